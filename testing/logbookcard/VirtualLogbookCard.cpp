@@ -1,0 +1,224 @@
+#include "testing/logbookcard/VirtualLogbookCard.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace mxtest {
+
+namespace {
+
+std::vector<uint8_t> Sw(uint16_t sw) {
+  return {static_cast<uint8_t>(sw >> 8), static_cast<uint8_t>(sw & 0xFF)};
+}
+
+std::vector<uint8_t> WithSw(std::vector<uint8_t> data, uint16_t sw) {
+  data.push_back(static_cast<uint8_t>(sw >> 8));
+  data.push_back(static_cast<uint8_t>(sw & 0xFF));
+  return data;
+}
+
+uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+
+}  // namespace
+
+VirtualLogbookCard::VirtualLogbookCard(uint16_t version, int files, uint8_t lifeCycle)
+    : version_(version), lifeCycle_(lifeCycle) {
+  for (int i = 0; i < files && i < 8; ++i) files_[static_cast<uint16_t>(kFirstFile + i)] = FreshFile();
+}
+
+std::vector<uint8_t> VirtualLogbookCard::FreshFile() {
+  std::vector<uint8_t> f(kFileSize, 0);
+  const uint8_t head[] = {0x00, 0x1D, 0x01, 0x00, 0, 0, 0, 0, 0, 0, 0x00, 0x1C};
+  std::copy(std::begin(head), std::end(head), f.begin());
+  return f;
+}
+
+std::vector<uint8_t> VirtualLogbookCard::Atr() const {
+  // T=1 only, ten historical bytes naming the card and its OS version.
+  std::vector<uint8_t> atr = {0x3B, 0x8A, 0x80, 0x01, 'L', 'O', 'G', 'B', 'O', 'O', 'K', 0x00,
+                              static_cast<uint8_t>(version_ >> 8),
+                              static_cast<uint8_t>(version_ & 0xFF)};
+  uint8_t tck = 0;
+  for (size_t i = 1; i < atr.size(); ++i) tck ^= atr[i];
+  atr.push_back(tck);
+  return atr;
+}
+
+int VirtualLogbookCard::FileCount() const {
+  int n = 0;
+  while (n < 8 && HasFile(static_cast<uint16_t>(kFirstFile + n))) ++n;
+  return n;
+}
+
+std::vector<uint8_t> VirtualLogbookCard::Image() const {
+  std::vector<uint8_t> img;
+  for (int i = 0; i < FileCount(); ++i) {
+    const auto& f = File(static_cast<uint16_t>(kFirstFile + i));
+    img.insert(img.end(), f.begin(), f.end());
+  }
+  return img;
+}
+
+void VirtualLogbookCard::SetImage(const std::vector<uint8_t>& image) {
+  if (image.size() % kFileSize != 0 || image.size() > 8u * kFileSize)
+    throw std::invalid_argument("card image size");
+  files_.clear();
+  for (size_t i = 0; i * kFileSize < image.size(); ++i)
+    files_[static_cast<uint16_t>(kFirstFile + i)] =
+        std::vector<uint8_t>(image.begin() + static_cast<long>(i * kFileSize),
+                             image.begin() + static_cast<long>((i + 1) * kFileSize));
+}
+
+void VirtualLogbookCard::Insert() {
+  present_ = true;
+  removeAfter_.reset();
+  selected_.reset();
+}
+
+std::vector<uint8_t> VirtualLogbookCard::Transmit(const uint8_t* apdu, size_t n) {
+  if (!present_ || apdu == nullptr) return {};
+  ++counters_.commands;
+  log_.emplace_back(apdu, apdu + n);
+  const bool pullAfter = removeAfter_ && counters_.commands >= *removeAfter_;
+  if (mute_) {
+    if (pullAfter) present_ = false;
+    return {};
+  }
+
+  const uint8_t ins = n >= 2 ? apdu[1] : 0xFF;
+  const Fault* hit = nullptr;
+  for (auto& fs : faults_) {
+    if (fs.fault.ins != 0xFF && fs.fault.ins != ins) continue;
+    ++fs.seen;
+    if (fs.fault.nth == 0 || fs.fault.nth == fs.seen) hit = &fs.fault;
+  }
+
+  std::vector<uint8_t> answer;
+  if (hit && hit->mute) {
+    answer = {};
+  } else if (hit && hit->status) {
+    answer = Sw(*hit->status);
+  } else {
+    answer = Answer(apdu, n);
+    if (hit && hit->lengthDelta != 0 && answer.size() >= 2) {
+      std::vector<uint8_t> data(answer.begin(), answer.end() - 2);
+      const uint16_t sw = Be16(&answer[answer.size() - 2]);
+      if (hit->lengthDelta < 0) {
+        data.resize(data.size() - std::min(data.size(), static_cast<size_t>(-hit->lengthDelta)));
+      } else {
+        for (int i = 0; i < hit->lengthDelta; ++i) data.push_back(static_cast<uint8_t>(0xA5 ^ i));
+      }
+      answer = WithSw(std::move(data), sw);
+    }
+  }
+  if (pullAfter) present_ = false;
+  return answer;
+}
+
+std::vector<uint8_t> VirtualLogbookCard::Answer(const uint8_t* apdu, size_t n) {
+  if (n < 4) return Sw(kSwWrongLength);
+  if (apdu[0] != 0x00) {
+    ++counters_.other;
+    return Sw(kSwClaNotSupported);
+  }
+  switch (apdu[1]) {
+    case 0xCA:
+      ++counters_.getData;
+      if (!getDataSupported_) return Sw(kSwInsNotSupported);
+      if (n != 5) return Sw(kSwWrongLength);
+      return GetData(apdu[2], apdu[3], apdu[4]);
+    case 0xA4:
+      ++counters_.select;
+      return Select(apdu, n);
+    case 0xB0:
+      ++counters_.readBinary;
+      return ReadBinary(apdu, n);
+    case 0xD6:
+      ++counters_.updateBinary;
+      return UpdateBinary(apdu, n);
+    default:
+      ++counters_.other;
+      return Sw(kSwInsNotSupported);
+  }
+}
+
+std::vector<uint8_t> VirtualLogbookCard::GetData(uint8_t p1, uint8_t p2, size_t le) {
+  std::vector<uint8_t> data;
+  if (p1 != 0x01) return Sw(kSwWrongP1P2);
+  switch (p2) {
+    case 0x82: data = {static_cast<uint8_t>(version_ >> 8), static_cast<uint8_t>(version_)}; break;
+    case 0x83: data = {lifeCycle_}; break;
+    case 0x85:
+      data = {static_cast<uint8_t>(availableMemory_ >> 8), static_cast<uint8_t>(availableMemory_)};
+      break;
+    default: return Sw(kSwWrongP1P2);
+  }
+  if (le != 0 && le != data.size()) return Sw(static_cast<uint16_t>(0x6C00 | data.size()));
+  return WithSw(std::move(data), kSwOk);
+}
+
+std::vector<uint8_t> VirtualLogbookCard::SelectAnswer(uint16_t id) const {
+  const auto size = static_cast<uint16_t>(files_.at(id).size());
+  const uint8_t sh = static_cast<uint8_t>(size >> 8), sl = static_cast<uint8_t>(size);
+  const uint8_t ih = static_cast<uint8_t>(id >> 8), il = static_cast<uint8_t>(id);
+  if (version_ == 0xC806 || version_ == 0xC80B) {
+    // File control parameters: size (80), transparent (82), id (83).
+    return {0x62, 0x0E, 0x80, 0x02, sh, sl, 0x82, 0x01, 0x01, 0x83, 0x02, ih, il, 0x8A, 0x01, 0x05};
+  }
+  std::vector<uint8_t> a = {0x00, sh, sl, ih, il, 0x01};
+  a.insert(a.end(), 9, 0xFF);
+  a.insert(a.end(), 7, 0x00);
+  return a;
+}
+
+std::vector<uint8_t> VirtualLogbookCard::Select(const uint8_t* apdu, size_t n) {
+  const uint8_t p1 = apdu[2], p2 = apdu[3];
+  if (n == 4) {  // the master file, no answer
+    if (p1 != 0x00) return Sw(kSwWrongLength);
+    selected_.reset();
+    return Sw(kSwOk);
+  }
+  const size_t lc = apdu[4];
+  if (n != 5 + lc && n != 6 + lc) return Sw(kSwWrongLength);
+  const bool wantAnswer = (p2 & 0x0C) == 0x00 && n == 6 + lc;
+  if ((p1 != 0x00 && p1 != 0x08) || lc != 2) return Sw(kSwFileNotFound);
+  const uint16_t id = Be16(apdu + 5);
+  if (id == 0x3F00) {
+    selected_.reset();
+    return Sw(kSwOk);
+  }
+  if (!HasFile(id)) return Sw(kSwFileNotFound);
+  selected_ = id;
+  if (!wantAnswer) return Sw(kSwOk);
+  return WithSw(SelectAnswer(id), kSwOk);
+}
+
+std::vector<uint8_t> VirtualLogbookCard::ReadBinary(const uint8_t* apdu, size_t n) {
+  if (n != 5) return Sw(kSwWrongLength);
+  if (apdu[2] & 0x80) return Sw(kSwWrongP1P2);
+  if (!selected_ || !HasFile(*selected_)) return Sw(kSwNoFileSelected);
+  const auto& f = files_.at(*selected_);
+  const size_t off = Be16(apdu + 2);
+  const size_t le = apdu[4] == 0 ? 256 : apdu[4];
+  if (off >= f.size()) return Sw(kSwWrongOffset);
+  const size_t got = std::min(le, f.size() - off);
+  std::vector<uint8_t> data(f.begin() + static_cast<long>(off),
+                            f.begin() + static_cast<long>(off + got));
+  counters_.bytesRead += got;
+  return WithSw(std::move(data), got < le ? kSwEndOfFile : kSwOk);
+}
+
+std::vector<uint8_t> VirtualLogbookCard::UpdateBinary(const uint8_t* apdu, size_t n) {
+  if (n < 5 || apdu[4] == 0 || n != 5u + apdu[4]) return Sw(kSwWrongLength);
+  if (apdu[2] & 0x80) return Sw(kSwWrongP1P2);
+  if (!selected_ || !HasFile(*selected_)) return Sw(kSwNoFileSelected);
+  auto& f = files_.at(*selected_);
+  const size_t off = Be16(apdu + 2);
+  const size_t lc = apdu[4];
+  if (off + lc > f.size()) return Sw(kSwWrongOffset);
+  std::copy(apdu + 5, apdu + 5 + lc, f.begin() + static_cast<long>(off));
+  counters_.bytesWritten += lc;
+  return Sw(kSwOk);
+}
+
+}  // namespace mxtest
