@@ -1,0 +1,300 @@
+// Persistent objects, components with ownership and notifications, the
+// pointer list, collections and the class-by-name registry.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "classlib/rtl/Exceptions.h"
+#include "classlib/rtl/System.h"
+
+class TFiler;
+class TReader;
+class TWriter;
+class TComponent;
+class TCollection;
+class TCollectionItem;
+
+// ---------------------------------------------------------------------------
+// TList: pointer-sized items. Bad indexes raise EListError.
+class TList : public TObject {
+  MX_CLASS(TList, TObject)
+ public:
+  using TListSortCompare = int (*)(void* item1, void* item2);
+
+  TList() = default;
+  ~TList() override = default;
+
+  Integer Add(void* item);
+  void Insert(Integer index, void* item);
+  void Delete(Integer index);
+  Integer Remove(void* item);  // index the item had, or -1
+  Integer IndexOf(void* item) const;
+  void Exchange(Integer index1, Integer index2);
+  void Move(Integer curIndex, Integer newIndex);
+  void Clear();
+  void Sort(TListSortCompare compare);
+  void* First() const { return Get(0); }
+  void* Last() const { return Get(Count() - 1); }
+  void* Extract(void* item);  // removes without freeing; null if absent
+
+  Integer Count() const { return static_cast<Integer>(items_.size()); }
+  void SetCount(Integer n);
+  Integer Capacity() const { return static_cast<Integer>(items_.capacity()); }
+  void SetCapacity(Integer n);
+  void* Get(Integer index) const;
+  void Put(Integer index, void* item);
+  void* Items(Integer index) const { return Get(index); }
+  void* operator[](Integer index) const { return Get(index); }
+
+ private:
+  [[noreturn]] static void IndexError(Integer index);
+  std::vector<void*> items_;
+};
+
+// ---------------------------------------------------------------------------
+class TPersistent : public TObject {
+  MX_CLASS(TPersistent, TObject)
+ public:
+  TPersistent() = default;
+  ~TPersistent() override = default;
+
+  // Copies Source into this object; when this class cannot, asks
+  // Source->AssignTo(this); when that cannot either, raises EAssignError.
+  virtual void Assign(TPersistent* Source);
+  // Raises EAssignError ("Cannot assign a X to a Y").
+  virtual void AssignTo(TPersistent* Dest);
+  // Declares non-published data (binary properties) to the form filer.
+  virtual void DefineProperties(TFiler* Filer);
+  virtual TPersistent* GetOwner();
+  virtual AnsiString GetNamePath();
+};
+
+// ---------------------------------------------------------------------------
+enum TComponentStateItem {
+  csLoading,
+  csReading,
+  csWriting,
+  csDestroying,
+  csDesigning,
+  csAncestor,
+  csUpdating,
+  csFixups,
+  csFreeNotification,
+  csInline,
+  csDesignInstance
+};
+using TComponentState = Set<TComponentStateItem>;
+
+enum TComponentStyleItem { csInheritable, csCheckPropAvail, csSubComponent, csTransient };
+using TComponentStyle = Set<TComponentStyleItem>;
+
+enum TOperation { opInsert, opRemove };
+
+using TGetChildProc = Event<void(TComponent* Child)>;
+
+class TComponent : public TPersistent {
+  MX_CLASS(TComponent, TPersistent)
+ public:
+  // The owner keeps the component and frees it with itself.
+  explicit TComponent(TComponent* AOwner);
+  // Sets csDestroying, sends opRemove to the free-notification subscribers,
+  // frees the owned components (last first), then leaves the owner.
+  ~TComponent() override;
+  void BeforeDestruction() override;
+
+  TComponent* Owner() const { return owner_; }
+  const AnsiString& Name() const { return name_; }
+  // Raises EComponentError for an invalid identifier or a name already used
+  // by another component of the same owner (case-insensitive).
+  virtual void SetName(const AnsiString& NewName);
+  NativeInt Tag() const { return tag_; }
+  void SetTag(NativeInt tag) { tag_ = tag; }
+
+  Integer ComponentCount() const { return static_cast<Integer>(components_.size()); }
+  TComponent* Components(Integer index) const;  // EListError when out of range
+  Integer ComponentIndex() const;
+  void SetComponentIndex(Integer index);
+  TComponent* FindComponent(const AnsiString& AName) const;  // case-insensitive, null if none
+
+  TComponentState ComponentState() const { return state_; }
+  TComponentStyle ComponentStyle() const { return style_; }
+  void SetSubComponent(bool IsSubComponent);
+
+  void InsertComponent(TComponent* AComponent);
+  void RemoveComponent(TComponent* AComponent);
+  void DestroyComponents();
+  void Destroying();
+
+  // Asks AComponent to send this component opRemove when it is freed.
+  void FreeNotification(TComponent* AComponent);
+  void RemoveFreeNotification(TComponent* AComponent);
+
+  // Called when a component is inserted into or removed from the owner tree
+  // and for free notifications. The base removes free-notification links and
+  // passes the call on to every owned component.
+  virtual void Notification(TComponent* AComponent, TOperation Operation);
+  // After the whole tree was read and its references fixed up.
+  virtual void Loaded();
+  virtual void GetChildren(TGetChildProc Proc, TComponent* Root);
+  virtual void ReadState(TReader* Reader);
+  virtual void WriteState(TWriter* Writer);
+
+  TPersistent* GetOwner() override { return owner_; }
+  AnsiString GetNamePath() override { return name_; }
+
+  // Streaming support: set/clear flags in ComponentState.
+  void SetLoading() { state_.Include(csLoading); }
+  void SetReading(bool on);
+  void SetWriting(bool on);
+  void SetDesigning(bool on, bool setChildren = true);
+  void SetInline(bool on);
+  void UpdateState(TComponentStateItem item, bool on);
+
+ protected:
+  void ValidateRename(TComponent* AComponent, const AnsiString& CurName,
+                      const AnsiString& NewName) const;
+  TComponentState& StateRef() { return state_; }
+
+ private:
+  void Insert(TComponent* AComponent);
+  void Remove(TComponent* AComponent);
+  void RemoveNotification(TComponent* AComponent);
+  void RemoveFreeNotifications();
+
+  TComponent* owner_ = nullptr;
+  AnsiString name_;
+  NativeInt tag_ = 0;
+  std::vector<TComponent*> components_;
+  std::vector<TComponent*> freeNotifies_;
+  TComponentState state_;
+  TComponentStyle style_{csInheritable};
+};
+
+using TComponentClass = TClass;
+
+namespace Classes {
+
+// How the form reader and writer stream a component's own data; installed by
+// the streaming unit so this object model does not depend on it. Null: no-op.
+using TReadDataProc = void (*)(TReader* Reader, TComponent* Instance);
+using TWriteDataProc = void (*)(TWriter* Writer, TComponent* Instance);
+void SetStreamingProcs(TReadDataProc read, TWriteDataProc write);
+
+}  // namespace Classes
+
+// ---------------------------------------------------------------------------
+// Collections
+class TCollectionItem : public TPersistent {
+  MX_CLASS(TCollectionItem, TPersistent)
+ public:
+  explicit TCollectionItem(TCollection* Collection);
+  ~TCollectionItem() override;
+
+  TCollection* Collection() const { return collection_; }
+  virtual void SetCollection(TCollection* Value);
+  Integer ID() const { return id_; }
+  Integer Index() const;
+  // Moves the item to the new position.
+  virtual void SetIndex(Integer Value);
+  AnsiString DisplayName() { return GetDisplayName(); }
+  virtual void SetDisplayName(const AnsiString& Value);
+  virtual AnsiString GetDisplayName();
+  TPersistent* GetOwner() override;
+  AnsiString GetNamePath() override;
+
+ protected:
+  // Tells the collection this item changed (AllItems: the whole collection).
+  void Changed(bool AllItems);
+
+ private:
+  friend class TCollection;
+  TCollection* collection_ = nullptr;
+  Integer id_ = 0;
+};
+
+class TCollection : public TPersistent {
+  MX_CLASS(TCollection, TPersistent)
+ public:
+  // ItemClass must be registered with a factory taking the collection.
+  explicit TCollection(TClass ItemClass);
+  ~TCollection() override;
+
+  TCollectionItem* Add();
+  TCollectionItem* Insert(Integer Index);
+  void Delete(Integer Index);
+  void Clear();
+  Integer Count() const { return static_cast<Integer>(items_.size()); }
+  TCollectionItem* Items(Integer Index) const;  // EListError when out of range
+  void SetItem(Integer Index, TCollectionItem* Value);  // Assigns into the existing item
+  TCollectionItem* FindItemID(Integer ID) const;
+  TClass ItemClass() const { return itemClass_; }
+  Integer UpdateCount() const { return updateCount_; }
+
+  void Assign(TPersistent* Source) override;
+  virtual void BeginUpdate();
+  virtual void EndUpdate();
+  TPersistent* GetOwner() override { return nullptr; }
+  AnsiString GetNamePath() override;
+
+  // Item is the changed item, or null when the whole collection changed.
+  virtual void Update(TCollectionItem* Item);
+  void Changed();
+
+ protected:
+  virtual void Notify(TCollectionItem* Item, bool Added);
+  virtual void SetItemName(TCollectionItem* Item);
+  // Used when an item changed: Update(Item) unless updates are suspended.
+  void ItemChanged(TCollectionItem* Item);
+
+ private:
+  friend class TCollectionItem;
+  void InsertItem(TCollectionItem* Item);
+  void RemoveItem(TCollectionItem* Item);
+  void MoveItem(Integer From, Integer To);
+  TCollectionItem* CreateItem();
+
+  TClass itemClass_;
+  std::vector<TCollectionItem*> items_;
+  Integer updateCount_ = 0;
+  Integer nextId_ = 0;
+  bool clearing_ = false;
+};
+
+// A collection that answers GetOwner with the component (or persistent) that
+// holds it.
+class TOwnedCollection : public TCollection {
+  MX_CLASS(TOwnedCollection, TCollection)
+ public:
+  TOwnedCollection(TPersistent* AOwner, TClass ItemClass)
+      : TCollection(ItemClass), owner_(AOwner) {}
+  TPersistent* GetOwner() override { return owner_; }
+
+ private:
+  TPersistent* owner_;
+};
+
+// ---------------------------------------------------------------------------
+// Class-by-name registry (the form reader creates components through it).
+namespace Classes {
+
+// Makes a class findable by name. Its factory comes from its TypInfo
+// registration (Typinfo::Register<T>()), which also calls this.
+void RegisterClass(TClass AClass);
+void RegisterClasses(std::initializer_list<TClass> classes);
+void UnRegisterClass(TClass AClass);
+TClass GetClass(const AnsiString& ClassName);   // null when unknown
+TClass FindClass(const AnsiString& ClassName);  // EClassNotFound when unknown
+
+// Creates an instance of a registered class through its factory and calls
+// AfterConstruction. CreateComponent raises EComponentError when the class
+// is not a component or has no factory.
+TComponent* CreateComponent(TClass AClass, TComponent* AOwner);
+TCollectionItem* CreateCollectionItem(TClass AClass, TCollection* ACollection);
+TObject* CreateObject(TClass AClass);
+
+// Registers the classes of this unit (start-up list entry).
+void Initialization();
+void Finalization();
+
+}  // namespace Classes
