@@ -1,0 +1,89 @@
+// Process-wide state of the serial reader library and the seams it runs on:
+// the clock (ticks, sleeps, idle polling), the thread-priority calls and the
+// factory that opens a serial device. Tests install a context of their own
+// with virtual time and simulated lines; the program uses the default one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class CxCommDriver;
+
+// Time source. Tick is a millisecond counter that may wrap; Idle is called by
+// polling loops that found nothing to do (a real clock returns at once,
+// virtual time moves forward).
+class CxClock {
+ public:
+  virtual ~CxClock() = default;
+  virtual uint32_t Tick() = 0;
+  virtual void Sleep(uint32_t ms) = 0;
+  virtual void Idle() {}
+};
+
+// Thread priority calls. The default implementation does nothing outside
+// Windows.
+class CxPriority {
+ public:
+  static constexpr int kTimeCritical = 15;
+  virtual ~CxPriority() = default;
+  virtual uintptr_t CurrentThread() = 0;
+  virtual int Get(uintptr_t thread) = 0;
+  virtual void Set(uintptr_t thread, int priority) = 0;
+};
+
+// One entry of the handle interface's session table; the owner of the table
+// derives its session type from this.
+class CxSessionSlot {
+ public:
+  virtual ~CxSessionSlot() = default;
+};
+
+class CxLibContext {
+ public:
+  using DriverFactory = std::function<std::unique_ptr<CxCommDriver>()>;
+
+  CxLibContext();
+  CxLibContext(CxClock* clock, CxPriority* priority, DriverFactory factory);
+  ~CxLibContext();
+
+  CxClock& Clock() const { return *clock_; }
+  CxPriority& Priority() const { return *priority_; }
+  std::unique_ptr<CxCommDriver> MakeDriver() const;
+
+  uint32_t Tick() { return clock_->Tick(); }
+  void SleepMs(uint32_t ms) { clock_->Sleep(ms); }
+
+  // Raises the calling thread to time-critical priority at the first level of
+  // nesting; RestorePriority gives the saved priority back when the last
+  // level is left and never lets the count go below zero.
+  void BoostPriority();
+  void RestorePriority();
+  int BoostLevel() const { return boostLevel_; }
+
+  // State of the handle interface.
+  std::array<std::unique_ptr<CxSessionSlot>, 32> sessions;
+  bool sessionsReady = false;
+  std::mutex openLock;
+  uint32_t lastStatusPoll = 0;  // tick of the last serial status poll, 0 none
+  std::FILE* trace = nullptr;   // trace lines are written only while set
+
+ private:
+  CxClock* clock_;
+  CxPriority* priority_;
+  DriverFactory factory_;
+  int boostLevel_ = 0;
+  uintptr_t boostThread_ = 0;
+  int savedPriority_ = 0;
+};
+
+namespace Cxlibcontext {
+// The program's context: real clock, real priorities, the platform's ports.
+CxLibContext& Default();
+// Platform defaults, used by Default().
+CxClock& SystemClock();
+CxPriority& SystemPriority();
+}  // namespace Cxlibcontext
