@@ -19,6 +19,10 @@ elseif(MX_WINDOWS AND CMAKE_SIZEOF_VOID_P EQUAL 8)
 endif()
 
 add_compile_options(-Wall -Wextra)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 reports false -Wrestrict overlaps inside std::string concatenation.
+  add_compile_options(-Wno-restrict)
+endif()
 
 if(MX_WINDOWS)
   # ANSI (Windows-1252) strings, as the A functions take them.
