@@ -143,18 +143,14 @@ class TComponent : public TPersistent {
   TPersistent* GetOwner() override { return owner_; }
   AnsiString GetNamePath() override { return name_; }
 
-  // Streaming support: set/clear flags in ComponentState.
-  void SetLoading() { state_.Include(csLoading); }
-  void SetReading(bool on);
-  void SetWriting(bool on);
-  void SetDesigning(bool on, bool setChildren = true);
-  void SetInline(bool on);
+  // Streaming support: set or clear one ComponentState flag.
   void UpdateState(TComponentStateItem item, bool on);
+  // csDesigning on this component and (SetChildren) on every owned one.
+  void SetDesigning(bool Value, bool SetChildren = true);
 
  protected:
   void ValidateRename(TComponent* AComponent, const AnsiString& CurName,
                       const AnsiString& NewName) const;
-  TComponentState& StateRef() { return state_; }
 
  private:
   void Insert(TComponent* AComponent);
@@ -185,11 +181,19 @@ void SetStreamingProcs(TReadDataProc read, TWriteDataProc write);
 
 // ---------------------------------------------------------------------------
 // Collections
+enum TCollectionNotification { cnAdded, cnExtracting, cnDeleting };
+
+// Items join their collection in the constructor; Add/Insert (or the class
+// factory) call AfterConstruction, which announces the new item (Notify,
+// Update). Free an item with System::Free or Collection->Delete so that its
+// removal is announced while it is still whole.
 class TCollectionItem : public TPersistent {
   MX_CLASS(TCollectionItem, TPersistent)
  public:
   explicit TCollectionItem(TCollection* Collection);
   ~TCollectionItem() override;
+  void AfterConstruction() override;
+  void BeforeDestruction() override;
 
   TCollection* Collection() const { return collection_; }
   virtual void SetCollection(TCollection* Value);
@@ -242,15 +246,16 @@ class TCollection : public TPersistent {
   void Changed();
 
  protected:
-  virtual void Notify(TCollectionItem* Item, bool Added);
+  virtual void Notify(TCollectionItem* Item, TCollectionNotification Action);
   virtual void SetItemName(TCollectionItem* Item);
   // Used when an item changed: Update(Item) unless updates are suspended.
   void ItemChanged(TCollectionItem* Item);
 
  private:
   friend class TCollectionItem;
-  void InsertItem(TCollectionItem* Item);
-  void RemoveItem(TCollectionItem* Item);
+  void InsertItem(TCollectionItem* Item);  // announces it
+  void RemoveItem(TCollectionItem* Item);  // announces it
+  void Added(TCollectionItem* Item);
   void MoveItem(Integer From, Integer To);
   TCollectionItem* CreateItem();
 
@@ -283,6 +288,7 @@ namespace Classes {
 void RegisterClass(TClass AClass);
 void RegisterClasses(std::initializer_list<TClass> classes);
 void UnRegisterClass(TClass AClass);
+void UnRegisterAllClasses();
 TClass GetClass(const AnsiString& ClassName);   // null when unknown
 TClass FindClass(const AnsiString& ClassName);  // EClassNotFound when unknown
 

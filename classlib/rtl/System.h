@@ -202,8 +202,6 @@ bool Is(const TObject* obj) {
   return obj != nullptr && obj->InheritsFrom(T::StaticClass());
 }
 
-MX_DECLARE_EXCEPTION(EInvalidCast, Exception)
-
 // obj "as" T: null stays null; a wrong class raises EInvalidCast.
 template <class T>
 T* As(TObject* obj) {

@@ -1,0 +1,76 @@
+#include "classlib/rtl/System.h"
+
+#include <vector>
+
+namespace {
+
+bool SameIdent(const std::string& a, const char* b) {
+  std::size_t i = 0;
+  for (; i < a.size() && b[i]; ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
+    if (x != y) return false;
+  }
+  return i == a.size() && b[i] == 0;
+}
+
+struct UnitEntry {
+  std::string name;
+  System::TUnitProc init;
+  System::TUnitProc fini;
+  bool started = false;
+};
+
+// Function-local so that nothing runs before main.
+std::vector<UnitEntry>& Units() {
+  static std::vector<UnitEntry> units;
+  return units;
+}
+
+}  // namespace
+
+bool TObject::ClassNameIs(const AnsiString& name) const {
+  return SameIdent(name, ClassType()->Name);
+}
+
+namespace System {
+
+void Free(TObject* obj) {
+  if (!obj) return;
+  obj->BeforeDestruction();
+  delete obj;
+}
+
+void RegisterUnit(const char* name, TUnitProc init, TUnitProc fini) {
+  for (const UnitEntry& u : Units())
+    if (u.name == name) return;
+  Units().push_back({name, init, fini, false});
+}
+
+void InitializeUnits() {
+  // Index loop: an init may register further units.
+  for (std::size_t i = 0; i < Units().size(); ++i) {
+    if (Units()[i].started) continue;
+    TUnitProc init = Units()[i].init;
+    if (init) init();
+    Units()[i].started = true;
+  }
+}
+
+void FinalizeUnits() {
+  for (std::size_t i = Units().size(); i-- > 0;) {
+    if (!Units()[i].started) continue;
+    Units()[i].started = false;
+    if (Units()[i].fini) Units()[i].fini();
+  }
+}
+
+bool UnitInitialized(const char* name) {
+  for (const UnitEntry& u : Units())
+    if (u.name == name) return u.started;
+  return false;
+}
+
+}  // namespace System

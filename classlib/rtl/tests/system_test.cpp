@@ -1,0 +1,229 @@
+#include "classlib/rtl/System.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// --- sets --------------------------------------------------------------------
+
+TEST(SetTest, OperationsAndBits) {
+  TShiftState s{ssShift, ssCtrl};
+  EXPECT_TRUE(s.Contains(ssShift));
+  EXPECT_FALSE(s.Contains(ssAlt));
+  EXPECT_EQ(s.Bits(), (1u << ssShift) | (1u << ssCtrl));
+
+  s.Include(ssDouble).Exclude(ssShift);
+  EXPECT_EQ(s, (TShiftState{ssCtrl, ssDouble}));
+  EXPECT_EQ(s + TShiftState{ssAlt}, (TShiftState{ssAlt, ssCtrl, ssDouble}));
+  EXPECT_EQ(s - TShiftState{ssCtrl}, TShiftState{ssDouble});
+  EXPECT_EQ(s * (TShiftState{ssCtrl, ssLeft}), TShiftState{ssCtrl});
+  EXPECT_TRUE(TShiftState{ssCtrl} <= s);
+  EXPECT_FALSE(TShiftState{ssLeft} <= s);
+  EXPECT_TRUE(TShiftState{}.Empty());
+  EXPECT_EQ(TShiftState::FromBits(s.Bits()), s);
+}
+
+TEST(RectTest, RightAndBottomAreExcluded) {
+  TRect r = Bounds(10, 20, 30, 40);
+  EXPECT_EQ(r, Rect(10, 20, 40, 60));
+  EXPECT_EQ(r.Width(), 30);
+  EXPECT_EQ(r.Height(), 40);
+  EXPECT_TRUE(r.Contains(Point(10, 20)));
+  EXPECT_TRUE(r.Contains(Point(39, 59)));
+  EXPECT_FALSE(r.Contains(Point(40, 30)));
+  EXPECT_FALSE(r.Contains(Point(20, 60)));
+  EXPECT_TRUE(Rect(5, 5, 5, 9).IsEmpty());
+}
+
+// --- objects and metaclasses ----------------------------------------------------
+
+class TAnimal : public TObject {
+  MX_CLASS(TAnimal, TObject)
+ public:
+  std::vector<std::string>* log = nullptr;
+  ~TAnimal() override {
+    if (log) log->push_back("~TAnimal");
+  }
+  void BeforeDestruction() override {
+    if (log) log->push_back("BeforeDestruction " + ClassName());
+  }
+};
+
+class TDog : public TAnimal {
+  MX_CLASS(TDog, TAnimal)
+ public:
+  ~TDog() override {
+    if (log) log->push_back("~TDog");
+  }
+};
+
+class TCat : public TAnimal {
+  MX_CLASS(TCat, TAnimal)
+};
+
+TEST(ObjectTest, ClassNamesAndClassTests) {
+  TDog dog;
+  const TObject& obj = dog;
+  EXPECT_EQ(obj.ClassName(), "TDog");
+  EXPECT_EQ(obj.ClassType(), TDog::StaticClass());
+  EXPECT_EQ(obj.ClassType()->Parent, TAnimal::StaticClass());
+  EXPECT_TRUE(obj.InheritsFrom(TAnimal::StaticClass()));
+  EXPECT_TRUE(obj.InheritsFrom(TObject::StaticClass()));
+  EXPECT_FALSE(obj.InheritsFrom(TCat::StaticClass()));
+  EXPECT_TRUE(obj.ClassNameIs("tdog"));
+  EXPECT_FALSE(obj.ClassNameIs("TAnimal"));
+  EXPECT_TRUE(TDog::StaticClass()->InheritsFrom(TObject::StaticClass()));
+  EXPECT_FALSE(TObject::StaticClass()->InheritsFrom(TDog::StaticClass()));
+  EXPECT_EQ(TObject().ClassName(), "TObject");
+}
+
+TEST(ObjectTest, IsAndAs) {
+  TDog dog;
+  TObject* obj = &dog;
+  EXPECT_TRUE(Is<TAnimal>(obj));
+  EXPECT_FALSE(Is<TCat>(obj));
+  EXPECT_FALSE(Is<TObject>(static_cast<TObject*>(nullptr)));
+  EXPECT_EQ(As<TAnimal>(obj), &dog);
+  EXPECT_EQ(As<TCat>(nullptr), nullptr);
+  EXPECT_THROW(As<TCat>(obj), EInvalidCast);
+}
+
+TEST(ObjectTest, FreeIsNullSafeAndCallsBeforeDestructionFirst) {
+  std::vector<std::string> log;
+  System::Free(nullptr);
+  auto* dog = new TDog;
+  dog->log = &log;
+  System::Free(dog);
+  EXPECT_EQ(log, (std::vector<std::string>{"BeforeDestruction TDog", "~TDog", "~TAnimal"}));
+
+  log.clear();
+  TAnimal* cat = new TCat;
+  cat->log = &log;
+  System::FreeAndNil(cat);
+  EXPECT_EQ(cat, nullptr);
+  EXPECT_EQ(log.size(), 2u);
+}
+
+// --- method pointers -------------------------------------------------------------
+
+class TReceiver : public TObject {
+  MX_CLASS(TReceiver, TObject)
+ public:
+  std::vector<std::string> calls;
+  void Click(TObject* Sender) { calls.push_back("Click " + Sender->ClassName()); }
+  void Other(TObject*) { calls.push_back("Other"); }
+  int Twice(int x) { return 2 * x; }
+  void Key(TObject*, Word& key, TShiftState shift) {
+    if (shift.Contains(ssCtrl)) key = 0;
+  }
+};
+
+using TIntEvent = Event<int(int)>;
+using TKeyEvent = Event<void(TObject*, Word&, TShiftState)>;
+
+TEST(EventTest, CallAndCompareByObjectAndFunction) {
+  TReceiver a, b;
+  TNotifyEvent e1 = System::MethodOf<&TReceiver::Click>(&a);
+  TNotifyEvent e2 = System::MethodOf<&TReceiver::Click>(&a);
+  TNotifyEvent e3 = System::MethodOf<&TReceiver::Click>(&b);
+  TNotifyEvent e4 = System::MethodOf<&TReceiver::Other>(&a);
+  TNotifyEvent none;
+
+  EXPECT_TRUE(e1 == e2);
+  EXPECT_FALSE(e1 == e3);
+  EXPECT_FALSE(e1 == e4);
+  EXPECT_FALSE(none);
+  EXPECT_TRUE(none == nullptr);
+  EXPECT_TRUE(e1);
+
+  e1(&b);
+  EXPECT_EQ(a.calls, (std::vector<std::string>{"Click TReceiver"}));
+  EXPECT_TRUE(b.calls.empty());
+
+  // Save, replace, restore: the restored pointer is the original one.
+  TNotifyEvent saved = e1;
+  e1 = e4;
+  e1 = saved;
+  EXPECT_TRUE(e1 == e2);
+}
+
+TEST(EventTest, ResultsAndReferenceArguments) {
+  TReceiver r;
+  TIntEvent twice = System::MethodOf<&TReceiver::Twice>(&r);
+  EXPECT_EQ(twice(21), 42);
+
+  TKeyEvent key = System::MethodOf<&TReceiver::Key>(&r);
+  Word k = 'A';
+  key(&r, k, TShiftState{ssShift});
+  EXPECT_EQ(k, 'A');
+  key(&r, k, TShiftState{ssCtrl});
+  EXPECT_EQ(k, 0);
+}
+
+TEST(EventTest, UntypedMethodsKeepTheirSignature) {
+  TReceiver r;
+  TMethod m = System::MethodOf<&TReceiver::Click>(&r);
+  EXPECT_EQ(m.Data, static_cast<void*>(&r));
+  EXPECT_TRUE(TNotifyEvent::Accepts(m));
+  EXPECT_FALSE(TIntEvent::Accepts(m));
+  EXPECT_THROW(TIntEvent::FromMethod(m), EInvalidCast);
+
+  TNotifyEvent e = TNotifyEvent::FromMethod(m);
+  e(&r);
+  EXPECT_EQ(r.calls.size(), 1u);
+  EXPECT_TRUE(e.Method() == m);
+  EXPECT_FALSE(TNotifyEvent::FromMethod(TMethod{}));
+}
+
+TEST(EventTest, CallingAnUnassignedEventRaises) {
+  TNotifyEvent e;
+  EXPECT_THROW(e(nullptr), EInvalidOperation);
+}
+
+// --- unit start-up list ---------------------------------------------------------
+
+std::vector<std::string>& UnitLog() {
+  static std::vector<std::string> log;
+  return log;
+}
+bool g_failInit = false;
+
+void InitA() { UnitLog().push_back("init A"); }
+void FiniA() { UnitLog().push_back("fini A"); }
+void InitB() { UnitLog().push_back("init B"); }
+void FiniB() { UnitLog().push_back("fini B"); }
+void InitC() {
+  if (g_failInit) throw Exception("C failed");
+  UnitLog().push_back("init C");
+}
+void FiniC() { UnitLog().push_back("fini C"); }
+
+TEST(UnitListTest, OrderedIdempotentAndReversed) {
+  UnitLog().clear();
+  System::RegisterUnit("SysTestA", InitA, FiniA);
+  System::RegisterUnit("SysTestB", InitB, FiniB);
+  System::RegisterUnit("SysTestA", InitB, FiniB);  // ignored: known name
+  g_failInit = true;
+  System::RegisterUnit("SysTestC", InitC, FiniC);
+
+  EXPECT_THROW(System::InitializeUnits(), Exception);
+  EXPECT_TRUE(System::UnitInitialized("SysTestA"));
+  EXPECT_TRUE(System::UnitInitialized("SysTestB"));
+  EXPECT_FALSE(System::UnitInitialized("SysTestC"));
+
+  g_failInit = false;
+  System::InitializeUnits();  // only C is still pending
+  System::InitializeUnits();
+  EXPECT_EQ(UnitLog(), (std::vector<std::string>{"init A", "init B", "init C"}));
+
+  UnitLog().clear();
+  System::FinalizeUnits();
+  System::FinalizeUnits();
+  EXPECT_EQ(UnitLog(), (std::vector<std::string>{"fini C", "fini B", "fini A"}));
+  EXPECT_FALSE(System::UnitInitialized("SysTestA"));
+}
+
+}  // namespace
