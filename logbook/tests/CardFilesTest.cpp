@@ -1,0 +1,200 @@
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "logbook/tests/CardFixture.h"
+
+using namespace cardtest;
+using mxtest::CardFileBuilder;
+using mxtest::VirtualLogbookCard;
+
+namespace {
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& b) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+class CardFilesTest : public CardFixture {
+ protected:
+  void SetUp() override {
+    CardFixture::SetUp();
+    LoadListingLanguage();
+    dir = TempDir() + "/chi_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Use(mxtest::SampleCardFiles());
+    Connect();
+  }
+  std::string dir;
+};
+
+TEST_F(CardFilesTest, NamesAndFilter) {
+  EXPECT_EQ(Fbdef::ProposedFileName(), "240305070809_");
+  EXPECT_EQ(Fbdef::ChiPath("C:\\data\\data.bin"), "C:\\data\\data.CHI");
+  EXPECT_EQ(Fbdef::ChiPath("/tmp/x/240305070809_"), "/tmp/x/240305070809_.CHI");
+  EXPECT_EQ(Fbdef::ChiPath("/tmp/a.b/name"), "/tmp/a.b/name.CHI");
+  EXPECT_EQ(Fbdef::ChiFilter(), "Card files (*.CHI)|*.CHI");
+}
+
+TEST_F(CardFilesTest, SaveEmptyAndWriteBackRoundTrip) {
+  const auto original = card.Image();
+  ASSERT_TRUE(Fbdef::ReadAndShowCard());
+
+  ui.dialogAnswers = {dir + "/card.bin"};
+  ASSERT_TRUE(Fbdef::SaveCardToFile());
+  EXPECT_TRUE(ui.Called("Dialog Card files (*.CHI)|*.CHI 240305070809_"));
+  const auto saved = ReadBytes(dir + "/card.CHI");
+  EXPECT_EQ(saved.size(), 23304u);
+  EXPECT_EQ(saved, original);
+
+  {
+    TFahrtenbuchDaten d;
+    ASSERT_TRUE(d.EraseCardData());
+  }
+  EXPECT_FALSE(ui.busy);
+  const auto kept = original;  // header of file 0x0101: driver 4711, flag byte 1
+  for (uint16_t id = 0x0101; id <= 0x0103; ++id) {
+    const auto& f = card.File(id);
+    EXPECT_EQ(mxtest::GetBe32(f, 4), 4711u) << id;
+    EXPECT_EQ(f[16], 1) << id;
+    EXPECT_EQ(mxtest::GetBe16(f, 10), 28) << id;
+    EXPECT_EQ(mxtest::GetBe16(f, 12), 0) << id;
+    EXPECT_EQ(mxtest::GetBe16(f, 0), mxtest::ByteSum(f, 2, 28)) << id;
+    EXPECT_EQ(std::count(f.begin() + 28, f.end(), 0), 7740) << id;
+  }
+  ASSERT_TRUE(Fbdef::ReadAndShowCard());
+  EXPECT_EQ(ui.list.back(), "The logbook is empty");
+
+  ui.dialogAnswers = {dir + "/card.CHI"};
+  ASSERT_TRUE(Fbdef::LoadFileToCard());
+  EXPECT_EQ(card.Image(), original);
+  EXPECT_FALSE(ui.busy);
+  ASSERT_TRUE(Fbdef::ReadAndShowCard());
+  EXPECT_EQ(ui.list.size(), 18u);
+}
+
+TEST_F(CardFilesTest, ClearCardWritesTheFreshHeader) {
+  ASSERT_TRUE(Fbdef::ClearCard());
+  const std::vector<uint8_t> fresh = VirtualLogbookCard::FreshFile();
+  for (uint16_t id = 0x0101; id <= 0x0103; ++id) EXPECT_EQ(card.File(id), fresh) << id;
+}
+
+TEST_F(CardFilesTest, OverwriteNeedsYes) {
+  ASSERT_TRUE(Fbdef::ReadAndShowCard());
+  WriteBytes(dir + "/old.CHI", {1, 2, 3});
+  ui.dialogAnswers = {dir + "/old.CHI", ""};
+  ui.messageAnswers = {7};  // No
+  EXPECT_FALSE(Fbdef::SaveCardToFile());
+  EXPECT_TRUE(ui.Called("Message 0 292 1405 " + dir + "/old.CHI"));
+  EXPECT_EQ(ReadBytes(dir + "/old.CHI").size(), 3u);
+  ui.dialogAnswers = {dir + "/old.CHI"};
+  ui.messageAnswers = {6};  // Yes
+  EXPECT_TRUE(Fbdef::SaveCardToFile());
+  EXPECT_EQ(ReadBytes(dir + "/old.CHI"), card.Image());
+}
+
+TEST_F(CardFilesTest, UnwritableTargetIsReportedAndAskedAgain) {
+  ASSERT_TRUE(Fbdef::ReadAndShowCard());
+  ui.dialogAnswers = {dir + "/no/such/dir/x.CHI", ""};
+  EXPECT_FALSE(Fbdef::SaveCardToFile());
+  EXPECT_TRUE(ui.Called("Message 0 16 251 " + dir + "/no/such/dir/x.CHI"));
+}
+
+TEST_F(CardFilesTest, SavingACardWithoutLogbookFilesWritesNothing) {
+  card.SetVersion(0xC123);
+  ui.dialogAnswers = {dir + "/x.CHI"};
+  EXPECT_FALSE(Fbdef::SaveCardToFile());
+  EXPECT_TRUE(ui.Called("Message 0 16 357"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/x.CHI"));
+  EXPECT_FALSE(ui.busy);
+}
+
+TEST_F(CardFilesTest, UnfitCardFilesAreRefusedBeforeAnyWrite) {
+  const auto image = card.Image();
+  auto badSum = image;
+  badSum[7768 + 5] ^= 1;  // second file's header
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"empty", {}},
+      {"not a multiple", std::vector<uint8_t>(image.begin(), image.end() - 1)},
+      {"fewer files", std::vector<uint8_t>(image.begin(), image.begin() + 7768)},
+      {"more files", mxtest::JoinFiles({image, std::vector<uint8_t>(image.begin(), image.begin() + 7768)})},
+      {"header sum", badSum},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir + "/f.CHI";
+    WriteBytes(path, c.bytes);
+    ui.calls.clear();
+    ui.dialogAnswers = {path, ""};
+    card.ResetCounters();
+    EXPECT_FALSE(Fbdef::LoadFileToCard()) << c.name;
+    EXPECT_TRUE(ui.Called("Message 0 16 1407 " + path)) << c.name;
+    EXPECT_EQ(card.Count().updateBinary, 0u) << c.name;
+    EXPECT_FALSE(ui.busy) << c.name;
+  }
+  EXPECT_EQ(card.Image(), image);
+}
+
+TEST_F(CardFilesTest, MissingCardFileIsReported) {
+  ui.dialogAnswers = {dir + "/missing.CHI", ""};
+  EXPECT_FALSE(Fbdef::LoadFileToCard());
+  EXPECT_TRUE(ui.Called("Message 0 16 251 " + dir + "/missing.CHI"));
+}
+
+TEST_F(CardFilesTest, FailedCardWriteInWritingBack) {
+  const std::string path = dir + "/w.CHI";
+  WriteBytes(path, card.Image());
+  ui.dialogAnswers = {path};
+  card.AddFault(VirtualLogbookCard::Fault::Status(0xD6, 100, 0x6581));
+  EXPECT_FALSE(Fbdef::LoadFileToCard());
+  EXPECT_TRUE(ui.Called("Message 0 16 358"));
+  EXPECT_FALSE(ui.busy);
+}
+
+TEST_F(CardFilesTest, FailedWriteWhileEmptyingIsReported) {
+  card.AddFault(VirtualLogbookCard::Fault::Status(0xD6, 100, 0x6581));
+  TFahrtenbuchDaten d;
+  EXPECT_FALSE(d.EraseCardData());
+  EXPECT_TRUE(ui.Called("Message 0 16 358"));
+  // The other files were emptied all the same.
+  EXPECT_EQ(mxtest::GetBe16(card.File(0x0101), 10), 28);
+  EXPECT_EQ(mxtest::GetBe16(card.File(0x0103), 10), 28);
+}
+
+TEST_F(CardFilesTest, EmptyingADamagedCardReportsAndWritesNothing) {
+  card.SetFile(0x0101, CardFileBuilder().Driver(1234).BadHeaderSum().Build());
+  card.ResetCounters();
+  TFahrtenbuchDaten d;
+  EXPECT_FALSE(d.EraseCardData());
+  EXPECT_TRUE(ui.Called("Message 0 16 352"));
+  EXPECT_EQ(card.Count().updateBinary, 0u);
+}
+
+TEST_F(CardFilesTest, EmptyingAForeignCardWritesNothing) {
+  card.SetVersion(0xC123);
+  card.ResetCounters();
+  TFahrtenbuchDaten d;
+  EXPECT_FALSE(d.EraseCardData());
+  EXPECT_TRUE(ui.Called("Message 0 16 353"));
+  EXPECT_EQ(card.Count().updateBinary, 0u);
+}
+
+TEST_F(CardFilesTest, KardErrorWhileOpeningForSaveIsReported) {
+  // File 0x0102 opens but cannot be read although the card stays.
+  card.AddFault(VirtualLogbookCard::Fault::Status(0xB0, 75, 0x6581));
+  ui.dialogAnswers = {dir + "/k.CHI"};
+  EXPECT_FALSE(Fbdef::SaveCardToFile());
+  EXPECT_TRUE(ui.Called("Message 0 16 544"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/k.CHI"));
+  EXPECT_FALSE(ui.busy);
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// A virtual card in a terminal double, a recording UI, a clean session.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "app/Log.h"
+#include "logbook/Cardfunc.h"
+#include "logbook/Fbdef.h"
+#include "logbook/tests/CardTestSupport.h"
+#include "testing/logbookcard/CardImageBuilder.h"
+
+namespace cardtest {
+
+class CardFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    term = new CardTerminalDouble(card);
+    Cardterm::CardTerminal = term;
+    ui.Bind();
+    Cardfunc::ClearFileCache();
+    Cardfunc::PollCountdown = 1000;
+    Fbdef::anzfiles = 0;
+    Log::ResetForTests();
+  }
+  void TearDown() override {
+    delete Cardterm::CardTerminal;
+    Cardterm::CardTerminal = nullptr;
+    Cardui::Unbind();
+    UnloadLanguage();
+    Log::ResetForTests();
+  }
+  // The terminal reports the card and connects it with T=1.
+  void Connect() { term->PollState(); }
+  void Use(const std::vector<std::vector<uint8_t>>& files) {
+    card.SetImage(mxtest::JoinFiles(files));
+  }
+
+  mxtest::VirtualLogbookCard card{0xC806, 0};
+  CardTerminalDouble* term = nullptr;
+  UiRecorder ui;
+};
+
+}  // namespace cardtest
