@@ -68,7 +68,7 @@ std::vector<Out> T0Card::Finish() {
 
 std::vector<Out> T0Card::OnByte(uint8_t byte, bool) {
   std::vector<Out> out;
-  if (pulled) return out;
+  if (pulled || mute) return out;
   if (phase_ == kData) {
     data_.push_back(byte);
     if (data_.size() < need_) {
@@ -196,7 +196,7 @@ Bytes T1Card::NextResponseBlock() {
 }
 
 std::vector<Out> T1Card::OnByte(uint8_t byte, bool parityError) {
-  if (pulled) return {};
+  if (pulled || mute) return {};
   rx_.push_back(byte);
   if (parityError) rx_[0] ^= 0x40;  // poison the block: its LRC check fails
   if (rx_.size() < 3 || rx_.size() < size_t{rx_[2]} + 4u) return {};

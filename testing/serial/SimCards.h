@@ -31,7 +31,8 @@ class ProcessorCard {
   // A byte from the reader (logical value, parity error flag); bytes to send.
   virtual std::vector<Out> OnByte(uint8_t byte, bool parityError) = 0;
   bool inverse = false;
-  bool pulled = false;  // set by tests: card mute from now on
+  bool pulled = false;  // set by tests: the card has left the reader
+  bool mute = false;    // set by tests: the card stays but answers nothing
 };
 
 // T=0: procedure bytes, NULL bytes, 61xx / 6Cxx handling in the card.

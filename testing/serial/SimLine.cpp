@@ -68,6 +68,12 @@ uint64_t SimLine::Send(uint64_t t, uint8_t byte, const Frame& frame, uint32_t ex
   deviceTxFree = arrive;
   uint32_t errors = extraErrors;
   uint8_t seen = byte;
+  const int index = deviceBytesSent++;
+  if (loseDeviceBytes.count(index)) return arrive;
+  if (corruptDeviceBytes.count(index)) {
+    seen ^= 0x01;
+    errors |= kErrParity;
+  }
   if (!FramesCompatible(frame, hostFrame)) {
     errors |= kErrFrame;
     seen = static_cast<uint8_t>(byte ^ 0xA5);

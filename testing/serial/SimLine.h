@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +120,11 @@ class SimLine {
   uint32_t readInterval = 1000;
 
   uint32_t ArrivedCount() const;
+
+  // Line faults on the bytes the device sends, by their index (0-based):
+  // a flipped bit with a parity error, or a byte that never arrives.
+  std::set<int> corruptDeviceBytes, loseDeviceBytes;
+  int deviceBytesSent = 0;
 
  private:
   friend class LineDriver;

@@ -47,6 +47,10 @@ void CommandReader::ToCard(SimLine& line, uint64_t t, uint8_t byte, const Frame&
     ++lostBytes;
     return;
   }
+  if (stallAfter >= 0 && cardBytes >= stallAfter) {
+    ++cardBytes;
+    return;
+  }
   const Frame cf = CardFrame();
   uint64_t start = std::max(t, cardFree_);
   uint64_t done = start + CharTimeUs(cf);
@@ -174,8 +178,10 @@ void CommandReader::OnHostByte(SimLine& line, uint64_t t, uint8_t byte, const Fr
       return;
     case 0x14: {
       uint8_t flags = 0;
-      if (!powered) flags |= 1;
-      if (present && !(card && card->pulled)) flags |= 0x40;
+      // Bit 0: no card to work with (none in the slot, or it was lost).
+      const bool there = present && !(card && card->pulled);
+      if (!there) flags |= 1;
+      if (there) flags |= 0x40;
       if (notFinalStatuses > 0) {
         --notFinalStatuses;
         flags |= 4;
@@ -212,9 +218,9 @@ void EchoReader::OnModemLines(SimLine& line, uint64_t t, bool dtr, bool rts) {
     const int count = pulses_;
     pulseCommands.push_back(count);
     if (count >= 16) {
-      powered = present;
+      powered = true;  // contacts powered: the I/O line is pulled up, card or not
     } else if ((count & 7) == 1) {
-      if (powered && card && present) {
+      if (powered && card && present && !card->pulled) {
         card->Reset();
         Bytes atr = card->Atr();
         std::vector<Out> outs;
@@ -238,13 +244,13 @@ void EchoReader::OnHostByte(SimLine& line, uint64_t t, uint8_t byte, const Frame
   }
   const bool burst = t - lastByte_ < 20000;
   lastByte_ = t;
-  if (!powered || !present || (card && card->pulled)) {
+  if (!powered) {
     // The unpowered card line sits low: one break per burst.
     if (!burst) line.SendBreak(t);
     return;
   }
   line.Send(t, byte, frame);
-  if (!card) return;
+  if (!card || !present || card->pulled) return;
   const Frame cf{frame.baud, static_cast<uint8_t>(card->inverse ? kOddParity : kEvenParity), 2};
   uint8_t logical = card->inverse ? InverseConventionByte(byte) : byte;
   auto outs = card->OnByte(logical, frame.parity != cf.parity);

@@ -35,6 +35,7 @@ class CommandReader : public Device {
   uint32_t speedChangeUs = 20000;
   int lostBytes = 0;    // host bytes lost to speed changes or overflow
   int dropEchoAt = -1;  // drop the echo of the n-th card byte (0-based)
+  int stallAfter = -1;  // card bytes from this index on vanish in the reader
   int cardBytes = 0;
   std::vector<uint8_t> commandsSeen;
 
@@ -69,7 +70,6 @@ class EchoReader : public Device {
   void Insert(ProcessorCard* c) { card = c, present = true; }
   void Pull(SimLine& line) {
     present = false;
-    powered = false;
     line.ModemChanged(Cxcommdriver::kEvDsr);
   }
 
