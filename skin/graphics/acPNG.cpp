@@ -1,0 +1,1104 @@
+#include "skin/graphics/acPNG.h"
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace Acpng {
+
+bool UseACPng = true;
+const uint8_t PNGMagic[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+
+uint16_t MulDiv16(uint16_t a, uint16_t b, uint16_t c) {
+  if (c == 0) return 0;
+  return uint16_t((uint32_t(a) * uint32_t(b)) / c);
+}
+
+uint8_t ClampByte(int32_t v) { return uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+
+void SwapLong(void* p, uint32_t count) {
+  auto* b = static_cast<uint8_t*>(p);
+  for (uint32_t i = 0; i < count; ++i, b += 4) {
+    std::swap(b[0], b[3]);
+    std::swap(b[1], b[2]);
+  }
+}
+
+}  // namespace Acpng
+
+using Acpng::ClampByte;
+using Acpng::MulDiv16;
+
+namespace {
+
+// Delphi Round: nearest, halves to even.
+long long RoundEven(long double v) { return std::llrint(v); }
+
+inline uint16_t Load16(const uint8_t* p) {
+  uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+inline void Store16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
+inline uint16_t Swap16(uint16_t v) { return uint16_t((v >> 8) | (v << 8)); }
+inline uint8_t RotateRight(uint8_t bit) { return uint8_t((bit >> 1) | (bit << 7)); }
+
+uint32_t BE32(const uint8_t* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+uint16_t BE16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
+
+bool SchemeHasAlpha(TColorScheme s) { return s == csGA || s == csRGBA || s == csBGRA; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TColorManager
+
+TColorManager::TColorManager() { SetGamma(1.0f, 2.2f); }
+
+void TColorManager::Error(const char* message) const { throw EColorConversionError(message); }
+
+void TColorManager::SetSourceBitsPerSample(uint8_t v) {
+  if (v == 0 || v > 16) Error("Color depth is invalid. Bits per sample must be 1, 2, 4, 8 or 16.");
+  if (v != FSourceBPS) FSourceBPS = v, FChanged = true;
+}
+void TColorManager::SetTargetBitsPerSample(uint8_t v) {
+  if (v == 0 || v > 16) Error("Color depth is invalid. Bits per sample must be 1, 2, 4, 8 or 16.");
+  if (v != FTargetBPS) FTargetBPS = v, FChanged = true;
+}
+void TColorManager::SetSourceSamplesPerPixel(uint8_t v) {
+  if (v == 0 || v > 4) Error("Sample count per pixel does not correspond to the given color scheme.");
+  if (v != FSourceSPP) FSourceSPP = v, FChanged = true;
+}
+void TColorManager::SetTargetSamplesPerPixel(uint8_t v) {
+  if (v == 0 || v > 4) Error("Sample count per pixel does not correspond to the given color scheme.");
+  if (v != FTargetSPP) FTargetSPP = v, FChanged = true;
+}
+void TColorManager::SetSourceColorScheme(TColorScheme v) {
+  if (v != FSourceScheme) FSourceScheme = v, FChanged = true;
+}
+void TColorManager::SetTargetColorScheme(TColorScheme v) {
+  if (v != FTargetScheme) FTargetScheme = v, FChanged = true;
+}
+void TColorManager::SetSourceOptions(TConvertOptions o) {
+  if (!(o == FSourceOptions)) FSourceOptions = o, FChanged = true;
+}
+void TColorManager::SetTargetOptions(TConvertOptions o) {
+  if (!(o == FTargetOptions)) FTargetOptions = o, FChanged = true;
+}
+
+void TColorManager::SetGamma(float mainGamma, float displayGamma) {
+  FMainGamma = mainGamma > 0 ? mainGamma : 1.0f;
+  FDisplayGamma = displayGamma > 0 ? displayGamma : 2.2f;
+  const long double g = 1.0L / ((long double)FMainGamma * (long double)FDisplayGamma);
+  const int c = FSourceBPS >= 8 ? 255 : (1 << FTargetBPS) - 1;
+  const int d = FTargetBPS >= 8 ? 255 : (1 << FTargetBPS) - 1;
+  for (int i = 0; i <= c && i < 256; ++i) {
+    const long double v = std::pow((long double)i / c, g) * d;
+    FGammaTable[i] = uint8_t(RoundEven(v));
+  }
+}
+
+TPixelFormat TColorManager::GetPixelFormat(int index) const {
+  const uint8_t spp = index == 0 ? FSourceSPP : FTargetSPP;
+  const uint8_t bps = index == 0 ? FSourceBPS : FTargetBPS;
+  switch (spp) {
+    case 1:
+      if (bps == 1) return pf1bit;
+      if (bps >= 2 && bps <= 4) return pf4bit;
+      if (bps >= 8 && bps <= 16) return pf8bit;
+      return pfCustom;
+    case 3: return (bps >= 1 && bps <= 5) ? pf15bit : pf24bit;
+    case 4: return bps >= 8 ? pf32bit : pfCustom;
+    default: return pfCustom;
+  }
+}
+
+uint8_t TColorManager::Component8(uint16_t v16, bool swap, bool gamma) const {
+  if (swap) v16 = Swap16(v16);
+  const uint8_t v = uint8_t(MulDiv16(v16, 255, 65535));
+  return gamma ? FGammaTable[v] : v;
+}
+
+void TColorManager::PrepareConversion() {
+  FRowConversion = nullptr;
+  const bool srcIdx = FSourceScheme == csIndexed || FSourceScheme == csG || FSourceScheme == csGA;
+  const bool tgtIdx = FTargetScheme == csIndexed || FTargetScheme == csG;
+  if (srcIdx != tgtIdx) Error("Conversion between indexed and non-indexed pixel formats is not supported.");
+  if (SchemeHasAlpha(FSourceScheme)) FSourceOptions.Include(coAlpha); else FSourceOptions.Exclude(coAlpha);
+  if (SchemeHasAlpha(FTargetScheme)) FTargetOptions.Include(coAlpha); else FTargetOptions.Exclude(coAlpha);
+  const bool s16 = FSourceBPS == 16, t16 = FTargetBPS == 16;
+  const bool toRGB = FTargetScheme == csRGB || FTargetScheme == csRGBA;
+  const bool toBGR = FTargetScheme == csBGR || FTargetScheme == csBGRA;
+  auto split = [&](TConversionMethod rgb, TConversionMethod bgr) {
+    if (toRGB) FRowConversion = rgb;
+    else if (toBGR) FRowConversion = bgr;
+  };
+  switch (FSourceScheme) {
+    case csIndexed:
+      if (s16 && t16) FRowConversion = &TColorManager::RowConvertIndexedBoth16;
+      else if (s16) FRowConversion = &TColorManager::RowConvertIndexedSource16;
+      else if (t16) FRowConversion = &TColorManager::RowConvertIndexedTarget16;
+      else FRowConversion = &TColorManager::RowConvertIndexed8;
+      break;
+    case csG:
+      if (s16 || t16) {
+        if (FSourceBPS >= 8 && FTargetBPS >= 8) FRowConversion = &TColorManager::RowConvertGray;
+      } else {
+        FRowConversion = &TColorManager::RowConvertIndexed8;
+      }
+      break;
+    case csGA:
+      if ((FSourceBPS == 8 || s16) && (FTargetBPS == 8 || t16)) FRowConversion = &TColorManager::RowConvertGray;
+      break;
+    case csRGB:
+    case csRGBA: split(&TColorManager::RowConvertRGB2RGB, &TColorManager::RowConvertRGB2BGR); break;
+    case csBGR:
+    case csBGRA: split(&TColorManager::RowConvertBGR2RGB, &TColorManager::RowConvertBGR2BGR); break;
+    case csCMYK: split(&TColorManager::RowConvertCMYK2RGB, &TColorManager::RowConvertCMYK2BGR); break;
+    case csCIELab: split(&TColorManager::RowConvertCIELAB2RGB, &TColorManager::RowConvertCIELAB2BGR); break;
+    case csYCbCr:
+    case csPhotoYCC:
+      CreateYCbCrLookup();
+      if (FSourceScheme == csYCbCr)
+        split(&TColorManager::RowConvertYCbCr2RGB, &TColorManager::RowConvertYCbCr2BGR);
+      else
+        split(&TColorManager::RowConvertPhotoYCC2RGB, &TColorManager::RowConvertPhotoYCC2BGR);
+      break;
+    default: break;
+  }
+  FChanged = false;
+}
+
+void TColorManager::ConvertRow(const void* const* source, int sourceCount, void* target, uint32_t count,
+                               uint8_t mask) {
+  if (FChanged) PrepareConversion();
+  if (!FRowConversion) Error("Color conversion failed. Could not find a proper method.");
+  (this->*FRowConversion)(source, sourceCount, target, count, mask);
+}
+
+namespace {
+
+// Packed samples of 1..8 bits, most significant first.
+inline unsigned ReadBits(const uint8_t* p, uint64_t bitPos, unsigned bits) {
+  const uint8_t* b = p + (bitPos >> 3);
+  const unsigned off = unsigned(bitPos & 7);
+  unsigned window = unsigned(b[0]) << 8;
+  if (off + bits > 8) window |= b[1];
+  return (window >> (16 - off - bits)) & ((1u << bits) - 1);
+}
+
+// Writes v into pixel slot k of a target byte holding 8 div bits pixels.
+inline void WriteBits(uint8_t* t, unsigned k, unsigned bits, unsigned v) {
+  const unsigned shift = 8 - bits * (k + 1);
+  const unsigned m = ((1u << bits) - 1) << shift;
+  *t = uint8_t((*t & ~m) | ((v << shift) & m));
+}
+
+}  // namespace
+
+void TColorManager::RowConvertIndexed8(const void* const* source, int, void* target, uint32_t count,
+                                       uint8_t mask) {
+  const unsigned s = FSourceBPS, t = FTargetBPS;
+  if (s == 0 || s > 8 || t == 0 || t > 8) return;
+  const auto* src = static_cast<const uint8_t*>(source[0]);
+  auto* tgt = static_cast<uint8_t*>(target);
+  if (s == t && mask == 0xFF) {
+    std::memcpy(tgt, src, (uint64_t(count) * s + 7) / 8);
+    return;
+  }
+  const unsigned ppb = 8 / t;
+  const uint16_t sm = uint16_t((1u << s) - 1), tm = uint16_t((1u << t) - 1);
+  uint64_t srcBit = 0;
+  unsigned k = 0;
+  uint8_t bit = 0x80;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (mask & bit) {
+      unsigned v = ReadBits(src, srcBit, s);
+      srcBit += s;
+      if (s != t) v = MulDiv16(uint16_t(v), tm, sm);
+      WriteBits(tgt, k, t, v);
+    }
+    if (++k == ppb) k = 0, ++tgt;
+    bit = RotateRight(bit);
+  }
+}
+
+void TColorManager::RowConvertIndexedSource16(const void* const* source, int, void* target, uint32_t count,
+                                              uint8_t mask) {
+  const unsigned t = FTargetBPS;
+  if (t == 0 || t > 8) return;
+  const auto* src = static_cast<const uint8_t*>(source[0]);
+  auto* tgt = static_cast<uint8_t*>(target);
+  const bool swap = FSourceOptions.Has(coNeedByteSwap);
+  const unsigned ppb = 8 / t;
+  unsigned k = 0;
+  uint8_t bit = 0x80;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (mask & bit) {
+      uint16_t v = Load16(src);
+      src += 2;
+      if (swap) v = Swap16(v);
+      WriteBits(tgt, k, t, MulDiv16(v, uint16_t((1u << t) - 1), 65535));
+    }
+    if (++k == ppb) k = 0, ++tgt;
+    bit = RotateRight(bit);
+  }
+}
+
+void TColorManager::RowConvertIndexedTarget16(const void* const* source, int, void* target, uint32_t count,
+                                              uint8_t mask) {
+  const unsigned s = FSourceBPS;
+  if (s == 0 || s > 8) return;
+  const auto* src = static_cast<const uint8_t*>(source[0]);
+  auto* tgt = static_cast<uint8_t*>(target);
+  const bool swap = FSourceOptions.Has(coNeedByteSwap);
+  uint64_t srcBit = 0;
+  uint8_t bit = 0x80;
+  for (uint32_t i = 0; i < count; ++i, tgt += 2) {
+    if (mask & bit) {
+      uint16_t v = MulDiv16(uint16_t(ReadBits(src, srcBit, s)), 65535, uint16_t((1u << s) - 1));
+      srcBit += s;
+      Store16(tgt, swap ? Swap16(v) : v);
+    }
+    bit = RotateRight(bit);
+  }
+}
+
+void TColorManager::RowConvertIndexedBoth16(const void* const* source, int, void* target, uint32_t count,
+                                            uint8_t mask) {
+  const auto* src = static_cast<const uint8_t*>(source[0]);
+  auto* tgt = static_cast<uint8_t*>(target);
+  const bool swap = FSourceOptions.Has(coNeedByteSwap);
+  if (mask == 0xFF && !swap) {
+    std::memcpy(tgt, src, size_t(count) * 2);
+    return;
+  }
+  uint8_t bit = 0x80;
+  for (uint32_t i = 0; i < count; ++i, tgt += 2) {
+    if (mask & bit) {
+      const uint16_t v = Load16(src);
+      src += 2;
+      Store16(tgt, swap ? Swap16(v) : v);
+    }
+    bit = RotateRight(bit);
+  }
+}
+
+void TColorManager::RowConvertGray(const void* const* source, int sourceCount, void* target, uint32_t count,
+                                   uint8_t mask) {
+  const unsigned s = FSourceBPS, t = FTargetBPS;
+  const auto* src = static_cast<const uint8_t*>(source[0]);
+  auto* tgt = static_cast<uint8_t*>(target);
+  const bool swap = FSourceOptions.Has(coNeedByteSwap);
+  const unsigned srcInc = sourceCount > 1 ? 1 : (FSourceOptions.Has(coAlpha) ? 2 : 1);
+  const unsigned sb = s == 16 ? 2 : 1, tb = t == 16 ? 2 : 1;
+  if (!((s == 8 || s == 16) && (t == 8 || t == 16))) return;
+  uint8_t bit = 0x80;
+  for (uint32_t i = 0; i < count; ++i, tgt += tb) {
+    if (mask & bit) {
+      if (s == 8 && t == 8) {
+        *tgt = *src;
+      } else if (s == 8) {
+        Store16(tgt, MulDiv16(*src, 65535, 255));
+      } else if (t == 8) {
+        *tgt = Component8(Load16(src), swap, false);
+      } else {
+        const uint16_t v = Load16(src);
+        Store16(tgt, swap ? Swap16(v) : v);
+      }
+      src += srcInc * sb;
+    }
+    bit = RotateRight(bit);
+  }
+}
+
+void TColorManager::ConvertRGBLike(const void* const* source, int sourceCount, void* target, uint32_t count,
+                                   uint8_t mask, bool swapOrder) {
+  const unsigned s = FSourceBPS, t = FTargetBPS;
+  if (!((s == 8 || s == 16) && (t == 8 || t == 16))) return;
+  const bool srcAlpha = FSourceOptions.Has(coAlpha), tgtAlpha = FTargetOptions.Has(coAlpha);
+  const bool both = srcAlpha && tgtAlpha;
+  const bool gamma = FTargetOptions.Has(coApplyGamma);
+  const bool swap = FSourceOptions.Has(coNeedByteSwap);
+  const bool planar = sourceCount > 1;
+  const unsigned sb = s / 8, tb = t / 8;
+  const unsigned srcInc = planar ? 1 : (srcAlpha ? 4 : 3);
+  const unsigned tgtInc = tgtAlpha ? 4 : 3;
+  const uint8_t* planes[4] = {};
+  for (int k = 0; k < 4; ++k)
+    planes[k] = static_cast<const uint8_t*>(planar ? (k < sourceCount ? source[k] : nullptr) : source[0]);
+  auto* tgt = static_cast<uint8_t*>(target);
+  size_t srcOff = 0;  // in samples
+  uint8_t bit = 0x80;
+  const bool haveAlphaSample = both && (!planar || sourceCount >= 4);
+  for (uint32_t i = 0; i < count; ++i, tgt += tgtInc * tb) {
+    if (mask & bit) {
+      for (unsigned k = 0; k < 4; ++k) {
+        if (k == 3 && !haveAlphaSample) break;
+        const uint8_t* p = planar ? planes[k] + srcOff * sb : planes[0] + (srcOff + k) * sb;
+        const unsigned outK = (k < 3 && swapOrder) ? 2 - k : k;
+        uint8_t* o = tgt + outK * tb;
+        const bool g = gamma && k < 3;
+        if (s == 8 && t == 8) {
+          *o = g ? FGammaTable[*p] : *p;
+        } else if (s == 8) {
+          const uint16_t v = MulDiv16(g ? FGammaTable[*p] : *p, 65535, 255);
+          Store16(o, swap ? Swap16(v) : v);
+        } else if (t == 8) {
+          *o = Component8(Load16(p), swap, g);
+        } else {
+          const uint16_t v = Load16(p);
+          Store16(o, swap ? Swap16(v) : v);
+        }
+      }
+      srcOff += srcInc;
+    }
+    bit = RotateRight(bit);
+  }
+}
+
+void TColorManager::RowConvertRGB2BGR(const void* const* s, int n, void* t, uint32_t c, uint8_t m) {
+  ConvertRGBLike(s, n, t, c, m, true);
+}
+void TColorManager::RowConvertRGB2RGB(const void* const* s, int n, void* t, uint32_t c, uint8_t m) {
+  ConvertRGBLike(s, n, t, c, m, false);
+}
+void TColorManager::RowConvertBGR2RGB(const void* const* s, int n, void* t, uint32_t c, uint8_t m) {
+  ConvertRGBLike(s, n, t, c, m, true);
+}
+void TColorManager::RowConvertBGR2BGR(const void* const* s, int n, void* t, uint32_t c, uint8_t m) {
+  ConvertRGBLike(s, n, t, c, m, false);
+}
+
+// CMYK, CIELab, YCbCr and PhotoYCC sources: computed as 8-bit red, green,
+// blue; 16-bit targets take value * 65535 div 255. 16-bit CIELab samples are
+// read by their high byte.
+void TColorManager::ConvertToRGBLike(const void* const* source, int sourceCount, void* target, uint32_t count,
+                                     uint8_t mask, Kind kind, bool toBGR) {
+  const unsigned s = FSourceBPS, t = FTargetBPS;
+  if (!((s == 8 || s == 16) && (t == 8 || t == 16))) return;
+  const bool planar = sourceCount > 1;
+  const unsigned samples = kind == Kind::CMYK ? 4 : 3;
+  const unsigned srcInc = planar ? 1 : samples;
+  const unsigned sb = s / 8, tb = t / 8;
+  const unsigned tgtInc = FTargetOptions.Has(coAlpha) ? 4 : 3;
+  const bool swap = FSourceOptions.Has(coNeedByteSwap);
+  auto* tgt = static_cast<uint8_t*>(target);
+  size_t srcOff = 0;
+  uint8_t bit = 0x80;
+  auto sample16 = [&](unsigned k) -> uint16_t {
+    const auto* base = static_cast<const uint8_t*>(planar ? source[std::min<int>(int(k), sourceCount - 1)]
+                                                          : source[0]);
+    const uint8_t* p = planar ? base + srcOff * sb : base + (srcOff + k) * sb;
+    if (sb == 1) return *p;
+    const uint16_t v = Load16(p);
+    return swap ? Swap16(v) : v;
+  };
+  for (uint32_t i = 0; i < count; ++i, tgt += tgtInc * tb) {
+    if (mask & bit) {
+      int rgb[3] = {0, 0, 0};
+      bool wide16 = false;  // CMYK 16 to 16 writes its own 16-bit values
+      uint16_t rgb16[3] = {0, 0, 0};
+      if (kind == Kind::CMYK) {
+        const uint32_t K = sample16(3);
+        for (unsigned k = 0; k < 3; ++k) {
+          const uint32_t X = sample16(k);
+          if (s == 8) {
+            rgb[k] = ClampByte(int32_t(255 - (X + K - X * K / 255)));
+          } else if (t == 8) {
+            const int64_t v = int64_t(X) + K - int64_t(X) * K / 65535;
+            rgb[k] = ClampByte(int32_t(255 - v * 255 / 65535));
+          } else {
+            wide16 = true;
+            rgb16[k] = uint16_t(65535 - uint16_t(X + K - X * K / 65535));
+          }
+        }
+      } else if (kind == Kind::Lab) {
+        auto byteOf = [&](unsigned k) -> uint8_t { uint16_t v = sample16(k); return sb == 1 ? uint8_t(v) : uint8_t(v >> 8); };
+        double L = byteOf(0);
+        if (FSourceOptions.Has(coLabByteRange)) L = L / 2.55;
+        double a, b;
+        if (FSourceOptions.Has(coLabChromaOffset)) a = int(byteOf(1)) - 128, b = int(byteOf(2)) - 128;
+        else a = int8_t(byteOf(1)), b = int8_t(byteOf(2));
+        const double fy = (L + 16) / 116;
+        double X, Y, Z;
+        if (L < 7.9996) {
+          Y = L / 903.3;
+          X = a / 3893.5 + Y;
+          Z = Y - b / 1557.4;
+        } else {
+          X = std::pow(a / 500 + fy, 3);
+          Y = fy * fy * fy;
+          Z = std::pow(fy - b / 200, 3);
+        }
+        rgb[0] = ClampByte(int32_t(RoundEven((2.998 * X - 1.458 * Y - 0.541 * Z) * 255)));
+        rgb[1] = ClampByte(int32_t(RoundEven((-0.952 * X + 1.893 * Y + 0.059 * Z) * 255)));
+        rgb[2] = ClampByte(int32_t(RoundEven((0.099 * X - 0.198 * Y + 1.099 * Z) * 255)));
+      } else {
+        auto byteOf = [&](unsigned k) -> int {
+          const uint16_t v = sample16(k);
+          return sb == 1 ? v : MulDiv16(v, 255, 65535);
+        };
+        const int Y = byteOf(0), Cb = byteOf(1), Cr = byteOf(2);
+        rgb[0] = ClampByte(Y + FCrToRedTable[Cr]);
+        rgb[1] = ClampByte(Y + FCbToGreenTable[Cb] + FCrToGreenTable[Cr]);
+        rgb[2] = ClampByte(Y + FCbToBlueTable[Cb]);
+      }
+      for (unsigned k = 0; k < 3; ++k) {
+        const unsigned outK = toBGR ? 2 - k : k;
+        if (tb == 1) tgt[outK] = uint8_t(rgb[k]);
+        else Store16(tgt + outK * 2, wide16 ? rgb16[k] : MulDiv16(uint16_t(rgb[k]), 65535, 255));
+      }
+      srcOff += srcInc;
+    }
+    bit = RotateRight(bit);
+  }
+}
+
+void TColorManager::RowConvertCMYK2BGR(const void* const* s, int n, void* t, uint32_t c, uint8_t m) {
+  ConvertToRGBLike(s, n, t, c, m, Kind::CMYK, true);
+}
+void TColorManager::RowConvertCMYK2RGB(const void* const* s, int n, void* t, uint32_t c, uint8_t m) {
+  ConvertToRGBLike(s, n, t, c, m, Kind::CMYK, false);
+}
+void TColorManager::RowConvertCIELAB2BGR(const void* const* s, int n, void* t, uint32_t c, uint8_t m) {
+  ConvertToRGBLike(s, n, t, c, m, Kind::Lab, true);
+}
+void TColorManager::RowConvertCIELAB2RGB(const void* const* s, int n, void* t, uint32_t c, uint8_t m) {
+  ConvertToRGBLike(s, n, t, c, m, Kind::Lab, false);
+}
+void TColorManager::RowConvertYCbCr2BGR(const void* const* s, int n, void* t, uint32_t c, uint8_t m) {
+  ConvertToRGBLike(s, n, t, c, m, Kind::YCC, true);
+}
+void TColorManager::RowConvertYCbCr2RGB(const void* const* s, int n, void* t, uint32_t c, uint8_t m) {
+  ConvertToRGBLike(s, n, t, c, m, Kind::YCC, false);
+}
+void TColorManager::RowConvertPhotoYCC2BGR(const void* const* s, int n, void* t, uint32_t c, uint8_t m) {
+  ConvertToRGBLike(s, n, t, c, m, Kind::YCC, true);
+}
+void TColorManager::RowConvertPhotoYCC2RGB(const void* const* s, int n, void* t, uint32_t c, uint8_t m) {
+  ConvertToRGBLike(s, n, t, c, m, Kind::YCC, false);
+}
+
+void TColorManager::CreateYCbCrLookup() {
+  const long double Kr = FYCbCrCoefficients[0], Kg = FYCbCrCoefficients[1], Kb = FYCbCrCoefficients[2];
+  const long double F1 = 2 - 2 * Kb, F2 = Kb * F1 / Kg, F3 = 2 - 2 * Kr, F4 = Kr * F3 / Kg;
+  const int crOff = FSourceScheme == csYCbCr ? 128 : 137;
+  const int cbOff = FSourceScheme == csYCbCr ? 128 : 156;
+  for (int i = 0; i < 256; ++i) {
+    FCrToRedTable[i] = int32_t(RoundEven(F3 * (i - crOff)));
+    FCbToBlueTable[i] = int32_t(RoundEven(F1 * (i - cbOff)));
+    FCrToGreenTable[i] = -int32_t(RoundEven(F4 * (i - crOff)));
+    FCbToGreenTable[i] = -int32_t(RoundEven(F2 * (i - cbOff)));
+  }
+}
+
+std::vector<TPaletteEntry> TColorManager::CreateGrayscalePalette(bool minimumIsWhite) const {
+  const unsigned b = std::min(8u, unsigned(FTargetBPS) * FTargetSPP);
+  const unsigned n = 1u << b;
+  const unsigned step = n > 1 ? 255 / (n - 1) : 0;
+  const bool gamma = FTargetOptions.Has(coApplyGamma);
+  std::vector<TPaletteEntry> pal(n);
+  for (unsigned i = 0; i < n; ++i) {
+    const unsigned v = i * step;
+    const uint8_t c = gamma ? FGammaTable[v & 0xFF] : uint8_t(v);
+    pal[minimumIsWhite ? n - 1 - i : i] = TPaletteEntry{c, c, c, 0};
+  }
+  return pal;
+}
+
+std::vector<TPaletteEntry> TColorManager::CreateColorPalette(const void* const* data, int dataCount,
+                                                             TRawPaletteFormat format, uint32_t colorCount,
+                                                             bool rgb) {
+  const uint32_t entries = std::min<uint32_t>(colorCount, 256);
+  std::vector<TPaletteEntry> pal(256);
+  const bool planar = format == pfPlane8Triple || format == pfPlane8Quad || format == pfPlane16Triple ||
+                      format == pfPlane16Quad;
+  const bool wide = format >= pfInterlaced16Triple;
+  const bool quad = format == pfInterlaced8Quad || format == pfPlane8Quad || format == pfInterlaced16Quad ||
+                    format == pfPlane16Quad;
+  if (planar && dataCount < 3) return {};
+  const bool gamma = FTargetOptions.Has(coApplyGamma);
+  const bool swap = FSourceOptions.Has(coNeedByteSwap);
+  const unsigned bytes = wide ? 2 : 1;
+  auto comp = [&](const uint8_t* p) -> uint8_t {
+    if (!wide) return gamma ? FGammaTable[*p] : *p;
+    return Component8(Load16(p), swap, gamma);
+  };
+  for (uint32_t i = 0; i < entries; ++i) {
+    uint8_t c[3];
+    if (planar) {
+      for (int k = 0; k < 3; ++k) c[k] = comp(static_cast<const uint8_t*>(data[k]) + i * bytes);
+    } else {
+      const auto* p = static_cast<const uint8_t*>(data[0]) + size_t(i) * (quad ? 4 : 3) * bytes;
+      for (int k = 0; k < 3; ++k) c[k] = comp(p + k * bytes);
+      if (rgb) std::swap(c[0], c[2]);
+    }
+    pal[i] = TPaletteEntry{c[0], c[1], c[2], 0};
+  }
+  uint32_t size = entries;
+  const unsigned sBits = std::min<unsigned>(FSourceBPS, 16), tBits = FTargetBPS;
+  const uint32_t m = (1u << sBits) - 1, t = (1u << tBits) - 1;
+  if (tBits <= 8 && m != t) {
+    auto at = [&](uint32_t idx) { return idx < 256 ? pal[idx] : TPaletteEntry{}; };
+    if (m >= t) {
+      for (uint32_t i = 0; i <= t; ++i) pal[i] = at(MulDiv16(uint16_t(i), uint16_t(m), uint16_t(t)));
+    } else {
+      for (int64_t i = t; i >= 0; --i) pal[size_t(i)] = at(MulDiv16(uint16_t(i), uint16_t(m), uint16_t(t)));
+    }
+    size = t + 1;
+  }
+  pal.resize(size);
+  return pal;
+}
+
+// ---------------------------------------------------------------------------
+// TLZ77Decoder
+
+TLZ77Decoder::TLZ77Decoder(int flushMode, bool autoReset) : FFlushMode(flushMode), FAutoReset(autoReset) {}
+
+TLZ77Decoder::~TLZ77Decoder() {
+  if (FInitialised) inflateEnd(&FStream);
+}
+
+void TLZ77Decoder::DecodeInit() {
+  if (Aczlibex::InflateInit(FStream) < 0) throw EGraphicCompression("LZ77 decompression error.");
+  FInitialised = true;
+}
+
+void TLZ77Decoder::Decode(const uint8_t*& source, uint8_t*& dest, uint32_t packedSize, uint32_t unpackedSize) {
+  FStream.next_in = const_cast<Bytef*>(source);
+  FStream.avail_in = packedSize;
+  if (FAutoReset) FZLibResult = inflateReset(&FStream);
+  if (FZLibResult != Z_OK) return;
+  FStream.next_out = dest;
+  FStream.avail_out = unpackedSize;
+  FZLibResult = inflate(&FStream, FFlushMode);
+  source = FStream.next_in;
+  dest = FStream.next_out;
+}
+
+void TLZ77Decoder::DecodeEnd() {
+  if (!FInitialised) return;
+  FInitialised = false;
+  if (inflateEnd(&FStream) < 0) throw EGraphicCompression("LZ77 decompression error.");
+}
+
+// ---------------------------------------------------------------------------
+// TPNGGraphic
+
+namespace {
+
+const char* const kFmtInvalid = "Cannot load image. Invalid or unexpected PNG image format.";
+const char* const kFmtCRC = "Cannot load image. CRC error found in PNG file.";
+const char* const kFmtPalette = "Cannot load image. Palette in PNG file is invalid.";
+const char* const kFmtColor = "Invalid color format in PNG file.";
+const char* const kFmtExtra = "Cannot load image. Extra compressed data found in PNG file.";
+const char* const kFmtCompression = "Cannot load image. Compression error found in PNG file.";
+const char* const kFmtCritical = "Cannot load PNG image. Unexpected but critical chunk detected.";
+
+// Largest chunk the PNG format allows.
+constexpr uint32_t kMaxChunk = 0x7FFFFFFF;
+
+const uint8_t kRowStart[7] = {0, 0, 4, 0, 2, 0, 1};
+const uint8_t kColumnStart[7] = {0, 4, 0, 2, 0, 1, 0};
+const uint8_t kRowIncrement[7] = {8, 8, 8, 4, 4, 2, 2};
+const uint8_t kColumnIncrement[7] = {8, 8, 4, 4, 2, 2, 1};
+const uint8_t kPassMask[7] = {0x80, 0x08, 0x88, 0x22, 0xAA, 0x55, 0xFF};
+
+bool SameType(const char* a, const char* b) {
+  for (int i = 0; i < 4; ++i)
+    if ((uint8_t(a[i]) & 0xDF) != (uint8_t(b[i]) & 0xDF)) return false;
+  return true;
+}
+
+}  // namespace
+
+TPNGGraphic::TPNGGraphic() : FColorManager(std::make_unique<TColorManager>()) {}
+
+TPNGGraphic::~TPNGGraphic() = default;
+
+void TPNGGraphic::GraphicError(const std::string& message) const { throw EInvalidGraphic(message); }
+
+bool TPNGGraphic::CanLoad(TacStream& stream) {
+  if (!Acpng::UseACPng) return false;
+  const int64_t pos = stream.Position();
+  bool ok = false;
+  if (stream.Size() - pos > 8) {
+    uint8_t magic[8];
+    ok = stream.Read(magic, 8) == 8 && std::memcmp(magic, Acpng::PNGMagic, 8) == 0;
+  }
+  stream.SetPosition(pos);
+  return ok;
+}
+
+bool TPNGGraphic::CanLoad(const std::string& fileName) {
+  if (!Acpng::UseACPng) return false;
+  std::FILE* f = std::fopen(fileName.c_str(), "rb");
+  if (!f) return false;
+  uint8_t head[9];
+  const size_t n = std::fread(head, 1, sizeof(head), f);
+  std::fclose(f);
+  return n > 8 && std::memcmp(head, Acpng::PNGMagic, 8) == 0;
+}
+
+bool TPNGGraphic::IsChunk(const char* type) const { return SameType(FHeaderType, type); }
+
+uint32_t TPNGGraphic::LoadAndSwapHeader() {
+  uint8_t h[8];
+  FStream->ReadBuffer(h, 8);
+  FHeaderLength = BE32(h);
+  std::memcpy(FHeaderType, h + 4, 4);
+  // A length beyond the format's limit or the rest of the stream is a
+  // damaged file; refuse it before anything is allocated or skipped.
+  if (FHeaderLength > kMaxChunk) GraphicError(kFmtInvalid);
+  if (int64_t(FHeaderLength) + 4 > FStreamEnd - FStream->Position()) throw EReadError("Stream read error");
+  FCurrentCRC = Aczlibex::ZCrc32(0, h + 4, 4);
+  return FCurrentCRC;
+}
+
+void TPNGGraphic::ReadDataAndCheckCRC() {
+  FRawBuffer.resize(FHeaderLength);
+  if (FHeaderLength) {
+    FStream->ReadBuffer(FRawBuffer.data(), int32_t(FHeaderLength));
+    FCurrentCRC = Aczlibex::ZCrc32(FCurrentCRC, FRawBuffer.data(), int32_t(FHeaderLength));
+  }
+  uint8_t c[4];
+  FStream->ReadBuffer(c, 4);
+  if (BE32(c) != FCurrentCRC) GraphicError(kFmtCRC);
+}
+
+bool TPNGGraphic::ReadImageProperties(TacStream& stream, uint32_t) {
+  FImageProperties = TImageProperties{};
+  FImageProperties.FileGamma = 1.0f;
+  FStream = &stream;
+  FStreamEnd = stream.Size();
+  uint8_t magic[8];
+  stream.ReadBuffer(magic, 8);
+  if (std::memcmp(magic, Acpng::PNGMagic, 8) != 0) return false;
+  LoadAndSwapHeader();
+  if (!IsChunk("IHDR")) return false;
+  FImageProperties.Options |= 1u << ioBigEndian;
+  ReadDataAndCheckCRC();
+  if (FHeaderLength != 13) return false;
+  const uint8_t* d = FRawBuffer.data();
+  TImageProperties& p = FImageProperties;
+  p.Width = BE32(d);
+  p.Height = BE32(d + 4);
+  if (p.Width == 0 || p.Height == 0 || p.Width > kMaxChunk || p.Height > kMaxChunk) return false;
+  p.BitsPerSample = d[8];
+  p.Compression = d[10] == 0 ? ctLZ77 : ctUnknown;
+  switch (d[9]) {
+    case 0: p.ColorScheme = csG, p.SamplesPerPixel = 1; break;
+    case 2: p.ColorScheme = csRGB, p.SamplesPerPixel = 3; break;
+    case 3: p.ColorScheme = csIndexed, p.SamplesPerPixel = 1; break;
+    case 4: p.ColorScheme = csGA, p.SamplesPerPixel = 1; break;
+    case 6: p.ColorScheme = csRGBA, p.SamplesPerPixel = 4; break;
+    default: p.ColorScheme = csUnknown, p.SamplesPerPixel = 1; break;
+  }
+  p.BitsPerPixel = uint8_t(p.SamplesPerPixel * p.BitsPerSample);
+  p.Interlaced = d[12] != 0;
+  p.HasAlpha = SchemeHasAlpha(p.ColorScheme);
+  p.FilterMode = d[11];
+  for (;;) {
+    LoadAndSwapHeader();
+    if (IsChunk("gAMA")) {
+      ReadDataAndCheckCRC();
+      if (FHeaderLength < 4) return false;
+      p.FileGamma = float(BE32(FRawBuffer.data()) / 100000.0);
+      return true;
+    }
+    stream.Seek(int64_t(FHeaderLength) + 4, soCurrent);
+    if (IsChunk("IEND")) return true;
+  }
+}
+
+void TPNGGraphic::Progress(TProgressStage stage, const std::string& msg) {
+  if (OnProgress) OnProgress(OnProgressData, this, stage, 0, false, FProgressRect, msg);
+}
+
+void TPNGGraphic::Assign(const TacRaster& source) {
+  if (const auto* png = dynamic_cast<const TPNGGraphic*>(&source)) {
+    FImageProperties = png->FImageProperties;
+    Transparent = png->Transparent;
+    TransparentColor = png->TransparentColor;
+  }
+  TacRaster::operator=(source);
+}
+
+void TPNGGraphic::LoadFromStream(TacStream& stream) {
+  try {
+    Load(stream);
+  } catch (...) {
+    // A failed load leaves an empty picture, never a half-decoded one.
+    FDecoder.reset();
+    FRawBuffer.clear();
+    FRawBuffer.shrink_to_fit();
+    ReleaseImage();
+    Palette().clear();
+    SetPixelFormat(pfDevice);
+    Transparent = false;
+    TransparentColor = clNone;
+    FStream = nullptr;
+    throw;
+  }
+}
+
+void TPNGGraphic::Load(TacStream& stream) {
+  ReleaseImage();
+  Palette().clear();
+  SetPixelFormat(pfDevice);
+  Transparent = false;
+  TransparentColor = clNone;
+  const int64_t start = stream.Position();
+  if (!ReadImageProperties(stream, 0)) GraphicError(kFmtInvalid);
+  stream.SetPosition(start + 8);
+  FProgressRect = TRect(0, 0, int32_t(FImageProperties.Width), 1);
+  Progress(psStarting, "Preparing...");
+
+  FPalette.clear();
+  FHasPalette = false;
+  FBackgroundColor = 0xFFFFFF;
+  FTransparentColor = clNone;
+  // Every load starts from the colour manager of a new picture, so a picture
+  // decodes a second file exactly as a fresh one would.
+  *FColorManager = TColorManager();
+  LoadAndSwapHeader();
+  FColorManager->SetSourceOptions(TConvertOptions{coNeedByteSwap});
+  TConvertOptions to = FColorManager->TargetOptions();
+  to.Exclude(coApplyGamma);
+  FColorManager->SetTargetOptions(to);
+  ReadDataAndCheckCRC();
+  uint8_t ihdr[13];
+  std::memcpy(ihdr, FRawBuffer.data(), 13);  // length checked by ReadImageProperties
+  if (FImageProperties.Compression != ctLZ77)
+    GraphicError("Cannot load image. The compression scheme is not supported for PNG files.");
+  FDecoder = std::make_unique<TLZ77Decoder>(Z_PARTIAL_FLUSH, false);
+  FDecoder->DecodeInit();
+
+  bool sawImage = false;
+  for (;;) {
+    LoadAndSwapHeader();
+    if (IsChunk("IDAT") && !sawImage) {
+      Progress(psEnding, "");
+      LoadIDAT(ihdr);
+      sawImage = true;
+    } else if (IsChunk("PLTE")) {
+      if (FHeaderLength % 3 != 0 || FHeaderLength / 3 > 256) GraphicError(kFmtPalette);
+      ReadDataAndCheckCRC();
+      if (ihdr[9] == 3) {
+        if (FHeaderLength == 0) GraphicError(kFmtPalette);
+        FSourceBPP = SetupColorDepth(ihdr[9], ihdr[8]);
+        const void* data[1] = {FRawBuffer.data()};
+        FPalette = FColorManager->CreateColorPalette(data, 1, pfInterlaced8Triple, FHeaderLength / 3, false);
+        FHasPalette = true;
+      }
+      continue;
+    } else if (IsChunk("gAMA")) {
+      ReadDataAndCheckCRC();
+      if (FHeaderLength != 4) GraphicError(kFmtInvalid);
+      // The table is built for 8-bit samples whatever came before.
+      const uint8_t sb = FColorManager->SourceBitsPerSample(), tb = FColorManager->TargetBitsPerSample();
+      FColorManager->SetSourceBitsPerSample(8);
+      FColorManager->SetTargetBitsPerSample(8);
+      FColorManager->SetGamma(float(BE32(FRawBuffer.data()) / 100000.0), 2.2f);
+      FColorManager->SetSourceBitsPerSample(sb);
+      FColorManager->SetTargetBitsPerSample(tb);
+      TConvertOptions o = FColorManager->TargetOptions();
+      o.Include(coApplyGamma);
+      FColorManager->SetTargetOptions(o);
+      FImageProperties.Options |= 1u << ioUseGamma;
+      continue;
+    } else if (IsChunk("bKGD")) {
+      LoadBackgroundColor(ihdr);
+      continue;
+    } else if (IsChunk("tRNS")) {
+      LoadTransparency(ihdr);
+      continue;
+    }
+    // Any other chunk, and the one met after the image data.
+    stream.Seek(int64_t(FHeaderLength) + 4, soCurrent);
+    if (IsChunk("IEND")) break;
+    if (FHeaderType[0] & 0x20) continue;
+    GraphicError(kFmtCritical);
+  }
+  // A file without image data has no picture.
+  if (!sawImage) GraphicError(kFmtInvalid);
+
+  TLZ77Decoder* dec = FDecoder.get();
+  dec->DecodeEnd();
+  FDecoder.reset();
+  FRawBuffer.clear();
+  FRawBuffer.shrink_to_fit();
+  FStream = nullptr;
+  Progress(psEnding, "");
+}
+
+uint32_t TPNGGraphic::SetupColorDepth(uint8_t colorType, uint8_t bitDepth) {
+  TColorManager& cm = *FColorManager;
+  auto setup = [&](TColorScheme s, TColorScheme t, uint8_t ss, uint8_t ts, uint8_t tb) {
+    cm.SetSourceColorScheme(s);
+    cm.SetTargetColorScheme(t);
+    cm.SetSourceSamplesPerPixel(ss);
+    cm.SetTargetSamplesPerPixel(ts);
+    cm.SetSourceBitsPerSample(bitDepth);
+    cm.SetTargetBitsPerSample(tb);
+  };
+  switch (colorType) {
+    case 0:
+      if (bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8 || bitDepth == 16) {
+        setup(csG, csG, 1, 1, bitDepth == 2 ? 4 : (bitDepth == 16 ? 8 : bitDepth));
+        SetPixelFormat(cm.GetPixelFormat(1));
+        FPalette = cm.CreateGrayscalePalette(false);
+        FHasPalette = true;
+        return (bitDepth + 7) / 8;
+      }
+      break;
+    case 2:
+      if (bitDepth == 8 || bitDepth == 16) {
+        setup(csRGB, csBGR, 3, 3, 8);
+        SetPixelFormat(pf24bit);
+        return bitDepth * 3 / 8;
+      }
+      break;
+    case 3:
+      if (bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8) {
+        setup(csIndexed, csIndexed, 1, 1, bitDepth == 2 ? 4 : bitDepth);
+        SetPixelFormat(cm.GetPixelFormat(1));
+        return 1;
+      }
+      break;
+    case 4:
+      if (bitDepth == 8 || bitDepth == 16) {
+        setup(csGA, csIndexed, 1, 1, 8);
+        SetPixelFormat(pf8bit);
+        FPalette = cm.CreateGrayscalePalette(false);
+        FHasPalette = true;
+        return bitDepth * 2 / 8;
+      }
+      break;
+    case 6:
+      if (bitDepth == 8 || bitDepth == 16) {
+        setup(csRGBA, csBGRA, 4, 4, 8);
+        SetPixelFormat(pf32bit);
+        return bitDepth * 4 / 8;
+      }
+      break;
+    default: break;
+  }
+  throw EInvalidGraphic(kFmtColor);
+}
+
+void TPNGGraphic::LoadBackgroundColor(const uint8_t* ihdr) {
+  ReadDataAndCheckCRC();
+  const uint8_t* d = FRawBuffer.data();
+  const uint8_t depth = ihdr[8];
+  auto scale = [&](uint16_t v) -> uint8_t { return depth == 16 ? uint8_t(MulDiv16(v, 255, 65535)) : uint8_t(v); };
+  switch (ihdr[9]) {
+    case 2:
+    case 6:
+      if (FHeaderLength != 6) GraphicError(kFmtInvalid);
+      FBackgroundColor = TColor(scale(BE16(d)) | (scale(BE16(d + 2)) << 8) | (scale(BE16(d + 4)) << 16));
+      break;
+    case 0:
+    case 4: {
+      // The grey level as a grey colour, scaled like the rows.
+      if (FHeaderLength != 2) GraphicError(kFmtInvalid);
+      const uint16_t v = BE16(d);
+      uint8_t g = depth == 16 ? uint8_t(MulDiv16(v, 255, 65535))
+                              : (depth < 8 ? uint8_t(MulDiv16(uint16_t(v & ((1u << depth) - 1)), 255,
+                                                              uint16_t((1u << depth) - 1)))
+                                           : uint8_t(v));
+      FBackgroundColor = TColor(g | (g << 8) | (g << 16));
+      break;
+    }
+    case 3:
+      // The palette colour of that index, when there is one.
+      if (FHeaderLength != 1) GraphicError(kFmtInvalid);
+      if (FHasPalette && d[0] < FPalette.size()) {
+        const TPaletteEntry& e = FPalette[d[0]];
+        FBackgroundColor = TColor(e.peRed | (e.peGreen << 8) | (e.peBlue << 16));
+      }
+      break;
+    default: break;
+  }
+}
+
+void TPNGGraphic::LoadTransparency(const uint8_t* ihdr) {
+  ReadDataAndCheckCRC();
+  const uint8_t* d = FRawBuffer.data();
+  const uint8_t depth = ihdr[8];
+  auto scale = [&](uint16_t v) -> uint8_t { return depth == 16 ? uint8_t(MulDiv16(v, 255, 65535)) : uint8_t(v); };
+  switch (ihdr[9]) {
+    case 2:
+      if (FHeaderLength != 6) GraphicError(kFmtInvalid);
+      FTransparentColor = TColor(scale(BE16(d)) | (scale(BE16(d + 2)) << 8) | (scale(BE16(d + 4)) << 16));
+      break;
+    case 0: {
+      if (FHeaderLength != 2) GraphicError(kFmtInvalid);
+      const uint16_t v = BE16(d);
+      // Below 8 bits: the grey the palette shows for that level.
+      const uint8_t g = depth == 16 ? uint8_t(MulDiv16(v, 255, 65535))
+                        : depth < 8 ? uint8_t(MulDiv16(uint16_t(v & ((1u << depth) - 1)), 255,
+                                                       uint16_t((1u << depth) - 1)))
+                                    : uint8_t(v);
+      FTransparentColor = TColor(g | (g << 8) | (g << 16));
+      break;
+    }
+    case 3:
+      if (FHeaderLength > 256) GraphicError(kFmtInvalid);
+      break;
+    default: break;
+  }
+}
+
+void TPNGGraphic::ApplyFilter(uint8_t filter, uint8_t* line, const uint8_t* prev, uint8_t* target, uint32_t bpp,
+                              uint32_t bytesPerRow) {
+  (void)line;  // always reconstructed in place
+  uint8_t* t = target;
+  switch (filter) {
+    case 1:
+      for (uint32_t i = bpp; i < bytesPerRow; ++i) t[i] = uint8_t(t[i] + t[i - bpp]);
+      break;
+    case 2:
+      for (uint32_t i = 0; i < bytesPerRow; ++i) t[i] = uint8_t(t[i] + prev[i]);
+      break;
+    case 3:
+      for (uint32_t i = 0; i < bytesPerRow; ++i) {
+        const unsigned a = i >= bpp ? t[i - bpp] : 0;
+        t[i] = uint8_t(t[i] + ((a + prev[i]) >> 1));
+      }
+      break;
+    case 4:
+      for (uint32_t i = 0; i < bytesPerRow; ++i) {
+        const int a = i >= bpp ? t[i - bpp] : 0, b = prev[i], c = i >= bpp ? prev[i - bpp] : 0;
+        const int p = a + b - c;
+        const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+        const int pred = (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
+        t[i] = uint8_t(t[i] + pred);
+      }
+      break;
+    default: break;  // 0, and unknown filters leave the row as it is
+  }
+}
+
+void TPNGGraphic::ReadRow(uint8_t* buffer, uint32_t bytes) {
+  uint8_t* out = buffer;
+  uint32_t missing = bytes;
+  while (missing > 0) {
+    // The stream has ended but the picture wants more rows.
+    if (FDecoder->ZLibResult() == Z_STREAM_END) GraphicError(kFmtExtra);
+    if (FDecoder->GetAvailableInput() == 0 && FIDATSize == 0) {
+      while (IsChunk("IDAT") && FIDATSize == 0) {
+        ReadDataAndCheckCRC();
+        FCurrentSource = FRawBuffer.data();
+        FIDATSize = FHeaderLength;
+        LoadAndSwapHeader();
+      }
+      // The image data ended before the picture was complete.
+      if (FIDATSize == 0) GraphicError(kFmtCompression);
+    }
+    const uint8_t* src = FCurrentSource;
+    uint8_t* dst = out;
+    FDecoder->Decode(src, dst, FIDATSize, missing);
+    FIDATSize -= uint32_t(src - FCurrentSource);
+    FCurrentSource = src;
+    missing -= uint32_t(dst - out);
+    out = dst;
+    const int r = FDecoder->ZLibResult();
+    if (r == Z_STREAM_END) {
+      if (missing > 0 || FIDATSize > 0) GraphicError(kFmtExtra);
+      return;
+    }
+    if (r != Z_OK) GraphicError(kFmtCompression);
+  }
+}
+
+void TPNGGraphic::LoadIDAT(const uint8_t* ihdr) {
+  Progress(psStarting, "Transfering...");
+  if (PixelFormat() == pfDevice) FSourceBPP = SetupColorDepth(ihdr[9], ihdr[8]);
+  const uint32_t depth = ihdr[8];
+  const uint32_t samples = depth == 16 ? FSourceBPP / 2 : FSourceBPP;
+  const uint32_t width = FImageProperties.Width, height = FImageProperties.Height;
+  // Bitmap and row sizes must fit before anything is allocated.
+  size_t bitmapRow = 0;
+  if (!TacRaster::RowBytes(width, BitsPerPixel(), bitmapRow) || bitmapRow > MaxBytes / height)
+    GraphicError(kFmtInvalid);
+  const uint64_t rowSize64 = ((uint64_t(width) * depth + 7) / 8) * samples + 1;
+  if (rowSize64 > MaxBytes) GraphicError(kFmtInvalid);
+  const uint32_t rowSize = uint32_t(rowSize64);
+
+  if (FHasPalette) Palette() = FPalette;
+  SetSize(int32_t(width), int32_t(height));
+  // Background fill (shows only where no row is written).
+  {
+    const TColor bg = FBackgroundColor;
+    const uint8_t r = uint8_t(bg), g = uint8_t(bg >> 8), b = uint8_t(bg >> 16);
+    unsigned idx = 0;
+    if (PixelFormatBits(PixelFormat()) <= 8) {
+      int best = 1 << 30;
+      for (size_t i = 0; i < Palette().size(); ++i) {
+        const auto& e = Palette()[i];
+        const int d = (e.peRed - r) * (e.peRed - r) + (e.peGreen - g) * (e.peGreen - g) +
+                      (e.peBlue - b) * (e.peBlue - b);
+        if (d < best) best = d, idx = unsigned(i);
+      }
+    }
+    for (uint32_t y = 0; y < height; ++y) {
+      uint8_t* line = ScanLine(int32_t(y));
+      for (uint32_t x = 0; x < width; ++x) {
+        switch (PixelFormat()) {
+          case pf1bit: if (idx & 1) line[x >> 3] |= uint8_t(0x80 >> (x & 7)); break;
+          case pf4bit: line[x >> 1] |= uint8_t((x & 1) ? (idx & 15) : ((idx & 15) << 4)); break;
+          case pf8bit: line[x] = uint8_t(idx); break;
+          case pf24bit: line[3 * x] = b, line[3 * x + 1] = g, line[3 * x + 2] = r; break;
+          case pf32bit: line[4 * x] = b, line[4 * x + 1] = g, line[4 * x + 2] = r; break;
+          default: break;
+        }
+      }
+    }
+  }
+  if (FTransparentColor != clNone) {
+    TransparentColor = FTransparentColor;
+    Transparent = true;
+  }
+
+  std::vector<uint8_t> rowA(rowSize, 0), rowB(rowSize, 0);
+  uint8_t* current = rowA.data();
+  uint8_t* previous = rowB.data();
+  FIDATSize = 0;
+  FCurrentSource = nullptr;
+  if (!FImageProperties.Interlaced) {
+    for (uint32_t y = 0; y < height; ++y) {
+      ReadRow(current, rowSize);
+      ApplyFilter(current[0], current + 1, previous + 1, current + 1, FSourceBPP, rowSize - 1);
+      const void* src[1] = {current + 1};
+      FColorManager->ConvertRow(src, 1, ScanLine(int32_t(y)), width, 0xFF);
+      std::swap(current, previous);
+      FProgressRect.Top++, FProgressRect.Bottom++;
+    }
+  } else {
+    for (int pass = 0; pass < 7; ++pass) {
+      if (width <= kColumnStart[pass]) continue;
+      const uint32_t passWidth = (width + kColumnIncrement[pass] - 1 - kColumnStart[pass]) / kColumnIncrement[pass];
+      const uint32_t passRowSize = uint32_t(((uint64_t(depth) * passWidth + 7) / 8) * samples + 1);
+      std::fill(previous, previous + rowSize, 0);
+      for (uint32_t y = kRowStart[pass]; y < height; y += kRowIncrement[pass]) {
+        ReadRow(current, passRowSize);
+        ApplyFilter(current[0], current + 1, previous + 1, current + 1, FSourceBPP, passRowSize - 1);
+        const void* src[1] = {current + 1};
+        FColorManager->ConvertRow(src, 1, ScanLine(int32_t(y)), width, kPassMask[pass]);
+        std::swap(current, previous);
+        if (pass == 6) FProgressRect.Top++, FProgressRect.Bottom++;
+      }
+    }
+  }
+  while (IsChunk("IDAT")) {
+    ReadDataAndCheckCRC();
+    LoadAndSwapHeader();
+  }
+}

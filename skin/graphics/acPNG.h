@@ -1,0 +1,230 @@
+// PNG picture class of the skin library and the colour manager that turns
+// decoded PNG rows into bitmap scan lines. Decoding is portable; drawing on
+// a canvas and the "png" registration with TPicture live in the Windows part.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "classlib/rtl/Exceptions.h"
+#include "skin/graphics/acRaster.h"
+#include "skin/graphics/acStream.h"
+#include "skin/graphics/acZLibEx.h"
+
+MX_DECLARE_EXCEPTION(EColorConversionError, Exception)
+MX_DECLARE_EXCEPTION(EGraphicCompression, Exception)
+
+enum TColorScheme { csUnknown, csIndexed, csG, csGA, csRGB, csRGBA, csBGR, csBGRA, csCMY, csCMYK, csCIELab,
+                    csYCbCr, csPhotoYCC };
+
+enum TConvertOption { coAlpha, coApplyGamma, coNeedByteSwap, coLabByteRange, coLabChromaOffset };
+
+// A small set of TConvertOption.
+class TConvertOptions {
+ public:
+  constexpr TConvertOptions() = default;
+  constexpr TConvertOptions(std::initializer_list<TConvertOption> l) {
+    for (auto o : l) bits_ |= uint8_t(1u << o);
+  }
+  constexpr bool Has(TConvertOption o) const { return (bits_ >> o) & 1; }
+  constexpr void Include(TConvertOption o) { bits_ |= uint8_t(1u << o); }
+  constexpr void Exclude(TConvertOption o) { bits_ &= uint8_t(~(1u << o)); }
+  friend constexpr bool operator==(TConvertOptions, TConvertOptions) = default;
+
+ private:
+  uint8_t bits_ = 0;
+};
+
+enum TRawPaletteFormat { pfInterlaced8Triple, pfInterlaced8Quad, pfPlane8Triple, pfPlane8Quad, pfInterlaced16Triple,
+                         pfInterlaced16Quad, pfPlane16Triple, pfPlane16Quad };
+
+namespace Acpng {
+// first * second div third, product in 32 bits, quotient cut to 16 bits.
+uint16_t MulDiv16(uint16_t a, uint16_t b, uint16_t c);
+uint8_t ClampByte(int32_t v);
+// Reverses the bytes of count consecutive 32-bit values in place.
+void SwapLong(void* p, uint32_t count);
+extern bool UseACPng;
+extern const uint8_t PNGMagic[8];
+}  // namespace Acpng
+
+class TColorManager {
+ public:
+  TColorManager();
+
+  uint8_t SourceBitsPerSample() const { return FSourceBPS; }
+  uint8_t TargetBitsPerSample() const { return FTargetBPS; }
+  uint8_t SourceSamplesPerPixel() const { return FSourceSPP; }
+  uint8_t TargetSamplesPerPixel() const { return FTargetSPP; }
+  TColorScheme SourceColorScheme() const { return FSourceScheme; }
+  TColorScheme TargetColorScheme() const { return FTargetScheme; }
+  void SetSourceBitsPerSample(uint8_t v);
+  void SetTargetBitsPerSample(uint8_t v);
+  void SetSourceSamplesPerPixel(uint8_t v);
+  void SetTargetSamplesPerPixel(uint8_t v);
+  void SetSourceColorScheme(TColorScheme v);
+  void SetTargetColorScheme(TColorScheme v);
+  TConvertOptions SourceOptions() const { return FSourceOptions; }
+  TConvertOptions TargetOptions() const { return FTargetOptions; }
+  void SetSourceOptions(TConvertOptions o);
+  void SetTargetOptions(TConvertOptions o);
+
+  void SetGamma(float mainGamma, float displayGamma);
+  const uint8_t* GammaTable() const { return FGammaTable; }
+  float MainGamma() const { return FMainGamma; }
+  float DisplayGamma() const { return FDisplayGamma; }
+
+  TPixelFormat GetPixelFormat(int index) const;
+  // source: one pointer for interleaved samples, or one per sample plane.
+  void ConvertRow(const void* const* source, int sourceCount, void* target, uint32_t count, uint8_t mask);
+  std::vector<TPaletteEntry> CreateColorPalette(const void* const* data, int dataCount, TRawPaletteFormat format,
+                                                uint32_t colorCount, bool rgb);
+  std::vector<TPaletteEntry> CreateGrayscalePalette(bool minimumIsWhite) const;
+  void CreateYCbCrLookup();
+
+ private:
+  using TConversionMethod = void (TColorManager::*)(const void* const*, int, void*, uint32_t, uint8_t);
+  [[noreturn]] void Error(const char* message) const;
+  void PrepareConversion();
+  uint8_t Component8(uint16_t v16, bool swap, bool gamma) const;
+
+  void RowConvertIndexed8(const void* const*, int, void*, uint32_t, uint8_t);
+  void RowConvertIndexedSource16(const void* const*, int, void*, uint32_t, uint8_t);
+  void RowConvertIndexedTarget16(const void* const*, int, void*, uint32_t, uint8_t);
+  void RowConvertIndexedBoth16(const void* const*, int, void*, uint32_t, uint8_t);
+  void RowConvertGray(const void* const*, int, void*, uint32_t, uint8_t);
+  void RowConvertRGB2BGR(const void* const*, int, void*, uint32_t, uint8_t);
+  void RowConvertRGB2RGB(const void* const*, int, void*, uint32_t, uint8_t);
+  void RowConvertBGR2RGB(const void* const*, int, void*, uint32_t, uint8_t);
+  void RowConvertBGR2BGR(const void* const*, int, void*, uint32_t, uint8_t);
+  void RowConvertCMYK2BGR(const void* const*, int, void*, uint32_t, uint8_t);
+  void RowConvertCMYK2RGB(const void* const*, int, void*, uint32_t, uint8_t);
+  void RowConvertCIELAB2BGR(const void* const*, int, void*, uint32_t, uint8_t);
+  void RowConvertCIELAB2RGB(const void* const*, int, void*, uint32_t, uint8_t);
+  void RowConvertYCbCr2BGR(const void* const*, int, void*, uint32_t, uint8_t);
+  void RowConvertYCbCr2RGB(const void* const*, int, void*, uint32_t, uint8_t);
+  void RowConvertPhotoYCC2BGR(const void* const*, int, void*, uint32_t, uint8_t);
+  void RowConvertPhotoYCC2RGB(const void* const*, int, void*, uint32_t, uint8_t);
+
+  void ConvertRGBLike(const void* const* source, int sourceCount, void* target, uint32_t count, uint8_t mask,
+                      bool swapOrder);
+  enum class Kind { CMYK, Lab, YCC };
+  void ConvertToRGBLike(const void* const* source, int sourceCount, void* target, uint32_t count, uint8_t mask,
+                        Kind kind, bool toBGR);
+
+  bool FChanged = true;
+  uint8_t FSourceBPS = 8, FTargetBPS = 8, FSourceSPP = 3, FTargetSPP = 3;
+  TColorScheme FSourceScheme = csRGB, FTargetScheme = csBGR;
+  TConvertOptions FSourceOptions, FTargetOptions;
+  float FMainGamma = 1.0f, FDisplayGamma = 2.2f;
+  uint8_t FGammaTable[256] = {};
+  float FYCbCrCoefficients[3] = {0.299f, 0.587f, 0.114f};
+  int32_t FCrToRedTable[256] = {}, FCbToBlueTable[256] = {}, FCrToGreenTable[256] = {},
+          FCbToGreenTable[256] = {};
+  TConversionMethod FRowConversion = nullptr;
+};
+
+enum TImageOption { ioTiled, ioBigEndian, ioMinIsWhite, ioReversed, ioUseGamma };
+enum TCompressionType { ctUnknown, ctNone, ctLZ77 };
+
+struct TImageProperties {
+  uint32_t Options = 0;  // bits of TImageOption
+  uint32_t Width = 0, Height = 0;
+  TColorScheme ColorScheme = csUnknown;
+  uint8_t BitsPerSample = 0, SamplesPerPixel = 0, BitsPerPixel = 0;
+  TCompressionType Compression = ctUnknown;
+  float FileGamma = 1.0f;
+  bool Interlaced = false, HasAlpha = false;
+  uint8_t FilterMode = 0;
+  bool Has(TImageOption o) const { return (Options >> o) & 1; }
+};
+
+enum TProgressStage { psStarting, psRunning, psEnding };
+
+class TPNGGraphic;
+using TProgressEvent = void (*)(void* data, TPNGGraphic* sender, TProgressStage stage, uint8_t percentDone,
+                                bool redrawNow, const TRect& r, const std::string& msg);
+
+// Inflate of the PNG image data over zlib.
+class TLZ77Decoder {
+ public:
+  TLZ77Decoder(int flushMode, bool autoReset);
+  ~TLZ77Decoder();
+  TLZ77Decoder(const TLZ77Decoder&) = delete;
+  TLZ77Decoder& operator=(const TLZ77Decoder&) = delete;
+  void DecodeInit();
+  void Decode(const uint8_t*& source, uint8_t*& dest, uint32_t packedSize, uint32_t unpackedSize);
+  void DecodeEnd();
+  void Encode() {}
+  uint32_t GetAvailableInput() const { return FStream.avail_in; }
+  uint32_t GetAvailableOutput() const { return FStream.avail_out; }
+  int ZLibResult() const { return FZLibResult; }
+
+ private:
+  TZStreamRec FStream{};
+  int FZLibResult = 0;
+  int FFlushMode;
+  bool FAutoReset;
+  bool FInitialised = false;
+};
+
+class TPNGGraphic : public TacRaster {
+ public:
+  TPNGGraphic();
+  ~TPNGGraphic() override;
+  TPNGGraphic(const TPNGGraphic&) = delete;
+  TPNGGraphic& operator=(const TPNGGraphic&) = delete;
+
+  // Decodes one PNG from the stream's position; on success the stream stands
+  // after the IEND chunk. A bad file raises and leaves the picture empty.
+  virtual void LoadFromStream(TacStream& stream);
+  virtual void Assign(const TacRaster& source);
+  static bool CanLoad(const std::string& fileName);
+  static bool CanLoad(TacStream& stream);
+  bool ReadImageProperties(TacStream& stream, uint32_t imageIndex);
+
+  const TImageProperties& ImageProperties() const { return FImageProperties; }
+  TColorManager& ColorManager() { return *FColorManager; }
+  bool Reflected = false;
+  // Inherited bitmap state the loader sets.
+  bool Transparent = false;
+  TColor TransparentColor = clNone;
+  TProgressEvent OnProgress = nullptr;
+  void* OnProgressData = nullptr;
+
+ private:
+  bool IsChunk(const char* type) const;
+  uint32_t LoadAndSwapHeader();
+  void ReadDataAndCheckCRC();
+  uint32_t SetupColorDepth(uint8_t colorType, uint8_t bitDepth);
+  void LoadIDAT(const uint8_t* ihdr);
+  void LoadBackgroundColor(const uint8_t* ihdr);
+  void LoadTransparency(const uint8_t* ihdr);
+  void ReadRow(uint8_t* buffer, uint32_t bytes);
+  void ApplyFilter(uint8_t filter, uint8_t* line, const uint8_t* prevLine, uint8_t* target, uint32_t bpp,
+                   uint32_t bytesPerRow);
+  void Progress(TProgressStage stage, const std::string& msg);
+  [[noreturn]] void GraphicError(const std::string& message) const;
+  void Load(TacStream& stream);
+
+  std::unique_ptr<TColorManager> FColorManager;
+  TImageProperties FImageProperties;
+  // Load state.
+  TacStream* FStream = nullptr;
+  int64_t FStreamEnd = 0;
+  uint32_t FHeaderLength = 0;
+  char FHeaderType[4] = {};
+  uint32_t FCurrentCRC = 0;
+  std::vector<uint8_t> FRawBuffer;
+  const uint8_t* FCurrentSource = nullptr;
+  uint32_t FIDATSize = 0;
+  uint32_t FSourceBPP = 0;
+  std::vector<TPaletteEntry> FPalette;
+  bool FHasPalette = false;
+  TColor FBackgroundColor = 0xFFFFFF;
+  TColor FTransparentColor = clNone;
+  std::unique_ptr<TLZ77Decoder> FDecoder;
+  TRect FProgressRect;
+};

@@ -1,0 +1,122 @@
+// The PNG reader against libpng: every file is written by libpng, decoded by
+// both, and our bitmap is compared pixel by pixel with libpng's samples
+// mapped through the conversions our bitmap format defines.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "skin/graphics/acPNG.h"
+#include "skin/graphics/tests/PngTestFiles.h"
+
+using namespace pngref;
+
+namespace {
+
+// The gamma table of a new picture for a file gamma (8-bit samples).
+std::vector<uint8_t> GammaTable(bool on, double fileGamma) {
+  std::vector<uint8_t> t(256);
+  const long double g = 1.0L / ((long double)float(fileGamma) * (long double)2.2f);
+  for (int i = 0; i < 256; ++i)
+    t[i] = on ? uint8_t(std::llrint(std::pow(i / 255.0L, g) * 255)) : uint8_t(i);
+  return t;
+}
+
+TPixelFormat ExpectedFormat(int ct, int depth) {
+  switch (ct) {
+    case 0:
+    case 3: return depth == 1 ? pf1bit : depth <= 4 ? pf4bit : pf8bit;
+    case 2: return pf24bit;
+    case 4: return pf8bit;
+    default: return pf32bit;
+  }
+}
+
+uint8_t To8(uint16_t v, int depth) {
+  if (depth == 16) return uint8_t(uint32_t(v) * 255 / 65535);
+  return uint8_t(uint32_t(v) * 255 / ((1u << depth) - 1));
+}
+
+class PngAgainstLibpng : public ::testing::TestWithParam<ImageSpec> {};
+
+TEST_P(PngAgainstLibpng, DecodesLikeLibpng) {
+  const ImageSpec spec = GetParam();
+  const Bytes file = Encode(spec);
+  const Reference ref = DecodeWithLibpng(file);
+  TPNGGraphic g;
+  TacMemoryStream s(file);
+  g.LoadFromStream(s);
+  EXPECT_EQ(s.Position(), int64_t(file.size()));  // left after IEND
+  ASSERT_EQ(uint32_t(g.Width()), ref.width);
+  ASSERT_EQ(uint32_t(g.Height()), ref.height);
+  ASSERT_EQ(g.PixelFormat(), ExpectedFormat(spec.colorType, spec.depth));
+  EXPECT_EQ(g.ImageProperties().Interlaced, spec.interlace);
+  const std::vector<uint8_t> gt = GammaTable(ref.hasGamma, ref.gamma);
+
+  for (uint32_t y = 0; y < ref.height; ++y)
+    for (uint32_t x = 0; x < ref.width; ++x) {
+      const TsColor p = g.PixelBGRA(int(x), int(y));
+      uint8_t r = 0, gr = 0, b = 0;
+      int a = -1;
+      switch (spec.colorType) {
+        case 0:
+        case 4: {
+          // Greys: 16-bit rows are scaled without gamma, the palette carries it.
+          r = gr = b = gt[To8(ref.Sample(x, y, 0), spec.depth)];
+          break;
+        }
+        case 3: {
+          const uint16_t idx = ref.Sample(x, y, 0);
+          ASSERT_LT(size_t(idx) * 3 + 2, ref.palette.size());
+          r = gt[ref.palette[idx * 3]], gr = gt[ref.palette[idx * 3 + 1]], b = gt[ref.palette[idx * 3 + 2]];
+          break;
+        }
+        default: {
+          auto c = [&](int i) { return gt[spec.depth == 16 ? To8(ref.Sample(x, y, i), 16) : ref.Sample(x, y, i)]; };
+          r = c(0), gr = c(1), b = c(2);
+          if (spec.colorType == 6) a = spec.depth == 16 ? To8(ref.Sample(x, y, 3), 16) : ref.Sample(x, y, 3);
+        }
+      }
+      ASSERT_EQ(p.R, r) << x << "," << y;
+      ASSERT_EQ(p.G, gr) << x << "," << y;
+      ASSERT_EQ(p.B, b) << x << "," << y;
+      if (a >= 0) {
+        ASSERT_EQ(p.A, a) << x << "," << y;
+      }
+    }
+
+  // tRNS of grey and RGB images becomes the transparent colour.
+  const bool transparent = ref.hasTrns && (spec.colorType == 0 || spec.colorType == 2);
+  EXPECT_EQ(g.Transparent, transparent);
+  if (transparent) {
+    const TColor tc = g.TransparentColor;
+    if (spec.colorType == 0) {
+      const uint8_t v = To8(ref.trnsGrey, spec.depth);
+      EXPECT_EQ(tc, TColor(v | (v << 8) | (v << 16)));
+    } else {
+      auto sc = [&](uint16_t v) { return spec.depth == 16 ? To8(v, 16) : uint8_t(v); };
+      EXPECT_EQ(tc, TColor(sc(ref.trnsR) | (sc(ref.trnsG) << 8) | (sc(ref.trnsB) << 16)));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PngAgainstLibpng, ::testing::ValuesIn(ReferenceSpecs()),
+                         [](const ::testing::TestParamInfo<ImageSpec>& i) { return i.param.Name(); });
+
+TEST(PngAgainstLibpng, OnePictureDecodesTheWholeTableInTurn) {
+  // One picture object reused for every file decodes each as a fresh one.
+  TPNGGraphic reused;
+  for (const ImageSpec& spec : ReferenceSpecs()) {
+    const Bytes file = Encode(spec);
+    TacMemoryStream a(file), b(file);
+    reused.LoadFromStream(a);
+    TPNGGraphic fresh;
+    fresh.LoadFromStream(b);
+    ASSERT_EQ(reused.PixelFormat(), fresh.PixelFormat()) << spec.Name();
+    ASSERT_EQ(reused.Palette(), fresh.Palette()) << spec.Name();
+    for (int y = 0; y < fresh.Height(); ++y)
+      for (int x = 0; x < fresh.Width(); ++x)
+        ASSERT_EQ(reused.PixelBGRA(x, y), fresh.PixelBGRA(x, y)) << spec.Name();
+  }
+}
+
+}  // namespace
