@@ -50,7 +50,8 @@ int CxCardEngine::T1Build() {
   // Three failed attempts (or more) end the step.
   if (t1Retries >= 3) {
     if ((t1Resynch & 0x8000) && (t1Resynch & 0x7FFF) < 2) {
-      setState(5);
+      // The RESYNCH request goes out now, not after a pending R-block.
+      t1State = 5;
       ++t1Resynch;
     } else {
       T1UpdateRetryCounters();

@@ -196,7 +196,7 @@ Bytes T1Card::NextResponseBlock() {
 }
 
 std::vector<Out> T1Card::OnByte(uint8_t byte, bool parityError) {
-  if (pulled || mute) return {};
+  if (pulled) return {};
   rx_.push_back(byte);
   if (parityError) rx_[0] ^= 0x40;  // poison the block: its LRC check fails
   if (rx_.size() < 3 || rx_.size() < size_t{rx_[2]} + 4u) return {};
@@ -208,6 +208,7 @@ std::vector<Out> T1Card::OnByte(uint8_t byte, bool parityError) {
 std::vector<Out> T1Card::OnBlock(const Bytes& block) {
   ++blockIndex_;
   blocksIn.push_back(block);
+  if (mute) return {};
   if (pullOn.erase(blockIndex_)) {
     pulled = true;
     return {};
