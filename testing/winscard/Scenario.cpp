@@ -1,0 +1,137 @@
+#include "testing/winscard/Scenario.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace mxtest {
+
+namespace {
+
+bool ParseNumber(const std::string& s, int base, uint64_t& out) {
+  if (s.empty()) return false;
+  try {
+    size_t used = 0;
+    unsigned long long v = std::stoull(s, &used, base);
+    if (used != s.size()) return false;
+    out = v;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+std::string Trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return {};
+  size_t e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+std::optional<Scenario> ParseScenario(const std::string& text, std::string& error) {
+  Scenario sc;
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  bool insertSeen = false;
+  auto fail = [&](const std::string& why) {
+    error = "line " + std::to_string(lineNo) + ": " + why;
+    return std::nullopt;
+  };
+  while (std::getline(in, line)) {
+    ++lineNo;
+    size_t hash = line.find('#');
+    if (hash != std::string::npos) line.resize(hash);
+    line = Trim(line);
+    if (line.empty()) continue;
+    std::istringstream words(line);
+    std::string cmd;
+    words >> cmd;
+    std::string rest;
+    std::getline(words, rest);
+    rest = Trim(rest);
+    std::istringstream args(rest);
+    if (cmd == "reader") {
+      if (rest.empty()) return fail("reader needs a name");
+      sc.readers.push_back(rest);
+    } else if (cmd == "no-readers") {
+      sc.readers.clear();
+      sc.readers.push_back(std::string());  // marker: explicitly none
+    } else if (cmd == "no-service") {
+      sc.noService = true;
+    } else if (cmd == "card") {
+      std::string v, f, lc;
+      args >> v >> f >> lc;
+      uint64_t nv, nf, nlc = 0x10;
+      if (!ParseNumber(v, 16, nv) || nv > 0xFFFF || !ParseNumber(f, 10, nf) || nf > 8)
+        return fail("card <hex version> <files 0..8> [hex life cycle]");
+      if (!lc.empty() && (!ParseNumber(lc, 16, nlc) || nlc > 0xFF)) return fail("bad life-cycle byte");
+      sc.version = uint16_t(nv), sc.files = int(nf), sc.lifeCycle = uint8_t(nlc);
+    } else if (cmd == "sample") {
+      sc.sample = true;
+    } else if (cmd == "image") {
+      if (rest.empty()) return fail("image needs a path");
+      sc.imagePath = rest;
+    } else if (cmd == "save") {
+      if (rest.empty()) return fail("save needs a path");
+      sc.savePath = rest;
+    } else if (cmd == "trace") {
+      if (rest.empty()) return fail("trace needs a path");
+      sc.tracePath = rest;
+    } else if (cmd == "fault") {
+      std::string ins, nth, kind, value;
+      args >> ins >> nth >> kind >> value;
+      ScenarioFault f;
+      uint64_t n1, n2;
+      if (!ParseNumber(ins, 16, n1) || n1 > 0xFF || !ParseNumber(nth, 10, n2))
+        return fail("fault <hex ins> <nth> mute|status <sw>|length <delta>");
+      f.ins = uint8_t(n1), f.nth = size_t(n2), f.kind = kind;
+      if (kind == "status") {
+        uint64_t sw;
+        if (!ParseNumber(value, 16, sw) || sw > 0xFFFF) return fail("fault status needs a hex status word");
+        f.value = long(sw);
+      } else if (kind == "length") {
+        try {
+          size_t used = 0;
+          f.value = std::stol(value, &used);
+          if (used != value.size()) return fail("bad length delta");
+        } catch (...) {
+          return fail("bad length delta");
+        }
+      } else if (kind != "mute") {
+        return fail("unknown fault kind '" + kind + "'");
+      }
+      sc.faults.push_back(f);
+    } else if (cmd == "at") {
+      std::string ms, what, arg;
+      args >> ms >> what >> arg;
+      ScenarioEvent ev;
+      if (!ParseNumber(ms, 10, ev.atMs)) return fail("at <ms> <event>");
+      static const char* const kEvents[] = {"insert", "remove", "mute", "unmute",
+                                            "reader-error", "reader-ok", "remove-after"};
+      if (std::find(std::begin(kEvents), std::end(kEvents), what) == std::end(kEvents))
+        return fail("unknown event '" + what + "'");
+      if (what == "remove-after" && !ParseNumber(arg, 10, ev.arg)) return fail("remove-after <n>");
+      ev.what = what;
+      if (what == "insert") insertSeen = true;
+      sc.events.push_back(ev);
+    } else {
+      return fail("unknown directive '" + cmd + "'");
+    }
+  }
+  if (sc.readers.empty()) sc.readers.push_back("OMNIKEY CardMan 3x21 0");
+  if (sc.readers.size() == 1 && sc.readers[0].empty()) sc.readers.clear();
+  std::stable_sort(sc.events.begin(), sc.events.end(),
+                   [](const ScenarioEvent& a, const ScenarioEvent& b) { return a.atMs < b.atMs; });
+  // A card that is inserted later is not there at the start.
+  if (insertSeen) {
+    for (const ScenarioEvent& e : sc.events) {
+      if (e.what == "insert") { sc.cardAtStart = false; break; }
+      if (e.what == "remove") break;
+    }
+  }
+  return sc;
+}
+
+}  // namespace mxtest

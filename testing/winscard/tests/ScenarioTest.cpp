@@ -1,0 +1,67 @@
+#include "testing/winscard/Scenario.h"
+
+#include <gtest/gtest.h>
+
+namespace mxtest {
+namespace {
+
+TEST(WinscardScenario, FullScenarioParses) {
+  std::string err;
+  auto sc = ParseScenario(
+      "# a card that comes and goes\n"
+      "reader OMNIKEY CardMan 4040 0\n"
+      "reader Other Reader 1   \n"
+      "card C002 3 20\n"
+      "sample\n"
+      "fault B0 2 status 6A82\n"
+      "fault D6 0 length -3\n"
+      "save C:\\out.chi\n"
+      "at 900 remove\n"
+      "at 100 insert\n"
+      "at 1500 remove-after 4\n",
+      err);
+  ASSERT_TRUE(sc) << err;
+  EXPECT_EQ(sc->readers, (std::vector<std::string>{"OMNIKEY CardMan 4040 0", "Other Reader 1"}));
+  EXPECT_EQ(sc->version, 0xC002);
+  EXPECT_EQ(sc->files, 3);
+  EXPECT_EQ(sc->lifeCycle, 0x20);
+  EXPECT_TRUE(sc->sample);
+  ASSERT_EQ(sc->faults.size(), 2u);
+  EXPECT_EQ(sc->faults[0].ins, 0xB0);
+  EXPECT_EQ(sc->faults[0].value, 0x6A82);
+  EXPECT_EQ(sc->faults[1].value, -3);
+  EXPECT_EQ(sc->savePath, "C:\\out.chi");
+  // Events come sorted by time; the first insert means no card at the start.
+  ASSERT_EQ(sc->events.size(), 3u);
+  EXPECT_EQ(sc->events[0].what, "insert");
+  EXPECT_EQ(sc->events[2].arg, 4u);
+  EXPECT_FALSE(sc->cardAtStart);
+}
+
+TEST(WinscardScenario, DefaultsAndReaderlessScenarios) {
+  std::string err;
+  auto sc = ParseScenario("", err);
+  ASSERT_TRUE(sc);
+  EXPECT_EQ(sc->readers, std::vector<std::string>{"OMNIKEY CardMan 3x21 0"});
+  EXPECT_TRUE(sc->cardAtStart);
+  sc = ParseScenario("no-readers\nat 10 remove\nat 20 insert\n", err);
+  ASSERT_TRUE(sc);
+  EXPECT_TRUE(sc->readers.empty());
+  EXPECT_TRUE(sc->cardAtStart);  // removed first, so it was there before
+}
+
+TEST(WinscardScenario, BadLinesNameTheirLine) {
+  const char* bad[] = {
+      "reader\n",           "card XYZ 4\n",          "card C806 9\n",       "fault B0 1 explode\n",
+      "fault ZZ 1 mute\n",  "fault B0 1 status\n",   "at soon insert\n",    "at 5 explode\n",
+      "at 5 remove-after\n", "teleport\n",           "fault B0 1 length x\n",
+  };
+  for (const char* text : bad) {
+    std::string err;
+    EXPECT_FALSE(ParseScenario(std::string("# first\n") + text, err)) << text;
+    EXPECT_EQ(err.rfind("line 2:", 0), 0u) << text << " -> " << err;
+  }
+}
+
+}  // namespace
+}  // namespace mxtest
