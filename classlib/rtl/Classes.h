@@ -263,7 +263,6 @@ class TCollection : public TPersistent {
   std::vector<TCollectionItem*> items_;
   Integer updateCount_ = 0;
   Integer nextId_ = 0;
-  bool clearing_ = false;
 };
 
 // A collection that answers GetOwner with the component (or persistent) that
@@ -281,6 +280,13 @@ class TOwnedCollection : public TCollection {
 
 // ---------------------------------------------------------------------------
 // Class-by-name registry (the form reader creates components through it).
+
+// <windows.h> maps RegisterClass to RegisterClassA/W. Declare ours with the
+// macro out of the way and give the A/W spellings too, so a call written
+// after <windows.h> still reaches us.
+#pragma push_macro("RegisterClass")
+#undef RegisterClass
+
 namespace Classes {
 
 // Makes a class findable by name. Its factory comes from its TypInfo
@@ -299,8 +305,15 @@ TComponent* CreateComponent(TClass AClass, TComponent* AOwner);
 TCollectionItem* CreateCollectionItem(TClass AClass, TCollection* ACollection);
 TObject* CreateObject(TClass AClass);
 
-// Registers the classes of this unit (start-up list entry).
+// Start-up list entries. Initialization registers this unit's classes
+// (again, if called again). Finalization forgets every registration of every
+// unit, so it runs last of all class-registering units.
 void Initialization();
 void Finalization();
 
+inline void RegisterClassA(TClass AClass) { RegisterClass(AClass); }
+inline void RegisterClassW(TClass AClass) { RegisterClass(AClass); }
+
 }  // namespace Classes
+
+#pragma pop_macro("RegisterClass")

@@ -133,8 +133,10 @@ using TShiftState = Set<TShiftStateItem>;
 
 // ---------------------------------------------------------------------------
 // Metaclasses. Every class derived from TObject declares MX_CLASS(Name, Parent)
-// in its body. That gives it a constant-initialised metaclass (name and parent,
-// nothing runs at start-up) and makes ClassType()/ClassName() exact. Factories,
+// first in its body (the macro leaves the access at private). That gives it a
+// constant-initialised metaclass (name and parent, nothing runs at start-up)
+// and makes ClassType()/ClassName() exact; a class without it reports its
+// parent's name. It also defines `Inherited` as the parent class. Factories,
 // published properties and the class-by-name lookup are added by explicit
 // registration (see TypInfo.h, Classes::RegisterClass).
 class TObject;
@@ -214,6 +216,20 @@ namespace System {
 
 // Null-safe Free: BeforeDestruction, then the virtual destructor.
 void Free(TObject* obj);
+
+// new T(args...) followed by AfterConstruction, as the class factories do;
+// if AfterConstruction raises, the object is freed again.
+template <class T, class... A>
+T* Create(A&&... args) {
+  T* obj = new T(std::forward<A>(args)...);
+  try {
+    obj->AfterConstruction();
+  } catch (...) {
+    Free(obj);
+    throw;
+  }
+  return obj;
+}
 
 template <class T>
 void FreeAndNil(T*& obj) {

@@ -14,7 +14,8 @@
 //   Typinfo::Register<TFM_Kennwort>()
 //       .Method<&TFM_Kennwort::Bt_OkClick>("Bt_OkClick");
 //
-// The value type of a property comes from its getter: bool, integers, enums,
+// Register from a static member function (or a friend) of the class when the
+// accessors are private. The value type of a property comes from its getter: bool, integers, enums,
 // Set<E>, floating point, AnsiString, pointers to TObject classes, Event<Sig>.
 // Properties of parents come through the parent's registration; look-up is
 // case-insensitive. A missing property reads as -1 / "" / 0 / nil and writing

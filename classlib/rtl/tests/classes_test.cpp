@@ -1,3 +1,8 @@
+#ifdef _WIN32
+// The registry must stay reachable with the platform's macros in scope.
+#include <windows.h>
+#endif
+
 #include "classlib/rtl/Classes.h"
 
 #include <gtest/gtest.h>
@@ -337,6 +342,8 @@ TEST_F(ClassesTest, ClassRegistryRefusesASecondClassOfTheSameName) {
   Typinfo::Register<TProbe>();  // again: fine
   Classes::UnRegisterClass(TProbe::StaticClass());
   EXPECT_EQ(Classes::GetClass("TProbe"), nullptr);
+  Classes::RegisterClass(TProbe::StaticClass());
+  EXPECT_EQ(Classes::GetClass("TProbe"), TProbe::StaticClass());
 }
 
 TEST_F(ClassesTest, FinalizationForgetsRegistrationsAndInitializationRestoresThem) {
@@ -515,6 +522,16 @@ TEST_F(CollectionTest, AssignCopiesItemsAndRefusesOtherClasses) {
   EXPECT_EQ(cols.Count(), 2);
   TPen pen;
   EXPECT_THROW(cols.Assign(&pen), EAssignError);
+}
+
+TEST_F(CollectionTest, ItemsCreatedInCodeAreAnnouncedByCreate) {
+  auto* a = System::Create<TColumn>(&cols);
+  EXPECT_EQ(log, (Log{"added 0", "update all"}));
+  EXPECT_EQ(a->Collection(), &cols);
+  // Joining a collection of another item class is refused and undone.
+  TCollection plain(TProbe::StaticClass());
+  EXPECT_THROW(System::Create<TColumn>(&plain), EInvalidOperation);
+  EXPECT_EQ(plain.Count(), 0);
 }
 
 TEST_F(CollectionTest, CollectionWithoutFactoryRaisesOnAdd) {

@@ -178,6 +178,27 @@ TEST(EventTest, UntypedMethodsKeepTheirSignature) {
   EXPECT_FALSE(TNotifyEvent::FromMethod(TMethod{}));
 }
 
+class TBase : public TObject {
+  MX_CLASS(TBase, TObject)
+ public:
+  virtual int Kind(int x) { return x; }
+};
+
+class TDerived : public TBase {
+  MX_CLASS(TDerived, TBase)
+ public:
+  int Kind(int x) override { return -x; }
+};
+
+TEST(EventTest, BoundVirtualMethodsDispatchOnTheObject) {
+  TDerived d;
+  TBase b;
+  TIntEvent viaBase = System::MethodOf<&TBase::Kind>(&d);
+  EXPECT_EQ(viaBase(3), -3);
+  EXPECT_EQ(TIntEvent(System::MethodOf<&TBase::Kind>(&b))(3), 3);
+  EXPECT_TRUE(viaBase == System::MethodOf<&TBase::Kind>(static_cast<TBase*>(&d)));
+}
+
 TEST(EventTest, CallingAnUnassignedEventRaises) {
   TNotifyEvent e;
   EXPECT_THROW(e(nullptr), EInvalidOperation);
