@@ -137,6 +137,8 @@ class TComponent : public TPersistent {
   // After the whole tree was read and its references fixed up.
   virtual void Loaded();
   virtual void GetChildren(TGetChildProc Proc, TComponent* Root);
+  // Default: the reader's/writer's own procedure for the component's data
+  // (see Classes::SetStreamingProcs).
   virtual void ReadState(TReader* Reader);
   virtual void WriteState(TWriter* Writer);
 
