@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "skin/graphics/acPNG.h"
 #include "skin/graphics/tests/PngTestFiles.h"
@@ -36,12 +38,14 @@ uint8_t To8(uint16_t v, int depth) {
   return uint8_t(uint32_t(v) * 255 / ((1u << depth) - 1));
 }
 
-class PngAgainstLibpng : public ::testing::TestWithParam<ImageSpec> {};
+struct FileSpec {
+  int colorType, depth;
+  bool interlace;
+};
 
-TEST_P(PngAgainstLibpng, DecodesLikeLibpng) {
-  const ImageSpec spec = GetParam();
-  const Bytes file = Encode(spec);
+void CompareWithLibpng(const Bytes& file) {
   const Reference ref = DecodeWithLibpng(file);
+  const FileSpec spec{ref.colorType, ref.depth, file[8 + 8 + 12] != 0};
   TPNGGraphic g;
   TacMemoryStream s(file);
   g.LoadFromStream(s);
@@ -97,6 +101,24 @@ TEST_P(PngAgainstLibpng, DecodesLikeLibpng) {
       EXPECT_EQ(tc, TColor(sc(ref.trnsR) | (sc(ref.trnsG) << 8) | (sc(ref.trnsB) << 16)));
     }
   }
+}
+
+class PngAgainstLibpng : public ::testing::TestWithParam<ImageSpec> {};
+
+TEST_P(PngAgainstLibpng, DecodesLikeLibpng) { CompareWithLibpng(Encode(GetParam())); }
+
+TEST(PngAgainstLibpng, FilesWrittenWithoutLibpng) {
+  // The fuzz seeds: split image data, every filter per row, bKGD, tRNS, gAMA.
+  const auto dir = std::filesystem::path(MX_TESTDATA_DIR) / "corpus" / "png_reader_fuzz";
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    std::ifstream f(e.path(), std::ios::binary);
+    const Bytes file{std::istreambuf_iterator<char>(f), {}};
+    SCOPED_TRACE(e.path().filename().string());
+    CompareWithLibpng(file);
+    ++files;
+  }
+  EXPECT_GE(files, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PngAgainstLibpng, ::testing::ValuesIn(ReferenceSpecs()),
