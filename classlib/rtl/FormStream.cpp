@@ -4,6 +4,7 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -985,7 +986,8 @@ class TextParser {
     }
     bool wide = false, needUnicode = false;
     for (const auto& c : all) {
-      if (c.kind == StrChar::WideEscape) wide = true;
+      // #8364 is the CP1252 byte 0x80; only what CP1252 lacks makes a wide string.
+      if (c.kind == StrChar::WideEscape && UnicodeToCp1252(c.value) < 0) wide = true;
       if (c.kind == StrChar::Literal && UnicodeToCp1252(c.value) < 0) needUnicode = true;
     }
     if (!wide && !needUnicode) {
@@ -1167,6 +1169,8 @@ class TextParser {
       Next();
       Expect(']');
     }
+    // A length byte of 0xF0 or more would read back as the prefix byte.
+    if (className.size() >= 0xF0) Error("Class name too long");
     w_.WritePrefix(flags, pos);
     w_.WriteStr(className);
     w_.WriteStr(objectName);
@@ -1271,7 +1275,11 @@ class TextWriter {
     }
   }
 
-  static Piece Escape(std::uint32_t v) { return {false, "#" + std::to_string(v)}; }
+  static Piece Escape(std::uint32_t v) {
+    std::string s(1, '#');
+    s += std::to_string(v);
+    return {false, s};
+  }
   static bool Printable(std::uint32_t c) { return c >= 0x20 && c < 0x7F && c != '\''; }
 
   void WriteNarrow(const std::string& s, int depth, bool afterEquals) {
@@ -1326,15 +1334,12 @@ class TextWriter {
   static std::string Currency(std::int64_t v) {
     const bool neg = v < 0;
     const std::uint64_t m = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    std::string s = (neg ? "-" : "") + std::to_string(m / 10000);
-    std::uint64_t frac = m % 10000;
-    if (frac) {
-      std::string f = std::to_string(frac);
-      f.insert(0, 4 - f.size(), '0');
-      while (f.back() == '0') f.pop_back();
-      s += '.' + f;
-    }
-    return s + 'c';
+    char buf[40];
+    int n = std::snprintf(buf, sizeof buf, "%s%llu.%04llu", neg ? "-" : "",
+                          static_cast<unsigned long long>(m / 10000), static_cast<unsigned long long>(m % 10000));
+    while (buf[n - 1] == '0') --n;
+    if (buf[n - 1] == '.') --n;
+    return std::string(buf, static_cast<std::size_t>(n)) + 'c';
   }
 
   void ConvertValue(int depth, bool afterEquals) {

@@ -194,6 +194,8 @@ TEST(FormStreamText, ByteExactEncodings) {
       {"Caption = 'l\xC3\xB6schen'", Str("Caption"), B({vaString, 7, 'l', 0xF6, 's', 'c', 'h', 'e', 'n'})},
       {"Caption = '\xE2\x82\xAC'", Str("Caption"), B({vaString, 1, 0x80})},
       {"Caption = 'x'#937", Str("Caption"), B({vaWString, 2, 0, 0, 0, 'x', 0, 0xA9, 0x03})},
+      {"Caption = 'x'#8364", Str("Caption"), B({vaString, 2, 'x', 0x80})},
+      {"Caption = #8364#937", Str("Caption"), B({vaWString, 2, 0, 0, 0, 0xAC, 0x20, 0xA9, 0x03})},
       {"Caption = '\xCE\xA9'", Str("Caption"), B({vaUTF8String, 2, 0, 0, 0, 0xCE, 0xA9})},
       {"Caption = ''", Str("Caption"), B({vaString, 0})},
       {"Align = alTop", Str("Align"), B({vaIdent, 5, 'a', 'l', 'T', 'o', 'p'})},
@@ -268,6 +270,9 @@ TEST(FormStreamText, ParserErrorsNameTheLine) {
       {"object A: TA\nend\nobject B: TB\nend\n", "End of text"},
       {"thing A: TA\nend\n", "'object' expected"},
       {"", "'object' expected"},
+      {"object A: TAxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+       "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+       "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\nend\n", "Class name too long"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -475,5 +480,5 @@ TEST(FormStreamWriter, RefusesWhatTheFormatCannotHold) {
   TValueWriter w;
   EXPECT_THROW(w.WriteStr(std::string(256, 'a')), EWriteError);
   EXPECT_THROW(w.WriteSet({"a", ""}), EWriteError);
-  EXPECT_THROW(ObjectTextToBinary("object A: T" + std::string(300, 'x') + "\nend\n"), EWriteError);
+  EXPECT_THROW(ObjectTextToBinary(OnePropertyText(std::string(300, 'x') + " = 1")), EWriteError);
 }
