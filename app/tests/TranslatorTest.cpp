@@ -168,7 +168,9 @@ TEST(ResourceTable, IdsAreSortedAndKeysUnique) {
   ASSERT_FALSE(t.empty());
   std::set<std::string> keys;
   for (size_t i = 0; i < t.size(); ++i) {
-    if (i > 0) EXPECT_LT(t[i - 1].first, t[i].first);
+    if (i > 0) {
+      EXPECT_LT(t[i - 1].first, t[i].first);
+    }
     EXPECT_TRUE(keys.insert(t[i].second).second) << t[i].second;
   }
   std::string key;
