@@ -105,7 +105,9 @@ TEST_P(T0Fixture, BadApdusNeverTouchTheLine) {
     rig->Exchange(apdu, &ok);
     EXPECT_FALSE(ok);
     // The presence poll may talk to a command reader; no card bytes go out.
-    if (GetParam() == 1) EXPECT_EQ(rig->line.hostWritten.size(), written);
+    if (GetParam() == 1) {
+      EXPECT_EQ(rig->line.hostWritten.size(), written);
+    }
     EXPECT_TRUE(card.commands.empty());
   }
   bool ok = true;
@@ -234,7 +236,9 @@ TEST(T0Inverse, BothReaders) {
     ASSERT_TRUE(rig.PowerOn()) << kind;
     EXPECT_EQ(rig.engine.atr.inverse, 1);
     EXPECT_EQ(rig.port.parity, 1);  // odd
-    if (kind == 2) EXPECT_EQ(command.commandsSeen[command.commandsSeen.size() - 2], 0x1A);
+    if (kind == 2) {
+      EXPECT_EQ(command.commandsSeen[command.commandsSeen.size() - 2], 0x1A);
+    }
     bool ok = false;
     EXPECT_EQ(rig.Exchange({0x00, 0xB0, 0x00, 0x02, 0x03}, &ok), Sw({3, 4, 5}, 0x90, 0x00)) << kind;
     EXPECT_TRUE(ok);

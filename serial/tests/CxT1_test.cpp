@@ -176,7 +176,7 @@ TEST_P(T1Fixture, DamagedAnswersAreRequestedAgain) {
     std::function<void(T1Fixture&)> inject;
     uint8_t rPcb;
   } cases[] = {
-      {"wrong LRC", [](T1Fixture& f) { f.card.corruptOn = {f.card.blocksIn.size() + 1}; }, 0x81},
+      {"wrong LRC", [](T1Fixture& f) { f.card.corruptOn = {static_cast<int>(f.card.blocksIn.size()) + 1}; }, 0x81},
       {"parity error", [](T1Fixture& f) {
          // A byte of the card's answer (after the echoes of the block sent).
          const int echoes = f.GetParam() == 1 ? 10 : 10;
@@ -187,7 +187,7 @@ TEST_P(T1Fixture, DamagedAnswersAreRequestedAgain) {
          f.rig->line.loseDeviceBytes = {f.rig->line.deviceBytesSent + 10 + 4 +
                                         (f.GetParam() == 2 ? 2 : 0)};
        }, 0x82},
-      {"truncated", [](T1Fixture& f) { f.card.truncateOn = {f.card.blocksIn.size() + 1}; }, 0x82},
+      {"truncated", [](T1Fixture& f) { f.card.truncateOn = {static_cast<int>(f.card.blocksIn.size()) + 1}; }, 0x82},
   };
   Start();
   bool ok = false;

@@ -170,8 +170,12 @@ void T1Card::Reset() {
 uint32_t T1Card::BwtUs() const { return (1u << bwi) * 100000u + 11000000u / 9600u; }
 
 Bytes T1Card::MakeBlock(uint8_t pcb, const Bytes& inf) const {
-  Bytes b = {0x00, pcb, static_cast<uint8_t>(inf.size())};
-  b.insert(b.end(), inf.begin(), inf.end());
+  Bytes b;
+  b.reserve(inf.size() + 4);
+  b.push_back(0x00);
+  b.push_back(pcb);
+  b.push_back(static_cast<uint8_t>(inf.size()));
+  for (uint8_t x : inf) b.push_back(x);
   uint8_t lrc = 0;
   for (uint8_t x : b) lrc ^= x;
   b.push_back(lrc);
