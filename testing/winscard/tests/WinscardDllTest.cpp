@@ -38,10 +38,18 @@ MX_IMPORT LONG WINAPI SCardGetStatusChangeA(ULONG_PTR, DWORD, ReaderState*, DWOR
 MX_IMPORT LONG WINAPI SCardConnectA(ULONG_PTR, LPCSTR, DWORD, DWORD, ULONG_PTR*, DWORD*);
 MX_IMPORT LONG WINAPI SCardDisconnect(ULONG_PTR, DWORD);
 MX_IMPORT LONG WINAPI SCardTransmit(ULONG_PTR, const IoRequest*, const BYTE*, DWORD, IoRequest*, BYTE*, DWORD*);
-MX_IMPORT void WINAPI MxWinscardReload();
 MX_IMPORT const IoRequest g_rgSCardT1Pci;
 
 namespace {
+
+// Test-only export of our DLL; not in the system's import library.
+void MxWinscardReload() {
+  using Fn = void(WINAPI*)();
+  static Fn fn = reinterpret_cast<Fn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("winscard.dll"), "MxWinscardReload")));
+  ASSERT_NE(fn, nullptr) << "not the test winscard.dll";
+  fn();
+}
 
 constexpr LONG kTimeout = LONG(0x8010000A);
 constexpr LONG kNoSmartcard = LONG(0x8010000C);
