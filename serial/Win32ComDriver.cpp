@@ -33,6 +33,8 @@ class Win32ComDriver final : public CxCommDriver {
     return true;
   }
   void CloseEvents() override {
+    // Ends a pending modem-event wait before its event goes away.
+    if (handle_ != INVALID_HANDLE_VALUE && modem_.hEvent) SetCommMask(handle_, 0);
     for (OVERLAPPED* o : {&modem_, &write_, &read_}) {
       if (o->hEvent) CloseHandle(o->hEvent);
       ZeroMemory(o, sizeof *o);

@@ -71,6 +71,25 @@ TEST_F(MemoryFixture, TwoWireCard) {
   // Without the PIN nothing is written.
   EXPECT_EQ(Apdu({0x00, 0xD6, 0x00, 0x40, 0x02, 0xAA, 0xBB}), Sw({}, 0x62, 0x00));
   EXPECT_EQ(chip.main[0x40], 0x40);
+
+  // A pulled card gets no answer at all.
+  reader.Pull();
+  bool ok = true;
+  EXPECT_TRUE(Apdu({0x00, 0xB0, 0x00, 0x00, 0x01}, &ok).empty());
+  EXPECT_FALSE(ok);
+}
+
+TEST_F(MemoryFixture, CardPulledDuringAWrite) {
+  sim::I2cEeprom chip(2048, 16);
+  Start(&chip);
+  Bytes apdu = {0x00, 0xD6, 0x00, 0x00, 200};
+  apdu.resize(205, 0xEE);
+  EXPECT_EQ(Apdu({0x00, 0xB0, 0x00, 0x00, 0x01}), Sw({chip.mem[0]}, 0x90, 0x00));  // selects the card
+  rig->line.At(rig->Now() + 8000, [&] { reader.Pull(); });
+  bool ok = false;
+  Bytes r = Apdu(apdu, &ok);
+  EXPECT_TRUE(!ok || r == Sw({}, 0x62, 0x00));
+  EXPECT_NE(Bytes(chip.mem.begin(), chip.mem.begin() + 200), Bytes(apdu.begin() + 5, apdu.end()));
 }
 
 TEST_F(MemoryFixture, TwoWirePin) {
@@ -170,6 +189,32 @@ TEST_F(MemoryFixture, I2cEepromPages) {
     rig->engine.EnginePowerOff();
     rig.reset();
   }
+}
+
+TEST_F(MemoryFixture, LargeEepromUsesTwoByteAddresses) {
+  sim::I2cEeprom chip(8192, 32);
+  reader.Insert(&chip);
+  rig = std::make_unique<SerialRig>(&reader);
+  ASSERT_EQ(rig->Detect(), 2);
+  ASSERT_TRUE(rig->engine.EngineProbeReader());
+  ASSERT_FALSE(rig->engine.EnginePowerOn());
+  uint8_t h[4];
+  uint32_t n = 0;
+  ASSERT_TRUE(rig->engine.EngineReadMemoryAtr(4, h, n));
+  // The 8-bit identification frame finds nothing on a 16-bit chip.
+  const uint8_t frame[5] = {0x01, 0xA0, 0x00, 0x04, 0xA1};
+  EXPECT_FALSE(rig->engine.EngineMemoryCommand(3, frame, 5, 4, h, n));
+  rig->engine.atr.cardClass = 3;
+  // Given the size, reads and page writes use the 16-bit frames.
+  ASSERT_TRUE(rig->engine.memory.MemoryImageAlloc(8192));
+  ASSERT_TRUE(rig->engine.MemoryReadIntoImage(0, 8192));
+  EXPECT_EQ(rig->engine.memory.cells[5000] & 0xFF, chip.mem[5000]);
+  Bytes data(100);
+  for (int i = 0; i < 100; ++i) data[i] = static_cast<uint8_t>(0xF0 ^ i);
+  EXPECT_TRUE(rig->engine.MemoryWriteFromImage(4000, data.data(), 100, false));
+  EXPECT_EQ(Bytes(chip.mem.begin() + 4000, chip.mem.begin() + 4100), data);
+  EXPECT_EQ(chip.mem[3999], static_cast<uint8_t>(3999 * 13 + 1));
+  EXPECT_EQ(chip.mem[4100], static_cast<uint8_t>(4100 * 13 + 1));
 }
 
 TEST_F(MemoryFixture, UnknownMemoryCard) {

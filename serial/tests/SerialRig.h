@@ -42,7 +42,10 @@ struct SerialRig {
     uint32_t n = room;
     bool result = engine.EngineExchange(apdu.data(), static_cast<uint32_t>(apdu.size()), r.data(), n);
     if (ok) *ok = result;
-    r.resize(result || n <= room ? n : 0);
+    if (result)
+      r.resize(n);
+    else
+      r.clear();
     return r;
   }
   uint64_t Now() const { return line.Now(); }
