@@ -12,7 +12,7 @@ using sim::Bytes;
 
 Bytes Block(uint8_t pcb, Bytes inf) {
   Bytes b = {0x00, pcb, static_cast<uint8_t>(inf.size())};
-  b.insert(b.end(), inf.begin(), inf.end());
+  for (uint8_t x : inf) b.push_back(x);
   uint8_t lrc = 0;
   for (uint8_t x : b) lrc ^= x;
   b.push_back(lrc);
