@@ -22,6 +22,7 @@ struct CardOsState {
   uint16_t availableSize = 0;
   uint16_t selectedSize = 0;
   uint16_t selectedId = 0;
+  uint32_t filesCreated = 0;
   uint16_t answerLength = 0;
   uint8_t answer[kAnswerBufferSize] = {};
 };
@@ -41,5 +42,7 @@ int c_write_file(uint16_t fileId, uint16_t offset, const uint8_t* data, uint16_t
 // Text of a result code; `text` receives at most `size` bytes with the NUL.
 void c_error_text(uint16_t code, char* text, size_t size);
 std::string c_error_text(uint16_t code);
+// Personalisation of a blank card (creates the logbook files).
+int c_format_card();
 
 }  // namespace Cardos

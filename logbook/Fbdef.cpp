@@ -515,6 +515,7 @@ void TFahrtenbuchDaten::HandleCardError(const KardError& e) {
 }
 
 bool TFahrtenbuchDaten::EraseCardData() {
+  Cardfunc::OperationGuard guard;
   try {
     if (imageSize < 0) {
       imageSize = OpenTheCard();

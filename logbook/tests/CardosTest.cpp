@@ -130,3 +130,71 @@ TEST_F(CardosTest, ErrorTextNamesTheStatusWord) {
 }
 
 }  // namespace
+
+namespace {
+
+class FormatCardTest : public CardFixture {
+ protected:
+  void Blank(uint16_t version, uint8_t lifeCycle) {
+    card.SetImage({});
+    card.ResetCounters();
+    card.SetVersion(version);
+    card.SetLifeCycle(lifeCycle);
+    Connect();
+    Cardos::c_check_card(0x0101);  // stores the version; there is no file yet
+    ASSERT_EQ(Cardos::State.version, version);
+  }
+};
+
+TEST_F(FormatCardTest, CreatesTheFourLogbookFilesOnAnFcpCard) {
+  for (uint16_t v : {0xC806, 0xC80B}) {
+    Blank(v, 0x10);
+    EXPECT_EQ(Cardos::c_format_card(), 0) << std::hex << v;
+    EXPECT_EQ(Cardos::State.filesCreated, 4u);
+    EXPECT_EQ(card.LifeCycle(), 0x10);
+    EXPECT_EQ(card.FileCount(), 4);
+    EXPECT_EQ(card.File(0x0104).size(), 7768u);
+    EXPECT_EQ(card.File(0xCF13).size(), 161u);
+    // Key change and secure-messaging command follow the version.
+    const auto& p = card.PersonalisationLog();
+    ASSERT_GE(p.size(), 4u);
+    EXPECT_EQ(p[0], (std::vector<uint8_t>{0x80, 0x10, 0x00, 0x00}));
+    EXPECT_EQ(p[1][1], 0x06);
+    EXPECT_EQ(p[2][5], v == 0xC806 ? 0x3C : 0x71);
+    EXPECT_EQ(p[3].size(), v == 0xC806 ? 37u : 45u);
+    // The card now reads as an empty logbook card of four files.
+    EXPECT_EQ(Cardos::c_check_card(0x0104), 0);
+  }
+}
+
+TEST_F(FormatCardTest, C002CardGetsAsManyFilesAsFit) {
+  Blank(0xC002, 0x30);
+  card.SetAvailableMemory(3 * 7768 + 100);
+  EXPECT_EQ(Cardos::c_format_card(), 0);
+  EXPECT_EQ(Cardos::State.availableSize, 3 * 7768 + 100);
+  EXPECT_EQ(Cardos::State.filesCreated, 3u);
+  EXPECT_EQ(card.FileCount(), 3);
+  EXPECT_EQ(card.LifeCycle(), 0x10);
+  card.SetLifeCycle(0x10);
+  EXPECT_EQ(Cardos::c_check_card(0x0103), 0);
+}
+
+TEST_F(FormatCardTest, FailuresStopThePersonalisation) {
+  Blank(0xC806, 0x10);
+  card.AddFault(VirtualLogbookCard::Fault::Status(0xE0, 3, 0x6A84));  // third logbook file
+  EXPECT_EQ(Cardos::c_format_card(), 2);
+  EXPECT_EQ(Cardos::State.filesCreated, 0u);
+  Blank(0xC806, 0x20);
+  card.SetLifeCycle(0x40);  // neither initial state
+  EXPECT_EQ(Cardos::c_format_card(), 2);
+  Blank(0xC002, 0x10);  // not in the initial state 0x30
+  EXPECT_EQ(Cardos::c_format_card(), 2);
+  Blank(0xC806, 0x10);
+  card.AddFault(VirtualLogbookCard::Fault::Mute(0xE0, 2));  // the first logbook file
+  EXPECT_EQ(Cardos::c_format_card(), 1);
+  card.SetVersion(0xC123);
+  Cardos::c_check_card(0x0101);
+  EXPECT_EQ(Cardos::c_format_card(), 2);
+}
+
+}  // namespace

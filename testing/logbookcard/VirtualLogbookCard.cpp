@@ -117,6 +117,10 @@ std::vector<uint8_t> VirtualLogbookCard::Transmit(const uint8_t* apdu, size_t n)
 
 std::vector<uint8_t> VirtualLogbookCard::Answer(const uint8_t* apdu, size_t n) {
   if (n < 4) return Sw(kSwWrongLength);
+  if (apdu[0] == 0x80 || apdu[0] == 0x84 || apdu[0] == 0xD0) {
+    ++counters_.other;
+    return Personalise(apdu, n);
+  }
   if (apdu[0] != 0x00) {
     ++counters_.other;
     return Sw(kSwClaNotSupported);
@@ -136,6 +140,9 @@ std::vector<uint8_t> VirtualLogbookCard::Answer(const uint8_t* apdu, size_t n) {
     case 0xD6:
       ++counters_.updateBinary;
       return UpdateBinary(apdu, n);
+    case 0xE0:
+      ++counters_.other;
+      return CreateFile(apdu, n);
     default:
       ++counters_.other;
       return Sw(kSwInsNotSupported);
@@ -153,7 +160,7 @@ std::vector<uint8_t> VirtualLogbookCard::GetData(uint8_t p1, uint8_t p2, size_t 
       break;
     default: return Sw(kSwWrongP1P2);
   }
-  if (le != 0 && le != data.size()) return Sw(static_cast<uint16_t>(0x6C00 | data.size()));
+  (void)le;  // the card answers its data whatever length was asked for
   return WithSw(std::move(data), kSwOk);
 }
 
@@ -218,6 +225,52 @@ std::vector<uint8_t> VirtualLogbookCard::UpdateBinary(const uint8_t* apdu, size_
   if (off + lc > f.size()) return Sw(kSwWrongOffset);
   std::copy(apdu + 5, apdu + 5 + lc, f.begin() + static_cast<long>(off));
   counters_.bytesWritten += lc;
+  return Sw(kSwOk);
+}
+
+std::vector<uint8_t> VirtualLogbookCard::Personalise(const uint8_t* apdu, size_t n) {
+  const uint8_t cla = apdu[0], ins = apdu[1];
+  personalisation_.emplace_back(apdu, apdu + n);
+  if (cla == 0x80 && ins == 0x10) {  // activation step
+    if (lifeCycle_ == 0x10) lifeCycle_ = 0x20;
+    else if (lifeCycle_ == 0x34) lifeCycle_ = 0x10;
+    return Sw(kSwOk);
+  }
+  if (cla == 0x84 && ins == 0x06) {
+    lifeCycle_ = 0x34;
+    return Sw(kSwOk);
+  }
+  if (cla == 0xD0 && ins == 0xE0) {  // key object: leaves the initial state
+    if (lifeCycle_ == 0x30) lifeCycle_ = 0x10;
+    return Sw(kSwOk);
+  }
+  if ((cla == 0x84 && (ins == 0x20 || ins == 0x24 || ins == 0x40)) || (cla == 0xD0 && ins == 0x10))
+    return Sw(kSwOk);
+  return Sw(kSwInsNotSupported);
+}
+
+std::vector<uint8_t> VirtualLogbookCard::CreateFile(const uint8_t* apdu, size_t n) {
+  if (n < 5 || n != 5u + apdu[4]) return Sw(kSwWrongLength);
+  const uint8_t* d = apdu + 5;
+  const size_t lc = apdu[4];
+  uint16_t id = 0, size = 0;
+  if (lc >= 2 && d[0] == 0x62) {
+    // File control parameters: 80 size, 83 id.
+    for (size_t i = 2; i + 1 < lc;) {
+      const uint8_t tag = d[i], len = d[i + 1];
+      if (i + 2 + len > lc) return Sw(kSwWrongLength);
+      if (tag == 0x80 && len == 2) size = static_cast<uint16_t>((d[i + 2] << 8) | d[i + 3]);
+      if (tag == 0x83 && len == 2) id = static_cast<uint16_t>((d[i + 2] << 8) | d[i + 3]);
+      i += 2u + len;
+    }
+  } else if (lc >= 5) {
+    size = static_cast<uint16_t>((d[1] << 8) | d[2]);
+    id = static_cast<uint16_t>((d[3] << 8) | d[4]);
+  }
+  if (id == 0) return Sw(kSwWrongLength);
+  if (HasFile(id)) return Sw(0x6A89);
+  files_[id] = std::vector<uint8_t>(size, 0);
+  selected_ = id;
   return Sw(kSwOk);
 }
 

@@ -1,6 +1,7 @@
 // A logbook card in software: card OS version, life cycle, the transparent
 // logbook files 0x0101..0x0108 and the commands the card layer sends
-// (GET DATA, SELECT by path, READ BINARY, UPDATE BINARY), with faults that
+// (GET DATA, SELECT by path, READ BINARY, UPDATE BINARY, and the
+// personalisation: CREATE FILE and the life-cycle steps), with faults that
 // tests switch on (mute card, card pulled after a command, wrong status
 // words, short or long answers, files of another size).
 #pragma once
@@ -123,10 +124,16 @@ class VirtualLogbookCard {
   void Reset() { selected_.reset(); }
 
   const Counters& Count() const { return counters_; }
-  void ResetCounters() { counters_ = {}; log_.clear(); }
+  void ResetCounters() {
+    counters_ = {};
+    log_.clear();
+    personalisation_.clear();
+  }
   // Every command received, in order.
   const std::vector<std::vector<uint8_t>>& Log() const { return log_; }
   std::optional<uint16_t> Selected() const { return selected_; }
+  // Personalisation commands received (classes 80, 84, D0), in order.
+  const std::vector<std::vector<uint8_t>>& PersonalisationLog() const { return personalisation_; }
 
   // A freshly initialised card header followed by zero bytes.
   static std::vector<uint8_t> FreshFile();
@@ -142,6 +149,8 @@ class VirtualLogbookCard {
   std::vector<uint8_t> SelectAnswer(uint16_t id) const;
   std::vector<uint8_t> ReadBinary(const uint8_t* apdu, size_t n);
   std::vector<uint8_t> UpdateBinary(const uint8_t* apdu, size_t n);
+  std::vector<uint8_t> Personalise(const uint8_t* apdu, size_t n);
+  std::vector<uint8_t> CreateFile(const uint8_t* apdu, size_t n);
 
   uint16_t version_;
   uint8_t lifeCycle_;
@@ -155,6 +164,7 @@ class VirtualLogbookCard {
   std::vector<FaultState> faults_;
   Counters counters_;
   std::vector<std::vector<uint8_t>> log_;
+  std::vector<std::vector<uint8_t>> personalisation_;
 };
 
 }  // namespace mxtest
