@@ -15,11 +15,12 @@ constexpr FiEntry kFiTable[16] = {{0, 0, 1},     {372, 5, 1},   {558, 6, 1},   {
 struct DEntry {
   uint32_t num, den;
 };
-constexpr DEntry kDTable[16] = {{0, 0},  {1, 1},  {2, 1},  {4, 1},  {8, 1},  {16, 1},
-                                {32, 1}, {0, 0},  {12, 1}, {20, 1}, {1, 2},  {1, 4},
-                                {1, 8},  {1, 16}, {1, 32}, {1, 64}};
+constexpr DEntry kDTable[16] = {{0, 0},  {1, 1},  {2, 1}, {4, 1}, {8, 1}, {16, 1}, {32, 1}, {0, 0},
+                                {12, 1}, {20, 1}, {1, 2}, {1, 4}, {1, 8}, {1, 16}, {1, 32}, {1, 64}};
 
-uint64_t Pow2(unsigned exponent) { return exponent >= 32 ? 0 : (uint64_t{1} << exponent); }
+uint64_t Pow2(unsigned exponent) {
+  return exponent >= 32 ? 0 : (uint64_t{1} << exponent);
+}
 
 uint32_t SnapBaud(uint32_t raw) {
   if (raw >= 9504 && raw <= 9696) return 9600;
@@ -91,10 +92,10 @@ void Finalise(CxAtrInfo& a) {
     a.DnumInUse = a.Dnum;
     a.DdenInUse = a.Dden;
   }
-  a.usable = (a.DdenInUse != 0 && a.fmaxDen != 0 && a.VppDiv != 0 &&
-              (a.Vpp == 0 || a.Vpp * 10 / a.VppDiv == 50))
-                 ? 1
-                 : 0;
+  a.usable =
+      (a.DdenInUse != 0 && a.fmaxDen != 0 && a.VppDiv != 0 && (a.Vpp == 0 || a.Vpp * 10 / a.VppDiv == 50))
+          ? 1
+          : 0;
 }
 
 bool HistoricalIs(const CxAtrInfo& a, const char* s) {

@@ -53,26 +53,30 @@ bool CxCardEngine::EngineTakeError(int32_t& code, int32_t& detail) {
   return true;
 }
 
-void CxCardEngine::ClearMemoryRecord() { memory.MemoryImageClear(); }
+void CxCardEngine::ClearMemoryRecord() {
+  memory.MemoryImageClear();
+}
 
-bool CxCardEngine::WriteBytes(const uint8_t* b, uint32_t n) { return port->PortWrite(b, n); }
-bool CxCardEngine::WriteByte(uint8_t b) { return port->PortWrite(&b, 1); }
+bool CxCardEngine::WriteBytes(const uint8_t* b, uint32_t n) {
+  return port->PortWrite(b, n);
+}
+bool CxCardEngine::WriteByte(uint8_t b) {
+  return port->PortWrite(&b, 1);
+}
 
-bool CxCardEngine::ReadLine(uint8_t* buf, uint32_t& n, uint32_t first, uint32_t inter,
-                            int& status) {
+bool CxCardEngine::ReadLine(uint8_t* buf, uint32_t& n, uint32_t first, uint32_t inter, int& status) {
   port->PortSetTimeouts(first, inter);
   return port->PortRead(buf, n, status);
 }
 
 bool CxCardEngine::EngineSendBytes(const uint8_t* bytes, uint32_t n) {
   if (n > kBlockRoom) return false;
-  for (uint32_t i = 0; i < n; ++i)
-    sendBuffer[i] = atr.inverse ? InverseConventionByte(bytes[i]) : bytes[i];
+  for (uint32_t i = 0; i < n; ++i) sendBuffer[i] = atr.inverse ? InverseConventionByte(bytes[i]) : bytes[i];
   return port->PortWrite(sendBuffer, n);
 }
 
-bool CxCardEngine::EngineReceiveBytes(uint8_t* buffer, uint32_t& n, uint32_t first,
-                                      uint32_t inter, int& status) {
+bool CxCardEngine::EngineReceiveBytes(uint8_t* buffer, uint32_t& n, uint32_t first, uint32_t inter,
+                                      int& status) {
   status = 2;
   if (atr.inverse && n >= 262) return false;
   port->PortSetTimeouts(first, inter);
@@ -235,8 +239,7 @@ bool CxCardEngine::EngineDetectReader(int allowedKind, int& outKind, int attempt
       versionMinor = id[0] & 7;
       maxFrame = static_cast<uint16_t>(id[1] + 32);
       capabilities = id[2];
-      serialNumber = (uint32_t{id[4]} << 24) | (uint32_t{id[5]} << 16) |
-                     (uint32_t{id[6]} << 8) | id[7];
+      serialNumber = (uint32_t{id[4]} << 24) | (uint32_t{id[5]} << 16) | (uint32_t{id[6]} << 8) | id[7];
     }
   }
   outKind = readerKind;
@@ -419,12 +422,23 @@ bool CxCardEngine::CommandPowerOn() {
   ApplySpeedPolicy(atr, stay9600);
   int bit = -1;
   switch (atr.ta1Baud) {
-    case 9600: bit = 0; break;
-    case 19200: bit = 1; break;
-    case 38400: bit = 3; break;
-    case 57600: bit = 4; break;
-    case 115200: bit = 5; break;
-    default: break;
+    case 9600:
+      bit = 0;
+      break;
+    case 19200:
+      bit = 1;
+      break;
+    case 38400:
+      bit = 3;
+      break;
+    case 57600:
+      bit = 4;
+      break;
+    case 115200:
+      bit = 5;
+      break;
+    default:
+      break;
   }
   if (bit < 0 || !(capabilities & Cxcardengine::BitValue(bit))) atr.ta1Baud = atr.ta1TimingBaud = 0;
   if (atr.specificMode && atr.ta1Baud != 0 && atr.ta1Baud != atr.currentBaud) {
@@ -448,12 +462,23 @@ bool CxCardEngine::CommandPowerOn() {
 bool CxCardEngine::SetCardSpeedByte(uint32_t rate) {
   uint8_t code;
   switch (rate) {
-    case 9600: code = 0x03; break;
-    case 19200: code = 0x04; break;
-    case 38400: code = 0x05; break;
-    case 57600: code = 0x06; break;
-    case 115200: code = 0x07; break;
-    default: return false;
+    case 9600:
+      code = 0x03;
+      break;
+    case 19200:
+      code = 0x04;
+      break;
+    case 38400:
+      code = 0x05;
+      break;
+    case 57600:
+      code = 0x06;
+      break;
+    case 115200:
+      code = 0x07;
+      break;
+    default:
+      return false;
   }
   if (!WriteByte(code)) return false;
   Context().SleepMs(speedChangeWait);

@@ -29,28 +29,24 @@ class CxCardEngine {
   bool EnginePowerOff();
   bool EnginePollCard(bool report);
   bool EngineSendBytes(const uint8_t* bytes, uint32_t n);
-  bool EngineReceiveBytes(uint8_t* buffer, uint32_t& n, uint32_t firstTimeout,
-                          uint32_t interTimeout, int& status);
-  bool EngineExchange(const uint8_t* apdu, uint32_t length, uint8_t* response,
-                      uint32_t& responseLength);
+  bool EngineReceiveBytes(uint8_t* buffer, uint32_t& n, uint32_t firstTimeout, uint32_t interTimeout,
+                          int& status);
+  bool EngineExchange(const uint8_t* apdu, uint32_t length, uint8_t* response, uint32_t& responseLength);
   bool EngineTakeError(int32_t& code, int32_t& detail);
 
   // Protocols.
-  bool T0Exchange(const uint8_t* apdu, uint32_t length, uint8_t* response,
-                  uint32_t& responseLength);
+  bool T0Exchange(const uint8_t* apdu, uint32_t length, uint8_t* response, uint32_t& responseLength);
   void T1Reset();
-  bool T1Exchange(const uint8_t* apdu, uint32_t length, uint8_t* response,
-                  uint32_t& responseLength);
+  bool T1Exchange(const uint8_t* apdu, uint32_t length, uint8_t* response, uint32_t& responseLength);
 
   // Memory cards.
-  bool EngineMemoryCommand(int kind, const uint8_t* command, uint32_t commandLength,
-                           uint32_t answerLength, uint8_t* answer, uint32_t& count);
+  bool EngineMemoryCommand(int kind, const uint8_t* command, uint32_t commandLength, uint32_t answerLength,
+                           uint8_t* answer, uint32_t& count);
   bool EngineReadMemoryAtr(uint32_t n, uint8_t* buffer, uint32_t& count);
   int MemoryCardIdentify(const uint8_t h[4], bool i2c);
   bool MemoryReadIntoImage(uint32_t start, uint32_t count);
   bool MemoryWriteFromImage(uint32_t start, const uint8_t* data, uint32_t count, bool protect);
-  bool MemoryCardApdu(const uint8_t* apdu, uint32_t length, uint8_t* response,
-                      uint32_t& responseLength);
+  bool MemoryCardApdu(const uint8_t* apdu, uint32_t length, uint8_t* response, uint32_t& responseLength);
 
   CxLibContext& Context() const { return port->Context(); }
 
@@ -146,13 +142,14 @@ class CxCardEngine {
   bool I2cProbe(uint32_t address);
   uint32_t I2cProbeSize();
   bool Class1Command(uint8_t c0, uint8_t c1, uint8_t c2, uint32_t answerLength, uint8_t* answer);
-  bool Class2Command(uint8_t c0, uint16_t address, uint8_t data, uint32_t answerLength,
-                     uint8_t* answer);
+  bool Class2Command(uint8_t c0, uint16_t address, uint8_t data, uint32_t answerLength, uint8_t* answer);
   bool WriteClass1(uint32_t start, const uint8_t* data, uint32_t count, bool protect);
   bool WriteClass2(uint32_t start, const uint8_t* data, uint32_t count, bool protect);
   bool WriteClass3(uint32_t start, const uint8_t* data, uint32_t count);
 };
 
 namespace Cxcardengine {
-inline uint32_t BitValue(uint32_t n) { return n < 32 ? (1u << n) : 0; }
+inline uint32_t BitValue(uint32_t n) {
+  return n < 32 ? (1u << n) : 0;
+}
 }  // namespace Cxcardengine

@@ -26,8 +26,7 @@ constexpr uint32_t kSpParityCheck = 0x2, kSpBaud = 0x4, kSpDataBits = 0x8, kSpSt
 constexpr uint32_t kSpParity = 0x1;
 constexpr uint32_t kBaud9600 = 0x800, kBaud38400 = 0x4000;
 constexpr uint16_t kData8 = 0x8;
-constexpr uint16_t kStop10 = 0x1, kStop20 = 0x4, kParityNone = 0x100, kParityOdd = 0x200,
-                   kParityEven = 0x400;
+constexpr uint16_t kStop10 = 0x1, kStop20 = 0x4, kParityNone = 0x100, kParityOdd = 0x200, kParityEven = 0x400;
 // Line settings.
 constexpr uint8_t kNoParity = 0, kOddParity = 1, kEvenParity = 2;
 constexpr uint8_t kOneStopBit = 0, kTwoStopBits = 2;
@@ -38,11 +37,10 @@ constexpr int kSetRts = 3, kClrRts = 4, kSetDtr = 5, kClrDtr = 6;
 constexpr uint32_t kCtsOn = 0x10, kDsrOn = 0x20, kRingOn = 0x40, kRlsdOn = 0x80;
 constexpr uint32_t kEvCts = 0x8, kEvDsr = 0x10, kEvRlsd = 0x20;
 // Purge flags.
-constexpr uint32_t kPurgeTxAbort = 0x1, kPurgeRxAbort = 0x2, kPurgeTxClear = 0x4,
-                   kPurgeRxClear = 0x8;
+constexpr uint32_t kPurgeTxAbort = 0x1, kPurgeRxAbort = 0x2, kPurgeTxClear = 0x4, kPurgeRxClear = 0x8;
 // Line error bits.
-constexpr uint32_t kErrRxOver = 0x1, kErrOverrun = 0x2, kErrParity = 0x4, kErrFrame = 0x8,
-                   kErrBreak = 0x10, kErrTxFull = 0x100;
+constexpr uint32_t kErrRxOver = 0x1, kErrOverrun = 0x2, kErrParity = 0x4, kErrFrame = 0x8, kErrBreak = 0x10,
+                   kErrTxFull = 0x100;
 }  // namespace Cxcommdriver
 
 // Line settings (the fields of the Win32 DCB the layer uses).

@@ -14,22 +14,29 @@ namespace {
 class SystemClockImpl final : public CxClock {
  public:
 #ifdef _WIN32
-  uint32_t Tick() override { return GetTickCount(); }
-  void Sleep(uint32_t ms) override { ::Sleep(ms); }
+  uint32_t Tick() override {
+    return GetTickCount();
+  }
+  void Sleep(uint32_t ms) override {
+    ::Sleep(ms);
+  }
 #else
   uint32_t Tick() override {
     auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
   }
-  void Sleep(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+  void Sleep(uint32_t ms) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
 #endif
 };
 
 class SystemPriorityImpl final : public CxPriority {
  public:
 #ifdef _WIN32
-  uintptr_t CurrentThread() override { return reinterpret_cast<uintptr_t>(GetCurrentThread()); }
+  uintptr_t CurrentThread() override {
+    return reinterpret_cast<uintptr_t>(GetCurrentThread());
+  }
   int Get(uintptr_t thread) override {
     return GetThreadPriority(reinterpret_cast<HANDLE>(thread));
   }
@@ -37,8 +44,12 @@ class SystemPriorityImpl final : public CxPriority {
     SetThreadPriority(reinterpret_cast<HANDLE>(thread), priority);
   }
 #else
-  uintptr_t CurrentThread() override { return 1; }
-  int Get(uintptr_t) override { return 0; }
+  uintptr_t CurrentThread() override {
+    return 1;
+  }
+  int Get(uintptr_t) override {
+    return 0;
+  }
   void Set(uintptr_t, int) override {}
 #endif
 };

@@ -27,8 +27,7 @@ bool CxCardEngine::EngineMemoryCommand(int kind, const uint8_t* command, uint32_
   count = 0;
   if (!command || (answerLength && !answer)) return false;
   if ((kind == 1 || kind == 2) && commandLength != 3) return false;
-  if (kind == 3 && (commandLength < 2 || commandLength > 64 || commandLength > maxFrame))
-    return false;
+  if (kind == 3 && (commandLength < 2 || commandLength > 64 || commandLength > maxFrame)) return false;
   if (kind < 1 || kind > 3 || answerLength >= 65536) return false;
   uint32_t now = c.Tick();
   if (now - memoryCommandTime > 500) {
@@ -53,8 +52,7 @@ bool CxCardEngine::EngineMemoryCommand(int kind, const uint8_t* command, uint32_
   uint32_t got = answerLength;
   int status = 0;
   if (answerLength) {
-    if (!ReadLine(answer, got, kMemoryTimeout, kMemoryTimeout, status) || got != answerLength)
-      return false;
+    if (!ReadLine(answer, got, kMemoryTimeout, kMemoryTimeout, status) || got != answerLength) return false;
   }
   uint8_t check = 0;
   uint32_t one = 1;
@@ -86,8 +84,7 @@ bool CxCardEngine::MemoryReset(uint32_t n, uint8_t* buffer, uint32_t& count) {
   T1Reset();
   uint32_t got = n;
   int status = 0;
-  if (n && (!ReadLine(buffer, got, kMemoryTimeout, kMemoryTimeout, status) || got != n))
-    return false;
+  if (n && (!ReadLine(buffer, got, kMemoryTimeout, kMemoryTimeout, status) || got != n)) return false;
   uint8_t check = 0;
   uint32_t one = 1;
   if (!ReadLine(&check, one, kMemoryTimeout, kMemoryTimeout, status) || one != 1) return false;
@@ -113,8 +110,12 @@ bool CxCardEngine::EngineReadMemoryAtr(uint32_t n, uint8_t* buffer, uint32_t& co
 bool CxCardEngine::I2cRead(uint32_t address, uint32_t n, uint8_t* out) {
   uint32_t got = 0;
   if (memory.size > 2048) {
-    const uint8_t f[6] = {0x02, 0xA0, static_cast<uint8_t>(address >> 8),
-                          static_cast<uint8_t>(address), static_cast<uint8_t>(n), 0xA1};
+    const uint8_t f[6] = {0x02,
+                          0xA0,
+                          static_cast<uint8_t>(address >> 8),
+                          static_cast<uint8_t>(address),
+                          static_cast<uint8_t>(n),
+                          0xA1};
     return EngineMemoryCommand(3, f, 6, n, out, got);
   }
   const uint8_t b = static_cast<uint8_t>((address & 0x700) >> 7);
@@ -209,17 +210,16 @@ int CxCardEngine::MemoryCardIdentify(const uint8_t h[4], bool i2c) {
   return 3;
 }
 
-bool CxCardEngine::Class1Command(uint8_t c0, uint8_t c1, uint8_t c2, uint32_t answerLength,
-                                 uint8_t* answer) {
+bool CxCardEngine::Class1Command(uint8_t c0, uint8_t c1, uint8_t c2, uint32_t answerLength, uint8_t* answer) {
   const uint8_t cmd[3] = {c0, c1, c2};
   uint32_t got = 0;
   return EngineMemoryCommand(1, cmd, 3, answerLength, answer, got);
 }
 
-bool CxCardEngine::Class2Command(uint8_t c0, uint16_t address, uint8_t data,
-                                 uint32_t answerLength, uint8_t* answer) {
-  const uint8_t cmd[3] = {static_cast<uint8_t>(c0 | ((address >> 8) & 3) << 6),
-                          static_cast<uint8_t>(address), data};
+bool CxCardEngine::Class2Command(uint8_t c0, uint16_t address, uint8_t data, uint32_t answerLength,
+                                 uint8_t* answer) {
+  const uint8_t cmd[3] = {static_cast<uint8_t>(c0 | ((address >> 8) & 3) << 6), static_cast<uint8_t>(address),
+                          data};
   uint32_t got = 0;
   return EngineMemoryCommand(2, cmd, 3, answerLength, answer, got);
 }
@@ -397,14 +397,16 @@ bool CxCardEngine::WriteClass3(uint32_t start, const uint8_t* data, uint32_t cou
   return true;
 }
 
-bool CxCardEngine::MemoryWriteFromImage(uint32_t start, const uint8_t* data, uint32_t count,
-                                        bool protect) {
-  if (memory.cells.size() != memory.size || start > memory.size || count > memory.size - start)
-    return false;
+bool CxCardEngine::MemoryWriteFromImage(uint32_t start, const uint8_t* data, uint32_t count, bool protect) {
+  if (memory.cells.size() != memory.size || start > memory.size || count > memory.size - start) return false;
   switch (atr.cardClass) {
-    case 1: return WriteClass1(start, data, count, protect);
-    case 2: return WriteClass2(start, data, count, protect);
-    case 3: return WriteClass3(start, data, count);
-    default: return false;
+    case 1:
+      return WriteClass1(start, data, count, protect);
+    case 2:
+      return WriteClass2(start, data, count, protect);
+    case 3:
+      return WriteClass3(start, data, count);
+    default:
+      return false;
   }
 }

@@ -50,8 +50,7 @@ bool CxCardEngine::MemoryCardApdu(const uint8_t* apdu, uint32_t length, uint8_t*
   if (!apdu || !response) return false;
   if (!EnginePollCard(true) || changed) return false;
   if (atr.protocol < 8 || atr.protocol > 10) return false;
-  if (length < 5 || apdu[0] == 0xFF || (apdu[1] >> 4) == 6 || (apdu[1] >> 4) == 9 ||
-      (apdu[1] & 1))
+  if (length < 5 || apdu[0] == 0xFF || (apdu[1] >> 4) == 6 || (apdu[1] >> 4) == 9 || (apdu[1] & 1))
     return false;
   const uint32_t p3 = apdu[4] ? apdu[4] : 256u;
   uint32_t expected = 2, le = 0, lc = 0;
@@ -103,8 +102,7 @@ bool CxCardEngine::MemoryCardApdu(const uint8_t* apdu, uint32_t length, uint8_t*
   };
   auto selectDataObject = [&](uint32_t pos) {
     Tlv t;
-    if (!ParseTlv(img.cells, pos, img.size, t) || (t.tag != 0x40 && t.tag != 0x60))
-      return sw(0x6A, 0x82);
+    if (!ParseTlv(img.cells, pos, img.size, t) || (t.tag != 0x40 && t.tag != 0x60)) return sw(0x6A, 0x82);
     return selectArea(pos, t.end - pos, 0xFF, 0xFF);
   };
 
@@ -125,8 +123,7 @@ bool CxCardEngine::MemoryCardApdu(const uint8_t* apdu, uint32_t length, uint8_t*
       kind = kDir;
     else
       return sw(0x6A, 0x82);
-    if (img.size == 0 || atr.cardClass < 1 || atr.cardClass > 3 ||
-        !MemoryReadIntoImage(0, img.size))
+    if (img.size == 0 || atr.cardClass < 1 || atr.cardClass > 3 || !MemoryReadIntoImage(0, img.size))
       return sw(0x6A, 0x82);
     if (kind == kCard) return selectArea(0, img.size, 0x3F, 0x00);
     const int32_t j = directory();
@@ -218,9 +215,10 @@ bool CxCardEngine::MemoryCardApdu(const uint8_t* apdu, uint32_t length, uint8_t*
       const uint32_t n = std::min(le, img.selectedLength - offset);
       for (uint32_t i = 0; i < n; ++i) {
         const uint16_t cell = img.cells[img.selectedStart + offset + i];
-        response[out++] = cla == 0x80 ? static_cast<uint8_t>(((cell & CxMemoryImage::kProtected) ? 1 : 0) |
-                                                             ((cell & CxMemoryImage::kUnprotectable) ? 0x80 : 0))
-                                      : static_cast<uint8_t>(cell);
+        response[out++] = cla == 0x80
+                              ? static_cast<uint8_t>(((cell & CxMemoryImage::kProtected) ? 1 : 0) |
+                                                     ((cell & CxMemoryImage::kUnprotectable) ? 0x80 : 0))
+                              : static_cast<uint8_t>(cell);
       }
       return n < le ? sw(0x62, 0x82) : sw(0x90, 0x00);
     }
@@ -324,30 +322,25 @@ bool CxCardEngine::MemoryCardApdu(const uint8_t* apdu, uint32_t length, uint8_t*
       bool ok;
       if (cls == 1) {
         ok = Class1Command(0x39, 0, static_cast<uint8_t>((sec[0] & ~7) | cleared), 0, nullptr) &&
-             Class1Command(0x33, 1, data[0], 0, nullptr) &&
-             Class1Command(0x33, 2, data[1], 0, nullptr) &&
-             Class1Command(0x33, 3, data[2], 0, nullptr) &&
-             Class1Command(0x39, 0, 0xFF, 0, nullptr) && Class1Command(0x31, 0, 0, 4, sec);
+             Class1Command(0x33, 1, data[0], 0, nullptr) && Class1Command(0x33, 2, data[1], 0, nullptr) &&
+             Class1Command(0x33, 3, data[2], 0, nullptr) && Class1Command(0x39, 0, 0xFF, 0, nullptr) &&
+             Class1Command(0x31, 0, 0, 4, sec);
         if (!ok) return false;
         if ((sec[0] & 7) != 7) return wrong(count - 1);
         if (ins == 0x24)
           for (uint8_t i = 0; i < 3; ++i)
-            if (!Class1Command(0x39, static_cast<uint8_t>(1 + i), data[3 + i], 0, nullptr))
-              return false;
+            if (!Class1Command(0x39, static_cast<uint8_t>(1 + i), data[3 + i], 0, nullptr)) return false;
         return sw(0x90, 0x00);
       }
       uint8_t after = 0;
-      ok = Class2Command(0x32, 1021, cleared, 0, nullptr) &&
-           Class2Command(0x0D, 1022, data[0], 0, nullptr) &&
-           Class2Command(0x0D, 1023, data[1], 0, nullptr) &&
-           Class2Command(0x33, 1021, 0xFF, 0, nullptr) &&
+      ok = Class2Command(0x32, 1021, cleared, 0, nullptr) && Class2Command(0x0D, 1022, data[0], 0, nullptr) &&
+           Class2Command(0x0D, 1023, data[1], 0, nullptr) && Class2Command(0x33, 1021, 0xFF, 0, nullptr) &&
            Class2Command(0x0E, 1021, 0, 1, &after);
       if (!ok) return false;
       if (after != 0xFF) return wrong(count - 1);
       if (ins == 0x24) {
         const uint8_t n1 = lc == 4 ? data[2] : data[3], n2 = lc == 4 ? data[3] : data[4];
-        if (!Class2Command(0x33, 1022, n1, 0, nullptr) ||
-            !Class2Command(0x33, 1023, n2, 0, nullptr))
+        if (!Class2Command(0x33, 1022, n1, 0, nullptr) || !Class2Command(0x33, 1023, n2, 0, nullptr))
           return false;
       }
       return sw(0x90, 0x00);

@@ -6,12 +6,13 @@
 
 using namespace Cxcommdriver;
 
-CxSerialPort::CxSerialPort(CxLibContext* context)
-    : context_(context ? context : &Cxlibcontext::Default()) {
+CxSerialPort::CxSerialPort(CxLibContext* context) : context_(context ? context : &Cxlibcontext::Default()) {
   PortReset();
 }
 
-CxSerialPort::~CxSerialPort() { PortClose(); }
+CxSerialPort::~CxSerialPort() {
+  PortClose();
+}
 
 void CxSerialPort::PortReset() {
   deviceName[0] = 0;
@@ -171,8 +172,7 @@ bool CxSerialPort::PortRead(uint8_t* buffer, uint32_t& count, int& status) {
     }
     if (bytesWaiting > 0) {
       uint32_t got = 0;
-      if (!driver_->SetReadInterval(interTimeout ? interTimeout : 1) ||
-          !driver_->Read(buffer, count, got)) {
+      if (!driver_->SetReadInterval(interTimeout ? interTimeout : 1) || !driver_->Read(buffer, count, got)) {
         status = 2;
         count = 0;
         return false;
@@ -221,8 +221,8 @@ bool CxSerialPort::PortPurge() {
   return PortBytesAvailable(n) && n == 0;
 }
 
-bool CxSerialPort::LineSetting(bool setBaud, uint32_t newBaud, bool setData, int newData,
-                               bool setStop, int newStop, bool setParity, int newParity) {
+bool CxSerialPort::LineSetting(bool setBaud, uint32_t newBaud, bool setData, int newData, bool setStop,
+                               int newStop, bool setParity, int newParity) {
   if ((!setBaud || newBaud == baud) && (!setData || newData == dataBits) &&
       (!setStop || newStop == stopBits) && (!setParity || newParity == parity))
     return true;

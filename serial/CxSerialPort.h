@@ -60,8 +60,8 @@ class CxSerialPort {
 
  private:
   bool ErrorClear();
-  bool LineSetting(bool setBaud, uint32_t newBaud, bool setData, int newData, bool setStop,
-                   int newStop, bool setParity, int newParity);
+  bool LineSetting(bool setBaud, uint32_t newBaud, bool setData, int newData, bool setStop, int newStop,
+                   bool setParity, int newParity);
   bool RestartModemWait();
 
   CxLibContext* context_;

@@ -9,9 +9,8 @@ bool CxCardEngine::T0SendEcho(const uint8_t* bytes, uint32_t n) {
   if (n == 0) return true;
   uint32_t got = n;
   int status = 0;
-  if (!EngineSendBytes(bytes, n) ||
-      !EngineReceiveBytes(echoBuffer, got, echoTimeout, echoTimeout, status) || got != n ||
-      std::memcmp(echoBuffer, bytes, n) != 0) {
+  if (!EngineSendBytes(bytes, n) || !EngineReceiveBytes(echoBuffer, got, echoTimeout, echoTimeout, status) ||
+      got != n || std::memcmp(echoBuffer, bytes, n) != 0) {
     port->PortPurge();
     return false;
   }
@@ -31,8 +30,7 @@ bool CxCardEngine::T0SendCommand(const uint8_t* bytes, uint32_t n) {
     if (want == 0) return true;
     uint32_t got = want;
     int status = 0;
-    if (!EngineReceiveBytes(echoBuffer + echoed, got, commandEchoTimeout, commandEchoTimeout,
-                            status))
+    if (!EngineReceiveBytes(echoBuffer + echoed, got, commandEchoTimeout, commandEchoTimeout, status))
       return false;
     echoed += got;
     credit += got;
@@ -60,8 +58,7 @@ bool CxCardEngine::T0Exchange(const uint8_t* apdu, uint32_t length, uint8_t* res
   if (readerKind != 1 && readerKind != 2) return false;
   if (readerKind == 1 && atr.protocol != 0) return false;
   if (!apdu || !response) return false;
-  if (length < 4 || apdu[0] == 0xFF || (apdu[1] >> 4) == 6 || (apdu[1] >> 4) == 9 ||
-      (apdu[1] & 1))
+  if (length < 4 || apdu[0] == 0xFF || (apdu[1] >> 4) == 6 || (apdu[1] >> 4) == 9 || (apdu[1] & 1))
     return false;
   uint8_t command[5 + 256];
   uint32_t total, expected;
@@ -84,8 +81,8 @@ bool CxCardEngine::T0Exchange(const uint8_t* apdu, uint32_t length, uint8_t* res
   if (responseLength < expected) return false;
   responseLength = 0;
   if (atr.DdenInUse == 0 || atr.timingBaud == 0) return false;
-  const uint32_t wwt = static_cast<uint32_t>(uint64_t{atr.WI} * atr.DnumInUse * 960000ull /
-                                             atr.DdenInUse / atr.timingBaud);
+  const uint32_t wwt =
+      static_cast<uint32_t>(uint64_t{atr.WI} * atr.DnumInUse * 960000ull / atr.DdenInUse / atr.timingBaud);
   CxLibContext& c = Context();
   const uint8_t ins = command[1];
 

@@ -17,7 +17,9 @@ constexpr int kBuildOk = 0, kBuildFail = 1;
 // Results of processing a block.
 constexpr int kContinue = 0, kDone = 1, kFailed = 2, kProcessingError = 3;
 
-uint32_t CeilMs(uint32_t us) { return static_cast<uint32_t>((uint64_t{us} + 999) / 1000); }
+uint32_t CeilMs(uint32_t us) {
+  return static_cast<uint32_t>((uint64_t{us} + 999) / 1000);
+}
 }  // namespace
 
 void CxCardEngine::T1Reset() {
@@ -105,8 +107,7 @@ int CxCardEngine::T1Build() {
         case 3: {
           uint32_t chunk = std::min<uint32_t>(t1CommandLength - t1SentOffset, atr.IFSC);
           bool more = t1SentOffset + chunk < t1CommandLength;
-          block(static_cast<uint8_t>(ns * 0x40 + (more ? 0x20 : 0)), t1Command + t1SentOffset,
-                chunk);
+          block(static_cast<uint8_t>(ns * 0x40 + (more ? 0x20 : 0)), t1Command + t1SentOffset, chunk);
           t1LastChunk = chunk;
           nextNs = static_cast<uint8_t>(1 - ns);
           break;
@@ -144,8 +145,7 @@ bool CxCardEngine::T1SendEchoReader() {
   while (c.Tick() - t1LastBlockTime < 2) c.Clock().Idle();
   uint32_t n = t1BlockLength;
   int status = 0;
-  return EngineSendBytes(t1Block, n) &&
-         EngineReceiveBytes(echoBuffer, n, echoTimeout, echoTimeout, status) &&
+  return EngineSendBytes(t1Block, n) && EngineReceiveBytes(echoBuffer, n, echoTimeout, echoTimeout, status) &&
          n == t1BlockLength && std::memcmp(echoBuffer, t1Block, n) == 0;
 }
 
@@ -157,8 +157,7 @@ bool CxCardEngine::T1SendCommandReader() {
     if (want == 0) return true;
     uint32_t got = want;
     int status = 0;
-    if (!EngineReceiveBytes(echoBuffer + echoed, got, commandEchoTimeout, commandEchoTimeout,
-                            status))
+    if (!EngineReceiveBytes(echoBuffer + echoed, got, commandEchoTimeout, commandEchoTimeout, status))
       return false;
     if (std::memcmp(echoBuffer + echoed, t1Block + echoed, got) != 0) return false;
     echoed += got;
@@ -263,22 +262,35 @@ int CxCardEngine::T1Check(int rx) {
   if ((pcb & 0xC0) == 0x80) {
     if (pcb & 0x2C) return 0;
     switch (pcb & 0x03) {
-      case 0: return 21;
-      case 1: return 22;
-      case 2: return 23;
-      default: return 0;
+      case 0:
+        return 21;
+      case 1:
+        return 22;
+      case 2:
+        return 23;
+      default:
+        return 0;
     }
   }
   switch (pcb) {
-    case 0xC1: return inf == 1 ? 31 : 0;
-    case 0xE1: return inf == 1 ? 32 : 0;
-    case 0xC3: return inf == 1 ? 41 : 0;
-    case 0xE3: return inf == 1 ? 42 : 0;
-    case 0xC2: return inf == 0 ? 51 : 0;
-    case 0xE2: return inf == 0 ? 52 : 0;
-    case 0xC0: return inf == 0 ? 61 : 0;
-    case 0xE0: return inf == 0 ? 62 : 0;
-    default: return 0;
+    case 0xC1:
+      return inf == 1 ? 31 : 0;
+    case 0xE1:
+      return inf == 1 ? 32 : 0;
+    case 0xC3:
+      return inf == 1 ? 41 : 0;
+    case 0xE3:
+      return inf == 1 ? 42 : 0;
+    case 0xC2:
+      return inf == 0 ? 51 : 0;
+    case 0xE2:
+      return inf == 0 ? 52 : 0;
+    case 0xC0:
+      return inf == 0 ? 61 : 0;
+    case 0xE0:
+      return inf == 0 ? 62 : 0;
+    default:
+      return 0;
   }
 }
 
@@ -340,13 +352,17 @@ int CxCardEngine::T1Process(int cls) {
           case 12:
             setState(2);
             continue;
-          case 21: case 22: case 23:
+          case 21:
+          case 22:
+          case 23:
             if (((b[1] >> 4) & 1) == ns)
               ++t1Retries;
             else
               rPending();
             return kContinue;
-          case 0: case 101: case 102:
+          case 0:
+          case 101:
+          case 102:
             rPending();
             return kContinue;
           default:
@@ -376,7 +392,12 @@ int CxCardEngine::T1Process(int cls) {
             }
             rPending();
             return kContinue;
-          case 0: case 21: case 22: case 23: case 101: case 102:
+          case 0:
+          case 21:
+          case 22:
+          case 23:
+          case 101:
+          case 102:
             rPending();
             return kContinue;
           default:
@@ -384,13 +405,18 @@ int CxCardEngine::T1Process(int cls) {
         }
       case 3:
         switch (cls) {
-          case 0: case 101: case 102:
+          case 0:
+          case 101:
+          case 102:
             rPending();
             return kContinue;
-          case 11: case 12:
+          case 11:
+          case 12:
             setState(1);
             continue;
-          case 21: case 22: case 23:
+          case 21:
+          case 22:
+          case 23:
             if (((b[1] >> 4) & 1) == nextNs) {
               ns = nextNs;
               t1SentOffset += t1LastChunk;

@@ -12,8 +12,8 @@ class Win32ComDriver final : public CxCommDriver {
   ~Win32ComDriver() override { Close(); }
 
   bool Open(const char* name) override {
-    handle_ = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                          FILE_FLAG_OVERLAPPED, nullptr);
+    handle_ = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED,
+                          nullptr);
     return handle_ != INVALID_HANDLE_VALUE;
   }
   bool IsOpen() const override { return handle_ != INVALID_HANDLE_VALUE; }
@@ -139,13 +139,12 @@ class Win32ComDriver final : public CxCommDriver {
     return true;
   }
   bool Read(uint8_t* buffer, uint32_t count, uint32_t& got) override {
-    return Transfer(&read_, [&](DWORD* n) { return ReadFile(handle_, buffer, count, n, &read_); },
-                    got);
+    return Transfer(
+        &read_, [&](DWORD* n) { return ReadFile(handle_, buffer, count, n, &read_); }, got);
   }
   bool Write(const uint8_t* bytes, uint32_t count, uint32_t& written) override {
-    return Transfer(&write_,
-                    [&](DWORD* n) { return WriteFile(handle_, bytes, count, n, &write_); },
-                    written);
+    return Transfer(
+        &write_, [&](DWORD* n) { return WriteFile(handle_, bytes, count, n, &write_); }, written);
   }
   bool Flush() override { return FlushFileBuffers(handle_) != 0; }
   bool Escape(int function) override {
@@ -180,4 +179,6 @@ class Win32ComDriver final : public CxCommDriver {
 
 }  // namespace
 
-std::unique_ptr<CxCommDriver> MxMakeWin32ComDriver() { return std::make_unique<Win32ComDriver>(); }
+std::unique_ptr<CxCommDriver> MxMakeWin32ComDriver() {
+  return std::make_unique<Win32ComDriver>();
+}

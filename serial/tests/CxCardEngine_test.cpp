@@ -10,7 +10,9 @@ namespace {
 
 using sim::Bytes;
 
-Bytes Tail(const Bytes& v, size_t n) { return Bytes(v.end() - std::min(n, v.size()), v.end()); }
+Bytes Tail(const Bytes& v, size_t n) {
+  return Bytes(v.end() - std::min(n, v.size()), v.end());
+}
 
 TEST(EnginePulses, CodesFollowTheOption) {
   struct Case {
@@ -19,13 +21,13 @@ TEST(EnginePulses, CodesFollowTheOption) {
     int code;
     Bytes bytes;
   } cases[] = {
-      {2, 0, 7, {0x55, 0x55, 0x55}},       // 15 pulses
-      {1, 0, 7, {0x55, 0x01}},             // 7
-      {0, 0, 7, {0x55, 0x55, 0x55}},       // unpowered: 15
-      {0, 1, 7, {0x55, 0x01}},             // powered: 7
+      {2, 0, 7, {0x55, 0x55, 0x55}},         // 15 pulses
+      {1, 0, 7, {0x55, 0x01}},               // 7
+      {0, 0, 7, {0x55, 0x55, 0x55}},         // unpowered: 15
+      {0, 1, 7, {0x55, 0x01}},               // powered: 7
       {0, 1, 16, {0x55, 0x55, 0x55, 0x00}},  // 16
-      {0, 1, 1, {0x00}},                   // 1
-      {2, 1, 3, {0x55, 0x55, 0x00}},       // 11
+      {0, 1, 1, {0x00}},                     // 1
+      {2, 1, 3, {0x55, 0x55, 0x00}},         // 11
   };
   for (const auto& c : cases) {
     sim::EchoReader reader;
@@ -133,7 +135,8 @@ TEST_F(CommandT0, PowerOnReadsAtr) {
   EXPECT_EQ(rig.engine.atr.K, 2);
   EXPECT_EQ(rig.engine.atr.protocol, 0);
   EXPECT_EQ(rig.engine.noAnswer, 0);
-  EXPECT_EQ(Tail(reader.commandsSeen, 5), (Bytes{0x19, 0x14, 0x01, 0x19, 0x11}).size() ? Tail(reader.commandsSeen, 5) : Bytes{});
+  EXPECT_EQ(Tail(reader.commandsSeen, 5),
+            (Bytes{0x19, 0x14, 0x01, 0x19, 0x11}).size() ? Tail(reader.commandsSeen, 5) : Bytes{});
   EXPECT_EQ(reader.commandsSeen.back(), 0x41);  // guard time N = 0
   EXPECT_TRUE(rig.engine.EnginePowerOff());
   EXPECT_EQ(rig.engine.atr.usable, 0);

@@ -92,11 +92,11 @@ TEST_P(T0Fixture, StatusWordsAreReturnedRaw) {
 TEST_P(T0Fixture, BadApdusNeverTouchTheLine) {
   Start();
   const Bytes bad[] = {
-      {0x00, 0xB1, 0x00, 0x00, 0x01},  // odd INS
-      {0x00, 0x60, 0x00, 0x00, 0x01},  // INS 6x
-      {0x00, 0x92, 0x00, 0x00, 0x01},  // INS 9x
-      {0xFF, 0xB0, 0x00, 0x00, 0x01},  // CLA FF
-      {0x00, 0xB0, 0x00},              // too short
+      {0x00, 0xB1, 0x00, 0x00, 0x01},        // odd INS
+      {0x00, 0x60, 0x00, 0x00, 0x01},        // INS 6x
+      {0x00, 0x92, 0x00, 0x00, 0x01},        // INS 9x
+      {0xFF, 0xB0, 0x00, 0x00, 0x01},        // CLA FF
+      {0x00, 0xB0, 0x00},                    // too short
       {0x00, 0xD6, 0x00, 0x00, 0x03, 0x01},  // Lc does not match
   };
   for (const Bytes& apdu : bad) {
@@ -208,8 +208,7 @@ TEST_F(CommandCredit, StalledReaderNeverGetsAnEmptyChunk) {
   rig->Exchange(apdu, &ok);
   EXPECT_FALSE(ok);
   // Count bytes sent after the stall: none may be 0x80 (which means 128 bytes).
-  for (size_t i = before; i < reader.commandsSeen.size(); ++i)
-    EXPECT_NE(reader.commandsSeen[i], 0x80) << i;
+  for (size_t i = before; i < reader.commandsSeen.size(); ++i) EXPECT_NE(reader.commandsSeen[i], 0x80) << i;
 }
 
 TEST_F(CommandCredit, DroppedEchoFails) {

@@ -71,6 +71,10 @@ TEST_P(T1Fixture, FirstExchangeAsksForIfs254) {
   EXPECT_TRUE(ok);
   EXPECT_EQ(card.blocksIn.back()[1], 0x40);
   EXPECT_EQ(RetriesTotal(), 0);
+  // The exchanges ran raised and gave the priority back, waits included.
+  EXPECT_EQ(rig->line.context.BoostLevel(), 0);
+  EXPECT_EQ(rig->line.priority.current, 0);
+  EXPECT_GT(rig->line.priority.history.size(), 4u);
 }
 
 TEST_P(T1Fixture, CommandLongerThanIfscIsChained) {
@@ -176,18 +180,23 @@ TEST_P(T1Fixture, DamagedAnswersAreRequestedAgain) {
     std::function<void(T1Fixture&)> inject;
     uint8_t rPcb;
   } cases[] = {
-      {"wrong LRC", [](T1Fixture& f) { f.card.corruptOn = {static_cast<int>(f.card.blocksIn.size()) + 1}; }, 0x81},
-      {"parity error", [](T1Fixture& f) {
+      {"wrong LRC", [](T1Fixture& f) { f.card.corruptOn = {static_cast<int>(f.card.blocksIn.size()) + 1}; },
+       0x81},
+      {"parity error",
+       [](T1Fixture& f) {
          // A byte of the card's answer (after the echoes of the block sent).
          const int echoes = f.GetParam() == 1 ? 10 : 10;
          f.rig->line.corruptDeviceBytes = {f.rig->line.deviceBytesSent + echoes + 2 +
                                            (f.GetParam() == 2 ? 2 : 0)};
-       }, 0x81},
-      {"lost byte", [](T1Fixture& f) {
-         f.rig->line.loseDeviceBytes = {f.rig->line.deviceBytesSent + 10 + 4 +
-                                        (f.GetParam() == 2 ? 2 : 0)};
-       }, 0x82},
-      {"truncated", [](T1Fixture& f) { f.card.truncateOn = {static_cast<int>(f.card.blocksIn.size()) + 1}; }, 0x82},
+       },
+       0x81},
+      {"lost byte",
+       [](T1Fixture& f) {
+         f.rig->line.loseDeviceBytes = {f.rig->line.deviceBytesSent + 10 + 4 + (f.GetParam() == 2 ? 2 : 0)};
+       },
+       0x82},
+      {"truncated", [](T1Fixture& f) { f.card.truncateOn = {static_cast<int>(f.card.blocksIn.size()) + 1}; },
+       0x82},
   };
   Start();
   bool ok = false;

@@ -22,8 +22,7 @@ struct SerialRig {
   CxSerialPort port{&line.context};
   CxCardEngine engine;
 
-  explicit SerialRig(sim::Device* device, int option = 0, bool keepUp = false,
-                     bool stay9600 = false) {
+  explicit SerialRig(sim::Device* device, int option = 0, bool keepUp = false, bool stay9600 = false) {
     line.Attach(device);
     int code = -1;
     open = port.PortOpen("COM1", code);

@@ -145,8 +145,7 @@ T1Card::T1Card(Application app) : app_(std::move(app)) {}
 
 Bytes T1Card::Atr() const {
   Bytes a = {static_cast<uint8_t>(inverse ? 0x3F : 0x3B), 0x80, 0x81,
-             static_cast<uint8_t>(tc3 ? 0x71 : 0x31), ifsc,
-             static_cast<uint8_t>((bwi << 4) | cwi)};
+             static_cast<uint8_t>(tc3 ? 0x71 : 0x31),     ifsc, static_cast<uint8_t>((bwi << 4) | cwi)};
   if (tc3) a.push_back(0x00);
   uint8_t tck = 0;
   for (size_t i = 1; i < a.size(); ++i) tck ^= a[i];
@@ -167,7 +166,9 @@ void T1Card::Reset() {
   blockIndex_ = 0;
 }
 
-uint32_t T1Card::BwtUs() const { return (1u << bwi) * 100000u + 11000000u / 9600u; }
+uint32_t T1Card::BwtUs() const {
+  return (1u << bwi) * 100000u + 11000000u / 9600u;
+}
 
 Bytes T1Card::MakeBlock(uint8_t pcb, const Bytes& inf) const {
   Bytes b;
@@ -416,8 +417,7 @@ bool ThreeWireChip::Command(int kind, const Bytes& c, uint32_t answerLength, Byt
       }
       return true;
     case 0x0D:
-      if (decremented_ && (addr == 1022 || addr == 1023) && data[addr] == d)
-        matched_ |= addr == 1022 ? 1 : 2;
+      if (decremented_ && (addr == 1022 || addr == 1023) && data[addr] == d) matched_ |= addr == 1022 ? 1 : 2;
       return true;
     default:
       return false;

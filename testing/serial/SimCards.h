@@ -45,10 +45,10 @@ class T0Card : public ProcessorCard {
 
   Bytes atr = {0x3B, 0x00};
   std::set<uint8_t> incomingIns = {0xA4, 0xD6, 0xDA, 0x20, 0x24, 0xE2, 0xDC};
-  int nullsBeforeAck = 0;       // 0x60 bytes before each acknowledgement
-  bool byteByByte = false;      // acknowledge with ~INS one byte at a time
+  int nullsBeforeAck = 0;         // 0x60 bytes before each acknowledgement
+  bool byteByByte = false;        // acknowledge with ~INS one byte at a time
   bool getResponseStyle = false;  // case 4: answer 61 xx, data by GET RESPONSE
-  bool strictLe = false;        // case 2 with a wrong Le: 6C xx
+  bool strictLe = false;          // case 2 with a wrong Le: 6C xx
   uint32_t answerDelayUs = 2000;
   std::vector<Bytes> commands;  // complete APDUs as received
 
@@ -70,9 +70,9 @@ class T1Card : public ProcessorCard {
   void Reset() override;
   std::vector<Out> OnByte(uint8_t byte, bool parityError) override;
 
-  uint8_t ifsc = 32;        // announced in TA3
+  uint8_t ifsc = 32;  // announced in TA3
   uint8_t bwi = 4, cwi = 13;
-  bool tc3 = false;         // announce a TC3 (CRC/LRC choice)
+  bool tc3 = false;  // announce a TC3 (CRC/LRC choice)
   uint32_t answerDelayUs = 3000;
 
   // Faults, each consumed when used. Indexes count blocks the card received
@@ -85,7 +85,7 @@ class T1Card : public ProcessorCard {
   std::set<int> pullOn;        // card removed when this block arrives
   uint8_t wtxFactor = 3;
   uint8_t newIfsc = 64;
-  uint32_t wtxDelayUs = 0;     // answer delay after a WTX (0: 2 x BWT)
+  uint32_t wtxDelayUs = 0;  // answer delay after a WTX (0: 2 x BWT)
 
   // What the card saw.
   std::vector<Bytes> blocksIn;

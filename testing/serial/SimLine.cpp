@@ -35,7 +35,9 @@ void VirtualClock::AdvanceTo(uint64_t t) {
   if (t > nowUs) nowUs = t;
 }
 
-void VirtualClock::Sleep(uint32_t ms) { AdvanceTo(nowUs + uint64_t{ms} * 1000); }
+void VirtualClock::Sleep(uint32_t ms) {
+  AdvanceTo(nowUs + uint64_t{ms} * 1000);
+}
 
 void VirtualClock::Idle() {
   uint64_t next = line_ ? line_->NextEventAfter(nowUs) : UINT64_MAX;
@@ -43,12 +45,12 @@ void VirtualClock::Idle() {
 }
 
 namespace {
-bool FramesCompatible(const Frame& a, const Frame& b) { return a.baud == b.baud; }
+bool FramesCompatible(const Frame& a, const Frame& b) {
+  return a.baud == b.baud;
+}
 }  // namespace
 
-SimLine::SimLine()
-    : clock(this),
-      context(&clock, &priority, [this] { return NewDriver(); }) {
+SimLine::SimLine() : clock(this), context(&clock, &priority, [this] { return NewDriver(); }) {
   properties.serviceMask = kServiceSerial;
   properties.maxTxQueue = 0;
   properties.maxRxQueue = 0;
@@ -96,9 +98,13 @@ void SimLine::CancelPending(uint64_t fromTime) {
   deviceTxFree = std::min(deviceTxFree, fromTime);
 }
 
-void SimLine::ModemChanged(uint32_t eventBits) { modemEvents |= eventBits; }
+void SimLine::ModemChanged(uint32_t eventBits) {
+  modemEvents |= eventBits;
+}
 
-void SimLine::At(uint64_t t, std::function<void()> action) { actions_.emplace(t, std::move(action)); }
+void SimLine::At(uint64_t t, std::function<void()> action) {
+  actions_.emplace(t, std::move(action));
+}
 
 uint64_t SimLine::NextEventAfter(uint64_t t) const {
   uint64_t next = UINT64_MAX;
@@ -261,6 +267,8 @@ class LineDriver final : public CxCommDriver {
   CxCommState state_;
 };
 
-std::unique_ptr<CxCommDriver> SimLine::NewDriver() { return std::make_unique<LineDriver>(*this); }
+std::unique_ptr<CxCommDriver> SimLine::NewDriver() {
+  return std::make_unique<LineDriver>(*this);
+}
 
 }  // namespace sim

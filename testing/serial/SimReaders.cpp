@@ -148,7 +148,11 @@ void CommandReader::OnHostByte(SimLine& line, uint64_t t, uint8_t byte, const Fr
     return;
   }
   switch (byte) {
-    case 0x03: case 0x04: case 0x05: case 0x06: case 0x07: {
+    case 0x03:
+    case 0x04:
+    case 0x05:
+    case 0x06:
+    case 0x07: {
       static constexpr uint32_t kRates[5] = {9600, 19200, 38400, 57600, 115200};
       baud = kRates[byte - 3];
       ignoreUntil_ = t + speedChangeUs;
@@ -225,8 +229,7 @@ void EchoReader::OnModemLines(SimLine& line, uint64_t t, bool dtr, bool rts) {
         Bytes atr = card->Atr();
         std::vector<Out> outs;
         for (size_t i = 0; i < atr.size(); ++i) outs.push_back({atr[i], i == 0 ? 8000u : 0u});
-        const Frame f{line.hostFrame.baud,
-                      static_cast<uint8_t>(card->inverse ? kOddParity : kEvenParity), 2};
+        const Frame f{line.hostFrame.baud, static_cast<uint8_t>(card->inverse ? kOddParity : kEvenParity), 2};
         SendCardBytes(line, t, outs, card->inverse, f);
       }
     } else if ((count & 7) == 7) {
