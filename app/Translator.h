@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <vector>
 
+class TComponent;
+
 // The loaded language table: the file's string area kept as loaded, entries
 // as offsets into it, 81 buckets of runs.
 class HashVcl {
@@ -41,6 +43,8 @@ class TTranslator {
   TTranslator(const TTranslator&) = delete;
   TTranslator& operator=(const TTranslator&) = delete;
   void LoadLanguage(const std::string& name);
+  // Translates a form's captions and lists (app/TranslateComponent.cpp).
+  void TranslateComponent(TComponent* component);
   HashVcl* Table() const { return table_; }
   void Release();
 
