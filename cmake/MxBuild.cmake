@@ -50,7 +50,7 @@ set(MX_TESTDATA_DIR ${CMAKE_SOURCE_DIR}/testing)
 
 # GoogleTest from the source tree of Debian's googletest package, built with
 # this preset's compiler and flags.
-macro(mx_setup_googletest)
+function(mx_setup_googletest)
   if(MX_FUZZ)
     return()
   endif()
@@ -67,7 +67,7 @@ macro(mx_setup_googletest)
       target_compile_options(${t} PRIVATE -w)
     endif()
   endforeach()
-endmacro()
+endfunction()
 
 # Xvfb and wineserver fixtures for the Windows tests (see cmake/wine-run).
 macro(mx_setup_wine_fixtures)
