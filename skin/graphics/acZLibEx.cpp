@@ -63,6 +63,16 @@ int ZDecompressCheck(int code) {
   return code;
 }
 
+namespace {
+// A stream that asks for a preset dictionary can never go on (none is ever
+// given): inflate would answer the same forever, so it is an error here.
+int InflateStep(TZStreamRec& zs, int flush) {
+  const int r = inflate(&zs, flush);
+  if (r == Z_NEED_DICT) throw EZDecompressionError(r);
+  return ZDecompressCheck(r);
+}
+}  // namespace
+
 // The record carries our allocator; the init calls pass this build's zlib
 // version and the real record size.
 int DeflateInit(TZStreamRec& s, int level) {
@@ -125,7 +135,7 @@ void DecompressBuffer(TZStreamRec& zs, const void* in, int32_t inSize, std::vect
   zs.next_out = out.data();
   zs.avail_out = uInt(size);
   try {
-    while (ZDecompressCheck(inflate(&zs, Z_NO_FLUSH)) != Z_STREAM_END) {
+    while (InflateStep(zs, Z_NO_FLUSH) != Z_STREAM_END) {
       if (uint64_t(size) + step > uint64_t(std::numeric_limits<int32_t>::max()))
         throw EZDecompressionError(Z_BUF_ERROR);
       size += step;
@@ -265,7 +275,7 @@ void DecompressStreamBody(TZStreamRec& zs, TacStream& in, TacStream& out) {
       do {
         zs.next_out = outBuf.data();
         zs.avail_out = kStreamBuf;
-        r = ZDecompressCheck(inflate(&zs, Z_NO_FLUSH));
+        r = InflateStep(zs, Z_NO_FLUSH);
         out.WriteBuffer(outBuf.data(), kStreamBuf - int32_t(zs.avail_out));
       } while (r != Z_STREAM_END && zs.avail_in > 0);
       if (r == Z_STREAM_END) {
@@ -277,7 +287,7 @@ void DecompressStreamBody(TZStreamRec& zs, TacStream& in, TacStream& out) {
     while (r != Z_STREAM_END) {
       zs.next_out = outBuf.data();
       zs.avail_out = kStreamBuf;
-      r = ZDecompressCheck(inflate(&zs, Z_FINISH));
+      r = InflateStep(zs, Z_FINISH);
       out.WriteBuffer(outBuf.data(), kStreamBuf - int32_t(zs.avail_out));
     }
   } catch (...) {
@@ -433,6 +443,7 @@ void TZDecompressionStream::DriveToStreamEnd(int& result) {
     FZStream.avail_out = 0;
     const int r = inflate(&FZStream, Z_NO_FLUSH);
     if (r == Z_BUF_ERROR) return;  // more output follows: the stream is not at its end
+    if (r == Z_NEED_DICT) throw EZDecompressionError(r);
     result = ZDecompressCheck(r);
   }
 }
@@ -445,7 +456,7 @@ int32_t TZDecompressionStream::Read(void* buffer, int32_t count) {
   int result = Z_OK;
   while (FZStream.avail_out > 0 && result != Z_STREAM_END) {
     if (FZStream.avail_in == 0 && !RefillInput()) return count - int32_t(FZStream.avail_out);
-    result = ZDecompressCheck(inflate(&FZStream, Z_NO_FLUSH));
+    result = InflateStep(FZStream, Z_NO_FLUSH);
   }
   const int32_t produced = count - int32_t(FZStream.avail_out);
   DriveToStreamEnd(result);

@@ -362,6 +362,13 @@ void SumByMaskWith32(TacRaster& A, const TacRaster& B, const TacRaster& M, const
 
 TKernel MakeGaussianKernel(double radius, int32_t maxData, int32_t dataGranularity) {
   TKernel k;
+  // No radius (or no valid one) would divide by zero: a kernel that keeps
+  // the data as it is.
+  if (!(radius > 0)) {
+    k.Size = 1;
+    k.At(0) = 1.0f;
+    return k;
+  }
   double sum = 0;
   for (int j = -100; j <= 100; ++j) {
     const double t = j / radius;

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t total = 0;
         for (int32_t n; (n = z.Read(buf, piece)) > 0;) {
           total += size_t(n);
-          if (total > (size_t(1) << 24)) break;
+          if (total > (size_t(1) << 20)) break;  // bounded work per input
         }
         if (src.Position() > int64_t(in.size())) std::abort();
         break;
@@ -52,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         dest.SetPosition(0);
         TZDecompressionStream d(dest);
         std::vector<uint8_t> back(in.size());
+        uint8_t probe;
         if (!back.empty()) d.ReadBuffer(back.data(), int32_t(back.size()));
+        else if (d.Read(&probe, 1) != 0) std::abort();
         if (back != in || dest.Position() != int64_t(dest.Data().size())) std::abort();
         try {
           Aczlibex::ZDecompressStrEx(s);

@@ -267,3 +267,21 @@ TEST(ZErrors, MessagesByCode) {
   EXPECT_EQ(EZCompressionError(Z_MEM_ERROR).Message(), "insufficient memory");
   EXPECT_EQ(std::string(ZErrorMessage(2)), "need dictionary");
 }
+
+TEST(ZDecompression, PresetDictionaryStreamsRaiseInsteadOfSpinning) {
+  // zlib header with the dictionary flag, a dictionary id, then data.
+  const std::string s("\x78\xBB\x00\x00\x00\x01\x4B\x4C\x02\x00", 10);
+  try {
+    ZDecompressStr(s);
+    FAIL();
+  } catch (const EZDecompressionError& e) {
+    EXPECT_EQ(e.ErrorCode(), Z_NEED_DICT);
+    EXPECT_EQ(e.Message(), "need dictionary");
+  }
+  TacMemoryStream src(Bytes(s.begin(), s.end()));
+  TZDecompressionStream z(src);
+  uint8_t buf[8];
+  EXPECT_THROW(z.Read(buf, 8), EZDecompressionError);
+  TacMemoryStream src2(Bytes(s.begin(), s.end())), out;
+  EXPECT_THROW(ZDecompressStream(src2, out), EZDecompressionError);
+}

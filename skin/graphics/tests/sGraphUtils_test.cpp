@@ -160,6 +160,10 @@ TEST(Blur, KernelIsCutNormalisedAndSymmetric) {
   EXPECT_GT(k30.Size, k1.Size);
   EXPECT_LE(k30.Size, 100);
   EXPECT_GE(MakeGaussianKernel(0.01).Size, 1);
+  const TKernel none = MakeGaussianKernel(0);  // no division by a zero radius
+  EXPECT_EQ(none.Size, 1);
+  EXPECT_EQ(none.At(0), 1.0f);
+  EXPECT_EQ(none.At(1), 0.0f);
   double sum = 0;
   for (int j = -k30.Size; j <= k30.Size; ++j) {
     sum += k30.At(j);
