@@ -27,6 +27,7 @@ class TFM_Kennwort : public TForm {
  public:
   explicit TFM_Kennwort(TComponent* AOwner);
   void AfterConstruction() override;
+  void BeforeDestruction() override;
   static void RegisterClass();
 
   TSpeedButton* MNI_Zuruck = nullptr;

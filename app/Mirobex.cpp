@@ -1,4 +1,136 @@
-// Entry point of the card tool.
+// Entry point of the card tool: switches from the command line, the
+// language table, the long-lived forms in their order, the message loop.
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return 0; }
+#include <string>
+
+#include "app/Auswahlform.h"
+#include "app/Cardfm.h"
+#include "app/Cardstat.h"
+#include "app/Cardwait.h"
+#include "app/Dmmirobex.h"
+#include "app/Info.h"
+#include "app/Kennwort.h"
+#include "app/Log.h"
+#include "app/Mbmain.h"
+#include "app/Message.h"
+#include "app/Msg.h"
+#include "app/Renbwimg.h"
+#include "app/Translator.h"
+#include "classlib/rtl/SysUtils.h"
+#include "classlib/win/Forms.h"
+#include "classlib/win/WinUnits.h"
+#include "logbook/CardUi.h"
+#include "reader/Cardterm.h"
+#include "reader/Readerseams.h"
+
+// Directory of the executable, without a trailing backslash.
+std::string ExeDir;
+
+namespace {
+
+using Forms::Application;
+using Forms::Screen;
+
+void RegisterFormClasses() {
+  TFM_Mirobex::RegisterClass();
+  TFM_CardStat::RegisterClass();
+  TFM_CardWrite::RegisterClass();
+  TF_ChipCard::RegisterClass();
+  TDM_mirobex::RegisterClass();
+  TFM_Auswahl::RegisterClass();
+  TFM_Message::RegisterClass();
+  TA_FMInfo::RegisterClass();
+  TFM_Kennwort::RegisterClass();
+}
+
+void ReaderLogLine(const std::string& text) { Log::LogPrintf("%s", text); }
+
+// The windows as the card layers and the reader terminal see them.
+void BindSeams() {
+  Msg::SetPresenter([](const std::string& text, const std::string& caption, int flags) {
+    // A caller's hourglass survives the message.
+    const TCursor saved = Screen->Cursor();
+    const int result = Message::ShowMessageForm(text, caption, flags);
+    Screen->SetCursor(saved);
+    return result;
+  });
+
+  Cardui::TCardUi ui;
+  ui.MessageById = [](int captionId, unsigned flags, int textId, const std::vector<Translator::FmtArg>& args) {
+    return Msg::MessageByIdArgs(captionId, static_cast<int>(flags), textId, args);
+  };
+  ui.ShowCardError = Cardstat::ShowCardError;
+  ui.ShowCardErrorById = Cardstat::ShowCardErrorById;
+  ui.ShowCardWaitById = Cardstat::ShowCardWaitById;
+  ui.HideCardStatus = Cardstat::HideCardStatus;
+  ui.ShowCardWindow = [](const std::string& text) {
+    if (F_ChipCard) F_ChipCard->ShowCardWindow(text);
+  };
+  ui.ListClear = [] {
+    if (F_ChipCard) F_ChipCard->ListBox1->Items()->Clear();
+  };
+  ui.ListAdd = [](const std::string& line) {
+    if (F_ChipCard) F_ChipCard->ListBox1->Items()->Add(line);
+  };
+  auto button = [](Cardui::CardButton b) -> TSpeedButton* {
+    if (!F_ChipCard) return nullptr;
+    switch (b) {
+      case Cardui::CardButton::WriteToFile: return F_ChipCard->BT_WriteToFile;
+      case Cardui::CardButton::WriteToChi: return F_ChipCard->BT_WriteToChi;
+      case Cardui::CardButton::DeleteData: return F_ChipCard->BT_DeleteData;
+    }
+    return nullptr;
+  };
+  ui.SetButtonEnabled = [button](Cardui::CardButton b, bool on) {
+    if (TSpeedButton* sb = button(b)) sb->SetEnabled(on);
+  };
+  ui.SetButtonVisible = [button](Cardui::CardButton b, bool on) {
+    if (TSpeedButton* sb = button(b)) sb->SetVisible(on);
+  };
+  ui.ShowBusy = Cardwait::ShowBusy;
+  ui.SetCursor = [](int cursor) { Screen->SetCursor(cursor); };
+  ui.SaveDialog = Dmmirobex::RunSaveDialog;
+  ui.OpenDialog = Dmmirobex::RunOpenDialog;
+  Cardui::Bind(ui);
+
+  Auswahlform::BindReaderChooser();
+  Readerseams::LoadText = LoadText;
+  Readerseams::LogLine = ReaderLogLine;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int) {
+  Winunits::RegisterUnits();
+  System::RegisterUnit("Mirobex", RegisterFormClasses, nullptr);
+  System::InitializeUnits();
+
+  const std::string line = Sysutils::AnsiLowerCase(cmdLine ? cmdLine : "");
+  Log::LogEnabled = line.find("export") != std::string::npos;
+  Cardterm::ReaderTraceEnabled = line.find("quendary") != std::string::npos;
+  if (Cardterm::ReaderTraceEnabled) Log::LogEnabled = true;
+
+  try {
+    ExeDir = Sysutils::ExtractFileDir(Application->ExeName());
+    Application->Initialize();
+    Translator::Translator.LoadLanguage("");
+    Application->SetTitle("  ");
+    BindSeams();
+    Application->CreateForm(FM_Mirobex);
+    Application->CreateForm(FM_CardStat);
+    Application->CreateForm(FM_CardWrite);
+    Application->CreateForm(F_ChipCard);
+    Application->CreateForm(DM_mirobex);
+    Application->CreateForm(FM_Auswahl);
+    Application->Run();
+  } catch (const Exception& e) {
+    Application->ShowException(e);
+  }
+
+  Cardui::Unbind();
+  Msg::SetPresenter(nullptr);
+  System::FinalizeUnits();
+  Translator::Translator.Release();
+  return 0;
+}

@@ -1,0 +1,42 @@
+#include "app/Dmmirobex.h"
+
+#include "app/Formbind.h"
+#include "app/Translator.h"
+#include "classlib/rtl/TypInfo.h"
+
+TDM_mirobex* DM_mirobex = nullptr;
+
+TDM_mirobex::TDM_mirobex(TComponent* AOwner) : TDataModule(AOwner) {}
+
+void TDM_mirobex::AfterConstruction() {
+  Inherited::AfterConstruction();
+  Formbind::Bind(this, OpenDialog, "OpenDialog");
+  Formbind::Bind(this, SaveDialog, "SaveDialog");
+  Translator::Translator.TranslateComponent(this);  // a data module: left as it is
+}
+
+void TDM_mirobex::RegisterClass() { Typinfo::Register<TDM_mirobex>(); }
+
+namespace Dmmirobex {
+
+namespace {
+template <class D>
+bool Run(D* dialog, const std::string& filter, std::string& fileName) {
+  if (!dialog) return false;
+  dialog->SetFilter(filter);
+  dialog->SetFileName(fileName);
+  if (!dialog->Execute()) return false;
+  fileName = dialog->FileName();
+  return true;
+}
+}  // namespace
+
+bool RunSaveDialog(const std::string& filter, std::string& fileName) {
+  return Run(DM_mirobex ? DM_mirobex->SaveDialog : nullptr, filter, fileName);
+}
+
+bool RunOpenDialog(const std::string& filter, std::string& fileName) {
+  return Run(DM_mirobex ? DM_mirobex->OpenDialog : nullptr, filter, fileName);
+}
+
+}  // namespace Dmmirobex

@@ -1,0 +1,52 @@
+// The registry and file-attribute side of Globals (Windows only).
+#include <windows.h>
+
+#include "app/Globals.h"
+#include "classlib/win/Registry.h"
+
+namespace Globals {
+
+void WriteParamString(const std::string& name, const std::string& value) {
+  TRegistry* reg = nullptr;
+  try {
+    reg = new TRegistry();
+    reg->SetRootKey(HKEY_LOCAL_MACHINE);
+    if (reg->OpenKey(ParamKeyPath, true)) {
+      try {
+        reg->WriteString(name, value);
+      } catch (const Exception&) {
+        // without the rights the value is just not stored
+      }
+      reg->CloseKey();
+    }
+  } catch (const Exception&) {
+  }
+  System::Free(reg);
+}
+
+std::string ReadParamString(const std::string& name) {
+  std::string value;
+  TRegistry* reg = nullptr;
+  try {
+    reg = new TRegistry();
+    reg->SetRootKey(HKEY_LOCAL_MACHINE);
+    if (reg->OpenKey(ParamKeyPath, false)) {
+      try {
+        value = reg->ReadString(name);
+      } catch (const Exception&) {
+        value.clear();
+      }
+      reg->CloseKey();
+    }
+  } catch (const Exception&) {
+  }
+  System::Free(reg);
+  return value;
+}
+
+void MakeWritable(const std::string& path) {
+  if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_ARCHIVE);
+}
+
+}  // namespace Globals

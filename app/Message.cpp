@@ -1,0 +1,174 @@
+#include "app/Message.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "app/Colors.h"
+#include "app/Formbind.h"
+#include "app/Translator.h"
+#include "classlib/rtl/TypInfo.h"
+
+TFM_Message::TFM_Message(TComponent* AOwner) : TForm(AOwner) {}
+
+void TFM_Message::AfterConstruction() {
+  Inherited::AfterConstruction();
+  Formbind::Bind(this, IM_Error, "IM_Error");
+  Formbind::Bind(this, IM_Info, "IM_Info");
+  Formbind::Bind(this, IM_Quest, "IM_Quest");
+  Formbind::Bind(this, IM_Warn, "IM_Warn");
+  Formbind::Bind(this, Bt_Ok, "Bt_Ok");
+  Formbind::Bind(this, Bt_Ja, "Bt_Ja");
+  Formbind::Bind(this, Bt_Nein, "Bt_Nein");
+  Formbind::Bind(this, Bt_Cancel, "Bt_Cancel");
+  Formbind::Bind(this, Bt_Abort, "Bt_Abort");
+  Formbind::Bind(this, Bt_Retry, "Bt_Retry");
+  Formbind::Bind(this, Bt_Ignor, "Bt_Ignor");
+  Formbind::Bind(this, Memo1, "Memo1");
+  Translator::Translator.TranslateComponent(this);
+  Memo1->SetColor(Colors::MessageColor);
+  SetColor(Colors::MessageColor);
+  count_ = 0;
+  memoWndProc_ = Memo1->WindowProc;
+  Memo1->WindowProc = System::MethodOf<&TFM_Message::MemoWndProc>(this);
+}
+
+void TFM_Message::BeforeDestruction() {
+  if (Memo1 && Memo1->WindowProc == TWndMethod(System::MethodOf<&TFM_Message::MemoWndProc>(this)))
+    Memo1->WindowProc = memoWndProc_;
+  Inherited::BeforeDestruction();
+}
+
+void TFM_Message::MemoWndProc(TMessage& M) {
+  if (Message::MemoSwallows(M.Msg)) {
+    M.Result = 1;
+    return;
+  }
+  memoWndProc_(M);
+}
+
+void TFM_Message::WndProc(TMessage& M) {
+  if (M.Msg == WM_KEYUP && M.WParam == VK_TAB) {
+    M.Result = 1;
+    if (count_ > 1) {
+      const int down = DownIndex();
+      const int next = Message::NextOnTab(down < 0 ? count_ - 1 : down, count_);
+      if (down >= 0) shown_[down]->SetDown(false);
+      shown_[next]->SetDown(true);
+    }
+    return;
+  }
+  Inherited::WndProc(M);
+}
+
+int TFM_Message::DownIndex() const {
+  for (int i = 0; i < count_; ++i)
+    if (shown_[i]->Down()) return i;
+  return -1;
+}
+
+TSpeedButton* TFM_Message::ButtonOf(Message::Button b) const {
+  using B = Message::Button;
+  switch (b) {
+    case B::Ok: return Bt_Ok;
+    case B::Ja: return Bt_Ja;
+    case B::Nein: return Bt_Nein;
+    case B::Cancel: return Bt_Cancel;
+    case B::Abort: return Bt_Abort;
+    case B::Retry: return Bt_Retry;
+    case B::Ignor: return Bt_Ignor;
+  }
+  return Bt_Ok;
+}
+
+TImage* TFM_Message::ImageOf(Message::Icon i) const {
+  using I = Message::Icon;
+  switch (i) {
+    case I::Error: return IM_Error;
+    case I::Quest: return IM_Quest;
+    case I::Warn: return IM_Warn;
+    case I::Info: return IM_Info;
+    case I::None: break;
+  }
+  return nullptr;
+}
+
+void TFM_Message::Prepare(const std::string& text, const std::string& caption, int flags) {
+  const Message::TBoxKind kind = Message::DecodeFlags(flags);
+  if (TImage* image = ImageOf(kind.icon)) {
+    image->SetLeft(16);
+    image->SetTop(16);
+    image->SetVisible(true);
+  }
+  Memo1->Font()->SetColor(kind.textColor);
+  count_ = static_cast<int>(kind.buttons.size());
+  for (int i = 0; i < count_; ++i) shown_[i] = ButtonOf(kind.buttons[static_cast<size_t>(i)]);
+
+  Message::TLayoutInput in;
+  in.buttonCount = count_;
+  in.buttonWidth = shown_[0]->Width();
+  in.buttonHeight = shown_[0]->Height();
+  Memo1->SetWidth(550);
+  Memo1->SetText(text);
+  in.lineCount = Memo1->Lines()->Count();
+  in.captionWidth = Canvas()->TextWidth(caption);
+  SetCaption(caption);
+  in.widestLine = 0;
+  for (Integer i = 0; i < Memo1->Lines()->Count(); ++i)
+    in.widestLine = std::max(in.widestLine, Canvas()->TextWidth(Memo1->Lines()->Strings(i)));
+  in.textHeight = Canvas()->TextHeight("M");
+  in.memoLeft = Memo1->Left();
+  in.memoTop = Memo1->Top();
+  const Message::TLayout l = Message::ComputeLayout(in);
+
+  Memo1->SetWidth(l.memoWidth);
+  Memo1->SetHeight(l.memoHeight);
+  SetWidth(l.formWidth);
+  SetHeight(l.formHeight);
+  for (int i = 0; i < count_; ++i) {
+    shown_[i]->SetLeft(l.buttonLeft[static_cast<size_t>(i)]);
+    shown_[i]->SetTop(l.buttonTop);
+    shown_[i]->SetVisible(true);
+  }
+  shown_[kind.defaultIndex]->SetDown(true);
+}
+
+void TFM_Message::Bt_OkClick(TObject*) { SetModalResult(1); }
+void TFM_Message::Bt_CancelClick(TObject*) { SetModalResult(2); }
+void TFM_Message::Bt_AbortClick(TObject*) { SetModalResult(3); }
+void TFM_Message::Bt_RetryClick(TObject*) { SetModalResult(4); }
+void TFM_Message::Bt_IgnorClick(TObject*) { SetModalResult(5); }
+void TFM_Message::Bt_JaClick(TObject*) { SetModalResult(6); }
+void TFM_Message::Bt_NeinClick(TObject*) { SetModalResult(7); }
+
+void TFM_Message::FormClose(TObject*, TCloseAction& Action) { Action = caFree; }
+
+void TFM_Message::FormKeyPress(TObject*, char& Key) {
+  if (Key != 13) return;
+  Key = 0;
+  const int down = DownIndex();
+  if (down >= 0) shown_[down]->Click();
+}
+
+void TFM_Message::RegisterClass() {
+  Typinfo::Register<TFM_Message>()
+      .Method<&TFM_Message::Bt_OkClick>("Bt_OkClick")
+      .Method<&TFM_Message::Bt_CancelClick>("Bt_CancelClick")
+      .Method<&TFM_Message::Bt_AbortClick>("Bt_AbortClick")
+      .Method<&TFM_Message::Bt_RetryClick>("Bt_RetryClick")
+      .Method<&TFM_Message::Bt_IgnorClick>("Bt_IgnorClick")
+      .Method<&TFM_Message::Bt_JaClick>("Bt_JaClick")
+      .Method<&TFM_Message::Bt_NeinClick>("Bt_NeinClick")
+      .Method<&TFM_Message::FormClose>("FormClose")
+      .Method<&TFM_Message::FormKeyPress>("FormKeyPress");
+}
+
+namespace Message {
+
+int ShowMessageForm(const std::string& text, const std::string& caption, int flags) {
+  TFM_Message* form = Forms::Create<TFM_Message>(nullptr);
+  form->Prepare(text, caption, flags);
+  return form->ShowModal();
+}
+
+}  // namespace Message
