@@ -16,7 +16,9 @@ uint16_t MulDiv16(uint16_t a, uint16_t b, uint16_t c) {
   return uint16_t((uint32_t(a) * uint32_t(b)) / c);
 }
 
-uint8_t ClampByte(int32_t v) { return uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+uint8_t ClampByte(int32_t v) {
+  return uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
 
 void SwapLong(void* p, uint32_t count) {
   auto* b = static_cast<uint8_t*>(p);
@@ -34,32 +36,48 @@ using Acpng::MulDiv16;
 namespace {
 
 // Delphi Round: nearest, halves to even.
-long long RoundEven(long double v) { return std::llrint(v); }
+long long RoundEven(long double v) {
+  return std::llrint(v);
+}
 
 inline uint16_t Load16(const uint8_t* p) {
   uint16_t v;
   std::memcpy(&v, p, 2);
   return v;
 }
-inline void Store16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
-inline uint16_t Swap16(uint16_t v) { return uint16_t((v >> 8) | (v << 8)); }
-inline uint8_t RotateRight(uint8_t bit) { return uint8_t((bit >> 1) | (bit << 7)); }
+inline void Store16(uint8_t* p, uint16_t v) {
+  std::memcpy(p, &v, 2);
+}
+inline uint16_t Swap16(uint16_t v) {
+  return uint16_t((v >> 8) | (v << 8));
+}
+inline uint8_t RotateRight(uint8_t bit) {
+  return uint8_t((bit >> 1) | (bit << 7));
+}
 
 uint32_t BE32(const uint8_t* p) {
   return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
-uint16_t BE16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
+uint16_t BE16(const uint8_t* p) {
+  return uint16_t((p[0] << 8) | p[1]);
+}
 
-bool SchemeHasAlpha(TColorScheme s) { return s == csGA || s == csRGBA || s == csBGRA; }
+bool SchemeHasAlpha(TColorScheme s) {
+  return s == csGA || s == csRGBA || s == csBGRA;
+}
 
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // TColorManager
 
-TColorManager::TColorManager() { SetGamma(1.0f, 2.2f); }
+TColorManager::TColorManager() {
+  SetGamma(1.0f, 2.2f);
+}
 
-void TColorManager::Error(const char* message) const { throw EColorConversionError(message); }
+void TColorManager::Error(const char* message) const {
+  throw EColorConversionError(message);
+}
 
 void TColorManager::SetSourceBitsPerSample(uint8_t v) {
   if (v == 0 || v > 16) Error("Color depth is invalid. Bits per sample must be 1, 2, 4, 8 or 16.");
@@ -111,9 +129,12 @@ TPixelFormat TColorManager::GetPixelFormat(int index) const {
       if (bps >= 2 && bps <= 4) return pf4bit;
       if (bps >= 8 && bps <= 16) return pf8bit;
       return pfCustom;
-    case 3: return (bps >= 1 && bps <= 5) ? pf15bit : pf24bit;
-    case 4: return bps >= 8 ? pf32bit : pfCustom;
-    default: return pfCustom;
+    case 3:
+      return (bps >= 1 && bps <= 5) ? pf15bit : pf24bit;
+    case 4:
+      return bps >= 8 ? pf32bit : pfCustom;
+    default:
+      return pfCustom;
   }
 }
 
@@ -128,21 +149,33 @@ void TColorManager::PrepareConversion() {
   const bool srcIdx = FSourceScheme == csIndexed || FSourceScheme == csG || FSourceScheme == csGA;
   const bool tgtIdx = FTargetScheme == csIndexed || FTargetScheme == csG;
   if (srcIdx != tgtIdx) Error("Conversion between indexed and non-indexed pixel formats is not supported.");
-  if (SchemeHasAlpha(FSourceScheme)) FSourceOptions.Include(coAlpha); else FSourceOptions.Exclude(coAlpha);
-  if (SchemeHasAlpha(FTargetScheme)) FTargetOptions.Include(coAlpha); else FTargetOptions.Exclude(coAlpha);
+  if (SchemeHasAlpha(FSourceScheme))
+    FSourceOptions.Include(coAlpha);
+  else
+    FSourceOptions.Exclude(coAlpha);
+  if (SchemeHasAlpha(FTargetScheme))
+    FTargetOptions.Include(coAlpha);
+  else
+    FTargetOptions.Exclude(coAlpha);
   const bool s16 = FSourceBPS == 16, t16 = FTargetBPS == 16;
   const bool toRGB = FTargetScheme == csRGB || FTargetScheme == csRGBA;
   const bool toBGR = FTargetScheme == csBGR || FTargetScheme == csBGRA;
   auto split = [&](TConversionMethod rgb, TConversionMethod bgr) {
-    if (toRGB) FRowConversion = rgb;
-    else if (toBGR) FRowConversion = bgr;
+    if (toRGB)
+      FRowConversion = rgb;
+    else if (toBGR)
+      FRowConversion = bgr;
   };
   switch (FSourceScheme) {
     case csIndexed:
-      if (s16 && t16) FRowConversion = &TColorManager::RowConvertIndexedBoth16;
-      else if (s16) FRowConversion = &TColorManager::RowConvertIndexedSource16;
-      else if (t16) FRowConversion = &TColorManager::RowConvertIndexedTarget16;
-      else FRowConversion = &TColorManager::RowConvertIndexed8;
+      if (s16 && t16)
+        FRowConversion = &TColorManager::RowConvertIndexedBoth16;
+      else if (s16)
+        FRowConversion = &TColorManager::RowConvertIndexedSource16;
+      else if (t16)
+        FRowConversion = &TColorManager::RowConvertIndexedTarget16;
+      else
+        FRowConversion = &TColorManager::RowConvertIndexed8;
       break;
     case csG:
       if (s16 || t16) {
@@ -152,14 +185,23 @@ void TColorManager::PrepareConversion() {
       }
       break;
     case csGA:
-      if ((FSourceBPS == 8 || s16) && (FTargetBPS == 8 || t16)) FRowConversion = &TColorManager::RowConvertGray;
+      if ((FSourceBPS == 8 || s16) && (FTargetBPS == 8 || t16))
+        FRowConversion = &TColorManager::RowConvertGray;
       break;
     case csRGB:
-    case csRGBA: split(&TColorManager::RowConvertRGB2RGB, &TColorManager::RowConvertRGB2BGR); break;
+    case csRGBA:
+      split(&TColorManager::RowConvertRGB2RGB, &TColorManager::RowConvertRGB2BGR);
+      break;
     case csBGR:
-    case csBGRA: split(&TColorManager::RowConvertBGR2RGB, &TColorManager::RowConvertBGR2BGR); break;
-    case csCMYK: split(&TColorManager::RowConvertCMYK2RGB, &TColorManager::RowConvertCMYK2BGR); break;
-    case csCIELab: split(&TColorManager::RowConvertCIELAB2RGB, &TColorManager::RowConvertCIELAB2BGR); break;
+    case csBGRA:
+      split(&TColorManager::RowConvertBGR2RGB, &TColorManager::RowConvertBGR2BGR);
+      break;
+    case csCMYK:
+      split(&TColorManager::RowConvertCMYK2RGB, &TColorManager::RowConvertCMYK2BGR);
+      break;
+    case csCIELab:
+      split(&TColorManager::RowConvertCIELAB2RGB, &TColorManager::RowConvertCIELAB2BGR);
+      break;
     case csYCbCr:
     case csPhotoYCC:
       CreateYCbCrLookup();
@@ -168,7 +210,8 @@ void TColorManager::PrepareConversion() {
       else
         split(&TColorManager::RowConvertPhotoYCC2RGB, &TColorManager::RowConvertPhotoYCC2BGR);
       break;
-    default: break;
+    default:
+      break;
   }
   FChanged = false;
 }
@@ -391,8 +434,8 @@ void TColorManager::ConvertToRGBLike(const void* const* source, int sourceCount,
   size_t srcOff = 0;
   uint8_t bit = 0x80;
   auto sample16 = [&](unsigned k) -> uint16_t {
-    const auto* base = static_cast<const uint8_t*>(planar ? source[std::min<int>(int(k), sourceCount - 1)]
-                                                          : source[0]);
+    const auto* base =
+        static_cast<const uint8_t*>(planar ? source[std::min<int>(int(k), sourceCount - 1)] : source[0]);
     const uint8_t* p = planar ? base + srcOff * sb : base + (srcOff + k) * sb;
     if (sb == 1) return *p;
     const uint16_t v = Load16(p);
@@ -418,12 +461,17 @@ void TColorManager::ConvertToRGBLike(const void* const* source, int sourceCount,
           }
         }
       } else if (kind == Kind::Lab) {
-        auto byteOf = [&](unsigned k) -> uint8_t { uint16_t v = sample16(k); return sb == 1 ? uint8_t(v) : uint8_t(v >> 8); };
+        auto byteOf = [&](unsigned k) -> uint8_t {
+          uint16_t v = sample16(k);
+          return sb == 1 ? uint8_t(v) : uint8_t(v >> 8);
+        };
         double L = byteOf(0);
         if (FSourceOptions.Has(coLabByteRange)) L = L / 2.55;
         double a, b;
-        if (FSourceOptions.Has(coLabChromaOffset)) a = int(byteOf(1)) - 128, b = int(byteOf(2)) - 128;
-        else a = int8_t(byteOf(1)), b = int8_t(byteOf(2));
+        if (FSourceOptions.Has(coLabChromaOffset))
+          a = int(byteOf(1)) - 128, b = int(byteOf(2)) - 128;
+        else
+          a = int8_t(byteOf(1)), b = int8_t(byteOf(2));
         const double fy = (L + 16) / 116;
         double X, Y, Z;
         if (L < 7.9996) {
@@ -450,8 +498,10 @@ void TColorManager::ConvertToRGBLike(const void* const* source, int sourceCount,
       }
       for (unsigned k = 0; k < 3; ++k) {
         const unsigned outK = toBGR ? 2 - k : k;
-        if (tb == 1) tgt[outK] = uint8_t(rgb[k]);
-        else Store16(tgt + outK * 2, wide16 ? rgb16[k] : MulDiv16(uint16_t(rgb[k]), 65535, 255));
+        if (tb == 1)
+          tgt[outK] = uint8_t(rgb[k]);
+        else
+          Store16(tgt + outK * 2, wide16 ? rgb16[k] : MulDiv16(uint16_t(rgb[k]), 65535, 255));
       }
       srcOff += srcInc;
     }
@@ -570,7 +620,8 @@ void TLZ77Decoder::DecodeInit() {
   FInitialised = true;
 }
 
-void TLZ77Decoder::Decode(const uint8_t*& source, uint8_t*& dest, uint32_t packedSize, uint32_t unpackedSize) {
+void TLZ77Decoder::Decode(const uint8_t*& source, uint8_t*& dest, uint32_t packedSize,
+                          uint32_t unpackedSize) {
   FStream.next_in = const_cast<Bytef*>(source);
   FStream.avail_in = packedSize;
   if (FAutoReset) FZLibResult = inflateReset(&FStream);
@@ -622,7 +673,9 @@ TPNGGraphic::TPNGGraphic() : FColorManager(std::make_unique<TColorManager>()) {}
 
 TPNGGraphic::~TPNGGraphic() = default;
 
-void TPNGGraphic::GraphicError(const std::string& message) const { throw EInvalidGraphic(message); }
+void TPNGGraphic::GraphicError(const std::string& message) const {
+  throw EInvalidGraphic(message);
+}
 
 bool TPNGGraphic::CanLoad(TacStream& stream) {
   if (!Acpng::UseACPng) return false;
@@ -646,7 +699,9 @@ bool TPNGGraphic::CanLoad(const std::string& fileName) {
   return n > 8 && std::memcmp(head, Acpng::PNGMagic, 8) == 0;
 }
 
-bool TPNGGraphic::IsChunk(const char* type) const { return SameType(FHeaderType, type); }
+bool TPNGGraphic::IsChunk(const char* type) const {
+  return SameType(FHeaderType, type);
+}
 
 uint32_t TPNGGraphic::LoadAndSwapHeader() {
   uint8_t h[8];
@@ -693,12 +748,24 @@ bool TPNGGraphic::ReadImageProperties(TacStream& stream, uint32_t) {
   p.BitsPerSample = d[8];
   p.Compression = d[10] == 0 ? ctLZ77 : ctUnknown;
   switch (d[9]) {
-    case 0: p.ColorScheme = csG, p.SamplesPerPixel = 1; break;
-    case 2: p.ColorScheme = csRGB, p.SamplesPerPixel = 3; break;
-    case 3: p.ColorScheme = csIndexed, p.SamplesPerPixel = 1; break;
-    case 4: p.ColorScheme = csGA, p.SamplesPerPixel = 1; break;
-    case 6: p.ColorScheme = csRGBA, p.SamplesPerPixel = 4; break;
-    default: p.ColorScheme = csUnknown, p.SamplesPerPixel = 1; break;
+    case 0:
+      p.ColorScheme = csG, p.SamplesPerPixel = 1;
+      break;
+    case 2:
+      p.ColorScheme = csRGB, p.SamplesPerPixel = 3;
+      break;
+    case 3:
+      p.ColorScheme = csIndexed, p.SamplesPerPixel = 1;
+      break;
+    case 4:
+      p.ColorScheme = csGA, p.SamplesPerPixel = 1;
+      break;
+    case 6:
+      p.ColorScheme = csRGBA, p.SamplesPerPixel = 4;
+      break;
+    default:
+      p.ColorScheme = csUnknown, p.SamplesPerPixel = 1;
+      break;
   }
   p.BitsPerPixel = uint8_t(p.SamplesPerPixel * p.BitsPerSample);
   p.Interlaced = d[12] != 0;
@@ -888,7 +955,8 @@ uint32_t TPNGGraphic::SetupColorDepth(uint8_t colorType, uint8_t bitDepth) {
         return bitDepth * 4 / 8;
       }
       break;
-    default: break;
+    default:
+      break;
   }
   throw EInvalidGraphic(kFmtColor);
 }
@@ -897,7 +965,9 @@ void TPNGGraphic::LoadBackgroundColor(const uint8_t* ihdr) {
   ReadDataAndCheckCRC();
   const uint8_t* d = FRawBuffer.data();
   const uint8_t depth = ihdr[8];
-  auto scale = [&](uint16_t v) -> uint8_t { return depth == 16 ? uint8_t(MulDiv16(v, 255, 65535)) : uint8_t(v); };
+  auto scale = [&](uint16_t v) -> uint8_t {
+    return depth == 16 ? uint8_t(MulDiv16(v, 255, 65535)) : uint8_t(v);
+  };
   switch (ihdr[9]) {
     case 2:
     case 6:
@@ -924,7 +994,8 @@ void TPNGGraphic::LoadBackgroundColor(const uint8_t* ihdr) {
         FBackgroundColor = TColor(e.peRed | (e.peGreen << 8) | (e.peBlue << 16));
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -932,7 +1003,9 @@ void TPNGGraphic::LoadTransparency(const uint8_t* ihdr) {
   ReadDataAndCheckCRC();
   const uint8_t* d = FRawBuffer.data();
   const uint8_t depth = ihdr[8];
-  auto scale = [&](uint16_t v) -> uint8_t { return depth == 16 ? uint8_t(MulDiv16(v, 255, 65535)) : uint8_t(v); };
+  auto scale = [&](uint16_t v) -> uint8_t {
+    return depth == 16 ? uint8_t(MulDiv16(v, 255, 65535)) : uint8_t(v);
+  };
   switch (ihdr[9]) {
     case 2:
       if (FHeaderLength != 6) GraphicError(kFmtInvalid);
@@ -942,22 +1015,23 @@ void TPNGGraphic::LoadTransparency(const uint8_t* ihdr) {
       if (FHeaderLength != 2) GraphicError(kFmtInvalid);
       const uint16_t v = BE16(d);
       // Below 8 bits: the grey the palette shows for that level.
-      const uint8_t g = depth == 16 ? uint8_t(MulDiv16(v, 255, 65535))
-                        : depth < 8 ? uint8_t(MulDiv16(uint16_t(v & ((1u << depth) - 1)), 255,
-                                                       uint16_t((1u << depth) - 1)))
-                                    : uint8_t(v);
+      const uint8_t g =
+          depth == 16 ? uint8_t(MulDiv16(v, 255, 65535))
+          : depth < 8 ? uint8_t(MulDiv16(uint16_t(v & ((1u << depth) - 1)), 255, uint16_t((1u << depth) - 1)))
+                      : uint8_t(v);
       FTransparentColor = TColor(g | (g << 8) | (g << 16));
       break;
     }
     case 3:
       if (FHeaderLength > 256) GraphicError(kFmtInvalid);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
-void TPNGGraphic::ApplyFilter(uint8_t filter, uint8_t* line, const uint8_t* prev, uint8_t* target, uint32_t bpp,
-                              uint32_t bytesPerRow) {
+void TPNGGraphic::ApplyFilter(uint8_t filter, uint8_t* line, const uint8_t* prev, uint8_t* target,
+                              uint32_t bpp, uint32_t bytesPerRow) {
   (void)line;  // always reconstructed in place
   uint8_t* t = target;
   switch (filter) {
@@ -982,7 +1056,8 @@ void TPNGGraphic::ApplyFilter(uint8_t filter, uint8_t* line, const uint8_t* prev
         t[i] = uint8_t(t[i] + pred);
       }
       break;
-    default: break;  // 0, and unknown filters leave the row as it is
+    default:
+      break;  // 0, and unknown filters leave the row as it is
   }
 }
 
@@ -1052,12 +1127,23 @@ void TPNGGraphic::LoadIDAT(const uint8_t* ihdr) {
       uint8_t* line = ScanLine(int32_t(y));
       for (uint32_t x = 0; x < width; ++x) {
         switch (PixelFormat()) {
-          case pf1bit: if (idx & 1) line[x >> 3] |= uint8_t(0x80 >> (x & 7)); break;
-          case pf4bit: line[x >> 1] |= uint8_t((x & 1) ? (idx & 15) : ((idx & 15) << 4)); break;
-          case pf8bit: line[x] = uint8_t(idx); break;
-          case pf24bit: line[3 * x] = b, line[3 * x + 1] = g, line[3 * x + 2] = r; break;
-          case pf32bit: line[4 * x] = b, line[4 * x + 1] = g, line[4 * x + 2] = r; break;
-          default: break;
+          case pf1bit:
+            if (idx & 1) line[x >> 3] |= uint8_t(0x80 >> (x & 7));
+            break;
+          case pf4bit:
+            line[x >> 1] |= uint8_t((x & 1) ? (idx & 15) : ((idx & 15) << 4));
+            break;
+          case pf8bit:
+            line[x] = uint8_t(idx);
+            break;
+          case pf24bit:
+            line[3 * x] = b, line[3 * x + 1] = g, line[3 * x + 2] = r;
+            break;
+          case pf32bit:
+            line[4 * x] = b, line[4 * x + 1] = g, line[4 * x + 2] = r;
+            break;
+          default:
+            break;
         }
       }
     }
@@ -1084,7 +1170,8 @@ void TPNGGraphic::LoadIDAT(const uint8_t* ihdr) {
   } else {
     for (int pass = 0; pass < 7; ++pass) {
       if (width <= kColumnStart[pass]) continue;
-      const uint32_t passWidth = (width + kColumnIncrement[pass] - 1 - kColumnStart[pass]) / kColumnIncrement[pass];
+      const uint32_t passWidth =
+          (width + kColumnIncrement[pass] - 1 - kColumnStart[pass]) / kColumnIncrement[pass];
       const uint32_t passRowSize = uint32_t(((uint64_t(depth) * passWidth + 7) / 8) * samples + 1);
       std::fill(previous, previous + rowSize, 0);
       for (uint32_t y = kRowStart[pass]; y < height; y += kRowIncrement[pass]) {

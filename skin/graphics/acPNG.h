@@ -16,8 +16,21 @@
 MX_DECLARE_EXCEPTION(EColorConversionError, Exception)
 MX_DECLARE_EXCEPTION(EGraphicCompression, Exception)
 
-enum TColorScheme { csUnknown, csIndexed, csG, csGA, csRGB, csRGBA, csBGR, csBGRA, csCMY, csCMYK, csCIELab,
-                    csYCbCr, csPhotoYCC };
+enum TColorScheme {
+  csUnknown,
+  csIndexed,
+  csG,
+  csGA,
+  csRGB,
+  csRGBA,
+  csBGR,
+  csBGRA,
+  csCMY,
+  csCMYK,
+  csCIELab,
+  csYCbCr,
+  csPhotoYCC
+};
 
 enum TConvertOption { coAlpha, coApplyGamma, coNeedByteSwap, coLabByteRange, coLabChromaOffset };
 
@@ -37,8 +50,16 @@ class TConvertOptions {
   uint8_t bits_ = 0;
 };
 
-enum TRawPaletteFormat { pfInterlaced8Triple, pfInterlaced8Quad, pfPlane8Triple, pfPlane8Quad, pfInterlaced16Triple,
-                         pfInterlaced16Quad, pfPlane16Triple, pfPlane16Quad };
+enum TRawPaletteFormat {
+  pfInterlaced8Triple,
+  pfInterlaced8Quad,
+  pfPlane8Triple,
+  pfPlane8Quad,
+  pfInterlaced16Triple,
+  pfInterlaced16Quad,
+  pfPlane16Triple,
+  pfPlane16Quad
+};
 
 namespace Acpng {
 // first * second div third, product in 32 bits, quotient cut to 16 bits.
@@ -79,8 +100,8 @@ class TColorManager {
   TPixelFormat GetPixelFormat(int index) const;
   // source: one pointer for interleaved samples, or one per sample plane.
   void ConvertRow(const void* const* source, int sourceCount, void* target, uint32_t count, uint8_t mask);
-  std::vector<TPaletteEntry> CreateColorPalette(const void* const* data, int dataCount, TRawPaletteFormat format,
-                                                uint32_t colorCount, bool rgb);
+  std::vector<TPaletteEntry> CreateColorPalette(const void* const* data, int dataCount,
+                                                TRawPaletteFormat format, uint32_t colorCount, bool rgb);
   std::vector<TPaletteEntry> CreateGrayscalePalette(bool minimumIsWhite) const;
   void CreateYCbCrLookup();
 
@@ -111,8 +132,8 @@ class TColorManager {
   void ConvertRGBLike(const void* const* source, int sourceCount, void* target, uint32_t count, uint8_t mask,
                       bool swapOrder);
   enum class Kind { CMYK, Lab, YCC };
-  void ConvertToRGBLike(const void* const* source, int sourceCount, void* target, uint32_t count, uint8_t mask,
-                        Kind kind, bool toBGR);
+  void ConvertToRGBLike(const void* const* source, int sourceCount, void* target, uint32_t count,
+                        uint8_t mask, Kind kind, bool toBGR);
 
   bool FChanged = true;
   uint8_t FSourceBPS = 8, FTargetBPS = 8, FSourceSPP = 3, FTargetSPP = 3;

@@ -7,14 +7,21 @@
 
 int PixelFormatBits(TPixelFormat pf) {
   switch (pf) {
-    case pf1bit: return 1;
-    case pf4bit: return 4;
-    case pf8bit: return 8;
+    case pf1bit:
+      return 1;
+    case pf4bit:
+      return 4;
+    case pf8bit:
+      return 8;
     case pf15bit:
-    case pf16bit: return 16;
-    case pf24bit: return 24;
-    case pf32bit: return 32;
-    default: return 0;
+    case pf16bit:
+      return 16;
+    case pf24bit:
+      return 24;
+    case pf32bit:
+      return 32;
+    default:
+      return 0;
   }
 }
 
@@ -65,7 +72,9 @@ void TacRaster::Allocate(int32_t width, int32_t height, TPixelFormat pf) {
   }
 }
 
-TacRaster::TacRaster(const TacRaster& o) { *this = o; }
+TacRaster::TacRaster(const TacRaster& o) {
+  *this = o;
+}
 
 TacRaster& TacRaster::operator=(const TacRaster& o) {
   if (this == &o) return *this;
@@ -78,7 +87,9 @@ TacRaster& TacRaster::operator=(const TacRaster& o) {
   return *this;
 }
 
-TacRaster::TacRaster(TacRaster&& o) noexcept { *this = std::move(o); }
+TacRaster::TacRaster(TacRaster&& o) noexcept {
+  *this = std::move(o);
+}
 
 TacRaster& TacRaster::operator=(TacRaster&& o) noexcept {
   if (this == &o) return *this;
@@ -119,9 +130,12 @@ TsColor TacRaster::PixelBGRA(int32_t x, int32_t y) const {
     return TsColor{e.peBlue, e.peGreen, e.peRed, 0};
   };
   switch (pf_) {
-    case pf1bit: return fromPalette((row[x >> 3] >> (7 - (x & 7))) & 1);
-    case pf4bit: return fromPalette((x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4));
-    case pf8bit: return fromPalette(row[x]);
+    case pf1bit:
+      return fromPalette((row[x >> 3] >> (7 - (x & 7))) & 1);
+    case pf4bit:
+      return fromPalette((x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4));
+    case pf8bit:
+      return fromPalette(row[x]);
     case pf15bit: {
       const unsigned v = unsigned(row[2 * x]) | (unsigned(row[2 * x + 1]) << 8);
       auto s = [](unsigned c) { return uint8_t((c << 3) | (c >> 2)); };
@@ -133,9 +147,12 @@ TsColor TacRaster::PixelBGRA(int32_t x, int32_t y) const {
       auto s6 = [](unsigned c) { return uint8_t((c << 2) | (c >> 4)); };
       return TsColor{s5(v & 31), s6((v >> 5) & 63), s5((v >> 11) & 31), 0};
     }
-    case pf24bit: return TsColor{row[3 * x], row[3 * x + 1], row[3 * x + 2], 0};
-    case pf32bit: return reinterpret_cast<const TsColor*>(row)[x];
-    default: return TsColor{};
+    case pf24bit:
+      return TsColor{row[3 * x], row[3 * x + 1], row[3 * x + 2], 0};
+    case pf32bit:
+      return reinterpret_cast<const TsColor*>(row)[x];
+    default:
+      return TsColor{};
   }
 }
 
@@ -169,8 +186,12 @@ void TacRaster::SetPixelFormat(TPixelFormat pf) {
         case pf1bit:
           if (nearest(c) & 1) row[x >> 3] |= uint8_t(0x80 >> (x & 7));
           break;
-        case pf4bit: row[x >> 1] |= uint8_t((x & 1) ? (nearest(c) & 15) : (nearest(c) & 15) << 4); break;
-        case pf8bit: row[x] = uint8_t(nearest(c)); break;
+        case pf4bit:
+          row[x >> 1] |= uint8_t((x & 1) ? (nearest(c) & 15) : (nearest(c) & 15) << 4);
+          break;
+        case pf8bit:
+          row[x] = uint8_t(nearest(c));
+          break;
         case pf15bit: {
           const unsigned v = (c.B >> 3) | ((c.G >> 3) << 5) | ((c.R >> 3) << 10);
           row[2 * x] = uint8_t(v), row[2 * x + 1] = uint8_t(v >> 8);
@@ -181,9 +202,14 @@ void TacRaster::SetPixelFormat(TPixelFormat pf) {
           row[2 * x] = uint8_t(v), row[2 * x + 1] = uint8_t(v >> 8);
           break;
         }
-        case pf24bit: row[3 * x] = c.B, row[3 * x + 1] = c.G, row[3 * x + 2] = c.R; break;
-        case pf32bit: reinterpret_cast<TsColor*>(row)[x] = c; break;
-        default: break;
+        case pf24bit:
+          row[3 * x] = c.B, row[3 * x + 1] = c.G, row[3 * x + 2] = c.R;
+          break;
+        case pf32bit:
+          reinterpret_cast<TsColor*>(row)[x] = c;
+          break;
+        default:
+          break;
       }
     }
   }

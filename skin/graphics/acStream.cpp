@@ -39,9 +39,15 @@ int32_t TacMemoryStream::Write(const void* buffer, int32_t count) {
 
 int64_t TacMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
   switch (origin) {
-    case soBeginning: pos_ = offset; break;
-    case soCurrent: pos_ += offset; break;
-    case soEnd: pos_ = int64_t(data_.size()) + offset; break;
+    case soBeginning:
+      pos_ = offset;
+      break;
+    case soCurrent:
+      pos_ += offset;
+      break;
+    case soEnd:
+      pos_ = int64_t(data_.size()) + offset;
+      break;
   }
   if (pos_ < 0) pos_ = 0;
   return pos_;

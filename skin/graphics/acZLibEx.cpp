@@ -15,7 +15,9 @@ voidpf ZAlloc(voidpf, uInt items, uInt size) {
   return std::malloc(size_t(bytes));
 }
 
-void ZFree(voidpf, voidpf address) { std::free(address); }
+void ZFree(voidpf, voidpf address) {
+  std::free(address);
+}
 
 void PrepareRec(TZStreamRec& s) {
   std::memset(&s, 0, sizeof(s));
@@ -36,20 +38,32 @@ int ZLevel(TZCompressionLevel level) {
   return map[level];
 }
 
-int ZStrategy(TZStrategy strategy) { return int(strategy); }
+int ZStrategy(TZStrategy strategy) {
+  return int(strategy);
+}
 
 const char* ZErrorMessage(int code) {
   switch (code) {
-    case 2: return "need dictionary";
-    case 1: return "stream end";
-    case 0: return "ok";
-    case -1: return "file error";
-    case -2: return "stream error";
-    case -3: return "data error";
-    case -4: return "insufficient memory";
-    case -5: return "buffer error";
-    case -6: return "incompatible version";
-    default: return "";
+    case 2:
+      return "need dictionary";
+    case 1:
+      return "stream end";
+    case 0:
+      return "ok";
+    case -1:
+      return "file error";
+    case -2:
+      return "stream error";
+    case -3:
+      return "data error";
+    case -4:
+      return "insufficient memory";
+    case -5:
+      return "buffer error";
+    case -6:
+      return "incompatible version";
+    default:
+      return "";
   }
 }
 
@@ -82,7 +96,8 @@ int DeflateInit(TZStreamRec& s, int level) {
 
 int DeflateInit2(TZStreamRec& s, int level, int method, int windowBits, int memLevel, int strategy) {
   PrepareRec(s);
-  return deflateInit2_(&s, level, method, windowBits, memLevel, strategy, ZLIB_VERSION, int(sizeof(z_stream)));
+  return deflateInit2_(&s, level, method, windowBits, memLevel, strategy, ZLIB_VERSION,
+                       int(sizeof(z_stream)));
 }
 
 int InflateInit(TZStreamRec& s) {
@@ -152,7 +167,9 @@ void DecompressBuffer(TZStreamRec& zs, const void* in, int32_t inSize, std::vect
   out.resize(zs.total_out);
 }
 
-std::string ToStr(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+std::string ToStr(const std::vector<uint8_t>& v) {
+  return std::string(v.begin(), v.end());
+}
 
 int32_t ClampSize(size_t n) {
   if (n > size_t(std::numeric_limits<int32_t>::max())) throw EZCompressionError(Z_BUF_ERROR);
@@ -206,7 +223,9 @@ std::string ZCompressStr2(const std::string& s, TZCompressionLevel level, int wi
   return ToStr(out);
 }
 
-std::string ZCompressStrWeb(const std::string& s) { return ZCompressStr2(s, zcFastest, -15, 9, zsDefault); }
+std::string ZCompressStrWeb(const std::string& s) {
+  return ZCompressStr2(s, zcFastest, -15, 9, zsDefault);
+}
 
 std::string ZDecompressStr(const std::string& s) {
   std::vector<uint8_t> out;
@@ -217,8 +236,8 @@ std::string ZDecompressStr(const std::string& s) {
 std::string ZDecompressStrEx(const std::string& s) {
   // The length prefix must be there; a shorter string is truncated input.
   if (s.size() < 4) throw EZDecompressionError(Z_BUF_ERROR);
-  const uint32_t n = uint32_t(uint8_t(s[0])) | (uint32_t(uint8_t(s[1])) << 8) | (uint32_t(uint8_t(s[2])) << 16) |
-                     (uint32_t(uint8_t(s[3])) << 24);
+  const uint32_t n = uint32_t(uint8_t(s[0])) | (uint32_t(uint8_t(s[1])) << 8) |
+                     (uint32_t(uint8_t(s[2])) << 16) | (uint32_t(uint8_t(s[3])) << 24);
   const int32_t estimate = n > uint32_t(std::numeric_limits<int32_t>::max()) ? 0 : int32_t(n);
   std::vector<uint8_t> out;
   ZDecompress(s.data() + 4, ClampSize(s.size() - 4), out, estimate);
@@ -312,7 +331,9 @@ void ZCompressStream2(TacStream& in, TacStream& out, TZCompressionLevel level, i
   CompressStreamBody(zs, in, out);
 }
 
-void ZCompressStreamWeb(TacStream& in, TacStream& out) { ZCompressStream2(in, out, zcFastest, -15, 9, zsDefault); }
+void ZCompressStreamWeb(TacStream& in, TacStream& out) {
+  ZCompressStream2(in, out, zcFastest, -15, 9, zsDefault);
+}
 
 void ZDecompressStream(TacStream& in, TacStream& out) {
   TZStreamRec zs;
@@ -350,10 +371,11 @@ TZCompressionStream::TZCompressionStream(TacStream& dest, TZCompressionLevel lev
   FZStream.avail_out = BufferSize;
 }
 
-TZCompressionStream::TZCompressionStream(TacStream& dest, TZCompressionLevel level, int windowBits, int memLevel,
-                                         TZStrategy strategy)
+TZCompressionStream::TZCompressionStream(TacStream& dest, TZCompressionLevel level, int windowBits,
+                                         int memLevel, TZStrategy strategy)
     : TCustomZStream(dest) {
-  ZCompressCheck(DeflateInit2(FZStream, ZLevel(level), Z_DEFLATED, windowBits, memLevel, ZStrategy(strategy)));
+  ZCompressCheck(
+      DeflateInit2(FZStream, ZLevel(level), Z_DEFLATED, windowBits, memLevel, ZStrategy(strategy)));
   FZStream.next_out = FBuffer;
   FZStream.avail_out = BufferSize;
 }
@@ -377,7 +399,9 @@ TZCompressionStream::~TZCompressionStream() {
   deflateEnd(&FZStream);
 }
 
-int32_t TZCompressionStream::Read(void*, int32_t) { throw EZCompressionError(Z_STREAM_ERROR, kInvalidOp); }
+int32_t TZCompressionStream::Read(void*, int32_t) {
+  throw EZCompressionError(Z_STREAM_ERROR, kInvalidOp);
+}
 
 int32_t TZCompressionStream::Write(const void* buffer, int32_t count) {
   if (count <= 0) return 0;
@@ -419,7 +443,9 @@ TZDecompressionStream::TZDecompressionStream(TacStream& source, int windowBits) 
   FZStream.avail_in = 0;
 }
 
-TZDecompressionStream::~TZDecompressionStream() { inflateEnd(&FZStream); }
+TZDecompressionStream::~TZDecompressionStream() {
+  inflateEnd(&FZStream);
+}
 
 bool TZDecompressionStream::RefillInput() {
   const int32_t n = FStream.Read(FBuffer, BufferSize);

@@ -14,8 +14,21 @@
 
 using TZStreamRec = z_stream;
 
-enum TZCompressionLevel { zcNone, zcFastest, zcDefault, zcMax, zcLevel1, zcLevel2, zcLevel3, zcLevel4,
-                          zcLevel5, zcLevel6, zcLevel7, zcLevel8, zcLevel9 };
+enum TZCompressionLevel {
+  zcNone,
+  zcFastest,
+  zcDefault,
+  zcMax,
+  zcLevel1,
+  zcLevel2,
+  zcLevel3,
+  zcLevel4,
+  zcLevel5,
+  zcLevel6,
+  zcLevel7,
+  zcLevel8,
+  zcLevel9
+};
 enum TZStrategy { zsDefault, zsFiltered, zsHuffman, zsRLE, zsFixed };
 enum TZError { zeError, zeStreamError, zeDataError, zeMemoryError, zeBufferError, zeVersionError };
 

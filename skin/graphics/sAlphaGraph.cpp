@@ -35,13 +35,21 @@ uint32_t SwapLong(uint32_t v) {
   return (v >> 24) | ((v >> 8) & 0xFF00) | ((v << 8) & 0xFF0000) | (v << 24);
 }
 
-uint32_t SwapRedBlue(uint32_t v) { return (v & 0xFF00FF00u) | ((v & 0xFF) << 16) | ((v >> 16) & 0xFF); }
+uint32_t SwapRedBlue(uint32_t v) {
+  return (v & 0xFF00FF00u) | ((v & 0xFF) << 16) | ((v >> 16) & 0xFF);
+}
 
-uint32_t SwapColor(uint32_t v) { return SwapRedBlue(v); }
+uint32_t SwapColor(uint32_t v) {
+  return SwapRedBlue(v);
+}
 
-TsColor GetAPixel(TacRaster& bmp, int32_t x, int32_t y) { return bmp.Row32(y)[x]; }
+TsColor GetAPixel(TacRaster& bmp, int32_t x, int32_t y) {
+  return bmp.Row32(y)[x];
+}
 
-void SetAPixel(TacRaster& bmp, int32_t x, int32_t y, TsColor c) { bmp.Row32(y)[x] = c; }
+void SetAPixel(TacRaster& bmp, int32_t x, int32_t y, TsColor c) {
+  bmp.Row32(y)[x] = c;
+}
 
 void FillLongword(void* address, int32_t count, uint32_t value) {
   const TsColor c = TsColor::FromC(value);
@@ -49,7 +57,9 @@ void FillLongword(void* address, int32_t count, uint32_t value) {
   for (int32_t i = 0; i < count; ++i) p[i] = c;
 }
 
-void UpdateAlpha(TacRaster& bmp) { UpdateAlpha(bmp, TRect(0, 0, bmp.Width(), bmp.Height())); }
+void UpdateAlpha(TacRaster& bmp) {
+  UpdateAlpha(bmp, TRect(0, 0, bmp.Width(), bmp.Height()));
+}
 
 void UpdateAlpha(TacRaster& bmp, const TRect& r) {
   for (int32_t y = r.Top; y < r.Bottom; ++y) {
@@ -100,7 +110,8 @@ void FillAlphaRect(TacRaster& bmp, const TRect& r, uint8_t alpha, TColor key) {
   }
 }
 
-void FillDCBorder32(TacRaster& bmp, const TRect& r, int32_t wl, int32_t wt, int32_t wr, int32_t wb, TColor color) {
+void FillDCBorder32(TacRaster& bmp, const TRect& r, int32_t wl, int32_t wt, int32_t wr, int32_t wb,
+                    TColor color) {
   FillRect32(bmp, TRect(r.Left, r.Top, r.Right, r.Top + wt), color, 255);
   FillRect32(bmp, TRect(r.Left, r.Top + wt, r.Left + wl, r.Bottom), color, 255);
   FillRect32(bmp, TRect(r.Left + wl, r.Bottom - wb, r.Right, r.Bottom), color, 255);
@@ -125,7 +136,8 @@ void BlendColorRect(TacRaster& bmp, const TRect& r, uint8_t percent, TColor colo
   }
 }
 
-void FillTransPixels32(TacRaster& target, const TacRaster& source, const TRect& targetRect, const TPoint& offset) {
+void FillTransPixels32(TacRaster& target, const TacRaster& source, const TRect& targetRect,
+                       const TPoint& offset) {
   const int32_t cols = std::min(targetRect.Width(), source.Width() - offset.X);
   const int32_t rows = std::min(targetRect.Height(), source.Height() - offset.Y);
   for (int32_t i = 0; i < rows; ++i) {

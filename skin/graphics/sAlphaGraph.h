@@ -29,10 +29,12 @@ void UpdateAlpha(TacRaster& bmp, const TRect& r);
 void FillRect32(TacRaster& bmp, const TRect& r, TColor color, uint8_t alpha);
 void BlendFillRect32(TacRaster& bmp, const TRect& r, TColor color, int32_t percent, uint8_t alpha);
 void FillAlphaRect(TacRaster& bmp, const TRect& r, uint8_t alpha, TColor key = clNone);
-void FillDCBorder32(TacRaster& bmp, const TRect& r, int32_t wl, int32_t wt, int32_t wr, int32_t wb, TColor color);
+void FillDCBorder32(TacRaster& bmp, const TRect& r, int32_t wl, int32_t wt, int32_t wr, int32_t wb,
+                    TColor color);
 void BlendColorRect(TacRaster& bmp, const TRect& r, uint8_t percent, TColor color);
 // Key-colour replacement without a skin image (image index -1).
-void FillTransPixels32(TacRaster& target, const TacRaster& source, const TRect& targetRect, const TPoint& offset);
+void FillTransPixels32(TacRaster& target, const TacRaster& source, const TRect& targetRect,
+                       const TPoint& offset);
 void ConvertMaskToAlpha(TacRaster& target, const TacRaster& imageAndMask, const TRect& targetRect,
                         const TRect& sourceRect);
 

@@ -27,18 +27,24 @@ int32_t ParseInt(const std::string& word) {
   while (i < word.size() && word[i] == ' ') ++i;
   if (i == word.size()) return fail();
   bool hex = false;
-  if (word[i] == '$' || word[i] == 'x' || word[i] == 'X') hex = true, ++i;
-  else if (word[i] == '0' && i + 1 < word.size() && (word[i + 1] == 'x' || word[i + 1] == 'X')) hex = true, i += 2;
+  if (word[i] == '$' || word[i] == 'x' || word[i] == 'X')
+    hex = true, ++i;
+  else if (word[i] == '0' && i + 1 < word.size() && (word[i + 1] == 'x' || word[i + 1] == 'X'))
+    hex = true, i += 2;
   if (hex) {
     if (i == word.size()) return fail();
     uint64_t v = 0;
     for (; i < word.size(); ++i) {
       const char c = word[i];
       int d;
-      if (c >= '0' && c <= '9') d = c - '0';
-      else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-      else return fail();
+      if (c >= '0' && c <= '9')
+        d = c - '0';
+      else if (c >= 'a' && c <= 'f')
+        d = c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F')
+        d = c - 'A' + 10;
+      else
+        return fail();
       v = v * 16 + uint64_t(d);
       if (v > 0xFFFFFFFFu) return fail();
     }
@@ -170,8 +176,8 @@ void PaintGrad(TacRaster& bmp, const TRect& a, const TsGradArray& P, int32_t, in
   }
 }
 
-void PaintGradTxt(TacRaster& bmp, const TRect& a, const TsGradArray& P, const TacRaster& X, TRect XR, uint8_t k,
-                  uint8_t alpha) {
+void PaintGradTxt(TacRaster& bmp, const TRect& a, const TsGradArray& P, const TacRaster& X, TRect XR,
+                  uint8_t k, uint8_t alpha) {
   if (a.IsEmpty() || bmp.PixelFormat() != pf32bit || X.PixelFormat() != pf32bit) return;
   const TRect R = ClipToBitmap(bmp, a);
   if (XR.IsEmpty()) XR = TRect(0, 0, X.Width(), X.Height());
@@ -232,10 +238,12 @@ void PaintGradTxt(TacRaster& bmp, const TRect& a, const TsGradArray& P, const Ta
       for (int32_t x = R.Left; x < R.Right; ++x) top[x] = mix(top[x], texel(x, R.Top));
       if (R.Width() > 0 && n > 0)
         for (int32_t y = R.Top + n; y < R.Bottom; ++y)
-          std::memcpy(bmp.Row32(y) + R.Left, bmp.Row32(R.Top + (y - R.Top) % n) + R.Left, size_t(R.Width()) * 4);
+          std::memcpy(bmp.Row32(y) + R.Left, bmp.Row32(R.Top + (y - R.Top) % n) + R.Left,
+                      size_t(R.Width()) * 4);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

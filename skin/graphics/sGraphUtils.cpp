@@ -20,32 +20,56 @@ inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
   return uint32_t(int32_t(a - b) * int32_t(w) + int32_t(b * 256)) >> 8;
 }
 
-inline uint8_t RedOf(TColor c) { return uint8_t(c); }
-inline uint8_t GreenOf(TColor c) { return uint8_t(c >> 8); }
-inline uint8_t BlueOf(TColor c) { return uint8_t(c >> 16); }
+inline uint8_t RedOf(TColor c) {
+  return uint8_t(c);
+}
+inline uint8_t GreenOf(TColor c) {
+  return uint8_t(c >> 8);
+}
+inline uint8_t BlueOf(TColor c) {
+  return uint8_t(c >> 16);
+}
 
-bool SameSize(const TacRaster& a, const TacRaster& b) { return a.Width() == b.Width() && a.Height() == b.Height(); }
+bool SameSize(const TacRaster& a, const TacRaster& b) {
+  return a.Width() == b.Width() && a.Height() == b.Height();
+}
 
 // Channel values from hue sector, as the hexcone model gives them.
 void SectorRGB(int sector, long double M, long double p, long double q, long double t, long double& r,
                long double& g, long double& b) {
   switch (sector) {
-    case 0: r = M, g = t, b = p; break;
-    case 1: r = q, g = M, b = p; break;
-    case 2: r = p, g = M, b = t; break;
-    case 3: r = p, g = q, b = M; break;
-    case 4: r = t, g = p, b = M; break;
-    default: r = M, g = p, b = q; break;
+    case 0:
+      r = M, g = t, b = p;
+      break;
+    case 1:
+      r = q, g = M, b = p;
+      break;
+    case 2:
+      r = p, g = M, b = t;
+      break;
+    case 3:
+      r = p, g = q, b = M;
+      break;
+    case 4:
+      r = t, g = p, b = M;
+      break;
+    default:
+      r = M, g = p, b = q;
+      break;
   }
 }
 
-long double ClampReal(long double v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+long double ClampReal(long double v) {
+  return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
 
 }  // namespace
 
 namespace Sgraphutils {
 
-uint32_t SwapInteger(uint32_t v) { return (v % 256) * 65536 + ((v >> 8) % 256) * 256 + (v >> 16); }
+uint32_t SwapInteger(uint32_t v) {
+  return (v % 256) * 65536 + ((v >> 8) % 256) * 256 + (v >> 16);
+}
 
 TColor ChangeBrightness(TColor color, int32_t amount) {
   if (amount == 0) return color;
@@ -87,9 +111,12 @@ TsColor_ ChangeHue(int32_t angle, TsColor_ color) {
     return color;
   }
   long double H;
-  if (R == M) H = (long double)(G - B) * 60 / d;
-  else if (G == M) H = (long double)(B - R) * 60 / d + 120;
-  else H = (long double)(R - G) * 60 / d + 240;
+  if (R == M)
+    H = (long double)(G - B) * 60 / d;
+  else if (G == M)
+    H = (long double)(B - R) * 60 / d + 120;
+  else
+    H = (long double)(R - G) * 60 / d + 240;
   if (H < 0) H += 360;
   long long hue = std::llrint(angle + H);
   if (hue < 0) hue += ((-hue) / 360 + 1) * 360;
@@ -97,7 +124,8 @@ TsColor_ ChangeHue(int32_t angle, TsColor_ color) {
   const long double hp = hue / 60.0L;
   const int sector = int(hp);
   const long double f = hp - sector;
-  const long double p = ClampReal(M * (1 - S)), q = ClampReal(M * (1 - f * S)), t = ClampReal(M * (1 - (1 - f) * S));
+  const long double p = ClampReal(M * (1 - S)), q = ClampReal(M * (1 - f * S)),
+                    t = ClampReal(M * (1 - (1 - f) * S));
   long double r, g, b;
   SectorRGB(sector, M, p, q, t, r, g, b);
   color.R = RoundClamp(r);
@@ -124,7 +152,8 @@ TColor Hsv2Rgb(double h, double s, double v) {
   const long double hp = h / 60.0L;
   const int sector = int(hp);
   const long double f = hp - sector;
-  const long double p = ClampReal(F * (1 - s)), q = ClampReal(F * (1 - s * f)), t = ClampReal(F * (1 - s * (1 - f)));
+  const long double p = ClampReal(F * (1 - s)), q = ClampReal(F * (1 - s * f)),
+                    t = ClampReal(F * (1 - s * (1 - f)));
   long double r, g, b;
   SectorRGB(sector >= 0 && sector <= 4 ? sector : 5, F, p, q, t, r, g, b);
   return TColor(RoundClamp(r) | (RoundClamp(g) << 8) | (uint32_t(RoundClamp(b)) << 16));
@@ -142,9 +171,12 @@ THsvRec Rgb2Hsv(TsColor c) {
     return rec;
   }
   long double H;
-  if (R == M) H = (long double)(G - B) * 60 / d;
-  else if (G == M) H = (long double)(B - R) * 60 / d + 120;
-  else H = (long double)(R - G) * 60 / d + 240;
+  if (R == M)
+    H = (long double)(G - B) * 60 / d;
+  else if (G == M)
+    H = (long double)(B - R) * 60 / d + 120;
+  else
+    H = (long double)(R - G) * 60 / d + 240;
   if (H < 0) H += 360;
   rec.h = int32_t(std::llrint(H));
   return rec;
@@ -164,12 +196,24 @@ void HSVtoRGB(double h, double s, double v, double& r, double& g, double& b) {
   const double f = hp - sector;
   const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
   switch (sector) {
-    case 0: r = v, g = t, b = p; break;
-    case 1: r = q, g = v, b = p; break;
-    case 2: r = p, g = v, b = t; break;
-    case 3: r = p, g = q, b = v; break;
-    case 4: r = t, g = p, b = v; break;
-    default: r = v, g = p, b = q; break;
+    case 0:
+      r = v, g = t, b = p;
+      break;
+    case 1:
+      r = q, g = v, b = p;
+      break;
+    case 2:
+      r = p, g = v, b = t;
+      break;
+    case 3:
+      r = p, g = q, b = v;
+      break;
+    case 4:
+      r = t, g = p, b = v;
+      break;
+    default:
+      r = v, g = p, b = q;
+      break;
   }
 }
 
@@ -178,9 +222,12 @@ void RGBToHSV(double r, double g, double b, double& h, double& s, double& v) {
   const double d = v - std::min({r, g, b});
   s = v == 0 ? 0 : d / v;
   if (s == 0) return;
-  if (r == v) h = (g - b) * 60 / d;
-  else if (g == v) h = (b - r) * 60 / d + 120;
-  else h = (r - g) * 60 / d + 240;
+  if (r == v)
+    h = (g - b) * 60 / d;
+  else if (g == v)
+    h = (b - r) * 60 / d + 120;
+  else
+    h = (r - g) * 60 / d + 240;
   if (h < 0) h += 360;
 }
 
@@ -211,7 +258,8 @@ TColor AverageColor(TColor a, TColor b) {
   return TColor(AverageColor(TsColor::FromC(uint32_t(a)), TsColor::FromC(uint32_t(b))).C());
 }
 
-void BlendTransRectangle(TacRaster& T, int32_t x, int32_t y, const TacRaster& S, TRect R, double k, TColor key) {
+void BlendTransRectangle(TacRaster& T, int32_t x, int32_t y, const TacRaster& S, TRect R, double k,
+                         TColor key) {
   int32_t dy = 0, dx = 0;
   if (R.Top < 0) dy = R.Top, R.Top = 0;
   if (R.Left < 0) dx = R.Left, R.Left = 0;
@@ -290,8 +338,8 @@ void SumBmpRect(TacRaster& T, const TacRaster& S, uint8_t w, TRect R, TPoint P) 
     P.Y -= R.Top, R.Top = 0;
     if (P.Y < 0) R.Top = -P.Y, P.Y = 0;
   }
-  if (R.Left >= R.Right || R.Top >= R.Bottom || P.X >= T.Width() || P.Y >= T.Height() || R.Left >= S.Width() ||
-      R.Top >= S.Height())
+  if (R.Left >= R.Right || R.Top >= R.Bottom || P.X >= T.Width() || P.Y >= T.Height() ||
+      R.Left >= S.Width() || R.Top >= S.Height())
     return;
   R.Right = std::min(R.Right, S.Width());
   R.Bottom = std::min(R.Bottom, S.Height());
@@ -453,11 +501,16 @@ constexpr long double kPi = 3.14159265358979323846264338327950288L;
 
 long double FilterValue(TFilterType f, long double x, long double t) {
   switch (f) {
-    case ftBox: return (x <= 0.5L && t != -0.5L) ? 1 : 0;
-    case ftTriangle: return 1 - x;
-    case ftHermite: return (2 * x - 3) * x * x + 1;
-    case ftBell: return x < 0.5L ? 0.75L - x * x : 0.5L * (x - 1.5L) * (x - 1.5L);
-    case ftSpline: return x < 1 ? x * x * (x / 2 - 1) + 2.0L / 3.0L : (2 - x) * (2 - x) * (2 - x) / 6;
+    case ftBox:
+      return (x <= 0.5L && t != -0.5L) ? 1 : 0;
+    case ftTriangle:
+      return 1 - x;
+    case ftHermite:
+      return (2 * x - 3) * x * x + 1;
+    case ftBell:
+      return x < 0.5L ? 0.75L - x * x : 0.5L * (x - 1.5L) * (x - 1.5L);
+    case ftSpline:
+      return x < 1 ? x * x * (x / 2 - 1) + 2.0L / 3.0L : (2 - x) * (2 - x) * (2 - x) / 6;
     case ftLanczos3:
       if (x == 0) return 1;
       return std::sin(kPi * x) * std::sin(x) / (kPi * x * x);
@@ -500,7 +553,8 @@ TContributorList BuildContributors(int32_t S, int32_t D, ptrdiff_t step, TFilter
   return list;
 }
 
-void ResampleLine(const TContributorList& list, const uint8_t* src, uint8_t* dst, ptrdiff_t dstStep, int channels) {
+void ResampleLine(const TContributorList& list, const uint8_t* src, uint8_t* dst, ptrdiff_t dstStep,
+                  int channels) {
   for (size_t i = 0; i < list.size(); ++i, dst += dstStep) {
     for (int ch = 0; ch < channels; ++ch) {
       int32_t sum = 0;
@@ -534,7 +588,8 @@ void Stretch(TacRaster& S, TacRaster& T, int32_t NW, int32_t NH, TFilterType fil
   T.SetSize(NW, NH);
   const TContributorList v = BuildContributors(srcHeight, NH, work.Stride(), filter);
   for (int32_t x = 0; x < NW; ++x)
-    ResampleLine(v, work.ScanLine(0) + ptrdiff_t(x) * bpp, T.ScanLine(0) + ptrdiff_t(x) * bpp, T.Stride(), bpp);
+    ResampleLine(v, work.ScanLine(0) + ptrdiff_t(x) * bpp, T.ScanLine(0) + ptrdiff_t(x) * bpp, T.Stride(),
+                 bpp);
 }
 
 }  // namespace Sgraphutils

@@ -42,8 +42,8 @@ TColor MixColors(TColor c1, TColor c2, double v);
 TColor ChangeColor(TColor c1, TColor c2, double v);
 TsColor AverageColor(TsColor a, TsColor b);
 TColor AverageColor(TColor a, TColor b);
-void BlendTransRectangle(TacRaster& target, int32_t x, int32_t y, const TacRaster& source, TRect r, double weight,
-                         TColor key);
+void BlendTransRectangle(TacRaster& target, int32_t x, int32_t y, const TacRaster& source, TRect r,
+                         double weight, TColor key);
 void BlendTransBitmap(TacRaster& bmp, double weight, TsColor color);
 void BlendBmpByMask(TacRaster& bmp, const TacRaster& mask, TsColor color);
 void SumBitmaps(TacRaster& target, const TacRaster& source, uint8_t weight);
@@ -59,7 +59,8 @@ TKernel MakeGaussianKernel(double radius, int32_t maxData = 255, int32_t dataGra
 void Blur8(TacRaster& bmp, double radius);
 // Pulls the target toward the glow colour through a blurred mask whose
 // (0, 0) lies glowSize + 4 pixels left of and above rect moved by (1, 1).
-void ApplyGlowMask(TacRaster& target, const TacRaster& mask, const TRect& rect, int32_t glowSize, TColor color);
+void ApplyGlowMask(TacRaster& target, const TacRaster& mask, const TRect& rect, int32_t glowSize,
+                   TColor color);
 
 // Raises Exception "Source bitmap is too small" for a source below 2 x 2.
 void Stretch(TacRaster& source, TacRaster& target, int32_t newWidth, int32_t newHeight, TFilterType filter,

@@ -46,15 +46,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       default: {
         const std::string s(in.begin(), in.end());
-        if (Aczlibex::ZDecompressStrEx(Aczlibex::ZCompressStrEx(s, TZCompressionLevel(mode % 13))) != s) std::abort();
+        if (Aczlibex::ZDecompressStrEx(Aczlibex::ZCompressStrEx(s, TZCompressionLevel(mode % 13))) != s)
+          std::abort();
         TacMemoryStream dest;
-        { TZCompressionStream c(dest, zcFastest); c.Write(in.data(), int32_t(in.size())); }
+        {
+          TZCompressionStream c(dest, zcFastest);
+          c.Write(in.data(), int32_t(in.size()));
+        }
         dest.SetPosition(0);
         TZDecompressionStream d(dest);
         std::vector<uint8_t> back(in.size());
         uint8_t probe;
-        if (!back.empty()) d.ReadBuffer(back.data(), int32_t(back.size()));
-        else if (d.Read(&probe, 1) != 0) std::abort();
+        if (!back.empty())
+          d.ReadBuffer(back.data(), int32_t(back.size()));
+        else if (d.Read(&probe, 1) != 0)
+          std::abort();
         if (back != in || dest.Position() != int64_t(dest.Data().size())) std::abort();
         try {
           Aczlibex::ZDecompressStrEx(s);

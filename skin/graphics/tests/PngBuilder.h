@@ -33,7 +33,8 @@ class PngBuilder {
     return ChunkWithLength(type, data, uint32_t(data.size()), badCrc);
   }
   // A chunk whose length field may lie about its data.
-  PngBuilder& ChunkWithLength(const std::string& type, const Bytes& data, uint32_t length, bool badCrc = false) {
+  PngBuilder& ChunkWithLength(const std::string& type, const Bytes& data, uint32_t length,
+                              bool badCrc = false) {
     PutBE32(bytes_, length);
     Bytes td(type.begin(), type.end());
     td.insert(td.end(), data.begin(), data.end());
@@ -70,7 +71,8 @@ inline Bytes RowsNoFilter(const std::vector<Bytes>& rows) {
 }
 
 // A complete small PNG: IHDR, optional extra chunks before IDAT, one IDAT.
-inline Bytes SimplePng(uint32_t w, uint32_t h, uint8_t depth, uint8_t colorType, const std::vector<Bytes>& rows,
+inline Bytes SimplePng(uint32_t w, uint32_t h, uint8_t depth, uint8_t colorType,
+                       const std::vector<Bytes>& rows,
                        const std::vector<std::pair<std::string, Bytes>>& before = {}) {
   PngBuilder b;
   b.IHDR(w, h, depth, colorType);

@@ -9,8 +9,8 @@
 namespace pngref {
 
 std::string ImageSpec::Name() const {
-  std::string n = "ct" + std::to_string(colorType) + "_d" + std::to_string(depth) + "_" + std::to_string(width) + "x" +
-                  std::to_string(height);
+  std::string n = "ct" + std::to_string(colorType) + "_d" + std::to_string(depth) + "_" +
+                  std::to_string(width) + "x" + std::to_string(height);
   if (interlace) n += "_i";
   if (trns) n += "_trns";
   if (gamma) n += "_gama" + std::to_string(gammaValue);
@@ -37,15 +37,21 @@ void ReadFn(png_structp png, png_bytep data, png_size_t n) {
   s->pos += n;
 }
 
-void ErrorFn(png_structp, png_const_charp msg) { throw std::runtime_error(msg); }
+void ErrorFn(png_structp, png_const_charp msg) {
+  throw std::runtime_error(msg);
+}
 void WarnFn(png_structp, png_const_charp) {}
 
 int Channels(int colorType) {
   switch (colorType) {
-    case 2: return 3;
-    case 4: return 2;
-    case 6: return 4;
-    default: return 1;
+    case 2:
+      return 3;
+    case 4:
+      return 2;
+    case 6:
+      return 4;
+    default:
+      return 1;
   }
 }
 
@@ -138,7 +144,8 @@ Reference DecodeWithLibpng(const Bytes& file) {
     png_colorp pal = nullptr;
     int npal = 0;
     if (png_get_PLTE(png, info, &pal, &npal))
-      for (int i = 0; i < npal; ++i) ref.palette.insert(ref.palette.end(), {pal[i].red, pal[i].green, pal[i].blue});
+      for (int i = 0; i < npal; ++i)
+        ref.palette.insert(ref.palette.end(), {pal[i].red, pal[i].green, pal[i].blue});
     png_bytep ta = nullptr;
     int nt = 0;
     png_color_16p tc = nullptr;

@@ -15,9 +15,9 @@ struct ImageSpec {
   int colorType = 0, depth = 8;
   bool interlace = false;
   bool trns = false;
-  bool gamma = false;      // gAMA 1/1.8 (45455 is the identity against 2.2)
+  bool gamma = false;  // gAMA 1/1.8 (45455 is the identity against 2.2)
   uint32_t gammaValue = 55556;
-  int filters = -1;        // libpng filter mask, -1 all
+  int filters = -1;  // libpng filter mask, -1 all
   unsigned seed = 1;
   std::string Name() const;
 };
@@ -34,7 +34,9 @@ struct Reference {
   uint16_t trnsGrey = 0, trnsR = 0, trnsG = 0, trnsB = 0;
   bool hasGamma = false;
   double gamma = 0;
-  uint16_t Sample(uint32_t x, uint32_t y, int c) const { return samples[(size_t(y) * width + x) * channels + c]; }
+  uint16_t Sample(uint32_t x, uint32_t y, int c) const {
+    return samples[(size_t(y) * width + x) * channels + c];
+  }
 };
 
 // libpng's decoding of the file, samples unpacked but not scaled.

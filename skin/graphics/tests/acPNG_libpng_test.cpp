@@ -18,18 +18,21 @@ namespace {
 std::vector<uint8_t> GammaTable(bool on, double fileGamma) {
   std::vector<uint8_t> t(256);
   const long double g = 1.0L / ((long double)float(fileGamma) * (long double)2.2f);
-  for (int i = 0; i < 256; ++i)
-    t[i] = on ? uint8_t(std::llrint(std::pow(i / 255.0L, g) * 255)) : uint8_t(i);
+  for (int i = 0; i < 256; ++i) t[i] = on ? uint8_t(std::llrint(std::pow(i / 255.0L, g) * 255)) : uint8_t(i);
   return t;
 }
 
 TPixelFormat ExpectedFormat(int ct, int depth) {
   switch (ct) {
     case 0:
-    case 3: return depth == 1 ? pf1bit : depth <= 4 ? pf4bit : pf8bit;
-    case 2: return pf24bit;
-    case 4: return pf8bit;
-    default: return pf32bit;
+    case 3:
+      return depth == 1 ? pf1bit : depth <= 4 ? pf4bit : pf8bit;
+    case 2:
+      return pf24bit;
+    case 4:
+      return pf8bit;
+    default:
+      return pf32bit;
   }
 }
 
@@ -75,7 +78,9 @@ void CompareWithLibpng(const Bytes& file) {
           break;
         }
         default: {
-          auto c = [&](int i) { return gt[spec.depth == 16 ? To8(ref.Sample(x, y, i), 16) : ref.Sample(x, y, i)]; };
+          auto c = [&](int i) {
+            return gt[spec.depth == 16 ? To8(ref.Sample(x, y, i), 16) : ref.Sample(x, y, i)];
+          };
           r = c(0), gr = c(1), b = c(2);
           if (spec.colorType == 6) a = spec.depth == 16 ? To8(ref.Sample(x, y, 3), 16) : ref.Sample(x, y, 3);
         }
@@ -105,7 +110,9 @@ void CompareWithLibpng(const Bytes& file) {
 
 class PngAgainstLibpng : public ::testing::TestWithParam<ImageSpec> {};
 
-TEST_P(PngAgainstLibpng, DecodesLikeLibpng) { CompareWithLibpng(Encode(GetParam())); }
+TEST_P(PngAgainstLibpng, DecodesLikeLibpng) {
+  CompareWithLibpng(Encode(GetParam()));
+}
 
 TEST(PngAgainstLibpng, FilesWrittenWithoutLibpng) {
   // The fuzz seeds: split image data, every filter per row, bKGD, tRNS, gAMA.

@@ -16,7 +16,9 @@ void Load(TPNGGraphic& g, const Bytes& file) {
   g.LoadFromStream(s);
 }
 
-TsColor Px(const TPNGGraphic& g, int x, int y) { return g.PixelBGRA(x, y); }
+TsColor Px(const TPNGGraphic& g, int x, int y) {
+  return g.PixelBGRA(x, y);
+}
 
 Bytes Gamma(uint32_t v) {
   Bytes d;
@@ -120,7 +122,8 @@ TEST(PngReader, CanLoadNeedsMoreThanTheSignature) {
 }
 
 TEST(PngReader, SecondLoadDecodesAsAFreshPicture) {
-  const Bytes gammaRgb = SimplePng(3, 1, 8, 2, {{0, 10, 60, 128, 200, 255, 1, 2, 3}}, {{"gAMA", Gamma(100000)}});
+  const Bytes gammaRgb =
+      SimplePng(3, 1, 8, 2, {{0, 10, 60, 128, 200, 255, 1, 2, 3}}, {{"gAMA", Gamma(100000)}});
   const Bytes plain = SimplePng(1, 1, 8, 2, {{60, 128, 200}});
   const Bytes indexed2 = SimplePng(4, 1, 2, 3, {{0x1B}}, {{"PLTE", {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}}});
   TPNGGraphic fresh;
@@ -195,7 +198,9 @@ const char* kColor = "Invalid color format in PNG file.";
 const char* kCompression = "Cannot load image. Compression error found in PNG file.";
 const char* kExtra = "Cannot load image. Extra compressed data found in PNG file.";
 
-Bytes Good() { return SimplePng(2, 2, 8, 2, {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}}); }
+Bytes Good() {
+  return SimplePng(2, 2, 8, 2, {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}});
+}
 
 Bytes WithIhdr(uint32_t w, uint32_t h, uint8_t depth, uint8_t type, uint8_t compression = 0) {
   PngBuilder b;
@@ -229,19 +234,60 @@ Bytes Truncated(size_t keep) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PngMalformed,
     ::testing::Values(
-        BadCase{"Signature", [] { Bytes b = Good(); b[1] = 'Q'; return b; }, kInvalid},
-        BadCase{"FirstChunkNotIhdr", [] { PngBuilder b; b.Chunk("IDAT", {1}).IEND(); return b.Data(); }, kInvalid},
+        BadCase{"Signature",
+                [] {
+                  Bytes b = Good();
+                  b[1] = 'Q';
+                  return b;
+                },
+                kInvalid},
+        BadCase{"FirstChunkNotIhdr",
+                [] {
+                  PngBuilder b;
+                  b.Chunk("IDAT", {1}).IEND();
+                  return b.Data();
+                },
+                kInvalid},
         BadCase{"ZeroWidth", [] { return WithIhdr(0, 1, 8, 0); }, kInvalid},
         BadCase{"HugeDimensions", [] { return WithIhdr(0x7FFFFFFF, 0x7FFFFFFF, 8, 6); }, kInvalid},
         BadCase{"WidthBeyondFormat", [] { return WithIhdr(0x80000000u, 1, 8, 0); }, kInvalid},
         BadCase{"HugeRowOnly", [] { return WithIhdr(0x40000000, 1, 16, 6); }, kInvalid},
-        BadCase{"IhdrTooShort", [] { PngBuilder b; b.Chunk("IHDR", Bytes(12, 1)).IEND(); return b.Data(); }, kInvalid},
-        BadCase{"IhdrTooLong",
-                [] { Bytes d(14, 0); d[3] = 1; d[7] = 1; d[8] = 8; PngBuilder b; b.Chunk("IHDR", d).IEND(); return b.Data(); },
+        BadCase{"IhdrTooShort",
+                [] {
+                  PngBuilder b;
+                  b.Chunk("IHDR", Bytes(12, 1)).IEND();
+                  return b.Data();
+                },
                 kInvalid},
-        BadCase{"IhdrCrc", [] { PngBuilder b; Bytes d(13, 0); d[3] = 1; d[7] = 1; d[8] = 8; b.Chunk("IHDR", d, true).IEND(); return b.Data(); }, kCrc},
+        BadCase{"IhdrTooLong",
+                [] {
+                  Bytes d(14, 0);
+                  d[3] = 1;
+                  d[7] = 1;
+                  d[8] = 8;
+                  PngBuilder b;
+                  b.Chunk("IHDR", d).IEND();
+                  return b.Data();
+                },
+                kInvalid},
+        BadCase{"IhdrCrc",
+                [] {
+                  PngBuilder b;
+                  Bytes d(13, 0);
+                  d[3] = 1;
+                  d[7] = 1;
+                  d[8] = 8;
+                  b.Chunk("IHDR", d, true).IEND();
+                  return b.Data();
+                },
+                kCrc},
         BadCase{"IdatCrc",
-                [] { PngBuilder b; b.IHDR(1, 1, 8, 0).Chunk("IDAT", Deflate({0, 5}), true).IEND(); return b.Data(); }, kCrc},
+                [] {
+                  PngBuilder b;
+                  b.IHDR(1, 1, 8, 0).Chunk("IDAT", Deflate({0, 5}), true).IEND();
+                  return b.Data();
+                },
+                kCrc},
         BadCase{"BadColorType", [] { return WithIhdr(1, 1, 8, 5); }, kColor},
         BadCase{"BadDepth", [] { return WithIhdr(1, 1, 4, 2); }, kColor},
         BadCase{"CompressionMethod", [] { return WithIhdr(1, 1, 8, 0, 1); },
@@ -256,10 +302,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BkgdLongForIndexed", [] { return AncillaryFile("bKGD", 2, 3); }, kInvalid},
         BadCase{"GamaShort", [] { return AncillaryFile("gAMA", 3, 0); }, kInvalid},
         BadCase{"GamaLong", [] { return AncillaryFile("gAMA", 8, 0); }, kInvalid},
-        BadCase{"OnlyEmptyIdat", [] { PngBuilder b; b.IHDR(1, 1, 8, 0).IDAT({}).IEND(); return b.Data(); }, kCompression},
-        BadCase{"NoImageData", [] { PngBuilder b; b.IHDR(1, 1, 8, 0).IEND(); return b.Data(); }, kInvalid},
+        BadCase{"OnlyEmptyIdat",
+                [] {
+                  PngBuilder b;
+                  b.IHDR(1, 1, 8, 0).IDAT({}).IEND();
+                  return b.Data();
+                },
+                kCompression},
+        BadCase{"NoImageData",
+                [] {
+                  PngBuilder b;
+                  b.IHDR(1, 1, 8, 0).IEND();
+                  return b.Data();
+                },
+                kInvalid},
         BadCase{"ImageDataEndsEarly",
-                [] { PngBuilder b; b.IHDR(1, 3, 8, 0).IDAT(Deflate({0, 1, 0, 2})).IEND(); return b.Data(); }, kExtra},
+                [] {
+                  PngBuilder b;
+                  b.IHDR(1, 3, 8, 0).IDAT(Deflate({0, 1, 0, 2})).IEND();
+                  return b.Data();
+                },
+                kExtra},
         BadCase{"ImageDataRunsOut",
                 [] {
                   Bytes z = Deflate({0, 1, 0, 2, 0, 3});
@@ -270,22 +333,52 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 kCompression},
         BadCase{"ExtraDataInChunk",
-                [] { Bytes z = Deflate({0, 1}); z.push_back(0); PngBuilder b; b.IHDR(1, 1, 8, 0).IDAT(z).IEND(); return b.Data(); },
+                [] {
+                  Bytes z = Deflate({0, 1});
+                  z.push_back(0);
+                  PngBuilder b;
+                  b.IHDR(1, 1, 8, 0).IDAT(z).IEND();
+                  return b.Data();
+                },
                 kExtra},
         BadCase{"CorruptDeflate",
-                [] { Bytes z = Deflate({0, 1, 0, 2}); z[1] ^= 1; PngBuilder b; b.IHDR(1, 2, 8, 0).IDAT(z).IEND(); return b.Data(); },
+                [] {
+                  Bytes z = Deflate({0, 1, 0, 2});
+                  z[1] ^= 1;
+                  PngBuilder b;
+                  b.IHDR(1, 2, 8, 0).IDAT(z).IEND();
+                  return b.Data();
+                },
                 kCompression},
         BadCase{"CraftedLengthWrapsToZero",
-                [] { PngBuilder b; b.IHDR(1, 1, 8, 0).ChunkWithLength("tEXt", {}, 0xFFFFFFFCu).IEND(); return b.Data(); },
+                [] {
+                  PngBuilder b;
+                  b.IHDR(1, 1, 8, 0).ChunkWithLength("tEXt", {}, 0xFFFFFFFCu).IEND();
+                  return b.Data();
+                },
                 kInvalid},
         BadCase{"LengthBeyondFile",
-                [] { PngBuilder b; b.IHDR(1, 1, 8, 0).ChunkWithLength("IDAT", {0x78}, 1000).IEND(); return b.Data(); },
+                [] {
+                  PngBuilder b;
+                  b.IHDR(1, 1, 8, 0).ChunkWithLength("IDAT", {0x78}, 1000).IEND();
+                  return b.Data();
+                },
                 nullptr},
         BadCase{"PropertiesLengthBeyondFile",
-                [] { PngBuilder b; b.IHDR(1, 1, 8, 0).ChunkWithLength("tEXt", {}, 0x7FFFFFF0); return b.Data(); },
+                [] {
+                  PngBuilder b;
+                  b.IHDR(1, 1, 8, 0).ChunkWithLength("tEXt", {}, 0x7FFFFFF0);
+                  return b.Data();
+                },
                 nullptr},
         BadCase{"TruncatedInSignature", [] { return Truncated(5); }, nullptr},
         BadCase{"TruncatedInIhdr", [] { return Truncated(20); }, nullptr},
         BadCase{"TruncatedInIdat", [] { return Truncated(45); }, nullptr},
-        BadCase{"TruncatedBeforeIend", [] { Bytes b = Good(); b.resize(b.size() - 12); return b; }, nullptr}),
+        BadCase{"TruncatedBeforeIend",
+                [] {
+                  Bytes b = Good();
+                  b.resize(b.size() - 12);
+                  return b;
+                },
+                nullptr}),
     [](const ::testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });

@@ -6,8 +6,13 @@
 
 TEST(Raster, RowsArePaddedToFourBytes) {
   size_t n = 0;
-  struct Case { int64_t w; int bpp; size_t bytes; };
-  for (const Case c : {Case{3, 24, 12}, Case{33, 1, 8}, Case{1, 4, 4}, Case{9, 4, 8}, Case{5, 8, 8}, Case{2, 32, 8}}) {
+  struct Case {
+    int64_t w;
+    int bpp;
+    size_t bytes;
+  };
+  for (const Case c :
+       {Case{3, 24, 12}, Case{33, 1, 8}, Case{1, 4, 4}, Case{9, 4, 8}, Case{5, 8, 8}, Case{2, 32, 8}}) {
     ASSERT_TRUE(TacRaster::RowBytes(c.w, c.bpp, n));
     EXPECT_EQ(n, c.bytes) << c.w << "x" << c.bpp;
   }

@@ -120,8 +120,9 @@ TEST(ZDecompressionStream, ReadsPythonStreamsInPieces) {
 
 TEST(ZDecompressionStream, BackToBackStreamsStayAligned) {
   // Sizes chosen so that streams end inside and across the 64 KB read-ahead.
-  const std::vector<Bytes> parts = {RandomBytes(10, 1), RandomBytes(70000, 2), RandomBytes(3, 3),
-                                    RandomBytes(300000, 4, 3), Bytes{}, RandomBytes(65536, 5)};
+  const std::vector<Bytes> parts = {
+      RandomBytes(10, 1),   RandomBytes(70000, 2), RandomBytes(3, 3), RandomBytes(300000, 4, 3), Bytes{},
+      RandomBytes(65536, 5)};
   Bytes container;
   std::vector<size_t> ends;
   for (const Bytes& p : parts) {
@@ -133,7 +134,8 @@ TEST(ZDecompressionStream, BackToBackStreamsStayAligned) {
   for (size_t i = 0; i < parts.size(); ++i) {
     TZDecompressionStream z(src);
     Bytes out(parts[i].size());
-    if (!out.empty()) z.ReadBuffer(out.data(), int32_t(out.size()));
+    if (!out.empty())
+      z.ReadBuffer(out.data(), int32_t(out.size()));
     else {
       uint8_t b;
       EXPECT_EQ(z.Read(&b, 1), 0);

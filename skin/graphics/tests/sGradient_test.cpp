@@ -13,7 +13,9 @@ TacRaster Filled(int w, int h, uint32_t v) {
   for (int y = 0; y < h; ++y) Salphagraph::FillLongword(r.Row32(y), w, v);
   return r;
 }
-TsColor Pix(TColor c) { return TsColor{uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255}; }
+TsColor Pix(TColor c) {
+  return TsColor{uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255};
+}
 }  // namespace
 
 TEST(GradientText, ParsesPiecesAndClamps) {
@@ -63,8 +65,8 @@ TEST(GradientPaint, VerticalBandsShareBoundaryRow) {
   TacRaster two = Filled(1, 10, 0);
   PaintGrad(two, TRect(0, 0, 1, 10), "255;65280;50;0;0;16711680;0;50;0;0");
   EXPECT_EQ(two.Row32(0)[0], Pix(0x0000FF));
-  EXPECT_EQ(two.Row32(4)[0].G, 204);                  // first band: rows 0..5, 4 of 5 steps
-  EXPECT_EQ(two.Row32(5)[0], Pix(0xFF0000));          // taken by the second band
+  EXPECT_EQ(two.Row32(4)[0].G, 204);          // first band: rows 0..5, 4 of 5 steps
+  EXPECT_EQ(two.Row32(5)[0], Pix(0xFF0000));  // taken by the second band
   EXPECT_EQ(two.Row32(9)[0], Pix(0x000000));
 }
 
