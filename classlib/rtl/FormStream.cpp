@@ -1,6 +1,5 @@
 #include "classlib/rtl/FormStream.h"
 
-#include <array>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -686,7 +685,10 @@ struct StrChar {
 
 class TextParser {
  public:
-  explicit TextParser(const std::string& text) : s_(text) { Next(); }
+  explicit TextParser(const std::string& text) : s_(text) {
+    if (s_.compare(0, 3, "\xEF\xBB\xBF") == 0) p_ = 3;  // editors' UTF-8 mark
+    Next();
+  }
 
   Bytes Convert() {
     w_.WriteSignature();

@@ -233,6 +233,11 @@ TEST(FormStreamText, ObjectHeadersAndPrefix) {
   EXPECT_EQ(bin, expect);
 }
 
+TEST(FormStreamText, CrLfAndAUtf8MarkAreAccepted) {
+  EXPECT_EQ(ObjectTextToBinary("\xEF\xBB\xBFobject Form1: TForm1\r\n  Left = 8\r\nend\r\n"),
+            OneProperty("Left", B({vaInt8, 8})));
+}
+
 TEST(FormStreamText, LongStringsBecomeLStringAndReadBack) {
   const std::string l = LongText();
   const Bytes bin = ObjectTextToBinary(OnePropertyText("Hint = '" + l + "'"));
