@@ -382,3 +382,122 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 nullptr}),
     [](const ::testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });
+
+TEST(ColorManager, MaskWalkWritesOnlyMarkedPixels) {
+  TColorManager cm;
+  cm.SetSourceColorScheme(csRGB);
+  cm.SetTargetColorScheme(csBGR);
+  const uint8_t src[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  uint8_t dst[24];
+  std::memset(dst, 0xEE, sizeof(dst));
+  const void* s[1] = {src};
+  cm.ConvertRow(s, 1, dst, 8, 0x55);
+  for (int i = 0; i < 8; ++i) {
+    if (i % 2 == 0) {
+      EXPECT_EQ(dst[3 * i], 0xEE) << i;
+    } else {
+      const int k = i / 2;  // source pixels 0..3 in turn
+      EXPECT_EQ(dst[3 * i], src[3 * k + 2]) << i;
+      EXPECT_EQ(dst[3 * i + 2], src[3 * k]) << i;
+    }
+  }
+}
+
+TEST(ColorManager, IndexedDepthsAndPalettes) {
+  TColorManager cm;
+  cm.SetSourceColorScheme(csG);
+  cm.SetTargetColorScheme(csG);
+  cm.SetSourceSamplesPerPixel(1);
+  cm.SetTargetSamplesPerPixel(1);
+  cm.SetSourceBitsPerSample(2);
+  cm.SetTargetBitsPerSample(4);
+  const uint8_t row = 0x1B;  // 0, 1, 2, 3
+  uint8_t out[2] = {};
+  const void* s[1] = {&row};
+  cm.ConvertRow(s, 1, out, 4, 0xFF);
+  EXPECT_EQ(out[0], 0x05);
+  EXPECT_EQ(out[1], 0xAF);
+  const auto grey = cm.CreateGrayscalePalette(false);
+  ASSERT_EQ(grey.size(), 16u);
+  EXPECT_EQ(grey[5].peRed, 85);
+  EXPECT_EQ(cm.CreateGrayscalePalette(true)[0].peRed, 255);
+
+  const uint8_t pal[12] = {10, 11, 12, 20, 21, 22, 30, 31, 32, 40, 41, 42};
+  const void* p[1] = {pal};
+  const auto spread = cm.CreateColorPalette(p, 1, pfInterlaced8Triple, 4, false);
+  ASSERT_EQ(spread.size(), 16u);
+  EXPECT_EQ(spread[4].peRed, 10);
+  EXPECT_EQ(spread[5].peRed, 20);
+  EXPECT_EQ(spread[14].peBlue, 32);
+  EXPECT_EQ(spread[15].peGreen, 41);
+  const auto bgr = cm.CreateColorPalette(p, 1, pfInterlaced8Triple, 4, true);
+  EXPECT_EQ(bgr[0].peRed, 12);
+
+  cm.SetTargetColorScheme(csRGB);  // grey to RGB is refused at the next row
+  try {
+    cm.ConvertRow(s, 1, out, 4, 0xFF);
+    FAIL();
+  } catch (const EColorConversionError& e) {
+    EXPECT_EQ(e.Message(), "Conversion between indexed and non-indexed pixel formats is not supported.");
+  }
+  EXPECT_THROW(cm.SetSourceBitsPerSample(17), EColorConversionError);
+  EXPECT_THROW(cm.SetTargetSamplesPerPixel(5), EColorConversionError);
+}
+
+TEST(ColorManager, SixteenBitSwapScaleAndGamma) {
+  TColorManager cm;
+  cm.SetSourceColorScheme(csG);
+  cm.SetTargetColorScheme(csG);
+  cm.SetSourceSamplesPerPixel(1);
+  cm.SetTargetSamplesPerPixel(1);
+  cm.SetSourceBitsPerSample(16);
+  cm.SetSourceOptions({coNeedByteSwap});
+  const uint8_t be[2] = {0xFF, 0x00};
+  uint8_t out = 0;
+  const void* s[1] = {be};
+  cm.ConvertRow(s, 1, &out, 1, 0xFF);
+  EXPECT_EQ(out, 254);  // 65280 * 255 div 65535
+  EXPECT_EQ(Acpng::MulDiv16(65280, 255, 65535), 254);
+
+  TColorManager a, b;
+  a.SetGamma(0, 0);
+  b.SetGamma(1.0f, 2.2f);
+  EXPECT_EQ(0, std::memcmp(a.GammaTable(), b.GammaTable(), 256));
+  EXPECT_EQ(a.GammaTable()[255], 255);
+  EXPECT_EQ(a.GammaTable()[0], 0);
+}
+
+TEST(ColorManager, OtherSourceSchemes) {
+  TColorManager cm;
+  cm.SetTargetColorScheme(csBGR);
+  uint8_t out[3];
+  cm.SetSourceColorScheme(csCMYK);
+  cm.SetSourceSamplesPerPixel(4);
+  const uint8_t cmyk[4] = {0, 255, 0, 0};
+  const void* s1[1] = {cmyk};
+  cm.ConvertRow(s1, 1, out, 1, 0xFF);
+  EXPECT_EQ((std::vector<uint8_t>{out, out + 3}), (std::vector<uint8_t>{255, 0, 255}));
+
+  cm.SetSourceColorScheme(csYCbCr);
+  cm.SetSourceSamplesPerPixel(3);
+  const uint8_t ycc[3] = {100, 128, 128};
+  const void* s2[1] = {ycc};
+  cm.ConvertRow(s2, 1, out, 1, 0xFF);
+  EXPECT_EQ((std::vector<uint8_t>{out, out + 3}), (std::vector<uint8_t>{100, 100, 100}));
+
+  cm.SetSourceColorScheme(csCIELab);
+  cm.SetSourceOptions({coLabByteRange});
+  const uint8_t lab[3] = {255, 0, 0};  // L 100, a = b = 0: white
+  const void* s3[1] = {lab};
+  cm.ConvertRow(s3, 1, out, 1, 0xFF);
+  EXPECT_EQ((std::vector<uint8_t>{out, out + 3}), (std::vector<uint8_t>{255, 255, 255}));
+
+  // Planar RGB: one pointer per plane.
+  cm.SetSourceColorScheme(csRGB);
+  cm.SetSourceOptions({});
+  const uint8_t r[2] = {1, 2}, g[2] = {3, 4}, b[2] = {5, 6};
+  const void* planes[3] = {r, g, b};
+  uint8_t two[6];
+  cm.ConvertRow(planes, 3, two, 2, 0xFF);
+  EXPECT_EQ((std::vector<uint8_t>{two, two + 6}), (std::vector<uint8_t>{5, 3, 1, 6, 4, 2}));
+}
