@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# End to end: Mirobex.exe under Wine with the test winscard.dll and the
+# sample card, driven from outside like a user.
+#   e2e.sh <build dir> <source dir> <work dir>
+# Runs: read the card; save it to a card file (emptying the card); refuse to
+# overwrite that file (No, then cancel); write the file back onto the emptied
+# card. Oracles: the card files the program writes, the card images the test
+# winscard.dll saves when the program releases the reader, the listings, the
+# export log (against a golden file when one exists) and screenshots.
+set -u
+build=$1 src=$2 work=$3
+golden=$src/app/tests/e2e/golden
+rm -rf "$work"
+mkdir -p "$work/prog"
+cp "$build/app/Mirobex.exe" "$work/prog/"
+cp "$build"/app/Mirobex.[A-Z][A-Z][A-Z] "$work/prog/" 2>/dev/null
+cp "$build/testing/winscard/bin/winscard.dll" "$work/prog/"
+export WINEDLLOVERRIDES=winscard=n
+failures=0
+
+winpath() { local p=$1; echo "Z:${p//\//\\}"; }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+drive() { "$src/cmake/wine-run" --build "$build" "$build/app/mirobex_e2e_driver.exe" "$@"; }
+shot() {
+  DISPLAY=":$(cat "$MX_XVFB/display")" xwd -root -silent | convert xwd:- "$1"
+  local colours
+  colours=$(identify -format %k "$1" 2>/dev/null || echo 0)
+  [ "$colours" -gt 8 ] || fail "screenshot $1 is blank"
+}
+start() {  # <name> <scenario text> [program arguments, default: export]
+  local name=$1 scenario=$2
+  shift 2
+  [ $# -gt 0 ] || set -- export
+  printf '%s\n' "$scenario" >"$work/$name.scenario"
+  rm -f "$work/prog/export.txt"
+  ( cd "$work/prog" && MX_WINSCARD_SCENARIO="$work/$name.scenario" \
+      "$src/cmake/wine-run" --build "$build" "$work/prog/Mirobex.exe" "$@" >"$work/$name.out" 2>&1 ) &
+  prog=$!
+}
+ended() {  # <name>: the program ends by itself
+  for _ in $(seq 1 200); do kill -0 "$prog" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$prog" 2>/dev/null; then
+    fail "$1: program does not end"
+    "$src/cmake/wine-run" --build "$build" --down
+  fi
+  wait "$prog" 2>/dev/null
+}
+finish() {  # <name>: closes the main window and waits for the program
+  drive close TFM_Mirobex gone TFM_Mirobex 20000 || fail "$1: main window does not close"
+  for _ in $(seq 1 200); do kill -0 "$prog" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$prog" 2>/dev/null; then
+    fail "$1: program does not end"
+    "$src/cmake/wine-run" --build "$build" --down
+  fi
+  wait "$prog" 2>/dev/null
+  [ -f "$work/prog/export.txt" ] && cp "$work/prog/export.txt" "$work/$1.export.txt"
+}
+same() { cmp -s "$1" "$2" || fail "$3"; }
+lines() { [ -f "$1" ] && wc -l <"$1" || echo 0; }
+
+# 1. Read: the card window lists the card (the switch is found in any case).
+start read "sample
+save $work/original.chi" EXPORT
+drive wait TF_ChipCard 60000 listed TF_ChipCard 60000 3 listbox TF_ChipCard "$(winpath "$work/read.listing")" ||
+  fail "read: no listing"
+shot "$work/read.png"
+finish read
+[ -s "$work/original.chi" ] || fail "read: the reader kept no card image"
+[ -s "$work/read.export.txt" ] || fail "read: no export log"
+if [ -f "$golden/read.export.txt" ]; then
+  same "$work/read.export.txt" "$golden/read.export.txt" "read: export log differs from the golden file"
+fi
+
+# 2. Save to a card file; the ticked box empties the card, which is listed again.
+start save "sample
+save $work/emptied.chi"
+drive wait TF_ChipCard 60000 listed TF_ChipCard 60000 3 \
+  click TF_ChipCard 132 189 file "$(winpath "$work/saved.CHI")" 30000 \
+  sleep 3000 listed TF_ChipCard 60000 1 listbox TF_ChipCard "$(winpath "$work/emptied.listing")" ||
+  fail "save: driving failed"
+shot "$work/save.png"
+finish save
+same "$work/saved.CHI" "$work/original.chi" "save: the card file is not the card image"
+cmp -s "$work/emptied.chi" "$work/original.chi" && fail "save: the card was not emptied"
+[ "$(lines "$work/emptied.listing")" -lt "$(lines "$work/read.listing")" ] ||
+  fail "save: the emptied card lists as much as the full one"
+
+# 3. Saving over the existing file: No keeps it, cancel ends without emptying.
+start keep "sample
+save $work/kept.chi"
+drive wait TF_ChipCard 60000 listed TF_ChipCard 60000 3 \
+  click TF_ChipCard 132 189 file "$(winpath "$work/saved.CHI")" 30000 \
+  wait TFM_Message 20000 key TFM_Message 13 gone TFM_Message 20000 cancel 30000 ||
+  fail "keep: driving failed"
+finish keep
+same "$work/saved.CHI" "$work/original.chi" "keep: the card file was overwritten"
+same "$work/kept.chi" "$work/original.chi" "keep: the card changed"
+
+# 4. Write the card file back onto the emptied card.
+start restore "image $work/emptied.chi
+save $work/restored.chi"
+drive wait TF_ChipCard 60000 listed TF_ChipCard 60000 1 \
+  click TF_ChipCard 132 215 file "$(winpath "$work/saved.CHI")" 30000 \
+  sleep 3000 listed TF_ChipCard 60000 3 listbox TF_ChipCard "$(winpath "$work/restored.listing")" ||
+  fail "restore: driving failed"
+shot "$work/restore.png"
+finish restore
+same "$work/restored.chi" "$work/original.chi" "restore: the card is not the saved one"
+same "$work/restored.listing" "$work/read.listing" "restore: the listing differs from the first reading"
+
+# 5. No reader: message 302, and the program ends once it is confirmed. The
+# reader trace goes into the export log.
+start noreader "no-readers" QUENDARY
+drive wait TFM_Message 60000 || fail "noreader: no message"
+shot "$work/noreader.png"
+drive key TFM_Message 13 gone TFM_Message 20000 || fail "noreader: the message stays"
+ended noreader
+[ -s "$work/prog/export.txt" ] || fail "noreader: the reader trace wrote no export log"
+
+echo "e2e: $failures failure(s); results in $work"
+[ "$failures" -eq 0 ]
