@@ -1,0 +1,1881 @@
+#include "classlib/win/Controls.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "classlib/rtl/Filer.h"
+#include "classlib/rtl/TypInfo.h"
+#include "classlib/win/Forms.h"
+#include "classlib/win/Menus.h"
+
+LRESULT CALLBACK MxInitWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+
+namespace {
+
+std::unordered_map<HWND, TWinControl*>& ControlMap() {
+  static std::unordered_map<HWND, TWinControl*> m;
+  return m;
+}
+// Superclassed system procedures by our class name.
+std::map<std::string, WNDPROC>& SysProcs() {
+  static std::map<std::string, WNDPROC> m;
+  return m;
+}
+TWinControl* g_creating = nullptr;
+TControl* g_capture = nullptr;
+TControl* g_mouse = nullptr;
+HWND g_mouseTracked = nullptr;
+UINT_PTR g_nextChildId = 1000;
+Controls::TExceptionHandler g_exceptionHandler = nullptr;
+Controls::TCursorProvider g_cursorProvider = nullptr;
+Controls::TScreenCursorFn g_screenCursor = nullptr;
+
+std::unordered_map<HWND, TWndMethod>& UtilWindows() {
+  static std::unordered_map<HWND, TWndMethod> m;
+  return m;
+}
+
+LRESULT CALLBACK UtilWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto it = UtilWindows().find(wnd);
+  if (it == UtilWindows().end() || !it->second) return DefWindowProcA(wnd, msg, wp, lp);
+  TMessage m{msg, wp, lp, 0};
+  TWndMethod method = it->second;
+  try {
+    method(m);
+  } catch (...) {
+    Controls::HandleCurrentException(nullptr);
+  }
+  return m.Result;
+}
+
+HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
+
+TPoint PointOf(LPARAM lp) {
+  return {static_cast<SmallInt>(LOWORD(lp)), static_cast<SmallInt>(HIWORD(lp))};
+}
+
+}  // namespace
+
+TMessageHandler TMessageMap::Find(UINT Msg) const {
+  for (const auto& e : Entries)
+    if (e.first == Msg) return e.second;
+  return nullptr;
+}
+
+TShiftState KeysToShiftState(UINT Keys) {
+  TShiftState s;
+  if (Keys & MK_SHIFT) s.Include(ssShift);
+  if (Keys & MK_CONTROL) s.Include(ssCtrl);
+  if (Keys & MK_LBUTTON) s.Include(ssLeft);
+  if (Keys & MK_RBUTTON) s.Include(ssRight);
+  if (Keys & MK_MBUTTON) s.Include(ssMiddle);
+  if (GetKeyState(VK_MENU) < 0) s.Include(ssAlt);
+  return s;
+}
+
+TShiftState KeyDataToShiftState(LPARAM KeyData) {
+  TShiftState s;
+  if (GetKeyState(VK_SHIFT) < 0) s.Include(ssShift);
+  if (GetKeyState(VK_CONTROL) < 0) s.Include(ssCtrl);
+  if (KeyData & 0x20000000) s.Include(ssAlt);
+  return s;
+}
+
+// ---------------------------------------------------------------------------
+namespace Controls {
+
+TWinControl* FindControl(HWND Handle) {
+  if (!Handle) return nullptr;
+  auto it = ControlMap().find(Handle);
+  return it == ControlMap().end() ? nullptr : it->second;
+}
+
+TWinControl* FindVCLWindow(HWND Handle) {
+  while (Handle) {
+    if (TWinControl* c = FindControl(Handle)) return c;
+    Handle = GetParent(Handle);
+  }
+  return nullptr;
+}
+
+TCustomForm* GetParentForm(TControl* Control) {
+  while (Control && Control->Parent()) Control = Control->Parent();
+  return dynamic_cast<TCustomForm*>(Control);
+}
+
+void MoveWindowOrg(HDC DC, Integer DX, Integer DY) {
+  POINT p;
+  GetWindowOrgEx(DC, &p);
+  SetWindowOrgEx(DC, p.x - DX, p.y - DY, nullptr);
+}
+
+TControl* CaptureControl() { return g_capture; }
+
+void SetCaptureControl(TControl* Control) {
+  g_capture = nullptr;
+  if (!Control) {
+    ReleaseCapture();
+    return;
+  }
+  HWND wnd = nullptr;
+  if (auto* w = dynamic_cast<TWinControl*>(Control))
+    wnd = w->Handle();
+  else if (Control->Parent())
+    wnd = Control->Parent()->Handle();
+  // Taking the capture away and back would tell the window it lost it
+  // (buttons forget they were pressed).
+  if (wnd && GetCapture() != wnd) SetCapture(wnd);
+  g_capture = Control;
+}
+
+TControl* MouseControl() { return g_mouse; }
+
+void SetMouseControl(TControl* Control) {
+  if (Control == g_mouse) return;
+  TControl* old = g_mouse;
+  g_mouse = Control;
+  if (old) old->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(old));
+  if (Control && g_mouse == Control) Control->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(Control));
+}
+
+HWND AllocateHWnd(TWndMethod Method) {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = UtilWndProc;
+    wc.hInstance = Instance();
+    wc.lpszClassName = "MxUtilWindow";
+    RegisterClassA(&wc);
+    registered = true;
+  }
+  HWND w = CreateWindowExA(WS_EX_TOOLWINDOW, "MxUtilWindow", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                           Instance(), nullptr);
+  if (!w) throw EOutOfResources("Cannot create a utility window");
+  UtilWindows()[w] = Method;
+  return w;
+}
+
+void DeallocateHWnd(HWND Wnd) {
+  if (!Wnd) return;
+  UtilWindows().erase(Wnd);
+  DestroyWindow(Wnd);
+}
+
+void SetExceptionHandler(TExceptionHandler Handler) { g_exceptionHandler = Handler; }
+
+void HandleCurrentException(TObject* Sender) {
+  try {
+    if (g_exceptionHandler) {
+      g_exceptionHandler(Sender);
+      return;
+    }
+    throw;
+  } catch (...) {
+    // Nothing may leave a window procedure; without a handler the error is
+    // dropped here.
+  }
+}
+
+void SetCursorProvider(TCursorProvider Provider) { g_cursorProvider = Provider; }
+
+HCURSOR CursorHandle(TCursor Cursor) {
+  if (g_cursorProvider) return g_cursorProvider(Cursor);
+  return LoadCursor(nullptr, IDC_ARROW);
+}
+
+void SetScreenCursorFn(TScreenCursorFn Fn) { g_screenCursor = Fn; }
+
+void Initialization() {
+  Typinfo::RegisterEnum<TAlign>("TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
+  Typinfo::RegisterEnum<TAnchorKind>("TAnchorKind", {"akLeft", "akTop", "akRight", "akBottom"});
+  Typinfo::RegisterEnum<TAlignment>("TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"});
+  Typinfo::RegisterEnum<TBiDiMode>("TBiDiMode", {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign",
+                                                 "bdRightToLeftReadingOnly"});
+  Typinfo::RegisterEnum<TBevelCut>("TBevelCut", {"bvNone", "bvLowered", "bvRaised", "bvSpace"});
+  Typinfo::RegisterEnum<TFormBorderStyle>(
+      "TFormBorderStyle", {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
+  Typinfo::RegisterEnum<TDragMode>("TDragMode", {"dmManual", "dmAutomatic"});
+  Typinfo::RegisterEnum<TDragKind>("TDragKind", {"dkDrag", "dkDock"});
+  Typinfo::RegisterEnum<TMouseButton>("TMouseButton", {"mbLeft", "mbRight", "mbMiddle"});
+
+  Typinfo::Register<TSizeConstraints>()
+      .Prop("MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight)
+      .Default(0)
+      .Prop("MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth)
+      .Default(0)
+      .Prop("MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight)
+      .Default(0)
+      .Prop("MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth)
+      .Default(0);
+  // Published by the concrete classes; these are the shared records.
+  Typinfo::Register<TControl>()
+      .Prop("Left", &TControl::Left, &TControl::SetLeft)
+      .Prop("Top", &TControl::Top, &TControl::SetTop)
+      .Prop("Width", &TControl::Width, &TControl::SetWidth)
+      .Prop("Height", &TControl::Height, &TControl::SetHeight)
+      .Prop("Cursor", &TControl::Cursor, &TControl::SetCursor)
+      .Default(crDefault)
+      .Prop("Hint", &TControl::Hint, &TControl::SetHint);
+  Typinfo::Register<TWinControl>();
+  Typinfo::Register<TGraphicControl>();
+  Typinfo::Register<TCustomControl>();
+}
+
+void Finalization() {}
+
+}  // namespace Controls
+
+// ---------------------------------------------------------------------------
+LRESULT CALLBACK MxInitWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  TWinControl* c = Controls::FindControl(wnd);
+  if (!c && g_creating) {
+    // First message of a window we are creating: bind it now so that every
+    // message sent during CreateWindowEx reaches the object.
+    c = g_creating;
+    g_creating = nullptr;
+    c->handle_ = wnd;
+    ControlMap()[wnd] = c;
+  }
+  if (!c) {
+    char name[256] = {};
+    GetClassNameA(wnd, name, sizeof name);
+    auto it = SysProcs().find(name);
+    if (it != SysProcs().end()) return CallWindowProcA(it->second, wnd, msg, wp, lp);
+    return DefWindowProcA(wnd, msg, wp, lp);
+  }
+  return c->MainWndProc(msg, wp, lp);
+}
+
+// ---------------------------------------------------------------------------
+void TSizeConstraints::Assign(TPersistent* Source) {
+  if (auto* s = dynamic_cast<TSizeConstraints*>(Source)) {
+    minWidth_ = s->minWidth_;
+    minHeight_ = s->minHeight_;
+    maxWidth_ = s->maxWidth_;
+    maxHeight_ = s->maxHeight_;
+    Changed();
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+TPersistent* TSizeConstraints::GetOwner() { return control_; }
+void TSizeConstraints::Changed() {
+  if (OnChange) OnChange(this);
+}
+void TSizeConstraints::SetMinWidth(Integer v) {
+  if (v == minWidth_) return;
+  minWidth_ = v;
+  if (maxWidth_ > 0 && minWidth_ > maxWidth_) maxWidth_ = minWidth_;
+  Changed();
+}
+void TSizeConstraints::SetMinHeight(Integer v) {
+  if (v == minHeight_) return;
+  minHeight_ = v;
+  if (maxHeight_ > 0 && minHeight_ > maxHeight_) maxHeight_ = minHeight_;
+  Changed();
+}
+void TSizeConstraints::SetMaxWidth(Integer v) {
+  if (v == maxWidth_) return;
+  maxWidth_ = v;
+  if (maxWidth_ > 0 && minWidth_ > maxWidth_) minWidth_ = maxWidth_;
+  Changed();
+}
+void TSizeConstraints::SetMaxHeight(Integer v) {
+  if (v == maxHeight_) return;
+  maxHeight_ = v;
+  if (maxHeight_ > 0 && minHeight_ > maxHeight_) minHeight_ = maxHeight_;
+  Changed();
+}
+
+// ---------------------------------------------------------------------------
+TControl::TControl(TComponent* AOwner)
+    : TComponent(AOwner), font_(new TFont), constraints_(new TSizeConstraints(this)) {
+  WindowProc = System::MethodOf<&TControl::WndProc>(this);
+  font_->OnChange = System::MethodOf<&TControl::FontChanged>(this);
+  constraints_->OnChange = System::MethodOf<&TControl::ConstraintsChanged>(this);
+}
+
+TControl::~TControl() {
+  if (g_capture == this) {
+    g_capture = nullptr;
+    ReleaseCapture();
+  }
+  if (g_mouse == this) g_mouse = nullptr;
+  if (parent_) SetParent(nullptr);
+  delete font_;
+  delete constraints_;
+}
+
+const TMessageMap* TControl::MessageMap() const {
+  static const TMessageMap map{
+      nullptr,
+      {MX_MSG(WM_LBUTTONDOWN, WMLButtonDown), MX_MSG(WM_RBUTTONDOWN, WMRButtonDown),
+       MX_MSG(WM_MBUTTONDOWN, WMMButtonDown), MX_MSG(WM_LBUTTONDBLCLK, WMLButtonDblClk),
+       MX_MSG(WM_RBUTTONDBLCLK, WMRButtonDblClk), MX_MSG(WM_LBUTTONUP, WMLButtonUp),
+       MX_MSG(WM_RBUTTONUP, WMRButtonUp), MX_MSG(WM_MBUTTONUP, WMMButtonUp), MX_MSG(WM_MOUSEMOVE, WMMouseMove),
+       MX_MSG(WM_CANCELMODE, WMCancelMode), MX_MSG(CM_VISIBLECHANGED, CMVisibleChanged),
+       MX_MSG(CM_ENABLEDCHANGED, CMEnabledChanged), MX_MSG(CM_FONTCHANGED, CMFontChanged),
+       MX_MSG(CM_COLORCHANGED, CMColorChanged), MX_MSG(CM_PARENTFONTCHANGED, CMParentFontChanged),
+       MX_MSG(CM_PARENTCOLORCHANGED, CMParentColorChanged), MX_MSG(CM_TEXTCHANGED, CMTextChanged), MX_MSG(CM_HITTEST, CMHitTest)}};
+  return &map;
+}
+
+LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
+  TMessage m{Msg, WParam, LParam, 0};
+  WindowProc(m);
+  return m.Result;
+}
+
+void TControl::WndProc(TMessage& Message) {
+  if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MBUTTONDBLCLK &&
+      !controlStyle_.Contains(csDoubleClicks)) {
+    // Without double clicks a second click is just a click.
+    if (Message.Msg == WM_LBUTTONDBLCLK || Message.Msg == WM_RBUTTONDBLCLK || Message.Msg == WM_MBUTTONDBLCLK)
+      Message.Msg -= WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
+  }
+  Dispatch(Message);
+}
+
+void TControl::Dispatch(TMessage& Message) {
+  for (const TMessageMap* map = MessageMap(); map; map = map->Parent)
+    if (TMessageHandler h = map->Find(Message.Msg)) {
+      h(this, Message);
+      return;
+    }
+  DefaultHandler(Message);
+}
+
+void TControl::DefaultHandler(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_GETTEXTLENGTH:
+      Message.Result = static_cast<LRESULT>(text_.size());
+      break;
+    case WM_GETTEXT: {
+      if (Message.WParam == 0 || !Message.LParam) break;
+      size_t n = std::min(text_.size(), static_cast<size_t>(Message.WParam) - 1);
+      auto* buf = reinterpret_cast<char*>(Message.LParam);
+      text_.copy(buf, n);
+      buf[n] = 0;
+      Message.Result = static_cast<LRESULT>(n);
+      break;
+    }
+    case WM_SETTEXT:
+      text_ = Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "";
+      Message.Result = 1;
+      break;
+    default:
+      break;
+  }
+}
+
+void TControl::ApplyConstraints(Integer& W, Integer& H) const {
+  if (constraints_->MinWidth() > 0 && W < constraints_->MinWidth()) W = constraints_->MinWidth();
+  if (constraints_->MaxWidth() > 0 && W > constraints_->MaxWidth()) W = constraints_->MaxWidth();
+  if (constraints_->MinHeight() > 0 && H < constraints_->MinHeight()) H = constraints_->MinHeight();
+  if (constraints_->MaxHeight() > 0 && H > constraints_->MaxHeight()) H = constraints_->MaxHeight();
+}
+
+void TControl::ConstraintsChanged(TObject*) { SetBounds(left_, top_, width_, height_); }
+
+void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+  ApplyConstraints(AWidth, AHeight);
+  if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_) {
+    UpdateAnchorRules();
+    return;
+  }
+  InvalidateControl(visible_, false);
+  left_ = ALeft;
+  top_ = ATop;
+  width_ = AWidth;
+  height_ = AHeight;
+  UpdateAnchorRules();
+  Invalidate();
+  RequestAlign();
+  if (!ComponentState().Contains(csLoading)) Resize();
+}
+
+void TControl::UpdateBoundsRect(const TRect& R) {
+  left_ = R.Left;
+  top_ = R.Top;
+  width_ = R.Width();
+  height_ = R.Height();
+}
+
+void TControl::UpdateAnchorRules() {
+  if (!parent_ || parent_->aligning_) return;
+  anchorBounds_ = BoundsRect();
+  TRect pc = parent_->ClientRect();
+  anchorParentSize_ = {pc.Width(), pc.Height()};
+  anchorValid_ = true;
+}
+
+TRect TControl::ClientRect() { return {0, 0, width_, height_}; }
+
+void TControl::SetClientSize(Integer W, Integer H) { SetBounds(left_, top_, W, H); }
+
+TPoint TControl::ClientOrigin() {
+  if (!parent_) return {left_, top_};
+  TPoint p = parent_->ClientOrigin();
+  return {p.X + left_, p.Y + top_};
+}
+
+TPoint TControl::ClientToScreen(TPoint P) {
+  TPoint o = ClientOrigin();
+  return {P.X + o.X, P.Y + o.Y};
+}
+
+TPoint TControl::ScreenToClient(TPoint P) {
+  TPoint o = ClientOrigin();
+  return {P.X - o.X, P.Y - o.Y};
+}
+
+void TControl::SetAlign(TAlign v) {
+  if (align_ == v) return;
+  align_ = v;
+  if (v != alNone && v != alCustom) anchors_ = {akLeft, akTop};
+  RequestAlign();
+}
+
+void TControl::SetAnchors(TAnchors v) {
+  if (anchors_ == v) return;
+  anchors_ = v;
+  UpdateAnchorRules();
+}
+
+void TControl::SetAutoSize(bool v) {
+  if (autoSize_ == v) return;
+  autoSize_ = v;
+  if (v) AdjustSize();
+}
+
+bool TControl::CanAutoSize(Integer&, Integer&) { return true; }
+
+void TControl::AdjustSize() {
+  if (!autoSize_) return;
+  Integer w = width_, h = height_;
+  if (CanAutoSize(w, h)) SetBounds(left_, top_, w, h);
+}
+
+void TControl::RequestAlign() {
+  if (parent_) parent_->AlignControl(this);
+}
+
+void TControl::Resize() {
+  if (OnResize) OnResize(this);
+}
+
+void TControl::Changed() {
+  if (parent_) parent_->Perform(CM_CHANGED, 0, reinterpret_cast<LPARAM>(this));
+}
+
+void TControl::SetVisible(bool v) {
+  if (visible_ == v) return;
+  VisibleChanging();
+  visible_ = v;
+  Perform(CM_VISIBLECHANGED, v ? 1 : 0, 0);
+  RequestAlign();
+}
+
+void TControl::Show() {
+  if (parent_) parent_->Show();
+  SetVisible(true);
+  BringToFront();
+}
+
+void TControl::SetEnabled(bool v) {
+  if (enabled_ == v) return;
+  enabled_ = v;
+  Perform(CM_ENABLEDCHANGED, 0, 0);
+}
+
+AnsiString TControl::GetText() const { return text_; }
+
+void TControl::SetText(const AnsiString& v) {
+  if (GetText() == v) return;
+  SetTextImpl(v);
+  Perform(CM_TEXTCHANGED, 0, 0);
+}
+
+void TControl::SetTextImpl(const AnsiString& v) { text_ = v; }
+
+void TControl::SetColor(TColor v) {
+  if (color_ == v) {
+    parentColor_ = false;
+    return;
+  }
+  color_ = v;
+  parentColor_ = false;
+  Perform(CM_COLORCHANGED, 0, 0);
+}
+
+void TControl::SetParentColor(bool v) {
+  if (parentColor_ == v) return;
+  parentColor_ = v;
+  if (parent_ && v) Perform(CM_PARENTCOLORCHANGED, 0, 0);
+}
+
+namespace {
+// Set while a control copies its parent's font, so the copy keeps ParentFont.
+int g_parentFontCopy = 0;
+}  // namespace
+
+void TControl::FontChanged(TObject*) {
+  if (!g_parentFontCopy) parentFont_ = false;
+  Perform(CM_FONTCHANGED, 0, 0);
+}
+
+void TControl::SetParentFont(bool v) {
+  if (parentFont_ == v) return;
+  parentFont_ = v;
+  if (parent_ && v) Perform(CM_PARENTFONTCHANGED, 0, 0);
+}
+
+void TControl::SetCursor(TCursor v) {
+  if (cursor_ == v) return;
+  cursor_ = v;
+  Perform(CM_CURSORCHANGED, 0, 0);
+}
+
+void TControl::SetBiDiMode(TBiDiMode v) {
+  if (biDiMode_ == v) return;
+  biDiMode_ = v;
+  parentBiDiMode_ = false;
+  Perform(CM_BIDIMODECHANGED, 0, 0);
+}
+
+void TControl::SetPopupMenu(TPopupMenu* v) {
+  if (popupMenu_ == v) return;
+  if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
+  popupMenu_ = v;
+  if (v) v->FreeNotification(this);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == popupMenu_) popupMenu_ = nullptr;
+}
+
+void TControl::ReadState(TReader* Reader) {
+  controlState_.Include(csReadingState);
+  if (auto* p = dynamic_cast<TWinControl*>(Reader->Parent())) {
+    if (p != this) SetParent(p);
+  }
+  try {
+    TComponent::ReadState(Reader);
+  } catch (...) {
+    controlState_.Exclude(csReadingState);
+    throw;
+  }
+  controlState_.Exclude(csReadingState);
+}
+
+void TControl::SetParent(TWinControl* AParent) {
+  if (parent_ == AParent) return;
+  if (AParent == this) throw EInvalidOperation("A control cannot have itself as its parent");
+  if (parent_) parent_->RemoveControl(this);
+  if (AParent) AParent->InsertControl(this);
+}
+
+void TControl::Loaded() {
+  TComponent::Loaded();
+  if (parent_) {
+    if (parentFont_) Perform(CM_PARENTFONTCHANGED, 0, 0);
+    if (parentColor_) Perform(CM_PARENTCOLORCHANGED, 0, 0);
+  }
+  UpdateAnchorRules();
+}
+
+bool TControl::MouseCapture() const { return g_capture == this; }
+
+void TControl::SetMouseCapture(bool v) {
+  if (MouseCapture() == v) return;
+  Controls::SetCaptureControl(v ? this : nullptr);
+}
+
+void TControl::InvalidateControl(bool IsVisible, bool IsOpaque) {
+  if (!IsVisible || !parent_ || !parent_->HandleAllocated()) return;
+  RECT r{left_, top_, left_ + width_, top_ + height_};
+  InvalidateRect(parent_->handle_, &r, !IsOpaque);
+}
+
+void TControl::Invalidate() { InvalidateControl(visible_, controlStyle_.Contains(csOpaque)); }
+
+void TControl::Repaint() {
+  if (!visible_ || !parent_ || !parent_->HandleAllocated()) return;
+  Invalidate();
+  Update();
+}
+
+void TControl::Update() {
+  if (parent_) parent_->Update();
+}
+
+void TControl::SetZOrder(bool TopMost) {
+  if (!parent_) return;
+  auto& list = parent_->controls_;
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it == list.end()) return;
+  list.erase(it);
+  if (TopMost)
+    list.push_back(this);
+  else
+    list.insert(list.begin(), this);
+  Invalidate();
+}
+
+void TControl::PaintTo(HDC DC, Integer X, Integer Y) {
+  int saved = SaveDC(DC);
+  Controls::MoveWindowOrg(DC, X, Y);
+  IntersectClipRect(DC, 0, 0, width_, height_);
+  Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+  RestoreDC(DC, saved);
+}
+
+void TControl::Click() {
+  if (OnClick) OnClick(this);
+}
+
+void TControl::DblClick() {
+  if (OnDblClick) OnDblClick(this);
+}
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+}
+void TControl::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+}
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TControl::SendCancelMode(TControl*) {}
+
+void TControl::DoMouseDown(TMessage& M, TMouseButton Button, TShiftState Shift) {
+  TPoint p = PointOf(M.LParam);
+  MouseDown(Button, KeysToShiftState(static_cast<UINT>(M.WParam)) + Shift, p.X, p.Y);
+}
+
+void TControl::DoMouseUp(TMessage& M, TMouseButton Button) {
+  TPoint p = PointOf(M.LParam);
+  MouseUp(Button, KeysToShiftState(static_cast<UINT>(M.WParam)), p.X, p.Y);
+}
+
+void TControl::WMLButtonDown(TMessage& M) {
+  DefaultHandler(M);
+  if (controlStyle_.Contains(csCaptureMouse)) SetMouseCapture(true);
+  if (controlStyle_.Contains(csClickEvents)) controlState_.Include(csClicked);
+  DoMouseDown(M, mbLeft, {});
+}
+void TControl::WMRButtonDown(TMessage& M) {
+  DefaultHandler(M);
+  DoMouseDown(M, mbRight, {});
+}
+void TControl::WMMButtonDown(TMessage& M) {
+  DefaultHandler(M);
+  DoMouseDown(M, mbMiddle, {});
+}
+void TControl::WMLButtonDblClk(TMessage& M) {
+  DefaultHandler(M);
+  if (controlStyle_.Contains(csCaptureMouse)) SetMouseCapture(true);
+  if (controlStyle_.Contains(csClickEvents)) DblClick();
+  DoMouseDown(M, mbLeft, {ssDouble});
+}
+void TControl::WMRButtonDblClk(TMessage& M) {
+  DefaultHandler(M);
+  DoMouseDown(M, mbRight, {ssDouble});
+}
+void TControl::WMLButtonUp(TMessage& M) {
+  DefaultHandler(M);
+  if (controlStyle_.Contains(csCaptureMouse)) SetMouseCapture(false);
+  if (controlState_.Contains(csClicked)) {
+    controlState_.Exclude(csClicked);
+    TPoint p = PointOf(M.LParam);
+    if (ClientRect().Contains(p)) Click();
+  }
+  DoMouseUp(M, mbLeft);
+}
+void TControl::WMRButtonUp(TMessage& M) {
+  DefaultHandler(M);
+  DoMouseUp(M, mbRight);
+}
+void TControl::WMMButtonUp(TMessage& M) {
+  DefaultHandler(M);
+  DoMouseUp(M, mbMiddle);
+}
+void TControl::WMMouseMove(TMessage& M) {
+  DefaultHandler(M);
+  TPoint p = PointOf(M.LParam);
+  MouseMove(KeysToShiftState(static_cast<UINT>(M.WParam)), p.X, p.Y);
+}
+void TControl::WMCancelMode(TMessage& M) {
+  DefaultHandler(M);
+  if (MouseCapture()) {
+    SetMouseCapture(false);
+    if (controlState_.Contains(csLButtonDown)) Perform(WM_LBUTTONUP, 0, PointToLParam(-1, -1));
+  }
+  controlState_.Exclude(csClicked);
+}
+void TControl::CMVisibleChanged(TMessage&) { InvalidateControl(true, visible_ && controlStyle_.Contains(csOpaque)); }
+void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
+void TControl::CMFontChanged(TMessage&) { Invalidate(); }
+void TControl::CMColorChanged(TMessage&) { Invalidate(); }
+void TControl::CMParentFontChanged(TMessage&) {
+  if (!parentFont_ || !parent_) return;
+  ++g_parentFontCopy;
+  try {
+    font_->Assign(parent_->Font());
+  } catch (...) {
+    --g_parentFontCopy;
+    throw;
+  }
+  --g_parentFontCopy;
+}
+void TControl::CMParentColorChanged(TMessage&) {
+  if (!parentColor_ || !parent_) return;
+  if (color_ != parent_->Color()) {
+    color_ = parent_->Color();
+    Perform(CM_COLORCHANGED, 0, 0);
+  }
+}
+void TControl::CMTextChanged(TMessage&) { Invalidate(); }
+void TControl::CMHitTest(TMessage& M) { M.Result = HTCLIENT; }
+
+// ---------------------------------------------------------------------------
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), brush_(new TBrush) {
+  brush_->SetColor(color_);
+}
+
+void TWinControl::BeforeDestruction() {
+  TControl::BeforeDestruction();
+  // Destroy the window while the whole object still answers its messages.
+  if (handle_) DestroyHandle();
+}
+
+TWinControl::~TWinControl() {
+  if (TCustomForm* f = Controls::GetParentForm(this)) f->ControlRemoved(this);
+  if (handle_) DestroyWindowHandle();
+  while (!winControls_.empty() || !controls_.empty()) {
+    TControl* c = !winControls_.empty() ? static_cast<TControl*>(winControls_.back()) : controls_.back();
+    RemoveControl(c);
+    System::Free(c);
+  }
+  delete brush_;
+}
+
+HWND TWinControl::Handle() {
+  HandleNeeded();
+  return handle_;
+}
+
+void TWinControl::HandleNeeded() {
+  if (handle_) return;
+  if (parent_) parent_->HandleNeeded();
+  CreateHandle();
+}
+
+void TWinControl::SetParentWindow(HWND v) {
+  if (parent_ || parentWindow_ == v) return;
+  if (handle_ && parentWindow_ && v) {
+    parentWindow_ = v;
+    ::SetParent(handle_, v);
+  } else {
+    DestroyHandle();
+    parentWindow_ = v;
+  }
+  UpdateControlState();
+}
+
+void TWinControl::CreateParams(TCreateParams& P) {
+  P = TCreateParams{};
+  P.Caption = TextBuf();
+  P.Style = WS_CHILD | WS_CLIPSIBLINGS;
+  if (controlStyle_.Contains(csAcceptsControls)) P.Style |= WS_CLIPCHILDREN;
+  if (!enabled_) P.Style |= WS_DISABLED;
+  if (tabStop_) P.Style |= WS_TABSTOP;
+  P.X = left_;
+  P.Y = top_;
+  P.Width = width_;
+  P.Height = height_;
+  P.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+  P.WindowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  P.WinClassName = ClassName();
+}
+
+void TWinControl::CreateSubClass(TCreateParams& P, const char* SysClass) {
+  WNDCLASSA wc{};
+  if (!GetClassInfoA(nullptr, SysClass, &wc)) {
+    throw EOutOfResources(AnsiString("Window class ") + SysClass + " is not available");
+  }
+  P.WindowClass = wc;
+  P.SysClassName = SysClass;
+}
+
+void TWinControl::CreateWnd() {
+  TCreateParams p;
+  CreateParams(p);
+  if (!p.WndParent) {
+    if (parent_)
+      p.WndParent = parent_->Handle();
+    else
+      p.WndParent = parentWindow_;
+  }
+  if ((p.Style & WS_CHILD) && !p.WndParent) {
+    throw EInvalidOperation("Control '" + Name() + "' has no parent window");
+  }
+  HINSTANCE inst = Instance();
+  WNDCLASSA existing{};
+  bool have = GetClassInfoA(inst, p.WinClassName.c_str(), &existing) && existing.lpfnWndProc == MxInitWndProc;
+  if (!p.SysClassName.empty()) {
+    auto it = SysProcs().find(p.WinClassName);
+    if (it == SysProcs().end()) SysProcs()[p.WinClassName] = p.WindowClass.lpfnWndProc;
+    defWndProc_ = SysProcs()[p.WinClassName];
+  } else {
+    defWndProc_ = DefWindowProcA;
+  }
+  if (!have) {
+    WNDCLASSA wc = p.WindowClass;
+    wc.lpfnWndProc = MxInitWndProc;
+    wc.hInstance = inst;
+    wc.lpszClassName = p.WinClassName.c_str();
+    wc.style &= ~static_cast<UINT>(CS_GLOBALCLASS);
+    if (!RegisterClassA(&wc)) throw EOutOfResources("Cannot register window class " + p.WinClassName);
+  }
+  CreateWindowHandle(p);
+  if (!handle_)
+    throw EOutOfResources("Error creating window " + p.WinClassName + " (" + std::to_string(GetLastError()) + ")");
+  SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_->Handle()), 0);
+}
+
+void TWinControl::CreateWindowHandle(const TCreateParams& P) {
+  if ((P.Style & WS_CHILD) && childId_ == 0) childId_ = g_nextChildId++;
+  TWinControl* saved = g_creating;
+  g_creating = this;
+  HWND h = CreateWindowExA(P.ExStyle, P.WinClassName.c_str(), P.Caption.c_str(), P.Style, P.X, P.Y, P.Width,
+                           P.Height, P.WndParent,
+                           (P.Style & WS_CHILD) ? reinterpret_cast<HMENU>(childId_) : nullptr, Instance(),
+                           P.Param);
+  g_creating = saved;
+  if (h && !handle_) {
+    // No message arrived during creation (does not happen with real
+    // windows, but stay consistent).
+    handle_ = h;
+    ControlMap()[h] = this;
+  }
+}
+
+void TWinControl::CreateHandle() {
+  if (handle_) return;
+  CreateWnd();
+  if (parent_) {
+    // Keep the Z-order of the sibling windows that exist.
+    auto& sibs = parent_->winControls_;
+    auto it = std::find(sibs.begin(), sibs.end(), this);
+    HWND after = HWND_TOP;
+    for (auto j = it; j != sibs.end(); ++j) {
+      if (j == it) continue;
+      if ((*j)->handle_) {
+        after = (*j)->handle_;
+        break;
+      }
+    }
+    if (after != HWND_TOP)
+      SetWindowPos(handle_, GetWindow(after, GW_HWNDPREV) ? GetWindow(after, GW_HWNDPREV) : HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  Realign();
+}
+
+void TWinControl::DestroyWnd() {
+  // Keep the text the window held.
+  SetTextBuf(GetText());
+  DestroyWindowHandle();
+}
+
+void TWinControl::DestroyWindowHandle() {
+  controlState_.Include(csDestroyingHandle);
+  HWND h = handle_;
+  if (h) DestroyWindow(h);
+  if (handle_) {
+    ControlMap().erase(handle_);
+    handle_ = nullptr;
+  }
+  controlState_.Exclude(csDestroyingHandle);
+  showing_ = false;
+}
+
+void TWinControl::DestroyHandle() {
+  if (!handle_) return;
+  controlState_.Include(csDestroyingHandle);
+  for (TWinControl* c : winControls_) c->DestroyHandle();
+  DestroyWnd();
+  controlState_.Exclude(csDestroyingHandle);
+}
+
+void TWinControl::RecreateWnd() {
+  if (!handle_) return;
+  DestroyHandle();
+  UpdateControlState();
+}
+
+LRESULT TWinControl::MainWndProc(UINT Msg, WPARAM WParam, LPARAM LParam) {
+  TMessage m{Msg, WParam, LParam, 0};
+  try {
+    WindowProc(m);
+  } catch (...) {
+    Controls::HandleCurrentException(this);
+  }
+  return m.Result;
+}
+
+bool TWinControl::IsControlMouseMsg(TMessage& M) {
+  TControl* c = nullptr;
+  TPoint p = PointOf(M.LParam);
+  if (g_capture && g_capture->parent_ == this && !g_capture->IsWindowed()) {
+    c = g_capture;
+  } else {
+    c = ControlAtPos(p, false, false);
+    if (c && c->IsWindowed()) c = nullptr;
+  }
+  if (!c) return false;
+  M.Result = c->Perform(M.Msg, M.WParam, PointToLParam(p.X - c->left_, p.Y - c->top_));
+  return true;
+}
+
+void TWinControl::WndProc(TMessage& M) {
+  if (M.Msg == WM_MOUSEMOVE) {
+    // Enter and leave, for windowless children too.
+    TControl* target = this;
+    if (g_capture && g_capture->parent_ == this && !g_capture->IsWindowed()) {
+      target = g_capture;
+    } else if (TControl* c = ControlAtPos(PointOf(M.LParam), false, false)) {
+      if (!c->IsWindowed()) target = c;
+    }
+    Controls::SetMouseControl(target);
+    if (handle_ && g_mouseTracked != handle_) {
+      TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, handle_, 0};
+      if (TrackMouseEvent(&t)) g_mouseTracked = handle_;
+    }
+  }
+  if (M.Msg >= WM_MOUSEFIRST && M.Msg <= WM_MBUTTONDBLCLK) {
+    if (IsControlMouseMsg(M)) return;
+  }
+  TControl::WndProc(M);
+}
+
+void TWinControl::DefaultHandler(TMessage& M) {
+  if (!handle_) {
+    TControl::DefaultHandler(M);
+    return;
+  }
+  switch (M.Msg) {
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: {
+      TWinControl* c = Controls::FindControl(reinterpret_cast<HWND>(M.LParam));
+      if (c && c != this) {
+        M.Result = c->Perform(CN_BASE + M.Msg, M.WParam, M.LParam);
+        return;
+      }
+      break;
+    }
+    case CN_CTLCOLORMSGBOX:
+    case CN_CTLCOLOREDIT:
+    case CN_CTLCOLORLISTBOX:
+    case CN_CTLCOLORBTN:
+    case CN_CTLCOLORDLG:
+    case CN_CTLCOLORSCROLLBAR:
+    case CN_CTLCOLORSTATIC: {
+      auto dc = reinterpret_cast<HDC>(M.WParam);
+      SetTextColor(dc, static_cast<COLORREF>(Graphics::ColorToRGB(font_->Color())));
+      SetBkColor(dc, static_cast<COLORREF>(Graphics::ColorToRGB(brush_->Color())));
+      M.Result = reinterpret_cast<LRESULT>(brush_->Handle());
+      return;
+    }
+    default:
+      break;
+  }
+  if (M.Msg >= CN_BASE && M.Msg < CN_BASE + 0x400) {
+    // Reflected notification nobody handled: nothing to pass on.
+    return;
+  }
+  M.Result = CallWindowProcA(defWndProc_ ? defWndProc_ : DefWindowProcA, handle_, M.Msg, M.WParam, M.LParam);
+}
+
+void TWinControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+  ApplyConstraints(AWidth, AHeight);
+  if (ALeft != left_ || ATop != top_ || AWidth != width_ || AHeight != height_) {
+    if (handle_ && !IsIconic(handle_)) {
+      SetWindowPos(handle_, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+      bool sized = AWidth != width_ || AHeight != height_;
+      left_ = ALeft;
+      top_ = ATop;
+      width_ = AWidth;
+      height_ = AHeight;
+      if (sized) Realign();
+    }
+    UpdateAnchorRules();
+    RequestAlign();
+  } else {
+    UpdateAnchorRules();
+  }
+}
+
+TRect TWinControl::ClientRect() {
+  if (handle_) {
+    RECT r;
+    ::GetClientRect(handle_, &r);
+    return {r.left, r.top, r.right, r.bottom};
+  }
+  // No window yet: take the frame the styles will give.
+  TCreateParams p;
+  CreateParams(p);
+  RECT r{0, 0, 0, 0};
+  AdjustWindowRectEx(&r, p.Style & ~static_cast<DWORD>(WS_CHILD) ? p.Style : p.Style, WindowHasMenu(), p.ExStyle);
+  Integer w = width_ - (r.right - r.left), h = height_ - (r.bottom - r.top);
+  return {0, 0, std::max(0, w), std::max(0, h)};
+}
+
+void TWinControl::SetClientSize(Integer W, Integer H) {
+  TRect c = ClientRect();
+  SetBounds(left_, top_, width_ + W - c.Width(), height_ + H - c.Height());
+}
+
+AnsiString TWinControl::GetText() const {
+  if (!handle_) return TControl::GetText();
+  int n = GetWindowTextLengthA(handle_);
+  std::string s(static_cast<size_t>(n) + 1, '\0');
+  n = GetWindowTextA(handle_, s.data(), n + 1);
+  s.resize(static_cast<size_t>(std::max(0, n)));
+  return s;
+}
+
+void TWinControl::SetTextImpl(const AnsiString& v) {
+  SetTextBuf(v);
+  if (handle_) SetWindowTextA(handle_, v.c_str());
+}
+
+void TWinControl::Invalidate() {
+  if (handle_) InvalidateRect(handle_, nullptr, !controlStyle_.Contains(csOpaque));
+}
+
+void TWinControl::Update() {
+  if (handle_) UpdateWindow(handle_);
+}
+
+void TWinControl::SetZOrder(bool TopMost) {
+  if (parent_) {
+    auto& list = parent_->winControls_;
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it != list.end()) {
+      list.erase(it);
+      if (TopMost)
+        list.push_back(this);
+      else
+        list.insert(list.begin(), this);
+    }
+  }
+  if (handle_) SetWindowPos(handle_, TopMost ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+TControl* TWinControl::Controls(Integer Index) const {
+  if (Index < 0 || Index >= ControlCount()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  size_t i = static_cast<size_t>(Index);
+  if (i < controls_.size()) return controls_[i];
+  return winControls_[i - controls_.size()];
+}
+
+bool TWinControl::ContainsControl(TControl* Control) const {
+  while (Control && Control != this) Control = Control->Parent();
+  return Control == this;
+}
+
+TControl* TWinControl::ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWinControls) {
+  auto hit = [&](TControl* c) {
+    return c->visible_ && (AllowDisabled || c->enabled_) && c->BoundsRect().Contains(Pos) &&
+           c->Perform(CM_HITTEST, 0, PointToLParam(Pos.X - c->left_, Pos.Y - c->top_)) != 0;
+  };
+  if (AllowWinControls)
+    for (auto it = winControls_.rbegin(); it != winControls_.rend(); ++it)
+      if (hit(*it)) return *it;
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
+    if (hit(*it)) return *it;
+  return nullptr;
+}
+
+void TWinControl::InsertControl(TControl* AControl) {
+  Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), 1);
+  AControl->parent_ = this;
+  if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
+    winControls_.push_back(w);
+    tabList_.push_back(w);
+  } else {
+    controls_.push_back(AControl);
+  }
+  if (!ComponentState().Contains(csDestroying)) {
+    AControl->Perform(CM_PARENTCOLORCHANGED, 0, 0);
+    AControl->Perform(CM_PARENTFONTCHANGED, 0, 0);
+    AControl->UpdateAnchorRules();
+    if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
+      if (handle_) w->UpdateControlState();
+    } else if (handle_) {
+      AControl->Invalidate();
+    }
+    AlignControl(AControl);
+  }
+  if (TCustomForm* f = Controls::GetParentForm(this)) f->Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), 1);
+}
+
+void TWinControl::RemoveControl(TControl* AControl) {
+  if (TCustomForm* f = Controls::GetParentForm(this)) {
+    f->Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), 0);
+    f->ControlRemoved(AControl);
+  }
+  if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
+    w->DestroyHandle();
+    winControls_.erase(std::remove(winControls_.begin(), winControls_.end(), w), winControls_.end());
+    tabList_.erase(std::remove(tabList_.begin(), tabList_.end(), w), tabList_.end());
+  } else {
+    if (handle_) AControl->InvalidateControl(AControl->visible_, false);
+    controls_.erase(std::remove(controls_.begin(), controls_.end(), AControl), controls_.end());
+  }
+  if (g_mouse == AControl) g_mouse = nullptr;
+  AControl->parent_ = nullptr;
+  if (!ComponentState().Contains(csDestroying)) {
+    Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), 0);
+    Realign();
+  }
+}
+
+void TWinControl::ReadState(TReader* Reader) {
+  DisableAlign();
+  try {
+    TControl::ReadState(Reader);
+  } catch (...) {
+    EnableAlign();
+    throw;
+  }
+  EnableAlign();
+}
+
+void TWinControl::GetChildren(TGetChildProc Proc, TComponent* Root) {
+  for (Integer i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (c->Owner() == Root) Proc(c);
+  }
+}
+
+void TWinControl::Broadcast(TMessage& Message) {
+  for (Integer i = 0; i < ControlCount(); ++i) {
+    Controls(i)->WindowProc(Message);
+    if (Message.Result != 0) return;
+  }
+}
+
+void TWinControl::NotifyControls(UINT Msg) {
+  TMessage m{Msg, 0, 0, 0};
+  for (Integer i = 0; i < ControlCount(); ++i) Controls(i)->WindowProc(m);
+}
+
+void TWinControl::DisableAlign() { ++alignLevel_; }
+
+void TWinControl::EnableAlign() {
+  if (--alignLevel_ <= 0) {
+    alignLevel_ = 0;
+    if (controlState_.Contains(csAlignmentNeeded)) Realign();
+  }
+}
+
+void TWinControl::Realign() { AlignControl(nullptr); }
+
+void TWinControl::RequestAlign() {
+  TControl::RequestAlign();
+}
+
+void TWinControl::AlignControl(TControl* AControl) {
+  if (alignLevel_ > 0 || aligning_ || ComponentState().Contains(csLoading) ||
+      ComponentState().Contains(csDestroying)) {
+    controlState_.Include(csAlignmentNeeded);
+    return;
+  }
+  controlState_.Exclude(csAlignmentNeeded);
+  TRect r = ClientRect();
+  AdjustClientRect(r);
+  AlignControls(AControl, r);
+}
+
+void TWinControl::AdjustClientRect(TRect& Rect) {
+  Rect.Left += borderWidth_;
+  Rect.Top += borderWidth_;
+  Rect.Right -= borderWidth_;
+  Rect.Bottom -= borderWidth_;
+}
+
+void TWinControl::AlignControls(TControl*, TRect& R) {
+  aligning_ = true;
+  try {
+    std::vector<TControl*> all;
+    for (TControl* c : controls_) all.push_back(c);
+    for (TWinControl* c : winControls_) all.push_back(c);
+    const TAlign order[] = {alTop, alBottom, alLeft, alRight, alClient};
+    for (TAlign a : order) {
+      std::vector<TControl*> list;
+      for (TControl* c : all)
+        if (c->align_ == a && c->visible_) list.push_back(c);
+      std::stable_sort(list.begin(), list.end(), [a](TControl* x, TControl* y) {
+        switch (a) {
+          case alTop: return x->top_ < y->top_;
+          case alBottom: return x->top_ + x->height_ > y->top_ + y->height_;
+          case alLeft: return x->left_ < y->left_;
+          case alRight: return x->left_ + x->width_ > y->left_ + y->width_;
+          default: return false;
+        }
+      });
+      for (TControl* c : list) {
+        switch (a) {
+          case alTop:
+            c->SetBounds(R.Left, R.Top, R.Width(), c->height_);
+            R.Top += c->height_;
+            break;
+          case alBottom:
+            c->SetBounds(R.Left, R.Bottom - c->height_, R.Width(), c->height_);
+            R.Bottom -= c->height_;
+            break;
+          case alLeft:
+            c->SetBounds(R.Left, R.Top, c->width_, R.Height());
+            R.Left += c->width_;
+            break;
+          case alRight:
+            c->SetBounds(R.Right - c->width_, R.Top, c->width_, R.Height());
+            R.Right -= c->width_;
+            break;
+          case alClient:
+            c->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+            break;
+          default:
+            break;
+        }
+      }
+    }
+    // Anchors: keep the distance to the right and bottom edges.
+    TRect pc = ClientRect();
+    for (TControl* c : all) {
+      if (c->align_ != alNone || !c->anchorValid_) continue;
+      if (c->anchors_ == TAnchors{akLeft, akTop}) continue;
+      Integer dx = pc.Width() - c->anchorParentSize_.cx, dy = pc.Height() - c->anchorParentSize_.cy;
+      TRect b = c->anchorBounds_;
+      Integer l = b.Left, t = b.Top, w = b.Width(), h = b.Height();
+      if (c->anchors_.Contains(akRight)) {
+        if (c->anchors_.Contains(akLeft))
+          w += dx;
+        else
+          l += dx;
+      } else if (!c->anchors_.Contains(akLeft)) {
+        l += dx / 2;
+      }
+      if (c->anchors_.Contains(akBottom)) {
+        if (c->anchors_.Contains(akTop))
+          h += dy;
+        else
+          t += dy;
+      } else if (!c->anchors_.Contains(akTop)) {
+        t += dy / 2;
+      }
+      c->SetBounds(l, t, std::max(0, w), std::max(0, h));
+    }
+  } catch (...) {
+    aligning_ = false;
+    throw;
+  }
+  aligning_ = false;
+}
+
+void TWinControl::SetTabStop(bool v) {
+  if (tabStop_ == v) return;
+  tabStop_ = v;
+  if (handle_) {
+    LONG_PTR s = GetWindowLongPtrA(handle_, GWL_STYLE);
+    SetWindowLongPtrA(handle_, GWL_STYLE, v ? (s | WS_TABSTOP) : (s & ~static_cast<LONG_PTR>(WS_TABSTOP)));
+  }
+}
+
+Integer TWinControl::TabOrder() const {
+  if (!parent_) return -1;
+  auto& l = parent_->tabList_;
+  auto it = std::find(l.begin(), l.end(), this);
+  return it == l.end() ? -1 : static_cast<Integer>(it - l.begin());
+}
+
+void TWinControl::SetTabOrder(Integer v) {
+  if (!parent_) return;
+  auto& l = parent_->tabList_;
+  auto it = std::find(l.begin(), l.end(), this);
+  if (it == l.end()) return;
+  l.erase(it);
+  v = std::clamp<Integer>(v, 0, static_cast<Integer>(l.size()));
+  l.insert(l.begin() + v, this);
+}
+
+bool TWinControl::CanFocus() {
+  TCustomForm* form = Controls::GetParentForm(this);
+  if (!form) return visible_ && enabled_;
+  TControl* c = this;
+  while (c && c != form) {
+    if (!c->visible_ || !c->enabled_) return false;
+    c = c->parent_;
+  }
+  return form->Visible() && form->Enabled();
+}
+
+bool TWinControl::Focused() const { return handle_ && GetFocus() == handle_; }
+
+void TWinControl::SetFocus() {
+  if (TCustomForm* form = Controls::GetParentForm(this)) {
+    form->FocusControl(this);
+  } else if (parentWindow_ || !parent_) {
+    ::SetFocus(Handle());
+  }
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) {
+  for (TWinControl* c : tabList_) {
+    List.push_back(c);
+    c->GetTabOrderList(List);
+  }
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
+                                          bool CheckParent) {
+  std::vector<TWinControl*> list;
+  GetTabOrderList(list);
+  if (list.empty()) return nullptr;
+  auto n = static_cast<Integer>(list.size());
+  auto found = std::find(list.begin(), list.end(), CurControl);
+  Integer start = found == list.end() ? (GoForward ? n - 1 : 0) : static_cast<Integer>(found - list.begin());
+  Integer i = start;
+  do {
+    if (GoForward) {
+      if (++i == n) i = 0;
+    } else {
+      if (i == 0) i = n;
+      --i;
+    }
+    TWinControl* c = list[static_cast<size_t>(i)];
+    if (c != CurControl && c->CanFocus() && (!CheckTabStop || c->tabStop_) && (!CheckParent || c->parent_ == this))
+      return c;
+  } while (i != start);
+  return nullptr;
+}
+
+void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop) {
+  if (TWinControl* c = FindNextControl(CurControl, GoForward, CheckTabStop, !CheckTabStop)) c->SetFocus();
+}
+
+void TWinControl::SetBorderWidth(Integer v) {
+  if (borderWidth_ == v) return;
+  borderWidth_ = v;
+  Realign();
+  Invalidate();
+}
+
+void TWinControl::UpdateShowing() {
+  bool show = visible_ && (parent_ ? parent_->showing_ : CanShowWithoutParent()) &&
+              !controlState_.Contains(csReadingState);
+  if (show) {
+    if (!handle_) CreateHandle();
+    for (size_t i = 0; i < winControls_.size(); ++i) winControls_[i]->UpdateShowing();
+  }
+  if (handle_ && showing_ != show) {
+    showing_ = show;
+    try {
+      Perform(CM_SHOWINGCHANGED, 0, 0);
+    } catch (...) {
+      showing_ = !show;
+      throw;
+    }
+    if (!show)
+      for (size_t i = 0; i < winControls_.size(); ++i) winControls_[i]->UpdateShowing();
+  }
+}
+
+void TWinControl::UpdateControlState() {
+  TWinControl* c = this;
+  while (c->parent_) {
+    c = c->parent_;
+    if (!c->showing_) return;
+  }
+  if (c->CanShowWithoutParent()) UpdateShowing();
+}
+
+bool TWinControl::NeedsCustomPaint() const { return false; }
+
+void TWinControl::PaintWindow(HDC DC) {
+  TMessage m{WM_PAINT, reinterpret_cast<WPARAM>(DC), 0, 0};
+  DefaultHandler(m);
+}
+
+void TWinControl::PaintControls(HDC DC, TControl* First) {
+  auto it = controls_.begin();
+  if (First) {
+    it = std::find(controls_.begin(), controls_.end(), First);
+    if (it == controls_.end()) it = controls_.begin();
+  }
+  // Copy: painting code may reorder children.
+  std::vector<TControl*> list(it, controls_.end());
+  for (TControl* c : list) {
+    if (!c->visible_) continue;
+    RECT r{c->left_, c->top_, c->left_ + c->width_, c->top_ + c->height_};
+    if (!RectVisible(DC, &r)) continue;
+    int saved = SaveDC(DC);
+    Controls::MoveWindowOrg(DC, c->left_, c->top_);
+    IntersectClipRect(DC, 0, 0, c->width_, c->height_);
+    c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+    RestoreDC(DC, saved);
+  }
+}
+
+void TWinControl::PaintHandler(TMessage& M) {
+  auto dc = reinterpret_cast<HDC>(M.WParam);
+  PAINTSTRUCT ps{};
+  if (!dc) dc = BeginPaint(handle_, &ps);
+  try {
+    int saved = SaveDC(dc);
+    PaintWindow(dc);
+    RestoreDC(dc, saved);
+    PaintControls(dc, nullptr);
+  } catch (...) {
+    if (!M.WParam) EndPaint(handle_, &ps);
+    throw;
+  }
+  if (!M.WParam) EndPaint(handle_, &ps);
+}
+
+void TWinControl::WMPaint(TMessage& M) {
+  if (NeedsCustomPaint()) {
+    PaintHandler(M);
+    return;
+  }
+  DefaultHandler(M);
+  if (controls_.empty() || !handle_) return;
+  if (M.WParam) {
+    PaintControls(reinterpret_cast<HDC>(M.WParam), nullptr);
+  } else {
+    HDC dc = GetDC(handle_);
+    PaintControls(dc, nullptr);
+    ReleaseDC(handle_, dc);
+  }
+}
+
+void TWinControl::WMEraseBkgnd(TMessage& M) {
+  if (!NeedsCustomPaint()) {
+    DefaultHandler(M);
+    return;
+  }
+  auto dc = reinterpret_cast<HDC>(M.WParam);
+  RECT r;
+  ::GetClientRect(handle_, &r);
+  ::FillRect(dc, &r, brush_->Handle());
+  M.Result = 1;
+}
+
+namespace {
+// Hands a notification from the parent to the child's object as CN_x.
+bool ReflectToChild(TWinControl* self, HWND child, TMessage& M) {
+  TWinControl* c = Controls::FindControl(child);
+  if (!c || c == self) return false;
+  M.Result = c->Perform(CN_BASE + M.Msg, M.WParam, M.LParam);
+  return true;
+}
+}  // namespace
+
+void TWinControl::WMCommand(TMessage& M) {
+  if (!ReflectToChild(this, reinterpret_cast<HWND>(M.LParam), M)) DefaultHandler(M);
+}
+void TWinControl::WMNotify(TMessage& M) {
+  const auto* h = reinterpret_cast<const NMHDR*>(M.LParam);
+  if (!h || !ReflectToChild(this, h->hwndFrom, M)) DefaultHandler(M);
+}
+void TWinControl::WMDrawItem(TMessage& M) {
+  const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(M.LParam);
+  if (!d || d->CtlType == ODT_MENU || !ReflectToChild(this, d->hwndItem, M)) DefaultHandler(M);
+}
+void TWinControl::WMMeasureItem(TMessage& M) {
+  const auto* mi = reinterpret_cast<const MEASUREITEMSTRUCT*>(M.LParam);
+  if (mi && mi->CtlType != ODT_MENU) {
+    for (TWinControl* c : winControls_)
+      if (c->childId_ == mi->CtlID) {
+        M.Result = c->Perform(CN_MEASUREITEM, M.WParam, M.LParam);
+        return;
+      }
+  }
+  DefaultHandler(M);
+}
+void TWinControl::WMDeleteItem(TMessage& M) {
+  const auto* d = reinterpret_cast<const DELETEITEMSTRUCT*>(M.LParam);
+  if (!d || !ReflectToChild(this, d->hwndItem, M)) DefaultHandler(M);
+}
+void TWinControl::WMCompareItem(TMessage& M) {
+  const auto* d = reinterpret_cast<const COMPAREITEMSTRUCT*>(M.LParam);
+  if (!d || !ReflectToChild(this, d->hwndItem, M)) DefaultHandler(M);
+}
+void TWinControl::WMHScroll(TMessage& M) {
+  if (!M.LParam || !ReflectToChild(this, reinterpret_cast<HWND>(M.LParam), M)) DefaultHandler(M);
+}
+void TWinControl::WMVScroll(TMessage& M) {
+  if (!M.LParam || !ReflectToChild(this, reinterpret_cast<HWND>(M.LParam), M)) DefaultHandler(M);
+}
+
+void TWinControl::WMWindowPosChanged(TMessage& M) {
+  DefaultHandler(M);
+  if (!handle_) return;
+  RECT r;
+  GetWindowRect(handle_, &r);
+  HWND p = GetParent(handle_);
+  if (p && (GetWindowLongPtrA(handle_, GWL_STYLE) & WS_CHILD)) MapWindowPoints(nullptr, p, reinterpret_cast<POINT*>(&r), 2);
+  if (IsIconic(handle_)) return;
+  bool sized = (r.right - r.left) != width_ || (r.bottom - r.top) != height_;
+  UpdateBoundsRect({r.left, r.top, r.right, r.bottom});
+  if (sized) {
+    Realign();
+    if (!ComponentState().Contains(csLoading)) Resize();
+  }
+}
+void TWinControl::WMSize(TMessage& M) { DefaultHandler(M); }
+void TWinControl::WMMove(TMessage& M) { DefaultHandler(M); }
+
+void TWinControl::WMSetFocus(TMessage& M) {
+  if (TCustomForm* form = Controls::GetParentForm(this)) {
+    if (!form->SetFocusedControl(this)) return;
+  }
+  DefaultHandler(M);
+}
+void TWinControl::WMKillFocus(TMessage& M) { DefaultHandler(M); }
+
+void TWinControl::WMSetCursor(TMessage& M) {
+  if (reinterpret_cast<HWND>(M.WParam) == handle_ && LOWORD(M.LParam) == HTCLIENT) {
+    TCursor cur = g_screenCursor ? g_screenCursor() : crDefault;
+    if (cur == crDefault) {
+      POINT sp;
+      GetCursorPos(&sp);
+      ::ScreenToClient(handle_, &sp);
+      TControl* c = ControlAtPos({sp.x, sp.y}, false, false);
+      cur = (c && !c->IsWindowed() && c->cursor_ != crDefault) ? c->cursor_ : cursor_;
+    }
+    if (cur != crDefault) {
+      ::SetCursor(Controls::CursorHandle(cur));
+      M.Result = 1;
+      return;
+    }
+  }
+  DefaultHandler(M);
+}
+
+bool TWinControl::DoKeyDown(TMessage& M) {
+  TCustomForm* form = Controls::GetParentForm(this);
+  if (form && form != this && form->KeyPreview() && form->DoKeyDown(M)) return true;
+  auto key = static_cast<Word>(M.WParam);
+  KeyDown(key, KeyDataToShiftState(M.LParam));
+  if (key == 0) return true;
+  M.WParam = key;
+  return false;
+}
+
+bool TWinControl::DoKeyPress(TMessage& M) {
+  TCustomForm* form = Controls::GetParentForm(this);
+  if (form && form != this && form->KeyPreview() && form->DoKeyPress(M)) return true;
+  char ch = static_cast<char>(M.WParam);
+  KeyPress(ch);
+  if (ch == 0) return true;
+  M.WParam = static_cast<unsigned char>(ch);
+  return false;
+}
+
+bool TWinControl::DoKeyUp(TMessage& M) {
+  TCustomForm* form = Controls::GetParentForm(this);
+  if (form && form != this && form->KeyPreview() && form->DoKeyUp(M)) return true;
+  auto key = static_cast<Word>(M.WParam);
+  KeyUp(key, KeyDataToShiftState(M.LParam));
+  if (key == 0) return true;
+  M.WParam = key;
+  return false;
+}
+
+void TWinControl::KeyDown(Word& Key, TShiftState Shift) {
+  if (OnKeyDown) OnKeyDown(this, Key, Shift);
+}
+void TWinControl::KeyPress(char& Key) {
+  if (OnKeyPress) OnKeyPress(this, Key);
+}
+void TWinControl::KeyUp(Word& Key, TShiftState Shift) {
+  if (OnKeyUp) OnKeyUp(this, Key, Shift);
+}
+void TWinControl::DoEnter() {
+  if (OnEnter) OnEnter(this);
+}
+void TWinControl::DoExit() {
+  if (OnExit) OnExit(this);
+}
+
+void TWinControl::WMKeyDown(TMessage& M) {
+  if (!DoKeyDown(M)) DefaultHandler(M);
+}
+void TWinControl::WMSysKeyDown(TMessage& M) {
+  if (!DoKeyDown(M)) DefaultHandler(M);
+}
+void TWinControl::WMKeyUp(TMessage& M) {
+  if (!DoKeyUp(M)) DefaultHandler(M);
+}
+void TWinControl::WMChar(TMessage& M) {
+  if (!DoKeyPress(M)) DefaultHandler(M);
+}
+void TWinControl::WMSysChar(TMessage& M) { DefaultHandler(M); }
+void TWinControl::WMGetDlgCode(TMessage& M) { DefaultHandler(M); }
+
+void TWinControl::CNKeyDown(TMessage& M) {
+  M.Result = 1;
+  auto key = static_cast<Word>(M.WParam);
+  UINT mask = 0;
+  switch (key) {
+    case VK_TAB: mask = DLGC_WANTTAB; break;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN: mask = DLGC_WANTARROWS; break;
+    case VK_RETURN:
+    case VK_EXECUTE:
+    case VK_ESCAPE:
+    case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
+    default: break;
+  }
+  if (mask && Perform(CM_WANTSPECIALKEY, key, 0) == 0 && (Perform(WM_GETDLGCODE, 0, 0) & mask) == 0) {
+    TCustomForm* form = Controls::GetParentForm(this);
+    if (form && form->Perform(CM_DIALOGKEY, key, M.LParam) != 0) return;
+  }
+  M.Result = 0;
+}
+void TWinControl::CNKeyUp(TMessage& M) { M.Result = 0; }
+void TWinControl::CNChar(TMessage& M) {
+  M.Result = 1;
+  if ((Perform(WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS) == 0) {
+    TCustomForm* form = Controls::GetParentForm(this);
+    if (form && form->Perform(CM_DIALOGCHAR, M.WParam, M.LParam) != 0) return;
+  }
+  M.Result = 0;
+}
+void TWinControl::CNSysKeyDown(TMessage& M) { M.Result = 0; }
+void TWinControl::CNSysChar(TMessage& M) {
+  M.Result = 1;
+  TCustomForm* form = Controls::GetParentForm(this);
+  if (M.WParam != VK_SPACE && form && form->Perform(CM_DIALOGCHAR, M.WParam, M.LParam) != 0) return;
+  M.Result = 0;
+}
+
+void TWinControl::WMContextMenu(TMessage& M) {
+  if (popupMenu_ && popupMenu_->AutoPopup()) {
+    TPoint p = PointOf(M.LParam);
+    if (p.X == -1 && p.Y == -1) p = ClientToScreen({0, 0});
+    popupMenu_->SetPopupComponent(this);
+    popupMenu_->Popup(p.X, p.Y);
+    M.Result = 1;
+    return;
+  }
+  DefaultHandler(M);
+}
+
+void TWinControl::WMMouseWheel(TMessage& M) {
+  TMessage w{CM_MOUSEWHEEL, M.WParam, M.LParam, 0};
+  WindowProc(w);
+  if (w.Result == 0) DefaultHandler(M);
+  M.Result = w.Result;
+}
+
+void TWinControl::CMMouseWheel(TMessage& M) {
+  if (parent_) M.Result = parent_->Perform(CM_MOUSEWHEEL, M.WParam, M.LParam);
+}
+
+void TWinControl::WMMouseLeave(TMessage& M) {
+  if (g_mouseTracked == handle_) g_mouseTracked = nullptr;
+  if (g_mouse == this || (g_mouse && g_mouse->parent_ == this && !g_mouse->IsWindowed())) {
+    Controls::SetMouseControl(nullptr);
+  }
+  DefaultHandler(M);
+}
+
+void TWinControl::WMNCDestroy(TMessage& M) {
+  DefaultHandler(M);
+  if (g_mouseTracked == handle_) g_mouseTracked = nullptr;
+  if (handle_) ControlMap().erase(handle_);
+  handle_ = nullptr;
+  showing_ = false;
+}
+
+void TWinControl::CMShowingChanged(TMessage&) {
+  if (!handle_) return;
+  SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+               SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE |
+                   (showing_ ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+}
+
+void TWinControl::CMVisibleChanged(TMessage&) {
+  if (!visible_ && parent_) {
+    if (TCustomForm* f = Controls::GetParentForm(this)) f->ControlRemoved(this);
+  }
+  UpdateControlState();
+}
+
+void TWinControl::CMEnabledChanged(TMessage&) {
+  if (!enabled_ && parent_) {
+    if (TCustomForm* f = Controls::GetParentForm(this))
+      if (f->FocusedControl() == this) f->ControlRemoved(this);
+  }
+  if (handle_) EnableWindow(handle_, enabled_);
+}
+
+void TWinControl::CMColorChanged(TMessage& M) {
+  brush_->SetColor(color_);
+  TControl::CMColorChanged(M);
+  NotifyControls(CM_PARENTCOLORCHANGED);
+}
+
+void TWinControl::FontChanged(TObject* Sender) {
+  TControl::FontChanged(Sender);
+}
+
+void TWinControl::CMFontChanged(TMessage& M) {
+  if (handle_) SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_->Handle()), 0);
+  TControl::CMFontChanged(M);
+  NotifyControls(CM_PARENTFONTCHANGED);
+}
+
+void TWinControl::CMDialogKey(TMessage& M) { Broadcast(M); }
+void TWinControl::CMDialogChar(TMessage& M) { Broadcast(M); }
+void TWinControl::CMEnter(TMessage&) { DoEnter(); }
+void TWinControl::CMExit(TMessage&) { DoExit(); }
+void TWinControl::CMFocusChanged(TMessage& M) { Broadcast(M); }
+void TWinControl::CMRecreateWnd(TMessage&) { RecreateWnd(); }
+void TWinControl::CMInvalidate(TMessage&) { Invalidate(); }
+
+// ---------------------------------------------------------------------------
+TControlCanvas::~TControlCanvas() { FreeHandle(); }
+
+void TControlCanvas::SetControl(TControl* v) {
+  if (control_ == v) return;
+  FreeHandle();
+  control_ = v;
+}
+
+void TControlCanvas::FreeHandle() {
+  if (ownDC_) {
+    HDC dc = ownDC_;
+    ownDC_ = nullptr;
+    SetHandle(nullptr);
+    ReleaseDC(ownWnd_, dc);
+    ownWnd_ = nullptr;
+  }
+}
+
+void TControlCanvas::CreateHandle() {
+  if (!control_) return;
+  HWND wnd;
+  TPoint off{0, 0};
+  if (auto* w = dynamic_cast<TWinControl*>(control_)) {
+    wnd = w->Handle();
+  } else {
+    if (!control_->Parent()) return;
+    wnd = control_->Parent()->Handle();
+    off = {control_->Left(), control_->Top()};
+  }
+  HDC dc = GetDC(wnd);
+  if (!dc) return;
+  if (off.X || off.Y) {
+    SetWindowOrgEx(dc, -off.X, -off.Y, nullptr);
+    IntersectClipRect(dc, 0, 0, control_->Width(), control_->Height());
+  }
+  ownDC_ = dc;
+  ownWnd_ = wnd;
+  SetHandle(dc);
+}
+
+// ---------------------------------------------------------------------------
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), canvas_(new TControlCanvas) {
+  canvas_->SetControl(this);
+}
+
+TGraphicControl::~TGraphicControl() { delete canvas_; }
+
+void TGraphicControl::WMPaint(TMessage& M) {
+  if (!M.WParam) return;
+  canvas_->FreeHandle();
+  canvas_->Lock();
+  canvas_->SetHandle(reinterpret_cast<HDC>(M.WParam));
+  try {
+    Paint();
+  } catch (...) {
+    canvas_->SetHandle(nullptr);
+    canvas_->Unlock();
+    throw;
+  }
+  canvas_->SetHandle(nullptr);
+  canvas_->Unlock();
+}
+
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), canvas_(new TControlCanvas) {
+  canvas_->SetControl(this);
+}
+
+TCustomControl::~TCustomControl() {
+  delete canvas_;
+  canvas_ = nullptr;
+}
+
+void TCustomControl::PaintWindow(HDC DC) {
+  canvas_->FreeHandle();
+  canvas_->Lock();
+  canvas_->SetHandle(DC);
+  try {
+    Paint();
+  } catch (...) {
+    canvas_->SetHandle(nullptr);
+    canvas_->Unlock();
+    throw;
+  }
+  canvas_->SetHandle(nullptr);
+  canvas_->Unlock();
+}
+
+THintWindow::THintWindow(TComponent* AOwner) : TCustomControl(AOwner) {
+  color_ = clInfoBk;
+  parentColor_ = false;
+  brush_->SetColor(clInfoBk);
+  visible_ = false;
+}
+
+void THintWindow::CreateParams(TCreateParams& Params) {
+  TCustomControl::CreateParams(Params);
+  Params.Style = WS_POPUP | WS_BORDER;
+  Params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+  Params.WindowClass.style |= CS_SAVEBITS;
+}
+
+TRect THintWindow::CalcHintRect(Integer MaxWidth, const AnsiString& AHint) {
+  RECT r{0, 0, MaxWidth, 0};
+  canvas_->Font()->Assign(font_);
+  DrawTextA(canvas_->Handle(), AHint.c_str(), -1, &r, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+  canvas_->FreeHandle();
+  return {0, 0, r.right + 6, r.bottom + 2};
+}
+
+void THintWindow::Paint() {
+  RECT r{2, 2, width_ - 2, height_ - 2};
+  canvas_->Font()->Assign(font_);
+  canvas_->Brush()->SetStyle(bsClear);
+  AnsiString t = GetText();
+  DrawTextA(canvas_->Handle(), t.c_str(), -1, &r, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);
+}

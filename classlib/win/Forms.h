@@ -1,0 +1,406 @@
+// Application object, screen object, forms (modal loop, closing, release),
+// data modules, and the message sink every modal box goes through.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <vector>
+
+#include "classlib/rtl/Classes.h"
+#include "classlib/win/Controls.h"
+
+class TMainMenu;
+class TMenu;
+
+enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+using TBorderIcons = Set<TBorderIcon>;
+enum TPosition {
+  poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
+  poMainFormCenter, poOwnerFormCenter
+};
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TFormStateItem { fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated };
+using TFormState = Set<TFormStateItem>;
+
+using TModalResult = Integer;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = IDOK;
+constexpr TModalResult mrCancel = IDCANCEL;
+constexpr TModalResult mrAbort = IDABORT;
+constexpr TModalResult mrRetry = IDRETRY;
+constexpr TModalResult mrIgnore = IDIGNORE;
+constexpr TModalResult mrYes = IDYES;
+constexpr TModalResult mrNo = IDNO;
+constexpr TModalResult mrAll = mrNo + 1;
+constexpr TModalResult mrNoToAll = mrAll + 1;
+constexpr TModalResult mrYesToAll = mrNoToAll + 1;
+
+using TCloseEvent = Event<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = Event<void(TObject* Sender, bool& CanClose)>;
+using TWindowHook = Event<bool(TMessage& Message)>;
+using TExceptionEvent = Event<void(TObject* Sender, const Exception& E)>;
+using THelpEvent = Event<bool(Word Command, NativeInt Data, bool& CallHelp)>;
+
+namespace Forms {
+
+// Every modal box (exception display, message boxes, message dialogs) goes
+// through this sink. The default shows a Win32 message box; tests install one
+// that answers at once. Returns the pressed button (IDOK, IDYES ...).
+using TMessageSink = std::function<int(const AnsiString& Text, const AnsiString& Caption, UINT Flags)>;
+void SetMessageSink(TMessageSink Sink);  // empty: the default box
+int ShowMessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags);
+
+// Reads a form's or data module's layout from its resource into Instance;
+// installed by the streaming layer. Returns false when there is no resource.
+using TInitComponentProc = bool (*)(TComponent* Instance, TClass RootAncestor);
+void SetInitComponentProc(TInitComponentProc Proc);
+bool InitInheritedComponent(TComponent* Instance, TClass RootAncestor);
+
+// Windows of the thread other than the given one are disabled around a modal
+// form; the list is handed back to EnableTaskWindows.
+std::vector<HWND> DisableTaskWindows(HWND ActiveWindow);
+void EnableTaskWindows(const std::vector<HWND>& List);
+
+// Creates a component of class T, runs AfterConstruction (which reads a
+// form's resource) and returns it.
+template <class T>
+T* Create(TComponent* Owner) {
+  T* obj = new T(Owner);
+  try {
+    obj->AfterConstruction();
+  } catch (...) {
+    System::Free(obj);
+    throw;
+  }
+  return obj;
+}
+
+void Initialization();
+void Finalization();
+
+}  // namespace Forms
+
+// ---------------------------------------------------------------------------
+class TScrollingWinControl : public TWinControl {
+  MX_CLASS(TScrollingWinControl, TWinControl)
+ public:
+  explicit TScrollingWinControl(TComponent* AOwner) : TWinControl(AOwner) {}
+  bool AutoScroll() const { return autoScroll_; }
+  void SetAutoScroll(bool v) { autoScroll_ = v; }
+
+ private:
+  bool autoScroll_ = false;
+};
+
+class TCustomForm : public TScrollingWinControl {
+  MX_CLASS(TCustomForm, TScrollingWinControl)
+ public:
+  // Reads the form's resource in AfterConstruction (classes below TForm
+  // must have one), then fires OnCreate.
+  explicit TCustomForm(TComponent* AOwner);
+  // A form without a resource.
+  TCustomForm(TComponent* AOwner, int /*CreateNew*/);
+  ~TCustomForm() override;
+  void AfterConstruction() override;
+  void BeforeDestruction() override;
+
+  TFormBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TFormBorderStyle v);
+  TBorderIcons BorderIcons() const { return borderIcons_; }
+  void SetBorderIcons(TBorderIcons v);
+  TFormStyle FormStyle() const { return formStyle_; }
+  void SetFormStyle(TFormStyle v);
+  TPosition Position() const { return position_; }
+  void SetPosition(TPosition v) { position_ = v; }
+  TWindowState WindowState() const;
+  void SetWindowState(TWindowState v);
+  TMainMenu* Menu() const { return menu_; }
+  void SetMenu(TMainMenu* v);
+  TCanvas* Canvas() const { return canvas_; }
+  bool KeyPreview() const { return keyPreview_; }
+  void SetKeyPreview(bool v) { keyPreview_ = v; }
+  TModalResult ModalResult() const { return modalResult_; }
+  void SetModalResult(TModalResult v) { modalResult_ = v; }
+  TFormState FormState() const { return formState_; }
+  TWinControl* ActiveControl() const { return activeControl_; }
+  void SetActiveControl(TWinControl* v);
+  TWinControl* FocusedControl() const { return focusedControl_; }
+  bool Active() const { return active_; }
+  TIcon* Icon() const { return icon_; }
+  void SetIcon(TIcon* v) { icon_->Assign(v); }
+  bool AlphaBlend() const { return alphaBlend_; }
+  void SetAlphaBlend(bool v);
+  Byte AlphaBlendValue() const { return alphaBlendValue_; }
+  void SetAlphaBlendValue(Byte v);
+  bool Scaled() const { return scaled_; }
+  void SetScaled(bool v) { scaled_ = v; }
+  Integer PixelsPerInch() const { return pixelsPerInch_; }
+  void SetPixelsPerInch(Integer v) { pixelsPerInch_ = v; }
+  Integer TextHeight() const { return textHeight_; }
+  void SetTextHeight(Integer v) { textHeight_ = v; }
+  Integer OldCreateOrder() const { return 0; }
+
+  // Raises EInvalidOperation when the form is visible, disabled or already
+  // modal.
+  virtual TModalResult ShowModal();
+  void Show();
+  void Hide() { SetVisible(false); }
+  void Close();
+  bool CloseQuery();
+  // Frees the form after the current message (posted CM_RELEASE).
+  void Release();
+  void SetFocus() override;
+  bool CanFocus() override;
+  void FocusControl(TWinControl* Control);
+  // Focus bookkeeping: called when a control of the form gets focus.
+  bool SetFocusedControl(TWinControl* Control);
+  // A control of the form goes away: forget it as active/focused.
+  void ControlRemoved(TControl* Control);
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnDestroy;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
+  TNotifyEvent OnPaint;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+  TCloseEvent OnClose;
+  TCloseQueryEvent OnCloseQuery;
+
+  bool CanShowWithoutParent() const override { return true; }
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void PaintWindow(HDC DC) override;
+  bool NeedsCustomPaint() const override { return true; }
+  virtual void DoShow();
+  virtual void DoHide();
+  virtual void DoClose(TCloseAction& Action);
+  virtual void Paint();
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  void WMClose(TMessage& M);
+  void WMCommand(TMessage& M);
+  void WMActivate(TMessage& M);
+  void WMDrawItem(TMessage& M);
+  void WMMeasureItem(TMessage& M);
+  void WMInitMenuPopup(TMessage& M);
+  void WMSysCommand(TMessage& M);
+  void CMShowingChanged(TMessage& M);
+  void CMRelease(TMessage& M);
+  void CMDialogKey(TMessage& M);
+  void CMActivate(TMessage& M);
+  void CMDeactivate(TMessage& M);
+  MX_MESSAGE_MAP(MX_MSG(WM_CLOSE, WMClose), MX_MSG(WM_COMMAND, WMCommand), MX_MSG(WM_ACTIVATE, WMActivate),
+                 MX_MSG(WM_DRAWITEM, WMDrawItem), MX_MSG(WM_MEASUREITEM, WMMeasureItem),
+                 MX_MSG(WM_INITMENUPOPUP, WMInitMenuPopup), MX_MSG(WM_SYSCOMMAND, WMSysCommand),
+                 MX_MSG(CM_SHOWINGCHANGED, CMShowingChanged), MX_MSG(CM_RELEASE, CMRelease),
+                 MX_MSG(CM_DIALOGKEY, CMDialogKey), MX_MSG(CM_ACTIVATE, CMActivate),
+                 MX_MSG(CM_DEACTIVATE, CMDeactivate))
+
+ protected:
+  bool WindowHasMenu() const override;
+  void ApplyPosition();
+  bool createNew_ = false;
+  bool resourceRead_ = false;
+  TFormBorderStyle borderStyle_ = bsSizeable;
+  TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
+  TFormStyle formStyle_ = fsNormal;
+  TPosition position_ = poDesigned;
+  TWindowState windowState_ = wsNormal;
+  TMainMenu* menu_ = nullptr;
+  TControlCanvas* canvas_;
+  TIcon* icon_;
+  bool keyPreview_ = false;
+  TModalResult modalResult_ = mrNone;
+  TFormState formState_;
+  TWinControl* activeControl_ = nullptr;
+  TWinControl* focusedControl_ = nullptr;
+  bool active_ = false;
+  bool positioned_ = false;
+  bool alphaBlend_ = false;
+  Byte alphaBlendValue_ = 255;
+  bool scaled_ = true;
+  Integer pixelsPerInch_ = 96;
+  Integer textHeight_ = 13;
+
+  friend class TWinControl;
+};
+
+class TForm : public TCustomForm {
+  MX_CLASS(TForm, TCustomForm)
+ public:
+  explicit TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
+  TForm(TComponent* AOwner, int CreateNew) : TCustomForm(AOwner, CreateNew) {}
+};
+
+using TFormClass = TClass;
+
+class TDataModule : public TComponent {
+  MX_CLASS(TDataModule, TComponent)
+ public:
+  explicit TDataModule(TComponent* AOwner);
+  TDataModule(TComponent* AOwner, int /*CreateNew*/);
+  ~TDataModule() override;
+  void AfterConstruction() override;
+  void BeforeDestruction() override;
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnDestroy;
+
+ private:
+  bool createNew_ = false;
+};
+
+// ---------------------------------------------------------------------------
+class TScreen : public TComponent {
+  MX_CLASS(TScreen, TComponent)
+ public:
+  explicit TScreen(TComponent* AOwner);
+  ~TScreen() override;
+
+  // Screen.Cursor overrides every control's cursor until set back to
+  // crDefault.
+  TCursor Cursor() const { return cursor_; }
+  void SetCursor(TCursor v);
+  HCURSOR Cursors(TCursor Index);
+  void SetCursors(TCursor Index, HCURSOR Handle);
+
+  Integer Width() const;
+  Integer Height() const;
+  Integer DesktopLeft() const;
+  Integer DesktopTop() const;
+  Integer DesktopWidth() const;
+  Integer DesktopHeight() const;
+  TRect WorkAreaRect() const;
+  Integer PixelsPerInch() const;
+  Integer FormCount() const { return static_cast<Integer>(forms_.size()); }
+  TCustomForm* Forms(Integer Index) const;
+  Integer CustomFormCount() const { return FormCount(); }
+  TCustomForm* CustomForms(Integer Index) const { return Forms(Index); }
+  Integer DataModuleCount() const { return static_cast<Integer>(dataModules_.size()); }
+  TDataModule* DataModules(Integer Index) const;
+  TCustomForm* ActiveForm() const { return activeForm_; }
+  TWinControl* ActiveControl() const { return activeForm_ ? activeForm_->ActiveControl() : nullptr; }
+  TFont* MenuFont() const { return menuFont_; }
+  // Alignment nesting level the skin engine reads.
+  Integer AlignLevel() const { return alignLevel_; }
+
+ private:
+  friend class TCustomForm;
+  friend class TDataModule;
+  TCursor cursor_ = crDefault;
+  std::vector<std::pair<TCursor, HCURSOR>> cursors_;
+  std::vector<TCustomForm*> forms_;
+  std::vector<TDataModule*> dataModules_;
+  TCustomForm* activeForm_ = nullptr;
+  TFont* menuFont_;
+  Integer alignLevel_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+class TApplication : public TComponent {
+  MX_CLASS(TApplication, TComponent)
+ public:
+  explicit TApplication(TComponent* AOwner);
+  ~TApplication() override;
+
+  // Creates the hidden application window.
+  void Initialize();
+  HWND Handle() const { return handle_; }
+  // Creates a form (or data module) owned by the application; the first
+  // form becomes MainForm.
+  template <class T>
+  void CreateForm(T*& Reference) {
+    T* inst = new T(this);
+    Reference = inst;
+    try {
+      inst->AfterConstruction();
+    } catch (...) {
+      Reference = nullptr;
+      System::Free(inst);
+      throw;
+    }
+    FormCreated(inst);
+  }
+  void CreateForm(TClass InstanceClass, TComponent*& Reference);
+  TCustomForm* MainForm() const { return mainForm_; }
+  bool ShowMainForm() const { return showMainForm_; }
+  void SetShowMainForm(bool v) { showMainForm_ = v; }
+
+  // Message loop until Terminate or the main form closes.
+  void Run();
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+  // Handles one message, or waits for one (used by every modal loop).
+  void HandleMessage();
+  void ProcessMessages();
+  // Routes keys to our controls first (CN_KEYDOWN ...); true: handled.
+  bool IsKeyMsg(MSG& Msg);
+
+  // Inside a catch block: EAbort is silent; others go to OnException or
+  // ShowException.
+  void HandleException(TObject* Sender);
+  void ShowException(const Exception& E);
+  int MessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags);
+
+  AnsiString Title() const;
+  void SetTitle(const AnsiString& v);
+  AnsiString ExeName() const;
+  AnsiString HelpFile() const { return helpFile_; }
+  void SetHelpFile(const AnsiString& v) { helpFile_ = v; }
+  bool HelpCommand(Word Command, NativeInt Data);
+  Integer HelpContext() const { return helpContext_; }
+
+  void HookMainWindow(TWindowHook Hook);
+  void UnhookMainWindow(TWindowHook Hook);
+  void Minimize();
+  void Restore();
+  void BringToFront();
+  bool ShowHint() const { return showHint_; }
+  void SetShowHint(bool v) { showHint_ = v; }
+  TBiDiMode BiDiMode() const { return bdLeftToRight; }
+  TIcon* Icon() const { return icon_; }
+  bool Active() const { return active_; }
+  void UpdateFormatSettings() {}
+  // Windows the tool's modal boxes are owned by.
+  HWND ActiveFormHandle();
+
+  TNotifyEvent OnIdle;
+  TExceptionEvent OnException;
+  THelpEvent OnHelp;
+  TNotifyEvent OnMinimize;
+  TNotifyEvent OnRestore;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+
+ private:
+  friend class TCustomForm;
+  friend LRESULT CALLBACK MxAppWndProc(HWND, UINT, WPARAM, LPARAM);
+  void FormCreated(TComponent* inst);
+  bool ProcessMessage(MSG& Msg);
+  void Idle();
+  void WndProc(TMessage& M);
+  HWND handle_ = nullptr;
+  TCustomForm* mainForm_ = nullptr;
+  bool showMainForm_ = true;
+  bool terminated_ = false;
+  bool active_ = true;
+  AnsiString title_;
+  AnsiString helpFile_;
+  Integer helpContext_ = 0;
+  bool showHint_ = true;
+  TIcon* icon_;
+  std::vector<TWindowHook> hooks_;
+};
+
+namespace Forms {
+// The application and screen objects (created by Forms::Initialization).
+extern TApplication* Application;
+extern TScreen* Screen;
+TCustomForm* GetParentForm(TControl* Control);
+}  // namespace Forms

@@ -1,0 +1,654 @@
+#include "classlib/win/Menus.h"
+
+#include <algorithm>
+#include <cctype>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "classlib/rtl/Filer.h"
+#include "classlib/rtl/TypInfo.h"
+
+namespace {
+
+std::unordered_map<UINT, TMenuItem*>& Commands() {
+  static std::unordered_map<UINT, TMenuItem*> m;
+  return m;
+}
+std::unordered_set<TMenuItem*>& LiveItems() {
+  static std::unordered_set<TMenuItem*> s;
+  return s;
+}
+UINT g_nextCommand = 1;
+
+UINT AllocCommand(TMenuItem* item) {
+  for (int tries = 0; tries < 0xFFFF; ++tries) {
+    UINT c = g_nextCommand;
+    g_nextCommand = g_nextCommand >= 0xFFFF ? 1 : g_nextCommand + 1;
+    if (!Commands().count(c)) {
+      Commands()[c] = item;
+      return c;
+    }
+  }
+  throw EOutOfResources("No free menu command");
+}
+
+HWND g_popupWindow = nullptr;
+
+struct PopupList {
+  void WndProc(TMessage& M) {
+    switch (M.Msg) {
+      case WM_DRAWITEM:
+        if (Menus::DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(M.LParam))) {
+          M.Result = 1;
+          return;
+        }
+        break;
+      case WM_MEASUREITEM:
+        if (Menus::MeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(M.LParam))) {
+          M.Result = 1;
+          return;
+        }
+        break;
+      case WM_INITMENUPOPUP:
+        Menus::DispatchPopup(reinterpret_cast<HMENU>(M.WParam));
+        break;
+      case WM_COMMAND:
+        if (M.LParam == 0 && Menus::DispatchCommand(LOWORD(M.WParam))) return;
+        break;
+      default:
+        break;
+    }
+    M.Result = DefWindowProcA(g_popupWindow, M.Msg, M.WParam, M.LParam);
+  }
+};
+PopupList g_popupList;
+
+HWND PopupWindow() {
+  if (!g_popupWindow) g_popupWindow = Controls::AllocateHWnd(System::MethodOf<&PopupList::WndProc>(&g_popupList));
+  return g_popupWindow;
+}
+
+struct KeyName {
+  Word Key;
+  const char* Name;
+};
+const KeyName kKeyNames[] = {
+    {VK_BACK, "BkSp"}, {VK_TAB, "Tab"},   {VK_ESCAPE, "Esc"},  {VK_RETURN, "Enter"}, {VK_SPACE, "Space"},
+    {VK_PRIOR, "PgUp"}, {VK_NEXT, "PgDn"}, {VK_END, "End"},    {VK_HOME, "Home"},    {VK_LEFT, "Left"},
+    {VK_UP, "Up"},      {VK_RIGHT, "Right"}, {VK_DOWN, "Down"}, {VK_INSERT, "Ins"},   {VK_DELETE, "Del"},
+};
+
+constexpr TShortCut scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000;
+
+bool StartsWithNoCase(const AnsiString& s, size_t pos, const char* p) {
+  for (size_t i = 0; p[i]; ++i) {
+    if (pos + i >= s.size()) return false;
+    if (std::tolower(static_cast<unsigned char>(s[pos + i])) != std::tolower(static_cast<unsigned char>(p[i])))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+namespace Menus {
+
+TShortCut ShortCut(Word Key, TShiftState Shift) {
+  if (Key & 0xFF00) return 0;
+  TShortCut s = Key;
+  if (Shift.Contains(ssShift)) s |= scShift;
+  if (Shift.Contains(ssCtrl)) s |= scCtrl;
+  if (Shift.Contains(ssAlt)) s |= scAlt;
+  return s;
+}
+
+void ShortCutToKey(TShortCut SC, Word& Key, TShiftState& Shift) {
+  Key = SC & 0xFF;
+  Shift = {};
+  if (SC & scShift) Shift.Include(ssShift);
+  if (SC & scCtrl) Shift.Include(ssCtrl);
+  if (SC & scAlt) Shift.Include(ssAlt);
+}
+
+namespace {
+AnsiString KeyText(Word key) {
+  if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return AnsiString(1, static_cast<char>(key));
+  if (key >= VK_F1 && key <= VK_F24) return "F" + std::to_string(key - VK_F1 + 1);
+  for (const auto& k : kKeyNames)
+    if (k.Key == key) return k.Name;
+  return "";
+}
+}  // namespace
+
+AnsiString ShortCutToText(TShortCut SC) {
+  AnsiString name = KeyText(SC & 0xFF);
+  if (name.empty()) return "";
+  AnsiString s;
+  if (SC & scShift) s += "Shift+";
+  if (SC & scCtrl) s += "Ctrl+";
+  if (SC & scAlt) s += "Alt+";
+  return s + name;
+}
+
+TShortCut TextToShortCut(const AnsiString& Text) {
+  TShortCut shift = 0;
+  size_t pos = 0;
+  for (;;) {
+    if (StartsWithNoCase(Text, pos, "Shift+")) {
+      shift |= scShift;
+      pos += 6;
+    } else if (StartsWithNoCase(Text, pos, "Ctrl+")) {
+      shift |= scCtrl;
+      pos += 5;
+    } else if (StartsWithNoCase(Text, pos, "Alt+")) {
+      shift |= scAlt;
+      pos += 4;
+    } else {
+      break;
+    }
+  }
+  AnsiString rest = Text.substr(pos);
+  if (rest.empty()) return 0;
+  for (Word k = 8; k <= 255; ++k) {
+    AnsiString n = KeyText(k);
+    if (!n.empty() && n.size() == rest.size() && StartsWithNoCase(rest, 0, n.c_str())) return static_cast<TShortCut>(k | shift);
+  }
+  return 0;
+}
+
+char GetHotkey(const AnsiString& Text) {
+  for (size_t i = 0; i + 1 < Text.size(); ++i) {
+    if (Text[i] != '&') continue;
+    if (Text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(Text[i + 1])));
+  }
+  return 0;
+}
+
+bool IsAccel(Word VK, const AnsiString& Str) {
+  char h = GetHotkey(Str);
+  return h != 0 && static_cast<unsigned char>(h) == static_cast<unsigned char>(std::toupper(VK & 0xFF));
+}
+
+AnsiString StripHotkey(const AnsiString& Text) {
+  AnsiString r;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] == '&') {
+      if (i + 1 < Text.size() && Text[i + 1] == '&') {
+        r += '&';
+        ++i;
+      }
+      continue;
+    }
+    r += Text[i];
+  }
+  return r;
+}
+
+TMenuItem* FindItemByCommand(UINT Command) {
+  auto it = Commands().find(Command);
+  return it == Commands().end() ? nullptr : it->second;
+}
+
+bool DispatchCommand(UINT Command) {
+  TMenuItem* item = FindItemByCommand(Command);
+  if (!item) return false;
+  item->Click();
+  return true;
+}
+
+bool DrawItem(const DRAWITEMSTRUCT& D) {
+  auto* item = reinterpret_cast<TMenuItem*>(D.itemData);
+  if (!LiveItems().count(item)) return false;
+  TCanvas canvas;
+  canvas.SetHandle(D.hDC);
+  TOwnerDrawState st;
+  if (D.itemState & ODS_SELECTED) st.Include(odSelected);
+  if (D.itemState & ODS_GRAYED) st.Include(odGrayed);
+  if (D.itemState & ODS_DISABLED) st.Include(odDisabled);
+  if (D.itemState & ODS_CHECKED) st.Include(odChecked);
+  if (D.itemState & ODS_FOCUS) st.Include(odFocused);
+  if (D.itemState & ODS_DEFAULT) st.Include(odDefault);
+  if (D.itemState & ODS_HOTLIGHT) st.Include(odHotLight);
+  if (D.itemState & ODS_NOACCEL) st.Include(odNoAccel);
+  int saved = SaveDC(D.hDC);
+  try {
+    item->DrawItem(&canvas, {D.rcItem.left, D.rcItem.top, D.rcItem.right, D.rcItem.bottom}, st);
+  } catch (...) {
+    RestoreDC(D.hDC, saved);
+    canvas.SetHandle(nullptr);
+    throw;
+  }
+  RestoreDC(D.hDC, saved);
+  canvas.SetHandle(nullptr);
+  return true;
+}
+
+bool MeasureItem(MEASUREITEMSTRUCT& M) {
+  auto* item = reinterpret_cast<TMenuItem*>(M.itemData);
+  if (!LiveItems().count(item)) return false;
+  HDC dc = GetDC(nullptr);
+  TCanvas canvas;
+  canvas.SetHandle(dc);
+  Integer w = static_cast<Integer>(M.itemWidth), h = static_cast<Integer>(M.itemHeight);
+  try {
+    item->MeasureItem(&canvas, w, h);
+  } catch (...) {
+    canvas.SetHandle(nullptr);
+    ReleaseDC(nullptr, dc);
+    throw;
+  }
+  canvas.SetHandle(nullptr);
+  ReleaseDC(nullptr, dc);
+  M.itemWidth = static_cast<UINT>(std::max(0, w));
+  M.itemHeight = static_cast<UINT>(std::max(0, h));
+  return true;
+}
+
+bool DispatchPopup(HMENU Menu) {
+  for (TMenuItem* item : LiveItems())
+    if (item->Count() > 0 && item->Parent() && item->Handle() == Menu) {
+      item->Click();
+      return true;
+    }
+  return false;
+}
+
+void Initialization() {
+  Typinfo::RegisterEnum<TMenuBreak>("TMenuBreak", {"mbNone", "mbBreak", "mbBarBreak"});
+  Typinfo::RegisterEnum<TPopupAlignment>("TPopupAlignment", {"paLeft", "paRight", "paCenter"});
+  Typinfo::RegisterEnum<TMenuAnimations>("TMenuAnimations",
+                                         {"maLeftToRight", "maRightToLeft", "maTopToBottom", "maBottomToTop", "maNone"});
+  Typinfo::Register<TMenuItem>()
+      .Prop("AutoCheck", &TMenuItem::AutoCheck, &TMenuItem::SetAutoCheck)
+      .Default(0)
+      .Prop("Bitmap", &TMenuItem::Bitmap, &TMenuItem::SetBitmap)
+      .Prop("Break", &TMenuItem::Break, &TMenuItem::SetBreak)
+      .Default(mbNone)
+      .Prop("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption)
+      .Prop("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked)
+      .Default(0)
+      .Prop("Default", &TMenuItem::Default, &TMenuItem::SetDefault)
+      .Default(0)
+      .Prop("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled)
+      .Default(1)
+      .Prop("GroupIndex", &TMenuItem::GroupIndex, &TMenuItem::SetGroupIndex)
+      .Default(0)
+      .Prop("HelpContext", &TMenuItem::HelpContext, &TMenuItem::SetHelpContext)
+      .Default(0)
+      .Prop("Hint", &TMenuItem::Hint, &TMenuItem::SetHint)
+      .Prop("ImageIndex", &TMenuItem::ImageIndex, &TMenuItem::SetImageIndex)
+      .Default(-1)
+      .Prop("RadioItem", &TMenuItem::RadioItem, &TMenuItem::SetRadioItem)
+      .Default(0)
+      .Prop("ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut)
+      .Default(0)
+      .Prop("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible)
+      .Default(1)
+      .Prop("OnAdvancedDrawItem", &TMenuItem::OnAdvancedDrawItem)
+      .Prop("OnClick", &TMenuItem::OnClick)
+      .Prop("OnDrawItem", &TMenuItem::OnDrawItem)
+      .Prop("OnMeasureItem", &TMenuItem::OnMeasureItem);
+  Typinfo::Register<TMenu>();
+  Typinfo::Register<TMainMenu>()
+      .Prop("AutoMerge", &TMainMenu::AutoMerge, &TMainMenu::SetAutoMerge)
+      .Default(0)
+      .Prop("OwnerDraw", &TMainMenu::OwnerDraw, &TMainMenu::SetOwnerDraw)
+      .Default(0);
+  Typinfo::Register<TPopupMenu>()
+      .Prop("Alignment", &TPopupMenu::Alignment, &TPopupMenu::SetAlignment)
+      .Default(paLeft)
+      .Prop("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup)
+      .Default(1)
+      .Prop("MenuAnimation", &TPopupMenu::MenuAnimation, &TPopupMenu::SetMenuAnimation)
+      .Prop("OwnerDraw", &TPopupMenu::OwnerDraw, &TPopupMenu::SetOwnerDraw)
+      .Default(0)
+      .Prop("OnPopup", &TPopupMenu::OnPopup);
+}
+
+void Finalization() {
+  if (g_popupWindow) {
+    Controls::DeallocateHWnd(g_popupWindow);
+    g_popupWindow = nullptr;
+  }
+}
+
+}  // namespace Menus
+
+// ---------------------------------------------------------------------------
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {
+  command_ = AllocCommand(this);
+  LiveItems().insert(this);
+}
+
+TMenuItem::~TMenuItem() {
+  Clear();
+  if (parent_) parent_->Remove(this);
+  if (handle_) {
+    DestroyMenu(handle_);
+    handle_ = nullptr;
+  }
+  Commands().erase(command_);
+  LiveItems().erase(this);
+  delete bitmap_;
+}
+
+TMenuItem* TMenuItem::Items(Integer Index) const {
+  if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  return items_[static_cast<size_t>(Index)];
+}
+
+void TMenuItem::Add(TMenuItem* Item) { Insert(Count(), Item); }
+
+void TMenuItem::Insert(Integer Index, TMenuItem* Item) {
+  if (!Item) return;
+  if (Item->parent_) throw EInvalidOperation("Menu inserted twice");
+  Index = std::clamp<Integer>(Index, 0, Count());
+  items_.insert(items_.begin() + Index, Item);
+  Item->parent_ = this;
+  MenuChanged(true);
+}
+
+void TMenuItem::Delete(Integer Index) {
+  TMenuItem* item = Items(Index);
+  items_.erase(items_.begin() + Index);
+  item->parent_ = nullptr;
+  MenuChanged(true);
+}
+
+void TMenuItem::Remove(TMenuItem* Item) {
+  Integer i = IndexOf(Item);
+  if (i < 0) throw EInvalidOperation("Sub-menu is not in menu");
+  Delete(i);
+}
+
+void TMenuItem::Clear() {
+  while (!items_.empty()) {
+    TMenuItem* item = items_.back();
+    items_.pop_back();
+    item->parent_ = nullptr;
+    System::Free(item);
+  }
+}
+
+Integer TMenuItem::IndexOf(TMenuItem* Item) const {
+  auto it = std::find(items_.begin(), items_.end(), Item);
+  return it == items_.end() ? -1 : static_cast<Integer>(it - items_.begin());
+}
+
+void TMenuItem::SetMenuIndex(Integer v) {
+  if (!parent_) return;
+  TMenuItem* p = parent_;
+  Integer cur = MenuIndex();
+  if (cur == v) return;
+  p->items_.erase(p->items_.begin() + cur);
+  v = std::clamp<Integer>(v, 0, p->Count());
+  p->items_.insert(p->items_.begin() + v, this);
+  p->MenuChanged(true);
+}
+
+TMenu* TMenuItem::GetParentMenu() const {
+  const TMenuItem* i = this;
+  while (i->parent_) i = i->parent_;
+  return i->menu_;
+}
+
+void TMenuItem::InsertNewLineAfter(TMenuItem* AItem) {
+  Integer i = IndexOf(AItem);
+  auto* line = new TMenuItem(Owner());
+  line->SetCaption("-");
+  Insert(i < 0 ? Count() : i + 1, line);
+}
+
+void TMenuItem::MenuChanged(bool) {
+  if (TMenu* m = GetParentMenu()) m->MenuChanged();
+}
+
+#define MX_ITEM_SETTER(Field, v) \
+  if (Field == v) return;        \
+  Field = v;                     \
+  MenuChanged(false);
+
+void TMenuItem::SetCaption(const AnsiString& v) { MX_ITEM_SETTER(caption_, v) }
+void TMenuItem::SetEnabled(bool v) { MX_ITEM_SETTER(enabled_, v) }
+void TMenuItem::SetVisible(bool v) { MX_ITEM_SETTER(visible_, v) }
+void TMenuItem::SetDefault(bool v) { MX_ITEM_SETTER(default_, v) }
+void TMenuItem::SetRadioItem(bool v) { MX_ITEM_SETTER(radioItem_, v) }
+void TMenuItem::SetShortCut(TShortCut v) { MX_ITEM_SETTER(shortCut_, v) }
+void TMenuItem::SetBreak(TMenuBreak v) { MX_ITEM_SETTER(break_, v) }
+void TMenuItem::SetImageIndex(Integer v) { MX_ITEM_SETTER(imageIndex_, v) }
+
+void TMenuItem::SetChecked(bool v) {
+  if (checked_ == v) return;
+  checked_ = v;
+  if (v && radioItem_ && parent_) {
+    for (TMenuItem* s : parent_->items_)
+      if (s != this && s->radioItem_ && s->groupIndex_ == groupIndex_) s->checked_ = false;
+  }
+  MenuChanged(false);
+}
+
+TBitmap* TMenuItem::Bitmap() {
+  if (!bitmap_) bitmap_ = new TBitmap;
+  return bitmap_;
+}
+void TMenuItem::SetBitmap(TBitmap* v) {
+  Bitmap()->Assign(v);
+  MenuChanged(false);
+}
+
+void TMenuItem::Click() {
+  if (!enabled_) return;
+  if (autoCheck_) SetChecked(!checked_);
+  if (OnClick) OnClick(this);
+}
+
+TMenuItem* TMenuItem::Find(const AnsiString& ACaption) const {
+  AnsiString want = Menus::StripHotkey(ACaption);
+  for (TMenuItem* i : items_)
+    if (Menus::StripHotkey(i->caption_) == want) return i;
+  return nullptr;
+}
+
+bool TMenuItem::IsOwnerDrawn() const {
+  TMenu* m = GetParentMenu();
+  return (m && m->OwnerDraw()) || OnDrawItem || OnAdvancedDrawItem || OnMeasureItem;
+}
+
+void TMenuItem::DrawItem(TCanvas* ACanvas, TRect ARect, TOwnerDrawState State) {
+  if (OnAdvancedDrawItem) {
+    OnAdvancedDrawItem(this, ACanvas, ARect, State);
+  } else if (OnDrawItem) {
+    OnDrawItem(this, ACanvas, ARect, State.Contains(odSelected));
+  } else {
+    ACanvas->Brush()->SetColor(State.Contains(odSelected) ? clHighlight : clMenu);
+    ACanvas->FillRect(ARect);
+    ACanvas->Font()->SetColor(State.Contains(odSelected) ? clHighlightText : clMenuText);
+    ACanvas->Brush()->SetStyle(bsClear);
+    ACanvas->TextOut(ARect.Left + 16, ARect.Top + 2, Menus::StripHotkey(caption_));
+  }
+}
+
+void TMenuItem::MeasureItem(TCanvas* ACanvas, Integer& Width, Integer& Height) {
+  if (IsLine()) {
+    Height = 8;
+    Width = 8;
+  } else {
+    TSize s = ACanvas->TextExtent(Menus::StripHotkey(caption_));
+    Width = s.cx + 32;
+    Height = std::max<Integer>(s.cy + 4, GetSystemMetrics(SM_CYMENUCHECK) + 2);
+  }
+  if (OnMeasureItem) OnMeasureItem(this, ACanvas, Width, Height);
+}
+
+HMENU TMenuItem::Handle() {
+  if (!handle_) {
+    handle_ = (menu_ && menu_->IsMenuBar()) ? CreateMenu() : CreatePopupMenu();
+    bool bar = menu_ && menu_->IsMenuBar();
+    for (TMenuItem* i : items_) i->AppendTo(handle_, bar);
+  }
+  return handle_;
+}
+
+void TMenuItem::AppendTo(HMENU Menu, bool MenuBar) {
+  if (!visible_) return;
+  UINT flags = 0;
+  AnsiString text = caption_;
+  if (IsLine() && !MenuBar) {
+    flags = MF_SEPARATOR;
+  } else {
+    if (shortCut_ && !MenuBar) text += "\t" + Menus::ShortCutToText(shortCut_);
+    flags = MF_STRING;
+    if (checked_) flags |= MF_CHECKED;
+    if (!enabled_) flags |= MF_GRAYED;
+    if (break_ == mbBreak) flags |= MF_MENUBREAK;
+    if (break_ == mbBarBreak) flags |= MF_MENUBARBREAK;
+    if (IsOwnerDrawn() && !MenuBar) flags = (flags & ~static_cast<UINT>(MF_STRING)) | MF_OWNERDRAW;
+  }
+  UINT_PTR id = command_;
+  if (!items_.empty()) {
+    flags |= MF_POPUP;
+    if (handle_) {
+      DestroyMenu(handle_);
+      handle_ = nullptr;
+    }
+    handle_ = CreatePopupMenu();
+    for (TMenuItem* i : items_) i->AppendTo(handle_, false);
+    id = reinterpret_cast<UINT_PTR>(handle_);
+  }
+  if (flags & MF_OWNERDRAW)
+    AppendMenuA(Menu, flags, id, reinterpret_cast<LPCSTR>(this));
+  else
+    AppendMenuA(Menu, flags, id, text.c_str());
+  if (default_) SetMenuDefaultItem(Menu, command_, FALSE);
+}
+
+void TMenuItem::RebuildHandle() {
+  // Children's popup handles belong to this menu and go with it.
+  std::vector<TMenuItem*> stack(items_.begin(), items_.end());
+  while (!stack.empty()) {
+    TMenuItem* i = stack.back();
+    stack.pop_back();
+    i->handle_ = nullptr;
+    stack.insert(stack.end(), i->items_.begin(), i->items_.end());
+  }
+  if (handle_) DestroyMenu(handle_);
+  handle_ = nullptr;
+}
+
+void TMenuItem::GetChildren(TGetChildProc Proc, TComponent* Root) {
+  for (TMenuItem* i : items_)
+    if (i->Owner() == Root) Proc(i);
+}
+
+void TMenuItem::ReadState(TReader* Reader) {
+  TComponent* p = Reader->Parent();
+  if (auto* item = dynamic_cast<TMenuItem*>(p)) {
+    if (!parent_) item->Add(this);
+  } else if (auto* menu = dynamic_cast<TMenu*>(p)) {
+    if (!parent_) menu->Items()->Add(this);
+  }
+  TComponent::ReadState(Reader);
+}
+
+// ---------------------------------------------------------------------------
+TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), items_(new TMenuItem(nullptr)) { items_->menu_ = this; }
+
+TMenu::~TMenu() {
+  if (windowHandle_ && IsWindow(windowHandle_) && items_->handle_ && GetMenu(windowHandle_) == items_->handle_)
+    SetMenu(windowHandle_, nullptr);
+  System::Free(items_);
+}
+
+HMENU TMenu::Handle() { return items_->Handle(); }
+
+void TMenu::SetOwnerDraw(bool v) {
+  if (ownerDraw_ == v) return;
+  ownerDraw_ = v;
+  MenuChanged();
+}
+
+void TMenu::DestroyHandles() { items_->RebuildHandle(); }
+
+void TMenu::MenuChanged() { DestroyHandles(); }
+
+TMenuItem* TMenu::FindItem(UINT_PTR Value, TFindItemKind Kind) const {
+  std::vector<TMenuItem*> stack{items_};
+  while (!stack.empty()) {
+    TMenuItem* i = stack.back();
+    stack.pop_back();
+    if (i != items_) {
+      switch (Kind) {
+        case fkCommand:
+          if (i->Command() == Value) return i;
+          break;
+        case fkHandle:
+          if (i->handle_ && reinterpret_cast<UINT_PTR>(i->handle_) == Value) return i;
+          break;
+        case fkShortCut:
+          if (i->ShortCut() == Value) return i;
+          break;
+      }
+    }
+    stack.insert(stack.end(), i->items_.begin(), i->items_.end());
+  }
+  return nullptr;
+}
+
+bool TMenu::IsShortCut(Word Key, TShiftState Shift) {
+  TShortCut sc = Menus::ShortCut(Key, Shift);
+  if (!sc) return false;
+  TMenuItem* i = FindItem(sc, fkShortCut);
+  if (!i || !i->Enabled() || !i->Visible()) return false;
+  i->Click();
+  return true;
+}
+
+bool TMenu::DispatchCommand(UINT ACommand) {
+  TMenuItem* i = FindItem(ACommand, fkCommand);
+  if (!i) return false;
+  i->Click();
+  return true;
+}
+
+void TMenu::GetChildren(TGetChildProc Proc, TComponent* Root) { items_->GetChildren(Proc, Root); }
+
+HMENU TMainMenu::Handle() { return TMenu::Handle(); }
+
+void TMainMenu::MenuChanged() {
+  HMENU old = items_->handle_;
+  bool attached = windowHandle_ && IsWindow(windowHandle_) && old && GetMenu(windowHandle_) == old;
+  if (attached) {
+    // Swap the bar without a moment of no menu.
+    std::vector<TMenuItem*> stack(items_->items_.begin(), items_->items_.end());
+    while (!stack.empty()) {
+      TMenuItem* i = stack.back();
+      stack.pop_back();
+      i->handle_ = nullptr;
+      stack.insert(stack.end(), i->items_.begin(), i->items_.end());
+    }
+    items_->handle_ = nullptr;
+    SetMenu(windowHandle_, Handle());
+    DrawMenuBar(windowHandle_);
+    DestroyMenu(old);
+  } else {
+    TMenu::MenuChanged();
+  }
+}
+
+TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
+
+void TPopupMenu::Popup(Integer X, Integer Y) {
+  if (OnPopup) OnPopup(this);
+  HMENU h = Handle();
+  HWND owner = PopupWindow();
+  static const UINT align[] = {TPM_LEFTALIGN, TPM_RIGHTALIGN, TPM_CENTERALIGN};
+  SetForegroundWindow(owner);
+  UINT cmd = static_cast<UINT>(TrackPopupMenu(h, align[alignment_] | TPM_RIGHTBUTTON | TPM_RETURNCMD, X, Y, 0, owner, nullptr));
+  PostMessageA(owner, WM_NULL, 0, 0);
+  if (cmd) DispatchCommand(cmd);
+}

@@ -1,0 +1,218 @@
+// Menus: items (nested, separators, accelerators, shortcuts, owner draw),
+// the form's menu bar and popup menus.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+#include "classlib/rtl/Classes.h"
+#include "classlib/win/Controls.h"
+#include "classlib/win/Graphics.h"
+
+class TMenu;
+
+using TShortCut = Word;
+enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
+enum TMenuAnimations { maLeftToRight, maRightToLeft, maTopToBottom, maBottomToTop, maNone };
+enum TPopupAlignment { paLeft, paRight, paCenter };
+enum TFindItemKind { fkCommand, fkHandle, fkShortCut };
+enum TOwnerDrawStateItem {
+  odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight, odInactive, odNoAccel,
+  odNoFocusRect, odReserved1, odReserved2, odComboBoxEdit
+};
+using TOwnerDrawState = Set<TOwnerDrawStateItem>;
+
+using TMenuDrawItemEvent = Event<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, bool Selected)>;
+using TAdvancedMenuDrawItemEvent = Event<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, TOwnerDrawState State)>;
+using TMenuMeasureItemEvent = Event<void(TObject* Sender, TCanvas* ACanvas, Integer& Width, Integer& Height)>;
+
+class TMenuItem : public TComponent {
+  MX_CLASS(TMenuItem, TComponent)
+ public:
+  explicit TMenuItem(TComponent* AOwner);
+  ~TMenuItem() override;
+
+  AnsiString Caption() const { return caption_; }
+  void SetCaption(const AnsiString& v);
+  bool Checked() const { return checked_; }
+  void SetChecked(bool v);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool v);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+  bool Default() const { return default_; }
+  void SetDefault(bool v);
+  bool RadioItem() const { return radioItem_; }
+  void SetRadioItem(bool v);
+  Byte GroupIndex() const { return groupIndex_; }
+  void SetGroupIndex(Byte v) { groupIndex_ = v; }
+  TShortCut ShortCut() const { return shortCut_; }
+  void SetShortCut(TShortCut v);
+  TMenuBreak Break() const { return break_; }
+  void SetBreak(TMenuBreak v);
+  AnsiString Hint() const { return hint_; }
+  void SetHint(const AnsiString& v) { hint_ = v; }
+  Integer ImageIndex() const { return imageIndex_; }
+  void SetImageIndex(Integer v);
+  Integer HelpContext() const { return helpContext_; }
+  void SetHelpContext(Integer v) { helpContext_ = v; }
+  TBitmap* Bitmap();
+  void SetBitmap(TBitmap* v);
+  bool AutoCheck() const { return autoCheck_; }
+  void SetAutoCheck(bool v) { autoCheck_ = v; }
+
+  Integer Count() const { return static_cast<Integer>(items_.size()); }
+  TMenuItem* Items(Integer Index) const;
+  TMenuItem* operator[](Integer Index) const { return Items(Index); }
+  void Add(TMenuItem* Item);
+  void Insert(Integer Index, TMenuItem* Item);
+  void Delete(Integer Index);
+  void Remove(TMenuItem* Item);
+  void Clear();
+  Integer IndexOf(TMenuItem* Item) const;
+  TMenuItem* Parent() const { return parent_; }
+  Integer MenuIndex() const { return parent_ ? parent_->IndexOf(const_cast<TMenuItem*>(this)) : -1; }
+  void SetMenuIndex(Integer v);
+  bool IsLine() const { return caption_ == "-"; }
+  TMenu* GetParentMenu() const;
+  void InsertNewLineAfter(TMenuItem* AItem);
+  void MenuChanged(bool Rebuild);
+  void InitiateAction() {}
+  // The command id of this item in WM_COMMAND.
+  UINT Command() const { return command_; }
+  // The popup menu of an item with children (created on demand).
+  HMENU Handle();
+  virtual void Click();
+  TMenuItem* Find(const AnsiString& ACaption) const;
+
+  TNotifyEvent OnClick;
+  TMenuDrawItemEvent OnDrawItem;
+  TAdvancedMenuDrawItemEvent OnAdvancedDrawItem;
+  TMenuMeasureItemEvent OnMeasureItem;
+
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override;
+  void ReadState(TReader* Reader) override;
+
+  // Owner draw through the events (called by Menus::DrawItem / MeasureItem).
+  virtual void DrawItem(TCanvas* ACanvas, TRect ARect, TOwnerDrawState State);
+  virtual void MeasureItem(TCanvas* ACanvas, Integer& Width, Integer& Height);
+  bool IsOwnerDrawn() const;
+
+ private:
+  friend class TMenu;
+  friend class TMainMenu;
+  void AppendTo(HMENU Menu, bool MenuBar);
+  void RebuildHandle();
+  AnsiString caption_;
+  bool checked_ = false, enabled_ = true, visible_ = true, default_ = false, radioItem_ = false;
+  bool autoCheck_ = false;
+  Byte groupIndex_ = 0;
+  TShortCut shortCut_ = 0;
+  TMenuBreak break_ = mbNone;
+  AnsiString hint_;
+  Integer imageIndex_ = -1;
+  Integer helpContext_ = 0;
+  TBitmap* bitmap_ = nullptr;
+  std::vector<TMenuItem*> items_;
+  TMenuItem* parent_ = nullptr;
+  TMenu* menu_ = nullptr;  // set on the root item
+  UINT command_ = 0;
+  HMENU handle_ = nullptr;
+};
+
+class TMenu : public TComponent {
+  MX_CLASS(TMenu, TComponent)
+ public:
+  explicit TMenu(TComponent* AOwner);
+  ~TMenu() override;
+  TMenuItem* Items() const { return items_; }
+  virtual HMENU Handle();
+  HWND WindowHandle() const { return windowHandle_; }
+  void SetWindowHandle(HWND v) { windowHandle_ = v; }
+  bool OwnerDraw() const { return ownerDraw_; }
+  void SetOwnerDraw(bool v);
+  TComponent* Images() const { return images_; }
+  void SetImages(TComponent* v) { images_ = v; }
+  TBiDiMode BiDiMode() const { return bdLeftToRight; }
+  TMenuItem* FindItem(UINT_PTR Value, TFindItemKind Kind) const;
+  bool IsShortCut(Word Key, TShiftState Shift);
+  bool DispatchCommand(UINT ACommand);
+  void AdjustBiDiBehavior() {}
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override;
+  // The menu's handle must be rebuilt (items changed).
+  virtual void MenuChanged();
+
+ protected:
+  friend class TMenuItem;
+  virtual bool IsMenuBar() const { return false; }
+  void DestroyHandles();
+  TMenuItem* items_;
+  HWND windowHandle_ = nullptr;
+  bool ownerDraw_ = false;
+  TComponent* images_ = nullptr;
+};
+
+class TMainMenu : public TMenu {
+  MX_CLASS(TMainMenu, TMenu)
+ public:
+  explicit TMainMenu(TComponent* AOwner) : TMenu(AOwner) {}
+  HMENU Handle() override;
+  bool AutoMerge() const { return autoMerge_; }
+  void SetAutoMerge(bool v) { autoMerge_ = v; }
+  void MenuChanged() override;
+
+ protected:
+  bool IsMenuBar() const override { return true; }
+
+ private:
+  bool autoMerge_ = false;
+};
+
+class TPopupMenu : public TMenu {
+  MX_CLASS(TPopupMenu, TMenu)
+ public:
+  explicit TPopupMenu(TComponent* AOwner);
+  // Shows the menu at screen position X, Y; TrackPopupMenu runs its own
+  // loop, which dispatches every message (timers keep ticking).
+  virtual void Popup(Integer X, Integer Y);
+  TComponent* PopupComponent() const { return popupComponent_; }
+  void SetPopupComponent(TComponent* v) { popupComponent_ = v; }
+  bool AutoPopup() const { return autoPopup_; }
+  void SetAutoPopup(bool v) { autoPopup_ = v; }
+  TPopupAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TPopupAlignment v) { alignment_ = v; }
+  TMenuAnimations MenuAnimation() const { return animation_; }
+  void SetMenuAnimation(TMenuAnimations v) { animation_ = v; }
+  TNotifyEvent OnPopup;
+
+ private:
+  TComponent* popupComponent_ = nullptr;
+  bool autoPopup_ = true;
+  TPopupAlignment alignment_ = paLeft;
+  TMenuAnimations animation_ = maNone;
+};
+
+namespace Menus {
+
+TShortCut ShortCut(Word Key, TShiftState Shift);
+void ShortCutToKey(TShortCut ShortCut, Word& Key, TShiftState& Shift);
+AnsiString ShortCutToText(TShortCut ShortCut);
+TShortCut TextToShortCut(const AnsiString& Text);  // 0 when unknown
+// The character after a single "&" (upper case), or 0.
+char GetHotkey(const AnsiString& Text);
+bool IsAccel(Word VK, const AnsiString& Str);
+AnsiString StripHotkey(const AnsiString& Text);
+
+// WM_COMMAND / WM_DRAWITEM / WM_MEASUREITEM / WM_INITMENUPOPUP of any
+// menu of ours; true when an item took it.
+bool DispatchCommand(UINT Command);
+bool DrawItem(const DRAWITEMSTRUCT& D);
+bool MeasureItem(MEASUREITEMSTRUCT& M);
+bool DispatchPopup(HMENU Menu);
+TMenuItem* FindItemByCommand(UINT Command);
+
+void Initialization();
+void Finalization();
+
+}  // namespace Menus

@@ -1,0 +1,20 @@
+// Test main of the class-library tests: the library's units start once for
+// the whole run, and no modal box may ever block a test.
+#include <gtest/gtest.h>
+
+#include "classlib/rtl/System.h"
+#include "classlib/win/Forms.h"
+#include "classlib/win/WinUnits.h"
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  Winunits::RegisterUnits();
+  System::InitializeUnits();
+  Forms::SetMessageSink([](const AnsiString& text, const AnsiString&, UINT) {
+    ADD_FAILURE() << "unexpected message box: " << text;
+    return IDOK;
+  });
+  int rc = RUN_ALL_TESTS();
+  System::FinalizeUnits();
+  return rc;
+}

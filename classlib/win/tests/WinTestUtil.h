@@ -1,0 +1,43 @@
+// Helpers shared by the class-library window tests.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "classlib/win/Controls.h"
+#include "classlib/win/Forms.h"
+
+namespace wintest {
+
+// Dispatches what is queued, without blocking.
+inline void Pump() { Forms::Application->ProcessMessages(); }
+
+// Replaces the message sink for the lifetime of the object.
+class SinkCapture {
+ public:
+  SinkCapture(int answer = IDOK) {
+    Forms::SetMessageSink([this, answer](const AnsiString& text, const AnsiString&, UINT) {
+      texts.push_back(text);
+      return answer;
+    });
+  }
+  ~SinkCapture() {
+    Forms::SetMessageSink([](const AnsiString& text, const AnsiString&, UINT) {
+      ADD_FAILURE() << "unexpected message box: " << text;
+      return IDOK;
+    });
+  }
+  std::vector<AnsiString> texts;
+};
+
+// RGB of a 32-bit DIB pixel (alpha ignored: GDI leaves it 0 under Wine).
+inline unsigned Rgb(const void* row, int x) { return static_cast<const unsigned*>(row)[x] & 0xFFFFFFu; }
+// TColor (0x00BBGGRR) as the DIB's 0x00RRGGBB.
+inline unsigned DibColor(TColor c) {
+  unsigned v = static_cast<unsigned>(Graphics::ColorToRGB(c));
+  return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
+}
+
+}  // namespace wintest
