@@ -9,13 +9,13 @@
 #include "app/Cardstat.h"
 #include "app/Cardwait.h"
 #include "app/Dmmirobex.h"
+#include "app/FormClasses.h"
 #include "app/Info.h"
 #include "app/Kennwort.h"
 #include "app/Log.h"
 #include "app/Mbmain.h"
 #include "app/Message.h"
 #include "app/Msg.h"
-#include "app/Renbwimg.h"
 #include "app/Translator.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/win/Forms.h"
@@ -31,18 +31,6 @@ namespace {
 
 using Forms::Application;
 using Forms::Screen;
-
-void RegisterFormClasses() {
-  TFM_Mirobex::RegisterClass();
-  TFM_CardStat::RegisterClass();
-  TFM_CardWrite::RegisterClass();
-  TF_ChipCard::RegisterClass();
-  TDM_mirobex::RegisterClass();
-  TFM_Auswahl::RegisterClass();
-  TFM_Message::RegisterClass();
-  TA_FMInfo::RegisterClass();
-  TFM_Kennwort::RegisterClass();
-}
 
 void ReaderLogLine(const std::string& text) { Log::LogPrintf("%s", text); }
 
@@ -103,7 +91,7 @@ void BindSeams() {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int) {
   Winunits::RegisterUnits();
-  System::RegisterUnit("Mirobex", RegisterFormClasses, nullptr);
+  System::RegisterUnit("MirobexForms", Formclasses::RegisterAll, nullptr);
   System::InitializeUnits();
 
   const std::string line = Sysutils::AnsiLowerCase(cmdLine ? cmdLine : "");
