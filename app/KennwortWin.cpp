@@ -51,7 +51,7 @@ void TFM_Kennwort::FormShow(TObject*) {
 }
 
 void TFM_Kennwort::MNI_WeiterClick(TObject*) {
-  Globals::WriteParamString(kValueName, Password->Text());
+  Globals::WriteParamString(kValueName, Password->GetText());
   SetModalResult(1);
 }
 

@@ -5,6 +5,7 @@
 //
 //   wait <class> <ms>              a visible top-level window of the class
 //   gone <class> <ms>              no visible window of the class any more
+//   count <class> <n>              exactly n visible top-level windows of the class
 //   listed <class> <ms> <min>      the form's list box holds at least min lines
 //   listbox <class> <file>         the form's list box lines, CR LF each
 //   click <class> <x> <y>          left click at client point of the form
@@ -41,6 +42,18 @@ HWND TopWindow(const std::string& cls) {
   Find f{cls};
   EnumWindows(FindTop, reinterpret_cast<LPARAM>(&f));
   return f.found;
+}
+
+struct Count {
+  std::string cls;
+  int n = 0;
+};
+
+BOOL CALLBACK CountTop(HWND w, LPARAM lp) {
+  auto* c = reinterpret_cast<Count*>(lp);
+  char name[256];
+  if (IsWindowVisible(w) && GetClassNameA(w, name, sizeof name) && c->cls == name) ++c->n;
+  return TRUE;
 }
 
 BOOL CALLBACK FindChild(HWND w, LPARAM lp) {
@@ -136,6 +149,12 @@ bool Run(const std::vector<std::string>& a, size_t& i) {
     const std::string cls = arg("class");
     const int ms = num("ms");
     return WaitFor(ms, [&] { return TopWindow(cls) == nullptr; }) || Fail("still there: " + cls);
+  }
+  if (cmd == "count") {
+    Count c{arg("class")};
+    const int n = num("n");
+    EnumWindows(CountTop, reinterpret_cast<LPARAM>(&c));
+    return c.n == n || Fail(std::to_string(c.n) + " windows " + c.cls + ", expected " + std::to_string(n));
   }
   if (cmd == "listed") {
     const std::string cls = arg("class");

@@ -117,5 +117,20 @@ drive key TFM_Message 13 gone TFM_Message 20000 || fail "noreader: the message s
 ended noreader
 [ -s "$work/prog/export.txt" ] || fail "noreader: the reader trace wrote no export log"
 
+# 6. Two readers and a reader error: the reader search after the error shows
+# the selection form once (the timer stays off while it is open), and the
+# program goes on with the chosen reader.
+start readers "reader OMNIKEY CardMan 3x21 0
+reader OMNIKEY CardMan 4040 1
+sample
+at 8000 reader-error
+at 12000 reader-ok"
+drive wait TFM_Auswahl 60000 click TFM_Auswahl 215 76 gone TFM_Auswahl 20000 \
+  wait TFM_Message 60000 sleep 5000 key TFM_Message 13 gone TFM_Message 20000 \
+  wait TFM_Auswahl 60000 sleep 2000 count TFM_Auswahl 1 count TFM_Message 0 count '#32770' 0 \
+  click TFM_Auswahl 215 76 gone TFM_Auswahl 20000 wait TFM_Mirobex 1000 ||
+  fail "readers: the reader search after the error went wrong"
+finish readers
+
 echo "e2e: $failures failure(s); results in $work"
 [ "$failures" -eq 0 ]

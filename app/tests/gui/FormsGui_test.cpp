@@ -130,7 +130,7 @@ TEST_F(PasswordDialog, FilterEnterStoresAndReopeningShowsIt) {
   auto* again = Forms::Create<TFM_Kennwort>(nullptr);
   std::string shown;
   RunModal(again, [again, &shown] {
-    shown = again->Password->Text();
+    shown = again->Password->GetText();
     again->MNI_Zuruck->Click();
   });
   EXPECT_EQ(shown, "a1");
@@ -159,7 +159,7 @@ TEST_F(PasswordDialog, PastedTextIsFilteredToo) {
   SetClipboardData(CF_TEXT, h);
   CloseClipboard();
   SendMessageA(edit, WM_PASTE, 0, 0);
-  EXPECT_EQ(f->Password->Text(), "abcd9");
+  EXPECT_EQ(f->Password->GetText(), "abcd9");
   EXPECT_EQ(beeps_, 1);
   System::Free(f);
 }
