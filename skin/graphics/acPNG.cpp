@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace Acraster;
+
 namespace Acpng {
 
 bool UseACPng = true;
@@ -824,7 +826,7 @@ void TPNGGraphic::Load(TacStream& stream) {
   const int64_t start = stream.Position();
   if (!ReadImageProperties(stream, 0)) GraphicError(kFmtInvalid);
   stream.SetPosition(start + 8);
-  FProgressRect = TRect(0, 0, int32_t(FImageProperties.Width), 1);
+  FProgressRect = Rect(0, 0, int32_t(FImageProperties.Width), 1);
   Progress(psStarting, "Preparing...");
 
   FPalette.clear();

@@ -97,7 +97,7 @@ class TColorManager {
   float MainGamma() const { return FMainGamma; }
   float DisplayGamma() const { return FDisplayGamma; }
 
-  TPixelFormat GetPixelFormat(int index) const;
+  Acraster::TPixelFormat GetPixelFormat(int index) const;
   // source: one pointer for interleaved samples, or one per sample plane.
   void ConvertRow(const void* const* source, int sourceCount, void* target, uint32_t count, uint8_t mask);
   std::vector<TPaletteEntry> CreateColorPalette(const void* const* data, int dataCount,
@@ -211,7 +211,7 @@ class TPNGGraphic : public TacRaster {
   bool Reflected = false;
   // Inherited bitmap state the loader sets.
   bool Transparent = false;
-  TColor TransparentColor = clNone;
+  TColor TransparentColor = Acraster::clNone;
   TProgressEvent OnProgress = nullptr;
   void* OnProgressData = nullptr;
 
@@ -245,7 +245,7 @@ class TPNGGraphic : public TacRaster {
   std::vector<TPaletteEntry> FPalette;
   bool FHasPalette = false;
   TColor FBackgroundColor = 0xFFFFFF;
-  TColor FTransparentColor = clNone;
+  TColor FTransparentColor = Acraster::clNone;
   std::unique_ptr<TLZ77Decoder> FDecoder;
   TRect FProgressRect;
 };

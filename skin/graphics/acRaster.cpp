@@ -5,7 +5,9 @@
 
 #include "classlib/rtl/Exceptions.h"
 
-int PixelFormatBits(TPixelFormat pf) {
+using namespace Acraster;
+
+int Acraster::PixelFormatBits(TPixelFormat pf) {
   switch (pf) {
     case pf1bit:
       return 1;

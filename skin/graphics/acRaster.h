@@ -8,25 +8,20 @@
 #include <cstdint>
 #include <vector>
 
-using TColor = int32_t;  // 0x00BBGGRR; top byte 0x80 marks a system colour
+#include "classlib/rtl/System.h"
+
+// The class library's colour type: 0x00BBGGRR, top byte 0x80 for a system
+// colour. Its named constants and the pixel-format enumeration of the
+// Windows class library are not visible to portable code; the pixel code
+// uses these in namespace Acraster (same values).
+using TColor = Integer;
+
+namespace Acraster {
 constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
-
-struct TPoint {
-  int32_t X = 0;
-  int32_t Y = 0;
-};
-
-struct TRect {
-  int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
-  constexpr TRect() = default;
-  constexpr TRect(int32_t l, int32_t t, int32_t r, int32_t b) : Left(l), Top(t), Right(r), Bottom(b) {}
-  constexpr int32_t Width() const { return Right - Left; }
-  constexpr int32_t Height() const { return Bottom - Top; }
-  constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
-  friend constexpr bool operator==(const TRect&, const TRect&) = default;
-};
+enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
+}  // namespace Acraster
 
 // One 32-bit pixel: bytes blue, green, red, alpha in memory order.
 struct TsColor {
@@ -50,12 +45,14 @@ struct TPaletteEntry {
   friend constexpr bool operator==(const TPaletteEntry&, const TPaletteEntry&) = default;
 };
 
-enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
-
+namespace Acraster {
 // Bits per pixel of a format (0 for pfDevice and pfCustom).
 int PixelFormatBits(TPixelFormat pf);
+}  // namespace Acraster
 
 class TacRaster {
+  using TPixelFormat = Acraster::TPixelFormat;
+
  public:
   // Largest pixel buffer a raster allocates; bigger sizes raise.
   static constexpr uint64_t MaxBytes = uint64_t(1) << 28;
@@ -75,7 +72,7 @@ class TacRaster {
   int32_t Height() const { return height_; }
   bool Empty() const { return width_ == 0 || height_ == 0; }
   TPixelFormat PixelFormat() const { return pf_; }
-  int BitsPerPixel() const { return PixelFormatBits(pf_); }
+  int BitsPerPixel() const { return Acraster::PixelFormatBits(pf_); }
   ptrdiff_t Stride() const { return stride_; }
   bool BottomUp() const { return stride_ < 0; }
 
@@ -107,7 +104,7 @@ class TacRaster {
   void Allocate(int32_t width, int32_t height, TPixelFormat pf);
   int32_t width_ = 0;
   int32_t height_ = 0;
-  TPixelFormat pf_ = pfDevice;
+  TPixelFormat pf_ = Acraster::pfDevice;
   bool bottomUp_ = false;
   ptrdiff_t stride_ = 0;
   std::vector<uint8_t> owned_;

@@ -5,11 +5,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "classlib/rtl/System.h"
+
 enum TSeekOrigin { soBeginning, soCurrent, soEnd };
 
-class TacStream {
+class TacStream : public TObject {
+  MX_CLASS(TacStream, TObject)
+
  public:
-  virtual ~TacStream() = default;
+  ~TacStream() override = default;
   virtual int32_t Read(void* buffer, int32_t count) = 0;
   virtual int32_t Write(const void* buffer, int32_t count) = 0;
   virtual int64_t Seek(int64_t offset, TSeekOrigin origin) = 0;
@@ -23,6 +27,8 @@ class TacStream {
 };
 
 class TacMemoryStream : public TacStream {
+  MX_CLASS(TacMemoryStream, TacStream)
+
  public:
   TacMemoryStream() = default;
   explicit TacMemoryStream(std::vector<uint8_t> data) : data_(std::move(data)) {}

@@ -362,7 +362,7 @@ using namespace Aczlibex;
 TCustomZStream::TCustomZStream(TacStream& stream) : FStream(stream), FStreamPos(stream.Position()) {}
 
 void TCustomZStream::DoProgress() {
-  if (OnProgress) OnProgress(OnProgressData, this);
+  if (OnProgress) OnProgress(this);
 }
 
 TZCompressionStream::TZCompressionStream(TacStream& dest, TZCompressionLevel level) : TCustomZStream(dest) {

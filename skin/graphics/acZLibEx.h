@@ -56,9 +56,9 @@ class EZDecompressionError : public EZLibError {
   const char* ClassName() const override { return "EZDecompressionError"; }
 };
 
-using TNotifyEvent = void (*)(void* data, void* sender);
-
 class TCustomZStream : public TacStream {
+  MX_CLASS(TCustomZStream, TacStream)
+
  public:
   static constexpr int32_t BufferSize = 65536;
   explicit TCustomZStream(TacStream& stream);
@@ -67,8 +67,7 @@ class TCustomZStream : public TacStream {
   TCustomZStream& operator=(const TCustomZStream&) = delete;
 
   // Progress notification, empty by default.
-  TNotifyEvent OnProgress = nullptr;
-  void* OnProgressData = nullptr;
+  TNotifyEvent OnProgress;
 
  protected:
   virtual void DoProgress();
@@ -79,6 +78,8 @@ class TCustomZStream : public TacStream {
 };
 
 class TZCompressionStream : public TCustomZStream {
+  MX_CLASS(TZCompressionStream, TCustomZStream)
+
  public:
   TZCompressionStream(TacStream& dest, TZCompressionLevel level = zcDefault);
   TZCompressionStream(TacStream& dest, TZCompressionLevel level, int windowBits, int memLevel,
@@ -92,6 +93,8 @@ class TZCompressionStream : public TCustomZStream {
 };
 
 class TZDecompressionStream : public TCustomZStream {
+  MX_CLASS(TZDecompressionStream, TCustomZStream)
+
  public:
   explicit TZDecompressionStream(TacStream& source);
   TZDecompressionStream(TacStream& source, int windowBits);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Acraster;
+
 namespace Acraster {
 
 TColor (*SysColorToRGB)(int index) = nullptr;
@@ -23,8 +25,8 @@ uint8_t RoundByte(long double v) {
 
 // Clip to the raster with Right and Bottom exclusive.
 TRect Clip(const TacRaster& bmp, const TRect& r) {
-  return TRect(std::max(0, r.Left), std::max(0, r.Top), std::min(bmp.Width(), r.Right),
-               std::min(bmp.Height(), r.Bottom));
+  return Rect(std::max(0, r.Left), std::max(0, r.Top), std::min(bmp.Width(), r.Right),
+              std::min(bmp.Height(), r.Bottom));
 }
 
 }  // namespace
@@ -58,7 +60,7 @@ void FillLongword(void* address, int32_t count, uint32_t value) {
 }
 
 void UpdateAlpha(TacRaster& bmp) {
-  UpdateAlpha(bmp, TRect(0, 0, bmp.Width(), bmp.Height()));
+  UpdateAlpha(bmp, Rect(0, 0, bmp.Width(), bmp.Height()));
 }
 
 void UpdateAlpha(TacRaster& bmp, const TRect& r) {
@@ -112,10 +114,10 @@ void FillAlphaRect(TacRaster& bmp, const TRect& r, uint8_t alpha, TColor key) {
 
 void FillDCBorder32(TacRaster& bmp, const TRect& r, int32_t wl, int32_t wt, int32_t wr, int32_t wb,
                     TColor color) {
-  FillRect32(bmp, TRect(r.Left, r.Top, r.Right, r.Top + wt), color, 255);
-  FillRect32(bmp, TRect(r.Left, r.Top + wt, r.Left + wl, r.Bottom), color, 255);
-  FillRect32(bmp, TRect(r.Left + wl, r.Bottom - wb, r.Right, r.Bottom), color, 255);
-  FillRect32(bmp, TRect(r.Right - wr, r.Top + wt, r.Right, r.Bottom - wb), color, 255);
+  FillRect32(bmp, Rect(r.Left, r.Top, r.Right, r.Top + wt), color, 255);
+  FillRect32(bmp, Rect(r.Left, r.Top + wt, r.Left + wl, r.Bottom), color, 255);
+  FillRect32(bmp, Rect(r.Left + wl, r.Bottom - wb, r.Right, r.Bottom), color, 255);
+  FillRect32(bmp, Rect(r.Right - wr, r.Top + wt, r.Right, r.Bottom - wb), color, 255);
 }
 
 void BlendColorRect(TacRaster& bmp, const TRect& r, uint8_t percent, TColor color) {

@@ -28,7 +28,7 @@ void UpdateAlpha(TacRaster& bmp);
 void UpdateAlpha(TacRaster& bmp, const TRect& r);
 void FillRect32(TacRaster& bmp, const TRect& r, TColor color, uint8_t alpha);
 void BlendFillRect32(TacRaster& bmp, const TRect& r, TColor color, int32_t percent, uint8_t alpha);
-void FillAlphaRect(TacRaster& bmp, const TRect& r, uint8_t alpha, TColor key = clNone);
+void FillAlphaRect(TacRaster& bmp, const TRect& r, uint8_t alpha, TColor key = Acraster::clNone);
 void FillDCBorder32(TacRaster& bmp, const TRect& r, int32_t wl, int32_t wt, int32_t wr, int32_t wb,
                     TColor color);
 void BlendColorRect(TacRaster& bmp, const TRect& r, uint8_t percent, TColor color);

@@ -7,6 +7,8 @@
 #include "classlib/rtl/Exceptions.h"
 #include "skin/graphics/sAlphaGraph.h"
 
+using namespace Acraster;
+
 namespace {
 
 std::vector<std::string> Words(const std::string& s, char delimiter) {
@@ -96,8 +98,8 @@ class ColourRun {
 };
 
 TRect ClipToBitmap(const TacRaster& bmp, const TRect& a) {
-  return TRect(std::max(a.Left, 0), std::max(a.Top, 0), std::min(a.Right, bmp.Width()),
-               std::min(a.Bottom, bmp.Height()));
+  return Rect(std::max(a.Left, 0), std::max(a.Top, 0), std::min(a.Right, bmp.Width()),
+              std::min(a.Bottom, bmp.Height()));
 }
 
 inline uint8_t MixByte(uint32_t t, uint32_t g, uint32_t k) {
@@ -180,7 +182,7 @@ void PaintGradTxt(TacRaster& bmp, const TRect& a, const TsGradArray& P, const Ta
                   uint8_t k, uint8_t alpha) {
   if (a.IsEmpty() || bmp.PixelFormat() != pf32bit || X.PixelFormat() != pf32bit) return;
   const TRect R = ClipToBitmap(bmp, a);
-  if (XR.IsEmpty()) XR = TRect(0, 0, X.Width(), X.Height());
+  if (XR.IsEmpty()) XR = Rect(0, 0, X.Width(), X.Height());
   int32_t tw = std::max(0, XR.Width()), th = std::max(0, XR.Height());
   if (XR.Top + th > X.Height() - 1) th = X.Height() - 1 - XR.Top;
   if (XR.Left + tw > X.Width() - 1) tw = X.Width() - 1 - XR.Left;

@@ -6,6 +6,8 @@
 
 #include "classlib/rtl/Exceptions.h"
 
+using namespace Acraster;
+
 namespace {
 
 // Delphi Round: nearest, halves to even; then clamped to a byte.
@@ -470,7 +472,7 @@ void Blur8(TacRaster& bmp, double radius) {
 }
 
 void ApplyGlowMask(TacRaster& T, const TacRaster& M, const TRect& A, int32_t glowSize, TColor color) {
-  const TRect R(A.Left + 1, A.Top + 1, A.Right + 1, A.Bottom + 1);
+  const TRect R = Rect(A.Left + 1, A.Top + 1, A.Right + 1, A.Bottom + 1);
   const int32_t m = glowSize + 4;
   const int cr = RedOf(color), cg = GreenOf(color), cb = BlueOf(color);
   for (int32_t i = 0; i < M.Height(); ++i) {

@@ -6,6 +6,8 @@
 
 #include "skin/graphics/acPNG.h"
 
+using namespace Acraster;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Very large headers only make the run slow; their refusal is unit-tested.
   if (size >= 24) {

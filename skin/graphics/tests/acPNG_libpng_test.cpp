@@ -10,6 +10,8 @@
 #include "skin/graphics/acPNG.h"
 #include "skin/graphics/tests/PngTestFiles.h"
 
+using namespace Acraster;
+
 using namespace pngref;
 
 namespace {

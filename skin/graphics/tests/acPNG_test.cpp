@@ -7,6 +7,8 @@
 
 #include "skin/graphics/tests/PngBuilder.h"
 
+using namespace Acraster;
+
 using namespace pngtest;
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include "classlib/rtl/Exceptions.h"
 
+using namespace Acraster;
+
 TEST(Raster, RowsArePaddedToFourBytes) {
   size_t n = 0;
   struct Case {

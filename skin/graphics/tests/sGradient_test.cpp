@@ -5,6 +5,8 @@
 #include "classlib/rtl/Exceptions.h"
 #include "skin/graphics/sAlphaGraph.h"
 
+using namespace Acraster;
+
 using namespace Sgradient;
 
 namespace {
@@ -52,18 +54,18 @@ TEST(GradientText, BadNumberRaisesWithEarlierPiecesKept) {
   EXPECT_THROW(PrepareGradArray("1;2;3;0;0;5;2x;3;0;0", a), EConvertError);
   EXPECT_EQ(a[1].Color1, 5);  // fields before the bad word are kept
   TacRaster b = Filled(2, 2, 0);
-  EXPECT_THROW(PaintGrad(b, TRect(0, 0, 2, 2), "1;x;3;0;0"), EConvertError);
+  EXPECT_THROW(PaintGrad(b, Rect(0, 0, 2, 2), "1;x;3;0;0"), EConvertError);
 }
 
 TEST(GradientPaint, VerticalBandsShareBoundaryRow) {
   TacRaster b = Filled(3, 10, 0);
-  PaintGrad(b, TRect(0, 0, 3, 10), "255;16711680;100;0;0");
+  PaintGrad(b, Rect(0, 0, 3, 10), "255;16711680;100;0;0");
   EXPECT_EQ(b.Row32(0)[0], Pix(0x0000FF));
   EXPECT_EQ(b.Row32(9)[2], Pix(0xFF0000));
   EXPECT_EQ(b.Row32(3)[1], (TsColor{85, 0, 170, 255}));  // 3 of 9 steps
 
   TacRaster two = Filled(1, 10, 0);
-  PaintGrad(two, TRect(0, 0, 1, 10), "255;65280;50;0;0;16711680;0;50;0;0");
+  PaintGrad(two, Rect(0, 0, 1, 10), "255;65280;50;0;0;16711680;0;50;0;0");
   EXPECT_EQ(two.Row32(0)[0], Pix(0x0000FF));
   EXPECT_EQ(two.Row32(4)[0].G, 204);          // first band: rows 0..5, 4 of 5 steps
   EXPECT_EQ(two.Row32(5)[0], Pix(0xFF0000));  // taken by the second band
@@ -72,7 +74,7 @@ TEST(GradientPaint, VerticalBandsShareBoundaryRow) {
 
 TEST(GradientPaint, HorizontalBandsCopyTheFirstRow) {
   TacRaster b = Filled(11, 3, 0);
-  PaintGrad(b, TRect(0, 0, 11, 3), "0;16777215;100;1;0");
+  PaintGrad(b, Rect(0, 0, 11, 3), "0;16777215;100;1;0");
   for (int y = 0; y < 3; ++y) {
     EXPECT_EQ(b.Row32(y)[0], Pix(0));
     EXPECT_EQ(b.Row32(y)[10], Pix(0xFFFFFF));
@@ -83,11 +85,11 @@ TEST(GradientPaint, HorizontalBandsCopyTheFirstRow) {
 TEST(GradientPaint, NothingForEmptyOrUnknown) {
   for (const char* text : {"1;2;3;4", "255;255;100;7;0", "255;255;100;2;0"}) {
     TacRaster b = Filled(4, 4, 0x12345678);
-    PaintGrad(b, TRect(0, 0, 4, 4), text);
+    PaintGrad(b, Rect(0, 0, 4, 4), text);
     EXPECT_EQ(b.Row32(2)[2].C(), 0x12345678u) << text;
   }
   TacRaster b = Filled(4, 4, 0x12345678);
-  PaintGrad(b, TRect(2, 2, 2, 4), "255;0;100;0;0");
+  PaintGrad(b, Rect(2, 2, 2, 4), "255;0;100;0;0");
   EXPECT_EQ(b.Row32(3)[2].C(), 0x12345678u);
 }
 
@@ -98,7 +100,7 @@ TEST(GradientPaint, TextureRepeatsAndMixes) {
   TsGradArray g;
   PrepareGradArray("0;0;100;0;0", g);
   TacRaster b = Filled(40, 40, 0);
-  PaintGradTxt(b, TRect(0, 0, 40, 40), g, tex, TRect(), 255, 77);
+  PaintGradTxt(b, Rect(0, 0, 40, 40), g, tex, TRect{}, 255, 77);
   // Weight 255 gives (255 * t) shr 8; period 15: the last row and column unused.
   EXPECT_EQ(b.Row32(0)[16].B, (255 * 1) >> 8);
   EXPECT_EQ(b.Row32(0)[14].B, (255 * 14) >> 8);
@@ -109,7 +111,7 @@ TEST(GradientPaint, TextureRepeatsAndMixes) {
   // Mode 1 computes one texture period and copies it down.
   PrepareGradArray("255;255;100;1;0", g);
   TacRaster h = Filled(10, 40, 0);
-  PaintGradTxt(h, TRect(0, 0, 10, 40), g, tex, TRect(), 0, 200);
+  PaintGradTxt(h, Rect(0, 0, 10, 40), g, tex, TRect{}, 0, 200);
   EXPECT_EQ(h.Row32(33)[2], (TsColor{0, 0, 255, 200}));
   EXPECT_EQ(h.Row32(39)[9], h.Row32(9)[9]);
 }
@@ -120,11 +122,11 @@ TEST(GradientPaint, TextureOnePixelWideDoesNotDivideByZero) {
   TsGradArray g;
   PrepareGradArray("0;0;100;0;0", g);
   TacRaster b = Filled(6, 6, 0);
-  PaintGradTxt(b, TRect(0, 0, 6, 6), g, tex, TRect(), 0, 255);
+  PaintGradTxt(b, Rect(0, 0, 6, 6), g, tex, TRect{}, 0, 255);
   EXPECT_EQ(b.Row32(5)[5], (TsColor{0, 0, 0, 255}));
   TacRaster one(1, 1, pf32bit);
   for (const char* text : {"0;0;100;0;0", "0;0;100;1;0"}) {
     PrepareGradArray(text, g);
-    PaintGradTxt(b, TRect(0, 0, 6, 6), g, one, TRect(), 128, 255);
+    PaintGradTxt(b, Rect(0, 0, 6, 6), g, one, TRect{}, 128, 255);
   }
 }

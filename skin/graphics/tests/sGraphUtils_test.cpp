@@ -7,6 +7,8 @@
 #include "classlib/rtl/Exceptions.h"
 #include "skin/graphics/sAlphaGraph.h"
 
+using namespace Acraster;
+
 using namespace Sgraphutils;
 
 namespace {
@@ -78,7 +80,7 @@ TEST(Mixing, BlendTransRectangleClipsAndSkipsKey) {
   TacRaster src = Filled(20, 20, 0x00102030);
   src.Row32(1)[1] = TsColor::FromC(0x00FF00FF);
   TacRaster t = Filled(20, 20, 0x11000000);
-  BlendTransRectangle(t, 0, 0, src, TRect(0, 0, 10, 10), 0.0, 0x00FF00FF);
+  BlendTransRectangle(t, 0, 0, src, Rect(0, 0, 10, 10), 0.0, 0x00FF00FF);
   int copied = 0;
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 20; ++x) copied += t.Row32(y)[x].C() == 0x11102030u;
@@ -88,14 +90,14 @@ TEST(Mixing, BlendTransRectangleClipsAndSkipsKey) {
   TacRaster s2(5, 1, pf32bit);
   for (int x = 0; x < 5; ++x) s2.Row32(0)[x] = TsColor{uint8_t(x + 1), 0, 0, 0};
   TacRaster t2 = Filled(5, 1, 0);
-  BlendTransRectangle(t2, -3, 0, s2, TRect(0, 0, 4, 0), 0.0, clNone);
+  BlendTransRectangle(t2, -3, 0, s2, Rect(0, 0, 4, 0), 0.0, clNone);
   EXPECT_EQ(t2.Row32(0)[0].B, 4);
   EXPECT_EQ(t2.Row32(0)[1].B, 5);
   EXPECT_EQ(t2.Row32(0)[2].B, 0);
   // Weight 0.5 between 101 and 0 gives 50.5, rounded to the even 50.
   TacRaster s3 = Filled(2, 2, 0x00000065);
   TacRaster t3 = Filled(2, 2, 0);
-  BlendTransRectangle(t3, 0, 0, s3, TRect(0, 0, 0, 0), 0.5, clNone);
+  BlendTransRectangle(t3, 0, 0, s3, Rect(0, 0, 0, 0), 0.5, clNone);
   EXPECT_EQ(t3.Row32(0)[0].B, 50);
 }
 
@@ -130,12 +132,12 @@ TEST(Mixing, IntegerBlendsTruncate) {
 
 TEST(Mixing, SumBmpRectLeavesLastColumnAtTargetEdge) {
   TacRaster t = Filled(4, 4, 0), s = Filled(4, 4, 0x00FFFFFF);
-  SumBmpRect(t, s, 0, TRect(0, 0, 2, 2), TPoint{2, 0});
+  SumBmpRect(t, s, 0, Rect(0, 0, 2, 2), TPoint{2, 0});
   EXPECT_EQ(t.Row32(0)[2].C(), 0x00FFFFFFu);
   EXPECT_EQ(t.Row32(0)[3].C(), 0u);
   EXPECT_EQ(t.Row32(1)[2].C(), 0x00FFFFFFu);
   TacRaster t2 = Filled(4, 4, 0);
-  SumBmpRect(t2, s, 0, TRect(0, 0, 2, 2), TPoint{-1, 0});
+  SumBmpRect(t2, s, 0, Rect(0, 0, 2, 2), TPoint{-1, 0});
   EXPECT_EQ(t2.Row32(0)[0].C(), 0x00FFFFFFu);
   EXPECT_EQ(t2.Row32(0)[1].C(), 0u);
 }
@@ -143,14 +145,14 @@ TEST(Mixing, SumBmpRectLeavesLastColumnAtTargetEdge) {
 TEST(Mixing, MaskedSums) {
   TacRaster a = Filled(2, 1, 0x00000000), b = Filled(2, 1, 0x80FFFFFF), m = Filled(2, 1, 0);
   m.Row32(0)[1] = TsColor::FromC(0x00FFFFFF);
-  SumByMaskWith32(a, b, m, TRect(0, 0, 2, 1));
+  SumByMaskWith32(a, b, m, Rect(0, 0, 2, 1));
   EXPECT_EQ(a.Row32(0)[0].R, (0xFF * 0x80) >> 8);  // mix(B, A, alpha of B)
   EXPECT_EQ(a.Row32(0)[1].R, 0);                   // mask 255 holds back
   TacRaster a2 = Filled(2, 1, 0x00000000);
-  SumByMask(a2, b, Filled(2, 1, 0x00FF0000), TRect(0, 0, 2, 1));
+  SumByMask(a2, b, Filled(2, 1, 0x00FF0000), Rect(0, 0, 2, 1));
   EXPECT_EQ(a2.Row32(0)[0].C(), 0x0000FFFFu);  // red mask 255 keeps A, the others take B
   TacRaster narrow = Filled(1, 1, 0);
-  SumByMask(narrow, b, m, TRect(0, 0, 2, 1));
+  SumByMask(narrow, b, m, Rect(0, 0, 2, 1));
   EXPECT_EQ(narrow.Row32(0)[0].C(), 0u);
 }
 
@@ -216,7 +218,7 @@ TEST(Blur, GlowMaskPullsTowardColourAndRaisesAlpha) {
   mask.ScanLine(6)[6] = 0;    // target (1 + 6 - 5) = 2
   mask.ScanLine(6)[7] = 128;  // target column 3
   mask.ScanLine(0)[0] = 0;    // falls outside the target
-  ApplyGlowMask(target, mask, TRect(0, 0, 2, 2), 1, 0x0000FF);
+  ApplyGlowMask(target, mask, Rect(0, 0, 2, 2), 1, 0x0000FF);
   EXPECT_EQ(target.Row32(2)[2].C(), 0xFFFF0000u);
   const TsColor p = target.Row32(2)[3];
   EXPECT_EQ(p.R, 255 + (0x80 - 255) * 128 / 255);
