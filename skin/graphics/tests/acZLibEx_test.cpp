@@ -287,3 +287,28 @@ TEST(ZDecompression, PresetDictionaryStreamsRaiseInsteadOfSpinning) {
   TacMemoryStream src2(Bytes(s.begin(), s.end())), out;
   EXPECT_THROW(ZDecompressStream(src2, out), EZDecompressionError);
 }
+
+TEST(ZDecompressionStream, TrailerBeyondTheReadAheadBlockIsStillTaken) {
+  // One stored block: 2 header bytes, 5 block-header bytes, the data, then
+  // the 4-byte trailer. The last data byte is the last byte of the first
+  // 64 KB read-ahead block; end-of-stream and trailer lie beyond it.
+  const size_t n = 65536 - 7;
+  const Bytes raw = RandomBytes(n, 21);
+  Bytes z = ZlibCompress(raw, 0);
+  ASSERT_EQ(z.size(), n + 11);
+  const size_t end = z.size();
+  const Bytes next = ZlibCompress(Bytes(100, 'n'), 9);
+  z.insert(z.end(), next.begin(), next.end());
+  TacMemoryStream src(z);
+  {
+    TZDecompressionStream d(src);
+    Bytes out(n);
+    d.ReadBuffer(out.data(), int32_t(n));
+    EXPECT_EQ(out, raw);
+    EXPECT_EQ(src.Position(), int64_t(end));
+  }
+  TZDecompressionStream d2(src);
+  Bytes out2(100);
+  d2.ReadBuffer(out2.data(), 100);
+  EXPECT_EQ(out2, Bytes(100, 'n'));
+}
