@@ -5,6 +5,7 @@
 
 #include "app/Log.h"
 #include "logbook/Cardfunc.h"
+#include "logbook/Cardos.h"
 #include "logbook/Fbdef.h"
 #include "logbook/tests/CardTestSupport.h"
 #include "testing/logbookcard/CardImageBuilder.h"
@@ -19,6 +20,7 @@ class CardFixture : public ::testing::Test {
     ui.Bind();
     Cardfunc::ClearFileCache();
     Cardfunc::PollCountdown = 1000;
+    Cardos::State = {};
     Fbdef::anzfiles = 0;
     Log::ResetForTests();
   }

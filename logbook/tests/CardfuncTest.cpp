@@ -13,6 +13,9 @@ class SessionTest : public CardFixture {
     CardFixture::SetUp();
     Use(mxtest::SampleCardFiles());
     Connect();
+    // File access follows an opening, which learns the card OS version.
+    ASSERT_EQ(Cardfunc::CardOpen(0x0101), 7768);
+    Cardfunc::EndCardAccess();
   }
 };
 
@@ -138,13 +141,14 @@ TEST_F(SessionTest, SecondFailureShowsTheInitError) {
 
 TEST_F(SessionTest, PollsWaitWhileACardOperationRuns) {
   card.Remove();
+  const size_t before = term->polls;
   {
     Cardfunc::OperationGuard busy;
     for (int i = 0; i < 8; ++i) Cardfunc::PollTick(250);
-    EXPECT_EQ(term->polls, 1u);
+    EXPECT_EQ(term->polls, before);
   }
   for (int i = 0; i < 4; ++i) Cardfunc::PollTick(250);
-  EXPECT_EQ(term->polls, 2u);
+  EXPECT_EQ(term->polls, before + 1);
 }
 
 TEST_F(SessionTest, LostCardIsReported) {
