@@ -21,24 +21,47 @@ struct Spec {
   int precision = -1;   // -1: none; -2: from an argument
   char type = 0;        // upper case
   size_t end = 0;       // index after the conversion
-  bool ok = false;
+  bool ok = false;      // well-formed
+  bool tooLarge = false;  // well-formed, but a number is out of range
 };
 
-// Reads a decimal number; false when it is out of range.
-bool ReadNumber(const std::string& f, size_t& i, int& v) {
+// Reads a decimal number, consuming all its digits. False when there is
+// none; tooLarge is set when it exceeds kMaxField (v is then capped).
+bool ReadNumber(const std::string& f, size_t& i, int& v, bool& tooLarge) {
   v = 0;
   bool any = false;
   while (i < f.size() && f[i] >= '0' && f[i] <= '9') {
-    if (v > kMaxField) return false;
-    v = v * 10 + (f[i] - '0');
+    if (v <= kMaxField) v = v * 10 + (f[i] - '0');
     ++i;
     any = true;
   }
-  return any && v <= kMaxField;
+  if (v > kMaxField) {
+    v = kMaxField;
+    tooLarge = true;
+  }
+  return any;
 }
 
-// Parses the conversion whose '%' is at f[start].
+// Index after a malformed conversion: its flag, digit and punctuation
+// characters and a following letter.
+size_t SkipConversion(const std::string& f, size_t start) {
+  size_t j = start + 1;
+  while (j < f.size() && ((f[j] >= '0' && f[j] <= '9') || f[j] == '.' || f[j] == '*' || f[j] == ':' || f[j] == '-'))
+    ++j;
+  if (j < f.size() && ((f[j] >= 'a' && f[j] <= 'z') || (f[j] >= 'A' && f[j] <= 'Z'))) ++j;
+  return j;
+}
+
+Spec ParseSpec(const std::string& f, size_t start);
+
+// Parses the conversion whose '%' is at f[start]; end is always past start.
 Spec Parse(const std::string& f, size_t start) {
+  Spec s = ParseSpec(f, start);
+  if (!s.ok) s.end = SkipConversion(f, start);
+  return s;
+}
+
+Spec ParseSpec(const std::string& f, size_t start) {
   Spec s;
   size_t i = start + 1;
   auto at = [&](size_t k) { return k < f.size() ? f[k] : '\0'; };
@@ -46,10 +69,11 @@ Spec Parse(const std::string& f, size_t start) {
   {
     size_t j = i;
     int v = 0;
+    bool big = false;
     if (at(j) >= '0' && at(j) <= '9') {
-      bool inRange = ReadNumber(f, j, v);
+      ReadNumber(f, j, v, big);
       if (at(j) == ':') {
-        if (!inRange) return s;
+        s.tooLarge = big;
         s.hasIndex = true;
         s.index = v;
         i = j + 1;
@@ -65,14 +89,14 @@ Spec Parse(const std::string& f, size_t start) {
     ++i;
   } else if (at(i) >= '0' && at(i) <= '9') {
     if (at(i) == '0') s.zero = true;
-    if (!ReadNumber(f, i, s.width)) return s;
+    ReadNumber(f, i, s.width, s.tooLarge);
   }
   if (at(i) == '.') {
     ++i;
     if (at(i) == '*') {
       s.precision = -2;
       ++i;
-    } else if (!ReadNumber(f, i, s.precision)) {
+    } else if (!ReadNumber(f, i, s.precision, s.tooLarge)) {
       return s;
     }
   }
@@ -231,6 +255,7 @@ std::string FormatCore(const std::string& format, const TVarRec* args, size_t co
       }
     }
     if (good) good = take(a) && Accepts(s.type, *a);
+    if (s.tooLarge) good = false;
     if (!strict && good && (static_cast<size_t>(width < 0 ? 0 : width) > maxLength ||
                             static_cast<size_t>(precision < 0 ? 0 : precision) > maxLength))
       good = false;
@@ -299,7 +324,7 @@ bool Signature(const std::string& format, std::string& kinds) {
       continue;
     }
     Spec s = Parse(format, i);
-    if (!s.ok) return false;
+    if (!s.ok || s.tooLarge) return false;
     if (s.hasIndex) next = static_cast<size_t>(s.index);
     if (s.width == -2 && !put('i')) return false;
     if (s.precision == -2 && !put('i')) return false;

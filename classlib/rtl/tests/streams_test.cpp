@@ -1,0 +1,246 @@
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "classlib/rtl/Streams.h"
+#include "classlib/rtl/SysUtils.h"
+#include "classlib/rtl/tests/RtlTestUtil.h"
+
+namespace {
+
+std::string ReadAll(TStream& s) {
+  std::string r(static_cast<size_t>(s.Size() - s.Position()), '\0');
+  if (!r.empty()) s.ReadBuffer(&r[0], static_cast<Integer>(r.size()));
+  return r;
+}
+
+void WriteText(TStream& s, const std::string& text) { s.WriteBuffer(text.data(), static_cast<Integer>(text.size())); }
+
+TEST(MemoryStream, ReadsWritesAndSeeks) {
+  TMemoryStream m;
+  WriteText(m, "Hello, world");
+  EXPECT_EQ(m.Size(), 12);
+  EXPECT_EQ(m.Position(), 12);
+  EXPECT_EQ(std::memcmp(m.Memory(), "Hello, world", 12), 0);
+  EXPECT_EQ(m.Seek(-5, soEnd), 7);
+  char buf[16] = {};
+  EXPECT_EQ(m.Read(buf, 3), 3);
+  EXPECT_STREQ(buf, "wor");
+  EXPECT_EQ(m.Seek(-3, soCurrent), 7);
+  EXPECT_EQ(m.Seek(2, soBeginning), 2);
+  // A negative position is refused and the position stays.
+  EXPECT_EQ(m.Seek(-1, soBeginning), -1);
+  EXPECT_EQ(m.Position(), 2);
+}
+
+TEST(MemoryStream, PartialReadsAndSeekPastEnd) {
+  TMemoryStream m;
+  WriteText(m, "abcd");
+  m.SetPosition(1);
+  char buf[10] = {};
+  EXPECT_EQ(m.Read(buf, 10), 3);  // only what is there
+  EXPECT_EQ(std::string(buf, 3), "bcd");
+  EXPECT_EQ(m.Read(buf, 10), 0);
+  EXPECT_EQ(m.Read(buf, 0), 0);
+  EXPECT_EQ(m.Read(buf, -5), 0);
+
+  // Seeking past the end is allowed; reading there gives nothing, writing
+  // there fills the gap with zeros.
+  EXPECT_EQ(m.Seek(10, soBeginning), 10);
+  EXPECT_EQ(m.Size(), 4);
+  EXPECT_EQ(m.Read(buf, 1), 0);
+  WriteText(m, "Z");
+  EXPECT_EQ(m.Size(), 11);
+  m.SetPosition(0);
+  EXPECT_EQ(ReadAll(m), std::string("abcd\0\0\0\0\0\0Z", 11));
+
+  m.SetPosition(2);
+  EXPECT_THROW(m.ReadBuffer(buf, 10), EReadError);
+}
+
+TEST(MemoryStream, SizeAndClear) {
+  TMemoryStream m;
+  WriteText(m, "0123456789");
+  m.SetSize(4);
+  EXPECT_EQ(m.Size(), 4);
+  EXPECT_EQ(m.Position(), 4);  // pulled back to the new end
+  m.SetPosition(1);
+  m.SetSize(8);
+  EXPECT_EQ(m.Position(), 1);
+  m.SetPosition(0);
+  EXPECT_EQ(ReadAll(m), std::string("0123\0\0\0\0", 8));
+  EXPECT_THROW(m.SetSize(-1), EStreamError);
+  EXPECT_THROW(m.SetSize(INT64_C(1) << 40), EStreamError);
+  EXPECT_EQ(m.Size(), 8);
+  m.Clear();
+  EXPECT_EQ(m.Size(), 0);
+  EXPECT_EQ(m.Position(), 0);
+  EXPECT_EQ(m.Memory(), nullptr);
+}
+
+TEST(MemoryStream, CopyFrom) {
+  TMemoryStream src, dst;
+  WriteText(src, "abcdefgh");
+  src.SetPosition(5);
+  EXPECT_EQ(dst.CopyFrom(&src, 0), 8);  // 0: everything, from the start
+  EXPECT_EQ(dst.Size(), 8);
+  src.SetPosition(2);
+  TMemoryStream part;
+  EXPECT_EQ(part.CopyFrom(&src, 3), 3);
+  part.SetPosition(0);
+  EXPECT_EQ(ReadAll(part), "cde");
+  EXPECT_EQ(src.Position(), 5);
+  TMemoryStream tooMuch;
+  EXPECT_THROW(tooMuch.CopyFrom(&src, 4), EReadError);
+
+  // Larger than one copy chunk.
+  TMemoryStream big, copy;
+  std::vector<uint8_t> bytes(200000);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);
+  big.WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
+  EXPECT_EQ(copy.CopyFrom(&big, 0), 200000);
+  ASSERT_EQ(copy.Size(), 200000);
+  EXPECT_EQ(std::memcmp(copy.Memory(), bytes.data(), bytes.size()), 0);
+}
+
+// A sink that takes at most `room` bytes.
+class LimitedStream : public TStream {
+ public:
+  explicit LimitedStream(Integer room) : room_(room) {}
+  Integer Read(void*, Integer) override { return 0; }
+  Integer Write(const void*, Integer Count) override {
+    Integer n = Count < room_ ? Count : room_;
+    room_ -= n;
+    return n;
+  }
+  Int64 Seek(Int64, TSeekOrigin) override { return 0; }
+
+ private:
+  Integer room_;
+};
+
+TEST(Stream, ShortWritesRaise) {
+  LimitedStream s(4);
+  EXPECT_NO_THROW(s.WriteBuffer("ab", 2));
+  EXPECT_THROW(s.WriteBuffer("cdef", 4), EWriteError);
+  EXPECT_NO_THROW(s.WriteBuffer("", 0));
+  char c;
+  EXPECT_THROW(s.ReadBuffer(&c, 1), EReadError);
+}
+
+TEST(FileStream, CreateWriteReopenRead) {
+  rtltest::ScratchDir dir;
+  std::string name = dir.Path("data.bin");
+  {
+    TFileStream f(name, fmCreate);
+    WriteText(f, "0123456789");
+    EXPECT_EQ(f.Size(), 10);
+    EXPECT_EQ(f.FileName(), name);
+  }
+  {
+    TFileStream f(name, fmOpenRead | fmShareDenyWrite);
+    EXPECT_EQ(f.Size(), 10);
+    f.SetPosition(7);
+    char buf[8] = {};
+    EXPECT_EQ(f.Read(buf, 8), 3);  // partial read at the end
+    EXPECT_EQ(std::string(buf, 3), "789");
+    EXPECT_THROW(f.WriteBuffer("x", 1), EWriteError);  // opened for reading
+  }
+  {
+    TFileStream f(name, fmOpenReadWrite);
+    f.Seek(-2, soEnd);
+    WriteText(f, "AB");
+    f.SetSize(5);
+    EXPECT_EQ(f.Size(), 5);
+  }
+  {
+    TFileStream f(name, fmOpenRead);
+    EXPECT_EQ(ReadAll(f), "01234");
+  }
+  {
+    TFileStream f(name, fmCreate | fmShareDenyWrite);  // truncates
+    EXPECT_EQ(f.Size(), 0);
+  }
+}
+
+TEST(FileStream, OpenErrors) {
+  rtltest::ScratchDir dir;
+  try {
+    TFileStream f(dir.Path("missing.bin"), fmOpenRead);
+    FAIL() << "opened a missing file";
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(e.Message(), "Cannot open file \"" + dir.Path("missing.bin") + "\"");
+  }
+  EXPECT_THROW(TFileStream(dir.Path("NoDir\\x.bin"), fmCreate), EFCreateError);
+  ASSERT_TRUE(Sysutils::CreateDir(dir.Path("Sub")));
+  EXPECT_THROW(TFileStream(dir.Path("Sub"), fmOpenRead), EFOpenError);
+  EXPECT_THROW(TFileStream("", fmOpenRead), EFOpenError);
+}
+
+TEST(MemoryStream, FileRoundTrip) {
+  rtltest::ScratchDir dir;
+  TMemoryStream m;
+  std::string bytes("\x00\x01\xFF\r\n\x1A end", 10);
+  WriteText(m, bytes);
+  m.SaveToFile(dir.Path("copy.bin"));
+  TMemoryStream back;
+  back.LoadFromFile(dir.Path("COPY.BIN"));
+  EXPECT_EQ(back.Size(), 10);
+  EXPECT_EQ(std::string(static_cast<const char*>(back.Memory()), 10), bytes);
+  TMemoryStream viaStream;
+  m.SetPosition(3);
+  viaStream.LoadFromStream(&m);  // from the source's start
+  EXPECT_EQ(viaStream.Size(), 10);
+  EXPECT_THROW(back.LoadFromFile(dir.Path("none.bin")), EFOpenError);
+}
+
+class ResourceStreamTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto table = std::make_shared<Streams::ResourceTable>();
+    table->Add("acSHDA", Streams::rtRCData, {1, 2, 3, 4});
+    table->Add(101, Streams::rtRCData, {9});
+    table->Add("SF", "PNG", {});
+    Streams::SetResourceSource(table);
+  }
+  void TearDown() override { Streams::SetResourceSource(nullptr); }
+};
+
+TEST_F(ResourceStreamTest, ReadsInjectedResources) {
+  TResourceStream r(nullptr, "ACSHDA", Streams::rtRCData);  // names match case-insensitively
+  EXPECT_EQ(r.Size(), 4);
+  uint8_t buf[8];
+  EXPECT_EQ(r.Read(buf, 8), 4);
+  EXPECT_EQ(buf[3], 4);
+  EXPECT_THROW(r.WriteBuffer(buf, 1), EStreamError);
+  TResourceStream byId(nullptr, 101, Streams::rtRCData);
+  EXPECT_EQ(byId.Size(), 1);
+  TResourceStream empty(nullptr, "sf", "png");
+  EXPECT_EQ(empty.Size(), 0);
+}
+
+TEST_F(ResourceStreamTest, MissingResourceRaises) {
+  try {
+    TResourceStream r(nullptr, "SR", Streams::rtRCData);
+    FAIL();
+  } catch (const EResNotFound& e) {
+    EXPECT_EQ(e.Message(), "Resource SR not found");
+  }
+  EXPECT_THROW(TResourceStream(nullptr, "acSHDA", 3), EResNotFound);  // other type
+  EXPECT_THROW(TResourceStream(nullptr, 102, Streams::rtRCData), EResNotFound);
+  // The stream keeps its bytes even when the table goes away.
+  TResourceStream r(nullptr, "acSHDA", Streams::rtRCData);
+  Streams::SetResourceSource(nullptr);
+  uint8_t b = 0;
+  r.SetPosition(1);
+  r.ReadBuffer(&b, 1);
+  EXPECT_EQ(b, 2);
+}
+
+TEST(ResourceStream, DefaultSourceRaisesForMissingNames) {
+  Streams::SetResourceSource(nullptr);
+  EXPECT_THROW(TResourceStream(nullptr, "NOSUCHRESOURCE", Streams::rtRCData), EResNotFound);
+}
+
+}  // namespace
