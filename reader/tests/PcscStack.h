@@ -1,6 +1,8 @@
 // The real PC/SC stack for a test process: one private pcscd with one vpcd
 // entry (readers "<kReader> 00 00" and "<kReader> 00 01"), started on first
-// use and stopped when the process ends.
+// use and stopped when the process ends. (One entry only: the vpcd driver
+// keeps its slots by slot number, so a second entry in the same pcscd takes
+// over the first one's slots.)
 #pragma once
 
 #include <gtest/gtest.h>

@@ -9,7 +9,9 @@
 // is mounted over /run; its socket is then <dir>/run/pcscd/pcscd.comm.
 //
 // Each vpcd entry gives two readers, "<name> 00 00" and "<name> 00 01", on
-// the ports Port(entry, 0) and Port(entry, 1).
+// the ports Port(entry, 0) and Port(entry, 1). Use one entry: the vpcd driver
+// keeps its slots by slot number, so a second entry in the same pcscd takes
+// over the first one's slots and the first one never sees a card.
 #pragma once
 
 #include <sys/types.h>
