@@ -15,6 +15,7 @@ namespace Cardfunc {
 
 int32_t PollCountdown = 1000;
 int32_t PollReload = 1000;
+bool CardChanged = false;
 
 namespace {
 
@@ -79,7 +80,8 @@ void PollTick(int interval) {
 void CheckCardState() {
   if (CardTerminal == nullptr) return;
   OperationGuard guard;
-  const uint16_t state = CardTerminal->PollState();
+  uint16_t state = CardTerminal->PollState();
+  if (CardChanged && state != 0xFFFF && (state & 0xFF) == 'A') state |= 0x8000;
   if (state == 0xFFFF) {
     Cardui::HideCardStatus(true);
     CardTerminal->ClearValidFlag();
@@ -116,6 +118,7 @@ void CheckCardState() {
       return;
   }
 
+  CardChanged = false;
   Cardui::HideCardStatus(true);
   Cardui::ShowCardWaitById(330);
   Cardui::SetCursor(Cardui::kCursorHourglass);
@@ -166,7 +169,15 @@ void SetCardBusy(uint8_t on) {
 bool CardLost() {
   if (CardTerminal == nullptr) return true;
   const uint16_t state = CardTerminal->PollState();
-  if ((state & 0xFF) == 'A' && state != 0xFFFF && CardTerminal->GetProtocolFlag() == 1) return false;
+  if ((state & 0xFF) == 'A' && state != 0xFFFF && CardTerminal->GetProtocolFlag() == 1) {
+    if ((state & 0x8000) == 0) return false;
+    // A card came in unseen (the polls wait while an operation runs): the
+    // cache and the card image may hold another card's bytes. Refuse the
+    // access, so nothing read from one card is written to another.
+    ClearFileCache();
+    CardChanged = true;
+    return true;
+  }
   if (state == 0xFFFF) {
     Cardui::ShowCardError(Cardos::c_error_text(0xFFFF));
     return true;
@@ -195,7 +206,10 @@ int CardOpen(uint16_t fileId) {
   if (!TerminalReady()) return -1;
   if (CardLost()) return -1;
   SetCardBusy(1);
-  const int r = Cardos::c_open_appl(fileId);
+  int r = Cardos::c_open_appl(fileId);
+  // A card OS check that failed because nothing came back is a card that
+  // went away, not a foreign card.
+  if (r == 2 && Cardos::LastExchangeFailed()) r = 1;
   lastOpen = r;
   char line[64];
   std::snprintf(line, sizeof line, "CardOpen %04X r=%d", fileId, r);

@@ -44,6 +44,10 @@ class OperationGuard {
 // 2 not a logbook card or no such file, -1 refused before the check.
 int LastOpenResult();
 
+// A card came in while an operation kept the polls away (seen by CardLost):
+// the next check reads it as an insertion, unless a reading came first.
+extern bool CardChanged;
+
 // Cached length of a file (tests).
 uint16_t CachedLength(uint16_t fileId);
 

@@ -21,13 +21,17 @@ namespace {
 constexpr size_t kReceiveSize = 10240;
 uint8_t receive[kReceiveSize];
 
+bool lastExchangeFailed = false;
+
 int Exchange(const uint8_t* command, uint16_t length) {
   State.answerLength = 0;
+  lastExchangeFailed = true;
   if (CardTerminal == nullptr) return kTransmitFailed;
   uint16_t answerLength = 0, sw = 0;
   if (!CardTerminal->Transmit(length, &answerLength, &sw, command, receive,
                               static_cast<uint16_t>(kReceiveSize)))
     return kTransmitFailed;
+  lastExchangeFailed = false;
   State.statusWord = sw;
   State.answerLength = answerLength;
   return kOk;
@@ -44,6 +48,8 @@ bool KeepAnswer() {
 uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
 
 }  // namespace
+
+bool LastExchangeFailed() { return lastExchangeFailed; }
 
 void c_get_version() {
   State.version = 0xFFFF;

@@ -42,6 +42,9 @@ int c_write_file(uint16_t fileId, uint16_t offset, const uint8_t* data, uint16_t
 // Text of a result code; `text` receives at most `size` bytes with the NUL.
 void c_error_text(uint16_t code, char* text, size_t size);
 std::string c_error_text(uint16_t code);
+// The last command was not transmitted (card gone or mute): tells a card
+// that went away from one that answered wrongly.
+bool LastExchangeFailed();
 // Personalisation of a blank card (creates the logbook files).
 int c_format_card();
 

@@ -623,6 +623,7 @@ bool ReadAndShowCard() {
   Cardfunc::OperationGuard guard;
   std::memset(CardImage, 0, sizeof CardImage);
   lastReadForeign = false;
+  Cardfunc::CardChanged = false;
   TFahrtenbuchDaten* d = new (std::nothrow) TFahrtenbuchDaten();
   if (d == nullptr) {
     Cardui::MessageById(0, 0x10, 203);

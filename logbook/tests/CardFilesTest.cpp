@@ -198,3 +198,61 @@ TEST_F(CardFilesTest, KardErrorWhileOpeningForSaveIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+class CardSwapTest : public CardFilesTest {};
+
+TEST_F(CardSwapTest, CardSwappedDuringASaveIsNotEmptied) {
+  const auto cardA = card.Image();
+  ASSERT_TRUE(Fbdef::ReadAndShowCard());
+  // While the save dialog is open, card A goes and card B comes; the polls
+  // wait for the dialog, so only the next card access sees the change.
+  const auto cardB = mxtest::JoinFiles({CardFileBuilder().Driver(99).Close(0, 5).Build(),
+                                        CardFileBuilder().Build(), CardFileBuilder().Build()});
+  Cardui::Ui().SaveDialog = [&](const std::string&, std::string& name) {
+    card.SetImage(cardB);
+    term->scripted.push_back(0x802D);
+    term->scripted.push_back(0x8041);
+    for (int i = 0; i < 8; ++i) Cardfunc::PollTick(250);  // wait for the dialog
+    name = dir + "/a.CHI";
+    return true;
+  };
+  ASSERT_TRUE(Fbdef::SaveCardToFile());
+  std::ifstream f(dir + "/a.CHI", std::ios::binary);
+  EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()),
+            cardA);
+  {
+    TFahrtenbuchDaten d;
+    EXPECT_FALSE(d.EraseCardData());
+  }
+  EXPECT_EQ(card.Image(), cardB);  // card B keeps its logbook
+  // The card window reads again: the new card is noticed, not mixed with
+  // what was cached of card A, and the next check lists it.
+  EXPECT_FALSE(Fbdef::ReadAndShowCard());
+  EXPECT_TRUE(Cardfunc::CardChanged);
+  Cardfunc::CheckCardState();
+  ASSERT_FALSE(ui.list.empty());
+  EXPECT_EQ(ui.list.front(), "Driver: 99");
+  EXPECT_EQ(ui.list.back(), "5: closed");
+  EXPECT_EQ(card.Image(), cardB);
+}
+
+TEST_F(CardSwapTest, UnseenCardIsReadAtTheNextCheck) {
+  ASSERT_TRUE(Fbdef::ReadAndShowCard());
+  card.SetImage(mxtest::JoinFiles({CardFileBuilder().Driver(7).Build()}));
+  term->scripted.push_back(0x802D);
+  term->scripted.push_back(0x8041);
+  {
+    Cardfunc::OperationGuard busy;
+    for (int i = 0; i < 8; ++i) Cardfunc::PollTick(250);  // skipped
+    EXPECT_TRUE(Cardfunc::CardLost());                    // sees 0x802D
+    EXPECT_TRUE(Cardfunc::CardLost());                    // sees 0x8041
+  }
+  ui.list.clear();
+  Cardfunc::CheckCardState();  // no change reported, yet read
+  EXPECT_EQ(ui.list.front(), "Driver: 7");
+  EXPECT_FALSE(Cardfunc::CardChanged);
+}
+
+}  // namespace

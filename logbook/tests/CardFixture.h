@@ -21,6 +21,7 @@ class CardFixture : public ::testing::Test {
     Cardfunc::ClearFileCache();
     Cardfunc::PollCountdown = 1000;
     Cardos::State = {};
+    Cardfunc::CardChanged = false;
     Fbdef::anzfiles = 0;
     Log::ResetForTests();
   }

@@ -163,7 +163,11 @@ TEST_F(SessionTest, LostCardIsReported) {
   term->scripted.push_back(0x8055);
   EXPECT_TRUE(Cardfunc::CardLost());
   EXPECT_TRUE(ui.Called("ShowCardErrorById 321"));
-  EXPECT_FALSE(Cardfunc::CardLost());  // the card is there again
+  // The card is there again: the first look reports the change (the cache
+  // no longer fits it), the next finds it usable.
+  EXPECT_TRUE(Cardfunc::CardLost());
+  EXPECT_TRUE(Cardfunc::CardChanged);
+  EXPECT_FALSE(Cardfunc::CardLost());
 }
 
 TEST_F(SessionTest, ForeignCardOpensWithoutMessageAndKeepsBusy) {
@@ -184,6 +188,19 @@ TEST_F(SessionTest, SwapHelpers) {
   Cardfunc::SwapCardHeader(h);
   const uint8_t want[16] = {1, 0, 3, 2, 7, 6, 5, 4, 9, 8, 11, 10, 13, 12, 14, 15};
   EXPECT_EQ(0, std::memcmp(h, want, 16));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SessionTest, CardGoneDuringTheCardCheckIsNotForeign) {
+  card.RemoveAfter(1);  // answers the version, then is gone
+  ui.calls.clear();
+  EXPECT_EQ(Cardfunc::CardOpen(0x0101), -1);
+  EXPECT_EQ(Cardfunc::LastOpenResult(), 1);
+  EXPECT_TRUE(ui.Called("Message 0 16 320"));
+  EXPECT_FALSE(ui.busy);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,6 +39,8 @@ class CardLiveTest : public pcscstack::LiveTest {
     Fbdef::anzfiles = 0;
   }
   void TearDown() override {
+    if (HasFailure())
+      for (const auto& c : ui.calls) std::printf("ui: %s\n", c.c_str());
     if (vpcd) vpcd->Remove();
     delete Cardterm::CardTerminal;
     Cardterm::CardTerminal = nullptr;
