@@ -1,0 +1,642 @@
+#include "classlib/rtl/Filer.h"
+
+#include <algorithm>
+#include <limits>
+
+using Typinfo::PPropInfo;
+
+namespace {
+
+std::vector<Filer::TIdentToInt>& IntegerConsts() {
+  static std::vector<Filer::TIdentToInt> list;
+  return list;
+}
+
+void ReadDataProc(TReader* Reader, TComponent* Instance) {
+  if (Reader) Reader->ReadData(Instance);
+}
+
+void WriteDataProc(TWriter* Writer, TComponent* Instance) {
+  if (Writer) Writer->WriteData(Instance);
+}
+
+// Receives GetChildren's callbacks.
+struct ChildCollector {
+  std::vector<TComponent*>* List;
+  void Add(TComponent* Child) { List->push_back(Child); }
+};
+
+bool SameText(const AnsiString& a, const AnsiString& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool IsIntegerTag(TValueType t) { return t == vaInt8 || t == vaInt16 || t == vaInt32 || t == vaInt64; }
+
+}  // namespace
+
+// ===========================================================================
+// TReader
+
+TReader::TReader(TStream* Stream) : stream_(Stream), in_(nullptr, 0) {
+  // Form resources are small; the value reader works on the bytes at once.
+  if (!Stream) throw EReadError("No stream to read the form from");
+  streamStart_ = Stream->Position();
+  const Int64 size = Stream->Size() - streamStart_;
+  if (size < 0 || size > std::numeric_limits<Integer>::max()) throw EReadError("Form stream too large");
+  buffer_.resize(static_cast<std::size_t>(size));
+  if (size) Stream->ReadBuffer(buffer_.data(), static_cast<Integer>(size));
+  Stream->SetPosition(streamStart_);
+  Init();
+}
+
+TReader::TReader(const std::uint8_t* Data, std::size_t Size) : buffer_(Data, Data + (Data ? Size : 0)), in_(nullptr, 0) {
+  Init();
+}
+
+TReader::~TReader() = default;
+
+void TReader::Init() {
+  in_ = Formstream::TValueReader(buffer_.data(), buffer_.size());
+  Classes::SetStreamingProcs(&ReadDataProc, &WriteDataProc);
+}
+
+void TReader::PropertyError(const AnsiString& what) const { throw EReadError(what); }
+
+Integer TReader::ReadInteger() {
+  const Int64 v = in_.ReadInteger();
+  if (v < std::numeric_limits<Integer>::min() || v > std::numeric_limits<Integer>::max())
+    throw EReadError("Integer out of range");
+  return static_cast<Integer>(v);
+}
+
+TComponent* TReader::ReadRootComponent(TComponent* Root) {
+  in_.ReadSignature();
+  TFilerFlags flags;
+  std::int32_t pos;
+  in_.ReadPrefix(flags, pos);
+  const AnsiString className = in_.ReadStr();
+  const AnsiString name = in_.ReadStr();
+  bool created = false;
+  if (!Root) {
+    TClass cls = Classes::GetClass(className);
+    if (!cls || !cls->InheritsFrom(TComponent::StaticClass())) throw EReadError("Class " + className + " not found");
+    Root = Classes::CreateComponent(cls, nullptr);
+    created = true;
+  }
+  root_ = lookupRoot_ = owner_ = Root;
+  parent_ = nullptr;
+  try {
+    Root->UpdateState(csLoading, true);
+    Root->UpdateState(csReading, true);
+    if (!name.empty() && !SameText(Root->Name(), name)) {
+      // Another instance of the form may hold the name already.
+      AnsiString unique = name;
+      TComponent* owner = Root->Owner();
+      for (int i = 1; owner && owner->FindComponent(unique) && owner->FindComponent(unique) != Root; ++i)
+        unique = name + "_" + std::to_string(i);
+      Root->SetName(unique);
+    }
+    loaded_.push_back(Root);
+    Root->ReadState(this);
+    Root->UpdateState(csReading, false);
+    FixupReferences();
+  } catch (...) {
+    Root->UpdateState(csReading, false);
+    Root->UpdateState(csLoading, false);
+    for (TComponent* c : loaded_) {
+      c->UpdateState(csReading, false);
+      c->UpdateState(csLoading, false);
+    }
+    loaded_.clear();
+    fixups_.clear();
+    if (created) System::Free(Root);
+    throw;
+  }
+  if (stream_) stream_->SetPosition(streamStart_ + static_cast<Int64>(in_.Position()));
+  std::vector<TComponent*> loaded;
+  loaded.swap(loaded_);
+  for (TComponent* c : loaded) c->Loaded();
+  return Root;
+}
+
+void TReader::ReadData(TComponent* Instance) {
+  in_.Enter(++depth_);
+  current_ = Instance;
+  while (!in_.EndOfList()) ReadProperty(Instance);
+  in_.ReadListEnd();
+  TComponent* oldParent = parent_;
+  TComponent* oldOwner = owner_;
+  TComponent* oldLookup = lookupRoot_;
+  parent_ = Instance;
+  // Children of an inline frame belong to the frame.
+  if (Instance != root_ && Instance->ComponentState().Contains(csInline)) owner_ = lookupRoot_ = Instance;
+  try {
+    while (!in_.EndOfList()) ReadComponent();
+    in_.ReadListEnd();
+  } catch (...) {
+    parent_ = oldParent;
+    owner_ = oldOwner;
+    lookupRoot_ = oldLookup;
+    --depth_;
+    throw;
+  }
+  parent_ = oldParent;
+  owner_ = oldOwner;
+  lookupRoot_ = oldLookup;
+  --depth_;
+}
+
+TComponent* TReader::ReadComponent() {
+  TFilerFlags flags;
+  std::int32_t pos;
+  in_.ReadPrefix(flags, pos);
+  const AnsiString className = in_.ReadStr();
+  const AnsiString name = in_.ReadStr();
+  TComponent* c = nullptr;
+  bool created = false;
+  if (flags & ffInherited) {
+    c = owner_->FindComponent(name);
+    if (!c) throw EReadError("Ancestor for '" + name + "' not found");
+  } else {
+    TClass cls = Classes::GetClass(className);
+    if (!cls) throw EReadError("Class " + className + " not found");
+    if (!cls->InheritsFrom(TComponent::StaticClass()))
+      throw EReadError("Class " + className + " is not a component");
+    c = Classes::CreateComponent(cls, owner_);
+    created = true;
+  }
+  try {
+    c->UpdateState(csLoading, true);
+    c->UpdateState(csReading, true);
+    if (flags & ffInline) c->UpdateState(csInline, true);
+    if (created && !name.empty()) c->SetName(name);
+    loaded_.push_back(c);
+    c->ReadState(this);
+    c->UpdateState(csReading, false);
+  } catch (...) {
+    if (created) {
+      loaded_.erase(std::remove(loaded_.begin(), loaded_.end(), c), loaded_.end());
+      fixups_.erase(std::remove_if(fixups_.begin(), fixups_.end(),
+                                   [c](const Fixup& f) { return f.Instance == c; }),
+                    fixups_.end());
+      System::Free(c);
+    }
+    throw;
+  }
+  return c;
+}
+
+void TReader::ReadProperty(TPersistent* Instance) {
+  const AnsiString full = in_.ReadStr();
+  if (full.empty()) throw EReadError("Empty property name");
+  propName_ = full;
+  // Walk "Font.Style" down to the object that holds the last part.
+  TPersistent* target = Instance;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t dot = full.find('.', start);
+    if (dot == AnsiString::npos) break;
+    const AnsiString part = full.substr(start, dot - start);
+    PPropInfo p = Typinfo::GetPropInfo(target->ClassType(), part);
+    if (!p || p->Kind() != Typinfo::tkClass) PropertyError("Property " + full + " does not exist");
+    TObject* obj = Typinfo::GetObjectProp(target, p);
+    // A referenced component is not ours to fill; an owned sub-component is.
+    if (!obj || !obj->Is<TPersistent>() ||
+        (obj->Is<TComponent>() && !static_cast<TComponent*>(obj)->ComponentStyle().Contains(csSubComponent)))
+      PropertyError("Property " + full + " does not exist");
+    target = static_cast<TPersistent*>(obj);
+    start = dot + 1;
+  }
+  const AnsiString last = full.substr(start);
+  PPropInfo p = Typinfo::GetPropInfo(target->ClassType(), last);
+  if (p) {
+    try {
+      ReadPropValue(target, p);
+    } catch (const EReadError& e) {
+      // Faults of the value itself get the property's name.
+      if (e.Message().find(full) != AnsiString::npos) throw;
+      throw EReadError(e.Message() + " (property " + full + ")");
+    }
+    return;
+  }
+  definedName_ = last;
+  target->DefineProperties(this);
+  if (!definedName_.empty()) {
+    definedName_.clear();
+    PropertyError("Property " + full + " does not exist");
+  }
+}
+
+void TReader::DefineProperty(const AnsiString& Name, TReaderProc ReadData, TWriterProc, bool) {
+  if (definedName_.empty() || !ReadData || !SameText(Name, definedName_)) return;
+  definedName_.clear();
+  ReadData(this);
+}
+
+void TReader::DefineBinaryProperty(const AnsiString& Name, TStreamProc ReadData, TStreamProc, bool) {
+  if (definedName_.empty() || !ReadData || !SameText(Name, definedName_)) return;
+  definedName_.clear();
+  if (in_.NextValue() != vaBinary) throw EReadError("Binary value expected for " + propName_);
+  in_.ReadValue();
+  const Formstream::Bytes bytes = in_.ReadBinaryBody();
+  TMemoryStream ms;
+  if (!bytes.empty()) ms.WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
+  ms.SetPosition(0);
+  ReadData(ms);
+}
+
+void TReader::ReadPropValue(TPersistent* Instance, PPropInfo Prop) {
+  using namespace Typinfo;
+  const AnsiString& name = propName_;
+  const TTypeInfo* type = Prop->PropType();
+  if (!Prop->Writable() && Prop->Kind() != tkClass) PropertyError("Property " + name + " is read-only");
+  switch (Prop->Kind()) {
+    case tkInteger:
+    case tkChar:
+    case tkInt64: {
+      Int64 v;
+      if (in_.NextValue() == vaIdent) {
+        const AnsiString id = in_.ReadIdent();
+        bool ok = false;
+        for (Filer::TIdentToInt f : IntegerConsts())
+          if (f(id, v)) {
+            ok = true;
+            break;
+          }
+        if (!ok) PropertyError("Invalid property value " + id + " for " + name);
+      } else {
+        v = in_.ReadInteger();
+      }
+      if (Prop->Kind() == tkInteger) {
+        // Integers are 32 bits; colours come as signed or unsigned patterns.
+        const bool fits = type && type->Unsigned ? v >= 0 && v <= 0xFFFFFFFFLL
+                                                 : v >= std::numeric_limits<Integer>::min() &&
+                                                       v <= std::numeric_limits<Integer>::max();
+        if (!fits) PropertyError("Value " + std::to_string(v) + " out of range for " + name);
+      }
+      SetOrdProp(Instance, Prop, v);
+      return;
+    }
+    case tkEnumeration: {
+      const TValueType t = in_.NextValue();
+      if (t != vaIdent && t != vaTrue && t != vaFalse) PropertyError("Identifier expected for " + name);
+      const AnsiString id = in_.ReadIdent();
+      const Int64 v = GetEnumValue(type, id);
+      if (v < 0 && !SameText(GetEnumName(type, v), id)) PropertyError("Invalid property value " + id + " for " + name);
+      SetOrdProp(Instance, Prop, v);
+      return;
+    }
+    case tkSet: {
+      in_.CheckValue(vaSet);
+      const TTypeInfo* comp = type ? type->CompType() : nullptr;
+      UInt64 bits = 0;
+      for (const AnsiString& e : in_.ReadSetBody()) {
+        const Int64 v = comp ? GetEnumValue(comp, e) : -1;
+        if (v < 0 || v >= 64) PropertyError("Invalid set element " + e + " for " + name);
+        bits |= UInt64{1} << v;
+      }
+      SetOrdProp(Instance, Prop, static_cast<Int64>(bits));
+      return;
+    }
+    case tkFloat:
+      SetFloatProp(Instance, Prop, in_.ReadFloat());
+      return;
+    case tkString:
+      SetStrProp(Instance, Prop, in_.ReadString());
+      return;
+    case tkMethod: {
+      const TValueType t = in_.NextValue();
+      if (t == vaNil) {
+        in_.ReadValue();
+        SetMethodProp(Instance, Prop, TMethod{});
+        return;
+      }
+      if (t != vaIdent) PropertyError("Handler name expected for " + name);
+      const AnsiString handler = in_.ReadIdent();
+      // Handlers are the root's, also inside inline frames.
+      const TMethod m = MethodAddress(root_, handler);
+      if (!m) PropertyError("Handler " + handler + " not found for " + name);
+      try {
+        SetMethodProp(Instance, Prop, m);
+      } catch (const EPropertyError&) {
+        PropertyError("Handler " + handler + " does not fit " + name);
+      }
+      return;
+    }
+    case tkClass: {
+      const TValueType t = in_.NextValue();
+      if (t == vaCollection) {
+        TObject* obj = GetObjectProp(Instance, Prop);
+        if (!obj || !obj->Is<TCollection>()) PropertyError("Property " + name + " is not a collection");
+        in_.ReadValue();
+        ReadCollection(static_cast<TCollection*>(obj));
+        return;
+      }
+      if (!Prop->Writable()) PropertyError("Property " + name + " is read-only");
+      if (t == vaNil) {
+        in_.ReadValue();
+        SetObjectProp(Instance, Prop, nullptr);
+        return;
+      }
+      if (t != vaIdent) PropertyError("Component name expected for " + name);
+      // Resolved once the whole tree is there: the component may come later.
+      fixups_.push_back({current_, Instance, Prop, in_.ReadIdent(), lookupRoot_});
+      return;
+    }
+    default:
+      PropertyError("Property " + name + " cannot be read");
+  }
+}
+
+void TReader::ReadCollection(TCollection* Collection) {
+  const AnsiString collName = propName_;
+  in_.Enter(++depth_);
+  Collection->BeginUpdate();
+  try {
+    Collection->Clear();
+    while (!in_.EndOfList()) {
+      if (IsIntegerTag(in_.NextValue())) in_.ReadInteger();  // the item's saved index
+      TCollectionItem* item = Collection->Add();
+      in_.CheckValue(vaList);
+      while (!in_.EndOfList()) ReadProperty(item);
+      in_.ReadListEnd();
+      propName_ = collName;
+    }
+    in_.ReadListEnd();
+  } catch (...) {
+    Collection->EndUpdate();
+    --depth_;
+    throw;
+  }
+  Collection->EndUpdate();
+  --depth_;
+}
+
+TComponent* TReader::FindReference(const AnsiString& Name, TComponent* LookupRoot) const {
+  TComponent* base = LookupRoot;
+  AnsiString rest = Name;
+  const std::size_t dot = Name.find('.');
+  if (dot != AnsiString::npos) {
+    // "Owner.Component": the owner is the root (or one of its components).
+    const AnsiString head = Name.substr(0, dot);
+    rest = Name.substr(dot + 1);
+    if (SameText(head, root_->Name()))
+      base = root_;
+    else if (SameText(head, LookupRoot->Name()))
+      base = LookupRoot;
+    else
+      base = root_->FindComponent(head);
+    if (!base || rest.find('.') != AnsiString::npos) return nullptr;
+  } else if (SameText(Name, LookupRoot->Name())) {
+    return LookupRoot;
+  }
+  return base->FindComponent(rest);
+}
+
+void TReader::FixupReferences() {
+  std::vector<Fixup> fixups;
+  fixups.swap(fixups_);
+  for (const Fixup& f : fixups) {
+    TComponent* ref = FindReference(f.Name, f.LookupRoot);
+    if (!ref) throw EReadError("Component " + f.Name + " not found for property " + f.Prop->Name);
+    try {
+      Typinfo::SetObjectProp(f.Target, f.Prop, ref);
+    } catch (const EPropertyError&) {
+      throw EReadError("Component " + f.Name + " does not fit property " + f.Prop->Name);
+    }
+  }
+}
+
+// ===========================================================================
+// TWriter
+
+TWriter::TWriter(TStream* Stream) : stream_(Stream) {
+  if (!Stream) throw EWriteError("No stream to write the form to");
+  Classes::SetStreamingProcs(&ReadDataProc, &WriteDataProc);
+}
+
+TWriter::TWriter() { Classes::SetStreamingProcs(&ReadDataProc, &WriteDataProc); }
+TWriter::~TWriter() = default;
+
+void TWriter::WriteIdent(const AnsiString& Value) {
+  if (SameText(Value, "True"))
+    out_.WriteValue(vaTrue);
+  else if (SameText(Value, "False"))
+    out_.WriteValue(vaFalse);
+  else if (SameText(Value, "nil"))
+    out_.WriteValue(vaNil);
+  else
+    out_.WriteIdent(Value);
+}
+
+void TWriter::WriteRootComponent(TComponent* Root) {
+  if (!Root) throw EWriteError("No component to write");
+  root_ = lookupRoot_ = Root;
+  out_.WriteSignature();
+  WriteComponent(Root);
+  if (stream_) {
+    const auto& d = out_.Data();
+    if (d.size() > static_cast<std::size_t>(std::numeric_limits<Integer>::max())) throw EWriteError("Form too large");
+    stream_->WriteBuffer(d.data(), static_cast<Integer>(d.size()));
+  }
+}
+
+void TWriter::WriteComponent(TComponent* Component) {
+  if (++depth_ > Formstream::kMaxDepth) throw EWriteError("Components nested too deeply");
+  Component->UpdateState(csWriting, true);
+  try {
+    out_.WritePrefix(0, -1);
+    out_.WriteStr(Component->ClassName());
+    out_.WriteStr(Component->Name());
+    Component->WriteState(this);
+  } catch (...) {
+    Component->UpdateState(csWriting, false);
+    --depth_;
+    throw;
+  }
+  Component->UpdateState(csWriting, false);
+  --depth_;
+}
+
+void TWriter::WriteData(TComponent* Instance) {
+  WriteProperties(Instance, "");
+  out_.WriteListEnd();
+  std::vector<TComponent*> children;
+  ChildCollector collector{&children};
+  Instance->GetChildren(TGetChildProc(System::MethodOf<&ChildCollector::Add>(&collector)), root_);
+  for (TComponent* c : children) WriteComponent(c);
+  out_.WriteListEnd();
+}
+
+void TWriter::WriteProperties(TPersistent* Instance, const AnsiString& Prefix) {
+  for (PPropInfo p : Typinfo::GetPropList(Instance)) WriteProperty(Instance, p, Prefix);
+  const AnsiString old = prefix_;
+  prefix_ = Prefix;
+  Instance->DefineProperties(this);
+  prefix_ = old;
+}
+
+void TWriter::WriteProperty(TPersistent* Instance, PPropInfo Prop, const AnsiString& Prefix) {
+  using namespace Typinfo;
+  if (!IsStoredProp(Instance, Prop)) return;
+  const AnsiString name = Prefix + Prop->Name;
+  const TTypeInfo* type = Prop->PropType();
+  switch (Prop->Kind()) {
+    case tkInteger:
+    case tkChar:
+    case tkInt64:
+      if (!Prop->Writable() || IsDefaultPropValue(Instance, Prop)) return;
+      out_.WriteStr(name);
+      out_.WriteInteger(GetOrdProp(Instance, Prop));
+      return;
+    case tkEnumeration: {
+      if (!Prop->Writable() || IsDefaultPropValue(Instance, Prop)) return;
+      const Int64 v = GetOrdProp(Instance, Prop);
+      out_.WriteStr(name);
+      if (type == TypeInfo<bool>()) {
+        out_.WriteBoolean(v != 0);
+      } else {
+        const AnsiString id = GetEnumName(type, v);
+        if (id.empty()) throw EWriteError("Value " + std::to_string(v) + " of " + name + " has no name");
+        out_.WriteIdent(id);
+      }
+      return;
+    }
+    case tkSet: {
+      if (!Prop->Writable() || IsDefaultPropValue(Instance, Prop)) return;
+      const UInt64 bits = static_cast<UInt64>(GetOrdProp(Instance, Prop));
+      const TTypeInfo* comp = type ? type->CompType() : nullptr;
+      std::vector<std::string> names;
+      for (int i = 0; i < 64; ++i)
+        if (bits & (UInt64{1} << i)) {
+          const AnsiString n = comp ? GetEnumName(comp, i) : AnsiString();
+          if (n.empty()) throw EWriteError("Set element " + std::to_string(i) + " of " + name + " has no name");
+          names.push_back(n);
+        }
+      out_.WriteStr(name);
+      out_.WriteSet(names);
+      return;
+    }
+    case tkFloat: {
+      if (!Prop->Writable() || IsDefaultPropValue(Instance, Prop)) return;
+      const Extended v = GetFloatProp(Instance, Prop);
+      out_.WriteStr(name);
+      if (type && type->FloatType == ftSingle)
+        out_.WriteSingle(static_cast<float>(v));
+      else
+        out_.WriteFloat(v);
+      return;
+    }
+    case tkString:
+      if (!Prop->Writable() || IsDefaultPropValue(Instance, Prop)) return;
+      out_.WriteStr(name);
+      out_.WriteString(GetStrProp(Instance, Prop));
+      return;
+    case tkMethod: {
+      if (!Prop->Writable() || IsDefaultPropValue(Instance, Prop)) return;
+      const TMethod m = GetMethodProp(Instance, Prop);
+      // Only handlers of the root, published by name, can be named in a form.
+      const AnsiString handler = MethodName(lookupRoot_, m);
+      if (handler.empty() || !(MethodAddress(lookupRoot_, handler) == m)) return;
+      out_.WriteStr(name);
+      out_.WriteIdent(handler);
+      return;
+    }
+    case tkClass: {
+      TObject* obj = GetObjectProp(Instance, Prop);
+      if (!obj) return;
+      if (obj->Is<TComponent>() && !static_cast<TComponent*>(obj)->ComponentStyle().Contains(csSubComponent)) {
+        if (!Prop->Writable()) return;
+        out_.WriteStr(name);
+        out_.WriteIdent(ReferenceName(static_cast<TComponent*>(obj)));
+        return;
+      }
+      if (obj->Is<TCollection>()) {
+        auto* coll = static_cast<TCollection*>(obj);
+        if (coll->Count() == 0) return;
+        out_.WriteStr(name);
+        WriteCollection(coll);
+        return;
+      }
+      if (obj->Is<TPersistent>()) {
+        if (++depth_ > Formstream::kMaxDepth) throw EWriteError("Properties nested too deeply: " + name);
+        WriteProperties(static_cast<TPersistent*>(obj), name + ".");
+        --depth_;
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void TWriter::WriteCollection(TCollection* Collection) {
+  out_.WriteValue(vaCollection);
+  for (Integer i = 0; i < Collection->Count(); ++i) {
+    out_.WriteValue(vaList);
+    WriteProperties(Collection->Items(i), "");
+    out_.WriteListEnd();
+  }
+  out_.WriteListEnd();
+}
+
+AnsiString TWriter::ReferenceName(TComponent* Component) const {
+  if (Component == lookupRoot_ || Component->Owner() == lookupRoot_) return Component->Name();
+  if (Component->Owner() && !Component->Owner()->Name().empty())
+    return Component->Owner()->Name() + "." + Component->Name();
+  return Component->Name();
+}
+
+void TWriter::DefineProperty(const AnsiString& Name, TReaderProc, TWriterProc WriteData, bool HasData) {
+  if (!HasData || !WriteData) return;
+  out_.WriteStr(prefix_ + Name);
+  WriteData(this);
+}
+
+void TWriter::DefineBinaryProperty(const AnsiString& Name, TStreamProc, TStreamProc WriteData, bool HasData) {
+  if (!HasData || !WriteData) return;
+  TMemoryStream ms;
+  WriteData(ms);
+  out_.WriteStr(prefix_ + Name);
+  out_.WriteBinary(ms.Memory(), static_cast<std::size_t>(ms.Size()));
+}
+
+// ===========================================================================
+
+namespace Filer {
+
+void RegisterIntegerConsts(TIdentToInt Converter) {
+  auto& l = IntegerConsts();
+  if (Converter && std::find(l.begin(), l.end(), Converter) == l.end()) l.push_back(Converter);
+}
+
+void UnregisterIntegerConsts(TIdentToInt Converter) {
+  auto& l = IntegerConsts();
+  l.erase(std::remove(l.begin(), l.end(), Converter), l.end());
+}
+
+void ReadComponentRes(TComponent* Instance) { ReadComponentRes(Instance->ClassName(), Instance); }
+
+void ReadComponentRes(const AnsiString& ResName, TComponent* Instance) {
+  TResourceStream rs(nullptr, ResName, Streams::rtRCData);
+  TReader reader(&rs);
+  reader.ReadRootComponent(Instance);
+}
+
+void AddFormResources(Streams::ResourceTable& Table, const Formstream::TFormResource* Forms) {
+  for (const Formstream::TFormResource* f = Forms; f && f->Name; ++f)
+    Table.Add(f->Name, Streams::rtRCData, std::vector<uint8_t>(f->Data, f->Data + f->Size));
+}
+
+void Initialization() { Classes::SetStreamingProcs(&ReadDataProc, &WriteDataProc); }
+
+void Finalization() { Classes::SetStreamingProcs(nullptr, nullptr); }
+
+}  // namespace Filer

@@ -1,0 +1,190 @@
+// Form streaming at the component level: TReader fills a root component
+// (form, frame, data module) from a binary form, creating its components
+// through the class registry and setting their published properties by name;
+// TWriter writes a component tree back, storing only non-default values.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "classlib/rtl/Classes.h"
+#include "classlib/rtl/FormStream.h"
+#include "classlib/rtl/Streams.h"
+#include "classlib/rtl/System.h"
+#include "classlib/rtl/TypInfo.h"
+
+class TReader;
+class TWriter;
+
+using TReaderProc = std::function<void(TReader* Reader)>;
+using TWriterProc = std::function<void(TWriter* Writer)>;
+using TStreamProc = std::function<void(TStream& Stream)>;
+
+class TFiler : public TObject {
+  MX_CLASS(TFiler, TObject)
+ public:
+  ~TFiler() override = default;
+
+  // Non-published data of a persistent object, declared from its
+  // DefineProperties. HasData tells the writer whether to store it.
+  virtual void DefineProperty(const AnsiString& Name, TReaderProc ReadData, TWriterProc WriteData,
+                              bool HasData) = 0;
+  // The value is exactly the bytes the procedures read and write.
+  virtual void DefineBinaryProperty(const AnsiString& Name, TStreamProc ReadData, TStreamProc WriteData,
+                                    bool HasData) = 0;
+
+  TComponent* Root() const { return root_; }
+  TComponent* LookupRoot() const { return lookupRoot_; }
+
+ protected:
+  TComponent* root_ = nullptr;
+  TComponent* lookupRoot_ = nullptr;
+};
+
+class TReader : public TFiler {
+  MX_CLASS(TReader, TFiler)
+ public:
+  // Reads from the stream's position; afterwards the stream stands behind
+  // what was read.
+  explicit TReader(TStream* Stream);
+  TReader(const std::uint8_t* Data, std::size_t Size);
+  ~TReader() override;
+
+  // Reads a whole form into Root: signature, root properties, components
+  // (created by class name with the root as owner), then resolves component
+  // references and calls Loaded on every component read. Root null: the
+  // root is created from its class name, without owner. Faults in the
+  // stream, unknown classes, properties and handlers raise EReadError.
+  TComponent* ReadRootComponent(TComponent* Root);
+
+  // The component whose children are being read; ReadState overrides use it
+  // to set their parent.
+  TComponent* Parent() const { return parent_; }
+  void SetParent(TComponent* Value) { parent_ = Value; }
+  TComponent* Owner() const { return owner_; }
+
+  void DefineProperty(const AnsiString& Name, TReaderProc ReadData, TWriterProc WriteData,
+                      bool HasData) override;
+  void DefineBinaryProperty(const AnsiString& Name, TStreamProc ReadData, TStreamProc WriteData,
+                            bool HasData) override;
+
+  // Reads the properties and children of Instance (what TComponent::ReadState does).
+  void ReadData(TComponent* Instance);
+
+  // Values, for DefineProperty readers.
+  TValueType NextValue() const { return in_.NextValue(); }
+  bool EndOfList() const { return in_.EndOfList(); }
+  void ReadListBegin() { in_.CheckValue(vaList); }
+  void ReadListEnd() { in_.ReadListEnd(); }
+  Integer ReadInteger();
+  Int64 ReadInt64() { return in_.ReadInteger(); }
+  bool ReadBoolean() { return in_.ReadBoolean(); }
+  AnsiString ReadString() { return in_.ReadString(); }
+  AnsiString ReadIdent() { return in_.ReadIdent(); }
+  Extended ReadFloat() { return in_.ReadFloat(); }
+  void SkipValue() { in_.SkipValue(depth_); }
+
+ private:
+  struct Fixup {
+    TComponent* Instance;
+    TObject* Target;  // the object owning the property (may be a sub-object)
+    Typinfo::PPropInfo Prop;
+    AnsiString Name;
+    TComponent* LookupRoot;
+  };
+
+  void Init();
+  TComponent* ReadComponent();
+  void ReadProperty(TPersistent* Instance);
+  void ReadPropValue(TPersistent* Instance, Typinfo::PPropInfo Prop);
+  void ReadCollection(TCollection* Collection);
+  void FixupReferences();
+  TComponent* FindReference(const AnsiString& Name, TComponent* LookupRoot) const;
+  [[noreturn]] void PropertyError(const AnsiString& what) const;
+
+  TStream* stream_ = nullptr;
+  Int64 streamStart_ = 0;
+  Formstream::Bytes buffer_;
+  Formstream::TValueReader in_;
+  TComponent* parent_ = nullptr;
+  TComponent* owner_ = nullptr;
+  TComponent* current_ = nullptr;  // whose properties are being read
+  AnsiString propName_;       // full name of the property being read, for errors
+  AnsiString definedName_;    // the defined property asked for; cleared once read
+  int depth_ = 0;
+  std::vector<TComponent*> loaded_;
+  std::vector<Fixup> fixups_;
+};
+
+class TWriter : public TFiler {
+  MX_CLASS(TWriter, TFiler)
+ public:
+  // The form is written to Stream when WriteRootComponent finishes.
+  explicit TWriter(TStream* Stream);
+  TWriter();  // collects into Data()
+  ~TWriter() override;
+
+  // Signature, Root with its non-default properties and its children as
+  // Root->GetChildren lists them (recursively).
+  void WriteRootComponent(TComponent* Root);
+  const Formstream::Bytes& Data() const { return out_.Data(); }
+
+  // Writes the properties and children of Instance (what TComponent::WriteState does).
+  void WriteData(TComponent* Instance);
+
+  void DefineProperty(const AnsiString& Name, TReaderProc ReadData, TWriterProc WriteData,
+                      bool HasData) override;
+  void DefineBinaryProperty(const AnsiString& Name, TStreamProc ReadData, TStreamProc WriteData,
+                            bool HasData) override;
+
+  // Values, for DefineProperty writers.
+  void WriteListBegin() { out_.WriteValue(vaList); }
+  void WriteListEnd() { out_.WriteListEnd(); }
+  void WriteInteger(Int64 Value) { out_.WriteInteger(Value); }
+  void WriteBoolean(bool Value) { out_.WriteBoolean(Value); }
+  void WriteString(const AnsiString& Value) { out_.WriteString(Value); }
+  void WriteIdent(const AnsiString& Value);
+  void WriteFloat(Extended Value) { out_.WriteFloat(Value); }
+  void WriteSingle(float Value) { out_.WriteSingle(Value); }
+  void WriteDate(double Value) { out_.WriteDate(Value); }
+
+ private:
+  void WriteComponent(TComponent* Component);
+  void WriteProperties(TPersistent* Instance, const AnsiString& Prefix);
+  void WriteProperty(TPersistent* Instance, Typinfo::PPropInfo Prop, const AnsiString& Prefix);
+  void WriteCollection(TCollection* Collection);
+  AnsiString ReferenceName(TComponent* Component) const;
+
+  TStream* stream_ = nullptr;
+  Formstream::TValueWriter out_;
+  AnsiString prefix_;  // of the object whose DefineProperties runs
+  int depth_ = 0;
+};
+
+namespace Filer {
+
+// Identifier constants of integer properties ("clBtnFace", "crDefault").
+// The reader tries every registered converter when an integer property gets
+// an identifier.
+using TIdentToInt = bool (*)(const AnsiString& Ident, Int64& Value);
+void RegisterIntegerConsts(TIdentToInt Converter);
+void UnregisterIntegerConsts(TIdentToInt Converter);
+
+// Reads Instance from the RCDATA resource named after its class (the form
+// constructor's step). EResNotFound when there is none.
+void ReadComponentRes(TComponent* Instance);
+void ReadComponentRes(const AnsiString& ResName, TComponent* Instance);
+
+// Adds a table of compiled forms (from mx_add_forms, ended by a null Name)
+// to an in-memory resource table.
+void AddFormResources(Streams::ResourceTable& Table, const Formstream::TFormResource* Forms);
+
+// Start-up list entries: install the reader and writer as the components'
+// ReadState/WriteState procedures.
+void Initialization();
+void Finalization();
+
+}  // namespace Filer

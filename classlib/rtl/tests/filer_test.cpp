@@ -1,0 +1,512 @@
+#include "classlib/rtl/Filer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "classlib/rtl/FormStream.h"
+#include "classlib/rtl/Streams.h"
+#include "classlib/rtl/TypInfo.h"
+
+namespace {
+
+enum TFilerAlign { faNone, faTop, faClient };
+enum TFilerStyle { fyBold, fyItalic, fyUnderline };
+using TFilerStyles = Set<TFilerStyle>;
+
+std::vector<std::string> g_loadOrder;
+
+class TFilerFont : public TPersistent {
+  MX_CLASS(TFilerFont, TPersistent)
+ public:
+  Integer Size = 8;
+  TFilerStyles Style;
+};
+
+// A list streamed through DefineProperties, as string lists are.
+class TFilerLines : public TPersistent {
+  MX_CLASS(TFilerLines, TPersistent)
+ public:
+  std::vector<AnsiString> Items;
+  void DefineProperties(TFiler* Filer) override {
+    Filer->DefineProperty(
+        "Strings",
+        [this](TReader* r) {
+          Items.clear();
+          r->ReadListBegin();
+          while (!r->EndOfList()) Items.push_back(r->ReadString());
+          r->ReadListEnd();
+        },
+        [this](TWriter* w) {
+          w->WriteListBegin();
+          for (const auto& s : Items) w->WriteString(s);
+          w->WriteListEnd();
+        },
+        !Items.empty());
+  }
+};
+
+class TFilerItem : public TCollectionItem {
+  MX_CLASS(TFilerItem, TCollectionItem)
+ public:
+  explicit TFilerItem(TCollection* c) : TCollectionItem(c) {}
+  Integer Width = 0;
+  AnsiString Title;
+};
+
+class TFilerControl : public TComponent {
+  MX_CLASS(TFilerControl, TComponent)
+ public:
+  explicit TFilerControl(TComponent* AOwner) : TComponent(AOwner) {}
+  ~TFilerControl() override {
+    delete Font;
+    delete Lines;
+    System::Free(Items);
+  }
+
+  TFilerFont* GetFont() const { return Font; }
+  TFilerLines* GetLines() const { return Lines; }
+  TCollection* GetItems() const { return Items; }
+
+  Integer Left = 0;
+  bool Visible = true;
+  TFilerAlign Align = faNone;
+  AnsiString Caption;
+  double Ratio = 0;
+  float Scale = 0;
+  Int64 Big = 0;
+  Integer Color = 0;
+  TFilerControl* Partner = nullptr;
+  TNotifyEvent OnClick;
+  TFilerFont* Font = new TFilerFont;
+  TFilerLines* Lines = new TFilerLines;
+  TCollection* Items = System::Create<TCollection>(TFilerItem::StaticClass());
+  std::vector<std::uint8_t> Data;
+
+  // What the reader showed us.
+  TFilerControl* ParentCtl = nullptr;
+  bool LoadingInLoaded = false, ReadingInLoaded = false;
+  TFilerControl* PartnerInLoaded = nullptr;
+  int LoadedCalls = 0;
+
+  void ReadState(TReader* Reader) override {
+    ParentCtl = dynamic_cast<TFilerControl*>(Reader->Parent());
+    TComponent::ReadState(Reader);
+  }
+  void Loaded() override {
+    ++LoadedCalls;
+    LoadingInLoaded = ComponentState().Contains(csLoading);
+    ReadingInLoaded = ComponentState().Contains(csReading);
+    PartnerInLoaded = Partner;
+    g_loadOrder.push_back(Name());
+    TComponent::Loaded();
+  }
+  void DefineProperties(TFiler* Filer) override {
+    TComponent::DefineProperties(Filer);
+    Filer->DefineBinaryProperty(
+        "Data",
+        [this](TStream& s) {
+          Data.resize(static_cast<std::size_t>(s.Size()));
+          if (!Data.empty()) s.ReadBuffer(Data.data(), static_cast<Integer>(Data.size()));
+        },
+        [this](TStream& s) {
+          if (!Data.empty()) s.WriteBuffer(Data.data(), static_cast<Integer>(Data.size()));
+        },
+        !Data.empty());
+  }
+  // Children: the root's components placed on this one.
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override {
+    for (Integer i = 0; i < Root->ComponentCount(); ++i)
+      if (auto* c = dynamic_cast<TFilerControl*>(Root->Components(i)); c && c->ParentCtl == this) Proc(c);
+  }
+};
+
+class TFilerForm : public TFilerControl {
+  MX_CLASS(TFilerForm, TFilerControl)
+ public:
+  explicit TFilerForm(TComponent* AOwner) : TFilerControl(AOwner) {}
+  void Bt_OkClick(TObject* Sender) {
+    ++Clicks;
+    LastSender = Sender;
+  }
+  void Unpublished(TObject*) {}
+  int Clicks = 0;
+  TObject* LastSender = nullptr;
+};
+
+// A frame whose constructor made its own component, as reading its own
+// resource would.
+class TFilerFrame : public TFilerControl {
+  MX_CLASS(TFilerFrame, TFilerControl)
+ public:
+  explicit TFilerFrame(TComponent* AOwner) : TFilerControl(AOwner) {
+    auto* inner = new TFilerControl(this);
+    inner->SetName("Inner");
+    inner->Caption = "original";
+  }
+};
+
+bool ColorIdents(const AnsiString& id, Int64& v) {
+  if (id == "clRed") return v = 0xFF, true;
+  if (id == "clBtnFace") return v = static_cast<Int64>(0x8000000F) - 0x100000000LL, true;
+  return false;
+}
+
+class FilerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Classes::Initialization();
+    Filer::Initialization();
+    Typinfo::RegisterEnum<TFilerAlign>("TFilerAlign", {"faNone", "faTop", "faClient"});
+    Typinfo::RegisterEnum<TFilerStyle>("TFilerStyle", {"fyBold", "fyItalic", "fyUnderline"});
+    Typinfo::Register<TFilerFont>()
+        .Prop("Size", &TFilerFont::Size).Default(8)
+        .Prop("Style", &TFilerFont::Style).Default(0);
+    Typinfo::Register<TFilerLines>();
+    Typinfo::Register<TFilerItem>()
+        .Prop("Width", &TFilerItem::Width).Default(0)
+        .Prop("Title", &TFilerItem::Title);
+    Typinfo::Register<TFilerControl>()
+        .Prop("Left", &TFilerControl::Left).Default(0)
+        .Prop("Visible", &TFilerControl::Visible).Default(1)
+        .Prop("Align", &TFilerControl::Align).Default(faNone)
+        .Prop("Caption", &TFilerControl::Caption)
+        .Prop("Ratio", &TFilerControl::Ratio)
+        .Prop("Scale", &TFilerControl::Scale)
+        .Prop("Big", &TFilerControl::Big).Default(0)
+        .Prop("Color", &TFilerControl::Color).Default(0)
+        .Prop("Partner", &TFilerControl::Partner)
+        .Prop("Font", &TFilerControl::GetFont, nullptr)
+        .Prop("Lines", &TFilerControl::GetLines, nullptr)
+        .Prop("Items", &TFilerControl::GetItems, nullptr)
+        .Prop("OnClick", &TFilerControl::OnClick);
+    Typinfo::Register<TFilerForm>().Method<&TFilerForm::Bt_OkClick>("Bt_OkClick");
+    Typinfo::Register<TFilerFrame>();
+    Filer::RegisterIntegerConsts(&ColorIdents);
+    g_loadOrder.clear();
+  }
+  void TearDown() override { Filer::UnregisterIntegerConsts(&ColorIdents); }
+
+  static void Read(TComponent* root, const std::string& text) {
+    const Formstream::Bytes bin = Formstream::ObjectTextToBinary(text);
+    TReader r(bin.data(), bin.size());
+    r.ReadRootComponent(root);
+  }
+  static TFilerControl* Ctl(TComponent* root, const char* name) {
+    return dynamic_cast<TFilerControl*>(root->FindComponent(name));
+  }
+};
+
+const char kForm[] =
+    "object FM_Main: TFilerForm\n"
+    "  Left = -300\n"
+    "  Visible = False\n"
+    "  Align = faClient\n"
+    "  Caption = 'Fahrtenbuch '#246\n"
+    "  Ratio = 0.5\n"
+    "  Scale = 1.25s\n"
+    "  Big = 5000000000\n"
+    "  Color = clBtnFace\n"
+    "  Tag = 7\n"
+    "  Font.Size = 10\n"
+    "  Font.Style = [fyBold, fyUnderline]\n"
+    "  Lines.Strings = (\n"
+    "    'eins'\n"
+    "    'zwei')\n"
+    "  Items = <\n"
+    "    item\n"
+    "      Width = 10\n"
+    "      Title = 'A'\n"
+    "    end\n"
+    "    item [5]\n"
+    "      Width = 20\n"
+    "    end>\n"
+    "  Data = {\n"
+    "    00FF10}\n"
+    "  Partner = Bt_Ok\n"
+    "  object Panel: TFilerControl\n"
+    "    Color = clRed\n"
+    "    object Bt_Ok: TFilerControl\n"
+    "      Caption = '&OK'\n"
+    "      Partner = FM_Main\n"
+    "      OnClick = Bt_OkClick\n"
+    "    end\n"
+    "  end\n"
+    "  object Other: TFilerControl\n"
+    "    Partner = Panel\n"
+    "  end\n"
+    "end\n";
+
+}  // namespace
+
+TEST_F(FilerTest, ReadsAFormIntoItsRoot) {
+  TFilerForm form(nullptr);
+  Read(&form, kForm);
+
+  EXPECT_EQ(form.Name(), "FM_Main");
+  EXPECT_EQ(form.Left, -300);
+  EXPECT_FALSE(form.Visible);
+  EXPECT_EQ(form.Align, faClient);
+  EXPECT_EQ(form.Caption, "Fahrtenbuch \xF6");
+  EXPECT_EQ(form.Ratio, 0.5);
+  EXPECT_EQ(form.Scale, 1.25f);
+  EXPECT_EQ(form.Big, 5000000000LL);
+  EXPECT_EQ(form.Color, static_cast<Integer>(0x8000000F));
+  EXPECT_EQ(form.Tag(), 7);
+  EXPECT_EQ(form.Font->Size, 10);
+  EXPECT_EQ(form.Font->Style, (TFilerStyles{fyBold, fyUnderline}));
+  EXPECT_EQ(form.Lines->Items, (std::vector<AnsiString>{"eins", "zwei"}));
+  ASSERT_EQ(form.Items->Count(), 2);
+  EXPECT_EQ(static_cast<TFilerItem*>(form.Items->Items(0))->Width, 10);
+  EXPECT_EQ(static_cast<TFilerItem*>(form.Items->Items(0))->Title, "A");
+  EXPECT_EQ(static_cast<TFilerItem*>(form.Items->Items(1))->Width, 20);
+  EXPECT_EQ(form.Data, (std::vector<std::uint8_t>{0x00, 0xFF, 0x10}));
+
+  // Components belong to the root and know the component they sit on.
+  ASSERT_EQ(form.ComponentCount(), 3);
+  TFilerControl* panel = Ctl(&form, "Panel");
+  TFilerControl* ok = Ctl(&form, "Bt_Ok");
+  TFilerControl* other = Ctl(&form, "Other");
+  ASSERT_TRUE(panel && ok && other);
+  EXPECT_EQ(ok->Owner(), &form);
+  EXPECT_EQ(panel->ParentCtl, &form);
+  EXPECT_EQ(ok->ParentCtl, panel);
+  EXPECT_EQ(other->ParentCtl, &form);
+  EXPECT_EQ(form.ParentCtl, nullptr);
+  EXPECT_EQ(panel->Color, 0xFF);
+  EXPECT_EQ(ok->Caption, "&OK");
+
+  // References, forward ones and the root itself, are there before Loaded.
+  EXPECT_EQ(form.Partner, ok);
+  EXPECT_EQ(ok->Partner, &form);
+  EXPECT_EQ(other->Partner, panel);
+  for (TFilerControl* c : {static_cast<TFilerControl*>(&form), panel, ok, other}) {
+    SCOPED_TRACE(c->Name());
+    EXPECT_EQ(c->LoadedCalls, 1);
+    EXPECT_TRUE(c->LoadingInLoaded);
+    EXPECT_FALSE(c->ReadingInLoaded);
+    EXPECT_EQ(c->PartnerInLoaded, c->Partner);
+    EXPECT_FALSE(c->ComponentState().Contains(csLoading));
+    EXPECT_FALSE(c->ComponentState().Contains(csReading));
+  }
+  EXPECT_EQ(g_loadOrder, (std::vector<std::string>{"FM_Main", "Panel", "Bt_Ok", "Other"}));
+
+  // The handler is bound to the root.
+  ASSERT_TRUE(ok->OnClick);
+  ok->OnClick(ok);
+  EXPECT_EQ(form.Clicks, 1);
+  EXPECT_EQ(form.LastSender, ok);
+}
+
+TEST_F(FilerTest, UnknownNamesAreReadErrorsThatNameThem) {
+  const struct {
+    const char* body;
+    const char* name;
+  } cases[] = {
+      {"  object X: TNoSuchClass\n  end\n", "TNoSuchClass"},
+      {"  Colour = 1\n", "Colour"},
+      {"  Font.Weight = 1\n", "Font.Weight"},
+      {"  Fnt.Size = 1\n", "Fnt.Size"},
+      {"  OnClick = Bt_CancelClick\n", "Bt_CancelClick"},
+      {"  OnClick = Unpublished\n", "Unpublished"},
+      {"  Align = faLeft\n", "faLeft"},
+      {"  Font.Style = [fyBold, fyShadow]\n", "fyShadow"},
+      {"  Color = clNoSuchColor\n", "clNoSuchColor"},
+      {"  Partner = Nobody\n", "Nobody"},
+      {"  Left = 'text'\n", "String"},
+      {"  Caption = 12\n", "String expected"},
+      {"  Left = 5000000000\n", "Left"},
+      {"  Left = 'x'\n", "Left"},
+      {"  Strings = ('a')\n", "Strings"},
+      {"  Data = 'not binary'\n", "Data"},
+      {"  Items = <\n    item\n      Height = 1\n    end>\n", "Height"},
+      {"  inherited Missing: TFilerControl\n  end\n", "Missing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    TFilerForm form(nullptr);
+    try {
+      Read(&form, std::string("object FM_Main: TFilerForm\n") + c.body + "end\n");
+      ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+      EXPECT_NE(e.Message().find(c.name), std::string::npos) << e.Message();
+    }
+    EXPECT_FALSE(form.ComponentState().Contains(csLoading));
+    EXPECT_FALSE(form.ComponentState().Contains(csReading));
+  }
+}
+
+TEST_F(FilerTest, AFailedComponentIsFreedAndNothingLoaded) {
+  TFilerForm form(nullptr);
+  EXPECT_THROW(Read(&form,
+                    "object FM_Main: TFilerForm\n"
+                    "  object A: TFilerControl\n  end\n"
+                    "  object B: TFilerControl\n    Colour = 1\n  end\n"
+                    "end\n"),
+               EReadError);
+  EXPECT_EQ(form.FindComponent("B"), nullptr);
+  EXPECT_TRUE(g_loadOrder.empty());
+}
+
+TEST_F(FilerTest, EveryTruncationOfAFormIsAReadError) {
+  const Formstream::Bytes bin = Formstream::ObjectTextToBinary(kForm);
+  for (std::size_t n = 0; n < bin.size(); ++n) {
+    TFilerForm form(nullptr);
+    TReader r(bin.data(), n);
+    EXPECT_THROW(r.ReadRootComponent(&form), EReadError) << "length " << n;
+  }
+}
+
+TEST_F(FilerTest, InlineFramesKeepTheirOwnComponents) {
+  TFilerForm form(nullptr);
+  Read(&form,
+       "object FM_Main: TFilerForm\n"
+       "  inline Frame1: TFilerFrame\n"
+       "    Left = 5\n"
+       "    inherited Inner: TFilerControl\n"
+       "      Caption = 'changed'\n"
+       "      Partner = Inner\n"
+       "      OnClick = Bt_OkClick\n"
+       "    end\n"
+       "  end\n"
+       "end\n");
+  TFilerControl* frame = Ctl(&form, "Frame1");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->Left, 5);
+  EXPECT_TRUE(frame->ComponentState().Contains(csInline));
+  EXPECT_EQ(form.FindComponent("Inner"), nullptr);
+  TFilerControl* inner = Ctl(frame, "Inner");
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->Caption, "changed");
+  EXPECT_EQ(inner->Partner, inner);
+  EXPECT_EQ(inner->ParentCtl, frame);
+  EXPECT_EQ(inner->LoadedCalls, 1);
+  ASSERT_TRUE(inner->OnClick);
+  inner->OnClick(inner);
+  EXPECT_EQ(form.Clicks, 1);  // handlers are the form's
+}
+
+TEST_F(FilerTest, DeepComponentNestingIsAReadError) {
+  Formstream::TValueWriter w;
+  w.WriteSignature();
+  for (int i = 0; i < 200; ++i) {
+    w.WriteStr("TFilerControl");
+    w.WriteStr("C" + std::to_string(i));
+    w.WriteListEnd();  // no properties
+  }
+  for (int i = 0; i < 400; ++i) w.WriteListEnd();
+  TFilerForm form(nullptr);
+  TReader r(w.Data().data(), w.Data().size());
+  EXPECT_THROW(r.ReadRootComponent(&form), EReadError);
+  EXPECT_EQ(form.ComponentCount(), 0);
+}
+
+TEST_F(FilerTest, WritesOnlyNonDefaultValuesAndReadsBackTheSame) {
+  TFilerForm form(nullptr);
+  form.SetName("FM_Test");
+  form.Caption = "Titel";
+  form.Visible = false;
+  form.Font->Style = {fyItalic};
+  form.Lines->Items = {"x"};
+  form.Data = {1, 2, 3};
+  static_cast<TFilerItem*>(form.Items->Add())->Width = 3;
+  form.Items->Add();
+  auto* panel = new TFilerControl(&form);
+  panel->SetName("Panel");
+  panel->ParentCtl = &form;
+  panel->Align = faTop;
+  panel->Ratio = 1.5;
+  panel->Scale = 0.5f;
+  auto* ok = new TFilerControl(&form);
+  ok->SetName("Bt_Ok");
+  ok->ParentCtl = panel;
+  ok->Left = 300;
+  ok->Partner = panel;
+  ok->OnClick = System::MethodOf<&TFilerForm::Bt_OkClick>(&form);
+  auto* hidden = new TFilerControl(&form);
+  hidden->SetName("Stray");
+  hidden->ParentCtl = &form;  // its handler is not published: not written
+  hidden->OnClick = System::MethodOf<&TFilerForm::Unpublished>(&form);
+
+  TWriter w;
+  w.WriteRootComponent(&form);
+  const std::string text = Formstream::ObjectBinaryToText(w.Data());
+  EXPECT_EQ(text,
+            "object FM_Test: TFilerForm\n"
+            "  Visible = False\n"
+            "  Caption = 'Titel'\n"
+            "  Font.Style = [fyItalic]\n"
+            "  Lines.Strings = (\n"
+            "    'x')\n"
+            "  Items = <\n"
+            "    item\n"
+            "      Width = 3\n"
+            "    end\n"
+            "    item\n"
+            "    end>\n"
+            "  Data = {\n"
+            "    010203}\n"
+            "  object Panel: TFilerControl\n"
+            "    Align = faTop\n"
+            "    Ratio = 1.5\n"
+            "    Scale = 0.5s\n"
+            "    object Bt_Ok: TFilerControl\n"
+            "      Left = 300\n"
+            "      Partner = Panel\n"
+            "      OnClick = Bt_OkClick\n"
+            "    end\n"
+            "  end\n"
+            "  object Stray: TFilerControl\n"
+            "  end\n"
+            "end\n");
+
+  TFilerForm copy(nullptr);
+  TReader r(w.Data().data(), w.Data().size());
+  r.ReadRootComponent(&copy);
+  TWriter w2;
+  w2.WriteRootComponent(&copy);
+  EXPECT_EQ(w2.Data(), w.Data());
+}
+
+TEST_F(FilerTest, StreamsAndResources) {
+  // A reader leaves the stream right behind the form.
+  const Formstream::Bytes bin = Formstream::ObjectTextToBinary("object F: TFilerForm\n  Left = 1\nend\n");
+  TMemoryStream ms;
+  ms.WriteBuffer(bin.data(), static_cast<Integer>(bin.size()));
+  ms.WriteBuffer("tail", 4);
+  ms.SetPosition(0);
+  TFilerForm a(nullptr);
+  TReader(&ms).ReadRootComponent(&a);
+  EXPECT_EQ(a.Left, 1);
+  EXPECT_EQ(ms.Position(), static_cast<Int64>(bin.size()));
+
+  // The form's own resource, found by class name.
+  auto table = std::make_shared<Streams::ResourceTable>();
+  const Formstream::TFormResource forms[] = {{"TFILERFORM", bin.data(), bin.size()}, {nullptr, nullptr, 0}};
+  Filer::AddFormResources(*table, forms);
+  Streams::SetResourceSource(table);
+  TFilerForm b(nullptr);
+  Filer::ReadComponentRes(&b);
+  EXPECT_EQ(b.Left, 1);
+  TFilerControl c(nullptr);
+  EXPECT_THROW(Filer::ReadComponentRes(&c), EResNotFound);
+  Streams::SetResourceSource(nullptr);
+}
+
+TEST_F(FilerTest, RootCreatedByClassNameAndNameKeptUnique) {
+  TComponent owner(nullptr);
+  auto* first = new TFilerForm(&owner);
+  Read(first, "object FM_Main: TFilerForm\nend\n");
+  auto* second = new TFilerForm(&owner);
+  Read(second, "object FM_Main: TFilerForm\nend\n");
+  EXPECT_EQ(first->Name(), "FM_Main");
+  EXPECT_EQ(second->Name(), "FM_Main_1");
+
+  const Formstream::Bytes bin = Formstream::ObjectTextToBinary("object F: TFilerForm\n  Left = 4\nend\n");
+  TReader r(bin.data(), bin.size());
+  TComponent* made = r.ReadRootComponent(nullptr);
+  ASSERT_NE(dynamic_cast<TFilerForm*>(made), nullptr);
+  EXPECT_EQ(static_cast<TFilerForm*>(made)->Left, 4);
+  System::Free(made);
+}
