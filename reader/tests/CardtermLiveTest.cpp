@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "reader/Cardterm.h"
 #include "reader/Readerseams.h"
 #include "reader/tests/PcscStack.h"
+#include "testing/logbookcard/VirtualLogbookCard.h"
 #include "testing/pcsc/SimCard.h"
 #include "testing/pcsc/VpcdCard.h"
 
@@ -152,6 +154,32 @@ TEST_F(CardtermLiveTest, CardThatCannotBePoweredIsMute) {
   ASSERT_TRUE(vpcd.Insert());
   EXPECT_EQ(PollUntilChange(t), 0x8055);
   EXPECT_EQ(t.GetProtocolFlag(), -1);
+}
+
+TEST_F(CardtermLiveTest, LogbookCardServedThroughVpcd) {
+  auto& t = OpenEmpty();
+  mxtest::VirtualLogbookCard book(0xC80B);
+  mxtest::SimCardRef<mxtest::VirtualLogbookCard> ref(book);
+  mxtest::VpcdCard vpcd(ref, Port());
+  ASSERT_TRUE(vpcd.Insert());
+  ASSERT_EQ(PollUntilChange(t), 0x8041);
+  const uint8_t getVersion[] = {0x00, 0xCA, 0x01, 0x82, 0x02};
+  uint8_t answer[16];
+  uint16_t length = 0, sw = 0;
+  ASSERT_TRUE(t.Transmit(sizeof getVersion, &length, &sw, getVersion, answer, sizeof answer));
+  EXPECT_EQ(sw, 0x9000);
+  ASSERT_EQ(length, 2);
+  EXPECT_EQ(answer[0], 0xC8);
+  EXPECT_EQ(answer[1], 0x0B);
+
+  // The card pulls itself after its next answer.
+  {
+    std::lock_guard<std::mutex> lock(vpcd.CardMutex());
+    book.RemoveAfter(1);
+  }
+  EXPECT_TRUE(t.Transmit(sizeof getVersion, &length, &sw, getVersion, answer, sizeof answer));
+  EXPECT_FALSE(t.Transmit(sizeof getVersion, &length, &sw, getVersion, answer, sizeof answer));
+  EXPECT_EQ(PollUntilChange(t), 0x802D);
 }
 
 TEST_F(CardtermLiveTest, LostServiceIsAReaderError) {
