@@ -203,7 +203,37 @@ class NativeFile : public FileHandle {
   int fd_;
 };
 
+bool IsHostPath(const std::string& s) { return !s.empty() && s[0] == '/' && (s.size() < 2 || s[1] != '/'); }
+
+// "/a/./b/../c" -> "/a/c"
+std::string NormalizeHost(const std::string& s) {
+  std::vector<std::string> parts;
+  for (const std::string& p : SplitParts(s)) {
+    if (p == ".") continue;
+    if (p == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(p);
+  }
+  std::string out;
+  for (const std::string& p : parts) out += "/" + p;
+  return out.empty() ? "/" : out;
+}
+
 }  // namespace
+
+std::string NativeFileSystem::Full(const std::string& name) const {
+  if (IsHostPath(name)) return NormalizeHost(name);
+  if (IsHostPath(current_)) {
+    bool rooted = (!name.empty() && IsSep(name[0])) || (name.size() >= 2 && name[1] == ':');
+    if (!rooted) return NormalizeHost(current_ + "/" + name);
+    return ResolvePath(name, "C:\\");
+  }
+  return ResolvePath(name, current_);
+}
+
+std::string NativeFileSystem::FullPathName(const std::string& name) { return Full(name); }
 
 NativeFileSystem::NativeFileSystem(std::string root) : root_(std::move(root)) {
   while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
@@ -211,7 +241,8 @@ NativeFileSystem::NativeFileSystem(std::string root) : root_(std::move(root)) {
 }
 
 std::string NativeFileSystem::HostPath(const std::string& name) {
-  std::string full = ResolvePath(name, current_);
+  std::string full = Full(name);
+  if (IsHostPath(full)) return full;
   std::string root, rest;
   SplitRoot(full, root, rest);
   std::string host = root_;
@@ -276,6 +307,7 @@ bool NativeFileSystem::RenameFile(const std::string& from, const std::string& to
 std::string NativeFileSystem::GetCurrentDir() {
   // Like Win32: no trailing delimiter except at a root.
   std::string c = current_;
+  if (IsHostPath(c)) return c;
   std::string root, rest;
   SplitRoot(c, root, rest);
   if (!rest.empty() && c.back() == '\\') c.pop_back();
@@ -284,14 +316,14 @@ std::string NativeFileSystem::GetCurrentDir() {
 
 bool NativeFileSystem::SetCurrentDir(const std::string& name) {
   if (!DirectoryExists(name)) return false;
-  current_ = ResolvePath(name, current_);
-  if (current_.back() != '\\') current_ += '\\';
+  current_ = Full(name);
+  if (!IsHostPath(current_) && current_.back() != '\\') current_ += '\\';
   return true;
 }
 
 std::unique_ptr<FindHandle> NativeFileSystem::FindFirst(const std::string& pattern, FindEntry& first) {
-  std::string full = ResolvePath(pattern, current_);
-  size_t cut = full.find_last_of('\\');
+  std::string full = Full(pattern);
+  size_t cut = full.find_last_of("\\/");
   std::string dir = full.substr(0, cut + 1);
   std::string mask = full.substr(cut + 1);
   if (mask.empty()) return nullptr;
@@ -301,7 +333,7 @@ std::unique_ptr<FindHandle> NativeFileSystem::FindFirst(const std::string& patte
   auto h = std::make_unique<NativeFind>();
   std::string root, rest;
   SplitRoot(dir, root, rest);
-  bool atRoot = SplitParts(rest).empty();
+  bool atRoot = IsHostPath(dir) ? dir == "/" : SplitParts(rest).empty();
   while (dirent* de = readdir(d)) {
     std::string n = de->d_name;
     if (atRoot && (n == "." || n == "..")) continue;

@@ -78,7 +78,9 @@ bool MatchesMask(const std::string& name, const std::string& mask);
 
 // POSIX-backed file system: "X:\a\b" lives at <root>/X/a/b and
 // "\\server\share\a" at <root>/UNC/server/share/a. Existing names are found
-// case-insensitively. The current directory starts as "C:\".
+// case-insensitively. A name beginning with a single '/' is a host path and
+// is used as it is (test data, temporary files). The current directory
+// starts as "C:\".
 class NativeFileSystem : public IFileSystem {
  public:
   explicit NativeFileSystem(std::string root);
@@ -92,12 +94,14 @@ class NativeFileSystem : public IFileSystem {
   bool SetCurrentDir(const std::string& name) override;
   std::unique_ptr<FindHandle> FindFirst(const std::string& pattern, FindEntry& first) override;
   std::unique_ptr<FileHandle> OpenFile(const std::string& name, OpenMode mode, int share) override;
+  std::string FullPathName(const std::string& name) override;
 
   // POSIX path of a Windows path (existing parts matched case-insensitively).
   std::string HostPath(const std::string& name);
   const std::string& Root() const { return root_; }
 
  private:
+  std::string Full(const std::string& name) const;
   std::string root_;
   std::string current_ = "C:\\";
 };

@@ -1336,15 +1336,17 @@ bool RenameFile(const std::string& from, const std::string& to) { return Filesys
 
 bool ForceDirectories(const std::string& dir) {
   if (dir.empty()) throw EInOutError("Unable to create directory");
-  std::string full = ExcludeTrailingPathDelimiter(ExpandFileName(dir));
+  std::string full = ExpandFileName(dir);
+  while (full.size() > 1 && (full.back() == '\\' || full.back() == '/')) full.pop_back();
   if (DirectoryExists(full)) return true;
-  std::string parent = ExtractFilePath(full);
-  // Stop at a root: "X:\" or "\\server\share\".
+  size_t cut = full.find_last_of("\\/");
+  if (cut == std::string::npos) return DirectoryExists(full + PathDelim);  // "X:"
+  std::string parent = full.substr(0, cut + 1);
+  // Stop at a root: "X:\", "\\server\share\" or the host's "/".
   std::string drive = ExtractFileDrive(full);
-  if (full.size() <= drive.size() || parent == full || parent.empty()) return DirectoryExists(full);
-  if (IncludeTrailingPathDelimiter(drive) != parent && ExcludeTrailingPathDelimiter(parent) != drive &&
-      !ForceDirectories(parent))
-    return false;
+  bool parentIsRoot = parent == "/" || (!drive.empty() && parent == drive + PathDelim);
+  if (full.size() <= parent.size()) return false;
+  if (!parentIsRoot && !ForceDirectories(parent)) return false;
   return CreateDir(full) || DirectoryExists(full);
 }
 

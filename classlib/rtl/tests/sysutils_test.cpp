@@ -529,6 +529,36 @@ TEST_F(SysUtilsFileTest, CurrentDirectory) {
   EXPECT_TRUE(SetCurrentDir(dir.Base()));
 }
 
+#ifndef _WIN32
+// Natively, a name starting with one '/' is a host path: test data and
+// temporary files are reached without a drive mapping.
+TEST_F(SysUtilsTest, NativeHostPathsPassThrough) {
+  char tmpl[] = "/tmp/rtlhostXXXXXX";
+  std::string host = mkdtemp(tmpl);
+  Filesystem::SetCurrent(std::make_shared<Filesystem::NativeFileSystem>("/nonexistent-root"));
+  EXPECT_TRUE(DirectoryExists(host));
+  EXPECT_TRUE(ForceDirectories(host + "/a/b"));
+  {
+    auto f = Filesystem::Current().OpenFile(host + "/a/b/../x.png", Filesystem::OpenMode::Create, 0);
+    ASSERT_TRUE(f);
+  }
+  EXPECT_TRUE(FileExists(host + "/a/x.png"));
+  EXPECT_EQ(ExpandFileName(host + "/a/./b/.."), host + "/a");
+  TSearchRec rec;
+  ASSERT_EQ(FindFirst(host + "/a/*.PNG", faAnyFile, rec), 0);
+  EXPECT_EQ(rec.Name, "x.png");
+  FindClose(rec);
+  EXPECT_TRUE(SetCurrentDir(host + "/a"));
+  EXPECT_EQ(GetCurrentDir(), host + "/a");
+  EXPECT_TRUE(FileExists("x.png"));
+  EXPECT_TRUE(DeleteFile("x.png"));
+  EXPECT_TRUE(RemoveDir(host + "/a/b"));
+  EXPECT_TRUE(RemoveDir(host + "/a"));
+  EXPECT_TRUE(RemoveDir(host));
+  Filesystem::SetCurrent(nullptr);
+}
+#endif
+
 // ---- process ------------------------------------------------------------------------------
 
 TEST_F(SysUtilsTest, CommandLine) {
