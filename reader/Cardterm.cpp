@@ -76,14 +76,22 @@ std::string FormatWithCode(const std::string& format, int32_t code) {
 
 std::string ErrorText(int32_t code) {
   switch (code) {
-    case 0: return std::string();
-    case 1: return Readerseams::LoadText(370);
-    case 5: return Readerseams::LoadText(371);
-    case 21: return Readerseams::LoadText(372);
-    case 22: return Readerseams::LoadText(373);
-    case 23: return Readerseams::LoadText(374);
-    case 24: return Readerseams::LoadText(375);
-    default: return FormatWithCode(Readerseams::LoadText(376), code);
+    case 0:
+      return std::string();
+    case 1:
+      return Readerseams::LoadText(370);
+    case 5:
+      return Readerseams::LoadText(371);
+    case 21:
+      return Readerseams::LoadText(372);
+    case 22:
+      return Readerseams::LoadText(373);
+    case 23:
+      return Readerseams::LoadText(374);
+    case 24:
+      return Readerseams::LoadText(375);
+    default:
+      return FormatWithCode(Readerseams::LoadText(376), code);
   }
 }
 
@@ -99,8 +107,7 @@ void CopyErrorText(int32_t code, char* text) {
 
 namespace {
 
-const char* const kKnownReaders[] = {"OMNIKEY CardMan 3x21", "OMNIKEY CardMan 4040",
-                                     "OMNIKEY CardMan 2020"};
+const char* const kKnownReaders[] = {"OMNIKEY CardMan 3x21", "OMNIKEY CardMan 4040", "OMNIKEY CardMan 2020"};
 const char kUnknownSuffix[] = " ???";
 
 // Poll memory, shared by every terminal object (one exists at a time).
@@ -123,15 +130,16 @@ void TraceCode(const char* format, int32_t code) {
 // State character for a reader state, or `keep` when the state tells
 // neither an empty slot nor a card.
 uint16_t StateChar(uint32_t state, uint16_t keep) {
-  if ((state & ScardStatePresent) && !(state & ScardStateEmpty))
-    return (state & ScardStateMute) ? 'U' : 'A';
+  if ((state & ScardStatePresent) && !(state & ScardStateEmpty)) return (state & ScardStateMute) ? 'U' : 'A';
   if (state & ScardStateEmpty) return '-';
   return keep;
 }
 
 }  // namespace
 
-TSmartCardTerminal::TSmartCardTerminal(uint16_t port) { OpenTerminal(port); }
+TSmartCardTerminal::TSmartCardTerminal(uint16_t port) {
+  OpenTerminal(port);
+}
 
 TSmartCardTerminal::~TSmartCardTerminal() {
   if (context_) {
@@ -223,8 +231,7 @@ uint16_t TSmartCardTerminal::PollState() {
     g_previous = current == 0 ? 0xFFFF : StateChar(current, g_previous);
     g_lastStatus = g_previous;
 
-    int32_t rv = PcscGetStatusChange(context_, 50, readerStates_,
-                                     static_cast<uint32_t>(stateCount_));
+    int32_t rv = PcscGetStatusChange(context_, 50, readerStates_, static_cast<uint32_t>(stateCount_));
     if (rv != ScardSuccess && rv != ScardETimeout) {
       TraceCode("SCardGetStatusChange error %08X", rv);
       g_lastStatus = 0xFFFF;
@@ -266,8 +273,8 @@ uint16_t TSmartCardTerminal::PollState() {
 void TSmartCardTerminal::ConnectCard() {
   protocolFlag_ = -1;
   uint32_t active = 0;
-  int32_t rv = PcscConnect(context_, readerStates_[0].szReader, ScardShareShared, ScardProtocolT1,
-                           &card_, &active);
+  int32_t rv =
+      PcscConnect(context_, readerStates_[0].szReader, ScardShareShared, ScardProtocolT1, &card_, &active);
   if (rv != ScardSuccess) {
     card_ = 0;
     TraceCode("SCardConnect error %08X", rv);
@@ -286,17 +293,17 @@ void TSmartCardTerminal::DisconnectCard() {
   protocolFlag_ = -1;
 }
 
-bool TSmartCardTerminal::SetBusy(bool) { return true; }
+bool TSmartCardTerminal::SetBusy(bool) {
+  return true;
+}
 
-bool TSmartCardTerminal::Transmit(uint16_t commandLength, uint16_t* answerLength,
-                                  uint16_t* statusWord, const uint8_t* command, uint8_t* answer,
-                                  uint16_t answerSize) {
+bool TSmartCardTerminal::Transmit(uint16_t commandLength, uint16_t* answerLength, uint16_t* statusWord,
+                                  const uint8_t* command, uint8_t* answer, uint16_t answerSize) {
   if (!card_) return false;
   if (!answerLength || !statusWord || !command) return false;
   *answerLength = 0;
   uint32_t received = kAnswerArea;
-  int32_t rv = PcscTransmit(card_, LinkedT1Pci(), command, commandLength, nullptr, answerArea_,
-                            &received);
+  int32_t rv = PcscTransmit(card_, LinkedT1Pci(), command, commandLength, nullptr, answerArea_, &received);
   if (rv != ScardSuccess || received < 2 || received > kAnswerArea) return false;
   const uint32_t data = received - 2;
   if (data > answerSize || (data > 0 && !answer)) return false;
@@ -307,7 +314,9 @@ bool TSmartCardTerminal::Transmit(uint16_t commandLength, uint16_t* answerLength
   return true;
 }
 
-void TSmartCardTerminal::GetErrorText(char* text) { Cardterm::CopyErrorText(lastError_, text); }
+void TSmartCardTerminal::GetErrorText(char* text) {
+  Cardterm::CopyErrorText(lastError_, text);
+}
 
 void TSmartCardTerminal::TraceReaderState(uint32_t state, const char* label) {
   if (!Cardterm::ReaderTraceEnabled) return;
@@ -318,7 +327,6 @@ void TSmartCardTerminal::TraceReaderState(uint32_t state, const char* label) {
                 "SCARD_STATE_UNKNOWN=%d\r\nSCARD_STATE_UNAVAILABLE=%d\r\nSCARD_STATE_EMPTY=%d\r\n"
                 "SCARD_STATE_PRESENT=%d\r\nSCARD_STATE_ATRMATCH=%d\r\nSCARD_STATE_EXCLUSIVE=%d\r\n"
                 "SCARD_STATE_INUSE=%d\r\nSCARD_STATE_MUTE=%d\r\n",
-                label, state, bit(0), bit(1), bit(2), bit(3), bit(4), bit(5), bit(6), bit(7),
-                bit(8), bit(9));
+                label, state, bit(0), bit(1), bit(2), bit(3), bit(4), bit(5), bit(6), bit(7), bit(8), bit(9));
   Readerseams::LogLine(buf);
 }

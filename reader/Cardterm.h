@@ -52,8 +52,8 @@ class TSmartCardTerminal : public TCCardTerminal {
   void OpenTerminal(uint16_t port) override;
   uint16_t PollState() override;
   bool SetBusy(bool busy) override;
-  bool Transmit(uint16_t commandLength, uint16_t* answerLength, uint16_t* statusWord,
-                const uint8_t* command, uint8_t* answer, uint16_t answerSize) override;
+  bool Transmit(uint16_t commandLength, uint16_t* answerLength, uint16_t* statusWord, const uint8_t* command,
+                uint8_t* answer, uint16_t answerSize) override;
   void GetErrorText(char* text) override;
 
   // The chosen reader's name (without " ???"), empty when none.

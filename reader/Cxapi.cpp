@@ -19,7 +19,9 @@ CxSessionType* Slot(int32_t handle) {
 }
 
 // A handle handed out: 1..31 and occupied.
-CxSessionType* Session(int32_t handle) { return handle >= 1 ? Slot(handle) : nullptr; }
+CxSessionType* Session(int32_t handle) {
+  return handle >= 1 ? Slot(handle) : nullptr;
+}
 
 void SetUpTable() {
   CxLibContext& c = Context();
@@ -70,9 +72,13 @@ void Historical(const uint8_t* atr, uint32_t atrLength, uint32_t offset, uint32_
 
 }  // namespace
 
-void UseContext(CxLibContext* context) { g_context = context; }
+void UseContext(CxLibContext* context) {
+  g_context = context;
+}
 
-CxLibContext& Context() { return g_context ? *g_context : Cxlibcontext::Default(); }
+CxLibContext& Context() {
+  return g_context ? *g_context : Cxlibcontext::Default();
+}
 
 int32_t CxOpen(const char* deviceName, int16_t flags, int32_t) {
   if (!deviceName) return 0;
@@ -125,8 +131,7 @@ int32_t CxOpen(const char* deviceName, int16_t flags, int32_t) {
       session->engine.EngineInit(&session->port, option, (flags & CX_OPEN_KEEP_UP) != 0,
                                  (flags & CX_OPEN_STAY_9600) != 0);
       int kind = 0;
-      ok = session->engine.EngineDetectReader(session->allowedKind, kind, 0) &&
-           (kind == 1 || kind == 2);
+      ok = session->engine.EngineDetectReader(session->allowedKind, kind, 0) && (kind == 1 || kind == 2);
       if (!ok) session->port.PortClose();
     }
   }
@@ -228,12 +233,17 @@ int32_t CxResetCard(int32_t handle) {
   if (s->pcsc) {
     s->reader.DisconnectCard();
     switch (s->reader.ConnectCard(1, 0)) {
-      case PCSClib_ResultOK: return CX_OK;
+      case PCSClib_ResultOK:
+        return CX_OK;
       case PCSClib_NoResourceManager:
-      case PCSClib_AlreadyConnected: return CX_BAD_HANDLE;
-      case PCSClib_NoCard: return CX_NO_CARD;
-      case PCSClib_CardInUse: return CX_CARD_IN_USE;
-      default: return CX_RESET_FAILED;
+      case PCSClib_AlreadyConnected:
+        return CX_BAD_HANDLE;
+      case PCSClib_NoCard:
+        return CX_NO_CARD;
+      case PCSClib_CardInUse:
+        return CX_CARD_IN_USE;
+      default:
+        return CX_RESET_FAILED;
     }
   }
 

@@ -15,8 +15,8 @@ std::string& LibraryName() {
 
 bool Complete(const PcscTable& t) {
   return t.Connect && t.Reconnect && t.Disconnect && t.GetStatusChange && t.EstablishContext &&
-         t.ReleaseContext && t.Control && t.State && t.Transmit && t.ListReaders && t.T0Pci &&
-         t.T1Pci && t.RawPci;
+         t.ReleaseContext && t.Control && t.State && t.Transmit && t.ListReaders && t.T0Pci && t.T1Pci &&
+         t.RawPci;
 }
 
 }  // namespace
@@ -39,9 +39,13 @@ int PcscBind() {
   return 1;
 }
 
-const PcscTable& Table() { return g_table; }
+const PcscTable& Table() {
+  return g_table;
+}
 
-void SetLibraryName(const char* name) { LibraryName() = name ? name : ""; }
+void SetLibraryName(const char* name) {
+  LibraryName() = name ? name : "";
+}
 
 void InstallTable(const PcscTable& table) {
   Unbind();
@@ -57,10 +61,12 @@ void Unbind() {
   g_table = PcscTable{};
 }
 
-const SCARD_IO_REQUEST* LinkedT1Pci() { return Platform::LinkedT1Pci(); }
+const SCARD_IO_REQUEST* LinkedT1Pci() {
+  return Platform::LinkedT1Pci();
+}
 
-int32_t PcscConnect(SCARDCONTEXT context, const char* reader, uint32_t shareMode,
-                    uint32_t preferredProtocols, SCARDHANDLE* card, uint32_t* activeProtocol) {
+int32_t PcscConnect(SCARDCONTEXT context, const char* reader, uint32_t shareMode, uint32_t preferredProtocols,
+                    SCARDHANDLE* card, uint32_t* activeProtocol) {
   if (!PcscBind()) return ScardEReaderUnavailable;
   return g_table.Connect(context, reader, shareMode, preferredProtocols, card, activeProtocol);
 }
@@ -93,8 +99,7 @@ int32_t PcscReleaseContext(SCARDCONTEXT context) {
   return g_table.ReleaseContext(context);
 }
 
-int32_t PcscState(SCARDHANDLE card, uint32_t* state, uint32_t* protocol, uint8_t* atr,
-                  uint32_t* atrLength) {
+int32_t PcscState(SCARDHANDLE card, uint32_t* state, uint32_t* protocol, uint8_t* atr, uint32_t* atrLength) {
   if (!PcscBind()) return ScardEReaderUnavailable;
   return g_table.State(card, state, protocol, atr, atrLength);
 }
@@ -103,12 +108,10 @@ int32_t PcscTransmit(SCARDHANDLE card, const SCARD_IO_REQUEST* sendPci, const ui
                      uint32_t sendLength, SCARD_IO_REQUEST* recvPci, uint8_t* recvBuffer,
                      uint32_t* recvLength) {
   if (!PcscBind()) return ScardEReaderUnavailable;
-  return g_table.Transmit(card, sendPci, sendBuffer, sendLength, recvPci, recvBuffer,
-                          recvLength);
+  return g_table.Transmit(card, sendPci, sendBuffer, sendLength, recvPci, recvBuffer, recvLength);
 }
 
-int32_t PcscListReaders(SCARDCONTEXT context, const char* groups, char* readers,
-                        uint32_t* length) {
+int32_t PcscListReaders(SCARDCONTEXT context, const char* groups, char* readers, uint32_t* length) {
   if (!PcscBind()) return ScardEReaderUnavailable;
   return g_table.ListReaders(context, groups, readers, length);
 }

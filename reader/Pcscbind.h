@@ -90,25 +90,21 @@ constexpr uint32_t ScardSpecific = 6;
 // of the library's protocol header records.
 struct PcscTable {
   int32_t(MX_PCSC_API* Connect)(SCARDCONTEXT context, const char* reader, uint32_t shareMode,
-                                uint32_t preferredProtocols, SCARDHANDLE* card,
-                                uint32_t* activeProtocol);
-  int32_t(MX_PCSC_API* Reconnect)(SCARDHANDLE card, uint32_t shareMode,
-                                  uint32_t preferredProtocols, uint32_t initialization,
-                                  uint32_t* activeProtocol);
+                                uint32_t preferredProtocols, SCARDHANDLE* card, uint32_t* activeProtocol);
+  int32_t(MX_PCSC_API* Reconnect)(SCARDHANDLE card, uint32_t shareMode, uint32_t preferredProtocols,
+                                  uint32_t initialization, uint32_t* activeProtocol);
   int32_t(MX_PCSC_API* Disconnect)(SCARDHANDLE card, uint32_t disposition);
-  int32_t(MX_PCSC_API* GetStatusChange)(SCARDCONTEXT context, uint32_t timeout,
-                                        SCARD_READERSTATEA* states, uint32_t count);
-  int32_t(MX_PCSC_API* EstablishContext)(uint32_t scope, const void* reserved1,
-                                         const void* reserved2, SCARDCONTEXT* context);
+  int32_t(MX_PCSC_API* GetStatusChange)(SCARDCONTEXT context, uint32_t timeout, SCARD_READERSTATEA* states,
+                                        uint32_t count);
+  int32_t(MX_PCSC_API* EstablishContext)(uint32_t scope, const void* reserved1, const void* reserved2,
+                                         SCARDCONTEXT* context);
   int32_t(MX_PCSC_API* ReleaseContext)(SCARDCONTEXT context);
-  int32_t(MX_PCSC_API* Control)(SCARDHANDLE card, uint32_t controlCode, const void* in,
-                                uint32_t inLength, void* out, uint32_t outSize,
-                                uint32_t* returned);
-  int32_t(MX_PCSC_API* State)(SCARDHANDLE card, uint32_t* state, uint32_t* protocol,
-                              uint8_t* atr, uint32_t* atrLength);
-  int32_t(MX_PCSC_API* Transmit)(SCARDHANDLE card, const SCARD_IO_REQUEST* sendPci,
-                                 const uint8_t* sendBuffer, uint32_t sendLength,
-                                 SCARD_IO_REQUEST* recvPci, uint8_t* recvBuffer,
+  int32_t(MX_PCSC_API* Control)(SCARDHANDLE card, uint32_t controlCode, const void* in, uint32_t inLength,
+                                void* out, uint32_t outSize, uint32_t* returned);
+  int32_t(MX_PCSC_API* State)(SCARDHANDLE card, uint32_t* state, uint32_t* protocol, uint8_t* atr,
+                              uint32_t* atrLength);
+  int32_t(MX_PCSC_API* Transmit)(SCARDHANDLE card, const SCARD_IO_REQUEST* sendPci, const uint8_t* sendBuffer,
+                                 uint32_t sendLength, SCARD_IO_REQUEST* recvPci, uint8_t* recvBuffer,
                                  uint32_t* recvLength);
   int32_t(MX_PCSC_API* ListReaders)(SCARDCONTEXT context, const char* groups, char* readers,
                                     uint32_t* length);
@@ -122,8 +118,8 @@ struct PcscTable {
 int PcscBind();
 
 // Forwarders: bind, then call the entry; ScardEReaderUnavailable when unbound.
-int32_t PcscConnect(SCARDCONTEXT context, const char* reader, uint32_t shareMode,
-                    uint32_t preferredProtocols, SCARDHANDLE* card, uint32_t* activeProtocol);
+int32_t PcscConnect(SCARDCONTEXT context, const char* reader, uint32_t shareMode, uint32_t preferredProtocols,
+                    SCARDHANDLE* card, uint32_t* activeProtocol);
 int32_t PcscReconnect(SCARDHANDLE card, uint32_t shareMode, uint32_t preferredProtocols,
                       uint32_t initialization, uint32_t* activeProtocol);
 int32_t PcscDisconnect(SCARDHANDLE card, uint32_t disposition);
@@ -132,13 +128,11 @@ int32_t PcscGetStatusChange(SCARDCONTEXT context, uint32_t timeout, SCARD_READER
 int32_t PcscEstablishContext(uint32_t scope, const void* reserved1, const void* reserved2,
                              SCARDCONTEXT* context);
 int32_t PcscReleaseContext(SCARDCONTEXT context);
-int32_t PcscState(SCARDHANDLE card, uint32_t* state, uint32_t* protocol, uint8_t* atr,
-                  uint32_t* atrLength);
+int32_t PcscState(SCARDHANDLE card, uint32_t* state, uint32_t* protocol, uint8_t* atr, uint32_t* atrLength);
 int32_t PcscTransmit(SCARDHANDLE card, const SCARD_IO_REQUEST* sendPci, const uint8_t* sendBuffer,
                      uint32_t sendLength, SCARD_IO_REQUEST* recvPci, uint8_t* recvBuffer,
                      uint32_t* recvLength);
-int32_t PcscListReaders(SCARDCONTEXT context, const char* groups, char* readers,
-                        uint32_t* length);
+int32_t PcscListReaders(SCARDCONTEXT context, const char* groups, char* readers, uint32_t* length);
 
 // The bound table; every entry is null while unbound.
 const PcscTable& Table();

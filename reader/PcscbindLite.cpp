@@ -44,8 +44,8 @@ struct Native {
   NLong (*ReleaseContext)(NContext);
   NLong (*Control)(NHandle, NDword, const void*, NDword, void*, NDword, NDword*);
   NLong (*Status)(NHandle, char*, NDword*, NDword*, NDword*, unsigned char*, NDword*);
-  NLong (*Transmit)(NHandle, const NIoRequest*, const unsigned char*, NDword, NIoRequest*,
-                    unsigned char*, NDword*);
+  NLong (*Transmit)(NHandle, const NIoRequest*, const unsigned char*, NDword, NIoRequest*, unsigned char*,
+                    NDword*);
   NLong (*ListReaders)(NContext, const char*, char*, NDword*);
   const NIoRequest* T0Pci;
   const NIoRequest* T1Pci;
@@ -59,10 +59,16 @@ const SCARD_IO_REQUEST kT0{ScardProtocolT0, sizeof(SCARD_IO_REQUEST)};
 const SCARD_IO_REQUEST kT1{ScardProtocolT1, sizeof(SCARD_IO_REQUEST)};
 const SCARD_IO_REQUEST kRaw{ScardProtocolRaw, sizeof(SCARD_IO_REQUEST)};
 
-int32_t Code(NLong rv) { return static_cast<int32_t>(static_cast<uint32_t>(rv)); }
+int32_t Code(NLong rv) {
+  return static_cast<int32_t>(static_cast<uint32_t>(rv));
+}
 
-SCARDCONTEXT Wide(NContext c) { return static_cast<SCARDCONTEXT>(c); }
-NContext Narrow(SCARDCONTEXT c) { return static_cast<NContext>(c); }
+SCARDCONTEXT Wide(NContext c) {
+  return static_cast<SCARDCONTEXT>(c);
+}
+NContext Narrow(SCARDCONTEXT c) {
+  return static_cast<NContext>(c);
+}
 
 int32_t Connect(SCARDCONTEXT context, const char* reader, uint32_t share, uint32_t protocols,
                 SCARDHANDLE* card, uint32_t* active) {
@@ -74,8 +80,7 @@ int32_t Connect(SCARDCONTEXT context, const char* reader, uint32_t share, uint32
   return Code(rv);
 }
 
-int32_t Reconnect(SCARDHANDLE card, uint32_t share, uint32_t protocols, uint32_t init,
-                  uint32_t* active) {
+int32_t Reconnect(SCARDHANDLE card, uint32_t share, uint32_t protocols, uint32_t init, uint32_t* active) {
   NDword a = 0;
   NLong rv = g_native.Reconnect(static_cast<NHandle>(card), share, protocols, init, &a);
   if (active) *active = static_cast<uint32_t>(a);
@@ -86,8 +91,7 @@ int32_t Disconnect(SCARDHANDLE card, uint32_t disposition) {
   return Code(g_native.Disconnect(static_cast<NHandle>(card), disposition));
 }
 
-int32_t GetStatusChange(SCARDCONTEXT context, uint32_t timeout, SCARD_READERSTATEA* states,
-                        uint32_t count) {
+int32_t GetStatusChange(SCARDCONTEXT context, uint32_t timeout, SCARD_READERSTATEA* states, uint32_t count) {
   if (count > 0 && !states) return ScardEInvalidParameter;
   std::vector<NReaderState> n;
   try {
@@ -143,8 +147,7 @@ uint32_t WindowsCardState(NDword bits) {
   return ScardUnknown;
 }
 
-int32_t State(SCARDHANDLE card, uint32_t* state, uint32_t* protocol, uint8_t* atr,
-              uint32_t* atrLength) {
+int32_t State(SCARDHANDLE card, uint32_t* state, uint32_t* protocol, uint8_t* atr, uint32_t* atrLength) {
   char name[kNativeReaderNameSize];
   NDword nameLength = sizeof name;
   NDword s = 0, p = 0;
@@ -177,8 +180,7 @@ const NIoRequest* NativePci(const SCARD_IO_REQUEST* pci, NIoRequest& scratch) {
 }
 
 int32_t Transmit(SCARDHANDLE card, const SCARD_IO_REQUEST* sendPci, const uint8_t* sendBuffer,
-                 uint32_t sendLength, SCARD_IO_REQUEST* recvPci, uint8_t* recvBuffer,
-                 uint32_t* recvLength) {
+                 uint32_t sendLength, SCARD_IO_REQUEST* recvPci, uint8_t* recvBuffer, uint32_t* recvLength) {
   NIoRequest sendScratch{}, recvScratch{};
   const NIoRequest* nSend = NativePci(sendPci, sendScratch);
   NIoRequest* nRecv = nullptr;
@@ -188,8 +190,8 @@ int32_t Transmit(SCARDHANDLE card, const SCARD_IO_REQUEST* sendPci, const uint8_
     nRecv = &recvScratch;
   }
   NDword length = recvLength ? *recvLength : 0;
-  NLong rv = g_native.Transmit(static_cast<NHandle>(card), nSend, sendBuffer, sendLength, nRecv,
-                               recvBuffer, recvLength ? &length : nullptr);
+  NLong rv = g_native.Transmit(static_cast<NHandle>(card), nSend, sendBuffer, sendLength, nRecv, recvBuffer,
+                               recvLength ? &length : nullptr);
   if (recvLength) *recvLength = static_cast<uint32_t>(length);
   if (recvPci) recvPci->dwProtocol = static_cast<uint32_t>(recvScratch.dwProtocol);
   return Code(rv);
@@ -209,7 +211,9 @@ void Lookup(void* module, const char* name, F& slot) {
 
 }  // namespace
 
-const char* DefaultLibraryName() { return "libpcsclite.so.1"; }
+const char* DefaultLibraryName() {
+  return "libpcsclite.so.1";
+}
 
 void* LoadTable(const char* name, PcscTable& t) {
   void* module = dlopen(name, RTLD_NOW | RTLD_LOCAL);
@@ -229,8 +233,8 @@ void* LoadTable(const char* name, PcscTable& t) {
   Lookup(module, "g_rgSCardT1Pci", n.T1Pci);
   Lookup(module, "g_rgSCardRawPci", n.RawPci);
   if (!(n.Connect && n.Reconnect && n.Disconnect && n.GetStatusChange && n.EstablishContext &&
-        n.ReleaseContext && n.Control && n.Status && n.Transmit && n.ListReaders && n.T0Pci &&
-        n.T1Pci && n.RawPci)) {
+        n.ReleaseContext && n.Control && n.Status && n.Transmit && n.ListReaders && n.T0Pci && n.T1Pci &&
+        n.RawPci)) {
     dlclose(module);
     return nullptr;
   }
@@ -256,6 +260,8 @@ void ReleaseLibrary(void* module) {
   dlclose(module);
 }
 
-const SCARD_IO_REQUEST* LinkedT1Pci() { return &kT1; }
+const SCARD_IO_REQUEST* LinkedT1Pci() {
+  return &kT1;
+}
 
 }  // namespace Pcscbind::Platform

@@ -9,8 +9,7 @@
 #include "reader/Pcscbind.h"
 
 extern "C" __declspec(dllimport) const Pcscbind::SCARD_IO_REQUEST g_rgSCardT1Pci;
-extern "C" __declspec(dllimport) LONG WINAPI SCardFreeMemory(Pcscbind::SCARDCONTEXT context,
-                                                              LPCVOID memory);
+extern "C" __declspec(dllimport) LONG WINAPI SCardFreeMemory(Pcscbind::SCARDCONTEXT context, LPCVOID memory);
 
 namespace Pcscbind::Platform {
 namespace {
@@ -26,7 +25,9 @@ void Lookup(HMODULE module, const char* name, F& slot) {
 
 }  // namespace
 
-const char* DefaultLibraryName() { return "winscard.dll"; }
+const char* DefaultLibraryName() {
+  return "winscard.dll";
+}
 
 void* LoadTable(const char* name, PcscTable& t) {
   HMODULE module = LoadLibraryA(name);
@@ -47,7 +48,9 @@ void* LoadTable(const char* name, PcscTable& t) {
   return module;
 }
 
-void ReleaseLibrary(void* module) { FreeLibrary(static_cast<HMODULE>(module)); }
+void ReleaseLibrary(void* module) {
+  FreeLibrary(static_cast<HMODULE>(module));
+}
 
 const SCARD_IO_REQUEST* LinkedT1Pci() {
   (void)g_linkedFree;

@@ -41,8 +41,8 @@ const char* CodeText(uint32_t code, char* buffer, size_t size) {
 }  // namespace Pcsclib
 
 namespace {
-constexpr uint32_t kStatusBad = ScardStateIgnore | ScardStateUnknown | ScardStateUnavailable |
-                               ScardStateExclusive;
+constexpr uint32_t kStatusBad =
+    ScardStateIgnore | ScardStateUnknown | ScardStateUnavailable | ScardStateExclusive;
 }  // namespace
 
 PCSClib::~PCSClib() {
@@ -146,8 +146,7 @@ uint32_t PCSClib::GetStatus(int32_t* present, int32_t* changedOut) {
   if (openTag == 0 || context == 0) return PCSClib_NoResourceManager;
   uint32_t event = 0;
   if (!ReaderState(&event)) return PCSClib_SomeErrors;
-  if ((event & ScardStateUnavailable) || (event & ScardStateEmpty) ||
-      !(event & ScardStatePresent)) {
+  if ((event & ScardStateUnavailable) || (event & ScardStateEmpty) || !(event & ScardStatePresent)) {
     if (presence != 0) changed = 1;
     presence = 0;
   } else if (presence == 0) {
@@ -202,8 +201,7 @@ const char* PCSClib::ListReaders() {
   SCARDCONTEXT use = context;
   bool temporary = false;
   if (use == 0) {
-    if (PcscEstablishContext(ScardScopeUser, nullptr, nullptr, &use) != ScardSuccess)
-      return readerList;
+    if (PcscEstablishContext(ScardScopeUser, nullptr, nullptr, &use) != ScardSuccess) return readerList;
     temporary = true;
   }
   // Two bytes stay zero so that the list always ends inside the field.
@@ -259,8 +257,8 @@ uint32_t PCSClib::GetCardInfo(PCSClibCardInfo* info) {
   info->WI = parser.WI;
   if (parser.DdenInUse != 0 && parser.timingBaud != 0) {
     // 64-bit: WI x D x 960000 overflows 32 bits for large WI and D.
-    uint64_t ms = static_cast<uint64_t>(parser.WI) * parser.DnumInUse * 960000u /
-                  parser.DdenInUse / parser.timingBaud;
+    uint64_t ms =
+        static_cast<uint64_t>(parser.WI) * parser.DnumInUse * 960000u / parser.DdenInUse / parser.timingBaud;
     info->workWaitingTime = static_cast<uint32_t>(ms * 1000u);
   }
   info->IFSC = parser.IFSC;

@@ -79,8 +79,7 @@ class PCSClib {
   uint32_t CloseReader();
   // `responseLength` holds the buffer's size on entry and the length the
   // resource manager returned afterwards.
-  uint32_t Transmit(const uint8_t* apdu, uint32_t apduLength, uint8_t* response,
-                    uint32_t* responseLength);
+  uint32_t Transmit(const uint8_t* apdu, uint32_t apduLength, uint8_t* response, uint32_t* responseLength);
   // The reader names as a multi-string (empty when none can be listed).
   const char* ListReaders();
   uint32_t GetCardInfo(PCSClibCardInfo* info);

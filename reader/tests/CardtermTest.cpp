@@ -74,7 +74,9 @@ TEST_F(CardtermTest, SeveralReadersAreOfferedForChoice) {
   struct Case {
     int choice;
     const char* expected;
-  } cases[] = {{0, "OMNIKEY CardMan 4040 1"}, {1, "Other 00 00"}, {7, "OMNIKEY CardMan 4040 1"},
+  } cases[] = {{0, "OMNIKEY CardMan 4040 1"},
+               {1, "Other 00 00"},
+               {7, "OMNIKEY CardMan 4040 1"},
                {-1, "OMNIKEY CardMan 4040 1"}};
   for (const auto& c : cases) {
     SetUp();
@@ -183,8 +185,7 @@ TEST_F(CardtermTest, CardWithoutT1IsDisconnectedButReported) {
   uint16_t len = 0, sw = 0;
   uint8_t cmd[4] = {0, 0xA4, 0, 0}, ans[8];
   EXPECT_FALSE(t.Transmit(4, &len, &sw, cmd, ans, sizeof ans));
-  EXPECT_NE(std::find(g_log.begin(), g_log.end(), "SCardConnect mit Tx<>T1-> Disconnect"),
-            g_log.end());
+  EXPECT_NE(std::find(g_log.begin(), g_log.end(), "SCardConnect mit Tx<>T1-> Disconnect"), g_log.end());
 }
 
 TEST_F(CardtermTest, FailedConnectLeavesNoCard) {
@@ -306,8 +307,8 @@ TEST(CardtermErrorText, CodesMapToTextIds) {
   struct Case {
     int32_t code;
     const char* text;
-  } cases[] = {{1, "T370"}, {5, "T371"}, {21, "T372"}, {22, "T373"}, {23, "T374"},
-               {24, "T375"}, {26, "T376 26"}, {0, ""}};
+  } cases[] = {{1, "T370"},  {5, "T371"},  {21, "T372"},    {22, "T373"},
+               {23, "T374"}, {24, "T375"}, {26, "T376 26"}, {0, ""}};
   for (const auto& c : cases) EXPECT_EQ(Cardterm::ErrorText(c.code), c.text) << c.code;
   Readerseams::LoadText = &Readerseams::DefaultLoadText;
 }
@@ -338,8 +339,7 @@ TEST(CardtermErrorText, TranslatedFormatTakesOnlyOneInteger) {
       {"trailing %-", "trailing %-"},
       {"%99999999d", std::string(62, ' ') + "26"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(Cardterm::FormatWithCode(c.format, 26), c.expected) << c.format;
+  for (const auto& c : cases) EXPECT_EQ(Cardterm::FormatWithCode(c.format, 26), c.expected) << c.format;
 }
 
 }  // namespace

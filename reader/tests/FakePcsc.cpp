@@ -79,8 +79,7 @@ int32_t MX_PCSC_API ReleaseContext(SCARDCONTEXT) {
   return 0;
 }
 
-int32_t MX_PCSC_API Control(SCARDHANDLE, uint32_t, const void*, uint32_t, void*, uint32_t,
-                            uint32_t*) {
+int32_t MX_PCSC_API Control(SCARDHANDLE, uint32_t, const void*, uint32_t, void*, uint32_t, uint32_t*) {
   g_fake.calls.push_back("Control");
   return 0;
 }
@@ -98,8 +97,7 @@ int32_t MX_PCSC_API State(SCARDHANDLE, uint32_t* state, uint32_t* protocol, uint
 }
 
 int32_t MX_PCSC_API Transmit(SCARDHANDLE, const SCARD_IO_REQUEST* pci, const uint8_t* send,
-                             uint32_t sendLength, SCARD_IO_REQUEST*, uint8_t* recv,
-                             uint32_t* recvLength) {
+                             uint32_t sendLength, SCARD_IO_REQUEST*, uint8_t* recv, uint32_t* recvLength) {
   g_fake.calls.push_back("Transmit");
   g_fake.lastPci = pci;
   g_fake.lastCommand.assign(send, send + sendLength);
@@ -135,7 +133,9 @@ size_t Fake::Count(const std::string& call) const {
   return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));
 }
 
-Fake& F() { return g_fake; }
+Fake& F() {
+  return g_fake;
+}
 
 void Install() {
   g_fake = Fake{};

@@ -97,8 +97,7 @@ TEST_F(PcscLiveTest, ConnectT1TransmitStateAndReconnect) {
   SCARD_IO_REQUEST recv{0, sizeof(SCARD_IO_REQUEST)};
   const uint8_t read[] = {0x00, 0xB0, 0x00, 0x00, 0x00};
   length = sizeof answer;
-  ASSERT_EQ(PcscTransmit(card, LinkedT1Pci(), read, sizeof read, &recv, answer, &length),
-            ScardSuccess);
+  ASSERT_EQ(PcscTransmit(card, LinkedT1Pci(), read, sizeof read, &recv, answer, &length), ScardSuccess);
   EXPECT_EQ(length, 258u);
   EXPECT_EQ(answer[255], 255);
 

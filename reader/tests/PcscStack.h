@@ -39,8 +39,7 @@ class LiveTest : public ::testing::Test {
   void InsertCard(mxtest::VpcdCard& card, int slot = 0) {
     WaitForState(Reader(slot), Pcscbind::ScardStateEmpty);
     ASSERT_TRUE(card.Insert());
-    ASSERT_TRUE(WaitForState(Reader(slot), Pcscbind::ScardStatePresent) &
-                Pcscbind::ScardStatePresent);
+    ASSERT_TRUE(WaitForState(Reader(slot), Pcscbind::ScardStatePresent) & Pcscbind::ScardStatePresent);
   }
   std::string Reader(int slot = 0) const { return Daemon().ReaderName(0, slot); }
   uint16_t Port(int slot = 0) const { return Daemon().Port(0, slot); }

@@ -21,15 +21,40 @@ std::vector<std::pair<const char*, std::function<int32_t()>>> Forwarders() {
   static SCARD_READERSTATEA states[1] = {};
   static uint8_t buffer[64];
   return {
-      {"Connect", [] { SCARDHANDLE h = 0; uint32_t p = 0; return PcscConnect(1, "r", 2, 2, &h, &p); }},
-      {"Reconnect", [] { uint32_t p = 0; return PcscReconnect(1, 2, 2, 0, &p); }},
+      {"Connect",
+       [] {
+         SCARDHANDLE h = 0;
+         uint32_t p = 0;
+         return PcscConnect(1, "r", 2, 2, &h, &p);
+       }},
+      {"Reconnect",
+       [] {
+         uint32_t p = 0;
+         return PcscReconnect(1, 2, 2, 0, &p);
+       }},
       {"Disconnect", [] { return PcscDisconnect(1, 0); }},
       {"GetStatusChange", [] { return PcscGetStatusChange(1, 0, states, 1); }},
-      {"EstablishContext", [] { SCARDCONTEXT c = 0; return PcscEstablishContext(0, nullptr, nullptr, &c); }},
+      {"EstablishContext",
+       [] {
+         SCARDCONTEXT c = 0;
+         return PcscEstablishContext(0, nullptr, nullptr, &c);
+       }},
       {"ReleaseContext", [] { return PcscReleaseContext(1); }},
-      {"State", [] { uint32_t s = 0, p = 0, n = sizeof buffer; return PcscState(1, &s, &p, buffer, &n); }},
-      {"Transmit", [] { uint32_t n = sizeof buffer; return PcscTransmit(1, LinkedT1Pci(), buffer, 4, nullptr, buffer, &n); }},
-      {"ListReaders", [] { uint32_t n = 0; return PcscListReaders(1, nullptr, nullptr, &n); }},
+      {"State",
+       [] {
+         uint32_t s = 0, p = 0, n = sizeof buffer;
+         return PcscState(1, &s, &p, buffer, &n);
+       }},
+      {"Transmit",
+       [] {
+         uint32_t n = sizeof buffer;
+         return PcscTransmit(1, LinkedT1Pci(), buffer, 4, nullptr, buffer, &n);
+       }},
+      {"ListReaders",
+       [] {
+         uint32_t n = 0;
+         return PcscListReaders(1, nullptr, nullptr, &n);
+       }},
   };
 }
 

@@ -64,8 +64,7 @@ void SetError(std::string* error, const std::string& text) {
 
 }  // namespace
 
-PrivatePcscd::PrivatePcscd(std::vector<std::string> friendlyNames)
-    : names_(std::move(friendlyNames)) {}
+PrivatePcscd::PrivatePcscd(std::vector<std::string> friendlyNames) : names_(std::move(friendlyNames)) {}
 
 PrivatePcscd::~PrivatePcscd() {
   Stop();
@@ -92,7 +91,9 @@ std::string PrivatePcscd::ReaderName(size_t entry, int slot) const {
   return names_[entry] + (slot ? " 00 01" : " 00 00");
 }
 
-std::string PrivatePcscd::Log() const { return ReadFile(LogPath()); }
+std::string PrivatePcscd::Log() const {
+  return ReadFile(LogPath());
+}
 
 bool PrivatePcscd::Prepare(std::string* error) {
   if (!dir_.empty()) return true;

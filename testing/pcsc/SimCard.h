@@ -24,9 +24,7 @@ class SimCardRef : public SimCard {
  public:
   explicit SimCardRef(Card& card) : card_(card) {}
   std::vector<uint8_t> Atr() const override { return card_.Atr(); }
-  std::vector<uint8_t> Transmit(const uint8_t* apdu, size_t n) override {
-    return card_.Transmit(apdu, n);
-  }
+  std::vector<uint8_t> Transmit(const uint8_t* apdu, size_t n) override { return card_.Transmit(apdu, n); }
   bool Present() const override {
     if constexpr (requires(const Card& c) { c.Present(); }) {
       return card_.Present();
