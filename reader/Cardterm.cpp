@@ -31,8 +31,8 @@ std::string FormatWithCode(const std::string& format, int32_t code) {
     }
     // %[flags][width][.precision][h|l]conversion
     size_t j = i + 1;
-    std::string spec = "%";
-    while (j < n && std::strchr("-+ 0#", format[j]) && spec.size() < 8) spec += format[j++];
+    std::string conversion = "%";
+    while (j < n && std::strchr("-+ 0#", format[j]) && conversion.size() < 8) conversion += format[j++];
     int width = 0, precision = -1;
     while (j < n && format[j] >= '0' && format[j] <= '9') {
       if (width < 1000) width = width * 10 + (format[j] - '0');
@@ -57,15 +57,15 @@ std::string FormatWithCode(const std::string& format, int32_t code) {
     // megabytes of padding.
     if (width > 64) width = 64;
     if (precision > 64) precision = 64;
-    if (width > 0) spec += std::to_string(width);
-    if (precision >= 0) spec += "." + std::to_string(precision);
+    if (width > 0) conversion += std::to_string(width);
+    if (precision >= 0) conversion += "." + std::to_string(precision);
     char buf[160];
     if (conv == 'd' || conv == 'i') {
-      spec += 'd';
-      std::snprintf(buf, sizeof buf, spec.c_str(), static_cast<int>(code));
+      conversion += 'd';
+      std::snprintf(buf, sizeof buf, conversion.c_str(), static_cast<int>(code));
     } else {
-      spec += conv;
-      std::snprintf(buf, sizeof buf, spec.c_str(), static_cast<unsigned>(code));
+      conversion += conv;
+      std::snprintf(buf, sizeof buf, conversion.c_str(), static_cast<unsigned>(code));
     }
     out += buf;
     used = true;
