@@ -10,6 +10,7 @@
 
 #include "classlib/rtl/FileSystem.h"
 #include "classlib/rtl/SafeFormat.h"
+#include "classlib/rtl/Streams.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -1486,6 +1487,18 @@ void Beep() {
 #ifdef _WIN32
   MessageBeep(0);
 #endif
+}
+
+// ---------------------------------------------------------------------------
+// start-up and shut-down
+
+void Initialization() { GetFormatSettings(); }
+
+void Finalization() {
+  SetClock(nullptr);
+  SetBeepHandler(nullptr);
+  Filesystem::SetCurrent(nullptr);
+  Streams::SetResourceSource(nullptr);
 }
 
 }  // namespace Sysutils

@@ -314,6 +314,14 @@ int ParamCount();
 void SetBeepHandler(std::function<void()> handler);
 void Beep();
 
+// ---- unit start-up list entries ------------------------------------------------
+
+// Fills the locale globals from the installed locale (the system's on Windows).
+void Initialization();
+// Drops the installed clock, beep handler, file system and resource source;
+// safe to call more than once.
+void Finalization();
+
 }  // namespace Sysutils
 
 #pragma pop_macro("DeleteFile")
