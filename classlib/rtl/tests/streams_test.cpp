@@ -243,4 +243,22 @@ TEST(ResourceStream, DefaultSourceRaisesForMissingNames) {
   EXPECT_THROW(TResourceStream(nullptr, "NOSUCHRESOURCE", Streams::rtRCData), EResNotFound);
 }
 
+#ifdef _WIN32
+// The Win32 source reads a real module's resources: every system DLL has a
+// version resource (RT_VERSION, id 1) that starts with its length.
+TEST(ResourceStream, Win32SourceReadsModuleResources) {
+  Streams::SetResourceSource(nullptr);
+  HMODULE kernel = GetModuleHandleA("kernel32.dll");
+  ASSERT_NE(kernel, nullptr);
+  TResourceStream r(kernel, MAKEINTRESOURCEA(1), RT_VERSION);
+  ASSERT_GE(r.Size(), 6);
+  uint8_t head[2];
+  r.ReadBuffer(head, 2);
+  int length = head[0] | (head[1] << 8);
+  EXPECT_GE(length, 6);
+  EXPECT_LE(length, r.Size());
+  EXPECT_THROW(TResourceStream(kernel, MAKEINTRESOURCEA(1), RT_RCDATA), EResNotFound);
+}
+#endif
+
 }  // namespace
