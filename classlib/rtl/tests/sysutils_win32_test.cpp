@@ -7,6 +7,9 @@
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/FileSystem.h"
 #include "classlib/rtl/SafeFormat.h"
+#include "classlib/rtl/IniFiles.h"
+#include "classlib/rtl/Streams.h"
+#include "classlib/rtl/Strings.h"
 // clang-format on
 
 #include <gtest/gtest.h>
@@ -34,6 +37,29 @@ TEST(SysUtilsWin32, HeadersAfterWindowsHCompileAndLink) {
   uint32_t t0 = Sysutils::GetTickCount();
   Sysutils::Sleep(1);
   EXPECT_LT(Sysutils::TicksSince(t0, ::GetTickCount()), 60000u);
+}
+
+// A list whose objects come from elsewhere, overriding GetObject in a unit
+// that included <windows.h> first.
+class FixedObjects : public TStringList {
+ public:
+  TObject* GetObject(Integer) const override { return const_cast<FixedObjects*>(this); }
+};
+
+TEST(SysUtilsWin32, StringListAfterWindowsH) {
+  FixedObjects list;
+  list.Add("x");
+  TStrings* base = &list;
+  EXPECT_EQ(base->Objects(0), &list);
+  HGDIOBJ pen = GetStockObject(BLACK_PEN);
+  LOGPEN lp;
+  EXPECT_EQ(GetObjectA(pen, sizeof(lp), &lp), static_cast<int>(sizeof(lp)));
+  TMemoryStream m;
+  m.WriteBuffer("ab", 2);
+  EXPECT_EQ(m.Size(), 2);
+  TMemIniFile ini("");
+  ini.WriteString("a", "b", "c");
+  EXPECT_EQ(ini.ReadString("A", "B", ""), "c");
 }
 
 TEST(SysUtilsWin32, ProcessCommandLine) {
