@@ -679,7 +679,7 @@ void TPNGGraphic::GraphicError(const std::string& message) const {
   throw EInvalidGraphic(message);
 }
 
-bool TPNGGraphic::CanLoad(TacStream& stream) {
+bool TPNGGraphic::CanLoad(TStream& stream) {
   if (!Acpng::UseACPng) return false;
   const int64_t pos = stream.Position();
   bool ok = false;
@@ -693,12 +693,8 @@ bool TPNGGraphic::CanLoad(TacStream& stream) {
 
 bool TPNGGraphic::CanLoad(const std::string& fileName) {
   if (!Acpng::UseACPng) return false;
-  std::FILE* f = std::fopen(fileName.c_str(), "rb");
-  if (!f) return false;
-  uint8_t head[9];
-  const size_t n = std::fread(head, 1, sizeof(head), f);
-  std::fclose(f);
-  return n > 8 && std::memcmp(head, Acpng::PNGMagic, 8) == 0;
+  TFileStream f(fileName, fmOpenRead | fmShareDenyWrite);
+  return CanLoad(f);
 }
 
 bool TPNGGraphic::IsChunk(const char* type) const {
@@ -729,7 +725,7 @@ void TPNGGraphic::ReadDataAndCheckCRC() {
   if (BE32(c) != FCurrentCRC) GraphicError(kFmtCRC);
 }
 
-bool TPNGGraphic::ReadImageProperties(TacStream& stream, uint32_t) {
+bool TPNGGraphic::ReadImageProperties(TStream& stream, uint32_t) {
   FImageProperties = TImageProperties{};
   FImageProperties.FileGamma = 1.0f;
   FStream = &stream;
@@ -799,7 +795,7 @@ void TPNGGraphic::Assign(const TacRaster& source) {
   TacRaster::operator=(source);
 }
 
-void TPNGGraphic::LoadFromStream(TacStream& stream) {
+void TPNGGraphic::LoadFromStream(TStream& stream) {
   try {
     Load(stream);
   } catch (...) {
@@ -817,7 +813,7 @@ void TPNGGraphic::LoadFromStream(TacStream& stream) {
   }
 }
 
-void TPNGGraphic::Load(TacStream& stream) {
+void TPNGGraphic::Load(TStream& stream) {
   ReleaseImage();
   Palette().clear();
   SetPixelFormat(pfDevice);

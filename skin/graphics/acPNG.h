@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "classlib/rtl/Exceptions.h"
+#include "classlib/rtl/Streams.h"
 #include "skin/graphics/acRaster.h"
-#include "skin/graphics/acStream.h"
 #include "skin/graphics/acZLibEx.h"
 
 MX_DECLARE_EXCEPTION(EColorConversionError, Exception)
@@ -200,11 +200,11 @@ class TPNGGraphic : public TacRaster {
 
   // Decodes one PNG from the stream's position; on success the stream stands
   // after the IEND chunk. A bad file raises and leaves the picture empty.
-  virtual void LoadFromStream(TacStream& stream);
+  virtual void LoadFromStream(TStream& stream);
   virtual void Assign(const TacRaster& source);
   static bool CanLoad(const std::string& fileName);
-  static bool CanLoad(TacStream& stream);
-  bool ReadImageProperties(TacStream& stream, uint32_t imageIndex);
+  static bool CanLoad(TStream& stream);
+  bool ReadImageProperties(TStream& stream, uint32_t imageIndex);
 
   const TImageProperties& ImageProperties() const { return FImageProperties; }
   TColorManager& ColorManager() { return *FColorManager; }
@@ -228,12 +228,12 @@ class TPNGGraphic : public TacRaster {
                    uint32_t bytesPerRow);
   void Progress(TProgressStage stage, const std::string& msg);
   [[noreturn]] void GraphicError(const std::string& message) const;
-  void Load(TacStream& stream);
+  void Load(TStream& stream);
 
   std::unique_ptr<TColorManager> FColorManager;
   TImageProperties FImageProperties;
   // Load state.
-  TacStream* FStream = nullptr;
+  TStream* FStream = nullptr;
   int64_t FStreamEnd = 0;
   uint32_t FHeaderLength = 0;
   char FHeaderType[4] = {};

@@ -254,7 +254,7 @@ namespace {
 
 constexpr int32_t kStreamBuf = 32768;
 
-void CompressStreamBody(TZStreamRec& zs, TacStream& in, TacStream& out) {
+void CompressStreamBody(TZStreamRec& zs, TStream& in, TStream& out) {
   std::vector<uint8_t> inBuf(kStreamBuf), outBuf(kStreamBuf);
   try {
     int32_t n = in.Read(inBuf.data(), kStreamBuf);
@@ -283,7 +283,7 @@ void CompressStreamBody(TZStreamRec& zs, TacStream& in, TacStream& out) {
   ZCompressCheck(deflateEnd(&zs));
 }
 
-void DecompressStreamBody(TZStreamRec& zs, TacStream& in, TacStream& out) {
+void DecompressStreamBody(TZStreamRec& zs, TStream& in, TStream& out) {
   std::vector<uint8_t> inBuf(kStreamBuf), outBuf(kStreamBuf);
   try {
     int r = Z_OK;
@@ -318,30 +318,30 @@ void DecompressStreamBody(TZStreamRec& zs, TacStream& in, TacStream& out) {
 
 }  // namespace
 
-void ZCompressStream(TacStream& in, TacStream& out, TZCompressionLevel level) {
+void ZCompressStream(TStream& in, TStream& out, TZCompressionLevel level) {
   TZStreamRec zs;
   ZCompressCheck(DeflateInit(zs, ZLevel(level)));
   CompressStreamBody(zs, in, out);
 }
 
-void ZCompressStream2(TacStream& in, TacStream& out, TZCompressionLevel level, int windowBits, int memLevel,
+void ZCompressStream2(TStream& in, TStream& out, TZCompressionLevel level, int windowBits, int memLevel,
                       TZStrategy strategy) {
   TZStreamRec zs;
   ZCompressCheck(DeflateInit2(zs, ZLevel(level), Z_DEFLATED, windowBits, memLevel, ZStrategy(strategy)));
   CompressStreamBody(zs, in, out);
 }
 
-void ZCompressStreamWeb(TacStream& in, TacStream& out) {
+void ZCompressStreamWeb(TStream& in, TStream& out) {
   ZCompressStream2(in, out, zcFastest, -15, 9, zsDefault);
 }
 
-void ZDecompressStream(TacStream& in, TacStream& out) {
+void ZDecompressStream(TStream& in, TStream& out) {
   TZStreamRec zs;
   ZDecompressCheck(InflateInit(zs));
   DecompressStreamBody(zs, in, out);
 }
 
-void ZDecompressStream2(TacStream& in, TacStream& out, int windowBits) {
+void ZDecompressStream2(TStream& in, TStream& out, int windowBits) {
   TZStreamRec zs;
   ZDecompressCheck(InflateInit2(zs, windowBits));
   DecompressStreamBody(zs, in, out);
@@ -359,19 +359,19 @@ uint32_t ZCrc32(uint32_t crc, const void* buffer, int32_t size) {
 
 using namespace Aczlibex;
 
-TCustomZStream::TCustomZStream(TacStream& stream) : FStream(stream), FStreamPos(stream.Position()) {}
+TCustomZStream::TCustomZStream(TStream& stream) : FStream(stream), FStreamPos(stream.Position()) {}
 
 void TCustomZStream::DoProgress() {
   if (OnProgress) OnProgress(this);
 }
 
-TZCompressionStream::TZCompressionStream(TacStream& dest, TZCompressionLevel level) : TCustomZStream(dest) {
+TZCompressionStream::TZCompressionStream(TStream& dest, TZCompressionLevel level) : TCustomZStream(dest) {
   ZCompressCheck(DeflateInit(FZStream, ZLevel(level)));
   FZStream.next_out = FBuffer;
   FZStream.avail_out = BufferSize;
 }
 
-TZCompressionStream::TZCompressionStream(TacStream& dest, TZCompressionLevel level, int windowBits,
+TZCompressionStream::TZCompressionStream(TStream& dest, TZCompressionLevel level, int windowBits,
                                          int memLevel, TZStrategy strategy)
     : TCustomZStream(dest) {
   ZCompressCheck(
@@ -431,13 +431,13 @@ float TZCompressionStream::GetCompressionRate() const {
   return float((1.0 - double(FZStream.total_out) / double(FZStream.total_in)) * 100.0);
 }
 
-TZDecompressionStream::TZDecompressionStream(TacStream& source) : TCustomZStream(source) {
+TZDecompressionStream::TZDecompressionStream(TStream& source) : TCustomZStream(source) {
   ZDecompressCheck(InflateInit(FZStream));
   FZStream.next_in = FBuffer;
   FZStream.avail_in = 0;
 }
 
-TZDecompressionStream::TZDecompressionStream(TacStream& source, int windowBits) : TCustomZStream(source) {
+TZDecompressionStream::TZDecompressionStream(TStream& source, int windowBits) : TCustomZStream(source) {
   ZDecompressCheck(InflateInit2(FZStream, windowBits));
   FZStream.next_in = FBuffer;
   FZStream.avail_in = 0;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "classlib/rtl/Exceptions.h"
-#include "skin/graphics/acStream.h"
+#include "classlib/rtl/Streams.h"
 
 using TZStreamRec = z_stream;
 
@@ -56,12 +56,12 @@ class EZDecompressionError : public EZLibError {
   const char* ClassName() const override { return "EZDecompressionError"; }
 };
 
-class TCustomZStream : public TacStream {
-  MX_CLASS(TCustomZStream, TacStream)
+class TCustomZStream : public TStream {
+  MX_CLASS(TCustomZStream, TStream)
 
  public:
   static constexpr int32_t BufferSize = 65536;
-  explicit TCustomZStream(TacStream& stream);
+  explicit TCustomZStream(TStream& stream);
   ~TCustomZStream() override = default;
   TCustomZStream(const TCustomZStream&) = delete;
   TCustomZStream& operator=(const TCustomZStream&) = delete;
@@ -71,7 +71,7 @@ class TCustomZStream : public TacStream {
 
  protected:
   virtual void DoProgress();
-  TacStream& FStream;
+  TStream& FStream;
   int64_t FStreamPos;
   TZStreamRec FZStream{};
   uint8_t FBuffer[BufferSize];
@@ -81,8 +81,8 @@ class TZCompressionStream : public TCustomZStream {
   MX_CLASS(TZCompressionStream, TCustomZStream)
 
  public:
-  TZCompressionStream(TacStream& dest, TZCompressionLevel level = zcDefault);
-  TZCompressionStream(TacStream& dest, TZCompressionLevel level, int windowBits, int memLevel,
+  TZCompressionStream(TStream& dest, TZCompressionLevel level = zcDefault);
+  TZCompressionStream(TStream& dest, TZCompressionLevel level, int windowBits, int memLevel,
                       TZStrategy strategy);
   // Finishes the zlib stream into the destination.
   ~TZCompressionStream() override;
@@ -96,8 +96,8 @@ class TZDecompressionStream : public TCustomZStream {
   MX_CLASS(TZDecompressionStream, TCustomZStream)
 
  public:
-  explicit TZDecompressionStream(TacStream& source);
-  TZDecompressionStream(TacStream& source, int windowBits);
+  explicit TZDecompressionStream(TStream& source);
+  TZDecompressionStream(TStream& source, int windowBits);
   ~TZDecompressionStream() override;
   int32_t Read(void* buffer, int32_t count) override;
   int32_t Write(const void* buffer, int32_t count) override;
@@ -141,12 +141,12 @@ std::string ZDecompressStr(const std::string& s);
 std::string ZDecompressStrEx(const std::string& s);
 std::string ZDecompressStr2(const std::string& s, int windowBits);
 
-void ZCompressStream(TacStream& inStream, TacStream& outStream, TZCompressionLevel level = zcDefault);
-void ZCompressStream2(TacStream& inStream, TacStream& outStream, TZCompressionLevel level, int windowBits,
+void ZCompressStream(TStream& inStream, TStream& outStream, TZCompressionLevel level = zcDefault);
+void ZCompressStream2(TStream& inStream, TStream& outStream, TZCompressionLevel level, int windowBits,
                       int memLevel, TZStrategy strategy);
-void ZCompressStreamWeb(TacStream& inStream, TacStream& outStream);
-void ZDecompressStream(TacStream& inStream, TacStream& outStream);
-void ZDecompressStream2(TacStream& inStream, TacStream& outStream, int windowBits);
+void ZCompressStreamWeb(TStream& inStream, TStream& outStream);
+void ZDecompressStream(TStream& inStream, TStream& outStream);
+void ZDecompressStream2(TStream& inStream, TStream& outStream, int windowBits);
 
 uint32_t ZAdler32(uint32_t adler, const void* buffer, int32_t size);
 uint32_t ZCrc32(uint32_t crc, const void* buffer, int32_t size);

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include "skin/graphics/acPNG.h"
+#include "skin/graphics/tests/MemStream.h"
 #include "skin/graphics/tests/PngTestFiles.h"
 
 using namespace Acraster;
@@ -21,7 +22,7 @@ void Ours(benchmark::State& st, ImageSpec spec) {
   const Bytes file = Encode(spec);
   TPNGGraphic g;
   for (auto _ : st) {
-    TacMemoryStream s(file);
+    TestMemoryStream s(file);
     g.LoadFromStream(s);
     benchmark::DoNotOptimize(g.ScanLine(0));
   }

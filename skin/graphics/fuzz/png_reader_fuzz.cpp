@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "skin/graphics/acPNG.h"
+#include "skin/graphics/tests/MemStream.h"
 
 using namespace Acraster;
 
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint64_t h = (uint64_t(data[20]) << 24) | (data[21] << 16) | (data[22] << 8) | data[23];
     if (w * h > (uint64_t(1) << 22)) return 0;
   }
-  TacMemoryStream s(std::vector<uint8_t>(data, data + size));
+  TestMemoryStream s(std::vector<uint8_t>(data, data + size));
   TPNGGraphic g;
   try {
     g.LoadFromStream(s);

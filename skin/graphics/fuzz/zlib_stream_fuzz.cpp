@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "skin/graphics/acZLibEx.h"
+#include "skin/graphics/tests/MemStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     switch (mode % 4) {
       case 0: {
-        TacMemoryStream src(in);
+        TestMemoryStream src(in);
         TZDecompressionStream z(src);
         uint8_t buf[4096];
         const int32_t piece = 1 + (mode >> 2) * 37;
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       case 2: {
-        TacMemoryStream src(in), out;
+        TestMemoryStream src(in), out;
         Aczlibex::ZDecompressStream(src, out);
         break;
       }
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string s(in.begin(), in.end());
         if (Aczlibex::ZDecompressStrEx(Aczlibex::ZCompressStrEx(s, TZCompressionLevel(mode % 13))) != s)
           std::abort();
-        TacMemoryStream dest;
+        TestMemoryStream dest;
         {
           TZCompressionStream c(dest, zcFastest);
           c.Write(in.data(), int32_t(in.size()));

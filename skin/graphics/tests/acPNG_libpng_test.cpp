@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "skin/graphics/acPNG.h"
+#include "skin/graphics/tests/MemStream.h"
 #include "skin/graphics/tests/PngTestFiles.h"
 
 using namespace Acraster;
@@ -52,7 +53,7 @@ void CompareWithLibpng(const Bytes& file) {
   const Reference ref = DecodeWithLibpng(file);
   const FileSpec spec{ref.colorType, ref.depth, file[8 + 8 + 12] != 0};
   TPNGGraphic g;
-  TacMemoryStream s(file);
+  TestMemoryStream s(file);
   g.LoadFromStream(s);
   EXPECT_EQ(s.Position(), int64_t(file.size()));  // left after IEND
   ASSERT_EQ(uint32_t(g.Width()), ref.width);
@@ -138,7 +139,7 @@ TEST(PngAgainstLibpng, OnePictureDecodesTheWholeTableInTurn) {
   TPNGGraphic reused;
   for (const ImageSpec& spec : ReferenceSpecs()) {
     const Bytes file = Encode(spec);
-    TacMemoryStream a(file), b(file);
+    TestMemoryStream a(file), b(file);
     reused.LoadFromStream(a);
     TPNGGraphic fresh;
     fresh.LoadFromStream(b);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
+#include "skin/graphics/tests/MemStream.h"
 #include "skin/graphics/tests/PngBuilder.h"
 
 using namespace Acraster;
@@ -14,7 +16,7 @@ using namespace pngtest;
 namespace {
 
 void Load(TPNGGraphic& g, const Bytes& file) {
-  TacMemoryStream s(file);
+  TestMemoryStream s(file);
   g.LoadFromStream(s);
 }
 
@@ -111,16 +113,25 @@ TEST(PngReader, ChunkNamesIgnoreCaseAndUnknownCriticalChunksRaise) {
 
 TEST(PngReader, CanLoadNeedsMoreThanTheSignature) {
   Bytes sig(Acpng::PNGMagic, Acpng::PNGMagic + 8);
-  TacMemoryStream s(sig);
+  TestMemoryStream s(sig);
   EXPECT_FALSE(TPNGGraphic::CanLoad(s));
   sig.push_back(0);
-  TacMemoryStream s2(sig);
+  TestMemoryStream s2(sig);
   s2.SetPosition(0);
   EXPECT_TRUE(TPNGGraphic::CanLoad(s2));
   EXPECT_EQ(s2.Position(), 0);
   Acpng::UseACPng = false;
   EXPECT_FALSE(TPNGGraphic::CanLoad(s2));
   Acpng::UseACPng = true;
+
+  const std::string name = (std::filesystem::temp_directory_path() / "mx_gfx_canload.png").string();
+  {
+    TFileStream f(name, fmCreate);
+    f.WriteBuffer(sig.data(), Integer(sig.size()));
+  }
+  EXPECT_TRUE(TPNGGraphic::CanLoad(name));
+  std::filesystem::remove(name);
+  EXPECT_THROW(TPNGGraphic::CanLoad(name), EFOpenError);
 }
 
 TEST(PngReader, SecondLoadDecodesAsAFreshPicture) {
@@ -174,7 +185,7 @@ TEST_P(PngMalformed, RaisesAndLeavesNoPicture) {
   Load(g, SimplePng(1, 1, 8, 0, {{9}}));
   ASSERT_FALSE(g.Empty());
   const BadCase& c = GetParam();
-  TacMemoryStream s(c.make());
+  TestMemoryStream s(c.make());
   try {
     g.LoadFromStream(s);
     FAIL() << "no error";

@@ -1,4 +1,5 @@
 #include "skin/graphics/acZLibEx.h"
+#include "skin/graphics/tests/MemStream.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -41,7 +42,7 @@ Bytes ReadFile(const std::filesystem::path& p) {
 }
 
 Bytes CompressThroughStream(const Bytes& raw, size_t chunk = 1000) {
-  TacMemoryStream dest;
+  TestMemoryStream dest;
   {
     TZCompressionStream z(dest, zcMax);
     for (size_t i = 0; i < raw.size(); i += chunk) {
@@ -63,14 +64,14 @@ TEST(ZCompressionStream, OutputIsZlibFormatForZlibItself) {
 }
 
 TEST(ZCompressionStream, NothingWrittenStillGivesACompleteEmptyStream) {
-  TacMemoryStream dest;
+  TestMemoryStream dest;
   { TZCompressionStream z(dest); }
   ASSERT_GE(dest.Data().size(), 8u);
   EXPECT_EQ(ZlibUncompress(dest.Data(), 0), Bytes{});
 }
 
 TEST(ZCompressionStream, ReadAndSeekAreRefused) {
-  TacMemoryStream dest;
+  TestMemoryStream dest;
   TZCompressionStream z(dest);
   const Bytes raw(100, 'a');
   z.Write(raw.data(), 100);
@@ -96,7 +97,7 @@ TEST(ZDecompressionStream, ReadsPythonStreamsInPieces) {
     Bytes file = ReadFile(e.path());
     const size_t streamEnd = file.size();
     file.insert(file.end(), {'T', 'A', 'I', 'L'});
-    TacMemoryStream src(file);
+    TestMemoryStream src(file);
     TZDecompressionStream z(src);
     Bytes out(raw.size());
     size_t got = 0;
@@ -130,7 +131,7 @@ TEST(ZDecompressionStream, BackToBackStreamsStayAligned) {
     container.insert(container.end(), z.begin(), z.end());
     ends.push_back(container.size());
   }
-  TacMemoryStream src(container);
+  TestMemoryStream src(container);
   for (size_t i = 0; i < parts.size(); ++i) {
     TZDecompressionStream z(src);
     Bytes out(parts[i].size());
@@ -148,7 +149,7 @@ TEST(ZDecompressionStream, BackToBackStreamsStayAligned) {
 TEST(ZDecompressionStream, ContinuesAfterPartnerStreamMoved) {
   const Bytes raw = RandomBytes(150000, 9, 16);
   Bytes file = ZlibCompress(raw);
-  TacMemoryStream src(file);
+  TestMemoryStream src(file);
   TZDecompressionStream z(src);
   Bytes out(raw.size());
   z.ReadBuffer(out.data(), 1000);
@@ -160,7 +161,7 @@ TEST(ZDecompressionStream, ContinuesAfterPartnerStreamMoved) {
 
 TEST(ZDecompressionStream, SeekRulesAndErrors) {
   const Bytes raw = RandomBytes(30000, 11, 8);
-  TacMemoryStream src(ZlibCompress(raw));
+  TestMemoryStream src(ZlibCompress(raw));
   TZDecompressionStream z(src);
   EXPECT_EQ(z.Seek(100, soCurrent), 100);
   EXPECT_EQ(z.Seek(200, soBeginning), 200);
@@ -181,7 +182,7 @@ TEST(ZDecompressionStream, CorruptAndTruncatedInput) {
   Bytes z = ZlibCompress(RandomBytes(5000, 12, 4));
   Bytes corrupt = z;
   corrupt[1] ^= 1;  // header check
-  TacMemoryStream s1(corrupt);
+  TestMemoryStream s1(corrupt);
   TZDecompressionStream d1(s1);
   uint8_t buf[100];
   try {
@@ -192,7 +193,7 @@ TEST(ZDecompressionStream, CorruptAndTruncatedInput) {
     EXPECT_EQ(e.Message(), "data error");
   }
   z.resize(z.size() / 2);
-  TacMemoryStream s2(z);
+  TestMemoryStream s2(z);
   TZDecompressionStream d2(s2);
   Bytes out(5000);
   EXPECT_LT(d2.Read(out.data(), 5000), 5000);  // source ran dry: short read
@@ -235,22 +236,22 @@ TEST(ZStringFunctions, PrefixWebAndLyingLengths) {
 
 TEST(ZStreamFunctions, RoundTripAndLeaveInputAfterStream) {
   const Bytes raw = RandomBytes(100000, 14, 5);
-  TacMemoryStream in(raw), packed;
+  TestMemoryStream in(raw), packed;
   ZCompressStream(in, packed, zcFastest);
   Bytes file = packed.Data();
   const size_t end = file.size();
   file.insert(file.end(), 50000, 0xEE);
-  TacMemoryStream src(file), out;
+  TestMemoryStream src(file), out;
   ZDecompressStream(src, out);
   EXPECT_EQ(out.Data(), raw);
   EXPECT_EQ(src.Position(), int64_t(end));
 
   Bytes cut = packed.Data();
   cut.resize(cut.size() - 20);
-  TacMemoryStream src2(cut), out2;
+  TestMemoryStream src2(cut), out2;
   EXPECT_THROW(ZDecompressStream(src2, out2), EZDecompressionError);
 
-  TacMemoryStream in3(raw), web, back;
+  TestMemoryStream in3(raw), web, back;
   ZCompressStreamWeb(in3, web);
   web.SetPosition(0);
   ZDecompressStream2(web, back, -15);
@@ -280,11 +281,11 @@ TEST(ZDecompression, PresetDictionaryStreamsRaiseInsteadOfSpinning) {
     EXPECT_EQ(e.ErrorCode(), Z_NEED_DICT);
     EXPECT_EQ(e.Message(), "need dictionary");
   }
-  TacMemoryStream src(Bytes(s.begin(), s.end()));
+  TestMemoryStream src(Bytes(s.begin(), s.end()));
   TZDecompressionStream z(src);
   uint8_t buf[8];
   EXPECT_THROW(z.Read(buf, 8), EZDecompressionError);
-  TacMemoryStream src2(Bytes(s.begin(), s.end())), out;
+  TestMemoryStream src2(Bytes(s.begin(), s.end())), out;
   EXPECT_THROW(ZDecompressStream(src2, out), EZDecompressionError);
 }
 
@@ -299,7 +300,7 @@ TEST(ZDecompressionStream, TrailerBeyondTheReadAheadBlockIsStillTaken) {
   const size_t end = z.size();
   const Bytes next = ZlibCompress(Bytes(100, 'n'), 9);
   z.insert(z.end(), next.begin(), next.end());
-  TacMemoryStream src(z);
+  TestMemoryStream src(z);
   {
     TZDecompressionStream d(src);
     Bytes out(n);
