@@ -19,13 +19,17 @@ namespace Filesystem {
 
 namespace {
 
-bool IsSep(char c) { return c == '\\' || c == '/'; }
+bool IsSep(char c) {
+  return c == '\\' || c == '/';
+}
 
 unsigned char Fold(char c) {
   return static_cast<unsigned char>(Sysutils::AnsiUpperCase(std::string(1, c))[0]);
 }
 
-bool SameName(const std::string& a, const std::string& b) { return Sysutils::AnsiCompareText(a, b) == 0; }
+bool SameName(const std::string& a, const std::string& b) {
+  return Sysutils::AnsiCompareText(a, b) == 0;
+}
 
 // Splits "X:\a\b" / "\\srv\share\a" into its root ("X:\", "\\srv\share\") and
 // the parts after it. An unrooted name gives an empty root.
@@ -129,7 +133,9 @@ bool MatchesMask(const std::string& name, const std::string& mask) {
   return MatchAt(name, 0, mask, 0);
 }
 
-std::string IFileSystem::FullPathName(const std::string& name) { return ResolvePath(name, GetCurrentDir()); }
+std::string IFileSystem::FullPathName(const std::string& name) {
+  return ResolvePath(name, GetCurrentDir());
+}
 
 #ifndef _WIN32
 
@@ -138,10 +144,10 @@ namespace {
 int32_t DosTime(time_t t) {
   struct tm tmv;
   if (!localtime_r(&t, &tmv) || tmv.tm_year < 80) return (1 << 21) | (1 << 16);
-  return static_cast<int32_t>((static_cast<uint32_t>(tmv.tm_year - 80) << 25) |
-                              (static_cast<uint32_t>(tmv.tm_mon + 1) << 21) |
-                              (static_cast<uint32_t>(tmv.tm_mday) << 16) | (static_cast<uint32_t>(tmv.tm_hour) << 11) |
-                              (static_cast<uint32_t>(tmv.tm_min) << 5) | static_cast<uint32_t>(tmv.tm_sec / 2));
+  return static_cast<int32_t>(
+      (static_cast<uint32_t>(tmv.tm_year - 80) << 25) | (static_cast<uint32_t>(tmv.tm_mon + 1) << 21) |
+      (static_cast<uint32_t>(tmv.tm_mday) << 16) | (static_cast<uint32_t>(tmv.tm_hour) << 11) |
+      (static_cast<uint32_t>(tmv.tm_min) << 5) | static_cast<uint32_t>(tmv.tm_sec / 2));
 }
 
 bool StatEntry(const std::string& host, const std::string& name, FindEntry& e) {
@@ -203,7 +209,9 @@ class NativeFile : public FileHandle {
   int fd_;
 };
 
-bool IsHostPath(const std::string& s) { return !s.empty() && s[0] == '/' && (s.size() < 2 || s[1] != '/'); }
+bool IsHostPath(const std::string& s) {
+  return !s.empty() && s[0] == '/' && (s.size() < 2 || s[1] != '/');
+}
 
 // "/a/./b/../c" -> "/a/c"
 std::string NormalizeHost(const std::string& s) {
@@ -233,7 +241,9 @@ std::string NativeFileSystem::Full(const std::string& name) const {
   return ResolvePath(name, current_);
 }
 
-std::string NativeFileSystem::FullPathName(const std::string& name) { return Full(name); }
+std::string NativeFileSystem::FullPathName(const std::string& name) {
+  return Full(name);
+}
 
 NativeFileSystem::NativeFileSystem(std::string root) : root_(std::move(root)) {
   while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
@@ -346,14 +356,23 @@ std::unique_ptr<FindHandle> NativeFileSystem::FindFirst(const std::string& patte
   return h;
 }
 
-std::unique_ptr<FileHandle> NativeFileSystem::OpenFile(const std::string& name, OpenMode mode, int /*share*/) {
+std::unique_ptr<FileHandle> NativeFileSystem::OpenFile(const std::string& name, OpenMode mode,
+                                                       int /*share*/) {
   if (name.empty()) return nullptr;
   int flags = O_RDONLY;
   switch (mode) {
-    case OpenMode::Read: flags = O_RDONLY; break;
-    case OpenMode::Write: flags = O_WRONLY; break;
-    case OpenMode::ReadWrite: flags = O_RDWR; break;
-    case OpenMode::Create: flags = O_RDWR | O_CREAT | O_TRUNC; break;
+    case OpenMode::Read:
+      flags = O_RDONLY;
+      break;
+    case OpenMode::Write:
+      flags = O_WRONLY;
+      break;
+    case OpenMode::ReadWrite:
+      flags = O_RDWR;
+      break;
+    case OpenMode::Create:
+      flags = O_RDWR | O_CREAT | O_TRUNC;
+      break;
   }
   int fd = open(HostPath(name).c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
@@ -376,7 +395,8 @@ FindEntry FromFindData(const WIN32_FIND_DATAA& fd) {
   e.size = (static_cast<int64_t>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
   FILETIME local;
   WORD dosDate = 0, dosTime = 0;
-  if (FileTimeToLocalFileTime(&fd.ftLastWriteTime, &local) && FileTimeToDosDateTime(&local, &dosDate, &dosTime))
+  if (FileTimeToLocalFileTime(&fd.ftLastWriteTime, &local) &&
+      FileTimeToDosDateTime(&local, &dosDate, &dosTime))
     e.time = static_cast<int32_t>((static_cast<uint32_t>(dosDate) << 16) | dosTime);
   return e;
 }
@@ -447,9 +467,15 @@ bool Win32FileSystem::DirectoryExists(const std::string& name) {
   return !name.empty() && a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool Win32FileSystem::CreateDir(const std::string& name) { return CreateDirectoryA(name.c_str(), nullptr) != 0; }
-bool Win32FileSystem::RemoveDir(const std::string& name) { return RemoveDirectoryA(name.c_str()) != 0; }
-bool Win32FileSystem::RemoveFile(const std::string& name) { return DeleteFileA(name.c_str()) != 0; }
+bool Win32FileSystem::CreateDir(const std::string& name) {
+  return CreateDirectoryA(name.c_str(), nullptr) != 0;
+}
+bool Win32FileSystem::RemoveDir(const std::string& name) {
+  return RemoveDirectoryA(name.c_str()) != 0;
+}
+bool Win32FileSystem::RemoveFile(const std::string& name) {
+  return DeleteFileA(name.c_str()) != 0;
+}
 bool Win32FileSystem::RenameFile(const std::string& from, const std::string& to) {
   return MoveFileA(from.c_str(), to.c_str()) != 0;
 }
@@ -465,7 +491,9 @@ std::string Win32FileSystem::GetCurrentDir() {
   return big;
 }
 
-bool Win32FileSystem::SetCurrentDir(const std::string& name) { return SetCurrentDirectoryA(name.c_str()) != 0; }
+bool Win32FileSystem::SetCurrentDir(const std::string& name) {
+  return SetCurrentDirectoryA(name.c_str()) != 0;
+}
 
 std::unique_ptr<FindHandle> Win32FileSystem::FindFirst(const std::string& pattern, FindEntry& first) {
   WIN32_FIND_DATAA fd;
@@ -476,20 +504,28 @@ std::unique_ptr<FindHandle> Win32FileSystem::FindFirst(const std::string& patter
 }
 
 std::unique_ptr<FileHandle> Win32FileSystem::OpenFile(const std::string& name, OpenMode mode, int share) {
-  static const DWORD kShare[5] = {0, 0, FILE_SHARE_READ, FILE_SHARE_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE};
+  static const DWORD kShare[5] = {0, 0, FILE_SHARE_READ, FILE_SHARE_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE};
   int idx = (share & 0xF0) >> 4;
   DWORD shareMode = idx <= 4 ? kShare[idx] : 0;
   DWORD access = GENERIC_READ, disposition = OPEN_EXISTING;
   switch (mode) {
-    case OpenMode::Read: access = GENERIC_READ; break;
-    case OpenMode::Write: access = GENERIC_WRITE; break;
-    case OpenMode::ReadWrite: access = GENERIC_READ | GENERIC_WRITE; break;
+    case OpenMode::Read:
+      access = GENERIC_READ;
+      break;
+    case OpenMode::Write:
+      access = GENERIC_WRITE;
+      break;
+    case OpenMode::ReadWrite:
+      access = GENERIC_READ | GENERIC_WRITE;
+      break;
     case OpenMode::Create:
       access = GENERIC_READ | GENERIC_WRITE;
       disposition = CREATE_ALWAYS;
       break;
   }
-  HANDLE h = CreateFileA(name.c_str(), access, shareMode, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h =
+      CreateFileA(name.c_str(), access, shareMode, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return nullptr;
   return std::make_unique<Win32File>(h);
 }
@@ -531,6 +567,8 @@ IFileSystem& Current() {
   return *s;
 }
 
-void SetCurrent(std::shared_ptr<IFileSystem> fs) { Slot() = std::move(fs); }
+void SetCurrent(std::shared_ptr<IFileSystem> fs) {
+  Slot() = std::move(fs);
+}
 
 }  // namespace Filesystem

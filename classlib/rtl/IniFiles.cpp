@@ -54,7 +54,9 @@ bool TCustomIniFile::ValueExists(const AnsiString& Section, const AnsiString& Id
 // ---------------------------------------------------------------------------
 // TMemIniFile
 
-TMemIniFile::TMemIniFile(const AnsiString& FileName) : TCustomIniFile(FileName) { LoadValues(); }
+TMemIniFile::TMemIniFile(const AnsiString& FileName) : TCustomIniFile(FileName) {
+  LoadValues();
+}
 
 TMemIniFile::~TMemIniFile() = default;
 
@@ -85,7 +87,9 @@ TMemIniFile::Section& TMemIniFile::Add(const AnsiString& Name) {
   return sections_.back();
 }
 
-void TMemIniFile::Clear() { sections_.clear(); }
+void TMemIniFile::Clear() {
+  sections_.clear();
+}
 
 void TMemIniFile::SetStrings(TStrings* List) {
   Clear();
@@ -127,7 +131,8 @@ void TMemIniFile::SetCaseSensitive(bool Value) {
   for (Section& s : sections_) s.lines->SetCaseSensitive(Value);
 }
 
-AnsiString TMemIniFile::ReadString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Default) {
+AnsiString TMemIniFile::ReadString(const AnsiString& Section, const AnsiString& Ident,
+                                   const AnsiString& Default) {
   TMemIniFile::Section* s = Find(Section);
   if (!s) return Default;
   Integer i = s->lines->IndexOfName(Ident);
@@ -137,8 +142,10 @@ AnsiString TMemIniFile::ReadString(const AnsiString& Section, const AnsiString& 
 void TMemIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Value) {
   TMemIniFile::Section& s = Add(Section);
   Integer i = s.lines->IndexOfName(Ident);
-  if (i >= 0) s.lines->Put(i, Ident + "=" + Value);
-  else s.lines->Add(Ident + "=" + Value);
+  if (i >= 0)
+    s.lines->Put(i, Ident + "=" + Value);
+  else
+    s.lines->Add(Ident + "=" + Value);
 }
 
 void TMemIniFile::ReadSection(const AnsiString& Section, TStrings* Strings) {
@@ -236,10 +243,12 @@ void SplitList(const AnsiString& list, TStrings* Strings) {
 
 }  // namespace
 
-AnsiString TIniFile::ReadString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Default) {
+AnsiString TIniFile::ReadString(const AnsiString& Section, const AnsiString& Ident,
+                                const AnsiString& Default) {
   return ProfileCall(
       [&](char* b, DWORD n) {
-        return GetPrivateProfileStringA(Section.c_str(), Ident.c_str(), Default.c_str(), b, n, FileName().c_str());
+        return GetPrivateProfileStringA(Section.c_str(), Ident.c_str(), Default.c_str(), b, n,
+                                        FileName().c_str());
       },
       1);
 }
@@ -263,7 +272,10 @@ void TIniFile::ReadSection(const AnsiString& Section, TStrings* Strings) {
 
 void TIniFile::ReadSections(TStrings* Strings) {
   AnsiString list = ProfileCall(
-      [&](char* b, DWORD n) { return GetPrivateProfileStringA(nullptr, nullptr, "", b, n, FileName().c_str()); }, 2);
+      [&](char* b, DWORD n) {
+        return GetPrivateProfileStringA(nullptr, nullptr, "", b, n, FileName().c_str());
+      },
+      2);
   Strings->BeginUpdate();
   Strings->Clear();
   SplitList(list, Strings);
@@ -288,7 +300,9 @@ void TIniFile::DeleteKey(const AnsiString& Section, const AnsiString& Ident) {
   WritePrivateProfileStringA(Section.c_str(), Ident.c_str(), nullptr, FileName().c_str());
 }
 
-void TIniFile::UpdateFile() { WritePrivateProfileStringA(nullptr, nullptr, nullptr, FileName().c_str()); }
+void TIniFile::UpdateFile() {
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, FileName().c_str());
+}
 
 #else  // portable: the whole file is read for each call and written back after a change
 
@@ -307,7 +321,8 @@ void Modify(const AnsiString& fileName, F change) {
 
 }  // namespace
 
-AnsiString TIniFile::ReadString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Default) {
+AnsiString TIniFile::ReadString(const AnsiString& Section, const AnsiString& Ident,
+                                const AnsiString& Default) {
   return TMemIniFile(FileName()).ReadString(Section, Ident, Default);
 }
 
@@ -319,7 +334,9 @@ void TIniFile::ReadSection(const AnsiString& Section, TStrings* Strings) {
   TMemIniFile(FileName()).ReadSection(Section, Strings);
 }
 
-void TIniFile::ReadSections(TStrings* Strings) { TMemIniFile(FileName()).ReadSections(Strings); }
+void TIniFile::ReadSections(TStrings* Strings) {
+  TMemIniFile(FileName()).ReadSections(Strings);
+}
 
 void TIniFile::ReadSectionValues(const AnsiString& Section, TStrings* Strings) {
   TMemIniFile(FileName()).ReadSectionValues(Section, Strings);

@@ -18,7 +18,8 @@ class TCustomIniFile : public TObject {
   ~TCustomIniFile() override = default;
   const AnsiString& FileName() const { return fileName_; }
 
-  virtual AnsiString ReadString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Default) = 0;
+  virtual AnsiString ReadString(const AnsiString& Section, const AnsiString& Ident,
+                                const AnsiString& Default) = 0;
   virtual void WriteString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Value) = 0;
   // Decimal, "$hex" or "0xhex"; Default for anything else.
   virtual Integer ReadInteger(const AnsiString& Section, const AnsiString& Ident, Integer Default);
@@ -54,7 +55,8 @@ class TMemIniFile : public TCustomIniFile {
   explicit TMemIniFile(const AnsiString& FileName);
   ~TMemIniFile() override;
 
-  AnsiString ReadString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Default) override;
+  AnsiString ReadString(const AnsiString& Section, const AnsiString& Ident,
+                        const AnsiString& Default) override;
   void WriteString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Value) override;
   void ReadSection(const AnsiString& Section, TStrings* Strings) override;
   void ReadSections(TStrings* Strings) override;
@@ -91,7 +93,8 @@ class TIniFile : public TCustomIniFile {
   explicit TIniFile(const AnsiString& FileName) : TCustomIniFile(FileName) {}
   ~TIniFile() override = default;
 
-  AnsiString ReadString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Default) override;
+  AnsiString ReadString(const AnsiString& Section, const AnsiString& Ident,
+                        const AnsiString& Default) override;
   // EIniFileException when the file cannot be written.
   void WriteString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Value) override;
   void ReadSection(const AnsiString& Section, TStrings* Strings) override;

@@ -17,11 +17,11 @@ struct Spec {
   int index = 0;
   bool left = false;
   bool zero = false;
-  int width = -1;       // -1: none; -2: from an argument
-  int precision = -1;   // -1: none; -2: from an argument
-  char type = 0;        // upper case
-  size_t end = 0;       // index after the conversion
-  bool ok = false;      // well-formed
+  int width = -1;         // -1: none; -2: from an argument
+  int precision = -1;     // -1: none; -2: from an argument
+  char type = 0;          // upper case
+  size_t end = 0;         // index after the conversion
+  bool ok = false;        // well-formed
   bool tooLarge = false;  // well-formed, but a number is out of range
 };
 
@@ -46,7 +46,8 @@ bool ReadNumber(const std::string& f, size_t& i, int& v, bool& tooLarge) {
 // characters and a following letter.
 size_t SkipConversion(const std::string& f, size_t start) {
   size_t j = start + 1;
-  while (j < f.size() && ((f[j] >= '0' && f[j] <= '9') || f[j] == '.' || f[j] == '*' || f[j] == ':' || f[j] == '-'))
+  while (j < f.size() &&
+         ((f[j] >= '0' && f[j] <= '9') || f[j] == '.' || f[j] == '*' || f[j] == ':' || f[j] == '-'))
     ++j;
   if (j < f.size() && ((f[j] >= 'a' && f[j] <= 'z') || (f[j] >= 'A' && f[j] <= 'Z'))) ++j;
   return j;
@@ -103,7 +104,17 @@ Spec ParseSpec(const std::string& f, size_t start) {
   char t = at(i);
   if (t >= 'a' && t <= 'z') t = static_cast<char>(t - 32);
   switch (t) {
-    case 'D': case 'U': case 'X': case 'S': case 'C': case 'E': case 'F': case 'G': case 'N': case 'M': case 'P':
+    case 'D':
+    case 'U':
+    case 'X':
+    case 'S':
+    case 'C':
+    case 'E':
+    case 'F':
+    case 'G':
+    case 'N':
+    case 'M':
+    case 'P':
       s.type = t;
       s.end = i + 1;
       s.ok = true;
@@ -117,11 +128,22 @@ Spec ParseSpec(const std::string& f, size_t start) {
 
 bool Accepts(char type, const TVarRec& a) {
   switch (type) {
-    case 'D': case 'U': case 'X': return a.IsInteger();
-    case 'S': return a.kind() == TVarRec::vtString || a.kind() == TVarRec::vtChar;
-    case 'C': return a.kind() == TVarRec::vtChar || a.IsInteger();
-    case 'E': case 'F': case 'G': case 'N': case 'M': return a.kind() == TVarRec::vtExtended;
-    case 'P': return a.kind() == TVarRec::vtPointer;
+    case 'D':
+    case 'U':
+    case 'X':
+      return a.IsInteger();
+    case 'S':
+      return a.kind() == TVarRec::vtString || a.kind() == TVarRec::vtChar;
+    case 'C':
+      return a.kind() == TVarRec::vtChar || a.IsInteger();
+    case 'E':
+    case 'F':
+    case 'G':
+    case 'N':
+    case 'M':
+      return a.kind() == TVarRec::vtExtended;
+    case 'P':
+      return a.kind() == TVarRec::vtPointer;
   }
   return false;
 }
@@ -170,7 +192,8 @@ void Convert(const Spec& s, int precision, const TVarRec& a, std::string& sign, 
       break;
     case 'S':
       body = a.kind() == TVarRec::vtChar ? std::string(1, static_cast<char>(a.AsInt())) : a.AsString();
-      if (precision >= 0 && static_cast<size_t>(precision) < body.size()) body.resize(static_cast<size_t>(precision));
+      if (precision >= 0 && static_cast<size_t>(precision) < body.size())
+        body.resize(static_cast<size_t>(precision));
       return;
     case 'C':
       body = std::string(1, static_cast<char>(a.AsInt()));
@@ -184,11 +207,21 @@ void Convert(const Spec& s, int precision, const TVarRec& a, std::string& sign, 
       std::string t;
       int p = precision;
       switch (s.type) {
-        case 'E': t = Sysutils::FloatToStrF(v, Sysutils::ffExponent, p < 0 ? 15 : p, 3); break;
-        case 'F': t = Sysutils::FloatToStrF(v, Sysutils::ffFixed, 18, p < 0 ? 2 : p); break;
-        case 'G': t = Sysutils::FloatToStrF(v, Sysutils::ffGeneral, p < 0 ? 15 : p, 3); break;
-        case 'N': t = Sysutils::FloatToStrF(v, Sysutils::ffNumber, 18, p < 0 ? 2 : p); break;
-        default: t = Sysutils::FloatToStrF(v, Sysutils::ffCurrency, 18, p < 0 ? Sysutils::CurrencyDecimals : p); break;
+        case 'E':
+          t = Sysutils::FloatToStrF(v, Sysutils::ffExponent, p < 0 ? 15 : p, 3);
+          break;
+        case 'F':
+          t = Sysutils::FloatToStrF(v, Sysutils::ffFixed, 18, p < 0 ? 2 : p);
+          break;
+        case 'G':
+          t = Sysutils::FloatToStrF(v, Sysutils::ffGeneral, p < 0 ? 15 : p, 3);
+          break;
+        case 'N':
+          t = Sysutils::FloatToStrF(v, Sysutils::ffNumber, 18, p < 0 ? 2 : p);
+          break;
+        default:
+          t = Sysutils::FloatToStrF(v, Sysutils::ffCurrency, 18, p < 0 ? Sysutils::CurrencyDecimals : p);
+          break;
       }
       if (!t.empty() && t[0] == '-' && s.type != 'M') {
         sign.push_back('-');
@@ -256,8 +289,9 @@ std::string FormatCore(const std::string& format, const TVarRec* args, size_t co
     }
     if (good) good = take(a) && Accepts(s.type, *a);
     if (s.tooLarge) good = false;
-    if (!strict && good && (static_cast<size_t>(width < 0 ? 0 : width) > maxLength ||
-                            static_cast<size_t>(precision < 0 ? 0 : precision) > maxLength))
+    if (!strict && good &&
+        (static_cast<size_t>(width < 0 ? 0 : width) > maxLength ||
+         static_cast<size_t>(precision < 0 ? 0 : precision) > maxLength))
       good = false;
     if (!good) {
       if (strict) {
@@ -330,11 +364,25 @@ bool Signature(const std::string& format, std::string& kinds) {
     if (s.precision == -2 && !put('i')) return false;
     char k = 'i';
     switch (s.type) {
-      case 'S': k = 's'; break;
-      case 'C': k = 'c'; break;
-      case 'P': k = 'p'; break;
-      case 'E': case 'F': case 'G': case 'N': case 'M': k = 'f'; break;
-      default: k = 'i'; break;
+      case 'S':
+        k = 's';
+        break;
+      case 'C':
+        k = 'c';
+        break;
+      case 'P':
+        k = 'p';
+        break;
+      case 'E':
+      case 'F':
+      case 'G':
+      case 'N':
+      case 'M':
+        k = 'f';
+        break;
+      default:
+        k = 'i';
+        break;
     }
     if (!put(k)) return false;
     i = s.end;

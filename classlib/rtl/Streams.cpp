@@ -85,9 +85,15 @@ TFileStream::TFileStream(const AnsiString& FileName, Word Mode) : fileName_(File
   }
   Filesystem::OpenMode m = Filesystem::OpenMode::Read;
   switch (Mode & 3) {
-    case fmOpenWrite: m = Filesystem::OpenMode::Write; break;
-    case fmOpenReadWrite: m = Filesystem::OpenMode::ReadWrite; break;
-    default: m = Filesystem::OpenMode::Read; break;
+    case fmOpenWrite:
+      m = Filesystem::OpenMode::Write;
+      break;
+    case fmOpenReadWrite:
+      m = Filesystem::OpenMode::ReadWrite;
+      break;
+    default:
+      m = Filesystem::OpenMode::Read;
+      break;
   }
   handle_ = fs.OpenFile(FileName, m, Mode & 0xF0);
   if (!handle_) throw EFOpenError("Cannot open file \"" + FileName + "\"");
@@ -182,7 +188,9 @@ TResourceId::TResourceId(const char* name) {
   }
 }
 
-AnsiString TResourceId::Text() const { return isId_ ? "#" + std::to_string(id_) : name_; }
+AnsiString TResourceId::Text() const {
+  return isId_ ? "#" + std::to_string(id_) : name_;
+}
 
 bool TResourceId::operator==(const TResourceId& other) const {
   if (isId_ != other.isId_) return false;
@@ -201,7 +209,8 @@ void ResourceTable::Add(const TResourceId& Name, const TResourceId& Type, std::v
   entries_.push_back({Name, Type, std::move(Data)});
 }
 
-const void* ResourceTable::Lookup(const void*, const TResourceId& Name, const TResourceId& Type, Int64& Size) {
+const void* ResourceTable::Lookup(const void*, const TResourceId& Name, const TResourceId& Type,
+                                  Int64& Size) {
   static const uint8_t kEmpty = 0;
   for (const Entry& e : entries_) {
     if (e.name == Name && e.type == Type) {
@@ -217,7 +226,8 @@ namespace {
 #ifdef _WIN32
 class Win32Resources : public ResourceSource {
  public:
-  const void* Lookup(const void* Instance, const TResourceId& Name, const TResourceId& Type, Int64& Size) override {
+  const void* Lookup(const void* Instance, const TResourceId& Name, const TResourceId& Type,
+                     Int64& Size) override {
     HMODULE module = static_cast<HMODULE>(const_cast<void*>(Instance));
     LPCSTR name = Name.IsId() ? MAKEINTRESOURCEA(Name.Id()) : Name.Name().c_str();
     LPCSTR type = Type.IsId() ? MAKEINTRESOURCEA(Type.Id()) : Type.Name().c_str();
@@ -240,7 +250,9 @@ std::shared_ptr<ResourceSource>& Slot() {
 
 }  // namespace
 
-void SetResourceSource(std::shared_ptr<ResourceSource> Source) { Slot() = std::move(Source); }
+void SetResourceSource(std::shared_ptr<ResourceSource> Source) {
+  Slot() = std::move(Source);
+}
 
 std::shared_ptr<ResourceSource> CurrentResourceSource() {
   auto& s = Slot();

@@ -159,7 +159,8 @@ class ResourceSource {
 class ResourceTable : public ResourceSource {
  public:
   void Add(const TResourceId& Name, const TResourceId& Type, std::vector<uint8_t> Data);
-  const void* Lookup(const void* Instance, const TResourceId& Name, const TResourceId& Type, Int64& Size) override;
+  const void* Lookup(const void* Instance, const TResourceId& Name, const TResourceId& Type,
+                     Int64& Size) override;
 
  private:
   struct Entry {

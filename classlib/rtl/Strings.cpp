@@ -14,7 +14,9 @@ void TStrings::IndexError(Integer Index) {
   throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
 }
 
-TObject* TStrings::GetObject(Integer) const { return nullptr; }
+TObject* TStrings::GetObject(Integer) const {
+  return nullptr;
+}
 
 void TStrings::Put(Integer Index, const AnsiString& S) {
   TObject* obj = GetObject(Index);
@@ -208,7 +210,9 @@ AnsiString Quoted(const AnsiString& s, char quote) {
   return r;
 }
 
-bool Blank(char c) { return c != '\0' && static_cast<unsigned char>(c) <= ' '; }
+bool Blank(char c) {
+  return c != '\0' && static_cast<unsigned char>(c) <= ' ';
+}
 
 }  // namespace
 
@@ -249,7 +253,7 @@ void TStrings::SetDelimitedText(const AnsiString& Value) {
         }
       } else {
         size_t start = i;
-        while (i < n && static_cast<unsigned char>(Value[i]) > ' ' && Value[i] != delimiter_) ++i;
+        while (i<n&& static_cast<unsigned char>(Value[i])> ' ' && Value[i] != delimiter_) ++i;
         s = Value.substr(start, i - start);
       }
       Add(s);
@@ -332,7 +336,8 @@ void TStrings::LoadFromStream(TStream* Stream) {
 
 void TStrings::SaveToStream(TStream* Stream) const {
   AnsiString s = GetTextStr();
-  if (s.size() > static_cast<size_t>(std::numeric_limits<Integer>::max())) throw EWriteError("Stream write error");
+  if (s.size() > static_cast<size_t>(std::numeric_limits<Integer>::max()))
+    throw EWriteError("Stream write error");
   Stream->WriteBuffer(s.data(), static_cast<Integer>(s.size()));
 }
 
@@ -375,7 +380,9 @@ void TStringList::InsertItem(Integer Index, const AnsiString& S, TObject* AObjec
   Changed();
 }
 
-void TStringList::Insert(Integer Index, const AnsiString& S) { InsertObject(Index, S, nullptr); }
+void TStringList::Insert(Integer Index, const AnsiString& S) {
+  InsertObject(Index, S, nullptr);
+}
 
 void TStringList::InsertObject(Integer Index, const AnsiString& S, TObject* AObject) {
   if (sorted_) throw EStringListError("Operation not allowed on sorted list");
@@ -397,7 +404,9 @@ void TStringList::Clear() {
   Changed();
 }
 
-Integer TStringList::Add(const AnsiString& S) { return AddObject(S, nullptr); }
+Integer TStringList::Add(const AnsiString& S) {
+  return AddObject(S, nullptr);
+}
 
 Integer TStringList::AddObject(const AnsiString& S, TObject* AObject) {
   Integer index = GetCount();
@@ -429,8 +438,10 @@ bool TStringList::Find(const AnsiString& S, Integer& Index) const {
   Integer lo = 0, hi = GetCount();
   while (lo < hi) {
     Integer mid = lo + (hi - lo) / 2;
-    if (CompareStrings(items_[static_cast<size_t>(mid)].s, S) < 0) lo = mid + 1;
-    else hi = mid;
+    if (CompareStrings(items_[static_cast<size_t>(mid)].s, S) < 0)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   Index = lo;
   return lo < GetCount() && CompareStrings(items_[static_cast<size_t>(lo)].s, S) == 0;

@@ -66,7 +66,9 @@ const CaseTables& Tables() {
   return t;
 }
 
-unsigned char U(char c) { return static_cast<unsigned char>(c); }
+unsigned char U(char c) {
+  return static_cast<unsigned char>(c);
+}
 
 }  // namespace
 
@@ -108,13 +110,19 @@ std::string TrimRight(const std::string& s) {
   return s.substr(0, n);
 }
 
-std::string Trim(const std::string& s) { return TrimLeft(TrimRight(s)); }
+std::string Trim(const std::string& s) {
+  return TrimLeft(TrimRight(s));
+}
 
 namespace {
-int Sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+int Sign(int v) {
+  return v < 0 ? -1 : v > 0 ? 1 : 0;
+}
 }  // namespace
 
-int CompareStr(const std::string& a, const std::string& b) { return Sign(a.compare(b)); }
+int CompareStr(const std::string& a, const std::string& b) {
+  return Sign(a.compare(b));
+}
 
 int CompareText(const std::string& a, const std::string& b) {
   size_t n = a.size() < b.size() ? a.size() : b.size();
@@ -127,7 +135,9 @@ int CompareText(const std::string& a, const std::string& b) {
   return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
-bool SameText(const std::string& a, const std::string& b) { return a.size() == b.size() && CompareText(a, b) == 0; }
+bool SameText(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && CompareText(a, b) == 0;
+}
 
 namespace {
 // Two passes: letters first by their base letter, then by the exact
@@ -157,11 +167,19 @@ int AnsiCompare(const std::string& a, const std::string& b, bool caseSensitive) 
 }
 }  // namespace
 
-int AnsiCompareStr(const std::string& a, const std::string& b) { return AnsiCompare(a, b, true); }
-int AnsiCompareText(const std::string& a, const std::string& b) { return AnsiCompare(a, b, false); }
-bool AnsiSameText(const std::string& a, const std::string& b) { return AnsiCompareText(a, b) == 0; }
+int AnsiCompareStr(const std::string& a, const std::string& b) {
+  return AnsiCompare(a, b, true);
+}
+int AnsiCompareText(const std::string& a, const std::string& b) {
+  return AnsiCompare(a, b, false);
+}
+bool AnsiSameText(const std::string& a, const std::string& b) {
+  return AnsiCompareText(a, b) == 0;
+}
 
-std::string StringOfChar(char c, int count) { return count > 0 ? std::string(static_cast<size_t>(count), c) : ""; }
+std::string StringOfChar(char c, int count) {
+  return count > 0 ? std::string(static_cast<size_t>(count), c) : "";
+}
 
 // ---------------------------------------------------------------------------
 // integers
@@ -192,12 +210,24 @@ uint64_t Bits(T v) {
 }
 }  // namespace
 
-std::string IntToHex(int value, int digits) { return HexOf(Bits(value), digits); }
-std::string IntToHex(unsigned value, int digits) { return HexOf(value, digits); }
-std::string IntToHex(long value, int digits) { return HexOf(Bits(value), digits); }
-std::string IntToHex(unsigned long value, int digits) { return HexOf(value, digits); }
-std::string IntToHex(long long value, int digits) { return HexOf(Bits(value), digits); }
-std::string IntToHex(unsigned long long value, int digits) { return HexOf(value, digits); }
+std::string IntToHex(int value, int digits) {
+  return HexOf(Bits(value), digits);
+}
+std::string IntToHex(unsigned value, int digits) {
+  return HexOf(value, digits);
+}
+std::string IntToHex(long value, int digits) {
+  return HexOf(Bits(value), digits);
+}
+std::string IntToHex(unsigned long value, int digits) {
+  return HexOf(value, digits);
+}
+std::string IntToHex(long long value, int digits) {
+  return HexOf(Bits(value), digits);
+}
+std::string IntToHex(unsigned long long value, int digits) {
+  return HexOf(value, digits);
+}
 
 namespace {
 
@@ -229,10 +259,14 @@ void ValInt(const std::string& s, int64_t& value, int& code, uint64_t limit, uin
   for (; i < s.size(); ++i, ++digits) {
     int d;
     char c = s[i];
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else break;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (hex && c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (hex && c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      break;
     uint64_t base = hex ? 16 : 10;
     uint64_t max = hex ? hexLimit : limit + (neg ? 1 : 0);
     if (v > (max - static_cast<uint64_t>(d)) / base) {
@@ -246,8 +280,8 @@ void ValInt(const std::string& s, int64_t& value, int& code, uint64_t limit, uin
     return;
   }
   if (hex) {
-    int64_t sv = is32 ? static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(v)))
-                      : static_cast<int64_t>(v);
+    int64_t sv =
+        is32 ? static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(v))) : static_cast<int64_t>(v);
     value = neg ? static_cast<int64_t>(0 - static_cast<uint64_t>(sv)) : sv;
   } else {
     value = neg ? static_cast<int64_t>(0 - v) : static_cast<int64_t>(v);
@@ -420,8 +454,10 @@ Decimal ToDecimal(Extended value, int maxDigits, int decimals) {
 
 std::string Exponent(int e, int minDigits, bool plus) {
   std::string r = "E";
-  if (e < 0) r += '-';
-  else if (plus) r += '+';
+  if (e < 0)
+    r += '-';
+  else if (plus)
+    r += '+';
   std::string n = std::to_string(e < 0 ? -e : e);
   if (static_cast<int>(n.size()) < minDigits) n.insert(0, static_cast<size_t>(minDigits) - n.size(), '0');
   return r + n;
@@ -440,8 +476,10 @@ std::string FixedText(const Decimal& d, int decimals, bool thousands) {
   std::string intPart, frac;
   if (d.exponent > 0) {
     intPart = d.digits.substr(0, std::min<size_t>(d.digits.size(), static_cast<size_t>(d.exponent)));
-    if (static_cast<int>(intPart.size()) < d.exponent) intPart.append(static_cast<size_t>(d.exponent) - intPart.size(), '0');
-    if (static_cast<int>(d.digits.size()) > d.exponent) frac = d.digits.substr(static_cast<size_t>(d.exponent));
+    if (static_cast<int>(intPart.size()) < d.exponent)
+      intPart.append(static_cast<size_t>(d.exponent) - intPart.size(), '0');
+    if (static_cast<int>(d.digits.size()) > d.exponent)
+      frac = d.digits.substr(static_cast<size_t>(d.exponent));
   } else {
     frac = std::string(static_cast<size_t>(-d.exponent), '0') + d.digits;
   }
@@ -499,46 +537,68 @@ std::string FloatToStrF(Extended value, TFloatFormat format, int precision, int 
       const std::string& c = CurrencyString;
       if (!d.negative) {
         switch (CurrencyFormat) {
-          case 1: return r + c;
-          case 2: return c + " " + r;
-          case 3: return r + " " + c;
-          default: return c + r;
+          case 1:
+            return r + c;
+          case 2:
+            return c + " " + r;
+          case 3:
+            return r + " " + c;
+          default:
+            return c + r;
         }
       }
       switch (NegCurrFormat) {
-        case 1: return "-" + c + r;
-        case 2: return c + "-" + r;
-        case 3: return c + r + "-";
-        case 4: return "(" + r + c + ")";
-        case 5: return "-" + r + c;
-        case 6: return r + "-" + c;
-        case 7: return r + c + "-";
-        case 8: return "-" + r + " " + c;
-        case 9: return "-" + c + " " + r;
-        case 10: return r + " " + c + "-";
-        case 11: return c + " " + r + "-";
-        case 12: return c + " -" + r;
-        case 13: return r + "- " + c;
-        case 14: return "(" + c + " " + r + ")";
-        case 15: return "(" + r + " " + c + ")";
-        default: return "(" + c + r + ")";
+        case 1:
+          return "-" + c + r;
+        case 2:
+          return c + "-" + r;
+        case 3:
+          return c + r + "-";
+        case 4:
+          return "(" + r + c + ")";
+        case 5:
+          return "-" + r + c;
+        case 6:
+          return r + "-" + c;
+        case 7:
+          return r + c + "-";
+        case 8:
+          return "-" + r + " " + c;
+        case 9:
+          return "-" + c + " " + r;
+        case 10:
+          return r + " " + c + "-";
+        case 11:
+          return c + " " + r + "-";
+        case 12:
+          return c + " -" + r;
+        case 13:
+          return r + "- " + c;
+        case 14:
+          return "(" + c + " " + r + ")";
+        case 15:
+          return "(" + r + " " + c + ")";
+        default:
+          return "(" + c + r + ")";
       }
     }
   }
   return General(value, precision, digits);
 }
 
-std::string FloatToStr(Extended value) { return FloatToStrF(value, ffGeneral, 15, 0); }
+std::string FloatToStr(Extended value) {
+  return FloatToStrF(value, ffGeneral, 15, 0);
+}
 
 namespace {
 
 // One section of a FormatFloat pattern.
 struct Pattern {
   std::string text;
-  int intZeros = 0;      // '0' before the point
-  int intPlaces = 0;     // '0' and '#' before the point
-  int fracZeros = 0;     // '0' after the point (trailing ones matter)
-  int fracPlaces = 0;    // '0' and '#' after the point
+  int intZeros = 0;    // '0' before the point
+  int intPlaces = 0;   // '0' and '#' before the point
+  int fracZeros = 0;   // '0' after the point (trailing ones matter)
+  int fracPlaces = 0;  // '0' and '#' after the point
   bool thousands = false;
   bool point = false;
 };
@@ -571,9 +631,16 @@ Pattern Analyse(const std::string& text) {
       continue;
     }
     switch (c) {
-      case '"': case '\'': quote = c; break;
-      case '.': p.point = true; break;
-      case ',': if (!p.point) p.thousands = true; break;
+      case '"':
+      case '\'':
+        quote = c;
+        break;
+      case '.':
+        p.point = true;
+        break;
+      case ',':
+        if (!p.point) p.thousands = true;
+        break;
       case '0':
         if (p.point) {
           ++p.fracPlaces;
@@ -584,10 +651,13 @@ Pattern Analyse(const std::string& text) {
         }
         break;
       case '#':
-        if (p.point) ++p.fracPlaces;
-        else ++p.intPlaces;
+        if (p.point)
+          ++p.fracPlaces;
+        else
+          ++p.intPlaces;
         break;
-      default: break;
+      default:
+        break;
     }
   }
   p.fracZeros = lastFracZero;
@@ -600,14 +670,18 @@ std::string Render(const Pattern& p, const Decimal& d) {
   if (!d.digits.empty()) {
     if (d.exponent > 0) {
       intDigits = d.digits.substr(0, std::min<size_t>(d.digits.size(), static_cast<size_t>(d.exponent)));
-      if (static_cast<int>(intDigits.size()) < d.exponent) intDigits.append(static_cast<size_t>(d.exponent) - intDigits.size(), '0');
-      if (static_cast<int>(d.digits.size()) > d.exponent) fracDigits = d.digits.substr(static_cast<size_t>(d.exponent));
+      if (static_cast<int>(intDigits.size()) < d.exponent)
+        intDigits.append(static_cast<size_t>(d.exponent) - intDigits.size(), '0');
+      if (static_cast<int>(d.digits.size()) > d.exponent)
+        fracDigits = d.digits.substr(static_cast<size_t>(d.exponent));
     } else {
       fracDigits = std::string(static_cast<size_t>(-d.exponent), '0') + d.digits;
     }
   }
-  if (static_cast<int>(intDigits.size()) < p.intZeros) intDigits.insert(0, static_cast<size_t>(p.intZeros) - intDigits.size(), '0');
-  if (static_cast<int>(fracDigits.size()) < p.fracZeros) fracDigits.append(static_cast<size_t>(p.fracZeros) - fracDigits.size(), '0');
+  if (static_cast<int>(intDigits.size()) < p.intZeros)
+    intDigits.insert(0, static_cast<size_t>(p.intZeros) - intDigits.size(), '0');
+  if (static_cast<int>(fracDigits.size()) < p.fracZeros)
+    fracDigits.append(static_cast<size_t>(p.fracZeros) - fracDigits.size(), '0');
   // digits to print: leading ones (all digits beyond the placeholders go to
   // the first placeholder), with thousands separators
   std::string out;
@@ -625,8 +699,10 @@ std::string Render(const Pattern& p, const Decimal& d) {
   int extra = static_cast<int>(intDigits.size()) - p.intPlaces;  // digits before the first placeholder
   for (char c : p.text) {
     if (quote) {
-      if (c == quote) quote = 0;
-      else out += c;
+      if (c == quote)
+        quote = 0;
+      else
+        out += c;
       continue;
     }
     if (c == '"' || c == '\'') {
@@ -639,7 +715,8 @@ std::string Render(const Pattern& p, const Decimal& d) {
       if (intSeen == 0 && extra > 0) {
         emitInt(0, static_cast<size_t>(extra));
       }
-      if (idx >= 0 && idx < static_cast<int>(intDigits.size())) emitInt(static_cast<size_t>(idx), static_cast<size_t>(idx) + 1);
+      if (idx >= 0 && idx < static_cast<int>(intDigits.size()))
+        emitInt(static_cast<size_t>(idx), static_cast<size_t>(idx) + 1);
       ++intSeen;
       continue;
     }
@@ -703,8 +780,12 @@ int64_t Round(Extended value) {
   return Trunc(r);
 }
 
-Extended Frac(Extended value) { return value - std::trunc(value); }
-Extended Int(Extended value) { return std::trunc(value); }
+Extended Frac(Extended value) {
+  return value - std::trunc(value);
+}
+Extended Int(Extended value) {
+  return std::trunc(value);
+}
 
 int MulDiv(int a, int b, int c) {
   if (c == 0) return -1;
@@ -735,8 +816,9 @@ std::string Format(const std::string& format, std::initializer_list<TVarRec> arg
 // locale
 
 TFormatSettings::TFormatSettings() {
-  static const char* const kLongMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                                            "July",    "August",   "September", "October", "November", "December"};
+  static const char* const kLongMonths[] = {"January",   "February", "March",    "April",
+                                            "May",       "June",     "July",     "August",
+                                            "September", "October",  "November", "December"};
   static const char* const kLongDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                           "Thursday", "Friday", "Saturday"};
   for (int i = 1; i <= 12; ++i) {
@@ -819,15 +901,17 @@ class Win32Locale : public Locale {
     f.ShortTimeFormat = sec == std::string::npos ? conv : conv.substr(0, sec) + conv.substr(sec + 3);
     for (int i = 1; i <= 12; ++i) {
       f.LongMonthNames[static_cast<size_t>(i)] =
-          LocaleInfo(l, static_cast<LCTYPE>(LOCALE_SMONTHNAME1 + i - 1), f.LongMonthNames[static_cast<size_t>(i)].c_str());
-      f.ShortMonthNames[static_cast<size_t>(i)] = LocaleInfo(
-          l, static_cast<LCTYPE>(LOCALE_SABBREVMONTHNAME1 + i - 1), f.ShortMonthNames[static_cast<size_t>(i)].c_str());
+          LocaleInfo(l, static_cast<LCTYPE>(LOCALE_SMONTHNAME1 + i - 1),
+                     f.LongMonthNames[static_cast<size_t>(i)].c_str());
+      f.ShortMonthNames[static_cast<size_t>(i)] =
+          LocaleInfo(l, static_cast<LCTYPE>(LOCALE_SABBREVMONTHNAME1 + i - 1),
+                     f.ShortMonthNames[static_cast<size_t>(i)].c_str());
     }
     for (int i = 1; i <= 7; ++i) {
       // Windows counts Monday first; our arrays start with Sunday.
       int w = (i + 5) % 7;
-      f.LongDayNames[static_cast<size_t>(i)] =
-          LocaleInfo(l, static_cast<LCTYPE>(LOCALE_SDAYNAME1 + w), f.LongDayNames[static_cast<size_t>(i)].c_str());
+      f.LongDayNames[static_cast<size_t>(i)] = LocaleInfo(l, static_cast<LCTYPE>(LOCALE_SDAYNAME1 + w),
+                                                          f.LongDayNames[static_cast<size_t>(i)].c_str());
       f.ShortDayNames[static_cast<size_t>(i)] = LocaleInfo(l, static_cast<LCTYPE>(LOCALE_SABBREVDAYNAME1 + w),
                                                            f.ShortDayNames[static_cast<size_t>(i)].c_str());
     }
@@ -943,7 +1027,8 @@ class SystemClock : public Clock {
 #ifdef _WIN32
     SYSTEMTIME st;
     GetLocalTime(&st);
-    return EncodeDate(st.wYear, st.wMonth, st.wDay) + EncodeTime(st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
+    return EncodeDate(st.wYear, st.wMonth, st.wDay) +
+           EncodeTime(st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
 #else
     auto now = std::chrono::system_clock::now();
     time_t t = std::chrono::system_clock::to_time_t(now);
@@ -980,7 +1065,9 @@ std::shared_ptr<Clock>& ClockSlot() {
 
 }  // namespace
 
-void SetClock(std::shared_ptr<Clock> clock) { ClockSlot() = std::move(clock); }
+void SetClock(std::shared_ptr<Clock> clock) {
+  ClockSlot() = std::move(clock);
+}
 
 Clock& CurrentClock() {
   auto& c = ClockSlot();
@@ -988,16 +1075,26 @@ Clock& CurrentClock() {
   return *c;
 }
 
-TDateTime Now() { return CurrentClock().Now(); }
-TDateTime Date() { return std::floor(Now()); }
+TDateTime Now() {
+  return CurrentClock().Now();
+}
+TDateTime Date() {
+  return std::floor(Now());
+}
 TDateTime Time() {
   TDateTime n = Now();
   return n - std::floor(n);
 }
-uint32_t GetTickCount() { return CurrentClock().TickCount(); }
-void Sleep(uint32_t ms) { CurrentClock().Sleep(ms); }
+uint32_t GetTickCount() {
+  return CurrentClock().TickCount();
+}
+void Sleep(uint32_t ms) {
+  CurrentClock().Sleep(ms);
+}
 
-bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool IsLeapYear(int year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 int DaysInMonth(int year, int month) {
   static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -1006,7 +1103,8 @@ int DaysInMonth(int year, int month) {
 }
 
 bool TryEncodeDate(int year, int month, int day, TDateTime& date) {
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return false;
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
+    return false;
   date = static_cast<TDateTime>(DaysFromCivil(year, month, day) - kEpoch);
   return true;
 }
@@ -1028,7 +1126,8 @@ void DecodeDate(TDateTime date, uint16_t& year, uint16_t& month, uint16_t& day) 
 }
 
 bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& time) {
-  if (hour < 0 || hour > 23 || min < 0 || min > 59 || sec < 0 || sec > 59 || msec < 0 || msec > 999) return false;
+  if (hour < 0 || hour > 23 || min < 0 || min > 59 || sec < 0 || sec > 59 || msec < 0 || msec > 999)
+    return false;
   time = (hour * 3600000.0 + min * 60000.0 + sec * 1000.0 + msec) / MSecsPerDay;
   return true;
 }
@@ -1098,22 +1197,32 @@ void AppendDateTime(std::string& out, const std::string& f, TDateTime v, int dep
       }
       case 'M': {
         size_t n = count(c);
-        if (n == 1) out += std::to_string(mo);
-        else if (n == 2) out += Pad2(mo);
-        else if (n == 3) out += ShortMonthNames[mo];
-        else out += LongMonthNames[mo];
+        if (n == 1)
+          out += std::to_string(mo);
+        else if (n == 2)
+          out += Pad2(mo);
+        else if (n == 3)
+          out += ShortMonthNames[mo];
+        else
+          out += LongMonthNames[mo];
         i += n;
         break;
       }
       case 'D': {
         size_t n = count(c);
         int dow = DayOfWeek(v);
-        if (n == 1) out += std::to_string(d);
-        else if (n == 2) out += Pad2(d);
-        else if (n == 3) out += ShortDayNames[static_cast<size_t>(dow)];
-        else if (n == 4) out += LongDayNames[static_cast<size_t>(dow)];
-        else if (n == 5) AppendDateTime(out, ShortDateFormat, v, depth + 1);
-        else AppendDateTime(out, LongDateFormat, v, depth + 1);
+        if (n == 1)
+          out += std::to_string(d);
+        else if (n == 2)
+          out += Pad2(d);
+        else if (n == 3)
+          out += ShortDayNames[static_cast<size_t>(dow)];
+        else if (n == 4)
+          out += LongDayNames[static_cast<size_t>(dow)];
+        else if (n == 5)
+          AppendDateTime(out, ShortDateFormat, v, depth + 1);
+        else
+          AppendDateTime(out, LongDateFormat, v, depth + 1);
         i += n;
         break;
       }
@@ -1231,9 +1340,15 @@ std::string FormatDateTime(const std::string& format, TDateTime value) {
   return out;
 }
 
-std::string DateTimeToStr(TDateTime value) { return FormatDateTime("c", value); }
-std::string DateToStr(TDateTime value) { return FormatDateTime("ddddd", value); }
-std::string TimeToStr(TDateTime value) { return FormatDateTime("tt", value); }
+std::string DateTimeToStr(TDateTime value) {
+  return FormatDateTime("c", value);
+}
+std::string DateToStr(TDateTime value) {
+  return FormatDateTime("ddddd", value);
+}
+std::string TimeToStr(TDateTime value) {
+  return FormatDateTime("tt", value);
+}
 
 TDateTime FileDateToDateTime(int32_t fileDate) {
   uint32_t f = static_cast<uint32_t>(fileDate);
@@ -1250,8 +1365,8 @@ int32_t DateTimeToFileDate(TDateTime value) {
   DecodeTime(value, h, n, s, ms);
   if (y < 1980 || y > 2107) return 0;
   uint32_t r = (static_cast<uint32_t>(y - 1980) << 25) | (static_cast<uint32_t>(m) << 21) |
-               (static_cast<uint32_t>(d) << 16) | (static_cast<uint32_t>(h) << 11) | (static_cast<uint32_t>(n) << 5) |
-               static_cast<uint32_t>(s / 2);
+               (static_cast<uint32_t>(d) << 16) | (static_cast<uint32_t>(h) << 11) |
+               (static_cast<uint32_t>(n) << 5) | static_cast<uint32_t>(s / 2);
   return static_cast<int32_t>(r);
 }
 
@@ -1265,7 +1380,8 @@ int LastDelimiter(const std::string& delimiters, const std::string& s) {
 }
 
 bool IsPathDelimiter(const std::string& s, int index) {
-  return index >= 1 && static_cast<size_t>(index) <= s.size() && s[static_cast<size_t>(index - 1)] == PathDelim;
+  return index >= 1 && static_cast<size_t>(index) <= s.size() &&
+         s[static_cast<size_t>(index - 1)] == PathDelim;
 }
 
 std::string ExtractFilePath(const std::string& name) {
@@ -1275,8 +1391,8 @@ std::string ExtractFilePath(const std::string& name) {
 
 std::string ExtractFileDir(const std::string& name) {
   int i = LastDelimiter("\\:", name);
-  if (i > 1 && name[static_cast<size_t>(i - 1)] == PathDelim && name[static_cast<size_t>(i - 2)] != PathDelim &&
-      name[static_cast<size_t>(i - 2)] != DriveDelim)
+  if (i > 1 && name[static_cast<size_t>(i - 1)] == PathDelim &&
+      name[static_cast<size_t>(i - 2)] != PathDelim && name[static_cast<size_t>(i - 2)] != DriveDelim)
     --i;
   return name.substr(0, static_cast<size_t>(i));
 }
@@ -1328,12 +1444,24 @@ std::string ExcludeTrailingPathDelimiter(const std::string& s) {
 // ---------------------------------------------------------------------------
 // files
 
-bool FileExists(const std::string& name) { return Filesystem::Current().FileExists(name); }
-bool DirectoryExists(const std::string& name) { return Filesystem::Current().DirectoryExists(name); }
-bool CreateDir(const std::string& name) { return Filesystem::Current().CreateDir(name); }
-bool RemoveDir(const std::string& name) { return Filesystem::Current().RemoveDir(name); }
-bool DeleteFile(const std::string& name) { return Filesystem::Current().RemoveFile(name); }
-bool RenameFile(const std::string& from, const std::string& to) { return Filesystem::Current().RenameFile(from, to); }
+bool FileExists(const std::string& name) {
+  return Filesystem::Current().FileExists(name);
+}
+bool DirectoryExists(const std::string& name) {
+  return Filesystem::Current().DirectoryExists(name);
+}
+bool CreateDir(const std::string& name) {
+  return Filesystem::Current().CreateDir(name);
+}
+bool RemoveDir(const std::string& name) {
+  return Filesystem::Current().RemoveDir(name);
+}
+bool DeleteFile(const std::string& name) {
+  return Filesystem::Current().RemoveFile(name);
+}
+bool RenameFile(const std::string& from, const std::string& to) {
+  return Filesystem::Current().RenameFile(from, to);
+}
 
 bool ForceDirectories(const std::string& dir) {
   if (dir.empty()) throw EInOutError("Unable to create directory");
@@ -1402,10 +1530,16 @@ int FindNext(TSearchRec& rec) {
   return NextMatch(rec, e, false);
 }
 
-void FindClose(TSearchRec& rec) { rec.FindHandle.reset(); }
+void FindClose(TSearchRec& rec) {
+  rec.FindHandle.reset();
+}
 
-std::string GetCurrentDir() { return Filesystem::Current().GetCurrentDir(); }
-bool SetCurrentDir(const std::string& dir) { return Filesystem::Current().SetCurrentDir(dir); }
+std::string GetCurrentDir() {
+  return Filesystem::Current().GetCurrentDir();
+}
+bool SetCurrentDir(const std::string& dir) {
+  return Filesystem::Current().SetCurrentDir(dir);
+}
 
 void ChDir(const std::string& dir) {
   if (!SetCurrentDir(dir)) throw EInOutError("Path not found: '" + dir + "'");
@@ -1457,8 +1591,10 @@ std::vector<std::string> SplitCommandLine(const std::string& text) {
     std::string p;
     bool quoted = false;
     while (i < text.size() && (quoted || U(text[i]) > ' ')) {
-      if (text[i] == '"') quoted = !quoted;
-      else p += text[i];
+      if (text[i] == '"')
+        quoted = !quoted;
+      else
+        p += text[i];
       ++i;
     }
     out.push_back(p);
@@ -1477,7 +1613,9 @@ int ParamCount() {
   return p.empty() ? 0 : static_cast<int>(p.size() - 1);
 }
 
-void SetBeepHandler(std::function<void()> handler) { BeepSlot() = std::move(handler); }
+void SetBeepHandler(std::function<void()> handler) {
+  BeepSlot() = std::move(handler);
+}
 
 void Beep() {
   if (BeepSlot()) {
@@ -1492,7 +1630,9 @@ void Beep() {
 // ---------------------------------------------------------------------------
 // start-up and shut-down
 
-void Initialization() { GetFormatSettings(); }
+void Initialization() {
+  GetFormatSettings();
+}
 
 void Finalization() {
   SetClock(nullptr);

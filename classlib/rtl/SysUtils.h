@@ -51,7 +51,7 @@ std::string IntToHex(long value, int digits);
 std::string IntToHex(unsigned long value, int digits);
 std::string IntToHex(long long value, int digits);
 std::string IntToHex(unsigned long long value, int digits);
-int StrToInt(const std::string& s);                // EConvertError on bad text
+int StrToInt(const std::string& s);  // EConvertError on bad text
 int64_t StrToInt64(const std::string& s);
 int StrToIntDef(const std::string& s, int def);
 bool TryStrToInt(const std::string& s, int& value);
@@ -66,7 +66,7 @@ void Val(const std::string& s, double& value, int& code);
 enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
 
 bool TextToFloat(const std::string& s, Extended& value);  // DecimalSeparator, blanks allowed
-Extended StrToFloat(const std::string& s);                 // EConvertError
+Extended StrToFloat(const std::string& s);                // EConvertError
 Extended StrToFloatDef(const std::string& s, Extended def);
 std::string FloatToStr(Extended value);  // ffGeneral, 15 significant digits
 std::string FloatToStrF(Extended value, TFloatFormat format, int precision, int digits);
@@ -211,8 +211,8 @@ constexpr int MSecsPerDay = SecsPerDay * 1000;
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual TDateTime Now() = 0;              // local time
-  virtual uint32_t TickCount() = 0;         // ms, wraps at 2^32
+  virtual TDateTime Now() = 0;       // local time
+  virtual uint32_t TickCount() = 0;  // ms, wraps at 2^32
   virtual void Sleep(uint32_t ms) = 0;
 };
 // Null restores the system clock.
@@ -224,7 +224,9 @@ TDateTime Date();
 TDateTime Time();
 uint32_t GetTickCount();
 // Milliseconds from start to now across a wrap of the tick counter.
-inline uint32_t TicksSince(uint32_t start, uint32_t now) { return now - start; }
+inline uint32_t TicksSince(uint32_t start, uint32_t now) {
+  return now - start;
+}
 void Sleep(uint32_t ms);
 
 bool IsLeapYear(int year);
@@ -257,7 +259,7 @@ std::string ChangeFileExt(const std::string& name, const std::string& ext);
 std::string ExpandFileName(const std::string& name);
 std::string IncludeTrailingPathDelimiter(const std::string& s);
 std::string ExcludeTrailingPathDelimiter(const std::string& s);
-bool IsPathDelimiter(const std::string& s, int index);  // 1-based
+bool IsPathDelimiter(const std::string& s, int index);                   // 1-based
 int LastDelimiter(const std::string& delimiters, const std::string& s);  // 1-based, 0 none
 
 // ---- files (through Filesystem::Current()) -----------------------------------
@@ -297,7 +299,9 @@ void ChDir(const std::string& dir);  // EInOutError
 
 #ifdef _WIN32
 // A call spelled DeleteFile after <windows.h> arrives here.
-inline bool DeleteFileA(const std::string& name) { return DeleteFile(name); }
+inline bool DeleteFileA(const std::string& name) {
+  return DeleteFile(name);
+}
 #endif
 
 // ---- process --------------------------------------------------------------

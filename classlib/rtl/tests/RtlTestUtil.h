@@ -14,9 +14,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <sys/stat.h>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/stat.h>
 #endif
 
 namespace rtltest {
@@ -52,8 +52,12 @@ class ScratchDir {
 #endif
     Filesystem::SetCurrent(nullptr);
   }
-  const std::string& Base() const { return base_; }
-  std::string Path(const std::string& rel) const { return base_ + rel; }
+  const std::string& Base() const {
+    return base_;
+  }
+  std::string Path(const std::string& rel) const {
+    return base_ + rel;
+  }
 
  private:
 #ifdef _WIN32
@@ -65,8 +69,10 @@ class ScratchDir {
         std::string n = fd.cFileName;
         if (n == "." || n == "..") continue;
         std::string p = dir + "\\" + n;
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(p);
-        else DeleteFileA(p.c_str());
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+          RemoveTree(p);
+        else
+          DeleteFileA(p.c_str());
       } while (FindNextFileA(h, &fd));
       ::FindClose(h);
     }
@@ -79,6 +85,8 @@ class ScratchDir {
 };
 
 // US-English defaults, whatever the machine's locale is.
-inline void UseFixedLocale() { Sysutils::SetLocale(std::make_shared<Sysutils::Locale>()); }
+inline void UseFixedLocale() {
+  Sysutils::SetLocale(std::make_shared<Sysutils::Locale>());
+}
 
 }  // namespace rtltest

@@ -47,7 +47,9 @@ TEST_F(SafeFormatTest, UnknownOrMalformedConversionsStayLiteral) {
   EXPECT_EQ(SafeFormat("%5", {1}), "%5");
   EXPECT_EQ(SafeFormat("%-", {1}), "%-");
   EXPECT_EQ(SafeFormat("%.", {1}), "%.");
-  EXPECT_EQ(SafeFormat("%ld", {1}), "%l" "d");
+  EXPECT_EQ(SafeFormat("%ld", {1}),
+            "%l"
+            "d");
   EXPECT_EQ(SafeFormat("%%d", {1}), "%d");
 }
 
@@ -93,10 +95,18 @@ TEST_F(SafeFormatTest, RandomFormatsStayInBounds) {
     int n = static_cast<int>(rng() % 4);
     for (int i = 0; i < n; ++i) {
       switch (rng() % 4) {
-        case 0: args.emplace_back(static_cast<int>(rng())); break;
-        case 1: args.emplace_back(std::string("str")); break;
-        case 2: args.emplace_back(1.5); break;
-        default: args.emplace_back(static_cast<const void*>(&f)); break;
+        case 0:
+          args.emplace_back(static_cast<int>(rng()));
+          break;
+        case 1:
+          args.emplace_back(std::string("str"));
+          break;
+        case 2:
+          args.emplace_back(1.5);
+          break;
+        default:
+          args.emplace_back(static_cast<const void*>(&f));
+          break;
       }
     }
     size_t max = 1 + rng() % 64;

@@ -15,7 +15,9 @@ std::string ReadAll(TStream& s) {
   return r;
 }
 
-void WriteText(TStream& s, const std::string& text) { s.WriteBuffer(text.data(), static_cast<Integer>(text.size())); }
+void WriteText(TStream& s, const std::string& text) {
+  s.WriteBuffer(text.data(), static_cast<Integer>(text.size()));
+}
 
 TEST(MemoryStream, ReadsWritesAndSeeks) {
   TMemoryStream m;

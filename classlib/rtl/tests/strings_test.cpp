@@ -125,12 +125,8 @@ TEST(StringList, CommaTextQuoting) {
     V items;
     std::string text;
   } gets[] = {
-      {{"a", "b c"}, "a,\"b c\""},
-      {{""}, "\"\""},
-      {{"a", "", "b"}, "a,,b"},
-      {{"x\"y"}, "\"x\"\"y\""},
-      {{"a,b"}, "\"a,b\""},
-      {{}, ""},
+      {{"a", "b c"}, "a,\"b c\""}, {{""}, "\"\""},       {{"a", "", "b"}, "a,,b"},
+      {{"x\"y"}, "\"x\"\"y\""},    {{"a,b"}, "\"a,b\""}, {{}, ""},
   };
   for (const Case& c : gets) {
     TStringList list;

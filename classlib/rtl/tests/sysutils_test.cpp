@@ -24,8 +24,10 @@ class SysUtilsTest : public ::testing::Test {
 
 TEST_F(SysUtilsTest, CaseMappingFollowsWindows1252) {
   // é à ö š œ ž ÿ map to their capitals; ß and µ have none.
-  EXPECT_EQ(AnsiUpperCase("abc \xE9\xE0\xF6\x9A\x9C\x9E\xFF \xDF\xB5"), "ABC \xC9\xC0\xD6\x8A\x8C\x8E\x9F \xDF\xB5");
-  EXPECT_EQ(AnsiLowerCase("EXPORT \xC9\xC0\xD6\x8A\x8C\x8E\x9F \xD7"), "export \xE9\xE0\xF6\x9A\x9C\x9E\xFF \xD7");
+  EXPECT_EQ(AnsiUpperCase("abc \xE9\xE0\xF6\x9A\x9C\x9E\xFF \xDF\xB5"),
+            "ABC \xC9\xC0\xD6\x8A\x8C\x8E\x9F \xDF\xB5");
+  EXPECT_EQ(AnsiLowerCase("EXPORT \xC9\xC0\xD6\x8A\x8C\x8E\x9F \xD7"),
+            "export \xE9\xE0\xF6\x9A\x9C\x9E\xFF \xD7");
   // The ASCII variants leave everything above 0x7F alone.
   EXPECT_EQ(UpperCase("ab\xE9"), "AB\xE9");
   EXPECT_EQ(LowerCase("AB\xC9"), "ab\xC9");
@@ -69,11 +71,20 @@ TEST_F(SysUtilsTest, StrToIntTable) {
   struct Case {
     const char* text;
     int value;
-  } good[] = {{"0", 0},           {"123", 123},         {"  42", 42},         {"-7", -7},
-              {"+5", 5},          {"$1F", 31},          {"0x10", 16},         {"$FFFFFFFF", -1},
-              {"2147483647", INT_MAX}, {"-2147483648", INT_MIN}, {"007", 7}};
+  } good[] = {{"0", 0},
+              {"123", 123},
+              {"  42", 42},
+              {"-7", -7},
+              {"+5", 5},
+              {"$1F", 31},
+              {"0x10", 16},
+              {"$FFFFFFFF", -1},
+              {"2147483647", INT_MAX},
+              {"-2147483648", INT_MIN},
+              {"007", 7}};
   for (const Case& c : good) EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
-  for (const char* bad : {"", " ", "-", "abc", "12 ", "1.5", "2147483648", "-2147483649", "$", "$1G", "1e3"}) {
+  for (const char* bad :
+       {"", " ", "-", "abc", "12 ", "1.5", "2147483648", "-2147483649", "$", "$1G", "1e3"}) {
     EXPECT_THROW(StrToInt(bad), EConvertError) << bad;
     EXPECT_EQ(StrToIntDef(bad, -99), -99) << bad;
   }
@@ -200,8 +211,11 @@ TEST_F(SysUtilsTest, RoundIsHalfToEvenAndTruncTowardZero) {
   struct Case {
     long double value;
     int64_t round, trunc;
-  } cases[] = {{0.5, 0, 0},   {1.5, 2, 1},   {2.5, 2, 2},   {3.5, 4, 3},    {-0.5, 0, 0},
-               {-1.5, -2, -1}, {-2.5, -2, -2}, {2.6, 3, 2}, {-2.6, -3, -2}, {1e15 + 0.5, 1000000000000000, 1000000000000000}};
+  } cases[] = {{0.5, 0, 0},    {1.5, 2, 1},
+               {2.5, 2, 2},    {3.5, 4, 3},
+               {-0.5, 0, 0},   {-1.5, -2, -1},
+               {-2.5, -2, -2}, {2.6, 3, 2},
+               {-2.6, -3, -2}, {1e15 + 0.5, 1000000000000000, 1000000000000000}};
   for (const Case& c : cases) {
     EXPECT_EQ(Round(c.value), c.round) << static_cast<double>(c.value);
     EXPECT_EQ(Trunc(c.value), c.trunc) << static_cast<double>(c.value);
@@ -214,12 +228,25 @@ TEST_F(SysUtilsTest, MulDivTable) {
   struct Case {
     int a, b, c, result;
   } cases[] = {
-      {10, 10, 3, 33},         {10, 20, 3, 67},    {1, 1, 2, 1},      {-1, 1, 2, -1},     {1, -1, 2, -1},
-      {3, 1, 2, 2},            {5, 1, 2, 3},       {-5, 1, 2, -3},    {5, -1, -2, 3},     {7, 0, 5, 0},
-      {1, 2, 0, -1},           {INT_MAX, 2, 1, -1}, {INT_MAX, INT_MAX, INT_MAX, INT_MAX}, {INT_MIN, 1, -1, -1},
-      {100000, 100000, 100000, 100000}, {-7, 3, 2, -11},
+      {10, 10, 3, 33},
+      {10, 20, 3, 67},
+      {1, 1, 2, 1},
+      {-1, 1, 2, -1},
+      {1, -1, 2, -1},
+      {3, 1, 2, 2},
+      {5, 1, 2, 3},
+      {-5, 1, 2, -3},
+      {5, -1, -2, 3},
+      {7, 0, 5, 0},
+      {1, 2, 0, -1},
+      {INT_MAX, 2, 1, -1},
+      {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+      {INT_MIN, 1, -1, -1},
+      {100000, 100000, 100000, 100000},
+      {-7, 3, 2, -11},
   };
-  for (const Case& c : cases) EXPECT_EQ(Sysutils::MulDiv(c.a, c.b, c.c), c.result) << c.a << "*" << c.b << "/" << c.c;
+  for (const Case& c : cases)
+    EXPECT_EQ(Sysutils::MulDiv(c.a, c.b, c.c), c.result) << c.a << "*" << c.b << "/" << c.c;
 }
 
 // ---- Format ----------------------------------------------------------------------
@@ -457,7 +484,8 @@ class SysUtilsFileTest : public SysUtilsTest {
   void Touch(const std::string& rel, const std::string& content) {
     auto f = Filesystem::Current().OpenFile(dir.Path(rel), Filesystem::OpenMode::Create, 0);
     ASSERT_TRUE(f);
-    ASSERT_EQ(f->Write(content.data(), static_cast<int64_t>(content.size())), static_cast<int64_t>(content.size()));
+    ASSERT_EQ(f->Write(content.data(), static_cast<int64_t>(content.size())),
+              static_cast<int64_t>(content.size()));
   }
 };
 

@@ -21,7 +21,8 @@ namespace {
 TEST(SysUtilsWin32, HeadersAfterWindowsHCompileAndLink) {
   rtltest::ScratchDir dir;
   std::string name = dir.Path("gone.txt");
-  HANDLE h = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h =
+      CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   CloseHandle(h);
   EXPECT_TRUE(Sysutils::FileExists(name));
