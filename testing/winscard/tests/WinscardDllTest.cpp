@@ -12,22 +12,10 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "testing/winscard/PcscRecords.h"
 
-struct ReaderState {
-  LPCSTR szReader;
-  LPVOID pvUserData;
-  DWORD dwCurrentState;
-  DWORD dwEventState;
-  DWORD cbAtr;
-  BYTE rgbAtr[36];
-};
-struct IoRequest {
-  DWORD dwProtocol;
-  DWORD cbPciLength;
-};
-
-}  // namespace
+using mxpcsc::IoRequest;
+using ReaderState = mxpcsc::ReaderStateA;
 
 #define MX_IMPORT extern "C" __declspec(dllimport)
 MX_IMPORT LONG WINAPI SCardEstablishContext(DWORD, LPCVOID, LPCVOID, ULONG_PTR*);
@@ -51,12 +39,6 @@ void MxWinscardReload() {
   fn();
 }
 
-constexpr LONG kTimeout = LONG(0x8010000A);
-constexpr LONG kNoSmartcard = LONG(0x8010000C);
-constexpr LONG kReaderUnavailable = LONG(0x80100017);
-constexpr LONG kNoReaders = LONG(0x8010002E);
-constexpr LONG kUnresponsive = LONG(0x80100066);
-constexpr LONG kRemoved = LONG(0x80100069);
 
 class WinscardDll : public ::testing::Test {
  protected:
@@ -99,7 +81,7 @@ TEST_F(WinscardDll, ListsReadersInEveryBufferMode) {
   ASSERT_EQ(SCardListReadersA(ctx_, nullptr, buf.data(), &len), 0);
   EXPECT_EQ(std::string(buf.data(), len), expect);
   DWORD small = 5;
-  EXPECT_EQ(SCardListReadersA(ctx_, nullptr, buf.data(), &small), LONG(0x80100008));
+  EXPECT_EQ(SCardListReadersA(ctx_, nullptr, buf.data(), &small), mxpcsc::kInsufficientBuffer);
   char* mem = nullptr;
   DWORD autoLen = 0xFFFFFFFF;
   ASSERT_EQ(SCardListReadersA(ctx_, nullptr, reinterpret_cast<char*>(&mem), &autoLen), 0);
@@ -115,7 +97,7 @@ TEST_F(WinscardDll, CardPresentConnectsWithT1AndAnswers) {
   EXPECT_TRUE(st.dwEventState & 0x20);  // present
   EXPECT_TRUE(st.dwEventState & 0x02);  // changed from unaware
   EXPECT_GT(st.cbAtr, 0u);
-  EXPECT_EQ(Wait(st, 30), kTimeout);    // nothing else happens
+  EXPECT_EQ(Wait(st, 30), mxpcsc::kTimeout);    // nothing else happens
   ULONG_PTR card = 0;
   DWORD proto = 0;
   ASSERT_EQ(SCardConnectA(ctx_, st.szReader, 2, 2, &card, &proto), 0);
@@ -136,7 +118,7 @@ TEST_F(WinscardDll, InsertionAndRemovalFollowTheTimeline) {
   EXPECT_TRUE(st.dwEventState & 0x10);  // empty at first
   ULONG_PTR card = 0;
   DWORD proto = 0;
-  EXPECT_EQ(SCardConnectA(ctx_, st.szReader, 2, 2, &card, &proto), kNoSmartcard);
+  EXPECT_EQ(SCardConnectA(ctx_, st.szReader, 2, 2, &card, &proto), mxpcsc::kNoSmartcard);
   ASSERT_EQ(Wait(st, 5000), 0);
   EXPECT_TRUE(st.dwEventState & 0x20);
   ASSERT_EQ(SCardConnectA(ctx_, st.szReader, 2, 2, &card, &proto), 0);
@@ -144,20 +126,20 @@ TEST_F(WinscardDll, InsertionAndRemovalFollowTheTimeline) {
   EXPECT_TRUE(st.dwEventState & 0x10);
   LONG rc;
   Send(card, {0x00, 0xB0, 0x00, 0x00, 0x10}, &rc);
-  EXPECT_EQ(rc, kRemoved);
+  EXPECT_EQ(rc, mxpcsc::kRemovedCard);
 }
 
 TEST_F(WinscardDll, ReaderFaultsAndMuteCards) {
   Use("no-readers\n");
   DWORD len = 0;
-  EXPECT_EQ(SCardListReadersA(ctx_, nullptr, nullptr, &len), kNoReaders);
+  EXPECT_EQ(SCardListReadersA(ctx_, nullptr, nullptr, &len), mxpcsc::kNoReadersAvailable);
   TearDown();
   ctx_ = 0;
 
   Use("at 0 reader-error\n");
   ReaderState st{};
   st.szReader = "OMNIKEY CardMan 3x21 0";
-  EXPECT_EQ(SCardGetStatusChangeA(ctx_, 10, &st, 1), kReaderUnavailable);
+  EXPECT_EQ(SCardGetStatusChangeA(ctx_, 10, &st, 1), mxpcsc::kReaderUnavailable);
   TearDown();
   ctx_ = 0;
 
@@ -168,7 +150,7 @@ TEST_F(WinscardDll, ReaderFaultsAndMuteCards) {
   EXPECT_EQ(st.dwEventState & 0x220, 0x220u);  // present and mute
   ULONG_PTR card = 0;
   DWORD proto = 0;
-  EXPECT_EQ(SCardConnectA(ctx_, st.szReader, 2, 2, &card, &proto), kUnresponsive);
+  EXPECT_EQ(SCardConnectA(ctx_, st.szReader, 2, 2, &card, &proto), mxpcsc::kUnresponsiveCard);
 }
 
 TEST_F(WinscardDll, WrittenCardImageIsSavedOnRelease) {
