@@ -117,21 +117,9 @@ TEST_F(CardtermLiveTest, InsertionRemovalAndExchange) {
   EXPECT_TRUE(t.Transmit(sizeof command, &length, &sw, command, answer, sizeof answer));
 }
 
-class PulledCard : public mxtest::EchoCard {
- public:
-  explicit PulledCard(int left) : left_(left) {}
-  std::vector<uint8_t> Transmit(const uint8_t* apdu, size_t n) override {
-    if (left_-- <= 0) return {};
-    return EchoCard::Transmit(apdu, n);
-  }
-
- private:
-  int left_;
-};
-
 TEST_F(CardtermLiveTest, CardPulledInTheMiddleOfAnExchange) {
   auto& t = OpenEmpty();
-  PulledCard pulled(2);
+  mxtest::PulledCard pulled(2);
   mxtest::VpcdCard vpcd(pulled, Port());
   ASSERT_TRUE(vpcd.Insert());
   ASSERT_EQ(PollUntilChange(t), 0x8041);

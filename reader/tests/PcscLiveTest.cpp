@@ -126,21 +126,8 @@ TEST_F(PcscLiveTest, ConnectT1TransmitStateAndReconnect) {
   card = 0;
 }
 
-// Answers `left` commands, then is pulled while the next one is under way.
-class PulledCard : public mxtest::EchoCard {
- public:
-  explicit PulledCard(int left) : left_(left) {}
-  std::vector<uint8_t> Transmit(const uint8_t* apdu, size_t n) override {
-    if (left_-- <= 0) return {};
-    return EchoCard::Transmit(apdu, n);
-  }
-
- private:
-  int left_;
-};
-
 TEST_F(PcscLiveTest, CardPulledDuringAnExchangeFailsTheTransmit) {
-  PulledCard pulled(1);
+  mxtest::PulledCard pulled(1);
   mxtest::VpcdCard vpcd(pulled, Port());
   InsertCard(vpcd);
   if (HasFatalFailure()) return;

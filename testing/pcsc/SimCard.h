@@ -68,4 +68,18 @@ class EchoCard : public SimCard {
   size_t commands_ = 0;
 };
 
+// An echo card that answers `left` commands, then is pulled while the next
+// one is under way.
+class PulledCard : public EchoCard {
+ public:
+  explicit PulledCard(int left) : left_(left) {}
+  std::vector<uint8_t> Transmit(const uint8_t* apdu, size_t n) override {
+    if (left_-- <= 0) return {};
+    return EchoCard::Transmit(apdu, n);
+  }
+
+ private:
+  int left_;
+};
+
 }  // namespace mxtest
