@@ -4,6 +4,7 @@
 #include <limits>
 #include <numeric>
 
+#include "classlib/rtl/Filer.h"
 #include "classlib/rtl/Streams.h"
 #include "classlib/rtl/SysUtils.h"
 
@@ -72,6 +73,31 @@ void TStrings::Assign(TPersistent* Source) {
     return;
   }
   TPersistent::Assign(Source);
+}
+
+void TStrings::DefineProperties(TFiler* Filer) {
+  TPersistent::DefineProperties(Filer);
+  Filer->DefineProperty(
+      "Strings",
+      [this](TReader* Reader) {
+        Reader->ReadListBegin();
+        BeginUpdate();
+        try {
+          Clear();
+          while (!Reader->EndOfList()) Add(Reader->ReadString());
+        } catch (...) {
+          EndUpdate();
+          throw;
+        }
+        EndUpdate();
+        Reader->ReadListEnd();
+      },
+      [this](TWriter* Writer) {
+        Writer->WriteListBegin();
+        for (Integer i = 0; i < Count(); ++i) Writer->WriteString(Get(i));
+        Writer->WriteListEnd();
+      },
+      Count() > 0);
 }
 
 void TStrings::Exchange(Integer Index1, Integer Index2) {

@@ -85,6 +85,10 @@ class TStrings : public TPersistent {
   virtual void LoadFromStream(TStream* Stream);
   virtual void SaveToStream(TStream* Stream) const;
 
+  // Form streams carry the items as the defined property "Strings", a list
+  // of strings ("Lines.Strings = ( 'a' 'b' )"); an empty list is not stored.
+  void DefineProperties(TFiler* Filer) override;
+
  protected:
   virtual AnsiString GetTextStr() const;
   virtual void SetTextStr(const AnsiString& Value);
