@@ -497,13 +497,13 @@ std::string FixedText(const Decimal& d, int decimals, bool thousands) {
   return frac.empty() ? intPart : intPart + DecimalSeparator + frac;
 }
 
-std::string General(Extended value, int precision, int digits) {
+std::string General(Extended value, int precision) {
   Decimal d = ToDecimal(value, precision, -1);
   if (d.special) return d.text;
   if (d.digits.empty()) return "0";
   std::string r;
   if (d.exponent > precision || d.exponent < -3)
-    r = Scientific(d, 0, digits, false);
+    r = Scientific(d, 0, 0, false);
   else
     r = FixedText(d, 0, false);
   return d.negative ? "-" + r : r;
@@ -518,7 +518,9 @@ std::string FloatToStrF(Extended value, TFloatFormat format, int precision, int 
   if (digits > 18) digits = 18;
   switch (format) {
     case ffGeneral:
-      return General(value, precision, digits > 4 ? 4 : digits);
+      // The general format's exponent never gets leading zeros ("1E20",
+      // "1.5E-7"), whatever Digits asks for; Format's %g passes 3.
+      return General(value, precision);
     case ffExponent: {
       Decimal d = ToDecimal(value, precision, -1);
       if (d.special) return d.text;
@@ -530,7 +532,7 @@ std::string FloatToStrF(Extended value, TFloatFormat format, int precision, int 
     case ffCurrency: {
       Decimal probe = ToDecimal(value, precision, -1);
       if (probe.special) return probe.text;
-      if (probe.exponent > precision) return General(value, precision, 0);
+      if (probe.exponent > precision) return General(value, precision);
       Decimal d = ToDecimal(value, precision, digits);
       std::string r = FixedText(d, digits, format != ffFixed);
       if (format != ffCurrency) return d.negative ? "-" + r : r;
@@ -583,7 +585,7 @@ std::string FloatToStrF(Extended value, TFloatFormat format, int precision, int 
       }
     }
   }
-  return General(value, precision, digits);
+  return General(value, precision);
 }
 
 std::string FloatToStr(Extended value) {

@@ -159,6 +159,34 @@ TEST_F(SysUtilsTest, FloatToStrFFormats) {
   EXPECT_EQ(FloatToStrF(12.5, ffCurrency, 15, 2), "$12.50");
 }
 
+// The general format writes the shortest exponent; the exponent format at
+// least Digits digits (at most 4 are asked for).
+TEST_F(SysUtilsTest, ExponentDigitsOfGeneralAndExponentFormats) {
+  struct Case {
+    std::string text;
+    const char* expect;
+  } cases[] = {
+      {FloatToStr(1e20), "1E20"},
+      {FloatToStr(1e-5), "1E-5"},
+      {FloatToStr(1.5e-7), "1.5E-7"},
+      {FloatToStr(-2.5e100), "-2.5E100"},
+      {FloatToStrF(1e20, ffGeneral, 15, 4), "1E20"},
+      {FloatToStrF(1234.5, ffGeneral, 3, 2), "1.23E3"},
+      {Format("%g", 1e20), "1E20"},
+      {Format("%g", 1.5e-7), "1.5E-7"},
+      {Format("%.3g", 1234.5), "1.23E3"},
+      {FloatToStrF(1e20, ffExponent, 15, 2), "1.00000000000000E+20"},
+      {FloatToStrF(1e20, ffExponent, 15, 0), "1.00000000000000E+20"},
+      {FloatToStrF(1.5e-7, ffExponent, 4, 3), "1.500E-007"},
+      {FloatToStrF(1e5, ffExponent, 3, 9), "1.00E+0005"},
+      {FloatToStrF(0, ffExponent, 3, 2), "0.00E+00"},
+      {FloatToStrF(-1e-300, ffExponent, 2, 1), "-1.0E-300"},
+      {Format("%e", 1e-5), "1.00000000000000E-005"},
+      {Format("%.3e", 1234.5), "1.23E+003"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.text, c.expect);
+}
+
 TEST_F(SysUtilsTest, StrToFloatFollowsTheDecimalSeparator) {
   EXPECT_DOUBLE_EQ(static_cast<double>(StrToFloat("1.5")), 1.5);
   EXPECT_DOUBLE_EQ(static_cast<double>(StrToFloat(" -2.25e3 ")), -2250);
