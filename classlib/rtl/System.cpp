@@ -73,4 +73,10 @@ bool UnitInitialized(const char* name) {
   return false;
 }
 
+std::vector<std::string> RegisteredUnits() {
+  std::vector<std::string> names;
+  for (const UnitEntry& u : Units()) names.push_back(u.name);
+  return names;
+}
+
 }  // namespace System

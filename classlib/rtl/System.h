@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "classlib/rtl/Exceptions.h"
 
@@ -382,5 +383,7 @@ void RegisterUnit(const char* name, TUnitProc init, TUnitProc fini);
 void InitializeUnits();
 void FinalizeUnits();
 bool UnitInitialized(const char* name);
+// Names in registration order (start-up runs in this order).
+std::vector<std::string> RegisteredUnits();
 
 }  // namespace System
