@@ -1,0 +1,18 @@
+#include "skin/graphics/SkinGraphicsUnits.h"
+
+#include "classlib/rtl/System.h"
+#include "skin/graphics/acPNGWin.h"
+#include "skin/graphics/sAlphaGraphWin.h"
+#include "skin/graphics/sGradientWin.h"
+#include "skin/graphics/sGraphUtilsWin.h"
+
+namespace Skingraphicsunits {
+
+void RegisterUnits() {
+  System::RegisterUnit("sAlphaGraph", Salphagraph::Initialization, Salphagraph::Finalization);
+  System::RegisterUnit("sGraphUtils", Sgraphutils::Initialization, Sgraphutils::Finalization);
+  System::RegisterUnit("sGradient", Sgradient::Initialization, Sgradient::Finalization);
+  System::RegisterUnit("acPNG", Acpngwin::Initialization, Acpngwin::Finalization);
+}
+
+}  // namespace Skingraphicsunits

@@ -1,0 +1,168 @@
+#include "skin/graphics/acPNGWin.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "classlib/rtl/Streams.h"
+#include "classlib/rtl/TypInfo.h"
+#include "skin/graphics/acRasterWin.h"
+
+namespace Acpngwin {
+
+namespace {
+
+bool g_registered = false;
+
+inline uint8_t Mix(int a, int b, int w) {
+  return uint8_t(uint32_t((a - b) * w + b * 256) >> 8);
+}
+
+// The picture's alpha copy: every pixel is laid over the target by its alpha,
+// the target alpha rises to the source's; with reflect, a fading mirror of the
+// picture's lower part is added below the block (the rows the work bitmap
+// reserves for it).
+void BlendByAlpha(TacRaster& T, const TacRaster& S, int32_t w, int32_t h, bool reflect) {
+  w = std::min({w, T.Width(), S.Width()});
+  h = std::min({h, T.Height(), S.Height()});
+  for (int32_t y = 0; y < h; ++y) {
+    const TsColor* s = S.Row32(y);
+    TsColor* d = T.Row32(y);
+    for (int32_t x = 0; x < w; ++x) {
+      const int a = s[x].A;
+      d[x].B = Mix(s[x].B, d[x].B, a);
+      d[x].G = Mix(s[x].G, d[x].G, a);
+      d[x].R = Mix(s[x].R, d[x].R, a);
+      d[x].A = uint8_t(std::max<int>(d[x].A, a));
+    }
+  }
+  if (!reflect) return;
+  const int32_t half = S.Height() / 2;
+  const int32_t n = std::min(half - 1, T.Height() - h - 1);
+  if (n < 1) return;  // also keeps the step below from dividing by zero
+  const int step = 255 / half;
+  int f = 255;
+  for (int32_t j = 1; j <= n; ++j) {
+    const int32_t sy = S.Height() - j - 1;
+    if (sy < 0) break;
+    const TsColor* s = S.Row32(sy);
+    TsColor* d = T.Row32(h + j);
+    for (int32_t x = 0; x < w; ++x) {
+      const int a = std::max(0, f * (s[x].A / 3) / 255);
+      d[x].B = Mix(s[x].B, d[x].B, a);
+      d[x].G = Mix(s[x].G, d[x].G, a);
+      d[x].R = Mix(s[x].R, d[x].R, a);
+    }
+    f = uint8_t(f - step);
+  }
+}
+
+}  // namespace
+
+TPNGGraphic::TPNGGraphic() : reader_(NewReader()) {}
+TPNGGraphic::~TPNGGraphic() = default;
+
+void TPNGGraphic::Assign(TPersistent* Source) {
+  if (auto* p = dynamic_cast<TPNGGraphic*>(Source)) {
+    if (p == this) return;
+    CopyProperties(*reader_, *p->reader_);
+  }
+  TBitmap::Assign(Source);
+}
+
+void TPNGGraphic::LoadFromBytes(const std::uint8_t* data, std::size_t size) {
+  SetHandle(nullptr);
+  transparent_ = false;
+  SetTransparentColor(clDefault);
+  Decode(*reader_, data, size);
+  try {
+    Acrasterwin::AssignRaster(this, Acpngwin::RasterOf(*reader_));
+  } catch (...) {
+    ReleasePixels(*reader_);
+    throw;
+  }
+  if (IsTransparent(*reader_)) {
+    SetTransparentColor(TransparentColorOf(*reader_));
+    transparent_ = true;
+  }
+  ReleasePixels(*reader_);
+  Changed(this);
+}
+
+bool TPNGGraphic::CanLoad(const AnsiString& FileName) {
+  std::vector<uint8_t> head;
+  try {
+    TFileStream f(FileName, fmOpenRead | fmShareDenyWrite);
+    head.resize(16);
+    head.resize(size_t(std::max<Integer>(0, f.Read(head.data(), Integer(head.size())))));
+  } catch (const Exception&) {
+    return false;
+  }
+  return CanLoad(head.data(), head.size());
+}
+
+bool TPNGGraphic::CanLoad(const std::uint8_t* data, std::size_t size) {
+  return Acpngwin::CanLoad(data, size);
+}
+
+void TPNGGraphic::Draw(TCanvas* ACanvas, const TRect& Rect) {
+  if (PixelFormat() != pf32bit) {
+    TBitmap::Draw(ACanvas, Rect);
+    return;
+  }
+  const Integer w = Rect.Width(), h = Rect.Height();
+  if (Empty() || w <= 0 || h <= 0) return;
+  std::unique_ptr<TBitmap> work(Acrasterwin::NewBmp32(w, h + (Reflected ? h / 2 : 0)));
+  HDC dc = ACanvas->Handle();
+  BitBlt(work->Canvas()->Handle(), 0, 0, work->Width(), work->Height(), dc, Rect.Left, Rect.Top, SRCCOPY);
+  if (Width() == w && Height() == h) {
+    TacRaster t = Acrasterwin::RasterOf(work.get());
+    BlendByAlpha(t, Acrasterwin::RasterOf(this), w, h, Reflected);
+  } else {
+    // Colour and alpha are stretched separately, so the alpha channel
+    // survives the device's stretching.
+    auto stretch = [&](TBitmap* src) {
+      auto* out = new TBitmap;
+      out->SetPixelFormat(pfDevice);
+      out->SetSize(w, h);
+      HDC d = out->Canvas()->Handle();
+      SetStretchBltMode(d, COLORONCOLOR);
+      StretchBlt(d, 0, 0, w, h, src->Canvas()->Handle(), 0, 0, src->Width(), src->Height(), SRCCOPY);
+      out->SetPixelFormat(pf32bit);
+      return out;
+    };
+    std::unique_ptr<TBitmap> colour(stretch(this));
+    std::unique_ptr<TBitmap> alpha8(new TBitmap);
+    alpha8->SetPixelFormat(pf8bit);
+    alpha8->SetSize(Width(), Height());  // grey palette: index = level
+    {
+      TacRaster a = Acrasterwin::RasterOf(alpha8.get());
+      const TacRaster s = Acrasterwin::RasterOf(this);
+      for (int32_t y = 0; y < s.Height(); ++y)
+        for (int32_t x = 0; x < s.Width(); ++x) a.ScanLine(y)[x] = s.Row32(y)[x].A;
+    }
+    std::unique_ptr<TBitmap> alpha(stretch(alpha8.get()));
+    TacRaster c = Acrasterwin::RasterOf(colour.get());
+    const TacRaster a = Acrasterwin::RasterOf(alpha.get());
+    for (int32_t y = 0; y < c.Height(); ++y)
+      for (int32_t x = 0; x < c.Width(); ++x) c.Row32(y)[x].A = a.Row32(y)[x].B;
+    TacRaster t = Acrasterwin::RasterOf(work.get());
+    BlendByAlpha(t, c, w, h, false);
+  }
+  BitBlt(dc, Rect.Left, Rect.Top, work->Width(), work->Height(), work->Canvas()->Handle(), 0, 0, SRCCOPY);
+}
+
+void Initialization() {
+  if (g_registered) return;
+  Typinfo::Register<TPNGGraphic>();
+  TPicture::RegisterFileFormat("png", "Portable network graphics (Vellumark Controls)",
+                               TPNGGraphic::StaticClass());
+  g_registered = true;
+}
+
+void Finalization() {
+  if (!g_registered) return;
+  TPicture::UnregisterGraphicClass(TPNGGraphic::StaticClass());
+  g_registered = false;
+}
+
+}  // namespace Acpngwin

@@ -1,0 +1,85 @@
+#include "skin/graphics/sAlphaGraphWin.h"
+
+#include <memory>
+
+#include "skin/graphics/acRasterWin.h"
+
+namespace Salphagraph {
+
+TsSkinManager* (*DefaultManager)() = nullptr;
+bool (*SectionTextColors)(TsSkinManager*, Integer, bool, TacTextColors&) = nullptr;
+
+namespace {
+
+TColor SystemColor(int index) {
+  return Graphics::ColorToRGB(SysColor(index));
+}
+
+// One drawing: the text black on white in a work bitmap, then every pixel the
+// text touched pulls the target toward the colour by its darkness.
+void DrawOnce(TBitmap* bmp, TacRaster& target, const char* text, const TRect& r, Cardinal flags,
+              TColor color) {
+  const Integer W = r.Width(), H = r.Height();
+  if (W <= 0 || H <= 0) return;
+  std::unique_ptr<TBitmap> tmp(Acrasterwin::NewBmp32(W, H));
+  TacRaster t = Acrasterwin::RasterOf(tmp.get());
+  for (int32_t y = 0; y < H; ++y) FillLongword(t.Row32(y), W, 0x00FFFFFF);
+  {
+    Acrasterwin::TTextDC dc(tmp->Canvas()->Handle(), bmp->Canvas()->Font(), 0, 0xFFFFFF, false);
+    RECT rc{0, 0, W, H};
+    DrawTextA(dc.Handle(), text, -1, &rc, flags);
+  }
+  t = Acrasterwin::RasterOf(tmp.get());  // after the flush of GDI's drawing
+  const TColor k = Graphics::ColorToRGB(color);
+  const int kr = k & 0xFF, kg = (k >> 8) & 0xFF, kb = (k >> 16) & 0xFF;
+  for (int32_t i = 0; i < H; ++i) {
+    const int32_t ty = r.Top + i;
+    if (ty < 0 || ty >= target.Height()) continue;
+    const TsColor* s = t.Row32(i);
+    TsColor* d = target.Row32(ty);
+    for (int32_t j = 0; j < W; ++j) {
+      const int32_t tx = r.Left + j;
+      if (tx < 0 || tx >= target.Width()) continue;
+      const uint32_t v = s[j].C();
+      if (v == 0x00FFFFFF || v == 0xFFFFFFFF) continue;
+      TsColor& p = d[tx];
+      p.R = uint8_t(uint32_t((p.R - kr) * s[j].R + kr * 256) >> 8);
+      p.G = uint8_t(uint32_t((p.G - kg) * s[j].G + kg * 256) >> 8);
+      p.B = uint8_t(uint32_t((p.B - kb) * s[j].B + kb * 256) >> 8);
+      p.A = 255;
+    }
+  }
+}
+
+}  // namespace
+
+void WriteText32(TBitmap* bmp, const char* text, bool contour, const TRect& r, Cardinal flags,
+                 Integer section, bool hot, TsSkinManager* manager,
+                 bool /*useSystemText: both paths are DrawText*/) {
+  if (!bmp || !text || r.IsEmpty()) return;
+  TacRaster target = Acrasterwin::RasterOf(bmp);
+  if (target.PixelFormat() != Acraster::pf32bit) return;
+  if (!manager && DefaultManager) manager = DefaultManager();
+  TacTextColors colors;
+  if (!manager || section < 0 || !SectionTextColors || !SectionTextColors(manager, section, hot, colors)) {
+    DrawOnce(bmp, target, text, r, flags, bmp->Canvas()->Font()->Color());
+    return;
+  }
+  if (contour) {
+    static const int dx[4] = {-1, 0, 1, 0}, dy[4] = {0, -1, 0, 1};
+    for (int i = 0; i < 4; ++i)
+      if (colors.Contour[i] != -1)
+        DrawOnce(bmp, target, text, TRect(r.Left + dx[i], r.Top + dy[i], r.Right + dx[i], r.Bottom + dy[i]),
+                 flags, colors.Contour[i]);
+  }
+  DrawOnce(bmp, target, text, r, flags, colors.FontColor);
+}
+
+void Initialization() {
+  Acraster::SysColorToRGB = SystemColor;
+}
+void Finalization() {
+  Acraster::SysColorToRGB = nullptr;
+}
+
+}  // namespace Salphagraph

@@ -1,0 +1,34 @@
+// Text drawn into 32-bit bitmaps with a correct alpha channel. The skin
+// manager's unit tells this one, through two hooks, which manager is the
+// default and which colours a section's state gives its text.
+#pragma once
+
+#include "classlib/win/Graphics.h"
+#include "skin/graphics/sAlphaGraph.h"
+
+class TsSkinManager;
+
+namespace Salphagraph {
+
+// Colours of a section's text in one state; -1 means "no contour there".
+struct TacTextColors {
+  TColor FontColor = 0;
+  TColor Contour[4] = {-1, -1, -1, -1};  // left, top, right, bottom
+};
+
+// Null until the skin manager's unit sets them.
+extern TsSkinManager* (*DefaultManager)();
+// False for an invalid section index. The state is the hot one when hot is
+// set and the section has states.
+extern bool (*SectionTextColors)(TsSkinManager* manager, Integer section, bool hot, TacTextColors& colors);
+
+// Draws text (zero-terminated) into the 32-bit bitmap with alpha 255, in the
+// section's font colour and, with contour set, its contour colours first;
+// without a manager or section, once in the canvas font's colour.
+void WriteText32(TBitmap* bmp, const char* text, bool contour, const TRect& r, Cardinal flags,
+                 Integer section, bool hot, TsSkinManager* manager = nullptr, bool useSystemText = false);
+
+void Initialization();
+void Finalization();
+
+}  // namespace Salphagraph

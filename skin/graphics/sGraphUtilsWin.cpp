@@ -1,0 +1,196 @@
+#include "skin/graphics/sGraphUtilsWin.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "skin/graphics/acRasterWin.h"
+#include "skin/graphics/sAlphaGraph.h"
+
+namespace Sgraphutils {
+
+TUpdateLayeredWindow UpdateLayeredWindow = nullptr;
+TSetLayeredWindowAttributes SetLayeredWindowAttributes = nullptr;
+
+namespace {
+
+HMODULE g_user32 = nullptr;
+
+template <class F>
+F Proc(HMODULE m, const char* name) {
+  return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(m, name)));
+}
+
+TColor Grey(Integer v) {
+  return TColor(v | (v << 8) | (v << 16));
+}
+
+void FillDC(HDC dc, const RECT& r, TColor c) {
+  HBRUSH b = CreateSolidBrush(COLORREF(c));
+  FillRect(dc, &r, b);
+  DeleteObject(b);
+}
+
+// A round rectangle or ellipse filled in one colour without an outline. The
+// canvas's own shape calls are not used: its pen-mode mapping does not give
+// a plain copy yet, and the fills go through the pen mode.
+enum class TShape { RoundRect, Ellipse };
+void FillShape(HDC dc, TShape shape, Integer x1, Integer y1, Integer x2, Integer y2, Integer corner,
+               TColor c) {
+  const int saved = SaveDC(dc);
+  HBRUSH b = CreateSolidBrush(COLORREF(c));
+  SelectObject(dc, b);
+  SelectObject(dc, GetStockObject(NULL_PEN));
+  SetROP2(dc, R2_COPYPEN);
+  if (shape == TShape::RoundRect)
+    RoundRect(dc, x1, y1, x2, y2, corner, corner);
+  else
+    Ellipse(dc, x1, y1, x2, y2);
+  RestoreDC(dc, saved);
+  DeleteObject(b);
+}
+
+}  // namespace
+
+bool acLayered() {
+  return UpdateLayeredWindow != nullptr;
+}
+
+void SetFontSmoothing(TFont* font) {
+  LOGFONTA lf{};
+  if (!font || !GetObjectA(font->Handle(), sizeof lf, &lf)) return;
+  lf.lfQuality = ANTIALIASED_QUALITY;
+  HFONT h = CreateFontIndirectA(&lf);
+  if (!h) return;
+  font->SetHandle(h);
+  // The class library's font takes over a copy of the description; this
+  // handle is not kept.
+  DeleteObject(h);
+}
+
+void acDrawGlowForText(TBitmap* T, const char* text, const TRect& A, Cardinal flags, Cardinal sides,
+                       Integer g, TColor color, TBitmap*& M) {
+  // The blur divides by the glow size.
+  if (!T || !text || g < 1) return;
+  const TRect R(A.Left + 1, A.Top + 1, A.Right + 1, A.Bottom + 1);
+  const Integer m = g + 4;
+  const Integer w2 = R.Width() + 2 * m, h2 = R.Height() + 2 * m;
+  if (w2 <= 0 || h2 <= 0) return;
+  if (!M || M->Width() != w2 || M->Height() != h2) {
+    if (!M) M = new TBitmap;
+    M->SetPixelFormat(pf8bit);
+    M->SetWidth(w2);
+    M->SetHeight(h2);
+    TCanvas* c = M->Canvas();
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(0xFFFFFF);
+    c->FillRect(TRect(0, 0, w2, h2));
+    c->Font()->Assign(T->Canvas()->Font());
+    c->Font()->SetColor(0);
+    c->Brush()->SetStyle(bsClear);
+    {
+      Acrasterwin::TTextDC dc(c->Handle(), c->Font(), 0, 0xFFFFFF, true);
+      const RECT t0{m, m, m + R.Width(), m + R.Height()};
+      auto draw = [&](int dx, int dy) {
+        RECT rc{t0.left + dx, t0.top + dy, t0.right + dx, t0.bottom + dy};
+        DrawTextA(dc.Handle(), text, -1, &rc, flags);
+      };
+      if (sides & 1) draw(-1, 0);
+      if (sides & 2) draw(0, -1);
+      if (sides & 4) draw(1, 0);
+      if (sides & 8) draw(0, 1);
+      draw(0, 0);
+    }
+    TacRaster mask = Acrasterwin::RasterOf(M);
+    Blur8(mask, g);
+  }
+  TacRaster target = Acrasterwin::RasterOf(T);
+  if (target.PixelFormat() != Acraster::pf32bit) return;
+  ApplyGlowMask(target, Acrasterwin::RasterOf(M), A, g, color);
+}
+
+void FadeRect(TCanvas* canvas, const TRect& source, HDC target, const TPoint& p, Integer transparency,
+              TColor color, Integer blur, TsShadowingShape shape) {
+  FadeRect(canvas, source, target, p, transparency, color, blur, shape, 0);
+}
+
+void FadeRect(TCanvas* canvas, const TRect& R, HDC target, const TPoint& P, Integer p, TColor color,
+              Integer b, TsShadowingShape shape, Integer r) {
+  HDC src = canvas->Handle();
+  const int savedSrc = SaveDC(src), savedDst = SaveDC(target);
+  const TColor c = Graphics::ColorToRGB(color);
+  const Integer W = R.Width(), H = R.Height();
+  try {
+    if (p == 0) {
+      FillDC(target, RECT{P.X, P.Y, P.X + W, P.Y + H}, c);
+    } else if (p == 100) {
+      BitBlt(target, P.X, P.Y, W, H, src, R.Left, R.Top, SRCCOPY);
+    } else if (W > 0 && H > 0) {
+      std::unique_ptr<TBitmap> image(Acrasterwin::NewBmp32(W, H));
+      std::unique_ptr<TBitmap> mask(Acrasterwin::NewBmp32(W, H));
+      b = std::min({W / 2, H / 2, b});
+      const Integer t = p * 255 / 100;
+      BitBlt(image->Canvas()->Handle(), 0, 0, W, H, src, R.Left, R.Top, SRCCOPY);
+      HDC mc = mask->Canvas()->Handle();
+      for (Integer i = 0; i <= b; ++i) {
+        const Integer v = Integer(std::lrint(double(255 - t) / (b + 1) * (b - i))) + t;
+        if (shape == ssRectangle)
+          FillShape(mc, TShape::RoundRect, i, i, W - i + 1, H - i + 1, r + b, Grey(v));
+        else if (shape == ssEllipse)
+          FillShape(mc, TShape::Ellipse, i, i, W - i, H - i, 0, Grey(v));
+      }
+      TacRaster img = Acrasterwin::RasterOf(image.get());
+      BlendBmpByMask(img, Acrasterwin::RasterOf(mask.get()), TsColor::FromC(uint32_t(c)));
+      BitBlt(target, P.X, P.Y, W, H, image->Canvas()->Handle(), 0, 0, SRCCOPY);
+    }
+  } catch (...) {
+    RestoreDC(target, savedDst);
+    RestoreDC(src, savedSrc);
+    throw;
+  }
+  RestoreDC(target, savedDst);
+  RestoreDC(src, savedSrc);
+}
+
+void FadeBmp(TBitmap* B, const TRect& R, Integer p, TsColor color, Integer b, Integer r) {
+  const Integer W = R.Right - R.Left, H = R.Bottom - R.Top;
+  if (!B || W <= 0 || H <= 0) return;
+  std::unique_ptr<TBitmap> image(Acrasterwin::NewBmp32(W, H));
+  std::unique_ptr<TBitmap> mask(Acrasterwin::NewBmp32(W, H));
+  b = std::min({W / 2, H / 2, b});
+  r = std::min({W / 2, H / 2, r});
+  const Integer t = p * 255 / 100;
+  BitBlt(image->Canvas()->Handle(), 0, 0, W, H, B->Canvas()->Handle(), R.Left, R.Top, SRCCOPY);
+  // GDI leaves out the last column and row of a shape drawn without an
+  // outline; one more on the right and bottom makes each ring reach (W - i,
+  // H - i) inclusive of its last pixel, so no uncovered mask edge paints the
+  // bitmap's last column and row in the full colour.
+  HDC mc = mask->Canvas()->Handle();
+  TColor brush = 0xFFFFFF;
+  for (Integer i = 0; i <= b; ++i) {
+    FillShape(mc, TShape::RoundRect, i, i, W - i + 1, H - i + 1, r, brush);
+    brush = Grey(Integer(std::lrint(double(b - i) * (255 - t) / (b + 1))) + t);
+  }
+  FillShape(mc, TShape::RoundRect, b, b, W - b + 1, H - b + 1, b, brush);
+  TacRaster img = Acrasterwin::RasterOf(image.get());
+  BlendBmpByMask(img, Acrasterwin::RasterOf(mask.get()), color);
+  BitBlt(B->Canvas()->Handle(), R.Left, R.Top, W, H, image->Canvas()->Handle(), 0, 0, SRCCOPY);
+}
+
+void Initialization() {
+  if (g_user32) return;
+  g_user32 = LoadLibraryA("user32.dll");
+  if (g_user32) {
+    UpdateLayeredWindow = Proc<TUpdateLayeredWindow>(g_user32, "UpdateLayeredWindow");
+    SetLayeredWindowAttributes = Proc<TSetLayeredWindowAttributes>(g_user32, "SetLayeredWindowAttributes");
+  }
+}
+
+void Finalization() {
+  UpdateLayeredWindow = nullptr;
+  SetLayeredWindowAttributes = nullptr;
+  if (g_user32) FreeLibrary(g_user32);
+  g_user32 = nullptr;
+}
+
+}  // namespace Sgraphutils

@@ -1,0 +1,43 @@
+// The parts of sGraphUtils that draw through GDI: text glow, fading through
+// shapes, font smoothing, and the layered-window entry points looked up at
+// start-up.
+#pragma once
+
+#include "classlib/win/Graphics.h"
+#include "skin/graphics/sGraphUtils.h"
+
+namespace Sgraphutils {
+
+using TUpdateLayeredWindow = BOOL(WINAPI*)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*,
+                                           DWORD);
+using TSetLayeredWindowAttributes = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
+// Null when user32 lacks them.
+extern TUpdateLayeredWindow UpdateLayeredWindow;
+extern TSetLayeredWindowAttributes SetLayeredWindowAttributes;
+bool acLayered();
+
+// Replaces the font's handle by one with the same description and
+// anti-aliased quality.
+void SetFontSmoothing(TFont* font);
+
+// Draws the glow of text (laid out in r with the DrawText flags) into the
+// 32-bit target. sides: bit 1 left, 2 up, 4 right, 8 down draws extra copies
+// one pixel off. The 8-bit mask is made when mask is null or of another size,
+// and kept for the caller, who frees it. A glow size below 1 draws nothing.
+void acDrawGlowForText(TBitmap* target, const char* text, const TRect& r, Cardinal flags, Cardinal sides,
+                       Integer glowSize, TColor color, TBitmap*& mask);
+
+// Copies a rectangle of the canvas to the DC at p, tinted with the colour and
+// fading toward the edges over blur rings (transparency in percent).
+void FadeRect(TCanvas* canvas, const TRect& source, HDC target, const TPoint& p, Integer transparency,
+              TColor color, Integer blur, TsShadowingShape shape);
+void FadeRect(TCanvas* canvas, const TRect& source, HDC target, const TPoint& p, Integer transparency,
+              TColor color, Integer blur, TsShadowingShape shape, Integer radius);
+// Tints a rectangle of the bitmap with the colour (read as a TColor),
+// fading toward the edges.
+void FadeBmp(TBitmap* bmp, const TRect& r, Integer transparency, TsColor color, Integer blur, Integer radius);
+
+void Initialization();
+void Finalization();
+
+}  // namespace Sgraphutils

@@ -1,0 +1,128 @@
+#include "skin/graphics/sGraphUtilsWin.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "skin/graphics/tests/WinBitmaps.h"
+
+using gfxwin::At;
+using gfxwin::Rgb;
+
+namespace {
+void BigFont(TBitmap* b) {
+  b->Canvas()->Font()->SetName("Arial");
+  b->Canvas()->Font()->SetHeight(-16);
+  b->Canvas()->Font()->SetStyle(TFontStyles{fsBold});
+}
+}  // namespace
+
+TEST(TextGlow, ColoursPixelsAroundTheTextAndKeepsTheMask) {
+  auto t = gfxwin::Filled32(120, 60, 0x00FFFFFF);  // white, alpha 0
+  BigFont(t.get());
+  const TRect r(20, 20, 90, 40);
+  TBitmap* mask = nullptr;
+  Sgraphutils::acDrawGlowForText(t.get(), "Glow", r, DT_LEFT | DT_TOP | DT_SINGLELINE, 0, 3, 0x0000FF, mask);
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(mask->PixelFormat(), pf8bit);
+  EXPECT_EQ(mask->Width(), 70 + 2 * 7);
+  EXPECT_EQ(mask->Height(), 20 + 2 * 7);
+  // Pulled toward red with alpha: some pixels in the band left of the text
+  // and above it (outside the text's own rectangle), none far away.
+  int around = 0;
+  for (int y = 14; y < 20; ++y)
+    for (int x = 14; x < 60; ++x) {
+      const TsColor p = At(t.get(), x, y);
+      if (p.A > 0) {
+        ++around;
+        EXPECT_EQ(p.R, 255);
+        EXPECT_LT(p.G, 255);
+        EXPECT_EQ(p.G, p.B);
+      }
+    }
+  EXPECT_GT(around, 0);
+  for (int x = 0; x < 120; ++x) EXPECT_EQ(At(t.get(), x, 2).C(), 0x00FFFFFFu) << x;
+  for (int y = 0; y < 60; ++y) EXPECT_EQ(At(t.get(), 110, y).C(), 0x00FFFFFFu) << y;
+
+  // A kept mask of the right size is reused as it is.
+  TBitmap* const kept = mask;
+  auto t2 = gfxwin::Filled32(120, 60, 0x00FFFFFF);
+  Sgraphutils::acDrawGlowForText(t2.get(), "other text", r, DT_LEFT | DT_TOP | DT_SINGLELINE, 0, 3, 0x0000FF,
+                                 mask);
+  EXPECT_EQ(mask, kept);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 120; ++x) ASSERT_EQ(At(t2.get(), x, y), At(t.get(), x, y));
+  delete mask;
+}
+
+TEST(TextGlow, GlowSizeBelowOneDrawsNothing) {
+  auto t = gfxwin::Filled32(40, 30, 0x00FFFFFF);
+  TBitmap* mask = nullptr;
+  Sgraphutils::acDrawGlowForText(t.get(), "x", TRect(5, 5, 30, 20), DT_SINGLELINE, 0, 0, 0xFF, mask);
+  EXPECT_EQ(mask, nullptr);
+  EXPECT_EQ(At(t.get(), 10, 10).C(), 0x00FFFFFFu);
+}
+
+TEST(LayeredWindows, EntryPointsAreFoundAtStartUp) {
+  EXPECT_TRUE(Sgraphutils::acLayered());
+  EXPECT_NE(Sgraphutils::SetLayeredWindowAttributes, nullptr);
+}
+
+TEST(FontSmoothing, KeepsTheFontsDescription) {
+  TFont f;
+  f.SetName("Arial");
+  f.SetHeight(-13);
+  f.SetStyle(TFontStyles{fsItalic});
+  Sgraphutils::SetFontSmoothing(&f);
+  EXPECT_EQ(f.Name(), "Arial");
+  EXPECT_EQ(f.Height(), -13);
+  EXPECT_TRUE(f.Style().Contains(fsItalic));
+}
+
+// Needs the class library's font to keep an adopted handle (it now keeps a
+// copy of the description only, which drops the quality).
+TEST(FontSmoothing, DISABLED_HandleIsAntiAliased) {
+  TFont f;
+  Sgraphutils::SetFontSmoothing(&f);
+  LOGFONTA lf{};
+  ASSERT_TRUE(GetObjectA(f.Handle(), sizeof lf, &lf));
+  EXPECT_EQ(lf.lfQuality, ANTIALIASED_QUALITY);
+}
+
+TEST(FadeRect, TransparencyZeroFillsAndHundredCopies) {
+  auto src = gfxwin::Filled32(10, 10, 0x00102030);
+  auto dst = gfxwin::Filled32(20, 20, 0);
+  Sgraphutils::FadeRect(src->Canvas(), TRect(0, 0, 5, 5), dst->Canvas()->Handle(), TPoint{2, 3}, 0, 0x0000FF,
+                        2, ssRectangle);
+  EXPECT_EQ(Rgb(dst.get(), 2, 3), 0xFF0000u);
+  EXPECT_EQ(Rgb(dst.get(), 6, 7), 0xFF0000u);
+  EXPECT_EQ(Rgb(dst.get(), 7, 7), 0u);
+  Sgraphutils::FadeRect(src->Canvas(), TRect(0, 0, 5, 5), dst->Canvas()->Handle(), TPoint{10, 10}, 100,
+                        0x0000FF, 2, ssRectangle);
+  EXPECT_EQ(Rgb(dst.get(), 10, 10), 0x102030u);
+  EXPECT_EQ(Rgb(dst.get(), 14, 14), 0x102030u);
+  EXPECT_EQ(Rgb(dst.get(), 15, 15), 0u);
+}
+
+TEST(FadeRect, MiddleShowsTheSourceByTransparencyAndEdgesMore) {
+  auto src = gfxwin::Filled32(40, 40, 0x00FFFFFF);
+  auto dst = gfxwin::Filled32(40, 40, 0);
+  // t = 50 * 255 div 100 = 127: the middle is mix(white, black, 127).
+  Sgraphutils::FadeRect(src->Canvas(), TRect(0, 0, 40, 40), dst->Canvas()->Handle(), TPoint{0, 0}, 50,
+                        0x000000, 4, ssRectangle, 0);
+  const uint32_t mid = (255u * 127) >> 8;
+  EXPECT_EQ(Rgb(dst.get(), 20, 20), mid * 0x010101u);
+  // The outer ring shows more of the source than the middle.
+  EXPECT_GT(At(dst.get(), 20, 0).R, At(dst.get(), 20, 20).R);
+}
+
+TEST(FadeBmp, WithoutBlurMixesEveryPixelByTheTransparency) {
+  auto b = gfxwin::Filled32(12, 8, 0x00FFFFFF);
+  // t = 40 * 255 div 100 = 102; colour black (read as a TColor).
+  Sgraphutils::FadeBmp(b.get(), TRect(2, 1, 10, 7), 40, TsColor::FromC(0), 0, 0);
+  const uint32_t v = (255u * 102) >> 8;
+  for (int y = 1; y < 7; ++y)
+    for (int x = 2; x < 10; ++x) ASSERT_EQ(Rgb(b.get(), x, y), v * 0x010101u) << x << "," << y;
+  EXPECT_EQ(Rgb(b.get(), 1, 1), 0xFFFFFFu);
+  EXPECT_EQ(Rgb(b.get(), 10, 6), 0xFFFFFFu);
+}
