@@ -279,3 +279,62 @@ TResourceStream::TResourceStream(const void* Instance, const TResourceId& ResNam
 Integer TResourceStream::Write(const void*, Integer) {
   throw EStreamError("Can't write to a read-only resource stream");
 }
+
+// ---------------------------------------------------------------------------
+// TStringStream
+
+Integer TStringStream::Read(void* Buffer, Integer Count) {
+  if (Count <= 0 || position_ >= data_.size()) return 0;
+  const std::size_t n = std::min(static_cast<std::size_t>(Count), data_.size() - position_);
+  std::memcpy(Buffer, data_.data() + position_, n);
+  position_ += n;
+  return static_cast<Integer>(n);
+}
+
+Integer TStringStream::Write(const void* Buffer, Integer Count) {
+  if (Count <= 0) return 0;
+  const std::size_t n = static_cast<std::size_t>(Count);
+  if (n > data_.max_size() - position_) throw EStreamError("Stream too large");
+  if (position_ + n > data_.size()) data_.resize(position_ + n);
+  std::memcpy(&data_[position_], Buffer, n);
+  position_ += n;
+  return Count;
+}
+
+Int64 TStringStream::Seek(Int64 Offset, TSeekOrigin Origin) {
+  const Int64 size = Size();
+  Int64 base = 0;
+  if (Origin == soCurrent)
+    base = static_cast<Int64>(position_);
+  else if (Origin == soEnd)
+    base = size;
+  // Offset may be anything: clamp without overflowing.
+  Int64 pos;
+  if (Offset > 0)
+    pos = Offset > size - base ? size : base + Offset;
+  else
+    pos = Offset < -base ? 0 : base + Offset;
+  position_ = static_cast<std::size_t>(pos);
+  return pos;
+}
+
+void TStringStream::SetSize(Int64 NewSize) {
+  if (NewSize < 0 || static_cast<UInt64>(NewSize) > data_.max_size())
+    throw EStreamError("Invalid stream size");
+  data_.resize(static_cast<std::size_t>(NewSize));
+  if (position_ > data_.size()) position_ = data_.size();
+}
+
+AnsiString TStringStream::ReadString(Integer Count) {
+  if (Count <= 0 || position_ >= data_.size()) return AnsiString();
+  const std::size_t n = std::min(static_cast<std::size_t>(Count), data_.size() - position_);
+  AnsiString r = data_.substr(position_, n);
+  position_ += n;
+  return r;
+}
+
+void TStringStream::WriteString(const AnsiString& AString) {
+  if (AString.size() > static_cast<std::size_t>(std::numeric_limits<Integer>::max()))
+    throw EStreamError("String too long for a stream write");
+  WriteBuffer(AString.data(), static_cast<Integer>(AString.size()));
+}

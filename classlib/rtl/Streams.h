@@ -120,6 +120,31 @@ class TMemoryStream : public TCustomMemoryStream {
   std::vector<uint8_t> data_;
 };
 
+// A stream over a string's bytes; DataString is the whole content.
+class TStringStream : public TStream {
+  MX_CLASS(TStringStream, TStream)
+ public:
+  explicit TStringStream(const AnsiString& AString = AnsiString()) : data_(AString) {}
+  ~TStringStream() override = default;
+  Integer Read(void* Buffer, Integer Count) override;
+  // Overwrites from the position and grows the string when it runs past the
+  // end; what follows the written bytes stays.
+  Integer Write(const void* Buffer, Integer Count) override;
+  // Positions are clamped to 0 .. Size.
+  Int64 Seek(Int64 Offset, TSeekOrigin Origin) override;
+  Int64 Size() override { return static_cast<Int64>(data_.size()); }
+  // Cuts or pads with zeros; the position stays within the new size.
+  void SetSize(Int64 NewSize) override;
+  // Up to Count bytes from the position.
+  AnsiString ReadString(Integer Count);
+  void WriteString(const AnsiString& AString);
+  const AnsiString& DataString() const { return data_; }
+
+ private:
+  AnsiString data_;
+  std::size_t position_ = 0;
+};
+
 // A resource name or type: a string, or a 16-bit number (the Windows
 // MAKEINTRESOURCE form, which a const char* below 0x10000 also means).
 class TResourceId {

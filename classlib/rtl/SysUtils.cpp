@@ -1,9 +1,11 @@
 #include "classlib/rtl/SysUtils.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <thread>
@@ -603,6 +605,11 @@ struct Pattern {
   int fracPlaces = 0;  // '0' and '#' after the point
   bool thousands = false;
   bool point = false;
+  // Scientific sections ("0.00E+00"): text holds the mantissa part only.
+  bool scientific = false;
+  std::string expMark;  // "E+", "E-", "e+" or "e-" as written
+  int expDigits = 0;    // at least this many exponent digits (at most 4)
+  std::string tail;     // literal text after the exponent
 };
 
 std::vector<std::string> SplitSections(const std::string& f) {
@@ -622,10 +629,51 @@ std::vector<std::string> SplitSections(const std::string& f) {
   return out;
 }
 
-Pattern Analyse(const std::string& text) {
-  Pattern p;
-  p.text = text;
+// Literal text: quotes dropped, everything else as written.
+std::string Literal(const std::string& text) {
+  std::string out;
   char quote = 0;
+  for (char c : text) {
+    if (quote) {
+      if (c == quote)
+        quote = 0;
+      else
+        out += c;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+Pattern Analyse(const std::string& section) {
+  Pattern p;
+  std::string text = section;
+  char quote = 0;
+  for (size_t i = 0; i < section.size(); ++i) {
+    const char c = section[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+      continue;
+    }
+    if (c == '"' || c == '\'') {
+      quote = c;
+    } else if ((c == 'E' || c == 'e') && i + 1 < section.size() &&
+               (section[i + 1] == '+' || section[i + 1] == '-')) {
+      p.scientific = true;
+      p.expMark = section.substr(i, 2);
+      size_t j = i + 2;
+      while (j < section.size() && section[j] == '0') ++j;
+      p.expDigits = std::min<int>(static_cast<int>(j - i - 2), 4);
+      p.tail = Literal(section.substr(j));
+      text = section.substr(0, i);
+      break;
+    }
+  }
+  p.text = text;
+  quote = 0;
   int lastFracZero = 0;
   for (char c : text) {
     if (quote) {
@@ -744,14 +792,42 @@ std::string Render(const Pattern& p, const Decimal& d) {
   return out;
 }
 
+// The value rounded as the section shows it: fixed sections to their
+// decimal places, scientific ones to their number of digit placeholders.
+Decimal SectionDecimal(const Pattern& p, Extended value) {
+  if (!p.scientific) return ToDecimal(value, 18, p.fracPlaces);
+  return ToDecimal(value, std::clamp(p.intPlaces + p.fracPlaces, 1, 18), -1);
+}
+
+std::string RenderSection(const Pattern& p, const Decimal& d) {
+  if (!p.scientific) return Render(p, d);
+  // The mantissa gets as many integer digits as the section has placeholders.
+  Decimal m = d;
+  int e = 0;
+  if (!d.digits.empty()) {
+    e = d.exponent - p.intPlaces;
+    m.exponent = p.intPlaces;
+  }
+  std::string out = Render(p, m);
+  out += p.expMark[0];
+  if (e < 0)
+    out += '-';
+  else if (p.expMark[1] == '+')
+    out += '+';
+  std::string digits = std::to_string(e < 0 ? -e : e);
+  if (static_cast<int>(digits.size()) < p.expDigits)
+    digits.insert(0, static_cast<size_t>(p.expDigits) - digits.size(), '0');
+  return out + digits + p.tail;
+}
+
 }  // namespace
 
 std::string FormatFloat(const std::string& format, Extended value) {
   if (format.empty() || std::isnan(value) || std::isinf(value)) return FloatToStr(value);
   std::vector<std::string> sections = SplitSections(format);
   Pattern first = Analyse(sections[0]);
-  Decimal d = ToDecimal(value, 18, first.fracPlaces);
-  if (d.exponent > 18) return FloatToStr(value);
+  Decimal d = SectionDecimal(first, value);
+  if (!first.scientific && d.exponent > 18) return FloatToStr(value);
   const Pattern* use = &first;
   Pattern other;
   bool sign = d.negative;
@@ -763,10 +839,10 @@ std::string FormatFloat(const std::string& format, Extended value) {
   } else if (d.negative && sections.size() >= 2 && !sections[1].empty()) {
     other = Analyse(sections[1]);
     use = &other;
-    d = ToDecimal(value, 18, other.fracPlaces);
+    d = SectionDecimal(other, value);
     sign = false;
   }
-  std::string r = Render(*use, d);
+  std::string r = RenderSection(*use, d);
   return sign && !d.digits.empty() ? "-" + r : r;
 }
 
@@ -1630,10 +1706,135 @@ void Beep() {
 }
 
 // ---------------------------------------------------------------------------
+// resource strings
+
+namespace {
+
+#ifdef _WIN32
+class Win32StringTable : public StringTable {
+ public:
+  bool Find(const void* Module, Cardinal Ident, std::string& Text) override {
+    if (Ident > 0xFFFF) return false;
+    HINSTANCE h = Module ? static_cast<HINSTANCE>(const_cast<void*>(Module)) : GetModuleHandleA(nullptr);
+    // Entries are at most 4095 characters long.
+    char buf[4097];
+    const int n = LoadStringA(h, Ident, buf, static_cast<int>(sizeof(buf)));
+    if (n <= 0) return false;
+    Text.assign(buf, static_cast<size_t>(n));
+    return true;
+  }
+};
+#endif
+
+std::shared_ptr<StringTable>& StringTableSlot() {
+  static std::shared_ptr<StringTable> t;
+  return t;
+}
+
+StringTable* CurrentStringTable() {
+  auto& slot = StringTableSlot();
+  if (!slot) {
+#ifdef _WIN32
+    slot = std::make_shared<Win32StringTable>();
+#else
+    slot = std::make_shared<StringTableMap>();
+#endif
+  }
+  return slot.get();
+}
+
+}  // namespace
+
+void StringTableMap::Add(Cardinal Ident, std::string Text) {
+  for (auto& e : entries_)
+    if (e.first == Ident) {
+      e.second = std::move(Text);
+      return;
+    }
+  entries_.emplace_back(Ident, std::move(Text));
+}
+
+bool StringTableMap::Find(const void*, Cardinal Ident, std::string& Text) {
+  for (const auto& e : entries_)
+    if (e.first == Ident) {
+      Text = e.second;
+      return true;
+    }
+  return false;
+}
+
+void SetStringTable(std::shared_ptr<StringTable> table) {
+  StringTableSlot() = std::move(table);
+}
+
+std::string LoadStr(int Ident) {
+  const TResStringRec rec{nullptr, static_cast<Cardinal>(Ident)};
+  return Ident < 0 ? std::string() : LoadResString(&rec);
+}
+
+std::string LoadResString(const TResStringRec* ResStringRec) {
+  std::string text;
+  if (!ResStringRec || !CurrentStringTable()->Find(ResStringRec->Module, ResStringRec->Identifier, text))
+    return std::string();
+  return text;
+}
+
+// ---------------------------------------------------------------------------
+// Windows version
+
+int Win32Platform = VerPlatformWin32NT;
+int Win32MajorVersion = 6;
+int Win32MinorVersion = 1;
+int Win32BuildNumber = 7601;
+std::string Win32CSDVersion = "Service Pack 1";
+
+namespace {
+
+std::unique_ptr<TOSVersion>& OSVersionSlot() {
+  static std::unique_ptr<TOSVersion> v;
+  return v;
+}
+
+TOSVersion SystemVersion() {
+  TOSVersion v;
+#ifdef _WIN32
+  OSVERSIONINFOA info{};
+  info.dwOSVersionInfoSize = sizeof(info);
+  if (GetVersionExA(&info)) {
+    v.Platform = static_cast<int>(info.dwPlatformId);
+    v.MajorVersion = static_cast<int>(info.dwMajorVersion);
+    v.MinorVersion = static_cast<int>(info.dwMinorVersion);
+    v.BuildNumber = static_cast<int>(info.dwBuildNumber & 0xFFFF);
+    const void* end = std::memchr(info.szCSDVersion, 0, sizeof(info.szCSDVersion));
+    v.CSDVersion.assign(info.szCSDVersion,
+                        end ? static_cast<const char*>(end) - info.szCSDVersion : sizeof(info.szCSDVersion));
+  }
+#endif
+  return v;
+}
+
+void GetOSVersion() {
+  const TOSVersion v = OSVersionSlot() ? *OSVersionSlot() : SystemVersion();
+  Win32Platform = v.Platform;
+  Win32MajorVersion = v.MajorVersion;
+  Win32MinorVersion = v.MinorVersion;
+  Win32BuildNumber = v.BuildNumber;
+  Win32CSDVersion = v.CSDVersion;
+}
+
+}  // namespace
+
+void SetOSVersion(const TOSVersion* version) {
+  OSVersionSlot() = version ? std::make_unique<TOSVersion>(*version) : nullptr;
+  GetOSVersion();
+}
+
+// ---------------------------------------------------------------------------
 // start-up and shut-down
 
 void Initialization() {
   GetFormatSettings();
+  GetOSVersion();
 }
 
 void Finalization() {
@@ -1641,6 +1842,8 @@ void Finalization() {
   SetBeepHandler(nullptr);
   Filesystem::SetCurrent(nullptr);
   Streams::SetResourceSource(nullptr);
+  SetStringTable(nullptr);
+  OSVersionSlot().reset();
 }
 
 }  // namespace Sysutils

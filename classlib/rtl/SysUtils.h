@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "classlib/rtl/Exceptions.h"
@@ -79,6 +80,38 @@ Extended Int(Extended value);
 // a * b / c with a 64-bit intermediate, halves away from zero; -1 on c == 0
 // or a result outside Integer.
 int MulDiv(int a, int b, int c);
+
+// The smaller / larger of two values of one type (mixed types: cast first).
+constexpr Integer Min(Integer a, Integer b) {
+  return b < a ? b : a;
+}
+constexpr Int64 Min(Int64 a, Int64 b) {
+  return b < a ? b : a;
+}
+constexpr Single Min(Single a, Single b) {
+  return b < a ? b : a;
+}
+constexpr Double Min(Double a, Double b) {
+  return b < a ? b : a;
+}
+constexpr Extended Min(Extended a, Extended b) {
+  return b < a ? b : a;
+}
+constexpr Integer Max(Integer a, Integer b) {
+  return b > a ? b : a;
+}
+constexpr Int64 Max(Int64 a, Int64 b) {
+  return b > a ? b : a;
+}
+constexpr Single Max(Single a, Single b) {
+  return b > a ? b : a;
+}
+constexpr Double Max(Double a, Double b) {
+  return b > a ? b : a;
+}
+constexpr Extended Max(Extended a, Extended b) {
+  return b > a ? b : a;
+}
 
 // ---- Format ---------------------------------------------------------------
 
@@ -318,12 +351,72 @@ int ParamCount();
 void SetBeepHandler(std::function<void()> handler);
 void Beep();
 
+// ---- resource strings -----------------------------------------------------
+
+// Where LoadStr finds string-table entries. Windows builds start with the
+// modules' own tables (LoadStringA); natively the table is empty until a test
+// or the program installs one.
+class StringTable {
+ public:
+  virtual ~StringTable() = default;
+  // Module null: the program's own. False when the table has no such entry.
+  virtual bool Find(const void* Module, Cardinal Ident, std::string& Text) = 0;
+};
+
+// An in-memory table, the same for every module.
+class StringTableMap : public StringTable {
+ public:
+  void Add(Cardinal Ident, std::string Text);
+  bool Find(const void* Module, Cardinal Ident, std::string& Text) override;
+
+ private:
+  std::vector<std::pair<Cardinal, std::string>> entries_;
+};
+
+// Null restores the default.
+void SetStringTable(std::shared_ptr<StringTable> table);
+
+// A resourcestring: the module holding it and its string-table id.
+struct TResStringRec {
+  const void* Module;
+  Cardinal Identifier;
+};
+
+std::string LoadStr(int Ident);                                // the program's own entry; "" when missing
+std::string LoadResString(const TResStringRec* ResStringRec);  // "" when missing or null
+
+// ---- Windows version --------------------------------------------------------
+
+constexpr int VerPlatformWin32s = 0;
+constexpr int VerPlatformWin32Windows = 1;
+constexpr int VerPlatformWin32NT = 2;
+
+struct TOSVersion {
+  int Platform = VerPlatformWin32NT;
+  int MajorVersion = 6;  // what Wine reports by default: Windows 7 SP1
+  int MinorVersion = 1;
+  int BuildNumber = 7601;
+  std::string CSDVersion = "Service Pack 1";
+};
+
+// The version globals, read by portable code. Filled at start-up from the
+// system (natively: TOSVersion's defaults) or from an injected version.
+extern int Win32Platform;
+extern int Win32MajorVersion;
+extern int Win32MinorVersion;
+extern int Win32BuildNumber;
+extern std::string Win32CSDVersion;
+
+// Installs a version (null: the system's) and refreshes the globals from it.
+void SetOSVersion(const TOSVersion* version);
+
 // ---- unit start-up list entries ------------------------------------------------
 
-// Fills the locale globals from the installed locale (the system's on Windows).
+// Fills the locale and version globals from the installed locale and version
+// (the system's on Windows).
 void Initialization();
-// Drops the installed clock, beep handler, file system and resource source;
-// safe to call more than once.
+// Drops the installed clock, beep handler, file system, resource source,
+// string table and version; safe to call more than once.
 void Finalization();
 
 }  // namespace Sysutils

@@ -1,5 +1,6 @@
 #include "classlib/rtl/System.h"
 
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -41,6 +42,32 @@ void Free(TObject* obj) {
   if (!obj) return;
   obj->BeforeDestruction();
   delete obj;
+}
+
+bool IsLibrary = false;
+Integer RandSeed = 0;
+
+namespace {
+UInt64 NextRandom() {
+  const Cardinal next = static_cast<Cardinal>(RandSeed) * 0x08088405u + 1u;
+  RandSeed = static_cast<Integer>(next);
+  return next;
+}
+}  // namespace
+
+Integer Random(Integer Range) {
+  const UInt64 r = NextRandom();
+  if (Range <= 0) return 0;
+  return static_cast<Integer>((r * static_cast<UInt64>(Range)) >> 32);
+}
+
+Extended Random() {
+  return static_cast<Extended>(NextRandom()) / 4294967296.0L;
+}
+
+void Randomize() {
+  const auto t = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+  RandSeed = static_cast<Integer>(static_cast<Cardinal>(static_cast<UInt64>(t)));
 }
 
 void RegisterUnit(const char* name, TUnitProc init, TUnitProc fini) {

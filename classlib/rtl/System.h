@@ -364,6 +364,25 @@ struct IsEvent<Event<Sig>> : std::true_type {};
 using TNotifyEvent = Event<void(TObject* Sender)>;
 
 // ---------------------------------------------------------------------------
+// Process globals and the pseudo-random generator.
+namespace System {
+
+// True in a DLL's code (its start-up sets it), false in the program.
+extern bool IsLibrary;
+
+// The generator's state: RandSeed = RandSeed * 0x08088405 + 1 (mod 2^32) per
+// number, so a fixed seed gives the class library's own sequence.
+extern Integer RandSeed;
+// 0 <= result < Range: (RandSeed as unsigned * Range) >> 32. 0 for Range <= 0.
+Integer Random(Integer Range);
+// 0 <= result < 1: RandSeed as unsigned / 2^32.
+Extended Random();
+// Seeds from the clock.
+void Randomize();
+
+}  // namespace System
+
+// ---------------------------------------------------------------------------
 // Unit start-up list. The program (or a test) registers every unit once, in
 // dependency order, from one place:
 //     System::RegisterUnit("Classes", Classes::Initialization, Classes::Finalization);

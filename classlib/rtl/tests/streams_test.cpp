@@ -197,6 +197,53 @@ TEST(MemoryStream, FileRoundTrip) {
   EXPECT_THROW(back.LoadFromFile(dir.Path("none.bin")), EFOpenError);
 }
 
+TEST(StringStream, ReadsWritesAndSeeksOverItsString) {
+  TStringStream s("hello world");
+  EXPECT_EQ(s.Size(), 11);
+  EXPECT_EQ(s.Position(), 0);
+  EXPECT_EQ(s.ReadString(5), "hello");
+  EXPECT_EQ(s.ReadString(100), " world");  // short at the end
+  EXPECT_EQ(s.ReadString(1), "");
+  char c = 'x';
+  EXPECT_EQ(s.Read(&c, 1), 0);
+
+  // Writing inside keeps what follows; writing past the end grows.
+  s.SetPosition(6);
+  s.WriteString("W");
+  EXPECT_EQ(s.DataString(), "hello World");
+  s.Seek(-2, soEnd);
+  s.WriteString("LD!!");
+  EXPECT_EQ(s.DataString(), "hello WorLD!!");
+  EXPECT_EQ(s.Position(), 13);
+
+  // Positions are clamped to the string.
+  EXPECT_EQ(s.Seek(100, soBeginning), 13);
+  EXPECT_EQ(s.Seek(-100, soCurrent), 0);
+  EXPECT_EQ(s.Seek(INT64_MAX, soCurrent), 13);
+  EXPECT_EQ(s.Seek(INT64_MIN, soEnd), 0);
+
+  s.SetPosition(10);
+  s.SetSize(4);
+  EXPECT_EQ(s.DataString(), "hell");
+  EXPECT_EQ(s.Position(), 4);
+  s.SetSize(6);
+  EXPECT_EQ(s.DataString(), std::string("hell\0\0", 6));
+  EXPECT_THROW(s.SetSize(-1), EStreamError);
+}
+
+TEST(StringStream, WorksAsAStreamForCopyAndStringLists) {
+  TStringStream src("a\r\nb\r\n");
+  TMemoryStream m;
+  EXPECT_EQ(m.CopyFrom(&src, 0), 6);
+  TStringStream dst;
+  m.SetPosition(0);
+  dst.CopyFrom(&m, 0);
+  EXPECT_EQ(dst.DataString(), "a\r\nb\r\n");
+  EXPECT_EQ(ReadAll(dst), "");
+  dst.SetPosition(3);
+  EXPECT_EQ(ReadAll(dst), "b\r\n");
+}
+
 class ResourceStreamTest : public ::testing::Test {
  protected:
   void SetUp() override {

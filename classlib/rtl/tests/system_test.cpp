@@ -204,6 +204,35 @@ TEST(EventTest, CallingAnUnassignedEventRaises) {
   EXPECT_THROW(e(nullptr), EInvalidOperation);
 }
 
+// --- pseudo-random numbers -------------------------------------------------------
+
+TEST(RandomTest, LinearCongruentialSequenceFromAFixedSeed) {
+  System::RandSeed = 0;
+  for (Integer expect : {0, 31, 861, 202, 272}) EXPECT_EQ(System::Random(1000), expect);
+  EXPECT_EQ(System::RandSeed, 1172187917);
+  // The seed is used as unsigned, and the product needs 64 bits.
+  System::RandSeed = -1;
+  EXPECT_EQ(System::Random(0x7FFFFFFF), 2080095741);
+  EXPECT_EQ(static_cast<Cardinal>(System::RandSeed), 4160191484u);
+  System::RandSeed = 12345;
+  EXPECT_EQ(System::Random(), 1655067934.0L / 4294967296.0L);
+}
+
+TEST(RandomTest, ResultsStayInRange) {
+  System::RandSeed = 7;
+  for (int i = 0; i < 2000; ++i) {
+    const Integer r = System::Random(6);
+    EXPECT_GE(r, 0);
+    EXPECT_LT(r, 6);
+    const Extended x = System::Random();
+    EXPECT_GE(x, 0);
+    EXPECT_LT(x, 1);
+  }
+  EXPECT_EQ(System::Random(1), 0);
+  EXPECT_EQ(System::Random(0), 0);
+  EXPECT_EQ(System::Random(-5), 0);
+}
+
 // --- unit start-up list ---------------------------------------------------------
 
 std::vector<std::string>& UnitLog() {

@@ -187,6 +187,40 @@ TEST_F(SysUtilsTest, ExponentDigitsOfGeneralAndExponentFormats) {
   for (const Case& c : cases) EXPECT_EQ(c.text, c.expect);
 }
 
+TEST_F(SysUtilsTest, FormatFloatExponentSections) {
+  struct Case {
+    const char* format;
+    long double value;
+    const char* text;
+  } cases[] = {
+      {"0.00E+00", 1234.5, "1.23E+03"},
+      {"0.00E+00", 0, "0.00E+00"},
+      {"0.00E-00", 1234.5, "1.23E03"},
+      {"0.00E-00", 0.0001234, "1.23E-04"},
+      {"0.###E+0", 1500, "1.5E+3"},
+      {"00.0E+0", 1234, "12.3E+2"},
+      {"0.0E+00", -0.000567, "-5.7E-04"},
+      {"0.00e+00", 9.999, "1.00e+01"},   // rounding carries into the exponent
+      {"0.0E+0000000", 1, "1.0E+0000"},  // at most four exponent digits
+      {"0.0E+00 'm'", 1500, "1.5E+03 m"},
+      {"0.0E+00;(0.0E+00)", -1500, "(1.5E+03)"},
+      {"0.0E+0", 1e300, "1.0E+300"},
+      {"0.0 'E+'", 2, "2.0 E+"},  // quoted: literal text
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatFloat(c.format, c.value), c.text) << c.format << " " << static_cast<double>(c.value);
+}
+
+TEST_F(SysUtilsTest, MinAndMax) {
+  EXPECT_EQ(Min(3, -4), -4);
+  EXPECT_EQ(Max(3, -4), 3);
+  EXPECT_EQ(Min(Int64{1} << 40, Int64{5}), 5);
+  EXPECT_EQ(Max(Int64{1} << 40, Int64{5}), Int64{1} << 40);
+  EXPECT_EQ(Min(2.5, 1.5), 1.5);
+  EXPECT_EQ(Max(2.5f, 1.5f), 2.5f);
+  EXPECT_EQ(Max(2.5L, 3.5L), 3.5L);
+}
+
 TEST_F(SysUtilsTest, StrToFloatFollowsTheDecimalSeparator) {
   EXPECT_DOUBLE_EQ(static_cast<double>(StrToFloat("1.5")), 1.5);
   EXPECT_DOUBLE_EQ(static_cast<double>(StrToFloat(" -2.25e3 ")), -2250);
@@ -675,6 +709,57 @@ TEST_F(SysUtilsTest, InjectedLocaleFillsTheGlobals) {
   DecimalSeparator = saved;
   GetFormatSettings();
   EXPECT_EQ(DecimalSeparator, ',');
+}
+
+}  // namespace
+
+namespace {
+
+// ---- resource strings and the version seam ------------------------------------------
+
+TEST(ResourceStrings, InjectedTableAndMissingEntries) {
+  auto table = std::make_shared<Sysutils::StringTableMap>();
+  table->Add(58910, "Skin");
+  table->Add(65523, "");
+  table->Add(58910, "Skin \xE9");  // a second Add replaces
+  Sysutils::SetStringTable(table);
+  EXPECT_EQ(Sysutils::LoadStr(58910), "Skin \xE9");
+  EXPECT_EQ(Sysutils::LoadStr(65523), "");
+  EXPECT_EQ(Sysutils::LoadStr(1), "");
+  EXPECT_EQ(Sysutils::LoadStr(-1), "");
+  const Sysutils::TResStringRec rec{nullptr, 58910};
+  EXPECT_EQ(Sysutils::LoadResString(&rec), "Skin \xE9");
+  EXPECT_EQ(Sysutils::LoadResString(nullptr), "");
+
+  // Shut-down drops the table.
+  Sysutils::Finalization();
+  EXPECT_NE(Sysutils::LoadStr(58910), "Skin \xE9");
+}
+
+TEST(VersionSeam, InjectedVersionFillsTheGlobalsUntilShutDown) {
+  Sysutils::TOSVersion v;
+  v.MajorVersion = 5;
+  v.MinorVersion = 1;
+  v.BuildNumber = 2600;
+  v.CSDVersion = "Service Pack 3";
+  Sysutils::SetOSVersion(&v);
+  EXPECT_EQ(Sysutils::Win32Platform, Sysutils::VerPlatformWin32NT);
+  EXPECT_EQ(Sysutils::Win32MajorVersion, 5);
+  EXPECT_EQ(Sysutils::Win32MinorVersion, 1);
+  EXPECT_EQ(Sysutils::Win32BuildNumber, 2600);
+  EXPECT_EQ(Sysutils::Win32CSDVersion, "Service Pack 3");
+  Sysutils::Initialization();  // a restart keeps the injected version
+  EXPECT_EQ(Sysutils::Win32MajorVersion, 5);
+
+  Sysutils::Finalization();
+  Sysutils::Initialization();
+#ifndef _WIN32
+  // Natively the system's version is what Wine reports.
+  EXPECT_EQ(Sysutils::Win32MajorVersion, 6);
+  EXPECT_EQ(Sysutils::Win32MinorVersion, 1);
+#endif
+  EXPECT_EQ(Sysutils::Win32Platform, Sysutils::VerPlatformWin32NT);
+  rtltest::UseFixedLocale();
 }
 
 }  // namespace

@@ -78,5 +78,47 @@ TEST(SysUtilsWin32, SystemLocaleFillsTheGlobals) {
   rtltest::UseFixedLocale();
 }
 
+// The default string table reads a real module's: the first entry user32
+// has, compared with what the module gives through the wide API.
+TEST(SysUtilsWin32, DefaultStringTableReadsModuleStrings) {
+  Sysutils::SetStringTable(nullptr);
+  HMODULE user32 = LoadLibraryA("user32.dll");
+  ASSERT_NE(user32, nullptr);
+  UINT found = 0;
+  std::wstring wide;
+  for (UINT id = 1; id < 0x10000 && !found; ++id) {
+    const wchar_t* text = nullptr;
+    const int n = LoadStringW(user32, id, reinterpret_cast<wchar_t*>(&text), 0);
+    if (n > 0 && text) {
+      found = id;
+      wide.assign(text, static_cast<size_t>(n));
+    }
+  }
+  ASSERT_NE(found, 0u);
+  const Sysutils::TResStringRec rec{user32, found};
+  const std::string narrow = Sysutils::LoadResString(&rec);
+  ASSERT_EQ(narrow.size(), wide.size());
+  for (size_t i = 0; i < wide.size(); ++i) {
+    if (wide[i] < 0x80) {
+      EXPECT_EQ(static_cast<wchar_t>(narrow[i]), wide[i]) << i;
+    }
+  }
+  // The program's own module has no string table; ids below the first are missing.
+  EXPECT_EQ(Sysutils::LoadStr(static_cast<int>(found)), "");
+  const Sysutils::TResStringRec missing{user32, found - 1};
+  EXPECT_EQ(Sysutils::LoadResString(&missing), "");
+}
+
+TEST(SysUtilsWin32, VersionGlobalsComeFromTheSystem) {
+  Sysutils::SetOSVersion(nullptr);
+  OSVERSIONINFOA info{};
+  info.dwOSVersionInfoSize = sizeof(info);
+  ASSERT_TRUE(GetVersionExA(&info));
+  EXPECT_EQ(Sysutils::Win32Platform, Sysutils::VerPlatformWin32NT);
+  EXPECT_EQ(Sysutils::Win32MajorVersion, static_cast<int>(info.dwMajorVersion));
+  EXPECT_EQ(Sysutils::Win32MinorVersion, static_cast<int>(info.dwMinorVersion));
+  EXPECT_GE(Sysutils::Win32MajorVersion, 5);
+}
+
 }  // namespace
 #endif
