@@ -126,3 +126,34 @@ TEST(FadeBmp, WithoutBlurMixesEveryPixelByTheTransparency) {
   EXPECT_EQ(Rgb(b.get(), 1, 1), 0xFFFFFFu);
   EXPECT_EQ(Rgb(b.get(), 10, 6), 0xFFFFFFu);
 }
+
+TEST(TextGlow, SideBitsAddCopiesOnePixelOff) {
+  auto plain = gfxwin::Filled32(80, 40, 0x00FFFFFF);
+  auto sided = gfxwin::Filled32(80, 40, 0x00FFFFFF);
+  BigFont(plain.get());
+  BigFont(sided.get());
+  TBitmap *m1 = nullptr, *m2 = nullptr;
+  const TRect r(10, 10, 60, 30);
+  Sgraphutils::acDrawGlowForText(plain.get(), "I", r, DT_LEFT | DT_TOP | DT_SINGLELINE, 0, 1, 0, m1);
+  Sgraphutils::acDrawGlowForText(sided.get(), "I", r, DT_LEFT | DT_TOP | DT_SINGLELINE, 1 | 4, 1, 0, m2);
+  // The widened stroke glows over more pixels, and more strongly.
+  long sum1 = 0, sum2 = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 80; ++x) {
+      sum1 += At(plain.get(), x, y).A;
+      sum2 += At(sided.get(), x, y).A;
+    }
+  EXPECT_GT(sum2, sum1);
+  delete m1;
+  delete m2;
+}
+
+TEST(FadeRect, EllipseLeavesTheCornersInTheFullColour) {
+  auto src = gfxwin::Filled32(30, 30, 0x00FFFFFF);
+  auto dst = gfxwin::Filled32(30, 30, 0x00808080);
+  Sgraphutils::FadeRect(src->Canvas(), TRect(0, 0, 30, 30), dst->Canvas()->Handle(), TPoint{0, 0}, 50,
+                        0x0000FF, 0, ssEllipse);
+  EXPECT_EQ(Rgb(dst.get(), 0, 0), 0xFF0000u);  // red: the mask's corner was never painted
+  const uint32_t mid = (255u * 127) >> 8;      // mix(white, red, 127) per channel
+  EXPECT_EQ(Rgb(dst.get(), 15, 15), 0xFF0000u | mid << 8 | mid);
+}
