@@ -13,7 +13,8 @@
 // After windows.h: the Windows jconfig.h typedefs `boolean` as unsigned char,
 // the same type windows.h gives it.
 #include <jpeglib.h>
-#include <jerror.h>
+
+#include <jerror.h>  // after jpeglib.h
 
 namespace {
 
@@ -63,7 +64,7 @@ void EmitMessage(j_common_ptr cinfo, int level) {
 
 void OutputMessage(j_common_ptr) {}  // never to stderr
 
-void Fail(Decoder* d, const char* message) {
+[[noreturn]] void Fail(Decoder* d, const char* message) {
   std::snprintf(d->err.message, sizeof d->err.message, "%s", message);
   std::longjmp(d->err.jump, 1);
 }
@@ -87,16 +88,14 @@ bool RunDecoder(Decoder* d, const unsigned char* data, std::size_t size, bool gr
   if (size > ULONG_MAX) Fail(d, "JPEG data too large");
   jpeg_mem_src(&d->cinfo, data, static_cast<unsigned long>(size));
   jpeg_read_header(&d->cinfo, TRUE);
-  d->cinfo.out_color_space =
-      grey || d->cinfo.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
+  d->cinfo.out_color_space = grey || d->cinfo.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_start_decompress(&d->cinfo);
   d->width = d->cinfo.output_width;
   d->height = d->cinfo.output_height;
   d->components = d->cinfo.output_components;
   if (d->components != 1 && d->components != 3) Fail(d, "Unsupported JPEG colour format");
   unsigned long long stride = (static_cast<unsigned long long>(d->width) * 3 + 3) / 4 * 4;
-  if (d->width == 0 || d->height == 0 || stride * d->height > kMaxImageBytes)
-    Fail(d, "JPEG image too large");
+  if (d->width == 0 || d->height == 0 || stride * d->height > kMaxImageBytes) Fail(d, "JPEG image too large");
   std::size_t rowBytes = std::size_t(d->width) * std::size_t(d->components);
   d->pixels = static_cast<unsigned char*>(std::malloc(rowBytes * d->height));
   if (!d->pixels) Fail(d, "Out of memory");
@@ -143,10 +142,16 @@ std::unique_ptr<TBitmap> Decode(const std::uint8_t* data, std::size_t size, bool
 }  // namespace
 
 TJPEGImage::TJPEGImage() = default;
-TJPEGImage::~TJPEGImage() { delete bitmap_; }
+TJPEGImage::~TJPEGImage() {
+  delete bitmap_;
+}
 
-Integer TJPEGImage::Width() const { return bitmap_ ? bitmap_->Width() : 0; }
-Integer TJPEGImage::Height() const { return bitmap_ ? bitmap_->Height() : 0; }
+Integer TJPEGImage::Width() const {
+  return bitmap_ ? bitmap_->Width() : 0;
+}
+Integer TJPEGImage::Height() const {
+  return bitmap_ ? bitmap_->Height() : 0;
+}
 
 void TJPEGImage::SetImage(std::vector<std::uint8_t> data, TBitmap* bitmap) {
   delete bitmap_;
@@ -215,6 +220,8 @@ void Initialization() {
   TPicture::RegisterFileFormat("jpeg", "JPEG Image File", TJPEGImage::StaticClass());
 }
 
-void Finalization() { TPicture::UnregisterGraphicClass(TJPEGImage::StaticClass()); }
+void Finalization() {
+  TPicture::UnregisterGraphicClass(TJPEGImage::StaticClass());
+}
 
 }  // namespace Jpeg

@@ -39,13 +39,12 @@ Rgb PixelOf(TBitmap& b, int x, int y) {
   auto close = [](int a, int b) { return std::abs(a - b) <= 40; };
   if (close(got.r, want.r) && close(got.g, want.g) && close(got.b, want.b))
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b
-                                       << "), want about (" << want.r << "," << want.g << ","
-                                       << want.b << ")";
+  return ::testing::AssertionFailure()
+         << "got (" << got.r << "," << got.g << "," << got.b << "), want about (" << want.r << "," << want.g
+         << "," << want.b << ")";
 }
 
-constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0}, kWhite{255, 255, 255},
-    kBlack{0, 0, 0};
+constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0}, kWhite{255, 255, 255}, kBlack{0, 0, 0};
 
 class JpegTest : public ::testing::Test {
  protected:
