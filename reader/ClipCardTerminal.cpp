@@ -80,6 +80,12 @@ uint16_t ClipCardTerminal::PollState() {
   // it is never reported as usable.
   if (state == 'A' && lastStateChar_ == 'U') state = 'U';
   if (state == lastStateChar_) return state;
+  // The change of a removal was reported with '-'; the polls after it find
+  // the reader empty and unchanged, which is no news.
+  if (state == 0 && lastStateChar_ == '-') {
+    lastStateChar_ = 0;
+    return 0;
+  }
 
   lastStateChar_ = state;
   if (state != 'D') {

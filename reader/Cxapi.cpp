@@ -12,24 +12,66 @@ namespace {
 
 CxLibContext* g_context = nullptr;
 
-CxSessionType* Slot(int32_t handle) {
-  auto& sessions = Context().sessions;
-  if (handle < 0 || handle >= static_cast<int32_t>(sessions.size())) return nullptr;
-  return static_cast<CxSessionType*>(sessions[static_cast<size_t>(handle)].get());
-}
+using SessionRef = std::shared_ptr<CxSessionType>;
 
-// A handle handed out: 1..31 and occupied.
-CxSessionType* Session(int32_t handle) {
-  return handle >= 1 ? Slot(handle) : nullptr;
-}
-
-void SetUpTable() {
-  CxLibContext& c = Context();
+void SetUpTable(CxLibContext& c) {
+  std::lock_guard<std::mutex> lock(c.tableLock);
   if (c.sessionsReady) return;
   for (auto& s : c.sessions) s.reset();
-  c.sessions[0] = std::make_unique<CxSessionType>(&c);
+  c.sessions[0] = std::make_shared<CxSessionType>(&c);
   c.sessionsReady = true;
 }
+
+// The session in an entry, held: the caller keeps it alive while it works on
+// it, whatever another thread does to the table meanwhile.
+SessionRef Slot(int32_t handle) {
+  CxLibContext& c = Context();
+  std::lock_guard<std::mutex> lock(c.tableLock);
+  if (handle < 0 || handle >= static_cast<int32_t>(c.sessions.size())) return nullptr;
+  return std::static_pointer_cast<CxSessionType>(c.sessions[static_cast<size_t>(handle)]);
+}
+
+// Empties an entry; the session it held, if any.
+SessionRef Take(int32_t handle) {
+  CxLibContext& c = Context();
+  std::lock_guard<std::mutex> lock(c.tableLock);
+  return std::static_pointer_cast<CxSessionType>(std::move(c.sessions[static_cast<size_t>(handle)]));
+}
+
+// Ends a session taken out of the table: waits for a call still working on
+// it, then closes its reader or port.
+void End(const SessionRef& s) {
+  if (!s) return;
+  std::lock_guard<std::mutex> lock(s->lock);
+  if (s->ended) return;
+  if (s->pcsc)
+    s->reader.CloseReader();
+  else
+    s->port.PortClose();
+  s->ended = true;
+}
+
+// A handle handed out (1..31 and occupied), locked for the call.
+class Held {
+ public:
+  explicit Held(int32_t handle, bool allowZero = false) {
+    if (handle < (allowZero ? 0 : 1)) return;
+    ref_ = Slot(handle);
+    if (!ref_) return;
+    lock_ = std::unique_lock<std::mutex>(ref_->lock);
+    if (ref_->ended) {
+      lock_.unlock();
+      ref_.reset();
+    }
+  }
+  CxSessionType* operator->() const { return ref_.get(); }
+  CxSessionType* get() const { return ref_.get(); }
+  explicit operator bool() const { return ref_ != nullptr; }
+
+ private:
+  SessionRef ref_;
+  std::unique_lock<std::mutex> lock_;
+};
 
 // The number in a device name, read like "%lu" from its first decimal digit
 // (0 without one); kept to 32 bits, saturating.
@@ -83,20 +125,26 @@ CxLibContext& Context() {
 int32_t CxOpen(const char* deviceName, int16_t flags, int32_t) {
   if (!deviceName) return 0;
   CxLibContext& c = Context();
-  std::lock_guard<std::mutex> lock(c.openLock);
-  SetUpTable();
+  std::lock_guard<std::mutex> openLock(c.openLock);
+  SetUpTable(c);
 
   const uint32_t number = DeviceNumber(deviceName);
   const bool forcePcsc = (flags & CX_OPEN_PCSC) != 0;
   int32_t entry = 0;
   if (!forcePcsc && flags >= 0) {
-    for (int32_t i = 1; i < 32; ++i) {
-      CxSessionType* s = Slot(i);
-      if (s && !s->pcsc && SameName(s->port.deviceName, deviceName)) {
-        s->port.PortClose();
-        c.sessions[static_cast<size_t>(i)].reset();
+    for (int32_t i = 1; i < 32 && entry == 0; ++i) {
+      SessionRef s = Slot(i);
+      if (!s) continue;
+      bool same;
+      {
+        std::lock_guard<std::mutex> lock(s->lock);
+        same = !s->ended && !s->pcsc && SameName(s->port.deviceName, deviceName);
+      }
+      if (same) {
+        // Out of the table first, so no new call reaches it; a call still
+        // working on it is waited for before its port closes.
+        End(Take(i));
         entry = i;
-        break;
       }
     }
   }
@@ -106,7 +154,7 @@ int32_t CxOpen(const char* deviceName, int16_t flags, int32_t) {
     if (entry == 0) return 0;
   }
 
-  auto session = std::make_unique<CxSessionType>(&c);
+  auto session = std::make_shared<CxSessionType>(&c);
   session->pcsc = (number >= 1000 || forcePcsc) ? 1 : 0;
   c.lastStatusPoll = 0;
 
@@ -119,7 +167,8 @@ int32_t CxOpen(const char* deviceName, int16_t flags, int32_t) {
     int code = 0;
     if (!session->port.PortOpen(deviceName, code)) {
       if (code == 101) {
-        CxSessionType* pseudo = Slot(0);
+        SessionRef pseudo = Slot(0);
+        std::lock_guard<std::mutex> lock(pseudo->lock);
         pseudo->errorCode = kDeviceOpenFailed;
         pseudo->errorDetail = 0;
       }
@@ -136,29 +185,27 @@ int32_t CxOpen(const char* deviceName, int16_t flags, int32_t) {
     }
   }
   if (!ok) return 0;
+  std::lock_guard<std::mutex> lock(c.tableLock);
   c.sessions[static_cast<size_t>(entry)] = std::move(session);
   return entry;
 }
 
 int32_t CxClose(int32_t handle) {
-  CxSessionType* s = Session(handle);
+  if (handle < 1 || handle >= 32) return CX_BAD_HANDLE;
+  SessionRef s = Take(handle);
   if (!s) return CX_BAD_HANDLE;
-  if (s->pcsc)
-    s->reader.CloseReader();
-  else
-    s->port.PortClose();
-  Context().sessions[static_cast<size_t>(handle)].reset();
+  End(s);
   return CX_OK;
 }
 
 int32_t CxGetStatus(int32_t handle, CxReaderStatus* status) {
-  SetUpTable();
-  CxSessionType* s = handle == 0 ? Slot(0) : Session(handle);
+  CxLibContext& c = Context();
+  SetUpTable(c);
+  Held s(handle, true);
   if (!s) return CX_BAD_HANDLE;
   if (!status) return CX_BAD_BUFFER;
   std::memset(status, 0, sizeof *status);
   status->version = kStatusVersion;
-  CxLibContext& c = Context();
 
   if (handle != 0 && s->pcsc) {
     int32_t present = 0, changed = 0;
@@ -167,16 +214,18 @@ int32_t CxGetStatus(int32_t handle, CxReaderStatus* status) {
       status->cardChanged = 1;
       return CX_STATUS_FAILED;
     }
+    // The reader's presence also counts a connected card (2): one bit here.
     status->cardPresent = present ? 1 : 0;
     status->cardChanged = changed ? 1 : 0;
+    s->reader.changed = 0;  // a change is reported once
     return CX_OK;
   }
 
   // Serial polls stay at least 10 ms apart, process-wide.
-  if (c.lastStatusPoll != 0 && c.Tick() - c.lastStatusPoll < 10) c.SleepMs(10);
+  const uint32_t last = c.lastStatusPoll;
+  if (last != 0 && c.Tick() - last < 10) c.SleepMs(10);
 
   int32_t result = CX_OK;
-  CxSessionType* pseudo = Slot(0);
   if (handle != 0) {
     CxCardEngine& e = s->engine;
     bool present = false;
@@ -206,8 +255,9 @@ int32_t CxGetStatus(int32_t handle, CxReaderStatus* status) {
     }
     status->cardPresent = present ? 1 : 0;
     status->cardChanged = e.changed ? 1 : 0;
-    c.lastStatusPoll = c.Tick();
-    if (c.lastStatusPoll == 0) c.lastStatusPoll = 1;
+    e.changed = 0;  // a change is reported once
+    const uint32_t now = c.Tick();
+    c.lastStatusPoll = now ? now : 1;
     status->bytesSent = s->port.bytesWritten;
     status->bytesReceived = s->port.bytesRead;
     uint32_t total = static_cast<uint32_t>(e.failureCounter);
@@ -218,17 +268,21 @@ int32_t CxGetStatus(int32_t handle, CxReaderStatus* status) {
     status->lineErrors = s->port.lineErrors;
     s->port.lineErrors = 0;
   } else {
-    status->errorCode = static_cast<uint32_t>(pseudo->errorCode);
-    status->errorDetail = static_cast<uint32_t>(pseudo->errorDetail);
-    status->lineErrors = static_cast<uint32_t>(pseudo->errorExtra);
+    status->errorCode = static_cast<uint32_t>(s->errorCode);
+    status->errorDetail = static_cast<uint32_t>(s->errorDetail);
+    status->lineErrors = static_cast<uint32_t>(s->errorExtra);
   }
   s->errorCode = s->errorDetail = s->errorExtra = 0;
-  pseudo->errorCode = pseudo->errorDetail = pseudo->errorExtra = 0;
+  if (handle != 0) {
+    SessionRef pseudo = Slot(0);
+    std::lock_guard<std::mutex> lock(pseudo->lock);
+    pseudo->errorCode = pseudo->errorDetail = pseudo->errorExtra = 0;
+  }
   return result;
 }
 
 int32_t CxResetCard(int32_t handle) {
-  CxSessionType* s = Session(handle);
+  Held s(handle);
   if (!s) return CX_BAD_HANDLE;
   if (s->pcsc) {
     s->reader.DisconnectCard();
@@ -314,7 +368,7 @@ int32_t CxResetCard(int32_t handle) {
 }
 
 int32_t CxPowerOff(int32_t handle) {
-  CxSessionType* s = Session(handle);
+  Held s(handle);
   if (!s) return CX_BAD_HANDLE;
   if (s->pcsc) {
     s->reader.DisconnectCard();
@@ -324,7 +378,7 @@ int32_t CxPowerOff(int32_t handle) {
 }
 
 int32_t CxGetAtr(int32_t handle, CxAtrSummary* summary) {
-  CxSessionType* s = Session(handle);
+  Held s(handle);
   if (!s) return CX_BAD_HANDLE;
   if (!summary) return CX_BAD_BUFFER;
   if (s->pcsc) {
@@ -350,11 +404,13 @@ int32_t CxGetAtr(int32_t handle, CxAtrSummary* summary) {
 }
 
 int32_t CxGetResponse(int32_t handle, uint8_t* buffer, uint32_t bufferSize, uint32_t* length) {
-  CxSessionType* s = Session(handle);
+  Held s(handle);
   if (!s) return CX_BAD_HANDLE;
   if (!buffer || s->responseLength > bufferSize || !length) return CX_BAD_BUFFER;
   *length = 0;
   if (!s->pcsc && !s->engine.atr.usable) return CX_NOT_ACTIVATED;
+  // A failed command leaves nothing to fetch: its failure, never old bytes.
+  if (s->responseResult != CX_OK) return s->responseResult;
   const uint32_t n = std::min(s->responseLength, CxSessionType::kResponseSize);
   if (n) std::memcpy(buffer, s->response, n);
   *length = n;
@@ -366,15 +422,15 @@ int32_t CxGetResponse(int32_t handle, uint8_t* buffer, uint32_t bufferSize, uint
   return CX_OK;
 }
 
-int32_t CxSendCommand(int32_t handle, const uint8_t* apdu, uint32_t apduLength) {
-  CxSessionType* s = Session(handle);
-  if (!s) return CX_BAD_HANDLE;
-  s->responseLength = 0;
+namespace {
+
+// The command exchange of CxSendCommand on a held session.
+int32_t Send(int32_t handle, CxSessionType& s, const uint8_t* apdu, uint32_t apduLength) {
   if (!apdu) return CX_BAD_BUFFER;
-  if (s->pcsc) {
+  if (s.pcsc) {
     uint32_t n = CxSessionType::kResponseSize;
-    uint32_t r = s->reader.Transmit(apdu, apduLength, s->response, &n);
-    s->responseLength = std::min(n, CxSessionType::kResponseSize);
+    uint32_t r = s.reader.Transmit(apdu, apduLength, s.response, &n);
+    s.responseLength = std::min(n, CxSessionType::kResponseSize);
     if (r == PCSClib_ResultOK) {
       TraceBytes(handle, "->", apdu, apduLength);
       TraceText("\n");
@@ -385,25 +441,37 @@ int32_t CxSendCommand(int32_t handle, const uint8_t* apdu, uint32_t apduLength) 
     TraceText(" KREVO_CHIPCARD_COM_ERROR\n");
     return CX_COM_ERROR;
   }
-  if (!s->engine.atr.usable) return CX_NOT_ACTIVATED;
+  if (!s.engine.atr.usable) return CX_NOT_ACTIVATED;
   TraceBytes(handle, "->", apdu, apduLength);
   uint32_t n = CxSessionType::kResponseSize;
-  bool ok = s->engine.EngineExchange(apdu, apduLength, s->response, n);
-  s->responseLength = std::min(n, CxSessionType::kResponseSize);
+  bool ok = s.engine.EngineExchange(apdu, apduLength, s.response, n);
+  s.responseLength = std::min(n, CxSessionType::kResponseSize);
   if (ok) {
     TraceText("\n");
     return CX_OK;
   }
   int32_t code = 0, detail = 0;
-  s->engine.EngineTakeError(code, detail);
-  s->errorCode = code;
-  s->errorDetail = detail;
+  s.engine.EngineTakeError(code, detail);
+  s.errorCode = code;
+  s.errorDetail = detail;
   if (code == 101) {
     TraceText(" KREVO_ILLEGAL_BUFLEN\n");
     return CX_BAD_BUFFER;
   }
   TraceText(" KREVO_CHIPCARD_COM_ERROR\n");
   return CX_COM_ERROR;
+}
+
+}  // namespace
+
+int32_t CxSendCommand(int32_t handle, const uint8_t* apdu, uint32_t apduLength) {
+  Held s(handle);
+  if (!s) return CX_BAD_HANDLE;
+  s->responseLength = 0;
+  const int32_t result = Send(handle, *s.get(), apdu, apduLength);
+  s->responseResult = result;
+  if (result != CX_OK) s->responseLength = 0;
+  return result;
 }
 
 }  // namespace Cxapi

@@ -71,7 +71,13 @@ class CxSessionType : public CxSessionSlot {
   int32_t errorCode = 0, errorDetail = 0, errorExtra = 0;
   uint8_t response[kResponseSize] = {};
   uint32_t responseLength = 0;
+  // Result of the last CxSendCommand; a failed one leaves no bytes to fetch
+  // and CxGetResponse reports its code.
+  int32_t responseResult = 0;
   int32_t allowedKind = 0;
+  // Set, under the session's lock, when a close or re-open has ended the
+  // session while a call on another thread still held it.
+  bool ended = false;
 };
 
 namespace Cxapi {

@@ -82,6 +82,9 @@ class CxCommDriver {
   virtual bool StartModemWait(bool& completed, uint32_t& mask) = 0;
   // Collects the pending wait's result without waiting; false while pending.
   virtual bool CollectModemWait(uint32_t& mask) = 0;
+  // Ends a pending modem-event wait and returns only once the system is done
+  // with its event and record, so both may be freed afterwards.
+  virtual void CancelModemWait() = 0;
   virtual bool GetProperties(CxCommProperties& props) = 0;
   virtual bool Setup(uint32_t inQueue, uint32_t outQueue) = 0;
   virtual bool GetState(CxCommState& state) = 0;

@@ -76,19 +76,30 @@ std::unique_ptr<CxCommDriver> CxLibContext::MakeDriver() const {
 }
 
 void CxLibContext::BoostPriority() {
-  if (boostLevel_++ == 0) {
-    boostThread_ = priority_->CurrentThread();
-    savedPriority_ = priority_->Get(boostThread_);
-    priority_->Set(boostThread_, CxPriority::kTimeCritical);
+  std::lock_guard<std::mutex> lock(boostLock_);
+  Boost& b = boosts_[std::this_thread::get_id()];
+  if (b.level++ == 0) {
+    b.thread = priority_->CurrentThread();
+    b.savedPriority = priority_->Get(b.thread);
+    priority_->Set(b.thread, CxPriority::kTimeCritical);
   }
 }
 
 void CxLibContext::RestorePriority() {
-  if (boostLevel_ <= 0) {
-    boostLevel_ = 0;
-    return;
+  std::lock_guard<std::mutex> lock(boostLock_);
+  auto it = boosts_.find(std::this_thread::get_id());
+  if (it == boosts_.end()) return;
+  Boost& b = it->second;
+  if (--b.level <= 0) {
+    priority_->Set(b.thread, b.savedPriority);
+    boosts_.erase(it);
   }
-  if (--boostLevel_ == 0) priority_->Set(boostThread_, savedPriority_);
+}
+
+int CxLibContext::BoostLevel() const {
+  std::lock_guard<std::mutex> lock(boostLock_);
+  auto it = boosts_.find(std::this_thread::get_id());
+  return it == boosts_.end() ? 0 : it->second.level;
 }
 
 namespace Cxlibcontext {

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 class CxCommDriver;
 
@@ -36,10 +39,13 @@ class CxPriority {
 };
 
 // One entry of the handle interface's session table; the owner of the table
-// derives its session type from this.
+// derives its session type from this. A call working on a session holds a
+// reference and the session's lock, so a close or re-open on another thread
+// waits for it and never frees it under its feet.
 class CxSessionSlot {
  public:
   virtual ~CxSessionSlot() = default;
+  std::mutex lock;
 };
 
 class CxLibContext {
@@ -59,25 +65,35 @@ class CxLibContext {
 
   // Raises the calling thread to time-critical priority at the first level of
   // nesting; RestorePriority gives the saved priority back when the last
-  // level is left and never lets the count go below zero.
+  // level is left and never lets the count go below zero. Each thread nests
+  // on its own: two handles driven from two threads never hand one thread's
+  // saved priority to the other or leave a thread raised.
   void BoostPriority();
   void RestorePriority();
-  int BoostLevel() const { return boostLevel_; }
+  // Nesting level of the calling thread.
+  int BoostLevel() const;
 
-  // State of the handle interface.
-  std::array<std::unique_ptr<CxSessionSlot>, 32> sessions;
+  // State of the handle interface. The table is read and changed only under
+  // tableLock; openLock serialises whole opens.
+  std::array<std::shared_ptr<CxSessionSlot>, 32> sessions;
   bool sessionsReady = false;
   std::mutex openLock;
-  uint32_t lastStatusPoll = 0;  // tick of the last serial status poll, 0 none
-  std::FILE* trace = nullptr;   // trace lines are written only while set
+  mutable std::mutex tableLock;
+  std::atomic<uint32_t> lastStatusPoll{0};  // tick of the last serial status poll, 0 none
+  std::FILE* trace = nullptr;               // trace lines are written only while set
 
  private:
+  struct Boost {
+    int level = 0;
+    uintptr_t thread = 0;
+    int savedPriority = 0;
+  };
+
   CxClock* clock_;
   CxPriority* priority_;
   DriverFactory factory_;
-  int boostLevel_ = 0;
-  uintptr_t boostThread_ = 0;
-  int savedPriority_ = 0;
+  mutable std::mutex boostLock_;
+  std::map<std::thread::id, Boost> boosts_;
 };
 
 namespace Cxlibcontext {

@@ -137,8 +137,11 @@ bool CxSerialPort::PortClose() {
   driver_->Purge(kPurgeTxAbort | kPurgeRxAbort | kPurgeTxClear | kPurgeRxClear);
   PortSetDtr(false);
   PortSetRts(false);
-  driver_->CloseEvents();
+  // The pending wait still writes into its record: end it before the
+  // events and records go.
+  if (modemWaitPending_) driver_->CancelModemWait();
   modemWaitPending_ = false;
+  driver_->CloseEvents();
   bool result = driver_->Close();
   open_ = false;
   PortReset();

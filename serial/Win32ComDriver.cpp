@@ -19,13 +19,19 @@ class Win32ComDriver final : public CxCommDriver {
   bool IsOpen() const override { return handle_ != INVALID_HANDLE_VALUE; }
   bool Close() override {
     if (handle_ == INVALID_HANDLE_VALUE) return true;
-    CloseEvents();
+    CloseEvents();  // ends a pending modem wait first
     BOOL ok = CloseHandle(handle_);
     handle_ = INVALID_HANDLE_VALUE;
     return ok != 0;
   }
   bool CreateEvents() override {
-    for (OVERLAPPED* o : {&modem_, &write_, &read_}) {
+    // The modem wait's record lives on the heap: if the system never lets go
+    // of it, it is left behind rather than freed under a pending wait.
+    if (modem_) CloseEvents();
+    modem_ = new ModemWait{};
+    modem_->overlapped.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (!modem_->overlapped.hEvent) return false;
+    for (OVERLAPPED* o : {&write_, &read_}) {
       ZeroMemory(o, sizeof *o);
       o->hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
       if (!o->hEvent) return false;
@@ -33,30 +39,56 @@ class Win32ComDriver final : public CxCommDriver {
     return true;
   }
   void CloseEvents() override {
-    // Ends a pending modem-event wait before its event goes away.
-    if (handle_ != INVALID_HANDLE_VALUE && modem_.hEvent) SetCommMask(handle_, 0);
-    for (OVERLAPPED* o : {&modem_, &write_, &read_}) {
+    CancelModemWait();
+    if (modem_) {
+      if (modemPending_) {
+        modem_ = nullptr;  // still in use by the system: never freed
+      } else {
+        if (modem_->overlapped.hEvent) CloseHandle(modem_->overlapped.hEvent);
+        delete modem_;
+        modem_ = nullptr;
+      }
+    }
+    modemPending_ = false;
+    for (OVERLAPPED* o : {&write_, &read_}) {
       if (o->hEvent) CloseHandle(o->hEvent);
       ZeroMemory(o, sizeof *o);
     }
   }
   bool SetEventMask(uint32_t mask) override { return SetCommMask(handle_, mask) != 0; }
   bool StartModemWait(bool& completed, uint32_t& mask) override {
-    modemMask_ = 0;
-    ResetEvent(modem_.hEvent);
-    if (WaitCommEvent(handle_, &modemMask_, &modem_)) {
+    if (!modem_) return false;
+    modem_->mask = 0;
+    ResetEvent(modem_->overlapped.hEvent);
+    if (WaitCommEvent(handle_, &modem_->mask, &modem_->overlapped)) {
       completed = true;
-      mask = modemMask_;
+      mask = modem_->mask;
       return true;
     }
     completed = false;
-    return GetLastError() == ERROR_IO_PENDING;
+    if (GetLastError() != ERROR_IO_PENDING) return false;
+    modemPending_ = true;
+    return true;
   }
   bool CollectModemWait(uint32_t& mask) override {
+    if (!modem_ || !modemPending_) return false;
     DWORD n = 0;
-    if (!GetOverlappedResult(handle_, &modem_, &n, FALSE)) return false;
-    mask = modemMask_;
+    if (!GetOverlappedResult(handle_, &modem_->overlapped, &n, FALSE)) return false;
+    modemPending_ = false;
+    mask = modem_->mask;
     return true;
+  }
+  void CancelModemWait() override {
+    if (!modem_ || !modemPending_ || handle_ == INVALID_HANDLE_VALUE) return;
+    // An empty event mask completes the wait; cancelling the request covers
+    // drivers that ignore that. Then wait until the system is done with it.
+    SetCommMask(handle_, 0);
+    CancelIoEx(handle_, &modem_->overlapped);
+    if (WaitForSingleObject(modem_->overlapped.hEvent, kCancelWaitMs) == WAIT_OBJECT_0) {
+      DWORD n = 0;
+      GetOverlappedResult(handle_, &modem_->overlapped, &n, FALSE);
+      modemPending_ = false;
+    }
   }
   bool GetProperties(CxCommProperties& p) override {
     COMMPROP c{};
@@ -171,9 +203,16 @@ class Win32ComDriver final : public CxCommDriver {
     return true;
   }
 
+  struct ModemWait {
+    OVERLAPPED overlapped;
+    DWORD mask;
+  };
+  static constexpr DWORD kCancelWaitMs = 5000;
+
   HANDLE handle_ = INVALID_HANDLE_VALUE;
-  OVERLAPPED modem_{}, write_{}, read_{};
-  DWORD modemMask_ = 0;
+  ModemWait* modem_ = nullptr;
+  bool modemPending_ = false;
+  OVERLAPPED write_{}, read_{};
   DCB dcb_{};
 };
 

@@ -280,13 +280,9 @@ TEST_P(ClipReaderTest, InsertionRemovalAndAnotherCard) {
   Pull();
   EXPECT_EQ(terminal->PollState(), '-' | kChanged);
   EXPECT_EQ(terminal->GetProtocolFlag(), -1);
-  // Later polls report no card (the engine keeps its change flag until the
-  // next power-on, so the state stays '-').
-  uint16_t after = terminal->PollState();
-  EXPECT_TRUE(after == '-' || after == kChanged) << std::hex << after;
-  uint16_t again = terminal->PollState();
-  EXPECT_EQ(again & 0x7FFF, after & 0x7FFF);
-  EXPECT_FALSE(again & kChanged);
+  // The change was read once; the empty reader is no further news.
+  EXPECT_EQ(terminal->PollState(), 0);
+  EXPECT_EQ(terminal->PollState(), 0);
 
   // A T=0 card: its protocol replaces the one of the first card.
   Insert(&t0);

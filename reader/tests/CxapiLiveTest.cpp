@@ -64,7 +64,7 @@ TEST_F(CxapiLiveTest, WholeSessionOnAPcscReader) {
   EXPECT_EQ(s.cardPresent, 1u);
   EXPECT_EQ(s.cardChanged, 1u);
   ASSERT_EQ(CxGetStatus(h, &s), CX_OK);
-  EXPECT_EQ(s.cardChanged, 1u);  // until the next connect
+  EXPECT_EQ(s.cardChanged, 0u);  // a change is reported once
 
   CxAtrSummary atr{};
   EXPECT_EQ(CxGetAtr(h, &atr), CX_NOT_ACTIVATED);  // not connected yet
@@ -179,7 +179,8 @@ TEST_F(CxapiLiveTest, CardPulledDuringAnExchangeIsACommunicationError) {
   EXPECT_EQ(CxSendCommand(h, command, sizeof command), CX_COM_ERROR);
   uint8_t response[300];
   uint32_t length = 7;
-  EXPECT_EQ(CxGetResponse(h, response, sizeof response, &length), CX_OK);
+  // The failed command's code, never bytes of the one before.
+  EXPECT_EQ(CxGetResponse(h, response, sizeof response, &length), CX_COM_ERROR);
   EXPECT_EQ(length, 0u);
   CxReaderStatus s = PollFor(h, 0);
   EXPECT_EQ(s.cardPresent, 0u);

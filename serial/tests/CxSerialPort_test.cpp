@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "serial/tests/SerialRig.h"
 
 namespace {
@@ -160,3 +164,72 @@ TEST(CxLibContext, PriorityNesting) {
 }
 
 }  // namespace
+
+namespace {
+
+// Thread priorities as Windows keeps them: per thread, named through a
+// handle that means "the calling thread" whichever thread uses it.
+class PerThreadPriority final : public CxPriority {
+ public:
+  uintptr_t CurrentThread() override { return 0xFFFE; }
+  int Get(uintptr_t) override { return current; }
+  void Set(uintptr_t, int p) override { current = p; }
+  static thread_local int current;
+};
+thread_local int PerThreadPriority::current = 0;
+
+}  // namespace
+
+TEST(CxLibContext, PriorityNestingOnTwoThreads) {
+  // Two handles on two threads, raised and restored interleaved: A raises,
+  // B raises, A restores, B restores. Each thread ends at its own priority.
+  PerThreadPriority priority;
+  sim::VirtualClock clock;
+  CxLibContext c(&clock, &priority, nullptr);
+  std::mutex m;
+  std::condition_variable cv;
+  int step = 0;
+  auto at = [&](int s) {
+    std::unique_lock<std::mutex> lock(m);
+    cv.wait(lock, [&] { return step == s; });
+  };
+  auto next = [&] {
+    std::lock_guard<std::mutex> lock(m);
+    ++step;
+    cv.notify_all();
+  };
+  int aRaised = 0, aAfter = -1, bRaised = 0, bAfter = -1, aLevel = -1, bLevel = -1;
+  std::thread a([&] {
+    PerThreadPriority::current = 1;
+    at(0);
+    c.BoostPriority();
+    aRaised = PerThreadPriority::current;
+    next();
+    at(2);
+    c.RestorePriority();
+    aAfter = PerThreadPriority::current;
+    aLevel = c.BoostLevel();
+    next();
+  });
+  std::thread b([&] {
+    PerThreadPriority::current = -1;
+    at(1);
+    c.BoostPriority();
+    bRaised = PerThreadPriority::current;
+    next();
+    at(3);
+    c.RestorePriority();
+    bAfter = PerThreadPriority::current;
+    bLevel = c.BoostLevel();
+    next();
+  });
+  a.join();
+  b.join();
+  EXPECT_EQ(aRaised, CxPriority::kTimeCritical);
+  EXPECT_EQ(bRaised, CxPriority::kTimeCritical);
+  EXPECT_EQ(aAfter, 1);
+  EXPECT_EQ(bAfter, -1);
+  EXPECT_EQ(aLevel, 0);
+  EXPECT_EQ(bLevel, 0);
+  EXPECT_EQ(c.BoostLevel(), 0);
+}

@@ -160,6 +160,7 @@ class LineDriver final : public CxCommDriver {
     line_.modemEvents = 0;
     return true;
   }
+  void CancelModemWait() override {}
   bool GetProperties(CxCommProperties& p) override {
     p = line_.properties;
     return true;
