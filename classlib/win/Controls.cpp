@@ -187,7 +187,29 @@ HCURSOR CursorHandle(TCursor Cursor) {
 
 void SetScreenCursorFn(TScreenCursorFn Fn) { g_screenCursor = Fn; }
 
+struct CursorName {
+  TCursor Value;
+  const char* Name;
+};
+const CursorName kCursorNames[] = {
+    {crDefault, "crDefault"}, {crNone, "crNone"},         {crArrow, "crArrow"},         {crCross, "crCross"},
+    {crIBeam, "crIBeam"},     {crSizeNESW, "crSizeNESW"}, {crSizeNS, "crSizeNS"},       {crSizeNWSE, "crSizeNWSE"},
+    {crSizeWE, "crSizeWE"},   {crUpArrow, "crUpArrow"},   {crHourGlass, "crHourGlass"}, {crNo, "crNo"},
+    {crAppStart, "crAppStart"}, {crHelp, "crHelp"},       {crHandPoint, "crHandPoint"}, {crSizeAll, "crSizeAll"},
+    {-12, "crDrag"},
+};
+
+bool CursorIdentToInt(const AnsiString& Ident, Int64& Value) {
+  for (const auto& c : kCursorNames)
+    if (Ident == c.Name) {
+      Value = c.Value;
+      return true;
+    }
+  return false;
+}
+
 void Initialization() {
+  Filer::RegisterIntegerConsts(CursorIdentToInt);
   Typinfo::RegisterEnum<TAlign>("TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
   Typinfo::RegisterEnum<TAnchorKind>("TAnchorKind", {"akLeft", "akTop", "akRight", "akBottom"});
   Typinfo::RegisterEnum<TAlignment>("TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"});
@@ -223,7 +245,7 @@ void Initialization() {
   Typinfo::Register<TCustomControl>();
 }
 
-void Finalization() {}
+void Finalization() { Filer::UnregisterIntegerConsts(CursorIdentToInt); }
 
 }  // namespace Controls
 

@@ -4,7 +4,7 @@
 // anchors, focus and keyboard routing, mouse capture and enter/leave.
 #pragma once
 
-#include <windows.h>
+#include "classlib/win/Win32.h"
 
 #include <utility>
 #include <vector>
@@ -50,7 +50,7 @@ void HandlerThunk(TObject* self, TMessage& m) {
     return &map;                                                             \
   }                                                                          \
                                                                              \
- private:
+ protected:
 
 // ---------------------------------------------------------------------------
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
@@ -184,6 +184,7 @@ class TControl : public TComponent {
   // Caption and Text are the same value.
   virtual AnsiString GetText() const;
   void SetText(const AnsiString& v);
+  AnsiString Text() const { return GetText(); }
   AnsiString Caption() const { return GetText(); }
   void SetCaption(const AnsiString& v) { SetText(v); }
 

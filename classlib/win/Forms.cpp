@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "classlib/rtl/Filer.h"
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Menus.h"
 
@@ -26,6 +27,26 @@ void AppExceptionHandler(TObject* Sender) {
 
 HCURSOR ScreenCursorHandle(TCursor c) { return Screen ? Screen->Cursors(c) : LoadCursor(nullptr, IDC_ARROW); }
 TCursor ScreenCursor() { return Screen ? Screen->Cursor() : crDefault; }
+
+// Reads the form resources of the instance's classes below RootAncestor,
+// the oldest first (an inherited form adds to its ancestor's layout).
+bool ReadFormResources(TComponent* Instance, TClass RootAncestor) {
+  std::vector<TClass> chain;
+  for (TClass c = Instance->ClassType(); c && c != RootAncestor; c = c->Parent) chain.push_back(c);
+  bool any = false;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    AnsiString name = (*it)->Name;
+    for (char& ch : name)
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+    try {
+      Filer::ReadComponentRes(name, Instance);
+    } catch (const EResNotFound&) {
+      continue;
+    }
+    any = true;
+  }
+  return any;
+}
 
 BOOL CALLBACK DisableProc(HWND w, LPARAM lp) {
   auto* data = reinterpret_cast<std::pair<HWND, std::vector<HWND>*>*>(lp);
@@ -153,6 +174,7 @@ void Initialization() {
   Typinfo::Register<TScreen>();
   Typinfo::Register<TApplication>();
 
+  if (!g_initProc) g_initProc = ReadFormResources;
   if (!Screen) Screen = new TScreen(nullptr);
   if (!Application) Application = new TApplication(nullptr);
   Controls::SetExceptionHandler(AppExceptionHandler);
@@ -576,7 +598,21 @@ void TCustomForm::BeforeDestruction() {
   TScrollingWinControl::BeforeDestruction();
 }
 
+void TCustomForm::SetClientSize(Integer W, Integer H) {
+  if (ComponentState().Contains(csLoading)) {
+    pendingClientWidth_ = W;
+    pendingClientHeight_ = H;
+  }
+  TScrollingWinControl::SetClientSize(W, H);
+}
+
 void TCustomForm::Loaded() {
+  if (pendingClientWidth_ >= 0) {
+    // The menu is known now: it takes its share of the height.
+    Integer w = pendingClientWidth_, h = pendingClientHeight_;
+    pendingClientWidth_ = pendingClientHeight_ = -1;
+    TScrollingWinControl::SetClientSize(w, h);
+  }
   TScrollingWinControl::Loaded();
   if (activeControl_ && !ContainsControl(activeControl_)) activeControl_ = nullptr;
 }

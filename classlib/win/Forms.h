@@ -2,7 +2,7 @@
 // data modules, and the message sink every modal box goes through.
 #pragma once
 
-#include <windows.h>
+#include "classlib/win/Win32.h"
 
 #include <functional>
 #include <vector>
@@ -171,6 +171,8 @@ class TCustomForm : public TScrollingWinControl {
   TCloseQueryEvent OnCloseQuery;
 
   bool CanShowWithoutParent() const override { return true; }
+  // While the form is read, the client size waits for the menu.
+  void SetClientSize(Integer W, Integer H) override;
 
  protected:
   void CreateParams(TCreateParams& Params) override;
@@ -228,6 +230,8 @@ class TCustomForm : public TScrollingWinControl {
   bool scaled_ = true;
   Integer pixelsPerInch_ = 96;
   Integer textHeight_ = 13;
+  Integer pendingClientWidth_ = -1;
+  Integer pendingClientHeight_ = -1;
 
   friend class TWinControl;
 };

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 
+#include "classlib/rtl/Filer.h"
 #include "classlib/rtl/TypInfo.h"
 
 namespace {
@@ -268,6 +269,8 @@ TGraphic* CreateGraphic(TGraphicClass GraphicClass) {
   return As<TGraphic>(o);
 }
 
+bool ColorIdentToInt(const AnsiString& Ident, Int64& Value);
+
 void Initialization() {
   Typinfo::RegisterEnum<TFontPitch>("TFontPitch", {"fpDefault", "fpVariable", "fpFixed"});
   Typinfo::RegisterEnum<TFontStyle>("TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
@@ -311,9 +314,20 @@ void Initialization() {
   Typinfo::Register<TPicture>();
   TPicture::RegisterFileFormat("bmp", "Bitmaps", TBitmap::StaticClass());
   TPicture::RegisterFileFormat("ico", "Icons", TIcon::StaticClass());
+  Filer::RegisterIntegerConsts(ColorIdentToInt);
 }
 
-void Finalization() { Formats().clear(); }
+bool ColorIdentToInt(const AnsiString& Ident, Int64& Value) {
+  TColor c;
+  if (!IdentToColor(Ident, c)) return false;
+  Value = c;
+  return true;
+}
+
+void Finalization() {
+  Filer::UnregisterIntegerConsts(ColorIdentToInt);
+  Formats().clear();
+}
 
 }  // namespace Graphics
 

@@ -3,7 +3,7 @@
 // file formats.
 #pragma once
 
-#include <windows.h>
+#include "classlib/win/Win32.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // the form's menu bar and popup menus.
 #pragma once
 
-#include <windows.h>
+#include "classlib/win/Win32.h"
 
 #include <vector>
 

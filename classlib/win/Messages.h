@@ -4,7 +4,7 @@
 // RegisterWindowMessage.
 #pragma once
 
-#include <windows.h>
+#include "classlib/win/Win32.h"
 
 #include "classlib/rtl/System.h"
 

@@ -1,22 +1,34 @@
 #include "classlib/win/WinUnits.h"
 
 #include "classlib/rtl/Classes.h"
+#include "classlib/rtl/Filer.h"
 #include "classlib/rtl/System.h"
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Controls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
 #include "classlib/win/Menus.h"
+#include "classlib/win/StdCtrls.h"
+#include "classlib/win/ExtCtrls.h"
+#include "classlib/win/Buttons.h"
+#include "classlib/win/CheckLst.h"
+#include "classlib/win/Dialogs.h"
 
 namespace Winunits {
 
 void RegisterUnits() {
   System::RegisterUnit("Typinfo", Typinfo::Initialization, Typinfo::Finalization);
   System::RegisterUnit("Classes", Classes::Initialization, Classes::Finalization);
+  System::RegisterUnit("Filer", Filer::Initialization, Filer::Finalization);
   System::RegisterUnit("Graphics", Graphics::Initialization, Graphics::Finalization);
   System::RegisterUnit("Controls", Controls::Initialization, Controls::Finalization);
   System::RegisterUnit("Menus", Menus::Initialization, Menus::Finalization);
   System::RegisterUnit("Forms", Forms::Initialization, Forms::Finalization);
+  System::RegisterUnit("StdCtrls", Stdctrls::Initialization, Stdctrls::Finalization);
+  System::RegisterUnit("ExtCtrls", Extctrls::Initialization, Extctrls::Finalization);
+  System::RegisterUnit("Buttons", Buttons::Initialization, Buttons::Finalization);
+  System::RegisterUnit("CheckLst", Checklst::Initialization, Checklst::Finalization);
+  System::RegisterUnit("Dialogs", Dialogs::Initialization, Dialogs::Finalization);
 }
 
 }  // namespace Winunits

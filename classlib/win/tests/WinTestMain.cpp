@@ -2,11 +2,16 @@
 // the whole run, and no modal box may ever block a test.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "classlib/rtl/System.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/WinUnits.h"
 
 int main(int argc, char** argv) {
+  // Unbuffered, so a hung test still shows how far it got.
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  std::setvbuf(stderr, nullptr, _IONBF, 0);
   testing::InitGoogleTest(&argc, argv);
   Winunits::RegisterUnits();
   System::InitializeUnits();

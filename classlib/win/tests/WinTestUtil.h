@@ -1,7 +1,7 @@
 // Helpers shared by the class-library window tests.
 #pragma once
 
-#include <windows.h>
+#include "classlib/win/Win32.h"
 
 #include <string>
 #include <vector>

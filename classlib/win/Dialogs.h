@@ -1,0 +1,142 @@
+// Common dialogs and message boxes. Everything modal goes through a seam:
+// message boxes through the message sink (Forms::SetMessageSink), file
+// dialogs through the dialog sink below, so tests can answer them.
+#pragma once
+
+#include "classlib/win/Win32.h"
+
+#include <functional>
+
+#include "classlib/rtl/Strings.h"
+#include "classlib/win/Forms.h"
+
+enum TOpenOption {
+  ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir, ofShowHelp, ofNoValidate, ofAllowMultiSelect,
+  ofExtensionDifferent, ofPathMustExist, ofFileMustExist, ofCreatePrompt, ofShareAware, ofNoReadOnlyReturn,
+  ofNoTestFileCreate, ofNoNetworkButton, ofNoLongNames, ofOldStyleDialog, ofNoDereferenceLinks,
+  ofEnableIncludeNotify, ofEnableSizing, ofDontAddToRecent, ofForceShowHidden
+};
+using TOpenOptions = Set<TOpenOption>;
+enum TFileEditStyle { fsEdit, fsComboBox };
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp };
+using TMsgDlgButtons = Set<TMsgDlgBtn>;
+enum TColorDialogOption { cdFullOpen, cdPreventFullOpen, cdShowHelp, cdSolidColor, cdAnyColor };
+using TColorDialogOptions = Set<TColorDialogOption>;
+
+class TCommonDialog : public TComponent {
+  MX_CLASS(TCommonDialog, TComponent)
+ public:
+  explicit TCommonDialog(TComponent* AOwner) : TComponent(AOwner) {}
+  virtual bool Execute() = 0;
+  Integer HelpContext() const { return helpContext_; }
+  void SetHelpContext(Integer v) { helpContext_ = v; }
+  TNotifyEvent OnShow;
+  TNotifyEvent OnClose;
+
+ protected:
+  virtual void DoShow() {
+    if (OnShow) OnShow(this);
+  }
+  virtual void DoClose() {
+    if (OnClose) OnClose(this);
+  }
+
+ private:
+  Integer helpContext_ = 0;
+};
+
+class TOpenDialog : public TCommonDialog {
+  MX_CLASS(TOpenDialog, TCommonDialog)
+ public:
+  explicit TOpenDialog(TComponent* AOwner);
+  ~TOpenDialog() override;
+  bool Execute() override;
+  AnsiString DefaultExt() const { return defaultExt_; }
+  void SetDefaultExt(const AnsiString& v) { defaultExt_ = v; }
+  AnsiString FileName() const { return fileName_; }
+  void SetFileName(const AnsiString& v) { fileName_ = v; }
+  TStrings* Files() const { return files_; }
+  // "label|mask|label|mask".
+  AnsiString Filter() const { return filter_; }
+  void SetFilter(const AnsiString& v) { filter_ = v; }
+  Integer FilterIndex() const { return filterIndex_; }
+  void SetFilterIndex(Integer v) { filterIndex_ = v; }
+  AnsiString InitialDir() const { return initialDir_; }
+  void SetInitialDir(const AnsiString& v) { initialDir_ = v; }
+  TOpenOptions Options() const { return options_; }
+  void SetOptions(TOpenOptions v) { options_ = v; }
+  AnsiString Title() const { return title_; }
+  void SetTitle(const AnsiString& v) { title_ = v; }
+  TFileEditStyle FileEditStyle() const { return fileEditStyle_; }
+  void SetFileEditStyle(TFileEditStyle v) { fileEditStyle_ = v; }
+  TStrings* HistoryList() const { return historyList_; }
+  void SetHistoryList(TStrings* v) { historyList_->Assign(v); }
+  TNotifyEvent OnSelectionChange;
+  TNotifyEvent OnTypeChange;
+
+  // The OPENFILENAME flags for the options.
+  DWORD Flags() const;
+  // "a|b|c|d" as the double-NUL list the dialog takes.
+  static std::string FilterList(const AnsiString& Filter);
+
+ protected:
+  virtual bool IsSave() const { return false; }
+  virtual void DoSelectionChange() {
+    if (OnSelectionChange) OnSelectionChange(this);
+  }
+
+ private:
+  AnsiString defaultExt_, fileName_, filter_, initialDir_, title_;
+  TStringList* files_;
+  TStringList* historyList_;
+  Integer filterIndex_ = 1;
+  TOpenOptions options_{ofHideReadOnly, ofEnableSizing};
+  TFileEditStyle fileEditStyle_ = fsEdit;
+};
+
+class TSaveDialog : public TOpenDialog {
+  MX_CLASS(TSaveDialog, TOpenDialog)
+ public:
+  explicit TSaveDialog(TComponent* AOwner) : TOpenDialog(AOwner) {}
+
+ protected:
+  bool IsSave() const override { return true; }
+};
+
+class TColorDialog : public TCommonDialog {
+  MX_CLASS(TColorDialog, TCommonDialog)
+ public:
+  explicit TColorDialog(TComponent* AOwner);
+  ~TColorDialog() override;
+  bool Execute() override;
+  TColor Color() const { return color_; }
+  void SetColor(TColor v) { color_ = v; }
+  TStrings* CustomColors() const { return customColors_; }
+  void SetCustomColors(TStrings* v) { customColors_->Assign(v); }
+  TColorDialogOptions Options() const { return options_; }
+  void SetOptions(TColorDialogOptions v) { options_ = v; }
+
+ private:
+  TColor color_ = clBlack;
+  TStringList* customColors_;
+  TColorDialogOptions options_;
+};
+
+namespace Dialogs {
+
+// Test seam for the common dialogs: when set, Execute asks it instead of
+// showing the system dialog. It fills the dialog's values and answers.
+using TDialogSink = std::function<bool(TCommonDialog* Dialog)>;
+void SetDialogSink(TDialogSink Sink);
+
+// Message boxes through the message sink; the result is a modal result.
+Integer MessageDlg(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, Integer HelpCtx);
+void ShowMessage(const AnsiString& Msg);
+// MB_ flags for a message dialog.
+UINT MessageDlgFlags(TMsgDlgType DlgType, TMsgDlgButtons Buttons);
+
+void Initialization();
+void Finalization();
+
+}  // namespace Dialogs

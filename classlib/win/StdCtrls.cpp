@@ -1,0 +1,1325 @@
+#include "classlib/win/StdCtrls.h"
+
+#include <algorithm>
+
+#include "classlib/rtl/TypInfo.h"
+#include "classlib/win/Publish.h"
+
+namespace {
+
+void CheckListIndex(Integer Index, Integer Count) {
+  if (Index < 0 || Index >= Count) throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
+}
+
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
+  controlStyle_ += {csOpaque, csReplicatable};
+  width_ = 65;
+  height_ = 17;
+  autoSize_ = true;
+}
+
+void TCustomLabel::SetAlignment(TAlignment v) {
+  if (alignment_ == v) return;
+  alignment_ = v;
+  Invalidate();
+}
+void TCustomLabel::SetLayout(TTextLayout v) {
+  if (layout_ == v) return;
+  layout_ = v;
+  Invalidate();
+}
+void TCustomLabel::SetWordWrap(bool v) {
+  if (wordWrap_ == v) return;
+  wordWrap_ = v;
+  AdjustBounds();
+  Invalidate();
+}
+void TCustomLabel::SetTransparent(bool v) {
+  if (Transparent() == v) return;
+  if (v)
+    controlStyle_.Exclude(csOpaque);
+  else
+    controlStyle_.Include(csOpaque);
+  Invalidate();
+}
+void TCustomLabel::SetShowAccelChar(bool v) {
+  if (showAccelChar_ == v) return;
+  showAccelChar_ = v;
+  AdjustBounds();
+  Invalidate();
+}
+void TCustomLabel::SetFocusControl(TWinControl* v) {
+  if (focusControl_) focusControl_->RemoveFreeNotification(this);
+  focusControl_ = v;
+  if (v) v->FreeNotification(this);
+}
+void TCustomLabel::Notification(TComponent* AComponent, TOperation Operation) {
+  TGraphicControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == focusControl_) focusControl_ = nullptr;
+}
+void TCustomLabel::SetAutoSize(bool v) {
+  TGraphicControl::SetAutoSize(v);
+  AdjustBounds();
+}
+void TCustomLabel::Loaded() {
+  TGraphicControl::Loaded();
+  AdjustBounds();
+}
+
+void TCustomLabel::DoDrawText(TRect& Rect, UINT Flags) {
+  AnsiString text = GetText();
+  if ((Flags & DT_CALCRECT) && (text.empty() || (showAccelChar_ && text == "&"))) text += " ";
+  if (!showAccelChar_) Flags |= DT_NOPREFIX;
+  TCanvas* c = Canvas();
+  c->Font()->Assign(font_);
+  RECT r{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
+  if (!enabled_) {
+    OffsetRect(&r, 1, 1);
+    c->Font()->SetColor(clBtnHighlight);
+    DrawTextA(c->Handle(), text.c_str(), static_cast<int>(text.size()), &r, Flags);
+    OffsetRect(&r, -1, -1);
+    c->Font()->SetColor(clBtnShadow);
+  }
+  c->Handle();  // selects the font with its colour
+  DrawTextA(c->Handle(), text.c_str(), static_cast<int>(text.size()), &r, Flags);
+  Rect = {r.left, r.top, r.right, r.bottom};
+}
+
+void TCustomLabel::Paint() {
+  TCanvas* c = Canvas();
+  if (!Transparent()) {
+    c->Brush()->SetColor(color_);
+    c->Brush()->SetStyle(bsSolid);
+    c->FillRect(ClientRect());
+  }
+  c->Brush()->SetStyle(bsClear);
+  TRect r = ClientRect();
+  static const UINT align[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
+  UINT flags = DT_EXPANDTABS | align[alignment_] | (wordWrap_ ? DT_WORDBREAK : 0);
+  if (layout_ != tlTop) {
+    TRect calc = r;
+    DoDrawText(calc, flags | DT_CALCRECT);
+    Integer off = layout_ == tlBottom ? r.Height() - calc.Height() : (r.Height() - calc.Height()) / 2;
+    r.Top += off;
+  }
+  DoDrawText(r, flags);
+}
+
+void TCustomLabel::AdjustBounds() {
+  if (ComponentState().Contains(csLoading) || !autoSize_) return;
+  HDC dc = GetDC(nullptr);
+  TCanvas c;
+  c.SetHandle(dc);
+  c.Font()->Assign(font_);
+  AnsiString text = GetText();
+  if (text.empty()) text = " ";
+  RECT r{0, 0, wordWrap_ ? width_ : 0, 0};
+  UINT flags = DT_CALCRECT | DT_EXPANDTABS | (wordWrap_ ? DT_WORDBREAK : 0) | (showAccelChar_ ? 0 : DT_NOPREFIX);
+  DrawTextA(c.Handle(), text.c_str(), static_cast<int>(text.size()), &r, flags);
+  c.SetHandle(nullptr);
+  ReleaseDC(nullptr, dc);
+  Integer x = left_;
+  if (alignment_ == taRightJustify) x = left_ + width_ - r.right;
+  SetBounds(x, top_, r.right, r.bottom);
+}
+
+void TCustomLabel::CMTextChanged(TMessage&) {
+  Invalidate();
+  AdjustBounds();
+}
+void TCustomLabel::CMFontChanged(TMessage& M) {
+  TGraphicControl::CMFontChanged(M);
+  AdjustBounds();
+}
+void TCustomLabel::CMDialogChar(TMessage& M) {
+  if (focusControl_ && enabled_ && showAccelChar_ && Menus::IsAccel(static_cast<Word>(M.WParam), GetText()) &&
+      focusControl_->CanFocus()) {
+    focusControl_->SetFocus();
+    M.Result = 1;
+  }
+}
+
+// ---------------------------------------------------------------------------
+TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
+  controlStyle_ = {csClickEvents, csSetCaption, csDoubleClicks};
+  width_ = 121;
+  height_ = 21;
+  tabStop_ = true;
+  color_ = clWindow;
+  parentColor_ = false;
+  brush_->SetColor(clWindow);
+}
+
+void TCustomEdit::CreateParams(TCreateParams& P) {
+  TWinControl::CreateParams(P);
+  CreateSubClass(P, "EDIT");
+  P.Style |= ES_AUTOHSCROLL | ES_AUTOVSCROLL;
+  if (borderStyle_ == bsSingle) P.ExStyle |= WS_EX_CLIENTEDGE;
+  if (passwordChar_) P.Style |= ES_PASSWORD;
+  if (readOnly_) P.Style |= ES_READONLY;
+  if (!hideSelection_) P.Style |= ES_NOHIDESEL;
+  if (oemConvert_) P.Style |= ES_OEMCONVERT;
+  if (charCase_ == ecUpperCase) P.Style |= ES_UPPERCASE;
+  if (charCase_ == ecLowerCase) P.Style |= ES_LOWERCASE;
+}
+
+void TCustomEdit::CreateWnd() {
+  creating_ = true;
+  try {
+    TWinControl::CreateWnd();
+  } catch (...) {
+    creating_ = false;
+    throw;
+  }
+  creating_ = false;
+  SendMessageA(handle_, EM_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
+  SendMessageA(handle_, EM_SETPASSWORDCHAR, static_cast<unsigned char>(passwordChar_), 0);
+  if (modified_) SendMessageA(handle_, EM_SETMODIFY, 1, 0);
+}
+
+void TCustomEdit::SetMaxLength(Integer v) {
+  maxLength_ = v;
+  if (handle_) SendMessageA(handle_, EM_LIMITTEXT, static_cast<WPARAM>(v), 0);
+}
+void TCustomEdit::SetPasswordChar(char v) {
+  if (passwordChar_ == v) return;
+  passwordChar_ = v;
+  if (handle_) {
+    SendMessageA(handle_, EM_SETPASSWORDCHAR, static_cast<unsigned char>(v), 0);
+    SetTextBuf(GetText());
+    Invalidate();
+  }
+}
+void TCustomEdit::SetReadOnly(bool v) {
+  readOnly_ = v;
+  if (handle_) SendMessageA(handle_, EM_SETREADONLY, v, 0);
+}
+void TCustomEdit::SetBorderStyle(TBorderStyle v) {
+  if (borderStyle_ == v) return;
+  borderStyle_ = v;
+  RecreateWnd();
+}
+void TCustomEdit::SetCharCase(TEditCharCase v) {
+  if (charCase_ == v) return;
+  charCase_ = v;
+  RecreateWnd();
+}
+void TCustomEdit::SetHideSelection(bool v) {
+  if (hideSelection_ == v) return;
+  hideSelection_ = v;
+  RecreateWnd();
+}
+void TCustomEdit::SetOEMConvert(bool v) {
+  if (oemConvert_ == v) return;
+  oemConvert_ = v;
+  RecreateWnd();
+}
+bool TCustomEdit::Modified() const {
+  if (handle_) return SendMessageA(handle_, EM_GETMODIFY, 0, 0) != 0;
+  return modified_;
+}
+void TCustomEdit::SetModified(bool v) {
+  modified_ = v;
+  if (handle_) SendMessageA(handle_, EM_SETMODIFY, v, 0);
+}
+Integer TCustomEdit::SelStart() {
+  DWORD s = 0, e = 0;
+  SendMessageA(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+  return static_cast<Integer>(s);
+}
+void TCustomEdit::SetSelStart(Integer v) { SendMessageA(Handle(), EM_SETSEL, static_cast<WPARAM>(v), v); }
+Integer TCustomEdit::SelLength() {
+  DWORD s = 0, e = 0;
+  SendMessageA(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+  return static_cast<Integer>(e - s);
+}
+void TCustomEdit::SetSelLength(Integer v) {
+  DWORD s = 0, e = 0;
+  SendMessageA(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+  SendMessageA(handle_, EM_SETSEL, s, static_cast<LPARAM>(s + static_cast<DWORD>(v)));
+  SendMessageA(handle_, EM_SCROLLCARET, 0, 0);
+}
+AnsiString TCustomEdit::SelText() {
+  Integer s = SelStart(), n = SelLength();
+  AnsiString t = GetText();
+  if (s < 0 || static_cast<size_t>(s) > t.size()) return "";
+  return t.substr(static_cast<size_t>(s), static_cast<size_t>(std::max(0, n)));
+}
+void TCustomEdit::SelectAll() {
+  if (handle_) SendMessageA(handle_, EM_SETSEL, 0, -1);
+}
+void TCustomEdit::Change() {
+  if (OnChange) OnChange(this);
+}
+void TCustomEdit::CNCommand(TMessage& M) {
+  if (HIWORD(M.WParam) == EN_CHANGE && !creating_) Change();
+}
+void TCustomEdit::CMEnter(TMessage& M) {
+  if (autoSelect_ && !(GetKeyState(VK_LBUTTON) < 0) && !(GetWindowLongPtrA(Handle(), GWL_STYLE) & ES_MULTILINE))
+    SelectAll();
+  TWinControl::CMEnter(M);
+}
+
+// ---------------------------------------------------------------------------
+std::vector<AnsiString> TMemoStrings::Split() const {
+  std::vector<AnsiString> out;
+  AnsiString t = memo_->GetText();
+  size_t start = 0;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i] == '\r' || t[i] == '\n') {
+      out.push_back(t.substr(start, i - start));
+      if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+      start = i + 1;
+    }
+  }
+  if (start < t.size()) out.push_back(t.substr(start));
+  return out;
+}
+
+void TMemoStrings::Join(const std::vector<AnsiString>& lines) {
+  AnsiString t;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i) t += "\r\n";
+    t += lines[i];
+  }
+  memo_->SetText(t);
+}
+
+Integer TMemoStrings::GetCount() const {
+  if (memo_->HandleAllocated()) {
+    HWND h = const_cast<TCustomMemo*>(memo_)->Handle();
+    auto n = static_cast<Integer>(SendMessageA(h, EM_GETLINECOUNT, 0, 0));
+    // An empty last line after a final line break is not a line.
+    if (n > 0 && SendMessageA(h, EM_LINELENGTH, SendMessageA(h, EM_LINEINDEX, n - 1, 0), 0) == 0) --n;
+    return n;
+  }
+  return static_cast<Integer>(Split().size());
+}
+
+AnsiString TMemoStrings::Get(Integer Index) const {
+  if (memo_->HandleAllocated()) {
+    HWND h = const_cast<TCustomMemo*>(memo_)->Handle();
+    auto start = SendMessageA(h, EM_LINEINDEX, static_cast<WPARAM>(Index), 0);
+    if (start < 0) return "";
+    auto len = SendMessageA(h, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
+    std::string buf(static_cast<size_t>(std::max<LRESULT>(len, 1)) + 2, '\0');
+    // EM_GETLINE takes the buffer size in its first word.
+    auto size = static_cast<WORD>(std::min<size_t>(buf.size(), 0xFFFF));
+    buf[0] = static_cast<char>(size & 0xFF);
+    buf[1] = static_cast<char>(size >> 8);
+    auto n = SendMessageA(h, EM_GETLINE, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(buf.data()));
+    buf.resize(static_cast<size_t>(std::max<LRESULT>(0, std::min<LRESULT>(n, len))));
+    return buf;
+  }
+  auto lines = Split();
+  CheckListIndex(Index, static_cast<Integer>(lines.size()));
+  return lines[static_cast<size_t>(Index)];
+}
+
+void TMemoStrings::Put(Integer Index, const AnsiString& S) {
+  auto lines = Split();
+  CheckListIndex(Index, static_cast<Integer>(lines.size()));
+  lines[static_cast<size_t>(Index)] = S;
+  Join(lines);
+}
+
+void TMemoStrings::Insert(Integer Index, const AnsiString& S) {
+  auto lines = Split();
+  if (Index < 0 || Index > static_cast<Integer>(lines.size()))
+    throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
+  lines.insert(lines.begin() + Index, S);
+  Join(lines);
+}
+
+void TMemoStrings::Delete(Integer Index) {
+  auto lines = Split();
+  CheckListIndex(Index, static_cast<Integer>(lines.size()));
+  lines.erase(lines.begin() + Index);
+  Join(lines);
+}
+
+void TMemoStrings::Clear() { memo_->SetText(""); }
+AnsiString TMemoStrings::GetTextStr() const { return memo_->GetText(); }
+void TMemoStrings::SetTextStr(const AnsiString& Value) { memo_->SetText(Value); }
+
+TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), lines_(new TMemoStrings(this)) {
+  width_ = 185;
+  height_ = 89;
+  autoSelect_ = false;
+}
+TCustomMemo::~TCustomMemo() { delete lines_; }
+
+void TCustomMemo::SetLines(TStrings* v) { lines_->Assign(v); }
+
+void TCustomMemo::CreateParams(TCreateParams& P) {
+  TCustomEdit::CreateParams(P);
+  P.Style &= ~static_cast<DWORD>(ES_AUTOHSCROLL | ES_AUTOVSCROLL);
+  P.Style |= ES_MULTILINE | ES_AUTOVSCROLL;
+  if (wantReturns_) P.Style |= ES_WANTRETURN;
+  if (!wordWrap_) P.Style |= ES_AUTOHSCROLL;
+  if (scrollBars_ == ssVertical || scrollBars_ == ssBoth) P.Style |= WS_VSCROLL;
+  if ((scrollBars_ == ssHorizontal || scrollBars_ == ssBoth) && !wordWrap_) P.Style |= WS_HSCROLL;
+  static const DWORD align[] = {ES_LEFT, ES_RIGHT, ES_CENTER};
+  P.Style |= align[alignment_];
+}
+
+void TCustomMemo::SetWordWrap(bool v) {
+  if (wordWrap_ == v) return;
+  wordWrap_ = v;
+  RecreateWnd();
+}
+void TCustomMemo::SetScrollBars(TScrollStyle v) {
+  if (scrollBars_ == v) return;
+  scrollBars_ = v;
+  RecreateWnd();
+}
+void TCustomMemo::SetAlignment(TAlignment v) {
+  if (alignment_ == v) return;
+  alignment_ = v;
+  RecreateWnd();
+}
+
+void TCustomMemo::WMGetDlgCode(TMessage& M) {
+  DefaultHandler(M);
+  if (wantTabs_)
+    M.Result |= DLGC_WANTTAB;
+  else
+    M.Result &= ~static_cast<LRESULT>(DLGC_WANTTAB);
+  if (!wantReturns_) M.Result &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS);
+}
+
+// ---------------------------------------------------------------------------
+void TListBoxStrings::CheckIndex(Integer Index) const { CheckListIndex(Index, GetCount()); }
+
+Integer TListBoxStrings::GetCount() const {
+  if (listBox_->HandleAllocated())
+    return static_cast<Integer>(SendMessageA(listBox_->handle_, LB_GETCOUNT, 0, 0));
+  return static_cast<Integer>(saved_.size());
+}
+
+AnsiString TListBoxStrings::Get(Integer Index) const {
+  CheckIndex(Index);
+  if (listBox_->HandleAllocated()) {
+    auto len = SendMessageA(listBox_->handle_, LB_GETTEXTLEN, static_cast<WPARAM>(Index), 0);
+    if (len < 0) return "";
+    std::string s(static_cast<size_t>(len) + 1, '\0');
+    auto n = SendMessageA(listBox_->handle_, LB_GETTEXT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(s.data()));
+    s.resize(static_cast<size_t>(std::max<LRESULT>(0, n)));
+    return s;
+  }
+  return saved_[static_cast<size_t>(Index)].first;
+}
+
+TObject* TListBoxStrings::GetObject(Integer Index) const {
+  CheckIndex(Index);
+  if (listBox_->HandleAllocated())
+    return reinterpret_cast<TObject*>(SendMessageA(listBox_->handle_, LB_GETITEMDATA, static_cast<WPARAM>(Index), 0));
+  return saved_[static_cast<size_t>(Index)].second;
+}
+
+void TListBoxStrings::PutObject(Integer Index, TObject* AObject) {
+  CheckIndex(Index);
+  if (listBox_->HandleAllocated())
+    SendMessageA(listBox_->handle_, LB_SETITEMDATA, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(AObject));
+  else
+    saved_[static_cast<size_t>(Index)].second = AObject;
+}
+
+void TListBoxStrings::Put(Integer Index, const AnsiString& S) {
+  TObject* o = GetObject(Index);
+  Integer sel = listBox_->ItemIndex();
+  Delete(Index);
+  InsertObject(Index, S, o);
+  if (sel == Index) listBox_->SetItemIndex(sel);
+}
+
+void TListBoxStrings::Insert(Integer Index, const AnsiString& S) {
+  Integer n = GetCount();
+  if (Index < 0 || Index > n) throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
+  Integer at = Index;
+  if (listBox_->HandleAllocated()) {
+    LRESULT r = listBox_->sorted_ ? SendMessageA(listBox_->handle_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(S.c_str()))
+                                  : SendMessageA(listBox_->handle_, LB_INSERTSTRING, static_cast<WPARAM>(Index),
+                                                 reinterpret_cast<LPARAM>(S.c_str()));
+    if (r < 0) throw EOutOfResources("Insufficient space in the list");
+    at = static_cast<Integer>(r);
+  } else {
+    if (listBox_->sorted_) {
+      at = 0;
+      while (at < n && CompareStrings(saved_[static_cast<size_t>(at)].first, S) <= 0) ++at;
+    }
+    saved_.insert(saved_.begin() + at, {S, nullptr});
+  }
+  listBox_->ItemInserted(at);
+}
+
+void TListBoxStrings::Delete(Integer Index) {
+  CheckIndex(Index);
+  if (listBox_->HandleAllocated())
+    SendMessageA(listBox_->handle_, LB_DELETESTRING, static_cast<WPARAM>(Index), 0);
+  else
+    saved_.erase(saved_.begin() + Index);
+  listBox_->ItemDeleted(Index);
+}
+
+void TListBoxStrings::Clear() {
+  if (listBox_->HandleAllocated())
+    SendMessageA(listBox_->handle_, LB_RESETCONTENT, 0, 0);
+  saved_.clear();
+  listBox_->ItemsCleared();
+}
+
+Integer TListBoxStrings::IndexOf(const AnsiString& S) const { return TStrings::IndexOf(S); }
+
+TCustomListBox::TCustomListBox(TComponent* AOwner)
+    : TWinControl(AOwner), items_(new TListBoxStrings(this)), canvas_(new TControlCanvas) {
+  canvas_->SetControl(this);
+  controlStyle_ = {csSetCaption, csDoubleClicks};
+  width_ = 121;
+  height_ = 97;
+  tabStop_ = true;
+  color_ = clWindow;
+  parentColor_ = false;
+  brush_->SetColor(clWindow);
+}
+
+TCustomListBox::~TCustomListBox() {
+  if (handle_) DestroyHandle();
+  delete items_;
+  delete canvas_;
+}
+
+void TCustomListBox::SetItems(TStrings* v) { items_->Assign(v); }
+
+void TCustomListBox::CreateParams(TCreateParams& P) {
+  TWinControl::CreateParams(P);
+  CreateSubClass(P, "LISTBOX");
+  P.Style |= LBS_NOTIFY | WS_VSCROLL | LBS_HASSTRINGS;
+  if (sorted_) P.Style |= LBS_SORT;
+  if (multiSelect_) P.Style |= LBS_EXTENDEDSEL;
+  if (!integralHeight_) P.Style |= LBS_NOINTEGRALHEIGHT;
+  if (style_ == lbOwnerDrawFixed) P.Style |= LBS_OWNERDRAWFIXED;
+  if (style_ == lbOwnerDrawVariable) P.Style |= LBS_OWNERDRAWVARIABLE;
+  if (borderStyle_ == bsSingle) P.ExStyle |= WS_EX_CLIENTEDGE;
+  P.WindowClass.style &= ~static_cast<UINT>(CS_HREDRAW | CS_VREDRAW);
+}
+
+void TCustomListBox::CreateWnd() {
+  TWinControl::CreateWnd();
+  if (style_ == lbStandard) {
+    // The system measures the items itself.
+  } else if (style_ == lbOwnerDrawFixed) {
+    SendMessageA(handle_, LB_SETITEMHEIGHT, 0, itemHeight_);
+  }
+  auto saved = std::move(items_->saved_);
+  items_->saved_.clear();
+  for (auto& e : saved) {
+    LRESULT i = sorted_ ? SendMessageA(handle_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.first.c_str()))
+                        : SendMessageA(handle_, LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(e.first.c_str()));
+    if (i >= 0) SendMessageA(handle_, LB_SETITEMDATA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(e.second));
+  }
+  if (savedIndex_ >= 0) SendMessageA(handle_, LB_SETCURSEL, static_cast<WPARAM>(savedIndex_), 0);
+}
+
+void TCustomListBox::DestroyWnd() {
+  // Keep the items while there is no window.
+  std::vector<std::pair<AnsiString, TObject*>> saved;
+  Integer n = items_->GetCount();
+  for (Integer i = 0; i < n; ++i) saved.push_back({items_->Get(i), items_->GetObject(i)});
+  savedIndex_ = ItemIndex();
+  TWinControl::DestroyWnd();
+  items_->saved_ = std::move(saved);
+}
+
+Integer TCustomListBox::ItemIndex() {
+  if (!handle_) return savedIndex_;
+  if (multiSelect_) return static_cast<Integer>(SendMessageA(handle_, LB_GETCARETINDEX, 0, 0));
+  return static_cast<Integer>(SendMessageA(handle_, LB_GETCURSEL, 0, 0));
+}
+
+void TCustomListBox::SetItemIndex(Integer v) {
+  if (!handle_) {
+    savedIndex_ = v;
+    return;
+  }
+  if (multiSelect_)
+    SendMessageA(handle_, LB_SETCARETINDEX, static_cast<WPARAM>(v), 0);
+  else
+    SendMessageA(handle_, LB_SETCURSEL, static_cast<WPARAM>(v), 0);
+}
+
+void TCustomListBox::SetItemHeight(Integer v) {
+  if (v <= 0 || itemHeight_ == v) return;
+  itemHeight_ = v;
+  if (handle_ && style_ != lbStandard) RecreateWnd();
+}
+
+void TCustomListBox::SetStyle(TListBoxStyle v) {
+  if (style_ == v) return;
+  style_ = v;
+  RecreateWnd();
+}
+void TCustomListBox::SetSorted(bool v) {
+  if (sorted_ == v) return;
+  sorted_ = v;
+  RecreateWnd();
+}
+void TCustomListBox::SetMultiSelect(bool v) {
+  if (multiSelect_ == v) return;
+  multiSelect_ = v;
+  RecreateWnd();
+}
+void TCustomListBox::SetBorderStyle(TBorderStyle v) {
+  if (borderStyle_ == v) return;
+  borderStyle_ = v;
+  RecreateWnd();
+}
+void TCustomListBox::SetIntegralHeight(bool v) {
+  if (integralHeight_ == v) return;
+  integralHeight_ = v;
+  RecreateWnd();
+}
+bool TCustomListBox::Selected(Integer Index) {
+  CheckListIndex(Index, items_->Count());
+  return SendMessageA(Handle(), LB_GETSEL, static_cast<WPARAM>(Index), 0) > 0;
+}
+void TCustomListBox::SetSelected(Integer Index, bool v) {
+  CheckListIndex(Index, items_->Count());
+  if (multiSelect_)
+    SendMessageA(Handle(), LB_SETSEL, v, Index);
+  else if (v)
+    SetItemIndex(Index);
+  else if (ItemIndex() == Index)
+    SetItemIndex(-1);
+}
+Integer TCustomListBox::SelCount() {
+  if (!multiSelect_) return -1;
+  return static_cast<Integer>(SendMessageA(Handle(), LB_GETSELCOUNT, 0, 0));
+}
+Integer TCustomListBox::TopIndex() { return static_cast<Integer>(SendMessageA(Handle(), LB_GETTOPINDEX, 0, 0)); }
+void TCustomListBox::SetTopIndex(Integer v) { SendMessageA(Handle(), LB_SETTOPINDEX, static_cast<WPARAM>(v), 0); }
+Integer TCustomListBox::ItemAtPos(TPoint Pos, bool Existing) {
+  Integer n = items_->Count();
+  for (Integer i = TopIndex(); i < n; ++i) {
+    TRect r = ItemRect(i);
+    if (r.IsEmpty()) break;
+    if (r.Contains(Pos)) return i;
+  }
+  return Existing ? -1 : n;
+}
+TRect TCustomListBox::ItemRect(Integer Index) {
+  RECT r{};
+  if (SendMessageA(Handle(), LB_GETITEMRECT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&r)) == LB_ERR)
+    return {};
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+void TCustomListBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {
+  if (OnDrawItem) {
+    OnDrawItem(this, Index, Rect, State);
+    return;
+  }
+  canvas_->FillRect(Rect);
+  if (Index >= 0 && Index < items_->Count()) canvas_->TextOut(Rect.Left + 2, Rect.Top, items_->Get(Index));
+}
+
+void TCustomListBox::MeasureItem(Integer Index, Integer& Height) {
+  if (OnMeasureItem) OnMeasureItem(this, Index, Height);
+}
+
+void TCustomListBox::CNCommand(TMessage& M) {
+  switch (HIWORD(M.WParam)) {
+    case LBN_SELCHANGE:
+      Click();
+      break;
+    case LBN_DBLCLK:
+      DblClick();
+      break;
+    default:
+      break;
+  }
+}
+
+void TCustomListBox::CNDrawItem(TMessage& M) {
+  const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(M.LParam);
+  TOwnerDrawState st;
+  if (d->itemState & ODS_SELECTED) st.Include(odSelected);
+  if (d->itemState & ODS_FOCUS) st.Include(odFocused);
+  if (d->itemState & ODS_DISABLED) st.Include(odDisabled);
+  if (d->itemState & ODS_CHECKED) st.Include(odChecked);
+  canvas_->FreeHandle();
+  canvas_->SetHandle(d->hDC);
+  canvas_->Font()->Assign(font_);
+  canvas_->Brush()->Assign(brush_);
+  if (st.Contains(odSelected)) {
+    canvas_->Brush()->SetColor(clHighlight);
+    canvas_->Font()->SetColor(clHighlightText);
+  }
+  TRect r{d->rcItem.left, d->rcItem.top, d->rcItem.right, d->rcItem.bottom};
+  auto index = static_cast<Integer>(static_cast<int>(d->itemID));
+  try {
+    if (index >= 0)
+      DrawItem(index, r, st);
+    else
+      canvas_->FillRect(r);
+    if (st.Contains(odFocused)) DrawFocusRect(d->hDC, &d->rcItem);
+  } catch (...) {
+    canvas_->SetHandle(nullptr);
+    throw;
+  }
+  canvas_->SetHandle(nullptr);
+  M.Result = 1;
+}
+
+void TCustomListBox::CNMeasureItem(TMessage& M) {
+  auto* mi = reinterpret_cast<MEASUREITEMSTRUCT*>(M.LParam);
+  Integer h = itemHeight_;
+  if (style_ == lbOwnerDrawVariable) MeasureItem(static_cast<Integer>(mi->itemID), h);
+  mi->itemHeight = static_cast<UINT>(std::max(1, h));
+  M.Result = 1;
+}
+
+// ---------------------------------------------------------------------------
+Integer TComboBoxStrings::GetCount() const {
+  if (combo_->HandleAllocated()) return static_cast<Integer>(SendMessageA(combo_->handle_, CB_GETCOUNT, 0, 0));
+  return static_cast<Integer>(saved_.size());
+}
+AnsiString TComboBoxStrings::Get(Integer Index) const {
+  CheckListIndex(Index, GetCount());
+  if (combo_->HandleAllocated()) {
+    auto len = SendMessageA(combo_->handle_, CB_GETLBTEXTLEN, static_cast<WPARAM>(Index), 0);
+    if (len < 0) return "";
+    std::string s(static_cast<size_t>(len) + 1, '\0');
+    auto n = SendMessageA(combo_->handle_, CB_GETLBTEXT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(s.data()));
+    s.resize(static_cast<size_t>(std::max<LRESULT>(0, n)));
+    return s;
+  }
+  return saved_[static_cast<size_t>(Index)].first;
+}
+TObject* TComboBoxStrings::GetObject(Integer Index) const {
+  CheckListIndex(Index, GetCount());
+  if (combo_->HandleAllocated())
+    return reinterpret_cast<TObject*>(SendMessageA(combo_->handle_, CB_GETITEMDATA, static_cast<WPARAM>(Index), 0));
+  return saved_[static_cast<size_t>(Index)].second;
+}
+void TComboBoxStrings::PutObject(Integer Index, TObject* AObject) {
+  CheckListIndex(Index, GetCount());
+  if (combo_->HandleAllocated())
+    SendMessageA(combo_->handle_, CB_SETITEMDATA, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(AObject));
+  else
+    saved_[static_cast<size_t>(Index)].second = AObject;
+}
+void TComboBoxStrings::Insert(Integer Index, const AnsiString& S) {
+  Integer n = GetCount();
+  if (Index < 0 || Index > n) throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (combo_->HandleAllocated()) {
+    LRESULT r = combo_->sorted_ ? SendMessageA(combo_->handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(S.c_str()))
+                                : SendMessageA(combo_->handle_, CB_INSERTSTRING, static_cast<WPARAM>(Index),
+                                               reinterpret_cast<LPARAM>(S.c_str()));
+    if (r < 0) throw EOutOfResources("Insufficient space in the list");
+  } else {
+    Integer at = Index;
+    if (combo_->sorted_) {
+      at = 0;
+      while (at < n && CompareStrings(saved_[static_cast<size_t>(at)].first, S) <= 0) ++at;
+    }
+    saved_.insert(saved_.begin() + at, {S, nullptr});
+  }
+}
+void TComboBoxStrings::Delete(Integer Index) {
+  CheckListIndex(Index, GetCount());
+  if (combo_->HandleAllocated())
+    SendMessageA(combo_->handle_, CB_DELETESTRING, static_cast<WPARAM>(Index), 0);
+  else
+    saved_.erase(saved_.begin() + Index);
+}
+void TComboBoxStrings::Clear() {
+  if (combo_->HandleAllocated()) {
+    AnsiString t = combo_->GetText();
+    SendMessageA(combo_->handle_, CB_RESETCONTENT, 0, 0);
+    SetWindowTextA(combo_->handle_, t.c_str());
+  }
+  saved_.clear();
+}
+
+TCustomComboBox::TCustomComboBox(TComponent* AOwner)
+    : TWinControl(AOwner), items_(new TComboBoxStrings(this)), canvas_(new TControlCanvas) {
+  canvas_->SetControl(this);
+  controlStyle_ = {csCaptureMouse, csSetCaption, csDoubleClicks, csFixedHeight};
+  width_ = 145;
+  height_ = 21;
+  tabStop_ = true;
+  color_ = clWindow;
+  parentColor_ = false;
+  brush_->SetColor(clWindow);
+}
+TCustomComboBox::~TCustomComboBox() {
+  if (handle_) DestroyHandle();
+  delete items_;
+  delete canvas_;
+}
+void TCustomComboBox::SetItems(TStrings* v) { items_->Assign(v); }
+void TCustomComboBox::CreateParams(TCreateParams& P) {
+  TWinControl::CreateParams(P);
+  CreateSubClass(P, "COMBOBOX");
+  P.Style |= WS_VSCROLL | CBS_HASSTRINGS | CBS_AUTOHSCROLL;
+  static const DWORD styles[] = {CBS_DROPDOWN, CBS_SIMPLE, CBS_DROPDOWNLIST, CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED,
+                                 CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE};
+  P.Style |= styles[style_];
+  if (sorted_) P.Style |= CBS_SORT;
+  // The drop-down list's height comes from the window height.
+  if (style_ != csSimple) P.Height = height_ + itemHeight_ * dropDownCount_ + 2;
+}
+void TCustomComboBox::CreateWnd() {
+  AnsiString text = TextBuf();
+  TWinControl::CreateWnd();
+  auto saved = std::move(items_->saved_);
+  items_->saved_.clear();
+  for (auto& e : saved) {
+    LRESULT i = sorted_ ? SendMessageA(handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.first.c_str()))
+                        : SendMessageA(handle_, CB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(e.first.c_str()));
+    if (i >= 0) SendMessageA(handle_, CB_SETITEMDATA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(e.second));
+  }
+  if (maxLength_) SendMessageA(handle_, CB_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
+  if (savedIndex_ >= 0)
+    SendMessageA(handle_, CB_SETCURSEL, static_cast<WPARAM>(savedIndex_), 0);
+  else if (style_ == csDropDown || style_ == csSimple)
+    SetWindowTextA(handle_, text.c_str());
+}
+void TCustomComboBox::DestroyWnd() {
+  std::vector<std::pair<AnsiString, TObject*>> saved;
+  Integer n = items_->GetCount();
+  for (Integer i = 0; i < n; ++i) saved.push_back({items_->Get(i), items_->GetObject(i)});
+  savedIndex_ = ItemIndex();
+  TWinControl::DestroyWnd();
+  items_->saved_ = std::move(saved);
+}
+Integer TCustomComboBox::ItemIndex() {
+  if (!handle_) return savedIndex_;
+  return static_cast<Integer>(SendMessageA(handle_, CB_GETCURSEL, 0, 0));
+}
+void TCustomComboBox::SetItemIndex(Integer v) {
+  if (!handle_) {
+    savedIndex_ = v;
+    if (v >= 0 && v < items_->Count()) SetTextBuf(items_->Get(v));
+    return;
+  }
+  SendMessageA(handle_, CB_SETCURSEL, static_cast<WPARAM>(v), 0);
+}
+void TCustomComboBox::SetStyle(TComboBoxStyle v) {
+  if (style_ == v) return;
+  style_ = v;
+  RecreateWnd();
+}
+void TCustomComboBox::SetSorted(bool v) {
+  if (sorted_ == v) return;
+  sorted_ = v;
+  RecreateWnd();
+}
+void TCustomComboBox::SetMaxLength(Integer v) {
+  maxLength_ = std::max(0, v);
+  if (handle_) SendMessageA(handle_, CB_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
+}
+bool TCustomComboBox::DroppedDown() { return handle_ && SendMessageA(handle_, CB_GETDROPPEDSTATE, 0, 0) != 0; }
+void TCustomComboBox::SetDroppedDown(bool v) { SendMessageA(Handle(), CB_SHOWDROPDOWN, v, 0); }
+HWND TCustomComboBox::EditHandle() {
+  COMBOBOXINFO ci{};
+  ci.cbSize = sizeof ci;
+  return GetComboBoxInfo(Handle(), &ci) ? ci.hwndItem : nullptr;
+}
+HWND TCustomComboBox::ListHandle() {
+  COMBOBOXINFO ci{};
+  ci.cbSize = sizeof ci;
+  return GetComboBoxInfo(Handle(), &ci) ? ci.hwndList : nullptr;
+}
+void TCustomComboBox::Change() {
+  if (OnChange) OnChange(this);
+}
+void TCustomComboBox::Select() {
+  if (OnSelect)
+    OnSelect(this);
+  else
+    Change();
+}
+void TCustomComboBox::DropDown() {
+  if (OnDropDown) OnDropDown(this);
+}
+void TCustomComboBox::CloseUp() {
+  if (OnCloseUp) OnCloseUp(this);
+}
+void TCustomComboBox::CNCommand(TMessage& M) {
+  switch (HIWORD(M.WParam)) {
+    case CBN_DBLCLK:
+      DblClick();
+      break;
+    case CBN_EDITCHANGE:
+      Change();
+      break;
+    case CBN_DROPDOWN:
+      DropDown();
+      break;
+    case CBN_SELCHANGE: {
+      Integer i = ItemIndex();
+      if (i >= 0) SetWindowTextA(handle_, items_->Get(i).c_str());
+      Click();
+      Select();
+      break;
+    }
+    case CBN_CLOSEUP:
+      CloseUp();
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner) {}
+
+void TButtonControl::SetWordWrap(bool v) {
+  if (wordWrap_ == v) return;
+  wordWrap_ = v;
+  RecreateWnd();
+}
+
+TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner) {
+  controlStyle_ = {csSetCaption, csDoubleClicks};
+  width_ = 75;
+  height_ = 25;
+  tabStop_ = true;
+  color_ = clBtnFace;
+  parentColor_ = false;
+  brush_->SetColor(clBtnFace);
+}
+
+void TButton::CreateParams(TCreateParams& P) {
+  TButtonControl::CreateParams(P);
+  CreateSubClass(P, "BUTTON");
+  P.Style |= (default_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+  if (wordWrap_) P.Style |= BS_MULTILINE;
+  P.WindowClass.style &= ~static_cast<UINT>(CS_HREDRAW | CS_VREDRAW);
+  active_ = default_;
+}
+
+void TButton::SetDefault(bool v) {
+  if (default_ == v) return;
+  default_ = v;
+  if (handle_) {
+    TCustomForm* f = Controls::GetParentForm(this);
+    TWinControl* focused = f ? f->FocusedControl() : nullptr;
+    active_ = v && !::Is<TButton>(focused);
+    SetButtonStyle(active_ || focused == this);
+  }
+}
+
+void TButton::SetButtonStyle(bool ADefault) {
+  if (!handle_) return;
+  LONG_PTR style = GetWindowLongPtrA(handle_, GWL_STYLE) & 0x0F;
+  LONG_PTR want = ADefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+  if (style != want) SendMessageA(handle_, BM_SETSTYLE, static_cast<WPARAM>(want), 1);
+}
+
+void TButton::Click() {
+  if (TCustomForm* f = Controls::GetParentForm(this))
+    if (modalResult_ != mrNone) f->SetModalResult(modalResult_);
+  TButtonControl::Click();
+}
+
+void TButton::CNCommand(TMessage& M) {
+  if (HIWORD(M.WParam) == BN_CLICKED) Click();
+}
+
+void TButton::CMDialogKey(TMessage& M) {
+  if (((M.WParam == VK_RETURN && active_) || (M.WParam == VK_ESCAPE && cancel_)) && KeyDataToShiftState(M.LParam).Empty() &&
+      CanFocus()) {
+    Click();
+    M.Result = 1;
+    return;
+  }
+  TButtonControl::CMDialogKey(M);
+}
+
+void TButton::CMDialogChar(TMessage& M) {
+  if (Menus::IsAccel(static_cast<Word>(M.WParam), GetText()) && CanFocus()) {
+    Click();
+    M.Result = 1;
+    return;
+  }
+  TButtonControl::CMDialogChar(M);
+}
+
+void TButton::CMFocusChanged(TMessage& M) {
+  auto* focused = reinterpret_cast<TWinControl*>(M.LParam);
+  if (focused == this)
+    active_ = true;
+  else if (::Is<TButton>(focused))
+    active_ = false;
+  else
+    active_ = default_;
+  SetButtonStyle(active_);
+  TButtonControl::CMFocusChanged(M);
+}
+
+// ---------------------------------------------------------------------------
+TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TButtonControl(AOwner) {
+  controlStyle_ = {csSetCaption, csDoubleClicks};
+  width_ = 97;
+  height_ = 17;
+  tabStop_ = true;
+  color_ = clBtnFace;
+  parentColor_ = true;
+}
+
+void TCustomCheckBox::CreateParams(TCreateParams& P) {
+  TButtonControl::CreateParams(P);
+  CreateSubClass(P, "BUTTON");
+  P.Style |= BS_3STATE;
+  if (alignment_ == taLeftJustify) P.Style |= BS_LEFTTEXT;
+  if (wordWrap_) P.Style |= BS_MULTILINE;
+  P.WindowClass.style &= ~static_cast<UINT>(CS_HREDRAW | CS_VREDRAW);
+}
+
+void TCustomCheckBox::CreateWnd() {
+  TButtonControl::CreateWnd();
+  SendMessageA(handle_, BM_SETCHECK, static_cast<WPARAM>(state_), 0);
+}
+
+void TCustomCheckBox::SetState(TCheckBoxState v) {
+  if (state_ == v) return;
+  state_ = v;
+  if (handle_) SendMessageA(handle_, BM_SETCHECK, static_cast<WPARAM>(state_), 0);
+  if (!clicksDisabled_) Click();
+}
+
+void TCustomCheckBox::SetAlignment(TAlignment v) {
+  if (alignment_ == v) return;
+  alignment_ = v;
+  RecreateWnd();
+}
+
+void TCustomCheckBox::Toggle() {
+  switch (state_) {
+    case cbUnchecked: SetState(allowGrayed_ ? cbGrayed : cbChecked); break;
+    case cbChecked: SetState(cbUnchecked); break;
+    case cbGrayed: SetState(cbChecked); break;
+  }
+}
+
+void TCustomCheckBox::CNCommand(TMessage& M) {
+  if (HIWORD(M.WParam) == BN_CLICKED) Toggle();
+}
+
+void TCustomCheckBox::CMDialogChar(TMessage& M) {
+  if (Menus::IsAccel(static_cast<Word>(M.WParam), GetText()) && CanFocus()) {
+    SetFocus();
+    if (Focused()) Toggle();
+    M.Result = 1;
+    return;
+  }
+  TButtonControl::CMDialogChar(M);
+}
+
+// ---------------------------------------------------------------------------
+TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner) {
+  controlStyle_ = {csSetCaption, csDoubleClicks};
+  width_ = 113;
+  height_ = 17;
+  color_ = clBtnFace;
+}
+
+void TRadioButton::CreateParams(TCreateParams& P) {
+  TButtonControl::CreateParams(P);
+  CreateSubClass(P, "BUTTON");
+  P.Style |= BS_RADIOBUTTON;
+  if (alignment_ == taLeftJustify) P.Style |= BS_LEFTTEXT;
+  P.WindowClass.style &= ~static_cast<UINT>(CS_HREDRAW | CS_VREDRAW);
+}
+
+void TRadioButton::CreateWnd() {
+  TButtonControl::CreateWnd();
+  SendMessageA(handle_, BM_SETCHECK, checked_, 0);
+}
+
+void TRadioButton::SetChecked(bool v) {
+  if (checked_ == v) return;
+  checked_ = v;
+  SetTabStop(v);
+  if (handle_) SendMessageA(handle_, BM_SETCHECK, v, 0);
+  if (v) {
+    if (parent_)
+      for (Integer i = 0; i < parent_->ControlCount(); ++i)
+        if (auto* r = dynamic_cast<TRadioButton*>(parent_->Controls(i)); r && r != this) r->SetChecked(false);
+    if (!clicksDisabled_) Click();
+  }
+}
+
+void TRadioButton::CNCommand(TMessage& M) {
+  if (HIWORD(M.WParam) == BN_CLICKED)
+    SetChecked(true);
+  else if (HIWORD(M.WParam) == BN_DOUBLECLICKED)
+    DblClick();
+}
+
+void TRadioButton::CMDialogChar(TMessage& M) {
+  if (Menus::IsAccel(static_cast<Word>(M.WParam), GetText()) && CanFocus()) {
+    SetFocus();
+    if (Focused()) SetChecked(true);
+    M.Result = 1;
+    return;
+  }
+  TButtonControl::CMDialogChar(M);
+}
+
+// ---------------------------------------------------------------------------
+TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner) {
+  controlStyle_ = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csReplicatable};
+  width_ = 185;
+  height_ = 105;
+  color_ = clBtnFace;
+}
+
+void TCustomGroupBox::AdjustClientRect(TRect& Rect) {
+  TCustomControl::AdjustClientRect(Rect);
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font_->Handle());
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  Rect.Top += tm.tmHeight;
+  Rect.Left += 1;
+  Rect.Right -= 1;
+  Rect.Bottom -= 1;
+  if (Rect.Bottom < Rect.Top) Rect.Bottom = Rect.Top;
+}
+
+void TCustomGroupBox::Paint() {
+  TCanvas* c = Canvas();
+  c->Font()->Assign(font_);
+  Integer h = c->TextHeight("0");
+  RECT r{0, h / 2, width_, height_};
+  DrawEdge(c->Handle(), &r, EDGE_ETCHED, BF_RECT);
+  AnsiString text = GetText();
+  if (!text.empty()) {
+    RECT t{8, 0, 0, h};
+    DrawTextA(c->Handle(), text.c_str(), -1, &t, DT_CALCRECT | DT_SINGLELINE);
+    c->Brush()->SetColor(color_);
+    SetBkMode(c->Handle(), OPAQUE);
+    SetBkColor(c->Handle(), static_cast<COLORREF>(Graphics::ColorToRGB(color_)));
+    DrawTextA(c->Handle(), text.c_str(), -1, &t, DT_SINGLELINE);
+  }
+}
+
+void TCustomGroupBox::CMTextChanged(TMessage&) {
+  Invalidate();
+  Realign();
+}
+
+// ---------------------------------------------------------------------------
+namespace Stdctrls {
+
+void Initialization() {
+  Typinfo::RegisterEnum<TTextLayout>("TTextLayout", {"tlTop", "tlCenter", "tlBottom"});
+  Typinfo::RegisterEnum<TEditCharCase>("TEditCharCase", {"ecNormal", "ecUpperCase", "ecLowerCase"});
+  Typinfo::RegisterEnum<TScrollStyle>("TScrollStyle", {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"});
+  Typinfo::RegisterEnum<TListBoxStyle>("TListBoxStyle", {"lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable",
+                                                         "lbVirtual", "lbVirtualOwnerDraw"});
+  Typinfo::RegisterEnum<TComboBoxStyle>("TComboBoxStyle", {"csDropDown", "csSimple", "csDropDownList",
+                                                           "csOwnerDrawFixed", "csOwnerDrawVariable"});
+  Typinfo::RegisterEnum<TCheckBoxState>("TCheckBoxState", {"cbUnchecked", "cbChecked", "cbGrayed"});
+
+  {
+    auto b = Typinfo::Register<TCustomLabel>();
+    auto l = Typinfo::Register<TLabel>();
+    Publish::Common(l, {"Align", "Anchors", "BiDiMode", "Caption", "Color", "Constraints", "DragCursor", "DragKind",
+                        "DragMode", "Enabled", "Font", "ParentBiDiMode", "ParentColor", "ParentFont",
+                        "ParentShowHint", "PopupMenu", "ShowHint", "Visible", "OnClick", "OnDblClick",
+                        "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+    l.Prop("Alignment", &TLabel::Alignment, &TLabel::SetAlignment)
+        .Default(taLeftJustify)
+        .Prop("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize)
+        .Default(1)
+        .Prop("FocusControl", &TLabel::FocusControl, &TLabel::SetFocusControl)
+        .Prop("Layout", &TLabel::Layout, &TLabel::SetLayout)
+        .Default(tlTop)
+        .Prop("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar)
+        .Default(1)
+        .Prop("Transparent", &TLabel::Transparent, &TLabel::SetTransparent)
+        .Default(0)
+        .Prop("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap)
+        .Default(0);
+    (void)b;
+  }
+  Typinfo::Register<TCustomEdit>();
+  {
+    auto e = Typinfo::Register<TEdit>();
+    Publish::Common(e, {"Anchors", "AutoSize", "BiDiMode", "Color", "Constraints", "Ctl3D", "DragCursor", "DragKind",
+                        "DragMode", "Enabled", "Font", "ImeName", "ParentBiDiMode", "ParentColor", "ParentCtl3D",
+                        "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Text",
+                        "Visible", "OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress",
+                        "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+    e.Prop("AutoSelect", &TEdit::AutoSelect, &TEdit::SetAutoSelect)
+        .Default(1)
+        .Prop("BorderStyle", &TEdit::BorderStyle, &TEdit::SetBorderStyle)
+        .Default(bsSingle)
+        .Prop("CharCase", &TEdit::CharCase, &TEdit::SetCharCase)
+        .Default(ecNormal)
+        .Prop("HideSelection", &TEdit::HideSelection, &TEdit::SetHideSelection)
+        .Default(1)
+        .Prop("MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength)
+        .Default(0)
+        .Prop("OEMConvert", &TEdit::OEMConvert, &TEdit::SetOEMConvert)
+        .Default(0)
+        .Prop("PasswordChar", &TEdit::PasswordChar, &TEdit::SetPasswordChar)
+        .Default(0)
+        .Prop("ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly)
+        .Default(0)
+        .Prop("OnChange", &TEdit::OnChange);
+  }
+  Typinfo::Register<TMemoStrings>();
+  Typinfo::Register<TCustomMemo>();
+  {
+    auto m = Typinfo::Register<TMemo>();
+    Publish::Common(m, {"Align", "Anchors", "BiDiMode", "Color", "Constraints", "Ctl3D", "DragCursor", "DragKind",
+                        "DragMode", "Enabled", "Font", "ImeName", "ParentBiDiMode", "ParentColor", "ParentCtl3D",
+                        "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible",
+                        "OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp",
+                        "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+    m.Prop("Alignment", &TMemo::Alignment, &TMemo::SetAlignment)
+        .Default(taLeftJustify)
+        .Prop("BorderStyle", &TMemo::BorderStyle, &TMemo::SetBorderStyle)
+        .Default(bsSingle)
+        .Prop("HideSelection", &TMemo::HideSelection, &TMemo::SetHideSelection)
+        .Default(1)
+        .Prop("Lines", &TMemo::Lines, &TMemo::SetLines)
+        .Prop("MaxLength", &TMemo::MaxLength, &TMemo::SetMaxLength)
+        .Default(0)
+        .Prop("OEMConvert", &TMemo::OEMConvert, &TMemo::SetOEMConvert)
+        .Default(0)
+        .Prop("ReadOnly", &TMemo::ReadOnly, &TMemo::SetReadOnly)
+        .Default(0)
+        .Prop("ScrollBars", &TMemo::ScrollBars, &TMemo::SetScrollBars)
+        .Default(ssNone)
+        .Prop("WantReturns", &TMemo::WantReturns, &TMemo::SetWantReturns)
+        .Default(1)
+        .Prop("WantTabs", &TMemo::WantTabs, &TMemo::SetWantTabs)
+        .Default(0)
+        .Prop("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap)
+        .Default(1)
+        .Prop("OnChange", &TMemo::OnChange);
+  }
+  Typinfo::Register<TListBoxStrings>();
+  Typinfo::Register<TCustomListBox>();
+  {
+    auto l = Typinfo::Register<TListBox>();
+    Publish::Common(l, {"Align", "Anchors", "BiDiMode", "Color", "Constraints", "Ctl3D", "DragCursor", "DragKind",
+                        "DragMode", "Enabled", "Font", "ImeName", "ParentBiDiMode", "ParentColor", "ParentCtl3D",
+                        "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible",
+                        "OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp",
+                        "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+    l.Prop("BorderStyle", &TListBox::BorderStyle, &TListBox::SetBorderStyle)
+        .Default(bsSingle)
+        .Prop("IntegralHeight", &TListBox::IntegralHeight, &TListBox::SetIntegralHeight)
+        .Default(0)
+        .Prop("ItemHeight", &TListBox::ItemHeight, &TListBox::SetItemHeight)
+        .Prop("Items", &TListBox::Items, &TListBox::SetItems)
+        .Prop("MultiSelect", &TListBox::MultiSelect, &TListBox::SetMultiSelect)
+        .Default(0)
+        .Prop("Sorted", &TListBox::Sorted, &TListBox::SetSorted)
+        .Default(0)
+        .Prop("Style", &TListBox::Style, &TListBox::SetStyle)
+        .Default(lbStandard)
+        .Prop("OnDrawItem", &TListBox::OnDrawItem)
+        .Prop("OnMeasureItem", &TListBox::OnMeasureItem);
+  }
+  Typinfo::Register<TComboBoxStrings>();
+  Typinfo::Register<TCustomComboBox>();
+  {
+    auto c = Typinfo::Register<TComboBox>();
+    Publish::Common(c, {"Anchors", "BiDiMode", "Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode",
+                        "Enabled", "Font", "ImeName", "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",
+                        "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Text", "Visible",
+                        "OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp"});
+    c.Prop("DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount)
+        .Default(8)
+        .Prop("ItemHeight", &TComboBox::ItemHeight, &TComboBox::SetItemHeight)
+        .Prop("ItemIndex", &TComboBox::ItemIndex, &TComboBox::SetItemIndex)
+        .Default(-1)
+        .Prop("Items", &TComboBox::Items, &TComboBox::SetItems)
+        .Prop("MaxLength", &TComboBox::MaxLength, &TComboBox::SetMaxLength)
+        .Default(0)
+        .Prop("Sorted", &TComboBox::Sorted, &TComboBox::SetSorted)
+        .Default(0)
+        .Prop("Style", &TComboBox::Style, &TComboBox::SetStyle)
+        .Default(csDropDown)
+        .Prop("OnChange", &TComboBox::OnChange)
+        .Prop("OnCloseUp", &TComboBox::OnCloseUp)
+        .Prop("OnDrawItem", &TComboBox::OnDrawItem)
+        .Prop("OnDropDown", &TComboBox::OnDropDown)
+        .Prop("OnMeasureItem", &TComboBox::OnMeasureItem)
+        .Prop("OnSelect", &TComboBox::OnSelect);
+  }
+  Typinfo::Register<TButtonControl>();
+  {
+    auto b = Typinfo::Register<TButton>();
+    Publish::Common(b, {"Anchors", "BiDiMode", "Caption", "Constraints", "DragCursor", "DragKind", "DragMode",
+                        "Enabled", "Font", "ParentBiDiMode", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint",
+                        "TabOrder", "TabStop", "Visible", "OnClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress",
+                        "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+    b.Prop("Cancel", &TButton::Cancel, &TButton::SetCancel)
+        .Default(0)
+        .Prop("Default", &TButton::Default, &TButton::SetDefault)
+        .Default(0)
+        .Prop("ModalResult", &TButton::ModalResult, &TButton::SetModalResult)
+        .Default(0)
+        .Prop("WordWrap", &TButton::WordWrap, &TButton::SetWordWrap)
+        .Default(0);
+  }
+  Typinfo::Register<TCustomCheckBox>();
+  {
+    auto c = Typinfo::Register<TCheckBox>();
+    Publish::Common(c, {"Anchors", "BiDiMode", "Caption", "Color", "Constraints", "Ctl3D", "DragCursor", "DragKind",
+                        "DragMode", "Enabled", "Font", "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",
+                        "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible", "OnClick",
+                        "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove",
+                        "OnMouseUp"});
+    c.Prop("Alignment", &TCheckBox::Alignment, &TCheckBox::SetAlignment)
+        .Default(taRightJustify)
+        .Prop("AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed)
+        .Default(0)
+        .Prop("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked)
+        .Default(0)
+        .Prop("State", &TCheckBox::State, &TCheckBox::SetState)
+        .Default(cbUnchecked)
+        .Prop("WordWrap", &TCheckBox::WordWrap, &TCheckBox::SetWordWrap)
+        .Default(0);
+  }
+  {
+    auto r = Typinfo::Register<TRadioButton>();
+    Publish::Common(r, {"Anchors", "BiDiMode", "Caption", "Color", "Constraints", "Ctl3D", "DragCursor", "DragKind",
+                        "DragMode", "Enabled", "Font", "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",
+                        "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible", "OnClick",
+                        "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
+                        "OnMouseMove", "OnMouseUp"});
+    r.Prop("Alignment", &TRadioButton::Alignment, &TRadioButton::SetAlignment)
+        .Default(taRightJustify)
+        .Prop("Checked", &TRadioButton::Checked, &TRadioButton::SetChecked)
+        .Default(0);
+  }
+  Typinfo::Register<TCustomGroupBox>();
+  {
+    auto g = Typinfo::Register<TGroupBox>();
+    Publish::Common(g, {"Align", "Anchors", "BiDiMode", "Caption", "Color", "Constraints", "Ctl3D", "DragCursor",
+                        "DragKind", "DragMode", "Enabled", "Font", "ParentBiDiMode", "ParentColor", "ParentCtl3D",
+                        "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible",
+                        "OnClick", "OnDblClick", "OnEnter", "OnExit", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+  }
+}
+
+void Finalization() {}
+
+}  // namespace Stdctrls
