@@ -80,6 +80,9 @@ void TFM_Mirobex::InitTerminal() {
 }
 
 void TFM_Mirobex::Timer1Timer(TObject*) {
+  // A tick from the loop of a card operation's message box (the reader-error
+  // message among them) waits until the operation is over.
+  if (Cardfunc::OperationRunning()) return;
   if (!CardTerminal) {
     // The reader search may show the selection form, whose modal loop keeps
     // dispatching ticks: with the timer running it would open inside itself.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # End to end: Mirobex.exe under Wine with the test winscard.dll and the
 # sample card, driven from outside like a user.
-#   e2e.sh <build dir> <source dir> <work dir>
+#   e2e.sh <build dir> <source dir> <work dir> [steps]
+# steps: some of read save keep restore noreader readers (default: all, in
+# this order; save, keep and restore need the files of the steps before).
 # Runs: read the card; save it to a card file (emptying the card); refuse to
 # overwrite that file (No, then cancel); write the file back onto the emptied
 # card. Oracles: the card files the program writes, the card images the test
@@ -9,13 +11,17 @@
 # export log (against a golden file when one exists) and screenshots.
 set -u
 build=$1 src=$2 work=$3
+steps=" ${4:-read save keep restore noreader readers} "
+want() { [[ $steps == *" $1 "* ]]; }
 golden=$src/app/tests/e2e/golden
-rm -rf "$work"
+[ -n "${4:-}" ] || rm -rf "$work"  # a full run starts afresh
 mkdir -p "$work/prog"
 cp "$build/app/Mirobex.exe" "$work/prog/"
 cp "$build"/app/Mirobex.[A-Z][A-Z][A-Z] "$work/prog/" 2>/dev/null
 cp "$build/testing/winscard/bin/winscard.dll" "$work/prog/"
 export WINEDLLOVERRIDES=winscard=n
+# The program's texts follow the system language: English for the golden files.
+export LC_ALL=C
 failures=0
 
 winpath() { local p=$1; echo "Z:${p//\//\\}"; }
@@ -31,7 +37,7 @@ start() {  # <name> <scenario text> [program arguments, default: export]
   local name=$1 scenario=$2
   shift 2
   [ $# -gt 0 ] || set -- export
-  printf '%s\n' "$scenario" >"$work/$name.scenario"
+  printf '%b\n' "$scenario" >"$work/$name.scenario"
   rm -f "$work/prog/export.txt"
   ( cd "$work/prog" && MX_WINSCARD_SCENARIO="$work/$name.scenario" \
       "$src/cmake/wine-run" --build "$build" "$work/prog/Mirobex.exe" "$@" >"$work/$name.out" 2>&1 ) &
@@ -59,78 +65,81 @@ same() { cmp -s "$1" "$2" || fail "$3"; }
 lines() { [ -f "$1" ] && wc -l <"$1" || echo 0; }
 
 # 1. Read: the card window lists the card (the switch is found in any case).
-start read "sample
-save $work/original.chi" EXPORT
-drive wait TF_ChipCard 60000 listed TF_ChipCard 60000 3 listbox TF_ChipCard "$(winpath "$work/read.listing")" ||
-  fail "read: no listing"
-shot "$work/read.png"
-finish read
-[ -s "$work/original.chi" ] || fail "read: the reader kept no card image"
-[ -s "$work/read.export.txt" ] || fail "read: no export log"
-if [ -f "$golden/read.export.txt" ]; then
-  same "$work/read.export.txt" "$golden/read.export.txt" "read: export log differs from the golden file"
+if want read; then
+  start read "sample\nsave $work/original.chi" EXPORT
+  drive wait TF_ChipCard 60000 listed TF_ChipCard 60000 3 listbox TF_ChipCard "$(winpath "$work/read.listing")" ||
+    fail "read: no listing"
+  shot "$work/read.png"
+  finish read
+  [ -s "$work/original.chi" ] || fail "read: the reader kept no card image"
+  [ -s "$work/read.export.txt" ] || fail "read: no export log"
+  if [ -f "$golden/read.export.txt" ]; then
+    same "$work/read.export.txt" "$golden/read.export.txt" "read: export log differs from the golden file"
+  fi
 fi
 
 # 2. Save to a card file; the ticked box empties the card, which is listed again.
-start save "sample
-save $work/emptied.chi"
-drive wait TF_ChipCard 60000 listed TF_ChipCard 60000 3 \
-  click TF_ChipCard 132 189 file "$(winpath "$work/saved.CHI")" 30000 \
-  sleep 3000 listed TF_ChipCard 60000 1 listbox TF_ChipCard "$(winpath "$work/emptied.listing")" ||
-  fail "save: driving failed"
-shot "$work/save.png"
-finish save
-same "$work/saved.CHI" "$work/original.chi" "save: the card file is not the card image"
-cmp -s "$work/emptied.chi" "$work/original.chi" && fail "save: the card was not emptied"
-[ "$(lines "$work/emptied.listing")" -lt "$(lines "$work/read.listing")" ] ||
-  fail "save: the emptied card lists as much as the full one"
+if want save; then
+  start save "sample\nsave $work/emptied.chi"
+  drive wait TF_ChipCard 60000 listed TF_ChipCard 60000 3 \
+    click TF_ChipCard 132 189 file "$(winpath "$work/saved.CHI")" 30000 \
+    sleep 3000 listed TF_ChipCard 60000 1 listbox TF_ChipCard "$(winpath "$work/emptied.listing")" ||
+    fail "save: driving failed"
+  shot "$work/save.png"
+  finish save
+  same "$work/saved.CHI" "$work/original.chi" "save: the card file is not the card image"
+  cmp -s "$work/emptied.chi" "$work/original.chi" && fail "save: the card was not emptied"
+  [ "$(lines "$work/emptied.listing")" -lt "$(lines "$work/read.listing")" ] ||
+    fail "save: the emptied card lists as much as the full one"
+fi
 
 # 3. Saving over the existing file: No keeps it, cancel ends without emptying.
-start keep "sample
-save $work/kept.chi"
-drive wait TF_ChipCard 60000 listed TF_ChipCard 60000 3 \
-  click TF_ChipCard 132 189 file "$(winpath "$work/saved.CHI")" 30000 \
-  wait TFM_Message 20000 key TFM_Message 13 gone TFM_Message 20000 cancel 30000 ||
-  fail "keep: driving failed"
-finish keep
-same "$work/saved.CHI" "$work/original.chi" "keep: the card file was overwritten"
-same "$work/kept.chi" "$work/original.chi" "keep: the card changed"
+if want keep; then
+  start keep "sample\nsave $work/kept.chi" quendary
+  drive wait TF_ChipCard 60000 listed TF_ChipCard 60000 3 \
+    click TF_ChipCard 132 189 file "$(winpath "$work/saved.CHI")" 30000 \
+    wait TFM_Message 20000 key TFM_Message 13 gone TFM_Message 20000 cancel 30000 ||
+    fail "keep: driving failed"
+  finish keep
+  same "$work/saved.CHI" "$work/original.chi" "keep: the card file was overwritten"
+  same "$work/kept.chi" "$work/original.chi" "keep: the card changed"
+  grep -q "SCardConnect mit T1" "$work/keep.export.txt" 2>/dev/null || fail "keep: quendary wrote no reader trace"
+fi
 
 # 4. Write the card file back onto the emptied card.
-start restore "image $work/emptied.chi
-save $work/restored.chi"
-drive wait TF_ChipCard 60000 listed TF_ChipCard 60000 1 \
-  click TF_ChipCard 132 215 file "$(winpath "$work/saved.CHI")" 30000 \
-  sleep 3000 listed TF_ChipCard 60000 3 listbox TF_ChipCard "$(winpath "$work/restored.listing")" ||
-  fail "restore: driving failed"
-shot "$work/restore.png"
-finish restore
-same "$work/restored.chi" "$work/original.chi" "restore: the card is not the saved one"
-same "$work/restored.listing" "$work/read.listing" "restore: the listing differs from the first reading"
+if want restore; then
+  start restore "image $work/emptied.chi\nsave $work/restored.chi"
+  drive wait TF_ChipCard 60000 listed TF_ChipCard 60000 1 \
+    click TF_ChipCard 132 215 file "$(winpath "$work/saved.CHI")" 30000 \
+    sleep 3000 listed TF_ChipCard 60000 3 listbox TF_ChipCard "$(winpath "$work/restored.listing")" ||
+    fail "restore: driving failed"
+  shot "$work/restore.png"
+  finish restore
+  same "$work/restored.chi" "$work/original.chi" "restore: the card is not the saved one"
+  same "$work/restored.listing" "$work/read.listing" "restore: the listing differs from the first reading"
+fi
 
-# 5. No reader: message 302, and the program ends once it is confirmed. The
-# reader trace goes into the export log.
-start noreader "no-readers" QUENDARY
-drive wait TFM_Message 60000 || fail "noreader: no message"
-shot "$work/noreader.png"
-drive key TFM_Message 13 gone TFM_Message 20000 || fail "noreader: the message stays"
-ended noreader
-[ -s "$work/prog/export.txt" ] || fail "noreader: the reader trace wrote no export log"
+# 5. No reader: message 302, and the program ends once it is confirmed.
+if want noreader; then
+  start noreader "no-readers"
+  drive wait TFM_Message 60000 || fail "noreader: no message"
+  shot "$work/noreader.png"
+  drive key TFM_Message 13 gone TFM_Message 20000 || fail "noreader: the message stays"
+  ended noreader
+fi
 
 # 6. Two readers and a reader error: the reader search after the error shows
 # the selection form once (the timer stays off while it is open), and the
 # program goes on with the chosen reader.
-start readers "reader OMNIKEY CardMan 3x21 0
-reader OMNIKEY CardMan 4040 1
-sample
-at 8000 reader-error
-at 12000 reader-ok"
-drive wait TFM_Auswahl 60000 click TFM_Auswahl 215 76 gone TFM_Auswahl 20000 \
-  wait TFM_Message 60000 sleep 5000 key TFM_Message 13 gone TFM_Message 20000 \
-  wait TFM_Auswahl 60000 sleep 2000 count TFM_Auswahl 1 count TFM_Message 0 count '#32770' 0 \
-  click TFM_Auswahl 215 76 gone TFM_Auswahl 20000 wait TFM_Mirobex 1000 ||
-  fail "readers: the reader search after the error went wrong"
-finish readers
+if want readers; then
+  start readers "reader OMNIKEY CardMan 3x21 0\nreader OMNIKEY CardMan 4040 1\nsample\nat 8000 reader-error\nat 12000 reader-ok"
+  drive wait TFM_Auswahl 60000 click TFM_Auswahl 215 76 gone TFM_Auswahl 20000 \
+    wait TFM_Message 60000 sleep 5000 key TFM_Message 13 gone TFM_Message 20000 \
+    wait TFM_Auswahl 60000 sleep 2000 count TFM_Auswahl 1 count TFM_Message 0 count '#32770' 0 \
+    click TFM_Auswahl 215 76 gone TFM_Auswahl 20000 wait TFM_Mirobex 1000 ||
+    fail "readers: the reader search after the error went wrong"
+  finish readers
+fi
 
 echo "e2e: $failures failure(s); results in $work"
 [ "$failures" -eq 0 ]
