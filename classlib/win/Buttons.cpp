@@ -92,6 +92,7 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), glyph_
   controlStyle_ = {csCaptureMouse, csDoubleClicks};
   parentFont_ = true;
   color_ = clBtnFace;
+  parentColor_ = false;
 }
 
 TSpeedButton::~TSpeedButton() { delete glyph_; }

@@ -567,8 +567,10 @@ void TCanvas::DeselectHandles() {
   state_ = {};
 }
 
+// Code that draws on the handle directly gets the canvas's font, pen and
+// brush selected.
 HDC TCanvas::Handle() {
-  RequiredState({csHandleValid});
+  RequiredState({csHandleValid, csFontValid, csPenValid, csBrushValid});
   return handle_;
 }
 

@@ -115,7 +115,7 @@ bool TRegistry::KeyExists(const AnsiString& Key) {
 
 bool TRegistry::HasSubKeys() {
   DWORD n = 0;
-  if (RegQueryInfoKeyA(currentKey_, nullptr, nullptr, nullptr, &n, nullptr, nullptr, nullptr, nullptr, nullptr,
+  if (RegQueryInfoKeyA(GetBaseKey(true), nullptr, nullptr, nullptr, &n, nullptr, nullptr, nullptr, nullptr, nullptr,
                        nullptr, nullptr) != ERROR_SUCCESS)
     return false;
   return n > 0;
@@ -123,22 +123,20 @@ bool TRegistry::HasSubKeys() {
 
 void TRegistry::GetKeyNames(TStrings* Strings) {
   Strings->Clear();
-  if (!currentKey_) return;
   char name[256];
   for (DWORD i = 0;; ++i) {
     DWORD len = sizeof name;
-    if (RegEnumKeyExA(currentKey_, i, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    if (RegEnumKeyExA(GetBaseKey(true), i, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
     Strings->Add(AnsiString(name, len));
   }
 }
 
 void TRegistry::GetValueNames(TStrings* Strings) {
   Strings->Clear();
-  if (!currentKey_) return;
   char name[16384];
   for (DWORD i = 0;; ++i) {
     DWORD len = sizeof name;
-    if (RegEnumValueA(currentKey_, i, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    if (RegEnumValueA(GetBaseKey(true), i, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
     Strings->Add(AnsiString(name, len));
   }
 }
@@ -149,7 +147,7 @@ bool TRegistry::ValueExists(const AnsiString& Name) {
 }
 
 bool TRegistry::DeleteValue(const AnsiString& Name) {
-  return currentKey_ && RegDeleteValueA(currentKey_, Name.c_str()) == ERROR_SUCCESS;
+  return RegDeleteValueA(GetBaseKey(true), Name.c_str()) == ERROR_SUCCESS;
 }
 
 bool TRegistry::GetDataInfo(const AnsiString& ValueName, TRegDataInfo& Value) {
