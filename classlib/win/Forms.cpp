@@ -6,6 +6,7 @@
 #include "classlib/rtl/Filer.h"
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Menus.h"
+#include "classlib/win/Threads.h"
 
 namespace Forms {
 TApplication* Application = nullptr;
@@ -178,6 +179,9 @@ void Initialization() {
   if (!Screen) Screen = new TScreen(nullptr);
   if (!Application) Application = new TApplication(nullptr);
   Controls::SetExceptionHandler(AppExceptionHandler);
+  Threads::SetWakeMainThread([] {
+    if (Application && Application->Handle()) PostMessageA(Application->Handle(), WM_NULL, 0, 0);
+  });
   Controls::SetCursorProvider(ScreenCursorHandle);
   Controls::SetScreenCursorFn(ScreenCursor);
 }
@@ -308,7 +312,7 @@ bool TApplication::ProcessMessage(MSG& Msg) {
 }
 
 void TApplication::Idle() {
-  bool done = true;
+  bool done = !Threads::CheckSynchronize();
   try {
     if (OnIdle) OnIdle(this);
   } catch (...) {
@@ -448,6 +452,10 @@ void TApplication::WndProc(TMessage& M) {
       if (active_ && OnActivate) OnActivate(this);
       if (!active_ && OnDeactivate) OnDeactivate(this);
       break;
+    case WM_NULL:
+      // A thread queued a Synchronize request.
+      Threads::CheckSynchronize();
+      return;
     case WM_ENDSESSION:
       if (M.WParam) Terminate();
       return;

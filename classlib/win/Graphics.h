@@ -385,7 +385,8 @@ class TBitmap : public TGraphic {
   void LoadFromBytes(const std::uint8_t* data, std::size_t size) override;
   std::vector<std::uint8_t> SaveToBytes() override;
   void LoadFromResourceName(HINSTANCE Instance, const AnsiString& ResName);
-  void Dormant() {}
+  // Lets go of the canvas's memory DC (so others can select the bitmap).
+  void Dormant() { FreeCanvasDC(); }
   void FreeImage();
 
  protected:

@@ -13,6 +13,8 @@
 #include "classlib/win/Buttons.h"
 #include "classlib/win/CheckLst.h"
 #include "classlib/win/Dialogs.h"
+#include "classlib/win/ImgList.h"
+#include "classlib/win/Threads.h"
 
 namespace Winunits {
 
@@ -20,6 +22,7 @@ void RegisterUnits() {
   System::RegisterUnit("Typinfo", Typinfo::Initialization, Typinfo::Finalization);
   System::RegisterUnit("Classes", Classes::Initialization, Classes::Finalization);
   System::RegisterUnit("Filer", Filer::Initialization, Filer::Finalization);
+  System::RegisterUnit("Threads", Threads::Initialization, Threads::Finalization);
   System::RegisterUnit("Graphics", Graphics::Initialization, Graphics::Finalization);
   System::RegisterUnit("Controls", Controls::Initialization, Controls::Finalization);
   System::RegisterUnit("Menus", Menus::Initialization, Menus::Finalization);
@@ -29,6 +32,7 @@ void RegisterUnits() {
   System::RegisterUnit("Buttons", Buttons::Initialization, Buttons::Finalization);
   System::RegisterUnit("CheckLst", Checklst::Initialization, Checklst::Finalization);
   System::RegisterUnit("Dialogs", Dialogs::Initialization, Dialogs::Finalization);
+  System::RegisterUnit("ImgList", Imglist::Initialization, Imglist::Finalization);
 }
 
 }  // namespace Winunits
