@@ -1,8 +1,10 @@
 // The PNG reader against libpng: every file is written by libpng, decoded by
 // both, and our bitmap is compared pixel by pixel with libpng's samples
-// mapped through the conversions our bitmap format defines.
+// mapped through the conversions our bitmap format defines. The generated
+// corpus adds files not written by libpng, and damaged files that must raise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -129,6 +131,77 @@ TEST(PngAgainstLibpng, FilesWrittenWithoutLibpng) {
     ++files;
   }
   EXPECT_GE(files, 10);
+}
+
+Bytes ReadFile(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return Bytes{std::istreambuf_iterator<char>(f), {}};
+}
+
+std::vector<std::filesystem::path> CorpusFiles(const char* group) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(MX_PNG_CORPUS_DIR) / group))
+    if (e.path().extension() == ".png") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST(PngCorpus, EveryLegalFileDecodesLikeLibpng) {
+  // Written by testing/png/make_png_seeds.py: every colour type and depth,
+  // both interlace modes, sizes without some Adam7 passes, forced filters,
+  // split and empty IDATs, palettes of 1/16/256, tRNS, bKGD, gAMA.
+  const auto files = CorpusFiles("positive");
+  ASSERT_GE(files.size(), 500u);
+  for (const auto& p : files) {
+    SCOPED_TRACE(p.filename().string());
+    CompareWithLibpng(ReadFile(p));
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST(PngCorpus, LibpngsOwnExample) {
+  const std::filesystem::path p(MX_LIBPNG_EXAMPLE);
+  if (!std::filesystem::exists(p)) GTEST_SKIP() << p << " is not installed";
+  CompareWithLibpng(ReadFile(p));
+}
+
+TEST(PngCorpus, DamagedFilesRaiseTheReadersErrors) {
+  // expected.tsv: file, exception class ('*': may load, must not crash), message.
+  std::ifstream list(std::filesystem::path(MX_PNG_CORPUS_DIR) / "negative" / "expected.tsv");
+  std::string line;
+  int files = 0;
+  TPNGGraphic reused;
+  while (std::getline(list, line)) {
+    const size_t t1 = line.find('\t'), t2 = line.find('\t', t1 + 1);
+    ASSERT_NE(t2, std::string::npos) << line;
+    const std::string name = line.substr(0, t1), cls = line.substr(t1 + 1, t2 - t1 - 1),
+                      message = line.substr(t2 + 1);
+    SCOPED_TRACE(name);
+    const Bytes file = ReadFile(std::filesystem::path(MX_PNG_CORPUS_DIR) / "negative" / name);
+    ++files;
+    for (TPNGGraphic* g : {&reused, static_cast<TPNGGraphic*>(nullptr)}) {
+      TPNGGraphic fresh;
+      TPNGGraphic& pic = g ? *g : fresh;
+      TestMemoryStream s(file);
+      try {
+        pic.LoadFromStream(s);
+        EXPECT_EQ(cls, "*") << "loaded";
+      } catch (const Exception& e) {
+        if (cls != "*") {
+          EXPECT_EQ(e.ClassName(), cls) << e.Message();
+          EXPECT_EQ(e.Message(), message);
+        }
+        // Nothing half-made is left behind.
+        EXPECT_TRUE(pic.Empty());
+      }
+    }
+    // The same picture still reads a good file afterwards.
+    const Bytes good = Encode(ImageSpec{});
+    TestMemoryStream gs(good);
+    reused.LoadFromStream(gs);
+    EXPECT_EQ(reused.Width(), 1);
+  }
+  EXPECT_GE(files, 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PngAgainstLibpng, ::testing::ValuesIn(ReferenceSpecs()),
