@@ -37,3 +37,23 @@ for name, raw in samples.items():
     half = len(raw) // 2
     with open(os.path.join(out, f"{name}-flushed.z"), "wb") as f:
         f.write(c.compress(raw[:half]) + c.flush(zlib.Z_FULL_FLUSH) + c.compress(raw[half:]) + c.flush())
+
+# Deflate output at given parameters, for byte-for-byte comparison with our
+# compressing side: <sample>-c<level>w<windowBits>m<memLevel>s<strategy>.z
+# (.zr for raw deflate, negative window bits).
+params = [(0, 15, 8, 0), (1, 15, 8, 0), (6, 15, 8, 0), (9, 15, 9, 0), (6, 9, 8, 0), (4, 12, 4, 1),
+          (6, 15, 8, 2), (6, 15, 8, 3), (6, 15, 8, 4), (9, -15, 9, 0), (3, 10, 1, 0)]
+for name in ("text", "zeros", "one", "empty"):
+    raw = samples[name]
+    for level, wbits, mem, strategy in params:
+        # Stored blocks beyond 64 KB are cut where the caller's output buffer
+        # ends, so level 0 is only comparable below that.
+        if level == 0 and len(raw) > 65535:
+            continue
+        c = zlib.compressobj(level, zlib.DEFLATED, wbits, mem, strategy)
+        ext = "zr" if wbits < 0 else "z"
+        with open(os.path.join(out, f"{name}-c{level}w{wbits}m{mem}s{strategy}.{ext}"), "wb") as f:
+            f.write(c.compress(raw) + c.flush())
+c = zlib.compressobj(9, zlib.DEFLATED, 15, 9, 0)
+with open(os.path.join(out, "random-c9w15m9s0.z"), "wb") as f:
+    f.write(c.compress(samples["random"]) + c.flush())

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -312,4 +313,38 @@ TEST(ZDecompressionStream, TrailerBeyondTheReadAheadBlockIsStillTaken) {
   Bytes out2(100);
   d2.ReadBuffer(out2.data(), 100);
   EXPECT_EQ(out2, Bytes(100, 'n'));
+}
+
+TEST(ZCompression, ByteIdenticalToPythonsZlibAtEqualParameters) {
+  // <sample>-c<level>w<windowBits>m<memLevel>s<strategy>.z[r], written by
+  // testing/png/make_zlib_fixtures.py with the same zlib release.
+  const auto dir = std::filesystem::path(MX_TESTDATA_DIR) / "png" / "zlib-python";
+  static const TZCompressionLevel levels[] = {zcNone,   zcLevel1, zcLevel2, zcLevel3, zcLevel4,
+                                              zcLevel5, zcLevel6, zcLevel7, zcLevel8, zcLevel9};
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    const std::string name = e.path().stem().string();
+    int level = 0, wbits = 0, mem = 0, strategy = 0;
+    const size_t dash = name.find("-c");
+    if (dash == std::string::npos ||
+        std::sscanf(name.c_str() + dash, "-c%dw%dm%ds%d", &level, &wbits, &mem, &strategy) != 4)
+      continue;
+    SCOPED_TRACE(name);
+    const Bytes expected = ReadFile(e.path());
+    const Bytes raw = ReadFile(dir / (name.substr(0, dash) + ".raw"));
+    const std::string rawStr(raw.begin(), raw.end());
+    const std::string viaString = ZCompressStr2(rawStr, levels[level], wbits, mem, TZStrategy(strategy));
+    EXPECT_EQ(Bytes(viaString.begin(), viaString.end()), expected);
+    TestMemoryStream dest;
+    {
+      TZCompressionStream z(dest, levels[level], wbits, mem, TZStrategy(strategy));
+      for (size_t i = 0; i < raw.size(); i += 4099) {
+        const int32_t n = int32_t(std::min<size_t>(4099, raw.size() - i));
+        ASSERT_EQ(z.Write(raw.data() + i, n), n);
+      }
+    }
+    EXPECT_EQ(dest.Data(), expected);
+    ++files;
+  }
+  EXPECT_GE(files, 40);
 }
