@@ -765,6 +765,34 @@ void TGraphic::LoadFromFile(const AnsiString& FileName) {
 }
 void TGraphic::SaveToFile(const AnsiString& FileName) { WriteFileBytes(FileName, SaveToBytes()); }
 
+namespace {
+std::vector<uint8_t> RestOf(TStream& s) {
+  Int64 n = s.Size() - s.Position();
+  if (n < 0 || n > 0x7FFFFFFF) throw EReadError("Stream read error");
+  std::vector<uint8_t> b(static_cast<size_t>(n));
+  if (n) s.ReadBuffer(b.data(), static_cast<Integer>(n));
+  return b;
+}
+}  // namespace
+
+void TGraphic::LoadFromStream(TStream* Stream) {
+  std::vector<uint8_t> b = RestOf(*Stream);
+  LoadFromBytes(b.data(), b.size());
+}
+
+void TGraphic::SaveToStream(TStream* Stream) {
+  std::vector<uint8_t> b = SaveToBytes();
+  if (!b.empty()) Stream->WriteBuffer(b.data(), static_cast<Integer>(b.size()));
+}
+
+void TGraphic::ReadData(TStream& Stream) { LoadFromStream(&Stream); }
+void TGraphic::WriteData(TStream& Stream) { SaveToStream(&Stream); }
+
+void TGraphic::DefineProperties(TFiler* Filer) {
+  Filer->DefineBinaryProperty(
+      "Data", [this](TStream& s) { ReadData(s); }, [this](TStream& s) { WriteData(s); }, !Empty());
+}
+
 // ---------------------------------------------------------------------------
 // The bitmap's own canvas: a memory DC with the bitmap selected, kept while
 // the image stays the same.
@@ -1149,6 +1177,25 @@ void TBitmap::LoadFromBytes(const uint8_t* data, size_t size) {
   Changed(this);
 }
 
+void TBitmap::ReadData(TStream& Stream) {
+  uint8_t n[4];
+  Stream.ReadBuffer(n, 4);
+  uint32_t size = Le32(n);
+  Int64 left = Stream.Size() - Stream.Position();
+  if (size > static_cast<uint64_t>(std::max<Int64>(left, 0))) throw EInvalidGraphic("Bitmap image is not valid");
+  std::vector<uint8_t> b(size);
+  if (size) Stream.ReadBuffer(b.data(), static_cast<Integer>(size));
+  LoadFromBytes(b.data(), b.size());
+}
+
+void TBitmap::WriteData(TStream& Stream) {
+  std::vector<uint8_t> b = SaveToBytes();
+  std::vector<uint8_t> n;
+  Put32(n, static_cast<uint32_t>(b.size()));
+  Stream.WriteBuffer(n.data(), 4);
+  if (!b.empty()) Stream.WriteBuffer(b.data(), static_cast<Integer>(b.size()));
+}
+
 std::vector<uint8_t> TBitmap::SaveToBytes() {
   std::vector<uint8_t> out;
   if (Empty()) return out;
@@ -1364,6 +1411,41 @@ void TPicture::RegisterFileFormat(const AnsiString& Extension, const AnsiString&
 void TPicture::UnregisterGraphicClass(TGraphicClass AClass) {
   auto& f = Formats();
   f.erase(std::remove_if(f.begin(), f.end(), [&](const FileFormat& x) { return x.Class == AClass; }), f.end());
+}
+
+void TPicture::DefineProperties(TFiler* Filer) {
+  Filer->DefineBinaryProperty(
+      "Data",
+      [this](TStream& s) {
+        uint8_t len = 0;
+        s.ReadBuffer(&len, 1);
+        AnsiString name(len, '\0');
+        if (len) s.ReadBuffer(name.data(), len);
+        TGraphicClass cls = nullptr;
+        for (auto& f : Formats())
+          if (f.Class->Name == name) cls = f.Class;
+        if (!cls) {
+          TClass c = Classes::GetClass(name);
+          if (c && c->InheritsFrom(TGraphic::StaticClass())) cls = c;
+        }
+        if (!cls) throw EInvalidGraphic("Unknown picture format " + name);
+        TGraphic* g = Graphics::CreateGraphic(cls);
+        try {
+          g->ReadData(s);
+        } catch (...) {
+          delete g;
+          throw;
+        }
+        SetOwnedGraphic(g);
+      },
+      [this](TStream& s) {
+        AnsiString name = graphic_->ClassName();
+        auto len = static_cast<uint8_t>(std::min<size_t>(name.size(), 255));
+        s.WriteBuffer(&len, 1);
+        s.WriteBuffer(name.data(), len);
+        graphic_->WriteData(s);
+      },
+      graphic_ != nullptr && !graphic_->Empty());
 }
 
 TGraphicClass TPicture::FindGraphicClass(const AnsiString& Extension) {

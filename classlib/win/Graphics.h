@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "classlib/rtl/Classes.h"
+#include "classlib/rtl/Streams.h"
 #include "classlib/rtl/System.h"
 
 // ---------------------------------------------------------------------------
@@ -322,11 +323,21 @@ class TGraphic : public TPersistent {
   virtual std::vector<std::uint8_t> SaveToBytes() = 0;
   void LoadFromFile(const AnsiString& FileName);
   void SaveToFile(const AnsiString& FileName);
+  // From the stream's position to its end.
+  void LoadFromStream(TStream* Stream);
+  void SaveToStream(TStream* Stream);
+  // "Data", the image as form files store it.
+  void DefineProperties(TFiler* Filer) override;
 
   TNotifyEvent OnChange;
 
  protected:
   friend class TCanvas;
+  friend class TPicture;
+  // The "Data" value: a bitmap stores its byte count first, others their
+  // file bytes.
+  virtual void ReadData(TStream& Stream);
+  virtual void WriteData(TStream& Stream);
   virtual void Draw(TCanvas* ACanvas, const TRect& Rect) = 0;
   virtual void Changed(TObject* Sender);
   bool transparent_ = false;
@@ -391,6 +402,8 @@ class TBitmap : public TGraphic {
 
  protected:
   void Draw(TCanvas* ACanvas, const TRect& Rect) override;
+  void ReadData(TStream& Stream) override;
+  void WriteData(TStream& Stream) override;
 
  private:
   friend class TBitmapCanvas;
@@ -463,6 +476,8 @@ class TPicture : public TPersistent {
                                  TGraphicClass GraphicClass);
   static void UnregisterGraphicClass(TGraphicClass AClass);
   static TGraphicClass FindGraphicClass(const AnsiString& Extension);
+  // "Data": the graphic's class name, then its own data.
+  void DefineProperties(TFiler* Filer) override;
 
   TNotifyEvent OnChange;
 

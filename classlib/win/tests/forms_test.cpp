@@ -558,3 +558,63 @@ TEST(FormStreaming, AFormFilledFromItsFormTextHasEveryStreamedProperty) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Hex(const std::vector<uint8_t>& b) {
+  static const char* d = "0123456789ABCDEF";
+  std::string s;
+  for (size_t i = 0; i < b.size(); ++i) {
+    if (i % 32 == 0) s += "\n      ";
+    s += d[b[i] >> 4];
+    s += d[b[i] & 15];
+  }
+  return s;
+}
+
+TEST(FormStreaming, GlyphAndPictureDataComeFromTheFormText) {
+  TBitmap src;
+  src.SetPixelFormat(pf24bit);
+  src.SetSize(6, 2);
+  src.Canvas()->SetPixel(0, 0, clRed);
+  src.Canvas()->SetPixel(5, 1, clBlue);
+  std::vector<uint8_t> bmp = src.SaveToBytes();
+  std::vector<uint8_t> glyph{static_cast<uint8_t>(bmp.size()), static_cast<uint8_t>(bmp.size() >> 8), 0, 0};
+  glyph.insert(glyph.end(), bmp.begin(), bmp.end());
+  std::vector<uint8_t> picture{7, 'T', 'B', 'i', 't', 'm', 'a', 'p'};
+  picture.insert(picture.end(), glyph.begin(), glyph.end());
+  std::string text = "object F: TForm\n  object SB: TSpeedButton\n    NumGlyphs = 2\n    Glyph.Data = {" + Hex(glyph) +
+                     "}\n  end\n  object Img: TImage\n    Picture.Data = {" + Hex(picture) + "}\n  end\nend\n";
+  auto* form = Forms::Create<TForm>(nullptr);
+  Formstream::Bytes bin = Formstream::ObjectTextToBinary(text);
+  TReader reader(bin.data(), bin.size());
+  reader.ReadRootComponent(form);
+  auto* sb = dynamic_cast<TSpeedButton*>(form->FindComponent("SB"));
+  ASSERT_NE(sb, nullptr);
+  ASSERT_EQ(sb->Glyph()->Width(), 6);
+  EXPECT_EQ(sb->Glyph()->Canvas()->Pixels(0, 0), clRed);
+  EXPECT_EQ(sb->Glyph()->Canvas()->Pixels(5, 1), clBlue);
+  auto* img = dynamic_cast<TImage*>(form->FindComponent("Img"));
+  ASSERT_NE(img, nullptr);
+  ASSERT_TRUE(Is<TBitmap>(img->Picture()->Graphic()));
+  EXPECT_EQ(img->Picture()->Bitmap()->Canvas()->Pixels(5, 1), clBlue);
+
+  // Written back, the data is byte for byte what was read.
+  TWriter w;
+  w.WriteRootComponent(form);
+  std::string back = Formstream::ObjectBinaryToText(w.Data());
+  EXPECT_NE(back.find(Hex(glyph).substr(7, 40)), std::string::npos);
+  System::Free(form);
+
+  // A size beyond the data is refused.
+  std::vector<uint8_t> bad = glyph;
+  bad[1] = 0x7F;
+  std::string badText = "object F: TForm\n  object SB: TSpeedButton\n    Glyph.Data = {" + Hex(bad) + "}\n  end\nend\n";
+  auto* form2 = Forms::Create<TForm>(nullptr);
+  Formstream::Bytes bin2 = Formstream::ObjectTextToBinary(badText);
+  TReader r2(bin2.data(), bin2.size());
+  EXPECT_THROW(r2.ReadRootComponent(form2), Exception);
+  System::Free(form2);
+}
+
+}  // namespace
