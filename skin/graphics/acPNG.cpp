@@ -116,10 +116,25 @@ void TColorManager::SetGamma(float mainGamma, float displayGamma) {
   const long double g = 1.0L / ((long double)FMainGamma * (long double)FDisplayGamma);
   const int c = FSourceBPS >= 8 ? 255 : (1 << FTargetBPS) - 1;
   const int d = FTargetBPS >= 8 ? 255 : (1 << FTargetBPS) - 1;
+  // Every picture builds this table at least twice per load, nearly always
+  // for the same gammas; 256 long double powers dominated loading small
+  // files, so the last table built is kept.
+  struct Last {
+    float mainGamma = 0, displayGamma = 0;
+    int c = -1, d = -1;
+    uint8_t table[256] = {};
+  };
+  thread_local Last last;
+  if (last.mainGamma == FMainGamma && last.displayGamma == FDisplayGamma && last.c == c && last.d == d) {
+    for (int i = 0; i <= c && i < 256; ++i) FGammaTable[i] = last.table[i];
+    return;
+  }
   for (int i = 0; i <= c && i < 256; ++i) {
     const long double v = std::pow((long double)i / c, g) * d;
     FGammaTable[i] = uint8_t(RoundEven(v));
   }
+  last.mainGamma = FMainGamma, last.displayGamma = FDisplayGamma, last.c = c, last.d = d;
+  std::memcpy(last.table, FGammaTable, sizeof last.table);
 }
 
 TPixelFormat TColorManager::GetPixelFormat(int index) const {
