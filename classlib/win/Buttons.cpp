@@ -8,8 +8,9 @@
 
 namespace Buttons {
 
-void DrawButtonFace(TCanvas* Canvas, const TRect& Client, TBitmap* Glyph, Integer NumGlyphs, TButtonState State,
-                    const AnsiString& Caption, TFont* Font, TButtonLayout Layout, Integer Margin, Integer Spacing) {
+void DrawButtonFace(TCanvas* Canvas, const TRect& Client, TBitmap* Glyph, Integer NumGlyphs,
+                    TButtonState State, const AnsiString& Caption, TFont* Font, TButtonLayout Layout,
+                    Integer Margin, Integer Spacing) {
   Integer gw = 0, gh = 0;
   bool hasGlyph = Glyph && !Glyph->Empty();
   NumGlyphs = std::clamp<Integer>(NumGlyphs, 1, 4);
@@ -56,10 +57,17 @@ void DrawButtonFace(TCanvas* Canvas, const TRect& Client, TBitmap* Glyph, Intege
   if (hasGlyph) {
     Integer index = 0;
     switch (State) {
-      case bsDisabled: index = NumGlyphs > 1 ? 1 : 0; break;
-      case bsDown: index = NumGlyphs > 2 ? 2 : 0; break;
-      case bsExclusive: index = NumGlyphs > 3 ? 3 : (NumGlyphs > 2 ? 2 : 0); break;
-      default: break;
+      case bsDisabled:
+        index = NumGlyphs > 1 ? 1 : 0;
+        break;
+      case bsDown:
+        index = NumGlyphs > 2 ? 2 : 0;
+        break;
+      case bsExclusive:
+        index = NumGlyphs > 3 ? 3 : (NumGlyphs > 2 ? 2 : 0);
+        break;
+      default:
+        break;
     }
     // The colour of the strip's bottom-left pixel is transparent.
     HDC src = Glyph->Canvas()->Handle();
@@ -95,9 +103,13 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), glyph_
   parentColor_ = false;
 }
 
-TSpeedButton::~TSpeedButton() { delete glyph_; }
+TSpeedButton::~TSpeedButton() {
+  delete glyph_;
+}
 
-void TSpeedButton::GlyphChanged(TObject*) { Invalidate(); }
+void TSpeedButton::GlyphChanged(TObject*) {
+  Invalidate();
+}
 
 void TSpeedButton::Loaded() {
   TGraphicControl::Loaded();
@@ -183,7 +195,9 @@ void TSpeedButton::CMButtonPressed(TMessage& M) {
   groupIndex_ = sender->groupIndex_;
 }
 
-void TSpeedButton::Click() { TGraphicControl::Click(); }
+void TSpeedButton::Click() {
+  TGraphicControl::Click();
+}
 
 void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TGraphicControl::MouseDown(Button, Shift, X, Y);
@@ -227,7 +241,8 @@ void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, In
 }
 
 void TSpeedButton::CMDialogChar(TMessage& M) {
-  if (Menus::IsAccel(static_cast<Word>(M.WParam), GetText()) && enabled_ && visible_ && parent_ && parent_->Showing()) {
+  if (Menus::IsAccel(static_cast<Word>(M.WParam), GetText()) && enabled_ && visible_ && parent_ &&
+      parent_->Showing()) {
     Click();
     M.Result = 1;
   }
@@ -250,7 +265,9 @@ void TSpeedButton::CMEnabledChanged(TMessage&) {
   Invalidate();
 }
 
-void TSpeedButton::CMTextChanged(TMessage&) { Invalidate(); }
+void TSpeedButton::CMTextChanged(TMessage&) {
+  Invalidate();
+}
 
 void TSpeedButton::Paint() {
   TCanvas* c = Canvas();
@@ -280,8 +297,8 @@ void TSpeedButton::Paint() {
     }
     InflateRect(&rr, -1, -1);
   }
-  Buttons::DrawButtonFace(c, {rr.left, rr.top, rr.right, rr.bottom}, glyph_, numGlyphs_, state_, GetText(), font_,
-                          layout_, margin_, spacing_);
+  Buttons::DrawButtonFace(c, {rr.left, rr.top, rr.right, rr.bottom}, glyph_, numGlyphs_, state_, GetText(),
+                          font_, layout_, margin_, spacing_);
 }
 
 // ---------------------------------------------------------------------------
@@ -322,8 +339,10 @@ void TBitBtn::SetSpacing(Integer v) {
 void TBitBtn::SetKind(TBitBtnKind v) {
   if (kind_ == v) return;
   kind_ = v;
-  static const TModalResult results[] = {mrNone, mrOk, mrCancel, mrNone, mrYes, mrNo, mrNone, mrAbort, mrRetry, mrIgnore, mrAll};
-  static const char* captions[] = {"", "OK", "Cancel", "&Help", "&Yes", "&No", "&Close", "Abort", "&Retry", "&Ignore", "&All"};
+  static const TModalResult results[] = {mrNone, mrOk,    mrCancel, mrNone,   mrYes, mrNo,
+                                         mrNone, mrAbort, mrRetry,  mrIgnore, mrAll};
+  static const char* captions[] = {"",       "OK",    "Cancel", "&Help",   "&Yes", "&No",
+                                   "&Close", "Abort", "&Retry", "&Ignore", "&All"};
   if (v != bkCustom) {
     SetModalResult(results[v]);
     SetCaption(captions[v]);
@@ -347,8 +366,8 @@ void TBitBtn::CNDrawItem(TMessage& M) {
   c.Brush()->SetColor(clBtnFace);
   c.FillRect({r.left, r.top, r.right, r.bottom});
   TButtonState st = !enabled_ ? bsDisabled : pressed ? bsDown : bsUp;
-  Buttons::DrawButtonFace(&c, {r.left, r.top, r.right, r.bottom}, glyph_, numGlyphs_, st, GetText(), font_, layout_,
-                          margin_, spacing_);
+  Buttons::DrawButtonFace(&c, {r.left, r.top, r.right, r.bottom}, glyph_, numGlyphs_, st, GetText(), font_,
+                          layout_, margin_, spacing_);
   if (d->itemState & ODS_FOCUS) {
     InflateRect(&r, -2, -2);
     DrawFocusRect(d->hDC, &r);
@@ -361,10 +380,12 @@ void TBitBtn::CNDrawItem(TMessage& M) {
 namespace Buttons {
 
 void Initialization() {
-  Typinfo::RegisterEnum<TButtonLayout>("TButtonLayout", {"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"});
+  Typinfo::RegisterEnum<TButtonLayout>("TButtonLayout",
+                                       {"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"});
   Typinfo::RegisterEnum<TButtonState>("TButtonState", {"bsUp", "bsDisabled", "bsDown", "bsExclusive"});
-  Typinfo::RegisterEnum<TBitBtnKind>("TBitBtnKind", {"bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes", "bkNo",
-                                                     "bkClose", "bkAbort", "bkRetry", "bkIgnore", "bkAll"});
+  Typinfo::RegisterEnum<TBitBtnKind>(
+      "TBitBtnKind", {"bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes", "bkNo", "bkClose", "bkAbort",
+                      "bkRetry", "bkIgnore", "bkAll"});
   {
     auto s = Typinfo::Register<TSpeedButton>();
     Publish::Common(s, {"Align", "Anchors", "BiDiMode", "Caption", "Color", "Constraints", "Enabled", "Font",

@@ -8,7 +8,19 @@
 
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 enum TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };
-enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };
+enum TBitBtnKind {
+  bkCustom,
+  bkOK,
+  bkCancel,
+  bkHelp,
+  bkYes,
+  bkNo,
+  bkClose,
+  bkAbort,
+  bkRetry,
+  bkIgnore,
+  bkAll
+};
 using TNumGlyphs = Integer;
 
 class TSpeedButton : public TGraphicControl {
@@ -114,8 +126,9 @@ class TBitBtn : public TButton {
 
 namespace Buttons {
 // Paints a glyph strip entry and caption the way both button kinds do.
-void DrawButtonFace(TCanvas* Canvas, const TRect& Client, TBitmap* Glyph, Integer NumGlyphs, TButtonState State,
-                    const AnsiString& Caption, TFont* Font, TButtonLayout Layout, Integer Margin, Integer Spacing);
+void DrawButtonFace(TCanvas* Canvas, const TRect& Client, TBitmap* Glyph, Integer NumGlyphs,
+                    TButtonState State, const AnsiString& Caption, TFont* Font, TButtonLayout Layout,
+                    Integer Margin, Integer Spacing);
 void Initialization();
 void Finalization();
 }  // namespace Buttons

@@ -5,7 +5,9 @@
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Publish.h"
 
-TCheckListBox::TCheckListBox(TComponent* AOwner) : TCustomListBox(AOwner) { style_ = lbOwnerDrawFixed; }
+TCheckListBox::TCheckListBox(TComponent* AOwner) : TCustomListBox(AOwner) {
+  style_ = lbOwnerDrawFixed;
+}
 
 void TCheckListBox::CreateWnd() {
   if (style_ == lbStandard) style_ = lbOwnerDrawFixed;
@@ -17,9 +19,13 @@ void TCheckListBox::CheckIndex(Integer Index) const {
     throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
 }
 
-bool TCheckListBox::Checked(Integer Index) const { return State(Index) == cbChecked; }
+bool TCheckListBox::Checked(Integer Index) const {
+  return State(Index) == cbChecked;
+}
 
-void TCheckListBox::SetChecked(Integer Index, bool v) { SetState(Index, v ? cbChecked : cbUnchecked); }
+void TCheckListBox::SetChecked(Integer Index, bool v) {
+  SetState(Index, v ? cbChecked : cbUnchecked);
+}
 
 TCheckBoxState TCheckListBox::State(Integer Index) const {
   CheckIndex(Index);
@@ -63,9 +69,13 @@ void TCheckListBox::ItemDeleted(Integer Index) {
   if (Index >= 0 && Index < static_cast<Integer>(states_.size())) states_.erase(states_.begin() + Index);
 }
 
-void TCheckListBox::ItemsCleared() { states_.clear(); }
+void TCheckListBox::ItemsCleared() {
+  states_.clear();
+}
 
-Integer TCheckListBox::CheckWidth() const { return GetSystemMetrics(SM_CXMENUCHECK) + 2; }
+Integer TCheckListBox::CheckWidth() const {
+  return GetSystemMetrics(SM_CXMENUCHECK) + 2;
+}
 
 void TCheckListBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState St) {
   TCanvas* c = Canvas();
@@ -109,9 +119,15 @@ void TCheckListBox::ToggleClickCheck(Integer Index) {
   if (Index < 0 || Index >= static_cast<Integer>(states_.size()) || !ItemEnabled(Index)) return;
   TCheckBoxState s = states_[static_cast<size_t>(Index)].State;
   switch (s) {
-    case cbUnchecked: s = allowGrayed_ ? cbGrayed : cbChecked; break;
-    case cbChecked: s = cbUnchecked; break;
-    case cbGrayed: s = cbChecked; break;
+    case cbUnchecked:
+      s = allowGrayed_ ? cbGrayed : cbChecked;
+      break;
+    case cbChecked:
+      s = cbUnchecked;
+      break;
+    case cbGrayed:
+      s = cbChecked;
+      break;
   }
   SetState(Index, s);
   ClickCheck();
@@ -136,11 +152,13 @@ namespace Checklst {
 
 void Initialization() {
   auto c = Typinfo::Register<TCheckListBox>();
-  Publish::Common(c, {"Align", "Anchors", "BiDiMode", "Color", "Constraints", "Ctl3D", "DragCursor", "DragKind",
-                      "DragMode", "Enabled", "Font", "ImeName", "ParentBiDiMode", "ParentColor", "ParentCtl3D",
-                      "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible",
-                      "OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp",
-                      "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+  Publish::Common(
+      c, {"Align",          "Anchors",     "BiDiMode",    "Color",      "Constraints",    "Ctl3D",
+          "DragCursor",     "DragKind",    "DragMode",    "Enabled",    "Font",           "ImeName",
+          "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu",
+          "ShowHint",       "TabOrder",    "TabStop",     "Visible",    "OnClick",        "OnDblClick",
+          "OnEnter",        "OnExit",      "OnKeyDown",   "OnKeyPress", "OnKeyUp",        "OnMouseDown",
+          "OnMouseMove",    "OnMouseUp"});
   c.Prop("AllowGrayed", &TCheckListBox::AllowGrayed, &TCheckListBox::SetAllowGrayed)
       .Default(0)
       .Prop("BorderStyle", &TCheckListBox::BorderStyle, &TCheckListBox::SetBorderStyle)

@@ -50,7 +50,9 @@ LRESULT CALLBACK UtilWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
   return m.Result;
 }
 
-HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
+HINSTANCE Instance() {
+  return GetModuleHandleA(nullptr);
+}
 
 TPoint PointOf(LPARAM lp) {
   return {static_cast<SmallInt>(LOWORD(lp)), static_cast<SmallInt>(HIWORD(lp))};
@@ -111,7 +113,9 @@ void MoveWindowOrg(HDC DC, Integer DX, Integer DY) {
   SetWindowOrgEx(DC, p.x - DX, p.y - DY, nullptr);
 }
 
-TControl* CaptureControl() { return g_capture; }
+TControl* CaptureControl() {
+  return g_capture;
+}
 
 void SetCaptureControl(TControl* Control) {
   g_capture = nullptr;
@@ -130,7 +134,9 @@ void SetCaptureControl(TControl* Control) {
   g_capture = Control;
 }
 
-TControl* MouseControl() { return g_mouse; }
+TControl* MouseControl() {
+  return g_mouse;
+}
 
 void SetMouseControl(TControl* Control) {
   if (Control == g_mouse) return;
@@ -163,7 +169,9 @@ void DeallocateHWnd(HWND Wnd) {
   DestroyWindow(Wnd);
 }
 
-void SetExceptionHandler(TExceptionHandler Handler) { g_exceptionHandler = Handler; }
+void SetExceptionHandler(TExceptionHandler Handler) {
+  g_exceptionHandler = Handler;
+}
 
 void HandleCurrentException(TObject* Sender) {
   try {
@@ -178,24 +186,40 @@ void HandleCurrentException(TObject* Sender) {
   }
 }
 
-void SetCursorProvider(TCursorProvider Provider) { g_cursorProvider = Provider; }
+void SetCursorProvider(TCursorProvider Provider) {
+  g_cursorProvider = Provider;
+}
 
 HCURSOR CursorHandle(TCursor Cursor) {
   if (g_cursorProvider) return g_cursorProvider(Cursor);
   return LoadCursor(nullptr, IDC_ARROW);
 }
 
-void SetScreenCursorFn(TScreenCursorFn Fn) { g_screenCursor = Fn; }
+void SetScreenCursorFn(TScreenCursorFn Fn) {
+  g_screenCursor = Fn;
+}
 
 struct CursorName {
   TCursor Value;
   const char* Name;
 };
 const CursorName kCursorNames[] = {
-    {crDefault, "crDefault"}, {crNone, "crNone"},         {crArrow, "crArrow"},         {crCross, "crCross"},
-    {crIBeam, "crIBeam"},     {crSizeNESW, "crSizeNESW"}, {crSizeNS, "crSizeNS"},       {crSizeNWSE, "crSizeNWSE"},
-    {crSizeWE, "crSizeWE"},   {crUpArrow, "crUpArrow"},   {crHourGlass, "crHourGlass"}, {crNo, "crNo"},
-    {crAppStart, "crAppStart"}, {crHelp, "crHelp"},       {crHandPoint, "crHandPoint"}, {crSizeAll, "crSizeAll"},
+    {crDefault, "crDefault"},
+    {crNone, "crNone"},
+    {crArrow, "crArrow"},
+    {crCross, "crCross"},
+    {crIBeam, "crIBeam"},
+    {crSizeNESW, "crSizeNESW"},
+    {crSizeNS, "crSizeNS"},
+    {crSizeNWSE, "crSizeNWSE"},
+    {crSizeWE, "crSizeWE"},
+    {crUpArrow, "crUpArrow"},
+    {crHourGlass, "crHourGlass"},
+    {crNo, "crNo"},
+    {crAppStart, "crAppStart"},
+    {crHelp, "crHelp"},
+    {crHandPoint, "crHandPoint"},
+    {crSizeAll, "crSizeAll"},
     {-12, "crDrag"},
 };
 
@@ -210,11 +234,12 @@ bool CursorIdentToInt(const AnsiString& Ident, Int64& Value) {
 
 void Initialization() {
   Filer::RegisterIntegerConsts(CursorIdentToInt);
-  Typinfo::RegisterEnum<TAlign>("TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
+  Typinfo::RegisterEnum<TAlign>("TAlign",
+                                {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
   Typinfo::RegisterEnum<TAnchorKind>("TAnchorKind", {"akLeft", "akTop", "akRight", "akBottom"});
   Typinfo::RegisterEnum<TAlignment>("TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"});
-  Typinfo::RegisterEnum<TBiDiMode>("TBiDiMode", {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign",
-                                                 "bdRightToLeftReadingOnly"});
+  Typinfo::RegisterEnum<TBiDiMode>(
+      "TBiDiMode", {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"});
   Typinfo::RegisterEnum<TBevelCut>("TBevelCut", {"bvNone", "bvLowered", "bvRaised", "bvSpace"});
   Typinfo::RegisterEnum<TFormBorderStyle>(
       "TFormBorderStyle", {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
@@ -245,7 +270,9 @@ void Initialization() {
   Typinfo::Register<TCustomControl>();
 }
 
-void Finalization() { Filer::UnregisterIntegerConsts(CursorIdentToInt); }
+void Finalization() {
+  Filer::UnregisterIntegerConsts(CursorIdentToInt);
+}
 
 }  // namespace Controls
 
@@ -282,7 +309,9 @@ void TSizeConstraints::Assign(TPersistent* Source) {
   }
   TPersistent::Assign(Source);
 }
-TPersistent* TSizeConstraints::GetOwner() { return control_; }
+TPersistent* TSizeConstraints::GetOwner() {
+  return control_;
+}
 void TSizeConstraints::Changed() {
   if (OnChange) OnChange(this);
 }
@@ -336,11 +365,12 @@ const TMessageMap* TControl::MessageMap() const {
       {MX_MSG(WM_LBUTTONDOWN, WMLButtonDown), MX_MSG(WM_RBUTTONDOWN, WMRButtonDown),
        MX_MSG(WM_MBUTTONDOWN, WMMButtonDown), MX_MSG(WM_LBUTTONDBLCLK, WMLButtonDblClk),
        MX_MSG(WM_RBUTTONDBLCLK, WMRButtonDblClk), MX_MSG(WM_LBUTTONUP, WMLButtonUp),
-       MX_MSG(WM_RBUTTONUP, WMRButtonUp), MX_MSG(WM_MBUTTONUP, WMMButtonUp), MX_MSG(WM_MOUSEMOVE, WMMouseMove),
-       MX_MSG(WM_CANCELMODE, WMCancelMode), MX_MSG(CM_VISIBLECHANGED, CMVisibleChanged),
-       MX_MSG(CM_ENABLEDCHANGED, CMEnabledChanged), MX_MSG(CM_FONTCHANGED, CMFontChanged),
-       MX_MSG(CM_COLORCHANGED, CMColorChanged), MX_MSG(CM_PARENTFONTCHANGED, CMParentFontChanged),
-       MX_MSG(CM_PARENTCOLORCHANGED, CMParentColorChanged), MX_MSG(CM_TEXTCHANGED, CMTextChanged), MX_MSG(CM_HITTEST, CMHitTest)}};
+       MX_MSG(WM_RBUTTONUP, WMRButtonUp), MX_MSG(WM_MBUTTONUP, WMMButtonUp),
+       MX_MSG(WM_MOUSEMOVE, WMMouseMove), MX_MSG(WM_CANCELMODE, WMCancelMode),
+       MX_MSG(CM_VISIBLECHANGED, CMVisibleChanged), MX_MSG(CM_ENABLEDCHANGED, CMEnabledChanged),
+       MX_MSG(CM_FONTCHANGED, CMFontChanged), MX_MSG(CM_COLORCHANGED, CMColorChanged),
+       MX_MSG(CM_PARENTFONTCHANGED, CMParentFontChanged), MX_MSG(CM_PARENTCOLORCHANGED, CMParentColorChanged),
+       MX_MSG(CM_TEXTCHANGED, CMTextChanged), MX_MSG(CM_HITTEST, CMHitTest)}};
   return &map;
 }
 
@@ -399,7 +429,9 @@ void TControl::ApplyConstraints(Integer& W, Integer& H) const {
   if (constraints_->MaxHeight() > 0 && H > constraints_->MaxHeight()) H = constraints_->MaxHeight();
 }
 
-void TControl::ConstraintsChanged(TObject*) { SetBounds(left_, top_, width_, height_); }
+void TControl::ConstraintsChanged(TObject*) {
+  SetBounds(left_, top_, width_, height_);
+}
 
 void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
   ApplyConstraints(AWidth, AHeight);
@@ -433,9 +465,13 @@ void TControl::UpdateAnchorRules() {
   anchorValid_ = true;
 }
 
-TRect TControl::ClientRect() { return {0, 0, width_, height_}; }
+TRect TControl::ClientRect() {
+  return {0, 0, width_, height_};
+}
 
-void TControl::SetClientSize(Integer W, Integer H) { SetBounds(left_, top_, W, H); }
+void TControl::SetClientSize(Integer W, Integer H) {
+  SetBounds(left_, top_, W, H);
+}
 
 TPoint TControl::ClientOrigin() {
   if (!parent_) return {left_, top_};
@@ -472,7 +508,9 @@ void TControl::SetAutoSize(bool v) {
   if (v) AdjustSize();
 }
 
-bool TControl::CanAutoSize(Integer&, Integer&) { return true; }
+bool TControl::CanAutoSize(Integer&, Integer&) {
+  return true;
+}
 
 void TControl::AdjustSize() {
   if (!autoSize_) return;
@@ -512,7 +550,9 @@ void TControl::SetEnabled(bool v) {
   Perform(CM_ENABLEDCHANGED, 0, 0);
 }
 
-AnsiString TControl::GetText() const { return text_; }
+AnsiString TControl::GetText() const {
+  return text_;
+}
 
 void TControl::SetText(const AnsiString& v) {
   if (GetText() == v) return;
@@ -520,7 +560,9 @@ void TControl::SetText(const AnsiString& v) {
   Perform(CM_TEXTCHANGED, 0, 0);
 }
 
-void TControl::SetTextImpl(const AnsiString& v) { text_ = v; }
+void TControl::SetTextImpl(const AnsiString& v) {
+  text_ = v;
+}
 
 void TControl::SetColor(TColor v) {
   if (color_ == v) {
@@ -609,7 +651,9 @@ void TControl::Loaded() {
   UpdateAnchorRules();
 }
 
-bool TControl::MouseCapture() const { return g_capture == this; }
+bool TControl::MouseCapture() const {
+  return g_capture == this;
+}
 
 void TControl::SetMouseCapture(bool v) {
   if (MouseCapture() == v) return;
@@ -622,7 +666,9 @@ void TControl::InvalidateControl(bool IsVisible, bool IsOpaque) {
   InvalidateRect(parent_->handle_, &r, !IsOpaque);
 }
 
-void TControl::Invalidate() { InvalidateControl(visible_, controlStyle_.Contains(csOpaque)); }
+void TControl::Invalidate() {
+  InvalidateControl(visible_, controlStyle_.Contains(csOpaque));
+}
 
 void TControl::Repaint() {
   if (!visible_ || !parent_ || !parent_->HandleAllocated()) return;
@@ -740,10 +786,18 @@ void TControl::WMCancelMode(TMessage& M) {
   }
   controlState_.Exclude(csClicked);
 }
-void TControl::CMVisibleChanged(TMessage&) { InvalidateControl(true, visible_ && controlStyle_.Contains(csOpaque)); }
-void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
-void TControl::CMFontChanged(TMessage&) { Invalidate(); }
-void TControl::CMColorChanged(TMessage&) { Invalidate(); }
+void TControl::CMVisibleChanged(TMessage&) {
+  InvalidateControl(true, visible_ && controlStyle_.Contains(csOpaque));
+}
+void TControl::CMEnabledChanged(TMessage&) {
+  Invalidate();
+}
+void TControl::CMFontChanged(TMessage&) {
+  Invalidate();
+}
+void TControl::CMColorChanged(TMessage&) {
+  Invalidate();
+}
 void TControl::CMParentFontChanged(TMessage&) {
   if (!parentFont_ || !parent_) return;
   ++g_parentFontCopy;
@@ -762,8 +816,12 @@ void TControl::CMParentColorChanged(TMessage&) {
     Perform(CM_COLORCHANGED, 0, 0);
   }
 }
-void TControl::CMTextChanged(TMessage&) { Invalidate(); }
-void TControl::CMHitTest(TMessage& M) { M.Result = HTCLIENT; }
+void TControl::CMTextChanged(TMessage&) {
+  Invalidate();
+}
+void TControl::CMHitTest(TMessage& M) {
+  M.Result = HTCLIENT;
+}
 
 // ---------------------------------------------------------------------------
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), brush_(new TBrush) {
@@ -867,7 +925,8 @@ void TWinControl::CreateWnd() {
   }
   CreateWindowHandle(p);
   if (!handle_)
-    throw EOutOfResources("Error creating window " + p.WinClassName + " (" + std::to_string(GetLastError()) + ")");
+    throw EOutOfResources("Error creating window " + p.WinClassName + " (" + std::to_string(GetLastError()) +
+                          ")");
   SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_->Handle()), 0);
 }
 
@@ -875,10 +934,9 @@ void TWinControl::CreateWindowHandle(const TCreateParams& P) {
   if ((P.Style & WS_CHILD) && childId_ == 0) childId_ = g_nextChildId++;
   TWinControl* saved = g_creating;
   g_creating = this;
-  HWND h = CreateWindowExA(P.ExStyle, P.WinClassName.c_str(), P.Caption.c_str(), P.Style, P.X, P.Y, P.Width,
-                           P.Height, P.WndParent,
-                           (P.Style & WS_CHILD) ? reinterpret_cast<HMENU>(childId_) : nullptr, Instance(),
-                           P.Param);
+  HWND h = CreateWindowExA(
+      P.ExStyle, P.WinClassName.c_str(), P.Caption.c_str(), P.Style, P.X, P.Y, P.Width, P.Height, P.WndParent,
+      (P.Style & WS_CHILD) ? reinterpret_cast<HMENU>(childId_) : nullptr, Instance(), P.Param);
   g_creating = saved;
   if (h && !handle_) {
     // No message arrived during creation (does not happen with real
@@ -904,8 +962,8 @@ void TWinControl::CreateHandle() {
       }
     }
     if (after != HWND_TOP)
-      SetWindowPos(handle_, GetWindow(after, GW_HWNDPREV) ? GetWindow(after, GW_HWNDPREV) : HWND_TOP, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      SetWindowPos(handle_, GetWindow(after, GW_HWNDPREV) ? GetWindow(after, GW_HWNDPREV) : HWND_TOP, 0, 0, 0,
+                   0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   Realign();
 }
@@ -1060,7 +1118,8 @@ TRect TWinControl::ClientRect() {
   TCreateParams p;
   CreateParams(p);
   RECT r{0, 0, 0, 0};
-  AdjustWindowRectEx(&r, p.Style & ~static_cast<DWORD>(WS_CHILD) ? p.Style : p.Style, WindowHasMenu(), p.ExStyle);
+  AdjustWindowRectEx(&r, p.Style & ~static_cast<DWORD>(WS_CHILD) ? p.Style : p.Style, WindowHasMenu(),
+                     p.ExStyle);
   Integer w = width_ - (r.right - r.left), h = height_ - (r.bottom - r.top);
   return {0, 0, std::max(0, w), std::max(0, h)};
 }
@@ -1108,7 +1167,8 @@ void TWinControl::SetZOrder(bool TopMost) {
 }
 
 TControl* TWinControl::Controls(Integer Index) const {
-  if (Index < 0 || Index >= ControlCount()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (Index < 0 || Index >= ControlCount())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
   size_t i = static_cast<size_t>(Index);
   if (i < controls_.size()) return controls_[i];
   return winControls_[i - controls_.size()];
@@ -1152,7 +1212,8 @@ void TWinControl::InsertControl(TControl* AControl) {
     }
     AlignControl(AControl);
   }
-  if (TCustomForm* f = Controls::GetParentForm(this)) f->Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), 1);
+  if (TCustomForm* f = Controls::GetParentForm(this))
+    f->Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), 1);
 }
 
 void TWinControl::RemoveControl(TControl* AControl) {
@@ -1206,7 +1267,9 @@ void TWinControl::NotifyControls(UINT Msg) {
   for (Integer i = 0; i < ControlCount(); ++i) Controls(i)->WindowProc(m);
 }
 
-void TWinControl::DisableAlign() { ++alignLevel_; }
+void TWinControl::DisableAlign() {
+  ++alignLevel_;
+}
 
 void TWinControl::EnableAlign() {
   if (--alignLevel_ <= 0) {
@@ -1215,7 +1278,9 @@ void TWinControl::EnableAlign() {
   }
 }
 
-void TWinControl::Realign() { AlignControl(nullptr); }
+void TWinControl::Realign() {
+  AlignControl(nullptr);
+}
 
 void TWinControl::RequestAlign() {
   TControl::RequestAlign();
@@ -1253,11 +1318,16 @@ void TWinControl::AlignControls(TControl*, TRect& R) {
         if (c->align_ == a && c->visible_) list.push_back(c);
       std::stable_sort(list.begin(), list.end(), [a](TControl* x, TControl* y) {
         switch (a) {
-          case alTop: return x->top_ < y->top_;
-          case alBottom: return x->top_ + x->height_ > y->top_ + y->height_;
-          case alLeft: return x->left_ < y->left_;
-          case alRight: return x->left_ + x->width_ > y->left_ + y->width_;
-          default: return false;
+          case alTop:
+            return x->top_ < y->top_;
+          case alBottom:
+            return x->top_ + x->height_ > y->top_ + y->height_;
+          case alLeft:
+            return x->left_ < y->left_;
+          case alRight:
+            return x->left_ + x->width_ > y->left_ + y->width_;
+          default:
+            return false;
         }
       });
       for (TControl* c : list) {
@@ -1356,7 +1426,9 @@ bool TWinControl::CanFocus() {
   return form->Visible() && form->Enabled();
 }
 
-bool TWinControl::Focused() const { return handle_ && GetFocus() == handle_; }
+bool TWinControl::Focused() const {
+  return handle_ && GetFocus() == handle_;
+}
 
 void TWinControl::SetFocus() {
   if (TCustomForm* form = Controls::GetParentForm(this)) {
@@ -1390,7 +1462,8 @@ TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForwar
       --i;
     }
     TWinControl* c = list[static_cast<size_t>(i)];
-    if (c != CurControl && c->CanFocus() && (!CheckTabStop || c->tabStop_) && (!CheckParent || c->parent_ == this))
+    if (c != CurControl && c->CanFocus() && (!CheckTabStop || c->tabStop_) &&
+        (!CheckParent || c->parent_ == this))
       return c;
   } while (i != start);
   return nullptr;
@@ -1436,7 +1509,9 @@ void TWinControl::UpdateControlState() {
   if (c->CanShowWithoutParent()) UpdateShowing();
 }
 
-bool TWinControl::NeedsCustomPaint() const { return false; }
+bool TWinControl::NeedsCustomPaint() const {
+  return false;
+}
 
 void TWinControl::PaintWindow(HDC DC) {
   TMessage m{WM_PAINT, reinterpret_cast<WPARAM>(DC), 0, 0};
@@ -1560,7 +1635,8 @@ void TWinControl::WMWindowPosChanged(TMessage& M) {
   RECT r;
   GetWindowRect(handle_, &r);
   HWND p = GetParent(handle_);
-  if (p && (GetWindowLongPtrA(handle_, GWL_STYLE) & WS_CHILD)) MapWindowPoints(nullptr, p, reinterpret_cast<POINT*>(&r), 2);
+  if (p && (GetWindowLongPtrA(handle_, GWL_STYLE) & WS_CHILD))
+    MapWindowPoints(nullptr, p, reinterpret_cast<POINT*>(&r), 2);
   if (IsIconic(handle_)) return;
   bool sized = (r.right - r.left) != width_ || (r.bottom - r.top) != height_;
   UpdateBoundsRect({r.left, r.top, r.right, r.bottom});
@@ -1569,8 +1645,12 @@ void TWinControl::WMWindowPosChanged(TMessage& M) {
     if (!ComponentState().Contains(csLoading)) Resize();
   }
 }
-void TWinControl::WMSize(TMessage& M) { DefaultHandler(M); }
-void TWinControl::WMMove(TMessage& M) { DefaultHandler(M); }
+void TWinControl::WMSize(TMessage& M) {
+  DefaultHandler(M);
+}
+void TWinControl::WMMove(TMessage& M) {
+  DefaultHandler(M);
+}
 
 void TWinControl::WMSetFocus(TMessage& M) {
   if (TCustomForm* form = Controls::GetParentForm(this)) {
@@ -1578,7 +1658,9 @@ void TWinControl::WMSetFocus(TMessage& M) {
   }
   DefaultHandler(M);
 }
-void TWinControl::WMKillFocus(TMessage& M) { DefaultHandler(M); }
+void TWinControl::WMKillFocus(TMessage& M) {
+  DefaultHandler(M);
+}
 
 void TWinControl::WMSetCursor(TMessage& M) {
   if (reinterpret_cast<HWND>(M.WParam) == handle_ && LOWORD(M.LParam) == HTCLIENT) {
@@ -1657,24 +1739,35 @@ void TWinControl::WMKeyUp(TMessage& M) {
 void TWinControl::WMChar(TMessage& M) {
   if (!DoKeyPress(M)) DefaultHandler(M);
 }
-void TWinControl::WMSysChar(TMessage& M) { DefaultHandler(M); }
-void TWinControl::WMGetDlgCode(TMessage& M) { DefaultHandler(M); }
+void TWinControl::WMSysChar(TMessage& M) {
+  DefaultHandler(M);
+}
+void TWinControl::WMGetDlgCode(TMessage& M) {
+  DefaultHandler(M);
+}
 
 void TWinControl::CNKeyDown(TMessage& M) {
   M.Result = 1;
   auto key = static_cast<Word>(M.WParam);
   UINT mask = 0;
   switch (key) {
-    case VK_TAB: mask = DLGC_WANTTAB; break;
+    case VK_TAB:
+      mask = DLGC_WANTTAB;
+      break;
     case VK_LEFT:
     case VK_RIGHT:
     case VK_UP:
-    case VK_DOWN: mask = DLGC_WANTARROWS; break;
+    case VK_DOWN:
+      mask = DLGC_WANTARROWS;
+      break;
     case VK_RETURN:
     case VK_EXECUTE:
     case VK_ESCAPE:
-    case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
-    default: break;
+    case VK_CANCEL:
+      mask = DLGC_WANTALLKEYS;
+      break;
+    default:
+      break;
   }
   if (mask && Perform(CM_WANTSPECIALKEY, key, 0) == 0 && (Perform(WM_GETDLGCODE, 0, 0) & mask) == 0) {
     TCustomForm* form = Controls::GetParentForm(this);
@@ -1682,7 +1775,9 @@ void TWinControl::CNKeyDown(TMessage& M) {
   }
   M.Result = 0;
 }
-void TWinControl::CNKeyUp(TMessage& M) { M.Result = 0; }
+void TWinControl::CNKeyUp(TMessage& M) {
+  M.Result = 0;
+}
 void TWinControl::CNChar(TMessage& M) {
   M.Result = 1;
   if ((Perform(WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS) == 0) {
@@ -1691,7 +1786,9 @@ void TWinControl::CNChar(TMessage& M) {
   }
   M.Result = 0;
 }
-void TWinControl::CNSysKeyDown(TMessage& M) { M.Result = 0; }
+void TWinControl::CNSysKeyDown(TMessage& M) {
+  M.Result = 0;
+}
 void TWinControl::CNSysChar(TMessage& M) {
   M.Result = 1;
   TCustomForm* form = Controls::GetParentForm(this);
@@ -1740,9 +1837,9 @@ void TWinControl::WMNCDestroy(TMessage& M) {
 
 void TWinControl::CMShowingChanged(TMessage&) {
   if (!handle_) return;
-  SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
-               SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE |
-                   (showing_ ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+  SetWindowPos(
+      handle_, nullptr, 0, 0, 0, 0,
+      SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | (showing_ ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
 }
 
 void TWinControl::CMVisibleChanged(TMessage&) {
@@ -1776,16 +1873,32 @@ void TWinControl::CMFontChanged(TMessage& M) {
   NotifyControls(CM_PARENTFONTCHANGED);
 }
 
-void TWinControl::CMDialogKey(TMessage& M) { Broadcast(M); }
-void TWinControl::CMDialogChar(TMessage& M) { Broadcast(M); }
-void TWinControl::CMEnter(TMessage&) { DoEnter(); }
-void TWinControl::CMExit(TMessage&) { DoExit(); }
-void TWinControl::CMFocusChanged(TMessage& M) { Broadcast(M); }
-void TWinControl::CMRecreateWnd(TMessage&) { RecreateWnd(); }
-void TWinControl::CMInvalidate(TMessage&) { Invalidate(); }
+void TWinControl::CMDialogKey(TMessage& M) {
+  Broadcast(M);
+}
+void TWinControl::CMDialogChar(TMessage& M) {
+  Broadcast(M);
+}
+void TWinControl::CMEnter(TMessage&) {
+  DoEnter();
+}
+void TWinControl::CMExit(TMessage&) {
+  DoExit();
+}
+void TWinControl::CMFocusChanged(TMessage& M) {
+  Broadcast(M);
+}
+void TWinControl::CMRecreateWnd(TMessage&) {
+  RecreateWnd();
+}
+void TWinControl::CMInvalidate(TMessage&) {
+  Invalidate();
+}
 
 // ---------------------------------------------------------------------------
-TControlCanvas::~TControlCanvas() { FreeHandle(); }
+TControlCanvas::~TControlCanvas() {
+  FreeHandle();
+}
 
 void TControlCanvas::SetControl(TControl* v) {
   if (control_ == v) return;
@@ -1830,7 +1943,9 @@ TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), canvas_
   canvas_->SetControl(this);
 }
 
-TGraphicControl::~TGraphicControl() { delete canvas_; }
+TGraphicControl::~TGraphicControl() {
+  delete canvas_;
+}
 
 void TGraphicControl::WMPaint(TMessage& M) {
   if (!M.WParam) return;

@@ -40,16 +40,18 @@ void HandlerThunk(TObject* self, TMessage& m) {
 }
 }  // namespace Controls::detail
 
-#define MX_MSG(Msg, Method) \
-  std::pair<UINT, TMessageHandler> { Msg, &Controls::detail::HandlerThunk<&ThisClass_::Method> }
+#define MX_MSG(Msg, Method)                                   \
+  std::pair<UINT, TMessageHandler> {                          \
+    Msg, &Controls::detail::HandlerThunk<&ThisClass_::Method> \
+  }
 
-#define MX_MESSAGE_MAP(...)                                                  \
- protected:                                                                  \
-  const TMessageMap* MessageMap() const override {                           \
+#define MX_MESSAGE_MAP(...)                                                     \
+ protected:                                                                     \
+  const TMessageMap* MessageMap() const override {                              \
     static const TMessageMap map{this->Inherited::MessageMap(), {__VA_ARGS__}}; \
-    return &map;                                                             \
-  }                                                                          \
-                                                                             \
+    return &map;                                                                \
+  }                                                                             \
+                                                                                \
  protected:
 
 // ---------------------------------------------------------------------------
@@ -67,15 +69,38 @@ enum TDragMode { dmManual, dmAutomatic };
 enum TDragKind { dkDrag, dkDock };
 
 enum TControlStyleItem {
-  csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed, csSetCaption,
-  csOpaque, csDoubleClicks, csFixedWidth, csFixedHeight, csNoDesignVisible, csReplicatable,
-  csNoStdEvents, csDisplayDragImage, csReflector, csActionClient, csMenuEvents
+  csAcceptsControls,
+  csCaptureMouse,
+  csDesignInteractive,
+  csClickEvents,
+  csFramed,
+  csSetCaption,
+  csOpaque,
+  csDoubleClicks,
+  csFixedWidth,
+  csFixedHeight,
+  csNoDesignVisible,
+  csReplicatable,
+  csNoStdEvents,
+  csDisplayDragImage,
+  csReflector,
+  csActionClient,
+  csMenuEvents
 };
 using TControlStyle = Set<TControlStyleItem>;
 
 enum TControlStateItem {
-  csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing, csCreating,
-  csPaintCopy, csCustomPaint, csDestroyingHandle, csDocking
+  csLButtonDown,
+  csClicked,
+  csPalette,
+  csReadingState,
+  csAlignmentNeeded,
+  csFocusing,
+  csCreating,
+  csPaintCopy,
+  csCustomPaint,
+  csDestroyingHandle,
+  csDocking
 };
 using TControlState = Set<TControlStateItem>;
 
@@ -97,7 +122,8 @@ constexpr TCursor crHelp = -20;
 constexpr TCursor crHandPoint = -21;
 constexpr TCursor crSizeAll = -22;
 
-using TMouseEvent = Event<void(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y)>;
+using TMouseEvent =
+    Event<void(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y)>;
 using TMouseMoveEvent = Event<void(TObject* Sender, TShiftState Shift, Integer X, Integer Y)>;
 using TKeyEvent = Event<void(TObject* Sender, Word& Key, TShiftState Shift)>;
 using TKeyPressEvent = Event<void(TObject* Sender, char& Key)>;
@@ -415,8 +441,7 @@ class TWinControl : public TControl {
   bool Focused() const;
   virtual void SetFocus();
   void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
-  TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
-                               bool CheckParent);
+  TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent);
   void GetTabOrderList(std::vector<TWinControl*>& List);
   bool Ctl3D() const { return ctl3D_; }
   void SetCtl3D(bool v) { ctl3D_ = v; }
@@ -519,8 +544,8 @@ class TWinControl : public TControl {
   void CMRecreateWnd(TMessage& M);
   void CMInvalidate(TMessage& M);
 
-  MX_MESSAGE_MAP(MX_MSG(WM_PAINT, WMPaint), MX_MSG(WM_ERASEBKGND, WMEraseBkgnd), MX_MSG(WM_COMMAND, WMCommand),
-                 MX_MSG(WM_NOTIFY, WMNotify), MX_MSG(WM_DRAWITEM, WMDrawItem),
+  MX_MESSAGE_MAP(MX_MSG(WM_PAINT, WMPaint), MX_MSG(WM_ERASEBKGND, WMEraseBkgnd),
+                 MX_MSG(WM_COMMAND, WMCommand), MX_MSG(WM_NOTIFY, WMNotify), MX_MSG(WM_DRAWITEM, WMDrawItem),
                  MX_MSG(WM_MEASUREITEM, WMMeasureItem), MX_MSG(WM_DELETEITEM, WMDeleteItem),
                  MX_MSG(WM_COMPAREITEM, WMCompareItem), MX_MSG(WM_HSCROLL, WMHScroll),
                  MX_MSG(WM_VSCROLL, WMVScroll), MX_MSG(WM_WINDOWPOSCHANGED, WMWindowPosChanged),

@@ -29,12 +29,28 @@ std::string TOpenDialog::FilterList(const AnsiString& Filter) {
 }
 
 DWORD TOpenDialog::Flags() const {
-  static const DWORD map[] = {OFN_READONLY,       OFN_OVERWRITEPROMPT,  OFN_HIDEREADONLY,   OFN_NOCHANGEDIR,
-                              OFN_SHOWHELP,       OFN_NOVALIDATE,       OFN_ALLOWMULTISELECT, OFN_EXTENSIONDIFFERENT,
-                              OFN_PATHMUSTEXIST,  OFN_FILEMUSTEXIST,    OFN_CREATEPROMPT,   OFN_SHAREAWARE,
-                              OFN_NOREADONLYRETURN, OFN_NOTESTFILECREATE, OFN_NONETWORKBUTTON, OFN_NOLONGNAMES,
-                              0,                  OFN_NODEREFERENCELINKS, OFN_ENABLEINCLUDENOTIFY, OFN_ENABLESIZING,
-                              OFN_DONTADDTORECENT, OFN_FORCESHOWHIDDEN};
+  static const DWORD map[] = {OFN_READONLY,
+                              OFN_OVERWRITEPROMPT,
+                              OFN_HIDEREADONLY,
+                              OFN_NOCHANGEDIR,
+                              OFN_SHOWHELP,
+                              OFN_NOVALIDATE,
+                              OFN_ALLOWMULTISELECT,
+                              OFN_EXTENSIONDIFFERENT,
+                              OFN_PATHMUSTEXIST,
+                              OFN_FILEMUSTEXIST,
+                              OFN_CREATEPROMPT,
+                              OFN_SHAREAWARE,
+                              OFN_NOREADONLYRETURN,
+                              OFN_NOTESTFILECREATE,
+                              OFN_NONETWORKBUTTON,
+                              OFN_NOLONGNAMES,
+                              0,
+                              OFN_NODEREFERENCELINKS,
+                              OFN_ENABLEINCLUDENOTIFY,
+                              OFN_ENABLESIZING,
+                              OFN_DONTADDTORECENT,
+                              OFN_FORCESHOWHIDDEN};
   DWORD f = 0;
   for (int i = 0; i <= ofForceShowHidden; ++i)
     if (options_.Contains(static_cast<TOpenOption>(i))) f |= map[i];
@@ -99,7 +115,9 @@ bool TOpenDialog::Execute() {
 
 // ---------------------------------------------------------------------------
 TColorDialog::TColorDialog(TComponent* AOwner) : TCommonDialog(AOwner), customColors_(new TStringList) {}
-TColorDialog::~TColorDialog() { delete customColors_; }
+TColorDialog::~TColorDialog() {
+  delete customColors_;
+}
 
 bool TColorDialog::Execute() {
   if (g_dialogSink) return g_dialogSink(this);
@@ -136,16 +154,27 @@ bool TColorDialog::Execute() {
 // ---------------------------------------------------------------------------
 namespace Dialogs {
 
-void SetDialogSink(TDialogSink Sink) { g_dialogSink = std::move(Sink); }
+void SetDialogSink(TDialogSink Sink) {
+  g_dialogSink = std::move(Sink);
+}
 
 UINT MessageDlgFlags(TMsgDlgType DlgType, TMsgDlgButtons Buttons) {
   UINT f = 0;
   switch (DlgType) {
-    case mtWarning: f |= MB_ICONWARNING; break;
-    case mtError: f |= MB_ICONERROR; break;
-    case mtInformation: f |= MB_ICONINFORMATION; break;
-    case mtConfirmation: f |= MB_ICONQUESTION; break;
-    case mtCustom: break;
+    case mtWarning:
+      f |= MB_ICONWARNING;
+      break;
+    case mtError:
+      f |= MB_ICONERROR;
+      break;
+    case mtInformation:
+      f |= MB_ICONINFORMATION;
+      break;
+    case mtConfirmation:
+      f |= MB_ICONQUESTION;
+      break;
+    case mtCustom:
+      break;
   }
   auto has = [&](TMsgDlgBtn b) { return Buttons.Contains(b); };
   if (has(mbYes) && has(mbNo))
@@ -164,7 +193,8 @@ UINT MessageDlgFlags(TMsgDlgType DlgType, TMsgDlgButtons Buttons) {
 
 Integer MessageDlg(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, Integer) {
   static const char* captions[] = {"Warning", "Error", "Information", "Confirm", ""};
-  AnsiString caption = DlgType == mtCustom && Forms::Application ? Forms::Application->Title() : captions[DlgType];
+  AnsiString caption =
+      DlgType == mtCustom && Forms::Application ? Forms::Application->Title() : captions[DlgType];
   TCursor saved = Forms::Screen ? Forms::Screen->Cursor() : crDefault;
   if (Forms::Screen) Forms::Screen->SetCursor(crDefault);
   int r = Forms::ShowMessageBox(Msg, caption, MessageDlgFlags(DlgType, Buttons) | MB_TASKMODAL);
@@ -179,14 +209,15 @@ void ShowMessage(const AnsiString& Msg) {
 void Initialization() {
   Typinfo::RegisterEnum<TOpenOption>(
       "TOpenOption",
-      {"ofReadOnly", "ofOverwritePrompt", "ofHideReadOnly", "ofNoChangeDir", "ofShowHelp", "ofNoValidate",
-       "ofAllowMultiSelect", "ofExtensionDifferent", "ofPathMustExist", "ofFileMustExist", "ofCreatePrompt",
-       "ofShareAware", "ofNoReadOnlyReturn", "ofNoTestFileCreate", "ofNoNetworkButton", "ofNoLongNames",
-       "ofOldStyleDialog", "ofNoDereferenceLinks", "ofEnableIncludeNotify", "ofEnableSizing", "ofDontAddToRecent",
-       "ofForceShowHidden"});
+      {"ofReadOnly",         "ofOverwritePrompt",    "ofHideReadOnly",        "ofNoChangeDir",
+       "ofShowHelp",         "ofNoValidate",         "ofAllowMultiSelect",    "ofExtensionDifferent",
+       "ofPathMustExist",    "ofFileMustExist",      "ofCreatePrompt",        "ofShareAware",
+       "ofNoReadOnlyReturn", "ofNoTestFileCreate",   "ofNoNetworkButton",     "ofNoLongNames",
+       "ofOldStyleDialog",   "ofNoDereferenceLinks", "ofEnableIncludeNotify", "ofEnableSizing",
+       "ofDontAddToRecent",  "ofForceShowHidden"});
   Typinfo::RegisterEnum<TFileEditStyle>("TFileEditStyle", {"fsEdit", "fsComboBox"});
-  Typinfo::RegisterEnum<TColorDialogOption>("TColorDialogOption",
-                                            {"cdFullOpen", "cdPreventFullOpen", "cdShowHelp", "cdSolidColor", "cdAnyColor"});
+  Typinfo::RegisterEnum<TColorDialogOption>(
+      "TColorDialogOption", {"cdFullOpen", "cdPreventFullOpen", "cdShowHelp", "cdSolidColor", "cdAnyColor"});
   Typinfo::Register<TCommonDialog>();
   Typinfo::Register<TOpenDialog>()
       .Prop("DefaultExt", &TOpenDialog::DefaultExt, &TOpenDialog::SetDefaultExt)
@@ -218,6 +249,8 @@ void Initialization() {
       .Prop("OnShow", &TColorDialog::OnShow);
 }
 
-void Finalization() { g_dialogSink = nullptr; }
+void Finalization() {
+  g_dialogSink = nullptr;
+}
 
 }  // namespace Dialogs

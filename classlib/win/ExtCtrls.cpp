@@ -30,8 +30,8 @@ void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, 
 
 // ---------------------------------------------------------------------------
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
-  controlStyle_ = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque, csDoubleClicks,
-                   csReplicatable};
+  controlStyle_ = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
+                   csOpaque,          csDoubleClicks, csReplicatable};
   width_ = 185;
   height_ = 41;
   color_ = clBtnFace;
@@ -109,11 +109,14 @@ void TCustomPanel::Paint() {
     c->Font()->Assign(font_);
     static const UINT align[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
     RECT tr{r.Left, r.Top, r.Right, r.Bottom};
-    DrawTextA(c->Handle(), text.c_str(), -1, &tr, DT_EXPANDTABS | DT_VCENTER | DT_SINGLELINE | align[alignment_]);
+    DrawTextA(c->Handle(), text.c_str(), -1, &tr,
+              DT_EXPANDTABS | DT_VCENTER | DT_SINGLELINE | align[alignment_]);
   }
 }
 
-void TCustomPanel::CMTextChanged(TMessage&) { Invalidate(); }
+void TCustomPanel::CMTextChanged(TMessage&) {
+  Invalidate();
+}
 
 // ---------------------------------------------------------------------------
 TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner), picture_(new TPicture) {
@@ -122,7 +125,9 @@ TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner), picture_(new TPict
   width_ = 105;
   height_ = 105;
 }
-TImage::~TImage() { delete picture_; }
+TImage::~TImage() {
+  delete picture_;
+}
 
 TCanvas* TImage::Canvas() {
   TBitmap* b = picture_->Bitmap();
@@ -236,11 +241,17 @@ void TShape::Paint() {
   }
   switch (shape_) {
     case stRectangle:
-    case stSquare: c->Rectangle(x, y, x + w, y + h); break;
+    case stSquare:
+      c->Rectangle(x, y, x + w, y + h);
+      break;
     case stRoundRect:
-    case stRoundSquare: c->RoundRect(x, y, x + w, y + h, std::min(w, h) / 4, std::min(w, h) / 4); break;
+    case stRoundSquare:
+      c->RoundRect(x, y, x + w, y + h, std::min(w, h) / 4, std::min(w, h) / 4);
+      break;
     case stEllipse:
-    case stCircle: c->Ellipse(x, y, x + w, y + h); break;
+    case stCircle:
+      c->Ellipse(x, y, x + w, y + h);
+      break;
   }
 }
 
@@ -307,15 +318,25 @@ TControl* TSplitter::FindControl() {
   if (!parent_) return nullptr;
   TPoint p{left_, top_};
   switch (align_) {
-    case alLeft: --p.X; break;
-    case alRight: p.X += width_; break;
-    case alTop: --p.Y; break;
-    case alBottom: p.Y += height_; break;
-    default: return nullptr;
+    case alLeft:
+      --p.X;
+      break;
+    case alRight:
+      p.X += width_;
+      break;
+    case alTop:
+      --p.Y;
+      break;
+    case alBottom:
+      p.Y += height_;
+      break;
+    default:
+      return nullptr;
   }
   for (Integer i = 0; i < parent_->ControlCount(); ++i) {
     TControl* c = parent_->Controls(i);
-    if (c != this && c->Visible() && c->Enabled() && c->Align() == align_ && c->BoundsRect().Contains(p)) return c;
+    if (c != this && c->Visible() && c->Enabled() && c->Align() == align_ && c->BoundsRect().Contains(p))
+      return c;
   }
   return nullptr;
 }
@@ -383,7 +404,8 @@ void TCustomRadioGroup::SetItemIndex(Integer v) {
   }
   v = std::clamp<Integer>(v, -1, items_->Count() - 1);
   if (itemIndex_ == v) return;
-  if (itemIndex_ >= 0 && itemIndex_ < ButtonCount()) buttons_[static_cast<size_t>(itemIndex_)]->SetChecked(false);
+  if (itemIndex_ >= 0 && itemIndex_ < ButtonCount())
+    buttons_[static_cast<size_t>(itemIndex_)]->SetChecked(false);
   itemIndex_ = v;
   if (v >= 0 && v < ButtonCount()) buttons_[static_cast<size_t>(v)]->SetChecked(true);
 }
@@ -445,17 +467,19 @@ void TCustomRadioGroup::WMSize(TMessage& M) {
 namespace Extctrls {
 
 void Initialization() {
-  Typinfo::RegisterEnum<TShapeType>("TShapeType",
-                                    {"stRectangle", "stSquare", "stRoundRect", "stRoundSquare", "stEllipse", "stCircle"});
+  Typinfo::RegisterEnum<TShapeType>(
+      "TShapeType", {"stRectangle", "stSquare", "stRoundRect", "stRoundSquare", "stEllipse", "stCircle"});
   Typinfo::RegisterEnum<TResizeStyle>("TResizeStyle", {"rsNone", "rsLine", "rsUpdate", "rsPattern"});
   Typinfo::Register<TCustomPanel>();
   {
     auto p = Typinfo::Register<TPanel>();
-    Publish::Common(p, {"Align", "Anchors", "AutoSize", "BiDiMode", "BorderWidth", "Caption", "Color", "Constraints",
-                        "Ctl3D", "DragCursor", "DragKind", "DragMode", "Enabled", "Font", "ParentBiDiMode",
-                        "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint",
-                        "TabOrder", "TabStop", "Visible", "OnClick", "OnDblClick", "OnEnter", "OnExit",
-                        "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize"});
+    Publish::Common(
+        p, {"Align",          "Anchors",     "AutoSize",       "BiDiMode",    "BorderWidth", "Caption",
+            "Color",          "Constraints", "Ctl3D",          "DragCursor",  "DragKind",    "DragMode",
+            "Enabled",        "Font",        "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",
+            "ParentShowHint", "PopupMenu",   "ShowHint",       "TabOrder",    "TabStop",     "Visible",
+            "OnClick",        "OnDblClick",  "OnEnter",        "OnExit",      "OnMouseDown", "OnMouseMove",
+            "OnMouseUp",      "OnResize"});
     p.Prop("Alignment", &TPanel::Alignment, &TPanel::SetAlignment)
         .Default(taCenter)
         .Prop("BevelInner", &TPanel::BevelInner, &TPanel::SetBevelInner)
@@ -472,8 +496,8 @@ void Initialization() {
   {
     auto i = Typinfo::Register<TImage>();
     Publish::Common(i, {"Align", "Anchors", "AutoSize", "Constraints", "DragCursor", "DragKind", "DragMode",
-                        "Enabled", "ParentShowHint", "PopupMenu", "ShowHint", "Visible", "OnClick", "OnDblClick",
-                        "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+                        "Enabled", "ParentShowHint", "PopupMenu", "ShowHint", "Visible", "OnClick",
+                        "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
     i.Prop("Center", &TImage::Center, &TImage::SetCenter)
         .Default(0)
         .Prop("Picture", &TImage::Picture, &TImage::SetPicture)
@@ -514,10 +538,11 @@ void Initialization() {
   Typinfo::Register<TCustomRadioGroup>();
   {
     auto r = Typinfo::Register<TRadioGroup>();
-    Publish::Common(r, {"Align", "Anchors", "BiDiMode", "Caption", "Color", "Constraints", "Ctl3D", "DragCursor",
-                        "DragKind", "DragMode", "Enabled", "Font", "ParentBiDiMode", "ParentColor", "ParentCtl3D",
-                        "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible",
-                        "OnClick", "OnEnter", "OnExit"});
+    Publish::Common(r, {"Align",       "Anchors",        "BiDiMode",       "Caption",     "Color",
+                        "Constraints", "Ctl3D",          "DragCursor",     "DragKind",    "DragMode",
+                        "Enabled",     "Font",           "ParentBiDiMode", "ParentColor", "ParentCtl3D",
+                        "ParentFont",  "ParentShowHint", "PopupMenu",      "ShowHint",    "TabOrder",
+                        "TabStop",     "Visible",        "OnClick",        "OnEnter",     "OnExit"});
     r.Prop("Columns", &TRadioGroup::Columns, &TRadioGroup::SetColumns)
         .Default(1)
         .Prop("ItemIndex", &TRadioGroup::ItemIndex, &TRadioGroup::SetItemIndex)

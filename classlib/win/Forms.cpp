@@ -22,12 +22,15 @@ Forms::TMessageSink g_sink;
 Forms::TInitComponentProc g_initProc = nullptr;
 
 void AppExceptionHandler(TObject* Sender) {
-  if (Application)
-    Application->HandleException(Sender);
+  if (Application) Application->HandleException(Sender);
 }
 
-HCURSOR ScreenCursorHandle(TCursor c) { return Screen ? Screen->Cursors(c) : LoadCursor(nullptr, IDC_ARROW); }
-TCursor ScreenCursor() { return Screen ? Screen->Cursor() : crDefault; }
+HCURSOR ScreenCursorHandle(TCursor c) {
+  return Screen ? Screen->Cursors(c) : LoadCursor(nullptr, IDC_ARROW);
+}
+TCursor ScreenCursor() {
+  return Screen ? Screen->Cursor() : crDefault;
+}
 
 // Reads the form resources of the instance's classes below RootAncestor,
 // the oldest first (an inherited form adds to its ancestor's layout).
@@ -63,7 +66,9 @@ BOOL CALLBACK DisableProc(HWND w, LPARAM lp) {
 // ---------------------------------------------------------------------------
 namespace Forms {
 
-void SetMessageSink(TMessageSink Sink) { g_sink = std::move(Sink); }
+void SetMessageSink(TMessageSink Sink) {
+  g_sink = std::move(Sink);
+}
 
 int ShowMessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags) {
   if (g_sink) return g_sink(Text, Caption, Flags);
@@ -71,7 +76,9 @@ int ShowMessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags
   return MessageBoxA(owner, Text.c_str(), Caption.c_str(), Flags);
 }
 
-void SetInitComponentProc(TInitComponentProc Proc) { g_initProc = Proc; }
+void SetInitComponentProc(TInitComponentProc Proc) {
+  g_initProc = Proc;
+}
 
 bool InitInheritedComponent(TComponent* Instance, TClass RootAncestor) {
   if (!g_initProc) return false;
@@ -93,14 +100,16 @@ void EnableTaskWindows(const std::vector<HWND>& List) {
     if (IsWindow(w)) EnableWindow(w, TRUE);
 }
 
-TCustomForm* GetParentForm(TControl* Control) { return Controls::GetParentForm(Control); }
+TCustomForm* GetParentForm(TControl* Control) {
+  return Controls::GetParentForm(Control);
+}
 
 void Initialization() {
   Typinfo::RegisterEnum<TFormStyle>("TFormStyle", {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"});
   Typinfo::RegisterEnum<TBorderIcon>("TBorderIcon", {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"});
-  Typinfo::RegisterEnum<TPosition>("TPosition",
-                                   {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
-                                    "poScreenCenter", "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"});
+  Typinfo::RegisterEnum<TPosition>(
+      "TPosition", {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
+                    "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"});
   Typinfo::RegisterEnum<TWindowState>("TWindowState", {"wsNormal", "wsMinimized", "wsMaximized"});
   Typinfo::RegisterEnum<TCloseAction>("TCloseAction", {"caNone", "caHide", "caFree", "caMinimize"});
   Typinfo::Register<TScrollingWinControl>();
@@ -168,7 +177,8 @@ void Initialization() {
       .Prop("OnResize", &TCustomForm::OnResize)
       .Prop("OnShow", &TCustomForm::OnShow);
   Typinfo::Register<TDataModule>()
-      .Prop("OldCreateOrder", [](TDataModule*) { return false; }, nullptr)
+      .Prop(
+          "OldCreateOrder", [](TDataModule*) { return false; }, nullptr)
       .Stored(false)
       .Prop("OnCreate", &TDataModule::OnCreate)
       .Prop("OnDestroy", &TDataModule::OnDestroy);
@@ -379,7 +389,9 @@ HWND TApplication::ActiveFormHandle() {
   return handle_;
 }
 
-AnsiString TApplication::Title() const { return title_; }
+AnsiString TApplication::Title() const {
+  return title_;
+}
 
 void TApplication::SetTitle(const AnsiString& v) {
   title_ = v;
@@ -501,21 +513,49 @@ HCURSOR TScreen::Cursors(TCursor Index) {
     if (c.first == Index) return c.second;
   LPCSTR id = IDC_ARROW;
   switch (Index) {
-    case crNone: return nullptr;
-    case crCross: id = IDC_CROSS; break;
-    case crIBeam: id = IDC_IBEAM; break;
-    case crSizeNESW: id = IDC_SIZENESW; break;
-    case crSizeNS: id = IDC_SIZENS; break;
-    case crSizeNWSE: id = IDC_SIZENWSE; break;
-    case crSizeWE: id = IDC_SIZEWE; break;
-    case crUpArrow: id = IDC_UPARROW; break;
-    case crHourGlass: id = IDC_WAIT; break;
-    case crNo: id = IDC_NO; break;
-    case crAppStart: id = IDC_APPSTARTING; break;
-    case crHelp: id = IDC_HELP; break;
-    case crHandPoint: id = IDC_HAND; break;
-    case crSizeAll: id = IDC_SIZEALL; break;
-    default: break;
+    case crNone:
+      return nullptr;
+    case crCross:
+      id = IDC_CROSS;
+      break;
+    case crIBeam:
+      id = IDC_IBEAM;
+      break;
+    case crSizeNESW:
+      id = IDC_SIZENESW;
+      break;
+    case crSizeNS:
+      id = IDC_SIZENS;
+      break;
+    case crSizeNWSE:
+      id = IDC_SIZENWSE;
+      break;
+    case crSizeWE:
+      id = IDC_SIZEWE;
+      break;
+    case crUpArrow:
+      id = IDC_UPARROW;
+      break;
+    case crHourGlass:
+      id = IDC_WAIT;
+      break;
+    case crNo:
+      id = IDC_NO;
+      break;
+    case crAppStart:
+      id = IDC_APPSTARTING;
+      break;
+    case crHelp:
+      id = IDC_HELP;
+      break;
+    case crHandPoint:
+      id = IDC_HAND;
+      break;
+    case crSizeAll:
+      id = IDC_SIZEALL;
+      break;
+    default:
+      break;
   }
   return LoadCursorA(nullptr, id);
 }
@@ -530,20 +570,35 @@ void TScreen::SetCursors(TCursor Index, HCURSOR Handle) {
   cursors_.push_back({Index, Handle});
 }
 
-Integer TScreen::Width() const { return GetSystemMetrics(SM_CXSCREEN); }
-Integer TScreen::Height() const { return GetSystemMetrics(SM_CYSCREEN); }
-Integer TScreen::DesktopLeft() const { return GetSystemMetrics(SM_XVIRTUALSCREEN); }
-Integer TScreen::DesktopTop() const { return GetSystemMetrics(SM_YVIRTUALSCREEN); }
-Integer TScreen::DesktopWidth() const { return GetSystemMetrics(SM_CXVIRTUALSCREEN); }
-Integer TScreen::DesktopHeight() const { return GetSystemMetrics(SM_CYVIRTUALSCREEN); }
+Integer TScreen::Width() const {
+  return GetSystemMetrics(SM_CXSCREEN);
+}
+Integer TScreen::Height() const {
+  return GetSystemMetrics(SM_CYSCREEN);
+}
+Integer TScreen::DesktopLeft() const {
+  return GetSystemMetrics(SM_XVIRTUALSCREEN);
+}
+Integer TScreen::DesktopTop() const {
+  return GetSystemMetrics(SM_YVIRTUALSCREEN);
+}
+Integer TScreen::DesktopWidth() const {
+  return GetSystemMetrics(SM_CXVIRTUALSCREEN);
+}
+Integer TScreen::DesktopHeight() const {
+  return GetSystemMetrics(SM_CYVIRTUALSCREEN);
+}
 TRect TScreen::WorkAreaRect() const {
   RECT r{};
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0);
   return {r.left, r.top, r.right, r.bottom};
 }
-Integer TScreen::PixelsPerInch() const { return Graphics::ScreenPixelsPerInch(); }
+Integer TScreen::PixelsPerInch() const {
+  return Graphics::ScreenPixelsPerInch();
+}
 TCustomForm* TScreen::Forms(Integer Index) const {
-  if (Index < 0 || Index >= FormCount()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (Index < 0 || Index >= FormCount())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
   return forms_[static_cast<size_t>(Index)];
 }
 TDataModule* TScreen::DataModules(Integer Index) const {
@@ -553,7 +608,8 @@ TDataModule* TScreen::DataModules(Integer Index) const {
 }
 
 // ---------------------------------------------------------------------------
-TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner), canvas_(new TControlCanvas), icon_(new TIcon) {
+TCustomForm::TCustomForm(TComponent* AOwner)
+    : TScrollingWinControl(AOwner), canvas_(new TControlCanvas), icon_(new TIcon) {
   controlStyle_ = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   visible_ = false;
   color_ = clBtnFace;
@@ -568,7 +624,9 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner), can
   if (Screen) Screen->forms_.push_back(this);
 }
 
-TCustomForm::TCustomForm(TComponent* AOwner, int) : TCustomForm(AOwner) { createNew_ = true; }
+TCustomForm::TCustomForm(TComponent* AOwner, int) : TCustomForm(AOwner) {
+  createNew_ = true;
+}
 
 TCustomForm::~TCustomForm() {
   if (Screen) {
@@ -641,11 +699,17 @@ void TCustomForm::CreateParams(TCreateParams& P) {
   P.ExStyle = 0;
   P.WndParent = Application ? Application->Handle() : nullptr;
   switch (borderStyle_) {
-    case bsNone: P.Style |= WS_POPUP; break;
+    case bsNone:
+      P.Style |= WS_POPUP;
+      break;
     case bsSingle:
-    case bsToolWindow: P.Style |= WS_CAPTION | WS_BORDER; break;
+    case bsToolWindow:
+      P.Style |= WS_CAPTION | WS_BORDER;
+      break;
     case bsSizeable:
-    case bsSizeToolWin: P.Style |= WS_CAPTION | WS_THICKFRAME; break;
+    case bsSizeToolWin:
+      P.Style |= WS_CAPTION | WS_THICKFRAME;
+      break;
     case bsDialog:
       P.Style |= WS_POPUP | WS_CAPTION;
       P.ExStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
@@ -673,7 +737,9 @@ void TCustomForm::CreateWnd() {
   if (alphaBlend_) SetAlphaBlend(true);
 }
 
-bool TCustomForm::WindowHasMenu() const { return menu_ != nullptr && menu_->Items()->Count() > 0; }
+bool TCustomForm::WindowHasMenu() const {
+  return menu_ != nullptr && menu_->Items()->Count() > 0;
+}
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
   if (borderStyle_ == v) return;
@@ -781,7 +847,9 @@ void TCustomForm::ControlRemoved(TControl* Control) {
   if (focusedControl_ && inside(focusedControl_)) focusedControl_ = nullptr;
 }
 
-bool TCustomForm::CanFocus() { return visible_ && enabled_; }
+bool TCustomForm::CanFocus() {
+  return visible_ && enabled_;
+}
 
 void TCustomForm::SetFocus() {
   if (!CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
@@ -812,8 +880,8 @@ void TCustomForm::ApplyPosition() {
       if (position_ == poOwnerFormCenter) ref = dynamic_cast<TCustomForm*>(Owner());
       if (!ref && Application) ref = Application->MainForm();
       if (ref && ref != this)
-        SetBounds(ref->Left() + (ref->Width() - width_) / 2, ref->Top() + (ref->Height() - height_) / 2, width_,
-                  height_);
+        SetBounds(ref->Left() + (ref->Width() - width_) / 2, ref->Top() + (ref->Height() - height_) / 2,
+                  width_, height_);
       break;
     }
     default:
@@ -862,8 +930,7 @@ void TCustomForm::CMShowingChanged(TMessage&) {
       ApplyPosition();
       static const int cmd[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
       ShowWindow(handle_, cmd[windowState_]);
-      if (formStyle_ == fsStayOnTop)
-        SetWindowPos(handle_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+      if (formStyle_ == fsStayOnTop) SetWindowPos(handle_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
       if (activeControl_ && activeControl_->CanFocus()) {
         ::SetFocus(activeControl_->Handle());
       } else if (TWinControl* first = FindNextControl(nullptr, true, true, false)) {
@@ -912,9 +979,13 @@ void TCustomForm::Close() {
   }
 }
 
-void TCustomForm::Release() { PostMessageA(Handle(), CM_RELEASE, 0, 0); }
+void TCustomForm::Release() {
+  PostMessageA(Handle(), CM_RELEASE, 0, 0);
+}
 
-void TCustomForm::CMRelease(TMessage&) { System::Free(this); }
+void TCustomForm::CMRelease(TMessage&) {
+  System::Free(this);
+}
 
 TModalResult TCustomForm::ShowModal() {
   if (visible_ || !enabled_ || formState_.Contains(fsModal) || formStyle_ == fsMDIChild)
@@ -949,8 +1020,10 @@ TModalResult TCustomForm::ShowModal() {
             action = caHide;
             DoClose(action);
           }
-          if (action == caNone) modalResult_ = mrNone;
-          else if (action == caFree) Release();
+          if (action == caNone)
+            modalResult_ = mrNone;
+          else if (action == caFree)
+            Release();
         }
       } while (modalResult_ == mrNone);
       result = modalResult_;
@@ -969,7 +1042,9 @@ TModalResult TCustomForm::ShowModal() {
   return result;
 }
 
-void TCustomForm::WMClose(TMessage&) { Close(); }
+void TCustomForm::WMClose(TMessage&) {
+  Close();
+}
 
 void TCustomForm::WMCommand(TMessage& M) {
   if (M.LParam == 0 && HIWORD(M.WParam) <= 1) {
@@ -1001,7 +1076,9 @@ void TCustomForm::WMInitMenuPopup(TMessage& M) {
   DefaultHandler(M);
 }
 
-void TCustomForm::WMSysCommand(TMessage& M) { DefaultHandler(M); }
+void TCustomForm::WMSysCommand(TMessage& M) {
+  DefaultHandler(M);
+}
 
 void TCustomForm::WMActivate(TMessage& M) {
   active_ = LOWORD(M.WParam) != WA_INACTIVE;
@@ -1039,7 +1116,8 @@ void TCustomForm::CMDialogKey(TMessage& M) {
       case VK_RIGHT:
       case VK_DOWN:
         if (activeControl_ && activeControl_->Parent()) {
-          activeControl_->Parent()->SelectNext(activeControl_, M.WParam == VK_RIGHT || M.WParam == VK_DOWN, false);
+          activeControl_->Parent()->SelectNext(activeControl_, M.WParam == VK_RIGHT || M.WParam == VK_DOWN,
+                                               false);
           M.Result = 1;
           return;
         }
@@ -1056,7 +1134,9 @@ TDataModule::TDataModule(TComponent* AOwner) : TComponent(AOwner) {
   if (Screen) Screen->dataModules_.push_back(this);
 }
 
-TDataModule::TDataModule(TComponent* AOwner, int) : TDataModule(AOwner) { createNew_ = true; }
+TDataModule::TDataModule(TComponent* AOwner, int) : TDataModule(AOwner) {
+  createNew_ = true;
+}
 
 TDataModule::~TDataModule() {
   if (Screen) {

@@ -103,7 +103,9 @@ AnsiString LowerAscii(AnsiString s) {
 uint32_t Le32(const uint8_t* p) {
   return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t Le16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 void Put32(std::vector<uint8_t>& v, uint32_t x) {
   for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
 }
@@ -114,30 +116,46 @@ void Put16(std::vector<uint8_t>& v, uint16_t x) {
 
 int PixelFormatBits(TPixelFormat pf) {
   switch (pf) {
-    case pf1bit: return 1;
-    case pf4bit: return 4;
-    case pf8bit: return 8;
+    case pf1bit:
+      return 1;
+    case pf4bit:
+      return 4;
+    case pf8bit:
+      return 8;
     case pf15bit:
-    case pf16bit: return 16;
-    case pf24bit: return 24;
-    case pf32bit: return 32;
-    default: return 0;
+    case pf16bit:
+      return 16;
+    case pf24bit:
+      return 24;
+    case pf32bit:
+      return 32;
+    default:
+      return 0;
   }
 }
 
 TPixelFormat BitsToPixelFormat(int bits) {
   switch (bits) {
-    case 1: return pf1bit;
-    case 4: return pf4bit;
-    case 8: return pf8bit;
-    case 16: return pf16bit;
-    case 24: return pf24bit;
-    case 32: return pf32bit;
-    default: return pfCustom;
+    case 1:
+      return pf1bit;
+    case 4:
+      return pf4bit;
+    case 8:
+      return pf8bit;
+    case 16:
+      return pf16bit;
+    case 24:
+      return pf24bit;
+    case 32:
+      return pf32bit;
+    default:
+      return pfCustom;
   }
 }
 
-uint32_t StrideOf(int width, int bits) { return ((uint32_t(width) * uint32_t(bits) + 31) / 32) * 4; }
+uint32_t StrideOf(int width, int bits) {
+  return ((uint32_t(width) * uint32_t(bits) + 31) / 32) * 4;
+}
 
 std::vector<uint8_t> ReadFileBytes(const AnsiString& name) {
   std::ifstream f(name, std::ios::binary);
@@ -167,7 +185,9 @@ std::vector<FileFormat>& Formats() {
 // ---------------------------------------------------------------------------
 namespace Graphics {
 
-void SetSysColorProvider(TSysColorProvider provider) { g_sysColor = provider; }
+void SetSysColorProvider(TSysColorProvider provider) {
+  g_sysColor = provider;
+}
 
 TColor ColorToRGB(TColor Color) {
   if (Color < 0) {
@@ -225,10 +245,14 @@ TColor StringToColor(const AnsiString& S) {
   unsigned long long v = 0;
   for (; *p; ++p) {
     int d;
-    if (*p >= '0' && *p <= '9') d = *p - '0';
-    else if (base == 16 && *p >= 'a' && *p <= 'f') d = *p - 'a' + 10;
-    else if (base == 16 && *p >= 'A' && *p <= 'F') d = *p - 'A' + 10;
-    else throw EConvertError("'" + S + "' is not a valid integer value");
+    if (*p >= '0' && *p <= '9')
+      d = *p - '0';
+    else if (base == 16 && *p >= 'a' && *p <= 'f')
+      d = *p - 'a' + 10;
+    else if (base == 16 && *p >= 'A' && *p <= 'F')
+      d = *p - 'A' + 10;
+    else
+      throw EConvertError("'" + S + "' is not a valid integer value");
     v = v * base + d;
     if (v > 0xFFFFFFFFull) throw EConvertError("'" + S + "' is not a valid integer value");
   }
@@ -250,7 +274,9 @@ Integer ScreenPixelsPerInch() {
   return g_ppi;
 }
 
-Integer LiveGdiObjects() { return g_liveGdi; }
+Integer LiveGdiObjects() {
+  return g_liveGdi;
+}
 
 AnsiString GraphicFilter(TGraphicClass GraphicClass) {
   AnsiString all, each, masks;
@@ -274,12 +300,12 @@ bool ColorIdentToInt(const AnsiString& Ident, Int64& Value);
 void Initialization() {
   Typinfo::RegisterEnum<TFontPitch>("TFontPitch", {"fpDefault", "fpVariable", "fpFixed"});
   Typinfo::RegisterEnum<TFontStyle>("TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
-  Typinfo::RegisterEnum<TPenStyle>("TPenStyle", {"psSolid", "psDash", "psDot", "psDashDot",
-                                                 "psDashDotDot", "psClear", "psInsideFrame"});
+  Typinfo::RegisterEnum<TPenStyle>(
+      "TPenStyle", {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"});
   Typinfo::RegisterEnum<TPenMode>(
-      "TPenMode", {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot",
-                   "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask",
-                   "pmNotMask", "pmXor", "pmNotXor"});
+      "TPenMode",
+      {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot", "pmMaskPenNot",
+       "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask", "pmNotMask", "pmXor", "pmNotXor"});
   Typinfo::RegisterEnum<TBrushStyle>("TBrushStyle", {"bsSolid", "bsClear", "bsHorizontal", "bsVertical",
                                                      "bsFDiagonal", "bsBDiagonal", "bsCross", "bsDiagCross"});
   Typinfo::RegisterEnum<TPixelFormat>("TPixelFormat", {"pfDevice", "pf1bit", "pf4bit", "pf8bit", "pf15bit",
@@ -340,8 +366,12 @@ void TGraphicsObject::Changed() {
 }
 
 // ---------------------------------------------------------------------------
-TFont::TFont() { ppi_ = Graphics::ScreenPixelsPerInch(); }
-TFont::~TFont() { FreeHandle(); }
+TFont::TFont() {
+  ppi_ = Graphics::ScreenPixelsPerInch();
+}
+TFont::~TFont() {
+  FreeHandle();
+}
 
 void TFont::FreeHandle() {
   if (handle_) {
@@ -362,7 +392,9 @@ HFONT TFont::Handle() {
     lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
     lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     lf.lfQuality = DEFAULT_QUALITY;
-    lf.lfPitchAndFamily = pitch_ == fpFixed ? FIXED_PITCH : pitch_ == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH;
+    lf.lfPitchAndFamily = pitch_ == fpFixed      ? FIXED_PITCH
+                          : pitch_ == fpVariable ? VARIABLE_PITCH
+                                                 : DEFAULT_PITCH;
     std::strncpy(lf.lfFaceName, name_.c_str(), LF_FACESIZE - 1);
     handle_ = CreateFontIndirectA(&lf);
     GdiCreated(handle_);
@@ -394,18 +426,32 @@ void TFont::SetHandle(HFONT Value) {
   Field = v;                     \
   Changed();
 
-void TFont::SetName(const AnsiString& v) { MX_FONT_SETTER(name_, v) }
-void TFont::SetHeight(Integer v) { MX_FONT_SETTER(height_, v) }
-void TFont::SetStyle(TFontStyles v) { MX_FONT_SETTER(style_, v) }
-void TFont::SetCharset(Byte v) { MX_FONT_SETTER(charset_, v) }
-void TFont::SetPitch(TFontPitch v) { MX_FONT_SETTER(pitch_, v) }
+void TFont::SetName(const AnsiString& v) {
+  MX_FONT_SETTER(name_, v)
+}
+void TFont::SetHeight(Integer v) {
+  MX_FONT_SETTER(height_, v)
+}
+void TFont::SetStyle(TFontStyles v) {
+  MX_FONT_SETTER(style_, v)
+}
+void TFont::SetCharset(Byte v) {
+  MX_FONT_SETTER(charset_, v)
+}
+void TFont::SetPitch(TFontPitch v) {
+  MX_FONT_SETTER(pitch_, v)
+}
 void TFont::SetColor(TColor v) {
   if (color_ == v) return;
   color_ = v;
   Changed();
 }
-Integer TFont::Size() const { return -MulDiv(height_, 72, ppi_); }
-void TFont::SetSize(Integer v) { SetHeight(-MulDiv(v, ppi_, 72)); }
+Integer TFont::Size() const {
+  return -MulDiv(height_, 72, ppi_);
+}
+void TFont::SetSize(Integer v) {
+  SetHeight(-MulDiv(v, ppi_, 72));
+}
 
 bool TFont::Equals(const TFont& o) const {
   return name_ == o.name_ && height_ == o.height_ && color_ == o.color_ && style_ == o.style_ &&
@@ -430,7 +476,9 @@ void TFont::Assign(TPersistent* Source) {
 }
 
 // ---------------------------------------------------------------------------
-TPen::~TPen() { FreeHandle(); }
+TPen::~TPen() {
+  FreeHandle();
+}
 void TPen::FreeHandle() {
   if (handle_) {
     GdiDeleted(handle_);
@@ -439,7 +487,8 @@ void TPen::FreeHandle() {
 }
 HPEN TPen::Handle() {
   if (!handle_) {
-    static const int kStyles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME};
+    static const int kStyles[] = {PS_SOLID,      PS_DASH, PS_DOT,        PS_DASHDOT,
+                                  PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME};
     LOGPEN lp{};
     lp.lopnStyle = static_cast<UINT>(kStyles[style_]);
     lp.lopnWidth.x = width_;
@@ -449,9 +498,15 @@ HPEN TPen::Handle() {
   }
   return handle_;
 }
-void TPen::SetColor(TColor v) { MX_FONT_SETTER(color_, v) }
-void TPen::SetWidth(Integer v) { MX_FONT_SETTER(width_, v) }
-void TPen::SetStyle(TPenStyle v) { MX_FONT_SETTER(style_, v) }
+void TPen::SetColor(TColor v) {
+  MX_FONT_SETTER(color_, v)
+}
+void TPen::SetWidth(Integer v) {
+  MX_FONT_SETTER(width_, v)
+}
+void TPen::SetStyle(TPenStyle v) {
+  MX_FONT_SETTER(style_, v)
+}
 void TPen::SetMode(TPenMode v) {
   if (mode_ == v) return;
   mode_ = v;
@@ -472,7 +527,9 @@ void TPen::Assign(TPersistent* Source) {
 }
 
 // ---------------------------------------------------------------------------
-TBrush::~TBrush() { FreeHandle(); }
+TBrush::~TBrush() {
+  FreeHandle();
+}
 void TBrush::FreeHandle() {
   if (handle_) {
     GdiDeleted(handle_);
@@ -487,8 +544,12 @@ HBRUSH TBrush::Handle() {
       LOGBRUSH lb{};
       lb.lbColor = static_cast<COLORREF>(Graphics::ColorToRGB(color_));
       switch (style_) {
-        case bsSolid: lb.lbStyle = BS_SOLID; break;
-        case bsClear: lb.lbStyle = BS_HOLLOW; break;
+        case bsSolid:
+          lb.lbStyle = BS_SOLID;
+          break;
+        case bsClear:
+          lb.lbStyle = BS_HOLLOW;
+          break;
         default:
           lb.lbStyle = BS_HATCHED;
           lb.lbHatch = static_cast<ULONG_PTR>(style_ - bsHorizontal);
@@ -507,8 +568,12 @@ void TBrush::SetColor(TColor v) {
   if (style_ == bsClear) style_ = bsSolid;
   Changed();
 }
-void TBrush::SetStyle(TBrushStyle v) { MX_FONT_SETTER(style_, v) }
-void TBrush::SetBitmap(TBitmap* v) { MX_FONT_SETTER(bitmap_, v) }
+void TBrush::SetStyle(TBrushStyle v) {
+  MX_FONT_SETTER(style_, v)
+}
+void TBrush::SetBitmap(TBitmap* v) {
+  MX_FONT_SETTER(bitmap_, v)
+}
 void TBrush::Assign(TPersistent* Source) {
   if (auto* b = dynamic_cast<TBrush*>(Source)) {
     Changing();
@@ -556,8 +621,12 @@ void TCanvas::ObjectChanging(TObject* Sender) {
 void TCanvas::FontChanged(TObject* s) {
   ObjectChanging(s);
 }
-void TCanvas::PenChanged(TObject* s) { ObjectChanging(s); }
-void TCanvas::BrushChanged(TObject* s) { ObjectChanging(s); }
+void TCanvas::PenChanged(TObject* s) {
+  ObjectChanging(s);
+}
+void TCanvas::BrushChanged(TObject* s) {
+  ObjectChanging(s);
+}
 
 void TCanvas::DeselectHandles() {
   if (!handle_) return;
@@ -603,7 +672,8 @@ void TCanvas::RequiredState(TCanvasState req) {
     SetBkMode(handle_, brush_->Style() == bsSolid ? OPAQUE : TRANSPARENT);
     state_.Include(csBrushValid);
   }
-  if (req.Contains(csFontValid)) SetTextColor(handle_, static_cast<COLORREF>(Graphics::ColorToRGB(font_->Color())));
+  if (req.Contains(csFontValid))
+    SetTextColor(handle_, static_cast<COLORREF>(Graphics::ColorToRGB(font_->Color())));
 }
 
 void TCanvas::Changing() {
@@ -612,7 +682,9 @@ void TCanvas::Changing() {
 void TCanvas::Changed() {
   if (OnChange) OnChange(this);
 }
-void TCanvas::Lock() { ++lockCount_; }
+void TCanvas::Lock() {
+  ++lockCount_;
+}
 void TCanvas::Unlock() {
   if (lockCount_ > 0) --lockCount_;
 }
@@ -763,7 +835,9 @@ void TGraphic::LoadFromFile(const AnsiString& FileName) {
   std::vector<uint8_t> b = ReadFileBytes(FileName);
   LoadFromBytes(b.data(), b.size());
 }
-void TGraphic::SaveToFile(const AnsiString& FileName) { WriteFileBytes(FileName, SaveToBytes()); }
+void TGraphic::SaveToFile(const AnsiString& FileName) {
+  WriteFileBytes(FileName, SaveToBytes());
+}
 
 namespace {
 std::vector<uint8_t> RestOf(TStream& s) {
@@ -785,8 +859,12 @@ void TGraphic::SaveToStream(TStream* Stream) {
   if (!b.empty()) Stream->WriteBuffer(b.data(), static_cast<Integer>(b.size()));
 }
 
-void TGraphic::ReadData(TStream& Stream) { LoadFromStream(&Stream); }
-void TGraphic::WriteData(TStream& Stream) { SaveToStream(&Stream); }
+void TGraphic::ReadData(TStream& Stream) {
+  LoadFromStream(&Stream);
+}
+void TGraphic::WriteData(TStream& Stream) {
+  SaveToStream(&Stream);
+}
 
 void TGraphic::DefineProperties(TFiler* Filer) {
   Filer->DefineBinaryProperty(
@@ -1017,7 +1095,9 @@ HBITMAP TBitmap::ReleaseHandle() {
   return h;
 }
 
-Integer TBitmap::BytesPerScanLine() const { return static_cast<Integer>(StrideOf(width_, BitCount())); }
+Integer TBitmap::BytesPerScanLine() const {
+  return static_cast<Integer>(StrideOf(width_, BitCount()));
+}
 
 void* TBitmap::ScanLine(Integer Row) {
   Handle();
@@ -1036,8 +1116,12 @@ TCanvas* TBitmap::Canvas() {
   if (!canvas_) canvas_ = new TBitmapCanvas(this);
   return canvas_;
 }
-bool TBitmap::HasCanvasHandle() const { return canvas_ && canvas_->HandleAllocated(); }
-HDC TBitmap::CanvasDC() { return Canvas()->Handle(); }
+bool TBitmap::HasCanvasHandle() const {
+  return canvas_ && canvas_->HandleAllocated();
+}
+HDC TBitmap::CanvasDC() {
+  return Canvas()->Handle();
+}
 
 TColor TBitmap::TransparentColor() {
   if (transparentColor_ == clDefault || transparentMode_ == tmAuto) {
@@ -1182,7 +1266,8 @@ void TBitmap::ReadData(TStream& Stream) {
   Stream.ReadBuffer(n, 4);
   uint32_t size = Le32(n);
   Int64 left = Stream.Size() - Stream.Position();
-  if (size > static_cast<uint64_t>(std::max<Int64>(left, 0))) throw EInvalidGraphic("Bitmap image is not valid");
+  if (size > static_cast<uint64_t>(std::max<Int64>(left, 0)))
+    throw EInvalidGraphic("Bitmap image is not valid");
   std::vector<uint8_t> b(size);
   if (size) Stream.ReadBuffer(b.data(), static_cast<Integer>(size));
   LoadFromBytes(b.data(), b.size());
@@ -1287,8 +1372,12 @@ HICON TIcon::ReleaseHandle() {
   width_ = height_ = 0;
   return h;
 }
-void TIcon::SetWidth(Integer) { throw EInvalidGraphicOperation("Cannot change the size of an icon"); }
-void TIcon::SetHeight(Integer) { throw EInvalidGraphicOperation("Cannot change the size of an icon"); }
+void TIcon::SetWidth(Integer) {
+  throw EInvalidGraphicOperation("Cannot change the size of an icon");
+}
+void TIcon::SetHeight(Integer) {
+  throw EInvalidGraphicOperation("Cannot change the size of an icon");
+}
 void TIcon::Assign(TPersistent* Source) {
   if (!Source) {
     SetHandle(nullptr);
@@ -1312,19 +1401,24 @@ void TIcon::LoadFromBytes(const uint8_t* data, size_t size) {
   uint32_t bytes = Le32(e + 8), off = Le32(e + 12);
   if (off > size || bytes > size - off || bytes < 40) bad();
   int w = e[0] ? e[0] : 256, h = e[1] ? e[1] : 256;
-  HICON icon = CreateIconFromResourceEx(const_cast<PBYTE>(data + off), bytes, TRUE, 0x00030000, w, h,
-                                        LR_DEFAULTCOLOR);
+  HICON icon =
+      CreateIconFromResourceEx(const_cast<PBYTE>(data + off), bytes, TRUE, 0x00030000, w, h, LR_DEFAULTCOLOR);
   if (!icon) bad();
   SetHandle(icon);
   data_.assign(data, data + size);
 }
-std::vector<uint8_t> TIcon::SaveToBytes() { return data_; }
+std::vector<uint8_t> TIcon::SaveToBytes() {
+  return data_;
+}
 void TIcon::Draw(TCanvas* ACanvas, const TRect& R) {
-  if (handle_) DrawIconEx(ACanvas->Handle(), R.Left, R.Top, handle_, R.Width(), R.Height(), 0, nullptr, DI_NORMAL);
+  if (handle_)
+    DrawIconEx(ACanvas->Handle(), R.Left, R.Top, handle_, R.Width(), R.Height(), 0, nullptr, DI_NORMAL);
 }
 
 // ---------------------------------------------------------------------------
-TPicture::~TPicture() { delete graphic_; }
+TPicture::~TPicture() {
+  delete graphic_;
+}
 
 void TPicture::Changed(TObject*) {
   if (OnChange) OnChange(this);
@@ -1410,7 +1504,8 @@ void TPicture::RegisterFileFormat(const AnsiString& Extension, const AnsiString&
 
 void TPicture::UnregisterGraphicClass(TGraphicClass AClass) {
   auto& f = Formats();
-  f.erase(std::remove_if(f.begin(), f.end(), [&](const FileFormat& x) { return x.Class == AClass; }), f.end());
+  f.erase(std::remove_if(f.begin(), f.end(), [&](const FileFormat& x) { return x.Class == AClass; }),
+          f.end());
 }
 
 void TPicture::DefineProperties(TFiler* Filer) {

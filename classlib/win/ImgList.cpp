@@ -32,7 +32,8 @@ HIMAGELIST TCustomImageList::Handle() {
     UINT flags = ILC_COLOR32 | (masked_ ? ILC_MASK : 0);
     handle_ = ImageList_Create(width_, height_, flags, 0, std::max(1, allocBy_));
     if (!handle_) throw EOutOfResources("Cannot create an image list");
-    if (bkColor_ != clNone) ImageList_SetBkColor(handle_, static_cast<COLORREF>(Graphics::ColorToRGB(bkColor_)));
+    if (bkColor_ != clNone)
+      ImageList_SetBkColor(handle_, static_cast<COLORREF>(Graphics::ColorToRGB(bkColor_)));
   }
   return handle_;
 }
@@ -72,11 +73,14 @@ void TCustomImageList::SetMasked(bool v) {
 }
 void TCustomImageList::SetBkColor(TColor v) {
   bkColor_ = v;
-  if (handle_) ImageList_SetBkColor(handle_, v == clNone ? CLR_NONE : static_cast<COLORREF>(Graphics::ColorToRGB(v)));
+  if (handle_)
+    ImageList_SetBkColor(handle_, v == clNone ? CLR_NONE : static_cast<COLORREF>(Graphics::ColorToRGB(v)));
   Change();
 }
 
-Integer TCustomImageList::Count() { return handle_ ? ImageList_GetImageCount(handle_) : 0; }
+Integer TCustomImageList::Count() {
+  return handle_ ? ImageList_GetImageCount(handle_) : 0;
+}
 
 Integer TCustomImageList::Add(TBitmap* Image, TBitmap* Mask) {
   if (!Image) return -1;
@@ -129,7 +133,8 @@ void TCustomImageList::Clear() {
 
 void TCustomImageList::Move(Integer CurIndex, Integer NewIndex) {
   Integer n = Count();
-  if (CurIndex < 0 || CurIndex >= n || NewIndex < 0 || NewIndex >= n) throw EInvalidOperation("Invalid image list index");
+  if (CurIndex < 0 || CurIndex >= n || NewIndex < 0 || NewIndex >= n)
+    throw EInvalidOperation("Invalid image list index");
   while (CurIndex != NewIndex) {
     Integer next = CurIndex < NewIndex ? CurIndex + 1 : CurIndex - 1;
     ImageList_Copy(handle_, next, handle_, CurIndex, ILCF_SWAP);
@@ -138,12 +143,14 @@ void TCustomImageList::Move(Integer CurIndex, Integer NewIndex) {
   Change();
 }
 
-void TCustomImageList::DoDraw(Integer Index, TCanvas* Canvas, Integer X, Integer Y, UINT Style, bool Enabled) {
+void TCustomImageList::DoDraw(Integer Index, TCanvas* Canvas, Integer X, Integer Y, UINT Style,
+                              bool Enabled) {
   if (!handle_ || Index < 0 || Index >= Count()) return;
   if (Enabled) {
-    ImageList_DrawEx(handle_, Index, Canvas->Handle(), X, Y, 0, 0,
-                     bkColor_ == clNone ? CLR_NONE : static_cast<COLORREF>(Graphics::ColorToRGB(bkColor_)),
-                     blendColor_ == clNone ? CLR_NONE : static_cast<COLORREF>(Graphics::ColorToRGB(blendColor_)), Style);
+    ImageList_DrawEx(
+        handle_, Index, Canvas->Handle(), X, Y, 0, 0,
+        bkColor_ == clNone ? CLR_NONE : static_cast<COLORREF>(Graphics::ColorToRGB(bkColor_)),
+        blendColor_ == clNone ? CLR_NONE : static_cast<COLORREF>(Graphics::ColorToRGB(blendColor_)), Style);
   } else {
     IMAGELISTDRAWPARAMS p{};
     p.cbSize = sizeof p;
@@ -228,7 +235,8 @@ void TCustomImageList::Assign(TPersistent* Source) {
 namespace Imglist {
 
 void Initialization() {
-  Typinfo::RegisterEnum<TDrawingStyle>("TDrawingStyle", {"dsFocus", "dsSelected", "dsNormal", "dsTransparent"});
+  Typinfo::RegisterEnum<TDrawingStyle>("TDrawingStyle",
+                                       {"dsFocus", "dsSelected", "dsNormal", "dsTransparent"});
   Typinfo::RegisterEnum<TImageType>("TImageType", {"itImage", "itMask"});
   Typinfo::Register<TCustomImageList>();
   Typinfo::Register<TImageList>()

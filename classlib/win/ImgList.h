@@ -69,8 +69,8 @@ class TCustomImageList : public TComponent {
   void Clear();
   void Move(Integer CurIndex, Integer NewIndex);
   void Draw(TCanvas* Canvas, Integer X, Integer Y, Integer Index, bool Enabled = true);
-  void Draw(TCanvas* Canvas, Integer X, Integer Y, Integer Index, TDrawingStyle ADrawingStyle, TImageType AImageType,
-            bool Enabled = true);
+  void Draw(TCanvas* Canvas, Integer X, Integer Y, Integer Index, TDrawingStyle ADrawingStyle,
+            TImageType AImageType, bool Enabled = true);
   // Copies image Index onto Image (sized to the list).
   bool GetBitmap(Integer Index, TBitmap* Image);
 

@@ -64,7 +64,8 @@ struct PopupList {
 PopupList g_popupList;
 
 HWND PopupWindow() {
-  if (!g_popupWindow) g_popupWindow = Controls::AllocateHWnd(System::MethodOf<&PopupList::WndProc>(&g_popupList));
+  if (!g_popupWindow)
+    g_popupWindow = Controls::AllocateHWnd(System::MethodOf<&PopupList::WndProc>(&g_popupList));
   return g_popupWindow;
 }
 
@@ -73,9 +74,9 @@ struct KeyName {
   const char* Name;
 };
 const KeyName kKeyNames[] = {
-    {VK_BACK, "BkSp"}, {VK_TAB, "Tab"},   {VK_ESCAPE, "Esc"},  {VK_RETURN, "Enter"}, {VK_SPACE, "Space"},
-    {VK_PRIOR, "PgUp"}, {VK_NEXT, "PgDn"}, {VK_END, "End"},    {VK_HOME, "Home"},    {VK_LEFT, "Left"},
-    {VK_UP, "Up"},      {VK_RIGHT, "Right"}, {VK_DOWN, "Down"}, {VK_INSERT, "Ins"},   {VK_DELETE, "Del"},
+    {VK_BACK, "BkSp"},  {VK_TAB, "Tab"},     {VK_ESCAPE, "Esc"}, {VK_RETURN, "Enter"}, {VK_SPACE, "Space"},
+    {VK_PRIOR, "PgUp"}, {VK_NEXT, "PgDn"},   {VK_END, "End"},    {VK_HOME, "Home"},    {VK_LEFT, "Left"},
+    {VK_UP, "Up"},      {VK_RIGHT, "Right"}, {VK_DOWN, "Down"},  {VK_INSERT, "Ins"},   {VK_DELETE, "Del"},
 };
 
 constexpr TShortCut scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000;
@@ -83,7 +84,8 @@ constexpr TShortCut scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000;
 bool StartsWithNoCase(const AnsiString& s, size_t pos, const char* p) {
   for (size_t i = 0; p[i]; ++i) {
     if (pos + i >= s.size()) return false;
-    if (std::tolower(static_cast<unsigned char>(s[pos + i])) != std::tolower(static_cast<unsigned char>(p[i])))
+    if (std::tolower(static_cast<unsigned char>(s[pos + i])) !=
+        std::tolower(static_cast<unsigned char>(p[i])))
       return false;
   }
   return true;
@@ -152,7 +154,8 @@ TShortCut TextToShortCut(const AnsiString& Text) {
   if (rest.empty()) return 0;
   for (Word k = 8; k <= 255; ++k) {
     AnsiString n = KeyText(k);
-    if (!n.empty() && n.size() == rest.size() && StartsWithNoCase(rest, 0, n.c_str())) return static_cast<TShortCut>(k | shift);
+    if (!n.empty() && n.size() == rest.size() && StartsWithNoCase(rest, 0, n.c_str()))
+      return static_cast<TShortCut>(k | shift);
   }
   return 0;
 }
@@ -261,8 +264,8 @@ bool DispatchPopup(HMENU Menu) {
 void Initialization() {
   Typinfo::RegisterEnum<TMenuBreak>("TMenuBreak", {"mbNone", "mbBreak", "mbBarBreak"});
   Typinfo::RegisterEnum<TPopupAlignment>("TPopupAlignment", {"paLeft", "paRight", "paCenter"});
-  Typinfo::RegisterEnum<TMenuAnimations>("TMenuAnimations",
-                                         {"maLeftToRight", "maRightToLeft", "maTopToBottom", "maBottomToTop", "maNone"});
+  Typinfo::RegisterEnum<TMenuAnimations>(
+      "TMenuAnimations", {"maLeftToRight", "maRightToLeft", "maTopToBottom", "maBottomToTop", "maNone"});
   Typinfo::Register<TMenuItem>()
       .Prop("AutoCheck", &TMenuItem::AutoCheck, &TMenuItem::SetAutoCheck)
       .Default(0)
@@ -338,11 +341,14 @@ TMenuItem::~TMenuItem() {
 }
 
 TMenuItem* TMenuItem::Items(Integer Index) const {
-  if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (Index < 0 || Index >= Count())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
   return items_[static_cast<size_t>(Index)];
 }
 
-void TMenuItem::Add(TMenuItem* Item) { Insert(Count(), Item); }
+void TMenuItem::Add(TMenuItem* Item) {
+  Insert(Count(), Item);
+}
 
 void TMenuItem::Insert(Integer Index, TMenuItem* Item) {
   if (!Item) return;
@@ -413,14 +419,30 @@ void TMenuItem::MenuChanged(bool) {
   Field = v;                     \
   MenuChanged(false);
 
-void TMenuItem::SetCaption(const AnsiString& v) { MX_ITEM_SETTER(caption_, v) }
-void TMenuItem::SetEnabled(bool v) { MX_ITEM_SETTER(enabled_, v) }
-void TMenuItem::SetVisible(bool v) { MX_ITEM_SETTER(visible_, v) }
-void TMenuItem::SetDefault(bool v) { MX_ITEM_SETTER(default_, v) }
-void TMenuItem::SetRadioItem(bool v) { MX_ITEM_SETTER(radioItem_, v) }
-void TMenuItem::SetShortCut(TShortCut v) { MX_ITEM_SETTER(shortCut_, v) }
-void TMenuItem::SetBreak(TMenuBreak v) { MX_ITEM_SETTER(break_, v) }
-void TMenuItem::SetImageIndex(Integer v) { MX_ITEM_SETTER(imageIndex_, v) }
+void TMenuItem::SetCaption(const AnsiString& v) {
+  MX_ITEM_SETTER(caption_, v)
+}
+void TMenuItem::SetEnabled(bool v) {
+  MX_ITEM_SETTER(enabled_, v)
+}
+void TMenuItem::SetVisible(bool v) {
+  MX_ITEM_SETTER(visible_, v)
+}
+void TMenuItem::SetDefault(bool v) {
+  MX_ITEM_SETTER(default_, v)
+}
+void TMenuItem::SetRadioItem(bool v) {
+  MX_ITEM_SETTER(radioItem_, v)
+}
+void TMenuItem::SetShortCut(TShortCut v) {
+  MX_ITEM_SETTER(shortCut_, v)
+}
+void TMenuItem::SetBreak(TMenuBreak v) {
+  MX_ITEM_SETTER(break_, v)
+}
+void TMenuItem::SetImageIndex(Integer v) {
+  MX_ITEM_SETTER(imageIndex_, v)
+}
 
 void TMenuItem::SetChecked(bool v) {
   if (checked_ == v) return;
@@ -556,15 +578,20 @@ void TMenuItem::ReadState(TReader* Reader) {
 }
 
 // ---------------------------------------------------------------------------
-TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), items_(new TMenuItem(nullptr)) { items_->menu_ = this; }
+TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), items_(new TMenuItem(nullptr)) {
+  items_->menu_ = this;
+}
 
 TMenu::~TMenu() {
-  if (windowHandle_ && IsWindow(windowHandle_) && items_->handle_ && GetMenu(windowHandle_) == items_->handle_)
+  if (windowHandle_ && IsWindow(windowHandle_) && items_->handle_ &&
+      GetMenu(windowHandle_) == items_->handle_)
     SetMenu(windowHandle_, nullptr);
   System::Free(items_);
 }
 
-HMENU TMenu::Handle() { return items_->Handle(); }
+HMENU TMenu::Handle() {
+  return items_->Handle();
+}
 
 void TMenu::SetOwnerDraw(bool v) {
   if (ownerDraw_ == v) return;
@@ -572,9 +599,13 @@ void TMenu::SetOwnerDraw(bool v) {
   MenuChanged();
 }
 
-void TMenu::DestroyHandles() { items_->RebuildHandle(); }
+void TMenu::DestroyHandles() {
+  items_->RebuildHandle();
+}
 
-void TMenu::MenuChanged() { DestroyHandles(); }
+void TMenu::MenuChanged() {
+  DestroyHandles();
+}
 
 TMenuItem* TMenu::FindItem(UINT_PTR Value, TFindItemKind Kind) const {
   std::vector<TMenuItem*> stack{items_};
@@ -615,9 +646,13 @@ bool TMenu::DispatchCommand(UINT ACommand) {
   return true;
 }
 
-void TMenu::GetChildren(TGetChildProc Proc, TComponent* Root) { items_->GetChildren(Proc, Root); }
+void TMenu::GetChildren(TGetChildProc Proc, TComponent* Root) {
+  items_->GetChildren(Proc, Root);
+}
 
-HMENU TMainMenu::Handle() { return TMenu::Handle(); }
+HMENU TMainMenu::Handle() {
+  return TMenu::Handle();
+}
 
 void TMainMenu::MenuChanged() {
   HMENU old = items_->handle_;
@@ -648,7 +683,8 @@ void TPopupMenu::Popup(Integer X, Integer Y) {
   HWND owner = PopupWindow();
   static const UINT align[] = {TPM_LEFTALIGN, TPM_RIGHTALIGN, TPM_CENTERALIGN};
   SetForegroundWindow(owner);
-  UINT cmd = static_cast<UINT>(TrackPopupMenu(h, align[alignment_] | TPM_RIGHTBUTTON | TPM_RETURNCMD, X, Y, 0, owner, nullptr));
+  UINT cmd = static_cast<UINT>(
+      TrackPopupMenu(h, align[alignment_] | TPM_RIGHTBUTTON | TPM_RETURNCMD, X, Y, 0, owner, nullptr));
   PostMessageA(owner, WM_NULL, 0, 0);
   if (cmd) DispatchCommand(cmd);
 }

@@ -22,7 +22,9 @@ void Common(Typinfo::TClassBuilder<T>& b, std::initializer_list<const char*> nam
     } else if (is("AutoSize")) {
       b.Prop("AutoSize", &TControl::AutoSize, &TControl::SetAutoSize).Default(0);
     } else if (is("BiDiMode")) {
-      b.Prop("BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode).Stored([](T* c) { return !c->ParentBiDiMode(); });
+      b.Prop("BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode).Stored([](T* c) {
+        return !c->ParentBiDiMode();
+      });
     } else if (is("Caption")) {
       b.Prop("Caption", &TControl::Caption, &TControl::SetCaption);
     } else if (is("Text")) {
@@ -52,7 +54,9 @@ void Common(Typinfo::TClassBuilder<T>& b, std::initializer_list<const char*> nam
     } else if (is("PopupMenu")) {
       b.Prop("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
     } else if (is("ShowHint")) {
-      b.Prop("ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored([](T* c) { return !c->ParentShowHint(); });
+      b.Prop("ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored([](T* c) {
+        return !c->ParentShowHint();
+      });
     } else if (is("Visible")) {
       b.Prop("Visible", &TControl::Visible, &TControl::SetVisible).Default(1);
     } else if (is("OnClick")) {

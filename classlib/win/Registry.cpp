@@ -8,7 +8,9 @@ namespace {
   throw ERegistryException(AnsiString(what) + " '" + name + "'");
 }
 
-bool IsRelative(const AnsiString& key) { return key.empty() || key[0] != '\\'; }
+bool IsRelative(const AnsiString& key) {
+  return key.empty() || key[0] != '\\';
+}
 
 AnsiString Strip(const AnsiString& key) {
   AnsiString k = key;
@@ -67,7 +69,8 @@ bool TRegistry::OpenKey(const AnsiString& Key, bool CanCreate) {
     rc = RegOpenKeyExA(base, s.c_str(), 0, access_, &result);
   } else {
     DWORD disp = 0;
-    rc = RegCreateKeyExA(base, s.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access_, nullptr, &result, &disp);
+    rc = RegCreateKeyExA(base, s.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access_, nullptr, &result,
+                         &disp);
   }
   if (rc != ERROR_SUCCESS) return false;
   AnsiString path = s;
@@ -115,8 +118,8 @@ bool TRegistry::KeyExists(const AnsiString& Key) {
 
 bool TRegistry::HasSubKeys() {
   DWORD n = 0;
-  if (RegQueryInfoKeyA(GetBaseKey(true), nullptr, nullptr, nullptr, &n, nullptr, nullptr, nullptr, nullptr, nullptr,
-                       nullptr, nullptr) != ERROR_SUCCESS)
+  if (RegQueryInfoKeyA(GetBaseKey(true), nullptr, nullptr, nullptr, &n, nullptr, nullptr, nullptr, nullptr,
+                       nullptr, nullptr, nullptr) != ERROR_SUCCESS)
     return false;
   return n > 0;
 }
@@ -126,7 +129,8 @@ void TRegistry::GetKeyNames(TStrings* Strings) {
   char name[256];
   for (DWORD i = 0;; ++i) {
     DWORD len = sizeof name;
-    if (RegEnumKeyExA(GetBaseKey(true), i, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    if (RegEnumKeyExA(GetBaseKey(true), i, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+      break;
     Strings->Add(AnsiString(name, len));
   }
 }
@@ -136,7 +140,8 @@ void TRegistry::GetValueNames(TStrings* Strings) {
   char name[16384];
   for (DWORD i = 0;; ++i) {
     DWORD len = sizeof name;
-    if (RegEnumValueA(GetBaseKey(true), i, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    if (RegEnumValueA(GetBaseKey(true), i, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+      break;
     Strings->Add(AnsiString(name, len));
   }
 }
@@ -156,11 +161,21 @@ bool TRegistry::GetDataInfo(const AnsiString& ValueName, TRegDataInfo& Value) {
   HKEY k = currentKey_ ? currentKey_ : rootKey_;
   if (RegQueryValueExA(k, ValueName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return false;
   switch (type) {
-    case REG_SZ: Value.RegData = rdString; break;
-    case REG_EXPAND_SZ: Value.RegData = rdExpandString; break;
-    case REG_DWORD: Value.RegData = rdInteger; break;
-    case REG_BINARY: Value.RegData = rdBinary; break;
-    default: Value.RegData = rdUnknown; break;
+    case REG_SZ:
+      Value.RegData = rdString;
+      break;
+    case REG_EXPAND_SZ:
+      Value.RegData = rdExpandString;
+      break;
+    case REG_DWORD:
+      Value.RegData = rdInteger;
+      break;
+    case REG_BINARY:
+      Value.RegData = rdBinary;
+      break;
+    default:
+      Value.RegData = rdUnknown;
+      break;
   }
   Value.DataSize = static_cast<Integer>(size);
   return true;
@@ -228,7 +243,8 @@ Integer TRegistry::ReadInteger(const AnsiString& Name) {
   if (!GetData(Name, data, type)) RegError("Invalid data type for", Name);
   if (type != REG_DWORD || data.size() != 4) RegError("Invalid data type for", Name);
   auto b = reinterpret_cast<const unsigned char*>(data.data());
-  return static_cast<Integer>(uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24));
+  return static_cast<Integer>(uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) |
+                              (uint32_t(b[3]) << 24));
 }
 
 void TRegistry::WriteInteger(const AnsiString& Name, Integer Value) {
@@ -253,7 +269,8 @@ void TRegistry::WriteBinaryData(const AnsiString& Name, const void* Buffer, Inte
 // ---------------------------------------------------------------------------
 TRegIniFile::TRegIniFile(const AnsiString& FileName) : TRegIniFile(FileName, KEY_ALL_ACCESS) {}
 
-TRegIniFile::TRegIniFile(const AnsiString& FileName, REGSAM AAccess) : TRegistry(AAccess), fileName_(FileName) {
+TRegIniFile::TRegIniFile(const AnsiString& FileName, REGSAM AAccess)
+    : TRegistry(AAccess), fileName_(FileName) {
   SetRootKey(HKEY_CURRENT_USER);
   SetLazyWrite(false);
   OpenKey(FileName, true);
@@ -279,10 +296,12 @@ bool TRegIniFile::InSection(const AnsiString& Section, bool Create, F f) {
   return true;
 }
 
-AnsiString TRegIniFile::ReadString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Default) {
+AnsiString TRegIniFile::ReadString(const AnsiString& Section, const AnsiString& Ident,
+                                   const AnsiString& Default) {
   AnsiString result = Default;
   auto read = [&](TRegistry& r) {
-    if (r.GetDataType(Ident) == rdString || r.GetDataType(Ident) == rdExpandString) result = r.ReadString(Ident);
+    if (r.GetDataType(Ident) == rdString || r.GetDataType(Ident) == rdExpandString)
+      result = r.ReadString(Ident);
   };
   if (Section.empty()) {
     read(*this);
@@ -340,9 +359,13 @@ void TRegIniFile::ReadSection(const AnsiString& Section, TStrings* Strings) {
     InSection(Section, false, [&](TRegistry& r) { r.GetValueNames(Strings); });
 }
 
-void TRegIniFile::ReadSections(TStrings* Strings) { GetKeyNames(Strings); }
+void TRegIniFile::ReadSections(TStrings* Strings) {
+  GetKeyNames(Strings);
+}
 
-void TRegIniFile::EraseSection(const AnsiString& Section) { TRegistry::DeleteKey(Section); }
+void TRegIniFile::EraseSection(const AnsiString& Section) {
+  TRegistry::DeleteKey(Section);
+}
 
 void TRegIniFile::DeleteKey(const AnsiString& Section, const AnsiString& Ident) {
   if (Section.empty())

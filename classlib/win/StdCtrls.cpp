@@ -8,9 +8,9 @@
 namespace {
 
 void CheckListIndex(Integer Index, Integer Count) {
-  if (Index < 0 || Index >= Count) throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (Index < 0 || Index >= Count)
+    throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
 }
-
 
 }  // namespace
 
@@ -118,7 +118,8 @@ void TCustomLabel::AdjustBounds() {
   AnsiString text = GetText();
   if (text.empty()) text = " ";
   RECT r{0, 0, wordWrap_ ? width_ : 0, 0};
-  UINT flags = DT_CALCRECT | DT_EXPANDTABS | (wordWrap_ ? DT_WORDBREAK : 0) | (showAccelChar_ ? 0 : DT_NOPREFIX);
+  UINT flags =
+      DT_CALCRECT | DT_EXPANDTABS | (wordWrap_ ? DT_WORDBREAK : 0) | (showAccelChar_ ? 0 : DT_NOPREFIX);
   DrawTextA(c.Handle(), text.c_str(), static_cast<int>(text.size()), &r, flags);
   c.SetHandle(nullptr);
   ReleaseDC(nullptr, dc);
@@ -231,7 +232,9 @@ Integer TCustomEdit::SelStart() {
   SendMessageA(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
   return static_cast<Integer>(s);
 }
-void TCustomEdit::SetSelStart(Integer v) { SendMessageA(Handle(), EM_SETSEL, static_cast<WPARAM>(v), v); }
+void TCustomEdit::SetSelStart(Integer v) {
+  SendMessageA(Handle(), EM_SETSEL, static_cast<WPARAM>(v), v);
+}
 Integer TCustomEdit::SelLength() {
   DWORD s = 0, e = 0;
   SendMessageA(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
@@ -259,7 +262,8 @@ void TCustomEdit::CNCommand(TMessage& M) {
   if (HIWORD(M.WParam) == EN_CHANGE && !creating_) Change();
 }
 void TCustomEdit::CMEnter(TMessage& M) {
-  if (autoSelect_ && !(GetKeyState(VK_LBUTTON) < 0) && !(GetWindowLongPtrA(Handle(), GWL_STYLE) & ES_MULTILINE))
+  if (autoSelect_ && !(GetKeyState(VK_LBUTTON) < 0) &&
+      !(GetWindowLongPtrA(Handle(), GWL_STYLE) & ES_MULTILINE))
     SelectAll();
   TWinControl::CMEnter(M);
 }
@@ -342,18 +346,28 @@ void TMemoStrings::Delete(Integer Index) {
   Join(lines);
 }
 
-void TMemoStrings::Clear() { memo_->SetText(""); }
-AnsiString TMemoStrings::GetTextStr() const { return memo_->GetText(); }
-void TMemoStrings::SetTextStr(const AnsiString& Value) { memo_->SetText(Value); }
+void TMemoStrings::Clear() {
+  memo_->SetText("");
+}
+AnsiString TMemoStrings::GetTextStr() const {
+  return memo_->GetText();
+}
+void TMemoStrings::SetTextStr(const AnsiString& Value) {
+  memo_->SetText(Value);
+}
 
 TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), lines_(new TMemoStrings(this)) {
   width_ = 185;
   height_ = 89;
   autoSelect_ = false;
 }
-TCustomMemo::~TCustomMemo() { delete lines_; }
+TCustomMemo::~TCustomMemo() {
+  delete lines_;
+}
 
-void TCustomMemo::SetLines(TStrings* v) { lines_->Assign(v); }
+void TCustomMemo::SetLines(TStrings* v) {
+  lines_->Assign(v);
+}
 
 void TCustomMemo::CreateParams(TCreateParams& P) {
   TCustomEdit::CreateParams(P);
@@ -393,7 +407,9 @@ void TCustomMemo::WMGetDlgCode(TMessage& M) {
 }
 
 // ---------------------------------------------------------------------------
-void TListBoxStrings::CheckIndex(Integer Index) const { CheckListIndex(Index, GetCount()); }
+void TListBoxStrings::CheckIndex(Integer Index) const {
+  CheckListIndex(Index, GetCount());
+}
 
 Integer TListBoxStrings::GetCount() const {
   if (listBox_->HandleAllocated())
@@ -407,7 +423,8 @@ AnsiString TListBoxStrings::Get(Integer Index) const {
     auto len = SendMessageA(listBox_->handle_, LB_GETTEXTLEN, static_cast<WPARAM>(Index), 0);
     if (len < 0) return "";
     std::string s(static_cast<size_t>(len) + 1, '\0');
-    auto n = SendMessageA(listBox_->handle_, LB_GETTEXT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(s.data()));
+    auto n = SendMessageA(listBox_->handle_, LB_GETTEXT, static_cast<WPARAM>(Index),
+                          reinterpret_cast<LPARAM>(s.data()));
     s.resize(static_cast<size_t>(std::max<LRESULT>(0, n)));
     return s;
   }
@@ -417,14 +434,16 @@ AnsiString TListBoxStrings::Get(Integer Index) const {
 TObject* TListBoxStrings::GetObject(Integer Index) const {
   CheckIndex(Index);
   if (listBox_->HandleAllocated())
-    return reinterpret_cast<TObject*>(SendMessageA(listBox_->handle_, LB_GETITEMDATA, static_cast<WPARAM>(Index), 0));
+    return reinterpret_cast<TObject*>(
+        SendMessageA(listBox_->handle_, LB_GETITEMDATA, static_cast<WPARAM>(Index), 0));
   return saved_[static_cast<size_t>(Index)].second;
 }
 
 void TListBoxStrings::PutObject(Integer Index, TObject* AObject) {
   CheckIndex(Index);
   if (listBox_->HandleAllocated())
-    SendMessageA(listBox_->handle_, LB_SETITEMDATA, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(AObject));
+    SendMessageA(listBox_->handle_, LB_SETITEMDATA, static_cast<WPARAM>(Index),
+                 reinterpret_cast<LPARAM>(AObject));
   else
     saved_[static_cast<size_t>(Index)].second = AObject;
 }
@@ -439,12 +458,14 @@ void TListBoxStrings::Put(Integer Index, const AnsiString& S) {
 
 void TListBoxStrings::Insert(Integer Index, const AnsiString& S) {
   Integer n = GetCount();
-  if (Index < 0 || Index > n) throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (Index < 0 || Index > n)
+    throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
   Integer at = Index;
   if (listBox_->HandleAllocated()) {
-    LRESULT r = listBox_->sorted_ ? SendMessageA(listBox_->handle_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(S.c_str()))
-                                  : SendMessageA(listBox_->handle_, LB_INSERTSTRING, static_cast<WPARAM>(Index),
-                                                 reinterpret_cast<LPARAM>(S.c_str()));
+    LRESULT r = listBox_->sorted_
+                    ? SendMessageA(listBox_->handle_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(S.c_str()))
+                    : SendMessageA(listBox_->handle_, LB_INSERTSTRING, static_cast<WPARAM>(Index),
+                                   reinterpret_cast<LPARAM>(S.c_str()));
     if (r < 0) throw EOutOfResources("Insufficient space in the list");
     at = static_cast<Integer>(r);
   } else {
@@ -467,13 +488,14 @@ void TListBoxStrings::Delete(Integer Index) {
 }
 
 void TListBoxStrings::Clear() {
-  if (listBox_->HandleAllocated())
-    SendMessageA(listBox_->handle_, LB_RESETCONTENT, 0, 0);
+  if (listBox_->HandleAllocated()) SendMessageA(listBox_->handle_, LB_RESETCONTENT, 0, 0);
   saved_.clear();
   listBox_->ItemsCleared();
 }
 
-Integer TListBoxStrings::IndexOf(const AnsiString& S) const { return TStrings::IndexOf(S); }
+Integer TListBoxStrings::IndexOf(const AnsiString& S) const {
+  return TStrings::IndexOf(S);
+}
 
 TCustomListBox::TCustomListBox(TComponent* AOwner)
     : TWinControl(AOwner), items_(new TListBoxStrings(this)), canvas_(new TControlCanvas) {
@@ -493,7 +515,9 @@ TCustomListBox::~TCustomListBox() {
   delete canvas_;
 }
 
-void TCustomListBox::SetItems(TStrings* v) { items_->Assign(v); }
+void TCustomListBox::SetItems(TStrings* v) {
+  items_->Assign(v);
+}
 
 void TCustomListBox::CreateParams(TCreateParams& P) {
   TWinControl::CreateParams(P);
@@ -519,8 +543,10 @@ void TCustomListBox::CreateWnd() {
   items_->saved_.clear();
   for (auto& e : saved) {
     LRESULT i = sorted_ ? SendMessageA(handle_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.first.c_str()))
-                        : SendMessageA(handle_, LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(e.first.c_str()));
-    if (i >= 0) SendMessageA(handle_, LB_SETITEMDATA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(e.second));
+                        : SendMessageA(handle_, LB_INSERTSTRING, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>(e.first.c_str()));
+    if (i >= 0)
+      SendMessageA(handle_, LB_SETITEMDATA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(e.second));
   }
   if (savedIndex_ >= 0) SendMessageA(handle_, LB_SETCURSEL, static_cast<WPARAM>(savedIndex_), 0);
 }
@@ -600,8 +626,12 @@ Integer TCustomListBox::SelCount() {
   if (!multiSelect_) return -1;
   return static_cast<Integer>(SendMessageA(Handle(), LB_GETSELCOUNT, 0, 0));
 }
-Integer TCustomListBox::TopIndex() { return static_cast<Integer>(SendMessageA(Handle(), LB_GETTOPINDEX, 0, 0)); }
-void TCustomListBox::SetTopIndex(Integer v) { SendMessageA(Handle(), LB_SETTOPINDEX, static_cast<WPARAM>(v), 0); }
+Integer TCustomListBox::TopIndex() {
+  return static_cast<Integer>(SendMessageA(Handle(), LB_GETTOPINDEX, 0, 0));
+}
+void TCustomListBox::SetTopIndex(Integer v) {
+  SendMessageA(Handle(), LB_SETTOPINDEX, static_cast<WPARAM>(v), 0);
+}
 Integer TCustomListBox::ItemAtPos(TPoint Pos, bool Existing) {
   Integer n = items_->Count();
   for (Integer i = TopIndex(); i < n; ++i) {
@@ -613,7 +643,8 @@ Integer TCustomListBox::ItemAtPos(TPoint Pos, bool Existing) {
 }
 TRect TCustomListBox::ItemRect(Integer Index) {
   RECT r{};
-  if (SendMessageA(Handle(), LB_GETITEMRECT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&r)) == LB_ERR)
+  if (SendMessageA(Handle(), LB_GETITEMRECT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&r)) ==
+      LB_ERR)
     return {};
   return {r.left, r.top, r.right, r.bottom};
 }
@@ -685,7 +716,8 @@ void TCustomListBox::CNMeasureItem(TMessage& M) {
 
 // ---------------------------------------------------------------------------
 Integer TComboBoxStrings::GetCount() const {
-  if (combo_->HandleAllocated()) return static_cast<Integer>(SendMessageA(combo_->handle_, CB_GETCOUNT, 0, 0));
+  if (combo_->HandleAllocated())
+    return static_cast<Integer>(SendMessageA(combo_->handle_, CB_GETCOUNT, 0, 0));
   return static_cast<Integer>(saved_.size());
 }
 AnsiString TComboBoxStrings::Get(Integer Index) const {
@@ -694,7 +726,8 @@ AnsiString TComboBoxStrings::Get(Integer Index) const {
     auto len = SendMessageA(combo_->handle_, CB_GETLBTEXTLEN, static_cast<WPARAM>(Index), 0);
     if (len < 0) return "";
     std::string s(static_cast<size_t>(len) + 1, '\0');
-    auto n = SendMessageA(combo_->handle_, CB_GETLBTEXT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(s.data()));
+    auto n = SendMessageA(combo_->handle_, CB_GETLBTEXT, static_cast<WPARAM>(Index),
+                          reinterpret_cast<LPARAM>(s.data()));
     s.resize(static_cast<size_t>(std::max<LRESULT>(0, n)));
     return s;
   }
@@ -703,23 +736,27 @@ AnsiString TComboBoxStrings::Get(Integer Index) const {
 TObject* TComboBoxStrings::GetObject(Integer Index) const {
   CheckListIndex(Index, GetCount());
   if (combo_->HandleAllocated())
-    return reinterpret_cast<TObject*>(SendMessageA(combo_->handle_, CB_GETITEMDATA, static_cast<WPARAM>(Index), 0));
+    return reinterpret_cast<TObject*>(
+        SendMessageA(combo_->handle_, CB_GETITEMDATA, static_cast<WPARAM>(Index), 0));
   return saved_[static_cast<size_t>(Index)].second;
 }
 void TComboBoxStrings::PutObject(Integer Index, TObject* AObject) {
   CheckListIndex(Index, GetCount());
   if (combo_->HandleAllocated())
-    SendMessageA(combo_->handle_, CB_SETITEMDATA, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(AObject));
+    SendMessageA(combo_->handle_, CB_SETITEMDATA, static_cast<WPARAM>(Index),
+                 reinterpret_cast<LPARAM>(AObject));
   else
     saved_[static_cast<size_t>(Index)].second = AObject;
 }
 void TComboBoxStrings::Insert(Integer Index, const AnsiString& S) {
   Integer n = GetCount();
-  if (Index < 0 || Index > n) throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (Index < 0 || Index > n)
+    throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
   if (combo_->HandleAllocated()) {
-    LRESULT r = combo_->sorted_ ? SendMessageA(combo_->handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(S.c_str()))
-                                : SendMessageA(combo_->handle_, CB_INSERTSTRING, static_cast<WPARAM>(Index),
-                                               reinterpret_cast<LPARAM>(S.c_str()));
+    LRESULT r = combo_->sorted_
+                    ? SendMessageA(combo_->handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(S.c_str()))
+                    : SendMessageA(combo_->handle_, CB_INSERTSTRING, static_cast<WPARAM>(Index),
+                                   reinterpret_cast<LPARAM>(S.c_str()));
     if (r < 0) throw EOutOfResources("Insufficient space in the list");
   } else {
     Integer at = Index;
@@ -762,12 +799,15 @@ TCustomComboBox::~TCustomComboBox() {
   delete items_;
   delete canvas_;
 }
-void TCustomComboBox::SetItems(TStrings* v) { items_->Assign(v); }
+void TCustomComboBox::SetItems(TStrings* v) {
+  items_->Assign(v);
+}
 void TCustomComboBox::CreateParams(TCreateParams& P) {
   TWinControl::CreateParams(P);
   CreateSubClass(P, "COMBOBOX");
   P.Style |= WS_VSCROLL | CBS_HASSTRINGS | CBS_AUTOHSCROLL;
-  static const DWORD styles[] = {CBS_DROPDOWN, CBS_SIMPLE, CBS_DROPDOWNLIST, CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED,
+  static const DWORD styles[] = {CBS_DROPDOWN, CBS_SIMPLE, CBS_DROPDOWNLIST,
+                                 CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED,
                                  CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE};
   P.Style |= styles[style_];
   if (sorted_) P.Style |= CBS_SORT;
@@ -781,8 +821,10 @@ void TCustomComboBox::CreateWnd() {
   items_->saved_.clear();
   for (auto& e : saved) {
     LRESULT i = sorted_ ? SendMessageA(handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.first.c_str()))
-                        : SendMessageA(handle_, CB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(e.first.c_str()));
-    if (i >= 0) SendMessageA(handle_, CB_SETITEMDATA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(e.second));
+                        : SendMessageA(handle_, CB_INSERTSTRING, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>(e.first.c_str()));
+    if (i >= 0)
+      SendMessageA(handle_, CB_SETITEMDATA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(e.second));
   }
   if (maxLength_) SendMessageA(handle_, CB_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
   if (savedIndex_ >= 0)
@@ -824,8 +866,12 @@ void TCustomComboBox::SetMaxLength(Integer v) {
   maxLength_ = std::max(0, v);
   if (handle_) SendMessageA(handle_, CB_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
 }
-bool TCustomComboBox::DroppedDown() { return handle_ && SendMessageA(handle_, CB_GETDROPPEDSTATE, 0, 0) != 0; }
-void TCustomComboBox::SetDroppedDown(bool v) { SendMessageA(Handle(), CB_SHOWDROPDOWN, v, 0); }
+bool TCustomComboBox::DroppedDown() {
+  return handle_ && SendMessageA(handle_, CB_GETDROPPEDSTATE, 0, 0) != 0;
+}
+void TCustomComboBox::SetDroppedDown(bool v) {
+  SendMessageA(Handle(), CB_SHOWDROPDOWN, v, 0);
+}
 HWND TCustomComboBox::EditHandle() {
   COMBOBOXINFO ci{};
   ci.cbSize = sizeof ci;
@@ -934,8 +980,8 @@ void TButton::CNCommand(TMessage& M) {
 }
 
 void TButton::CMDialogKey(TMessage& M) {
-  if (((M.WParam == VK_RETURN && active_) || (M.WParam == VK_ESCAPE && cancel_)) && KeyDataToShiftState(M.LParam).Empty() &&
-      CanFocus()) {
+  if (((M.WParam == VK_RETURN && active_) || (M.WParam == VK_ESCAPE && cancel_)) &&
+      KeyDataToShiftState(M.LParam).Empty() && CanFocus()) {
     Click();
     M.Result = 1;
     return;
@@ -1003,9 +1049,15 @@ void TCustomCheckBox::SetAlignment(TAlignment v) {
 
 void TCustomCheckBox::Toggle() {
   switch (state_) {
-    case cbUnchecked: SetState(allowGrayed_ ? cbGrayed : cbChecked); break;
-    case cbChecked: SetState(cbUnchecked); break;
-    case cbGrayed: SetState(cbChecked); break;
+    case cbUnchecked:
+      SetState(allowGrayed_ ? cbGrayed : cbChecked);
+      break;
+    case cbChecked:
+      SetState(cbUnchecked);
+      break;
+    case cbGrayed:
+      SetState(cbChecked);
+      break;
   }
 }
 
@@ -1076,7 +1128,8 @@ void TRadioButton::CMDialogChar(TMessage& M) {
 
 // ---------------------------------------------------------------------------
 TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner) {
-  controlStyle_ = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csReplicatable};
+  controlStyle_ = {csAcceptsControls, csCaptureMouse, csClickEvents,
+                   csSetCaption,      csDoubleClicks, csReplicatable};
   width_ = 185;
   height_ = 105;
   color_ = clBtnFace;
@@ -1126,8 +1179,9 @@ void Initialization() {
   Typinfo::RegisterEnum<TTextLayout>("TTextLayout", {"tlTop", "tlCenter", "tlBottom"});
   Typinfo::RegisterEnum<TEditCharCase>("TEditCharCase", {"ecNormal", "ecUpperCase", "ecLowerCase"});
   Typinfo::RegisterEnum<TScrollStyle>("TScrollStyle", {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"});
-  Typinfo::RegisterEnum<TListBoxStyle>("TListBoxStyle", {"lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable",
-                                                         "lbVirtual", "lbVirtualOwnerDraw"});
+  Typinfo::RegisterEnum<TListBoxStyle>(
+      "TListBoxStyle",
+      {"lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable", "lbVirtual", "lbVirtualOwnerDraw"});
   Typinfo::RegisterEnum<TComboBoxStyle>("TComboBoxStyle", {"csDropDown", "csSimple", "csDropDownList",
                                                            "csOwnerDrawFixed", "csOwnerDrawVariable"});
   Typinfo::RegisterEnum<TCheckBoxState>("TCheckBoxState", {"cbUnchecked", "cbChecked", "cbGrayed"});
@@ -1135,10 +1189,11 @@ void Initialization() {
   {
     auto b = Typinfo::Register<TCustomLabel>();
     auto l = Typinfo::Register<TLabel>();
-    Publish::Common(l, {"Align", "Anchors", "BiDiMode", "Caption", "Color", "Constraints", "DragCursor", "DragKind",
-                        "DragMode", "Enabled", "Font", "ParentBiDiMode", "ParentColor", "ParentFont",
-                        "ParentShowHint", "PopupMenu", "ShowHint", "Visible", "OnClick", "OnDblClick",
-                        "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+    Publish::Common(
+        l, {"Align",       "Anchors",    "BiDiMode",       "Caption",     "Color",    "Constraints",
+            "DragCursor",  "DragKind",   "DragMode",       "Enabled",     "Font",     "ParentBiDiMode",
+            "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu",   "ShowHint", "Visible",
+            "OnClick",     "OnDblClick", "OnMouseDown",    "OnMouseMove", "OnMouseUp"});
     l.Prop("Alignment", &TLabel::Alignment, &TLabel::SetAlignment)
         .Default(taLeftJustify)
         .Prop("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize)
@@ -1157,11 +1212,13 @@ void Initialization() {
   Typinfo::Register<TCustomEdit>();
   {
     auto e = Typinfo::Register<TEdit>();
-    Publish::Common(e, {"Anchors", "AutoSize", "BiDiMode", "Color", "Constraints", "Ctl3D", "DragCursor", "DragKind",
-                        "DragMode", "Enabled", "Font", "ImeName", "ParentBiDiMode", "ParentColor", "ParentCtl3D",
-                        "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Text",
-                        "Visible", "OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress",
-                        "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+    Publish::Common(
+        e, {"Anchors",        "AutoSize",    "BiDiMode",    "Color",      "Constraints",    "Ctl3D",
+            "DragCursor",     "DragKind",    "DragMode",    "Enabled",    "Font",           "ImeName",
+            "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu",
+            "ShowHint",       "TabOrder",    "TabStop",     "Text",       "Visible",        "OnClick",
+            "OnDblClick",     "OnEnter",     "OnExit",      "OnKeyDown",  "OnKeyPress",     "OnKeyUp",
+            "OnMouseDown",    "OnMouseMove", "OnMouseUp"});
     e.Prop("AutoSelect", &TEdit::AutoSelect, &TEdit::SetAutoSelect)
         .Default(1)
         .Prop("BorderStyle", &TEdit::BorderStyle, &TEdit::SetBorderStyle)
@@ -1184,11 +1241,13 @@ void Initialization() {
   Typinfo::Register<TCustomMemo>();
   {
     auto m = Typinfo::Register<TMemo>();
-    Publish::Common(m, {"Align", "Anchors", "BiDiMode", "Color", "Constraints", "Ctl3D", "DragCursor", "DragKind",
-                        "DragMode", "Enabled", "Font", "ImeName", "ParentBiDiMode", "ParentColor", "ParentCtl3D",
-                        "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible",
-                        "OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp",
-                        "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+    Publish::Common(
+        m, {"Align",          "Anchors",     "BiDiMode",    "Color",      "Constraints",    "Ctl3D",
+            "DragCursor",     "DragKind",    "DragMode",    "Enabled",    "Font",           "ImeName",
+            "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu",
+            "ShowHint",       "TabOrder",    "TabStop",     "Visible",    "OnClick",        "OnDblClick",
+            "OnEnter",        "OnExit",      "OnKeyDown",   "OnKeyPress", "OnKeyUp",        "OnMouseDown",
+            "OnMouseMove",    "OnMouseUp"});
     m.Prop("Alignment", &TMemo::Alignment, &TMemo::SetAlignment)
         .Default(taLeftJustify)
         .Prop("BorderStyle", &TMemo::BorderStyle, &TMemo::SetBorderStyle)
@@ -1216,11 +1275,13 @@ void Initialization() {
   Typinfo::Register<TCustomListBox>();
   {
     auto l = Typinfo::Register<TListBox>();
-    Publish::Common(l, {"Align", "Anchors", "BiDiMode", "Color", "Constraints", "Ctl3D", "DragCursor", "DragKind",
-                        "DragMode", "Enabled", "Font", "ImeName", "ParentBiDiMode", "ParentColor", "ParentCtl3D",
-                        "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible",
-                        "OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp",
-                        "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+    Publish::Common(
+        l, {"Align",          "Anchors",     "BiDiMode",    "Color",      "Constraints",    "Ctl3D",
+            "DragCursor",     "DragKind",    "DragMode",    "Enabled",    "Font",           "ImeName",
+            "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu",
+            "ShowHint",       "TabOrder",    "TabStop",     "Visible",    "OnClick",        "OnDblClick",
+            "OnEnter",        "OnExit",      "OnKeyDown",   "OnKeyPress", "OnKeyUp",        "OnMouseDown",
+            "OnMouseMove",    "OnMouseUp"});
     l.Prop("BorderStyle", &TListBox::BorderStyle, &TListBox::SetBorderStyle)
         .Default(bsSingle)
         .Prop("IntegralHeight", &TListBox::IntegralHeight, &TListBox::SetIntegralHeight)
@@ -1240,10 +1301,12 @@ void Initialization() {
   Typinfo::Register<TCustomComboBox>();
   {
     auto c = Typinfo::Register<TComboBox>();
-    Publish::Common(c, {"Anchors", "BiDiMode", "Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode",
-                        "Enabled", "Font", "ImeName", "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",
-                        "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Text", "Visible",
-                        "OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp"});
+    Publish::Common(
+        c, {"Anchors",     "BiDiMode",    "Color",      "Constraints",    "Ctl3D",     "DragCursor",
+            "DragKind",    "DragMode",    "Enabled",    "Font",           "ImeName",   "ParentBiDiMode",
+            "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint",
+            "TabOrder",    "TabStop",     "Text",       "Visible",        "OnClick",   "OnDblClick",
+            "OnEnter",     "OnExit",      "OnKeyDown",  "OnKeyPress",     "OnKeyUp"});
     c.Prop("DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount)
         .Default(8)
         .Prop("ItemHeight", &TComboBox::ItemHeight, &TComboBox::SetItemHeight)
@@ -1266,10 +1329,12 @@ void Initialization() {
   Typinfo::Register<TButtonControl>();
   {
     auto b = Typinfo::Register<TButton>();
-    Publish::Common(b, {"Anchors", "BiDiMode", "Caption", "Constraints", "DragCursor", "DragKind", "DragMode",
-                        "Enabled", "Font", "ParentBiDiMode", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint",
-                        "TabOrder", "TabStop", "Visible", "OnClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress",
-                        "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+    Publish::Common(b,
+                    {"Anchors",     "BiDiMode", "Caption",   "Constraints",    "DragCursor", "DragKind",
+                     "DragMode",    "Enabled",  "Font",      "ParentBiDiMode", "ParentFont", "ParentShowHint",
+                     "PopupMenu",   "ShowHint", "TabOrder",  "TabStop",        "Visible",    "OnClick",
+                     "OnEnter",     "OnExit",   "OnKeyDown", "OnKeyPress",     "OnKeyUp",    "OnMouseDown",
+                     "OnMouseMove", "OnMouseUp"});
     b.Prop("Cancel", &TButton::Cancel, &TButton::SetCancel)
         .Default(0)
         .Prop("Default", &TButton::Default, &TButton::SetDefault)
@@ -1282,11 +1347,12 @@ void Initialization() {
   Typinfo::Register<TCustomCheckBox>();
   {
     auto c = Typinfo::Register<TCheckBox>();
-    Publish::Common(c, {"Anchors", "BiDiMode", "Caption", "Color", "Constraints", "Ctl3D", "DragCursor", "DragKind",
-                        "DragMode", "Enabled", "Font", "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",
-                        "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible", "OnClick",
-                        "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove",
-                        "OnMouseUp"});
+    Publish::Common(
+        c, {"Anchors",     "BiDiMode",    "Caption",    "Color",          "Constraints", "Ctl3D",
+            "DragCursor",  "DragKind",    "DragMode",   "Enabled",        "Font",        "ParentBiDiMode",
+            "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu",   "ShowHint",
+            "TabOrder",    "TabStop",     "Visible",    "OnClick",        "OnEnter",     "OnExit",
+            "OnKeyDown",   "OnKeyPress",  "OnKeyUp",    "OnMouseDown",    "OnMouseMove", "OnMouseUp"});
     c.Prop("Alignment", &TCheckBox::Alignment, &TCheckBox::SetAlignment)
         .Default(taRightJustify)
         .Prop("AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed)
@@ -1300,11 +1366,13 @@ void Initialization() {
   }
   {
     auto r = Typinfo::Register<TRadioButton>();
-    Publish::Common(r, {"Anchors", "BiDiMode", "Caption", "Color", "Constraints", "Ctl3D", "DragCursor", "DragKind",
-                        "DragMode", "Enabled", "Font", "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",
-                        "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible", "OnClick",
-                        "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
-                        "OnMouseMove", "OnMouseUp"});
+    Publish::Common(
+        r, {"Anchors",     "BiDiMode",    "Caption",    "Color",          "Constraints", "Ctl3D",
+            "DragCursor",  "DragKind",    "DragMode",   "Enabled",        "Font",        "ParentBiDiMode",
+            "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu",   "ShowHint",
+            "TabOrder",    "TabStop",     "Visible",    "OnClick",        "OnDblClick",  "OnEnter",
+            "OnExit",      "OnKeyDown",   "OnKeyPress", "OnKeyUp",        "OnMouseDown", "OnMouseMove",
+            "OnMouseUp"});
     r.Prop("Alignment", &TRadioButton::Alignment, &TRadioButton::SetAlignment)
         .Default(taRightJustify)
         .Prop("Checked", &TRadioButton::Checked, &TRadioButton::SetChecked)
@@ -1313,10 +1381,12 @@ void Initialization() {
   Typinfo::Register<TCustomGroupBox>();
   {
     auto g = Typinfo::Register<TGroupBox>();
-    Publish::Common(g, {"Align", "Anchors", "BiDiMode", "Caption", "Color", "Constraints", "Ctl3D", "DragCursor",
-                        "DragKind", "DragMode", "Enabled", "Font", "ParentBiDiMode", "ParentColor", "ParentCtl3D",
-                        "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible",
-                        "OnClick", "OnDblClick", "OnEnter", "OnExit", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+    Publish::Common(
+        g, {"Align",          "Anchors",     "BiDiMode",    "Caption",     "Color",          "Constraints",
+            "Ctl3D",          "DragCursor",  "DragKind",    "DragMode",    "Enabled",        "Font",
+            "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",  "ParentShowHint", "PopupMenu",
+            "ShowHint",       "TabOrder",    "TabStop",     "Visible",     "OnClick",        "OnDblClick",
+            "OnEnter",        "OnExit",      "OnMouseDown", "OnMouseMove", "OnMouseUp"});
   }
 }
 

@@ -29,7 +29,9 @@ std::deque<SyncRequest*>& Queue() {
 
 namespace Threads {
 
-DWORD MainThreadID() { return g_mainThread; }
+DWORD MainThreadID() {
+  return g_mainThread;
+}
 
 bool CheckSynchronize() {
   if (GetCurrentThreadId() != g_mainThread) return false;
@@ -53,17 +55,24 @@ bool CheckSynchronize() {
   return any;
 }
 
-void SetWakeMainThread(std::function<void()> Wake) { g_wake = std::move(Wake); }
+void SetWakeMainThread(std::function<void()> Wake) {
+  g_wake = std::move(Wake);
+}
 
-void Initialization() { g_mainThread = GetCurrentThreadId(); }
+void Initialization() {
+  g_mainThread = GetCurrentThreadId();
+}
 
-void Finalization() { g_wake = nullptr; }
+void Finalization() {
+  g_wake = nullptr;
+}
 
 }  // namespace Threads
 
 // ---------------------------------------------------------------------------
 TThread::TThread(bool CreateSuspended) {
-  handle_ = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &TThread::ThreadProc, this, CREATE_SUSPENDED, &threadId_));
+  handle_ = reinterpret_cast<HANDLE>(
+      _beginthreadex(nullptr, 0, &TThread::ThreadProc, this, CREATE_SUSPENDED, &threadId_));
   if (!handle_) throw EOutOfResources("Thread creation error");
   if (!CreateSuspended) Start();
 }
@@ -82,8 +91,9 @@ TThread::~TThread() {
 void TThread::Start() {
   if (started_) return;
   started_ = true;
-  static const int prio[] = {THREAD_PRIORITY_IDLE,    THREAD_PRIORITY_LOWEST,  THREAD_PRIORITY_BELOW_NORMAL,
-                             THREAD_PRIORITY_NORMAL,  THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST,
+  static const int prio[] = {THREAD_PRIORITY_IDLE,         THREAD_PRIORITY_LOWEST,
+                             THREAD_PRIORITY_BELOW_NORMAL, THREAD_PRIORITY_NORMAL,
+                             THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST,
                              THREAD_PRIORITY_TIME_CRITICAL};
   SetThreadPriority(handle_, prio[priority_]);
   ResumeThread(handle_);
@@ -154,21 +164,41 @@ TEvent::TEvent(bool ManualReset, bool InitialState, const AnsiString& Name)
     : handle_(CreateEventA(nullptr, ManualReset, InitialState, Name.empty() ? nullptr : Name.c_str())) {
   if (!handle_) throw EOutOfResources("Cannot create an event");
 }
-TEvent::~TEvent() { CloseHandle(handle_); }
+TEvent::~TEvent() {
+  CloseHandle(handle_);
+}
 
 TWaitResult TEvent::WaitFor(Cardinal Timeout) {
   switch (WaitForSingleObject(handle_, Timeout)) {
-    case WAIT_OBJECT_0: return wrSignaled;
-    case WAIT_TIMEOUT: return wrTimeout;
-    case WAIT_ABANDONED: return wrAbandoned;
-    default: return wrError;
+    case WAIT_OBJECT_0:
+      return wrSignaled;
+    case WAIT_TIMEOUT:
+      return wrTimeout;
+    case WAIT_ABANDONED:
+      return wrAbandoned;
+    default:
+      return wrError;
   }
 }
-void TEvent::SetEvent() { ::SetEvent(handle_); }
-void TEvent::ResetEvent() { ::ResetEvent(handle_); }
+void TEvent::SetEvent() {
+  ::SetEvent(handle_);
+}
+void TEvent::ResetEvent() {
+  ::ResetEvent(handle_);
+}
 
-TCriticalSection::TCriticalSection() { InitializeCriticalSection(&cs_); }
-TCriticalSection::~TCriticalSection() { DeleteCriticalSection(&cs_); }
-void TCriticalSection::Enter() { EnterCriticalSection(&cs_); }
-void TCriticalSection::Leave() { LeaveCriticalSection(&cs_); }
-bool TCriticalSection::TryEnter() { return TryEnterCriticalSection(&cs_) != 0; }
+TCriticalSection::TCriticalSection() {
+  InitializeCriticalSection(&cs_);
+}
+TCriticalSection::~TCriticalSection() {
+  DeleteCriticalSection(&cs_);
+}
+void TCriticalSection::Enter() {
+  EnterCriticalSection(&cs_);
+}
+void TCriticalSection::Leave() {
+  LeaveCriticalSection(&cs_);
+}
+bool TCriticalSection::TryEnter() {
+  return TryEnterCriticalSection(&cs_) != 0;
+}

@@ -12,7 +12,9 @@
 namespace wintest {
 
 // Dispatches what is queued, without blocking.
-inline void Pump() { Forms::Application->ProcessMessages(); }
+inline void Pump() {
+  Forms::Application->ProcessMessages();
+}
 
 // Replaces the message sink for the lifetime of the object.
 class SinkCapture {
@@ -33,7 +35,9 @@ class SinkCapture {
 };
 
 // RGB of a 32-bit DIB pixel (alpha ignored: GDI leaves it 0 under Wine).
-inline unsigned Rgb(const void* row, int x) { return static_cast<const unsigned*>(row)[x] & 0xFFFFFFu; }
+inline unsigned Rgb(const void* row, int x) {
+  return static_cast<const unsigned*>(row)[x] & 0xFFFFFFu;
+}
 // TColor (0x00BBGGRR) as the DIB's 0x00RRGGBB.
 inline unsigned DibColor(TColor c) {
   unsigned v = static_cast<unsigned>(Graphics::ColorToRGB(c));

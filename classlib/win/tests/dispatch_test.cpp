@@ -16,26 +16,46 @@ using Log = std::vector<std::string>;
 
 std::string MsgName(UINT msg) {
   switch (msg) {
-    case CM_TEXTCHANGED: return "CM_TEXTCHANGED";
-    case CM_ENABLEDCHANGED: return "CM_ENABLEDCHANGED";
-    case CM_FONTCHANGED: return "CM_FONTCHANGED";
-    case CM_PARENTFONTCHANGED: return "CM_PARENTFONTCHANGED";
-    case CM_COLORCHANGED: return "CM_COLORCHANGED";
-    case CM_PARENTCOLORCHANGED: return "CM_PARENTCOLORCHANGED";
-    case CM_MOUSEENTER: return "CM_MOUSEENTER";
-    case CM_MOUSELEAVE: return "CM_MOUSELEAVE";
-    case CM_VISIBLECHANGED: return "CM_VISIBLECHANGED";
-    case CM_SHOWINGCHANGED: return "CM_SHOWINGCHANGED";
-    case CM_CONTROLLISTCHANGE: return "CM_CONTROLLISTCHANGE";
-    case CN_COMMAND: return "CN_COMMAND";
-    case CN_MEASUREITEM: return "CN_MEASUREITEM";
-    case CN_DRAWITEM: return "CN_DRAWITEM";
-    case WM_SETTEXT: return "WM_SETTEXT";
-    case WM_NCCREATE: return "WM_NCCREATE";
-    case WM_CREATE: return "WM_CREATE";
-    case WM_LBUTTONDOWN: return "WM_LBUTTONDOWN";
-    case WM_LBUTTONUP: return "WM_LBUTTONUP";
-    default: return "";
+    case CM_TEXTCHANGED:
+      return "CM_TEXTCHANGED";
+    case CM_ENABLEDCHANGED:
+      return "CM_ENABLEDCHANGED";
+    case CM_FONTCHANGED:
+      return "CM_FONTCHANGED";
+    case CM_PARENTFONTCHANGED:
+      return "CM_PARENTFONTCHANGED";
+    case CM_COLORCHANGED:
+      return "CM_COLORCHANGED";
+    case CM_PARENTCOLORCHANGED:
+      return "CM_PARENTCOLORCHANGED";
+    case CM_MOUSEENTER:
+      return "CM_MOUSEENTER";
+    case CM_MOUSELEAVE:
+      return "CM_MOUSELEAVE";
+    case CM_VISIBLECHANGED:
+      return "CM_VISIBLECHANGED";
+    case CM_SHOWINGCHANGED:
+      return "CM_SHOWINGCHANGED";
+    case CM_CONTROLLISTCHANGE:
+      return "CM_CONTROLLISTCHANGE";
+    case CN_COMMAND:
+      return "CN_COMMAND";
+    case CN_MEASUREITEM:
+      return "CN_MEASUREITEM";
+    case CN_DRAWITEM:
+      return "CN_DRAWITEM";
+    case WM_SETTEXT:
+      return "WM_SETTEXT";
+    case WM_NCCREATE:
+      return "WM_NCCREATE";
+    case WM_CREATE:
+      return "WM_CREATE";
+    case WM_LBUTTONDOWN:
+      return "WM_LBUTTONDOWN";
+    case WM_LBUTTONUP:
+      return "WM_LBUTTONUP";
+    default:
+      return "";
   }
 }
 
@@ -43,7 +63,8 @@ std::string MsgName(UINT msg) {
 class TRecControl : public TCustomControl {
   MX_CLASS(TRecControl, TCustomControl)
  public:
-  TRecControl(TComponent* owner, Log* log, std::string tag) : TCustomControl(owner), log_(log), tag_(std::move(tag)) {}
+  TRecControl(TComponent* owner, Log* log, std::string tag)
+      : TCustomControl(owner), log_(log), tag_(std::move(tag)) {}
   void WndProc(TMessage& m) override {
     Note("WndProc", m.Msg);
     TCustomControl::WndProc(m);
@@ -72,7 +93,8 @@ class TRecControl : public TCustomControl {
 class TRecGraphic : public TGraphicControl {
   MX_CLASS(TRecGraphic, TGraphicControl)
  public:
-  TRecGraphic(TComponent* owner, Log* log, std::string tag) : TGraphicControl(owner), log_(log), tag_(std::move(tag)) {}
+  TRecGraphic(TComponent* owner, Log* log, std::string tag)
+      : TGraphicControl(owner), log_(log), tag_(std::move(tag)) {}
   void WndProc(TMessage& m) override {
     std::string n = MsgName(m.Msg);
     if (!n.empty()) log_->push_back(tag_ + ":" + n);
@@ -142,8 +164,8 @@ TEST_F(DispatchTest, WindowMessagesTakeTheSameRouteAsPerform) {
   log.clear();
   c->SetText("abc");
   // The window text goes through the window procedure, then the notice.
-  EXPECT_EQ(log, (Log{"Hook:WM_SETTEXT", "C:WndProc:WM_SETTEXT", "C:Default:WM_SETTEXT", "Hook:CM_TEXTCHANGED",
-                      "C:WndProc:CM_TEXTCHANGED", "C:Handler:CM_TEXTCHANGED"}));
+  EXPECT_EQ(log, (Log{"Hook:WM_SETTEXT", "C:WndProc:WM_SETTEXT", "C:Default:WM_SETTEXT",
+                      "Hook:CM_TEXTCHANGED", "C:WndProc:CM_TEXTCHANGED", "C:Handler:CM_TEXTCHANGED"}));
   char buf[16] = {};
   GetWindowTextA(h, buf, sizeof buf);
   EXPECT_STREQ(buf, "abc");
@@ -209,9 +231,7 @@ class TRecButton : public TWinControl {
     CreateSubClass(p, "BUTTON");
     p.Style |= BS_PUSHBUTTON;
   }
-  void CNCommand(TMessage& m) {
-    log_->push_back("CN_COMMAND:" + std::to_string(HIWORD(m.WParam)));
-  }
+  void CNCommand(TMessage& m) { log_->push_back("CN_COMMAND:" + std::to_string(HIWORD(m.WParam))); }
   MX_MESSAGE_MAP(MX_MSG(CN_COMMAND, CNCommand))
 
  private:
@@ -315,9 +335,9 @@ TEST_F(DispatchTest, ControlListChangesAreAnnouncedToTheParent) {
   auto* g = new TRecGraphic(form, &log, "G");
   g->SetParent(panel);
   g->SetParent(nullptr);
-  EXPECT_EQ(log, (Log{"P:WndProc:CM_CONTROLLISTCHANGE", "P:Default:CM_CONTROLLISTCHANGE", "G:CM_PARENTCOLORCHANGED",
-                      "G:CM_COLORCHANGED", "G:CM_PARENTFONTCHANGED", "P:WndProc:CM_CONTROLLISTCHANGE",
-                      "P:Default:CM_CONTROLLISTCHANGE"}));
+  EXPECT_EQ(log, (Log{"P:WndProc:CM_CONTROLLISTCHANGE", "P:Default:CM_CONTROLLISTCHANGE",
+                      "G:CM_PARENTCOLORCHANGED", "G:CM_COLORCHANGED", "G:CM_PARENTFONTCHANGED",
+                      "P:WndProc:CM_CONTROLLISTCHANGE", "P:Default:CM_CONTROLLISTCHANGE"}));
 }
 
 struct Thrower {

@@ -378,7 +378,9 @@ TEST(MenusUnit, ShortCutTexts) {
   EXPECT_EQ(Menus::ShortCutToText(Menus::ShortCut('S', {ssCtrl, ssShift})), "Shift+Ctrl+S");
   EXPECT_EQ(Menus::TextToShortCut("Ctrl+Q"), Menus::ShortCut('Q', {ssCtrl}));
   EXPECT_EQ(Menus::TextToShortCut("Nonsense"), 0);
-  EXPECT_EQ(Menus::GetHotkey("&Zur\xFC" "ck"), 'Z');
+  EXPECT_EQ(Menus::GetHotkey("&Zur\xFC"
+                             "ck"),
+            'Z');
   EXPECT_EQ(Menus::GetHotkey("A && B"), 0);
   EXPECT_EQ(Menus::StripHotkey("&Weiter && mehr"), "Weiter & mehr");
 }
@@ -583,8 +585,9 @@ TEST(FormStreaming, GlyphAndPictureDataComeFromTheFormText) {
   glyph.insert(glyph.end(), bmp.begin(), bmp.end());
   std::vector<uint8_t> picture{7, 'T', 'B', 'i', 't', 'm', 'a', 'p'};
   picture.insert(picture.end(), glyph.begin(), glyph.end());
-  std::string text = "object F: TForm\n  object SB: TSpeedButton\n    NumGlyphs = 2\n    Glyph.Data = {" + Hex(glyph) +
-                     "}\n  end\n  object Img: TImage\n    Picture.Data = {" + Hex(picture) + "}\n  end\nend\n";
+  std::string text = "object F: TForm\n  object SB: TSpeedButton\n    NumGlyphs = 2\n    Glyph.Data = {" +
+                     Hex(glyph) + "}\n  end\n  object Img: TImage\n    Picture.Data = {" + Hex(picture) +
+                     "}\n  end\nend\n";
   auto* form = Forms::Create<TForm>(nullptr);
   Formstream::Bytes bin = Formstream::ObjectTextToBinary(text);
   TReader reader(bin.data(), bin.size());
@@ -609,12 +612,60 @@ TEST(FormStreaming, GlyphAndPictureDataComeFromTheFormText) {
   // A size beyond the data is refused.
   std::vector<uint8_t> bad = glyph;
   bad[1] = 0x7F;
-  std::string badText = "object F: TForm\n  object SB: TSpeedButton\n    Glyph.Data = {" + Hex(bad) + "}\n  end\nend\n";
+  std::string badText =
+      "object F: TForm\n  object SB: TSpeedButton\n    Glyph.Data = {" + Hex(bad) + "}\n  end\nend\n";
   auto* form2 = Forms::Create<TForm>(nullptr);
   Formstream::Bytes bin2 = Formstream::ObjectTextToBinary(badText);
   TReader r2(bin2.data(), bin2.size());
   EXPECT_THROW(r2.ReadRootComponent(form2), Exception);
   System::Free(form2);
+}
+
+}  // namespace
+
+namespace {
+
+struct KeyLog {
+  std::string keys;
+  void Press(TObject* sender, char& key) {
+    keys += (dynamic_cast<TForm*>(sender) ? "F" : "C");
+    keys += key;
+  }
+};
+
+TEST_F(ControlsTest, EnterReachesTheFormWithoutFocusableControls) {
+  KeyLog log;
+  form->OnKeyPress = System::MethodOf<&KeyLog::Press>(&log);
+  form->Show();
+  PostMessageA(form->Handle(), WM_CHAR, '\r', 1);
+  wintest::Pump();
+  EXPECT_EQ(log.keys, "F\r");
+}
+
+TEST_F(ControlsTest, KeyPreviewShowsKeysToTheFormFirst) {
+  auto* e = new TEdit(form);
+  e->SetParent(form);
+  KeyLog log;
+  form->OnKeyPress = System::MethodOf<&KeyLog::Press>(&log);
+  e->OnKeyPress = System::MethodOf<&KeyLog::Press>(&log);
+  form->SetKeyPreview(true);
+  form->Show();
+  PostMessageA(e->Handle(), WM_CHAR, 'k', 1);
+  wintest::Pump();
+  EXPECT_EQ(log.keys, "FkCk");
+  EXPECT_EQ(e->Text(), "k");
+}
+
+TEST(DataModuleTest, OwnsNonVisualComponentsAndIsNoForm) {
+  auto* dm = Forms::Create<TDataModule>(nullptr);
+  Integer before = Forms::Screen->DataModuleCount();
+  EXPECT_GE(before, 1);
+  auto* dlg = new TTimer(dm);
+  dlg->SetName("Timer1");
+  EXPECT_EQ(dm->FindComponent("timer1"), dlg);
+  EXPECT_EQ(Forms::GetParentForm(nullptr), nullptr);
+  System::Free(dm);
+  EXPECT_EQ(Forms::Screen->DataModuleCount(), before - 1);
 }
 
 }  // namespace

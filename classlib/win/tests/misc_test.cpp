@@ -150,7 +150,8 @@ TEST(DialogTest, FileDialogsAndMessageBoxesGoThroughTheirSinks) {
   EXPECT_EQ(Dialogs::MessageDlg("Sure?", mtConfirmation, {mbYes, mbNo}, 0), mrNo);
   ASSERT_EQ(sink.texts.size(), 1u);
   EXPECT_EQ(sink.texts[0], "Sure?");
-  EXPECT_EQ(Dialogs::MessageDlgFlags(mtError, {mbOK}) & (MB_ICONERROR | MB_OK | MB_YESNO), UINT(MB_ICONERROR));
+  EXPECT_EQ(Dialogs::MessageDlgFlags(mtError, {mbOK}) & (MB_ICONERROR | MB_OK | MB_YESNO),
+            UINT(MB_ICONERROR));
   EXPECT_EQ(Dialogs::MessageDlgFlags(mtWarning, {mbYes, mbNo, mbCancel}) & 0xF, UINT(MB_YESNOCANCEL));
 }
 
