@@ -157,6 +157,45 @@ uint32_t StrideOf(int width, int bits) {
   return ((uint32_t(width) * uint32_t(bits) + 31) / 32) * 4;
 }
 
+// GetObject reports a top-down section's height as positive (Wine does, so
+// the sign cannot be trusted), so the row order is found by flipping the
+// first byte in memory and seeing whether GDI's top row changes with it.
+bool SectionIsTopDown(HBITMAP bmp, const DIBSECTION& ds) {
+  if (ds.dsBmih.biHeight < 0) return true;
+  const int h = std::abs(ds.dsBm.bmHeight);
+  const int bpp = ds.dsBm.bmBitsPixel;
+  if (h < 2 || !ds.dsBm.bmBits || bpp <= 0 || ds.dsBm.bmWidth <= 0) return false;
+  const bool bitfields = ds.dsBmih.biCompression == BI_BITFIELDS;
+  std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+  std::vector<uint8_t> row(StrideOf(ds.dsBm.bmWidth, bpp));
+  HDC dc = CreateCompatibleDC(nullptr);
+  // Bottom-up request: scan h - 1 is the top row.
+  auto topRow = [&]() {
+    std::fill(info.begin(), info.end(), uint8_t(0));
+    auto* hdr = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+    hdr->biSize = sizeof(BITMAPINFOHEADER);
+    hdr->biWidth = ds.dsBm.bmWidth;
+    hdr->biHeight = h;
+    hdr->biPlanes = 1;
+    hdr->biBitCount = static_cast<WORD>(bpp);
+    hdr->biCompression = bitfields ? BI_BITFIELDS : BI_RGB;
+    if (bitfields) std::memcpy(info.data() + sizeof(BITMAPINFOHEADER), ds.dsBitfields, sizeof ds.dsBitfields);
+    std::fill(row.begin(), row.end(), uint8_t(0));
+    const bool ok = GetDIBits(dc, bmp, UINT(h - 1), 1, row.data(), reinterpret_cast<BITMAPINFO*>(info.data()),
+                              DIB_RGB_COLORS) == 1;
+    return ok ? row : std::vector<uint8_t>();
+  };
+  GdiFlush();
+  auto* first = static_cast<uint8_t*>(ds.dsBm.bmBits);
+  const uint8_t saved = *first;
+  const std::vector<uint8_t> before = topRow();
+  *first = static_cast<uint8_t>(~saved);
+  const std::vector<uint8_t> after = topRow();
+  *first = saved;
+  DeleteDC(dc);
+  return !before.empty() && !after.empty() && before != after;
+}
+
 std::vector<uint8_t> ReadFileBytes(const AnsiString& name) {
   std::ifstream f(name, std::ios::binary);
   if (!f) throw EFOpenError("Cannot open file \"" + name + "\"");
@@ -382,19 +421,21 @@ void TFont::FreeHandle() {
 
 HFONT TFont::Handle() {
   if (!handle_) {
-    LOGFONTA lf{};
+    // What we don't model (quality, precision, width, family...) comes from
+    // the last adopted handle.
+    LOGFONTA lf = base_;
     lf.lfHeight = height_;
-    lf.lfWeight = style_.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
+    const bool bold = style_.Contains(fsBold);
+    if (bold != (lf.lfWeight >= FW_BOLD)) lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
     lf.lfItalic = style_.Contains(fsItalic);
     lf.lfUnderline = style_.Contains(fsUnderline);
     lf.lfStrikeOut = style_.Contains(fsStrikeOut);
     lf.lfCharSet = charset_;
-    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    lf.lfQuality = DEFAULT_QUALITY;
-    lf.lfPitchAndFamily = pitch_ == fpFixed      ? FIXED_PITCH
-                          : pitch_ == fpVariable ? VARIABLE_PITCH
-                                                 : DEFAULT_PITCH;
+    const BYTE pitch = pitch_ == fpFixed      ? FIXED_PITCH
+                       : pitch_ == fpVariable ? VARIABLE_PITCH
+                                              : DEFAULT_PITCH;
+    lf.lfPitchAndFamily = static_cast<BYTE>((lf.lfPitchAndFamily & ~3u) | pitch);
+    std::memset(lf.lfFaceName, 0, sizeof lf.lfFaceName);
     std::strncpy(lf.lfFaceName, name_.c_str(), LF_FACESIZE - 1);
     handle_ = CreateFontIndirectA(&lf);
     GdiCreated(handle_);
@@ -402,11 +443,24 @@ HFONT TFont::Handle() {
   return handle_;
 }
 
+LOGFONTA TFont::DefaultLogFont() {
+  LOGFONTA lf{};
+  lf.lfWeight = FW_NORMAL;
+  lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  lf.lfQuality = DEFAULT_QUALITY;
+  lf.lfPitchAndFamily = DEFAULT_PITCH;
+  return lf;
+}
+
 void TFont::SetHandle(HFONT Value) {
   LOGFONTA lf{};
   if (!Value || !GetObjectA(Value, sizeof lf, &lf)) return;
   Changing();
   FreeHandle();
+  lf.lfFaceName[LF_FACESIZE - 1] = 0;
+  base_ = lf;
+  std::memset(base_.lfFaceName, 0, sizeof base_.lfFaceName);  // name_ holds it
   name_ = lf.lfFaceName;
   height_ = lf.lfHeight;
   TFontStyles st;
@@ -416,6 +470,16 @@ void TFont::SetHandle(HFONT Value) {
   if (lf.lfStrikeOut) st.Include(fsStrikeOut);
   style_ = st;
   charset_ = lf.lfCharSet;
+  switch (lf.lfPitchAndFamily & 3) {
+    case FIXED_PITCH:
+      pitch_ = fpFixed;
+      break;
+    case VARIABLE_PITCH:
+      pitch_ = fpVariable;
+      break;
+    default:
+      pitch_ = fpDefault;
+  }
   Changed();
 }
 
@@ -455,7 +519,7 @@ void TFont::SetSize(Integer v) {
 
 bool TFont::Equals(const TFont& o) const {
   return name_ == o.name_ && height_ == o.height_ && color_ == o.color_ && style_ == o.style_ &&
-         charset_ == o.charset_ && pitch_ == o.pitch_;
+         charset_ == o.charset_ && pitch_ == o.pitch_ && std::memcmp(&base_, &o.base_, sizeof base_) == 0;
 }
 
 void TFont::Assign(TPersistent* Source) {
@@ -469,6 +533,7 @@ void TFont::Assign(TPersistent* Source) {
     style_ = f->style_;
     charset_ = f->charset_;
     pitch_ = f->pitch_;
+    base_ = f->base_;
     Changed();
     return;
   }
@@ -636,6 +701,19 @@ void TCanvas::DeselectHandles() {
   state_ = {};
 }
 
+namespace {
+// The R2_ codes are not in TPenMode's order.
+int PenModeToRop2(TPenMode m) {
+  static constexpr int kRop2[] = {R2_BLACK,       R2_WHITE,      R2_NOP,         R2_NOT,
+                                  R2_COPYPEN,     R2_NOTCOPYPEN, R2_MERGEPENNOT, R2_MASKPENNOT,
+                                  R2_MERGENOTPEN, R2_MASKNOTPEN, R2_MERGEPEN,    R2_NOTMERGEPEN,
+                                  R2_MASKPEN,     R2_NOTMASKPEN, R2_XORPEN,      R2_NOTXORPEN};
+  static_assert(std::size(kRop2) == pmNotXor + 1);
+  const auto i = static_cast<std::size_t>(m);
+  return i < std::size(kRop2) ? kRop2[i] : R2_COPYPEN;
+}
+}  // namespace
+
 // Code that draws on the handle directly gets the canvas's font, pen and
 // brush selected.
 HDC TCanvas::Handle() {
@@ -663,7 +741,7 @@ void TCanvas::RequiredState(TCanvasState req) {
   }
   if (req.Contains(csPenValid) && !state_.Contains(csPenValid)) {
     oldPen_ = SelectObject(handle_, pen_->Handle());
-    SetROP2(handle_, pen_->Mode() + 1);
+    SetROP2(handle_, PenModeToRop2(pen_->Mode()));
     state_.Include(csPenValid);
   }
   if (req.Contains(csBrushValid) && !state_.Contains(csBrushValid)) {
@@ -918,6 +996,7 @@ void TBitmap::FreeImage() {
   if (handle_ && ownHandle_) GdiDeleted(handle_);
   handle_ = nullptr;
   bits_ = nullptr;
+  topDown_ = false;
   ownHandle_ = true;
 }
 
@@ -1076,6 +1155,7 @@ void TBitmap::SetHandle(HBITMAP Value, bool Own) {
   height_ = std::abs(ds.dsBm.bmHeight);
   if (n == sizeof(DIBSECTION) && ds.dsBm.bmBits) {
     bits_ = ds.dsBm.bmBits;
+    topDown_ = SectionIsTopDown(Value, ds);
     handleType_ = bmDIB;
     pixelFormat_ = BitsToPixelFormat(ds.dsBmih.biBitCount);
   } else {
@@ -1091,6 +1171,7 @@ HBITMAP TBitmap::ReleaseHandle() {
   if (h && ownHandle_) --g_liveGdi;
   handle_ = nullptr;
   bits_ = nullptr;
+  topDown_ = false;
   width_ = height_ = 0;
   return h;
 }
@@ -1104,11 +1185,8 @@ void* TBitmap::ScanLine(Integer Row) {
   if (!bits_ || handleType_ != bmDIB) throw EInvalidGraphicOperation("Scan line index out of range");
   if (Row < 0 || Row >= height_) throw EInvalidGraphicOperation("Scan line index out of range");
   GdiFlush();
-  DIBSECTION ds{};
-  GetObjectA(handle_, sizeof ds, &ds);
   size_t stride = StrideOf(width_, BitCount());
-  bool topDown = ds.dsBmih.biHeight < 0;
-  size_t y = topDown ? size_t(Row) : size_t(height_ - 1 - Row);
+  size_t y = topDown_ ? size_t(Row) : size_t(height_ - 1 - Row);
   return static_cast<uint8_t*>(bits_) + y * stride;
 }
 

@@ -168,7 +168,9 @@ class TFont : public TGraphicsObject {
   void Assign(TPersistent* Source) override;
 
   HFONT Handle();
-  void SetHandle(HFONT Value);  // adopts a copy of the font's description
+  // Adopts a copy of the font's description (the caller keeps Value); what
+  // has no property here, such as the quality, is kept for Handle().
+  void SetHandle(HFONT Value);
   AnsiString Name() const { return name_; }
   void SetName(const AnsiString& v);
   Integer Size() const;
@@ -188,6 +190,8 @@ class TFont : public TGraphicsObject {
 
  private:
   void FreeHandle();
+  static LOGFONTA DefaultLogFont();
+  LOGFONTA base_ = DefaultLogFont();
   AnsiString name_ = "MS Sans Serif";
   Integer height_ = -11;
   TColor color_ = clWindowText;
@@ -374,8 +378,9 @@ using TGraphicClass = TClass;
 class TBitmapCanvas;
 
 // A device-independent bitmap (DIB section) for pf1/4/8/24/32bit, or a
-// device-dependent one (bmDDB, pfDevice). Rows are stored bottom-up as GDI
-// does; ScanLine(0) is the top row either way.
+// device-dependent one (bmDDB, pfDevice). Our own sections store their rows
+// bottom-up as GDI does; an adopted one may be top-down. ScanLine(0) is the
+// top row either way.
 class TBitmap : public TGraphic {
   MX_CLASS(TBitmap, TGraphic)
  public:
@@ -442,7 +447,8 @@ class TBitmap : public TGraphic {
   TBitmapHandleType handleType_ = bmDIB;
   HBITMAP handle_ = nullptr;
   bool ownHandle_ = true;
-  void* bits_ = nullptr;  // DIB section memory, bottom-up rows
+  void* bits_ = nullptr;  // DIB section memory
+  bool topDown_ = false;  // rows in memory start at the top (adopted sections)
   HPALETTE palette_ = nullptr;
   TColor transparentColor_ = clDefault;
   TTransparentMode transparentMode_ = tmAuto;

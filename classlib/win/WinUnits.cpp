@@ -12,6 +12,7 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
 #include "classlib/win/ImgList.h"
+#include "classlib/win/Jpeg.h"
 #include "classlib/win/Menus.h"
 #include "classlib/win/StdCtrls.h"
 #include "classlib/win/Threads.h"
@@ -24,6 +25,7 @@ void RegisterUnits() {
   System::RegisterUnit("Filer", Filer::Initialization, Filer::Finalization);
   System::RegisterUnit("Threads", Threads::Initialization, Threads::Finalization);
   System::RegisterUnit("Graphics", Graphics::Initialization, Graphics::Finalization);
+  System::RegisterUnit("Jpeg", Jpeg::Initialization, Jpeg::Finalization);
   System::RegisterUnit("Controls", Controls::Initialization, Controls::Finalization);
   System::RegisterUnit("Menus", Menus::Initialization, Menus::Finalization);
   System::RegisterUnit("Forms", Forms::Initialization, Forms::Finalization);

@@ -669,3 +669,33 @@ TEST(DataModuleTest, OwnsNonVisualComponentsAndIsNoForm) {
 }
 
 }  // namespace
+
+namespace {
+
+// Form files write a password character as a quoted character.
+// Disabled until the component reader takes a one-character string for a
+// char property (it reads every char property as an integer today).
+TEST(FormStreaming, DISABLED_PasswordCharComesAsAQuotedCharacter) {
+  const char* text =
+      "object F: TForm\n"
+      "  object Password: TEdit\n"
+      "    PasswordChar = '*'\n"
+      "  end\n"
+      "  object Plain: TEdit\n"
+      "    PasswordChar = #0\n"
+      "  end\n"
+      "end\n";
+  auto* form = Forms::Create<TForm>(nullptr);
+  Formstream::Bytes bin = Formstream::ObjectTextToBinary(text);
+  TReader reader(bin.data(), bin.size());
+  EXPECT_NO_THROW(reader.ReadRootComponent(form));
+  auto* edit = dynamic_cast<TEdit*>(form->FindComponent("Password"));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->PasswordChar(), '*');
+  auto* plain = dynamic_cast<TEdit*>(form->FindComponent("Plain"));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->PasswordChar(), '\0');
+  System::Free(form);
+}
+
+}  // namespace

@@ -3,12 +3,14 @@
 // (testing/jpeg/make-fixtures.sh).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "classlib/rtl/Exceptions.h"
@@ -48,10 +50,6 @@ constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0}, kWhite{255, 
 
 class JpegTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    System::RegisterUnit("Jpeg", Jpeg::Initialization, Jpeg::Finalization);
-    System::InitializeUnits();
-  }
   static std::unique_ptr<TJPEGImage> Load(const char* name) {
     auto j = std::make_unique<TJPEGImage>();
     std::vector<std::uint8_t> b = Fixture(name);
@@ -239,6 +237,19 @@ TEST_F(JpegTest, PictureLoadsByExtensionAndCopies) {
 
   EXPECT_NE(Graphics::GraphicFilter(nullptr).find("*.jpg"), AnsiString::npos);
   EXPECT_EQ(TPicture::FindGraphicClass("jpeg"), TJPEGImage::StaticClass());
+}
+
+// The class library's start-up list brings JPEG pictures along, right after
+// the graphics unit whose picture registry they join.
+TEST(JpegUnitTest, StartsRightAfterGraphics) {
+  const std::vector<std::string> units = System::RegisteredUnits();
+  const auto graphics = std::find(units.begin(), units.end(), "Graphics");
+  ASSERT_NE(graphics, units.end());
+  ASSERT_NE(graphics + 1, units.end());
+  EXPECT_EQ(graphics[1], "Jpeg");
+  EXPECT_TRUE(System::UnitInitialized("Jpeg"));
+  EXPECT_EQ(TPicture::FindGraphicClass("jpg"), TJPEGImage::StaticClass());
+  EXPECT_EQ(TPicture::FindGraphicClass("JPEG"), TJPEGImage::StaticClass());
 }
 
 }  // namespace
