@@ -60,7 +60,45 @@ TReader::TReader(const std::uint8_t* Data, std::size_t Size) : buffer_(Data, Dat
   Init();
 }
 
-TReader::~TReader() = default;
+class TReader::TFreeWatch : public TComponent {
+ public:
+  explicit TFreeWatch(TReader* Reader) : TComponent(nullptr), reader_(Reader) {}
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent) reader_->Forget(AComponent);
+  }
+
+ private:
+  TReader* reader_;
+};
+
+TReader::~TReader() { StopWatching(); }
+
+void TReader::AddLoaded(TComponent* Component) {
+  if (!watch_) watch_ = new TFreeWatch(this);
+  watch_->FreeNotification(Component);
+  loaded_.push_back(Component);
+}
+
+void TReader::Forget(TComponent* Component) {
+  // Nulled, not erased: the Loaded loop may be walking the list.
+  std::replace(loaded_.begin(), loaded_.end(), Component, static_cast<TComponent*>(nullptr));
+  fixups_.erase(std::remove_if(fixups_.begin(), fixups_.end(),
+                               [Component](const Fixup& f) {
+                                 return f.Instance == Component || f.LookupRoot == Component ||
+                                        f.Target == Component;
+                               }),
+                fixups_.end());
+}
+
+void TReader::StopWatching() {
+  if (watch_)
+    for (TComponent* c : loaded_)
+      if (c) watch_->RemoveFreeNotification(c);
+  loaded_.clear();
+  System::Free(watch_);
+  watch_ = nullptr;
+}
 
 void TReader::Init() {
   in_ = Formstream::TValueReader(buffer_.data(), buffer_.size());
@@ -103,7 +141,7 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
         unique = name + "_" + std::to_string(i);
       Root->SetName(unique);
     }
-    loaded_.push_back(Root);
+    AddLoaded(Root);
     Root->ReadState(this);
     Root->UpdateState(csReading, false);
     FixupReferences();
@@ -111,18 +149,20 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
     Root->UpdateState(csReading, false);
     Root->UpdateState(csLoading, false);
     for (TComponent* c : loaded_) {
+      if (!c) continue;
       c->UpdateState(csReading, false);
       c->UpdateState(csLoading, false);
     }
-    loaded_.clear();
+    StopWatching();
     fixups_.clear();
     if (created) System::Free(Root);
     throw;
   }
   if (stream_) stream_->SetPosition(streamStart_ + static_cast<Int64>(in_.Position()));
-  std::vector<TComponent*> loaded;
-  loaded.swap(loaded_);
-  for (TComponent* c : loaded) c->Loaded();
+  // Still watched: a Loaded override may free another component read.
+  for (std::size_t i = 0; i < loaded_.size(); ++i)
+    if (TComponent* c = loaded_[i]) c->Loaded();
+  StopWatching();
   return Root;
 }
 
@@ -177,17 +217,13 @@ TComponent* TReader::ReadComponent() {
     c->UpdateState(csReading, true);
     if (flags & ffInline) c->UpdateState(csInline, true);
     if (created && !name.empty()) c->SetName(name);
-    loaded_.push_back(c);
+    AddLoaded(c);
     c->ReadState(this);
     c->UpdateState(csReading, false);
   } catch (...) {
-    if (created) {
-      loaded_.erase(std::remove(loaded_.begin(), loaded_.end(), c), loaded_.end());
-      fixups_.erase(std::remove_if(fixups_.begin(), fixups_.end(),
-                                   [c](const Fixup& f) { return f.Instance == c; }),
-                    fixups_.end());
-      System::Free(c);
-    }
+    // Its free notification takes it, and whatever it frees with it (the
+    // controls placed on it), out of loaded_ and fixups_.
+    if (created) System::Free(c);
     throw;
   }
   return c;
@@ -258,8 +294,22 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo Prop) {
   const TTypeInfo* type = Prop->PropType();
   if (!Prop->Writable() && Prop->Kind() != tkClass) PropertyError("Property " + name + " is read-only");
   switch (Prop->Kind()) {
+    case tkChar: {
+      // '*' or #0 in the form text; a plain number is taken as the code.
+      const TValueType t = in_.NextValue();
+      Int64 v;
+      if (t == vaString || t == vaLString || t == vaWString || t == vaUTF8String) {
+        const AnsiString s = in_.ReadString();
+        if (s.size() != 1) PropertyError("One character expected for " + name);
+        v = static_cast<unsigned char>(s[0]);
+      } else {
+        v = in_.ReadInteger();
+        if (v < -128 || v > 255) PropertyError("Value " + std::to_string(v) + " out of range for " + name);
+      }
+      SetOrdProp(Instance, Prop, v);
+      return;
+    }
     case tkInteger:
-    case tkChar:
     case tkInt64: {
       Int64 v;
       if (in_.NextValue() == vaIdent) {
@@ -489,8 +539,13 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo Prop, const AnsiStr
   const AnsiString name = Prefix + Prop->Name;
   const TTypeInfo* type = Prop->PropType();
   switch (Prop->Kind()) {
-    case tkInteger:
     case tkChar:
+      // As a one-character string; the form text shows it as '*' or #0.
+      if (!Prop->Writable() || IsDefaultPropValue(Instance, Prop)) return;
+      out_.WriteStr(name);
+      out_.WriteString(AnsiString(1, static_cast<char>(GetOrdProp(Instance, Prop))));
+      return;
+    case tkInteger:
     case tkInt64:
       if (!Prop->Writable() || IsDefaultPropValue(Instance, Prop)) return;
       out_.WriteStr(name);

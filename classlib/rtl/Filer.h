@@ -88,6 +88,12 @@ class TReader : public TFiler {
   void SkipValue() { in_.SkipValue(depth_); }
 
  private:
+  // Receives the free notifications of the components read, so one freed
+  // while reading (a failed one, or the children its parent frees with it)
+  // leaves the lists before anything touches it again.
+  class TFreeWatch;
+  friend class TFreeWatch;
+
   struct Fixup {
     TComponent* Instance;
     TObject* Target;  // the object owning the property (may be a sub-object)
@@ -97,6 +103,9 @@ class TReader : public TFiler {
   };
 
   void Init();
+  void AddLoaded(TComponent* Component);
+  void Forget(TComponent* Component);
+  void StopWatching();
   TComponent* ReadComponent();
   void ReadProperty(TPersistent* Instance);
   void ReadPropValue(TPersistent* Instance, Typinfo::PPropInfo Prop);
@@ -115,8 +124,9 @@ class TReader : public TFiler {
   AnsiString propName_;       // full name of the property being read, for errors
   AnsiString definedName_;    // the defined property asked for; cleared once read
   int depth_ = 0;
-  std::vector<TComponent*> loaded_;
+  std::vector<TComponent*> loaded_;  // in reading order; null once freed
   std::vector<Fixup> fixups_;
+  TComponent* watch_ = nullptr;      // a TFreeWatch, made for the first component read
 };
 
 class TWriter : public TFiler {

@@ -55,15 +55,13 @@ class TFilerItem : public TCollectionItem {
   AnsiString Title;
 };
 
+class TFilerPanel;
+
 class TFilerControl : public TComponent {
   MX_CLASS(TFilerControl, TComponent)
  public:
   explicit TFilerControl(TComponent* AOwner) : TComponent(AOwner) {}
-  ~TFilerControl() override {
-    delete Font;
-    delete Lines;
-    System::Free(Items);
-  }
+  ~TFilerControl() override;
 
   TFilerFont* GetFont() const { return Font; }
   TFilerLines* GetLines() const { return Lines; }
@@ -86,14 +84,12 @@ class TFilerControl : public TComponent {
 
   // What the reader showed us.
   TFilerControl* ParentCtl = nullptr;
+  TFilerPanel* Holder = nullptr;  // the panel that frees this one
   bool LoadingInLoaded = false, ReadingInLoaded = false;
   TFilerControl* PartnerInLoaded = nullptr;
   int LoadedCalls = 0;
 
-  void ReadState(TReader* Reader) override {
-    ParentCtl = dynamic_cast<TFilerControl*>(Reader->Parent());
-    TComponent::ReadState(Reader);
-  }
+  void ReadState(TReader* Reader) override;
   void Loaded() override {
     ++LoadedCalls;
     LoadingInLoaded = ComponentState().Contains(csLoading);
@@ -120,6 +116,47 @@ class TFilerControl : public TComponent {
     for (Integer i = 0; i < Root->ComponentCount(); ++i)
       if (auto* c = dynamic_cast<TFilerControl*>(Root->Components(i)); c && c->ParentCtl == this) Proc(c);
   }
+};
+
+// Frees the controls placed on it, as a windowed control does, and may drop
+// them again once loaded (a control rebuilding its contents).
+class TFilerPanel : public TFilerControl {
+  MX_CLASS(TFilerPanel, TFilerControl)
+ public:
+  explicit TFilerPanel(TComponent* AOwner) : TFilerControl(AOwner) {}
+  ~TFilerPanel() override { FreeKids(); }
+  void FreeKids() {
+    while (!Kids.empty()) System::Free(Kids.back());
+  }
+  void Loaded() override {
+    TFilerControl::Loaded();
+    if (DropKidsOnLoad) FreeKids();
+  }
+  std::vector<TFilerControl*> Kids;
+  bool DropKidsOnLoad = false;
+};
+
+TFilerControl::~TFilerControl() {
+  if (Holder) std::erase(Holder->Kids, this);
+  delete Font;
+  delete Lines;
+  System::Free(Items);
+}
+
+void TFilerControl::ReadState(TReader* Reader) {
+  ParentCtl = dynamic_cast<TFilerControl*>(Reader->Parent());
+  if (auto* panel = dynamic_cast<TFilerPanel*>(ParentCtl)) {
+    Holder = panel;
+    panel->Kids.push_back(this);
+  }
+  TComponent::ReadState(Reader);
+}
+
+class TFilerEdit : public TFilerControl {
+  MX_CLASS(TFilerEdit, TFilerControl)
+ public:
+  explicit TFilerEdit(TComponent* AOwner) : TFilerControl(AOwner) {}
+  char PasswordChar = 0;
 };
 
 class TFilerForm : public TFilerControl {
@@ -183,6 +220,9 @@ class FilerTest : public ::testing::Test {
         .Prop("OnClick", &TFilerControl::OnClick);
     Typinfo::Register<TFilerForm>().Method<&TFilerForm::Bt_OkClick>("Bt_OkClick");
     Typinfo::Register<TFilerFrame>();
+    Typinfo::Register<TFilerPanel>().Prop("DropKidsOnLoad", &TFilerPanel::DropKidsOnLoad).Default(0);
+    // Always stored, so #0 is written too.
+    Typinfo::Register<TFilerEdit>().Prop("PasswordChar", &TFilerEdit::PasswordChar).NoDefault();
     Filer::RegisterIntegerConsts(&ColorIdents);
     g_loadOrder.clear();
   }
@@ -509,4 +549,104 @@ TEST_F(FilerTest, RootCreatedByClassNameAndNameKeptUnique) {
   ASSERT_NE(dynamic_cast<TFilerForm*>(made), nullptr);
   EXPECT_EQ(static_cast<TFilerForm*>(made)->Left, 4);
   System::Free(made);
+}
+
+TEST_F(FilerTest, ControlsFreedWithTheirParentLeaveTheReader) {
+  // The edit fails; the panel is freed for it and frees the label read
+  // before, whose reference to the panel is still waiting for the fixups.
+  TFilerForm form(nullptr);
+  try {
+    Read(&form,
+         "object FM_Main: TFilerForm\n"
+         "  object Panel: TFilerPanel\n"
+         "    object Label: TFilerControl\n"
+         "      Partner = Panel\n"
+         "    end\n"
+         "    object Edit: TFilerEdit\n"
+         "      Colour = 1\n"
+         "    end\n"
+         "  end\n"
+         "end\n");
+    ADD_FAILURE() << "no error";
+  } catch (const EReadError& e) {
+    EXPECT_NE(e.Message().find("Colour"), std::string::npos) << e.Message();
+  }
+  EXPECT_EQ(form.ComponentCount(), 0);
+  EXPECT_TRUE(g_loadOrder.empty());
+  EXPECT_FALSE(form.ComponentState().Contains(csLoading));
+
+  // A panel dropping its controls in Loaded: theirs is not called any more.
+  TFilerForm second(nullptr);
+  Read(&second,
+       "object FM_Main: TFilerForm\n"
+       "  object Panel: TFilerPanel\n"
+       "    DropKidsOnLoad = True\n"
+       "    object Label: TFilerControl\n"
+       "    end\n"
+       "  end\n"
+       "  object After: TFilerControl\n"
+       "  end\n"
+       "end\n");
+  EXPECT_EQ(second.FindComponent("Label"), nullptr);
+  EXPECT_EQ(g_loadOrder, (std::vector<std::string>{"FM_Main", "Panel", "After"}));
+}
+
+TEST_F(FilerTest, CharPropertiesAreOneCharacterStrings) {
+  // Written back byte for byte.
+  const struct {
+    const char* value;
+    char expected;
+  } same[] = {{"'*'", '*'}, {"#0", '\0'}, {"#183", '\xB7'}, {"#39", '\''}, {"' '", ' '}};
+  for (const auto& c : same) {
+    SCOPED_TRACE(c.value);
+    const std::string text =
+        std::string("object FM_Main: TFilerForm\n  object Edit: TFilerEdit\n    PasswordChar = ") + c.value +
+        "\n  end\nend\n";
+    TFilerForm form(nullptr);
+    Read(&form, text);
+    auto* edit = dynamic_cast<TFilerEdit*>(form.FindComponent("Edit"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->PasswordChar, c.expected);
+    TWriter w;
+    w.WriteRootComponent(&form);
+    EXPECT_EQ(w.Data(), Formstream::ObjectTextToBinary(text));
+    EXPECT_EQ(Formstream::ObjectBinaryToText(w.Data()), text);
+  }
+
+  // Other spellings of a character.
+  const struct {
+    const char* value;
+    char expected;
+  } other[] = {{"42", '*'}, {"183", '\xB7'}, {"-73", '\xB7'}, {"#8226", '\x95'}, {"'\xC3\xA9'", '\xE9'}};
+  for (const auto& c : other) {
+    SCOPED_TRACE(c.value);
+    TFilerEdit edit(nullptr);
+    Read(&edit, std::string("object E: TFilerEdit\n  PasswordChar = ") + c.value + "\nend\n");
+    EXPECT_EQ(edit.PasswordChar, c.expected);
+  }
+  // A wide string of one character.
+  Formstream::TValueWriter bin;
+  bin.WriteSignature();
+  bin.WriteStr("TFilerEdit");
+  bin.WriteStr("E");
+  bin.WriteStr("PasswordChar");
+  bin.WriteWideString(u"\u2022");
+  bin.WriteListEnd();
+  bin.WriteListEnd();
+  TFilerEdit wide(nullptr);
+  TReader(bin.Data().data(), bin.Data().size()).ReadRootComponent(&wide);
+  EXPECT_EQ(wide.PasswordChar, '\x95');
+
+  for (const char* bad : {"''", "'ab'", "256", "-129", "faTop", "True"}) {
+    SCOPED_TRACE(bad);
+    TFilerEdit edit(nullptr);
+    edit.PasswordChar = '#';
+    try {
+      Read(&edit, std::string("object E: TFilerEdit\n  PasswordChar = ") + bad + "\nend\n");
+      ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+      EXPECT_NE(e.Message().find("PasswordChar"), std::string::npos) << e.Message();
+    }
+    EXPECT_EQ(edit.PasswordChar, '#');
+  }
 }
