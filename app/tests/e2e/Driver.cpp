@@ -93,14 +93,18 @@ HWND ListOf(const std::string& cls) {
 
 std::vector<std::string> ListLines(HWND list) {
   std::vector<std::string> lines;
-  const LRESULT n = SendMessageA(list, LB_GETCOUNT, 0, 0);
+  const LRESULT n = SendMessageW(list, LB_GETCOUNT, 0, 0);
   for (LRESULT i = 0; i < n; ++i) {
-    const LRESULT len = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+    const LRESULT len = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
     if (len < 0) break;
-    std::string s(static_cast<size_t>(len) + 1, '\0');
-    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(s.data()));
-    s.resize(static_cast<size_t>(len));
-    lines.push_back(s);
+    // Read as UTF-16 (the system converts whatever the list holds), written
+    // back as the program's code page.
+    std::vector<wchar_t> wide(static_cast<size_t>(len) + 1, L'\0');
+    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(wide.data()));
+    wide.back() = L'\0';
+    char buf[4096] = {};
+    WideCharToMultiByte(1252, 0, wide.data(), -1, buf, sizeof buf - 1, nullptr, nullptr);
+    lines.emplace_back(buf);
   }
   return lines;
 }
