@@ -11,6 +11,7 @@
 #include "classlib/rtl/TypInfo.h"
 #include "logbook/Cardfunc.h"
 #include "reader/Cardterm.h"
+#include "reader/ClipCardTerminal.h"
 
 namespace Mbmain {
 const std::string VersionText = " V.5.3";
@@ -69,8 +70,20 @@ bool TFM_Mirobex::CreateSmartCardTerminal() {
   return true;
 }
 
-// The serial terminal is not part of this program's reader access.
-bool TFM_Mirobex::CreateClipCardTerminal() { return false; }
+// Nothing in the program calls it; it stays as the PC/SC one's twin.
+bool TFM_Mirobex::CreateClipCardTerminal() {
+  delete CardTerminal;
+  CardTerminal = nullptr;
+  ClipCardTerminal* terminal = nullptr;
+  try {
+    terminal = new ClipCardTerminal(0);
+  } catch (...) {
+    Application->Terminate();
+    return false;
+  }
+  CardTerminal = terminal;
+  return terminal->IsReady();
+}
 
 void TFM_Mirobex::InitTerminal() {
   if (!CreateSmartCardTerminal()) {
