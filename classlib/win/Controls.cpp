@@ -836,6 +836,9 @@ void TWinControl::BeforeDestruction() {
 
 TWinControl::~TWinControl() {
   if (TCustomForm* f = Controls::GetParentForm(this)) f->ControlRemoved(this);
+  // Leave the parent while this is still a TWinControl: from ~TControl on the
+  // parent would look for it in the wrong list and keep a dangling pointer.
+  if (parent_) SetParent(nullptr);
   if (handle_) DestroyWindowHandle();
   while (!winControls_.empty() || !controls_.empty()) {
     TControl* c = !winControls_.empty() ? static_cast<TControl*>(winControls_.back()) : controls_.back();
@@ -1481,8 +1484,9 @@ void TWinControl::SetBorderWidth(Integer v) {
 }
 
 void TWinControl::UpdateShowing() {
-  bool show = visible_ && (parent_ ? parent_->showing_ : CanShowWithoutParent()) &&
-              !controlState_.Contains(csReadingState);
+  // The parent sets its own showing flag only after its children: whether
+  // the ancestors show is decided by UpdateControlState, not here.
+  bool show = visible_ && (parent_ || CanShowWithoutParent()) && !controlState_.Contains(csReadingState);
   if (show) {
     if (!handle_) CreateHandle();
     for (size_t i = 0; i < winControls_.size(); ++i) winControls_[i]->UpdateShowing();

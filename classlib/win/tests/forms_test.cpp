@@ -673,9 +673,7 @@ TEST(DataModuleTest, OwnsNonVisualComponentsAndIsNoForm) {
 namespace {
 
 // Form files write a password character as a quoted character.
-// Disabled until the component reader takes a one-character string for a
-// char property (it reads every char property as an integer today).
-TEST(FormStreaming, DISABLED_PasswordCharComesAsAQuotedCharacter) {
+TEST(FormStreaming, PasswordCharComesAsAQuotedCharacter) {
   const char* text =
       "object F: TForm\n"
       "  object Password: TEdit\n"
