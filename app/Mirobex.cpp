@@ -23,6 +23,7 @@
 #include "logbook/CardUi.h"
 #include "reader/Cardterm.h"
 #include "reader/Readerseams.h"
+#include "skin/graphics/SkinGraphicsUnits.h"
 
 // Directory of the executable, without a trailing backslash.
 std::string ExeDir;
@@ -92,6 +93,8 @@ void BindSeams() {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int) {
   Winunits::RegisterUnits();
   System::RegisterUnit("MirobexForms", Formclasses::RegisterAll, nullptr);
+  // The skin units start after the tool's own units.
+  Skingraphicsunits::RegisterUnits();
   System::InitializeUnits();
 
   const std::string line = Sysutils::AnsiLowerCase(cmdLine ? cmdLine : "");
