@@ -12,7 +12,7 @@ namespace {
 // them on purpose, and honouring them would allocate without bound.
 constexpr int kMaxField = 1 << 16;
 
-struct Spec {
+struct Directive {
   bool hasIndex = false;
   int index = 0;
   bool left = false;
@@ -53,17 +53,17 @@ size_t SkipConversion(const std::string& f, size_t start) {
   return j;
 }
 
-Spec ParseSpec(const std::string& f, size_t start);
+Directive ParseDirective(const std::string& f, size_t start);
 
 // Parses the conversion whose '%' is at f[start]; end is always past start.
-Spec Parse(const std::string& f, size_t start) {
-  Spec s = ParseSpec(f, start);
+Directive Parse(const std::string& f, size_t start) {
+  Directive s = ParseDirective(f, start);
   if (!s.ok) s.end = SkipConversion(f, start);
   return s;
 }
 
-Spec ParseSpec(const std::string& f, size_t start) {
-  Spec s;
+Directive ParseDirective(const std::string& f, size_t start) {
+  Directive s;
   size_t i = start + 1;
   auto at = [&](size_t k) { return k < f.size() ? f[k] : '\0'; };
   // index "n:" or "*:"
@@ -168,7 +168,7 @@ std::string Dec(uint64_t v) {
 }
 
 // Text of one conversion before width padding. sign: "-" or "".
-void Convert(const Spec& s, int precision, const TVarRec& a, std::string& sign, std::string& body) {
+void Convert(const Directive& s, int precision, const TVarRec& a, std::string& sign, std::string& body) {
   switch (s.type) {
     case 'D': {
       int64_t v = a.AsInt();
@@ -262,7 +262,7 @@ std::string FormatCore(const std::string& format, const TVarRec* args, size_t co
       i += 2;
       continue;
     }
-    Spec s = Parse(format, i);
+    Directive s = Parse(format, i);
     const std::string literal = format.substr(i, s.end - i);
     bool good = s.ok;
     if (s.hasIndex) next = static_cast<size_t>(s.index);
@@ -357,7 +357,7 @@ bool Signature(const std::string& format, std::string& kinds) {
       i += 2;
       continue;
     }
-    Spec s = Parse(format, i);
+    Directive s = Parse(format, i);
     if (!s.ok || s.tooLarge) return false;
     if (s.hasIndex) next = static_cast<size_t>(s.index);
     if (s.width == -2 && !put('i')) return false;
