@@ -296,8 +296,8 @@ TEST_F(ClassesTest, AssignFallsBackToAssignToThenRaises) {
   pen.Assign(&other);
   EXPECT_EQ(pen.width, 3);
 
-  TPenSpec spec;
-  pen.Assign(&spec);
+  TPenSpec penLike;
+  pen.Assign(&penLike);
   EXPECT_EQ(pen.width, 5);
 
   TComponent comp(nullptr);
@@ -307,7 +307,7 @@ TEST_F(ClassesTest, AssignFallsBackToAssignToThenRaises) {
   } catch (const EAssignError& e) {
     EXPECT_EQ(e.Message(), "Cannot assign a TComponent to a TPen");
   }
-  EXPECT_THROW(spec.Assign(&pen), EConvertError);
+  EXPECT_THROW(penLike.Assign(&pen), EConvertError);
   EXPECT_THROW(pen.Assign(nullptr), EAssignError);
 }
 

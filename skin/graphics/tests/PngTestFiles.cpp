@@ -175,7 +175,7 @@ Reference DecodeWithLibpng(const Bytes& file) {
 }
 
 std::vector<ImageSpec> ReferenceSpecs() {
-  std::vector<ImageSpec> specs;
+  std::vector<ImageSpec> images;
   const std::vector<std::pair<int, std::vector<int>>> combos = {
       {0, {1, 2, 4, 8, 16}}, {2, {8, 16}}, {3, {1, 2, 4, 8}}, {4, {8, 16}}, {6, {8, 16}}};
   const std::vector<std::pair<uint32_t, uint32_t>> sizes = {{1, 1}, {3, 2}, {7, 9}, {33, 17}, {2, 11}};
@@ -186,23 +186,23 @@ std::vector<ImageSpec> ReferenceSpecs() {
         for (const auto& [w, h] : sizes) {
           ImageSpec s;
           s.colorType = ct, s.depth = d, s.interlace = il, s.width = w, s.height = h, s.seed = seed++;
-          specs.push_back(s);
+          images.push_back(s);
           if (ct == 0 || ct == 2 || ct == 3) {
             s.trns = true, s.seed = seed++;
-            specs.push_back(s);
+            images.push_back(s);
             s.trns = false;
           }
           if (w == 33) {
             s.gamma = true, s.seed = seed++;
-            specs.push_back(s);
+            images.push_back(s);
             s.gamma = false;
             for (int f : {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH}) {
               s.filters = f, s.seed = seed++;
-              specs.push_back(s);
+              images.push_back(s);
             }
           }
         }
-  return specs;
+  return images;
 }
 
 }  // namespace pngref

@@ -23,7 +23,7 @@ struct ImageSpec {
 };
 
 // Encodes a pseudo-random image (noise and gradients) with libpng.
-Bytes Encode(const ImageSpec& spec);
+Bytes Encode(const ImageSpec& image);
 
 struct Reference {
   uint32_t width = 0, height = 0;
@@ -42,7 +42,7 @@ struct Reference {
 // libpng's decoding of the file, samples unpacked but not scaled.
 Reference DecodeWithLibpng(const Bytes& file);
 
-// The table of specs: every colour type and depth, interlaced or not, with
+// The table of images: every colour type and depth, interlaced or not, with
 // and without tRNS and gAMA, several sizes and filter choices.
 std::vector<ImageSpec> ReferenceSpecs();
 

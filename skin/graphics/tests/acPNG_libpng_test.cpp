@@ -53,15 +53,15 @@ struct FileSpec {
 
 void CompareWithLibpng(const Bytes& file) {
   const Reference ref = DecodeWithLibpng(file);
-  const FileSpec spec{ref.colorType, ref.depth, file[8 + 8 + 12] != 0};
+  const FileSpec image{ref.colorType, ref.depth, file[8 + 8 + 12] != 0};
   TPNGGraphic g;
   TestMemoryStream s(file);
   g.LoadFromStream(s);
   EXPECT_EQ(s.Position(), int64_t(file.size()));  // left after IEND
   ASSERT_EQ(uint32_t(g.Width()), ref.width);
   ASSERT_EQ(uint32_t(g.Height()), ref.height);
-  ASSERT_EQ(g.PixelFormat(), ExpectedFormat(spec.colorType, spec.depth));
-  EXPECT_EQ(g.ImageProperties().Interlaced, spec.interlace);
+  ASSERT_EQ(g.PixelFormat(), ExpectedFormat(image.colorType, image.depth));
+  EXPECT_EQ(g.ImageProperties().Interlaced, image.interlace);
   const std::vector<uint8_t> gt = GammaTable(ref.hasGamma, ref.gamma);
 
   for (uint32_t y = 0; y < ref.height; ++y)
@@ -69,11 +69,11 @@ void CompareWithLibpng(const Bytes& file) {
       const TsColor p = g.PixelBGRA(int(x), int(y));
       uint8_t r = 0, gr = 0, b = 0;
       int a = -1;
-      switch (spec.colorType) {
+      switch (image.colorType) {
         case 0:
         case 4: {
           // Greys: 16-bit rows are scaled without gamma, the palette carries it.
-          r = gr = b = gt[To8(ref.Sample(x, y, 0), spec.depth)];
+          r = gr = b = gt[To8(ref.Sample(x, y, 0), image.depth)];
           break;
         }
         case 3: {
@@ -84,10 +84,10 @@ void CompareWithLibpng(const Bytes& file) {
         }
         default: {
           auto c = [&](int i) {
-            return gt[spec.depth == 16 ? To8(ref.Sample(x, y, i), 16) : ref.Sample(x, y, i)];
+            return gt[image.depth == 16 ? To8(ref.Sample(x, y, i), 16) : ref.Sample(x, y, i)];
           };
           r = c(0), gr = c(1), b = c(2);
-          if (spec.colorType == 6) a = spec.depth == 16 ? To8(ref.Sample(x, y, 3), 16) : ref.Sample(x, y, 3);
+          if (image.colorType == 6) a = image.depth == 16 ? To8(ref.Sample(x, y, 3), 16) : ref.Sample(x, y, 3);
         }
       }
       ASSERT_EQ(p.R, r) << x << "," << y;
@@ -99,15 +99,15 @@ void CompareWithLibpng(const Bytes& file) {
     }
 
   // tRNS of grey and RGB images becomes the transparent colour.
-  const bool transparent = ref.hasTrns && (spec.colorType == 0 || spec.colorType == 2);
+  const bool transparent = ref.hasTrns && (image.colorType == 0 || image.colorType == 2);
   EXPECT_EQ(g.Transparent, transparent);
   if (transparent) {
     const TColor tc = g.TransparentColor;
-    if (spec.colorType == 0) {
-      const uint8_t v = To8(ref.trnsGrey, spec.depth);
+    if (image.colorType == 0) {
+      const uint8_t v = To8(ref.trnsGrey, image.depth);
       EXPECT_EQ(tc, TColor(v | (v << 8) | (v << 16)));
     } else {
-      auto sc = [&](uint16_t v) { return spec.depth == 16 ? To8(v, 16) : uint8_t(v); };
+      auto sc = [&](uint16_t v) { return image.depth == 16 ? To8(v, 16) : uint8_t(v); };
       EXPECT_EQ(tc, TColor(sc(ref.trnsR) | (sc(ref.trnsG) << 8) | (sc(ref.trnsB) << 16)));
     }
   }
@@ -210,17 +210,17 @@ INSTANTIATE_TEST_SUITE_P(Table, PngAgainstLibpng, ::testing::ValuesIn(ReferenceS
 TEST(PngAgainstLibpng, OnePictureDecodesTheWholeTableInTurn) {
   // One picture object reused for every file decodes each as a fresh one.
   TPNGGraphic reused;
-  for (const ImageSpec& spec : ReferenceSpecs()) {
-    const Bytes file = Encode(spec);
+  for (const ImageSpec& image : ReferenceSpecs()) {
+    const Bytes file = Encode(image);
     TestMemoryStream a(file), b(file);
     reused.LoadFromStream(a);
     TPNGGraphic fresh;
     fresh.LoadFromStream(b);
-    ASSERT_EQ(reused.PixelFormat(), fresh.PixelFormat()) << spec.Name();
-    ASSERT_EQ(reused.Palette(), fresh.Palette()) << spec.Name();
+    ASSERT_EQ(reused.PixelFormat(), fresh.PixelFormat()) << image.Name();
+    ASSERT_EQ(reused.Palette(), fresh.Palette()) << image.Name();
     for (int y = 0; y < fresh.Height(); ++y)
       for (int x = 0; x < fresh.Width(); ++x)
-        ASSERT_EQ(reused.PixelBGRA(x, y), fresh.PixelBGRA(x, y)) << spec.Name();
+        ASSERT_EQ(reused.PixelBGRA(x, y), fresh.PixelBGRA(x, y)) << image.Name();
   }
 }
 
