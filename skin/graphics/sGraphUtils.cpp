@@ -197,26 +197,10 @@ void HSVtoRGB(double h, double s, double v, double& r, double& g, double& b) {
   const int sector = int(sectorReal);
   const double f = hp - sector;
   const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-  switch (sector) {
-    case 0:
-      r = v, g = t, b = p;
-      break;
-    case 1:
-      r = q, g = v, b = p;
-      break;
-    case 2:
-      r = p, g = v, b = t;
-      break;
-    case 3:
-      r = p, g = q, b = v;
-      break;
-    case 4:
-      r = t, g = p, b = v;
-      break;
-    default:
-      r = v, g = p, b = q;
-      break;
-  }
+  // The sector only picks which value goes where: exact in either precision.
+  long double lr, lg, lb;
+  SectorRGB(sector, v, p, q, t, lr, lg, lb);
+  r = double(lr), g = double(lg), b = double(lb);
 }
 
 void RGBToHSV(double r, double g, double b, double& h, double& s, double& v) {
