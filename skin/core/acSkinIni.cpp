@@ -1,0 +1,207 @@
+#include "skin/core/acSkinIni.h"
+
+#include <set>
+
+#include "classlib/rtl/SysUtils.h"
+
+using namespace Sysutils;
+#include "skin/graphics/sAlphaGraph.h"
+
+namespace {
+
+bool IsBlank(char c) {
+  return uint8_t(c) <= ' ';
+}
+
+std::string TrimBlanks(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && IsBlank(s[b])) ++b;
+  while (e > b && IsBlank(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+}  // namespace
+
+TacSkinIni::TacSkinIni(const std::string& text) {
+  if (text.size() > MaxTextSize)
+    throw EacSkinError("Options.dat is too large (" + IntToStr(int64_t(text.size())) + " bytes)");
+  Section* current = nullptr;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = TrimBlanks(text.substr(pos, end - pos));
+    pos = end + 1;
+    if (line.empty() || line[0] == ';') continue;
+    if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
+      std::string name = TrimBlanks(line.substr(1, line.size() - 2));
+      auto [it, added] = sections_.try_emplace(name);
+      if (added) order_.push_back(name);
+      current = &it->second;
+      continue;
+    }
+    size_t eq = line.find('=');
+    if (eq == std::string::npos || !current) continue;
+    std::string key = TrimBlanks(line.substr(0, eq));
+    std::string value = TrimBlanks(line.substr(eq + 1));
+    if (key.empty()) continue;
+    current->index.try_emplace(key, current->values.size());
+    current->values.emplace_back(std::move(key), std::move(value));
+  }
+}
+
+const TacSkinIni::Section* TacSkinIni::Find(const std::string& name) const {
+  auto it = sections_.find(name);
+  return it == sections_.end() ? nullptr : &it->second;
+}
+
+const std::string* TacSkinIni::Value(const std::string& section, const std::string& key) const {
+  const Section* s = Find(section);
+  if (!s) return nullptr;
+  auto it = s->index.find(key);
+  return it == s->index.end() ? nullptr : &s->values[it->second].second;
+}
+
+std::vector<std::string> TacSkinIni::Keys(const std::string& section) const {
+  std::vector<std::string> keys;
+  if (const Section* s = Find(section))
+    for (size_t i = 0; i < s->values.size(); ++i)
+      if (s->index.at(s->values[i].first) == i) keys.push_back(s->values[i].first);
+  return keys;
+}
+
+bool TacSkinIni::ValueExists(const std::string& section, const std::string& key) const {
+  return Value(section, key) != nullptr;
+}
+
+std::string TacSkinIni::ReadString(const std::string& section, const std::string& key,
+                                   const std::string& def) const {
+  const std::string* v = Value(section, key);
+  return v ? *v : def;
+}
+
+bool TacSkinIni::ParseInteger(const std::string& text, Integer& value) {
+  std::string s = text;
+  bool hex = false;
+  if (!s.empty() && s[0] == '$') {
+    hex = true;
+    s.erase(0, 1);
+  } else if (s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+    hex = true;
+    s.erase(0, 2);
+  }
+  if (hex) {
+    if (s.empty() || s.size() > 8) return false;
+    uint32_t v = 0;
+    for (char c : s) {
+      int d;
+      if (c >= '0' && c <= '9')
+        d = c - '0';
+      else if (c >= 'a' && c <= 'f')
+        d = c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F')
+        d = c - 'A' + 10;
+      else
+        return false;
+      v = (v << 4) | uint32_t(d);
+    }
+    value = Integer(v);
+    return true;
+  }
+  size_t i = 0;
+  bool neg = false;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
+  if (i == s.size()) return false;
+  int64_t v = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    v = v * 10 + (s[i] - '0');
+    if (v > int64_t(INT32_MAX) + 1) return false;
+  }
+  if (neg) v = -v;
+  if (v > INT32_MAX || v < INT32_MIN) return false;
+  value = Integer(v);
+  return true;
+}
+
+bool TacSkinIni::ParseVersion(const std::string& text, double& value) {
+  // Digits with at most one "." and an optional sign; no locale, no comma.
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  bool digits = false, dot = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9')
+      digits = true;
+    else if (text[i] == '.' && !dot)
+      dot = true;
+    else
+      return false;
+  }
+  if (!digits) return false;
+  int code = 0;
+  double v = 0;
+  Val(text, v, code);
+  if (code != 0) return false;
+  value = v;
+  return true;
+}
+
+Integer TacSkinIni::ReadInteger(const std::string& section, const std::string& key, Integer def) const {
+  const std::string* v = Value(section, key);
+  Integer r;
+  return v && ParseInteger(*v, r) ? r : def;
+}
+
+bool TacSkinIni::ReadBool(const std::string& section, const std::string& key, bool def) const {
+  const std::string* v = Value(section, key);
+  if (!v) return def;
+  std::string u = UpperCase(*v);
+  return u == "1" || u == "TRUE";
+}
+
+double TacSkinIni::ReadVersion(const std::string& section, const std::string& key) const {
+  const std::string* v = Value(section, key);
+  double r = 0;
+  return v && ParseVersion(*v, r) ? r : 0;
+}
+
+Integer TacSkinIni::ReadStrict(const std::string& section, const std::string& key,
+                               const std::string& defText) const {
+  std::string text = ReadString(section, key, defText);
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  Integer r;
+  bool ok = i < text.size() && text.find_first_not_of("0123456789", i) == std::string::npos &&
+            ParseInteger(text, r);
+  if (!ok) throw EConvertError("'" + text + "' is not a valid integer value (" + section + "." + key + ")");
+  return r;
+}
+
+std::string TacSkinIni::InheritedString(const std::string& section, const std::string& key,
+                                        const std::string& def) const {
+  std::set<std::string> visited;
+  std::string s = section;
+  for (;;) {
+    visited.insert(s);
+    std::string v = ReadString(s, key, "?");
+    if (v != "?") return v;
+    std::string p = ReadString(s, "PARENTCLASS", "?");
+    if (p.empty() || p == "?" || visited.count(p)) return def;
+    s = p;
+  }
+}
+
+Integer TacSkinIni::InheritedInteger(const std::string& section, const std::string& key, Integer def) const {
+  std::set<std::string> visited;
+  std::string s = section;
+  bool inParent = false;
+  for (;;) {
+    visited.insert(s);
+    Integer v = ReadInteger(s, key, -1);
+    if (v != -1) return inParent ? Acraster::ColorToRGB(v) : v;
+    std::string p = ReadString(s, "PARENTCLASS", "?");
+    if (p.empty() || p == "?" || visited.count(p)) return def;
+    s = p;
+    inParent = true;
+  }
+}

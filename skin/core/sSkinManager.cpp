@@ -1,0 +1,484 @@
+#include "skin/core/sSkinManager.h"
+
+#include <cstring>
+#include <set>
+
+#include "classlib/rtl/Streams.h"
+#include "classlib/rtl/SysUtils.h"
+
+using namespace Sysutils;
+#include "skin/core/Acntutils.h"
+#include "skin/graphics/sAlphaGraph.h"
+
+using Acraster::ColorToRGB;
+
+// ------------------------------------------------------------ look-ups ----
+
+Integer TacSkinTables::GetSkinIndex(const std::string& SectionName) const {
+  if (SectionName.empty()) return -1;
+  for (size_t i = 0; i < Sections.size(); ++i)
+    if (Sections[i].SectionName == SectionName) return Integer(i);
+  return -1;
+}
+
+namespace {
+
+// Index into a table whose rows match (section, image) and pass filter,
+// following the parent chain of the sections; a visited section ends it.
+template <class Match>
+Integer FindWithParents(const TacSkinTables& t, Integer skinIndex, std::string section, Match match) {
+  std::set<std::string> visited;
+  while (skinIndex >= 0 && !section.empty()) {
+    Integer r = match(section);
+    if (r >= 0) return r;
+    visited.insert(section);
+    if (!t.IsValidSkinIndex(skinIndex)) return -1;
+    const std::string& parent = t.Sections[size_t(skinIndex)].ParentSection;
+    if (parent.empty() || parent == section || visited.count(parent)) return -1;
+    skinIndex = t.GetSkinIndex(parent);
+    section = parent;
+  }
+  return -1;
+}
+
+}  // namespace
+
+Integer TacSkinTables::GetMaskIndex(Integer SkinIndex, const std::string& SectionName,
+                                    const std::string& ImageName) const {
+  return FindWithParents(*this, SkinIndex, SectionName, [&](const std::string& s) {
+    return GetMaskIndex(s, ImageName);
+  });
+}
+
+Integer TacSkinTables::GetMaskIndex(const std::string& SectionName, const std::string& ImageName) const {
+  if (SectionName.empty()) return -1;
+  for (size_t i = 0; i < Images.size(); ++i)
+    if (Images[i].SectionName == SectionName && Images[i].ImageName == ImageName) return Integer(i);
+  return -1;
+}
+
+Integer TacSkinTables::GetPatternIndex(Integer SkinIndex, const std::string& SectionName,
+                                       const std::string& ImageName) const {
+  if (Textures.empty()) return -1;
+  return FindWithParents(*this, SkinIndex, SectionName, [&](const std::string& s) {
+    for (size_t i = 0; i < Textures.size(); ++i)
+      if (Textures[i].SectionName == s && Textures[i].ImageName == ImageName) return Integer(i);
+    return -1;
+  });
+}
+
+Integer TacSkinTables::GetTextureIndex(Integer SkinIndex, const std::string& SectionName,
+                                       const std::string& ImageName) const {
+  return FindWithParents(*this, SkinIndex, SectionName, [&](const std::string& s) {
+    for (size_t i = 0; i < Images.size(); ++i)
+      if (Images[i].ImageKind == itisaTexture && Images[i].SectionName == s && Images[i].ImageName == ImageName)
+        return Integer(i);
+    return -1;
+  });
+}
+
+void TacSkinTables::GetSkinSections(TStrings& List) const {
+  List.Clear();
+  if (!CompanionSkinData.Loaded) return;
+  for (const TsGeneralData& s : Sections) List.Add(s.SectionName);
+}
+
+Integer TacSkinTables::MaskWidthLeft(Integer Index) const {
+  TsMaskData m = Images.at(size_t(Index));
+  if (m.StateCount == 0) m.StateCount = 1;
+  if (m.BorderLeft >= 1) return m.BorderLeft;
+  if (m.CommonBorder >= 1) return m.CommonBorder;
+  return Smaskdata::WidthOfImage(m);
+}
+Integer TacSkinTables::MaskWidthTop(Integer Index) const {
+  const TsMaskData& m = Images.at(size_t(Index));
+  if (m.BorderTop >= 1) return m.BorderTop;
+  if (m.CommonBorder >= 1) return m.CommonBorder;
+  return Smaskdata::HeightOfImage(m);
+}
+Integer TacSkinTables::MaskWidthRight(Integer Index) const {
+  const TsMaskData& m = Images.at(size_t(Index));
+  if (m.BorderRight >= 1) return m.BorderRight;
+  if (m.CommonBorder >= 1) return m.CommonBorder;
+  return Smaskdata::WidthOfImage(m);
+}
+Integer TacSkinTables::MaskWidthBottom(Integer Index) const {
+  const TsMaskData& m = Images.at(size_t(Index));
+  if (m.BorderBottom >= 1) return m.BorderBottom;
+  if (m.CommonBorder >= 1) return m.CommonBorder;
+  return Smaskdata::HeightOfImage(m);
+}
+
+// ------------------------------------------------------------ colours ----
+
+namespace {
+constexpr TColor clBtnFace = TColor(0x8000000F);
+constexpr TColor clWindow = TColor(0x80000005);
+constexpr TColor clWindowText = TColor(0x80000008);
+constexpr TColor clHighlight = TColor(0x8000000D);
+constexpr TColor clHighlightText = TColor(0x8000000E);
+}  // namespace
+
+TColor TacSkinTables::GetGlobalColor() const {
+  Integer g = FixedIndexes.GlobalSection;
+  return IsValidSkinIndex(g) ? ColorToRGB(Sections[size_t(g)].Color) : ColorToRGB(clBtnFace);
+}
+TColor TacSkinTables::GetGlobalFontColor() const {
+  Integer g = FixedIndexes.GlobalSection;
+  return IsValidSkinIndex(g) ? ColorToRGB(Sections[size_t(g)].FontColor.Color) : 0xFF00FF;
+}
+TColor TacSkinTables::GetActiveEditColor() const {
+  Integer g = FixedIndexes.GlobalSection;
+  return IsValidSkinIndex(g) ? ColorToRGB(Sections[size_t(g)].HotColor) : ColorToRGB(clWindow);
+}
+TColor TacSkinTables::GetActiveEditFontColor() const {
+  Integer e = GetSkinIndex("EDIT");
+  return e >= 0 ? ColorToRGB(Sections[size_t(e)].StateProps[0].FontColors.Color) : clWindowText;
+}
+TColor TacSkinTables::GetHighLightColor(bool Focused) const {
+  Integer s = GetSkinIndex("SELECTION");
+  TColor c = -1;
+  if (s >= 0) {
+    const TsGeneralData& d = Sections[size_t(s)];
+    c = Focused && d.StateCount > 1 ? d.StateProps[1].Color : d.StateProps[0].Color;
+  }
+  if (c == -1 || c == 0xFF00FF) {
+    Integer m = GetSkinIndex("MENUITEM");
+    if (m < 0) return clHighlight;
+    TColor h = Sections[size_t(m)].HotColor;
+    if (h == 0xFF00FF || h == 0xFFFFFF || h == -1) return clHighlight;
+    c = h;
+  }
+  return ColorToRGB(c);
+}
+TColor TacSkinTables::GetHighLightFontColor(bool Focused) const {
+  Integer s = GetSkinIndex("SELECTION");
+  if (s >= 0) {
+    const TsGeneralData& d = Sections[size_t(s)];
+    TColor f = Focused && d.StateCount > 1 ? d.StateProps[1].FontColors.Color : d.StateProps[0].FontColors.Color;
+    if (f != -1 && f != 0xFF00FF) return f;
+  }
+  Integer m = GetSkinIndex("MENUITEM");
+  if (m >= 0) {
+    TColor f = Sections[size_t(m)].HotFontColor.Color;
+    if (f != -1 && f != 0xFF00FF) return f;
+  }
+  return clHighlightText;
+}
+
+// ------------------------------------------------------- fixed indexes ----
+
+void TacSkinTables::InitConstantIndexes() {
+  TConstantSkinData& f = FixedIndexes;
+  f = TConstantSkinData{};
+  auto sec = [&](const char* n) { return int16_t(GetSkinIndex(n)); };
+  auto img = [&](Integer si, const char* s, const char* n) { return int16_t(GetMaskIndex(si, s, n)); };
+  f.GlobalSection = sec("GLOBALINFO");
+  Integer g = f.GlobalSection;
+  if (g >= 0) {
+    int16_t* checks[] = {&f.BoxCheckedImage,    &f.BoxUncheckedImage,   &f.BoxGrayedImage,
+                         &f.RadioCheckedImage,  &f.RadioUncheckedImage, &f.RadioGrayedImage,
+                         &f.SmallCheckedImage,  &f.SmallUncheckedImage, &f.SmallGrayedImage};
+    const char* names[] = {"BOXCHECKED",   "BOXUNCHECKED",   "BOXGRAYED",    "RADIOCHECKED", "RADIOUNCHECKED",
+                           "RADIOGRAYED",  "SMALLCHECKED",   "SMALLUNCHECKED", "SMALLGRAYED"};
+    for (size_t i = 0; i < 9; ++i) *checks[i] = img(g, "GLOBALINFO", names[i]);
+    f.ExtBorderImage = img(g, "GLOBALINFO", "EXBORDER");
+    f.GripImage = GetMaskIndex(g, "GLOBALINFO", "GRIPIMAGE");
+    f.GripHorzImage = GetMaskIndex(g, "GLOBALINFO", "GRIPHORZ");
+    f.GripVertImage = GetMaskIndex(g, "GLOBALINFO", "GRIPVERT");
+  }
+  f.ComboBtnSection = GetSkinIndex("COMBOBTN");
+  f.ComboBtnBorderImage = GetMaskIndex("COMBOBTN", "BORDERSMASK");
+  f.ComboBtnTexture = GetTextureIndex(f.ComboBtnSection, "COMBOBTN", "PATTERN");
+  f.ComboBtnHotTexture = GetTextureIndex(f.ComboBtnSection, "COMBOBTN", "HOTPATTERN");
+  f.ComboGlyphImage = GetMaskIndex("COMBOBOX", "GLYPHMASK");
+
+  struct Tab {
+    const char* name;
+    int16_t* section;
+    int16_t* border;
+  } tabs[] = {{"TABTOP", &f.TabTopSection, &f.TabTopBorder},
+              {"TABBOTTOM", &f.TabBottomSection, &f.TabBottomBorder},
+              {"TABLEFT", &f.TabLeftSection, &f.TabLeftBorder},
+              {"TABRIGHT", &f.TabRightSection, &f.TabRightBorder}};
+  for (Tab& t : tabs) *t.section = sec(t.name);
+  for (Tab& t : tabs) *t.border = img(*t.section, t.name, "BORDERSMASK");
+
+  struct Part {
+    const char* name;
+    int16_t* section;
+    int16_t* border;
+    int16_t* glyph;
+  } parts[] = {{"SCROLLBTNTOP", &f.ScrollBtnTopSection, &f.ScrollBtnTopBorder, &f.ScrollBtnTopGlyph},
+               {"SCROLLBTNBOTTOM", &f.ScrollBtnBottomSection, &f.ScrollBtnBottomBorder, &f.ScrollBtnBottomGlyph},
+               {"SCROLLBTNLEFT", &f.ScrollBtnLeftSection, &f.ScrollBtnLeftBorder, &f.ScrollBtnLeftGlyph},
+               {"SCROLLBTNRIGHT", &f.ScrollBtnRightSection, &f.ScrollBtnRightBorder, &f.ScrollBtnRightGlyph},
+               {"SCROLLSLIDERV", &f.SliderVSection, &f.SliderVBorder, &f.SliderVGlyph},
+               {"SCROLLSLIDERH", &f.SliderHSection, &f.SliderHBorder, &f.SliderHGlyph}};
+  for (Part& p : parts) *p.section = sec(p.name);
+  for (Part& p : parts) {
+    *p.border = img(*p.section, p.name, "BORDERSMASK");
+    *p.glyph = *p.section < 0 ? int16_t(-1) : img(*p.section, p.name, "GLYPHMASK");
+  }
+  struct Tex {
+    Integer section;
+    const char* name;
+    int16_t* normal;
+    int16_t* hot;
+  } texs[] = {{f.ScrollBtnTopSection, "SCROLLBTNTOP", &f.ScrollBtnTopTexture, &f.ScrollBtnTopHotTexture},
+              {f.ScrollBtnBottomSection, "SCROLLBTNBOTTOM", &f.ScrollBtnBottomTexture, &f.ScrollBtnBottomHotTexture},
+              {f.ScrollBtnLeftSection, "SCROLLBTNLEFT", &f.ScrollBtnLeftTexture, &f.ScrollBtnLeftHotTexture},
+              {f.ScrollBtnRightSection, "SCROLLBTNRIGHT", &f.ScrollBtnRightTexture, &f.ScrollBtnRightHotTexture},
+              {f.SliderHSection, "SCROLLSLIDERH", &f.SliderHTexture, &f.SliderHHotTexture},
+              {f.SliderVSection, "SCROLLSLIDERV", &f.SliderVTexture, &f.SliderVHotTexture}};
+  for (Tex& t : texs) {
+    *t.normal = img(t.section, t.name, "PATTERN");
+    *t.hot = img(t.section, t.name, "HOTPATTERN");
+  }
+  int16_t* titles[] = {&f.CloseBtnImage,      &f.CloseAloneBtnImage, &f.MaxBtnImage,       &f.NormBtnImage,
+                       &f.MinBtnImage,        &f.HelpBtnImage,       &f.SmallCloseBtnImage, &f.SmallMaxBtnImage,
+                       &f.SmallNormBtnImage,  &f.SmallMinBtnImage,   &f.SmallHelpBtnImage};
+  const char* titleNames[] = {"BICONCLOSE", "BICLOSEALONE", "BICONMAX",  "BICONNORM", "BICONMIN", "BICONHELP",
+                              "SICONCLOSE", "SICONMAX",     "SICONNORM", "SICONMIN",  "SICONHELP"};
+  for (size_t i = 0; i < 11; ++i) *titles[i] = img(g, "GLOBALINFO", titleNames[i]);
+  struct Bar {
+    const char* name;
+    int16_t *section, *border, *texture, *hot;
+  } bars[] = {{"SCROLLBAR1H", &f.ScrollBar1HSection, &f.ScrollBar1HBorder, &f.ScrollBar1HTexture,
+               &f.ScrollBar1HHotTexture},
+              {"SCROLLBAR1V", &f.ScrollBar1VSection, &f.ScrollBar1VBorder, &f.ScrollBar1VTexture,
+               &f.ScrollBar1VHotTexture},
+              {"SCROLLBAR2H", &f.ScrollBar2HSection, &f.ScrollBar2HBorder, &f.ScrollBar2HTexture,
+               &f.ScrollBar2HHotTexture},
+              {"SCROLLBAR2V", &f.ScrollBar2VSection, &f.ScrollBar2VBorder, &f.ScrollBar2VTexture,
+               &f.ScrollBar2VHotTexture}};
+  for (Bar& b : bars) *b.section = sec(b.name);
+  for (Bar& b : bars) {
+    *b.border = img(*b.section, b.name, "BORDERSMASK");
+    *b.texture = img(*b.section, b.name, "PATTERN");
+    *b.hot = img(*b.section, b.name, "HOTPATTERN");
+  }
+  f.WebButtonSection = GetSkinIndex("WEBBUTTON");
+  InitMaskIndexes();
+}
+
+void TacSkinTables::InitMaskIndexes() {
+  for (size_t i = 0; i < Sections.size(); ++i) {
+    if (Integer(i) == FixedIndexes.GlobalSection) continue;
+    TsGeneralData& s = Sections[i];
+    Integer si = Integer(i);
+    s.BorderImage = GetMaskIndex(si, s.SectionName, "BORDERSMASK");
+    s.CornerTopLeft = GetMaskIndex(si, s.SectionName, "IMGTOPLEFT");
+    s.CornerTopRight = GetMaskIndex(si, s.SectionName, "IMGTOPRIGHT");
+    s.CornerBottomLeft = GetMaskIndex(si, s.SectionName, "IMGBTMLEFT");
+    s.CornerBottomRight = GetMaskIndex(si, s.SectionName, "IMGBTMRIGHT");
+    s.TextureImage = GetTextureIndex(si, s.SectionName, "PATTERN");
+    s.StateProps[0].Texture = s.TextureImage;
+    if (s.StateCount >= 2) s.StateProps[1].Texture = GetTextureIndex(si, s.SectionName, "HOTPATTERN");
+  }
+}
+
+void TacSkinTables::Clear() {
+  Images.clear();
+  Textures.clear();
+  Sections.clear();
+  MasterBitmap = std::make_shared<TacRaster>();
+  CompanionSkinData.Loaded = false;
+  InitConstantIndexes();
+}
+
+// ------------------------------------------------- source and listing ----
+
+namespace Sskinmanager {
+
+std::string GetFullSkinDirectory(const std::string& d, const std::string& AppPath) {
+  if (d.rfind("..", 0) == 0) {
+    std::string app = AppPath;
+    if (!app.empty()) app.pop_back();
+    while (!app.empty() && app.back() != '\\' && app.back() != '/') app.pop_back();
+    return app + (d.size() > 3 ? d.substr(3) : std::string());
+  }
+  if (d.rfind(".\\", 0) == 0 || d.rfind("./", 0) == 0) return AppPath + d.substr(2);
+  if (d.find(':') == std::string::npos && d.find("\\\\") == std::string::npos) return AppPath + d;
+  return d;
+}
+
+namespace {
+
+// Names of the skins of a directory in search order.
+std::vector<std::string> ExternalNames(const std::string& dir, TacSkinTypes types) {
+  std::vector<std::string> names;
+  if (!DirectoryExists(dir)) return names;
+  TSearchRec sr;
+  if (FindFirst(dir + "\\*.*", Filesystem::faAnyFile, sr) != 0) return names;
+  do {
+    const std::string& n = sr.Name;
+    if (n.empty() || n[0] == '.') continue;
+    bool isDir = (sr.Attr & Filesystem::faDirectory) != 0;
+    if (types != stPacked && isDir && FileExists(dir + "\\" + n + "\\Options.dat")) {
+      names.push_back(n);
+    } else if (types != stUnpacked && !isDir && n.size() > 4 && n.compare(n.size() - 4, 4, ".asz") == 0) {
+      // Only the final extension goes: "Dark.Blue.asz" is the skin "Dark.Blue".
+      names.push_back(n.substr(0, n.size() - 4));
+    }
+  } while (FindNext(sr) == 0);
+  FindClose(sr);
+  return names;
+}
+
+void AssignSorted(std::vector<std::string> names, TStrings& List) {
+  TStringList tmp;
+  for (const std::string& n : names) tmp.Add(n);
+  tmp.Sort();
+  List.Clear();
+  for (Integer i = 0; i < tmp.Count(); ++i) List.Add(tmp[i]);
+}
+
+}  // namespace
+
+std::string GetExternalSkinNames(const std::string& FullDir, TStrings& List, TacSkinTypes SkinTypes) {
+  std::vector<std::string> names = ExternalNames(FullDir, SkinTypes);
+  std::string first = names.empty() ? std::string() : names.front();
+  AssignSorted(names, List);
+  return first;
+}
+
+std::string GetSkinNames(const std::string& FullDir, const std::vector<std::string>& InternalNames, TStrings& List,
+                         TacSkinTypes SkinTypes) {
+  std::vector<std::string> names = InternalNames;
+  for (std::string& n : ExternalNames(FullDir, SkinTypes)) names.push_back(std::move(n));
+  std::string first = names.empty() ? std::string() : names.front();
+  AssignSorted(names, List);
+  return first;
+}
+
+TacSkinChoice ChooseSkinSource(const TacSkinRequest& r) {
+  TacSkinChoice c;
+  c.SkinName = r.SkinName;
+  if (c.SkinName.size() > 4 && SameText(c.SkinName.substr(c.SkinName.size() - 4), ".asz"))
+    c.SkinName.resize(c.SkinName.size() - 4);
+  std::string full = GetFullSkinDirectory(r.SkinDirectory, r.AppPath);
+  // The preview's memory text wins over every file of that name.
+  if (r.MemSkinFile) {
+    c.Source = TacSkinSource::Memory;
+    c.Path = full + "\\" + c.SkinName + "\\";
+    return c;
+  }
+  std::string packed = Acntutils::NormalDir(r.SkinDirectory) + c.SkinName + ".asz";
+  bool folderFirst = r.UnPackedFirst && DirectoryExists(Acntutils::NormalDir(r.SkinDirectory) + r.SkinName);
+  if (!folderFirst && FileExists(packed)) {
+    c.Source = TacSkinSource::Packed;
+    c.Path = packed;
+    return c;
+  }
+  std::string folder = full + "\\" + c.SkinName + "\\";
+  if (FileExists(folder + "Options.dat")) {
+    c.Source = TacSkinSource::Folder;
+    c.Path = folder;
+    return c;
+  }
+  if (r.InternalSkins && !r.InternalSkins->empty()) {
+    const auto& skins = *r.InternalSkins;
+    c.InternalIndex = 0;
+    for (size_t i = 0; i < skins.size(); ++i)
+      if (skins[i].Name == c.SkinName) {
+        c.InternalIndex = Integer(i);
+        break;
+      }
+    c.SkinName = skins[size_t(c.InternalIndex)].Name;
+    c.Source = TacSkinSource::Internal;
+    return c;
+  }
+  c.Source = TacSkinSource::None;
+  return c;
+}
+
+namespace {
+
+std::string OptionsText(const TacSkinConvertor& c, const std::string& where) {
+  if (!c.Options) throw EacSkinError(where + " holds no Options.dat");
+  if (c.Options->size() > TacSkinIni::MaxTextSize) throw EacSkinError(where + ": Options.dat is too large");
+  return std::string(c.Options->begin(), c.Options->end());
+}
+
+}  // namespace
+
+std::unique_ptr<TacSkinTables> LoadSkin(const TacSkinChoice& Choice, const TacSkinRequest& Request,
+                                        const TacSkinLoadOptions& Options) {
+  std::string full = GetFullSkinDirectory(Request.SkinDirectory, Request.AppPath);
+  try {
+    switch (Choice.Source) {
+      case TacSkinSource::Memory: {
+        std::string text;
+        for (const std::string& l : *Request.MemSkinFile) text += l + "\r\n";
+        return LoadSkinTables(text, Choice.Path, nullptr, Options);
+      }
+      case TacSkinSource::Folder: {
+        std::string ini = Choice.Path + "Options.dat";
+        TFileStream f(ini, fmOpenRead | fmShareDenyWrite);
+        if (f.Size() > Int64(TacSkinIni::MaxTextSize)) throw EacSkinError("Options.dat is too large");
+        std::string text(size_t(f.Size()), '\0');
+        if (!text.empty()) f.ReadBuffer(text.data(), Integer(text.size()));
+        return LoadSkinTables(text, Choice.Path, nullptr, Options);
+      }
+      case TacSkinSource::Packed: {
+        std::unique_ptr<TacSkinConvertor> sc;
+        Acskinpack::LoadSkinFromFile(Choice.Path, sc, true);
+        if (!sc) throw EacSkinError("file not found");
+        std::string text = OptionsText(*sc, "the container");
+        auto t = LoadSkinTables(text, full + "\\", sc.get(), Options);
+        return t;
+      }
+      case TacSkinSource::Internal: {
+        const TacStoredSkinData& s = (*Request.InternalSkins)[size_t(Choice.InternalIndex)];
+        if (s.Data.empty()) throw EacSkinError("the internal skin is empty");
+        auto sc = std::make_unique<TacSkinConvertor>();
+        sc->PackedData = std::make_unique<TacBytes>(s.Data);
+        Acskinpack::ExtractPackedData(sc);
+        std::string text = OptionsText(*sc, "the internal skin");
+        return LoadSkinTables(text, std::string(), sc.get(), Options);
+      }
+      case TacSkinSource::None:
+        break;
+    }
+  } catch (const Exception& e) {
+    std::string where = Choice.Source == TacSkinSource::Internal ? "internal skin \"" + Choice.SkinName + "\""
+                        : Choice.Source == TacSkinSource::Memory ? "skin text of \"" + Choice.SkinName + "\""
+                        : Choice.Source == TacSkinSource::Folder ? Choice.Path + "Options.dat"
+                                                                 : Choice.Path;
+    throw EacSkinError("Skin " + where + " cannot be loaded: " + e.Message());
+  }
+  throw EacSkinError("Skin \"" + Choice.SkinName + "\" was not found");
+}
+
+int VersionClass(double v) {
+  if (v >= 8.99) return 1;
+  if (v < 7) return -1;
+  return 0;
+}
+
+std::string FormatSkinVersion(double v) {
+  std::string s = FloatToStr(v);
+  for (char& c : s)
+    if (c == ',') c = '.';
+  return s;
+}
+
+bool ParseCopyData(uintptr_t WParam, const void* Data, size_t Size, TacCopyDataSkin& Out) {
+  if (WParam != CopyDataWParam || !Data || Size < CopyDataSize) return false;
+  const auto* p = static_cast<const uint8_t*>(Data);
+  uint32_t magic = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+  if (magic != CopyDataMagic) return false;
+  auto field = [&](size_t at, size_t len) {
+    const char* s = reinterpret_cast<const char*>(p + at);
+    size_t n = 0;
+    while (n < len && s[n] != '\0') ++n;
+    return std::string(s, n);
+  };
+  Out.SkinName = field(4, 128);
+  Out.SkinDirectory = field(132, 513);
+  Out.IniText = field(645, 30001);
+  return true;
+}
+
+}  // namespace Sskinmanager

@@ -1,0 +1,347 @@
+#!/usr/bin/env python3
+"""Writes the skin core's test skins: the folder skin ACTEST, its container
+made by an independent writer, and one small variant per fault.
+
+  make_test_skins.py --out DIR          write everything under DIR
+  make_test_skins.py --walk ASZ FOLDER  walk a container with Python's zlib
+                                        and compare each entry with FOLDER
+
+Every picture is written here byte by byte (BMP, PNG) or by ImageMagick
+(JPEG); no existing skin or picture is used.
+"""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import zlib
+
+# ---------------------------------------------------------------- images
+
+
+def bmp24(width, height, pixel):
+    """Bottom-up 24-bit BMP; pixel(x, y) gives (r, g, b), y from the top."""
+    row = (width * 3 + 3) & ~3
+    data = bytearray()
+    for y in range(height - 1, -1, -1):
+        line = bytearray()
+        for x in range(width):
+            r, g, b = pixel(x, y)
+            line += bytes((b, g, r))
+        data += line + bytes(row - len(line))
+    header = struct.pack('<2sIHHI', b'BM', 14 + 40 + len(data), 0, 0, 54)
+    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    return header + info + bytes(data)
+
+
+def png_rgba(width, height, pixel):
+    """8-bit RGBA PNG; pixel(x, y) gives (r, g, b, a)."""
+    raw = bytearray()
+    for y in range(height):
+        raw.append(0)
+        for x in range(width):
+            raw += bytes(pixel(x, y))
+
+    def chunk(kind, body):
+        return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
+
+    ihdr = struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0)
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', ihdr) + chunk(b'IDAT', zlib.compress(bytes(raw), 9)) +
+            chunk(b'IEND', b''))
+
+
+def jpeg(path, width, height, colour):
+    subprocess.run(['convert', '-size', '%dx%d' % (width, height), 'xc:' + colour, '-quality', '90', path],
+                   check=True)
+
+
+# State colours of the master bitmap's regions (r, g, b).
+STATE_COLOURS = [(200, 40, 40), (40, 200, 40), (40, 40, 200)]
+MAGENTA = (255, 0, 255)
+MASTER_W, MASTER_H = 120, 60
+
+
+def master_pixel(x, y):
+    # COMBOBTN border: (0,0)-(30,20), three 10-pixel states over a mask half;
+    # one magenta pixel in the top-left corner of state 0.
+    if x < 30 and y < 20:
+        if (x, y) == (0, 0):
+            return MAGENTA
+        if y >= 10:
+            return (255, 255, 255) if 2 <= x % 10 < 8 and 12 <= y < 18 else (0, 0, 0)
+        return STATE_COLOURS[x // 10]
+    # BOXCHECKED glyph: (30,0)-(60,10), three states.
+    if 30 <= x < 60 and y < 10:
+        return STATE_COLOURS[(x - 30) // 10]
+    # SCROLLBTNTOP texture: (60,0)-(80,20).
+    if 60 <= x < 80 and y < 20:
+        return (90, 90, 160)
+    # TABTOP word rectangle: (80,0)-(110,20), mask half below.
+    if 80 <= x < 110 and y < 20:
+        return STATE_COLOURS[(x - 80) // 10] if y < 10 else (0, 0, 0)
+    return (128, 128, 128)
+
+
+def edit_border_pixel(x, y):
+    # Three 10 x 10 states over their 10-row mask.
+    if y < 10:
+        return STATE_COLOURS[x // 10]
+    return (0, 0, 0) if (x % 10 in (0, 9) or y in (10, 19)) else (255, 255, 255)
+
+
+def button_pixel(x, y):
+    # Three 12 x 12 states; alpha falls towards the edges (soft alpha).
+    r, g, b = STATE_COLOURS[x // 12]
+    edge = min(x % 12, 11 - x % 12, y, 11 - y)
+    return (r, g, b, min(255, 60 + edge * 40))
+
+
+# ------------------------------------------------------ fixed-column values
+
+
+def rect_cols(l, t, r, b):
+    return '%04d %04d %04d %04d' % (l, t, r, b)
+
+
+def border_value(rect, borders, states, mask, paint, common):
+    return '^%s %04d %04d %04d %04d %d %d %d %d' % ((rect_cols(*rect),) + tuple(borders) +
+                                                  (states, mask, paint, common))
+
+
+def glyph_value(rect, states, mask):
+    return '@%s %d %d' % (rect_cols(*rect), states, mask)
+
+
+def texture_value(rect, paint, mask=None):
+    v = '~%s %02d' % (rect_cols(*rect), paint)
+    return v + (' %d' % mask if mask is not None else '')
+
+
+# ---------------------------------------------------------------- skins
+
+GRADIENT = '0x00FF0000;0x000000FF;50;0;0;0x000000FF;0x0000FF00;100;1;0;'
+
+
+def actest_options(version='8.0', extra_global='', sections=None):
+    s = sections if sections is not None else ACTEST_SECTIONS
+    return ('; ACTEST, the skin core test skin\r\n[GLOBALINFO]\r\n'
+            + (('VERSION=%s\r\n' % version) if version is not None else '') + extra_global + GLOBAL_KEYS + s)
+
+
+GLOBAL_KEYS = (
+    'AUTHOR=Skin core tests\r\n'
+    'DESCRIPTION=Generated test skin\r\n'
+    'MASTERBITMAP=MASTER.BMP\r\n'
+    'BORDERWIDTH=5\r\n'
+    'TITLEHEIGHT=0\r\n'
+    'FORMOFFSET = 3\r\n'
+    'BORDERCOLOR=$00102030\r\n'
+    'SHADOW1OFFSET=2\r\n'
+    'COLOR=$00E0E0E0\r\n'
+    'FONTCOLOR=0x00000010\r\n'
+    'HOTCOLOR=0x00C0FFC0\r\n'
+    'BOXCHECKED=' + glyph_value((30, 0, 60, 10), 3, 0) + '\r\n'
+    'BOXUNCHECKED=' + glyph_value((30, 0, 60, 10), 3, 0) + '\r\n')
+
+ACTEST_SECTIONS = (
+    '[EDIT]\r\nCOLOR=0x00FFFFFF\r\nFONTCOLOR=0x00000080\r\nBORDERSMASK=!EDITBORDER.BMP!3!1\r\n'
+    '[BUTTON]\r\nCOLOR=0x00C0C0C0\r\nHOTCOLOR=0x00D0D0FF\r\nSTATES=4\r\nGIVEOWNFONT=true\r\n'
+    'SHOWFOCUS=yes\r\nGRADIENTPERCENT=40\r\nGRADIENTDATA=' + GRADIENT + '\r\n'
+    'BORDERSMASK=!BUTTON.PNG!3!0!0!3!3!3!3!1\r\n'
+    '[PANEL]\r\nCOLOR=0x00406080\r\nFONTCOLOR=0x80000008\r\nTCLEFT=-1\r\n'
+    '[PANEL_LOW]\r\nPARENTCLASS=PANEL\r\nTRANSPARENCY=10\r\n'
+    '[CHECKBOX]\r\nPARENTCLASS=PANEL_LOW\r\nGLOW=4\r\n'
+    '[GROUPBOX]\r\nTRANSPARENCY=50\r\n'
+    '[TOOLBAR]\r\nGRADIENTPERCENT=50\r\nGRADIENTDATA=' + GRADIENT + '\r\nIMAGEPERCENT=30\r\n'
+    'PATTERN=TEXTURE.JPG\r\n'
+    '[COMBOBTN]\r\nBORDERSMASK=' + border_value((0, 0, 30, 20), (3, 3, 3, 3), 3, 1, 0, 0) + '\r\n'
+    '[COMBOBOX]\r\nPARENTCLASS=EDIT\r\n'
+    '[SELECTION]\r\nCOLOR=0x00800000\r\nHOTCOLOR=0x00A00000\r\nFONTCOLOR=0x00FFFFFF\r\n'
+    'HOTFONTCOLOR=0x0000FFFF\r\n'
+    '[MENUITEM]\r\nHOTCOLOR=0x00C08000\r\nHOTFONTCOLOR=0x00000000\r\n'
+    '[TABTOP]\r\nBORDERSMASK=#TABTOP (80,0,110,20) (3,1,0,1)\r\n'
+    '[TABBOTTOM]\r\nPARENTCLASS=TABTOP\r\n'
+    '[SCROLLBTNTOP]\r\nPATTERN=' + texture_value((60, 0, 80, 20), 1) + '\r\n'
+    '[SCROLLSLIDERH]\r\nPARENTCLASS=SCROLLBTNTOP\r\n')
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'wb') as f:
+        f.write(data if isinstance(data, bytes) else data.encode('latin-1'))
+
+
+def write_images(folder):
+    write(os.path.join(folder, 'MASTER.BMP'), bmp24(MASTER_W, MASTER_H, master_pixel))
+    write(os.path.join(folder, 'EDITBORDER.BMP'), bmp24(30, 20, edit_border_pixel))
+    write(os.path.join(folder, 'BUTTON.PNG'), png_rgba(36, 12, button_pixel))
+    jpeg(os.path.join(folder, 'TEXTURE.JPG'), 16, 16, '#3060C0')
+
+
+# ------------------------------------------------------------ containers
+
+
+def container(entries, count=None):
+    """The independent writer: entries are (name, data) or
+    (name, data, size, stream) to write a chosen size or stream."""
+    out = bytearray(b'ASzf' + struct.pack('<I', len(entries) if count is None else count))
+    for e in entries:
+        name, data = e[0], e[1]
+        size = e[2] if len(e) > 2 else len(data)
+        stream = e[3] if len(e) > 3 else zlib.compress(data)
+        n = name.encode('latin-1')
+        out += struct.pack('<I', len(n)) + n + struct.pack('<I', size) + stream
+    return bytes(out)
+
+
+def folder_entries(folder):
+    names = sorted(os.listdir(folder))
+    order = []
+    for ext in ('.dat', '.bmp', '.png', '.jpg'):
+        order += [n for n in names if n.lower().endswith(ext)]
+    return [(n, open(os.path.join(folder, n), 'rb').read()) for n in order]
+
+
+def across_64k(options):
+    """A container whose first image stream's trailer straddles offset 65536."""
+    for size in range(65000, 66000):
+        data = bytes((i * 7919) & 0xFF for i in range(size))
+        stream = zlib.compress(data, 0)
+        head = 8 + 4 + len('BIG.BMP') + 4
+        end = head + len(stream)
+        if end - 4 < 65536 < end:
+            return container([('BIG.BMP', data, size, stream), ('Options.dat', options)])
+    raise SystemExit('no size puts the trailer across 64 KiB')
+
+
+def write_containers(out, actest):
+    entries = folder_entries(actest)
+    good = container(entries)
+    write(os.path.join(out, 'packed-by-python', 'ACTEST.asz'), good)
+    opts = [e for e in entries if e[0] == 'Options.dat'][0][1]
+    d = os.path.join(out, 'containers')
+    bad_adler = bytearray(good)
+    # The first entry's stream ends with its Adler-32; flip its last byte.
+    first = entries[0]
+    end = 8 + 4 + len(first[0]) + 4 + len(zlib.compress(first[1]))
+    bad_adler[end - 1] ^= 0xFF
+    variants = {
+        'good': good,
+        'truncated': good[:len(good) // 2],
+        'badadler': bytes(bad_adler),
+        'hugen': container(entries, count=0x7FFFFFFF),
+        'hugel': b'ASzf' + struct.pack('<II', 1, 0xFFFFFF00) + b'Options.dat',
+        'huges': container([('Options.dat', opts, 0xFFFFFFF0)]),
+        'sizemismatch': container([('Options.dat', opts, len(opts) + 1)]),
+        'sizeshort': container([('Options.dat', opts, len(opts) - 1)]),
+        'szero': container(entries + [('EMPTY.BMP', b'')]),
+        'across64k': across_64k(opts),
+        'noopts': container([e for e in entries if e[0] != 'Options.dat']),
+        'empty': b'',
+        'nomagic': b'PK\x03\x04' + good[4:],
+        'dotdot': container(entries + [('..\\EVIL.BMP', b'x')]),
+        'drive': container(entries + [('C:EVIL.BMP', b'x')]),
+        'slash': container(entries + [('sub/EVIL.BMP', b'x')]),
+        'caseopts': container([('OPTIONS.DAT' if e[0] == 'Options.dat' else e[0], e[1]) for e in entries]),
+    }
+    for name, data in variants.items():
+        write(os.path.join(d, name + '.asz'), data)
+
+
+# -------------------------------------------------------------- variants
+
+VARIANTS = {
+    # name: Options.dat text
+    'NOGLOBAL': ACTEST_SECTIONS.replace('[EDIT]', '[EDIT]', 1),
+    'NOVERSION': actest_options(version=None),
+    'V899': actest_options('8.99'),
+    'V898': actest_options('8.98'),
+    'VCOMMA': actest_options('7,5'),
+    'V744': actest_options('7.44'),
+    'V745': actest_options('7.45'),
+    'STRICT': actest_options(extra_global='SHADOW1BLUR=abc\r\n'),
+    'BADCOLS': actest_options(sections='[COMBOBTN]\r\nBORDERSMASK=^0000 0000 0030 0020 0003\r\n'),
+    'BADNUMBER': actest_options(sections='[COMBOBTN]\r\nBORDERSMASK=' +
+                                border_value((0, 0, 30, 20), (3, 3, 3, 3), 3, 1, 0, 0).replace('0030', '00x0') +
+                                '\r\n'),
+    'STATE0': actest_options(sections='[COMBOBTN]\r\nBORDERSMASK=' +
+                             border_value((0, 0, 30, 20), (3, 3, 3, 3), 0, 1, 0, 0) + '\r\n'),
+    'STATE0FILE': actest_options(sections='[EDIT]\r\nBORDERSMASK=!EDITBORDER.BMP!0!1\r\n'),
+    'MASKNEG': actest_options(sections='[EDIT]\r\nBORDERSMASK=!EDITBORDER.BMP!3!-1\r\n'),
+    'NEGTYPE': actest_options(sections='[EDIT]\r\nBORDERSMASK=!EDITBORDER.BMP!3!1!-2\r\n'),
+    'FILLMODE': actest_options(sections='[SCROLLBTNTOP]\r\nPATTERN=' + texture_value((60, 0, 80, 20), 15) +
+                               '\r\n'),
+    'OUTSIDE': actest_options(sections='[COMBOBTN]\r\nBORDERSMASK=' +
+                              border_value((100, 40, 130, 60), (3, 3, 3, 3), 3, 1, 0, 0) + '\r\n'),
+    'LOOP': actest_options(sections='[LOOPA]\r\nPARENTCLASS=LOOPB\r\n[LOOPB]\r\nPARENTCLASS=LOOPA\r\n'
+                           'HOTCOLOR=0x00123456\r\n'),
+    'STATES1': actest_options(sections='[ONESTATE]\r\nSTATES=1\r\nCOLOR=0x00010203\r\nHOTCOLOR=0x00F0F0F0\r\n'
+                              'GRADIENTDATA=' + GRADIENT + '\r\n'),
+    'LOWERPNG': actest_options(sections='[BUTTON]\r\nBORDERSMASK=!button.png!3!0!0\r\n'),
+    'BIGJPEG': actest_options(sections='[TOOLBAR]\r\nPATTERN=BIG.JPG\r\n[PANEL]\r\nPATTERN=SMALL.JPG\r\n'),
+    'EXBORDER': actest_options(extra_global='EXBORDER=!EDITBORDER.BMP!3!1\r\nBORDERMODE=1\r\n'),
+    'KEEPHUE1': actest_options(extra_global='BIKEEPHUE=1\r\n'),
+    'KEEPHUE2': actest_options(extra_global='BIKEEPHUE=2\r\n'),
+}
+
+
+def write_variants(out):
+    for name, text in VARIANTS.items():
+        folder = os.path.join(out, 'variants', name)
+        write_images(folder)
+        write(os.path.join(folder, 'Options.dat'), text)
+        if name == 'LOWERPNG':
+            os.rename(os.path.join(folder, 'BUTTON.PNG'), os.path.join(folder, 'button.png'))
+        if name == 'BIGJPEG':
+            jpeg(os.path.join(folder, 'BIG.JPG'), 1000, 900, '#808080')
+            jpeg(os.path.join(folder, 'SMALL.JPG'), 999, 900, '#808080')
+
+
+def main_out(out):
+    actest = os.path.join(out, 'ACTEST')
+    write_images(actest)
+    write(os.path.join(actest, 'Options.dat'), actest_options())
+    write_containers(out, actest)
+    write_variants(out)
+    # A listing directory: folders with and without Options.dat, packed files.
+    listing = os.path.join(out, 'listing')
+    shutil.copytree(actest, os.path.join(listing, 'Alpha'))
+    os.makedirs(os.path.join(listing, 'NotASkin'))
+    good = open(os.path.join(out, 'containers', 'good.asz'), 'rb').read()
+    write(os.path.join(listing, 'Dark.Blue.asz'), good)
+    write(os.path.join(listing, 'Beta.asz'), good)
+    write(os.path.join(listing, 'Upper.ASZ'), good)
+    write(os.path.join(listing, 'readme.txt'), 'not a skin')
+
+
+def walk(asz, folder):
+    """Reads a container with Python's zlib alone; every entry must equal the
+    file of that name in folder."""
+    data = open(asz, 'rb').read()
+    assert data[:8] == b'ASzf' + struct.pack('<I', len(os.listdir(folder))), data[:8]
+    n = struct.unpack_from('<I', data, 4)[0]
+    pos = 8
+    for _ in range(n):
+        (length,) = struct.unpack_from('<I', data, pos)
+        pos += 4
+        name = data[pos:pos + length].decode('latin-1')
+        pos += length
+        (size,) = struct.unpack_from('<I', data, pos)
+        pos += 4
+        d = zlib.decompressobj()
+        raw = d.decompress(data[pos:])
+        assert d.eof, name
+        pos = len(data) - len(d.unused_data)
+        assert len(raw) == size, (name, len(raw), size)
+        assert raw == open(os.path.join(folder, name), 'rb').read(), name
+    assert pos == len(data)
+    print('walked %d entries' % n)
+
+
+if __name__ == '__main__':
+    if len(sys.argv) == 3 and sys.argv[1] == '--out':
+        main_out(sys.argv[2])
+    elif len(sys.argv) == 4 and sys.argv[1] == '--walk':
+        walk(sys.argv[2], sys.argv[3])
+    else:
+        raise SystemExit(__doc__)
