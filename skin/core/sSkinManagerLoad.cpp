@@ -1,5 +1,6 @@
 // The skin loader: GLOBALINFO, sections with inheritance, image values,
 // textures and the extra common sections, into new tables.
+#include <algorithm>
 #include <set>
 
 #include "classlib/rtl/Streams.h"
@@ -245,9 +246,10 @@ struct Loader {
     m.Owner = opt.Owner;
     m.ImageKind = itisaBorder;
     m.SourceRect = TRect{at(rect, 0, 0), at(rect, 1, 0), at(rect, 2, 0), at(rect, 3, 0)};
-    m.StateCount = int16_t(std::max(at(counts, 0, 1), 1));
-    m.MaskKind = int16_t(std::max(at(counts, 1, 0), 0));
-    m.CommonBorder = int16_t(std::max(at(counts, 2, 0), 0));
+    // Clamped before they narrow to 16 bits, so no count wraps to 0 or -1.
+    m.StateCount = int16_t(std::clamp(at(counts, 0, 1), 1, 32767));
+    m.MaskKind = int16_t(std::clamp(at(counts, 1, 0), 0, 32766));
+    m.CommonBorder = int16_t(std::clamp(at(counts, 2, 0), 0, 32767));
     m.PaintMode = int16_t(at(counts, 3, 1));
     CheckRect(m.SourceRect, s, k, v);
     if (m.CommonBorder != 0)

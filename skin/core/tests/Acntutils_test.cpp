@@ -1,1 +1,73 @@
+#include "skin/core/Acntutils.h"
+
 #include <gtest/gtest.h>
+
+using namespace Acntutils;
+
+namespace {
+
+TEST(Acntutils, NumbersAndRectangles) {
+  EXPECT_EQ(WidthOf(TRect{10, 0, 5, 0}), -5);
+  EXPECT_EQ(WidthOf(TRect{10, 0, 5, 0}, true), 0);
+  EXPECT_TRUE(Between(5, 10, 1));
+  EXPECT_FALSE(Between(0, 1, 10));
+  EXPECT_EQ(LimitIt(5, 10, 1), 10);
+  EXPECT_EQ(HexToInt("1fh"), 31);
+  EXPECT_EQ(HexToInt("1G"), 0);
+  EXPECT_EQ(HexToInt(""), 0);
+  EXPECT_DOUBLE_EQ(double(StringToFloat("1,5")), 1.5);
+  EXPECT_EQ(StringToFloat("x"), 0);
+  EXPECT_TRUE(RectInRect(TRect{0, 0, 10, 10}, TRect{0, 0, 10, 10}));
+  EXPECT_EQ(SumTrans(50, 50), 75);
+}
+
+TEST(Acntutils, WordsAndStrings) {
+  EXPECT_EQ(ExtractWord(2, "a,,b", ","), "b");
+  EXPECT_EQ(WordCount(",,", ","), 0);
+  EXPECT_EQ(WordPosition(3, "a b", " "), 0);
+  EXPECT_EQ(ReplaceStr("aaa", "aa", "b"), "ba");
+  EXPECT_EQ(ReplaceStr("abc", "", "x"), "abc");
+  EXPECT_EQ(CorrectString(" it's\r\nok "), "it`s  ok");
+  Integer pos = 1;
+  EXPECT_EQ(ExtractSubStr("ab;cd", pos, ";"), "ab");
+  EXPECT_EQ(pos, 4);
+  EXPECT_EQ(ExtractSubStr("ab;cd", pos, ";"), "cd");
+  EXPECT_EQ(pos, 6);
+}
+
+TEST(Acntutils, IniTextInStringLists) {
+  TStringList lines, sections;
+  lines.SetText("junk\n[A]\nKEY=0x1F\nSHORT=0x\n;c\n[B]\nX=1\n");
+  GetIniSections(lines, sections);
+  EXPECT_EQ(sections.Count(), 2);
+  EXPECT_EQ(ReadIniInteger(nullptr, sections, "A", "KEY", 0), 31);
+  EXPECT_EQ(ReadIniInteger(nullptr, sections, "A", "SHORT", 9), 9);
+  EXPECT_EQ(ReadIniString(nullptr, sections, "B", "X", ""), "1");
+  EXPECT_EQ(ReadIniString(nullptr, sections, "C", "X", "d"), "d");
+  FreeIniSections(sections);
+}
+
+TEST(Acntutils, PathsAndFileNames) {
+  EXPECT_EQ(NormalDir("C"), "C:\\");
+  EXPECT_EQ(NormalDir("C:\\x/"), "C:\\x\\");
+  EXPECT_EQ(NormalDir(""), "");
+  EXPECT_TRUE(ValidFileName("C:\\dir\\a.bmp"));
+  EXPECT_FALSE(ValidFileName("a?.bmp"));
+  EXPECT_FALSE(ValidFileName(""));
+}
+
+TEST(Acntutils, MessagesGoThroughTheSink) {
+  std::vector<std::pair<std::string, TacMsgKind>> shown;
+  SetMessageSink([&](const std::string& t, TacMsgKind k, int) {
+    shown.push_back({t, k});
+    return 6;
+  });
+  ShowError("bad");
+  EXPECT_TRUE(CustomRequest("sure?"));
+  SetMessageSink(nullptr);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].second, mkError);
+  EXPECT_EQ(shown[1].second, mkConfirmation);
+}
+
+}  // namespace
