@@ -248,8 +248,8 @@ void GetIniSection(const std::string& section, TStrings& sections, TStrings& nam
   if (!list) return;
   for (Integer k = 0; k < list->Count(); ++k) names.Add(list->Names(k));
 }
-std::string ReadIniString(TStringList*, TStringList& sections, const std::string& section, const std::string& key,
-                          const std::string& def) {
+std::string ReadIniString(TStringList*, TStringList& sections, const std::string& section,
+                          const std::string& key, const std::string& def) {
   Integer i = sections.IndexOf(section);
   if (i < 0) return def;
   auto* list = dynamic_cast<TStringList*>(sections.Objects(i));

@@ -131,7 +131,8 @@ std::shared_ptr<TacRaster> TacImageDecoder::DecodeBmp(const uint8_t* data, size_
         }
         case 16: {
           uint32_t v = U16(src + 2 * x);
-          c = TsColor{MaskedChannel(v, masks[2]), MaskedChannel(v, masks[1]), MaskedChannel(v, masks[0]), 255};
+          c = TsColor{MaskedChannel(v, masks[2]), MaskedChannel(v, masks[1]), MaskedChannel(v, masks[0]),
+                      255};
           break;
         }
         case 24:

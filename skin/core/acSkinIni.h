@@ -43,7 +43,8 @@ class TacSkinIni {
 
   // Readers of section keys that fall back to the PARENTCLASS chain. A chain
   // that returns to a section already visited ends there (default).
-  std::string InheritedString(const std::string& section, const std::string& key, const std::string& def) const;
+  std::string InheritedString(const std::string& section, const std::string& key,
+                              const std::string& def) const;
   // A value found in a parent passes through ColorToRGB.
   Integer InheritedInteger(const std::string& section, const std::string& key, Integer def) const;
 

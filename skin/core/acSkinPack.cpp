@@ -74,7 +74,8 @@ TacBytes InflateEntry(const uint8_t* data, size_t size, size_t& pos, uint32_t ex
     size_t produced = outBefore - z.avail_out;
     if (probing && produced > 0) {
       inflateEnd(&z);
-      Damaged("entry " + std::to_string(entry) + " inflates to more than its size " + std::to_string(expected));
+      Damaged("entry " + std::to_string(entry) + " inflates to more than its size " +
+              std::to_string(expected));
     }
     if (!probing) have += produced;
     if (rc == Z_STREAM_END) break;
@@ -98,7 +99,8 @@ TacBytes InflateEntry(const uint8_t* data, size_t size, size_t& pos, uint32_t ex
 
 }  // namespace
 
-void DecodeContainer(const uint8_t* data, size_t size, TacSkinConvertor& out, std::vector<TacPackEntry>* ordered) {
+void DecodeContainer(const uint8_t* data, size_t size, TacSkinConvertor& out,
+                     std::vector<TacPackEntry>* ordered) {
   out.Files.clear();
   out.Options.reset();
   out.ImageCount = 0;
@@ -192,7 +194,8 @@ bool PackDir(const std::string& SourceDir, const std::string& FileName) {
   std::vector<std::string> names = CollectPackFiles(SourceDir);
   if (names.empty()) return false;
   std::vector<TacPackEntry> entries;
-  for (const std::string& n : names) entries.push_back({n, ReadWholeFile(Acntutils::NormalDir(SourceDir) + n)});
+  for (const std::string& n : names)
+    entries.push_back({n, ReadWholeFile(Acntutils::NormalDir(SourceDir) + n)});
   TacBytes packed = WritePackData(entries);
   TFileStream out(FileName, fmCreate);
   out.WriteBuffer(packed.data(), Integer(packed.size()));

@@ -7,10 +7,10 @@ using namespace Sysutils;
 namespace Sconst {
 
 const TacImgType acImgTypes[5] = {itisaBorder, itisaTexture, itisaGlyph, itisaGlow, itisaPngGlyph};
-const TacFillMode acFillModes[15] = {fmTiled,         fmStretched,    fmTiledHorz,     fmTiledVert,
-                                     fmStretchHorz,   fmStretchVert,  fmTileHorBtm,    fmTileVertRight,
-                                     fmStretchHorBtm, fmStretchVertRight, fmDisTiled,  fmDiscHorTop,
-                                     fmDiscVertLeft,  fmDiscHorBottom, fmDiscVertRight};
+const TacFillMode acFillModes[15] = {fmTiled,         fmStretched,        fmTiledHorz,    fmTiledVert,
+                                     fmStretchHorz,   fmStretchVert,      fmTileHorBtm,   fmTileVertRight,
+                                     fmStretchHorBtm, fmStretchVertRight, fmDisTiled,     fmDiscHorTop,
+                                     fmDiscVertLeft,  fmDiscHorBottom,    fmDiscVertRight};
 const TsHintStyle aHintStyles[6] = {hsSimply, hsComics, hsEllipse, hsBalloon, hsStandard, hsNone};
 // Five entries, indexed by TacAnimatEvent; the last has no button event of
 // its own and maps to the first.

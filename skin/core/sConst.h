@@ -140,8 +140,9 @@ extern const int aScrollCodes[9];
 extern const char* const sBoolArray[2];
 
 inline constexpr TacCodeSet sEditCtrls{{2, 18}, {41, 41}, {76, 84}, {96, 96}, {131, 140}, {231, 231}};
-inline constexpr TacCodeSet sCanNotBeHot{{51, 52}, {54, 54}, {56, 60}, {68, 68}, {73, 74},   {110, 110},
-                                         {141, 141}, {143, 143}, {151, 151}, {161, 161}, {226, 226}};
+inline constexpr TacCodeSet sCanNotBeHot{{51, 52},   {54, 54},   {56, 60},   {68, 68},
+                                         {73, 74},   {110, 110}, {141, 141}, {143, 143},
+                                         {151, 151}, {161, 161}, {226, 226}};
 inline constexpr TacCodeSet sForbidMouse{{19, 19}, {51, 74}, {110, 110}, {141, 161}};
 
 extern bool ac_OptimizeMemory;

@@ -45,9 +45,8 @@ Integer FindWithParents(const TacSkinTables& t, Integer skinIndex, std::string s
 
 Integer TacSkinTables::GetMaskIndex(Integer SkinIndex, const std::string& SectionName,
                                     const std::string& ImageName) const {
-  return FindWithParents(*this, SkinIndex, SectionName, [&](const std::string& s) {
-    return GetMaskIndex(s, ImageName);
-  });
+  return FindWithParents(*this, SkinIndex, SectionName,
+                         [&](const std::string& s) { return GetMaskIndex(s, ImageName); });
 }
 
 Integer TacSkinTables::GetMaskIndex(const std::string& SectionName, const std::string& ImageName) const {
@@ -71,7 +70,8 @@ Integer TacSkinTables::GetTextureIndex(Integer SkinIndex, const std::string& Sec
                                        const std::string& ImageName) const {
   return FindWithParents(*this, SkinIndex, SectionName, [&](const std::string& s) {
     for (size_t i = 0; i < Images.size(); ++i)
-      if (Images[i].ImageKind == itisaTexture && Images[i].SectionName == s && Images[i].ImageName == ImageName)
+      if (Images[i].ImageKind == itisaTexture && Images[i].SectionName == s &&
+          Images[i].ImageName == ImageName)
         return Integer(i);
     return -1;
   });
@@ -155,7 +155,8 @@ TColor TacSkinTables::GetHighLightFontColor(bool Focused) const {
   Integer s = GetSkinIndex("SELECTION");
   if (s >= 0) {
     const TsGeneralData& d = Sections[size_t(s)];
-    TColor f = Focused && d.StateCount > 1 ? d.StateProps[1].FontColors.Color : d.StateProps[0].FontColors.Color;
+    TColor f =
+        Focused && d.StateCount > 1 ? d.StateProps[1].FontColors.Color : d.StateProps[0].FontColors.Color;
     if (f != -1 && f != 0xFF00FF) return f;
   }
   Integer m = GetSkinIndex("MENUITEM");
@@ -176,11 +177,11 @@ void TacSkinTables::InitConstantIndexes() {
   f.GlobalSection = sec("GLOBALINFO");
   Integer g = f.GlobalSection;
   if (g >= 0) {
-    int16_t* checks[] = {&f.BoxCheckedImage,    &f.BoxUncheckedImage,   &f.BoxGrayedImage,
-                         &f.RadioCheckedImage,  &f.RadioUncheckedImage, &f.RadioGrayedImage,
-                         &f.SmallCheckedImage,  &f.SmallUncheckedImage, &f.SmallGrayedImage};
-    const char* names[] = {"BOXCHECKED",   "BOXUNCHECKED",   "BOXGRAYED",    "RADIOCHECKED", "RADIOUNCHECKED",
-                           "RADIOGRAYED",  "SMALLCHECKED",   "SMALLUNCHECKED", "SMALLGRAYED"};
+    int16_t* checks[] = {&f.BoxCheckedImage,   &f.BoxUncheckedImage,   &f.BoxGrayedImage,
+                         &f.RadioCheckedImage, &f.RadioUncheckedImage, &f.RadioGrayedImage,
+                         &f.SmallCheckedImage, &f.SmallUncheckedImage, &f.SmallGrayedImage};
+    const char* names[] = {"BOXCHECKED",  "BOXUNCHECKED", "BOXGRAYED",      "RADIOCHECKED", "RADIOUNCHECKED",
+                           "RADIOGRAYED", "SMALLCHECKED", "SMALLUNCHECKED", "SMALLGRAYED"};
     for (size_t i = 0; i < 9; ++i) *checks[i] = img(g, "GLOBALINFO", names[i]);
     f.ExtBorderImage = img(g, "GLOBALINFO", "EXBORDER");
     f.GripImage = GetMaskIndex(g, "GLOBALINFO", "GRIPIMAGE");
@@ -209,12 +210,13 @@ void TacSkinTables::InitConstantIndexes() {
     int16_t* section;
     int16_t* border;
     int16_t* glyph;
-  } parts[] = {{"SCROLLBTNTOP", &f.ScrollBtnTopSection, &f.ScrollBtnTopBorder, &f.ScrollBtnTopGlyph},
-               {"SCROLLBTNBOTTOM", &f.ScrollBtnBottomSection, &f.ScrollBtnBottomBorder, &f.ScrollBtnBottomGlyph},
-               {"SCROLLBTNLEFT", &f.ScrollBtnLeftSection, &f.ScrollBtnLeftBorder, &f.ScrollBtnLeftGlyph},
-               {"SCROLLBTNRIGHT", &f.ScrollBtnRightSection, &f.ScrollBtnRightBorder, &f.ScrollBtnRightGlyph},
-               {"SCROLLSLIDERV", &f.SliderVSection, &f.SliderVBorder, &f.SliderVGlyph},
-               {"SCROLLSLIDERH", &f.SliderHSection, &f.SliderHBorder, &f.SliderHGlyph}};
+  } parts[] = {
+      {"SCROLLBTNTOP", &f.ScrollBtnTopSection, &f.ScrollBtnTopBorder, &f.ScrollBtnTopGlyph},
+      {"SCROLLBTNBOTTOM", &f.ScrollBtnBottomSection, &f.ScrollBtnBottomBorder, &f.ScrollBtnBottomGlyph},
+      {"SCROLLBTNLEFT", &f.ScrollBtnLeftSection, &f.ScrollBtnLeftBorder, &f.ScrollBtnLeftGlyph},
+      {"SCROLLBTNRIGHT", &f.ScrollBtnRightSection, &f.ScrollBtnRightBorder, &f.ScrollBtnRightGlyph},
+      {"SCROLLSLIDERV", &f.SliderVSection, &f.SliderVBorder, &f.SliderVGlyph},
+      {"SCROLLSLIDERH", &f.SliderHSection, &f.SliderHBorder, &f.SliderHGlyph}};
   for (Part& p : parts) *p.section = sec(p.name);
   for (Part& p : parts) {
     *p.border = img(*p.section, p.name, "BORDERSMASK");
@@ -225,19 +227,21 @@ void TacSkinTables::InitConstantIndexes() {
     const char* name;
     int16_t* normal;
     int16_t* hot;
-  } texs[] = {{f.ScrollBtnTopSection, "SCROLLBTNTOP", &f.ScrollBtnTopTexture, &f.ScrollBtnTopHotTexture},
-              {f.ScrollBtnBottomSection, "SCROLLBTNBOTTOM", &f.ScrollBtnBottomTexture, &f.ScrollBtnBottomHotTexture},
-              {f.ScrollBtnLeftSection, "SCROLLBTNLEFT", &f.ScrollBtnLeftTexture, &f.ScrollBtnLeftHotTexture},
-              {f.ScrollBtnRightSection, "SCROLLBTNRIGHT", &f.ScrollBtnRightTexture, &f.ScrollBtnRightHotTexture},
-              {f.SliderHSection, "SCROLLSLIDERH", &f.SliderHTexture, &f.SliderHHotTexture},
-              {f.SliderVSection, "SCROLLSLIDERV", &f.SliderVTexture, &f.SliderVHotTexture}};
+  } texs[] = {
+      {f.ScrollBtnTopSection, "SCROLLBTNTOP", &f.ScrollBtnTopTexture, &f.ScrollBtnTopHotTexture},
+      {f.ScrollBtnBottomSection, "SCROLLBTNBOTTOM", &f.ScrollBtnBottomTexture, &f.ScrollBtnBottomHotTexture},
+      {f.ScrollBtnLeftSection, "SCROLLBTNLEFT", &f.ScrollBtnLeftTexture, &f.ScrollBtnLeftHotTexture},
+      {f.ScrollBtnRightSection, "SCROLLBTNRIGHT", &f.ScrollBtnRightTexture, &f.ScrollBtnRightHotTexture},
+      {f.SliderHSection, "SCROLLSLIDERH", &f.SliderHTexture, &f.SliderHHotTexture},
+      {f.SliderVSection, "SCROLLSLIDERV", &f.SliderVTexture, &f.SliderVHotTexture}};
   for (Tex& t : texs) {
     *t.normal = img(t.section, t.name, "PATTERN");
     *t.hot = img(t.section, t.name, "HOTPATTERN");
   }
-  int16_t* titles[] = {&f.CloseBtnImage,      &f.CloseAloneBtnImage, &f.MaxBtnImage,       &f.NormBtnImage,
-                       &f.MinBtnImage,        &f.HelpBtnImage,       &f.SmallCloseBtnImage, &f.SmallMaxBtnImage,
-                       &f.SmallNormBtnImage,  &f.SmallMinBtnImage,   &f.SmallHelpBtnImage};
+  int16_t* titles[] = {&f.CloseBtnImage,      &f.CloseAloneBtnImage, &f.MaxBtnImage,
+                       &f.NormBtnImage,       &f.MinBtnImage,        &f.HelpBtnImage,
+                       &f.SmallCloseBtnImage, &f.SmallMaxBtnImage,   &f.SmallNormBtnImage,
+                       &f.SmallMinBtnImage,   &f.SmallHelpBtnImage};
   const char* titleNames[] = {"BICONCLOSE", "BICLOSEALONE", "BICONMAX",  "BICONNORM", "BICONMIN", "BICONHELP",
                               "SICONCLOSE", "SICONMAX",     "SICONNORM", "SICONMIN",  "SICONHELP"};
   for (size_t i = 0; i < 11; ++i) *titles[i] = img(g, "GLOBALINFO", titleNames[i]);
@@ -343,8 +347,8 @@ std::string GetExternalSkinNames(const std::string& FullDir, TStrings& List, Tac
   return first;
 }
 
-std::string GetSkinNames(const std::string& FullDir, const std::vector<std::string>& InternalNames, TStrings& List,
-                         TacSkinTypes SkinTypes) {
+std::string GetSkinNames(const std::string& FullDir, const std::vector<std::string>& InternalNames,
+                         TStrings& List, TacSkinTypes SkinTypes) {
   std::vector<std::string> names = InternalNames;
   for (std::string& n : ExternalNames(FullDir, SkinTypes)) names.push_back(std::move(n));
   std::string first = names.empty() ? std::string() : names.front();

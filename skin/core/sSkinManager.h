@@ -36,8 +36,10 @@ class TacSkinTables {
   Integer GetMaskIndex(Integer SkinIndex, const std::string& SectionName, const std::string& ImageName) const;
   // The exact pair only.
   Integer GetMaskIndex(const std::string& SectionName, const std::string& ImageName) const;
-  Integer GetPatternIndex(Integer SkinIndex, const std::string& SectionName, const std::string& ImageName) const;
-  Integer GetTextureIndex(Integer SkinIndex, const std::string& SectionName, const std::string& ImageName) const;
+  Integer GetPatternIndex(Integer SkinIndex, const std::string& SectionName,
+                          const std::string& ImageName) const;
+  Integer GetTextureIndex(Integer SkinIndex, const std::string& SectionName,
+                          const std::string& ImageName) const;
   bool IsValidImgIndex(Integer Index) const { return Index >= 0 && size_t(Index) < Images.size(); }
   bool IsValidSkinIndex(Integer Index) const { return Index >= 0 && size_t(Index) < Sections.size(); }
   void GetSkinSections(TStrings& List) const;
@@ -103,8 +105,8 @@ struct TacSkinRequest {
 };
 struct TacSkinChoice {
   TacSkinSource Source = TacSkinSource::None;
-  std::string SkinName;    // without ".asz"; an internal skin's name when it replaced an unknown one
-  std::string Path;        // the folder (with "\") or the packed file
+  std::string SkinName;  // without ".asz"; an internal skin's name when it replaced an unknown one
+  std::string Path;      // the folder (with "\") or the packed file
   Integer InternalIndex = -1;
 };
 TacSkinChoice ChooseSkinSource(const TacSkinRequest& Request);

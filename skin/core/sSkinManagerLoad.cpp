@@ -78,7 +78,8 @@ struct Loader {
     m.BorderBottom = m.BorderTop;
   }
 
-  void CheckCounts(const TsMaskData& m, const std::string& s, const std::string& k, const std::string& v) const {
+  void CheckCounts(const TsMaskData& m, const std::string& s, const std::string& k,
+                   const std::string& v) const {
     if (m.StateCount <= 0) Fail(s, k, v, "state count " + std::to_string(m.StateCount));
     if (m.MaskKind < 0) Fail(s, k, v, "mask kind " + std::to_string(m.MaskKind));
   }
@@ -119,8 +120,10 @@ struct Loader {
   }
 
   // Number in fixed columns from..to (1-based, inclusive); strict.
-  Integer Column(const std::string& v, size_t from, size_t to, const std::string& s, const std::string& k) const {
-    if (v.size() < to) Fail(s, k, v, "value too short for columns " + std::to_string(from) + "-" + std::to_string(to));
+  Integer Column(const std::string& v, size_t from, size_t to, const std::string& s,
+                 const std::string& k) const {
+    if (v.size() < to)
+      Fail(s, k, v, "value too short for columns " + std::to_string(from) + "-" + std::to_string(to));
     std::string f = Trim(v.substr(from - 1, to - from + 1));
     Integer r;
     if (f.empty() || f.find_first_not_of("0123456789", f[0] == '-' ? 1 : 0) != std::string::npos ||
@@ -173,7 +176,8 @@ struct Loader {
   }
 
   TRect RectColumns(const std::string& v, const std::string& s, const std::string& k) const {
-    return TRect{Column(v, 2, 5, s, k), Column(v, 7, 10, s, k), Column(v, 12, 15, s, k), Column(v, 17, 20, s, k)};
+    return TRect{Column(v, 2, 5, s, k), Column(v, 7, 10, s, k), Column(v, 12, 15, s, k),
+                 Column(v, 17, 20, s, k)};
   }
 
   void RectImage(char form, const std::string& s, const std::string& k, const std::string& v) {
@@ -321,7 +325,8 @@ struct Loader {
   void AddJpeg(const std::string& s, const std::string& k, const std::string& file, const TacBytes& bytes,
                bool keepEncoded) {
     int32_t w = 0, h = 0;
-    if (!dec.JpegSize(bytes.data(), bytes.size(), w, h)) throw EacSkinError(file + ": JPEG image is not valid");
+    if (!dec.JpegSize(bytes.data(), bytes.size(), w, h))
+      throw EacSkinError(file + ": JPEG image is not valid");
     if (w == 0) return;
     if (keepEncoded || int64_t(w) * h >= 900000) {
       TsPatternData p;

@@ -20,7 +20,8 @@ const std::string& Root() {
     fs::remove_all(r);
     fs::create_directories(r / "C" / "Work");
     fs::copy(MX_TEST_SKINS, r / "C" / "Skins", fs::copy_options::recursive);
-    std::atexit([] { fs::remove_all(fs::temp_directory_path() / ("skincore-" + std::to_string(::getpid()))); });
+    std::atexit(
+        [] { fs::remove_all(fs::temp_directory_path() / ("skincore-" + std::to_string(::getpid()))); });
     return r.string();
   }();
   return root;

@@ -79,7 +79,7 @@ TEST_F(Container, PackDirThenUnpackGivesTheSameFiles) {
 }
 
 TEST_F(Container, DamagedContainersFailWithAClearError) {
-  const char* damaged[] = {"truncated", "badadler", "hugen",  "hugel",  "huges",
+  const char* damaged[] = {"truncated",    "badadler",  "hugen",  "hugel", "huges",
                            "sizemismatch", "sizeshort", "noopts", "empty", "nomagic"};
   for (const char* name : damaged) {
     SCOPED_TRACE(name);

@@ -185,7 +185,8 @@ TEST_F(SkinTables, LookUpsAndColourQueries) {
   Integer slider = t->GetSkinIndex("SCROLLSLIDERH");
   EXPECT_EQ(t->GetMaskIndex(slider, "SCROLLSLIDERH", "PATTERN"), t->GetMaskIndex("SCROLLBTNTOP", "PATTERN"));
   EXPECT_EQ(t->GetMaskIndex("SCROLLSLIDERH", "PATTERN"), -1);
-  EXPECT_EQ(t->GetTextureIndex(slider, "SCROLLSLIDERH", "PATTERN"), t->GetMaskIndex("SCROLLBTNTOP", "PATTERN"));
+  EXPECT_EQ(t->GetTextureIndex(slider, "SCROLLSLIDERH", "PATTERN"),
+            t->GetMaskIndex("SCROLLBTNTOP", "PATTERN"));
   EXPECT_EQ(t->GetTextureIndex(t->GetSkinIndex("EDIT"), "EDIT", "BORDERSMASK"), -1);
   EXPECT_EQ(t->GetPatternIndex(0, "TOOLBAR", "PATTERN"), -1);  // no textures kept encoded
 
@@ -207,7 +208,11 @@ TEST_F(SkinTables, LookUpsAndColourQueries) {
 
 TEST_F(SkinTables, CommonSectionsAddNewSectionsAndImages) {
   TacSkinLoadOptions o;
-  o.CommonSections = {"[EDIT]", "COLOR=0x00000001", "[MYBTN]", "PARENTCLASS=button", "FONTCOLOR=0x00ABCDEF",
+  o.CommonSections = {"[EDIT]",
+                      "COLOR=0x00000001",
+                      "[MYBTN]",
+                      "PARENTCLASS=button",
+                      "FONTCOLOR=0x00ABCDEF",
                       "BORDERSMASK=#MYBTN (0,0,30,20) (3,1,2,1)"};
   auto t = Load("ACTEST", "C:\\Skins", o);
   EXPECT_EQ(Sec(*t, "EDIT").Color, 0xFFFFFF);  // the skin's own section stays
@@ -230,10 +235,14 @@ struct Variant {
 
 TEST_F(SkinTables, FaultVariantsFailWithAMessageNamingTheFault) {
   const Variant variants[] = {
-      {"STRICT", false, "SHADOW1BLUR"},     {"BADCOLS", false, "too short"},
-      {"BADNUMBER", false, "00x0"},         {"STATE0", false, "state count 0"},
-      {"STATE0FILE", false, "state count 0"}, {"MASKNEG", false, "mask kind -1"},
-      {"NEGTYPE", false, "negative image type"}, {"FILLMODE", false, "fill mode 15"},
+      {"STRICT", false, "SHADOW1BLUR"},
+      {"BADCOLS", false, "too short"},
+      {"BADNUMBER", false, "00x0"},
+      {"STATE0", false, "state count 0"},
+      {"STATE0FILE", false, "state count 0"},
+      {"MASKNEG", false, "mask kind -1"},
+      {"NEGTYPE", false, "negative image type"},
+      {"FILLMODE", false, "fill mode 15"},
       {"OUTSIDE", false, "outside the master bitmap"},
   };
   for (const Variant& v : variants) {
@@ -260,7 +269,8 @@ TEST_F(SkinTables, VariantsThatLoad) {
     const char* name;
     double version;
     int cls;
-  } versions[] = {{"NOVERSION", 0, -1}, {"V899", 8.99, 1}, {"V898", 8.98, 0}, {"VCOMMA", 0, -1}, {"V744", 7.44, 0}};
+  } versions[] = {
+      {"NOVERSION", 0, -1}, {"V899", 8.99, 1}, {"V898", 8.98, 0}, {"VCOMMA", 0, -1}, {"V744", 7.44, 0}};
   for (const V& v : versions) {
     auto t = load(v.name);
     EXPECT_DOUBLE_EQ(t->CompanionSkinData.SkinVersion, v.version) << v.name;
