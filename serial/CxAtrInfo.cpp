@@ -58,11 +58,16 @@ void CxAtrInfo::AtrReset() {
 namespace {
 
 void AppendText(CxAtrInfo& a, const char* label, int group) {
+  if (a.textFull) return;
   char buf[24];
   std::snprintf(buf, sizeof buf, label, group);
   size_t used = std::strlen(a.text), add = std::strlen(buf);
-  // The text is a summary: labels that no longer fit are dropped.
-  if (used + add < sizeof a.text) std::memcpy(a.text + used, buf, add + 1);
+  // The text is a summary cut where it no longer fits; a shorter label after
+  // a dropped one would misstate the ATR's structure.
+  if (used + add < sizeof a.text)
+    std::memcpy(a.text + used, buf, add + 1);
+  else
+    a.textFull = 1;
 }
 
 void ComputeTa1Baud(CxAtrInfo& a) {

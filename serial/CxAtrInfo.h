@@ -58,6 +58,8 @@ struct CxAtrInfo {
   // last TD byte announced (interface bytes of later groups belong to it).
   int32_t histCount = 0;
   int32_t groupProtocol = -1;
+  // Set once a label did not fit: the text ends there.
+  int16_t textFull = 0;
 
   void AtrReset();
   // 0 more bytes wanted, 1 complete without TCK, 2 error, 3 complete with a

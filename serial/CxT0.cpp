@@ -94,50 +94,56 @@ bool CxCardEngine::T0Exchange(const uint8_t* apdu, uint32_t length, uint8_t* res
     return readerKind == 1 ? T0SendEcho(b, n) : T0SendCommand(b, n);
   };
 
-  uint32_t pos = 0, round = 5;
-  bool wasNull = false, answerExpected = true;
-  do {
-    if (!wasNull) {
-      if (!send(command + pos, round)) return false;
-      pos += round;
+  // Case 2 moves data from the card, the others to it; either way the card's
+  // procedure bytes say how much moves next.
+  const bool fromCard = length == 5;
+  const uint32_t le = fromCard ? expected - 2 : 0;
+  if (!send(command, 5)) return false;
+  uint32_t pos = 5, received = 0;
+  auto readCard = [&](uint8_t* into, uint32_t want) {
+    uint32_t n = want;
+    int status = 0;
+    c.RestorePriority();
+    bool ok = EngineReceiveBytes(into, n, wwt, wwt, status);
+    c.BoostPriority();
+    return ok && n == want;
+  };
+  auto move = [&](uint32_t n) {
+    if (n == 0) return true;
+    if (!fromCard) {
+      if (!send(command + pos, n)) return false;
+      pos += n;
+      return true;
     }
+    if (!readCard(response + received, n)) return false;
+    received += n;
+    return true;
+  };
+  for (;;) {
     uint8_t pb = 0;
-    uint32_t n = 1;
-    int status = 0;
-    c.RestorePriority();
-    bool ok = EngineReceiveBytes(&pb, n, wwt, wwt, status);
-    c.BoostPriority();
-    if (!ok || n != 1) return false;
-    wasNull = false;
+    if (!readCard(&pb, 1)) return false;
+    const uint32_t left = fromCard ? le - received : total - pos;
+    if (pb == 0x60) continue;
     if (pb == ins || pb == uint8_t(ins + 1)) {
-      round = total - pos;
+      if (!move(left)) return false;
     } else if (pb == uint8_t(~ins) || pb == uint8_t(~(ins + 1))) {
-      round = std::min<uint32_t>(1, total - pos);
-    } else if (pb == 0x60) {
-      wasNull = true;
-    } else {
+      // With nothing left the card asks for a byte beyond Lc or Le.
+      if (left == 0 || !move(1)) {
+        port->PortPurge();
+        return false;
+      }
+    } else if ((pb >> 4) == 6 || (pb >> 4) == 9) {
       uint8_t sw2 = 0;
-      n = 1;
-      c.RestorePriority();
-      ok = EngineReceiveBytes(&sw2, n, wwt, wwt, status);
-      c.BoostPriority();
-      if (!ok || n != 1) return false;
-      response[0] = pb;
-      response[1] = sw2;
-      responseLength = 2;
-      answerExpected = false;
-      pos = total;
+      if (!readCard(&sw2, 1)) return false;
+      // Whatever data came stay in front of the status, as the card sent them.
+      response[received] = pb;
+      response[received + 1] = sw2;
+      responseLength = received + 2;
+      break;
+    } else {
+      port->PortPurge();
+      return false;
     }
-  } while (pos < total || wasNull);
-
-  if (answerExpected) {
-    uint32_t n = expected;
-    int status = 0;
-    c.RestorePriority();
-    bool ok = EngineReceiveBytes(response, n, wwt, wwt, status);
-    c.BoostPriority();
-    responseLength = n;
-    if (!ok || n != expected) return false;
   }
   port->PortPurge();
   return true;

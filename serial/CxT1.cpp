@@ -80,6 +80,9 @@ int CxCardEngine::T1Build() {
     t1State &= ~kPendIfs;
   } else if (t1State & kPendAbort) {
     t1State = 1;
+    // The aborted chain is void: none of it may reach the next answer.
+    t1Received = t1ResponseLength = 0;
+    t1ReceivingChain = 0;
     block(0xE2, nullptr, 0);
   } else if (t1State & kPendR) {
     bool edc = t1LastError == 22 || t1LastError == 102;
@@ -253,7 +256,8 @@ int CxCardEngine::T1Check(int rx) {
   uint8_t x = 0;
   for (uint32_t i = 0; i < len; ++i) x ^= b[i];
   if (x != 0 || atr.edcCrcBit) return 102;
-  if (b[2] != len - 4 || (b[0] & 0x88) == 0x88) return 0;
+  // LEN 0xFF is reserved (and above the IFSD of 254 we announce).
+  if (b[2] != len - 4 || b[2] == 0xFF || (b[0] & 0x88) == 0x88) return 0;
   const uint8_t pcb = b[1], inf = b[2];
   if ((pcb & 0x80) == 0) {
     if (pcb & 0x1F) return 0;

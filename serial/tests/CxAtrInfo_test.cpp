@@ -187,6 +187,28 @@ TEST(CxAtrInfo, EndlessInterfaceChainIsRefused) {
   EXPECT_LT(fed, 40);
 }
 
+// The text is cut at the first label that does not fit: a later, shorter
+// label is not appended after a dropped one.
+TEST(CxAtrInfo, TextEndsAtTheFirstLabelThatDoesNotFit) {
+  // Groups 2 to 11 offer T=1 with TA and TB, TA, TA and TB, TA, ... and a TD.
+  Bytes atr = {0x3B, 0x80};
+  for (int g = 2; g <= 11; ++g) {
+    const bool tb = (g - 2) % 3 != 1;
+    atr.push_back(static_cast<uint8_t>(0x81 | 0x10 | (tb ? 0x20 : 0)));  // TD(g-1)
+    atr.push_back(g == 2 ? 0x01 : 0x20);                                 // TA
+    if (tb) atr.push_back(0x45);                                         // TB
+  }
+  atr.push_back(0x01);  // TD11: nothing more
+  atr = WithTck(atr);
+  ASSERT_LE(atr.size(), size_t{CxAtrInfo::kMaxBytes});
+  CxAtrInfo a;
+  EXPECT_EQ(Feed(a, atr), 3);
+  // "1TB11 " no longer fits; "TD11 " would.
+  EXPECT_STREQ(a.text,
+               "TS T0 TD1 mTA2 gTB2 TD2 1TA3 TD3 1TA4 1TB4 TD4 1TA5 1TB5 TD5 1TA6 TD6 1TA7 1TB7 TD7 1TA8 "
+               "1TB8 TD8 1TA9 TD9 1TA10 1TB10 TD10 1TA11 ");
+}
+
 TEST(CxAtrInfo, LongHistoricalBytesStayInBuffer) {
   CxAtrInfo a;
   Bytes atr = {0x3B, 0xFF, 0x11, 0x00, 0x00, 0x81, 0xF1, 0xFE, 0x45, 0x00, 0x01};

@@ -57,6 +57,72 @@ TEST_P(T0Fixture, Case2ReadsLePlusStatus) {
   EXPECT_EQ(r, Sw(Range(0, 256), 0x90, 0x00));
 }
 
+// Data from the card in the portions its procedure bytes ask for, with NULL
+// bytes before each procedure byte, SW1 included.
+TEST_P(T0Fixture, Case2FollowsTheProcedureBytes) {
+  struct Case {
+    const char* what;
+    int nulls;
+    bool byteByByte;
+    uint32_t singleBytes;
+    int stopAfter;
+    uint8_t le;
+    size_t returned;
+  } cases[] = {
+      {"NULL before INS and before SW1", 1, false, 0, -1, 3, 3},
+      {"~INS for every byte", 0, true, 0, -1, 5, 5},
+      {"~INS, NULLs, then INS for the rest", 2, false, 2, -1, 6, 6},
+      {"256 bytes one at a time", 1, true, 0, -1, 0, 256},
+      {"status after part of the data", 0, true, 0, 2, 5, 2},
+  };
+  Start();
+  for (const Case& c : cases) {
+    card.nullsBeforeAck = c.nulls;
+    card.byteByByte = c.byteByByte;
+    card.singleBytes = c.singleBytes;
+    card.stopAfter = c.stopAfter;
+    bool ok = false;
+    EXPECT_EQ(rig->Exchange({0x00, 0xB0, 0x00, 0x10, c.le}, &ok), Sw(Range(0x10, c.returned), 0x90, 0x00))
+        << c.what;
+    EXPECT_TRUE(ok) << c.what;
+  }
+}
+
+// A byte that is neither NULL, INS, ~INS nor SW1 fails the exchange (a
+// transmission error, not a buffer error), wherever it comes.
+TEST_P(T0Fixture, Case2InvalidProcedureByteFails) {
+  struct Case {
+    const char* what;
+    bool byteByByte;
+    int at;
+    uint8_t bad;
+  } cases[] = {
+      {"instead of INS", false, 0, 0x42},
+      {"after one byte", true, 1, 0x42},
+      {"instead of SW1", false, 1, 0x00},
+      {"~INS asking for a byte beyond Le", false, 1, 0x4F},
+  };
+  Start();
+  for (const Case& c : cases) {
+    card.byteByByte = c.byteByByte;
+    card.badProcedureAt = c.at;
+    card.badProcedure = c.bad;
+    bool ok = true;
+    EXPECT_EQ(rig->Exchange({0x00, 0xB0, 0x00, 0x00, 0x04}, &ok), Bytes{}) << c.what;
+    EXPECT_FALSE(ok) << c.what;
+    int32_t code = -1, detail = -1;
+    rig->engine.EngineTakeError(code, detail);
+    EXPECT_NE(code, 101) << c.what;
+    // The card may still be talking: the caller resets it.
+    card.badProcedureAt = -1;
+    rig->engine.EnginePowerOff();
+    ASSERT_TRUE(rig->PowerOn());
+  }
+  bool ok = false;
+  EXPECT_EQ(rig->Exchange({0x00, 0xB0, 0x00, 0x00, 0x04}, &ok), Sw(Range(0, 4), 0x90, 0x00));
+  EXPECT_TRUE(ok);
+}
+
 TEST_P(T0Fixture, Case3WithNullBytesAndSingleByteProcedure) {
   Start();
   card.nullsBeforeAck = 2;

@@ -197,6 +197,9 @@ TEST_P(T1Fixture, DamagedAnswersAreRequestedAgain) {
        0x82},
       {"truncated", [](T1Fixture& f) { f.card.truncateOn = {static_cast<int>(f.card.blocksIn.size()) + 1}; },
        0x82},
+      // LEN 0xFF is reserved, and above the IFSD of 254 the host announced.
+      {"LEN 0xFF", [](T1Fixture& f) { f.card.len255On = {static_cast<int>(f.card.blocksIn.size()) + 1}; },
+       0x82},
   };
   Start();
   bool ok = false;
@@ -213,6 +216,26 @@ TEST_P(T1Fixture, DamagedAnswersAreRequestedAgain) {
     EXPECT_EQ(card.blocksIn[before + 1], Block(static_cast<uint8_t>(c.rPcb | (nr << 4)), {})) << c.what;
     EXPECT_EQ(RetriesTotal(), retries + 1) << c.what;
   }
+}
+
+// The card gives up a chained answer with S(ABORT) and, once that is
+// answered, asks for the command again: the answer holds only the new chain.
+TEST_P(T1Fixture, CardAbortLeavesNothingOfTheAbortedChain) {
+  answerSize = 40;
+  Start();
+  bool ok = false;
+  rig->Exchange({0x00, 0xB2, 0x00, 0x00, 0x28}, &ok);
+  ASSERT_TRUE(ok);
+  card.ifsd = 16;  // blocks smaller than the host allows: a chain of 16 + 16 + 10
+  // After two blocks of the chain, instead of the third.
+  card.abortOn = {static_cast<int>(card.blocksIn.size()) + 3};
+  EXPECT_EQ(rig->Exchange({0x00, 0xB0, 0x00, 0x00, 0x28}, &ok), Expected(0xB0));
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(card.abortsAnswered, 1);
+  ASSERT_EQ(card.apdus.size(), 3u);  // the command went out again
+  // The next exchange carries nothing of this one either.
+  EXPECT_EQ(rig->Exchange({0x00, 0xB4, 0x00, 0x00, 0x28}, &ok), Expected(0xB4));
+  EXPECT_TRUE(ok);
 }
 
 TEST_P(T1Fixture, CardAsksForANewIfsc) {

@@ -131,10 +131,23 @@ std::vector<Out> T0Card::OnByte(uint8_t byte, bool) {
     return out;
   }
   data.resize(le, 0);
-  nulls();
-  out.push_back({ins, answerDelayUs});
-  for (uint8_t b : data) out.push_back({b});
-  out.push_back({r[r.size() - 2]});
+  int procedures = 0;
+  auto procedure = [&](uint8_t b) {
+    for (int i = 0; i < nullsBeforeAck; ++i, ++procedures)
+      out.push_back({procedures == badProcedureAt ? badProcedure : uint8_t{0x60}, answerDelayUs});
+    out.push_back({procedures++ == badProcedureAt ? badProcedure : b, answerDelayUs});
+  };
+  const uint32_t end = stopAfter >= 0 ? std::min<uint32_t>(stopAfter, le) : le;
+  const uint32_t singles = std::min(byteByByte ? le : singleBytes, end);
+  for (uint32_t i = 0; i < singles; ++i) {
+    procedure(static_cast<uint8_t>(~ins));
+    out.push_back({data[i]});
+  }
+  if (singles < end) {
+    procedure(ins);
+    for (uint32_t i = singles; i < end; ++i) out.push_back({data[i]});
+  }
+  procedure(r[r.size() - 2]);
   out.push_back({r.back()});
   return out;
 }
@@ -219,6 +232,15 @@ std::vector<Out> T1Card::OnBlock(const Bytes& block) {
     return {};
   }
   if (muteOn.erase(blockIndex_)) return {};
+  if (abortOn.erase(blockIndex_)) {
+    // The card gives up what it was answering and starts afresh.
+    sendingChain_ = false;
+    chainIn_.clear();
+    response_.clear();
+    responseSent_ = lastChunk_ = 0;
+    lastBlock_ = MakeBlock(0xC2, {});
+    return Emit(lastBlock_, answerDelayUs);
+  }
   uint8_t lrc = 0;
   for (uint8_t x : block) lrc ^= x;
   auto reply = [&](Bytes b) {
@@ -232,6 +254,13 @@ std::vector<Out> T1Card::OnBlock(const Bytes& block) {
       lastBlock_ = b;
       b.pop_back();
       return Emit(b, delay);
+    }
+    if (len255On.erase(blockIndex_)) {
+      // The block asked for again afterwards is the right one.
+      lastBlock_ = b;
+      Bytes inf(b.begin() + 3, b.end() - 1);
+      inf.resize(255, 0xEE);
+      return Emit(MakeBlock(b[1], inf), delay);
     }
     lastBlock_ = b;
     return Emit(b, delay);
@@ -284,6 +313,10 @@ std::vector<Out> T1Card::OnBlock(const Bytes& block) {
       chainIn_.clear();
       sendingChain_ = false;
       return reply(MakeBlock(0xE0, {}));
+    case 0xE2:
+      // Its own abort was answered: the card asks for the command again.
+      ++abortsAnswered;
+      return reply(MakeBlock(static_cast<uint8_t>(0x80 | (expectNs_ << 4)), {}));
     case 0xC2:
       ++aborts;
       chainIn_.clear();

@@ -45,8 +45,16 @@ class T0Card : public ProcessorCard {
 
   Bytes atr = {0x3B, 0x00};
   std::set<uint8_t> incomingIns = {0xA4, 0xD6, 0xDA, 0x20, 0x24, 0xE2, 0xDC};
-  int nullsBeforeAck = 0;         // 0x60 bytes before each acknowledgement
-  bool byteByByte = false;        // acknowledge with ~INS one byte at a time
+  int nullsBeforeAck = 0;   // 0x60 bytes before each acknowledgement and before SW1
+  bool byteByByte = false;  // acknowledge with ~INS one byte at a time
+  // Case 2: the first this many data bytes go one at a time (~INS) before
+  // INS moves the rest; SW1 SW2 follow after stopAfter data bytes (-1: all).
+  uint32_t singleBytes = 0;
+  int stopAfter = -1;
+  // The procedure byte with this index (0 = the first of a command, NULLs
+  // counted) is replaced by badProcedure.
+  int badProcedureAt = -1;
+  uint8_t badProcedure = 0x42;
   bool getResponseStyle = false;  // case 4: answer 61 xx, data by GET RESPONSE
   bool strictLe = false;          // case 2 with a wrong Le: 6C xx
   uint32_t answerDelayUs = 2000;
@@ -83,6 +91,8 @@ class T1Card : public ProcessorCard {
   std::set<int> ifsRequestOn;  // ask for a new IFSC (newIfsc) before answering
   std::set<int> truncateOn;    // answer with the last byte missing
   std::set<int> pullOn;        // card removed when this block arrives
+  std::set<int> abortOn;       // give up the answer and ask for S(ABORT)
+  std::set<int> len255On;      // answer with a 255-byte block (LEN 0xFF, reserved)
   uint8_t wtxFactor = 3;
   uint8_t newIfsc = 64;
   uint32_t wtxDelayUs = 0;  // answer delay after a WTX (0: 2 x BWT)
@@ -90,7 +100,7 @@ class T1Card : public ProcessorCard {
   // What the card saw.
   std::vector<Bytes> blocksIn;
   std::vector<Bytes> apdus;
-  int resynchs = 0, aborts = 0;
+  int resynchs = 0, aborts = 0, abortsAnswered = 0;
   uint8_t ifsd = 32;
 
  private:
