@@ -742,8 +742,16 @@ class TChunkSource {
       memory_ = static_cast<const uint8_t*>(m->Memory());
       inMemory_ = true;
     } else {
-      // The first fill seeks back to the start.
-      end_ = streamPos_ = stream.Seek(0, soEnd);
+      // A small stream ends within the first read, which then tells its
+      // size; a larger one is asked for it.
+      Block& b = blocks_[0];
+      b.data.reset(new uint8_t[kProbe]);
+      b.capacity = kProbe;
+      const Integer got = start_ < 0 ? 0 : std::max<Integer>(0, stream.Read(b.data.get(), Integer(kProbe)));
+      b.at = start_;
+      b.length = size_t(got);
+      end_ = streamPos_ = start_ + got;
+      if (size_t(got) == kProbe) end_ = streamPos_ = stream.Seek(0, soEnd);
     }
     const int64_t left = end_ - start_;
     readAhead_ = left > 0 && left <= kWhole ? size_t(left) : kBlock;
@@ -776,6 +784,7 @@ class TChunkSource {
   }
 
  private:
+  static constexpr size_t kProbe = size_t(1) << 16;
   static constexpr int64_t kWhole = int64_t(1) << 20;
   static constexpr size_t kBlock = size_t(1) << 18;
   struct Block {

@@ -319,7 +319,7 @@ TEST(PngStreams, ASmallFileIsReadInOneCall) {
   TPNGGraphic g;
   g.LoadFromStream(stream);
   EXPECT_EQ(stream.reads, 1);
-  EXPECT_LE(stream.seeks, 4);
+  EXPECT_LE(stream.seeks, 2);
 }
 
 TEST(PngStreams, ALoadReusesThePixelMemoryAndClearsRowEnds) {
