@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace Acraster;
 
@@ -376,6 +379,65 @@ void TColorManager::RowConvertGray(const void* const* source, int sourceCount, v
   }
 }
 
+namespace {
+
+// Whole 8-bit rows of one layout to the same layout, red and blue swapped or
+// kept, gamma through the table when there is one (alpha never).
+void ConvertRGBLike8(const uint8_t* src, uint8_t* tgt, uint32_t count, bool alpha, bool swapOrder,
+                     const uint8_t* gamma) {
+  const unsigned n = alpha ? 4 : 3;
+  if (gamma) {
+    for (uint32_t i = 0; i < count; ++i, src += n, tgt += n) {
+      const uint8_t r = gamma[src[0]], g = gamma[src[1]], b = gamma[src[2]];
+      tgt[0] = swapOrder ? b : r, tgt[1] = g, tgt[2] = swapOrder ? r : b;
+      if (alpha) tgt[3] = src[3];
+    }
+    return;
+  }
+  if (!swapOrder) {
+    std::memcpy(tgt, src, size_t(count) * n);
+    return;
+  }
+  uint32_t i = 0;
+  if (alpha) {
+#if defined(__SSE2__)
+    const __m128i keep = _mm_set1_epi32(int(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+    for (; i + 4 <= count; i += 4, src += 16, tgt += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+      const __m128i r = _mm_or_si128(_mm_and_si128(v, keep), _mm_and_si128(_mm_srli_epi32(v, 16), low));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(tgt),
+                       _mm_or_si128(r, _mm_slli_epi32(_mm_and_si128(v, low), 16)));
+    }
+#endif
+    for (; i < count; ++i, src += 4, tgt += 4) {
+      uint32_t v;
+      std::memcpy(&v, src, 4);
+      v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+      std::memcpy(tgt, &v, 4);
+    }
+    return;
+  }
+#if defined(__SSE2__)
+  // Five pixels (15 bytes) per step; the 16th byte written is the next
+  // pixel's, rewritten by the next step, so a step needs 16 target bytes.
+  const __m128i mid = _mm_setr_epi8(0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0);
+  const __m128i first = _mm_setr_epi8(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, 0);
+  const __m128i last = _mm_setr_epi8(0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0);
+  for (; (uint64_t(count) - i) * 3 >= 16; i += 5, src += 15, tgt += 15) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i r = _mm_or_si128(_mm_and_si128(v, mid), _mm_and_si128(_mm_srli_si128(v, 2), first));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(tgt),
+                     _mm_or_si128(r, _mm_and_si128(_mm_slli_si128(v, 2), last)));
+  }
+#endif
+  for (; i < count; ++i, src += 3, tgt += 3) {
+    const uint8_t r = src[0], g = src[1], b = src[2];
+    tgt[0] = b, tgt[1] = g, tgt[2] = r;
+  }
+}
+
+}  // namespace
+
 void TColorManager::ConvertRGBLike(const void* const* source, int sourceCount, void* target, uint32_t count,
                                    uint8_t mask, bool swapOrder) {
   const unsigned s = FSourceBPS, t = FTargetBPS;
@@ -385,6 +447,11 @@ void TColorManager::ConvertRGBLike(const void* const* source, int sourceCount, v
   const bool gamma = FTargetOptions.Has(coApplyGamma);
   const bool swap = FSourceOptions.Has(coNeedByteSwap);
   const bool planar = sourceCount > 1;
+  if (s == 8 && t == 8 && mask == 0xFF && !planar && srcAlpha == tgtAlpha) {
+    ConvertRGBLike8(static_cast<const uint8_t*>(source[0]), static_cast<uint8_t*>(target), count, srcAlpha,
+                    swapOrder, gamma ? FGammaTable : nullptr);
+    return;
+  }
   const unsigned sb = s / 8, tb = t / 8;
   const unsigned srcInc = planar ? 1 : (srcAlpha ? 4 : 3);
   const unsigned tgtInc = tgtAlpha ? 4 : 3;
@@ -657,6 +724,120 @@ void TLZ77Decoder::DecodeEnd() {
 }
 
 // ---------------------------------------------------------------------------
+// TChunkSource
+
+namespace Acpng {
+
+// The PNG's bytes as the reader takes them. A memory stream is read in place;
+// any other stream in large blocks (whole when it is small), so a file costs
+// a few reads instead of a seek and two reads per chunk. Bytes given out stay
+// valid through the next refill: the image data of one chunk is inflated
+// after the following chunk's header has been read.
+class TChunkSource {
+ public:
+  explicit TChunkSource(TStream& stream) : stream_(stream) {
+    start_ = pos_ = stream.Position();
+    if (auto* m = dynamic_cast<TCustomMemoryStream*>(&stream)) {
+      end_ = m->Size();
+      memory_ = static_cast<const uint8_t*>(m->Memory());
+      inMemory_ = true;
+    } else {
+      // A small stream ends within the first read, which then tells its
+      // size; a larger one is asked for it.
+      Block& b = blocks_[0];
+      b.data.reset(new uint8_t[kProbe]);
+      b.capacity = kProbe;
+      const Integer got = start_ < 0 ? 0 : std::max<Integer>(0, stream.Read(b.data.get(), Integer(kProbe)));
+      b.at = start_;
+      b.length = size_t(got);
+      end_ = streamPos_ = start_ + got;
+      if (size_t(got) == kProbe) end_ = streamPos_ = stream.Seek(0, soEnd);
+    }
+    const int64_t left = end_ - start_;
+    readAhead_ = left > 0 && left <= kWhole ? size_t(left) : kBlock;
+  }
+  TChunkSource(const TChunkSource&) = delete;
+  TChunkSource& operator=(const TChunkSource&) = delete;
+
+  int64_t Remaining() const { return end_ - pos_; }
+  // The next n bytes, or the stream's read error when fewer are left.
+  const uint8_t* Take(uint64_t n) {
+    if (n > uint64_t(std::max<int64_t>(0, Remaining()))) throw EReadError("Stream read error");
+    if (n == 0) return &empty_;
+    const uint8_t* p;
+    if (inMemory_) {
+      p = memory_ + pos_;
+    } else {
+      const Block* b = &blocks_[current_];
+      if (pos_ < b->at || uint64_t(pos_ - b->at) + n > b->length) b = &Fill(n);
+      p = b->data.get() + (pos_ - b->at);
+    }
+    pos_ += int64_t(n);
+    return p;
+  }
+  // May pass the end; the next Take raises then.
+  void Skip(uint64_t n) { pos_ += int64_t(std::min<uint64_t>(n, uint64_t(INT64_MAX / 2))); }
+  void Rewind(int64_t offset) { pos_ = start_ + offset; }
+  // Leaves the stream after the bytes taken.
+  void Finish() {
+    if (inMemory_ || streamPos_ != pos_) stream_.SetPosition(pos_);
+  }
+
+ private:
+  static constexpr size_t kProbe = size_t(1) << 16;
+  static constexpr int64_t kWhole = int64_t(1) << 20;
+  static constexpr size_t kBlock = size_t(1) << 18;
+  struct Block {
+    std::unique_ptr<uint8_t[]> data;
+    size_t capacity = 0, length = 0;
+    int64_t at = 0;
+  };
+
+  // Makes the other block hold at least n bytes from the read position; the
+  // current block stays as it is until the refill after this one.
+  const Block& Fill(uint64_t n) {
+    const Block& old = blocks_[current_];
+    Block& b = blocks_[current_ ^ 1];
+    const size_t want = size_t(std::min<uint64_t>(std::max<uint64_t>(n, readAhead_), uint64_t(Remaining())));
+    if (b.capacity < want) {
+      b.data.reset();
+      b.data.reset(new uint8_t[want]);
+      b.capacity = want;
+    }
+    size_t kept = 0;
+    if (old.length && pos_ >= old.at && uint64_t(pos_ - old.at) < old.length) {
+      kept = std::min(want, size_t(old.at + int64_t(old.length) - pos_));
+      std::memcpy(b.data.get(), old.data.get() + (pos_ - old.at), kept);
+    }
+    const int64_t from = pos_ + int64_t(kept);
+    if (streamPos_ != from && stream_.Seek(from, soBeginning) != from) throw EReadError("Stream read error");
+    for (size_t done = kept; done < want;) {
+      const size_t piece = std::min<size_t>(want - done, size_t(1) << 30);
+      stream_.ReadBuffer(b.data.get() + done, Integer(piece));
+      done += piece;
+    }
+    streamPos_ = pos_ + int64_t(want);
+    b.at = pos_;
+    b.length = want;
+    current_ ^= 1;
+    return b;
+  }
+
+  TStream& stream_;
+  int64_t start_ = 0, end_ = 0, pos_ = 0, streamPos_ = 0;
+  bool inMemory_ = false;
+  const uint8_t* memory_ = nullptr;
+  Block blocks_[2];
+  int current_ = 0;
+  size_t readAhead_ = kBlock;
+  uint8_t empty_ = 0;
+};
+
+}  // namespace Acpng
+
+using Acpng::TChunkSource;
+
+// ---------------------------------------------------------------------------
 // TPNGGraphic
 
 namespace {
@@ -717,43 +898,55 @@ bool TPNGGraphic::IsChunk(const char* type) const {
 }
 
 uint32_t TPNGGraphic::LoadAndSwapHeader() {
-  uint8_t h[8];
-  FStream->ReadBuffer(h, 8);
+  const uint8_t* h = FSource->Take(8);
   FHeaderLength = BE32(h);
   std::memcpy(FHeaderType, h + 4, 4);
   // A length beyond the format's limit or the rest of the stream is a
   // damaged file; refuse it before anything is allocated or skipped.
   if (FHeaderLength > kMaxChunk) GraphicError(kFmtInvalid);
-  if (int64_t(FHeaderLength) + 4 > FStreamEnd - FStream->Position()) throw EReadError("Stream read error");
+  if (int64_t(FHeaderLength) + 4 > FSource->Remaining()) throw EReadError("Stream read error");
   FCurrentCRC = Aczlibex::ZCrc32(0, h + 4, 4);
   return FCurrentCRC;
 }
 
 void TPNGGraphic::ReadDataAndCheckCRC() {
-  FRawBuffer.resize(FHeaderLength);
-  if (FHeaderLength) {
-    FStream->ReadBuffer(FRawBuffer.data(), int32_t(FHeaderLength));
-    FCurrentCRC = Aczlibex::ZCrc32(FCurrentCRC, FRawBuffer.data(), int32_t(FHeaderLength));
-  }
-  uint8_t c[4];
-  FStream->ReadBuffer(c, 4);
-  if (BE32(c) != FCurrentCRC) GraphicError(kFmtCRC);
+  // Data and CRC in one piece, so the data stays where it was read.
+  const uint8_t* d = FSource->Take(uint64_t(FHeaderLength) + 4);
+  FChunkData = d;
+  if (FHeaderLength) FCurrentCRC = Aczlibex::ZCrc32(FCurrentCRC, d, int32_t(FHeaderLength));
+  if (BE32(d + FHeaderLength) != FCurrentCRC) GraphicError(kFmtCRC);
 }
 
+namespace {
+// Points the picture at a source for the length of one read.
+template <class T>
+struct SourceScope {
+  T*& slot;
+  SourceScope(T*& s, T* source) : slot(s) { slot = source; }
+  ~SourceScope() { slot = nullptr; }
+  SourceScope(const SourceScope&) = delete;
+  SourceScope& operator=(const SourceScope&) = delete;
+};
+}  // namespace
+
 bool TPNGGraphic::ReadImageProperties(TStream& stream, uint32_t) {
+  TChunkSource source(stream);
+  SourceScope<TChunkSource> scope(FSource, &source);
+  const bool ok = ReadProperties();
+  source.Finish();
+  return ok;
+}
+
+bool TPNGGraphic::ReadProperties() {
   FImageProperties = TImageProperties{};
   FImageProperties.FileGamma = 1.0f;
-  FStream = &stream;
-  FStreamEnd = stream.Size();
-  uint8_t magic[8];
-  stream.ReadBuffer(magic, 8);
-  if (std::memcmp(magic, Acpng::PNGMagic, 8) != 0) return false;
+  if (std::memcmp(FSource->Take(8), Acpng::PNGMagic, 8) != 0) return false;
   LoadAndSwapHeader();
   if (!IsChunk("IHDR")) return false;
   FImageProperties.Options |= 1u << ioBigEndian;
   ReadDataAndCheckCRC();
   if (FHeaderLength != 13) return false;
-  const uint8_t* d = FRawBuffer.data();
+  const uint8_t* d = FChunkData;
   TImageProperties& p = FImageProperties;
   p.Width = BE32(d);
   p.Height = BE32(d + 4);
@@ -789,10 +982,10 @@ bool TPNGGraphic::ReadImageProperties(TStream& stream, uint32_t) {
     if (IsChunk("gAMA")) {
       ReadDataAndCheckCRC();
       if (FHeaderLength < 4) return false;
-      p.FileGamma = float(BE32(FRawBuffer.data()) / 100000.0);
+      p.FileGamma = float(BE32(FChunkData) / 100000.0);
       return true;
     }
-    stream.Seek(int64_t(FHeaderLength) + 4, soCurrent);
+    FSource->Skip(uint64_t(FHeaderLength) + 4);
     if (IsChunk("IEND")) return true;
   }
 }
@@ -808,6 +1001,37 @@ void TPNGGraphic::Assign(const TacRaster& source) {
     TransparentColor = png->TransparentColor;
   }
   TacRaster::operator=(source);
+  // The copy lives in the raster's own memory now.
+  FPixels.reset();
+  FPixelCapacity = 0;
+}
+
+void TPNGGraphic::ReleaseImage() {
+  TacRaster::ReleaseImage();
+  FPixels.reset();
+  FPixelCapacity = 0;
+}
+
+// The raster over the kept pixel memory, grown when the picture needs more.
+// Nothing is cleared: a load that succeeds writes every pixel, and only the
+// bytes past the last pixel of a row are zeroed.
+void TPNGGraphic::AllocatePixels(uint32_t width, uint32_t height) {
+  size_t row = 0;
+  TacRaster::RowBytes(width, BitsPerPixel(), row);  // checked by the caller
+  const size_t bytes = row * height;
+  if (bytes > FPixelCapacity) {
+    FPixels.reset();
+    FPixelCapacity = 0;
+    FPixels.reset(new uint8_t[bytes]);
+    FPixelCapacity = bytes;
+  }
+  std::vector<TPaletteEntry> palette = std::move(Palette());
+  TacRaster::operator=(
+      TacRaster::Wrap(FPixels.get(), int32_t(width), int32_t(height), PixelFormat(), ptrdiff_t(row)));
+  Palette() = std::move(palette);
+  const size_t used = size_t(uint64_t(width) * unsigned(BitsPerPixel()) / 8);
+  if (used < row)
+    for (uint32_t y = 0; y < height; ++y) std::memset(FPixels.get() + y * row + used, 0, row - used);
 }
 
 void TPNGGraphic::LoadFromStream(TStream& stream) {
@@ -816,27 +1040,27 @@ void TPNGGraphic::LoadFromStream(TStream& stream) {
   } catch (...) {
     // A failed load leaves an empty picture, never a half-decoded one.
     FDecoder.reset();
-    FRawBuffer.clear();
-    FRawBuffer.shrink_to_fit();
-    ReleaseImage();
+    FChunkData = FCurrentSource = nullptr;
+    TacRaster::ReleaseImage();
     Palette().clear();
     SetPixelFormat(pfDevice);
     Transparent = false;
     TransparentColor = clNone;
-    FStream = nullptr;
     throw;
   }
 }
 
 void TPNGGraphic::Load(TStream& stream) {
-  ReleaseImage();
+  // The pixel memory stays for this load to reuse.
+  TacRaster::ReleaseImage();
   Palette().clear();
   SetPixelFormat(pfDevice);
   Transparent = false;
   TransparentColor = clNone;
-  const int64_t start = stream.Position();
-  if (!ReadImageProperties(stream, 0)) GraphicError(kFmtInvalid);
-  stream.SetPosition(start + 8);
+  TChunkSource source(stream);
+  SourceScope<TChunkSource> scope(FSource, &source);
+  if (!ReadProperties()) GraphicError(kFmtInvalid);
+  source.Rewind(8);
   FProgressRect = Rect(0, 0, int32_t(FImageProperties.Width), 1);
   Progress(psStarting, "Preparing...");
 
@@ -854,7 +1078,7 @@ void TPNGGraphic::Load(TStream& stream) {
   FColorManager->SetTargetOptions(to);
   ReadDataAndCheckCRC();
   uint8_t ihdr[13];
-  std::memcpy(ihdr, FRawBuffer.data(), 13);  // length checked by ReadImageProperties
+  std::memcpy(ihdr, FChunkData, 13);  // length checked by ReadProperties
   if (FImageProperties.Compression != ctLZ77)
     GraphicError("Cannot load image. The compression scheme is not supported for PNG files.");
   FDecoder = std::make_unique<TLZ77Decoder>(Z_PARTIAL_FLUSH, false);
@@ -873,7 +1097,7 @@ void TPNGGraphic::Load(TStream& stream) {
       if (ihdr[9] == 3) {
         if (FHeaderLength == 0) GraphicError(kFmtPalette);
         FSourceBPP = SetupColorDepth(ihdr[9], ihdr[8]);
-        const void* data[1] = {FRawBuffer.data()};
+        const void* data[1] = {FChunkData};
         FPalette = FColorManager->CreateColorPalette(data, 1, pfInterlaced8Triple, FHeaderLength / 3, false);
         FHasPalette = true;
       }
@@ -885,7 +1109,7 @@ void TPNGGraphic::Load(TStream& stream) {
       const uint8_t sb = FColorManager->SourceBitsPerSample(), tb = FColorManager->TargetBitsPerSample();
       FColorManager->SetSourceBitsPerSample(8);
       FColorManager->SetTargetBitsPerSample(8);
-      FColorManager->SetGamma(float(BE32(FRawBuffer.data()) / 100000.0), 2.2f);
+      FColorManager->SetGamma(float(BE32(FChunkData) / 100000.0), 2.2f);
       FColorManager->SetSourceBitsPerSample(sb);
       FColorManager->SetTargetBitsPerSample(tb);
       TConvertOptions o = FColorManager->TargetOptions();
@@ -901,7 +1125,7 @@ void TPNGGraphic::Load(TStream& stream) {
       continue;
     }
     // Any other chunk, and the one met after the image data.
-    stream.Seek(int64_t(FHeaderLength) + 4, soCurrent);
+    source.Skip(uint64_t(FHeaderLength) + 4);
     if (IsChunk("IEND")) break;
     if (FHeaderType[0] & 0x20) continue;
     GraphicError(kFmtCritical);
@@ -912,9 +1136,8 @@ void TPNGGraphic::Load(TStream& stream) {
   TLZ77Decoder* dec = FDecoder.get();
   dec->DecodeEnd();
   FDecoder.reset();
-  FRawBuffer.clear();
-  FRawBuffer.shrink_to_fit();
-  FStream = nullptr;
+  FChunkData = FCurrentSource = nullptr;
+  source.Finish();
   Progress(psEnding, "");
 }
 
@@ -976,7 +1199,7 @@ uint32_t TPNGGraphic::SetupColorDepth(uint8_t colorType, uint8_t bitDepth) {
 
 void TPNGGraphic::LoadBackgroundColor(const uint8_t* ihdr) {
   ReadDataAndCheckCRC();
-  const uint8_t* d = FRawBuffer.data();
+  const uint8_t* d = FChunkData;
   const uint8_t depth = ihdr[8];
   auto scale = [&](uint16_t v) -> uint8_t {
     return depth == 16 ? uint8_t(MulDiv16(v, 255, 65535)) : uint8_t(v);
@@ -1014,7 +1237,7 @@ void TPNGGraphic::LoadBackgroundColor(const uint8_t* ihdr) {
 
 void TPNGGraphic::LoadTransparency(const uint8_t* ihdr) {
   ReadDataAndCheckCRC();
-  const uint8_t* d = FRawBuffer.data();
+  const uint8_t* d = FChunkData;
   const uint8_t depth = ihdr[8];
   auto scale = [&](uint16_t v) -> uint8_t {
     return depth == 16 ? uint8_t(MulDiv16(v, 255, 65535)) : uint8_t(v);
@@ -1043,35 +1266,154 @@ void TPNGGraphic::LoadTransparency(const uint8_t* ihdr) {
   }
 }
 
-void TPNGGraphic::ApplyFilter(uint8_t filter, uint8_t* line, const uint8_t* prev, uint8_t* target,
-                              uint32_t bpp, uint32_t bytesPerRow) {
-  (void)line;  // always reconstructed in place
-  uint8_t* t = target;
+namespace {
+
+// Row reconstruction. Every filter works a pixel at a time (the left
+// neighbour is the pixel just reconstructed); with SSE2 the bytes of a pixel
+// of 3, 4, 6 or 8 bytes go through together. Row buffers carry kRowSlack
+// bytes beyond the row, so a pixel may be read as a whole word.
+constexpr uint32_t kRowSlack = 16;
+
+inline uint8_t PaethByte(int a, int b, int c) {
+  const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+  return uint8_t((pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c));
+}
+
+void UnfilterUp(uint8_t* t, const uint8_t* prev, uint32_t n) {
+  uint32_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prev + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(t + i), _mm_add_epi8(x, b));
+  }
+#endif
+  for (; i < n; ++i) t[i] = uint8_t(t[i] + prev[i]);
+}
+
+void UnfilterScalar(uint8_t filter, uint8_t* t, const uint8_t* prev, uint32_t n, uint32_t bpp) {
+  const uint32_t first = std::min(bpp, n);
   switch (filter) {
     case 1:
-      for (uint32_t i = bpp; i < bytesPerRow; ++i) t[i] = uint8_t(t[i] + t[i - bpp]);
-      break;
-    case 2:
-      for (uint32_t i = 0; i < bytesPerRow; ++i) t[i] = uint8_t(t[i] + prev[i]);
+      for (uint32_t i = bpp; i < n; ++i) t[i] = uint8_t(t[i] + t[i - bpp]);
       break;
     case 3:
-      for (uint32_t i = 0; i < bytesPerRow; ++i) {
-        const unsigned a = i >= bpp ? t[i - bpp] : 0;
-        t[i] = uint8_t(t[i] + ((a + prev[i]) >> 1));
-      }
+      for (uint32_t i = 0; i < first; ++i) t[i] = uint8_t(t[i] + (prev[i] >> 1));
+      for (uint32_t i = bpp; i < n; ++i) t[i] = uint8_t(t[i] + ((t[i - bpp] + prev[i]) >> 1));
       break;
     case 4:
-      for (uint32_t i = 0; i < bytesPerRow; ++i) {
-        const int a = i >= bpp ? t[i - bpp] : 0, b = prev[i], c = i >= bpp ? prev[i - bpp] : 0;
-        const int p = a + b - c;
-        const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-        const int pred = (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
-        t[i] = uint8_t(t[i] + pred);
-      }
+      // Left and upper left are 0 for the first pixel: the predictor is b.
+      for (uint32_t i = 0; i < first; ++i) t[i] = uint8_t(t[i] + prev[i]);
+      for (uint32_t i = bpp; i < n; ++i) t[i] = uint8_t(t[i] + PaethByte(t[i - bpp], prev[i], prev[i - bpp]));
       break;
     default:
-      break;  // 0, and unknown filters leave the row as it is
+      break;
   }
+}
+
+#if defined(__SSE2__)
+template <uint32_t Bpp>
+inline __m128i LoadPixel(const uint8_t* p) {
+  if constexpr (Bpp <= 4) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);  // 3-byte pixels read one byte more (row slack)
+    return _mm_cvtsi32_si128(int(v));
+  } else {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+  }
+}
+
+template <uint32_t Bpp>
+inline void StorePixel(uint8_t* p, __m128i v) {
+  if constexpr (Bpp == 4) {
+    const uint32_t w = uint32_t(_mm_cvtsi128_si32(v));
+    std::memcpy(p, &w, 4);
+  } else if constexpr (Bpp == 8) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+  } else {
+    uint8_t bytes[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), v);
+    std::memcpy(p, bytes, Bpp);
+  }
+}
+
+// Filters 1, 3 and 4 for whole pixels of Bpp bytes; n is a multiple of Bpp.
+template <uint32_t Bpp>
+void UnfilterPixels(uint8_t filter, uint8_t* t, const uint8_t* prev, uint32_t n) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i a = zero;  // left pixel, reconstructed
+  switch (filter) {
+    case 1:
+      for (uint32_t i = 0; i < n; i += Bpp) {
+        a = _mm_add_epi8(LoadPixel<Bpp>(t + i), a);
+        StorePixel<Bpp>(t + i, a);
+      }
+      break;
+    case 3: {
+      // With complements the floor average is the rounding-up one:
+      // (a + b) >> 1 == ~avg(~a, ~b). Keeping na = ~a, the new pixel's
+      // complement is avg(na, ~b) - x: two steps from one pixel to the next.
+      const __m128i ones = _mm_set1_epi8(-1);
+      __m128i na = ones;
+      for (uint32_t i = 0; i < n; i += Bpp) {
+        const __m128i nb = _mm_xor_si128(LoadPixel<Bpp>(prev + i), ones);
+        na = _mm_sub_epi8(_mm_avg_epu8(na, nb), LoadPixel<Bpp>(t + i));
+        StorePixel<Bpp>(t + i, _mm_xor_si128(na, ones));
+      }
+      break;
+    }
+    case 4: {
+      __m128i a16 = zero, c16 = zero;
+      for (uint32_t i = 0; i < n; i += Bpp) {
+        const __m128i b = LoadPixel<Bpp>(prev + i);
+        const __m128i b16 = _mm_unpacklo_epi8(b, zero);
+        const __m128i pbs = _mm_sub_epi16(a16, c16), pas = _mm_sub_epi16(b16, c16);
+        const __m128i pcs = _mm_add_epi16(pas, pbs);
+        const __m128i pa = _mm_max_epi16(pas, _mm_sub_epi16(zero, pas));
+        const __m128i pb = _mm_max_epi16(pbs, _mm_sub_epi16(zero, pbs));
+        const __m128i pc = _mm_max_epi16(pcs, _mm_sub_epi16(zero, pcs));
+        // b when pb <= pc, else c; a when pa is the smallest (ties to a, then b).
+        const __m128i cOverB = _mm_cmpgt_epi16(pb, pc);
+        const __m128i bc = _mm_or_si128(_mm_andnot_si128(cOverB, b16), _mm_and_si128(cOverB, c16));
+        const __m128i notA = _mm_cmpgt_epi16(pa, _mm_min_epi16(pb, pc));
+        const __m128i pred = _mm_or_si128(_mm_andnot_si128(notA, a16), _mm_and_si128(notA, bc));
+        a = _mm_add_epi8(LoadPixel<Bpp>(t + i), _mm_packus_epi16(pred, pred));
+        StorePixel<Bpp>(t + i, a);
+        a16 = _mm_unpacklo_epi8(a, zero);
+        c16 = b16;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+#endif
+
+}  // namespace
+
+void TPNGGraphic::ApplyFilter(uint8_t filter, uint8_t* line, const uint8_t* prev, uint8_t* target,
+                              uint32_t bpp, uint32_t bytesPerRow) {
+  (void)line;                             // always reconstructed in place
+  if (filter == 0 || filter > 4) return;  // unknown filters leave the row as it is
+  if (filter == 2) return UnfilterUp(target, prev, bytesPerRow);
+#if defined(__SSE2__)
+  if (bytesPerRow % bpp == 0) {
+    switch (bpp) {
+      case 3:
+        return UnfilterPixels<3>(filter, target, prev, bytesPerRow);
+      case 4:
+        return UnfilterPixels<4>(filter, target, prev, bytesPerRow);
+      case 6:
+        return UnfilterPixels<6>(filter, target, prev, bytesPerRow);
+      case 8:
+        return UnfilterPixels<8>(filter, target, prev, bytesPerRow);
+      default:
+        break;
+    }
+  }
+#endif
+  UnfilterScalar(filter, target, prev, bytesPerRow, bpp);
 }
 
 void TPNGGraphic::ReadRow(uint8_t* buffer, uint32_t bytes) {
@@ -1083,7 +1425,7 @@ void TPNGGraphic::ReadRow(uint8_t* buffer, uint32_t bytes) {
     if (FDecoder->GetAvailableInput() == 0 && FIDATSize == 0) {
       while (IsChunk("IDAT") && FIDATSize == 0) {
         ReadDataAndCheckCRC();
-        FCurrentSource = FRawBuffer.data();
+        FCurrentSource = FChunkData;
         FIDATSize = FHeaderLength;
         LoadAndSwapHeader();
       }
@@ -1120,53 +1462,16 @@ void TPNGGraphic::LoadIDAT(const uint8_t* ihdr) {
   if (rowSize64 > MaxBytes) GraphicError(kFmtInvalid);
   const uint32_t rowSize = uint32_t(rowSize64);
 
+  // No background fill: a load that succeeds writes every pixel, one that
+  // fails leaves no picture.
+  AllocatePixels(width, height);
   if (FHasPalette) Palette() = FPalette;
-  SetSize(int32_t(width), int32_t(height));
-  // Background fill (shows only where no row is written).
-  {
-    const TColor bg = FBackgroundColor;
-    const uint8_t r = uint8_t(bg), g = uint8_t(bg >> 8), b = uint8_t(bg >> 16);
-    unsigned idx = 0;
-    if (PixelFormatBits(PixelFormat()) <= 8) {
-      int best = 1 << 30;
-      for (size_t i = 0; i < Palette().size(); ++i) {
-        const auto& e = Palette()[i];
-        const int d = (e.peRed - r) * (e.peRed - r) + (e.peGreen - g) * (e.peGreen - g) +
-                      (e.peBlue - b) * (e.peBlue - b);
-        if (d < best) best = d, idx = unsigned(i);
-      }
-    }
-    for (uint32_t y = 0; y < height; ++y) {
-      uint8_t* line = ScanLine(int32_t(y));
-      for (uint32_t x = 0; x < width; ++x) {
-        switch (PixelFormat()) {
-          case pf1bit:
-            if (idx & 1) line[x >> 3] |= uint8_t(0x80 >> (x & 7));
-            break;
-          case pf4bit:
-            line[x >> 1] |= uint8_t((x & 1) ? (idx & 15) : ((idx & 15) << 4));
-            break;
-          case pf8bit:
-            line[x] = uint8_t(idx);
-            break;
-          case pf24bit:
-            line[3 * x] = b, line[3 * x + 1] = g, line[3 * x + 2] = r;
-            break;
-          case pf32bit:
-            line[4 * x] = b, line[4 * x + 1] = g, line[4 * x + 2] = r;
-            break;
-          default:
-            break;
-        }
-      }
-    }
-  }
   if (FTransparentColor != clNone) {
     TransparentColor = FTransparentColor;
     Transparent = true;
   }
 
-  std::vector<uint8_t> rowA(rowSize, 0), rowB(rowSize, 0);
+  std::vector<uint8_t> rowA(rowSize + kRowSlack, 0), rowB(rowSize + kRowSlack, 0);
   uint8_t* current = rowA.data();
   uint8_t* previous = rowB.data();
   FIDATSize = 0;

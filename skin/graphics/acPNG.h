@@ -69,6 +69,7 @@ uint8_t ClampByte(int32_t v);
 void SwapLong(void* p, uint32_t count);
 extern bool UseACPng;
 extern const uint8_t PNGMagic[8];
+class TChunkSource;  // the stream's bytes as the reader takes them (acPNG.cpp)
 }  // namespace Acpng
 
 class TColorManager {
@@ -200,7 +201,11 @@ class TPNGGraphic : public TacRaster {
 
   // Decodes one PNG from the stream's position; on success the stream stands
   // after the IEND chunk. A bad file raises and leaves the picture empty.
+  // The pixels live in memory the picture keeps for its next load (a raster
+  // moved out of the picture still points into it).
   virtual void LoadFromStream(TStream& stream);
+  // Drops the image and the pixel memory kept for the next load.
+  void ReleaseImage();
   virtual void Assign(const TacRaster& source);
   static bool CanLoad(const std::string& fileName);
   static bool CanLoad(TStream& stream);
@@ -232,13 +237,19 @@ class TPNGGraphic : public TacRaster {
 
   std::unique_ptr<TColorManager> FColorManager;
   TImageProperties FImageProperties;
+  bool ReadProperties();
+  void AllocatePixels(uint32_t width, uint32_t height);
+
+  // Pixel memory the raster wraps; kept between loads.
+  std::unique_ptr<uint8_t[]> FPixels;
+  size_t FPixelCapacity = 0;
   // Load state.
-  TStream* FStream = nullptr;
-  int64_t FStreamEnd = 0;
+  Acpng::TChunkSource* FSource = nullptr;
   uint32_t FHeaderLength = 0;
   char FHeaderType[4] = {};
   uint32_t FCurrentCRC = 0;
-  std::vector<uint8_t> FRawBuffer;
+  // Data of the chunk read last; valid while the next chunk's header is read.
+  const uint8_t* FChunkData = nullptr;
   const uint8_t* FCurrentSource = nullptr;
   uint32_t FIDATSize = 0;
   uint32_t FSourceBPP = 0;

@@ -1,7 +1,7 @@
 // Pixel primitives on the scan lines of 32-bit rasters: byte swaps,
 // premultiplication, single pixels, fills with alpha, colour blends, key
-// colour replacement and mask-to-alpha. Text drawing and the disabled look
-// need a canvas and live in the Windows part.
+// colour replacement and mask-to-alpha. Text drawing needs a canvas and
+// lives in the Windows part; the disabled look is not built yet.
 #pragma once
 
 #include <cstdint>

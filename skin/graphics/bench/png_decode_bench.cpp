@@ -1,15 +1,22 @@
 // PNG decoding speed of our reader against the usual decoders on the same
-// files: a 2048 x 2048 RGBA picture, plain and interlaced, and the start-up
-// set of small skin pictures read from disk end to end.
+// files: a 2048 x 2048 RGBA picture, plain and interlaced, the start-up set of
+// small skin pictures read from disk end to end, and three sets (a big RGBA
+// picture, a big RGB photo, 100 icons) decoded in memory, from files and
+// into a fresh bitmap every time.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <png.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <random>
+#include <string>
 
 #include <unistd.h>
 
@@ -177,8 +184,8 @@ struct StartupSet {
       uint32_t w, h;
       int ct, depth, count;
     };
-    const Kind kinds[] = {{16, 16, 6, 8, 40}, {200, 30, 6, 8, 12}, {9, 64, 6, 8, 16}, {64, 9, 6, 8, 16},
-                          {32, 32, 3, 8, 10}, {13, 13, 3, 4, 10}, {400, 24, 2, 8, 4}, {300, 200, 6, 8, 4}};
+    const Kind kinds[] = {{16, 16, 6, 8, 40}, {200, 30, 6, 8, 12}, {9, 64, 6, 8, 16},  {64, 9, 6, 8, 16},
+                          {32, 32, 3, 8, 10}, {13, 13, 3, 4, 10},  {400, 24, 2, 8, 4}, {300, 200, 6, 8, 4}};
     unsigned seed = 100;
     for (const Kind& k : kinds)
       for (int i = 0; i < k.count; ++i) {
@@ -186,8 +193,8 @@ struct StartupSet {
         s.width = k.w, s.height = k.h, s.colorType = k.ct, s.depth = k.depth, s.seed = seed++;
         const Bytes b = Encode(s);
         files.push_back(dir / (std::to_string(files.size()) + ".png"));
-        std::ofstream(files.back(), std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
-                                                             std::streamsize(b.size()));
+        std::ofstream(files.back(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
         pixels += uint64_t(k.w) * k.h;
       }
   }
@@ -249,6 +256,272 @@ void StartupLibpng(benchmark::State& st) {
   st.SetItemsProcessed(int64_t(st.iterations() * set.pixels));
   st.counters["files"] = double(set.files.size());
 }
+
+// --- Three sets: in memory, from files, fresh bitmaps -------------------------
+
+// A freed big bitmap goes back to the system, as in a program that loads
+// each picture once: glibc's mmap threshold stays at its default instead of
+// rising to the size of the last freed block, so "fresh" decodes pay the
+// first touch of new pages for every decoder alike.
+[[maybe_unused]] const int kFixedMmapThreshold = [] {
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  return 0;
+}();
+
+// 8-bit RGB or RGBA pixels written by libpng with its default filter choice.
+Bytes EncodePixels(uint32_t w, uint32_t h, int colorType, const Bytes& pixels) {
+  Bytes out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::abort();
+  }
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, png_size_t n) {
+        auto* o = static_cast<Bytes*>(png_get_io_ptr(p));
+        o->insert(o->end(), data, data + n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, w, h, 8, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  const size_t rb = size_t(w) * (colorType == 6 ? 4 : 3);
+  for (uint32_t y = 0; y < h; ++y) png_write_row(png, pixels.data() + y * rb);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+// Smooth shapes of light and colour with a little sensor noise, so the
+// encoder picks the predicting filters (Paeth, Average, Up) as for a photo.
+Bytes Photo(uint32_t w, uint32_t h) {
+  std::mt19937 rng(11);
+  std::normal_distribution<double> noise(0.0, 2.0);
+  Bytes px(size_t(w) * h * 3);
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x) {
+      const double u = double(x) / w, v = double(y) / h;
+      const double light = 0.55 + 0.35 * std::sin(3.1 * u + 1.7 * v) * std::cos(2.3 * v - 0.8 * u);
+      const double tint[3] = {0.9 + 0.1 * std::sin(9 * u), 0.8 + 0.2 * std::cos(7 * v), 0.7 + 0.3 * u * v};
+      for (int c = 0; c < 3; ++c) {
+        const double val = 255.0 * light * tint[c] + noise(rng);
+        px[(size_t(y) * w + x) * 3 + c] = uint8_t(std::lround(std::fmin(255.0, std::fmax(0.0, val))));
+      }
+    }
+  return EncodePixels(w, h, 2, px);
+}
+
+// A round glyph with a soft edge on a transparent ground, shaded top to bottom.
+Bytes Icon(uint32_t size, unsigned seed) {
+  std::mt19937 rng(seed);
+  const uint8_t base[3] = {uint8_t(rng()), uint8_t(rng()), uint8_t(rng())};
+  Bytes px(size_t(size) * size * 4);
+  const double c = (size - 1) / 2.0, r = size * 0.42;
+  for (uint32_t y = 0; y < size; ++y)
+    for (uint32_t x = 0; x < size; ++x) {
+      const double d = std::hypot(x - c, y - c);
+      const double a = std::fmin(1.0, std::fmax(0.0, r - d + 0.5));
+      uint8_t* p = &px[(size_t(y) * size + x) * 4];
+      for (int k = 0; k < 3; ++k) p[k] = uint8_t(base[k] * (0.6 + 0.4 * (size - y) / size));
+      p[3] = uint8_t(std::lround(a * 255));
+    }
+  return EncodePixels(size, size, 6, px);
+}
+
+struct PictureSet {
+  std::vector<Bytes> files;
+  std::vector<std::filesystem::path> paths;
+  uint64_t pixels = 0;
+  std::filesystem::path dir;
+  ~PictureSet() {
+    std::error_code ec;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+  }
+};
+
+enum class SetKind { Rgba, Photo, Icons };
+
+PictureSet& Set(SetKind kind) {
+  static std::map<SetKind, PictureSet> sets;
+  PictureSet& s = sets[kind];
+  if (!s.files.empty()) return s;
+  const char* names[] = {"rgba", "photo", "icons"};
+  s.dir = std::filesystem::temp_directory_path() /
+          ("mx-png-set-" + std::string(names[int(kind)]) + "-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(s.dir);
+  if (kind == SetKind::Rgba) {
+    s.files.push_back(BigPicture(false));
+    s.pixels = 2048ull * 2048;
+  } else if (kind == SetKind::Photo) {
+    s.files.push_back(Photo(2048, 2048));
+    s.pixels = 2048ull * 2048;
+  } else {
+    const uint32_t sizes[] = {16, 24, 32, 48, 64};
+    for (unsigned i = 0; i < 100; ++i) {
+      const uint32_t size = sizes[i % 5];
+      s.files.push_back(Icon(size, 500 + i));
+      s.pixels += uint64_t(size) * size;
+    }
+  }
+  for (size_t i = 0; i < s.files.size(); ++i) {
+    s.paths.push_back(s.dir / (std::to_string(i) + ".png"));
+    std::ofstream(s.paths.back(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(s.files[i].data()), std::streamsize(s.files[i].size()));
+  }
+  return s;
+}
+
+// The caller's bytes as a stream, without a copy (as the picture class reads
+// a file it holds in memory).
+class ByteStream : public TCustomMemoryStream {
+ public:
+  explicit ByteStream(const Bytes& b) { SetPointer(const_cast<uint8_t*>(b.data()), Int64(b.size())); }
+  Integer Write(const void*, Integer) override { return 0; }
+};
+
+enum class Mode { Memory, File, Fresh };
+
+// Output of a peer decoder: kept between decodes, or new for every one.
+class PixelBuffer {
+ public:
+  explicit PixelBuffer(bool fresh) : fresh_(fresh) {}
+  uint8_t* Get(size_t n) {
+    if (fresh_ || n > cap_) mem_.reset(new uint8_t[n]), cap_ = n;
+    return mem_.get();
+  }
+  void Done() {
+    if (fresh_) mem_.reset(), cap_ = 0;
+  }
+
+ private:
+  bool fresh_;
+  std::unique_ptr<uint8_t[]> mem_;
+  size_t cap_ = 0;
+};
+
+void SetOurs(benchmark::State& st, SetKind kind, Mode mode) {
+  PictureSet& set = Set(kind);
+  TPNGGraphic kept;
+  for (auto _ : st) {
+    for (size_t i = 0; i < set.files.size(); ++i) {
+      std::unique_ptr<TPNGGraphic> fresh;
+      TPNGGraphic* g = &kept;
+      if (mode == Mode::Fresh) fresh = std::make_unique<TPNGGraphic>(), g = fresh.get();
+      if (mode == Mode::File) {
+        TFileStream f(set.paths[i].string(), fmOpenRead | fmShareDenyWrite);
+        g->LoadFromStream(f);
+      } else {
+        ByteStream s(set.files[i]);
+        g->LoadFromStream(s);
+      }
+      benchmark::DoNotOptimize(g->ScanLine(0));
+    }
+  }
+  st.SetItemsProcessed(int64_t(st.iterations() * set.pixels));
+}
+
+// One decode by libpng to 8-bit rows, from memory or from an open file.
+bool LibpngDecode(const Bytes* file, FILE* f, PixelBuffer& buffer, std::vector<png_bytep>& rows) {
+  MemRead m{file, 0};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  if (f)
+    png_init_io(png, f);
+  else
+    png_set_read_fn(png, &m, MemReadFn);
+  png_read_info(png, info);
+  png_set_expand(png);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  const size_t rb = png_get_rowbytes(png, info);
+  const png_uint_32 h = png_get_image_height(png, info);
+  uint8_t* pixels = buffer.Get(rb * h);
+  rows.resize(h);
+  for (png_uint_32 y = 0; y < h; ++y) rows[y] = pixels + y * rb;
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  benchmark::DoNotOptimize(pixels);
+  return true;
+}
+
+void SetLibpng(benchmark::State& st, SetKind kind, Mode mode) {
+  PictureSet& set = Set(kind);
+  PixelBuffer buffer(mode == Mode::Fresh);
+  std::vector<png_bytep> rows;
+  for (auto _ : st) {
+    for (size_t i = 0; i < set.files.size(); ++i) {
+      FILE* f = mode == Mode::File ? std::fopen(set.paths[i].string().c_str(), "rb") : nullptr;
+      const bool ok = LibpngDecode(&set.files[i], f, buffer, rows);
+      if (f) std::fclose(f);
+      buffer.Done();
+      if (!ok) {
+        st.SkipWithError("libpng failed");
+        return;
+      }
+    }
+  }
+  st.SetItemsProcessed(int64_t(st.iterations() * set.pixels));
+}
+
+#ifdef MX_BENCH_SPNG
+void SetSpng(benchmark::State& st, SetKind kind, Mode mode) {
+  PictureSet& set = Set(kind);
+  PixelBuffer buffer(mode == Mode::Fresh);
+  const int fmt = kind == SetKind::Photo ? SPNG_FMT_RGB8 : SPNG_FMT_RGBA8;
+  for (auto _ : st) {
+    for (size_t i = 0; i < set.files.size(); ++i) {
+      spng_ctx* ctx = spng_ctx_new(0);
+      FILE* f = nullptr;
+      if (mode == Mode::File) {
+        f = std::fopen(set.paths[i].string().c_str(), "rb");
+        spng_set_png_file(ctx, f);
+      } else {
+        spng_set_png_buffer(ctx, set.files[i].data(), set.files[i].size());
+      }
+      size_t size = 0;
+      int r = spng_decoded_image_size(ctx, fmt, &size);
+      uint8_t* pixels = r == 0 ? buffer.Get(size) : nullptr;
+      if (r == 0) r = spng_decode_image(ctx, pixels, size, fmt, 0);
+      spng_ctx_free(ctx);
+      if (f) std::fclose(f);
+      if (r != 0) {
+        st.SkipWithError("spng failed");
+        return;
+      }
+      benchmark::DoNotOptimize(pixels);
+      buffer.Done();
+    }
+  }
+  st.SetItemsProcessed(int64_t(st.iterations() * set.pixels));
+}
+#endif
+
+// Registered as Set/<set>/<mode>/<decoder>, so one filter selects a set or mode.
+[[maybe_unused]] const int kSetsRegistered = [] {
+  const std::pair<SetKind, const char*> kinds[] = {
+      {SetKind::Rgba, "rgba2048"}, {SetKind::Photo, "photo2048"}, {SetKind::Icons, "icons100"}};
+  const std::pair<Mode, const char*> modes[] = {
+      {Mode::Memory, "memory"}, {Mode::File, "file"}, {Mode::Fresh, "fresh"}};
+  for (const auto& [kind, kindName] : kinds)
+    for (const auto& [mode, modeName] : modes) {
+      const std::string prefix = std::string("Set/") + kindName + "/" + modeName + "/";
+      const benchmark::TimeUnit unit =
+          kind == SetKind::Icons ? benchmark::kMicrosecond : benchmark::kMillisecond;
+      benchmark::RegisterBenchmark((prefix + "ours").c_str(), SetOurs, kind, mode)->Unit(unit);
+      benchmark::RegisterBenchmark((prefix + "libpng").c_str(), SetLibpng, kind, mode)->Unit(unit);
+#ifdef MX_BENCH_SPNG
+      benchmark::RegisterBenchmark((prefix + "spng").c_str(), SetSpng, kind, mode)->Unit(unit);
+#endif
+    }
+  return 0;
+}();
 
 }  // namespace
 

@@ -4,8 +4,11 @@
 // corpus adds files not written by libpng, and damaged files that must raise.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -87,7 +90,8 @@ void CompareWithLibpng(const Bytes& file) {
             return gt[image.depth == 16 ? To8(ref.Sample(x, y, i), 16) : ref.Sample(x, y, i)];
           };
           r = c(0), gr = c(1), b = c(2);
-          if (image.colorType == 6) a = image.depth == 16 ? To8(ref.Sample(x, y, 3), 16) : ref.Sample(x, y, 3);
+          if (image.colorType == 6)
+            a = image.depth == 16 ? To8(ref.Sample(x, y, 3), 16) : ref.Sample(x, y, 3);
         }
       }
       ASSERT_EQ(p.R, r) << x << "," << y;
@@ -202,6 +206,157 @@ TEST(PngCorpus, DamagedFilesRaiseTheReadersErrors) {
     EXPECT_EQ(reused.Width(), 1);
   }
   EXPECT_GE(files, 40);
+}
+
+// A stream that is not in memory: the reader takes it in blocks. Counts its
+// calls, so a test sees how often a file would be touched.
+class CountingStream : public TStream {
+ public:
+  explicit CountingStream(Bytes bytes) : bytes_(std::move(bytes)) {}
+  Integer Read(void* buffer, Integer count) override {
+    ++reads;
+    const int64_t n = std::max<int64_t>(0, std::min<int64_t>(count, int64_t(bytes_.size()) - pos_));
+    if (n > 0) std::memcpy(buffer, bytes_.data() + pos_, size_t(n));
+    pos_ += n;
+    return Integer(n);
+  }
+  Integer Write(const void*, Integer) override { return 0; }
+  Int64 Seek(Int64 offset, TSeekOrigin origin) override {
+    ++seeks;
+    const int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? pos_ : int64_t(bytes_.size());
+    pos_ = base + offset;
+    return pos_;
+  }
+  int reads = 0, seeks = 0;
+
+ private:
+  Bytes bytes_;
+  int64_t pos_ = 0;
+};
+
+void ExpectSamePicture(const TPNGGraphic& a, const TPNGGraphic& b) {
+  ASSERT_EQ(a.Width(), b.Width());
+  ASSERT_EQ(a.Height(), b.Height());
+  ASSERT_EQ(a.PixelFormat(), b.PixelFormat());
+  ASSERT_EQ(a.Palette(), b.Palette());
+  size_t row = 0;
+  ASSERT_TRUE(TacRaster::RowBytes(a.Width(), a.BitsPerPixel(), row));
+  for (int y = 0; y < a.Height(); ++y) ASSERT_EQ(0, std::memcmp(a.ScanLine(y), b.ScanLine(y), row)) << y;
+}
+
+// The image data of a file cut into IDAT chunks of the given sizes (cycled).
+Bytes SplitImageData(const Bytes& file, const std::vector<size_t>& sizes) {
+  Bytes z, head, tail;
+  size_t p = 8;
+  head.assign(file.begin(), file.begin() + 8);
+  while (p + 8 <= file.size()) {
+    const uint32_t len = (uint32_t(file[p]) << 24) | (file[p + 1] << 16) | (file[p + 2] << 8) | file[p + 3];
+    const std::string type(file.begin() + long(p) + 4, file.begin() + long(p) + 8);
+    const auto chunkEnd = file.begin() + long(p + 12 + len);
+    if (type == "IDAT")
+      z.insert(z.end(), file.begin() + long(p) + 8, file.begin() + long(p) + 8 + len);
+    else
+      (z.empty() ? head : tail).insert((z.empty() ? head : tail).end(), file.begin() + long(p), chunkEnd);
+    p += 12 + len;
+  }
+  Bytes out = head;
+  auto put32 = [&](uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(v >> s));
+  };
+  for (size_t done = 0, k = 0; done < z.size(); ++k) {
+    const size_t n = std::min(sizes[k % sizes.size()], z.size() - done);
+    put32(uint32_t(n));
+    const size_t start = out.size();
+    out.insert(out.end(), {'I', 'D', 'A', 'T'});
+    out.insert(out.end(), z.begin() + long(done), z.begin() + long(done + n));
+    put32(uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
+    done += n;
+  }
+  out.insert(out.end(), tail.begin(), tail.end());
+  return out;
+}
+
+TEST(PngStreams, StreamsNotInMemoryDecodeAsMemoryDoes) {
+  // Small files are read whole; a stream with more than a megabyte left is
+  // read in blocks, so image data is inflated across block refills, and
+  // chunks larger than a block or cut at odd sizes still arrive whole. The
+  // PNG sits between other bytes; the stream is left right after IEND.
+  ImageSpec big;
+  big.width = 700, big.height = 500, big.colorType = 6, big.seed = 3;
+  const Bytes bigFile = Encode(big);
+  ImageSpec photo;
+  photo.width = 300, photo.height = 200, photo.colorType = 2, photo.gamma = true, photo.seed = 4;
+  std::vector<Bytes> files = {Encode(photo), bigFile, SplitImageData(bigFile, {1, 300000, 7, 65536 + 3, 12}),
+                              SplitImageData(bigFile, {1 << 20})};
+  for (const ImageSpec& s : ReferenceSpecs())
+    if (s.width == 33 && s.filters == -1) files.push_back(Encode(s));
+  for (const Bytes& file : files)
+    for (size_t after : {size_t(0), size_t(11) << 17}) {
+      SCOPED_TRACE(std::to_string(file.size()) + " bytes, " + std::to_string(after) + " after");
+      TPNGGraphic expected;
+      TestMemoryStream m(file);
+      expected.LoadFromStream(m);
+      Bytes framed(5, 0x42);
+      framed.insert(framed.end(), file.begin(), file.end());
+      framed.resize(framed.size() + after, 0x17);
+      CountingStream s(framed);
+      s.SetPosition(5);
+      TPNGGraphic g;
+      ASSERT_NO_THROW(g.LoadFromStream(s));
+      EXPECT_EQ(s.Position(), int64_t(5 + file.size()));
+      ExpectSamePicture(g, expected);
+      if (HasFatalFailure()) return;
+    }
+}
+
+TEST(PngStreams, ASmallFileIsReadInOneCall) {
+  // Each chunk used to cost a seek and two reads.
+  ImageSpec s;
+  s.width = 48, s.height = 48, s.colorType = 6;
+  Bytes file = Encode(s);
+  file = SplitImageData(file, {100});
+  CountingStream stream(file);
+  TPNGGraphic g;
+  g.LoadFromStream(stream);
+  EXPECT_EQ(stream.reads, 1);
+  EXPECT_LE(stream.seeks, 2);
+}
+
+TEST(PngStreams, ALoadReusesThePixelMemoryAndClearsRowEnds) {
+  // A second load no larger than the first writes into the same memory,
+  // which still holds the first picture: nothing of it may show, neither in
+  // the pixels (compared with a fresh picture) nor in the bytes after the
+  // last pixel of a row.
+  ImageSpec noise;
+  noise.width = 64, noise.height = 64, noise.colorType = 6, noise.seed = 9;
+  const Bytes first = Encode(noise);
+  TPNGGraphic g;
+  TestMemoryStream a(first);
+  g.LoadFromStream(a);
+  const uint8_t* memory = g.ScanLine(0);
+  for (const ImageSpec& s : ReferenceSpecs()) {
+    if (s.width > 33 || s.height > 17) continue;
+    SCOPED_TRACE(s.Name());
+    TestMemoryStream again(first);
+    g.LoadFromStream(again);
+    const Bytes file = Encode(s);
+    TestMemoryStream b(file), c(file);
+    g.LoadFromStream(b);
+    EXPECT_EQ(g.ScanLine(0), memory);
+    TPNGGraphic fresh;
+    fresh.LoadFromStream(c);
+    ExpectSamePicture(g, fresh);
+    const size_t used = (size_t(g.Width()) * size_t(g.BitsPerPixel()) + 7) / 8;
+    for (int y = 0; y < g.Height(); ++y)
+      for (size_t i = used; i < size_t(g.Stride()); ++i) ASSERT_EQ(g.ScanLine(y)[i], 0) << y << " " << i;
+    if (HasFatalFailure()) return;
+  }
+  // ReleaseImage gives the memory back; the next load takes new memory.
+  g.ReleaseImage();
+  EXPECT_TRUE(g.Empty());
+  TestMemoryStream d(first);
+  g.LoadFromStream(d);
+  EXPECT_EQ(g.Width(), 64);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PngAgainstLibpng, ::testing::ValuesIn(ReferenceSpecs()),
