@@ -90,6 +90,33 @@ TEST(MessageBoxForm, ALongCaptionSetsTheWidth) {
   EXPECT_EQ(RunModal(f, [f] { Char(f->Handle(), 13); }), 1);
 }
 
+// A long text wraps, also a word longer than a line (a path): the box stays
+// within the work area and the memo holds every line.
+TEST(MessageBoxForm, ALongTextWrapsWithinTheWorkArea) {
+  std::string text;
+  while (text.size() < 400) text += "Die Datei konnte nicht vollst\xE4ndig geschrieben werden. ";
+  text += "C:\\" + std::string(150, 'x') + ".CHI";
+  auto* f = Forms::Create<TFM_Message>(nullptr);
+  f->Prepare(text, "", 0x10);
+  RECT work{};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  EXPECT_LE(f->Width(), work.right - work.left);
+  HWND memo = f->Memo1->Handle();
+  const auto lines = SendMessageA(memo, EM_GETLINECOUNT, 0, 0);
+  EXPECT_GT(lines, 3);
+  HDC dc = GetDC(memo);
+  HGDIOBJ old = SelectObject(dc, f->Memo1->Font()->Handle());
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(memo, dc);
+  RECT client{};
+  GetClientRect(memo, &client);
+  EXPECT_LE(lines * tm.tmHeight, client.bottom);
+  EXPECT_LE(f->Memo1->Left() + f->Memo1->Width(), f->ClientWidth());
+  EXPECT_EQ(RunModal(f, [f] { Char(f->Handle(), 13); }), 1);
+}
+
 TEST(MessageBoxForm, TheTextCannotBeClickedInto) {
   auto* f = Forms::Create<TFM_Message>(nullptr);
   f->Prepare("Text zum Anklicken", "", 0x40);
