@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/Auswahlform.h"
+#include "app/Cardfm.h"
 #include "app/Globals.h"
 #include "app/Info.h"
 #include "app/Kennwort.h"
@@ -236,6 +237,36 @@ TEST(MainWindow, DesignTextsWithoutALanguageFile) {
   EXPECT_EQ(f->ClientWidth(), 206);
   EXPECT_EQ(f->Image1->Picture()->Width(), 156);
   System::Free(f);
+}
+
+// The program's icon resource is the application's icon and that of every
+// form without one of its own; dialog frames show none.
+TEST(Icons, TheProgramsIconIsTheFormsIcon) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  HICON shared = LoadIconA(instance, "MAINICON");
+  ASSERT_NE(shared, nullptr);
+  TApplication* application = Forms::Application;
+  HICON app = application->Icon()->Handle();
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(application->Icon()->Width(), GetSystemMetrics(SM_CXICON));
+  EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrA(application->Handle(), GCLP_HICON)), shared);
+  auto bigIcon = [](TCustomForm* f) {
+    return reinterpret_cast<HICON>(SendMessageA(f->Handle(), WM_GETICON, ICON_BIG, 0));
+  };
+  auto* main = Forms::Create<TFM_Mirobex>(nullptr);
+  auto* card = Forms::Create<TF_ChipCard>(nullptr);
+  auto* message = Forms::Create<TFM_Message>(nullptr);
+  EXPECT_EQ(bigIcon(main), app);
+  EXPECT_EQ(bigIcon(card), app);
+  EXPECT_EQ(bigIcon(message), nullptr);
+  TIcon own;
+  own.SetHandle(CopyIcon(LoadIcon(nullptr, IDI_QUESTION)));
+  card->SetIcon(&own);
+  EXPECT_NE(card->Icon()->Handle(), nullptr);
+  EXPECT_EQ(bigIcon(card), card->Icon()->Handle());
+  System::Free(message);
+  System::Free(card);
+  System::Free(main);
 }
 
 TEST(GradientImage, Columns) {
