@@ -108,7 +108,11 @@ void TFM_Message::Prepare(const std::string& text, const std::string& caption, i
   in.buttonCount = count_;
   in.buttonWidth = shown_[0]->Width();
   in.buttonHeight = shown_[0]->Height();
-  Memo1->SetWidth(550);
+  RECT work{};
+  if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) in.workAreaWidth = work.right - work.left;
+  // The text wraps at the memo's width only once the memo has its window.
+  Memo1->HandleNeeded();
+  Memo1->SetWidth(Message::WrapWidth(in.workAreaWidth, Memo1->Left()));
   Memo1->SetText(text);
   in.lineCount = Memo1->Lines()->Count();
   in.captionWidth = Canvas()->TextWidth(caption);

@@ -39,6 +39,17 @@ TBoxKind DecodeFlags(int flags) {
   return k;
 }
 
+namespace {
+// Room right of the text: the memo's 20 and the form's 30 of the layout.
+constexpr int kRightOfText = 20 + 30;
+constexpr int kWrapWidth = 550;
+}  // namespace
+
+int WrapWidth(int workAreaWidth, int memoLeft) {
+  if (workAreaWidth <= 0) return kWrapWidth;
+  return std::clamp(workAreaWidth - memoLeft - kRightOfText, 1, kWrapWidth);
+}
+
 TLayout ComputeLayout(const TLayoutInput& in) {
   TLayout l;
   const int count = std::clamp(in.buttonCount, 1, 3);
@@ -48,6 +59,12 @@ TLayout ComputeLayout(const TLayoutInput& in) {
   l.memoWidth = in.widestLine + 20;
   l.memoHeight = h;
   w = std::max(w, in.memoLeft + l.memoWidth + 30);
+  if (in.workAreaWidth > 0 && w > in.workAreaWidth) {
+    // A long caption must not push the box off the screen; the title bar
+    // cuts it instead.
+    w = in.workAreaWidth;
+    l.memoWidth = std::min(l.memoWidth, w - in.memoLeft - 30);
+  }
   l.formWidth = w;
   l.formHeight = in.memoTop + h + 70;
   l.buttonTop = l.formHeight - in.buttonHeight - 40;

@@ -30,11 +30,16 @@ struct TLayoutInput {
   int buttonCount = 1;
   int buttonWidth = 85, buttonHeight = 20;  // of the first shown button
   int captionWidth = 0;                     // the caption measured with the form's canvas
-  int lineCount = 1;                        // memo lines at a width of 550
+  int lineCount = 1;                        // memo lines at the wrap width
   int widestLine = 0;                       // widest memo line, measured
   int textHeight = 13;                      // height of "M"
   int memoLeft = 70, memoTop = 16;
+  int workAreaWidth = 0;                    // the box is never wider; 0: no bound
 };
+
+// Width at which the text wraps: 550, less when the screen's work area could
+// not hold a box that wide.
+int WrapWidth(int workAreaWidth, int memoLeft);
 
 struct TLayout {
   int formWidth = 0, formHeight = 0;

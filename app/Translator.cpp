@@ -19,11 +19,31 @@ uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
          (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+// The smallest table (no entries) and a bound far above any real one (a few
+// hundred short texts): whatever lies outside is not read at all.
+constexpr uint64_t kMinFileSize = 4 + 332;
+constexpr uint64_t kMaxFileSize = 1u << 20;
+
+bool StartsWithMagic(const uint8_t* b) {
+  return b[0] == 'd' && b[1] == 'i' && b[2] == 'm' && b[3] == 0;
+}
+
+// Reads a language file only after its first bytes and its size look like
+// one, so a large foreign file costs a few bytes instead of its whole size.
+bool ReadLanguageFile(const std::string& path, std::vector<uint8_t>& out) {
   std::ifstream f(path, std::ios::binary);
   if (!f) return false;
-  out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  return !f.bad();
+  f.seekg(0, std::ios::end);
+  const std::streamoff size = f.tellg();
+  if (size < static_cast<std::streamoff>(kMinFileSize) || static_cast<uint64_t>(size) > kMaxFileSize)
+    return false;
+  f.seekg(0, std::ios::beg);
+  uint8_t magic[4];
+  if (!f.read(reinterpret_cast<char*>(magic), sizeof magic) || !StartsWithMagic(magic)) return false;
+  out.resize(static_cast<size_t>(size));
+  std::copy(std::begin(magic), std::end(magic), out.begin());
+  f.read(reinterpret_cast<char*>(out.data() + 4), size - 4);
+  return f.gcount() == size - 4;
 }
 
 bool FileExists(const std::string& path) {
@@ -52,21 +72,19 @@ uint32_t HashVcl::HashKey(const std::string& key) {
 bool HashVcl::LoadLanguageFile(const std::string& path) {
   Clear();
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) return false;
+  if (!ReadLanguageFile(path, bytes)) return false;
   return LoadLanguageBytes(bytes);
 }
 
 bool HashVcl::LoadLanguageBytes(const std::vector<uint8_t>& b) {
   Clear();
   const size_t n = b.size();
-  if (n < 4) return false;
-  if (n < 8 || b[0] != 'd' || b[1] != 'i' || b[2] != 'm' || b[3] != 0) return false;
+  if (n < kMinFileSize || n > kMaxFileSize || !StartsWithMagic(b.data())) return false;
   uint32_t sum = 0;
   for (size_t i = 0; i + 4 < n; ++i) sum += b[i];
   if (sum != Le32(b, n - 4)) return false;
   // The checksum holds; a file damaged inside is still refused: every count
   // and offset must stay within the file and every run must end.
-  if (n < 4 + 332) return false;
   const uint64_t e = Le32(b, n - 8);
   if (e > (n - 336) / 8) return false;
   const size_t s = n - 332 - 8 * static_cast<size_t>(e);

@@ -189,6 +189,25 @@ TEST(MessageLayout, ButtonsAreCentredAndTheTextWidensTheForm) {
   EXPECT_EQ(Message::ComputeLayout(narrow).formWidth, buttons);
 }
 
+TEST(MessageLayout, NeverWiderThanTheWorkArea) {
+  // The text wraps at 550 where the screen holds that, narrower where not.
+  EXPECT_EQ(Message::WrapWidth(0, 70), 550);
+  EXPECT_EQ(Message::WrapWidth(1280, 70), 550);
+  EXPECT_EQ(Message::WrapWidth(70 + 550 + 50, 70), 550);
+  EXPECT_EQ(Message::WrapWidth(600, 70), 600 - 70 - 50);
+  Message::TLayoutInput in;
+  in.workAreaWidth = 600;
+  in.widestLine = Message::WrapWidth(600, 70) - 4;
+  in.lineCount = 5;
+  EXPECT_LE(Message::ComputeLayout(in).formWidth, 600);
+  // A caption wider than the screen: the box keeps to the work area.
+  in.captionWidth = 2000;
+  const auto l = Message::ComputeLayout(in);
+  EXPECT_EQ(l.formWidth, 600);
+  EXPECT_LE(70 + l.memoWidth + 30, 600);
+  EXPECT_EQ(l.buttonLeft[0], (600 - 135) / 2 + 25);
+}
+
 TEST(MessageLayout, MemoSwallowsClicksAndContextMenusOnly) {
   for (unsigned m : {0x201u, 0x202u, 0x203u, 0x206u, 0x207u, 0x208u, 0x209u, 0x21u, 0x7Bu})
     EXPECT_TRUE(Message::MemoSwallows(m)) << std::hex << m;

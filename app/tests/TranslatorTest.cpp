@@ -151,6 +151,38 @@ TEST_F(LoadTextTest, NamedLanguageBesideTheProgram) {
   EXPECT_EQ(LoadText(320), "Andere");
 }
 
+#ifdef __linux__
+// Bytes this process has read from files so far.
+uint64_t BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string name;
+  uint64_t value = 0;
+  while (io >> name >> value)
+    if (name == "rchar:") return value;
+  return 0;
+}
+
+// A large file beside the program is refused after a few bytes: one of
+// another kind by its first bytes, one that begins like a language file by
+// its size. A valid file loads from the same place.
+TEST_F(LoadTextTest, LargeFilesAreRefusedUnread) {
+  const std::vector<uint8_t> magic = {'d', 'i', 'm', 0};
+  const std::vector<uint8_t> other = {'M', 'Z', 0x90, 0};
+  for (const auto* head : {&other, &magic}) {
+    Write("prog.DEU", *head);
+    std::filesystem::resize_file(dir / "prog.DEU", 100u << 20);  // sparse
+    ASSERT_GT(BytesRead(), 0u);
+    const uint64_t before = BytesRead();
+    Translator::Translator.LoadLanguage("");
+    EXPECT_LT(BytesRead() - before, 64u << 10);
+    EXPECT_EQ(Translator::Translator.Table(), nullptr);
+  }
+  Write("prog.DEU", Langc::BuildLanguageFile({{"MRC_NoCard", "Keine Karte"}}));
+  Translator::Translator.LoadLanguage("");
+  EXPECT_EQ(LoadText(320), "Keine Karte");
+}
+#endif
+
 TEST(LanguageExtension, PrimaryLanguageDecides) {
   struct Case {
     int id;

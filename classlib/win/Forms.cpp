@@ -235,11 +235,18 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner), icon_(new T
   size_t dot = name.find_last_of('.');
   title_ = dot == AnsiString::npos ? name : name.substr(0, dot);
 
+  // The program's icon resource "MAINICON" is the application's icon, and
+  // through it every form's that has none of its own.
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  if (HANDLE icon = LoadImageA(instance, "MAINICON", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE))
+    icon_->SetHandle(static_cast<HICON>(icon));
   WNDCLASSA wc{};
-  if (!GetClassInfoA(GetModuleHandleA(nullptr), "TApplication", &wc)) {
+  if (!GetClassInfoA(instance, "TApplication", &wc)) {
     wc.lpfnWndProc = MxAppWndProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+    wc.hInstance = instance;
+    // A shared icon: the class outlives this object.
+    wc.hIcon = LoadIconA(instance, "MAINICON");
+    if (!wc.hIcon) wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = "TApplication";
     RegisterClassA(&wc);
@@ -730,11 +737,26 @@ void TCustomForm::CreateParams(TCreateParams& P) {
 
 void TCustomForm::CreateWnd() {
   TScrollingWinControl::CreateWnd();
+  // Dialog frames show no icon.
+  if (borderStyle_ != bsDialog)
+    SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(GetIconHandle()));
   if (menu_) {
     menu_->SetWindowHandle(handle_);
     ::SetMenu(handle_, menu_->Handle());
   }
   if (alphaBlend_) SetAlphaBlend(true);
+}
+
+HICON TCustomForm::GetIconHandle() const {
+  if (icon_->Handle()) return icon_->Handle();
+  if (Application && Application->Icon()->Handle()) return Application->Icon()->Handle();
+  return LoadIcon(nullptr, IDI_APPLICATION);
+}
+
+void TCustomForm::SetIcon(TIcon* v) {
+  icon_->Assign(v);
+  if (handle_ && borderStyle_ != bsDialog)
+    SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(GetIconHandle()));
 }
 
 bool TCustomForm::WindowHasMenu() const {

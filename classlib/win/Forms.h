@@ -136,7 +136,9 @@ class TCustomForm : public TScrollingWinControl {
   TWinControl* FocusedControl() const { return focusedControl_; }
   bool Active() const { return active_; }
   TIcon* Icon() const { return icon_; }
-  void SetIcon(TIcon* v) { icon_->Assign(v); }
+  void SetIcon(TIcon* v);
+  // The form's own icon, else the application's.
+  HICON GetIconHandle() const;
   bool AlphaBlend() const { return alphaBlend_; }
   void SetAlphaBlend(bool v);
   Byte AlphaBlendValue() const { return alphaBlendValue_; }

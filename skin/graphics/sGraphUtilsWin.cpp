@@ -62,9 +62,9 @@ void SetFontSmoothing(TFont* font) {
   lf.lfQuality = ANTIALIASED_QUALITY;
   HFONT h = CreateFontIndirectA(&lf);
   if (!h) return;
+  // The font takes over the whole description, quality included, and makes
+  // its own handle from it; this one is not kept.
   font->SetHandle(h);
-  // The class library's font takes over a copy of the description; this
-  // handle is not kept.
   DeleteObject(h);
 }
 

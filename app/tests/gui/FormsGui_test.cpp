@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/Auswahlform.h"
+#include "app/Cardfm.h"
 #include "app/Globals.h"
 #include "app/Info.h"
 #include "app/Kennwort.h"
@@ -87,6 +88,33 @@ TEST(MessageBoxForm, ALongCaptionSetsTheWidth) {
   const std::string caption(60, 'W');
   f->Prepare("kurz", caption, 0x10);
   EXPECT_EQ(f->Width(), f->Canvas()->TextWidth(caption) + 25);
+  EXPECT_EQ(RunModal(f, [f] { Char(f->Handle(), 13); }), 1);
+}
+
+// A long text wraps, also a word longer than a line (a path): the box stays
+// within the work area and the memo holds every line.
+TEST(MessageBoxForm, ALongTextWrapsWithinTheWorkArea) {
+  std::string text;
+  while (text.size() < 400) text += "Die Datei konnte nicht vollst\xE4ndig geschrieben werden. ";
+  text += "C:\\" + std::string(150, 'x') + ".CHI";
+  auto* f = Forms::Create<TFM_Message>(nullptr);
+  f->Prepare(text, "", 0x10);
+  RECT work{};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  EXPECT_LE(f->Width(), work.right - work.left);
+  HWND memo = f->Memo1->Handle();
+  const auto lines = SendMessageA(memo, EM_GETLINECOUNT, 0, 0);
+  EXPECT_GT(lines, 3);
+  HDC dc = GetDC(memo);
+  HGDIOBJ old = SelectObject(dc, f->Memo1->Font()->Handle());
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(memo, dc);
+  RECT client{};
+  GetClientRect(memo, &client);
+  EXPECT_LE(lines * tm.tmHeight, client.bottom);
+  EXPECT_LE(f->Memo1->Left() + f->Memo1->Width(), f->ClientWidth());
   EXPECT_EQ(RunModal(f, [f] { Char(f->Handle(), 13); }), 1);
 }
 
@@ -209,6 +237,36 @@ TEST(MainWindow, DesignTextsWithoutALanguageFile) {
   EXPECT_EQ(f->ClientWidth(), 206);
   EXPECT_EQ(f->Image1->Picture()->Width(), 156);
   System::Free(f);
+}
+
+// The program's icon resource is the application's icon and that of every
+// form without one of its own; dialog frames show none.
+TEST(Icons, TheProgramsIconIsTheFormsIcon) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  HICON shared = LoadIconA(instance, "MAINICON");
+  ASSERT_NE(shared, nullptr);
+  TApplication* application = Forms::Application;
+  HICON app = application->Icon()->Handle();
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(application->Icon()->Width(), GetSystemMetrics(SM_CXICON));
+  EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrA(application->Handle(), GCLP_HICON)), shared);
+  auto bigIcon = [](TCustomForm* f) {
+    return reinterpret_cast<HICON>(SendMessageA(f->Handle(), WM_GETICON, ICON_BIG, 0));
+  };
+  auto* main = Forms::Create<TFM_Mirobex>(nullptr);
+  auto* card = Forms::Create<TF_ChipCard>(nullptr);
+  auto* message = Forms::Create<TFM_Message>(nullptr);
+  EXPECT_EQ(bigIcon(main), app);
+  EXPECT_EQ(bigIcon(card), app);
+  EXPECT_EQ(bigIcon(message), nullptr);
+  TIcon own;
+  own.SetHandle(CopyIcon(LoadIcon(nullptr, IDI_QUESTION)));
+  card->SetIcon(&own);
+  EXPECT_NE(card->Icon()->Handle(), nullptr);
+  EXPECT_EQ(bigIcon(card), card->Icon()->Handle());
+  System::Free(message);
+  System::Free(card);
+  System::Free(main);
 }
 
 TEST(GradientImage, Columns) {

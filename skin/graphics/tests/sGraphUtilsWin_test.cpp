@@ -79,9 +79,9 @@ TEST(FontSmoothing, KeepsTheFontsDescription) {
   EXPECT_TRUE(f.Style().Contains(fsItalic));
 }
 
-// Needs the class library's font to keep an adopted handle (it now keeps a
-// copy of the description only, which drops the quality).
-TEST(FontSmoothing, DISABLED_HandleIsAntiAliased) {
+// The class library's font keeps the whole description of an adopted
+// handle, the quality included.
+TEST(FontSmoothing, HandleIsAntiAliased) {
   TFont f;
   Sgraphutils::SetFontSmoothing(&f);
   LOGFONTA lf{};
