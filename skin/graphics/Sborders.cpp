@@ -104,8 +104,8 @@ bool PtInRunRegion(const TAOR& runs, int32_t width, int32_t height, int32_t x, i
 
 namespace Sborders {
 
-void CopyMask(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t sx1, int32_t sy1, int32_t sx2, int32_t sy2,
-              TacRaster& bmp, TAOR* runs, const TacSkinImage& img, bool updateRegion) {
+void CopyMask(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t sx1, int32_t sy1, int32_t sx2,
+              int32_t sy2, TacRaster& bmp, TAOR* runs, const TacSkinImage& img, bool updateRegion) {
   if (x1 < 0 || y1 < 0 || x2 < 0 || y2 < 0 || bmp.Width() <= 1 || bmp.Height() <= 1) return;
   if (!img.Usable || !img.Source || sx1 < 0 || sy1 < 0) return;
   const TacRaster& S = *img.Source;
@@ -152,7 +152,8 @@ void PaintRgnBorder(TacRaster& bmp, TAOR* runs, bool filling, const TacSkinImage
   state = std::max(0, std::min(state, img.StateCount - 1));
   const int32_t sw = img.SourceRect.Width() / img.StateCount;
   const bool masked = img.MaskKind != 0;
-  const int32_t ih = masked && img.MaskKind > 0 ? img.SourceRect.Height() / (img.MaskKind + 1) : img.SourceRect.Height();
+  const int32_t ih =
+      masked && img.MaskKind > 0 ? img.SourceRect.Height() / (img.MaskKind + 1) : img.SourceRect.Height();
   const int32_t maskOffset = masked ? ih : 0;
   const int32_t cw = std::max(sw - img.BorderLeft - img.BorderRight, 0);
   const int32_t ch = std::max(ih - img.BorderTop - img.BorderBottom, 0);
@@ -163,17 +164,17 @@ void PaintRgnBorder(TacRaster& bmp, TAOR* runs, bool filling, const TacSkinImage
     CopyMask(x1, y1, x2, y2, px, py, px + (x2 - x1), py + (y2 - y1), bmp, runs, img, region);
   };
   // An edge: one stretch, or tiles (whole pieces, then one cut piece).
-  auto edge = [&](bool vertical, int32_t fixed1, int32_t fixed2, int32_t from, int32_t to, int32_t px, int32_t py,
-                  int32_t len) {
+  auto edge = [&](bool vertical, int32_t fixed1, int32_t fixed2, int32_t from, int32_t to, int32_t px,
+                  int32_t py, int32_t len) {
     if (to <= from || fixed2 < fixed1) return;
     if (stretch) {
       const int32_t thick = fixed2 - fixed1 + 1;
       if (vertical)
-        Salphagraph::StretchBltMask(fixed1, from, thick, to - from, px, py, thick, len, bmp, *img.Source, maskOffset,
-                                    false);
+        Salphagraph::StretchBltMask(fixed1, from, thick, to - from, px, py, thick, len, bmp, *img.Source,
+                                    maskOffset, false);
       else
-        Salphagraph::StretchBltMask(from, fixed1, to - from, thick, px, py, len, thick, bmp, *img.Source, maskOffset,
-                                    false);
+        Salphagraph::StretchBltMask(from, fixed1, to - from, thick, px, py, len, thick, bmp, *img.Source,
+                                    maskOffset, false);
       return;
     }
     for (const auto& s : Acpaint::TileSpans(from, to, len, true)) {
@@ -192,8 +193,8 @@ void PaintRgnBorder(TacRaster& bmp, TAOR* runs, bool filling, const TacSkinImage
   piece(W - r, H - b, W - 1, H - 1, sx + sw - r, top + ih - b, true);
   piece(W - r, 0, W - 1, t - 1, sx + sw - r, top, true);
   if (filling && (img.PaintMode & 4) && cw > 0 && ch > 0)
-    Salphagraph::StretchBltMask(l, t, W - l - r, H - t - b, sx + img.BorderLeft, top + img.BorderTop, cw, ch, bmp,
-                                *img.Source, maskOffset, true);
+    Salphagraph::StretchBltMask(l, t, W - l - r, H - t - b, sx + img.BorderLeft, top + img.BorderTop, cw, ch,
+                                bmp, *img.Source, maskOffset, true);
 }
 
 TacBorderLayout BorderFastLayout(const TRect& R, int32_t A, const TacSkinImage* border) {
@@ -215,7 +216,8 @@ TacBorderLayout BorderFastLayout(const TRect& R, int32_t A, const TacSkinImage* 
     }
     return out;
   }
-  const int32_t l = border->BorderLeft, t = border->BorderTop, r = border->BorderRight, b = border->BorderBottom;
+  const int32_t l = border->BorderLeft, t = border->BorderTop, r = border->BorderRight,
+                b = border->BorderBottom;
   out.Client = Rect(R.Left + l, R.Top + t, R.Right - r, R.Bottom - b);
   if (A == 0) return out;
   const int32_t W = R.Width(), H = R.Height();

@@ -31,15 +31,15 @@ namespace Sborders {
 // One piece of the border painter; coordinates inclusive. Key pixels become
 // runs (when runs is given and updateRegion set); rows and columns stay
 // inside both rasters.
-void CopyMask(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t sx1, int32_t sy1, int32_t sx2, int32_t sy2,
-              TacRaster& bmp, TAOR* runs, const TacSkinImage& image, bool updateRegion);
+void CopyMask(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t sx1, int32_t sy1, int32_t sx2,
+              int32_t sy2, TacRaster& bmp, TAOR* runs, const TacSkinImage& image, bool updateRegion);
 // Paints the border image over the whole raster; the corners' key pixels
 // are appended to runs.
 void PaintRgnBorder(TacRaster& bmp, TAOR* runs, bool filling, const TacSkinImage& image, int32_t state);
 
 // What the fast border painter fills and answers.
 struct TacBorderLayout {
-  TRect Client;         // the inner rectangle
+  TRect Client;  // the inner rectangle
   bool FillBand = false;
   int32_t Band[4] = {};  // frame widths (left, top, right, bottom) to fill
   TRect BandRect;        // the rectangle the frame lies inside

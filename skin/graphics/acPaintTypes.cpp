@@ -77,7 +77,8 @@ void StretchNearest(TacRaster& target, const TRect& dst, const TacRaster& source
   const int32_t y0 = std::max(0, dst.Top), y1 = std::min(target.Height(), dst.Bottom);
   if (x0 >= x1 || y0 >= y1) return;
   std::vector<int32_t> cols(size_t(x1 - x0));
-  for (int32_t x = x0; x < x1; ++x) cols[size_t(x - x0)] = src.Left + int32_t((2 * (x - dst.Left) + 1) * sw / (2 * dw));
+  for (int32_t x = x0; x < x1; ++x)
+    cols[size_t(x - x0)] = src.Left + int32_t((2 * (x - dst.Left) + 1) * sw / (2 * dw));
   for (int32_t y = y0; y < y1; ++y) {
     const int32_t sy = src.Top + int32_t((2 * int64_t(y - dst.Top) + 1) * sh / (2 * dh));
     if (sy < 0 || sy >= source.Height()) continue;

@@ -55,22 +55,22 @@ namespace Salphagraph {
 // Key-colour replacement tested on a skin image's corner (13 top-left, 14
 // top-right, 16 bottom-left, 17 bottom-right; other codes as 13). Nothing
 // happens unless the image is usable; reads stay inside every raster.
-void FillTransPixels32(TacRaster& target, const TacRaster& source, const TRect& targetRect, const TPoint& offset,
-                       const TacSkinImage& image, int32_t cornerCode);
+void FillTransPixels32(TacRaster& target, const TacRaster& source, const TRect& targetRect,
+                       const TPoint& offset, const TacSkinImage& image, int32_t cornerCode);
 
 // Masked copy from the image's raster (mask half the image rectangle lower);
 // key pixels get the background (CopyMasterRectA leaves them).
-void CopyMasterRect(const TRect& targetRect, const TRect& sourceRect, TacRaster& target, const TacBGRaster& bg,
-                    const TacSkinImage& image);
-void CopyMasterRectA(const TRect& targetRect, const TRect& sourceRect, TacRaster& target, const TacBGRaster& bg,
-                     const TacSkinImage& image);
+void CopyMasterRect(const TRect& targetRect, const TRect& sourceRect, TacRaster& target,
+                    const TacBGRaster& bg, const TacSkinImage& image);
+void CopyMasterRectA(const TRect& targetRect, const TRect& sourceRect, TacRaster& target,
+                     const TacBGRaster& bg, const TacSkinImage& image);
 // Alpha-aware masked copy; imageRect is the image's rectangle.
-void CopyByMask32(const TRect& targetRect, const TRect& sourceRect, TacRaster& target, const TacRaster& source,
-                  const TacBGRaster& bg, const TRect& imageRect);
+void CopyByMask32(const TRect& targetRect, const TRect& sourceRect, TacRaster& target,
+                  const TacRaster& source, const TacBGRaster& bg, const TRect& imageRect);
 // Stretched masked copies; a mask offset of 0 is a plain stretch. Target
 // rows and columns outside the target raster are never written.
-void StretchBltMask(int32_t tx, int32_t ty, int32_t tw, int32_t th, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
-                    TacRaster& target, const TacRaster& source, int32_t maskOffset, bool fill);
+void StretchBltMask(int32_t tx, int32_t ty, int32_t tw, int32_t th, int32_t sx, int32_t sy, int32_t sw,
+                    int32_t sh, TacRaster& target, const TacRaster& source, int32_t maskOffset, bool fill);
 void StretchBltMask32(int32_t tx, int32_t ty, int32_t tw, int32_t th, int32_t sx, int32_t sy, int32_t sw,
                       int32_t sh, TacRaster& target, const TacRaster& source, int32_t maskOffset, bool fill);
 
@@ -87,7 +87,17 @@ enum class TacCopyKind : uint8_t {
   StretchMask,    // StretchBltMask
   StretchMask32,  // StretchBltMask32
 };
-enum class TacPiece : uint8_t { TopLeft, Left, Top, BottomLeft, Bottom, BottomRight, TopRight, Right, Centre };
+enum class TacPiece : uint8_t {
+  TopLeft,
+  Left,
+  Top,
+  BottomLeft,
+  Bottom,
+  BottomRight,
+  TopRight,
+  Right,
+  Centre
+};
 struct TacPaintOp {
   TacPiece Piece;
   TacCopyKind Kind;
@@ -115,8 +125,8 @@ void DrawSkinRect32(TacRaster& target, const TRect& r, const TacBGRaster& bg, co
 // as it is, other values lighter.
 void DrawSkinGlyph(TacRaster& target, const TPoint& p, int32_t state, int32_t addedTransparency,
                    const TacSkinImage& image, const TacBGRaster& bg);
-void BlendGlyphByMask(TacInclRect targetRect, TacInclRect sourceRect, TacRaster& target, const TacRaster& source,
-                      int32_t addedTransparency, const TacSkinImage& image);
+void BlendGlyphByMask(TacInclRect targetRect, TacInclRect sourceRect, TacRaster& target,
+                      const TacRaster& source, int32_t addedTransparency, const TacSkinImage& image);
 
 // Disabled look: grey first (grayed), then blended with what lies behind
 // (the background at pos, else its colour or the parent's).
@@ -132,7 +142,7 @@ struct TacItemLook {
   int32_t ImagePercent = 0;
   int32_t GradientPercent = 0;
   const TsGradArray* Gradient = nullptr;
-  TacSkinImage Texture;  // Source null: no texture
+  TacSkinImage Texture;         // Source null: no texture
   bool TexturePattern = false;  // the texture is a pattern picture (tiled)
 };
 
@@ -140,12 +150,12 @@ struct TacItemLook {
 enum class TacBehind : uint8_t { Unknown, Colour, Ready, Self };
 // How the item meets its background.
 enum class TacItemCombine : uint8_t {
-  Paint,         // paint the item straight into R
-  FillBack,      // fill R with the background's colour
-  CopyBack,      // copy the background part into R
-  Keep,          // R is the background itself: leave it
-  PaintBlend,    // item into a temporary raster, background into R, blend
-  MixFill,       // fill R with the background colour mixed with the item's
+  Paint,       // paint the item straight into R
+  FillBack,    // fill R with the background's colour
+  CopyBack,    // copy the background part into R
+  Keep,        // R is the background itself: leave it
+  PaintBlend,  // item into a temporary raster, background into R, blend
+  MixFill,     // fill R with the background colour mixed with the item's
 };
 // How the item itself is painted.
 enum class TacItemFinish : uint8_t { FillColour, BlendColour, Nothing };

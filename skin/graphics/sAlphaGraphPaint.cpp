@@ -43,15 +43,16 @@ void FillTransPixels32(TacRaster& target, const TacRaster& source, const TRect& 
     for (int32_t j = 0; j < cols; ++j) {
       const int32_t tx = tr.Left + j, ty = tr.Top + i, sx = offset.X + j, sy = offset.Y + i;
       if (!Inside(target, tx, ty) || !Inside(source, sx, sy) || !Inside(test, ox + j, oy + i)) continue;
-      if ((test.Row32(oy + i)[ox + j].C() & 0xFFFFFF) == 0xFF00FF) target.Row32(ty)[tx] = source.Row32(sy)[sx];
+      if ((test.Row32(oy + i)[ox + j].C() & 0xFFFFFF) == 0xFF00FF)
+        target.Row32(ty)[tx] = source.Row32(sy)[sx];
     }
   }
 }
 
 namespace {
 
-void MasterCopy(const TRect& tr, const TRect& sr, TacRaster& T, const TacBGRaster& bg, const TacSkinImage& img,
-                bool keysFromBackground) {
+void MasterCopy(const TRect& tr, const TRect& sr, TacRaster& T, const TacBGRaster& bg,
+                const TacSkinImage& img, bool keysFromBackground) {
   if (!img.Usable || !img.Source) return;
   const TacRaster& S = *img.Source;
   const TacBlock b = Acpaint::ClipBlock(tr, sr, T.Width(), T.Height(), S.Width(), S.Height());
@@ -91,7 +92,8 @@ void MasterCopy(const TRect& tr, const TRect& sr, TacRaster& T, const TacBGRaste
 
 }  // namespace
 
-void CopyMasterRect(const TRect& tr, const TRect& sr, TacRaster& T, const TacBGRaster& bg, const TacSkinImage& img) {
+void CopyMasterRect(const TRect& tr, const TRect& sr, TacRaster& T, const TacBGRaster& bg,
+                    const TacSkinImage& img) {
   MasterCopy(tr, sr, T, bg, img, true);
 }
 
@@ -222,8 +224,8 @@ void StretchMaskImpl(int32_t tx, int32_t ty, int32_t tw, int32_t th, int32_t sx,
 
 }  // namespace
 
-void StretchBltMask(int32_t tx, int32_t ty, int32_t tw, int32_t th, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
-                    TacRaster& T, const TacRaster& S, int32_t off, bool fill) {
+void StretchBltMask(int32_t tx, int32_t ty, int32_t tw, int32_t th, int32_t sx, int32_t sy, int32_t sw,
+                    int32_t sh, TacRaster& T, const TacRaster& S, int32_t off, bool fill) {
   StretchMaskImpl(tx, ty, tw, th, sx, sy, sw, sh, T, S, off, fill, false);
 }
 
@@ -242,7 +244,8 @@ void FitBorders(int32_t size, int32_t& nearSide, int32_t& farSide) {
 // ---------------------------------------------------------------------------
 // Nine-part planner
 
-TacNinePlan PlanSkinRect(const TacSkinImage& img, const TRect& R, int32_t state, bool updateCorners, bool alpha32) {
+TacNinePlan PlanSkinRect(const TacSkinImage& img, const TRect& R, int32_t state, bool updateCorners,
+                         bool alpha32) {
   TacNinePlan plan;
   if (!img.Usable || !img.Source) return plan;
   if (state == 0 && (img.PaintMode & 2)) return plan;
@@ -259,10 +262,12 @@ TacNinePlan PlanSkinRect(const TacSkinImage& img, const TRect& R, int32_t state,
   if (cw < 0 || ch < 0 || w <= 0 || h <= 0) return plan;
   const int32_t x0 = img.SourceRect.Left + w * state, y0 = img.SourceRect.Top;
 
-  const TacCopyKind cornerKind = masked ? (alpha32 ? TacCopyKind::Masked32 : TacCopyKind::Masked) : TacCopyKind::KeyCorner;
+  const TacCopyKind cornerKind =
+      masked ? (alpha32 ? TacCopyKind::Masked32 : TacCopyKind::Masked) : TacCopyKind::KeyCorner;
   const bool cornerUpdate = masked ? (!alpha32 && updateCorners && img.CornerKey > 0)
                                    : (alpha32 || (updateCorners && img.CornerKey > 0));
-  const TacCopyKind tileKind = masked ? (alpha32 ? TacCopyKind::Masked32 : TacCopyKind::Masked) : TacCopyKind::Blit;
+  const TacCopyKind tileKind =
+      masked ? (alpha32 ? TacCopyKind::Masked32 : TacCopyKind::Masked) : TacCopyKind::Blit;
   const TacCopyKind stretchKind =
       masked ? (alpha32 ? TacCopyKind::StretchMask32 : TacCopyKind::StretchMask) : TacCopyKind::Stretch;
 
@@ -280,20 +285,23 @@ TacNinePlan PlanSkinRect(const TacSkinImage& img, const TRect& R, int32_t state,
     }
     for (const auto& row : Acpaint::TileSpans(dst.Top, dst.Bottom, src.Height(), true))
       for (const auto& col : Acpaint::TileSpans(dst.Left, dst.Right, src.Width(), true))
-        plan.Ops.push_back({piece, tileKind, src, Bounds(col.Pos, row.Pos, col.Len, row.Len), false, false, false});
+        plan.Ops.push_back(
+            {piece, tileKind, src, Bounds(col.Pos, row.Pos, col.Len, row.Len), false, false, false});
   };
 
   corner(TacPiece::TopLeft, Rect(x0, y0, x0 + l, y0 + t), Rect(R.Left, R.Top, R.Left + l, R.Top + t));
-  area(TacPiece::Left, Rect(x0, y0 + t, x0 + l, y0 + t + ch), Rect(R.Left, R.Top + t, R.Left + l, R.Bottom - b),
-       false);
+  area(TacPiece::Left, Rect(x0, y0 + t, x0 + l, y0 + t + ch),
+       Rect(R.Left, R.Top + t, R.Left + l, R.Bottom - b), false);
   area(TacPiece::Top, Rect(x0 + l, y0, x0 + l + cw, y0 + t), Rect(R.Left + l, R.Top, R.Right - r, R.Top + t),
        false);
-  corner(TacPiece::BottomLeft, Rect(x0, y0 + h - b, x0 + l, y0 + h), Rect(R.Left, R.Bottom - b, R.Left + l, R.Bottom));
+  corner(TacPiece::BottomLeft, Rect(x0, y0 + h - b, x0 + l, y0 + h),
+         Rect(R.Left, R.Bottom - b, R.Left + l, R.Bottom));
   area(TacPiece::Bottom, Rect(x0 + l, y0 + h - b, x0 + l + cw, y0 + h),
        Rect(R.Left + l, R.Bottom - b, R.Right - r, R.Bottom), false);
   corner(TacPiece::BottomRight, Rect(x0 + l + cw, y0 + h - b, x0 + w, y0 + h),
          Rect(R.Right - r, R.Bottom - b, R.Right, R.Bottom));
-  corner(TacPiece::TopRight, Rect(x0 + l + cw, y0, x0 + w, y0 + t), Rect(R.Right - r, R.Top, R.Right, R.Top + t));
+  corner(TacPiece::TopRight, Rect(x0 + l + cw, y0, x0 + w, y0 + t),
+         Rect(R.Right - r, R.Top, R.Right, R.Top + t));
   area(TacPiece::Right, Rect(x0 + l + cw, y0 + t, x0 + w, y0 + t + ch),
        Rect(R.Right - r, R.Top + t, R.Right, R.Bottom - b), false);
   if (img.PaintMode & 4)
@@ -342,7 +350,8 @@ void DrawSkinRect(TacRaster& T, const TRect& r, const TacBGRaster& bg, const Tac
   RunPlan(PlanSkinRect(img, r, state, updateCorners, false), T, bg, img);
 }
 
-void DrawSkinRect32(TacRaster& T, const TRect& r, const TacBGRaster& bg, const TacSkinImage& img, int32_t state) {
+void DrawSkinRect32(TacRaster& T, const TRect& r, const TacBGRaster& bg, const TacSkinImage& img,
+                    int32_t state) {
   RunPlan(PlanSkinRect(img, r, state, false, true), T, bg, img);
 }
 
@@ -357,11 +366,11 @@ void BlendGlyphByMask(TacInclRect tr, TacInclRect sr, TacRaster& T, const TacRas
     return;
   }
   if (T.PixelFormat() != pf32bit || tr.Left < 0 || tr.Top < 0 || sr.Left < 0 || sr.Top < 0) return;
-  int32_t lastRow = std::min({tr.Bottom - tr.Top, sr.Bottom - sr.Top, T.Height() - tr.Top - 1,
-                              S.Height() - sr.Top - hm - 1});
+  int32_t lastRow = std::min(
+      {tr.Bottom - tr.Top, sr.Bottom - sr.Top, T.Height() - tr.Top - 1, S.Height() - sr.Top - hm - 1});
   if (img.StateCount < 1) lastRow = std::min(lastRow, hm - sr.Top - 1);
-  const int32_t lastCol = std::min({tr.Right - tr.Left, sr.Right - sr.Left, T.Width() - tr.Left - 1,
-                                    S.Width() - sr.Left - 1});
+  const int32_t lastCol =
+      std::min({tr.Right - tr.Left, sr.Right - sr.Left, T.Width() - tr.Left - 1, S.Width() - sr.Left - 1});
   for (int32_t i = 0; i <= lastRow; ++i) {
     TsColor* d = T.Row32(tr.Top + i) + tr.Left;
     const TsColor* s = S.Row32(sr.Top + i) + sr.Left;
@@ -386,8 +395,8 @@ void DrawSkinGlyph(TacRaster& T, const TPoint& P, int32_t state, int32_t added, 
   const int32_t dx = P.X < 0 ? -P.X : 0, dy = P.Y < 0 ? -P.Y : 0;
   // Cut on the left and top only: the right and bottom ends stay those of
   // the state image (never columns of the next state or rows of the mask).
-  const TacInclRect src{img.SourceRect.Left + sx + dx, img.SourceRect.Top + dy, img.SourceRect.Left + sx + w - 1,
-                        img.SourceRect.Top + h - 1};
+  const TacInclRect src{img.SourceRect.Left + sx + dx, img.SourceRect.Top + dy,
+                        img.SourceRect.Left + sx + w - 1, img.SourceRect.Top + h - 1};
   const TacInclRect dst{P.X + dx, P.Y + dy, P.X + w - 1, P.Y + h - 1};
   if (src.Width() <= 0 || src.Height() <= 0) return;
   if (img.OwnBitmap) {
@@ -401,8 +410,8 @@ void DrawSkinGlyph(TacRaster& T, const TPoint& P, int32_t state, int32_t added, 
   else if (added == 1)
     Sgraphutils::CopyTransRect(T, *img.Source, dst.Left, dst.Top, src, 0xFF00FF, bg, true);
   else
-    Sgraphutils::BlendTransRectangle(T, dst.Left, dst.Top, *img.Source, Rect(src.Left, src.Top, src.Right, src.Bottom),
-                                     0.5, 0xFF00FF);
+    Sgraphutils::BlendTransRectangle(T, dst.Left, dst.Top, *img.Source,
+                                     Rect(src.Left, src.Top, src.Right, src.Bottom), 0.5, 0xFF00FF);
 }
 
 void BmpDisabledKind(TacRaster& bmp, bool blended, bool grayed, const TacBGRaster& bg, const TPoint& pos,
@@ -411,8 +420,8 @@ void BmpDisabledKind(TacRaster& bmp, bool blended, bool grayed, const TacBGRaste
   if (!blended) return;
   if (bg.HasBitmap()) {
     const int32_t x = bg.OffsetX + pos.X, y = bg.OffsetY + pos.Y;
-    Sgraphutils::BlendTransRectangle(bmp, 0, 0, *bg.Bitmap, Rect(x, y, x + bmp.Width(), y + bmp.Height()), 0.4,
-                                     0xFF00FF);
+    Sgraphutils::BlendTransRectangle(bmp, 0, 0, *bg.Bitmap, Rect(x, y, x + bmp.Width(), y + bmp.Height()),
+                                     0.4, 0xFF00FF);
     return;
   }
   const TColor c = bg.BackColor == 0xFF00FF ? parentColor : bg.BackColor;
@@ -427,8 +436,8 @@ bool ValidTexture(const TacItemLook& look) {
   return look.Texture.Source != nullptr && (look.TexturePattern || look.Texture.Usable);
 }
 bool ShortcutFits(const TacItemLook& look, int32_t I, int32_t G) {
-  return I + G == 100 && I >= 1 && I <= 99 && G >= 1 && G <= 99 && ValidTexture(look) && !look.TexturePattern &&
-         look.Texture.PaintMode == 0 && look.Gradient && !look.Gradient->empty() &&
+  return I + G == 100 && I >= 1 && I <= 99 && G >= 1 && G <= 99 && ValidTexture(look) &&
+         !look.TexturePattern && look.Texture.PaintMode == 0 && look.Gradient && !look.Gradient->empty() &&
          ((*look.Gradient)[0].Mode == 0 || (*look.Gradient)[0].Mode == 1);
 }
 }  // namespace
@@ -439,7 +448,7 @@ TacItemPlan PlanItemBG(const TacItemLook& look, TacBehind behind, TColor backCol
   if (behind == TacBehind::Unknown || T == 0) {
     p.Combine = TacItemCombine::Paint;
   } else if (T == 100) {
-    p.Combine = behind == TacBehind::Colour ? TacItemCombine::FillBack
+    p.Combine = behind == TacBehind::Colour  ? TacItemCombine::FillBack
                 : behind == TacBehind::Ready ? TacItemCombine::CopyBack
                                              : TacItemCombine::Keep;
     p.FillColour = backColour;
@@ -506,8 +515,8 @@ void PaintItemBG32(TacRaster& bmp, const TRect& R, const TacItemLook& look, TCol
     if (texture) {
       TacRaster tmp(R.Width(), R.Height(), pf32bit);
       Sgradient::PaintGrad(tmp, Rect(0, 0, R.Width(), R.Height()), *look.Gradient, 0, 0);
-      Sgraphutils::SumBmpRect(bmp, tmp, uint8_t(std::clamp(I * 255 / 100, 0, 255)), Rect(0, 0, R.Width(), R.Height()),
-                              R.TopLeft());
+      Sgraphutils::SumBmpRect(bmp, tmp, uint8_t(std::clamp(I * 255 / 100, 0, 255)),
+                              Rect(0, 0, R.Width(), R.Height()), R.TopLeft());
     } else {
       Sgradient::PaintGrad(bmp, R, *look.Gradient, 0, 0);
     }
@@ -534,8 +543,10 @@ void PaintItemBG32(TacRaster& bmp, const TRect& R, const TacItemLook& look, TCol
   }
 }
 
-void PaintItem32(TacRaster& bmp, const TRect& R, const TacItemLook& look, const TacSkinImage* border, int32_t state) {
-  if (bmp.Empty() || R.IsEmpty() || R.Left < 0 || R.Top < 0 || R.Right > bmp.Width() || R.Bottom > bmp.Height())
+void PaintItem32(TacRaster& bmp, const TRect& R, const TacItemLook& look, const TacSkinImage* border,
+                 int32_t state) {
+  if (bmp.Empty() || R.IsEmpty() || R.Left < 0 || R.Top < 0 || R.Right > bmp.Width() ||
+      R.Bottom > bmp.Height())
     return;
   // What lies under R, for the border's transparent pixels.
   TacRaster saved(R.Width() + 1, R.Height() + 1, pf32bit);

@@ -111,9 +111,10 @@ void CopyByMask(const TRect& targetRect, const TRect& sourceRect, TacRaster& tar
 void CopyBmp32(const TRect& targetRect, const TRect& sourceRect, TacRaster& target, TacRaster* source,
                const TacBGRaster& bg, bool update, TColor grey, int32_t blend, bool reflect);
 void CopyTransBitmaps(TacRaster& target, const TacRaster& source, int32_t x, int32_t y, TColor key);
-void CopyTransRect(TacRaster& target, const TacRaster& source, int32_t x, int32_t y, TacInclRect r, TColor key,
-                   const TacBGRaster& bg, bool update);
-void CopyTransRectA(TacRaster& target, const TacRaster& source, int32_t x, int32_t y, TacInclRect r, TColor key);
+void CopyTransRect(TacRaster& target, const TacRaster& source, int32_t x, int32_t y, TacInclRect r,
+                   TColor key, const TacBGRaster& bg, bool update);
+void CopyTransRectA(TacRaster& target, const TacRaster& source, int32_t x, int32_t y, TacInclRect r,
+                    TColor key);
 
 // The cell of a glyph strip drawn for a state; -1 draws nothing. A count
 // below 1 counts as 1.
@@ -140,8 +141,8 @@ TRect TextBoxLayout(TRect& a, int32_t cx, int32_t cy, uint32_t flags);
 // Orders of the class library's TButtonLayout and TAlignment.
 enum TacGlyphLayout { aglLeft, aglRight, aglTop, aglBottom };
 enum TacTextAlign { ataLeft, ataRight, ataCenter };
-void CalcButtonLayout(const TRect& client, const TPoint& glyphSize, const TSize& textSize, TacGlyphLayout layout,
-                      TacTextAlign alignment, int32_t margin, int32_t spacing, TPoint& glyphPos, TRect& textBounds,
-                      uint32_t biDiFlags);
+void CalcButtonLayout(const TRect& client, const TPoint& glyphSize, const TSize& textSize,
+                      TacGlyphLayout layout, TacTextAlign alignment, int32_t margin, int32_t spacing,
+                      TPoint& glyphPos, TRect& textBounds, uint32_t biDiFlags);
 
 }  // namespace Sgraphutils

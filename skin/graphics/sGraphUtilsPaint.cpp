@@ -230,8 +230,8 @@ void CopyByMask(const TRect& tr, const TRect& sr, TacRaster& T, const TacRaster*
   }
 }
 
-void CopyBmp32(const TRect& tr, const TRect& sr, TacRaster& T, TacRaster* S, const TacBGRaster& bg, bool update,
-               TColor grey, int32_t p, bool reflect) {
+void CopyBmp32(const TRect& tr, const TRect& sr, TacRaster& T, TacRaster* S, const TacBGRaster& bg,
+               bool update, TColor grey, int32_t p, bool reflect) {
   if (!S) return;
   if (S->PixelFormat() != pf32bit) S->SetPixelFormat(pf32bit);
   const TacBlock b = Acpaint::ClipBlock(tr, sr, T.Width(), T.Height(), S->Width(), S->Height());
@@ -531,7 +531,8 @@ void TileMasked(TacRaster& B, TRect& a, const TacBGRaster& bg, const TacSkinImag
   const auto rows = Acpaint::TileSpans(a.Top, a.Bottom, h, false, &rowEnd);
   const auto cols = Acpaint::TileSpans(a.Left, a.Right, w, mode == 0, &colEnd);
   for (const auto& c : cols)
-    for (const auto& r : rows) Salphagraph::CopyMasterRect(Bounds(c.Pos, r.Pos, c.Len, r.Len), D.SourceRect, B, bg, D);
+    for (const auto& r : rows)
+      Salphagraph::CopyMasterRect(Bounds(c.Pos, r.Pos, c.Len, r.Len), D.SourceRect, B, bg, D);
   if (mode == 10) {
     // The uncovered rest: the bottom strip under the tile rows and the right
     // strip beyond the last whole column.
@@ -580,8 +581,8 @@ TRect TextBoxLayout(TRect& a, int32_t cx, int32_t cy, uint32_t flags) {
   return r;
 }
 
-void CalcButtonLayout(const TRect& K, const TPoint& G, const TSize& T, TacGlyphLayout L, TacTextAlign Al, int32_t m,
-                      int32_t sp, TPoint& P, TRect& B, uint32_t bidi) {
+void CalcButtonLayout(const TRect& K, const TPoint& G, const TSize& T, TacGlyphLayout L, TacTextAlign Al,
+                      int32_t m, int32_t sp, TPoint& P, TRect& B, uint32_t bidi) {
   if (bidi & 2) {
     if (L == aglLeft)
       L = aglRight;
