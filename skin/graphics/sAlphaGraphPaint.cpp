@@ -283,10 +283,7 @@ TacNinePlan PlanSkinRect(const TacSkinImage& img, const TRect& R, int32_t state,
       plan.Ops.push_back({piece, stretchKind, src, dst, false, false, fill});
       return;
     }
-    for (const auto& row : Acpaint::TileSpans(dst.Top, dst.Bottom, src.Height(), true))
-      for (const auto& col : Acpaint::TileSpans(dst.Left, dst.Right, src.Width(), true))
-        plan.Ops.push_back(
-            {piece, tileKind, src, Bounds(col.Pos, row.Pos, col.Len, row.Len), false, false, false});
+    plan.Ops.push_back({piece, tileKind, src, dst, false, false, false, true});
   };
 
   corner(TacPiece::TopLeft, Rect(x0, y0, x0 + l, y0 + t), Rect(R.Left, R.Top, R.Left + l, R.Top + t));
@@ -310,10 +307,51 @@ TacNinePlan PlanSkinRect(const TacSkinImage& img, const TRect& R, int32_t state,
   return plan;
 }
 
+namespace {
+
+// Runs one tiled op: whole pieces while p < end - len, then one cut piece,
+// on both axes. Opaque rows are built by doubling the first piece.
+void RunTiled(const TacPaintOp& op, TacRaster& T, const TacRaster& S, const TRect& imageRect) {
+  const TRect& s = op.Source;
+  const TRect& d = op.Target;
+  const auto rows = Acpaint::TileSpans(d.Top, d.Bottom, s.Height(), true);
+  const auto cols = Acpaint::TileSpans(d.Left, d.Right, s.Width(), true);
+  if (rows.empty() || cols.empty()) return;
+  const bool inside = d.Left >= 0 && d.Right <= T.Width() && s.Left >= 0 && s.Right <= S.Width();
+  if (op.Kind != TacCopyKind::Blit || !inside) {
+    for (const auto& row : rows)
+      for (const auto& col : cols) {
+        const TRect piece = Bounds(col.Pos, row.Pos, col.Len, row.Len);
+        if (op.Kind == TacCopyKind::Blit)
+          Acpaint::Blit(T, piece, S, s.Left, s.Top);
+        else if (op.Kind == TacCopyKind::Masked)
+          Sgraphutils::CopyByMask(piece, s, T, &S, Acpaint::EmptyBG, false, imageRect);
+        else
+          CopyByMask32(piece, s, T, S, Acpaint::EmptyBG, imageRect);
+      }
+    return;
+  }
+  const int32_t pw = s.Width(), total = d.Width();
+  for (const auto& row : rows)
+    for (int32_t i = 0; i < row.Len; ++i) {
+      const int32_t ty = row.Pos + i, sy = s.Top + i;
+      if (ty < 0 || ty >= T.Height() || sy < 0 || sy >= S.Height()) continue;
+      TsColor* t = T.Row32(ty) + d.Left;
+      std::copy_n(S.Row32(sy) + s.Left, std::min(pw, total), t);
+      for (int32_t done = pw; done < total; done *= 2) std::copy_n(t, std::min(done, total - done), t + done);
+    }
+}
+
+}  // namespace
+
 void RunPlan(const TacNinePlan& plan, TacRaster& T, const TacBGRaster& bg, const TacSkinImage& img) {
   if (!img.Source) return;
   const TacRaster& S = *img.Source;
   for (const TacPaintOp& op : plan.Ops) {
+    if (op.Tiled) {
+      RunTiled(op, T, S, img.SourceRect);
+      continue;
+    }
     const TacBGRaster& back = op.Background ? bg : Acpaint::EmptyBG;
     const TRect& s = op.Source;
     const TRect& d = op.Target;

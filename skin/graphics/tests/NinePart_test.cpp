@@ -289,7 +289,11 @@ TEST(NinePart, PlanTilesEdgesWithOneCutPiece) {
       Salphagraph::PlanSkinRect(si.img, Rect(0, 0, 45, 30), 0, false, false);
   std::vector<int> widths;
   for (const Salphagraph::TacPaintOp& op : plan.Ops)
-    if (op.Piece == Salphagraph::TacPiece::Top) widths.push_back(op.Target.Width());
+    if (op.Piece == Salphagraph::TacPiece::Top) {
+      EXPECT_TRUE(op.Tiled);
+      for (const auto& span : Acpaint::TileSpans(op.Target.Left, op.Target.Right, op.Source.Width(), true))
+        widths.push_back(span.Len);
+    }
   EXPECT_EQ(widths, (std::vector<int>{10, 10, 5}));
   EXPECT_EQ(plan.MaskOffset, 30);
 }
