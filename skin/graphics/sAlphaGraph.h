@@ -105,7 +105,7 @@ struct TacPaintOp {
   TRect Target;
   bool Background = false;  // the caller's background (else the empty one)
   bool CornerUpdate = false;
-  bool Fill = false;  // stretch fill flag
+  bool Fill = false;   // stretch fill flag
   bool Tiled = false;  // the source piece is tiled over the target by the tiling loop
 };
 struct TacNinePlan {

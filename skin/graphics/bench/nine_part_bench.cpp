@@ -23,9 +23,8 @@ Image MakeImage(bool masked, int paintMode) {
   s.raster = TacRaster(90, masked ? 60 : 30, Acraster::pf32bit);
   for (int y = 0; y < s.raster.Height(); ++y)
     for (int x = 0; x < 90; ++x)
-      s.raster.Row32(y)[x] =
-          y >= 30 ? TsColor{uint8_t(x * 3), uint8_t(x * 3), uint8_t(x * 3), 255}
-                  : TsColor{uint8_t(x * 2), uint8_t(y * 8), 90, 255};
+      s.raster.Row32(y)[x] = y >= 30 ? TsColor{uint8_t(x * 3), uint8_t(x * 3), uint8_t(x * 3), 255}
+                                     : TsColor{uint8_t(x * 2), uint8_t(y * 8), 90, 255};
   s.img.Source = &s.raster;
   s.img.OwnBitmap = true;
   s.img.SourceRect = Rect(0, 0, 90, s.raster.Height());
@@ -49,10 +48,18 @@ void NinePart(benchmark::State& st, bool masked, int paintMode) {
   st.SetBytesProcessed(int64_t(st.iterations()) * w * h * 4);
 }
 
-void BM_NinePartTiled(benchmark::State& st) { NinePart(st, false, 4); }
-void BM_NinePartTiledMasked(benchmark::State& st) { NinePart(st, true, 4); }
-void BM_NinePartStretched(benchmark::State& st) { NinePart(st, false, 5); }
-void BM_NinePartStretchedMasked(benchmark::State& st) { NinePart(st, true, 5); }
+void BM_NinePartTiled(benchmark::State& st) {
+  NinePart(st, false, 4);
+}
+void BM_NinePartTiledMasked(benchmark::State& st) {
+  NinePart(st, true, 4);
+}
+void BM_NinePartStretched(benchmark::State& st) {
+  NinePart(st, false, 5);
+}
+void BM_NinePartStretchedMasked(benchmark::State& st) {
+  NinePart(st, true, 5);
+}
 
 #define SIZES ->Args({1920, 1080})->Args({200, 30})->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_NinePartTiled) SIZES;
