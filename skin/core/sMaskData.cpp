@@ -23,4 +23,21 @@ Integer HeightOfImage(const TsMaskData& md) {
   }
 }
 
+TacSkinImage ImageOf(const TsMaskData& md, const TacRaster* master) {
+  TacSkinImage i;
+  i.OwnBitmap = md.Bitmap != nullptr;
+  i.Source = md.Bitmap ? md.Bitmap.get() : master;
+  i.SourceRect = md.SourceRect;
+  i.StateCount = md.StateCount;
+  i.MaskKind = md.MaskKind;
+  i.PaintMode = md.PaintMode;
+  i.BorderLeft = md.BorderLeft;
+  i.BorderTop = md.BorderTop;
+  i.BorderRight = md.BorderRight;
+  i.BorderBottom = md.BorderBottom;
+  i.CornerKey = md.CornerKey;
+  i.Usable = md.Owner != nullptr && i.Source != nullptr;
+  return i;
+}
+
 }  // namespace Smaskdata

@@ -10,6 +10,7 @@
 
 #include "classlib/rtl/System.h"
 #include "skin/core/sConst.h"
+#include "skin/graphics/acPaintTypes.h"
 #include "skin/graphics/acRaster.h"
 #include "skin/graphics/sGradient.h"
 
@@ -122,4 +123,6 @@ namespace Smaskdata {
 // Width and height of one state of an image.
 Integer WidthOfImage(const TsMaskData& md);
 Integer HeightOfImage(const TsMaskData& md);
+// The image as the painters see it: its own bitmap or master.
+TacSkinImage ImageOf(const TsMaskData& md, const TacRaster* master);
 }  // namespace Smaskdata

@@ -120,9 +120,8 @@ void FillDCBorder32(TacRaster& bmp, const TRect& r, int32_t wl, int32_t wt, int3
   FillRect32(bmp, Rect(r.Right - wr, r.Top + wt, r.Right, r.Bottom - wb), color, 255);
 }
 
-void BlendColorRect(TacRaster& bmp, const TRect& r, uint8_t percent, TColor color) {
+void BlendColorRect(TacRaster& bmp, const TacInclRect& r, uint8_t percent, TColor color) {
   color = Acraster::ColorToRGB(color);
-  // Right and Bottom are inclusive here.
   const int32_t l = std::max(0, r.Left), t = std::max(0, r.Top);
   const int32_t rr = std::min(bmp.Width() - 1, r.Right), b = std::min(bmp.Height() - 1, r.Bottom);
   const long double p = percent / 100.0L;

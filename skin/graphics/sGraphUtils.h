@@ -67,3 +67,82 @@ void Stretch(TacRaster& source, TacRaster& target, int32_t newWidth, int32_t new
              int32_t unused = 0);
 
 }  // namespace Sgraphutils
+
+// ---------------------------------------------------------------------------
+// Whole-raster transforms, the copy family and layout helpers of the skin
+// painters. Rectangles are TRect (exclusive ends) unless typed TacInclRect.
+#include <functional>
+#include <string>
+
+#include "skin/graphics/acPaintTypes.h"
+
+namespace Sgraphutils {
+
+// A new 32-bit raster of the image in the upper half of r with alpha from
+// the mask in its lower half (white transparent); empty when r has no
+// rows or columns or does not lie inside bmp.
+TacRaster CreateAlphaBmp(const TacRaster& bmp, const TRect& r);
+// A new 32-bit raster rotated by 90 degrees; empty unless bmp is 32-bit.
+TacRaster MakeRotated90(const TacRaster& bmp, bool clockwise);
+
+// Byte c (0 blue .. 3 alpha) of every pixel; only where both 32-bit rasters
+// have the pixel.
+void CopyChannel32(TacRaster& target, const TacRaster& source, int32_t channel);
+void CopyChannel32(TacRaster& target, const TacRaster& source, int32_t channel, const TRect& targetRect,
+                   const TRect& sourceRect);
+// toEight: byte c of the 32-bit pixel into the 8-bit raster, else back;
+// nothing unless the rasters have those formats and the 8-bit one is as large.
+void CopyChannel(TacRaster& bmp32, TacRaster& bmp8, int32_t channel, bool toEight);
+void GrayScale(TacRaster& bmp);
+void GrayScaleTrans(TacRaster& bmp, TsColor key);
+void ChangeBmpHUE(TacRaster* bmp, int32_t delta);
+void ChangeBmpSaturation(TacRaster* bmp, int32_t delta);
+
+// Alpha copy of a 32-bit image; with a ready background and update set,
+// key pixels (0x00FF00FF) take the background.
+void CopyByMask(const TRect& targetRect, const TRect& sourceRect, TacRaster& target, const TacRaster* source,
+                const TacBGRaster& bg, bool update);
+// Copy through the mask below the picture; imageRect is the skin image's
+// rectangle (its height's half is the picture-to-mask distance).
+void CopyByMask(const TRect& targetRect, const TRect& sourceRect, TacRaster& target, const TacRaster* source,
+                const TacBGRaster& bg, bool update, const TRect& imageRect);
+// General alpha copy: grey colour (clNone for none), blend percent, and a
+// reflection below the target rectangle.
+void CopyBmp32(const TRect& targetRect, const TRect& sourceRect, TacRaster& target, TacRaster* source,
+               const TacBGRaster& bg, bool update, TColor grey, int32_t blend, bool reflect);
+void CopyTransBitmaps(TacRaster& target, const TacRaster& source, int32_t x, int32_t y, TColor key);
+void CopyTransRect(TacRaster& target, const TacRaster& source, int32_t x, int32_t y, TacInclRect r,
+                   TColor key, const TacBGRaster& bg, bool update);
+void CopyTransRectA(TacRaster& target, const TacRaster& source, int32_t x, int32_t y, TacInclRect r,
+                    TColor key);
+
+// The cell of a glyph strip drawn for a state; -1 draws nothing. A count
+// below 1 counts as 1.
+int32_t GlyphCell(int32_t count, bool enabled, int32_t state, bool down, bool fourBitOrOldOrder);
+void DrawGlyphEx(const TacRaster& glyph, TacRaster& target, const TRect& r, int32_t count, bool enabled,
+                 bool grayed, bool blended, int32_t state, int32_t blend, bool down, bool fourBitOrOldOrder);
+
+// Texture tiling by fill mode (the values of TacFillMode); a leaves the part
+// not painted, (-1, -1, -1, -1) for none.
+void TileBitmap(TacRaster& target, TRect& a, const TacSkinImage& texture, int32_t mode);
+// Tiles a whole picture over a (the picture form).
+void TileBitmap(TacRaster& target, const TRect& a, const TacRaster& picture);
+void TileMasked(TacRaster& target, TRect& a, const TacBGRaster& bg, const TacSkinImage& image, int32_t mode);
+
+// Measures the width of a text in the canvas's font.
+using TacTextMeasure = std::function<int32_t(const std::string&)>;
+// The text shortened with "..." to fit the width; empty when not even one
+// character and the ellipsis fit.
+std::string CutText(const TacTextMeasure& measure, const std::string& text, int32_t maxWidth);
+// WriteText's box: a gets the text's box (extent cx x cy) grown by one, the
+// result is where the text is drawn. DT_WORDBREAK keeps a.
+TRect TextBoxLayout(TRect& a, int32_t cx, int32_t cy, uint32_t flags);
+
+// Orders of the class library's TButtonLayout and TAlignment.
+enum TacGlyphLayout { aglLeft, aglRight, aglTop, aglBottom };
+enum TacTextAlign { ataLeft, ataRight, ataCenter };
+void CalcButtonLayout(const TRect& client, const TPoint& glyphSize, const TSize& textSize,
+                      TacGlyphLayout layout, TacTextAlign alignment, int32_t margin, int32_t spacing,
+                      TPoint& glyphPos, TRect& textBounds, uint32_t biDiFlags);
+
+}  // namespace Sgraphutils

@@ -90,7 +90,9 @@ TEST(RasterOfBitmap, PixelCodeGivesTheSameBytesAsOnAPlainRaster) {
       {"BlendFillRect32", Acraster::pf32bit,
        [](TacRaster& r) { Salphagraph::BlendFillRect32(r, TRect(1, 1, 15, 9), 0x804020, 35, 99); }},
       {"BlendColorRect", Acraster::pf32bit,
-       [](TacRaster& r) { Salphagraph::BlendColorRect(r, TRect(0, 0, 30, 30), 60, 0x00FF8000); }},
+       [](TacRaster& r) {
+         Salphagraph::BlendColorRect(r, TacInclRect{0, 0, 30, 30}, 60, 0x00FF8000);
+       }},
       {"FillDCBorder32", Acraster::pf32bit,
        [](TacRaster& r) { Salphagraph::FillDCBorder32(r, TRect(2, 2, 17, 11), 1, 2, 3, 1, 0x00ABCDEF); }},
       {"SumBmpRect", Acraster::pf32bit,

@@ -57,17 +57,17 @@ TEST(AlphaGraph, BlendFillRoundsHalvesToEven) {
 
 TEST(AlphaGraph, BlendColorRectIsInclusiveAndKeepsAlpha) {
   TacRaster small = Filled(10, 10, 0x11000000);
-  BlendColorRect(small, Rect(0, 0, 10, 10), 0, 0x0000FF);
+  BlendColorRect(small, TacInclRect{0, 0, 10, 10}, 0, 0x0000FF);
   EXPECT_EQ(Count(small, 0x11FF0000), 100);
   TacRaster big = Filled(20, 20, 0);
-  BlendColorRect(big, Rect(0, 0, 10, 10), 0, 0xFFFFFF);
+  BlendColorRect(big, TacInclRect{0, 0, 10, 10}, 0, 0xFFFFFF);
   EXPECT_EQ(Count(big, 0x00FFFFFF), 121);
   TacRaster same = Filled(4, 4, 0x00123456);
-  BlendColorRect(same, Rect(0, 0, 4, 4), 100, 0xFFFFFF);
+  BlendColorRect(same, TacInclRect{0, 0, 4, 4}, 100, 0xFFFFFF);
   EXPECT_EQ(Count(same, 0x00123456), 16);
   // Percent 50 of 0x01 and 0x00: 0.5 rounds to the even 0.
   TacRaster half = Filled(1, 1, 0x00010101);
-  BlendColorRect(half, Rect(0, 0, 1, 1), 50, 0);
+  BlendColorRect(half, TacInclRect{0, 0, 1, 1}, 50, 0);
   EXPECT_EQ(half.Row32(0)[0].C(), 0u);
 }
 
