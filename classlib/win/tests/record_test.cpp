@@ -412,3 +412,78 @@ TEST_F(RecordTest, BiDiModeGivesDrawTextFlagsOnAMiddleEastSystem) {
 }
 
 }  // namespace
+
+#include "testing/wintest/GdiCount.h"
+
+namespace {
+
+TEST(GdiCounter, CountsEveryLiveObjectOfTheProcess) {
+  size_t before = wintest::LiveGdiObjects();
+  ASSERT_GT(before, 0u);
+  HBRUSH b[100];
+  for (int i = 0; i < 100; ++i) b[i] = CreateSolidBrush(RGB(i, 0, 0));
+  EXPECT_EQ(wintest::LiveGdiObjects(), before + 100);
+  for (HBRUSH x : b) DeleteObject(x);
+  EXPECT_EQ(wintest::LiveGdiObjects(), before);
+}
+
+}  // namespace
+
+namespace {
+
+int ThreadWindows() {
+  int n = 0;
+  auto top = [](HWND w, LPARAM lp) -> BOOL {
+    ++*reinterpret_cast<int*>(lp);
+    EnumChildWindows(w, static_cast<WNDENUMPROC>(+[](HWND, LPARAM l) -> BOOL {
+                       ++*reinterpret_cast<int*>(l);
+                       return TRUE;
+                     }),
+                     lp);
+    return TRUE;
+  };
+  EnumThreadWindows(GetCurrentThreadId(), top, reinterpret_cast<LPARAM>(&n));
+  return n;
+}
+
+TEST(GdiCounter, FormsWithTwentyControlsLeaveNothingBehind) {
+  auto cycle = [] {
+    auto* f = Forms::Create<TForm>(nullptr);
+    f->SetBounds(0, 0, 400, 300);
+    for (int i = 0; i < 20; ++i) {
+      TControl* c;
+      switch (i % 4) {
+        case 0:
+          c = new TPanel(f);
+          break;
+        case 1:
+          c = new TEdit(f);
+          break;
+        case 2:
+          c = new TButton(f);
+          break;
+        default:
+          c = new TLabel(f);
+          break;
+      }
+      c->SetParent(f);
+      c->SetBounds((i % 5) * 70, (i / 5) * 60, 60, 40);
+      c->SetCaption("c" + std::to_string(i));
+    }
+    f->Show();
+    f->Update();
+    System::Free(f);
+  };
+  cycle();  // class registrations, cached fonts and brushes
+  wintest::Pump();
+  size_t gdi = wintest::LiveGdiObjects();
+  int windows = ThreadWindows();
+  size_t records = Controls::WindowRecordCount();
+  for (int i = 0; i < 1000; ++i) cycle();
+  wintest::Pump();
+  EXPECT_EQ(wintest::LiveGdiObjects(), gdi);
+  EXPECT_EQ(ThreadWindows(), windows);
+  EXPECT_EQ(Controls::WindowRecordCount(), records);
+}
+
+}  // namespace
