@@ -431,18 +431,21 @@ TEST(GdiCounter, CountsEveryLiveObjectOfTheProcess) {
 
 namespace {
 
+BOOL CALLBACK CountChild(HWND, LPARAM lp) {
+  ++*reinterpret_cast<int*>(lp);
+  return TRUE;
+}
+
+BOOL CALLBACK CountTop(HWND w, LPARAM lp) {
+  ++*reinterpret_cast<int*>(lp);
+  EnumChildWindows(w, CountChild, lp);
+  return TRUE;
+}
+
+// Windows of this thread, children included.
 int ThreadWindows() {
   int n = 0;
-  auto top = [](HWND w, LPARAM lp) -> BOOL {
-    ++*reinterpret_cast<int*>(lp);
-    EnumChildWindows(w, static_cast<WNDENUMPROC>(+[](HWND, LPARAM l) -> BOOL {
-                       ++*reinterpret_cast<int*>(l);
-                       return TRUE;
-                     }),
-                     lp);
-    return TRUE;
-  };
-  EnumThreadWindows(GetCurrentThreadId(), top, reinterpret_cast<LPARAM>(&n));
+  EnumThreadWindows(GetCurrentThreadId(), CountTop, reinterpret_cast<LPARAM>(&n));
   return n;
 }
 
