@@ -39,7 +39,7 @@ bool TObject::ClassNameIs(const AnsiString& name) const {
 namespace System {
 
 void Free(TObject* obj) {
-  if (!obj) return;
+  if (!obj || obj->FreeDeferred()) return;
   obj->BeforeDestruction();
   delete obj;
 }

@@ -197,6 +197,10 @@ class TObject {
   // reach the whole object there).
   virtual void AfterConstruction() {}
   virtual void BeforeDestruction() {}
+  // Asked by System::Free first: true means the object has arranged to be
+  // freed later (a window freed inside its own window procedure is freed
+  // when the procedure returns).
+  virtual bool FreeDeferred() { return false; }
 };
 
 // obj "is" T: null-safe class test.
@@ -215,7 +219,8 @@ T* As(TObject* obj) {
 
 namespace System {
 
-// Null-safe Free: BeforeDestruction, then the virtual destructor.
+// Null-safe Free: BeforeDestruction, then the virtual destructor (unless the
+// object defers it, see TObject::FreeDeferred).
 void Free(TObject* obj);
 
 // new T(args...) followed by AfterConstruction, as the class factories do;

@@ -248,13 +248,15 @@ void TSpeedButton::CMDialogChar(TMessage& M) {
   }
 }
 
-void TSpeedButton::CMMouseEnter(TMessage&) {
+void TSpeedButton::CMMouseEnter(TMessage& M) {
+  MX_INHERITED(M);
   if (!enabled_) return;
   mouseInControl_ = true;
   if (flat_ && !down_) Invalidate();
 }
 
-void TSpeedButton::CMMouseLeave(TMessage&) {
+void TSpeedButton::CMMouseLeave(TMessage& M) {
+  MX_INHERITED(M);
   if (!mouseInControl_) return;
   mouseInControl_ = false;
   if (flat_ && !down_) Invalidate();

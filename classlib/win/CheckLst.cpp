@@ -135,7 +135,7 @@ void TCheckListBox::ToggleClickCheck(Integer Index) {
 
 void TCheckListBox::WMLButtonDown(TMessage& M) {
   TPoint p{static_cast<SmallInt>(LOWORD(M.LParam)), static_cast<SmallInt>(HIWORD(M.LParam))};
-  TCustomListBox::WMLButtonDown(M);
+  MX_INHERITED(M);
   Integer index = ItemAtPos(p, true);
   if (index >= 0 && p.X - ItemRect(index).Left < CheckWidth()) ToggleClickCheck(index);
 }
@@ -145,7 +145,7 @@ void TCheckListBox::WMKeyDown(TMessage& M) {
     ToggleClickCheck(ItemIndex());
     return;
   }
-  TCustomListBox::WMKeyDown(M);
+  MX_INHERITED(M);
 }
 
 namespace Checklst {

@@ -1,11 +1,15 @@
 #include "classlib/win/Controls.h"
 
 #include <algorithm>
-#include <map>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
 #include <unordered_map>
 
 #include "classlib/rtl/Filer.h"
+#include "classlib/rtl/SubclassChain.h"
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Menus.h"
@@ -14,15 +18,6 @@ LRESULT CALLBACK MxInitWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
 
 namespace {
 
-std::unordered_map<HWND, TWinControl*>& ControlMap() {
-  static std::unordered_map<HWND, TWinControl*> m;
-  return m;
-}
-// Superclassed system procedures by our class name.
-std::map<std::string, WNDPROC>& SysProcs() {
-  static std::map<std::string, WNDPROC> m;
-  return m;
-}
 TWinControl* g_creating = nullptr;
 TControl* g_capture = nullptr;
 TControl* g_mouse = nullptr;
@@ -32,22 +27,211 @@ Controls::TExceptionHandler g_exceptionHandler = nullptr;
 Controls::TCursorProvider g_cursorProvider = nullptr;
 Controls::TScreenCursorFn g_screenCursor = nullptr;
 
-std::unordered_map<HWND, TWndMethod>& UtilWindows() {
-  static std::unordered_map<HWND, TWndMethod> m;
-  return m;
-}
+// ---------------------------------------------------------------------------
+// Window procedures bound to object methods: a few bytes of code per
+// instance that put the instance in place of the window handle and jump to
+// one common procedure. Instances live in pages that are never given back,
+// so a late call into a freed one finds no method and does nothing.
+struct TObjectInstance {
+  alignas(16) unsigned char Code[32];
+  TWndMethod Method;
+};
 
-LRESULT CALLBACK UtilWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-  auto it = UtilWindows().find(wnd);
-  if (it == UtilWindows().end() || !it->second) return DefWindowProcA(wnd, msg, wp, lp);
+LRESULT CALLBACK ObjectInstanceProc(HWND self, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* inst = reinterpret_cast<TObjectInstance*>(self);
   TMessage m{msg, wp, lp, 0};
-  TWndMethod method = it->second;
+  TWndMethod method = inst->Method;
+  if (!method) return 0;
   try {
     method(m);
   } catch (...) {
     Controls::HandleCurrentException(nullptr);
   }
   return m.Result;
+}
+
+std::vector<TObjectInstance*>& FreeInstances() {
+  static std::vector<TObjectInstance*> v;
+  return v;
+}
+// Freed instances wait in line this long before they are used again, so a
+// stale pointer someone kept meets an empty instance, not a stranger.
+constexpr size_t kInstanceQuarantine = 64;
+
+TObjectInstance* NewInstance() {
+  auto& pool = FreeInstances();
+  if (pool.size() > kInstanceQuarantine) {
+    TObjectInstance* inst = pool.front();
+    pool.erase(pool.begin());
+    return inst;
+  }
+  static unsigned char* page = nullptr;
+  static size_t used = 0;
+  constexpr size_t kPage = 64 * 1024;
+  if (!page || used + sizeof(TObjectInstance) > kPage) {
+    page = static_cast<unsigned char*>(
+        VirtualAlloc(nullptr, kPage, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
+    if (!page) throw EOutOfResources("Cannot allocate window procedure instances");
+    used = 0;
+  }
+  auto* inst = new (page + used) TObjectInstance;
+  used += sizeof(TObjectInstance);
+  unsigned char* c = inst->Code;
+  auto target = reinterpret_cast<uintptr_t>(&ObjectInstanceProc);
+  auto self = reinterpret_cast<uintptr_t>(inst);
+#if defined(__x86_64__) || defined(_M_X64)
+  // mov rcx, inst ; mov rax, target ; jmp rax
+  c[0] = 0x48, c[1] = 0xB9;
+  memcpy(c + 2, &self, 8);
+  c[10] = 0x48, c[11] = 0xB8;
+  memcpy(c + 12, &target, 8);
+  c[20] = 0xFF, c[21] = 0xE0;
+#elif defined(__i386__) || defined(_M_IX86)
+  // mov dword [esp+4], inst ; jmp target
+  c[0] = 0xC7, c[1] = 0x44, c[2] = 0x24, c[3] = 0x04;
+  auto self32 = static_cast<uint32_t>(self);
+  memcpy(c + 4, &self32, 4);
+  c[8] = 0xE9;
+  auto rel = static_cast<uint32_t>(target - (self + 13));
+  memcpy(c + 9, &rel, 4);
+#else
+#error "no window procedure instances for this processor"
+#endif
+  FlushInstructionCache(GetCurrentProcess(), inst->Code, sizeof inst->Code);
+  return inst;
+}
+
+// ---------------------------------------------------------------------------
+// One record per window we know: our object for it (or the method of a
+// utility window), the procedure our object passes unhandled messages to,
+// and the links of everyone who subclassed it. Depth counts the window
+// procedures of this window on the stack; the record goes away when the
+// window is destroyed (or nothing of ours is left on it) and Depth is 0.
+struct TSubclassLink;
+
+struct TWindowRecord {
+  HWND Wnd = nullptr;
+  TWinControl* Control = nullptr;
+  TWndMethod Util;
+  WNDPROC DefProc = nullptr;
+  Subclass::TChain Chain;
+  std::vector<TSubclassLink*> Links;
+  int Depth = 0;
+  bool Destroyed = false;
+};
+
+struct TSubclassLink {
+  TWindowRecord* Record;
+  Controls::TSubclassId Id;
+  TWndMethod Method;
+  WNDPROC Proc;
+  void WndProc(TMessage& M);
+};
+
+std::unordered_map<HWND, TWindowRecord*>& Records() {
+  static std::unordered_map<HWND, TWindowRecord*> m;
+  return m;
+}
+DWORD g_guiThread = 0;
+Controls::TSubclassId g_nextLinkId = 1;
+// Objects freed inside a window procedure of theirs, freed on the way out.
+std::vector<TWinControl*> g_pendingFree;
+
+void AssertGuiThread() {
+  DWORD t = GetCurrentThreadId();
+  if (!g_guiThread) g_guiThread = t;
+  if (t != g_guiThread) {
+    // The records are not shared between threads; going on would corrupt
+    // them silently.
+    fputs("window record touched outside the GUI thread\n", stderr);
+    std::abort();
+  }
+}
+
+TWindowRecord* FindRecord(HWND wnd) {
+  AssertGuiThread();
+  auto it = Records().find(wnd);
+  return it == Records().end() ? nullptr : it->second;
+}
+
+TWindowRecord* EnsureRecord(HWND wnd) {
+  if (TWindowRecord* r = FindRecord(wnd)) return r;
+  auto* r = new TWindowRecord;
+  r->Wnd = wnd;
+  Records()[wnd] = r;
+  return r;
+}
+
+void FreeRecord(TWindowRecord* r) {
+  auto it = Records().find(r->Wnd);
+  if (it != Records().end() && it->second == r) Records().erase(it);
+  for (TSubclassLink* l : r->Links) {
+    Controls::FreeObjectInstance(l->Proc);
+    delete l;
+  }
+  delete r;
+}
+
+// Frees the record when nothing can reach it any more.
+void ReleaseIfDone(TWindowRecord* r) {
+  if (r->Depth > 0) return;
+  if (r->Destroyed ||
+      (!r->Control && !r->Util &&
+       r->Chain.Unwound(static_cast<Subclass::TProc>(GetWindowLongPtrA(r->Wnd, GWLP_WNDPROC)))))
+    FreeRecord(r);
+}
+
+bool TreeInWindowProc(TWinControl* c);
+void FreePending();
+
+// Runs one window procedure of the window with the record held.
+template <class F>
+LRESULT Enter(TWindowRecord* r, UINT msg, F&& call) {
+  ++r->Depth;
+  LRESULT res = call();
+  if (msg == WM_NCDESTROY && !r->Destroyed) {
+    r->Destroyed = true;
+    auto it = Records().find(r->Wnd);
+    if (it != Records().end() && it->second == r) Records().erase(it);
+  }
+  --r->Depth;
+  ReleaseIfDone(r);
+  if (!g_pendingFree.empty()) FreePending();
+  return res;
+}
+
+void TSubclassLink::WndProc(TMessage& M) {
+  TWindowRecord* r = Record;
+  HWND wnd = r->Wnd;
+  M.Result = Enter(r, M.Msg, [&]() -> LRESULT {
+    if (r->Chain.IsRemoved(Id)) {
+      // Tombstone: forwards until the window is gone.
+      auto prev = reinterpret_cast<WNDPROC>(r->Chain.Previous(Id));
+      return CallWindowProcA(prev, wnd, M.Msg, M.WParam, M.LParam);
+    }
+    TMessage m = M;
+    try {
+      Method(m);
+    } catch (...) {
+      Controls::HandleCurrentException(nullptr);
+    }
+    return m.Result;
+  });
+}
+
+LRESULT CALLBACK UtilWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  TWindowRecord* r = FindRecord(wnd);
+  if (!r || !r->Util) return DefWindowProcA(wnd, msg, wp, lp);
+  return Enter(r, msg, [&]() -> LRESULT {
+    TMessage m{msg, wp, lp, 0};
+    TWndMethod method = r->Util;
+    try {
+      method(m);
+    } catch (...) {
+      Controls::HandleCurrentException(nullptr);
+    }
+    return m.Result;
+  });
 }
 
 HINSTANCE Instance() {
@@ -90,8 +274,8 @@ namespace Controls {
 
 TWinControl* FindControl(HWND Handle) {
   if (!Handle) return nullptr;
-  auto it = ControlMap().find(Handle);
-  return it == ControlMap().end() ? nullptr : it->second;
+  TWindowRecord* r = FindRecord(Handle);
+  return r ? r->Control : nullptr;
 }
 
 TWinControl* FindVCLWindow(HWND Handle) {
@@ -159,14 +343,75 @@ HWND AllocateHWnd(TWndMethod Method) {
   HWND w = CreateWindowExA(WS_EX_TOOLWINDOW, "MxUtilWindow", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                            Instance(), nullptr);
   if (!w) throw EOutOfResources("Cannot create a utility window");
-  UtilWindows()[w] = Method;
+  TWindowRecord* r = EnsureRecord(w);
+  r->Util = Method;
+  r->DefProc = DefWindowProcA;
   return w;
 }
 
 void DeallocateHWnd(HWND Wnd) {
   if (!Wnd) return;
-  UtilWindows().erase(Wnd);
+  if (TWindowRecord* r = FindRecord(Wnd)) r->Util = nullptr;
   DestroyWindow(Wnd);
+}
+
+WNDPROC MakeObjectInstance(TWndMethod Method) {
+  AssertGuiThread();
+  TObjectInstance* inst = NewInstance();
+  inst->Method = Method;
+  return reinterpret_cast<WNDPROC>(static_cast<void*>(inst->Code));
+}
+
+void FreeObjectInstance(WNDPROC Proc) {
+  if (!Proc) return;
+  AssertGuiThread();
+  auto* inst = reinterpret_cast<TObjectInstance*>(reinterpret_cast<void*>(Proc));
+  inst->Method = nullptr;
+  FreeInstances().push_back(inst);
+}
+
+TSubclassId SubclassWindow(HWND Wnd, TWndMethod Method) {
+  if (!IsWindow(Wnd)) throw EInvalidOperation("Cannot subclass a window that does not exist");
+  TWindowRecord* r = EnsureRecord(Wnd);
+  auto* l = new TSubclassLink{r, g_nextLinkId++, Method, nullptr};
+  try {
+    l->Proc = MakeObjectInstance(System::MethodOf<&TSubclassLink::WndProc>(l));
+  } catch (...) {
+    delete l;
+    ReleaseIfDone(r);
+    throw;
+  }
+  r->Links.push_back(l);
+  auto prev =
+      static_cast<Subclass::TProc>(SetWindowLongPtrA(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(l->Proc)));
+  r->Chain.Install(l->Id, reinterpret_cast<Subclass::TProc>(l->Proc), prev);
+  return l->Id;
+}
+
+void RemoveSubclass(HWND Wnd, TSubclassId Id) {
+  TWindowRecord* r = FindRecord(Wnd);
+  if (!r || !r->Chain.Contains(Id)) return;
+  // Only a link still on top can give the window back what it replaced;
+  // one below somebody else's procedure stays and forwards.
+  auto current = static_cast<Subclass::TProc>(GetWindowLongPtrA(Wnd, GWLP_WNDPROC));
+  if (Subclass::TProc back = r->Chain.Remove(Id, current))
+    SetWindowLongPtrA(Wnd, GWLP_WNDPROC, static_cast<LONG_PTR>(back));
+  ReleaseIfDone(r);
+}
+
+size_t WindowRecordCount() {
+  AssertGuiThread();
+  return Records().size();
+}
+
+void CallPreviousProc(HWND Wnd, TSubclassId Id, TMessage& Message) {
+  TWindowRecord* r = FindRecord(Wnd);
+  WNDPROC prev = r ? reinterpret_cast<WNDPROC>(r->Chain.Previous(Id)) : nullptr;
+  if (!prev) {
+    Message.Result = DefWindowProcA(Wnd, Message.Msg, Message.WParam, Message.LParam);
+    return;
+  }
+  Message.Result = CallWindowProcA(prev, Wnd, Message.Msg, Message.WParam, Message.LParam);
 }
 
 void SetExceptionHandler(TExceptionHandler Handler) {
@@ -193,6 +438,19 @@ void SetCursorProvider(TCursorProvider Provider) {
 HCURSOR CursorHandle(TCursor Cursor) {
   if (g_cursorProvider) return g_cursorProvider(Cursor);
   return LoadCursor(nullptr, IDC_ARROW);
+}
+
+namespace {
+int g_middleEast = -1;
+}
+
+bool SysLocaleMiddleEast() {
+  if (g_middleEast < 0) g_middleEast = GetSystemMetrics(SM_MIDEASTENABLED) != 0;
+  return g_middleEast != 0;
+}
+
+void SetSysLocaleMiddleEast(bool v) {
+  g_middleEast = v;
 }
 
 void SetScreenCursorFn(TScreenCursorFn Fn) {
@@ -277,24 +535,55 @@ void Finalization() {
 }  // namespace Controls
 
 // ---------------------------------------------------------------------------
+namespace {
+
+// Our window classes keep the procedure they superclass in their last class
+// bytes, for windows of theirs that have no object.
+WNDPROC ClassDefProc(HWND wnd) {
+  auto extra = static_cast<int>(GetClassLongPtrA(wnd, GCL_CBCLSEXTRA));
+  if (extra < static_cast<int>(sizeof(LONG_PTR))) return DefWindowProcA;
+  auto p = reinterpret_cast<WNDPROC>(GetClassLongPtrA(wnd, extra - static_cast<int>(sizeof(LONG_PTR))));
+  return p ? p : DefWindowProcA;
+}
+
+bool TreeInWindowProc(TWinControl* c) {
+  if (c->HandleAllocated())
+    if (TWindowRecord* r = FindRecord(c->Handle()); r && r->Depth > 0) return true;
+  for (Integer i = 0; i < c->ControlCount(); ++i)
+    if (auto* w = dynamic_cast<TWinControl*>(c->Controls(i)); w && TreeInWindowProc(w)) return true;
+  return false;
+}
+
+void FreePending() {
+  for (size_t i = 0; i < g_pendingFree.size();) {
+    TWinControl* c = g_pendingFree[i];
+    if (TreeInWindowProc(c)) {
+      ++i;
+      continue;
+    }
+    g_pendingFree.erase(g_pendingFree.begin() + static_cast<std::ptrdiff_t>(i));
+    System::Free(c);
+    i = 0;  // freeing may have freed others in the list
+  }
+}
+
+}  // namespace
+
 LRESULT CALLBACK MxInitWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-  TWinControl* c = Controls::FindControl(wnd);
-  if (!c && g_creating) {
+  TWindowRecord* r = FindRecord(wnd);
+  if ((!r || !r->Control) && g_creating) {
     // First message of a window we are creating: bind it now so that every
     // message sent during CreateWindowEx reaches the object.
-    c = g_creating;
+    TWinControl* c = g_creating;
     g_creating = nullptr;
     c->handle_ = wnd;
-    ControlMap()[wnd] = c;
+    r = EnsureRecord(wnd);
+    r->Control = c;
+    r->DefProc = c->defWndProc_;
   }
-  if (!c) {
-    char name[256] = {};
-    GetClassNameA(wnd, name, sizeof name);
-    auto it = SysProcs().find(name);
-    if (it != SysProcs().end()) return CallWindowProcA(it->second, wnd, msg, wp, lp);
-    return DefWindowProcA(wnd, msg, wp, lp);
-  }
-  return c->MainWndProc(msg, wp, lp);
+  if (!r || !r->Control) return CallWindowProcA(ClassDefProc(wnd), wnd, msg, wp, lp);
+  TWinControl* c = r->Control;
+  return Enter(r, msg, [&] { return c->MainWndProc(msg, wp, lp); });
 }
 
 // ---------------------------------------------------------------------------
@@ -360,17 +649,27 @@ TControl::~TControl() {
 }
 
 const TMessageMap* TControl::MessageMap() const {
-  static const TMessageMap map{
-      nullptr,
-      {MX_MSG(WM_LBUTTONDOWN, WMLButtonDown), MX_MSG(WM_RBUTTONDOWN, WMRButtonDown),
-       MX_MSG(WM_MBUTTONDOWN, WMMButtonDown), MX_MSG(WM_LBUTTONDBLCLK, WMLButtonDblClk),
-       MX_MSG(WM_RBUTTONDBLCLK, WMRButtonDblClk), MX_MSG(WM_LBUTTONUP, WMLButtonUp),
-       MX_MSG(WM_RBUTTONUP, WMRButtonUp), MX_MSG(WM_MBUTTONUP, WMMButtonUp),
-       MX_MSG(WM_MOUSEMOVE, WMMouseMove), MX_MSG(WM_CANCELMODE, WMCancelMode),
-       MX_MSG(CM_VISIBLECHANGED, CMVisibleChanged), MX_MSG(CM_ENABLEDCHANGED, CMEnabledChanged),
-       MX_MSG(CM_FONTCHANGED, CMFontChanged), MX_MSG(CM_COLORCHANGED, CMColorChanged),
-       MX_MSG(CM_PARENTFONTCHANGED, CMParentFontChanged), MX_MSG(CM_PARENTCOLORCHANGED, CMParentColorChanged),
-       MX_MSG(CM_TEXTCHANGED, CMTextChanged), MX_MSG(CM_HITTEST, CMHitTest)}};
+  static const TMessageMap map{nullptr,
+                               {MX_MSG(WM_LBUTTONDOWN, WMLButtonDown),
+                                MX_MSG(WM_RBUTTONDOWN, WMRButtonDown),
+                                MX_MSG(WM_MBUTTONDOWN, WMMButtonDown),
+                                MX_MSG(WM_LBUTTONDBLCLK, WMLButtonDblClk),
+                                MX_MSG(WM_RBUTTONDBLCLK, WMRButtonDblClk),
+                                MX_MSG(WM_LBUTTONUP, WMLButtonUp),
+                                MX_MSG(WM_RBUTTONUP, WMRButtonUp),
+                                MX_MSG(WM_MBUTTONUP, WMMButtonUp),
+                                MX_MSG(WM_MOUSEMOVE, WMMouseMove),
+                                MX_MSG(WM_CANCELMODE, WMCancelMode),
+                                MX_MSG(CM_VISIBLECHANGED, CMVisibleChanged),
+                                MX_MSG(CM_ENABLEDCHANGED, CMEnabledChanged),
+                                MX_MSG(CM_FONTCHANGED, CMFontChanged),
+                                MX_MSG(CM_COLORCHANGED, CMColorChanged),
+                                MX_MSG(CM_PARENTFONTCHANGED, CMParentFontChanged),
+                                MX_MSG(CM_PARENTCOLORCHANGED, CMParentColorChanged),
+                                MX_MSG(CM_TEXTCHANGED, CMTextChanged),
+                                MX_MSG(CM_HITTEST, CMHitTest),
+                                MX_MSG(CM_MOUSEENTER, CMMouseEnter),
+                                MX_MSG(CM_MOUSELEAVE, CMMouseLeave)}};
   return &map;
 }
 
@@ -391,7 +690,11 @@ void TControl::WndProc(TMessage& Message) {
 }
 
 void TControl::Dispatch(TMessage& Message) {
-  for (const TMessageMap* map = MessageMap(); map; map = map->Parent)
+  DispatchFrom(MessageMap(), Message);
+}
+
+void TControl::DispatchFrom(const TMessageMap* Map, TMessage& Message) {
+  for (const TMessageMap* map = Map; map; map = map->Parent)
     if (TMessageHandler h = map->Find(Message.Msg)) {
       h(this, Message);
       return;
@@ -474,6 +777,12 @@ void TControl::SetClientSize(Integer W, Integer H) {
 }
 
 TPoint TControl::ClientOrigin() {
+  if (auto* w = dynamic_cast<TWinControl*>(this); w && w->HandleAllocated()) {
+    // The window knows where its client area is (frame, caption, menu).
+    POINT p{0, 0};
+    ::ClientToScreen(w->handle_, &p);
+    return {p.x, p.y};
+  }
   if (!parent_) return {left_, top_};
   TPoint p = parent_->ClientOrigin();
   return {p.X + left_, p.Y + top_};
@@ -603,10 +912,40 @@ void TControl::SetCursor(TCursor v) {
 }
 
 void TControl::SetBiDiMode(TBiDiMode v) {
+  parentBiDiMode_ = false;
   if (biDiMode_ == v) return;
   biDiMode_ = v;
-  parentBiDiMode_ = false;
   Perform(CM_BIDIMODECHANGED, 0, 0);
+  if (auto* w = dynamic_cast<TWinControl*>(this))
+    for (Integer i = 0; i < w->ControlCount(); ++i) {
+      TControl* c = w->Controls(i);
+      if (c->parentBiDiMode_) {
+        c->SetBiDiMode(v);
+        c->parentBiDiMode_ = true;
+      }
+    }
+}
+
+bool TControl::UseRightToLeftAlignment() const {
+  return Controls::SysLocaleMiddleEast() && biDiMode_ == bdRightToLeft;
+}
+
+bool TControl::UseRightToLeftReading() const {
+  return Controls::SysLocaleMiddleEast() && biDiMode_ != bdLeftToRight;
+}
+
+UINT TControl::DrawTextBiDiModeFlags(UINT Flags) const {
+  if (UseRightToLeftAlignment()) {
+    if ((Flags & DT_RIGHT) == DT_RIGHT)
+      Flags &= ~static_cast<UINT>(DT_RIGHT);
+    else if ((Flags & DT_CENTER) != DT_CENTER)
+      Flags |= DT_RIGHT;
+  }
+  return Flags | DrawTextBiDiModeFlagsReadingOnly();
+}
+
+UINT TControl::DrawTextBiDiModeFlagsReadingOnly() const {
+  return UseRightToLeftReading() ? DT_RTLREADING : 0;
 }
 
 void TControl::SetPopupMenu(TPopupMenu* v) {
@@ -694,11 +1033,23 @@ void TControl::SetZOrder(bool TopMost) {
 }
 
 void TControl::PaintTo(HDC DC, Integer X, Integer Y) {
+  bool had = controlState_.Contains(csPaintCopy);
+  controlState_.Include(csPaintCopy);
   int saved = SaveDC(DC);
-  Controls::MoveWindowOrg(DC, X, Y);
-  IntersectClipRect(DC, 0, 0, width_, height_);
-  Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+  try {
+    Controls::MoveWindowOrg(DC, X, Y);
+    IntersectClipRect(DC, 0, 0, width_, height_);
+    if (auto* w = dynamic_cast<TWinControl*>(this))
+      w->PaintCopy(DC);
+    else
+      Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+  } catch (...) {
+    RestoreDC(DC, saved);
+    if (!had) controlState_.Exclude(csPaintCopy);
+    throw;
+  }
   RestoreDC(DC, saved);
+  if (!had) controlState_.Exclude(csPaintCopy);
 }
 
 void TControl::Click() {
@@ -719,7 +1070,14 @@ void TControl::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Intege
   if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
 }
 
-void TControl::SendCancelMode(TControl*) {}
+void TControl::SendCancelMode(TControl* Sender) {
+  // Every form up the chain tells its focused control that the mouse or the
+  // focus goes elsewhere (drop-downs close, captures end).
+  for (TControl* c = this; c; c = c->parent_)
+    if (auto* f = dynamic_cast<TCustomForm*>(c))
+      if (TWinControl* a = f->ActiveControl(); a && f->Active())
+        a->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(Sender));
+}
 
 void TControl::DoMouseDown(TMessage& M, TMouseButton Button, TShiftState Shift) {
   TPoint p = PointOf(M.LParam);
@@ -732,6 +1090,7 @@ void TControl::DoMouseUp(TMessage& M, TMouseButton Button) {
 }
 
 void TControl::WMLButtonDown(TMessage& M) {
+  SendCancelMode(this);
   DefaultHandler(M);
   if (controlStyle_.Contains(csCaptureMouse)) SetMouseCapture(true);
   if (controlStyle_.Contains(csClickEvents)) controlState_.Include(csClicked);
@@ -816,6 +1175,14 @@ void TControl::CMParentColorChanged(TMessage&) {
     Perform(CM_COLORCHANGED, 0, 0);
   }
 }
+// The control itself hears of the mouse with lParam = itself (or 0 when
+// sent by hand); each parent hears with lParam = the child it came from.
+void TControl::CMMouseEnter(TMessage&) {
+  if (parent_) parent_->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(this));
+}
+void TControl::CMMouseLeave(TMessage&) {
+  if (parent_) parent_->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(this));
+}
 void TControl::CMTextChanged(TMessage&) {
   Invalidate();
 }
@@ -846,6 +1213,13 @@ TWinControl::~TWinControl() {
     System::Free(c);
   }
   delete brush_;
+}
+
+bool TWinControl::FreeDeferred() {
+  if (std::find(g_pendingFree.begin(), g_pendingFree.end(), this) != g_pendingFree.end()) return true;
+  if (!TreeInWindowProc(this)) return false;
+  g_pendingFree.push_back(this);
+  return true;
 }
 
 HWND TWinControl::Handle() {
@@ -897,6 +1271,7 @@ void TWinControl::CreateSubClass(TCreateParams& P, const char* SysClass) {
 }
 
 void TWinControl::CreateWnd() {
+  frameKnown_ = false;
   TCreateParams p;
   CreateParams(p);
   if (!p.WndParent) {
@@ -911,25 +1286,24 @@ void TWinControl::CreateWnd() {
   HINSTANCE inst = Instance();
   WNDCLASSA existing{};
   bool have = GetClassInfoA(inst, p.WinClassName.c_str(), &existing) && existing.lpfnWndProc == MxInitWndProc;
-  if (!p.SysClassName.empty()) {
-    auto it = SysProcs().find(p.WinClassName);
-    if (it == SysProcs().end()) SysProcs()[p.WinClassName] = p.WindowClass.lpfnWndProc;
-    defWndProc_ = SysProcs()[p.WinClassName];
-  } else {
-    defWndProc_ = DefWindowProcA;
-  }
+  defWndProc_ = p.SysClassName.empty() ? DefWindowProcA : p.WindowClass.lpfnWndProc;
   if (!have) {
     WNDCLASSA wc = p.WindowClass;
     wc.lpfnWndProc = MxInitWndProc;
     wc.hInstance = inst;
     wc.lpszClassName = p.WinClassName.c_str();
     wc.style &= ~static_cast<UINT>(CS_GLOBALCLASS);
+    wc.cbClsExtra += static_cast<int>(sizeof(LONG_PTR));
     if (!RegisterClassA(&wc)) throw EOutOfResources("Cannot register window class " + p.WinClassName);
   }
   CreateWindowHandle(p);
   if (!handle_)
     throw EOutOfResources("Error creating window " + p.WinClassName + " (" + std::to_string(GetLastError()) +
                           ")");
+  auto extra = static_cast<int>(GetClassLongPtrA(handle_, GCL_CBCLSEXTRA));
+  if (extra >= static_cast<int>(sizeof(LONG_PTR)))
+    SetClassLongPtrA(handle_, extra - static_cast<int>(sizeof(LONG_PTR)),
+                     reinterpret_cast<LONG_PTR>(defWndProc_));
   SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_->Handle()), 0);
 }
 
@@ -945,7 +1319,9 @@ void TWinControl::CreateWindowHandle(const TCreateParams& P) {
     // No message arrived during creation (does not happen with real
     // windows, but stay consistent).
     handle_ = h;
-    ControlMap()[h] = this;
+    TWindowRecord* r = EnsureRecord(h);
+    r->Control = this;
+    r->DefProc = defWndProc_;
   }
 }
 
@@ -982,7 +1358,8 @@ void TWinControl::DestroyWindowHandle() {
   HWND h = handle_;
   if (h) DestroyWindow(h);
   if (handle_) {
-    ControlMap().erase(handle_);
+    // The window is gone without telling us (WM_NCDESTROY never came).
+    if (TWindowRecord* r = FindRecord(handle_); r && r->Control == this) r->Control = nullptr;
     handle_ = nullptr;
   }
   controlState_.Exclude(csDestroyingHandle);
@@ -998,6 +1375,7 @@ void TWinControl::DestroyHandle() {
 }
 
 void TWinControl::RecreateWnd() {
+  frameKnown_ = false;
   if (!handle_) return;
   DestroyHandle();
   UpdateControlState();
@@ -1118,12 +1496,15 @@ TRect TWinControl::ClientRect() {
     return {r.left, r.top, r.right, r.bottom};
   }
   // No window yet: take the frame the styles will give.
-  TCreateParams p;
-  CreateParams(p);
-  RECT r{0, 0, 0, 0};
-  AdjustWindowRectEx(&r, p.Style & ~static_cast<DWORD>(WS_CHILD) ? p.Style : p.Style, WindowHasMenu(),
-                     p.ExStyle);
-  Integer w = width_ - (r.right - r.left), h = height_ - (r.bottom - r.top);
+  if (!frameKnown_) {
+    TCreateParams p;
+    CreateParams(p);
+    RECT r{0, 0, 0, 0};
+    AdjustWindowRectEx(&r, p.Style, WindowHasMenu(), p.ExStyle);
+    frame_ = {r.right - r.left, r.bottom - r.top};
+    frameKnown_ = true;
+  }
+  Integer w = width_ - frame_.cx, h = height_ - frame_.cy;
   return {0, 0, std::max(0, w), std::max(0, h)};
 }
 
@@ -1207,6 +1588,14 @@ void TWinControl::InsertControl(TControl* AControl) {
   if (!ComponentState().Contains(csDestroying)) {
     AControl->Perform(CM_PARENTCOLORCHANGED, 0, 0);
     AControl->Perform(CM_PARENTFONTCHANGED, 0, 0);
+    if (AControl->parentBiDiMode_ && AControl->biDiMode_ != biDiMode_) {
+      AControl->SetBiDiMode(biDiMode_);
+      AControl->parentBiDiMode_ = true;
+    }
+    if (auto* w = dynamic_cast<TWinControl*>(AControl); w && w->parentDoubleBuffered_) {
+      w->SetDoubleBuffered(doubleBuffered_);
+      w->parentDoubleBuffered_ = true;
+    }
     AControl->UpdateAnchorRules();
     if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
       if (handle_) w->UpdateControlState();
@@ -1542,6 +1931,50 @@ void TWinControl::PaintControls(HDC DC, TControl* First) {
   }
 }
 
+void TWinControl::PaintCopy(HDC DC) {
+  HWND h = Handle();
+  // The frame first (borders and client edge), then the client area at its
+  // place in the window.
+  RECT wr, cr;
+  GetWindowRect(h, &wr);
+  ::GetClientRect(h, &cr);
+  POINT co{0, 0};
+  ::ClientToScreen(h, &co);
+  Integer dx = co.x - wr.left, dy = co.y - wr.top;
+  if (dx || dy) {
+    LONG_PTR ex = GetWindowLongPtrA(h, GWL_EXSTYLE), st = GetWindowLongPtrA(h, GWL_STYLE);
+    RECT fr{0, 0, wr.right - wr.left, wr.bottom - wr.top};
+    if (ex & WS_EX_CLIENTEDGE) DrawEdge(DC, &fr, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    if (st & WS_BORDER) FrameRect(DC, &fr, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    Controls::MoveWindowOrg(DC, dx, dy);
+    IntersectClipRect(DC, 0, 0, cr.right, cr.bottom);
+  }
+  Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(DC));
+  Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+  // Copy: painting code may reorder children.
+  std::vector<TWinControl*> list = winControls_;
+  for (TWinControl* c : list)
+    if (c->visible_) c->PaintTo(DC, c->left_, c->top_);
+}
+
+void TWinControl::SetDoubleBuffered(bool v) {
+  parentDoubleBuffered_ = false;
+  if (doubleBuffered_ == v) return;
+  doubleBuffered_ = v;
+  Invalidate();
+  for (TWinControl* c : winControls_)
+    if (c->parentDoubleBuffered_) {
+      c->SetDoubleBuffered(v);
+      c->parentDoubleBuffered_ = true;
+    }
+}
+
+void TWinControl::SetParentDoubleBuffered(bool v) {
+  if (parentDoubleBuffered_ == v) return;
+  if (v && parent_) SetDoubleBuffered(parent_->doubleBuffered_);
+  parentDoubleBuffered_ = v;
+}
+
 void TWinControl::PaintHandler(TMessage& M) {
   auto dc = reinterpret_cast<HDC>(M.WParam);
   PAINTSTRUCT ps{};
@@ -1559,6 +1992,48 @@ void TWinControl::PaintHandler(TMessage& M) {
 }
 
 void TWinControl::WMPaint(TMessage& M) {
+  if (doubleBuffered_ && !M.WParam && handle_) {
+    // Into a memory bitmap, background included, then one blit.
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(handle_, &ps);
+    RECT cr;
+    ::GetClientRect(handle_, &cr);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER),
+                    std::max<LONG>(cr.right, 1),
+                    -std::max<LONG>(cr.bottom, 1),
+                    1,
+                    32,
+                    BI_RGB,
+                    0,
+                    0,
+                    0,
+                    0,
+                    0};
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = bmp ? SelectObject(mem, bmp) : nullptr;
+    if (bmp && mem) {
+      try {
+        Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(mem));
+        TMessage p{WM_PAINT, reinterpret_cast<WPARAM>(mem), 0, 0};
+        WMPaint(p);
+      } catch (...) {
+        SelectObject(mem, old);
+        DeleteDC(mem);
+        DeleteObject(bmp);
+        EndPaint(handle_, &ps);
+        throw;
+      }
+      BitBlt(dc, 0, 0, cr.right, cr.bottom, mem, 0, 0, SRCCOPY);
+      SelectObject(mem, old);
+    }
+    if (mem) DeleteDC(mem);
+    if (bmp) DeleteObject(bmp);
+    EndPaint(handle_, &ps);
+    return;
+  }
   if (NeedsCustomPaint()) {
     PaintHandler(M);
     return;
@@ -1575,6 +2050,11 @@ void TWinControl::WMPaint(TMessage& M) {
 }
 
 void TWinControl::WMEraseBkgnd(TMessage& M) {
+  if (doubleBuffered_ && M.WParam != static_cast<WPARAM>(M.LParam) && !controlState_.Contains(csPaintCopy)) {
+    // Erased into the memory bitmap with the paint (wParam == lParam).
+    M.Result = 1;
+    return;
+  }
   if (!NeedsCustomPaint()) {
     DefaultHandler(M);
     return;
@@ -1825,7 +2305,15 @@ void TWinControl::CMMouseWheel(TMessage& M) {
 
 void TWinControl::WMMouseLeave(TMessage& M) {
   if (g_mouseTracked == handle_) g_mouseTracked = nullptr;
-  if (g_mouse == this || (g_mouse && g_mouse->parent_ == this && !g_mouse->IsWindowed())) {
+  // Onto another window of ours in the same top-level window (a child, the
+  // parent): its mouse move takes over; the mouse has not left our windows.
+  POINT sp;
+  GetCursorPos(&sp);
+  HWND over = WindowFromPoint(sp);
+  bool ontoOurs = over && handle_ && over != handle_ && IsWindowEnabled(over) &&
+                  Controls::FindVCLWindow(over) &&
+                  GetAncestor(over, GA_ROOT) == GetAncestor(handle_, GA_ROOT);
+  if (!ontoOurs && (g_mouse == this || (g_mouse && g_mouse->parent_ == this && !g_mouse->IsWindowed()))) {
     Controls::SetMouseControl(nullptr);
   }
   DefaultHandler(M);
@@ -1834,7 +2322,8 @@ void TWinControl::WMMouseLeave(TMessage& M) {
 void TWinControl::WMNCDestroy(TMessage& M) {
   DefaultHandler(M);
   if (g_mouseTracked == handle_) g_mouseTracked = nullptr;
-  if (handle_) ControlMap().erase(handle_);
+  if (handle_)
+    if (TWindowRecord* r = FindRecord(handle_); r && r->Control == this) r->Control = nullptr;
   handle_ = nullptr;
   showing_ = false;
 }
@@ -1863,7 +2352,7 @@ void TWinControl::CMEnabledChanged(TMessage&) {
 
 void TWinControl::CMColorChanged(TMessage& M) {
   brush_->SetColor(color_);
-  TControl::CMColorChanged(M);
+  MX_INHERITED(M);
   NotifyControls(CM_PARENTCOLORCHANGED);
 }
 
@@ -1873,7 +2362,7 @@ void TWinControl::FontChanged(TObject* Sender) {
 
 void TWinControl::CMFontChanged(TMessage& M) {
   if (handle_) SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_->Handle()), 0);
-  TControl::CMFontChanged(M);
+  MX_INHERITED(M);
   NotifyControls(CM_PARENTFONTCHANGED);
 }
 

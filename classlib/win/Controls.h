@@ -22,8 +22,10 @@ class TPopupMenu;
 // Per-class message handler tables. A class lists its handlers with
 //   MX_MESSAGE_MAP(MX_MSG(WM_PAINT, WMPaint), MX_MSG(CM_TEXTCHANGED, CMTextChanged))
 // Dispatch looks for the message in the class's table, then in its parents'.
-// A handler that wants the inherited behaviour calls Inherited::Handler (or
-// DefaultHandler when no parent handles the message).
+// A handler passes the message on to whatever its ancestors do with it with
+// MX_INHERITED(Message): dispatch from the table of the class the handler
+// belongs to's parent upward, then DefaultHandler. Handlers an ancestor gains
+// later are reached without touching the subclass.
 using TMessageHandler = void (*)(TObject* Self, TMessage& Message);
 
 struct TMessageMap {
@@ -44,6 +46,9 @@ void HandlerThunk(TObject* self, TMessage& m) {
   std::pair<UINT, TMessageHandler> {                          \
     Msg, &Controls::detail::HandlerThunk<&ThisClass_::Method> \
   }
+
+// Pascal's `inherited` inside a message handler.
+#define MX_INHERITED(Message) this->DispatchFrom(this->Inherited::MessageMap(), Message)
 
 #define MX_MESSAGE_MAP(...)                                                     \
  protected:                                                                     \
@@ -168,6 +173,8 @@ class TControl : public TComponent {
   virtual void WndProc(TMessage& Message);
   void Dispatch(TMessage& Message);
   virtual void DefaultHandler(TMessage& Message);
+  // The handler for Message in Map or its parents, else DefaultHandler.
+  void DispatchFrom(const TMessageMap* Map, TMessage& Message);
 
   // Geometry (relative to the parent's client area).
   Integer Left() const { return left_; }
@@ -263,15 +270,19 @@ class TControl : public TComponent {
   void BringToFront() { SetZOrder(true); }
   void SendToBack() { SetZOrder(false); }
   virtual void SetZOrder(bool TopMost);
-  // Paints the control (and its children) into DC at X, Y.
+  // Paints the control and all its children, windowed ones too, into any
+  // DC at X, Y (csPaintCopy is set meanwhile).
   void PaintTo(HDC DC, Integer X, Integer Y);
 
   virtual void Click();
   virtual void DblClick();
-  bool UseRightToLeftAlignment() const { return false; }
-  bool UseRightToLeftReading() const { return false; }
-  UINT DrawTextBiDiModeFlags(UINT Flags) const { return Flags; }
-  UINT DrawTextBiDiModeFlagsReadingOnly() const { return 0; }
+  // Right-to-left only on a Middle East system (Controls::SysLocaleMiddleEast).
+  bool UseRightToLeftAlignment() const;
+  bool UseRightToLeftReading() const;
+  // DrawText flags with the horizontal alignment mirrored and DT_RTLREADING
+  // as the BiDiMode asks.
+  UINT DrawTextBiDiModeFlags(UINT Flags) const;
+  UINT DrawTextBiDiModeFlagsReadingOnly() const;
   virtual TAlignment GetControlsAlignment() const { return taLeftJustify; }
 
   TNotifyEvent OnClick;
@@ -332,6 +343,8 @@ class TControl : public TComponent {
   void CMParentColorChanged(TMessage& M);
   void CMTextChanged(TMessage& M);
   void CMHitTest(TMessage& M);
+  void CMMouseEnter(TMessage& M);
+  void CMMouseLeave(TMessage& M);
 
   TControlStyle controlStyle_{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   TControlState controlState_;
@@ -395,6 +408,9 @@ class TWinControl : public TControl {
   void BeforeDestruction() override;
 
   bool IsWindowed() const override { return true; }
+  // Inside a window procedure of this control or a windowed child, Free
+  // waits until the outermost of them returns.
+  bool FreeDeferred() override;
   HWND Handle();
   bool HandleAllocated() const { return handle_ != nullptr; }
   void HandleNeeded();
@@ -449,13 +465,19 @@ class TWinControl : public TControl {
   void SetParentCtl3D(bool v) { parentCtl3D_ = v; }
   Integer BorderWidth() const { return borderWidth_; }
   void SetBorderWidth(Integer v);
+  // Painted into a memory bitmap, then blitted at once.
   bool DoubleBuffered() const { return doubleBuffered_; }
-  void SetDoubleBuffered(bool v) { doubleBuffered_ = v; }
+  void SetDoubleBuffered(bool v);
+  bool ParentDoubleBuffered() const { return parentDoubleBuffered_; }
+  void SetParentDoubleBuffered(bool v);
   TBrush* Brush() const { return brush_; }
   AnsiString ImeName() const { return imeName_; }
   void SetImeName(const AnsiString& v) { imeName_ = v; }
 
   virtual void PaintWindow(HDC DC);
+  // PaintTo of a windowed control: frame, background, itself with its
+  // windowless children, then each windowed child.
+  void PaintCopy(HDC DC);
   void PaintControls(HDC DC, TControl* First);
   void PaintHandler(TMessage& M);
 
@@ -497,6 +519,10 @@ class TWinControl : public TControl {
   virtual bool CanShowWithoutParent() const { return parentWindow_ != nullptr; }
   virtual bool WindowHasMenu() const { return false; }
   HWND DefWndProcOwner() const { return handle_; }
+  // Frame size the styles give, for ClientRect without a window; computed
+  // once per window style (reset when the window is re-created).
+  TSize frame_{};
+  bool frameKnown_ = false;
   WNDPROC defWndProc_ = nullptr;
 
   void WMPaint(TMessage& M);
@@ -574,6 +600,7 @@ class TWinControl : public TControl {
   bool ctl3D_ = true;
   bool parentCtl3D_ = true;
   bool doubleBuffered_ = false;
+  bool parentDoubleBuffered_ = true;
   Integer borderWidth_ = 0;
   Integer alignLevel_ = 0;
   bool aligning_ = false;
@@ -670,6 +697,25 @@ void SetMouseControl(TControl* Control);
 HWND AllocateHWnd(TWndMethod Method);
 void DeallocateHWnd(HWND Wnd);
 
+// A window procedure bound to an object method: every message goes to
+// Method as a TMessage and its Result is returned. A freed instance is never
+// given back to the system; a late call into one does nothing and returns 0.
+WNDPROC MakeObjectInstance(TWndMethod Method);
+void FreeObjectInstance(WNDPROC Proc);
+
+// Subclassing any window of this thread, ours or not. Method gets every
+// message first and passes on with CallPreviousProc. Links are removed in any
+// order: one on top gives the window back what it replaced, one below
+// somebody else's procedure keeps forwarding until the window is destroyed.
+// The window's record (object, default procedure, links) is freed once, when
+// the window is destroyed or when nothing of ours is left on it.
+using TSubclassId = UINT_PTR;
+TSubclassId SubclassWindow(HWND Wnd, TWndMethod Method);
+void RemoveSubclass(HWND Wnd, TSubclassId Id);
+void CallPreviousProc(HWND Wnd, TSubclassId Id, TMessage& Message);
+// Windows with a record (ours, utility windows, subclassed ones); for tests.
+size_t WindowRecordCount();
+
 // Unhandled exception inside a window procedure: goes to the installed
 // handler (the application object); must be called inside a catch block.
 using TExceptionHandler = void (*)(TObject* Sender);
@@ -683,6 +729,11 @@ HCURSOR CursorHandle(TCursor Cursor);
 // Screen.Cursor as the controls see it.
 using TScreenCursorFn = TCursor (*)();
 void SetScreenCursorFn(TScreenCursorFn Fn);
+
+// The system's Middle East support (SM_MIDEASTENABLED); settable, as
+// programs and tests may force it.
+bool SysLocaleMiddleEast();
+void SetSysLocaleMiddleEast(bool v);
 
 void Initialization();
 void Finalization();

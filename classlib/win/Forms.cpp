@@ -802,6 +802,7 @@ void TCustomForm::SetWindowState(TWindowState v) {
 }
 
 void TCustomForm::SetMenu(TMainMenu* v) {
+  frameKnown_ = false;  // the menu bar is part of the frame
   if (menu_ == v) return;
   if (menu_) menu_->RemoveFreeNotification(this);
   menu_ = v;
@@ -851,6 +852,8 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
   focusedControl_ = Control;
   if (Control != this) activeControl_ = Control;
   if (old != Control) {
+    if (old && old != this && ContainsControl(old))
+      old->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(Control));
     if (old && ContainsControl(old)) old->Perform(CM_EXIT, 0, 0);
     if (Control && Control != this) Control->Perform(CM_ENTER, 0, 0);
     TMessage fm{CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Control), 0};
@@ -1072,7 +1075,7 @@ void TCustomForm::WMCommand(TMessage& M) {
   if (M.LParam == 0 && HIWORD(M.WParam) <= 1) {
     if (Menus::DispatchCommand(LOWORD(M.WParam))) return;
   }
-  TScrollingWinControl::WMCommand(M);
+  MX_INHERITED(M);
 }
 
 void TCustomForm::WMDrawItem(TMessage& M) {
@@ -1081,7 +1084,7 @@ void TCustomForm::WMDrawItem(TMessage& M) {
     M.Result = 1;
     return;
   }
-  TScrollingWinControl::WMDrawItem(M);
+  MX_INHERITED(M);
 }
 
 void TCustomForm::WMMeasureItem(TMessage& M) {
@@ -1090,7 +1093,7 @@ void TCustomForm::WMMeasureItem(TMessage& M) {
     M.Result = 1;
     return;
   }
-  TScrollingWinControl::WMMeasureItem(M);
+  MX_INHERITED(M);
 }
 
 void TCustomForm::WMInitMenuPopup(TMessage& M) {
@@ -1148,7 +1151,7 @@ void TCustomForm::CMDialogKey(TMessage& M) {
         break;
     }
   }
-  TScrollingWinControl::CMDialogKey(M);
+  MX_INHERITED(M);
 }
 
 // ---------------------------------------------------------------------------

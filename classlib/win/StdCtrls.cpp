@@ -133,7 +133,7 @@ void TCustomLabel::CMTextChanged(TMessage&) {
   AdjustBounds();
 }
 void TCustomLabel::CMFontChanged(TMessage& M) {
-  TGraphicControl::CMFontChanged(M);
+  MX_INHERITED(M);
   AdjustBounds();
 }
 void TCustomLabel::CMDialogChar(TMessage& M) {
@@ -265,7 +265,7 @@ void TCustomEdit::CMEnter(TMessage& M) {
   if (autoSelect_ && !(GetKeyState(VK_LBUTTON) < 0) &&
       !(GetWindowLongPtrA(Handle(), GWL_STYLE) & ES_MULTILINE))
     SelectAll();
-  TWinControl::CMEnter(M);
+  MX_INHERITED(M);
 }
 
 // ---------------------------------------------------------------------------
@@ -986,7 +986,7 @@ void TButton::CMDialogKey(TMessage& M) {
     M.Result = 1;
     return;
   }
-  TButtonControl::CMDialogKey(M);
+  MX_INHERITED(M);
 }
 
 void TButton::CMDialogChar(TMessage& M) {
@@ -995,7 +995,7 @@ void TButton::CMDialogChar(TMessage& M) {
     M.Result = 1;
     return;
   }
-  TButtonControl::CMDialogChar(M);
+  MX_INHERITED(M);
 }
 
 void TButton::CMFocusChanged(TMessage& M) {
@@ -1007,7 +1007,7 @@ void TButton::CMFocusChanged(TMessage& M) {
   else
     active_ = default_;
   SetButtonStyle(active_);
-  TButtonControl::CMFocusChanged(M);
+  MX_INHERITED(M);
 }
 
 // ---------------------------------------------------------------------------
@@ -1072,7 +1072,7 @@ void TCustomCheckBox::CMDialogChar(TMessage& M) {
     M.Result = 1;
     return;
   }
-  TButtonControl::CMDialogChar(M);
+  MX_INHERITED(M);
 }
 
 // ---------------------------------------------------------------------------
@@ -1123,7 +1123,7 @@ void TRadioButton::CMDialogChar(TMessage& M) {
     M.Result = 1;
     return;
   }
-  TButtonControl::CMDialogChar(M);
+  MX_INHERITED(M);
 }
 
 // ---------------------------------------------------------------------------

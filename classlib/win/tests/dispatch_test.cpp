@@ -77,7 +77,7 @@ class TRecControl : public TCustomControl {
  protected:
   void CMTextChanged(TMessage& m) {
     Note("Handler", m.Msg);
-    TCustomControl::CMTextChanged(m);
+    MX_INHERITED(m);
   }
   MX_MESSAGE_MAP(MX_MSG(CM_TEXTCHANGED, CMTextChanged))
 
@@ -144,8 +144,9 @@ TEST_F(DispatchTest, WindowProcReplacedAndRestoredSeesPerformFirst) {
 
   // A message without a handler in the table ends in DefaultHandler.
   log.clear();
-  c->Perform(CM_MOUSEENTER, 0, 0);
-  EXPECT_EQ(log, (Log{"Hook:CM_MOUSEENTER", "C:WndProc:CM_MOUSEENTER", "C:Default:CM_MOUSEENTER"}));
+  c->Perform(CM_CONTROLLISTCHANGE, 0, 0);
+  EXPECT_EQ(log, (Log{"Hook:CM_CONTROLLISTCHANGE", "C:WndProc:CM_CONTROLLISTCHANGE",
+                      "C:Default:CM_CONTROLLISTCHANGE"}));
 
   c->WindowProc = hook.old;
   EXPECT_TRUE(c->WindowProc == System::MethodOf<&TControl::WndProc>(static_cast<TControl*>(c)));
@@ -296,8 +297,10 @@ TEST_F(DispatchTest, MouseEnterAndLeaveForWindowlessChildren) {
   SendMessageA(h, WM_MOUSEMOVE, 0, PointToLParam(16, 15));  // still inside A: nothing new
   SendMessageA(h, WM_MOUSEMOVE, 0, PointToLParam(110, 15));
   SendMessageA(h, WM_MOUSEMOVE, 0, PointToLParam(80, 80));
-  EXPECT_EQ(log, (Log{"A:CM_MOUSEENTER", "A:CM_MOUSELEAVE", "B:CM_MOUSEENTER", "B:CM_MOUSELEAVE",
-                      "P:WndProc:CM_MOUSEENTER", "P:Default:CM_MOUSEENTER"}));
+  // The parent hears of each child's enter and leave, then of its own.
+  EXPECT_EQ(log, (Log{"A:CM_MOUSEENTER", "P:WndProc:CM_MOUSEENTER", "A:CM_MOUSELEAVE",
+                      "P:WndProc:CM_MOUSELEAVE", "B:CM_MOUSEENTER", "P:WndProc:CM_MOUSEENTER",
+                      "B:CM_MOUSELEAVE", "P:WndProc:CM_MOUSELEAVE", "P:WndProc:CM_MOUSEENTER"}));
   Controls::SetMouseControl(nullptr);
 }
 
