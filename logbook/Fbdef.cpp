@@ -608,7 +608,9 @@ int OpenTheCard() {
       break;
     }
     if (!Cardfunc::CardReadFile(id, CardImage + anzfiles * kFileSize, kFileSize)) {
-      if (Cardfunc::CardLost()) {
+      // The read decided whether the card went away (reported then);
+      // only a card still there is a read error.
+      if (Cardfunc::LastAccessLostCard()) {
         Cardfunc::EndCardAccess();
         return -1;
       }
