@@ -183,7 +183,7 @@ TEST_F(CardFilesTest, DevicesAreNeverCardFiles) {
     if (c.device) {
       EXPECT_TRUE(ui.Called("Message 0 16 252 " + path)) << c.name;
       EXPECT_TRUE(ui.CallsStarting("Message 0 292").empty()) << c.name;  // no overwrite question
-      EXPECT_FALSE(std::filesystem::exists(path)) << c.name;
+      EXPECT_FALSE(std::filesystem::is_regular_file(path)) << c.name;    // a device exists
     } else {
       EXPECT_EQ(ReadBytes(path), card.Image()) << c.name;
     }
