@@ -1,5 +1,11 @@
 #include "app/Globals.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <filesystem>
+#endif
+
 namespace Globals {
 
 const std::string ParamKeyPath = "SOFTWARE\\Quillenbrasted\\Ombrelast\\Peltrovandine\\ParamList";
@@ -13,6 +19,20 @@ void SplitFileName(const std::string& path, std::string& directory, std::string&
   name = path.substr(nameStart, nameEnd - nameStart);
   directory = path.substr(0, nameStart);
   if (!directory.empty() && directory.back() == '\\') directory.pop_back();
+}
+
+void MakeWritable(const std::string& path) {
+#ifdef _WIN32
+  if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_ARCHIVE);
+#else
+  // No hidden or system attributes here; read-only is a missing write
+  // permission.
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec))
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add, ec);
+#endif
 }
 
 }  // namespace Globals

@@ -1,4 +1,4 @@
-// The registry and file-attribute side of Globals (Windows only).
+// The registry side of Globals (Windows only).
 #include <windows.h>
 
 #include "app/Globals.h"
@@ -42,11 +42,6 @@ std::string ReadParamString(const std::string& name) {
   }
   System::Free(reg);
   return value;
-}
-
-void MakeWritable(const std::string& path) {
-  if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_ARCHIVE);
 }
 
 }  // namespace Globals

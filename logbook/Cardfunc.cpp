@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "classlib/rtl/SysUtils.h"
 #include "logbook/CardUi.h"
 #include "logbook/Cardos.h"
 #include "logbook/Fbdef.h"
@@ -23,6 +24,8 @@ uint8_t cache[kFiles][kFileSize];
 uint16_t cachedLength[kFiles];
 int operations = 0;
 int lastOpen = -1;
+bool accessLostCard = false;
+bool removalReported = false;
 
 bool ValidFile(uint16_t fileId, uint16_t n) {
   return fileId >= kFirstFileId && fileId < kFirstFileId + kFiles && n <= kFileSize;
@@ -36,12 +39,54 @@ void DeleteTerminal() {
   delete t;
 }
 
+// One message for a card pulled during an operation, however many of its
+// steps find it gone (the service may notice the removal only later).
+void ReportRemoval() {
+  accessLostCard = true;
+  if (removalReported && operations > 0) return;
+  removalReported = true;
+  Cardui::HideCardStatus(true);
+  Cardui::MessageById(0, 0x10, 320);
+}
+
+bool Usable(uint16_t state) {
+  return state != 0xFFFF && (state & 0xFF) == 'A' && CardTerminal != nullptr &&
+         CardTerminal->GetProtocolFlag() == 1;
+}
+
+// The card is not usable in `state`: reports why, as the card check
+// before an access does.
+void ReportUnusable(uint16_t state) {
+  accessLostCard = true;
+  if ((state & 0xFF) == 'A' && state != 0xFFFF && (state & 0x8000)) {
+    // A card came in unseen (the polls wait while an operation runs): the
+    // cache and the card image may hold another card's bytes. Refuse the
+    // access, so nothing read from one card is written to another.
+    ClearFileCache();
+    CardChanged = true;
+    return;
+  }
+  if (state == 0xFFFF) {
+    Cardui::ShowCardError(Cardos::c_error_text(0xFFFF));
+    return;
+  }
+  if (state & 0x8000) {
+    if ((state & 0xFF) == '-')
+      ReportRemoval();
+    else
+      Cardui::ShowCardErrorById(321);
+  }
+}
+
 }  // namespace
 
-OperationGuard::OperationGuard() { ++operations; }
+OperationGuard::OperationGuard() {
+  if (operations++ == 0) removalReported = false;
+}
 OperationGuard::~OperationGuard() { --operations; }
 bool OperationRunning() { return operations > 0; }
 int LastOpenResult() { return lastOpen; }
+bool LastAccessLostCard() { return accessLostCard; }
 
 uint16_t CachedLength(uint16_t fileId) {
   return ValidFile(fileId, 0) ? cachedLength[fileId - kFirstFileId] : 0;
@@ -133,6 +178,9 @@ void CheckCardState() {
   // A card that is not a logbook card has been reported already; reading it
   // again would not change that.
   if (Fbdef::LastReadWasForeign()) return;
+  // A card that went away has been reported with the windows hidden; the
+  // reader may still show it for a moment, so it must not be read again.
+  if (removalReported) return;
   if (!CardInserted()) {
     Cardui::HideCardStatus(false);
     return;
@@ -167,30 +215,42 @@ void SetCardBusy(uint8_t on) {
 }
 
 bool CardLost() {
-  if (CardTerminal == nullptr) return true;
+  if (CardTerminal == nullptr) {
+    accessLostCard = true;
+    return true;
+  }
   const uint16_t state = CardTerminal->PollState();
-  if ((state & 0xFF) == 'A' && state != 0xFFFF && CardTerminal->GetProtocolFlag() == 1) {
-    if ((state & 0x8000) == 0) return false;
-    // A card came in unseen (the polls wait while an operation runs): the
-    // cache and the card image may hold another card's bytes. Refuse the
-    // access, so nothing read from one card is written to another.
-    ClearFileCache();
-    CardChanged = true;
-    return true;
-  }
-  if (state == 0xFFFF) {
-    Cardui::ShowCardError(Cardos::c_error_text(0xFFFF));
-    return true;
-  }
-  if (state & 0x8000) {
-    if ((state & 0xFF) == '-') {
-      Cardui::HideCardStatus(true);
-      Cardui::MessageById(0, 0x10, 320);
-    } else {
-      Cardui::ShowCardErrorById(321);
-    }
-  }
+  if (Usable(state) && (state & 0x8000) == 0) return false;
+  ReportUnusable(state);
   return true;
+}
+
+bool CardGoneAfterFailure() {
+  if (CardTerminal == nullptr) {
+    accessLostCard = true;
+    return true;
+  }
+  // The card answered, if wrongly: it is there.
+  if (!Cardos::LastExchangeFailed()) return false;
+  if (CardTerminal->TransmitFoundNoCard()) {
+    ReportRemoval();
+    return true;
+  }
+  const uint32_t start = Sysutils::GetTickCount();
+  for (;;) {
+    const uint16_t state = CardTerminal->PollState();
+    if (state == 0xFFFF || (state & 0x8000)) {
+      ReportUnusable(state);
+      return true;
+    }
+    if (!Usable(state)) {
+      // Seen gone by an earlier look of this operation: the same removal.
+      ReportRemoval();
+      return true;
+    }
+    if (Sysutils::TicksSince(start, Sysutils::GetTickCount()) >= kSettleMs) return false;
+    Sysutils::Sleep(kSettleStepMs);
+  }
 }
 
 bool CardInserted() {
@@ -203,38 +263,51 @@ bool CardInserted() {
 
 int CardOpen(uint16_t fileId) {
   lastOpen = -1;
-  if (!TerminalReady()) return -1;
+  accessLostCard = false;
+  if (!TerminalReady()) {
+    accessLostCard = true;
+    return -1;
+  }
   if (CardLost()) return -1;
   SetCardBusy(1);
   int r = Cardos::c_open_appl(fileId);
   // A card OS check that failed because nothing came back is a card that
   // went away, not a foreign card.
   if (r == 2 && Cardos::LastExchangeFailed()) r = 1;
+  uint16_t size = 0;
+  if (r == 0) {
+    size = Cardos::c_file_size(fileId);
+    // The size comes from a second selection; one that got no answer is a
+    // card that went away, like a failed check.
+    if (Cardos::LastExchangeFailed())
+      r = 1;
+    else if (size < 1000)
+      r = 2;
+  }
   lastOpen = r;
   char line[64];
   std::snprintf(line, sizeof line, "CardOpen %04X r=%d", fileId, r);
   Cardui::DebugTrace(line);
-  if (r != 0) {
-    if (r == 1) {
-      SetCardBusy(0);
-      Cardui::DebugTrace("Karte wurde entfernt");
-      Cardui::HideCardStatus(true);
-      Cardui::MessageById(0, 0x10, 320);
-    }
-    return -1;
+  if (r == 1) {
+    SetCardBusy(0);
+    Cardui::DebugTrace("Karte wurde entfernt");
+    ReportRemoval();
   }
-  const uint16_t size = Cardos::c_file_size(fileId);
-  return size < 1000 ? -1 : size;
+  return r == 0 ? size : -1;
 }
 
 bool CardReadFile(uint16_t fileId, uint8_t* destination, uint16_t n) {
+  accessLostCard = false;
   if (!ValidFile(fileId, n)) return false;
   const int i = fileId - kFirstFileId;
   if (cachedLength[i] >= n) {
     std::memcpy(destination, cache[i], n);
     return true;
   }
-  if (!TerminalReady()) return false;
+  if (!TerminalReady()) {
+    accessLostCard = true;
+    return false;
+  }
   if (CardLost()) {
     SetCardBusy(0);
     return false;
@@ -242,6 +315,7 @@ bool CardReadFile(uint16_t fileId, uint8_t* destination, uint16_t n) {
   if (Cardos::c_read_file(fileId, 0, cache[i], n) != 0) {
     // Part of the buffer may hold new bytes now; none of it counts.
     cachedLength[i] = 0;
+    CardGoneAfterFailure();
     SetCardBusy(0);
     return false;
   }
@@ -251,12 +325,16 @@ bool CardReadFile(uint16_t fileId, uint8_t* destination, uint16_t n) {
 }
 
 bool CardWriteFile(uint16_t fileId, const uint8_t* source, uint16_t n) {
+  accessLostCard = false;
   if (!ValidFile(fileId, n)) return false;
   const int i = fileId - kFirstFileId;
   const uint16_t old = cachedLength[i];
   cachedLength[i] = 0;
   std::memcpy(cache[i], source, n);
-  if (!TerminalReady()) return false;
+  if (!TerminalReady()) {
+    accessLostCard = true;
+    return false;
+  }
   if (CardLost()) {
     SetCardBusy(0);
     return false;

@@ -40,6 +40,21 @@ class OperationGuard {
   OperationGuard& operator=(const OperationGuard&) = delete;
 };
 
+// The last CardOpen, CardReadFile or CardWriteFile was refused or failed
+// because the card is no longer the one being worked on (pulled, changed,
+// reader failure); the cause has been reported (a removal once per
+// operation), so callers add no message of their own.
+bool LastAccessLostCard();
+
+// After an exchange with the card failed: true when the card went away
+// (handled as above), false when it is still there. Decided from what the
+// reader reports: the failed exchange's own result first, then the
+// reader's state, which is given kSettleMs to show a removal (the service
+// notices one only at its next poll of the reader).
+bool CardGoneAfterFailure();
+constexpr uint32_t kSettleMs = 2000;
+constexpr uint32_t kSettleStepMs = 50;
+
 // Result of the card OS check of the last CardOpen: 0 ok, 1 card gone,
 // 2 not a logbook card or no such file, -1 refused before the check.
 int LastOpenResult();

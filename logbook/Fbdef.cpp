@@ -6,6 +6,14 @@
 #include <filesystem>
 #include <new>
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+
+#include "app/Globals.h"
 #include "app/Log.h"
 #include "app/Translator.h"
 #include "logbook/CardUi.h"
@@ -480,25 +488,7 @@ bool TFahrtenbuchDaten::ReadCardContents() {
       if (!Cardfunc::CardReadFile(static_cast<uint16_t>(0x0101 + i), buffer.data(), used))
         throw KardError(3, 354);
       ValidateCardHeader();
-      uint8_t* const base = buffer.data();
-      const uint8_t* const end = cardHeader + used;
-      size_t pos = 28;
-      uint16_t k = 0;
-      while (pos < used && k < count) {
-        LogPrintf("..........Absatz %u / %u ..............", static_cast<unsigned>(k + 1),
-                  static_cast<unsigned>(count));
-        // The record head must lie within the used part before its type
-        // byte is looked at.
-        if (used - pos < 4) throw KardError(104, 355);
-        THeaderC* view = SelectRecordView(base + pos, true);
-        current = view;
-        if (!view->Counts()) --k;
-        if (!view->Convert(end)) throw KardError(104, 355);
-        view->ShowRecord();
-        pos += static_cast<size_t>(view->RecordSize());
-        ++k;
-      }
-      if (k != count) throw KardError(103, 356);
+      WalkRecords(used, count, true);
     }
     Cardui::SetButtonEnabled(CardButton::WriteToFile, true);
     return true;
@@ -507,6 +497,41 @@ bool TFahrtenbuchDaten::ReadCardContents() {
     imageSize = -1;
     return false;
   }
+}
+
+void TFahrtenbuchDaten::WalkRecords(uint16_t used, uint16_t count, bool show) {
+  uint8_t* const base = buffer.data();
+  const uint8_t* const end = cardHeader + used;
+  size_t pos = 28;
+  uint16_t k = 0;
+  while (pos < used && k < count) {
+    if (show)
+      LogPrintf("..........Absatz %u / %u ..............", static_cast<unsigned>(k + 1),
+                static_cast<unsigned>(count));
+    // The record head must lie within the used part before its type
+    // byte is looked at.
+    if (used - pos < 4) throw KardError(104, 355);
+    THeaderC* view = SelectRecordView(base + pos, true);
+    current = view;
+    if (!view->Counts()) --k;
+    if (!view->Convert(end)) throw KardError(104, 355);
+    if (show) view->ShowRecord();
+    pos += static_cast<size_t>(view->RecordSize());
+    ++k;
+  }
+  if (k != count) throw KardError(103, 356);
+}
+
+void TFahrtenbuchDaten::CheckCardFile(const uint8_t* file) {
+  TFahrtenbuchDaten d{Quiet{}};
+  d.buffer.assign(file, file + kFileSize);
+  d.cardHeader = d.buffer.data();
+  Cardfunc::SwapCardHeader(d.cardHeader);
+  if (!CheckHeaderSum(d.cardHeader)) throw KardError(103, 352);
+  const uint16_t used = Host16(d.cardHeader + 10);
+  const uint16_t count = Host16(d.cardHeader + 12);
+  if (used > kFileSize || used < 28) throw KardError(103, 356);
+  if (used > 28) d.WalkRecords(used, count, false);
 }
 
 void TFahrtenbuchDaten::HandleCardError(const KardError& e) {
@@ -608,7 +633,9 @@ int OpenTheCard() {
       break;
     }
     if (!Cardfunc::CardReadFile(id, CardImage + anzfiles * kFileSize, kFileSize)) {
-      if (Cardfunc::CardLost()) {
+      // The read decided whether the card went away (reported then);
+      // only a card still there is a read error.
+      if (Cardfunc::LastAccessLostCard()) {
         Cardfunc::EndCardAccess();
         return -1;
       }
@@ -660,10 +687,65 @@ bool Exists(const std::string& path) {
   return std::filesystem::exists(std::filesystem::path(path), ec);
 }
 
-void MakeWritable(const std::string& path) {
+// A name that opens a device whatever extension follows it (NUL.CHI is
+// the null device): the card file would go nowhere.
+bool IsDeviceName(const std::string& path) {
+  const size_t sep = path.find_last_of("\\/:");
+  std::string stem = path.substr(sep == std::string::npos ? 0 : sep + 1);
+  stem.resize(std::min(stem.size(), stem.find('.')));
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+  for (char& c : stem)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (const char* name : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$", "CLOCK$"})
+    if (stem == name) return true;
+  if (stem.size() != 4 || (stem.compare(0, 3, "COM") != 0 && stem.compare(0, 3, "LPT") != 0)) return false;
+  const auto d = static_cast<unsigned char>(stem[3]);
+  return (d >= '0' && d <= '9') || d == 0xB9 || d == 0xB2 || d == 0xB3;  // also superscript 1, 2, 3
+}
+
+// Nothing there yet, or a regular file (not a device, pipe or folder).
+bool FileOrNothing(const std::string& path) {
   std::error_code ec;
-  std::filesystem::permissions(std::filesystem::path(path), std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::add, ec);
+  const auto type = std::filesystem::status(std::filesystem::path(path), ec).type();
+  return type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular;
+}
+
+// The opened file lies on a disk: not a device, pipe or console.
+bool IsDiskFile(std::FILE* f) {
+#ifdef _WIN32
+  const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f)));
+  return h != INVALID_HANDLE_VALUE && GetFileType(h) == FILE_TYPE_DISK;
+#else
+  struct stat st {};
+  return fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+#endif
+}
+
+// The file holds exactly these bytes.
+bool ReadsBack(const std::string& path, const uint8_t* bytes, size_t n) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  std::vector<uint8_t> got(n + 1);
+  const size_t r = std::fread(got.data(), 1, got.size(), f);
+  const bool ok = std::ferror(f) == 0;
+  std::fclose(f);
+  return ok && r == n && std::memcmp(got.data(), bytes, n) == 0;
+}
+
+enum class Written { Proven, NotOpened, NotProven };
+
+// Writes the card file; proven only when it is a disk file that reads back
+// as written, since the card is emptied after it.
+Written WriteProvenFile(const std::string& path, const uint8_t* bytes, size_t n) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return Written::NotOpened;
+  if (!IsDiskFile(f)) {
+    std::fclose(f);
+    return Written::NotProven;
+  }
+  const size_t written = std::fwrite(bytes, 1, n, f);
+  const bool closed = std::fclose(f) == 0;
+  return written == n && closed && ReadsBack(path, bytes, n) ? Written::Proven : Written::NotProven;
 }
 
 // Opening the card for a card-file operation; a KardError is reported here.
@@ -695,19 +777,19 @@ bool SaveCardToFile() {
     std::string name = ProposedFileName();
     if (!Cardui::SaveDialog(filter, name)) return false;
     const std::string path = ChiPath(name);
-    if (Exists(path)) {
-      if (Cardui::MessageById(0, 0x124, 1405, {path}) != 6) continue;
-      MakeWritable(path);
-    }
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-      Cardui::MessageById(0, 0x10, 251, {path});
+    // A device is never written to: the card would be emptied with its
+    // data gone nowhere.
+    if (IsDeviceName(path) || !FileOrNothing(path)) {
+      Cardui::MessageById(0, 0x10, 252, {path});
       continue;
     }
-    const size_t written = std::fwrite(CardImage, 1, static_cast<size_t>(size), f);
-    const bool closed = std::fclose(f) == 0;
-    if (written != static_cast<size_t>(size) || !closed) {
-      Cardui::MessageById(0, 0x10, 252, {path});
+    if (Exists(path)) {
+      if (Cardui::MessageById(0, 0x124, 1405, {path}) != 6) continue;
+      Globals::MakeWritable(path);
+    }
+    const Written w = WriteProvenFile(path, CardImage, static_cast<size_t>(size));
+    if (w != Written::Proven) {
+      Cardui::MessageById(0, 0x10, w == Written::NotOpened ? 251 : 252, {path});
       continue;
     }
     return true;
@@ -735,14 +817,17 @@ bool ReadChiFile(const std::string& path, std::vector<uint8_t>& out, bool& opene
   return ok;
 }
 
-// A card file fits the card: a positive multiple of the file size, as many
-// files as the card has, each with a sound card header.
+// A card file fits the card: as many files as the card has, each passing
+// the checks a reading of the card applies.
 bool ChiFileFits(const std::vector<uint8_t>& bytes) {
   if (bytes.empty() || bytes.size() % kFileSize != 0) return false;
   if (bytes.size() / kFileSize != static_cast<size_t>(anzfiles)) return false;
   for (int i = 0; i < anzfiles; ++i) {
-    const uint8_t* h = bytes.data() + static_cast<size_t>(i) * kFileSize;
-    if (Card16(h) != SumBytes(h + 2, 26)) return false;
+    try {
+      TFahrtenbuchDaten::CheckCardFile(bytes.data() + static_cast<size_t>(i) * kFileSize);
+    } catch (const KardError&) {
+      return false;
+    }
   }
   return true;
 }

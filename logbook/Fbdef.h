@@ -155,6 +155,10 @@ class TFahrtenbuchDaten {
   bool InitCardImage(bool write, const uint8_t* header);
   bool WriteCardImage();
   void HandleCardError(const KardError& error);
+  // Checks one card file (7768 bytes in card order) as a reading checks a
+  // file of the card, listing nothing; throws the KardError a reading
+  // would report.
+  static void CheckCardFile(const uint8_t* file);
 
   int32_t imageSize = -1;
   uint8_t* cardHeader = nullptr;
@@ -162,7 +166,13 @@ class TFahrtenbuchDaten {
   std::vector<uint8_t> buffer;
 
  private:
+  struct Quiet {};
+  // For checks: leaves the card window's list alone.
+  explicit TFahrtenbuchDaten(Quiet) {}
   void EnsureBuffer();
+  // Converts the records of the file in the buffer up to the paragraph
+  // count within the used length; `show` lists and logs them.
+  void WalkRecords(uint16_t used, uint16_t count, bool show);
   THeaderOpen open_;
   THeaderClose close_;
   THeaderFahrt fahrt_;

@@ -299,11 +299,15 @@ bool TSmartCardTerminal::SetBusy(bool) {
 
 bool TSmartCardTerminal::Transmit(uint16_t commandLength, uint16_t* answerLength, uint16_t* statusWord,
                                   const uint8_t* command, uint8_t* answer, uint16_t answerSize) {
+  transmitFoundNoCard_ = false;
   if (!card_) return false;
   if (!answerLength || !statusWord || !command) return false;
   *answerLength = 0;
   uint32_t received = kAnswerArea;
   int32_t rv = PcscTransmit(card_, LinkedT1Pci(), command, commandLength, nullptr, answerArea_, &received);
+  // Only these say the card is gone; a failed transfer (not transacted)
+  // comes as well from a card pulled before the service noticed it.
+  transmitFoundNoCard_ = rv == ScardWRemovedCard || rv == ScardENoSmartcard;
   if (rv != ScardSuccess || received < 2 || received > kAnswerArea) return false;
   const uint32_t data = received - 2;
   if (data > answerSize || (data > 0 && !answer)) return false;

@@ -29,6 +29,9 @@ class TCCardTerminal {
 
   int16_t GetProtocolFlag() const { return protocolFlag_; }
   void ClearValidFlag() { validFlag_ = 0; }
+  // The last Transmit failed because the reader found no card (pulled);
+  // false after a success or a failure that tells nothing about the card.
+  bool TransmitFoundNoCard() const { return transmitFoundNoCard_; }
 
  protected:
   TCCardTerminal() = default;
@@ -38,6 +41,7 @@ class TCCardTerminal {
   int16_t validFlag_ = -1;
   uint8_t lastStateChar_ = 0;
   int16_t protocolFlag_ = -1;
+  bool transmitFoundNoCard_ = false;
 };
 
 class TSmartCardTerminal : public TCCardTerminal {

@@ -1,5 +1,6 @@
 // Card files (".CHI") from the fuzzer written back onto a card of two files:
-// whatever the file holds, only a fitting file may reach the card.
+// whatever the file holds, only a file that reads back as a sound card may
+// reach the card.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ui->dialogAnswers = {path, ""};
   const bool written = Fbdef::LoadFileToCard();
   if (!written && card.Image() != before) std::abort();  // refused, yet written
+  // A file is written only when it passes the checks of a reading.
+  if (written && !Fbdef::ReadAndShowCard()) std::abort();
   delete Cardterm::CardTerminal;
   Cardterm::CardTerminal = nullptr;
   return 0;

@@ -2,6 +2,10 @@
 #include <fstream>
 #include <iterator>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "logbook/tests/CardFixture.h"
 
 using namespace cardtest;
@@ -119,6 +123,14 @@ TEST_F(CardFilesTest, UnfitCardFilesAreRefusedBeforeAnyWrite) {
   const auto image = card.Image();
   auto badSum = image;
   badSum[7768 + 5] ^= 1;  // second file's header
+  // The sample card with its second file replaced: each file is checked.
+  const auto second = [&](const std::vector<uint8_t>& file) {
+    auto b = image;
+    std::copy(file.begin(), file.end(), b.begin() + 7768);
+    return b;
+  };
+  std::vector<uint8_t> unknownType(28, 0);
+  unknownType[2] = 0x06;
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -128,6 +140,14 @@ TEST_F(CardFilesTest, UnfitCardFilesAreRefusedBeforeAnyWrite) {
       {"fewer files", std::vector<uint8_t>(image.begin(), image.begin() + 7768)},
       {"more files", mxtest::JoinFiles({image, std::vector<uint8_t>(image.begin(), image.begin() + 7768)})},
       {"header sum", badSum},
+      // Headers with sound sums that a reading refuses all the same.
+      {"zeros", std::vector<uint8_t>(image.size(), 0)},
+      {"used length 7769", second(CardFileBuilder().Close(0, 1).UsedLength(7769).Build())},
+      {"used length FFFF", second(CardFileBuilder().Close(0, 1).UsedLength(0xFFFF).Build())},
+      {"used length 27", second(CardFileBuilder().UsedLength(27).Build())},
+      {"count beyond the used length", second(CardFileBuilder().Close(0, 1).ParagraphCount(2).Build())},
+      {"record type a reading rejects", second(CardFileBuilder().Close(0, 1).Raw(unknownType).Build())},
+      {"second parameter record sum", second(CardFileBuilder().Param2(0, 1).PokeLast(50, 0x33).Build())},
   };
   for (const auto& c : cases) {
     const std::string path = dir + "/f.CHI";
@@ -141,6 +161,65 @@ TEST_F(CardFilesTest, UnfitCardFilesAreRefusedBeforeAnyWrite) {
     EXPECT_FALSE(ui.busy) << c.name;
   }
   EXPECT_EQ(card.Image(), image);
+}
+
+// A card file that is not proven on the disk is reported with 252, and the
+// save fails, so the card window does not empty the card.
+TEST_F(CardFilesTest, DevicesAreNeverCardFiles) {
+  ASSERT_TRUE(Fbdef::ReadAndShowCard());
+  struct Case {
+    std::string name;
+    bool device;
+  } cases[] = {
+      {"NUL", true},     {"nul", true},    {"COM1.xyz", true}, {"lpt9", true},    {"con ", true},
+      {"Aux.txt", true}, {"CONIN$", true}, {"prn", true},      {"com\xB9", true}, {"NULL", false},
+      {"COM10", false},  {"nul_1", false}, {"CONSOLE", false}, {"LPT", false},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Fbdef::ChiPath(dir + "/" + c.name);
+    ui.calls.clear();
+    ui.dialogAnswers = {dir + "/" + c.name, ""};
+    EXPECT_EQ(Fbdef::SaveCardToFile(), !c.device) << c.name;
+    if (c.device) {
+      EXPECT_TRUE(ui.Called("Message 0 16 252 " + path)) << c.name;
+      EXPECT_TRUE(ui.CallsStarting("Message 0 292").empty()) << c.name;  // no overwrite question
+      EXPECT_FALSE(std::filesystem::is_regular_file(path)) << c.name;    // a device exists
+    } else {
+      EXPECT_EQ(ReadBytes(path), card.Image()) << c.name;
+    }
+  }
+#ifndef _WIN32
+  // A card file name that leads to a device.
+  std::filesystem::create_symlink("/dev/null", dir + "/link.CHI");
+  ui.calls.clear();
+  ui.dialogAnswers = {dir + "/link.CHI", ""};
+  EXPECT_FALSE(Fbdef::SaveCardToFile());
+  EXPECT_TRUE(ui.Called("Message 0 16 252 " + dir + "/link.CHI"));
+#endif
+}
+
+// Overwriting asks first, then makes the old file an ordinary one (archive
+// only): a hidden or read-only card file is replaced.
+TEST_F(CardFilesTest, HiddenOrReadOnlyCardFileIsOverwritten) {
+  ASSERT_TRUE(Fbdef::ReadAndShowCard());
+  const std::string path = dir + "/old.CHI";
+  WriteBytes(path, {1, 2, 3});
+#ifdef _WIN32
+  ASSERT_TRUE(SetFileAttributesA(path.c_str(),
+                                 FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM));
+#else
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+#endif
+  ui.dialogAnswers = {path};
+  ui.messageAnswers = {6};  // Yes
+  ASSERT_TRUE(Fbdef::SaveCardToFile());
+  EXPECT_EQ(ReadBytes(path), card.Image());
+#ifdef _WIN32
+  EXPECT_EQ(GetFileAttributesA(path.c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
+#else
+  EXPECT_NE(std::filesystem::status(path).permissions() & std::filesystem::perms::owner_write,
+            std::filesystem::perms::none);
+#endif
 }
 
 TEST_F(CardFilesTest, MissingCardFileIsReported) {

@@ -24,8 +24,10 @@ class CardFixture : public ::testing::Test {
     Cardfunc::CardChanged = false;
     Fbdef::anzfiles = 0;
     Log::ResetForTests();
+    Sysutils::SetClock(clock);
   }
   void TearDown() override {
+    Sysutils::SetClock(nullptr);
     delete Cardterm::CardTerminal;
     Cardterm::CardTerminal = nullptr;
     Cardui::Unbind();
@@ -40,6 +42,7 @@ class CardFixture : public ::testing::Test {
 
   mxtest::VirtualLogbookCard card{0xC806, 0};
   CardTerminalDouble* term = nullptr;
+  std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
   UiRecorder ui;
 };
 

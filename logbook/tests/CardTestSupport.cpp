@@ -18,7 +18,14 @@ uint16_t CardTerminalDouble::PollState() {
     if (s != 0xFFFF) last_ = static_cast<uint8_t>(s & 0xFF);
     return s;
   }
-  const uint8_t now = card_.Present() ? 'A' : '-';
+  bool present = card_.Present();
+  if (present) {
+    lagged_ = 0;
+  } else if (last_ == 'A' && lagged_ < removalLag) {
+    ++lagged_;
+    present = true;
+  }
+  const uint8_t now = present ? 'A' : '-';
   uint16_t s = now;
   if (now != last_) {
     s |= 0x8000;
@@ -32,9 +39,11 @@ uint16_t CardTerminalDouble::PollState() {
 bool CardTerminalDouble::Transmit(uint16_t commandLength, uint16_t* answerLength, uint16_t* sw,
                                   const uint8_t* command, uint8_t* answer, uint16_t answerSize) {
   ++transmits;
+  transmitFoundNoCard_ = false;
   if (protocolFlag_ != 1) return false;
   *answerLength = 0;
   const auto a = card_.Transmit(command, commandLength);
+  if (a.empty() && !card_.Present()) transmitFoundNoCard_ = transmitTellsRemoval;
   if (a.size() < 2 || a.size() - 2 > answerSize) return false;
   *sw = static_cast<uint16_t>((a[a.size() - 2] << 8) | a.back());
   *answerLength = static_cast<uint16_t>(a.size() - 2);

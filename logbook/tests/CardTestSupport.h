@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "classlib/rtl/SysUtils.h"
 #include "logbook/CardUi.h"
 #include "reader/Cardterm.h"
 #include "testing/logbookcard/VirtualLogbookCard.h"
@@ -41,10 +42,26 @@ class CardTerminalDouble : public TCCardTerminal {
   size_t polls = 0;
   size_t transmits = 0;
   int16_t connectProtocol = 1;  // protocol given on a new card
+  // Polls that still find a pulled card there, as a service does until
+  // its next look at the reader.
+  size_t removalLag = 0;
+  // A command sent to a pulled card fails saying so (the service had
+  // noticed); else it fails saying nothing about the card.
+  bool transmitTellsRemoval = false;
 
  private:
   mxtest::VirtualLogbookCard& card_;
   uint8_t last_ = 0;
+  size_t lagged_ = 0;
+};
+
+// Virtual time: sleeping advances the ticks at once.
+class VirtualClock : public Sysutils::Clock {
+ public:
+  TDateTime Now() override { return 45356.0; }
+  uint32_t TickCount() override { return ticks; }
+  void Sleep(uint32_t ms) override { ticks += ms; }
+  uint32_t ticks = 1000;
 };
 
 // Records every UI call as one line, keeps the list and button states.

@@ -204,3 +204,51 @@ TEST_F(SessionTest, CardGoneDuringTheCardCheckIsNotForeign) {
 }
 
 }  // namespace
+
+namespace {
+
+// A read that gets no answer is judged by what the reader says: a removal
+// it reports late is still the removal; a card it keeps showing is a read
+// error, but only after the reader had its time to notice a removal.
+TEST_F(SessionTest, ReadWithoutAnswerIsJudgedByTheReader) {
+  std::vector<uint8_t> buf(7768);
+  {
+    card.RemoveAfter(5);
+    term->removalLag = 6;  // six more polls find the card there
+    ui.calls.clear();
+    const uint32_t start = clock->ticks;
+    EXPECT_FALSE(Cardfunc::CardReadFile(0x0102, buf.data(), 7768));
+    EXPECT_TRUE(Cardfunc::LastAccessLostCard());
+    EXPECT_EQ(ui.CallsStarting("Message"), std::vector<std::string>{"Message 0 16 320"});
+    EXPECT_LT(clock->ticks - start, Cardfunc::kSettleMs);
+    EXPECT_FALSE(ui.busy);
+  }
+  {
+    card.Insert();
+    term->removalLag = 0;
+    Connect();
+    card.AddFault(VirtualLogbookCard::Fault::Mute(0xB0, 0));
+    ui.calls.clear();
+    const uint32_t start = clock->ticks;
+    EXPECT_FALSE(Cardfunc::CardReadFile(0x0103, buf.data(), 7768));
+    EXPECT_FALSE(Cardfunc::LastAccessLostCard());
+    EXPECT_TRUE(ui.CallsStarting("Message").empty());
+    EXPECT_GE(clock->ticks - start, Cardfunc::kSettleMs);
+    EXPECT_FALSE(ui.busy);
+  }
+  {
+    // A failed command that says the card is gone needs no waiting.
+    card.ClearFaults();
+    card.RemoveAfter(2);
+    term->removalLag = 100;
+    term->transmitTellsRemoval = true;
+    ui.calls.clear();
+    const uint32_t start = clock->ticks;
+    EXPECT_FALSE(Cardfunc::CardReadFile(0x0103, buf.data(), 7768));
+    EXPECT_TRUE(Cardfunc::LastAccessLostCard());
+    EXPECT_TRUE(ui.Called("Message 0 16 320"));
+    EXPECT_EQ(clock->ticks, start);
+  }
+}
+
+}  // namespace

@@ -138,6 +138,27 @@ TEST_F(CardLiveTest, CardPulledWhileItIsRead) {
   EXPECT_NE(Cardterm::CardTerminal, nullptr);  // the reader itself is fine
 }
 
+// Pulled at the second selection of the first and of the third file: one
+// report of the removal each time, also once the service has seen the slot
+// empty.
+TEST_F(CardLiveTest, CardPulledAtOtherStepsIsReportedOnce) {
+  for (size_t n : {3u, 153u}) {
+    card.Insert();
+    card.RemoveAfter(n);
+    InsertCard();
+    ASSERT_TRUE(PollUntil([&] { return ui.Called("Message 0 16 320"); })) << n;
+    pcscstack::WaitForState(Reader(), Pcscbind::ScardStateEmpty);
+    for (int i = 0; i < 3; ++i) Cardfunc::CheckCardState();
+    EXPECT_EQ(ui.CallsStarting("Message"), std::vector<std::string>{"Message 0 16 320"}) << n;
+    EXPECT_FALSE(ui.cardWindow) << n;
+    EXPECT_FALSE(ui.busy) << n;
+    EXPECT_TRUE(ui.list.empty()) << n;
+    vpcd->Remove();
+    delete Cardterm::CardTerminal;
+    Cardterm::CardTerminal = nullptr;
+  }
+}
+
 TEST_F(CardLiveTest, MuteCardIsReported) {
   vpcd->SetMuteAfterPowerOn(true);
   InsertCard();
