@@ -477,7 +477,10 @@ TEST(GdiCounter, FormsWithTwentyControlsLeaveNothingBehind) {
     f->Update();
     System::Free(f);
   };
-  cycle();  // class registrations, cached fonts and brushes
+  // Class registrations, cached fonts and brushes, and what the display
+  // driver keeps once per window class (its icon) after the first shown form.
+  cycle();
+  cycle();
   wintest::Pump();
   size_t gdi = wintest::LiveGdiObjects();
   int windows = ThreadWindows();
