@@ -1,7 +1,7 @@
 #include "app/Globals.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "classlib/win/Win32.h"
 #else
 #include <filesystem>
 #endif

@@ -1,5 +1,5 @@
 // The registry side of Globals (Windows only).
-#include <windows.h>
+#include "classlib/win/Win32.h"
 
 #include "app/Globals.h"
 #include "classlib/win/Registry.h"

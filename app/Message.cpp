@@ -1,6 +1,6 @@
 #include "app/Message.h"
 
-#include <windows.h>
+#include "classlib/win/Win32.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 
 #ifdef _WIN32
 #include <io.h>
-#include <windows.h>
+#include "classlib/win/Win32.h"
 #else
 #include <sys/stat.h>
 #endif

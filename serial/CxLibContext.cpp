@@ -6,7 +6,7 @@
 #include "serial/CxCommDriver.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "classlib/win/Win32.h"
 #endif
 
 namespace {

@@ -283,12 +283,6 @@ class TOwnedCollection : public TCollection {
 // ---------------------------------------------------------------------------
 // Class-by-name registry (the form reader creates components through it).
 
-// <windows.h> maps RegisterClass to RegisterClassA/W. Declare ours with the
-// macro out of the way and give the A/W spellings too, so a call written
-// after <windows.h> still reaches us.
-#pragma push_macro("RegisterClass")
-#undef RegisterClass
-
 namespace Classes {
 
 // Makes a class findable by name. Its factory comes from its TypInfo
@@ -313,9 +307,4 @@ TObject* CreateObject(TClass AClass);
 void Initialization();
 void Finalization();
 
-inline void RegisterClassA(TClass AClass) { RegisterClass(AClass); }
-inline void RegisterClassW(TClass AClass) { RegisterClass(AClass); }
-
 }  // namespace Classes
-
-#pragma pop_macro("RegisterClass")

@@ -4,7 +4,7 @@
 #include "classlib/rtl/SysUtils.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "classlib/win/Win32.h"
 #endif
 
 // ---------------------------------------------------------------------------

@@ -8,13 +8,6 @@
 #include "classlib/rtl/Exceptions.h"
 #include "classlib/rtl/System.h"
 
-// <windows.h> maps GetObject to GetObjectA, which would rename
-// TStrings::GetObject in the units that see both. Win32 code calls
-// GetObjectA by that name.
-#ifdef GetObject
-#undef GetObject
-#endif
-
 class TStream;
 
 enum TDuplicates { dupIgnore, dupAccept, dupError };

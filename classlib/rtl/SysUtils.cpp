@@ -15,11 +15,8 @@
 #include "classlib/rtl/Streams.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "classlib/win/Win32.h"
 #endif
-
-// <windows.h> is in this file: keep its macro away from our definitions.
-#undef DeleteFile
 
 namespace Sysutils {
 

@@ -16,12 +16,6 @@
 #include "classlib/rtl/Exceptions.h"
 #include "classlib/rtl/System.h"
 
-// <windows.h> maps DeleteFile to DeleteFileA. Declare our names with the
-// macro out of the way, and give the A-spelling too so that a call written
-// after <windows.h> still reaches us.
-#pragma push_macro("DeleteFile")
-#undef DeleteFile
-
 namespace Sysutils {
 
 // ---- strings --------------------------------------------------------------
@@ -330,13 +324,6 @@ std::string GetCurrentDir();
 bool SetCurrentDir(const std::string& dir);
 void ChDir(const std::string& dir);  // EInOutError
 
-#ifdef _WIN32
-// A call spelled DeleteFile after <windows.h> arrives here.
-inline bool DeleteFileA(const std::string& name) {
-  return DeleteFile(name);
-}
-#endif
-
 // ---- process --------------------------------------------------------------
 
 // The command line: params[0] is the executable's name. Windows builds start
@@ -420,5 +407,3 @@ void Initialization();
 void Finalization();
 
 }  // namespace Sysutils
-
-#pragma pop_macro("DeleteFile")

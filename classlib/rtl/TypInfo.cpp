@@ -156,6 +156,10 @@ TClassData& ClassDataFor(TMetaClass* cls) {
 
 const TClassData* GetClassData(TClass cls) { return cls ? cls->Data : nullptr; }
 
+std::vector<TClass> RegisteredClasses() {
+  return {Reg().classes.begin(), Reg().classes.end()};
+}
+
 void ClearRegistry() {
   for (TMetaClass* c : Reg().classes) c->Data = nullptr;
   Reg().classes.clear();

@@ -233,6 +233,8 @@ TClassData& ClassDataFor(TMetaClass* cls);  // creates the record
 const TClassData* GetClassData(TClass cls);
 // Forgets every registration (class names, factories, properties, handlers).
 void ClearRegistry();
+// Every class that has a record, in the order of registration.
+std::vector<TClass> RegisteredClasses();
 
 // All properties of a class, inherited ones first, redeclared ones in the
 // place of the inherited one.

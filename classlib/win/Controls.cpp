@@ -336,11 +336,11 @@ HWND AllocateHWnd(TWndMethod Method) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = UtilWndProc;
     wc.hInstance = Instance();
-    wc.lpszClassName = "MxUtilWindow";
+    wc.lpszClassName = UtilWindowClass;
     RegisterClassA(&wc);
     registered = true;
   }
-  HWND w = CreateWindowExA(WS_EX_TOOLWINDOW, "MxUtilWindow", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+  HWND w = CreateWindowExA(WS_EX_TOOLWINDOW, UtilWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                            Instance(), nullptr);
   if (!w) throw EOutOfResources("Cannot create a utility window");
   TWindowRecord* r = EnsureRecord(w);

@@ -693,7 +693,9 @@ void SetCaptureControl(TControl* Control);
 TControl* MouseControl();
 void SetMouseControl(TControl* Control);
 
-// A hidden utility window that hands its messages to Method.
+// A hidden utility window that hands its messages to Method. Its window
+// class has this name, so hooks can tell it from the program's windows.
+inline constexpr char UtilWindowClass[] = "TPUtilWindow";
 HWND AllocateHWnd(TWndMethod Method);
 void DeallocateHWnd(HWND Wnd);
 

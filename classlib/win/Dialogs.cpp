@@ -1,7 +1,5 @@
 #include "classlib/win/Dialogs.h"
 
-#include <commdlg.h>
-
 #include <cstring>
 #include <vector>
 

@@ -9,6 +9,33 @@
 #include "classlib/rtl/Filer.h"
 #include "classlib/rtl/TypInfo.h"
 
+// The shared colour names carry the system's colour indices.
+static_assert(clScrollBar == SysColor(COLOR_SCROLLBAR));
+static_assert(clBackground == SysColor(COLOR_BACKGROUND));
+static_assert(clActiveCaption == SysColor(COLOR_ACTIVECAPTION));
+static_assert(clInactiveCaption == SysColor(COLOR_INACTIVECAPTION));
+static_assert(clMenu == SysColor(COLOR_MENU));
+static_assert(clWindow == SysColor(COLOR_WINDOW));
+static_assert(clWindowFrame == SysColor(COLOR_WINDOWFRAME));
+static_assert(clMenuText == SysColor(COLOR_MENUTEXT));
+static_assert(clWindowText == SysColor(COLOR_WINDOWTEXT));
+static_assert(clCaptionText == SysColor(COLOR_CAPTIONTEXT));
+static_assert(clActiveBorder == SysColor(COLOR_ACTIVEBORDER));
+static_assert(clInactiveBorder == SysColor(COLOR_INACTIVEBORDER));
+static_assert(clAppWorkSpace == SysColor(COLOR_APPWORKSPACE));
+static_assert(clHighlight == SysColor(COLOR_HIGHLIGHT));
+static_assert(clHighlightText == SysColor(COLOR_HIGHLIGHTTEXT));
+static_assert(clBtnFace == SysColor(COLOR_BTNFACE));
+static_assert(clBtnShadow == SysColor(COLOR_BTNSHADOW));
+static_assert(clGrayText == SysColor(COLOR_GRAYTEXT));
+static_assert(clBtnText == SysColor(COLOR_BTNTEXT));
+static_assert(clInactiveCaptionText == SysColor(COLOR_INACTIVECAPTIONTEXT));
+static_assert(clBtnHighlight == SysColor(COLOR_BTNHIGHLIGHT));
+static_assert(cl3DDkShadow == SysColor(COLOR_3DDKSHADOW));
+static_assert(cl3DLight == SysColor(COLOR_3DLIGHT));
+static_assert(clInfoText == SysColor(COLOR_INFOTEXT));
+static_assert(clInfoBk == SysColor(COLOR_INFOBK));
+
 namespace {
 
 Graphics::TSysColorProvider g_sysColor = nullptr;
@@ -112,26 +139,6 @@ void Put32(std::vector<uint8_t>& v, uint32_t x) {
 void Put16(std::vector<uint8_t>& v, uint16_t x) {
   v.push_back(static_cast<uint8_t>(x));
   v.push_back(static_cast<uint8_t>(x >> 8));
-}
-
-int PixelFormatBits(TPixelFormat pf) {
-  switch (pf) {
-    case pf1bit:
-      return 1;
-    case pf4bit:
-      return 4;
-    case pf8bit:
-      return 8;
-    case pf15bit:
-    case pf16bit:
-      return 16;
-    case pf24bit:
-      return 24;
-    case pf32bit:
-      return 32;
-    default:
-      return 0;
-  }
 }
 
 TPixelFormat BitsToPixelFormat(int bits) {
@@ -1188,6 +1195,21 @@ void* TBitmap::ScanLine(Integer Row) {
   size_t stride = StrideOf(width_, BitCount());
   size_t y = topDown_ ? size_t(Row) : size_t(height_ - 1 - Row);
   return static_cast<uint8_t*>(bits_) + y * stride;
+}
+
+TRaster TBitmap::Raster() {
+  const int bits = PixelFormatBits(pixelFormat_);
+  if (Empty() || handleType_ != bmDIB || bits == 0 || !Handle() || !bits_) return TRaster();
+  auto* row0 = static_cast<uint8_t*>(ScanLine(0));
+  const ptrdiff_t stride = topDown_ ? ptrdiff_t(BytesPerScanLine()) : -ptrdiff_t(BytesPerScanLine());
+  TRaster r = TRaster::Wrap(row0, width_, height_, pixelFormat_, stride);
+  if (bits <= 8) {
+    std::vector<RGBQUAD> q(size_t(1) << bits);
+    const UINT n = GetDIBColorTable(Canvas()->Handle(), 0, UINT(q.size()), q.data());
+    r.Palette().resize(n);
+    for (UINT i = 0; i < n; ++i) r.Palette()[i] = {q[i].rgbRed, q[i].rgbGreen, q[i].rgbBlue, 0};
+  }
+  return r;
 }
 
 TCanvas* TBitmap::Canvas() {

@@ -10,72 +10,9 @@
 #include <vector>
 
 #include "classlib/rtl/Classes.h"
+#include "classlib/rtl/Raster.h"
 #include "classlib/rtl/Streams.h"
 #include "classlib/rtl/System.h"
-
-// ---------------------------------------------------------------------------
-// Colours: 0x00BBGGRR, or 0x80000000 | COLOR_xxx for a system colour.
-using TColor = Integer;
-
-constexpr TColor SysColor(int index) {
-  return static_cast<TColor>(0x80000000u | static_cast<unsigned>(index));
-}
-
-constexpr TColor clScrollBar = SysColor(COLOR_SCROLLBAR);
-constexpr TColor clBackground = SysColor(COLOR_BACKGROUND);
-constexpr TColor clActiveCaption = SysColor(COLOR_ACTIVECAPTION);
-constexpr TColor clInactiveCaption = SysColor(COLOR_INACTIVECAPTION);
-constexpr TColor clMenu = SysColor(COLOR_MENU);
-constexpr TColor clWindow = SysColor(COLOR_WINDOW);
-constexpr TColor clWindowFrame = SysColor(COLOR_WINDOWFRAME);
-constexpr TColor clMenuText = SysColor(COLOR_MENUTEXT);
-constexpr TColor clWindowText = SysColor(COLOR_WINDOWTEXT);
-constexpr TColor clCaptionText = SysColor(COLOR_CAPTIONTEXT);
-constexpr TColor clActiveBorder = SysColor(COLOR_ACTIVEBORDER);
-constexpr TColor clInactiveBorder = SysColor(COLOR_INACTIVEBORDER);
-constexpr TColor clAppWorkSpace = SysColor(COLOR_APPWORKSPACE);
-constexpr TColor clHighlight = SysColor(COLOR_HIGHLIGHT);
-constexpr TColor clHighlightText = SysColor(COLOR_HIGHLIGHTTEXT);
-constexpr TColor clBtnFace = SysColor(COLOR_BTNFACE);
-constexpr TColor clBtnShadow = SysColor(COLOR_BTNSHADOW);
-constexpr TColor clGrayText = SysColor(COLOR_GRAYTEXT);
-constexpr TColor clBtnText = SysColor(COLOR_BTNTEXT);
-constexpr TColor clInactiveCaptionText = SysColor(COLOR_INACTIVECAPTIONTEXT);
-constexpr TColor clBtnHighlight = SysColor(COLOR_BTNHIGHLIGHT);
-constexpr TColor cl3DDkShadow = SysColor(COLOR_3DDKSHADOW);
-constexpr TColor cl3DLight = SysColor(COLOR_3DLIGHT);
-constexpr TColor clInfoText = SysColor(COLOR_INFOTEXT);
-constexpr TColor clInfoBk = SysColor(COLOR_INFOBK);
-constexpr TColor clHotLight = SysColor(26);
-constexpr TColor clGradientActiveCaption = SysColor(27);
-constexpr TColor clGradientInactiveCaption = SysColor(28);
-constexpr TColor clMenuHighlight = SysColor(29);
-constexpr TColor clMenuBar = SysColor(30);
-
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clMaroon = 0x000080;
-constexpr TColor clGreen = 0x008000;
-constexpr TColor clOlive = 0x008080;
-constexpr TColor clNavy = 0x800000;
-constexpr TColor clPurple = 0x800080;
-constexpr TColor clTeal = 0x808000;
-constexpr TColor clGray = 0x808080;
-constexpr TColor clSilver = 0xC0C0C0;
-constexpr TColor clRed = 0x0000FF;
-constexpr TColor clLime = 0x00FF00;
-constexpr TColor clYellow = 0x00FFFF;
-constexpr TColor clBlue = 0xFF0000;
-constexpr TColor clFuchsia = 0xFF00FF;
-constexpr TColor clAqua = 0xFFFF00;
-constexpr TColor clLtGray = 0xC0C0C0;
-constexpr TColor clDkGray = 0x808080;
-constexpr TColor clWhite = 0xFFFFFF;
-constexpr TColor clMoneyGreen = 0xC0DCC0;
-constexpr TColor clSkyBlue = 0xF0CAA6;
-constexpr TColor clCream = 0xF0FBFF;
-constexpr TColor clMedGray = 0xA4A0A0;
-constexpr TColor clNone = 0x1FFFFFFF;
-constexpr TColor clDefault = 0x20000000;
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = Set<TFontStyle>;
@@ -109,9 +46,7 @@ enum TBrushStyle {
   bsCross,
   bsDiagCross
 };
-enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
 enum TBitmapHandleType { bmDIB, bmDDB };
-enum TProgressStage { psStarting, psRunning, psEnding };
 enum TTransparentMode { tmAuto, tmFixed };
 enum TCanvasStateItem { csHandleValid, csFontValid, csPenValid, csBrushValid };
 using TCanvasState = Set<TCanvasStateItem>;
@@ -414,6 +349,10 @@ class TBitmap : public TGraphic {
   // range or when the bitmap is not a DIB.
   void* ScanLine(Integer Row);
   Integer BytesPerScanLine() const;
+  // The DIB section seen as a raster, row for row in place (row 0 the top
+  // row); the palette of indexed formats is copied. Valid while the bitmap
+  // keeps its image; empty for an empty bitmap or one without a DIB section.
+  TRaster Raster();
 
   TCanvas* Canvas();
   bool HasCanvasHandle() const;

@@ -3,8 +3,6 @@
 
 #include "classlib/win/Win32.h"
 
-#include <commctrl.h>
-
 #include <vector>
 
 #include "classlib/rtl/Classes.h"

@@ -163,8 +163,6 @@ struct TImageProperties {
   bool Has(TImageOption o) const { return (Options >> o) & 1; }
 };
 
-enum TProgressStage { psStarting, psRunning, psEnding };
-
 class TPNGGraphic;
 using TProgressEvent = void (*)(void* data, TPNGGraphic* sender, TProgressStage stage, uint8_t percentDone,
                                 bool redrawNow, const TRect& r, const std::string& msg);

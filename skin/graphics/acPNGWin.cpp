@@ -1,8 +1,10 @@
 #include "skin/graphics/acPNGWin.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
+#include "classlib/rtl/Exceptions.h"
 #include "classlib/rtl/Streams.h"
 #include "classlib/rtl/TypInfo.h"
 #include "skin/graphics/acRasterWin.h"
@@ -12,6 +14,15 @@ namespace Acpngwin {
 namespace {
 
 bool g_registered = false;
+
+// A read-only stream over the caller's bytes (no copy of the file).
+class TByteSource : public TCustomMemoryStream {
+ public:
+  TByteSource(const uint8_t* data, size_t size) {
+    SetPointer(const_cast<uint8_t*>(data), static_cast<Int64>(size));
+  }
+  Integer Write(const void*, Integer) override { return 0; }  // read-only
+};
 
 inline uint8_t Mix(int a, int b, int w) {
   return uint8_t(uint32_t((a - b) * w + b * 256) >> 8);
@@ -58,13 +69,23 @@ void BlendByAlpha(TacRaster& T, const TacRaster& S, int32_t w, int32_t h, bool r
 
 }  // namespace
 
-TPNGGraphic::TPNGGraphic() : reader_(NewReader()) {}
+bool SameProperties(const ::TPNGGraphic& a, const ::TPNGGraphic& b) {
+  const TImageProperties &x = a.ImageProperties(), &y = b.ImageProperties();
+  return x.Options == y.Options && x.Width == y.Width && x.Height == y.Height &&
+         x.ColorScheme == y.ColorScheme && x.BitsPerSample == y.BitsPerSample &&
+         x.SamplesPerPixel == y.SamplesPerPixel && x.BitsPerPixel == y.BitsPerPixel &&
+         x.Compression == y.Compression && x.FileGamma == y.FileGamma && x.Interlaced == y.Interlaced &&
+         x.HasAlpha == y.HasAlpha && x.FilterMode == y.FilterMode;
+}
+
+TPNGGraphic::TPNGGraphic() : reader_(std::make_unique<::TPNGGraphic>()) {}
 TPNGGraphic::~TPNGGraphic() = default;
 
 void TPNGGraphic::Assign(TPersistent* Source) {
   if (auto* p = dynamic_cast<TPNGGraphic*>(Source)) {
     if (p == this) return;
-    CopyProperties(*reader_, *p->reader_);
+    reader_->Assign(*p->reader_);
+    reader_->ReleaseImage();
   }
   TBitmap::Assign(Source);
 }
@@ -73,18 +94,20 @@ void TPNGGraphic::LoadFromBytes(const std::uint8_t* data, std::size_t size) {
   SetHandle(nullptr);
   transparent_ = false;
   SetTransparentColor(clDefault);
-  Decode(*reader_, data, size);
+  if (size > size_t(std::numeric_limits<int64_t>::max())) throw EInvalidGraphic("PNG file too large");
+  TByteSource source(data, size);
+  reader_->LoadFromStream(source);
   try {
-    Acrasterwin::AssignRaster(this, Acpngwin::RasterOf(*reader_));
+    Acrasterwin::AssignRaster(this, *reader_);
   } catch (...) {
-    ReleasePixels(*reader_);
+    reader_->ReleaseImage();
     throw;
   }
-  if (IsTransparent(*reader_)) {
-    SetTransparentColor(TransparentColorOf(*reader_));
+  if (reader_->Transparent) {
+    SetTransparentColor(reader_->TransparentColor);
     transparent_ = true;
   }
-  ReleasePixels(*reader_);
+  reader_->ReleaseImage();  // the pixels live in the bitmap now
   Changed(this);
 }
 
@@ -101,7 +124,8 @@ bool TPNGGraphic::CanLoad(const AnsiString& FileName) {
 }
 
 bool TPNGGraphic::CanLoad(const std::uint8_t* data, std::size_t size) {
-  return Acpngwin::CanLoad(data, size);
+  TByteSource source(data, size);
+  return ::TPNGGraphic::CanLoad(source);
 }
 
 void TPNGGraphic::Draw(TCanvas* ACanvas, const TRect& Rect) {

@@ -3,8 +3,12 @@
 // registered with TPicture for "png" at start-up.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
 #include "classlib/win/Graphics.h"
-#include "skin/graphics/acPNGWinDecode.h"
+#include "skin/graphics/acPNG.h"
 
 namespace Acpngwin {
 
@@ -32,8 +36,11 @@ class TPNGGraphic : public TBitmap {
   void Draw(TCanvas* ACanvas, const TRect& Rect) override;
 
  private:
-  TPngReader reader_;
+  std::unique_ptr<::TPNGGraphic> reader_;
 };
+
+// Whether two readers hold the same image properties.
+bool SameProperties(const ::TPNGGraphic& a, const ::TPNGGraphic& b);
 
 // Start-up list entry: "png" with TPicture, once.
 void Initialization();

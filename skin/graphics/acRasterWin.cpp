@@ -8,21 +8,7 @@
 namespace Acrasterwin {
 
 TacRaster RasterOf(TBitmap* bmp) {
-  if (!bmp || bmp->Empty() || bmp->HandleType() != bmDIB) return TacRaster();
-  const auto pf = static_cast<Acraster::TPixelFormat>(bmp->PixelFormat());
-  const int bits = Acraster::PixelFormatBits(pf);
-  if (bits == 0 || !bmp->Handle()) return TacRaster();
-  auto* row0 = static_cast<uint8_t*>(bmp->ScanLine(0));
-  const ptrdiff_t stride =
-      bmp->Height() > 1 ? static_cast<uint8_t*>(bmp->ScanLine(1)) - row0 : ptrdiff_t(bmp->BytesPerScanLine());
-  TacRaster r = TacRaster::Wrap(row0, bmp->Width(), bmp->Height(), pf, stride);
-  if (bits <= 8) {
-    std::vector<RGBQUAD> q(size_t(1) << bits);
-    UINT n = GetDIBColorTable(bmp->Canvas()->Handle(), 0, UINT(q.size()), q.data());
-    r.Palette().resize(n);
-    for (UINT i = 0; i < n; ++i) r.Palette()[i] = {q[i].rgbRed, q[i].rgbGreen, q[i].rgbBlue, 0};
-  }
-  return r;
+  return bmp ? bmp->Raster() : TacRaster();
 }
 
 TBitmap* NewBmp32(Integer width, Integer height) {

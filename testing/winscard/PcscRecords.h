@@ -4,7 +4,7 @@
 #pragma once
 
 #define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "classlib/win/Win32.h"
 
 namespace mxpcsc {
 

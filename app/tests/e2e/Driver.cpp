@@ -14,7 +14,7 @@
 //   cancel <ms>                    the file dialog is cancelled
 //   close <class>                  WM_CLOSE to the form
 //   sleep <ms>
-#include <windows.h>
+#include "classlib/win/Win32.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
-// <windows.h> first, then our headers: the Win32 macros (DeleteFile) and
-// functions (Beep, Sleep, GetTickCount) must not collide with the run-time
-// layer's names, and calls spelled either way must reach the right function.
+// The platform header first, then ours: the Win32 names (DeleteFile,
+// GetObject) and functions (Beep, Sleep, GetTickCount) must not collide with
+// the run-time layer's names, and each call must reach the right function.
 #ifdef _WIN32
-#include <windows.h>
+#include "classlib/win/Win32.h"
 // clang-format off
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/FileSystem.h"
@@ -26,9 +26,9 @@ TEST(SysUtilsWin32, HeadersAfterWindowsHCompileAndLink) {
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   CloseHandle(h);
   EXPECT_TRUE(Sysutils::FileExists(name));
-  EXPECT_TRUE(Sysutils::DeleteFile(name));  // spelled DeleteFileA by the macro
+  EXPECT_TRUE(Sysutils::DeleteFile(name));
   EXPECT_FALSE(Sysutils::FileExists(name));
-  EXPECT_FALSE(::DeleteFile(name.c_str()));  // the Win32 macro still works
+  EXPECT_FALSE(::DeleteFileA(name.c_str()));
 
   int beeps = 0;
   Sysutils::SetBeepHandler([&] { ++beeps; });
@@ -41,7 +41,7 @@ TEST(SysUtilsWin32, HeadersAfterWindowsHCompileAndLink) {
 }
 
 // A list whose objects come from elsewhere, overriding GetObject in a unit
-// that included <windows.h> first.
+// that included the platform header first.
 class FixedObjects : public TStringList {
  public:
   TObject* GetObject(Integer) const override { return const_cast<FixedObjects*>(this); }

@@ -1,13 +1,11 @@
-#include "skin/graphics/acRaster.h"
+#include "classlib/rtl/Raster.h"
 
 #include <cstring>
 #include <limits>
 
 #include "classlib/rtl/Exceptions.h"
 
-using namespace Acraster;
-
-int Acraster::PixelFormatBits(TPixelFormat pf) {
+int PixelFormatBits(TPixelFormat pf) {
   switch (pf) {
     case pf1bit:
       return 1;
@@ -27,7 +25,7 @@ int Acraster::PixelFormatBits(TPixelFormat pf) {
   }
 }
 
-bool TacRaster::RowBytes(int64_t width, int bpp, size_t& out) {
+bool TRaster::RowBytes(int64_t width, int bpp, size_t& out) {
   if (width < 0 || bpp <= 0) return false;
   const uint64_t bits = uint64_t(width) * uint64_t(bpp);  // width < 2^31, bpp <= 32
   const uint64_t bytes = ((bits + 31) / 32) * 4;
@@ -36,12 +34,12 @@ bool TacRaster::RowBytes(int64_t width, int bpp, size_t& out) {
   return true;
 }
 
-TacRaster::TacRaster(int32_t width, int32_t height, TPixelFormat pf, bool bottomUp) : bottomUp_(bottomUp) {
+TRaster::TRaster(int32_t width, int32_t height, TPixelFormat pf, bool bottomUp) : bottomUp_(bottomUp) {
   Allocate(width, height, pf);
 }
 
-TacRaster TacRaster::Wrap(void* bits, int32_t width, int32_t height, TPixelFormat pf, ptrdiff_t stride) {
-  TacRaster r;
+TRaster TRaster::Wrap(void* bits, int32_t width, int32_t height, TPixelFormat pf, ptrdiff_t stride) {
+  TRaster r;
   r.width_ = width;
   r.height_ = height;
   r.pf_ = pf;
@@ -52,7 +50,7 @@ TacRaster TacRaster::Wrap(void* bits, int32_t width, int32_t height, TPixelForma
   return r;
 }
 
-void TacRaster::Allocate(int32_t width, int32_t height, TPixelFormat pf) {
+void TRaster::Allocate(int32_t width, int32_t height, TPixelFormat pf) {
   if (width < 0 || height < 0) throw EInvalidGraphicOperation("Invalid bitmap size");
   const int bpp = PixelFormatBits(pf);
   size_t row = 0;
@@ -74,11 +72,11 @@ void TacRaster::Allocate(int32_t width, int32_t height, TPixelFormat pf) {
   }
 }
 
-TacRaster::TacRaster(const TacRaster& o) {
+TRaster::TRaster(const TRaster& o) {
   *this = o;
 }
 
-TacRaster& TacRaster::operator=(const TacRaster& o) {
+TRaster& TRaster::operator=(const TRaster& o) {
   if (this == &o) return *this;
   bottomUp_ = o.stride_ < 0;
   palette_ = o.palette_;
@@ -89,11 +87,11 @@ TacRaster& TacRaster::operator=(const TacRaster& o) {
   return *this;
 }
 
-TacRaster::TacRaster(TacRaster&& o) noexcept {
+TRaster::TRaster(TRaster&& o) noexcept {
   *this = std::move(o);
 }
 
-TacRaster& TacRaster::operator=(TacRaster&& o) noexcept {
+TRaster& TRaster::operator=(TRaster&& o) noexcept {
   if (this == &o) return *this;
   const bool ownsOther = !o.owned_.empty() && o.base_ == o.owned_.data();
   width_ = o.width_;
@@ -112,11 +110,11 @@ TacRaster& TacRaster::operator=(TacRaster&& o) noexcept {
   return *this;
 }
 
-void TacRaster::SetSize(int32_t width, int32_t height) {
+void TRaster::SetSize(int32_t width, int32_t height) {
   Allocate(width, height, pf_ == pfDevice ? pf24bit : pf_);
 }
 
-void TacRaster::ReleaseImage() {
+void TRaster::ReleaseImage() {
   owned_.clear();
   owned_.shrink_to_fit();
   width_ = height_ = 0;
@@ -124,12 +122,12 @@ void TacRaster::ReleaseImage() {
   base_ = origin_ = nullptr;
 }
 
-TsColor TacRaster::PixelBGRA(int32_t x, int32_t y) const {
+TRasterPixel TRaster::PixelBGRA(int32_t x, int32_t y) const {
   const uint8_t* row = ScanLine(y);
   auto fromPalette = [&](unsigned idx) {
-    if (idx >= palette_.size()) return TsColor{};
+    if (idx >= palette_.size()) return TRasterPixel{};
     const TPaletteEntry& e = palette_[idx];
-    return TsColor{e.peBlue, e.peGreen, e.peRed, 0};
+    return TRasterPixel{e.peBlue, e.peGreen, e.peRed, 0};
   };
   switch (pf_) {
     case pf1bit:
@@ -141,35 +139,35 @@ TsColor TacRaster::PixelBGRA(int32_t x, int32_t y) const {
     case pf15bit: {
       const unsigned v = unsigned(row[2 * x]) | (unsigned(row[2 * x + 1]) << 8);
       auto s = [](unsigned c) { return uint8_t((c << 3) | (c >> 2)); };
-      return TsColor{s(v & 31), s((v >> 5) & 31), s((v >> 10) & 31), 0};
+      return TRasterPixel{s(v & 31), s((v >> 5) & 31), s((v >> 10) & 31), 0};
     }
     case pf16bit: {
       const unsigned v = unsigned(row[2 * x]) | (unsigned(row[2 * x + 1]) << 8);
       auto s5 = [](unsigned c) { return uint8_t((c << 3) | (c >> 2)); };
       auto s6 = [](unsigned c) { return uint8_t((c << 2) | (c >> 4)); };
-      return TsColor{s5(v & 31), s6((v >> 5) & 63), s5((v >> 11) & 31), 0};
+      return TRasterPixel{s5(v & 31), s6((v >> 5) & 63), s5((v >> 11) & 31), 0};
     }
     case pf24bit:
-      return TsColor{row[3 * x], row[3 * x + 1], row[3 * x + 2], 0};
+      return TRasterPixel{row[3 * x], row[3 * x + 1], row[3 * x + 2], 0};
     case pf32bit:
-      return reinterpret_cast<const TsColor*>(row)[x];
+      return reinterpret_cast<const TRasterPixel*>(row)[x];
     default:
-      return TsColor{};
+      return TRasterPixel{};
   }
 }
 
-void TacRaster::SetPixelFormat(TPixelFormat pf) {
+void TRaster::SetPixelFormat(TPixelFormat pf) {
   if (pf == pf_) return;
   if (Empty() || pf_ == pfDevice) {
     pf_ = pf;
     Allocate(width_, height_, pf);
     return;
   }
-  TacRaster src(std::move(*this));
+  TRaster src(std::move(*this));
   bottomUp_ = src.bottomUp_;
   palette_ = src.palette_;
   Allocate(src.width_, src.height_, pf);
-  auto nearest = [&](const TsColor& c) -> unsigned {
+  auto nearest = [&](const TRasterPixel& c) -> unsigned {
     unsigned best = 0;
     int bestD = std::numeric_limits<int>::max();
     for (size_t i = 0; i < palette_.size(); ++i) {
@@ -183,7 +181,7 @@ void TacRaster::SetPixelFormat(TPixelFormat pf) {
   for (int32_t y = 0; y < height_; ++y) {
     uint8_t* row = ScanLine(y);
     for (int32_t x = 0; x < width_; ++x) {
-      TsColor c = src.PixelBGRA(x, y);
+      TRasterPixel c = src.PixelBGRA(x, y);
       switch (pf_) {
         case pf1bit:
           if (nearest(c) & 1) row[x >> 3] |= uint8_t(0x80 >> (x & 7));
@@ -208,7 +206,7 @@ void TacRaster::SetPixelFormat(TPixelFormat pf) {
           row[3 * x] = c.B, row[3 * x + 1] = c.G, row[3 * x + 2] = c.R;
           break;
         case pf32bit:
-          reinterpret_cast<TsColor*>(row)[x] = c;
+          reinterpret_cast<TRasterPixel*>(row)[x] = c;
           break;
         default:
           break;
