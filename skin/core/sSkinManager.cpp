@@ -111,14 +111,6 @@ Integer TacSkinTables::MaskWidthBottom(Integer Index) const {
 
 // ------------------------------------------------------------ colours ----
 
-namespace {
-constexpr TColor clBtnFace = TColor(0x8000000F);
-constexpr TColor clWindow = TColor(0x80000005);
-constexpr TColor clWindowText = TColor(0x80000008);
-constexpr TColor clHighlight = TColor(0x8000000D);
-constexpr TColor clHighlightText = TColor(0x8000000E);
-}  // namespace
-
 TColor TacSkinTables::GetGlobalColor() const {
   Integer g = FixedIndexes.GlobalSection;
   return IsValidSkinIndex(g) ? ColorToRGB(Sections[size_t(g)].Color) : ColorToRGB(clBtnFace);
