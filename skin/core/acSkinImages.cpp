@@ -1,20 +1,14 @@
 #include "skin/core/acSkinImages.h"
 
 #include <climits>
-#include <csetjmp>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "classlib/rtl/Exceptions.h"
+#include "classlib/rtl/JpegReader.h"
 #include "classlib/rtl/Streams.h"
 #include "skin/graphics/acPNG.h"
 #include "skin/graphics/sAlphaGraph.h"
 
-#include <jpeglib.h>
-
-#include <jerror.h>  // after jpeglib.h
-
+using Acraster::pf24bit;
 using Acraster::pf32bit;
 
 namespace Acskinimages {
@@ -170,123 +164,24 @@ std::shared_ptr<TacRaster> TacImageDecoder::DecodePng(const uint8_t* data, size_
 
 // --------------------------------------------------------------- JPEG ----
 
-namespace {
-
-// libjpeg's fatal errors longjmp back to the setjmp in RunJpeg; everything
-// the jump passes over lives in the caller's JpegJob and is trivially
-// destructible. The C++ exception is raised only after RunJpeg returned.
-struct JpegErr {
-  jpeg_error_mgr pub;
-  std::jmp_buf jump;
-  char message[JMSG_LENGTH_MAX];
-};
-
-struct JpegJob {
-  jpeg_decompress_struct cinfo;
-  JpegErr err;
-  unsigned char* pixels;  // malloc'ed RGB or grey rows
-  JDIMENSION width, height;
-  int components;
-};
-
-[[noreturn]] void JpegErrorExit(j_common_ptr cinfo) {
-  auto* err = reinterpret_cast<JpegErr*>(cinfo->err);
-  err->pub.format_message(cinfo, err->message);
-  std::longjmp(err->jump, 1);
-}
-
-void JpegEmit(j_common_ptr cinfo, int level) {
-  if (level >= 0) return;
-  switch (cinfo->err->msg_code) {
-    case JWRN_JPEG_EOF:
-    case JWRN_HUFF_BAD_CODE:
-    case JWRN_HIT_MARKER:
-    case JWRN_MUST_RESYNC:
-      cinfo->err->error_exit(cinfo);
-      break;
-    default:
-      ++cinfo->err->num_warnings;
-  }
-}
-
-void JpegOutput(j_common_ptr) {}
-
-[[noreturn]] void JpegFail(JpegJob* j, const char* message) {
-  std::snprintf(j->err.message, sizeof j->err.message, "%s", message);
-  std::longjmp(j->err.jump, 1);
-}
-
-bool RunJpeg(JpegJob* j, const unsigned char* data, size_t size, bool headerOnly) noexcept {
-  j->cinfo.err = jpeg_std_error(&j->err.pub);
-  j->err.pub.error_exit = JpegErrorExit;
-  j->err.pub.emit_message = JpegEmit;
-  j->err.pub.output_message = JpegOutput;
-  j->err.message[0] = '\0';
-  if (setjmp(j->err.jump)) {
-    jpeg_destroy_decompress(&j->cinfo);
-    std::free(j->pixels);
-    j->pixels = nullptr;
-    return false;
-  }
-  jpeg_create_decompress(&j->cinfo);
-  if (size > ULONG_MAX) JpegFail(j, "JPEG data too large");
-  jpeg_mem_src(&j->cinfo, data, static_cast<unsigned long>(size));
-  jpeg_read_header(&j->cinfo, TRUE);
-  if (headerOnly) {
-    j->width = j->cinfo.image_width;
-    j->height = j->cinfo.image_height;
-    jpeg_destroy_decompress(&j->cinfo);
-    return true;
-  }
-  j->cinfo.out_color_space = j->cinfo.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_start_decompress(&j->cinfo);
-  j->width = j->cinfo.output_width;
-  j->height = j->cinfo.output_height;
-  j->components = j->cinfo.output_components;
-  if (j->components != 1 && j->components != 3) JpegFail(j, "unsupported colour format");
-  if (j->width == 0 || j->height == 0 || uint64_t(j->width) * j->height * 4 > TacRaster::MaxBytes)
-    JpegFail(j, "image too large");
-  size_t rowBytes = size_t(j->width) * size_t(j->components);
-  j->pixels = static_cast<unsigned char*>(std::malloc(rowBytes * j->height));
-  if (!j->pixels) JpegFail(j, "out of memory");
-  while (j->cinfo.output_scanline < j->height) {
-    JSAMPROW row = j->pixels + rowBytes * j->cinfo.output_scanline;
-    if (jpeg_read_scanlines(&j->cinfo, &row, 1) != 1) JpegFail(j, "data ends early");
-  }
-  jpeg_finish_decompress(&j->cinfo);
-  jpeg_destroy_decompress(&j->cinfo);
-  return true;
-}
-
-}  // namespace
-
 bool TacImageDecoder::JpegSize(const uint8_t* data, size_t size, int32_t& width, int32_t& height) {
-  JpegJob j;
-  std::memset(&j, 0, sizeof j);
-  if (!RunJpeg(&j, data, size, true)) return false;
-  if (j.width > INT32_MAX || j.height > INT32_MAX) return false;
-  width = int32_t(j.width);
-  height = int32_t(j.height);
+  TJpegReader jpeg(data, size);
+  if (!jpeg.ReadHeader()) return false;
+  width = jpeg.Width();
+  height = jpeg.Height();
   return true;
 }
 
 std::shared_ptr<TacRaster> TacImageDecoder::DecodeJpeg(const uint8_t* data, size_t size) {
-  JpegJob j;
-  std::memset(&j, 0, sizeof j);
-  if (!RunJpeg(&j, data, size, false))
-    throw EInvalidGraphic(std::string("JPEG image is not valid (") + j.err.message + ")");
-  std::unique_ptr<unsigned char, decltype(&std::free)> pixels(j.pixels, &std::free);
-  auto r = std::make_shared<TacRaster>(int32_t(j.width), int32_t(j.height), pf32bit);
-  size_t rowBytes = size_t(j.width) * size_t(j.components);
-  for (JDIMENSION y = 0; y < j.height; ++y) {
-    const unsigned char* src = pixels.get() + rowBytes * y;
-    TsColor* dst = r->Row32(int32_t(y));
-    for (JDIMENSION x = 0; x < j.width; ++x) {
-      TsColor c = j.components == 1 ? TsColor{src[x], src[x], src[x], 255}
-                                    : TsColor{src[3 * x + 2], src[3 * x + 1], src[3 * x], 255};
-      if (c.B == 0xFF && c.G == 0 && c.R == 0xFF) c.A = 0;
-      dst[x] = c;
-    }
-  }
+  auto bad = [](const char* why) {
+    return EInvalidGraphic(std::string("JPEG image is not valid (") + why + ")");
+  };
+  TJpegReader jpeg(data, size);
+  if (!jpeg.ReadHeader()) throw bad(jpeg.Message());
+  if (uint64_t(jpeg.Width()) * uint64_t(jpeg.Height()) * 4 > TacRaster::MaxBytes)
+    throw bad("image too large");
+  auto r = std::make_shared<TacRaster>(jpeg.Width(), jpeg.Height(), pf24bit);
+  if (!jpeg.ReadPixels(*r, false)) throw bad(jpeg.Message());
+  Acskinimages::To32WithKey(*r);
   return r;
 }
