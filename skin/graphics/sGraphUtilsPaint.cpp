@@ -36,6 +36,18 @@ BgAt BackgroundAt(const TacBGRaster& bg, int32_t x, int32_t y, int32_t& bx, int3
   return BgAt::Ok;
 }
 
+// Gives the key pixel d the colour of its background (alpha stays) where
+// there is one.
+BgAt BackgroundColour(const TacBGRaster& bg, int32_t x, int32_t y, TsColor& d) {
+  int32_t bx, by;
+  const BgAt at = BackgroundAt(bg, x, y, bx, by);
+  if (at == BgAt::Ok) {
+    const TsColor p = bg.Bitmap->Row32(by)[bx];
+    d.R = p.R, d.G = p.G, d.B = p.B;
+  }
+  return at;
+}
+
 TColor ColorOfPixel(TsColor p) {
   return TColor(Salphagraph::SwapRedBlue(p.C() & 0xFFFFFF));
 }
@@ -209,13 +221,7 @@ void CopyByMask(const TRect& tr, const TRect& sr, TacRaster& T, const TacRaster*
       if (ready && update) {
         d[j].A = 255;
         if (s[j].C() == Key) {
-          int32_t bx, by;
-          const BgAt at = BackgroundAt(bg, b.DstX + j, ty, bx, by);
-          if (at == BgAt::EndRow) break;
-          if (at == BgAt::Ok) {
-            const TsColor p = bg.Bitmap->Row32(by)[bx];
-            d[j].R = p.R, d[j].G = p.G, d[j].B = p.B;
-          }
+          if (BackgroundColour(bg, b.DstX + j, ty, d[j]) == BgAt::EndRow) break;
           continue;
         }
       } else if (!bg.Ready && s[j].C() == Key) {
@@ -254,13 +260,7 @@ void CopyBmp32(const TRect& tr, const TRect& sr, TacRaster& T, TacRaster* S, con
     for (int32_t j = 0; j < b.Width; ++j) {
       if (bg.Ready && s[j].C() == Key) {
         if (!update || !bg.Bitmap) continue;
-        int32_t bx, by;
-        const BgAt at = BackgroundAt(bg, b.DstX + j, ty, bx, by);
-        if (at == BgAt::EndRow) break;
-        if (at == BgAt::Ok) {
-          const TsColor q = bg.Bitmap->Row32(by)[bx];
-          d[j].R = q.R, d[j].G = q.G, d[j].B = q.B;
-        }
+        if (BackgroundColour(bg, b.DstX + j, ty, d[j]) == BgAt::EndRow) break;
         continue;
       }
       const uint32_t a = s[j].A;
