@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+#include "classlib/rtl/SysUtils.h"
+
 namespace Formstream {
 
 namespace {
@@ -642,12 +644,6 @@ bool IsIdentStart(char c) {
 }
 bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 bool SameText(const std::string& a, const char* b) {
   const std::size_t n = std::strlen(b);
@@ -766,8 +762,8 @@ class TextParser {
         bool any = false;
         if (p_ < s_.size() && s_[p_] == '$') {
           ++p_;
-          while (p_ < s_.size() && HexValue(s_[p_]) >= 0) {
-            v = v * 16 + static_cast<std::uint32_t>(HexValue(s_[p_++]));
+          while (p_ < s_.size() && Sysutils::HexDigitValue(s_[p_]) >= 0) {
+            v = v * 16 + static_cast<std::uint32_t>(Sysutils::HexDigitValue(s_[p_++]));
             any = true;
             if (v > 0xFFFF) Error("Character code out of range");
           }
@@ -814,7 +810,7 @@ class TextParser {
     if (p_ < s_.size() && s_[p_] == '$') {
       ++p_;
       const std::size_t h = p_;
-      while (p_ < s_.size() && HexValue(s_[p_]) >= 0) ++p_;
+      while (p_ < s_.size() && Sysutils::HexDigitValue(s_[p_]) >= 0) ++p_;
       text_ = s_.substr(b, p_ - b);
       if (p_ == h) Error("Hexadecimal digits expected");
       if (p_ < s_.size() && IsIdentChar(s_[p_])) Error("Invalid number");
@@ -883,7 +879,7 @@ class TextParser {
       ++i;
       const std::size_t digits = t.size() - i;
       if (digits > 16) Error("Integer out of range: " + t);
-      for (; i < t.size(); ++i) v = v * 16 + static_cast<std::uint64_t>(HexValue(t[i]));
+      for (; i < t.size(); ++i) v = v * 16 + static_cast<std::uint64_t>(Sysutils::HexDigitValue(t[i]));
       // Up to eight digits are a 32-bit pattern ($FFFFFFFF is -1), as colours are written.
       std::int64_t r = digits <= 8 ? static_cast<std::int32_t>(static_cast<std::uint32_t>(v))
                                    : static_cast<std::int64_t>(v);
@@ -1091,7 +1087,7 @@ class TextParser {
             continue;
           }
           if (c == ' ' || c == '\t' || c == '\r') continue;
-          const int h = HexValue(c);
+          const int h = Sysutils::HexDigitValue(c);
           if (h < 0) Error("Invalid binary data");
           if (hi < 0) {
             hi = h;

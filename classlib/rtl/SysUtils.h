@@ -46,6 +46,13 @@ std::string IntToHex(long value, int digits);
 std::string IntToHex(unsigned long value, int digits);
 std::string IntToHex(long long value, int digits);
 std::string IntToHex(unsigned long long value, int digits);
+// Value of a hexadecimal digit (either case); -1 for any other character.
+constexpr int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
 int StrToInt(const std::string& s);  // EConvertError on bad text
 int64_t StrToInt64(const std::string& s);
 int StrToIntDef(const std::string& s, int def);

@@ -94,15 +94,8 @@ bool TacSkinIni::ParseInteger(const std::string& text, Integer& value) {
     if (s.empty() || s.size() > 8) return false;
     uint32_t v = 0;
     for (char c : s) {
-      int d;
-      if (c >= '0' && c <= '9')
-        d = c - '0';
-      else if (c >= 'a' && c <= 'f')
-        d = c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F')
-        d = c - 'A' + 10;
-      else
-        return false;
+      const int d = HexDigitValue(c);
+      if (d < 0) return false;
       v = (v << 4) | uint32_t(d);
     }
     value = Integer(v);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "classlib/rtl/Exceptions.h"
+#include "classlib/rtl/SysUtils.h"
 #include "skin/graphics/sAlphaGraph.h"
 
 using namespace Acraster;
@@ -38,15 +39,8 @@ int32_t ParseInt(const std::string& word) {
     uint64_t v = 0;
     for (; i < word.size(); ++i) {
       const char c = word[i];
-      int d;
-      if (c >= '0' && c <= '9')
-        d = c - '0';
-      else if (c >= 'a' && c <= 'f')
-        d = c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F')
-        d = c - 'A' + 10;
-      else
-        return fail();
+      const int d = Sysutils::HexDigitValue(c);
+      if (d < 0) return fail();
       v = v * 16 + uint64_t(d);
       if (v > 0xFFFFFFFFu) return fail();
     }
