@@ -1,7 +1,9 @@
 #include "reader/tests/PcscStack.h"
 
+#include <cstring>
 #include <memory>
 #include <thread>
+#include <vector>
 
 using namespace Pcscbind;
 
@@ -12,10 +14,36 @@ mxtest::PrivatePcscd& Daemon() {
   return daemon;
 }
 
+namespace {
+
+// The reader names a client of the daemon is given now (empty on error).
+std::vector<std::string> ListedReaders() {
+  std::vector<std::string> names;
+  SCARDCONTEXT context = 0;
+  if (PcscEstablishContext(ScardScopeUser, nullptr, nullptr, &context) != ScardSuccess) return names;
+  std::vector<char> buffer(4096, '\0');
+  uint32_t length = static_cast<uint32_t>(buffer.size() - 1);
+  if (PcscListReaders(context, nullptr, buffer.data(), &length) == ScardSuccess) {
+    for (const char* p = buffer.data(); *p; p += std::strlen(p) + 1) names.emplace_back(p);
+  }
+  PcscReleaseContext(context);
+  return names;
+}
+
+}  // namespace
+
 std::string Ensure() {
   if (Daemon().Running()) return std::string();
   std::string error;
   if (!Daemon().Start(&error)) return error.empty() ? "pcscd did not start" : error;
+  // Ready as after a first start: a client is served and lists both slots.
+  const std::vector<std::string> want = {Daemon().ReaderName(0, 0), Daemon().ReaderName(0, 1)};
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (ListedReaders() != want) {
+    if (std::chrono::steady_clock::now() >= deadline)
+      return "pcscd does not list its readers:\n" + Daemon().Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   return std::string();
 }
 

@@ -19,7 +19,8 @@ namespace pcscstack {
 inline constexpr const char* kReader = "OMNIKEY CardMan 3x21";
 
 mxtest::PrivatePcscd& Daemon();
-// Starts the daemon if needed; empty on success, else why not.
+// Starts the daemon if needed and returns once a client is given both slots,
+// as after a first start; empty on success, else why not.
 std::string Ensure();
 
 // Waits (up to `timeoutMs`) until the reader's state has all bits of `want`;

@@ -35,10 +35,11 @@ class PrivatePcscd {
 
   // Creates the directory and configuration (first time), points
   // PCSCLITE_CSOCK_NAME at the private socket and starts pcscd; waits until
-  // it is ready. The client library reads PCSCLITE_CSOCK_NAME once per
-  // process, so one process uses one PrivatePcscd (it can be stopped and
-  // started again on the same socket). pcscd is killed when the thread that
-  // started it ends (and with the process): start it from the main thread.
+  // it has added its readers and takes connections on its socket. The client
+  // library reads PCSCLITE_CSOCK_NAME once per process, so one process uses
+  // one PrivatePcscd (it can be stopped and started again on the same
+  // socket). pcscd is killed when the thread that started it ends (and with
+  // the process): start it from the main thread.
   bool Start(std::string* error = nullptr);
   // Terminates pcscd (SIGTERM, then SIGKILL) and reaps it.
   void Stop();
