@@ -1188,7 +1188,9 @@ void TControl::CMBiDiModeChanged(TMessage& M) {
 void TControl::CMParentBiDiModeChanged(TMessage&) {
   if (!parentBiDiMode_) return;
   // A control without a parent (a form) follows the application.
-  TBiDiMode m = parent_ ? parent_->BiDiMode() : Forms::Application ? Forms::Application->BiDiMode() : bdLeftToRight;
+  TBiDiMode m = parent_              ? parent_->BiDiMode()
+                : Forms::Application ? Forms::Application->BiDiMode()
+                                     : bdLeftToRight;
   SetBiDiMode(m);
   parentBiDiMode_ = true;
 }
