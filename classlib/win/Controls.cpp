@@ -669,7 +669,9 @@ const TMessageMap* TControl::MessageMap() const {
                                 MX_MSG(CM_TEXTCHANGED, CMTextChanged),
                                 MX_MSG(CM_HITTEST, CMHitTest),
                                 MX_MSG(CM_MOUSEENTER, CMMouseEnter),
-                                MX_MSG(CM_MOUSELEAVE, CMMouseLeave)}};
+                                MX_MSG(CM_MOUSELEAVE, CMMouseLeave),
+                                MX_MSG(CM_BIDIMODECHANGED, CMBiDiModeChanged),
+                                MX_MSG(CM_PARENTBIDIMODECHANGED, CMParentBiDiModeChanged)}};
   return &map;
 }
 
@@ -912,18 +914,19 @@ void TControl::SetCursor(TCursor v) {
 }
 
 void TControl::SetBiDiMode(TBiDiMode v) {
-  parentBiDiMode_ = false;
-  if (biDiMode_ == v) return;
+  if (biDiMode_ == v) {
+    parentBiDiMode_ = false;
+    return;
+  }
   biDiMode_ = v;
+  parentBiDiMode_ = false;
   Perform(CM_BIDIMODECHANGED, 0, 0);
-  if (auto* w = dynamic_cast<TWinControl*>(this))
-    for (Integer i = 0; i < w->ControlCount(); ++i) {
-      TControl* c = w->Controls(i);
-      if (c->parentBiDiMode_) {
-        c->SetBiDiMode(v);
-        c->parentBiDiMode_ = true;
-      }
-    }
+}
+
+void TControl::SetParentBiDiMode(bool v) {
+  if (parentBiDiMode_ == v) return;
+  parentBiDiMode_ = v;
+  if (parent_ && !controlState_.Contains(csReadingState)) Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
 }
 
 bool TControl::UseRightToLeftAlignment() const {
@@ -1157,23 +1160,39 @@ void TControl::CMFontChanged(TMessage&) {
 void TControl::CMColorChanged(TMessage&) {
   Invalidate();
 }
-void TControl::CMParentFontChanged(TMessage&) {
-  if (!parentFont_ || !parent_) return;
+void TControl::CMParentFontChanged(TMessage& M) {
+  // wParam 1: lParam is the font to take (a parent that is not a control).
+  TFont* from = M.WParam ? reinterpret_cast<TFont*>(M.LParam) : parent_ ? parent_->Font() : nullptr;
+  if (!parentFont_ || !from) return;
   ++g_parentFontCopy;
   try {
-    font_->Assign(parent_->Font());
+    font_->Assign(from);
   } catch (...) {
     --g_parentFontCopy;
     throw;
   }
   --g_parentFontCopy;
 }
-void TControl::CMParentColorChanged(TMessage&) {
-  if (!parentColor_ || !parent_) return;
-  if (color_ != parent_->Color()) {
-    color_ = parent_->Color();
+void TControl::CMParentColorChanged(TMessage& M) {
+  if (!parentColor_ || (!parent_ && !M.WParam)) return;
+  TColor c = M.WParam ? static_cast<TColor>(M.LParam) : parent_->Color();
+  if (color_ != c) {
+    color_ = c;
     Perform(CM_COLORCHANGED, 0, 0);
   }
+}
+void TControl::CMBiDiModeChanged(TMessage& M) {
+  // wParam 1: the window need not be rebuilt (the sender does it).
+  if (Controls::SysLocaleMiddleEast() && M.WParam == 0) Invalidate();
+}
+void TControl::CMParentBiDiModeChanged(TMessage&) {
+  if (!parentBiDiMode_) return;
+  // A control without a parent (a form) follows the application.
+  TBiDiMode m = parent_              ? parent_->BiDiMode()
+                : Forms::Application ? Forms::Application->BiDiMode()
+                                     : bdLeftToRight;
+  SetBiDiMode(m);
+  parentBiDiMode_ = true;
 }
 // The control itself hears of the mouse with lParam = itself (or 0 when
 // sent by hand); each parent hears with lParam = the child it came from.
@@ -1588,10 +1607,8 @@ void TWinControl::InsertControl(TControl* AControl) {
   if (!ComponentState().Contains(csDestroying)) {
     AControl->Perform(CM_PARENTCOLORCHANGED, 0, 0);
     AControl->Perform(CM_PARENTFONTCHANGED, 0, 0);
-    if (AControl->parentBiDiMode_ && AControl->biDiMode_ != biDiMode_) {
-      AControl->SetBiDiMode(biDiMode_);
-      AControl->parentBiDiMode_ = true;
-    }
+    AControl->Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
+    if (AControl->IsWindowed()) AControl->Perform(CM_PARENTCTL3DCHANGED, 0, 0);
     if (auto* w = dynamic_cast<TWinControl*>(AControl); w && w->parentDoubleBuffered_) {
       w->SetDoubleBuffered(doubleBuffered_);
       w->parentDoubleBuffered_ = true;
@@ -2293,7 +2310,11 @@ void TWinControl::WMContextMenu(TMessage& M) {
 }
 
 void TWinControl::WMMouseWheel(TMessage& M) {
-  TMessage w{CM_MOUSEWHEEL, M.WParam, M.LParam, 0};
+  // The key flags become shift-state bits; the wheel delta stays in the
+  // high word.
+  auto keys = static_cast<UINT>(M.WParam & 0xFFFF);
+  auto shift = static_cast<WPARAM>(KeysToShiftState(keys).Bits() & 0xFFFF);
+  TMessage w{CM_MOUSEWHEEL, (M.WParam & ~static_cast<WPARAM>(0xFFFF)) | shift, M.LParam, 0};
   WindowProc(w);
   if (w.Result == 0) DefaultHandler(M);
   M.Result = w.Result;
@@ -2381,6 +2402,60 @@ void TWinControl::CMExit(TMessage&) {
 void TWinControl::CMFocusChanged(TMessage& M) {
   Broadcast(M);
 }
+void TWinControl::SetCtl3D(bool v) {
+  if (ctl3D_ == v) {
+    parentCtl3D_ = false;
+    return;
+  }
+  ctl3D_ = v;
+  parentCtl3D_ = false;
+  Perform(CM_CTL3DCHANGED, 0, 0);
+}
+
+void TWinControl::SetParentCtl3D(bool v) {
+  if (parentCtl3D_ == v) return;
+  parentCtl3D_ = v;
+  if (parent_ && !controlState_.Contains(csReadingState)) Perform(CM_PARENTCTL3DCHANGED, 0, 0);
+}
+
+void TWinControl::CMCtl3DChanged(TMessage&) {
+  NotifyControls(CM_PARENTCTL3DCHANGED);
+}
+
+void TWinControl::CMParentCtl3DChanged(TMessage& M) {
+  if (!parentCtl3D_ || (!parent_ && !M.WParam)) return;
+  bool v = M.WParam ? M.LParam != 0 : parent_->Ctl3D();
+  SetCtl3D(v);
+  parentCtl3D_ = true;
+}
+
+void TWinControl::CMBiDiModeChanged(TMessage& M) {
+  MX_INHERITED(M);
+  // The window's reading order and scroll bar side are styles of its own.
+  if (Controls::SysLocaleMiddleEast() && M.WParam == 0) RecreateWnd();
+  NotifyControls(CM_PARENTBIDIMODECHANGED);
+}
+
+// Only top-level windows hear of system colours and settings; their
+// controls hear of it from them.
+void TWinControl::WMSysColorChange(TMessage& M) {
+  DefaultHandler(M);
+  Perform(CM_SYSCOLORCHANGE, 0, 0);
+}
+
+void TWinControl::WMWinIniChange(TMessage& M) {
+  DefaultHandler(M);
+  Perform(CM_WININICHANGE, M.WParam, M.LParam);
+}
+
+void TWinControl::CMSysColorChange(TMessage& M) {
+  Broadcast(M);
+}
+
+void TWinControl::CMWinIniChange(TMessage& M) {
+  Broadcast(M);
+}
+
 void TWinControl::CMRecreateWnd(TMessage&) {
   RecreateWnd();
 }

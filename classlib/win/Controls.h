@@ -243,7 +243,7 @@ class TControl : public TComponent {
   TBiDiMode BiDiMode() const { return biDiMode_; }
   void SetBiDiMode(TBiDiMode v);
   bool ParentBiDiMode() const { return parentBiDiMode_; }
-  void SetParentBiDiMode(bool v) { parentBiDiMode_ = v; }
+  void SetParentBiDiMode(bool v);
 
   TWinControl* Parent() const { return parent_; }
   virtual void SetParent(TWinControl* AParent);
@@ -345,6 +345,8 @@ class TControl : public TComponent {
   void CMHitTest(TMessage& M);
   void CMMouseEnter(TMessage& M);
   void CMMouseLeave(TMessage& M);
+  void CMBiDiModeChanged(TMessage& M);
+  void CMParentBiDiModeChanged(TMessage& M);
 
   TControlStyle controlStyle_{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   TControlState controlState_;
@@ -460,9 +462,9 @@ class TWinControl : public TControl {
   TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent);
   void GetTabOrderList(std::vector<TWinControl*>& List);
   bool Ctl3D() const { return ctl3D_; }
-  void SetCtl3D(bool v) { ctl3D_ = v; }
+  void SetCtl3D(bool v);
   bool ParentCtl3D() const { return parentCtl3D_; }
-  void SetParentCtl3D(bool v) { parentCtl3D_ = v; }
+  void SetParentCtl3D(bool v);
   Integer BorderWidth() const { return borderWidth_; }
   void SetBorderWidth(Integer v);
   // Painted into a memory bitmap, then blitted at once.
@@ -569,6 +571,13 @@ class TWinControl : public TControl {
   void CMMouseWheel(TMessage& M);
   void CMRecreateWnd(TMessage& M);
   void CMInvalidate(TMessage& M);
+  void CMCtl3DChanged(TMessage& M);
+  void CMParentCtl3DChanged(TMessage& M);
+  void CMBiDiModeChanged(TMessage& M);
+  void WMSysColorChange(TMessage& M);
+  void WMWinIniChange(TMessage& M);
+  void CMSysColorChange(TMessage& M);
+  void CMWinIniChange(TMessage& M);
 
   MX_MESSAGE_MAP(MX_MSG(WM_PAINT, WMPaint), MX_MSG(WM_ERASEBKGND, WMEraseBkgnd),
                  MX_MSG(WM_COMMAND, WMCommand), MX_MSG(WM_NOTIFY, WMNotify), MX_MSG(WM_DRAWITEM, WMDrawItem),
@@ -587,7 +596,11 @@ class TWinControl : public TControl {
                  MX_MSG(CM_FONTCHANGED, CMFontChanged), MX_MSG(CM_DIALOGKEY, CMDialogKey),
                  MX_MSG(CM_DIALOGCHAR, CMDialogChar), MX_MSG(CM_ENTER, CMEnter), MX_MSG(CM_EXIT, CMExit),
                  MX_MSG(CM_FOCUSCHANGED, CMFocusChanged), MX_MSG(CM_MOUSEWHEEL, CMMouseWheel),
-                 MX_MSG(CM_RECREATEWND, CMRecreateWnd), MX_MSG(CM_INVALIDATE, CMInvalidate))
+                 MX_MSG(CM_RECREATEWND, CMRecreateWnd), MX_MSG(CM_INVALIDATE, CMInvalidate),
+                 MX_MSG(CM_CTL3DCHANGED, CMCtl3DChanged), MX_MSG(CM_PARENTCTL3DCHANGED, CMParentCtl3DChanged),
+                 MX_MSG(CM_BIDIMODECHANGED, CMBiDiModeChanged), MX_MSG(WM_SYSCOLORCHANGE, WMSysColorChange),
+                 MX_MSG(WM_SETTINGCHANGE, WMWinIniChange), MX_MSG(CM_SYSCOLORCHANGE, CMSysColorChange),
+                 MX_MSG(CM_WININICHANGE, CMWinIniChange))
 
  protected:
   HWND handle_ = nullptr;

@@ -484,6 +484,14 @@ void TApplication::WndProc(TMessage& M) {
   M.Result = DefWindowProcA(handle_, M.Msg, M.WParam, M.LParam);
 }
 
+void TApplication::SetBiDiMode(TBiDiMode v) {
+  if (biDiMode_ == v) return;
+  biDiMode_ = v;
+  if (Screen)
+    for (Integer i = 0; i < Screen->FormCount(); ++i)
+      Screen->Forms(i)->Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
+}
+
 // ---------------------------------------------------------------------------
 TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner), menuFont_(new TFont) {
   NONCLIENTMETRICSA ncm{};
@@ -628,6 +636,7 @@ TCustomForm::TCustomForm(TComponent* AOwner)
   height_ = 240;
   formState_ = {fsCreating};
   pixelsPerInch_ = Graphics::ScreenPixelsPerInch();
+  if (Application) biDiMode_ = Application->BiDiMode();
   if (Screen) Screen->forms_.push_back(this);
 }
 
@@ -838,13 +847,27 @@ void TCustomForm::SetActiveControl(TWinControl* v) {
       throw EInvalidOperation("Cannot focus a disabled or invisible window");
   }
   activeControl_ = v;
-  if (v && showing_ && !ComponentState().Contains(csLoading)) ::SetFocus(v->Handle());
+  if (v && showing_ && !ComponentState().Contains(csLoading)) SetWindowFocus();
 }
 
 void TCustomForm::FocusControl(TWinControl* Control) {
   if (!Control->CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
   if (Control != this) activeControl_ = Control;
-  if (showing_) ::SetFocus(Control->Handle());
+  if (showing_) {
+    if (Control == this) {
+      ::SetFocus(handle_);
+      if (GetFocus() == handle_) Perform(CM_UIACTIVATE, 0, 0);
+    } else {
+      SetWindowFocus();
+    }
+  }
+}
+
+void TCustomForm::SetWindowFocus() {
+  TWinControl* c = activeControl_ && activeControl_->CanFocus() ? activeControl_ : this;
+  HWND h = c->Handle();
+  ::SetFocus(h);
+  if (GetFocus() == h) c->Perform(CM_UIACTIVATE, 0, 0);
 }
 
 bool TCustomForm::SetFocusedControl(TWinControl* Control) {
@@ -878,10 +901,7 @@ bool TCustomForm::CanFocus() {
 
 void TCustomForm::SetFocus() {
   if (!CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
-  if (activeControl_ && activeControl_->CanFocus())
-    ::SetFocus(activeControl_->Handle());
-  else
-    ::SetFocus(Handle());
+  SetWindowFocus();
 }
 
 void TCustomForm::Show() {
@@ -957,7 +977,7 @@ void TCustomForm::CMShowingChanged(TMessage&) {
       ShowWindow(handle_, cmd[windowState_]);
       if (formStyle_ == fsStayOnTop) SetWindowPos(handle_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
       if (activeControl_ && activeControl_->CanFocus()) {
-        ::SetFocus(activeControl_->Handle());
+        SetWindowFocus();
       } else if (TWinControl* first = FindNextControl(nullptr, true, true, false)) {
         ::SetFocus(first->Handle());
       }
@@ -1110,7 +1130,7 @@ void TCustomForm::WMActivate(TMessage& M) {
   if (active_) {
     if (Screen) Screen->activeForm_ = this;
     if (activeControl_ && activeControl_->CanFocus() && activeControl_->HandleAllocated()) {
-      ::SetFocus(activeControl_->Handle());
+      SetWindowFocus();
       M.Result = 0;
       if (OnActivate) OnActivate(this);
       return;
@@ -1123,6 +1143,11 @@ void TCustomForm::WMActivate(TMessage& M) {
 }
 
 void TCustomForm::CMActivate(TMessage&) {}
+
+void TCustomForm::CMBiDiModeChanged(TMessage& M) {
+  MX_INHERITED(M);
+  if (menu_) menu_->ParentBiDiModeChanged();
+}
 
 void TCustomForm::CMDeactivate(TMessage&) {}
 

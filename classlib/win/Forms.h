@@ -206,15 +206,19 @@ class TCustomForm : public TScrollingWinControl {
   void CMDialogKey(TMessage& M);
   void CMActivate(TMessage& M);
   void CMDeactivate(TMessage& M);
+  void CMBiDiModeChanged(TMessage& M);
   MX_MESSAGE_MAP(MX_MSG(WM_CLOSE, WMClose), MX_MSG(WM_COMMAND, WMCommand), MX_MSG(WM_ACTIVATE, WMActivate),
                  MX_MSG(WM_DRAWITEM, WMDrawItem), MX_MSG(WM_MEASUREITEM, WMMeasureItem),
                  MX_MSG(WM_INITMENUPOPUP, WMInitMenuPopup), MX_MSG(WM_SYSCOMMAND, WMSysCommand),
                  MX_MSG(CM_SHOWINGCHANGED, CMShowingChanged), MX_MSG(CM_RELEASE, CMRelease),
                  MX_MSG(CM_DIALOGKEY, CMDialogKey), MX_MSG(CM_ACTIVATE, CMActivate),
-                 MX_MSG(CM_DEACTIVATE, CMDeactivate))
+                 MX_MSG(CM_DEACTIVATE, CMDeactivate), MX_MSG(CM_BIDIMODECHANGED, CMBiDiModeChanged))
 
  protected:
   bool WindowHasMenu() const override;
+  // Gives the window focus to the active control (or the form) and, when it
+  // took it, tells that control with CM_UIACTIVATE.
+  void SetWindowFocus();
   void ApplyPosition();
   bool createNew_ = false;
   bool resourceRead_ = false;
@@ -375,7 +379,9 @@ class TApplication : public TComponent {
   void BringToFront();
   bool ShowHint() const { return showHint_; }
   void SetShowHint(bool v) { showHint_ = v; }
-  TBiDiMode BiDiMode() const { return bdLeftToRight; }
+  // Forms with ParentBiDiMode follow it (CM_PARENTBIDIMODECHANGED).
+  TBiDiMode BiDiMode() const { return biDiMode_; }
+  void SetBiDiMode(TBiDiMode v);
   TIcon* Icon() const { return icon_; }
   bool Active() const { return active_; }
   void UpdateFormatSettings() {}
@@ -406,6 +412,7 @@ class TApplication : public TComponent {
   AnsiString helpFile_;
   Integer helpContext_ = 0;
   bool showHint_ = true;
+  TBiDiMode biDiMode_ = bdLeftToRight;
   TIcon* icon_;
   std::vector<TWindowHook> hooks_;
 };

@@ -7,6 +7,7 @@
 
 #include "classlib/rtl/Filer.h"
 #include "classlib/rtl/TypInfo.h"
+#include "classlib/win/Forms.h"
 
 namespace {
 
@@ -531,6 +532,7 @@ void TMenuItem::AppendTo(HMENU Menu, bool MenuBar) {
     if (break_ == mbBarBreak) flags |= MF_MENUBARBREAK;
     if (IsOwnerDrawn() && !MenuBar) flags = (flags & ~static_cast<UINT>(MF_STRING)) | MF_OWNERDRAW;
   }
+  if (TMenu* m = GetParentMenu(); m && m->IsRightToLeft()) flags |= MFT_RIGHTORDER | MFT_RIGHTJUSTIFY;
   UINT_PTR id = command_;
   if (!items_.empty()) {
     flags |= MF_POPUP;
@@ -580,6 +582,38 @@ void TMenuItem::ReadState(TReader* Reader) {
 // ---------------------------------------------------------------------------
 TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), items_(new TMenuItem(nullptr)) {
   items_->menu_ = this;
+  if (auto* c = dynamic_cast<TControl*>(AOwner))
+    biDiMode_ = c->BiDiMode();
+  else if (Forms::Application)
+    biDiMode_ = Forms::Application->BiDiMode();
+}
+
+void TMenu::SetBiDiMode(TBiDiMode v) {
+  parentBiDiMode_ = false;
+  if (biDiMode_ == v) return;
+  biDiMode_ = v;
+  MenuChanged();
+}
+
+void TMenu::SetParentBiDiMode(bool v) {
+  if (parentBiDiMode_ == v) return;
+  parentBiDiMode_ = v;
+  ParentBiDiModeChanged();
+}
+
+void TMenu::ParentBiDiModeChanged() {
+  if (!parentBiDiMode_) return;
+  TBiDiMode m = bdLeftToRight;
+  if (auto* c = dynamic_cast<TControl*>(Owner()))
+    m = c->BiDiMode();
+  else if (Forms::Application)
+    m = Forms::Application->BiDiMode();
+  SetBiDiMode(m);
+  parentBiDiMode_ = true;
+}
+
+bool TMenu::IsRightToLeft() const {
+  return Controls::SysLocaleMiddleEast() && biDiMode_ != bdLeftToRight;
 }
 
 TMenu::~TMenu() {
@@ -673,6 +707,10 @@ void TMainMenu::MenuChanged() {
   } else {
     TMenu::MenuChanged();
   }
+  // The form (and whoever subclassed it) hears that its menu bar changed.
+  if (windowHandle_ && IsWindow(windowHandle_) &&
+      (ComponentState() * TComponentState{csLoading, csDestroying}).Empty())
+    SendMessageA(windowHandle_, CM_MENUCHANGED, 0, 0);
 }
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}

@@ -146,7 +146,15 @@ class TMenu : public TComponent {
   void SetOwnerDraw(bool v);
   TComponent* Images() const { return images_; }
   void SetImages(TComponent* v) { images_ = v; }
-  TBiDiMode BiDiMode() const { return bdLeftToRight; }
+  // Right-to-left items (on a Middle East system) when BiDiMode says so;
+  // with ParentBiDiMode the menu follows its owner control (a form) or the
+  // application.
+  TBiDiMode BiDiMode() const { return biDiMode_; }
+  void SetBiDiMode(TBiDiMode v);
+  bool ParentBiDiMode() const { return parentBiDiMode_; }
+  void SetParentBiDiMode(bool v);
+  void ParentBiDiModeChanged();
+  bool IsRightToLeft() const;
   TMenuItem* FindItem(UINT_PTR Value, TFindItemKind Kind) const;
   bool IsShortCut(Word Key, TShiftState Shift);
   bool DispatchCommand(UINT ACommand);
@@ -163,6 +171,8 @@ class TMenu : public TComponent {
   HWND windowHandle_ = nullptr;
   bool ownerDraw_ = false;
   TComponent* images_ = nullptr;
+  TBiDiMode biDiMode_ = bdLeftToRight;
+  bool parentBiDiMode_ = true;
 };
 
 class TMainMenu : public TMenu {

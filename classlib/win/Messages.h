@@ -55,22 +55,26 @@ inline LPARAM PointToLParam(Integer x, Integer y) {
 constexpr UINT CM_BASE = 0xB000;
 // CM_BASE itself is reserved: it arrives at the application window for the
 // skin core's main-window hook and our layer sends it for nothing else.
-constexpr UINT CM_FOCUSCHANGED = CM_BASE + 7;        // 0xB007, lParam = control receiving focus
-constexpr UINT CM_VISIBLECHANGED = CM_BASE + 11;     // 0xB00B, wParam = new Visible
-constexpr UINT CM_ENABLEDCHANGED = CM_BASE + 12;     // 0xB00C
-constexpr UINT CM_COLORCHANGED = CM_BASE + 13;       // 0xB00D
-constexpr UINT CM_FONTCHANGED = CM_BASE + 14;        // 0xB00E
-constexpr UINT CM_TEXTCHANGED = CM_BASE + 18;        // 0xB012
-constexpr UINT CM_MOUSEENTER = CM_BASE + 19;         // 0xB013, lParam = control (windowless too)
-constexpr UINT CM_MOUSELEAVE = CM_BASE + 20;         // 0xB014
-constexpr UINT CM_SHOWINGCHANGED = CM_BASE + 25;     // 0xB019
-constexpr UINT CM_EXIT = CM_BASE + 27;               // 0xB01B
-constexpr UINT CM_UIACTIVATE = CM_BASE + 41;         // 0xB029
-constexpr UINT CM_CONTROLLISTCHANGE = CM_BASE + 44;  // 0xB02C, wParam = control, lParam = inserting
-constexpr UINT CM_RECREATEWND = CM_BASE + 51;        // 0xB033
-constexpr UINT CM_CHANGED = CM_BASE + 55;            // 0xB037
-constexpr UINT CM_BIDIMODECHANGED = CM_BASE + 60;    // 0xB03C
-constexpr UINT CM_MOUSEWHEEL = CM_BASE + 67;         // 0xB043
+constexpr UINT CM_FOCUSCHANGED = CM_BASE + 7;            // 0xB007, lParam = control receiving focus
+constexpr UINT CM_VISIBLECHANGED = CM_BASE + 11;         // 0xB00B, wParam = new Visible
+constexpr UINT CM_ENABLEDCHANGED = CM_BASE + 12;         // 0xB00C
+constexpr UINT CM_COLORCHANGED = CM_BASE + 13;           // 0xB00D
+constexpr UINT CM_FONTCHANGED = CM_BASE + 14;            // 0xB00E
+constexpr UINT CM_PARENTCTL3DCHANGED = CM_BASE + 17;     // 0xB011; wParam 1: lParam is the new Ctl3D
+constexpr UINT CM_TEXTCHANGED = CM_BASE + 18;            // 0xB012
+constexpr UINT CM_MOUSEENTER = CM_BASE + 19;             // 0xB013, lParam = control (windowless too)
+constexpr UINT CM_MOUSELEAVE = CM_BASE + 20;             // 0xB014
+constexpr UINT CM_SHOWINGCHANGED = CM_BASE + 25;         // 0xB019
+constexpr UINT CM_EXIT = CM_BASE + 27;                   // 0xB01B
+constexpr UINT CM_SYSCOLORCHANGE = CM_BASE + 36;         // 0xB024, broadcast down from a WM_SYSCOLORCHANGE
+constexpr UINT CM_WININICHANGE = CM_BASE + 37;           // 0xB025, wParam/lParam of the WM_SETTINGCHANGE
+constexpr UINT CM_UIACTIVATE = CM_BASE + 41;             // 0xB029
+constexpr UINT CM_CONTROLLISTCHANGE = CM_BASE + 44;      // 0xB02C, wParam = control, lParam = inserting
+constexpr UINT CM_RECREATEWND = CM_BASE + 51;            // 0xB033
+constexpr UINT CM_CHANGED = CM_BASE + 55;                // 0xB037
+constexpr UINT CM_BIDIMODECHANGED = CM_BASE + 60;        // 0xB03C
+constexpr UINT CM_PARENTBIDIMODECHANGED = CM_BASE + 61;  // 0xB03D
+constexpr UINT CM_MOUSEWHEEL = CM_BASE + 67;             // 0xB043
 
 // Our own numbers, from 0xB050 upward (0xB04C belongs to skinned forms).
 constexpr UINT CM_RELEASE = 0xB050;        // posted by Release: free the form
@@ -83,12 +87,12 @@ constexpr UINT CM_HINTSHOW = 0xB056;
 constexpr UINT CM_DOCKCLIENT = 0xB057;
 constexpr UINT CM_FLOAT = 0xB058;
 constexpr UINT CM_MENUCHANGED = 0xB059;
-constexpr UINT CM_PARENTFONTCHANGED = 0xB05A;
+constexpr UINT CM_PARENTFONTCHANGED = 0xB05A;  // wParam 1: lParam is the TFont to take
 constexpr UINT CM_CTL3DCHANGED = 0xB05B;
 constexpr UINT CM_ACTIONUPDATE = 0xB05C;
 constexpr UINT CM_INVALIDATE = 0xB05D;
-constexpr UINT CM_CONTROLCHANGE = 0xB05E;  // to the form: wParam = control, lParam = inserting
-constexpr UINT CM_PARENTCOLORCHANGED = 0xB05F;
+constexpr UINT CM_CONTROLCHANGE = 0xB05E;       // to the form: wParam = control, lParam = inserting
+constexpr UINT CM_PARENTCOLORCHANGED = 0xB05F;  // wParam 1: lParam is the TColor to take
 constexpr UINT CM_CURSORCHANGED = 0xB060;
 constexpr UINT CM_ACTIVATE = 0xB061;
 constexpr UINT CM_DEACTIVATE = 0xB062;
