@@ -478,11 +478,16 @@ TEST(GdiCounter, FormsWithTwentyControlsLeaveNothingBehind) {
     System::Free(f);
   };
   // Class registrations, cached fonts and brushes, and what the display
-  // driver keeps once per window class (its icon) after the first shown form.
-  cycle();
-  cycle();
-  wintest::Pump();
-  size_t gdi = wintest::LiveGdiObjects();
+  // driver keeps once it has shown a few forms (when depends on what ran
+  // before in the process): warm up until a cycle leaves the count as it was.
+  size_t gdi = 0;
+  for (int warm = 0, steady = 0; warm < 20 && steady < 2; ++warm) {
+    cycle();
+    wintest::Pump();
+    const size_t now = wintest::LiveGdiObjects();
+    steady = now == gdi ? steady + 1 : 0;
+    gdi = now;
+  }
   int windows = ThreadWindows();
   size_t records = Controls::WindowRecordCount();
   for (int i = 0; i < 1000; ++i) cycle();
