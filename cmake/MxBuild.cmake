@@ -55,16 +55,10 @@ endif()
 # compiler cache (cmake/ccache-launch) shares them between clones.
 add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=./)
 
-# Precompiled headers (mx_precompile_headers below). The compiler cache
-# reuses objects built against one only with these sloppiness settings
-# (cmake/ccache-launch); clang's PCH would need more, so the fuzz build,
-# which compiles little, goes without.
-if(MX_FUZZ)
-  set(_mx_pch_default OFF)
-else()
-  set(_mx_pch_default ON)
-endif()
-option(MX_PCH "Precompiled headers per target" ${_mx_pch_default})
+# Precompiled headers for the Windows builds (mx_precompile_headers below).
+# The compiler cache reuses objects built against one only with the
+# sloppiness settings of cmake/ccache-launch.
+option(MX_PCH "Precompiled headers for the Windows class library's users" ON)
 set(MX_PCH_MIN_UNITS 3 CACHE STRING "Fewest C++ units of a target that gets precompiled headers")
 
 set(MX_SOURCE_DIR ${CMAKE_SOURCE_DIR})
@@ -212,10 +206,16 @@ function(mx_link_closure t out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-# What (nearly) every unit of a target parses, compiled once per target: the
-# standard headers, the run-time layer's, the Win32 class library's (Windows
-# units) and GoogleTest's (tests). Targets of one or two units gain nothing.
+# What every unit of the Windows class library's users parses, compiled once
+# per target: <windows.h> through the library's one header, and the standard
+# headers. Only these: the class library's and run-time layer's own headers
+# depend on the order they are included in (macro renames of <windows.h>),
+# which a forced include would change. Natively the sanitizer build spends its
+# time in code generation and a precompiled header does not pay.
 function(mx_precompile_headers t)
+  if(NOT MX_WINDOWS)
+    return()
+  endif()
   get_target_property(type ${t} TYPE)
   get_target_property(imported ${t} IMPORTED)
   get_target_property(dir ${t} SOURCE_DIR)
@@ -234,18 +234,10 @@ function(mx_precompile_headers t)
   endif()
   mx_link_closure(${t} deps)
   list(APPEND deps ${t})
-  set(headers <string> <vector> <functional> <memory> <map>)
-  if(mx_rtl IN_LIST deps)
-    list(APPEND headers <classlib/rtl/System.h> <classlib/rtl/Classes.h> <classlib/rtl/SysUtils.h>
-         <classlib/rtl/Strings.h>)
+  if(NOT mx_win IN_LIST deps)
+    return()
   endif()
-  if(MX_WINDOWS AND mx_win IN_LIST deps)
-    list(APPEND headers <classlib/win/Win32.h> <classlib/win/Graphics.h> <classlib/win/Controls.h>
-         <classlib/win/Forms.h> <classlib/win/StdCtrls.h>)
-  endif()
-  if(gtest IN_LIST deps)
-    list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
-  endif()
+  set(headers <classlib/win/Win32.h> <string> <vector> <functional> <memory> <map>)
   target_precompile_headers(${t} PRIVATE ${headers})
 endfunction()
 

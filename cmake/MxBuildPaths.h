@@ -5,6 +5,11 @@
 #pragma once
 
 #ifdef __cplusplus
-extern "C"
+extern "C" {
 #endif
-    const char* mx_build_path(const char* name);
+
+const char* mx_build_path(const char* name);
+
+#ifdef __cplusplus
+}
+#endif
