@@ -58,7 +58,15 @@ add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=./)
 # Precompiled headers for the Windows builds (mx_precompile_headers below).
 # The compiler cache reuses objects built against one only with the
 # sloppiness settings of cmake/ccache-launch.
-option(MX_PCH "Precompiled headers for the Windows class library's users" ON)
+# Not for the 32-bit build: there GCC 12 at -O3 reports false
+# -Wstringop-overflow on std::string assignments once the standard headers
+# come precompiled, and that build compiles only the program.
+if(MX_WINDOWS AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(_mx_pch_default OFF)
+else()
+  set(_mx_pch_default ON)
+endif()
+option(MX_PCH "Precompiled headers for the Windows class library's users" ${_mx_pch_default})
 set(MX_PCH_MIN_UNITS 3 CACHE STRING "Fewest C++ units of a target that gets precompiled headers")
 
 set(MX_SOURCE_DIR ${CMAKE_SOURCE_DIR})
