@@ -30,6 +30,11 @@ if(MX_WINDOWS)
   add_compile_definitions(WINVER=0x0601 _WIN32_WINNT=0x0601 NOMINMAX)
   # The program needs no DLL of ours: C and C++ run-time linked statically.
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # Line tables are enough for the test runs' stack traces and cost a fraction
+  # of full debug information in compile, link and disk.
+  set(MX_WIN_DEBUG_INFO -g1 CACHE STRING
+      "Debug information of the Windows builds in Debug/RelWithDebInfo (-g1 line tables; -g for full)")
+  add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:${MX_WIN_DEBUG_INFO}>)
   set(CMAKE_CROSSCOMPILING_EMULATOR
       ${CMAKE_SOURCE_DIR}/cmake/wine-run --build ${CMAKE_BINARY_DIR})
 endif()
@@ -44,6 +49,25 @@ if(MX_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Objects name no absolute path: the tree's root reads as "." in debug
+# information and __FILE__, so every clone compiles to the same bytes and the
+# compiler cache (cmake/ccache-launch) shares them between clones.
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=./)
+
+# Precompiled headers for the Windows builds (mx_precompile_headers below).
+# The compiler cache reuses objects built against one only with the
+# sloppiness settings of cmake/ccache-launch.
+# Not for the 32-bit build: there GCC 12 at -O3 reports false
+# -Wstringop-overflow on std::string assignments once the standard headers
+# come precompiled, and that build compiles only the program.
+if(MX_WINDOWS AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(_mx_pch_default OFF)
+else()
+  set(_mx_pch_default ON)
+endif()
+option(MX_PCH "Precompiled headers for the Windows class library's users" ${_mx_pch_default})
+set(MX_PCH_MIN_UNITS 3 CACHE STRING "Fewest C++ units of a target that gets precompiled headers")
 
 set(MX_SOURCE_DIR ${CMAKE_SOURCE_DIR})
 set(MX_TESTDATA_DIR ${CMAKE_SOURCE_DIR}/testing)
@@ -139,6 +163,7 @@ function(mx_add_fuzzer name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_property(GLOBAL APPEND PROPERTY MX_FUZZ_TARGETS ${name})
   if(NOT A_CORPUS)
     set(A_CORPUS ${MX_TESTDATA_DIR}/corpus/${name})
   endif()
@@ -147,4 +172,147 @@ function(mx_add_fuzzer name)
            COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
                    ${CMAKE_SOURCE_DIR}/cmake/fuzz-run $<TARGET_FILE:${name}> ${work} ${A_CORPUS})
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+endfunction()
+
+# mx_finalize(): called once at the end of the top CMakeLists.txt, when every
+# target exists.
+function(mx_finalize)
+  # What the fuzz preset builds: the fuzz targets and what they link.
+  if(MX_FUZZ)
+    get_property(fuzzers GLOBAL PROPERTY MX_FUZZ_TARGETS)
+    add_custom_target(mx_fuzz_targets)
+    if(fuzzers)
+      add_dependencies(mx_fuzz_targets ${fuzzers})
+    endif()
+  endif()
+  mx_collect_targets(${CMAKE_SOURCE_DIR} targets)
+  foreach(t IN LISTS targets)
+    mx_move_path_definitions(${t})
+    if(MX_PCH)
+      mx_precompile_headers(${t})
+    endif()
+  endforeach()
+endfunction()
+
+# mx_link_closure(<target> <out-var>): the targets <target> links, directly
+# or through others.
+function(mx_link_closure t out)
+  set(seen)
+  set(todo ${t})
+  while(todo)
+    list(POP_FRONT todo cur)
+    get_target_property(libs ${cur} LINK_LIBRARIES)
+    if(NOT libs)
+      continue()
+    endif()
+    foreach(l IN LISTS libs)
+      if(TARGET ${l} AND NOT l IN_LIST seen)
+        list(APPEND seen ${l})
+        list(APPEND todo ${l})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# What every unit of the Windows class library's users parses, compiled once
+# per target: <windows.h> through the library's one header, and the standard
+# headers. Only these: the class library's and run-time layer's own headers
+# depend on the order they are included in (macro renames of <windows.h>),
+# which a forced include would change. Natively the sanitizer build spends its
+# time in code generation and a precompiled header does not pay.
+function(mx_precompile_headers t)
+  if(NOT MX_WINDOWS)
+    return()
+  endif()
+  get_target_property(type ${t} TYPE)
+  get_target_property(imported ${t} IMPORTED)
+  get_target_property(dir ${t} SOURCE_DIR)
+  if(imported OR NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY)$")
+    return()
+  endif()
+  string(FIND "${dir}/" "${CMAKE_SOURCE_DIR}/" under_root)
+  if(NOT under_root EQUAL 0)
+    return()
+  endif()
+  get_target_property(sources ${t} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.(cpp|cc|cxx)$")
+  list(LENGTH sources units)
+  if(units LESS MX_PCH_MIN_UNITS)
+    return()
+  endif()
+  mx_link_closure(${t} deps)
+  list(APPEND deps ${t})
+  if(NOT mx_win IN_LIST deps)
+    return()
+  endif()
+  set(headers <classlib/win/Win32.h> <string> <vector> <functional> <memory> <map>)
+  target_precompile_headers(${t} PRIVATE ${headers})
+endfunction()
+
+# mx_collect_targets(<dir> <out-var>): the build targets of <dir> and below.
+function(mx_collect_targets dir out)
+  get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    mx_collect_targets(${sub} more)
+    list(APPEND found ${more})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Definitions of the form NAME="<path in the source or build tree>" would put
+# the clone's folder into every object of the target. They become
+# NAME=mx_build_path("NAME") (cmake/MxBuildPaths.h), answered from one small
+# generated source per executable, the only object that differs per clone.
+function(mx_move_path_definitions t)
+  get_target_property(type ${t} TYPE)
+  if(NOT type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$")
+    return()
+  endif()
+  get_target_property(defs ${t} COMPILE_DEFINITIONS)
+  if(NOT defs)
+    return()
+  endif()
+  set(kept)
+  set(table)
+  foreach(d IN LISTS defs)
+    if(d MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=\"(.*)\"$")
+      set(name ${CMAKE_MATCH_1})
+      set(value ${CMAKE_MATCH_2})
+      string(FIND "${value}" "${CMAKE_SOURCE_DIR}/" in_source)
+      string(FIND "${value}" "${CMAKE_BINARY_DIR}/" in_build)
+      if(value STREQUAL CMAKE_SOURCE_DIR OR value STREQUAL CMAKE_BINARY_DIR OR in_source EQUAL 0
+         OR in_build EQUAL 0 OR value MATCHES "^\\$<TARGET_")
+        string(APPEND table "    {\"${name}\", \"${value}\"},\n")
+        list(APPEND kept "${name}=mx_build_path(\"${name}\")")
+        continue()
+      endif()
+    endif()
+    list(APPEND kept "${d}")
+  endforeach()
+  if(NOT table)
+    return()
+  endif()
+  set(src ${CMAKE_BINARY_DIR}/mx_build_paths/${t}.cpp)
+  file(GENERATE OUTPUT ${src} CONTENT
+"// Generated by MxBuild.cmake: the build paths of ${t}.
+#include <cstdlib>
+#include <cstring>
+
+extern \"C\" const char* mx_build_path(const char* name) {
+  static const struct {
+    const char* name;
+    const char* value;
+  } paths[] = {
+${table}  };
+  for (const auto& p : paths) {
+    if (std::strcmp(p.name, name) == 0) return p.value;
+  }
+  std::abort();
+}
+")
+  set_target_properties(${t} PROPERTIES COMPILE_DEFINITIONS "${kept}")
+  target_sources(${t} PRIVATE ${src})
+  target_compile_options(${t} PRIVATE "SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/MxBuildPaths.h")
 endfunction()
