@@ -8,6 +8,10 @@
 #include "classlib/win/Menus.h"
 #include "classlib/win/Threads.h"
 
+namespace Forms::detail {
+void RegisterScrolling();  // FormsScrolling.cpp
+}  // namespace Forms::detail
+
 namespace Forms {
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
@@ -112,7 +116,7 @@ void Initialization() {
                     "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"});
   Typinfo::RegisterEnum<TWindowState>("TWindowState", {"wsNormal", "wsMinimized", "wsMaximized"});
   Typinfo::RegisterEnum<TCloseAction>("TCloseAction", {"caNone", "caHide", "caFree", "caMinimize"});
-  Typinfo::Register<TScrollingWinControl>();
+  detail::RegisterScrolling();
   Typinfo::Register<TCustomForm>();
   Typinfo::Register<TForm>()
       .Prop("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl)
@@ -139,6 +143,7 @@ void Initialization() {
       .Prop("Font", &TCustomForm::Font, &TCustomForm::SetFont)
       .Prop("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle)
       .Default(fsNormal)
+      .Prop("HorzScrollBar", &TCustomForm::HorzScrollBar, &TCustomForm::SetHorzScrollBar)
       .Prop("Icon", &TCustomForm::Icon, &TCustomForm::SetIcon)
       .Prop("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview)
       .Default(0)
@@ -154,6 +159,7 @@ void Initialization() {
       .Default(1)
       .Prop("ShowHint", &TCustomForm::ShowHint, &TCustomForm::SetShowHint)
       .Prop("TextHeight", &TCustomForm::TextHeight, &TCustomForm::SetTextHeight)
+      .Prop("VertScrollBar", &TCustomForm::VertScrollBar, &TCustomForm::SetVertScrollBar)
       .Prop("Visible", &TCustomForm::Visible, &TCustomForm::SetVisible)
       .Default(0)
       .Prop("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState)
@@ -173,6 +179,9 @@ void Initialization() {
       .Prop("OnMouseDown", &TCustomForm::OnMouseDown)
       .Prop("OnMouseMove", &TCustomForm::OnMouseMove)
       .Prop("OnMouseUp", &TCustomForm::OnMouseUp)
+      .Prop("OnMouseWheel", &TCustomForm::OnMouseWheel)
+      .Prop("OnMouseWheelDown", &TCustomForm::OnMouseWheelDown)
+      .Prop("OnMouseWheelUp", &TCustomForm::OnMouseWheelUp)
       .Prop("OnPaint", &TCustomForm::OnPaint)
       .Prop("OnResize", &TCustomForm::OnResize)
       .Prop("OnShow", &TCustomForm::OnShow);
@@ -627,6 +636,7 @@ TCustomForm::TCustomForm(TComponent* AOwner)
     : TScrollingWinControl(AOwner), canvas_(new TControlCanvas), icon_(new TIcon) {
   controlStyle_ = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   visible_ = false;
+  autoScroll_ = false;
   color_ = clBtnFace;
   parentColor_ = false;
   brush_->SetColor(color_);

@@ -90,15 +90,197 @@ void Finalization();
 }  // namespace Forms
 
 // ---------------------------------------------------------------------------
+// Scrolling windows: the window's own scroll bars (SetScrollInfo,
+// WM_HSCROLL/WM_VSCROLL) over a range that AutoScroll takes from the
+// children.
+enum TScrollBarKind { sbHorizontal, sbVertical };
+enum TScrollBarStyle { ssRegular, ssFlat, ssHotTrack };
+using TScrollBarInc = Integer;
+enum TTileMode { tbHorizontal, tbVertical };
+
+class TScrollingWinControl;
+
+class TControlScrollBar : public TPersistent {
+  MX_CLASS(TControlScrollBar, TPersistent)
+ public:
+  TControlScrollBar(TScrollingWinControl* AControl, TScrollBarKind AKind);
+  void Assign(TPersistent* Source) override;
+  TPersistent* GetOwner() override;
+
+  TScrollBarKind Kind() const { return kind_; }
+  // Step of a click on an arrow (1..32767).
+  TScrollBarInc Increment() const { return increment_; }
+  void SetIncrement(TScrollBarInc v);
+  // Space kept after the last child (AutoScroll) and around ScrollInView.
+  Integer Margin() const { return margin_; }
+  void SetMargin(Integer v);
+  Integer Position() const { return position_; }
+  void SetPosition(Integer v);
+  // Extent of the contents; never negative. Setting it turns AutoScroll off.
+  Integer Range() const { return range_; }
+  void SetRange(Integer v);
+  // The contents follow the thumb while it is dragged (SB_THUMBTRACK).
+  bool Tracking() const { return tracking_; }
+  void SetTracking(bool v) { tracking_ = v; }
+  // May show at all (it shows when the range exceeds the client).
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+  // Flat scroll bar settings: kept for the program; the system bar ignores them.
+  Integer ButtonSize() const { return buttonSize_; }
+  void SetButtonSize(Integer v) { buttonSize_ = v; }
+  Integer Size() const { return size_; }
+  void SetSize(Integer v) { size_ = v; }
+  Integer ThumbSize() const { return thumbSize_; }
+  void SetThumbSize(Integer v) { thumbSize_ = v; }
+  TScrollBarStyle Style() const { return style_; }
+  void SetStyle(TScrollBarStyle v) { style_ = v; }
+  bool Smooth() const { return smooth_; }
+  void SetSmooth(bool v) { smooth_ = v; }
+  TColor Color() const { return color_; }
+  void SetColor(TColor v) { color_ = v; }
+  bool ParentColor() const { return parentColor_; }
+  void SetParentColor(bool v) { parentColor_ = v; }
+
+  // The bar shows now.
+  bool IsScrollBarVisible() const;
+  // Position while the bar shows, else 0.
+  Integer ScrollPos() const { return IsScrollBarVisible() ? position_ : 0; }
+  // How far Position can go.
+  Integer CalcRange() const;
+
+ private:
+  friend class TScrollingWinControl;
+  void DoSetRange(Integer v);
+  void ScrollMessage(TMessage& M);
+  // Client extent along the bar.
+  Integer Extent() const;
+  // Shows or hides the system bar for the given client extent.
+  void Apply(bool Show, Integer Extent);
+  TScrollingWinControl* control_;
+  TScrollBarKind kind_;
+  TScrollBarInc increment_ = 8;
+  Integer margin_ = 0;
+  Integer position_ = 0;
+  Integer range_ = 0;
+  Integer calcRange_ = 0;
+  bool shown_ = false;
+  bool tracking_ = false;
+  bool visible_ = true;
+  Integer buttonSize_ = 0;
+  Integer size_ = 0;
+  Integer thumbSize_ = 0;
+  TScrollBarStyle style_ = ssRegular;
+  bool smooth_ = false;
+  TColor color_ = clBtnHighlight;
+  bool parentColor_ = true;
+};
+
 class TScrollingWinControl : public TWinControl {
   MX_CLASS(TScrollingWinControl, TWinControl)
  public:
-  explicit TScrollingWinControl(TComponent* AOwner) : TWinControl(AOwner) {}
+  explicit TScrollingWinControl(TComponent* AOwner);
+  ~TScrollingWinControl() override;
   bool AutoScroll() const { return autoScroll_; }
-  void SetAutoScroll(bool v) { autoScroll_ = v; }
+  void SetAutoScroll(bool v);
+  TControlScrollBar* HorzScrollBar() const { return horz_; }
+  void SetHorzScrollBar(TControlScrollBar* v) { horz_->Assign(v); }
+  TControlScrollBar* VertScrollBar() const { return vert_; }
+  void SetVertScrollBar(TControlScrollBar* v) { vert_->Assign(v); }
+  // Scrolls so that the control (a child at any depth) shows, with the
+  // bars' margins; one wider or higher than the window shows its left or
+  // top edge.
+  void ScrollInView(TControl* AControl);
+  // While disabled, moving children does not recompute the ranges.
+  void DisableAutoRange();
+  void EnableAutoRange();
+  // Unhandled wheel notches scroll the vertical bar (the horizontal one
+  // when only it shows) by Increment times the system's wheel lines.
+  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+  // Brings the system bars in line with ranges and client size.
+  void UpdateScrollBars();
+
+ protected:
+  void CreateWnd() override;
+  void AlignControls(TControl* AControl, TRect& Rect) override;
+  // The contents' rectangle: moved by the positions, as large as the ranges.
+  void AdjustClientRect(TRect& Rect) override;
+  virtual void AutoScrollInView(TControl* AControl);
+  void CalcAutoRange();
+  void Loaded() override;
+  bool WheelScroll(Integer Notches);
+  // The background in the control's colour, then the windowless children.
+  bool NeedsCustomPaint() const override { return true; }
+  void PaintWindow(HDC) override {}
+
+  void WMHScroll(TMessage& M);
+  void WMVScroll(TMessage& M);
+  void WMSize(TMessage& M);
+  void CMFocusChanged(TMessage& M);
+  MX_MESSAGE_MAP(MX_MSG(WM_HSCROLL, WMHScroll), MX_MSG(WM_VSCROLL, WMVScroll), MX_MSG(WM_SIZE, WMSize),
+                 MX_MSG(CM_FOCUSCHANGED, CMFocusChanged))
+
+ protected:
+  friend class TControlScrollBar;
+  TControlScrollBar* horz_;
+  TControlScrollBar* vert_;
+  bool autoScroll_ = true;
+  Integer autoRangeCount_ = 0;
+  bool updatingScrollBars_ = false;
+};
+
+// A bordered box that scrolls its children.
+class TScrollBox : public TScrollingWinControl {
+  MX_CLASS(TScrollBox, TScrollingWinControl)
+ public:
+  explicit TScrollBox(TComponent* AOwner);
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle v);
+  // An edge drawn in the non-client area, inside the border.
+  TBevelKind BevelKind() const { return bevelKind_; }
+  void SetBevelKind(TBevelKind v);
+  TBevelCut BevelInner() const { return bevelInner_; }
+  void SetBevelInner(TBevelCut v);
+  TBevelCut BevelOuter() const { return bevelOuter_; }
+  void SetBevelOuter(TBevelCut v);
+  Integer BevelWidth() const { return bevelWidth_; }
+  void SetBevelWidth(Integer v);
+  // Width of the bevel on each side.
+  Integer BevelSize() const;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void WMNCCalcSize(TMessage& M);
+  void WMNCPaint(TMessage& M);
+  void CMCtl3DChanged(TMessage& M);
+  MX_MESSAGE_MAP(MX_MSG(WM_NCCALCSIZE, WMNCCalcSize), MX_MSG(WM_NCPAINT, WMNCPaint),
+                 MX_MSG(CM_CTL3DCHANGED, CMCtl3DChanged))
 
  private:
-  bool autoScroll_ = false;
+  void BevelChanged();
+  TBorderStyle borderStyle_ = bsSingle;
+  TBevelKind bevelKind_ = bkNone;
+  TBevelCut bevelInner_ = bvRaised;
+  TBevelCut bevelOuter_ = bvLowered;
+  Integer bevelWidth_ = 1;
+};
+
+// A frame: a scrolling container read from its own form resource (classes
+// below TFrame must have one), placed in forms and other frames.
+class TCustomFrame : public TScrollingWinControl {
+  MX_CLASS(TCustomFrame, TScrollingWinControl)
+ public:
+  explicit TCustomFrame(TComponent* AOwner);
+  void AfterConstruction() override;
+
+ private:
+  bool resourceRead_ = false;
+};
+
+class TFrame : public TCustomFrame {
+  MX_CLASS(TFrame, TCustomFrame)
+ public:
+  explicit TFrame(TComponent* AOwner) : TCustomFrame(AOwner) {}
 };
 
 class TCustomForm : public TScrollingWinControl {
