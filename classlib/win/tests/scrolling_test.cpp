@@ -283,3 +283,96 @@ TEST_F(ScrollBoxTest, BorderAndBevelTakeTheirShareOfTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ScrollLog {
+  std::vector<std::pair<TScrollCode, Integer>> scrolls;
+  int changes = 0;
+  Integer override = -1;
+  void Scroll(TObject*, TScrollCode code, Integer& pos) {
+    scrolls.push_back({code, pos});
+    if (override >= 0) pos = override;
+  }
+  void Change(TObject*) { ++changes; }
+};
+
+TEST(ScrollBarControl, SuperclassesTheSystemBarAndKeepsItsPositionInside) {
+  auto* form = Forms::Create<TForm>(nullptr);
+  form->SetBounds(40, 40, 300, 300);
+  auto* bar = new TScrollBar(form);
+  bar->SetParent(form);
+  bar->SetKind(sbVertical);
+  EXPECT_EQ(bar->Width(), GetSystemMetrics(SM_CYHSCROLL));
+  EXPECT_EQ(bar->Height(), 121);
+  bar->SetParams(0, 10, 200);
+  bar->SetPageSize(20);
+  ScrollLog log;
+  bar->OnScroll = System::MethodOf<&ScrollLog::Scroll>(&log);
+  bar->OnChange = System::MethodOf<&ScrollLog::Change>(&log);
+  form->Show();
+  HWND h = bar->Handle();
+  char cls[64] = {};
+  GetClassNameA(h, cls, sizeof cls);
+  EXPECT_STREQ(cls, "TScrollBar");
+  EXPECT_TRUE(GetWindowLongPtrA(h, GWL_STYLE) & SBS_VERT);
+  SCROLLINFO si = BarInfo(h, SB_CTL);
+  EXPECT_EQ(si.nMin, 10);
+  EXPECT_EQ(si.nMax, 200);
+  EXPECT_EQ(si.nPage, 20u);
+  EXPECT_EQ(bar->Position(), 10);
+
+  bar->SetPosition(1000);
+  EXPECT_EQ(bar->Position(), 181);  // the thumb's last place
+  EXPECT_EQ(GetScrollPos(h, SB_CTL), 181);
+  EXPECT_EQ(log.changes, 1);
+  bar->SetPosition(181);
+  EXPECT_EQ(log.changes, 1);
+  EXPECT_THROW(bar->SetParams(0, 50, 40), EInvalidOperation);
+  EXPECT_THROW(bar->SetPageSize(500), EInvalidOperation);
+  EXPECT_EQ(bar->Max(), 200);
+
+  // Notifications of the real bar reach the control through its parent.
+  bar->SetSmallChange(3);
+  bar->SetLargeChange(15);
+  struct Step {
+    WORD code;
+    WORD pos;
+    Integer expected;
+    TScrollCode seen;
+  };
+  const Step steps[] = {{SB_TOP, 0, 10, scTop},           {SB_LINEDOWN, 0, 13, scLineDown},
+                        {SB_PAGEDOWN, 0, 28, scPageDown}, {SB_THUMBTRACK, 77, 77, scTrack},
+                        {SB_PAGEUP, 0, 62, scPageUp},     {SB_LINEUP, 0, 59, scLineUp},
+                        {SB_BOTTOM, 0, 181, scBottom},    {SB_LINEDOWN, 0, 181, scLineDown}};
+  for (const Step& s : steps) {
+    log.scrolls.clear();
+    SendMessageA(form->Handle(), WM_VSCROLL, MAKEWPARAM(s.code, s.pos), reinterpret_cast<LPARAM>(h));
+    EXPECT_EQ(bar->Position(), s.expected) << s.code;
+    ASSERT_EQ(log.scrolls.size(), 1u);
+    EXPECT_EQ(log.scrolls[0].first, s.seen);
+    EXPECT_EQ(log.scrolls[0].second, s.expected);
+  }
+  // OnScroll may put the thumb elsewhere.
+  log.override = 100;
+  SendMessageA(form->Handle(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 40), reinterpret_cast<LPARAM>(h));
+  EXPECT_EQ(bar->Position(), 100);
+  log.override = -1;
+
+  // The keyboard goes through the system class, which tells the parent.
+  bar->SetFocus();
+  ASSERT_EQ(GetFocus(), h);
+  log.scrolls.clear();
+  SendMessageA(h, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(bar->Position(), 103);
+  ASSERT_FALSE(log.scrolls.empty());
+  EXPECT_EQ(log.scrolls[0].first, scLineDown);
+
+  // Turning it round keeps the settings.
+  bar->SetKind(sbHorizontal);
+  EXPECT_TRUE((GetWindowLongPtrA(bar->Handle(), GWL_STYLE) & SBS_VERT) == 0);
+  EXPECT_EQ(GetScrollPos(bar->Handle(), SB_CTL), 103);
+  System::Free(form);
+}
+
+}  // namespace
