@@ -12,6 +12,8 @@
 
 class TMainMenu;
 class TMenu;
+class TMenuItem;
+class TForm;
 
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
@@ -364,6 +366,33 @@ class TCustomForm : public TScrollingWinControl {
   // While the form is read, the client size waits for the menu.
   void SetClientSize(Integer W, Integer H) override;
 
+  // MDI. An fsMDIForm form has a system MDICLIENT window (ClientHandle);
+  // fsMDIChild forms live in the client of the application's main form.
+  HWND ClientHandle() const { return clientHandle_; }
+  // The child MDICLIENT has active (none while it is being freed).
+  TCustomForm* ActiveMDIChild();
+  // The children in z-order, the active one first.
+  Integer MDIChildCount();
+  TCustomForm* MDIChildren(Integer Index);
+  // The menu (an item of the form's menu bar) that lists the children.
+  TMenuItem* WindowMenu() const { return windowMenu_; }
+  void SetWindowMenu(TMenuItem* v);
+  TTileMode TileMode() const { return tileMode_; }
+  void SetTileMode(TTileMode v) { tileMode_ = v; }
+  void Cascade();
+  void Tile();
+  void ArrangeIcons();
+  void Next();
+  void Previous();
+  // Every message of the client window comes here first; overrides pass
+  // what they do not take on to this one.
+  virtual void ClientWndProc(TMessage& Message);
+  // Hands a new menu bar (and the Window menu in it) to the MDI client;
+  // false when the form is no MDI frame.
+  bool MDISetMenu(HMENU Bar);
+  // A frame's messages go to DefFrameProc, a child's to DefMDIChildProc.
+  void DefaultHandler(TMessage& Message) override;
+
  protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
@@ -375,6 +404,14 @@ class TCustomForm : public TScrollingWinControl {
   virtual void Paint();
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void CreateWindowHandle(const TCreateParams& Params) override;
+  void DestroyWindowHandle() override;
+  void AlignControls(TControl* AControl, TRect& Rect) override;
+  void VisibleChanging() override;
+  // Merges (or takes back) this form's menu into the main form's.
+  void MergeMenu(bool MergeState);
+  void WMMDIActivate(TMessage& M);
+  void CMMenuChanged(TMessage& M);
 
   void WMClose(TMessage& M);
   void WMCommand(TMessage& M);
@@ -394,7 +431,8 @@ class TCustomForm : public TScrollingWinControl {
                  MX_MSG(WM_INITMENUPOPUP, WMInitMenuPopup), MX_MSG(WM_SYSCOMMAND, WMSysCommand),
                  MX_MSG(CM_SHOWINGCHANGED, CMShowingChanged), MX_MSG(CM_RELEASE, CMRelease),
                  MX_MSG(CM_DIALOGKEY, CMDialogKey), MX_MSG(CM_ACTIVATE, CMActivate),
-                 MX_MSG(CM_DEACTIVATE, CMDeactivate), MX_MSG(CM_BIDIMODECHANGED, CMBiDiModeChanged))
+                 MX_MSG(CM_DEACTIVATE, CMDeactivate), MX_MSG(CM_BIDIMODECHANGED, CMBiDiModeChanged),
+                 MX_MSG(WM_MDIACTIVATE, WMMDIActivate), MX_MSG(CM_MENUCHANGED, CMMenuChanged))
 
  protected:
   bool WindowHasMenu() const override;
@@ -426,6 +464,14 @@ class TCustomForm : public TScrollingWinControl {
   Integer textHeight_ = 13;
   Integer pendingClientWidth_ = -1;
   Integer pendingClientHeight_ = -1;
+  // MDI
+  void CreateClient();
+  void ClientLinkProc(TMessage& M);
+  HMENU WindowMenuHandle();
+  HWND clientHandle_ = nullptr;
+  Controls::TSubclassId clientLink_ = 0;
+  TMenuItem* windowMenu_ = nullptr;
+  TTileMode tileMode_ = tbHorizontal;
 
   friend class TWinControl;
 };
@@ -476,14 +522,24 @@ class TScreen : public TComponent {
   Integer DesktopHeight() const;
   TRect WorkAreaRect() const;
   Integer PixelsPerInch() const;
-  Integer FormCount() const { return static_cast<Integer>(forms_.size()); }
-  TCustomForm* Forms(Integer Index) const;
-  Integer CustomFormCount() const { return FormCount(); }
-  TCustomForm* CustomForms(Integer Index) const { return Forms(Index); }
+  // Forms in z-order, the most recently active first: Forms the TForm
+  // ones, CustomForms all.
+  Integer FormCount() const;
+  TForm* Forms(Integer Index) const;
+  Integer CustomFormCount() const { return static_cast<Integer>(forms_.size()); }
+  TCustomForm* CustomForms(Integer Index) const;
   Integer DataModuleCount() const { return static_cast<Integer>(dataModules_.size()); }
   TDataModule* DataModules(Integer Index) const;
+  // The form that has (or last had) the focus; an MDI child when one of
+  // its controls has it.
   TCustomForm* ActiveForm() const { return activeForm_; }
-  TWinControl* ActiveControl() const { return activeForm_ ? activeForm_->ActiveControl() : nullptr; }
+  TCustomForm* ActiveCustomForm() const { return activeForm_; }
+  // The control that has (or last had) the focus.
+  TWinControl* ActiveControl() const { return activeControl_; }
+  // Puts the form first in the z-order lists.
+  void MoveFormToFocusFront(TCustomForm* Form);
+  TNotifyEvent OnActiveFormChange;
+  TNotifyEvent OnActiveControlChange;
   TFont* MenuFont() const { return menuFont_; }
   // Alignment nesting level the skin engine reads.
   Integer AlignLevel() const { return alignLevel_; }
@@ -495,7 +551,11 @@ class TScreen : public TComponent {
   std::vector<std::pair<TCursor, HCURSOR>> cursors_;
   std::vector<TCustomForm*> forms_;
   std::vector<TDataModule*> dataModules_;
+  void SetActiveForm(TCustomForm* Form);
+  void SetActiveControl(TWinControl* Control);
+  void FormGone(TCustomForm* Form);
   TCustomForm* activeForm_ = nullptr;
+  TWinControl* activeControl_ = nullptr;
   TFont* menuFont_;
   Integer alignLevel_ = 0;
 };
@@ -539,6 +599,8 @@ class TApplication : public TComponent {
   void ProcessMessages();
   // Routes keys to our controls first (CN_KEYDOWN ...); true: handled.
   bool IsKeyMsg(MSG& Msg);
+  // The MDI system keys (Ctrl+F4, Ctrl+F6) of the active MDI child.
+  bool IsMDIMsg(MSG& Msg);
 
   // Inside a catch block: EAbort is silent; others go to OnException or
   // ShowException.

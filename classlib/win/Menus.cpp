@@ -24,7 +24,8 @@ UINT g_nextCommand = 1;
 UINT AllocCommand(TMenuItem* item) {
   for (int tries = 0; tries < 0xFFFF; ++tries) {
     UINT c = g_nextCommand;
-    g_nextCommand = g_nextCommand >= 0xFFFF ? 1 : g_nextCommand + 1;
+    // 0xFF00 and up are the Window menu's items of an MDI frame.
+    g_nextCommand = g_nextCommand >= 0xFEFF ? 1 : g_nextCommand + 1;
     if (!Commands().count(c)) {
       Commands()[c] = item;
       return c;
@@ -508,13 +509,47 @@ void TMenuItem::MeasureItem(TCanvas* ACanvas, Integer& Width, Integer& Height) {
   if (OnMeasureItem) OnMeasureItem(this, ACanvas, Width, Height);
 }
 
+namespace {
+
+// A bar's items with those of the menu merged into it, by GroupIndex.
+std::vector<TMenuItem*> MergedItems(const std::vector<TMenuItem*>& own,
+                                    const std::vector<TMenuItem*>& other) {
+  std::vector<TMenuItem*> r;
+  size_t i = 0, j = 0;
+  while (i < own.size() || j < other.size()) {
+    if (j >= other.size() || (i < own.size() && own[i]->GroupIndex() < other[j]->GroupIndex())) {
+      r.push_back(own[i++]);
+    } else {
+      Byte g = other[j]->GroupIndex();
+      while (i < own.size() && own[i]->GroupIndex() <= g) ++i;
+      while (j < other.size() && other[j]->GroupIndex() == g) r.push_back(other[j++]);
+    }
+  }
+  return r;
+}
+
+}  // namespace
+
 HMENU TMenuItem::Handle() {
   if (!handle_) {
     handle_ = (menu_ && menu_->IsMenuBar()) ? CreateMenu() : CreatePopupMenu();
     bool bar = menu_ && menu_->IsMenuBar();
-    for (TMenuItem* i : items_) i->AppendTo(handle_, bar);
+    std::vector<TMenuItem*> list = items_;
+    if (auto* mm = dynamic_cast<TMainMenu*>(menu_); mm && mm->merged_)
+      list = MergedItems(items_, mm->merged_->Items()->items_);
+    for (TMenuItem* i : list) i->AppendTo(handle_, bar);
   }
   return handle_;
+}
+
+void TMenuItem::ForgetHandles() {
+  std::vector<TMenuItem*> stack(items_.begin(), items_.end());
+  while (!stack.empty()) {
+    TMenuItem* i = stack.back();
+    stack.pop_back();
+    i->handle_ = nullptr;
+    stack.insert(stack.end(), i->items_.begin(), i->items_.end());
+  }
 }
 
 void TMenuItem::AppendTo(HMENU Menu, bool MenuBar) {
@@ -688,21 +723,55 @@ HMENU TMainMenu::Handle() {
   return TMenu::Handle();
 }
 
+TMainMenu::~TMainMenu() {
+  if (mergedInto_) mergedInto_->Unmerge(this);
+  if (merged_) {
+    merged_->items_->ForgetHandles();
+    merged_->mergedInto_ = nullptr;
+    merged_ = nullptr;
+  }
+}
+
+void TMainMenu::Merge(TMainMenu* Menu) {
+  if (Menu == this || merged_ == Menu) return;
+  if (merged_) {
+    // Its popups go with this bar's handle.
+    merged_->items_->ForgetHandles();
+    merged_->mergedInto_ = nullptr;
+  }
+  if (Menu && Menu->mergedInto_) Menu->mergedInto_->Unmerge(Menu);
+  merged_ = Menu;
+  if (Menu) Menu->mergedInto_ = this;
+  MenuChanged();
+}
+
+void TMainMenu::Unmerge(TMainMenu* Menu) {
+  if (!Menu || merged_ != Menu) return;
+  Merge(nullptr);
+}
+
 void TMainMenu::MenuChanged() {
+  // A merged menu lives in the bar it is merged into.
+  if (mergedInto_) {
+    items_->ForgetHandles();
+    mergedInto_->MenuChanged();
+    return;
+  }
   HMENU old = items_->handle_;
   bool attached = windowHandle_ && IsWindow(windowHandle_) && old && GetMenu(windowHandle_) == old;
+  items_->ForgetHandles();
+  if (merged_) merged_->items_->ForgetHandles();
   if (attached) {
-    // Swap the bar without a moment of no menu.
-    std::vector<TMenuItem*> stack(items_->items_.begin(), items_->items_.end());
-    while (!stack.empty()) {
-      TMenuItem* i = stack.back();
-      stack.pop_back();
-      i->handle_ = nullptr;
-      stack.insert(stack.end(), i->items_.begin(), i->items_.end());
-    }
+    // Swap the bar without a moment of no menu. An MDI frame's client
+    // takes the new bar itself (it moves a maximised child's system menu
+    // and buttons over from the old one).
     items_->handle_ = nullptr;
-    SetMenu(windowHandle_, Handle());
-    DrawMenuBar(windowHandle_);
+    HMENU bar = Handle();
+    auto* form = dynamic_cast<TCustomForm*>(Controls::FindControl(windowHandle_));
+    if (!form || !form->MDISetMenu(bar)) {
+      SetMenu(windowHandle_, bar);
+      DrawMenuBar(windowHandle_);
+    }
     DestroyMenu(old);
   } else {
     TMenu::MenuChanged();

@@ -116,6 +116,8 @@ class TMenuItem : public TComponent {
   friend class TMainMenu;
   void AppendTo(HMENU Menu, bool MenuBar);
   void RebuildHandle();
+  // The popups below are gone with the menu they were in.
+  void ForgetHandles();
   AnsiString caption_;
   bool checked_ = false, enabled_ = true, visible_ = true, default_ = false, radioItem_ = false;
   bool autoCheck_ = false;
@@ -179,16 +181,26 @@ class TMainMenu : public TMenu {
   MX_CLASS(TMainMenu, TMenu)
  public:
   explicit TMainMenu(TComponent* AOwner) : TMenu(AOwner) {}
+  ~TMainMenu() override;
   HMENU Handle() override;
   bool AutoMerge() const { return autoMerge_; }
   void SetAutoMerge(bool v) { autoMerge_ = v; }
   void MenuChanged() override;
+  // Shows Menu's items in this bar: an item of Menu replaces the items of
+  // this bar with its GroupIndex and goes between them by GroupIndex
+  // otherwise. One menu at a time; nullptr takes the merged one back.
+  void Merge(TMainMenu* Menu);
+  void Unmerge(TMainMenu* Menu);
+  TMainMenu* Merged() const { return merged_; }
 
  protected:
   bool IsMenuBar() const override { return true; }
 
  private:
+  friend class TMenuItem;
   bool autoMerge_ = false;
+  TMainMenu* merged_ = nullptr;
+  TMainMenu* mergedInto_ = nullptr;
 };
 
 class TPopupMenu : public TMenu {
