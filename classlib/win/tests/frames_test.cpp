@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "classlib/rtl/TypInfo.h"
+#include "classlib/win/Buttons.h"
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/StdCtrls.h"
@@ -73,6 +74,20 @@ TEST(Frames, InlineFramesOfAFormFileAreReadFromTheirOwnResources) {
   auto* label = Find<TLabel>(two, "Label1");
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->Parent(), Find<TPanel>(two, "Panel1"));
+
+  // Binary data of the frame's form file: the pipette glyph, magenta with a
+  // black line from the top right to the bottom left.
+  auto* pipette = Find<TBitBtn>(two, "Pipette");
+  ASSERT_NE(pipette, nullptr);
+  TBitmap* g = pipette->Glyph();
+  ASSERT_EQ(g->Width(), 16);
+  ASSERT_EQ(g->Height(), 15);
+  EXPECT_EQ(g->Canvas()->Pixels(0, 14), clFuchsia);
+  EXPECT_EQ(g->Canvas()->Pixels(15, 0), clBlack);
+  EXPECT_EQ(g->Canvas()->Pixels(1, 14), clBlack);
+  EXPECT_EQ(g->Canvas()->Pixels(2, 14), clBlack);
+  EXPECT_EQ(g->Canvas()->Pixels(8, 3), clFuchsia);
+  EXPECT_EQ(Find<TBitBtn>(one, "Pipette")->Glyph()->Canvas()->Pixels(8, 7), clBlack);
 
   // The nested frame's inner frame and the change its form file made.
   auto* inner = Find<TTestFrameA>(nested, "Inner");
