@@ -962,8 +962,9 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
       old->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(Control));
     if (old && ContainsControl(old)) old->Perform(CM_EXIT, 0, 0);
     if (Control && Control != this) Control->Perform(CM_ENTER, 0, 0);
-    TMessage fm{CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Control), 0};
-    Broadcast(fm);
+    // The form first (a scrolling form brings the control into view), then
+    // down the tree.
+    Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Control));
   }
   return true;
 }

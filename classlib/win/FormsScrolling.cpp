@@ -269,8 +269,14 @@ void TScrollingWinControl::UpdateScrollBars() {
     bool needH = horz_->visible_ && horz_->range_ > (needV ? w - cxv : w);
     if (needH && !needV) needV = vert_->visible_ && vert_->range_ > h - cyh;
     Integer cw = std::max(0, w - (needV ? cxv : 0)), ch = std::max(0, h - (needH ? cyh : 0));
-    horz_->Apply(needH, cw);
-    vert_->Apply(needV, ch);
+    if (!needH && !needV && !(style & (WS_HSCROLL | WS_VSCROLL)) && !horz_->position_ && !vert_->position_) {
+      // Nothing to show and nothing shown: leave the window alone.
+      horz_->shown_ = vert_->shown_ = false;
+      horz_->calcRange_ = vert_->calcRange_ = 0;
+    } else {
+      horz_->Apply(needH, cw);
+      vert_->Apply(needV, ch);
+    }
   } catch (...) {
     updatingScrollBars_ = false;
     throw;

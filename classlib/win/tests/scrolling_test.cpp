@@ -376,3 +376,36 @@ TEST(ScrollBarControl, SuperclassesTheSystemBarAndKeepsItsPositionInside) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScrollingForm, AFormWithAutoScrollScrollsItsChildrenLikeABox) {
+  auto* form = Forms::Create<TForm>(nullptr);
+  form->SetBounds(40, 40, 300, 200);
+  auto* edit = new TEdit(form);
+  edit->SetParent(form);
+  edit->SetBounds(10, 10, 80, 21);
+  auto* low = new TEdit(form);
+  low->SetParent(form);
+  low->SetBounds(10, 500, 80, 21);
+  form->Show();
+  // Off by default: no bars, however far the children go.
+  EXPECT_FALSE(GetWindowLongPtrA(form->Handle(), GWL_STYLE) & WS_VSCROLL);
+  form->SetAutoScroll(true);
+  EXPECT_EQ(form->VertScrollBar()->Range(), 521);
+  EXPECT_TRUE(GetWindowLongPtrA(form->Handle(), GWL_STYLE) & WS_VSCROLL);
+  SendMessageA(form->Handle(), WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+  EXPECT_EQ(form->VertScrollBar()->Position(), 8);
+  EXPECT_EQ(low->Top(), 492);
+  // Tabbing onto a control out of sight scrolls it into view.
+  edit->SetFocus();
+  low->SetFocus();
+  // Its client area (inside its border) ends at the form's bottom.
+  EXPECT_EQ(form->ScreenToClient(low->ClientToScreen({0, low->ClientHeight()})).Y, form->ClientHeight());
+  form->SetAutoScroll(false);
+  EXPECT_FALSE(GetWindowLongPtrA(form->Handle(), GWL_STYLE) & WS_VSCROLL);
+  EXPECT_EQ(low->Top(), 500);
+  System::Free(form);
+}
+
+}  // namespace
