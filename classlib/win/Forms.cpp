@@ -501,8 +501,8 @@ void TApplication::SetBiDiMode(TBiDiMode v) {
   if (biDiMode_ == v) return;
   biDiMode_ = v;
   if (Screen)
-    for (Integer i = 0; i < Screen->FormCount(); ++i)
-      Screen->Forms(i)->Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
+    for (Integer i = 0; i < Screen->CustomFormCount(); ++i)
+      Screen->CustomForms(i)->Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
 }
 
 // ---------------------------------------------------------------------------
