@@ -406,3 +406,41 @@ TEST(MDIWithoutFrame, AChildNeedsAnMDIMainForm) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MDIFrameGone, ChildrenOutlivingTheirFrameAreFreedCleanly) {
+  TForm* frame = nullptr;
+  Forms::Application->CreateForm(frame);
+  frame->SetFormStyle(fsMDIForm);
+  auto* menu = new TMainMenu(frame);
+  auto* w = new TMenuItem(frame);
+  w->SetCaption("&Window");
+  menu->Items()->Add(w);
+  frame->SetMenu(menu);
+  frame->Show();
+  std::vector<TForm*> kids;
+  for (int i = 0; i < 2; ++i) {
+    auto* c = new TForm(Forms::Application, 1);
+    c->AfterConstruction();
+    auto* cm = new TMainMenu(c);
+    auto* e = new TMenuItem(c);
+    e->SetCaption("&Edit");
+    cm->Items()->Add(e);
+    c->SetMenu(cm);
+    c->SetFormStyle(fsMDIChild);
+    kids.push_back(c);
+  }
+  wintest::Pump();
+  ASSERT_EQ(menu->Merged(), kids[1]->Menu());
+  HWND kid = kids[0]->Handle();
+  System::Free(frame);  // takes the client and the children's windows along
+  wintest::Pump();
+  EXPECT_FALSE(IsWindow(kid));
+  EXPECT_FALSE(kids[0]->HandleAllocated());
+  EXPECT_EQ(Forms::Application->MainForm(), nullptr);
+  for (TForm* c : kids) System::Free(c);
+  wintest::Pump();
+}
+
+}  // namespace
