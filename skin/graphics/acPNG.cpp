@@ -730,20 +730,24 @@ namespace Acpng {
 
 // The PNG's bytes as the reader takes them. A memory stream is read in place;
 // any other stream in large blocks (whole when it is small), so a file costs
-// a few reads instead of a seek and two reads per chunk. Bytes given out stay
-// valid through the next refill: the image data of one chunk is inflated
-// after the following chunk's header has been read.
+// a few reads instead of a seek and two reads per chunk. A stream that tells
+// its size (a file opened for reading knows it from the open) is read to
+// exactly its end, so the last read is not followed by one that finds the
+// end. Bytes given out stay valid through the next refill: the image data of
+// one chunk is inflated after the following chunk's header has been read.
 class TChunkSource {
  public:
   explicit TChunkSource(TStream& stream) : stream_(stream) {
-    start_ = pos_ = stream.Position();
+    start_ = pos_ = streamPos_ = stream.Position();
     if (auto* m = dynamic_cast<TCustomMemoryStream*>(&stream)) {
       end_ = m->Size();
       memory_ = static_cast<const uint8_t*>(m->Memory());
       inMemory_ = true;
+    } else if (const int64_t size = KnownSize(stream); size >= start_ && start_ >= 0) {
+      end_ = size;
     } else {
-      // A small stream ends within the first read, which then tells its
-      // size; a larger one is asked for it.
+      // Without a size, a small stream ends within the first read, which
+      // then tells its size; a larger one is asked where its end is.
       Block& b = blocks_[0];
       b.data.reset(new uint8_t[kProbe]);
       b.capacity = kProbe;
@@ -784,6 +788,13 @@ class TChunkSource {
   }
 
  private:
+  // A file stream's size, when its handle knows it without seeking; -1 for
+  // other streams, whose Size() may cost three seeks.
+  static int64_t KnownSize(TStream& stream) {
+    auto* h = dynamic_cast<THandleStream*>(&stream);
+    return h && h->Handle() ? h->Handle()->Size() : -1;
+  }
+
   static constexpr size_t kProbe = size_t(1) << 16;
   static constexpr int64_t kWhole = int64_t(1) << 20;
   static constexpr size_t kBlock = size_t(1) << 18;

@@ -234,6 +234,35 @@ class CountingStream : public TStream {
   int64_t pos_ = 0;
 };
 
+// A file as the file-system seam hands it out, with its size known as a file
+// opened for reading knows it. Counts the calls and the bytes asked for.
+class CountingHandle : public Filesystem::FileHandle {
+ public:
+  explicit CountingHandle(Bytes bytes) : bytes_(std::move(bytes)) {}
+  int64_t Read(void* buffer, int64_t count) override {
+    ++reads;
+    asked += count;
+    const int64_t n = std::max<int64_t>(0, std::min<int64_t>(count, int64_t(bytes_.size()) - pos_));
+    if (n > 0) std::memcpy(buffer, bytes_.data() + pos_, size_t(n));
+    pos_ += n;
+    return n;
+  }
+  int64_t Write(const void*, int64_t) override { return -1; }
+  int64_t Seek(int64_t offset, int origin) override {
+    ++seeks;
+    pos_ = (origin == 0 ? 0 : origin == 1 ? pos_ : int64_t(bytes_.size())) + offset;
+    return pos_;
+  }
+  bool Truncate() override { return false; }
+  int64_t Size() override { return int64_t(bytes_.size()); }
+  int reads = 0, seeks = 0;
+  int64_t asked = 0;
+
+ private:
+  Bytes bytes_;
+  int64_t pos_ = 0;
+};
+
 void ExpectSamePicture(const TPNGGraphic& a, const TPNGGraphic& b) {
   ASSERT_EQ(a.Width(), b.Width());
   ASSERT_EQ(a.Height(), b.Height());
@@ -305,6 +334,16 @@ TEST(PngStreams, StreamsNotInMemoryDecodeAsMemoryDoes) {
       ASSERT_NO_THROW(g.LoadFromStream(s));
       EXPECT_EQ(s.Position(), int64_t(5 + file.size()));
       ExpectSamePicture(g, expected);
+      // A file stream that knows its size is read up to it, never past.
+      auto owned = std::make_unique<CountingHandle>(framed);
+      CountingHandle* handle = owned.get();
+      THandleStream f(std::move(owned));
+      f.SetPosition(5);
+      TPNGGraphic viaFile;
+      ASSERT_NO_THROW(viaFile.LoadFromStream(f));
+      EXPECT_EQ(f.Position(), int64_t(5 + file.size()));
+      EXPECT_LE(handle->asked, int64_t(framed.size()) - 5);
+      ExpectSamePicture(viaFile, expected);
       if (HasFatalFailure()) return;
     }
 }
@@ -320,6 +359,29 @@ TEST(PngStreams, ASmallFileIsReadInOneCall) {
   g.LoadFromStream(stream);
   EXPECT_EQ(stream.reads, 1);
   EXPECT_LE(stream.seeks, 2);
+}
+
+TEST(PngStreams, ASmallFileOfKnownSizeCostsOneReadAndNoSeek) {
+  // Open, read, close as stdio does: no seek for the position or the size,
+  // and no read that only finds the end.
+  struct OpenedFile : THandleStream {
+    explicit OpenedFile(std::unique_ptr<Filesystem::FileHandle> h) {
+      handle_ = std::move(h);
+      position_ = 0;  // as TFileStream: a file opens at its start
+    }
+  };
+  ImageSpec s;
+  s.width = 48, s.height = 48, s.colorType = 6;
+  const Bytes file = SplitImageData(Encode(s), {100});
+  auto owned = std::make_unique<CountingHandle>(file);
+  CountingHandle* handle = owned.get();
+  OpenedFile f(std::move(owned));
+  TPNGGraphic g;
+  g.LoadFromStream(f);
+  EXPECT_EQ(handle->reads, 1);
+  EXPECT_EQ(handle->asked, int64_t(file.size()));
+  EXPECT_EQ(handle->seeks, 0);
+  EXPECT_EQ(g.Width(), 48);
 }
 
 TEST(PngStreams, ALoadReusesThePixelMemoryAndClearsRowEnds) {
