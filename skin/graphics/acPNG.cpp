@@ -1374,23 +1374,26 @@ void UnfilterPixels(uint8_t filter, uint8_t* t, const uint8_t* prev, uint32_t n)
       break;
     }
     case 4: {
+      // In 16-bit lanes. The step from one pixel to the next is kept short:
+      // |a - c| and |a + b - 2c| come from a - c and c - a directly, and the
+      // new left pixel is the low byte of the sum, without a pack and unpack.
+      const __m128i low = _mm_set1_epi16(0xFF);
       __m128i a16 = zero, c16 = zero;
       for (uint32_t i = 0; i < n; i += Bpp) {
-        const __m128i b = LoadPixel<Bpp>(prev + i);
-        const __m128i b16 = _mm_unpacklo_epi8(b, zero);
-        const __m128i pbs = _mm_sub_epi16(a16, c16), pas = _mm_sub_epi16(b16, c16);
-        const __m128i pcs = _mm_add_epi16(pas, pbs);
-        const __m128i pa = _mm_max_epi16(pas, _mm_sub_epi16(zero, pas));
-        const __m128i pb = _mm_max_epi16(pbs, _mm_sub_epi16(zero, pbs));
-        const __m128i pc = _mm_max_epi16(pcs, _mm_sub_epi16(zero, pcs));
+        const __m128i b16 = _mm_unpacklo_epi8(LoadPixel<Bpp>(prev + i), zero);
+        const __m128i x16 = _mm_unpacklo_epi8(LoadPixel<Bpp>(t + i), zero);
+        const __m128i pas = _mm_sub_epi16(b16, c16);
+        const __m128i pa = _mm_max_epi16(pas, _mm_sub_epi16(c16, b16));
+        const __m128i pbs = _mm_sub_epi16(a16, c16), nbs = _mm_sub_epi16(c16, a16);
+        const __m128i pb = _mm_max_epi16(pbs, nbs);
+        const __m128i pc = _mm_max_epi16(_mm_add_epi16(pas, pbs), _mm_sub_epi16(nbs, pas));
         // b when pb <= pc, else c; a when pa is the smallest (ties to a, then b).
         const __m128i cOverB = _mm_cmpgt_epi16(pb, pc);
         const __m128i bc = _mm_or_si128(_mm_andnot_si128(cOverB, b16), _mm_and_si128(cOverB, c16));
         const __m128i notA = _mm_cmpgt_epi16(pa, _mm_min_epi16(pb, pc));
         const __m128i pred = _mm_or_si128(_mm_andnot_si128(notA, a16), _mm_and_si128(notA, bc));
-        a = _mm_add_epi8(LoadPixel<Bpp>(t + i), _mm_packus_epi16(pred, pred));
-        StorePixel<Bpp>(t + i, a);
-        a16 = _mm_unpacklo_epi8(a, zero);
+        a16 = _mm_and_si128(_mm_add_epi16(x16, pred), low);
+        StorePixel<Bpp>(t + i, _mm_packus_epi16(a16, a16));
         c16 = b16;
       }
       break;

@@ -137,6 +137,98 @@ TEST(PngAgainstLibpng, FilesWrittenWithoutLibpng) {
   EXPECT_GE(files, 10);
 }
 
+// A PNG of the given rows, each already filtered (its filter byte first).
+Bytes RawPng(uint32_t w, uint32_t h, int colorType, int depth, const Bytes& rows) {
+  Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto chunk = [&](const char* type, const Bytes& data) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(data.size() >> s));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    const uint32_t crc = uint32_t(crc32(0, out.data() + start, uInt(out.size() - start)));
+    for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(crc >> s));
+  };
+  const Bytes ihdr = {uint8_t(w >> 24),
+                      uint8_t(w >> 16),
+                      uint8_t(w >> 8),
+                      uint8_t(w),
+                      uint8_t(h >> 24),
+                      uint8_t(h >> 16),
+                      uint8_t(h >> 8),
+                      uint8_t(h),
+                      uint8_t(depth),
+                      uint8_t(colorType),
+                      0,
+                      0,
+                      0};
+  chunk("IHDR", ihdr);
+  uLongf zlen = compressBound(uLong(rows.size()));
+  Bytes z(zlen);
+  EXPECT_EQ(compress2(z.data(), &zlen, rows.data(), uLong(rows.size()), 1), Z_OK);
+  z.resize(zlen);
+  chunk("IDAT", z);
+  chunk("IEND", {});
+  return out;
+}
+
+TEST(PngAgainstLibpng, PaethTakesEveryDecisionAsLibpngDoes) {
+  // Paeth picks a, b or c from a - c and b - c alone. Every pair of these
+  // differences is tried once per byte: pixels come in pairs, the first
+  // sets up the left (a) and upper left (c) neighbours of the second (a
+  // through its filtered byte), whose upper neighbour is b. libpng decodes
+  // the same file as the reference.
+  auto paeth = [](int a, int b, int c) {
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    return (pa <= pb && pa <= pc) ? a : pb <= pc ? b : c;
+  };
+  struct Triple {
+    uint8_t a, b, c;
+  };
+  std::vector<Triple> triples;
+  unsigned seed = 12345;
+  for (int da = -255; da <= 255; ++da)
+    for (int db = -255; db <= 255; ++db) {
+      const int lo = std::max({0, -da, -db}), hi = std::min({255, 255 - da, 255 - db});
+      if (lo > hi) continue;
+      seed = seed * 1103515245u + 12345u;
+      const int c = lo + int((seed >> 8) % unsigned(hi - lo + 1));
+      triples.push_back({uint8_t(c + da), uint8_t(c + db), uint8_t(c)});
+    }
+  const struct { int colorType, depth; } formats[] = {{6, 8}, {2, 8}, {2, 16}, {6, 16}};
+  for (const auto& f : formats) {
+    SCOPED_TRACE("colour type " + std::to_string(f.colorType) + ", depth " + std::to_string(f.depth));
+    const uint32_t bpp = uint32_t((f.colorType == 6 ? 4 : 3) * f.depth / 8);
+    const uint32_t pairs = 256, width = 2 * pairs, rowBytes = width * bpp;
+    const size_t perRow = size_t(pairs) * bpp;
+    const uint32_t height = 2 * uint32_t((triples.size() + perRow - 1) / perRow);
+    Bytes rows;
+    Bytes up(rowBytes), cur(rowBytes);
+    for (uint32_t r = 0; r < height / 2; ++r) {
+      for (uint32_t j = 0; j < pairs; ++j)
+        for (uint32_t k = 0; k < bpp; ++k) {
+          const Triple t = triples[(r * perRow + j * bpp + k) % triples.size()];
+          up[2 * j * bpp + k] = t.c;
+          up[(2 * j + 1) * bpp + k] = t.b;
+        }
+      rows.push_back(0);
+      rows.insert(rows.end(), up.begin(), up.end());
+      rows.push_back(4);
+      for (uint32_t i = 0; i < rowBytes; ++i) {
+        const int left = i >= bpp ? cur[i - bpp] : 0, upLeft = i >= bpp ? up[i - bpp] : 0;
+        const uint32_t j = i / bpp / 2, k = i % bpp;
+        const Triple t = triples[(r * perRow + j * bpp + k) % triples.size()];
+        seed = seed * 1103515245u + 12345u;
+        // The set-up pixel becomes a; the tested one gets any filtered byte.
+        const uint8_t value = (i / bpp) % 2 == 0 ? t.a : uint8_t(seed >> 16);
+        const uint8_t x = (i / bpp) % 2 == 0 ? uint8_t(value - paeth(left, up[i], upLeft)) : value;
+        rows.push_back(x);
+        cur[i] = uint8_t(x + paeth(left, up[i], upLeft));
+      }
+    }
+    CompareWithLibpng(RawPng(width, height, f.colorType, f.depth, rows));
+  }
+}
+
 Bytes ReadFile(const std::filesystem::path& p) {
   std::ifstream f(p, std::ios::binary);
   return Bytes{std::istreambuf_iterator<char>(f), {}};
