@@ -729,8 +729,11 @@ void TLZ77Decoder::DecodeEnd() {
 namespace Acpng {
 
 // The PNG's bytes as the reader takes them. A memory stream is read in place;
-// any other stream in large blocks (whole when it is small), so a file costs
-// a few reads instead of a seek and two reads per chunk. A stream that tells
+// any other stream in blocks of 64 KiB (whole when it is smaller), so a file
+// costs a few reads instead of a seek and two reads per chunk. Larger blocks
+// would save reads, but above the allocator's mmap threshold they come as
+// new pages from the system on every load, whose first touch costs more than
+// the reads saved. A stream that tells
 // its size (a file opened for reading knows it from the open) is read to
 // exactly its end, so the last read is not followed by one that finds the
 // end. Bytes given out stay valid through the next refill: the image data of
@@ -758,7 +761,7 @@ class TChunkSource {
       if (size_t(got) == kProbe) end_ = streamPos_ = stream.Seek(0, soEnd);
     }
     const int64_t left = end_ - start_;
-    readAhead_ = left > 0 && left <= kWhole ? size_t(left) : kBlock;
+    readAhead_ = left > 0 && left <= int64_t(kBlock) ? size_t(left) : kBlock;
   }
   TChunkSource(const TChunkSource&) = delete;
   TChunkSource& operator=(const TChunkSource&) = delete;
@@ -781,7 +784,15 @@ class TChunkSource {
   }
   // May pass the end; the next Take raises then.
   void Skip(uint64_t n) { pos_ += int64_t(std::min<uint64_t>(n, uint64_t(INT64_MAX / 2))); }
-  void Rewind(int64_t offset) { pos_ = start_ + offset; }
+  // Nothing given out is in use after a rewind, so the block holding the new
+  // position may become the current one again (the look for gAMA up to IEND
+  // has read the end of a large file into the other block).
+  void Rewind(int64_t offset) {
+    pos_ = start_ + offset;
+    const Block& other = blocks_[current_ ^ 1];
+    if (!inMemory_ && other.length && pos_ >= other.at && uint64_t(pos_ - other.at) < other.length)
+      current_ ^= 1;
+  }
   // Leaves the stream after the bytes taken.
   void Finish() {
     if (inMemory_ || streamPos_ != pos_) stream_.SetPosition(pos_);
@@ -796,8 +807,7 @@ class TChunkSource {
   }
 
   static constexpr size_t kProbe = size_t(1) << 16;
-  static constexpr int64_t kWhole = int64_t(1) << 20;
-  static constexpr size_t kBlock = size_t(1) << 18;
+  static constexpr size_t kBlock = size_t(1) << 16;
   struct Block {
     std::unique_ptr<uint8_t[]> data;
     size_t capacity = 0, length = 0;

@@ -18,6 +18,7 @@
 #include <random>
 #include <string>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "skin/graphics/acPNG.h"
@@ -262,28 +263,41 @@ void StartupLibpng(benchmark::State& st) {
 
 // --- Three sets: in memory, from files, fresh bitmaps -------------------------
 
-// Under `valgrind --tool=callgrind --collect-atstart=no` only the decoding
-// loops of the sets are counted, not the making of the files, and each loop
-// is dumped under its benchmark's name: instruction counts do not depend on
-// the machine's load. Outside valgrind this does nothing.
-#ifdef CALLGRIND_DUMP_STATS_AT
-struct CountedLoop {
-  explicit CountedLoop(std::string name) : name_(std::move(name)) { CALLGRIND_TOGGLE_COLLECT; }
+// Wraps the decoding loop of a set. Counts the page faults of the loop per
+// iteration (`faults`: first touches of new memory, which cost much on a
+// virtual machine). Under `valgrind --tool=callgrind --collect-atstart=no`
+// only these loops are counted, not the making of the files, each dumped
+// under its benchmark's name: instruction counts do not depend on the
+// machine's load.
+class CountedLoop {
+ public:
+  CountedLoop(benchmark::State& st, std::string name) : st_(st), name_(std::move(name)) {
+    faults_ = MinorFaults();
+#ifdef CALLGRIND_TOGGLE_COLLECT
+    CALLGRIND_TOGGLE_COLLECT;
+#endif
+  }
   ~CountedLoop() {
+#ifdef CALLGRIND_TOGGLE_COLLECT
     CALLGRIND_TOGGLE_COLLECT;
     CALLGRIND_DUMP_STATS_AT(name_.c_str());
+#endif
+    st_.counters["faults"] =
+        benchmark::Counter(double(MinorFaults() - faults_), benchmark::Counter::kAvgIterations);
   }
   CountedLoop(const CountedLoop&) = delete;
   CountedLoop& operator=(const CountedLoop&) = delete;
 
  private:
+  static long MinorFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+  }
+  benchmark::State& st_;
   std::string name_;
+  long faults_ = 0;
 };
-#else
-struct CountedLoop {
-  explicit CountedLoop(const std::string&) {}
-};
-#endif
 
 // A freed big bitmap goes back to the system, as in a program that loads
 // each picture once: glibc's mmap threshold stays at its default instead of
@@ -436,7 +450,7 @@ class PixelBuffer {
 void SetOurs(benchmark::State& st, SetKind kind, Mode mode) {
   PictureSet& set = Set(kind);
   TPNGGraphic kept;
-  const CountedLoop counted(SetName(kind, mode, "ours"));
+  const CountedLoop counted(st, SetName(kind, mode, "ours"));
   for (auto _ : st) {
     for (size_t i = 0; i < set.files.size(); ++i) {
       std::unique_ptr<TPNGGraphic> fresh;
@@ -488,7 +502,7 @@ void SetLibpng(benchmark::State& st, SetKind kind, Mode mode) {
   PictureSet& set = Set(kind);
   PixelBuffer buffer(mode == Mode::Fresh);
   std::vector<png_bytep> rows;
-  const CountedLoop counted(SetName(kind, mode, "libpng"));
+  const CountedLoop counted(st, SetName(kind, mode, "libpng"));
   for (auto _ : st) {
     for (size_t i = 0; i < set.files.size(); ++i) {
       FILE* f = mode == Mode::File ? std::fopen(set.paths[i].string().c_str(), "rb") : nullptr;
@@ -509,7 +523,7 @@ void SetSpng(benchmark::State& st, SetKind kind, Mode mode) {
   PictureSet& set = Set(kind);
   PixelBuffer buffer(mode == Mode::Fresh);
   const int fmt = kind == SetKind::Photo ? SPNG_FMT_RGB8 : SPNG_FMT_RGBA8;
-  const CountedLoop counted(SetName(kind, mode, "spng"));
+  const CountedLoop counted(st, SetName(kind, mode, "spng"));
   for (auto _ : st) {
     for (size_t i = 0; i < set.files.size(); ++i) {
       spng_ctx* ctx = spng_ctx_new(0);

@@ -334,6 +334,7 @@ class CountingHandle : public Filesystem::FileHandle {
   int64_t Read(void* buffer, int64_t count) override {
     ++reads;
     asked += count;
+    pastEnd = pastEnd || pos_ + count > int64_t(bytes_.size());
     const int64_t n = std::max<int64_t>(0, std::min<int64_t>(count, int64_t(bytes_.size()) - pos_));
     if (n > 0) std::memcpy(buffer, bytes_.data() + pos_, size_t(n));
     pos_ += n;
@@ -349,6 +350,7 @@ class CountingHandle : public Filesystem::FileHandle {
   int64_t Size() override { return int64_t(bytes_.size()); }
   int reads = 0, seeks = 0;
   int64_t asked = 0;
+  bool pastEnd = false;  // a read asked for more than was left
 
  private:
   Bytes bytes_;
@@ -398,7 +400,7 @@ Bytes SplitImageData(const Bytes& file, const std::vector<size_t>& sizes) {
 }
 
 TEST(PngStreams, StreamsNotInMemoryDecodeAsMemoryDoes) {
-  // Small files are read whole; a stream with more than a megabyte left is
+  // Small files are read whole; a stream with more than 64 KiB left is
   // read in blocks, so image data is inflated across block refills, and
   // chunks larger than a block or cut at odd sizes still arrive whole. The
   // PNG sits between other bytes; the stream is left right after IEND.
@@ -434,7 +436,7 @@ TEST(PngStreams, StreamsNotInMemoryDecodeAsMemoryDoes) {
       TPNGGraphic viaFile;
       ASSERT_NO_THROW(viaFile.LoadFromStream(f));
       EXPECT_EQ(f.Position(), int64_t(5 + file.size()));
-      EXPECT_LE(handle->asked, int64_t(framed.size()) - 5);
+      EXPECT_FALSE(handle->pastEnd);
       ExpectSamePicture(viaFile, expected);
       if (HasFatalFailure()) return;
     }
