@@ -767,6 +767,7 @@ class TChunkSource {
   TChunkSource& operator=(const TChunkSource&) = delete;
 
   int64_t Remaining() const { return end_ - pos_; }
+  int64_t Offset() const { return pos_ - start_; }
   // The next n bytes, or the stream's read error when fewer are left.
   const uint8_t* Take(uint64_t n) {
     if (n > uint64_t(std::max<int64_t>(0, Remaining()))) throw EReadError("Stream read error");
@@ -919,6 +920,8 @@ bool TPNGGraphic::IsChunk(const char* type) const {
 }
 
 uint32_t TPNGGraphic::LoadAndSwapHeader() {
+  const int64_t at = FSource->Offset();
+  if (FAhead == TLookAhead::Walking) FAheadAt = at, FAheadHeaderOk = false;
   const uint8_t* h = FSource->Take(8);
   FHeaderLength = BE32(h);
   std::memcpy(FHeaderType, h + 4, 4);
@@ -927,6 +930,12 @@ uint32_t TPNGGraphic::LoadAndSwapHeader() {
   if (FHeaderLength > kMaxChunk) GraphicError(kFmtInvalid);
   if (int64_t(FHeaderLength) + 4 > FSource->Remaining()) throw EReadError("Stream read error");
   FCurrentCRC = Aczlibex::ZCrc32(0, h + 4, 4);
+  if (FAhead == TLookAhead::Walking) {
+    FAheadHeaderOk = true;
+    // The look-ahead stops here: at IEND, or at a gAMA whose data it checks.
+    if (IsChunk("IEND")) FAhead = TLookAhead::Done;
+    if (IsChunk("gAMA")) FAhead = TLookAhead::GammaToCheck;
+  }
   return FCurrentCRC;
 }
 
@@ -958,7 +967,7 @@ bool TPNGGraphic::ReadImageProperties(TStream& stream, uint32_t) {
   return ok;
 }
 
-bool TPNGGraphic::ReadProperties() {
+bool TPNGGraphic::ReadHeaderProperties() {
   FImageProperties = TImageProperties{};
   FImageProperties.FileGamma = 1.0f;
   if (std::memcmp(FSource->Take(8), Acpng::PNGMagic, 8) != 0) return false;
@@ -998,17 +1007,40 @@ bool TPNGGraphic::ReadProperties() {
   p.Interlaced = d[12] != 0;
   p.HasAlpha = SchemeHasAlpha(p.ColorScheme);
   p.FilterMode = d[11];
+  return true;
+}
+
+bool TPNGGraphic::ReadProperties() {
+  return ReadHeaderProperties() && ReadGammaAhead();
+}
+
+// The file gamma: the chunks are walked up to the first gAMA, or to IEND.
+bool TPNGGraphic::ReadGammaAhead() {
   for (;;) {
     LoadAndSwapHeader();
     if (IsChunk("gAMA")) {
       ReadDataAndCheckCRC();
       if (FHeaderLength < 4) return false;
-      p.FileGamma = float(BE32(FChunkData) / 100000.0);
+      FImageProperties.FileGamma = float(BE32(FChunkData) / 100000.0);
       return true;
     }
     FSource->Skip(uint64_t(FHeaderLength) + 4);
     if (IsChunk("IEND")) return true;
   }
+}
+
+// A load does the walk for the file gamma along the way instead of reading
+// a file twice. Before decoding, the walk raised the errors of the chunks up
+// to the first gAMA or IEND, and those still come first: when the load
+// failed (or ended) before the walk would have stopped, the rest of the walk
+// runs now from the last chunk header the load read.
+void TPNGGraphic::FinishLookAhead() {
+  const TLookAhead state = FAhead;
+  FAhead = TLookAhead::Off;
+  if (state == TLookAhead::Off || state == TLookAhead::Done) return;
+  if (state == TLookAhead::Walking && !FAheadHeaderOk) return;  // the walk's own error
+  FSource->Rewind(FAheadAt);
+  if (!ReadGammaAhead()) GraphicError(kFmtInvalid);
 }
 
 void TPNGGraphic::Progress(TProgressStage stage, const std::string& msg) {
@@ -1080,8 +1112,25 @@ void TPNGGraphic::Load(TStream& stream) {
   TransparentColor = clNone;
   TChunkSource source(stream);
   SourceScope<TChunkSource> scope(FSource, &source);
-  if (!ReadProperties()) GraphicError(kFmtInvalid);
+  FAhead = TLookAhead::Off;
+  if (!ReadHeaderProperties()) GraphicError(kFmtInvalid);
   source.Rewind(8);
+  try {
+    Decode(source);
+  } catch (...) {
+    FinishLookAhead();
+    throw;
+  }
+  // A gAMA the load did not read (after the image data) still gives the
+  // file gamma; the stream stays after IEND.
+  const int64_t end = source.Offset();
+  FinishLookAhead();
+  source.Rewind(end);
+  source.Finish();
+  Progress(psEnding, "");
+}
+
+void TPNGGraphic::Decode(TChunkSource& source) {
   FProgressRect = Rect(0, 0, int32_t(FImageProperties.Width), 1);
   Progress(psStarting, "Preparing...");
 
@@ -1098,8 +1147,12 @@ void TPNGGraphic::Load(TStream& stream) {
   to.Exclude(coApplyGamma);
   FColorManager->SetTargetOptions(to);
   ReadDataAndCheckCRC();
+  // The walk for the file gamma goes on from the chunk after IHDR.
+  FAhead = TLookAhead::Walking;
+  FAheadAt = source.Offset();
+  FAheadHeaderOk = true;
   uint8_t ihdr[13];
-  std::memcpy(ihdr, FChunkData, 13);  // length checked by ReadProperties
+  std::memcpy(ihdr, FChunkData, 13);  // length checked by ReadHeaderProperties
   if (FImageProperties.Compression != ctLZ77)
     GraphicError("Cannot load image. The compression scheme is not supported for PNG files.");
   FDecoder = std::make_unique<TLZ77Decoder>(Z_PARTIAL_FLUSH, false);
@@ -1125,6 +1178,10 @@ void TPNGGraphic::Load(TStream& stream) {
       continue;
     } else if (IsChunk("gAMA")) {
       ReadDataAndCheckCRC();
+      if (FAhead == TLookAhead::GammaToCheck && FHeaderLength >= 4) {
+        FImageProperties.FileGamma = float(BE32(FChunkData) / 100000.0);
+        FAhead = TLookAhead::Done;
+      }
       if (FHeaderLength != 4) GraphicError(kFmtInvalid);
       // The table is built for 8-bit samples whatever came before.
       const uint8_t sb = FColorManager->SourceBitsPerSample(), tb = FColorManager->TargetBitsPerSample();
@@ -1158,8 +1215,6 @@ void TPNGGraphic::Load(TStream& stream) {
   dec->DecodeEnd();
   FDecoder.reset();
   FChunkData = FCurrentSource = nullptr;
-  source.Finish();
-  Progress(psEnding, "");
 }
 
 uint32_t TPNGGraphic::SetupColorDepth(uint8_t colorType, uint8_t bitDepth) {

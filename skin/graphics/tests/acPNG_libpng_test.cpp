@@ -478,6 +478,131 @@ TEST(PngStreams, ASmallFileOfKnownSizeCostsOneReadAndNoSeek) {
   EXPECT_EQ(g.Width(), 48);
 }
 
+// The chunks of a file, to rebuild it changed.
+struct Chunk {
+  std::string type;
+  Bytes data;
+  bool badCrc = false;
+};
+
+std::vector<Chunk> Chunks(const Bytes& file) {
+  std::vector<Chunk> out;
+  for (size_t p = 8; p + 12 <= file.size();) {
+    const uint32_t len = (uint32_t(file[p]) << 24) | (file[p + 1] << 16) | (file[p + 2] << 8) | file[p + 3];
+    out.push_back({std::string(file.begin() + long(p) + 4, file.begin() + long(p) + 8),
+                   Bytes(file.begin() + long(p) + 8, file.begin() + long(p + 8 + len))});
+    p += 12 + len;
+  }
+  return out;
+}
+
+Bytes Rebuild(const std::vector<Chunk>& chunks) {
+  Bytes out(Acpng::PNGMagic, Acpng::PNGMagic + 8);
+  for (const Chunk& c : chunks) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(c.data.size() >> s));
+    const size_t start = out.size();
+    out.insert(out.end(), c.type.begin(), c.type.end());
+    out.insert(out.end(), c.data.begin(), c.data.end());
+    const uint32_t crc =
+        uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))) ^ (c.badCrc ? 1u : 0u);
+    for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(crc >> s));
+  }
+  return out;
+}
+
+TEST(PngStreams, TheLookAheadForGammaKeepsItsErrorsFirst) {
+  // A load walks the chunks for the file gamma along the way instead of
+  // before decoding, so a large file is read once. What the walk found
+  // before decoding still decides the error: damage up to the first gAMA
+  // (or IEND) wins over a fault the decoding meets earlier.
+  ImageSpec spec;
+  spec.width = 40, spec.height = 30, spec.colorType = 2;
+  const std::vector<Chunk> good = Chunks(Encode(spec));
+  ASSERT_EQ(good.front().type, "IHDR");
+  ASSERT_EQ(good.back().type, "IEND");
+  const Bytes gamma = {0, 0, 0xB1, 0x8F};  // 0.45455
+  auto with = [&](size_t at, Chunk c) {
+    std::vector<Chunk> v = good;
+    v.insert(v.begin() + long(at), std::move(c));
+    return v;
+  };
+  const size_t beforeEnd = good.size() - 1;
+  const Chunk shortGamma{"gAMA", {0, 1}};
+  // The decoding checks a palette's CRC; the walk skips it and finds the cut.
+  Bytes badPaletteThenCut = Rebuild(with(1, {"PLTE", {1, 2, 3}, true}));
+  badPaletteThenCut.resize(badPaletteThenCut.size() - 20);
+  std::vector<Chunk> badIdat = with(beforeEnd, shortGamma);
+  for (Chunk& c : badIdat)
+    if (c.type == "IDAT") c.badCrc = true;
+  std::vector<Chunk> critical = with(beforeEnd, shortGamma);
+  critical.insert(critical.begin() + 1, {"cRIT", {1}});
+  const struct {
+    const char* what;
+    Bytes file;
+    const char* error;  // null: loads
+    float fileGamma;
+  } cases[] = {
+      {"a late gAMA gives the file gamma", Rebuild(with(beforeEnd, {"gAMA", gamma})), nullptr, 0.45455f},
+      {"an early gAMA gives the file gamma", Rebuild(with(1, {"gAMA", gamma})), nullptr, 0.45455f},
+      {"no gAMA", Rebuild(good), nullptr, 1.0f},
+      {"a late gAMA with a bad CRC", Rebuild(with(beforeEnd, {"gAMA", gamma, true})), "CRC", 0},
+      {"a bad IDAT before a short late gAMA", Rebuild(badIdat), "Invalid", 0},
+      {"a bad palette before a cut", badPaletteThenCut, "read", 0},
+      {"an unknown critical chunk before a short gAMA", Rebuild(critical), "Invalid", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TPNGGraphic g;
+    TestMemoryStream s(c.file);
+    if (!c.error) {
+      ASSERT_NO_THROW(g.LoadFromStream(s));
+      EXPECT_FLOAT_EQ(g.ImageProperties().FileGamma, c.fileGamma);
+      EXPECT_EQ(s.Position(), int64_t(c.file.size()));
+      continue;
+    }
+    try {
+      g.LoadFromStream(s);
+      ADD_FAILURE() << "loaded";
+    } catch (const Exception& e) {
+      EXPECT_NE(e.Message().find(c.error), std::string::npos) << e.Message();
+    }
+    // The properties alone walk the same way before anything is decoded.
+    TPNGGraphic props;
+    TestMemoryStream ps(c.file);
+    bool ok = false;
+    try {
+      ok = props.ReadImageProperties(ps, 0);
+    } catch (const Exception& e) {
+      EXPECT_NE(e.Message().find(c.error), std::string::npos) << e.Message();
+      ok = true;
+    }
+    if (std::string(c.error) == "Invalid") {
+      EXPECT_FALSE(ok);
+    }
+  }
+}
+
+TEST(PngStreams, ALargeFileIsReadOnce) {
+  ImageSpec big;
+  big.width = 700, big.height = 500, big.colorType = 6, big.seed = 3;
+  const Bytes file = Encode(big);
+  ASSERT_GT(file.size(), size_t(4) << 16);
+  struct OpenedFile : THandleStream {
+    explicit OpenedFile(std::unique_ptr<Filesystem::FileHandle> h) {
+      handle_ = std::move(h);
+      position_ = 0;
+    }
+  };
+  auto owned = std::make_unique<CountingHandle>(file);
+  CountingHandle* handle = owned.get();
+  OpenedFile f(std::move(owned));
+  TPNGGraphic g;
+  g.LoadFromStream(f);
+  EXPECT_EQ(handle->asked, int64_t(file.size()));
+  EXPECT_EQ(handle->seeks, 0);
+  EXPECT_EQ(g.Width(), 700);
+}
+
 TEST(PngStreams, ALoadReusesThePixelMemoryAndClearsRowEnds) {
   // A second load no larger than the first writes into the same memory,
   // which still holds the first picture: nothing of it may show, neither in
