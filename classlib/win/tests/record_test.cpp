@@ -478,9 +478,9 @@ TEST(GdiCounter, FormsWithTwentyControlsLeaveNothingBehind) {
     System::Free(f);
   };
   // Class registrations, cached fonts and brushes: warm up until a cycle
-  // leaves the count as it was. The window manager's DC cache would grow
-  // whenever paints happen to nest deeper: filled to its cap first.
-  wintest::FillDcCache();
+  // leaves the count as it was. (The test main has filled the window
+  // manager's DC cache, which would otherwise grow whenever paints happen to
+  // nest deeper.)
   size_t gdi = 0;
   for (int warm = 0, steady = 0; warm < 20 && steady < 2; ++warm) {
     cycle();
