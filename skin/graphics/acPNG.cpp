@@ -786,8 +786,8 @@ class TChunkSource {
   // May pass the end; the next Take raises then.
   void Skip(uint64_t n) { pos_ += int64_t(std::min<uint64_t>(n, uint64_t(INT64_MAX / 2))); }
   // Nothing given out is in use after a rewind, so the block holding the new
-  // position may become the current one again (the look for gAMA up to IEND
-  // has read the end of a large file into the other block).
+  // position may become the current one again (back at the end of the file
+  // after a walk to a late gAMA, or at the start after the header).
   void Rewind(int64_t offset) {
     pos_ = start_ + offset;
     const Block& other = blocks_[current_ ^ 1];
