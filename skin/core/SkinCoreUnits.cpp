@@ -40,6 +40,7 @@ TGraphic* LoadShadow(const char* name) {
 
 void SkinManagerInit() {
   if (usageCount++ != 0) return;
+  Sskinmanager::RegisterClasses();
   Sskinmanager::OSVerInfo = OSVERSIONINFOA{};
   Sskinmanager::OSVerInfo.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
 #pragma GCC diagnostic push

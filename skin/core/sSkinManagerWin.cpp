@@ -6,6 +6,7 @@
 #include "classlib/rtl/Filer.h"
 #include "classlib/rtl/Streams.h"
 #include "classlib/rtl/SysUtils.h"
+#include "classlib/rtl/TypInfo.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/acSkinCalls.h"
@@ -102,6 +103,13 @@ void TsStoredSkin::Assign(TPersistent* Source) {
   if (auto* s = dynamic_cast<TsStoredSkin*>(Source)) {
     Name = s->Name;
     Shadow1Color = s->Shadow1Color;
+    Shadow1Offset = s->Shadow1Offset;
+    Shadow1Blur = s->Shadow1Blur;
+    Shadow1Transparency = s->Shadow1Transparency;
+    BorderColor = s->BorderColor;
+    Version = s->Version;
+    Author = s->Author;
+    Description = s->Description;
     Data = s->Data;
     return;
   }
@@ -768,3 +776,153 @@ const char* const acThirdCaptions[acThirdCount] = {
 void Initialization() {}
 void Finalization() {}
 }  // namespace Sdefaults
+
+// ------------------------------------------------------- published
+
+namespace Sskinmanager {
+
+void RegisterClasses() {
+  using Typinfo::Register;
+  Typinfo::RegisterEnum<TacAnimType>("TacAnimType", {"atFading", "atAero"});
+  Typinfo::RegisterEnum<TacBtnEvent>("TacBtnEvent",
+                                     {"beMouseEnter", "beMouseLeave", "beMouseDown", "beMouseUp"});
+  Typinfo::RegisterEnum<TacSkinningRule>("TacSkinningRule", {"srStdForms", "srStdDialogs", "srThirdParty"});
+
+  Register<TacSkinEffects>()
+      .Prop("AllowGlowing", &TacSkinEffects::AllowGlowing)
+      .Default(1)
+      .Prop("AllowAeroBluring", &TacSkinEffects::AllowAeroBluring)
+      .Default(1);
+  Register<TacBtnEffects>()
+      .Prop("Events", &TacBtnEffects::Events)
+      .Default(TacBtnEvents{beMouseEnter, beMouseLeave, beMouseDown, beMouseUp}.Bits());
+  auto animation = [](auto b, int time, bool mode, TacAnimType modeDefault, bool active = true) {
+    b.Prop("Active", &TacFormAnimation::Active).Default(active ? 1 : 0);
+    b.Prop("Time", &TacFormAnimation::Time).Default(time);
+    if (mode) b.Prop("Mode", &TacFormAnimation::Mode).Default(modeDefault);
+    return b;
+  };
+  animation(Register<TacFormAnimation>(), 0, false, atAero);
+  animation(Register<TacFormShow>(), 0, true, atAero);
+  animation(Register<TacFormHide>(), 0, true, atAero);
+  animation(Register<TacDialogShow>(), 0, true, atAero);
+  animation(Register<TacPageChange>(), 0, false, atAero);
+  animation(Register<TacSkinChanging>(), 100, true, atFading);
+  animation(Register<TacMinimizing>(), 200, false, atAero);
+  animation(Register<TacBlendOnMoving>(), 1000, false, atAero, false)
+      .Prop("BlendValue", &TacBlendOnMoving::BlendValue)
+      .Default(170);
+  auto sub = [](auto field) { return [field](TacAnimEffects* a) { return a->*field; }; };
+  Register<TacAnimEffects>()
+      .Prop("Buttons", sub(&TacAnimEffects::Buttons), nullptr)
+      .Prop("DialogShow", sub(&TacAnimEffects::DialogShow), nullptr)
+      .Prop("FormShow", sub(&TacAnimEffects::FormShow), nullptr)
+      .Prop("FormHide", sub(&TacAnimEffects::FormHide), nullptr)
+      .Prop("DialogHide", sub(&TacAnimEffects::DialogHide), nullptr)
+      .Prop("Minimizing", sub(&TacAnimEffects::Minimizing), nullptr)
+      .Prop("PageChange", sub(&TacAnimEffects::PageChange), nullptr)
+      .Prop("SkinChanging", sub(&TacAnimEffects::SkinChanging), nullptr)
+      .Prop("BlendOnMoving", sub(&TacAnimEffects::BlendOnMoving), nullptr);
+  {
+    static const char* const names[acThirdCount] = {
+        "ThirdEdits",     "ThirdButtons",      "ThirdBitBtns",     "ThirdCheckBoxes",    "ThirdGroupBoxes",
+        "ThirdListViews", "ThirdPanels",       "ThirdGrids",       "ThirdTreeViews",     "ThirdComboBoxes",
+        "ThirdWWEdits",   "ThirdVirtualTrees", "ThirdGridEh",      "ThirdPageControl",   "ThirdTabControl",
+        "ThirdToolBar",   "ThirdStatusBar",    "ThirdSpeedButton", "ThirdScrollControl", "ThirdUpDown",
+        "ThirdScrollBar"};
+    // Property order and the kind each list stands for.
+    static const TacThirdPartyTypes kinds[acThirdCount] = {
+        tpEdit,       tpButton,   tpBitBtn,    tpCheckBox,    tpGroupBox,      tpListView,  tpPanel,
+        tpGrid,       tpTreeView, tpComboBox,  tpwwEdit,      tpVirtualTree,   tpGridEh,    tpPageControl,
+        tpTabControl, tpToolBar,  tpStatusBar, tpSpeedButton, tpScrollControl, tpUpDownBtn, tpScrollBar};
+    auto b = Register<ThirdPartyList>();
+    for (int i = 0; i < acThirdCount; ++i) {
+      int k = kinds[i];
+      b.Prop(
+          names[i], [k](ThirdPartyList* l) { return AnsiString(l->GetString(k)); },
+          [k](ThirdPartyList* l, const AnsiString& v) { l->SetString(k, v); });
+    }
+  }
+  Register<TacMenuSupport>()
+      .Prop("IcoLineSkin", &TacMenuSupport::IcoLineSkin)
+      .Prop("UseExtraLine", &TacMenuSupport::UseExtraLine)
+      .Default(0);
+  Register<TsStoredSkin>()
+      .Prop("Name", &TsStoredSkin::Name)
+      .Prop("Shadow1Color", &TsStoredSkin::Shadow1Color)
+      .Prop("Shadow1Offset", &TsStoredSkin::Shadow1Offset)
+      .Prop("Shadow1Blur", &TsStoredSkin::Shadow1Blur)
+      .Default(-1)
+      .Prop("Shadow1Transparency", &TsStoredSkin::Shadow1Transparency)
+      .Prop("BorderColor", &TsStoredSkin::BorderColor)
+      .Default(0xFF00FF)
+      .Prop("Version", &TsStoredSkin::Version)
+      .Prop("Author", &TsStoredSkin::Author)
+      .Prop("Description", &TsStoredSkin::Description);
+  Register<TsStoredSkins>();
+
+  auto obj = [](auto field) { return [field](TsSkinManager* m) { return m->*field; }; };
+  Register<TsSkinManager>()
+      .Prop("Effects", obj(&TsSkinManager::Effects), nullptr)
+      .Prop("ExtendedBorders", &TsSkinManager::ExtendedBorders, &TsSkinManager::SetExtendedBorders)
+      .Default(0)
+      .Prop("SkinnedPopups", &TsSkinManager::SkinnedPopups, &TsSkinManager::SetSkinnedPopups)
+      .Default(1)
+      .Prop("AnimEffects", obj(&TsSkinManager::AnimEffects), nullptr)
+      .Prop("IsDefault", &TsSkinManager::IsDefault, &TsSkinManager::SetIsDefault)
+      .Default(1)
+      .Prop("Active", &TsSkinManager::Active, &TsSkinManager::SetActive)
+      .Default(1)
+      .Prop("CommonSections", obj(&TsSkinManager::CommonSections), nullptr)
+      .Prop("Saturation", &TsSkinManager::Saturation, &TsSkinManager::SetSaturation)
+      .Default(0)
+      .Prop("HueOffset", &TsSkinManager::HueOffset, &TsSkinManager::SetHueOffset)
+      .Default(0)
+      .Prop("InternalSkins", obj(&TsSkinManager::InternalSkins), nullptr)
+      .Prop("MenuSupport", obj(&TsSkinManager::MenuSupport), nullptr)
+      .Prop(
+          "SkinDirectory", [](TsSkinManager* m) { return AnsiString(m->SkinDirectory()); },
+          [](TsSkinManager* m, const AnsiString& v) { m->SetSkinDirectory(v); })
+      .Prop(
+          "SkinName", [](TsSkinManager* m) { return AnsiString(m->SkinName()); },
+          [](TsSkinManager* m, const AnsiString& v) { m->SetSkinName(v); })
+      .Prop("SkinInfo", &TsSkinManager::GetSkinInfo, &TsSkinManager::SetSkinInfo)
+      .Stored(false)
+      .Prop("SkinningRules", &TsSkinManager::SkinningRules, &TsSkinManager::SetFSkinningRules)
+      .Default(TacSkinningRules{srStdForms, srStdDialogs, srThirdParty}.Bits())
+      .Prop("ThirdParty", obj(&TsSkinManager::ThirdParty), nullptr)
+      .Prop("Version", &TsSkinManager::GetVersion, &TsSkinManager::SetVersion)
+      .Stored(false)
+      .Prop("OnActivate", &TsSkinManager::OnActivate)
+      .Prop("OnAfterChange", &TsSkinManager::OnAfterChange)
+      .Prop("OnBeforeChange", &TsSkinManager::OnBeforeChange)
+      .Prop("OnDeactivate", &TsSkinManager::OnDeactivate)
+      .Prop("OnSkinListChanged", &TsSkinManager::OnSkinListChanged);
+
+  Register<TsCommonData>()
+      .Prop(
+          "SkinSection", [](TsCommonData* d) { return AnsiString(d->SkinSection()); },
+          [](TsCommonData* d, const AnsiString& v) { d->SetSkinSection(v); })
+      .Prop("SkinManager", &TsCommonData::GetSkinManager, &TsCommonData::SetSkinManager)
+      .Stored([](TsCommonData* d) { return d->ManagerStored(); })
+      .Prop("CustomColor", &TsCommonData::CustomColor, &TsCommonData::SetCustomColor)
+      .Default(0)
+      .Prop("CustomFont", &TsCommonData::CustomFont, &TsCommonData::SetCustomFont)
+      .Default(0);
+  Register<TsCtrlSkinData>()
+      .Prop(
+          "SkinSection", [](TsCommonData* d) { return AnsiString(d->SkinSection()); },
+          [](TsCommonData* d, const AnsiString& v) { d->SetSkinSection(v); })
+      .Prop("SkinManager", &TsCommonData::GetSkinManager, &TsCommonData::SetSkinManager)
+      .Stored([](TsCtrlSkinData* d) { return d->ManagerStored(); })
+      .Prop("CustomColor", &TsCommonData::CustomColor, &TsCommonData::SetCustomColor)
+      .Default(0)
+      .Prop("CustomFont", &TsCommonData::CustomFont, &TsCommonData::SetCustomFont)
+      .Default(0)
+      .Prop("HUEOffset", &TsCommonData::HUEOffset, &TsCommonData::SetHUEOffset)
+      .Default(0)
+      .Prop("Saturation", &TsCommonData::Saturation, &TsCommonData::SetSaturation)
+      .Default(0);
+}
+
+}  // namespace Sskinmanager

@@ -152,8 +152,16 @@ class TsStoredSkin : public TCollectionItem {
   explicit TsStoredSkin(TCollection* c) : TCollectionItem(c) {}
   void Assign(TPersistent* Source) override;
   void DefineProperties(TFiler* Filer) override;
+  // Only Name and Data are read by a load; the rest is stored and copied.
   std::string Name;
-  std::string Shadow1Color;  // kept for form files that carry it
+  TColor Shadow1Color = 0;
+  Integer Shadow1Offset = 0;
+  Integer Shadow1Blur = -1;
+  Integer Shadow1Transparency = 0;
+  TColor BorderColor = 0xFF00FF;
+  double Version = 0;
+  std::string Author;
+  std::string Description;
   TacBytes Data;
 
  private:
@@ -310,6 +318,8 @@ void UpdateCommonDlgs(TsSkinManager* manager);
 // WM_COPYDATA of a skin editor; result 1 when the record was applied.
 void ReceiveData(TMessage& message, TsSkinManager* manager);
 void UpdatePreview(HWND wnd, bool enable);
+// Publishes the manager's and the skin data's properties.
+void RegisterClasses();
 
 // Longest the main-window hook waits for a hide animation to end.
 constexpr DWORD HideAnimationWaitMs = 2000;

@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "classlib/rtl/TypInfo.h"
 #include "classlib/win/tests/WinTestUtil.h"
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
@@ -389,6 +390,36 @@ TEST_F(ManagerTest, MinimizeAndRestoreSetThePendingShowAction) {
   TMessage m;
   m.Msg = 0x31A;
   EXPECT_TRUE(manager->MainWindowHook(m));
+}
+
+}  // namespace
+
+namespace {
+
+// The form of ACTEST_INT: a skin manager whose only skin is stored in it.
+class TTestIntForm : public TForm {
+  MX_CLASS(TTestIntForm, TForm)
+ public:
+  explicit TTestIntForm(TComponent* owner) : TForm(owner) {}
+};
+
+TEST(InternalSkin, FormFileCarriesTheContainerAndAnUnknownNameTakesTheFirstInternalSkin) {
+  Typinfo::Register<TTestIntForm>();
+  auto* form = Forms::Create<TTestIntForm>(nullptr);
+  auto* manager = dynamic_cast<TsSkinManager*>(form->FindComponent("SkinManager1"));
+  ASSERT_NE(manager, nullptr);
+  ASSERT_EQ(manager->InternalSkins->Count(), 1);
+  EXPECT_EQ(manager->InternalSkins->Items(0)->Name, "ACTEST_INT");
+  // Loaded from the stored container: no folder of that name exists.
+  EXPECT_TRUE(manager->Active());
+  EXPECT_TRUE(manager->PackedSource);
+  EXPECT_TRUE(manager->CompanionSkinData.Loaded);
+  EXPECT_GE(manager->GetSkinIndex("TOOLBAR"), 0);
+  manager->SetSkinName("NOSUCHSKIN");
+  EXPECT_TRUE(manager->Active());
+  EXPECT_EQ(manager->SkinName(), "ACTEST_INT");
+  EXPECT_GE(manager->GetSkinIndex("BUTTON"), 0);
+  System::Free(form);
 }
 
 }  // namespace
