@@ -8,6 +8,7 @@
 #include "classlib/win/Forms.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/acThdTimerWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -117,6 +118,7 @@ void RegisterUnits() {
   System::RegisterUnit("sSkinManager", SkinManagerInit, SkinManagerFini);
   System::RegisterUnit("sVclUtils", Svclutils::Initialization, Svclutils::Finalization);
   System::RegisterUnit("sStyleSimply", Sstylesimply::Initialization, Sstylesimply::Finalization);
+  System::RegisterUnit("acThdTimer", Acthdtimer::RegisterClasses, nullptr);
 }
 
 }  // namespace Skincoreunits
