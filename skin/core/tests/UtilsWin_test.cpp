@@ -9,6 +9,7 @@
 
 #include "skin/core/SstoreutilsWin.h"
 #include "skin/core/acThdTimerWin.h"
+#include "skin/core/sBoundLabelWin.h"
 #include "skin/core/tests/WinCoreTestUtil.h"
 
 using namespace skinwin;
@@ -106,6 +107,43 @@ TEST(ThreadedTimer, TicksReachTheHandlerWithoutNesting) {
   EXPECT_TRUE(PumpUntil([&] { return t.ticks >= 2; }));
   EXPECT_EQ(t.nested, 0);
   t.SetEnabled(false);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BoundLabel, CreatedNamedAndPlacedBesideTheControl) {
+  auto* form = Forms::Create<TForm>(nullptr);
+  form->SetBounds(0, 0, 400, 300);
+  form->Show();
+  auto* edit = new TTestButton(form);
+  edit->SetName("Edit1");
+  edit->SetBounds(100, 50, 120, 21);
+  edit->SetParent(form);
+  TsBoundLabel bound(edit, edit->SkinData);
+  bound.SetActive(true);
+  ASSERT_NE(bound.FLabel, nullptr);
+  EXPECT_EQ(bound.FLabel->Name(), "Edit1Label");
+  EXPECT_EQ(bound.FLabel->Caption(), "Edit1");
+  EXPECT_EQ(bound.FLabel->FocusControl(), edit);
+  EXPECT_EQ(bound.FLabel->Parent(), form);
+  TCustomLabel* l = bound.FLabel;
+  // Left of the control, vertically centred (one pixel up).
+  EXPECT_EQ(l->Left(), 100 - l->Width() - 4);
+  EXPECT_EQ(l->Top(), 50 + (21 - l->Height()) / 2 - 1);
+  bound.SetLayout(sclBottomRight);
+  EXPECT_EQ(l->Alignment(), taRightJustify);
+  EXPECT_EQ(l->Left(), 100 + 120 - l->Width());
+  EXPECT_EQ(l->Top(), 50 + 21);
+  bound.SetIndent(5);
+  EXPECT_EQ(l->Top(), 50 + 21 + 5);
+  bound.SetActive(false);
+  EXPECT_EQ(bound.FLabel, nullptr);
+  // Without a label the font and colour switches leave nothing behind.
+  bound.SetUseSkinColor(false);
+  EXPECT_TRUE(bound.UseSkinColor());
+  System::Free(form);
 }
 
 }  // namespace
