@@ -7,6 +7,7 @@
 #include "classlib/rtl/System.h"
 #include "classlib/win/Forms.h"
 #include "skin/core/Acntutils.h"
+#include "skin/core/AcntutilsWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/acThdTimerWin.h"
 #include "skin/core/sCommonDataWin.h"
@@ -87,6 +88,7 @@ void ConstInit() {
 }
 
 void UtilsInit() {
+  Acntutils::WinInitialization();
   char path[MAX_PATH] = {};
   DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
   std::string exe(path, n);
@@ -103,6 +105,7 @@ void UtilsInit() {
 }
 
 void UtilsFini() {
+  Acntutils::WinFinalization();
   Acntutils::SetMessageSink(nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "skin/core/AcntutilsWin.h"
 #include "skin/core/SstoreutilsWin.h"
 #include "skin/core/acThdTimerWin.h"
 #include "skin/core/sBoundLabelWin.h"
@@ -144,6 +145,46 @@ TEST(BoundLabel, CreatedNamedAndPlacedBesideTheControl) {
   bound.SetUseSkinColor(false);
   EXPECT_TRUE(bound.UseSkinColor());
   System::Free(form);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Files, CopyMoveClearAndIcons) {
+  std::string base = TempDir("files");
+  std::string src = base + "\\src";
+  ASSERT_TRUE(Acntutils::acCreateDir(src));
+  for (const char* n : {"a.bmp", "b.bmp", "c.txt"}) {
+    HANDLE h = CreateFileA((src + "\\" + n).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD w = 0;
+    WriteFile(h, n, 5, &w, nullptr);
+    CloseHandle(h);
+  }
+  SetFileAttributesA((src + "\\c.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+  // Copying creates every missing level; moving only the last one.
+  EXPECT_TRUE(Acntutils::CopyFiles("*.bmp", src, base + "\\x\\y\\z"));
+  EXPECT_EQ(Acntutils::GetFileSize(base + "\\x\\y\\z\\a.bmp"), 5);
+  EXPECT_EQ(Acntutils::GetFileSize(base + "\\x\\y\\z\\c.txt"), -1);
+  EXPECT_FALSE(Acntutils::MoveFiles("*.bmp", src, base + "\\m\\n"));
+  EXPECT_TRUE(Acntutils::MoveFiles("*.bmp", src, base + "\\m"));
+  EXPECT_EQ(Acntutils::GetFileSize(src + "\\a.bmp"), -1);
+  TStringList dirs;
+  Acntutils::GetDirs(base, &dirs);
+  dirs.Sort();
+  EXPECT_EQ(dirs.Text(), "m\r\nsrc\r\nx\r\n");
+  // Read-only files go too; the folder itself with deleteFolder.
+  EXPECT_TRUE(Acntutils::ClearDir(base, true));
+  EXPECT_FALSE(Acntutils::acDirExists(base));
+  EXPECT_FALSE(Acntutils::ClearDir(base, true));
+
+  char exe[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  EXPECT_EQ(Acntutils::GetIconForFile(base + "\\missing.exe", 1), nullptr);
+  TIcon* icon = Acntutils::GetIconForFile(exe, 1);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_FALSE(icon->Empty());
+  System::Free(icon);
 }
 
 }  // namespace
