@@ -214,19 +214,17 @@ void TsSkinManager::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 Sskinmanager::TacSkinRequest TsSkinManager::Request() const {
-  static std::vector<std::string> memLines;
-  static std::vector<TacStoredSkinData> internal;
   TacSkinRequest r;
   r.SkinDirectory = skinDirectory_;
   r.SkinName = skinName_;
   r.UnPackedFirst = UnPackedFirst;
   if (acMemSkinFile) {
-    memLines.clear();
-    for (Integer i = 0; i < acMemSkinFile->Count(); ++i) memLines.push_back((*acMemSkinFile)[i]);
-    r.MemSkinFile = &memLines;
+    memLines_.clear();
+    for (Integer i = 0; i < acMemSkinFile->Count(); ++i) memLines_.push_back((*acMemSkinFile)[i]);
+    r.MemSkinFile = &memLines_;
   }
-  internal = InternalSkins->Snapshot();
-  r.InternalSkins = &internal;
+  internal_ = InternalSkins->Snapshot();
+  r.InternalSkins = &internal_;
   r.AppPath = Acntutils::GetAppPath();
   return r;
 }
@@ -280,7 +278,7 @@ void TsSkinManager::SetSkinName(const std::string& value) {
       // The previous skin stays, under its name; nothing is announced.
       skinName_ = old;
       CompanionSkinData.Loaded = wasLoaded;
-      if (copied) Sstylesimply::UnLockForms(this, false);
+      if (copied) Sstylesimply::DropExForms(this);
       Sstylesimply::aSkinChanging = false;
       Acntutils::ShowError(e.Message());
       UpdateCommonDlgs(this);
@@ -292,7 +290,7 @@ void TsSkinManager::SetSkinName(const std::string& value) {
     if (OnActivate && !Has(this, csDesigning) && !Has(this, csLoading)) OnActivate(this);
   } else {
     SendRemoveSkin();
-    if (copied) Sstylesimply::UnLockForms(this, false);
+    if (copied) Sstylesimply::DropExForms(this);
     if (OnActivate && !Has(this, csDesigning)) OnActivate(this);
   }
   Sstylesimply::aSkinChanging = false;

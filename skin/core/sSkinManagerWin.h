@@ -282,6 +282,7 @@ class TsSkinManager : public TComponent {
 
  private:
   void LoadChoice(const Sskinmanager::TacSkinChoice& choice, const Sskinmanager::TacSkinRequest& request);
+  // The request of a load; valid until the next one.
   Sskinmanager::TacSkinRequest Request() const;
   void Broadcast(Integer code, LPARAM lParam, bool designSkipDocks);
   void ReloadDirect();
@@ -297,6 +298,9 @@ class TsSkinManager : public TComponent {
   std::string skinName_;
   TacSkinningRules skinningRules_{srStdForms, srStdDialogs, srThirdParty};
   bool mainHooked_ = false;
+  // What the last request points to.
+  mutable std::vector<std::string> memLines_;
+  mutable std::vector<TacStoredSkinData> internal_;
 };
 
 namespace Sskinmanager {

@@ -174,6 +174,18 @@ void UnLockForms(TsSkinManager* manager, bool animate) {
   }
 }
 
+void DropExForms(TsSkinManager* manager) {
+  if (manager->GetIsDefault()) Svclutils::InAnimationProcess = false;
+  for (size_t i = 0; i < HookedComponents.size(); ++i) {
+    TacProviderLock lock;
+    TObject* provider = nullptr;
+    if (!HookedComponents[i] || !Qualifies(HookedComponents[i], manager, false, lock, provider)) continue;
+    if (*lock.FormState & FormLocked) continue;
+    *lock.FormState &= ~FormImageTaken;
+    if (lock.InAnimation) *lock.InAnimation = false;
+  }
+}
+
 void Initialization() {
   AppIcon = Acntutils::GetIconForFile(ParamStr(0), 1);
   AppIconLarge = Acntutils::GetIconForFile(ParamStr(0), 0);

@@ -30,6 +30,9 @@ void SendToHooked(TMessage& message);
 void CopyExForms(TsSkinManager* manager);
 void LockForms(TsSkinManager* manager);
 void UnLockForms(TsSkinManager* manager, bool animate = true);
+// A change that ends without announcing a skin gives up the images
+// CopyExForms took: the forms leave their animation state.
+void DropExForms(TsSkinManager* manager);
 
 constexpr unsigned FormImageTaken = 0x1000;
 constexpr unsigned FormLocked = 0x10000;

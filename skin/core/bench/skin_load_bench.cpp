@@ -73,7 +73,8 @@ void BM_LoadPacked(benchmark::State& state) {
 BENCHMARK(BM_LoadPacked);
 
 void BM_LoadInternal(benchmark::State& state) {
-  std::vector<TacStoredSkinData> internal{{"ACTEST_INT", Slurp(TheRoot().Host("packed-by-python/ACTEST.asz"))}};
+  std::vector<TacStoredSkinData> internal{
+      {"ACTEST_INT", Slurp(TheRoot().Host("packed-by-python/ACTEST.asz"))}};
   Load(state, "C:\\NoSkins", "ACTEST_INT", &internal);
 }
 BENCHMARK(BM_LoadInternal);
@@ -93,7 +94,8 @@ void BM_ReadAndInflateContainer(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<uint8_t> d = Slurp(asz);
     auto u32 = [&](size_t at) {
-      return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 | uint32_t(d[at + 3]) << 24;
+      return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 |
+             uint32_t(d[at + 3]) << 24;
     };
     uint32_t n = u32(4);
     size_t pos = 8;

@@ -423,3 +423,32 @@ TEST(InternalSkin, FormFileCarriesTheContainerAndAnUnknownNameTakesTheFirstInter
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ManagerTest, AnimatedChangeThatFailsOrFindsNoSkinRestoresTheAnimationFlags) {
+  // Extended borders with the change animation take form images first;
+  // the removal that follows a missing skin must not leave forms animating.
+  manager->SetExtendedBorders(true);
+  ASSERT_TRUE(manager->GetExtendedBorders());
+  ASSERT_TRUE(manager->AnimEffects->SkinChanging->Active);
+  manager->SetSkinName("ACTEST");
+  ASSERT_TRUE(manager->CompanionSkinData.Loaded);
+  manager->SetSkinDirectory(SkinsPath("containers"));
+  {
+    wintest::SinkCapture sink;
+    manager->SetSkinName("truncated");
+    EXPECT_EQ(sink.texts.size(), 1u);
+  }
+  EXPECT_TRUE(manager->Active());
+  EXPECT_FALSE(Svclutils::InAnimationProcess);
+  EXPECT_FALSE(form->Provider.InAnimation);
+  manager->SetSkinName("NOSUCHSKIN");
+  EXPECT_FALSE(manager->Active());
+  EXPECT_FALSE(Svclutils::InAnimationProcess);
+  EXPECT_FALSE(Sstylesimply::aSkinChanging);
+  EXPECT_FALSE(form->Provider.InAnimation);
+  EXPECT_EQ(form->Provider.FormState & (Sstylesimply::FormLocked | Sstylesimply::FormImageTaken), 0u);
+}
+
+}  // namespace
