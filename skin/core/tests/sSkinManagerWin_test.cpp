@@ -7,6 +7,7 @@
 #include "classlib/win/Win32.h"
 
 #include <cstring>
+#include <tuple>
 
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/tests/WinTestUtil.h"
@@ -310,6 +311,14 @@ TEST(Broadcast, MessageFormsOfTheSenders) {
       {SM_ALPHACMD, wintest::sent | wintest::wparam | wintest::lparam, 0x00080001, 0, "b"}, {0, 0}};
   EXPECT_TRUE(seq.Matches(expected, "SetBoolMsg"));
   EXPECT_TRUE(b->SkinData->UpdatingFlag);
+  // The state-bits answer as a yes/no: the window form wants exactly 1, the
+  // control form a non-zero low byte.
+  for (auto [bits, window, control] :
+       {std::tuple{0x001, true, true}, std::tuple{0x802, false, true}, std::tuple{0x100, false, false}}) {
+    b->SkinData->StateBits = uint16_t(bits);
+    EXPECT_EQ(Svclutils::GetBoolMsg(b->Handle(), Smessages::accSkinState), window) << bits;
+    EXPECT_EQ(Svclutils::GetBoolMsg(static_cast<TWinControl*>(b), Smessages::accSkinState), control) << bits;
+  }
   EXPECT_EQ(Svclutils::GetControlColor(static_cast<TControl*>(nullptr)), 0xFF00FF);
   EXPECT_EQ(Svclutils::GetControlColor(static_cast<HWND>(nullptr)), 0xFF00FF);
   System::Free(form);
