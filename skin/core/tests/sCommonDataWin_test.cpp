@@ -238,3 +238,32 @@ TEST(FormRegistry, UnregisteringMovesTheLastFormIntoTheGap) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BackgroundTest, CacheCopyLeavesOpaqueChildrenOut) {
+  auto* child = new TTestButton(outer);
+  child->SetBounds(10, 12, 20, 8);
+  child->SetControlStyle(child->ControlStyle() + TControlStyle{csOpaque});
+  child->SetParent(outer);
+  auto* target = new TBitmap;
+  target->SetPixelFormat(pf32bit);
+  target->SetSize(50, 40);
+  target->Canvas()->Brush()->SetColor(clWhite);
+  target->Canvas()->FillRect(Rect(0, 0, 50, 40));
+  // Panels are opaque: the hidden inner panel is skipped, the child is not.
+  inner->SetVisible(false);
+  Scommondata::CopyWinControlCache(outer, outer->SkinData, Rect(5, 6, 45, 36), Rect(0, 0, 40, 30),
+                                   target->Canvas()->Handle(), false, 0, 0);
+  GdiFlush();
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 50; ++x) {
+      bool inTarget = x < 40 && y < 30;
+      bool inChild = x >= 10 && x < 30 && y >= 12 && y < 20;
+      uint32_t want = inTarget && !inChild ? Pattern(5 + x, 6 + y) & 0xFFFFFF : 0xFFFFFF;
+      ASSERT_EQ(PixelOf(target, x, y), want) << x << "," << y;
+    }
+  System::Free(target);
+}
+
+}  // namespace
