@@ -267,3 +267,45 @@ TEST_F(BackgroundTest, CacheCopyLeavesOpaqueChildrenOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// Paints a red square at (2, 2)-(4, 4) of itself.
+class TMarkGraphic : public TTestGraphic {
+  MX_CLASS(TMarkGraphic, TTestGraphic)
+ public:
+  using TTestGraphic::TTestGraphic;
+
+ protected:
+  void Paint() override {
+    Canvas()->Brush()->SetColor(clRed);
+    Canvas()->FillRect(Rect(2, 2, 4, 4));
+  }
+};
+
+TEST_F(BackgroundTest, GraphicChildrenPaintOverTheOwnersCacheIntoAForeignDC) {
+  inner->SetVisible(false);
+  auto* g = new TMarkGraphic(outer);
+  g->SetBounds(20, 15, 8, 6);
+  g->SetParent(outer);
+  auto* target = new TBitmap;
+  target->SetPixelFormat(pf32bit);
+  target->SetSize(60, 40);
+  target->Canvas()->Brush()->SetColor(clWhite);
+  target->Canvas()->FillRect(Rect(0, 0, 60, 40));
+  Svclutils::PaintControls(target->Canvas()->Handle(), outer, false, TPoint{3, 4});
+  GdiFlush();
+  EXPECT_FALSE(Svclutils::acGraphPainting);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) {
+      bool mark = x >= 2 && x < 4 && y >= 2 && y < 4;
+      uint32_t want = mark ? 0xFF0000 : Pattern(20 + x, 15 + y) & 0xFFFFFF;
+      ASSERT_EQ(PixelOf(target, 23 + x, 19 + y), want) << x << "," << y;
+    }
+  // Nothing else of the target was touched.
+  EXPECT_EQ(PixelOf(target, 22, 19), 0xFFFFFFu);
+  EXPECT_EQ(PixelOf(target, 31, 19), 0xFFFFFFu);
+  System::Free(target);
+}
+
+}  // namespace
