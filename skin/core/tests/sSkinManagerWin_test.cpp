@@ -461,3 +461,46 @@ TEST_F(ManagerTest, AnimatedChangeThatFailsOrFindsNoSkinRestoresTheAnimationFlag
 }
 
 }  // namespace
+
+namespace {
+
+struct GlowCall {
+  std::string section;
+  int margin;
+  HWND owner;
+};
+std::vector<GlowCall> glows;
+int hidden = 0;
+
+TEST_F(ManagerTest, MouseEnterShowsTheSectionsGlowAndLeaveHidesIt) {
+  glows.clear();
+  hidden = 0;
+  Acskincalls::Calls.ShowGlow = [](const RECT&, const RECT&, const char* section, const char*, int margin,
+                                   int, HWND owner, TsSkinManager*) {
+    glows.push_back({section, margin, owner});
+    return 7;
+  };
+  Acskincalls::Calls.HideGlow = [](int& id) {
+    ++hidden;
+    id = -1;
+  };
+  manager->SetSkinName("ACTEST");
+  button->SkinData->KindCode = 32;
+  button->SkinData->SetSkinSection("CHECKBOX");  // GLOW=4
+  button->Perform(CM_MOUSEENTER, 0, 0);
+  EXPECT_TRUE(button->SkinData->MouseOver);
+  ASSERT_EQ(glows.size(), 1u);
+  EXPECT_EQ(glows[0].section, "CHECKBOX");
+  EXPECT_EQ(glows[0].owner, form->Handle());
+  EXPECT_EQ(button->SkinData->GlowHandle, 7);
+  button->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(button->SkinData->MouseOver);
+  EXPECT_EQ(hidden, 1);
+  EXPECT_EQ(button->SkinData->GlowHandle, -1);
+  // A skinned panel is never hot and shows no glow.
+  panel->Perform(CM_MOUSEENTER, 0, 0);
+  EXPECT_FALSE(panel->SkinData->MouseOver);
+  EXPECT_EQ(glows.size(), 1u);
+}
+
+}  // namespace
