@@ -2,6 +2,7 @@
 
 #include "classlib/rtl/System.h"
 #include "skin/graphics/acAlphaImageListWin.h"
+#include "skin/graphics/acGlowWin.h"
 #include "skin/graphics/acPNGWin.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGradientWin.h"
@@ -15,6 +16,7 @@ void RegisterUnits() {
   System::RegisterUnit("sGradient", Sgradient::Initialization, Sgradient::Finalization);
   System::RegisterUnit("acPNG", Acpngwin::Initialization, Acpngwin::Finalization);
   System::RegisterUnit("acAlphaImageList", Acalphaimagelist::Initialization, Acalphaimagelist::Finalization);
+  System::RegisterUnit("acGlow", Acglow::Initialization, Acglow::Finalization);
   System::RegisterUnit("sGlyphUtils", Sglyphutils::Initialization, Sglyphutils::Finalization);
 }
 
