@@ -75,6 +75,46 @@ void WriteText32(TBitmap* bmp, const char* text, bool contour, const TRect& r, C
   DrawOnce(bmp, target, text, r, flags, colors.FontColor);
 }
 
+void RunPlanDC(const TacNinePlan& plan, TBitmap* target, HDC src, const TacBGRaster& bg,
+               const TacSkinImage& image) {
+  if (!target || !image.Source) return;
+  HDC dc = target->Canvas()->Handle();
+  const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+  TacNinePlan rest;
+  rest.MaskOffset = plan.MaskOffset;
+  auto flushRest = [&] {
+    if (rest.Ops.empty()) return;
+    GdiFlush();
+    TacRaster t = Acrasterwin::RasterOf(target);
+    RunPlan(rest, t, bg, image);
+    rest.Ops.clear();
+  };
+  for (const TacPaintOp& op : plan.Ops) {
+    const TRect& s = op.Source;
+    const TRect& d = op.Target;
+    if (op.Kind == TacCopyKind::Blit && op.Tiled) {
+      flushRest();
+      for (const auto& row : Acpaint::TileSpans(d.Top, d.Bottom, s.Height(), true))
+        for (const auto& col : Acpaint::TileSpans(d.Left, d.Right, s.Width(), true))
+          BitBlt(dc, col.Pos, row.Pos, col.Len, row.Len, src, s.Left, s.Top, SRCCOPY);
+    } else if (op.Kind == TacCopyKind::Blit) {
+      flushRest();
+      BitBlt(dc, d.Left, d.Top, d.Width(), d.Height(), src, s.Left, s.Top, SRCCOPY);
+    } else if (op.Kind == TacCopyKind::Stretch) {
+      flushRest();
+      if (d.Width() > 0 && d.Height() > 0 && s.Width() > 0 && s.Height() > 0)
+        StretchBlt(dc, d.Left, d.Top, d.Width(), d.Height(), src, s.Left, s.Top, s.Width(), s.Height(),
+                   SRCCOPY);
+    } else {
+      GdiFlush();
+      rest.Ops.push_back(op);
+    }
+  }
+  flushRest();
+  SetStretchBltMode(dc, oldMode);
+  GdiFlush();
+}
+
 void Initialization() {
   Acraster::SysColorToRGB = SystemColor;
 }

@@ -28,6 +28,12 @@ extern bool (*SectionTextColors)(TsSkinManager* manager, Integer section, bool h
 void WriteText32(TBitmap* bmp, const char* text, bool contour, const TRect& r, Cardinal flags,
                  Integer section, bool hot, TsSkinManager* manager = nullptr, bool useSystemText = false);
 
+// Runs a nine-part plan on a bitmap: opaque pieces by BitBlt, stretched
+// ones by StretchBlt (COLORONCOLOR) from sourceDC, which holds the image's
+// raster; masked and alpha pieces go through the portable kernels.
+void RunPlanDC(const TacNinePlan& plan, TBitmap* target, HDC sourceDC, const TacBGRaster& bg,
+               const TacSkinImage& image);
+
 void Initialization();
 void Finalization();
 

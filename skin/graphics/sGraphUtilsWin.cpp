@@ -177,7 +177,58 @@ void FadeBmp(TBitmap* B, const TRect& R, Integer p, TsColor color, Integer b, In
   BitBlt(B->Canvas()->Handle(), R.Left, R.Top, W, H, image->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
+namespace {
+Integer g_checkWidth = 0, g_checkHeight = 0;
+}
+
+Integer SysCheckWidth() {
+  return g_checkWidth;
+}
+Integer SysCheckHeight() {
+  return g_checkHeight;
+}
+
+void acDrawCheckGlyph(const TRect& R, TCheckBoxState state, bool enabled, TBitmap* bmp, const TacBGRaster& bg,
+                      const TacSkinImage* glyph, Integer cw, Integer ch) {
+  if (!bmp || R.Width() <= 0 || R.Height() <= 0) return;
+  if (bmp->PixelFormat() != Acraster::pf32bit) bmp->SetPixelFormat(Acraster::pf32bit);
+  if (glyph) {
+    const TPoint p{R.Left + (R.Width() - cw) / 2, (R.Height() - ch) / 2};
+    TacRaster t = Acrasterwin::RasterOf(bmp);
+    Salphagraph::DrawSkinGlyph(t, p, 0, enabled ? 1 : 2, *glyph, bg);
+    return;
+  }
+  TRect r{0, 0, R.Width(), R.Height()};
+  const TRect back{0, 0, cw + 2, R.Height()};
+  TacRaster t = Acrasterwin::RasterOf(bmp);
+  if (bg.Ready && bg.Bitmap) {
+    Acpaint::Blit(t, back, *bg.Bitmap, bg.OffsetX + R.Left + 1, bg.OffsetY + R.Top + 1);
+  } else {
+    const TsColor c{uint8_t(bg.BackColor >> 16), uint8_t(bg.BackColor >> 8), uint8_t(bg.BackColor), 255};
+    for (int32_t y = std::max(0, back.Top); y < std::min(t.Height(), back.Bottom); ++y)
+      for (int32_t x = std::max(0, back.Left); x < std::min(t.Width(), back.Right); ++x) t.Row32(y)[x] = c;
+  }
+  UINT flags = state == cbChecked ? 0x400 : state == cbGrayed ? 0x408 : DFCS_BUTTONCHECK;
+  if (!enabled) flags |= DFCS_INACTIVE;
+  r.Left += (r.Width() - cw) / 2;
+  r.Top += (r.Height() - ch) / 2;
+  r.Right = r.Left + cw;
+  r.Bottom = r.Top + ch;
+  RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+  DrawFrameControl(bmp->Canvas()->Handle(), &rc, DFC_BUTTON, flags);
+  GdiFlush();
+}
+
 void Initialization() {
+  if (!g_checkWidth) {
+    HBITMAP h = LoadBitmapA(nullptr, MAKEINTRESOURCEA(0x7FF7));  // OBM_CHECKBOXES
+    BITMAP bm{};
+    if (h && GetObjectA(h, sizeof bm, &bm)) {
+      g_checkWidth = bm.bmWidth / 4;
+      g_checkHeight = bm.bmHeight / 3;
+    }
+    if (h) DeleteObject(h);
+  }
   if (g_user32) return;
   g_user32 = LoadLibraryA("user32.dll");
   if (g_user32) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "classlib/win/Graphics.h"
+#include "classlib/win/StdCtrls.h"
+#include "skin/graphics/acPaintTypes.h"
 #include "skin/graphics/sGraphUtils.h"
 
 namespace Sgraphutils {
@@ -36,6 +38,18 @@ void FadeRect(TCanvas* canvas, const TRect& source, HDC target, const TPoint& p,
 // Tints a rectangle of the bitmap with the colour (read as a TColor),
 // fading toward the edges.
 void FadeBmp(TBitmap* bmp, const TRect& r, Integer transparency, TsColor color, Integer blur, Integer radius);
+
+// The system check box's size, measured at start-up from the system bitmap
+// OBM_CHECKBOXES (a quarter of its width, a third of its height).
+Integer SysCheckWidth();
+Integer SysCheckHeight();
+
+// A check-box glyph centred in r: the skin image's first state drawn with
+// DrawSkinGlyph (lighter when disabled) when glyph is given, else the
+// system's check box over the background. checkWidth and checkHeight are
+// the glyph's size (the system's for the system glyph).
+void acDrawCheckGlyph(const TRect& r, TCheckBoxState state, bool enabled, TBitmap* bmp, const TacBGRaster& bg,
+                      const TacSkinImage* glyph, Integer checkWidth, Integer checkHeight);
 
 void Initialization();
 void Finalization();
