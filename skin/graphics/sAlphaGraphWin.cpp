@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "skin/graphics/acRasterWin.h"
+#include "skin/graphics/sGraphUtilsWin.h"
 
 namespace Salphagraph {
 
@@ -18,7 +19,7 @@ TColor SystemColor(int index) {
 // One drawing: the text black on white in a work bitmap, then every pixel the
 // text touched pulls the target toward the colour by its darkness.
 void DrawOnce(TBitmap* bmp, TacRaster& target, const char* text, const TRect& r, Cardinal flags,
-              TColor color) {
+              TColor color, bool systemText) {
   const Integer W = r.Width(), H = r.Height();
   if (W <= 0 || H <= 0) return;
   std::unique_ptr<TBitmap> tmp(Acrasterwin::NewBmp32(W, H));
@@ -26,8 +27,13 @@ void DrawOnce(TBitmap* bmp, TacRaster& target, const char* text, const TRect& r,
   for (int32_t y = 0; y < H; ++y) FillLongword(t.Row32(y), W, 0x00FFFFFF);
   {
     Acrasterwin::TTextDC dc(tmp->Canvas()->Handle(), bmp->Canvas()->Font(), 0, 0xFFFFFF, false);
-    RECT rc{0, 0, W, H};
-    DrawTextA(dc.Handle(), text, -1, &rc, flags);
+    if (systemText) {
+      RECT rc{0, 0, W, H};
+      DrawTextA(dc.Handle(), text, -1, &rc, flags);
+    } else {
+      TRect rc{0, 0, W, H};
+      Sgraphutils::acDrawText(dc.Handle(), text, rc, flags);
+    }
   }
   t = Acrasterwin::RasterOf(tmp.get());  // after the flush of GDI's drawing
   const TColor k = Graphics::ColorToRGB(color);
@@ -54,15 +60,14 @@ void DrawOnce(TBitmap* bmp, TacRaster& target, const char* text, const TRect& r,
 }  // namespace
 
 void WriteText32(TBitmap* bmp, const char* text, bool contour, const TRect& r, Cardinal flags,
-                 Integer section, bool hot, TsSkinManager* manager,
-                 bool /*useSystemText: both paths are DrawText*/) {
+                 Integer section, bool hot, TsSkinManager* manager, bool useSystemText) {
   if (!bmp || !text || r.IsEmpty()) return;
   TacRaster target = Acrasterwin::RasterOf(bmp);
   if (target.PixelFormat() != Acraster::pf32bit) return;
   if (!manager && DefaultManager) manager = DefaultManager();
   TacTextColors colors;
   if (!manager || section < 0 || !SectionTextColors || !SectionTextColors(manager, section, hot, colors)) {
-    DrawOnce(bmp, target, text, r, flags, bmp->Canvas()->Font()->Color());
+    DrawOnce(bmp, target, text, r, flags, bmp->Canvas()->Font()->Color(), useSystemText);
     return;
   }
   if (contour) {
@@ -70,9 +75,9 @@ void WriteText32(TBitmap* bmp, const char* text, bool contour, const TRect& r, C
     for (int i = 0; i < 4; ++i)
       if (colors.Contour[i] != -1)
         DrawOnce(bmp, target, text, TRect(r.Left + dx[i], r.Top + dy[i], r.Right + dx[i], r.Bottom + dy[i]),
-                 flags, colors.Contour[i]);
+                 flags, colors.Contour[i], useSystemText);
   }
-  DrawOnce(bmp, target, text, r, flags, colors.FontColor);
+  DrawOnce(bmp, target, text, r, flags, colors.FontColor, useSystemText);
 }
 
 void RunPlanDC(const TacNinePlan& plan, TBitmap* target, HDC src, const TacBGRaster& bg,

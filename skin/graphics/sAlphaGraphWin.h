@@ -14,6 +14,7 @@ namespace Salphagraph {
 struct TacTextColors {
   TColor FontColor = 0;
   TColor Contour[4] = {-1, -1, -1, -1};  // left, top, right, bottom
+  TColor SectionColor = 0xFFFFFF;       // the section's COLOR (disabled text mixes with it)
 };
 
 // Null until the skin manager's unit sets them.

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraph.h"
+#include "skin/graphics/sAlphaGraphWin.h"
 
 namespace Sgraphutils {
 
@@ -179,6 +181,147 @@ void FadeBmp(TBitmap* B, const TRect& R, Integer p, TsColor color, Integer b, In
 
 namespace {
 Integer g_checkWidth = 0, g_checkHeight = 0;
+
+// The canvas's font, in a colour, transparent, for one system text call.
+template <class F>
+void WithCanvasFont(TCanvas* canvas, TColor colour, F draw) {
+  Acrasterwin::TTextDC dc(canvas->Handle(), canvas->Font(), COLORREF(Graphics::ColorToRGB(colour)), 0xFFFFFF, true);
+  draw(dc.Handle());
+}
+
+void DrawAt(TCanvas* canvas, const char* text, const TRect& r, Cardinal flags, TColor colour) {
+  WithCanvasFont(canvas, colour, [&](HDC dc) {
+    RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+    DrawTextA(dc, text, -1, &rc, flags);
+  });
+}
+
+TRect Moved(const TRect& r, Integer dx, Integer dy) {
+  return TRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+}
+
+}  // namespace
+
+int acDrawText(HDC dc, const AnsiString& text, TRect& r, Cardinal flags) {
+  RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+  const int result = DrawTextA(dc, text.c_str(), int(text.size()), &rc, flags);
+  r = TRect{rc.left, rc.top, rc.right, rc.bottom};
+  return result;
+}
+
+TSize acTextExtent(TCanvas* canvas, const AnsiString& text) {
+  return canvas->TextExtent(text);
+}
+Integer acTextWidth(TCanvas* canvas, const AnsiString& text) {
+  return acTextExtent(canvas, text).cx;
+}
+Integer acTextHeight(TCanvas* canvas, const AnsiString& text) {
+  return acTextExtent(canvas, text).cy;
+}
+void acTextRect(TCanvas* canvas, const TRect& r, Integer x, Integer y, const AnsiString& text) {
+  canvas->TextRect(r, x, y, text);
+}
+
+bool acGetTextExtent(HDC dc, const AnsiString& text, TSize& size) {
+  SIZE s{};
+  const bool ok = GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &s) != 0;
+  size.cx = s.cx;
+  size.cy = s.cy;
+  return ok;
+}
+
+Integer GetFontHeight(HFONT font) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return tm.tmHeight + 6;
+}
+
+TSize GetStringSize(HFONT font, const AnsiString& text) {
+  TSize size{0, 0};
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  if (!acGetTextExtent(dc, text, size)) size = TSize{0, 0};
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return size;
+}
+
+AnsiString CutText(TCanvas* canvas, const AnsiString& text, Integer maxWidth) {
+  return CutText([canvas](const std::string& s) { return int32_t(canvas->TextExtent(s).cx); }, text, maxWidth);
+}
+
+namespace {
+
+// The text's box in a (see TextBoxLayout), measured on the DC.
+TRect TextBox(HDC dc, const char* text, TRect& a, Cardinal flags) {
+  SIZE s{};
+  if (!(flags & DT_WORDBREAK) && text) GetTextExtentPoint32A(dc, text, int(std::strlen(text)), &s);
+  return TextBoxLayout(a, s.cx, s.cy, flags);
+}
+
+}  // namespace
+
+void WriteText(TCanvas* canvas, const char* text, bool enabled, TRect& a, Cardinal flags) {
+  if (!canvas) return;
+  TRect r;
+  WithCanvasFont(canvas, canvas->Font()->Color(), [&](HDC dc) { r = TextBox(dc, text, a, flags); });
+  canvas->Brush()->SetStyle(bsClear);
+  if (!text) return;
+  if (enabled) {
+    DrawAt(canvas, text, r, flags, canvas->Font()->Color());
+    return;
+  }
+  canvas->Font()->SetColor(Graphics::ColorToRGB(clBtnHighlight));
+  DrawAt(canvas, text, Moved(r, 1, 1), flags, canvas->Font()->Color());
+  canvas->Font()->SetColor(Graphics::ColorToRGB(clBtnShadow));
+  DrawAt(canvas, text, r, flags, canvas->Font()->Color());
+}
+
+void WriteTextOnDC(HDC dc, const char* text, bool enabled, TRect& a, Cardinal flags) {
+  const TRect r = TextBox(dc, text, a, flags);
+  SetBkMode(dc, TRANSPARENT);
+  if (!text) return;
+  RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+  if (!enabled) {
+    RECT moved{r.Left + 1, r.Top + 1, r.Right + 1, r.Bottom + 1};
+    DrawTextA(dc, text, -1, &moved, flags);
+  }
+  DrawTextA(dc, text, -1, &rc, flags);
+}
+
+void acWriteText(TCanvas* canvas, const char* text, bool, TRect& r, Cardinal flags) {
+  if (canvas && text) DrawAt(canvas, text, r, flags, canvas->Font()->Color());
+}
+
+void WriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Cardinal flags, Integer section,
+                 bool hot, TsSkinManager* manager) {
+  if (!canvas || !text) return;
+  if (!manager && Salphagraph::DefaultManager) manager = Salphagraph::DefaultManager();
+  SetBkMode(canvas->Handle(), TRANSPARENT);
+  Salphagraph::TacTextColors colors;
+  if (!manager || !Salphagraph::SectionTextColors ||
+      !Salphagraph::SectionTextColors(manager, section, enabled && hot, colors)) {
+    DrawAt(canvas, text, a, flags, canvas->Font()->Color());
+    return;
+  }
+  if (!enabled) {
+    canvas->Font()->SetColor(MixColors(colors.FontColor, colors.SectionColor, 0.4));
+    DrawAt(canvas, text, a, flags, canvas->Font()->Color());
+    return;
+  }
+  static const int dx[4] = {-1, 0, 1, 0}, dy[4] = {0, -1, 0, 1};
+  for (int i = 0; i < 4; ++i)
+    if (colors.Contour[i] != -1) DrawAt(canvas, text, Moved(a, dx[i], dy[i]), flags, colors.Contour[i]);
+  DrawAt(canvas, text, a, flags, colors.FontColor);
+}
+
+void acWriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Cardinal flags, Integer section,
+                   bool hot, TsSkinManager* manager) {
+  WriteTextEx(canvas, text, enabled, a, flags, section, hot, manager);
 }
 
 Integer SysCheckWidth() {

@@ -8,6 +8,8 @@
 #include "skin/graphics/acPaintTypes.h"
 #include "skin/graphics/sGraphUtils.h"
 
+class TsSkinManager;
+
 namespace Sgraphutils {
 
 using TUpdateLayeredWindow = BOOL(WINAPI*)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*,
@@ -38,6 +40,33 @@ void FadeRect(TCanvas* canvas, const TRect& source, HDC target, const TPoint& p,
 // Tints a rectangle of the bitmap with the colour (read as a TColor),
 // fading toward the edges.
 void FadeBmp(TBitmap* bmp, const TRect& r, Integer transparency, TsColor color, Integer blur, Integer radius);
+
+// ----- text through the system's ANSI calls
+
+// DrawText of the whole string; its result.
+int acDrawText(HDC dc, const AnsiString& text, TRect& r, Cardinal flags);
+TSize acTextExtent(TCanvas* canvas, const AnsiString& text);
+Integer acTextWidth(TCanvas* canvas, const AnsiString& text);
+Integer acTextHeight(TCanvas* canvas, const AnsiString& text);
+void acTextRect(TCanvas* canvas, const TRect& r, Integer x, Integer y, const AnsiString& text);
+bool acGetTextExtent(HDC dc, const AnsiString& text, TSize& size);
+// Text-metric height of the font on the screen plus 6.
+Integer GetFontHeight(HFONT font);
+// Extent of the text in the font on the screen; (0, 0) when that fails.
+TSize GetStringSize(HFONT font, const AnsiString& text);
+// The text shortened with "..." to fit maxWidth in the canvas's font.
+AnsiString CutText(TCanvas* canvas, const AnsiString& text, Integer maxWidth);
+// Draws the text centred vertically (embossed when disabled); a gets the
+// text's box grown by one (DT_WORDBREAK leaves it).
+void WriteText(TCanvas* canvas, const char* text, bool enabled, TRect& a, Cardinal flags);
+void WriteTextOnDC(HDC dc, const char* text, bool enabled, TRect& a, Cardinal flags);
+void acWriteText(TCanvas* canvas, const char* text, bool enabled, TRect& r, Cardinal flags);
+// The text in the section's colours (contours first); disabled, once in the
+// section's font colour mixed with its colour. Manager null: the default.
+void WriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Cardinal flags, Integer section,
+                 bool hot, TsSkinManager* manager = nullptr);
+void acWriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Cardinal flags, Integer section,
+                   bool hot, TsSkinManager* manager);
 
 // The system check box's size, measured at start-up from the system bitmap
 // OBM_CHECKBOXES (a quarter of its width, a third of its height).
