@@ -306,6 +306,9 @@ Integer ShowWarning(const std::string& text) {
 Integer ShowError(const std::string& text) {
   return Show(text, mkError, 0);
 }
+Integer ShowInformation(const std::string& text) {
+  return Show(text, mkInformation, 0);
+}
 bool CustomRequest(const std::string& text) {
   return Show(text, mkConfirmation, 1) == 6;
 }

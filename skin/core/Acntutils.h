@@ -112,6 +112,7 @@ using TacMessageSink = std::function<Integer(const std::string& text, TacMsgKind
 void SetMessageSink(TacMessageSink sink);  // empty: answer 1 (OK) without showing
 Integer ShowWarning(const std::string& text);
 Integer ShowError(const std::string& text);
+Integer ShowInformation(const std::string& text);
 bool CustomRequest(const std::string& text);
 
 }  // namespace Acntutils
