@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "classlib/win/Controls.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 
@@ -78,6 +79,30 @@ void WriteText32(TBitmap* bmp, const char* text, bool contour, const TRect& r, C
                  flags, colors.Contour[i], useSystemText);
   }
   DrawOnce(bmp, target, text, r, flags, colors.FontColor, useSystemText);
+}
+
+TacBGRaster BGOf(const TCacheInfo& ci, TacRaster& holder) {
+  TacBGRaster bg;
+  bg.OffsetX = ci.OffsetX;
+  bg.OffsetY = ci.OffsetY;
+  bg.BackColor = ci.BackColor;
+  bg.Ready = ci.Ready;
+  if (ci.Bitmap) {
+    holder = Acrasterwin::RasterOf(ci.Bitmap);
+    if (!holder.Empty()) bg.Bitmap = &holder;
+  }
+  return bg;
+}
+
+void BmpDisabledKind(TBitmap* bmp, TsDisabledKind kind, TControl* parent, const TCacheInfo& ci,
+                     const TPoint& pos) {
+  if (!bmp || bmp->Empty()) return;
+  if (bmp->PixelFormat() != Acraster::pf32bit) bmp->SetPixelFormat(Acraster::pf32bit);
+  TacRaster r = Acrasterwin::RasterOf(bmp);
+  TacRaster holder;
+  const TacBGRaster bg = BGOf(ci, holder);
+  const TColor parentColor = parent ? Graphics::ColorToRGB(parent->Color()) : Graphics::ColorToRGB(clBtnFace);
+  BmpDisabledKind(r, kind.Contains(dkBlended), kind.Contains(dkGrayed), bg, pos, parentColor);
 }
 
 void RunPlanDC(const TacNinePlan& plan, TBitmap* target, HDC src, const TacBGRaster& bg,

@@ -237,3 +237,34 @@ TEST(SkinText, CutTextOnACanvas) {
   EXPECT_LE(Sgraphutils::acTextWidth(t->Canvas(), cut), full / 2);
   EXPECT_EQ(Sgraphutils::CutText(t->Canvas(), text, Sgraphutils::acTextWidth(t->Canvas(), "...")), "");
 }
+
+TEST(DisabledLook, GreyThenBlendedWithTheBackgroundOrTheParentsColour) {
+  // Grey: every pixel's channels equal.
+  auto grey = gfxwin::Filled32(4, 3, 0xFF2080E0);
+  Salphagraph::BmpDisabledKind(grey.get(), TsDisabledKind{dkGrayed}, nullptr, TCacheInfo{}, TPoint{0, 0});
+  const TsColor g = At(grey.get(), 1, 1);
+  EXPECT_EQ(g.R, g.G);
+  EXPECT_EQ(g.G, g.B);
+  // Blended with a ready background: the part under the bitmap shows.
+  auto back = gfxwin::Filled32(10, 10, 0xFF000000);
+  Acrasterwin::RasterOf(back.get()).Row32(4)[5] = TsColor::FromC(0xFFFFFFFF);
+  auto b = gfxwin::Filled32(3, 3, 0xFF000000);
+  TCacheInfo ci;
+  ci.Bitmap = back.get();
+  ci.OffsetX = 1;
+  ci.OffsetY = 1;
+  ci.Ready = true;
+  Salphagraph::BmpDisabledKind(b.get(), TsDisabledKind{dkBlended}, nullptr, ci, TPoint{3, 2});
+  EXPECT_GT(At(b.get(), 1, 1).R, 0);  // (1 + 3 + 1, 1 + 2 + 1) = (5, 4)
+  EXPECT_EQ(At(b.get(), 0, 0).R, 0);
+  // No background, colour 0xFF00FF: the parent's colour is mixed in.
+  TWinControl parent(nullptr);
+  parent.SetColor(0x0000FF);  // red
+  auto p = gfxwin::Filled32(3, 3, 0xFF000000);
+  TCacheInfo none;
+  none.BackColor = 0xFF00FF;
+  Salphagraph::BmpDisabledKind(p.get(), TsDisabledKind{dkBlended}, &parent, none, TPoint{0, 0});
+  EXPECT_GT(At(p.get(), 1, 1).R, 100);
+  EXPECT_EQ(At(p.get(), 1, 1).G, 0);
+  EXPECT_EQ(At(p.get(), 1, 1).B, 0);
+}
