@@ -1,5 +1,6 @@
 #include "skin/graphics/sAlphaGraphWin.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "classlib/win/Controls.h"
@@ -19,8 +20,8 @@ TColor SystemColor(int index) {
 
 // One drawing: the text black on white in a work bitmap, then every pixel the
 // text touched pulls the target toward the colour by its darkness.
-void DrawOnce(TBitmap* bmp, TacRaster& target, const char* text, const TRect& r, Cardinal flags,
-              TColor color, bool systemText) {
+void DrawOnce(TBitmap* bmp, TacRaster& target, const char* text, const TRect& r, Cardinal flags, TColor color,
+              bool systemText) {
   const Integer W = r.Width(), H = r.Height();
   if (W <= 0 || H <= 0) return;
   std::unique_ptr<TBitmap> tmp(Acrasterwin::NewBmp32(W, H));
@@ -124,9 +125,22 @@ void RunPlanDC(const TacNinePlan& plan, TBitmap* target, HDC src, const TacBGRas
     const TRect& d = op.Target;
     if (op.Kind == TacCopyKind::Blit && op.Tiled) {
       flushRest();
-      for (const auto& row : Acpaint::TileSpans(d.Top, d.Bottom, s.Height(), true))
-        for (const auto& col : Acpaint::TileSpans(d.Left, d.Right, s.Width(), true))
-          BitBlt(dc, col.Pos, row.Pos, col.Len, row.Len, src, s.Left, s.Top, SRCCOPY);
+      const Integer W = d.Width(), H = d.Height(), pw = s.Width(), ph = s.Height();
+      if (W <= 0 || H <= 0 || pw <= 0 || ph <= 0) continue;
+      if (d.Left >= 0 && d.Top >= 0 && d.Right <= target->Width() && d.Bottom <= target->Height()) {
+        // One piece, then the filled part doubled along the row and down the
+        // columns: the same pattern as piece by piece, in log(n) copies.
+        const Integer w0 = std::min(pw, W), h0 = std::min(ph, H);
+        BitBlt(dc, d.Left, d.Top, w0, h0, src, s.Left, s.Top, SRCCOPY);
+        for (Integer w = w0; w < W; w *= 2)
+          BitBlt(dc, d.Left + w, d.Top, std::min(w, W - w), h0, dc, d.Left, d.Top, SRCCOPY);
+        for (Integer h = h0; h < H; h *= 2)
+          BitBlt(dc, d.Left, d.Top + h, W, std::min(h, H - h), dc, d.Left, d.Top, SRCCOPY);
+      } else {
+        for (const auto& row : Acpaint::TileSpans(d.Top, d.Bottom, ph, true))
+          for (const auto& col : Acpaint::TileSpans(d.Left, d.Right, pw, true))
+            BitBlt(dc, col.Pos, row.Pos, col.Len, row.Len, src, s.Left, s.Top, SRCCOPY);
+      }
     } else if (op.Kind == TacCopyKind::Blit) {
       flushRest();
       BitBlt(dc, d.Left, d.Top, d.Width(), d.Height(), src, s.Left, s.Top, SRCCOPY);

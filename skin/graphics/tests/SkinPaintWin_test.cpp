@@ -114,15 +114,21 @@ TEST(SkinRegions, BorderPainterCutsTheCornersFromTheRegion) {
 TEST(SkinPlanExecutor, GdiCopiesEqualThePortableExecutor) {
   struct Case {
     int w, h, paintMode;
-  } cases[] = {{300, 100, 0}, {40, 30, 0}, {13, 30, 0}, {300, 100, 1}, {60, 60, 1}, {1, 9, 0}};
+  } cases[] = {{300, 100, 0}, {40, 30, 0}, {13, 30, 0}, {300, 100, 1}, {60, 60, 1}, {1, 9, 0},
+               {300, 100, 4}, {47, 33, 4}, {12, 30, 4}, {300, 100, 5}, {90, 60, 5}};
   Image im = MakeImage(30, 30, 3, 10, 0, [](int, int) { return false; });
   im.img.CornerKey = 0;
+  int tiled = 0, stretched = 0;
   for (const Case& c : cases) {
     im.img.PaintMode = c.paintMode;
     const Salphagraph::TacNinePlan plan =
         Salphagraph::PlanSkinRect(im.img, Rect(0, 0, c.w, c.h), 1, false, false);
     auto expected = gfxwin::Filled32(c.w + 4, c.h + 4, 0xFF0A0B0C);  // sentinel round the target
     auto actual = gfxwin::Filled32(c.w + 4, c.h + 4, 0xFF0A0B0C);
+    for (const Salphagraph::TacPaintOp& op : plan.Ops) {
+      tiled += op.Tiled && op.Kind == Salphagraph::TacCopyKind::Blit;
+      stretched += op.Kind == Salphagraph::TacCopyKind::Stretch;
+    }
     Salphagraph::TacNinePlan moved = plan;
     for (Salphagraph::TacPaintOp& op : moved.Ops)
       op.Target = Rect(op.Target.Left + 2, op.Target.Top + 2, op.Target.Right + 2, op.Target.Bottom + 2);
@@ -135,6 +141,9 @@ TEST(SkinPlanExecutor, GdiCopiesEqualThePortableExecutor) {
         if (gfxwin::Rgb(expected.get(), x, y) != gfxwin::Rgb(actual.get(), x, y) && ++bad < 4)
           ADD_FAILURE() << c.w << "x" << c.h << " mode " << c.paintMode << " differs at " << x << "," << y;
   }
+  // Both GDI paths ran.
+  EXPECT_GT(tiled, 0);
+  EXPECT_GT(stretched, 0);
 }
 
 TEST(SkinCheckBox, SystemGlyphCentredWithTheMeasuredSize) {

@@ -149,7 +149,8 @@ TRect Inked(TBitmap* b, uint32_t* colour = nullptr) {
   for (int y = 0; y < b->Height(); ++y)
     for (int x = 0; x < b->Width(); ++x)
       if (gfxwin::Rgb(b, x, y) != 0xFFFFFF) {
-        r = TRect{std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1), std::max(r.Bottom, y + 1)};
+        r = TRect{std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1),
+                  std::max(r.Bottom, y + 1)};
         if (colour) *colour = gfxwin::Rgb(b, x, y);
       }
   return r;
