@@ -1,0 +1,52 @@
+// The painters by skin manager and section or image index: what needs the
+// skin manager and the per-control skin data of the skin core. These sources
+// are compiled into the skin core's Windows library (the two Windows halves
+// call each other); the painters they wrap take plain records.
+#pragma once
+
+#include "classlib/win/StdCtrls.h"
+#include "skin/core/sConst.h"
+#include "skin/core/sMaskData.h"
+
+class TsSkinManager;
+class TControl;
+
+namespace Sgraphutils {
+
+// Asks the control (window) for the background behind its children
+// (sub-command 34); true when it answered. Without an answer and with
+// paintNow it paints itself into the record's TargetDC at its Area, else the
+// record becomes a fill with its colour.
+bool GetBGInfo(TacBGInfo& info, TControl* control, bool paintNow);
+bool GetBGInfo(TacBGInfo& info, HWND handle, bool paintNow);
+TCacheInfo BGInfoToCI(const TacBGInfo& info);
+
+// The check-box glyph's size: the skin's small check mark when the manager
+// is active and has one, else the system's.
+Integer CheckWidth(TsSkinManager* manager);
+Integer CheckHeight(TsSkinManager* manager);
+// A check-box glyph centred in r: the skin's small check images, or the
+// system's check box over the background.
+void acDrawCheck(const TRect& r, TCheckBoxState state, bool enabled, TBitmap* bmp, const TCacheInfo& ci,
+                 TsSkinManager* manager);
+
+}  // namespace Sgraphutils
+
+namespace Salphagraph {
+
+// The image drawn in nine parts into r of the bitmap over the background.
+void DrawSkinRect(TBitmap* bmp, const TRect& r, const TCacheInfo& ci, const TsMaskData& md, Integer state,
+                  bool updateCorners, TsSkinManager* manager);
+// Key pixels replaced by source pixels, tested on a corner of the image of
+// that index (-1: on the target itself).
+void FillTransPixels32(TBitmap* target, TBitmap* source, const TRect& r, const TPoint& offset,
+                       Integer imageIndex, TsSkinManager* manager, Integer cornerCode);
+
+}  // namespace Salphagraph
+
+namespace Skinpaintmanager {
+// Points the painters' hooks (glow images, manager destruction) at the skin
+// manager; the skin core's start-up calls it.
+void Initialization();
+void Finalization();
+}  // namespace Skinpaintmanager
