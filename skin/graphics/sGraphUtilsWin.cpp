@@ -185,7 +185,8 @@ Integer g_checkWidth = 0, g_checkHeight = 0;
 // The canvas's font, in a colour, transparent, for one system text call.
 template <class F>
 void WithCanvasFont(TCanvas* canvas, TColor colour, F draw) {
-  Acrasterwin::TTextDC dc(canvas->Handle(), canvas->Font(), COLORREF(Graphics::ColorToRGB(colour)), 0xFFFFFF, true);
+  Acrasterwin::TTextDC dc(canvas->Handle(), canvas->Font(), COLORREF(Graphics::ColorToRGB(colour)), 0xFFFFFF,
+                          true);
   draw(dc.Handle());
 }
 
@@ -251,7 +252,8 @@ TSize GetStringSize(HFONT font, const AnsiString& text) {
 }
 
 AnsiString CutText(TCanvas* canvas, const AnsiString& text, Integer maxWidth) {
-  return CutText([canvas](const std::string& s) { return int32_t(canvas->TextExtent(s).cx); }, text, maxWidth);
+  return CutText([canvas](const std::string& s) { return int32_t(canvas->TextExtent(s).cx); }, text,
+                 maxWidth);
 }
 
 namespace {
@@ -359,6 +361,69 @@ void acDrawCheckGlyph(const TRect& R, TCheckBoxState state, bool enabled, TBitma
   r.Bottom = r.Top + ch;
   RECT rc{r.Left, r.Top, r.Right, r.Bottom};
   DrawFrameControl(bmp->Canvas()->Handle(), &rc, DFC_BUTTON, flags);
+  GdiFlush();
+}
+
+void PaintControlByTemplate(TBitmap* T, TBitmap* S, const TRect& Rt, const TRect& Rs, const TRect& K,
+                            const TRect& F, const TRect& SM, bool stretchCentre, bool drawCentre) {
+  if (!T || !S) return;
+  const Integer dl = std::min(K.Left, F.Left), dr = std::min(K.Right, F.Right);
+  const Integer dt = std::min(K.Top, F.Top), db = std::min(K.Bottom, F.Bottom);
+  HDC td = T->Canvas()->Handle(), sd = S->Canvas()->Handle();
+  SetStretchBltMode(td, COLORONCOLOR);
+  auto blt = [&](Integer x, Integer y, Integer w, Integer h, Integer sx, Integer sy) {
+    if (w > 0 && h > 0) BitBlt(td, x, y, w, h, sd, sx, sy, SRCCOPY);
+  };
+  auto stretch = [&](Integer x, Integer y, Integer w, Integer h, Integer sx, Integer sy, Integer sw,
+                     Integer sh) {
+    if (w > 0 && h > 0 && sw > 0 && sh > 0) StretchBlt(td, x, y, w, h, sd, sx, sy, sw, sh, SRCCOPY);
+  };
+  // Corners: the corner's frame band, and the rest of its side when the
+  // corner is deeper than the frame.
+  blt(Rt.Left, Rt.Top, K.Left, dt, Rs.Left, Rs.Top);
+  if (dt != K.Top) blt(Rt.Left, Rt.Top + dt, dl, K.Top - dt, Rs.Left, Rs.Top + dt);
+  blt(Rt.Left, Rt.Bottom - db, K.Left, db, Rs.Left, Rs.Bottom - db);
+  if (db != K.Bottom) blt(Rt.Left, Rt.Bottom - K.Bottom, dl, K.Bottom - db, Rs.Left, Rs.Bottom - K.Bottom);
+  blt(Rt.Right - K.Right, Rt.Top, K.Right, dt, Rs.Right - K.Right, Rs.Top);
+  if (dt != K.Top) blt(Rt.Right - dr, Rt.Top + dt, dr, K.Top - dt, Rs.Right - dr, Rs.Top + dt);
+  blt(Rt.Right - K.Right, Rt.Bottom - db, K.Right, db, Rs.Right - K.Right, Rs.Bottom - db);
+  if (db != K.Bottom)
+    blt(Rt.Right - dr, Rt.Bottom - K.Bottom, dr, K.Bottom - db, Rs.Right - dr, Rs.Bottom - K.Bottom);
+
+  const Integer cw = std::max(0, Rs.Width() - K.Right - K.Left),
+                ch = std::max(0, Rs.Height() - K.Bottom - K.Top);
+  auto vertical = [&](Integer mode, Integer tx, Integer sx, Integer w) {
+    if (mode == 0) {
+      for (const auto& span : Acpaint::TileSpans(Rt.Top + K.Top, Rt.Bottom - K.Bottom, ch, true))
+        blt(tx, span.Pos, w, span.Len, sx, Rs.Top + K.Top);
+    } else if (mode == 1) {
+      stretch(tx, Rt.Top + K.Top, w, Rt.Height() - K.Top - K.Bottom, sx, Rs.Top + K.Top, w,
+              Rs.Height() - K.Top - K.Bottom);
+    }
+  };
+  auto horizontal = [&](Integer mode, Integer ty, Integer sy, Integer h) {
+    if (mode == 0) {
+      for (const auto& span : Acpaint::TileSpans(Rt.Left + K.Left, Rt.Right - K.Right, cw, true))
+        blt(span.Pos, ty, span.Len, h, Rs.Left + K.Left, sy);
+    } else if (mode == 1) {
+      stretch(Rt.Left + K.Left, ty, Rt.Width() - K.Left - K.Right, h, Rs.Left + K.Left, sy,
+              Rs.Width() - K.Left - K.Right, h);
+    }
+  };
+  if (ch != 0) vertical(SM.Left, Rt.Left, Rs.Left, dl);
+  if (cw != 0) horizontal(SM.Top, Rt.Top, Rs.Top, dt);
+  if (ch != 0) vertical(SM.Right, Rt.Right - dr, Rs.Right - dr, dr);
+  if (cw != 0) horizontal(SM.Bottom, Rt.Bottom - db, Rs.Bottom - db, db);
+
+  if (!drawCentre) return;
+  if (stretchCentre) {
+    stretch(Rt.Left + K.Left, Rt.Top + K.Top, Rt.Width() - K.Left - K.Right, Rt.Height() - K.Top - K.Bottom,
+            Rs.Left + K.Left, Rs.Top + K.Top, Rs.Width() - K.Left - K.Right, Rs.Height() - K.Top - K.Bottom);
+  } else if (cw != 0 && ch != 0) {
+    for (const auto& col : Acpaint::TileSpans(Rt.Left + K.Left, Rt.Right - K.Right, cw, true))
+      for (const auto& row : Acpaint::TileSpans(Rt.Top + K.Top, Rt.Bottom - K.Bottom, ch, true))
+        blt(col.Pos, row.Pos, col.Len, row.Len, Rs.Left + K.Left, Rs.Top + K.Top);
+  }
   GdiFlush();
 }
 

@@ -68,6 +68,14 @@ void WriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Card
 void acWriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Cardinal flags, Integer section,
                    bool hot, TsSkinManager* manager);
 
+// Paints the source rectangle of source into the target rectangle of
+// target: corners of the corner sizes, the frame widths of the sides tiled
+// (mode 0) or stretched (1, COLORONCOLOR) or left (other), the centre tiled
+// or stretched when drawCentre is set.
+void PaintControlByTemplate(TBitmap* target, TBitmap* source, const TRect& rt, const TRect& rs,
+                            const TRect& corners, const TRect& frame, const TRect& sideModes,
+                            bool stretchCentre, bool drawCentre);
+
 // The system check box's size, measured at start-up from the system bitmap
 // OBM_CHECKBOXES (a quarter of its width, a third of its height).
 Integer SysCheckWidth();

@@ -190,3 +190,49 @@ TEST(SkinCheckBox, SystemGlyphCentredWithTheMeasuredSize) {
   EXPECT_EQ(gfxwin::Rgb(bmp.get(), gx - 1, gy), 0u);
   EXPECT_EQ(gfxwin::Rgb(bmp.get(), gx + 9, gy), 0u);
 }
+
+namespace {
+
+// Where a template maps target offset p (0 .. dst - 1) of one axis to the
+// source: the near corner as it is, the far corner from the far end, the
+// middle tiled (modulo) or stretched (nearest, exact at integer factors).
+int TemplateSource(int p, int dst, int src, int nearSize, int farSize, bool stretched) {
+  if (p < nearSize) return p;
+  if (p >= dst - farSize) return src - (dst - p);
+  const int mid = src - nearSize - farSize, dmid = dst - nearSize - farSize;
+  const int q = p - nearSize;
+  return nearSize + (stretched ? q * mid / dmid : q % mid);
+}
+
+}  // namespace
+
+TEST(SkinTemplate, PaintControlByTemplateMapsEveryPixel) {
+  auto source = gfxwin::Filled32(30, 24, 0);
+  TacRaster s = Acrasterwin::RasterOf(source.get());
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 30; ++x) s.Row32(y)[x] = TsColor{uint8_t(x * 8), uint8_t(y * 10), 77, 255};
+  const TRect rs{2, 3, 29, 23};  // 27 x 20
+  const TRect k{5, 4, 6, 3};     // middle 16 x 13
+  for (bool stretched : {false, true}) {
+    // Stretched: the middle twice as large (exact); tiled: any size.
+    const TRect rt = stretched ? TRect{10, 5, 10 + 11 + 32, 5 + 7 + 26} : TRect{10, 5, 93, 52};
+    auto target = gfxwin::Filled32(110, 70, 0xFF0A0B0C);
+    const int mode = stretched ? 1 : 0;
+    Sgraphutils::PaintControlByTemplate(target.get(), source.get(), rt, rs, k, k,
+                                        TRect{mode, mode, mode, mode}, stretched, true);
+    int bad = 0;
+    for (int y = 0; y < 70; ++y)
+      for (int x = 0; x < 110; ++x) {
+        uint32_t expected = 0x0A0B0C;
+        if (x >= rt.Left && x < rt.Right && y >= rt.Top && y < rt.Bottom) {
+          const int sx =
+              rs.Left + TemplateSource(x - rt.Left, rt.Width(), rs.Width(), k.Left, k.Right, stretched);
+          const int sy =
+              rs.Top + TemplateSource(y - rt.Top, rt.Height(), rs.Height(), k.Top, k.Bottom, stretched);
+          expected = s.Row32(sy)[sx].C() & 0xFFFFFF;
+        }
+        if (gfxwin::Rgb(target.get(), x, y) != expected && ++bad < 5)
+          ADD_FAILURE() << (stretched ? "stretched" : "tiled") << " at " << x << "," << y;
+      }
+  }
+}
