@@ -60,6 +60,97 @@ void acDrawCheck(const TRect& r, TCheckBoxState state, bool enabled, TBitmap* bm
   }
 }
 
+namespace {
+
+void DrawIn(TCanvas* canvas, const char* text, const TRect& r, Cardinal flags, TColor colour) {
+  Acrasterwin::TTextDC dc(canvas->Handle(), canvas->Font(), COLORREF(Graphics::ColorToRGB(colour)), 0xFFFFFF,
+                          true);
+  RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+  DrawTextA(dc.Handle(), text, -1, &rc, flags);
+}
+
+// Saves the DC and the font style; both come back on every way out.
+class TTextState {
+ public:
+  explicit TTextState(TCanvas* canvas) : canvas_(canvas), style_(canvas->Font()->Style()) {
+    saved_ = SaveDC(canvas->Handle());
+  }
+  ~TTextState() {
+    RestoreDC(canvas_->Handle(), saved_);
+    if (canvas_->Font()->Style() != style_) canvas_->Font()->SetStyle(style_);
+  }
+  TTextState(const TTextState&) = delete;
+  TTextState& operator=(const TTextState&) = delete;
+
+ private:
+  TCanvas* canvas_;
+  TFontStyles style_;
+  int saved_;
+};
+
+}  // namespace
+
+void WriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& A, Cardinal flags, TsCommonData* D,
+                 bool hot) {
+  if (!canvas || !text || !D) return;
+  TsSkinManager* m = D->GetSkinManager();
+  TTextState state(canvas);
+  if (hot && m && D->SectionIndex >= 0 && D->SectionIndex == m->FixedIndexes.WebButtonSection) {
+    TFontStyles style = canvas->Font()->Style();
+    style.Include(fsUnderline);
+    canvas->Font()->SetStyle(style);
+  }
+  HDC dc = canvas->Handle();
+  IntersectClipRect(dc, A.Left, A.Top, A.Right, A.Bottom);
+  canvas->Brush()->SetStyle(bsClear);
+  const TColor fontColour = canvas->Font()->Color();
+  if (!m || !D->Skinned() || D->CustomFont()) {
+    if (enabled) {
+      DrawIn(canvas, text, A, flags, fontColour);
+    } else {
+      DrawIn(canvas, text, TRect{A.Left + 1, A.Top + 1, A.Right + 1, A.Bottom + 1}, flags, clBtnHighlight);
+      DrawIn(canvas, text, A, flags, clBtnShadow);
+    }
+    return;
+  }
+  const int s = hot ? 1 : 0;
+  Integer F = D->SectionIndex;
+  const bool borrows = dynamic_cast<TGraphicControl*>(D->HostControl) || D->KindCode == 32 ||
+                       D->KindCode == 33 || D->KindCode == 74;
+  if (borrows && D->HostControl && D->HostControl->Parent() && m->IsValidSkinIndex(D->SectionIndex) &&
+      m->Sections[size_t(D->SectionIndex)].StateProps[s].Transparency >= 1)
+    F = Scommondata::GetFontIndex(D->HostControl, D->SectionIndex, m, 0);
+  if (!m->IsValidSkinIndex(F)) {
+    DrawIn(canvas, text, A, flags, fontColour);
+    return;
+  }
+  const TsGeneralData& sec = m->Sections[size_t(F)];
+  const TsGenState& st = sec.StateProps[s];
+  auto tint = [D](TColor c) { return ChangeSaturation(ChangeHue(D->HUEOffset(), c), D->Saturation()); };
+  if (D->CacheBitmap && st.GlowSize != 0) {
+    TBitmap* mask = nullptr;
+    acDrawGlowForText(D->CacheBitmap, text, A, flags, 15, st.GlowSize, tint(st.GlowColor), mask);
+    delete mask;
+  }
+  if (!enabled) {
+    DrawIn(canvas, text, A, flags, tint(MixColors(sec.FontColor.Color, m->Tables.GetGlobalColor(), 0.4)));
+    return;
+  }
+  const TsFontColor& fc = st.FontColors;
+  const TColor contour[4] = {fc.Left, fc.Top, fc.Right, fc.Bottom};
+  static const int dx[4] = {-1, 0, 1, 0}, dy[4] = {0, -1, 0, 1};
+  for (int i = 0; i < 4; ++i)
+    if (contour[i] != -1)
+      DrawIn(canvas, text, TRect{A.Left + dx[i], A.Top + dy[i], A.Right + dx[i], A.Bottom + dy[i]}, flags,
+             tint(contour[i]));
+  DrawIn(canvas, text, A, flags | DT_NOCLIP, tint(fc.Color));
+}
+
+void acWriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Cardinal flags,
+                   TsCommonData* data, bool hot, TsSkinManager*) {
+  WriteTextEx(canvas, text, enabled, a, flags, data, hot);
+}
+
 }  // namespace Sgraphutils
 
 namespace Salphagraph {

@@ -10,6 +10,7 @@
 
 class TsSkinManager;
 class TControl;
+class TsCommonData;
 
 namespace Sgraphutils {
 
@@ -29,6 +30,15 @@ Integer CheckHeight(TsSkinManager* manager);
 // system's check box over the background.
 void acDrawCheck(const TRect& r, TCheckBoxState state, bool enabled, TBitmap* bmp, const TCacheInfo& ci,
                  TsSkinManager* manager);
+
+// The text in the colours of the control's section (contours, glow into its
+// cache, hue and saturation of the control), clipped to a; underlined while
+// drawn for the hot web button. The canvas's font and the DC come back as
+// they were.
+void WriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Cardinal flags,
+                 TsCommonData* data, bool hot);
+void acWriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Cardinal flags,
+                   TsCommonData* data, bool hot, TsSkinManager* manager);
 
 }  // namespace Sgraphutils
 

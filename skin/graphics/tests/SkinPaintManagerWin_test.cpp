@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "classlib/win/ExtCtrls.h"
+#include "skin/core/sCommonDataWin.h"
 #include "skin/core/tests/WinCoreTestUtil.h"
 #include "skin/graphics/acGlowWin.h"
 #include "skin/graphics/acRasterWin.h"
@@ -107,4 +108,56 @@ TEST_F(SkinPaintManagerTest, GlowImagesComeFromTheManager) {
   EXPECT_FALSE(Acglow::GlowImage(manager, "BUTTON", "GLOW0", image));
   EXPECT_FALSE(Acglow::ManagerDestroying(manager));
   Skinpaintmanager::Finalization();
+}
+
+TEST_F(SkinPaintManagerTest, WebButtonTextIsUnderlinedOnlyWhileDrawnAndClipped) {
+  TStringList extra;
+  extra.Add("[WEBBUTTON]");
+  extra.Add("FONTCOLOR=0x00FF0000");
+  extra.Add("HOTFONTCOLOR=0x00FF0000");
+  manager->SetCommonSections(&extra);
+  ASSERT_GE(manager->FixedIndexes.WebButtonSection, 0);
+  auto* link = new TTestPanel(form);
+  link->SkinData->SetSkinSection("WEBBUTTON");
+  link->SetBounds(10, 120, 80, 30);
+  link->SetParent(form);
+  Pump();
+  ASSERT_EQ(link->SkinData->SectionIndex, manager->FixedIndexes.WebButtonSection);
+
+  auto draw = [&](bool hot, TRect a) {
+    std::unique_ptr<TBitmap> bmp(Acrasterwin::NewBmp32(90, 40));
+    TacRaster r = Acrasterwin::RasterOf(bmp.get());
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 90; ++x) r.Row32(y)[x] = TsColor::FromC(0xFFFFFFFF);
+    bmp->Canvas()->Font()->SetName("Arial");
+    bmp->Canvas()->Font()->SetHeight(-16);
+    bmp->Canvas()->Font()->SetStyle(TFontStyles{fsBold});
+    Sgraphutils::WriteTextEx(bmp->Canvas(), "Link", true, a, DT_LEFT | DT_TOP | DT_SINGLELINE, link->SkinData,
+                             hot);
+    EXPECT_EQ(bmp->Canvas()->Font()->Style(), TFontStyles{fsBold});  // style as before
+    GdiFlush();
+    return bmp;
+  };
+  auto lowest = [](TBitmap* b) {
+    TacRaster r = Acrasterwin::RasterOf(b);
+    int low = -1;
+    for (int y = 0; y < r.Height(); ++y)
+      for (int x = 0; x < r.Width(); ++x)
+        if ((r.Row32(y)[x].C() & 0xFFFFFF) != 0xFFFFFF) low = y;
+    return low;
+  };
+  auto plainText = draw(false, TRect{4, 4, 86, 36});
+  auto hotText = draw(true, TRect{4, 4, 86, 36});
+  EXPECT_GT(lowest(hotText.get()), lowest(plainText.get()));  // the underline below the letters
+  // Clipped to the rectangle: nothing right of column 20 or below row 12.
+  auto clipped = draw(true, TRect{4, 4, 20, 12});
+  TacRaster c = Acrasterwin::RasterOf(clipped.get());
+  int inside = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 90; ++x)
+      if ((c.Row32(y)[x].C() & 0xFFFFFF) != 0xFFFFFF) {
+        EXPECT_TRUE(x >= 4 && x < 20 && y >= 4 && y < 12) << x << "," << y;
+        ++inside;
+      }
+  EXPECT_GT(inside, 0);
 }
