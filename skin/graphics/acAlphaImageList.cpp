@@ -66,6 +66,18 @@ uint32_t BmpDepth(const uint8_t* data, size_t size) {
 
 }  // namespace
 
+TacRaster DecodeBmp(const uint8_t* data, size_t size) {
+  // A channel mask of all 32 bits has no width the reader can scale by.
+  if (size >= 34 && U32(data + 30) == 3) {
+    const uint32_t hdr = U32(data + 14);
+    const size_t masks = hdr >= 56 ? 4 : 3;
+    for (size_t i = 0; i < masks && 54 + 4 * (i + 1) <= size; ++i)
+      if (U32(data + 54 + 4 * i) == 0xFFFFFFFFu)
+        throw EInvalidGraphic("Bitmap image is not valid (bit fields)");
+  }
+  return std::move(*Acskinimages::DefaultDecoder().DecodeBmp(data, size));
+}
+
 bool ImageFormatOf(const uint8_t* data, size_t size, const std::string& fileName, TsImageFormat& format) {
   static const uint8_t zero[2] = {0, 0};
   if (HaveMagic(data, size, Acpng::PNGMagic, 8)) {
@@ -194,7 +206,7 @@ TacRaster DecodeItem(TsImageFormat format, const uint8_t* data, size_t size,
       // The reader keys 0xFF00FF pixels of bitmaps without alpha; an item
       // keys its bottom-left colour instead.
       const bool ownAlpha = BmpDepth(data, size) == 32;
-      r = std::move(*Acskinimages::DefaultDecoder().DecodeBmp(data, size));
+      r = DecodeBmp(data, size);
       if (!ownAlpha) {
         for (int32_t y = 0; y < r.Height(); ++y)
           for (int32_t x = 0; x < r.Width(); ++x) r.Row32(y)[x].A = 0;
