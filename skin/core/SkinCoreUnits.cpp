@@ -7,7 +7,9 @@
 #include "classlib/rtl/System.h"
 #include "classlib/win/Forms.h"
 #include "skin/core/Acntutils.h"
+#include "skin/core/AcntutilsWin.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/acThdTimerWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -86,6 +88,7 @@ void ConstInit() {
 }
 
 void UtilsInit() {
+  Acntutils::WinInitialization();
   char path[MAX_PATH] = {};
   DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
   std::string exe(path, n);
@@ -102,6 +105,7 @@ void UtilsInit() {
 }
 
 void UtilsFini() {
+  Acntutils::WinFinalization();
   Acntutils::SetMessageSink(nullptr);
 }
 
@@ -117,6 +121,7 @@ void RegisterUnits() {
   System::RegisterUnit("sSkinManager", SkinManagerInit, SkinManagerFini);
   System::RegisterUnit("sVclUtils", Svclutils::Initialization, Svclutils::Finalization);
   System::RegisterUnit("sStyleSimply", Sstylesimply::Initialization, Sstylesimply::Finalization);
+  System::RegisterUnit("acThdTimer", Acthdtimer::RegisterClasses, nullptr);
 }
 
 }  // namespace Skincoreunits

@@ -15,6 +15,8 @@ class TControl;
 class TWinControl;
 class TCustomForm;
 class TsSkinManager;
+class TsBoundLabel;
+class TCustomLabel;
 struct TMessage;
 
 // What the form locking needs of a form's skin provider.
@@ -62,6 +64,9 @@ struct TacSkinCalls {
   void (*FreeSupportedList)() = nullptr;  // frees every entry and the list
   void (*ClearMnuArray)() = nullptr;
   void (*SupportedWindows)(std::vector<HWND>& windows) = nullptr;
+
+  // The skinned label of a bound caption (its unit's label class).
+  TCustomLabel* (*CreateEditLabel)(TWinControl* control, TsBoundLabel* bound) = nullptr;
 
   // Foreign controls.
   void (*InitDevEx)(bool active) = nullptr;

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "classlib/rtl/SysUtils.h"
+#include "skin/core/AcntutilsWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/acSkinCalls.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
 
 using Acskincalls::Calls;
+using Sysutils::ParamStr;
 
 namespace Sstylesimply {
 
@@ -172,13 +175,16 @@ void UnLockForms(TsSkinManager* manager, bool animate) {
 }
 
 void Initialization() {
-  AppIcon = nullptr;
-  AppIconLarge = nullptr;
+  AppIcon = Acntutils::GetIconForFile(ParamStr(0), 1);
+  AppIconLarge = Acntutils::GetIconForFile(ParamStr(0), 0);
 }
 
 void Finalization() {
-  if (AppIcon) System::Free(AppIcon);
-  if (AppIconLarge) System::Free(AppIconLarge);
+  for (TIcon* icon : {AppIcon, AppIconLarge})
+    if (icon) {
+      DestroyIcon(icon->ReleaseHandle());
+      System::Free(icon);
+    }
   AppIcon = AppIconLarge = nullptr;
   HookedComponents.clear();
   GlobalSectionName.clear();
