@@ -2,6 +2,7 @@
 
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/graphics/Sborders.h"
 #include "skin/graphics/acGlowWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraphWin.h"
@@ -180,6 +181,79 @@ void FillTransPixels32(TBitmap* target, TBitmap* source, const TRect& r, const T
 }
 
 }  // namespace Salphagraph
+
+namespace Sborders {
+
+namespace {
+
+void FillFrame(HDC dc, const TRect& r, Integer l, Integer t, Integer rr, Integer b, TColor colour) {
+  HBRUSH brush = CreateSolidBrush(COLORREF(Graphics::ColorToRGB(colour)));
+  const RECT parts[4] = {{r.Left, r.Top, r.Left + l, r.Bottom},
+                         {r.Left, r.Top, r.Right, r.Top + t},
+                         {r.Right - rr, r.Top, r.Right, r.Bottom},
+                         {r.Left, r.Bottom - b, r.Right, r.Bottom}};
+  for (const RECT& p : parts)
+    if (p.right > p.left && p.bottom > p.top) FillRect(dc, &p, brush);
+  DeleteObject(brush);
+}
+
+void CopyFrame(HDC dst, HDC src, const TRect& r, Integer a) {
+  const Integer w = r.Width(), h = r.Height();
+  BitBlt(dst, r.Left, r.Top, a, h, src, r.Left, r.Top, SRCCOPY);
+  BitBlt(dst, r.Left, r.Top, w, a, src, r.Left, r.Top, SRCCOPY);
+  BitBlt(dst, r.Right - a, r.Top, a, h, src, r.Right - a, r.Top, SRCCOPY);
+  BitBlt(dst, r.Left, r.Bottom - a, w, a, src, r.Left, r.Bottom - a, SRCCOPY);
+}
+
+}  // namespace
+
+TRect PaintBorderFast(HDC dc, const TRect& R, Integer A, TsCommonData* D, Integer state) {
+  if (!D) return R;
+  TsSkinManager* m = D->GetSkinManager();
+  const TColor back = Scommondata::GetBGColor(D, state);
+  TacBGInfo info;
+  TControl* host = D->HostControl;
+  if (host && host->Parent()) Sgraphutils::GetBGInfo(info, host->Parent(), false);
+  if (!m || !m->IsValidImgIndex(D->BorderMaskIndex)) {
+    const TacBorderLayout lay = BorderFastLayout(R, A, nullptr);
+    if (lay.FillBand && dc) FillFrame(dc, R, A, A, A, A, back);
+    return lay.Client;
+  }
+  const TsMaskData& md = m->Images[size_t(D->BorderMaskIndex)];
+  if (m->IsValidSkinIndex(D->SectionIndex))
+    state = std::min(state, Integer(m->Sections[size_t(D->SectionIndex)].StateCount) - 1);
+  state = std::max(state, Integer(0));
+  Scommondata::InitCacheBmp(D);
+  TBitmap* cache = D->CacheBitmap;
+  if (!cache) return R;
+  const Integer ox = host ? host->Left() : 0, oy = host ? host->Top() : 0;
+  if (md.MaskKind == 1) {
+    if (info.Kind == btCache && info.Bitmap) {
+      BitBlt(cache->Canvas()->Handle(), R.Left, R.Top, R.Width(), R.Height(), info.Bitmap->Canvas()->Handle(),
+             ox + info.Origin.X + R.Left, oy + info.Origin.Y + R.Top, SRCCOPY);
+      GdiFlush();
+    } else {
+      FillFrame(cache->Canvas()->Handle(), R, md.BorderLeft, md.BorderTop, md.BorderRight, md.BorderBottom,
+                back);
+      GdiFlush();
+    }
+  }
+  TCacheInfo ci = Sgraphutils::BGInfoToCI(info);
+  ci.OffsetX += ox;
+  ci.OffsetY += oy;
+  Salphagraph::DrawSkinRect(cache, R, ci, md, state, true, m);
+  const TacSkinImage image = Smaskdata::ImageOf(md, Master(m));
+  const TacBorderLayout lay = BorderFastLayout(R, A, &image);
+  if (lay.FillBand) {
+    TacRaster t = Acrasterwin::RasterOf(cache);
+    Salphagraph::FillDCBorder32(t, lay.BandRect, lay.Band[0], lay.Band[1], lay.Band[2], lay.Band[3],
+                                Graphics::ColorToRGB(back));
+    if (dc && dc != cache->Canvas()->Handle()) CopyFrame(dc, cache->Canvas()->Handle(), R, A);
+  }
+  return lay.Client;
+}
+
+}  // namespace Sborders
 
 namespace Skinpaintmanager {
 

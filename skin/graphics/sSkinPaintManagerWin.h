@@ -54,6 +54,17 @@ void FillTransPixels32(TBitmap* target, TBitmap* source, const TRect& r, const T
 
 }  // namespace Salphagraph
 
+namespace Sborders {
+
+// Paints the control's border image over r into its cache bitmap (the frame
+// of added pixels beyond it in the background colour, copied to dc when dc
+// is not the cache's) and answers the client rectangle: r inside the border
+// and the added frame; without a border image, r shrunk by added (the frame
+// filled on dc).
+TRect PaintBorderFast(HDC dc, const TRect& r, Integer added, TsCommonData* data, Integer state);
+
+}  // namespace Sborders
+
 namespace Skinpaintmanager {
 // Points the painters' hooks (glow images, manager destruction) at the skin
 // manager; the skin core's start-up calls it.

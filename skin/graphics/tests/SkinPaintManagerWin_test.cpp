@@ -9,6 +9,7 @@
 #include "classlib/win/ExtCtrls.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/tests/WinCoreTestUtil.h"
+#include "skin/graphics/Sborders.h"
 #include "skin/graphics/acGlowWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
@@ -160,4 +161,36 @@ TEST_F(SkinPaintManagerTest, WebButtonTextIsUnderlinedOnlyWhileDrawnAndClipped) 
         ++inside;
       }
   EXPECT_GT(inside, 0);
+}
+
+TEST_F(SkinPaintManagerTest, FastBorderAnswersTheClientRectangle) {
+  auto* edit = new TTestPanel(form);
+  edit->SkinData->SetSkinSection("EDIT");  // a masked border image, borders from the skin
+  edit->SetBounds(10, 110, 60, 24);
+  edit->SetParent(form);
+  Pump();
+  ASSERT_TRUE(manager->IsValidImgIndex(edit->SkinData->BorderMaskIndex));
+  const TsMaskData& md = manager->Images[size_t(edit->SkinData->BorderMaskIndex)];
+  const TRect r{0, 0, 60, 24};
+  EXPECT_EQ(Sborders::PaintBorderFast(nullptr, r, 0, edit->SkinData, 0),
+            (TRect{md.BorderLeft, md.BorderTop, 60 - md.BorderRight, 24 - md.BorderBottom}));
+  EXPECT_EQ(Sborders::PaintBorderFast(nullptr, r, 5, edit->SkinData, 0), (TRect{5, 5, 55, 19}));
+
+  // Without a border image: R shrunk by A, the frame filled on the DC.
+  auto* bare = new TTestPanel(form);
+  bare->SkinData->SetSkinSection("CLEARTEST_NONE");
+  bare->SetBounds(80, 110, 40, 20);
+  bare->SetParent(form);
+  Pump();
+  bare->SkinData->BorderMaskIndex = -1;
+  std::unique_ptr<TBitmap> dc(Acrasterwin::NewBmp32(40, 20));
+  EXPECT_EQ(Sborders::PaintBorderFast(dc->Canvas()->Handle(), TRect{0, 0, 40, 20}, 4, bare->SkinData, 0),
+            (TRect{4, 4, 36, 16}));
+  GdiFlush();
+  TacRaster t = Acrasterwin::RasterOf(dc.get());
+  const uint32_t frame = t.Row32(0)[0].C() & 0xFFFFFF;
+  EXPECT_NE(frame, 0u);
+  EXPECT_EQ(t.Row32(3)[20].C() & 0xFFFFFF, frame);  // inside the frame of 4
+  EXPECT_EQ(t.Row32(10)[38].C() & 0xFFFFFF, frame);
+  EXPECT_EQ(t.Row32(10)[20].C() & 0xFFFFFF, 0u);  // the client is left alone
 }
