@@ -166,6 +166,82 @@ void DrawSkinRect(TBitmap* bmp, const TRect& r, const TCacheInfo& ci, const TsMa
   DrawSkinRect(t, r, bg, Smaskdata::ImageOf(md, Master(m)), state, updateCorners);
 }
 
+void UpdateCorners(TsCommonData* D, Integer state, TsCorners corners) {
+  if (!D || !D->CacheBitmap || !D->HostControl) return;
+  TsSkinManager* m = D->GetSkinManager();
+  if (!ValidImage(m, D->BorderMaskIndex)) return;
+  const TsMaskData& md = m->Images[size_t(D->BorderMaskIndex)];
+  if (!md.Owner) return;
+  TControl* host = D->HostControl;
+  TacBGInfo info;
+  if (host->Parent()) {
+    Sgraphutils::GetBGInfo(info, host->Parent(), false);
+  } else if (auto* w = dynamic_cast<TWinControl*>(host);
+             w && w->HandleAllocated() && GetParent(w->Handle())) {
+    Sgraphutils::GetBGInfo(info, GetParent(w->Handle()), false);
+  } else {
+    return;
+  }
+  TacRaster parent;
+  const bool fromCache = info.Kind == btCache && info.Bitmap;
+  if (fromCache) {
+    info.Origin.X += host->Left();
+    info.Origin.Y += host->Top();
+    parent = Acrasterwin::RasterOf(info.Bitmap);
+  } else {
+    info.BackColor = Graphics::ColorToRGB(info.BackColor);
+  }
+  TacSkinImage img = Smaskdata::ImageOf(md, Master(m));
+  if (img.StateCount == 0 && img.OwnBitmap && img.Source) {
+    img.StateCount = 3;
+    img.MaskKind = 1;
+    img.SourceRect = TRect{0, 0, img.Source->Width(), img.Source->Height()};
+  }
+  if (!img.Source || img.StateCount <= 0) return;
+  TBitmap* cacheBmp = D->CacheBitmap;
+  if (cacheBmp->PixelFormat() != Acraster::pf32bit) return;
+  TacRaster cache = Acrasterwin::RasterOf(cacheBmp);
+  const TacRaster& src = *img.Source;
+  const Integer W = host->Width(), H = host->Height();
+  const Integer l = img.BorderLeft, t = img.BorderTop, r = img.BorderRight, b = img.BorderBottom;
+  state = std::max(Integer(0), std::min(state, Integer(img.StateCount) - 1));
+  const Integer sw = img.StateWidth(), ih = img.ImageHeight();
+  const Integer sx = img.SourceRect.Left + state * sw, sy = img.SourceRect.Top;
+  // The fill colour in pixel order, its top byte as alpha.
+  const TsColor fill{uint8_t(info.BackColor >> 16), uint8_t(info.BackColor >> 8), uint8_t(info.BackColor),
+                     uint8_t(uint32_t(info.BackColor) >> 24)};
+  struct Piece {
+    TsCorner corner;
+    TRect source;
+    TPoint target;
+  } pieces[] = {{scLeftTop, TRect{sx, sy, sx + l, sy + t}, TPoint{0, 0}},
+                {scLeftBottom, TRect{sx, sy + ih - b, sx + l, sy + ih}, TPoint{0, H - b}},
+                {scRightBottom, TRect{sx + sw - r, sy + ih - b, sx + sw, sy + ih}, TPoint{W - r, H - b}},
+                {scRightTop, TRect{sx + sw - r, sy, sx + sw, sy + t}, TPoint{W - r, 0}}};
+  for (const Piece& p : pieces) {
+    if (!corners.Contains(p.corner)) continue;
+    const TRect target{p.target.X, p.target.Y, p.target.X + p.source.Width(), p.target.Y + p.source.Height()};
+    const TacBlock blk =
+        Acpaint::ClipBlock(target, p.source, cache.Width(), cache.Height(), src.Width(), src.Height());
+    for (int32_t i = 0; i < blk.Height; ++i) {
+      const TsColor* s = src.Row32(blk.SrcY + i) + blk.SrcX;
+      TsColor* d = cache.Row32(blk.DstY + i) + blk.DstX;
+      for (int32_t j = 0; j < blk.Width; ++j) {
+        if (s[j].C() != 0x00FF00FF) continue;
+        if (fromCache) {
+          const int32_t px = blk.DstX + j + info.Origin.X, py = blk.DstY + i + info.Origin.Y;
+          if (px >= parent.Width()) break;
+          if (px < 0 || py < 0 || py >= parent.Height()) continue;
+          const TsColor c = parent.Row32(py)[px];
+          d[j].R = c.R, d[j].G = c.G, d[j].B = c.B;
+        } else if (img.MaskKind != 0 || (uint32_t(info.BackColor) & 0xFFFFFF) != 0xFF00FF) {
+          d[j] = fill;
+        }
+      }
+    }
+  }
+}
+
 void FillTransPixels32(TBitmap* target, TBitmap* source, const TRect& r, const TPoint& offset,
                        Integer imageIndex, TsSkinManager* m, Integer cornerCode) {
   if (!target || !source) return;

@@ -42,7 +42,14 @@ void acWriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Ca
 
 }  // namespace Sgraphutils
 
+enum TsCorner { scLeftTop, scLeftBottom, scRightTop, scRightBottom };
+using TsCorners = Set<TsCorner>;
+
 namespace Salphagraph {
+
+// Gives the key pixels (0x00FF00FF) of the border image's corners in the
+// control's cache what lies behind them: the parent's cache, or its colour.
+void UpdateCorners(TsCommonData* data, Integer state, TsCorners corners);
 
 // The image drawn in nine parts into r of the bitmap over the background.
 void DrawSkinRect(TBitmap* bmp, const TRect& r, const TCacheInfo& ci, const TsMaskData& md, Integer state,

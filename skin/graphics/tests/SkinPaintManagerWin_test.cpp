@@ -194,3 +194,45 @@ TEST_F(SkinPaintManagerTest, FastBorderAnswersTheClientRectangle) {
   EXPECT_EQ(t.Row32(10)[38].C() & 0xFFFFFF, frame);
   EXPECT_EQ(t.Row32(10)[20].C() & 0xFFFFFF, 0u);  // the client is left alone
 }
+
+TEST_F(SkinPaintManagerTest, UpdateCornersGivesOnlyTheAskedCornersTheirBackground) {
+  // Own border image: three 10 x 10 states over their mask, borders 3, key
+  // pixels in the top-left and bottom-right corners of state 0.
+  TsMaskData md;
+  md.Bitmap = std::make_shared<TacRaster>(30, 20, Acraster::pf32bit);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 30; ++x) md.Bitmap->Row32(y)[x] = TsColor{40, 50, 60, 255};
+  md.Bitmap->Row32(0)[0] = TsColor::FromC(0x00FF00FF);
+  md.Bitmap->Row32(9)[9] = TsColor::FromC(0x00FF00FF);
+  md.SourceRect = TRect{0, 0, 30, 20};
+  md.StateCount = 3;
+  md.MaskKind = 1;
+  md.BorderLeft = md.BorderTop = md.BorderRight = md.BorderBottom = 3;
+  md.Owner = manager;
+  manager->Images.push_back(md);
+  plain->SetColor(0x00FF00);  // green: the background the corners get
+  auto* ctl = new TTestPanel(plain);
+  ctl->SetBounds(5, 5, 40, 20);
+  ctl->SetParent(plain);
+  Pump();
+  ctl->SkinData->BorderMaskIndex = Integer(manager->Images.size()) - 1;
+  Scommondata::InitCacheBmp(ctl->SkinData);
+  TBitmap* cache = ctl->SkinData->CacheBitmap;
+  ASSERT_TRUE(cache);
+  cache->SetPixelFormat(pf32bit);
+  cache->SetSize(40, 20);
+  TacRaster c = Acrasterwin::RasterOf(cache);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) c.Row32(y)[x] = TsColor::FromC(0xFF123456);
+  Salphagraph::UpdateCorners(ctl->SkinData, 0, TsCorners{scRightTop, scLeftTop});
+  c = Acrasterwin::RasterOf(cache);
+  EXPECT_EQ(c.Row32(0)[0].C() & 0xFFFFFF, 0x00FF00u);  // key pixel, asked corner
+  EXPECT_EQ(c.Row32(0)[1].C(), 0xFF123456u);           // not a key pixel
+  EXPECT_EQ(c.Row32(19)[39].C(), 0xFF123456u);         // key pixel, corner not asked
+  Salphagraph::UpdateCorners(ctl->SkinData, 0, TsCorners{scRightBottom});
+  c = Acrasterwin::RasterOf(cache);
+  EXPECT_EQ(c.Row32(19)[39].C() & 0xFFFFFF, 0x00FF00u);  // (W - r + 2, H - b + 2)
+  EXPECT_EQ(c.Row32(19)[38].C(), 0xFF123456u);
+  manager->Images.pop_back();
+  ctl->SkinData->BorderMaskIndex = -1;
+}
