@@ -166,6 +166,16 @@ void DrawSkinRect(TBitmap* bmp, const TRect& r, const TCacheInfo& ci, const TsMa
   DrawSkinRect(t, r, bg, Smaskdata::ImageOf(md, Master(m)), state, updateCorners);
 }
 
+void DrawSmallSkinRect(TBitmap* bmp, const TRect& r, bool, const TCacheInfo& ci, const TsMaskData& md,
+                       Integer state, TsSkinManager* m) {
+  if (!bmp || bmp->Empty()) return;
+  if (bmp->PixelFormat() != Acraster::pf32bit) bmp->SetPixelFormat(Acraster::pf32bit);
+  TacRaster t = Acrasterwin::RasterOf(bmp);
+  TacRaster holder;
+  const TacBGRaster bg = BGOf(ci, holder);
+  DrawSmallSkinRect(t, r, bg, Smaskdata::ImageOf(md, Master(m)), state);
+}
+
 void UpdateCorners(TsCommonData* D, Integer state, TsCorners corners) {
   if (!D || !D->CacheBitmap || !D->HostControl) return;
   TsSkinManager* m = D->GetSkinManager();

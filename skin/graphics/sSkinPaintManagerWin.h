@@ -54,6 +54,10 @@ void UpdateCorners(TsCommonData* data, Integer state, TsCorners corners);
 // The image drawn in nine parts into r of the bitmap over the background.
 void DrawSkinRect(TBitmap* bmp, const TRect& r, const TCacheInfo& ci, const TsMaskData& md, Integer state,
                   bool updateCorners, TsSkinManager* manager);
+// An image of the master bitmap into a rectangle smaller than its corners
+// (the flag is not used).
+void DrawSmallSkinRect(TBitmap* bmp, const TRect& r, bool flag, const TCacheInfo& ci, const TsMaskData& md,
+                       Integer state, TsSkinManager* manager);
 // Key pixels replaced by source pixels, tested on a corner of the image of
 // that index (-1: on the target itself).
 void FillTransPixels32(TBitmap* target, TBitmap* source, const TRect& r, const TPoint& offset,
