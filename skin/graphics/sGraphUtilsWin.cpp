@@ -364,6 +364,33 @@ void acDrawCheckGlyph(const TRect& R, TCheckBoxState state, bool enabled, TBitma
   GdiFlush();
 }
 
+void DrawColorArrow(TCanvas* canvas, TColor color, const TRect& r, Integer direction) {
+  if (!canvas) return;
+  HDC dc = canvas->Handle();
+  const COLORREF c = COLORREF(Graphics::ColorToRGB(color));
+  const Integer W = r.Width(), H = r.Height();
+  if (direction == 4) {
+    const Integer x0 = r.Left + (W - 3) / 2, y0 = r.Top + (H - 6) / 2;
+    for (Integer i = 0; i <= 3; ++i)
+      for (Integer y = y0 + i; y <= y0 + 6 - i; ++y) SetPixel(dc, x0 + i, y, c);
+  } else if (direction == 8) {
+    const Integer x0 = r.Left + (W - 6) / 2 - 1, y0 = r.Top + (H - 3) / 2 - 1;
+    for (Integer i = 0; i <= 3; ++i)
+      for (Integer x = x0 + i; x <= x0 + 7 - i; ++x) SetPixel(dc, x, y0 + i, c);
+  }
+}
+
+void CopyImage(TBitmap* bmp, TCustomImageList* list, Integer index) {
+  if (!bmp || !list) return;
+  bmp->SetSize(list->Width(), list->Height());
+  const TColor back = list->BkColor() == clNone ? TColor(0xFF00FF) : list->BkColor();
+  bmp->Canvas()->Brush()->SetStyle(bsSolid);
+  bmp->Canvas()->Brush()->SetColor(back);
+  bmp->Canvas()->FillRect(TRect{0, 0, list->Width(), list->Height()});
+  list->Draw(bmp->Canvas(), 0, 0, index, true);
+  GdiFlush();
+}
+
 void PaintControlByTemplate(TBitmap* T, TBitmap* S, const TRect& Rt, const TRect& Rs, const TRect& K,
                             const TRect& F, const TRect& SM, bool stretchCentre, bool drawCentre) {
   if (!T || !S) return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "classlib/win/Graphics.h"
+#include "classlib/win/ImgList.h"
 #include "classlib/win/StdCtrls.h"
 #include "skin/graphics/acPaintTypes.h"
 #include "skin/graphics/sGraphUtils.h"
@@ -75,6 +76,13 @@ void acWriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Ca
 void PaintControlByTemplate(TBitmap* target, TBitmap* source, const TRect& rt, const TRect& rs,
                             const TRect& corners, const TRect& frame, const TRect& sideModes,
                             bool stretchCentre, bool drawCentre);
+
+// A small filled triangle centred in r: direction 4 points right (4 x 7),
+// 8 points down (8 x 4); other directions draw nothing.
+void DrawColorArrow(TCanvas* canvas, TColor color, const TRect& r, Integer direction);
+// The bitmap sized to the list's images, filled with its background colour
+// (0xFF00FF for none) and the image drawn at (0, 0).
+void CopyImage(TBitmap* bmp, TCustomImageList* list, Integer index);
 
 // The system check box's size, measured at start-up from the system bitmap
 // OBM_CHECKBOXES (a quarter of its width, a third of its height).

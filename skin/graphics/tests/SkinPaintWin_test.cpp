@@ -236,3 +236,26 @@ TEST(SkinTemplate, PaintControlByTemplateMapsEveryPixel) {
       }
   }
 }
+
+TEST(SkinArrows, DownArrowInASixteenSquare) {
+  auto bmp = gfxwin::Filled32(16, 16, 0xFFFFFFFF);
+  Sgraphutils::DrawColorArrow(bmp->Canvas(), 0x0000FF, Rect(0, 0, 16, 16), 8);
+  GdiFlush();
+  // Rows 5..8: from x = 4 (8 pixels) down to x = 7..8 (2 pixels).
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const int i = y - 5;
+      const bool on = i >= 0 && i <= 3 && x >= 4 + i && x <= 11 - i;
+      EXPECT_EQ(gfxwin::Rgb(bmp.get(), x, y), on ? 0xFF0000u : 0xFFFFFFu) << x << "," << y;
+    }
+  auto right = gfxwin::Filled32(16, 16, 0xFFFFFFFF);
+  Sgraphutils::DrawColorArrow(right->Canvas(), 0x0000FF, Rect(0, 0, 16, 16), 4);
+  Sgraphutils::DrawColorArrow(right->Canvas(), 0x00FF00, Rect(0, 0, 16, 16), 5);  // nothing
+  GdiFlush();
+  // x0 = 6, y0 = 5: column 6 + i covers rows 5 + i .. 11 - i.
+  EXPECT_EQ(gfxwin::Rgb(right.get(), 6, 5), 0xFF0000u);
+  EXPECT_EQ(gfxwin::Rgb(right.get(), 6, 11), 0xFF0000u);
+  EXPECT_EQ(gfxwin::Rgb(right.get(), 9, 8), 0xFF0000u);
+  EXPECT_EQ(gfxwin::Rgb(right.get(), 9, 7), 0xFFFFFFu);
+  EXPECT_EQ(gfxwin::Rgb(right.get(), 10, 8), 0xFFFFFFu);
+}

@@ -16,6 +16,7 @@
 #include "classlib/rtl/System.h"
 #include "classlib/win/Forms.h"
 #include "skin/graphics/acAlphaImageListWin.h"
+#include "skin/graphics/sGraphUtilsWin.h"
 #include "skin/graphics/tests/WinBitmaps.h"
 
 using namespace Acalphaimagelist;
@@ -290,4 +291,15 @@ TEST(VirtualImageList, AnUnrenderableItemKeepsLaterIndexes) {
   ASSERT_NE(v->Cached(1), nullptr);
   EXPECT_EQ(v->Cached(1)->Row32(5)[5].C(), 0xFF0000FFu);
   v->SetAlphaImageList(nullptr);
+}
+
+TEST(AlphaImageList, CopyImageOverTheListsBackground) {
+  ListPtr l = NewList();
+  ASSERT_TRUE(l->TryLoadFromFile(Path("trans.png")));
+  TBitmap bmp;
+  bmp.SetPixelFormat(pf32bit);
+  Sgraphutils::CopyImage(&bmp, l.get(), 0);
+  ASSERT_EQ(bmp.Width(), 16);
+  EXPECT_EQ(Rgb(&bmp, 0, 0), 0xFF00FFu);  // no background colour: the key colour shows
+  EXPECT_EQ(Rgb(&bmp, 6, 6), Over(0x0000FF, 0xFF00FF, 255));
 }
