@@ -166,6 +166,43 @@ void DrawSkinRect(TBitmap* bmp, const TRect& r, const TCacheInfo& ci, const TsMa
   DrawSkinRect(t, r, bg, Smaskdata::ImageOf(md, Master(m)), state, updateCorners);
 }
 
+TacItemLook ItemLookOf(TsSkinManager* m, Integer section, Integer state) {
+  TacItemLook look;
+  if (!m || !m->IsValidSkinIndex(section)) return look;
+  const TsGenState& st = m->Sections[size_t(section)].StateProps[std::max(0, std::min(state, Integer(1)))];
+  look.Color = st.Color;
+  look.Transparency = st.Transparency;
+  look.ImagePercent = st.ImagePercent;
+  look.GradientPercent = st.GradientPercent;
+  look.Gradient = st.Gradient.get();
+  if (st.ImagePercent > 0 && ValidImage(m, st.Texture))
+    look.Texture = Smaskdata::ImageOf(m->Images[size_t(st.Texture)], Master(m));
+  return look;
+}
+
+void PaintItem32(Integer section, bool, Integer state, const TRect& r, const TPoint&, TBitmap* bmp,
+                 TsSkinManager* m) {
+  if (!m && DefaultManager) m = DefaultManager();
+  if (!bmp || bmp->Empty() || r.IsEmpty() || !m || !m->IsValidSkinIndex(section)) return;
+  if (bmp->PixelFormat() != Acraster::pf32bit) bmp->SetPixelFormat(Acraster::pf32bit);
+  const TsGeneralData& sec = m->Sections[size_t(section)];
+  state = std::max(Integer(0), std::min(state, sec.StateCount - 1));
+  TacRaster t = Acrasterwin::RasterOf(bmp);
+  TacSkinImage border;
+  const bool hasBorder = ValidImage(m, sec.BorderImage);
+  if (hasBorder) border = Smaskdata::ImageOf(m->Images[size_t(sec.BorderImage)], Master(m));
+  PaintItem32(t, r, ItemLookOf(m, section, std::min(state, Integer(1))), hasBorder ? &border : nullptr,
+              state);
+}
+
+void PaintItemBG32(Integer section, Integer state, const TRect& r, const TPoint&, TBitmap* bmp,
+                   TsSkinManager* m, Integer, Integer, TColor customColor) {
+  if (!bmp || bmp->Empty() || !m || !m->IsValidSkinIndex(section)) return;
+  if (bmp->PixelFormat() != Acraster::pf32bit) bmp->SetPixelFormat(Acraster::pf32bit);
+  TacRaster t = Acrasterwin::RasterOf(bmp);
+  PaintItemBG32(t, r, ItemLookOf(m, section, state), customColor);
+}
+
 void DrawSmallSkinRect(TBitmap* bmp, const TRect& r, bool, const TCacheInfo& ci, const TsMaskData& md,
                        Integer state, TsSkinManager* m) {
   if (!bmp || bmp->Empty()) return;

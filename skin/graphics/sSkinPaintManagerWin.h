@@ -7,6 +7,7 @@
 #include "classlib/win/StdCtrls.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sMaskData.h"
+#include "skin/graphics/sAlphaGraph.h"
 
 class TsSkinManager;
 class TControl;
@@ -54,6 +55,16 @@ void UpdateCorners(TsCommonData* data, Integer state, TsCorners corners);
 // The image drawn in nine parts into r of the bitmap over the background.
 void DrawSkinRect(TBitmap* bmp, const TRect& r, const TCacheInfo& ci, const TsMaskData& md, Integer state,
                   bool updateCorners, TsSkinManager* manager);
+// The section's state (normal or hot) as the portable item painters take it.
+TacItemLook ItemLookOf(TsSkinManager* manager, Integer section, Integer state);
+// Background and border of the section painted into r with alpha; nothing
+// for an invalid section, no manager (after the default) or r outside bmp.
+void PaintItem32(Integer section, bool filling, Integer state, const TRect& r, const TPoint& p, TBitmap* bmp,
+                 TsSkinManager* manager = nullptr);
+// The background only (custom colour 0xFF00FF: none).
+void PaintItemBG32(Integer section, Integer state, const TRect& r, const TPoint& p, TBitmap* bmp,
+                   TsSkinManager* manager, Integer texture, Integer hotTexture, TColor customColor);
+
 // An image of the master bitmap into a rectangle smaller than its corners
 // (the flag is not used).
 void DrawSmallSkinRect(TBitmap* bmp, const TRect& r, bool flag, const TCacheInfo& ci, const TsMaskData& md,

@@ -236,3 +236,37 @@ TEST_F(SkinPaintManagerTest, UpdateCornersGivesOnlyTheAskedCornersTheirBackgroun
   manager->Images.pop_back();
   ctl->SkinData->BorderMaskIndex = -1;
 }
+
+TEST_F(SkinPaintManagerTest, ItemsWithAlphaBySection) {
+  TStringList extra;
+  for (const char* l : {"[CLEAR100]", "TRANSPARENCY=100", "[RED40]", "TRANSPARENCY=40", "COLOR=0x000000FF"})
+    extra.Add(l);
+  manager->SetCommonSections(&extra);
+  const Integer clear = manager->GetSkinIndex("CLEAR100"), red = manager->GetSkinIndex("RED40");
+  ASSERT_GE(clear, 0);
+  ASSERT_GE(red, 0);
+  // Transparency 100 over the whole bitmap: every pixel 0.
+  auto whole = [] {
+    std::unique_ptr<TBitmap> b(Acrasterwin::NewBmp32(12, 8));
+    TacRaster r = Acrasterwin::RasterOf(b.get());
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 12; ++x) r.Row32(y)[x] = TsColor::FromC(0xFF336699);
+    return b;
+  };
+  auto a = whole();
+  Salphagraph::PaintItem32(clear, true, 0, TRect{0, 0, 12, 8}, TPoint{0, 0}, a.get(), manager);
+  EXPECT_EQ(Acrasterwin::RasterOf(a.get()).Row32(3)[5].C(), 0u);
+  // Transparency 40 over an empty bitmap, an item smaller than the bitmap:
+  // red with alpha 153, not premultiplied.
+  std::unique_ptr<TBitmap> e(Acrasterwin::NewBmp32(12, 8));
+  Salphagraph::PaintItem32(red, true, 0, TRect{1, 1, 11, 7}, TPoint{0, 0}, e.get(), manager);
+  const TsColor p = Acrasterwin::RasterOf(e.get()).Row32(3)[5];
+  EXPECT_EQ(p.A, 153);
+  EXPECT_EQ(p.R, 255);
+  EXPECT_EQ(p.G, 0);
+  EXPECT_EQ(Acrasterwin::RasterOf(e.get()).Row32(0)[0].C(), 0u);  // outside R
+  // An invalid section paints nothing.
+  auto b = whole();
+  Salphagraph::PaintItem32(-1, true, 0, TRect{0, 0, 12, 8}, TPoint{0, 0}, b.get(), manager);
+  EXPECT_EQ(Acrasterwin::RasterOf(b.get()).Row32(3)[5].C(), 0xFF336699u);
+}
