@@ -13,6 +13,7 @@
 #include "classlib/win/Graphics.h"
 #include "classlib/win/ImgList.h"
 #include "classlib/win/Jpeg.h"
+#include "classlib/win/Mask.h"
 #include "classlib/win/Menus.h"
 #include "classlib/win/StdCtrls.h"
 #include "classlib/win/Threads.h"
@@ -34,6 +35,7 @@ void RegisterUnits() {
   System::RegisterUnit("Buttons", Buttons::Initialization, Buttons::Finalization);
   System::RegisterUnit("CheckLst", Checklst::Initialization, Checklst::Finalization);
   System::RegisterUnit("Dialogs", Dialogs::Initialization, Dialogs::Finalization);
+  System::RegisterUnit("Mask", Mask::Initialization, Mask::Finalization);
   System::RegisterUnit("ImgList", Imglist::Initialization, Imglist::Finalization);
 }
 
