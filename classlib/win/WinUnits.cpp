@@ -11,6 +11,7 @@
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
+#include "classlib/win/Grids.h"
 #include "classlib/win/ImgList.h"
 #include "classlib/win/Jpeg.h"
 #include "classlib/win/Mask.h"
@@ -36,6 +37,7 @@ void RegisterUnits() {
   System::RegisterUnit("CheckLst", Checklst::Initialization, Checklst::Finalization);
   System::RegisterUnit("Dialogs", Dialogs::Initialization, Dialogs::Finalization);
   System::RegisterUnit("Mask", Mask::Initialization, Mask::Finalization);
+  System::RegisterUnit("Grids", Grids::Initialization, Grids::Finalization);
   System::RegisterUnit("ImgList", Imglist::Initialization, Imglist::Finalization);
 }
 
