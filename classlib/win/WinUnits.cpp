@@ -6,6 +6,7 @@
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Buttons.h"
 #include "classlib/win/CheckLst.h"
+#include "classlib/win/ComCtrls.h"
 #include "classlib/win/Controls.h"
 #include "classlib/win/Dialogs.h"
 #include "classlib/win/ExtCtrls.h"
@@ -35,6 +36,7 @@ void RegisterUnits() {
   System::RegisterUnit("CheckLst", Checklst::Initialization, Checklst::Finalization);
   System::RegisterUnit("Dialogs", Dialogs::Initialization, Dialogs::Finalization);
   System::RegisterUnit("ImgList", Imglist::Initialization, Imglist::Finalization);
+  System::RegisterUnit("ComCtrls", Comctrls::Initialization, Comctrls::Finalization);
 }
 
 }  // namespace Winunits
