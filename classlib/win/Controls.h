@@ -284,6 +284,9 @@ class TControl : public TComponent {
   UINT DrawTextBiDiModeFlags(UINT Flags) const;
   UINT DrawTextBiDiModeFlagsReadingOnly() const;
   virtual TAlignment GetControlsAlignment() const { return taLeftJustify; }
+  // Scales position, size, constraints and (unless it is the parent's) the
+  // font by M/D, as a form made at another pixel density is scaled.
+  virtual void ChangeScale(Integer M, Integer D);
 
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
@@ -446,6 +449,10 @@ class TWinControl : public TControl {
   void EnableAlign();
   void Realign();
   void ReAlign() { Realign(); }
+  // The children, then the control itself.
+  void ChangeScale(Integer M, Integer D) override;
+  // Scales the size, font and children; the position stays.
+  void ScaleBy(Integer M, Integer D);
   void ReadState(TReader* Reader) override;
   // Children owned by Root, in order (for the form writer).
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;

@@ -6,6 +6,7 @@
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Buttons.h"
 #include "classlib/win/CheckLst.h"
+#include "classlib/win/ComCtrls.h"
 #include "classlib/win/Controls.h"
 #include "classlib/win/Dialogs.h"
 #include "classlib/win/ExtCtrls.h"
@@ -39,6 +40,7 @@ void RegisterUnits() {
   System::RegisterUnit("Mask", Mask::Initialization, Mask::Finalization);
   System::RegisterUnit("Grids", Grids::Initialization, Grids::Finalization);
   System::RegisterUnit("ImgList", Imglist::Initialization, Imglist::Finalization);
+  System::RegisterUnit("ComCtrls", Comctrls::Initialization, Comctrls::Finalization);
 }
 
 }  // namespace Winunits
