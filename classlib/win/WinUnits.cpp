@@ -41,6 +41,7 @@ void RegisterUnits() {
   System::RegisterUnit("Grids", Grids::Initialization, Grids::Finalization);
   System::RegisterUnit("ImgList", Imglist::Initialization, Imglist::Finalization);
   System::RegisterUnit("ComCtrls", Comctrls::Initialization, Comctrls::Finalization);
+  System::RegisterUnit("ComCtrlsViews", Comctrlsviews::Initialization, Comctrlsviews::Finalization);
 }
 
 }  // namespace Winunits
