@@ -273,7 +273,15 @@ void TListItems::InsertInWindow(TListItem* Item, Integer Index) {
     it.stateMask |= LVIS_STATEIMAGEMASK;
     it.state |= INDEXTOSTATEIMAGEMASK(static_cast<UINT>(Item->stateIndex_ + 1));
   }
-  SendMessageA(owner_->handle_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&it));
+  const auto at =
+      static_cast<WPARAM>(SendMessageA(owner_->handle_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&it)));
+  if (it.stateMask & LVIS_STATEIMAGEMASK) {
+    // The control may give a new item its own check state: ours wins.
+    LVITEMA st{};
+    st.stateMask = LVIS_STATEIMAGEMASK;
+    st.state = it.state & LVIS_STATEIMAGEMASK;
+    SendMessageA(owner_->handle_, LVM_SETITEMSTATE, at, reinterpret_cast<LPARAM>(&st));
+  }
 }
 
 void TListItems::Delete(Integer Index) {
