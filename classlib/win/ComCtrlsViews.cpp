@@ -62,8 +62,14 @@ constexpr UINT kTvisFocused = 0x0001;
 
 // ===========================================================================
 // TListItem
-TListItem::TListItem(TListItems* AOwner) : owner_(AOwner), subItems_(new TStringList) {
-  subItems_->OnChange = System::MethodOf<&TListItem::SubItemsChanged>(this);
+TListItem::TListItem(TListItems* AOwner) : owner_(AOwner) {}
+
+TStrings* TListItem::SubItems() const {
+  if (!subItems_) {
+    subItems_ = new TStringList;
+    subItems_->OnChange = System::MethodOf<&TListItem::SubItemsChanged>(const_cast<TListItem*>(this));
+  }
+  return subItems_;
 }
 
 TListItem::~TListItem() {
@@ -82,7 +88,7 @@ void TListItem::SetCaption(const AnsiString& v) {
 }
 
 void TListItem::SetSubItems(TStrings* v) {
-  subItems_->Assign(v);
+  SubItems()->Assign(v);
 }
 
 void TListItem::SubItemsChanged(TObject*) {
@@ -200,7 +206,8 @@ bool TListItem::EditCaption() {
 
 void TListItem::Update() {
   TCustomListView* lv = ListView();
-  if (!lv->HandleAllocated() || lv->OwnerData()) return;
+  // Inside BeginUpdate/EndUpdate the whole list is redrawn at the end.
+  if (!lv->HandleAllocated() || lv->OwnerData() || owner_->updateCount_ > 0) return;
   const Integer i = Index();
   if (i >= 0) SendMessageA(lv->Handle(), LVM_UPDATE, static_cast<WPARAM>(i), 0);
 }
@@ -245,7 +252,7 @@ TListItem* TListItems::AddItem(TListItem* Item, Integer Index) {
   auto* item = new TListItem(this);
   if (Item) {
     item->caption_ = Item->caption_;
-    item->subItems_->Assign(Item->subItems_);
+    if (Item->subItems_) item->SubItems()->Assign(Item->subItems_);
     item->imageIndex_ = Item->imageIndex_;
     item->stateIndex_ = Item->stateIndex_;
     item->data_ = Item->data_;
@@ -327,8 +334,9 @@ TListItem* TListItems::Item(Integer Index) {
 
 Integer TListItems::IndexOf(const TListItem* Value) const {
   if (owner_->OwnerData()) return Value == owner_->virtualItem_ ? Value->virtualIndex_ : -1;
-  auto pos = std::find(items_.begin(), items_.end(), Value);
-  return pos == items_.end() ? -1 : static_cast<Integer>(pos - items_.begin());
+  // From the end: the item just added is the one most often asked for.
+  auto pos = std::find(items_.rbegin(), items_.rend(), Value);
+  return pos == items_.rend() ? -1 : static_cast<Integer>(items_.rend() - pos) - 1;
 }
 
 void TListItems::BeginUpdate() {
@@ -681,9 +689,11 @@ TListItem* TCustomListView::FetchVirtual(Integer Index, TItemRequest Request) {
   fetchedIndex_ = -1;
   TListItem* v = virtualItem_;
   v->caption_.clear();
-  v->subItems_->OnChange = nullptr;
-  v->subItems_->Clear();
-  v->subItems_->OnChange = System::MethodOf<&TListItem::SubItemsChanged>(v);
+  if (v->subItems_) {
+    v->subItems_->OnChange = nullptr;
+    v->subItems_->Clear();
+    v->subItems_->OnChange = System::MethodOf<&TListItem::SubItemsChanged>(v);
+  }
   v->imageIndex_ = -1;
   v->stateIndex_ = -1;
   v->data_ = nullptr;
@@ -987,7 +997,7 @@ void TCustomListView::DispInfo(NMHDR* h) {
     AnsiString text;
     if (it.iSubItem == 0)
       text = item->caption_;
-    else if (it.iSubItem - 1 < item->subItems_->Count())
+    else if (item->subItems_ && it.iSubItem - 1 < item->subItems_->Count())
       text = item->subItems_->Get(it.iSubItem - 1);
     PutText(it.pszText, it.cchTextMax, wide, text);
   }

@@ -34,7 +34,8 @@ class TListItem : public TPersistent {
 
   AnsiString Caption() const { return caption_; }
   void SetCaption(const AnsiString& v);
-  TStrings* SubItems() const { return subItems_; }
+  // Made on first use: most items of a big list never have any.
+  TStrings* SubItems() const;
   void SetSubItems(TStrings* v);
   Integer ImageIndex() const { return imageIndex_; }
   void SetImageIndex(Integer v);
@@ -66,7 +67,7 @@ class TListItem : public TPersistent {
   void SetStateBit(UINT Mask, bool v);
   TListItems* owner_;
   AnsiString caption_;
-  TStringList* subItems_;
+  mutable TStringList* subItems_ = nullptr;
   Integer imageIndex_ = -1;
   Integer stateIndex_ = -1;
   void* data_ = nullptr;
