@@ -67,6 +67,11 @@ void TTabStrings::Insert(Integer Index, const AnsiString& S) {
     ti.iImage = control_->GetImageIndex(Index);
     SendMessageA(h, TCM_INSERTITEMA, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&ti));
     control_->Realign();
+  } else if (control_->tabIndex_ < 0) {
+    // As the control does: the first tab is selected.
+    if (GetCount() == 1) control_->tabIndex_ = 0;
+  } else if (Index <= control_->tabIndex_) {
+    ++control_->tabIndex_;
   }
 }
 void TTabStrings::Delete(Integer Index) {
