@@ -626,8 +626,9 @@ void TStatusBar::CreateParams(TCreateParams& P) {
 void TStatusBar::CreateWnd() {
   TWinControl::CreateWnd();
   UpdatePanels();
-  SendMessageA(handle_, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(simpleText_.c_str()));
   SendMessageA(handle_, SB_SIMPLE, simplePanel_, 0);
+  if (simplePanel_)
+    SendMessageA(handle_, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(simpleText_.c_str()));
 }
 void TStatusBar::UpdatePanels() {
   if (!handle_) return;
@@ -664,12 +665,16 @@ void TStatusBar::UpdatePanel(Integer Index) {
 void TStatusBar::SetSimplePanel(bool v) {
   if (simplePanel_ == v) return;
   simplePanel_ = v;
-  if (handle_) SendMessageA(handle_, SB_SIMPLE, v, 0);
+  if (!handle_) return;
+  SendMessageA(handle_, SB_SIMPLE, v, 0);
+  // The simple part takes its text only while it shows.
+  if (v) SendMessageA(handle_, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(simpleText_.c_str()));
 }
 void TStatusBar::SetSimpleText(const AnsiString& v) {
   if (simpleText_ == v) return;
   simpleText_ = v;
-  if (handle_) SendMessageA(handle_, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(simpleText_.c_str()));
+  if (handle_ && simplePanel_)
+    SendMessageA(handle_, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(simpleText_.c_str()));
 }
 void TStatusBar::SetSizeGrip(bool v) {
   if (sizeGrip_ == v) return;
@@ -965,6 +970,8 @@ void TToolBar::ApplyImages() {
   SendMessageA(handle_, TB_SETDISABLEDIMAGELIST, 0,
                reinterpret_cast<LPARAM>(ImageListHandle(disabledImages_)));
   SendMessageA(handle_, TB_SETBUTTONSIZE, 0, MAKELPARAM(buttonWidth_, buttonHeight_));
+  SendMessageA(handle_, TB_AUTOSIZE, 0, 0);
+  UpdateButtonBounds();
 }
 namespace {
 BYTE ButtonState(const TToolButton* b, bool enabled, bool visible, bool down, bool wrap, bool marked,
@@ -1017,6 +1024,8 @@ void TToolBar::RecreateButtons() {
   if (!bb.empty())
     SendMessageA(handle_, TB_ADDBUTTONSA, static_cast<WPARAM>(bb.size()),
                  reinterpret_cast<LPARAM>(bb.data()));
+  // Buttons with text are measured again when they come; the size is ours.
+  SendMessageA(handle_, TB_SETBUTTONSIZE, 0, MAKELPARAM(buttonWidth_, buttonHeight_));
   SendMessageA(handle_, TB_AUTOSIZE, 0, 0);
   UpdateButtonBounds();
 }
@@ -1115,7 +1124,8 @@ void TToolBar::SetIndent(Integer v) {
   indent_ = v;
   if (handle_) {
     SendMessageA(handle_, TB_SETINDENT, static_cast<WPARAM>(v), 0);
-    UpdateButtonBounds();
+    // The control lays the buttons out again only when they change.
+    RecreateButtons();
   }
 }
 namespace {
@@ -1238,6 +1248,21 @@ void TToolBar::CNNotify(TMessage& M) {
       MX_INHERITED(M);
       break;
   }
+}
+void TToolBar::WndProc(TMessage& M) {
+  // The control itself presses, checks and drops down its buttons: mouse
+  // messages over a button go to it, not to the windowless button.
+  if (M.Msg >= WM_MOUSEFIRST && M.Msg <= WM_MOUSELAST && M.Msg != WM_MOUSEWHEEL && handle_ &&
+      !Controls::CaptureControl()) {
+    TControl* c = ControlAtPos(
+        TPoint{static_cast<short>(LOWORD(M.LParam)), static_cast<short>(HIWORD(M.LParam))}, false, false);
+    if (dynamic_cast<TToolButton*>(c)) {
+      if (M.Msg == WM_MOUSEMOVE) Controls::SetMouseControl(c);
+      DefaultHandler(M);
+      return;
+    }
+  }
+  TToolWindow::WndProc(M);
 }
 void TToolBar::WMSize(TMessage& M) {
   MX_INHERITED(M);

@@ -499,6 +499,7 @@ class TToolBar : public TToolWindow {
   void ChangeScale(Integer M, Integer D) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Loaded() override;
+  void WndProc(TMessage& Message) override;
 
   TTBCustomDrawEvent OnCustomDraw;
   TTBCustomDrawBtnEvent OnCustomDrawButton;
