@@ -1299,11 +1299,12 @@ void TCustomUpDown::CreateWnd() {
   ApplyRange();
   UDACCEL accel{0, static_cast<UINT>(increment_)};
   SendMessageA(handle_, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&accel));
-  SendMessageA(handle_, UDM_SETPOS32, 0, position_);
   if (associate_) {
     SendMessageA(handle_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(associate_->Handle()), 0);
     UndoAutoResizing(associate_);
   }
+  // Also writes the position into the buddy.
+  SendMessageA(handle_, UDM_SETPOS32, 0, position_);
 }
 void TCustomUpDown::ApplyRange() {
   if (handle_) SendMessageA(handle_, UDM_SETRANGE32, static_cast<WPARAM>(min_), max_);
@@ -1337,7 +1338,7 @@ void TCustomUpDown::SetAssociate(TWinControl* v) {
     SendMessageA(handle_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(v ? v->Handle() : nullptr), 0);
     if (v) {
       UndoAutoResizing(v);
-      SetWindowTextA(v->Handle(), std::to_string(Position()).c_str());
+      SendMessageA(handle_, UDM_SETPOS32, 0, position_);
     }
   }
 }
@@ -1364,11 +1365,8 @@ void TCustomUpDown::SetMax(Integer v) {
   ApplyRange();
 }
 Integer TCustomUpDown::Position() {
-  if (handle_) {
-    BOOL err = FALSE;
-    auto v = static_cast<Integer>(SendMessageA(handle_, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&err)));
-    if (!err) position_ = v;
-  }
+  // Without a buddy the control reports an error but still has its position.
+  if (handle_) position_ = static_cast<Integer>(SendMessageA(handle_, UDM_GETPOS32, 0, 0));
   return position_;
 }
 void TCustomUpDown::SetPosition(Integer v) {
@@ -1547,6 +1545,7 @@ void TCustomComboBoxEx::CreateWnd() {
   SendMessageA(handle_, CBEM_SETEXTENDEDSTYLE, 0, ex);
   SendMessageA(handle_, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(ImageListHandle(images_)));
   UpdateItems();
+  if (itemIndex_ >= 0) SendMessageA(handle_, CB_SETCURSEL, static_cast<WPARAM>(itemIndex_), 0);
 }
 void TCustomComboBoxEx::DestroyWnd() {
   itemIndex_ = ItemIndex();
@@ -1655,6 +1654,11 @@ void TCustomComboBoxEx::CNCommand(TMessage& M) {
     default:
       break;
   }
+}
+void TCustomComboBoxEx::WMGetDlgCode(TMessage& M) {
+  // Arrows and characters are the combo box's, not the dialog's.
+  MX_INHERITED(M);
+  M.Result |= DLGC_WANTARROWS | DLGC_WANTCHARS;
 }
 void TCustomComboBoxEx::CNNotify(TMessage& M) {
   const auto* h = reinterpret_cast<const NMHDR*>(M.LParam);

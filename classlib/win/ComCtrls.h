@@ -726,7 +726,9 @@ class TCustomComboBoxEx : public TWinControl {
   void ImageListChange(TObject* Sender);
   void CNCommand(TMessage& M);
   void CNNotify(TMessage& M);
-  MX_MESSAGE_MAP(MX_MSG(CN_COMMAND, CNCommand), MX_MSG(CN_NOTIFY, CNNotify))
+  void WMGetDlgCode(TMessage& M);
+  MX_MESSAGE_MAP(MX_MSG(CN_COMMAND, CNCommand), MX_MSG(CN_NOTIFY, CNNotify),
+                 MX_MSG(WM_GETDLGCODE, WMGetDlgCode))
 
   TComboExItems* itemsEx_;
   TChangeLink* imageLink_;
