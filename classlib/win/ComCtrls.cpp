@@ -67,6 +67,11 @@ void TTabStrings::Insert(Integer Index, const AnsiString& S) {
     ti.iImage = control_->GetImageIndex(Index);
     SendMessageA(h, TCM_INSERTITEMA, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&ti));
     control_->Realign();
+  } else if (control_->tabIndex_ < 0) {
+    // As the control does: the first tab is selected.
+    if (GetCount() == 1) control_->tabIndex_ = 0;
+  } else if (Index <= control_->tabIndex_) {
+    ++control_->tabIndex_;
   }
 }
 void TTabStrings::Delete(Integer Index) {
@@ -621,8 +626,9 @@ void TStatusBar::CreateParams(TCreateParams& P) {
 void TStatusBar::CreateWnd() {
   TWinControl::CreateWnd();
   UpdatePanels();
-  SendMessageA(handle_, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(simpleText_.c_str()));
   SendMessageA(handle_, SB_SIMPLE, simplePanel_, 0);
+  if (simplePanel_)
+    SendMessageA(handle_, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(simpleText_.c_str()));
 }
 void TStatusBar::UpdatePanels() {
   if (!handle_) return;
@@ -659,12 +665,16 @@ void TStatusBar::UpdatePanel(Integer Index) {
 void TStatusBar::SetSimplePanel(bool v) {
   if (simplePanel_ == v) return;
   simplePanel_ = v;
-  if (handle_) SendMessageA(handle_, SB_SIMPLE, v, 0);
+  if (!handle_) return;
+  SendMessageA(handle_, SB_SIMPLE, v, 0);
+  // The simple part takes its text only while it shows.
+  if (v) SendMessageA(handle_, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(simpleText_.c_str()));
 }
 void TStatusBar::SetSimpleText(const AnsiString& v) {
   if (simpleText_ == v) return;
   simpleText_ = v;
-  if (handle_) SendMessageA(handle_, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(simpleText_.c_str()));
+  if (handle_ && simplePanel_)
+    SendMessageA(handle_, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(simpleText_.c_str()));
 }
 void TStatusBar::SetSizeGrip(bool v) {
   if (sizeGrip_ == v) return;
@@ -960,6 +970,8 @@ void TToolBar::ApplyImages() {
   SendMessageA(handle_, TB_SETDISABLEDIMAGELIST, 0,
                reinterpret_cast<LPARAM>(ImageListHandle(disabledImages_)));
   SendMessageA(handle_, TB_SETBUTTONSIZE, 0, MAKELPARAM(buttonWidth_, buttonHeight_));
+  SendMessageA(handle_, TB_AUTOSIZE, 0, 0);
+  UpdateButtonBounds();
 }
 namespace {
 BYTE ButtonState(const TToolButton* b, bool enabled, bool visible, bool down, bool wrap, bool marked,
@@ -1012,6 +1024,8 @@ void TToolBar::RecreateButtons() {
   if (!bb.empty())
     SendMessageA(handle_, TB_ADDBUTTONSA, static_cast<WPARAM>(bb.size()),
                  reinterpret_cast<LPARAM>(bb.data()));
+  // Buttons with text are measured again when they come; the size is ours.
+  SendMessageA(handle_, TB_SETBUTTONSIZE, 0, MAKELPARAM(buttonWidth_, buttonHeight_));
   SendMessageA(handle_, TB_AUTOSIZE, 0, 0);
   UpdateButtonBounds();
 }
@@ -1110,7 +1124,8 @@ void TToolBar::SetIndent(Integer v) {
   indent_ = v;
   if (handle_) {
     SendMessageA(handle_, TB_SETINDENT, static_cast<WPARAM>(v), 0);
-    UpdateButtonBounds();
+    // The control lays the buttons out again only when they change.
+    RecreateButtons();
   }
 }
 namespace {
@@ -1234,6 +1249,21 @@ void TToolBar::CNNotify(TMessage& M) {
       break;
   }
 }
+void TToolBar::WndProc(TMessage& M) {
+  // The control itself presses, checks and drops down its buttons: mouse
+  // messages over a button go to it, not to the windowless button.
+  if (M.Msg >= WM_MOUSEFIRST && M.Msg <= WM_MOUSELAST && M.Msg != WM_MOUSEWHEEL && handle_ &&
+      !Controls::CaptureControl()) {
+    TControl* c = ControlAtPos(
+        TPoint{static_cast<short>(LOWORD(M.LParam)), static_cast<short>(HIWORD(M.LParam))}, false, false);
+    if (dynamic_cast<TToolButton*>(c)) {
+      if (M.Msg == WM_MOUSEMOVE) Controls::SetMouseControl(c);
+      DefaultHandler(M);
+      return;
+    }
+  }
+  TToolWindow::WndProc(M);
+}
 void TToolBar::WMSize(TMessage& M) {
   MX_INHERITED(M);
   if (handle_ && wrapable_) {
@@ -1269,11 +1299,12 @@ void TCustomUpDown::CreateWnd() {
   ApplyRange();
   UDACCEL accel{0, static_cast<UINT>(increment_)};
   SendMessageA(handle_, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&accel));
-  SendMessageA(handle_, UDM_SETPOS32, 0, position_);
   if (associate_) {
     SendMessageA(handle_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(associate_->Handle()), 0);
     UndoAutoResizing(associate_);
   }
+  // Also writes the position into the buddy.
+  SendMessageA(handle_, UDM_SETPOS32, 0, position_);
 }
 void TCustomUpDown::ApplyRange() {
   if (handle_) SendMessageA(handle_, UDM_SETRANGE32, static_cast<WPARAM>(min_), max_);
@@ -1307,7 +1338,7 @@ void TCustomUpDown::SetAssociate(TWinControl* v) {
     SendMessageA(handle_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(v ? v->Handle() : nullptr), 0);
     if (v) {
       UndoAutoResizing(v);
-      SetWindowTextA(v->Handle(), std::to_string(Position()).c_str());
+      SendMessageA(handle_, UDM_SETPOS32, 0, position_);
     }
   }
 }
@@ -1334,11 +1365,8 @@ void TCustomUpDown::SetMax(Integer v) {
   ApplyRange();
 }
 Integer TCustomUpDown::Position() {
-  if (handle_) {
-    BOOL err = FALSE;
-    auto v = static_cast<Integer>(SendMessageA(handle_, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&err)));
-    if (!err) position_ = v;
-  }
+  // Without a buddy the control reports an error but still has its position.
+  if (handle_) position_ = static_cast<Integer>(SendMessageA(handle_, UDM_GETPOS32, 0, 0));
   return position_;
 }
 void TCustomUpDown::SetPosition(Integer v) {
@@ -1517,6 +1545,7 @@ void TCustomComboBoxEx::CreateWnd() {
   SendMessageA(handle_, CBEM_SETEXTENDEDSTYLE, 0, ex);
   SendMessageA(handle_, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(ImageListHandle(images_)));
   UpdateItems();
+  if (itemIndex_ >= 0) SendMessageA(handle_, CB_SETCURSEL, static_cast<WPARAM>(itemIndex_), 0);
 }
 void TCustomComboBoxEx::DestroyWnd() {
   itemIndex_ = ItemIndex();
@@ -1625,6 +1654,11 @@ void TCustomComboBoxEx::CNCommand(TMessage& M) {
     default:
       break;
   }
+}
+void TCustomComboBoxEx::WMGetDlgCode(TMessage& M) {
+  // Arrows and characters are the combo box's, not the dialog's.
+  MX_INHERITED(M);
+  M.Result |= DLGC_WANTARROWS | DLGC_WANTCHARS;
 }
 void TCustomComboBoxEx::CNNotify(TMessage& M) {
   const auto* h = reinterpret_cast<const NMHDR*>(M.LParam);

@@ -499,6 +499,7 @@ class TToolBar : public TToolWindow {
   void ChangeScale(Integer M, Integer D) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Loaded() override;
+  void WndProc(TMessage& Message) override;
 
   TTBCustomDrawEvent OnCustomDraw;
   TTBCustomDrawBtnEvent OnCustomDrawButton;
@@ -725,7 +726,9 @@ class TCustomComboBoxEx : public TWinControl {
   void ImageListChange(TObject* Sender);
   void CNCommand(TMessage& M);
   void CNNotify(TMessage& M);
-  MX_MESSAGE_MAP(MX_MSG(CN_COMMAND, CNCommand), MX_MSG(CN_NOTIFY, CNNotify))
+  void WMGetDlgCode(TMessage& M);
+  MX_MESSAGE_MAP(MX_MSG(CN_COMMAND, CNCommand), MX_MSG(CN_NOTIFY, CNNotify),
+                 MX_MSG(WM_GETDLGCODE, WMGetDlgCode))
 
   TComboExItems* itemsEx_;
   TChangeLink* imageLink_;
