@@ -34,6 +34,7 @@ inline int ThreadWindowCount() {
 // registrations, cached fonts), then runs Cycles more.
 template <class F>
 void ExpectStableOverCycles(F cycle, int Cycles = 200) {
+  FillDcCache();
   size_t gdi = 0;
   for (int warm = 0, steady = 0; warm < 20 && steady < 2; ++warm) {
     cycle();
@@ -44,9 +45,10 @@ void ExpectStableOverCycles(F cycle, int Cycles = 200) {
   }
   const int windows = ThreadWindowCount();
   const size_t records = Controls::WindowRecordCount();
+  const GdiTypeCounts types = LiveGdiObjectsByType();
   for (int i = 0; i < Cycles; ++i) cycle();
   Pump();
-  EXPECT_EQ(LiveGdiObjects(), gdi);
+  EXPECT_EQ(LiveGdiObjects(), gdi) << GdiTypeDiff(types, LiveGdiObjectsByType());
   EXPECT_EQ(ThreadWindowCount(), windows);
   EXPECT_EQ(Controls::WindowRecordCount(), records);
 }
