@@ -277,6 +277,26 @@ TEST_F(ListViewTest, OwnerDataFetchesOnlyVisibleRows) {
   EXPECT_EQ(lv->Items()->Item(12345)->Caption(), "row 12345");
   EXPECT_THROW(lv->Items()->Item(100000), EListError);
   EXPECT_THROW(lv->Items()->Item(-1), EListError);
+  // Finding goes to OnDataFind; an answer past the end counts as not found.
+  struct Finder {
+    AnsiString text;
+    Integer start = -2;
+    Integer answer = 42;
+    void Find(TObject*, TItemFind Find, const AnsiString& S, const TPoint&, void*, Integer Start,
+              TSearchDirection, bool, Integer& Index) {
+      if (Find == ifExactString) text = S;
+      start = Start;
+      Index = answer;
+    }
+  } finder;
+  lv->OnDataFind = System::MethodOf<&Finder::Find>(&finder);
+  LVFINDINFOA fi{};
+  fi.flags = LVFI_STRING;
+  fi.psz = "row 42";
+  EXPECT_EQ(SendMessageA(h, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&fi)), 42);
+  EXPECT_EQ(finder.text, "row 42");
+  finder.answer = 100000;
+  EXPECT_EQ(SendMessageA(h, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&fi)), -1);
   // Asking the control past the end never reaches OnData.
   rows.maxIndex = -1;
   EXPECT_EQ(ItemText(h, 100000), "");
