@@ -114,6 +114,24 @@ void TListItem::SetStateIndex(Integer v) {
   }
 }
 
+Integer TListItem::SubItemImages(Integer Index) const {
+  if (Index < 0 || Index >= static_cast<Integer>(subItemImages_.size())) return -1;
+  return subItemImages_[static_cast<size_t>(Index)];
+}
+
+void TListItem::SetSubItemImages(Integer Index, Integer v) {
+  if (Index < 0) ListIndexError(Index);
+  if (Index >= static_cast<Integer>(subItemImages_.size()))
+    subItemImages_.resize(static_cast<size_t>(Index) + 1, -1);
+  subItemImages_[static_cast<size_t>(Index)] = v;
+  TCustomListView* lv = ListView();
+  if (!lv->subItemImages_) {
+    lv->subItemImages_ = true;
+    lv->ApplyExStyle();
+  }
+  Update();
+}
+
 void TListItem::SetData(void* v) {
   data_ = v;
   ListView()->SortIfNeeded();
@@ -255,6 +273,7 @@ TListItem* TListItems::AddItem(TListItem* Item, Integer Index) {
     if (Item->subItems_) item->SubItems()->Assign(Item->subItems_);
     item->imageIndex_ = Item->imageIndex_;
     item->stateIndex_ = Item->stateIndex_;
+    item->subItemImages_ = Item->subItemImages_;
     item->data_ = Item->data_;
   }
   items_.insert(items_.begin() + Index, item);
@@ -365,6 +384,37 @@ void TListItems::Assign(TPersistent* Source) {
 }
 
 // ===========================================================================
+// Icon options
+void TIconOptions::Changed() {
+  if (owner_->HandleAllocated()) owner_->RecreateWnd();
+}
+void TIconOptions::SetArrangement(TIconArrangement v) {
+  if (arrangement_ == v) return;
+  arrangement_ = v;
+  Changed();
+}
+void TIconOptions::SetAutoArrange(bool v) {
+  if (autoArrange_ == v) return;
+  autoArrange_ = v;
+  Changed();
+}
+void TIconOptions::SetWrapText(bool v) {
+  if (wrapText_ == v) return;
+  wrapText_ = v;
+  Changed();
+}
+void TIconOptions::Assign(TPersistent* Source) {
+  if (auto* o = dynamic_cast<TIconOptions*>(Source)) {
+    arrangement_ = o->arrangement_;
+    autoArrange_ = o->autoArrange_;
+    wrapText_ = o->wrapText_;
+    Changed();
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+
+// ===========================================================================
 // Columns
 TListColumn::TListColumn(TCollection* Collection) : TCollectionItem(Collection) {}
 
@@ -431,6 +481,7 @@ TCustomListView::TCustomListView(TComponent* AOwner)
     : TWinControl(AOwner),
       items_(new TListItems(this)),
       columns_(new TListColumns(this)),
+      iconOptions_(new TIconOptions(this)),
       canvas_(new TControlCanvas),
       imageLink_(new TChangeLink) {
   virtualItem_ = new TListItem(items_);
@@ -459,6 +510,7 @@ TCustomListView::~TCustomListView() {
   delete items_;
   delete virtualItem_;
   delete columns_;
+  delete iconOptions_;
   delete canvas_;
   delete imageLink_;
 }
@@ -476,6 +528,9 @@ void TCustomListView::CreateParams(TCreateParams& P) {
   if (!showColumnHeaders_) P.Style |= LVS_NOCOLUMNHEADER;
   if (ownerData_) P.Style |= LVS_OWNERDATA;
   if (ownerDraw_) P.Style |= LVS_OWNERDRAWFIXED;
+  P.Style |= iconOptions_->Arrangement() == iaLeft ? LVS_ALIGNLEFT : LVS_ALIGNTOP;
+  if (iconOptions_->AutoArrange()) P.Style |= LVS_AUTOARRANGE;
+  if (!iconOptions_->WrapText()) P.Style |= LVS_NOLABELWRAP;
   if (borderStyle_ == bsSingle) P.ExStyle |= WS_EX_CLIENTEDGE;
   P.WindowClass.style &= ~static_cast<UINT>(CS_HREDRAW | CS_VREDRAW);
 }
@@ -532,8 +587,10 @@ void TCustomListView::ApplyExStyle() {
   if (hotTrack_) ex |= LVS_EX_TRACKSELECT;
   if (flatScrollBars_) ex |= LVS_EX_FLATSB;
   if (fullDrag_) ex |= LVS_EX_HEADERDRAGDROP;
+  if (subItemImages_) ex |= LVS_EX_SUBITEMIMAGES;
+  if (OnInfoTip) ex |= LVS_EX_INFOTIP;
   const DWORD mask = LVS_EX_CHECKBOXES | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT |
-                     LVS_EX_FLATSB | LVS_EX_HEADERDRAGDROP;
+                     LVS_EX_FLATSB | LVS_EX_HEADERDRAGDROP | LVS_EX_SUBITEMIMAGES | LVS_EX_INFOTIP;
   SendMessageA(handle_, LVM_SETEXTENDEDLISTVIEWSTYLE, mask, ex);
 }
 
@@ -1004,6 +1061,8 @@ void TCustomListView::DispInfo(NMHDR* h) {
   if ((it.mask & LVIF_IMAGE) && it.iSubItem == 0) {
     if (OnGetImageIndex) OnGetImageIndex(this, item);
     it.iImage = item->imageIndex_;
+  } else if (it.mask & LVIF_IMAGE) {
+    it.iImage = item->SubItemImages(it.iSubItem - 1);
   }
   if (ownerData_ && (it.mask & LVIF_STATE) && item->stateIndex_ >= 0) {
     it.state |= INDEXTOSTATEIMAGEMASK(static_cast<UINT>(item->stateIndex_ + 1));
@@ -1056,6 +1115,23 @@ void TCustomListView::CNNotify(TMessage& M) {
           OwnerDataFind(find, text, TPoint{f->lvfi.pt.x, f->lvfi.pt.y},
                         reinterpret_cast<void*>(f->lvfi.lParam), f->iStart, dir, (fl & LVFI_WRAP) != 0);
       M.Result = r >= 0 && r < items_->virtualCount_ ? r : -1;
+      break;
+    }
+    case LVN_GETINFOTIPA:
+    case LVN_GETINFOTIPW: {
+      if (!OnInfoTip) break;
+      auto* tip = reinterpret_cast<NMLVGETINFOTIPA*>(h);
+      TListItem* item = nullptr;
+      try {
+        item = ItemOf(tip->iItem);
+      } catch (...) {
+        fetchedIndex_ = -1;
+        Controls::HandleCurrentException(this);
+      }
+      if (!item) break;
+      AnsiString text;
+      OnInfoTip(this, item, text);
+      PutText(tip->pszText, tip->cchTextMax, h->code == LVN_GETINFOTIPW, text);
       break;
     }
     case LVN_COLUMNCLICK: {
@@ -2128,6 +2204,15 @@ void TCustomTreeView::CNNotify(TMessage& M) {
       n->SetText(s);
       break;
     }
+    case NM_RCLICK:
+      if (rightClickSelect_) {
+        POINT p;
+        GetCursorPos(&p);
+        ::ScreenToClient(handle_, &p);
+        if (TTreeNode* n = GetNodeAt(p.x, p.y)) SetSelected(n);
+      }
+      MX_INHERITED(M);
+      break;
     case NM_CUSTOMDRAW: {
       auto* cd = reinterpret_cast<NMTVCUSTOMDRAW*>(h);
       Comctrls::TCustomDrawHandlers handlers;
@@ -2173,6 +2258,14 @@ void Initialization() {
           "Width", [](TListColumn* c) { return c->Width(); }, &TListColumn::SetWidth)
       .Default(50);
   Typinfo::Register<TListColumns>();
+  Typinfo::RegisterEnum<TIconArrangement>("TIconArrangement", {"iaTop", "iaLeft"});
+  Typinfo::Register<TIconOptions>()
+      .Prop("Arrangement", &TIconOptions::Arrangement, &TIconOptions::SetArrangement)
+      .Default(iaTop)
+      .Prop("AutoArrange", &TIconOptions::AutoArrange, &TIconOptions::SetAutoArrange)
+      .Default(0)
+      .Prop("WrapText", &TIconOptions::WrapText, &TIconOptions::SetWrapText)
+      .Default(1);
   Typinfo::Register<TListItems>();
   Typinfo::Register<TCustomListView>();
   {
@@ -2203,6 +2296,7 @@ void Initialization() {
         .Default(1)
         .Prop("HotTrack", &TListView::HotTrack, &TListView::SetHotTrack)
         .Default(0)
+        .Prop("IconOptions", &TListView::IconOptions, &TListView::SetIconOptions)
         .Prop("LargeImages", &TListView::LargeImages, &TListView::SetLargeImages)
         .Prop("MultiSelect", &TListView::MultiSelect, &TListView::SetMultiSelect)
         .Default(0)
@@ -2240,6 +2334,7 @@ void Initialization() {
         .Prop("OnEdited", &TListView::OnEdited)
         .Prop("OnEditing", &TListView::OnEditing)
         .Prop("OnGetImageIndex", &TListView::OnGetImageIndex)
+        .Prop("OnInfoTip", &TListView::OnInfoTip)
         .Prop("OnInsert", &TListView::OnInsert)
         .Prop("OnSelectItem", &TListView::OnSelectItem);
   }

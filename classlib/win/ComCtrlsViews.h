@@ -41,6 +41,9 @@ class TListItem : public TPersistent {
   void SetImageIndex(Integer v);
   Integer StateIndex() const { return stateIndex_; }
   void SetStateIndex(Integer v);
+  // The image of sub-item Index (-1: none).
+  Integer SubItemImages(Integer Index) const;
+  void SetSubItemImages(Integer Index, Integer v);
   void* Data() const { return data_; }
   void SetData(void* v);
   bool Selected() const;
@@ -70,6 +73,7 @@ class TListItem : public TPersistent {
   mutable TStringList* subItems_ = nullptr;
   Integer imageIndex_ = -1;
   Integer stateIndex_ = -1;
+  std::vector<Integer> subItemImages_;
   void* data_ = nullptr;
   // Kept while the window is re-created, or while there is none.
   UINT state_ = 0;
@@ -109,6 +113,29 @@ class TListItems : public TPersistent {
   std::vector<TListItem*> items_;
   Integer virtualCount_ = 0;
   Integer updateCount_ = 0;
+};
+
+enum TIconArrangement { iaTop, iaLeft };
+
+// How the icon views lay out their items.
+class TIconOptions : public TPersistent {
+  MX_CLASS(TIconOptions, TPersistent)
+ public:
+  explicit TIconOptions(TCustomListView* AOwner) : owner_(AOwner) {}
+  TIconArrangement Arrangement() const { return arrangement_; }
+  void SetArrangement(TIconArrangement v);
+  bool AutoArrange() const { return autoArrange_; }
+  void SetAutoArrange(bool v);
+  bool WrapText() const { return wrapText_; }
+  void SetWrapText(bool v);
+  void Assign(TPersistent* Source) override;
+
+ private:
+  void Changed();
+  TCustomListView* owner_;
+  TIconArrangement arrangement_ = iaTop;
+  bool autoArrange_ = false;
+  bool wrapText_ = true;
 };
 
 class TListColumn : public TCollectionItem {
@@ -175,6 +202,7 @@ using TLVAdvancedCustomDrawItemEvent =
 using TLVAdvancedCustomDrawSubItemEvent =
     Event<void(TCustomListView* Sender, TListItem* Item, Integer SubItem, TCustomDrawState State,
                TCustomDrawStage Stage, bool& DefaultDraw)>;
+using TLVInfoTipEvent = Event<void(TObject* Sender, TListItem* Item, AnsiString& InfoTip)>;
 using TLVDrawItemEvent =
     Event<void(TCustomListView* Sender, TListItem* Item, TRect Rect, TOwnerDrawState State)>;
 using TLVMeasureItemEvent = Event<void(TCustomListView* Sender, Integer& Height)>;
@@ -233,6 +261,8 @@ class TCustomListView : public TWinControl {
   void SetAllocBy(Integer v);
   TSortType SortType() const { return sortType_; }
   void SetSortType(TSortType v);
+  TIconOptions* IconOptions() const { return iconOptions_; }
+  void SetIconOptions(TIconOptions* v) { iconOptions_->Assign(v); }
 
   TListItem* Selected();
   void SetSelected(TListItem* v);
@@ -274,6 +304,9 @@ class TCustomListView : public TWinControl {
   TLVEditingEvent OnEditing;
   TLVEditedEvent OnEdited;
   TLVNotifyEvent OnGetImageIndex;
+  // Asked for an item's tip (the tip style is on when it is set as the
+  // window is made).
+  TLVInfoTipEvent OnInfoTip;
   TLVCustomDrawEvent OnCustomDraw;
   TLVCustomDrawItemEvent OnCustomDrawItem;
   TLVCustomDrawSubItemEvent OnCustomDrawSubItem;
@@ -288,6 +321,7 @@ class TCustomListView : public TWinControl {
   friend class TListItem;
   friend class TListColumns;
   friend class TListColumn;
+  friend class TIconOptions;
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void DestroyWnd() override;
@@ -327,6 +361,7 @@ class TCustomListView : public TWinControl {
 
   TListItems* items_;
   TListColumns* columns_;
+  TIconOptions* iconOptions_;
   TControlCanvas* canvas_;
   TChangeLink* imageLink_;
   TListItem* virtualItem_;
@@ -351,6 +386,7 @@ class TCustomListView : public TWinControl {
   bool hideSelection_ = true;
   bool columnClick_ = true;
   bool showColumnHeaders_ = true;
+  bool subItemImages_ = false;
   bool destroying_ = false;
   // While the window goes away: its deletion notices fire no events.
   bool quiet_ = false;

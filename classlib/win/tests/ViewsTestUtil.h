@@ -22,8 +22,8 @@ inline bool PumpUntil(const std::function<bool()>& Done, DWORD TimeoutMs = 5000)
   return true;
 }
 
-// A left click at a screen point, as the input queue gets it.
-inline void ClickScreen(POINT p) {
+// A click at a screen point, as the input queue gets it.
+inline void ClickScreen(POINT p, bool Right = false) {
   INPUT in[3]{};
   for (INPUT& i : in) {
     i.type = INPUT_MOUSE;
@@ -31,15 +31,15 @@ inline void ClickScreen(POINT p) {
     i.mi.dy = static_cast<LONG>((p.y * 65535) / (GetSystemMetrics(SM_CYSCREEN) - 1));
   }
   in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-  in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+  in[1].mi.dwFlags = (Right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN) | MOUSEEVENTF_ABSOLUTE;
+  in[2].mi.dwFlags = (Right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP) | MOUSEEVENTF_ABSOLUTE;
   SendInput(3, in, sizeof(INPUT));
 }
 
-inline void ClickClient(HWND Wnd, int X, int Y) {
+inline void ClickClient(HWND Wnd, int X, int Y, bool Right = false) {
   POINT p{X, Y};
   ClientToScreen(Wnd, &p);
-  ClickScreen(p);
+  ClickScreen(p, Right);
 }
 
 }  // namespace wintest

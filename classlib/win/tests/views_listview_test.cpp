@@ -116,12 +116,40 @@ TEST_F(ListViewTest, PropertiesReachTheControl) {
   EXPECT_EQ(it.iImage, 4);
   lv->Items()->Item(1)->SetCaption("plum");
   EXPECT_EQ(ItemText(h, 1), "plum");
+  lv->Items()->Item(1)->SetSubItemImages(0, 3);
+  EXPECT_TRUE(SendMessageA(h, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_SUBITEMIMAGES);
+  it.iSubItem = 1;
+  SendMessageA(h, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&it));
+  EXPECT_EQ(it.iImage, 3);
+  // The tip comes from OnInfoTip.
+  struct Tip {
+    void On(TObject*, TListItem* i, AnsiString& t) { t = "tip of " + i->Caption(); }
+  } tip;
+  lv->OnInfoTip = System::MethodOf<&Tip::On>(&tip);
+  char tipText[64] = "";
+  NMLVGETINFOTIPA gt{};
+  gt.hdr = {h, static_cast<UINT_PTR>(GetDlgCtrlID(h)), LVN_GETINFOTIPA};
+  gt.pszText = tipText;
+  gt.cchTextMax = sizeof tipText;
+  gt.iItem = 1;
+  SendMessageA(form->Handle(), WM_NOTIFY, gt.hdr.idFrom, reinterpret_cast<LPARAM>(&gt));
+  EXPECT_STREQ(tipText, "tip of plum");
   // Selection and checks survive a new window.
   lv->SetBorderStyle(bsNone);
   h = lv->Handle();
   EXPECT_EQ(SendMessageA(h, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 2);
   EXPECT_TRUE(lv->Items()->Item(0)->Checked());
 
+  // Icon layout options are window styles.
+  lv->IconOptions()->SetArrangement(iaLeft);
+  lv->IconOptions()->SetAutoArrange(true);
+  lv->IconOptions()->SetWrapText(false);
+  h = lv->Handle();
+  const LONG_PTR st = GetWindowLongPtrA(h, GWL_STYLE);
+  EXPECT_EQ(st & LVS_ALIGNMASK, LVS_ALIGNLEFT);
+  EXPECT_TRUE(st & LVS_AUTOARRANGE);
+  EXPECT_TRUE(st & LVS_NOLABELWRAP);
+  EXPECT_TRUE(SendMessageA(h, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_INFOTIP);
   // Hit test and geometry agree with the control.
   const TRect r = lv->Items()->Item(1)->DisplayRect(drBounds);
   EXPECT_GT(r.Height(), 0);

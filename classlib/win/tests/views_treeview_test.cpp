@@ -232,6 +232,12 @@ TEST_F(TreeViewTest, ExpandingByTheButtonFiresOnExpanding) {
   ASSERT_TRUE(wintest::PumpUntil([&] { return e.log.size() >= 2; }));
   EXPECT_EQ(e.log, (std::vector<std::string>{"expanding b", "expanded b"}));
   EXPECT_TRUE(b->Expanded());
+  // A right click selects the node under it when RightClickSelect is on.
+  tv->SetRightClickSelect(true);
+  tv->SetSelected(a);
+  const TRect rc = c->DisplayRect(true);
+  wintest::ClickClient(h, rc.Left + 3, (rc.Top + rc.Bottom) / 2, true);
+  EXPECT_TRUE(wintest::PumpUntil([&] { return tv->Selected() == c; }));
 }
 
 // Deletes nodes from inside the tree's own notifications.
