@@ -489,8 +489,10 @@ TEST(ComCtrlsLeaks, TwoHundredCyclesOfEachClassLeaveNothingBehind) {
       }
       const int windows = cctest::ThreadWindows();
       const size_t records = Controls::WindowRecordCount();
+      const wintest::GdiTypeCounts types = wintest::LiveGdiObjectsByType();
       for (int i = 0; i < (shown ? 20 : 200); ++i) cycle();
-      EXPECT_EQ(wintest::LiveGdiObjects(), gdi);
+      EXPECT_EQ(wintest::LiveGdiObjects(), gdi)
+          << wintest::GdiTypeDiff(types, wintest::LiveGdiObjectsByType());
       EXPECT_EQ(cctest::ThreadWindows(), windows);
       EXPECT_EQ(Controls::WindowRecordCount(), records);
     }
