@@ -739,6 +739,19 @@ void TControl::ConstraintsChanged(TObject*) {
   SetBounds(left_, top_, width_, height_);
 }
 
+void TControl::ChangeScale(Integer M, Integer D) {
+  if (M == D || D == 0) return;
+  auto scale = [M, D](Integer v) { return MulDiv(v, M, D); };
+  TSizeConstraints* c = constraints_;
+  c->SetMaxWidth(scale(c->MaxWidth()));
+  c->SetMaxHeight(scale(c->MaxHeight()));
+  c->SetMinWidth(scale(c->MinWidth()));
+  c->SetMinHeight(scale(c->MinHeight()));
+  Integer l = scale(left_), t = scale(top_);
+  SetBounds(l, t, scale(left_ + width_) - l, scale(top_ + height_) - t);
+  if (!parentFont_) font_->SetSize(scale(font_->Size()));
+}
+
 void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
   ApplyConstraints(AWidth, AHeight);
   if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_) {
@@ -1704,6 +1717,25 @@ void TWinControl::Broadcast(TMessage& Message) {
 void TWinControl::NotifyControls(UINT Msg) {
   TMessage m{Msg, 0, 0, 0};
   for (Integer i = 0; i < ControlCount(); ++i) Controls(i)->WindowProc(m);
+}
+
+void TWinControl::ChangeScale(Integer M, Integer D) {
+  if (M == D || D == 0) return;
+  DisableAlign();
+  try {
+    for (Integer i = 0; i < ControlCount(); ++i) Controls(i)->ChangeScale(M, D);
+    TControl::ChangeScale(M, D);
+  } catch (...) {
+    EnableAlign();
+    throw;
+  }
+  EnableAlign();
+}
+
+void TWinControl::ScaleBy(Integer M, Integer D) {
+  Integer l = left_, t = top_;
+  ChangeScale(M, D);
+  SetBounds(l, t, width_, height_);
 }
 
 void TWinControl::DisableAlign() {

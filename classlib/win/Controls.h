@@ -289,6 +289,9 @@ class TControl : public TComponent {
   UINT DrawTextBiDiModeFlags(UINT Flags) const;
   UINT DrawTextBiDiModeFlagsReadingOnly() const;
   virtual TAlignment GetControlsAlignment() const { return taLeftJustify; }
+  // Scales position, size, constraints and (unless it is the parent's) the
+  // font by M/D, as a form made at another pixel density is scaled.
+  virtual void ChangeScale(Integer M, Integer D);
 
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
@@ -465,6 +468,10 @@ class TWinControl : public TControl {
   // Moves the window's contents and every child by DeltaX, DeltaY
   // (ScrollWindow for what shows, the bounds of the rest).
   virtual void ScrollBy(Integer DeltaX, Integer DeltaY);
+  // The children, then the control itself.
+  void ChangeScale(Integer M, Integer D) override;
+  // Scales the size, font and children; the position stays.
+  void ScaleBy(Integer M, Integer D);
   void ReadState(TReader* Reader) override;
   // Children owned by Root, in order (for the form writer).
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;

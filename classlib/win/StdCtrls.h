@@ -319,13 +319,22 @@ class TCustomComboBox : public TWinControl {
   void SetSorted(bool v);
   bool DroppedDown();
   void SetDroppedDown(bool v);
-  Integer ItemHeight() const { return itemHeight_; }
-  void SetItemHeight(Integer v) { itemHeight_ = v; }
+  Integer ItemHeight() { return GetItemHt(); }
+  void SetItemHeight(Integer v);
   Integer MaxLength() const { return maxLength_; }
   void SetMaxLength(Integer v);
+  // The edit (none for drop-down lists) and the list of the combo box; both
+  // are subclassed through ComboWndProc while the combo has its window.
   HWND EditHandle();
   HWND ListHandle();
   TCanvas* Canvas() const { return canvas_; }
+  // Typing selects the first item that starts with what was typed.
+  bool AutoComplete() const { return autoComplete_; }
+  void SetAutoComplete(bool v) { autoComplete_ = v; }
+  // Typing drops the list down.
+  bool AutoDropDown() const { return autoDropDown_; }
+  void SetAutoDropDown(bool v) { autoDropDown_ = v; }
+  void ChangeScale(Integer M, Integer D) override;
 
   TNotifyEvent OnChange;
   TNotifyEvent OnSelect;
@@ -343,8 +352,22 @@ class TCustomComboBox : public TWinControl {
   virtual void Select();
   virtual void DropDown();
   virtual void CloseUp();
+  // Every message of the edit and list windows comes here first; what is
+  // passed on to the inherited ComboWndProc reaches the window's own
+  // procedure. ComboWnd is EditHandle() or ListHandle().
+  virtual void ComboWndProc(TMessage& Message, HWND ComboWnd);
+  virtual Integer GetItemHt();
+  virtual void DrawItem(Integer Index, TRect Rect, TOwnerDrawState State);
+  virtual void MeasureItem(Integer Index, Integer& Height);
+  void KeyPress(char& Key) override;
+  // Selects the first item starting with AnItem (completing the edit's
+  // text); false when there is none.
+  bool SelectItem(const AnsiString& AnItem);
   void CNCommand(TMessage& M);
-  MX_MESSAGE_MAP(MX_MSG(CN_COMMAND, CNCommand))
+  void CNDrawItem(TMessage& M);
+  void CNMeasureItem(TMessage& M);
+  MX_MESSAGE_MAP(MX_MSG(CN_COMMAND, CNCommand), MX_MSG(CN_DRAWITEM, CNDrawItem),
+                 MX_MSG(CN_MEASUREITEM, CNMeasureItem))
 
   TComboBoxStrings* items_;
   TControlCanvas* canvas_;
@@ -354,6 +377,19 @@ class TCustomComboBox : public TWinControl {
   Integer itemHeight_ = 16;
   Integer maxLength_ = 0;
   Integer savedIndex_ = -1;
+  bool autoComplete_ = true;
+  bool autoDropDown_ = false;
+
+ private:
+  void EditWndProc(TMessage& M);
+  void ListWndProc(TMessage& M);
+  void UnhookChildren();
+  HWND editHandle_ = nullptr;
+  HWND listHandle_ = nullptr;
+  Controls::TSubclassId editLink_ = 0;
+  Controls::TSubclassId listLink_ = 0;
+  AnsiString filter_;
+  DWORD lastTime_ = 0;
 };
 
 class TComboBox : public TCustomComboBox {
