@@ -357,6 +357,12 @@ struct ToolEvents {
       ++postPaint;
       return;
     }
+    if (button->Index() == 2) {
+      // Drawn by the control, in the handler's font.
+      bar->Canvas()->Font()->SetColor(clRed);
+      bar->Canvas()->Font()->SetStyle({fsBold});
+      return;
+    }
     if (button->Index() != 0) return;
     bar->Canvas()->Brush()->SetColor(clFuchsia);
     bar->Canvas()->FillRect(button->BoundsRect());
@@ -416,8 +422,11 @@ TEST_F(BarTest, CustomDrawHandlersPaintTheBarAndAButton) {
   auto* tb = new TToolBar(form);
   tb->SetParent(form);
   tb->SetFlat(true);
+  tb->SetShowCaptions(true);
+  tb->SetButtonWidth(60);
   for (int i = 0; i < 3; ++i) {
     auto* x = new TToolButton(form);
+    x->SetCaption("WWW");
     x->SetParent(tb);
   }
   ToolEvents ev;
@@ -435,6 +444,19 @@ TEST_F(BarTest, CustomDrawHandlersPaintTheBarAndAButton) {
   EXPECT_NE(at((b1.Left + b1.Right) / 2, (b1.Top + b1.Bottom) / 2), wintest::DibColor(clFuchsia));
   EXPECT_EQ(at(cr.right - 5, cr.bottom / 2), wintest::DibColor(clYellow)) << "the bar's own handler";
   EXPECT_GE(ev.postPaint, 2) << "the advanced handler is asked after the buttons it left to the control";
+  TRect b2 = tb->Buttons(2)->BoundsRect();
+  int red = 0, black = 0;
+  for (int y = b2.Top; y < b2.Bottom; ++y)
+    for (int x = b2.Left; x < b2.Right; ++x) {
+      red += at(x, y) == wintest::DibColor(clRed);
+      black += at(x, y) == wintest::DibColor(clBlack);
+    }
+  EXPECT_GT(red, 10) << "the caption in the handler's colour";
+  EXPECT_EQ(black, 0);
+  int red1 = 0;
+  for (int y = b1.Top; y < b1.Bottom; ++y)
+    for (int x = b1.Left; x < b1.Right; ++x) red1 += at(x, y) == wintest::DibColor(clRed);
+  EXPECT_EQ(red1, 0) << "the next button gets the control's font again";
 }
 
 class TBarsForm : public TForm {
