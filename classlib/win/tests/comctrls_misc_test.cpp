@@ -81,6 +81,69 @@ TEST(CustomDraw, ItemStateAndStageComeFromTheNotificationBits) {
   }
 }
 
+// The dispatcher's answers to each stage, on a memory DC, for handlers that
+// draw some targets and stages and not others.
+TEST(CustomDraw, TheDispatcherAsksForWhatHasAHandlerAndHonoursDefaultDraw) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  TCanvas canvas;
+  TFont font;
+  TBrush brush;
+  struct Wants {
+    std::vector<std::pair<TCustomDrawTarget, TCustomDrawStage>> drawn;
+    bool defaultDraw = true;
+    bool newColour = false;
+  };
+  auto run = [&](const Wants& w, DWORD stage, std::vector<std::string>* calls = nullptr) {
+    Comctrls::TCustomDrawDispatcher d;
+    Comctrls::TCustomDrawHandlers h;
+    h.IsCustomDrawn = [&](TCustomDrawTarget t, TCustomDrawStage s) {
+      for (auto& x : w.drawn)
+        if (x.first == t && x.second == s) return true;
+      return false;
+    };
+    h.Control = [&](const TRect&, TCustomDrawStage s) {
+      if (calls) calls->push_back("control " + std::to_string(s));
+      EXPECT_EQ(canvas.Handle(), dc) << "the canvas draws on the notification's DC";
+      return w.defaultDraw;
+    };
+    h.Item = [&](NMCUSTOMDRAW&, TCustomDrawTarget t, TCustomDrawState st, TCustomDrawStage s, LRESULT&) {
+      if (calls) calls->push_back("item " + std::to_string(t) + " " + std::to_string(s));
+      EXPECT_EQ(st, (TCustomDrawState{cdsSelected, cdsFocused}));
+      if (w.newColour) canvas.Font()->SetColor(clRed);
+      return w.defaultDraw;
+    };
+    NMCUSTOMDRAW cd{};
+    cd.dwDrawStage = stage;
+    cd.hdc = dc;
+    cd.uItemState = CDIS_SELECTED | CDIS_FOCUS;
+    LRESULT r = d.Notify(cd, &canvas, &font, &brush, h);
+    EXPECT_FALSE(canvas.HandleAllocated()) << "the DC is given back";
+    return r;
+  };
+  using P = std::pair<TCustomDrawTarget, TCustomDrawStage>;
+  EXPECT_EQ(run({}, CDDS_PREPAINT), CDRF_DODEFAULT) << "nothing drawn: nothing asked";
+  EXPECT_EQ(run({{P{dtItem, cdPrePaint}}}, CDDS_PREPAINT), CDRF_NOTIFYITEMDRAW);
+  EXPECT_EQ(run({{P{dtSubItem, cdPrePaint}}}, CDDS_PREPAINT), CDRF_NOTIFYITEMDRAW);
+  EXPECT_EQ(run({{P{dtControl, cdPostPaint}}}, CDDS_PREPAINT), CDRF_NOTIFYPOSTPAINT);
+  std::vector<std::string> calls;
+  EXPECT_EQ(run({{P{dtControl, cdPrePaint}}, false}, CDDS_PREPAINT, &calls), CDRF_SKIPDEFAULT);
+  EXPECT_EQ(calls, (std::vector<std::string>{"control 0"}));
+  calls.clear();
+  EXPECT_EQ(run({{P{dtItem, cdPrePaint}, P{dtItem, cdPostPaint}, P{dtSubItem, cdPrePaint}}},
+                CDDS_ITEMPREPAINT, &calls),
+            CDRF_NOTIFYPOSTPAINT | CDRF_NOTIFYSUBITEMDRAW);
+  EXPECT_EQ(calls, (std::vector<std::string>{"item 1 0"}));
+  EXPECT_EQ(run({{P{dtItem, cdPrePaint}}, false}, CDDS_ITEMPREPAINT), CDRF_SKIPDEFAULT);
+  EXPECT_EQ(run({{P{dtItem, cdPrePaint}}, true, true}, CDDS_ITEMPREPAINT), CDRF_NEWFONT)
+      << "a changed font stays for the control to draw with";
+  EXPECT_EQ(GetTextColor(dc), RGB(255, 0, 0));
+  calls.clear();
+  EXPECT_EQ(run({{P{dtSubItem, cdPrePaint}}}, CDDS_ITEMPREPAINT | CDDS_SUBITEM, &calls), CDRF_DODEFAULT);
+  EXPECT_EQ(calls, (std::vector<std::string>{"item 2 0"}));
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  DeleteDC(dc);
+}
+
 TEST_F(MiscTest, UpDownPropertiesReachTheControlAndItsBuddy) {
   auto* edit = new TEdit(form);
   edit->SetParent(form);
