@@ -118,6 +118,9 @@ TEST(CustomDraw, TheDispatcherAsksForWhatHasAHandlerAndHonoursDefaultDraw) {
     cd.uItemState = CDIS_SELECTED | CDIS_FOCUS;
     LRESULT r = d.Notify(cd, &canvas, &font, &brush, h);
     EXPECT_FALSE(canvas.HandleAllocated()) << "the DC is given back";
+    if (r & CDRF_NEWFONT) EXPECT_EQ(GetTextColor(dc), RGB(255, 0, 0));
+    // The dispatcher's fonts go with it.
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
     return r;
   };
   using P = std::pair<TCustomDrawTarget, TCustomDrawStage>;
@@ -136,7 +139,6 @@ TEST(CustomDraw, TheDispatcherAsksForWhatHasAHandlerAndHonoursDefaultDraw) {
   EXPECT_EQ(run({{P{dtItem, cdPrePaint}}, false}, CDDS_ITEMPREPAINT), CDRF_SKIPDEFAULT);
   EXPECT_EQ(run({{P{dtItem, cdPrePaint}}, true, true}, CDDS_ITEMPREPAINT), CDRF_NEWFONT)
       << "a changed font stays for the control to draw with";
-  EXPECT_EQ(GetTextColor(dc), RGB(255, 0, 0));
   calls.clear();
   EXPECT_EQ(run({{P{dtSubItem, cdPrePaint}}}, CDDS_ITEMPREPAINT | CDDS_SUBITEM, &calls), CDRF_DODEFAULT);
   EXPECT_EQ(calls, (std::vector<std::string>{"item 2 0"}));
