@@ -118,7 +118,9 @@ TEST(CustomDraw, TheDispatcherAsksForWhatHasAHandlerAndHonoursDefaultDraw) {
     cd.uItemState = CDIS_SELECTED | CDIS_FOCUS;
     LRESULT r = d.Notify(cd, &canvas, &font, &brush, h);
     EXPECT_FALSE(canvas.HandleAllocated()) << "the DC is given back";
-    if (r & CDRF_NEWFONT) EXPECT_EQ(GetTextColor(dc), RGB(255, 0, 0));
+    if (r & CDRF_NEWFONT) {
+      EXPECT_EQ(GetTextColor(dc), RGB(255, 0, 0));
+    }
     // The dispatcher's fonts go with it.
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
     return r;
