@@ -67,6 +67,7 @@ enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+enum TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
 // Form border styles; controls use bsNone and bsSingle of the same type.
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 using TBorderStyle = TFormBorderStyle;
@@ -132,6 +133,10 @@ using TMouseEvent =
 using TMouseMoveEvent = Event<void(TObject* Sender, TShiftState Shift, Integer X, Integer Y)>;
 using TKeyEvent = Event<void(TObject* Sender, Word& Key, TShiftState Shift)>;
 using TKeyPressEvent = Event<void(TObject* Sender, char& Key)>;
+using TMouseWheelEvent =
+    Event<void(TObject* Sender, TShiftState Shift, Integer WheelDelta, TPoint MousePos, bool& Handled)>;
+using TMouseWheelUpDownEvent =
+    Event<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
 
 class TSizeConstraints : public TPersistent {
   MX_CLASS(TSizeConstraints, TPersistent)
@@ -295,6 +300,16 @@ class TControl : public TComponent {
   TMouseEvent OnMouseUp;
   TNotifyEvent OnResize;
 
+  // The wheel: OnMouseWheel first, then OnMouseWheelDown/Up for every whole
+  // notch (WHEEL_DELTA) gathered; true when handled. MousePos is on the
+  // screen. Unhandled, CM_MOUSEWHEEL goes on to the parent.
+  virtual bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos);
+  virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos);
+  virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
+  TMouseWheelEvent OnMouseWheel;
+  TMouseWheelUpDownEvent OnMouseWheelDown;
+  TMouseWheelUpDownEvent OnMouseWheelUp;
+
   // Loaded: a streamed control picks up its parent's font and colour.
   void Loaded() override;
 
@@ -380,6 +395,7 @@ class TControl : public TComponent {
   TDragMode dragMode_ = dmManual;
   TDragKind dragKind_ = dkDrag;
   TCursor dragCursor_ = -12;
+  Integer wheelAccumulator_ = 0;
 
  private:
   friend class TWinControl;
@@ -453,6 +469,9 @@ class TWinControl : public TControl {
   void ChangeScale(Integer M, Integer D) override;
   // Scales the size, font and children; the position stays.
   void ScaleBy(Integer M, Integer D);
+  // Moves the window's contents and every child by DeltaX, DeltaY
+  // (ScrollWindow for what shows, the bounds of the rest).
+  virtual void ScrollBy(Integer DeltaX, Integer DeltaY);
   void ReadState(TReader* Reader) override;
   // Children owned by Root, in order (for the form writer).
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;

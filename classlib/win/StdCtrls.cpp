@@ -1366,6 +1366,7 @@ void TCustomGroupBox::CMTextChanged(TMessage&) {
 namespace Stdctrls {
 
 void Initialization() {
+  RegisterScrollBar();
   Typinfo::RegisterEnum<TTextLayout>("TTextLayout", {"tlTop", "tlCenter", "tlBottom"});
   Typinfo::RegisterEnum<TEditCharCase>("TEditCharCase", {"ecNormal", "ecUpperCase", "ecLowerCase"});
   Typinfo::RegisterEnum<TScrollStyle>("TScrollStyle", {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"});

@@ -516,7 +516,71 @@ class TGroupBox : public TCustomGroupBox {
   explicit TGroupBox(TComponent* AOwner) : TCustomGroupBox(AOwner) {}
 };
 
+// ---------------------------------------------------------------------------
+// A scroll bar control (the system SCROLLBAR class).
+enum TScrollCode {
+  scLineUp,
+  scLineDown,
+  scPageUp,
+  scPageDown,
+  scPosition,
+  scTrack,
+  scTop,
+  scBottom,
+  scEndScroll
+};
+using TScrollEvent = Event<void(TObject* Sender, TScrollCode ScrollCode, Integer& ScrollPos)>;
+
+class TScrollBar : public TWinControl {
+  MX_CLASS(TScrollBar, TWinControl)
+ public:
+  explicit TScrollBar(TComponent* AOwner);
+  TScrollBarKind Kind() const { return kind_; }
+  void SetKind(TScrollBarKind v);
+  Integer Min() const { return min_; }
+  void SetMin(Integer v) { SetParams(position_, v, max_); }
+  Integer Max() const { return max_; }
+  void SetMax(Integer v) { SetParams(position_, min_, v); }
+  // Between Min and the last position the thumb reaches
+  // (Max - PageSize + 1 with a page).
+  Integer Position() const { return position_; }
+  void SetPosition(Integer v) { SetParams(v, min_, max_); }
+  // Raises EInvalidOperation when AMax < AMin; Position is kept inside.
+  void SetParams(Integer APosition, Integer AMin, Integer AMax);
+  // Thumb size; raises EInvalidOperation beyond Max - Min + 1.
+  Integer PageSize() const { return pageSize_; }
+  void SetPageSize(Integer v);
+  TScrollBarInc SmallChange() const { return smallChange_; }
+  void SetSmallChange(TScrollBarInc v) { smallChange_ = v; }
+  TScrollBarInc LargeChange() const { return largeChange_; }
+  void SetLargeChange(TScrollBarInc v) { largeChange_ = v; }
+  // The last position the thumb can take.
+  Integer MaxPosition() const { return pageSize_ > 0 ? max_ - pageSize_ + 1 : max_; }
+
+  TScrollEvent OnScroll;
+  TNotifyEvent OnChange;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  virtual void Change();
+  virtual void Scroll(TScrollCode ScrollCode, Integer& ScrollPos);
+  void DoScroll(TMessage& M);
+  void CNHScroll(TMessage& M);
+  void CNVScroll(TMessage& M);
+  void CNCtlColorScrollBar(TMessage& M);
+  MX_MESSAGE_MAP(MX_MSG(CN_HSCROLL, CNHScroll), MX_MSG(CN_VSCROLL, CNVScroll),
+                 MX_MSG(CN_CTLCOLORSCROLLBAR, CNCtlColorScrollBar))
+
+ private:
+  void UpdateInfo();
+  TScrollBarKind kind_ = sbHorizontal;
+  Integer min_ = 0, max_ = 100, position_ = 0, pageSize_ = 0;
+  TScrollBarInc smallChange_ = 1, largeChange_ = 1;
+};
+
 namespace Stdctrls {
+void RegisterScrollBar();  // StdCtrlsScrollBar.cpp
 void Initialization();
 void Finalization();
 }  // namespace Stdctrls
