@@ -243,18 +243,23 @@ TEST_F(MiscTest, ClickingTheArrowsStepsThePositionUnlessChangingSaysNo) {
   ud->OnChangingEx = System::MethodOf<&UpDownEvents::ChangingEx>(&ev);
   ud->OnClick = System::MethodOf<&UpDownEvents::Click>(&ev);
   cctest::ShowOnTop(form);
-  cctest::ClickAt(ud, 10, 5);
+  // The control's own button handling, without the shared input queue.
+  auto press = [&](int x, int y) {
+    SendMessageA(ud->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageA(ud->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  };
+  press(10, 5);
   ASSERT_TRUE(cctest::PumpUntil([&] { return ev.log.size() >= 3; }));
   EXPECT_EQ(ev.log, (std::vector<std::string>{"changing 10", "ex 13 up", "next"}));
   EXPECT_EQ(ud->Position(), 13);
   ev.log.clear();
-  cctest::ClickAt(ud, 10, 35);
+  press(10, 35);
   ASSERT_TRUE(cctest::PumpUntil([&] { return ev.log.size() >= 3; }));
   EXPECT_EQ(ev.log, (std::vector<std::string>{"changing 13", "ex 10 down", "prev"}));
   EXPECT_EQ(ud->Position(), 10);
   ev.log.clear();
   ev.allow = false;
-  cctest::ClickAt(ud, 10, 5);
+  press(10, 5);
   ASSERT_TRUE(cctest::PumpUntil([&] { return !ev.log.empty(); }));
   EXPECT_EQ(ev.log[0], "changing 10");
   EXPECT_EQ(ud->Position(), 10);
