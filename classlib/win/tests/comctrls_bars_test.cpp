@@ -396,20 +396,27 @@ TEST_F(BarTest, ClicksRunButtonsAndADropDownOpensItsMenu) {
   }
   b[2]->SetDropdownMenu(menu);
   cctest::ShowOnTop(form);
+  // Button messages to the tool bar's window: over a button they must reach
+  // the control, not the windowless button.
+  auto click = [&](TToolButton* x, int cx, int cy) {
+    LPARAM at = MAKELPARAM(x->Left() + cx, x->Top() + cy);
+    PostMessageA(tb->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(tb->Handle(), WM_LBUTTONUP, 0, at);
+  };
 
-  cctest::ClickAt(b[0], b[0]->Width() / 2, b[0]->Height() / 2);
+  click(b[0], b[0]->Width() / 2, b[0]->Height() / 2);
   ASSERT_TRUE(cctest::PumpUntil([&] { return !ev.log.empty(); }));
   EXPECT_EQ(ev.log, (std::vector<std::string>{"click Plain"}));
 
   ev.log.clear();
-  cctest::ClickAt(b[1], b[1]->Width() / 2, b[1]->Height() / 2);
+  click(b[1], b[1]->Width() / 2, b[1]->Height() / 2);
   ASSERT_TRUE(cctest::PumpUntil([&] { return !ev.log.empty(); }));
   EXPECT_TRUE(b[1]->Down());
   EXPECT_EQ(ev.log, (std::vector<std::string>{"click Check"}));
 
   // The arrow part of the drop-down button opens the menu under it.
   ev.log.clear();
-  cctest::ClickAt(b[2], b[2]->Width() - 4, b[2]->Height() / 2);
+  click(b[2], b[2]->Width() - 4, b[2]->Height() / 2);
   ASSERT_TRUE(cctest::PumpUntil([&] { return !ev.log.empty(); }));
   EXPECT_EQ(ev.log, (std::vector<std::string>{"popup"}));
   EXPECT_TRUE(ev.menuShown);

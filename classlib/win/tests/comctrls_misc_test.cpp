@@ -358,13 +358,12 @@ TEST_F(MiscTest, ExtendedComboBoxReportsSelectionAndDropDown) {
   EXPECT_FALSE(cb->DroppedDown());
   EXPECT_EQ(ev.log, (std::vector<std::string>{"dropdown", "closeup"}));
   ev.log.clear();
+  // The arrow key the combo box inside gets selects the next item.
   SetFocus(cb->ComboHandle());
-  INPUT in[2] = {};
-  in[0].type = in[1].type = INPUT_KEYBOARD;
-  in[0].ki.wVk = in[1].ki.wVk = VK_DOWN;
-  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, in, sizeof in[0]);
+  SendMessageA(cb->ComboHandle(), WM_KEYDOWN, VK_DOWN, 0);
   ASSERT_TRUE(cctest::PumpUntil([&] { return !ev.log.empty(); }));
+  EXPECT_TRUE(SendMessageA(cb->Handle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTARROWS)
+      << "the form leaves arrows to it";
   EXPECT_EQ(ev.log, (std::vector<std::string>{"select"}));
   EXPECT_EQ(cb->ItemIndex(), 0);
 }
