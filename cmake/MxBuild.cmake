@@ -153,10 +153,14 @@ function(mx_add_test name)
     # would break the window tests that follow.
     set(fixtures wine display)
     list(APPEND env MX_XVFB=${CMAKE_BINARY_DIR}/xvfb)
+    set_tests_properties(${tests} PROPERTIES FIXTURES_REQUIRED "${fixtures}")
     if(A_GUI)
       list(APPEND labels gui)
+      # The pointer, the foreground window and focus belong to the one
+      # desktop all Wine processes of the run share: window tests take
+      # turns, whatever else runs beside them.
+      set_tests_properties(${tests} PROPERTIES RESOURCE_LOCK wine_desktop)
     endif()
-    set_tests_properties(${tests} PROPERTIES FIXTURES_REQUIRED "${fixtures}")
   endif()
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)

@@ -796,5 +796,5 @@ class TCoolBar : public TToolWindow {
 
 // ===========================================================================
 // The list view, tree view and their item classes live in their own header.
-// #include "classlib/win/ComCtrlsViews.h" goes here (added with those classes).
+#include "classlib/win/ComCtrlsViews.h"
 // ===========================================================================

@@ -465,13 +465,13 @@ class TWinControl : public TControl {
   void EnableAlign();
   void Realign();
   void ReAlign() { Realign(); }
+  // Moves the window's contents and every child by DeltaX, DeltaY
+  // (ScrollWindow for what shows, the bounds of the rest).
+  virtual void ScrollBy(Integer DeltaX, Integer DeltaY);
   // The children, then the control itself.
   void ChangeScale(Integer M, Integer D) override;
   // Scales the size, font and children; the position stays.
   void ScaleBy(Integer M, Integer D);
-  // Moves the window's contents and every child by DeltaX, DeltaY
-  // (ScrollWindow for what shows, the bounds of the rest).
-  virtual void ScrollBy(Integer DeltaX, Integer DeltaY);
   void ReadState(TReader* Reader) override;
   // Children owned by Root, in order (for the form writer).
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;

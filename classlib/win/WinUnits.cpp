@@ -12,8 +12,10 @@
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
+#include "classlib/win/Grids.h"
 #include "classlib/win/ImgList.h"
 #include "classlib/win/Jpeg.h"
+#include "classlib/win/Mask.h"
 #include "classlib/win/Menus.h"
 #include "classlib/win/StdCtrls.h"
 #include "classlib/win/Threads.h"
@@ -35,8 +37,11 @@ void RegisterUnits() {
   System::RegisterUnit("Buttons", Buttons::Initialization, Buttons::Finalization);
   System::RegisterUnit("CheckLst", Checklst::Initialization, Checklst::Finalization);
   System::RegisterUnit("Dialogs", Dialogs::Initialization, Dialogs::Finalization);
+  System::RegisterUnit("Mask", Mask::Initialization, Mask::Finalization);
+  System::RegisterUnit("Grids", Grids::Initialization, Grids::Finalization);
   System::RegisterUnit("ImgList", Imglist::Initialization, Imglist::Finalization);
   System::RegisterUnit("ComCtrls", Comctrls::Initialization, Comctrls::Finalization);
+  System::RegisterUnit("ComCtrlsViews", Comctrlsviews::Initialization, Comctrlsviews::Finalization);
 }
 
 }  // namespace Winunits

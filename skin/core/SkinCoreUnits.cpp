@@ -18,6 +18,7 @@
 #include "skin/graphics/acPNGTrans.h"
 #include "skin/graphics/acPNGWin.h"
 #include "skin/graphics/sAlphaGraphWin.h"
+#include "skin/graphics/sSkinPaintManagerWin.h"
 
 using namespace Sysutils;
 
@@ -66,16 +67,20 @@ void SkinManagerInit() {
     const TsGeneralData& s = m->Sections[size_t(section)];
     const TsFontColor& f = hot && s.StateCount > 0 ? s.HotFontColor : s.FontColor;
     c.FontColor = f.Color;
+    c.SectionColor = s.Color;
     c.Contour[0] = f.Left;
     c.Contour[1] = f.Top;
     c.Contour[2] = f.Right;
     c.Contour[3] = f.Bottom;
     return true;
   };
+  // Glow windows take their images from the manager.
+  Skinpaintmanager::Initialization();
 }
 
 void SkinManagerFini() {
   if (--usageCount != 0) return;
+  Skinpaintmanager::Finalization();
   Salphagraph::DefaultManager = nullptr;
   Salphagraph::SectionTextColors = nullptr;
   System::Free(Sskinmanager::DefaultActiveShadow);

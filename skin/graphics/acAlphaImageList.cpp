@@ -67,14 +67,6 @@ uint32_t BmpDepth(const uint8_t* data, size_t size) {
 }  // namespace
 
 TacRaster DecodeBmp(const uint8_t* data, size_t size) {
-  // A channel mask of all 32 bits has no width the reader can scale by.
-  if (size >= 34 && U32(data + 30) == 3) {
-    const uint32_t hdr = U32(data + 14);
-    const size_t masks = hdr >= 56 ? 4 : 3;
-    for (size_t i = 0; i < masks && 54 + 4 * (i + 1) <= size; ++i)
-      if (U32(data + 54 + 4 * i) == 0xFFFFFFFFu)
-        throw EInvalidGraphic("Bitmap image is not valid (bit fields)");
-  }
   return std::move(*Acskinimages::DefaultDecoder().DecodeBmp(data, size));
 }
 

@@ -107,8 +107,7 @@ TEST(ImageListItems, DamagedFilesRaise) {
     EXPECT_THROW(DecodeItem(ifICO, ico.data(), n), Exception) << n;
   EXPECT_THROW(DecodeItem(ifBMP32, bmp.data(), bmp.size() - 1), Exception);
   EXPECT_THROW(DecodeItem(ifPNG, bmp.data(), bmp.size()), Exception);
-  // 16-bit bit fields with a mask of all 32 bits: refused (the reader's
-  // scaling would never end).
+  // 16-bit bit fields with masks wider than the pixel: refused.
   std::vector<uint8_t> fields = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 66, 0, 0, 0,  // file header
                                  40,  0,   0,  0, 1, 0, 0, 0, 1, 0, 0,  0, 1, 0, 16, 0, 3, 0, 0, 0,
                                  4,   0,   0,  0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0, 0};
