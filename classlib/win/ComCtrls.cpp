@@ -1229,6 +1229,10 @@ void TToolBar::CNNotify(TMessage& M) {
         if (!b) return true;
         TTBCustomDrawFlags flags;
         bool dd = CustomDrawButton(b, state, s, flags);
+        // The control writes captions in the notification's text colour.
+        if (canvas_->Font()->Color() != font_->Color())
+          reinterpret_cast<NMTBCUSTOMDRAW&>(c).clrText =
+              static_cast<COLORREF>(Graphics::ColorToRGB(canvas_->Font()->Color()));
         static const LRESULT bits[] = {TBCDRF_NOEDGES, TBCDRF_HILITEHOTTRACK, TBCDRF_NOOFFSET, TBCDRF_NOMARK,
                                        TBCDRF_NOETCHEDEFFECT};
         for (int f = tbNoEdges; f <= tbNoEtchedEffect; ++f)
@@ -1789,7 +1793,7 @@ TCustomDrawTarget CustomDrawTarget(DWORD DrawStage) {
 }
 
 TCustomDrawDispatcher::~TCustomDrawDispatcher() {
-  delete itemFont_;
+  for (TFont* f : itemFonts_) delete f;
 }
 
 namespace {
@@ -1853,15 +1857,27 @@ LRESULT TCustomDrawDispatcher::Notify(NMCUSTOMDRAW& CD, TCanvas* Canvas, TFont* 
       canvasChanged_ = (Font && !Canvas->Font()->Equals(*Font)) || Canvas->Brush()->Color() != brushColor;
       if (defaultDraw && canvasChanged_ && stage == cdPrePaint) {
         // The canvas deselects its font with the DC; the control draws the
-        // item with a copy of it that outlives this notification.
-        if (!itemFont_) itemFont_ = new TFont;
-        itemFont_->Assign(Canvas->Font());
+        // item with a copy that outlives this notification. A copy may still
+        // be selected in a DC, so none is changed or freed before the
+        // dispatcher: one per font the handlers chose (colour aside).
+        TFont key;
+        key.Assign(Canvas->Font());
+        key.SetColor(clBlack);
+        auto it =
+            std::find_if(itemFonts_.begin(), itemFonts_.end(), [&](TFont* f) { return f->Equals(key); });
+        if (it == itemFonts_.end()) {
+          itemFonts_.push_back(new TFont);
+          itemFonts_.back()->Assign(&key);
+          it = itemFonts_.end() - 1;
+        }
+        itemFont_ = *it;
+        itemColor_ = Canvas->Font()->Color();
       }
     }
     if (!defaultDraw) return result | CDRF_SKIPDEFAULT;
     if (canvasChanged_ && stage == cdPrePaint) {
       SelectObject(CD.hdc, itemFont_->Handle());
-      SetTextColor(CD.hdc, static_cast<COLORREF>(Graphics::ColorToRGB(itemFont_->Color())));
+      SetTextColor(CD.hdc, static_cast<COLORREF>(Graphics::ColorToRGB(itemColor_)));
       result |= CDRF_NEWFONT;
     }
   }

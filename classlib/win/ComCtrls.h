@@ -72,7 +72,9 @@ class TCustomDrawDispatcher {
   bool CanvasChanged() const { return canvasChanged_; }
 
  private:
+  std::vector<TFont*> itemFonts_;
   TFont* itemFont_ = nullptr;
+  TColor itemColor_ = clBlack;
   bool canvasChanged_ = false;
 };
 

@@ -357,6 +357,12 @@ struct ToolEvents {
       ++postPaint;
       return;
     }
+    if (button->Index() == 2) {
+      // Drawn by the control, in the handler's font.
+      bar->Canvas()->Font()->SetColor(clRed);
+      bar->Canvas()->Font()->SetStyle({fsBold});
+      return;
+    }
     if (button->Index() != 0) return;
     bar->Canvas()->Brush()->SetColor(clFuchsia);
     bar->Canvas()->FillRect(button->BoundsRect());
@@ -390,20 +396,27 @@ TEST_F(BarTest, ClicksRunButtonsAndADropDownOpensItsMenu) {
   }
   b[2]->SetDropdownMenu(menu);
   cctest::ShowOnTop(form);
+  // Button messages to the tool bar's window: over a button they must reach
+  // the control, not the windowless button.
+  auto click = [&](TToolButton* x, int cx, int cy) {
+    LPARAM at = MAKELPARAM(x->Left() + cx, x->Top() + cy);
+    PostMessageA(tb->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(tb->Handle(), WM_LBUTTONUP, 0, at);
+  };
 
-  cctest::ClickAt(b[0], b[0]->Width() / 2, b[0]->Height() / 2);
+  click(b[0], b[0]->Width() / 2, b[0]->Height() / 2);
   ASSERT_TRUE(cctest::PumpUntil([&] { return !ev.log.empty(); }));
   EXPECT_EQ(ev.log, (std::vector<std::string>{"click Plain"}));
 
   ev.log.clear();
-  cctest::ClickAt(b[1], b[1]->Width() / 2, b[1]->Height() / 2);
+  click(b[1], b[1]->Width() / 2, b[1]->Height() / 2);
   ASSERT_TRUE(cctest::PumpUntil([&] { return !ev.log.empty(); }));
   EXPECT_TRUE(b[1]->Down());
   EXPECT_EQ(ev.log, (std::vector<std::string>{"click Check"}));
 
   // The arrow part of the drop-down button opens the menu under it.
   ev.log.clear();
-  cctest::ClickAt(b[2], b[2]->Width() - 4, b[2]->Height() / 2);
+  click(b[2], b[2]->Width() - 4, b[2]->Height() / 2);
   ASSERT_TRUE(cctest::PumpUntil([&] { return !ev.log.empty(); }));
   EXPECT_EQ(ev.log, (std::vector<std::string>{"popup"}));
   EXPECT_TRUE(ev.menuShown);
@@ -416,8 +429,11 @@ TEST_F(BarTest, CustomDrawHandlersPaintTheBarAndAButton) {
   auto* tb = new TToolBar(form);
   tb->SetParent(form);
   tb->SetFlat(true);
+  tb->SetShowCaptions(true);
+  tb->SetButtonWidth(60);
   for (int i = 0; i < 3; ++i) {
     auto* x = new TToolButton(form);
+    x->SetCaption("WWW");
     x->SetParent(tb);
   }
   ToolEvents ev;
@@ -435,6 +451,19 @@ TEST_F(BarTest, CustomDrawHandlersPaintTheBarAndAButton) {
   EXPECT_NE(at((b1.Left + b1.Right) / 2, (b1.Top + b1.Bottom) / 2), wintest::DibColor(clFuchsia));
   EXPECT_EQ(at(cr.right - 5, cr.bottom / 2), wintest::DibColor(clYellow)) << "the bar's own handler";
   EXPECT_GE(ev.postPaint, 2) << "the advanced handler is asked after the buttons it left to the control";
+  TRect b2 = tb->Buttons(2)->BoundsRect();
+  int red = 0, black = 0;
+  for (int y = b2.Top; y < b2.Bottom; ++y)
+    for (int x = b2.Left; x < b2.Right; ++x) {
+      red += at(x, y) == wintest::DibColor(clRed);
+      black += at(x, y) == wintest::DibColor(clBlack);
+    }
+  EXPECT_GT(red, 10) << "the caption in the handler's colour";
+  EXPECT_EQ(black, 0);
+  int red1 = 0;
+  for (int y = b1.Top; y < b1.Bottom; ++y)
+    for (int x = b1.Left; x < b1.Right; ++x) red1 += at(x, y) == wintest::DibColor(clRed);
+  EXPECT_EQ(red1, 0) << "the next button gets the control's font again";
 }
 
 class TBarsForm : public TForm {

@@ -81,6 +81,73 @@ TEST(CustomDraw, ItemStateAndStageComeFromTheNotificationBits) {
   }
 }
 
+// The dispatcher's answers to each stage, on a memory DC, for handlers that
+// draw some targets and stages and not others.
+TEST(CustomDraw, TheDispatcherAsksForWhatHasAHandlerAndHonoursDefaultDraw) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  TCanvas canvas;
+  TFont font;
+  TBrush brush;
+  struct Wants {
+    std::vector<std::pair<TCustomDrawTarget, TCustomDrawStage>> drawn;
+    bool defaultDraw = true;
+    bool newColour = false;
+  };
+  auto run = [&](const Wants& w, DWORD stage, std::vector<std::string>* calls = nullptr) {
+    Comctrls::TCustomDrawDispatcher d;
+    Comctrls::TCustomDrawHandlers h;
+    h.IsCustomDrawn = [&](TCustomDrawTarget t, TCustomDrawStage s) {
+      for (auto& x : w.drawn)
+        if (x.first == t && x.second == s) return true;
+      return false;
+    };
+    h.Control = [&](const TRect&, TCustomDrawStage s) {
+      if (calls) calls->push_back("control " + std::to_string(s));
+      EXPECT_EQ(canvas.Handle(), dc) << "the canvas draws on the notification's DC";
+      return w.defaultDraw;
+    };
+    h.Item = [&](NMCUSTOMDRAW&, TCustomDrawTarget t, TCustomDrawState st, TCustomDrawStage s, LRESULT&) {
+      if (calls) calls->push_back("item " + std::to_string(t) + " " + std::to_string(s));
+      EXPECT_EQ(st, (TCustomDrawState{cdsSelected, cdsFocused}));
+      if (w.newColour) canvas.Font()->SetColor(clRed);
+      return w.defaultDraw;
+    };
+    NMCUSTOMDRAW cd{};
+    cd.dwDrawStage = stage;
+    cd.hdc = dc;
+    cd.uItemState = CDIS_SELECTED | CDIS_FOCUS;
+    LRESULT r = d.Notify(cd, &canvas, &font, &brush, h);
+    EXPECT_FALSE(canvas.HandleAllocated()) << "the DC is given back";
+    if (r & CDRF_NEWFONT) {
+      EXPECT_EQ(GetTextColor(dc), RGB(255, 0, 0));
+    }
+    // The dispatcher's fonts go with it.
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    return r;
+  };
+  using P = std::pair<TCustomDrawTarget, TCustomDrawStage>;
+  EXPECT_EQ(run({}, CDDS_PREPAINT), CDRF_DODEFAULT) << "nothing drawn: nothing asked";
+  EXPECT_EQ(run({{P{dtItem, cdPrePaint}}}, CDDS_PREPAINT), CDRF_NOTIFYITEMDRAW);
+  EXPECT_EQ(run({{P{dtSubItem, cdPrePaint}}}, CDDS_PREPAINT), CDRF_NOTIFYITEMDRAW);
+  EXPECT_EQ(run({{P{dtControl, cdPostPaint}}}, CDDS_PREPAINT), CDRF_NOTIFYPOSTPAINT);
+  std::vector<std::string> calls;
+  EXPECT_EQ(run({{P{dtControl, cdPrePaint}}, false}, CDDS_PREPAINT, &calls), CDRF_SKIPDEFAULT);
+  EXPECT_EQ(calls, (std::vector<std::string>{"control 0"}));
+  calls.clear();
+  EXPECT_EQ(run({{P{dtItem, cdPrePaint}, P{dtItem, cdPostPaint}, P{dtSubItem, cdPrePaint}}},
+                CDDS_ITEMPREPAINT, &calls),
+            CDRF_NOTIFYPOSTPAINT | CDRF_NOTIFYSUBITEMDRAW);
+  EXPECT_EQ(calls, (std::vector<std::string>{"item 1 0"}));
+  EXPECT_EQ(run({{P{dtItem, cdPrePaint}}, false}, CDDS_ITEMPREPAINT), CDRF_SKIPDEFAULT);
+  EXPECT_EQ(run({{P{dtItem, cdPrePaint}}, true, true}, CDDS_ITEMPREPAINT), CDRF_NEWFONT)
+      << "a changed font stays for the control to draw with";
+  calls.clear();
+  EXPECT_EQ(run({{P{dtSubItem, cdPrePaint}}}, CDDS_ITEMPREPAINT | CDDS_SUBITEM, &calls), CDRF_DODEFAULT);
+  EXPECT_EQ(calls, (std::vector<std::string>{"item 2 0"}));
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  DeleteDC(dc);
+}
+
 TEST_F(MiscTest, UpDownPropertiesReachTheControlAndItsBuddy) {
   auto* edit = new TEdit(form);
   edit->SetParent(form);
@@ -176,18 +243,23 @@ TEST_F(MiscTest, ClickingTheArrowsStepsThePositionUnlessChangingSaysNo) {
   ud->OnChangingEx = System::MethodOf<&UpDownEvents::ChangingEx>(&ev);
   ud->OnClick = System::MethodOf<&UpDownEvents::Click>(&ev);
   cctest::ShowOnTop(form);
-  cctest::ClickAt(ud, 10, 5);
+  // The control's own button handling, without the shared input queue.
+  auto press = [&](int x, int y) {
+    SendMessageA(ud->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageA(ud->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  };
+  press(10, 5);
   ASSERT_TRUE(cctest::PumpUntil([&] { return ev.log.size() >= 3; }));
   EXPECT_EQ(ev.log, (std::vector<std::string>{"changing 10", "ex 13 up", "next"}));
   EXPECT_EQ(ud->Position(), 13);
   ev.log.clear();
-  cctest::ClickAt(ud, 10, 35);
+  press(10, 35);
   ASSERT_TRUE(cctest::PumpUntil([&] { return ev.log.size() >= 3; }));
   EXPECT_EQ(ev.log, (std::vector<std::string>{"changing 13", "ex 10 down", "prev"}));
   EXPECT_EQ(ud->Position(), 10);
   ev.log.clear();
   ev.allow = false;
-  cctest::ClickAt(ud, 10, 5);
+  press(10, 5);
   ASSERT_TRUE(cctest::PumpUntil([&] { return !ev.log.empty(); }));
   EXPECT_EQ(ev.log[0], "changing 10");
   EXPECT_EQ(ud->Position(), 10);
@@ -286,13 +358,12 @@ TEST_F(MiscTest, ExtendedComboBoxReportsSelectionAndDropDown) {
   EXPECT_FALSE(cb->DroppedDown());
   EXPECT_EQ(ev.log, (std::vector<std::string>{"dropdown", "closeup"}));
   ev.log.clear();
+  // The arrow key the combo box inside gets selects the next item.
   SetFocus(cb->ComboHandle());
-  INPUT in[2] = {};
-  in[0].type = in[1].type = INPUT_KEYBOARD;
-  in[0].ki.wVk = in[1].ki.wVk = VK_DOWN;
-  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, in, sizeof in[0]);
+  SendMessageA(cb->ComboHandle(), WM_KEYDOWN, VK_DOWN, 0);
   ASSERT_TRUE(cctest::PumpUntil([&] { return !ev.log.empty(); }));
+  EXPECT_TRUE(SendMessageA(cb->Handle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTARROWS)
+      << "the form leaves arrows to it";
   EXPECT_EQ(ev.log, (std::vector<std::string>{"select"}));
   EXPECT_EQ(cb->ItemIndex(), 0);
 }
