@@ -504,6 +504,7 @@ TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner), menuFont_(new TFont) 
 }
 
 TScreen::~TScreen() {
+  for (TMonitor* m : monitors_) delete m;
   delete menuFont_;
   for (auto& c : cursors_) DestroyCursor(c.second);
 }
@@ -592,21 +593,16 @@ Integer TScreen::Height() const {
   return GetSystemMetrics(SM_CYSCREEN);
 }
 Integer TScreen::DesktopLeft() const {
-  return GetSystemMetrics(SM_XVIRTUALSCREEN);
+  return DesktopRect().Left;
 }
 Integer TScreen::DesktopTop() const {
-  return GetSystemMetrics(SM_YVIRTUALSCREEN);
+  return DesktopRect().Top;
 }
 Integer TScreen::DesktopWidth() const {
-  return GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  return DesktopRect().Width();
 }
 Integer TScreen::DesktopHeight() const {
-  return GetSystemMetrics(SM_CYVIRTUALSCREEN);
-}
-TRect TScreen::WorkAreaRect() const {
-  RECT r{};
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0);
-  return {r.left, r.top, r.right, r.bottom};
+  return DesktopRect().Height();
 }
 Integer TScreen::PixelsPerInch() const {
   return Graphics::ScreenPixelsPerInch();

@@ -12,6 +12,7 @@
 
 class TMainMenu;
 class TMenu;
+class TMonitor;
 
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
@@ -150,6 +151,8 @@ class TCustomForm : public TScrollingWinControl {
   Integer TextHeight() const { return textHeight_; }
   void SetTextHeight(Integer v) { textHeight_ = v; }
   Integer OldCreateOrder() const { return 0; }
+  // The monitor most of the form is on.
+  TMonitor* Monitor();
 
   // Raises EInvalidOperation when the form is visible, disabled or already
   // modal.
@@ -273,6 +276,47 @@ class TDataModule : public TComponent {
 };
 
 // ---------------------------------------------------------------------------
+// Monitors. The screen reads the list through a seam: the system's
+// (EnumDisplayMonitors, GetMonitorInfo) unless a test installs its own.
+enum TMonitorDefaultTo { mdNearest, mdNull, mdPrimary };
+
+namespace Forms {
+struct TMonitorInfo {
+  HMONITOR Handle = nullptr;
+  TRect Bounds;
+  TRect WorkArea;
+  bool Primary = false;
+};
+using TMonitorSource = std::function<std::vector<TMonitorInfo>()>;
+void SetMonitorSource(TMonitorSource Source);  // empty: the system's monitors
+std::vector<TMonitorInfo> SystemMonitors();
+// The monitor (index into List) a rectangle or point belongs to: the one with
+// the largest overlap (containing the point), else by Default: the nearest,
+// none (-1) or the primary.
+Integer MonitorIndexFromRect(const std::vector<TMonitorInfo>& List, const TRect& R, TMonitorDefaultTo Default);
+Integer MonitorIndexFromPoint(const std::vector<TMonitorInfo>& List, TPoint P, TMonitorDefaultTo Default);
+}  // namespace Forms
+
+class TMonitor : public TObject {
+  MX_CLASS(TMonitor, TObject)
+ public:
+  HMONITOR Handle() const { return info_.Handle; }
+  Integer MonitorNum() const { return num_; }
+  bool Primary() const { return info_.Primary; }
+  TRect BoundsRect() const { return info_.Bounds; }
+  TRect WorkareaRect() const { return info_.WorkArea; }
+  Integer Left() const { return info_.Bounds.Left; }
+  Integer Top() const { return info_.Bounds.Top; }
+  Integer Width() const { return info_.Bounds.Width(); }
+  Integer Height() const { return info_.Bounds.Height(); }
+
+ private:
+  friend class TScreen;
+  Forms::TMonitorInfo info_;
+  Integer num_ = 0;
+};
+
+// ---------------------------------------------------------------------------
 class TScreen : public TComponent {
   MX_CLASS(TScreen, TComponent)
  public:
@@ -306,6 +350,20 @@ class TScreen : public TComponent {
   // Alignment nesting level the skin engine reads.
   Integer AlignLevel() const { return alignLevel_; }
 
+  // Monitors, read again from the monitor source on each call.
+  Integer MonitorCount() const;
+  TMonitor* Monitors(Integer Index) const;
+  TMonitor* PrimaryMonitor() const;
+  TMonitor* MonitorFromWindow(HWND Handle, TMonitorDefaultTo Default = mdNearest) const;
+  TMonitor* MonitorFromPoint(TPoint Point, TMonitorDefaultTo Default = mdNearest) const;
+  TMonitor* MonitorFromRect(const TRect& Rect, TMonitorDefaultTo Default = mdNearest) const;
+  // The union of the monitors, and the primary monitor's work area.
+  TRect DesktopRect() const;
+  Integer WorkAreaLeft() const { return WorkAreaRect().Left; }
+  Integer WorkAreaTop() const { return WorkAreaRect().Top; }
+  Integer WorkAreaWidth() const { return WorkAreaRect().Width(); }
+  Integer WorkAreaHeight() const { return WorkAreaRect().Height(); }
+
  private:
   friend class TCustomForm;
   friend class TDataModule;
@@ -316,6 +374,9 @@ class TScreen : public TComponent {
   TCustomForm* activeForm_ = nullptr;
   TFont* menuFont_;
   Integer alignLevel_ = 0;
+  // Monitors: refreshed in place, freed with the screen.
+  void GetMonitors() const;
+  mutable std::vector<TMonitor*> monitors_;
 };
 
 // ---------------------------------------------------------------------------
