@@ -293,7 +293,8 @@ std::vector<TMonitorInfo> SystemMonitors();
 // The monitor (index into List) a rectangle or point belongs to: the one with
 // the largest overlap (containing the point), else by Default: the nearest,
 // none (-1) or the primary.
-Integer MonitorIndexFromRect(const std::vector<TMonitorInfo>& List, const TRect& R, TMonitorDefaultTo Default);
+Integer MonitorIndexFromRect(const std::vector<TMonitorInfo>& List, const TRect& R,
+                             TMonitorDefaultTo Default);
 Integer MonitorIndexFromPoint(const std::vector<TMonitorInfo>& List, TPoint P, TMonitorDefaultTo Default);
 }  // namespace Forms
 
