@@ -233,7 +233,8 @@ class TControl : public TComponent {
   void SetCursor(TCursor v);
   AnsiString Hint() const { return hint_; }
   void SetHint(const AnsiString& v) { hint_ = v; }
-  bool ShowHint() const { return showHint_; }
+  // With ParentShowHint, the parent's.
+  bool ShowHint() const;
   void SetShowHint(bool v) {
     showHint_ = v;
     parentShowHint_ = false;
@@ -678,16 +679,27 @@ class TCustomControl : public TWinControl {
   TControlCanvas* canvas_;
 };
 
-// A hint window (tooltip-like); minimal for now.
+// The pop-up window a hint shows in: a bordered top-most tool window that
+// never takes focus or the mouse.
 class THintWindow : public TCustomControl {
   MX_CLASS(THintWindow, TCustomControl)
  public:
   explicit THintWindow(TComponent* AOwner);
-  virtual TRect CalcHintRect(Integer MaxWidth, const AnsiString& AHint);
+  // The window's size for the text, wrapped at MaxWidth.
+  virtual TRect CalcHintRect(Integer MaxWidth, const AnsiString& AHint, void* AData = nullptr);
+  // Shows AHint at Rect (screen), kept on the monitor it starts on.
+  virtual void ActivateHint(TRect Rect, const AnsiString& AHint);
+  virtual void ActivateHintData(TRect Rect, const AnsiString& AHint, void* AData);
+  // Input that ends a hint (buttons, keys, activation).
+  virtual bool IsHintMsg(const MSG& Msg);
+  void ReleaseHandle() { DestroyHandle(); }
+  bool CanShowWithoutParent() const override { return true; }
 
  protected:
   void CreateParams(TCreateParams& Params) override;
   void Paint() override;
+  void WMNCHitTest(TMessage& M);
+  MX_MESSAGE_MAP(MX_MSG(WM_NCHITTEST, WMNCHitTest))
 };
 
 // ---------------------------------------------------------------------------

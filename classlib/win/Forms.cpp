@@ -257,6 +257,7 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner), icon_(new T
 }
 
 TApplication::~TApplication() {
+  CancelHint();
   UpdateState(csDestroying, true);
   mainForm_ = nullptr;
   DestroyComponents();
@@ -321,6 +322,7 @@ bool TApplication::ProcessMessage(MSG& Msg) {
     terminated_ = true;
     return true;
   }
+  HintMessage(Msg);
   if (!IsKeyMsg(Msg)) {
     TranslateMessage(&Msg);
     DispatchMessageA(&Msg);
@@ -329,6 +331,7 @@ bool TApplication::ProcessMessage(MSG& Msg) {
 }
 
 void TApplication::Idle() {
+  HintIdle();
   bool done = !Threads::CheckSynchronize();
   try {
     if (OnIdle) OnIdle(this);

@@ -91,6 +91,31 @@ void Finalization();
 }  // namespace Forms
 
 // ---------------------------------------------------------------------------
+// Hints. The application's hint timer goes through a clock seam: the default
+// is a Win32 timer; tests install a virtual clock and fire it by hand.
+struct THintInfo;
+using TShowHintEvent = Event<void(AnsiString& HintStr, bool& CanShow, THintInfo& HintInfo)>;
+
+namespace Forms {
+class THintClock {
+ public:
+  virtual ~THintClock() = default;
+  // Calls Fire once after Ms milliseconds, replacing what was scheduled.
+  virtual void Schedule(UINT Ms, std::function<void()> Fire) = 0;
+  virtual void Cancel() = 0;
+};
+// Null: the Win32 timer. The clock stays the caller's.
+void SetHintClock(THintClock* Clock);
+// The class of the hint windows the application creates (THintWindow).
+extern TClass HintWindowClass;
+// The control's hint, else the nearest parent's; the parts before and after
+// "|".
+AnsiString GetHint(TControl* Control);
+AnsiString GetShortHint(const AnsiString& Hint);
+AnsiString GetLongHint(const AnsiString& Hint);
+}  // namespace Forms
+
+// ---------------------------------------------------------------------------
 class TScrollingWinControl : public TWinControl {
   MX_CLASS(TScrollingWinControl, TWinControl)
  public:
@@ -439,8 +464,31 @@ class TApplication : public TComponent {
   void Minimize();
   void Restore();
   void BringToFront();
+  // Hints: a control with ShowHint under a resting mouse shows its hint
+  // after HintPause, the next one after HintShortPause while one shows; a
+  // hint hides after its HideTimeout (HintHidePause). CM_HINTSHOW to the
+  // control, then OnShowHint, may change or refuse it.
   bool ShowHint() const { return showHint_; }
-  void SetShowHint(bool v) { showHint_ = v; }
+  void SetShowHint(bool v);
+  TColor HintColor() const { return hintColor_; }
+  void SetHintColor(TColor v) { hintColor_ = v; }
+  Integer HintPause() const { return hintPause_; }
+  void SetHintPause(Integer v) { hintPause_ = v; }
+  Integer HintShortPause() const { return hintShortPause_; }
+  void SetHintShortPause(Integer v) { hintShortPause_ = v; }
+  Integer HintHidePause() const { return hintHidePause_; }
+  void SetHintHidePause(Integer v) { hintHidePause_ = v; }
+  // The long hint of the control under the mouse (OnHint tells changes).
+  AnsiString Hint() const { return hint_; }
+  void SetHint(const AnsiString& v);
+  void CancelHint();
+  void HideHint();
+  void ActivateHint(TPoint CursorPos);
+  // A mouse message for Control (null: none of ours) from the loop.
+  void HintMouseMessage(TControl* Control, const MSG& Msg);
+  TShowHintEvent OnShowHint;
+  TNotifyEvent OnHint;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   // Forms with ParentBiDiMode follow it (CM_PARENTBIDIMODECHANGED).
   TBiDiMode BiDiMode() const { return biDiMode_; }
   void SetBiDiMode(TBiDiMode v);
@@ -476,6 +524,23 @@ class TApplication : public TComponent {
   bool showHint_ = true;
   TBiDiMode biDiMode_ = bdLeftToRight;
   TIcon* icon_;
+  // Hint state.
+  enum class THintTimerMode { Show, Hide };
+  void HintMessage(const MSG& Msg);
+  void HintIdle();
+  void StartHintTimer(Integer Ms, THintTimerMode Mode);
+  void StopHintTimer();
+  void HintTimerFired(THintTimerMode Mode);
+  void SetHintControl(TControl* Control);
+  TColor hintColor_ = clInfoBk;
+  Integer hintPause_ = 500;
+  Integer hintShortPause_ = 50;
+  Integer hintHidePause_ = 2500;
+  AnsiString hint_;
+  TControl* hintControl_ = nullptr;
+  bool hintActive_ = false;
+  TRect hintCursorRect_;
+  THintWindow* hintWindow_ = nullptr;
   std::vector<TWindowHook> hooks_;
 };
 
