@@ -649,6 +649,8 @@ TControl::~TControl() {
     ReleaseCapture();
   }
   if (g_mouse == this) g_mouse = nullptr;
+  delete actionLink_;
+  actionLink_ = nullptr;
   if (parent_) SetParent(nullptr);
   delete font_;
   delete constraints_;
@@ -1062,7 +1064,14 @@ void TControl::PaintTo(HDC DC, Integer X, Integer Y) {
 }
 
 void TControl::Click() {
-  if (OnClick) OnClick(this);
+  // A handler of its own (not the action's) wins; else the action runs.
+  TBasicAction* a = Action();
+  if (OnClick && a && !(OnClick == a->OnExecute))
+    OnClick(this);
+  else if (a)
+    actionLink_->Execute(this);
+  else if (OnClick)
+    OnClick(this);
 }
 
 void TControl::DblClick() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "classlib/rtl/Classes.h"
+#include "classlib/win/ActnList.h"
 #include "classlib/win/Graphics.h"
 #include "classlib/win/Messages.h"
 
@@ -17,6 +18,9 @@ class TControl;
 class TWinControl;
 class TCustomForm;
 class TPopupMenu;
+class TControlActionLink;
+// The link class a control creates for its action (a class reference).
+using TControlActionLinkClass = TControlActionLink* (*)(TControl* Client);
 
 // ---------------------------------------------------------------------------
 // Per-class message handler tables. A class lists its handlers with
@@ -302,6 +306,16 @@ class TControl : public TComponent {
   // Whether this control has a window of its own (TWinControl).
   virtual bool IsWindowed() const { return false; }
 
+  // Actions: the control shows the action's caption, state and hint and
+  // runs it when clicked. InitiateAction asks the action to update.
+  TBasicAction* Action() const;
+  void SetAction(TBasicAction* v);
+  TControlActionLink* ActionLink() const { return actionLink_; }
+  virtual void InitiateAction();
+  // Standard actions that work on a target (the focused control).
+  virtual bool ExecuteAction(TBasicAction* Action);
+  virtual bool UpdateAction(TBasicAction* Action);
+
  protected:
   virtual const TMessageMap* MessageMap() const;
   void SetTextBuf(const AnsiString& v) { text_ = v; }
@@ -348,6 +362,10 @@ class TControl : public TComponent {
   void CMMouseLeave(TMessage& M);
   void CMBiDiModeChanged(TMessage& M);
   void CMParentBiDiModeChanged(TMessage& M);
+  virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+  virtual TControlActionLinkClass GetActionLinkClass();
+  void DoActionChange(TObject* Sender);
+  TControlActionLink* actionLink_ = nullptr;
 
   TControlStyle controlStyle_{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   TControlState controlState_;
@@ -387,6 +405,29 @@ class TControl : public TComponent {
 };
 
 using TControlClass = TClass;
+
+// What a control takes from its action: each value while the control still
+// shows the action's old one.
+class TControlActionLink : public TActionLink {
+  MX_CLASS(TControlActionLink, TActionLink)
+ public:
+  explicit TControlActionLink(TControl* AClient) : TActionLink(AClient), control_(AClient) {}
+  static TControlActionLink* Create(TControl* AClient) { return new TControlActionLink(AClient); }
+  TControl* Client() const { return control_; }
+  bool IsCaptionLinked() override;
+  bool IsEnabledLinked() override;
+  bool IsHintLinked() override;
+  bool IsVisibleLinked() override;
+  bool IsOnExecuteLinked() override;
+  void SetCaption(const AnsiString& Value) override;
+  void SetEnabled(bool Value) override;
+  void SetHint(const AnsiString& Value) override;
+  void SetVisible(bool Value) override;
+  void SetOnExecute(TNotifyEvent Value) override;
+
+ protected:
+  TControl* control_;
+};
 
 // ---------------------------------------------------------------------------
 struct TCreateParams {

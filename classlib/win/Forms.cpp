@@ -305,9 +305,9 @@ bool TApplication::IsKeyMsg(MSG& Msg) {
   if (!c) return false;
   if (Msg.message == WM_KEYDOWN || Msg.message == WM_SYSKEYDOWN) {
     // Menu shortcuts of the form's main menu.
+    // Shortcuts of the form's main menu and action lists.
     if (TCustomForm* f = Controls::GetParentForm(c))
-      if (TMainMenu* menu = f->Menu())
-        if (menu->IsShortCut(static_cast<Word>(Msg.wParam), KeyDataToShiftState(Msg.lParam))) return true;
+      if (f->IsShortCut(static_cast<Word>(Msg.wParam), KeyDataToShiftState(Msg.lParam))) return true;
   }
   TMessage m{CN_BASE + Msg.message, Msg.wParam, Msg.lParam, 0};
   c->WindowProc(m);
@@ -335,6 +335,7 @@ void TApplication::Idle() {
   bool done = !Threads::CheckSynchronize();
   try {
     if (OnIdle) OnIdle(this);
+    DoActionIdle();
   } catch (...) {
     HandleException(this);
   }

@@ -178,6 +178,11 @@ class TCustomForm : public TScrollingWinControl {
   Integer OldCreateOrder() const { return 0; }
   // The monitor most of the form is on.
   TMonitor* Monitor();
+  // Actions: the form's controls and menu items update their actions (from
+  // the application's idle); a key that is the shortcut of the menu or of
+  // an action of the form's action lists runs it.
+  virtual void UpdateActions();
+  virtual bool IsShortCut(Word Key, TShiftState Shift);
 
   // Raises EInvalidOperation when the form is visible, disabled or already
   // modal.
@@ -235,12 +240,14 @@ class TCustomForm : public TScrollingWinControl {
   void CMActivate(TMessage& M);
   void CMDeactivate(TMessage& M);
   void CMBiDiModeChanged(TMessage& M);
+  void CMActionUpdate(TMessage& M);
   MX_MESSAGE_MAP(MX_MSG(WM_CLOSE, WMClose), MX_MSG(WM_COMMAND, WMCommand), MX_MSG(WM_ACTIVATE, WMActivate),
                  MX_MSG(WM_DRAWITEM, WMDrawItem), MX_MSG(WM_MEASUREITEM, WMMeasureItem),
                  MX_MSG(WM_INITMENUPOPUP, WMInitMenuPopup), MX_MSG(WM_SYSCOMMAND, WMSysCommand),
                  MX_MSG(CM_SHOWINGCHANGED, CMShowingChanged), MX_MSG(CM_RELEASE, CMRelease),
                  MX_MSG(CM_DIALOGKEY, CMDialogKey), MX_MSG(CM_ACTIVATE, CMActivate),
-                 MX_MSG(CM_DEACTIVATE, CMDeactivate), MX_MSG(CM_BIDIMODECHANGED, CMBiDiModeChanged))
+                 MX_MSG(CM_DEACTIVATE, CMDeactivate), MX_MSG(CM_BIDIMODECHANGED, CMBiDiModeChanged),
+                 MX_MSG(CM_ACTIONUPDATE, CMActionUpdate))
 
  protected:
   bool WindowHasMenu() const override;
@@ -526,6 +533,7 @@ class TApplication : public TComponent {
   TIcon* icon_;
   // Hint state.
   enum class THintTimerMode { Show, Hide };
+  void DoActionIdle();
   void HintMessage(const MSG& Msg);
   void HintIdle();
   void StartHintTimer(Integer Ms, THintTimerMode Mode);

@@ -4,6 +4,7 @@
 #include "classlib/rtl/Filer.h"
 #include "classlib/rtl/System.h"
 #include "classlib/rtl/TypInfo.h"
+#include "classlib/win/ActnList.h"
 #include "classlib/win/Buttons.h"
 #include "classlib/win/CheckLst.h"
 #include "classlib/win/Controls.h"
@@ -35,6 +36,7 @@ void RegisterUnits() {
   System::RegisterUnit("CheckLst", Checklst::Initialization, Checklst::Finalization);
   System::RegisterUnit("Dialogs", Dialogs::Initialization, Dialogs::Finalization);
   System::RegisterUnit("ImgList", Imglist::Initialization, Imglist::Finalization);
+  System::RegisterUnit("ActnList", Actnlist::Initialization, Actnlist::Finalization);
 }
 
 }  // namespace Winunits
