@@ -70,6 +70,10 @@ void SetMessageSink(TMessageSink Sink) {
   g_sink = std::move(Sink);
 }
 
+bool MessageSinkInstalled() {
+  return static_cast<bool>(g_sink);
+}
+
 int ShowMessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags) {
   if (g_sink) return g_sink(Text, Caption, Flags);
   HWND owner = Application ? Application->ActiveFormHandle() : nullptr;

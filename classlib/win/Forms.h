@@ -58,6 +58,7 @@ namespace Forms {
 // that answers at once. Returns the pressed button (IDOK, IDYES ...).
 using TMessageSink = std::function<int(const AnsiString& Text, const AnsiString& Caption, UINT Flags)>;
 void SetMessageSink(TMessageSink Sink);  // empty: the default box
+bool MessageSinkInstalled();
 int ShowMessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags);
 
 // Reads a form's or data module's layout from its resource into Instance;

@@ -7,6 +7,7 @@
 #include "classlib/win/ActnList.h"
 #include "classlib/win/Buttons.h"
 #include "classlib/win/CheckLst.h"
+#include "classlib/win/Clipbrd.h"
 #include "classlib/win/Controls.h"
 #include "classlib/win/Dialogs.h"
 #include "classlib/win/ExtCtrls.h"
@@ -37,6 +38,7 @@ void RegisterUnits() {
   System::RegisterUnit("Dialogs", Dialogs::Initialization, Dialogs::Finalization);
   System::RegisterUnit("ImgList", Imglist::Initialization, Imglist::Finalization);
   System::RegisterUnit("ActnList", Actnlist::Initialization, Actnlist::Finalization);
+  System::RegisterUnit("Clipbrd", Clipbrd::Initialization, Clipbrd::Finalization);
 }
 
 }  // namespace Winunits
