@@ -9,11 +9,11 @@
 namespace {
 
 const char* const kCaptions[] = {"Warning", "Error", "Information", "Confirm", ""};
-const char* const kButtonNames[] = {"Yes", "No",  "OK",      "Cancel",   "Abort", "Retry",
+const char* const kButtonNames[] = {"Yes",    "No",  "OK",      "Cancel",   "Abort", "Retry",
                                     "Ignore", "All", "NoToAll", "YesToAll", "Help"};
-const char* const kButtonCaptions[] = {"&Yes",   "&No", "OK",         "Cancel",     "&Abort", "&Retry",
+const char* const kButtonCaptions[] = {"&Yes",    "&No",  "OK",         "Cancel",      "&Abort", "&Retry",
                                        "&Ignore", "&All", "N&o to All", "Yes to &All", "&Help"};
-const TModalResult kModalResults[] = {mrYes, mrNo, mrOk, mrCancel, mrAbort, mrRetry,
+const TModalResult kModalResults[] = {mrYes,    mrNo,  mrOk,      mrCancel,   mrAbort, mrRetry,
                                       mrIgnore, mrAll, mrNoToAll, mrYesToAll, mrNone};
 
 // Average character size of Font: the dialog unit base.
@@ -88,8 +88,8 @@ AnsiString TMessageForm::GetFormText() {
     if (auto* b = dynamic_cast<TButton*>(Components(i))) buttons += Menus::StripHotkey(b->Caption()) + "   ";
   AnsiString msg;
   if (auto* l = dynamic_cast<TLabel*>(FindComponent("Message"))) msg = l->Caption();
-  return line + "\r\n" + Caption() + "\r\n" + line + "\r\n" + msg + "\r\n" + line + "\r\n" + buttons + "\r\n" +
-         line + "\r\n";
+  return line + "\r\n" + Caption() + "\r\n" + line + "\r\n" + msg + "\r\n" + line + "\r\n" + buttons +
+         "\r\n" + line + "\r\n";
 }
 
 void TMessageForm::KeyDown(Word& Key, TShiftState Shift) {
@@ -212,7 +212,8 @@ Integer MessageDlgPosHelp(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgBut
   if (Forms::MessageSinkInstalled()) {
     TCursor saved = Forms::Screen ? Forms::Screen->Cursor() : crDefault;
     if (Forms::Screen) Forms::Screen->SetCursor(crDefault);
-    int r = Forms::ShowMessageBox(Msg, DialogCaption(DlgType), MessageDlgFlags(DlgType, Buttons) | MB_TASKMODAL);
+    int r =
+        Forms::ShowMessageBox(Msg, DialogCaption(DlgType), MessageDlgFlags(DlgType, Buttons) | MB_TASKMODAL);
     if (Forms::Screen) Forms::Screen->SetCursor(saved);
     return r;
   }

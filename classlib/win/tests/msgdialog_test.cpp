@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const kNames[] = {"Yes", "No",  "OK",      "Cancel",   "Abort", "Retry",
+const char* const kNames[] = {"Yes",    "No",  "OK",      "Cancel",   "Abort", "Retry",
                               "Ignore", "All", "NoToAll", "YesToAll", "Help"};
 
 struct ButtonSet {
@@ -37,8 +37,8 @@ TEST(MessageDialog, FormForEachTypeAndButtonSet) {
   for (int t = mtWarning; t <= mtCustom; ++t) {
     for (const ButtonSet& set : kSets) {
       SCOPED_TRACE(testing::Message() << "type " << t << " buttons " << set.buttons.Bits());
-      TForm* f = Dialogs::CreateMessageDialog("Line one of the text\nand line two", static_cast<TMsgDlgType>(t),
-                                              set.buttons);
+      TForm* f = Dialogs::CreateMessageDialog("Line one of the text\nand line two",
+                                              static_cast<TMsgDlgType>(t), set.buttons);
       EXPECT_EQ(f->ClassName(), "TMessageForm");
       EXPECT_EQ(f->BorderStyle(), bsDialog);
       EXPECT_EQ(f->Caption(), t == mtCustom ? Forms::Application->Title() : AnsiString(captions[t]));
