@@ -79,6 +79,7 @@ bool TOpenDialog::Execute() {
   AnsiString ext = defaultExt_;
   if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
   ofn.lpstrDefExt = ext.empty() ? nullptr : ext.c_str();
+  PrepareDialog(ofn);
   TCursor saved = Forms::Screen ? Forms::Screen->Cursor() : crDefault;
   if (Forms::Screen) Forms::Screen->SetCursor(crDefault);
   DoShow();

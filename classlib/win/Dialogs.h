@@ -112,6 +112,8 @@ class TOpenDialog : public TCommonDialog {
 
  protected:
   virtual bool IsSave() const { return false; }
+  // Last changes to the system dialog's parameters (hooks, templates).
+  virtual void PrepareDialog(OPENFILENAMEA&) {}
   virtual void DoSelectionChange() {
     if (OnSelectionChange) OnSelectionChange(this);
   }

@@ -11,6 +11,8 @@
 #include "classlib/win/Controls.h"
 #include "classlib/win/Dialogs.h"
 #include "classlib/win/ExtCtrls.h"
+#include "classlib/win/ExtDlgs.h"
+#include "classlib/win/FileCtrl.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
 #include "classlib/win/ImgList.h"
@@ -39,6 +41,8 @@ void RegisterUnits() {
   System::RegisterUnit("ImgList", Imglist::Initialization, Imglist::Finalization);
   System::RegisterUnit("ActnList", Actnlist::Initialization, Actnlist::Finalization);
   System::RegisterUnit("Clipbrd", Clipbrd::Initialization, Clipbrd::Finalization);
+  System::RegisterUnit("ExtDlgs", Extdlgs::Initialization, Extdlgs::Finalization);
+  System::RegisterUnit("FileCtrl", Filectrl::Initialization, Filectrl::Finalization);
 }
 
 }  // namespace Winunits
