@@ -651,6 +651,7 @@ TControl::~TControl() {
   if (g_mouse == this) g_mouse = nullptr;
   delete actionLink_;
   actionLink_ = nullptr;
+  if (hostDockSite_) hostDockSite_->DoRemoveDockClient(this);
   if (parent_) SetParent(nullptr);
   delete font_;
   delete constraints_;
@@ -679,7 +680,8 @@ const TMessageMap* TControl::MessageMap() const {
                                 MX_MSG(CM_MOUSEENTER, CMMouseEnter),
                                 MX_MSG(CM_MOUSELEAVE, CMMouseLeave),
                                 MX_MSG(CM_BIDIMODECHANGED, CMBiDiModeChanged),
-                                MX_MSG(CM_PARENTBIDIMODECHANGED, CMParentBiDiModeChanged)}};
+                                MX_MSG(CM_PARENTBIDIMODECHANGED, CMParentBiDiModeChanged),
+                                MX_MSG(CM_FLOAT, CMFloat)}};
   return &map;
 }
 
@@ -1236,6 +1238,9 @@ void TWinControl::BeforeDestruction() {
 }
 
 TWinControl::~TWinControl() {
+  // Clients docked here have no site any more.
+  for (TControl* c : dockClients_) c->hostDockSite_ = nullptr;
+  dockClients_.clear();
   if (TCustomForm* f = Controls::GetParentForm(this)) f->ControlRemoved(this);
   // Leave the parent while this is still a TWinControl: from ~TControl on the
   // parent would look for it in the wrong list and keep a dangling pointer.

@@ -180,6 +180,7 @@ void Initialization() {
       .Prop("OnPaint", &TCustomForm::OnPaint)
       .Prop("OnResize", &TCustomForm::OnResize)
       .Prop("OnShow", &TCustomForm::OnShow);
+  Typinfo::Register<TCustomDockForm>();
   Typinfo::Register<TDataModule>()
       .Prop(
           "OldCreateOrder", [](TDataModule*) { return false; }, nullptr)
@@ -746,6 +747,12 @@ void TCustomForm::CreateParams(TCreateParams& P) {
   }
   if (formStyle_ == fsStayOnTop) P.ExStyle |= WS_EX_TOPMOST;
   P.WindowClass.style = CS_DBLCLKS;
+  // Docked (or placed) in another control: a child window there.
+  if (parent_) {
+    P.Style = (P.Style & ~static_cast<DWORD>(WS_POPUP)) | WS_CHILD | WS_CLIPSIBLINGS;
+    P.ExStyle &= ~static_cast<DWORD>(WS_EX_TOPMOST);
+    P.WndParent = parent_->Handle();
+  }
 }
 
 void TCustomForm::CreateWnd() {

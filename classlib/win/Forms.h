@@ -293,6 +293,18 @@ class TForm : public TCustomForm {
 
 using TFormClass = TClass;
 
+// The window a control floats in: a tool window that is a dock site for
+// it; it frees itself when its last client leaves.
+class TCustomDockForm : public TCustomForm {
+  MX_CLASS(TCustomDockForm, TCustomForm)
+ public:
+  explicit TCustomDockForm(TComponent* AOwner);
+
+ protected:
+  void DoAddDockClient(TControl* Client, const TRect& ARect) override;
+  void DoRemoveDockClient(TControl* Client) override;
+};
+
 class TDataModule : public TComponent {
   MX_CLASS(TDataModule, TComponent)
  public:
