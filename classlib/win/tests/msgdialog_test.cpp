@@ -143,6 +143,7 @@ TEST(MessageDialog, CtrlCCopiesTheTextAndTabMovesToTheNextButton) {
 
 // Without a sink MessageDlg shows the form; a timer answers it.
 HWND g_answerTo = nullptr;
+RECT g_dialogRect{};
 void CALLBACK AnswerDialog(HWND, UINT, UINT_PTR, DWORD) {
   HWND focus = GetFocus();
   if (!focus) return;
@@ -151,6 +152,7 @@ void CALLBACK AnswerDialog(HWND, UINT, UINT_PTR, DWORD) {
   if (std::string(cls) != "TMessageForm") return;
   if (g_answerTo == focus) return;
   g_answerTo = focus;
+  GetWindowRect(GetAncestor(focus, GA_ROOT), &g_dialogRect);
   PostKeyTo(focus, VK_ESCAPE);
 }
 
@@ -162,6 +164,8 @@ TEST(MessageDialog, MessageDlgPosShowsTheFormWithoutASink) {
   KillTimer(nullptr, t);
   EXPECT_EQ(r, mrCancel);
   EXPECT_NE(g_answerTo, nullptr);
+  EXPECT_EQ(g_dialogRect.left, 30);
+  EXPECT_EQ(g_dialogRect.top, 40);
   wintest::SinkCapture restore;  // its destructor puts the failing sink back
 }
 
