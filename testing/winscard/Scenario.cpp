@@ -103,19 +103,23 @@ std::optional<Scenario> ParseScenario(const std::string& text, std::string& erro
         return fail("unknown fault kind '" + kind + "'");
       }
       sc.faults.push_back(f);
-    } else if (cmd == "at") {
-      std::string ms, what, arg;
-      args >> ms >> what >> arg;
+    } else if (cmd == "at" || cmd == "when") {
+      std::string when, what, arg;
+      args >> when >> what >> arg;
       ScenarioEvent ev;
-      if (!ParseNumber(ms, 10, ev.atMs)) return fail("at <ms> <event>");
-      static const char* const kEvents[] = {"insert", "remove", "mute", "unmute",
+      if (cmd == "at" && !ParseNumber(when, 10, ev.atMs)) return fail("at <ms> <event>");
+      if (cmd == "when") {
+        if (when.empty()) return fail("when <path> <event>");
+        ev.whenFile = when;
+      }
+      static const char* const kEvents[] = {"insert",       "remove",    "mute",        "unmute",
                                             "reader-error", "reader-ok", "remove-after"};
       if (std::find(std::begin(kEvents), std::end(kEvents), what) == std::end(kEvents))
         return fail("unknown event '" + what + "'");
       if (what == "remove-after" && !ParseNumber(arg, 10, ev.arg)) return fail("remove-after <n>");
       ev.what = what;
-      if (what == "insert") insertSeen = true;
-      sc.events.push_back(ev);
+      if (what == "insert" && cmd == "at") insertSeen = true;
+      (cmd == "at" ? sc.events : sc.triggers).push_back(ev);
     } else {
       return fail("unknown directive '" + cmd + "'");
     }
@@ -127,7 +131,10 @@ std::optional<Scenario> ParseScenario(const std::string& text, std::string& erro
   // A card that is inserted later is not there at the start.
   if (insertSeen) {
     for (const ScenarioEvent& e : sc.events) {
-      if (e.what == "insert") { sc.cardAtStart = false; break; }
+      if (e.what == "insert") {
+        sc.cardAtStart = false;
+        break;
+      }
       if (e.what == "remove") break;
     }
   }

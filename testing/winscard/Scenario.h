@@ -19,6 +19,9 @@
 //                                 insert, remove, mute, unmute,
 //                                 reader-error, reader-ok,
 //                                 remove-after <n> (pulled after n commands)
+//   when <path> <event>           an event, once the file <path> exists (a
+//                                 test creates it when the program has got
+//                                 where the event belongs; no wall clock)
 //
 // Without an "at ... insert" the card is in the reader from the start.
 #pragma once
@@ -32,6 +35,7 @@ namespace mxtest {
 
 struct ScenarioEvent {
   uint64_t atMs = 0;
+  std::string whenFile;  // set: fires once this file exists, not at atMs
   std::string what;
   uint64_t arg = 0;
 };
@@ -54,7 +58,8 @@ struct Scenario {
   std::vector<ScenarioFault> faults;
   std::string savePath;
   std::string tracePath;
-  std::vector<ScenarioEvent> events;  // sorted by time
+  std::vector<ScenarioEvent> events;    // sorted by time
+  std::vector<ScenarioEvent> triggers;  // "when" events, in file order
   bool cardAtStart = true;
 };
 

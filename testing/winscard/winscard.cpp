@@ -50,30 +50,38 @@ class Simulator {
       sc = mxtest::ParseScenario("", err);
     }
     scenario_ = *sc;
-    card_ = std::make_unique<mxtest::VirtualLogbookCard>(scenario_.version, scenario_.files, scenario_.lifeCycle);
+    triggerFired_.assign(scenario_.triggers.size(), false);
+    card_ =
+        std::make_unique<mxtest::VirtualLogbookCard>(scenario_.version, scenario_.files, scenario_.lifeCycle);
     if (scenario_.sample) card_->SetImage(mxtest::JoinFiles(mxtest::SampleCardFiles()));
     if (!scenario_.imagePath.empty()) {
       std::ifstream f(scenario_.imagePath, std::ios::binary);
       std::vector<uint8_t> image((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-      if (!f.good() && !f.eof()) loadError_ = "cannot read image " + scenario_.imagePath;
+      if (!f.good() && !f.eof())
+        loadError_ = "cannot read image " + scenario_.imagePath;
       else if (image.empty() || image.size() % mxtest::VirtualLogbookCard::kFileSize != 0 ||
                image.size() / mxtest::VirtualLogbookCard::kFileSize > 8)
         loadError_ = "image " + scenario_.imagePath + " is not a card image";
-      else card_->SetImage(image);
+      else
+        card_->SetImage(image);
     }
     for (const mxtest::ScenarioFault& f : scenario_.faults) {
-      if (f.kind == "mute") card_->AddFault(mxtest::VirtualLogbookCard::Fault::Mute(f.ins, f.nth));
+      if (f.kind == "mute")
+        card_->AddFault(mxtest::VirtualLogbookCard::Fault::Mute(f.ins, f.nth));
       else if (f.kind == "status")
         card_->AddFault(mxtest::VirtualLogbookCard::Fault::Status(f.ins, f.nth, uint16_t(f.value)));
-      else card_->AddFault(mxtest::VirtualLogbookCard::Fault::Length(f.ins, f.nth, int(f.value)));
+      else
+        card_->AddFault(mxtest::VirtualLogbookCard::Fault::Length(f.ins, f.nth, int(f.value)));
     }
     if (!scenario_.cardAtStart) card_->Remove();
     if (!loadError_.empty()) Trace("scenario error: " + loadError_);
   }
 
-
   struct Guard {
-    explicit Guard(Simulator& s) : s_(s) { EnterCriticalSection(&s_.lock_); s_.Advance(); }
+    explicit Guard(Simulator& s) : s_(s) {
+      EnterCriticalSection(&s_.lock_);
+      s_.Advance();
+    }
     ~Guard() { LeaveCriticalSection(&s_.lock_); }
     Simulator& s_;
   };
@@ -83,35 +91,46 @@ class Simulator {
     ULONGLONG now = GetTickCount64();
     if (!started_) return;
     ULONGLONG elapsed = now - start_;
-    while (nextEvent_ < scenario_.events.size() && scenario_.events[nextEvent_].atMs <= elapsed) {
-      const mxtest::ScenarioEvent& e = scenario_.events[nextEvent_++];
-      Trace("event " + e.what);
-      if (e.what == "insert") {
-        card_->Insert();
-      } else if (e.what == "remove") {
-        card_->Remove();
-      } else if (e.what == "mute") {
-        cardMute_ = true;
-        card_->SetMute(true);
-      } else if (e.what == "unmute") {
-        cardMute_ = false;
-        card_->SetMute(false);
-      } else if (e.what == "reader-error") {
-        readerError_ = true;
-      } else if (e.what == "reader-ok") {
-        readerError_ = false;
-      } else if (e.what == "remove-after") {
-        card_->RemoveAfter(size_t(e.arg));
-      }
-      ++eventCount_;
+    while (nextEvent_ < scenario_.events.size() && scenario_.events[nextEvent_].atMs <= elapsed)
+      Apply(scenario_.events[nextEvent_++]);
+    // A file named by a "when" line: the test says the program got there.
+    for (size_t i = 0; i < scenario_.triggers.size(); ++i) {
+      if (triggerFired_[i] ||
+          GetFileAttributesA(scenario_.triggers[i].whenFile.c_str()) == INVALID_FILE_ATTRIBUTES)
+        continue;
+      triggerFired_[i] = true;
+      Apply(scenario_.triggers[i]);
     }
+  }
+
+  void Apply(const mxtest::ScenarioEvent& e) {
+    Trace("event " + e.what);
+    if (e.what == "insert") {
+      card_->Insert();
+    } else if (e.what == "remove") {
+      card_->Remove();
+    } else if (e.what == "mute") {
+      cardMute_ = true;
+      card_->SetMute(true);
+    } else if (e.what == "unmute") {
+      cardMute_ = false;
+      card_->SetMute(false);
+    } else if (e.what == "reader-error") {
+      readerError_ = true;
+    } else if (e.what == "reader-ok") {
+      readerError_ = false;
+    } else if (e.what == "remove-after") {
+      card_->RemoveAfter(size_t(e.arg));
+    }
+    ++eventCount_;
   }
 
   // The state word of reader `index` as a status change reports it.
   DWORD ReaderState(size_t index) const {
     if (index != 0) return kStateEmpty;  // only the first reader ever holds the card
     DWORD s;
-    if (!card_->Present()) s = kStateEmpty;
+    if (!card_->Present())
+      s = kStateEmpty;
     else {
       s = kStatePresent;
       if (cardMute_) s |= kStateMute;
@@ -145,6 +164,7 @@ class Simulator {
   bool started_ = false;
   ULONGLONG start_ = 0;
   size_t nextEvent_ = 0;
+  std::vector<bool> triggerFired_;
   size_t eventCount_ = 0;
   bool readerError_ = false;
   bool cardMute_ = false;
@@ -199,7 +219,8 @@ MX_EXPORT LONG WINAPI SCardEstablishContext(DWORD scope, LPCVOID, LPCVOID, ULONG
     s.Advance();
   }
   LONG r = kSuccess;
-  if (!context) r = kInvalidParameter;
+  if (!context)
+    r = kInvalidParameter;
   else if (s.scenario_.noService) {
     *context = 0;
     r = kNoService;
@@ -239,10 +260,14 @@ MX_EXPORT LONG WINAPI SCardListReadersA(ULONG_PTR context, LPCSTR, LPSTR readers
   std::string multi;
   for (const std::string& name : s.scenario_.readers) multi += name + '\0';
   multi += '\0';
-  if (!ValidContext(s, context)) r = kInvalidHandle;
-  else if (!length) r = kInvalidParameter;
-  else if (s.scenario_.readers.empty() || s.readerError_) r = kNoReadersAvailable;
-  else if (!readers) *length = DWORD(multi.size());
+  if (!ValidContext(s, context))
+    r = kInvalidHandle;
+  else if (!length)
+    r = kInvalidParameter;
+  else if (s.scenario_.readers.empty() || s.readerError_)
+    r = kNoReadersAvailable;
+  else if (!readers)
+    *length = DWORD(multi.size());
   else if (*length == kAutoAllocate) {
     char* mem = static_cast<char*>(std::malloc(multi.size()));
     std::memcpy(mem, multi.data(), multi.size());
@@ -259,16 +284,20 @@ MX_EXPORT LONG WINAPI SCardListReadersA(ULONG_PTR context, LPCSTR, LPSTR readers
   return r;
 }
 
-MX_EXPORT LONG WINAPI SCardGetStatusChangeA(ULONG_PTR context, DWORD timeout, ReaderStateA* states, DWORD count) {
+MX_EXPORT LONG WINAPI SCardGetStatusChangeA(ULONG_PTR context, DWORD timeout, ReaderStateA* states,
+                                            DWORD count) {
   Simulator& s = Sim();
   ULONGLONG deadline = GetTickCount64() + (timeout == INFINITE ? 0x7FFFFFFF : timeout);
   for (;;) {
     LONG r = kTimeout;
     {
       Simulator::Guard g(s);
-      if (!ValidContext(s, context)) r = kInvalidHandle;
-      else if (count && !states) r = kInvalidParameter;
-      else if (s.readerError_) r = kReaderUnavailable;
+      if (!ValidContext(s, context))
+        r = kInvalidHandle;
+      else if (count && !states)
+        r = kInvalidParameter;
+      else if (s.readerError_)
+        r = kReaderUnavailable;
       else {
         bool changed = false;
         for (DWORD i = 0; i < count; ++i) {
@@ -307,13 +336,20 @@ MX_EXPORT LONG WINAPI SCardConnectA(ULONG_PTR context, LPCSTR reader, DWORD shar
   Simulator& s = Sim();
   Simulator::Guard g(s);
   LONG r = kSuccess;
-  if (!ValidContext(s, context)) r = kInvalidHandle;
-  else if (!reader || !card || !active) r = kInvalidParameter;
-  else if (s.readerError_) r = kReaderUnavailable;
-  else if (s.scenario_.readers.empty() || s.scenario_.readers[0] != reader) r = kNoSmartcard;
-  else if (!s.card_->Present()) r = kNoSmartcard;
-  else if (s.cardMute_) r = kUnresponsiveCard;
-  else if (!(protocols & kProtocolT1)) r = kProtoMismatch;
+  if (!ValidContext(s, context))
+    r = kInvalidHandle;
+  else if (!reader || !card || !active)
+    r = kInvalidParameter;
+  else if (s.readerError_)
+    r = kReaderUnavailable;
+  else if (s.scenario_.readers.empty() || s.scenario_.readers[0] != reader)
+    r = kNoSmartcard;
+  else if (!s.card_->Present())
+    r = kNoSmartcard;
+  else if (s.cardMute_)
+    r = kUnresponsiveCard;
+  else if (!(protocols & kProtocolT1))
+    r = kProtoMismatch;
   else {
     s.card_->Reset();
     s.cardHandle_ = 0x5000 + context;
@@ -328,9 +364,12 @@ MX_EXPORT LONG WINAPI SCardReconnect(ULONG_PTR card, DWORD, DWORD protocols, DWO
   Simulator& s = Sim();
   Simulator::Guard g(s);
   LONG r = kSuccess;
-  if (!card || card != s.cardHandle_) r = kInvalidHandle;
-  else if (!s.card_->Present()) r = kRemovedCard;
-  else if (!(protocols & kProtocolT1)) r = kProtoMismatch;
+  if (!card || card != s.cardHandle_)
+    r = kInvalidHandle;
+  else if (!s.card_->Present())
+    r = kRemovedCard;
+  else if (!(protocols & kProtocolT1))
+    r = kProtoMismatch;
   else {
     s.card_->Reset();
     if (active) *active = kProtocolT1;
@@ -343,7 +382,8 @@ MX_EXPORT LONG WINAPI SCardDisconnect(ULONG_PTR card, DWORD disposition) {
   Simulator& s = Sim();
   Simulator::Guard g(s);
   LONG r = kSuccess;
-  if (!card || card != s.cardHandle_) r = kInvalidHandle;
+  if (!card || card != s.cardHandle_)
+    r = kInvalidHandle;
   else {
     s.cardHandle_ = 0;
     s.card_->Reset();
@@ -371,20 +411,26 @@ MX_EXPORT LONG WINAPI SCardState(ULONG_PTR card, DWORD* state, DWORD* protocol, 
   return kSuccess;
 }
 
-MX_EXPORT LONG WINAPI SCardTransmit(ULONG_PTR card, const IoRequest* sendPci, const BYTE* send, DWORD sendLength,
-                                    IoRequest*, BYTE* recv, DWORD* recvLength) {
+MX_EXPORT LONG WINAPI SCardTransmit(ULONG_PTR card, const IoRequest* sendPci, const BYTE* send,
+                                    DWORD sendLength, IoRequest*, BYTE* recv, DWORD* recvLength) {
   Simulator& s = Sim();
   Simulator::Guard g(s);
   LONG r = kSuccess;
   std::vector<uint8_t> answer;
-  if (!card || card != s.cardHandle_) r = kInvalidHandle;
-  else if (!sendPci || !send || !recv || !recvLength) r = kInvalidParameter;
-  else if (sendPci->dwProtocol != kProtocolT1) r = kProtoMismatch;
-  else if (!s.card_->Present()) r = kRemovedCard;
+  if (!card || card != s.cardHandle_)
+    r = kInvalidHandle;
+  else if (!sendPci || !send || !recv || !recvLength)
+    r = kInvalidParameter;
+  else if (sendPci->dwProtocol != kProtocolT1)
+    r = kProtoMismatch;
+  else if (!s.card_->Present())
+    r = kRemovedCard;
   else {
     answer = s.card_->Transmit(send, sendLength);
-    if (answer.empty()) r = s.card_->Present() ? kNotTransacted : kRemovedCard;
-    else if (answer.size() > *recvLength) r = kInsufficientBuffer;
+    if (answer.empty())
+      r = s.card_->Present() ? kNotTransacted : kRemovedCard;
+    else if (answer.size() > *recvLength)
+      r = kInsufficientBuffer;
     else {
       std::memcpy(recv, answer.data(), answer.size());
       *recvLength = DWORD(answer.size());

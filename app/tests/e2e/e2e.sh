@@ -130,14 +130,24 @@ fi
 
 # 6. Two readers and a reader error: the reader search after the error shows
 # the selection form once (the timer stays off while it is open), and the
-# program goes on with the chosen reader.
+# program goes on with the chosen reader. The reader fails and comes back
+# when this script creates the trigger files, at the program's states, not
+# at times after its start (a busy machine moves those).
 if want readers; then
-  start readers "reader OMNIKEY CardMan 3x21 0\nreader OMNIKEY CardMan 4040 1\nsample\nat 8000 reader-error\nat 12000 reader-ok"
-  drive wait TFM_Auswahl 60000 click TFM_Auswahl 215 76 gone TFM_Auswahl 20000 \
-    wait TFM_Message 60000 sleep 5000 key TFM_Message 13 gone TFM_Message 20000 \
-    wait TFM_Auswahl 60000 sleep 2000 count TFM_Auswahl 1 count TFM_Message 0 count '#32770' 0 \
-    click TFM_Auswahl 215 76 gone TFM_Auswahl 20000 wait TFM_Mirobex 1000 ||
-    fail "readers: the reader search after the error went wrong"
+  rm -f "$work/readers.error" "$work/readers.ok"
+  start readers "reader OMNIKEY CardMan 3x21 0\nreader OMNIKEY CardMan 4040 1\nsample\nwhen $work/readers.error reader-error\nwhen $work/readers.ok reader-ok"
+  ok=0
+  if drive wait TFM_Auswahl 60000 click TFM_Auswahl 215 76 gone TFM_Auswahl 20000 \
+      wait TF_ChipCard 60000 listed TF_ChipCard 60000 3; then
+    touch "$work/readers.error"
+    if drive wait TFM_Message 60000 sleep 2000; then
+      touch "$work/readers.ok"
+      drive key TFM_Message 13 gone TFM_Message 20000 \
+        wait TFM_Auswahl 60000 sleep 2000 count TFM_Auswahl 1 count TFM_Message 0 count '#32770' 0 \
+        click TFM_Auswahl 215 76 gone TFM_Auswahl 20000 wait TFM_Mirobex 1000 && ok=1
+    fi
+  fi
+  [ $ok -eq 1 ] || fail "readers: the reader search after the error went wrong"
   finish readers
 fi
 

@@ -7,6 +7,7 @@
 #include "classlib/rtl/System.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/WinUnits.h"
+#include "testing/wintest/GdiCount.h"
 
 int main(int argc, char** argv) {
   // Unbuffered, so a hung test still shows how far it got.
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     ADD_FAILURE() << "unexpected message box: " << text;
     return IDOK;
   });
+  // Leak tests count GDI objects; the system's DC cache must not grow under them.
+  wintest::FillDcCache();
   int rc = RUN_ALL_TESTS();
   System::FinalizeUnits();
   return rc;

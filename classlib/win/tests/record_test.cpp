@@ -477,9 +477,10 @@ TEST(GdiCounter, FormsWithTwentyControlsLeaveNothingBehind) {
     f->Update();
     System::Free(f);
   };
-  // Class registrations, cached fonts and brushes, and what the display
-  // driver keeps once it has shown a few forms (when depends on what ran
-  // before in the process): warm up until a cycle leaves the count as it was.
+  // Class registrations, cached fonts and brushes: warm up until a cycle
+  // leaves the count as it was. (The test main has filled the window
+  // manager's DC cache, which would otherwise grow whenever paints happen to
+  // nest deeper.)
   size_t gdi = 0;
   for (int warm = 0, steady = 0; warm < 20 && steady < 2; ++warm) {
     cycle();
@@ -490,9 +491,10 @@ TEST(GdiCounter, FormsWithTwentyControlsLeaveNothingBehind) {
   }
   int windows = ThreadWindows();
   size_t records = Controls::WindowRecordCount();
+  const wintest::GdiTypeCounts types = wintest::LiveGdiObjectsByType();
   for (int i = 0; i < 1000; ++i) cycle();
   wintest::Pump();
-  EXPECT_EQ(wintest::LiveGdiObjects(), gdi);
+  EXPECT_EQ(wintest::LiveGdiObjects(), gdi) << wintest::GdiTypeDiff(types, wintest::LiveGdiObjectsByType());
   EXPECT_EQ(ThreadWindows(), windows);
   EXPECT_EQ(Controls::WindowRecordCount(), records);
 }

@@ -18,7 +18,9 @@ TEST(WinscardScenario, FullScenarioParses) {
       "save C:\\out.chi\n"
       "at 900 remove\n"
       "at 100 insert\n"
-      "at 1500 remove-after 4\n",
+      "at 1500 remove-after 4\n"
+      "when /tmp/go reader-error\n"
+      "when C:\\ok reader-ok\n",
       err);
   ASSERT_TRUE(sc) << err;
   EXPECT_EQ(sc->readers, (std::vector<std::string>{"OMNIKEY CardMan 4040 0", "Other Reader 1"}));
@@ -36,6 +38,11 @@ TEST(WinscardScenario, FullScenarioParses) {
   EXPECT_EQ(sc->events[0].what, "insert");
   EXPECT_EQ(sc->events[2].arg, 4u);
   EXPECT_FALSE(sc->cardAtStart);
+  // File-triggered events stay apart, in file order.
+  ASSERT_EQ(sc->triggers.size(), 2u);
+  EXPECT_EQ(sc->triggers[0].whenFile, "/tmp/go");
+  EXPECT_EQ(sc->triggers[0].what, "reader-error");
+  EXPECT_EQ(sc->triggers[1].whenFile, "C:\\ok");
 }
 
 TEST(WinscardScenario, DefaultsAndReaderlessScenarios) {
@@ -52,9 +59,19 @@ TEST(WinscardScenario, DefaultsAndReaderlessScenarios) {
 
 TEST(WinscardScenario, BadLinesNameTheirLine) {
   const char* bad[] = {
-      "reader\n",           "card XYZ 4\n",          "card C806 9\n",       "fault B0 1 explode\n",
-      "fault ZZ 1 mute\n",  "fault B0 1 status\n",   "at soon insert\n",    "at 5 explode\n",
-      "at 5 remove-after\n", "teleport\n",           "fault B0 1 length x\n",
+      "reader\n",
+      "card XYZ 4\n",
+      "card C806 9\n",
+      "fault B0 1 explode\n",
+      "fault ZZ 1 mute\n",
+      "fault B0 1 status\n",
+      "at soon insert\n",
+      "at 5 explode\n",
+      "at 5 remove-after\n",
+      "teleport\n",
+      "fault B0 1 length x\n",
+      "when\n",
+      "when /tmp/x explode\n",
   };
   for (const char* text : bad) {
     std::string err;
