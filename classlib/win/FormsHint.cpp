@@ -242,7 +242,7 @@ void TApplication::HintMessage(const MSG& Msg) {
     return;
   }
   if (Msg.message == WM_MOUSEMOVE || Msg.message == WM_NCMOUSEMOVE) {
-    if (hintWindow_ && Msg.hwnd == hintWindow_->Handle()) return;
+    if (hintWindow_ && hintWindow_->HandleAllocated() && Msg.hwnd == hintWindow_->Handle()) return;
     HintMouseMessage(MouseMessageControl(Msg), Msg);
   }
 }

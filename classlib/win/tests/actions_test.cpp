@@ -201,6 +201,7 @@ TEST_F(Actions, ShortCutRunsTheActionOnce) {
   button->SetFocus();
   wintest::Pump();
   auto press = [&] {
+    int updatesBefore = h.updated;
     INPUT in[4] = {};
     WORD keys[4] = {VK_CONTROL, 'S', 'S', VK_CONTROL};
     for (int i = 0; i < 4; ++i) {
@@ -209,13 +210,18 @@ TEST_F(Actions, ShortCutRunsTheActionOnce) {
       in[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
     }
     EXPECT_EQ(SendInput(4, in, sizeof(INPUT)), 4u);
-    // Pump until the key-up of Ctrl arrived.
-    DWORD deadline = GetTickCount() + 5000;
-    do {
+    // Until the shortcut was looked at (the action updates first, enabled
+    // or not) and the thread has seen Ctrl go up again.
+    DWORD deadline = GetTickCount() + 20000;
+    for (;;) {
       wintest::Pump();
+      if (h.updated > updatesBefore && GetKeyState(VK_CONTROL) >= 0) break;
+      if (GetTickCount() > deadline) {
+        ADD_FAILURE() << "the key presses did not arrive";
+        break;
+      }
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    } while ((GetAsyncKeyState(VK_CONTROL) < 0 || h.executed == 0) && GetTickCount() < deadline && h.enable);
-    wintest::Pump();
+    }
   };
   press();
   EXPECT_EQ(h.executed, 1);

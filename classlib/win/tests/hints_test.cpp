@@ -119,7 +119,7 @@ class Hints : public testing::Test {
         static_cast<LONG>((p.Y * 65536 + GetSystemMetrics(SM_CYSCREEN) - 1) / GetSystemMetrics(SM_CYSCREEN));
     in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     EXPECT_EQ(SendInput(1, &in, sizeof in), 1u);
-    DWORD deadline = GetTickCount() + 5000;
+    DWORD deadline = GetTickCount() + 20000;
     for (;;) {
       wintest::Pump();
       POINT now;

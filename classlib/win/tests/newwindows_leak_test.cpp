@@ -41,9 +41,10 @@ void ExpectNoLeak(const std::function<void()>& cycle) {
   }
   int windows = ThreadWindows();
   size_t records = Controls::WindowRecordCount();
+  const wintest::GdiTypeCounts types = wintest::LiveGdiObjectsByType();
   for (int i = 0; i < 200; ++i) cycle();
   wintest::Pump();
-  EXPECT_EQ(wintest::LiveGdiObjects(), gdi);
+  EXPECT_EQ(wintest::LiveGdiObjects(), gdi) << wintest::GdiTypeDiff(types, wintest::LiveGdiObjectsByType());
   EXPECT_EQ(ThreadWindows(), windows);
   EXPECT_EQ(Controls::WindowRecordCount(), records);
 }

@@ -147,20 +147,37 @@ TEST(SelectDirectory, SimpleFormCreatesOnRequest) {
   RemoveDirectoryA(base.c_str());
 }
 
-// Presses OK in the shell's browser once it had time to reach its folder.
+// Presses OK in the shell's browser once its tree shows the start folder
+// selected (Cancel after a generous deadline).
 struct BrowserOk {
   static inline int ticks = 0;
+  static inline std::string want;
   static void CALLBACK Proc(HWND, UINT, UINT_PTR, DWORD) {
     HWND dlg = FindDialog();
     if (!dlg) return;
-    if (++ticks < 10) return;
-    PostMessageA(dlg, WM_COMMAND, IDOK, 0);
+    ++ticks;
+    HWND tree = FindWindowExA(dlg, nullptr, "SysTreeView32", nullptr);
+    char text[MAX_PATH] = {};
+    if (tree) {
+      auto item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+      TVITEMA tv{};
+      tv.mask = TVIF_TEXT;
+      tv.hItem = item;
+      tv.pszText = text;
+      tv.cchTextMax = sizeof text;
+      if (item) SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+    }
+    if (Sysutils::SameText(text, want))
+      PostMessageA(dlg, WM_COMMAND, IDOK, 0);
+    else if (ticks > 1500)
+      PostMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
   }
 };
 
 TEST(SelectDirectory, ShellBrowserStartsAtTheDirectory) {
   AnsiString base = TempDir("mxshelldir");
   BrowserOk::ticks = 0;
+  BrowserOk::want = "mxshelldir";
   UINT_PTR t = SetTimer(nullptr, 0, 20, BrowserOk::Proc);
   AnsiString dir = base;
   bool ok = Filectrl::SelectDirectory("Pick a folder", "", dir);
