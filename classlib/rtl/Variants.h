@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "classlib/rtl/Exceptions.h"
 #include "classlib/rtl/System.h"
@@ -26,8 +27,14 @@ MX_DECLARE_EXCEPTION(EVariantTypeCastError, EVariantError)
 class Variant {
  public:
   Variant() = default;  // Unassigned (varEmpty)
-  Variant(int v) : type_(varInteger), int_(v) {}
-  Variant(Int64 v) : type_(varInt64), int_(v) {}
+  // Any integer type (LONG, DWORD, Word...): Integer when the value fits
+  // 32 bits and the type has no more, else Int64.
+  template <class T,
+            std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>,
+                             int> = 0>
+  Variant(T v) : int_(static_cast<Int64>(v)) {
+    type_ = sizeof(T) <= 4 && int_ >= INT32_MIN && int_ <= INT32_MAX ? varInteger : varInt64;
+  }
   Variant(double v) : type_(varDouble), double_(v) {}
   Variant(bool v) : type_(varBoolean), int_(v ? 1 : 0) {}
   Variant(const char* v) : type_(varString), string_(v ? v : "") {}

@@ -26,6 +26,9 @@ TEST(Variant, TypesAndConversions) {
   EXPECT_EQ(VarType(i), varInteger);
   EXPECT_EQ(VarToStr(i), "42");
   EXPECT_EQ(i.AsDouble(), 42.0);
+  EXPECT_EQ(VarType(Variant(static_cast<std::int32_t>(7))), varInteger);
+  EXPECT_EQ(VarType(Variant(static_cast<unsigned>(4000000000u))), varInt64);
+  EXPECT_EQ(Variant(static_cast<unsigned>(4000000000u)).AsInt64(), 4000000000LL);
   Variant big = Int64(1) << 40;
   EXPECT_EQ(VarType(big), varInt64);
   EXPECT_THROW(big.AsInteger(), EVariantTypeCastError);
