@@ -23,6 +23,7 @@
 #include "logbook/CardUi.h"
 #include "reader/Cardterm.h"
 #include "reader/Readerseams.h"
+#include "skin/core/SkinCoreUnits.h"
 #include "skin/graphics/SkinGraphicsUnits.h"
 
 // Directory of the executable, without a trailing backslash.
@@ -95,6 +96,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int) {
   System::RegisterUnit("MirobexForms", Formclasses::RegisterAll, nullptr);
   // The skin units start after the tool's own units.
   Skingraphicsunits::RegisterUnits();
+  Skincoreunits::RegisterUnits();
   System::InitializeUnits();
 
   const std::string line = Sysutils::AnsiLowerCase(cmdLine ? cmdLine : "");

@@ -10,6 +10,12 @@
 #    null Name), declared in the generated header "<target>_forms.h", which is
 #    on <target>'s include path.
 # The tools directory must come first (it defines formc).
+#
+# Windows builds: a global property MX_FORMS_RC_INCLUDES lists further .rc
+# files (each with the folder its file names are relative to) compiled into
+# the same object. All named RCDATA must be in one object: the linker sorts
+# a directory merged from several objects in an order the system's look-up
+# does not expect ("TF_X" before "TFM_Y"), and resources are then not found.
 
 function(mx_add_forms target)
   get_property(formc GLOBAL PROPERTY MX_FORMC_EXECUTABLE)
@@ -51,9 +57,22 @@ function(mx_add_forms target)
       COMMAND ${formc} rc ${rc} ${bins}
       DEPENDS ${bins} ${formc_deps}
       VERBATIM)
+    get_property(extra GLOBAL PROPERTY MX_FORMS_RC_INCLUDES)
+    set(all ${rc})
+    set(incs)
+    if(extra)
+      set(all ${outdir}/${ident}_all.rc)
+      set(text "#include \"${rc}\"\n")
+      foreach(x IN LISTS extra)
+        get_filename_component(xdir ${x} DIRECTORY)
+        string(APPEND text "#include \"${x}\"\n")
+        list(APPEND incs -I ${xdir})
+      endforeach()
+      file(WRITE ${all} "${text}")
+    endif()
     add_custom_command(OUTPUT ${obj}
-      COMMAND ${CMAKE_RC_COMPILER} -O coff -i ${rc} -o ${obj}
-      DEPENDS ${rc} ${bins}
+      COMMAND ${CMAKE_RC_COMPILER} -O coff ${incs} -i ${all} -o ${obj}
+      DEPENDS ${rc} ${bins} ${extra}
       COMMENT "Linking forms of ${target} as resources"
       VERBATIM)
     set_source_files_properties(${obj} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)

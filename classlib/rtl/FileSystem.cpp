@@ -174,7 +174,7 @@ class NativeFind : public FindHandle {
 
 class NativeFile : public FileHandle {
  public:
-  explicit NativeFile(int fd) : fd_(fd) {}
+  NativeFile(int fd, int64_t size) : fd_(fd), size_(size) {}
   ~NativeFile() override { close(fd_); }
   int64_t Read(void* buffer, int64_t count) override {
     int64_t done = 0;
@@ -204,9 +204,11 @@ class NativeFile : public FileHandle {
     off_t pos = lseek(fd_, 0, SEEK_CUR);
     return pos >= 0 && ftruncate(fd_, pos) == 0;
   }
+  int64_t Size() override { return size_; }
 
  private:
   int fd_;
+  int64_t size_;  // from the open for read-only files, else -1
 };
 
 bool IsHostPath(const std::string& s) {
@@ -381,7 +383,9 @@ std::unique_ptr<FileHandle> NativeFileSystem::OpenFile(const std::string& name, 
     close(fd);
     return nullptr;
   }
-  return std::make_unique<NativeFile>(fd);
+  // A reader learns the size without another system call.
+  const bool regularReader = mode == OpenMode::Read && S_ISREG(st.st_mode);
+  return std::make_unique<NativeFile>(fd, regularReader ? static_cast<int64_t>(st.st_size) : -1);
 }
 
 #else  // _WIN32
@@ -450,6 +454,10 @@ class Win32File : public FileHandle {
     return r.QuadPart;
   }
   bool Truncate() override { return SetEndOfFile(h_) != 0; }
+  int64_t Size() override {
+    LARGE_INTEGER s;
+    return GetFileSizeEx(h_, &s) ? s.QuadPart : -1;
+  }
 
  private:
   HANDLE h_;

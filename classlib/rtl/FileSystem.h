@@ -47,6 +47,10 @@ class FileHandle {
   // origin 0 = begin, 1 = current, 2 = end. Result: new position or -1.
   virtual int64_t Seek(int64_t offset, int origin) = 0;
   virtual bool Truncate() = 0;  // at the current position
+  // The file's size when the handle knows it for less than a seek to the end
+  // and back, else -1. A file opened for reading only may answer with its
+  // size at opening.
+  virtual int64_t Size() { return -1; }
 };
 
 class IFileSystem {

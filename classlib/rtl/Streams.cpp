@@ -57,18 +57,35 @@ THandleStream::THandleStream(std::unique_ptr<Filesystem::FileHandle> Handle) : h
 Integer THandleStream::Read(void* Buffer, Integer Count) {
   if (!handle_ || Count <= 0) return 0;
   Int64 n = handle_->Read(Buffer, Count);
-  return n < 0 ? 0 : static_cast<Integer>(n);
+  if (n < 0) {
+    position_ = -1;
+    return 0;
+  }
+  if (position_ >= 0) position_ += n;
+  return static_cast<Integer>(n);
 }
 
 Integer THandleStream::Write(const void* Buffer, Integer Count) {
   if (!handle_ || Count <= 0) return 0;
   Int64 n = handle_->Write(Buffer, Count);
-  return n < 0 ? 0 : static_cast<Integer>(n);
+  if (n < 0) {
+    position_ = -1;
+    return 0;
+  }
+  if (position_ >= 0) position_ += n;
+  return static_cast<Integer>(n);
 }
 
 Int64 THandleStream::Seek(Int64 Offset, TSeekOrigin Origin) {
   if (!handle_) return -1;
-  return handle_->Seek(Offset, static_cast<int>(Origin));
+  if (Origin == soCurrent && Offset == 0 && position_ >= 0) return position_;
+  position_ = handle_->Seek(Offset, static_cast<int>(Origin));
+  return position_;
+}
+
+Int64 THandleStream::Size() {
+  const Int64 known = handle_ ? handle_->Size() : -1;
+  return known >= 0 ? known : TStream::Size();
 }
 
 void THandleStream::SetSize(Int64 NewSize) {
@@ -81,6 +98,7 @@ TFileStream::TFileStream(const AnsiString& FileName, Word Mode) : fileName_(File
   if ((Mode & fmCreate) == fmCreate) {
     handle_ = fs.OpenFile(FileName, Filesystem::OpenMode::Create, Mode & 0xF0);
     if (!handle_) throw EFCreateError("Cannot create file \"" + FileName + "\"");
+    position_ = 0;
     return;
   }
   Filesystem::OpenMode m = Filesystem::OpenMode::Read;
@@ -97,6 +115,7 @@ TFileStream::TFileStream(const AnsiString& FileName, Word Mode) : fileName_(File
   }
   handle_ = fs.OpenFile(FileName, m, Mode & 0xF0);
   if (!handle_) throw EFOpenError("Cannot open file \"" + FileName + "\"");
+  position_ = 0;  // a file opens at its start
 }
 
 // ---------------------------------------------------------------------------

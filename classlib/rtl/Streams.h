@@ -49,7 +49,9 @@ class TStream : public TObject {
   virtual void SetSize(Int64 NewSize);
 };
 
-// A stream over an open file of the file-system seam.
+// A stream over an open file of the file-system seam. The stream follows its
+// own position, so asking for it costs no system call; moving the handle
+// other than through the stream is not seen.
 class THandleStream : public TStream {
   MX_CLASS(THandleStream, TStream)
  public:
@@ -58,12 +60,16 @@ class THandleStream : public TStream {
   Integer Read(void* Buffer, Integer Count) override;
   Integer Write(const void* Buffer, Integer Count) override;
   Int64 Seek(Int64 Offset, TSeekOrigin Origin) override;
+  // The handle's size when it knows it (a file opened for reading), else by
+  // seeking.
+  Int64 Size() override;
   void SetSize(Int64 NewSize) override;  // EStreamError when the file refuses
   Filesystem::FileHandle* Handle() const { return handle_.get(); }
 
  protected:
   THandleStream() = default;
   std::unique_ptr<Filesystem::FileHandle> handle_;
+  Int64 position_ = -1;  // -1: ask the handle
 };
 
 class TFileStream : public THandleStream {

@@ -1,6 +1,7 @@
 #include "classlib/win/Buttons.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
@@ -299,6 +300,13 @@ void TSpeedButton::Paint() {
     }
     InflateRect(&rr, -1, -1);
   }
+  if (state_ == bsExclusive && (!flat_ || !mouseInControl_)) {
+    // Down in its group: the face is a checkerboard of face and highlight.
+    c->Brush()->SetBitmap(Buttons::AllocPatternBitmap(clBtnFace, clBtnHighlight));
+    c->FillRect({rr.left, rr.top, rr.right, rr.bottom});
+    c->Brush()->SetBitmap(nullptr);
+    c->Brush()->SetColor(color_);
+  }
   Buttons::DrawButtonFace(c, {rr.left, rr.top, rr.right, rr.bottom}, glyph_, numGlyphs_, state_, GetText(),
                           font_, layout_, margin_, spacing_);
 }
@@ -381,6 +389,29 @@ void TBitBtn::CNDrawItem(TMessage& M) {
 // ---------------------------------------------------------------------------
 namespace Buttons {
 
+namespace {
+struct Pattern {
+  TColor bk, fg;
+  TBitmap* bitmap;
+};
+std::vector<Pattern> g_patterns;
+}  // namespace
+
+TBitmap* AllocPatternBitmap(TColor BkColor, TColor FgColor) {
+  // System colours are resolved now: a changed scheme gets a new pattern.
+  TColor bk = Graphics::ColorToRGB(BkColor), fg = Graphics::ColorToRGB(FgColor);
+  for (const Pattern& p : g_patterns)
+    if (p.bk == bk && p.fg == fg) return p.bitmap;
+  auto* b = new TBitmap;
+  b->SetWidth(8);
+  b->SetHeight(8);
+  TCanvas* c = b->Canvas();
+  for (Integer y = 0; y < 8; ++y)
+    for (Integer x = 0; x < 8; ++x) c->SetPixel(x, y, (x + y) % 2 ? fg : bk);
+  g_patterns.push_back({bk, fg, b});
+  return b;
+}
+
 void Initialization() {
   Typinfo::RegisterEnum<TButtonLayout>("TButtonLayout",
                                        {"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"});
@@ -429,6 +460,9 @@ void Initialization() {
   }
 }
 
-void Finalization() {}
+void Finalization() {
+  for (Pattern& p : g_patterns) delete p.bitmap;
+  g_patterns.clear();
+}
 
 }  // namespace Buttons

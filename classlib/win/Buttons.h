@@ -129,6 +129,9 @@ namespace Buttons {
 void DrawButtonFace(TCanvas* Canvas, const TRect& Client, TBitmap* Glyph, Integer NumGlyphs,
                     TButtonState State, const AnsiString& Caption, TFont* Font, TButtonLayout Layout,
                     Integer Margin, Integer Spacing);
+// An 8x8 checkerboard of the two colours for the face of a button that is
+// down in its group; one per colour pair, kept until shut-down.
+TBitmap* AllocPatternBitmap(TColor BkColor, TColor FgColor);
 void Initialization();
 void Finalization();
 }  // namespace Buttons

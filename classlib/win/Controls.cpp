@@ -13,6 +13,7 @@
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Menus.h"
+#include "classlib/win/MessageViews.h"
 
 LRESULT CALLBACK MxInitWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
 
@@ -748,6 +749,19 @@ void TControl::ConstraintsChanged(TObject*) {
   SetBounds(left_, top_, width_, height_);
 }
 
+void TControl::ChangeScale(Integer M, Integer D) {
+  if (M == D || D == 0) return;
+  auto scale = [M, D](Integer v) { return MulDiv(v, M, D); };
+  TSizeConstraints* c = constraints_;
+  c->SetMaxWidth(scale(c->MaxWidth()));
+  c->SetMaxHeight(scale(c->MaxHeight()));
+  c->SetMinWidth(scale(c->MinWidth()));
+  c->SetMinHeight(scale(c->MinHeight()));
+  Integer l = scale(left_), t = scale(top_);
+  SetBounds(l, t, scale(left_ + width_) - l, scale(top_ + height_) - t);
+  if (!parentFont_) font_->SetSize(scale(font_->Size()));
+}
+
 void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
   ApplyConstraints(AWidth, AHeight);
   if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_) {
@@ -1063,6 +1077,35 @@ void TControl::PaintTo(HDC DC, Integer X, Integer Y) {
   }
   RestoreDC(DC, saved);
   if (!had) controlState_.Exclude(csPaintCopy);
+}
+
+bool TControl::DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) {
+  bool handled = false;
+  if (OnMouseWheel) OnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+  if (handled) return true;
+  wheelAccumulator_ += WheelDelta;
+  while (wheelAccumulator_ >= WHEEL_DELTA || wheelAccumulator_ <= -WHEEL_DELTA) {
+    if (wheelAccumulator_ < 0) {
+      wheelAccumulator_ += WHEEL_DELTA;
+      handled = DoMouseWheelDown(Shift, MousePos);
+    } else {
+      wheelAccumulator_ -= WHEEL_DELTA;
+      handled = DoMouseWheelUp(Shift, MousePos);
+    }
+  }
+  return handled;
+}
+
+bool TControl::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+  bool handled = false;
+  if (OnMouseWheelDown) OnMouseWheelDown(this, Shift, MousePos, handled);
+  return handled;
+}
+
+bool TControl::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+  bool handled = false;
+  if (OnMouseWheelUp) OnMouseWheelUp(this, Shift, MousePos, handled);
+  return handled;
 }
 
 void TControl::Click() {
@@ -1696,6 +1739,25 @@ void TWinControl::NotifyControls(UINT Msg) {
   for (Integer i = 0; i < ControlCount(); ++i) Controls(i)->WindowProc(m);
 }
 
+void TWinControl::ChangeScale(Integer M, Integer D) {
+  if (M == D || D == 0) return;
+  DisableAlign();
+  try {
+    for (Integer i = 0; i < ControlCount(); ++i) Controls(i)->ChangeScale(M, D);
+    TControl::ChangeScale(M, D);
+  } catch (...) {
+    EnableAlign();
+    throw;
+  }
+  EnableAlign();
+}
+
+void TWinControl::ScaleBy(Integer M, Integer D) {
+  Integer l = left_, t = top_;
+  ChangeScale(M, D);
+  SetBounds(l, t, width_, height_);
+}
+
 void TWinControl::DisableAlign() {
   ++alignLevel_;
 }
@@ -1709,6 +1771,30 @@ void TWinControl::EnableAlign() {
 
 void TWinControl::Realign() {
   AlignControl(nullptr);
+}
+
+void TWinControl::ScrollBy(Integer DeltaX, Integer DeltaY) {
+  if (!DeltaX && !DeltaY) return;
+  bool isVisible = handle_ && IsWindowVisible(handle_);
+  // Windows of the children that show move with the contents; their bounds
+  // follow through WM_WINDOWPOSCHANGED.
+  if (isVisible) ScrollWindow(handle_, DeltaX, DeltaY, nullptr, nullptr);
+  for (Integer i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    auto* w = dynamic_cast<TWinControl*>(c);
+    if (!w || !w->handle_) {
+      c->left_ += DeltaX;
+      c->top_ += DeltaY;
+    } else if (!isVisible) {
+      SetWindowPos(w->handle_, nullptr, w->left_ + DeltaX, w->top_ + DeltaY, w->width_, w->height_,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    c->anchorBounds_.Left += DeltaX;
+    c->anchorBounds_.Right += DeltaX;
+    c->anchorBounds_.Top += DeltaY;
+    c->anchorBounds_.Bottom += DeltaY;
+  }
+  Realign();
 }
 
 void TWinControl::RequestAlign() {
@@ -2341,7 +2427,12 @@ void TWinControl::WMMouseWheel(TMessage& M) {
 }
 
 void TWinControl::CMMouseWheel(TMessage& M) {
-  if (parent_) M.Result = parent_->Perform(CM_MOUSEWHEEL, M.WParam, M.LParam);
+  TCMMouseWheel w(M);
+  M.Result = 0;
+  if (DoMouseWheel(w.ShiftState(), w.WheelDelta(), w.Pos()))
+    M.Result = 1;
+  else if (parent_)
+    M.Result = parent_->Perform(CM_MOUSEWHEEL, M.WParam, M.LParam);
 }
 
 void TWinControl::WMMouseLeave(TMessage& M) {

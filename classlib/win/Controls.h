@@ -72,6 +72,7 @@ enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+enum TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
 // Form border styles; controls use bsNone and bsSingle of the same type.
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 using TBorderStyle = TFormBorderStyle;
@@ -137,6 +138,10 @@ using TMouseEvent =
 using TMouseMoveEvent = Event<void(TObject* Sender, TShiftState Shift, Integer X, Integer Y)>;
 using TKeyEvent = Event<void(TObject* Sender, Word& Key, TShiftState Shift)>;
 using TKeyPressEvent = Event<void(TObject* Sender, char& Key)>;
+using TMouseWheelEvent =
+    Event<void(TObject* Sender, TShiftState Shift, Integer WheelDelta, TPoint MousePos, bool& Handled)>;
+using TMouseWheelUpDownEvent =
+    Event<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
 
 class TSizeConstraints : public TPersistent {
   MX_CLASS(TSizeConstraints, TPersistent)
@@ -290,6 +295,9 @@ class TControl : public TComponent {
   UINT DrawTextBiDiModeFlags(UINT Flags) const;
   UINT DrawTextBiDiModeFlagsReadingOnly() const;
   virtual TAlignment GetControlsAlignment() const { return taLeftJustify; }
+  // Scales position, size, constraints and (unless it is the parent's) the
+  // font by M/D, as a form made at another pixel density is scaled.
+  virtual void ChangeScale(Integer M, Integer D);
 
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
@@ -297,6 +305,16 @@ class TControl : public TComponent {
   TMouseMoveEvent OnMouseMove;
   TMouseEvent OnMouseUp;
   TNotifyEvent OnResize;
+
+  // The wheel: OnMouseWheel first, then OnMouseWheelDown/Up for every whole
+  // notch (WHEEL_DELTA) gathered; true when handled. MousePos is on the
+  // screen. Unhandled, CM_MOUSEWHEEL goes on to the parent.
+  virtual bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos);
+  virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos);
+  virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
+  TMouseWheelEvent OnMouseWheel;
+  TMouseWheelUpDownEvent OnMouseWheelDown;
+  TMouseWheelUpDownEvent OnMouseWheelUp;
 
   // Loaded: a streamed control picks up its parent's font and colour.
   void Loaded() override;
@@ -416,6 +434,7 @@ class TControl : public TComponent {
   TDragMode dragMode_ = dmManual;
   TDragKind dragKind_ = dkDrag;
   TCursor dragCursor_ = -12;
+  Integer wheelAccumulator_ = 0;
 
  private:
   friend class TWinControl;
@@ -551,6 +570,13 @@ class TWinControl : public TControl {
   void EnableAlign();
   void Realign();
   void ReAlign() { Realign(); }
+  // Moves the window's contents and every child by DeltaX, DeltaY
+  // (ScrollWindow for what shows, the bounds of the rest).
+  virtual void ScrollBy(Integer DeltaX, Integer DeltaY);
+  // The children, then the control itself.
+  void ChangeScale(Integer M, Integer D) override;
+  // Scales the size, font and children; the position stays.
+  void ScaleBy(Integer M, Integer D);
   void ReadState(TReader* Reader) override;
   // Children owned by Root, in order (for the form writer).
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;

@@ -8,6 +8,10 @@
 #include "classlib/win/Menus.h"
 #include "classlib/win/Threads.h"
 
+namespace Forms::detail {
+void RegisterScrolling();  // FormsScrolling.cpp
+}  // namespace Forms::detail
+
 namespace Forms {
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
@@ -115,8 +119,9 @@ void Initialization() {
       "TPosition", {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
                     "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"});
   Typinfo::RegisterEnum<TWindowState>("TWindowState", {"wsNormal", "wsMinimized", "wsMaximized"});
+  Typinfo::RegisterEnum<TTileMode>("TTileMode", {"tbHorizontal", "tbVertical"});
   Typinfo::RegisterEnum<TCloseAction>("TCloseAction", {"caNone", "caHide", "caFree", "caMinimize"});
-  Typinfo::Register<TScrollingWinControl>();
+  detail::RegisterScrolling();
   Typinfo::Register<TCustomForm>();
   Typinfo::Register<TForm>()
       .Prop("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl)
@@ -143,6 +148,7 @@ void Initialization() {
       .Prop("Font", &TCustomForm::Font, &TCustomForm::SetFont)
       .Prop("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle)
       .Default(fsNormal)
+      .Prop("HorzScrollBar", &TCustomForm::HorzScrollBar, &TCustomForm::SetHorzScrollBar)
       .Prop("Icon", &TCustomForm::Icon, &TCustomForm::SetIcon)
       .Prop("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview)
       .Default(0)
@@ -158,8 +164,12 @@ void Initialization() {
       .Default(1)
       .Prop("ShowHint", &TCustomForm::ShowHint, &TCustomForm::SetShowHint)
       .Prop("TextHeight", &TCustomForm::TextHeight, &TCustomForm::SetTextHeight)
+      .Prop("TileMode", &TCustomForm::TileMode, &TCustomForm::SetTileMode)
+      .Default(tbHorizontal)
+      .Prop("VertScrollBar", &TCustomForm::VertScrollBar, &TCustomForm::SetVertScrollBar)
       .Prop("Visible", &TCustomForm::Visible, &TCustomForm::SetVisible)
       .Default(0)
+      .Prop("WindowMenu", &TCustomForm::WindowMenu, &TCustomForm::SetWindowMenu)
       .Prop("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState)
       .Default(wsNormal)
       .Prop("OnActivate", &TCustomForm::OnActivate)
@@ -177,6 +187,9 @@ void Initialization() {
       .Prop("OnMouseDown", &TCustomForm::OnMouseDown)
       .Prop("OnMouseMove", &TCustomForm::OnMouseMove)
       .Prop("OnMouseUp", &TCustomForm::OnMouseUp)
+      .Prop("OnMouseWheel", &TCustomForm::OnMouseWheel)
+      .Prop("OnMouseWheelDown", &TCustomForm::OnMouseWheelDown)
+      .Prop("OnMouseWheelUp", &TCustomForm::OnMouseWheelUp)
       .Prop("OnPaint", &TCustomForm::OnPaint)
       .Prop("OnResize", &TCustomForm::OnResize)
       .Prop("OnShow", &TCustomForm::OnShow);
@@ -328,7 +341,7 @@ bool TApplication::ProcessMessage(MSG& Msg) {
     return true;
   }
   HintMessage(Msg);
-  if (!IsKeyMsg(Msg)) {
+  if (!IsKeyMsg(Msg) && !IsMDIMsg(Msg)) {
     TranslateMessage(&Msg);
     DispatchMessageA(&Msg);
   }
@@ -497,8 +510,8 @@ void TApplication::SetBiDiMode(TBiDiMode v) {
   if (biDiMode_ == v) return;
   biDiMode_ = v;
   if (Screen)
-    for (Integer i = 0; i < Screen->FormCount(); ++i)
-      Screen->Forms(i)->Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
+    for (Integer i = 0; i < Screen->CustomFormCount(); ++i)
+      Screen->CustomForms(i)->Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -616,10 +629,49 @@ Integer TScreen::DesktopHeight() const {
 Integer TScreen::PixelsPerInch() const {
   return Graphics::ScreenPixelsPerInch();
 }
-TCustomForm* TScreen::Forms(Integer Index) const {
-  if (Index < 0 || Index >= FormCount())
+Integer TScreen::FormCount() const {
+  Integer n = 0;
+  for (TCustomForm* f : forms_)
+    if (f->Is<TForm>()) ++n;
+  return n;
+}
+TForm* TScreen::Forms(Integer Index) const {
+  Integer n = Index;
+  if (Index >= 0)
+    for (TCustomForm* f : forms_)
+      if (f->Is<TForm>() && n-- == 0) return static_cast<TForm*>(f);
+  throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+}
+TCustomForm* TScreen::CustomForms(Integer Index) const {
+  if (Index < 0 || Index >= CustomFormCount())
     throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
   return forms_[static_cast<size_t>(Index)];
+}
+void TScreen::MoveFormToFocusFront(TCustomForm* Form) {
+  auto it = std::find(forms_.begin(), forms_.end(), Form);
+  if (it == forms_.end() || it == forms_.begin()) return;
+  forms_.erase(it);
+  forms_.insert(forms_.begin(), Form);
+}
+void TScreen::SetActiveForm(TCustomForm* Form) {
+  if (Form) MoveFormToFocusFront(Form);
+  if (activeForm_ == Form) return;
+  activeForm_ = Form;
+  if (OnActiveFormChange) OnActiveFormChange(this);
+}
+void TScreen::SetActiveControl(TWinControl* Control) {
+  if (activeControl_ == Control) return;
+  activeControl_ = Control;
+  if (OnActiveControlChange) OnActiveControlChange(this);
+}
+void TScreen::FormGone(TCustomForm* Form) {
+  forms_.erase(std::remove(forms_.begin(), forms_.end(), Form), forms_.end());
+  if (activeControl_ && (activeControl_ == Form || Form->ContainsControl(activeControl_)))
+    activeControl_ = nullptr;
+  if (activeForm_ == Form) {
+    activeForm_ = nullptr;
+    if (!ComponentState().Contains(csDestroying) && OnActiveFormChange) OnActiveFormChange(this);
+  }
 }
 TDataModule* TScreen::DataModules(Integer Index) const {
   if (Index < 0 || Index >= DataModuleCount())
@@ -632,6 +684,7 @@ TCustomForm::TCustomForm(TComponent* AOwner)
     : TScrollingWinControl(AOwner), canvas_(new TControlCanvas), icon_(new TIcon) {
   controlStyle_ = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   visible_ = false;
+  autoScroll_ = false;
   color_ = clBtnFace;
   parentColor_ = false;
   brush_->SetColor(color_);
@@ -650,11 +703,7 @@ TCustomForm::TCustomForm(TComponent* AOwner, int) : TCustomForm(AOwner) {
 }
 
 TCustomForm::~TCustomForm() {
-  if (Screen) {
-    auto& f = Screen->forms_;
-    f.erase(std::remove(f.begin(), f.end(), this), f.end());
-    if (Screen->activeForm_ == this) Screen->activeForm_ = nullptr;
-  }
+  if (Screen) Screen->FormGone(this);
   if (Application && Application->mainForm_ == this) Application->mainForm_ = nullptr;
   if (handle_) DestroyHandle();
   delete canvas_;
@@ -674,6 +723,8 @@ void TCustomForm::AfterConstruction() {
   } catch (...) {
     if (Application) Application->HandleException(this);
   }
+  // MDI children always show.
+  if (formStyle_ == fsMDIChild && !visible_) SetVisible(true);
 }
 
 void TCustomForm::BeforeDestruction() {
@@ -708,6 +759,7 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
   TScrollingWinControl::Notification(AComponent, Operation);
   if (Operation == opRemove) {
     if (AComponent == menu_) SetMenu(nullptr);
+    if (AComponent == windowMenu_) SetWindowMenu(nullptr);
     if (AComponent == activeControl_) activeControl_ = nullptr;
     if (AComponent == focusedControl_) focusedControl_ = nullptr;
   }
@@ -747,8 +799,19 @@ void TCustomForm::CreateParams(TCreateParams& P) {
   }
   if (formStyle_ == fsStayOnTop) P.ExStyle |= WS_EX_TOPMOST;
   P.WindowClass.style = CS_DBLCLKS;
-  // Docked (or placed) in another control: a child window there.
-  if (parent_) {
+  if (formStyle_ == fsMDIChild) {
+    TCustomForm* main = Application ? Application->MainForm() : nullptr;
+    if (!main || main->FormStyle() != fsMDIForm || main == this)
+      throw EInvalidOperation("No MDI forms are currently active");
+    main->HandleNeeded();
+    if (!main->ClientHandle()) throw EInvalidOperation("No MDI forms are currently active");
+    P.Style = (P.Style & ~static_cast<DWORD>(WS_POPUP)) | WS_CHILD | WS_CLIPSIBLINGS;
+    P.ExStyle |= WS_EX_MDICHILD;
+    P.WndParent = main->ClientHandle();
+    if (position_ == poDefault || position_ == poDefaultPosOnly) P.X = P.Y = CW_USEDEFAULT;
+    if (position_ == poDefault || position_ == poDefaultSizeOnly) P.Width = P.Height = CW_USEDEFAULT;
+  } else if (parent_) {
+    // Docked (or placed) in another control: a child window there.
     P.Style = (P.Style & ~static_cast<DWORD>(WS_POPUP)) | WS_CHILD | WS_CLIPSIBLINGS;
     P.ExStyle &= ~static_cast<DWORD>(WS_EX_TOPMOST);
     P.WndParent = parent_->Handle();
@@ -762,8 +825,10 @@ void TCustomForm::CreateWnd() {
     SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(GetIconHandle()));
   if (menu_) {
     menu_->SetWindowHandle(handle_);
-    ::SetMenu(handle_, menu_->Handle());
+    // A child window has no menu bar: an MDI child's menu is merged.
+    if (formStyle_ != fsMDIChild) ::SetMenu(handle_, menu_->Handle());
   }
+  if (formStyle_ == fsMDIForm) CreateClient();
   if (alphaBlend_) SetAlphaBlend(true);
 }
 
@@ -780,7 +845,7 @@ void TCustomForm::SetIcon(TIcon* v) {
 }
 
 bool TCustomForm::WindowHasMenu() const {
-  return menu_ != nullptr && menu_->Items()->Count() > 0;
+  return formStyle_ != fsMDIChild && menu_ != nullptr && menu_->Items()->Count() > 0;
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
@@ -798,7 +863,18 @@ void TCustomForm::SetBorderIcons(TBorderIcons v) {
 void TCustomForm::SetFormStyle(TFormStyle v) {
   if (formStyle_ == v) return;
   bool wasTop = formStyle_ == fsStayOnTop;
+  bool mdi = v == fsMDIChild || v == fsMDIForm || formStyle_ == fsMDIChild || formStyle_ == fsMDIForm;
   formStyle_ = v;
+  frameKnown_ = false;
+  if (mdi) {
+    // The window is of another kind now.
+    if (v == fsMDIChild && position_ == poDesigned) position_ = poDefault;
+    RecreateWnd();
+    // MDI children always show.
+    if (v == fsMDIChild && !ComponentState().Contains(csLoading) && !formState_.Contains(fsCreating))
+      SetVisible(true);
+    return;
+  }
   if (handle_ && (wasTop || v == fsStayOnTop))
     SetWindowPos(handle_, v == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -828,7 +904,9 @@ void TCustomForm::SetMenu(TMainMenu* v) {
   menu_ = v;
   if (v) v->FreeNotification(this);
   if (v) v->SetWindowHandle(handle_);
-  if (handle_) {
+  if (handle_ && formStyle_ == fsMDIChild) {
+    if (active_) MergeMenu(true);
+  } else if (handle_ && !(v && MDISetMenu(v->Handle()))) {
     ::SetMenu(handle_, v ? v->Handle() : nullptr);
     DrawMenuBar(handle_);
   }
@@ -885,13 +963,18 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
   TWinControl* old = focusedControl_;
   focusedControl_ = Control;
   if (Control != this) activeControl_ = Control;
+  if (Screen) {
+    Screen->SetActiveForm(this);
+    Screen->SetActiveControl(Control);
+  }
   if (old != Control) {
     if (old && old != this && ContainsControl(old))
       old->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(Control));
     if (old && ContainsControl(old)) old->Perform(CM_EXIT, 0, 0);
     if (Control && Control != this) Control->Perform(CM_ENTER, 0, 0);
-    TMessage fm{CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Control), 0};
-    Broadcast(fm);
+    // The form first (a scrolling form brings the control into view), then
+    // down the tree.
+    Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Control));
   }
   return true;
 }
@@ -904,6 +987,7 @@ void TCustomForm::ControlRemoved(TControl* Control) {
   };
   if (activeControl_ && inside(activeControl_)) activeControl_ = nullptr;
   if (focusedControl_ && inside(focusedControl_)) focusedControl_ = nullptr;
+  if (Screen && Screen->activeControl_ && inside(Screen->activeControl_)) Screen->activeControl_ = nullptr;
 }
 
 bool TCustomForm::CanFocus() {
@@ -985,7 +1069,18 @@ void TCustomForm::CMShowingChanged(TMessage&) {
       }
       ApplyPosition();
       static const int cmd[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
+      HWND client = formStyle_ == fsMDIChild ? GetParent(handle_) : nullptr;
+      if (client) {
+        // Beside a maximised child a new one comes maximised too.
+        auto active = reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0));
+        if (active && active != handle_ && IsZoomed(active)) windowState_ = wsMaximized;
+      }
       ShowWindow(handle_, cmd[windowState_]);
+      // Showing does not activate a child window: the client does.
+      if (client) {
+        SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(handle_), 0);
+        SendMessageA(client, WM_MDIREFRESHMENU, 0, 0);
+      }
       if (formStyle_ == fsStayOnTop) SetWindowPos(handle_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
       if (activeControl_ && activeControl_->CanFocus()) {
         SetWindowFocus();
@@ -1019,7 +1114,8 @@ void TCustomForm::Close() {
     return;
   }
   if (!CloseQuery()) return;
-  TCloseAction action = caHide;
+  // Closing an MDI child frees it, as closing the main form does.
+  TCloseAction action = formStyle_ == fsMDIChild ? caFree : caHide;
   bool isMain = Application && Application->MainForm() == this;
   if (isMain) action = caFree;
   DoClose(action);
@@ -1139,7 +1235,7 @@ void TCustomForm::WMSysCommand(TMessage& M) {
 void TCustomForm::WMActivate(TMessage& M) {
   active_ = LOWORD(M.WParam) != WA_INACTIVE;
   if (active_) {
-    if (Screen) Screen->activeForm_ = this;
+    if (Screen) Screen->SetActiveForm(this);
     if (activeControl_ && activeControl_->CanFocus() && activeControl_->HandleAllocated()) {
       SetWindowFocus();
       M.Result = 0;

@@ -13,6 +13,8 @@
 class TMainMenu;
 class TMenu;
 class TMonitor;
+class TMenuItem;
+class TForm;
 
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
@@ -117,15 +119,197 @@ AnsiString GetLongHint(const AnsiString& Hint);
 }  // namespace Forms
 
 // ---------------------------------------------------------------------------
+// Scrolling windows: the window's own scroll bars (SetScrollInfo,
+// WM_HSCROLL/WM_VSCROLL) over a range that AutoScroll takes from the
+// children.
+enum TScrollBarKind { sbHorizontal, sbVertical };
+enum TScrollBarStyle { ssRegular, ssFlat, ssHotTrack };
+using TScrollBarInc = Integer;
+enum TTileMode { tbHorizontal, tbVertical };
+
+class TScrollingWinControl;
+
+class TControlScrollBar : public TPersistent {
+  MX_CLASS(TControlScrollBar, TPersistent)
+ public:
+  TControlScrollBar(TScrollingWinControl* AControl, TScrollBarKind AKind);
+  void Assign(TPersistent* Source) override;
+  TPersistent* GetOwner() override;
+
+  TScrollBarKind Kind() const { return kind_; }
+  // Step of a click on an arrow (1..32767).
+  TScrollBarInc Increment() const { return increment_; }
+  void SetIncrement(TScrollBarInc v);
+  // Space kept after the last child (AutoScroll) and around ScrollInView.
+  Integer Margin() const { return margin_; }
+  void SetMargin(Integer v);
+  Integer Position() const { return position_; }
+  void SetPosition(Integer v);
+  // Extent of the contents; never negative. Setting it turns AutoScroll off.
+  Integer Range() const { return range_; }
+  void SetRange(Integer v);
+  // The contents follow the thumb while it is dragged (SB_THUMBTRACK).
+  bool Tracking() const { return tracking_; }
+  void SetTracking(bool v) { tracking_ = v; }
+  // May show at all (it shows when the range exceeds the client).
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+  // Flat scroll bar settings: kept for the program; the system bar ignores them.
+  Integer ButtonSize() const { return buttonSize_; }
+  void SetButtonSize(Integer v) { buttonSize_ = v; }
+  Integer Size() const { return size_; }
+  void SetSize(Integer v) { size_ = v; }
+  Integer ThumbSize() const { return thumbSize_; }
+  void SetThumbSize(Integer v) { thumbSize_ = v; }
+  TScrollBarStyle Style() const { return style_; }
+  void SetStyle(TScrollBarStyle v) { style_ = v; }
+  bool Smooth() const { return smooth_; }
+  void SetSmooth(bool v) { smooth_ = v; }
+  TColor Color() const { return color_; }
+  void SetColor(TColor v) { color_ = v; }
+  bool ParentColor() const { return parentColor_; }
+  void SetParentColor(bool v) { parentColor_ = v; }
+
+  // The bar shows now.
+  bool IsScrollBarVisible() const;
+  // Position while the bar shows, else 0.
+  Integer ScrollPos() const { return IsScrollBarVisible() ? position_ : 0; }
+  // How far Position can go.
+  Integer CalcRange() const;
+
+ private:
+  friend class TScrollingWinControl;
+  void DoSetRange(Integer v);
+  void ScrollMessage(TMessage& M);
+  // Client extent along the bar.
+  Integer Extent() const;
+  // Shows or hides the system bar for the given client extent.
+  void Apply(bool Show, Integer Extent);
+  TScrollingWinControl* control_;
+  TScrollBarKind kind_;
+  TScrollBarInc increment_ = 8;
+  Integer margin_ = 0;
+  Integer position_ = 0;
+  Integer range_ = 0;
+  Integer calcRange_ = 0;
+  bool shown_ = false;
+  bool tracking_ = false;
+  bool visible_ = true;
+  Integer buttonSize_ = 0;
+  Integer size_ = 0;
+  Integer thumbSize_ = 0;
+  TScrollBarStyle style_ = ssRegular;
+  bool smooth_ = false;
+  TColor color_ = clBtnHighlight;
+  bool parentColor_ = true;
+};
+
 class TScrollingWinControl : public TWinControl {
   MX_CLASS(TScrollingWinControl, TWinControl)
  public:
-  explicit TScrollingWinControl(TComponent* AOwner) : TWinControl(AOwner) {}
+  explicit TScrollingWinControl(TComponent* AOwner);
+  ~TScrollingWinControl() override;
   bool AutoScroll() const { return autoScroll_; }
-  void SetAutoScroll(bool v) { autoScroll_ = v; }
+  void SetAutoScroll(bool v);
+  TControlScrollBar* HorzScrollBar() const { return horz_; }
+  void SetHorzScrollBar(TControlScrollBar* v) { horz_->Assign(v); }
+  TControlScrollBar* VertScrollBar() const { return vert_; }
+  void SetVertScrollBar(TControlScrollBar* v) { vert_->Assign(v); }
+  // Scrolls so that the control (a child at any depth) shows, with the
+  // bars' margins; one wider or higher than the window shows its left or
+  // top edge.
+  void ScrollInView(TControl* AControl);
+  // While disabled, moving children does not recompute the ranges.
+  void DisableAutoRange();
+  void EnableAutoRange();
+  // Unhandled wheel notches scroll the vertical bar (the horizontal one
+  // when only it shows) by Increment times the system's wheel lines.
+  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+  // Brings the system bars in line with ranges and client size.
+  void UpdateScrollBars();
+
+ protected:
+  void CreateWnd() override;
+  void AlignControls(TControl* AControl, TRect& Rect) override;
+  // The contents' rectangle: moved by the positions, as large as the ranges.
+  void AdjustClientRect(TRect& Rect) override;
+  virtual void AutoScrollInView(TControl* AControl);
+  void CalcAutoRange();
+  void Loaded() override;
+  bool WheelScroll(Integer Notches);
+  // The background in the control's colour, then the windowless children.
+  bool NeedsCustomPaint() const override { return true; }
+  void PaintWindow(HDC) override {}
+
+  void WMHScroll(TMessage& M);
+  void WMVScroll(TMessage& M);
+  void WMSize(TMessage& M);
+  void CMFocusChanged(TMessage& M);
+  MX_MESSAGE_MAP(MX_MSG(WM_HSCROLL, WMHScroll), MX_MSG(WM_VSCROLL, WMVScroll), MX_MSG(WM_SIZE, WMSize),
+                 MX_MSG(CM_FOCUSCHANGED, CMFocusChanged))
+
+ protected:
+  friend class TControlScrollBar;
+  TControlScrollBar* horz_;
+  TControlScrollBar* vert_;
+  bool autoScroll_ = true;
+  Integer autoRangeCount_ = 0;
+  bool updatingScrollBars_ = false;
+};
+
+// A bordered box that scrolls its children.
+class TScrollBox : public TScrollingWinControl {
+  MX_CLASS(TScrollBox, TScrollingWinControl)
+ public:
+  explicit TScrollBox(TComponent* AOwner);
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle v);
+  // An edge drawn in the non-client area, inside the border.
+  TBevelKind BevelKind() const { return bevelKind_; }
+  void SetBevelKind(TBevelKind v);
+  TBevelCut BevelInner() const { return bevelInner_; }
+  void SetBevelInner(TBevelCut v);
+  TBevelCut BevelOuter() const { return bevelOuter_; }
+  void SetBevelOuter(TBevelCut v);
+  Integer BevelWidth() const { return bevelWidth_; }
+  void SetBevelWidth(Integer v);
+  // Width of the bevel on each side.
+  Integer BevelSize() const;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void WMNCCalcSize(TMessage& M);
+  void WMNCPaint(TMessage& M);
+  void CMCtl3DChanged(TMessage& M);
+  MX_MESSAGE_MAP(MX_MSG(WM_NCCALCSIZE, WMNCCalcSize), MX_MSG(WM_NCPAINT, WMNCPaint),
+                 MX_MSG(CM_CTL3DCHANGED, CMCtl3DChanged))
 
  private:
-  bool autoScroll_ = false;
+  void BevelChanged();
+  TBorderStyle borderStyle_ = bsSingle;
+  TBevelKind bevelKind_ = bkNone;
+  TBevelCut bevelInner_ = bvRaised;
+  TBevelCut bevelOuter_ = bvLowered;
+  Integer bevelWidth_ = 1;
+};
+
+// A frame: a scrolling container read from its own form resource (classes
+// below TFrame must have one), placed in forms and other frames.
+class TCustomFrame : public TScrollingWinControl {
+  MX_CLASS(TCustomFrame, TScrollingWinControl)
+ public:
+  explicit TCustomFrame(TComponent* AOwner);
+  void AfterConstruction() override;
+
+ private:
+  bool resourceRead_ = false;
+};
+
+class TFrame : public TCustomFrame {
+  MX_CLASS(TFrame, TCustomFrame)
+ public:
+  explicit TFrame(TComponent* AOwner) : TCustomFrame(AOwner) {}
 };
 
 class TCustomForm : public TScrollingWinControl {
@@ -216,6 +400,33 @@ class TCustomForm : public TScrollingWinControl {
   // While the form is read, the client size waits for the menu.
   void SetClientSize(Integer W, Integer H) override;
 
+  // MDI. An fsMDIForm form has a system MDICLIENT window (ClientHandle);
+  // fsMDIChild forms live in the client of the application's main form.
+  HWND ClientHandle() const { return clientHandle_; }
+  // The child MDICLIENT has active (none while it is being freed).
+  TCustomForm* ActiveMDIChild();
+  // The children in z-order, the active one first.
+  Integer MDIChildCount();
+  TCustomForm* MDIChildren(Integer Index);
+  // The menu (an item of the form's menu bar) that lists the children.
+  TMenuItem* WindowMenu() const { return windowMenu_; }
+  void SetWindowMenu(TMenuItem* v);
+  TTileMode TileMode() const { return tileMode_; }
+  void SetTileMode(TTileMode v) { tileMode_ = v; }
+  void Cascade();
+  void Tile();
+  void ArrangeIcons();
+  void Next();
+  void Previous();
+  // Every message of the client window comes here first; overrides pass
+  // what they do not take on to this one.
+  virtual void ClientWndProc(TMessage& Message);
+  // Hands a new menu bar (and the Window menu in it) to the MDI client;
+  // false when the form is no MDI frame.
+  bool MDISetMenu(HMENU Bar);
+  // A frame's messages go to DefFrameProc, a child's to DefMDIChildProc.
+  void DefaultHandler(TMessage& Message) override;
+
  protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
@@ -227,6 +438,14 @@ class TCustomForm : public TScrollingWinControl {
   virtual void Paint();
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void CreateWindowHandle(const TCreateParams& Params) override;
+  void DestroyWindowHandle() override;
+  void AlignControls(TControl* AControl, TRect& Rect) override;
+  void VisibleChanging() override;
+  // Merges (or takes back) this form's menu into the main form's.
+  void MergeMenu(bool MergeState);
+  void WMMDIActivate(TMessage& M);
+  void CMMenuChanged(TMessage& M);
 
   void WMClose(TMessage& M);
   void WMCommand(TMessage& M);
@@ -248,7 +467,8 @@ class TCustomForm : public TScrollingWinControl {
                  MX_MSG(CM_SHOWINGCHANGED, CMShowingChanged), MX_MSG(CM_RELEASE, CMRelease),
                  MX_MSG(CM_DIALOGKEY, CMDialogKey), MX_MSG(CM_ACTIVATE, CMActivate),
                  MX_MSG(CM_DEACTIVATE, CMDeactivate), MX_MSG(CM_BIDIMODECHANGED, CMBiDiModeChanged),
-                 MX_MSG(CM_ACTIONUPDATE, CMActionUpdate))
+                 MX_MSG(CM_ACTIONUPDATE, CMActionUpdate), MX_MSG(WM_MDIACTIVATE, WMMDIActivate),
+                 MX_MSG(CM_MENUCHANGED, CMMenuChanged))
 
  protected:
   bool WindowHasMenu() const override;
@@ -280,6 +500,14 @@ class TCustomForm : public TScrollingWinControl {
   Integer textHeight_ = 13;
   Integer pendingClientWidth_ = -1;
   Integer pendingClientHeight_ = -1;
+  // MDI
+  void CreateClient();
+  void ClientLinkProc(TMessage& M);
+  HMENU WindowMenuHandle();
+  HWND clientHandle_ = nullptr;
+  Controls::TSubclassId clientLink_ = 0;
+  TMenuItem* windowMenu_ = nullptr;
+  TTileMode tileMode_ = tbHorizontal;
 
   friend class TWinControl;
 };
@@ -384,14 +612,24 @@ class TScreen : public TComponent {
   Integer DesktopHeight() const;
   TRect WorkAreaRect() const;
   Integer PixelsPerInch() const;
-  Integer FormCount() const { return static_cast<Integer>(forms_.size()); }
-  TCustomForm* Forms(Integer Index) const;
-  Integer CustomFormCount() const { return FormCount(); }
-  TCustomForm* CustomForms(Integer Index) const { return Forms(Index); }
+  // Forms in z-order, the most recently active first: Forms the TForm
+  // ones, CustomForms all.
+  Integer FormCount() const;
+  TForm* Forms(Integer Index) const;
+  Integer CustomFormCount() const { return static_cast<Integer>(forms_.size()); }
+  TCustomForm* CustomForms(Integer Index) const;
   Integer DataModuleCount() const { return static_cast<Integer>(dataModules_.size()); }
   TDataModule* DataModules(Integer Index) const;
+  // The form that has (or last had) the focus; an MDI child when one of
+  // its controls has it.
   TCustomForm* ActiveForm() const { return activeForm_; }
-  TWinControl* ActiveControl() const { return activeForm_ ? activeForm_->ActiveControl() : nullptr; }
+  TCustomForm* ActiveCustomForm() const { return activeForm_; }
+  // The control that has (or last had) the focus.
+  TWinControl* ActiveControl() const { return activeControl_; }
+  // Puts the form first in the z-order lists.
+  void MoveFormToFocusFront(TCustomForm* Form);
+  TNotifyEvent OnActiveFormChange;
+  TNotifyEvent OnActiveControlChange;
   TFont* MenuFont() const { return menuFont_; }
   // Alignment nesting level the skin engine reads.
   Integer AlignLevel() const { return alignLevel_; }
@@ -417,7 +655,11 @@ class TScreen : public TComponent {
   std::vector<std::pair<TCursor, HCURSOR>> cursors_;
   std::vector<TCustomForm*> forms_;
   std::vector<TDataModule*> dataModules_;
+  void SetActiveForm(TCustomForm* Form);
+  void SetActiveControl(TWinControl* Control);
+  void FormGone(TCustomForm* Form);
   TCustomForm* activeForm_ = nullptr;
+  TWinControl* activeControl_ = nullptr;
   TFont* menuFont_;
   Integer alignLevel_ = 0;
   // Monitors: refreshed in place, freed with the screen.
@@ -464,6 +706,8 @@ class TApplication : public TComponent {
   void ProcessMessages();
   // Routes keys to our controls first (CN_KEYDOWN ...); true: handled.
   bool IsKeyMsg(MSG& Msg);
+  // The MDI system keys (Ctrl+F4, Ctrl+F6) of the active MDI child.
+  bool IsMDIMsg(MSG& Msg);
 
   // Inside a catch block: EAbort is silent; others go to OnException or
   // ShowException.

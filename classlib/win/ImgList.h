@@ -74,7 +74,7 @@ class TCustomImageList : public TComponent {
 
   void RegisterChanges(TChangeLink* Value);
   void UnRegisterChanges(TChangeLink* Value);
-  void Change();
+  virtual void Change();
   void BeginUpdate() { ++updateCount_; }
   void EndUpdate();
   void Assign(TPersistent* Source) override;

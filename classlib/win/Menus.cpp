@@ -8,6 +8,7 @@
 #include "classlib/rtl/Filer.h"
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
+#include "classlib/win/ImgList.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ UINT g_nextCommand = 1;
 UINT AllocCommand(TMenuItem* item) {
   for (int tries = 0; tries < 0xFFFF; ++tries) {
     UINT c = g_nextCommand;
-    g_nextCommand = g_nextCommand >= 0xFFFF ? 1 : g_nextCommand + 1;
+    // 0xFF00 and up are the Window menu's items of an MDI frame.
+    g_nextCommand = g_nextCommand >= 0xFEFF ? 1 : g_nextCommand + 1;
     if (!Commands().count(c)) {
       Commands()[c] = item;
       return c;
@@ -193,6 +195,10 @@ AnsiString StripHotkey(const AnsiString& Text) {
   return r;
 }
 
+HWND PopupListWindow() {
+  return PopupWindow();
+}
+
 TMenuItem* FindItemByCommand(UINT Command) {
   auto it = Commands().find(Command);
   return it == Commands().end() ? nullptr : it->second;
@@ -292,6 +298,7 @@ void Initialization() {
       .Default(0)
       .Prop("ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut)
       .Default(0)
+      .Prop("SubMenuImages", &TMenuItem::SubMenuImages, &TMenuItem::SetSubMenuImages)
       .Prop("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible)
       .Default(1)
       .Prop("OnAdvancedDrawItem", &TMenuItem::OnAdvancedDrawItem)
@@ -302,6 +309,7 @@ void Initialization() {
   Typinfo::Register<TMainMenu>()
       .Prop("AutoMerge", &TMainMenu::AutoMerge, &TMainMenu::SetAutoMerge)
       .Default(0)
+      .Prop("Images", &TMainMenu::Images, &TMainMenu::SetImages)
       .Prop("OwnerDraw", &TMainMenu::OwnerDraw, &TMainMenu::SetOwnerDraw)
       .Default(0);
   Typinfo::Register<TPopupMenu>()
@@ -309,6 +317,7 @@ void Initialization() {
       .Default(paLeft)
       .Prop("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup)
       .Default(1)
+      .Prop("Images", &TPopupMenu::Images, &TPopupMenu::SetImages)
       .Prop("MenuAnimation", &TPopupMenu::MenuAnimation, &TPopupMenu::SetMenuAnimation)
       .Prop("OwnerDraw", &TPopupMenu::OwnerDraw, &TPopupMenu::SetOwnerDraw)
       .Default(0)
@@ -489,20 +498,82 @@ TMenuItem* TMenuItem::Find(const AnsiString& ACaption) const {
 
 bool TMenuItem::IsOwnerDrawn() const {
   TMenu* m = GetParentMenu();
-  return (m && m->OwnerDraw()) || OnDrawItem || OnAdvancedDrawItem || OnMeasureItem;
+  return (m && m->OwnerDraw()) || OnDrawItem || OnAdvancedDrawItem || OnMeasureItem || GetImageList();
 }
+
+TCustomImageList* TMenuItem::GetImageList() const {
+  for (const TMenuItem* p = parent_; p; p = p->parent_)
+    if (p->subMenuImages_) return p->subMenuImages_;
+  TMenu* m = GetParentMenu();
+  return m ? m->Images() : nullptr;
+}
+
+void TMenuItem::SetSubMenuImages(TCustomImageList* v) {
+  if (subMenuImages_ == v) return;
+  if (subMenuImages_) subMenuImages_->RemoveFreeNotification(this);
+  subMenuImages_ = v;
+  if (v) v->FreeNotification(this);
+  MenuChanged(true);
+}
+
+void TMenuItem::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == subMenuImages_) SetSubMenuImages(nullptr);
+}
+
+namespace {
+// Space left of the text: the image (or check mark) with a margin.
+Integer Gutter(TCustomImageList* images) {
+  return images ? images->Width() + 8 : 16;
+}
+}  // namespace
 
 void TMenuItem::DrawItem(TCanvas* ACanvas, TRect ARect, TOwnerDrawState State) {
   if (OnAdvancedDrawItem) {
     OnAdvancedDrawItem(this, ACanvas, ARect, State);
-  } else if (OnDrawItem) {
+    return;
+  }
+  if (OnDrawItem) {
     OnDrawItem(this, ACanvas, ARect, State.Contains(odSelected));
-  } else {
-    ACanvas->Brush()->SetColor(State.Contains(odSelected) ? clHighlight : clMenu);
-    ACanvas->FillRect(ARect);
-    ACanvas->Font()->SetColor(State.Contains(odSelected) ? clHighlightText : clMenuText);
-    ACanvas->Brush()->SetStyle(bsClear);
-    ACanvas->TextOut(ARect.Left + 16, ARect.Top + 2, Menus::StripHotkey(caption_));
+    return;
+  }
+  bool selected = State.Contains(odSelected);
+  bool disabled = State.Contains(odDisabled) || State.Contains(odGrayed);
+  ACanvas->Brush()->SetColor(selected ? clHighlight : clMenu);
+  ACanvas->FillRect(ARect);
+  if (IsLine()) {
+    TRect r{ARect.Left, ARect.Top + ARect.Height() / 2 - 1, ARect.Right, ARect.Top + ARect.Height() / 2 + 1};
+    RECT wr{r.Left, r.Top, r.Right, r.Bottom};
+    DrawEdge(ACanvas->Handle(), &wr, EDGE_ETCHED, BF_TOP);
+    return;
+  }
+  TCustomImageList* images = GetImageList();
+  Integer gutter = Gutter(images);
+  if (images && imageIndex_ >= 0 && imageIndex_ < images->Count()) {
+    images->Draw(ACanvas, ARect.Left + 4, ARect.Top + (ARect.Height() - images->Height()) / 2, imageIndex_,
+                 !disabled);
+    if (checked_) {
+      RECT fr{ARect.Left + 2, ARect.Top + (ARect.Height() - images->Height()) / 2 - 2,
+              ARect.Left + 6 + images->Width(), ARect.Top + (ARect.Height() + images->Height()) / 2 + 2};
+      DrawEdge(ACanvas->Handle(), &fr, BDR_SUNKENOUTER, BF_RECT);
+    }
+  } else if (bitmap_ && !bitmap_->Empty()) {
+    ACanvas->Draw(ARect.Left + 2, ARect.Top + (ARect.Height() - bitmap_->Height()) / 2, bitmap_);
+  } else if (checked_) {
+    Integer cx = GetSystemMetrics(SM_CXMENUCHECK), cy = GetSystemMetrics(SM_CYMENUCHECK);
+    RECT cr{ARect.Left + (gutter - cx) / 2, ARect.Top + (ARect.Height() - cy) / 2, 0, 0};
+    cr.right = cr.left + cx;
+    cr.bottom = cr.top + cy;
+    DrawFrameControl(ACanvas->Handle(), &cr, DFC_MENU, radioItem_ ? DFCS_MENUBULLET : DFCS_MENUCHECK);
+  }
+  ACanvas->Brush()->SetStyle(bsClear);
+  ACanvas->Font()->SetColor(disabled ? clGrayText : selected ? clHighlightText : clMenuText);
+  RECT tr{ARect.Left + gutter, ARect.Top, ARect.Right - 8, ARect.Bottom};
+  UINT flags = DT_SINGLELINE | DT_VCENTER | (State.Contains(odNoAccel) ? DT_HIDEPREFIX : 0);
+  DrawTextA(ACanvas->Handle(), caption_.c_str(), -1, &tr, flags | DT_LEFT);
+  if (shortCut_) {
+    AnsiString sc = Menus::ShortCutToText(shortCut_);
+    DrawTextA(ACanvas->Handle(), sc.c_str(), -1, &tr, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
   }
 }
 
@@ -511,20 +582,57 @@ void TMenuItem::MeasureItem(TCanvas* ACanvas, Integer& Width, Integer& Height) {
     Height = 8;
     Width = 8;
   } else {
+    TCustomImageList* images = GetImageList();
     TSize s = ACanvas->TextExtent(Menus::StripHotkey(caption_));
-    Width = s.cx + 32;
+    Width = s.cx + Gutter(images) + 16;
+    if (shortCut_) Width += ACanvas->TextWidth(Menus::ShortCutToText(shortCut_)) + 16;
     Height = std::max<Integer>(s.cy + 4, GetSystemMetrics(SM_CYMENUCHECK) + 2);
+    if (images) Height = std::max<Integer>(Height, images->Height() + 4);
   }
   if (OnMeasureItem) OnMeasureItem(this, ACanvas, Width, Height);
 }
+
+namespace {
+
+// A bar's items with those of the menu merged into it, by GroupIndex.
+std::vector<TMenuItem*> MergedItems(const std::vector<TMenuItem*>& own,
+                                    const std::vector<TMenuItem*>& other) {
+  std::vector<TMenuItem*> r;
+  size_t i = 0, j = 0;
+  while (i < own.size() || j < other.size()) {
+    if (j >= other.size() || (i < own.size() && own[i]->GroupIndex() < other[j]->GroupIndex())) {
+      r.push_back(own[i++]);
+    } else {
+      Byte g = other[j]->GroupIndex();
+      while (i < own.size() && own[i]->GroupIndex() <= g) ++i;
+      while (j < other.size() && other[j]->GroupIndex() == g) r.push_back(other[j++]);
+    }
+  }
+  return r;
+}
+
+}  // namespace
 
 HMENU TMenuItem::Handle() {
   if (!handle_) {
     handle_ = (menu_ && menu_->IsMenuBar()) ? CreateMenu() : CreatePopupMenu();
     bool bar = menu_ && menu_->IsMenuBar();
-    for (TMenuItem* i : items_) i->AppendTo(handle_, bar);
+    std::vector<TMenuItem*> list = items_;
+    if (auto* mm = dynamic_cast<TMainMenu*>(menu_); mm && mm->merged_)
+      list = MergedItems(items_, mm->merged_->Items()->items_);
+    for (TMenuItem* i : list) i->AppendTo(handle_, bar);
   }
   return handle_;
+}
+
+void TMenuItem::ForgetHandles() {
+  std::vector<TMenuItem*> stack(items_.begin(), items_.end());
+  while (!stack.empty()) {
+    TMenuItem* i = stack.back();
+    stack.pop_back();
+    i->handle_ = nullptr;
+    stack.insert(stack.end(), i->items_.begin(), i->items_.end());
+  }
 }
 
 void TMenuItem::AppendTo(HMENU Menu, bool MenuBar) {
@@ -637,6 +745,19 @@ HMENU TMenu::Handle() {
   return items_->Handle();
 }
 
+void TMenu::SetImages(TCustomImageList* v) {
+  if (images_ == v) return;
+  if (images_) images_->RemoveFreeNotification(this);
+  images_ = v;
+  if (v) v->FreeNotification(this);
+  MenuChanged();
+}
+
+void TMenu::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == images_) SetImages(nullptr);
+}
+
 void TMenu::SetOwnerDraw(bool v) {
   if (ownerDraw_ == v) return;
   ownerDraw_ = v;
@@ -698,21 +819,55 @@ HMENU TMainMenu::Handle() {
   return TMenu::Handle();
 }
 
+TMainMenu::~TMainMenu() {
+  if (mergedInto_) mergedInto_->Unmerge(this);
+  if (merged_) {
+    merged_->items_->ForgetHandles();
+    merged_->mergedInto_ = nullptr;
+    merged_ = nullptr;
+  }
+}
+
+void TMainMenu::Merge(TMainMenu* Menu) {
+  if (Menu == this || merged_ == Menu) return;
+  if (merged_) {
+    // Its popups go with this bar's handle.
+    merged_->items_->ForgetHandles();
+    merged_->mergedInto_ = nullptr;
+  }
+  if (Menu && Menu->mergedInto_) Menu->mergedInto_->Unmerge(Menu);
+  merged_ = Menu;
+  if (Menu) Menu->mergedInto_ = this;
+  MenuChanged();
+}
+
+void TMainMenu::Unmerge(TMainMenu* Menu) {
+  if (!Menu || merged_ != Menu) return;
+  Merge(nullptr);
+}
+
 void TMainMenu::MenuChanged() {
+  // A merged menu lives in the bar it is merged into.
+  if (mergedInto_) {
+    items_->ForgetHandles();
+    mergedInto_->MenuChanged();
+    return;
+  }
   HMENU old = items_->handle_;
   bool attached = windowHandle_ && IsWindow(windowHandle_) && old && GetMenu(windowHandle_) == old;
+  items_->ForgetHandles();
+  if (merged_) merged_->items_->ForgetHandles();
   if (attached) {
-    // Swap the bar without a moment of no menu.
-    std::vector<TMenuItem*> stack(items_->items_.begin(), items_->items_.end());
-    while (!stack.empty()) {
-      TMenuItem* i = stack.back();
-      stack.pop_back();
-      i->handle_ = nullptr;
-      stack.insert(stack.end(), i->items_.begin(), i->items_.end());
-    }
+    // Swap the bar without a moment of no menu. An MDI frame's client
+    // takes the new bar itself (it moves a maximised child's system menu
+    // and buttons over from the old one).
     items_->handle_ = nullptr;
-    SetMenu(windowHandle_, Handle());
-    DrawMenuBar(windowHandle_);
+    HMENU bar = Handle();
+    auto* form = dynamic_cast<TCustomForm*>(Controls::FindControl(windowHandle_));
+    if (!form || !form->MDISetMenu(bar)) {
+      SetMenu(windowHandle_, bar);
+      DrawMenuBar(windowHandle_);
+    }
     DestroyMenu(old);
   } else {
     TMenu::MenuChanged();

@@ -14,6 +14,7 @@ class TMenu;
 class TMenuActionLink;
 class TMenuItem;
 using TMenuActionLinkClass = TMenuActionLink* (*)(TMenuItem* Client);
+class TCustomImageList;
 
 using TShortCut = Word;
 enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
@@ -76,6 +77,13 @@ class TMenuItem : public TComponent {
   void SetBitmap(TBitmap* v);
   bool AutoCheck() const { return autoCheck_; }
   void SetAutoCheck(bool v) { autoCheck_ = v; }
+  // The images of this item's sub-items (instead of the menu's Images).
+  TCustomImageList* SubMenuImages() const { return subMenuImages_; }
+  void SetSubMenuImages(TCustomImageList* v);
+  // The list this item's ImageIndex refers to: the nearest parent's
+  // SubMenuImages, else the menu's Images.
+  TCustomImageList* GetImageList() const;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
   Integer Count() const { return static_cast<Integer>(items_.size()); }
   TMenuItem* Items(Integer Index) const;
@@ -129,6 +137,8 @@ class TMenuItem : public TComponent {
   friend class TMainMenu;
   void AppendTo(HMENU Menu, bool MenuBar);
   void RebuildHandle();
+  // The popups below are gone with the menu they were in.
+  void ForgetHandles();
   AnsiString caption_;
   bool checked_ = false, enabled_ = true, visible_ = true, default_ = false, radioItem_ = false;
   bool autoCheck_ = false;
@@ -139,6 +149,7 @@ class TMenuItem : public TComponent {
   Integer imageIndex_ = -1;
   Integer helpContext_ = 0;
   TBitmap* bitmap_ = nullptr;
+  TCustomImageList* subMenuImages_ = nullptr;
   std::vector<TMenuItem*> items_;
   TMenuItem* parent_ = nullptr;
   TMenu* menu_ = nullptr;  // set on the root item
@@ -157,8 +168,10 @@ class TMenu : public TComponent {
   void SetWindowHandle(HWND v) { windowHandle_ = v; }
   bool OwnerDraw() const { return ownerDraw_; }
   void SetOwnerDraw(bool v);
-  TComponent* Images() const { return images_; }
-  void SetImages(TComponent* v) { images_ = v; }
+  // Items show their ImageIndex from this list (owner-drawn).
+  TCustomImageList* Images() const { return images_; }
+  void SetImages(TCustomImageList* v);
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   // Right-to-left items (on a Middle East system) when BiDiMode says so;
   // with ParentBiDiMode the menu follows its owner control (a form) or the
   // application.
@@ -183,7 +196,7 @@ class TMenu : public TComponent {
   TMenuItem* items_;
   HWND windowHandle_ = nullptr;
   bool ownerDraw_ = false;
-  TComponent* images_ = nullptr;
+  TCustomImageList* images_ = nullptr;
   TBiDiMode biDiMode_ = bdLeftToRight;
   bool parentBiDiMode_ = true;
 };
@@ -192,16 +205,26 @@ class TMainMenu : public TMenu {
   MX_CLASS(TMainMenu, TMenu)
  public:
   explicit TMainMenu(TComponent* AOwner) : TMenu(AOwner) {}
+  ~TMainMenu() override;
   HMENU Handle() override;
   bool AutoMerge() const { return autoMerge_; }
   void SetAutoMerge(bool v) { autoMerge_ = v; }
   void MenuChanged() override;
+  // Shows Menu's items in this bar: an item of Menu replaces the items of
+  // this bar with its GroupIndex and goes between them by GroupIndex
+  // otherwise. One menu at a time; nullptr takes the merged one back.
+  void Merge(TMainMenu* Menu);
+  void Unmerge(TMainMenu* Menu);
+  TMainMenu* Merged() const { return merged_; }
 
  protected:
   bool IsMenuBar() const override { return true; }
 
  private:
+  friend class TMenuItem;
   bool autoMerge_ = false;
+  TMainMenu* merged_ = nullptr;
+  TMainMenu* mergedInto_ = nullptr;
 };
 
 class TPopupMenu : public TMenu {
@@ -278,6 +301,9 @@ bool DrawItem(const DRAWITEMSTRUCT& D);
 bool MeasureItem(MEASUREITEMSTRUCT& M);
 bool DispatchPopup(HMENU Menu);
 TMenuItem* FindItemByCommand(UINT Command);
+// The hidden window every popup menu reports to (WM_COMMAND, owner draw);
+// a WM_CANCELMODE posted to it closes an open popup.
+HWND PopupListWindow();
 
 void Initialization();
 void Finalization();

@@ -817,6 +817,20 @@ void TCustomComboBox::CreateParams(TCreateParams& P) {
 void TCustomComboBox::CreateWnd() {
   AnsiString text = TextBuf();
   TWinControl::CreateWnd();
+  COMBOBOXINFO ci{};
+  ci.cbSize = sizeof ci;
+  if (GetComboBoxInfo(handle_, &ci)) {
+    if (ci.hwndItem && ci.hwndItem != handle_) {
+      editHandle_ = ci.hwndItem;
+      editLink_ =
+          Controls::SubclassWindow(editHandle_, System::MethodOf<&TCustomComboBox::EditWndProc>(this));
+    }
+    if (ci.hwndList) {
+      listHandle_ = ci.hwndList;
+      listLink_ =
+          Controls::SubclassWindow(listHandle_, System::MethodOf<&TCustomComboBox::ListWndProc>(this));
+    }
+  }
   auto saved = std::move(items_->saved_);
   items_->saved_.clear();
   for (auto& e : saved) {
@@ -832,7 +846,14 @@ void TCustomComboBox::CreateWnd() {
   else if (style_ == csDropDown || style_ == csSimple)
     SetWindowTextA(handle_, text.c_str());
 }
+void TCustomComboBox::UnhookChildren() {
+  if (editLink_ && IsWindow(editHandle_)) Controls::RemoveSubclass(editHandle_, editLink_);
+  if (listLink_ && IsWindow(listHandle_)) Controls::RemoveSubclass(listHandle_, listLink_);
+  editHandle_ = listHandle_ = nullptr;
+  editLink_ = listLink_ = 0;
+}
 void TCustomComboBox::DestroyWnd() {
+  UnhookChildren();
   std::vector<std::pair<AnsiString, TObject*>> saved;
   Integer n = items_->GetCount();
   for (Integer i = 0; i < n; ++i) saved.push_back({items_->Get(i), items_->GetObject(i)});
@@ -873,14 +894,183 @@ void TCustomComboBox::SetDroppedDown(bool v) {
   SendMessageA(Handle(), CB_SHOWDROPDOWN, v, 0);
 }
 HWND TCustomComboBox::EditHandle() {
-  COMBOBOXINFO ci{};
-  ci.cbSize = sizeof ci;
-  return GetComboBoxInfo(Handle(), &ci) ? ci.hwndItem : nullptr;
+  HandleNeeded();
+  return editHandle_;
 }
 HWND TCustomComboBox::ListHandle() {
-  COMBOBOXINFO ci{};
-  ci.cbSize = sizeof ci;
-  return GetComboBoxInfo(Handle(), &ci) ? ci.hwndList : nullptr;
+  HandleNeeded();
+  return listHandle_;
+}
+void TCustomComboBox::EditWndProc(TMessage& M) {
+  ComboWndProc(M, editHandle_);
+}
+void TCustomComboBox::ListWndProc(TMessage& M) {
+  ComboWndProc(M, listHandle_);
+}
+void TCustomComboBox::ComboWndProc(TMessage& M, HWND ComboWnd) {
+  const bool edit = ComboWnd == editHandle_;
+  const Controls::TSubclassId link = edit ? editLink_ : listLink_;
+  switch (M.Msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      if (edit && DoKeyDown(M)) return;
+      break;
+    case WM_CHAR:
+      if (DoKeyPress(M)) return;
+      if ((M.WParam == VK_RETURN || M.WParam == VK_ESCAPE) && DroppedDown()) {
+        SetDroppedDown(false);
+        return;
+      }
+      break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      if (edit && DoKeyUp(M)) return;
+      break;
+    default:
+      break;
+  }
+  Controls::CallPreviousProc(ComboWnd, link, M);
+  if (M.Msg == WM_NCDESTROY) {
+    // The window went with its combo box; nothing of ours is left on it.
+    if (edit) {
+      editHandle_ = nullptr;
+      editLink_ = 0;
+    } else {
+      listHandle_ = nullptr;
+      listLink_ = 0;
+    }
+  }
+}
+void TCustomComboBox::SetItemHeight(Integer v) {
+  if (v <= 0 || v == itemHeight_) return;
+  itemHeight_ = v;
+  if (style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable) RecreateWnd();
+}
+Integer TCustomComboBox::GetItemHt() {
+  if (style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable || !HandleAllocated()) return itemHeight_;
+  return static_cast<Integer>(SendMessageA(handle_, CB_GETITEMHEIGHT, 0, 0));
+}
+void TCustomComboBox::ChangeScale(Integer M, Integer D) {
+  if (M != D && D != 0) itemHeight_ = MulDiv(itemHeight_, M, D);
+  TWinControl::ChangeScale(M, D);
+  if (handle_ && (style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable)) RecreateWnd();
+}
+void TCustomComboBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {
+  if (OnDrawItem) {
+    OnDrawItem(this, Index, Rect, State);
+    return;
+  }
+  canvas_->FillRect(Rect);
+  if (Index >= 0 && Index < items_->Count()) canvas_->TextOut(Rect.Left + 2, Rect.Top, items_->Get(Index));
+}
+void TCustomComboBox::MeasureItem(Integer Index, Integer& Height) {
+  if (OnMeasureItem) OnMeasureItem(this, Index, Height);
+}
+void TCustomComboBox::CNDrawItem(TMessage& M) {
+  const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(M.LParam);
+  // The ODS_ bits are in TOwnerDrawState's order.
+  TOwnerDrawState st = TOwnerDrawState::FromBits(d->itemState & 0x13FFu);
+  auto index = static_cast<Integer>(static_cast<int>(d->itemID));
+  canvas_->Lock();
+  canvas_->SetHandle(d->hDC);
+  canvas_->Font()->Assign(font_);
+  canvas_->Brush()->Assign(brush_);
+  if (index >= 0 && st.Contains(odSelected)) {
+    canvas_->Brush()->SetColor(clHighlight);
+    canvas_->Font()->SetColor(clHighlightText);
+  }
+  TRect r{d->rcItem.left, d->rcItem.top, d->rcItem.right, d->rcItem.bottom};
+  try {
+    if (index >= 0)
+      DrawItem(index, r, st);
+    else
+      canvas_->FillRect(r);
+    if (st.Contains(odFocused)) DrawFocusRect(d->hDC, &d->rcItem);
+  } catch (...) {
+    canvas_->SetHandle(nullptr);
+    canvas_->Unlock();
+    throw;
+  }
+  canvas_->SetHandle(nullptr);
+  canvas_->Unlock();
+  M.Result = 1;
+}
+void TCustomComboBox::CNMeasureItem(TMessage& M) {
+  auto* mi = reinterpret_cast<MEASUREITEMSTRUCT*>(M.LParam);
+  Integer h = itemHeight_;
+  if (style_ == csOwnerDrawVariable) MeasureItem(static_cast<Integer>(static_cast<int>(mi->itemID)), h);
+  mi->itemHeight = static_cast<UINT>(std::max(0, h));
+  M.Result = 1;
+}
+bool TCustomComboBox::SelectItem(const AnsiString& AnItem) {
+  if (AnItem.empty()) {
+    SetItemIndex(-1);
+    Change();
+    return false;
+  }
+  auto idx = static_cast<Integer>(SendMessageA(Handle(), CB_FINDSTRING, static_cast<WPARAM>(-1),
+                                               reinterpret_cast<LPARAM>(AnItem.c_str())));
+  if (idx == CB_ERR) return false;
+  bool changed = idx != ItemIndex();
+  SendMessageA(handle_, CB_SETCURSEL, static_cast<WPARAM>(idx), 0);
+  if (style_ == csDropDown || style_ == csSimple) {
+    AnsiString full = AnItem + items_->Get(idx).substr(std::min(AnItem.size(), items_->Get(idx).size()));
+    SetWindowTextA(handle_, full.c_str());
+    SendMessageA(handle_, CB_SETEDITSEL, 0, MAKELPARAM(AnItem.size(), full.size()));
+  } else {
+    filter_ = AnItem;
+  }
+  if (changed) {
+    Click();
+    Select();
+  }
+  return true;
+}
+void TCustomComboBox::KeyPress(char& Key) {
+  TWinControl::KeyPress(Key);
+  if (!autoComplete_ || !Key || !HandleAllocated()) return;
+  if (style_ == csDropDown || style_ == csSimple) {
+    filter_ = GetText();
+  } else {
+    // Letters typed in a drop-down list build a prefix for half a second.
+    if (GetTickCount() - lastTime_ >= 500) filter_.clear();
+    lastTime_ = GetTickCount();
+  }
+  DWORD start = 0, end = 0;
+  SendMessageA(handle_, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  const bool selected = end > start;
+  switch (Key) {
+    case VK_ESCAPE:
+      return;
+    case VK_TAB:
+      if (autoDropDown_ && DroppedDown()) SetDroppedDown(false);
+      return;
+    case VK_BACK:
+      if (style_ == csDropDown || style_ == csSimple) {
+        // Backspace takes the selected completion, else the character
+        // before the caret.
+        AnsiString text = GetText();
+        size_t cut = selected ? start : (start > 0 ? start - 1 : 0);
+        size_t from = selected ? end : start;
+        if (cut > text.size()) cut = text.size();
+        if (from > text.size()) from = text.size();
+        SetWindowTextA(handle_, (text.substr(0, cut) + text.substr(from)).c_str());
+        SendMessageA(handle_, CB_SETEDITSEL, 0, MAKELPARAM(cut, cut));
+        filter_ = GetText();
+      } else if (!filter_.empty()) {
+        filter_.pop_back();
+      }
+      Key = 0;
+      Change();
+      return;
+    default:
+      break;
+  }
+  if (static_cast<unsigned char>(Key) < 32) return;
+  if (autoDropDown_ && !DroppedDown()) SetDroppedDown(true);
+  AnsiString typed = selected && (style_ == csDropDown || style_ == csSimple) ? filter_.substr(0, start) + Key
+                                                                              : filter_ + Key;
+  if (SelectItem(typed)) Key = 0;
 }
 void TCustomComboBox::Change() {
   if (OnChange) OnChange(this);
@@ -1176,6 +1366,7 @@ void TCustomGroupBox::CMTextChanged(TMessage&) {
 namespace Stdctrls {
 
 void Initialization() {
+  RegisterScrollBar();
   Typinfo::RegisterEnum<TTextLayout>("TTextLayout", {"tlTop", "tlCenter", "tlBottom"});
   Typinfo::RegisterEnum<TEditCharCase>("TEditCharCase", {"ecNormal", "ecUpperCase", "ecLowerCase"});
   Typinfo::RegisterEnum<TScrollStyle>("TScrollStyle", {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"});
@@ -1309,6 +1500,10 @@ void Initialization() {
             "OnEnter",     "OnExit",      "OnKeyDown",  "OnKeyPress",     "OnKeyUp"});
     c.Prop("DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount)
         .Default(8)
+        .Prop("AutoComplete", &TComboBox::AutoComplete, &TComboBox::SetAutoComplete)
+        .Default(1)
+        .Prop("AutoDropDown", &TComboBox::AutoDropDown, &TComboBox::SetAutoDropDown)
+        .Default(0)
         .Prop("ItemHeight", &TComboBox::ItemHeight, &TComboBox::SetItemHeight)
         .Prop("ItemIndex", &TComboBox::ItemIndex, &TComboBox::SetItemIndex)
         .Default(-1)

@@ -319,13 +319,22 @@ class TCustomComboBox : public TWinControl {
   void SetSorted(bool v);
   bool DroppedDown();
   void SetDroppedDown(bool v);
-  Integer ItemHeight() const { return itemHeight_; }
-  void SetItemHeight(Integer v) { itemHeight_ = v; }
+  Integer ItemHeight() { return GetItemHt(); }
+  void SetItemHeight(Integer v);
   Integer MaxLength() const { return maxLength_; }
   void SetMaxLength(Integer v);
+  // The edit (none for drop-down lists) and the list of the combo box; both
+  // are subclassed through ComboWndProc while the combo has its window.
   HWND EditHandle();
   HWND ListHandle();
   TCanvas* Canvas() const { return canvas_; }
+  // Typing selects the first item that starts with what was typed.
+  bool AutoComplete() const { return autoComplete_; }
+  void SetAutoComplete(bool v) { autoComplete_ = v; }
+  // Typing drops the list down.
+  bool AutoDropDown() const { return autoDropDown_; }
+  void SetAutoDropDown(bool v) { autoDropDown_ = v; }
+  void ChangeScale(Integer M, Integer D) override;
 
   TNotifyEvent OnChange;
   TNotifyEvent OnSelect;
@@ -343,8 +352,22 @@ class TCustomComboBox : public TWinControl {
   virtual void Select();
   virtual void DropDown();
   virtual void CloseUp();
+  // Every message of the edit and list windows comes here first; what is
+  // passed on to the inherited ComboWndProc reaches the window's own
+  // procedure. ComboWnd is EditHandle() or ListHandle().
+  virtual void ComboWndProc(TMessage& Message, HWND ComboWnd);
+  virtual Integer GetItemHt();
+  virtual void DrawItem(Integer Index, TRect Rect, TOwnerDrawState State);
+  virtual void MeasureItem(Integer Index, Integer& Height);
+  void KeyPress(char& Key) override;
+  // Selects the first item starting with AnItem (completing the edit's
+  // text); false when there is none.
+  bool SelectItem(const AnsiString& AnItem);
   void CNCommand(TMessage& M);
-  MX_MESSAGE_MAP(MX_MSG(CN_COMMAND, CNCommand))
+  void CNDrawItem(TMessage& M);
+  void CNMeasureItem(TMessage& M);
+  MX_MESSAGE_MAP(MX_MSG(CN_COMMAND, CNCommand), MX_MSG(CN_DRAWITEM, CNDrawItem),
+                 MX_MSG(CN_MEASUREITEM, CNMeasureItem))
 
   TComboBoxStrings* items_;
   TControlCanvas* canvas_;
@@ -354,6 +377,19 @@ class TCustomComboBox : public TWinControl {
   Integer itemHeight_ = 16;
   Integer maxLength_ = 0;
   Integer savedIndex_ = -1;
+  bool autoComplete_ = true;
+  bool autoDropDown_ = false;
+
+ private:
+  void EditWndProc(TMessage& M);
+  void ListWndProc(TMessage& M);
+  void UnhookChildren();
+  HWND editHandle_ = nullptr;
+  HWND listHandle_ = nullptr;
+  Controls::TSubclassId editLink_ = 0;
+  Controls::TSubclassId listLink_ = 0;
+  AnsiString filter_;
+  DWORD lastTime_ = 0;
 };
 
 class TComboBox : public TCustomComboBox {
@@ -494,7 +530,71 @@ class TButtonActionLink : public TControlActionLink {
   void SetImageIndex(Integer) override {}
 };
 
+// ---------------------------------------------------------------------------
+// A scroll bar control (the system SCROLLBAR class).
+enum TScrollCode {
+  scLineUp,
+  scLineDown,
+  scPageUp,
+  scPageDown,
+  scPosition,
+  scTrack,
+  scTop,
+  scBottom,
+  scEndScroll
+};
+using TScrollEvent = Event<void(TObject* Sender, TScrollCode ScrollCode, Integer& ScrollPos)>;
+
+class TScrollBar : public TWinControl {
+  MX_CLASS(TScrollBar, TWinControl)
+ public:
+  explicit TScrollBar(TComponent* AOwner);
+  TScrollBarKind Kind() const { return kind_; }
+  void SetKind(TScrollBarKind v);
+  Integer Min() const { return min_; }
+  void SetMin(Integer v) { SetParams(position_, v, max_); }
+  Integer Max() const { return max_; }
+  void SetMax(Integer v) { SetParams(position_, min_, v); }
+  // Between Min and the last position the thumb reaches
+  // (Max - PageSize + 1 with a page).
+  Integer Position() const { return position_; }
+  void SetPosition(Integer v) { SetParams(v, min_, max_); }
+  // Raises EInvalidOperation when AMax < AMin; Position is kept inside.
+  void SetParams(Integer APosition, Integer AMin, Integer AMax);
+  // Thumb size; raises EInvalidOperation beyond Max - Min + 1.
+  Integer PageSize() const { return pageSize_; }
+  void SetPageSize(Integer v);
+  TScrollBarInc SmallChange() const { return smallChange_; }
+  void SetSmallChange(TScrollBarInc v) { smallChange_ = v; }
+  TScrollBarInc LargeChange() const { return largeChange_; }
+  void SetLargeChange(TScrollBarInc v) { largeChange_ = v; }
+  // The last position the thumb can take.
+  Integer MaxPosition() const { return pageSize_ > 0 ? max_ - pageSize_ + 1 : max_; }
+
+  TScrollEvent OnScroll;
+  TNotifyEvent OnChange;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  virtual void Change();
+  virtual void Scroll(TScrollCode ScrollCode, Integer& ScrollPos);
+  void DoScroll(TMessage& M);
+  void CNHScroll(TMessage& M);
+  void CNVScroll(TMessage& M);
+  void CNCtlColorScrollBar(TMessage& M);
+  MX_MESSAGE_MAP(MX_MSG(CN_HSCROLL, CNHScroll), MX_MSG(CN_VSCROLL, CNVScroll),
+                 MX_MSG(CN_CTLCOLORSCROLLBAR, CNCtlColorScrollBar))
+
+ private:
+  void UpdateInfo();
+  TScrollBarKind kind_ = sbHorizontal;
+  Integer min_ = 0, max_ = 100, position_ = 0, pageSize_ = 0;
+  TScrollBarInc smallChange_ = 1, largeChange_ = 1;
+};
+
 namespace Stdctrls {
+void RegisterScrollBar();  // StdCtrlsScrollBar.cpp
 void Initialization();
 void Finalization();
 }  // namespace Stdctrls

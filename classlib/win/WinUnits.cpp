@@ -8,6 +8,7 @@
 #include "classlib/win/Buttons.h"
 #include "classlib/win/CheckLst.h"
 #include "classlib/win/Clipbrd.h"
+#include "classlib/win/ComCtrls.h"
 #include "classlib/win/Controls.h"
 #include "classlib/win/Dialogs.h"
 #include "classlib/win/ExtCtrls.h"
@@ -15,8 +16,10 @@
 #include "classlib/win/FileCtrl.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
+#include "classlib/win/Grids.h"
 #include "classlib/win/ImgList.h"
 #include "classlib/win/Jpeg.h"
+#include "classlib/win/Mask.h"
 #include "classlib/win/Menus.h"
 #include "classlib/win/StdCtrls.h"
 #include "classlib/win/Threads.h"
@@ -38,11 +41,15 @@ void RegisterUnits() {
   System::RegisterUnit("Buttons", Buttons::Initialization, Buttons::Finalization);
   System::RegisterUnit("CheckLst", Checklst::Initialization, Checklst::Finalization);
   System::RegisterUnit("Dialogs", Dialogs::Initialization, Dialogs::Finalization);
+  System::RegisterUnit("Mask", Mask::Initialization, Mask::Finalization);
+  System::RegisterUnit("Grids", Grids::Initialization, Grids::Finalization);
   System::RegisterUnit("ImgList", Imglist::Initialization, Imglist::Finalization);
   System::RegisterUnit("ActnList", Actnlist::Initialization, Actnlist::Finalization);
   System::RegisterUnit("Clipbrd", Clipbrd::Initialization, Clipbrd::Finalization);
   System::RegisterUnit("ExtDlgs", Extdlgs::Initialization, Extdlgs::Finalization);
   System::RegisterUnit("FileCtrl", Filectrl::Initialization, Filectrl::Finalization);
+  System::RegisterUnit("ComCtrls", Comctrls::Initialization, Comctrls::Finalization);
+  System::RegisterUnit("ComCtrlsViews", Comctrlsviews::Initialization, Comctrlsviews::Finalization);
 }
 
 }  // namespace Winunits

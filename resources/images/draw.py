@@ -9,6 +9,8 @@ Writes into resources/images/:
                          the bottom-left pixel is the transparent colour
   msg_<kind>.ico         32 x 32 message-box icons (error, quest, warn, info)
   Mirobex.ico            program icon, 32 x 32 and 16 x 16
+  S<F|R|D|E|C>.png       48 x 16 RGBA strips of the edit buttons (normal, hot,
+                         disabled): folder, reload, date, ellipsis, calculator
 and rewrites the hex blocks of the pictures in resources/forms/*.txt.
 With --check nothing is written; the exit code tells whether the committed
 files are up to date.
@@ -20,6 +22,7 @@ import os
 import re
 import struct
 import sys
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FORMS = os.path.join(os.path.dirname(HERE), "forms")
@@ -144,6 +147,22 @@ def bmp24(cv, background=(192, 192, 192)):
     header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(data), 0, 0, 54)
     info = struct.pack("<IiiHHIIiiII", 40, cv.w, cv.h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
     return header + info + bytes(data)
+
+
+def png(cv):
+    """An RGBA PNG file (8 bits per channel, no filter)."""
+    raw = bytearray()
+    for y in range(cv.h):
+        raw.append(0)
+        for x in range(cv.w):
+            raw += bytes(cv.get(x, y))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    ihdr = struct.pack(">IIBBBBB", cv.w, cv.h, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+            + chunk(b"IEND", b""))
 
 
 def ico(canvases):
@@ -304,6 +323,69 @@ GLYPHS = {
 }
 
 
+# Edit-button glyphs: symbols drawn with soft edges on a transparent ground.
+
+
+def edit_folder(cv, ox, c):
+    cv.shape(lambda x, y: ox + 1 <= x <= ox + 7 and 3 <= y <= 5, c)
+    cv.shape(lambda x, y: ox + 1 <= x <= ox + 15 and 4.5 <= y <= 13.5, c)
+    cv.shape(lambda x, y: ox + 2.5 <= x <= ox + 13.5 and 6.5 <= y <= 12, WHITE)
+
+
+def edit_reload(cv, ox, c):
+    def ring(x, y):
+        d = (x - ox - 8) ** 2 + (y - 8) ** 2
+        return 3.5 ** 2 <= d <= 6 ** 2 and not (x > ox + 8 and y < 8)
+    cv.shape(ring, c)
+    cv.shape(lambda x, y: y >= 1.5 and x >= ox + 8.5 and (x - ox - 8.5) + (y - 1.5) <= 6.5 and y <= 8, c)
+
+
+def edit_date(cv, ox, c):
+    cv.shape(lambda x, y: ox + 1.5 <= x <= ox + 14.5 and 2.5 <= y <= 14.5, c)
+    cv.shape(lambda x, y: ox + 3 <= x <= ox + 13 and 6 <= y <= 13, WHITE)
+    for i in range(3):
+        for j in range(2):
+            x0, y0 = ox + 4 + 3 * i, 7 + 3 * j
+            cv.rect(x0, y0, x0 + 2, y0 + 2, c)
+
+
+def edit_ellipsis(cv, ox, c):
+    for i in range(3):
+        cx = ox + 3.5 + 4.5 * i
+        cv.shape(lambda x, y, cx=cx: (x - cx) ** 2 + (y - 11) ** 2 <= 1.6 ** 2, c)
+
+
+def edit_calc(cv, ox, c):
+    cv.shape(lambda x, y: ox + 2.5 <= x <= ox + 13.5 and 0.5 <= y <= 15.5, c)
+    cv.rect(ox + 4, 2, ox + 12, 5, WHITE)
+    for i in range(3):
+        for j in range(3):
+            x0, y0 = ox + 4 + 3 * i, 7 + 3 * j
+            cv.rect(x0, y0, x0 + 2, y0 + 2, WHITE)
+
+
+EDIT_GLYPHS = {
+    "SF": (edit_folder, (196, 148, 32)),
+    "SR": (edit_reload, (32, 128, 48)),
+    "SD": (edit_date, (40, 80, 176)),
+    "SE": (edit_ellipsis, (48, 48, 48)),
+    "SC": (edit_calc, (96, 96, 112)),
+}
+
+
+def edit_strip(symbol, colour):
+    """Normal, hot (lighter) and disabled (grey, half transparent)."""
+    cv = Canvas(48, 16)
+    symbol(cv, 0, colour)
+    symbol(cv, 16, tuple(min(255, v + 64) for v in colour))
+    symbol(cv, 32, (128, 128, 128))
+    for y in range(16):
+        for x in range(32, 48):
+            r, g, b, a = cv.get(x, y)
+            cv.px[y][x] = (r, g, b, a // 2)
+    return cv
+
+
 def round_icon(colour, sign, sign_colour=WHITE):
     cv = Canvas(32, 32)
     cv.shape(lambda x, y: (x - 16) ** 2 + (y - 16) ** 2 <= 14.5 ** 2, (64, 64, 64))
@@ -347,6 +429,8 @@ def pictures():
     files["msg_warn.ico"] = ico([warn_icon()])
     files["msg_info.ico"] = ico([round_icon((32, 80, 200), "i")])
     files["Mirobex.ico"] = ico([program_icon(32), program_icon(16)])
+    for name, (sym, colour) in EDIT_GLYPHS.items():
+        files["%s.png" % name] = png(edit_strip(sym, colour))
     return files
 
 

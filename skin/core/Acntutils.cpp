@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "classlib/rtl/SysUtils.h"
+#include "classlib/rtl/TypInfo.h"
 
 using namespace Sysutils;
 
@@ -306,8 +307,67 @@ Integer ShowWarning(const std::string& text) {
 Integer ShowError(const std::string& text) {
   return Show(text, mkError, 0);
 }
+Integer ShowInformation(const std::string& text) {
+  return Show(text, mkInformation, 0);
+}
 bool CustomRequest(const std::string& text) {
   return Show(text, mkConfirmation, 1) == 6;
+}
+
+// ---------------------------------------------------------------- properties
+
+bool HasProperty(TObject* obj, const std::string& prop) {
+  return obj && Typinfo::GetPropInfo(obj, prop) != nullptr;
+}
+
+TObject* GetObjProp(TObject* obj, const std::string& prop) {
+  try {
+    return HasProperty(obj, prop) ? Typinfo::GetObjectProp(obj, prop) : nullptr;
+  } catch (const Exception&) {
+    return nullptr;
+  }
+}
+
+void SetObjProp(TObject* obj, const std::string& prop, TObject* value) {
+  try {
+    if (HasProperty(obj, prop)) Typinfo::SetObjectProp(obj, prop, value);
+  } catch (const Exception&) {
+  }
+}
+
+Integer GetIntProp(TObject* obj, const std::string& prop) {
+  try {
+    return HasProperty(obj, prop) ? Integer(Typinfo::GetOrdProp(obj, prop)) : -1;
+  } catch (const Exception&) {
+    return -1;
+  }
+}
+
+void SetIntProp(TObject* obj, const std::string& prop, Integer value) {
+  try {
+    if (HasProperty(obj, prop)) Typinfo::SetOrdProp(obj, prop, value);
+  } catch (const Exception&) {
+  }
+}
+
+bool CheckSetProp(TObject* obj, const std::string& prop, const std::string& element) {
+  try {
+    return HasProperty(obj, prop) && Typinfo::SetPropContains(obj, prop, element);
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+bool SetSetPropValue(TObject* obj, const std::string& prop, const std::string& element, bool include) {
+  try {
+    if (!HasProperty(obj, prop)) return false;
+    if (include)
+      Typinfo::IncludeSetElement(obj, prop, element);
+    else
+      Typinfo::ExcludeSetElement(obj, prop, element);
+  } catch (const Exception&) {
+  }
+  return false;
 }
 
 }  // namespace Acntutils

@@ -97,6 +97,17 @@ std::string ReadIniString(TStringList* unused, TStringList& sections, const std:
 Integer ReadIniInteger(TStringList* unused, TStringList& sections, const std::string& section,
                        const std::string& key, Integer def);
 
+// Published properties by name; a missing property is never an error.
+bool HasProperty(TObject* obj, const std::string& prop);
+TObject* GetObjProp(TObject* obj, const std::string& prop);
+void SetObjProp(TObject* obj, const std::string& prop, TObject* value);
+Integer GetIntProp(TObject* obj, const std::string& prop);  // -1 when missing
+void SetIntProp(TObject* obj, const std::string& prop, Integer value);
+bool CheckSetProp(TObject* obj, const std::string& prop, const std::string& element);
+// Adds or removes the element by name (never a part of another element's
+// name); the result is false in every case.
+bool SetSetPropValue(TObject* obj, const std::string& prop, const std::string& element, bool include);
+
 // Paths.
 std::string NormalDir(const std::string& path);
 bool ValidFileName(const std::string& name);
@@ -112,6 +123,7 @@ using TacMessageSink = std::function<Integer(const std::string& text, TacMsgKind
 void SetMessageSink(TacMessageSink sink);  // empty: answer 1 (OK) without showing
 Integer ShowWarning(const std::string& text);
 Integer ShowError(const std::string& text);
+Integer ShowInformation(const std::string& text);
 bool CustomRequest(const std::string& text);
 
 }  // namespace Acntutils

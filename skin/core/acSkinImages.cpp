@@ -48,7 +48,7 @@ uint8_t MaskedChannel(uint32_t v, uint32_t mask) {
   while (!((mask >> shift) & 1)) ++shift;
   uint32_t m = mask >> shift;
   int bits = 0;
-  while ((m >> bits) & 1) ++bits;
+  while (bits < 32 - shift && ((m >> bits) & 1)) ++bits;  // a mask of all ones: 32 bits
   uint32_t c = (v & mask) >> shift;
   uint32_t maxv = bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
   return uint8_t((uint64_t(c) * 255 + maxv / 2) / maxv);
@@ -88,6 +88,7 @@ std::shared_ptr<TacRaster> TacImageDecoder::DecodeBmp(const uint8_t* data, size_
     if (size < at + 12) BadBmp("bit fields");
     for (int i = 0; i < 3; ++i) masks[i] = U32(data + at + 4 * size_t(i));
     if (hdr >= 56 && size >= at + 16) masks[3] = U32(data + at + 12);
+    if (bpp == 16 && ((masks[0] | masks[1] | masks[2] | masks[3]) >> 16)) BadBmp("bit fields");
   } else if (compression != 0) {
     BadBmp("compressed bitmaps are not read");
   }

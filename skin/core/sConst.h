@@ -9,6 +9,7 @@
 
 #include "classlib/rtl/System.h"
 #include "skin/graphics/acRaster.h"
+#include "skin/graphics/sGraphUtils.h"  // TsShadowingShape
 
 class TBitmap;
 // Device context handle; the same type the Win32 headers give HDC.
@@ -70,7 +71,6 @@ enum TsHintsPredefinitions {
   shCustom
 };
 enum TGradientTypes { gtTopBottom, gtLeftRight, gtAsBorder };
-enum TsShadowingShape { ssRectangle, ssEllipse };
 enum TsDisabledGlyphKindItem { dgBlended, dgGrayed };
 using TsDisabledGlyphKind = Set<TsDisabledGlyphKindItem>;
 enum TsDisabledKindItem { dkBlended, dkGrayed };

@@ -1,6 +1,8 @@
 #include "skin/graphics/SkinGraphicsUnits.h"
 
 #include "classlib/rtl/System.h"
+#include "skin/graphics/acAlphaImageListWin.h"
+#include "skin/graphics/acGlowWin.h"
 #include "skin/graphics/acPNGWin.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGradientWin.h"
@@ -13,6 +15,9 @@ void RegisterUnits() {
   System::RegisterUnit("sGraphUtils", Sgraphutils::Initialization, Sgraphutils::Finalization);
   System::RegisterUnit("sGradient", Sgradient::Initialization, Sgradient::Finalization);
   System::RegisterUnit("acPNG", Acpngwin::Initialization, Acpngwin::Finalization);
+  System::RegisterUnit("acAlphaImageList", Acalphaimagelist::Initialization, Acalphaimagelist::Finalization);
+  System::RegisterUnit("acGlow", Acglow::Initialization, Acglow::Finalization);
+  System::RegisterUnit("sGlyphUtils", Sglyphutils::Initialization, Sglyphutils::Finalization);
 }
 
 }  // namespace Skingraphicsunits

@@ -729,21 +729,28 @@ void TLZ77Decoder::DecodeEnd() {
 namespace Acpng {
 
 // The PNG's bytes as the reader takes them. A memory stream is read in place;
-// any other stream in large blocks (whole when it is small), so a file costs
-// a few reads instead of a seek and two reads per chunk. Bytes given out stay
-// valid through the next refill: the image data of one chunk is inflated
-// after the following chunk's header has been read.
+// any other stream in blocks of 64 KiB (whole when it is smaller), so a file
+// costs a few reads instead of a seek and two reads per chunk. Larger blocks
+// would save reads, but above the allocator's mmap threshold they come as
+// new pages from the system on every load, whose first touch costs more than
+// the reads saved. A stream that tells
+// its size (a file opened for reading knows it from the open) is read to
+// exactly its end, so the last read is not followed by one that finds the
+// end. Bytes given out stay valid through the next refill: the image data of
+// one chunk is inflated after the following chunk's header has been read.
 class TChunkSource {
  public:
   explicit TChunkSource(TStream& stream) : stream_(stream) {
-    start_ = pos_ = stream.Position();
+    start_ = pos_ = streamPos_ = stream.Position();
     if (auto* m = dynamic_cast<TCustomMemoryStream*>(&stream)) {
       end_ = m->Size();
       memory_ = static_cast<const uint8_t*>(m->Memory());
       inMemory_ = true;
+    } else if (const int64_t size = KnownSize(stream); size >= start_ && start_ >= 0) {
+      end_ = size;
     } else {
-      // A small stream ends within the first read, which then tells its
-      // size; a larger one is asked for it.
+      // Without a size, a small stream ends within the first read, which
+      // then tells its size; a larger one is asked where its end is.
       Block& b = blocks_[0];
       b.data.reset(new uint8_t[kProbe]);
       b.capacity = kProbe;
@@ -754,12 +761,13 @@ class TChunkSource {
       if (size_t(got) == kProbe) end_ = streamPos_ = stream.Seek(0, soEnd);
     }
     const int64_t left = end_ - start_;
-    readAhead_ = left > 0 && left <= kWhole ? size_t(left) : kBlock;
+    readAhead_ = left > 0 && left <= int64_t(kBlock) ? size_t(left) : kBlock;
   }
   TChunkSource(const TChunkSource&) = delete;
   TChunkSource& operator=(const TChunkSource&) = delete;
 
   int64_t Remaining() const { return end_ - pos_; }
+  int64_t Offset() const { return pos_ - start_; }
   // The next n bytes, or the stream's read error when fewer are left.
   const uint8_t* Take(uint64_t n) {
     if (n > uint64_t(std::max<int64_t>(0, Remaining()))) throw EReadError("Stream read error");
@@ -777,16 +785,30 @@ class TChunkSource {
   }
   // May pass the end; the next Take raises then.
   void Skip(uint64_t n) { pos_ += int64_t(std::min<uint64_t>(n, uint64_t(INT64_MAX / 2))); }
-  void Rewind(int64_t offset) { pos_ = start_ + offset; }
+  // Nothing given out is in use after a rewind, so the block holding the new
+  // position may become the current one again (back at the end of the file
+  // after a walk to a late gAMA, or at the start after the header).
+  void Rewind(int64_t offset) {
+    pos_ = start_ + offset;
+    const Block& other = blocks_[current_ ^ 1];
+    if (!inMemory_ && other.length && pos_ >= other.at && uint64_t(pos_ - other.at) < other.length)
+      current_ ^= 1;
+  }
   // Leaves the stream after the bytes taken.
   void Finish() {
     if (inMemory_ || streamPos_ != pos_) stream_.SetPosition(pos_);
   }
 
  private:
+  // A file stream's size, when its handle knows it without seeking; -1 for
+  // other streams, whose Size() may cost three seeks.
+  static int64_t KnownSize(TStream& stream) {
+    auto* h = dynamic_cast<THandleStream*>(&stream);
+    return h && h->Handle() ? h->Handle()->Size() : -1;
+  }
+
   static constexpr size_t kProbe = size_t(1) << 16;
-  static constexpr int64_t kWhole = int64_t(1) << 20;
-  static constexpr size_t kBlock = size_t(1) << 18;
+  static constexpr size_t kBlock = size_t(1) << 16;
   struct Block {
     std::unique_ptr<uint8_t[]> data;
     size_t capacity = 0, length = 0;
@@ -898,6 +920,8 @@ bool TPNGGraphic::IsChunk(const char* type) const {
 }
 
 uint32_t TPNGGraphic::LoadAndSwapHeader() {
+  const int64_t at = FSource->Offset();
+  if (FAhead == TLookAhead::Walking) FAheadAt = at, FAheadHeaderOk = false;
   const uint8_t* h = FSource->Take(8);
   FHeaderLength = BE32(h);
   std::memcpy(FHeaderType, h + 4, 4);
@@ -906,6 +930,12 @@ uint32_t TPNGGraphic::LoadAndSwapHeader() {
   if (FHeaderLength > kMaxChunk) GraphicError(kFmtInvalid);
   if (int64_t(FHeaderLength) + 4 > FSource->Remaining()) throw EReadError("Stream read error");
   FCurrentCRC = Aczlibex::ZCrc32(0, h + 4, 4);
+  if (FAhead == TLookAhead::Walking) {
+    FAheadHeaderOk = true;
+    // The look-ahead stops here: at IEND, or at a gAMA whose data it checks.
+    if (IsChunk("IEND")) FAhead = TLookAhead::Done;
+    if (IsChunk("gAMA")) FAhead = TLookAhead::GammaToCheck;
+  }
   return FCurrentCRC;
 }
 
@@ -937,7 +967,7 @@ bool TPNGGraphic::ReadImageProperties(TStream& stream, uint32_t) {
   return ok;
 }
 
-bool TPNGGraphic::ReadProperties() {
+bool TPNGGraphic::ReadHeaderProperties() {
   FImageProperties = TImageProperties{};
   FImageProperties.FileGamma = 1.0f;
   if (std::memcmp(FSource->Take(8), Acpng::PNGMagic, 8) != 0) return false;
@@ -977,17 +1007,40 @@ bool TPNGGraphic::ReadProperties() {
   p.Interlaced = d[12] != 0;
   p.HasAlpha = SchemeHasAlpha(p.ColorScheme);
   p.FilterMode = d[11];
+  return true;
+}
+
+bool TPNGGraphic::ReadProperties() {
+  return ReadHeaderProperties() && ReadGammaAhead();
+}
+
+// The file gamma: the chunks are walked up to the first gAMA, or to IEND.
+bool TPNGGraphic::ReadGammaAhead() {
   for (;;) {
     LoadAndSwapHeader();
     if (IsChunk("gAMA")) {
       ReadDataAndCheckCRC();
       if (FHeaderLength < 4) return false;
-      p.FileGamma = float(BE32(FChunkData) / 100000.0);
+      FImageProperties.FileGamma = float(BE32(FChunkData) / 100000.0);
       return true;
     }
     FSource->Skip(uint64_t(FHeaderLength) + 4);
     if (IsChunk("IEND")) return true;
   }
+}
+
+// A load does the walk for the file gamma along the way instead of reading
+// a file twice. Before decoding, the walk raised the errors of the chunks up
+// to the first gAMA or IEND, and those still come first: when the load
+// failed (or ended) before the walk would have stopped, the rest of the walk
+// runs now from the last chunk header the load read.
+void TPNGGraphic::FinishLookAhead() {
+  const TLookAhead state = FAhead;
+  FAhead = TLookAhead::Off;
+  if (state == TLookAhead::Off || state == TLookAhead::Done) return;
+  if (state == TLookAhead::Walking && !FAheadHeaderOk) return;  // the walk's own error
+  FSource->Rewind(FAheadAt);
+  if (!ReadGammaAhead()) GraphicError(kFmtInvalid);
 }
 
 void TPNGGraphic::Progress(TProgressStage stage, const std::string& msg) {
@@ -1059,8 +1112,25 @@ void TPNGGraphic::Load(TStream& stream) {
   TransparentColor = clNone;
   TChunkSource source(stream);
   SourceScope<TChunkSource> scope(FSource, &source);
-  if (!ReadProperties()) GraphicError(kFmtInvalid);
+  FAhead = TLookAhead::Off;
+  if (!ReadHeaderProperties()) GraphicError(kFmtInvalid);
   source.Rewind(8);
+  try {
+    Decode(source);
+  } catch (...) {
+    FinishLookAhead();
+    throw;
+  }
+  // A gAMA the load did not read (after the image data) still gives the
+  // file gamma; the stream stays after IEND.
+  const int64_t end = source.Offset();
+  FinishLookAhead();
+  source.Rewind(end);
+  source.Finish();
+  Progress(psEnding, "");
+}
+
+void TPNGGraphic::Decode(TChunkSource& source) {
   FProgressRect = Rect(0, 0, int32_t(FImageProperties.Width), 1);
   Progress(psStarting, "Preparing...");
 
@@ -1077,8 +1147,12 @@ void TPNGGraphic::Load(TStream& stream) {
   to.Exclude(coApplyGamma);
   FColorManager->SetTargetOptions(to);
   ReadDataAndCheckCRC();
+  // The walk for the file gamma goes on from the chunk after IHDR.
+  FAhead = TLookAhead::Walking;
+  FAheadAt = source.Offset();
+  FAheadHeaderOk = true;
   uint8_t ihdr[13];
-  std::memcpy(ihdr, FChunkData, 13);  // length checked by ReadProperties
+  std::memcpy(ihdr, FChunkData, 13);  // length checked by ReadHeaderProperties
   if (FImageProperties.Compression != ctLZ77)
     GraphicError("Cannot load image. The compression scheme is not supported for PNG files.");
   FDecoder = std::make_unique<TLZ77Decoder>(Z_PARTIAL_FLUSH, false);
@@ -1104,6 +1178,10 @@ void TPNGGraphic::Load(TStream& stream) {
       continue;
     } else if (IsChunk("gAMA")) {
       ReadDataAndCheckCRC();
+      if (FAhead == TLookAhead::GammaToCheck && FHeaderLength >= 4) {
+        FImageProperties.FileGamma = float(BE32(FChunkData) / 100000.0);
+        FAhead = TLookAhead::Done;
+      }
       if (FHeaderLength != 4) GraphicError(kFmtInvalid);
       // The table is built for 8-bit samples whatever came before.
       const uint8_t sb = FColorManager->SourceBitsPerSample(), tb = FColorManager->TargetBitsPerSample();
@@ -1137,8 +1215,6 @@ void TPNGGraphic::Load(TStream& stream) {
   dec->DecodeEnd();
   FDecoder.reset();
   FChunkData = FCurrentSource = nullptr;
-  source.Finish();
-  Progress(psEnding, "");
 }
 
 uint32_t TPNGGraphic::SetupColorDepth(uint8_t colorType, uint8_t bitDepth) {
@@ -1363,23 +1439,26 @@ void UnfilterPixels(uint8_t filter, uint8_t* t, const uint8_t* prev, uint32_t n)
       break;
     }
     case 4: {
+      // In 16-bit lanes. The step from one pixel to the next is kept short:
+      // |a - c| and |a + b - 2c| come from a - c and c - a directly, and the
+      // new left pixel is the low byte of the sum, without a pack and unpack.
+      const __m128i low = _mm_set1_epi16(0xFF);
       __m128i a16 = zero, c16 = zero;
       for (uint32_t i = 0; i < n; i += Bpp) {
-        const __m128i b = LoadPixel<Bpp>(prev + i);
-        const __m128i b16 = _mm_unpacklo_epi8(b, zero);
-        const __m128i pbs = _mm_sub_epi16(a16, c16), pas = _mm_sub_epi16(b16, c16);
-        const __m128i pcs = _mm_add_epi16(pas, pbs);
-        const __m128i pa = _mm_max_epi16(pas, _mm_sub_epi16(zero, pas));
-        const __m128i pb = _mm_max_epi16(pbs, _mm_sub_epi16(zero, pbs));
-        const __m128i pc = _mm_max_epi16(pcs, _mm_sub_epi16(zero, pcs));
+        const __m128i b16 = _mm_unpacklo_epi8(LoadPixel<Bpp>(prev + i), zero);
+        const __m128i x16 = _mm_unpacklo_epi8(LoadPixel<Bpp>(t + i), zero);
+        const __m128i pas = _mm_sub_epi16(b16, c16);
+        const __m128i pa = _mm_max_epi16(pas, _mm_sub_epi16(c16, b16));
+        const __m128i pbs = _mm_sub_epi16(a16, c16), nbs = _mm_sub_epi16(c16, a16);
+        const __m128i pb = _mm_max_epi16(pbs, nbs);
+        const __m128i pc = _mm_max_epi16(_mm_add_epi16(pas, pbs), _mm_sub_epi16(nbs, pas));
         // b when pb <= pc, else c; a when pa is the smallest (ties to a, then b).
         const __m128i cOverB = _mm_cmpgt_epi16(pb, pc);
         const __m128i bc = _mm_or_si128(_mm_andnot_si128(cOverB, b16), _mm_and_si128(cOverB, c16));
         const __m128i notA = _mm_cmpgt_epi16(pa, _mm_min_epi16(pb, pc));
         const __m128i pred = _mm_or_si128(_mm_andnot_si128(notA, a16), _mm_and_si128(notA, bc));
-        a = _mm_add_epi8(LoadPixel<Bpp>(t + i), _mm_packus_epi16(pred, pred));
-        StorePixel<Bpp>(t + i, a);
-        a16 = _mm_unpacklo_epi8(a, zero);
+        a16 = _mm_and_si128(_mm_add_epi16(x16, pred), low);
+        StorePixel<Bpp>(t + i, _mm_packus_epi16(a16, a16));
         c16 = b16;
       }
       break;

@@ -232,6 +232,10 @@ class TPNGGraphic : public TacRaster {
   void Progress(TProgressStage stage, const std::string& msg);
   [[noreturn]] void GraphicError(const std::string& message) const;
   void Load(TStream& stream);
+  void Decode(Acpng::TChunkSource& source);
+  bool ReadHeaderProperties();
+  bool ReadGammaAhead();
+  void FinishLookAhead();
 
   std::unique_ptr<TColorManager> FColorManager;
   TImageProperties FImageProperties;
@@ -243,6 +247,11 @@ class TPNGGraphic : public TacRaster {
   size_t FPixelCapacity = 0;
   // Load state.
   Acpng::TChunkSource* FSource = nullptr;
+  // Where a load stands in the walk for the file gamma (FinishLookAhead).
+  enum class TLookAhead { Off, Walking, GammaToCheck, Done };
+  TLookAhead FAhead = TLookAhead::Off;
+  int64_t FAheadAt = 0;         // where the rest of the walk starts
+  bool FAheadHeaderOk = false;  // false: the header there failed the walk's own checks
   uint32_t FHeaderLength = 0;
   char FHeaderType[4] = {};
   uint32_t FCurrentCRC = 0;

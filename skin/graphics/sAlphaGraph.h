@@ -121,6 +121,11 @@ void DrawSkinRect(TacRaster& target, const TRect& r, const TacBGRaster& bg, cons
                   int32_t state, bool updateCorners);
 void DrawSkinRect32(TacRaster& target, const TRect& r, const TacBGRaster& bg, const TacSkinImage& image,
                     int32_t state);
+// An image of the master bitmap into a rectangle smaller than its corners:
+// pieces of a third of the state image, corners halved when r is too small.
+// An image with its own bitmap draws nothing.
+void DrawSmallSkinRect(TacRaster& target, const TRect& r, const TacBGRaster& bg, const TacSkinImage& image,
+                       int32_t state);
 
 // One state of a glyph with its top-left at p; addedTransparency 1 draws it
 // as it is, other values lighter.

@@ -393,6 +393,73 @@ void DrawSkinRect32(TacRaster& T, const TRect& r, const TacBGRaster& bg, const T
   RunPlan(PlanSkinRect(img, r, state, false, true), T, bg, img);
 }
 
+void DrawSmallSkinRect(TacRaster& T, const TRect& R, const TacBGRaster& bg, const TacSkinImage& img,
+                       int32_t state) {
+  if (img.OwnBitmap || !img.Source || !img.Usable || img.StateCount == 0) return;
+  if (R.Width() < 2 || R.Height() < 2) return;
+  const TacRaster& S = *img.Source;
+  const int32_t count = img.StateCount, mk = std::max(img.MaskKind, int32_t(0));
+  state = std::max(int32_t(0), std::min(state, count - 1));
+  const TRect& ir = img.SourceRect;
+  const int32_t x0 = ir.Left + state * ir.Width() / count, top = ir.Top;
+  const int32_t ih = ir.Height() / (mk + 1);
+  const int32_t cw = ir.Width() / (count * 3), ch = ir.Height() / (mk * 3 + 3);
+  const int32_t W = R.Width(), H = R.Height();
+  const int32_t lw = W < 2 * cw ? W / 2 : cw, rw = W < 2 * cw ? W / 2 + W % 2 : cw;
+  const int32_t th = H < 2 * ch ? H / 2 : ch, bh = H < 2 * ch ? H / 2 + H % 2 : ch;
+  const int32_t rx = x0 + 3 * cw - rw;  // the right pieces' source column
+  const bool masked = img.MaskKind != 0;
+  const bool stretch = (img.PaintMode & 1) != 0;
+  auto corner = [&](const TRect& t, const TRect& s) {
+    if (masked)
+      CopyMasterRect(t, s, T, bg, img);
+    else
+      Sgraphutils::CopyTransRect(T, S, t.Left, t.Top, TacInclRect::Of(s), 0xFF00FF, bg, true);
+  };
+  // A middle piece: masked ones through the master copy with the empty
+  // background, opaque ones copied.
+  auto piece = [&](const TRect& t, const TRect& s, const TacBGRaster& back) {
+    if (masked)
+      CopyMasterRect(t, s, T, back, img);
+    else
+      Acpaint::Blit(T, t, S, s.Left, s.Top);
+  };
+  corner(Rect(R.Left, R.Top, R.Left + lw + 1, R.Top + th + 1), Rect(x0, top, x0 + lw, top + th));
+  corner(Rect(R.Left, R.Bottom - bh, R.Left + lw, R.Bottom), Rect(x0, top + ih - bh, x0 + lw, top + ih));
+  corner(Rect(R.Right - rw, R.Top, R.Right, R.Top + th), Rect(rx, top, rx + rw, top + th));
+  corner(Rect(R.Right - rw, R.Bottom - bh, R.Right, R.Bottom), Rect(rx, top + ih - bh, rx + rw, top + ih));
+  const TRect leftSrc = Rect(x0, top + ch, x0 + lw, top + 2 * ch);
+  const TRect rightSrc = Rect(rx, top + ch, rx + rw, top + 2 * ch);
+  const TRect topSrc = Rect(x0 + cw, top, x0 + 2 * cw, top + th);
+  const TRect bottomSrc = Rect(x0 + cw, top + ih - bh, x0 + 2 * cw, top + ih);
+  const TRect centreSrc = Rect(x0 + cw, top + ch, x0 + 2 * cw, top + 2 * ch);
+  if (!masked && stretch) {
+    Acpaint::StretchNearest(T, Rect(R.Left, R.Top + th, R.Left + lw, R.Bottom - bh), S, leftSrc);
+    Acpaint::StretchNearest(T, Rect(R.Right - rw, R.Top + th, R.Right, R.Bottom - bh), S, rightSrc);
+    Acpaint::StretchNearest(T, Rect(R.Left + lw, R.Top, R.Right - rw, R.Top + th), S, topSrc);
+    Acpaint::StretchNearest(T, Rect(R.Left + lw, R.Bottom - bh, R.Right - rw, R.Bottom), S, bottomSrc);
+    if (img.PaintMode & 4)
+      Acpaint::StretchNearest(T, Rect(R.Left + lw, R.Top + th, R.Right - rw, R.Bottom - bh), S, centreSrc);
+    return;
+  }
+  // Left and right edges: whole pieces only.
+  if (ch > 0)
+    for (int32_t y = R.Top + th; y < R.Bottom - ch; y += ch) {
+      piece(Rect(R.Left, y, R.Left + lw, y + ch), leftSrc, bg);
+      piece(Rect(R.Right - rw, y, R.Right, y + ch), rightSrc, bg);
+    }
+  // Top and bottom edges: whole pieces, then one cut at the end.
+  for (const auto& span : Acpaint::TileSpans(R.Left + cw, R.Right - cw, cw, true)) {
+    piece(Rect(span.Pos, R.Top, span.Pos + span.Len, R.Top + th), topSrc, bg);
+    piece(Rect(span.Pos, R.Bottom - bh, span.Pos + span.Len, R.Bottom), bottomSrc, bg);
+  }
+  // Centre: whole rows, each tiled along.
+  if ((img.PaintMode & 4) && ch > 0)
+    for (int32_t y = R.Top + ch; y < R.Bottom - ch; y += ch)
+      for (const auto& span : Acpaint::TileSpans(R.Left + cw, R.Right - cw, cw, true))
+        piece(Rect(span.Pos, y, span.Pos + span.Len, y + ch), centreSrc, Acpaint::EmptyBG);
+}
+
 // ---------------------------------------------------------------------------
 // Glyphs
 

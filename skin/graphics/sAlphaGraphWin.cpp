@@ -1,8 +1,11 @@
 #include "skin/graphics/sAlphaGraphWin.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "classlib/win/Controls.h"
 #include "skin/graphics/acRasterWin.h"
+#include "skin/graphics/sGraphUtilsWin.h"
 
 namespace Salphagraph {
 
@@ -17,8 +20,8 @@ TColor SystemColor(int index) {
 
 // One drawing: the text black on white in a work bitmap, then every pixel the
 // text touched pulls the target toward the colour by its darkness.
-void DrawOnce(TBitmap* bmp, TacRaster& target, const char* text, const TRect& r, Cardinal flags,
-              TColor color) {
+void DrawOnce(TBitmap* bmp, TacRaster& target, const char* text, const TRect& r, Cardinal flags, TColor color,
+              bool systemText) {
   const Integer W = r.Width(), H = r.Height();
   if (W <= 0 || H <= 0) return;
   std::unique_ptr<TBitmap> tmp(Acrasterwin::NewBmp32(W, H));
@@ -26,8 +29,13 @@ void DrawOnce(TBitmap* bmp, TacRaster& target, const char* text, const TRect& r,
   for (int32_t y = 0; y < H; ++y) FillLongword(t.Row32(y), W, 0x00FFFFFF);
   {
     Acrasterwin::TTextDC dc(tmp->Canvas()->Handle(), bmp->Canvas()->Font(), 0, 0xFFFFFF, false);
-    RECT rc{0, 0, W, H};
-    DrawTextA(dc.Handle(), text, -1, &rc, flags);
+    if (systemText) {
+      RECT rc{0, 0, W, H};
+      DrawTextA(dc.Handle(), text, -1, &rc, flags);
+    } else {
+      TRect rc{0, 0, W, H};
+      Sgraphutils::acDrawText(dc.Handle(), text, rc, flags);
+    }
   }
   t = Acrasterwin::RasterOf(tmp.get());  // after the flush of GDI's drawing
   const TColor k = Graphics::ColorToRGB(color);
@@ -54,15 +62,14 @@ void DrawOnce(TBitmap* bmp, TacRaster& target, const char* text, const TRect& r,
 }  // namespace
 
 void WriteText32(TBitmap* bmp, const char* text, bool contour, const TRect& r, Cardinal flags,
-                 Integer section, bool hot, TsSkinManager* manager,
-                 bool /*useSystemText: both paths are DrawText*/) {
+                 Integer section, bool hot, TsSkinManager* manager, bool useSystemText) {
   if (!bmp || !text || r.IsEmpty()) return;
   TacRaster target = Acrasterwin::RasterOf(bmp);
   if (target.PixelFormat() != Acraster::pf32bit) return;
   if (!manager && DefaultManager) manager = DefaultManager();
   TacTextColors colors;
   if (!manager || section < 0 || !SectionTextColors || !SectionTextColors(manager, section, hot, colors)) {
-    DrawOnce(bmp, target, text, r, flags, bmp->Canvas()->Font()->Color());
+    DrawOnce(bmp, target, text, r, flags, bmp->Canvas()->Font()->Color(), useSystemText);
     return;
   }
   if (contour) {
@@ -70,9 +77,86 @@ void WriteText32(TBitmap* bmp, const char* text, bool contour, const TRect& r, C
     for (int i = 0; i < 4; ++i)
       if (colors.Contour[i] != -1)
         DrawOnce(bmp, target, text, TRect(r.Left + dx[i], r.Top + dy[i], r.Right + dx[i], r.Bottom + dy[i]),
-                 flags, colors.Contour[i]);
+                 flags, colors.Contour[i], useSystemText);
   }
-  DrawOnce(bmp, target, text, r, flags, colors.FontColor);
+  DrawOnce(bmp, target, text, r, flags, colors.FontColor, useSystemText);
+}
+
+TacBGRaster BGOf(const TCacheInfo& ci, TacRaster& holder) {
+  TacBGRaster bg;
+  bg.OffsetX = ci.OffsetX;
+  bg.OffsetY = ci.OffsetY;
+  bg.BackColor = ci.BackColor;
+  bg.Ready = ci.Ready;
+  if (ci.Bitmap) {
+    holder = Acrasterwin::RasterOf(ci.Bitmap);
+    if (!holder.Empty()) bg.Bitmap = &holder;
+  }
+  return bg;
+}
+
+void BmpDisabledKind(TBitmap* bmp, TsDisabledKind kind, TControl* parent, const TCacheInfo& ci,
+                     const TPoint& pos) {
+  if (!bmp || bmp->Empty()) return;
+  if (bmp->PixelFormat() != Acraster::pf32bit) bmp->SetPixelFormat(Acraster::pf32bit);
+  TacRaster r = Acrasterwin::RasterOf(bmp);
+  TacRaster holder;
+  const TacBGRaster bg = BGOf(ci, holder);
+  const TColor parentColor = parent ? Graphics::ColorToRGB(parent->Color()) : Graphics::ColorToRGB(clBtnFace);
+  BmpDisabledKind(r, kind.Contains(dkBlended), kind.Contains(dkGrayed), bg, pos, parentColor);
+}
+
+void RunPlanDC(const TacNinePlan& plan, TBitmap* target, HDC src, const TacBGRaster& bg,
+               const TacSkinImage& image) {
+  if (!target || !image.Source) return;
+  HDC dc = target->Canvas()->Handle();
+  const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+  TacNinePlan rest;
+  rest.MaskOffset = plan.MaskOffset;
+  auto flushRest = [&] {
+    if (rest.Ops.empty()) return;
+    GdiFlush();
+    TacRaster t = Acrasterwin::RasterOf(target);
+    RunPlan(rest, t, bg, image);
+    rest.Ops.clear();
+  };
+  for (const TacPaintOp& op : plan.Ops) {
+    const TRect& s = op.Source;
+    const TRect& d = op.Target;
+    if (op.Kind == TacCopyKind::Blit && op.Tiled) {
+      flushRest();
+      const Integer W = d.Width(), H = d.Height(), pw = s.Width(), ph = s.Height();
+      if (W <= 0 || H <= 0 || pw <= 0 || ph <= 0) continue;
+      if (d.Left >= 0 && d.Top >= 0 && d.Right <= target->Width() && d.Bottom <= target->Height()) {
+        // One piece, then the filled part doubled along the row and down the
+        // columns: the same pattern as piece by piece, in log(n) copies.
+        const Integer w0 = std::min(pw, W), h0 = std::min(ph, H);
+        BitBlt(dc, d.Left, d.Top, w0, h0, src, s.Left, s.Top, SRCCOPY);
+        for (Integer w = w0; w < W; w *= 2)
+          BitBlt(dc, d.Left + w, d.Top, std::min(w, W - w), h0, dc, d.Left, d.Top, SRCCOPY);
+        for (Integer h = h0; h < H; h *= 2)
+          BitBlt(dc, d.Left, d.Top + h, W, std::min(h, H - h), dc, d.Left, d.Top, SRCCOPY);
+      } else {
+        for (const auto& row : Acpaint::TileSpans(d.Top, d.Bottom, ph, true))
+          for (const auto& col : Acpaint::TileSpans(d.Left, d.Right, pw, true))
+            BitBlt(dc, col.Pos, row.Pos, col.Len, row.Len, src, s.Left, s.Top, SRCCOPY);
+      }
+    } else if (op.Kind == TacCopyKind::Blit) {
+      flushRest();
+      BitBlt(dc, d.Left, d.Top, d.Width(), d.Height(), src, s.Left, s.Top, SRCCOPY);
+    } else if (op.Kind == TacCopyKind::Stretch) {
+      flushRest();
+      if (d.Width() > 0 && d.Height() > 0 && s.Width() > 0 && s.Height() > 0)
+        StretchBlt(dc, d.Left, d.Top, d.Width(), d.Height(), src, s.Left, s.Top, s.Width(), s.Height(),
+                   SRCCOPY);
+    } else {
+      GdiFlush();
+      rest.Ops.push_back(op);
+    }
+  }
+  flushRest();
+  SetStretchBltMode(dc, oldMode);
+  GdiFlush();
 }
 
 void Initialization() {

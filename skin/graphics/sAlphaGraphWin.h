@@ -4,9 +4,11 @@
 #pragma once
 
 #include "classlib/win/Graphics.h"
+#include "skin/core/sConst.h"
 #include "skin/graphics/sAlphaGraph.h"
 
 class TsSkinManager;
+class TControl;
 
 namespace Salphagraph {
 
@@ -14,6 +16,7 @@ namespace Salphagraph {
 struct TacTextColors {
   TColor FontColor = 0;
   TColor Contour[4] = {-1, -1, -1, -1};  // left, top, right, bottom
+  TColor SectionColor = 0xFFFFFF;       // the section's COLOR (disabled text mixes with it)
 };
 
 // Null until the skin manager's unit sets them.
@@ -27,6 +30,21 @@ extern bool (*SectionTextColors)(TsSkinManager* manager, Integer section, bool h
 // without a manager or section, once in the canvas font's colour.
 void WriteText32(TBitmap* bmp, const char* text, bool contour, const TRect& r, Cardinal flags,
                  Integer section, bool hot, TsSkinManager* manager = nullptr, bool useSystemText = false);
+
+// A cache info as the portable background; holder keeps the raster view of
+// its bitmap while the result is used.
+TacBGRaster BGOf(const TCacheInfo& ci, TacRaster& holder);
+
+// The disabled look of a 32-bit bitmap lying at pos over the background
+// (its colour 0xFF00FF: the parent control's colour).
+void BmpDisabledKind(TBitmap* bmp, TsDisabledKind kind, TControl* parent, const TCacheInfo& ci,
+                     const TPoint& pos);
+
+// Runs a nine-part plan on a bitmap: opaque pieces by BitBlt, stretched
+// ones by StretchBlt (COLORONCOLOR) from sourceDC, which holds the image's
+// raster; masked and alpha pieces go through the portable kernels.
+void RunPlanDC(const TacNinePlan& plan, TBitmap* target, HDC sourceDC, const TacBGRaster& bg,
+               const TacSkinImage& image);
 
 void Initialization();
 void Finalization();

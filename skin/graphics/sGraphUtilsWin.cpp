@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraph.h"
+#include "skin/graphics/sAlphaGraphWin.h"
 
 namespace Sgraphutils {
 
@@ -177,7 +179,291 @@ void FadeBmp(TBitmap* B, const TRect& R, Integer p, TsColor color, Integer b, In
   BitBlt(B->Canvas()->Handle(), R.Left, R.Top, W, H, image->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
+namespace {
+Integer g_checkWidth = 0, g_checkHeight = 0;
+
+// The canvas's font, in a colour, transparent, for one system text call.
+template <class F>
+void WithCanvasFont(TCanvas* canvas, TColor colour, F draw) {
+  Acrasterwin::TTextDC dc(canvas->Handle(), canvas->Font(), COLORREF(Graphics::ColorToRGB(colour)), 0xFFFFFF,
+                          true);
+  draw(dc.Handle());
+}
+
+void DrawAt(TCanvas* canvas, const char* text, const TRect& r, Cardinal flags, TColor colour) {
+  WithCanvasFont(canvas, colour, [&](HDC dc) {
+    RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+    DrawTextA(dc, text, -1, &rc, flags);
+  });
+}
+
+TRect Moved(const TRect& r, Integer dx, Integer dy) {
+  return TRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+}
+
+}  // namespace
+
+int acDrawText(HDC dc, const AnsiString& text, TRect& r, Cardinal flags) {
+  RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+  const int result = DrawTextA(dc, text.c_str(), int(text.size()), &rc, flags);
+  r = TRect{rc.left, rc.top, rc.right, rc.bottom};
+  return result;
+}
+
+TSize acTextExtent(TCanvas* canvas, const AnsiString& text) {
+  return canvas->TextExtent(text);
+}
+Integer acTextWidth(TCanvas* canvas, const AnsiString& text) {
+  return acTextExtent(canvas, text).cx;
+}
+Integer acTextHeight(TCanvas* canvas, const AnsiString& text) {
+  return acTextExtent(canvas, text).cy;
+}
+void acTextRect(TCanvas* canvas, const TRect& r, Integer x, Integer y, const AnsiString& text) {
+  canvas->TextRect(r, x, y, text);
+}
+
+bool acGetTextExtent(HDC dc, const AnsiString& text, TSize& size) {
+  SIZE s{};
+  const bool ok = GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &s) != 0;
+  size.cx = s.cx;
+  size.cy = s.cy;
+  return ok;
+}
+
+Integer GetFontHeight(HFONT font) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return tm.tmHeight + 6;
+}
+
+TSize GetStringSize(HFONT font, const AnsiString& text) {
+  TSize size{0, 0};
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  if (!acGetTextExtent(dc, text, size)) size = TSize{0, 0};
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return size;
+}
+
+AnsiString CutText(TCanvas* canvas, const AnsiString& text, Integer maxWidth) {
+  return CutText([canvas](const std::string& s) { return int32_t(canvas->TextExtent(s).cx); }, text,
+                 maxWidth);
+}
+
+namespace {
+
+// The text's box in a (see TextBoxLayout), measured on the DC.
+TRect TextBox(HDC dc, const char* text, TRect& a, Cardinal flags) {
+  SIZE s{};
+  if (!(flags & DT_WORDBREAK) && text) GetTextExtentPoint32A(dc, text, int(std::strlen(text)), &s);
+  return TextBoxLayout(a, s.cx, s.cy, flags);
+}
+
+}  // namespace
+
+void WriteText(TCanvas* canvas, const char* text, bool enabled, TRect& a, Cardinal flags) {
+  if (!canvas) return;
+  TRect r;
+  WithCanvasFont(canvas, canvas->Font()->Color(), [&](HDC dc) { r = TextBox(dc, text, a, flags); });
+  canvas->Brush()->SetStyle(bsClear);
+  if (!text) return;
+  if (enabled) {
+    DrawAt(canvas, text, r, flags, canvas->Font()->Color());
+    return;
+  }
+  canvas->Font()->SetColor(Graphics::ColorToRGB(clBtnHighlight));
+  DrawAt(canvas, text, Moved(r, 1, 1), flags, canvas->Font()->Color());
+  canvas->Font()->SetColor(Graphics::ColorToRGB(clBtnShadow));
+  DrawAt(canvas, text, r, flags, canvas->Font()->Color());
+}
+
+void WriteTextOnDC(HDC dc, const char* text, bool enabled, TRect& a, Cardinal flags) {
+  const TRect r = TextBox(dc, text, a, flags);
+  SetBkMode(dc, TRANSPARENT);
+  if (!text) return;
+  RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+  if (!enabled) {
+    RECT moved{r.Left + 1, r.Top + 1, r.Right + 1, r.Bottom + 1};
+    DrawTextA(dc, text, -1, &moved, flags);
+  }
+  DrawTextA(dc, text, -1, &rc, flags);
+}
+
+void acWriteText(TCanvas* canvas, const char* text, bool, TRect& r, Cardinal flags) {
+  if (canvas && text) DrawAt(canvas, text, r, flags, canvas->Font()->Color());
+}
+
+void WriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Cardinal flags, Integer section,
+                 bool hot, TsSkinManager* manager) {
+  if (!canvas || !text) return;
+  if (!manager && Salphagraph::DefaultManager) manager = Salphagraph::DefaultManager();
+  SetBkMode(canvas->Handle(), TRANSPARENT);
+  Salphagraph::TacTextColors colors;
+  if (!manager || !Salphagraph::SectionTextColors ||
+      !Salphagraph::SectionTextColors(manager, section, enabled && hot, colors)) {
+    DrawAt(canvas, text, a, flags, canvas->Font()->Color());
+    return;
+  }
+  if (!enabled) {
+    canvas->Font()->SetColor(MixColors(colors.FontColor, colors.SectionColor, 0.4));
+    DrawAt(canvas, text, a, flags, canvas->Font()->Color());
+    return;
+  }
+  static const int dx[4] = {-1, 0, 1, 0}, dy[4] = {0, -1, 0, 1};
+  for (int i = 0; i < 4; ++i)
+    if (colors.Contour[i] != -1) DrawAt(canvas, text, Moved(a, dx[i], dy[i]), flags, colors.Contour[i]);
+  DrawAt(canvas, text, a, flags, colors.FontColor);
+}
+
+void acWriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Cardinal flags, Integer section,
+                   bool hot, TsSkinManager* manager) {
+  WriteTextEx(canvas, text, enabled, a, flags, section, hot, manager);
+}
+
+Integer SysCheckWidth() {
+  return g_checkWidth;
+}
+Integer SysCheckHeight() {
+  return g_checkHeight;
+}
+
+void acDrawCheckGlyph(const TRect& R, TCheckBoxState state, bool enabled, TBitmap* bmp, const TacBGRaster& bg,
+                      const TacSkinImage* glyph, Integer cw, Integer ch) {
+  if (!bmp || R.Width() <= 0 || R.Height() <= 0) return;
+  if (bmp->PixelFormat() != Acraster::pf32bit) bmp->SetPixelFormat(Acraster::pf32bit);
+  if (glyph) {
+    const TPoint p{R.Left + (R.Width() - cw) / 2, (R.Height() - ch) / 2};
+    TacRaster t = Acrasterwin::RasterOf(bmp);
+    Salphagraph::DrawSkinGlyph(t, p, 0, enabled ? 1 : 2, *glyph, bg);
+    return;
+  }
+  TRect r{0, 0, R.Width(), R.Height()};
+  const TRect back{0, 0, cw + 2, R.Height()};
+  TacRaster t = Acrasterwin::RasterOf(bmp);
+  if (bg.Ready && bg.Bitmap) {
+    Acpaint::Blit(t, back, *bg.Bitmap, bg.OffsetX + R.Left + 1, bg.OffsetY + R.Top + 1);
+  } else {
+    const TsColor c{uint8_t(bg.BackColor >> 16), uint8_t(bg.BackColor >> 8), uint8_t(bg.BackColor), 255};
+    for (int32_t y = std::max(0, back.Top); y < std::min(t.Height(), back.Bottom); ++y)
+      for (int32_t x = std::max(0, back.Left); x < std::min(t.Width(), back.Right); ++x) t.Row32(y)[x] = c;
+  }
+  UINT flags = state == cbChecked ? 0x400 : state == cbGrayed ? 0x408 : DFCS_BUTTONCHECK;
+  if (!enabled) flags |= DFCS_INACTIVE;
+  r.Left += (r.Width() - cw) / 2;
+  r.Top += (r.Height() - ch) / 2;
+  r.Right = r.Left + cw;
+  r.Bottom = r.Top + ch;
+  RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+  DrawFrameControl(bmp->Canvas()->Handle(), &rc, DFC_BUTTON, flags);
+  GdiFlush();
+}
+
+void DrawColorArrow(TCanvas* canvas, TColor color, const TRect& r, Integer direction) {
+  if (!canvas) return;
+  HDC dc = canvas->Handle();
+  const COLORREF c = COLORREF(Graphics::ColorToRGB(color));
+  const Integer W = r.Width(), H = r.Height();
+  if (direction == 4) {
+    const Integer x0 = r.Left + (W - 3) / 2, y0 = r.Top + (H - 6) / 2;
+    for (Integer i = 0; i <= 3; ++i)
+      for (Integer y = y0 + i; y <= y0 + 6 - i; ++y) SetPixel(dc, x0 + i, y, c);
+  } else if (direction == 8) {
+    const Integer x0 = r.Left + (W - 6) / 2 - 1, y0 = r.Top + (H - 3) / 2 - 1;
+    for (Integer i = 0; i <= 3; ++i)
+      for (Integer x = x0 + i; x <= x0 + 7 - i; ++x) SetPixel(dc, x, y0 + i, c);
+  }
+}
+
+void CopyImage(TBitmap* bmp, TCustomImageList* list, Integer index) {
+  if (!bmp || !list) return;
+  bmp->SetSize(list->Width(), list->Height());
+  const TColor back = list->BkColor() == clNone ? TColor(0xFF00FF) : list->BkColor();
+  bmp->Canvas()->Brush()->SetStyle(bsSolid);
+  bmp->Canvas()->Brush()->SetColor(back);
+  bmp->Canvas()->FillRect(TRect{0, 0, list->Width(), list->Height()});
+  list->Draw(bmp->Canvas(), 0, 0, index, true);
+  GdiFlush();
+}
+
+void PaintControlByTemplate(TBitmap* T, TBitmap* S, const TRect& Rt, const TRect& Rs, const TRect& K,
+                            const TRect& F, const TRect& SM, bool stretchCentre, bool drawCentre) {
+  if (!T || !S) return;
+  const Integer dl = std::min(K.Left, F.Left), dr = std::min(K.Right, F.Right);
+  const Integer dt = std::min(K.Top, F.Top), db = std::min(K.Bottom, F.Bottom);
+  HDC td = T->Canvas()->Handle(), sd = S->Canvas()->Handle();
+  SetStretchBltMode(td, COLORONCOLOR);
+  auto blt = [&](Integer x, Integer y, Integer w, Integer h, Integer sx, Integer sy) {
+    if (w > 0 && h > 0) BitBlt(td, x, y, w, h, sd, sx, sy, SRCCOPY);
+  };
+  auto stretch = [&](Integer x, Integer y, Integer w, Integer h, Integer sx, Integer sy, Integer sw,
+                     Integer sh) {
+    if (w > 0 && h > 0 && sw > 0 && sh > 0) StretchBlt(td, x, y, w, h, sd, sx, sy, sw, sh, SRCCOPY);
+  };
+  // Corners: the corner's frame band, and the rest of its side when the
+  // corner is deeper than the frame.
+  blt(Rt.Left, Rt.Top, K.Left, dt, Rs.Left, Rs.Top);
+  if (dt != K.Top) blt(Rt.Left, Rt.Top + dt, dl, K.Top - dt, Rs.Left, Rs.Top + dt);
+  blt(Rt.Left, Rt.Bottom - db, K.Left, db, Rs.Left, Rs.Bottom - db);
+  if (db != K.Bottom) blt(Rt.Left, Rt.Bottom - K.Bottom, dl, K.Bottom - db, Rs.Left, Rs.Bottom - K.Bottom);
+  blt(Rt.Right - K.Right, Rt.Top, K.Right, dt, Rs.Right - K.Right, Rs.Top);
+  if (dt != K.Top) blt(Rt.Right - dr, Rt.Top + dt, dr, K.Top - dt, Rs.Right - dr, Rs.Top + dt);
+  blt(Rt.Right - K.Right, Rt.Bottom - db, K.Right, db, Rs.Right - K.Right, Rs.Bottom - db);
+  if (db != K.Bottom)
+    blt(Rt.Right - dr, Rt.Bottom - K.Bottom, dr, K.Bottom - db, Rs.Right - dr, Rs.Bottom - K.Bottom);
+
+  const Integer cw = std::max(0, Rs.Width() - K.Right - K.Left),
+                ch = std::max(0, Rs.Height() - K.Bottom - K.Top);
+  auto vertical = [&](Integer mode, Integer tx, Integer sx, Integer w) {
+    if (mode == 0) {
+      for (const auto& span : Acpaint::TileSpans(Rt.Top + K.Top, Rt.Bottom - K.Bottom, ch, true))
+        blt(tx, span.Pos, w, span.Len, sx, Rs.Top + K.Top);
+    } else if (mode == 1) {
+      stretch(tx, Rt.Top + K.Top, w, Rt.Height() - K.Top - K.Bottom, sx, Rs.Top + K.Top, w,
+              Rs.Height() - K.Top - K.Bottom);
+    }
+  };
+  auto horizontal = [&](Integer mode, Integer ty, Integer sy, Integer h) {
+    if (mode == 0) {
+      for (const auto& span : Acpaint::TileSpans(Rt.Left + K.Left, Rt.Right - K.Right, cw, true))
+        blt(span.Pos, ty, span.Len, h, Rs.Left + K.Left, sy);
+    } else if (mode == 1) {
+      stretch(Rt.Left + K.Left, ty, Rt.Width() - K.Left - K.Right, h, Rs.Left + K.Left, sy,
+              Rs.Width() - K.Left - K.Right, h);
+    }
+  };
+  if (ch != 0) vertical(SM.Left, Rt.Left, Rs.Left, dl);
+  if (cw != 0) horizontal(SM.Top, Rt.Top, Rs.Top, dt);
+  if (ch != 0) vertical(SM.Right, Rt.Right - dr, Rs.Right - dr, dr);
+  if (cw != 0) horizontal(SM.Bottom, Rt.Bottom - db, Rs.Bottom - db, db);
+
+  if (!drawCentre) return;
+  if (stretchCentre) {
+    stretch(Rt.Left + K.Left, Rt.Top + K.Top, Rt.Width() - K.Left - K.Right, Rt.Height() - K.Top - K.Bottom,
+            Rs.Left + K.Left, Rs.Top + K.Top, Rs.Width() - K.Left - K.Right, Rs.Height() - K.Top - K.Bottom);
+  } else if (cw != 0 && ch != 0) {
+    for (const auto& col : Acpaint::TileSpans(Rt.Left + K.Left, Rt.Right - K.Right, cw, true))
+      for (const auto& row : Acpaint::TileSpans(Rt.Top + K.Top, Rt.Bottom - K.Bottom, ch, true))
+        blt(col.Pos, row.Pos, col.Len, row.Len, Rs.Left + K.Left, Rs.Top + K.Top);
+  }
+  GdiFlush();
+}
+
 void Initialization() {
+  if (!g_checkWidth) {
+    HBITMAP h = LoadBitmapA(nullptr, MAKEINTRESOURCEA(0x7FF7));  // OBM_CHECKBOXES
+    BITMAP bm{};
+    if (h && GetObjectA(h, sizeof bm, &bm)) {
+      g_checkWidth = bm.bmWidth / 4;
+      g_checkHeight = bm.bmHeight / 3;
+    }
+    if (h) DeleteObject(h);
+  }
   if (g_user32) return;
   g_user32 = LoadLibraryA("user32.dll");
   if (g_user32) {

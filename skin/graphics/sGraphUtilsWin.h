@@ -4,7 +4,12 @@
 #pragma once
 
 #include "classlib/win/Graphics.h"
+#include "classlib/win/ImgList.h"
+#include "classlib/win/StdCtrls.h"
+#include "skin/graphics/acPaintTypes.h"
 #include "skin/graphics/sGraphUtils.h"
+
+class TsSkinManager;
 
 namespace Sgraphutils {
 
@@ -36,6 +41,60 @@ void FadeRect(TCanvas* canvas, const TRect& source, HDC target, const TPoint& p,
 // Tints a rectangle of the bitmap with the colour (read as a TColor),
 // fading toward the edges.
 void FadeBmp(TBitmap* bmp, const TRect& r, Integer transparency, TsColor color, Integer blur, Integer radius);
+
+// ----- text through the system's ANSI calls
+
+// DrawText of the whole string; its result.
+int acDrawText(HDC dc, const AnsiString& text, TRect& r, Cardinal flags);
+TSize acTextExtent(TCanvas* canvas, const AnsiString& text);
+Integer acTextWidth(TCanvas* canvas, const AnsiString& text);
+Integer acTextHeight(TCanvas* canvas, const AnsiString& text);
+void acTextRect(TCanvas* canvas, const TRect& r, Integer x, Integer y, const AnsiString& text);
+bool acGetTextExtent(HDC dc, const AnsiString& text, TSize& size);
+// Text-metric height of the font on the screen plus 6.
+Integer GetFontHeight(HFONT font);
+// Extent of the text in the font on the screen; (0, 0) when that fails.
+TSize GetStringSize(HFONT font, const AnsiString& text);
+// The text shortened with "..." to fit maxWidth in the canvas's font.
+AnsiString CutText(TCanvas* canvas, const AnsiString& text, Integer maxWidth);
+// Draws the text centred vertically (embossed when disabled); a gets the
+// text's box grown by one (DT_WORDBREAK leaves it).
+void WriteText(TCanvas* canvas, const char* text, bool enabled, TRect& a, Cardinal flags);
+void WriteTextOnDC(HDC dc, const char* text, bool enabled, TRect& a, Cardinal flags);
+void acWriteText(TCanvas* canvas, const char* text, bool enabled, TRect& r, Cardinal flags);
+// The text in the section's colours (contours first); disabled, once in the
+// section's font colour mixed with its colour. Manager null: the default.
+void WriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Cardinal flags, Integer section,
+                 bool hot, TsSkinManager* manager = nullptr);
+void acWriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Cardinal flags, Integer section,
+                   bool hot, TsSkinManager* manager);
+
+// Paints the source rectangle of source into the target rectangle of
+// target: corners of the corner sizes, the frame widths of the sides tiled
+// (mode 0) or stretched (1, COLORONCOLOR) or left (other), the centre tiled
+// or stretched when drawCentre is set.
+void PaintControlByTemplate(TBitmap* target, TBitmap* source, const TRect& rt, const TRect& rs,
+                            const TRect& corners, const TRect& frame, const TRect& sideModes,
+                            bool stretchCentre, bool drawCentre);
+
+// A small filled triangle centred in r: direction 4 points right (4 x 7),
+// 8 points down (8 x 4); other directions draw nothing.
+void DrawColorArrow(TCanvas* canvas, TColor color, const TRect& r, Integer direction);
+// The bitmap sized to the list's images, filled with its background colour
+// (0xFF00FF for none) and the image drawn at (0, 0).
+void CopyImage(TBitmap* bmp, TCustomImageList* list, Integer index);
+
+// The system check box's size, measured at start-up from the system bitmap
+// OBM_CHECKBOXES (a quarter of its width, a third of its height).
+Integer SysCheckWidth();
+Integer SysCheckHeight();
+
+// A check-box glyph centred in r: the skin image's first state drawn with
+// DrawSkinGlyph (lighter when disabled) when glyph is given, else the
+// system's check box over the background. checkWidth and checkHeight are
+// the glyph's size (the system's for the system glyph).
+void acDrawCheckGlyph(const TRect& r, TCheckBoxState state, bool enabled, TBitmap* bmp, const TacBGRaster& bg,
+                      const TacSkinImage* glyph, Integer checkWidth, Integer checkHeight);
 
 void Initialization();
 void Finalization();

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the skin core's test skins: the folder skin ACTEST, its container
-made by an independent writer, and one small variant per fault.
+made by an independent writer, the form file ACTEST_INT.txt holding that
+container as an internal skin, and one small variant per fault.
 
   make_test_skins.py --out DIR          write everything under DIR
   make_test_skins.py --walk ASZ FOLDER  walk a container with Python's zlib
@@ -297,11 +298,34 @@ def write_variants(out):
             jpeg(os.path.join(folder, 'SMALL.JPG'), 999, 900, '#808080')
 
 
+def internal_skin_form(path, data):
+    """ACTEST_INT: the container as the "Data" of an internal skin stored
+    with a skin manager in a form file. The directory holds no skin, so the
+    manager takes the internal one."""
+    hexdata = data.hex().upper()
+    lines = ['      ' + hexdata[i:i + 64] for i in range(0, len(hexdata), 64)]
+    text = ('object TestIntForm: TTestIntForm\r\n'
+            '  Left = 0\r\n  Top = 0\r\n  Width = 200\r\n  Height = 120\r\n'
+            '  object SkinManager1: TsSkinManager\r\n'
+            '    InternalSkins = <\r\n'
+            '      item\r\n'
+            "        Name = 'ACTEST_INT'\r\n"
+            '        Data = {\r\n' + '\r\n'.join(lines) + '}\r\n'
+            '      end>\r\n'
+            "    SkinDirectory = 'C:\\NoSkinsHere'\r\n"
+            "    SkinName = 'ACTEST_INT'\r\n"
+            '  end\r\n'
+            'end\r\n')
+    write(path, text)
+
+
 def main_out(out):
     actest = os.path.join(out, 'ACTEST')
     write_images(actest)
     write(os.path.join(actest, 'Options.dat'), actest_options())
     write_containers(out, actest)
+    internal_skin_form(os.path.join(out, 'ACTEST_INT.txt'),
+                       open(os.path.join(out, 'packed-by-python', 'ACTEST.asz'), 'rb').read())
     write_variants(out)
     # A listing directory: folders with and without Options.dat, packed files.
     listing = os.path.join(out, 'listing')

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -164,6 +165,92 @@ TEST(FileStream, CreateWriteReopenRead) {
     TFileStream f(name, fmCreate | fmShareDenyWrite);  // truncates
     EXPECT_EQ(f.Size(), 0);
   }
+}
+
+// A file in memory that counts how often it is moved; size is what Size()
+// reports (-1: unknown).
+class CountingHandle : public Filesystem::FileHandle {
+ public:
+  CountingHandle(std::string bytes, int64_t size, int& seeks)
+      : bytes_(std::move(bytes)), size_(size), seeks_(seeks) {}
+  int64_t Read(void* buffer, int64_t count) override {
+    if (failNext) return failNext = false, -1;
+    const int64_t n = std::max<int64_t>(0, std::min<int64_t>(count, int64_t(bytes_.size()) - pos_));
+    if (n > 0) std::memcpy(buffer, bytes_.data() + pos_, size_t(n));
+    pos_ += n;
+    return n;
+  }
+  int64_t Write(const void* buffer, int64_t count) override {
+    if (pos_ + count > int64_t(bytes_.size())) bytes_.resize(size_t(pos_ + count));
+    std::memcpy(&bytes_[size_t(pos_)], buffer, size_t(count));
+    pos_ += count;
+    return count;
+  }
+  int64_t Seek(int64_t offset, int origin) override {
+    ++seeks_;
+    const int64_t p = (origin == 0 ? 0 : origin == 1 ? pos_ : int64_t(bytes_.size())) + offset;
+    if (p < 0) return -1;
+    return pos_ = p;
+  }
+  bool Truncate() override { return bytes_.resize(size_t(pos_)), true; }
+  int64_t Size() override { return size_; }
+  bool failNext = false;
+
+ private:
+  std::string bytes_;
+  int64_t size_;
+  int64_t pos_ = 3;  // not at the start: the stream must ask once
+  int& seeks_;
+};
+
+TEST(FileStream, FollowsItsPositionWithoutAskingTheFile) {
+  for (int64_t knownSize : {int64_t(-1), int64_t(10)}) {
+    SCOPED_TRACE(knownSize);
+    int seeks = 0;
+    auto owned = std::make_unique<CountingHandle>("0123456789", knownSize, seeks);
+    CountingHandle* handle = owned.get();
+    THandleStream s(std::move(owned));
+    EXPECT_EQ(s.Position(), 3);
+    EXPECT_EQ(seeks, 1);
+    char buf[16];
+    EXPECT_EQ(s.Read(buf, 4), 4);
+    EXPECT_EQ(s.Position(), 7);
+    EXPECT_EQ(s.Read(buf, 16), 3);  // partial at the end
+    EXPECT_EQ(s.Position(), 10);
+    EXPECT_EQ(s.Seek(-6, soCurrent), 4);
+    WriteText(s, "ab");
+    EXPECT_EQ(s.Position(), 6);
+    EXPECT_EQ(s.Seek(-1, soBeginning), -1);  // refused: the stream asks again
+    EXPECT_EQ(s.Position(), 6);
+    handle->failNext = true;
+    EXPECT_EQ(s.Read(buf, 1), 0);
+    EXPECT_EQ(s.Position(), 6);
+    const int before = seeks;
+    EXPECT_EQ(s.Size(), 10);
+    EXPECT_EQ(s.Position(), 6);
+    // A known size costs no seek; otherwise the end is sought and the
+    // position put back.
+    EXPECT_EQ(seeks - before, knownSize >= 0 ? 0 : 2);
+    EXPECT_EQ(ReadAll(s), "6789");
+  }
+}
+
+TEST(FileStream, SizeOfReadersAndWriters) {
+  rtltest::ScratchDir dir;
+  const std::string name = dir.Path("grow.bin");
+  TFileStream w(name, fmCreate | fmShareDenyNone);
+  WriteText(w, "0123456789");
+  TFileStream r(name, fmOpenRead | fmShareDenyNone);
+  EXPECT_EQ(r.Position(), 0);
+  EXPECT_EQ(r.Size(), 10);
+  EXPECT_EQ(ReadAll(r), "0123456789");
+  EXPECT_EQ(r.Position(), 10);
+  WriteText(w, "ab");  // a writer always sees the file as it is now
+  EXPECT_EQ(w.Size(), 12);
+  TFileStream rw(name, fmOpenReadWrite | fmShareDenyNone);
+  rw.SetSize(4);
+  EXPECT_EQ(rw.Size(), 4);
+  EXPECT_EQ(rw.Position(), 4);
 }
 
 TEST(FileStream, OpenErrors) {

@@ -132,7 +132,7 @@ TEST_F(MsgSeqTest, FocusMovesBetweenEdits) {
   MaybeDump(seq, "focus a->b");
   // The edit's notices come back to it as CN_COMMAND; our focus messages
   // follow the new control's WM_SETFOCUS, the cancel mode and the focus
-  // broadcast naming the control that took it.
+  // notice naming the control that took it (to the form, then down the tree).
   const auto B = reinterpret_cast<LPARAM>(b);
   const MsgEntry moves[] = {
       {WM_KILLFOCUS, sent | wparam, reinterpret_cast<WPARAM>(b->Handle()), 0, "a"},
@@ -143,6 +143,7 @@ TEST_F(MsgSeqTest, FocusMovesBetweenEdits) {
       {CM_EXIT, sent, 0, 0, "a"},
       {CM_ENTER, sent | defwinproc, 0, 0, "b"},
       {EM_SETSEL, sent | optional, 0, 0, "b"},
+      {CM_FOCUSCHANGED, sent | lparam, 0, B, "form"},
       {CM_FOCUSCHANGED, sent | lparam, 0, B, "a"},
       {CM_FOCUSCHANGED, sent | lparam | defwinproc, 0, B, "b"},
       {WM_COMMAND, sent | wparam, MAKEWPARAM(GetDlgCtrlID(b->Handle()), EN_SETFOCUS), 0, "form"},

@@ -104,7 +104,8 @@ TEST(PublishedProperties, EveryPropertyOfEveryRegisteredComponentIsReachableByNa
       obj = new TForm(nullptr, 0);
     else if (cls == TDataModule::StaticClass())
       obj = new TDataModule(nullptr, 0);
-    else if (cls->InheritsFrom(TCustomForm::StaticClass()) || cls->InheritsFrom(TDataModule::StaticClass()))
+    else if (cls->InheritsFrom(TCustomForm::StaticClass()) || cls->InheritsFrom(TDataModule::StaticClass()) ||
+             (cls->InheritsFrom(TFrame::StaticClass()) && cls != TFrame::StaticClass()))
       continue;
     else
       obj = Classes::CreateComponent(cls, nullptr);

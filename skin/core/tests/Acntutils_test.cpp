@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "classlib/rtl/Classes.h"
+#include "classlib/rtl/TypInfo.h"
+
 using namespace Acntutils;
 
 namespace {
@@ -68,6 +71,59 @@ TEST(Acntutils, MessagesGoThroughTheSink) {
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].second, mkError);
   EXPECT_EQ(shown[1].second, mkConfirmation);
+}
+
+}  // namespace
+
+namespace {
+
+enum TTestElem { teA, teAB, teB };
+using TTestElems = Set<TTestElem>;
+
+class TPropHolder : public TPersistent {
+  MX_CLASS(TPropHolder, TPersistent)
+ public:
+  TTestElems Elems;
+  Integer Count = 7;
+  TPropHolder* Child = nullptr;
+};
+
+class Properties : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Typinfo::RegisterEnum<TTestElem>("TTestElem", {"teA", "teAB", "teB"});
+    Typinfo::Register<TPropHolder>()
+        .Prop("Elems", &TPropHolder::Elems)
+        .Prop("Count", &TPropHolder::Count)
+        .Prop("Child", &TPropHolder::Child);
+  }
+};
+
+TEST_F(Properties, ByNameMissingIsNeverAnError) {
+  TPropHolder h, child;
+  EXPECT_TRUE(HasProperty(&h, "Count"));
+  EXPECT_FALSE(HasProperty(&h, "Nope"));
+  EXPECT_EQ(GetIntProp(&h, "Count"), 7);
+  EXPECT_EQ(GetIntProp(&h, "Nope"), -1);
+  SetIntProp(&h, "Nope", 3);
+  EXPECT_EQ(GetObjProp(&h, "Nope"), nullptr);
+  SetObjProp(&h, "Child", &child);
+  EXPECT_EQ(GetObjProp(&h, "Child"), &child);
+}
+
+TEST_F(Properties, SetElementsAreEditedByNameNotBySubstring) {
+  TPropHolder h;
+  h.Elems = TTestElems{teAB};
+  // "teA" is part of "teAB" as text, but not an element of the set.
+  EXPECT_FALSE(CheckSetProp(&h, "Elems", "teA"));
+  EXPECT_FALSE(SetSetPropValue(&h, "Elems", "teA", true));
+  EXPECT_EQ(h.Elems, (TTestElems{teA, teAB}));
+  EXPECT_FALSE(SetSetPropValue(&h, "Elems", "teA", false));
+  EXPECT_EQ(h.Elems, TTestElems{teAB});
+  EXPECT_FALSE(SetSetPropValue(&h, "Elems", "teB", false));
+  EXPECT_EQ(h.Elems, TTestElems{teAB});
+  EXPECT_TRUE(CheckSetProp(&h, "Elems", "teAB"));
+  EXPECT_FALSE(CheckSetProp(&h, "Nope", "teAB"));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <random>
 #include <string>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "skin/graphics/acPNG.h"
@@ -26,6 +27,9 @@
 
 #ifdef MX_BENCH_SPNG
 #include <spng.h>
+#endif
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
 #endif
 #ifdef MX_BENCH_LODEPNG
 #include <lodepng.h>
@@ -259,6 +263,42 @@ void StartupLibpng(benchmark::State& st) {
 
 // --- Three sets: in memory, from files, fresh bitmaps -------------------------
 
+// Wraps the decoding loop of a set. Counts the page faults of the loop per
+// iteration (`faults`: first touches of new memory, which cost much on a
+// virtual machine). Under `valgrind --tool=callgrind --collect-atstart=no`
+// only these loops are counted, not the making of the files, each dumped
+// under its benchmark's name: instruction counts do not depend on the
+// machine's load.
+class CountedLoop {
+ public:
+  CountedLoop(benchmark::State& st, std::string name) : st_(st), name_(std::move(name)) {
+    faults_ = MinorFaults();
+#ifdef CALLGRIND_TOGGLE_COLLECT
+    CALLGRIND_TOGGLE_COLLECT;
+#endif
+  }
+  ~CountedLoop() {
+#ifdef CALLGRIND_TOGGLE_COLLECT
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT(name_.c_str());
+#endif
+    st_.counters["faults"] =
+        benchmark::Counter(double(MinorFaults() - faults_), benchmark::Counter::kAvgIterations);
+  }
+  CountedLoop(const CountedLoop&) = delete;
+  CountedLoop& operator=(const CountedLoop&) = delete;
+
+ private:
+  static long MinorFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+  }
+  benchmark::State& st_;
+  std::string name_;
+  long faults_ = 0;
+};
+
 // A freed big bitmap goes back to the system, as in a program that loads
 // each picture once: glibc's mmap threshold stays at its default instead of
 // rising to the size of the last freed block, so "fresh" decodes pay the
@@ -342,6 +382,7 @@ struct PictureSet {
 };
 
 enum class SetKind { Rgba, Photo, Icons };
+const char* const kSetNames[] = {"rgba2048", "photo2048", "icons100"};
 
 PictureSet& Set(SetKind kind) {
   static std::map<SetKind, PictureSet> sets;
@@ -382,6 +423,11 @@ class ByteStream : public TCustomMemoryStream {
 };
 
 enum class Mode { Memory, File, Fresh };
+const char* const kModeNames[] = {"memory", "file", "fresh"};
+
+std::string SetName(SetKind kind, Mode mode, const char* decoder) {
+  return std::string("Set/") + kSetNames[int(kind)] + "/" + kModeNames[int(mode)] + "/" + decoder;
+}
 
 // Output of a peer decoder: kept between decodes, or new for every one.
 class PixelBuffer {
@@ -404,6 +450,7 @@ class PixelBuffer {
 void SetOurs(benchmark::State& st, SetKind kind, Mode mode) {
   PictureSet& set = Set(kind);
   TPNGGraphic kept;
+  const CountedLoop counted(st, SetName(kind, mode, "ours"));
   for (auto _ : st) {
     for (size_t i = 0; i < set.files.size(); ++i) {
       std::unique_ptr<TPNGGraphic> fresh;
@@ -455,6 +502,7 @@ void SetLibpng(benchmark::State& st, SetKind kind, Mode mode) {
   PictureSet& set = Set(kind);
   PixelBuffer buffer(mode == Mode::Fresh);
   std::vector<png_bytep> rows;
+  const CountedLoop counted(st, SetName(kind, mode, "libpng"));
   for (auto _ : st) {
     for (size_t i = 0; i < set.files.size(); ++i) {
       FILE* f = mode == Mode::File ? std::fopen(set.paths[i].string().c_str(), "rb") : nullptr;
@@ -475,6 +523,7 @@ void SetSpng(benchmark::State& st, SetKind kind, Mode mode) {
   PictureSet& set = Set(kind);
   PixelBuffer buffer(mode == Mode::Fresh);
   const int fmt = kind == SetKind::Photo ? SPNG_FMT_RGB8 : SPNG_FMT_RGBA8;
+  const CountedLoop counted(st, SetName(kind, mode, "spng"));
   for (auto _ : st) {
     for (size_t i = 0; i < set.files.size(); ++i) {
       spng_ctx* ctx = spng_ctx_new(0);
@@ -505,19 +554,14 @@ void SetSpng(benchmark::State& st, SetKind kind, Mode mode) {
 
 // Registered as Set/<set>/<mode>/<decoder>, so one filter selects a set or mode.
 [[maybe_unused]] const int kSetsRegistered = [] {
-  const std::pair<SetKind, const char*> kinds[] = {
-      {SetKind::Rgba, "rgba2048"}, {SetKind::Photo, "photo2048"}, {SetKind::Icons, "icons100"}};
-  const std::pair<Mode, const char*> modes[] = {
-      {Mode::Memory, "memory"}, {Mode::File, "file"}, {Mode::Fresh, "fresh"}};
-  for (const auto& [kind, kindName] : kinds)
-    for (const auto& [mode, modeName] : modes) {
-      const std::string prefix = std::string("Set/") + kindName + "/" + modeName + "/";
+  for (SetKind kind : {SetKind::Rgba, SetKind::Photo, SetKind::Icons})
+    for (Mode mode : {Mode::Memory, Mode::File, Mode::Fresh}) {
       const benchmark::TimeUnit unit =
           kind == SetKind::Icons ? benchmark::kMicrosecond : benchmark::kMillisecond;
-      benchmark::RegisterBenchmark((prefix + "ours").c_str(), SetOurs, kind, mode)->Unit(unit);
-      benchmark::RegisterBenchmark((prefix + "libpng").c_str(), SetLibpng, kind, mode)->Unit(unit);
+      benchmark::RegisterBenchmark(SetName(kind, mode, "ours").c_str(), SetOurs, kind, mode)->Unit(unit);
+      benchmark::RegisterBenchmark(SetName(kind, mode, "libpng").c_str(), SetLibpng, kind, mode)->Unit(unit);
 #ifdef MX_BENCH_SPNG
-      benchmark::RegisterBenchmark((prefix + "spng").c_str(), SetSpng, kind, mode)->Unit(unit);
+      benchmark::RegisterBenchmark(SetName(kind, mode, "spng").c_str(), SetSpng, kind, mode)->Unit(unit);
 #endif
     }
   return 0;

@@ -453,3 +453,36 @@ TEST(PaintKernels, GlowGeometry) {
 }
 
 }  // namespace
+
+TEST(SmallSkinRect, CornersOfAThirdHalvedForASmallRectangle) {
+  // Master bitmap with the image at (10, 5) .. (100, 35): three states of
+  // 30 x 30, pieces of 10 x 10; every pixel its own colour.
+  TacRaster master(110, 40, Acraster::pf32bit);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 110; ++x) master.Row32(y)[x] = TsColor{uint8_t(x), uint8_t(y), 200, 255};
+  TacSkinImage img;
+  img.Source = &master;
+  img.SourceRect = Rect(10, 5, 100, 35);
+  img.StateCount = 3;
+  img.Usable = true;
+  auto px = [&](int x, int y) { return master.Row32(y)[x].C(); };
+  TacRaster t(25, 20, Acraster::pf32bit);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 25; ++x) t.Row32(y)[x] = TsColor::FromC(0xFF010101);
+  // 15 x 13 is below two corners: left 7 and right 8 wide, top 6 and bottom 7 high.
+  Salphagraph::DrawSmallSkinRect(t, Rect(2, 3, 17, 16), Acpaint::EmptyBG, img, 1);
+  const int x0 = 10 + 30, rx = x0 + 30 - 8;
+  EXPECT_EQ(t.Row32(3)[2].C(), px(x0, 5));
+  EXPECT_EQ(t.Row32(3)[8].C(), px(x0 + 6, 5));  // last column of the left corner
+  EXPECT_EQ(t.Row32(3)[9].C(), px(rx, 5));      // first of the right corner
+  EXPECT_EQ(t.Row32(3)[16].C(), px(rx + 7, 5));
+  EXPECT_EQ(t.Row32(15)[16].C(), px(rx + 7, 34));  // bottom-right: the image's last row
+  EXPECT_EQ(t.Row32(9)[2].C(), px(x0, 28));        // bottom corner starts 7 rows up
+  EXPECT_EQ(t.Row32(8)[2].C(), px(x0, 10));        // top corner's last row
+  for (auto [x, y] : {std::pair{1, 3}, {17, 3}, {2, 16}, {2, 2}}) EXPECT_EQ(t.Row32(y)[x].C(), 0xFF010101u);
+  // An image with its own bitmap is not drawn here.
+  img.OwnBitmap = true;
+  TacRaster u(25, 20, Acraster::pf32bit);
+  Salphagraph::DrawSmallSkinRect(u, Rect(2, 3, 17, 16), Acpaint::EmptyBG, img, 1);
+  EXPECT_EQ(u.Row32(3)[2].C(), 0u);
+}

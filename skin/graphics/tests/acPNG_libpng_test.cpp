@@ -137,6 +137,98 @@ TEST(PngAgainstLibpng, FilesWrittenWithoutLibpng) {
   EXPECT_GE(files, 10);
 }
 
+// A PNG of the given rows, each already filtered (its filter byte first).
+Bytes RawPng(uint32_t w, uint32_t h, int colorType, int depth, const Bytes& rows) {
+  Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto chunk = [&](const char* type, const Bytes& data) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(data.size() >> s));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    const uint32_t crc = uint32_t(crc32(0, out.data() + start, uInt(out.size() - start)));
+    for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(crc >> s));
+  };
+  const Bytes ihdr = {uint8_t(w >> 24),
+                      uint8_t(w >> 16),
+                      uint8_t(w >> 8),
+                      uint8_t(w),
+                      uint8_t(h >> 24),
+                      uint8_t(h >> 16),
+                      uint8_t(h >> 8),
+                      uint8_t(h),
+                      uint8_t(depth),
+                      uint8_t(colorType),
+                      0,
+                      0,
+                      0};
+  chunk("IHDR", ihdr);
+  uLongf zlen = compressBound(uLong(rows.size()));
+  Bytes z(zlen);
+  EXPECT_EQ(compress2(z.data(), &zlen, rows.data(), uLong(rows.size()), 1), Z_OK);
+  z.resize(zlen);
+  chunk("IDAT", z);
+  chunk("IEND", {});
+  return out;
+}
+
+TEST(PngAgainstLibpng, PaethTakesEveryDecisionAsLibpngDoes) {
+  // Paeth picks a, b or c from a - c and b - c alone. Every pair of these
+  // differences is tried once per byte: pixels come in pairs, the first
+  // sets up the left (a) and upper left (c) neighbours of the second (a
+  // through its filtered byte), whose upper neighbour is b. libpng decodes
+  // the same file as the reference.
+  auto paeth = [](int a, int b, int c) {
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    return (pa <= pb && pa <= pc) ? a : pb <= pc ? b : c;
+  };
+  struct Triple {
+    uint8_t a, b, c;
+  };
+  std::vector<Triple> triples;
+  unsigned seed = 12345;
+  for (int da = -255; da <= 255; ++da)
+    for (int db = -255; db <= 255; ++db) {
+      const int lo = std::max({0, -da, -db}), hi = std::min({255, 255 - da, 255 - db});
+      if (lo > hi) continue;
+      seed = seed * 1103515245u + 12345u;
+      const int c = lo + int((seed >> 8) % unsigned(hi - lo + 1));
+      triples.push_back({uint8_t(c + da), uint8_t(c + db), uint8_t(c)});
+    }
+  const struct { int colorType, depth; } formats[] = {{6, 8}, {2, 8}, {2, 16}, {6, 16}};
+  for (const auto& f : formats) {
+    SCOPED_TRACE("colour type " + std::to_string(f.colorType) + ", depth " + std::to_string(f.depth));
+    const uint32_t bpp = uint32_t((f.colorType == 6 ? 4 : 3) * f.depth / 8);
+    const uint32_t pairs = 256, width = 2 * pairs, rowBytes = width * bpp;
+    const size_t perRow = size_t(pairs) * bpp;
+    const uint32_t height = 2 * uint32_t((triples.size() + perRow - 1) / perRow);
+    Bytes rows;
+    Bytes up(rowBytes), cur(rowBytes);
+    for (uint32_t r = 0; r < height / 2; ++r) {
+      for (uint32_t j = 0; j < pairs; ++j)
+        for (uint32_t k = 0; k < bpp; ++k) {
+          const Triple t = triples[(r * perRow + j * bpp + k) % triples.size()];
+          up[2 * j * bpp + k] = t.c;
+          up[(2 * j + 1) * bpp + k] = t.b;
+        }
+      rows.push_back(0);
+      rows.insert(rows.end(), up.begin(), up.end());
+      rows.push_back(4);
+      for (uint32_t i = 0; i < rowBytes; ++i) {
+        const int left = i >= bpp ? cur[i - bpp] : 0, upLeft = i >= bpp ? up[i - bpp] : 0;
+        const uint32_t j = i / bpp / 2, k = i % bpp;
+        const Triple t = triples[(r * perRow + j * bpp + k) % triples.size()];
+        seed = seed * 1103515245u + 12345u;
+        // The set-up pixel becomes a; the tested one gets any filtered byte.
+        const uint8_t value = (i / bpp) % 2 == 0 ? t.a : uint8_t(seed >> 16);
+        const uint8_t x = (i / bpp) % 2 == 0 ? uint8_t(value - paeth(left, up[i], upLeft)) : value;
+        rows.push_back(x);
+        cur[i] = uint8_t(x + paeth(left, up[i], upLeft));
+      }
+    }
+    CompareWithLibpng(RawPng(width, height, f.colorType, f.depth, rows));
+  }
+}
+
 Bytes ReadFile(const std::filesystem::path& p) {
   std::ifstream f(p, std::ios::binary);
   return Bytes{std::istreambuf_iterator<char>(f), {}};
@@ -234,6 +326,37 @@ class CountingStream : public TStream {
   int64_t pos_ = 0;
 };
 
+// A file as the file-system seam hands it out, with its size known as a file
+// opened for reading knows it. Counts the calls and the bytes asked for.
+class CountingHandle : public Filesystem::FileHandle {
+ public:
+  explicit CountingHandle(Bytes bytes) : bytes_(std::move(bytes)) {}
+  int64_t Read(void* buffer, int64_t count) override {
+    ++reads;
+    asked += count;
+    pastEnd = pastEnd || pos_ + count > int64_t(bytes_.size());
+    const int64_t n = std::max<int64_t>(0, std::min<int64_t>(count, int64_t(bytes_.size()) - pos_));
+    if (n > 0) std::memcpy(buffer, bytes_.data() + pos_, size_t(n));
+    pos_ += n;
+    return n;
+  }
+  int64_t Write(const void*, int64_t) override { return -1; }
+  int64_t Seek(int64_t offset, int origin) override {
+    ++seeks;
+    pos_ = (origin == 0 ? 0 : origin == 1 ? pos_ : int64_t(bytes_.size())) + offset;
+    return pos_;
+  }
+  bool Truncate() override { return false; }
+  int64_t Size() override { return int64_t(bytes_.size()); }
+  int reads = 0, seeks = 0;
+  int64_t asked = 0;
+  bool pastEnd = false;  // a read asked for more than was left
+
+ private:
+  Bytes bytes_;
+  int64_t pos_ = 0;
+};
+
 void ExpectSamePicture(const TPNGGraphic& a, const TPNGGraphic& b) {
   ASSERT_EQ(a.Width(), b.Width());
   ASSERT_EQ(a.Height(), b.Height());
@@ -277,7 +400,7 @@ Bytes SplitImageData(const Bytes& file, const std::vector<size_t>& sizes) {
 }
 
 TEST(PngStreams, StreamsNotInMemoryDecodeAsMemoryDoes) {
-  // Small files are read whole; a stream with more than a megabyte left is
+  // Small files are read whole; a stream with more than 64 KiB left is
   // read in blocks, so image data is inflated across block refills, and
   // chunks larger than a block or cut at odd sizes still arrive whole. The
   // PNG sits between other bytes; the stream is left right after IEND.
@@ -305,6 +428,16 @@ TEST(PngStreams, StreamsNotInMemoryDecodeAsMemoryDoes) {
       ASSERT_NO_THROW(g.LoadFromStream(s));
       EXPECT_EQ(s.Position(), int64_t(5 + file.size()));
       ExpectSamePicture(g, expected);
+      // A file stream that knows its size is read up to it, never past.
+      auto owned = std::make_unique<CountingHandle>(framed);
+      CountingHandle* handle = owned.get();
+      THandleStream f(std::move(owned));
+      f.SetPosition(5);
+      TPNGGraphic viaFile;
+      ASSERT_NO_THROW(viaFile.LoadFromStream(f));
+      EXPECT_EQ(f.Position(), int64_t(5 + file.size()));
+      EXPECT_FALSE(handle->pastEnd);
+      ExpectSamePicture(viaFile, expected);
       if (HasFatalFailure()) return;
     }
 }
@@ -320,6 +453,154 @@ TEST(PngStreams, ASmallFileIsReadInOneCall) {
   g.LoadFromStream(stream);
   EXPECT_EQ(stream.reads, 1);
   EXPECT_LE(stream.seeks, 2);
+}
+
+TEST(PngStreams, ASmallFileOfKnownSizeCostsOneReadAndNoSeek) {
+  // Open, read, close as stdio does: no seek for the position or the size,
+  // and no read that only finds the end.
+  struct OpenedFile : THandleStream {
+    explicit OpenedFile(std::unique_ptr<Filesystem::FileHandle> h) {
+      handle_ = std::move(h);
+      position_ = 0;  // as TFileStream: a file opens at its start
+    }
+  };
+  ImageSpec s;
+  s.width = 48, s.height = 48, s.colorType = 6;
+  const Bytes file = SplitImageData(Encode(s), {100});
+  auto owned = std::make_unique<CountingHandle>(file);
+  CountingHandle* handle = owned.get();
+  OpenedFile f(std::move(owned));
+  TPNGGraphic g;
+  g.LoadFromStream(f);
+  EXPECT_EQ(handle->reads, 1);
+  EXPECT_EQ(handle->asked, int64_t(file.size()));
+  EXPECT_EQ(handle->seeks, 0);
+  EXPECT_EQ(g.Width(), 48);
+}
+
+// The chunks of a file, to rebuild it changed.
+struct Chunk {
+  std::string type;
+  Bytes data;
+  bool badCrc = false;
+};
+
+std::vector<Chunk> Chunks(const Bytes& file) {
+  std::vector<Chunk> out;
+  for (size_t p = 8; p + 12 <= file.size();) {
+    const uint32_t len = (uint32_t(file[p]) << 24) | (file[p + 1] << 16) | (file[p + 2] << 8) | file[p + 3];
+    out.push_back({std::string(file.begin() + long(p) + 4, file.begin() + long(p) + 8),
+                   Bytes(file.begin() + long(p) + 8, file.begin() + long(p + 8 + len))});
+    p += 12 + len;
+  }
+  return out;
+}
+
+Bytes Rebuild(const std::vector<Chunk>& chunks) {
+  Bytes out(Acpng::PNGMagic, Acpng::PNGMagic + 8);
+  for (const Chunk& c : chunks) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(c.data.size() >> s));
+    const size_t start = out.size();
+    out.insert(out.end(), c.type.begin(), c.type.end());
+    out.insert(out.end(), c.data.begin(), c.data.end());
+    const uint32_t crc =
+        uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))) ^ (c.badCrc ? 1u : 0u);
+    for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(crc >> s));
+  }
+  return out;
+}
+
+TEST(PngStreams, TheLookAheadForGammaKeepsItsErrorsFirst) {
+  // A load walks the chunks for the file gamma along the way instead of
+  // before decoding, so a large file is read once. What the walk found
+  // before decoding still decides the error: damage up to the first gAMA
+  // (or IEND) wins over a fault the decoding meets earlier.
+  ImageSpec spec;
+  spec.width = 40, spec.height = 30, spec.colorType = 2;
+  const std::vector<Chunk> good = Chunks(Encode(spec));
+  ASSERT_EQ(good.front().type, "IHDR");
+  ASSERT_EQ(good.back().type, "IEND");
+  const Bytes gamma = {0, 0, 0xB1, 0x8F};  // 0.45455
+  auto with = [&](size_t at, Chunk c) {
+    std::vector<Chunk> v = good;
+    v.insert(v.begin() + long(at), std::move(c));
+    return v;
+  };
+  const size_t beforeEnd = good.size() - 1;
+  const Chunk shortGamma{"gAMA", {0, 1}};
+  // The decoding checks a palette's CRC; the walk skips it and finds the cut.
+  Bytes badPaletteThenCut = Rebuild(with(1, {"PLTE", {1, 2, 3}, true}));
+  badPaletteThenCut.resize(badPaletteThenCut.size() - 20);
+  std::vector<Chunk> badIdat = with(beforeEnd, shortGamma);
+  for (Chunk& c : badIdat)
+    if (c.type == "IDAT") c.badCrc = true;
+  std::vector<Chunk> critical = with(beforeEnd, shortGamma);
+  critical.insert(critical.begin() + 1, {"cRIT", {1}});
+  const struct {
+    const char* what;
+    Bytes file;
+    const char* error;  // null: loads
+    float fileGamma;
+  } cases[] = {
+      {"a late gAMA gives the file gamma", Rebuild(with(beforeEnd, {"gAMA", gamma})), nullptr, 0.45455f},
+      {"an early gAMA gives the file gamma", Rebuild(with(1, {"gAMA", gamma})), nullptr, 0.45455f},
+      {"no gAMA", Rebuild(good), nullptr, 1.0f},
+      {"a late gAMA with a bad CRC", Rebuild(with(beforeEnd, {"gAMA", gamma, true})), "CRC", 0},
+      {"a bad IDAT before a short late gAMA", Rebuild(badIdat), "Invalid", 0},
+      {"a bad palette before a cut", badPaletteThenCut, "read", 0},
+      {"an unknown critical chunk before a short gAMA", Rebuild(critical), "Invalid", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TPNGGraphic g;
+    TestMemoryStream s(c.file);
+    if (!c.error) {
+      ASSERT_NO_THROW(g.LoadFromStream(s));
+      EXPECT_FLOAT_EQ(g.ImageProperties().FileGamma, c.fileGamma);
+      EXPECT_EQ(s.Position(), int64_t(c.file.size()));
+      continue;
+    }
+    try {
+      g.LoadFromStream(s);
+      ADD_FAILURE() << "loaded";
+    } catch (const Exception& e) {
+      EXPECT_NE(e.Message().find(c.error), std::string::npos) << e.Message();
+    }
+    // The properties alone walk the same way before anything is decoded.
+    TPNGGraphic props;
+    TestMemoryStream ps(c.file);
+    bool ok = false;
+    try {
+      ok = props.ReadImageProperties(ps, 0);
+    } catch (const Exception& e) {
+      EXPECT_NE(e.Message().find(c.error), std::string::npos) << e.Message();
+      ok = true;
+    }
+    if (std::string(c.error) == "Invalid") {
+      EXPECT_FALSE(ok);
+    }
+  }
+}
+
+TEST(PngStreams, ALargeFileIsReadOnce) {
+  ImageSpec big;
+  big.width = 700, big.height = 500, big.colorType = 6, big.seed = 3;
+  const Bytes file = Encode(big);
+  ASSERT_GT(file.size(), size_t(4) << 16);
+  struct OpenedFile : THandleStream {
+    explicit OpenedFile(std::unique_ptr<Filesystem::FileHandle> h) {
+      handle_ = std::move(h);
+      position_ = 0;
+    }
+  };
+  auto owned = std::make_unique<CountingHandle>(file);
+  CountingHandle* handle = owned.get();
+  OpenedFile f(std::move(owned));
+  TPNGGraphic g;
+  g.LoadFromStream(f);
+  EXPECT_EQ(handle->asked, int64_t(file.size()));
+  EXPECT_EQ(handle->seeks, 0);
+  EXPECT_EQ(g.Width(), 700);
 }
 
 TEST(PngStreams, ALoadReusesThePixelMemoryAndClearsRowEnds) {

@@ -1,0 +1,56 @@
+// Leak check for create/free cycles of a control: live GDI objects, the
+// thread's windows and the library's window records are the same after the
+// cycles as before them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "classlib/win/Win32.h"
+
+#include "classlib/win/Controls.h"
+#include "classlib/win/tests/WinTestUtil.h"
+#include "testing/wintest/GdiCount.h"
+
+namespace wintest {
+
+inline BOOL CALLBACK CycleCountChild(HWND, LPARAM lp) {
+  ++*reinterpret_cast<int*>(lp);
+  return TRUE;
+}
+
+inline BOOL CALLBACK CycleCountTop(HWND w, LPARAM lp) {
+  ++*reinterpret_cast<int*>(lp);
+  EnumChildWindows(w, CycleCountChild, lp);
+  return TRUE;
+}
+
+inline int ThreadWindowCount() {
+  int n = 0;
+  EnumThreadWindows(GetCurrentThreadId(), CycleCountTop, reinterpret_cast<LPARAM>(&n));
+  return n;
+}
+
+// Warms up until a cycle leaves the GDI count unchanged (class
+// registrations, cached fonts), then runs Cycles more.
+template <class F>
+void ExpectStableOverCycles(F cycle, int Cycles = 200) {
+  FillDcCache();
+  size_t gdi = 0;
+  for (int warm = 0, steady = 0; warm < 20 && steady < 2; ++warm) {
+    cycle();
+    Pump();
+    const size_t now = LiveGdiObjects();
+    steady = now == gdi ? steady + 1 : 0;
+    gdi = now;
+  }
+  const int windows = ThreadWindowCount();
+  const size_t records = Controls::WindowRecordCount();
+  const GdiTypeCounts types = LiveGdiObjectsByType();
+  for (int i = 0; i < Cycles; ++i) cycle();
+  Pump();
+  EXPECT_EQ(LiveGdiObjects(), gdi) << GdiTypeDiff(types, LiveGdiObjectsByType());
+  EXPECT_EQ(ThreadWindowCount(), windows);
+  EXPECT_EQ(Controls::WindowRecordCount(), records);
+}
+
+}  // namespace wintest

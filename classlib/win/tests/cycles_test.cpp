@@ -1,0 +1,150 @@
+// Scroll boxes, scroll bars, frames, MDI children and image menus made and
+// freed 200 times leave no GDI object, window or window record behind.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "classlib/win/ExtCtrls.h"
+#include "classlib/win/Forms.h"
+#include "classlib/win/ImgList.h"
+#include "classlib/win/Menus.h"
+#include "classlib/win/StdCtrls.h"
+#include "classlib/win/tests/WinTestUtil.h"
+#include "testing/wintest/GdiCount.h"
+
+namespace {
+
+BOOL CALLBACK CountChild(HWND, LPARAM lp) {
+  ++*reinterpret_cast<int*>(lp);
+  return TRUE;
+}
+
+BOOL CALLBACK CountTop(HWND w, LPARAM lp) {
+  ++*reinterpret_cast<int*>(lp);
+  EnumChildWindows(w, CountChild, lp);
+  return TRUE;
+}
+
+int ThreadWindows() {
+  int n = 0;
+  EnumThreadWindows(GetCurrentThreadId(), CountTop, reinterpret_cast<LPARAM>(&n));
+  return n;
+}
+
+// Warms up until a cycle leaves the count as it was, then runs 200 cycles.
+void ExpectNoLeak(const std::function<void()>& cycle) {
+  size_t gdi = 0;
+  for (int warm = 0, steady = 0; warm < 20 && steady < 2; ++warm) {
+    cycle();
+    wintest::Pump();
+    const size_t now = wintest::LiveGdiObjects();
+    steady = now == gdi ? steady + 1 : 0;
+    gdi = now;
+  }
+  int windows = ThreadWindows();
+  size_t records = Controls::WindowRecordCount();
+  const wintest::GdiTypeCounts types = wintest::LiveGdiObjectsByType();
+  for (int i = 0; i < 200; ++i) cycle();
+  wintest::Pump();
+  EXPECT_EQ(wintest::LiveGdiObjects(), gdi) << wintest::GdiTypeDiff(types, wintest::LiveGdiObjectsByType());
+  EXPECT_EQ(ThreadWindows(), windows);
+  EXPECT_EQ(Controls::WindowRecordCount(), records);
+}
+
+// The windows are made but not shown: what they hold is the same, and the
+// display has less to do.
+TEST(NewClassCycles, ScrollBoxesAndScrollBars) {
+  auto* form = Forms::Create<TForm>(nullptr);
+  form->SetBounds(20, 20, 300, 200);
+  form->HandleNeeded();
+  ExpectNoLeak([form] {
+    auto* box = new TScrollBox(form);
+    box->SetParent(form);
+    box->SetBevelKind(bkFlat);
+    auto* p = new TPanel(box);
+    p->SetParent(box);
+    p->SetBounds(0, 300, 400, 30);
+    box->HandleNeeded();
+    p->HandleNeeded();
+    box->VertScrollBar()->SetPosition(50);
+    auto* bar = new TScrollBar(form);
+    bar->SetParent(form);
+    bar->HandleNeeded();
+    bar->SetPosition(30);
+    System::Free(bar);
+    System::Free(box);
+  });
+  System::Free(form);
+}
+
+TEST(NewClassCycles, Frames) {
+  auto* form = Forms::Create<TForm>(nullptr);
+  form->HandleNeeded();
+  ExpectNoLeak([form] {
+    auto* f = Forms::Create<TFrame>(form);
+    f->SetParent(form);
+    auto* e = new TEdit(f);
+    e->SetParent(f);
+    e->SetBounds(0, 400, 50, 21);
+    e->HandleNeeded();
+    System::Free(f);
+  });
+  System::Free(form);
+}
+
+TEST(NewClassCycles, MDIChildrenWithMergedMenus) {
+  TForm* frame = nullptr;
+  Forms::Application->CreateForm(frame);
+  frame->SetFormStyle(fsMDIForm);
+  auto* menu = new TMainMenu(frame);
+  auto* w = new TMenuItem(frame);
+  w->SetCaption("&Window");
+  menu->Items()->Add(w);
+  auto* sub = new TMenuItem(frame);
+  sub->SetCaption("&Cascade");
+  w->Add(sub);
+  frame->SetMenu(menu);
+  frame->SetWindowMenu(w);
+  frame->HandleNeeded();
+  ExpectNoLeak([] {
+    auto* c = new TForm(Forms::Application, 1);
+    c->AfterConstruction();
+    auto* cm = new TMainMenu(c);
+    auto* e = new TMenuItem(c);
+    e->SetCaption("&Edit");
+    e->SetGroupIndex(1);
+    cm->Items()->Add(e);
+    c->SetMenu(cm);
+    c->SetFormStyle(fsMDIChild);
+    c->SetWindowState(wsMaximized);
+    wintest::Pump();
+    c->Close();
+    wintest::Pump();
+  });
+  System::Free(frame);
+  wintest::Pump();
+}
+
+TEST(NewClassCycles, PopupMenusWithImages) {
+  auto* owner = Forms::Create<TForm>(nullptr);
+  auto* images = new TImageList(owner);
+  TBitmap b;
+  b.SetSize(16, 16);
+  images->Add(&b, nullptr);
+  ExpectNoLeak([owner, images] {
+    auto* m = new TPopupMenu(owner);
+    m->SetImages(images);
+    for (int i = 0; i < 3; ++i) {
+      auto* item = new TMenuItem(owner);
+      item->SetCaption("Item");
+      item->SetImageIndex(0);
+      m->Items()->Add(item);
+    }
+    PostMessageA(Menus::PopupListWindow(), WM_CANCELMODE, 0, 0);
+    m->Popup(50, 50);
+    System::Free(m);
+  });
+  System::Free(owner);
+}
+
+}  // namespace

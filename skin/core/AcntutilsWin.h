@@ -1,0 +1,51 @@
+// The utility unit's parts on the Windows file interface: folders and files,
+// short and long names, copying, moving and clearing folders, the shell
+// icon of a file, and the optional kernel functions looked up at start-up.
+#pragma once
+
+#include "classlib/win/Win32.h"
+
+#include <cstdint>
+#include <string>
+
+#include "classlib/rtl/Strings.h"
+#include "classlib/rtl/SysUtils.h"
+#include "classlib/win/Graphics.h"
+
+namespace Acntutils {
+
+std::string GetSystemDir();
+std::string GetAppName();
+std::string acGetCurrentDir();
+bool acSetCurrentDir(const std::string& path);
+bool acDirExists(const std::string& path);
+bool acCreateDir(const std::string& path);
+bool acRemoveDir(const std::string& path);
+bool acDeleteFile(const std::string& name);
+bool acCopyFile(const std::string& source, const std::string& target, bool failIfExists);
+DWORD acFileGetAttr(const std::string& name);
+DWORD acFileSetAttr(const std::string& name, DWORD attributes);
+int acFindFirst(const std::string& path, int attr, Sysutils::TSearchRec& rec);
+int acFindNext(Sysutils::TSearchRec& rec);
+void acFindClose(Sysutils::TSearchRec& rec);
+HANDLE acFindFirstFile(const std::string& name, WIN32_FIND_DATAA& data);
+bool acFindNextFile(HANDLE handle, WIN32_FIND_DATAA& data);
+int64_t GetFileSize(const std::string& name);
+std::string ShortToLongFileName(const std::string& name);
+std::string LongToShortFileName(const std::string& name);
+std::string ShortToLongPath(const std::string& path);
+std::string LongToShortPath(const std::string& path);
+void GetDirs(const std::string& path, TStrings* list);
+bool CopyFiles(const std::string& mask, const std::string& source, const std::string& target);
+bool MoveFiles(const std::string& mask, const std::string& source, const std::string& target);
+bool ClearDir(const std::string& folder, bool deleteFolder);
+// Flags 1: small icon, 0: large; null when there is none. The caller owns it.
+TIcon* GetIconForFile(const std::string& name, UINT flags);
+
+bool IsIDERunning();
+bool IsWOW64Proc();
+
+void WinInitialization();
+void WinFinalization();
+
+}  // namespace Acntutils

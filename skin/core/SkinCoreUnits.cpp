@@ -1,0 +1,132 @@
+#include "skin/core/SkinCoreUnits.h"
+
+#include "classlib/win/Win32.h"
+
+#include "classlib/rtl/Streams.h"
+#include "classlib/rtl/SysUtils.h"
+#include "classlib/rtl/System.h"
+#include "classlib/win/Forms.h"
+#include "skin/core/Acntutils.h"
+#include "skin/core/AcntutilsWin.h"
+#include "skin/core/Smessages.h"
+#include "skin/core/acThdTimerWin.h"
+#include "skin/core/sCommonDataWin.h"
+#include "skin/core/sConst.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sStyleSimplyWin.h"
+#include "skin/core/sVclUtilsWin.h"
+#include "skin/graphics/acPNGTrans.h"
+#include "skin/graphics/acPNGWin.h"
+#include "skin/graphics/sAlphaGraphWin.h"
+#include "skin/graphics/sSkinPaintManagerWin.h"
+
+using namespace Sysutils;
+
+namespace {
+
+int usageCount = 0;
+
+TGraphic* LoadShadow(const char* name) {
+  // A missing resource raises the class library's resource error.
+  TResourceStream s(nullptr, name, Streams::rtRCData);
+  auto* png = new Acpngwin::TPNGGraphic;
+  try {
+    png->LoadFromStream(&s);
+    TacRaster r = png->Raster();
+    Acpng::UpdateTransPixels(r);
+  } catch (...) {
+    System::Free(png);
+    throw;
+  }
+  return png;
+}
+
+void SkinManagerInit() {
+  if (usageCount++ != 0) return;
+  Sskinmanager::RegisterClasses();
+  Sskinmanager::OSVerInfo = OSVERSIONINFOA{};
+  Sskinmanager::OSVerInfo.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  GetVersionExA(&Sskinmanager::OSVerInfo);
+#pragma GCC diagnostic pop
+  Sskinmanager::IsNT = Sskinmanager::OSVerInfo.dwPlatformId == VER_PLATFORM_WIN32_NT;
+  Sskinmanager::DefaultActiveShadow = LoadShadow("acSHDA");
+  Sskinmanager::DefaultInactiveShadow = LoadShadow("acSHDI");
+  for (int i = 1; i <= ParamCount(); ++i)
+    if (LowerCase(ParamStr(i)) == "/acver") {
+      Acntutils::ShowInformation("Vellumark Controls v8.20");
+      break;
+    }
+  // The text painter asks the manager's unit for the default manager and a
+  // section's text colours.
+  Salphagraph::DefaultManager = [] { return Sskinmanager::DefaultManager; };
+  Salphagraph::SectionTextColors = [](TsSkinManager* m, Integer section, bool hot,
+                                      Salphagraph::TacTextColors& c) {
+    if (!m || !m->IsValidSkinIndex(section)) return false;
+    const TsGeneralData& s = m->Sections[size_t(section)];
+    const TsFontColor& f = hot && s.StateCount > 0 ? s.HotFontColor : s.FontColor;
+    c.FontColor = f.Color;
+    c.SectionColor = s.Color;
+    c.Contour[0] = f.Left;
+    c.Contour[1] = f.Top;
+    c.Contour[2] = f.Right;
+    c.Contour[3] = f.Bottom;
+    return true;
+  };
+  // Glow windows take their images from the manager.
+  Skinpaintmanager::Initialization();
+}
+
+void SkinManagerFini() {
+  if (--usageCount != 0) return;
+  Skinpaintmanager::Finalization();
+  Salphagraph::DefaultManager = nullptr;
+  Salphagraph::SectionTextColors = nullptr;
+  System::Free(Sskinmanager::DefaultActiveShadow);
+  System::Free(Sskinmanager::DefaultInactiveShadow);
+  Sskinmanager::DefaultActiveShadow = Sskinmanager::DefaultInactiveShadow = nullptr;
+}
+
+void ConstInit() {
+  Sconst::Initialization(GetSystemMetrics(SM_CXHSCROLL));
+}
+
+void UtilsInit() {
+  Acntutils::WinInitialization();
+  char path[MAX_PATH] = {};
+  DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string exe(path, n);
+  Acntutils::AppPath = exe.substr(0, exe.find_last_of('\\') + 1);
+  // The engine's boxes go through the class library's message sink.
+  Acntutils::SetMessageSink([](const std::string& text, Acntutils::TacMsgKind kind, int buttons) -> Integer {
+    UINT icon = kind == Acntutils::mkWarning       ? MB_ICONWARNING
+                : kind == Acntutils::mkError       ? MB_ICONERROR
+                : kind == Acntutils::mkInformation ? MB_ICONINFORMATION
+                                                   : MB_ICONQUESTION;
+    return Forms::ShowMessageBox(text, Forms::Application ? Forms::Application->Title() : "",
+                                 icon | (buttons == 1 ? MB_YESNO : MB_OK));
+  });
+}
+
+void UtilsFini() {
+  Acntutils::WinFinalization();
+  Acntutils::SetMessageSink(nullptr);
+}
+
+}  // namespace
+
+namespace Skincoreunits {
+
+void RegisterUnits() {
+  System::RegisterUnit("Smessages", Smessages::Initialization, nullptr);
+  System::RegisterUnit("sConst", ConstInit, Sconst::Finalization);
+  System::RegisterUnit("Acntutils", UtilsInit, UtilsFini);
+  System::RegisterUnit("sDefaults", Sdefaults::Initialization, Sdefaults::Finalization);
+  System::RegisterUnit("sSkinManager", SkinManagerInit, SkinManagerFini);
+  System::RegisterUnit("sVclUtils", Svclutils::Initialization, Svclutils::Finalization);
+  System::RegisterUnit("sStyleSimply", Sstylesimply::Initialization, Sstylesimply::Finalization);
+  System::RegisterUnit("acThdTimer", Acthdtimer::RegisterClasses, nullptr);
+}
+
+}  // namespace Skincoreunits

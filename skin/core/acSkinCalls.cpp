@@ -1,0 +1,5 @@
+#include "skin/core/acSkinCalls.h"
+
+namespace Acskincalls {
+TacSkinCalls Calls;
+}  // namespace Acskincalls

@@ -1,0 +1,158 @@
+#include "skin/core/sBoundLabelWin.h"
+
+#include "classlib/rtl/TypInfo.h"
+#include "skin/core/acSkinCalls.h"
+
+TsBoundLabel::TsBoundLabel(TObject*, TsCommonData* skinData) : font_(new TFont), skinData_(skinData) {}
+
+TsBoundLabel::~TsBoundLabel() {
+  System::Free(font_);
+  if (FLabel) System::Free(FLabel);
+}
+
+void TsBoundLabel::SetActive(bool value) {
+  if (value == active_) return;
+  if (!value) {
+    if (FLabel) System::Free(FLabel);
+    FLabel = nullptr;
+    active_ = false;
+    return;
+  }
+  active_ = true;
+  auto* k = dynamic_cast<TWinControl*>(skinData_ ? skinData_->HostControl : nullptr);
+  if (!k) return;
+  if (!FLabel) {
+    FLabel = Acskincalls::Calls.CreateEditLabel ? Acskincalls::Calls.CreateEditLabel(k, this) : new TLabel(k);
+    // Owned here, not by the control.
+    if (FLabel->Owner()) FLabel->Owner()->RemoveComponent(FLabel);
+  }
+  FLabel->SetVisible(false);
+  FLabel->SetParent(k->Parent());
+  FLabel->SetFocusControl(k);
+  UpdateAlignment();
+  if (!k->Name().empty()) FLabel->SetName(k->Name() + "Label");
+  if (caption_.empty()) caption_ = k->Name();
+  FLabel->SetCaption(caption_);
+  FLabel->SetVisible(k->Visible() || FLabel->ComponentState().Contains(csDesigning));
+  FLabel->SetEnabled(k->Enabled());
+  FLabel->SetAutoSize(true);
+  AlignLabel();
+}
+
+void TsBoundLabel::SetText(const std::string& value) {
+  if (value == caption_) return;
+  caption_ = value;
+  if (active_ && FLabel) {
+    FLabel->SetCaption(value);
+    AlignLabel();
+  }
+}
+
+TFont* TsBoundLabel::Font() const {
+  return FLabel ? FLabel->Font() : font_;
+}
+
+void TsBoundLabel::SetFont(TFont* value) {
+  if (!FLabel) return;
+  FLabel->Font()->Assign(value);
+  if (skinData_ && skinData_->HostControl) FLabel->SetParent(skinData_->HostControl->Parent());
+  AlignLabel();
+}
+
+void TsBoundLabel::SetIndent(Integer value) {
+  if (value == indent_) return;
+  indent_ = value;
+  if (active_) AlignLabel();
+}
+
+void TsBoundLabel::SetMaxWidth(Integer value) {
+  if (value == maxWidth_) return;
+  maxWidth_ = value;
+  if (active_) AlignLabel();
+}
+
+void TsBoundLabel::SetLayout(TsCaptionLayout value) {
+  if (value == layout_) return;
+  layout_ = value;
+  UpdateAlignment();
+  if (active_) AlignLabel();
+}
+
+bool TsBoundLabel::UseSkinColor() const {
+  if (FLabel && Typinfo::IsPublishedProp(FLabel, "UseSkinColor"))
+    return Typinfo::GetOrdProp(FLabel, "UseSkinColor") != 0;
+  return true;
+}
+
+void TsBoundLabel::SetUseSkinColor(bool value) {
+  if (FLabel && Typinfo::IsPublishedProp(FLabel, "UseSkinColor"))
+    Typinfo::SetOrdProp(FLabel, "UseSkinColor", value ? 1 : 0);
+}
+
+void TsBoundLabel::UpdateAlignment() {
+  if (!FLabel) return;
+  switch (layout_) {
+    case sclLeft:
+    case sclTopRight:
+    case sclBottomRight:
+      FLabel->SetAlignment(taRightJustify);
+      break;
+    case sclTopCenter:
+    case sclBottomCenter:
+      FLabel->SetAlignment(taCenter);
+      break;
+    default:
+      FLabel->SetAlignment(taLeftJustify);
+      break;
+  }
+}
+
+void TsBoundLabel::AlignLabel() {
+  if (!FLabel || !FLabel->Visible()) return;
+  TControl* k = FLabel->FocusControl();
+  if (!k) return;
+  TCustomLabel* l = FLabel;
+  l->Constraints()->SetMaxWidth(maxWidth_);
+  l->SetAlign(alNone);
+  Integer left = 0, top = 0;
+  const Integer above = k->Top() - l->Height() - indent_;
+  const Integer below = k->Top() + k->Height() + indent_;
+  switch (layout_) {
+    case sclLeft:
+      if (k->Align() == alLeft) l->SetAlign(alLeft);
+      left = k->Left() - l->Width() - indent_ - 4;
+      top = k->Top() + (k->Height() - l->Height()) / 2 - 1;
+      break;
+    case sclTopLeft:
+      left = k->Left();
+      top = above;
+      break;
+    case sclTopCenter:
+      left = k->Left() + (k->Width() - l->Width()) / 2;
+      top = above;
+      break;
+    case sclTopRight:
+      left = k->Left() + k->Width() - l->Width();
+      top = above;
+      break;
+    case sclLeftTop:
+      left = k->Left() - l->Width() - indent_ - 4;
+      top = k->Top() + 3;
+      break;
+    case sclBottomLeft:
+      left = k->Left();
+      top = below;
+      break;
+    case sclBottomCenter:
+      left = k->Left() + (k->Width() - l->Width()) / 2;
+      top = below;
+      break;
+    case sclBottomRight:
+      left = k->Left() + k->Width() - l->Width();
+      top = below;
+      break;
+  }
+  l->SetBounds(left, top, l->Width(), l->Height());
+  if (skinData_ && skinData_->HostControl) l->SetParent(skinData_->HostControl->Parent());
+  if (maxWidth_ != 0) l->SetWordWrap(l->Width() >= l->Constraints()->MaxWidth() - 4);
+}

@@ -1,0 +1,142 @@
+// Per-control skin data: what binds a skinned control (or a form's skin
+// provider, a frame adapter, a window wrapper) to a skin manager and one
+// section of its skin, the control's cache bitmap and the flags that say
+// when the cache is stale and when the control is hot; the answers every
+// skinned control gives to the skin command message; the background
+// protocol between a control and its parent.
+#pragma once
+
+#include "classlib/win/Win32.h"
+
+#include <cstdint>
+#include <string>
+
+#include "classlib/win/Controls.h"
+#include "classlib/win/Forms.h"
+#include "classlib/win/Graphics.h"
+#include "classlib/win/StdCtrls.h"
+#include "skin/core/sConst.h"
+
+class TsSkinManager;
+
+class TsCommonData : public TPersistent {
+  MX_CLASS(TsCommonData, TPersistent)
+ public:
+  TsCommonData(TObject* owner, bool createCacheBmp);
+  ~TsCommonData() override;
+
+  TsSkinManager* GetSkinManager() const;
+  void SetSkinManager(TsSkinManager* value);
+  bool ManagerStored() const { return manager_ != nullptr; }
+  const std::string& SkinSection() const { return SkinSection_; }
+  void SetSkinSection(const std::string& value);
+  bool CustomColor() const { return CustomColor_; }
+  void SetCustomColor(bool value);
+  bool CustomFont() const { return CustomFont_; }
+  void SetCustomFont(bool value);
+  Integer HUEOffset() const { return HUEOffset_; }
+  void SetHUEOffset(Integer value);
+  Integer Saturation() const { return Saturation_; }
+  void SetSaturation(Integer value);
+
+  bool Skinned(bool checkActive = false) const;
+  void UpdateIndexes();
+  void Loaded();
+  void ApplySkinColors(bool repaint);
+  void UpdateBackgroundKind();
+  void BeginUpdate();
+  void EndUpdate(bool repaint = false);
+  bool GetUpdating();
+  void SetUpdating(bool value) { UpdatingFlag = value; }
+  void Invalidate(bool updateNow = false);
+  bool RepaintIfMoved();
+
+  // The owner's form when the owner is a form's skin provider (a class of
+  // its own unit, known here by name), else null.
+  TCustomForm* ProviderForm() const;
+  bool OwnerIsProvider() const;
+
+  // Fields, in the record's order.
+  std::string SkinSection_;
+  bool CustomFont_ = false;
+  bool CustomColor_ = false;
+  Integer UpdateDepth = 0;
+  Integer HUEOffset_ = 0;
+  Integer Saturation_ = 0;
+  Integer GlowHandle = -1;
+  bool UpdatingFlag = false;
+  Integer BorderMaskIndex = -1;
+  Integer SectionIndex = -1;
+  Integer TextureIndex = -1;
+  Integer HotTextureIndex = -1;
+  bool PaintUrgently = false;
+  bool BackgroundStale = true;
+  bool PartlyVisible = true;
+  TControl* HostControl = nullptr;
+  TObject* HostObject = nullptr;
+  TBitmap* CacheBitmap = nullptr;
+  HRGN RegionHandle = nullptr;
+  Integer KindCode = 0;
+  bool HasFocus = false;
+  bool MouseOver = false;
+  uint16_t StateBits = 2;
+  int16_t BackgroundKind = 0;
+  HDC PrintTargetDC = nullptr;
+  TRect ScrollStripH;
+  TRect ScrollStripV;
+
+ private:
+  TsSkinManager* manager_ = nullptr;
+};
+
+class TsCtrlSkinData : public TsCommonData {
+  MX_CLASS(TsCtrlSkinData, TsCommonData)
+ public:
+  using TsCommonData::TsCommonData;
+};
+
+namespace Scommondata {
+
+// Painting code reads it while a skin change runs.
+extern bool RestrictDrawing;
+
+// The section a control kind gets when its SkinSection is empty; empty for
+// kinds without one (they take their owner's class name).
+std::string DefaultSection(Integer kindCode);
+
+bool IsCached(TsCommonData* d);
+bool InUpdating(TsCommonData* d, bool recheck = false);
+bool ControlIsActive(TsCommonData* d);
+void UpdateData(TsCommonData* d);
+void UpdateSkinState(TsCommonData* d, bool children);
+Integer IsCacheRequired(TsCommonData* d);
+void InitCacheBmp(TsCommonData* d);
+Integer SkinBorderMaxWidth(TsCommonData* d);
+bool FullRepaintOnly(TsCommonData* d, TScrollStyle style);
+Integer GetFontIndex(TControl* control, Integer defaultIndex, TsSkinManager* manager, Integer state);
+
+void InitBGInfo(TsCommonData* d, PacBGInfo info, Integer state, HWND handle = nullptr);
+TColor GetBGColor(TsCommonData* d, Integer state, HWND handle = nullptr);
+bool ParentTextured(TsCommonData* d);
+void GetParentCache(TsCommonData* d, TCacheInfo& ci);
+void GetParentCacheHwnd(HWND handle, TCacheInfo& ci);
+void CopyWinControlCache(TWinControl* control, TsCommonData* d, const TRect& source, const TRect& target,
+                         HDC dc, bool updateCorners, Integer ox, Integer oy);
+void CopyHwndCache(HWND handle, TsCommonData* d, const TRect& source, const TRect& target, HDC dc,
+                   bool updateCorners, Integer ox, Integer oy);
+
+// Asks a control or window for the background behind its children
+// (sub-command 34); true when it answered. Without an answer: with
+// paintNow the control paints itself into the record's TargetDC, else the
+// record becomes a fill with the control's colour.
+// TODO(skinpaint merge): the same request as the painting unit's GetBGInfo;
+// switch callers to it once both branches are in.
+bool AskBGInfo(TacBGInfo& info, TControl* control, bool paintNow);
+bool AskBGInfo(TacBGInfo& info, HWND handle, bool paintNow);
+TCacheInfo BGInfoToCI(const TacBGInfo& info);
+
+void ShowGlowingIfNeeded(TsCommonData* d, bool hide = false, HWND handle = nullptr);
+bool CommonMessage(TMessage& m, TsCommonData* d);
+bool CommonWndProc(TMessage& m, TsCommonData* d);
+
+}  // namespace Scommondata

@@ -1,0 +1,205 @@
+#include "skin/core/sStyleSimplyWin.h"
+
+#include <algorithm>
+
+#include "classlib/rtl/SysUtils.h"
+#include "skin/core/AcntutilsWin.h"
+#include "skin/core/Smessages.h"
+#include "skin/core/acSkinCalls.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sVclUtilsWin.h"
+
+using Acskincalls::Calls;
+using Sysutils::ParamStr;
+
+namespace Sstylesimply {
+
+bool aSkinChanging = false;
+std::vector<TComponent*> HookedComponents;
+std::string GlobalSectionName;
+TIcon* AppIcon = nullptr;
+TIcon* AppIconLarge = nullptr;
+
+namespace {
+
+bool Destroying(const TComponent* c) {
+  return c->ComponentState().Contains(csDestroying);
+}
+
+void SendToForm(TCustomForm* form, TMessage& m) {
+  if (!form->HandleAllocated()) return;
+  SendMessageA(form->Handle(), m.Msg, m.WParam, m.LParam);
+  Svclutils::AlphaBroadCast(form, m);
+  if (form->FormStyle() == fsMDIForm) {
+    // The MDI client is the form's child window of that class.
+    HWND client = FindWindowExA(form->Handle(), nullptr, "MDICLIENT", nullptr);
+    if (client) SendMessageA(client, m.Msg, m.WParam, m.LParam);
+  }
+}
+
+// The lock data of a registered form that qualifies for the manager.
+bool Qualifies(TComponent* c, TsSkinManager* manager, bool needForm, TacProviderLock& lock,
+               TObject*& provider) {
+  auto* form = dynamic_cast<TCustomForm*>(c);
+  if (!form || Destroying(form)) return false;
+  if (needForm && !dynamic_cast<TForm*>(form)) return false;
+  if (form->WindowState() == wsMinimized || form->FormStyle() == fsMDIChild || form->Parent() ||
+      !form->Visible() || !form->HandleAllocated())
+    return false;
+  provider = reinterpret_cast<TObject*>(Svclutils::SendAMessage(form->Handle(), Smessages::accQueryProvider));
+  if (!provider || !Calls.ProviderLock || !Calls.ProviderLock(provider, lock)) return false;
+  return lock.Manager == manager && lock.FormState;
+}
+
+bool AppIconic() {
+  return Forms::Application && Forms::Application->Handle() && IsIconic(Forms::Application->Handle());
+}
+
+bool AnimatedChange(TsSkinManager* manager) {
+  return manager->GetIsDefault() && manager->AnimEffects->SkinChanging->Active;
+}
+
+}  // namespace
+
+void IntSkinForm(TCustomForm* form) {
+  HookedComponents.push_back(form);
+}
+
+void IntUnSkinForm(TCustomForm* form) {
+  // A form registered twice leaves no stale slot behind.
+  for (size_t i = 0; i < HookedComponents.size();) {
+    if (HookedComponents[i] == form) {
+      HookedComponents[i] = HookedComponents.back();
+      HookedComponents.back() = nullptr;
+      HookedComponents.pop_back();
+    } else {
+      ++i;
+    }
+  }
+}
+
+void AppBroadCastS(TMessage& m) {
+  if (TApplication* app = Forms::Application) {
+    for (Integer i = app->ComponentCount() - 1; i >= 0; --i) {
+      if (i >= app->ComponentCount()) continue;
+      auto* form = dynamic_cast<TForm*>(app->Components(i));
+      if (!form || form->FormStyle() == fsMDIChild) continue;
+      TComponentState s = form->ComponentState();
+      if (s.Contains(csDestroying) || s.Contains(csLoading)) continue;
+      // Forms whose provider answers are registered and reached below.
+      if (form->HandleAllocated() && Svclutils::GetBoolMsg(form->Handle(), Smessages::accQuerySkinned))
+        continue;
+      SendToForm(form, m);
+    }
+  }
+  SendToHooked(m);
+}
+
+void SendToHooked(TMessage& m) {
+  for (size_t i = 0; i < HookedComponents.size(); ++i) {
+    TComponent* c = HookedComponents[i];
+    if (!c || Destroying(c)) continue;
+    if (auto* form = dynamic_cast<TCustomForm*>(c)) SendToForm(form, m);
+  }
+  if (Calls.SupportedWindows) {
+    std::vector<HWND> windows;
+    Calls.SupportedWindows(windows);
+    for (HWND w : windows)
+      if (IsWindowVisible(w)) SendMessageA(w, m.Msg, m.WParam, m.LParam);
+  }
+}
+
+void CopyExForms(TsSkinManager* manager) {
+  if (AppIconic()) return;
+  TComponentState s = manager->ComponentState();
+  if (s.Contains(csDesigning) || s.Contains(csLoading) || s.Contains(csReading)) return;
+  if (AnimatedChange(manager)) Svclutils::InAnimationProcess = true;
+  for (size_t i = 0; i < HookedComponents.size(); ++i) {
+    TacProviderLock lock;
+    TObject* provider = nullptr;
+    if (!HookedComponents[i] || !Qualifies(HookedComponents[i], manager, false, lock, provider)) continue;
+    if (lock.ExBorderWindow) {
+      *lock.FormState |= FormImageTaken;
+      if (Calls.TakeFormImage) Calls.TakeFormImage(provider);
+    }
+    if (lock.InAnimation) *lock.InAnimation = true;
+  }
+}
+
+void LockForms(TsSkinManager* manager) {
+  if (AppIconic()) return;
+  if (AnimatedChange(manager)) Svclutils::InAnimationProcess = true;
+  for (size_t i = 0; i < HookedComponents.size(); ++i) {
+    TacProviderLock lock;
+    TObject* provider = nullptr;
+    if (!HookedComponents[i] || !Qualifies(HookedComponents[i], manager, true, lock, provider)) continue;
+    auto* form = static_cast<TCustomForm*>(HookedComponents[i]);
+    if (!IsWindowVisible(form->Handle())) continue;
+    if (lock.InAnimation) *lock.InAnimation = true;
+    *lock.FormState |= FormLocked;
+    SendMessageA(form->Handle(), WM_SETREDRAW, 0, 0);
+  }
+}
+
+void UnLockForms(TsSkinManager* manager, bool animate) {
+  if (manager->GetIsDefault()) Svclutils::InAnimationProcess = false;
+  if (AppIconic()) return;
+  for (size_t i = 0; i < HookedComponents.size(); ++i) {
+    TacProviderLock lock;
+    TObject* provider = nullptr;
+    if (!HookedComponents[i] || !Qualifies(HookedComponents[i], manager, false, lock, provider)) continue;
+    if (*lock.FormState & FormLocked)
+      SendMessageA(static_cast<TCustomForm*>(HookedComponents[i])->Handle(), WM_SETREDRAW, 1, 0);
+  }
+  for (size_t i = 0; i < HookedComponents.size(); ++i) {
+    TacProviderLock lock;
+    TObject* provider = nullptr;
+    if (!HookedComponents[i] || !Qualifies(HookedComponents[i], manager, false, lock, provider)) continue;
+    if (!(*lock.FormState & FormLocked)) continue;
+    auto* form = static_cast<TCustomForm*>(HookedComponents[i]);
+    if (!animate) {
+      *lock.FormState &= ~FormImageTaken;
+      SendMessageA(form->Handle(), WM_SETREDRAW, 1, 0);
+    } else {
+      *lock.FormState &= ~FormImageTaken;
+      if (Calls.ShowAfterChange) {
+        Calls.ShowAfterChange(provider, manager->AnimEffects->SkinChanging->Active);
+      } else {
+        RedrawWindow(form->Handle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+      }
+      if (lock.InAnimation) *lock.InAnimation = false;
+    }
+    *lock.FormState &= ~FormLocked;
+  }
+}
+
+void DropExForms(TsSkinManager* manager) {
+  if (manager->GetIsDefault()) Svclutils::InAnimationProcess = false;
+  for (size_t i = 0; i < HookedComponents.size(); ++i) {
+    TacProviderLock lock;
+    TObject* provider = nullptr;
+    if (!HookedComponents[i] || !Qualifies(HookedComponents[i], manager, false, lock, provider)) continue;
+    if (*lock.FormState & FormLocked) continue;
+    *lock.FormState &= ~FormImageTaken;
+    if (lock.InAnimation) *lock.InAnimation = false;
+  }
+}
+
+void Initialization() {
+  AppIcon = Acntutils::GetIconForFile(ParamStr(0), 1);
+  AppIconLarge = Acntutils::GetIconForFile(ParamStr(0), 0);
+}
+
+void Finalization() {
+  for (TIcon* icon : {AppIcon, AppIconLarge})
+    if (icon) {
+      DestroyIcon(icon->ReleaseHandle());
+      System::Free(icon);
+    }
+  AppIcon = AppIconLarge = nullptr;
+  HookedComponents.clear();
+  GlobalSectionName.clear();
+}
+
+}  // namespace Sstylesimply

@@ -1,0 +1,67 @@
+// Windows part of the control utilities: the skin command message sent to
+// one window or control, to the children of a control or window, the colour
+// a control shows, the graphic children painted into a foreign DC, and the
+// small helpers skinned controls use for their children and owners.
+#pragma once
+
+#include "classlib/win/Win32.h"
+
+#include <string>
+
+#include "classlib/win/Controls.h"
+#include "skin/core/Smessages.h"
+
+class TCustomForm;
+class TCustomEdit;
+
+namespace Svclutils {
+
+extern bool InAnimationProcess;
+extern bool acGraphPainting;
+extern UINT AlignToInt[3];
+extern HMODULE uxthemeLib;
+using TSetWindowTheme = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
+extern TSetWindowTheme Ac_SetWindowTheme;
+
+// Whether the object's class or one of its ancestors has this name; for
+// classes other units define.
+bool IsClassNamed(const TObject* obj, const char* className);
+
+LRESULT SendAMessage(HWND handle, Integer code, LPARAM lParam = 0);
+// 0 without sending for a windowed control being destroyed or without a
+// handle; a graphic control gets it through Perform.
+LRESULT SendAMessage(TControl* control, Integer code, LPARAM lParam = 0);
+void SetBoolMsg(HWND handle, Integer code, bool value);
+// Window form: true only for the answer 1; control form: the answer's low
+// byte is not 0.
+bool GetBoolMsg(HWND handle, Integer code);
+bool GetBoolMsg(TWinControl* control, Integer code);
+void BroadCastMsg(HWND handle, TMessage& message);
+void AlphaBroadCast(TWinControl* control, TMessage& message);
+void AlphaBroadCast(HWND handle, TMessage& message);
+
+TColor GetControlColor(TControl* control);
+TColor GetControlColor(HWND handle);
+void PaintControls(HDC dc, TWinControl* owner, bool unused, TPoint offset, HWND unusedWnd = nullptr,
+                   bool checkVisibility = true);
+
+TPoint acMousePos();
+void AddToAdapter(TWinControl* control);
+void SetParentUpdated(TWinControl* control);
+void SetParentUpdated(HWND handle);
+bool ControlIsReady(TControl* control);
+TCustomForm* GetOwnerForm(TComponent* component);
+TComponent* GetOwnerFrame(TComponent* component);
+void SetControlsEnabled(TWinControl* parent, bool value);
+UINT GetStringFlags(TControl* control, TAlignment alignment);
+void RepaintsControls(TWinControl* owner, bool unused);
+Integer GetCtrlRange(TWinControl* owner, Integer direction);
+TRect ACClientRect(HWND handle);
+void TrySetSkinSection(TControl* control, const std::string& section);
+Integer GetAlignShift(TWinControl* owner, TAlign align, bool graphicsToo = false);
+HWND GetParentFormHandle(HWND handle);
+
+void Initialization();
+void Finalization();
+
+}  // namespace Svclutils

@@ -1,0 +1,506 @@
+// The skin manager on real forms under Wine: what a skin change announces
+// and to whom (recorded message sequences), failed loads, removal and the
+// creation hook, the delivery rules of the broadcasts, the skin preview from
+// a second process, and the main-window hook's pending show action.
+#include <gtest/gtest.h>
+
+#include "classlib/win/Win32.h"
+
+#include <cstring>
+#include <tuple>
+
+#include "classlib/rtl/TypInfo.h"
+#include "classlib/win/tests/WinTestUtil.h"
+#include "skin/core/sStyleSimplyWin.h"
+#include "skin/core/sVclUtilsWin.h"
+#include "skin/core/tests/WinCoreTestUtil.h"
+
+using namespace skinwin;
+using Smessages::SM_ALPHACMD;
+
+namespace {
+
+class ManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallProviderCalls();
+    manager = new TsSkinManager(Forms::Application);
+    manager->AfterConstruction();
+    manager->SetSkinDirectory(SkinsDir());
+
+    form = Forms::Create<TTestSkinForm>(Forms::Application);
+    form->Provider.Manager = manager;
+    form->SetBounds(20, 20, 320, 240);
+    panel = new TTestPanel(form);
+    panel->SetName("panel");
+    panel->SetBounds(10, 10, 200, 150);
+    panel->SetParent(form);
+    button = new TTestButton(panel);
+    button->SetBounds(5, 5, 60, 25);
+    button->SetParent(panel);
+    graphic = new TTestGraphic(panel);
+    graphic->SetBounds(70, 5, 40, 20);
+    graphic->SetParent(panel);
+    plain = new TPanel(form);
+    plain->SetBounds(220, 10, 80, 100);
+    plain->SetParent(form);
+    inner = new TTestButton(plain);
+    inner->SetBounds(5, 5, 50, 20);
+    inner->SetParent(plain);
+    form->Show();
+
+    // A second, unregistered form is reached by the application walk.
+    other = Forms::Create<TForm>(Forms::Application);
+    other->SetBounds(360, 20, 200, 120);
+    otherButton = new TTestButton(other);
+    otherButton->SetBounds(5, 5, 60, 25);
+    otherButton->SetParent(other);
+    other->Show();
+    Pump();
+  }
+  void TearDown() override {
+    System::Free(other);
+    System::Free(form);
+    System::Free(manager);
+    Acskincalls::Calls = TacSkinCalls{};
+    Sskinmanager::UnPackedFirst = false;
+    Pump();
+  }
+  void Watch(wintest::MsgSeq& seq) {
+    seq.WatchWindow(form->Handle(), "form");
+    seq.WatchControl(panel, "panel");
+    seq.WatchControl(button, "button");
+    seq.WatchControl(graphic, "graphic");
+    seq.WatchControl(plain, "plain");
+    seq.WatchControl(inner, "inner");
+    seq.WatchControl(otherButton, "other");
+  }
+
+  TsSkinManager* manager = nullptr;
+  TTestSkinForm* form = nullptr;
+  TTestPanel* panel = nullptr;
+  TTestButton* button = nullptr;
+  TTestGraphic* graphic = nullptr;
+  TPanel* plain = nullptr;
+  TTestButton* inner = nullptr;
+  TForm* other = nullptr;
+  TTestButton* otherButton = nullptr;
+};
+
+LPARAM L(TsSkinManager* m) {
+  return reinterpret_cast<LPARAM>(m);
+}
+
+TEST_F(ManagerTest, NewSkinAnnouncesLoadedStopFadeRefreshOnceToEachSkinnedControl) {
+  wintest::MsgSeq seq;
+  Watch(seq);
+  manager->SetSkinName("ACTEST");
+  ASSERT_TRUE(manager->Active());
+  ASSERT_TRUE(manager->CompanionSkinData.Loaded);
+  const std::vector<Cmd> expected = {{Smessages::accSkinLoaded, L(manager)},
+                                     {Smessages::accStopFade, L(manager)},
+                                     {Smessages::accSkinRefresh, L(manager)}};
+  for (const char* who : {"panel", "button", "graphic", "inner", "other"}) {
+    SCOPED_TRACE(who);
+    EXPECT_EQ(Announcements(seq, who), expected) << seq.Dump();
+  }
+  // Not skinned: the panel is walked through, never told.
+  EXPECT_TRUE(Announcements(seq, "plain").empty());
+  // The registered form's painting stops for the change and resumes after.
+  EXPECT_EQ(SetRedraws(seq, "form"), (std::vector<WPARAM>{0, 1}));
+  EXPECT_EQ(form->Provider.FormState & (Sstylesimply::FormLocked | Sstylesimply::FormImageTaken), 0u);
+  // Every control is bound to its section of the new skin.
+  EXPECT_EQ(panel->SkinData->SectionIndex, manager->GetSkinIndex("PANEL"));
+  EXPECT_EQ(button->SkinData->SectionIndex, manager->GetSkinIndex("BUTTON"));
+  EXPECT_GE(button->SkinData->SectionIndex, 0);
+  EXPECT_FALSE(Sstylesimply::aSkinChanging);
+  EXPECT_FALSE(Svclutils::InAnimationProcess);
+  EXPECT_TRUE(manager->HookInstalled);
+}
+
+TEST_F(ManagerTest, UpdateLockedDefersTheAnnouncementToEndUpdate) {
+  wintest::MsgSeq seq;
+  Watch(seq);
+  manager->BeginUpdate();
+  manager->SetSkinName("ACTEST");
+  EXPECT_TRUE(Announcements(seq, "button").empty());
+  manager->EndUpdate(true, false);
+  EXPECT_EQ(Announcements(seq, "button"), (std::vector<Cmd>{{Smessages::accSkinLoaded, L(manager)},
+                                                            {Smessages::accStopFade, L(manager)},
+                                                            {Smessages::accSkinRefresh, L(manager)}}));
+  EXPECT_TRUE(manager->AnimEffects->SkinChanging->Active);
+}
+
+TEST_F(ManagerTest, PackedNameWithCapitalExtensionLoadsThePackedSkin) {
+  manager->SetSkinDirectory(SkinsPath("packed-by-python"));
+  manager->SetSkinName("ACTEST.ASZ");
+  EXPECT_EQ(manager->SkinName(), "ACTEST");
+  EXPECT_TRUE(manager->PackedSource);
+  EXPECT_GE(manager->GetSkinIndex("TOOLBAR"), 0);
+  EXPECT_EQ(manager->GetSkinInfo(), "8");
+}
+
+TEST_F(ManagerTest, DamagedContainerKeepsThePreviousSkinAndAnnouncesNothing) {
+  manager->SetSkinName("ACTEST");
+  const size_t sections = manager->Sections.size();
+  const TColor panelColor = Scommondata::GetBGColor(panel->SkinData, 0);
+  const Integer panelIndex = panel->SkinData->SectionIndex;
+  manager->SetSkinDirectory(SkinsPath("containers"));
+  for (const char* name :
+       {"truncated", "badadler", "hugen", "huges", "sizemismatch", "noopts", "empty", "nomagic"}) {
+    SCOPED_TRACE(name);
+    wintest::SinkCapture sink;
+    wintest::MsgSeq seq;
+    Watch(seq);
+    manager->SetSkinName(name);
+    ASSERT_EQ(sink.texts.size(), 1u);
+    EXPECT_NE(sink.texts[0].find(std::string(name) + ".asz"), std::string::npos) << sink.texts[0];
+    EXPECT_EQ(manager->SkinName(), "ACTEST");
+    EXPECT_TRUE(manager->Active());
+    EXPECT_TRUE(manager->CompanionSkinData.Loaded);
+    EXPECT_EQ(manager->Sections.size(), sections);
+    for (const char* who : {"panel", "button", "graphic", "inner", "other"})
+      EXPECT_TRUE(Announcements(seq, who).empty()) << who;
+    EXPECT_TRUE(SetRedraws(seq, "form").empty());
+    EXPECT_FALSE(Sstylesimply::aSkinChanging);
+    EXPECT_FALSE(Svclutils::InAnimationProcess);
+    // The controls still paint with the previous skin.
+    EXPECT_EQ(panel->SkinData->SectionIndex, panelIndex);
+    EXPECT_EQ(Scommondata::GetBGColor(panel->SkinData, 0), panelColor);
+  }
+}
+
+// Counts the creation hook's calls of this thread.
+int cbtCalls = 0;
+LRESULT CALLBACK CountingCBT(int code, WPARAM w, LPARAM l) {
+  if (code == HCBT_CREATEWND) ++cbtCalls;
+  return CallNextHookEx(Sskinmanager::HookCallback, code, w, l);
+}
+
+HWND MakeWindow() {
+  return CreateWindowExA(0, "STATIC", "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST_F(ManagerTest, RemovingTheSkinAnnouncesUnloadedAndUnhooksCreation) {
+  Acskincalls::Calls.SkinHookCBT = CountingCBT;
+  manager->SetSkinName("ACTEST");
+  ASSERT_TRUE(manager->HookInstalled);
+  cbtCalls = 0;
+  DestroyWindow(MakeWindow());
+  EXPECT_EQ(cbtCalls, 1);
+
+  wintest::MsgSeq seq;
+  Watch(seq);
+  manager->SetActive(false);
+  for (const char* who : {"panel", "button", "graphic", "inner", "other"}) {
+    SCOPED_TRACE(who);
+    EXPECT_EQ(Announcements(seq, who), (std::vector<Cmd>{{Smessages::accSkinUnloaded, L(manager)}}));
+  }
+  EXPECT_TRUE(Announcements(seq, "plain").empty());
+  EXPECT_FALSE(manager->HookInstalled);
+  EXPECT_EQ(Sskinmanager::HookCallback, nullptr);
+  EXPECT_TRUE(manager->Sections.empty());
+  EXPECT_EQ(manager->FixedIndexes.GlobalSection, -1);
+  EXPECT_EQ(button->SkinData->SectionIndex, -1);
+  EXPECT_TRUE(button->SkinData->UpdatingFlag);
+  EXPECT_FALSE(manager->Removing);
+  cbtCalls = 0;
+  DestroyWindow(MakeWindow());
+  EXPECT_EQ(cbtCalls, 0);
+}
+
+TEST_F(ManagerTest, UnknownSkinWithoutInternalSkinsDeactivatesAndRemoves) {
+  manager->SetSkinName("ACTEST");
+  wintest::MsgSeq seq;
+  Watch(seq);
+  manager->SetSkinName("NOSUCHSKIN");
+  EXPECT_FALSE(manager->Active());
+  EXPECT_EQ(Announcements(seq, "button"), (std::vector<Cmd>{{Smessages::accSkinUnloaded, L(manager)}}));
+  EXPECT_TRUE(manager->Sections.empty());
+  EXPECT_EQ(manager->GetSkinInfo(), "N/A");
+}
+
+TEST_F(ManagerTest, ThrowingReloadSetterLeavesSkinAndFlagsAsTheyWere) {
+  std::string dir = TempDir("reload");
+  ASSERT_TRUE(CopyTree(SkinsPath("ACTEST"), dir + "\\ACTEST"));
+  manager->SetSkinDirectory(dir);
+  manager->SetSkinName("ACTEST");
+  ASSERT_GE(manager->GetSkinIndex("EDIT"), 0);
+  // The skin on disk goes bad: an image with no states.
+  ASSERT_TRUE(CopyFileA(SkinsPath("variants\\STATE0FILE\\Options.dat").c_str(),
+                        (dir + "\\ACTEST\\Options.dat").c_str(), FALSE));
+  const size_t sections = manager->Sections.size();
+  EXPECT_THROW(manager->SetHueOffset(30), Exception);
+  EXPECT_FALSE(Sstylesimply::aSkinChanging);
+  EXPECT_EQ(manager->Sections.size(), sections);
+  EXPECT_GE(manager->GetSkinIndex("EDIT"), 0);
+}
+
+TEST(Broadcast, StopsAtADestroyingChildSkipsFilteredSubtreesAndReachesGraphicControls) {
+  auto* form = Forms::Create<TForm>(nullptr);
+  form->SetBounds(0, 0, 300, 200);
+  auto* a = new TTestButton(form);
+  a->SetParent(form);
+  auto* foreign = new TPanel(form);  // not skinned; its subtree may be filtered
+  foreign->SetParent(form);
+  auto* deep = new TTestButton(foreign);
+  deep->SetParent(foreign);
+  auto* g = new TTestGraphic(form);
+  g->SetBounds(0, 0, 10, 10);
+  g->SetParent(form);
+  auto* dying = new TTestButton(form);
+  dying->SetParent(form);
+  auto* last = new TTestButton(form);
+  last->SetParent(form);
+  form->HandleNeeded();
+  for (TWinControl* w : {static_cast<TWinControl*>(a), static_cast<TWinControl*>(deep),
+                         static_cast<TWinControl*>(dying), static_cast<TWinControl*>(last)})
+    w->HandleNeeded();
+
+  TMessage m;
+  m.Msg = SM_ALPHACMD;
+  m.WParam = Smessages::MakeAlphaWParam(Smessages::accSkinRefresh);
+  m.LParam = 0;
+  {
+    wintest::MsgSeq seq;
+    seq.WatchControl(a, "a");
+    seq.WatchControl(deep, "deep");
+    seq.WatchControl(g, "g");
+    seq.WatchControl(last, "last");
+    Svclutils::AlphaBroadCast(form, m);
+    for (const char* who : {"a", "deep", "g", "last"}) EXPECT_EQ(Announcements(seq, who).size(), 1u) << who;
+  }
+  {
+    // The foreign-control filter takes the panel and what it holds away.
+    Acskincalls::Calls.CheckDevEx = [](TControl* c) { return dynamic_cast<TPanel*>(c) != nullptr; };
+    wintest::MsgSeq seq;
+    seq.WatchControl(deep, "deep");
+    seq.WatchControl(a, "a");
+    Svclutils::AlphaBroadCast(form, m);
+    EXPECT_TRUE(Announcements(seq, "deep").empty());
+    EXPECT_EQ(Announcements(seq, "a").size(), 1u);
+    Acskincalls::Calls.CheckDevEx = nullptr;
+  }
+  {
+    dying->Destroying();
+    wintest::MsgSeq seq;
+    seq.WatchControl(a, "a");
+    seq.WatchControl(last, "last");
+    Svclutils::AlphaBroadCast(form, m);
+    EXPECT_EQ(Announcements(seq, "a").size(), 1u);
+    EXPECT_TRUE(Announcements(seq, "last").empty());
+  }
+  System::Free(form);
+}
+
+TEST(Broadcast, MessageFormsOfTheSenders) {
+  auto* form = Forms::Create<TForm>(nullptr);
+  auto* b = new TTestButton(form);
+  b->SetParent(form);
+  // No window yet: nothing is sent.
+  EXPECT_EQ(Svclutils::SendAMessage(b, Smessages::accQuerySkinned), 0);
+  b->HandleNeeded();
+  EXPECT_EQ(Svclutils::SendAMessage(b, Smessages::accQuerySkinned), 1);
+  auto* g = new TTestGraphic(form);
+  g->SetParent(form);
+  EXPECT_EQ(Svclutils::SendAMessage(g, Smessages::accQuerySkinned), 1);
+  wintest::MsgSeq seq;
+  seq.WatchControl(b, "b");
+  Svclutils::SetBoolMsg(b->Handle(), Smessages::accSetUpdating, true);
+  static const wintest::MsgEntry expected[] = {
+      {SM_ALPHACMD, wintest::sent | wintest::wparam | wintest::lparam, 0x00080001, 0, "b"}, {0, 0}};
+  EXPECT_TRUE(seq.Matches(expected, "SetBoolMsg"));
+  EXPECT_TRUE(b->SkinData->UpdatingFlag);
+  // The state-bits answer as a yes/no: the window form wants exactly 1, the
+  // control form a non-zero low byte.
+  for (auto [bits, window, control] :
+       {std::tuple{0x001, true, true}, std::tuple{0x802, false, true}, std::tuple{0x100, false, false}}) {
+    b->SkinData->StateBits = uint16_t(bits);
+    EXPECT_EQ(Svclutils::GetBoolMsg(b->Handle(), Smessages::accSkinState), window) << bits;
+    EXPECT_EQ(Svclutils::GetBoolMsg(static_cast<TWinControl*>(b), Smessages::accSkinState), control) << bits;
+  }
+  EXPECT_EQ(Svclutils::GetControlColor(static_cast<TControl*>(nullptr)), 0xFF00FF);
+  EXPECT_EQ(Svclutils::GetControlColor(static_cast<HWND>(nullptr)), 0xFF00FF);
+  System::Free(form);
+}
+
+// The second process: this test program started again to send one record.
+int RunSender(HWND target, const char* kind, const std::string& dir) {
+  char exe[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  std::string cmd = std::string("\"") + exe + "\" --send-copydata " +
+                    std::to_string(reinterpret_cast<uintptr_t>(target)) + " " + kind + " \"" + dir + "\"";
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
+  CloseHandle(pi.hThread);
+  // The sender waits in SendMessage: keep answering until it ends.
+  DWORD start = GetTickCount();
+  while (MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0) {
+    Pump();
+    if (GetTickCount() - start > 120000) {
+      TerminateProcess(pi.hProcess, 99);
+      break;
+    }
+  }
+  DWORD code = 0;
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hProcess);
+  return int(code);
+}
+
+TEST_F(ManagerTest, PreviewFromASecondProcessLoadsTheMemoryText) {
+  // Both a folder and a packed file of that name exist; the record's text wins.
+  std::string dir = TempDir("preview");
+  ASSERT_TRUE(CopyTree(SkinsPath("ACTEST"), dir + "\\ACTEST"));
+  ASSERT_TRUE(
+      CopyFileA(SkinsPath("packed-by-python\\ACTEST.asz").c_str(), (dir + "\\ACTEST.asz").c_str(), FALSE));
+  manager->SetSkinName("ACTEST");
+  ASSERT_GE(manager->GetSkinIndex("EDIT"), 0);
+
+  EXPECT_EQ(RunSender(form->Handle(), "badmagic", dir), 0);
+  EXPECT_EQ(RunSender(form->Handle(), "short", dir), 0);
+  EXPECT_GE(manager->GetSkinIndex("EDIT"), 0);
+  EXPECT_LT(manager->GetSkinIndex("MEMONLY"), 0);
+  EXPECT_FALSE(Sskinmanager::UnPackedFirst);
+
+  wintest::MsgSeq seq;
+  Watch(seq);
+  EXPECT_EQ(RunSender(form->Handle(), "valid", dir), 1);
+  EXPECT_GE(manager->GetSkinIndex("MEMONLY"), 0);
+  EXPECT_LT(manager->GetSkinIndex("EDIT"), 0);
+  EXPECT_EQ(manager->SkinDirectory(), dir);
+  EXPECT_EQ(manager->SkinName(), "ACTEST");
+  EXPECT_EQ(Sskinmanager::acMemSkinFile, nullptr);
+  EXPECT_TRUE(Sskinmanager::UnPackedFirst);
+  EXPECT_FALSE(manager->UpdateLocked);
+  EXPECT_EQ(Announcements(seq, "button"), (std::vector<Cmd>{{Smessages::accSkinLoaded, L(manager)},
+                                                            {Smessages::accStopFade, L(manager)},
+                                                            {Smessages::accSkinRefresh, L(manager)}}));
+}
+
+TEST_F(ManagerTest, MinimizeAndRestoreSetThePendingShowAction) {
+  // The animations stand in for form skinning and keep the application as it is.
+  Acskincalls::Calls.AnimateMinimize = [](TsSkinManager*) { return true; };
+  Acskincalls::Calls.AnimateRestore = [](TsSkinManager*) { return true; };
+  HWND app = Forms::Application->Handle();
+  SendMessageA(app, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_EQ(manager->PendingShowAction, 0);  // no skin loaded yet
+  manager->SetSkinName("ACTEST");
+  SendMessageA(app, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_EQ(manager->PendingShowAction, 2);
+  EXPECT_FALSE(IsIconic(app));
+  SendMessageA(app, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_EQ(manager->PendingShowAction, 1);
+  SendMessageA(app, WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
+  EXPECT_EQ(manager->PendingShowAction, 0);
+  // The main window never sees theme changes.
+  TMessage m;
+  m.Msg = 0x31A;
+  EXPECT_TRUE(manager->MainWindowHook(m));
+}
+
+}  // namespace
+
+namespace {
+
+// The form of ACTEST_INT: a skin manager whose only skin is stored in it.
+class TTestIntForm : public TForm {
+  MX_CLASS(TTestIntForm, TForm)
+ public:
+  explicit TTestIntForm(TComponent* owner) : TForm(owner) {}
+};
+
+TEST(InternalSkin, FormFileCarriesTheContainerAndAnUnknownNameTakesTheFirstInternalSkin) {
+  Typinfo::Register<TTestIntForm>();
+  auto* form = Forms::Create<TTestIntForm>(nullptr);
+  auto* manager = dynamic_cast<TsSkinManager*>(form->FindComponent("SkinManager1"));
+  ASSERT_NE(manager, nullptr);
+  ASSERT_EQ(manager->InternalSkins->Count(), 1);
+  EXPECT_EQ(manager->InternalSkins->Items(0)->Name, "ACTEST_INT");
+  // Loaded from the stored container: no folder of that name exists.
+  EXPECT_TRUE(manager->Active());
+  EXPECT_TRUE(manager->PackedSource);
+  EXPECT_TRUE(manager->CompanionSkinData.Loaded);
+  EXPECT_GE(manager->GetSkinIndex("TOOLBAR"), 0);
+  manager->SetSkinName("NOSUCHSKIN");
+  EXPECT_TRUE(manager->Active());
+  EXPECT_EQ(manager->SkinName(), "ACTEST_INT");
+  EXPECT_GE(manager->GetSkinIndex("BUTTON"), 0);
+  System::Free(form);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ManagerTest, AnimatedChangeThatFailsOrFindsNoSkinRestoresTheAnimationFlags) {
+  // Extended borders with the change animation take form images first;
+  // the removal that follows a missing skin must not leave forms animating.
+  manager->SetExtendedBorders(true);
+  ASSERT_TRUE(manager->GetExtendedBorders());
+  ASSERT_TRUE(manager->AnimEffects->SkinChanging->Active);
+  manager->SetSkinName("ACTEST");
+  ASSERT_TRUE(manager->CompanionSkinData.Loaded);
+  manager->SetSkinDirectory(SkinsPath("containers"));
+  {
+    wintest::SinkCapture sink;
+    manager->SetSkinName("truncated");
+    EXPECT_EQ(sink.texts.size(), 1u);
+  }
+  EXPECT_TRUE(manager->Active());
+  EXPECT_FALSE(Svclutils::InAnimationProcess);
+  EXPECT_FALSE(form->Provider.InAnimation);
+  manager->SetSkinName("NOSUCHSKIN");
+  EXPECT_FALSE(manager->Active());
+  EXPECT_FALSE(Svclutils::InAnimationProcess);
+  EXPECT_FALSE(Sstylesimply::aSkinChanging);
+  EXPECT_FALSE(form->Provider.InAnimation);
+  EXPECT_EQ(form->Provider.FormState & (Sstylesimply::FormLocked | Sstylesimply::FormImageTaken), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+struct GlowCall {
+  std::string section;
+  int margin;
+  HWND owner;
+};
+std::vector<GlowCall> glows;
+int hidden = 0;
+
+TEST_F(ManagerTest, MouseEnterShowsTheSectionsGlowAndLeaveHidesIt) {
+  glows.clear();
+  hidden = 0;
+  Acskincalls::Calls.ShowGlow = [](const RECT&, const RECT&, const char* section, const char*, int margin,
+                                   int, HWND owner, TsSkinManager*) {
+    glows.push_back({section, margin, owner});
+    return 7;
+  };
+  Acskincalls::Calls.HideGlow = [](int& id) {
+    ++hidden;
+    id = -1;
+  };
+  manager->SetSkinName("ACTEST");
+  button->SkinData->KindCode = 32;
+  button->SkinData->SetSkinSection("CHECKBOX");  // GLOW=4
+  button->Perform(CM_MOUSEENTER, 0, 0);
+  EXPECT_TRUE(button->SkinData->MouseOver);
+  ASSERT_EQ(glows.size(), 1u);
+  EXPECT_EQ(glows[0].section, "CHECKBOX");
+  EXPECT_EQ(glows[0].owner, form->Handle());
+  EXPECT_EQ(button->SkinData->GlowHandle, 7);
+  button->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(button->SkinData->MouseOver);
+  EXPECT_EQ(hidden, 1);
+  EXPECT_EQ(button->SkinData->GlowHandle, -1);
+  // A skinned panel is never hot and shows no glow.
+  panel->Perform(CM_MOUSEENTER, 0, 0);
+  EXPECT_FALSE(panel->SkinData->MouseOver);
+  EXPECT_EQ(glows.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// The painters by skin manager and section or image index: what needs the
+// skin manager and the per-control skin data of the skin core. These sources
+// are compiled into the skin core's Windows library (the two Windows halves
+// call each other); the painters they wrap take plain records.
+#pragma once
+
+#include "classlib/win/StdCtrls.h"
+#include "skin/core/sConst.h"
+#include "skin/core/sMaskData.h"
+#include "skin/graphics/sAlphaGraph.h"
+
+class TsSkinManager;
+class TControl;
+class TsCommonData;
+
+namespace Sgraphutils {
+
+// Asks the control (window) for the background behind its children
+// (sub-command 34); true when it answered. Without an answer and with
+// paintNow it paints itself into the record's TargetDC at its Area, else the
+// record becomes a fill with its colour.
+bool GetBGInfo(TacBGInfo& info, TControl* control, bool paintNow);
+bool GetBGInfo(TacBGInfo& info, HWND handle, bool paintNow);
+TCacheInfo BGInfoToCI(const TacBGInfo& info);
+
+// The check-box glyph's size: the skin's small check mark when the manager
+// is active and has one, else the system's.
+Integer CheckWidth(TsSkinManager* manager);
+Integer CheckHeight(TsSkinManager* manager);
+// A check-box glyph centred in r: the skin's small check images, or the
+// system's check box over the background.
+void acDrawCheck(const TRect& r, TCheckBoxState state, bool enabled, TBitmap* bmp, const TCacheInfo& ci,
+                 TsSkinManager* manager);
+
+// The text in the colours of the control's section (contours, glow into its
+// cache, hue and saturation of the control), clipped to a; underlined while
+// drawn for the hot web button. The canvas's font and the DC come back as
+// they were.
+void WriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Cardinal flags,
+                 TsCommonData* data, bool hot);
+void acWriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Cardinal flags,
+                   TsCommonData* data, bool hot, TsSkinManager* manager);
+
+}  // namespace Sgraphutils
+
+enum TsCorner { scLeftTop, scLeftBottom, scRightTop, scRightBottom };
+using TsCorners = Set<TsCorner>;
+
+namespace Salphagraph {
+
+// Gives the key pixels (0x00FF00FF) of the border image's corners in the
+// control's cache what lies behind them: the parent's cache, or its colour.
+void UpdateCorners(TsCommonData* data, Integer state, TsCorners corners);
+
+// The image drawn in nine parts into r of the bitmap over the background.
+void DrawSkinRect(TBitmap* bmp, const TRect& r, const TCacheInfo& ci, const TsMaskData& md, Integer state,
+                  bool updateCorners, TsSkinManager* manager);
+// The section's state (normal or hot) as the portable item painters take it.
+TacItemLook ItemLookOf(TsSkinManager* manager, Integer section, Integer state);
+// Background and border of the section painted into r with alpha; nothing
+// for an invalid section, no manager (after the default) or r outside bmp.
+void PaintItem32(Integer section, bool filling, Integer state, const TRect& r, const TPoint& p, TBitmap* bmp,
+                 TsSkinManager* manager = nullptr);
+// The background only (custom colour 0xFF00FF: none).
+void PaintItemBG32(Integer section, Integer state, const TRect& r, const TPoint& p, TBitmap* bmp,
+                   TsSkinManager* manager, Integer texture, Integer hotTexture, TColor customColor);
+
+// An image of the master bitmap into a rectangle smaller than its corners
+// (the flag is not used).
+void DrawSmallSkinRect(TBitmap* bmp, const TRect& r, bool flag, const TCacheInfo& ci, const TsMaskData& md,
+                       Integer state, TsSkinManager* manager);
+// Key pixels replaced by source pixels, tested on a corner of the image of
+// that index (-1: on the target itself).
+void FillTransPixels32(TBitmap* target, TBitmap* source, const TRect& r, const TPoint& offset,
+                       Integer imageIndex, TsSkinManager* manager, Integer cornerCode);
+
+}  // namespace Salphagraph
+
+namespace Sborders {
+
+// Paints the control's border image over r into its cache bitmap (the frame
+// of added pixels beyond it in the background colour, copied to dc when dc
+// is not the cache's) and answers the client rectangle: r inside the border
+// and the added frame; without a border image, r shrunk by added (the frame
+// filled on dc).
+TRect PaintBorderFast(HDC dc, const TRect& r, Integer added, TsCommonData* data, Integer state);
+
+}  // namespace Sborders
+
+namespace Skinpaintmanager {
+// Points the painters' hooks (glow images, manager destruction) at the skin
+// manager; the skin core's start-up calls it.
+void Initialization();
+void Finalization();
+}  // namespace Skinpaintmanager

@@ -1,0 +1,272 @@
+// The painters by skin manager under Wine (in the skin core's test program,
+// which loads the test skin ACTEST): the background question to parents that
+// answer and to one that does not, painting "now" at the asked offset, the
+// check box's size and fallback, and the glow image look-up.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "classlib/win/ExtCtrls.h"
+#include "skin/core/sCommonDataWin.h"
+#include "skin/core/tests/WinCoreTestUtil.h"
+#include "skin/graphics/Sborders.h"
+#include "skin/graphics/acGlowWin.h"
+#include "skin/graphics/acRasterWin.h"
+#include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/graphics/sSkinPaintManagerWin.h"
+
+using namespace skinwin;
+
+namespace {
+
+class SkinPaintManagerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    manager = new TsSkinManager(nullptr);
+    manager->AfterConstruction();
+    manager->SetSkinDirectory(SkinsDir());
+    manager->SetSkinName("ACTEST");
+    ASSERT_GE(manager->GetSkinIndex("BUTTON"), 0);
+    form = Forms::Create<TForm>(nullptr);
+    form->SetBounds(0, 0, 300, 200);
+    skinned = new TTestPanel(form);
+    skinned->SkinData->SetSkinSection("TOOLBAR");
+    skinned->SetBounds(5, 5, 120, 100);
+    skinned->SetParent(form);
+    plain = new TPanel(form);
+    plain->SetBounds(140, 5, 120, 100);
+    plain->SetColor(0x0000FF);  // red
+    plain->SetParent(form);
+    form->Show();
+    Pump();
+  }
+  void TearDown() override {
+    System::Free(form);
+    System::Free(manager);
+    Pump();
+  }
+  TsSkinManager* manager = nullptr;
+  TForm* form = nullptr;
+  TTestPanel* skinned = nullptr;
+  TPanel* plain = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SkinPaintManagerTest, BackgroundFromParentsThatAnswerAndOneThatDoesNot) {
+  TacBGInfo info;
+  EXPECT_TRUE(Sgraphutils::GetBGInfo(info, skinned, false));
+  EXPECT_NE(info.Kind, btUnknown);
+
+  TacBGInfo none;
+  EXPECT_FALSE(Sgraphutils::GetBGInfo(none, plain, false));
+  EXPECT_EQ(none.Kind, btFill);
+  EXPECT_EQ(none.BackColor, TColor(0x0000FF));
+  const TCacheInfo ci = Sgraphutils::BGInfoToCI(none);
+  EXPECT_FALSE(ci.Ready);
+  EXPECT_EQ(ci.BackColor, TColor(0x0000FF));
+
+  // Painting now: the panel paints its Area, seen from Origin, into the DC.
+  std::unique_ptr<TBitmap> target(Acrasterwin::NewBmp32(60, 40));
+  TacRaster t = Acrasterwin::RasterOf(target.get());
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 60; ++x) t.Row32(y)[x] = TsColor::FromC(0xFF00FF00);
+  TacBGInfo now;
+  now.TargetDC = target->Canvas()->Handle();
+  now.Origin = TPoint{20, 15};
+  now.Area = TRect{4, 3, 30, 20};
+  EXPECT_FALSE(Sgraphutils::GetBGInfo(now, plain, true));
+  GdiFlush();
+  t = Acrasterwin::RasterOf(target.get());
+  EXPECT_EQ(t.Row32(3)[4].C() & 0xFFFFFF, 0xFF0000u);  // inside Area: the panel's red
+  EXPECT_EQ(t.Row32(19)[29].C() & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(t.Row32(2)[4].C() & 0xFFFFFF, 0x00FF00u);  // outside: untouched
+  EXPECT_EQ(t.Row32(3)[30].C() & 0xFFFFFF, 0x00FF00u);
+}
+
+TEST_F(SkinPaintManagerTest, CheckBoxFallsBackToTheSystemGlyph) {
+  // The test skin has no small check images.
+  EXPECT_EQ(Sgraphutils::CheckWidth(manager), Sgraphutils::SysCheckWidth());
+  EXPECT_EQ(Sgraphutils::CheckHeight(nullptr), Sgraphutils::SysCheckHeight());
+  std::unique_ptr<TBitmap> bmp(Acrasterwin::NewBmp32(40, 30));
+  TCacheInfo ci;
+  ci.BackColor = 0x00FF00;
+  Sgraphutils::acDrawCheck(TRect{0, 0, 40, 30}, cbChecked, true, bmp.get(), ci, manager);
+  TacRaster r = Acrasterwin::RasterOf(bmp.get());
+  EXPECT_EQ(r.Row32(0)[0].C() & 0xFFFFFF, 0x00FF00u);  // the background behind the glyph
+  const int cx = (40 - Sgraphutils::SysCheckWidth()) / 2 + 3,
+            cy = (30 - Sgraphutils::SysCheckHeight()) / 2 + 3;
+  EXPECT_NE(r.Row32(cy)[cx].C() & 0xFFFFFF, 0u);  // the box itself
+}
+
+TEST_F(SkinPaintManagerTest, GlowImagesComeFromTheManager) {
+  Skinpaintmanager::Initialization();
+  ASSERT_TRUE(Acglow::GlowImage);
+  TacSkinImage image;
+  ASSERT_TRUE(Acglow::GlowImage(manager, "BUTTON", "BORDERSMASK", image));
+  EXPECT_EQ(image.BorderLeft, 3);
+  EXPECT_EQ(image.StateCount, 3);
+  EXPECT_FALSE(Acglow::GlowImage(manager, "BUTTON", "GLOW0", image));
+  EXPECT_FALSE(Acglow::ManagerDestroying(manager));
+  Skinpaintmanager::Finalization();
+}
+
+TEST_F(SkinPaintManagerTest, WebButtonTextIsUnderlinedOnlyWhileDrawnAndClipped) {
+  TStringList extra;
+  extra.Add("[WEBBUTTON]");
+  extra.Add("FONTCOLOR=0x00FF0000");
+  extra.Add("HOTFONTCOLOR=0x00FF0000");
+  manager->SetCommonSections(&extra);
+  ASSERT_GE(manager->FixedIndexes.WebButtonSection, 0);
+  auto* link = new TTestPanel(form);
+  link->SkinData->SetSkinSection("WEBBUTTON");
+  link->SetBounds(10, 120, 80, 30);
+  link->SetParent(form);
+  Pump();
+  ASSERT_EQ(link->SkinData->SectionIndex, manager->FixedIndexes.WebButtonSection);
+
+  auto draw = [&](bool hot, TRect a) {
+    std::unique_ptr<TBitmap> bmp(Acrasterwin::NewBmp32(90, 40));
+    TacRaster r = Acrasterwin::RasterOf(bmp.get());
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 90; ++x) r.Row32(y)[x] = TsColor::FromC(0xFFFFFFFF);
+    bmp->Canvas()->Font()->SetName("Arial");
+    bmp->Canvas()->Font()->SetHeight(-16);
+    bmp->Canvas()->Font()->SetStyle(TFontStyles{fsBold});
+    Sgraphutils::WriteTextEx(bmp->Canvas(), "Link", true, a, DT_LEFT | DT_TOP | DT_SINGLELINE, link->SkinData,
+                             hot);
+    EXPECT_EQ(bmp->Canvas()->Font()->Style(), TFontStyles{fsBold});  // style as before
+    GdiFlush();
+    return bmp;
+  };
+  auto lowest = [](TBitmap* b) {
+    TacRaster r = Acrasterwin::RasterOf(b);
+    int low = -1;
+    for (int y = 0; y < r.Height(); ++y)
+      for (int x = 0; x < r.Width(); ++x)
+        if ((r.Row32(y)[x].C() & 0xFFFFFF) != 0xFFFFFF) low = y;
+    return low;
+  };
+  auto plainText = draw(false, TRect{4, 4, 86, 36});
+  auto hotText = draw(true, TRect{4, 4, 86, 36});
+  EXPECT_GT(lowest(hotText.get()), lowest(plainText.get()));  // the underline below the letters
+  // Clipped to the rectangle: nothing right of column 20 or below row 12.
+  auto clipped = draw(true, TRect{4, 4, 20, 12});
+  TacRaster c = Acrasterwin::RasterOf(clipped.get());
+  int inside = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 90; ++x)
+      if ((c.Row32(y)[x].C() & 0xFFFFFF) != 0xFFFFFF) {
+        EXPECT_TRUE(x >= 4 && x < 20 && y >= 4 && y < 12) << x << "," << y;
+        ++inside;
+      }
+  EXPECT_GT(inside, 0);
+}
+
+TEST_F(SkinPaintManagerTest, FastBorderAnswersTheClientRectangle) {
+  auto* edit = new TTestPanel(form);
+  edit->SkinData->SetSkinSection("EDIT");  // a masked border image, borders from the skin
+  edit->SetBounds(10, 110, 60, 24);
+  edit->SetParent(form);
+  Pump();
+  ASSERT_TRUE(manager->IsValidImgIndex(edit->SkinData->BorderMaskIndex));
+  const TsMaskData& md = manager->Images[size_t(edit->SkinData->BorderMaskIndex)];
+  const TRect r{0, 0, 60, 24};
+  EXPECT_EQ(Sborders::PaintBorderFast(nullptr, r, 0, edit->SkinData, 0),
+            (TRect{md.BorderLeft, md.BorderTop, 60 - md.BorderRight, 24 - md.BorderBottom}));
+  EXPECT_EQ(Sborders::PaintBorderFast(nullptr, r, 5, edit->SkinData, 0), (TRect{5, 5, 55, 19}));
+
+  // Without a border image: R shrunk by A, the frame filled on the DC.
+  auto* bare = new TTestPanel(form);
+  bare->SkinData->SetSkinSection("CLEARTEST_NONE");
+  bare->SetBounds(80, 110, 40, 20);
+  bare->SetParent(form);
+  Pump();
+  bare->SkinData->BorderMaskIndex = -1;
+  std::unique_ptr<TBitmap> dc(Acrasterwin::NewBmp32(40, 20));
+  EXPECT_EQ(Sborders::PaintBorderFast(dc->Canvas()->Handle(), TRect{0, 0, 40, 20}, 4, bare->SkinData, 0),
+            (TRect{4, 4, 36, 16}));
+  GdiFlush();
+  TacRaster t = Acrasterwin::RasterOf(dc.get());
+  const uint32_t frame = t.Row32(0)[0].C() & 0xFFFFFF;
+  EXPECT_NE(frame, 0u);
+  EXPECT_EQ(t.Row32(3)[20].C() & 0xFFFFFF, frame);  // inside the frame of 4
+  EXPECT_EQ(t.Row32(10)[38].C() & 0xFFFFFF, frame);
+  EXPECT_EQ(t.Row32(10)[20].C() & 0xFFFFFF, 0u);  // the client is left alone
+}
+
+TEST_F(SkinPaintManagerTest, UpdateCornersGivesOnlyTheAskedCornersTheirBackground) {
+  // Own border image: three 10 x 10 states over their mask, borders 3, key
+  // pixels in the top-left and bottom-right corners of state 0.
+  TsMaskData md;
+  md.Bitmap = std::make_shared<TacRaster>(30, 20, Acraster::pf32bit);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 30; ++x) md.Bitmap->Row32(y)[x] = TsColor{40, 50, 60, 255};
+  md.Bitmap->Row32(0)[0] = TsColor::FromC(0x00FF00FF);
+  md.Bitmap->Row32(9)[9] = TsColor::FromC(0x00FF00FF);
+  md.SourceRect = TRect{0, 0, 30, 20};
+  md.StateCount = 3;
+  md.MaskKind = 1;
+  md.BorderLeft = md.BorderTop = md.BorderRight = md.BorderBottom = 3;
+  md.Owner = manager;
+  manager->Images.push_back(md);
+  plain->SetColor(0x00FF00);  // green: the background the corners get
+  auto* ctl = new TTestPanel(plain);
+  ctl->SetBounds(5, 5, 40, 20);
+  ctl->SetParent(plain);
+  Pump();
+  ctl->SkinData->BorderMaskIndex = Integer(manager->Images.size()) - 1;
+  Scommondata::InitCacheBmp(ctl->SkinData);
+  TBitmap* cache = ctl->SkinData->CacheBitmap;
+  ASSERT_TRUE(cache);
+  cache->SetPixelFormat(pf32bit);
+  cache->SetSize(40, 20);
+  TacRaster c = Acrasterwin::RasterOf(cache);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) c.Row32(y)[x] = TsColor::FromC(0xFF123456);
+  Salphagraph::UpdateCorners(ctl->SkinData, 0, TsCorners{scRightTop, scLeftTop});
+  c = Acrasterwin::RasterOf(cache);
+  EXPECT_EQ(c.Row32(0)[0].C() & 0xFFFFFF, 0x00FF00u);  // key pixel, asked corner
+  EXPECT_EQ(c.Row32(0)[1].C(), 0xFF123456u);           // not a key pixel
+  EXPECT_EQ(c.Row32(19)[39].C(), 0xFF123456u);         // key pixel, corner not asked
+  Salphagraph::UpdateCorners(ctl->SkinData, 0, TsCorners{scRightBottom});
+  c = Acrasterwin::RasterOf(cache);
+  EXPECT_EQ(c.Row32(19)[39].C() & 0xFFFFFF, 0x00FF00u);  // (W - r + 2, H - b + 2)
+  EXPECT_EQ(c.Row32(19)[38].C(), 0xFF123456u);
+  manager->Images.pop_back();
+  ctl->SkinData->BorderMaskIndex = -1;
+}
+
+TEST_F(SkinPaintManagerTest, ItemsWithAlphaBySection) {
+  TStringList extra;
+  for (const char* l : {"[CLEAR100]", "TRANSPARENCY=100", "[RED40]", "TRANSPARENCY=40", "COLOR=0x000000FF"})
+    extra.Add(l);
+  manager->SetCommonSections(&extra);
+  const Integer clear = manager->GetSkinIndex("CLEAR100"), red = manager->GetSkinIndex("RED40");
+  ASSERT_GE(clear, 0);
+  ASSERT_GE(red, 0);
+  // Transparency 100 over the whole bitmap: every pixel 0.
+  auto whole = [] {
+    std::unique_ptr<TBitmap> b(Acrasterwin::NewBmp32(12, 8));
+    TacRaster r = Acrasterwin::RasterOf(b.get());
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 12; ++x) r.Row32(y)[x] = TsColor::FromC(0xFF336699);
+    return b;
+  };
+  auto a = whole();
+  Salphagraph::PaintItem32(clear, true, 0, TRect{0, 0, 12, 8}, TPoint{0, 0}, a.get(), manager);
+  EXPECT_EQ(Acrasterwin::RasterOf(a.get()).Row32(3)[5].C(), 0u);
+  // Transparency 40 over an empty bitmap, an item smaller than the bitmap:
+  // red with alpha 153, not premultiplied.
+  std::unique_ptr<TBitmap> e(Acrasterwin::NewBmp32(12, 8));
+  Salphagraph::PaintItem32(red, true, 0, TRect{1, 1, 11, 7}, TPoint{0, 0}, e.get(), manager);
+  const TsColor p = Acrasterwin::RasterOf(e.get()).Row32(3)[5];
+  EXPECT_EQ(p.A, 153);
+  EXPECT_EQ(p.R, 255);
+  EXPECT_EQ(p.G, 0);
+  EXPECT_EQ(Acrasterwin::RasterOf(e.get()).Row32(0)[0].C(), 0u);  // outside R
+  // An invalid section paints nothing.
+  auto b = whole();
+  Salphagraph::PaintItem32(-1, true, 0, TRect{0, 0, 12, 8}, TPoint{0, 0}, b.get(), manager);
+  EXPECT_EQ(Acrasterwin::RasterOf(b.get()).Row32(3)[5].C(), 0xFF336699u);
+}
