@@ -116,14 +116,14 @@ TEST_F(Docking, ControlFloatsInADockFormThatGoesWithIt) {
   auto* memo = new TMemo(main);
   memo->SetParent(site);
   memo->SetBounds(5, 5, 100, 60);
-  Integer forms = Forms::Screen->FormCount();
+  Integer forms = Forms::Screen->CustomFormCount();
   ASSERT_TRUE(memo->ManualDock(nullptr));  // float
   TWinControl* host = memo->HostDockSite();
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(host->ClassName(), "TCustomDockForm");
   EXPECT_EQ(memo->Parent(), host);
   EXPECT_TRUE(memo->Floating());
-  EXPECT_EQ(Forms::Screen->FormCount(), forms + 1);
+  EXPECT_EQ(Forms::Screen->CustomFormCount(), forms + 1);
   wintest::Pump();
   EXPECT_TRUE(IsWindowVisible(host->Handle()));
   EXPECT_TRUE(GetWindowLongPtrA(host->Handle(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
@@ -137,7 +137,7 @@ TEST_F(Docking, ControlFloatsInADockFormThatGoesWithIt) {
   EXPECT_EQ(memo->Parent(), site);
   EXPECT_EQ(memo->HostDockSite(), site);
   wintest::Pump();
-  EXPECT_EQ(Forms::Screen->FormCount(), forms);
+  EXPECT_EQ(Forms::Screen->CustomFormCount(), forms);
 
   // A control that is not a dock site refuses.
   auto* plain = new TPanel(main);
