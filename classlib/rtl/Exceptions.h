@@ -2,6 +2,7 @@
 // derives from Exception, which carries a Message (ANSI bytes).
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -19,11 +20,11 @@ class Exception : public std::exception {
   std::string message_;
 };
 
-#define MX_DECLARE_EXCEPTION(Name, Base)                            \
-  class Name : public Base {                                        \
-   public:                                                          \
-    using Base::Base;                                               \
-    const char* ClassName() const override { return #Name; }        \
+#define MX_DECLARE_EXCEPTION(Name, Base)                     \
+  class Name : public Base {                                 \
+   public:                                                   \
+    using Base::Base;                                        \
+    const char* ClassName() const override { return #Name; } \
   };
 
 // Silent exception: HandleException shows nothing for it.
@@ -51,7 +52,22 @@ MX_DECLARE_EXCEPTION(EInvalidGraphic, Exception)
 MX_DECLARE_EXCEPTION(EInvalidGraphicOperation, Exception)
 MX_DECLARE_EXCEPTION(EOutOfResources, Exception)
 MX_DECLARE_EXCEPTION(ERegistryException, Exception)
-MX_DECLARE_EXCEPTION(EOleSysError, Exception)
+MX_DECLARE_EXCEPTION(EOleError, Exception)
+// A failed COM call: its HRESULT, and the system's text for it when the
+// message is empty ("OLE error XXXXXXXX" where there is none).
+class EOleSysError : public EOleError {
+ public:
+  explicit EOleSysError(std::string message) : EOleError(std::move(message)) {}
+  EOleSysError(std::string message, int32_t errorCode, int helpContext = 0);
+  int32_t ErrorCode() const { return errorCode_; }
+  void SetErrorCode(int32_t v) { errorCode_ = v; }
+  int HelpContext() const { return helpContext_; }
+  const char* ClassName() const override { return "EOleSysError"; }
+
+ private:
+  int32_t errorCode_ = 0;
+  int helpContext_ = 0;
+};
 MX_DECLARE_EXCEPTION(EZeroDivide, Exception)
 MX_DECLARE_EXCEPTION(ERangeError, Exception)
 MX_DECLARE_EXCEPTION(EOverflow, Exception)

@@ -527,6 +527,7 @@ void Initialization() {
   Typinfo::Register<TWinControl>();
   Typinfo::Register<TGraphicControl>();
   Typinfo::Register<TCustomControl>();
+  Typinfo::Register<THintWindow>();
 }
 
 void Finalization() {
@@ -638,12 +639,20 @@ TControl::TControl(TComponent* AOwner)
   constraints_->OnChange = System::MethodOf<&TControl::ConstraintsChanged>(this);
 }
 
+bool TControl::ShowHint() const {
+  if (parentShowHint_ && parent_) return static_cast<const TControl*>(parent_)->ShowHint();
+  return showHint_;
+}
+
 TControl::~TControl() {
   if (g_capture == this) {
     g_capture = nullptr;
     ReleaseCapture();
   }
   if (g_mouse == this) g_mouse = nullptr;
+  delete actionLink_;
+  actionLink_ = nullptr;
+  if (hostDockSite_) hostDockSite_->DoRemoveDockClient(this);
   if (parent_) SetParent(nullptr);
   delete font_;
   delete constraints_;
@@ -672,7 +681,8 @@ const TMessageMap* TControl::MessageMap() const {
                                 MX_MSG(CM_MOUSEENTER, CMMouseEnter),
                                 MX_MSG(CM_MOUSELEAVE, CMMouseLeave),
                                 MX_MSG(CM_BIDIMODECHANGED, CMBiDiModeChanged),
-                                MX_MSG(CM_PARENTBIDIMODECHANGED, CMParentBiDiModeChanged)}};
+                                MX_MSG(CM_PARENTBIDIMODECHANGED, CMParentBiDiModeChanged),
+                                MX_MSG(CM_FLOAT, CMFloat)}};
   return &map;
 }
 
@@ -1099,7 +1109,14 @@ bool TControl::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
 }
 
 void TControl::Click() {
-  if (OnClick) OnClick(this);
+  // A handler of its own (not the action's) wins; else the action runs.
+  TBasicAction* a = Action();
+  if (OnClick && a && !(OnClick == a->OnExecute))
+    OnClick(this);
+  else if (a)
+    actionLink_->Execute(this);
+  else if (OnClick)
+    OnClick(this);
 }
 
 void TControl::DblClick() {
@@ -1264,6 +1281,9 @@ void TWinControl::BeforeDestruction() {
 }
 
 TWinControl::~TWinControl() {
+  // Clients docked here have no site any more.
+  for (TControl* c : dockClients_) c->hostDockSite_ = nullptr;
+  dockClients_.clear();
   if (TCustomForm* f = Controls::GetParentForm(this)) f->ControlRemoved(this);
   // Leave the parent while this is still a TWinControl: from ~TControl on the
   // parent would look for it in the wrong list and keep a dangling pointer.
@@ -2647,6 +2667,7 @@ void TCustomControl::PaintWindow(HDC DC) {
 }
 
 THintWindow::THintWindow(TComponent* AOwner) : TCustomControl(AOwner) {
+  font_->SetColor(clInfoText);
   color_ = clInfoBk;
   parentColor_ = false;
   brush_->SetColor(clInfoBk);
@@ -2660,12 +2681,63 @@ void THintWindow::CreateParams(TCreateParams& Params) {
   Params.WindowClass.style |= CS_SAVEBITS;
 }
 
-TRect THintWindow::CalcHintRect(Integer MaxWidth, const AnsiString& AHint) {
+TRect THintWindow::CalcHintRect(Integer MaxWidth, const AnsiString& AHint, void*) {
   RECT r{0, 0, MaxWidth, 0};
   canvas_->Font()->Assign(font_);
   DrawTextA(canvas_->Handle(), AHint.c_str(), -1, &r, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
   canvas_->FreeHandle();
   return {0, 0, r.right + 6, r.bottom + 2};
+}
+
+void THintWindow::ActivateHint(TRect Rect, const AnsiString& AHint) {
+  SetCaption(AHint);
+  // Keep it on the monitor of its top-left corner, left and up as needed.
+  if (Forms::Screen) {
+    TRect m = Forms::Screen->MonitorFromPoint(Rect.TopLeft())->BoundsRect();
+    Integer w = Rect.Width(), h = Rect.Height();
+    if (Rect.Right > m.Right) Rect.Left = m.Right - w;
+    if (Rect.Bottom > m.Bottom) Rect.Top = m.Bottom - h;
+    if (Rect.Left < m.Left) Rect.Left = m.Left;
+    if (Rect.Top < m.Top) Rect.Top = m.Top;
+    Rect.Right = Rect.Left + w;
+    Rect.Bottom = Rect.Top + h;
+  }
+  SetBoundsRect(Rect);
+  SetWindowPos(Handle(), HWND_TOPMOST, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(),
+               SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  SetVisible(true);
+  Invalidate();
+}
+
+void THintWindow::ActivateHintData(TRect Rect, const AnsiString& AHint, void*) {
+  ActivateHint(Rect, AHint);
+}
+
+bool THintWindow::IsHintMsg(const MSG& Msg) {
+  switch (Msg.message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_ACTIVATE:
+    case WM_ACTIVATEAPP:
+    case WM_CANCELMODE:
+    case WM_MOUSEWHEEL:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void THintWindow::WMNCHitTest(TMessage& M) {
+  M.Result = HTTRANSPARENT;
 }
 
 void THintWindow::Paint() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "classlib/rtl/Classes.h"
+#include "classlib/win/ActnList.h"
 #include "classlib/win/Graphics.h"
 #include "classlib/win/Messages.h"
 
@@ -17,6 +18,10 @@ class TControl;
 class TWinControl;
 class TCustomForm;
 class TPopupMenu;
+class TControlActionLink;
+class TDragDockObject;
+// The link class a control creates for its action (a class reference).
+using TControlActionLinkClass = TControlActionLink* (*)(TControl* Client);
 
 // ---------------------------------------------------------------------------
 // Per-class message handler tables. A class lists its handlers with
@@ -238,7 +243,8 @@ class TControl : public TComponent {
   void SetCursor(TCursor v);
   AnsiString Hint() const { return hint_; }
   void SetHint(const AnsiString& v) { hint_ = v; }
-  bool ShowHint() const { return showHint_; }
+  // With ParentShowHint, the parent's.
+  bool ShowHint() const;
   void SetShowHint(bool v) {
     showHint_ = v;
     parentShowHint_ = false;
@@ -319,6 +325,31 @@ class TControl : public TComponent {
   // Whether this control has a window of its own (TWinControl).
   virtual bool IsWindowed() const { return false; }
 
+  // Actions: the control shows the action's caption, state and hint and
+  // runs it when clicked. InitiateAction asks the action to update.
+  TBasicAction* Action() const;
+  void SetAction(TBasicAction* v);
+  TControlActionLink* ActionLink() const { return actionLink_; }
+  virtual void InitiateAction();
+  // Standard actions that work on a target (the focused control).
+  virtual bool ExecuteAction(TBasicAction* Action);
+  virtual bool UpdateAction(TBasicAction* Action);
+
+  // Docking. A control docks into a dock site (ManualDock: CM_DOCKCLIENT
+  // to the site, which adds it with DoAddDockClient) and floats
+  // (ManualFloat, or ManualDock to none: CM_FLOAT to the control, which
+  // goes into a new window of FloatingDockSiteClass, or becomes a window of
+  // its own when that class is its own).
+  TWinControl* HostDockSite() const { return hostDockSite_; }
+  bool Floating() const;
+  TClass FloatingDockSiteClass() const;
+  void SetFloatingDockSiteClass(TClass v) { floatingDockSiteClass_ = v; }
+  bool ManualDock(TWinControl* NewDockSite, TControl* DropControl = nullptr, TAlign ControlSide = alNone);
+  bool ManualFloat(const TRect& ScreenPos);
+  // Moves the control into NewDockSite (null: no site) at ARect (the
+  // site's client coordinates, or the screen's without a site).
+  virtual void Dock(TWinControl* NewDockSite, const TRect& ARect);
+
  protected:
   virtual const TMessageMap* MessageMap() const;
   void SetTextBuf(const AnsiString& v) { text_ = v; }
@@ -365,6 +396,14 @@ class TControl : public TComponent {
   void CMMouseLeave(TMessage& M);
   void CMBiDiModeChanged(TMessage& M);
   void CMParentBiDiModeChanged(TMessage& M);
+  virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+  virtual TControlActionLinkClass GetActionLinkClass();
+  void DoActionChange(TObject* Sender);
+  TControlActionLink* actionLink_ = nullptr;
+  virtual void DoDock(TWinControl* NewDockSite, TRect& ARect);
+  void CMFloat(TMessage& M);
+  TWinControl* hostDockSite_ = nullptr;
+  TClass floatingDockSiteClass_ = nullptr;
 
   TControlStyle controlStyle_{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   TControlState controlState_;
@@ -405,6 +444,72 @@ class TControl : public TComponent {
 };
 
 using TControlClass = TClass;
+
+// What a drag or a manual dock carries: the control, where it goes (screen
+// rectangle), beside which control and on which side, floating or not.
+class TDragObject : public TObject {
+  MX_CLASS(TDragObject, TObject)
+ public:
+  TPoint DragPos;
+  TWinControl* DragTarget = nullptr;
+  bool Cancelling = false;
+};
+
+class TBaseDragControlObject : public TDragObject {
+  MX_CLASS(TBaseDragControlObject, TDragObject)
+ public:
+  explicit TBaseDragControlObject(TControl* AControl) : Control(AControl) {}
+  TControl* Control;
+};
+
+class TDragDockObject : public TBaseDragControlObject {
+  MX_CLASS(TDragDockObject, TBaseDragControlObject)
+ public:
+  explicit TDragDockObject(TControl* AControl) : TBaseDragControlObject(AControl) {}
+  TRect DockRect;
+  TAlign DropAlign = alNone;
+  TControl* DropOnControl = nullptr;
+  bool Floating = false;
+};
+
+// CM_DOCKCLIENT: wParam the TDragDockObject, lParam the mouse point
+// (screen); Result 0 when docked. CM_FLOAT: lParam the TDragDockObject.
+struct TCMDockClient {
+  explicit TCMDockClient(TMessage& m) : M(m) {}
+  TDragDockObject* DockSource() const { return reinterpret_cast<TDragDockObject*>(M.WParam); }
+  TPoint MousePos() const {
+    return {static_cast<SmallInt>(LOWORD(M.LParam)), static_cast<SmallInt>(HIWORD(M.LParam))};
+  }
+  TMessage& M;
+};
+struct TCMFloat {
+  explicit TCMFloat(TMessage& m) : M(m) {}
+  TDragDockObject* DockSource() const { return reinterpret_cast<TDragDockObject*>(M.LParam); }
+  TMessage& M;
+};
+
+// What a control takes from its action: each value while the control still
+// shows the action's old one.
+class TControlActionLink : public TActionLink {
+  MX_CLASS(TControlActionLink, TActionLink)
+ public:
+  explicit TControlActionLink(TControl* AClient) : TActionLink(AClient), control_(AClient) {}
+  static TControlActionLink* Create(TControl* AClient) { return new TControlActionLink(AClient); }
+  TControl* Client() const { return control_; }
+  bool IsCaptionLinked() override;
+  bool IsEnabledLinked() override;
+  bool IsHintLinked() override;
+  bool IsVisibleLinked() override;
+  bool IsOnExecuteLinked() override;
+  void SetCaption(const AnsiString& Value) override;
+  void SetEnabled(bool Value) override;
+  void SetHint(const AnsiString& Value) override;
+  void SetVisible(bool Value) override;
+  void SetOnExecute(TNotifyEvent Value) override;
+
+ protected:
+  TControl* control_;
+};
 
 // ---------------------------------------------------------------------------
 struct TCreateParams {
@@ -496,6 +601,10 @@ class TWinControl : public TControl {
   // Painted into a memory bitmap, then blitted at once.
   bool DoubleBuffered() const { return doubleBuffered_; }
   void SetDoubleBuffered(bool v);
+  bool DockSite() const { return dockSite_; }
+  void SetDockSite(bool v) { dockSite_ = v; }
+  Integer DockClientCount() const { return static_cast<Integer>(dockClients_.size()); }
+  TControl* DockClients(Integer Index) const;
   bool ParentDoubleBuffered() const { return parentDoubleBuffered_; }
   void SetParentDoubleBuffered(bool v);
   TBrush* Brush() const { return brush_; }
@@ -530,6 +639,10 @@ class TWinControl : public TControl {
   void CreateSubClass(TCreateParams& Params, const char* SysClass);
   virtual void AlignControls(TControl* AControl, TRect& Rect);
   virtual void AdjustClientRect(TRect& Rect);
+  // A client docks here: by default it becomes a child at ARect.
+  virtual void DoAddDockClient(TControl* Client, const TRect& ARect);
+  virtual void DoRemoveDockClient(TControl* Client);
+  void CMDockClient(TMessage& M);
   void AlignControl(TControl* AControl);
   void RequestAlign() override;
   void UpdateShowing();
@@ -626,7 +739,7 @@ class TWinControl : public TControl {
                  MX_MSG(CM_CTL3DCHANGED, CMCtl3DChanged), MX_MSG(CM_PARENTCTL3DCHANGED, CMParentCtl3DChanged),
                  MX_MSG(CM_BIDIMODECHANGED, CMBiDiModeChanged), MX_MSG(WM_SYSCOLORCHANGE, WMSysColorChange),
                  MX_MSG(WM_SETTINGCHANGE, WMWinIniChange), MX_MSG(CM_SYSCOLORCHANGE, CMSysColorChange),
-                 MX_MSG(CM_WININICHANGE, CMWinIniChange))
+                 MX_MSG(CM_WININICHANGE, CMWinIniChange), MX_MSG(CM_DOCKCLIENT, CMDockClient))
 
  protected:
   HWND handle_ = nullptr;
@@ -646,6 +759,8 @@ class TWinControl : public TControl {
   TBrush* brush_;
   AnsiString imeName_;
   UINT_PTR childId_ = 0;
+  bool dockSite_ = false;
+  std::vector<TControl*> dockClients_;
 
  private:
   friend LRESULT CALLBACK MxInitWndProc(HWND, UINT, WPARAM, LPARAM);
@@ -704,16 +819,27 @@ class TCustomControl : public TWinControl {
   TControlCanvas* canvas_;
 };
 
-// A hint window (tooltip-like); minimal for now.
+// The pop-up window a hint shows in: a bordered top-most tool window that
+// never takes focus or the mouse.
 class THintWindow : public TCustomControl {
   MX_CLASS(THintWindow, TCustomControl)
  public:
   explicit THintWindow(TComponent* AOwner);
-  virtual TRect CalcHintRect(Integer MaxWidth, const AnsiString& AHint);
+  // The window's size for the text, wrapped at MaxWidth.
+  virtual TRect CalcHintRect(Integer MaxWidth, const AnsiString& AHint, void* AData = nullptr);
+  // Shows AHint at Rect (screen), kept on the monitor it starts on.
+  virtual void ActivateHint(TRect Rect, const AnsiString& AHint);
+  virtual void ActivateHintData(TRect Rect, const AnsiString& AHint, void* AData);
+  // Input that ends a hint (buttons, keys, activation).
+  virtual bool IsHintMsg(const MSG& Msg);
+  void ReleaseHandle() { DestroyHandle(); }
+  bool CanShowWithoutParent() const override { return true; }
 
  protected:
   void CreateParams(TCreateParams& Params) override;
   void Paint() override;
+  void WMNCHitTest(TMessage& M);
+  MX_MESSAGE_MAP(MX_MSG(WM_NCHITTEST, WMNCHitTest))
 };
 
 // ---------------------------------------------------------------------------

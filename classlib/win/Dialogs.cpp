@@ -79,6 +79,7 @@ bool TOpenDialog::Execute() {
   AnsiString ext = defaultExt_;
   if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
   ofn.lpstrDefExt = ext.empty() ? nullptr : ext.c_str();
+  PrepareDialog(ofn);
   TCursor saved = Forms::Screen ? Forms::Screen->Cursor() : crDefault;
   if (Forms::Screen) Forms::Screen->SetCursor(crDefault);
   DoShow();
@@ -189,15 +190,8 @@ UINT MessageDlgFlags(TMsgDlgType DlgType, TMsgDlgButtons Buttons) {
   return f;
 }
 
-Integer MessageDlg(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, Integer) {
-  static const char* captions[] = {"Warning", "Error", "Information", "Confirm", ""};
-  AnsiString caption =
-      DlgType == mtCustom && Forms::Application ? Forms::Application->Title() : captions[DlgType];
-  TCursor saved = Forms::Screen ? Forms::Screen->Cursor() : crDefault;
-  if (Forms::Screen) Forms::Screen->SetCursor(crDefault);
-  int r = Forms::ShowMessageBox(Msg, caption, MessageDlgFlags(DlgType, Buttons) | MB_TASKMODAL);
-  if (Forms::Screen) Forms::Screen->SetCursor(saved);
-  return r;
+Integer MessageDlg(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, Integer HelpCtx) {
+  return MessageDlgPosHelp(Msg, DlgType, Buttons, HelpCtx, -1, -1, "");
 }
 
 void ShowMessage(const AnsiString& Msg) {

@@ -112,6 +112,8 @@ class TOpenDialog : public TCommonDialog {
 
  protected:
   virtual bool IsSave() const { return false; }
+  // Last changes to the system dialog's parameters (hooks, templates).
+  virtual void PrepareDialog(OPENFILENAMEA&) {}
   virtual void DoSelectionChange() {
     if (OnSelectionChange) OnSelectionChange(this);
   }
@@ -153,14 +155,48 @@ class TColorDialog : public TCommonDialog {
   TColorDialogOptions options_;
 };
 
+// The form of a message dialog: icon ("Image"), text ("Message") and one
+// button per TMsgDlgBtn, named after it ("OK", "Yes", ...). Enter clicks the
+// default button (OK, else Yes, else Retry), Escape the cancel button
+// (Cancel, else No, else OK); Ctrl+C copies the dialog's text.
+class TMessageForm : public TForm {
+  MX_CLASS(TMessageForm, TForm)
+ public:
+  explicit TMessageForm(TComponent* AOwner);
+  // The caption, text and button captions as one text.
+  AnsiString GetFormText();
+  // The Help button: help for the dialog's context (its Tag).
+  void HelpButtonClick(TObject* Sender);
+
+ protected:
+  void DoShow() override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+};
+
 namespace Dialogs {
+
+// A message dialog form, laid out, not shown (the caller shows and frees).
+TForm* CreateMessageDialog(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons);
+TForm* CreateMessageDialog(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                           TMsgDlgBtn DefaultButton);
+// At X, Y (screen; -1: centred on the screen).
+Integer MessageDlgPos(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, Integer HelpCtx,
+                      Integer X, Integer Y);
+Integer MessageDlgPosHelp(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, Integer HelpCtx,
+                          Integer X, Integer Y, const AnsiString& HelpFileName);
+// A form with a prompt, an edit holding Value, OK and Cancel; true and the
+// new Value on OK.
+bool InputQuery(const AnsiString& ACaption, const AnsiString& APrompt, AnsiString& Value);
+AnsiString InputBox(const AnsiString& ACaption, const AnsiString& APrompt, const AnsiString& ADefault);
 
 // Test seam for the common dialogs: when set, Execute asks it instead of
 // showing the system dialog. It fills the dialog's values and answers.
 using TDialogSink = std::function<bool(TCommonDialog* Dialog)>;
 void SetDialogSink(TDialogSink Sink);
 
-// Message boxes through the message sink; the result is a modal result.
+// A message dialog form (CreateMessageDialog), shown modally; with a
+// message sink installed (tests, the program's own box) the sink answers
+// instead. The result is a modal result.
 Integer MessageDlg(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, Integer HelpCtx);
 void ShowMessage(const AnsiString& Msg);
 // MB_ flags for a message dialog.

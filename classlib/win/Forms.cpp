@@ -74,6 +74,10 @@ void SetMessageSink(TMessageSink Sink) {
   g_sink = std::move(Sink);
 }
 
+bool MessageSinkInstalled() {
+  return static_cast<bool>(g_sink);
+}
+
 int ShowMessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags) {
   if (g_sink) return g_sink(Text, Caption, Flags);
   HWND owner = Application ? Application->ActiveFormHandle() : nullptr;
@@ -189,6 +193,7 @@ void Initialization() {
       .Prop("OnPaint", &TCustomForm::OnPaint)
       .Prop("OnResize", &TCustomForm::OnResize)
       .Prop("OnShow", &TCustomForm::OnShow);
+  Typinfo::Register<TCustomDockForm>();
   Typinfo::Register<TDataModule>()
       .Prop(
           "OldCreateOrder", [](TDataModule*) { return false; }, nullptr)
@@ -270,6 +275,7 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner), icon_(new T
 }
 
 TApplication::~TApplication() {
+  CancelHint();
   UpdateState(csDestroying, true);
   mainForm_ = nullptr;
   DestroyComponents();
@@ -317,9 +323,9 @@ bool TApplication::IsKeyMsg(MSG& Msg) {
   if (!c) return false;
   if (Msg.message == WM_KEYDOWN || Msg.message == WM_SYSKEYDOWN) {
     // Menu shortcuts of the form's main menu.
+    // Shortcuts of the form's main menu and action lists.
     if (TCustomForm* f = Controls::GetParentForm(c))
-      if (TMainMenu* menu = f->Menu())
-        if (menu->IsShortCut(static_cast<Word>(Msg.wParam), KeyDataToShiftState(Msg.lParam))) return true;
+      if (f->IsShortCut(static_cast<Word>(Msg.wParam), KeyDataToShiftState(Msg.lParam))) return true;
   }
   TMessage m{CN_BASE + Msg.message, Msg.wParam, Msg.lParam, 0};
   c->WindowProc(m);
@@ -334,6 +340,7 @@ bool TApplication::ProcessMessage(MSG& Msg) {
     terminated_ = true;
     return true;
   }
+  HintMessage(Msg);
   if (!IsKeyMsg(Msg) && !IsMDIMsg(Msg)) {
     TranslateMessage(&Msg);
     DispatchMessageA(&Msg);
@@ -342,9 +349,11 @@ bool TApplication::ProcessMessage(MSG& Msg) {
 }
 
 void TApplication::Idle() {
+  HintIdle();
   bool done = !Threads::CheckSynchronize();
   try {
     if (OnIdle) OnIdle(this);
+    DoActionIdle();
   } catch (...) {
     HandleException(this);
   }
@@ -517,6 +526,7 @@ TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner), menuFont_(new TFont) 
 }
 
 TScreen::~TScreen() {
+  for (TMonitor* m : monitors_) delete m;
   delete menuFont_;
   for (auto& c : cursors_) DestroyCursor(c.second);
 }
@@ -605,21 +615,16 @@ Integer TScreen::Height() const {
   return GetSystemMetrics(SM_CYSCREEN);
 }
 Integer TScreen::DesktopLeft() const {
-  return GetSystemMetrics(SM_XVIRTUALSCREEN);
+  return DesktopRect().Left;
 }
 Integer TScreen::DesktopTop() const {
-  return GetSystemMetrics(SM_YVIRTUALSCREEN);
+  return DesktopRect().Top;
 }
 Integer TScreen::DesktopWidth() const {
-  return GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  return DesktopRect().Width();
 }
 Integer TScreen::DesktopHeight() const {
-  return GetSystemMetrics(SM_CYVIRTUALSCREEN);
-}
-TRect TScreen::WorkAreaRect() const {
-  RECT r{};
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0);
-  return {r.left, r.top, r.right, r.bottom};
+  return DesktopRect().Height();
 }
 Integer TScreen::PixelsPerInch() const {
   return Graphics::ScreenPixelsPerInch();
@@ -805,6 +810,11 @@ void TCustomForm::CreateParams(TCreateParams& P) {
     P.WndParent = main->ClientHandle();
     if (position_ == poDefault || position_ == poDefaultPosOnly) P.X = P.Y = CW_USEDEFAULT;
     if (position_ == poDefault || position_ == poDefaultSizeOnly) P.Width = P.Height = CW_USEDEFAULT;
+  } else if (parent_) {
+    // Docked (or placed) in another control: a child window there.
+    P.Style = (P.Style & ~static_cast<DWORD>(WS_POPUP)) | WS_CHILD | WS_CLIPSIBLINGS;
+    P.ExStyle &= ~static_cast<DWORD>(WS_EX_TOPMOST);
+    P.WndParent = parent_->Handle();
   }
 }
 

@@ -12,6 +12,7 @@
 
 class TMainMenu;
 class TMenu;
+class TMonitor;
 class TMenuItem;
 class TForm;
 
@@ -59,6 +60,7 @@ namespace Forms {
 // that answers at once. Returns the pressed button (IDOK, IDYES ...).
 using TMessageSink = std::function<int(const AnsiString& Text, const AnsiString& Caption, UINT Flags)>;
 void SetMessageSink(TMessageSink Sink);  // empty: the default box
+bool MessageSinkInstalled();
 int ShowMessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags);
 
 // Reads a form's or data module's layout from its resource into Instance;
@@ -89,6 +91,31 @@ T* Create(TComponent* Owner) {
 void Initialization();
 void Finalization();
 
+}  // namespace Forms
+
+// ---------------------------------------------------------------------------
+// Hints. The application's hint timer goes through a clock seam: the default
+// is a Win32 timer; tests install a virtual clock and fire it by hand.
+struct THintInfo;
+using TShowHintEvent = Event<void(AnsiString& HintStr, bool& CanShow, THintInfo& HintInfo)>;
+
+namespace Forms {
+class THintClock {
+ public:
+  virtual ~THintClock() = default;
+  // Calls Fire once after Ms milliseconds, replacing what was scheduled.
+  virtual void Schedule(UINT Ms, std::function<void()> Fire) = 0;
+  virtual void Cancel() = 0;
+};
+// Null: the Win32 timer. The clock stays the caller's.
+void SetHintClock(THintClock* Clock);
+// The class of the hint windows the application creates (THintWindow).
+extern TClass HintWindowClass;
+// The control's hint, else the nearest parent's; the parts before and after
+// "|".
+AnsiString GetHint(TControl* Control);
+AnsiString GetShortHint(const AnsiString& Hint);
+AnsiString GetLongHint(const AnsiString& Hint);
 }  // namespace Forms
 
 // ---------------------------------------------------------------------------
@@ -334,6 +361,13 @@ class TCustomForm : public TScrollingWinControl {
   Integer TextHeight() const { return textHeight_; }
   void SetTextHeight(Integer v) { textHeight_ = v; }
   Integer OldCreateOrder() const { return 0; }
+  // The monitor most of the form is on.
+  TMonitor* Monitor();
+  // Actions: the form's controls and menu items update their actions (from
+  // the application's idle); a key that is the shortcut of the menu or of
+  // an action of the form's action lists runs it.
+  virtual void UpdateActions();
+  virtual bool IsShortCut(Word Key, TShiftState Shift);
 
   // Raises EInvalidOperation when the form is visible, disabled or already
   // modal.
@@ -426,13 +460,15 @@ class TCustomForm : public TScrollingWinControl {
   void CMActivate(TMessage& M);
   void CMDeactivate(TMessage& M);
   void CMBiDiModeChanged(TMessage& M);
+  void CMActionUpdate(TMessage& M);
   MX_MESSAGE_MAP(MX_MSG(WM_CLOSE, WMClose), MX_MSG(WM_COMMAND, WMCommand), MX_MSG(WM_ACTIVATE, WMActivate),
                  MX_MSG(WM_DRAWITEM, WMDrawItem), MX_MSG(WM_MEASUREITEM, WMMeasureItem),
                  MX_MSG(WM_INITMENUPOPUP, WMInitMenuPopup), MX_MSG(WM_SYSCOMMAND, WMSysCommand),
                  MX_MSG(CM_SHOWINGCHANGED, CMShowingChanged), MX_MSG(CM_RELEASE, CMRelease),
                  MX_MSG(CM_DIALOGKEY, CMDialogKey), MX_MSG(CM_ACTIVATE, CMActivate),
                  MX_MSG(CM_DEACTIVATE, CMDeactivate), MX_MSG(CM_BIDIMODECHANGED, CMBiDiModeChanged),
-                 MX_MSG(WM_MDIACTIVATE, WMMDIActivate), MX_MSG(CM_MENUCHANGED, CMMenuChanged))
+                 MX_MSG(CM_ACTIONUPDATE, CMActionUpdate), MX_MSG(WM_MDIACTIVATE, WMMDIActivate),
+                 MX_MSG(CM_MENUCHANGED, CMMenuChanged))
 
  protected:
   bool WindowHasMenu() const override;
@@ -485,6 +521,18 @@ class TForm : public TCustomForm {
 
 using TFormClass = TClass;
 
+// The window a control floats in: a tool window that is a dock site for
+// it; it frees itself when its last client leaves.
+class TCustomDockForm : public TCustomForm {
+  MX_CLASS(TCustomDockForm, TCustomForm)
+ public:
+  explicit TCustomDockForm(TComponent* AOwner);
+
+ protected:
+  void DoAddDockClient(TControl* Client, const TRect& ARect) override;
+  void DoRemoveDockClient(TControl* Client) override;
+};
+
 class TDataModule : public TComponent {
   MX_CLASS(TDataModule, TComponent)
  public:
@@ -498,6 +546,48 @@ class TDataModule : public TComponent {
 
  private:
   bool createNew_ = false;
+};
+
+// ---------------------------------------------------------------------------
+// Monitors. The screen reads the list through a seam: the system's
+// (EnumDisplayMonitors, GetMonitorInfo) unless a test installs its own.
+enum TMonitorDefaultTo { mdNearest, mdNull, mdPrimary };
+
+namespace Forms {
+struct TMonitorInfo {
+  HMONITOR Handle = nullptr;
+  TRect Bounds;
+  TRect WorkArea;
+  bool Primary = false;
+};
+using TMonitorSource = std::function<std::vector<TMonitorInfo>()>;
+void SetMonitorSource(TMonitorSource Source);  // empty: the system's monitors
+std::vector<TMonitorInfo> SystemMonitors();
+// The monitor (index into List) a rectangle or point belongs to: the one with
+// the largest overlap (containing the point), else by Default: the nearest,
+// none (-1) or the primary.
+Integer MonitorIndexFromRect(const std::vector<TMonitorInfo>& List, const TRect& R,
+                             TMonitorDefaultTo Default);
+Integer MonitorIndexFromPoint(const std::vector<TMonitorInfo>& List, TPoint P, TMonitorDefaultTo Default);
+}  // namespace Forms
+
+class TMonitor : public TObject {
+  MX_CLASS(TMonitor, TObject)
+ public:
+  HMONITOR Handle() const { return info_.Handle; }
+  Integer MonitorNum() const { return num_; }
+  bool Primary() const { return info_.Primary; }
+  TRect BoundsRect() const { return info_.Bounds; }
+  TRect WorkareaRect() const { return info_.WorkArea; }
+  Integer Left() const { return info_.Bounds.Left; }
+  Integer Top() const { return info_.Bounds.Top; }
+  Integer Width() const { return info_.Bounds.Width(); }
+  Integer Height() const { return info_.Bounds.Height(); }
+
+ private:
+  friend class TScreen;
+  Forms::TMonitorInfo info_;
+  Integer num_ = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -544,6 +634,20 @@ class TScreen : public TComponent {
   // Alignment nesting level the skin engine reads.
   Integer AlignLevel() const { return alignLevel_; }
 
+  // Monitors, read again from the monitor source on each call.
+  Integer MonitorCount() const;
+  TMonitor* Monitors(Integer Index) const;
+  TMonitor* PrimaryMonitor() const;
+  TMonitor* MonitorFromWindow(HWND Handle, TMonitorDefaultTo Default = mdNearest) const;
+  TMonitor* MonitorFromPoint(TPoint Point, TMonitorDefaultTo Default = mdNearest) const;
+  TMonitor* MonitorFromRect(const TRect& Rect, TMonitorDefaultTo Default = mdNearest) const;
+  // The union of the monitors, and the primary monitor's work area.
+  TRect DesktopRect() const;
+  Integer WorkAreaLeft() const { return WorkAreaRect().Left; }
+  Integer WorkAreaTop() const { return WorkAreaRect().Top; }
+  Integer WorkAreaWidth() const { return WorkAreaRect().Width(); }
+  Integer WorkAreaHeight() const { return WorkAreaRect().Height(); }
+
  private:
   friend class TCustomForm;
   friend class TDataModule;
@@ -558,6 +662,9 @@ class TScreen : public TComponent {
   TWinControl* activeControl_ = nullptr;
   TFont* menuFont_;
   Integer alignLevel_ = 0;
+  // Monitors: refreshed in place, freed with the screen.
+  void GetMonitors() const;
+  mutable std::vector<TMonitor*> monitors_;
 };
 
 // ---------------------------------------------------------------------------
@@ -621,8 +728,31 @@ class TApplication : public TComponent {
   void Minimize();
   void Restore();
   void BringToFront();
+  // Hints: a control with ShowHint under a resting mouse shows its hint
+  // after HintPause, the next one after HintShortPause while one shows; a
+  // hint hides after its HideTimeout (HintHidePause). CM_HINTSHOW to the
+  // control, then OnShowHint, may change or refuse it.
   bool ShowHint() const { return showHint_; }
-  void SetShowHint(bool v) { showHint_ = v; }
+  void SetShowHint(bool v);
+  TColor HintColor() const { return hintColor_; }
+  void SetHintColor(TColor v) { hintColor_ = v; }
+  Integer HintPause() const { return hintPause_; }
+  void SetHintPause(Integer v) { hintPause_ = v; }
+  Integer HintShortPause() const { return hintShortPause_; }
+  void SetHintShortPause(Integer v) { hintShortPause_ = v; }
+  Integer HintHidePause() const { return hintHidePause_; }
+  void SetHintHidePause(Integer v) { hintHidePause_ = v; }
+  // The long hint of the control under the mouse (OnHint tells changes).
+  AnsiString Hint() const { return hint_; }
+  void SetHint(const AnsiString& v);
+  void CancelHint();
+  void HideHint();
+  void ActivateHint(TPoint CursorPos);
+  // A mouse message for Control (null: none of ours) from the loop.
+  void HintMouseMessage(TControl* Control, const MSG& Msg);
+  TShowHintEvent OnShowHint;
+  TNotifyEvent OnHint;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   // Forms with ParentBiDiMode follow it (CM_PARENTBIDIMODECHANGED).
   TBiDiMode BiDiMode() const { return biDiMode_; }
   void SetBiDiMode(TBiDiMode v);
@@ -658,6 +788,24 @@ class TApplication : public TComponent {
   bool showHint_ = true;
   TBiDiMode biDiMode_ = bdLeftToRight;
   TIcon* icon_;
+  // Hint state.
+  enum class THintTimerMode { Show, Hide };
+  void DoActionIdle();
+  void HintMessage(const MSG& Msg);
+  void HintIdle();
+  void StartHintTimer(Integer Ms, THintTimerMode Mode);
+  void StopHintTimer();
+  void HintTimerFired(THintTimerMode Mode);
+  void SetHintControl(TControl* Control);
+  TColor hintColor_ = clInfoBk;
+  Integer hintPause_ = 500;
+  Integer hintShortPause_ = 50;
+  Integer hintHidePause_ = 2500;
+  AnsiString hint_;
+  TControl* hintControl_ = nullptr;
+  bool hintActive_ = false;
+  TRect hintCursorRect_;
+  THintWindow* hintWindow_ = nullptr;
   std::vector<TWindowHook> hooks_;
 };
 

@@ -274,6 +274,7 @@ void Initialization() {
   Typinfo::RegisterEnum<TMenuAnimations>(
       "TMenuAnimations", {"maLeftToRight", "maRightToLeft", "maTopToBottom", "maBottomToTop", "maNone"});
   Typinfo::Register<TMenuItem>()
+      .Prop("Action", &TMenuItem::Action, &TMenuItem::SetAction)
       .Prop("AutoCheck", &TMenuItem::AutoCheck, &TMenuItem::SetAutoCheck)
       .Default(0)
       .Prop("Bitmap", &TMenuItem::Bitmap, &TMenuItem::SetBitmap)
@@ -339,6 +340,8 @@ TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TMenuItem::~TMenuItem() {
+  delete actionLink_;
+  actionLink_ = nullptr;
   Clear();
   if (parent_) parent_->Remove(this);
   if (handle_) {
@@ -475,8 +478,15 @@ void TMenuItem::SetBitmap(TBitmap* v) {
 
 void TMenuItem::Click() {
   if (!enabled_) return;
-  if (autoCheck_) SetChecked(!checked_);
-  if (OnClick) OnClick(this);
+  // With an action, the action checks itself (and its items).
+  if (autoCheck_ && !actionLink_) SetChecked(!checked_);
+  TBasicAction* a = Action();
+  if (OnClick && a && !(OnClick == a->OnExecute))
+    OnClick(this);
+  else if (a)
+    actionLink_->Execute(this);
+  else if (OnClick)
+    OnClick(this);
 }
 
 TMenuItem* TMenuItem::Find(const AnsiString& ACaption) const {

@@ -11,6 +11,9 @@
 #include "classlib/win/Graphics.h"
 
 class TMenu;
+class TMenuActionLink;
+class TMenuItem;
+using TMenuActionLinkClass = TMenuActionLink* (*)(TMenuItem* Client);
 class TCustomImageList;
 
 using TShortCut = Word;
@@ -98,7 +101,11 @@ class TMenuItem : public TComponent {
   TMenu* GetParentMenu() const;
   void InsertNewLineAfter(TMenuItem* AItem);
   void MenuChanged(bool Rebuild);
-  void InitiateAction() {}
+  // The item's action: caption, state, image, shortcut and handler.
+  TBasicAction* Action() const;
+  void SetAction(TBasicAction* v);
+  TMenuActionLink* ActionLink() const { return actionLink_; }
+  void InitiateAction();
   // The command id of this item in WM_COMMAND.
   UINT Command() const { return command_; }
   // The popup menu of an item with children (created on demand).
@@ -118,6 +125,12 @@ class TMenuItem : public TComponent {
   virtual void DrawItem(TCanvas* ACanvas, TRect ARect, TOwnerDrawState State);
   virtual void MeasureItem(TCanvas* ACanvas, Integer& Width, Integer& Height);
   bool IsOwnerDrawn() const;
+
+ protected:
+  virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+  virtual TMenuActionLinkClass GetActionLinkClass();
+  void DoActionChange(TObject* Sender);
+  TMenuActionLink* actionLink_ = nullptr;
 
  private:
   friend class TMenu;
@@ -236,6 +249,38 @@ class TPopupMenu : public TMenu {
   bool autoPopup_ = true;
   TPopupAlignment alignment_ = paLeft;
   TMenuAnimations animation_ = maNone;
+};
+
+// What a menu item takes from its action.
+class TMenuActionLink : public TActionLink {
+  MX_CLASS(TMenuActionLink, TActionLink)
+ public:
+  explicit TMenuActionLink(TMenuItem* AClient) : TActionLink(AClient), item_(AClient) {}
+  static TMenuActionLink* Create(TMenuItem* AClient) { return new TMenuActionLink(AClient); }
+  TMenuItem* Client() const { return item_; }
+  bool IsAutoCheckLinked();
+  bool IsCaptionLinked() override;
+  bool IsCheckedLinked() override;
+  bool IsEnabledLinked() override;
+  bool IsHelpContextLinked() override;
+  bool IsHintLinked() override;
+  bool IsImageIndexLinked() override;
+  bool IsShortCutLinked() override;
+  bool IsVisibleLinked() override;
+  bool IsOnExecuteLinked() override;
+  void SetAutoCheck(bool Value) override;
+  void SetCaption(const AnsiString& Value) override;
+  void SetChecked(bool Value) override;
+  void SetEnabled(bool Value) override;
+  void SetHelpContext(Integer Value) override;
+  void SetHint(const AnsiString& Value) override;
+  void SetImageIndex(Integer Value) override;
+  void SetShortCut(TShortCut Value) override;
+  void SetVisible(bool Value) override;
+  void SetOnExecute(TNotifyEvent Value) override;
+
+ protected:
+  TMenuItem* item_;
 };
 
 namespace Menus {

@@ -15,7 +15,9 @@ template <class T>
 void Common(Typinfo::TClassBuilder<T>& b, std::initializer_list<const char*> names) {
   for (const char* n : names) {
     auto is = [n](const char* x) { return std::strcmp(n, x) == 0; };
-    if (is("Align")) {
+    if (is("Action")) {
+      b.Prop("Action", &TControl::Action, &TControl::SetAction);
+    } else if (is("Align")) {
       b.Prop("Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
     } else if (is("Anchors")) {
       b.Prop("Anchors", &TControl::Anchors, &TControl::SetAnchors).Default(TAnchors{akLeft, akTop}.Bits());

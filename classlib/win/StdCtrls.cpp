@@ -1525,11 +1525,11 @@ void Initialization() {
   {
     auto b = Typinfo::Register<TButton>();
     Publish::Common(b,
-                    {"Anchors",     "BiDiMode", "Caption",   "Constraints",    "DragCursor", "DragKind",
-                     "DragMode",    "Enabled",  "Font",      "ParentBiDiMode", "ParentFont", "ParentShowHint",
-                     "PopupMenu",   "ShowHint", "TabOrder",  "TabStop",        "Visible",    "OnClick",
-                     "OnEnter",     "OnExit",   "OnKeyDown", "OnKeyPress",     "OnKeyUp",    "OnMouseDown",
-                     "OnMouseMove", "OnMouseUp"});
+                    {"Action",         "Anchors",     "BiDiMode", "Caption",   "Constraints",    "DragCursor",
+                     "DragKind",       "DragMode",    "Enabled",  "Font",      "ParentBiDiMode", "ParentFont",
+                     "ParentShowHint", "PopupMenu",   "ShowHint", "TabOrder",  "TabStop",        "Visible",
+                     "OnClick",        "OnEnter",     "OnExit",   "OnKeyDown", "OnKeyPress",     "OnKeyUp",
+                     "OnMouseDown",    "OnMouseMove", "OnMouseUp"});
     b.Prop("Cancel", &TButton::Cancel, &TButton::SetCancel)
         .Default(0)
         .Prop("Default", &TButton::Default, &TButton::SetDefault)

@@ -407,6 +407,7 @@ class TButtonControl : public TWinControl {
   void SetWordWrap(bool v);
 
  protected:
+  TControlActionLinkClass GetActionLinkClass() override;
   bool wordWrap_ = false;
   // Set while the control itself changes its check state (no click).
   bool clicksDisabled_ = false;
@@ -514,6 +515,19 @@ class TGroupBox : public TCustomGroupBox {
   MX_CLASS(TGroupBox, TCustomGroupBox)
  public:
   explicit TGroupBox(TComponent* AOwner) : TCustomGroupBox(AOwner) {}
+};
+
+// The link of buttons, check boxes and radio buttons: the check state
+// too, and the image index for buttons that show one.
+class TButtonActionLink : public TControlActionLink {
+  MX_CLASS(TButtonActionLink, TControlActionLink)
+ public:
+  explicit TButtonActionLink(TControl* AClient) : TControlActionLink(AClient) {}
+  static TControlActionLink* Create(TControl* AClient) { return new TButtonActionLink(AClient); }
+  bool IsCheckedLinked() override;
+  bool IsImageIndexLinked() override;
+  void SetChecked(bool Value) override;
+  void SetImageIndex(Integer) override {}
 };
 
 // ---------------------------------------------------------------------------

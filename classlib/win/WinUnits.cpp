@@ -4,12 +4,16 @@
 #include "classlib/rtl/Filer.h"
 #include "classlib/rtl/System.h"
 #include "classlib/rtl/TypInfo.h"
+#include "classlib/win/ActnList.h"
 #include "classlib/win/Buttons.h"
 #include "classlib/win/CheckLst.h"
+#include "classlib/win/Clipbrd.h"
 #include "classlib/win/ComCtrls.h"
 #include "classlib/win/Controls.h"
 #include "classlib/win/Dialogs.h"
 #include "classlib/win/ExtCtrls.h"
+#include "classlib/win/ExtDlgs.h"
+#include "classlib/win/FileCtrl.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
 #include "classlib/win/Grids.h"
@@ -40,6 +44,10 @@ void RegisterUnits() {
   System::RegisterUnit("Mask", Mask::Initialization, Mask::Finalization);
   System::RegisterUnit("Grids", Grids::Initialization, Grids::Finalization);
   System::RegisterUnit("ImgList", Imglist::Initialization, Imglist::Finalization);
+  System::RegisterUnit("ActnList", Actnlist::Initialization, Actnlist::Finalization);
+  System::RegisterUnit("Clipbrd", Clipbrd::Initialization, Clipbrd::Finalization);
+  System::RegisterUnit("ExtDlgs", Extdlgs::Initialization, Extdlgs::Finalization);
+  System::RegisterUnit("FileCtrl", Filectrl::Initialization, Filectrl::Finalization);
   System::RegisterUnit("ComCtrls", Comctrls::Initialization, Comctrls::Finalization);
   System::RegisterUnit("ComCtrlsViews", Comctrlsviews::Initialization, Comctrlsviews::Finalization);
 }
