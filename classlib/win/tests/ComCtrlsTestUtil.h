@@ -43,22 +43,6 @@ inline void ClickAt(TControl* c, Integer x, Integer y) {
   SendMouse(MOUSEEVENTF_LEFTUP, p);
 }
 
-inline BOOL CALLBACK CountChild(HWND, LPARAM lp) {
-  ++*reinterpret_cast<int*>(lp);
-  return TRUE;
-}
-inline BOOL CALLBACK CountTop(HWND w, LPARAM lp) {
-  ++*reinterpret_cast<int*>(lp);
-  EnumChildWindows(w, CountChild, lp);
-  return TRUE;
-}
-// Windows of this thread, children included.
-inline int ThreadWindows() {
-  int n = 0;
-  EnumThreadWindows(GetCurrentThreadId(), CountTop, reinterpret_cast<LPARAM>(&n));
-  return n;
-}
-
 // The client area of a shown window as 0x00RRGGBB pixels, row by row.
 inline std::vector<unsigned> ReadClient(HWND wnd) {
   RECT r;

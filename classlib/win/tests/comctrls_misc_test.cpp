@@ -14,6 +14,7 @@
 #include "classlib/win/ImgList.h"
 #include "classlib/win/StdCtrls.h"
 #include "classlib/win/tests/ComCtrlsTestUtil.h"
+#include "classlib/win/tests/CycleCheck.h"
 #include "testing/wintest/GdiCount.h"
 
 namespace {
@@ -558,13 +559,13 @@ TEST(ComCtrlsLeaks, TwoHundredCyclesOfEachClassLeaveNothingBehind) {
         steady = now == gdi ? steady + 1 : 0;
         gdi = now;
       }
-      const int windows = cctest::ThreadWindows();
+      const int windows = wintest::ThreadWindowCount();
       const size_t records = Controls::WindowRecordCount();
       const wintest::GdiTypeCounts types = wintest::LiveGdiObjectsByType();
       for (int i = 0; i < (shown ? 20 : 200); ++i) cycle();
       EXPECT_EQ(wintest::LiveGdiObjects(), gdi)
           << wintest::GdiTypeDiff(types, wintest::LiveGdiObjectsByType());
-      EXPECT_EQ(cctest::ThreadWindows(), windows);
+      EXPECT_EQ(wintest::ThreadWindowCount(), windows);
       EXPECT_EQ(Controls::WindowRecordCount(), records);
     }
   }

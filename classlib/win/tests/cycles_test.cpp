@@ -2,54 +2,15 @@
 // freed 200 times leave no GDI object, window or window record behind.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/ImgList.h"
 #include "classlib/win/Menus.h"
 #include "classlib/win/StdCtrls.h"
+#include "classlib/win/tests/CycleCheck.h"
 #include "classlib/win/tests/WinTestUtil.h"
-#include "testing/wintest/GdiCount.h"
 
 namespace {
-
-BOOL CALLBACK CountChild(HWND, LPARAM lp) {
-  ++*reinterpret_cast<int*>(lp);
-  return TRUE;
-}
-
-BOOL CALLBACK CountTop(HWND w, LPARAM lp) {
-  ++*reinterpret_cast<int*>(lp);
-  EnumChildWindows(w, CountChild, lp);
-  return TRUE;
-}
-
-int ThreadWindows() {
-  int n = 0;
-  EnumThreadWindows(GetCurrentThreadId(), CountTop, reinterpret_cast<LPARAM>(&n));
-  return n;
-}
-
-// Warms up until a cycle leaves the count as it was, then runs 200 cycles.
-void ExpectNoLeak(const std::function<void()>& cycle) {
-  size_t gdi = 0;
-  for (int warm = 0, steady = 0; warm < 20 && steady < 2; ++warm) {
-    cycle();
-    wintest::Pump();
-    const size_t now = wintest::LiveGdiObjects();
-    steady = now == gdi ? steady + 1 : 0;
-    gdi = now;
-  }
-  int windows = ThreadWindows();
-  size_t records = Controls::WindowRecordCount();
-  const wintest::GdiTypeCounts types = wintest::LiveGdiObjectsByType();
-  for (int i = 0; i < 200; ++i) cycle();
-  wintest::Pump();
-  EXPECT_EQ(wintest::LiveGdiObjects(), gdi) << wintest::GdiTypeDiff(types, wintest::LiveGdiObjectsByType());
-  EXPECT_EQ(ThreadWindows(), windows);
-  EXPECT_EQ(Controls::WindowRecordCount(), records);
-}
 
 // The windows are made but not shown: what they hold is the same, and the
 // display has less to do.
@@ -57,7 +18,7 @@ TEST(NewClassCycles, ScrollBoxesAndScrollBars) {
   auto* form = Forms::Create<TForm>(nullptr);
   form->SetBounds(20, 20, 300, 200);
   form->HandleNeeded();
-  ExpectNoLeak([form] {
+  wintest::ExpectStableOverCycles([form] {
     auto* box = new TScrollBox(form);
     box->SetParent(form);
     box->SetBevelKind(bkFlat);
@@ -80,7 +41,7 @@ TEST(NewClassCycles, ScrollBoxesAndScrollBars) {
 TEST(NewClassCycles, Frames) {
   auto* form = Forms::Create<TForm>(nullptr);
   form->HandleNeeded();
-  ExpectNoLeak([form] {
+  wintest::ExpectStableOverCycles([form] {
     auto* f = Forms::Create<TFrame>(form);
     f->SetParent(form);
     auto* e = new TEdit(f);
@@ -106,7 +67,7 @@ TEST(NewClassCycles, MDIChildrenWithMergedMenus) {
   frame->SetMenu(menu);
   frame->SetWindowMenu(w);
   frame->HandleNeeded();
-  ExpectNoLeak([] {
+  wintest::ExpectStableOverCycles([] {
     auto* c = new TForm(Forms::Application, 1);
     c->AfterConstruction();
     auto* cm = new TMainMenu(c);
@@ -131,7 +92,7 @@ TEST(NewClassCycles, PopupMenusWithImages) {
   TBitmap b;
   b.SetSize(16, 16);
   images->Add(&b, nullptr);
-  ExpectNoLeak([owner, images] {
+  wintest::ExpectStableOverCycles([owner, images] {
     auto* m = new TPopupMenu(owner);
     m->SetImages(images);
     for (int i = 0; i < 3; ++i) {

@@ -413,6 +413,7 @@ TEST_F(RecordTest, BiDiModeGivesDrawTextFlagsOnAMiddleEastSystem) {
 
 }  // namespace
 
+#include "classlib/win/tests/CycleCheck.h"
 #include "testing/wintest/GdiCount.h"
 
 namespace {
@@ -430,24 +431,6 @@ TEST(GdiCounter, CountsEveryLiveObjectOfTheProcess) {
 }  // namespace
 
 namespace {
-
-BOOL CALLBACK CountChild(HWND, LPARAM lp) {
-  ++*reinterpret_cast<int*>(lp);
-  return TRUE;
-}
-
-BOOL CALLBACK CountTop(HWND w, LPARAM lp) {
-  ++*reinterpret_cast<int*>(lp);
-  EnumChildWindows(w, CountChild, lp);
-  return TRUE;
-}
-
-// Windows of this thread, children included.
-int ThreadWindows() {
-  int n = 0;
-  EnumThreadWindows(GetCurrentThreadId(), CountTop, reinterpret_cast<LPARAM>(&n));
-  return n;
-}
 
 TEST(GdiCounter, FormsWithTwentyControlsLeaveNothingBehind) {
   auto cycle = [] {
@@ -477,26 +460,7 @@ TEST(GdiCounter, FormsWithTwentyControlsLeaveNothingBehind) {
     f->Update();
     System::Free(f);
   };
-  // Class registrations, cached fonts and brushes: warm up until a cycle
-  // leaves the count as it was. (The test main has filled the window
-  // manager's DC cache, which would otherwise grow whenever paints happen to
-  // nest deeper.)
-  size_t gdi = 0;
-  for (int warm = 0, steady = 0; warm < 20 && steady < 2; ++warm) {
-    cycle();
-    wintest::Pump();
-    const size_t now = wintest::LiveGdiObjects();
-    steady = now == gdi ? steady + 1 : 0;
-    gdi = now;
-  }
-  int windows = ThreadWindows();
-  size_t records = Controls::WindowRecordCount();
-  const wintest::GdiTypeCounts types = wintest::LiveGdiObjectsByType();
-  for (int i = 0; i < 1000; ++i) cycle();
-  wintest::Pump();
-  EXPECT_EQ(wintest::LiveGdiObjects(), gdi) << wintest::GdiTypeDiff(types, wintest::LiveGdiObjectsByType());
-  EXPECT_EQ(ThreadWindows(), windows);
-  EXPECT_EQ(Controls::WindowRecordCount(), records);
+  wintest::ExpectStableOverCycles(cycle, 1000);
 }
 
 }  // namespace

@@ -515,9 +515,9 @@ TEST(PngStreams, TheLookAheadForGammaKeepsItsErrorsFirst) {
   // before decoding, so a large file is read once. What the walk found
   // before decoding still decides the error: damage up to the first gAMA
   // (or IEND) wins over a fault the decoding meets earlier.
-  ImageSpec spec;
-  spec.width = 40, spec.height = 30, spec.colorType = 2;
-  const std::vector<Chunk> good = Chunks(Encode(spec));
+  ImageSpec image;
+  image.width = 40, image.height = 30, image.colorType = 2;
+  const std::vector<Chunk> good = Chunks(Encode(image));
   ASSERT_EQ(good.front().type, "IHDR");
   ASSERT_EQ(good.back().type, "IEND");
   const Bytes gamma = {0, 0, 0xB1, 0x8F};  // 0.45455
