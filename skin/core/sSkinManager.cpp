@@ -1,5 +1,6 @@
 #include "skin/core/sSkinManager.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -9,6 +10,7 @@
 using namespace Sysutils;
 #include "skin/core/Acntutils.h"
 #include "skin/graphics/sAlphaGraph.h"
+#include "skin/graphics/sGraphUtils.h"
 
 using Acraster::ColorToRGB;
 
@@ -475,6 +477,157 @@ bool ParseCopyData(uintptr_t WParam, const void* Data, size_t Size, TacCopyDataS
   Out.SkinDirectory = field(132, 513);
   Out.IniText = field(645, 30001);
   return true;
+}
+
+}  // namespace Sskinmanager
+
+// ---------------------------------------------------------------------------
+// Recolouring
+
+namespace {
+
+bool IsNoColour(TColor c) {
+  return c == -1 || c == clNone;
+}
+
+template <class F>
+void ChangeColour(TColor& c, F f) {
+  if (!IsNoColour(c)) c = f(c);
+}
+
+template <class F>
+void ChangeFontColours(TsFontColor& fc, F f) {
+  for (TColor* c : {&fc.Color, &fc.Left, &fc.Top, &fc.Right, &fc.Bottom}) ChangeColour(*c, f);
+}
+
+template <class F>
+void ChangeGradient(TsGradArray* g, size_t count, std::set<const TsGradArray*>& done, F f) {
+  // The arrays are shared with the state records: each changes once.
+  if (!g || !done.insert(g).second) return;
+  for (size_t i = 0; i < std::min(count, g->size()); ++i) {
+    ChangeColour((*g)[i].Color1, f);
+    ChangeColour((*g)[i].Color2, f);
+  }
+}
+
+// The colour set of every section, with the states' own colours when asked.
+template <class F>
+void ChangeSectionColours(TacSkinTables& t, bool withStates, F f) {
+  std::set<const TsGradArray*> done;
+  for (TsGeneralData& s : t.Sections) {
+    for (TColor* c : {&s.Color, &s.HotColor, &s.GlowColor, &s.HotGlowColor}) ChangeColour(*c, f);
+    ChangeFontColours(s.FontColor, f);
+    ChangeFontColours(s.HotFontColor, f);
+    const size_t pieces = size_t(std::max(Acntutils::WordCount(s.GradientText, ";"), 0) / 5);
+    ChangeGradient(s.Gradient.get(), pieces, done, f);
+    ChangeGradient(s.HotGradient.get(), s.HotGradient ? s.HotGradient->size() : 0, done, f);
+    if (!withStates) continue;
+    for (TsGenState& st : s.StateProps) {
+      ChangeColour(st.Color, f);
+      ChangeColour(st.GlowColor, f);
+      ChangeFontColours(st.FontColors, f);
+    }
+  }
+}
+
+// The master bitmap (when asked) and every image's own bitmap, each once.
+template <class F>
+void ForEachBitmap(TacSkinTables& t, bool master, const std::set<const TacRaster*>& skip, F f) {
+  std::set<const TacRaster*> done{t.MasterBitmap.get()};
+  if (master && t.MasterBitmap) f(*t.MasterBitmap);
+  for (TsMaskData& m : t.Images)
+    if (m.Bitmap && !skip.count(m.Bitmap.get()) && done.insert(m.Bitmap.get()).second) f(*m.Bitmap);
+}
+
+// A rectangle of the master bitmap kept across a hue change.
+struct TacSavedRect {
+  TRect Rect;
+  TacRaster Copy;
+};
+
+bool SaveRect(const TacRaster& master, TRect r, TacSavedRect& out) {
+  if (master.PixelFormat() != pf32bit) return false;
+  r.Left = std::max(r.Left, 0);
+  r.Top = std::max(r.Top, 0);
+  r.Right = std::min(r.Right, master.Width());
+  r.Bottom = std::min(r.Bottom, master.Height());
+  if (r.Right <= r.Left || r.Bottom <= r.Top) return false;
+  out.Rect = r;
+  out.Copy = TacRaster(r.Width(), r.Height(), pf32bit);
+  for (int32_t y = 0; y < r.Height(); ++y)
+    std::memcpy(out.Copy.Row32(y), master.Row32(r.Top + y) + r.Left, size_t(r.Width()) * sizeof(TsColor));
+  return true;
+}
+
+void RestoreRect(TacRaster& master, const TacSavedRect& s) {
+  for (int32_t y = 0; y < s.Rect.Height(); ++y)
+    std::memcpy(master.Row32(s.Rect.Top + y) + s.Rect.Left, s.Copy.Row32(y),
+                size_t(s.Rect.Width()) * sizeof(TsColor));
+}
+
+}  // namespace
+
+namespace Sskinmanager {
+
+void ChangeSkinHue(TacSkinTables& Tables, Integer Angle) {
+  if (Angle == 0) return;
+  std::set<const TacRaster*> keep;
+  std::vector<TacSavedRect> saved;
+  const int16_t keepMode = Tables.CompanionSkinData.TitleBtnKeepHue;
+  if (keepMode != 0) {
+    std::vector<std::string> names{"BICONCLOSE", "SICONCLOSE"};
+    if (keepMode == 1)
+      names.insert(names.end(),
+                   {"BICONMAX", "BICONMIN", "BICONNORM", "BICONHELP", "SICONMAX", "SICONMIN", "SICONNORM"});
+    auto protect = [&](Integer i) {
+      if (!Tables.IsValidImgIndex(i)) return;
+      const TsMaskData& m = Tables.Images[size_t(i)];
+      TacSavedRect s;
+      if (m.Bitmap)
+        keep.insert(m.Bitmap.get());
+      else if (Tables.MasterBitmap && SaveRect(*Tables.MasterBitmap, m.SourceRect, s))
+        saved.push_back(std::move(s));
+    };
+    for (const std::string& n : names) {
+      protect(Tables.GetMaskIndex("GLOBALINFO", n));
+      // A glow cut from the master bitmap is kept as well as one with its
+      // own bitmap.
+      protect(Tables.GetMaskIndex("GLOBALINFO", n + "GLOW0"));
+    }
+  }
+  if (Tables.MasterBitmap) {
+    Sgraphutils::ChangeBmpHUE(Tables.MasterBitmap.get(), Angle);
+    for (const TacSavedRect& s : saved) RestoreRect(*Tables.MasterBitmap, s);
+  }
+  ForEachBitmap(Tables, false, keep, [&](TacRaster& b) { Sgraphutils::ChangeBmpHUE(&b, Angle); });
+  auto hue = [&](TColor c) { return Sgraphutils::ChangeHue(Angle, c); };
+  ChangeSectionColours(Tables, true, hue);
+  ChangeColour(Tables.CompanionSkinData.ShadowColor, hue);
+  ChangeColour(Tables.CompanionSkinData.FrameColor, hue);
+}
+
+void ChangeSkinSaturation(TacSkinTables& Tables, Integer Amount) {
+  const Integer a = Amount % 101;  // keeps Amount's sign
+  if (a == 0) return;
+  ForEachBitmap(Tables, true, {}, [&](TacRaster& b) { Sgraphutils::ChangeBmpSaturation(&b, a); });
+  auto sat = [&](TColor c) { return Sgraphutils::ChangeSaturation(c, a); };
+  ChangeSectionColours(Tables, true, sat);
+  ChangeColour(Tables.CompanionSkinData.ShadowColor, sat);
+  ChangeColour(Tables.CompanionSkinData.FrameColor, sat);
+}
+
+void ChangeSkinBrightness(TacSkinTables& Tables, Integer Amount) {
+  if (Amount == 0) return;
+  ForEachBitmap(Tables, true, {}, [&](TacRaster& b) {
+    if (b.PixelFormat() != pf32bit) return;
+    for (int32_t y = 0; y < b.Height(); ++y) {
+      TsColor* row = b.Row32(y);
+      for (int32_t x = 0; x < b.Width(); ++x)
+        if (row[x].C() != sFuchsia.C())
+          row[x] = TsColor::FromC(uint32_t(Sgraphutils::ChangeBrightness(TColor(row[x].C()), Amount)));
+    }
+  });
+  ChangeSectionColours(Tables, false, [&](TColor c) { return Sgraphutils::ChangeBrightness(c, Amount); });
 }
 
 }  // namespace Sskinmanager

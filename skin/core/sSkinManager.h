@@ -121,6 +121,16 @@ std::unique_ptr<TacSkinTables> LoadSkinTables(const std::string& IniText, const 
                                               const TacSkinConvertor* Container,
                                               const TacSkinLoadOptions& Options);
 
+// Recolouring of loaded tables in place; 0 changes nothing. The hue turns
+// by an angle in degrees, keeping the title-button images that
+// TitleBtnKeepHue names (1: all of them, 2: the close buttons) and their
+// GLOW0 images. Saturation takes Amount mod 101 percent. Brightness changes
+// the bitmaps and the sections' colour sets, not the state records.
+// Colours of -1 (none) stay -1; key pixels 0x00FF00FF stay.
+void ChangeSkinHue(TacSkinTables& Tables, Integer Angle);
+void ChangeSkinSaturation(TacSkinTables& Tables, Integer Amount);
+void ChangeSkinBrightness(TacSkinTables& Tables, Integer Amount);
+
 // VERSION check: 0 supported, 1 newer than supported (8.99 and above),
 // -1 older than 7 (also no VERSION).
 int VersionClass(double SkinVersion);

@@ -236,8 +236,8 @@ void TsSkinManager::LoadChoice(const TacSkinChoice& choice, const TacSkinRequest
   o.Owner = this;
   o.UpdateTransPixels = [](TacRaster& r) { Acpng::UpdateTransPixels(r); };
   std::unique_ptr<TacSkinTables> t = LoadSkin(choice, request, o);
-  // TODO(recolouring): HueOffset and Saturation are applied here once the
-  // loader's recolouring exists.
+  ChangeSkinHue(*t, hueOffset_);
+  ChangeSkinSaturation(*t, saturation_);
   t->PackedSource = choice.Source == TacSkinSource::Packed || choice.Source == TacSkinSource::Internal;
   // Swapped only now: a failed load leaves the previous skin in place.
   Tables = std::move(*t);
@@ -717,6 +717,18 @@ bool TsSkinManager::MainWindowHook(TMessage& m) {
 // ------------------------------------------------------------ unit
 
 namespace Sskinmanager {
+
+void ChangeSkinHue(TsSkinManager* manager, Integer angle) {
+  if (manager) ChangeSkinHue(manager->Tables, angle);
+}
+
+void ChangeSkinSaturation(TsSkinManager* manager, Integer amount) {
+  if (manager) ChangeSkinSaturation(manager->Tables, amount);
+}
+
+void ChangeSkinBrightness(TsSkinManager* manager, Integer amount) {
+  if (manager) ChangeSkinBrightness(manager->Tables, amount);
+}
 
 void LoadThirdNames(TsSkinManager* manager, bool overwrite) {
   for (int i = 0; i < acThirdCount; ++i) {

@@ -316,6 +316,11 @@ extern TGraphic* DefaultInactiveShadow;
 // The hook handle of the creation hook.
 extern HHOOK HookCallback;
 
+// Recolour the manager's loaded skin in place (see the table forms).
+void ChangeSkinHue(TsSkinManager* manager, Integer angle);
+void ChangeSkinSaturation(TsSkinManager* manager, Integer amount);
+void ChangeSkinBrightness(TsSkinManager* manager, Integer amount);
+
 void LoadThirdNames(TsSkinManager* manager, bool overwrite);
 void UpdateThirdNames(TsSkinManager* manager);
 void UpdateCommonDlgs(TsSkinManager* manager);

@@ -251,6 +251,13 @@ def write_containers(out, actest):
 
 # -------------------------------------------------------------- variants
 
+# Title buttons of the hue-keeping variants: cut from the master bitmap and
+# own bitmaps, each with a glow of the other kind.
+TITLE_BUTTONS = ('BICONCLOSE=' + glyph_value((30, 0, 60, 10), 3, 0) + '\r\n'
+                 'BICONCLOSEGLOW0=!BUTTON.PNG!1!0\r\n'
+                 'BICONMAX=!EDITBORDER.BMP!3!1\r\n'
+                 'BICONMAXGLOW0=' + glyph_value((80, 0, 110, 10), 3, 0) + '\r\n')
+
 VARIANTS = {
     # name: Options.dat text
     'NOGLOBAL': ACTEST_SECTIONS.replace('[EDIT]', '[EDIT]', 1),
@@ -281,8 +288,8 @@ VARIANTS = {
     'LOWERPNG': actest_options(sections='[BUTTON]\r\nBORDERSMASK=!button.png!3!0!0\r\n'),
     'BIGJPEG': actest_options(sections='[TOOLBAR]\r\nPATTERN=BIG.JPG\r\n[PANEL]\r\nPATTERN=SMALL.JPG\r\n'),
     'EXBORDER': actest_options(extra_global='EXBORDER=!EDITBORDER.BMP!3!1\r\nBORDERMODE=1\r\n'),
-    'KEEPHUE1': actest_options(extra_global='BIKEEPHUE=1\r\n'),
-    'KEEPHUE2': actest_options(extra_global='BIKEEPHUE=2\r\n'),
+    'KEEPHUE1': actest_options(extra_global='BIKEEPHUE=1\r\n' + TITLE_BUTTONS),
+    'KEEPHUE2': actest_options(extra_global='BIKEEPHUE=2\r\n' + TITLE_BUTTONS),
 }
 
 
