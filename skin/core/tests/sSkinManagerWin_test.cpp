@@ -14,6 +14,7 @@
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/core/tests/WinCoreTestUtil.h"
+#include "skin/graphics/sGraphUtils.h"
 
 using namespace skinwin;
 using Smessages::SM_ALPHACMD;
@@ -234,6 +235,20 @@ TEST_F(ManagerTest, ThrowingReloadSetterLeavesSkinAndFlagsAsTheyWere) {
   EXPECT_FALSE(Sstylesimply::aSkinChanging);
   EXPECT_EQ(manager->Sections.size(), sections);
   EXPECT_GE(manager->GetSkinIndex("EDIT"), 0);
+}
+
+TEST_F(ManagerTest, HueOffsetAndSaturationRecolourEveryLoad) {
+  manager->SetSkinName("ACTEST");
+  auto panelColour = [&] { return manager->Sections.at(size_t(manager->GetSkinIndex("PANEL"))).Color; };
+  const TColor plain = panelColour();
+  manager->SetHueOffset(90);
+  EXPECT_EQ(panelColour(), Sgraphutils::ChangeHue(90, plain));
+  manager->SetSaturation(150);  // as 49
+  EXPECT_EQ(panelColour(), Sgraphutils::ChangeSaturation(Sgraphutils::ChangeHue(90, plain), 49));
+  // The overloads over the manager recolour the loaded tables in place.
+  Sskinmanager::ChangeSkinBrightness(manager, 20);
+  EXPECT_EQ(panelColour(), Sgraphutils::ChangeBrightness(
+                               Sgraphutils::ChangeSaturation(Sgraphutils::ChangeHue(90, plain), 49), 20));
 }
 
 TEST(Broadcast, StopsAtADestroyingChildSkipsFilteredSubtreesAndReachesGraphicControls) {
