@@ -70,24 +70,70 @@ std::vector<TacSpan> TileSpans(int32_t start, int32_t end, int32_t len, bool cut
   return out;
 }
 
+int32_t NearestColumn(int64_t k, int64_t s, int64_t d) {
+  if (d >= s) return int32_t(((2 * k + 1) * s - 1) / (2 * d));
+  if (d == 1) return int32_t(s - 2);
+  return int32_t((2 * (k + 1) * s + d) / (2 * d) - 1);
+}
+
+int32_t NearestRow(int64_t k, int64_t s, int64_t d) {
+  if (d >= s) return int32_t(((2 * k + 1) * s - 1) / (2 * d));
+  // Shrinking runs from the bottom row up, as the system's bottom-up
+  // sections are stored.
+  return int32_t(s - (2 * (d - k) * s + d - 1) / (2 * d));
+}
+
 void StretchNearest(TacRaster& target, const TRect& dst, const TacRaster& source, const TRect& src) {
   const int64_t dw = dst.Width(), dh = dst.Height(), sw = src.Width(), sh = src.Height();
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
   const int32_t x0 = std::max(0, dst.Left), x1 = std::min(target.Width(), dst.Right);
   const int32_t y0 = std::max(0, dst.Top), y1 = std::min(target.Height(), dst.Bottom);
   if (x0 >= x1 || y0 >= y1) return;
-  std::vector<int32_t> cols(size_t(x1 - x0));
-  for (int32_t x = x0; x < x1; ++x)
-    cols[size_t(x - x0)] = src.Left + int32_t((2 * (x - dst.Left) + 1) * sw / (2 * dw));
+  const int32_t n = x1 - x0;
+  // Source columns per target column (on the stack for common widths); the
+  // run of target columns whose source column lies inside the source.
+  int32_t local[512];
+  std::vector<int32_t> heap;
+  int32_t* cols = local;
+  if (n > 512) {
+    heap.resize(size_t(n));
+    cols = heap.data();
+  }
+  int32_t first = n, last = -1;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t sx = src.Left + NearestColumn(x0 + i - dst.Left, sw, dw);
+    cols[i] = sx;
+    if (sx >= 0 && sx < source.Width()) first = std::min(first, i), last = i;
+  }
+  if (first > last) return;
+  const int32_t m = last - first + 1;
+  const int32_t* c = cols + first;
+  // Straight copies when the columns follow one another, one colour when
+  // they all come from one column.
+  const bool straight = c[m - 1] - c[0] == m - 1;
+  const bool single = c[m - 1] == c[0];
+  // A target row whose source row repeats the previous one is a copy of
+  // that target row (unless source and target share their pixels).
+  const bool reuse = !SameRaster(&target, &source);
+  int32_t prevSy = -1;
+  TsColor* prev = nullptr;
   for (int32_t y = y0; y < y1; ++y) {
-    const int32_t sy = src.Top + int32_t((2 * int64_t(y - dst.Top) + 1) * sh / (2 * dh));
+    const int32_t sy = src.Top + NearestRow(y - dst.Top, sh, dh);
     if (sy < 0 || sy >= source.Height()) continue;
-    const TsColor* s = source.Row32(sy);
-    TsColor* t = target.Row32(y);
-    for (int32_t x = x0; x < x1; ++x) {
-      const int32_t sx = cols[size_t(x - x0)];
-      if (sx >= 0 && sx < source.Width()) t[x] = s[sx];
+    TsColor* t = target.Row32(y) + x0 + first;
+    if (reuse && prev && sy == prevSy) {
+      std::memcpy(t, prev, size_t(m) * sizeof(TsColor));
+    } else {
+      const TsColor* s = source.Row32(sy);
+      if (single)
+        std::fill_n(t, m, s[c[0]]);
+      else if (straight)
+        std::memmove(t, s + c[0], size_t(m) * sizeof(TsColor));
+      else
+        for (int32_t i = 0; i < m; ++i) t[i] = s[c[i]];
     }
+    prevSy = sy;
+    prev = t;
   }
 }
 

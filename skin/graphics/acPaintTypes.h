@@ -89,9 +89,19 @@ struct TacSpan {
 // rest receives the first position not covered.
 std::vector<TacSpan> TileSpans(int32_t start, int32_t end, int32_t len, bool cut, int32_t* rest = nullptr);
 
+// The source column and row of target pixel k when s pixels are stretched
+// to d, as the system's COLORONCOLOR stretch of its sections picks them.
+// Growing: the pixel under the target pixel's centre (a centre on a
+// boundary takes the lower index). Shrinking columns: the pixel that ends
+// nearest to the target pixel's end, half-way ends to the later one (onto
+// one column: the last but one); shrinking rows: the same counted from the
+// bottom, half-way to the upper one.
+int32_t NearestColumn(int64_t k, int64_t s, int64_t d);
+int32_t NearestRow(int64_t k, int64_t s, int64_t d);
 // Nearest-neighbour stretch of a source rectangle onto a target rectangle
-// (the system's COLORONCOLOR stretch); rows and columns outside either
-// raster are skipped. Integer factors repeat every source pixel exactly.
+// (the system's COLORONCOLOR stretch, by NearestColumn and NearestRow); rows
+// and columns outside either raster are skipped. Integer factors repeat
+// every source pixel exactly.
 void StretchNearest(TacRaster& target, const TRect& dst, const TacRaster& source, const TRect& src);
 // Plain copy of the clipped block.
 void Blit(TacRaster& target, const TRect& dst, const TacRaster& source, int32_t srcX, int32_t srcY);

@@ -73,6 +73,7 @@ void Stretch(TacRaster& source, TacRaster& target, int32_t newWidth, int32_t new
 // painters. Rectangles are TRect (exclusive ends) unless typed TacInclRect.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "skin/graphics/acPaintTypes.h"
 
@@ -128,6 +129,26 @@ void TileBitmap(TacRaster& target, TRect& a, const TacSkinImage& texture, int32_
 // Tiles a whole picture over a (the picture form).
 void TileBitmap(TacRaster& target, const TRect& a, const TacRaster& picture);
 void TileMasked(TacRaster& target, TRect& a, const TacBGRaster& bg, const TacSkinImage& image, int32_t mode);
+
+// The copies a tiling makes, shared by the raster and the canvas forms. A
+// plain copy takes the target's size from the source's top-left corner (it
+// may reach beyond the texture: the copy is clipped to the source bitmap);
+// a stretched one scales Source onto Target, nearest pixel.
+struct TacTileCopy {
+  TRect Target;
+  TRect Source;
+  bool Stretch = false;
+};
+struct TacTilePlan {
+  std::vector<TacTileCopy> Copies;
+  TRect Rest;  // what is left of the rectangle, (-1, -1, -1, -1) for none
+};
+// Tiles of a pw x ph picture over a, each from the picture's (0, 0).
+TacTilePlan PlanPictureTiles(const TRect& a, int32_t pw, int32_t ph);
+// A texture (the rectangle tex of its bitmap) laid into a by fill mode; a
+// texture of no size or an unknown mode copies nothing and leaves a.
+TacTilePlan PlanTextureTiles(const TRect& a, const TRect& tex, int32_t mode);
+void RunTilePlan(const TacTilePlan& plan, TacRaster& target, const TacRaster& source);
 
 // Measures the width of a text in the canvas's font.
 using TacTextMeasure = std::function<int32_t(const std::string&)>;

@@ -440,87 +440,120 @@ void DrawGlyphEx(const TacRaster& glyph, TacRaster& T, const TRect& R, int32_t n
 // ---------------------------------------------------------------------------
 // Tiling
 
-void TileBitmap(TacRaster& T, const TRect& a, const TacRaster& pic) {
-  const int32_t pw = pic.Width(), ph = pic.Height();
-  if (pw == 0 || ph == 0) return;
-  for (const auto& c : Acpaint::TileSpans(a.Left, a.Right, pw, true))
-    for (const auto& r : Acpaint::TileSpans(a.Top, a.Bottom, ph, true))
-      Acpaint::Blit(T, Bounds(c.Pos, r.Pos, c.Len, r.Len), pic, 0, 0);
+namespace {
+
+// Tiles of the w x h texture at (sx, sy) over area: columns always end with
+// a cut one, rows only with cutRows.
+void AddTiles(TacTilePlan& plan, const TRect& area, int32_t sx, int32_t sy, int32_t w, int32_t h,
+              bool cutRows) {
+  for (const auto& c : Acpaint::TileSpans(area.Left, area.Right, w, true))
+    for (const auto& r : Acpaint::TileSpans(area.Top, area.Bottom, h, cutRows))
+      plan.Copies.push_back({Bounds(c.Pos, r.Pos, c.Len, r.Len), Bounds(sx, sy, c.Len, r.Len), false});
 }
 
-void TileBitmap(TacRaster& T, TRect& a, const TacSkinImage& D, int32_t mode) {
-  if (!D.Source) return;
-  const TacRaster& S = *D.Source;
-  const TRect R = D.SourceRect;
+}  // namespace
+
+TacTilePlan PlanPictureTiles(const TRect& a, int32_t pw, int32_t ph) {
+  TacTilePlan plan;
+  plan.Rest = a;
+  if (pw <= 0 || ph <= 0) return plan;
+  AddTiles(plan, a, 0, 0, pw, ph, true);
+  plan.Rest = Rect(-1, -1, -1, -1);
+  return plan;
+}
+
+TacTilePlan PlanTextureTiles(const TRect& a, const TRect& R, int32_t mode) {
+  TacTilePlan plan;
+  plan.Rest = a;
   const int32_t w = R.Width(), h = R.Height();
-  if (w <= 0 || h <= 0) return;
+  if (w <= 0 || h <= 0) return plan;
+  TRect& rest = plan.Rest;
   const TRect none = Rect(-1, -1, -1, -1);
-  auto tiles = [&](const TRect& area, bool cutRows) {
-    for (const auto& c : Acpaint::TileSpans(area.Left, area.Right, w, true))
-      for (const auto& r : Acpaint::TileSpans(area.Top, area.Bottom, h, cutRows))
-        Acpaint::Blit(T, Bounds(c.Pos, r.Pos, c.Len, r.Len), S, R.Left, R.Top);
-  };
-  auto stretch = [&](const TRect& to) { Acpaint::StretchNearest(T, to, S, R); };
+  auto tiles = [&](const TRect& area, bool cutRows) { AddTiles(plan, area, R.Left, R.Top, w, h, cutRows); };
+  auto stretch = [&](const TRect& to) { plan.Copies.push_back({to, R, true}); };
   switch (mode) {
     case 0:  // fmTiled
       tiles(a, true);
-      a = none;
+      rest = none;
       break;
     case 1:  // fmStretched
       stretch(a);
-      a = none;
+      rest = none;
       break;
-    case 2:  // fmTiledHorz: full-height columns
+    case 2:  // fmTiledHorz: full-height columns, reaching below the texture
       for (const auto& c : Acpaint::TileSpans(a.Left, a.Right, w, true))
-        Acpaint::Blit(T, Rect(c.Pos, a.Top, c.Pos + c.Len, a.Bottom), S, R.Left, R.Top);
-      a.Top += h;
+        plan.Copies.push_back(
+            {Rect(c.Pos, a.Top, c.Pos + c.Len, a.Bottom), Bounds(R.Left, R.Top, c.Len, a.Height()), false});
+      rest.Top += h;
       break;
-    case 3:  // fmTiledVert: full-width rows
+    case 3:  // fmTiledVert: full-width rows, reaching right of the texture
       for (const auto& r : Acpaint::TileSpans(a.Top, a.Bottom, h, true))
-        Acpaint::Blit(T, Rect(a.Left, r.Pos, a.Right, r.Pos + r.Len), S, R.Left, R.Top);
-      a.Left += w;
+        plan.Copies.push_back(
+            {Rect(a.Left, r.Pos, a.Right, r.Pos + r.Len), Bounds(R.Left, R.Top, a.Width(), r.Len), false});
+      rest.Left += w;
       break;
     case 4:  // fmStretchHorz
       stretch(Bounds(a.Left, a.Top, a.Width(), h));
-      a.Top += h;
+      rest.Top += h;
       break;
     case 5:  // fmStretchVert
       stretch(Bounds(a.Left, a.Top, w, a.Height()));
-      a.Left += w;
+      rest.Left += w;
       break;
     case 6:   // fmTileHorBtm
     case 13:  // fmDiscHorBottom
       tiles(Rect(a.Left, a.Bottom - h, a.Right, a.Bottom), true);
-      a.Bottom -= h;
+      rest.Bottom -= h;
       break;
     case 7:   // fmTileVertRight
     case 14:  // fmDiscVertRight
       tiles(Rect(a.Right - w, a.Top, a.Right, a.Bottom), true);
-      a.Right -= w;
+      rest.Right -= w;
       break;
     case 8:  // fmStretchHorBtm
       stretch(Rect(a.Left, a.Bottom - h, a.Right, a.Bottom));
-      a.Bottom -= h;
+      rest.Bottom -= h;
       break;
     case 9:  // fmStretchVertRight
       stretch(Rect(a.Right - w, a.Top, a.Right, a.Bottom));
-      a.Right -= w;
+      rest.Right -= w;
       break;
     case 10:  // fmDisTiled: no partial row
       tiles(a, false);
-      a = none;
+      rest = none;
       break;
     case 11:  // fmDiscHorTop
       tiles(Rect(a.Left, a.Top, a.Right, a.Top + h), true);
-      a.Top += h;
+      rest.Top += h;
       break;
     case 12:  // fmDiscVertLeft
       tiles(Rect(a.Left, a.Top, a.Left + w, a.Bottom), true);
-      a.Left += w;
+      rest.Left += w;
       break;
     default:
       break;
   }
+  return plan;
+}
+
+void RunTilePlan(const TacTilePlan& plan, TacRaster& T, const TacRaster& S) {
+  for (const TacTileCopy& c : plan.Copies) {
+    if (c.Stretch)
+      Acpaint::StretchNearest(T, c.Target, S, c.Source);
+    else
+      Acpaint::Blit(T, c.Target, S, c.Source.Left, c.Source.Top);
+  }
+}
+
+void TileBitmap(TacRaster& T, const TRect& a, const TacRaster& pic) {
+  RunTilePlan(PlanPictureTiles(a, pic.Width(), pic.Height()), T, pic);
+}
+
+void TileBitmap(TacRaster& T, TRect& a, const TacSkinImage& D, int32_t mode) {
+  if (!D.Source) return;
+  const TacTilePlan plan = PlanTextureTiles(a, D.SourceRect, mode);
+  RunTilePlan(plan, T, *D.Source);
+  a = plan.Rest;
 }
 
 void TileMasked(TacRaster& B, TRect& a, const TacBGRaster& bg, const TacSkinImage& D, int32_t mode) {

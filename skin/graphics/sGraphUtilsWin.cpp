@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "classlib/win/Jpeg.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraph.h"
 #include "skin/graphics/sAlphaGraphWin.h"
@@ -452,6 +453,108 @@ void PaintControlByTemplate(TBitmap* T, TBitmap* S, const TRect& Rt, const TRect
         blt(col.Pos, row.Pos, col.Len, row.Len, Rs.Left + K.Left, Rs.Top + K.Top);
   }
   GdiFlush();
+}
+
+// ---------------------------------------------------------------------------
+// Tiling
+
+namespace {
+
+// Rows top..bottom of the raster as a DIB for StretchDIBits: the whole
+// stride wide, rows in memory order (top-down, or bottom-up for a raster
+// stored that way).
+struct TRasterDIB {
+  BITMAPINFO info{};
+  const void* bits = nullptr;
+  TRasterDIB(const TacRaster& r, int32_t top, int32_t bottom) {
+    const ptrdiff_t stride = r.Stride();
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = LONG((stride < 0 ? -stride : stride) / 4);
+    info.bmiHeader.biHeight = stride < 0 ? LONG(bottom - top) : -LONG(bottom - top);
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    bits = stride < 0 ? r.ScanLine(bottom - 1) : r.ScanLine(top);
+  }
+};
+
+}  // namespace
+
+void RunTilePlanDC(const TacTilePlan& plan, HDC dc, const TacRaster& S) {
+  if (!dc || S.Empty() || S.PixelFormat() != Acraster::pf32bit) return;
+  for (const TacTileCopy& c : plan.Copies) {
+    if (c.Stretch) {
+      const TRect& s = c.Source;
+      const TRect& d = c.Target;
+      if (d.Width() <= 0 || d.Height() <= 0 || s.Width() <= 0 || s.Height() <= 0) continue;
+      if (s.Left < 0 || s.Top < 0 || s.Right > S.Width() || s.Bottom > S.Height()) continue;
+      // StretchBlt from a section holding the piece: the system's stretch of
+      // a DIB handed over in memory breaks ties between rows the other way.
+      std::unique_ptr<TBitmap> piece(Acrasterwin::NewBmp32(s.Width(), s.Height()));
+      TacRaster p = Acrasterwin::RasterOf(piece.get());
+      Acpaint::Blit(p, Rect(0, 0, s.Width(), s.Height()), S, s.Left, s.Top);
+      StretchBlt(dc, d.Left, d.Top, d.Width(), d.Height(), piece->Canvas()->Handle(), 0, 0, s.Width(),
+                 s.Height(), SRCCOPY);
+      continue;
+    }
+    // The part of the copy that the source has; a negative source start
+    // moves the target with it.
+    Integer sx = c.Source.Left, sy = c.Source.Top, dx = c.Target.Left, dy = c.Target.Top;
+    Integer w = c.Target.Width(), h = c.Target.Height();
+    if (sx < 0) dx -= sx, w += sx, sx = 0;
+    if (sy < 0) dy -= sy, h += sy, sy = 0;
+    w = std::min(w, S.Width() - sx);
+    h = std::min(h, S.Height() - sy);
+    if (w <= 0 || h <= 0) continue;
+    const TRasterDIB dib(S, sy, sy + h);
+    StretchDIBits(dc, dx, dy, w, h, sx, 0, w, h, dib.bits, &dib.info, DIB_RGB_COLORS, SRCCOPY);
+  }
+}
+
+void TileBitmap(TCanvas* canvas, const TRect& a, TGraphic* picture) {
+  if (!canvas || !picture || picture->Empty()) return;
+  const Integer pw = picture->Width(), ph = picture->Height();
+  if (pw <= 0 || ph <= 0) return;
+  HDC dc = canvas->Handle();
+  if (auto* bmp = dynamic_cast<TBitmap*>(picture)) {
+    HDC src = bmp->Canvas()->Handle();
+    for (const TacTileCopy& c : PlanPictureTiles(a, pw, ph).Copies)
+      BitBlt(dc, c.Target.Left, c.Target.Top, c.Target.Width(), c.Target.Height(), src, c.Source.Left,
+             c.Source.Top, SRCCOPY);
+    GdiFlush();
+  } else if (dynamic_cast<TJPEGImage*>(picture)) {
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, a.Left, a.Top, a.Right, a.Bottom);
+    for (Integer i = 0; i <= a.Width() / pw; ++i)
+      for (Integer j = 0; j <= a.Height() / ph; ++j) canvas->Draw(a.Left + i * pw, a.Top + j * ph, picture);
+    RestoreDC(dc, saved);
+    GdiFlush();
+  }
+}
+
+void TileBitmap(TCanvas* canvas, TRect& a, TGraphic* picture, const TacSkinImage& texture, int32_t mode) {
+  if (!canvas) return;
+  if (picture && !picture->Empty()) {
+    TileBitmap(canvas, a, picture);
+    a = Rect(-1, -1, -1, -1);
+    return;
+  }
+  if (!texture.Source) return;
+  const TacTilePlan plan = PlanTextureTiles(a, texture.SourceRect, mode);
+  HDC dc = canvas->Handle();
+  if (std::any_of(plan.Copies.begin(), plan.Copies.end(), [](const TacTileCopy& c) { return c.Stretch; }))
+    SetStretchBltMode(dc, COLORONCOLOR);
+  RunTilePlanDC(plan, dc, *texture.Source);
+  GdiFlush();
+  a = plan.Rest;
+}
+
+void TileMasked(TBitmap* bmp, TRect& a, const TacBGRaster& bg, const TacSkinImage& image, int32_t mode) {
+  if (!bmp || bmp->Empty()) return;
+  if (bmp->PixelFormat() != Acraster::pf32bit) bmp->SetPixelFormat(Acraster::pf32bit);
+  GdiFlush();
+  TacRaster t = Acrasterwin::RasterOf(bmp);
+  TileMasked(t, a, bg, image, mode);
 }
 
 void Initialization() {

@@ -77,6 +77,26 @@ void PaintControlByTemplate(TBitmap* target, TBitmap* source, const TRect& rt, c
                             const TRect& corners, const TRect& frame, const TRect& sideModes,
                             bool stretchCentre, bool drawCentre);
 
+// ----- tiling on canvases (the decisions are the portable plans')
+
+// Tiles the picture over a: a TBitmap by BitBlt (whole tiles, then the cut
+// ones), a TJPEGImage drawn with the canvas's Draw under a clip to a; other
+// classes and empty pictures draw nothing.
+void TileBitmap(TCanvas* canvas, const TRect& a, TGraphic* picture);
+// A picture with an image is tiled over a (a becomes (-1, -1, -1, -1));
+// otherwise the texture is laid into a by the fill mode (a value of
+// TacFillMode) and a keeps the part not painted. Stretching sets the
+// canvas's stretch mode to COLORONCOLOR. A texture without a source draws
+// nothing.
+void TileBitmap(TCanvas* canvas, TRect& a, TGraphic* picture, const TacSkinImage& texture, int32_t mode);
+// Executes a tiling plan on a DC from a raster: plain copies clipped to the
+// raster, stretched ones (in the DC's stretch mode) only from a source
+// rectangle inside it.
+void RunTilePlanDC(const TacTilePlan& plan, HDC dc, const TacRaster& source);
+// The masked image tiled into a of the bitmap (made 32-bit first), as the
+// raster form does.
+void TileMasked(TBitmap* bmp, TRect& a, const TacBGRaster& bg, const TacSkinImage& image, int32_t mode);
+
 // A small filled triangle centred in r: direction 4 points right (4 x 7),
 // 8 points down (8 x 4); other directions draw nothing.
 void DrawColorArrow(TCanvas* canvas, TColor color, const TRect& r, Integer direction);

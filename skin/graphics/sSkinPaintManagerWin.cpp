@@ -152,6 +152,26 @@ void acWriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Ca
   WriteTextEx(canvas, text, enabled, a, flags, data, hot);
 }
 
+namespace {
+
+// The image with the master bitmap of the manager that loaded it (the
+// Windows manager records itself as the owner).
+TacSkinImage OwnImage(const TsMaskData& md) {
+  auto* m = static_cast<TsSkinManager*>(const_cast<void*>(md.Owner));
+  return Smaskdata::ImageOf(md, Master(m));
+}
+
+}  // namespace
+
+void TileBitmap(TCanvas* canvas, TRect& a, TGraphic* picture, const TsMaskData& md, TacFillMode mode) {
+  TileBitmap(canvas, a, picture, OwnImage(md), int32_t(mode));
+}
+
+void TileMasked(TBitmap* bmp, TRect& a, const TCacheInfo& ci, const TsMaskData& md, TacFillMode mode) {
+  TacRaster holder;
+  TileMasked(bmp, a, Salphagraph::BGOf(ci, holder), OwnImage(md), int32_t(mode));
+}
+
 }  // namespace Sgraphutils
 
 namespace Salphagraph {

@@ -41,6 +41,12 @@ void WriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Card
 void acWriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Cardinal flags,
                    TsCommonData* data, bool hot, TsSkinManager* manager);
 
+// Texture tiling with a skin image: the image's own bitmap or the master
+// bitmap of the manager that loaded it (nothing without either). See the
+// forms over TacSkinImage in sGraphUtilsWin.
+void TileBitmap(TCanvas* canvas, TRect& a, TGraphic* picture, const TsMaskData& md, TacFillMode mode);
+void TileMasked(TBitmap* bmp, TRect& a, const TCacheInfo& ci, const TsMaskData& md, TacFillMode mode);
+
 }  // namespace Sgraphutils
 
 enum TsCorner { scLeftTop, scLeftBottom, scRightTop, scRightBottom };
