@@ -54,18 +54,9 @@ TacBlock ClipBlock(const TRect& target, const TRect& source, int32_t tw, int32_t
 
 std::vector<TacSpan> TileSpans(int32_t start, int32_t end, int32_t len, bool cut, int32_t* rest) {
   std::vector<TacSpan> out;
-  int32_t p = start;
-  if (len > 0) {
-    // Subtraction form: never overflows for the sizes rasters allow.
-    while (p < end - len) {
-      out.push_back({p, len});
-      p += len;
-    }
-    if (cut && p < end) {
-      out.push_back({p, end - p});
-      p = end;
-    }
-  }
+  const int32_t p = ForEachSpan(start, end, len, cut, [&](int32_t pos, int32_t n) {
+    out.push_back({pos, n});
+  });
   if (rest) *rest = p;
   return out;
 }
@@ -126,7 +117,7 @@ void StretchNearest(TacRaster& target, const TRect& dst, const TacRaster& source
     } else {
       const TsColor* s = source.Row32(sy);
       if (single)
-        std::fill_n(t, m, s[c[0]]);
+        FillPixels(t, m, s[c[0]]);
       else if (straight)
         std::memmove(t, s + c[0], size_t(m) * sizeof(TsColor));
       else

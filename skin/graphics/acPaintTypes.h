@@ -88,6 +88,22 @@ struct TacSpan {
 // piece cut at end when p < end. A length of 0 or less gives nothing.
 // rest receives the first position not covered.
 std::vector<TacSpan> TileSpans(int32_t start, int32_t end, int32_t len, bool cut, int32_t* rest = nullptr);
+// The same loop without a list: f(pos, len) for every piece; returns rest.
+template <class F>
+int32_t ForEachSpan(int32_t start, int32_t end, int32_t len, bool cut, F&& f) {
+  int32_t p = start;
+  if (len <= 0) return p;
+  // Subtraction form: never overflows for the sizes rasters allow.
+  while (p < end - len) {
+    f(p, len);
+    p += len;
+  }
+  if (cut && p < end) {
+    f(p, end - p);
+    p = end;
+  }
+  return p;
+}
 
 // The source column and row of target pixel k when s pixels are stretched
 // to d, as the system's COLORONCOLOR stretch of its sections picks them.
@@ -98,6 +114,22 @@ std::vector<TacSpan> TileSpans(int32_t start, int32_t end, int32_t len, bool cut
 // bottom, half-way to the upper one.
 int32_t NearestColumn(int64_t k, int64_t s, int64_t d);
 int32_t NearestRow(int64_t k, int64_t s, int64_t d);
+// A 32-bit pixel as one word: raster rows may be read and written as words
+// (the compiler then moves several pixels per instruction).
+using TacPixelWord = uint32_t __attribute__((may_alias));
+inline TacPixelWord* Words(TsColor* p) {
+  return reinterpret_cast<TacPixelWord*>(p);
+}
+inline const TacPixelWord* Words(const TsColor* p) {
+  return reinterpret_cast<const TacPixelWord*>(p);
+}
+// n pixels of one colour.
+inline void FillPixels(TsColor* t, int32_t n, TsColor c) {
+  TacPixelWord* w = Words(t);
+  const uint32_t v = c.C();
+  for (int32_t i = 0; i < n; ++i) w[i] = v;
+}
+
 // Nearest-neighbour stretch of a source rectangle onto a target rectangle
 // (the system's COLORONCOLOR stretch, by NearestColumn and NearestRow); rows
 // and columns outside either raster are skipped. Integer factors repeat

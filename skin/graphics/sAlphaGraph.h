@@ -99,8 +99,8 @@ enum class TacPiece : uint8_t {
   Centre
 };
 struct TacPaintOp {
-  TacPiece Piece;
-  TacCopyKind Kind;
+  TacPiece Piece = TacPiece::TopLeft;
+  TacCopyKind Kind = TacCopyKind::Blit;
   TRect Source;
   TRect Target;
   bool Background = false;  // the caller's background (else the empty one)
@@ -108,8 +108,30 @@ struct TacPaintOp {
   bool Fill = false;   // stretch fill flag
   bool Tiled = false;  // the source piece is tiled over the target by the tiling loop
 };
+// The pieces of one plan, at most nine, kept in place (planning allocates
+// nothing).
+class TacPaintOps {
+ public:
+  static constexpr size_t Capacity = 9;
+  void push_back(const TacPaintOp& op) {
+    if (n_ < Capacity) ops_[n_++] = op;
+  }
+  void clear() { n_ = 0; }
+  bool empty() const { return n_ == 0; }
+  size_t size() const { return n_; }
+  TacPaintOp& operator[](size_t i) { return ops_[i]; }
+  const TacPaintOp& operator[](size_t i) const { return ops_[i]; }
+  TacPaintOp* begin() { return ops_; }
+  TacPaintOp* end() { return ops_ + n_; }
+  const TacPaintOp* begin() const { return ops_; }
+  const TacPaintOp* end() const { return ops_ + n_; }
+
+ private:
+  TacPaintOp ops_[Capacity];
+  size_t n_ = 0;
+};
 struct TacNinePlan {
-  std::vector<TacPaintOp> Ops;
+  TacPaintOps Ops;
   int32_t MaskOffset = 0;  // rows from a picture pixel to its mask pixel
 };
 // The pieces of DrawSkinRect (alpha32: DrawSkinRect32) in drawing order.

@@ -2,6 +2,7 @@
 // and item painting with alpha.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "skin/graphics/sAlphaGraph.h"
 #include "skin/graphics/sGradient.h"
@@ -310,36 +311,48 @@ TacNinePlan PlanSkinRect(const TacSkinImage& img, const TRect& R, int32_t state,
 namespace {
 
 // Runs one tiled op: whole pieces while p < end - len, then one cut piece,
-// on both axes. Opaque rows are built by doubling the first piece.
+// on both axes. Opaque tiles inside both rasters are laid row by row: a
+// target row is the piece's row repeated (one colour for a piece one pixel
+// wide), and a row one piece height lower is a copy of it.
 void RunTiled(const TacPaintOp& op, TacRaster& T, const TacRaster& S, const TRect& imageRect) {
   const TRect& s = op.Source;
   const TRect& d = op.Target;
-  const auto rows = Acpaint::TileSpans(d.Top, d.Bottom, s.Height(), true);
-  const auto cols = Acpaint::TileSpans(d.Left, d.Right, s.Width(), true);
-  if (rows.empty() || cols.empty()) return;
-  const bool inside = d.Left >= 0 && d.Right <= T.Width() && s.Left >= 0 && s.Right <= S.Width();
+  const int32_t pw = s.Width(), ph = s.Height();
+  if (pw <= 0 || ph <= 0 || d.Left >= d.Right || d.Top >= d.Bottom) return;
+  const bool inside = d.Left >= 0 && d.Right <= T.Width() && s.Left >= 0 && s.Right <= S.Width() &&
+                      s.Top >= 0 && s.Bottom <= S.Height() && !Acpaint::SameRaster(&T, &S);
   if (op.Kind != TacCopyKind::Blit || !inside) {
-    for (const auto& row : rows)
-      for (const auto& col : cols) {
-        const TRect piece = Bounds(col.Pos, row.Pos, col.Len, row.Len);
+    Acpaint::ForEachSpan(d.Top, d.Bottom, ph, true, [&](int32_t rowPos, int32_t rowLen) {
+      Acpaint::ForEachSpan(d.Left, d.Right, pw, true, [&](int32_t colPos, int32_t colLen) {
+        const TRect piece = Bounds(colPos, rowPos, colLen, rowLen);
         if (op.Kind == TacCopyKind::Blit)
           Acpaint::Blit(T, piece, S, s.Left, s.Top);
         else if (op.Kind == TacCopyKind::Masked)
           Sgraphutils::CopyByMask(piece, s, T, &S, Acpaint::EmptyBG, false, imageRect);
         else
           CopyByMask32(piece, s, T, S, Acpaint::EmptyBG, imageRect);
-      }
+      });
+    });
     return;
   }
-  const int32_t pw = s.Width(), total = d.Width();
-  for (const auto& row : rows)
-    for (int32_t i = 0; i < row.Len; ++i) {
-      const int32_t ty = row.Pos + i, sy = s.Top + i;
-      if (ty < 0 || ty >= T.Height() || sy < 0 || sy >= S.Height()) continue;
-      TsColor* t = T.Row32(ty) + d.Left;
-      std::copy_n(S.Row32(sy) + s.Left, std::min(pw, total), t);
-      for (int32_t done = pw; done < total; done *= 2) std::copy_n(t, std::min(done, total - done), t + done);
+  const int32_t total = d.Width();
+  const size_t bytes = size_t(total) * sizeof(TsColor);
+  const int32_t y0 = std::max(d.Top, int32_t(0)), y1 = std::min(d.Bottom, T.Height());
+  for (int32_t ty = y0; ty < y1; ++ty) {
+    TsColor* t = T.Row32(ty) + d.Left;
+    if (ty - ph >= y0) {
+      std::memcpy(t, T.Row32(ty - ph) + d.Left, bytes);
+      continue;
     }
+    const TsColor* src = S.Row32(s.Top + (ty - d.Top) % ph) + s.Left;
+    if (pw == 1) {
+      Acpaint::FillPixels(t, total, src[0]);
+      continue;
+    }
+    std::memcpy(t, src, size_t(std::min(pw, total)) * sizeof(TsColor));
+    for (int32_t done = pw; done < total; done *= 2)
+      std::memcpy(t + done, t, size_t(std::min(done, total - done)) * sizeof(TsColor));
+  }
 }
 
 }  // namespace

@@ -330,34 +330,42 @@ void CopyTransRect(TacRaster& T, const TacRaster& S, int32_t x, int32_t y, TacIn
   const bool fromBg = update && bg.HasBitmap();
   const bool self = fromBg && Acpaint::SameRaster(&T, bg.Bitmap);
   const TsColor fill = TsColor::FromC(Salphagraph::SwapRedBlue(uint32_t(bg.BackColor)) & 0xFFFFFF);
+  // The columns that land inside the target.
+  const int32_t j0 = std::max(int32_t(0), -x), j1 = std::min(r.Right - r.Left + 1, T.Width() - x);
+  if (j0 >= j1) return;
   for (int32_t i = 0; i <= r.Bottom - r.Top; ++i) {
     const int32_t ty = y + i;
     if (ty < 0 || ty >= T.Height()) continue;
     TsColor* d = T.Row32(ty);
-    const TsColor* s = S.Row32(r.Top + i);
-    for (int32_t j = 0; j <= r.Right - r.Left; ++j) {
-      const int32_t tx = x + j;
-      if (tx < 0 || tx >= T.Width()) continue;
-      const TsColor sp = s[r.Left + j];
-      const bool isKey = sp.C() == k;
-      if (fromBg) {
-        if (self) {
-          if (!isKey) d[tx] = TsColor{sp.B, sp.G, sp.R, 255};
-          continue;
-        }
-        if (!isKey) {
-          d[tx] = sp;
-          continue;
-        }
-        int32_t bx, by;
-        const BgAt at = BackgroundAt(bg, tx, ty, bx, by);
-        if (at == BgAt::EndRow) break;
-        if (at == BgAt::Ok) d[tx] = bg.Bitmap->Row32(by)[bx];
-      } else if (bg.Ready) {
-        if (!isKey) d[tx] = sp;
+    const TsColor* s = S.Row32(r.Top + i) + r.Left;
+    if (!fromBg) {
+      // Key pixels keep the target (ready background) or take the fill.
+      Acpaint::TacPixelWord* dw = Acpaint::Words(d);
+      const Acpaint::TacPixelWord* sw = Acpaint::Words(s);
+      if (bg.Ready) {
+        for (int32_t j = j0; j < j1; ++j) dw[x + j] = sw[j] == k ? dw[x + j] : sw[j];
       } else {
-        d[tx] = isKey ? fill : sp;
+        const uint32_t f = fill.C();
+        for (int32_t j = j0; j < j1; ++j) dw[x + j] = sw[j] == k ? f : sw[j];
       }
+      continue;
+    }
+    for (int32_t j = j0; j < j1; ++j) {
+      const int32_t tx = x + j;
+      const TsColor sp = s[j];
+      const bool isKey = sp.C() == k;
+      if (self) {
+        if (!isKey) d[tx] = TsColor{sp.B, sp.G, sp.R, 255};
+        continue;
+      }
+      if (!isKey) {
+        d[tx] = sp;
+        continue;
+      }
+      int32_t bx, by;
+      const BgAt at = BackgroundAt(bg, tx, ty, bx, by);
+      if (at == BgAt::EndRow) break;
+      if (at == BgAt::Ok) d[tx] = bg.Bitmap->Row32(by)[bx];
     }
   }
 }
