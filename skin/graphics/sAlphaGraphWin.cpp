@@ -109,6 +109,18 @@ void BmpDisabledKind(TBitmap* bmp, TsDisabledKind kind, TControl* parent, const 
 void RunPlanDC(const TacNinePlan& plan, TBitmap* target, HDC src, const TacBGRaster& bg,
                const TacSkinImage& image) {
   if (!target || !image.Source) return;
+  GdiFlush();
+  TacRaster t = Acrasterwin::RasterOf(target);
+  if (t.PixelFormat() == Acraster::pf32bit && !t.Empty()) {
+    RunPlan(plan, t, bg, image);
+    return;
+  }
+  RunPlanGdi(plan, target, src, bg, image);
+}
+
+void RunPlanGdi(const TacNinePlan& plan, TBitmap* target, HDC src, const TacBGRaster& bg,
+                const TacSkinImage& image) {
+  if (!target || !image.Source) return;
   HDC dc = target->Canvas()->Handle();
   const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
   TacNinePlan rest;

@@ -40,11 +40,16 @@ TacBGRaster BGOf(const TCacheInfo& ci, TacRaster& holder);
 void BmpDisabledKind(TBitmap* bmp, TsDisabledKind kind, TControl* parent, const TCacheInfo& ci,
                      const TPoint& pos);
 
-// Runs a nine-part plan on a bitmap: opaque pieces by BitBlt, stretched
-// ones by StretchBlt (COLORONCOLOR) from sourceDC, which holds the image's
-// raster; masked and alpha pieces go through the portable kernels.
+// Runs a nine-part plan on a bitmap. A 32-bit section is painted on its
+// bits by the portable executor (after GdiFlush), which costs less than the
+// system calls of the pieces; other bitmaps go through RunPlanGdi.
 void RunPlanDC(const TacNinePlan& plan, TBitmap* target, HDC sourceDC, const TacBGRaster& bg,
                const TacSkinImage& image);
+// The plan by system calls: opaque pieces by BitBlt, stretched ones by
+// StretchBlt (COLORONCOLOR) from sourceDC, which holds the image's raster;
+// masked and alpha pieces go through the portable kernels.
+void RunPlanGdi(const TacNinePlan& plan, TBitmap* target, HDC sourceDC, const TacBGRaster& bg,
+                const TacSkinImage& image);
 
 void Initialization();
 void Finalization();

@@ -1,7 +1,8 @@
 // Timing driver of the skin painters' Windows half (not a test; run it under
-// Wine by hand, see docs/benchmarks.md): the nine-part paint through the
-// portable executor and the GDI one against one BitBlt and one StretchBlt of
-// the same rectangle on DIB sections; DrawAlphaImgList of a 48 x 16 item with
+// Wine by hand, see docs/benchmarks.md): the nine-part paint, planned and
+// painted on every call, through the portable executor, the GDI one and the
+// bitmap executor (the portable one on a section's bits) against one BitBlt
+// and one StretchBlt of the same rectangle on DIB sections; DrawAlphaImgList of a 48 x 16 item with
 // the cache on and off against CopyBmp32 of the rendered bitmap; the
 // start-up glyph list built end to end.
 #include <algorithm>
@@ -77,17 +78,27 @@ void NinePart(int w, int h) {
   HDC srcDC = tiled.bmp->Canvas()->Handle();
   TacRaster t = Acrasterwin::RasterOf(target.get());
   const TRect r{0, 0, w, h};
-  const auto tiledPlan = Salphagraph::PlanSkinRect(tiled.img, r, 1, false, false);
-  const auto stretchedPlan = Salphagraph::PlanSkinRect(stretched.img, r, 1, false, false);
-  const double portTiled = Time([&] { Salphagraph::RunPlan(tiledPlan, t, Acpaint::EmptyBG, tiled.img); });
-  const double portStretched =
-      Time([&] { Salphagraph::RunPlan(stretchedPlan, t, Acpaint::EmptyBG, stretched.img); });
-  const double gdiTiled =
-      Time([&] { Salphagraph::RunPlanDC(tiledPlan, target.get(), srcDC, Acpaint::EmptyBG, tiled.img); });
-  const double gdiStretched = Time([&] {
-    Salphagraph::RunPlanDC(stretchedPlan, target.get(), stretched.bmp->Canvas()->Handle(), Acpaint::EmptyBG,
-                           stretched.img);
-  });
+  // Every call plans and paints, as DrawSkinRect does.
+  auto portable = [&](const Image& im) {
+    return Time([&] { Salphagraph::DrawSkinRect(t, r, Acpaint::EmptyBG, im.img, 1, false); });
+  };
+  auto gdi = [&](const Image& im) {
+    HDC src = im.bmp->Canvas()->Handle();
+    return Time([&] {
+      Salphagraph::RunPlanGdi(Salphagraph::PlanSkinRect(im.img, r, 1, false, false), target.get(), src,
+                              Acpaint::EmptyBG, im.img);
+    });
+  };
+  auto onBitmap = [&](const Image& im) {
+    HDC src = im.bmp->Canvas()->Handle();
+    return Time([&] {
+      Salphagraph::RunPlanDC(Salphagraph::PlanSkinRect(im.img, r, 1, false, false), target.get(), src,
+                             Acpaint::EmptyBG, im.img);
+    });
+  };
+  const double portTiled = portable(tiled), portStretched = portable(stretched);
+  const double gdiTiled = gdi(tiled), gdiStretched = gdi(stretched);
+  const double dcTiled = onBitmap(tiled), dcStretched = onBitmap(stretched);
   const double blt = Time([&] {
     BitBlt(dc, 0, 0, w, h, fullDC, 0, 0, SRCCOPY);
     GdiFlush();
@@ -97,8 +108,8 @@ void NinePart(int w, int h) {
     StretchBlt(dc, 0, 0, w, h, srcDC, 30, 0, 30, 30, SRCCOPY);
     GdiFlush();
   });
-  std::printf("| %d x %d | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f |\n", w, h, portTiled, portStretched,
-              gdiTiled, gdiStretched, blt, stretch);
+  std::printf("| %d x %d | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f |\n", w, h, portTiled,
+              portStretched, gdiTiled, gdiStretched, dcTiled, dcStretched, blt, stretch);
 }
 
 void ImageList() {
@@ -140,8 +151,9 @@ int main() {
   System::InitializeUnits();
   std::printf("Nine-part paint, microseconds per call\n\n");
   std::printf(
-      "| target | portable tiled | portable stretched | GDI tiled | GDI stretched | BitBlt | StretchBlt |\n");
-  std::printf("|---|---:|---:|---:|---:|---:|---:|\n");
+      "| target | portable tiled | portable stretched | GDI tiled | GDI stretched | bitmap tiled | bitmap "
+      "stretched | BitBlt | StretchBlt |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   NinePart(1920, 1080);
   NinePart(200, 30);
   std::printf("\nImage lists, microseconds per call\n\n| what | time |\n|---|---:|\n");

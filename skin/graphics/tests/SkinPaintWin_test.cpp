@@ -114,8 +114,9 @@ TEST(SkinRegions, BorderPainterCutsTheCornersFromTheRegion) {
 TEST(SkinPlanExecutor, GdiCopiesEqualThePortableExecutor) {
   struct Case {
     int w, h, paintMode;
-  } cases[] = {{300, 100, 0}, {40, 30, 0}, {13, 30, 0}, {300, 100, 1}, {60, 60, 1}, {1, 9, 0},
-               {300, 100, 4}, {47, 33, 4}, {12, 30, 4}, {300, 100, 5}, {90, 60, 5}};
+  } cases[] = {{300, 100, 0}, {40, 30, 0},   {13, 30, 0}, {300, 100, 1}, {60, 60, 1},
+               {1, 9, 0},     {300, 100, 4}, {47, 33, 4}, {12, 30, 4},   {300, 100, 5},
+               {90, 60, 5},   {25, 26, 5},   {27, 100, 1}};
   Image im = MakeImage(30, 30, 3, 10, 0, [](int, int) { return false; });
   im.img.CornerKey = 0;
   int tiled = 0, stretched = 0;
@@ -125,6 +126,7 @@ TEST(SkinPlanExecutor, GdiCopiesEqualThePortableExecutor) {
         Salphagraph::PlanSkinRect(im.img, Rect(0, 0, c.w, c.h), 1, false, false);
     auto expected = gfxwin::Filled32(c.w + 4, c.h + 4, 0xFF0A0B0C);  // sentinel round the target
     auto actual = gfxwin::Filled32(c.w + 4, c.h + 4, 0xFF0A0B0C);
+    auto onBits = gfxwin::Filled32(c.w + 4, c.h + 4, 0xFF0A0B0C);
     for (const Salphagraph::TacPaintOp& op : plan.Ops) {
       tiled += op.Tiled && op.Kind == Salphagraph::TacCopyKind::Blit;
       stretched += op.Kind == Salphagraph::TacCopyKind::Stretch;
@@ -134,12 +136,17 @@ TEST(SkinPlanExecutor, GdiCopiesEqualThePortableExecutor) {
       op.Target = Rect(op.Target.Left + 2, op.Target.Top + 2, op.Target.Right + 2, op.Target.Bottom + 2);
     TacRaster e = Acrasterwin::RasterOf(expected.get());
     Salphagraph::RunPlan(moved, e, Acpaint::EmptyBG, im.img);
-    Salphagraph::RunPlanDC(moved, actual.get(), im.bmp->Canvas()->Handle(), Acpaint::EmptyBG, im.img);
+    Salphagraph::RunPlanGdi(moved, actual.get(), im.bmp->Canvas()->Handle(), Acpaint::EmptyBG, im.img);
+    Salphagraph::RunPlanDC(moved, onBits.get(), im.bmp->Canvas()->Handle(), Acpaint::EmptyBG, im.img);
     int bad = 0;
     for (int y = 0; y < c.h + 4; ++y)
-      for (int x = 0; x < c.w + 4; ++x)
+      for (int x = 0; x < c.w + 4; ++x) {
         if (gfxwin::Rgb(expected.get(), x, y) != gfxwin::Rgb(actual.get(), x, y) && ++bad < 4)
           ADD_FAILURE() << c.w << "x" << c.h << " mode " << c.paintMode << " differs at " << x << "," << y;
+        if (gfxwin::Rgb(expected.get(), x, y) != gfxwin::Rgb(onBits.get(), x, y) && ++bad < 4)
+          ADD_FAILURE() << c.w << "x" << c.h << " mode " << c.paintMode << " on the bits differs at " << x
+                        << "," << y;
+      }
   }
   // Both GDI paths ran.
   EXPECT_GT(tiled, 0);
