@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "skin/graphics/acRaster.h"
@@ -123,11 +124,39 @@ inline TacPixelWord* Words(TsColor* p) {
 inline const TacPixelWord* Words(const TsColor* p) {
   return reinterpret_cast<const TacPixelWord*>(p);
 }
+// Four pixels at a time (SSE2 on x86, plain words elsewhere).
+using TacPixelQuad = uint32_t __attribute__((vector_size(16)));
+inline TacPixelQuad LoadQuad(const TsColor* p) {
+  TacPixelQuad q;
+  std::memcpy(&q, p, sizeof q);
+  return q;
+}
+inline void StoreQuad(TsColor* p, TacPixelQuad q) {
+  std::memcpy(static_cast<void*>(p), &q, sizeof q);
+}
 // n pixels of one colour.
 inline void FillPixels(TsColor* t, int32_t n, TsColor c) {
-  TacPixelWord* w = Words(t);
   const uint32_t v = c.C();
-  for (int32_t i = 0; i < n; ++i) w[i] = v;
+  const TacPixelQuad q = {v, v, v, v};
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) StoreQuad(t + i, q);
+  TacPixelWord* w = Words(t);
+  for (; i < n; ++i) w[i] = v;
+}
+// n pixels from s; those equal to key become fill, or keep the target
+// when keep is set.
+inline void CopyKeyed(TsColor* t, const TsColor* s, int32_t n, uint32_t key, bool keep, uint32_t fill) {
+  const TacPixelQuad k = {key, key, key, key}, f = {fill, fill, fill, fill};
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const TacPixelQuad sq = LoadQuad(s + i);
+    const TacPixelQuad m = TacPixelQuad(sq == k);
+    const TacPixelQuad other = keep ? LoadQuad(t + i) : f;
+    StoreQuad(t + i, (m & other) | (~m & sq));
+  }
+  TacPixelWord* tw = Words(t);
+  const TacPixelWord* sw = Words(s);
+  for (; i < n; ++i) tw[i] = sw[i] == key ? (keep ? tw[i] : fill) : sw[i];
 }
 
 // Nearest-neighbour stretch of a source rectangle onto a target rectangle

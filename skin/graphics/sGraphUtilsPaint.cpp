@@ -340,14 +340,7 @@ void CopyTransRect(TacRaster& T, const TacRaster& S, int32_t x, int32_t y, TacIn
     const TsColor* s = S.Row32(r.Top + i) + r.Left;
     if (!fromBg) {
       // Key pixels keep the target (ready background) or take the fill.
-      Acpaint::TacPixelWord* dw = Acpaint::Words(d);
-      const Acpaint::TacPixelWord* sw = Acpaint::Words(s);
-      if (bg.Ready) {
-        for (int32_t j = j0; j < j1; ++j) dw[x + j] = sw[j] == k ? dw[x + j] : sw[j];
-      } else {
-        const uint32_t f = fill.C();
-        for (int32_t j = j0; j < j1; ++j) dw[x + j] = sw[j] == k ? f : sw[j];
-      }
+      Acpaint::CopyKeyed(d + x + j0, s + j0, j1 - j0, k, bg.Ready, fill.C());
       continue;
     }
     for (int32_t j = j0; j < j1; ++j) {
