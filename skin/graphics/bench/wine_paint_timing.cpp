@@ -108,7 +108,7 @@ void NinePart(int w, int h) {
     StretchBlt(dc, 0, 0, w, h, srcDC, 30, 0, 30, 30, SRCCOPY);
     GdiFlush();
   });
-  std::printf("| %d x %d | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f |\n", w, h, portTiled,
+  std::printf("| %d x %d | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f |\n", w, h, portTiled,
               portStretched, gdiTiled, gdiStretched, dcTiled, dcStretched, blt, stretch);
 }
 

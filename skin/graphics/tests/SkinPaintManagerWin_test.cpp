@@ -270,3 +270,33 @@ TEST_F(SkinPaintManagerTest, ItemsWithAlphaBySection) {
   Salphagraph::PaintItem32(-1, true, 0, TRect{0, 0, 12, 8}, TPoint{0, 0}, b.get(), manager);
   EXPECT_EQ(Acrasterwin::RasterOf(b.get()).Row32(3)[5].C(), 0xFF336699u);
 }
+
+TEST_F(SkinPaintManagerTest, TexturesComeFromTheMasterBitmapOfTheImagesManager) {
+  const TacRaster& master = *manager->Tables.MasterBitmap;
+  ASSERT_GE(master.Width(), 15);
+  ASSERT_GE(master.Height(), 13);
+  TsMaskData md;
+  md.SourceRect = TRect{5, 5, 15, 13};  // 10 x 8 of the master bitmap
+  md.StateCount = 1;
+  md.Owner = manager;
+  std::unique_ptr<TBitmap> bmp(Acrasterwin::NewBmp32(30, 20));
+  TRect a{0, 0, 25, 20};
+  Sgraphutils::TileBitmap(bmp->Canvas(), a, nullptr, md, fmTiled);
+  EXPECT_EQ(a, (TRect{-1, -1, -1, -1}));
+  const TacRaster t = Acrasterwin::RasterOf(bmp.get());
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 25; ++x)
+      ASSERT_EQ(t.Row32(y)[x].C() & 0xFFFFFF, master.Row32(5 + y % 8)[5 + x % 10].C() & 0xFFFFFF)
+          << x << "," << y;
+  // Without a manager there is no master bitmap: nothing is drawn or cut.
+  md.Owner = nullptr;
+  std::unique_ptr<TBitmap> untouched(Acrasterwin::NewBmp32(30, 20));
+  a = TRect{0, 0, 25, 20};
+  Sgraphutils::TileBitmap(untouched->Canvas(), a, nullptr, md, fmTileHorBtm);
+  TCacheInfo ci;
+  Sgraphutils::TileMasked(untouched.get(), a, ci, md, fmTiled);
+  EXPECT_EQ(a, (TRect{0, 0, 25, 20}));
+  const TacRaster u = Acrasterwin::RasterOf(untouched.get());
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 30; ++x) ASSERT_EQ(u.Row32(y)[x].C(), 0u) << x << "," << y;
+}
