@@ -539,7 +539,9 @@ void TileBitmap(TCanvas* canvas, TRect& a, TGraphic* picture, const TacSkinImage
     a = Rect(-1, -1, -1, -1);
     return;
   }
-  if (!texture.Source) return;
+  // Skin images are 32-bit; another source is not painted, and nothing is
+  // reported as painted.
+  if (!texture.Source || texture.Source->PixelFormat() != Acraster::pf32bit) return;
   const TacTilePlan plan = PlanTextureTiles(a, texture.SourceRect, mode);
   HDC dc = canvas->Handle();
   if (std::any_of(plan.Copies.begin(), plan.Copies.end(), [](const TacTileCopy& c) { return c.Stretch; }))

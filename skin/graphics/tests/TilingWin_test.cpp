@@ -180,13 +180,16 @@ TEST(TextureTiling, EdgeCasesPaintTheRightPixelsAndLeaveTheRest) {
   }
 }
 
-TEST(TextureTiling, NoTextureSourceOrSizeLeavesTargetAndRectangle) {
+TEST(TextureTiling, NoUsableTextureLeavesTargetAndRectangle) {
   TacSkinImage noSource;
   noSource.SourceRect = Rect(0, 0, 10, 8);
   const Texture tex(false);
   TacSkinImage empty = tex.Image();
   empty.SourceRect = Rect(3, 2, 3, 10);
-  for (const TacSkinImage* img : {&noSource, &empty}) {
+  const TacRaster rgb(20, 20, Acraster::pf24bit);
+  TacSkinImage notSkin = tex.Image();
+  notSkin.Source = &rgb;
+  for (const TacSkinImage* img : {&noSource, &empty, &notSkin}) {
     auto target = Target(30, 20, false);
     TRect a = Rect(0, 0, 30, 20);
     Sgraphutils::TileBitmap(target->Canvas(), a, nullptr, *img, fmTiled);
