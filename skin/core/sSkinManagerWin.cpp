@@ -730,6 +730,11 @@ void ChangeSkinBrightness(TsSkinManager* manager, Integer amount) {
   if (manager) ChangeSkinBrightness(manager->Tables, amount);
 }
 
+bool ChangeImageInSkin(const std::string& SkinSection, const std::string& ImageName,
+                       const std::string& FileName, TsSkinManager* Manager) {
+  return Manager && ChangeImageInSkin(SkinSection, ImageName, FileName, Manager->Tables, Manager);
+}
+
 void LoadThirdNames(TsSkinManager* manager, bool overwrite) {
   for (int i = 0; i < acThirdCount; ++i) {
     if (overwrite || manager->ThirdParty->GetString(i).empty())

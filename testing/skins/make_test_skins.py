@@ -305,6 +305,24 @@ def write_variants(out):
             jpeg(os.path.join(folder, 'SMALL.JPG'), 999, 900, '#808080')
 
 
+# --------------------------------------------------- replacement pictures
+
+# Files that replace one image or texture of a loaded skin: a bitmap whose
+# pixels tell their position, the same under a lower-case name, a JPEG and a
+# file that only looks like a bitmap.
+def replace_pixel(x, y):
+    return (10 + x * 20, 200 - y * 20, 77)
+
+
+def write_replacements(out):
+    folder = os.path.join(out, 'replace')
+    data = bmp24(12, 8, replace_pixel)
+    write(os.path.join(folder, 'REPLACE.BMP'), data)
+    write(os.path.join(folder, 'lower', 'replace.bmp'), data)
+    jpeg(os.path.join(folder, 'REPLACE.JPG'), 24, 10, '#20A040')
+    write(os.path.join(folder, 'BROKEN.BMP'), b'BM' + bytes(40))
+
+
 def internal_skin_form(path, data):
     """ACTEST_INT: the container as the "Data" of an internal skin stored
     with a skin manager in a form file. The directory holds no skin, so the
@@ -334,6 +352,7 @@ def main_out(out):
     internal_skin_form(os.path.join(out, 'ACTEST_INT.txt'),
                        open(os.path.join(out, 'packed-by-python', 'ACTEST.asz'), 'rb').read())
     write_variants(out)
+    write_replacements(out)
     # A listing directory: folders with and without Options.dat, packed files.
     listing = os.path.join(out, 'listing')
     shutil.copytree(actest, os.path.join(listing, 'Alpha'))
