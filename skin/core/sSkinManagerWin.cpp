@@ -450,6 +450,13 @@ void TsSkinManager::RepaintForms(bool LockForms) {
     Sstylesimply::AppBroadCastS(m);
     Sstylesimply::UnLockForms(this, true);
   }
+  if (auto* magnifier = dynamic_cast<TControl*>(Sconst::acMagnForm)) {
+    auto* w = dynamic_cast<TWinControl*>(magnifier);
+    if (w && w->HandleAllocated())
+      SendMessageA(w->Handle(), SM_ALPHACMD, m.WParam, m.LParam);
+    else
+      magnifier->Perform(SM_ALPHACMD, m.WParam, m.LParam);
+  }
   if (Calls.SupportedWindows) {
     std::vector<HWND> windows;
     Calls.SupportedWindows(windows);
