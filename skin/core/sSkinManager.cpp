@@ -678,10 +678,12 @@ std::shared_ptr<TacEncodedPicture> ReadJpegFile(const std::string& fileName, Tac
   }
 }
 
-// The image takes the bitmap and its whole rectangle.
+// The image takes the bitmap and its whole rectangle; a border image's
+// corner key follows its new pixels.
 void PutBitmap(TsMaskData& m, std::shared_ptr<TacRaster> bmp) {
   m.SourceRect = TRect{0, 0, bmp->Width(), bmp->Height()};
   m.Bitmap = std::move(bmp);
+  if (m.ImageKind == itisaBorder) m.CornerKey = Smaskdata::CornerKeyOf(m, *m.Bitmap);
 }
 
 // Removes an entry; the last one takes its place.

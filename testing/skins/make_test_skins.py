@@ -308,8 +308,8 @@ def write_variants(out):
 # --------------------------------------------------- replacement pictures
 
 # Files that replace one image or texture of a loaded skin: a bitmap whose
-# pixels tell their position, the same under a lower-case name, a JPEG and a
-# file that only looks like a bitmap.
+# pixels tell their position, the same under a lower-case name, a JPEG, a
+# file that only looks like a bitmap and a border with a key-coloured corner.
 def replace_pixel(x, y):
     return (10 + x * 20, 200 - y * 20, 77)
 
@@ -321,6 +321,10 @@ def write_replacements(out):
     write(os.path.join(folder, 'lower', 'replace.bmp'), data)
     jpeg(os.path.join(folder, 'REPLACE.JPG'), 24, 10, '#20A040')
     write(os.path.join(folder, 'BROKEN.BMP'), b'BM' + bytes(40))
+    # Three 10 x 10 states over their mask, a key pixel in the first
+    # state's top-left corner.
+    write(os.path.join(folder, 'KEYCORNER.BMP'),
+          bmp24(30, 20, lambda x, y: (255, 0, 255) if (x, y) == (0, 0) else (90, 90, 90)))
 
 
 def internal_skin_form(path, data):

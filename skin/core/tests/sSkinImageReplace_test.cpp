@@ -140,6 +140,12 @@ TEST_F(ImageReplace, OtherImagesTakeUpperCaseBitmapNames) {
   EXPECT_EQ(e.StateCount, edit.StateCount);
   EXPECT_EQ(e.MaskKind, edit.MaskKind);
   EXPECT_EQ(e.ImageKind, edit.ImageKind);
+  EXPECT_EQ(e.CornerKey, 0);
+  // A border whose corner shows through is painted with its corners updated.
+  ASSERT_TRUE(ChangeImageInSkin("EDIT", "BORDERSMASK", "C:\\Skins\\replace\\KEYCORNER.BMP", *t));
+  EXPECT_EQ(Img(*t, "EDIT", "BORDERSMASK").CornerKey, 1);
+  ASSERT_TRUE(ChangeImageInSkin("EDIT", "BORDERSMASK", Bmp, *t));
+  EXPECT_EQ(Img(*t, "EDIT", "BORDERSMASK").CornerKey, 0);
 
   // An image cut from the master bitmap gets a bitmap of its own; the
   // master is left as it was.
