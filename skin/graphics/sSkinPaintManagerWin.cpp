@@ -27,7 +27,19 @@ bool GetBGInfo(TacBGInfo& info, TControl* control, bool paintNow) {
   return Scommondata::AskBGInfo(info, control, paintNow);
 }
 bool GetBGInfo(TacBGInfo& info, HWND handle, bool paintNow) {
-  return Scommondata::AskBGInfo(info, handle, paintNow);
+  if (Scommondata::AskBGInfo(info, handle, paintNow)) return true;
+  // Without an answer the window paints its Area into the target, seen
+  // from Origin, as a control does.
+  if (paintNow && info.Kind == btUnknown && info.TargetDC && handle && IsWindow(handle)) {
+    const int saved = SaveDC(info.TargetDC);
+    OffsetViewportOrgEx(info.TargetDC, -info.Origin.X, -info.Origin.Y, nullptr);
+    IntersectClipRect(info.TargetDC, info.Area.Left + info.Origin.X, info.Area.Top + info.Origin.Y,
+                      info.Area.Right + info.Origin.X, info.Area.Bottom + info.Origin.Y);
+    SendMessageA(handle, WM_ERASEBKGND, WPARAM(info.TargetDC), 0);
+    SendMessageA(handle, WM_PAINT, WPARAM(info.TargetDC), 0);
+    RestoreDC(info.TargetDC, saved);
+  }
+  return false;
 }
 TCacheInfo BGInfoToCI(const TacBGInfo& info) {
   return Scommondata::BGInfoToCI(info);
