@@ -22,23 +22,38 @@ bool ValidImage(TsSkinManager* m, Integer i) {
 
 namespace Sgraphutils {
 
-// The request and its answer are the background protocol of the skin core.
+namespace {
+
+// Without an answer a control paints its Area into the target, seen from
+// Origin: erased, then painted through send.
+template <class Send>
+void PaintNowInto(const TacBGInfo& info, Send send) {
+  HDC dc = info.TargetDC;
+  const int saved = SaveDC(dc);
+  OffsetViewportOrgEx(dc, -info.Origin.X, -info.Origin.Y, nullptr);
+  IntersectClipRect(dc, info.Area.Left + info.Origin.X, info.Area.Top + info.Origin.Y,
+                    info.Area.Right + info.Origin.X, info.Area.Bottom + info.Origin.Y);
+  send(WM_ERASEBKGND, WPARAM(dc));
+  send(WM_PAINT, WPARAM(dc));
+  RestoreDC(dc, saved);
+}
+
+}  // namespace
+
+// The request and its answer are the background protocol of the skin core;
+// the core's request paints windowed controls now, graphic controls and
+// windows by handle are painted here.
 bool GetBGInfo(TacBGInfo& info, TControl* control, bool paintNow) {
-  return Scommondata::AskBGInfo(info, control, paintNow);
+  if (!control) return false;
+  if (Scommondata::AskBGInfo(info, control, paintNow)) return true;
+  if (paintNow && info.Kind == btUnknown && info.TargetDC && !dynamic_cast<TWinControl*>(control))
+    PaintNowInto(info, [control](UINT msg, WPARAM dc) { control->Perform(msg, dc, 0); });
+  return false;
 }
 bool GetBGInfo(TacBGInfo& info, HWND handle, bool paintNow) {
   if (Scommondata::AskBGInfo(info, handle, paintNow)) return true;
-  // Without an answer the window paints its Area into the target, seen
-  // from Origin, as a control does.
-  if (paintNow && info.Kind == btUnknown && info.TargetDC && handle && IsWindow(handle)) {
-    const int saved = SaveDC(info.TargetDC);
-    OffsetViewportOrgEx(info.TargetDC, -info.Origin.X, -info.Origin.Y, nullptr);
-    IntersectClipRect(info.TargetDC, info.Area.Left + info.Origin.X, info.Area.Top + info.Origin.Y,
-                      info.Area.Right + info.Origin.X, info.Area.Bottom + info.Origin.Y);
-    SendMessageA(handle, WM_ERASEBKGND, WPARAM(info.TargetDC), 0);
-    SendMessageA(handle, WM_PAINT, WPARAM(info.TargetDC), 0);
-    RestoreDC(info.TargetDC, saved);
-  }
+  if (paintNow && info.Kind == btUnknown && info.TargetDC && handle && IsWindow(handle))
+    PaintNowInto(info, [handle](UINT msg, WPARAM dc) { SendMessageA(handle, msg, dc, 0); });
   return false;
 }
 TCacheInfo BGInfoToCI(const TacBGInfo& info) {

@@ -352,25 +352,42 @@ TEST_F(SkinItemsTest, SkinControlOverItsParentsBackground) {
   Pump();
 }
 
-TEST_F(SkinItemsTest, WindowWithoutAnAnswerPaintsItselfNowByHandle) {
+// A window asked by handle and a graphic control that do not answer paint
+// their Area, seen from Origin, into the target now.
+TEST_F(SkinItemsTest, WindowsAndGraphicControlsWithoutAnAnswerPaintThemselvesNow) {
   TForm* form = Forms::Create<TForm>(nullptr);
   form->SetBounds(0, 0, 300, 200);
   auto* red = new TPanel(form);
   red->SetBounds(10, 10, 100, 80);
   red->SetColor(0x0000FF);
   red->SetParent(form);
+  auto* shape = new TShape(form);
+  shape->SetBounds(150, 10, 60, 50);
+  shape->Brush()->SetColor(0x0000FF);
+  shape->Pen()->SetColor(0x0000FF);
+  shape->SetParent(form);
   form->Show();
   Pump();
-  Bmp target = Filled(60, 40, {0, 255, 0});
-  TacBGInfo now;
-  now.TargetDC = target->Canvas()->Handle();
-  now.Origin = TPoint{20, 15};
-  now.Area = TRect{4, 3, 30, 20};
-  EXPECT_FALSE(Sgraphutils::GetBGInfo(now, red->Handle(), true));
-  EXPECT_TRUE(Near(At(target.get(), 4, 3), {255, 0, 0}));  // Area seen from Origin: the panel's red
-  EXPECT_TRUE(Near(At(target.get(), 29, 19), {255, 0, 0}));
-  EXPECT_TRUE(Near(At(target.get(), 3, 3), {0, 255, 0}));  // outside: untouched
-  EXPECT_TRUE(Near(At(target.get(), 30, 19), {0, 255, 0}));
+  auto ask = [](auto who) {
+    Bmp target = Filled(60, 40, {0, 255, 0});
+    TacBGInfo now;
+    now.TargetDC = target->Canvas()->Handle();
+    now.Origin = TPoint{20, 15};
+    now.Area = TRect{4, 3, 30, 20};
+    EXPECT_FALSE(Sgraphutils::GetBGInfo(now, who, true));
+    EXPECT_TRUE(Near(At(target.get(), 4, 3), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(target.get(), 29, 19), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(target.get(), 3, 3), {0, 255, 0}));  // outside Area: untouched
+    EXPECT_TRUE(Near(At(target.get(), 30, 19), {0, 255, 0}));
+  };
+  {
+    SCOPED_TRACE("window by handle");
+    ask(red->Handle());
+  }
+  {
+    SCOPED_TRACE("graphic control");
+    ask(static_cast<TControl*>(shape));
+  }
   System::Free(form);
   Pump();
 }
