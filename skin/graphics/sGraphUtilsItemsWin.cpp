@@ -268,9 +268,9 @@ void PaintItem(Integer section, const std::string& name, const TCacheInfo& ci, b
                const TRect& r, const TPoint& p, HDC dc, TsSkinManager* m) {
   m = ManagerOr(m);
   if (!dc || r.Left < 0 || r.Top < 0 || r.IsEmpty() || !m || !m->IsValidSkinIndex(section)) return;
+  const int saved = SaveDC(dc);
   std::unique_ptr<TBitmap> item(Acrasterwin::NewBmp32(r.Width(), r.Height()));
   PaintItem(section, name, ci, filling, state, TRect{0, 0, r.Width(), r.Height()}, p, item.get(), m, -1, -1);
-  const int saved = SaveDC(dc);
   BitBlt(dc, r.Left, r.Top, r.Width(), r.Height(), item->Canvas()->Handle(), 0, 0, SRCCOPY);
   RestoreDC(dc, saved);
 }
