@@ -391,3 +391,76 @@ TEST_F(SkinItemsTest, WindowsAndGraphicControlsWithoutAnAnswerPaintThemselvesNow
   System::Free(form);
   Pump();
 }
+
+// A control's item: its custom colour, then its hue over the whole item;
+// a transparent item without a border keeps the colours as painted.
+TEST_F(SkinItemsTest, ControlItemTakesItsCustomColourAndHue) {
+  TForm* form = Forms::Create<TForm>(nullptr);
+  auto* control = new TTestPanel(form);
+  control->SetColor(0x0000FF);
+  control->SetBounds(5, 5, 30, 20);
+  control->SetParent(form);
+  TsCommonData* D = control->SkinData;
+  D->SetSkinManager(manager);
+  D->SetSkinSection("ITEMTEST_STATES");
+  ASSERT_EQ(D->SectionIndex, Section("ITEMTEST_STATES"));
+  D->CustomColor_ = true;
+  auto paint = [&] {
+    Bmp bmp = Filled(30, 20, {7, 7, 7});
+    Sgraphutils::PaintItem(D, Nothing(), true, 0, TRect{0, 0, 30, 20}, TPoint{0, 0}, bmp.get(), false);
+    return bmp;
+  };
+  Bmp plain = paint();
+  EXPECT_TRUE(Near(At(plain.get(), 15, 15), {255, 0, 0}));  // the control's red
+  EXPECT_TRUE(Near(At(plain.get(), 0, 0), StateColours[0]));
+
+  D->HUEOffset_ = 120;  // red turns green
+  Bmp turned = paint();
+  EXPECT_TRUE(Near(At(turned.get(), 15, 15), {0, 255, 0}, 2));
+  EXPECT_TRUE(Near(At(turned.get(), 0, 0), StateColours[1], 2));
+
+  // Transparent, no border: the hue is not applied.
+  D->CustomColor_ = false;
+  D->SetSkinSection("ITEMTEST_HALF");
+  ASSERT_EQ(D->SectionIndex, Section("ITEMTEST_HALF"));
+  Bmp half = paint();
+  EXPECT_TRUE(Near(At(half.get(), 15, 15), Of(0x00204080)));
+  System::Free(form);
+  Pump();
+}
+
+// The fast painter takes the texture it is given and looks nothing up.
+TEST_F(SkinItemsTest, FastItemTakesTheGivenTextureOnly) {
+  const Integer tex = Section("ITEMTEST_TEX");
+  const Integer image = manager->GetMaskIndex(tex, "ITEMTEST_TEX", "PATTERN");
+  ASSERT_TRUE(manager->IsValidImgIndex(image));
+  const Rgb K = Of(0x00FF0000);
+  Bmp given = Filled(8, 8, {7, 7, 7});
+  Sgraphutils::PaintItemFast(tex, -1, image, -1, "ITEMTEST_TEX", Nothing(), true, 0, TRect{0, 0, 8, 8},
+                             TPoint{0, 0}, given.get(), manager);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      ASSERT_TRUE(Near(At(given.get(), x, y), Share(TextureAt(x, y), K, 0.4), 1)) << x << "," << y;
+
+  Bmp none = Filled(8, 8, {7, 7, 7});
+  Sgraphutils::PaintItemFast(tex, -1, -1, -1, "ITEMTEST_TEX", Nothing(), true, 0, TRect{0, 0, 8, 8},
+                             TPoint{0, 0}, none.get(), manager);
+  EXPECT_TRUE(Near(At(none.get(), 0, 0), K));
+  EXPECT_TRUE(Near(At(none.get(), 7, 7), K));
+
+  // Fully transparent over a colour: that colour; over a ready background:
+  // its part.
+  const Integer full = Section("ITEMTEST_FULL");
+  TCacheInfo green = Nothing();
+  green.BackColor = 0x00FF00;
+  Bmp overColour = Filled(8, 8, {7, 7, 7});
+  Sgraphutils::PaintItemFast(full, -1, -1, -1, "ITEMTEST_FULL", green, true, 0, TRect{0, 0, 8, 8},
+                             TPoint{0, 0}, overColour.get(), manager);
+  EXPECT_TRUE(Near(At(overColour.get(), 3, 3), {0, 255, 0}));
+  Bmp back = Background(20, 20);
+  Bmp overBack = Filled(8, 8, {7, 7, 7});
+  Sgraphutils::PaintItemFast(full, -1, -1, -1, "ITEMTEST_FULL", Ready(back.get(), 1, 2), true, 0,
+                             TRect{0, 0, 8, 8}, TPoint{3, 3}, overBack.get(), manager);
+  EXPECT_TRUE(Near(At(overBack.get(), 0, 0), At(back.get(), 4, 5)));
+  EXPECT_TRUE(Near(At(overBack.get(), 7, 7), At(back.get(), 11, 12)));
+}
