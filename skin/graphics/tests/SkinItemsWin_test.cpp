@@ -464,3 +464,24 @@ TEST_F(SkinItemsTest, FastItemTakesTheGivenTextureOnly) {
   EXPECT_TRUE(Near(At(overBack.get(), 0, 0), At(back.get(), 4, 5)));
   EXPECT_TRUE(Near(At(overBack.get(), 7, 7), At(back.get(), 11, 12)));
 }
+
+// The small form of the border: its corners over the item, the key pixel
+// of state 0 showing the background behind that pixel.
+TEST_F(SkinItemsTest, SmallItemDrawsTheSectionsBorderCorners) {
+  const Integer combo = Section("COMBOBTN");
+  Bmp back = Background(30, 30);
+  const TRect R{2, 2, 8, 8};
+  auto paint = [&](Integer state) {
+    Bmp item = Filled(10, 10, {7, 7, 7});
+    Sgraphutils::PaintSmallItem(combo, "COMBOBTN", Ready(back.get(), 1, 1), true, state, R, TPoint{5, 4},
+                                item.get(), manager);
+    return item;
+  };
+  Bmp normal = paint(0);
+  EXPECT_TRUE(Near(At(normal.get(), 2, 2), At(back.get(), 2 + 1 + 5 - 2, 2 + 1 + 4 - 2)));
+  EXPECT_TRUE(Near(At(normal.get(), 3, 2), StateColours[0]));
+  EXPECT_TRUE(Near(At(normal.get(), 1, 1), {7, 7, 7}));
+  Bmp last = paint(7);  // cut to state 2
+  EXPECT_TRUE(Near(At(last.get(), 2, 2), StateColours[2]));
+  EXPECT_TRUE(Near(At(last.get(), 3, 2), StateColours[2]));
+}
