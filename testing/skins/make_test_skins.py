@@ -351,7 +351,11 @@ ITEM_SECTIONS = (
     'IMGTOPLEFT=' + glyph_value((30, 0, 60, 10), 3, 0) + '\r\n'
     '[ITEMTEST_CORNERS]\r\nCOLOR=0x00808080\r\nIMGTOPLEFT=' + corner_glyph(0) + '\r\nIMGTOPRIGHT=' +
     corner_glyph(1) + '\r\nIMGBTMLEFT=' + corner_glyph(2) + '\r\nIMGBTMRIGHT=' + corner_glyph(3) + '\r\n'
-    '[ITEMTEST_PATTERN]\r\nCOLOR=0x000000FF\r\nIMAGEPERCENT=100\r\nPATTERN=BIG.JPG\r\n')
+    '[ITEMTEST_PATTERN]\r\nCOLOR=0x000000FF\r\nIMAGEPERCENT=100\r\nPATTERN=BIG.JPG\r\n'
+    '[ITEMTEST_HOT]\r\nCOLOR=0x00000080\r\nHOTCOLOR=0x00FF0000\r\nHOTIMAGEPERCENT=40\r\n'
+    'HOTPATTERN=' + texture_value((0, 60, 4, 64), 0) + '\r\n'
+    '[ITEMTEST_GRAD]\r\nCOLOR=0x00FFFFFF\r\nIMAGEPERCENT=50\r\nGRADIENTPERCENT=50\r\n'
+    'GRADIENTDATA=0x000000FF;0x000000FF;100;0;0;\r\nPATTERN=' + texture_value((0, 60, 4, 64), 0) + '\r\n')
 
 
 def write_item_skin(out):

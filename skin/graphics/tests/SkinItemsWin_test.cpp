@@ -485,3 +485,28 @@ TEST_F(SkinItemsTest, SmallItemDrawsTheSectionsBorderCorners) {
   EXPECT_TRUE(Near(At(last.get(), 2, 2), StateColours[2]));
   EXPECT_TRUE(Near(At(last.get(), 3, 2), StateColours[2]));
 }
+
+// The hot state's own texture (HOTPATTERN), and a texture and a gradient
+// of half a share each.
+TEST_F(SkinItemsTest, HotTextureAndTextureUnderGradient) {
+  const Integer hot = Section("ITEMTEST_HOT");
+  auto paint = [&](Integer section, const char* name, Integer state) {
+    Bmp item = Filled(8, 8, {7, 7, 7});
+    Sgraphutils::PaintItemBG(section, name, Nothing(), state, TRect{0, 0, 8, 8}, TPoint{0, 0}, item.get(),
+                             manager);
+    return item;
+  };
+  Bmp normal = paint(hot, "ITEMTEST_HOT", 0);
+  EXPECT_TRUE(Near(At(normal.get(), 0, 0), Of(0x000080)));
+  EXPECT_TRUE(Near(At(normal.get(), 1, 0), Of(0x000080)));
+  Bmp lit = paint(hot, "ITEMTEST_HOT", 1);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      ASSERT_TRUE(Near(At(lit.get(), x, y), Share(TextureAt(x, y), Of(0xFF0000), 0.4), 1)) << x << "," << y;
+
+  // Half texture, half the gradient's red; the colour is not mixed in.
+  Bmp both = paint(Section("ITEMTEST_GRAD"), "ITEMTEST_GRAD", 0);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      ASSERT_TRUE(Near(At(both.get(), x, y), Share(TextureAt(x, y), {255, 0, 0}, 0.5), 2)) << x << "," << y;
+}
