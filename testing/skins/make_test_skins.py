@@ -355,7 +355,9 @@ ITEM_SECTIONS = (
     '[ITEMTEST_HOT]\r\nCOLOR=0x00000080\r\nHOTCOLOR=0x00FF0000\r\nHOTIMAGEPERCENT=40\r\n'
     'HOTPATTERN=' + texture_value((0, 60, 4, 64), 0) + '\r\n'
     '[ITEMTEST_GRAD]\r\nCOLOR=0x00FFFFFF\r\nIMAGEPERCENT=50\r\nGRADIENTPERCENT=50\r\n'
-    'GRADIENTDATA=0x000000FF;0x000000FF;100;0;0;\r\nPATTERN=' + texture_value((0, 60, 4, 64), 0) + '\r\n')
+    'GRADIENTDATA=0x000000FF;0x000000FF;100;0;0;\r\nPATTERN=' + texture_value((0, 60, 4, 64), 0) + '\r\n'
+    '[ITEMTEST_BORDER2]\r\nCOLOR=0x00404040\r\nHOTCOLOR=0x00404040\r\n'
+    'BORDERSMASK=' + border_value((0, 0, 30, 20), (3, 3, 3, 3), 3, 1, 2, 0) + '\r\n')
 
 
 def write_item_skin(out):

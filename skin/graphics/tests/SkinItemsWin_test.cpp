@@ -510,3 +510,38 @@ TEST_F(SkinItemsTest, HotTextureAndTextureUnderGradient) {
     for (int x = 0; x < 8; ++x)
       ASSERT_TRUE(Near(At(both.get(), x, y), Share(TextureAt(x, y), {255, 0, 0}, 0.5), 2)) << x << "," << y;
 }
+
+// The section's border over the item, its key pixel showing the background
+// behind that pixel; a control's border whose draw mode has flag 2 is left
+// out in the normal state.
+TEST_F(SkinItemsTest, BorderOverTheItem) {
+  Bmp back = Background(30, 30);
+  const TRect R{2, 2, 12, 10};
+  Bmp item = Filled(14, 12, {7, 7, 7});
+  Sgraphutils::PaintItem(Section("COMBOBTN"), "COMBOBTN", Ready(back.get(), 1, 1), true, 0, R, TPoint{5, 4},
+                         item.get(), manager);
+  EXPECT_TRUE(Near(At(item.get(), 2, 2), At(back.get(), 2 + 1 + 5 - 2, 2 + 1 + 4 - 2)));
+  EXPECT_TRUE(Near(At(item.get(), 3, 2), StateColours[0]));
+  EXPECT_TRUE(Near(At(item.get(), 11, 9), StateColours[0]));
+  EXPECT_TRUE(Near(At(item.get(), 1, 1), {7, 7, 7}));
+
+  TForm* form = Forms::Create<TForm>(nullptr);
+  auto* control = new TTestPanel(form);
+  control->SetBounds(5, 5, 10, 8);
+  control->SetParent(form);
+  TsCommonData* D = control->SkinData;
+  D->SetSkinManager(manager);
+  D->SetSkinSection("ITEMTEST_BORDER2");
+  ASSERT_TRUE(manager->IsValidImgIndex(D->BorderMaskIndex));
+  auto paint = [&](Integer state) {
+    Bmp bmp = Filled(10, 8, {7, 7, 7});
+    Sgraphutils::PaintItem(D, Nothing(), true, state, TRect{0, 0, 10, 8}, TPoint{0, 0}, bmp.get(), true);
+    return bmp;
+  };
+  Bmp normal = paint(0);
+  EXPECT_TRUE(Near(At(normal.get(), 1, 0), Of(0x404040)));
+  Bmp hot = paint(1);
+  EXPECT_TRUE(Near(At(hot.get(), 1, 0), StateColours[1]));
+  System::Free(form);
+  Pump();
+}
