@@ -24,7 +24,26 @@ bool ValidImage(TsSkinManager* m, Integer i) {
 
 namespace Sgraphutils {
 
+namespace {
+
+// Without an answer a control paints its Area into the target, seen from
+// Origin: erased, then painted through send.
+template <class Send>
+void PaintNowInto(const TacBGInfo& info, Send send) {
+  HDC dc = info.TargetDC;
+  const int saved = SaveDC(dc);
+  OffsetViewportOrgEx(dc, -info.Origin.X, -info.Origin.Y, nullptr);
+  IntersectClipRect(dc, info.Area.Left + info.Origin.X, info.Area.Top + info.Origin.Y,
+                    info.Area.Right + info.Origin.X, info.Area.Bottom + info.Origin.Y);
+  send(WM_ERASEBKGND, WPARAM(dc));
+  send(WM_PAINT, WPARAM(dc));
+  RestoreDC(dc, saved);
+}
+
+}  // namespace
+
 bool GetBGInfo(TacBGInfo& info, TControl* control, bool paintNow) {
+  if (!control) return false;
   info.Kind = btUnknown;
   info.PaintNow = paintNow;
   const WPARAM code = Smessages::MakeAlphaWParam(Smessages::accQueryBGInfo);
@@ -36,16 +55,9 @@ bool GetBGInfo(TacBGInfo& info, TControl* control, bool paintNow) {
     control->Perform(Smessages::SM_ALPHACMD, code, lp);
   if (info.Kind != btUnknown) return true;
   if (paintNow) {
-    if (w && w->HandleAllocated() && info.TargetDC) {
-      int saved = SaveDC(info.TargetDC);
-      POINT old;
-      OffsetViewportOrgEx(info.TargetDC, -info.Origin.X, -info.Origin.Y, &old);
-      IntersectClipRect(info.TargetDC, info.Area.Left + info.Origin.X, info.Area.Top + info.Origin.Y,
-                        info.Area.Right + info.Origin.X, info.Area.Bottom + info.Origin.Y);
-      control->Perform(WM_ERASEBKGND, WPARAM(info.TargetDC), 0);
-      control->Perform(WM_PAINT, WPARAM(info.TargetDC), 0);
-      RestoreDC(info.TargetDC, saved);
-    }
+    // Graphic controls and windowed ones with a window paint themselves.
+    if (info.TargetDC && (!w || w->HandleAllocated()))
+      PaintNowInto(info, [control](UINT msg, WPARAM dc) { control->Perform(msg, dc, 0); });
     return false;
   }
   info.Kind = btFill;
@@ -61,11 +73,14 @@ bool GetBGInfo(TacBGInfo& info, HWND handle, bool paintNow) {
   SendMessageA(handle, Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accQueryBGInfo),
                reinterpret_cast<LPARAM>(&info));
   if (info.Kind != btUnknown) return true;
-  if (!paintNow) {
-    info.Kind = btFill;
-    TsSkinManager* m = Sskinmanager::DefaultManager;
-    info.BackColor = m ? m->GetGlobalColor() : Graphics::ColorToRGB(clBtnFace);
+  if (paintNow) {
+    if (info.TargetDC && handle && IsWindow(handle))
+      PaintNowInto(info, [handle](UINT msg, WPARAM dc) { SendMessageA(handle, msg, dc, 0); });
+    return false;
   }
+  info.Kind = btFill;
+  TsSkinManager* m = Sskinmanager::DefaultManager;
+  info.BackColor = m ? m->GetGlobalColor() : Graphics::ColorToRGB(clBtnFace);
   return false;
 }
 

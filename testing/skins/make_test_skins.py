@@ -305,6 +305,69 @@ def write_variants(out):
             jpeg(os.path.join(folder, 'SMALL.JPG'), 999, 900, '#808080')
 
 
+# ------------------------------------------------------------ item skin
+# variants/ITEMS: ACTEST's global values with sections for the item
+# painters. Its master bitmap is ACTEST's with a strip of item pictures
+# below (rows 60-79): a 4 x 4 texture, a masked 4 x 4 texture over its mask,
+# four corner glyphs.
+
+ITEM_TEXTURE = [[(200, 100, 50), (20, 40, 60), (90, 180, 30), (250, 250, 250)][(x + y) % 4] for y in range(4)
+                for x in range(4)]
+ITEM_MASKED_ON = (10, 200, 10)    # columns 0-1 of the masked texture, opaque
+ITEM_MASKED_OFF = (200, 10, 200)  # columns 2-3, white mask (transparent)
+ITEM_CORNERS = [(250, 10, 10), (10, 250, 10), (10, 10, 250), (250, 250, 10)]  # TL, TR, BL, BR
+
+
+def item_master_pixel(x, y):
+    if y < MASTER_H:
+        return master_pixel(x, y)
+    y -= MASTER_H
+    if x < 4 and y < 4:
+        return ITEM_TEXTURE[y * 4 + x]
+    if 8 <= x < 12 and y < 8:
+        if y < 4:
+            if (x, y) == (8, 0):
+                return MAGENTA
+            return ITEM_MASKED_ON if x < 10 else ITEM_MASKED_OFF
+        return (0, 0, 0) if x < 10 else (255, 255, 255)
+    if 16 <= x < 28 and y < 3:
+        return ITEM_CORNERS[(x - 16) // 3]
+    return (128, 128, 128)
+
+
+def corner_glyph(i):
+    x = 16 + 3 * i
+    return glyph_value((x, 60, x + 3, 63), 1, 0)
+
+
+ITEM_SECTIONS = (
+    '[ITEMTEST_FULL]\r\nCOLOR=0x000000FF\r\nTRANSPARENCY=100\r\n'
+    '[ITEMTEST_HALF]\r\nCOLOR=0x00204080\r\nTRANSPARENCY=40\r\n'
+    '[ITEMTEST_TEX]\r\nCOLOR=0x00FF0000\r\nIMAGEPERCENT=40\r\nGRADIENTPERCENT=0\r\n'
+    'PATTERN=' + texture_value((0, 60, 4, 64), 0) + '\r\n'
+    '[ITEMTEST_MASKED]\r\nCOLOR=0x00008000\r\nHOTCOLOR=0x00800000\r\nIMAGEPERCENT=50\r\n'
+    'HOTIMAGEPERCENT=50\r\nPATTERN=' + texture_value((8, 60, 12, 68), 10, 1) + '\r\n'
+    '[ITEMTEST_STATES]\r\nSTATES=3\r\nCOLOR=0x00101010\r\nHOTCOLOR=0x00C0C0C0\r\n'
+    'IMGTOPLEFT=' + glyph_value((30, 0, 60, 10), 3, 0) + '\r\n'
+    '[ITEMTEST_CORNERS]\r\nCOLOR=0x00808080\r\nIMGTOPLEFT=' + corner_glyph(0) + '\r\nIMGTOPRIGHT=' +
+    corner_glyph(1) + '\r\nIMGBTMLEFT=' + corner_glyph(2) + '\r\nIMGBTMRIGHT=' + corner_glyph(3) + '\r\n'
+    '[ITEMTEST_PATTERN]\r\nCOLOR=0x000000FF\r\nIMAGEPERCENT=100\r\nPATTERN=BIG.JPG\r\n'
+    '[ITEMTEST_HOT]\r\nCOLOR=0x00000080\r\nHOTCOLOR=0x00FF0000\r\nHOTIMAGEPERCENT=40\r\n'
+    'HOTPATTERN=' + texture_value((0, 60, 4, 64), 0) + '\r\n'
+    '[ITEMTEST_GRAD]\r\nCOLOR=0x00FFFFFF\r\nIMAGEPERCENT=50\r\nGRADIENTPERCENT=50\r\n'
+    'GRADIENTDATA=0x000000FF;0x000000FF;100;0;0;\r\nPATTERN=' + texture_value((0, 60, 4, 64), 0) + '\r\n'
+    '[ITEMTEST_BORDER2]\r\nCOLOR=0x00404040\r\nHOTCOLOR=0x00404040\r\n'
+    'BORDERSMASK=' + border_value((0, 0, 30, 20), (3, 3, 3, 3), 3, 1, 2, 0) + '\r\n')
+
+
+def write_item_skin(out):
+    folder = os.path.join(out, 'variants', 'ITEMS')
+    write_images(folder)
+    write(os.path.join(folder, 'MASTER.BMP'), bmp24(MASTER_W, MASTER_H + 20, item_master_pixel))
+    jpeg(os.path.join(folder, 'BIG.JPG'), 1000, 900, '#3366CC')
+    write(os.path.join(folder, 'Options.dat'), actest_options(sections=ACTEST_SECTIONS + ITEM_SECTIONS))
+
+
 # --------------------------------------------------- replacement pictures
 
 # Files that replace one image or texture of a loaded skin: a bitmap whose
@@ -356,6 +419,7 @@ def main_out(out):
     internal_skin_form(os.path.join(out, 'ACTEST_INT.txt'),
                        open(os.path.join(out, 'packed-by-python', 'ACTEST.asz'), 'rb').read())
     write_variants(out)
+    write_item_skin(out)
     write_replacements(out)
     # A listing directory: folders with and without Options.dat, packed files.
     listing = os.path.join(out, 'listing')
