@@ -270,3 +270,151 @@ TEST_F(SkinPaintManagerTest, ItemsWithAlphaBySection) {
   Salphagraph::PaintItem32(-1, true, 0, TRect{0, 0, 12, 8}, TPoint{0, 0}, b.get(), manager);
   EXPECT_EQ(Acrasterwin::RasterOf(b.get()).Row32(3)[5].C(), 0xFF336699u);
 }
+
+namespace {
+
+// The test skin script's small masked images (testing/skins/make_test_skins.py),
+// as its description gives them.
+// SMALLFRAME's BORDERSMASK: three 12 x 12 states over their mask; pixel
+// (x, y) of state s is (20 + 20 x, 20 + 20 y, 100 + 50 s), the key colour at
+// (0, 0) and (11, 11); mask grey (0, 127, 255)[(x + 2 y) mod 3].
+TsColor FramePixel(int s, int x, int y) {
+  if ((x == 0 && y == 0) || (x == 11 && y == 11)) return TsColor::FromC(0x00FF00FF);
+  return TsColor{uint8_t(100 + 50 * s), uint8_t(20 + 20 * y), uint8_t(20 + 20 * x), 255};
+}
+uint8_t FrameMask(int x, int y) {
+  static const uint8_t greys[3] = {0, 127, 255};
+  return greys[(x + 2 * y) % 3];
+}
+// Check glyph g (0 unchecked, 1 checked, 2 grayed): 13 x 13 over its mask;
+// pixel (x, y) is (30 + 15 x, 30 + 15 y, 60 + 80 g); mask grey
+// (0, 100, 200, 255)[(x + 2 y) mod 4].
+TsColor GlyphPixel(int g, int x, int y) {
+  return TsColor{uint8_t(60 + 80 * g), uint8_t(30 + 15 * y), uint8_t(30 + 15 * x), 255};
+}
+uint8_t GlyphMask(int x, int y) {
+  static const uint8_t greys[4] = {0, 100, 200, 255};
+  return greys[(x + 2 * y) % 4];
+}
+
+// d over s by a mask byte per channel: white keeps d, black takes s.
+TsColor MaskBlend(TsColor d, TsColor s, int m) {
+  auto mix = [m](int dc, int sc) { return uint8_t((dc * m + sc * (256 - m)) >> 8); };
+  return TsColor{mix(d.B, s.B), mix(d.G, s.G), mix(d.R, s.R), d.A};
+}
+
+TsColor TargetBefore(int x, int y) {
+  return TsColor{uint8_t(200 - 3 * x), uint8_t(9 * y), uint8_t(7 * x), 180};
+}
+
+std::unique_ptr<TBitmap> FilledBmp(int w, int h, TsColor (*pixel)(int, int)) {
+  std::unique_ptr<TBitmap> b(Acrasterwin::NewBmp32(w, h));
+  TacRaster r = Acrasterwin::RasterOf(b.get());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) r.Row32(y)[x] = pixel(x, y);
+  return b;
+}
+
+}  // namespace
+
+TEST_F(SkinPaintManagerTest, SmallSkinRectCutsAMaskedMasterImageInThirds) {
+  const Integer index = manager->Tables.GetMaskIndex("SMALLFRAME", "BORDERSMASK");
+  ASSERT_TRUE(manager->IsValidImgIndex(index));
+  const TsMaskData& md = manager->Images[size_t(index)];
+  ASSERT_FALSE(md.Bitmap);  // a rectangle of the master bitmap
+  ASSERT_EQ(md.MaskKind, 1);
+
+  // 30 x 20: corners of 4 x 4 (a third of a state); the side edges in whole
+  // pieces of 4 rows, the top and bottom edges and the centre rows tiled in
+  // 4 columns with the last piece cut to 2.
+  const TRect R{3, 2, 33, 22};
+  auto parent = FilledBmp(50, 40, [](int x, int y) {
+    return TsColor{90, uint8_t(6 * y), uint8_t(5 * x), 255};
+  });
+  TacRaster parentPx = Acrasterwin::RasterOf(parent.get());
+  struct Case {
+    const char* name;
+    int state, drawn;
+    bool ready;
+    TColor back;
+  } cases[] = {
+      {"state 1, key pixels from the parent's picture", 1, 1, true, 0xFF00FF},
+      {"state past the count: the last; key pixels in the ready colour", 7, 2, true, 0x00336699},
+      {"key pixels in the fill colour, its top byte as alpha", 0, 0, false, 0x11336699},
+      {"key pixels kept when nothing is known behind", 0, 0, false, 0xFF00FF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto target = FilledBmp(40, 26, TargetBefore);
+    TCacheInfo ci;
+    ci.Bitmap = parent.get();
+    ci.OffsetX = 5, ci.OffsetY = 4;
+    ci.BackColor = c.back;
+    ci.Ready = c.ready;
+    Salphagraph::DrawSmallSkinRect(target.get(), R, false, ci, md, c.state, manager);
+    const TacRaster t = Acrasterwin::RasterOf(target.get());
+    const TsColor fill{uint8_t(c.back >> 16), uint8_t(c.back >> 8), uint8_t(c.back), uint8_t(c.back >> 24)};
+    int wrong = 0;
+    for (int y = 0; y < 26; ++y)
+      for (int x = 0; x < 40; ++x) {
+        TsColor want = TargetBefore(x, y);
+        if (R.Contains(TPoint{x, y})) {
+          const int lx = x - R.Left, ly = y - R.Top;
+          const int sx = lx < 4 ? lx : lx >= 26 ? 8 + lx - 26 : 4 + (lx - 4) % 4;
+          const int sy = ly < 4 ? ly : ly >= 16 ? 8 + ly - 16 : 4 + (ly - 4) % 4;
+          const TsColor s = FramePixel(c.drawn, sx, sy);
+          if (s.C() != 0x00FF00FF) {
+            want = MaskBlend(want, s, FrameMask(sx, sy));
+          } else if (c.ready && c.back == 0xFF00FF) {
+            want = parentPx.Row32(y + 4)[x + 5];
+          } else if (c.ready) {
+            want.R = fill.R, want.G = fill.G, want.B = fill.B;
+          } else if (c.back != 0xFF00FF) {
+            want = fill;
+          }
+        }
+        if (t.Row32(y)[x].C() != want.C() && ++wrong <= 4)
+          ADD_FAILURE() << "at " << x << "," << y << std::hex << ": " << t.Row32(y)[x].C() << " instead of "
+                        << want.C();
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+TEST_F(SkinPaintManagerTest, SkinnedCheckGlyphsBlendByTheirMask) {
+  manager->SetSkinDirectory(SkinsPath("variants"));
+  manager->SetSkinName("SMALLCHECK");
+  ASSERT_TRUE(manager->IsValidImgIndex(manager->FixedIndexes.SmallCheckedImage));
+  EXPECT_EQ(Sgraphutils::CheckWidth(manager), 13 + 2);
+  EXPECT_EQ(Sgraphutils::CheckHeight(manager), 13);
+  struct Case {
+    TCheckBoxState state;
+    int glyph;
+    bool enabled;
+  } cases[] = {{cbUnchecked, 0, true}, {cbChecked, 1, true}, {cbGrayed, 2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.glyph);
+    auto bmp = FilledBmp(40, 30, TargetBefore);
+    TCacheInfo ci;
+    ci.BackColor = 0x00FF00;
+    Sgraphutils::acDrawCheck(TRect{0, 0, 40, 30}, c.state, c.enabled, bmp.get(), ci, manager);
+    // Centred: left (40 - 15) / 2, top (30 - 13) / 2.
+    const int px = 12, py = 8;
+    const TacRaster t = Acrasterwin::RasterOf(bmp.get());
+    int wrong = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x) {
+        TsColor want = TargetBefore(x, y);
+        const int gx = x - px, gy = y - py;
+        if (gx >= 0 && gx < 13 && gy >= 0 && gy < 13 && GlyphMask(gx, gy) != 255) {
+          const int m = c.enabled ? GlyphMask(gx, gy) : std::min(GlyphMask(gx, gy) + 100, 255);
+          want = MaskBlend(want, GlyphPixel(c.glyph, gx, gy), m);
+        }
+        // Colours only: the glyph's alpha rule is not at issue here.
+        if ((t.Row32(y)[x].C() & 0xFFFFFF) != (want.C() & 0xFFFFFF) && ++wrong <= 4)
+          ADD_FAILURE() << "at " << x << "," << y << std::hex << ": " << t.Row32(y)[x].C() << " instead of "
+                        << want.C();
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
