@@ -324,10 +324,25 @@ TEST_F(SkinPaintManagerTest, SmallSkinRectCutsAMaskedMasterImageInThirds) {
   ASSERT_FALSE(md.Bitmap);  // a rectangle of the master bitmap
   ASSERT_EQ(md.MaskKind, 1);
 
-  // 30 x 20: corners of 4 x 4 (a third of a state); the side edges in whole
-  // pieces of 4 rows, the top and bottom edges and the centre rows tiled in
-  // 4 columns with the last piece cut to 2.
-  const TRect R{3, 2, 33, 22};
+  // Pieces are thirds of a state: 4 x 4. Where a target pixel's source lies
+  // within the state, per axis: near corner, far corner from the state's far
+  // end, or the middle third tiled from the near corner on.
+  auto source = [](int p, int size, int nearB, int farB) {
+    if (p < nearB) return p;
+    if (p >= size - farB) return 12 - farB + p - (size - farB);
+    return 4 + (p - 4) % 4;
+  };
+  struct Target {
+    TRect R;
+    int l, t, r, b;  // corner sizes
+  } targets[] = {
+      // 30 x 20: corners of 4; side edges in whole pieces of 4 rows; the top
+      // and bottom edges and the centre rows tiled in 4 columns, the last
+      // piece cut to 2.
+      {TRect{3, 2, 33, 22}, 4, 4, 4, 4},
+      // 7 x 5, below two corners: halves, the far ones taking the odd pixel.
+      {TRect{5, 6, 12, 11}, 3, 2, 4, 3},
+  };
   auto parent = FilledBmp(50, 40, [](int x, int y) {
     return TsColor{90, uint8_t(6 * y), uint8_t(5 * x), 255};
   });
@@ -343,42 +358,42 @@ TEST_F(SkinPaintManagerTest, SmallSkinRectCutsAMaskedMasterImageInThirds) {
       {"key pixels in the fill colour, its top byte as alpha", 0, 0, false, 0x11336699},
       {"key pixels kept when nothing is known behind", 0, 0, false, 0xFF00FF},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto target = FilledBmp(40, 26, TargetBefore);
-    TCacheInfo ci;
-    ci.Bitmap = parent.get();
-    ci.OffsetX = 5, ci.OffsetY = 4;
-    ci.BackColor = c.back;
-    ci.Ready = c.ready;
-    Salphagraph::DrawSmallSkinRect(target.get(), R, false, ci, md, c.state, manager);
-    const TacRaster t = Acrasterwin::RasterOf(target.get());
-    const TsColor fill{uint8_t(c.back >> 16), uint8_t(c.back >> 8), uint8_t(c.back), uint8_t(c.back >> 24)};
-    int wrong = 0;
-    for (int y = 0; y < 26; ++y)
-      for (int x = 0; x < 40; ++x) {
-        TsColor want = TargetBefore(x, y);
-        if (R.Contains(TPoint{x, y})) {
-          const int lx = x - R.Left, ly = y - R.Top;
-          const int sx = lx < 4 ? lx : lx >= 26 ? 8 + lx - 26 : 4 + (lx - 4) % 4;
-          const int sy = ly < 4 ? ly : ly >= 16 ? 8 + ly - 16 : 4 + (ly - 4) % 4;
-          const TsColor s = FramePixel(c.drawn, sx, sy);
-          if (s.C() != 0x00FF00FF) {
-            want = MaskBlend(want, s, FrameMask(sx, sy));
-          } else if (c.ready && c.back == 0xFF00FF) {
-            want = parentPx.Row32(y + 4)[x + 5];
-          } else if (c.ready) {
-            want.R = fill.R, want.G = fill.G, want.B = fill.B;
-          } else if (c.back != 0xFF00FF) {
-            want = fill;
+  for (const Target& g : targets)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << ", " << g.R.Width() << " x " << g.R.Height());
+      auto target = FilledBmp(40, 26, TargetBefore);
+      TCacheInfo ci;
+      ci.Bitmap = parent.get();
+      ci.OffsetX = 5, ci.OffsetY = 4;
+      ci.BackColor = c.back;
+      ci.Ready = c.ready;
+      Salphagraph::DrawSmallSkinRect(target.get(), g.R, false, ci, md, c.state, manager);
+      const TacRaster t = Acrasterwin::RasterOf(target.get());
+      const TsColor fill{uint8_t(c.back >> 16), uint8_t(c.back >> 8), uint8_t(c.back), uint8_t(c.back >> 24)};
+      int wrong = 0;
+      for (int y = 0; y < 26; ++y)
+        for (int x = 0; x < 40; ++x) {
+          TsColor want = TargetBefore(x, y);
+          if (g.R.Contains(TPoint{x, y})) {
+            const int sx = source(x - g.R.Left, g.R.Width(), g.l, g.r);
+            const int sy = source(y - g.R.Top, g.R.Height(), g.t, g.b);
+            const TsColor s = FramePixel(c.drawn, sx, sy);
+            if (s.C() != 0x00FF00FF) {
+              want = MaskBlend(want, s, FrameMask(sx, sy));
+            } else if (c.ready && c.back == 0xFF00FF) {
+              want = parentPx.Row32(y + 4)[x + 5];
+            } else if (c.ready) {
+              want.R = fill.R, want.G = fill.G, want.B = fill.B;
+            } else if (c.back != 0xFF00FF) {
+              want = fill;
+            }
           }
+          if (t.Row32(y)[x].C() != want.C() && ++wrong <= 4)
+            ADD_FAILURE() << "at " << x << "," << y << std::hex << ": " << t.Row32(y)[x].C() << " instead of "
+                          << want.C();
         }
-        if (t.Row32(y)[x].C() != want.C() && ++wrong <= 4)
-          ADD_FAILURE() << "at " << x << "," << y << std::hex << ": " << t.Row32(y)[x].C() << " instead of "
-                        << want.C();
-      }
-    EXPECT_EQ(wrong, 0);
-  }
+      EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST_F(SkinPaintManagerTest, SkinnedCheckGlyphsBlendByTheirMask) {
