@@ -19,6 +19,7 @@ with x + y even are the key colour 0xFF00FF.
   nine_keys.bmp    24 bits, nine_plain.bmp with key corners         (90 x 30)
   nine_masked.bmp  24 bits, 3 states of 30 x 30 over their mask     (90 x 60)
   nine_flat.bmp    24 bits, 3 states of 30 x 17 over their mask     (90 x 34)
+  nine_masked_keys.bmp  24 bits, nine_masked.bmp with key corners   (90 x 60)
   nine_master.bmp  24 bits, 106 x 67 of colour (1, 2, 3) holding at (13, 5)
                    3 states of 30 x 30 with key corners over their mask:
                    the image is the master rectangle (13, 5)-(103, 65)
@@ -109,6 +110,7 @@ def files():
         'nine_keys.bmp': bmp24(90, 30, states(30, 30, 3, False, True)),
         'nine_masked.bmp': bmp24(90, 60, states(30, 30, 3, True, False)),
         'nine_flat.bmp': bmp24(90, 34, states(30, 17, 3, True, False)),
+        'nine_masked_keys.bmp': bmp24(90, 60, states(30, 30, 3, True, True)),
         'nine_master.bmp': bmp24(106, 67, states(30, 30, 3, True, True, 13, 5, (1, 2, 3))),
         'nine_soft.png': png_rgba(90, 30, soft),
     }

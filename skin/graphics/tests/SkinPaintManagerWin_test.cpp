@@ -4,9 +4,14 @@
 // check box's size and fallback, and the glow image look-up.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "classlib/win/ExtCtrls.h"
+#include "skin/core/acSkinImages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/tests/WinCoreTestUtil.h"
 #include "skin/graphics/Sborders.h"
@@ -195,16 +200,33 @@ TEST_F(SkinPaintManagerTest, FastBorderAnswersTheClientRectangle) {
   EXPECT_EQ(t.Row32(10)[20].C() & 0xFFFFFF, 0u);  // the client is left alone
 }
 
+namespace {
+
+// A picture of testing/paint/make_paint_images.py, decoded as a skin's.
+std::shared_ptr<TacRaster> LoadPaintImage(const std::string& name) {
+  std::ifstream f(std::string(MX_PAINT_IMAGES) + "/" + name, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  if (bytes.empty()) return nullptr;
+  return Acskinimages::DefaultDecoder().DecodeBmp(bytes.data(), bytes.size());
+}
+
+// The script's key corners: in the 2 x 2 square at each corner of a w x h
+// state, the pixels with x + y even.
+bool ScriptKey(int x, int y, int w, int h) {
+  return (x < 2 || x >= w - 2) && (y < 2 || y >= h - 2) && (x + y) % 2 == 0;
+}
+
+}  // namespace
+
 TEST_F(SkinPaintManagerTest, UpdateCornersGivesOnlyTheAskedCornersTheirBackground) {
-  // Own border image: three 10 x 10 states over their mask, borders 3, key
-  // pixels in the top-left and bottom-right corners of state 0.
+  // Own border image: three 30 x 30 states with key corners over their
+  // mask, borders 3.
   TsMaskData md;
-  md.Bitmap = std::make_shared<TacRaster>(30, 20, Acraster::pf32bit);
-  for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 30; ++x) md.Bitmap->Row32(y)[x] = TsColor{40, 50, 60, 255};
-  md.Bitmap->Row32(0)[0] = TsColor::FromC(0x00FF00FF);
-  md.Bitmap->Row32(9)[9] = TsColor::FromC(0x00FF00FF);
-  md.SourceRect = TRect{0, 0, 30, 20};
+  md.Bitmap = LoadPaintImage("nine_masked_keys.bmp");
+  ASSERT_TRUE(md.Bitmap);
+  ASSERT_EQ(md.Bitmap->Width(), 90);
+  ASSERT_EQ(md.Bitmap->Height(), 60);
+  md.SourceRect = TRect{0, 0, 90, 60};
   md.StateCount = 3;
   md.MaskKind = 1;
   md.BorderLeft = md.BorderTop = md.BorderRight = md.BorderBottom = 3;
@@ -221,18 +243,36 @@ TEST_F(SkinPaintManagerTest, UpdateCornersGivesOnlyTheAskedCornersTheirBackgroun
   ASSERT_TRUE(cache);
   cache->SetPixelFormat(pf32bit);
   cache->SetSize(40, 20);
-  TacRaster c = Acrasterwin::RasterOf(cache);
-  for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 40; ++x) c.Row32(y)[x] = TsColor::FromC(0xFF123456);
-  Salphagraph::UpdateCorners(ctl->SkinData, 0, TsCorners{scRightTop, scLeftTop});
-  c = Acrasterwin::RasterOf(cache);
-  EXPECT_EQ(c.Row32(0)[0].C() & 0xFFFFFF, 0x00FF00u);  // key pixel, asked corner
-  EXPECT_EQ(c.Row32(0)[1].C(), 0xFF123456u);           // not a key pixel
-  EXPECT_EQ(c.Row32(19)[39].C(), 0xFF123456u);         // key pixel, corner not asked
-  Salphagraph::UpdateCorners(ctl->SkinData, 0, TsCorners{scRightBottom});
-  c = Acrasterwin::RasterOf(cache);
-  EXPECT_EQ(c.Row32(19)[39].C() & 0xFFFFFF, 0x00FF00u);  // (W - r + 2, H - b + 2)
-  EXPECT_EQ(c.Row32(19)[38].C(), 0xFF123456u);
+  const int W = 40, H = 20, B = 3;
+  struct Case {
+    int state;
+    TsCorners asked;
+  } cases[] = {{0, TsCorners{scRightTop, scLeftTop}}, {1, TsCorners{scRightBottom}}, {2, TsCorners{}}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.state);
+    TacRaster c = Acrasterwin::RasterOf(cache);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) c.Row32(y)[x] = TsColor::FromC(0xFF123456);
+    Salphagraph::UpdateCorners(ctl->SkinData, k.state, k.asked);
+    c = Acrasterwin::RasterOf(cache);
+    int wrong = 0;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const bool left = x < B, right = x >= W - B, top = y < B, bottom = y >= H - B;
+        const bool asked = (left && top && k.asked.Contains(scLeftTop)) ||
+                           (left && bottom && k.asked.Contains(scLeftBottom)) ||
+                           (right && top && k.asked.Contains(scRightTop)) ||
+                           (right && bottom && k.asked.Contains(scRightBottom));
+        // The corner's pixel in the state: far corners from the state's far end.
+        const int sx = left ? x : 30 - (W - x), sy = top ? y : 30 - (H - y);
+        // A restored pixel takes the parent's colour, its top byte (0) as alpha.
+        const uint32_t want = asked && ScriptKey(sx, sy, 30, 30) ? 0x0000FF00u : 0xFF123456u;
+        if (c.Row32(y)[x].C() != want && ++wrong <= 4)
+          ADD_FAILURE() << "at " << x << "," << y << std::hex << ": " << c.Row32(y)[x].C() << " instead of "
+                        << want;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
   manager->Images.pop_back();
   ctl->SkinData->BorderMaskIndex = -1;
 }
