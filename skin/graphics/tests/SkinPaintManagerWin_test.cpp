@@ -462,11 +462,12 @@ TEST_F(SkinPaintManagerTest, SkinnedCheckGlyphsBlendByTheirMask) {
         TsColor want = TargetBefore(x, y);
         const int gx = x - px, gy = y - py;
         if (gx >= 0 && gx < 13 && gy >= 0 && gy < 13 && GlyphMask(gx, gy) != 255) {
-          const int m = c.enabled ? GlyphMask(gx, gy) : std::min(GlyphMask(gx, gy) + 100, 255);
+          const int mask = GlyphMask(gx, gy), m = c.enabled ? mask : std::min(mask + 100, 255);
           want = MaskBlend(want, GlyphPixel(c.glyph, gx, gy), m);
+          // Alpha rises towards 255 by the mask's own opacity, lightened or not.
+          want.A = uint8_t(want.A + (((want.A - 255) * (mask - 255)) >> 8));
         }
-        // Colours only: the glyph's alpha rule is not at issue here.
-        if ((t.Row32(y)[x].C() & 0xFFFFFF) != (want.C() & 0xFFFFFF) && ++wrong <= 4)
+        if (t.Row32(y)[x].C() != want.C() && ++wrong <= 4)
           ADD_FAILURE() << "at " << x << "," << y << std::hex << ": " << t.Row32(y)[x].C() << " instead of "
                         << want.C();
       }
