@@ -352,6 +352,28 @@ def write_variants(out):
             jpeg(os.path.join(folder, 'SMALL.JPG'), 999, 900, '#808080')
 
 
+# --------------------------------------------------- replacement pictures
+
+# Files that replace one image or texture of a loaded skin: a bitmap whose
+# pixels tell their position, the same under a lower-case name, a JPEG, a
+# file that only looks like a bitmap and a border with a key-coloured corner.
+def replace_pixel(x, y):
+    return (10 + x * 20, 200 - y * 20, 77)
+
+
+def write_replacements(out):
+    folder = os.path.join(out, 'replace')
+    data = bmp24(12, 8, replace_pixel)
+    write(os.path.join(folder, 'REPLACE.BMP'), data)
+    write(os.path.join(folder, 'lower', 'replace.bmp'), data)
+    jpeg(os.path.join(folder, 'REPLACE.JPG'), 24, 10, '#20A040')
+    write(os.path.join(folder, 'BROKEN.BMP'), b'BM' + bytes(40))
+    # Three 10 x 10 states over their mask, a key pixel in the first
+    # state's top-left corner.
+    write(os.path.join(folder, 'KEYCORNER.BMP'),
+          bmp24(30, 20, lambda x, y: (255, 0, 255) if (x, y) == (0, 0) else (90, 90, 90)))
+
+
 def internal_skin_form(path, data):
     """ACTEST_INT: the container as the "Data" of an internal skin stored
     with a skin manager in a form file. The directory holds no skin, so the
@@ -381,6 +403,7 @@ def main_out(out):
     internal_skin_form(os.path.join(out, 'ACTEST_INT.txt'),
                        open(os.path.join(out, 'packed-by-python', 'ACTEST.asz'), 'rb').read())
     write_variants(out)
+    write_replacements(out)
     # A listing directory: folders with and without Options.dat, packed files.
     listing = os.path.join(out, 'listing')
     shutil.copytree(actest, os.path.join(listing, 'Alpha'))
