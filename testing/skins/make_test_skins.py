@@ -100,6 +100,27 @@ def button_pixel(x, y):
     return (r, g, b, min(255, 60 + edge * 40))
 
 
+# ------------------------------------------------------ fixed-column values
+
+
+def rect_cols(l, t, r, b):
+    return '%04d %04d %04d %04d' % (l, t, r, b)
+
+
+def border_value(rect, borders, states, mask, paint, common):
+    return '^%s %04d %04d %04d %04d %d %d %d %d' % ((rect_cols(*rect),) + tuple(borders) +
+                                                  (states, mask, paint, common))
+
+
+def glyph_value(rect, states, mask):
+    return '@%s %d %d' % (rect_cols(*rect), states, mask)
+
+
+def texture_value(rect, paint, mask=None):
+    v = '~%s %02d' % (rect_cols(*rect), paint)
+    return v + (' %d' % mask if mask is not None else '')
+
+
 # ------------------------------------------------- small masked images
 # Images that small items and check boxes draw whole or cut in thirds, in
 # the master bitmap's lower right (x >= 40, y >= 34):
@@ -136,31 +157,9 @@ def small_master_pixel(x, y):
     return None
 
 
-SMALLFRAME_SECTION = ('[SMALLFRAME]\r\nBORDERSMASK=' + '^%s %04d %04d %04d %04d %d %d %d %d' %
-                      (('%04d %04d %04d %04d' % SMALLFRAME_RECT,) + (4, 4, 4, 4) + (3, 1, 4, 0)) + '\r\n')
-SMALLCHECK_GLOBAL = ''.join('%s=@%04d %04d %04d %04d 1 1\r\n' % ((name,) + rect)
-                            for name, rect in SMALLCHECK_RECTS.items())
-
-
-# ------------------------------------------------------ fixed-column values
-
-
-def rect_cols(l, t, r, b):
-    return '%04d %04d %04d %04d' % (l, t, r, b)
-
-
-def border_value(rect, borders, states, mask, paint, common):
-    return '^%s %04d %04d %04d %04d %d %d %d %d' % ((rect_cols(*rect),) + tuple(borders) +
-                                                  (states, mask, paint, common))
-
-
-def glyph_value(rect, states, mask):
-    return '@%s %d %d' % (rect_cols(*rect), states, mask)
-
-
-def texture_value(rect, paint, mask=None):
-    v = '~%s %02d' % (rect_cols(*rect), paint)
-    return v + (' %d' % mask if mask is not None else '')
+SMALLFRAME_SECTION = ('[SMALLFRAME]\r\nBORDERSMASK=' + border_value(SMALLFRAME_RECT, (4, 4, 4, 4), 3, 1, 4, 0) +
+                      '\r\n')
+SMALLCHECK_GLOBAL = ''.join('%s=%s\r\n' % (name, glyph_value(rect, 1, 1)) for name, rect in SMALLCHECK_RECTS.items())
 
 
 # ---------------------------------------------------------------- skins
