@@ -80,6 +80,9 @@ def master_pixel(x, y):
     # TABTOP word rectangle: (80,0)-(110,20), mask half below.
     if 80 <= x < 110 and y < 20:
         return STATE_COLOURS[(x - 80) // 10] if y < 10 else (0, 0, 0)
+    small = small_master_pixel(x, y)
+    if small is not None:
+        return small
     return (128, 128, 128)
 
 
@@ -116,6 +119,47 @@ def glyph_value(rect, states, mask):
 def texture_value(rect, paint, mask=None):
     v = '~%s %02d' % (rect_cols(*rect), paint)
     return v + (' %d' % mask if mask is not None else '')
+
+
+# ------------------------------------------------- small masked images
+# Images that small items and check boxes draw whole or cut in thirds, in
+# the master bitmap's lower right (x >= 40, y >= 34):
+#   SMALLFRAME's BORDERSMASK (84,34)-(120,58): three 12 x 12 states over
+#     their mask; pixel (x, y) of state s is (20 + 20 x, 20 + 20 y,
+#     100 + 50 s) except the key colour at (0, 0) and (11, 11); mask grey
+#     (0, 127, 255)[(x + 2 y) mod 3]. Draw mode 4 (centre drawn).
+#   check glyphs (40,34)-(79,60): unchecked, checked, grayed side by side,
+#     one state of 13 x 13 each over its mask; pixel (x, y) of glyph g is
+#     (30 + 15 x, 30 + 15 y, 60 + 80 g); mask grey (0, 100, 200, 255)
+#     [(x + 2 y) mod 4]. Only the variant SMALLCHECK names them (ACTEST
+#     keeps the system check box).
+SMALLFRAME_RECT = (84, 34, 120, 58)
+SMALLCHECK_RECTS = {'SMALLUNCHECKED': (40, 34, 53, 60), 'SMALLCHECKED': (53, 34, 66, 60),
+                    'SMALLGRAYED': (66, 34, 79, 60)}
+
+
+def small_master_pixel(x, y):
+    left, top, right, bottom = SMALLFRAME_RECT
+    if left <= x < right and top <= y < bottom:
+        s, sx, sy = (x - left) // 12, (x - left) % 12, y - top
+        if sy >= 12:
+            g = (0, 127, 255)[(sx + 2 * (sy - 12)) % 3]
+            return (g, g, g)
+        if (sx, sy) in ((0, 0), (11, 11)):
+            return MAGENTA
+        return (20 + 20 * sx, 20 + 20 * sy, 100 + 50 * s)
+    if 40 <= x < 79 and 34 <= y < 60:
+        g, gx, gy = (x - 40) // 13, (x - 40) % 13, y - 34
+        if gy >= 13:
+            m = (0, 100, 200, 255)[(gx + 2 * (gy - 13)) % 4]
+            return (m, m, m)
+        return (30 + 15 * gx, 30 + 15 * gy, 60 + 80 * g)
+    return None
+
+
+SMALLFRAME_SECTION = ('[SMALLFRAME]\r\nBORDERSMASK=' + border_value(SMALLFRAME_RECT, (4, 4, 4, 4), 3, 1, 4, 0) +
+                      '\r\n')
+SMALLCHECK_GLOBAL = ''.join('%s=%s\r\n' % (name, glyph_value(rect, 1, 1)) for name, rect in SMALLCHECK_RECTS.items())
 
 
 # ---------------------------------------------------------------- skins
@@ -163,7 +207,7 @@ ACTEST_SECTIONS = (
     '[TABTOP]\r\nBORDERSMASK=#TABTOP (80,0,110,20) (3,1,0,1)\r\n'
     '[TABBOTTOM]\r\nPARENTCLASS=TABTOP\r\n'
     '[SCROLLBTNTOP]\r\nPATTERN=' + texture_value((60, 0, 80, 20), 1) + '\r\n'
-    '[SCROLLSLIDERH]\r\nPARENTCLASS=SCROLLBTNTOP\r\n')
+    '[SCROLLSLIDERH]\r\nPARENTCLASS=SCROLLBTNTOP\r\n' + SMALLFRAME_SECTION)
 
 
 def write(path, data):
@@ -290,6 +334,8 @@ VARIANTS = {
     'EXBORDER': actest_options(extra_global='EXBORDER=!EDITBORDER.BMP!3!1\r\nBORDERMODE=1\r\n'),
     'KEEPHUE1': actest_options(extra_global='BIKEEPHUE=1\r\n' + TITLE_BUTTONS),
     'KEEPHUE2': actest_options(extra_global='BIKEEPHUE=2\r\n' + TITLE_BUTTONS),
+    # ACTEST with the small check glyphs.
+    'SMALLCHECK': actest_options(extra_global=SMALLCHECK_GLOBAL),
 }
 
 
