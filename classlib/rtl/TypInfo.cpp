@@ -1,5 +1,6 @@
 #include "classlib/rtl/TypInfo.h"
 
+#include <set>
 #include <string>
 
 namespace Typinfo {
@@ -48,8 +49,7 @@ bool IsOrdinalKind(TTypeKind k) {
 bool Usable(const TObject* instance, PPropInfo prop) {
   if (!instance || !prop) return false;
   if (prop->DeclaringClass && !instance->InheritsFrom(prop->DeclaringClass))
-    throw EPropertyError("Property " + prop->Name + " does not belong to class " +
-                         instance->ClassName());
+    throw EPropertyError("Property " + prop->Name + " does not belong to class " + instance->ClassName());
   return true;
 }
 
@@ -91,29 +91,33 @@ TTypeKind TPropInfo::Kind() const {
 namespace detail {
 
 const TTypeInfo* BooleanType() {
-  static const TTypeInfo info{tkEnumeration, "Boolean", {"False", "True"}, 0, nullptr, nullptr,
-                              nullptr,       ftDouble,  false};
+  static const TTypeInfo info{tkEnumeration, "Boolean", {"False", "True"}, 0,    nullptr,
+                              nullptr,       nullptr,   ftDouble,          false};
   return &info;
 }
 
 const TTypeInfo* StringType() {
-  static const TTypeInfo info{tkString, "AnsiString", {}, 0, nullptr, nullptr, nullptr, ftDouble,
-                              false};
+  static const TTypeInfo info{tkString, "AnsiString", {}, 0, nullptr, nullptr, nullptr, ftDouble, false};
   return &info;
 }
 
-void CheckEnumRange(const TTypeInfo* info, Int64 value, const AnsiString& propName) {
+void CheckEnumRange(const TTypeInfo* info, Int64 value, const char* propName) {
   if (info->EnumNames.empty()) return;
   if (value < info->MinValue || value > info->MaxValue())
-    throw EPropertyError("Value out of range for property " + propName);
+    throw EPropertyError(std::string("Value out of range for property ") + propName);
 }
 
-void WrongObjectClass(const AnsiString& propName, const TObject* value) {
+const char* InternName(const AnsiString& name) {
+  static std::set<std::string>* names = new std::set<std::string>;
+  return names->insert(std::string(name.c_str())).first->c_str();
+}
+
+void WrongObjectClass(const char* propName, const TObject* value) {
   throw EPropertyError("Invalid class " + value->ClassName() + " for property " + propName);
 }
 
-void WrongMethodSignature(const AnsiString& propName) {
-  throw EPropertyError("Handler does not match event " + propName);
+void WrongMethodSignature(const char* propName) {
+  throw EPropertyError(std::string("Handler does not match event ") + propName);
 }
 
 TPropInfo* AddProp(TClassData& data, const char* name) {
@@ -139,7 +143,9 @@ void InheritProp(TClassData& data, const char* name) {
   prop->DeclaringClass = data.Class;
 }
 
-void RegisterClassName(TClass cls) { Classes::RegisterClass(cls); }
+void RegisterClassName(TClass cls) {
+  Classes::RegisterClass(cls);
+}
 
 }  // namespace detail
 
@@ -154,7 +160,9 @@ TClassData& ClassDataFor(TMetaClass* cls) {
   return *cls->Data;
 }
 
-const TClassData* GetClassData(TClass cls) { return cls ? cls->Data : nullptr; }
+const TClassData* GetClassData(TClass cls) {
+  return cls ? cls->Data : nullptr;
+}
 
 std::vector<TClass> RegisteredClasses() {
   return {Reg().classes.begin(), Reg().classes.end()};
@@ -235,8 +243,7 @@ void SetOrdProp(TObject* Instance, PPropInfo PropInfo, Int64 Value) {
   }
   if (k == tkClass) {
     if (PropInfo->SetObj)
-      PropInfo->SetObj(Instance,
-                       reinterpret_cast<TObject*>(static_cast<std::intptr_t>(Value)));
+      PropInfo->SetObj(Instance, reinterpret_cast<TObject*>(static_cast<std::intptr_t>(Value)));
     return;
   }
   InvalidType(PropInfo);
@@ -488,8 +495,7 @@ Int64 StringToSet(PTypeInfo TypeInfo, const AnsiString& Value) {
   std::size_t start = 0;
   while (start <= s.size()) {
     std::size_t comma = s.find(',', start);
-    std::string name = Trim(s.substr(start, comma == std::string::npos ? std::string::npos
-                                                                       : comma - start));
+    std::string name = Trim(s.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     if (!name.empty()) {
       Int64 v = GetEnumValue(elem, name);
       if (v < 0 || v >= 64) throw EPropertyError("Invalid property element: " + name);
@@ -527,6 +533,8 @@ AnsiString MethodName(const TObject* Instance, const TMethod& Method) {
 
 void Initialization() {}
 
-void Finalization() { ClearRegistry(); }
+void Finalization() {
+  ClearRegistry();
+}
 
 }  // namespace Typinfo

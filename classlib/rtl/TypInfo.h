@@ -75,24 +75,61 @@ using PTypeInfo = const TTypeInfo*;
 // Marks an ordinal property without default: always stored.
 inline constexpr Int64 NoDefault = INT64_MIN;
 
+// A property accessor: a small trivially copyable callable kept in place.
+// Registration makes hundreds of these per unit; std::function's per-type
+// manager (copy, destroy, type query) made up much of the generated code.
+template <class Sig>
+class TPropFn;
+
+template <class R, class... A>
+class TPropFn<R(A...)> {
+ public:
+  TPropFn() = default;
+  TPropFn(std::nullptr_t) {}
+  template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, TPropFn> &&
+                                              !std::is_same_v<std::decay_t<F>, std::nullptr_t>>>
+  TPropFn(F f) {
+    static_assert(std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F>,
+                  "accessor must be trivially copyable");
+    static_assert(sizeof(F) <= sizeof(store_) && alignof(F) <= alignof(Store), "accessor too large");
+    new (store_) F(f);
+    call_ = [](const void* self, A... args) -> R {
+      return (*static_cast<const F*>(self))(static_cast<A>(args)...);
+    };
+  }
+  TPropFn& operator=(std::nullptr_t) {
+    call_ = nullptr;
+    return *this;
+  }
+  explicit operator bool() const { return call_ != nullptr; }
+  R operator()(A... args) const { return call_(store_, static_cast<A>(args)...); }
+
+ private:
+  struct alignas(alignof(std::max_align_t)) Store {
+    unsigned char bytes[4 * sizeof(void*)];
+  };
+  alignas(Store) unsigned char store_[sizeof(Store)] = {};
+  R (*call_)(const void*, A...) = nullptr;
+};
+
 struct TPropInfo {
   AnsiString Name;
   const TTypeInfo* (*TypeFn)() = nullptr;
   TClass DeclaringClass = nullptr;
   Int64 Default = NoDefault;
   bool StoredConst = true;
-  std::function<bool(TObject*)> StoredProc;
+  TPropFn<bool(TObject*)> StoredProc;
 
-  std::function<Int64(TObject*)> GetOrd;
-  std::function<void(TObject*, Int64)> SetOrd;
-  std::function<Extended(TObject*)> GetFloat;
-  std::function<void(TObject*, Extended)> SetFloat;
-  std::function<AnsiString(TObject*)> GetStr;
-  std::function<void(TObject*, const AnsiString&)> SetStr;
-  std::function<TObject*(TObject*)> GetObj;
-  std::function<void(TObject*, TObject*)> SetObj;
-  std::function<TMethod(TObject*)> GetMeth;
-  std::function<void(TObject*, const TMethod&)> SetMeth;
+  TPropFn<Int64(TObject*)> GetOrd;
+  TPropFn<void(TObject*, Int64)> SetOrd;
+  TPropFn<Extended(TObject*)> GetFloat;
+  TPropFn<void(TObject*, Extended)> SetFloat;
+  TPropFn<AnsiString(TObject*)> GetStr;
+  TPropFn<void(TObject*, const AnsiString&)> SetStr;
+  TPropFn<TObject*(TObject*)> GetObj;
+  TPropFn<void(TObject*, TObject*)> SetObj;
+  TPropFn<TMethod(TObject*)> GetMeth;
+  TPropFn<void(TObject*, const TMethod&)> SetMeth;
 
   const TTypeInfo* PropType() const { return TypeFn ? TypeFn() : nullptr; }
   TTypeKind Kind() const;
@@ -171,19 +208,12 @@ struct TypeInfoOf<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 template <class T>
 struct TypeInfoOf<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static const TTypeInfo* Get() {
-    static const TTypeInfo info{tkFloat,
-                                sizeof(T) == sizeof(float)    ? "Single"
-                                : sizeof(T) == sizeof(double) ? "Double"
-                                                              : "Extended",
-                                {},
-                                0,
-                                nullptr,
-                                nullptr,
-                                nullptr,
-                                sizeof(T) == sizeof(float)    ? ftSingle
-                                : sizeof(T) == sizeof(double) ? ftDouble
-                                                              : ftExtended,
-                                false};
+    static const TTypeInfo info{
+        tkFloat, sizeof(T) == sizeof(float) ? "Single" : sizeof(T) == sizeof(double) ? "Double" : "Extended",
+        {},      0,
+        nullptr, nullptr,
+        nullptr, sizeof(T) == sizeof(float) ? ftSingle : sizeof(T) == sizeof(double) ? ftDouble : ftExtended,
+        false};
     return &info;
   }
 };
@@ -194,23 +224,22 @@ struct TypeInfoOf<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <class E>
 struct TypeInfoOf<Set<E>> {
   static const TTypeInfo* Get() {
-    static const TTypeInfo info{tkSet,           "",      {}, 0, &TypeInfo<E>, nullptr, nullptr,
-                                ftDouble,        false};
+    static const TTypeInfo info{tkSet, "", {}, 0, &TypeInfo<E>, nullptr, nullptr, ftDouble, false};
     return &info;
   }
 };
 template <class C>
 struct TypeInfoOf<C*, std::enable_if_t<std::is_base_of_v<TObject, C>>> {
   static const TTypeInfo* Get() {
-    static const TTypeInfo info{tkClass,  C::StaticClass()->Name, {}, 0, nullptr, C::StaticClass(),
-                                nullptr,  ftDouble,               false};
+    static const TTypeInfo info{
+        tkClass, C::StaticClass()->Name, {}, 0, nullptr, C::StaticClass(), nullptr, ftDouble, false};
     return &info;
   }
 };
 template <class Sig>
 struct TypeInfoOf<Event<Sig>> {
   static const TTypeInfo* Get() {
-    static const TTypeInfo info{tkMethod, "", {}, 0, nullptr, nullptr, Event<Sig>::SignatureId(),
+    static const TTypeInfo info{tkMethod, "",   {}, 0, nullptr, nullptr, Event<Sig>::SignatureId(),
                                 ftDouble, false};
     return &info;
   }
@@ -328,8 +357,7 @@ struct PropKind {
   static constexpr bool Ordinal = std::is_integral_v<V> || std::is_enum_v<V> || IsSet<V>::value;
   static constexpr bool Float = std::is_floating_point_v<V>;
   static constexpr bool String = std::is_same_v<V, AnsiString>;
-  static constexpr bool Object =
-      std::is_pointer_v<V> && std::is_base_of_v<TObject, std::remove_pointer_t<V>>;
+  static constexpr bool Object = std::is_pointer_v<V> && std::is_base_of_v<TObject, std::remove_pointer_t<V>>;
   static constexpr bool Method = IsEvent<V>::value;
 };
 
@@ -341,10 +369,12 @@ Int64 ToOrd(const V& v) {
     return static_cast<Int64>(v);
 }
 
-void CheckEnumRange(const TTypeInfo* info, Int64 value, const AnsiString& propName);
+void CheckEnumRange(const TTypeInfo* info, Int64 value, const char* propName);
+// The name kept for the life of the process: accessors carry it for errors.
+const char* InternName(const AnsiString& name);
 
 template <class V>
-V FromOrd(Int64 v, const AnsiString& propName) {
+V FromOrd(Int64 v, const char* propName) {
   if constexpr (IsSet<V>::value) {
     return V::FromBits(static_cast<UInt64>(v));
   } else if constexpr (std::is_same_v<V, bool>) {
@@ -357,8 +387,8 @@ V FromOrd(Int64 v, const AnsiString& propName) {
   }
 }
 
-[[noreturn]] void WrongObjectClass(const AnsiString& propName, const TObject* value);
-[[noreturn]] void WrongMethodSignature(const AnsiString& propName);
+[[noreturn]] void WrongObjectClass(const char* propName, const TObject* value);
+[[noreturn]] void WrongMethodSignature(const char* propName);
 
 template <class T, class V, class S>
 void CallSetter(const S& setter, TObject* obj, V&& value) {
@@ -382,8 +412,7 @@ class TClassBuilder {
   TClassBuilder& Prop(const char* name, G getter, S setter) {
     using V = std::remove_cvref_t<std::invoke_result_t<const G&, T*>>;
     using K = detail::PropKind<V>;
-    static_assert(K::Ordinal || K::Float || K::String || K::Object || K::Method,
-                  "unsupported property type");
+    static_assert(K::Ordinal || K::Float || K::String || K::Object || K::Method, "unsupported property type");
     auto prop = NewProp(name);
     prop->TypeFn = &TypeInfo<V>;
     constexpr bool hasSetter = !std::is_same_v<S, std::nullptr_t>;
@@ -392,7 +421,7 @@ class TClassBuilder {
         return detail::ToOrd<V>(std::invoke(getter, static_cast<T*>(o)));
       };
       if constexpr (hasSetter)
-        prop->SetOrd = [setter, pname = prop->Name](TObject* o, Int64 v) {
+        prop->SetOrd = [setter, pname = detail::InternName(prop->Name)](TObject* o, Int64 v) {
           detail::CallSetter<T>(setter, o, detail::FromOrd<V>(v, pname));
         };
     } else if constexpr (K::Float) {
@@ -404,20 +433,16 @@ class TClassBuilder {
           detail::CallSetter<T>(setter, o, static_cast<V>(v));
         };
     } else if constexpr (K::String) {
-      prop->GetStr = [getter](TObject* o) -> AnsiString {
-        return std::invoke(getter, static_cast<T*>(o));
-      };
+      prop->GetStr = [getter](TObject* o) -> AnsiString { return std::invoke(getter, static_cast<T*>(o)); };
       if constexpr (hasSetter)
         prop->SetStr = [setter](TObject* o, const AnsiString& v) {
           detail::CallSetter<T>(setter, o, AnsiString(v));
         };
     } else if constexpr (K::Object) {
       using C = std::remove_pointer_t<V>;
-      prop->GetObj = [getter](TObject* o) -> TObject* {
-        return std::invoke(getter, static_cast<T*>(o));
-      };
+      prop->GetObj = [getter](TObject* o) -> TObject* { return std::invoke(getter, static_cast<T*>(o)); };
       if constexpr (hasSetter)
-        prop->SetObj = [setter, pname = prop->Name](TObject* o, TObject* v) {
+        prop->SetObj = [setter, pname = detail::InternName(prop->Name)](TObject* o, TObject* v) {
           if (v && !v->InheritsFrom(C::StaticClass())) detail::WrongObjectClass(pname, v);
           detail::CallSetter<T>(setter, o, static_cast<C*>(v));
         };
@@ -426,7 +451,7 @@ class TClassBuilder {
         return std::invoke(getter, static_cast<T*>(o)).Method();
       };
       if constexpr (hasSetter)
-        prop->SetMeth = [setter, pname = prop->Name](TObject* o, const TMethod& m) {
+        prop->SetMeth = [setter, pname = detail::InternName(prop->Name)](TObject* o, const TMethod& m) {
           if (!V::Accepts(m)) detail::WrongMethodSignature(pname);
           detail::CallSetter<T>(setter, o, V::FromMethod(m));
         };
@@ -457,9 +482,7 @@ class TClassBuilder {
   }
   template <class F>
   TClassBuilder& Stored(F isStored) {
-    Last().StoredProc = [isStored](TObject* o) -> bool {
-      return std::invoke(isStored, static_cast<T*>(o));
-    };
+    Last().StoredProc = [isStored](TObject* o) -> bool { return std::invoke(isStored, static_cast<T*>(o)); };
     return *this;
   }
 
@@ -472,9 +495,9 @@ class TClassBuilder {
   TClassBuilder& Method(const char* name) {
     using C = typename System::detail::MemFn<decltype(Fn)>::Class;
     static_assert(std::is_base_of_v<C, T>, "handler of another class");
-    data_->Methods.push_back(
-        {name, &System::detail::MethodThunk<Fn>::Code,
-         [](TObject* o) -> void* { return static_cast<void*>(static_cast<C*>(static_cast<T*>(o))); }});
+    data_->Methods.push_back({name, &System::detail::MethodThunk<Fn>::Code, [](TObject* o) -> void* {
+                                return static_cast<void*>(static_cast<C*>(static_cast<T*>(o)));
+                              }});
     return *this;
   }
 
@@ -523,8 +546,7 @@ TClassBuilder<T> Register() {
   if constexpr (!std::is_abstract_v<T>) {
     if constexpr (std::is_base_of_v<TComponent, T> && std::is_constructible_v<T, TComponent*>)
       data.ComponentFactory = [](TComponent* owner) -> TComponent* { return new T(owner); };
-    else if constexpr (std::is_base_of_v<TCollectionItem, T> &&
-                       std::is_constructible_v<T, TCollection*>)
+    else if constexpr (std::is_base_of_v<TCollectionItem, T> && std::is_constructible_v<T, TCollection*>)
       data.ItemFactory = [](TCollection* c) -> TCollectionItem* { return new T(c); };
     else if constexpr (std::is_default_constructible_v<T>)
       data.ObjectFactory = []() -> TObject* { return new T(); };

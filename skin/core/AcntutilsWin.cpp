@@ -1,6 +1,7 @@
 #include "skin/core/AcntutilsWin.h"
 
 #include "skin/core/Acntutils.h"
+#include "skin/core/acSkinCalls.h"
 #include "skin/core/sConst.h"
 
 using namespace Sysutils;
@@ -230,16 +231,18 @@ bool IsWOW64Proc() {
   return isWow64Process && isWow64Process(GetCurrentProcess(), &wow) && wow;
 }
 
+bool X64WithoutAero(bool wow64) {
+  const auto aero = Acskincalls::Calls.AeroIsEnabled;
+  return wow64 && aero && !aero();
+}
+
 void WinInitialization() {
   if (!kernel) kernel = LoadLibraryA("kernel32.dll");
   if (kernel) {
     if (!isDebuggerPresent) isDebuggerPresent = Proc<TIsDebuggerPresent>(kernel, "IsDebuggerPresent");
     isWow64Process = Proc<TIsWow64Process>(kernel, "IsWow64Process");
   }
-  // TODO(form skinning): x64woAero also needs desktop composition to be off
-  // (the provider's AeroIsEnabled); until that unit exists composition is
-  // taken as on.
-  Sconst::x64woAero = false;
+  Sconst::x64woAero = X64WithoutAero(IsWOW64Proc());
 }
 
 void WinFinalization() {

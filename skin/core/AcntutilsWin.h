@@ -44,6 +44,9 @@ TIcon* GetIconForFile(const std::string& name, UINT flags);
 
 bool IsIDERunning();
 bool IsWOW64Proc();
+// 32-bit process on 64-bit Windows with desktop composition off (asked of
+// the form skinning through the calls table): glows are not shown then.
+bool X64WithoutAero(bool wow64);
 
 void WinInitialization();
 void WinFinalization();

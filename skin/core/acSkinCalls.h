@@ -49,6 +49,9 @@ struct TacSkinCalls {
   // its iconic-bitmap invalidation.
   HRESULT (*DwmSetWindowAttribute)(HWND wnd, DWORD attribute, const void* value, DWORD size) = nullptr;
   void (*DwmInvalidateIconicBitmaps)(HWND wnd) = nullptr;
+  // Desktop composition is on; null: taken as on. The core's start-up asks
+  // it, so its unit sets it when it registers, before the units start.
+  bool (*AeroIsEnabled)() = nullptr;
   // Popup menus: the menu painter's border width cache and menu updates.
   void (*ResetMenuBorderCache)(TsSkinManager* manager) = nullptr;
   void (*UpdateMenus)(TsSkinManager* manager) = nullptr;

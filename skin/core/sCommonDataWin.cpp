@@ -5,6 +5,7 @@
 
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TypInfo.h"
+#include "classlib/win/ComCtrls.h"
 #include "classlib/win/ExtCtrls.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
@@ -13,6 +14,7 @@
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/graphics/sGraphUtils.h"
+#include "skin/graphics/sSkinPaintManagerWin.h"
 
 using namespace Sysutils;
 using Acskincalls::Calls;
@@ -25,6 +27,9 @@ bool RestrictDrawing = false;
 }
 
 namespace {
+
+// Rounded borders show the parent behind all four corners.
+const TsCorners AllCorners{scLeftTop, scLeftBottom, scRightTop, scRightBottom};
 
 WPARAM CodeParam(Integer code, uint16_t flag = 0) {
   return WPARAM((uint32_t(code) << 16) + flag);
@@ -419,8 +424,8 @@ void UpdateSkinState(TsCommonData* d, bool children) {
   d->StateBits &= uint16_t(~1u);
   TControl* c = d->HostControl;
   if (c) {
-    if (IsClassNamed(c, "TFrame") || dynamic_cast<TPanel*>(c) || dynamic_cast<TScrollingWinControl*>(c) ||
-        IsClassNamed(c, "TPageControl")) {
+    if (dynamic_cast<TFrame*>(c) || dynamic_cast<TPanel*>(c) || dynamic_cast<TScrollingWinControl*>(c) ||
+        dynamic_cast<TPageControl*>(c)) {
       Integer r = IsCacheRequired(d);
       if (r == 2) return;
       if (r & 1)
@@ -531,59 +536,6 @@ Integer GetFontIndex(TControl* control, Integer def, TsSkinManager* m, Integer s
 
 // -------------------------------------------------- background protocol
 
-bool AskBGInfo(TacBGInfo& info, TControl* control, bool paintNow) {
-  info.Kind = btUnknown;
-  info.PaintNow = paintNow;
-  LPARAM lp = reinterpret_cast<LPARAM>(&info);
-  auto* w = Windowed(control);
-  if (w && w->HandleAllocated())
-    SendMessageA(w->Handle(), SM_ALPHACMD, CodeParam(Smessages::accQueryBGInfo), lp);
-  else
-    control->Perform(SM_ALPHACMD, CodeParam(Smessages::accQueryBGInfo), lp);
-  if (info.Kind != btUnknown) return true;
-  if (paintNow) {
-    if (w && w->HandleAllocated() && info.TargetDC) {
-      int saved = SaveDC(info.TargetDC);
-      POINT old;
-      OffsetViewportOrgEx(info.TargetDC, -info.Origin.X, -info.Origin.Y, &old);
-      IntersectClipRect(info.TargetDC, info.Area.Left + info.Origin.X, info.Area.Top + info.Origin.Y,
-                        info.Area.Right + info.Origin.X, info.Area.Bottom + info.Origin.Y);
-      control->Perform(WM_ERASEBKGND, WPARAM(info.TargetDC), 0);
-      control->Perform(WM_PAINT, WPARAM(info.TargetDC), 0);
-      RestoreDC(info.TargetDC, saved);
-    }
-    return false;
-  }
-  info.Kind = btFill;
-  TColor c = TColor(control->Perform(SM_ALPHACMD, CodeParam(Smessages::accQueryBGColor), 0));
-  info.BackColor = c != 0 ? c : ColorToRGB(control->Color());
-  return false;
-}
-
-bool AskBGInfo(TacBGInfo& info, HWND handle, bool paintNow) {
-  info.Kind = btUnknown;
-  info.PaintNow = paintNow;
-  SendMessageA(handle, SM_ALPHACMD, CodeParam(Smessages::accQueryBGInfo), reinterpret_cast<LPARAM>(&info));
-  if (info.Kind != btUnknown) return true;
-  if (!paintNow) {
-    info.Kind = btFill;
-    TsSkinManager* m = Sskinmanager::DefaultManager;
-    info.BackColor = m ? m->GetGlobalColor() : ColorToRGB(clBtnFace);
-  }
-  return false;
-}
-
-TCacheInfo BGInfoToCI(const TacBGInfo& info) {
-  if (info.Kind == btCache) return Acntutils::MakeCacheInfo(info.Bitmap, info.Origin.X, info.Origin.Y);
-  TCacheInfo ci;
-  ci.Bitmap = nullptr;
-  ci.OffsetX = info.Origin.X;
-  ci.OffsetY = info.Origin.Y;
-  ci.Ready = false;
-  ci.BackColor = ColorToRGB(info.BackColor);
-  return ci;
-}
-
 namespace {
 
 // T, G and I of the normal or the hot state.
@@ -652,7 +604,7 @@ void InitBGInfo(TsCommonData* d, PacBGInfo info, Integer state, HWND handle) {
       offset = {f->Left(), f->Top()};
     }
     if (ancestor) {
-      AskBGInfo(*info, ancestor, info->PaintNow);
+      Sgraphutils::GetBGInfo(*info, ancestor, info->PaintNow);
       if (info->Kind != btCache) return;
     } else if (!handle) {
       info->Kind = btFill;
@@ -661,7 +613,7 @@ void InitBGInfo(TsCommonData* d, PacBGInfo info, Integer state, HWND handle) {
       return;
     } else {
       HWND parent = GetParent(handle);
-      AskBGInfo(*info, parent, false);
+      Sgraphutils::GetBGInfo(*info, parent, false);
       if (info->Kind != btCache) return;
       RECT wr;
       GetWindowRect(handle, &wr);
@@ -721,9 +673,9 @@ void GetParentCache(TsCommonData* d, TCacheInfo& ci) {
     info.Kind = btUnknown;
     bool asked = true;
     if (TWinControl* p = d->HostControl->Parent())
-      AskBGInfo(info, p, false);
+      Sgraphutils::GetBGInfo(info, p, false);
     else if (auto* w = Windowed(d->HostControl); w && w->HandleAllocated())
-      AskBGInfo(info, GetParent(w->Handle()), false);
+      Sgraphutils::GetBGInfo(info, GetParent(w->Handle()), false);
     else
       asked = false;
     if (asked) {
@@ -731,7 +683,7 @@ void GetParentCache(TsCommonData* d, TCacheInfo& ci) {
         ci.BackColor = 0xFF00FF;
         ci.Ready = false;
       } else {
-        ci = BGInfoToCI(info);
+        ci = Sgraphutils::BGInfoToCI(info);
       }
       return;
     }
@@ -746,8 +698,8 @@ void GetParentCacheHwnd(HWND handle, TCacheInfo& ci) {
   HWND parent = GetParent(handle);
   if (parent) {
     TacBGInfo info;
-    AskBGInfo(info, parent, false);
-    ci = BGInfoToCI(info);
+    Sgraphutils::GetBGInfo(info, parent, false);
+    ci = Sgraphutils::BGInfoToCI(info);
   } else {
     ci = Sconst::EmptyCI;
   }
@@ -756,9 +708,7 @@ void GetParentCacheHwnd(HWND handle, TCacheInfo& ci) {
 void CopyWinControlCache(TWinControl* control, TsCommonData* d, const TRect& source, const TRect& target,
                          HDC dc, bool updateCorners, Integer ox, Integer oy) {
   if (!d->CacheBitmap) return;
-  // TODO(skinpaint merge): restore the four corners from the parent's
-  // background (Salphagraph::UpdateCorners) when updateCorners is set.
-  (void)updateCorners;
+  if (updateCorners) Salphagraph::UpdateCorners(d, 0, AllCorners);
   int saved = SaveDC(dc);
   IntersectClipRect(dc, target.Left, target.Top, target.Right, target.Bottom);
   for (Integer i = 0; i < control->ControlCount(); ++i) {
@@ -781,7 +731,7 @@ void CopyHwndCache(HWND handle, TsCommonData* d, const TRect& source, const TRec
                    bool updateCorners, Integer ox, Integer oy) {
   // Nothing to copy without a cache.
   if (!d || !d->CacheBitmap) return;
-  (void)updateCorners;
+  if (updateCorners) Salphagraph::UpdateCorners(d, 0, AllCorners);
   int saved = SaveDC(dc);
   IntersectClipRect(dc, target.Left, target.Top, target.Right, target.Bottom);
   RECT hr;

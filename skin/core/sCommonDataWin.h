@@ -125,16 +125,6 @@ void CopyWinControlCache(TWinControl* control, TsCommonData* d, const TRect& sou
 void CopyHwndCache(HWND handle, TsCommonData* d, const TRect& source, const TRect& target, HDC dc,
                    bool updateCorners, Integer ox, Integer oy);
 
-// Asks a control or window for the background behind its children
-// (sub-command 34); true when it answered. Without an answer: with
-// paintNow the control paints itself into the record's TargetDC, else the
-// record becomes a fill with the control's colour.
-// TODO(skinpaint merge): the same request as the painting unit's GetBGInfo;
-// switch callers to it once both branches are in.
-bool AskBGInfo(TacBGInfo& info, TControl* control, bool paintNow);
-bool AskBGInfo(TacBGInfo& info, HWND handle, bool paintNow);
-TCacheInfo BGInfoToCI(const TacBGInfo& info);
-
 void ShowGlowingIfNeeded(TsCommonData* d, bool hide = false, HWND handle = nullptr);
 bool CommonMessage(TMessage& m, TsCommonData* d);
 bool CommonWndProc(TMessage& m, TsCommonData* d);

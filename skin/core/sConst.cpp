@@ -41,6 +41,7 @@ bool acSkinPreviewUpdating = false;
 Integer acScrollBtnLength = 16;
 TsColor sFuchsia;
 TCacheInfo EmptyCI;
+TObject* acMagnForm = nullptr;
 
 std::string acs_MsgDlgOK, acs_MsgDlgCancel, acs_MsgDlgHelp, acs_RestoreStr, acs_MoveStr, acs_SizeStr,
     acs_MinimizeStr, acs_MaximizeStr, acs_CloseStr, acs_Calculator, acs_FileOpen, acs_AvailSkins,

@@ -168,6 +168,9 @@ extern bool acSkinPreviewUpdating;
 extern Integer acScrollBtnLength;
 extern TsColor sFuchsia;
 extern TCacheInfo EmptyCI;
+// The magnifier form while one is shown; it hears the manager's skin
+// refresh after the forms.
+extern TObject* acMagnForm;
 
 // The engine's texts, filled at start-up from the string table.
 struct TacText {

@@ -125,4 +125,8 @@ Integer WidthOfImage(const TsMaskData& md);
 Integer HeightOfImage(const TsMaskData& md);
 // The image as the painters see it: its own bitmap or master.
 TacSkinImage ImageOf(const TsMaskData& md, const TacRaster* master);
+// 1 when a corner of a border image's first state holds key pixels
+// (0x00FF00FF) of bmp (its own bitmap or the master), 2 for the huge
+// button's mask, else 0.
+int16_t CornerKeyOf(const TsMaskData& md, const TacRaster& bmp);
 }  // namespace Smaskdata

@@ -631,3 +631,141 @@ void ChangeSkinBrightness(TacSkinTables& Tables, Integer Amount) {
 }
 
 }  // namespace Sskinmanager
+
+// ------------------------------------------------- image replacement ----
+
+namespace {
+
+// Bytes of a whole file; false when it cannot be read or is too large.
+bool ReadWholeFile(const std::string& fileName, std::vector<uint8_t>& out) {
+  try {
+    TFileStream f(fileName, fmOpenRead | fmShareDenyWrite);
+    Int64 size = f.Size();
+    if (size <= 0 || uint64_t(size) > TacRaster::MaxBytes) return false;
+    out.resize(size_t(size));
+    f.ReadBuffer(out.data(), Integer(size));
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+// The file as a 32-bit bitmap, or null when it is not one.
+std::shared_ptr<TacRaster> ReadBitmapFile(const std::string& fileName, TacImageDecoder& dec) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(fileName, bytes)) return nullptr;
+  try {
+    std::shared_ptr<TacRaster> r = dec.DecodeBmp(bytes.data(), bytes.size());
+    if (!r || r->Empty() || r->Width() <= 0) return nullptr;
+    if (r->PixelFormat() != pf32bit) Acskinimages::To32WithKey(*r);
+    return r;
+  } catch (const Exception&) {
+    return nullptr;
+  }
+}
+
+// The file as a texture picture, kept encoded; null when it is not a JPEG
+// that decodes.
+std::shared_ptr<TacEncodedPicture> ReadJpegFile(const std::string& fileName, TacImageDecoder& dec) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(fileName, bytes)) return nullptr;
+  try {
+    std::shared_ptr<TacRaster> r = dec.DecodeJpeg(bytes.data(), bytes.size());
+    if (!r || r->Width() <= 0) return nullptr;
+    return std::make_shared<TacEncodedPicture>(TacEncodedPicture{std::move(bytes), r->Width(), r->Height()});
+  } catch (const Exception&) {
+    return nullptr;
+  }
+}
+
+// The image takes the bitmap and its whole rectangle; a border image's
+// corner key follows its new pixels.
+void PutBitmap(TsMaskData& m, std::shared_ptr<TacRaster> bmp) {
+  m.SourceRect = TRect{0, 0, bmp->Width(), bmp->Height()};
+  m.Bitmap = std::move(bmp);
+  if (m.ImageKind == itisaBorder) m.CornerKey = Smaskdata::CornerKeyOf(m, *m.Bitmap);
+}
+
+// Removes an entry; the last one takes its place.
+template <class T>
+void RemoveSwapLast(std::vector<T>& v, size_t i) {
+  if (i + 1 != v.size()) v[i] = std::move(v.back());
+  v.pop_back();
+}
+
+}  // namespace
+
+namespace Sskinmanager {
+
+bool ChangeImageInSkin(const std::string& SkinSection, const std::string& ImageName,
+                       const std::string& FileName, TacSkinTables& Tables, const void* Owner,
+                       TacImageDecoder* Decoder) {
+  if (!Tables.CompanionSkinData.Loaded || SkinSection.empty() || ImageName.empty() || FileName.empty() ||
+      !FileExists(FileName))
+    return false;
+  TacImageDecoder& dec = Decoder ? *Decoder : Acskinimages::DefaultDecoder();
+  const std::string n = UpperCase(ImageName), s = UpperCase(SkinSection);
+  auto findImage = [&](bool upper) -> Integer {
+    for (size_t i = 0; i < Tables.Images.size(); ++i) {
+      const TsMaskData& m = Tables.Images[i];
+      if ((upper ? UpperCase(m.ImageName) : m.ImageName) == n &&
+          (upper ? UpperCase(m.SectionName) : m.SectionName) == s)
+        return Integer(i);
+    }
+    return -1;
+  };
+  auto findTexture = [&]() -> Integer {
+    for (size_t i = 0; i < Tables.Textures.size(); ++i)
+      if (Tables.Textures[i].ImageName == n && Tables.Textures[i].SectionName == s) return Integer(i);
+    return -1;
+  };
+
+  const bool pattern = n == "PATTERN" || n == "HOTPATTERN";
+  if (pattern && UpperCase(FileName).find(".BMP") != std::string::npos) {
+    std::shared_ptr<TacRaster> bmp = ReadBitmapFile(FileName, dec);
+    if (!bmp) return false;
+    Integer i = findImage(true);
+    if (i >= 0) {
+      PutBitmap(Tables.Images[size_t(i)], std::move(bmp));
+    } else {
+      TsMaskData m;
+      m.ImageName = n;
+      m.SectionName = s;
+      m.Owner = Owner;
+      m.StateCount = 1;
+      m.ImageKind = itisaTexture;
+      PutBitmap(m, std::move(bmp));
+      Tables.Images.push_back(std::move(m));
+      Integer t = findTexture();
+      if (t >= 0) RemoveSwapLast(Tables.Textures, size_t(t));
+    }
+  } else if (pattern) {
+    std::shared_ptr<TacEncodedPicture> pic = ReadJpegFile(FileName, dec);
+    if (!pic) return false;
+    Integer t = findTexture();
+    if (t >= 0) {
+      Tables.Textures[size_t(t)].Picture = std::move(pic);
+    } else {
+      TsPatternData p;
+      p.Picture = std::move(pic);
+      p.ImageName = n;
+      p.SectionName = s;
+      Tables.Textures.push_back(std::move(p));
+      Integer i = findImage(false);
+      if (i >= 0) RemoveSwapLast(Tables.Images, size_t(i));
+    }
+  } else {
+    if (FileName.find(".BMP") == std::string::npos) return false;
+    Integer i = findImage(false);
+    if (i < 0) return false;
+    std::shared_ptr<TacRaster> bmp = ReadBitmapFile(FileName, dec);
+    if (!bmp) return false;
+    // An image cut from the master bitmap gets a bitmap of its own.
+    PutBitmap(Tables.Images[size_t(i)], std::move(bmp));
+  }
+  // Entries moved, came or went: the sections' and fixed indexes follow.
+  Tables.InitConstantIndexes();
+  return true;
+}
+
+}  // namespace Sskinmanager

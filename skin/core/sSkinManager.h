@@ -131,6 +131,20 @@ void ChangeSkinHue(TacSkinTables& Tables, Integer Angle);
 void ChangeSkinSaturation(TacSkinTables& Tables, Integer Amount);
 void ChangeSkinBrightness(TacSkinTables& Tables, Integer Amount);
 
+// Replaces one image or texture of loaded tables from a file. PATTERN and
+// HOTPATTERN take a bitmap (".BMP" in the name, any case) as an image, which
+// drops a JPEG texture of the same names, or a JPEG as a texture, which
+// drops such an image; any other image only takes a file whose name holds
+// ".BMP" in capitals and must exist. A replaced or added image is 32-bit
+// with its own bitmap and the whole bitmap as its rectangle. False, with the
+// tables unchanged, when the skin is not loaded, a name is empty, the file
+// is missing or cannot be decoded, or nothing matched. The tables' own
+// indexes are refreshed; controls learn of the change when announced.
+// Owner marks an added image as the loader does.
+bool ChangeImageInSkin(const std::string& SkinSection, const std::string& ImageName,
+                       const std::string& FileName, TacSkinTables& Tables, const void* Owner = nullptr,
+                       TacImageDecoder* Decoder = nullptr);
+
 // VERSION check: 0 supported, 1 newer than supported (8.99 and above),
 // -1 older than 7 (also no VERSION).
 int VersionClass(double SkinVersion);

@@ -93,29 +93,9 @@ struct Loader {
       Fail(s, k, v, "rectangle outside the master bitmap");
   }
 
-  static int16_t CornerKey(const TsMaskData& m, const TacRaster& bmp) {
-    if (m.SectionName == "BUTTON_HUGE" && m.ImageName == "BORDERSMASK") return 2;
-    const TRect& R = m.SourceRect;
-    if (R.Height() <= 0 || m.StateCount <= 0 || m.MaskKind < 0) return 0;
-    Integer w = R.Width() / m.StateCount, h = R.Height() / (m.MaskKind + 1);
-    Integer bw = bmp.Width(), bh = bmp.Height();
-    auto area = [&](Integer x0, Integer y0, Integer cw, Integer ch) {
-      Integer xe = std::min(x0 + cw, bw - 1), ye = std::min(y0 + ch, bh - 1);
-      for (Integer y = std::max(y0, 0); y < ye; ++y)
-        for (Integer x = std::max(x0, 0); x < xe; ++x)
-          if (bmp.Row32(y)[x].C() == 0x00FF00FF) return true;
-      return false;
-    };
-    Integer xr = R.Left + w - m.BorderRight, yb = R.Top + h - m.BorderBottom;
-    if (area(R.Left, R.Top, m.BorderLeft, m.BorderTop) || area(xr, R.Top, m.BorderRight, m.BorderTop) ||
-        area(R.Left, yb, m.BorderLeft, m.BorderBottom) || area(xr, yb, m.BorderRight, m.BorderBottom))
-      return 1;
-    return 0;
-  }
-
   void AddWithCorner(TsMaskData m) {
     const TacRaster& bmp = m.Bitmap ? *m.Bitmap : *t.MasterBitmap;
-    m.CornerKey = CornerKey(m, bmp);
+    m.CornerKey = Smaskdata::CornerKeyOf(m, bmp);
     t.Images.push_back(std::move(m));
   }
 

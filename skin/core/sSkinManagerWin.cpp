@@ -450,6 +450,13 @@ void TsSkinManager::RepaintForms(bool LockForms) {
     Sstylesimply::AppBroadCastS(m);
     Sstylesimply::UnLockForms(this, true);
   }
+  if (auto* magnifier = dynamic_cast<TControl*>(Sconst::acMagnForm)) {
+    auto* w = dynamic_cast<TWinControl*>(magnifier);
+    if (w && w->HandleAllocated())
+      SendMessageA(w->Handle(), SM_ALPHACMD, m.WParam, m.LParam);
+    else
+      magnifier->Perform(SM_ALPHACMD, m.WParam, m.LParam);
+  }
   if (Calls.SupportedWindows) {
     std::vector<HWND> windows;
     Calls.SupportedWindows(windows);
@@ -728,6 +735,11 @@ void ChangeSkinSaturation(TsSkinManager* manager, Integer amount) {
 
 void ChangeSkinBrightness(TsSkinManager* manager, Integer amount) {
   if (manager) ChangeSkinBrightness(manager->Tables, amount);
+}
+
+bool ChangeImageInSkin(const std::string& SkinSection, const std::string& ImageName,
+                       const std::string& FileName, TsSkinManager* Manager) {
+  return Manager && ChangeImageInSkin(SkinSection, ImageName, FileName, Manager->Tables, Manager);
 }
 
 void LoadThirdNames(TsSkinManager* manager, bool overwrite) {

@@ -320,6 +320,10 @@ extern HHOOK HookCallback;
 void ChangeSkinHue(TsSkinManager* manager, Integer angle);
 void ChangeSkinSaturation(TsSkinManager* manager, Integer amount);
 void ChangeSkinBrightness(TsSkinManager* manager, Integer amount);
+// Replaces one image or texture of the manager's loaded skin from a file
+// (see the table form); the caller repaints.
+bool ChangeImageInSkin(const std::string& SkinSection, const std::string& ImageName,
+                       const std::string& FileName, TsSkinManager* Manager);
 
 void LoadThirdNames(TsSkinManager* manager, bool overwrite);
 void UpdateThirdNames(TsSkinManager* manager);

@@ -5,12 +5,14 @@
 
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TypInfo.h"
+#include "classlib/win/ComCtrls.h"
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/StdCtrls.h"
 #include "skin/core/acSkinCalls.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sConst.h"
+#include "skin/graphics/sSkinPaintManagerWin.h"
 
 using namespace Sysutils;
 using Graphics::ColorToRGB;
@@ -137,7 +139,7 @@ void PaintControls(HDC dc, TWinControl* owner, bool, TPoint offset, HWND, bool c
     return;
   }
   TacBGInfo bg;
-  Scommondata::AskBGInfo(bg, owner, false);
+  Sgraphutils::GetBGInfo(bg, owner, false);
 
   std::vector<TControl*> toPaint;
   for (Integer i = 0; i < owner->ControlCount(); ++i) {
@@ -147,9 +149,9 @@ void PaintControls(HDC dc, TWinControl* owner, bool, TPoint offset, HWND, bool c
     if (c->Width() <= 0 || c->Height() <= 0 || c->ControlStyle().Contains(csNoDesignVisible) || Destroying(c))
       continue;
     // Tool buttons of these styles paint themselves through their bar.
-    if (IsClassNamed(c, "TToolButton")) {
-      AnsiString style = Typinfo::IsPublishedProp(c, "Style") ? Typinfo::GetEnumProp(c, "Style") : "";
-      if (style == "tbsButton" || style == "tbsCheck" || style == "tbsDropDown") continue;
+    if (auto* b = dynamic_cast<TToolButton*>(c)) {
+      const TToolButtonStyle style = b->Style();
+      if (style == tbsButton || style == tbsCheck || style == tbsDropDown) continue;
     }
     RECT r{c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()};
     if (!RectVisible(dc, &r)) continue;
@@ -264,7 +266,7 @@ TCustomForm* GetOwnerForm(TComponent* c) {
 
 TComponent* GetOwnerFrame(TComponent* c) {
   for (; c; c = c->Owner())
-    if (IsClassNamed(c, "TCustomFrame")) return c;
+    if (dynamic_cast<TCustomFrame*>(c)) return c;
   return nullptr;
 }
 

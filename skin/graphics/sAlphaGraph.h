@@ -198,10 +198,24 @@ struct TacItemPlan {
   uint8_t GradientWeight = 0;
   TacItemFinish Finish = TacItemFinish::FillColour;
   int32_t FinishPercent = 0;  // BlendColour: share of the painted layers
+  TColor FinishColour = 0;    // FillColour and BlendColour
 };
 // The background plan of an item: T, I, G and the texture of the look;
 // backColour is the background's fill colour.
 TacItemPlan PlanItemBG(const TacItemLook& look, TacBehind behind, TColor backColour);
+
+// A gradient painter for the item painters (the portable one paints no
+// four-triangle gradient).
+using TacGradPainter = void (*)(TacRaster& bmp, const TRect& r, const TsGradArray& pieces);
+// Paints the layers of an item into R as the plan says: the shortcut, the
+// texture (its masked pixels show bg, the part it leaves gets the colour),
+// the gradient over it and the finishing fill or colour mix; alpha is the
+// shortcut's alpha.
+void PaintItemLayers(TacRaster& bmp, const TRect& r, const TacItemLook& look, const TacBGRaster& bg,
+                     const TacItemPlan& plan, uint8_t alpha = 255, TacGradPainter grad = nullptr);
+// Mixes layer (r's size, from its top-left) over r of bmp: every red, green
+// and blue byte keeps weight/256 of bmp, the last column and row included.
+void MixItemRect(TacRaster& bmp, const TRect& r, const TacRaster& layer, uint8_t weight);
 
 // Paints an item's background and border with alpha into R (the section's
 // state values in look; border may be null). R must lie inside bmp.

@@ -562,6 +562,7 @@ bool ShortcutFits(const TacItemLook& look, int32_t I, int32_t G) {
 
 TacItemPlan PlanItemBG(const TacItemLook& look, TacBehind behind, TColor backColour) {
   TacItemPlan p;
+  p.FinishColour = look.Color;
   const int32_t T = look.Transparency, I = look.ImagePercent, G = look.GradientPercent;
   if (behind == TacBehind::Unknown || T == 0) {
     p.Combine = TacItemCombine::Paint;
@@ -602,46 +603,81 @@ TacItemPlan PlanItemBG(const TacItemLook& look, TacBehind behind, TColor backCol
   return p;
 }
 
+void MixItemRect(TacRaster& bmp, const TRect& r, const TacRaster& layer, uint8_t weight) {
+  const int32_t l = std::max(0, r.Left), t = std::max(0, r.Top);
+  const int32_t rr = std::min({bmp.Width(), r.Right, r.Left + layer.Width()});
+  const int32_t b = std::min({bmp.Height(), r.Bottom, r.Top + layer.Height()});
+  auto mix = [weight](uint8_t a, uint8_t s) {
+    return uint8_t(uint32_t(int32_t(a - s) * int32_t(weight) + int32_t(s) * 256) >> 8);
+  };
+  for (int32_t y = t; y < b; ++y) {
+    TsColor* d = bmp.Row32(y);
+    const TsColor* s = layer.Row32(y - r.Top) - r.Left;
+    for (int32_t x = l; x < rr; ++x) {
+      d[x].R = mix(d[x].R, s[x].R);
+      d[x].G = mix(d[x].G, s[x].G);
+      d[x].B = mix(d[x].B, s[x].B);
+    }
+  }
+}
+
+void PaintItemLayers(TacRaster& bmp, const TRect& R, const TacItemLook& look, const TacBGRaster& bg,
+                     const TacItemPlan& plan, uint8_t alpha, TacGradPainter grad) {
+  if (R.IsEmpty()) return;
+  const int32_t I = look.ImagePercent;
+  if (plan.Shortcut) {
+    Sgradient::PaintGradTxt(bmp, R, *look.Gradient, *look.Texture.Source, look.Texture.SourceRect,
+                            uint8_t(I * 255 / 100), alpha);
+    return;
+  }
+  if (plan.Texture) {
+    TRect rest = R;
+    if (ValidTexture(look)) {
+      if (look.TexturePattern)
+        Sgraphutils::TileBitmap(bmp, R, *look.Texture.Source), rest = Rect(-1, -1, -1, -1);
+      else if (look.Texture.MaskKind != 0)
+        Sgraphutils::TileMasked(bmp, rest, bg, look.Texture, look.Texture.PaintMode);
+      else
+        Sgraphutils::TileBitmap(bmp, rest, look.Texture, look.Texture.PaintMode);
+    }
+    if (rest.Right != -1) FillRect32(bmp, rest, look.Color, 255);
+  }
+  if (plan.Gradient && look.Gradient && !look.Gradient->empty()) {
+    auto paint = [grad](TacRaster& t, const TRect& r, const TsGradArray& g) {
+      if (grad)
+        grad(t, r, g);
+      else
+        Sgradient::PaintGrad(t, r, g, 0, 0);
+    };
+    if (plan.GradientOverTexture) {
+      TacRaster tmp(R.Width(), R.Height(), pf32bit);
+      paint(tmp, Rect(0, 0, R.Width(), R.Height()), *look.Gradient);
+      MixItemRect(bmp, R, tmp, plan.GradientWeight);
+    } else {
+      paint(bmp, R, *look.Gradient);
+    }
+  }
+  if (plan.Finish == TacItemFinish::FillColour)
+    FillRect32(bmp, R, plan.FinishColour, 255);
+  else if (plan.Finish == TacItemFinish::BlendColour)
+    BlendColorRect(bmp, TacInclRect::Of(R), uint8_t(plan.FinishPercent), plan.FinishColour);
+}
+
 void PaintItemBG32(TacRaster& bmp, const TRect& R, const TacItemLook& look, TColor custom) {
-  int32_t T = look.Transparency, I = look.ImagePercent, G = look.GradientPercent;
-  TColor K = look.Color;
-  if (custom != 0xFF00FF) K = custom, I = G = T = 0;
+  TacItemLook l = look;
+  if (custom != 0xFF00FF) l.Color = custom, l.Transparency = l.ImagePercent = l.GradientPercent = 0;
+  const int32_t T = l.Transparency, I = l.ImagePercent, G = l.GradientPercent;
+  const TColor K = l.Color;
   const bool whole = R == Rect(0, 0, bmp.Width(), bmp.Height());
   if (T == 100) {
     if (whole) FillRect32(bmp, R, 0, 0);
     return;
   }
-  const bool texture = I > 0 && ValidTexture(look);
-  if (ShortcutFits(look, I, G)) {
-    Sgradient::PaintGradTxt(bmp, R, *look.Gradient, *look.Texture.Source, look.Texture.SourceRect,
-                            uint8_t(I * 255 / 100), uint8_t(std::llrint((1 - T / 100.0) * 255)));
-    return;
-  }
-  if (I > 0) {
-    TRect rest = R;
-    if (texture) {
-      if (look.TexturePattern)
-        Sgraphutils::TileBitmap(bmp, R, *look.Texture.Source), rest = Rect(-1, -1, -1, -1);
-      else if (look.Texture.MaskKind != 0)
-        Sgraphutils::TileMasked(bmp, rest, Acpaint::EmptyBG, look.Texture, look.Texture.PaintMode);
-      else
-        Sgraphutils::TileBitmap(bmp, rest, look.Texture, look.Texture.PaintMode);
-    }
-    if (rest.Right != -1) FillRect32(bmp, rest, K, 255);
-  }
-  if (G > 0 && look.Gradient) {
-    if (texture) {
-      TacRaster tmp(R.Width(), R.Height(), pf32bit);
-      Sgradient::PaintGrad(tmp, Rect(0, 0, R.Width(), R.Height()), *look.Gradient, 0, 0);
-      Sgraphutils::SumBmpRect(bmp, tmp, uint8_t(std::clamp(I * 255 / 100, 0, 255)),
-                              Rect(0, 0, R.Width(), R.Height()), R.TopLeft());
-    } else {
-      Sgradient::PaintGrad(bmp, R, *look.Gradient, 0, 0);
-    }
-  }
-  if (I + G >= 1 && I + G <= 99) {
-    BlendColorRect(bmp, TacInclRect::Of(R), uint8_t(I + G), K);
-  } else if (I + G == 0) {
+  TacItemPlan plan = PlanItemBG(l, TacBehind::Unknown, 0);
+  // A plain item carries its transparency into alpha below.
+  if (I + G == 0) plan.Finish = TacItemFinish::Nothing;
+  PaintItemLayers(bmp, R, l, Acpaint::EmptyBG, plan, uint8_t(std::llrint((1 - T / 100.0) * 255)));
+  if (I + G == 0) {
     const TsColor under = bmp.Row32(R.Top)[R.Left];
     const uint8_t a = uint8_t((100 - T) * 255 / 100);
     if (under.C() == 0) {

@@ -1,5 +1,7 @@
 #include "skin/graphics/sSkinPaintManagerWin.h"
 
+#include "skin/core/Acntutils.h"
+#include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/graphics/Sborders.h"
@@ -22,15 +24,75 @@ bool ValidImage(TsSkinManager* m, Integer i) {
 
 namespace Sgraphutils {
 
-// The request and its answer are the background protocol of the skin core.
+namespace {
+
+// Without an answer a control paints its Area into the target, seen from
+// Origin: erased, then painted through send.
+template <class Send>
+void PaintNowInto(const TacBGInfo& info, Send send) {
+  HDC dc = info.TargetDC;
+  const int saved = SaveDC(dc);
+  OffsetViewportOrgEx(dc, -info.Origin.X, -info.Origin.Y, nullptr);
+  IntersectClipRect(dc, info.Area.Left + info.Origin.X, info.Area.Top + info.Origin.Y,
+                    info.Area.Right + info.Origin.X, info.Area.Bottom + info.Origin.Y);
+  send(WM_ERASEBKGND, WPARAM(dc));
+  send(WM_PAINT, WPARAM(dc));
+  RestoreDC(dc, saved);
+}
+
+}  // namespace
+
 bool GetBGInfo(TacBGInfo& info, TControl* control, bool paintNow) {
-  return Scommondata::AskBGInfo(info, control, paintNow);
+  if (!control) return false;
+  info.Kind = btUnknown;
+  info.PaintNow = paintNow;
+  const WPARAM code = Smessages::MakeAlphaWParam(Smessages::accQueryBGInfo);
+  const LPARAM lp = reinterpret_cast<LPARAM>(&info);
+  auto* w = dynamic_cast<TWinControl*>(control);
+  if (w && w->HandleAllocated())
+    SendMessageA(w->Handle(), Smessages::SM_ALPHACMD, code, lp);
+  else
+    control->Perform(Smessages::SM_ALPHACMD, code, lp);
+  if (info.Kind != btUnknown) return true;
+  if (paintNow) {
+    // Graphic controls and windowed ones with a window paint themselves.
+    if (info.TargetDC && (!w || w->HandleAllocated()))
+      PaintNowInto(info, [control](UINT msg, WPARAM dc) { control->Perform(msg, dc, 0); });
+    return false;
+  }
+  info.Kind = btFill;
+  TColor c = TColor(
+      control->Perform(Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accQueryBGColor), 0));
+  info.BackColor = c != 0 ? c : Graphics::ColorToRGB(control->Color());
+  return false;
 }
+
 bool GetBGInfo(TacBGInfo& info, HWND handle, bool paintNow) {
-  return Scommondata::AskBGInfo(info, handle, paintNow);
+  info.Kind = btUnknown;
+  info.PaintNow = paintNow;
+  SendMessageA(handle, Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accQueryBGInfo),
+               reinterpret_cast<LPARAM>(&info));
+  if (info.Kind != btUnknown) return true;
+  if (paintNow) {
+    if (info.TargetDC && handle && IsWindow(handle))
+      PaintNowInto(info, [handle](UINT msg, WPARAM dc) { SendMessageA(handle, msg, dc, 0); });
+    return false;
+  }
+  info.Kind = btFill;
+  TsSkinManager* m = Sskinmanager::DefaultManager;
+  info.BackColor = m ? m->GetGlobalColor() : Graphics::ColorToRGB(clBtnFace);
+  return false;
 }
+
 TCacheInfo BGInfoToCI(const TacBGInfo& info) {
-  return Scommondata::BGInfoToCI(info);
+  if (info.Kind == btCache) return Acntutils::MakeCacheInfo(info.Bitmap, info.Origin.X, info.Origin.Y);
+  TCacheInfo ci;
+  ci.Bitmap = nullptr;
+  ci.OffsetX = info.Origin.X;
+  ci.OffsetY = info.Origin.Y;
+  ci.Ready = false;
+  ci.BackColor = Graphics::ColorToRGB(info.BackColor);
+  return ci;
 }
 
 Integer CheckWidth(TsSkinManager* m) {

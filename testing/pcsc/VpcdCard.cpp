@@ -54,6 +54,11 @@ void VpcdCard::Remove() {
 bool VpcdCard::ReadExact(uint8_t* buffer, size_t n) {
   size_t got = 0;
   while (got < n) {
+    // The driver writes a frame's length and its bytes separately, so it
+    // waits for our ACK of the length before sending the rest; a delayed ACK
+    // costs 40 ms per command. Quick-ack mode ends after a while: renew it.
+    int one = 1;
+    setsockopt(fd_, IPPROTO_TCP, TCP_QUICKACK, &one, sizeof one);
     ssize_t r = recv(fd_, buffer + got, n - got, 0);
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) return false;

@@ -80,6 +80,9 @@ def master_pixel(x, y):
     # TABTOP word rectangle: (80,0)-(110,20), mask half below.
     if 80 <= x < 110 and y < 20:
         return STATE_COLOURS[(x - 80) // 10] if y < 10 else (0, 0, 0)
+    small = small_master_pixel(x, y)
+    if small is not None:
+        return small
     return (128, 128, 128)
 
 
@@ -116,6 +119,47 @@ def glyph_value(rect, states, mask):
 def texture_value(rect, paint, mask=None):
     v = '~%s %02d' % (rect_cols(*rect), paint)
     return v + (' %d' % mask if mask is not None else '')
+
+
+# ------------------------------------------------- small masked images
+# Images that small items and check boxes draw whole or cut in thirds, in
+# the master bitmap's lower right (x >= 40, y >= 34):
+#   SMALLFRAME's BORDERSMASK (84,34)-(120,58): three 12 x 12 states over
+#     their mask; pixel (x, y) of state s is (20 + 20 x, 20 + 20 y,
+#     100 + 50 s) except the key colour at (0, 0) and (11, 11); mask grey
+#     (0, 127, 255)[(x + 2 y) mod 3]. Draw mode 4 (centre drawn).
+#   check glyphs (40,34)-(79,60): unchecked, checked, grayed side by side,
+#     one state of 13 x 13 each over its mask; pixel (x, y) of glyph g is
+#     (30 + 15 x, 30 + 15 y, 60 + 80 g); mask grey (0, 100, 200, 255)
+#     [(x + 2 y) mod 4]. Only the variant SMALLCHECK names them (ACTEST
+#     keeps the system check box).
+SMALLFRAME_RECT = (84, 34, 120, 58)
+SMALLCHECK_RECTS = {'SMALLUNCHECKED': (40, 34, 53, 60), 'SMALLCHECKED': (53, 34, 66, 60),
+                    'SMALLGRAYED': (66, 34, 79, 60)}
+
+
+def small_master_pixel(x, y):
+    left, top, right, bottom = SMALLFRAME_RECT
+    if left <= x < right and top <= y < bottom:
+        s, sx, sy = (x - left) // 12, (x - left) % 12, y - top
+        if sy >= 12:
+            g = (0, 127, 255)[(sx + 2 * (sy - 12)) % 3]
+            return (g, g, g)
+        if (sx, sy) in ((0, 0), (11, 11)):
+            return MAGENTA
+        return (20 + 20 * sx, 20 + 20 * sy, 100 + 50 * s)
+    if 40 <= x < 79 and 34 <= y < 60:
+        g, gx, gy = (x - 40) // 13, (x - 40) % 13, y - 34
+        if gy >= 13:
+            m = (0, 100, 200, 255)[(gx + 2 * (gy - 13)) % 4]
+            return (m, m, m)
+        return (30 + 15 * gx, 30 + 15 * gy, 60 + 80 * g)
+    return None
+
+
+SMALLFRAME_SECTION = ('[SMALLFRAME]\r\nBORDERSMASK=' + border_value(SMALLFRAME_RECT, (4, 4, 4, 4), 3, 1, 4, 0) +
+                      '\r\n')
+SMALLCHECK_GLOBAL = ''.join('%s=%s\r\n' % (name, glyph_value(rect, 1, 1)) for name, rect in SMALLCHECK_RECTS.items())
 
 
 # ---------------------------------------------------------------- skins
@@ -163,7 +207,7 @@ ACTEST_SECTIONS = (
     '[TABTOP]\r\nBORDERSMASK=#TABTOP (80,0,110,20) (3,1,0,1)\r\n'
     '[TABBOTTOM]\r\nPARENTCLASS=TABTOP\r\n'
     '[SCROLLBTNTOP]\r\nPATTERN=' + texture_value((60, 0, 80, 20), 1) + '\r\n'
-    '[SCROLLSLIDERH]\r\nPARENTCLASS=SCROLLBTNTOP\r\n')
+    '[SCROLLSLIDERH]\r\nPARENTCLASS=SCROLLBTNTOP\r\n' + SMALLFRAME_SECTION)
 
 
 def write(path, data):
@@ -290,6 +334,8 @@ VARIANTS = {
     'EXBORDER': actest_options(extra_global='EXBORDER=!EDITBORDER.BMP!3!1\r\nBORDERMODE=1\r\n'),
     'KEEPHUE1': actest_options(extra_global='BIKEEPHUE=1\r\n' + TITLE_BUTTONS),
     'KEEPHUE2': actest_options(extra_global='BIKEEPHUE=2\r\n' + TITLE_BUTTONS),
+    # ACTEST with the small check glyphs.
+    'SMALLCHECK': actest_options(extra_global=SMALLCHECK_GLOBAL),
 }
 
 
@@ -303,6 +349,91 @@ def write_variants(out):
         if name == 'BIGJPEG':
             jpeg(os.path.join(folder, 'BIG.JPG'), 1000, 900, '#808080')
             jpeg(os.path.join(folder, 'SMALL.JPG'), 999, 900, '#808080')
+
+
+# ------------------------------------------------------------ item skin
+# variants/ITEMS: ACTEST's global values with sections for the item
+# painters. Its master bitmap is ACTEST's with a strip of item pictures
+# below (rows 60-79): a 4 x 4 texture, a masked 4 x 4 texture over its mask,
+# four corner glyphs.
+
+ITEM_TEXTURE = [[(200, 100, 50), (20, 40, 60), (90, 180, 30), (250, 250, 250)][(x + y) % 4] for y in range(4)
+                for x in range(4)]
+ITEM_MASKED_ON = (10, 200, 10)    # columns 0-1 of the masked texture, opaque
+ITEM_MASKED_OFF = (200, 10, 200)  # columns 2-3, white mask (transparent)
+ITEM_CORNERS = [(250, 10, 10), (10, 250, 10), (10, 10, 250), (250, 250, 10)]  # TL, TR, BL, BR
+
+
+def item_master_pixel(x, y):
+    if y < MASTER_H:
+        return master_pixel(x, y)
+    y -= MASTER_H
+    if x < 4 and y < 4:
+        return ITEM_TEXTURE[y * 4 + x]
+    if 8 <= x < 12 and y < 8:
+        if y < 4:
+            if (x, y) == (8, 0):
+                return MAGENTA
+            return ITEM_MASKED_ON if x < 10 else ITEM_MASKED_OFF
+        return (0, 0, 0) if x < 10 else (255, 255, 255)
+    if 16 <= x < 28 and y < 3:
+        return ITEM_CORNERS[(x - 16) // 3]
+    return (128, 128, 128)
+
+
+def corner_glyph(i):
+    x = 16 + 3 * i
+    return glyph_value((x, 60, x + 3, 63), 1, 0)
+
+
+ITEM_SECTIONS = (
+    '[ITEMTEST_FULL]\r\nCOLOR=0x000000FF\r\nTRANSPARENCY=100\r\n'
+    '[ITEMTEST_HALF]\r\nCOLOR=0x00204080\r\nTRANSPARENCY=40\r\n'
+    '[ITEMTEST_TEX]\r\nCOLOR=0x00FF0000\r\nIMAGEPERCENT=40\r\nGRADIENTPERCENT=0\r\n'
+    'PATTERN=' + texture_value((0, 60, 4, 64), 0) + '\r\n'
+    '[ITEMTEST_MASKED]\r\nCOLOR=0x00008000\r\nHOTCOLOR=0x00800000\r\nIMAGEPERCENT=50\r\n'
+    'HOTIMAGEPERCENT=50\r\nPATTERN=' + texture_value((8, 60, 12, 68), 10, 1) + '\r\n'
+    '[ITEMTEST_STATES]\r\nSTATES=3\r\nCOLOR=0x00101010\r\nHOTCOLOR=0x00C0C0C0\r\n'
+    'IMGTOPLEFT=' + glyph_value((30, 0, 60, 10), 3, 0) + '\r\n'
+    '[ITEMTEST_CORNERS]\r\nCOLOR=0x00808080\r\nIMGTOPLEFT=' + corner_glyph(0) + '\r\nIMGTOPRIGHT=' +
+    corner_glyph(1) + '\r\nIMGBTMLEFT=' + corner_glyph(2) + '\r\nIMGBTMRIGHT=' + corner_glyph(3) + '\r\n'
+    '[ITEMTEST_PATTERN]\r\nCOLOR=0x000000FF\r\nIMAGEPERCENT=100\r\nPATTERN=BIG.JPG\r\n'
+    '[ITEMTEST_HOT]\r\nCOLOR=0x00000080\r\nHOTCOLOR=0x00FF0000\r\nHOTIMAGEPERCENT=40\r\n'
+    'HOTPATTERN=' + texture_value((0, 60, 4, 64), 0) + '\r\n'
+    '[ITEMTEST_GRAD]\r\nCOLOR=0x00FFFFFF\r\nIMAGEPERCENT=50\r\nGRADIENTPERCENT=50\r\n'
+    'GRADIENTDATA=0x000000FF;0x000000FF;100;0;0;\r\nPATTERN=' + texture_value((0, 60, 4, 64), 0) + '\r\n'
+    '[ITEMTEST_BORDER2]\r\nCOLOR=0x00404040\r\nHOTCOLOR=0x00404040\r\n'
+    'BORDERSMASK=' + border_value((0, 0, 30, 20), (3, 3, 3, 3), 3, 1, 2, 0) + '\r\n')
+
+
+def write_item_skin(out):
+    folder = os.path.join(out, 'variants', 'ITEMS')
+    write_images(folder)
+    write(os.path.join(folder, 'MASTER.BMP'), bmp24(MASTER_W, MASTER_H + 20, item_master_pixel))
+    jpeg(os.path.join(folder, 'BIG.JPG'), 1000, 900, '#3366CC')
+    write(os.path.join(folder, 'Options.dat'), actest_options(sections=ACTEST_SECTIONS + ITEM_SECTIONS))
+
+
+# --------------------------------------------------- replacement pictures
+
+# Files that replace one image or texture of a loaded skin: a bitmap whose
+# pixels tell their position, the same under a lower-case name, a JPEG, a
+# file that only looks like a bitmap and a border with a key-coloured corner.
+def replace_pixel(x, y):
+    return (10 + x * 20, 200 - y * 20, 77)
+
+
+def write_replacements(out):
+    folder = os.path.join(out, 'replace')
+    data = bmp24(12, 8, replace_pixel)
+    write(os.path.join(folder, 'REPLACE.BMP'), data)
+    write(os.path.join(folder, 'lower', 'replace.bmp'), data)
+    jpeg(os.path.join(folder, 'REPLACE.JPG'), 24, 10, '#20A040')
+    write(os.path.join(folder, 'BROKEN.BMP'), b'BM' + bytes(40))
+    # Three 10 x 10 states over their mask, a key pixel in the first
+    # state's top-left corner.
+    write(os.path.join(folder, 'KEYCORNER.BMP'),
+          bmp24(30, 20, lambda x, y: (255, 0, 255) if (x, y) == (0, 0) else (90, 90, 90)))
 
 
 def internal_skin_form(path, data):
@@ -334,6 +465,8 @@ def main_out(out):
     internal_skin_form(os.path.join(out, 'ACTEST_INT.txt'),
                        open(os.path.join(out, 'packed-by-python', 'ACTEST.asz'), 'rb').read())
     write_variants(out)
+    write_item_skin(out)
+    write_replacements(out)
     # A listing directory: folders with and without Options.dat, packed files.
     listing = os.path.join(out, 'listing')
     shutil.copytree(actest, os.path.join(listing, 'Alpha'))

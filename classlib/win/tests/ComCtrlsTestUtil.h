@@ -9,6 +9,7 @@
 #include "classlib/win/Controls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/tests/WinTestUtil.h"
+#include "testing/wintest/WinPixels.h"
 
 namespace cctest {
 
@@ -44,32 +45,7 @@ inline void ClickAt(TControl* c, Integer x, Integer y) {
 }
 
 // The client area of a shown window as 0x00RRGGBB pixels, row by row.
-inline std::vector<unsigned> ReadClient(HWND wnd) {
-  RECT r;
-  GetClientRect(wnd, &r);
-  const int w = r.right, h = r.bottom;
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HDC wdc = GetDC(wnd);
-  HDC mem = CreateCompatibleDC(wdc);
-  HBITMAP dib = CreateDIBSection(wdc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(mem, dib);
-  BitBlt(mem, 0, 0, w, h, wdc, 0, 0, SRCCOPY);
-  GdiFlush();
-  std::vector<unsigned> px(static_cast<size_t>(w) * static_cast<size_t>(h));
-  for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<const unsigned*>(bits)[i] & 0xFFFFFFu;
-  SelectObject(mem, old);
-  DeleteObject(dib);
-  DeleteDC(mem);
-  ReleaseDC(wnd, wdc);
-  return px;
-}
+using wintest::ReadClient;
 
 // Shows the form on top and paints it now.
 inline void ShowOnTop(TCustomForm* f) {

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "testing/wintest/WinPixels.h"
+
 namespace {
 
 const COLORREF kQuadrant[4] = {RGB(255, 0, 0), RGB(0, 200, 0), RGB(0, 0, 255), RGB(250, 250, 10)};
@@ -35,31 +37,6 @@ void PumpMessages() {
   }
 }
 
-// Reads the client area of a window into 32-bit BGRA pixels (alpha ignored:
-// GDI leaves it 0 under Wine).
-std::vector<DWORD> ReadClient(HWND wnd, int w, int h) {
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HDC wdc = GetDC(wnd);
-  HDC mem = CreateCompatibleDC(wdc);
-  HBITMAP dib = CreateDIBSection(wdc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(mem, dib);
-  BitBlt(mem, 0, 0, w, h, wdc, 0, 0, SRCCOPY);
-  GdiFlush();
-  std::vector<DWORD> px(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + size_t(w) * h);
-  SelectObject(mem, old);
-  DeleteObject(dib);
-  DeleteDC(mem);
-  ReleaseDC(wnd, wdc);
-  return px;
-}
-
 TEST(WineHarness, WindowPaintsAndPixelsReadBack) {
   WNDCLASSA wc{};
   wc.lpfnWndProc = PatternProc;
@@ -80,17 +57,17 @@ TEST(WineHarness, WindowPaintsAndPixelsReadBack) {
   ASSERT_EQ(client.right, kSize);
   ASSERT_EQ(client.bottom, kSize);
 
-  std::vector<DWORD> px = ReadClient(wnd, kSize, kSize);
+  std::vector<unsigned> px = wintest::ReadClient(wnd, kSize, kSize);
   for (int q = 0; q < 4; ++q) {
     int x = (q % 2) * kSize / 2 + kSize / 4, y = (q / 2) * kSize / 2 + kSize / 4;
-    DWORD p = px[size_t(y) * kSize + x] & 0xFFFFFF;
+    unsigned p = px[size_t(y) * kSize + x];
     COLORREF c = kQuadrant[q];
-    DWORD expect = (DWORD(GetRValue(c)) << 16) | (DWORD(GetGValue(c)) << 8) | GetBValue(c);
+    unsigned expect = (unsigned(GetRValue(c)) << 16) | (unsigned(GetGValue(c)) << 8) | GetBValue(c);
     EXPECT_EQ(p, expect) << "quadrant " << q;
   }
   // Quadrant edges are exact: the last pixel of the first quadrant and the first of the next.
-  EXPECT_EQ(px[kSize / 2 - 1] & 0xFFFFFF, 0xFF0000u);
-  EXPECT_EQ(px[kSize / 2] & 0xFFFFFF, 0x00C800u);
+  EXPECT_EQ(px[kSize / 2 - 1], 0xFF0000u);
+  EXPECT_EQ(px[kSize / 2], 0x00C800u);
   DestroyWindow(wnd);
   UnregisterClassA("MxHarnessPattern", wc.hInstance);
 }

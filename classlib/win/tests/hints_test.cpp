@@ -38,19 +38,18 @@ class VirtualHintClock : public Forms::THintClock {
   std::function<void()> fire_;
 };
 
+BOOL CALLBACK CollectVisibleHint(HWND w, LPARAM lp) {
+  char cls[64] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  if (std::string(cls) == "THintWindow" && IsWindowVisible(w))
+    reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
+  return TRUE;
+}
+
 // The visible hint windows of the thread.
 std::vector<HWND> VisibleHintWindows() {
   std::vector<HWND> found;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND w, LPARAM lp) -> BOOL {
-        char cls[64] = {};
-        GetClassNameA(w, cls, sizeof cls);
-        if (std::string(cls) == "THintWindow" && IsWindowVisible(w))
-          reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumThreadWindows(GetCurrentThreadId(), CollectVisibleHint, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 

@@ -11,6 +11,7 @@
 #include "classlib/win/Menus.h"
 #include "classlib/win/tests/WinTestUtil.h"
 #include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/WinPixels.h"
 
 namespace {
 
@@ -28,36 +29,18 @@ TImageList* SolidList(TComponent* owner, TColor c) {
 // Draws an item through the owner-draw entry into a 32-bit DIB.
 struct ItemPicture {
   static constexpr int W = 160, H = 24;
-  HDC dc = CreateCompatibleDC(nullptr);
-  void* bits = nullptr;
-  HBITMAP bmp;
-  HGDIOBJ old;
-  ItemPicture() {
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), W, -H, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    old = SelectObject(dc, bmp);
-  }
-  ~ItemPicture() {
-    SelectObject(dc, old);
-    DeleteObject(bmp);
-    DeleteDC(dc);
-  }
+  wintest::DibPixels dib{W, H};
   bool Draw(TMenuItem* item, UINT state = 0) {
     DRAWITEMSTRUCT d{};
     d.CtlType = ODT_MENU;
     d.itemID = item->Command();
     d.itemState = state;
-    d.hDC = dc;
+    d.hDC = dib.DC();
     d.rcItem = {0, 0, W, H};
     d.itemData = reinterpret_cast<ULONG_PTR>(item);
-    bool r = Menus::DrawItem(d);
-    GdiFlush();
-    return r;
+    return Menus::DrawItem(d);
   }
-  unsigned At(int x, int y) const {
-    return wintest::Rgb(static_cast<const unsigned*>(bits) + size_t(y) * W, x);
-  }
+  unsigned At(int x, int y) const { return dib.At(x, y); }
 };
 
 struct Draws {

@@ -9,34 +9,11 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/StdCtrls.h"
 #include "classlib/win/tests/WinTestUtil.h"
+#include "testing/wintest/WinPixels.h"
 
 namespace {
 
-// The client area of a window as 0x00RRGGBB pixels.
-std::vector<unsigned> ReadClient(HWND wnd, int w, int h) {
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HDC wdc = GetDC(wnd);
-  HDC mem = CreateCompatibleDC(wdc);
-  HBITMAP dib = CreateDIBSection(wdc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(mem, dib);
-  BitBlt(mem, 0, 0, w, h, wdc, 0, 0, SRCCOPY);
-  GdiFlush();
-  std::vector<unsigned> px(static_cast<const unsigned*>(bits),
-                           static_cast<const unsigned*>(bits) + size_t(w) * h);
-  for (auto& p : px) p &= 0xFFFFFF;
-  SelectObject(mem, old);
-  DeleteObject(dib);
-  DeleteDC(mem);
-  ReleaseDC(wnd, wdc);
-  return px;
-}
+using wintest::ReadClient;
 
 SCROLLINFO BarInfo(HWND w, int bar) {
   SCROLLINFO si{};

@@ -3,12 +3,15 @@
 // colour answers, update blocks and the common handler's answers.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "classlib/win/Win32.h"
 
 #include "classlib/win/tests/WinTestUtil.h"
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/core/tests/WinCoreTestUtil.h"
+#include "skin/graphics/sSkinPaintManagerWin.h"
 
 using namespace skinwin;
 using Smessages::SM_ALPHACMD;
@@ -77,7 +80,7 @@ class BackgroundTest : public ::testing::Test {
 TEST_F(BackgroundTest, TransparentPanelPassesItsParentsCacheWithItsOrigin) {
   ASSERT_EQ(outer->SkinData->CacheBitmap->Width(), 200);
   TacBGInfo info;
-  EXPECT_TRUE(Scommondata::AskBGInfo(info, inner, false));
+  EXPECT_TRUE(Sgraphutils::GetBGInfo(info, inner, false));
   EXPECT_EQ(info.Kind, btCache);
   EXPECT_EQ(info.Bitmap, outer->SkinData->CacheBitmap);
   EXPECT_EQ(info.Origin, (TPoint{10, 7}));
@@ -100,7 +103,7 @@ TEST_F(BackgroundTest, PaintNowCopiesTheCacheIntoTheTargetDC) {
   info.TargetDC = target->Canvas()->Handle();
   info.Area = Rect(0, 0, 4, 4);
   info.Origin = {30, 20};
-  EXPECT_TRUE(Scommondata::AskBGInfo(info, outer, true));
+  EXPECT_TRUE(Sgraphutils::GetBGInfo(info, outer, true));
   EXPECT_EQ(info.Kind, btCache);
   GdiFlush();
   for (int y = 0; y < 4; ++y)
@@ -130,7 +133,7 @@ TEST_F(BackgroundTest, UnskinnedControlsAnswerTheirColourUnconverted) {
   inner->SkinData->SetCustomColor(true);
   inner->SetColor(clBtnFace);
   TacBGInfo info;
-  EXPECT_TRUE(Scommondata::AskBGInfo(info, inner, false));
+  EXPECT_TRUE(Sgraphutils::GetBGInfo(info, inner, false));
   EXPECT_EQ(info.Kind, btFill);
   EXPECT_EQ(info.BackColor, TColor(0x8000000F));
 }
@@ -266,6 +269,69 @@ TEST_F(BackgroundTest, CacheCopyLeavesOpaqueChildrenOut) {
   System::Free(target);
 }
 
+TEST_F(BackgroundTest, CacheCopiesShowTheParentBehindRoundedCornersWhenAsked) {
+  inner->SetVisible(false);
+  // Own border image: three 10 x 10 states over their mask, borders 3, a key
+  // pixel in each corner of state 0.
+  TsMaskData md;
+  md.Bitmap = std::make_shared<TacRaster>(30, 20, pf32bit);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 30; ++x) md.Bitmap->Row32(y)[x] = TsColor{40, 50, 60, 255};
+  for (auto [x, y] : {std::pair{0, 0}, std::pair{9, 0}, std::pair{0, 9}, std::pair{9, 9}})
+    md.Bitmap->Row32(y)[x] = TsColor::FromC(0x00FF00FF);
+  md.SourceRect = TRect{0, 0, 30, 20};
+  md.StateCount = 3;
+  md.MaskKind = 1;
+  md.BorderLeft = md.BorderTop = md.BorderRight = md.BorderBottom = 3;
+  md.Owner = manager;
+  manager->Images.push_back(md);
+  auto* ctl = new TTestPanel(outer);
+  ctl->SetBounds(20, 30, 40, 24);
+  ctl->SetParent(outer);
+  Pump();
+  ctl->SkinData->BorderMaskIndex = Integer(manager->Images.size()) - 1;
+  Scommondata::InitCacheBmp(ctl->SkinData);
+  TBitmap* cache = ctl->SkinData->CacheBitmap;
+  ASSERT_EQ(cache->Width(), 40);
+  ASSERT_EQ(cache->Height(), 24);
+
+  const struct {
+    const char* how;
+    std::function<void(HDC, bool)> copy;
+  } copies[] = {
+      {"control",
+       [&](HDC dc, bool corners) {
+         Scommondata::CopyWinControlCache(ctl, ctl->SkinData, Rect(0, 0, 40, 24), Rect(0, 0, 40, 24), dc,
+                                          corners, 0, 0);
+       }},
+      {"window",
+       [&](HDC dc, bool corners) {
+         Scommondata::CopyHwndCache(ctl->Handle(), ctl->SkinData, Rect(0, 0, 40, 24), Rect(0, 0, 40, 24), dc,
+                                    corners, 0, 0);
+       }},
+  };
+  for (const auto& c : copies)
+    for (bool corners : {false, true}) {
+      SCOPED_TRACE(std::string(c.how) + (corners ? " with corners" : ""));
+      TRaster r = cache->Raster();
+      for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 40; ++x) reinterpret_cast<uint32_t*>(r.ScanLine(y))[x] = 0xFF123456;
+      auto* target = new TBitmap;
+      target->SetPixelFormat(pf32bit);
+      target->SetSize(40, 24);
+      c.copy(target->Canvas()->Handle(), corners);
+      GdiFlush();
+      // The corner pixels take the outer panel's pattern behind them.
+      for (auto [x, y] : {std::pair{0, 0}, std::pair{39, 0}, std::pair{0, 23}, std::pair{39, 23}})
+        EXPECT_EQ(PixelOf(target, x, y), corners ? Pattern(20 + x, 30 + y) & 0xFFFFFF : 0x123456u)
+            << x << "," << y;
+      EXPECT_EQ(PixelOf(target, 1, 0), 0x123456u);
+      EXPECT_EQ(PixelOf(target, 20, 12), 0x123456u);
+      System::Free(target);
+    }
+  manager->Images.pop_back();
+  ctl->SkinData->BorderMaskIndex = -1;
+}
 }  // namespace
 
 namespace {

@@ -251,6 +251,47 @@ TEST_F(ManagerTest, HueOffsetAndSaturationRecolourEveryLoad) {
                                Sgraphutils::ChangeSaturation(Sgraphutils::ChangeHue(90, plain), 49), 20));
 }
 
+TEST_F(ManagerTest, RepaintFormsRefreshesTheMagnifierFormLast) {
+  manager->SetSkinName("ACTEST");
+  // Not one of the application's forms: only the reference reaches it.
+  auto* magnifier = Forms::Create<TForm>(nullptr);
+  magnifier->HandleNeeded();
+  wintest::MsgSeq seq;
+  seq.OnlyRange(SM_ALPHACMD, SM_ALPHACMD);
+  seq.WatchControl(button, "button");
+  seq.WatchControl(magnifier, "magnifier");
+  Sconst::acMagnForm = magnifier;
+  manager->RepaintForms(false);
+  Sconst::acMagnForm = nullptr;
+  EXPECT_EQ(Announcements(seq, "magnifier"), (std::vector<Cmd>{{Smessages::accSkinRefresh, L(manager)}}));
+  EXPECT_EQ(Announcements(seq, "button"), (std::vector<Cmd>{{Smessages::accStopFade, L(manager)},
+                                                            {Smessages::accSkinRefresh, L(manager)}}));
+  ASSERT_FALSE(seq.Got().empty());
+  EXPECT_EQ(seq.Got().back().who, "magnifier");
+  seq.Clear();
+  manager->RepaintForms(false);
+  EXPECT_TRUE(Announcements(seq, "magnifier").empty());
+  EXPECT_FALSE(Announcements(seq, "button").empty());
+  System::Free(magnifier);
+}
+
+TEST_F(ManagerTest, ImageReplacementWorksOnTheManagersSkin) {
+  const std::string bmp = SkinsPath("replace\\REPLACE.BMP");
+  EXPECT_FALSE(Sskinmanager::ChangeImageInSkin("EDIT", "BORDERSMASK", bmp, manager));  // nothing loaded
+  manager->SetSkinName("ACTEST");
+  ASSERT_TRUE(manager->CompanionSkinData.Loaded);
+  EXPECT_FALSE(Sskinmanager::ChangeImageInSkin("EDIT", "BORDERSMASK", bmp, nullptr));
+  ASSERT_TRUE(Sskinmanager::ChangeImageInSkin("EDIT", "BORDERSMASK", bmp, manager));
+  const TsMaskData& m = manager->Images.at(size_t(manager->Tables.GetMaskIndex("EDIT", "BORDERSMASK")));
+  ASSERT_TRUE(m.Bitmap);
+  EXPECT_EQ(m.SourceRect, (TRect{0, 0, 12, 8}));
+  // The generator's pixel (3, 2): red 70, green 160, blue 77.
+  EXPECT_EQ(m.Bitmap->Row32(2)[3].C() & 0xFFFFFF, 0x46A04Du);
+  // A pattern added from a bitmap is marked as the manager's.
+  ASSERT_TRUE(Sskinmanager::ChangeImageInSkin("PANEL", "PATTERN", bmp, manager));
+  EXPECT_EQ(manager->Images.back().Owner, manager);
+}
+
 TEST(Broadcast, StopsAtADestroyingChildSkipsFilteredSubtreesAndReachesGraphicControls) {
   auto* form = Forms::Create<TForm>(nullptr);
   form->SetBounds(0, 0, 300, 200);

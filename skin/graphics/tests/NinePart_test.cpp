@@ -1,46 +1,77 @@
 // The nine-part painter against an expected-pixel model written apart from
 // its piece loop: every target pixel is mapped back to its source pixel by
 // the geometry alone (corner, edge or centre by position, tile by modulo,
-// stretch by the integer factor, state offset, mask rows below).
+// stretch by the integer factor, state offset, mask rows below). The images
+// are the script's files; the expected colours come from its description.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "skin/core/acSkinImages.h"
 #include "skin/graphics/sAlphaGraph.h"
 
 namespace {
 
 constexpr uint32_t KeyPx = 0x00FF00FF;
 
-// A state image whose every pixel tells where it came from: red = x * 8,
-// green = y * 8 within the state, blue = the state; the mask below holds 0,
-// 128 or 255 by position. keyCorners puts key pixels into the corners.
+// The images of testing/paint/make_paint_images.py, decoded as the skin
+// loader decodes a skin's pictures, and the colours its description gives
+// every pixel: red = 8 x, green = 8 y, blue = 60 + 60 s within state s; the
+// mask below holds the grey (0, 127, 255)[(7 x + 3 y) mod 3]; key corners
+// have 0xFF00FF where x + y is even in each corner's 2 x 2 square; the soft
+// PNG's alpha is min(255, 35 + 30 d), d the distance to the state's edge.
+std::shared_ptr<TacRaster> LoadPicture(const std::string& name) {
+  std::ifstream f(std::string(MX_PAINT_IMAGES) + "/" + name, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  if (bytes.empty()) {
+    ADD_FAILURE() << "missing test image " << name;
+    return std::make_shared<TacRaster>(1, 1, Acraster::pf32bit);
+  }
+  TacImageDecoder& d = Acskinimages::DefaultDecoder();
+  return name.ends_with(".png") ? d.DecodePng(bytes.data(), bytes.size())
+                                : d.DecodeBmp(bytes.data(), bytes.size());
+}
+
+TsColor StateColour(int state, int x, int y) {
+  return TsColor{uint8_t(60 + 60 * state), uint8_t(8 * y), uint8_t(8 * x), 255};
+}
+uint8_t MaskGrey(int x, int y) {
+  static const uint8_t greys[3] = {0, 127, 255};
+  return greys[(7 * x + 3 * y) % 3];
+}
+bool IsKey(int x, int y, int w, int h) {
+  const bool inCorner = (x < 2 || x >= w - 2) && (y < 2 || y >= h - 2);
+  return inCorner && (x + y) % 2 == 0;
+}
+uint8_t SoftAlpha(int x, int y, int w, int h) {
+  const int d = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y));
+  return uint8_t(std::min(255, 35 + 30 * d));
+}
+
 struct SkinImage {
-  TacRaster raster;
+  std::shared_ptr<TacRaster> raster;
   TacSkinImage img;
 };
 
+// The script's file for an image of that shape.
+std::string FileFor(int h, bool masked, bool keyCorners, bool soft, int originX) {
+  if (soft) return "nine_soft.png";
+  if (originX != 0) return "nine_master.bmp";
+  if (masked) return h == 17 ? "nine_flat.bmp" : "nine_masked.bmp";
+  return keyCorners ? "nine_keys.bmp" : "nine_plain.bmp";
+}
+
 SkinImage MakeImage(int w, int h, int states, bool masked, int l, int t, int r, int b, int paintMode,
-                    bool keyCorners = false, int originX = 0, int originY = 0) {
+                    bool keyCorners = false, int originX = 0, int originY = 0, bool soft = false) {
   SkinImage s;
+  s.raster = LoadPicture(FileFor(h, masked, keyCorners, soft, originX));
   const int rows = masked ? 2 * h : h;
-  s.raster = TacRaster(originX + w * states + 3, originY + rows + 2, Acraster::pf32bit);
-  for (int y = 0; y < s.raster.Height(); ++y)
-    for (int x = 0; x < s.raster.Width(); ++x) s.raster.Row32(y)[x] = TsColor::FromC(0xFF010203);
-  for (int st = 0; st < states; ++st)
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        TsColor p{uint8_t(60 + 60 * st), uint8_t(y * 8), uint8_t(x * 8), 255};
-        const bool inCorner = (x < 2 || x >= w - 2) && (y < 2 || y >= h - 2);
-        if (keyCorners && inCorner && ((x + y) % 2 == 0)) p = TsColor::FromC(KeyPx);
-        s.raster.Row32(originY + y)[originX + st * w + x] = p;
-        if (masked) {
-          const uint8_t m = uint8_t(((x * 7 + y * 3) % 3) * 127 + ((x * 7 + y * 3) % 3 == 2 ? 1 : 0));
-          s.raster.Row32(originY + h + y)[originX + st * w + x] = TsColor{m, m, m, 255};
-        }
-      }
-  s.img.Source = &s.raster;
+  s.img.Source = s.raster.get();
   s.img.OwnBitmap = originX == 0 && originY == 0;
   s.img.SourceRect = Rect(originX, originY, originX + w * states, originY + rows);
   s.img.StateCount = states;
@@ -72,6 +103,7 @@ struct Case {
   bool update = false;
   bool alpha32 = false;
   int originX = 0, originY = 0;
+  bool soft = false;
 };
 
 // One side's piece and offset within the state for a target position.
@@ -102,8 +134,7 @@ void Fit(int size, int& a, int& b) {
 
 // The expected target after painting, pixel by pixel; nullopt where the
 // model makes no exact claim (non-integer stretch).
-std::optional<TsColor> Expected(const Case& c, const SkinImage& si, const TacRaster& before,
-                                const TacRaster* bg, int x, int y) {
+std::optional<TsColor> Expected(const Case& c, const TacRaster& before, const TacRaster* bg, int x, int y) {
   const TsColor d = before.Row32(y)[x];
   const TRect& R = c.R;
   if (!R.Contains(Point(x, y))) return d;
@@ -123,8 +154,10 @@ std::optional<TsColor> Expected(const Case& c, const SkinImage& si, const TacRas
   if (!ax || !ay) return std::nullopt;
   const bool corner = !midX && !midY;
   const int st = std::min(c.state, c.states - 1);
-  const int sx = c.originX + st * c.w + ax->offset, sy = c.originY + ay->offset;
-  const TsColor s = si.raster.Row32(sy)[sx];
+  // The source pixel and its mask as the script describes them.
+  const int ox = ax->offset, oy = ay->offset;
+  TsColor s = c.keyCorners && IsKey(ox, oy, c.w, c.h) ? TsColor::FromC(KeyPx) : StateColour(st, ox, oy);
+  if (c.soft) s.A = SoftAlpha(ox, oy, c.w, c.h);
   const bool key = s.C() == KeyPx;
   auto bgPixel = [&]() -> std::optional<TsColor> {
     if (!bg || x >= bg->Width() || y >= bg->Height()) return std::nullopt;
@@ -137,7 +170,8 @@ std::optional<TsColor> Expected(const Case& c, const SkinImage& si, const TacRas
     if (c.bgReady) return d;
     return TsColor::FromC(0x00FF00FF);  // the empty background's colour
   }
-  const TsColor m = si.raster.Row32(sy + c.h)[sx];
+  const uint8_t grey = MaskGrey(ox, oy);
+  const TsColor m{grey, grey, grey, 255};
   if (stretched && !corner) {
     // Stretched masked pieces: the centre is filtered (no exact claim); the
     // edges mix every pixel, keys included, and become opaque.
@@ -186,8 +220,8 @@ std::optional<TsColor> Expected(const Case& c, const SkinImage& si, const TacRas
 
 void RunCase(const Case& c) {
   SCOPED_TRACE(c.name);
-  const SkinImage si =
-      MakeImage(c.w, c.h, c.states, c.masked, c.l, c.t, c.r, c.b, c.mode, c.keyCorners, c.originX, c.originY);
+  const SkinImage si = MakeImage(c.w, c.h, c.states, c.masked, c.l, c.t, c.r, c.b, c.mode, c.keyCorners,
+                                 c.originX, c.originY, c.soft);
   TacRaster target = Sentinel(c.targetW, c.targetH);
   const TacRaster before = target;
   TacRaster back(c.targetW + 4, c.targetH + 4, Acraster::pf32bit);
@@ -201,7 +235,7 @@ void RunCase(const Case& c) {
   int checked = 0;
   for (int y = 0; y < c.targetH; ++y)
     for (int x = 0; x < c.targetW; ++x) {
-      const auto e = Expected(c, si, before, c.bgReady ? &back : nullptr, x, y);
+      const auto e = Expected(c, before, c.bgReady ? &back : nullptr, x, y);
       if (!e) continue;
       ++checked;
       ASSERT_EQ(target.Row32(y)[x].C(), e->C()) << "at " << x << "," << y;
@@ -234,6 +268,14 @@ TEST(NinePart, MatchesTheGeometryModel) {
        64, 64, 2},
   };
   for (const Case& c : cases) RunCase(c);
+  // A PNG with soft alpha at the rim: every piece keeps the source's alpha.
+  Case soft{"soft alpha, tiled with centre", 30, 30, 3, false, 10, 8, 7, 9, 4, Rect(2, 3, 92, 73), 96, 76, 2};
+  soft.soft = true;
+  RunCase(soft);
+  soft.name = "soft alpha, stretched at integer factors";
+  soft.mode = 5;
+  soft.R = Rect(0, 0, 10 + 7 + 26, 8 + 9 + 39);
+  RunCase(soft);
 }
 
 TEST(NinePart, KeyColourMasterRectangleAndBackgrounds) {

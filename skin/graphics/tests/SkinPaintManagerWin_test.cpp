@@ -4,9 +4,14 @@
 // check box's size and fallback, and the glow image look-up.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "classlib/win/ExtCtrls.h"
+#include "skin/core/acSkinImages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/tests/WinCoreTestUtil.h"
 #include "skin/graphics/Sborders.h"
@@ -195,16 +200,33 @@ TEST_F(SkinPaintManagerTest, FastBorderAnswersTheClientRectangle) {
   EXPECT_EQ(t.Row32(10)[20].C() & 0xFFFFFF, 0u);  // the client is left alone
 }
 
+namespace {
+
+// A picture of testing/paint/make_paint_images.py, decoded as a skin's.
+std::shared_ptr<TacRaster> LoadPaintImage(const std::string& name) {
+  std::ifstream f(std::string(MX_PAINT_IMAGES) + "/" + name, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  if (bytes.empty()) return nullptr;
+  return Acskinimages::DefaultDecoder().DecodeBmp(bytes.data(), bytes.size());
+}
+
+// The script's key corners: in the 2 x 2 square at each corner of a w x h
+// state, the pixels with x + y even.
+bool ScriptKey(int x, int y, int w, int h) {
+  return (x < 2 || x >= w - 2) && (y < 2 || y >= h - 2) && (x + y) % 2 == 0;
+}
+
+}  // namespace
+
 TEST_F(SkinPaintManagerTest, UpdateCornersGivesOnlyTheAskedCornersTheirBackground) {
-  // Own border image: three 10 x 10 states over their mask, borders 3, key
-  // pixels in the top-left and bottom-right corners of state 0.
+  // Own border image: three 30 x 30 states with key corners over their
+  // mask, borders 3.
   TsMaskData md;
-  md.Bitmap = std::make_shared<TacRaster>(30, 20, Acraster::pf32bit);
-  for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 30; ++x) md.Bitmap->Row32(y)[x] = TsColor{40, 50, 60, 255};
-  md.Bitmap->Row32(0)[0] = TsColor::FromC(0x00FF00FF);
-  md.Bitmap->Row32(9)[9] = TsColor::FromC(0x00FF00FF);
-  md.SourceRect = TRect{0, 0, 30, 20};
+  md.Bitmap = LoadPaintImage("nine_masked_keys.bmp");
+  ASSERT_TRUE(md.Bitmap);
+  ASSERT_EQ(md.Bitmap->Width(), 90);
+  ASSERT_EQ(md.Bitmap->Height(), 60);
+  md.SourceRect = TRect{0, 0, 90, 60};
   md.StateCount = 3;
   md.MaskKind = 1;
   md.BorderLeft = md.BorderTop = md.BorderRight = md.BorderBottom = 3;
@@ -221,18 +243,36 @@ TEST_F(SkinPaintManagerTest, UpdateCornersGivesOnlyTheAskedCornersTheirBackgroun
   ASSERT_TRUE(cache);
   cache->SetPixelFormat(pf32bit);
   cache->SetSize(40, 20);
-  TacRaster c = Acrasterwin::RasterOf(cache);
-  for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 40; ++x) c.Row32(y)[x] = TsColor::FromC(0xFF123456);
-  Salphagraph::UpdateCorners(ctl->SkinData, 0, TsCorners{scRightTop, scLeftTop});
-  c = Acrasterwin::RasterOf(cache);
-  EXPECT_EQ(c.Row32(0)[0].C() & 0xFFFFFF, 0x00FF00u);  // key pixel, asked corner
-  EXPECT_EQ(c.Row32(0)[1].C(), 0xFF123456u);           // not a key pixel
-  EXPECT_EQ(c.Row32(19)[39].C(), 0xFF123456u);         // key pixel, corner not asked
-  Salphagraph::UpdateCorners(ctl->SkinData, 0, TsCorners{scRightBottom});
-  c = Acrasterwin::RasterOf(cache);
-  EXPECT_EQ(c.Row32(19)[39].C() & 0xFFFFFF, 0x00FF00u);  // (W - r + 2, H - b + 2)
-  EXPECT_EQ(c.Row32(19)[38].C(), 0xFF123456u);
+  const int W = 40, H = 20, B = 3;
+  struct Case {
+    int state;
+    TsCorners asked;
+  } cases[] = {{0, TsCorners{scRightTop, scLeftTop}}, {1, TsCorners{scRightBottom}}, {2, TsCorners{}}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.state);
+    TacRaster c = Acrasterwin::RasterOf(cache);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) c.Row32(y)[x] = TsColor::FromC(0xFF123456);
+    Salphagraph::UpdateCorners(ctl->SkinData, k.state, k.asked);
+    c = Acrasterwin::RasterOf(cache);
+    int wrong = 0;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const bool left = x < B, right = x >= W - B, top = y < B, bottom = y >= H - B;
+        const bool asked = (left && top && k.asked.Contains(scLeftTop)) ||
+                           (left && bottom && k.asked.Contains(scLeftBottom)) ||
+                           (right && top && k.asked.Contains(scRightTop)) ||
+                           (right && bottom && k.asked.Contains(scRightBottom));
+        // The corner's pixel in the state: far corners from the state's far end.
+        const int sx = left ? x : 30 - (W - x), sy = top ? y : 30 - (H - y);
+        // A restored pixel takes the parent's colour, its top byte (0) as alpha.
+        const uint32_t want = asked && ScriptKey(sx, sy, 30, 30) ? 0x0000FF00u : 0xFF123456u;
+        if (c.Row32(y)[x].C() != want && ++wrong <= 4)
+          ADD_FAILURE() << "at " << x << "," << y << std::hex << ": " << c.Row32(y)[x].C() << " instead of "
+                        << want;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
   manager->Images.pop_back();
   ctl->SkinData->BorderMaskIndex = -1;
 }
@@ -299,4 +339,168 @@ TEST_F(SkinPaintManagerTest, TexturesComeFromTheMasterBitmapOfTheImagesManager) 
   const TacRaster u = Acrasterwin::RasterOf(untouched.get());
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 30; ++x) ASSERT_EQ(u.Row32(y)[x].C(), 0u) << x << "," << y;
+}
+
+namespace {
+
+// The test skin script's small masked images (testing/skins/make_test_skins.py),
+// as its description gives them.
+// SMALLFRAME's BORDERSMASK: three 12 x 12 states over their mask; pixel
+// (x, y) of state s is (20 + 20 x, 20 + 20 y, 100 + 50 s), the key colour at
+// (0, 0) and (11, 11); mask grey (0, 127, 255)[(x + 2 y) mod 3].
+TsColor FramePixel(int s, int x, int y) {
+  if ((x == 0 && y == 0) || (x == 11 && y == 11)) return TsColor::FromC(0x00FF00FF);
+  return TsColor{uint8_t(100 + 50 * s), uint8_t(20 + 20 * y), uint8_t(20 + 20 * x), 255};
+}
+uint8_t FrameMask(int x, int y) {
+  static const uint8_t greys[3] = {0, 127, 255};
+  return greys[(x + 2 * y) % 3];
+}
+// Check glyph g (0 unchecked, 1 checked, 2 grayed): 13 x 13 over its mask;
+// pixel (x, y) is (30 + 15 x, 30 + 15 y, 60 + 80 g); mask grey
+// (0, 100, 200, 255)[(x + 2 y) mod 4].
+TsColor GlyphPixel(int g, int x, int y) {
+  return TsColor{uint8_t(60 + 80 * g), uint8_t(30 + 15 * y), uint8_t(30 + 15 * x), 255};
+}
+uint8_t GlyphMask(int x, int y) {
+  static const uint8_t greys[4] = {0, 100, 200, 255};
+  return greys[(x + 2 * y) % 4];
+}
+
+// d over s by a mask byte per channel: white keeps d, black takes s.
+TsColor MaskBlend(TsColor d, TsColor s, int m) {
+  auto mix = [m](int dc, int sc) { return uint8_t((dc * m + sc * (256 - m)) >> 8); };
+  return TsColor{mix(d.B, s.B), mix(d.G, s.G), mix(d.R, s.R), d.A};
+}
+
+TsColor TargetBefore(int x, int y) {
+  return TsColor{uint8_t(200 - 3 * x), uint8_t(9 * y), uint8_t(7 * x), 180};
+}
+
+std::unique_ptr<TBitmap> FilledBmp(int w, int h, TsColor (*pixel)(int, int)) {
+  std::unique_ptr<TBitmap> b(Acrasterwin::NewBmp32(w, h));
+  TacRaster r = Acrasterwin::RasterOf(b.get());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) r.Row32(y)[x] = pixel(x, y);
+  return b;
+}
+
+}  // namespace
+
+TEST_F(SkinPaintManagerTest, SmallSkinRectCutsAMaskedMasterImageInThirds) {
+  const Integer index = manager->Tables.GetMaskIndex("SMALLFRAME", "BORDERSMASK");
+  ASSERT_TRUE(manager->IsValidImgIndex(index));
+  const TsMaskData& md = manager->Images[size_t(index)];
+  ASSERT_FALSE(md.Bitmap);  // a rectangle of the master bitmap
+  ASSERT_EQ(md.MaskKind, 1);
+
+  // Pieces are thirds of a state: 4 x 4. Where a target pixel's source lies
+  // within the state, per axis: near corner, far corner from the state's far
+  // end, or the middle third tiled from the near corner on.
+  auto source = [](int p, int size, int nearB, int farB) {
+    if (p < nearB) return p;
+    if (p >= size - farB) return 12 - farB + p - (size - farB);
+    return 4 + (p - 4) % 4;
+  };
+  struct Target {
+    TRect R;
+    int l, t, r, b;  // corner sizes
+  } targets[] = {
+      // 30 x 20: corners of 4; side edges in whole pieces of 4 rows; the top
+      // and bottom edges and the centre rows tiled in 4 columns, the last
+      // piece cut to 2.
+      {TRect{3, 2, 33, 22}, 4, 4, 4, 4},
+      // 7 x 5, below two corners: halves, the far ones taking the odd pixel.
+      {TRect{5, 6, 12, 11}, 3, 2, 4, 3},
+  };
+  auto parent = FilledBmp(50, 40, [](int x, int y) {
+    return TsColor{90, uint8_t(6 * y), uint8_t(5 * x), 255};
+  });
+  TacRaster parentPx = Acrasterwin::RasterOf(parent.get());
+  struct Case {
+    const char* name;
+    int state, drawn;
+    bool ready;
+    TColor back;
+  } cases[] = {
+      {"state 1, key pixels from the parent's picture", 1, 1, true, 0xFF00FF},
+      {"state past the count: the last; key pixels in the ready colour", 7, 2, true, 0x00336699},
+      {"key pixels in the fill colour, its top byte as alpha", 0, 0, false, 0x11336699},
+      {"key pixels kept when nothing is known behind", 0, 0, false, 0xFF00FF},
+  };
+  for (const Target& g : targets)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << ", " << g.R.Width() << " x " << g.R.Height());
+      auto target = FilledBmp(40, 26, TargetBefore);
+      TCacheInfo ci;
+      ci.Bitmap = parent.get();
+      ci.OffsetX = 5, ci.OffsetY = 4;
+      ci.BackColor = c.back;
+      ci.Ready = c.ready;
+      Salphagraph::DrawSmallSkinRect(target.get(), g.R, false, ci, md, c.state, manager);
+      const TacRaster t = Acrasterwin::RasterOf(target.get());
+      const TsColor fill{uint8_t(c.back >> 16), uint8_t(c.back >> 8), uint8_t(c.back), uint8_t(c.back >> 24)};
+      int wrong = 0;
+      for (int y = 0; y < 26; ++y)
+        for (int x = 0; x < 40; ++x) {
+          TsColor want = TargetBefore(x, y);
+          if (g.R.Contains(TPoint{x, y})) {
+            const int sx = source(x - g.R.Left, g.R.Width(), g.l, g.r);
+            const int sy = source(y - g.R.Top, g.R.Height(), g.t, g.b);
+            const TsColor s = FramePixel(c.drawn, sx, sy);
+            if (s.C() != 0x00FF00FF) {
+              want = MaskBlend(want, s, FrameMask(sx, sy));
+            } else if (c.ready && c.back == 0xFF00FF) {
+              want = parentPx.Row32(y + 4)[x + 5];
+            } else if (c.ready) {
+              want.R = fill.R, want.G = fill.G, want.B = fill.B;
+            } else if (c.back != 0xFF00FF) {
+              want = fill;
+            }
+          }
+          if (t.Row32(y)[x].C() != want.C() && ++wrong <= 4)
+            ADD_FAILURE() << "at " << x << "," << y << std::hex << ": " << t.Row32(y)[x].C() << " instead of "
+                          << want.C();
+        }
+      EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST_F(SkinPaintManagerTest, SkinnedCheckGlyphsBlendByTheirMask) {
+  manager->SetSkinDirectory(SkinsPath("variants"));
+  manager->SetSkinName("SMALLCHECK");
+  ASSERT_TRUE(manager->IsValidImgIndex(manager->FixedIndexes.SmallCheckedImage));
+  EXPECT_EQ(Sgraphutils::CheckWidth(manager), 13 + 2);
+  EXPECT_EQ(Sgraphutils::CheckHeight(manager), 13);
+  struct Case {
+    TCheckBoxState state;
+    int glyph;
+    bool enabled;
+  } cases[] = {{cbUnchecked, 0, true}, {cbChecked, 1, true}, {cbGrayed, 2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.glyph);
+    auto bmp = FilledBmp(40, 30, TargetBefore);
+    TCacheInfo ci;
+    ci.BackColor = 0x00FF00;
+    Sgraphutils::acDrawCheck(TRect{0, 0, 40, 30}, c.state, c.enabled, bmp.get(), ci, manager);
+    // Centred: left (40 - 15) / 2, top (30 - 13) / 2.
+    const int px = 12, py = 8;
+    const TacRaster t = Acrasterwin::RasterOf(bmp.get());
+    int wrong = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x) {
+        TsColor want = TargetBefore(x, y);
+        const int gx = x - px, gy = y - py;
+        if (gx >= 0 && gx < 13 && gy >= 0 && gy < 13 && GlyphMask(gx, gy) != 255) {
+          const int mask = GlyphMask(gx, gy), m = c.enabled ? mask : std::min(mask + 100, 255);
+          want = MaskBlend(want, GlyphPixel(c.glyph, gx, gy), m);
+          // Alpha rises towards 255 by the mask's own opacity, lightened or not.
+          want.A = uint8_t(want.A + (((want.A - 255) * (mask - 255)) >> 8));
+        }
+        if (t.Row32(y)[x].C() != want.C() && ++wrong <= 4)
+          ADD_FAILURE() << "at " << x << "," << y << std::hex << ": " << t.Row32(y)[x].C() << " instead of "
+                        << want.C();
+      }
+    EXPECT_EQ(wrong, 0);
+  }
 }

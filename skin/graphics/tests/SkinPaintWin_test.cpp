@@ -4,8 +4,13 @@
 // measured from OBM_CHECKBOXES.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "skin/core/acSkinImages.h"
 #include "skin/graphics/SbordersWin.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
@@ -41,6 +46,31 @@ Image MakeImage(int w, int h, int states, int border, int paintMode, F keyAt) {
   s.img.PaintMode = paintMode;
   s.img.BorderLeft = s.img.BorderTop = s.img.BorderRight = s.img.BorderBottom = border;
   s.img.CornerKey = 1;
+  s.img.Usable = true;
+  return s;
+}
+
+// A picture of the paint script (testing/paint/make_paint_images.py) in a
+// 32-bit DIB, as an image with its own bitmap.
+Image LoadImage(const std::string& name, int states, int border, int paintMode) {
+  Image s;
+  std::ifstream f(std::string(MX_PAINT_IMAGES) + "/" + name, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  if (bytes.empty()) {
+    ADD_FAILURE() << "missing test image " << name;
+    return s;
+  }
+  const auto decoded = Acskinimages::DefaultDecoder().DecodeBmp(bytes.data(), bytes.size());
+  s.bmp.reset(Acrasterwin::NewBmp32(decoded->Width(), decoded->Height()));
+  s.raster = Acrasterwin::RasterOf(s.bmp.get());
+  for (int y = 0; y < decoded->Height(); ++y)
+    for (int x = 0; x < decoded->Width(); ++x) s.raster.Row32(y)[x] = decoded->Row32(y)[x];
+  s.img.Source = &s.raster;
+  s.img.OwnBitmap = true;
+  s.img.SourceRect = Rect(0, 0, decoded->Width(), decoded->Height());
+  s.img.StateCount = states;
+  s.img.PaintMode = paintMode;
+  s.img.BorderLeft = s.img.BorderTop = s.img.BorderRight = s.img.BorderBottom = border;
   s.img.Usable = true;
   return s;
 }
@@ -117,8 +147,8 @@ TEST(SkinPlanExecutor, GdiCopiesEqualThePortableExecutor) {
   } cases[] = {{300, 100, 0}, {40, 30, 0},   {13, 30, 0}, {300, 100, 1}, {60, 60, 1},
                {1, 9, 0},     {300, 100, 4}, {47, 33, 4}, {12, 30, 4},   {300, 100, 5},
                {90, 60, 5},   {25, 26, 5},   {27, 100, 1}};
-  Image im = MakeImage(30, 30, 3, 10, 0, [](int, int) { return false; });
-  im.img.CornerKey = 0;
+  Image im = LoadImage("nine_plain.bmp", 3, 10, 0);  // three 30 x 30 states
+  ASSERT_TRUE(im.bmp);
   int tiled = 0, stretched = 0;
   for (const Case& c : cases) {
     im.img.PaintMode = c.paintMode;

@@ -1,0 +1,82 @@
+// Reading painted pixels back under Wine: a 32-bit DIB section to draw
+// into or copy a window into, and a window's client area as pixels. Values
+// are 0x00RRGGBB: GDI leaves the alpha byte 0 under Wine, so it is dropped.
+#pragma once
+
+#include "classlib/win/Win32.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace wintest {
+
+// A top-down w x h 32-bit DIB section selected into a memory DC compatible
+// with `like` (0: the screen).
+class DibPixels {
+ public:
+  DibPixels(int w, int h, HDC like = nullptr) : w_(w), h_(h) {
+    dc_ = CreateCompatibleDC(like);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    bmp_ = CreateDIBSection(like ? like : dc_, &bi, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    old_ = SelectObject(dc_, bmp_);
+  }
+  ~DibPixels() {
+    SelectObject(dc_, old_);
+    DeleteObject(bmp_);
+    DeleteDC(dc_);
+  }
+  DibPixels(const DibPixels&) = delete;
+  DibPixels& operator=(const DibPixels&) = delete;
+
+  HDC DC() const { return dc_; }
+  int Width() const { return w_; }
+  int Height() const { return h_; }
+  // Call after drawing: GDI may still hold batched calls.
+  unsigned At(int x, int y) const {
+    GdiFlush();
+    return static_cast<const unsigned*>(bits_)[size_t(y) * size_t(w_) + size_t(x)] & 0xFFFFFFu;
+  }
+  // Every pixel, row by row.
+  std::vector<unsigned> All() const {
+    GdiFlush();
+    const auto* p = static_cast<const unsigned*>(bits_);
+    std::vector<unsigned> px(p, p + size_t(w_) * size_t(h_));
+    for (auto& v : px) v &= 0xFFFFFFu;
+    return px;
+  }
+
+ private:
+  int w_, h_;
+  HDC dc_ = nullptr;
+  HBITMAP bmp_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  void* bits_ = nullptr;
+};
+
+// The top-left w x h pixels of a shown window's client area, row by row.
+inline std::vector<unsigned> ReadClient(HWND wnd, int w, int h) {
+  HDC wdc = GetDC(wnd);
+  std::vector<unsigned> px;
+  {
+    DibPixels dib(w, h, wdc);
+    BitBlt(dib.DC(), 0, 0, w, h, wdc, 0, 0, SRCCOPY);
+    px = dib.All();
+  }
+  ReleaseDC(wnd, wdc);
+  return px;
+}
+
+// The whole client area of a shown window, row by row.
+inline std::vector<unsigned> ReadClient(HWND wnd) {
+  RECT r;
+  GetClientRect(wnd, &r);
+  return ReadClient(wnd, r.right, r.bottom);
+}
+
+}  // namespace wintest
