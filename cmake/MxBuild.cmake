@@ -35,6 +35,10 @@ if(MX_WINDOWS)
   set(MX_WIN_DEBUG_INFO -g1 CACHE STRING
       "Debug information of the Windows builds in Debug/RelWithDebInfo (-g1 line tables; -g for full)")
   add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:${MX_WIN_DEBUG_INFO}>)
+  # The shipped program is optimised at -O2, not -O3: a window program that
+  # waits on the user and the card gains nothing from the longer compile.
+  string(REPLACE "-O3" "-O2" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
+  string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
   set(CMAKE_CROSSCOMPILING_EMULATOR
       ${CMAKE_SOURCE_DIR}/cmake/wine-run --build ${CMAKE_BINARY_DIR})
 endif()
@@ -58,15 +62,7 @@ add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=./)
 # Precompiled headers for the Windows builds (mx_precompile_headers below).
 # The compiler cache reuses objects built against one only with the
 # sloppiness settings of cmake/ccache-launch.
-# Not for the 32-bit build: there GCC 12 at -O3 reports false
-# -Wstringop-overflow on std::string assignments once the standard headers
-# come precompiled, and that build compiles only the program.
-if(MX_WINDOWS AND CMAKE_SIZEOF_VOID_P EQUAL 4)
-  set(_mx_pch_default OFF)
-else()
-  set(_mx_pch_default ON)
-endif()
-option(MX_PCH "Precompiled headers for the Windows class library's users" ${_mx_pch_default})
+option(MX_PCH "Precompiled headers for the Windows class library's users" ON)
 set(MX_PCH_MIN_UNITS 3 CACHE STRING "Fewest C++ units of a target that gets precompiled headers")
 
 set(MX_SOURCE_DIR ${CMAKE_SOURCE_DIR})
