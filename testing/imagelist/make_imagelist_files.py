@@ -20,35 +20,9 @@ pixel came from:
 import os
 import struct
 import sys
-import zlib
 
-
-def png(w, h, pixel):
-    raw = bytearray()
-    for y in range(h):
-        raw.append(0)
-        for x in range(w):
-            raw += bytes(pixel(x, y))
-
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-
-    ihdr = struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(bytes(raw))) + chunk(b"IEND", b"")
-
-
-def bmp24(w, h, pixel):
-    stride = (w * 3 + 3) & ~3
-    data = bytearray()
-    for y in range(h - 1, -1, -1):
-        row = bytearray()
-        for x in range(w):
-            r, g, b = pixel(x, y)
-            row += bytes((b, g, r))
-        data += row + b"\0" * (stride - len(row))
-    header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    return header + info + bytes(data)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from pictures import bmp24, png_rgba  # noqa: E402
 
 
 def ico32(w, h, pixel):
@@ -93,7 +67,7 @@ def icon(x, y):
 
 
 def files():
-    t = png(16, 16, trans)
+    t = png_rgba(16, 16, trans, level=-1)
     broken = bytearray(t)
     idat = broken.find(b"IDAT")
     for i in range(idat + 8, idat + 20):  # inside the zlib body, CRC left stale
@@ -102,8 +76,8 @@ def files():
     i = ico32(16, 16, icon)
     return {
         "trans.png": t,
-        "strip3.png": png(48, 16, strip3),
-        "big.png": png(32, 32, ramp),
+        "strip3.png": png_rgba(48, 16, strip3, level=-1),
+        "big.png": png_rgba(32, 32, ramp, level=-1),
         "icon32.ico": i,
         "red24.bmp": b,
         "bmp_as.png": b,
