@@ -116,6 +116,7 @@ function(mx_add_test name)
   endif()
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY MX_TEST_TARGETS ${name})
   if(A_NO_GTEST_MAIN)
     target_link_libraries(${name} PRIVATE ${A_LIBS} gmock gtest)
   else()
@@ -209,6 +210,69 @@ function(mx_finalize)
       mx_precompile_headers(${t})
     endif()
   endforeach()
+  if(MX_UNITY_TESTS)
+    get_property(tests GLOBAL PROPERTY MX_TEST_TARGETS)
+    foreach(t IN LISTS tests)
+      mx_unity_tests(${t})
+    endforeach()
+  endif()
+endfunction()
+
+# Test units compiled in batches: a test file's own code is small beside what
+# every unit repeats (the test framework's headers and templates, the
+# precompiled header), and a batch of eight costs about what two units cost
+# alone. The batch files include the tests by their path from the tree's
+# root, so they read the same in every clone and the compiler cache hits.
+# Files of one batch share one translation unit: file-local names of test
+# files must not clash within their test program. A test that must start its
+# own unit (it checks what a unit sees first) has the source property
+# MX_OWN_UNIT.
+option(MX_UNITY_TESTS "Compile each test program's test files in batches" ON)
+set(MX_UNITY_BATCH 8 CACHE STRING "Test files per batch")
+
+function(mx_unity_tests t)
+  get_target_property(sources ${t} SOURCES)
+  get_target_property(dir ${t} SOURCE_DIR)
+  set(kept)
+  set(batched)
+  foreach(src IN LISTS sources)
+    get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${dir})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${abs})
+    get_source_file_property(own ${abs} DIRECTORY ${dir} MX_OWN_UNIT)
+    if(rel MATCHES "^\\.\\." OR NOT rel MATCHES "(_test|Test)\\.cpp$" OR own)
+      list(APPEND kept ${src})
+    else()
+      list(APPEND batched ${rel})
+    endif()
+  endforeach()
+  list(LENGTH batched count)
+  if(count LESS 2)
+    return()
+  endif()
+  set(out ${CMAKE_BINARY_DIR}/unity/${t})
+  set(units)
+  set(content)
+  set(n 0)
+  set(i 0)
+  foreach(rel IN LISTS batched)
+    string(APPEND content "#include \"${rel}\"\n")
+    math(EXPR n "${n} + 1")
+    if(n EQUAL MX_UNITY_BATCH)
+      file(CONFIGURE OUTPUT ${out}/batch${i}.cpp CONTENT "${content}" @ONLY)
+      list(APPEND units ${out}/batch${i}.cpp)
+      math(EXPR i "${i} + 1")
+      set(n 0)
+      set(content)
+    endif()
+  endforeach()
+  if(n GREATER 0)
+    file(CONFIGURE OUTPUT ${out}/batch${i}.cpp CONTENT "${content}" @ONLY)
+    list(APPEND units ${out}/batch${i}.cpp)
+  endif()
+  set_property(TARGET ${t} PROPERTY SOURCES ${kept} ${units})
+  # Test files are included into the batch: GCC then takes them for headers
+  # and warns of fixtures in their anonymous namespaces.
+  target_compile_options(${t} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
 # mx_link_closure(<target> <out-var>): the targets <target> links, directly

@@ -24,7 +24,7 @@ constexpr Reader kReaders[] = {{"prompt", 0, false}, {"late", 4, false}, {"late,
 // filled the cache), so what a failed command says does not matter there.
 constexpr Reader kWritingReaders[] = {kReaders[0], kReaders[1]};
 
-std::vector<uint8_t> ReadBytes(const std::string& path) {
+std::vector<uint8_t> ReadFileBytes(const std::string& path) {
   std::ifstream f(path, std::ios::binary | std::ios::ate);
   std::vector<uint8_t> b(f ? static_cast<size_t>(f.tellg()) : 0);
   f.seekg(0);
@@ -141,7 +141,7 @@ TEST_F(CardPulledTest, SaveWithEmptying) {
       ExpectPulledEnd(SaveAndEmpty(path), what);
       // The card changed only with its complete card file on the disk.
       if (card.Image() != original) {
-        EXPECT_EQ(ReadBytes(path), original) << what;
+        EXPECT_EQ(ReadFileBytes(path), original) << what;
       }
     }
   }

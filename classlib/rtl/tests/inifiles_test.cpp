@@ -10,7 +10,7 @@ namespace {
 
 using V = std::vector<std::string>;
 
-V Items(const TStrings& s) {
+V ItemsOf(const TStrings& s) {
   V r;
   for (Integer i = 0; i < s.Count(); ++i) r.push_back(s[i]);
   return r;
@@ -71,11 +71,11 @@ TEST_F(MemIniTest, ReadsValuesCaseInsensitively) {
 TEST_F(MemIniTest, SectionsAndKeys) {
   TStringList s;
   ini.ReadSections(&s);
-  EXPECT_EQ(Items(s), (V{"Main", "Other", "Empty"}));
+  EXPECT_EQ(ItemsOf(s), (V{"Main", "Other", "Empty"}));
   ini.ReadSection("other", &s);
-  EXPECT_EQ(Items(s), (V{"X"}));
+  EXPECT_EQ(ItemsOf(s), (V{"X"}));
   ini.ReadSectionValues("OTHER", &s);
-  EXPECT_EQ(Items(s), (V{"X=1"}));
+  EXPECT_EQ(ItemsOf(s), (V{"X=1"}));
   EXPECT_TRUE(ini.SectionExists("MAIN"));
   EXPECT_FALSE(ini.SectionExists("Empty"));  // no keys
   EXPECT_FALSE(ini.SectionExists("None"));
@@ -86,7 +86,7 @@ TEST_F(MemIniTest, SectionsAndKeys) {
   EXPECT_FALSE(ini.ValueExists("Main", "Num"));
   ini.EraseSection("other");
   ini.ReadSections(&s);
-  EXPECT_EQ(Items(s), (V{"Main", "Empty"}));
+  EXPECT_EQ(ItemsOf(s), (V{"Main", "Empty"}));
 }
 
 TEST_F(MemIniTest, WritesAndGivesTheText) {
@@ -144,11 +144,11 @@ TEST(IniFiles, IniFileWritesThrough) {
 
   TStringList s;
   ini.ReadSections(&s);
-  EXPECT_EQ(Items(s), (V{"Section", "Other"}));
+  EXPECT_EQ(ItemsOf(s), (V{"Section", "Other"}));
   ini.ReadSection("section", &s);
-  EXPECT_EQ(Items(s), (V{"Key", "Count"}));
+  EXPECT_EQ(ItemsOf(s), (V{"Key", "Count"}));
   ini.ReadSectionValues("Section", &s);
-  EXPECT_EQ(Items(s), (V{"Key=Value", "Count=3"}));
+  EXPECT_EQ(ItemsOf(s), (V{"Key=Value", "Count=3"}));
   EXPECT_TRUE(ini.ValueExists("Section", "count"));
   ini.DeleteKey("Section", "Key");
   EXPECT_EQ(ini.ReadString("Section", "Key", "gone"), "gone");

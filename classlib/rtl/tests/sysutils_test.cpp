@@ -652,6 +652,9 @@ TEST_F(SysUtilsTest, NativeHostPathsPassThrough) {
 // ---- process ------------------------------------------------------------------------------
 
 TEST_F(SysUtilsTest, CommandLine) {
+  // The process's own command line comes back afterwards: later tests read it.
+  std::vector<std::string> own;
+  for (int i = 0; i <= ParamCount(); ++i) own.push_back(ParamStr(i));
   SetCommandLine(SplitCommandLine("C:\\prog\\Mirobex.exe  EXPORT \"C:\\My Dir\\x y\" a\"b c\"d"));
   EXPECT_EQ(ParamCount(), 3);
   EXPECT_EQ(ParamStr(0), "C:\\prog\\Mirobex.exe");
@@ -663,6 +666,7 @@ TEST_F(SysUtilsTest, CommandLine) {
   SetCommandLine({});
   EXPECT_EQ(ParamCount(), 0);
   EXPECT_EQ(ParamStr(0), "");
+  SetCommandLine(own);
 }
 
 TEST_F(SysUtilsTest, BeepGoesThroughTheSeam) {

@@ -34,6 +34,16 @@ class SinkCapture {
   std::vector<AnsiString> texts;
 };
 
+inline LONG_PTR Style(HWND h) {
+  return GetWindowLongPtrA(h, GWL_STYLE);
+}
+
+inline std::string WindowText(HWND h) {
+  char buf[256] = {};
+  GetWindowTextA(h, buf, sizeof buf);
+  return buf;
+}
+
 // RGB of a 32-bit DIB pixel (alpha ignored: GDI leaves it 0 under Wine).
 inline unsigned Rgb(const void* row, int x) {
   return static_cast<const unsigned*>(row)[x] & 0xFFFFFFu;

@@ -32,15 +32,13 @@ class MiscTest : public testing::Test {
   TForm* form = nullptr;
 };
 
-struct Case {
+struct MiscCase {
   const char* what;
   std::function<void()> set;
   std::function<void(HWND)> check;
 };
 
-LONG_PTR Style(HWND h) {
-  return GetWindowLongPtrA(h, GWL_STYLE);
-}
+using wintest::Style;
 
 TEST(CustomDraw, ItemStateAndStageComeFromTheNotificationBits) {
   struct StateCase {
@@ -162,7 +160,7 @@ TEST_F(MiscTest, UpDownPropertiesReachTheControlAndItsBuddy) {
     return std::make_pair(lo, hi);
   };
   auto pos = [](HWND h) { return static_cast<int>(SendMessageA(h, UDM_GETPOS32, 0, 0)); };
-  const std::vector<Case> cases = {
+  const std::vector<MiscCase> cases = {
       {"range",
        [&] {
          ud->SetMin(-5);
@@ -201,7 +199,7 @@ TEST_F(MiscTest, UpDownPropertiesReachTheControlAndItsBuddy) {
          EXPECT_EQ(SendMessageA(h, UDM_GETBUDDY, 0, 0), 0);
        }},
   };
-  for (const Case& c : cases) {
+  for (const MiscCase& c : cases) {
     SCOPED_TRACE(c.what);
     c.set();
     HWND h = ud->Handle();
@@ -283,7 +281,7 @@ TEST_F(MiscTest, ExtendedComboBoxItemsAndStylesReachTheControl) {
     SendMessageA(h, CBEM_GETITEMA, 0, reinterpret_cast<LPARAM>(&ci));
     return ci;
   };
-  const std::vector<Case> cases = {
+  const std::vector<MiscCase> cases = {
       {"items",
        [&] {
          cb->ItemsEx()->AddItem("Eins", 0, 1, -1, 2, &data);
@@ -326,7 +324,7 @@ TEST_F(MiscTest, ExtendedComboBoxItemsAndStylesReachTheControl) {
       {"images freed", [&] { System::Free(images); },
        [&](HWND h) { EXPECT_EQ(SendMessageA(h, CBEM_GETIMAGELIST, 0, 0), 0); }},
   };
-  for (const Case& c : cases) {
+  for (const MiscCase& c : cases) {
     SCOPED_TRACE(c.what);
     c.set();
     c.check(cb->Handle());
@@ -378,7 +376,7 @@ TEST_F(MiscTest, ProgressBarPropertiesReachTheControl) {
     return std::make_pair(r.iLow, r.iHigh);
   };
   auto pos = [](HWND h) { return static_cast<int>(SendMessageA(h, PBM_GETPOS, 0, 0)); };
-  const std::vector<Case> cases = {
+  const std::vector<MiscCase> cases = {
       {"range",
        [&] {
          pb->SetMin(10);
@@ -409,7 +407,7 @@ TEST_F(MiscTest, ProgressBarPropertiesReachTheControl) {
        }},
       {"clamped", [&] { pb->SetPosition(500); }, [&](HWND h) { EXPECT_EQ(pos(h), 60); }},
   };
-  for (const Case& c : cases) {
+  for (const MiscCase& c : cases) {
     SCOPED_TRACE(c.what);
     c.set();
     c.check(pb->Handle());

@@ -46,9 +46,7 @@ int TabImage(HWND h, int i) {
   SendMessageA(h, TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&ti));
   return ti.iImage;
 }
-LONG_PTR Style(HWND h) {
-  return GetWindowLongPtrA(h, GWL_STYLE);
-}
+using wintest::Style;
 RECT ItemRect(HWND h, int i) {
   RECT r{};
   SendMessageA(h, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));

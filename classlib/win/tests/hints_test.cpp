@@ -53,11 +53,7 @@ std::vector<HWND> VisibleHintWindows() {
   return found;
 }
 
-std::string WindowText(HWND w) {
-  char buf[256] = {};
-  GetWindowTextA(w, buf, sizeof buf);
-  return buf;
-}
+using wintest::WindowText;
 
 class Hints : public testing::Test {
  protected:

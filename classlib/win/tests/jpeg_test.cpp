@@ -27,17 +27,17 @@ std::vector<std::uint8_t> Fixture(const char* name) {
   return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-struct Rgb {
+struct Rgb8 {
   int r, g, b;
 };
 
 // Colour of a pixel of the picture after Assign to a bitmap.
-Rgb PixelOf(TBitmap& b, int x, int y) {
+Rgb8 PixelOf(TBitmap& b, int x, int y) {
   TColor c = b.Canvas()->Pixels(x, y);
   return {c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF};
 }
 
-::testing::AssertionResult Near(Rgb got, Rgb want) {
+::testing::AssertionResult Near(Rgb8 got, Rgb8 want) {
   auto close = [](int a, int b) { return std::abs(a - b) <= 40; };
   if (close(got.r, want.r) && close(got.g, want.g) && close(got.b, want.b))
     return ::testing::AssertionSuccess();
@@ -46,7 +46,7 @@ Rgb PixelOf(TBitmap& b, int x, int y) {
          << "," << want.b << ")";
 }
 
-constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0}, kWhite{255, 255, 255}, kBlack{0, 0, 0};
+constexpr Rgb8 kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0}, kWhite{255, 255, 255}, kBlack{0, 0, 0};
 
 class JpegTest : public ::testing::Test {
  protected:
@@ -63,7 +63,7 @@ struct DecodeCase {
   int width, height;
   struct Probe {
     int x, y;
-    Rgb colour;
+    Rgb8 colour;
   } probes[2];
 };
 
@@ -95,7 +95,7 @@ TEST_F(JpegTest, GrayscaleDecodesColourAsGrey) {
   TBitmap b;
   b.Assign(j.get());
   for (int x : {2, 13}) {
-    Rgb p = PixelOf(b, x, 4);
+    Rgb8 p = PixelOf(b, x, 4);
     EXPECT_EQ(p.r, p.g);
     EXPECT_EQ(p.g, p.b);
   }

@@ -9,11 +9,7 @@
 
 namespace {
 
-std::string WindowText(HWND h) {
-  char buf[256] = {};
-  GetWindowTextA(h, buf, sizeof buf);
-  return buf;
-}
+using wintest::WindowText;
 
 std::pair<DWORD, DWORD> Sel(HWND h) {
   DWORD b = 0, e = 0;

@@ -38,7 +38,7 @@ Rgb Share(Rgb a, Rgb b, double share) {
                                        << want.r << "," << want.g << "," << want.b << ")";
 }
 
-TacRaster Filled(int w, int h, Rgb c) {
+TacRaster FilledRgb(int w, int h, Rgb c) {
   TacRaster r(w, h, Acraster::pf32bit);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) r.Row32(y)[x] = TsColor{uint8_t(c.b), uint8_t(c.g), uint8_t(c.r), 255};
@@ -63,8 +63,8 @@ TacItemLook Look(TColor colour, int T, int I = 0, int G = 0) {
 }  // namespace
 
 TEST(ItemPaint, WhatLiesBehindAnItem) {
-  TacRaster item = Filled(4, 4, {0, 0, 0});
-  TacRaster other = Filled(4, 4, {0, 0, 0});
+  TacRaster item = FilledRgb(4, 4, {0, 0, 0});
+  TacRaster other = FilledRgb(4, 4, {0, 0, 0});
   struct Row {
     TacBGRaster bg;
     TacBehind want;
@@ -222,7 +222,7 @@ TEST(ItemPaint, PaintedPixels) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
-    TacRaster item = Filled(12, 10, grey);
+    TacRaster item = FilledRgb(12, 10, grey);
     TacBGRaster bg;
     switch (r.bg) {
       case Unknown:
@@ -299,7 +299,7 @@ TEST(ItemPaint, MaskedOverlayOverTheItem) {
   overlay.PaintMode = 10;
   overlay.OwnBitmap = overlay.Usable = true;
   TacRaster back = Gradientish(20, 16);
-  TacRaster item = Filled(8, 8, {7, 7, 7});
+  TacRaster item = FilledRgb(8, 8, {7, 7, 7});
   const TColor K = 0x00A000;
   const TRect R = Rect(1, 1, 6, 6);  // 5 x 5: two whole tiles and a strip each way
   PaintItemBG(item, R, TPoint{4, 3}, Look(K, 0), TacBGRaster{&back, 0, 0, 0xFF00FF, true}, &overlay);

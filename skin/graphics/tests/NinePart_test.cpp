@@ -5,6 +5,8 @@
 // are the script's files; the expected colours come from its description.
 #include <gtest/gtest.h>
 
+#include "skin/graphics/tests/RasterFill.h"
+
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -17,7 +19,7 @@
 
 namespace {
 
-constexpr uint32_t KeyPx = 0x00FF00FF;
+using rastertest::KeyPx;
 
 // The images of testing/paint/make_paint_images.py, decoded as the skin
 // loader decodes a skin's pictures, and the colours its description gives

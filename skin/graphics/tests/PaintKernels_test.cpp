@@ -2,6 +2,8 @@
 // painters, each against values computed from its inputs.
 #include <gtest/gtest.h>
 
+#include "skin/graphics/tests/RasterFill.h"
+
 #include "skin/graphics/acGlow.h"
 #include "skin/graphics/acPNGTrans.h"
 #include "skin/graphics/sAlphaGraph.h"
@@ -12,12 +14,7 @@ using namespace Sgraphutils;
 
 namespace {
 
-TacRaster Filled(int w, int h, uint32_t c) {
-  TacRaster r(w, h, Acraster::pf32bit);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) r.Row32(y)[x] = TsColor::FromC(c);
-  return r;
-}
+using rastertest::Filled;
 
 uint32_t Px(const TacRaster& r, int x, int y) {
   return r.Row32(y)[x].C();

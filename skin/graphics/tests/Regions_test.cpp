@@ -1,20 +1,16 @@
 // Run lists of window regions and the border painter of form images.
 #include <gtest/gtest.h>
 
+#include "skin/graphics/tests/RasterFill.h"
+
 #include "skin/graphics/Sborders.h"
 
 using namespace Sgraphutils;
 
 namespace {
 
-constexpr uint32_t KeyPx = 0x00FF00FF;
-
-TacRaster Filled(int w, int h, uint32_t c) {
-  TacRaster r(w, h, Acraster::pf32bit);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) r.Row32(y)[x] = TsColor::FromC(c);
-  return r;
-}
+using rastertest::Filled;
+using rastertest::KeyPx;
 
 TEST(Regions, RunsOfKeyPixels) {
   TacRaster b = Filled(6, 3, 0xFF000000);

@@ -2,16 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "skin/graphics/tests/RasterFill.h"
+
 using namespace Acraster;
 
 using namespace Salphagraph;
 
 namespace {
-TacRaster Filled(int w, int h, uint32_t v, bool bottomUp = false) {
-  TacRaster r(w, h, pf32bit, bottomUp);
-  for (int y = 0; y < h; ++y) FillLongword(r.Row32(y), w, v);
-  return r;
-}
+
+using rastertest::Filled;
 int Count(const TacRaster& r, uint32_t v) {
   int n = 0;
   for (int y = 0; y < r.Height(); ++y)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "skin/graphics/tests/RasterFill.h"
+
 #include "classlib/rtl/Exceptions.h"
 #include "skin/graphics/sAlphaGraph.h"
 
@@ -10,11 +12,8 @@ using namespace Acraster;
 using namespace Sgradient;
 
 namespace {
-TacRaster Filled(int w, int h, uint32_t v) {
-  TacRaster r(w, h, pf32bit);
-  for (int y = 0; y < h; ++y) Salphagraph::FillLongword(r.Row32(y), w, v);
-  return r;
-}
+
+using rastertest::Filled;
 TsColor Pix(TColor c) {
   return TsColor{uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255};
 }

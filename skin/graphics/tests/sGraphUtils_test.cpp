@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "skin/graphics/tests/RasterFill.h"
+
 #include <cmath>
 
 #include "classlib/rtl/Exceptions.h"
@@ -12,11 +14,8 @@ using namespace Acraster;
 using namespace Sgraphutils;
 
 namespace {
-TacRaster Filled(int w, int h, uint32_t v) {
-  TacRaster r(w, h, pf32bit);
-  for (int y = 0; y < h; ++y) Salphagraph::FillLongword(r.Row32(y), w, v);
-  return r;
-}
+
+using rastertest::Filled;
 }  // namespace
 
 TEST(ColourMath, BrightnessSaturationAndSwap) {
