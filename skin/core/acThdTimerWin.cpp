@@ -105,7 +105,8 @@ TacTimerThread::TacTimerThread(TacThreadedTimer* Timer, Cardinal Interval)
 TacTimerThread::~TacTimerThread() {
   Terminate();
   event_->SetEvent();
-  WaitFor();
+  // A thread that frees itself is already past its loop.
+  if (GetCurrentThreadId() != ThreadID()) WaitFor();
   System::Free(event_);
 }
 
