@@ -14,6 +14,8 @@
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/graphics/acPNGTrans.h"
+#include "skin/graphics/acPNGWin.h"
+#include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 
 using namespace Sysutils;
@@ -239,10 +241,45 @@ void TsSkinManager::LoadChoice(const TacSkinChoice& choice, const TacSkinRequest
   ChangeSkinHue(*t, hueOffset_);
   ChangeSkinSaturation(*t, saturation_);
   t->PackedSource = choice.Source == TacSkinSource::Packed || choice.Source == TacSkinSource::Internal;
-  // Swapped only now: a failed load leaves the previous skin in place.
+  // Swapped only now: a failed load leaves the previous skin in place. A
+  // reload by a setter keeps the skin announced.
+  const bool loaded = CompanionSkinData.Loaded;
   Tables = std::move(*t);
+  CompanionSkinData.Loaded = loaded;
   skinName_ = choice.SkinName;
+  CheckShadows();
   CheckVersion();
+}
+
+void TsSkinManager::InitConstantIndexes() {
+  Tables.InitConstantIndexes();
+  CheckShadows();
+}
+
+void TsSkinManager::CheckShadows() {
+  const bool on = active_ && GetExtendedBorders();
+  const bool defaults = DefaultActiveShadow && DefaultInactiveShadow;
+  Tables.CheckShadowMargins(on, defaults);
+  if (!on) return;
+  auto* active = new Acpngwin::TPNGGraphic;
+  auto* inactive = new Acpngwin::TPNGGraphic;
+  if (ActiveShadowTemplate) System::Free(ActiveShadowTemplate);
+  if (InactiveShadowTemplate) System::Free(InactiveShadowTemplate);
+  ActiveShadowTemplate = active;
+  InactiveShadowTemplate = inactive;
+  if (Tables.IsValidImgIndex(FixedIndexes.ExtBorderImage)) {
+    Acrasterwin::AssignRaster(inactive, Tables.ShadowTemplateRaster(false));
+    Acrasterwin::AssignRaster(active, Tables.ShadowTemplateRaster(true));
+  } else if (defaults) {
+    active->Assign(DefaultActiveShadow);
+    inactive->Assign(DefaultInactiveShadow);
+  }
+  if (CompanionSkinData.SkinVersion <= 7.6) {
+    for (Acpngwin::TPNGGraphic* png : {active, inactive}) {
+      TacRaster r = png->Raster();
+      Acpng::UpdateTransPixels(r);
+    }
+  }
 }
 
 void TsSkinManager::SetSkinName(const std::string& value) {
@@ -647,7 +684,7 @@ bool TsSkinManager::GetExtendedBorders() const {
   return extendedBorders_ && Sgraphutils::UpdateLayeredWindow != nullptr;
 }
 
-std::string TsSkinManager::GetSkinInfo() const {
+TacSkinInfo TsSkinManager::GetSkinInfo() const {
   return CompanionSkinData.Loaded || !Sections.empty() ? FormatSkinVersion(CompanionSkinData.SkinVersion)
                                                        : "N/A";
 }
@@ -919,7 +956,10 @@ void RegisterClasses() {
       .Prop("OnAfterChange", &TsSkinManager::OnAfterChange)
       .Prop("OnBeforeChange", &TsSkinManager::OnBeforeChange)
       .Prop("OnDeactivate", &TsSkinManager::OnDeactivate)
-      .Prop("OnSkinListChanged", &TsSkinManager::OnSkinListChanged);
+      .Prop("OnSkinListChanged", &TsSkinManager::OnSkinListChanged)
+      .Prop("OnGetMenuExtraLineData", &TsSkinManager::OnGetMenuExtraLineData)
+      .Prop("OnGetPopupItemData", &TsSkinManager::OnGetPopupItemData)
+      .Prop("OnSysDlgInit", &TsSkinManager::OnSysDlgInit);
 
   Register<TsCommonData>()
       .Prop(

@@ -16,7 +16,7 @@ bool bGlowingDestroying = false;
 
 namespace {
 
-std::vector<TacGlowEffect*> glows;
+TacGlowEffects glows;
 BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
 
 }  // namespace
@@ -152,6 +152,10 @@ void ClearGlows(bool FreeWindows) {
     glow = nullptr;
   }
   glows.clear();
+}
+
+const TacGlowEffects& Glows() {
+  return glows;
 }
 
 Integer GlowCount() {

@@ -51,6 +51,9 @@ class TacGlowEffect : public TObject {
   TWndMethod oldWndProc_;
 };
 
+// The glows by id; a hidden glow leaves an empty slot.
+using TacGlowEffects = std::vector<TacGlowEffect*>;
+
 // The id of a new glow round R (screen coordinates; Visible: the part of R
 // that glows, in R's coordinates) from the image Name + "0" of the section,
 // or -1 without layered windows, without the image, or for an empty size.
@@ -61,7 +64,8 @@ Integer ShowGlow(const TRect& R, const TRect& Visible, const AnsiString& Section
 void HideGlow(Integer& Id);
 // Destroys every glow (windows at once with FreeWindows) and empties the list.
 void ClearGlows(bool FreeWindows);
-// Glows in the list (shown or hidden slots).
+// The list of glows (shown or hidden slots).
+const TacGlowEffects& Glows();
 Integer GlowCount();
 TacGlowEffect* Glow(Integer Id);
 

@@ -123,6 +123,12 @@ TEST_F(GlowTest, IdsGrowAndHidingDestroys) {
   Integer stale = n;    // the hidden slot
   Acglow::HideGlow(stale);
   EXPECT_EQ(stale, n);
+  // The list keeps the hidden glow's slot, empty.
+  const Acglow::TacGlowEffects& list = Acglow::Glows();
+  ASSERT_EQ(list.size(), size_t(n + 3));
+  EXPECT_EQ(list[size_t(n)], nullptr);
+  EXPECT_EQ(list[size_t(b)], Acglow::Glow(b));
+  EXPECT_NE(list[size_t(c)], nullptr);
   EXPECT_TRUE(IsWindow(hb));
   HWND hc = Window(c);
   Acglow::ClearGlows(true);  // destroys at once
