@@ -57,8 +57,7 @@ void AddRgn(TAOR& runs, int32_t width, const TacSkinImage& img, int32_t vOffset,
   const TacRaster& S = *img.Source;
   const TRect& R = img.SourceRect;
   const int32_t rows = bottom ? img.BorderBottom : img.BorderTop;
-  const int32_t top =
-      bottom ? R.Top + R.Height() / (img.MaskKind + 1) - img.BorderBottom : R.Top;
+  const int32_t top = bottom ? R.Top + R.Height() / (img.MaskKind + 1) - img.BorderBottom : R.Top;
   if (rows <= 0 || top < 0 || top + rows > S.Height()) return;
   const int32_t sw = img.StateWidth();
   for (int32_t i = 0; i < rows; ++i) {

@@ -10,7 +10,8 @@ void FillRect32(TBitmap* bmp, const TRect& r, TColor color, uint8_t alpha) {
   if (!t.Empty()) FillRect32(t, r, color, alpha);
 }
 
-void FillDCBorder32(TBitmap* bmp, const TRect& r, Integer wl, Integer wt, Integer wr, Integer wb, TColor color) {
+void FillDCBorder32(TBitmap* bmp, const TRect& r, Integer wl, Integer wt, Integer wr, Integer wb,
+                    TColor color) {
   TacRaster t = Acrasterwin::Bits32(bmp);
   if (!t.Empty()) FillDCBorder32(t, r, wl, wt, wr, wb, color);
 }

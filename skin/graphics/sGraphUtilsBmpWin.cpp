@@ -161,8 +161,8 @@ void DrawGlyphEx(TBitmap* glyph, TBitmap* target, const TRect& r, Integer count,
   TacRaster t = Acrasterwin::Bits32(target);
   const TacRaster g = AnyBits(glyph);
   if (t.Empty() || g.Empty()) return;
-  DrawGlyphEx(g, t, r, count, enabled, kinds.Contains(dgGrayed), kinds.Contains(dgBlended), state, blend, down,
-              oldOrder);
+  DrawGlyphEx(g, t, r, count, enabled, kinds.Contains(dgGrayed), kinds.Contains(dgBlended), state, blend,
+              down, oldOrder);
 }
 
 }  // namespace Sgraphutils

@@ -19,7 +19,8 @@ void DrawSkinRect32(TBitmap* bmp, const TRect& r, bool, const TCacheInfo& ci, co
   DrawSkinRect32(t, r, BGOf(ci, holder), ImageOfOwner(md), state);
 }
 
-void CopyMasterRect(const TRect& tr, const TRect& sr, TBitmap* bmp, const TCacheInfo& ci, const TsMaskData& md) {
+void CopyMasterRect(const TRect& tr, const TRect& sr, TBitmap* bmp, const TCacheInfo& ci,
+                    const TsMaskData& md) {
   TacRaster t = Acrasterwin::Bits32(bmp);
   if (t.Empty()) return;
   TacRaster holder;

@@ -132,9 +132,8 @@ void EachEqualsItsRasterFormAndTheComputedPixels() {
        [](OnBitmaps& b) { Salphagraph::FillRect32(b.T, Rect(-5, -5, 13, 9), 0x336699, 77); },
        [](OnRasters& r) { Salphagraph::FillRect32(r.T, Rect(-5, -5, 13, 9), 0x336699, 77); },
        [] {
-         return std::vector<std::pair<TPoint, TsColor>>{{{0, 0}, {0x33, 0x66, 0x99, 77}},
-                                                        {{12, 8}, {0x33, 0x66, 0x99, 77}},
-                                                        {{13, 0}, Before(13, 0)}};
+         return std::vector<std::pair<TPoint, TsColor>>{
+             {{0, 0}, {0x33, 0x66, 0x99, 77}}, {{12, 8}, {0x33, 0x66, 0x99, 77}}, {{13, 0}, Before(13, 0)}};
        }},
       {"FillDCBorder32 bands",
        [](OnBitmaps& b) { Salphagraph::FillDCBorder32(b.T, Rect(3, 2, 35, 27), 4, 3, 2, 5, 0x102030); },
@@ -142,7 +141,8 @@ void EachEqualsItsRasterFormAndTheComputedPixels() {
        [] {
          const TsColor f{0x10, 0x20, 0x30, 255};
          return std::vector<std::pair<TPoint, TsColor>>{
-             {{3, 2}, f}, {{6, 20}, f}, {{34, 10}, f}, {{20, 26}, f}, {{7, 5}, Before(7, 5)}, {{32, 21}, Before(32, 21)}};
+             {{3, 2}, f},   {{6, 20}, f},           {{34, 10}, f},
+             {{20, 26}, f}, {{7, 5}, Before(7, 5)}, {{32, 21}, Before(32, 21)}};
        }},
       {"StretchBltMask 1:1 through the mask",
        [](OnBitmaps& b) { Salphagraph::StretchBltMask(4, 5, 10, 6, 33, 2, 10, 6, b.T, b.Masked, 30, false); },
@@ -158,8 +158,12 @@ void EachEqualsItsRasterFormAndTheComputedPixels() {
          return v;
        }},
       {"StretchBltMask32 doubled",
-       [](OnBitmaps& b) { Salphagraph::StretchBltMask32(4, 5, 20, 12, 33, 2, 10, 6, b.T, b.Masked, 30, false); },
-       [](OnRasters& r) { Salphagraph::StretchBltMask32(4, 5, 20, 12, 33, 2, 10, 6, r.T, r.Masked, 30, false); },
+       [](OnBitmaps& b) {
+         Salphagraph::StretchBltMask32(4, 5, 20, 12, 33, 2, 10, 6, b.T, b.Masked, 30, false);
+       },
+       [](OnRasters& r) {
+         Salphagraph::StretchBltMask32(4, 5, 20, 12, 33, 2, 10, 6, r.T, r.Masked, 30, false);
+       },
        [] {
          std::vector<std::pair<TPoint, TsColor>> v;
          for (int i = 0; i < 12; ++i)
@@ -171,8 +175,9 @@ void EachEqualsItsRasterFormAndTheComputedPixels() {
                d = Rgb(s, 255);
              } else if (m < 255) {
                const int k = std::min<int>(m, d.A);
-               d = TsColor{uint8_t((k * d.B + (255 - k) * s.B) >> 8), uint8_t((k * d.G + (255 - k) * s.G) >> 8),
-                           uint8_t((k * d.R + (255 - k) * s.R) >> 8), std::max<uint8_t>(d.A, uint8_t(255 - m))};
+               d = TsColor{
+                   uint8_t((k * d.B + (255 - k) * s.B) >> 8), uint8_t((k * d.G + (255 - k) * s.G) >> 8),
+                   uint8_t((k * d.R + (255 - k) * s.R) >> 8), std::max<uint8_t>(d.A, uint8_t(255 - m))};
              }
              v.push_back({{4 + j, 5 + i}, d});
            }
@@ -195,48 +200,80 @@ void EachEqualsItsRasterFormAndTheComputedPixels() {
       {"StretchBltMask without a mask copies",
        [](OnBitmaps& b) { Salphagraph::StretchBltMask(1, 1, 8, 8, 62, 3, 8, 8, b.T, b.Masked, 0, false); },
        [](OnRasters& r) { Salphagraph::StretchBltMask(1, 1, 8, 8, 62, 3, 8, 8, r.T, r.Masked, 0, false); },
-       [] { return std::vector<std::pair<TPoint, TsColor>>{{{1, 1}, Masked(62, 3)}, {{8, 8}, Masked(69, 10)}}; },
+       [] {
+         return std::vector<std::pair<TPoint, TsColor>>{{{1, 1}, Masked(62, 3)}, {{8, 8}, Masked(69, 10)}};
+       },
        true},
       {"CopyByMask by alpha, keys from the ready background",
-       [](OnBitmaps& b) { Sgraphutils::CopyByMask(Rect(2, 3, 30, 25), Rect(30, 0, 58, 22), b.T, b.Soft, b.Ready, true); },
-       [](OnRasters& r) { Sgraphutils::CopyByMask(Rect(2, 3, 30, 25), Rect(30, 0, 58, 22), r.T, &r.Soft, r.Ready, true); },
+       [](OnBitmaps& b) {
+         Sgraphutils::CopyByMask(Rect(2, 3, 30, 25), Rect(30, 0, 58, 22), b.T, b.Soft, b.Ready, true);
+       },
+       [](OnRasters& r) {
+         Sgraphutils::CopyByMask(Rect(2, 3, 30, 25), Rect(30, 0, 58, 22), r.T, &r.Soft, r.Ready, true);
+       },
        [] {
          const TsColor d = Before(3, 3), s = Soft(31, 0);
          const int a = s.A;
          return std::vector<std::pair<TPoint, TsColor>>{
              {{2, 3}, Rgb(Behind(2 + BgX, 3 + BgY), 255)},
-             {{3, 3}, {Mix(s.B, d.B, a), Mix(s.G, d.G, a), Mix(s.R, d.R, a), uint8_t(d.A + a * (255 - d.A) / 255)}}};
+             {{3, 3},
+              {Mix(s.B, d.B, a), Mix(s.G, d.G, a), Mix(s.R, d.R, a), uint8_t(d.A + a * (255 - d.A) / 255)}}};
        }},
       {"CopyByMask by alpha, background not ready: keys mix by alpha 0",
-       [](OnBitmaps& b) { Sgraphutils::CopyByMask(Rect(2, 3, 30, 25), Rect(30, 0, 58, 22), b.T, b.Soft, b.NotReady, true); },
-       [](OnRasters& r) { Sgraphutils::CopyByMask(Rect(2, 3, 30, 25), Rect(30, 0, 58, 22), r.T, &r.Soft, r.NotReady, true); },
-       [] { return std::vector<std::pair<TPoint, TsColor>>{{{2, 3}, Before(2, 3)}}; }},
+       [](OnBitmaps& b) {
+         Sgraphutils::CopyByMask(Rect(2, 3, 30, 25), Rect(30, 0, 58, 22), b.T, b.Soft, b.NotReady, true);
+       },
+       [](OnRasters& r) {
+         Sgraphutils::CopyByMask(Rect(2, 3, 30, 25), Rect(30, 0, 58, 22), r.T, &r.Soft, r.NotReady, true);
+       },
+       [] {
+         return std::vector<std::pair<TPoint, TsColor>>{{{2, 3}, Before(2, 3)}};
+       }},
       {"CopyBmp32 by alpha",
-       [](OnBitmaps& b) { Sgraphutils::CopyBmp32(Rect(-3, 4, 27, 34), Rect(0, 0, 30, 30), b.T, b.Soft, b.Ready, true, clNone, 0, false); },
-       [](OnRasters& r) { Sgraphutils::CopyBmp32(Rect(-3, 4, 27, 34), Rect(0, 0, 30, 30), r.T, &r.Soft, r.Ready, true, clNone, 0, false); },
+       [](OnBitmaps& b) {
+         Sgraphutils::CopyBmp32(Rect(-3, 4, 27, 34), Rect(0, 0, 30, 30), b.T, b.Soft, b.Ready, true, clNone,
+                                0, false);
+       },
+       [](OnRasters& r) {
+         Sgraphutils::CopyBmp32(Rect(-3, 4, 27, 34), Rect(0, 0, 30, 30), r.T, &r.Soft, r.Ready, true, clNone,
+                                0, false);
+       },
        [] {
          const TsColor d = Before(0, 6), s = Soft(3, 2);
          return std::vector<std::pair<TPoint, TsColor>>{
              {{0, 6}, {Mix(s.B, d.B, s.A), Mix(s.G, d.G, s.A), Mix(s.R, d.R, s.A), std::max(d.A, s.A)}}};
        }},
       {"CopyBmp32 grey, blended, reflected",
-       [](OnBitmaps& b) { Sgraphutils::CopyBmp32(Rect(2, 1, 32, 16), Rect(30, 0, 60, 30), b.T, b.Soft, b.Ready, true, 0x0080FF, 30, true); },
-       [](OnRasters& r) { Sgraphutils::CopyBmp32(Rect(2, 1, 32, 16), Rect(30, 0, 60, 30), r.T, &r.Soft, r.Ready, true, 0x0080FF, 30, true); },
+       [](OnBitmaps& b) {
+         Sgraphutils::CopyBmp32(Rect(2, 1, 32, 16), Rect(30, 0, 60, 30), b.T, b.Soft, b.Ready, true, 0x0080FF,
+                                30, true);
+       },
+       [](OnRasters& r) {
+         Sgraphutils::CopyBmp32(Rect(2, 1, 32, 16), Rect(30, 0, 60, 30), r.T, &r.Soft, r.Ready, true,
+                                0x0080FF, 30, true);
+       },
        nullptr},
       {"CopyTransBitmaps skips the key",
        [](OnBitmaps& b) { Sgraphutils::CopyTransBitmaps(b.T, b.Masked, 3, 3, TsColor::FromC(0xFF00FF)); },
        [](OnRasters& r) { Sgraphutils::CopyTransBitmaps(r.T, r.Masked, 3, 3, 0xFF00FF); },
        [] {
-         return std::vector<std::pair<TPoint, TsColor>>{{{3, 3}, Before(3, 3)}, {{4, 3}, Masked(1, 0)},
-                                                        {{39, 29}, Masked(36, 26)}};
+         return std::vector<std::pair<TPoint, TsColor>>{
+             {{3, 3}, Before(3, 3)}, {{4, 3}, Masked(1, 0)}, {{39, 29}, Masked(36, 26)}};
        }},
       {"CopyTransRect, keys from the ready background",
-       [](OnBitmaps& b) { Sgraphutils::CopyTransRect(b.T, b.Masked, 3, 2, Rect(28, 0, 33, 4), 0x00FF00FF, b.Ready, true); },
-       [](OnRasters& r) { Sgraphutils::CopyTransRect(r.T, r.Masked, 3, 2, TacInclRect{28, 0, 33, 4}, 0x00FF00FF, r.Ready, true); },
+       [](OnBitmaps& b) {
+         Sgraphutils::CopyTransRect(b.T, b.Masked, 3, 2, Rect(28, 0, 33, 4), 0x00FF00FF, b.Ready, true);
+       },
+       [](OnRasters& r) {
+         Sgraphutils::CopyTransRect(r.T, r.Masked, 3, 2, TacInclRect{28, 0, 33, 4}, 0x00FF00FF, r.Ready,
+                                    true);
+       },
        [] {
-         return std::vector<std::pair<TPoint, TsColor>>{
-             {{3, 2}, Behind(3 + BgX, 2 + BgY)}, {{4, 2}, Masked(29, 0)}, {{5, 2}, Behind(5 + BgX, 2 + BgY)},
-             {{8, 6}, Masked(33, 4)}, {{9, 6}, Before(9, 6)}};
+         return std::vector<std::pair<TPoint, TsColor>>{{{3, 2}, Behind(3 + BgX, 2 + BgY)},
+                                                        {{4, 2}, Masked(29, 0)},
+                                                        {{5, 2}, Behind(5 + BgX, 2 + BgY)},
+                                                        {{8, 6}, Masked(33, 4)},
+                                                        {{9, 6}, Before(9, 6)}};
        }},
       {"CopyTransRect, keys in the fill colour",
        [fill](OnBitmaps& b) {
@@ -249,13 +286,19 @@ void EachEqualsItsRasterFormAndTheComputedPixels() {
          bg.BackColor = fill;
          Sgraphutils::CopyTransRect(r.T, r.Masked, 3, 2, TacInclRect{28, 0, 33, 4}, 0x00FF00FF, bg, true);
        },
-       [fillPx] { return std::vector<std::pair<TPoint, TsColor>>{{{3, 2}, fillPx}, {{4, 2}, Masked(29, 0)}}; }},
+       [fillPx] {
+         return std::vector<std::pair<TPoint, TsColor>>{{{3, 2}, fillPx}, {{4, 2}, Masked(29, 0)}};
+       }},
       {"CopyTransRectA keeps alpha and skips the key",
-       [](OnBitmaps& b) { Sgraphutils::CopyTransRectA(b.T, b.Soft, -1, 2, Rect(28, 0, 33, 4), 0xFF00FF, b.Ready); },
-       [](OnRasters& r) { Sgraphutils::CopyTransRectA(r.T, r.Soft, -1, 2, TacInclRect{28, 0, 33, 4}, 0xFF00FF); },
+       [](OnBitmaps& b) {
+         Sgraphutils::CopyTransRectA(b.T, b.Soft, -1, 2, Rect(28, 0, 33, 4), 0xFF00FF, b.Ready);
+       },
+       [](OnRasters& r) {
+         Sgraphutils::CopyTransRectA(r.T, r.Soft, -1, 2, TacInclRect{28, 0, 33, 4}, 0xFF00FF);
+       },
        [] {
-         return std::vector<std::pair<TPoint, TsColor>>{{{0, 2}, Soft(29, 0)}, {{1, 2}, Before(1, 2)},
-                                                        {{4, 6}, Soft(33, 4)}};
+         return std::vector<std::pair<TPoint, TsColor>>{
+             {{0, 2}, Soft(29, 0)}, {{1, 2}, Before(1, 2)}, {{4, 6}, Soft(33, 4)}};
        }},
       {"CopyChannel32, red of the whole bitmap",
        [](OnBitmaps& b) { Sgraphutils::CopyChannel32(b.T, b.Masked, 2); },
@@ -266,25 +309,29 @@ void EachEqualsItsRasterFormAndTheComputedPixels() {
          return std::vector<std::pair<TPoint, TsColor>>{{{20, 10}, p}};
        }},
       {"CopyChannel32, alpha of a rectangle",
-       [](OnBitmaps& b) { Sgraphutils::CopyChannel32(b.T, b.Soft, 3, Rect(5, 5, 15, 15), Rect(40, 2, 50, 12)); },
-       [](OnRasters& r) { Sgraphutils::CopyChannel32(r.T, r.Soft, 3, Rect(5, 5, 15, 15), Rect(40, 2, 50, 12)); },
+       [](OnBitmaps& b) {
+         Sgraphutils::CopyChannel32(b.T, b.Soft, 3, Rect(5, 5, 15, 15), Rect(40, 2, 50, 12));
+       },
+       [](OnRasters& r) {
+         Sgraphutils::CopyChannel32(r.T, r.Soft, 3, Rect(5, 5, 15, 15), Rect(40, 2, 50, 12));
+       },
        [] {
          TsColor p = Before(7, 8);
          p.A = Soft(42, 5).A;
          return std::vector<std::pair<TPoint, TsColor>>{{{7, 8}, p}, {{15, 8}, Before(15, 8)}};
        }},
-      {"GrayScale",
-       [](OnBitmaps& b) { Sgraphutils::GrayScale(b.T); },
+      {"GrayScale", [](OnBitmaps& b) { Sgraphutils::GrayScale(b.T); },
        [](OnRasters& r) { Sgraphutils::GrayScale(r.T); },
        [] {
          const TsColor p = Before(10, 3);
          const uint8_t v = uint8_t((p.R + p.G + p.B) / 3);
          return std::vector<std::pair<TPoint, TsColor>>{{{10, 3}, {v, v, v, p.A}}};
        }},
-      {"GrayScaleTrans leaves the key",
-       [](OnBitmaps& b) { Sgraphutils::GrayScaleTrans(b.T, Before(10, 3)); },
+      {"GrayScaleTrans leaves the key", [](OnBitmaps& b) { Sgraphutils::GrayScaleTrans(b.T, Before(10, 3)); },
        [](OnRasters& r) { Sgraphutils::GrayScaleTrans(r.T, Before(10, 3)); },
-       [] { return std::vector<std::pair<TPoint, TsColor>>{{{10, 3}, Before(10, 3)}}; }},
+       [] {
+         return std::vector<std::pair<TPoint, TsColor>>{{{10, 3}, Before(10, 3)}};
+       }},
   };
 
   for (const Case& c : cases) {
@@ -295,8 +342,12 @@ void EachEqualsItsRasterFormAndTheComputedPixels() {
     OnBitmaps b{target.get(), maskedCopy.get(), soft.get(), {}, {}};
     b.Ready = TCacheInfo{behind.get(), BgX, BgY, 0xFF00FF, true};
     b.NotReady = TCacheInfo{nullptr, 0, 0, 0xFF00FF, false};
-    OnRasters r{PixelsOf(target.get()), PixelsOf(maskedCopy.get()), PixelsOf(soft.get()), PixelsOf(behind.get()),
-                {}, {}};
+    OnRasters r{PixelsOf(target.get()),
+                PixelsOf(maskedCopy.get()),
+                PixelsOf(soft.get()),
+                PixelsOf(behind.get()),
+                {},
+                {}};
     r.Ready = TacBGRaster{&r.Behind, BgX, BgY, 0xFF00FF, true};
     r.NotReady = TacBGRaster{nullptr, 0, 0, 0xFF00FF, false};
     c.bitmaps(b);
@@ -327,25 +378,26 @@ void GlyphCellsByStateKindsAndTheOldOrderSwitch() {
     int cell;  // the cell drawn; -1: nothing
     bool grey;
   } cases[] = {
-      {3, 1, true, false, false, {}, 1, false},       // hot
-      {3, 1, true, false, true, {}, 0, false},        // hot in the old order
-      {3, 2, true, false, false, {}, 2, false},       // pressed
-      {3, 2, true, true, false, {}, 1, false},        // pressed and down: no cell 3
-      {3, 2, true, true, true, {}, 0, false},         // the same in the old order
-      {3, 3, true, false, false, {}, 0, false},       // down with three cells
+      {3, 1, true, false, false, {}, 1, false},           // hot
+      {3, 1, true, false, true, {}, 0, false},            // hot in the old order
+      {3, 2, true, false, false, {}, 2, false},           // pressed
+      {3, 2, true, true, false, {}, 1, false},            // pressed and down: no cell 3
+      {3, 2, true, true, true, {}, 0, false},             // the same in the old order
+      {3, 3, true, false, false, {}, 0, false},           // down with three cells
       {3, 1, false, false, false, {dgGrayed}, 0, false},  // disabled strips draw cell 0 as it is
-      {3, 5, true, false, false, {}, -1, false},      // unknown state
+      {3, 5, true, false, false, {}, -1, false},          // unknown state
       {1, 0, false, false, false, {dgGrayed}, 0, true},   // one glyph, disabled, grey
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.count << " cells, state " << c.state << (c.enabled ? "" : ", disabled")
-                                    << (c.oldOrder ? ", old order" : ""));
+    SCOPED_TRACE(testing::Message() << c.count << " cells, state " << c.state
+                                    << (c.enabled ? "" : ", disabled") << (c.oldOrder ? ", old order" : ""));
     auto target = Picture(40, 34, Before);
     TacRaster raster = PixelsOf(target.get());
     const TacRaster glyph = PixelsOf(strip.get());
     const TRect r = Rect(4, 2, 34, 32);
     Sconst::acOldGlyphsOrder = c.oldOrder;
-    Sgraphutils::DrawGlyphEx(strip.get(), target.get(), r, c.count, c.enabled, c.kinds, c.state, 0, c.down, false);
+    Sgraphutils::DrawGlyphEx(strip.get(), target.get(), r, c.count, c.enabled, c.kinds, c.state, 0, c.down,
+                             false);
     Sconst::acOldGlyphsOrder = false;
     Sgraphutils::DrawGlyphEx(glyph, raster, r, c.count, c.enabled, c.kinds.Contains(dgGrayed),
                              c.kinds.Contains(dgBlended), c.state, 0, c.down, c.oldOrder);
@@ -371,7 +423,8 @@ void GlyphCellsByStateKindsAndTheOldOrderSwitch() {
   Sgraphutils::DrawGlyphEx(four.get(), hot.get(), Rect(4, 2, 34, 32), 3, true, {}, 1, 0, false, false);
   Sgraphutils::DrawGlyphEx(four.get(), normal.get(), Rect(4, 2, 34, 32), 3, true, {}, 0, 0, false, false);
   for (int y = 0; y < 34; ++y)
-    for (int x = 0; x < 40; ++x) ASSERT_EQ(gfxwin::At(hot.get(), x, y), gfxwin::At(normal.get(), x, y)) << x << "," << y;
+    for (int x = 0; x < 40; ++x)
+      ASSERT_EQ(gfxwin::At(hot.get(), x, y), gfxwin::At(normal.get(), x, y)) << x << "," << y;
 }
 
 void DcFillsAndFrameCopies() {
@@ -387,16 +440,19 @@ void DcFillsAndFrameCopies() {
   EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), brushBefore);
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 10; ++x)
-      EXPECT_EQ(gfxwin::Rgb(a.get(), x, y), (x >= 2 && x < 7 && y >= 3 && y < 9) ? 0x996633u : 0u) << x << "," << y;
+      EXPECT_EQ(gfxwin::Rgb(a.get(), x, y), (x >= 2 && x < 7 && y >= 3 && y < 9) ? 0x996633u : 0u)
+          << x << "," << y;
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
-  EXPECT_EQ(gfxwin::Rgb(a.get(), 11, 1), uint32_t(GetRValue(face)) << 16 | GetGValue(face) << 8 | GetBValue(face));
+  EXPECT_EQ(gfxwin::Rgb(a.get(), 11, 1),
+            uint32_t(GetRValue(face)) << 16 | GetGValue(face) << 8 | GetBValue(face));
 
   // FillDCBorder: the four bands, in their order; widths 0 fill nothing; a
   // top width of the whole height fills everything with the top band.
   struct Frame {
     TRect r;
     int l, t, rr, b;
-  } frames[] = {{Rect(1, 2, 19, 13), 3, 1, 2, 4}, {Rect(1, 2, 19, 13), 0, 0, 0, 0}, {Rect(1, 2, 19, 13), 0, 11, 0, 0}};
+  } frames[] = {
+      {Rect(1, 2, 19, 13), 3, 1, 2, 4}, {Rect(1, 2, 19, 13), 0, 0, 0, 0}, {Rect(1, 2, 19, 13), 0, 11, 0, 0}};
   for (const Frame& f : frames) {
     auto b = gfxwin::Filled32(22, 16, 0xFF000000);
     Sgraphutils::FillDCBorder(dcOf(b.get()), f.r, f.l, f.t, f.rr, f.b, 0x0000FF);
@@ -404,7 +460,8 @@ void DcFillsAndFrameCopies() {
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 22; ++x) {
         const bool inR = f.r.Contains(TPoint{x, y});
-        const bool inner = x >= f.r.Left + f.l && x < f.r.Right - f.rr && y >= f.r.Top + f.t && y < f.r.Bottom - f.b;
+        const bool inner =
+            x >= f.r.Left + f.l && x < f.r.Right - f.rr && y >= f.r.Top + f.t && y < f.r.Bottom - f.b;
         EXPECT_EQ(gfxwin::Rgb(b.get(), x, y), inR && !inner ? 0xFF0000u : 0u) << x << "," << y;
       }
   }

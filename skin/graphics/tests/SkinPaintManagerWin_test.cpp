@@ -637,29 +637,42 @@ TEST_F(SkinPaintManagerTest, MaskedCopiesByImageRecordEqualTheRasterForms) {
   const TsColor before22 = TargetBefore(2, 2), before31 = TargetBefore(3, 1);
   const Case cases[] = {
       {"CopyMasterRect: key pixels from the parent",
-       [&](TBitmap* t) { Salphagraph::CopyMasterRect(Rect(2, 2, 14, 14), Rect(96, 34, 108, 46), t, ci, frame); },
-       [&](TacRaster& t) { Salphagraph::CopyMasterRect(Rect(2, 2, 14, 14), Rect(96, 34, 108, 46), t, bg, frameImage); },
+       [&](TBitmap* t) {
+         Salphagraph::CopyMasterRect(Rect(2, 2, 14, 14), Rect(96, 34, 108, 46), t, ci, frame);
+       },
+       [&](TacRaster& t) {
+         Salphagraph::CopyMasterRect(Rect(2, 2, 14, 14), Rect(96, 34, 108, 46), t, bg, frameImage);
+       },
        {{{2, 2}, ParentPixel(7, 6).C() & 0xFFFFFF},
         {{3, 2}, MaskBlend(TargetBefore(3, 2), FramePixel(1, 1, 0), FrameMask(1, 0)).C() & 0xFFFFFF}}},
       {"CopyMasterRectA: key pixels left",
-       [&](TBitmap* t) { Salphagraph::CopyMasterRectA(Rect(2, 2, 14, 14), Rect(96, 34, 108, 46), t, ci, frame); },
-       [&](TacRaster& t) { Salphagraph::CopyMasterRectA(Rect(2, 2, 14, 14), Rect(96, 34, 108, 46), t, bg, frameImage); },
+       [&](TBitmap* t) {
+         Salphagraph::CopyMasterRectA(Rect(2, 2, 14, 14), Rect(96, 34, 108, 46), t, ci, frame);
+       },
+       [&](TacRaster& t) {
+         Salphagraph::CopyMasterRectA(Rect(2, 2, 14, 14), Rect(96, 34, 108, 46), t, bg, frameImage);
+       },
        {{{2, 2}, before22.C() & 0xFFFFFF}}},
       {"CopyByMask32: alpha-aware, key pixels from the parent",
-       [&](TBitmap* t) { Salphagraph::CopyByMask32(Rect(2, 1, 22, 21), Rect(30, 0, 50, 20), t, source.get(), ci, own); },
+       [&](TBitmap* t) {
+         Salphagraph::CopyByMask32(Rect(2, 1, 22, 21), Rect(30, 0, 50, 20), t, source.get(), ci, own);
+       },
        [&](TacRaster& t) {
          TacRaster s = PixelsOf(source.get());
          Salphagraph::CopyByMask32(Rect(2, 1, 22, 21), Rect(30, 0, 50, 20), t, s, bg, own.SourceRect);
        },
        {{{2, 1}, ParentPixel(7, 5).C() & 0xFFFFFF},
-        {{3, 1}, [&] {
+        {{3, 1},
+         [&] {
            const TsColor s = script(31, 0);
            const int m = scriptMask(31, 0);
            auto w = [m](int dc, int sc) { return uint32_t((dc * m + sc * (255 - m)) >> 8); };
            return w(before31.R, s.R) << 16 | w(before31.G, s.G) << 8 | w(before31.B, s.B);
          }()}}},
       {"CopyByMask through the mask, corner update from the parent",
-       [&](TBitmap* t) { Sgraphutils::CopyByMask(Rect(2, 1, 22, 21), Rect(30, 0, 50, 20), t, source.get(), ci, true, own); },
+       [&](TBitmap* t) {
+         Sgraphutils::CopyByMask(Rect(2, 1, 22, 21), Rect(30, 0, 50, 20), t, source.get(), ci, true, own);
+       },
        [&](TacRaster& t) {
          TacRaster s = PixelsOf(source.get());
          Sgraphutils::CopyByMask(Rect(2, 1, 22, 21), Rect(30, 0, 50, 20), t, &s, bg, true, own.SourceRect);
@@ -691,7 +704,8 @@ TEST_F(SkinPaintManagerTest, RegionsByImageIndexAndRecord) {
       for (int x = -1; x <= w; ++x) {
         bool in = x >= 0 && y >= 0 && x < w && y < h;
         for (const TPoint& p : cut) in = in && !(p.X == x && p.Y == y);
-        if (bool(PtInRegion(rgn, x, y)) != in && ++wrong <= 3) ADD_FAILURE() << "region wrong at " << x << "," << y;
+        if (bool(PtInRegion(rgn, x, y)) != in && ++wrong <= 3)
+          ADD_FAILURE() << "region wrong at " << x << "," << y;
       }
   };
   HRGN rgn = Sgraphutils::GetRgnForMask(index, 50, 30, manager);
@@ -721,7 +735,8 @@ TEST_F(SkinPaintManagerTest, RegionsByImageIndexAndRecord) {
   rgn = CreateRectRgn(0, 0, 50, 30);
   Sborders::PaintRgnBorder(bmp.get(), rgn, true, md, 0);
   TAOR runs;
-  Sborders::PaintRgnBorder(expected, &runs, true, Smaskdata::ImageOf(md, manager->Tables.MasterBitmap.get()), 0);
+  Sborders::PaintRgnBorder(expected, &runs, true, Smaskdata::ImageOf(md, manager->Tables.MasterBitmap.get()),
+                           0);
   EXPECT_EQ(Differences(bmp.get(), expected), 0);
   cutOnly(rgn, 50, 30, {{0, 0}, {49, 29}});
   DeleteObject(rgn);
