@@ -51,6 +51,18 @@ void RunPlanDC(const TacNinePlan& plan, TBitmap* target, HDC sourceDC, const Tac
 void RunPlanGdi(const TacNinePlan& plan, TBitmap* target, HDC sourceDC, const TacBGRaster& bg,
                 const TacSkinImage& image);
 
+// The raster primitives as the painters call them, on 32-bit bitmaps (made
+// 32-bit first).
+void FillRect32(TBitmap* bmp, const TRect& r, TColor color, uint8_t alpha);
+void FillDCBorder32(TBitmap* bmp, const TRect& r, Integer wl, Integer wt, Integer wr, Integer wb,
+                    TColor color);
+// Stretched masked copies between bitmaps; a mask offset of 0 is a plain
+// nearest-pixel stretch (the COLORONCOLOR mode the painters set).
+void StretchBltMask(Integer tx, Integer ty, Integer tw, Integer th, Integer sx, Integer sy, Integer sw,
+                    Integer sh, TBitmap* target, TBitmap* source, Integer maskOffset, bool fill);
+void StretchBltMask32(Integer tx, Integer ty, Integer tw, Integer th, Integer sx, Integer sy, Integer sw,
+                      Integer sh, TBitmap* target, TBitmap* source, Integer maskOffset, bool fill);
+
 void Initialization();
 void Finalization();
 

@@ -28,7 +28,7 @@ TColor Grey(Integer v) {
   return TColor(v | (v << 8) | (v << 16));
 }
 
-void FillDC(HDC dc, const RECT& r, TColor c) {
+void FillSolid(HDC dc, const RECT& r, TColor c) {
   HBRUSH b = CreateSolidBrush(COLORREF(c));
   FillRect(dc, &r, b);
   DeleteObject(b);
@@ -125,7 +125,7 @@ void FadeRect(TCanvas* canvas, const TRect& R, HDC target, const TPoint& P, Inte
   const Integer W = R.Width(), H = R.Height();
   try {
     if (p == 0) {
-      FillDC(target, RECT{P.X, P.Y, P.X + W, P.Y + H}, c);
+      FillSolid(target, RECT{P.X, P.Y, P.X + W, P.Y + H}, c);
     } else if (p == 100) {
       BitBlt(target, P.X, P.Y, W, H, src, R.Left, R.Top, SRCCOPY);
     } else if (W > 0 && H > 0) {

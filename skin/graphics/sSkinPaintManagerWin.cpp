@@ -214,24 +214,13 @@ void acWriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Ca
   WriteTextEx(canvas, text, enabled, a, flags, data, hot);
 }
 
-namespace {
-
-// The image with the master bitmap of the manager that loaded it (the
-// Windows manager records itself as the owner).
-TacSkinImage OwnImage(const TsMaskData& md) {
-  auto* m = static_cast<TsSkinManager*>(const_cast<void*>(md.Owner));
-  return Smaskdata::ImageOf(md, Master(m));
-}
-
-}  // namespace
-
 void TileBitmap(TCanvas* canvas, TRect& a, TGraphic* picture, const TsMaskData& md, TacFillMode mode) {
-  TileBitmap(canvas, a, picture, OwnImage(md), int32_t(mode));
+  TileBitmap(canvas, a, picture, Skinpaintmanager::ImageOfOwner(md), int32_t(mode));
 }
 
 void TileMasked(TBitmap* bmp, TRect& a, const TCacheInfo& ci, const TsMaskData& md, TacFillMode mode) {
   TacRaster holder;
-  TileMasked(bmp, a, Salphagraph::BGOf(ci, holder), OwnImage(md), int32_t(mode));
+  TileMasked(bmp, a, Salphagraph::BGOf(ci, holder), Skinpaintmanager::ImageOfOwner(md), int32_t(mode));
 }
 
 }  // namespace Sgraphutils
@@ -239,13 +228,12 @@ void TileMasked(TBitmap* bmp, TRect& a, const TCacheInfo& ci, const TsMaskData& 
 namespace Salphagraph {
 
 void DrawSkinRect(TBitmap* bmp, const TRect& r, const TCacheInfo& ci, const TsMaskData& md, Integer state,
-                  bool updateCorners, TsSkinManager* m) {
-  if (!bmp || bmp->Empty()) return;
-  if (bmp->PixelFormat() != Acraster::pf32bit) bmp->SetPixelFormat(Acraster::pf32bit);
-  TacRaster t = Acrasterwin::RasterOf(bmp);
+                  bool updateCorners, TsSkinManager*) {
+  TacRaster t = Acrasterwin::Bits32(bmp);
+  if (t.Empty()) return;
   TacRaster holder;
   const TacBGRaster bg = BGOf(ci, holder);
-  DrawSkinRect(t, r, bg, Smaskdata::ImageOf(md, Master(m)), state, updateCorners);
+  DrawSkinRect(t, r, bg, Skinpaintmanager::ImageOfOwner(md), state, updateCorners);
 }
 
 TacItemLook ItemLookOf(TsSkinManager* m, Integer section, Integer state) {
@@ -286,13 +274,12 @@ void PaintItemBG32(Integer section, Integer state, const TRect& r, const TPoint&
 }
 
 void DrawSmallSkinRect(TBitmap* bmp, const TRect& r, bool, const TCacheInfo& ci, const TsMaskData& md,
-                       Integer state, TsSkinManager* m) {
-  if (!bmp || bmp->Empty()) return;
-  if (bmp->PixelFormat() != Acraster::pf32bit) bmp->SetPixelFormat(Acraster::pf32bit);
-  TacRaster t = Acrasterwin::RasterOf(bmp);
+                       Integer state, TsSkinManager*) {
+  TacRaster t = Acrasterwin::Bits32(bmp);
+  if (t.Empty()) return;
   TacRaster holder;
   const TacBGRaster bg = BGOf(ci, holder);
-  DrawSmallSkinRect(t, r, bg, Smaskdata::ImageOf(md, Master(m)), state);
+  DrawSmallSkinRect(t, r, bg, Skinpaintmanager::ImageOfOwner(md), state);
 }
 
 void UpdateCorners(TsCommonData* D, Integer state, TsCorners corners) {
@@ -389,29 +376,6 @@ void FillTransPixels32(TBitmap* target, TBitmap* source, const TRect& r, const T
 
 namespace Sborders {
 
-namespace {
-
-void FillFrame(HDC dc, const TRect& r, Integer l, Integer t, Integer rr, Integer b, TColor colour) {
-  HBRUSH brush = CreateSolidBrush(COLORREF(Graphics::ColorToRGB(colour)));
-  const RECT parts[4] = {{r.Left, r.Top, r.Left + l, r.Bottom},
-                         {r.Left, r.Top, r.Right, r.Top + t},
-                         {r.Right - rr, r.Top, r.Right, r.Bottom},
-                         {r.Left, r.Bottom - b, r.Right, r.Bottom}};
-  for (const RECT& p : parts)
-    if (p.right > p.left && p.bottom > p.top) FillRect(dc, &p, brush);
-  DeleteObject(brush);
-}
-
-void CopyFrame(HDC dst, HDC src, const TRect& r, Integer a) {
-  const Integer w = r.Width(), h = r.Height();
-  BitBlt(dst, r.Left, r.Top, a, h, src, r.Left, r.Top, SRCCOPY);
-  BitBlt(dst, r.Left, r.Top, w, a, src, r.Left, r.Top, SRCCOPY);
-  BitBlt(dst, r.Right - a, r.Top, a, h, src, r.Right - a, r.Top, SRCCOPY);
-  BitBlt(dst, r.Left, r.Bottom - a, w, a, src, r.Left, r.Bottom - a, SRCCOPY);
-}
-
-}  // namespace
-
 TRect PaintBorderFast(HDC dc, const TRect& R, Integer A, TsCommonData* D, Integer state) {
   if (!D) return R;
   TsSkinManager* m = D->GetSkinManager();
@@ -421,7 +385,7 @@ TRect PaintBorderFast(HDC dc, const TRect& R, Integer A, TsCommonData* D, Intege
   if (host && host->Parent()) Sgraphutils::GetBGInfo(info, host->Parent(), false);
   if (!m || !m->IsValidImgIndex(D->BorderMaskIndex)) {
     const TacBorderLayout lay = BorderFastLayout(R, A, nullptr);
-    if (lay.FillBand && dc) FillFrame(dc, R, A, A, A, A, back);
+    if (lay.FillBand && dc) Sgraphutils::FillDCBorder(dc, R, A, A, A, A, back);
     return lay.Client;
   }
   const TsMaskData& md = m->Images[size_t(D->BorderMaskIndex)];
@@ -438,8 +402,8 @@ TRect PaintBorderFast(HDC dc, const TRect& R, Integer A, TsCommonData* D, Intege
              ox + info.Origin.X + R.Left, oy + info.Origin.Y + R.Top, SRCCOPY);
       GdiFlush();
     } else {
-      FillFrame(cache->Canvas()->Handle(), R, md.BorderLeft, md.BorderTop, md.BorderRight, md.BorderBottom,
-                back);
+      Sgraphutils::FillDCBorder(cache->Canvas()->Handle(), R, md.BorderLeft, md.BorderTop, md.BorderRight,
+                                md.BorderBottom, back);
       GdiFlush();
     }
   }
@@ -447,13 +411,15 @@ TRect PaintBorderFast(HDC dc, const TRect& R, Integer A, TsCommonData* D, Intege
   ci.OffsetX += ox;
   ci.OffsetY += oy;
   Salphagraph::DrawSkinRect(cache, R, ci, md, state, true, m);
-  const TacSkinImage image = Smaskdata::ImageOf(md, Master(m));
+  const TacSkinImage image = Skinpaintmanager::ImageOfOwner(md);
   const TacBorderLayout lay = BorderFastLayout(R, A, &image);
   if (lay.FillBand) {
     TacRaster t = Acrasterwin::RasterOf(cache);
     Salphagraph::FillDCBorder32(t, lay.BandRect, lay.Band[0], lay.Band[1], lay.Band[2], lay.Band[3],
                                 Graphics::ColorToRGB(back));
-    if (dc && dc != cache->Canvas()->Handle()) CopyFrame(dc, cache->Canvas()->Handle(), R, A);
+    if (dc && dc != cache->Canvas()->Handle())
+      Sgraphutils::BitBltBorder(dc, R.Left, R.Top, R.Width(), R.Height(), cache->Canvas()->Handle(), R.Left,
+                                R.Top, A);
   }
   return lay.Client;
 }
@@ -477,6 +443,11 @@ bool ManagerDestroying(TsSkinManager* m) {
 }
 
 }  // namespace
+
+TacSkinImage ImageOfOwner(const TsMaskData& md) {
+  auto* m = static_cast<TsSkinManager*>(const_cast<void*>(md.Owner));
+  return Smaskdata::ImageOf(md, Master(m));
+}
 
 void Initialization() {
   Acglow::GlowImage = GlowImage;
