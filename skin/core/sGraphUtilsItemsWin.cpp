@@ -1,4 +1,4 @@
-#include "skin/graphics/sGraphUtilsItemsWin.h"
+#include "skin/core/sGraphUtilsItemsWin.h"
 
 #include <algorithm>
 #include <map>
@@ -12,7 +12,7 @@
 #include "skin/graphics/sGradientWin.h"
 #include "skin/graphics/sGraphUtils.h"
 #include "skin/graphics/sGraphUtilsItems.h"
-#include "skin/graphics/sSkinPaintManagerWin.h"
+#include "skin/core/sSkinPaintManagerWin.h"
 
 namespace Sgraphutils {
 

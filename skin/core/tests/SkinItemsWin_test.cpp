@@ -13,8 +13,8 @@
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/tests/WinCoreTestUtil.h"
 #include "skin/graphics/acRasterWin.h"
-#include "skin/graphics/sGraphUtilsItemsWin.h"
-#include "skin/graphics/sSkinPaintManagerWin.h"
+#include "skin/core/sGraphUtilsItemsWin.h"
+#include "skin/core/sSkinPaintManagerWin.h"
 
 using namespace skinwin;
 

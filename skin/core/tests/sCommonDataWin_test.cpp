@@ -11,7 +11,7 @@
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/core/tests/WinCoreTestUtil.h"
-#include "skin/graphics/sSkinPaintManagerWin.h"
+#include "skin/core/sSkinPaintManagerWin.h"
 
 using namespace skinwin;
 using Smessages::SM_ALPHACMD;
