@@ -27,7 +27,7 @@ struct TacSkinImage;
 struct TacTextColors {
   TColor FontColor = 0;
   TColor Contour[4] = {-1, -1, -1, -1};  // left, top, right, bottom
-  TColor SectionColor = 0xFFFFFF;       // the section's COLOR (disabled text mixes with it)
+  TColor SectionColor = 0xFFFFFF;        // the section's COLOR (disabled text mixes with it)
 };
 
 // What the form locking needs of a manager whose skin changes.
@@ -51,7 +51,8 @@ struct TacSkinCalls {
   TsSkinManager* (*DefaultManager)() = nullptr;
   // A section's text colours in one state (the hot one when hot is set and
   // the section has states); false for an invalid section.
-  bool (*SectionTextColors)(TsSkinManager* manager, Integer section, bool hot, TacTextColors& colors) = nullptr;
+  bool (*SectionTextColors)(TsSkinManager* manager, Integer section, bool hot,
+                            TacTextColors& colors) = nullptr;
   // The image of that name in the section; false when there is none.
   bool (*GlowImage)(TsSkinManager* manager, const std::string& section, const std::string& name,
                     TacSkinImage& image) = nullptr;

@@ -806,8 +806,8 @@ void ShowGlowingIfNeeded(TsCommonData* d, bool hide, HWND handle) {
     owner = Svclutils::GetParentFormHandle(handle);
   }
   d->GlowHandle = Acglow::ShowGlow(TRect{r.left, r.top, r.right, r.bottom},
-                                   TRect{clip.left, clip.top, clip.right, clip.bottom}, d->SkinSection_, "GLOW",
-                                   s->OuterGlowMargin, 255, owner, m);
+                                   TRect{clip.left, clip.top, clip.right, clip.bottom}, d->SkinSection_,
+                                   "GLOW", s->OuterGlowMargin, 255, owner, m);
 }
 
 namespace {

@@ -7,12 +7,12 @@
 #include "skin/core/acSkinImages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGradientWin.h"
 #include "skin/graphics/sGraphUtils.h"
 #include "skin/graphics/sGraphUtilsItems.h"
-#include "skin/core/sSkinPaintManagerWin.h"
 
 namespace Sgraphutils {
 

@@ -308,7 +308,8 @@ void WriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Card
   if (!manager && Calls.DefaultManager) manager = Calls.DefaultManager();
   SetBkMode(canvas->Handle(), TRANSPARENT);
   TacTextColors colors;
-  if (!manager || !Calls.SectionTextColors || !Calls.SectionTextColors(manager, section, enabled && hot, colors)) {
+  if (!manager || !Calls.SectionTextColors ||
+      !Calls.SectionTextColors(manager, section, enabled && hot, colors)) {
     DrawAt(canvas, text, a, flags, canvas->Font()->Color());
     return;
   }

@@ -13,12 +13,12 @@
 #include "classlib/win/ExtCtrls.h"
 #include "skin/core/acSkinImages.h"
 #include "skin/core/sCommonDataWin.h"
+#include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/tests/WinCoreTestUtil.h"
 #include "skin/graphics/Sborders.h"
 #include "skin/graphics/acGlowWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
-#include "skin/core/sSkinPaintManagerWin.h"
 
 using namespace skinwin;
 

@@ -528,7 +528,8 @@ namespace {
 TacRaster glowRaster;
 std::vector<std::string> glowAsks;
 
-bool GlowOfCheckBox(TsSkinManager*, const std::string& section, const std::string& name, TacSkinImage& image) {
+bool GlowOfCheckBox(TsSkinManager*, const std::string& section, const std::string& name,
+                    TacSkinImage& image) {
   glowAsks.push_back(section + "/" + name);
   if (section != "CHECKBOX" || name != "GLOW0") return false;
   if (glowRaster.Empty()) {
