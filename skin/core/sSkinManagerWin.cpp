@@ -7,12 +7,12 @@
 #include "classlib/rtl/Streams.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TypInfo.h"
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
-#include "skin/core/acSkinCalls.h"
-#include "skin/core/sCommonDataWin.h"
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/graphics/acGlowWin.h"
 #include "skin/graphics/acPNGTrans.h"
 #include "skin/graphics/acPNGWin.h"
 #include "skin/graphics/acRasterWin.h"
@@ -439,13 +439,13 @@ void TsSkinManager::Broadcast(Integer code, LPARAM lParam, bool designSkipDocks)
 
 void TsSkinManager::SendNewSkin(bool Repaint) {
   if (Has(this, csLoading) || Has(this, csReading)) return;
-  if (Calls.ClearGlows) Calls.ClearGlows();
+  Acglow::ClearGlows(false);
   if (Repaint && !Has(this, csDesigning)) Sstylesimply::LockForms(this);
   if (Calls.ResetMenuBorderCache) Calls.ResetMenuBorderCache(this);
   CompanionSkinData.Loaded = false;
   {
-    Restore<bool> restrict(Scommondata::RestrictDrawing, false);
-    Scommondata::RestrictDrawing = true;
+    Restore<bool> restrict(Sconst::RestrictDrawing, false);
+    Sconst::RestrictDrawing = true;
     InitConstantIndexes();
     Broadcast(Smessages::accSkinLoaded, reinterpret_cast<LPARAM>(this), false);
   }
@@ -460,7 +460,7 @@ void TsSkinManager::SendRemoveSkin() {
   if (GetIsDefault() && Calls.InitDevEx) Calls.InitDevEx(false);
   Restore<bool> removing(Removing, false);
   Removing = true;
-  if (Calls.ClearGlows) Calls.ClearGlows();
+  Acglow::ClearGlows(false);
   UnInstallHook();
   CompanionSkinData.Loaded = false;
   Broadcast(Smessages::accSkinUnloaded, reinterpret_cast<LPARAM>(this), true);
@@ -574,9 +574,7 @@ void TsSkinManager::SetActiveControl(HWND wnd) {
   if (wnd == HotWindow) return;
   if (HotWindow && HotGraphicControl) {
     // A graphic control under the mouse keeps the hot state.
-    auto* d = reinterpret_cast<TsCommonData*>(
-        HotGraphicControl->Perform(SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accQuerySkinData), 0));
-    if (d && d->MouseOver) return;
+    if (Calls.MouseOverControl && Calls.MouseOverControl(HotGraphicControl)) return;
     HotGraphicControl->Perform(SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accMouseLeave),
                                reinterpret_cast<LPARAM>(this));
     HotGraphicControl = nullptr;
@@ -960,31 +958,6 @@ void RegisterClasses() {
       .Prop("OnGetMenuExtraLineData", &TsSkinManager::OnGetMenuExtraLineData)
       .Prop("OnGetPopupItemData", &TsSkinManager::OnGetPopupItemData)
       .Prop("OnSysDlgInit", &TsSkinManager::OnSysDlgInit);
-
-  Register<TsCommonData>()
-      .Prop(
-          "SkinSection", [](TsCommonData* d) { return AnsiString(d->SkinSection()); },
-          [](TsCommonData* d, const AnsiString& v) { d->SetSkinSection(v); })
-      .Prop("SkinManager", &TsCommonData::GetSkinManager, &TsCommonData::SetSkinManager)
-      .Stored([](TsCommonData* d) { return d->ManagerStored(); })
-      .Prop("CustomColor", &TsCommonData::CustomColor, &TsCommonData::SetCustomColor)
-      .Default(0)
-      .Prop("CustomFont", &TsCommonData::CustomFont, &TsCommonData::SetCustomFont)
-      .Default(0);
-  Register<TsCtrlSkinData>()
-      .Prop(
-          "SkinSection", [](TsCommonData* d) { return AnsiString(d->SkinSection()); },
-          [](TsCommonData* d, const AnsiString& v) { d->SetSkinSection(v); })
-      .Prop("SkinManager", &TsCommonData::GetSkinManager, &TsCommonData::SetSkinManager)
-      .Stored([](TsCtrlSkinData* d) { return d->ManagerStored(); })
-      .Prop("CustomColor", &TsCommonData::CustomColor, &TsCommonData::SetCustomColor)
-      .Default(0)
-      .Prop("CustomFont", &TsCommonData::CustomFont, &TsCommonData::SetCustomFont)
-      .Default(0)
-      .Prop("HUEOffset", &TsCommonData::HUEOffset, &TsCommonData::SetHUEOffset)
-      .Default(0)
-      .Prop("Saturation", &TsCommonData::Saturation, &TsCommonData::SetSaturation)
-      .Default(0);
 }
 
 }  // namespace Sskinmanager

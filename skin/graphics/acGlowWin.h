@@ -2,7 +2,8 @@
 // top-level window just above the control in the z-order, transparent to
 // the mouse and never activated. Each glow has an id (its index in one list)
 // that the caller hands back to hide it. Where the glow lies is worked out
-// by Acglow::GlowGeometry.
+// by Acglow::GlowGeometry. The image comes from the skin manager through the
+// call table (GlowImage), which also says when a manager is being destroyed.
 #pragma once
 
 #include <vector>
@@ -14,12 +15,6 @@
 class TsSkinManager;
 
 namespace Acglow {
-
-// Set by the skin manager's unit: the image name in the section (false
-// when there is none), and whether the manager is being destroyed.
-extern bool (*GlowImage)(TsSkinManager* manager, const AnsiString& section, const AnsiString& name,
-                         TacSkinImage& image);
-extern bool (*ManagerDestroying)(TsSkinManager* manager);
 
 // True while this unit destroys a glow window.
 extern bool bGlowingDestroying;

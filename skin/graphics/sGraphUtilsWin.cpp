@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "classlib/win/Jpeg.h"
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraph.h"
-#include "skin/graphics/sAlphaGraphWin.h"
+
+using Acskincalls::Calls;
 
 namespace Sgraphutils {
 
@@ -303,11 +305,11 @@ void acWriteText(TCanvas* canvas, const char* text, bool, TRect& r, Cardinal fla
 void WriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Cardinal flags, Integer section,
                  bool hot, TsSkinManager* manager) {
   if (!canvas || !text) return;
-  if (!manager && Salphagraph::DefaultManager) manager = Salphagraph::DefaultManager();
+  if (!manager && Calls.DefaultManager) manager = Calls.DefaultManager();
   SetBkMode(canvas->Handle(), TRANSPARENT);
-  Salphagraph::TacTextColors colors;
-  if (!manager || !Salphagraph::SectionTextColors ||
-      !Salphagraph::SectionTextColors(manager, section, enabled && hot, colors)) {
+  TacTextColors colors;
+  if (!manager || !Calls.SectionTextColors ||
+      !Calls.SectionTextColors(manager, section, enabled && hot, colors)) {
     DrawAt(canvas, text, a, flags, canvas->Font()->Color());
     return;
   }

@@ -8,10 +8,10 @@
 #include "classlib/win/Win32.h"
 
 #include "classlib/win/tests/WinTestUtil.h"
+#include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/core/tests/WinCoreTestUtil.h"
-#include "skin/graphics/sSkinPaintManagerWin.h"
 
 using namespace skinwin;
 using Smessages::SM_ALPHACMD;

@@ -17,6 +17,7 @@
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/core/tests/WinCoreTestUtil.h"
+#include "skin/graphics/acGlowWin.h"
 #include "skin/graphics/acPNGWin.h"
 #include "skin/graphics/sGraphUtils.h"
 
@@ -27,6 +28,7 @@ namespace {
 
 class ManagerTest : public ::testing::Test {
  protected:
+  const TacSkinCalls savedCalls = Acskincalls::Calls;
   void SetUp() override {
     InstallProviderCalls();
     manager = new TsSkinManager(Forms::Application);
@@ -67,7 +69,7 @@ class ManagerTest : public ::testing::Test {
     System::Free(other);
     System::Free(form);
     System::Free(manager);
-    Acskincalls::Calls = TacSkinCalls{};
+    Acskincalls::Calls = savedCalls;  // the start-up's entries, without the test's own
     Sskinmanager::UnPackedFirst = false;
     Pump();
   }
@@ -524,43 +526,67 @@ TEST_F(ManagerTest, AnimatedChangeThatFailsOrFindsNoSkinRestoresTheAnimationFlag
 
 namespace {
 
-struct GlowCall {
-  std::string section;
-  int margin;
-  HWND owner;
-};
-std::vector<GlowCall> glows;
-int hidden = 0;
+// The test skin has no glow image: the manager's look-up is wrapped so that
+// the section's "GLOW0" comes from a small raster; everything else is the
+// start-up's wiring and real layered windows.
+TacRaster glowRaster;
+std::vector<std::string> glowAsks;
+
+bool GlowOfCheckBox(TsSkinManager*, const std::string& section, const std::string& name,
+                    TacSkinImage& image) {
+  glowAsks.push_back(section + "/" + name);
+  if (section != "CHECKBOX" || name != "GLOW0") return false;
+  if (glowRaster.Empty()) {
+    glowRaster = TacRaster(30, 30, Acraster::pf32bit);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 30; ++x) glowRaster.Row32(y)[x] = TsColor{40, 80, 200, 128};
+  }
+  image = TacSkinImage{};
+  image.Source = &glowRaster;
+  image.SourceRect = Rect(0, 0, 30, 30);
+  image.StateCount = 1;
+  image.BorderLeft = image.BorderTop = image.BorderRight = image.BorderBottom = 10;
+  image.OwnBitmap = image.Usable = true;
+  return true;
+}
 
 TEST_F(ManagerTest, MouseEnterShowsTheSectionsGlowAndLeaveHidesIt) {
-  glows.clear();
-  hidden = 0;
-  Acskincalls::Calls.ShowGlow = [](const RECT&, const RECT&, const char* section, const char*, int margin,
-                                   int, HWND owner, TsSkinManager*) {
-    glows.push_back({section, margin, owner});
-    return 7;
-  };
-  Acskincalls::Calls.HideGlow = [](int& id) {
-    ++hidden;
-    id = -1;
-  };
+  glowAsks.clear();
+  struct Swap {
+    decltype(Acskincalls::Calls.GlowImage) saved = Acskincalls::Calls.GlowImage;
+    ~Swap() { Acskincalls::Calls.GlowImage = saved; }
+  } swap;
+  ASSERT_TRUE(swap.saved);  // the start-up's look-up in the manager
+  Acskincalls::Calls.GlowImage = GlowOfCheckBox;
   manager->SetSkinName("ACTEST");
   button->SkinData->KindCode = 32;
   button->SkinData->SetSkinSection("CHECKBOX");  // GLOW=4
   button->Perform(CM_MOUSEENTER, 0, 0);
   EXPECT_TRUE(button->SkinData->MouseOver);
-  ASSERT_EQ(glows.size(), 1u);
-  EXPECT_EQ(glows[0].section, "CHECKBOX");
-  EXPECT_EQ(glows[0].owner, form->Handle());
-  EXPECT_EQ(button->SkinData->GlowHandle, 7);
+  ASSERT_EQ(glowAsks, std::vector<std::string>{"CHECKBOX/GLOW0"});
+  const Integer id = button->SkinData->GlowHandle;
+  ASSERT_GE(id, 0);
+  Acglow::TacGlowEffect* glow = Acglow::Glow(id);
+  ASSERT_TRUE(glow && glow->GlowWindow() && glow->GlowWindow()->HandleAllocated());
+  const HWND glowWnd = glow->GlowWindow()->Handle();
+  EXPECT_TRUE(IsWindowVisible(glowWnd));
+  // Just above the form, round the button.
+  EXPECT_EQ(GetWindow(form->Handle(), GW_HWNDPREV), glowWnd);
+  RECT g{}, c{};
+  GetWindowRect(glowWnd, &g);
+  GetWindowRect(button->Handle(), &c);
+  EXPECT_TRUE(g.left < c.left && g.top < c.top && g.right > c.right && g.bottom > c.bottom)
+      << g.left << "," << g.top << "," << g.right << "," << g.bottom;
+  EXPECT_EQ(glow->SkinManager, manager);
   button->Perform(CM_MOUSELEAVE, 0, 0);
   EXPECT_FALSE(button->SkinData->MouseOver);
-  EXPECT_EQ(hidden, 1);
   EXPECT_EQ(button->SkinData->GlowHandle, -1);
+  EXPECT_EQ(Acglow::Glow(id), nullptr);
   // A skinned panel is never hot and shows no glow.
   panel->Perform(CM_MOUSEENTER, 0, 0);
   EXPECT_FALSE(panel->SkinData->MouseOver);
-  EXPECT_EQ(glows.size(), 1u);
+  EXPECT_EQ(panel->SkinData->GlowHandle, -1);
+  EXPECT_EQ(glowAsks.size(), 1u);
 }
 
 // Pixel of a picture that is a bitmap, as 0xAARRGGBB.

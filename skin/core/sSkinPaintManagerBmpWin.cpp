@@ -5,7 +5,7 @@
 #include "skin/graphics/SbordersWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraphWin.h"
-#include "skin/graphics/sSkinPaintManagerWin.h"
+#include "skin/core/sSkinPaintManagerWin.h"
 
 using Skinpaintmanager::ImageOfOwner;
 

@@ -1,28 +1,20 @@
 // The painters by skin manager and section or image index: what needs the
-// skin manager and the per-control skin data of the skin core. These sources
-// are compiled into the skin core's Windows library (the two Windows halves
-// call each other); the painters they wrap take plain records.
+// skin manager and the per-control skin data. They stand above both and wrap
+// the skin graphics' painters, which take plain records.
 #pragma once
 
 #include "classlib/win/StdCtrls.h"
+#include "skin/core/sCommonDataWin.h"
 #include "skin/core/sConst.h"
+#include "skin/core/sGraphUtilsBGWin.h"
 #include "skin/core/sMaskData.h"
 #include "skin/graphics/Sborders.h"
 #include "skin/graphics/sAlphaGraph.h"
 
 class TsSkinManager;
 class TControl;
-class TsCommonData;
 
 namespace Sgraphutils {
-
-// Asks the control (window) for the background behind its children
-// (sub-command 34); true when it answered. Without an answer and with
-// paintNow it paints itself into the record's TargetDC at its Area, else the
-// record becomes a fill with its colour.
-bool GetBGInfo(TacBGInfo& info, TControl* control, bool paintNow);
-bool GetBGInfo(TacBGInfo& info, HWND handle, bool paintNow);
-TCacheInfo BGInfoToCI(const TacBGInfo& info);
 
 // The check-box glyph's size: the skin's small check mark when the manager
 // is active and has one, else the system's.
@@ -61,14 +53,7 @@ void TileMasked(TBitmap* bmp, TRect& a, const TCacheInfo& ci, const TsMaskData& 
 
 }  // namespace Sgraphutils
 
-enum TsCorner { scLeftTop, scLeftBottom, scRightTop, scRightBottom };
-using TsCorners = Set<TsCorner>;
-
 namespace Salphagraph {
-
-// Gives the key pixels (0x00FF00FF) of the border image's corners in the
-// control's cache what lies behind them: the parent's cache, or its colour.
-void UpdateCorners(TsCommonData* data, Integer state, TsCorners corners);
 
 // The image drawn in nine parts into r of the bitmap over the background;
 // the manager is not used (the image's own manager gives the master
@@ -132,8 +117,9 @@ namespace Skinpaintmanager {
 // of the manager that loaded it (the Windows manager records itself as the
 // owner); without an owner it is not usable.
 TacSkinImage ImageOfOwner(const TsMaskData& md);
-// Points the painters' hooks (glow images, manager destruction) at the skin
-// manager; the skin core's start-up calls it.
+// Sets the call-table entries by which the glow windows reach the skin
+// manager (glow images, manager destruction); the skin core's start-up
+// calls it.
 void Initialization();
 void Finalization();
 }  // namespace Skinpaintmanager

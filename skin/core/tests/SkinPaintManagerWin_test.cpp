@@ -14,12 +14,12 @@
 #include "classlib/win/ExtCtrls.h"
 #include "skin/core/acSkinImages.h"
 #include "skin/core/sCommonDataWin.h"
+#include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/tests/WinCoreTestUtil.h"
 #include "skin/graphics/Sborders.h"
 #include "skin/graphics/acGlowWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
-#include "skin/graphics/sSkinPaintManagerWin.h"
 
 using namespace skinwin;
 
@@ -107,13 +107,13 @@ TEST_F(SkinPaintManagerTest, CheckBoxFallsBackToTheSystemGlyph) {
 
 TEST_F(SkinPaintManagerTest, GlowImagesComeFromTheManager) {
   Skinpaintmanager::Initialization();
-  ASSERT_TRUE(Acglow::GlowImage);
+  ASSERT_TRUE(Acskincalls::Calls.GlowImage);
   TacSkinImage image;
-  ASSERT_TRUE(Acglow::GlowImage(manager, "BUTTON", "BORDERSMASK", image));
+  ASSERT_TRUE(Acskincalls::Calls.GlowImage(manager, "BUTTON", "BORDERSMASK", image));
   EXPECT_EQ(image.BorderLeft, 3);
   EXPECT_EQ(image.StateCount, 3);
-  EXPECT_FALSE(Acglow::GlowImage(manager, "BUTTON", "GLOW0", image));
-  EXPECT_FALSE(Acglow::ManagerDestroying(manager));
+  EXPECT_FALSE(Acskincalls::Calls.GlowImage(manager, "BUTTON", "GLOW0", image));
+  EXPECT_FALSE(Acskincalls::Calls.ManagerDestroying(manager));
   Skinpaintmanager::Finalization();
 }
 
