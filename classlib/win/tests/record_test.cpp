@@ -419,13 +419,13 @@ TEST_F(RecordTest, BiDiModeGivesDrawTextFlagsOnAMiddleEastSystem) {
 namespace {
 
 TEST(GdiCounter, CountsEveryLiveObjectOfTheProcess) {
-  size_t before = wintest::LiveGdiObjects();
+  size_t before = wintest::ProcessGdiObjects();
   ASSERT_GT(before, 0u);
   HBRUSH b[100];
   for (int i = 0; i < 100; ++i) b[i] = CreateSolidBrush(RGB(i, 0, 0));
-  EXPECT_EQ(wintest::LiveGdiObjects(), before + 100);
+  EXPECT_EQ(wintest::ProcessGdiObjects(), before + 100);
   for (HBRUSH x : b) DeleteObject(x);
-  EXPECT_EQ(wintest::LiveGdiObjects(), before);
+  EXPECT_EQ(wintest::ProcessGdiObjects(), before);
 }
 
 }  // namespace
