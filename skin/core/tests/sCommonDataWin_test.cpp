@@ -163,9 +163,9 @@ TEST_F(BackgroundTest, NestedUpdateBlocksEndWithOneUpdateEnded) {
   EXPECT_EQ(d->UpdateDepth, 0);
   EXPECT_EQ(d->StateBits & 0x800, 0);
   static const wintest::MsgEntry expected[] = {
-      {SM_ALPHACMD, wintest::sent | wintest::wparam | wintest::lparam, 31 << 16, 0, "inner"},
-      {SM_ALPHACMD, wintest::sent | wintest::wparam | wintest::lparam, 31 << 16, 0, "inner"},
-      {SM_ALPHACMD, wintest::sent | wintest::wparam | wintest::lparam, 32 << 16, 0, "inner"},
+      {SM_ALPHACMD, wintest::perform | wintest::wparam | wintest::lparam, 31 << 16, 0, "inner"},
+      {SM_ALPHACMD, wintest::perform | wintest::wparam | wintest::lparam, 31 << 16, 0, "inner"},
+      {SM_ALPHACMD, wintest::perform | wintest::wparam | wintest::lparam, 32 << 16, 0, "inner"},
       {0, 0}};
   EXPECT_TRUE(seq.Matches(expected, "nested update"));
 }
