@@ -1,7 +1,7 @@
 #include "app/Dmmirobex.h"
 
 #include "app/Formbind.h"
-#include "app/Translator.h"
+#include "appcore/Translator.h"
 #include "classlib/rtl/TypInfo.h"
 
 TDM_mirobex* DM_mirobex = nullptr;
