@@ -2,7 +2,7 @@
 #include "app/Auswahlform.h"
 #include "app/Colors.h"
 #include "app/Formbind.h"
-#include "app/Translator.h"
+#include "appcore/Translator.h"
 #include "classlib/rtl/TypInfo.h"
 #include "reader/Readerseams.h"
 

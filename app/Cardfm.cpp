@@ -2,7 +2,7 @@
 
 #include "app/Colors.h"
 #include "app/Formbind.h"
-#include "app/Translator.h"
+#include "appcore/Translator.h"
 #include "classlib/rtl/TypInfo.h"
 #include "logbook/Cardfunc.h"
 #include "logbook/Fbdef.h"

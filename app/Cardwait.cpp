@@ -3,7 +3,7 @@
 #include "app/Cardfm.h"
 #include "app/Colors.h"
 #include "app/Formbind.h"
-#include "app/Translator.h"
+#include "appcore/Translator.h"
 #include "classlib/rtl/TypInfo.h"
 
 TFM_CardWrite* FM_CardWrite = nullptr;

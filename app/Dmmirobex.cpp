@@ -2,7 +2,7 @@
 
 #include "app/Formbind.h"
 #include "app/Msg.h"
-#include "app/Translator.h"
+#include "appcore/Translator.h"
 #include "classlib/rtl/TypInfo.h"
 
 TDM_mirobex* DM_mirobex = nullptr;

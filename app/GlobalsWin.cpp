@@ -1,7 +1,7 @@
 // The registry side of Globals (Windows only).
 #include "classlib/win/Win32.h"
 
-#include "app/Globals.h"
+#include "appcore/Globals.h"
 #include "classlib/win/Registry.h"
 
 namespace Globals {

@@ -2,7 +2,7 @@
 
 #include "app/Formbind.h"
 #include "app/Mbmain.h"
-#include "app/Translator.h"
+#include "appcore/Translator.h"
 #include "classlib/rtl/TypInfo.h"
 
 TA_FMInfo::TA_FMInfo(TComponent* AOwner) : TForm(AOwner) {}

@@ -3,9 +3,9 @@
 
 #include "app/Colors.h"
 #include "app/Formbind.h"
-#include "app/Globals.h"
 #include "app/Kennwort.h"
-#include "app/Translator.h"
+#include "appcore/Globals.h"
+#include "appcore/Translator.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TypInfo.h"
 

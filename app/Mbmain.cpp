@@ -7,7 +7,7 @@
 #include "app/Info.h"
 #include "app/Kennwort.h"
 #include "app/Msg.h"
-#include "app/Translator.h"
+#include "appcore/Translator.h"
 #include "classlib/rtl/TypInfo.h"
 #include "logbook/Cardfunc.h"
 #include "reader/Cardterm.h"

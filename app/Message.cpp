@@ -6,7 +6,7 @@
 
 #include "app/Colors.h"
 #include "app/Formbind.h"
-#include "app/Translator.h"
+#include "appcore/Translator.h"
 #include "classlib/rtl/TypInfo.h"
 
 TFM_Message::TFM_Message(TComponent* AOwner) : TForm(AOwner) {}

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Translator.h"
+#include "appcore/Translator.h"
 
 namespace Msg {
 

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-#include "app/Translator.h"
+#include "appcore/Translator.h"
 #include "classlib/rtl/Classes.h"
 #include "classlib/rtl/Strings.h"
 #include "classlib/rtl/TypInfo.h"

@@ -6,8 +6,10 @@
 #include <initializer_list>
 #include <vector>
 
+#include "classlib/rtl/ByteOrder.h"
 #include "reader/Cardterm.h"
 
+using Byteorder::Be16;
 using Cardterm::CardTerminal;
 
 namespace Cardos {
@@ -44,8 +46,6 @@ bool KeepAnswer() {
   std::memcpy(State.answer, receive, State.answerLength);
   return true;
 }
-
-uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
 
 }  // namespace
 

@@ -13,9 +13,9 @@
 #include <sys/stat.h>
 #endif
 
-#include "app/Globals.h"
-#include "app/Log.h"
-#include "app/Translator.h"
+#include "appcore/Globals.h"
+#include "appcore/Log.h"
+#include "appcore/Translator.h"
 #include "logbook/CardUi.h"
 #include "logbook/Cardfunc.h"
 

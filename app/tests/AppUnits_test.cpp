@@ -7,12 +7,12 @@
 #include <fstream>
 
 #include "app/Auswahlform.h"
-#include "app/Globals.h"
 #include "app/Kennwort.h"
 #include "app/MessageLayout.h"
 #include "app/Msg.h"
 #include "app/Renbwimg.h"
-#include "app/Translator.h"
+#include "appcore/Globals.h"
+#include "appcore/Translator.h"
 #include "tools/langc/LangCompiler.h"
 
 namespace {

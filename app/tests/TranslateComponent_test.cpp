@@ -6,7 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "app/Translator.h"
+#include "appcore/Translator.h"
 #include "classlib/rtl/Classes.h"
 #include "classlib/rtl/Strings.h"
 #include "classlib/rtl/TypInfo.h"

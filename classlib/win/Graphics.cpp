@@ -6,6 +6,8 @@
 #include <iterator>
 #include <map>
 
+#include "classlib/rtl/BmpReader.h"
+#include "classlib/rtl/ByteOrder.h"
 #include "classlib/rtl/Filer.h"
 #include "classlib/rtl/TypInfo.h"
 
@@ -126,20 +128,10 @@ AnsiString LowerAscii(AnsiString s) {
   return s;
 }
 
-// Little-endian readers over checked buffers.
-uint32_t Le32(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-uint16_t Le16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-void Put32(std::vector<uint8_t>& v, uint32_t x) {
-  for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
-}
-void Put16(std::vector<uint8_t>& v, uint16_t x) {
-  v.push_back(static_cast<uint8_t>(x));
-  v.push_back(static_cast<uint8_t>(x >> 8));
-}
+using Byteorder::AppendLe16;
+using Byteorder::AppendLe32;
+using Byteorder::Le16;
+using Byteorder::Le32;
 
 TPixelFormat BitsToPixelFormat(int bits) {
   switch (bits) {
@@ -1299,65 +1291,20 @@ void TBitmap::Assign(TPersistent* Source) {
   TGraphic::Assign(Source);
 }
 
-// BMP file: BITMAPFILEHEADER (14 bytes), then an info header of 12 (core),
-// 40, 52, 56, 108 or 124 bytes, the colour table and the pixel rows.
 void TBitmap::LoadFromBytes(const uint8_t* data, size_t size) {
-  auto bad = []() -> void { throw EInvalidGraphic("Bitmap image is not valid"); };
-  if (size < 14 + 12 || data[0] != 'B' || data[1] != 'M') bad();
-  uint32_t offBits = Le32(data + 10);
-  const uint8_t* ih = data + 14;
-  uint32_t hsize = Le32(ih);
-  if (hsize < 12 || hsize > size - 14) bad();
-  int32_t w, h;
-  int bits;
-  uint32_t compression = BI_RGB, clrUsed = 0;
-  size_t palEntry = 4;
-  if (hsize == 12) {
-    w = Le16(ih + 4);
-    h = static_cast<int16_t>(Le16(ih + 6));
-    bits = Le16(ih + 10);
-    palEntry = 3;
-  } else {
-    if (hsize < 40) bad();
-    w = static_cast<int32_t>(Le32(ih + 4));
-    h = static_cast<int32_t>(Le32(ih + 8));
-    bits = Le16(ih + 14);
-    compression = Le32(ih + 16);
-    clrUsed = Le32(ih + 32);
-  }
-  bool topDown = h < 0;
-  if (w <= 0 || h == 0 || h == INT32_MIN || w > 32767 || std::abs(h) > 32767) bad();
-  h = std::abs(h);
-  if (compression == BI_BITFIELDS && (bits == 32 || bits == 16)) {
-    // 32-bit BGRA masks are the common case; take the pixels as they are.
-  } else if (compression != BI_RGB) {
-    bad();
-  }
-  TPixelFormat pf = BitsToPixelFormat(bits);
-  if (pf == pfCustom || pf == pf16bit) bad();
+  LoadFromBmp(Bmpreader::ReadFileHeader(data, size), data);
+}
+
+void TBitmap::LoadFromBmp(const TBmpHeader& h, const uint8_t* data) {
+  // 16-bit pictures are not taken; bit-field ones become 32-bit BGRA.
+  if (h.Width > 32767 || h.Height > 32767 || h.Bits == 16)
+    throw EInvalidGraphic("Bitmap image is not valid");
+  const TRaster r = Bmpreader::ReadNative(h, data);
   std::vector<RGBQUAD> pal;
-  if (bits <= 8) {
-    uint32_t n = clrUsed ? clrUsed : (1u << bits);
-    if (n > (1u << bits)) bad();
-    size_t palOff = 14 + hsize;
-    if (compression == BI_BITFIELDS) palOff += 12;
-    if (palOff > size || size_t(n) * palEntry > size - palOff) bad();
-    for (uint32_t i = 0; i < n; ++i) {
-      const uint8_t* p = data + palOff + i * palEntry;
-      pal.push_back({p[0], p[1], p[2], 0});
-    }
-  }
-  size_t stride = StrideOf(w, bits);
-  size_t need = stride * size_t(h);
-  if (offBits > size || need > size - offBits) bad();
-  std::vector<uint8_t> rows(need);
-  const uint8_t* src = data + offBits;
-  for (int32_t y = 0; y < h; ++y) {
-    // stored bottom-up unless topDown; our DIB is bottom-up
-    size_t from = topDown ? size_t(h - 1 - y) : size_t(y);
-    std::memcpy(rows.data() + size_t(y) * stride, src + from * stride, stride);
-  }
-  NewImage(w, h, pf, bmDIB, rows.data(), &pal);
+  for (const TPaletteEntry& e : r.Palette()) pal.push_back({e.peBlue, e.peGreen, e.peRed, 0});
+  NewImage(r.Width(), r.Height(), r.PixelFormat(), bmDIB, nullptr, &pal);
+  const size_t stride = StrideOf(width_, PixelFormatBits(pixelFormat_));
+  for (Integer y = 0; y < height_; ++y) std::memcpy(ScanLine(y), r.ScanLine(y), stride);
   Changed(this);
 }
 
@@ -1376,7 +1323,7 @@ void TBitmap::ReadData(TStream& Stream) {
 void TBitmap::WriteData(TStream& Stream) {
   std::vector<uint8_t> b = SaveToBytes();
   std::vector<uint8_t> n;
-  Put32(n, static_cast<uint32_t>(b.size()));
+  AppendLe32(n, static_cast<uint32_t>(b.size()));
   Stream.WriteBuffer(n.data(), 4);
   if (!b.empty()) Stream.WriteBuffer(b.data(), static_cast<Integer>(b.size()));
 }
@@ -1398,20 +1345,20 @@ std::vector<uint8_t> TBitmap::SaveToBytes() {
   out.reserve(off + imageSize);
   out.push_back('B');
   out.push_back('M');
-  Put32(out, off + imageSize);
-  Put32(out, 0);
-  Put32(out, off);
-  Put32(out, 40);
-  Put32(out, static_cast<uint32_t>(width_));
-  Put32(out, static_cast<uint32_t>(height_));
-  Put16(out, 1);
-  Put16(out, static_cast<uint16_t>(bits));
-  Put32(out, BI_RGB);
-  Put32(out, imageSize);
-  Put32(out, 0);
-  Put32(out, 0);
-  Put32(out, static_cast<uint32_t>(pal.size()));
-  Put32(out, 0);
+  AppendLe32(out, off + imageSize);
+  AppendLe32(out, 0);
+  AppendLe32(out, off);
+  AppendLe32(out, 40);
+  AppendLe32(out, static_cast<uint32_t>(width_));
+  AppendLe32(out, static_cast<uint32_t>(height_));
+  AppendLe16(out, 1);
+  AppendLe16(out, static_cast<uint16_t>(bits));
+  AppendLe32(out, BI_RGB);
+  AppendLe32(out, imageSize);
+  AppendLe32(out, 0);
+  AppendLe32(out, 0);
+  AppendLe32(out, static_cast<uint32_t>(pal.size()));
+  AppendLe32(out, 0);
   for (auto& q : pal) {
     out.push_back(q.rgbBlue);
     out.push_back(q.rgbGreen);
@@ -1431,17 +1378,9 @@ void TBitmap::LoadFromResourceName(HINSTANCE Instance, const AnsiString& ResName
   HGLOBAL g = LoadResource(Instance, r);
   DWORD n = SizeofResource(Instance, r);
   const auto* p = static_cast<const uint8_t*>(LockResource(g));
-  if (!p || n < 40) throw EResNotFound("Resource " + ResName + " not found");
-  // A bitmap resource is a BMP file without its file header.
-  std::vector<uint8_t> file{'B', 'M'};
-  uint32_t hsize = Le32(p);
-  uint32_t bits = Le16(p + 14), used = n >= 36 ? Le32(p + 32) : 0;
-  uint32_t pal = bits <= 8 ? (used ? used : (1u << bits)) * 4 : 0;
-  Put32(file, 14 + n);
-  Put32(file, 0);
-  Put32(file, 14 + hsize + pal);
-  file.insert(file.end(), p, p + n);
-  LoadFromBytes(file.data(), file.size());
+  if (!p) throw EResNotFound("Resource " + ResName + " not found");
+  // A bitmap resource is a packed DIB: a BMP file without its file header.
+  LoadFromBmp(Bmpreader::ReadDibHeader(p, n), p);
 }
 
 // ---------------------------------------------------------------------------

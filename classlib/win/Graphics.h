@@ -312,6 +312,7 @@ class TGraphic : public TPersistent {
 using TGraphicClass = TClass;
 
 class TBitmapCanvas;
+struct TBmpHeader;
 
 // A device-independent bitmap (DIB section) for pf1/4/8/24/32bit, or a
 // device-dependent one (bmDDB, pfDevice). Our own sections store their rows
@@ -379,6 +380,7 @@ class TBitmap : public TGraphic {
   friend class TBitmapCanvas;
   void NewImage(Integer W, Integer H, TPixelFormat pf, TBitmapHandleType ht, const void* srcBits,
                 const std::vector<RGBQUAD>* colors);
+  void LoadFromBmp(const TBmpHeader& h, const std::uint8_t* data);
   void FreeCanvasDC();
   HDC CanvasDC();
   int BitCount() const;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Log.h"
+#include "appcore/Log.h"
 #include "logbook/Cardfunc.h"
 #include "logbook/Cardos.h"
 #include "logbook/Fbdef.h"

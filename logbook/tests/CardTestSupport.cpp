@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "app/Translator.h"
+#include "appcore/Translator.h"
 #include "tools/langc/LangCompiler.h"
 
 namespace cardtest {

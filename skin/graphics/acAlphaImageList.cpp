@@ -5,26 +5,22 @@
 #include <climits>
 #include <cstring>
 
+#include "classlib/rtl/BmpReader.h"
+#include "classlib/rtl/ByteOrder.h"
 #include "classlib/rtl/Exceptions.h"
 #include "classlib/rtl/Streams.h"
-#include "skin/core/acSkinImages.h"
 #include "skin/graphics/acPNG.h"
 #include "skin/graphics/acPaintTypes.h"
 #include "skin/graphics/sGraphUtils.h"
 
 using Acraster::pf24bit;
 using Acraster::pf32bit;
+using Byteorder::Le16;
+using Byteorder::Le32;
 
 namespace Acalphaimagelist {
 
 namespace {
-
-uint32_t U16(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8;
-}
-uint32_t U32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 [[noreturn]] void BadIco(const char* why) {
   throw EInvalidGraphic(std::string("Icon image is not valid (") + why + ")");
@@ -56,19 +52,7 @@ TacRaster DecodePng(const uint8_t* data, size_t size, bool& hadAlpha) {
   return r;
 }
 
-// Bit depth of a BMP file's pixels (0 when the header cannot be read; the
-// reader then raises).
-uint32_t BmpDepth(const uint8_t* data, size_t size) {
-  if (size < 30) return 0;
-  const uint32_t hdr = U32(data + 14);
-  return hdr == 12 ? U16(data + 24) : U16(data + 28);
-}
-
 }  // namespace
-
-TacRaster DecodeBmp(const uint8_t* data, size_t size) {
-  return std::move(*Acskinimages::DefaultDecoder().DecodeBmp(data, size));
-}
 
 bool ImageFormatOf(const uint8_t* data, size_t size, const std::string& fileName, TsImageFormat& format) {
   static const uint8_t zero[2] = {0, 0};
@@ -105,10 +89,10 @@ void AlphaRepair(TacRaster& bmp) {
 
 TacRaster DecodeIco(const uint8_t* data, size_t size, bool* hasAlpha) {
   if (size < 6 + 16) BadIco("no directory");
-  const uint32_t type = U16(data + 2);
-  if (U16(data) != 0 || (type != 1 && type != 2) || U16(data + 4) == 0) BadIco("no directory");
+  const uint32_t type = Le16(data + 2);
+  if (Le16(data) != 0 || (type != 1 && type != 2) || Le16(data + 4) == 0) BadIco("no directory");
   const uint8_t* e = data + 6;  // the first image
-  const uint32_t bytes = U32(e + 8), offset = U32(e + 12);
+  const uint32_t bytes = Le32(e + 8), offset = Le32(e + 12);
   if (offset > size || bytes > size - offset || bytes < 8) BadIco("image outside the file");
   const uint8_t* img = data + offset;
   if (std::memcmp(img, Acpng::PNGMagic, 8) == 0) {
@@ -118,13 +102,13 @@ TacRaster DecodeIco(const uint8_t* data, size_t size, bool* hasAlpha) {
     if (hasAlpha) *hasAlpha = alpha;
     return r;
   }
-  if (bytes < 40 || U32(img) < 40 || U32(img) > bytes) BadIco("unknown header");
-  const uint32_t hdr = U32(img);
-  const int64_t width = int32_t(U32(img + 4));
-  const int64_t height = int32_t(U32(img + 8)) / 2;  // colour rows, then the mask's
-  const uint32_t bpp = U16(img + 14);
-  const uint32_t compression = U32(img + 16);
-  uint32_t colors = U32(img + 32);
+  if (bytes < 40 || Le32(img) < 40 || Le32(img) > bytes) BadIco("unknown header");
+  const uint32_t hdr = Le32(img);
+  const int64_t width = int32_t(Le32(img + 4));
+  const int64_t height = int32_t(Le32(img + 8)) / 2;  // colour rows, then the mask's
+  const uint32_t bpp = Le16(img + 14);
+  const uint32_t compression = Le32(img + 16);
+  uint32_t colors = Le32(img + 32);
   if (width <= 0 || height <= 0 || width > 4096 || height > 4096) BadIco("size");
   if (compression != 0) BadIco("compressed");
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) BadIco("bit depth");
@@ -137,7 +121,7 @@ TacRaster DecodeIco(const uint8_t* data, size_t size, bool* hasAlpha) {
     if (colors == 0 || colors > (1u << bpp)) colors = 1u << bpp;
     if ((bytes - at) / 4 < colors) BadIco("palette");
     for (uint32_t i = 0; i < colors; ++i)
-      palette.push_back(TsColor::FromC(U32(img + at + 4 * i) | 0xFF000000));
+      palette.push_back(TsColor::FromC(Le32(img + at + 4 * i) | 0xFF000000));
     at += 4 * size_t(colors);
   }
   const size_t xorBytes = row * size_t(height), andBytes = maskRow * size_t(height);
@@ -152,7 +136,7 @@ TacRaster DecodeIco(const uint8_t* data, size_t size, bool* hasAlpha) {
     for (int32_t x = 0; x < int32_t(width); ++x) {
       TsColor c;
       if (bpp == 32) {
-        c = TsColor::FromC(U32(src + 4 * x));
+        c = TsColor::FromC(Le32(src + 4 * x));
       } else if (bpp == 24) {
         c = TsColor{src[3 * x], src[3 * x + 1], src[3 * x + 2], 0};
       } else {
@@ -195,11 +179,10 @@ TacRaster DecodeItem(TsImageFormat format, const uint8_t* data, size_t size,
       r = DecodeIco(data, size, &alpha);
       break;
     case ifBMP32: {
-      // The reader keys 0xFF00FF pixels of bitmaps without alpha; an item
-      // keys its bottom-left colour instead.
-      const bool ownAlpha = BmpDepth(data, size) == 32;
-      r = DecodeBmp(data, size);
-      if (!ownAlpha) {
+      // A bitmap without alpha of its own keys its bottom-left colour.
+      const TBmpHeader h = Bmpreader::ReadFileHeader(data, size);
+      r = Bmpreader::Read32(h, data);
+      if (h.Bits != 32) {
         for (int32_t y = 0; y < r.Height(); ++y)
           for (int32_t x = 0; x < r.Width(); ++x) r.Row32(y)[x].A = 0;
       }

@@ -29,11 +29,6 @@ void AlphaRepair(TacRaster& bmp);
 // image carried alpha of its own. Raises EInvalidGraphic for bad data.
 TacRaster DecodeIco(const uint8_t* data, size_t size, bool* hasAlpha = nullptr);
 
-// A BMP file through the skin images' reader, as 32 bits (key colour
-// 0xFF00FF transparent when the file has no alpha). Bit-field masks that
-// the reader cannot scale are refused first. Raises EInvalidGraphic.
-TacRaster DecodeBmp(const uint8_t* data, size_t size);
-
 // An item's file as a 32-bit raster at its natural size; sources without
 // alpha get it by AlphaRepair. pixelFormat receives the item's pixel format
 // (pf24bit for an icon without alpha, else pf32bit). Raises EInvalidGraphic

@@ -9,6 +9,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "classlib/rtl/ByteOrder.h"
+
 using namespace Acraster;
 
 namespace Acpng {
@@ -60,12 +62,8 @@ inline uint8_t RotateRight(uint8_t bit) {
   return uint8_t((bit >> 1) | (bit << 7));
 }
 
-uint32_t BE32(const uint8_t* p) {
-  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-uint16_t BE16(const uint8_t* p) {
-  return uint16_t((p[0] << 8) | p[1]);
-}
+using Byteorder::Be16;
+using Byteorder::Be32;
 
 bool SchemeHasAlpha(TColorScheme s) {
   return s == csGA || s == csRGBA || s == csBGRA;
@@ -923,7 +921,7 @@ uint32_t TPNGGraphic::LoadAndSwapHeader() {
   const int64_t at = FSource->Offset();
   if (FAhead == TLookAhead::Walking) FAheadAt = at, FAheadHeaderOk = false;
   const uint8_t* h = FSource->Take(8);
-  FHeaderLength = BE32(h);
+  FHeaderLength = Be32(h);
   std::memcpy(FHeaderType, h + 4, 4);
   // A length beyond the format's limit or the rest of the stream is a
   // damaged file; refuse it before anything is allocated or skipped.
@@ -944,7 +942,7 @@ void TPNGGraphic::ReadDataAndCheckCRC() {
   const uint8_t* d = FSource->Take(uint64_t(FHeaderLength) + 4);
   FChunkData = d;
   if (FHeaderLength) FCurrentCRC = Aczlibex::ZCrc32(FCurrentCRC, d, int32_t(FHeaderLength));
-  if (BE32(d + FHeaderLength) != FCurrentCRC) GraphicError(kFmtCRC);
+  if (Be32(d + FHeaderLength) != FCurrentCRC) GraphicError(kFmtCRC);
 }
 
 namespace {
@@ -978,8 +976,8 @@ bool TPNGGraphic::ReadHeaderProperties() {
   if (FHeaderLength != 13) return false;
   const uint8_t* d = FChunkData;
   TImageProperties& p = FImageProperties;
-  p.Width = BE32(d);
-  p.Height = BE32(d + 4);
+  p.Width = Be32(d);
+  p.Height = Be32(d + 4);
   if (p.Width == 0 || p.Height == 0 || p.Width > kMaxChunk || p.Height > kMaxChunk) return false;
   p.BitsPerSample = d[8];
   p.Compression = d[10] == 0 ? ctLZ77 : ctUnknown;
@@ -1021,7 +1019,7 @@ bool TPNGGraphic::ReadGammaAhead() {
     if (IsChunk("gAMA")) {
       ReadDataAndCheckCRC();
       if (FHeaderLength < 4) return false;
-      FImageProperties.FileGamma = float(BE32(FChunkData) / 100000.0);
+      FImageProperties.FileGamma = float(Be32(FChunkData) / 100000.0);
       return true;
     }
     FSource->Skip(uint64_t(FHeaderLength) + 4);
@@ -1179,7 +1177,7 @@ void TPNGGraphic::Decode(TChunkSource& source) {
     } else if (IsChunk("gAMA")) {
       ReadDataAndCheckCRC();
       if (FAhead == TLookAhead::GammaToCheck && FHeaderLength >= 4) {
-        FImageProperties.FileGamma = float(BE32(FChunkData) / 100000.0);
+        FImageProperties.FileGamma = float(Be32(FChunkData) / 100000.0);
         FAhead = TLookAhead::Done;
       }
       if (FHeaderLength != 4) GraphicError(kFmtInvalid);
@@ -1187,7 +1185,7 @@ void TPNGGraphic::Decode(TChunkSource& source) {
       const uint8_t sb = FColorManager->SourceBitsPerSample(), tb = FColorManager->TargetBitsPerSample();
       FColorManager->SetSourceBitsPerSample(8);
       FColorManager->SetTargetBitsPerSample(8);
-      FColorManager->SetGamma(float(BE32(FChunkData) / 100000.0), 2.2f);
+      FColorManager->SetGamma(float(Be32(FChunkData) / 100000.0), 2.2f);
       FColorManager->SetSourceBitsPerSample(sb);
       FColorManager->SetTargetBitsPerSample(tb);
       TConvertOptions o = FColorManager->TargetOptions();
@@ -1284,13 +1282,13 @@ void TPNGGraphic::LoadBackgroundColor(const uint8_t* ihdr) {
     case 2:
     case 6:
       if (FHeaderLength != 6) GraphicError(kFmtInvalid);
-      FBackgroundColor = TColor(scale(BE16(d)) | (scale(BE16(d + 2)) << 8) | (scale(BE16(d + 4)) << 16));
+      FBackgroundColor = TColor(scale(Be16(d)) | (scale(Be16(d + 2)) << 8) | (scale(Be16(d + 4)) << 16));
       break;
     case 0:
     case 4: {
       // The grey level as a grey colour, scaled like the rows.
       if (FHeaderLength != 2) GraphicError(kFmtInvalid);
-      const uint16_t v = BE16(d);
+      const uint16_t v = Be16(d);
       uint8_t g = depth == 16 ? uint8_t(MulDiv16(v, 255, 65535))
                               : (depth < 8 ? uint8_t(MulDiv16(uint16_t(v & ((1u << depth) - 1)), 255,
                                                               uint16_t((1u << depth) - 1)))
@@ -1321,11 +1319,11 @@ void TPNGGraphic::LoadTransparency(const uint8_t* ihdr) {
   switch (ihdr[9]) {
     case 2:
       if (FHeaderLength != 6) GraphicError(kFmtInvalid);
-      FTransparentColor = TColor(scale(BE16(d)) | (scale(BE16(d + 2)) << 8) | (scale(BE16(d + 4)) << 16));
+      FTransparentColor = TColor(scale(Be16(d)) | (scale(Be16(d + 2)) << 8) | (scale(Be16(d + 4)) << 16));
       break;
     case 0: {
       if (FHeaderLength != 2) GraphicError(kFmtInvalid);
-      const uint16_t v = BE16(d);
+      const uint16_t v = Be16(d);
       // Below 8 bits: the grey the palette shows for that level.
       const uint8_t g =
           depth == 16 ? uint8_t(MulDiv16(v, 255, 65535))

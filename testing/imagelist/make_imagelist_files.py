@@ -111,6 +111,14 @@ def main():
     write(os.path.join(out, "bmp_reader_fuzz", "pal4"),
           struct.pack("<2sIHHI", b"BM", 14 + 40 + 64 + 8, 0, 0, 14 + 40 + 64)
           + struct.pack("<IiiHHIIiiII", 40, 2, 2, 1, 4, 0, 8, 0, 0, 16, 0) + bytes(range(64)) + b"\x01\0\0\0\x23\0\0\0")
+    # Packed DIBs, as bitmap resources hold them: a version-5 header with
+    # RGBA bit fields, and a core header with a three-byte colour table.
+    v5 = struct.pack("<IiiHHIIiiII", 124, 2, 1, 1, 32, 3, 8, 0, 0, 0, 0)
+    v5 += struct.pack("<IIII", 0xFF, 0xFF00, 0xFF0000, 0xFF000000) + bytes(124 - 56)
+    write(os.path.join(out, "bmp_reader_fuzz", "dib_v5_rgba"),
+          v5 + bytes((0x80, 0x40, 0x20, 0xFF, 1, 2, 3, 4)))
+    write(os.path.join(out, "bmp_reader_fuzz", "dib_core_1bit"),
+          struct.pack("<IHHHH", 12, 2, 2, 1, 1) + bytes((0, 0, 0, 255, 255, 255)) + bytes((0x80, 0, 0, 0, 0x40, 0, 0, 0)))
     return 0
 
 

@@ -19,7 +19,7 @@
 #include "app/Kennwort.h"
 #include "app/Mbmain.h"
 #include "app/Message.h"
-#include "app/Translator.h"
+#include "appcore/Translator.h"
 #include "classlib/win/Buttons.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/StdCtrls.h"

@@ -7,13 +7,13 @@
 
 #include "app/Auswahlform.h"
 #include "app/Cardfm.h"
-#include "app/Globals.h"
 #include "app/Info.h"
 #include "app/Kennwort.h"
 #include "app/Mbmain.h"
 #include "app/Message.h"
 #include "app/Renbwimg.h"
-#include "app/Translator.h"
+#include "appcore/Globals.h"
+#include "appcore/Translator.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/win/Forms.h"
 

@@ -128,6 +128,53 @@ TEST(BitmapTest, TopDownFilesLoadTheRightWayUp) {
   EXPECT_EQ(c.Canvas()->Pixels(0, 1), clBlue);
 }
 
+// A 32-bit bit-field file, one row of two pixels, with the masks at the
+// 40-byte header's end (inside the larger headers).
+std::vector<uint8_t> BitFieldBmp(uint32_t header, const uint32_t (&masks)[4], const uint8_t (&pixels)[8]) {
+  std::vector<uint8_t> b;
+  auto put = [&b](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b.push_back(uint8_t(v >> (8 * i)));
+  };
+  const uint32_t masksAfter = header == 40 ? 12 : 0, offset = 14 + header + masksAfter;
+  b = {'B', 'M'};
+  put(offset + 8, 4), put(0, 4), put(offset, 4);
+  put(header, 4), put(2, 4), put(1, 4), put(1, 2), put(32, 2), put(3 /* bit fields */, 4);
+  while (b.size() < 14 + 40) b.push_back(0);
+  for (int i = 0; i < (header >= 56 ? 4 : 3); ++i) put(masks[i], 4);
+  while (b.size() < offset) b.push_back(0);
+  b.insert(b.end(), std::begin(pixels), std::end(pixels));
+  return b;
+}
+
+TEST(BitmapTest, BitFieldFilesAreReadThroughTheirMasks) {
+  struct Case {
+    const char* what;
+    uint32_t header;
+    uint32_t masks[4];
+    uint8_t pixels[8];
+    TColor left, right;
+    uint8_t leftAlpha;
+  } cases[] = {
+      // Stored bytes blue, green, red, alpha: the masks change nothing.
+      {"BGRA after a 40-byte header", 40, {0xFF0000, 0xFF00, 0xFF, 0}, {0x20, 0x40, 0x80, 0x7F, 0, 0, 0xFF, 0},
+       TColor(0x204080), clRed, 0x7F},
+      // Stored bytes red, green, blue, alpha.
+      {"RGBA in a version-5 header", 124, {0xFF, 0xFF00, 0xFF0000, 0xFF000000},
+       {0x80, 0x40, 0x20, 0x7F, 0, 0, 0xFF, 0}, TColor(0x204080), clBlue, 0x7F},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> bytes = BitFieldBmp(c.header, c.masks, c.pixels);
+    TBitmap b;
+    b.LoadFromBytes(bytes.data(), bytes.size());
+    ASSERT_EQ(b.Width(), 2);
+    EXPECT_EQ(b.PixelFormat(), pf32bit);
+    EXPECT_EQ(b.Canvas()->Pixels(0, 0), c.left);
+    EXPECT_EQ(b.Canvas()->Pixels(1, 0), c.right);
+    EXPECT_EQ(static_cast<uint8_t*>(b.ScanLine(0))[3], c.leftAlpha);
+  }
+}
+
 TEST(PictureTest, LoadsByRegisteredExtension) {
   auto dir = std::filesystem::temp_directory_path() / "mxpic";
   std::filesystem::create_directories(dir);

@@ -23,80 +23,15 @@ using namespace skinwin;
 namespace {
 
 TEST(SkinTexts, StringTableHoldsEachTextAndStartUpFilledTheGlobals) {
-  using namespace Sconst;
-  const struct {
-    std::string* global;
-    int id;
-    const char* text;
-  } texts[] = {
-      {&acs_MsgDlgOK, 58992, "OK"},
-      {&acs_MsgDlgCancel, 58991, "Cancel"},
-      {&acs_MsgDlgHelp, 58990, "&Help"},
-      {&acs_RestoreStr, 58981, "Restore"},
-      {&acs_MoveStr, 58980, "Move"},
-      {&acs_SizeStr, 58979, "Size"},
-      {&acs_MinimizeStr, 58978, "Minimize"},
-      {&acs_MaximizeStr, 58977, "Maximize"},
-      {&acs_CloseStr, 58976, "Close"},
-      {&acs_Calculator, 58975, "Calculator"},
-      {&acs_FileOpen, 58970, "File open"},
-      {&acs_AvailSkins, 58964, "Available skins"},
-      {&acs_InternalSkin, 58963, "(internal)"},
-      {&acs_ErrorSettingCount, 58962, "Error setting %s.Count"},
-      {&acs_ListBoxMustBeVirtual, 58961, "Listbox (%s) style must be virtual in order to set Count"},
-      {&acs_ColorDlgAdd, 58960, "Add to custom colors set"},
-      {&acs_ColorDlgDefine, 58959, "Define colors"},
-      {&acs_ColorDlgMainPal, 58958, "Main palette :"},
-      {&acs_ColorDlgAddPal, 58957, "Additional colors :"},
-      {&acs_ColorDlgTitle, 58956, "Color"},
-      {&acs_ColorDlgRed, 58955, "Red :"},
-      {&acs_ColorDlgGreen, 58954, "Green :"},
-      {&acs_ColorDlgBlue, 58953, "Blue :"},
-      {&acs_ColorDlgDecimal, 58952, "Decimal - "},
-      {&acs_ColorDlgHex, 58951, "Hex - "},
-      {&acs_FrameAdapterError1, 58950, "TsFrameAdapter adapter must be placed on the handled frame"},
-      {&acs_HintDsgnTitle, 58949, "Hint Designer Form"},
-      {&acs_HintDsgnPreserved, 58948, "Preserved settings :"},
-      {&acs_HintDsgnStyle, 58947, "Style :"},
-      {&acs_HintDsgnBevelWidth, 58946, "Bevel width"},
-      {&acs_Blur, 58945, "Blur"},
-      {&acs_HintDsgnArrowLength, 58944, "Arrow length"},
-      {&acs_HintDsgnHorizMargin, 58943, "Horiz. margin"},
-      {&acs_HintDsgnVertMargin, 58942, "Vert. margin"},
-      {&acs_HintDsgnRadius, 58941, "Corners radius"},
-      {&acs_HintDsgnMaxWidth, 58940, "Max width"},
-      {&acs_HintDsgnPauseHide, 58939, "Pause hide (ms)"},
-      {&acs_Percent, 58938, "Percent"},
-      {&acs_HintDsgnOffset, 58937, "Offset"},
-      {&acs_HintDsgnTransparency, 58936, "Transparency"},
-      {&acs_HintDsgnNoPicture, 58935, "No picture available"},
-      {&acs_Font, 58934, "Font"},
-      {&acs_Texture, 58933, "Texture"},
-      {&acs_HintDsgnLoad, 58932, "Load from file"},
-      {&acs_HintDsgnSave, 58931, "Save to file as..."},
-      {&acs_HintDsgnColor, 58930, "Color"},
-      {&acs_HintDsgnBorderTop, 58929, "Top border"},
-      {&acs_HintDsgnBorderBottom, 58928, "Bottom border"},
-      {&acs_Shadow, 58927, "Shadow"},
-      {&acs_Background, 58926, "Background"},
-      {&acs_Gradient, 58925, "Gradient"},
-      {&acs_PreviewHint, 58924, "Preview of the future hint window"},
-      {&acs_Root, 65520, "Root :"},
-      {&acs_SelectDir, 58911, "Select directory"},
-      {&acs_Create, 58910, "Create"},
-      {&acs_InvalidDate, 58923, "Invalid date"},
-      {&acs_DirWithSkins, 65521, "Directory with skins :"},
-      {&acs_SelectSkinTitle, 65522, "Select skin"},
-      {&acs_SkinPreview, 65523, "Skin preview"},
-  };
-  EXPECT_EQ(std::size(texts), 59u);
-  for (const auto& t : texts) {
+  // The table against the program's string table, which is written
+  // separately (resources/SkinCore.rc).
+  for (const Sconst::TacText& t : Sconst::acTexts) {
     SCOPED_TRACE(t.id);
     EXPECT_EQ(Sysutils::LoadStr(t.id), t.text);
     char buf[128] = {};
     EXPECT_EQ(LoadStringA(GetModuleHandleA(nullptr), UINT(t.id), buf, sizeof buf), int(std::strlen(t.text)));
     EXPECT_STREQ(buf, t.text);
-    EXPECT_EQ(*t.global, t.text);
+    EXPECT_EQ(*t.target, t.text);
   }
 }
 

@@ -114,7 +114,6 @@ TEST(ImageListItems, DamagedFilesRaise) {
   for (int i = 0; i < 3; ++i) fields.insert(fields.end(), {0xFF, 0xFF, 0xFF, 0xFF});
   fields.insert(fields.end(), {1, 2, 0, 0});
   EXPECT_THROW(DecodeItem(ifBMP32, fields.data(), fields.size()), Exception);
-  EXPECT_THROW(DecodeBmp(fields.data(), fields.size()), Exception);
 }
 
 TEST(ImageListItems, OtherSizesAreMitchellResampled) {

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <regex>
 
-#include "app/Translator.h"
+#include "appcore/Translator.h"
 
 namespace {
 

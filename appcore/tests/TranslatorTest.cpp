@@ -1,4 +1,4 @@
-#include "app/Translator.h"
+#include "appcore/Translator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/Log.h"
+#include "appcore/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/Globals.h"
+#include "appcore/Globals.h"
 
 #ifdef _WIN32
 #include "classlib/win/Win32.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Translator.h"
+#include "appcore/Translator.h"
 
 namespace Log {
 
