@@ -28,7 +28,6 @@ bool ac_CheckEmptyAlpha = false;
 bool StdTransparency = false;
 bool DrawSkinnedMDIWall = true;
 bool DrawSkinnedMDIScrolls = true;
-bool acOldGlyphsOrder = false;
 bool FadingForbidden = false;
 bool MouseForbidden = false;
 bool ShowHintStored = false;

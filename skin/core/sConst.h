@@ -126,7 +126,6 @@ extern bool ac_CheckEmptyAlpha;
 extern bool StdTransparency;
 extern bool DrawSkinnedMDIWall;
 extern bool DrawSkinnedMDIScrolls;
-extern bool acOldGlyphsOrder;
 extern bool FadingForbidden;
 extern bool MouseForbidden;
 extern bool ShowHintStored;

@@ -1,4 +1,5 @@
 #include "skin/graphics/acPaintTypes.h"
+#include "skin/graphics/sConstPaint.h"
 
 #include <algorithm>
 #include <cstring>
@@ -138,3 +139,7 @@ void Blit(TacRaster& target, const TRect& dst, const TacRaster& source, int32_t 
 }
 
 }  // namespace Acpaint
+
+namespace Sconst {
+bool acOldGlyphsOrder = false;
+}  // namespace Sconst

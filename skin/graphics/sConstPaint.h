@@ -28,6 +28,11 @@ enum TacFillMode {
 };
 enum TsDisabledGlyphKindItem { dgBlended, dgGrayed };
 using TsDisabledGlyphKind = Set<TsDisabledGlyphKindItem>;
+
+namespace Sconst {
+// Glyph cells in the order of the old glyph files.
+extern bool acOldGlyphsOrder;
+}  // namespace Sconst
 enum TsDisabledKindItem { dkBlended, dkGrayed };
 using TsDisabledKind = Set<TsDisabledKindItem>;
 using PsDisabledKind = TsDisabledKind*;

@@ -6,7 +6,7 @@
 #include "classlib/win/Graphics.h"
 #include "classlib/win/ImgList.h"
 #include "classlib/win/StdCtrls.h"
-#include "skin/core/sConst.h"
+#include "skin/graphics/sConstPaint.h"
 #include "skin/graphics/acPaintTypes.h"
 #include "skin/graphics/sGraphUtils.h"
 
