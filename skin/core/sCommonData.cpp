@@ -13,10 +13,10 @@ bool CommandCarriesPointer(uint16_t code) {
     case accSkinRefresh:
     case accSetSection:  // section records
     case accQuerySectionIndex:
-    case accFadePaint:  // a bitmap
+    case accFadePaint:     // a bitmap
     case accAddToAdapter:  // a control
-    case accQueryBGInfo:  // a background record
-    case accPrintDC:  // a device context the control paints into later
+    case accQueryBGInfo:   // a background record
+    case accPrintDC:       // a device context the control paints into later
       return true;
     default:
       return false;

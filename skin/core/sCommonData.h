@@ -14,9 +14,9 @@ namespace Scommondata {
 // What a control is as far as its state goes; the window side reads it from
 // the control, its kind code and its section when an event comes.
 struct TacCtlTraits {
-  bool Skinned = false;       // a valid section of a usable manager
-  bool Designing = false;     // the mouse changes nothing in design mode
-  bool Windowed = false;      // has a window of its own
+  bool Skinned = false;         // a valid section of a usable manager
+  bool Designing = false;       // the mouse changes nothing in design mode
+  bool Windowed = false;        // has a window of its own
   bool DefaultManager = false;  // a default manager exists (tracks the hot control)
   bool Enabled = true;
   bool Visible = true;

@@ -124,8 +124,8 @@ struct Snapshot {
   friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 Snapshot Snap(const TsCommonData* d) {
-  return {d->SkinSection(), d->SectionIndex, d->BorderMaskIndex, d->UpdatingFlag,
-          d->BackgroundStale, d->PaintUrgently, d->StateBits, d->PrintTargetDC};
+  return {d->SkinSection(),   d->SectionIndex,  d->BorderMaskIndex, d->UpdatingFlag,
+          d->BackgroundStale, d->PaintUrgently, d->StateBits,       d->PrintTargetDC};
 }
 
 class CmdOrigin : public ::testing::Test {
@@ -169,13 +169,13 @@ TEST_F(CmdOrigin, AnotherThreadsAddressesAreNeitherFollowedNorActedOn) {
     uint16_t code;
     LPARAM lParam;
   } rows[] = {
-      {Smessages::accSkinLoaded, mgr},                         // would re-read the indexes
-      {Smessages::accSkinUnloaded, mgr},                       // would drop them
-      {Smessages::accSkinRefresh, mgr},                        // would resume painting
+      {Smessages::accSkinLoaded, mgr},                              // would re-read the indexes
+      {Smessages::accSkinUnloaded, mgr},                            // would drop them
+      {Smessages::accSkinRefresh, mgr},                             // would resume painting
       {Smessages::accSetSection, reinterpret_cast<LPARAM>(&edit)},  // would take that section
-      {Smessages::accQuerySectionIndex, memory.Address()},     // would write the index
-      {Smessages::accQueryBGInfo, memory.Address()},           // would fill a background record
-      {Smessages::accPrintDC, 0x1234},                         // would print into that DC later
+      {Smessages::accQuerySectionIndex, memory.Address()},          // would write the index
+      {Smessages::accQueryBGInfo, memory.Address()},                // would fill a background record
+      {Smessages::accPrintDC, 0x1234},                              // would print into that DC later
       {Smessages::accSetSection, kBogus},
       {Smessages::accQuerySectionIndex, kBogus},
       {Smessages::accQueryBGInfo, kBogus},
