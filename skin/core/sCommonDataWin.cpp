@@ -10,6 +10,8 @@
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/sCmdOriginWin.h"
+#include "skin/core/sCommonStateWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
@@ -80,6 +82,7 @@ TsCommonData::TsCommonData(TObject* owner, bool createCacheBmp) {
   HostControl = dynamic_cast<TControl*>(owner);
   HostObject = owner;
   if (createCacheBmp) Scommondata::InitCacheBmp(this);
+  Scommondata::WatchCommandOrigin();
 }
 
 TsCommonData::~TsCommonData() {
@@ -843,6 +846,34 @@ LRESULT TexturedAnswer(TsCommonData* d) {
   return 0;
 }
 
+HWND WindowOf(TsCommonData* d) {
+  if (auto* w = Windowed(d->HostControl)) return w->HandleAllocated() ? w->Handle() : nullptr;
+  if (TCustomForm* f = d->ProviderForm(); f && f->HandleAllocated()) return f->Handle();
+  return nullptr;
+}
+
+// Does what a state decision asks of the control's windows.
+void Act(TsCommonData* d, const TacCtlDecision& r) {
+  TControl* c = d->HostControl;
+  auto* w = Windowed(c);
+  if (r.Background == TacBgNotice::Self && c) {
+    c->Perform(SM_ALPHACMD, CodeParam(Smessages::accBackgroundChanged, 1), 0);
+  } else if (r.Background == TacBgNotice::Children && w) {
+    for (Integer i = 0; i < w->ControlCount(); ++i)
+      if (!Has(w->Controls(i), csDestroying))
+        w->Controls(i)->Perform(SM_ALPHACMD, CodeParam(Smessages::accBackgroundChanged, 1), 0);
+  }
+  if (r.Glow == TacGlowOrder::Hide)
+    HideShownGlow(d);
+  else if (r.Glow == TacGlowOrder::Show)
+    ShowGlowingIfNeeded(d, false, nullptr);
+  if (!w || !w->HandleAllocated()) return;
+  if (r.Redraw == TacFrameRedraw::Frame)
+    RedrawWindow(w->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+  else if (r.Redraw == TacFrameRedraw::NonClient)
+    SendMessageA(w->Handle(), WM_NCPAINT, 0, 0);
+}
+
 void DropCaches(TsCommonData* d) {
   if (auto* w = Windowed(d->HostControl))
     for (Integer i = 0; i < w->ControlCount(); ++i)
@@ -856,6 +887,12 @@ void DropCaches(TsCommonData* d) {
 bool CommonMessage(TMessage& m, TsCommonData* d) {
   if (!d || m.Msg != SM_ALPHACMD) return false;
   uint16_t code = Smessages::AlphaCode(m.WParam);
+  // Every command is judged, so that what our own handling of it sends on
+  // counts as ours; another thread's addresses are never followed.
+  if (!CommandFromOwnThread(WindowOf(d)) && CommandCarriesPointer(code)) {
+    m.Result = 0;
+    return true;
+  }
   bool flag = Smessages::AlphaFlag(m.WParam);
   auto* mgr = reinterpret_cast<TsSkinManager*>(m.LParam);
   switch (code) {
@@ -884,7 +921,7 @@ bool CommonMessage(TMessage& m, TsCommonData* d) {
       return false;
     case Smessages::accSkinRefresh:
       if (mgr == d->GetSkinManager()) {
-        d->BackgroundStale = true;
+        FeedState(d, TacCtlEvent::SkinChanged, KindTraits(d->KindCode));
         d->UpdatingFlag = false;
         d->ApplySkinColors(true);
         UpdateSkinState(d, false);
@@ -915,7 +952,7 @@ bool CommonMessage(TMessage& m, TsCommonData* d) {
       if (m.LParam) d->SetSkinSection(reinterpret_cast<TacSectionInfo*>(m.LParam)->Name);
       return false;
     case Smessages::accSetStale:
-      d->BackgroundStale = true;
+      FeedState(d, TacCtlEvent::CacheInvalidated, KindTraits(d->KindCode));
       return false;
     case Smessages::accQueryTextured:
       if (d->SectionIndex < 0 || !SectionOf(d)) return false;
@@ -924,7 +961,7 @@ bool CommonMessage(TMessage& m, TsCommonData* d) {
       return true;
     case Smessages::accBackgroundChanged: {
       bool moved = d->RepaintIfMoved();
-      d->BackgroundStale = d->BackgroundStale || moved;
+      if (moved) FeedState(d, TacCtlEvent::CacheInvalidated, KindTraits(d->KindCode));
       if (auto* w = Windowed(d->HostControl)) {
         if (flag && w->HandleAllocated())
           RedrawWindow(w->Handle(), nullptr, nullptr,
@@ -950,7 +987,7 @@ bool CommonMessage(TMessage& m, TsCommonData* d) {
     case Smessages::accDropCaches:
       if (d->CacheBitmap) {
         DropCaches(d);
-        d->BackgroundStale = true;
+        FeedState(d, TacCtlEvent::CacheInvalidated, KindTraits(d->KindCode));
         d->UpdatingFlag = true;
       }
       return false;
@@ -991,42 +1028,20 @@ bool CommonWndProc(TMessage& m, TsCommonData* d) {
   TControl* c = d->HostControl;
   switch (m.Msg) {
     case WM_MOVE:
-      if (d->RepaintIfMoved()) {
-        d->BackgroundStale = true;
-        if (c) c->Perform(SM_ALPHACMD, CodeParam(Smessages::accBackgroundChanged, 1), 0);
-      }
-      HideShownGlow(d);
+      Act(d, FeedState(d, TacCtlEvent::Moved, TraitsOf(d, true)));
       break;
     case WM_SIZE:
-      if (!d->Skinned()) break;
-      d->BackgroundStale = true;
-      if (auto* w = Windowed(c); w && SectionOf(d)->GradientPercent > 0)
-        for (Integer i = 0; i < w->ControlCount(); ++i)
-          if (!Has(w->Controls(i), csDestroying))
-            w->Controls(i)->Perform(SM_ALPHACMD, CodeParam(Smessages::accBackgroundChanged, 1), 0);
-      HideShownGlow(d);
+      Act(d, FeedState(d, TacCtlEvent::Resized));
       break;
     case WM_SETFOCUS:
-      if (auto* w = Windowed(c); w && w->CanFocus() && w->TabStop()) {
-        d->BackgroundStale = true;
-        d->HasFocus = true;
-        if (d->Skinned() && Sconst::sEditCtrls.Contains(d->KindCode) && SectionOf(d)->StateCount > 1)
-          RedrawWindow(w->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-      }
+      Act(d, FeedState(d, TacCtlEvent::FocusSet));
       break;
     case WM_KILLFOCUS:
-      if (auto* w = Windowed(c); w && w->CanFocus() && w->TabStop()) {
-        d->BackgroundStale = true;
-        d->HasFocus = false;
-        if (Sconst::sEditCtrls.Contains(d->KindCode) && w->Visible() && w->HandleAllocated())
-          RedrawWindow(w->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-      }
+      Act(d, FeedState(d, TacCtlEvent::FocusKilled));
       break;
     case CM_ENABLEDCHANGED:
     case WM_FONTCHANGE:
-      d->MouseOver = false;
-      d->HasFocus = false;
-      if (c && !c->Enabled()) HideShownGlow(d);
+      Act(d, FeedState(d, TacCtlEvent::EnabledChanged));
       break;
     case WM_CONTEXTMENU:
       if (c && c->PopupMenu() && d->GetSkinManager() && Calls.HookPopupMenu)
@@ -1052,14 +1067,17 @@ bool CommonWndProc(TMessage& m, TsCommonData* d) {
                 ch->Perform(SM_ALPHACMD, CodeParam(Smessages::accDropCaches), 0);
             }
         }
-        d->BackgroundStale = true;
+        FeedState(d, TacCtlEvent::CacheInvalidated, KindTraits(d->KindCode));
       }
       break;
     case CM_MOUSEENTER: {
-      if (Has(c, csDesigning) || !d->Skinned()) break;
-      bool forbid = Sconst::sForbidMouse.Contains(d->KindCode);
+      TacCtlTraits t = TraitsOf(d);
+      if (t.Designing || !t.Skinned) break;
+      // Only a windowed control under a default manager takes over the hot
+      // place from its speed buttons and tells the manager.
       auto* w = Windowed(c);
-      if (w && Sskinmanager::DefaultManager) {
+      bool tracked = t.Windowed && t.DefaultManager;
+      if (tracked)
         for (Integer i = 0; i < w->ControlCount(); ++i) {
           TControl* ch = w->Controls(i);
           if (ch == c || ch == reinterpret_cast<TControl*>(m.LParam) || !IsClassNamed(ch, "TsSpeedButton"))
@@ -1068,28 +1086,13 @@ bool CommonWndProc(TMessage& m, TsCommonData* d) {
               ch->Perform(SM_ALPHACMD, CodeParam(Smessages::accQuerySkinData), 0));
           if (sd && sd->MouseOver) ch->Perform(CM_MOUSELEAVE, 0, 0);
         }
-        if (!forbid) d->MouseOver = true;
-        if (w->HandleAllocated()) Sskinmanager::DefaultManager->SetActiveControl(w->Handle());
-        if (!Sconst::sCanNotBeHot.Contains(d->KindCode) && (d->KindCode < 92 || d->KindCode > 94))
-          ShowGlowingIfNeeded(d, false, nullptr);
-        if (Sconst::sEditCtrls.Contains(d->KindCode) && SectionOf(d)->StateCount > 1) {
-          d->BackgroundStale = true;
-          if (w->HandleAllocated()) SendMessageA(w->Handle(), WM_NCPAINT, 0, 0);
-        }
-      } else if (!forbid) {
-        d->MouseOver = true;
-      }
+      TacCtlDecision r = FeedState(d, TacCtlEvent::MouseEnter, t);
+      if (tracked && w->HandleAllocated()) Sskinmanager::DefaultManager->SetActiveControl(w->Handle());
+      Act(d, r);
       break;
     }
     case CM_MOUSELEAVE:
-      if (Has(c, csDesigning) || !d->Skinned()) break;
-      if (!Sconst::sForbidMouse.Contains(d->KindCode)) d->MouseOver = false;
-      if (!Sconst::sCanNotBeHot.Contains(d->KindCode) && (d->KindCode < 92 || d->KindCode > 94))
-        HideShownGlow(d);
-      if (c && c->Visible() && Sconst::sEditCtrls.Contains(d->KindCode)) {
-        d->BackgroundStale = true;
-        if (auto* w = Windowed(c); w && w->HandleAllocated()) SendMessageA(w->Handle(), WM_NCPAINT, 0, 0);
-      }
+      Act(d, FeedState(d, TacCtlEvent::MouseLeave));
       break;
     case CM_SHOWINGCHANGED:
       if (c && c->Visible()) d->Loaded();

@@ -1,0 +1,27 @@
+// Where a skin command came from. The skin command number is fixed, so any
+// thread or process can send it to our windows; the sub-commands that carry
+// addresses must come from the window's own thread.
+//
+// A watched thread keeps, per sent message it receives, whether the system
+// delivered it from this thread or from another one. A command reaching a
+// control is judged by the innermost sent message: when that is this very
+// command (sent to the control's window), its origin decides; when it is
+// anything else, or the command was already judged, the command was made by
+// our own code while handling it (a Perform, a nested call) and is ours.
+// Posted commands with addresses are dropped when they are taken from the
+// queue: nothing of ours posts them.
+#pragma once
+
+#include "classlib/win/Win32.h"
+
+namespace Scommondata {
+
+// Starts watching the calling thread (once per thread). The owner data of a
+// control calls it when it is created.
+void WatchCommandOrigin();
+
+// For the skin command now reaching the control whose window is self (null
+// for a control without a window): true when it comes from this thread.
+bool CommandFromOwnThread(HWND self);
+
+}  // namespace Scommondata

@@ -1,0 +1,274 @@
+// Skin commands from other threads: addresses another thread hands over are
+// never followed, while the commands our own code makes (also while handling
+// another thread's message) are served as before.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "classlib/win/Win32.h"
+
+#include "skin/core/tests/WinCoreTestUtil.h"
+
+using namespace skinwin;
+using Smessages::SM_ALPHACMD;
+
+namespace {
+
+// Sends (or posts) one message from a thread of its own and waits for it,
+// pumping this thread's messages meanwhile.
+struct ForeignSend {
+  HWND Wnd;
+  UINT Msg;
+  WPARAM WParam;
+  LPARAM LParam;
+  bool Post = false;
+  LRESULT Result = -1;
+
+  static DWORD WINAPI Run(LPVOID p) {
+    auto* j = static_cast<ForeignSend*>(p);
+    if (j->Post)
+      PostMessageA(j->Wnd, j->Msg, j->WParam, j->LParam);
+    else
+      j->Result = SendMessageA(j->Wnd, j->Msg, j->WParam, j->LParam);
+    return 0;
+  }
+  LRESULT Go() {
+    HANDLE t = CreateThread(nullptr, 0, &Run, this, 0, nullptr);
+    EXPECT_NE(t, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return WaitForSingleObject(t, 0) == WAIT_OBJECT_0; }));
+    CloseHandle(t);
+    Pump();
+    return Result;
+  }
+};
+
+WPARAM Code(uint16_t code) {
+  return Smessages::MakeAlphaWParam(code);
+}
+
+// Reading or writing here faults.
+const LPARAM kBogus = 0x10;
+
+// Memory another thread hands over: it must stay as it is.
+struct Sentinel {
+  unsigned char Bytes[256];
+  Sentinel() { std::memset(Bytes, 0xAB, sizeof Bytes); }
+  LPARAM Address() { return reinterpret_cast<LPARAM>(Bytes); }
+  bool Untouched() const {
+    for (unsigned char b : Bytes)
+      if (b != 0xAB) return false;
+    return true;
+  }
+};
+
+// Asks its child for its section index by Perform and by SendMessage, and
+// itself by Perform: on WM_APP from anywhere, and from inside its own
+// handling of sub-command 17.
+class TAskingPanel : public TTestPanel {
+  MX_CLASS(TAskingPanel, TTestPanel)
+ public:
+  using TTestPanel::TTestPanel;
+  TTestPanel* Child = nullptr;
+  struct Answers {
+    LRESULT ByPerform, BySend, OfItself;
+    int32_t PerformIndex, SendIndex, OwnIndex;
+  };
+  std::vector<Answers> Asked;
+
+  void WndProc(TMessage& m) override {
+    if (m.Msg == WM_APP) {
+      Ask();
+      return;
+    }
+    if (Scommondata::CommonWndProc(m, SkinData)) return;
+    if (m.Msg == SM_ALPHACMD && Smessages::AlphaCode(m.WParam) == Smessages::accSetStale) Ask();
+    TPanel::WndProc(m);
+  }
+
+ private:
+  void Ask() {
+    Answers a{0, 0, 0, -5, -5, -5};
+    a.ByPerform = Child->Perform(SM_ALPHACMD, Code(Smessages::accQuerySectionIndex),
+                                 reinterpret_cast<LPARAM>(&a.PerformIndex));
+    a.BySend = SendMessageA(Child->Handle(), SM_ALPHACMD, Code(Smessages::accQuerySectionIndex),
+                            reinterpret_cast<LPARAM>(&a.SendIndex));
+    a.OfItself =
+        Perform(SM_ALPHACMD, Code(Smessages::accQuerySectionIndex), reinterpret_cast<LPARAM>(&a.OwnIndex));
+    Asked.push_back(a);
+  }
+};
+
+// An unskinned container that hands every skin command to its first child.
+class TRelayPanel : public TPanel {
+  MX_CLASS(TRelayPanel, TPanel)
+ public:
+  using TPanel::TPanel;
+  void WndProc(TMessage& m) override {
+    if (m.Msg == SM_ALPHACMD && ControlCount() > 0) {
+      m.Result = Controls(0)->Perform(m.Msg, m.WParam, m.LParam);
+      return;
+    }
+    TPanel::WndProc(m);
+  }
+};
+
+// What the commands could change of a control's skin data.
+struct Snapshot {
+  std::string Section;
+  Integer SectionIndex, BorderMaskIndex;
+  bool Updating, Stale, Urgent;
+  uint16_t StateBits;
+  HDC PrintDC;
+  friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+Snapshot Snap(const TsCommonData* d) {
+  return {d->SkinSection(),   d->SectionIndex,  d->BorderMaskIndex, d->UpdatingFlag,
+          d->BackgroundStale, d->PaintUrgently, d->StateBits,       d->PrintTargetDC};
+}
+
+class CmdOrigin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager = new TsSkinManager(Forms::Application);
+    manager->AfterConstruction();
+    manager->SetSkinDirectory(SkinsDir());
+    manager->SetSkinName("ACTEST");
+    ASSERT_GE(manager->GetSkinIndex("GROUPBOX"), 0);
+    form = Forms::Create<TForm>(nullptr);
+    form->SetBounds(0, 0, 300, 200);
+    panel = new TAskingPanel(form);
+    panel->SetBounds(5, 5, 200, 150);
+    panel->SetParent(form);
+    child = new TTestPanel(panel);
+    child->SkinData->SetSkinSection("GROUPBOX");
+    child->SetBounds(10, 10, 80, 60);
+    child->SetParent(panel);
+    panel->Child = child;
+    form->Show();
+    Pump();
+  }
+  void TearDown() override {
+    System::Free(form);
+    System::Free(manager);
+    Pump();
+  }
+  TsSkinManager* manager = nullptr;
+  TForm* form = nullptr;
+  TAskingPanel* panel = nullptr;
+  TTestPanel* child = nullptr;
+};
+
+TEST_F(CmdOrigin, AnotherThreadsAddressesAreNeitherFollowedNorActedOn) {
+  const auto mgr = reinterpret_cast<LPARAM>(manager);
+  TacSectionInfo edit;
+  edit.Name = "EDIT";
+  Sentinel memory;
+  const struct {
+    uint16_t code;
+    LPARAM lParam;
+  } rows[] = {
+      {Smessages::accSkinLoaded, mgr},                              // would re-read the indexes
+      {Smessages::accSkinUnloaded, mgr},                            // would drop them
+      {Smessages::accSkinRefresh, mgr},                             // would resume painting
+      {Smessages::accSetSection, reinterpret_cast<LPARAM>(&edit)},  // would take that section
+      {Smessages::accQuerySectionIndex, memory.Address()},          // would write the index
+      {Smessages::accQueryBGInfo, memory.Address()},                // would fill a background record
+      {Smessages::accPrintDC, 0x1234},                              // would print into that DC later
+      {Smessages::accSetSection, kBogus},
+      {Smessages::accQuerySectionIndex, kBogus},
+      {Smessages::accQueryBGInfo, kBogus},
+  };
+  TsCommonData* d = child->SkinData;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.code << " with " << r.lParam);
+    d->UpdatingFlag = true;
+    d->BackgroundStale = false;
+    d->StateBits = 0;
+    Snapshot before = Snap(d);
+    ForeignSend s{child->Handle(), SM_ALPHACMD, Code(r.code), r.lParam};
+    EXPECT_EQ(s.Go(), 0);
+    EXPECT_EQ(Snap(d), before);
+    EXPECT_TRUE(memory.Untouched());
+  }
+  // The same from this thread is served.
+  int32_t index = -5;
+  EXPECT_EQ(SendMessageA(child->Handle(), SM_ALPHACMD, Code(Smessages::accQuerySectionIndex),
+                         reinterpret_cast<LPARAM>(&index)),
+            1);
+  EXPECT_EQ(index, manager->GetSkinIndex("GROUPBOX"));
+  SendMessageA(child->Handle(), SM_ALPHACMD, Code(Smessages::accSkinRefresh), mgr);
+  EXPECT_FALSE(d->UpdatingFlag);
+  // Commands without addresses are still answered to anyone.
+  ForeignSend q{child->Handle(), SM_ALPHACMD, Code(Smessages::accQuerySkinned), 0};
+  EXPECT_EQ(q.Go(), 1);
+  ForeignSend st{child->Handle(), SM_ALPHACMD, Code(Smessages::accSetStale), 0};
+  st.Go();
+  EXPECT_TRUE(d->BackgroundStale);
+}
+
+TEST_F(CmdOrigin, OwnCommandsMadeWhileHandlingAnotherThreadsMessageAreServed) {
+  const int32_t childIndex = manager->GetSkinIndex("GROUPBOX");
+  const int32_t own = panel->SkinData->SectionIndex;
+  ASSERT_GE(own, 0);
+  // Another thread's plain message, and another thread's skin command
+  // without an address, each make the panel ask by itself.
+  ForeignSend plain{panel->Handle(), WM_APP, 0, 0};
+  plain.Go();
+  ForeignSend stale{panel->Handle(), SM_ALPHACMD, Code(Smessages::accSetStale), 0};
+  stale.Go();
+  ASSERT_EQ(panel->Asked.size(), 2u);
+  for (const auto& a : panel->Asked) {
+    EXPECT_EQ(a.ByPerform, 1);
+    EXPECT_EQ(a.PerformIndex, childIndex);
+    EXPECT_EQ(a.BySend, 1);
+    EXPECT_EQ(a.SendIndex, childIndex);
+    EXPECT_EQ(a.OfItself, 1);
+    EXPECT_EQ(a.OwnIndex, own);
+  }
+}
+
+TEST_F(CmdOrigin, ACommandPassedOnByAnUnskinnedReceiverStaysForeign) {
+  auto* relay = new TRelayPanel(form);
+  relay->SetBounds(210, 5, 80, 80);
+  relay->SetParent(form);
+  auto* inner = new TTestPanel(relay);
+  inner->SetParent(relay);
+  Pump();
+  Snapshot before = Snap(inner->SkinData);
+  Sentinel memory;
+  for (uint16_t code : {Smessages::accQuerySectionIndex, Smessages::accQueryBGInfo}) {
+    ForeignSend s{relay->Handle(), SM_ALPHACMD, Code(code), memory.Address()};
+    EXPECT_EQ(s.Go(), 0);
+  }
+  EXPECT_TRUE(memory.Untouched());
+  EXPECT_EQ(Snap(inner->SkinData), before);
+  // From this thread the relay works.
+  int32_t index = -5;
+  EXPECT_EQ(SendMessageA(relay->Handle(), SM_ALPHACMD, Code(Smessages::accQuerySectionIndex),
+                         reinterpret_cast<LPARAM>(&index)),
+            1);
+  EXPECT_EQ(index, inner->SkinData->SectionIndex);
+}
+
+TEST_F(CmdOrigin, PostedCommandsWithAddressesAreDropped) {
+  TsCommonData* d = child->SkinData;
+  d->BackgroundStale = false;
+  Snapshot before = Snap(d);
+  Sentinel memory;
+  for (LPARAM lp : {memory.Address(), kBogus})
+    for (uint16_t code : {Smessages::accQuerySectionIndex, Smessages::accQueryBGInfo}) {
+      ForeignSend s{child->Handle(), SM_ALPHACMD, Code(code), lp, true};
+      s.Go();
+    }
+  Pump();
+  EXPECT_TRUE(memory.Untouched());
+  EXPECT_EQ(Snap(d), before);
+  // A posted command without an address still arrives.
+  ForeignSend stale{child->Handle(), SM_ALPHACMD, Code(Smessages::accSetStale), 0, true};
+  stale.Go();
+  EXPECT_TRUE(PumpUntil([&] { return d->BackgroundStale; }, 5000));
+}
+
+}  // namespace
