@@ -810,6 +810,9 @@ bool ReadChiFile(const std::string& path, std::vector<uint8_t>& out, bool& opene
   opened = true;
   out.clear();
   uint8_t chunk[4096];
+  // The reading stops within one chunk after the largest image.
+  const int64_t known = f->Size();
+  if (known >= 0) out.reserve(static_cast<size_t>(std::min<int64_t>(known, kImageSize + sizeof chunk)));
   // One byte more than the largest image tells a file that is too long.
   while (out.size() <= static_cast<size_t>(kImageSize)) {
     const int64_t got = f->Read(chunk, sizeof chunk);
