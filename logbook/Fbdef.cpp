@@ -16,6 +16,8 @@
 #include "appcore/Globals.h"
 #include "appcore/Log.h"
 #include "appcore/Translator.h"
+#include "classlib/rtl/FileSystem.h"
+#include "classlib/rtl/Streams.h"
 #include "logbook/CardUi.h"
 #include "logbook/Cardfunc.h"
 
@@ -799,22 +801,26 @@ bool SaveCardToFile() {
 namespace {
 
 // Reads a card file whole: false when it cannot be read.
+// Read through the run-time layer's file system, so the reading works on
+// any file system the process installs, not only the disk.
 bool ReadChiFile(const std::string& path, std::vector<uint8_t>& out, bool& opened) {
   opened = false;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  auto f = Filesystem::Current().OpenFile(path, Filesystem::OpenMode::Read, fmShareDenyNone);
   if (f == nullptr) return false;
   opened = true;
   out.clear();
   uint8_t chunk[4096];
-  size_t got;
+  // The reading stops within one chunk after the largest image.
+  const int64_t known = f->Size();
+  if (known >= 0) out.reserve(static_cast<size_t>(std::min<int64_t>(known, kImageSize + sizeof chunk)));
   // One byte more than the largest image tells a file that is too long.
-  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+  while (out.size() <= static_cast<size_t>(kImageSize)) {
+    const int64_t got = f->Read(chunk, sizeof chunk);
+    if (got < 0) return false;
+    if (got == 0) break;
     out.insert(out.end(), chunk, chunk + got);
-    if (out.size() > static_cast<size_t>(kImageSize)) break;
   }
-  const bool ok = std::ferror(f) == 0;
-  std::fclose(f);
-  return ok;
+  return true;
 }
 
 // A card file fits the card: as many files as the card has, each passing

@@ -17,14 +17,16 @@
 class CxCommDriver;
 
 // Time source. Tick is a millisecond counter that may wrap; Idle is called by
-// polling loops that found nothing to do (a real clock returns at once,
-// virtual time moves forward).
+// polling loops that found nothing to do, with the milliseconds left until
+// the loop's own deadline (a real clock returns at once; virtual time moves
+// forward, at most that far, so a silent line costs one step, not one per
+// millisecond).
 class CxClock {
  public:
   virtual ~CxClock() = default;
   virtual uint32_t Tick() = 0;
   virtual void Sleep(uint32_t ms) = 0;
-  virtual void Idle() {}
+  virtual void Idle(uint32_t /*untilDeadlineMs*/) {}
 };
 
 // Thread priority calls. The default implementation does nothing outside

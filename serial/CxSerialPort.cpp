@@ -188,12 +188,13 @@ bool CxSerialPort::PortRead(uint8_t* buffer, uint32_t& count, int& status) {
       return true;
     }
     if (count == 0) return true;
-    if (context_->Tick() - start >= firstTimeout) {
+    const uint32_t waited = context_->Tick() - start;
+    if (waited >= firstTimeout) {
       status = 1;
       count = 0;
       return true;
     }
-    context_->Clock().Idle();
+    context_->Clock().Idle(firstTimeout - waited);
   }
 }
 

@@ -145,7 +145,11 @@ int CxCardEngine::T1Build() {
 
 bool CxCardEngine::T1SendEchoReader() {
   CxLibContext& c = Context();
-  while (c.Tick() - t1LastBlockTime < 2) c.Clock().Idle();
+  for (;;) {
+    const uint32_t since = c.Tick() - t1LastBlockTime;
+    if (since >= 2) break;
+    c.Clock().Idle(2 - since);
+  }
   uint32_t n = t1BlockLength;
   int status = 0;
   return EngineSendBytes(t1Block, n) && EngineReceiveBytes(echoBuffer, n, echoTimeout, echoTimeout, status) &&

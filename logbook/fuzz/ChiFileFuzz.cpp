@@ -1,13 +1,72 @@
 // Card files (".CHI") from the fuzzer written back onto a card of two files:
 // whatever the file holds, only a file that reads back as a sound card may
-// reach the card.
-#include <cstdio>
+// reach the card. The file is served from memory through the run-time
+// layer's file system: no disk file per input.
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 
+#include "classlib/rtl/FileSystem.h"
 #include "logbook/Cardfunc.h"
 #include "logbook/Fbdef.h"
 #include "logbook/tests/CardTestSupport.h"
+
+namespace {
+
+constexpr const char* kCardFile = "C:\\fuzz.CHI";
+
+class MemoryFile final : public Filesystem::FileHandle {
+ public:
+  MemoryFile(const uint8_t* data, size_t size) : data_(data), size_(static_cast<int64_t>(size)) {}
+  int64_t Read(void* buffer, int64_t count) override {
+    const int64_t n = std::min(count, size_ - pos_);
+    if (n <= 0) return 0;
+    std::memcpy(buffer, data_ + pos_, static_cast<size_t>(n));
+    pos_ += n;
+    return n;
+  }
+  int64_t Write(const void*, int64_t) override { return -1; }
+  int64_t Seek(int64_t offset, int origin) override {
+    const int64_t base = origin == 0 ? 0 : origin == 1 ? pos_ : size_;
+    if (base + offset < 0) return -1;
+    return pos_ = base + offset;
+  }
+  bool Truncate() override { return false; }
+  int64_t Size() override { return size_; }
+
+ private:
+  const uint8_t* data_;
+  int64_t size_;
+  int64_t pos_ = 0;
+};
+
+// One read-only file, the current input; nothing else exists.
+class OneFileSystem final : public Filesystem::IFileSystem {
+ public:
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+
+  bool FileExists(const std::string& name) override { return name == kCardFile; }
+  bool DirectoryExists(const std::string& name) override { return name == "C:\\"; }
+  bool CreateDir(const std::string&) override { return false; }
+  bool RemoveDir(const std::string&) override { return false; }
+  bool RemoveFile(const std::string&) override { return false; }
+  bool RenameFile(const std::string&, const std::string&) override { return false; }
+  std::string GetCurrentDir() override { return "C:\\"; }
+  bool SetCurrentDir(const std::string&) override { return false; }
+  std::unique_ptr<Filesystem::FindHandle> FindFirst(const std::string&, Filesystem::FindEntry&) override {
+    return nullptr;
+  }
+  std::unique_ptr<Filesystem::FileHandle> OpenFile(const std::string& name, Filesystem::OpenMode mode,
+                                                   int) override {
+    if (name != kCardFile || mode != Filesystem::OpenMode::Read) return nullptr;
+    return std::make_unique<MemoryFile>(data, size);
+  }
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static cardtest::UiRecorder* ui = [] {
@@ -15,21 +74,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     r->Bind();
     return r;
   }();
-  static const std::string path = cardtest::TempDir() + "/fuzz.CHI";
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  static OneFileSystem* files = [] {
+    auto fs = std::make_shared<OneFileSystem>();
+    Filesystem::SetCurrent(fs);
+    return fs.get();
+  }();
+  files->data = data;
+  files->size = size;
   mxtest::VirtualLogbookCard card(0xC806, 2);
-  const auto before = card.Image();
+  card.SetLogging(false);
   auto* term = new cardtest::CardTerminalDouble(card);
   Cardterm::CardTerminal = term;
   term->PollState();
   Cardfunc::ClearFileCache();
   ui->calls.clear();
-  ui->dialogAnswers = {path, ""};
+  ui->dialogAnswers = {kCardFile, ""};
   const bool written = Fbdef::LoadFileToCard();
-  if (!written && card.Image() != before) std::abort();  // refused, yet written
+  if (!written && card.Count().updateBinary != 0) std::abort();  // refused, yet written
   // A file is written only when it passes the checks of a reading.
   if (written && !Fbdef::ReadAndShowCard()) std::abort();
   delete Cardterm::CardTerminal;

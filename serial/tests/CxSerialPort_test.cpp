@@ -56,6 +56,40 @@ TEST_F(PortFixture, ShortReadReportsCount) {
   EXPECT_EQ(rig.port.bytesRead, 3u);
 }
 
+// A waiting read ends at the first byte's arrival (then the inter-byte
+// timeout) or at its own deadline, never later: the virtual clock may skip
+// the silent time between, but not past a byte or a scheduled line event.
+TEST_F(PortFixture, ReadWaitEndsAtFirstByteOrDeadline) {
+  struct Case {
+    const char* name;
+    int64_t sendAfterMs;  // -1: nothing; else a line event sends one byte then
+  };
+  const uint64_t charUs = sim::CharTimeUs(rig.line.hostFrame);
+  for (const Case& c : {Case{"silent line", -1}, Case{"byte early", 3}, Case{"byte late", 4900}}) {
+    SCOPED_TRACE(c.name);
+    rig.port.PortSetTimeouts(5000, 40);
+    const uint64_t start = rig.Now();
+    const uint32_t startTick = rig.line.clock.Tick();
+    if (c.sendAfterMs >= 0)
+      rig.line.At(start + static_cast<uint64_t>(c.sendAfterMs) * 1000,
+                  [&] { rig.line.Send(rig.Now(), 0x3B, rig.line.hostFrame); });
+    uint8_t buf[4];
+    uint32_t n = 4;
+    int status = -1;
+    ASSERT_TRUE(rig.port.PortRead(buf, n, status));
+    EXPECT_EQ(status, 1);
+    if (c.sendAfterMs < 0) {
+      EXPECT_EQ(n, 0u);
+      EXPECT_EQ(rig.line.clock.Tick() - startTick, 5000u);
+    } else {
+      ASSERT_EQ(n, 1u);
+      EXPECT_EQ(buf[0], 0x3B);
+      const uint64_t arrival = start + static_cast<uint64_t>(c.sendAfterMs) * 1000 + charUs;
+      EXPECT_EQ(rig.Now(), arrival + 40000);
+    }
+  }
+}
+
 TEST_F(PortFixture, LineErrorsAreCounted) {
   rig.line.SendBreak(rig.Now());
   rig.line.Send(rig.Now(), 0x55, Frame{9600, Cxcommdriver::kOddParity, 2});

@@ -78,7 +78,7 @@ void VirtualLogbookCard::Insert() {
 std::vector<uint8_t> VirtualLogbookCard::Transmit(const uint8_t* apdu, size_t n) {
   if (!present_ || apdu == nullptr) return {};
   ++counters_.commands;
-  log_.emplace_back(apdu, apdu + n);
+  if (logging_) log_.emplace_back(apdu, apdu + n);
   const bool pullAfter = removeAfter_ && counters_.commands >= *removeAfter_;
   if (mute_) {
     if (pullAfter) present_ = false;
@@ -209,8 +209,9 @@ std::vector<uint8_t> VirtualLogbookCard::ReadBinary(const uint8_t* apdu, size_t 
   const size_t le = apdu[4] == 0 ? 256 : apdu[4];
   if (off >= f.size()) return Sw(kSwWrongOffset);
   const size_t got = std::min(le, f.size() - off);
-  std::vector<uint8_t> data(f.begin() + static_cast<long>(off),
-                            f.begin() + static_cast<long>(off + got));
+  std::vector<uint8_t> data;
+  data.reserve(got + 2);  // room for the status word
+  data.assign(f.begin() + static_cast<long>(off), f.begin() + static_cast<long>(off + got));
   counters_.bytesRead += got;
   return WithSw(std::move(data), got < le ? kSwEndOfFile : kSwOk);
 }
@@ -230,7 +231,7 @@ std::vector<uint8_t> VirtualLogbookCard::UpdateBinary(const uint8_t* apdu, size_
 
 std::vector<uint8_t> VirtualLogbookCard::Personalise(const uint8_t* apdu, size_t n) {
   const uint8_t cla = apdu[0], ins = apdu[1];
-  personalisation_.emplace_back(apdu, apdu + n);
+  if (logging_) personalisation_.emplace_back(apdu, apdu + n);
   if (cla == 0x80 && ins == 0x10) {  // activation step
     if (lifeCycle_ == 0x10) lifeCycle_ = 0x20;
     else if (lifeCycle_ == 0x34) lifeCycle_ = 0x10;

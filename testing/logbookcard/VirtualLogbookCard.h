@@ -129,8 +129,10 @@ class VirtualLogbookCard {
     log_.clear();
     personalisation_.clear();
   }
-  // Every command received, in order.
+  // Every command received, in order, while logging is on (the default).
   const std::vector<std::vector<uint8_t>>& Log() const { return log_; }
+  // Off: no command is copied into the logs (a fuzz run sends thousands).
+  void SetLogging(bool on) { logging_ = on; }
   std::optional<uint16_t> Selected() const { return selected_; }
   // Personalisation commands received (classes 80, 84, D0), in order.
   const std::vector<std::vector<uint8_t>>& PersonalisationLog() const { return personalisation_; }
@@ -160,6 +162,7 @@ class VirtualLogbookCard {
   std::optional<uint16_t> selected_;
   bool present_ = true;
   bool mute_ = false;
+  bool logging_ = true;
   std::optional<size_t> removeAfter_;
   std::vector<FaultState> faults_;
   Counters counters_;

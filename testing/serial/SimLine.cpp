@@ -12,21 +12,21 @@ uint64_t CharTimeUs(const Frame& f) {
 }
 
 int LowPulses(uint8_t byte, const Frame& f) {
-  std::vector<int> levels;
-  levels.push_back(0);  // start bit
-  int ones = 0;
-  for (int i = 0; i < 8; ++i) {
-    int bit = (byte >> i) & 1;
-    ones += bit;
-    levels.push_back(bit);
-  }
-  if (f.parity == kEvenParity) levels.push_back(ones & 1);
-  if (f.parity == kOddParity) levels.push_back((ones & 1) ^ 1);
-  int pulses = 0, previous = 1;
-  for (int l : levels) {
+  // Levels in wire order, start bit first: a pulse begins at each fall
+  // from high to low (the line idles high before the start bit).
+  int pulses = 0, previous = 1, ones = 0;
+  auto level = [&](int l) {
     if (previous == 1 && l == 0) ++pulses;
     previous = l;
+  };
+  level(0);
+  for (int i = 0; i < 8; ++i) {
+    const int bit = (byte >> i) & 1;
+    ones += bit;
+    level(bit);
   }
+  if (f.parity == kEvenParity) level(ones & 1);
+  if (f.parity == kOddParity) level((ones & 1) ^ 1);
   return pulses;
 }
 
@@ -39,9 +39,9 @@ void VirtualClock::Sleep(uint32_t ms) {
   AdvanceTo(nowUs + uint64_t{ms} * 1000);
 }
 
-void VirtualClock::Idle() {
+void VirtualClock::Idle(uint32_t untilDeadlineMs) {
   uint64_t next = line_ ? line_->NextEventAfter(nowUs) : UINT64_MAX;
-  AdvanceTo(std::min(next, nowUs + 1000));
+  AdvanceTo(std::min(next, nowUs + uint64_t{std::max(untilDeadlineMs, 1u)} * 1000));
 }
 
 namespace {

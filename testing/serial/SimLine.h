@@ -49,7 +49,9 @@ class VirtualClock final : public CxClock {
   void Bind(SimLine* line) { line_ = line; }
   uint32_t Tick() override { return static_cast<uint32_t>(nowUs / 1000); }
   void Sleep(uint32_t ms) override;
-  void Idle() override;
+  // Jumps to the line's next event, or by the whole wait when there is none
+  // before it: as many 1 ms polls would have, in one step.
+  void Idle(uint32_t untilDeadlineMs) override;
   void AdvanceTo(uint64_t t);
   uint64_t nowUs = 1000000;  // start away from zero: tick 0 means "never"
 
