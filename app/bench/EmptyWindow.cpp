@@ -4,9 +4,31 @@
 // where the card tool's start-up marker ends it too (docs/benchmarks.md).
 #include "classlib/win/Win32.h"
 
+#include <cstdio>
+
 namespace {
 
 bool painted = false;
+
+double UnixMs() {
+  FILETIME t;
+  GetSystemTimePreciseAsFileTime(&t);
+  const ULONGLONG v = (ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  return static_cast<double>(v - 116444736000000000ULL) / 10000.0;
+}
+
+// The card tool's trace format (app/StartupTrace.cpp), one step: from the
+// entry function to the painted window.
+void Trace(double entry) {
+  char file[MAX_PATH];
+  const DWORD n = GetEnvironmentVariableA("MX_STARTUP_TRACE", file, sizeof file);
+  if (n == 0 || n >= sizeof file) return;
+  if (FILE* f = std::fopen(file, "w")) {
+    std::fprintf(f, "# entry at %.3f Unix ms\n# kind\tname\tdepth\tstart ms\ttaken ms\n", entry);
+    std::fprintf(f, "step\tcreate, show and paint the window\t0\t0.000\t%.3f\n", UnixMs() - entry);
+    std::fclose(f);
+  }
+}
 
 LRESULT CALLBACK WndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
@@ -24,6 +46,7 @@ LRESULT CALLBACK WndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+  const double entry = UnixMs();
   WNDCLASSA wc{};
   wc.lpfnWndProc = WndProc;
   wc.hInstance = instance;
@@ -44,7 +67,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
       TranslateMessage(&m);
       DispatchMessageA(&m);
     }
-    if (painted) ExitProcess(0);
+    if (painted) {
+      Trace(entry);
+      ExitProcess(0);
+    }
     WaitMessage();
   }
 }
