@@ -1,6 +1,7 @@
 // Start-up measurement: a measuring run of a program sets TraceProc and is
 // told when a unit's start-up, a form read or a picture decode begins and
-// ends (Kind "unit", "form", "picture"). Null otherwise: one test per step.
+// ends (Kind "unit", "form", "picture"; the program adds its own steps).
+// Null otherwise: one test per step.
 #pragma once
 
 namespace System {
