@@ -15,9 +15,11 @@
 #include "app/Mbmain.h"
 #include "app/Message.h"
 #include "app/Msg.h"
+#include "app/StartupTrace.h"
 #include "appcore/Log.h"
 #include "appcore/Translator.h"
 #include "classlib/rtl/SysUtils.h"
+#include "classlib/rtl/Trace.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/WinUnits.h"
 #include "logbook/CardUi.h"
@@ -89,9 +91,16 @@ void BindSeams() {
   Readerseams::LogLine = ReaderLogLine;
 }
 
+template <class T>
+void CreateForm(T*& form, const char* name) {
+  System::TTraceScope trace("create", name);
+  Application->CreateForm(form);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int) {
+  Startuptrace::Start();
   Winunits::RegisterUnits();
   System::RegisterUnit("MirobexForms", Formclasses::RegisterAll, nullptr);
   // The skin units start after the tool's own units.
@@ -107,15 +116,19 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int) {
   try {
     ExeDir = Sysutils::ExtractFileDir(Application->ExeName());
     Application->Initialize();
-    Translator::Translator.LoadLanguage("");
+    {
+      System::TTraceScope trace("step", "language file");
+      Translator::Translator.LoadLanguage("");
+    }
     Application->SetTitle("  ");
     BindSeams();
-    Application->CreateForm(FM_Mirobex);
-    Application->CreateForm(FM_CardStat);
-    Application->CreateForm(FM_CardWrite);
-    Application->CreateForm(F_ChipCard);
-    Application->CreateForm(DM_mirobex);
-    Application->CreateForm(FM_Auswahl);
+    CreateForm(FM_Mirobex, "TFM_Mirobex");
+    CreateForm(FM_CardStat, "TFM_CardStat");
+    CreateForm(FM_CardWrite, "TFM_CardWrite");
+    CreateForm(F_ChipCard, "TF_ChipCard");
+    CreateForm(DM_mirobex, "TDM_mirobex");
+    CreateForm(FM_Auswahl, "TFM_Auswahl");
+    Startuptrace::BeforeLoop();
     Application->Run();
   } catch (const Exception& e) {
     Application->ShowException(e);

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <vector>
 
+#include "classlib/rtl/Trace.h"
+
 namespace {
 
 bool SameIdent(const std::string& a, const char* b) {
@@ -76,12 +78,19 @@ void RegisterUnit(const char* name, TUnitProc init, TUnitProc fini) {
   Units().push_back({name, init, fini, false});
 }
 
+TTraceProc TraceProc = nullptr;
+
 void InitializeUnits() {
   // Index loop: an init may register further units.
   for (std::size_t i = 0; i < Units().size(); ++i) {
     if (Units()[i].started) continue;
     TUnitProc init = Units()[i].init;
-    if (init) init();
+    if (init) {
+      // The name is copied: an init that registers units moves the list.
+      const std::string name = TraceProc ? Units()[i].name : std::string();
+      TTraceScope trace("unit", name.c_str());
+      init();
+    }
     Units()[i].started = true;
   }
 }

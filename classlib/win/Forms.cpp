@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "classlib/rtl/Filer.h"
+#include "classlib/rtl/Trace.h"
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Menus.h"
 #include "classlib/win/Threads.h"
@@ -47,6 +48,7 @@ bool ReadFormResources(TComponent* Instance, TClass RootAncestor) {
     for (char& ch : name)
       if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
     try {
+      System::TTraceScope trace("form", name.c_str());
       Filer::ReadComponentRes(name, Instance);
     } catch (const EResNotFound&) {
       continue;

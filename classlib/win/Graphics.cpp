@@ -9,6 +9,7 @@
 #include "classlib/rtl/BmpReader.h"
 #include "classlib/rtl/ByteOrder.h"
 #include "classlib/rtl/Filer.h"
+#include "classlib/rtl/Trace.h"
 #include "classlib/rtl/TypInfo.h"
 
 // The shared colour names carry the system's colour indices.
@@ -945,7 +946,12 @@ void TGraphic::WriteData(TStream& Stream) {
 
 void TGraphic::DefineProperties(TFiler* Filer) {
   Filer->DefineBinaryProperty(
-      "Data", [this](TStream& s) { ReadData(s); }, [this](TStream& s) { WriteData(s); }, !Empty());
+      "Data",
+      [this](TStream& s) {
+        System::TTraceScope trace("picture", ClassType()->Name);
+        ReadData(s);
+      },
+      [this](TStream& s) { WriteData(s); }, !Empty());
 }
 
 // ---------------------------------------------------------------------------
@@ -1564,6 +1570,7 @@ void TPicture::DefineProperties(TFiler* Filer) {
         }
         if (!cls) throw EInvalidGraphic("Unknown picture format " + name);
         TGraphic* g = Graphics::CreateGraphic(cls);
+        System::TTraceScope trace("picture", cls->Name);
         try {
           g->ReadData(s);
         } catch (...) {

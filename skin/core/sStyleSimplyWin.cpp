@@ -16,10 +16,18 @@ namespace Sstylesimply {
 bool aSkinChanging = false;
 std::vector<TComponent*> HookedComponents;
 std::string GlobalSectionName;
-TIcon* AppIcon = nullptr;
-TIcon* AppIconLarge = nullptr;
-
 namespace {
+
+TIcon* appIcon = nullptr;
+TIcon* appIconLarge = nullptr;
+bool appIconsFetched = false;
+
+void FetchAppIcons() {
+  if (appIconsFetched) return;
+  appIconsFetched = true;
+  appIcon = Acntutils::GetIconForFile(ParamStr(0), 1);
+  appIconLarge = Acntutils::GetIconForFile(ParamStr(0), 0);
+}
 
 bool Destroying(const TComponent* c) {
   return c->ComponentState().Contains(csDestroying);
@@ -191,18 +199,27 @@ void DropExForms(TsSkinManager* manager) {
   }
 }
 
-void Initialization() {
-  AppIcon = Acntutils::GetIconForFile(ParamStr(0), 1);
-  AppIconLarge = Acntutils::GetIconForFile(ParamStr(0), 0);
+TIcon* AppIcon() {
+  FetchAppIcons();
+  return appIcon;
 }
 
+TIcon* AppIconLarge() {
+  FetchAppIcons();
+  return appIconLarge;
+}
+
+// The application icons are fetched at their first use (AppIcon).
+void Initialization() {}
+
 void Finalization() {
-  for (TIcon* icon : {AppIcon, AppIconLarge})
+  for (TIcon* icon : {appIcon, appIconLarge})
     if (icon) {
       DestroyIcon(icon->ReleaseHandle());
       System::Free(icon);
     }
-  AppIcon = AppIconLarge = nullptr;
+  appIcon = appIconLarge = nullptr;
+  appIconsFetched = false;
   HookedComponents.clear();
   GlobalSectionName.clear();
 }

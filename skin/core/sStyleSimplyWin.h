@@ -18,8 +18,11 @@ namespace Sstylesimply {
 extern bool aSkinChanging;
 extern std::vector<TComponent*> HookedComponents;
 extern std::string GlobalSectionName;
-extern TIcon* AppIcon;
-extern TIcon* AppIconLarge;
+// The executable's small and large shell icons (null when the shell gives
+// none), asked for at the first call: the shell's first icon query costs
+// more than the rest of the program's start-up under Wine.
+TIcon* AppIcon();
+TIcon* AppIconLarge();
 
 void IntSkinForm(TCustomForm* form);
 void IntUnSkinForm(TCustomForm* form);

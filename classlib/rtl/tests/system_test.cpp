@@ -1,4 +1,5 @@
 #include "classlib/rtl/System.h"
+#include "classlib/rtl/Trace.h"
 
 #include <gtest/gtest.h>
 
@@ -274,6 +275,41 @@ TEST(UnitListTest, OrderedIdempotentAndReversed) {
   System::FinalizeUnits();
   EXPECT_EQ(UnitLog(), (std::vector<std::string>{"fini C", "fini B", "fini A"}));
   EXPECT_FALSE(System::UnitInitialized("SysTestA"));
+}
+
+std::vector<std::string>& TraceLog() {
+  static std::vector<std::string> log;
+  return log;
+}
+void RecordTrace(const char* kind, const char* name, bool end) {
+  TraceLog().push_back(std::string(kind) + " " + name + (end ? " end" : " begin"));
+}
+bool g_failF = false;
+void InitF() {
+  if (g_failF) throw Exception("F failed");
+}
+// Registers more units than the list has room for: the list moves while
+// this unit is still being traced.
+void InitD() {
+  for (int i = 0; i < 64; ++i) System::RegisterUnit(("SysTestE" + std::to_string(i)).c_str(), nullptr, nullptr);
+  System::RegisterUnit("SysTestF", InitF, nullptr);
+}
+
+TEST(UnitListTest, TraceTellsEachStartUpBeginAndEndByName) {
+  System::InitializeUnits();  // units of other tests start untraced
+  TraceLog().clear();
+  System::TraceProc = RecordTrace;
+  System::RegisterUnit("SysTestD", InitD, nullptr);
+  g_failF = true;
+  EXPECT_THROW(System::InitializeUnits(), Exception);
+  g_failF = false;
+  System::InitializeUnits();
+  System::TraceProc = nullptr;
+  System::InitializeUnits();  // nothing pending, nothing told
+  // Units without a start-up are not told; a failing one still ends.
+  EXPECT_EQ(TraceLog(), (std::vector<std::string>{"unit SysTestD begin", "unit SysTestD end", "unit SysTestF begin",
+                                                  "unit SysTestF end", "unit SysTestF begin", "unit SysTestF end"}));
+  System::FinalizeUnits();
 }
 
 }  // namespace

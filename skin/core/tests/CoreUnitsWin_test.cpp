@@ -15,6 +15,7 @@
 #include "classlib/win/ComCtrls.h"
 #include "skin/core/AcntutilsWin.h"
 #include "skin/core/sConst.h"
+#include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/core/tests/WinCoreTestUtil.h"
 
@@ -84,6 +85,35 @@ TEST(StartUp, EveryCallTableEntryOfAStartedUnitIsSet) {
     }
   }
   EXPECT_TRUE(setters.count("sSkinManager") && setters.count("sCommonData"));
+}
+
+TEST(StartUp, AppIconsAreTheExecutablesSmallAndLargeShellIcons) {
+  char exe[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  const struct {
+    TIcon* (*get)();
+    UINT flag;
+    int metric;
+  } icons[] = {{Sstylesimply::AppIcon, SHGFI_SMALLICON, SM_CXSMICON}, {Sstylesimply::AppIconLarge, 0, SM_CXICON}};
+  for (const auto& c : icons) {
+    TIcon* icon = c.get();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(c.get(), icon);  // asked once, kept
+    // The size the shell gives for the same query.
+    SHFILEINFOA info{};
+    ASSERT_TRUE(SHGetFileInfoA(exe, 0, &info, sizeof info, SHGFI_ICON | c.flag));
+    ICONINFO mine{}, shell{};
+    ASSERT_TRUE(GetIconInfo(icon->Handle(), &mine));
+    ASSERT_TRUE(GetIconInfo(info.hIcon, &shell));
+    BITMAP a{}, b{};
+    GetObjectA(mine.hbmMask, sizeof a, &a);
+    GetObjectA(shell.hbmMask, sizeof b, &b);
+    EXPECT_EQ(a.bmWidth, b.bmWidth);
+    EXPECT_EQ(a.bmWidth, GetSystemMetrics(c.metric));
+    for (HBITMAP h : {mine.hbmMask, mine.hbmColor, shell.hbmMask, shell.hbmColor})
+      if (h) DeleteObject(h);
+    DestroyIcon(info.hIcon);
+  }
 }
 
 class ClassTest : public ::testing::Test {
