@@ -48,7 +48,7 @@ class TacGlowEffect : public TObject {
  private:
   TForm* glowWindow_ = nullptr;
   TBitmap* glowBmp_ = nullptr;
-  TWndMethod oldWndProc_;
+  TWindowProc oldWndProc_;
 };
 
 // The id of a new glow round R (screen coordinates; Visible: the part of R

@@ -91,14 +91,14 @@ struct MsgSeq::Watched : TComponent {
   MsgSeq* Owner = nullptr;
   std::string Label;
   TControl* Control = nullptr;
-  TWndMethod OldProc;
+  TWindowProc OldProc;
   HWND Wnd = nullptr;
   WNDPROC Prev = nullptr;
   int Depth = 0;
 
   void ControlProc(TMessage& m) {
     if (Owner) Owner->Note(this, m);
-    TWndMethod old = OldProc;
+    TWindowProc old = OldProc;
     ++Depth;
     try {
       old(m);

@@ -109,7 +109,7 @@ class TRecGraphic : public TGraphicControl {
 // A hook that records and passes on to the WindowProc it replaced.
 struct Hook {
   Log* log;
-  TWndMethod old;
+  TWindowProc old;
   void Proc(TMessage& m) {
     std::string n = MsgName(m.Msg);
     if (!n.empty()) log->push_back("Hook:" + n);

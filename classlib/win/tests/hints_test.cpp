@@ -140,7 +140,7 @@ class Hints : public testing::Test {
 };
 
 struct HintShowSpy {
-  TWndMethod old;
+  TWindowProc old;
   TControl* control = nullptr;
   THintInfo seen;
   int calls = 0;
