@@ -262,6 +262,8 @@ void TSubclassLink::WndProc(TMessage& M) {
     }
     TMessage m = M;
     try {
+      // The window's own object is inside one of its window's procedures too.
+      System::TEntryGuard gw(r->Control);
       System::TEntryGuard g(owner);
       Method(m);
     } catch (...) {

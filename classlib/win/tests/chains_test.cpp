@@ -439,6 +439,38 @@ TEST_F(ChainsTest, AFormFreedByAComboBoxKeyPressGoesWhenTheEditsLinkReturns) {
   EXPECT_EQ(Controls::WindowRecordCount(), records);
 }
 
+class TLoggedPanel : public TPanel {
+  MX_CLASS(TLoggedPanel, TPanel)
+ public:
+  TLoggedPanel(TComponent* o, Log* log) : TPanel(o), log_(log) {}
+  ~TLoggedPanel() override { log_->push_back("destroyed"); }
+
+ private:
+  Log* log_;
+};
+
+TEST_F(ChainsTest, AControlFreedByALinkOnItsOwnWindowGoesWhenTheLinkReturns) {
+  auto* p = new TLoggedPanel(form, &log);
+  p->SetParent(form);
+  struct TWrapper {
+    Log* log;
+    TControl* victim;
+    HWND wnd;
+    Controls::TSubclassId id;
+    void Proc(TMessage& m) {
+      if (m.Msg == kProbe) {
+        System::Free(victim);
+        log->push_back("after free");
+      }
+      Controls::CallPreviousProc(wnd, id, m);
+    }
+  } w{&log, p, p->Handle(), 0};
+  w.id = Controls::SubclassWindow(w.wnd, System::MethodOf<&TWrapper::Proc>(&w));
+  SendMessageA(w.wnd, kProbe, 0, 0);
+  EXPECT_EQ(log, (Log{"after free", "destroyed"}));
+  EXPECT_FALSE(IsWindow(w.wnd));
+}
+
 class TLoggedTimer : public TTimer {
   MX_CLASS(TLoggedTimer, TTimer)
  public:
