@@ -1,6 +1,7 @@
 #include "app/Dmmirobex.h"
 
 #include "app/Formbind.h"
+#include "app/Msg.h"
 #include "app/Translator.h"
 #include "classlib/rtl/TypInfo.h"
 
@@ -25,7 +26,11 @@ bool Run(D* dialog, const std::string& filter, std::string& fileName) {
   if (!dialog) return false;
   dialog->SetFilter(filter);
   dialog->SetFileName(fileName);
-  if (!dialog->Execute()) return false;
+  // A name longer than any path is said so, and the dialog comes again.
+  while (!dialog->Execute()) {
+    if (!dialog->NameTooLong()) return false;
+    Msg::MessageById(0, 0x10, 1408);
+  }
   fileName = dialog->FileName();
   return true;
 }

@@ -23,8 +23,8 @@
 #include "logbook/CardUi.h"
 #include "reader/Cardterm.h"
 #include "reader/Readerseams.h"
-#include "skin/core/SkinCoreUnits.h"
-#include "skin/graphics/SkinGraphicsUnits.h"
+#include "skin/core/SkinCoreUnitsWin.h"
+#include "skin/graphics/SkinGraphicsUnitsWin.h"
 
 // Directory of the executable, without a trailing backslash.
 std::string ExeDir;

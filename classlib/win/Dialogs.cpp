@@ -7,7 +7,44 @@
 
 namespace {
 Dialogs::TDialogSink g_dialogSink;
+
+// The program is ending: its main form closed (or a quit came) while a
+// system dialog was up. The dialog's loop ends on the quit, and what it
+// answers then was never confirmed by anybody.
+bool ProgramClosing() {
+  if (Forms::Application && Forms::Application->Terminated()) return true;
+  MSG m;
+  return PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != 0;
+}
+
+// Runs a system dialog as a modal form runs: the task's other windows are
+// disabled meanwhile, so their menus and close boxes cannot act under it,
+// and get back the activation after.
+template <class F>
+bool RunTaskModal(F&& Call) {
+  HWND active = GetActiveWindow();
+  std::vector<HWND> disabled = Forms::DisableTaskWindows(nullptr);
+  BOOL ok = FALSE;
+  try {
+    ok = Call();
+  } catch (...) {
+    Forms::EnableTaskWindows(disabled);
+    throw;
+  }
+  Forms::EnableTaskWindows(disabled);
+  if (active && IsWindow(active)) SetActiveWindow(active);
+  return ok != FALSE && !ProgramClosing();
+}
+
+// The longest path the system takes, with its terminating NUL.
+constexpr size_t kLongestPath = 32768;
 }  // namespace
+
+namespace Dialogs {
+bool RunSystemDialog(const std::function<BOOL()>& Call) {
+  return RunTaskModal(Call);
+}
+}  // namespace Dialogs
 
 TOpenDialog::TOpenDialog(TComponent* AOwner)
     : TCommonDialog(AOwner), files_(new TStringList), historyList_(new TStringList) {}
@@ -58,12 +95,13 @@ DWORD TOpenDialog::Flags() const {
 
 bool TOpenDialog::Execute() {
   files_->Clear();
+  nameTooLong_ = false;
   if (g_dialogSink) {
     bool ok = g_dialogSink(this);
     if (ok && files_->Count() == 0 && !fileName_.empty()) files_->Add(fileName_);
     return ok;
   }
-  std::vector<char> buf(options_.Contains(ofAllowMultiSelect) ? 0xFFFF : MAX_PATH + 1, '\0');
+  std::vector<char> buf(options_.Contains(ofAllowMultiSelect) ? 0xFFFF : kLongestPath, '\0');
   std::strncpy(buf.data(), fileName_.c_str(), buf.size() - 1);
   std::string filter = FilterList(filter_);
   OPENFILENAMEA ofn{};
@@ -83,10 +121,16 @@ bool TOpenDialog::Execute() {
   TCursor saved = Forms::Screen ? Forms::Screen->Cursor() : crDefault;
   if (Forms::Screen) Forms::Screen->SetCursor(crDefault);
   DoShow();
-  BOOL ok = IsSave() ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+  const bool save = IsSave();
+  bool ok = RunTaskModal([&] { return save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn); });
+  // Read before anything else can call into the dialog library.
+  const DWORD error = ok ? 0 : CommDlgExtendedError();
   DoClose();
   if (Forms::Screen) Forms::Screen->SetCursor(saved);
-  if (!ok) return false;
+  if (!ok) {
+    nameTooLong_ = error == FNERR_BUFFERTOOSMALL;
+    return false;
+  }
   filterIndex_ = static_cast<Integer>(ofn.nFilterIndex);
   if (ofn.Flags & OFN_READONLY)
     options_.Include(ofReadOnly);
@@ -137,7 +181,7 @@ bool TColorDialog::Execute() {
   if (options_.Contains(cdSolidColor)) cc.Flags |= CC_SOLIDCOLOR;
   if (options_.Contains(cdAnyColor)) cc.Flags |= CC_ANYCOLOR;
   DoShow();
-  BOOL ok = ChooseColorA(&cc);
+  bool ok = RunTaskModal([&] { return ChooseColorA(&cc); });
   DoClose();
   if (!ok) return false;
   color_ = static_cast<TColor>(cc.rgbResult);

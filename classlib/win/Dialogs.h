@@ -104,6 +104,9 @@ class TOpenDialog : public TCommonDialog {
   void SetHistoryList(TStrings* v) { historyList_->Assign(v); }
   TNotifyEvent OnSelectionChange;
   TNotifyEvent OnTypeChange;
+  // The last Execute failed because the chosen name did not fit the
+  // dialog's buffer (the caller says so; nothing was chosen).
+  bool NameTooLong() const { return nameTooLong_; }
 
   // The OPENFILENAME flags for the options.
   DWORD Flags() const;
@@ -125,6 +128,7 @@ class TOpenDialog : public TCommonDialog {
   Integer filterIndex_ = 1;
   TOpenOptions options_{ofHideReadOnly, ofEnableSizing};
   TFileEditStyle fileEditStyle_ = fsEdit;
+  bool nameTooLong_ = false;
 };
 
 class TSaveDialog : public TOpenDialog {
@@ -188,6 +192,11 @@ Integer MessageDlgPosHelp(const AnsiString& Msg, TMsgDlgType DlgType, TMsgDlgBut
 // new Value on OK.
 bool InputQuery(const AnsiString& ACaption, const AnsiString& APrompt, AnsiString& Value);
 AnsiString InputBox(const AnsiString& ACaption, const AnsiString& APrompt, const AnsiString& ADefault);
+
+// Runs a system dialog (Call answers its BOOL) modally for the task: the
+// thread's other windows are disabled while it runs and enabled after; a
+// dialog that ends because the program is closing counts as cancelled.
+bool RunSystemDialog(const std::function<BOOL()>& Call);
 
 // Test seam for the common dialogs: when set, Execute asks it instead of
 // showing the system dialog. It fills the dialog's values and answers.

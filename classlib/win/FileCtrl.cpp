@@ -157,16 +157,21 @@ bool SelectDirectory(const AnsiString& Caption, const AnsiString& Root, AnsiStri
   bi.ulFlags = BIF_RETURNONLYFSDIRS;
   bi.lpfn = BrowseCallback;
   bi.lParam = Directory.empty() ? 0 : reinterpret_cast<LPARAM>(Directory.c_str());
-  std::vector<HWND> disabled = Forms::DisableTaskWindows(nullptr);
-  LPITEMIDLIST chosen = SHBrowseForFolderA(&bi);
-  Forms::EnableTaskWindows(disabled);
+  LPITEMIDLIST chosen = nullptr;
+  const bool ok = Dialogs::RunSystemDialog([&] {
+    chosen = SHBrowseForFolderA(&bi);
+    return chosen != nullptr;
+  });
   if (root) ILFree(root);
-  if (!chosen) return false;
+  if (!ok) {
+    if (chosen) ILFree(chosen);
+    return false;
+  }
   char path[MAX_PATH] = {};
-  bool ok = SHGetPathFromIDListA(chosen, path) != 0;
+  const bool got = SHGetPathFromIDListA(chosen, path) != 0;
   ILFree(chosen);
-  if (ok) Directory = path;
-  return ok;
+  if (got) Directory = path;
+  return got;
 }
 
 bool SelectDirectory(AnsiString& Directory, TSelectDirOpts Options, Integer HelpCtx) {

@@ -320,7 +320,7 @@ Integer ScreenPixelsPerInch() {
   return g_ppi;
 }
 
-Integer LiveGdiObjects() {
+Integer LibraryGdiObjects() {
   return g_liveGdi;
 }
 

@@ -73,9 +73,10 @@ void GetColorValues(void (*Proc)(const AnsiString& Name, void* Data), void* Data
 // Pixels per inch of the screen (font Size <-> Height).
 Integer ScreenPixelsPerInch();
 
-// GDI objects created by this library still alive (fonts, pens, brushes,
-// bitmaps, DCs): tests count them because GetGuiResources is a stub under Wine.
-Integer LiveGdiObjects();
+// GDI objects this library created and has not deleted yet (fonts, pens,
+// brushes, bitmaps, DCs); the whole process's live objects are counted by
+// wintest::ProcessGdiObjects in the tests.
+Integer LibraryGdiObjects();
 
 void Initialization();
 void Finalization();

@@ -1,7 +1,7 @@
 #include "skin/core/AcntutilsWin.h"
 
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Acntutils.h"
-#include "skin/core/acSkinCalls.h"
 #include "skin/core/sConst.h"
 
 using namespace Sysutils;

@@ -217,11 +217,16 @@ bool UnpackSkinFile(const std::string& FileName, const std::string& DestDir) {
   TacSkinConvertor c;
   std::vector<TacPackEntry> entries;
   DecodeContainer(packed.data(), packed.size(), c, &entries);
-  for (const TacPackEntry& e : entries)
+  for (const TacPackEntry& e : entries) {
     if (!SafeEntryName(e.Name)) {
       Acntutils::ShowWarning(FileName + ": entry name \"" + e.Name + "\" is not a plain file name");
       return false;
     }
+    if (e.Name.size() > MaxFileNameLength || d.size() + e.Name.size() >= MaxPathLength) {
+      Acntutils::ShowWarning(FileName + ": entry name \"" + e.Name + "\" is too long for a file in " + d);
+      return false;
+    }
+  }
   if (!DirectoryExists(d) && !ForceDirectories(d)) throw EacSkinError("Directory " + d + " creation error.");
   for (const TacPackEntry& e : entries) {
     std::string target = d + e.Name;

@@ -19,11 +19,12 @@ struct TacImageItem {
   bool IsBitmap = false;
   std::shared_ptr<TacBytes> Data;
 };
+using TacImageItems = std::vector<TacImageItem>;
 
 class TacSkinConvertor {
  public:
   Integer ImageCount = 0;
-  std::vector<TacImageItem> Files;
+  TacImageItems Files;
   std::unique_ptr<TacBytes> Options;     // the "Options.dat" entry, null when missing
   std::unique_ptr<TacBytes> PackedData;  // the whole container while it is decoded
 
@@ -36,6 +37,10 @@ namespace Acskinpack {
 
 constexpr char Magic[4] = {'A', 'S', 'z', 'f'};
 constexpr uint32_t MaxNameLength = 260;
+// Longest file name and longest path (with its terminating zero) the
+// system creates.
+constexpr size_t MaxFileNameLength = 255;
+constexpr size_t MaxPathLength = 260;
 // Smallest entry: two lengths and an empty zlib stream.
 constexpr uint32_t MinEntrySize = 16;
 // Largest expansion deflate reaches, per input byte.
@@ -62,7 +67,8 @@ TacBytes WritePackData(const std::vector<TacPackEntry>& entries);
 bool PackDir(const std::string& SourceDir, const std::string& FileName);
 // Writes a container's entries into DestDir. The whole container is decoded
 // first: a damaged one, or one with an entry name that could leave the
-// folder ("\", "/", ":" or ".."), writes nothing. False after a warning.
+// folder ("\", "/", ":" or "..") or is too long for a file there, writes
+// nothing. False after a warning.
 bool UnpackSkinFile(const std::string& FileName, const std::string& DestDir);
 // Reads a container file; a missing file leaves Convertor as it is.
 void LoadSkinFromFile(const std::string& FileName, std::unique_ptr<TacSkinConvertor>& Convertor,

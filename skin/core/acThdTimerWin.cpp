@@ -93,6 +93,35 @@ void TacThreadedTimer::OnTimer2(TObject*) {
   Timer();
 }
 
+namespace {
+bool ApplicationTerminating() {
+  return Forms::Application && Forms::Application->Terminated();
+}
+}  // namespace
+
+TacTimerThread::TacTimerThread(TacThreadedTimer* Timer, Cardinal Interval)
+    : TThread(true), timer_(Timer), interval_(Interval), event_(new TEvent(false, false)) {}
+
+TacTimerThread::~TacTimerThread() {
+  Terminate();
+  event_->SetEvent();
+  // A thread that frees itself is already past its loop.
+  if (GetCurrentThreadId() != ThreadID()) WaitFor();
+  System::Free(event_);
+}
+
+void TacTimerThread::Execute() {
+  for (;;) {
+    const TWaitResult r = event_->WaitFor(interval_);
+    if (r == wrTimeout) Synchronize(System::MethodOf<&TacTimerThread::DoTimer>(this));
+    if (Terminated() || r != wrTimeout || ApplicationTerminating()) break;
+  }
+}
+
+void TacTimerThread::DoTimer() {
+  if (!ApplicationTerminating()) timer_->Timer();
+}
+
 namespace Acthdtimer {
 void RegisterClasses() {
   Typinfo::RegisterEnum<TThreadPriority>("TThreadPriority", {"tpIdle", "tpLowest", "tpLower", "tpNormal",

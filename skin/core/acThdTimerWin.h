@@ -31,6 +31,7 @@ class TacThreadedTimer : public TComponent {
   TComponent* OwnerComponent() const { return ownerComponent_; }
 
  protected:
+  friend class TacTimerThread;
   virtual void Timer();
   void StartTimer();
   void KillTimer();
@@ -47,6 +48,30 @@ class TacThreadedTimer : public TComponent {
   bool inTick_ = false;
   bool inHandler_ = false;
   TComponent* ownerComponent_ = nullptr;
+};
+
+// A worker thread that waits on its event with the interval as time-out
+// and runs its timer's tick in the GUI thread after every time-out; setting
+// the event or terminating the thread ends it. The timer component itself
+// never creates one.
+class TacTimerThread : public TThread {
+  MX_CLASS(TacTimerThread, TThread)
+ public:
+  // Created suspended; Start runs it.
+  TacTimerThread(TacThreadedTimer* Timer, Cardinal Interval);
+  // Ends the wait and waits for the thread.
+  ~TacTimerThread() override;
+  // Unless the application is terminating, the timer's tick.
+  void DoTimer();
+  TEvent* Event() const { return event_; }
+
+ protected:
+  void Execute() override;
+
+ private:
+  TacThreadedTimer* timer_;
+  Cardinal interval_;
+  TEvent* event_;
 };
 
 namespace Acthdtimer {

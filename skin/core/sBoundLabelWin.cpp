@@ -1,7 +1,7 @@
 #include "skin/core/sBoundLabelWin.h"
 
 #include "classlib/rtl/TypInfo.h"
-#include "skin/core/acSkinCalls.h"
+#include "skin/calls/acSkinCallsWin.h"
 
 TsBoundLabel::TsBoundLabel(TObject*, TsCommonData* skinData) : font_(new TFont), skinData_(skinData) {}
 

@@ -7,24 +7,21 @@
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/ComCtrls.h"
 #include "classlib/win/ExtCtrls.h"
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
-#include "skin/core/acSkinCalls.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/graphics/acGlowWin.h"
+#include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sGraphUtils.h"
-#include "skin/graphics/sSkinPaintManagerWin.h"
 
 using namespace Sysutils;
 using Acskincalls::Calls;
 using Graphics::ColorToRGB;
 using Smessages::SM_ALPHACMD;
 using Svclutils::IsClassNamed;
-
-namespace Scommondata {
-bool RestrictDrawing = false;
-}
 
 namespace {
 
@@ -57,7 +54,7 @@ const TsMaskData* BorderMaskOf(const TsCommonData* d) {
 
 void HideShownGlow(TsCommonData* d) {
   if (d->GlowHandle >= 0) {
-    if (Calls.HideGlow) Calls.HideGlow(d->GlowHandle);
+    Acglow::HideGlow(d->GlowHandle);
     d->GlowHandle = -1;
   }
 }
@@ -808,9 +805,9 @@ void ShowGlowingIfNeeded(TsCommonData* d, bool hide, HWND handle) {
     ReleaseDC(handle, dc);
     owner = Svclutils::GetParentFormHandle(handle);
   }
-  if (Calls.ShowGlow)
-    d->GlowHandle =
-        Calls.ShowGlow(r, clip, d->SkinSection_.c_str(), "GLOW", s->OuterGlowMargin, 255, owner, m);
+  d->GlowHandle = Acglow::ShowGlow(TRect{r.left, r.top, r.right, r.bottom},
+                                   TRect{clip.left, clip.top, clip.right, clip.bottom}, d->SkinSection_,
+                                   "GLOW", s->OuterGlowMargin, 255, owner, m);
 }
 
 namespace {
@@ -1103,4 +1100,144 @@ bool CommonWndProc(TMessage& m, TsCommonData* d) {
   return false;
 }
 
+void Initialization() {
+  using Typinfo::Register;
+  Register<TsCommonData>()
+      .Prop(
+          "SkinSection", [](TsCommonData* d) { return AnsiString(d->SkinSection()); },
+          [](TsCommonData* d, const AnsiString& v) { d->SetSkinSection(v); })
+      .Prop("SkinManager", &TsCommonData::GetSkinManager, &TsCommonData::SetSkinManager)
+      .Stored([](TsCommonData* d) { return d->ManagerStored(); })
+      .Prop("CustomColor", &TsCommonData::CustomColor, &TsCommonData::SetCustomColor)
+      .Default(0)
+      .Prop("CustomFont", &TsCommonData::CustomFont, &TsCommonData::SetCustomFont)
+      .Default(0);
+  Register<TsCtrlSkinData>()
+      .Prop(
+          "SkinSection", [](TsCommonData* d) { return AnsiString(d->SkinSection()); },
+          [](TsCommonData* d, const AnsiString& v) { d->SetSkinSection(v); })
+      .Prop("SkinManager", &TsCommonData::GetSkinManager, &TsCommonData::SetSkinManager)
+      .Stored([](TsCtrlSkinData* d) { return d->ManagerStored(); })
+      .Prop("CustomColor", &TsCommonData::CustomColor, &TsCommonData::SetCustomColor)
+      .Default(0)
+      .Prop("CustomFont", &TsCommonData::CustomFont, &TsCommonData::SetCustomFont)
+      .Default(0)
+      .Prop("HUEOffset", &TsCommonData::HUEOffset, &TsCommonData::SetHUEOffset)
+      .Default(0)
+      .Prop("Saturation", &TsCommonData::Saturation, &TsCommonData::SetSaturation)
+      .Default(0);
+  // The manager asks whether a graphic control under the mouse keeps its
+  // hot state.
+  Calls.MouseOverControl = [](TControl* c) {
+    auto* d = reinterpret_cast<TsCommonData*>(
+        c->Perform(SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accQuerySkinData), 0));
+    return d && d->MouseOver;
+  };
+}
+
+void Finalization() {
+  Calls.MouseOverControl = nullptr;
+}
+
 }  // namespace Scommondata
+
+namespace Sgraphutils {
+
+bool GetBGInfo(TacBGInfo& info, HWND handle, bool paintNow) {
+  info.Kind = btUnknown;
+  info.PaintNow = paintNow;
+  SendMessageA(handle, Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accQueryBGInfo),
+               reinterpret_cast<LPARAM>(&info));
+  if (info.Kind != btUnknown) return true;
+  if (paintNow) {
+    if (info.TargetDC && handle && IsWindow(handle))
+      PaintNowInto(info, [handle](UINT msg, WPARAM dc) { SendMessageA(handle, msg, dc, 0); });
+    return false;
+  }
+  info.Kind = btFill;
+  TsSkinManager* m = Sskinmanager::DefaultManager;
+  info.BackColor = m ? m->GetGlobalColor() : Graphics::ColorToRGB(clBtnFace);
+  return false;
+}
+
+}  // namespace Sgraphutils
+
+namespace Salphagraph {
+
+void UpdateCorners(TsCommonData* D, Integer state, TsCorners corners) {
+  if (!D || !D->CacheBitmap || !D->HostControl) return;
+  TsSkinManager* m = D->GetSkinManager();
+  if (!m || !m->IsValidImgIndex(D->BorderMaskIndex)) return;
+  const TsMaskData& md = m->Images[size_t(D->BorderMaskIndex)];
+  if (!md.Owner) return;
+  TControl* host = D->HostControl;
+  TacBGInfo info;
+  if (host->Parent()) {
+    Sgraphutils::GetBGInfo(info, host->Parent(), false);
+  } else if (auto* w = dynamic_cast<TWinControl*>(host);
+             w && w->HandleAllocated() && GetParent(w->Handle())) {
+    Sgraphutils::GetBGInfo(info, GetParent(w->Handle()), false);
+  } else {
+    return;
+  }
+  TacRaster parent;
+  const bool fromCache = info.Kind == btCache && info.Bitmap;
+  if (fromCache) {
+    info.Origin.X += host->Left();
+    info.Origin.Y += host->Top();
+    parent = Acrasterwin::RasterOf(info.Bitmap);
+  } else {
+    info.BackColor = Graphics::ColorToRGB(info.BackColor);
+  }
+  TacSkinImage img = Smaskdata::ImageOf(md, m->Tables.MasterBitmap.get());
+  if (img.StateCount == 0 && img.OwnBitmap && img.Source) {
+    img.StateCount = 3;
+    img.MaskKind = 1;
+    img.SourceRect = TRect{0, 0, img.Source->Width(), img.Source->Height()};
+  }
+  if (!img.Source || img.StateCount <= 0) return;
+  TBitmap* cacheBmp = D->CacheBitmap;
+  if (cacheBmp->PixelFormat() != Acraster::pf32bit) return;
+  TacRaster cache = Acrasterwin::RasterOf(cacheBmp);
+  const TacRaster& src = *img.Source;
+  const Integer W = host->Width(), H = host->Height();
+  const Integer l = img.BorderLeft, t = img.BorderTop, r = img.BorderRight, b = img.BorderBottom;
+  state = std::max(Integer(0), std::min(state, Integer(img.StateCount) - 1));
+  const Integer sw = img.StateWidth(), ih = img.ImageHeight();
+  const Integer sx = img.SourceRect.Left + state * sw, sy = img.SourceRect.Top;
+  // The fill colour in pixel order, its top byte as alpha.
+  const TsColor fill{uint8_t(info.BackColor >> 16), uint8_t(info.BackColor >> 8), uint8_t(info.BackColor),
+                     uint8_t(uint32_t(info.BackColor) >> 24)};
+  struct Piece {
+    TsCorner corner;
+    TRect source;
+    TPoint target;
+  } pieces[] = {{scLeftTop, TRect{sx, sy, sx + l, sy + t}, TPoint{0, 0}},
+                {scLeftBottom, TRect{sx, sy + ih - b, sx + l, sy + ih}, TPoint{0, H - b}},
+                {scRightBottom, TRect{sx + sw - r, sy + ih - b, sx + sw, sy + ih}, TPoint{W - r, H - b}},
+                {scRightTop, TRect{sx + sw - r, sy, sx + sw, sy + t}, TPoint{W - r, 0}}};
+  for (const Piece& p : pieces) {
+    if (!corners.Contains(p.corner)) continue;
+    const TRect target{p.target.X, p.target.Y, p.target.X + p.source.Width(), p.target.Y + p.source.Height()};
+    const TacBlock blk =
+        Acpaint::ClipBlock(target, p.source, cache.Width(), cache.Height(), src.Width(), src.Height());
+    for (int32_t i = 0; i < blk.Height; ++i) {
+      const TsColor* s = src.Row32(blk.SrcY + i) + blk.SrcX;
+      TsColor* d = cache.Row32(blk.DstY + i) + blk.DstX;
+      for (int32_t j = 0; j < blk.Width; ++j) {
+        if (s[j].C() != 0x00FF00FF) continue;
+        if (fromCache) {
+          const int32_t px = blk.DstX + j + info.Origin.X, py = blk.DstY + i + info.Origin.Y;
+          if (px >= parent.Width()) break;
+          if (px < 0 || py < 0 || py >= parent.Height()) continue;
+          const TsColor c = parent.Row32(py)[px];
+          d[j].R = c.R, d[j].G = c.G, d[j].B = c.B;
+        } else if (img.MaskKind != 0 || (uint32_t(info.BackColor) & 0xFFFFFF) != 0xFF00FF) {
+          d[j] = fill;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace Salphagraph

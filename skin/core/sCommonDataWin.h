@@ -16,6 +16,7 @@
 #include "classlib/win/Graphics.h"
 #include "classlib/win/StdCtrls.h"
 #include "skin/core/sConst.h"
+#include "skin/core/sGraphUtilsBGWin.h"
 
 class TsSkinManager;
 
@@ -97,8 +98,9 @@ class TsCtrlSkinData : public TsCommonData {
 
 namespace Scommondata {
 
-// Painting code reads it while a skin change runs.
-extern bool RestrictDrawing;
+// Painting code reads it while a skin change runs; the manager, below this
+// unit, sets it (it lives in sConst).
+using Sconst::RestrictDrawing;
 
 // The section a control kind gets when its SkinSection is empty; empty for
 // kinds without one (they take their owner's class name).
@@ -129,4 +131,28 @@ void ShowGlowingIfNeeded(TsCommonData* d, bool hide = false, HWND handle = nullp
 bool CommonMessage(TMessage& m, TsCommonData* d);
 bool CommonWndProc(TMessage& m, TsCommonData* d);
 
+// Start-up: the skin data's published properties and its call-table entry.
+void Initialization();
+void Finalization();
+
 }  // namespace Scommondata
+
+namespace Sgraphutils {
+
+// The background request for a window that is not a class-library control
+// (see sGraphUtilsBGWin); without an answer the fill is the default
+// manager's global colour, clBtnFace without one.
+bool GetBGInfo(TacBGInfo& info, HWND handle, bool paintNow);
+
+}  // namespace Sgraphutils
+
+enum TsCorner { scLeftTop, scLeftBottom, scRightTop, scRightBottom };
+using TsCorners = Set<TsCorner>;
+
+namespace Salphagraph {
+
+// Gives the key pixels (0x00FF00FF) of the border image's corners in the
+// control's cache what lies behind them: the parent's cache, or its colour.
+void UpdateCorners(TsCommonData* data, Integer state, TsCorners corners);
+
+}  // namespace Salphagraph

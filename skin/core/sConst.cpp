@@ -34,6 +34,7 @@ bool MouseForbidden = false;
 bool ShowHintStored = false;
 bool AppShowHint = false;
 bool fGlobalFlag = false;
+bool RestrictDrawing = false;
 Integer acAnimCount = 0;
 bool x64woAero = false;
 bool acPreviewNeeded = false;

@@ -1,6 +1,7 @@
 // Shared vocabulary of the skin engine: enumerations, the background records
 // that parents hand to their children, code sets of control kinds, global
-// switches with their start values and the texts the engine shows.
+// switches with their start values and the texts the engine shows. What the
+// painters take of it is in skin/graphics/sConstPaint.h.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "classlib/rtl/System.h"
 #include "skin/graphics/acRaster.h"
+#include "skin/graphics/sConstPaint.h"
 #include "skin/graphics/sGraphUtils.h"  // TsShadowingShape
 
 class TBitmap;
@@ -39,23 +41,6 @@ enum TacAnimatEvent { aeMouseEnter, aeMouseLeave, aeMouseDown, aeMouseUp, aeGlob
 using TacAnimatEvents = Set<TacAnimatEvent>;
 enum TacCtrlType { actGraphic };
 enum TacImgType : uint8_t { itisaBorder, itisaTexture, itisaGlyph, itisaGlow, itisaPngGlyph };
-enum TacFillMode {
-  fmTiled,
-  fmStretched,
-  fmTiledHorz,
-  fmTiledVert,
-  fmStretchHorz,
-  fmStretchVert,
-  fmTileHorBtm,
-  fmTileVertRight,
-  fmStretchHorBtm,
-  fmStretchVertRight,
-  fmDisTiled,
-  fmDiscHorTop,
-  fmDiscVertLeft,
-  fmDiscHorBottom,
-  fmDiscVertRight
-};
 enum TvaAlign { vaTop, vaMiddle, vaBottom };
 enum TsHintStyle { hsSimply, hsComics, hsEllipse, hsBalloon, hsStandard, hsNone };
 enum TsHintsPredefinitions {
@@ -71,11 +56,6 @@ enum TsHintsPredefinitions {
   shCustom
 };
 enum TGradientTypes { gtTopBottom, gtLeftRight, gtAsBorder };
-enum TsDisabledGlyphKindItem { dgBlended, dgGrayed };
-using TsDisabledGlyphKind = Set<TsDisabledGlyphKindItem>;
-enum TsDisabledKindItem { dkBlended, dkGrayed };
-using TsDisabledKind = Set<TsDisabledKindItem>;
-using PsDisabledKind = TsDisabledKind*;
 enum TsCaptionLayout {
   sclLeft,
   sclTopLeft,
@@ -100,15 +80,6 @@ struct TacBGInfo {
   HDC TargetDC = nullptr;
 };
 using PacBGInfo = TacBGInfo*;
-
-// The compact background form the painters take.
-struct TCacheInfo {
-  TBitmap* Bitmap = nullptr;
-  Integer OffsetX = 0;
-  Integer OffsetY = 0;
-  TColor BackColor = 0;
-  bool Ready = false;
-};
 
 // Control kind codes (0..255) as a constant set.
 class TacCodeSet {
@@ -161,6 +132,10 @@ extern bool MouseForbidden;
 extern bool ShowHintStored;
 extern bool AppShowHint;
 extern bool fGlobalFlag;
+// Set by the skin manager while a new skin is announced; painting code reads
+// it. It belongs to the per-control data, which names it
+// Scommondata::RestrictDrawing; it lives here, below the manager.
+extern bool RestrictDrawing;
 extern Integer acAnimCount;
 extern bool x64woAero;
 extern bool acPreviewNeeded;

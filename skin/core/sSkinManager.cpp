@@ -276,7 +276,47 @@ void TacSkinTables::InitMaskIndexes() {
   }
 }
 
+void TacSkinTables::CheckShadowMargins(bool Enabled, bool DefaultShadows) {
+  ShadowMargins = TRect{};
+  if (!Enabled) return;
+  const Integer e = FixedIndexes.ExtBorderImage;
+  if (!IsValidImgIndex(e)) {
+    if (DefaultShadows) ShadowMargins = TRect{9, 9, 9, 9};
+    return;
+  }
+  const Integer offset = CompanionSkinData.FrameContentOffset;
+  const TsMaskData& m = Images[size_t(e)];
+  TRect r = CompanionSkinData.FrameMode != 0
+                ? TRect{offset, offset, offset, offset}
+                : TRect{m.BorderLeft - offset, m.BorderTop - offset, m.BorderRight - offset,
+                        m.BorderBottom - offset};
+  // A border thinner than the offset has no shadow on that side; a negative
+  // size would cut into the form.
+  ShadowMargins = TRect{std::max(r.Left, 0), std::max(r.Top, 0), std::max(r.Right, 0), std::max(r.Bottom, 0)};
+}
+
+TacRaster TacSkinTables::ShadowTemplateRaster(bool ActiveForm) const {
+  const Integer e = FixedIndexes.ExtBorderImage;
+  if (!IsValidImgIndex(e)) return TacRaster();
+  const TsMaskData& m = Images[size_t(e)];
+  const TacRaster& src = m.Bitmap ? *m.Bitmap : *MasterBitmap;
+  const Integer w = Smaskdata::WidthOfImage(m), h = Smaskdata::HeightOfImage(m);
+  if (w <= 0 || h <= 0) return TacRaster();
+  const Integer state = ActiveForm && m.StateCount > 1 ? 1 : 0;
+  const Integer x0 = m.SourceRect.Left + state * w, y0 = m.SourceRect.Top;
+  TacRaster r(w, h, Acraster::pf32bit);
+  // Pixels outside the source bitmap stay transparent.
+  for (Integer y = 0; y < h; ++y) {
+    if (y0 + y < 0 || y0 + y >= src.Height()) continue;
+    TsColor* row = r.Row32(y);
+    for (Integer x = 0; x < w; ++x)
+      if (x0 + x >= 0 && x0 + x < src.Width()) row[x] = src.PixelBGRA(x0 + x, y0 + y);
+  }
+  return r;
+}
+
 void TacSkinTables::Clear() {
+  ShadowMargins = TRect{};
   Images.clear();
   Textures.clear();
   Sections.clear();

@@ -30,6 +30,9 @@ class TacSkinTables {
   TConstantSkinData FixedIndexes;
   std::shared_ptr<TacRaster> MasterBitmap = std::make_shared<TacRaster>();
   bool PackedSource = false;
+  // Shadow sizes round a form with extended borders (left, top, right,
+  // bottom); all 0 while they are off.
+  TRect ShadowMargins{};
 
   Integer GetSkinIndex(const std::string& SectionName) const;
   // With the parent fallback; a parent chain that loops answers -1.
@@ -60,6 +63,17 @@ class TacSkinTables {
   // then the per-section image indexes.
   void InitConstantIndexes();
   void InitMaskIndexes();
+  // ShadowMargins for a manager whose extended borders are Enabled (active
+  // and on). A skin without an EXBORDER image uses the default shadow
+  // pictures, 9 on each side when they exist (DefaultShadows); one with it
+  // takes FORMOFFSET on each side when BORDERMODE is not 0, else the
+  // image's borders less FORMOFFSET. No side is negative.
+  void CheckShadowMargins(bool Enabled, bool DefaultShadows);
+  // The shadow template of an active or inactive form cut from the EXBORDER
+  // image (its own bitmap or its master-bitmap rectangle) as a 32-bit
+  // raster of one state: state 0 for inactive forms, state 1 for active
+  // ones when there are two or more states. Empty without an EXBORDER image.
+  TacRaster ShadowTemplateRaster(bool ActiveForm) const;
   // Drops everything (the skin was removed).
   void Clear();
 };

@@ -44,7 +44,11 @@ struct Loader {
       return true;
     }
     if (containerOnly) return false;
-    std::string path = FilePath(name);
+    return ReadFolderFile(FilePath(name), out);
+  }
+
+  // A file's bytes; false when it does not exist.
+  static bool ReadFolderFile(const std::string& path, TacBytes& out) {
     if (!FileExists(path)) return false;
     TFileStream f(path, fmOpenRead | fmShareDenyWrite);
     Int64 size = f.Size();
@@ -350,6 +354,23 @@ struct Loader {
       }
   }
 
+  // JPEG values of the common sections: files only (never the container),
+  // kept as textures whatever their size.
+  void LoadCommonPatterns() {
+    if (opt.CommonSections.empty()) return;
+    std::string text;
+    for (const std::string& l : opt.CommonSections) text += l + "\r\n";
+    TacSkinIni common(text);
+    for (const std::string& s : common.Sections())
+      for (const std::string& k : common.Keys(s)) {
+        std::string v = common.ReadString(s, k, "-");
+        if (!IsJpegName(v)) continue;
+        TacBytes bytes;
+        if (!ReadFolderFile(FilePath(v), bytes)) continue;
+        AddJpeg(s, k, v, bytes, true);
+      }
+  }
+
   // ---- sections
   void ReadGlobals() {
     TsSkinData& d = t.CompanionSkinData;
@@ -604,6 +625,7 @@ std::unique_ptr<TacSkinTables> LoadSkinTables(const std::string& IniText, const 
   l.LoadAllMasks();
   l.LoadCommonImages();
   l.LoadAllPatterns();
+  l.LoadCommonPatterns();
   l.ReadGlobals();
   l.LoadSections();
   l.LoadCommonSections();

@@ -7,13 +7,15 @@
 #include "classlib/rtl/Streams.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TypInfo.h"
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
-#include "skin/core/acSkinCalls.h"
-#include "skin/core/sCommonDataWin.h"
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/graphics/acGlowWin.h"
 #include "skin/graphics/acPNGTrans.h"
+#include "skin/graphics/acPNGWin.h"
+#include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 
 using namespace Sysutils;
@@ -239,10 +241,45 @@ void TsSkinManager::LoadChoice(const TacSkinChoice& choice, const TacSkinRequest
   ChangeSkinHue(*t, hueOffset_);
   ChangeSkinSaturation(*t, saturation_);
   t->PackedSource = choice.Source == TacSkinSource::Packed || choice.Source == TacSkinSource::Internal;
-  // Swapped only now: a failed load leaves the previous skin in place.
+  // Swapped only now: a failed load leaves the previous skin in place. A
+  // reload by a setter keeps the skin announced.
+  const bool loaded = CompanionSkinData.Loaded;
   Tables = std::move(*t);
+  CompanionSkinData.Loaded = loaded;
   skinName_ = choice.SkinName;
+  CheckShadows();
   CheckVersion();
+}
+
+void TsSkinManager::InitConstantIndexes() {
+  Tables.InitConstantIndexes();
+  CheckShadows();
+}
+
+void TsSkinManager::CheckShadows() {
+  const bool on = active_ && GetExtendedBorders();
+  const bool defaults = DefaultActiveShadow && DefaultInactiveShadow;
+  Tables.CheckShadowMargins(on, defaults);
+  if (!on) return;
+  auto* active = new Acpngwin::TPNGGraphic;
+  auto* inactive = new Acpngwin::TPNGGraphic;
+  if (ActiveShadowTemplate) System::Free(ActiveShadowTemplate);
+  if (InactiveShadowTemplate) System::Free(InactiveShadowTemplate);
+  ActiveShadowTemplate = active;
+  InactiveShadowTemplate = inactive;
+  if (Tables.IsValidImgIndex(FixedIndexes.ExtBorderImage)) {
+    Acrasterwin::AssignRaster(inactive, Tables.ShadowTemplateRaster(false));
+    Acrasterwin::AssignRaster(active, Tables.ShadowTemplateRaster(true));
+  } else if (defaults) {
+    active->Assign(DefaultActiveShadow);
+    inactive->Assign(DefaultInactiveShadow);
+  }
+  if (CompanionSkinData.SkinVersion <= 7.6) {
+    for (Acpngwin::TPNGGraphic* png : {active, inactive}) {
+      TacRaster r = png->Raster();
+      Acpng::UpdateTransPixels(r);
+    }
+  }
 }
 
 void TsSkinManager::SetSkinName(const std::string& value) {
@@ -402,13 +439,13 @@ void TsSkinManager::Broadcast(Integer code, LPARAM lParam, bool designSkipDocks)
 
 void TsSkinManager::SendNewSkin(bool Repaint) {
   if (Has(this, csLoading) || Has(this, csReading)) return;
-  if (Calls.ClearGlows) Calls.ClearGlows();
+  Acglow::ClearGlows(false);
   if (Repaint && !Has(this, csDesigning)) Sstylesimply::LockForms(this);
   if (Calls.ResetMenuBorderCache) Calls.ResetMenuBorderCache(this);
   CompanionSkinData.Loaded = false;
   {
-    Restore<bool> restrict(Scommondata::RestrictDrawing, false);
-    Scommondata::RestrictDrawing = true;
+    Restore<bool> restrict(Sconst::RestrictDrawing, false);
+    Sconst::RestrictDrawing = true;
     InitConstantIndexes();
     Broadcast(Smessages::accSkinLoaded, reinterpret_cast<LPARAM>(this), false);
   }
@@ -423,7 +460,7 @@ void TsSkinManager::SendRemoveSkin() {
   if (GetIsDefault() && Calls.InitDevEx) Calls.InitDevEx(false);
   Restore<bool> removing(Removing, false);
   Removing = true;
-  if (Calls.ClearGlows) Calls.ClearGlows();
+  Acglow::ClearGlows(false);
   UnInstallHook();
   CompanionSkinData.Loaded = false;
   Broadcast(Smessages::accSkinUnloaded, reinterpret_cast<LPARAM>(this), true);
@@ -537,9 +574,7 @@ void TsSkinManager::SetActiveControl(HWND wnd) {
   if (wnd == HotWindow) return;
   if (HotWindow && HotGraphicControl) {
     // A graphic control under the mouse keeps the hot state.
-    auto* d = reinterpret_cast<TsCommonData*>(
-        HotGraphicControl->Perform(SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accQuerySkinData), 0));
-    if (d && d->MouseOver) return;
+    if (Calls.MouseOverControl && Calls.MouseOverControl(HotGraphicControl)) return;
     HotGraphicControl->Perform(SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accMouseLeave),
                                reinterpret_cast<LPARAM>(this));
     HotGraphicControl = nullptr;
@@ -647,7 +682,7 @@ bool TsSkinManager::GetExtendedBorders() const {
   return extendedBorders_ && Sgraphutils::UpdateLayeredWindow != nullptr;
 }
 
-std::string TsSkinManager::GetSkinInfo() const {
+TacSkinInfo TsSkinManager::GetSkinInfo() const {
   return CompanionSkinData.Loaded || !Sections.empty() ? FormatSkinVersion(CompanionSkinData.SkinVersion)
                                                        : "N/A";
 }
@@ -919,32 +954,10 @@ void RegisterClasses() {
       .Prop("OnAfterChange", &TsSkinManager::OnAfterChange)
       .Prop("OnBeforeChange", &TsSkinManager::OnBeforeChange)
       .Prop("OnDeactivate", &TsSkinManager::OnDeactivate)
-      .Prop("OnSkinListChanged", &TsSkinManager::OnSkinListChanged);
-
-  Register<TsCommonData>()
-      .Prop(
-          "SkinSection", [](TsCommonData* d) { return AnsiString(d->SkinSection()); },
-          [](TsCommonData* d, const AnsiString& v) { d->SetSkinSection(v); })
-      .Prop("SkinManager", &TsCommonData::GetSkinManager, &TsCommonData::SetSkinManager)
-      .Stored([](TsCommonData* d) { return d->ManagerStored(); })
-      .Prop("CustomColor", &TsCommonData::CustomColor, &TsCommonData::SetCustomColor)
-      .Default(0)
-      .Prop("CustomFont", &TsCommonData::CustomFont, &TsCommonData::SetCustomFont)
-      .Default(0);
-  Register<TsCtrlSkinData>()
-      .Prop(
-          "SkinSection", [](TsCommonData* d) { return AnsiString(d->SkinSection()); },
-          [](TsCommonData* d, const AnsiString& v) { d->SetSkinSection(v); })
-      .Prop("SkinManager", &TsCommonData::GetSkinManager, &TsCommonData::SetSkinManager)
-      .Stored([](TsCtrlSkinData* d) { return d->ManagerStored(); })
-      .Prop("CustomColor", &TsCommonData::CustomColor, &TsCommonData::SetCustomColor)
-      .Default(0)
-      .Prop("CustomFont", &TsCommonData::CustomFont, &TsCommonData::SetCustomFont)
-      .Default(0)
-      .Prop("HUEOffset", &TsCommonData::HUEOffset, &TsCommonData::SetHUEOffset)
-      .Default(0)
-      .Prop("Saturation", &TsCommonData::Saturation, &TsCommonData::SetSaturation)
-      .Default(0);
+      .Prop("OnSkinListChanged", &TsSkinManager::OnSkinListChanged)
+      .Prop("OnGetMenuExtraLineData", &TsSkinManager::OnGetMenuExtraLineData)
+      .Prop("OnGetPopupItemData", &TsSkinManager::OnGetPopupItemData)
+      .Prop("OnSysDlgInit", &TsSkinManager::OnSysDlgInit);
 }
 
 }  // namespace Sskinmanager

@@ -16,6 +16,7 @@
 #include "classlib/rtl/Strings.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
+#include "classlib/win/Menus.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sSkinManager.h"
 
@@ -177,6 +178,25 @@ class TsStoredSkins : public TOwnedCollection {
   std::vector<TacStoredSkinData> Snapshot() const;
 };
 
+// The loaded skin's VERSION as the published SkinInfo shows it.
+using TacSkinInfo = std::string;
+
+// A popup menu item's font, which a handler may change.
+struct TacMenuItemData {
+  TFont* Font = nullptr;
+};
+// The system dialog about to be skinned.
+struct TacSysDlgData {
+  HWND Window = nullptr;
+};
+// The extra line of popup menus: its section, caption, glyph and whether
+// it shows.
+using TacGetExtraLineData = Event<void(TMenuItem* FirstItem, AnsiString& SkinSection, AnsiString& Caption,
+                                       TBitmap*& Glyph, bool& LineVisible)>;
+using TacGetPopupItemData = Event<void(TMenuItem* Item, TOwnerDrawState State, TacMenuItemData ItemData)>;
+// Clearing AllowSkinning leaves the dialog unskinned.
+using TacSysDlgInit = Event<void(TacSysDlgData DlgData, bool& AllowSkinning)>;
+
 class TsSkinManager : public TComponent {
   MX_CLASS(TsSkinManager, TComponent)
  public:
@@ -212,7 +232,7 @@ class TsSkinManager : public TComponent {
   void SetSkinDirectory(const std::string& value);
   const std::string& SkinName() const { return skinName_; }
   void SetSkinName(const std::string& value);
-  std::string GetSkinInfo() const;
+  TacSkinInfo GetSkinInfo() const;
   void SetSkinInfo(const std::string&) {}
   TacSkinningRules SkinningRules() const { return skinningRules_; }
   void SetFSkinningRules(TacSkinningRules value);
@@ -220,6 +240,10 @@ class TsSkinManager : public TComponent {
   std::string GetVersion() const { return "8.20"; }
   void SetVersion(const std::string&) {}
   TNotifyEvent OnActivate, OnAfterChange, OnBeforeChange, OnDeactivate, OnSkinListChanged;
+  // Asked by the menu painter and the dialog skinning.
+  TacGetExtraLineData OnGetMenuExtraLineData;
+  TacGetPopupItemData OnGetPopupItemData;
+  TacSysDlgInit OnSysDlgInit;
 
   // The loaded skin. The fields below name the parts of Tables; a load
   // swaps a whole new table set in, so they stay valid.
@@ -230,9 +254,11 @@ class TsSkinManager : public TComponent {
   TsPatternArray& Textures = Tables.Textures;
   TConstantSkinData& FixedIndexes = Tables.FixedIndexes;
   bool& PackedSource = Tables.PackedSource;
+  // Shadow pictures of active and inactive forms with extended borders
+  // (null until the first CheckShadows that finds them on).
   TGraphic* ActiveShadowTemplate = nullptr;
   TGraphic* InactiveShadowTemplate = nullptr;
-  TRect ShadowMargins;
+  TRect& ShadowMargins = Tables.ShadowMargins;
   std::array<TStringList*, acThirdCount> ThirdPartyClassLists{};
   TObject* SkinnableMenus = nullptr;  // the menu painter, set by its unit
   HWND HotWindow = nullptr;
@@ -274,7 +300,11 @@ class TsSkinManager : public TComponent {
   Integer MaskWidthBottom(Integer i) const { return Tables.MaskWidthBottom(i); }
   TColor GetGlobalColor() const { return Tables.GetGlobalColor(); }
   TColor GetGlobalFontColor() const { return Tables.GetGlobalFontColor(); }
-  void InitConstantIndexes() { Tables.InitConstantIndexes(); }
+  // The fixed indexes, then the form shadows.
+  void InitConstantIndexes();
+  // ShadowMargins and, with extended borders on, both shadow templates:
+  // states of the skin's EXBORDER image, or copies of the default shadows.
+  void CheckShadows();
   // The hot window: the previous one hears sub-command 30, the new one 29.
   void SetActiveControl(HWND wnd);
 

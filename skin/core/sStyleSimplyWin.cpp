@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "classlib/rtl/SysUtils.h"
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/AcntutilsWin.h"
 #include "skin/core/Smessages.h"
-#include "skin/core/acSkinCalls.h"
-#include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
 
 using Acskincalls::Calls;
@@ -55,8 +54,14 @@ bool AppIconic() {
   return Forms::Application && Forms::Application->Handle() && IsIconic(Forms::Application->Handle());
 }
 
+// The manager is above this unit: its unit answers through the call table.
+TacSkinChange ChangeOf(TsSkinManager* manager) {
+  return Calls.SkinChangeOf ? Calls.SkinChangeOf(manager) : TacSkinChange{};
+}
+
 bool AnimatedChange(TsSkinManager* manager) {
-  return manager->GetIsDefault() && manager->AnimEffects->SkinChanging->Active;
+  const TacSkinChange c = ChangeOf(manager);
+  return c.IsDefault && c.Animated;
 }
 
 }  // namespace
@@ -111,8 +116,7 @@ void SendToHooked(TMessage& m) {
 
 void CopyExForms(TsSkinManager* manager) {
   if (AppIconic()) return;
-  TComponentState s = manager->ComponentState();
-  if (s.Contains(csDesigning) || s.Contains(csLoading) || s.Contains(csReading)) return;
+  if (ChangeOf(manager).Streaming) return;
   if (AnimatedChange(manager)) Svclutils::InAnimationProcess = true;
   for (size_t i = 0; i < HookedComponents.size(); ++i) {
     TacProviderLock lock;
@@ -142,7 +146,8 @@ void LockForms(TsSkinManager* manager) {
 }
 
 void UnLockForms(TsSkinManager* manager, bool animate) {
-  if (manager->GetIsDefault()) Svclutils::InAnimationProcess = false;
+  const TacSkinChange change = ChangeOf(manager);
+  if (change.IsDefault) Svclutils::InAnimationProcess = false;
   if (AppIconic()) return;
   for (size_t i = 0; i < HookedComponents.size(); ++i) {
     TacProviderLock lock;
@@ -163,7 +168,7 @@ void UnLockForms(TsSkinManager* manager, bool animate) {
     } else {
       *lock.FormState &= ~FormImageTaken;
       if (Calls.ShowAfterChange) {
-        Calls.ShowAfterChange(provider, manager->AnimEffects->SkinChanging->Active);
+        Calls.ShowAfterChange(provider, change.Animated);
       } else {
         RedrawWindow(form->Handle(), nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
@@ -175,7 +180,7 @@ void UnLockForms(TsSkinManager* manager, bool animate) {
 }
 
 void DropExForms(TsSkinManager* manager) {
-  if (manager->GetIsDefault()) Svclutils::InAnimationProcess = false;
+  if (ChangeOf(manager).IsDefault) Svclutils::InAnimationProcess = false;
   for (size_t i = 0; i < HookedComponents.size(); ++i) {
     TacProviderLock lock;
     TObject* provider = nullptr;

@@ -9,10 +9,9 @@
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/StdCtrls.h"
-#include "skin/core/acSkinCalls.h"
-#include "skin/core/sCommonDataWin.h"
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/sConst.h"
-#include "skin/graphics/sSkinPaintManagerWin.h"
+#include "skin/core/sGraphUtilsBGWin.h"
 
 using namespace Sysutils;
 using Graphics::ColorToRGB;

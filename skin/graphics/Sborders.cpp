@@ -52,12 +52,12 @@ void AddRgnBmp(TAOR& runs, const TacRaster& bmp, TsColor key) {
 }
 
 void AddRgn(TAOR& runs, int32_t width, const TacSkinImage& img, int32_t vOffset, bool bottom) {
-  if (!img.Usable || !img.Source) return;
+  // A mask kind below 0 leaves the image no height: it has no corners.
+  if (!img.Usable || !img.Source || img.MaskKind < 0) return;
   const TacRaster& S = *img.Source;
   const TRect& R = img.SourceRect;
   const int32_t rows = bottom ? img.BorderBottom : img.BorderTop;
-  const int32_t top =
-      bottom ? R.Top + (img.MaskKind >= 0 ? R.Height() / (img.MaskKind + 1) : 0) - img.BorderBottom : R.Top;
+  const int32_t top = bottom ? R.Top + R.Height() / (img.MaskKind + 1) - img.BorderBottom : R.Top;
   if (rows <= 0 || top < 0 || top + rows > S.Height()) return;
   const int32_t sw = img.StateWidth();
   for (int32_t i = 0; i < rows; ++i) {
@@ -85,7 +85,7 @@ void AddRgn(TAOR& runs, int32_t width, const TacSkinImage& img, int32_t vOffset,
 
 TAOR RgnRunsForMask(const TacSkinImage& img, int32_t width, int32_t height) {
   TAOR runs;
-  if (!img.Usable || !img.Source) return runs;
+  if (!img.Usable || !img.Source || img.MaskKind < 0) return runs;
   AddRgn(runs, width, img, 0, false);
   const int32_t bottomOffset = img.OwnBitmap ? height - img.Source->Height() / 6
                                              : height - img.SourceRect.Height() / ((img.MaskKind + 1) * 3);

@@ -3,20 +3,20 @@
 #include <memory>
 
 #include "classlib/rtl/System.h"
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraph.h"
-#include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+
+using Acskincalls::Calls;
 
 namespace Acglow {
 
-bool (*GlowImage)(TsSkinManager*, const AnsiString&, const AnsiString&, TacSkinImage&) = nullptr;
-bool (*ManagerDestroying)(TsSkinManager*) = nullptr;
 bool bGlowingDestroying = false;
 
 namespace {
 
-std::vector<TacGlowEffect*> glows;
+TacGlowEffects glows;
 BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
 
 }  // namespace
@@ -31,7 +31,7 @@ void TacGlowEffect::ReleaseWindow(bool Free) {
   glowWindow_->WindowProc = oldWndProc_;
   bGlowingDestroying = true;
   const bool now = Free || (Forms::Application && Forms::Application->Terminated()) ||
-                   (ManagerDestroying && SkinManager && ManagerDestroying(SkinManager));
+                   (Calls.ManagerDestroying && SkinManager && Calls.ManagerDestroying(SkinManager));
   if (now)
     System::Free(glowWindow_);
   else
@@ -111,9 +111,9 @@ bool TacGlowEffect::Show(const TRect& R, const TRect& V, Integer, HWND Wnd) {
 Integer ShowGlow(const TRect& R, const TRect& V, const AnsiString& Section, const AnsiString& Name,
                  Integer Margin, Integer Alpha, HWND Wnd, TsSkinManager* Manager) {
   if (!Sgraphutils::acLayered()) return -1;
-  if (!Manager && Salphagraph::DefaultManager) Manager = Salphagraph::DefaultManager();
+  if (!Manager && Calls.DefaultManager) Manager = Calls.DefaultManager();
   TacSkinImage image;
-  if (!GlowImage || !GlowImage(Manager, Section, Name + "0", image)) return -1;
+  if (!Calls.GlowImage || !Calls.GlowImage(Manager, Section, Name + "0", image)) return -1;
   auto* glow = new TacGlowEffect;
   glow->SkinManager = Manager;
   glow->Image = image;
@@ -152,6 +152,10 @@ void ClearGlows(bool FreeWindows) {
     glow = nullptr;
   }
   glows.clear();
+}
+
+const TacGlowEffects& Glows() {
+  return glows;
 }
 
 Integer GlowCount() {

@@ -2,7 +2,8 @@
 // top-level window just above the control in the z-order, transparent to
 // the mouse and never activated. Each glow has an id (its index in one list)
 // that the caller hands back to hide it. Where the glow lies is worked out
-// by Acglow::GlowGeometry.
+// by Acglow::GlowGeometry. The image comes from the skin manager through the
+// call table (GlowImage), which also says when a manager is being destroyed.
 #pragma once
 
 #include <vector>
@@ -14,12 +15,6 @@
 class TsSkinManager;
 
 namespace Acglow {
-
-// Set by the skin manager's unit: the image name in the section (false
-// when there is none), and whether the manager is being destroyed.
-extern bool (*GlowImage)(TsSkinManager* manager, const AnsiString& section, const AnsiString& name,
-                         TacSkinImage& image);
-extern bool (*ManagerDestroying)(TsSkinManager* manager);
 
 // True while this unit destroys a glow window.
 extern bool bGlowingDestroying;
@@ -51,6 +46,9 @@ class TacGlowEffect : public TObject {
   TWindowProc oldWndProc_;
 };
 
+// The glows by id; a hidden glow leaves an empty slot.
+using TacGlowEffects = std::vector<TacGlowEffect*>;
+
 // The id of a new glow round R (screen coordinates; Visible: the part of R
 // that glows, in R's coordinates) from the image Name + "0" of the section,
 // or -1 without layered windows, without the image, or for an empty size.
@@ -61,7 +59,8 @@ Integer ShowGlow(const TRect& R, const TRect& Visible, const AnsiString& Section
 void HideGlow(Integer& Id);
 // Destroys every glow (windows at once with FreeWindows) and empties the list.
 void ClearGlows(bool FreeWindows);
-// Glows in the list (shown or hidden slots).
+// The list of glows (shown or hidden slots).
+const TacGlowEffects& Glows();
 Integer GlowCount();
 TacGlowEffect* Glow(Integer Id);
 

@@ -11,6 +11,13 @@ TacRaster RasterOf(TBitmap* bmp) {
   return bmp ? bmp->Raster() : TacRaster();
 }
 
+TacRaster Bits32(TBitmap* bmp) {
+  if (!bmp || bmp->Empty()) return TacRaster();
+  if (bmp->PixelFormat() != pf32bit) bmp->SetPixelFormat(pf32bit);
+  GdiFlush();
+  return RasterOf(bmp);
+}
+
 TBitmap* NewBmp32(Integer width, Integer height) {
   auto* b = new TBitmap;
   b->SetPixelFormat(pf32bit);

@@ -14,6 +14,11 @@ namespace Acrasterwin {
 // without a DIB section gives an empty raster.
 TacRaster RasterOf(TBitmap* bmp);
 
+// The bitmap's pixels for the portable kernels: made 32-bit first when it
+// is not, and read after GDI's pending drawing is flushed; empty for a nil
+// or empty bitmap.
+TacRaster Bits32(TBitmap* bmp);
+
 // New device-independent 32-bit bitmap of the given size (content zeroed).
 TBitmap* NewBmp32(Integer width, Integer height);
 

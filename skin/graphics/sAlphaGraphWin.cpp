@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "classlib/win/Controls.h"
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 
-namespace Salphagraph {
+using Acskincalls::Calls;
 
-TsSkinManager* (*DefaultManager)() = nullptr;
-bool (*SectionTextColors)(TsSkinManager*, Integer, bool, TacTextColors&) = nullptr;
+namespace Salphagraph {
 
 namespace {
 
@@ -66,9 +66,10 @@ void WriteText32(TBitmap* bmp, const char* text, bool contour, const TRect& r, C
   if (!bmp || !text || r.IsEmpty()) return;
   TacRaster target = Acrasterwin::RasterOf(bmp);
   if (target.PixelFormat() != Acraster::pf32bit) return;
-  if (!manager && DefaultManager) manager = DefaultManager();
+  if (!manager && Calls.DefaultManager) manager = Calls.DefaultManager();
   TacTextColors colors;
-  if (!manager || section < 0 || !SectionTextColors || !SectionTextColors(manager, section, hot, colors)) {
+  if (!manager || section < 0 || !Calls.SectionTextColors ||
+      !Calls.SectionTextColors(manager, section, hot, colors)) {
     DrawOnce(bmp, target, text, r, flags, bmp->Canvas()->Font()->Color(), useSystemText);
     return;
   }

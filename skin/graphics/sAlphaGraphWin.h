@@ -1,29 +1,16 @@
-// Text drawn into 32-bit bitmaps with a correct alpha channel. The skin
-// manager's unit tells this one, through two hooks, which manager is the
-// default and which colours a section's state gives its text.
+// Text drawn into 32-bit bitmaps with a correct alpha channel. Which manager
+// is the default and which colours a section's state gives its text come
+// from the skin manager's unit through the call table.
 #pragma once
 
 #include "classlib/win/Graphics.h"
-#include "skin/core/sConst.h"
 #include "skin/graphics/sAlphaGraph.h"
+#include "skin/graphics/sConstPaint.h"
 
 class TsSkinManager;
 class TControl;
 
 namespace Salphagraph {
-
-// Colours of a section's text in one state; -1 means "no contour there".
-struct TacTextColors {
-  TColor FontColor = 0;
-  TColor Contour[4] = {-1, -1, -1, -1};  // left, top, right, bottom
-  TColor SectionColor = 0xFFFFFF;       // the section's COLOR (disabled text mixes with it)
-};
-
-// Null until the skin manager's unit sets them.
-extern TsSkinManager* (*DefaultManager)();
-// False for an invalid section index. The state is the hot one when hot is
-// set and the section has states.
-extern bool (*SectionTextColors)(TsSkinManager* manager, Integer section, bool hot, TacTextColors& colors);
 
 // Draws text (zero-terminated) into the 32-bit bitmap with alpha 255, in the
 // section's font colour and, with contour set, its contour colours first;
@@ -50,6 +37,18 @@ void RunPlanDC(const TacNinePlan& plan, TBitmap* target, HDC sourceDC, const Tac
 // masked and alpha pieces go through the portable kernels.
 void RunPlanGdi(const TacNinePlan& plan, TBitmap* target, HDC sourceDC, const TacBGRaster& bg,
                 const TacSkinImage& image);
+
+// The raster primitives as the painters call them, on 32-bit bitmaps (made
+// 32-bit first).
+void FillRect32(TBitmap* bmp, const TRect& r, TColor color, uint8_t alpha);
+void FillDCBorder32(TBitmap* bmp, const TRect& r, Integer wl, Integer wt, Integer wr, Integer wb,
+                    TColor color);
+// Stretched masked copies between bitmaps; a mask offset of 0 is a plain
+// nearest-pixel stretch (the COLORONCOLOR mode the painters set).
+void StretchBltMask(Integer tx, Integer ty, Integer tw, Integer th, Integer sx, Integer sy, Integer sw,
+                    Integer sh, TBitmap* target, TBitmap* source, Integer maskOffset, bool fill);
+void StretchBltMask32(Integer tx, Integer ty, Integer tw, Integer th, Integer sx, Integer sy, Integer sw,
+                      Integer sh, TBitmap* target, TBitmap* source, Integer maskOffset, bool fill);
 
 void Initialization();
 void Finalization();

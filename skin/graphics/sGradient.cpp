@@ -6,7 +6,6 @@
 
 #include "classlib/rtl/Exceptions.h"
 #include "classlib/rtl/SysUtils.h"
-#include "skin/graphics/sAlphaGraph.h"
 
 using namespace Acraster;
 
@@ -142,7 +141,7 @@ void PaintGrad(TacRaster& bmp, const TRect& a, const TsGradArray& P, int32_t, in
         for (int32_t y = y1; y <= y2; ++y) {
           const TsColor c = flat ? Pixel(P[k].Color1, 255) : run.Next(255);
           if (y < 0 || y >= bmp.Height() || R.Right <= R.Left) continue;
-          Salphagraph::FillLongword(bmp.Row32(y) + R.Left, R.Right - R.Left, c.C());
+          std::fill_n(bmp.Row32(y) + R.Left, R.Right - R.Left, c);
         }
       }
       break;

@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "classlib/win/Jpeg.h"
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraph.h"
-#include "skin/graphics/sAlphaGraphWin.h"
+
+using Acskincalls::Calls;
 
 namespace Sgraphutils {
 
@@ -28,7 +30,7 @@ TColor Grey(Integer v) {
   return TColor(v | (v << 8) | (v << 16));
 }
 
-void FillDC(HDC dc, const RECT& r, TColor c) {
+void FillSolid(HDC dc, const RECT& r, TColor c) {
   HBRUSH b = CreateSolidBrush(COLORREF(c));
   FillRect(dc, &r, b);
   DeleteObject(b);
@@ -125,7 +127,7 @@ void FadeRect(TCanvas* canvas, const TRect& R, HDC target, const TPoint& P, Inte
   const Integer W = R.Width(), H = R.Height();
   try {
     if (p == 0) {
-      FillDC(target, RECT{P.X, P.Y, P.X + W, P.Y + H}, c);
+      FillSolid(target, RECT{P.X, P.Y, P.X + W, P.Y + H}, c);
     } else if (p == 100) {
       BitBlt(target, P.X, P.Y, W, H, src, R.Left, R.Top, SRCCOPY);
     } else if (W > 0 && H > 0) {
@@ -303,11 +305,11 @@ void acWriteText(TCanvas* canvas, const char* text, bool, TRect& r, Cardinal fla
 void WriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Cardinal flags, Integer section,
                  bool hot, TsSkinManager* manager) {
   if (!canvas || !text) return;
-  if (!manager && Salphagraph::DefaultManager) manager = Salphagraph::DefaultManager();
+  if (!manager && Calls.DefaultManager) manager = Calls.DefaultManager();
   SetBkMode(canvas->Handle(), TRANSPARENT);
-  Salphagraph::TacTextColors colors;
-  if (!manager || !Salphagraph::SectionTextColors ||
-      !Salphagraph::SectionTextColors(manager, section, enabled && hot, colors)) {
+  TacTextColors colors;
+  if (!manager || !Calls.SectionTextColors ||
+      !Calls.SectionTextColors(manager, section, enabled && hot, colors)) {
     DrawAt(canvas, text, a, flags, canvas->Font()->Color());
     return;
   }

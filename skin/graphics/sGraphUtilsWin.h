@@ -6,6 +6,7 @@
 #include "classlib/win/Graphics.h"
 #include "classlib/win/ImgList.h"
 #include "classlib/win/StdCtrls.h"
+#include "skin/core/sConst.h"
 #include "skin/graphics/acPaintTypes.h"
 #include "skin/graphics/sGraphUtils.h"
 
@@ -115,6 +116,52 @@ Integer SysCheckHeight();
 // the glyph's size (the system's for the system glyph).
 void acDrawCheckGlyph(const TRect& r, TCheckBoxState state, bool enabled, TBitmap* bmp, const TacBGRaster& bg,
                       const TacSkinImage* glyph, Integer checkWidth, Integer checkHeight);
+
+// ----- bitmaps, DC fills and copies as the painters call them: thin forms
+// over the raster functions of the same names. Target bitmaps are made
+// 32-bit first; so are the sources of the alpha and mask copies.
+
+// A new device-independent 32-bit bitmap; the caller frees it.
+TBitmap* CreateBmp32(Integer width, Integer height);
+// Fills r (right and bottom exclusive) with a solid brush of the colour,
+// system colours converted; the DC's state comes back.
+void FillDC(HDC dc, const TRect& r, TColor color);
+// A frame of the given widths inside r: the top band, the left band, the
+// bottom band, the right band.
+void FillDCBorder(HDC dc, const TRect& r, Integer wl, Integer wt, Integer wr, Integer wb, TColor color);
+// Copies only the frame of width n of the rectangle (x, y, w, h) from the
+// same place relative to (sx, sy) of src.
+void BitBltBorder(HDC dst, Integer x, Integer y, Integer w, Integer h, HDC src, Integer sx, Integer sy,
+                  Integer n);
+// The image in the upper half of r with alpha from the mask in its lower
+// half; nil when r has no rows or columns or does not lie inside bmp.
+TBitmap* CreateAlphaBmp(TBitmap* bmp, const TRect& r);
+// A new bitmap turned by 90 degrees, nil unless bmp is 32-bit; freeSource
+// frees bmp and sets it to nil in either case.
+TBitmap* MakeRotated90(TBitmap*& bmp, bool clockwise, bool freeSource);
+void CopyChannel32(TBitmap* target, TBitmap* source, Integer channel);
+void CopyChannel32(TBitmap* target, TBitmap* source, Integer channel, const TRect& targetRect,
+                   const TRect& sourceRect);
+void GrayScale(TBitmap* bmp);
+void GrayScaleTrans(TBitmap* bmp, TsColor key);
+// Alpha copy; with a ready background and update set, key pixels take it.
+void CopyByMask(const TRect& targetRect, const TRect& sourceRect, TBitmap* target, TBitmap* source,
+                const TCacheInfo& ci, bool update);
+void CopyBmp32(const TRect& targetRect, const TRect& sourceRect, TBitmap* target, TBitmap* source,
+               const TCacheInfo& ci, bool update, TColor grey, Integer blend, bool reflect);
+// The whole source at (x, y) without its key pixels. The key is read as the
+// glyph painters read it: a TColor value (red in the low byte) in a TsColor.
+void CopyTransBitmaps(TBitmap* target, TBitmap* source, Integer x, Integer y, TsColor key);
+// r's Right and Bottom are its last column and row.
+void CopyTransRect(TBitmap* target, TBitmap* source, Integer x, Integer y, const TRect& r, TColor key,
+                   const TCacheInfo& ci, bool update);
+void CopyTransRectA(TBitmap* target, TBitmap* source, Integer x, Integer y, const TRect& r, TColor key,
+                    const TCacheInfo& ci);
+// The glyph (one image or a strip of count cells) for a state; a 4-bit
+// glyph or Sconst::acOldGlyphsOrder keeps the old order of the cells. The
+// last flag is not used.
+void DrawGlyphEx(TBitmap* glyph, TBitmap* target, const TRect& r, Integer count, bool enabled,
+                 TsDisabledGlyphKind kinds, Integer state, Integer blend, bool down, bool flag);
 
 void Initialization();
 void Finalization();

@@ -259,6 +259,8 @@ def write_containers(out, actest):
         'dotdot': container(entries + [('..\\EVIL.BMP', b'x')]),
         'drive': container(entries + [('C:EVIL.BMP', b'x')]),
         'slash': container(entries + [('sub/EVIL.BMP', b'x')]),
+        # The sixth entry's name (260 characters) is too long for a file.
+        'longname': container(entries + [('L' * 256 + '.BMP', b'x')]),
         'caseopts': container([('OPTIONS.DAT' if e[0] == 'Options.dat' else e[0], e[1]) for e in entries]),
     }
     for name, data in variants.items():
@@ -304,6 +306,11 @@ VARIANTS = {
     'LOWERPNG': actest_options(sections='[BUTTON]\r\nBORDERSMASK=!button.png!3!0!0\r\n'),
     'BIGJPEG': actest_options(sections='[TOOLBAR]\r\nPATTERN=BIG.JPG\r\n[PANEL]\r\nPATTERN=SMALL.JPG\r\n'),
     'EXBORDER': actest_options(extra_global='EXBORDER=!EDITBORDER.BMP!3!1\r\nBORDERMODE=1\r\n'),
+    # Form shadows from the image's own borders (FORMOFFSET 3), and from a
+    # one-state master-bitmap rectangle whose borders are partly thinner.
+    'EXBORDER0': actest_options(extra_global='EXBORDER=!EDITBORDER.BMP!3!1!0!10!11!12!13\r\nBORDERMODE=0\r\n'),
+    'EXBORDERLOW': actest_options(extra_global='EXBORDER=' + border_value((0, 0, 30, 20), (2, 3, 4, 1), 1, 1, 0, 0) +
+                                  '\r\n'),
     'KEEPHUE1': actest_options(extra_global='BIKEEPHUE=1\r\n' + TITLE_BUTTONS),
     'KEEPHUE2': actest_options(extra_global='BIKEEPHUE=2\r\n' + TITLE_BUTTONS),
     # ACTEST with the small check glyphs.
@@ -321,6 +328,11 @@ def write_variants(out):
         if name == 'BIGJPEG':
             jpeg(os.path.join(folder, 'BIG.JPG'), 1000, 900, '#808080')
             jpeg(os.path.join(folder, 'SMALL.JPG'), 999, 900, '#808080')
+    # A skin with nothing but its version and a small JPEG that only the
+    # manager's common sections name.
+    folder = os.path.join(out, 'variants', 'COMMONJPG')
+    write(os.path.join(folder, 'Options.dat'), '[GLOBALINFO]\r\nVERSION=8.2\r\n')
+    jpeg(os.path.join(folder, 'CTEX.JPG'), 20, 10, '#A05020')
 
 
 # ------------------------------------------------------------ item skin

@@ -1,7 +1,8 @@
 // Live GDI objects of this process, counted in the GDI handle table the
 // process environment block points at (GdiSharedHandleTable). Under Wine
 // GetGuiResources(GR_GDIOBJECTS) answers 0; the table is exact. An entry is
-// live when its type byte is set.
+// live when its type byte is set. (What the class library itself made is
+// Graphics::LibraryGdiObjects: a different count.)
 #pragma once
 
 #include "classlib/win/Win32.h"
@@ -31,7 +32,7 @@ constexpr size_t kGdiEntrySize = 24;
 constexpr size_t kGdiTypeOffset = 14;
 constexpr size_t kGdiEntries = 0x10000;
 
-inline size_t LiveGdiObjects() {
+inline size_t ProcessGdiObjects() {
   const unsigned char* t = GdiHandleTable();
   if (!t) return 0;
   size_t n = 0;
@@ -44,7 +45,7 @@ inline size_t LiveGdiObjects() {
 // 10 font, 16 brush, 48 pen, ...), for telling what a count difference is.
 using GdiTypeCounts = std::array<size_t, 256>;
 
-inline GdiTypeCounts LiveGdiObjectsByType() {
+inline GdiTypeCounts ProcessGdiObjectsByType() {
   GdiTypeCounts n{};
   const unsigned char* t = GdiHandleTable();
   if (!t) return n;

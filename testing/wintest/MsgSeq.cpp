@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
-#include <unordered_map>
 
 #include "classlib/win/Messages.h"
 
@@ -59,12 +58,60 @@ const UINT kNoise[] = {WM_NCHITTEST,   WM_SETCURSOR,    WM_MOUSEMOVE,
                        0x0093,         0x0094,          0x0095,
                        0x031F,         WM_QUERYUISTATE};
 
+const Name kHookNames[] = {{HCBT_MOVESIZE, "HCBT_MOVESIZE"},     {HCBT_MINMAX, "HCBT_MINMAX"},
+                           {HCBT_QS, "HCBT_QS"},                 {HCBT_CREATEWND, "HCBT_CREATEWND"},
+                           {HCBT_DESTROYWND, "HCBT_DESTROYWND"}, {HCBT_ACTIVATE, "HCBT_ACTIVATE"},
+                           {HCBT_CLICKSKIPPED, "HCBT_CLICKSKIPPED"}, {HCBT_KEYSKIPPED, "HCBT_KEYSKIPPED"},
+                           {HCBT_SYSCOMMAND, "HCBT_SYSCOMMAND"}, {HCBT_SETFOCUS, "HCBT_SETFOCUS"}};
+
+// What a parent hears of its children.
+bool ParentNotice(UINT msg, LPARAM lp) {
+  switch (msg) {
+    case WM_NOTIFY:
+    case WM_PARENTNOTIFY:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_DELETEITEM:
+    case WM_COMPAREITEM:
+    case WM_CHARTOITEM:
+    case WM_VKEYTOITEM:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+      return true;
+    case WM_COMMAND:  // from a control, not from a menu or an accelerator
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      return lp != 0;
+    default:
+      return false;
+  }
+}
+
+UINT IdOf(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_NOTIFY:
+    case CN_NOTIFY:
+      return lp ? reinterpret_cast<const NMHDR*>(lp)->code : 0;
+    case WM_COMMAND:
+    case CN_COMMAND:
+      return LOWORD(wp);
+    default:
+      return 0;
+  }
+}
+
 std::string Hex(UINT_PTR v) {
   char b[24];
   snprintf(b, sizeof b, "0x%llx", static_cast<unsigned long long>(v));
   return b;
 }
 
+// A message the queue handed out, until a watched window takes it.
 struct Posted {
   HWND wnd = nullptr;
   UINT msg = 0;
@@ -72,7 +119,37 @@ struct Posted {
   LPARAM lp = 0;
 };
 Posted g_posted;
+
+// Messages sent to a window procedure and not yet returned from (the
+// CALLWNDPROC hooks), innermost last. A control's WindowProc that finds its
+// message here got it through its window; one that does not was performed.
+struct Pending {
+  HWND wnd;
+  UINT msg;
+  bool taken;
+};
+std::vector<Pending> g_pending;
+
 MsgSeq* g_active = nullptr;
+
+// By window and message only: the system may hand the procedure a converted
+// copy of what the hook saw (creation structures, characters).
+bool TakeSent(HWND wnd, const TMessage& m) {
+  for (auto it = g_pending.rbegin(); it != g_pending.rend(); ++it)
+    if (!it->taken && it->wnd == wnd && it->msg == m.Msg) {
+      it->taken = true;
+      return true;
+    }
+  return false;
+}
+
+bool TakePosted(HWND wnd, const TMessage& m) {
+  if (!wnd || g_posted.wnd != wnd || g_posted.msg != m.Msg || g_posted.wp != m.WParam ||
+      g_posted.lp != m.LParam)
+    return false;
+  g_posted = {};
+  return true;
+}
 
 }  // namespace
 
@@ -82,87 +159,160 @@ std::string MessageName(UINT msg) {
   return Hex(msg);
 }
 
-// A watched control or window. Records of windows subclassed by hand stay
-// for the process: a procedure of somebody else above ours keeps calling it.
+std::string HookName(UINT code) {
+  for (const Name& n : kHookNames)
+    if (n.msg == code) return n.name;
+  return "HCBT_" + Hex(code);
+}
+
+// A watched control, window or parent.
 struct MsgSeq::Watched : TComponent {
   MX_CLASS(Watched, TComponent)
  public:
   Watched() : TComponent(nullptr) {}
   MsgSeq* Owner = nullptr;
   std::string Label;
-  TControl* Control = nullptr;
+  TControl* Control = nullptr;  // WatchControl
   TWindowProc OldProc;
-  HWND Wnd = nullptr;
-  WNDPROC Prev = nullptr;
+  HWND Wnd = nullptr;  // WatchWindow, WatchParent
+  Controls::TSubclassId Link = 0;
+  bool ParentOnly = false;
+  bool Gone = false;
   int Depth = 0;
+  int PaintDepth = 0;
 
-  void ControlProc(TMessage& m) {
-    if (Owner) Owner->Note(this, m);
-    TWindowProc old = OldProc;
+  template <class F>
+  void Around(const TMessage& m, F&& call) {
     ++Depth;
+    const bool paint = m.Msg == WM_PAINT;
+    if (paint) ++PaintDepth;
     try {
-      old(m);
+      call();
     } catch (...) {
       --Depth;
+      if (paint) --PaintDepth;
       throw;
     }
-    --Depth;  // the control may be gone by now; this record is not
+    --Depth;  // the control or window may be gone by now; this record is not
+    if (paint) --PaintDepth;
   }
+
+  HWND ControlWindow() const {
+    if (!Control || !Control->IsWindowed()) return nullptr;
+    auto* wc = static_cast<TWinControl*>(Control);
+    return wc->HandleAllocated() ? wc->Handle() : nullptr;
+  }
+
+  void ControlProc(TMessage& m) {
+    if (Owner) {
+      unsigned how = perform;
+      if (HWND h = ControlWindow()) {
+        if (TakeSent(h, m))
+          how = sent;
+        else if (TakePosted(h, m))
+          how = posted;
+      }
+      Owner->Note(this, m, how);
+    }
+    TWindowProc old = OldProc;
+    Around(m, [&] { old(m); });
+  }
+
+  void WindowLink(TMessage& m) {
+    HWND wnd = Wnd;
+    const Controls::TSubclassId link = Link;
+    if (Owner && !(ParentOnly ? !ParentNotice(m.Msg, m.LParam) : WatchedAsControl(wnd)))
+      Owner->Note(this, m, TakePosted(wnd, m) ? posted : sent);
+    Around(m, [&] { Controls::CallPreviousProc(wnd, link, m); });
+    if (m.Msg == WM_NCDESTROY) Gone = true;  // the library drops the link with the window
+  }
+
+  bool WatchedAsControl(HWND wnd) const;
+
   void Notification(TComponent* AComponent, TOperation Operation) override {
     TComponent::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == Control) Control = nullptr;
   }
 };
 
+bool MsgSeq::Watched::WatchedAsControl(HWND wnd) const {
+  if (!Owner) return false;
+  TWinControl* c = Controls::FindControl(wnd);
+  if (!c) return false;
+  for (MsgSeq::Watched* w : Owner->watched_)
+    if (w->Control == c) return true;
+  return false;
+}
+
 struct MsgSeqAccess {
-  static std::unordered_map<HWND, MsgSeq::Watched*>& Windows() {
-    static std::unordered_map<HWND, MsgSeq::Watched*> m;
-    return m;
+  // The one place that puts the recorder on a control's WindowProc, and
+  // takes it off again. Taking it off restores the procedure it replaced
+  // only while it is still the control's; otherwise it stays and forwards.
+  static void HookWindowProc(MsgSeq::Watched* w) {
+    w->OldProc = w->Control->WindowProc;
+    w->Control->WindowProc = System::MethodOf<&MsgSeq::Watched::ControlProc>(w);
+  }
+  static bool UnhookWindowProc(MsgSeq::Watched* w) {
+    if (!w->Control) return true;
+    w->Control->RemoveFreeNotification(w);
+    if (!(w->Control->WindowProc == System::MethodOf<&MsgSeq::Watched::ControlProc>(w))) return false;
+    w->Control->WindowProc = w->OldProc;
+    return true;
   }
 
-  static bool WatchedAsControl(HWND wnd) {
-    if (!g_active) return false;
-    TWinControl* c = Controls::FindControl(wnd);
-    if (!c) return false;
-    for (MsgSeq::Watched* w : g_active->watched_)
-      if (w->Control == c) return true;
-    return false;
-  }
-
-  static LRESULT CALLBACK RawProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-    auto it = Windows().find(wnd);
-    if (it == Windows().end()) return DefWindowProcA(wnd, msg, wp, lp);
-    MsgSeq::Watched* w = it->second;
-    if (w->Owner && !WatchedAsControl(wnd)) w->Owner->Note(w, TMessage{msg, wp, lp, 0});
-    ++w->Depth;
-    LRESULT r = CallWindowProcA(w->Prev, wnd, msg, wp, lp);
-    --w->Depth;
-    if (msg == WM_NCDESTROY) w->Owner = nullptr;  // stays in the map: the handle may come back
-    return r;
-  }
-
-  static void Subclass(MsgSeq* seq, HWND wnd, const std::string& label) {
+  static void Link(MsgSeq* seq, HWND wnd, const std::string& label, bool parentOnly) {
     auto* w = new MsgSeq::Watched;
     w->Owner = seq;
     w->Label = label;
     w->Wnd = wnd;
-    auto& map = Windows();
-    if (auto it = map.find(wnd); it != map.end()) {
-      // A handle used again: the old record's procedure is long gone.
-      it->second->Owner = nullptr;
+    w->ParentOnly = parentOnly;
+    try {
+      w->Link = Controls::SubclassWindow(wnd, System::MethodOf<&MsgSeq::Watched::WindowLink>(w));
+    } catch (...) {
+      System::Free(w);
+      throw;
     }
-    map[wnd] = w;
-    w->Prev =
-        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RawProc)));
     seq->watched_.push_back(w);
   }
 
+  // Frees a record, or leaves it forwarding when it cannot be taken off.
+  static void Release(MsgSeq::Watched* w) {
+    w->Owner = nullptr;
+    if (w->Wnd) {
+      if (!w->Gone) Controls::RemoveSubclass(w->Wnd, w->Link);
+      System::Free(w);
+      return;
+    }
+    if (UnhookWindowProc(w)) System::Free(w);
+    // else: somebody put a procedure above ours that still calls it.
+  }
+
+  static std::string LabelOf(MsgSeq* seq, HWND wnd) {
+    for (MsgSeq::Watched* w : seq->watched_)
+      if ((w->Wnd == wnd && !w->Gone) || (w->Control && w->ControlWindow() == wnd)) return w->Label;
+    char cls[128] = {};
+    if (wnd) GetClassNameA(wnd, cls, sizeof cls);
+    return cls;
+  }
+
   static LRESULT CALLBACK CbtProc(int code, WPARAM wp, LPARAM lp) {
-    if (code == HCBT_CREATEWND && g_active && g_active->cbt_) {
-      auto wnd = reinterpret_cast<HWND>(wp);
-      char cls[128] = {};
-      GetClassNameA(wnd, cls, sizeof cls);
-      Subclass(g_active, wnd, cls);
+    MsgSeq* seq = g_active;
+    if (seq && code >= 0) {
+      try {
+        auto wnd = reinterpret_cast<HWND>(wp);
+        if (code == HCBT_CREATEWND && seq->createdWindows_) {
+          char cls[128] = {};
+          GetClassNameA(wnd, cls, sizeof cls);
+          Link(seq, wnd, cls, false);
+        }
+        if (seq->hooks_ && seq->recording_) {
+          const bool aboutWindow = code != HCBT_SYSCOMMAND && code != HCBT_QS && code != HCBT_CLICKSKIPPED &&
+                                   code != HCBT_KEYSKIPPED;
+          seq->Push({static_cast<UINT>(code), hook, wp, lp, aboutWindow ? LabelOf(seq, wnd) : std::string()});
+        }
+      } catch (...) {
+        ADD_FAILURE() << "the recorder could not follow " << HookName(static_cast<UINT>(code));
+      }
     }
     return CallNextHookEx(nullptr, code, wp, lp);
   }
@@ -174,35 +324,53 @@ struct MsgSeqAccess {
     }
     return CallNextHookEx(nullptr, code, wp, lp);
   }
+
+  static LRESULT CALLBACK CallWndProc(int code, WPARAM wp, LPARAM lp) {
+    if (code == HC_ACTION) {
+      const auto* c = reinterpret_cast<const CWPSTRUCT*>(lp);
+      g_pending.push_back({c->hwnd, c->message, false});
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+  }
+
+  static LRESULT CALLBACK CallWndRetProc(int code, WPARAM wp, LPARAM lp) {
+    if (code == HC_ACTION) {
+      const auto* c = reinterpret_cast<const CWPRETSTRUCT*>(lp);
+      // The innermost send of this message ends; any above it whose end
+      // was not seen end with it.
+      for (size_t i = g_pending.size(); i-- > 0;) {
+        const Pending& p = g_pending[i];
+        if (p.wnd == c->hwnd && p.msg == c->message) {
+          g_pending.resize(i);
+          break;
+        }
+      }
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+  }
 };
 
 MsgSeq::MsgSeq() {
   ignored_.assign(std::begin(kNoise), std::end(kNoise));
+  previous_ = g_active;
   g_active = this;
-  getMsg_ = SetWindowsHookExA(WH_GETMESSAGE, &MsgSeqAccess::GetMsgProc, nullptr, GetCurrentThreadId());
+  const DWORD thread = GetCurrentThreadId();
+  getMsg_ = SetWindowsHookExA(WH_GETMESSAGE, &MsgSeqAccess::GetMsgProc, nullptr, thread);
+  callWnd_ = SetWindowsHookExA(WH_CALLWNDPROC, &MsgSeqAccess::CallWndProc, nullptr, thread);
+  callWndRet_ = SetWindowsHookExA(WH_CALLWNDPROCRET, &MsgSeqAccess::CallWndRetProc, nullptr, thread);
 }
 
 MsgSeq::~MsgSeq() {
   WatchCreatedWindows(false);
-  if (getMsg_) UnhookWindowsHookEx(getMsg_);
-  for (Watched* w : watched_) {
-    if (w->Wnd) {
-      w->Owner = nullptr;
-      if (IsWindow(w->Wnd) &&
-          GetWindowLongPtrA(w->Wnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&MsgSeqAccess::RawProc)) {
-        SetWindowLongPtrA(w->Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(w->Prev));
-        MsgSeqAccess::Windows().erase(w->Wnd);
-        System::Free(w);
-      }
-      continue;
-    }
-    if (w->Control) {
-      w->Control->WindowProc = w->OldProc;
-      w->Control->RemoveFreeNotification(w);
-    }
-    System::Free(w);
+  WatchHooks(false);
+  for (HHOOK h : {getMsg_, callWnd_, callWndRet_})
+    if (h) UnhookWindowsHookEx(h);
+  for (auto it = watched_.rbegin(); it != watched_.rend(); ++it) MsgSeqAccess::Release(*it);
+  if (g_active == this) g_active = previous_;
+  if (!g_active) {
+    g_pending.clear();
+    g_posted = {};
   }
-  if (g_active == this) g_active = nullptr;
 }
 
 void MsgSeq::WatchControl(TControl* c, const std::string& name) {
@@ -210,97 +378,130 @@ void MsgSeq::WatchControl(TControl* c, const std::string& name) {
   w->Owner = this;
   w->Label = name;
   w->Control = c;
-  w->OldProc = c->WindowProc;
   c->FreeNotification(w);
-  c->WindowProc = System::MethodOf<&Watched::ControlProc>(w);
+  MsgSeqAccess::HookWindowProc(w);
   watched_.push_back(w);
 }
 
 void MsgSeq::Unwatch(TControl* c) {
   for (auto it = watched_.begin(); it != watched_.end(); ++it) {
+    if ((*it)->Control != c) continue;
     Watched* w = *it;
-    if (w->Control != c) continue;
-    c->WindowProc = w->OldProc;
-    c->RemoveFreeNotification(w);
     watched_.erase(it);
-    System::Free(w);
+    MsgSeqAccess::Release(w);
+    return;
+  }
+}
+
+void MsgSeq::Unwatch(HWND wnd) {
+  for (auto it = watched_.begin(); it != watched_.end(); ++it) {
+    if ((*it)->Wnd != wnd || (*it)->Gone) continue;
+    Watched* w = *it;
+    watched_.erase(it);
+    MsgSeqAccess::Release(w);
     return;
   }
 }
 
 void MsgSeq::WatchWindow(HWND w, const std::string& name) {
-  MsgSeqAccess::Subclass(this, w, name);
+  MsgSeqAccess::Link(this, w, name, false);
 }
 
-void MsgSeq::WatchCreatedWindows(bool on) {
-  if (on && !cbt_) {
+void MsgSeq::WatchParent(HWND w, const std::string& name) {
+  MsgSeqAccess::Link(this, w, name, true);
+}
+
+void MsgSeq::InstallCbt() {
+  const bool want = createdWindows_ || hooks_;
+  if (want && !cbt_) {
     cbt_ = SetWindowsHookExA(WH_CBT, &MsgSeqAccess::CbtProc, nullptr, GetCurrentThreadId());
-  } else if (!on && cbt_) {
+  } else if (!want && cbt_) {
     UnhookWindowsHookEx(cbt_);
     cbt_ = nullptr;
   }
+}
+
+void MsgSeq::WatchCreatedWindows(bool on) {
+  createdWindows_ = on;
+  InstallCbt();
+}
+
+void MsgSeq::WatchHooks(bool on) {
+  hooks_ = on;
+  InstallCbt();
 }
 
 void MsgSeq::Ignore(UINT msg) {
   ignored_.push_back(msg);
 }
 
-bool MsgSeq::Ignored(UINT msg) const {
+bool MsgSeq::Filtered(UINT msg) const {
+  if (!recording_ || msg < first_ || msg > last_) return true;
+  if (!only_.empty() && std::find(only_.begin(), only_.end(), msg) == only_.end()) return true;
   return std::find(ignored_.begin(), ignored_.end(), msg) != ignored_.end();
 }
 
-void MsgSeq::Note(Watched* w, const TMessage& m) {
-  if (!recording_ || m.Msg < first_ || m.Msg > last_ || Ignored(m.Msg)) return;
-  HWND wnd = w->Wnd;
-  if (!wnd && w->Control && w->Control->IsWindowed()) {
-    auto* wc = static_cast<TWinControl*>(w->Control);
-    if (wc->HandleAllocated()) wnd = wc->Handle();
-  }
-  unsigned flags = sent;
-  if (wnd && g_posted.wnd == wnd && g_posted.msg == m.Msg && g_posted.wp == m.WParam &&
-      g_posted.lp == m.LParam) {
-    flags = posted;
-    g_posted = {};
-  }
+void MsgSeq::Push(MsgRecord r) {
+  got_.push_back(std::move(r));
+}
+
+void MsgSeq::Note(Watched* w, const TMessage& m, unsigned how) {
+  if (Filtered(m.Msg)) return;
+  unsigned flags = how;
   if (w->Depth > 0) flags |= defwinproc;
-  got_.push_back({m.Msg, flags, m.WParam, m.LParam, w->Label});
+  if (w->PaintDepth > 0) flags |= beginpaint;
+  if (w->ParentOnly) flags |= parent;
+  Push({m.Msg, flags, m.WParam, m.LParam, w->Label, IdOf(m.Msg, m.WParam, m.LParam)});
+}
+
+void MsgSeq::Add(const std::string& who, UINT msg, WPARAM wp, LPARAM lp, unsigned flags) {
+  if (Filtered(msg)) return;
+  Push({msg, flags, wp, lp, who, IdOf(msg, wp, lp)});
+}
+
+std::vector<MsgRecord> MsgSeq::Got(std::initializer_list<std::string> who) const {
+  std::vector<MsgRecord> out;
+  for (const MsgRecord& r : got_)
+    if (std::find(who.begin(), who.end(), r.who) != who.end()) out.push_back(r);
+  return out;
 }
 
 namespace {
 
-std::string Describe(UINT msg, unsigned flags, WPARAM wp, LPARAM lp, const std::string& who, bool params) {
-  std::string s = MessageName(msg);
-  s += (flags & posted) ? " posted" : (flags & sent) ? " sent" : "";
+std::string Describe(UINT msg, unsigned flags, WPARAM wp, LPARAM lp, const std::string& who, UINT idv,
+                     bool params) {
+  std::string s = (flags & hook) ? HookName(msg) : MessageName(msg);
+  if (flags & hook) s += " hook";
+  s += (flags & posted) ? " posted" : (flags & sent) ? " sent" : (flags & perform) ? " perform" : "";
+  if (flags & parent) s += " parent";
   if (flags & defwinproc) s += " defwinproc";
+  if (flags & beginpaint) s += " beginpaint";
   if (flags & optional) s += " optional";
   if (params || (flags & wparam)) s += " w=" + Hex(static_cast<UINT_PTR>(wp));
   if (params || (flags & lparam)) s += " l=" + Hex(static_cast<UINT_PTR>(lp));
+  if ((params && idv) || (flags & id)) s += " id=" + Hex(idv);
   if (!who.empty()) s += " [" + who + "]";
   return s;
 }
 
-}  // namespace
-
-std::string MsgSeq::Dump() const {
-  std::string s;
-  for (const MsgRecord& r : got_)
-    s += "  " + Describe(r.message, r.flags, r.wParam, r.lParam, r.who, true) + "\n";
-  return s;
-}
-
-testing::AssertionResult MsgSeq::Matches(const MsgEntry* expected, const char* context) {
+testing::AssertionResult Compare(const MsgEntry* expected, const std::vector<const MsgRecord*>& got,
+                                 const char* context) {
   size_t i = 0, j = 0;
   std::string why;
-  while (expected[i].message || j < got_.size()) {
+  while (expected[i].message || j < got.size()) {
     const MsgEntry* e = expected[i].message ? &expected[i] : nullptr;
-    const MsgRecord* g = j < got_.size() ? &got_[j] : nullptr;
-    if (e && g && e->message == g->message && (!e->who || g->who == e->who)) {
+    const MsgRecord* g = j < got.size() ? got[j] : nullptr;
+    if (e && g && e->message == g->message && (e->flags & hook) == (g->flags & hook) &&
+        (!e->who || g->who == e->who)) {
       std::string bad;
-      unsigned how = e->flags & (sent | posted);
-      if (how && how != (g->flags & (sent | posted))) bad = "sent/posted differs";
+      const unsigned how = e->flags & (sent | posted | perform);
+      if (how && !(how & g->flags)) bad = "sent/posted/perform differs";
       if ((e->flags & wparam) && e->wParam != g->wParam) bad = "wParam differs";
       if ((e->flags & lparam) && e->lParam != g->lParam) bad = "lParam differs";
+      if ((e->flags & id) && e->id != g->id) bad = "id differs";
       if ((e->flags & defwinproc) && !(g->flags & defwinproc)) bad = "not inside another message";
+      if ((e->flags & beginpaint) && !(g->flags & beginpaint)) bad = "not inside WM_PAINT";
+      if ((e->flags & parent) && !(g->flags & parent)) bad = "not a notice to the parent";
       if (bad.empty()) {
         ++i, ++j;
         continue;
@@ -318,24 +519,48 @@ testing::AssertionResult MsgSeq::Matches(const MsgEntry* expected, const char* c
     }
     break;
   }
-  if (why.empty()) {
-    got_.clear();
-    return testing::AssertionSuccess();
-  }
+  if (why.empty()) return testing::AssertionSuccess();
   std::ostringstream out;
   out << context << ": " << why << " at expected #" << i << ", got #" << j << "\n  expected:\n";
   for (size_t k = 0; expected[k].message; ++k)
     out << (k == i ? "  > " : "    ")
         << Describe(expected[k].message, expected[k].flags, expected[k].wParam, expected[k].lParam,
-                    expected[k].who ? expected[k].who : "", false)
+                    expected[k].who ? expected[k].who : "", expected[k].id, false)
         << "\n";
   out << "  got:\n";
-  for (size_t k = 0; k < got_.size(); ++k)
+  for (size_t k = 0; k < got.size(); ++k)
     out << (k == j ? "  > " : "    ")
-        << Describe(got_[k].message, got_[k].flags, got_[k].wParam, got_[k].lParam, got_[k].who, true)
+        << Describe(got[k]->message, got[k]->flags, got[k]->wParam, got[k]->lParam, got[k]->who, got[k]->id,
+                    true)
         << "\n";
-  got_.clear();
   return testing::AssertionFailure() << out.str();
+}
+
+}  // namespace
+
+std::string MsgSeq::Dump() const {
+  std::string s;
+  for (const MsgRecord& r : got_)
+    s += "  " + Describe(r.message, r.flags, r.wParam, r.lParam, r.who, r.id, true) + "\n";
+  return s;
+}
+
+testing::AssertionResult MsgSeq::Matches(const MsgEntry* expected, const char* context) {
+  std::vector<const MsgRecord*> all;
+  for (const MsgRecord& r : got_) all.push_back(&r);
+  testing::AssertionResult res = Compare(expected, all, context);
+  got_.clear();
+  return res;
+}
+
+testing::AssertionResult MsgSeq::Matches(const MsgEntry* expected, const char* context,
+                                         std::initializer_list<std::string> only) {
+  std::vector<const MsgRecord*> some;
+  for (const MsgRecord& r : got_)
+    if (std::find(only.begin(), only.end(), r.who) != only.end()) some.push_back(&r);
+  testing::AssertionResult res = Compare(expected, some, context);
+  got_.clear();
+  return res;
 }
 
 }  // namespace wintest

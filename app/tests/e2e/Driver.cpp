@@ -11,6 +11,8 @@
 //   click <class> <x> <y>          left click at client point of the form
 //   key <class> <vk>               key down, character and key up to the form
 //   file <path> <ms>               the file dialog takes the path and OK
+//   dialog <ms>                    a file dialog is up (left as it is)
+//   enabled <class> <0|1>          the form takes input (1) or is disabled (0)
 //   cancel <ms>                    the file dialog is cancelled
 //   close <class>                  WM_CLOSE to the form
 //   sleep <ms>
@@ -211,6 +213,18 @@ bool Run(const std::vector<std::string>& a, size_t& i) {
     if (!SetFileName(dlg, path)) return Fail("no file name field");
     PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDOK)));
     return WaitFor(ms, [&] { return !IsWindow(dlg) || !IsWindowVisible(dlg); }) || Fail("file dialog stays");
+  }
+  if (cmd == "dialog") {
+    const int ms = num("ms");
+    return WaitFor(ms, [&] { return FileDialog() != nullptr; }) || Fail("no file dialog");
+  }
+  if (cmd == "enabled") {
+    const std::string cls = arg("class");
+    const bool want = num("0|1") != 0;
+    HWND form = TopWindow(cls);
+    if (!form) return Fail("no window " + cls);
+    return (IsWindowEnabled(form) != FALSE) == want ||
+           Fail(cls + (want ? " is disabled" : " takes input under the dialog"));
   }
   if (cmd == "cancel") {
     const int ms = num("ms");

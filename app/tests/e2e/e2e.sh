@@ -2,8 +2,9 @@
 # End to end: Mirobex.exe under Wine with the test winscard.dll and the
 # sample card, driven from outside like a user.
 #   e2e.sh <build dir> <source dir> <work dir> [steps]
-# steps: some of read save keep restore noreader readers (default: all, in
-# this order; save, keep and restore need the files of the steps before).
+# steps: some of read save keep closing restore noreader readers (default:
+# all, in this order; save, keep, closing and restore need the files of the
+# steps before).
 # Runs: read the card; save it to a card file (emptying the card); refuse to
 # overwrite that file (No, then cancel); write the file back onto the emptied
 # card. Oracles: the card files the program writes, the card images the test
@@ -11,7 +12,7 @@
 # export log (against a golden file when one exists) and screenshots.
 set -u
 build=$1 src=$2 work=$3
-steps=" ${4:-read save keep restore noreader readers} "
+steps=" ${4:-read save keep closing restore noreader readers} "
 want() { [[ $steps == *" $1 "* ]]; }
 golden=$src/app/tests/e2e/golden
 [ -n "${4:-}" ] || rm -rf "$work"  # a full run starts afresh
@@ -104,6 +105,21 @@ if want keep; then
   same "$work/saved.CHI" "$work/original.chi" "keep: the card file was overwritten"
   same "$work/kept.chi" "$work/original.chi" "keep: the card changed"
   grep -q "SCardConnect mit T1" "$work/keep.export.txt" 2>/dev/null || fail "keep: quendary wrote no reader trace"
+fi
+
+# 3b. A close request while the save dialog is up: the main window takes no
+# input under the dialog, the program ends, no file is written under the
+# proposed name and the card keeps its data.
+if want closing; then
+  before=$(ls "$work/prog" | sort)
+  start closing "sample\nsave $work/closing.chi"
+  drive wait TF_ChipCard 60000 listed TF_ChipCard 60000 3 \
+    click TF_ChipCard 132 189 dialog 30000 enabled TFM_Mirobex 0 close TFM_Mirobex ||
+    fail "closing: driving failed"
+  ended closing
+  [ "$(ls "$work/prog" | grep -v '^export.txt$' | sort)" = "$(echo "$before" | grep -v '^export.txt$')" ] ||
+    fail "closing: the program left a file: $(ls "$work/prog")"
+  same "$work/closing.chi" "$work/original.chi" "closing: the card changed"
 fi
 
 # 4. Write the card file back onto the emptied card.

@@ -39,16 +39,16 @@ void ExpectStableOverCycles(F cycle, int Cycles = 200) {
   for (int warm = 0, steady = 0; warm < 20 && steady < 2; ++warm) {
     cycle();
     Pump();
-    const size_t now = LiveGdiObjects();
+    const size_t now = ProcessGdiObjects();
     steady = now == gdi ? steady + 1 : 0;
     gdi = now;
   }
   const int windows = ThreadWindowCount();
   const size_t records = Controls::WindowRecordCount();
-  const GdiTypeCounts types = LiveGdiObjectsByType();
+  const GdiTypeCounts types = ProcessGdiObjectsByType();
   for (int i = 0; i < Cycles; ++i) cycle();
   Pump();
-  EXPECT_EQ(LiveGdiObjects(), gdi) << GdiTypeDiff(types, LiveGdiObjectsByType());
+  EXPECT_EQ(ProcessGdiObjects(), gdi) << GdiTypeDiff(types, ProcessGdiObjectsByType());
   EXPECT_EQ(ThreadWindowCount(), windows);
   EXPECT_EQ(Controls::WindowRecordCount(), records);
 }

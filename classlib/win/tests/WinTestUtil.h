@@ -8,13 +8,9 @@
 
 #include "classlib/win/Controls.h"
 #include "classlib/win/Forms.h"
+#include "testing/wintest/Input.h"
 
 namespace wintest {
-
-// Dispatches what is queued, without blocking.
-inline void Pump() {
-  Forms::Application->ProcessMessages();
-}
 
 // Replaces the message sink for the lifetime of the object.
 class SinkCapture {

@@ -9,6 +9,7 @@
 #include "classlib/win/Menus.h"
 #include "classlib/win/StdCtrls.h"
 #include "classlib/win/tests/WinTestUtil.h"
+#include "testing/wintest/Input.h"
 
 namespace {
 
@@ -202,26 +203,9 @@ TEST_F(Actions, ShortCutRunsTheActionOnce) {
   wintest::Pump();
   auto press = [&] {
     int updatesBefore = h.updated;
-    INPUT in[4] = {};
-    WORD keys[4] = {VK_CONTROL, 'S', 'S', VK_CONTROL};
-    for (int i = 0; i < 4; ++i) {
-      in[i].type = INPUT_KEYBOARD;
-      in[i].ki.wVk = keys[i];
-      in[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
-    }
-    EXPECT_EQ(SendInput(4, in, sizeof(INPUT)), 4u);
-    // Until the shortcut was looked at (the action updates first, enabled
-    // or not) and the thread has seen Ctrl go up again.
-    DWORD deadline = GetTickCount() + 20000;
-    for (;;) {
-      wintest::Pump();
-      if (h.updated > updatesBefore && GetKeyState(VK_CONTROL) >= 0) break;
-      if (GetTickCount() > deadline) {
-        ADD_FAILURE() << "the key presses did not arrive";
-        break;
-      }
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
+    EXPECT_TRUE(wintest::PressKey('S', {VK_CONTROL})) << "the key presses did not arrive";
+    // The shortcut was looked at: the action updates first, enabled or not.
+    EXPECT_GT(h.updated, updatesBefore);
   };
   press();
   EXPECT_EQ(h.executed, 1);

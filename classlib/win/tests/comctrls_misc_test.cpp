@@ -553,16 +553,16 @@ TEST(ComCtrlsLeaks, TwoHundredCyclesOfEachClassLeaveNothingBehind) {
       size_t gdi = 0;
       for (int warm = 0, steady = 0; warm < 20 && steady < 2; ++warm) {
         cycle();
-        const size_t now = wintest::LiveGdiObjects();
+        const size_t now = wintest::ProcessGdiObjects();
         steady = now == gdi ? steady + 1 : 0;
         gdi = now;
       }
       const int windows = wintest::ThreadWindowCount();
       const size_t records = Controls::WindowRecordCount();
-      const wintest::GdiTypeCounts types = wintest::LiveGdiObjectsByType();
+      const wintest::GdiTypeCounts types = wintest::ProcessGdiObjectsByType();
       for (int i = 0; i < (shown ? 20 : 200); ++i) cycle();
-      EXPECT_EQ(wintest::LiveGdiObjects(), gdi)
-          << wintest::GdiTypeDiff(types, wintest::LiveGdiObjectsByType());
+      EXPECT_EQ(wintest::ProcessGdiObjects(), gdi)
+          << wintest::GdiTypeDiff(types, wintest::ProcessGdiObjectsByType());
       EXPECT_EQ(wintest::ThreadWindowCount(), windows);
       EXPECT_EQ(Controls::WindowRecordCount(), records);
     }

@@ -2,119 +2,70 @@
 // WindowProc -> WndProc -> Dispatch (handler table) -> DefaultHandler.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "classlib/win/Controls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/tests/WinTestUtil.h"
+#include "testing/wintest/MsgSeq.h"
 
 namespace {
 
-using Log = std::vector<std::string>;
+using wintest::MsgEntry;
+using wintest::MsgSeq;
+using wintest::perform;
+using wintest::sent;
 
-std::string MsgName(UINT msg) {
-  switch (msg) {
-    case CM_TEXTCHANGED:
-      return "CM_TEXTCHANGED";
-    case CM_ENABLEDCHANGED:
-      return "CM_ENABLEDCHANGED";
-    case CM_FONTCHANGED:
-      return "CM_FONTCHANGED";
-    case CM_PARENTFONTCHANGED:
-      return "CM_PARENTFONTCHANGED";
-    case CM_COLORCHANGED:
-      return "CM_COLORCHANGED";
-    case CM_PARENTCOLORCHANGED:
-      return "CM_PARENTCOLORCHANGED";
-    case CM_MOUSEENTER:
-      return "CM_MOUSEENTER";
-    case CM_MOUSELEAVE:
-      return "CM_MOUSELEAVE";
-    case CM_VISIBLECHANGED:
-      return "CM_VISIBLECHANGED";
-    case CM_SHOWINGCHANGED:
-      return "CM_SHOWINGCHANGED";
-    case CM_CONTROLLISTCHANGE:
-      return "CM_CONTROLLISTCHANGE";
-    case CN_COMMAND:
-      return "CN_COMMAND";
-    case CN_MEASUREITEM:
-      return "CN_MEASUREITEM";
-    case CN_DRAWITEM:
-      return "CN_DRAWITEM";
-    case WM_SETTEXT:
-      return "WM_SETTEXT";
-    case WM_NCCREATE:
-      return "WM_NCCREATE";
-    case WM_CREATE:
-      return "WM_CREATE";
-    case WM_LBUTTONDOWN:
-      return "WM_LBUTTONDOWN";
-    case WM_LBUTTONUP:
-      return "WM_LBUTTONUP";
-    default:
-      return "";
-  }
-}
+// The messages these tests follow; the rest of what windows get is noise here.
+const std::vector<UINT> kFollowed = {
+    CM_TEXTCHANGED,        CM_ENABLEDCHANGED, CM_FONTCHANGED, CM_PARENTFONTCHANGED, CM_COLORCHANGED,
+    CM_PARENTCOLORCHANGED, CM_MOUSEENTER,     CM_MOUSELEAVE,  CM_VISIBLECHANGED,    CM_SHOWINGCHANGED,
+    CM_CONTROLLISTCHANGE,  CN_COMMAND,        CN_MEASUREITEM, CN_DRAWITEM,          WM_SETTEXT,
+    WM_NCCREATE,           WM_CREATE,         WM_LBUTTONDOWN, WM_LBUTTONUP};
 
-// Records what reaches each stage. Only the messages named above count.
+// Writes down what reaches each stage of its dispatch ("C.WndProc",
+// "C.Handler", "C.Default"), in line with the recorder's other records.
 class TRecControl : public TCustomControl {
   MX_CLASS(TRecControl, TCustomControl)
  public:
-  TRecControl(TComponent* owner, Log* log, std::string tag)
-      : TCustomControl(owner), log_(log), tag_(std::move(tag)) {}
+  TRecControl(TComponent* owner, MsgSeq* seq, std::string tag)
+      : TCustomControl(owner), seq_(seq), tag_(std::move(tag)) {}
   void WndProc(TMessage& m) override {
-    Note("WndProc", m.Msg);
+    seq_->Add(tag_ + ".WndProc", m.Msg, m.WParam, m.LParam);
     TCustomControl::WndProc(m);
   }
   void DefaultHandler(TMessage& m) override {
-    Note("Default", m.Msg);
+    seq_->Add(tag_ + ".Default", m.Msg, m.WParam, m.LParam);
     TCustomControl::DefaultHandler(m);
   }
 
  protected:
   void CMTextChanged(TMessage& m) {
-    Note("Handler", m.Msg);
+    seq_->Add(tag_ + ".Handler", m.Msg, m.WParam, m.LParam);
     MX_INHERITED(m);
   }
   MX_MESSAGE_MAP(MX_MSG(CM_TEXTCHANGED, CMTextChanged))
 
  private:
-  void Note(const char* stage, UINT msg) {
-    std::string n = MsgName(msg);
-    if (!n.empty()) log_->push_back(tag_ + ":" + stage + ":" + n);
-  }
-  Log* log_;
+  MsgSeq* seq_;
   std::string tag_;
 };
 
 class TRecGraphic : public TGraphicControl {
   MX_CLASS(TRecGraphic, TGraphicControl)
  public:
-  TRecGraphic(TComponent* owner, Log* log, std::string tag)
-      : TGraphicControl(owner), log_(log), tag_(std::move(tag)) {}
+  TRecGraphic(TComponent* owner, MsgSeq* seq, std::string tag)
+      : TGraphicControl(owner), seq_(seq), tag_(std::move(tag)) {}
   void WndProc(TMessage& m) override {
-    std::string n = MsgName(m.Msg);
-    if (!n.empty()) log_->push_back(tag_ + ":" + n);
+    seq_->Add(tag_, m.Msg, m.WParam, m.LParam);
     TGraphicControl::WndProc(m);
   }
 
  private:
-  Log* log_;
+  MsgSeq* seq_;
   std::string tag_;
-};
-
-// A hook that records and passes on to the WindowProc it replaced.
-struct Hook {
-  Log* log;
-  TWindowProc old;
-  void Proc(TMessage& m) {
-    std::string n = MsgName(m.Msg);
-    if (!n.empty()) log->push_back("Hook:" + n);
-    old(m);
-  }
 };
 
 class DispatchTest : public testing::Test {
@@ -122,67 +73,78 @@ class DispatchTest : public testing::Test {
   void SetUp() override {
     form = Forms::Create<TForm>(nullptr);  // a plain TForm reads no resource
     form->SetBounds(10, 10, 300, 200);
+    seq.OnlyMessages(kFollowed);
   }
   void TearDown() override {
     System::Free(form);
     wintest::Pump();
   }
   TForm* form = nullptr;
-  Log log;
+  MsgSeq seq;
 };
 
 TEST_F(DispatchTest, WindowProcReplacedAndRestoredSeesPerformFirst) {
-  auto* c = new TRecControl(form, &log, "C");
+  auto* c = new TRecControl(form, &seq, "C");
   c->SetParent(form);
-  log.clear();
-  Hook hook{&log, c->WindowProc};
-  c->WindowProc = System::MethodOf<&Hook::Proc>(&hook);
-  EXPECT_FALSE(c->WindowProc == hook.old);
+  const TWindowProc own = c->WindowProc;
+  seq.WatchControl(c, "hook");
+  EXPECT_FALSE(c->WindowProc == own);
+  seq.Clear();
 
   c->Perform(CM_TEXTCHANGED, 0, 0);
-  EXPECT_EQ(log, (Log{"Hook:CM_TEXTCHANGED", "C:WndProc:CM_TEXTCHANGED", "C:Handler:CM_TEXTCHANGED"}));
-
   // A message without a handler in the table ends in DefaultHandler.
-  log.clear();
   c->Perform(CM_CONTROLLISTCHANGE, 0, 0);
-  EXPECT_EQ(log, (Log{"Hook:CM_CONTROLLISTCHANGE", "C:WndProc:CM_CONTROLLISTCHANGE",
-                      "C:Default:CM_CONTROLLISTCHANGE"}));
+  static const MsgEntry performed[] = {{CM_TEXTCHANGED, perform, 0, 0, "hook"},
+                                       {CM_TEXTCHANGED, 0, 0, 0, "C.WndProc"},
+                                       {CM_TEXTCHANGED, 0, 0, 0, "C.Handler"},
+                                       {CM_CONTROLLISTCHANGE, perform, 0, 0, "hook"},
+                                       {CM_CONTROLLISTCHANGE, 0, 0, 0, "C.WndProc"},
+                                       {CM_CONTROLLISTCHANGE, 0, 0, 0, "C.Default"},
+                                       {0, 0}};
+  EXPECT_TRUE(seq.Matches(performed, "through the replaced WindowProc"));
 
-  c->WindowProc = hook.old;
+  seq.Unwatch(c);
   EXPECT_TRUE(c->WindowProc == System::MethodOf<&TControl::WndProc>(static_cast<TControl*>(c)));
-  log.clear();
   c->Perform(CM_TEXTCHANGED, 0, 0);
-  EXPECT_EQ(log, (Log{"C:WndProc:CM_TEXTCHANGED", "C:Handler:CM_TEXTCHANGED"}));
+  static const MsgEntry restored[] = {
+      {CM_TEXTCHANGED, 0, 0, 0, "C.WndProc"}, {CM_TEXTCHANGED, 0, 0, 0, "C.Handler"}, {0, 0}};
+  EXPECT_TRUE(seq.Matches(restored, "restored"));
 }
 
 TEST_F(DispatchTest, WindowMessagesTakeTheSameRouteAsPerform) {
-  auto* c = new TRecControl(form, &log, "C");
+  auto* c = new TRecControl(form, &seq, "C");
   c->SetParent(form);
   c->SetBounds(5, 5, 50, 20);
   HWND h = c->Handle();
-  Hook hook{&log, c->WindowProc};
-  c->WindowProc = System::MethodOf<&Hook::Proc>(&hook);
-  log.clear();
+  seq.WatchControl(c, "hook");
+  seq.Clear();
   c->SetText("abc");
-  // The window text goes through the window procedure, then the notice.
-  EXPECT_EQ(log, (Log{"Hook:WM_SETTEXT", "C:WndProc:WM_SETTEXT", "C:Default:WM_SETTEXT",
-                      "Hook:CM_TEXTCHANGED", "C:WndProc:CM_TEXTCHANGED", "C:Handler:CM_TEXTCHANGED"}));
+  // The window text goes through the window procedure, then the notice
+  // goes straight to the object.
+  static const MsgEntry expected[] = {{WM_SETTEXT, sent, 0, 0, "hook"},
+                                      {WM_SETTEXT, 0, 0, 0, "C.WndProc"},
+                                      {WM_SETTEXT, 0, 0, 0, "C.Default"},
+                                      {CM_TEXTCHANGED, perform, 0, 0, "hook"},
+                                      {CM_TEXTCHANGED, 0, 0, 0, "C.WndProc"},
+                                      {CM_TEXTCHANGED, 0, 0, 0, "C.Handler"},
+                                      {0, 0}};
+  EXPECT_TRUE(seq.Matches(expected, "SetText"));
   char buf[16] = {};
   GetWindowTextA(h, buf, sizeof buf);
   EXPECT_STREQ(buf, "abc");
   EXPECT_EQ(c->Caption(), "abc");
-  c->WindowProc = hook.old;
 }
 
 TEST_F(DispatchTest, MessagesDuringCreationReachTheObject) {
-  auto* c = new TRecControl(form, &log, "C");
+  auto* c = new TRecControl(form, &seq, "C");
   c->SetParent(form);
-  log.clear();
+  seq.Clear();
   c->Handle();
-  ASSERT_GE(log.size(), 2u);
+  const std::vector<wintest::MsgRecord> got = seq.Got({"C.WndProc"});
+  ASSERT_GE(got.size(), 2u) << seq.Dump();
   // The very first messages of CreateWindowEx already go through WindowProc.
-  EXPECT_EQ(log[0], "C:WndProc:WM_NCCREATE");
-  EXPECT_NE(std::find(log.begin(), log.end(), "C:WndProc:WM_CREATE"), log.end());
+  EXPECT_EQ(got[0].message, static_cast<UINT>(WM_NCCREATE));
+  EXPECT_TRUE(std::any_of(got.begin(), got.end(), [](const auto& r) { return r.message == WM_CREATE; }));
   EXPECT_EQ(Controls::FindControl(c->Handle()), c);
 }
 
@@ -192,7 +154,9 @@ TEST_F(DispatchTest, MessagesDuringCreationReachTheObject) {
 class TOwnerDrawList : public TWinControl {
   MX_CLASS(TOwnerDrawList, TWinControl)
  public:
-  TOwnerDrawList(TComponent* owner, Log* log) : TWinControl(owner), log_(log) {}
+  explicit TOwnerDrawList(TComponent* owner) : TWinControl(owner) {}
+  int measured = 0;
+  bool boundWhenMeasured = false;
 
  protected:
   void CreateParams(TCreateParams& p) override {
@@ -201,30 +165,27 @@ class TOwnerDrawList : public TWinControl {
     p.Style |= LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
   }
   void CNMeasureItem(TMessage& m) {
-    log_->push_back(std::string("measure:") + (HandleAllocated() ? "bound" : "unbound"));
+    if (measured++ == 0) boundWhenMeasured = HandleAllocated();
     reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam)->itemHeight = 21;
     m.Result = 1;
   }
   MX_MESSAGE_MAP(MX_MSG(CN_MEASUREITEM, CNMeasureItem))
-
- private:
-  Log* log_;
 };
 
 TEST_F(DispatchTest, ParentReflectsNotificationsSentDuringChildCreation) {
-  auto* l = new TOwnerDrawList(form, &log);
+  auto* l = new TOwnerDrawList(form);
   l->SetParent(form);
   l->SetBounds(0, 0, 100, 100);
   HWND h = l->Handle();
-  ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log[0], "measure:bound");
+  ASSERT_GT(l->measured, 0);
+  EXPECT_TRUE(l->boundWhenMeasured);
   EXPECT_EQ(SendMessageA(h, LB_GETITEMHEIGHT, 0, 0), 21);
 }
 
-class TRecButton : public TWinControl {
-  MX_CLASS(TRecButton, TWinControl)
+class TPlainButton : public TWinControl {
+  MX_CLASS(TPlainButton, TWinControl)
  public:
-  TRecButton(TComponent* owner, Log* log) : TWinControl(owner), log_(log) {}
+  explicit TPlainButton(TComponent* owner) : TWinControl(owner) {}
 
  protected:
   void CreateParams(TCreateParams& p) override {
@@ -232,75 +193,89 @@ class TRecButton : public TWinControl {
     CreateSubClass(p, "BUTTON");
     p.Style |= BS_PUSHBUTTON;
   }
-  void CNCommand(TMessage& m) { log_->push_back("CN_COMMAND:" + std::to_string(HIWORD(m.WParam))); }
-  MX_MESSAGE_MAP(MX_MSG(CN_COMMAND, CNCommand))
-
- private:
-  Log* log_;
 };
 
 TEST_F(DispatchTest, ChildNotificationsComeBackAsCN) {
-  auto* b = new TRecButton(form, &log);
+  auto* b = new TPlainButton(form);
   b->SetParent(form);
   b->SetBounds(0, 0, 80, 25);
   form->Show();
   wintest::Pump();
+  seq.OnlyMessages({WM_COMMAND, CN_COMMAND});
+  seq.WatchParent(form->Handle(), "form");
+  seq.WatchControl(b, "button");
   SendMessageA(b->Handle(), BM_CLICK, 0, 0);
   wintest::Pump();
-  EXPECT_EQ(log, (Log{"CN_COMMAND:" + std::to_string(BN_CLICKED)}));
+  // The form hears of the click from the button's window and hands it back
+  // to the button's object.
+  const UINT bid = static_cast<UINT>(GetDlgCtrlID(b->Handle()));
+  const MsgEntry expected[] = {
+      {WM_COMMAND, sent | wintest::parent | wintest::id, 0, 0, "form", bid},
+      {CN_COMMAND, wintest::wparam | wintest::id, MAKEWPARAM(bid, BN_CLICKED), 0, "button", bid},
+      {0, 0}};
+  EXPECT_TRUE(seq.Matches(expected, "click"));
 }
 
 TEST_F(DispatchTest, FontAndColourChangesReachParentFontChildren) {
-  auto* win = new TRecControl(form, &log, "W");
+  auto* win = new TRecControl(form, &seq, "W");
   win->SetParent(form);
-  auto* gfx = new TRecGraphic(form, &log, "G");
+  auto* gfx = new TRecGraphic(form, &seq, "G");
   gfx->SetParent(form);
-  auto* own = new TRecGraphic(form, &log, "O");
+  auto* own = new TRecGraphic(form, &seq, "O");
   own->SetParent(form);
   own->Font()->SetSize(20);  // no longer follows the parent
-  log.clear();
+  seq.Clear();
 
   form->Font()->SetName("Arial");
   // Each child hears of the parent's font; followers change theirs.
-  EXPECT_EQ(log, (Log{"G:CM_PARENTFONTCHANGED", "G:CM_FONTCHANGED", "O:CM_PARENTFONTCHANGED",
-                      "W:WndProc:CM_PARENTFONTCHANGED", "W:WndProc:CM_FONTCHANGED"}));
+  static const MsgEntry font[] = {{CM_PARENTFONTCHANGED, 0, 0, 0, "G"},
+                                  {CM_FONTCHANGED, 0, 0, 0, "G"},
+                                  {CM_PARENTFONTCHANGED, 0, 0, 0, "O"},
+                                  {CM_PARENTFONTCHANGED, 0, 0, 0, "W.WndProc"},
+                                  {CM_FONTCHANGED, 0, 0, 0, "W.WndProc"},
+                                  {0, 0}};
+  EXPECT_TRUE(seq.Matches(font, "parent font", {"G", "O", "W.WndProc"}));
   EXPECT_EQ(win->Font()->Name(), "Arial");
   EXPECT_EQ(gfx->Font()->Name(), "Arial");
   EXPECT_NE(own->Font()->Name(), "Arial");
   EXPECT_TRUE(win->ParentFont());
   EXPECT_FALSE(own->ParentFont());
 
-  log.clear();
   form->SetColor(clYellow);
   EXPECT_EQ(gfx->Color(), clYellow);
   EXPECT_EQ(win->Color(), clYellow);
-  EXPECT_NE(std::find(log.begin(), log.end(), "G:CM_PARENTCOLORCHANGED"), log.end());
+  const auto g = seq.Got({"G"});
+  EXPECT_TRUE(std::any_of(g.begin(), g.end(), [](const auto& r) { return r.message == CM_PARENTCOLORCHANGED; }));
 }
 
 TEST_F(DispatchTest, MouseEnterAndLeaveForWindowlessChildren) {
-  auto* panel = new TRecControl(form, &log, "P");
+  auto* panel = new TRecControl(form, &seq, "P");
   panel->SetParent(form);
   panel->SetBounds(0, 0, 200, 100);
-  auto* a = new TRecGraphic(form, &log, "A");
+  auto* a = new TRecGraphic(form, &seq, "A");
   a->SetParent(panel);
   a->SetBounds(10, 10, 40, 20);
-  auto* b = new TRecGraphic(form, &log, "B");
+  auto* b = new TRecGraphic(form, &seq, "B");
   b->SetParent(panel);
   b->SetBounds(100, 10, 40, 20);
   form->Show();
   wintest::Pump();
   HWND h = panel->Handle();
   Controls::SetMouseControl(nullptr);
-  log.clear();
+  seq.OnlyMessages({CM_MOUSEENTER, CM_MOUSELEAVE});
+  seq.Clear();
 
   SendMessageA(h, WM_MOUSEMOVE, 0, PointToLParam(15, 15));
   SendMessageA(h, WM_MOUSEMOVE, 0, PointToLParam(16, 15));  // still inside A: nothing new
   SendMessageA(h, WM_MOUSEMOVE, 0, PointToLParam(110, 15));
   SendMessageA(h, WM_MOUSEMOVE, 0, PointToLParam(80, 80));
   // The parent hears of each child's enter and leave, then of its own.
-  EXPECT_EQ(log, (Log{"A:CM_MOUSEENTER", "P:WndProc:CM_MOUSEENTER", "A:CM_MOUSELEAVE",
-                      "P:WndProc:CM_MOUSELEAVE", "B:CM_MOUSEENTER", "P:WndProc:CM_MOUSEENTER",
-                      "B:CM_MOUSELEAVE", "P:WndProc:CM_MOUSELEAVE", "P:WndProc:CM_MOUSEENTER"}));
+  static const MsgEntry expected[] = {
+      {CM_MOUSEENTER, 0, 0, 0, "A"}, {CM_MOUSEENTER, 0, 0, 0, "P.WndProc"}, {CM_MOUSELEAVE, 0, 0, 0, "A"},
+      {CM_MOUSELEAVE, 0, 0, 0, "P.WndProc"}, {CM_MOUSEENTER, 0, 0, 0, "B"}, {CM_MOUSEENTER, 0, 0, 0, "P.WndProc"},
+      {CM_MOUSELEAVE, 0, 0, 0, "B"}, {CM_MOUSELEAVE, 0, 0, 0, "P.WndProc"}, {CM_MOUSEENTER, 0, 0, 0, "P.WndProc"},
+      {0, 0}};
+  EXPECT_TRUE(seq.Matches(expected, "enter and leave", {"A", "B", "P.WndProc"}));
   Controls::SetMouseControl(nullptr);
 }
 
@@ -311,7 +286,7 @@ TEST_F(DispatchTest, WindowlessChildGetsMouseInItsCoordinatesAndClicks) {
     void Click(TObject*) { ++n; }
     void Down(TObject*, TMouseButton, TShiftState, Integer X, Integer) { x = X; }
   } clicks;
-  auto* g = new TRecGraphic(form, &log, "G");
+  auto* g = new TRecGraphic(form, &seq, "G");
   g->SetParent(form);
   g->SetBounds(20, 30, 50, 20);
   g->OnClick = System::MethodOf<&Clicks::Click>(&clicks);
@@ -332,15 +307,21 @@ TEST_F(DispatchTest, WindowlessChildGetsMouseInItsCoordinatesAndClicks) {
 }
 
 TEST_F(DispatchTest, ControlListChangesAreAnnouncedToTheParent) {
-  auto* panel = new TRecControl(form, &log, "P");
+  auto* panel = new TRecControl(form, &seq, "P");
   panel->SetParent(form);
-  log.clear();
-  auto* g = new TRecGraphic(form, &log, "G");
+  seq.Clear();
+  auto* g = new TRecGraphic(form, &seq, "G");
   g->SetParent(panel);
   g->SetParent(nullptr);
-  EXPECT_EQ(log, (Log{"P:WndProc:CM_CONTROLLISTCHANGE", "P:Default:CM_CONTROLLISTCHANGE",
-                      "G:CM_PARENTCOLORCHANGED", "G:CM_COLORCHANGED", "G:CM_PARENTFONTCHANGED",
-                      "P:WndProc:CM_CONTROLLISTCHANGE", "P:Default:CM_CONTROLLISTCHANGE"}));
+  static const MsgEntry expected[] = {{CM_CONTROLLISTCHANGE, 0, 0, 0, "P.WndProc"},
+                                      {CM_CONTROLLISTCHANGE, 0, 0, 0, "P.Default"},
+                                      {CM_PARENTCOLORCHANGED, 0, 0, 0, "G"},
+                                      {CM_COLORCHANGED, 0, 0, 0, "G"},
+                                      {CM_PARENTFONTCHANGED, 0, 0, 0, "G"},
+                                      {CM_CONTROLLISTCHANGE, 0, 0, 0, "P.WndProc"},
+                                      {CM_CONTROLLISTCHANGE, 0, 0, 0, "P.Default"},
+                                      {0, 0}};
+  EXPECT_TRUE(seq.Matches(expected, "insert and remove"));
 }
 
 struct Thrower {
@@ -374,9 +355,9 @@ TEST_F(DispatchTest, AbortIsSilent) {
 }
 
 TEST_F(DispatchTest, HandlesAreCreatedOnDemandParentsFirst) {
-  auto* panel = new TRecControl(form, &log, "P");
+  auto* panel = new TRecControl(form, &seq, "P");
   panel->SetParent(form);
-  auto* inner = new TRecControl(form, &log, "I");
+  auto* inner = new TRecControl(form, &seq, "I");
   inner->SetParent(panel);
   EXPECT_FALSE(form->HandleAllocated());
   EXPECT_FALSE(inner->HandleAllocated());
@@ -396,14 +377,14 @@ TEST_F(DispatchTest, HandlesAreCreatedOnDemandParentsFirst) {
 }
 
 TEST_F(DispatchTest, AlignAndAnchorsFollowTheParent) {
-  auto* top = new TRecControl(form, &log, "T");
+  auto* top = new TRecControl(form, &seq, "T");
   top->SetParent(form);
   top->SetHeight(30);
   top->SetAlign(alTop);
-  auto* client = new TRecGraphic(form, &log, "C");
+  auto* client = new TRecGraphic(form, &seq, "C");
   client->SetParent(form);
   client->SetAlign(alClient);
-  auto* anchored = new TRecGraphic(form, &log, "A");
+  auto* anchored = new TRecGraphic(form, &seq, "A");
   anchored->SetParent(form);
   form->SetClientWidth(300);
   form->SetClientHeight(200);

@@ -290,7 +290,7 @@ TEST_F(PaintTest, ImagePaintsItsPictureStretched) {
 }
 
 TEST_F(PaintTest, CanvasSelectsObjectsLazilyAndGivesThemBack) {
-  Integer before = Graphics::LiveGdiObjects();
+  Integer before = Graphics::LibraryGdiObjects();
   {
     TBitmap b;
     b.SetSize(10, 10);
@@ -303,7 +303,7 @@ TEST_F(PaintTest, CanvasSelectsObjectsLazilyAndGivesThemBack) {
     c->FillRect({0, 0, 2, 2});
     EXPECT_EQ(c->Pixels(1, 1), clGreen);
   }
-  EXPECT_EQ(Graphics::LiveGdiObjects(), before);
+  EXPECT_EQ(Graphics::LibraryGdiObjects(), before);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "classlib/win/MessageViews.h"
 #include "classlib/win/StdCtrls.h"
 #include "classlib/win/tests/WinTestUtil.h"
+#include "testing/wintest/Input.h"
 
 namespace {
 
@@ -106,27 +107,10 @@ class Hints : public testing::Test {
   }
   TPoint MoveTo(TPoint p, bool expectTimer) {
     int before = clock.schedules;
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx =
-        static_cast<LONG>((p.X * 65536 + GetSystemMetrics(SM_CXSCREEN) - 1) / GetSystemMetrics(SM_CXSCREEN));
-    in.mi.dy =
-        static_cast<LONG>((p.Y * 65536 + GetSystemMetrics(SM_CYSCREEN) - 1) / GetSystemMetrics(SM_CYSCREEN));
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    EXPECT_EQ(SendInput(1, &in, sizeof in), 1u);
-    DWORD deadline = GetTickCount() + 20000;
-    for (;;) {
-      wintest::Pump();
-      POINT now;
-      GetCursorPos(&now);
-      bool arrived = now.x == p.X && now.y == p.Y;
-      if (arrived && (!expectTimer || clock.schedules > before)) break;
-      if (GetTickCount() > deadline) {
-        ADD_FAILURE() << "the mouse move did not arrive at " << p.X << "," << p.Y << " (at " << now.x << ","
-                      << now.y << ")";
-        break;
-      }
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    EXPECT_TRUE(wintest::MoveMouse({p.X, p.Y})) << "the mouse move did not arrive at " << p.X << "," << p.Y;
+    if (expectTimer) {
+      EXPECT_TRUE(wintest::PumpUntil([&] { return clock.schedules > before; }, 20000))
+          << "no hint timer after the move to " << p.X << "," << p.Y;
     }
     return p;
   }

@@ -137,18 +137,18 @@ TEST_F(MsgSeqTest, FocusMovesBetweenEdits) {
   const MsgEntry moves[] = {
       {WM_KILLFOCUS, sent | wparam, reinterpret_cast<WPARAM>(b->Handle()), 0, "a"},
       {WM_COMMAND, sent | wparam, MAKEWPARAM(GetDlgCtrlID(a->Handle()), EN_KILLFOCUS), 0, "form"},
-      {CN_COMMAND, sent | wparam | defwinproc, MAKEWPARAM(GetDlgCtrlID(a->Handle()), EN_KILLFOCUS), 0, "a"},
+      {CN_COMMAND, perform | wparam | defwinproc, MAKEWPARAM(GetDlgCtrlID(a->Handle()), EN_KILLFOCUS), 0, "a"},
       {WM_SETFOCUS, sent | wparam, reinterpret_cast<WPARAM>(a->Handle()), 0, "b"},
-      {CM_CANCELMODE, sent | lparam, 0, B, "a"},
-      {CM_EXIT, sent, 0, 0, "a"},
-      {CM_ENTER, sent | defwinproc, 0, 0, "b"},
+      {CM_CANCELMODE, perform | lparam, 0, B, "a"},
+      {CM_EXIT, perform, 0, 0, "a"},
+      {CM_ENTER, perform | defwinproc, 0, 0, "b"},
       {EM_SETSEL, sent | optional, 0, 0, "b"},
-      {CM_FOCUSCHANGED, sent | lparam, 0, B, "form"},
-      {CM_FOCUSCHANGED, sent | lparam, 0, B, "a"},
-      {CM_FOCUSCHANGED, sent | lparam | defwinproc, 0, B, "b"},
+      {CM_FOCUSCHANGED, perform | lparam, 0, B, "form"},
+      {CM_FOCUSCHANGED, perform | lparam, 0, B, "a"},
+      {CM_FOCUSCHANGED, perform | lparam | defwinproc, 0, B, "b"},
       {WM_COMMAND, sent | wparam, MAKEWPARAM(GetDlgCtrlID(b->Handle()), EN_SETFOCUS), 0, "form"},
-      {CN_COMMAND, sent | wparam | defwinproc, MAKEWPARAM(GetDlgCtrlID(b->Handle()), EN_SETFOCUS), 0, "b"},
-      {CM_UIACTIVATE, sent, 0, 0, "b"},
+      {CN_COMMAND, perform | wparam | defwinproc, MAKEWPARAM(GetDlgCtrlID(b->Handle()), EN_SETFOCUS), 0, "b"},
+      {CM_UIACTIVATE, perform, 0, 0, "b"},
       {0, 0}};
   EXPECT_TRUE(seq.Matches(moves, "a -> b"));
   EXPECT_EQ(form->ActiveControl(), b);
@@ -193,64 +193,65 @@ TEST_F(MsgSeqTest, EachActionSendsItsComponentMessages) {
   const Case cases[] = {
       {"font",
        [&] { panel->Font()->SetSize(14); },
-       {{CM_FONTCHANGED, sent | wparam | lparam, 0, 0, "panel"},
-        {CM_PARENTFONTCHANGED, sent | wparam | lparam, 0, 0, "label"},
-        {CM_FONTCHANGED, sent | defwinproc, 0, 0, "label"},
-        {CM_PARENTFONTCHANGED, sent | wparam | lparam, 0, 0, "button"},
-        {CM_FONTCHANGED, sent | defwinproc, 0, 0, "button"}}},
+       {{CM_FONTCHANGED, perform | wparam | lparam, 0, 0, "panel"},
+        {CM_PARENTFONTCHANGED, perform | wparam | lparam, 0, 0, "label"},
+        {CM_FONTCHANGED, perform | defwinproc, 0, 0, "label"},
+        {CM_PARENTFONTCHANGED, perform | wparam | lparam, 0, 0, "button"},
+        {CM_FONTCHANGED, perform | defwinproc, 0, 0, "button"}}},
       {"colour",
        [&] { panel->SetColor(clRed); },
-       {{CM_COLORCHANGED, sent | wparam | lparam, 0, 0, "panel"},
-        {CM_PARENTCOLORCHANGED, sent | wparam | lparam, 0, 0, "label"},
-        {CM_COLORCHANGED, sent | defwinproc, 0, 0, "label"},
+       {{CM_COLORCHANGED, perform | wparam | lparam, 0, 0, "panel"},
+        {CM_PARENTCOLORCHANGED, perform | wparam | lparam, 0, 0, "label"},
+        {CM_COLORCHANGED, perform | defwinproc, 0, 0, "label"},
         // A button has a colour of its own.
-        {CM_PARENTCOLORCHANGED, sent | wparam | lparam, 0, 0, "button"}}},
+        {CM_PARENTCOLORCHANGED, perform | wparam | lparam, 0, 0, "button"}}},
       {"ctl3d",
        [&] { panel->SetCtl3D(false); },
-       {{CM_CTL3DCHANGED, sent | wparam | lparam, 0, 0, "panel"},
-        {CM_PARENTCTL3DCHANGED, sent | wparam | lparam, 0, 0, "label"},
-        {CM_PARENTCTL3DCHANGED, sent | wparam | lparam, 0, 0, "button"},
-        {CM_CTL3DCHANGED, sent | defwinproc, 0, 0, "button"}}},
+       {{CM_CTL3DCHANGED, perform | wparam | lparam, 0, 0, "panel"},
+        {CM_PARENTCTL3DCHANGED, perform | wparam | lparam, 0, 0, "label"},
+        {CM_PARENTCTL3DCHANGED, perform | wparam | lparam, 0, 0, "button"},
+        {CM_CTL3DCHANGED, perform | defwinproc, 0, 0, "button"}}},
       {"bidi",
        [&] { panel->SetBiDiMode(bdRightToLeftReadingOnly); },
-       {{CM_BIDIMODECHANGED, sent | wparam | lparam, 0, 0, "panel"},
-        {CM_PARENTBIDIMODECHANGED, sent, 0, 0, "label"},
-        {CM_BIDIMODECHANGED, sent | defwinproc, 0, 0, "label"},
-        {CM_PARENTBIDIMODECHANGED, sent, 0, 0, "button"},
-        {CM_BIDIMODECHANGED, sent | defwinproc, 0, 0, "button"}}},
+       {{CM_BIDIMODECHANGED, perform | wparam | lparam, 0, 0, "panel"},
+        {CM_PARENTBIDIMODECHANGED, perform, 0, 0, "label"},
+        {CM_BIDIMODECHANGED, perform | defwinproc, 0, 0, "label"},
+        {CM_PARENTBIDIMODECHANGED, perform, 0, 0, "button"},
+        {CM_BIDIMODECHANGED, perform | defwinproc, 0, 0, "button"}}},
       {"disable",
        [&] { label->SetEnabled(false); },
-       {{CM_ENABLEDCHANGED, sent | wparam | lparam, 0, 0, "label"}}},
+       {{CM_ENABLEDCHANGED, perform | wparam | lparam, 0, 0, "label"}}},
       {"cancel mode",
        [&] {
          SendMessageA(panel->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, PointToLParam(150, 80));
          SendMessageA(panel->Handle(), WM_LBUTTONUP, 0, PointToLParam(150, 80));
        },
-       {{CM_CANCELMODE, sent | wparam | lparam, 0, reinterpret_cast<LPARAM>(panel), "button"}}},
-      {"ui activate", [&] { form->SetFocus(); }, {{CM_UIACTIVATE, sent | wparam | lparam, 0, 0, "button"}}},
+       {{CM_CANCELMODE, perform | wparam | lparam, 0, reinterpret_cast<LPARAM>(panel), "button"}}},
+      {"ui activate", [&] { form->SetFocus(); }, {{CM_UIACTIVATE, perform | wparam | lparam, 0, 0, "button"}}},
       {"hide",
        [&] { panel->SetVisible(false); },
        // The button keeps its own showing state; its window goes with the
        // panel's.
-       {{CM_VISIBLECHANGED, sent | wparam | lparam, 0, 0, "panel"},
-        {CM_SHOWINGCHANGED, sent | defwinproc, 0, 0, "panel"}}},
+       {{CM_VISIBLECHANGED, perform | wparam | lparam, 0, 0, "panel"},
+        {CM_SHOWINGCHANGED, perform | defwinproc, 0, 0, "panel"}}},
       {"show",
        [&] { panel->SetVisible(true); },
-       {{CM_VISIBLECHANGED, sent | wparam | lparam, 1, 0, "panel"},
-        {CM_SHOWINGCHANGED, sent | defwinproc, 0, 0, "panel"}}},
+       {{CM_VISIBLECHANGED, perform | wparam | lparam, 1, 0, "panel"},
+        {CM_SHOWINGCHANGED, perform | defwinproc, 0, 0, "panel"}}},
+      // The menu has no object to perform on: it sends through the form's window.
       {"menu", [&] { file->SetCaption("&Data"); }, {{CM_MENUCHANGED, sent | wparam | lparam, 0, 0, "form"}}},
       {"system colours",
        [&] { SendMessageA(form->Handle(), WM_SYSCOLORCHANGE, 0, 0); },
-       {{CM_SYSCOLORCHANGE, sent | defwinproc, 0, 0, "form"},
-        {CM_SYSCOLORCHANGE, sent, 0, 0, "panel"},
-        {CM_SYSCOLORCHANGE, sent, 0, 0, "label"},
-        {CM_SYSCOLORCHANGE, sent, 0, 0, "button"}}},
+       {{CM_SYSCOLORCHANGE, perform | defwinproc, 0, 0, "form"},
+        {CM_SYSCOLORCHANGE, perform, 0, 0, "panel"},
+        {CM_SYSCOLORCHANGE, perform, 0, 0, "label"},
+        {CM_SYSCOLORCHANGE, perform, 0, 0, "button"}}},
       {"settings",
        [&] { SendMessageA(form->Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(kIni)); },
-       {{CM_WININICHANGE, sent | wparam | lparam | defwinproc, 0, reinterpret_cast<LPARAM>(kIni), "form"},
-        {CM_WININICHANGE, sent | wparam | lparam, 0, reinterpret_cast<LPARAM>(kIni), "panel"},
-        {CM_WININICHANGE, sent | wparam | lparam, 0, reinterpret_cast<LPARAM>(kIni), "label"},
-        {CM_WININICHANGE, sent | wparam | lparam, 0, reinterpret_cast<LPARAM>(kIni), "button"}}},
+       {{CM_WININICHANGE, perform | wparam | lparam | defwinproc, 0, reinterpret_cast<LPARAM>(kIni), "form"},
+        {CM_WININICHANGE, perform | wparam | lparam, 0, reinterpret_cast<LPARAM>(kIni), "panel"},
+        {CM_WININICHANGE, perform | wparam | lparam, 0, reinterpret_cast<LPARAM>(kIni), "label"},
+        {CM_WININICHANGE, perform | wparam | lparam, 0, reinterpret_cast<LPARAM>(kIni), "button"}}},
       {"dialog char",
        [&] {
          button->SetFocus();
@@ -260,12 +261,12 @@ TEST_F(MsgSeqTest, EachActionSendsItsComponentMessages) {
          Pump();
        },
        // A button wants no characters: the form offers it to every control.
-       {{CN_CHAR, sent | wparam, 'q', 0, "button"},
-        {CM_DIALOGCHAR, sent | wparam | lparam, 'q', 0x100001, "form"},
-        {CM_DIALOGCHAR, sent | wparam | lparam, 'q', 0x100001, "panel"},
-        {CM_DIALOGCHAR, sent | wparam | lparam, 'q', 0x100001, "label"},
-        {CM_DIALOGCHAR, sent | wparam | lparam | defwinproc, 'q', 0x100001, "button"},
-        {CN_CTLCOLORBTN, sent | optional, 0, 0, "button"}}},
+       {{CN_CHAR, perform | wparam, 'q', 0, "button"},
+        {CM_DIALOGCHAR, perform | wparam | lparam, 'q', 0x100001, "form"},
+        {CM_DIALOGCHAR, perform | wparam | lparam, 'q', 0x100001, "panel"},
+        {CM_DIALOGCHAR, perform | wparam | lparam, 'q', 0x100001, "label"},
+        {CM_DIALOGCHAR, perform | wparam | lparam | defwinproc, 'q', 0x100001, "button"},
+        {CN_CTLCOLORBTN, perform | optional, 0, 0, "button"}}},
   };
   for (const Case& k : cases) {
     seq.Clear();
@@ -332,8 +333,8 @@ TEST_F(MsgSeqTest, ApplicationBiDiModeReachesFormsControlsAndMenus) {
 
   Forms::Application->SetBiDiMode(bdRightToLeft);
   static const MsgEntry toRtl[] = {
-      {CM_PARENTBIDIMODECHANGED, sent, 0, 0, "form"},  {CM_BIDIMODECHANGED, sent | defwinproc, 0, 0, "form"},
-      {CM_PARENTBIDIMODECHANGED, sent, 0, 0, "edit"},  {CM_BIDIMODECHANGED, sent | defwinproc, 0, 0, "edit"},
+      {CM_PARENTBIDIMODECHANGED, perform, 0, 0, "form"},  {CM_BIDIMODECHANGED, perform | defwinproc, 0, 0, "form"},
+      {CM_PARENTBIDIMODECHANGED, perform, 0, 0, "edit"},  {CM_BIDIMODECHANGED, perform | defwinproc, 0, 0, "edit"},
       {CM_MENUCHANGED, sent | optional, 0, 0, "form"}, {0, 0}};
   MaybeDump(seq, "application bidi");
   EXPECT_TRUE(seq.Matches(toRtl, "application right to left"));
@@ -357,6 +358,61 @@ TEST_F(MsgSeqTest, ApplicationBiDiModeReachesFormsControlsAndMenus) {
 
   Forms::Application->SetBiDiMode(bdLeftToRight);
   Controls::SetSysLocaleMiddleEast(savedME);
+}
+
+// A window the library did not make, watched through a link: the thread's
+// CBT events come in line with its messages, and the recorder leaves no
+// record behind, even when somebody subclassed the window after it.
+LRESULT CALLBACK Forwarder(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  auto prev = reinterpret_cast<WNDPROC>(GetPropA(w, "mx.prev"));
+  return CallWindowProcA(prev, w, msg, wp, lp);
+}
+
+TEST_F(MsgSeqTest, ForeignWindowsHooksAndNoRecordLeftBehind) {
+  const size_t recordsBefore = Controls::WindowRecordCount();
+  HWND w = nullptr;
+  {
+    MsgSeq seq;
+    seq.WatchHooks(true);
+    seq.WatchCreatedWindows(true);
+    seq.OnlyMessages({WM_NCCREATE, WM_CREATE, WM_SETTEXT});
+    w = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(w, nullptr);
+    SetWindowTextA(w, "x");
+    static const MsgEntry created[] = {{HCBT_CREATEWND, hook, 0, 0, nullptr},
+                                       {WM_NCCREATE, sent, 0, 0, nullptr},
+                                       {WM_CREATE, sent, 0, 0, nullptr},
+                                       {WM_SETTEXT, sent, 0, 0, nullptr},
+                                       {0, 0}};
+    EXPECT_TRUE(seq.Matches(created, "created"));
+    // Somebody else's procedure goes on top of the recorder's link.
+    SetPropA(w, "mx.prev",
+             reinterpret_cast<HANDLE>(SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Forwarder))));
+  }
+  // The link below forwards only; the window works and its record goes with it.
+  SetWindowTextA(w, "after");
+  EXPECT_EQ(WindowText(w), "after");
+  DestroyWindow(w);
+  EXPECT_EQ(Controls::WindowRecordCount(), recordsBefore);
+}
+
+// What a window gets while it paints is marked so: BeginPaint's erase comes
+// inside WM_PAINT.
+TEST_F(MsgSeqTest, EraseInsidePaintIsMarked) {
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  panel->SetBounds(10, 10, 100, 60);
+  form->Show();
+  Pump();
+  MsgSeq seq;
+  seq.OnlyMessages({WM_PAINT, WM_ERASEBKGND});
+  seq.WatchControl(panel, "panel");
+  InvalidateRect(panel->Handle(), nullptr, TRUE);
+  UpdateWindow(panel->Handle());
+  static const MsgEntry expected[] = {{WM_PAINT, sent | posted, 0, 0, "panel"},
+                                      {WM_ERASEBKGND, sent | beginpaint, 0, 0, "panel"},
+                                      {0, 0}};
+  EXPECT_TRUE(seq.Matches(expected, "paint"));
 }
 
 }  // namespace

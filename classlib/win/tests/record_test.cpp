@@ -12,6 +12,7 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/StdCtrls.h"
 #include "classlib/win/tests/WinTestUtil.h"
+#include "testing/wintest/Input.h"
 
 namespace {
 
@@ -306,17 +307,7 @@ class TMouseRec : public TCustomControl {
 };
 
 void MoveMouseTo(TControl* c, int x, int y) {
-  TPoint p = c->ClientToScreen({x, y});
-  INPUT in{};
-  in.type = INPUT_MOUSE;
-  in.mi.dx = static_cast<LONG>((p.X * 65535) / (GetSystemMetrics(SM_CXSCREEN) - 1));
-  in.mi.dy = static_cast<LONG>((p.Y * 65535) / (GetSystemMetrics(SM_CYSCREEN) - 1));
-  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &in, sizeof in);
-  for (int i = 0; i < 20; ++i) {
-    Sleep(10);
-    wintest::Pump();
-  }
+  EXPECT_TRUE(wintest::MoveMouse(wintest::ScreenOf(c, x, y)));
 }
 
 TEST_F(RecordTest, MouseEnterAndLeaveReachTheParentsWithTheControl) {
@@ -419,13 +410,13 @@ TEST_F(RecordTest, BiDiModeGivesDrawTextFlagsOnAMiddleEastSystem) {
 namespace {
 
 TEST(GdiCounter, CountsEveryLiveObjectOfTheProcess) {
-  size_t before = wintest::LiveGdiObjects();
+  size_t before = wintest::ProcessGdiObjects();
   ASSERT_GT(before, 0u);
   HBRUSH b[100];
   for (int i = 0; i < 100; ++i) b[i] = CreateSolidBrush(RGB(i, 0, 0));
-  EXPECT_EQ(wintest::LiveGdiObjects(), before + 100);
+  EXPECT_EQ(wintest::ProcessGdiObjects(), before + 100);
   for (HBRUSH x : b) DeleteObject(x);
-  EXPECT_EQ(wintest::LiveGdiObjects(), before);
+  EXPECT_EQ(wintest::ProcessGdiObjects(), before);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/ComCtrls.h"
 #include "classlib/win/tests/CycleCheck.h"
-#include "classlib/win/tests/ViewsTestUtil.h"
 #include "classlib/win/tests/WinTestUtil.h"
+#include "testing/wintest/Input.h"
 
 namespace {
 

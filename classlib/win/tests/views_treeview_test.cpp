@@ -7,8 +7,8 @@
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/ComCtrls.h"
 #include "classlib/win/tests/CycleCheck.h"
-#include "classlib/win/tests/ViewsTestUtil.h"
 #include "classlib/win/tests/WinTestUtil.h"
+#include "testing/wintest/Input.h"
 
 namespace {
 
@@ -236,7 +236,7 @@ TEST_F(TreeViewTest, ExpandingByTheButtonFiresOnExpanding) {
   tv->SetRightClickSelect(true);
   tv->SetSelected(a);
   const TRect rc = c->DisplayRect(true);
-  wintest::ClickClient(h, rc.Left + 3, (rc.Top + rc.Bottom) / 2, true);
+  wintest::ClickClient(h, rc.Left + 3, (rc.Top + rc.Bottom) / 2, wintest::Button::Right);
   EXPECT_TRUE(wintest::PumpUntil([&] { return tv->Selected() == c; }));
 }
 

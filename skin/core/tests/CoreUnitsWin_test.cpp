@@ -1,12 +1,15 @@
 // What the skin core's start-up leaves behind in a real program (the texts
-// from its string table, the WOW64 flag) and how the core tells the class
-// library's frames, page controls and tool buttons apart.
+// from its string table, the WOW64 flag, the call-table entries of the units
+// it starts) and how the core tells the class library's frames, page
+// controls and tool buttons apart.
 #include <gtest/gtest.h>
 
 #include "classlib/win/Win32.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <set>
 
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/win/ComCtrls.h"
@@ -108,6 +111,7 @@ TEST(StartUp, X64WithoutAeroNeedsWow64AndCompositionOff) {
       {true, nullptr, false},  // no form skinning linked: composition taken as on
       {false, [] { return false; }, false},
   };
+  const TacSkinCalls saved = Acskincalls::Calls;
   for (const Case& c : cases) {
     Acskincalls::Calls.AeroIsEnabled = c.aero;
     EXPECT_EQ(Acntutils::X64WithoutAero(c.wow64), c.want) << c.wow64 << " " << (c.aero ? c.aero() : true);
@@ -119,7 +123,32 @@ TEST(StartUp, X64WithoutAeroNeedsWow64AndCompositionOff) {
   Acntutils::WinInitialization();
   EXPECT_FALSE(Acntutils::IsWOW64Proc());
   EXPECT_FALSE(Sconst::x64woAero);
-  Acskincalls::Calls = TacSkinCalls{};
+  Acskincalls::Calls = saved;
+}
+
+// The test main registers the units as the program does (class library,
+// skin graphics, skin core) and starts them: every entry of a started unit
+// is set, and only the units not built yet leave theirs null.
+TEST(StartUp, EveryCallTableEntryOfAStartedUnitIsSet) {
+  const std::set<std::string> notBuilt = {"sSkinProvider", "sSkinMenus", "acDials", "sLabel", "sThirdParty"};
+  const std::vector<std::string> registered = System::RegisteredUnits();
+  for (const std::string& unit : notBuilt)
+    EXPECT_EQ(std::count(registered.begin(), registered.end(), unit), 0) << unit << " is built: drop it here";
+  const std::vector<TacCallEntry> entries = Acskincalls::Entries();
+  // Every entry of the table is listed (all are pointers).
+  EXPECT_EQ(entries.size() * sizeof(void*), sizeof(TacSkinCalls));
+  std::set<std::string> setters;
+  for (const TacCallEntry& e : entries) {
+    SCOPED_TRACE(std::string(e.Name) + " of " + e.Unit);
+    setters.insert(e.Unit);
+    if (notBuilt.count(e.Unit)) {
+      EXPECT_FALSE(e.Set);
+    } else {
+      EXPECT_TRUE(System::UnitInitialized(e.Unit));
+      EXPECT_TRUE(e.Set);
+    }
+  }
+  EXPECT_TRUE(setters.count("sSkinManager") && setters.count("sCommonData"));
 }
 
 class ClassTest : public ::testing::Test {

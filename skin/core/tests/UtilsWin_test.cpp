@@ -110,6 +110,46 @@ TEST(ThreadedTimer, TicksReachTheHandlerWithoutNesting) {
   t.SetEnabled(false);
 }
 
+class TickCounter : public TObject {
+  MX_CLASS(TickCounter, TObject)
+ public:
+  void Tick(TObject* Sender) {
+    ++ticks;
+    sender = Sender;
+    if (GetCurrentThreadId() != gui) ++offThread;
+  }
+  DWORD gui = GetCurrentThreadId();
+  int ticks = 0;
+  int offThread = 0;
+  TObject* sender = nullptr;
+};
+
+TEST(ThreadedTimer, TimerThreadTicksInTheGuiThreadUntilItsEventIsSet) {
+  TickCounter c;
+  TacThreadedTimer timer(nullptr);
+  timer.SetEnabled(false);  // only the worker thread ticks it
+  timer.SetOnTimer(System::MethodOf<&TickCounter::Tick>(&c));
+  auto* thread = new TacTimerThread(&timer, 5);
+  thread->Start();
+  EXPECT_TRUE(PumpUntil([&] { return c.ticks >= 3; }));
+  EXPECT_EQ(c.offThread, 0);
+  EXPECT_EQ(c.sender, &timer);
+  thread->Event()->SetEvent();
+  thread->WaitFor();
+  EXPECT_TRUE(thread->Finished());
+  const int ticks = c.ticks;
+  Pump();
+  EXPECT_EQ(c.ticks, ticks);
+  System::Free(thread);
+
+  // Freed while it waits out a ten-minute interval: it ends at once,
+  // without a tick.
+  auto* idle = new TacTimerThread(&timer, 600000);
+  idle->Start();
+  System::Free(idle);
+  EXPECT_EQ(c.ticks, ticks);
+}
+
 }  // namespace
 
 namespace {

@@ -14,8 +14,8 @@
 #include "classlib/rtl/System.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/WinUnits.h"
-#include "skin/core/SkinCoreUnits.h"
-#include "skin/graphics/SkinGraphicsUnits.h"
+#include "skin/core/SkinCoreUnitsWin.h"
+#include "skin/graphics/SkinGraphicsUnitsWin.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Smessages.h"
-#include "skin/core/acSkinCalls.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/wintest/MsgSeq.h"

@@ -133,6 +133,35 @@ TEST_F(Container, UnpackRefusesNamesThatLeaveTheFolder) {
   EXPECT_FALSE(fs::exists(Host("Work/EVIL.BMP")));
 }
 
+TEST_F(Container, UnpackChecksEveryNameLengthBeforeWriting) {
+  // The long name is a sound entry: only a file cannot carry it.
+  TacSkinConvertor c;
+  auto bytes = Slurp(Host("Skins/containers/longname.asz"));
+  Acskinpack::DecodeContainer(bytes.data(), bytes.size(), c);
+  const TacImageItems& items = c.Files;
+  ASSERT_EQ(items.size(), 5u);
+  EXPECT_EQ(items.back().Name.size(), 260u);
+
+  std::vector<std::string> warnings;
+  Acntutils::SetMessageSink([&](const std::string& t, Acntutils::TacMsgKind, int) {
+    warnings.push_back(t);
+    return 1;
+  });
+  // The sixth name is too long for any file; a deep folder leaves no room
+  // for the first.
+  const std::string deep = "C:\\Work\\" + std::string(240, 'd');
+  EXPECT_FALSE(Acskinpack::UnpackSkinFile("C:\\Skins\\containers\\longname.asz", "C:\\Work\\unpack-long"));
+  EXPECT_FALSE(Acskinpack::UnpackSkinFile("C:\\Skins\\containers\\good.asz", deep));
+  Acntutils::SetMessageSink(nullptr);
+  EXPECT_FALSE(fs::exists(Host("Work/unpack-long")));
+  EXPECT_FALSE(fs::exists(Host("Work/" + std::string(240, 'd'))));
+  ASSERT_EQ(warnings.size(), 2u);
+  for (const std::string& w : warnings) EXPECT_NE(w.find("too long"), std::string::npos) << w;
+  // A shallow folder takes the same container's files.
+  EXPECT_TRUE(Acskinpack::UnpackSkinFile("C:\\Skins\\containers\\good.asz", "C:\\Work\\unpack-short"));
+  EXPECT_TRUE(fs::exists(Host("Work/unpack-short/Options.dat")));
+}
+
 TEST_F(Container, LoadSkinFromAMissingFileKeepsThePreviousConvertor) {
   auto c = std::make_unique<TacSkinConvertor>();
   Acskinpack::LoadSkinFromFile("C:\\Skins\\containers\\good.asz", c, false);

@@ -8,10 +8,10 @@
 #include "classlib/win/Win32.h"
 
 #include "classlib/win/tests/WinTestUtil.h"
+#include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/core/tests/WinCoreTestUtil.h"
-#include "skin/graphics/sSkinPaintManagerWin.h"
 
 using namespace skinwin;
 using Smessages::SM_ALPHACMD;
@@ -163,9 +163,9 @@ TEST_F(BackgroundTest, NestedUpdateBlocksEndWithOneUpdateEnded) {
   EXPECT_EQ(d->UpdateDepth, 0);
   EXPECT_EQ(d->StateBits & 0x800, 0);
   static const wintest::MsgEntry expected[] = {
-      {SM_ALPHACMD, wintest::sent | wintest::wparam | wintest::lparam, 31 << 16, 0, "inner"},
-      {SM_ALPHACMD, wintest::sent | wintest::wparam | wintest::lparam, 31 << 16, 0, "inner"},
-      {SM_ALPHACMD, wintest::sent | wintest::wparam | wintest::lparam, 32 << 16, 0, "inner"},
+      {SM_ALPHACMD, wintest::perform | wintest::wparam | wintest::lparam, 31 << 16, 0, "inner"},
+      {SM_ALPHACMD, wintest::perform | wintest::wparam | wintest::lparam, 31 << 16, 0, "inner"},
+      {SM_ALPHACMD, wintest::perform | wintest::wparam | wintest::lparam, 32 << 16, 0, "inner"},
       {0, 0}};
   EXPECT_TRUE(seq.Matches(expected, "nested update"));
 }

@@ -6,14 +6,19 @@
 
 #include "classlib/win/Win32.h"
 
+#include <algorithm>
 #include <cstring>
 #include <tuple>
+#include <type_traits>
 
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/tests/WinTestUtil.h"
+#include "skin/core/sConstWin.h"
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/core/tests/WinCoreTestUtil.h"
+#include "skin/graphics/acGlowWin.h"
+#include "skin/graphics/acPNGWin.h"
 #include "skin/graphics/sGraphUtils.h"
 
 using namespace skinwin;
@@ -23,6 +28,7 @@ namespace {
 
 class ManagerTest : public ::testing::Test {
  protected:
+  const TacSkinCalls savedCalls = Acskincalls::Calls;
   void SetUp() override {
     InstallProviderCalls();
     manager = new TsSkinManager(Forms::Application);
@@ -63,7 +69,7 @@ class ManagerTest : public ::testing::Test {
     System::Free(other);
     System::Free(form);
     System::Free(manager);
-    Acskincalls::Calls = TacSkinCalls{};
+    Acskincalls::Calls = savedCalls;  // the start-up's entries, without the test's own
     Sskinmanager::UnPackedFirst = false;
     Pump();
   }
@@ -520,43 +526,219 @@ TEST_F(ManagerTest, AnimatedChangeThatFailsOrFindsNoSkinRestoresTheAnimationFlag
 
 namespace {
 
-struct GlowCall {
-  std::string section;
-  int margin;
-  HWND owner;
-};
-std::vector<GlowCall> glows;
-int hidden = 0;
+// The test skin has no glow image: the manager's look-up is wrapped so that
+// the section's "GLOW0" comes from a small raster; everything else is the
+// start-up's wiring and real layered windows.
+TacRaster glowRaster;
+std::vector<std::string> glowAsks;
+
+bool GlowOfCheckBox(TsSkinManager*, const std::string& section, const std::string& name,
+                    TacSkinImage& image) {
+  glowAsks.push_back(section + "/" + name);
+  if (section != "CHECKBOX" || name != "GLOW0") return false;
+  if (glowRaster.Empty()) {
+    glowRaster = TacRaster(30, 30, Acraster::pf32bit);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 30; ++x) glowRaster.Row32(y)[x] = TsColor{40, 80, 200, 128};
+  }
+  image = TacSkinImage{};
+  image.Source = &glowRaster;
+  image.SourceRect = Rect(0, 0, 30, 30);
+  image.StateCount = 1;
+  image.BorderLeft = image.BorderTop = image.BorderRight = image.BorderBottom = 10;
+  image.OwnBitmap = image.Usable = true;
+  return true;
+}
 
 TEST_F(ManagerTest, MouseEnterShowsTheSectionsGlowAndLeaveHidesIt) {
-  glows.clear();
-  hidden = 0;
-  Acskincalls::Calls.ShowGlow = [](const RECT&, const RECT&, const char* section, const char*, int margin,
-                                   int, HWND owner, TsSkinManager*) {
-    glows.push_back({section, margin, owner});
-    return 7;
-  };
-  Acskincalls::Calls.HideGlow = [](int& id) {
-    ++hidden;
-    id = -1;
-  };
+  glowAsks.clear();
+  struct Swap {
+    decltype(Acskincalls::Calls.GlowImage) saved = Acskincalls::Calls.GlowImage;
+    ~Swap() { Acskincalls::Calls.GlowImage = saved; }
+  } swap;
+  ASSERT_TRUE(swap.saved);  // the start-up's look-up in the manager
+  Acskincalls::Calls.GlowImage = GlowOfCheckBox;
   manager->SetSkinName("ACTEST");
   button->SkinData->KindCode = 32;
   button->SkinData->SetSkinSection("CHECKBOX");  // GLOW=4
   button->Perform(CM_MOUSEENTER, 0, 0);
   EXPECT_TRUE(button->SkinData->MouseOver);
-  ASSERT_EQ(glows.size(), 1u);
-  EXPECT_EQ(glows[0].section, "CHECKBOX");
-  EXPECT_EQ(glows[0].owner, form->Handle());
-  EXPECT_EQ(button->SkinData->GlowHandle, 7);
+  ASSERT_EQ(glowAsks, std::vector<std::string>{"CHECKBOX/GLOW0"});
+  const Integer id = button->SkinData->GlowHandle;
+  ASSERT_GE(id, 0);
+  Acglow::TacGlowEffect* glow = Acglow::Glow(id);
+  ASSERT_TRUE(glow && glow->GlowWindow() && glow->GlowWindow()->HandleAllocated());
+  const HWND glowWnd = glow->GlowWindow()->Handle();
+  EXPECT_TRUE(IsWindowVisible(glowWnd));
+  // Just above the form, round the button.
+  EXPECT_EQ(GetWindow(form->Handle(), GW_HWNDPREV), glowWnd);
+  RECT g{}, c{};
+  GetWindowRect(glowWnd, &g);
+  GetWindowRect(button->Handle(), &c);
+  EXPECT_TRUE(g.left < c.left && g.top < c.top && g.right > c.right && g.bottom > c.bottom)
+      << g.left << "," << g.top << "," << g.right << "," << g.bottom;
+  EXPECT_EQ(glow->SkinManager, manager);
   button->Perform(CM_MOUSELEAVE, 0, 0);
   EXPECT_FALSE(button->SkinData->MouseOver);
-  EXPECT_EQ(hidden, 1);
   EXPECT_EQ(button->SkinData->GlowHandle, -1);
+  EXPECT_EQ(Acglow::Glow(id), nullptr);
   // A skinned panel is never hot and shows no glow.
   panel->Perform(CM_MOUSEENTER, 0, 0);
   EXPECT_FALSE(panel->SkinData->MouseOver);
-  EXPECT_EQ(glows.size(), 1u);
+  EXPECT_EQ(panel->SkinData->GlowHandle, -1);
+  EXPECT_EQ(glowAsks.size(), 1u);
+}
+
+// Pixel of a picture that is a bitmap, as 0xAARRGGBB.
+uint32_t Px(TGraphic* g, int32_t x, int32_t y) {
+  auto* bmp = dynamic_cast<TBitmap*>(g);
+  return bmp ? bmp->Raster().Row32(y)[x].C() : 0;
+}
+
+// A manager of its own that goes with the test, failed or not.
+struct OwnManager {
+  TsSkinManager* m = new TsSkinManager(nullptr);
+  ~OwnManager() { System::Free(m); }
+};
+
+TEST(ShadowTemplates, ExtendedBordersTakeTheExBorderStatesOrTheDefaultShadows) {
+  OwnManager own;
+  TsSkinManager* m = own.m;
+  m->AfterConstruction();
+  m->AnimEffects->SkinChanging->Active = false;
+  m->SetSkinDirectory(SkinsPath("variants"));
+  m->SetExtendedBorders(true);
+  ASSERT_TRUE(m->ExtendedBorders());
+  const uint32_t red = 0xFFC82828, green = 0xFF28C828;
+
+  // EDITBORDER.BMP: three 10 x 10 states; BORDERMODE 1, FORMOFFSET 3.
+  m->SetSkinName("EXBORDER");
+  EXPECT_EQ(m->ShadowMargins, (TRect{3, 3, 3, 3}));
+  ASSERT_NE(m->InactiveShadowTemplate, nullptr);
+  ASSERT_NE(m->ActiveShadowTemplate, nullptr);
+  EXPECT_NE(dynamic_cast<Acpngwin::TPNGGraphic*>(m->ActiveShadowTemplate), nullptr);
+  for (TGraphic* g : {m->InactiveShadowTemplate, m->ActiveShadowTemplate}) {
+    EXPECT_EQ(g->Width(), 10);
+    EXPECT_EQ(g->Height(), 10);
+  }
+  EXPECT_EQ(Px(m->InactiveShadowTemplate, 0, 0), red);
+  EXPECT_EQ(Px(m->InactiveShadowTemplate, 9, 9), red);
+  EXPECT_EQ(Px(m->ActiveShadowTemplate, 0, 0), green);
+  EXPECT_EQ(Px(m->ActiveShadowTemplate, 9, 9), green);
+
+  m->SetSkinName("EXBORDER0");  // borders 10, 11, 12, 13 less FORMOFFSET 3
+  EXPECT_EQ(m->ShadowMargins, (TRect{7, 8, 9, 10}));
+
+  // No EXBORDER image: copies of the default shadows.
+  m->SetSkinDirectory(SkinsDir());
+  m->SetSkinName("ACTEST");
+  EXPECT_EQ(m->ShadowMargins, (TRect{9, 9, 9, 9}));
+  struct Pair {
+    TGraphic *made, *source;
+  } pairs[] = {{m->ActiveShadowTemplate, Sskinmanager::DefaultActiveShadow},
+               {m->InactiveShadowTemplate, Sskinmanager::DefaultInactiveShadow}};
+  for (const Pair& p : pairs) {
+    ASSERT_NE(p.source, nullptr);
+    ASSERT_NE(p.made, p.source);
+    ASSERT_EQ(p.made->Width(), p.source->Width());
+    ASSERT_EQ(p.made->Height(), p.source->Height());
+    for (int32_t y = 0; y < p.source->Height(); ++y)
+      for (int32_t x = 0; x < p.source->Width(); ++x)
+        ASSERT_EQ(Px(p.made, x, y), Px(p.source, x, y)) << x << "," << y;
+  }
+
+  // Off, or inactive: no margins. The setter's reload leaves the skin
+  // announced, so the next change reloads again.
+  m->SetExtendedBorders(false);
+  EXPECT_EQ(m->ShadowMargins, (TRect{}));
+  EXPECT_TRUE(m->CompanionSkinData.Loaded);
+  m->SetExtendedBorders(true);
+  EXPECT_EQ(m->ShadowMargins, (TRect{9, 9, 9, 9}));
+  m->SetActive(false);
+  EXPECT_EQ(m->ShadowMargins, (TRect{}));
+}
+
+// Handlers of the manager's menu and dialog events.
+class EventSink : public TObject {
+  MX_CLASS(EventSink, TObject)
+ public:
+  void ExtraLine(TMenuItem* First, AnsiString& Section, AnsiString& Caption, TBitmap*& Glyph, bool& Visible) {
+    first = First;
+    Section = "ICOLINE2";
+    Caption = "Tools";
+    Glyph = &glyph;
+    Visible = false;
+  }
+  void PopupItem(TMenuItem* Item, TOwnerDrawState State, TacMenuItemData Data) {
+    item = Item;
+    state = State;
+    Data.Font->SetColor(clRed);
+  }
+  void SysDlg(TacSysDlgData Data, bool& AllowSkinning) {
+    dialog = Data.Window;
+    AllowSkinning = false;
+  }
+  TMenuItem *first = nullptr, *item = nullptr;
+  TOwnerDrawState state;
+  HWND dialog = nullptr;
+  TBitmap glyph;
+};
+
+TEST(ManagerEvents, MenuAndDialogEventsArePublishedAndHandBackTheirValues) {
+  OwnManager own;
+  TsSkinManager* m = own.m;
+  std::vector<std::string> names;
+  for (Typinfo::PPropInfo p : Typinfo::GetPropList(m)) names.push_back(p->Name);
+  auto at = std::find(names.begin(), names.end(), "OnSkinListChanged");
+  ASSERT_NE(at, names.end());
+  EXPECT_EQ(std::vector<std::string>(at + 1, names.end()),
+            (std::vector<std::string>{"OnGetMenuExtraLineData", "OnGetPopupItemData", "OnSysDlgInit"}));
+
+  EventSink sink;
+  m->OnGetMenuExtraLineData = System::MethodOf<&EventSink::ExtraLine>(&sink);
+  m->OnGetPopupItemData = System::MethodOf<&EventSink::PopupItem>(&sink);
+  m->OnSysDlgInit = System::MethodOf<&EventSink::SysDlg>(&sink);
+  for (const char* n : {"OnGetMenuExtraLineData", "OnGetPopupItemData", "OnSysDlgInit"}) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(Typinfo::PropType(m, n), Typinfo::tkMethod);
+    EXPECT_EQ(Typinfo::GetMethodProp(m, n).Data, &sink);
+  }
+
+  // What the menu painter and the dialog skinning hand in comes back changed.
+  TMenuItem menuItem(nullptr);
+  AnsiString section = "ICOLINE", caption;
+  TBitmap* glyph = nullptr;
+  bool visible = true;
+  m->OnGetMenuExtraLineData(&menuItem, section, caption, glyph, visible);
+  EXPECT_EQ(sink.first, &menuItem);
+  EXPECT_EQ(section, "ICOLINE2");
+  EXPECT_EQ(caption, "Tools");
+  EXPECT_EQ(glyph, &sink.glyph);
+  EXPECT_FALSE(visible);
+
+  TFont font;
+  font.SetColor(clBlack);
+  m->OnGetPopupItemData(&menuItem, TOwnerDrawState{odSelected}, TacMenuItemData{&font});
+  EXPECT_EQ(sink.item, &menuItem);
+  EXPECT_TRUE(sink.state.Contains(odSelected));
+  EXPECT_EQ(font.Color(), clRed);
+
+  bool allow = true;
+  HWND dlg = reinterpret_cast<HWND>(uintptr_t(0x1234));
+  m->OnSysDlgInit(TacSysDlgData{dlg}, allow);
+  EXPECT_EQ(sink.dialog, dlg);
+  EXPECT_FALSE(allow);
+
+  // SkinInfo's type is the published string.
+  TacSkinInfo info = m->GetSkinInfo();
+  EXPECT_EQ(info, "N/A");
+}
+
+TEST(HackedControl, AnyControlSeenAsAPlainControlWithoutFieldsOfItsOwn) {
+  static_assert(std::is_base_of_v<TControl, TsHackedControl>);
+  static_assert(sizeof(TsHackedControl) == sizeof(TControl));
+  EXPECT_EQ(TsHackedControl::StaticClass()->Parent, TControl::StaticClass());
+  EXPECT_EQ(std::string(TsHackedControl::StaticClass()->Name), "TsHackedControl");
 }
 
 }  // namespace

@@ -227,6 +227,87 @@ TEST_F(SkinTables, CommonSectionsAddNewSectionsAndImages) {
   EXPECT_EQ(img.BorderBottom, 2);
 }
 
+TEST_F(SkinTables, CommonSectionJpegsAreTexturesFromFilesWhateverTheirSize) {
+  TacSkinLoadOptions o;
+  o.CommonSections = {"[EDIT]", "PATTERN=CTEX.JPG", "HOTPATTERN=NONE.JPG"};
+  auto t = Load("COMMONJPG", "C:\\Skins\\variants", o);
+  ASSERT_EQ(t->Textures.size(), 1u);  // the missing file is skipped
+  const TsPatternData& p = t->Textures[0];
+  EXPECT_EQ(p.SectionName, "EDIT");
+  EXPECT_EQ(p.ImageName, "PATTERN");
+  EXPECT_EQ(p.Picture->Width, 20);
+  EXPECT_EQ(p.Picture->Height, 10);
+  EXPECT_EQ(t->GetPatternIndex(t->GetSkinIndex("EDIT"), "EDIT", "PATTERN"), 0);
+  EXPECT_EQ(t->GetMaskIndex("EDIT", "PATTERN"), -1);  // small, yet no image
+
+  // Files only: the packed ACTEST holds TEXTURE.JPG, its directory does not.
+  o.CommonSections = {"[PANEL]", "PATTERN=TEXTURE.JPG"};
+  EXPECT_EQ(Load("ACTEST", "C:\\Skins", o)->Textures.size(), 1u);
+  EXPECT_TRUE(Load("ACTEST", "C:\\Skins\\packed-by-python", o)->Textures.empty());
+}
+
+TEST_F(SkinTables, ShadowMarginsOfExtendedBorders) {
+  // ACTEST's FORMOFFSET is 3.
+  struct Case {
+    const char* skin;
+    bool enabled, defaults;
+    TRect margins;
+  } cases[] = {
+      {"ACTEST", true, true, {9, 9, 9, 9}},             // no EXBORDER: the default shadows
+      {"ACTEST", true, false, {0, 0, 0, 0}},            // ... and none to use
+      {"variants\\EXBORDER", true, true, {3, 3, 3, 3}},  // BORDERMODE 1: FORMOFFSET
+      {"variants\\EXBORDER0", true, true, {7, 8, 9, 10}},  // borders 10..13 less FORMOFFSET
+      {"variants\\EXBORDERLOW", true, true, {0, 0, 1, 0}},  // borders 2, 3, 4, 1: never negative
+      {"variants\\EXBORDER0", false, true, {0, 0, 0, 0}},  // inactive or extended borders off
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.skin) + (c.enabled ? " on" : " off") + (c.defaults ? "" : " no defaults"));
+    std::string name = c.skin, dir = "C:\\Skins";
+    if (size_t slash = name.rfind('\\'); slash != std::string::npos) {
+      dir += "\\" + name.substr(0, slash);
+      name = name.substr(slash + 1);
+    }
+    auto t = Load(name, dir);
+    t->CheckShadowMargins(c.enabled, c.defaults);
+    EXPECT_EQ(t->ShadowMargins, c.margins);
+    t->Clear();
+    EXPECT_EQ(t->ShadowMargins, (TRect{}));
+  }
+}
+
+TEST_F(SkinTables, ShadowTemplatesAreStatesOfTheExBorderImage) {
+  auto px = [](const TacRaster& r, int32_t x, int32_t y) { return r.Row32(y)[x].C(); };
+  const uint32_t red = 0xFFC82828, green = 0xFF28C828, blue = 0xFF2828C8;
+  // EDITBORDER.BMP: three 10 x 10 states over their mask.
+  auto three = Load("EXBORDER", "C:\\Skins\\variants");
+  TacRaster inactive = three->ShadowTemplateRaster(false), active = three->ShadowTemplateRaster(true);
+  ASSERT_EQ(inactive.Width(), 10);
+  ASSERT_EQ(inactive.Height(), 10);
+  ASSERT_EQ(active.Width(), 10);
+  ASSERT_EQ(active.Height(), 10);
+  EXPECT_EQ(inactive.PixelFormat(), Acraster::pf32bit);
+  for (auto [x, y] : {std::pair{0, 0}, {9, 9}, {9, 0}}) {
+    EXPECT_EQ(px(inactive, x, y), red);
+    EXPECT_EQ(px(active, x, y), green);
+  }
+  // One state cut from the master bitmap: both forms get it, key pixel
+  // included.
+  auto one = Load("EXBORDERLOW", "C:\\Skins\\variants");
+  inactive = one->ShadowTemplateRaster(false);
+  active = one->ShadowTemplateRaster(true);
+  ASSERT_EQ(inactive.Width(), 30);
+  ASSERT_EQ(inactive.Height(), 10);
+  EXPECT_EQ(px(inactive, 0, 0), 0x00FF00FFu);
+  EXPECT_EQ(px(inactive, 1, 1), red);
+  EXPECT_EQ(px(inactive, 15, 9), green);
+  EXPECT_EQ(px(inactive, 29, 5), blue);
+  ASSERT_EQ(active.Width(), 30);
+  for (int32_t y = 0; y < 10; ++y)
+    for (int32_t x = 0; x < 30; ++x) ASSERT_EQ(px(active, x, y), px(inactive, x, y)) << x << "," << y;
+
+  EXPECT_TRUE(Load("ACTEST")->ShadowTemplateRaster(true).Empty());
+}
+
 struct Variant {
   const char* name;
   bool loads;

@@ -15,7 +15,7 @@
 #include "classlib/rtl/System.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/WinUnits.h"
-#include "skin/graphics/SkinGraphicsUnits.h"
+#include "skin/graphics/SkinGraphicsUnitsWin.h"
 #include "skin/graphics/acAlphaImageListWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraphWin.h"

@@ -52,6 +52,14 @@ TEST(Regions, CornerRunsPlacedForTheWindow) {
   EXPECT_EQ(bottom, (TAOR{Rect(98, 49, 100, 50)}));
   TacRaster plain;
   EXPECT_TRUE(RgnRunsForMask(CornerImage(plain, false), 100, 50).empty());
+  // Mask kind -1 gives the image no height, so no corners: nothing is cut
+  // (the bottom corners' offset would divide by kind + 1).
+  i.MaskKind = -1;
+  EXPECT_TRUE(RgnRunsForMask(i, 100, 50).empty());
+  TAOR none;
+  AddRgn(none, 100, i, 0, false);
+  AddRgn(none, 100, i, 46, true);
+  EXPECT_TRUE(none.empty());
 }
 
 TEST(Regions, CopyMaskStaysInsideTheBitmap) {

@@ -127,7 +127,11 @@ TEST(SkinRegions, BorderPainterCutsTheCornersFromTheRegion) {
   };
   Image im = MakeImage(24, 24, 1, 8, 0, cut);
   auto bmp = gfxwin::Filled32(101, 50, 0xFF000000);
-  TacRaster copy(Acrasterwin::RasterOf(bmp.get()));
+  // Copied from a named view: initialised or moved from it, the raster
+  // would be the view itself.
+  const TacRaster view = Acrasterwin::RasterOf(bmp.get());
+  TacRaster copy;
+  copy = view;
   TAOR runs;
   Sborders::PaintRgnBorder(copy, &runs, false, im.img, 0);
   ASSERT_FALSE(runs.empty());

@@ -5,7 +5,7 @@
 #include "classlib/rtl/System.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/WinUnits.h"
-#include "skin/graphics/SkinGraphicsUnits.h"
+#include "skin/graphics/SkinGraphicsUnitsWin.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/graphics/acGlowWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 
@@ -52,7 +53,7 @@ bool PumpUntilDestroyed(HWND h) {
 class GlowTest : public testing::Test {
  protected:
   void SetUp() override {
-    Acglow::GlowImage = TestGlowImage;
+    Acskincalls::Calls.GlowImage = TestGlowImage;
     control_ = CreateWindowExA(0, "EDIT", "control", WS_POPUP | WS_VISIBLE, 100, 100, 100, 30, nullptr,
                                nullptr, nullptr, nullptr);
     ASSERT_TRUE(control_);
@@ -62,7 +63,7 @@ class GlowTest : public testing::Test {
   void TearDown() override {
     Acglow::ClearGlows(true);
     DestroyWindow(control_);
-    Acglow::GlowImage = nullptr;
+    Acskincalls::Calls.GlowImage = nullptr;
   }
   HWND Window(Integer id) {
     Acglow::TacGlowEffect* g = Acglow::Glow(id);
@@ -123,6 +124,12 @@ TEST_F(GlowTest, IdsGrowAndHidingDestroys) {
   Integer stale = n;    // the hidden slot
   Acglow::HideGlow(stale);
   EXPECT_EQ(stale, n);
+  // The list keeps the hidden glow's slot, empty.
+  const Acglow::TacGlowEffects& list = Acglow::Glows();
+  ASSERT_EQ(list.size(), size_t(n + 3));
+  EXPECT_EQ(list[size_t(n)], nullptr);
+  EXPECT_EQ(list[size_t(b)], Acglow::Glow(b));
+  EXPECT_NE(list[size_t(c)], nullptr);
   EXPECT_TRUE(IsWindow(hb));
   HWND hc = Window(c);
   Acglow::ClearGlows(true);  // destroys at once

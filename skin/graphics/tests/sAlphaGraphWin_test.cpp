@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 #include "skin/graphics/tests/WinBitmaps.h"
 
@@ -33,8 +34,8 @@ int Written(TBitmap* b, int* left = nullptr) {
 }
 
 TsSkinManager* const kManager = reinterpret_cast<TsSkinManager*>(0x1000);
-Salphagraph::TacTextColors g_colors;
-bool FakeColors(TsSkinManager* m, Integer section, bool, Salphagraph::TacTextColors& c) {
+TacTextColors g_colors;
+bool FakeColors(TsSkinManager* m, Integer section, bool, TacTextColors& c) {
   if (m != kManager || section != 3) return false;
   c = g_colors;
   return true;
@@ -42,12 +43,12 @@ bool FakeColors(TsSkinManager* m, Integer section, bool, Salphagraph::TacTextCol
 
 struct SkinHooks {
   SkinHooks() {
-    Salphagraph::DefaultManager = [] { return kManager; };
-    Salphagraph::SectionTextColors = FakeColors;
+    Acskincalls::Calls.DefaultManager = [] { return kManager; };
+    Acskincalls::Calls.SectionTextColors = FakeColors;
   }
   ~SkinHooks() {
-    Salphagraph::DefaultManager = nullptr;
-    Salphagraph::SectionTextColors = nullptr;
+    Acskincalls::Calls.DefaultManager = nullptr;
+    Acskincalls::Calls.SectionTextColors = nullptr;
   }
 };
 

@@ -1,27 +1,20 @@
 // The painters by skin manager and section or image index: what needs the
-// skin manager and the per-control skin data of the skin core. These sources
-// are compiled into the skin core's Windows library (the two Windows halves
-// call each other); the painters they wrap take plain records.
+// skin manager and the per-control skin data. They stand above both and wrap
+// the skin graphics' painters, which take plain records.
 #pragma once
 
 #include "classlib/win/StdCtrls.h"
+#include "skin/core/sCommonDataWin.h"
 #include "skin/core/sConst.h"
+#include "skin/core/sGraphUtilsBGWin.h"
 #include "skin/core/sMaskData.h"
+#include "skin/graphics/Sborders.h"
 #include "skin/graphics/sAlphaGraph.h"
 
 class TsSkinManager;
 class TControl;
-class TsCommonData;
 
 namespace Sgraphutils {
-
-// Asks the control (window) for the background behind its children
-// (sub-command 34); true when it answered. Without an answer and with
-// paintNow it paints itself into the record's TargetDC at its Area, else the
-// record becomes a fill with its colour.
-bool GetBGInfo(TacBGInfo& info, TControl* control, bool paintNow);
-bool GetBGInfo(TacBGInfo& info, HWND handle, bool paintNow);
-TCacheInfo BGInfoToCI(const TacBGInfo& info);
 
 // The check-box glyph's size: the skin's small check mark when the manager
 // is active and has one, else the system's.
@@ -41,6 +34,17 @@ void WriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Card
 void acWriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Cardinal flags,
                    TsCommonData* data, bool hot, TsSkinManager* manager);
 
+// The copy through the mask below the picture (half the image's rectangle
+// lower).
+void CopyByMask(const TRect& targetRect, const TRect& sourceRect, TBitmap* target, TBitmap* source,
+                const TCacheInfo& ci, bool update, const TsMaskData& md);
+// Runs of the key pixels of the image's two top (bottom set: bottom)
+// corners, placed for a window of that width.
+void AddRgn(TAOR& runs, Integer width, const TsMaskData& md, Integer verticalOffset, bool bottom);
+// A width x height window with the corners of the image of that index cut
+// where transparent; 0 for an invalid index or no key pixel.
+HRGN GetRgnForMask(Integer index, Integer width, Integer height, TsSkinManager* manager);
+
 // Texture tiling with a skin image: the image's own bitmap or the master
 // bitmap of the manager that loaded it (nothing without either). See the
 // forms over TacSkinImage in sGraphUtilsWin.
@@ -49,16 +53,11 @@ void TileMasked(TBitmap* bmp, TRect& a, const TCacheInfo& ci, const TsMaskData& 
 
 }  // namespace Sgraphutils
 
-enum TsCorner { scLeftTop, scLeftBottom, scRightTop, scRightBottom };
-using TsCorners = Set<TsCorner>;
-
 namespace Salphagraph {
 
-// Gives the key pixels (0x00FF00FF) of the border image's corners in the
-// control's cache what lies behind them: the parent's cache, or its colour.
-void UpdateCorners(TsCommonData* data, Integer state, TsCorners corners);
-
-// The image drawn in nine parts into r of the bitmap over the background.
+// The image drawn in nine parts into r of the bitmap over the background;
+// the manager is not used (the image's own manager gives the master
+// bitmap).
 void DrawSkinRect(TBitmap* bmp, const TRect& r, const TCacheInfo& ci, const TsMaskData& md, Integer state,
                   bool updateCorners, TsSkinManager* manager);
 // The section's state (normal or hot) as the portable item painters take it.
@@ -72,9 +71,22 @@ void PaintItemBG32(Integer section, Integer state, const TRect& r, const TPoint&
                    TsSkinManager* manager, Integer texture, Integer hotTexture, TColor customColor);
 
 // An image of the master bitmap into a rectangle smaller than its corners
-// (the flag is not used).
+// (the flag and the manager are not used, as for DrawSkinRect).
 void DrawSmallSkinRect(TBitmap* bmp, const TRect& r, bool flag, const TCacheInfo& ci, const TsMaskData& md,
                        Integer state, TsSkinManager* manager);
+// The nine parts with the alpha-aware copies (the flag and the manager are
+// not used: the image's own manager gives the master bitmap).
+void DrawSkinRect32(TBitmap* bmp, const TRect& r, bool flag, const TCacheInfo& ci, const TsMaskData& md,
+                    Integer state, TsSkinManager* manager);
+// Masked copies from the image's bitmap (its own, else its manager's master
+// bitmap); key pixels get the background (CopyMasterRectA leaves them).
+void CopyMasterRect(const TRect& targetRect, const TRect& sourceRect, TBitmap* bmp, const TCacheInfo& ci,
+                    const TsMaskData& md);
+void CopyMasterRectA(const TRect& targetRect, const TRect& sourceRect, TBitmap* bmp, const TCacheInfo& ci,
+                     const TsMaskData& md);
+// Alpha-aware masked copy; the mask lies half the image's rectangle lower.
+void CopyByMask32(const TRect& targetRect, const TRect& sourceRect, TBitmap* target, TBitmap* source,
+                  const TCacheInfo& ci, const TsMaskData& md);
 // Key pixels replaced by source pixels, tested on a corner of the image of
 // that index (-1: on the target itself).
 void FillTransPixels32(TBitmap* target, TBitmap* source, const TRect& r, const TPoint& offset,
@@ -90,12 +102,24 @@ namespace Sborders {
 // and the added frame; without a border image, r shrunk by added (the frame
 // filled on dc).
 TRect PaintBorderFast(HDC dc, const TRect& r, Integer added, TsCommonData* data, Integer state);
+// The border image over the whole bitmap; the corners' transparent pixels
+// leave rgn (none: 0).
+void PaintRgnBorder(TBitmap* bmp, HRGN rgn, bool filling, const TsMaskData& md, Integer state);
+// One piece of it (coordinates inclusive); with updateRegion, the piece's
+// key pixels leave rgn.
+void CopyMask(Integer x1, Integer y1, Integer x2, Integer y2, Integer sx1, Integer sy1, Integer sx2,
+              Integer sy2, TBitmap* bmp, HRGN rgn, const TsMaskData& md, bool updateRegion);
 
 }  // namespace Sborders
 
 namespace Skinpaintmanager {
-// Points the painters' hooks (glow images, manager destruction) at the skin
-// manager; the skin core's start-up calls it.
+// The image as the painters take it: its own bitmap, else the master bitmap
+// of the manager that loaded it (the Windows manager records itself as the
+// owner); without an owner it is not usable.
+TacSkinImage ImageOfOwner(const TsMaskData& md);
+// Sets the call-table entries by which the glow windows reach the skin
+// manager (glow images, manager destruction); the skin core's start-up
+// calls it.
 void Initialization();
 void Finalization();
 }  // namespace Skinpaintmanager

@@ -1,4 +1,4 @@
-#include "skin/graphics/sGraphUtilsItemsWin.h"
+#include "skin/core/sGraphUtilsItemsWin.h"
 
 #include <algorithm>
 #include <map>
@@ -7,12 +7,12 @@
 #include "skin/core/acSkinImages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGradientWin.h"
 #include "skin/graphics/sGraphUtils.h"
 #include "skin/graphics/sGraphUtilsItems.h"
-#include "skin/graphics/sSkinPaintManagerWin.h"
 
 namespace Sgraphutils {
 

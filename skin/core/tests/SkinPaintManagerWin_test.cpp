@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -13,12 +14,12 @@
 #include "classlib/win/ExtCtrls.h"
 #include "skin/core/acSkinImages.h"
 #include "skin/core/sCommonDataWin.h"
+#include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/tests/WinCoreTestUtil.h"
 #include "skin/graphics/Sborders.h"
 #include "skin/graphics/acGlowWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
-#include "skin/graphics/sSkinPaintManagerWin.h"
 
 using namespace skinwin;
 
@@ -106,13 +107,13 @@ TEST_F(SkinPaintManagerTest, CheckBoxFallsBackToTheSystemGlyph) {
 
 TEST_F(SkinPaintManagerTest, GlowImagesComeFromTheManager) {
   Skinpaintmanager::Initialization();
-  ASSERT_TRUE(Acglow::GlowImage);
+  ASSERT_TRUE(Acskincalls::Calls.GlowImage);
   TacSkinImage image;
-  ASSERT_TRUE(Acglow::GlowImage(manager, "BUTTON", "BORDERSMASK", image));
+  ASSERT_TRUE(Acskincalls::Calls.GlowImage(manager, "BUTTON", "BORDERSMASK", image));
   EXPECT_EQ(image.BorderLeft, 3);
   EXPECT_EQ(image.StateCount, 3);
-  EXPECT_FALSE(Acglow::GlowImage(manager, "BUTTON", "GLOW0", image));
-  EXPECT_FALSE(Acglow::ManagerDestroying(manager));
+  EXPECT_FALSE(Acskincalls::Calls.GlowImage(manager, "BUTTON", "GLOW0", image));
+  EXPECT_FALSE(Acskincalls::Calls.ManagerDestroying(manager));
   Skinpaintmanager::Finalization();
 }
 
@@ -503,4 +504,260 @@ TEST_F(SkinPaintManagerTest, SkinnedCheckGlyphsBlendByTheirMask) {
       }
     EXPECT_EQ(wrong, 0);
   }
+}
+
+namespace {
+
+// A copy of a bitmap's pixels for the raster forms (copied from a named
+// view: a raster initialised or moved from the view would be the view).
+TacRaster PixelsOf(TBitmap* b) {
+  const TacRaster view = Acrasterwin::RasterOf(b);
+  TacRaster r;
+  r = view;
+  return r;
+}
+
+// Differences between a bitmap and a raster of the same size (the first
+// few reported).
+int Differences(TBitmap* b, const TacRaster& r) {
+  const TacRaster t = Acrasterwin::RasterOf(b);
+  int wrong = 0;
+  for (int y = 0; y < r.Height(); ++y)
+    for (int x = 0; x < r.Width(); ++x)
+      if (t.Row32(y)[x] != r.Row32(y)[x] && ++wrong <= 3)
+        ADD_FAILURE() << "at " << x << "," << y << std::hex << ": " << t.Row32(y)[x].C() << ", raster form "
+                      << r.Row32(y)[x].C();
+  return wrong;
+}
+
+uint32_t RgbAt(TBitmap* b, int x, int y) {
+  return Acrasterwin::RasterOf(b).Row32(y)[x].C() & 0xFFFFFF;
+}
+
+TsColor ParentPixel(int x, int y) {
+  return TsColor{90, uint8_t(6 * y), uint8_t(5 * x), 255};
+}
+
+}  // namespace
+
+TEST_F(SkinPaintManagerTest, SkinRectsTakeTheMasterBitmapOfTheImagesOwnManager) {
+  const Integer index = manager->Tables.GetMaskIndex("SMALLFRAME", "BORDERSMASK");
+  ASSERT_TRUE(manager->IsValidImgIndex(index));
+  const TsMaskData& md = manager->Images[size_t(index)];
+  ASSERT_FALSE(md.Bitmap);  // a rectangle of the master bitmap
+  ASSERT_GT(md.CornerKey, 0);
+  const TacSkinImage image = Smaskdata::ImageOf(md, manager->Tables.MasterBitmap.get());
+  auto parent = FilledBmp(50, 40, ParentPixel);
+  TacRaster parentPx = PixelsOf(parent.get());
+  TCacheInfo ci;
+  ci.Bitmap = parent.get();
+  ci.OffsetX = 5, ci.OffsetY = 4;
+  ci.BackColor = 0xFF00FF;
+  ci.Ready = true;
+  const TacBGRaster bg{&parentPx, 5, 4, 0xFF00FF, true};
+  auto* unloaded = new TsSkinManager(nullptr);  // no skin: an empty master bitmap
+  unloaded->AfterConstruction();
+  const TRect R{3, 2, 23, 18};
+  for (TsSkinManager* given : {manager, static_cast<TsSkinManager*>(nullptr), unloaded}) {
+    SCOPED_TRACE(given == manager ? "its own manager" : given ? "another manager" : "no manager");
+    auto target = FilledBmp(40, 26, TargetBefore);
+    TacRaster expected = PixelsOf(target.get());
+    Salphagraph::DrawSkinRect(target.get(), R, ci, md, 1, true, given);
+    Salphagraph::DrawSkinRect(expected, R, bg, image, 1, true);
+    EXPECT_EQ(Differences(target.get(), expected), 0);
+    // From the description: a corner pixel through its mask, and the key
+    // pixel at the state's (0, 0) showing the parent (the corner update).
+    const TacRaster t = Acrasterwin::RasterOf(target.get());
+    TsColor corner = MaskBlend(TargetBefore(4, 2), FramePixel(1, 1, 0), FrameMask(1, 0));
+    corner.A = 255;
+    EXPECT_EQ(t.Row32(2)[4].C() & 0xFFFFFF, corner.C() & 0xFFFFFF);
+    EXPECT_EQ(t.Row32(2)[3].C() & 0xFFFFFF, ParentPixel(3 + 5, 2 + 4).C() & 0xFFFFFF);
+
+    // The alpha-aware twin and the small painter likewise.
+    auto t32 = FilledBmp(40, 26, TargetBefore);
+    TacRaster e32 = PixelsOf(t32.get());
+    Salphagraph::DrawSkinRect32(t32.get(), R, false, ci, md, 2, given);
+    Salphagraph::DrawSkinRect32(e32, R, bg, image, 2);
+    EXPECT_EQ(Differences(t32.get(), e32), 0);
+    // Its corners weigh the source by 255 - m, not 256 - m.
+    const TsColor d = TargetBefore(4, 2), s = FramePixel(2, 1, 0);
+    const int m = FrameMask(1, 0);
+    auto w = [m](int dc, int sc) { return uint8_t((dc * m + sc * (255 - m)) >> 8); };
+    EXPECT_EQ(Acrasterwin::RasterOf(t32.get()).Row32(2)[4],
+              (TsColor{w(d.B, s.B), w(d.G, s.G), w(d.R, s.R), std::max(d.A, uint8_t(255 - m))}));
+    auto small = FilledBmp(40, 26, TargetBefore);
+    TacRaster eSmall = PixelsOf(small.get());
+    Salphagraph::DrawSmallSkinRect(small.get(), Rect(5, 6, 12, 11), false, ci, md, 0, given);
+    Salphagraph::DrawSmallSkinRect(eSmall, Rect(5, 6, 12, 11), bg, image, 0);
+    EXPECT_EQ(Differences(small.get(), eSmall), 0);
+  }
+  System::Free(unloaded);
+}
+
+TEST_F(SkinPaintManagerTest, MaskedCopiesByImageRecordEqualTheRasterForms) {
+  const Integer index = manager->Tables.GetMaskIndex("SMALLFRAME", "BORDERSMASK");
+  ASSERT_TRUE(manager->IsValidImgIndex(index));
+  const TsMaskData& frame = manager->Images[size_t(index)];
+  const TacSkinImage frameImage = Smaskdata::ImageOf(frame, manager->Tables.MasterBitmap.get());
+  // An own picture: the paint script's three 30 x 30 states over their mask
+  // with key corners; mask grey (0, 127, 255)[(7 x + 3 y) mod 3].
+  TsMaskData own;
+  own.Bitmap = LoadPaintImage("nine_masked_keys.bmp");
+  ASSERT_TRUE(own.Bitmap);
+  own.SourceRect = TRect{0, 0, 90, 60};
+  own.StateCount = 3;
+  own.MaskKind = 1;
+  own.Owner = manager;
+  std::unique_ptr<TBitmap> source(Acrasterwin::NewBmp32(90, 60));
+  {
+    TacRaster s = Acrasterwin::RasterOf(source.get());
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 90; ++x) s.Row32(y)[x] = own.Bitmap->Row32(y)[x];
+  }
+  auto script = [](int px, int py) {  // picture pixel of the script's states
+    const int x = px % 30;
+    if (ScriptKey(x, py, 30, 30)) return TsColor::FromC(0x00FF00FF);
+    return TsColor{uint8_t(60 + 60 * (px / 30)), uint8_t(8 * py), uint8_t(8 * x), 255};
+  };
+  auto scriptMask = [](int px, int py) {
+    static const uint8_t g[3] = {0, 127, 255};
+    return g[(7 * (px % 30) + 3 * py) % 3];
+  };
+  auto parent = FilledBmp(50, 40, ParentPixel);
+  TacRaster parentPx = PixelsOf(parent.get());
+  const TCacheInfo ci{parent.get(), 5, 4, 0xFF00FF, true};
+  const TacBGRaster bg{&parentPx, 5, 4, 0xFF00FF, true};
+  using Points = std::vector<std::pair<TPoint, uint32_t>>;  // pixel, its RGB
+  struct Case {
+    const char* name;
+    std::function<void(TBitmap*)> onBitmap;
+    std::function<void(TacRaster&)> onRaster;
+    Points expected;
+  };
+  const TsColor before22 = TargetBefore(2, 2), before31 = TargetBefore(3, 1);
+  const Case cases[] = {
+      {"CopyMasterRect: key pixels from the parent",
+       [&](TBitmap* t) {
+         Salphagraph::CopyMasterRect(Rect(2, 2, 14, 14), Rect(96, 34, 108, 46), t, ci, frame);
+       },
+       [&](TacRaster& t) {
+         Salphagraph::CopyMasterRect(Rect(2, 2, 14, 14), Rect(96, 34, 108, 46), t, bg, frameImage);
+       },
+       {{{2, 2}, ParentPixel(7, 6).C() & 0xFFFFFF},
+        {{3, 2}, MaskBlend(TargetBefore(3, 2), FramePixel(1, 1, 0), FrameMask(1, 0)).C() & 0xFFFFFF}}},
+      {"CopyMasterRectA: key pixels left",
+       [&](TBitmap* t) {
+         Salphagraph::CopyMasterRectA(Rect(2, 2, 14, 14), Rect(96, 34, 108, 46), t, ci, frame);
+       },
+       [&](TacRaster& t) {
+         Salphagraph::CopyMasterRectA(Rect(2, 2, 14, 14), Rect(96, 34, 108, 46), t, bg, frameImage);
+       },
+       {{{2, 2}, before22.C() & 0xFFFFFF}}},
+      {"CopyByMask32: alpha-aware, key pixels from the parent",
+       [&](TBitmap* t) {
+         Salphagraph::CopyByMask32(Rect(2, 1, 22, 21), Rect(30, 0, 50, 20), t, source.get(), ci, own);
+       },
+       [&](TacRaster& t) {
+         TacRaster s = PixelsOf(source.get());
+         Salphagraph::CopyByMask32(Rect(2, 1, 22, 21), Rect(30, 0, 50, 20), t, s, bg, own.SourceRect);
+       },
+       {{{2, 1}, ParentPixel(7, 5).C() & 0xFFFFFF},
+        {{3, 1},
+         [&] {
+           const TsColor s = script(31, 0);
+           const int m = scriptMask(31, 0);
+           auto w = [m](int dc, int sc) { return uint32_t((dc * m + sc * (255 - m)) >> 8); };
+           return w(before31.R, s.R) << 16 | w(before31.G, s.G) << 8 | w(before31.B, s.B);
+         }()}}},
+      {"CopyByMask through the mask, corner update from the parent",
+       [&](TBitmap* t) {
+         Sgraphutils::CopyByMask(Rect(2, 1, 22, 21), Rect(30, 0, 50, 20), t, source.get(), ci, true, own);
+       },
+       [&](TacRaster& t) {
+         TacRaster s = PixelsOf(source.get());
+         Sgraphutils::CopyByMask(Rect(2, 1, 22, 21), Rect(30, 0, 50, 20), t, &s, bg, true, own.SourceRect);
+       },
+       {{{2, 1}, ParentPixel(7, 5).C() & 0xFFFFFF},
+        {{3, 1}, MaskBlend(before31, script(31, 0), scriptMask(31, 0)).C() & 0xFFFFFF}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto target = FilledBmp(40, 26, TargetBefore);
+    TacRaster expected = PixelsOf(target.get());
+    c.onBitmap(target.get());
+    c.onRaster(expected);
+    EXPECT_EQ(Differences(target.get(), expected), 0);
+    for (const auto& [p, rgb] : c.expected)
+      EXPECT_EQ(RgbAt(target.get(), p.X, p.Y), rgb) << p.X << "," << p.Y;
+  }
+}
+
+TEST_F(SkinPaintManagerTest, RegionsByImageIndexAndRecord) {
+  const Integer index = manager->Tables.GetMaskIndex("SMALLFRAME", "BORDERSMASK");
+  ASSERT_TRUE(manager->IsValidImgIndex(index));
+  const TsMaskData md = manager->Images[size_t(index)];
+  // SMALLFRAME's first state has key pixels at (0, 0) and (11, 11) only:
+  // a window loses its top-left and bottom-right pixel.
+  auto cutOnly = [](HRGN rgn, int w, int h, std::vector<TPoint> cut) {
+    int wrong = 0;
+    for (int y = -1; y <= h; ++y)
+      for (int x = -1; x <= w; ++x) {
+        bool in = x >= 0 && y >= 0 && x < w && y < h;
+        for (const TPoint& p : cut) in = in && !(p.X == x && p.Y == y);
+        if (bool(PtInRegion(rgn, x, y)) != in && ++wrong <= 3)
+          ADD_FAILURE() << "region wrong at " << x << "," << y;
+      }
+  };
+  HRGN rgn = Sgraphutils::GetRgnForMask(index, 50, 30, manager);
+  ASSERT_TRUE(rgn);
+  cutOnly(rgn, 50, 30, {{0, 0}, {49, 29}});
+  DeleteObject(rgn);
+  EXPECT_EQ(Sgraphutils::GetRgnForMask(index, 50, 30, nullptr), nullptr);
+  EXPECT_EQ(Sgraphutils::GetRgnForMask(Integer(manager->Images.size()), 50, 30, manager), nullptr);
+  TAOR top, bottom;
+  Sgraphutils::AddRgn(top, 50, md, 0, false);
+  Sgraphutils::AddRgn(bottom, 50, md, 26, true);
+  EXPECT_EQ(top, (TAOR{Rect(0, 0, 1, 1)}));
+  EXPECT_EQ(bottom, (TAOR{Rect(49, 29, 50, 30)}));
+
+  // Mask kind -1 (no image height) cuts nothing and must not divide by
+  // kind + 1 on the way.
+  TsMaskData flat = md;
+  flat.MaskKind = -1;
+  manager->Images.push_back(flat);
+  EXPECT_EQ(Sgraphutils::GetRgnForMask(Integer(manager->Images.size()) - 1, 50, 30, manager), nullptr);
+  manager->Images.pop_back();
+
+  // The border painter: pixels as the raster form paints them, the corners'
+  // key pixels cut from the region; without a manager nothing happens.
+  std::unique_ptr<TBitmap> bmp(Acrasterwin::NewBmp32(50, 30));
+  TacRaster expected = PixelsOf(bmp.get());
+  rgn = CreateRectRgn(0, 0, 50, 30);
+  Sborders::PaintRgnBorder(bmp.get(), rgn, true, md, 0);
+  TAOR runs;
+  Sborders::PaintRgnBorder(expected, &runs, true, Smaskdata::ImageOf(md, manager->Tables.MasterBitmap.get()),
+                           0);
+  EXPECT_EQ(Differences(bmp.get(), expected), 0);
+  cutOnly(rgn, 50, 30, {{0, 0}, {49, 29}});
+  DeleteObject(rgn);
+  TsMaskData orphan = md;
+  orphan.Owner = nullptr;
+  std::unique_ptr<TBitmap> untouched(Acrasterwin::NewBmp32(50, 30));
+  Sborders::PaintRgnBorder(untouched.get(), nullptr, true, orphan, 0);
+  EXPECT_EQ(Differences(untouched.get(), TacRaster(50, 30, pf32bit)), 0);
+
+  // One piece at a time: the top-left corner's key pixel ends no row, the
+  // bottom-right one ends its row; both leave the region.
+  auto piece = FilledBmp(20, 20, TargetBefore);
+  rgn = CreateRectRgn(0, 0, 20, 20);
+  Sborders::CopyMask(0, 0, 3, 3, 84, 34, 87, 37, piece.get(), rgn, md, true);
+  Sborders::CopyMask(16, 16, 19, 19, 92, 42, 95, 45, piece.get(), rgn, md, true);
+  Sborders::CopyMask(8, 8, 11, 11, 84, 34, 87, 37, piece.get(), nullptr, md, true);  // no region given
+  cutOnly(rgn, 20, 20, {{0, 0}, {19, 19}});
+  DeleteObject(rgn);
+  const TacRaster p = Acrasterwin::RasterOf(piece.get());
+  EXPECT_EQ(p.Row32(0)[0], TargetBefore(0, 0));  // key pixels are not painted
+  EXPECT_EQ(p.Row32(0)[1], MaskBlend(TargetBefore(1, 0), FramePixel(0, 1, 0), FrameMask(1, 0)));
+  EXPECT_EQ(p.Row32(18)[19], MaskBlend(TargetBefore(19, 18), FramePixel(0, 11, 10), FrameMask(11, 10)));
+  EXPECT_EQ(p.Row32(8)[9], MaskBlend(TargetBefore(9, 8), FramePixel(0, 1, 0), FrameMask(1, 0)));
 }

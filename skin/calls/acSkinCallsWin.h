@@ -1,13 +1,16 @@
-// The skin core's calls into the units built on it (form skinning, window
-// and dialog hooks, foreign controls, skinned controls) and into the glow
-// windows of the skin painting. Every entry starts null: the core then does
-// what it would do with none of those units linked. A unit that exists sets
-// its entries at start-up; tests set their own.
+// The call table: the one way a lower skin unit reaches a higher one (the
+// painting the skin manager, the core the form skinning, window and dialog
+// hooks, foreign and skinned controls). Every entry starts null: the caller
+// then does what it would do with that unit absent. The unit named beside an
+// entry sets it in its start-up step; tests set their own.
 #pragma once
 
 #include "classlib/win/Win32.h"
 
+#include <string>
 #include <vector>
+
+#include "classlib/rtl/Raster.h"
 
 class TObject;
 class TComponent;
@@ -18,6 +21,21 @@ class TsSkinManager;
 class TsBoundLabel;
 class TCustomLabel;
 struct TMessage;
+struct TacSkinImage;
+
+// Colours of a section's text in one state; -1 means "no contour there".
+struct TacTextColors {
+  TColor FontColor = 0;
+  TColor Contour[4] = {-1, -1, -1, -1};  // left, top, right, bottom
+  TColor SectionColor = 0xFFFFFF;        // the section's COLOR (disabled text mixes with it)
+};
+
+// What the form locking needs of a manager whose skin changes.
+struct TacSkinChange {
+  bool IsDefault = false;  // the default manager
+  bool Animated = false;   // its skin-change animation is on
+  bool Streaming = false;  // designing, loading or reading
+};
 
 // What the form locking needs of a form's skin provider.
 struct TacProviderLock {
@@ -29,8 +47,24 @@ struct TacProviderLock {
 };
 
 struct TacSkinCalls {
-  // Form skinning: the lock data of a provider that answered sub-command 4;
-  // false when it cannot be had.
+  // sSkinManager. The default manager, or null.
+  TsSkinManager* (*DefaultManager)() = nullptr;
+  // A section's text colours in one state (the hot one when hot is set and
+  // the section has states); false for an invalid section.
+  bool (*SectionTextColors)(TsSkinManager* manager, Integer section, bool hot,
+                            TacTextColors& colors) = nullptr;
+  // The image of that name in the section; false when there is none.
+  bool (*GlowImage)(TsSkinManager* manager, const std::string& section, const std::string& name,
+                    TacSkinImage& image) = nullptr;
+  bool (*ManagerDestroying)(TsSkinManager* manager) = nullptr;
+  // The form locking around a skin change (sStyleSimply) asks it.
+  TacSkinChange (*SkinChangeOf)(TsSkinManager* manager) = nullptr;
+
+  // sCommonData. A graphic control's skin data says the mouse is over it.
+  bool (*MouseOverControl)(TControl* control) = nullptr;
+
+  // sSkinProvider (form skinning): the lock data of a provider that
+  // answered sub-command 4; false when it cannot be had.
   bool (*ProviderLock)(TObject* provider, TacProviderLock& lock) = nullptr;
   // Snapshot of a form for the change animation (cover bitmap).
   void (*TakeFormImage)(TObject* provider) = nullptr;
@@ -52,7 +86,8 @@ struct TacSkinCalls {
   // Desktop composition is on; null: taken as on. The core's start-up asks
   // it, so its unit sets it when it registers, before the units start.
   bool (*AeroIsEnabled)() = nullptr;
-  // Popup menus: the menu painter's border width cache and menu updates.
+  // sSkinMenus (popup menus): the menu painter's border width cache and
+  // menu updates.
   void (*ResetMenuBorderCache)(TsSkinManager* manager) = nullptr;
   void (*UpdateMenus)(TsSkinManager* manager) = nullptr;
   void (*HookPopupMenu)(TComponent* menu, bool active) = nullptr;
@@ -60,30 +95,34 @@ struct TacSkinCalls {
   // item is a menu item or null.
   void (*DrawMenuBorder)(TsSkinManager* manager, HWND menuWnd, TObject* item) = nullptr;
 
-  // Window and dialog hooks: the per-thread creation hook and the list of
-  // skinned dialogs and windows.
+  // acDials (window and dialog hooks): the per-thread creation hook and the
+  // list of skinned dialogs and windows.
   HOOKPROC SkinHookCBT = nullptr;
   void (*CreateSupportedList)() = nullptr;
   void (*FreeSupportedList)() = nullptr;  // frees every entry and the list
   void (*ClearMnuArray)() = nullptr;
   void (*SupportedWindows)(std::vector<HWND>& windows) = nullptr;
 
-  // The skinned label of a bound caption (its unit's label class).
+  // sLabel: the skinned label of a bound caption.
   TCustomLabel* (*CreateEditLabel)(TWinControl* control, TsBoundLabel* bound) = nullptr;
 
-  // Foreign controls.
+  // sThirdParty (foreign controls).
   void (*InitDevEx)(bool active) = nullptr;
   void (*RefreshDevEx)() = nullptr;
   // True: the control and its subtree are left out of broadcasts.
   bool (*CheckDevEx)(TControl* control) = nullptr;
+};
 
-  // Glow windows of the skin painting.
-  void (*ClearGlows)() = nullptr;
-  void (*HideGlow)(int& id) = nullptr;
-  int (*ShowGlow)(const RECT& r, const RECT& clip, const char* section, const char* image, int margin,
-                  int alpha, HWND owner, TsSkinManager* manager) = nullptr;
+// One entry of the table: its name, the start-up unit that sets it, and
+// whether it is set now.
+struct TacCallEntry {
+  const char* Name;
+  const char* Unit;
+  bool Set;
 };
 
 namespace Acskincalls {
 extern TacSkinCalls Calls;
+// Every entry, in the table's order.
+std::vector<TacCallEntry> Entries();
 }  // namespace Acskincalls

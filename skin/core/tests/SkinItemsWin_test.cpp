@@ -11,10 +11,10 @@
 #include "classlib/win/ExtCtrls.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
+#include "skin/core/sGraphUtilsItemsWin.h"
+#include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/tests/WinCoreTestUtil.h"
 #include "skin/graphics/acRasterWin.h"
-#include "skin/graphics/sGraphUtilsItemsWin.h"
-#include "skin/graphics/sSkinPaintManagerWin.h"
 
 using namespace skinwin;
 

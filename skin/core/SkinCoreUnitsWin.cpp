@@ -1,4 +1,4 @@
-#include "skin/core/SkinCoreUnits.h"
+#include "skin/core/SkinCoreUnitsWin.h"
 
 #include "classlib/win/Win32.h"
 
@@ -6,6 +6,7 @@
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/System.h"
 #include "classlib/win/Forms.h"
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/AcntutilsWin.h"
 #include "skin/core/Smessages.h"
@@ -13,14 +14,14 @@
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/graphics/acPNGTrans.h"
 #include "skin/graphics/acPNGWin.h"
-#include "skin/graphics/sAlphaGraphWin.h"
-#include "skin/graphics/sSkinPaintManagerWin.h"
 
 using namespace Sysutils;
+using Acskincalls::Calls;
 
 namespace {
 
@@ -58,11 +59,10 @@ void SkinManagerInit() {
       Acntutils::ShowInformation("Vellumark Controls v8.20");
       break;
     }
-  // The text painter asks the manager's unit for the default manager and a
-  // section's text colours.
-  Salphagraph::DefaultManager = [] { return Sskinmanager::DefaultManager; };
-  Salphagraph::SectionTextColors = [](TsSkinManager* m, Integer section, bool hot,
-                                      Salphagraph::TacTextColors& c) {
+  // The painting asks the manager's unit for the default manager and a
+  // section's text colours, the form locking what a manager's skin change is.
+  Calls.DefaultManager = [] { return Sskinmanager::DefaultManager; };
+  Calls.SectionTextColors = [](TsSkinManager* m, Integer section, bool hot, TacTextColors& c) {
     if (!m || !m->IsValidSkinIndex(section)) return false;
     const TsGeneralData& s = m->Sections[size_t(section)];
     const TsFontColor& f = hot && s.StateCount > 0 ? s.HotFontColor : s.FontColor;
@@ -74,6 +74,15 @@ void SkinManagerInit() {
     c.Contour[3] = f.Bottom;
     return true;
   };
+  Calls.SkinChangeOf = [](TsSkinManager* m) {
+    TacSkinChange c;
+    if (!m) return c;
+    const TComponentState s = m->ComponentState();
+    c.IsDefault = m->GetIsDefault();
+    c.Animated = m->AnimEffects->SkinChanging->Active;
+    c.Streaming = s.Contains(csDesigning) || s.Contains(csLoading) || s.Contains(csReading);
+    return c;
+  };
   // Glow windows take their images from the manager.
   Skinpaintmanager::Initialization();
 }
@@ -81,8 +90,9 @@ void SkinManagerInit() {
 void SkinManagerFini() {
   if (--usageCount != 0) return;
   Skinpaintmanager::Finalization();
-  Salphagraph::DefaultManager = nullptr;
-  Salphagraph::SectionTextColors = nullptr;
+  Calls.DefaultManager = nullptr;
+  Calls.SectionTextColors = nullptr;
+  Calls.SkinChangeOf = nullptr;
   System::Free(Sskinmanager::DefaultActiveShadow);
   System::Free(Sskinmanager::DefaultInactiveShadow);
   Sskinmanager::DefaultActiveShadow = Sskinmanager::DefaultInactiveShadow = nullptr;
@@ -124,6 +134,7 @@ void RegisterUnits() {
   System::RegisterUnit("Acntutils", UtilsInit, UtilsFini);
   System::RegisterUnit("sDefaults", Sdefaults::Initialization, Sdefaults::Finalization);
   System::RegisterUnit("sSkinManager", SkinManagerInit, SkinManagerFini);
+  System::RegisterUnit("sCommonData", Scommondata::Initialization, Scommondata::Finalization);
   System::RegisterUnit("sVclUtils", Svclutils::Initialization, Svclutils::Finalization);
   System::RegisterUnit("sStyleSimply", Sstylesimply::Initialization, Sstylesimply::Finalization);
   System::RegisterUnit("acThdTimer", Acthdtimer::RegisterClasses, nullptr);

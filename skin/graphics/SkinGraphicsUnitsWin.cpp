@@ -1,4 +1,4 @@
-#include "skin/graphics/SkinGraphicsUnits.h"
+#include "skin/graphics/SkinGraphicsUnitsWin.h"
 
 #include "classlib/rtl/System.h"
 #include "skin/graphics/acAlphaImageListWin.h"

@@ -1,5 +1,0 @@
-#include "skin/core/acSkinCalls.h"
-
-namespace Acskincalls {
-TacSkinCalls Calls;
-}  // namespace Acskincalls

@@ -1,0 +1,185 @@
+// Real input for window tests: mouse moves, clicks, the wheel, keys and
+// typed text go through SendInput into the input queue, as a user's would,
+// and the waits pump until this thread has seen them arrive.
+//
+//   wintest::ClickAt(button, 10, 5);
+//   ASSERT_TRUE(wintest::PumpUntil([&] { return clicked; }));
+//   EXPECT_TRUE(wintest::PressKey('S', {VK_CONTROL}));
+#pragma once
+
+#include "classlib/win/Win32.h"
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "classlib/win/Controls.h"
+#include "classlib/win/Forms.h"
+
+namespace wintest {
+
+// Dispatches what is queued, without blocking. Through the application when
+// there is one: its shortcuts, dialog keys and hints see the input too.
+inline void Pump() {
+  if (Forms::Application) {
+    Forms::Application->ProcessMessages();
+    return;
+  }
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+}
+
+// Pumps until Done() holds or the deadline passes; answers Done().
+inline bool PumpUntil(const std::function<bool()>& Done, DWORD TimeoutMs = 10000) {
+  const DWORD start = GetTickCount();
+  while (!Done()) {
+    if (GetTickCount() - start > TimeoutMs) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    Pump();
+  }
+  return true;
+}
+
+enum class Button { Left, Right, Middle };
+
+namespace input_detail {
+
+// Absolute input is in 1/65536 of the screen and the system rounds down:
+// rounding up here lands on the pixel asked for.
+inline LONG Absolute(int v, int extent) {
+  return static_cast<LONG>((static_cast<long long>(v) * 65536 + extent - 1) / extent);
+}
+
+inline INPUT Mouse(DWORD flags, POINT screen, DWORD data = 0) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = Absolute(screen.x, GetSystemMetrics(SM_CXSCREEN));
+  in.mi.dy = Absolute(screen.y, GetSystemMetrics(SM_CYSCREEN));
+  in.mi.mouseData = data;
+  in.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
+  return in;
+}
+
+inline INPUT Key(WORD vk, bool up) {
+  INPUT in{};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  return in;
+}
+
+inline bool Send(std::vector<INPUT> in) {
+  return SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT)) == in.size();
+}
+
+inline DWORD Down(Button b) {
+  return b == Button::Right ? MOUSEEVENTF_RIGHTDOWN : b == Button::Middle ? MOUSEEVENTF_MIDDLEDOWN : MOUSEEVENTF_LEFTDOWN;
+}
+inline DWORD Up(Button b) {
+  return b == Button::Right ? MOUSEEVENTF_RIGHTUP : b == Button::Middle ? MOUSEEVENTF_MIDDLEUP : MOUSEEVENTF_LEFTUP;
+}
+
+}  // namespace input_detail
+
+// Moves the pointer to a screen point and pumps until it is there and this
+// thread has no mouse input left to read; false when it did not arrive.
+inline bool MoveMouse(POINT screen, DWORD TimeoutMs = 20000) {
+  if (!input_detail::Send({input_detail::Mouse(MOUSEEVENTF_MOVE, screen)})) return false;
+  return PumpUntil(
+      [&] {
+        POINT now{};
+        GetCursorPos(&now);
+        return now.x == screen.x && now.y == screen.y && HIWORD(GetQueueStatus(QS_MOUSE)) == 0;
+      },
+      TimeoutMs);
+}
+
+inline POINT ScreenOf(HWND wnd, int x, int y) {
+  POINT p{x, y};
+  ClientToScreen(wnd, &p);
+  return p;
+}
+
+inline POINT ScreenOf(TControl* c, Integer x, Integer y) {
+  TPoint p = c->ClientToScreen({x, y});
+  return {p.X, p.Y};
+}
+
+// A click at a screen point: the pointer goes there first, then the button
+// goes down and up. What the click causes is left to the caller's wait.
+inline bool Click(POINT screen, Button b = Button::Left) {
+  if (!MoveMouse(screen)) return false;
+  return input_detail::Send(
+      {input_detail::Mouse(input_detail::Down(b), screen), input_detail::Mouse(input_detail::Up(b), screen)});
+}
+
+inline bool ClickClient(HWND wnd, int x, int y, Button b = Button::Left) {
+  return Click(ScreenOf(wnd, x, y), b);
+}
+
+// At a client point of a control (windowless ones included).
+inline bool ClickAt(TControl* c, Integer x, Integer y, Button b = Button::Left) {
+  return Click(ScreenOf(c, x, y), b);
+}
+
+// Turns the wheel under a screen point by Delta (WHEEL_DELTA a notch; less
+// than zero towards the user).
+inline bool Wheel(POINT screen, int Delta) {
+  if (!MoveMouse(screen)) return false;
+  return input_detail::Send(
+      {input_detail::Mouse(MOUSEEVENTF_WHEEL, screen, static_cast<DWORD>(static_cast<LONG>(Delta)))});
+}
+
+namespace input_detail {
+
+// Sends key input followed by a marker key nobody uses and pumps until the
+// thread has read the marker's release: by then everything sent before it
+// has been taken from the queue and dispatched.
+inline bool SendKeysAndWait(std::vector<INPUT> in, DWORD TimeoutMs) {
+  const WORD marker = VK_F24;
+  const SHORT toggleBefore = GetKeyState(marker) & 1;
+  in.push_back(Key(marker, false));
+  in.push_back(Key(marker, true));
+  if (!Send(std::move(in))) return false;
+  return PumpUntil(
+      [&] {
+        const SHORT s = GetKeyState(marker);
+        return (s & 1) != toggleBefore && s >= 0;
+      },
+      TimeoutMs);
+}
+
+}  // namespace input_detail
+
+// Presses Vk with the modifier keys held (VK_CONTROL, VK_SHIFT, VK_MENU),
+// releases them in reverse, and pumps until the thread has seen all of it.
+inline bool PressKey(WORD Vk, std::initializer_list<WORD> Modifiers = {}, DWORD TimeoutMs = 20000) {
+  std::vector<INPUT> in;
+  for (WORD m : Modifiers) in.push_back(input_detail::Key(m, false));
+  in.push_back(input_detail::Key(Vk, false));
+  in.push_back(input_detail::Key(Vk, true));
+  for (auto it = Modifiers.end(); it != Modifiers.begin();) in.push_back(input_detail::Key(*--it, true));
+  return input_detail::SendKeysAndWait(std::move(in), TimeoutMs);
+}
+
+// Types Text as characters (not as the keys of a layout) into the window
+// with the focus, and pumps until the thread has read them.
+inline bool TypeText(const std::string& Text, DWORD TimeoutMs = 20000) {
+  std::vector<INPUT> in;
+  for (unsigned char ch : Text) {
+    for (bool up : {false, true}) {
+      INPUT i{};
+      i.type = INPUT_KEYBOARD;
+      i.ki.wScan = ch;
+      i.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+      in.push_back(i);
+    }
+  }
+  return input_detail::SendKeysAndWait(std::move(in), TimeoutMs);
+}
+
+}  // namespace wintest
