@@ -6,9 +6,9 @@ class TMapParent : public TCustomControl {
   MX_CLASS(TMapParent, TCustomControl)
  public:
   using TCustomControl::TCustomControl;
+  void Handle1(TMessage&) {}
 
  protected:
-  void Handle1(TMessage&) {}
   MX_MESSAGE_MAP(MX_MSG(WM_APP, Handle1))
 };
 
