@@ -125,7 +125,8 @@ HWND WindowWithProc(WNDPROC Proc) {
     // Message-only windows are not listed with the thread's windows.
     HWND w = nullptr;
     while (!s.Found && (w = FindWindowExA(HWND_MESSAGE, w, nullptr, nullptr)) != nullptr)
-      if (GetWindowThreadProcessId(w, nullptr) == GetCurrentThreadId()) FindProcInWindow(w, reinterpret_cast<LPARAM>(&s));
+      if (GetWindowThreadProcessId(w, nullptr) == GetCurrentThreadId())
+        FindProcInWindow(w, reinterpret_cast<LPARAM>(&s));
   }
   return s.Found;
 }
@@ -444,7 +445,8 @@ TSubclassId SubclassWindow(HWND Wnd, TWndMethod Method) {
     throw EInvalidOperation("Cannot subclass a window of another thread");
   TWindowRecord* r = EnsureRecord(Wnd);
   const bool unicode = IsWindowUnicode(Wnd) != FALSE;
-  auto* l = new TSubclassLink{r, g_nextLinkId++, Method, System::TWeakObject(Method.Object()), nullptr, unicode};
+  auto* l =
+      new TSubclassLink{r, g_nextLinkId++, Method, System::TWeakObject(Method.Object()), nullptr, unicode};
   try {
     l->Proc = MakeObjectInstance(System::MethodOf<&TSubclassLink::WndProc>(l));
   } catch (...) {

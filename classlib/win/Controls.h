@@ -71,13 +71,13 @@ void HandlerThunk(TMessageDispatcher* self, TMessage& m) {
 
 // The table of the parent of the class whose member uses it (none when the
 // parent does not dispatch by tables).
-#define MX_PARENT_MESSAGE_MAP_                                             \
-  [](const auto* self_) -> const TMessageMap* {                            \
-    using P_ = typename std::remove_cvref_t<decltype(*self_)>::Inherited;  \
-    if constexpr (std::is_base_of_v<TMessageDispatcher, P_>)               \
-      return self_->P_::MessageMap();                                      \
-    else                                                                   \
-      return nullptr;                                                      \
+#define MX_PARENT_MESSAGE_MAP_                                            \
+  [](const auto* self_) -> const TMessageMap* {                           \
+    using P_ = typename std::remove_cvref_t<decltype(*self_)>::Inherited; \
+    if constexpr (std::is_base_of_v<TMessageDispatcher, P_>)              \
+      return self_->P_::MessageMap();                                     \
+    else                                                                  \
+      return nullptr;                                                     \
   }(this)
 
 // Pascal's `inherited` inside a message handler.

@@ -106,7 +106,8 @@ TEST(SubclassChain, LinksRemovedInAnyOrderKeepTheChain) {
 std::vector<std::string> Expected(const std::vector<std::string>& names, const std::vector<int>& removed) {
   std::vector<std::string> v;
   for (int i = static_cast<int>(names.size()) - 1; i >= 0; --i)
-    if (std::find(removed.begin(), removed.end(), i) == removed.end()) v.push_back(names[static_cast<size_t>(i)]);
+    if (std::find(removed.begin(), removed.end(), i) == removed.end())
+      v.push_back(names[static_cast<size_t>(i)]);
   v.push_back("window");
   return v;
 }
