@@ -48,6 +48,6 @@ class TFM_Kennwort : public TForm {
   // The field's own window procedure, wrapped so that pasted text is
   // filtered like typed text.
   void PasswordWndProc(TMessage& M);
-  TWndMethod passwordWndProc_;
+  TWindowProc passwordWndProc_;
 };
 #endif

@@ -89,7 +89,7 @@ void TFM_Kennwort::FormClose(TObject*, TCloseAction& Action) { Action = caFree; 
 // The field outlives this part of the form while the form is destroyed: it
 // gets its own procedure back first (if nobody replaced ours meanwhile).
 void TFM_Kennwort::BeforeDestruction() {
-  if (Password && Password->WindowProc == TWndMethod(System::MethodOf<&TFM_Kennwort::PasswordWndProc>(this)))
+  if (Password && Password->WindowProc == System::MethodOf<&TFM_Kennwort::PasswordWndProc>(this))
     Password->WindowProc = passwordWndProc_;
   Inherited::BeforeDestruction();
 }

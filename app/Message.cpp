@@ -34,7 +34,7 @@ void TFM_Message::AfterConstruction() {
 }
 
 void TFM_Message::BeforeDestruction() {
-  if (Memo1 && Memo1->WindowProc == TWndMethod(System::MethodOf<&TFM_Message::MemoWndProc>(this)))
+  if (Memo1 && Memo1->WindowProc == System::MethodOf<&TFM_Message::MemoWndProc>(this))
     Memo1->WindowProc = memoWndProc_;
   Inherited::BeforeDestruction();
 }

@@ -56,7 +56,7 @@ class TFM_Message : public TForm {
   TImage* ImageOf(Message::Icon i) const;
   int DownIndex() const;
 
-  TWndMethod memoWndProc_;
+  TWindowProc memoWndProc_;
   TSpeedButton* shown_[3] = {nullptr, nullptr, nullptr};
   int count_ = 0;
 };

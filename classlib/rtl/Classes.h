@@ -104,6 +104,10 @@ class TComponent : public TPersistent {
   void BeforeDestruction() override;
 
   TComponent* Owner() const { return owner_; }
+  void GetHolders(const TObject*& First, const TObject*& Second) const override {
+    First = owner_;
+    Second = nullptr;
+  }
   const AnsiString& Name() const { return name_; }
   // Raises EComponentError for an invalid identifier or a name already used
   // by another component of the same owner (case-insensitive).

@@ -62,6 +62,77 @@ bool TChain::Unwound(TProc Current) const {
   return Current == links_.front().Prev;
 }
 
+const TMethodChain::TLink* TMethodChain::Find(TLinkId Id) const {
+  for (const TLink& l : links_)
+    if (l.Id == Id) return &l;
+  return nullptr;
+}
+
+void TMethodChain::Remove(TLinkId Id) {
+  if (TProc back = chain_.Remove(Id, top_)) top_ = back;
+  if (chain_.Unwound(top_)) {
+    // Every place anyone still holds now leads to the base: forget them.
+    links_.clear();
+    chain_ = TChain();
+  }
+}
+
+void TMethodChain::Prune() {
+  // Index loop: Remove may clear the list.
+  for (std::size_t i = 0; i < links_.size(); ++i) {
+    const TLink& l = links_[i];
+    if (!l.Owner.Empty() && !l.Owner.Get() && !chain_.IsRemoved(l.Id)) {
+      Remove(l.Id);
+      i = static_cast<std::size_t>(-1);
+    }
+  }
+}
+
+TProc TMethodChain::Install(const TMethod& M) {
+  Prune();
+  TLinkId id = next_++;
+  chain_.Install(id, id, top_);
+  links_.push_back({id, M, System::TWeakObject(M.Object())});
+  top_ = id;
+  return id;
+}
+
+bool TMethodChain::Installed(const TMethod& M) {
+  Prune();
+  if (!closed_ && M == base_) return true;
+  for (const TLink& l : links_)
+    if (l.Method == M && !chain_.IsRemoved(l.Id)) return true;
+  return false;
+}
+
+bool TMethodChain::RemoveAbove(TProc Place) {
+  Prune();
+  for (const TLink& l : links_)
+    if (chain_.Previous(l.Id) == Place && !chain_.IsRemoved(l.Id)) {
+      Remove(l.Id);
+      return true;
+    }
+  return false;
+}
+
+TProc TMethodChain::Top() {
+  Prune();
+  return top_;
+}
+
+TMethod TMethodChain::MethodAt(TProc Place) {
+  Prune();
+  for (;;) {
+    if (closed_) return {};
+    const TLink* l = Place == kBase ? nullptr : Find(Place);
+    // A place that is no longer known was forgotten once all links were
+    // removed: it leads to the base.
+    if (!l) return base_;
+    if (!chain_.IsRemoved(l->Id)) return l->Method;
+    Place = chain_.Previous(l->Id);
+  }
+}
+
 std::vector<TLinkId> TChain::Ids() const {
   std::vector<TLinkId> ids;
   for (const TLink& l : links_) ids.push_back(l.Id);

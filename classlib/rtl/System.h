@@ -2,9 +2,11 @@
 // (events), set types and the ordered unit start-up list.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -180,7 +182,8 @@ class TObject {
   TObject() = default;
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
-  virtual ~TObject() = default;
+  // Tells weak references (System::TWeakObject) that the object is gone.
+  virtual ~TObject();
 
   virtual TClass ClassType() const { return &ClassInfo; }
   // Exact class name as the class library spells it ("TButton").
@@ -198,9 +201,15 @@ class TObject {
   virtual void AfterConstruction() {}
   virtual void BeforeDestruction() {}
   // Asked by System::Free first: true means the object has arranged to be
-  // freed later (a window freed inside its own window procedure is freed
-  // when the procedure returns).
-  virtual bool FreeDeferred() { return false; }
+  // freed later. By default that is while code of the object, or of an
+  // object freed with it, runs from a procedure, link, hook or timer
+  // (System::TEntryGuard): it is freed when the outermost of them returns.
+  virtual bool FreeDeferred();
+  // The objects that free this one when they are freed (an owner, a parent
+  // control); null where there is none.
+  virtual void GetHolders(const TObject*& First, const TObject*& Second) const {
+    First = Second = nullptr;
+  }
 };
 
 // obj "is" T: null-safe class test.
@@ -222,6 +231,40 @@ namespace System {
 // Null-safe Free: BeforeDestruction, then the virtual destructor (unless the
 // object defers it, see TObject::FreeDeferred).
 void Free(TObject* obj);
+
+// Marks Obj's code as running for the guard's lifetime. Every call from a
+// window procedure, subclass link, WindowProc hook or timer into an object
+// holds one: Free of the object, or of an object that frees it with itself
+// (see TObject::GetHolders), waits until the outermost guard ends. Guards
+// nest strictly and belong to the thread that made them.
+class TEntryGuard {
+ public:
+  explicit TEntryGuard(TObject* Obj);
+  ~TEntryGuard();
+  TEntryGuard(const TEntryGuard&) = delete;
+  TEntryGuard& operator=(const TEntryGuard&) = delete;
+
+ private:
+  std::size_t depth_;
+};
+// True while a guard of this thread holds Obj or an object Obj holds.
+bool InUse(const TObject* Obj);
+// Objects whose Free waits for a guard to end (for tests).
+std::size_t PendingFrees();
+
+// A reference that knows when its object is freed (however it is freed).
+class TWeakObject {
+ public:
+  TWeakObject() = default;
+  explicit TWeakObject(TObject* Obj);
+  // The object, or null once it is freed.
+  TObject* Get() const { return alive_ && alive_->load(std::memory_order_acquire) ? obj_ : nullptr; }
+  bool Empty() const { return !obj_; }
+
+ private:
+  TObject* obj_ = nullptr;
+  std::shared_ptr<const std::atomic<bool>> alive_;
+};
 
 // new T(args...) followed by AfterConstruction, as the class factories do;
 // if AfterConstruction raises, the object is freed again.
@@ -259,6 +302,9 @@ struct SignatureTag {
 struct TMethodCode {
   const void* Signature;  // &SignatureTag<Sig>::id of the handler's signature
   const char* Name;       // the member function, for diagnostics; may be null
+  // Data as a TObject when the handler's class is one, else null; lets the
+  // chains see when a handler's object is freed.
+  TObject* (*Object)(void* Data) = nullptr;
 };
 
 template <class Sig>
@@ -272,6 +318,8 @@ struct TMethod {
   const TMethodCode* Code = nullptr;
   void* Data = nullptr;
   explicit operator bool() const { return Code != nullptr; }
+  // The handler's object when its class derives from TObject, else null.
+  TObject* Object() const { return Code && Code->Object ? Code->Object(Data) : nullptr; }
   friend bool operator==(const TMethod& a, const TMethod& b) {
     return a.Code == b.Code && a.Data == b.Data;
   }
@@ -289,13 +337,19 @@ struct MemFn<R (C::*)(A...)> {
   static R Invoke(void* data, A... args) {
     return (static_cast<C*>(data)->*Fn)(std::forward<A>(args)...);
   }
+  static TObject* Object(void* data) {
+    if constexpr (std::is_base_of_v<TObject, C>)
+      return static_cast<TObject*>(static_cast<C*>(data));
+    else
+      return nullptr;
+  }
 };
 
 template <auto Fn>
 struct MethodThunk {
   using Traits = MemFn<decltype(Fn)>;
   using Sig = typename Traits::Sig;
-  static constexpr TMethodCodeOf<Sig> Code{{&SignatureTag<Sig>::id, nullptr},
+  static constexpr TMethodCodeOf<Sig> Code{{&SignatureTag<Sig>::id, nullptr, &Traits::Object},
                                            &Traits::template Invoke<Fn>};
 };
 }  // namespace detail
@@ -347,6 +401,7 @@ class Event<R(A...)> {
   explicit operator bool() const { return m_.Code != nullptr; }
   bool Assigned() const { return m_.Code != nullptr; }
   void* Data() const { return m_.Data; }
+  TObject* Object() const { return m_.Object(); }
 
   // Calling an unassigned event raises (callers test first, as usual).
   R operator()(A... args) const {

@@ -31,8 +31,9 @@ Controls::TScreenCursorFn g_screenCursor = nullptr;
 // ---------------------------------------------------------------------------
 // Window procedures bound to object methods: a few bytes of code per
 // instance that put the instance in place of the window handle and jump to
-// one common procedure. Instances live in pages that are never given back,
-// so a late call into a freed one finds no method and does nothing.
+// one common procedure. Instances are never used again once freed (they
+// are a few dozen bytes each), so a late call into a freed one finds no
+// method and does nothing.
 struct TObjectInstance {
   alignas(16) unsigned char Code[32];
   TWndMethod Method;
@@ -44,6 +45,7 @@ LRESULT CALLBACK ObjectInstanceProc(HWND self, UINT msg, WPARAM wp, LPARAM lp) {
   TWndMethod method = inst->Method;
   if (!method) return 0;
   try {
+    System::TEntryGuard g(method.Object());
     method(m);
   } catch (...) {
     Controls::HandleCurrentException(nullptr);
@@ -51,21 +53,7 @@ LRESULT CALLBACK ObjectInstanceProc(HWND self, UINT msg, WPARAM wp, LPARAM lp) {
   return m.Result;
 }
 
-std::vector<TObjectInstance*>& FreeInstances() {
-  static std::vector<TObjectInstance*> v;
-  return v;
-}
-// Freed instances wait in line this long before they are used again, so a
-// stale pointer someone kept meets an empty instance, not a stranger.
-constexpr size_t kInstanceQuarantine = 64;
-
 TObjectInstance* NewInstance() {
-  auto& pool = FreeInstances();
-  if (pool.size() > kInstanceQuarantine) {
-    TObjectInstance* inst = pool.front();
-    pool.erase(pool.begin());
-    return inst;
-  }
   static unsigned char* page = nullptr;
   static size_t used = 0;
   constexpr size_t kPage = 64 * 1024;
@@ -102,6 +90,47 @@ TObjectInstance* NewInstance() {
   return inst;
 }
 
+Controls::TMisuseReport g_misuseReport = nullptr;
+
+// A window procedure as either flavour reads it back: the other flavour's
+// read of a procedure gives a stand-in, not the procedure.
+bool IsProcedureOf(HWND wnd, WNDPROC proc) {
+  auto p = reinterpret_cast<LONG_PTR>(proc);
+  return GetWindowLongPtrA(wnd, GWLP_WNDPROC) == p || GetWindowLongPtrW(wnd, GWLP_WNDPROC) == p;
+}
+
+struct TProcSearch {
+  WNDPROC Proc;
+  HWND Found;
+};
+
+BOOL CALLBACK FindProcInChild(HWND wnd, LPARAM lp) {
+  auto* s = reinterpret_cast<TProcSearch*>(lp);
+  if (!IsProcedureOf(wnd, s->Proc)) return TRUE;
+  s->Found = wnd;
+  return FALSE;
+}
+
+BOOL CALLBACK FindProcInWindow(HWND wnd, LPARAM lp) {
+  auto* s = reinterpret_cast<TProcSearch*>(lp);
+  if (FindProcInChild(wnd, lp)) EnumChildWindows(wnd, FindProcInChild, lp);
+  return s->Found ? FALSE : TRUE;
+}
+
+// A window of this thread whose procedure is Proc, or null.
+HWND WindowWithProc(WNDPROC Proc) {
+  TProcSearch s{Proc, nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), FindProcInWindow, reinterpret_cast<LPARAM>(&s));
+  if (!s.Found) {
+    // Message-only windows are not listed with the thread's windows.
+    HWND w = nullptr;
+    while (!s.Found && (w = FindWindowExA(HWND_MESSAGE, w, nullptr, nullptr)) != nullptr)
+      if (GetWindowThreadProcessId(w, nullptr) == GetCurrentThreadId())
+        FindProcInWindow(w, reinterpret_cast<LPARAM>(&s));
+  }
+  return s.Found;
+}
+
 // ---------------------------------------------------------------------------
 // One record per window we know: our object for it (or the method of a
 // utility window), the procedure our object passes unhandled messages to,
@@ -125,8 +154,14 @@ struct TSubclassLink {
   TWindowRecord* Record;
   Controls::TSubclassId Id;
   TWndMethod Method;
+  // The method's object, when it is one: a link whose object is freed only
+  // forwards.
+  System::TWeakObject Owner;
   WNDPROC Proc;
+  // Put on with the W functions: the window was Unicode and stays so.
+  bool Unicode;
   void WndProc(TMessage& M);
+  LRESULT CallPrevious(HWND wnd, const TMessage& M) const;
 };
 
 std::unordered_map<HWND, TWindowRecord*>& Records() {
@@ -135,8 +170,6 @@ std::unordered_map<HWND, TWindowRecord*>& Records() {
 }
 DWORD g_guiThread = 0;
 Controls::TSubclassId g_nextLinkId = 1;
-// Objects freed inside a window procedure of theirs, freed on the way out.
-std::vector<TWinControl*> g_pendingFree;
 
 void AssertGuiThread() {
   DWORD t = GetCurrentThreadId();
@@ -173,17 +206,30 @@ void FreeRecord(TWindowRecord* r) {
   delete r;
 }
 
+// The window's procedure as a link of this record reads it.
+Subclass::TProc CurrentProc(HWND wnd, bool unicode) {
+  return static_cast<Subclass::TProc>(unicode ? GetWindowLongPtrW(wnd, GWLP_WNDPROC)
+                                              : GetWindowLongPtrA(wnd, GWLP_WNDPROC));
+}
+
 // Frees the record when nothing can reach it any more.
 void ReleaseIfDone(TWindowRecord* r) {
   if (r->Depth > 0) return;
-  if (r->Destroyed ||
-      (!r->Control && !r->Util &&
-       r->Chain.Unwound(static_cast<Subclass::TProc>(GetWindowLongPtrA(r->Wnd, GWLP_WNDPROC)))))
+  if (r->Destroyed) {
     FreeRecord(r);
+    return;
+  }
+  if (!IsWindow(r->Wnd)) {
+    // Destroyed without its WM_NCDESTROY passing us (our links were off by
+    // then): nothing can call into the record, and the handle may come back.
+    r->Destroyed = true;
+    FreeRecord(r);
+    return;
+  }
+  if (r->Control || r->Util) return;
+  const bool unicode = !r->Links.empty() && r->Links.front()->Unicode;
+  if (r->Chain.Unwound(CurrentProc(r->Wnd, unicode))) FreeRecord(r);
 }
-
-bool TreeInWindowProc(TWinControl* c);
-void FreePending();
 
 // Runs one window procedure of the window with the record held.
 template <class F>
@@ -197,21 +243,29 @@ LRESULT Enter(TWindowRecord* r, UINT msg, F&& call) {
   }
   --r->Depth;
   ReleaseIfDone(r);
-  if (!g_pendingFree.empty()) FreePending();
   return res;
+}
+
+LRESULT TSubclassLink::CallPrevious(HWND wnd, const TMessage& M) const {
+  auto prev = reinterpret_cast<WNDPROC>(Record->Chain.Previous(Id));
+  if (Unicode) return CallWindowProcW(prev, wnd, M.Msg, M.WParam, M.LParam);
+  return CallWindowProcA(prev, wnd, M.Msg, M.WParam, M.LParam);
 }
 
 void TSubclassLink::WndProc(TMessage& M) {
   TWindowRecord* r = Record;
   HWND wnd = r->Wnd;
   M.Result = Enter(r, M.Msg, [&]() -> LRESULT {
-    if (r->Chain.IsRemoved(Id)) {
-      // Tombstone: forwards until the window is gone.
-      auto prev = reinterpret_cast<WNDPROC>(r->Chain.Previous(Id));
-      return CallWindowProcA(prev, wnd, M.Msg, M.WParam, M.LParam);
+    TObject* owner = Owner.Get();
+    if (r->Chain.IsRemoved(Id) || (!Owner.Empty() && !owner)) {
+      // Tombstone, or its object is gone: forwards until the window is.
+      return CallPrevious(wnd, M);
     }
     TMessage m = M;
     try {
+      // The window's own object is inside one of its window's procedures too.
+      System::TEntryGuard gw(r->Control);
+      System::TEntryGuard g(owner);
       Method(m);
     } catch (...) {
       Controls::HandleCurrentException(nullptr);
@@ -227,6 +281,7 @@ LRESULT CALLBACK UtilWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     TMessage m{msg, wp, lp, 0};
     TWndMethod method = r->Util;
     try {
+      System::TEntryGuard g(method.Object());
       method(m);
     } catch (...) {
       Controls::HandleCurrentException(nullptr);
@@ -366,15 +421,32 @@ WNDPROC MakeObjectInstance(TWndMethod Method) {
 void FreeObjectInstance(WNDPROC Proc) {
   if (!Proc) return;
   AssertGuiThread();
+  if (g_misuseReport)
+    if (HWND w = WindowWithProc(Proc)) {
+      char text[160];
+      snprintf(text, sizeof text, "object instance freed while it is the procedure of window %p",
+               static_cast<void*>(w));
+      g_misuseReport(text);
+    }
   auto* inst = reinterpret_cast<TObjectInstance*>(reinterpret_cast<void*>(Proc));
   inst->Method = nullptr;
-  FreeInstances().push_back(inst);
+}
+
+void SetMisuseReport(TMisuseReport Report) {
+  g_misuseReport = Report;
 }
 
 TSubclassId SubclassWindow(HWND Wnd, TWndMethod Method) {
   if (!IsWindow(Wnd)) throw EInvalidOperation("Cannot subclass a window that does not exist");
+  // Another thread's window would run our procedure on that thread, beside
+  // records that belong to this one; another process's cannot take it.
+  DWORD pid = 0;
+  if (GetWindowThreadProcessId(Wnd, &pid) != GetCurrentThreadId() || pid != GetCurrentProcessId())
+    throw EInvalidOperation("Cannot subclass a window of another thread");
   TWindowRecord* r = EnsureRecord(Wnd);
-  auto* l = new TSubclassLink{r, g_nextLinkId++, Method, nullptr};
+  const bool unicode = IsWindowUnicode(Wnd) != FALSE;
+  auto* l =
+      new TSubclassLink{r, g_nextLinkId++, Method, System::TWeakObject(Method.Object()), nullptr, unicode};
   try {
     l->Proc = MakeObjectInstance(System::MethodOf<&TSubclassLink::WndProc>(l));
   } catch (...) {
@@ -382,21 +454,40 @@ TSubclassId SubclassWindow(HWND Wnd, TWndMethod Method) {
     ReleaseIfDone(r);
     throw;
   }
+  SetLastError(0);
+  const auto proc = reinterpret_cast<LONG_PTR>(l->Proc);
+  const LONG_PTR prev =
+      unicode ? SetWindowLongPtrW(Wnd, GWLP_WNDPROC, proc) : SetWindowLongPtrA(Wnd, GWLP_WNDPROC, proc);
+  if (!prev && GetLastError() != 0) {
+    const DWORD err = GetLastError();
+    FreeObjectInstance(l->Proc);
+    delete l;
+    ReleaseIfDone(r);
+    throw EInvalidOperation("Cannot subclass the window (error " + std::to_string(err) + ")");
+  }
   r->Links.push_back(l);
-  auto prev =
-      static_cast<Subclass::TProc>(SetWindowLongPtrA(Wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(l->Proc)));
-  r->Chain.Install(l->Id, reinterpret_cast<Subclass::TProc>(l->Proc), prev);
+  r->Chain.Install(l->Id, reinterpret_cast<Subclass::TProc>(l->Proc), static_cast<Subclass::TProc>(prev));
   return l->Id;
 }
 
 void RemoveSubclass(HWND Wnd, TSubclassId Id) {
   TWindowRecord* r = FindRecord(Wnd);
   if (!r || !r->Chain.Contains(Id)) return;
+  const TSubclassLink* l = nullptr;
+  for (const TSubclassLink* x : r->Links)
+    if (x->Id == Id) l = x;
   // Only a link still on top can give the window back what it replaced;
   // one below somebody else's procedure stays and forwards.
-  auto current = static_cast<Subclass::TProc>(GetWindowLongPtrA(Wnd, GWLP_WNDPROC));
-  if (Subclass::TProc back = r->Chain.Remove(Id, current))
-    SetWindowLongPtrA(Wnd, GWLP_WNDPROC, static_cast<LONG_PTR>(back));
+  if (IsWindow(Wnd)) {
+    if (Subclass::TProc back = r->Chain.Remove(Id, CurrentProc(Wnd, l->Unicode))) {
+      if (l->Unicode)
+        SetWindowLongPtrW(Wnd, GWLP_WNDPROC, static_cast<LONG_PTR>(back));
+      else
+        SetWindowLongPtrA(Wnd, GWLP_WNDPROC, static_cast<LONG_PTR>(back));
+    }
+  } else {
+    r->Chain.Remove(Id, 0);
+  }
   ReleaseIfDone(r);
 }
 
@@ -407,12 +498,14 @@ size_t WindowRecordCount() {
 
 void CallPreviousProc(HWND Wnd, TSubclassId Id, TMessage& Message) {
   TWindowRecord* r = FindRecord(Wnd);
-  WNDPROC prev = r ? reinterpret_cast<WNDPROC>(r->Chain.Previous(Id)) : nullptr;
-  if (!prev) {
-    Message.Result = DefWindowProcA(Wnd, Message.Msg, Message.WParam, Message.LParam);
-    return;
-  }
-  Message.Result = CallWindowProcA(prev, Wnd, Message.Msg, Message.WParam, Message.LParam);
+  if (r)
+    for (const TSubclassLink* l : r->Links)
+      if (l->Id == Id) {
+        Message.Result = l->CallPrevious(Wnd, Message);
+        return;
+      }
+  Message.Result = (IsWindowUnicode(Wnd) ? DefWindowProcW : DefWindowProcA)(Wnd, Message.Msg, Message.WParam,
+                                                                            Message.LParam);
 }
 
 void SetExceptionHandler(TExceptionHandler Handler) {
@@ -548,27 +641,6 @@ WNDPROC ClassDefProc(HWND wnd) {
   return p ? p : DefWindowProcA;
 }
 
-bool TreeInWindowProc(TWinControl* c) {
-  if (c->HandleAllocated())
-    if (TWindowRecord* r = FindRecord(c->Handle()); r && r->Depth > 0) return true;
-  for (Integer i = 0; i < c->ControlCount(); ++i)
-    if (auto* w = dynamic_cast<TWinControl*>(c->Controls(i)); w && TreeInWindowProc(w)) return true;
-  return false;
-}
-
-void FreePending() {
-  for (size_t i = 0; i < g_pendingFree.size();) {
-    TWinControl* c = g_pendingFree[i];
-    if (TreeInWindowProc(c)) {
-      ++i;
-      continue;
-    }
-    g_pendingFree.erase(g_pendingFree.begin() + static_cast<std::ptrdiff_t>(i));
-    System::Free(c);
-    i = 0;  // freeing may have freed others in the list
-  }
-}
-
 }  // namespace
 
 LRESULT CALLBACK MxInitWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -633,8 +705,10 @@ void TSizeConstraints::SetMaxHeight(Integer v) {
 
 // ---------------------------------------------------------------------------
 TControl::TControl(TComponent* AOwner)
-    : TComponent(AOwner), font_(new TFont), constraints_(new TSizeConstraints(this)) {
-  WindowProc = System::MethodOf<&TControl::WndProc>(this);
+    : TComponent(AOwner),
+      WindowProc(System::MethodOf<&TControl::WndProc>(this)),
+      font_(new TFont),
+      constraints_(new TSizeConstraints(this)) {
   font_->OnChange = System::MethodOf<&TControl::FontChanged>(this);
   constraints_->OnChange = System::MethodOf<&TControl::ConstraintsChanged>(this);
 }
@@ -702,11 +776,12 @@ void TControl::WndProc(TMessage& Message) {
   Dispatch(Message);
 }
 
-void TControl::Dispatch(TMessage& Message) {
-  DispatchFrom(MessageMap(), Message);
+void TControl::GetHolders(const TObject*& First, const TObject*& Second) const {
+  First = Owner();
+  Second = parent_;
 }
 
-void TControl::DispatchFrom(const TMessageMap* Map, TMessage& Message) {
+void TMessageDispatcher::DispatchFrom(const TMessageMap* Map, TMessage& Message) {
   for (const TMessageMap* map = Map; map; map = map->Parent)
     if (TMessageHandler h = map->Find(Message.Msg)) {
       h(this, Message);
@@ -1295,13 +1370,6 @@ TWinControl::~TWinControl() {
     System::Free(c);
   }
   delete brush_;
-}
-
-bool TWinControl::FreeDeferred() {
-  if (std::find(g_pendingFree.begin(), g_pendingFree.end(), this) != g_pendingFree.end()) return true;
-  if (!TreeInWindowProc(this)) return false;
-  g_pendingFree.push_back(this);
-  return true;
 }
 
 HWND TWinControl::Handle() {

@@ -6,10 +6,12 @@
 
 #include "classlib/win/Win32.h"
 
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "classlib/rtl/Classes.h"
+#include "classlib/rtl/SubclassChain.h"
 #include "classlib/win/ActnList.h"
 #include "classlib/win/Graphics.h"
 #include "classlib/win/Messages.h"
@@ -26,12 +28,15 @@ using TControlActionLinkClass = TControlActionLink* (*)(TControl* Client);
 // ---------------------------------------------------------------------------
 // Per-class message handler tables. A class lists its handlers with
 //   MX_MESSAGE_MAP(MX_MSG(WM_PAINT, WMPaint), MX_MSG(CM_TEXTCHANGED, CMTextChanged))
-// Dispatch looks for the message in the class's table, then in its parents'.
-// A handler passes the message on to whatever its ancestors do with it with
-// MX_INHERITED(Message): dispatch from the table of the class the handler
-// belongs to's parent upward, then DefaultHandler. Handlers an ancestor gains
-// later are reached without touching the subclass.
-using TMessageHandler = void (*)(TObject* Self, TMessage& Message);
+// after MX_CLASS. Dispatch looks for the message in the class's table, then
+// in its parents'. A handler passes the message on to whatever its
+// ancestors do with it with MX_INHERITED(Message): dispatch from the table
+// of the class the handler belongs to's parent upward, then DefaultHandler.
+// Handlers an ancestor gains later are reached without touching the
+// subclass. Controls dispatch this way; an object that is not a control (a
+// skin provider) mixes TMessageDispatcher in to do the same.
+class TMessageDispatcher;
+using TMessageHandler = void (*)(TMessageDispatcher* Self, TMessage& Message);
 
 struct TMessageMap {
   const TMessageMap* Parent;
@@ -39,9 +44,21 @@ struct TMessageMap {
   TMessageHandler Find(UINT Msg) const;
 };
 
+class TMessageDispatcher {
+ public:
+  virtual ~TMessageDispatcher() = default;
+  // The handler of the class's table or its parents', else DefaultHandler.
+  void Dispatch(TMessage& Message) { DispatchFrom(MessageMap(), Message); }
+  void DispatchFrom(const TMessageMap* Map, TMessage& Message);
+  virtual void DefaultHandler(TMessage&) {}
+
+ protected:
+  virtual const TMessageMap* MessageMap() const { return nullptr; }
+};
+
 namespace Controls::detail {
 template <auto Fn>
-void HandlerThunk(TObject* self, TMessage& m) {
+void HandlerThunk(TMessageDispatcher* self, TMessage& m) {
   using C = typename System::detail::MemFn<decltype(Fn)>::Class;
   (static_cast<C*>(self)->*Fn)(m);
 }
@@ -52,17 +69,38 @@ void HandlerThunk(TObject* self, TMessage& m) {
     Msg, &Controls::detail::HandlerThunk<&ThisClass_::Method> \
   }
 
-// Pascal's `inherited` inside a message handler.
-#define MX_INHERITED(Message) this->DispatchFrom(this->Inherited::MessageMap(), Message)
+// The table of the parent of the class whose member uses it (none when the
+// parent does not dispatch by tables).
+#define MX_PARENT_MESSAGE_MAP_                                            \
+  [](const auto* self_) -> const TMessageMap* {                           \
+    using P_ = typename std::remove_cvref_t<decltype(*self_)>::Inherited; \
+    if constexpr (std::is_base_of_v<TMessageDispatcher, P_>)              \
+      return self_->P_::MessageMap();                                     \
+    else                                                                  \
+      return nullptr;                                                     \
+  }(this)
 
-#define MX_MESSAGE_MAP(...)                                                     \
- protected:                                                                     \
-  const TMessageMap* MessageMap() const override {                              \
-    static const TMessageMap map{this->Inherited::MessageMap(), {__VA_ARGS__}}; \
-    return &map;                                                                \
-  }                                                                             \
-                                                                                \
+// Pascal's `inherited` inside a message handler.
+#define MX_INHERITED(Message) this->DispatchFrom(MX_PARENT_MESSAGE_MAP_, Message)
+
+// Without MX_CLASS first in the class, Inherited would name the parent's
+// parent and the parent's table would be skipped: that does not compile.
+#define MX_MESSAGE_MAP(...)                                                                    \
+ protected:                                                                                    \
+  const TMessageMap* MessageMap() const override {                                             \
+    static_assert(std::is_same_v<std::remove_cvref_t<decltype(*this)>, ThisClass_>,            \
+                  "MX_MESSAGE_MAP needs MX_CLASS(ThisClass, Parent) first in the class body"); \
+    static const TMessageMap map{MX_PARENT_MESSAGE_MAP_, {__VA_ARGS__}};                       \
+    return &map;                                                                               \
+  }                                                                                            \
+                                                                                               \
  protected:
+
+// A control's WindowProc and the values read from it (docs/classlib.md):
+//   TWindowProc Old = C->WindowProc;  C->WindowProc = MyProc;  ...  Old(Message);
+//   if (C->WindowProc == MyProc) C->WindowProc = Old;
+using TWindowProcSlot = Subclass::TMethodSlot<TMessage>;
+using TWindowProc = Subclass::TMethodRef<TMessage>;
 
 // ---------------------------------------------------------------------------
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
@@ -170,21 +208,21 @@ TShiftState KeysToShiftState(UINT Keys);
 TShiftState KeyDataToShiftState(LPARAM KeyData);
 
 // ---------------------------------------------------------------------------
-class TControl : public TComponent {
+class TControl : public TComponent, public TMessageDispatcher {
   MX_CLASS(TControl, TComponent)
  public:
   explicit TControl(TComponent* AOwner);
   ~TControl() override;
 
-  // The replaceable entry of the chain; it starts as this->WndProc. Code
-  // that replaces it keeps the old value and calls it, and restores it.
-  TWndMethod WindowProc;
+  // The replaceable entry of the chain; at the bottom is this->WndProc.
+  // Code that takes it over keeps the value it read, passes messages on by
+  // calling that, and restores it while its own method is still installed.
+  TWindowProcSlot WindowProc;
   LRESULT Perform(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
   virtual void WndProc(TMessage& Message);
-  void Dispatch(TMessage& Message);
-  virtual void DefaultHandler(TMessage& Message);
-  // The handler for Message in Map or its parents, else DefaultHandler.
-  void DispatchFrom(const TMessageMap* Map, TMessage& Message);
+  void DefaultHandler(TMessage& Message) override;
+  // Its owner and its parent free it with themselves.
+  void GetHolders(const TObject*& First, const TObject*& Second) const override;
 
   // Geometry (relative to the parent's client area).
   Integer Left() const { return left_; }
@@ -351,7 +389,7 @@ class TControl : public TComponent {
   virtual void Dock(TWinControl* NewDockSite, const TRect& ARect);
 
  protected:
-  virtual const TMessageMap* MessageMap() const;
+  const TMessageMap* MessageMap() const override;
   void SetTextBuf(const AnsiString& v) { text_ = v; }
   const AnsiString& TextBuf() const { return text_; }
   virtual void SetTextImpl(const AnsiString& v);
@@ -534,9 +572,6 @@ class TWinControl : public TControl {
   void BeforeDestruction() override;
 
   bool IsWindowed() const override { return true; }
-  // Inside a window procedure of this control or a windowed child, Free
-  // waits until the outermost of them returns.
-  bool FreeDeferred() override;
   HWND Handle();
   bool HandleAllocated() const { return handle_ != nullptr; }
   void HandleNeeded();
@@ -864,18 +899,28 @@ inline constexpr char UtilWindowClass[] = "TPUtilWindow";
 HWND AllocateHWnd(TWndMethod Method);
 void DeallocateHWnd(HWND Wnd);
 
-// A window procedure bound to an object method: every message goes to
-// Method as a TMessage and its Result is returned. A freed instance is never
-// given back to the system; a late call into one does nothing and returns 0.
+// A procedure bound to an object method, for callbacks that take a window
+// procedure: every message goes to Method as a TMessage and its Result is
+// returned. Never put one on a window (GWLP_WNDPROC) by hand: take windows
+// over with SubclassWindow or WindowProc. An instance is never used again
+// once freed; a late call into one does nothing and returns 0.
 WNDPROC MakeObjectInstance(TWndMethod Method);
 void FreeObjectInstance(WNDPROC Proc);
+// Checks that cost a walk over the windows, for test programs: when a
+// report is set, freeing an instance that is still some window's procedure
+// is reported through it.
+using TMisuseReport = void (*)(const char* What);
+void SetMisuseReport(TMisuseReport Report);
 
-// Subclassing any window of this thread, ours or not. Method gets every
-// message first and passes on with CallPreviousProc. Links are removed in any
-// order: one on top gives the window back what it replaced, one below
-// somebody else's procedure keeps forwarding until the window is destroyed.
-// The window's record (object, default procedure, links) is freed once, when
-// the window is destroyed or when nothing of ours is left on it.
+// Subclassing any window of this thread, ours or not (another thread's or
+// process's window raises EInvalidOperation). Method gets every message
+// first and passes on with CallPreviousProc; a Unicode window stays Unicode
+// (messages arrive and pass on as the window has them). Links are removed in
+// any order: one on top gives the window back what it replaced, one below
+// somebody else's procedure keeps forwarding until the window is destroyed,
+// and one whose object was freed only forwards. The window's record (object,
+// default procedure, links) is freed once, when the window is destroyed or
+// when nothing of ours is left on it.
 using TSubclassId = UINT_PTR;
 TSubclassId SubclassWindow(HWND Wnd, TWndMethod Method);
 void RemoveSubclass(HWND Wnd, TSubclassId Id);

@@ -43,7 +43,7 @@ class TacGlowEffect : public TObject {
  private:
   TForm* glowWindow_ = nullptr;
   TBitmap* glowBmp_ = nullptr;
-  TWndMethod oldWndProc_;
+  TWindowProc oldWndProc_;
 };
 
 // The glows by id; a hidden glow leaves an empty slot.

@@ -173,7 +173,7 @@ struct MsgSeq::Watched : TComponent {
   MsgSeq* Owner = nullptr;
   std::string Label;
   TControl* Control = nullptr;  // WatchControl
-  TWndMethod OldProc;
+  TWindowProc OldProc;
   HWND Wnd = nullptr;  // WatchWindow, WatchParent
   Controls::TSubclassId Link = 0;
   bool ParentOnly = false;
@@ -214,7 +214,7 @@ struct MsgSeq::Watched : TComponent {
       }
       Owner->Note(this, m, how);
     }
-    TWndMethod old = OldProc;
+    TWindowProc old = OldProc;
     Around(m, [&] { old(m); });
   }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -100,6 +101,38 @@ TEST(SubclassChain, LinksRemovedInAnyOrderKeepTheChain) {
   }
 }
 
+// What is left of links installed in order: the ones not yet removed, the
+// last installed first, then the window.
+std::vector<std::string> Expected(const std::vector<std::string>& names, const std::vector<int>& removed) {
+  std::vector<std::string> v;
+  for (int i = static_cast<int>(names.size()) - 1; i >= 0; --i)
+    if (std::find(removed.begin(), removed.end(), i) == removed.end())
+      v.push_back(names[static_cast<size_t>(i)]);
+  v.push_back("window");
+  return v;
+}
+
+TEST(SubclassChain, EveryRemovalOrderOfFourLinksKeepsTheChain) {
+  const std::vector<std::string> names{"A", "B", "C", "D"};
+  std::vector<int> order{0, 1, 2, 3};
+  do {
+    std::string label;
+    for (int i : order) label += names[static_cast<size_t>(i)];
+    SCOPED_TRACE(label);
+    Window w;
+    std::vector<TProc> p;
+    for (const std::string& n : names) p.push_back(w.Install(n));
+    std::vector<int> removed;
+    for (int i : order) {
+      w.Remove(p[static_cast<size_t>(i)]);
+      removed.push_back(i);
+      EXPECT_EQ(w.Send(), Expected(names, removed)) << "after removing " << names[static_cast<size_t>(i)];
+    }
+    EXPECT_EQ(w.current, 1u);
+    EXPECT_TRUE(w.chain.Unwound(w.current));
+  } while (std::next_permutation(order.begin(), order.end()));
+}
+
 TEST(SubclassChain, AForeignSubclassAboveKeepsRemovedLinksAsTombstones) {
   Window w;
   TProc a = w.Install("A");
@@ -140,6 +173,162 @@ TEST(SubclassChain, ALinkInstalledOnATombstoneSkipsItWhenRemoved) {
   w.Remove(b);
   EXPECT_EQ(w.current, 1u);
   EXPECT_TRUE(w.chain.Unwound(w.current));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The method slot (a control's WindowProc) with hooks written the way users
+// write them: save the slot, put the own method on, pass on through the
+// saved value, restore it while still installed.
+namespace {
+
+using Subclass::TMethodSlot;
+using Log = std::vector<std::string>;
+using Slot = TMethodSlot<int>;
+using Ref = Subclass::TMethodRef<int>;
+
+class TOwner : public TObject {
+  MX_CLASS(TOwner, TObject)
+ public:
+  explicit TOwner(Log* log) : log_(log), WindowProc(System::MethodOf<&TOwner::Base>(this)) {}
+  void Base(int&) { log_->push_back("base"); }
+  Log* log_;
+  Slot WindowProc;
+};
+
+class THook : public TObject {
+  MX_CLASS(THook, TObject)
+ public:
+  THook(std::string name, Log* log) : name_(std::move(name)), log_(log) {}
+  ~THook() override { log_->push_back(name_ + " destroyed"); }
+  void Install(Slot& s) {
+    old_ = s;
+    s = System::MethodOf<&THook::Proc>(this);
+  }
+  void Uninstall(Slot& s) {
+    if (s == System::MethodOf<&THook::Proc>(this)) s = old_;
+  }
+  void Proc(int& a) {
+    log_->push_back(name_);
+    if (freeSelf_) {
+      System::Free(this);
+      log_->push_back(name_ + " after free");
+    }
+    old_(a);
+  }
+  bool freeSelf_ = false;
+
+ private:
+  std::string name_;
+  Log* log_;
+  Ref old_;
+};
+
+Log Call(Slot& s, Log& log) {
+  log.clear();
+  int a = 0;
+  s(a);
+  return log;
+}
+
+TEST(MethodSlot, EveryRemovalOrderOfFourHooksKeepsTheChain) {
+  const std::vector<std::string> names{"A", "B", "C", "D"};
+  std::vector<int> order{0, 1, 2, 3};
+  do {
+    std::string label;
+    for (int i : order) label += names[static_cast<size_t>(i)];
+    SCOPED_TRACE(label);
+    Log log;
+    TOwner owner(&log);
+    std::vector<std::unique_ptr<THook>> hooks;
+    for (const std::string& n : names) {
+      hooks.push_back(std::make_unique<THook>(n, &log));
+      hooks.back()->Install(owner.WindowProc);
+    }
+    EXPECT_EQ(Call(owner.WindowProc, log), (Log{"D", "C", "B", "A", "base"}));
+    std::vector<int> removed;
+    for (int i : order) {
+      hooks[static_cast<size_t>(i)]->Uninstall(owner.WindowProc);
+      removed.push_back(i);
+      Log want = Expected(names, removed);
+      want.back() = "base";
+      EXPECT_EQ(Call(owner.WindowProc, log), want) << "after removing " << names[static_cast<size_t>(i)];
+    }
+    // Nothing is kept once every hook is off.
+    EXPECT_EQ(owner.WindowProc.LinkCount(), 0u);
+  } while (std::next_permutation(order.begin(), order.end()));
+}
+
+TEST(MethodSlot, RestoringRemovesOnlyTheOwnHookAndOnlyWhileInstalled) {
+  Log log;
+  TOwner owner(&log);
+  THook a("A", &log), b("B", &log);
+  a.Install(owner.WindowProc);
+  b.Install(owner.WindowProc);
+  EXPECT_TRUE(owner.WindowProc == System::MethodOf<&THook::Proc>(&a));
+  EXPECT_TRUE(owner.WindowProc == System::MethodOf<&TOwner::Base>(&owner));
+  // A restores below B, without asking first (as a destructor might): B
+  // stays, and B's saved value now leads past A.
+  Ref saved = owner.WindowProc;  // B's place
+  a.Uninstall(owner.WindowProc);
+  EXPECT_FALSE(owner.WindowProc == System::MethodOf<&THook::Proc>(&a));
+  EXPECT_TRUE(owner.WindowProc == saved);
+  EXPECT_EQ(Call(owner.WindowProc, log), (Log{"B", "base"}));
+  // A restores again, and someone assigns a stale value: nothing changes.
+  a.Uninstall(owner.WindowProc);
+  TOwner other(&log);
+  Ref foreign = other.WindowProc;
+  owner.WindowProc = foreign;
+  EXPECT_EQ(Call(owner.WindowProc, log), (Log{"B", "base"}));
+  b.Uninstall(owner.WindowProc);
+  EXPECT_EQ(Call(owner.WindowProc, log), (Log{"base"}));
+}
+
+TEST(MethodSlot, AHookWhoseObjectIsFreedIsNeverCalledAgain) {
+  Log log;
+  TOwner owner(&log);
+  THook a("A", &log), c("C", &log);
+  auto* b = new THook("B", &log);
+  a.Install(owner.WindowProc);
+  b->Install(owner.WindowProc);
+  c.Install(owner.WindowProc);
+  System::Free(b);  // without restoring
+  EXPECT_EQ(Call(owner.WindowProc, log), (Log{"C", "A", "base"}));
+  c.Uninstall(owner.WindowProc);
+  EXPECT_EQ(Call(owner.WindowProc, log), (Log{"A", "base"}));
+  // Freed on top: the one below is on top again.
+  auto* d = new THook("D", &log);
+  d->Install(owner.WindowProc);
+  System::Free(d);
+  EXPECT_EQ(Call(owner.WindowProc, log), (Log{"A", "base"}));
+  a.Uninstall(owner.WindowProc);
+  EXPECT_EQ(Call(owner.WindowProc, log), (Log{"base"}));
+}
+
+TEST(MethodSlot, ASavedValueOutlivingTheSlotsOwnerDoesNothing) {
+  Log log;
+  auto* owner = new TOwner(&log);
+  THook a("A", &log);
+  a.Install(owner->WindowProc);
+  Ref kept = owner->WindowProc;
+  System::Free(owner);
+  int x = 0;
+  kept(x);  // would call the freed owner's base
+  EXPECT_TRUE(log.empty());
+}
+
+TEST(MethodSlot, AHookThatFreesItselfIsFreedWhenItsCallReturns) {
+  Log log;
+  TOwner owner(&log);
+  THook a("A", &log);
+  auto* b = new THook("B", &log);
+  a.Install(owner.WindowProc);
+  b->Install(owner.WindowProc);
+  b->freeSelf_ = true;
+  EXPECT_EQ(Call(owner.WindowProc, log), (Log{"B", "B after free", "A", "base", "B destroyed"}));
+  EXPECT_EQ(Call(owner.WindowProc, log), (Log{"A", "base"}));
+  EXPECT_EQ(System::PendingFrees(), 0u);
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "classlib/rtl/Classes.h"
 
 namespace {
 
@@ -310,6 +313,94 @@ TEST(UnitListTest, TraceTellsEachStartUpBeginAndEndByName) {
   EXPECT_EQ(TraceLog(), (std::vector<std::string>{"unit SysTestD begin", "unit SysTestD end", "unit SysTestF begin",
                                                   "unit SysTestF end", "unit SysTestF begin", "unit SysTestF end"}));
   System::FinalizeUnits();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Freeing an object while its code runs from a callback (TEntryGuard).
+namespace {
+
+class TTracked : public TComponent {
+  MX_CLASS(TTracked, TComponent)
+ public:
+  TTracked(TComponent* owner, std::vector<std::string>* log, std::string name)
+      : TComponent(owner), log_(log), name_(std::move(name)) {}
+  ~TTracked() override { log_->push_back(name_ + " destroyed"); }
+
+ private:
+  std::vector<std::string>* log_;
+  std::string name_;
+};
+
+TEST(EntryGuardTest, FreeWaitsForTheOutermostGuardOfTheObjectOrOfWhatItHolds) {
+  struct Case {
+    const char* name;
+    int entered;  // 0 = form, 1 = button, 2 = other
+    int freed;
+    bool waits;
+  };
+  const Case cases[] = {
+      {"itself", 0, 0, true},
+      {"its owner", 1, 0, true},
+      {"something it owns", 0, 1, false},
+      {"an unrelated object", 2, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> log;
+    auto* form = new TTracked(nullptr, &log, "form");
+    auto* button = new TTracked(form, &log, "button");
+    auto* other = new TTracked(nullptr, &log, "other");
+    TObject* objs[] = {form, button, other};
+    {
+      System::TEntryGuard outer(objs[c.entered]);
+      {
+        System::TEntryGuard inner(objs[c.entered]);
+        System::Free(objs[c.freed]);
+        log.push_back("inner ends");
+      }
+      log.push_back("outer ends");
+    }
+    const std::string gone = c.freed == 0 ? "form destroyed" : "button destroyed";
+    auto at = std::find(log.begin(), log.end(), gone);
+    ASSERT_NE(at, log.end());
+    const bool afterOuter = at > std::find(log.begin(), log.end(), "outer ends");
+    EXPECT_EQ(afterOuter, c.waits);
+    EXPECT_EQ(System::PendingFrees(), 0u);
+    if (c.freed != 0) System::Free(form);
+    System::Free(other);
+  }
+}
+
+TEST(EntryGuardTest, AnObjectDeletedWhileEnteredOrWaitingLeavesNothingBehind) {
+  std::vector<std::string> log;
+  auto* a = new TTracked(nullptr, &log, "a");
+  auto* b = new TTracked(nullptr, &log, "b");
+  {
+    System::TEntryGuard ga(a);
+    System::TEntryGuard gb(b);
+    System::Free(b);  // waits
+    EXPECT_EQ(System::PendingFrees(), 1u);
+    delete b;  // not through Free: the waiting list forgets it
+    EXPECT_EQ(System::PendingFrees(), 0u);
+    delete a;  // still entered: the guard forgets it
+    EXPECT_FALSE(System::InUse(a));
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"b destroyed", "a destroyed"}));
+}
+
+TEST(WeakObjectTest, KnowsWhenItsObjectIsFreed) {
+  std::vector<std::string> log;
+  auto* a = new TTracked(nullptr, &log, "a");
+  System::TWeakObject w(a), w2(a), none;
+  EXPECT_EQ(w.Get(), a);
+  EXPECT_EQ(none.Get(), nullptr);
+  EXPECT_TRUE(none.Empty());
+  delete a;
+  EXPECT_EQ(w.Get(), nullptr);
+  EXPECT_EQ(w2.Get(), nullptr);
+  EXPECT_FALSE(w.Empty());
 }
 
 }  // namespace

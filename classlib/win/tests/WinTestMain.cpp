@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "classlib/rtl/System.h"
+#include "classlib/win/Controls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/WinUnits.h"
 #include "testing/wintest/GdiCount.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     ADD_FAILURE() << "unexpected message box: " << text;
     return IDOK;
   });
+  // Misuse the library only finds by walking the windows fails the test.
+  Controls::SetMisuseReport([](const char* what) { ADD_FAILURE() << what; });
   // Leak tests count GDI objects; the system's DC cache must not grow under them.
   wintest::FillDcCache();
   int rc = RUN_ALL_TESTS();

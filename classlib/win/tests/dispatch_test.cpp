@@ -86,7 +86,7 @@ class DispatchTest : public testing::Test {
 TEST_F(DispatchTest, WindowProcReplacedAndRestoredSeesPerformFirst) {
   auto* c = new TRecControl(form, &seq, "C");
   c->SetParent(form);
-  const TWndMethod own = c->WindowProc;
+  const TWindowProc own = c->WindowProc;
   seq.WatchControl(c, "hook");
   EXPECT_FALSE(c->WindowProc == own);
   seq.Clear();

@@ -25,7 +25,7 @@ class TSitePanel : public TPanel {
 };
 
 struct MsgSpy {
-  TWndMethod old;
+  TWindowProc old;
   TControl* c = nullptr;
   std::vector<UINT> seen;
   TDragDockObject* source = nullptr;

@@ -124,7 +124,7 @@ class Hints : public testing::Test {
 };
 
 struct HintShowSpy {
-  TWndMethod old;
+  TWindowProc old;
   TControl* control = nullptr;
   THintInfo seen;
   int calls = 0;

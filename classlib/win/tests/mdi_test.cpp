@@ -338,7 +338,7 @@ TEST_F(MDITest, TheActiveChildsMenuMergesByGroupIndex) {
 
 struct Freer {
   TForm* victim = nullptr;
-  TWndMethod old;
+  TWindowProc old;
   bool endMenu = false;
   // Frees the child from inside its own window procedure.
   void Proc(TMessage& M) {
