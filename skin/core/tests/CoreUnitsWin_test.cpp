@@ -116,25 +116,7 @@ TEST(StartUp, AppIconsAreTheExecutablesSmallAndLargeShellIcons) {
   }
 }
 
-class ClassTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    manager = new TsSkinManager(Forms::Application);
-    manager->AfterConstruction();
-    manager->SetSkinDirectory(SkinsDir());
-    manager->SetSkinName("ACTEST");
-    ASSERT_EQ(Sskinmanager::DefaultManager, manager);
-    form = Forms::Create<TForm>(nullptr);
-    form->SetBounds(0, 0, 300, 200);
-  }
-  void TearDown() override {
-    System::Free(form);
-    System::Free(manager);
-    Pump();
-  }
-  TsSkinManager* manager = nullptr;
-  TForm* form = nullptr;
-};
+class ClassTest : public ActestFormTest {};
 
 TEST_F(ClassTest, FramesAndPageControlsKeepThePlainSectionState) {
   // PANEL is plain: no transparency, gradient, image or corners.

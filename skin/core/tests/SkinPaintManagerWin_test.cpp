@@ -25,16 +25,11 @@ using namespace skinwin;
 
 namespace {
 
-class SkinPaintManagerTest : public testing::Test {
+class SkinPaintManagerTest : public ActestFormTest {
  protected:
   void SetUp() override {
-    manager = new TsSkinManager(nullptr);
-    manager->AfterConstruction();
-    manager->SetSkinDirectory(SkinsDir());
-    manager->SetSkinName("ACTEST");
+    ActestFormTest::SetUp();
     ASSERT_GE(manager->GetSkinIndex("BUTTON"), 0);
-    form = Forms::Create<TForm>(nullptr);
-    form->SetBounds(0, 0, 300, 200);
     skinned = new TTestPanel(form);
     skinned->SkinData->SetSkinSection("TOOLBAR");
     skinned->SetBounds(5, 5, 120, 100);
@@ -46,13 +41,6 @@ class SkinPaintManagerTest : public testing::Test {
     form->Show();
     Pump();
   }
-  void TearDown() override {
-    System::Free(form);
-    System::Free(manager);
-    Pump();
-  }
-  TsSkinManager* manager = nullptr;
-  TForm* form = nullptr;
   TTestPanel* skinned = nullptr;
   TPanel* plain = nullptr;
 };

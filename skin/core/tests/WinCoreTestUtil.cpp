@@ -51,6 +51,22 @@ bool CopyTree(const std::string& from, const std::string& to) {
   return ok;
 }
 
+void ActestFormTest::SetUp() {
+  manager = new TsSkinManager(Forms::Application);
+  manager->AfterConstruction();
+  manager->SetSkinDirectory(SkinsDir());
+  manager->SetSkinName("ACTEST");
+  ASSERT_EQ(Sskinmanager::DefaultManager, manager);
+  form = Forms::Create<TForm>(nullptr);
+  form->SetBounds(0, 0, 300, 200);
+}
+
+void ActestFormTest::TearDown() {
+  System::Free(form);
+  System::Free(manager);
+  Pump();
+}
+
 void Pump() {
   Forms::Application->ProcessMessages();
 }

@@ -33,6 +33,16 @@ void Pump();
 // Pumps until the condition holds or a generous deadline passes.
 bool PumpUntil(const std::function<bool()>& done, DWORD ms = 30000);
 
+// A skin manager with ACTEST loaded and a 300 x 200 form; both freed after
+// the test. Fixtures add their controls after calling SetUp.
+class ActestFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  TsSkinManager* manager = nullptr;
+  TForm* form = nullptr;
+};
+
 // Skinned panel (kind 51): passes announcements on to its children.
 class TTestPanel : public TPanel {
   MX_CLASS(TTestPanel, TPanel)

@@ -128,16 +128,11 @@ Snapshot Snap(const TsCommonData* d) {
           d->BackgroundStale, d->PaintUrgently, d->StateBits,       d->PrintTargetDC};
 }
 
-class CmdOrigin : public ::testing::Test {
+class CmdOrigin : public ActestFormTest {
  protected:
   void SetUp() override {
-    manager = new TsSkinManager(Forms::Application);
-    manager->AfterConstruction();
-    manager->SetSkinDirectory(SkinsDir());
-    manager->SetSkinName("ACTEST");
+    ActestFormTest::SetUp();
     ASSERT_GE(manager->GetSkinIndex("GROUPBOX"), 0);
-    form = Forms::Create<TForm>(nullptr);
-    form->SetBounds(0, 0, 300, 200);
     panel = new TAskingPanel(form);
     panel->SetBounds(5, 5, 200, 150);
     panel->SetParent(form);
@@ -149,13 +144,6 @@ class CmdOrigin : public ::testing::Test {
     form->Show();
     Pump();
   }
-  void TearDown() override {
-    System::Free(form);
-    System::Free(manager);
-    Pump();
-  }
-  TsSkinManager* manager = nullptr;
-  TForm* form = nullptr;
   TAskingPanel* panel = nullptr;
   TTestPanel* child = nullptr;
 };

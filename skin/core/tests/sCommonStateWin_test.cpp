@@ -12,24 +12,14 @@ using namespace skinwin;
 
 namespace {
 
-class StateTest : public ::testing::Test {
+class StateTest : public ActestFormTest {
  protected:
   void SetUp() override {
-    manager = new TsSkinManager(Forms::Application);
-    manager->AfterConstruction();
-    manager->SetSkinDirectory(SkinsDir());
-    manager->SetSkinName("ACTEST");
-    form = Forms::Create<TForm>(nullptr);
-    form->SetBounds(0, 0, 300, 200);
+    ActestFormTest::SetUp();
     other = new TTestPanel(form);
     other->SetBounds(200, 5, 40, 40);
     other->SetTabStop(true);
     other->SetParent(form);
-  }
-  void TearDown() override {
-    System::Free(form);
-    System::Free(manager);
-    Pump();
   }
   TTestPanel* Add(Integer kind, const char* section) {
     auto* p = new TTestPanel(form, kind);
@@ -41,8 +31,6 @@ class StateTest : public ::testing::Test {
     Pump();
     return p;
   }
-  TsSkinManager* manager = nullptr;
-  TForm* form = nullptr;
   TTestPanel* other = nullptr;
 };
 
