@@ -58,7 +58,7 @@ TBmpHeader ReadInfo(const uint8_t* ih, size_t avail, uint64_t& tableEnd) {
     if (avail < 40 + 12) Bad("bit fields");
     for (int i = 0; i < 3; ++i) h.Masks[i] = Le32(ih + 40 + 4 * i);
     if (hdr >= 56) h.Masks[3] = Le32(ih + 52);
-    if (hdr == 40) table += 12;
+    if (table < 52) table = 52;  // the masks follow a 40-byte header
     if (b == 16 && ((h.Masks[0] | h.Masks[1] | h.Masks[2] | h.Masks[3]) >> 16)) Bad("bit fields");
     h.Masked = true;
   } else if (compression != kRgb) {

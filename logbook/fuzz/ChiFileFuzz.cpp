@@ -89,8 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Cardfunc::ClearFileCache();
   ui->calls.clear();
   ui->dialogAnswers = {kCardFile, ""};
+  const auto before = card.Image();
   const bool written = Fbdef::LoadFileToCard();
-  if (!written && card.Count().updateBinary != 0) std::abort();  // refused, yet written
+  if (!written && card.Image() != before) std::abort();  // refused, yet written
   // A file is written only when it passes the checks of a reading.
   if (written && !Fbdef::ReadAndShowCard()) std::abort();
   delete Cardterm::CardTerminal;

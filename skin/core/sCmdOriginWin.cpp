@@ -1,6 +1,7 @@
 #include "skin/core/sCmdOriginWin.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonData.h"
@@ -24,6 +25,7 @@ struct Watch {
   bool Tried;
   bool On;
   int Depth;  // sent messages now being handled, also past kMaxFrames
+  HHOOK Hooks[3];
   Frame Frames[kMaxFrames];
 };
 thread_local Watch tw;
@@ -70,10 +72,18 @@ void WatchCommandOrigin() {
   HHOOK taken = answered ? SetWindowsHookExA(WH_GETMESSAGE, &OnTaken, nullptr, thread) : nullptr;
   if (taken) {
     tw.On = true;
+    tw.Hooks[0] = sent, tw.Hooks[1] = answered, tw.Hooks[2] = taken;
     return;
   }
   for (HHOOK h : {sent, answered})
     if (h) UnhookWindowsHookEx(h);
+}
+
+void UnwatchCommandOrigin() {
+  if (tw.On)
+    for (HHOOK& h : tw.Hooks) UnhookWindowsHookEx(std::exchange(h, nullptr));
+  tw.On = false;  // Tried stays: nothing watches again during shut-down
+  tw.Depth = 0;
 }
 
 bool CommandFromOwnThread(HWND self) {

@@ -19,6 +19,9 @@ namespace Scommondata {
 // Starts watching the calling thread (once per thread). The owner data of a
 // control calls it when it is created.
 void WatchCommandOrigin();
+// Ends the calling thread's watch (its hooks go); the unit's shut-down calls
+// it for the main thread.
+void UnwatchCommandOrigin();
 
 // For the skin command now reaching the control whose window is self (null
 // for a control without a window): true when it comes from this thread.

@@ -1140,6 +1140,7 @@ void Initialization() {
 
 void Finalization() {
   Calls.MouseOverControl = nullptr;
+  UnwatchCommandOrigin();
 }
 
 }  // namespace Scommondata

@@ -587,13 +587,8 @@ struct Loader {
           if (v.find('#') != std::string::npos && v != "#") WordRect(s, k, v);
         } else if (UpperCase(v).find(".BMP") != std::string::npos) {
           std::string path = FilePath(v);
-          if (!FileExists(path)) continue;
           TacBytes bytes;
-          TFileStream f(path, fmOpenRead | fmShareDenyWrite);
-          Int64 size = f.Size();
-          if (size > Int64(MaxImageFileSize)) throw EacSkinError(path + " is too large");
-          bytes.resize(size_t(size));
-          if (size > 0) f.ReadBuffer(bytes.data(), Integer(size));
+          if (!ReadFolderFile(path, bytes)) continue;
           auto bmp = DecodeFile(path, bytes, false);
           if (!bmp || bmp->Width() == 0) continue;
           TsMaskData m;

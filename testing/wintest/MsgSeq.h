@@ -87,7 +87,8 @@ class MsgSeq {
   // of watched controls are not counted twice.
   void WatchCreatedWindows(bool on);
   // CBT events of this thread, named after the watched window they concern
-  // (else its class); while on.
+  // (else its class); while on. The message filters (OnlyMessages, Ignore)
+  // do not apply to them: a test that watches hooks wants every event.
   void WatchHooks(bool on);
   void Unwatch(TControl* c);
   void Unwatch(HWND w);

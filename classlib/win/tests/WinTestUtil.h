@@ -30,6 +30,23 @@ class SinkCapture {
   std::vector<AnsiString> texts;
 };
 
+inline BOOL CALLBACK TakeVisibleDialog(HWND w, LPARAM lp) {
+  char cls[16] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  if (std::string(cls) == "#32770" && IsWindowVisible(w)) {
+    *reinterpret_cast<HWND*>(lp) = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The thread's visible system dialog (class "#32770"), or null.
+inline HWND FindDialog() {
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), TakeVisibleDialog, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
 inline LONG_PTR Style(HWND h) {
   return GetWindowLongPtrA(h, GWL_STYLE);
 }

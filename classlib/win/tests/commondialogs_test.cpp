@@ -15,21 +15,7 @@
 
 namespace {
 
-BOOL CALLBACK TakeVisibleDialog(HWND w, LPARAM lp) {
-  char cls[16] = {};
-  GetClassNameA(w, cls, sizeof cls);
-  if (std::string(cls) == "#32770" && IsWindowVisible(w)) {
-    *reinterpret_cast<HWND*>(lp) = w;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-HWND FindDialog() {
-  HWND found = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), TakeVisibleDialog, reinterpret_cast<LPARAM>(&found));
-  return found;
-}
+using wintest::FindDialog;
 
 // The file name field of a file dialog (an edit, or the edit in a combo box).
 HWND FileNameField(HWND dlg) {

@@ -11,28 +11,14 @@
 
 namespace {
 
+using wintest::FindDialog;
+
 AnsiString TempDir(const char* name) {
   char tmp[MAX_PATH] = {};
   GetTempPathA(MAX_PATH, tmp);
   AnsiString d = AnsiString(tmp) + name;
   CreateDirectoryA(d.c_str(), nullptr);
   return d;
-}
-
-BOOL CALLBACK TakeVisibleDialog(HWND w, LPARAM lp) {
-  char cls[16] = {};
-  GetClassNameA(w, cls, sizeof cls);
-  if (std::string(cls) == "#32770" && IsWindowVisible(w)) {
-    *reinterpret_cast<HWND*>(lp) = w;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-HWND FindDialog() {
-  HWND found = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), TakeVisibleDialog, reinterpret_cast<LPARAM>(&found));
-  return found;
 }
 
 struct PreviewWatch {

@@ -5,10 +5,12 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "classlib/win/Win32.h"
 
+#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/tests/WinCoreTestUtil.h"
 
 using namespace skinwin;
@@ -257,6 +259,29 @@ TEST_F(CmdOrigin, PostedCommandsWithAddressesAreDropped) {
   ForeignSend stale{child->Handle(), SM_ALPHACMD, Code(Smessages::accSetStale), 0, true};
   stale.Go();
   EXPECT_TRUE(PumpUntil([&] { return d->BackgroundStale; }, 5000));
+}
+
+// Ending a thread's watch takes its hooks off: a posted command with an
+// address reaches the queue's reader again.
+TEST(CmdOriginWatch, EndingTheWatchRemovesItsHooks) {
+  UINT watched = 0, unwatched = 0;
+  std::thread worker([&] {
+    MSG m;
+    PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue
+    auto postAndTake = [] {
+      PostThreadMessageA(GetCurrentThreadId(), SM_ALPHACMD, Code(Smessages::accQueryBGInfo), kBogus);
+      MSG got{};
+      GetMessageA(&got, nullptr, 0, 0);
+      return got.message;
+    };
+    Scommondata::WatchCommandOrigin();
+    watched = postAndTake();
+    Scommondata::UnwatchCommandOrigin();
+    unwatched = postAndTake();
+  });
+  worker.join();
+  EXPECT_EQ(watched, UINT(WM_NULL));
+  EXPECT_EQ(unwatched, SM_ALPHACMD);
 }
 
 }  // namespace
