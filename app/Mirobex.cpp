@@ -26,7 +26,9 @@
 #include "reader/Cardterm.h"
 #include "reader/Readerseams.h"
 #include "skin/core/SkinCoreUnitsWin.h"
+#include "skin/forms/SkinFormsUnitsWin.h"
 #include "skin/graphics/SkinGraphicsUnitsWin.h"
+#include "skin/hooks/SkinHooksUnitsWin.h"
 
 // Directory of the executable, without a trailing backslash.
 std::string ExeDir;
@@ -106,6 +108,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int) {
   // The skin units start after the tool's own units.
   Skingraphicsunits::RegisterUnits();
   Skincoreunits::RegisterUnits();
+  Skinformsunits::RegisterUnits();
+  Skinhooksunits::RegisterUnits();
   System::InitializeUnits();
 
   const std::string line = Sysutils::AnsiLowerCase(cmdLine ? cmdLine : "");
