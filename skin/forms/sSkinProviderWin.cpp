@@ -123,6 +123,9 @@ void TsSkinProvider::Construct(TComponent* AOwner) {
   SkinData->SetSkinSection("FORM");
   SkinData->KindCode = 224;
   if (!HostForm->ControlState().Empty()) SkinData->SetUpdating(true);
+  // The section's indexes now: the path of every message depends on them,
+  // and a form without a window yet prepares only from a skinned message.
+  if (!Designing()) SkinData->UpdateIndexes();
 
   AddedTitle = new TacAddedTitle();
   AddedTitle->Provider = this;

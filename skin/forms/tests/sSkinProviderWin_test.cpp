@@ -93,6 +93,7 @@ TEST_F(ProviderLife, FreedProviderUnderALaterLinkIsNeverCalled) {
   seq.OnlyMessages({SM_ALPHACMD, WM_USER + 7});
   seq.WatchControl(form, "below");
   TsSkinProvider* p = NewProvider();
+  seq.Clear();  // the provider's own question at construction
   {
     wintest::MsgSeq above;
     above.OnlyMessages({SM_ALPHACMD, WM_USER + 7});
