@@ -239,6 +239,13 @@ Integer TsSkinProvider::PaintAll() {
   if (l.Width <= 0 || l.Height <= 0) return 0;
   const Integer state = StateOf(this, m, SkinData->SectionIndex);
 
+  if (!SkinData->CacheBitmap || SkinData->CacheBitmap->Empty()) {
+    // A new or emptied cache follows a skin change: the caption's glow
+    // images were made for the old skin.
+    System::Free(ActiveTextGlow);
+    System::Free(InactiveTextGlow);
+    ActiveTextGlow = InactiveTextGlow = nullptr;
+  }
   if (!SkinData->CacheBitmap) {
     SkinData->CacheBitmap = Sgraphutils::CreateBmp32(l.Width, l.Height);
     Scommondata::UpdateSkinState(SkinData, false);
