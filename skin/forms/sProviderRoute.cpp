@@ -21,7 +21,7 @@ bool SkinnedCommandKnown(int c) {
   }
 }
 
-TRoute Route(TMsgKind kind, int command, const TState& s) {
+TRoute Route(TMsgKind kind, int command, const TRouteState& s) {
   TRoute r;
   if (kind == mkCommand && AnsweredInEveryState(command)) {
     r.AnyState = true;

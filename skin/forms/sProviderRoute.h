@@ -51,7 +51,7 @@ enum TMsgKind {
   mkOther
 };
 
-struct TState {
+struct TRouteState {
   bool Destroying = false;  // the form is being destroyed
   bool Skinned = false;     // skin data skinned with an active skin
   bool HasSkinData = true;
@@ -75,7 +75,7 @@ struct TRoute {
 
 bool AnsweredInEveryState(int command);
 bool SkinnedCommandKnown(int command);
-TRoute Route(TMsgKind kind, int command, const TState& s);
+TRoute Route(TMsgKind kind, int command, const TRouteState& s);
 
 // WM_SETREDRAW bookkeeping: 1 unlocks (never below 0), anything else locks.
 int NextRedrawLocks(int locks, uintptr_t wParam);

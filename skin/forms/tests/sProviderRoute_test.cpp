@@ -12,14 +12,14 @@ struct RouteCase {
   const char* what;
   TMsgKind kind;
   int command;
-  TState state;
+  TRouteState state;
   TRoute expected;
 };
 
-const TState kSkinned{false, true, true};
-const TState kUnskinned{false, false, true};
-const TState kDestroying{true, true, true};
-const TState kNoData{false, false, false};
+const TRouteState kSkinned{false, true, true};
+const TRouteState kUnskinned{false, false, true};
+const TRouteState kDestroying{true, true, true};
+const TRouteState kNoData{false, false, false};
 
 }  // namespace
 
