@@ -55,6 +55,11 @@ bool IsWOW64Proc();
 // the form skinning through the calls table): glows are not shown then.
 bool X64WithoutAero(bool wow64);
 
+// The system caption font: a new font handle the caller deletes (null when
+// the system gives no metrics), and its height (LOGFONT lfHeight, 0 then).
+HFONT acGetTitleFont();
+int GetCaptionFontSize();
+
 void WinInitialization();
 void WinFinalization();
 
