@@ -443,8 +443,10 @@ void TsSkinProvider::SkinnedMessage(TMessage& m) {
       Sconst::FadingForbidden = true;
       // Wait for running animations, but never for ever.
       DWORD start = GetTickCount();
-      while (KeepWaitingForAnimations(Sconst::acAnimCount, Forms::Application->Terminated(), GetTickCount() - start))
+      while (KeepWaitingForAnimations(Sconst::acAnimCount, Forms::Application->Terminated(), GetTickCount() - start)) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
         Forms::Application->ProcessMessages();
+      }
       CallPrevWndProc(m);
       return;
     }

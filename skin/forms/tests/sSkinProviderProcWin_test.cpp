@@ -154,3 +154,23 @@ TEST_F(ProviderChain, ActivationFollowsNCActivate) {
   EXPECT_GE(seen, 2);
   System::Free(other);
 }
+
+// The core locks the provider's form around a skin change through the
+// lock entry: redrawing goes off and on again through the provider, and
+// no lock bit stays.
+TEST_F(ProviderChain, SkinChangeLocksAndUnlocksTheForm) {
+  form->Show();
+  Skinhost::Pump();
+  below.Clear();
+  manager->SetSkinName("NOTITLEBTNS");
+  Skinhost::Pump();
+  int off = 0, on = 0;
+  for (const auto& r : below.Got())
+    if (r.message == WM_SETREDRAW) (r.wParam ? on : off)++;
+  EXPECT_GE(off, 1);
+  EXPECT_GE(on, off);
+  EXPECT_EQ(provider->RedrawLocks, 0);
+  EXPECT_EQ(provider->FormState & (Formstate::SkinChangeImage | Formstate::SkinChangeLocked), 0u);
+  EXPECT_FALSE(provider->AnimationActive);
+  EXPECT_TRUE(provider->SkinData->Skinned(true));
+}
