@@ -3,6 +3,7 @@
 #include "classlib/rtl/System.h"
 #include "classlib/rtl/TypInfo.h"
 #include "skin/calls/acSkinCallsWin.h"
+#include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 
 using Acskincalls::Calls;
@@ -35,6 +36,18 @@ void ProviderFini() {
   Sskinprovider::FreeDwmApi();
 }
 
+TObject* CreateSkinnableMenus(TsSkinManager* manager) {
+  return new TsSkinableMenus(manager);
+}
+
+void MenusInit() {
+  Calls.CreateSkinnableMenus = CreateSkinnableMenus;
+}
+
+void MenusFini() {
+  Calls.CreateSkinnableMenus = nullptr;
+}
+
 }  // namespace
 
 namespace Skinformsunits {
@@ -44,6 +57,7 @@ void RegisterUnits() {
   // start: the entry is set at registration.
   Calls.AeroIsEnabled = Sskinprovider::AeroIsEnabled;
   System::RegisterUnit("sSkinProvider", ProviderInit, ProviderFini);
+  System::RegisterUnit("sSkinMenus", MenusInit, MenusFini);
 }
 
 }  // namespace Skinformsunits

@@ -125,7 +125,7 @@ void TsSkinProvider::NewWndProc(TMessage& Message) {
   TMsgKind kind = KindOf(Message.Msg);
   int command = kind == mkCommand ? int(HIWORD(Message.WParam)) : 0;
   auto state = [&] {
-    TState s;
+    TRouteState s;
     s.Destroying = Has(this, csDestroying) || !HostForm || Has(HostForm, csDestroying);
     s.HasSkinData = SkinData != nullptr;
     s.Skinned = SkinData && SkinData->Skinned(true);

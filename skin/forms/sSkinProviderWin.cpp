@@ -2,6 +2,7 @@
 
 #include "classlib/rtl/Exceptions.h"
 #include "classlib/rtl/SysUtils.h"
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/acThdTimerWin.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -123,6 +124,9 @@ void TsSkinProvider::Construct(TComponent* AOwner) {
   SkinData->SetSkinSection("FORM");
   SkinData->KindCode = 224;
   if (!HostForm->ControlState().Empty()) SkinData->SetUpdating(true);
+  // The section's indexes now: the path of every message depends on them,
+  // and a form without a window yet prepares only from a skinned message.
+  if (!Designing()) SkinData->UpdateIndexes();
 
   AddedTitle = new TacAddedTitle();
   AddedTitle->Provider = this;
@@ -373,10 +377,28 @@ Integer TsSkinProvider::TitleIconHeight() {
   return h <= 8 ? 1 : h <= 16 ? 8 : 16;
 }
 
-void TsSkinProvider::UpdateFormScrolls() {}
+void TsSkinProvider::UpdateFormScrolls() {
+  HWND h = FormHandle();
+  if (Has(this, csDestroying) || !h || !HostForm->AutoScroll() || (FormState & Formstate::ScrollsAttaching)) return;
+  FormState |= Formstate::ScrollsAttaching;
+  const TacSkinCalls& calls = Acskincalls::Calls;
+  if (SkinData->Skinned()) {
+    if (calls.UninitializeFlatSB) calls.UninitializeFlatSB(h);
+    if (ScrollWrapper && calls.ScrollWrapperDetached && calls.ScrollWrapperDetached(ScrollWrapper))
+      FreeScrollWrapper();
+    if (!ScrollWrapper && calls.CreateFormScrollWrapper)
+      ScrollWrapper = calls.CreateFormScrollWrapper(h, SkinData, Manager());
+  } else {
+    FreeScrollWrapper();
+    if (calls.InitializeFlatSB) calls.InitializeFlatSB(h);
+  }
+  FormState &= ~Formstate::ScrollsAttaching;
+}
 
 void TsSkinProvider::FreeScrollWrapper() {
+  TacScrollWnd* w = ScrollWrapper;
   ScrollWrapper = nullptr;
+  if (w && Acskincalls::Calls.FreeScrollWrapper) Acskincalls::Calls.FreeScrollWrapper(w);
 }
 
 // ---------------------------------------------------------------------------

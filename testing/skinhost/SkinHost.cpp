@@ -32,8 +32,15 @@ bool PumpUntil(bool (*done)(void*), void* arg, DWORD ms) {
 TsSkinManager* MakeManager(const std::string& skin) {
   auto* m = new TsSkinManager(Forms::Application);
   m->AfterConstruction();
-  m->SetSkinDirectory(SkinsDir());
-  m->SetSkinName(skin);
+  // "variants/FORMS": a skin in a folder below the test skins.
+  std::string dir = SkinsDir(), name = skin;
+  size_t slash = skin.find_last_of("/\\");
+  if (slash != std::string::npos) {
+    dir = SkinsPath(skin.substr(0, slash));
+    name = skin.substr(slash + 1);
+  }
+  m->SetSkinDirectory(dir);
+  m->SetSkinName(name);
   if (!m->Active()) {
     System::Free(m);
     return nullptr;

@@ -21,9 +21,11 @@ std::string SkinsPath(const std::string& rel);
 void Pump();
 bool PumpUntil(bool (*done)(void*), void* arg, DWORD ms = 30000);
 
-// A skin manager on a test skin (ACTEST unless named); it becomes the
-// default manager. Null when the skin cannot be loaded.
-TsSkinManager* MakeManager(const std::string& skin = "ACTEST");
+// The test skin with the frame of a skinned form.
+constexpr const char* FormsSkin = "variants/FORMS";
+// A skin manager on a test skin (a name, or a path below the test skins);
+// it becomes the default manager. Null when the skin cannot be loaded.
+TsSkinManager* MakeManager(const std::string& skin = FormsSkin);
 
 // What one scene shows.
 struct TSceneSpec {

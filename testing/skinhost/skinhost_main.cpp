@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "unknown scene %s\n", argv[1]);
     return 2;
   }
-  std::string skin = "ACTEST";
+  std::string skin = Skinhost::FormsSkin;
   int seconds = 0;
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)

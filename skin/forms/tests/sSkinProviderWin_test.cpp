@@ -11,9 +11,11 @@
 #include "classlib/rtl/Exceptions.h"
 #include "classlib/win/ExtCtrls.h"
 #include "skin/calls/acSkinCallsWin.h"
+#include "skin/calls/tests/CallTableCheck.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sStyleSimplyWin.h"
+#include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSysMenuWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/MsgSeq.h"
@@ -93,6 +95,7 @@ TEST_F(ProviderLife, FreedProviderUnderALaterLinkIsNeverCalled) {
   seq.OnlyMessages({SM_ALPHACMD, WM_USER + 7});
   seq.WatchControl(form, "below");
   TsSkinProvider* p = NewProvider();
+  seq.Clear();  // the provider's own question at construction
   {
     wintest::MsgSeq above;
     above.OnlyMessages({SM_ALPHACMD, WM_USER + 7});
@@ -224,5 +227,16 @@ TEST(ProviderUnit, LockEntryAnswersForTheRealClassOnly) {
   EXPECT_FALSE(Acskincalls::Calls.ProviderLock(form, lock));
   EXPECT_FALSE(Acskincalls::Calls.ProviderLock(nullptr, lock));
   System::Free(form);
+  System::Free(manager);
+}
+
+// The program starts form skinning's units over the core's: their entries
+// are set but those of later steps, and the manager gets its menu painter.
+TEST(ProviderUnit, StartedUnitsSetTheirCallTableEntries) {
+  EXPECT_TRUE(System::UnitInitialized("sSkinProvider"));
+  callcheck::ExpectStartedUnitsSetTheirEntries();
+  TsSkinManager* manager = Skinhost::MakeManager();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_NE(dynamic_cast<TsSkinableMenus*>(manager->SkinnableMenus), nullptr);
   System::Free(manager);
 }

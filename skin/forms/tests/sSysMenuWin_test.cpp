@@ -56,6 +56,7 @@ TEST_F(SysMenuWin, ItemsCopyTheWindowsSystemMenu) {
 
 TEST_F(SysMenuWin, ExtraCommandIsCopiedAndPostedBack) {
   TsSystemMenu* m = Menu("sizeable");
+  ASSERT_NE(m, nullptr);
   HWND h = scene.Form->Handle();
   AppendMenuA(GetSystemMenu(h, FALSE), MF_STRING, 0x0010, "&About");
   m->UpdateItems(true);
