@@ -178,7 +178,8 @@ TEST_F(TitleMouse, ButtonsMaximizeRestoreAndMinimize) {
 namespace {
 
 // What a popup menu window shows: the text of each item up to a tab ("-"
-// for a separator), read while the menu runs and then closed.
+// for a separator), read while the menu runs and then closed. The item
+// Wine adds to every system menu (0xF141) is left out.
 struct ShownMenu {
   bool Seen = false;
   HMENU Menu = nullptr;
@@ -205,6 +206,8 @@ std::vector<std::string> MenuTexts(HMENU m, bool skipWineExtra) {
     if (size_t tab = t.find('\t'); tab != std::string::npos) t.resize(tab);
     out.push_back(t);
   }
+  // A separator that ended up last (before the skipped item) shows nothing.
+  while (!out.empty() && out.back() == "-") out.pop_back();
   return out;
 }
 
@@ -262,7 +265,9 @@ TEST_F(TitleMouse, BorderModeSizesTheEdgeThatWasGrabbed) {
   } cases[] = {
       {"left", 1, 150, false, false, -40, 0, -40, 0, 0, 0},
       {"top", 200, 1, false, false, 0, -30, 0, -30, 0, 0},
-      {"bottom right", 2, 2, true, true, 25, 35, 0, 0, 25, 35},
+      // (the corners themselves may lie outside the window's region)
+      {"bottom", 200, 3, false, true, 25, 35, 0, 0, 0, 35},
+      {"right", 2, 150, true, false, 25, 35, 0, 0, 25, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edge);
@@ -283,6 +288,9 @@ TEST_F(TitleMouse, BorderModeSizesTheEdgeThatWasGrabbed) {
     EXPECT_EQ(after.right - before.right, c.r);
     EXPECT_EQ(after.bottom - before.bottom, c.b);
     EXPECT_EQ(GetCapture(), nullptr);
+    // The frame's region follows the new size.
+    EXPECT_EQ(WindowFromPoint({(after.left + after.right) / 2, after.bottom - 3}), h);
+    EXPECT_EQ(WindowFromPoint({after.right - 3, (after.top + after.bottom) / 2}), h);
   }
 }
 
