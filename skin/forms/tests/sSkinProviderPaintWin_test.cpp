@@ -188,6 +188,22 @@ TEST_F(FramePixels, RepaintedButtonOverSavedBackground) {
   EXPECT_EQ(s.At(400, Middle(false)), kTitleHot);
 }
 
+TEST_F(FramePixels, CopiesFollowANewSize) {
+  Show("sizeable");
+  WindowShot before(h);
+  ASSERT_EQ(before.At(400, 598), kBorderActive);
+  scene.Form->SetBounds(40, 40, 600, 400);
+  Skinhost::Pump();
+  RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  Skinhost::Pump();
+  WindowShot s(h);
+  ASSERT_EQ(s.w, 600);
+  EXPECT_EQ(s.At(300, 398), kBorderActive);
+  EXPECT_EQ(s.At(598, 200), kBorderActive);
+  const TPoint c = ButtonCentre(600 - kBiRight - frame, 20, false);
+  EXPECT_EQ(s.At(c.X, c.Y), kClose[0]);
+}
+
 TEST_F(FramePixels, MaximizedTitleAndRestoreButton) {
   Show("sizeable-max");
   ASSERT_TRUE(IsZoomed(h));
