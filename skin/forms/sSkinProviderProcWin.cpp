@@ -574,7 +574,7 @@ void TsSkinProvider::SkinnedMessage(TMessage& m) {
       return;
     case mkCopyData:
       CallPrevWndProc(m);
-      if (m.Result == 0 && h && h == Sconst::acPreviewHandle && !Sconst::acSkinPreviewUpdating && m.LParam) {
+      if (m.Result == 0 && mgr && h && h == Sconst::acPreviewHandle && !Sconst::acSkinPreviewUpdating && m.LParam) {
         Sconst::acSkinPreviewUpdating = true;
         Sskinmanager::ReceiveData(m, mgr);
         Sconst::acSkinPreviewUpdating = false;
