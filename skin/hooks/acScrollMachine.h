@@ -74,6 +74,10 @@ class TacScrollMachine {
   bool HotBar(const TacScrollTarget* T, Integer Bar) const { return T == track_ && Bar == hotBar_; }
   bool Dragging() const { return dragging_; }
   bool Pressing() const { return pressPortion_ != spNone; }
+  // A press (or a drag) runs on T; its bar.
+  bool PressingOn(const TacScrollTarget* T) const { return T && T == pressTarget_; }
+  bool DraggingOn(const TacScrollTarget* T) const { return dragging_ && PressingOn(T); }
+  Integer PressBar() const { return pressBar_; }
   // The position last reported during a drag.
   Integer LastDragPos() const { return lastPos_; }
 
