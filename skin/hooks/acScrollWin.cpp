@@ -277,10 +277,10 @@ class TacScrollWnd::TTarget : public TacScrollTarget {
     return AlongOf(Bar, p.x, p.y, Along);
   }
   void PaintBars() override { Ac_NCDraw(w_, w_->WindowHandle); }
-  void PaintDrag(Integer Bar, Integer ThumbStart) override {
+  void PaintDrag(Integer Bar, Integer ThumbStart, bool Paint) override {
     w_->DragBar = Bar;
     w_->DragThumbStart = ThumbStart;
-    Ac_NCDraw(w_, w_->WindowHandle);
+    if (Paint) Ac_NCDraw(w_, w_->WindowHandle);
   }
 
   // The screen point's offset along the bar; false when it is beside it.
