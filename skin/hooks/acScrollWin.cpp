@@ -329,20 +329,9 @@ void TacScrollWnd::acWndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_DESTROY:
     case WM_NCDESTROY:
-      // Timers and capture end with the window; the base detaches.
+      // Timers, capture and tracking end with the window; the base detaches.
       machine.Forget(*target_);
-      if (HasSavedProc()) {
-        prev();
-        if (Message.Result == 0) {
-          try {
-            TacScrollWnd* self = this;
-            UninitializeACScroll(h, false, false, self);
-          } catch (...) {
-          }
-        }
-      } else {
-        Message.Result = DefWindowProcA(h, Message.Msg, Message.WParam, Message.LParam);
-      }
+      TacMainWnd::acWndProc(Message);
       return;
     case WM_UPDATEUISTATE:
       Message.Result = 0;

@@ -476,6 +476,31 @@ TEST_F(ScrollWinTest, LosingTheCaptureEndsAHeldArrow) {
   Release(down);
 }
 
+TEST_F(ScrollWinTest, SkinRemovalAndDetachingEndAPress) {
+  for (int detach : {0, 1}) {
+    MakeEdit(100);
+    const POINT down = BarPoint(BarLength() - 8);
+    Press(down);
+    ASSERT_EQ(GetCapture(), child);
+    if (detach)
+      UninitializeACScroll(child, false, false, wrapper);
+    else
+      SendMessageA(child, Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accSkinUnloaded),
+                   reinterpret_cast<LPARAM>(manager));
+    EXPECT_FALSE(ScrollMachine().Pressing()) << detach;
+    EXPECT_NE(GetCapture(), child) << detach;
+    const int line = int(SendMessageA(child, EM_GETFIRSTVISIBLELINE, 0, 0));
+    PumpFor(500);
+    EXPECT_EQ(SendMessageA(child, EM_GETFIRSTVISIBLELINE, 0, 0), line) << "no repeat after " << detach;
+    Release(down);
+    UninitializeACScroll(child, true, false, wrapper);
+    DestroyWindow(child);
+    child = nullptr;
+    System::Free(data);
+    data = nullptr;
+  }
+}
+
 TEST_F(ScrollWinTest, AWindowDestroyedDuringAPressLeavesNothingRunning) {
   MakeEdit(100);
   const POINT down = BarPoint(BarLength() - 8);
