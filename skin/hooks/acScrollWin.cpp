@@ -449,7 +449,11 @@ void TacScrollWnd::acWndProc(TMessage& Message) {
   TacMainWnd::acWndProc(Message);
   switch (Message.Msg) {
     case WM_MOUSEWHEEL:
+    case CM_MOUSEWHEEL:
       if (!InScrollMessage) UpdateScrolls(this, true);
+      break;
+    case CM_FOCUSCHANGED:
+      UpdateScrolls(this, true);
       break;
     default:
       break;

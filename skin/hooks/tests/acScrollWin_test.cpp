@@ -371,6 +371,20 @@ TEST_F(ScrollWinTest, ThumbFollowsTheWindowsPosition) {
   }
 }
 
+TEST_F(ScrollWinTest, TheWheelLeavesOurBarOnTop) {
+  MakeEdit(100);
+  RECT wr;
+  GetWindowRect(child, &wr);
+  ASSERT_TRUE(wintest::Wheel(POINT{wr.left + 40, wr.top + 40}, -3 * WHEEL_DELTA));
+  PumpFor(150);
+  ASSERT_GT(SendMessageA(child, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  int start = 0, size = 0;
+  ThumbOf(start, size);
+  const std::vector<unsigned> col = BarColumn();
+  EXPECT_EQ(col[size_t(start + size / 2)], kThumb) << Hex(col[size_t(start + size / 2)]);
+  EXPECT_EQ(col[size_t(BarLength() - 20)], kTrackBelow) << Hex(col[size_t(BarLength() - 20)]);
+}
+
 TEST_F(ScrollWinTest, ADisabledWindowFadesItsBar) {
   MakeEdit(100);
   EnableWindow(child, FALSE);
