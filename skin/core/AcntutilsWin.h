@@ -42,6 +42,13 @@ bool ClearDir(const std::string& folder, bool deleteFolder);
 // Flags 1: small icon, 0: large; null when there is none. The caller owns it.
 TIcon* GetIconForFile(const std::string& name, UINT flags);
 
+// The system's minimize and restore animation (SPI_GETANIMATION /
+// SPI_SETANIMATION).
+bool acGetAnimation();
+void acSetAnimation(bool value);
+// Processes messages until the time has passed.
+void Delay(DWORD milliseconds);
+
 bool IsIDERunning();
 bool IsWOW64Proc();
 // 32-bit process on 64-bit Windows with desktop composition off (asked of
