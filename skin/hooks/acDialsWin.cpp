@@ -15,6 +15,7 @@
 #include "skin/core/sConst.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/sSkinProviderWin.h"
 #include "skin/graphics/acGlowWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 #include "skin/hooks/sThirdParty.h"
@@ -35,7 +36,6 @@ namespace {
 std::array<TacWrapperFactory, size_t(TacWrapperKind::Count)> g_factories{};
 TacDialogFrameEntry g_frame;
 TacMenuWrapperFactory g_menuFactory = nullptr;
-TacFormProviderFactory g_formProvider = nullptr;
 
 bool AppDestroying() {
   return Forms::Application && Forms::Application->ComponentState().Contains(csDestroying);
@@ -116,9 +116,6 @@ bool FrameHasCache(TacMainWnd* frame) {
   return frame && g_frame.Create && g_frame.HasCache && g_frame.HasCache(frame);
 }
 
-TObject* MakeFormProvider(TCustomForm* form) {
-  return g_formProvider && form ? g_formProvider(form) : nullptr;
-}
 
 void AddEntry(TacProvider* p) {
   if (acSupportedList) acSupportedList->push_back(p);
@@ -144,10 +141,6 @@ void RegisterDialogFrame(const TacDialogFrameEntry& Entry) {
 
 void RegisterMenuWrapper(TacMenuWrapperFactory Factory) {
   g_menuFactory = Factory;
-}
-
-void RegisterFormProvider(TacFormProviderFactory Factory) {
-  g_formProvider = Factory;
 }
 
 // ---------------------------------------------------------------------------
@@ -450,16 +443,21 @@ bool TacProvider::InitSkin(HWND Handle) {
 }
 
 void TacProvider::InitForm(TCustomForm* Form) {
-  FormSkinProvider = Acdials::MakeFormProvider(Form);
-  if (!FormSkinProvider) return;
+  if (!Form) return;
+  auto* sp = System::Create<TsSkinProvider>(Form, true);
+  FormSkinProvider = sp;
+  sp->SetUseGlobalColor(false);
+  sp->HostForm = Form;
   const bool aero = !Calls.AeroIsEnabled || Calls.AeroIsEnabled();
   if (aero) {
+    if (!sp->CtrlAdapter) sp->Loaded();
     RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     SendMessageA(Form->Handle(), WM_NCPAINT, 0, 0);
   } else {
     UpdateWindow(Form->Handle());
     RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
   }
+  sp->MakeSkinMenu = false;
 }
 
 bool TacProvider::AddControl(HWND Handle) {

@@ -46,10 +46,6 @@ void RegisterDialogFrame(const TacDialogFrameEntry& Entry);
 using TacMenuWrapperFactory = TacMainWnd* (*)(HWND MenuWnd, TsSkinManager* Manager);
 void RegisterMenuWrapper(TacMenuWrapperFactory Factory);
 
-// A form's run-time skin provider, made by form skinning.
-using TacFormProviderFactory = TObject* (*)(TCustomForm* Form);
-void RegisterFormProvider(TacFormProviderFactory Factory);
-
 // The hook's lists exist only while the hook is installed.
 extern std::vector<TacProvider*>* acSupportedList;
 extern std::vector<TacMainWnd*> MnuArray;

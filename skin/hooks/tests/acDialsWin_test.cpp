@@ -16,9 +16,11 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/tests/CycleCheck.h"
 #include "skin/calls/acSkinCallsWin.h"
+#include "skin/calls/tests/CallTableCheck.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/tests/WinCoreTestUtil.h"
+#include "skin/forms/sSkinProviderWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 #include "skin/hooks/tests/DialogTemplates.h"
 
@@ -187,13 +189,11 @@ void DestroyAnyWindow() {
 
 }  // namespace
 
-TEST(HookUnit, SetsItsCallTableEntries) {
+// Every layer up to the hooks started: each entry of a started unit is set.
+TEST(StartUp, EveryCallTableEntryOfAStartedUnitIsSet) {
   EXPECT_TRUE(System::UnitInitialized("acDials"));
-  for (const TacCallEntry& e : Acskincalls::Entries()) {
-    if (std::string(e.Unit) == "acDials") {
-      EXPECT_TRUE(e.Set) << e.Name;
-    }
-  }
+  EXPECT_TRUE(System::UnitInitialized("acSBUtils"));
+  callcheck::ExpectStartedUnitsSetTheirEntries();
 }
 
 // A message box: icon, text and buttons get the wrappers of their kind;
@@ -365,5 +365,39 @@ TEST_F(HookTest, MessageBoxCyclesLeaveNothing) {
         DestroyAnyWindow();
       },
       200);
+  EXPECT_EQ(LiveProviders(), 0u);
+}
+
+namespace {
+
+TsSkinProvider* ProviderOf(TCustomForm* f) {
+  for (Integer i = 0; i < f->ComponentCount(); ++i)
+    if (auto* p = dynamic_cast<TsSkinProvider*>(f->Components(i))) return p;
+  return nullptr;
+}
+
+}  // namespace
+
+// A plain form shown while the hook is in gets a run-time skin provider; the
+// library's own forms (tag -98) do not. The form's provider leaves the list
+// with its form.
+TEST_F(HookTest, PlainFormsGetARuntimeProvider) {
+  TForm* plain = Forms::Create<TForm>(nullptr);
+  plain->SetBounds(20, 20, 200, 150);
+  plain->Show();
+  skinwin::Pump();
+  TsSkinProvider* sp = ProviderOf(plain);
+  ASSERT_NE(sp, nullptr);
+  EXPECT_EQ(sp->Form(), plain);
+  EXPECT_FALSE(sp->MakeSkinMenu);
+  EXPECT_EQ(LiveProviders(), 1u);
+  TForm* own = Forms::Create<TForm>(nullptr);
+  own->SetTag(-98);
+  own->SetBounds(40, 40, 100, 100);
+  own->Show();
+  skinwin::Pump();
+  EXPECT_EQ(ProviderOf(own), nullptr);
+  System::Free(own);
+  System::Free(plain);
   EXPECT_EQ(LiveProviders(), 0u);
 }
