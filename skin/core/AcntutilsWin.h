@@ -11,6 +11,7 @@
 #include "classlib/rtl/Strings.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/win/Graphics.h"
+#include "classlib/win/Messages.h"
 
 namespace Acntutils {
 
@@ -54,6 +55,11 @@ bool IsWOW64Proc();
 // 32-bit process on 64-bit Windows with desktop composition off (asked of
 // the form skinning through the calls table): glows are not shown then.
 bool X64WithoutAero(bool wow64);
+
+// A message record with these fields.
+inline TMessage MakeMessage(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT Result) {
+  return TMessage{Msg, WParam, LParam, Result};
+}
 
 void WinInitialization();
 void WinFinalization();
