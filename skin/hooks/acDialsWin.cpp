@@ -67,6 +67,10 @@ class TacPlainDialogWnd : public TacMainWnd {
       owner_->InitHwndControls(WindowHandle);
       M.Result = 0;
       return;
+    } else if (M.Msg == WM_PRINT) {
+      // The system paints this frame: its own printing stays.
+      M.Result = CallPrevWndProc(WindowHandle, M.Msg, M.WParam, M.LParam);
+      return;
     }
     TacMainWnd::acWndProc(M);
   }

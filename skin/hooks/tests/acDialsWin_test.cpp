@@ -22,7 +22,7 @@
 #include "skin/core/tests/WinCoreTestUtil.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
-#include "skin/hooks/tests/DialogTemplates.h"
+#include "testing/skinhost/DialogScenes.h"
 
 using Acdials::TacWrapperKind;
 
@@ -152,10 +152,6 @@ void WatchNextDialog(const char* title, WPARAM closeWith = IDCANCEL) {
   SetTimer(nullptr, 0, 30, LookAtDialog);
 }
 
-INT_PTR CALLBACK PlainDlgProc(HWND, UINT msg, WPARAM, LPARAM) {
-  return msg == WM_INITDIALOG;
-}
-
 class HookTest : public skinwin::ActestFormTest {
  protected:
   void SetUp() override {
@@ -172,10 +168,8 @@ class HookTest : public skinwin::ActestFormTest {
     ActestFormTest::TearDown();
     EXPECT_EQ(g_liveWrappers, 0);
   }
-  HWND ModelessDialog(const char* title, const std::vector<hooktest::DlgItem>& items) {
-    hooktest::DialogTemplate t(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME, title, 200, 120);
-    for (const auto& i : items) t.Add(i);
-    HWND d = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), t.Get(), nullptr, PlainDlgProc, 0);
+  HWND ModelessDialog(const char* title, const std::vector<Skinhost::DlgItem>& items) {
+    HWND d = Skinhost::CreateSceneDialog(title, items);
     if (d) dialogs_.push_back(d);
     skinwin::Pump();
     return d;
@@ -272,7 +266,7 @@ TEST_F(HookTest, DialogsLevel) {
 // A dialog with one child of each kind of the table, from a template: every
 // child gets the wrapper its class and style name.
 TEST_F(HookTest, TemplateDialogWithEveryKind) {
-  using hooktest::DlgItem;
+  using Skinhost::DlgItem;
   const std::vector<DlgItem> items = {
       {"BUTTON", BS_PUSHBUTTON, 0, "push", 5, 5, 40, 12, 101},
       {"BUTTON", BS_AUTOCHECKBOX, 0, "check", 50, 5, 40, 12, 102},
@@ -399,5 +393,21 @@ TEST_F(HookTest, PlainFormsGetARuntimeProvider) {
   EXPECT_EQ(ProviderOf(own), nullptr);
   System::Free(own);
   System::Free(plain);
+  EXPECT_EQ(LiveProviders(), 0u);
+}
+
+// The dialog with every class and style of the table comes and goes: every
+// wrapper it got goes with it, and nothing is left behind.
+TEST_F(HookTest, AllControlsDialogCyclesLeaveNothing) {
+  auto cycle = [] {
+    HWND d = Skinhost::CreateSceneDialog("all controls", Skinhost::AllControlsItems());
+    ASSERT_NE(d, nullptr);
+    RedrawWindow(d, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ERASENOW | RDW_ALLCHILDREN);
+    ASSERT_GT(g_liveWrappers, 20);
+    DestroyWindow(d);
+    DestroyAnyWindow();
+    ASSERT_EQ(g_liveWrappers, 0);
+  };
+  wintest::ExpectStableOverCycles(cycle, 100);
   EXPECT_EQ(LiveProviders(), 0u);
 }

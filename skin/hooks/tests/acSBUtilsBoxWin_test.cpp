@@ -52,9 +52,6 @@ int Channel(unsigned c, int shift) {
 }  // namespace
 
 TEST_F(ScrollBoxTest, KeepsPrepareCacheAndAnswersSkinned) {
-  wintest::MsgSeq seq;
-  // Installed after the wrapper: the box's own handling below it is not
-  // what this records; the wrapper's answers are.
   EXPECT_EQ(SendMessageA(box->Handle(), SM_ALPHACMD, MakeAlphaWParam(Smessages::accQuerySkinned), 0), 1);
   EXPECT_EQ(SendMessageA(box->Handle(), SM_ALPHACMD, MakeAlphaWParam(Smessages::accQueryApplication), 0),
             reinterpret_cast<LRESULT>(static_cast<TObject*>(Forms::Application)));

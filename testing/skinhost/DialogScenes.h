@@ -1,6 +1,8 @@
-// In-memory dialog templates for the hook tests: a dialog of the given
-// items, built the way resource compilers lay them out (DLGTEMPLATE, then
-// DWORD-aligned DLGITEMTEMPLATEs with their class and text as strings).
+// Dialog scenes for the window hooks: in-memory dialog templates, built the
+// way resource compilers lay them out (DLGTEMPLATE, then DWORD-aligned
+// DLGITEMTEMPLATEs with their class and text as strings), and the dialog
+// that holds one child of every class and style the dialog provider tells
+// apart.
 #pragma once
 
 #include "classlib/win/Win32.h"
@@ -9,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace hooktest {
+namespace Skinhost {
 
 struct DlgItem {
   const char* cls;
@@ -68,4 +70,12 @@ class DialogTemplate {
   std::vector<uint8_t> bytes_;
 };
 
-}  // namespace hooktest
+// Every class and style the dialog provider tells apart: all button and
+// static types, edits, lists, combo boxes, scroll bars, common controls.
+// Item ids start at 1000, in this order.
+const std::vector<DlgItem>& AllControlsItems();
+// A modeless top-level dialog of these items (common controls registered
+// first); null when it cannot be made.
+HWND CreateSceneDialog(const char* title, const std::vector<DlgItem>& items);
+
+}  // namespace Skinhost
