@@ -126,6 +126,10 @@ TacMainWnd::~TacMainWnd() {
     // Whatever state the wrapper is in, nothing may reach it any more.
     ReleaseWindowProc();
   }
+  // Nobody may find a freed wrapper by its window (a failed attach left the
+  // property, or a detach was skipped).
+  if (WindowHandle && IsWindow(WindowHandle) && GetPropA(WindowHandle, acWrapperProp) == this)
+    RemovePropA(WindowHandle, acWrapperProp);
   if (OwnsSkinData) System::Free(SkinData);
   SkinData = nullptr;
   SkinManager = nullptr;

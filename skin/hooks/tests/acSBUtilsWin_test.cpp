@@ -392,3 +392,36 @@ TEST_F(WrapperTest, DisabledEditTextGoesIntoTheCache) {
   System::Free(w);
   System::Free(data);
 }
+
+// A window of another thread cannot be taken over: making the wrapper
+// fails and leaves no property naming the freed wrapper behind.
+TEST_F(WrapperTest, FailedAttachLeavesNoProperty) {
+  struct Arg {
+    HWND wnd = nullptr;
+    HANDLE made = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  } arg;
+  HANDLE t = CreateThread(
+      nullptr, 0,
+      [](void* p) -> DWORD {
+        auto* a = static_cast<Arg*>(p);
+        a->wnd = CreateWindowExA(0, "EDIT", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        SetEvent(a->made);
+        while (MsgWaitForMultipleObjects(1, &a->done, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+          MSG m;
+          while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+        }
+        DestroyWindow(a->wnd);
+        return 0;
+      },
+      &arg, 0, nullptr);
+  ASSERT_EQ(WaitForSingleObject(arg.made, 10000), WAIT_OBJECT_0);
+  ASSERT_NE(arg.wnd, nullptr);
+  EXPECT_THROW(System::Create<TTestWrapper>(arg.wnd, nullptr, manager, "EDIT", false), EInvalidOperation);
+  EXPECT_EQ(GetPropA(arg.wnd, acWrapperProp), nullptr);
+  SetEvent(arg.done);
+  ASSERT_TRUE(skinwin::PumpUntil([&] { return WaitForSingleObject(t, 0) == WAIT_OBJECT_0; }));
+  CloseHandle(t);
+  CloseHandle(arg.made);
+  CloseHandle(arg.done);
+}
