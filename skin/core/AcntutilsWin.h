@@ -11,6 +11,7 @@
 #include "classlib/rtl/Strings.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/win/Graphics.h"
+#include "classlib/win/Messages.h"
 
 namespace Acntutils {
 
@@ -59,6 +60,11 @@ bool X64WithoutAero(bool wow64);
 // the system gives no metrics), and its height (LOGFONT lfHeight, 0 then).
 HFONT acGetTitleFont();
 int GetCaptionFontSize();
+
+// A message record with these fields.
+inline TMessage MakeMessage(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT Result) {
+  return TMessage{Msg, WParam, LParam, Result};
+}
 
 void WinInitialization();
 void WinFinalization();
