@@ -1,11 +1,13 @@
 #include "skin/hooks/SkinHooksUnitsWin.h"
 
 #include "classlib/rtl/System.h"
+#include "skin/hooks/acSBUtilsWin.h"
 
 namespace Skinhooksunits {
 
 void RegisterUnits() {
   // The layer's units register here as they are built.
+  System::RegisterUnit("acSBUtils", Acsbutils::Initialization, Acsbutils::Finalization);
 }
 
 }  // namespace Skinhooksunits

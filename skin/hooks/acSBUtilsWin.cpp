@@ -1,0 +1,563 @@
+#include "skin/hooks/acSBUtilsWin.h"
+
+#include <vector>
+
+#include "classlib/rtl/TypInfo.h"
+#include "classlib/win/Buttons.h"
+#include "classlib/win/Forms.h"
+#include "classlib/win/Graphics.h"
+#include "classlib/win/StdCtrls.h"
+#include "skin/calls/acSkinCallsWin.h"
+#include "skin/core/Smessages.h"
+#include "skin/core/sCmdOriginWin.h"
+#include "skin/core/sCommonData.h"
+#include "skin/core/sCommonDataWin.h"
+#include "skin/core/sConst.h"
+#include "skin/core/sGraphUtilsBGWin.h"
+#include "skin/core/sGraphUtilsItemsWin.h"
+#include "skin/core/sMaskData.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sVclUtilsWin.h"
+#include "skin/graphics/acGlowWin.h"
+#include "skin/hooks/acDialsWin.h"
+
+using Acskincalls::Calls;
+using Graphics::ColorToRGB;
+using Smessages::SM_ALPHACMD;
+
+namespace Acsbutils {
+
+bool acDlgMode = false;
+HMODULE hUser32Lib = nullptr;
+HMODULE hComCtl32Lib = nullptr;
+TGetScrollBarInfo Ac_GetScrollBarInfo = nullptr;
+TFlatSBProc Ac_UninitializeFlatSB = nullptr;
+TFlatSBProc Ac_InitializeFlatSB = nullptr;
+
+}  // namespace Acsbutils
+
+namespace {
+
+bool ProviderDrawsNonClient(TsCommonData* data) {
+  if (!data || !data->OwnerIsProvider()) return true;
+  TacProviderLock lock;
+  if (Calls.ProviderLock && Calls.ProviderLock(data->HostObject, lock)) return lock.DrawNonClientArea;
+  return true;
+}
+
+bool ManagerActive(TsCommonData* data) {
+  TsSkinManager* m = data ? data->GetSkinManager() : nullptr;
+  return m && m->Active();
+}
+
+bool Has(const TComponent* c, TComponentStateItem s) {
+  return c && c->ComponentState().Contains(s);
+}
+
+LONG_PTR WndProcOf(HWND wnd) {
+  return IsWindowUnicode(wnd) ? GetWindowLongPtrW(wnd, GWLP_WNDPROC) : GetWindowLongPtrA(wnd, GWLP_WNDPROC);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+TacMainWnd::TacMainWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
+                       const std::string& ASection, bool Repaint)
+    : CreateRepaint(Repaint) {
+  WindowHandle = AHandle;
+  mayDropStyle_ = ProviderDrawsNonClient(ASkinData) && ASection != "DIALOG" && !Acsbutils::acDlgMode;
+  SkinManager = ASkinManager;
+  Detached = false;
+  if (ASkinData) {
+    SkinData = ASkinData;
+    if (!SkinManager) SkinManager = SkinData->GetSkinManager();
+  } else {
+    OwnsSkinData = true;
+    SkinData = new TsCommonData(nullptr, true);
+    if (SkinManager) SkinData->SetSkinManager(SkinManager);
+  }
+  SkinData->CustomFont_ = Sconst::ac_KeepOwnFont || SkinData->CustomFont_;
+  if (SkinData->SkinSection().empty()) SkinData->SkinSection_ = ASection;
+  InDialogMode = Acsbutils::acDlgMode;
+}
+
+void TacMainWnd::AfterConstruction() {
+  // Dialog children and popup menus keep their visual style: the dialog
+  // frame paints around them and the menu paints itself.
+  if (mayDropStyle_ && !KeepsVisualStyle() && Svclutils::uxthemeLib && Svclutils::Ac_SetWindowTheme)
+    Svclutils::Ac_SetWindowTheme(WindowHandle, L" ", L" ");
+  SaveStdParams();
+  SkinParamsSet = false;
+  WndText = Acdials::GetWndTextA(WindowHandle);
+  AttachWindow(CreateRepaint);
+  if (TControl* c = OwnerControl()) {
+    SavedControlStyle = c->ControlStyle();
+    TControlStyle s = SavedControlStyle;
+    s.Include(csOpaque);
+    c->SetControlStyle(s);
+  }
+}
+
+void TacMainWnd::AttachWindow(bool) {
+  Acsbutils::InitializeACWnd(this, WindowHandle);
+}
+
+TacMainWnd::~TacMainWnd() {
+  if (SkinData && !Detached && SkinManager) {
+    TControl* c = OwnerControl();
+    if (c && SavedControlStyle.Bits() != 0) c->SetControlStyle(SavedControlStyle);
+    // Detached whatever a control adapter is doing: a procedure left on
+    // the window would lead to this freed object.
+    ReleaseWindowProc();
+    if (WindowHandle && IsWindow(WindowHandle)) {
+      if (GetPropA(WindowHandle, acWrapperProp) == this) RemovePropA(WindowHandle, acWrapperProp);
+      RestoreStdParams();
+      const bool listUnderComposition =
+          SkinData->KindCode == 10 && (!Calls.AeroIsEnabled || Calls.AeroIsEnabled());
+      if (Svclutils::uxthemeLib && Svclutils::Ac_SetWindowTheme && ProviderDrawsNonClient(SkinData) &&
+          !listUnderComposition)
+        Svclutils::Ac_SetWindowTheme(WindowHandle, nullptr, nullptr);
+    }
+    Detached = true;
+  } else {
+    // Whatever state the wrapper is in, nothing may reach it any more.
+    ReleaseWindowProc();
+  }
+  if (OwnsSkinData) System::Free(SkinData);
+  SkinData = nullptr;
+  SkinManager = nullptr;
+}
+
+TControl* TacMainWnd::OwnerControl() const {
+  return SkinData ? SkinData->HostControl : nullptr;
+}
+
+void TacMainWnd::WndProcEntry(TMessage& Message) {
+  acWndProc(Message);
+}
+
+LRESULT TacMainWnd::CallPrevWndProc(HWND Handle, UINT Msg, WPARAM WParam, LPARAM& LParam) {
+  TMessage m{Msg, WParam, LParam, 0};
+  if (WindowProcHooked) {
+    SavedWindowProc(m);
+    LParam = m.LParam;
+    return m.Result;
+  }
+  if (SubclassId) {
+    Controls::CallPreviousProc(Handle ? Handle : WindowHandle, SubclassId, m);
+    return m.Result;
+  }
+  return 0;
+}
+
+bool TacMainWnd::ReleaseWindowProc() {
+  bool unwound = true;
+  if (WindowProcHooked) {
+    if (auto* c = static_cast<TControl*>(hookedControl_.Get())) {
+      TWndMethod mine = System::MethodOf<&TacMainWnd::WndProcEntry>(this);
+      if (c->WindowProc == mine) c->WindowProc = SavedWindowProc;
+    }
+    WindowProcHooked = false;
+    SavedWindowProc = TWindowProc();
+    hookedControl_ = System::TWeakObject();
+  }
+  if (SubclassId) {
+    if (!IsWindow(WindowHandle)) {
+      Controls::RemoveSubclass(WindowHandle, SubclassId);
+      SubclassId = 0;
+    } else {
+      // Only a link on top gives the window its procedure back; below
+      // somebody else's it stays and forwards until the window goes.
+      const LONG_PTR before = WndProcOf(WindowHandle);
+      Controls::RemoveSubclass(WindowHandle, SubclassId);
+      if (WndProcOf(WindowHandle) != before)
+        SubclassId = 0;
+      else
+        unwound = false;
+    }
+  }
+  return unwound;
+}
+
+void TacMainWnd::HookWindowProc(TControl* Control) {
+  SavedWindowProc = Control->WindowProc;
+  Control->WindowProc = System::MethodOf<&TacMainWnd::WndProcEntry>(this);
+  hookedControl_ = System::TWeakObject(Control);
+  WindowProcHooked = true;
+}
+
+void TacMainWnd::SubclassHandle(HWND Handle) {
+  SubclassId = Controls::SubclassWindow(Handle, System::MethodOf<&TacMainWnd::WndProcEntry>(this));
+}
+
+void TacMainWnd::acWndProc(TMessage& Message) {
+  // First step, skin or no skin.
+  switch (Message.Msg) {
+    case WM_DESTROY:
+    case WM_NCDESTROY: {
+      if (auto* w = dynamic_cast<TWinControl*>(OwnerControl())) {
+        for (Integer i = 0; i < w->ControlCount(); ++i)
+          if (::Is<TSpeedButton>(w->Controls(i))) w->Controls(i)->Perform(WM_DESTROY, 0, 0);
+      }
+      if (SkinData && SkinData->GlowHandle >= 0) Acglow::HideGlow(SkinData->GlowHandle);
+      if (HasSavedProc()) {
+        Message.Result = CallPrevWndProc(WindowHandle, Message.Msg, Message.WParam, Message.LParam);
+        if (Message.Result == 0) {
+          try {
+            TacMainWnd* self = this;
+            Acsbutils::UninitializeACWnd(WindowHandle, false, false, self);
+          } catch (...) {
+          }
+        }
+      } else {
+        // Sending it again would come back here: the system's own handling.
+        Message.Result = DefWindowProcA(WindowHandle, Message.Msg, Message.WParam, Message.LParam);
+      }
+      return;
+    }
+    case WM_SIZE:
+      SkinData->BackgroundStale = true;
+      break;
+    case WM_SETTEXT:
+      Message.Result = CallPrevWndProc(WindowHandle, Message.Msg, Message.WParam, Message.LParam);
+      WndText = Acdials::GetWndTextA(WindowHandle);
+      return;
+    case WM_CONTEXTMENU: {
+      TControl* c = OwnerControl();
+      if (c && c->PopupMenu() && SkinData->GetSkinManager() && Calls.HookPopupMenu)
+        Calls.HookPopupMenu(reinterpret_cast<TComponent*>(c->PopupMenu()), SkinData->GetSkinManager()->Active());
+      break;
+    }
+    case WM_UPDATEUISTATE:
+      return;
+    case WM_MOUSEMOVE: {
+      TsSkinManager* m = Sskinmanager::DefaultManager;
+      if (m && !Has(m, csDesigning) && IsWindowEnabled(WindowHandle) && m->HotWindow != WindowHandle)
+        m->SetActiveControl(WindowHandle);
+      break;
+    }
+    case WM_PRINT:
+      Message.Result = SendMessageA(WindowHandle, WM_PAINT, Message.WParam, Message.LParam);
+      return;
+    default:
+      break;
+  }
+  // Second step.
+  if (!ManagerActive(SkinData) || Message.Msg != SM_ALPHACMD) {
+    Message.Result = CallPrevWndProc(WindowHandle, Message.Msg, Message.WParam, Message.LParam);
+    return;
+  }
+  const uint16_t code = Smessages::AlphaCode(Message.WParam);
+  // Commands whose lParam is an address are taken only from this thread.
+  if (Scommondata::CommandCarriesPointer(code) && !Scommondata::CommandFromOwnThread(WindowHandle)) {
+    Message.Result = 0;
+    return;
+  }
+  TsSkinManager* own = SkinData->GetSkinManager();
+  const bool fromOwn = reinterpret_cast<TsSkinManager*>(Message.LParam) == own;
+  bool passOn = true;
+  switch (code) {
+    case Smessages::accSkinLoaded:
+      if (fromOwn) {
+        SkinData->UpdateIndexes();
+        SkinData->BackgroundStale = true;
+        Acsbutils::AlphaBroadCastCheck(OwnerControl(), WindowHandle, Message);
+      }
+      break;
+    case Smessages::accSkinUnloaded:
+      if (fromOwn) RestoreStdParams();
+      break;
+    case Smessages::accSkinRefresh:
+      if (fromOwn) {
+        SkinData->UpdateIndexes();
+        SkinData->BackgroundStale = true;
+        SkinData->SetUpdating(false);
+        if (IsWindowVisible(WindowHandle)) {
+          SendMessageA(WindowHandle, WM_PAINT, 0, 0);
+          Acsbutils::AlphaBroadCastCheck(OwnerControl(), WindowHandle, Message);
+        }
+        passOn = false;
+      }
+      break;
+    case Smessages::accParentUpdated:
+      if (SkinData->UpdatingFlag) {
+        SkinData->UpdatingFlag = false;
+        SkinData->UpdatingFlag = SkinData->GetUpdating();
+        if (!SkinData->UpdatingFlag)
+          RedrawWindow(WindowHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+        passOn = false;
+      }
+      break;
+    case Smessages::accQuerySkinned:
+      Message.Result = 1;
+      passOn = false;
+      break;
+    case Smessages::accQueryStale:
+      Message.Result = SkinData->GetUpdating() ? 1 : 0;
+      passOn = false;
+      break;
+    case Smessages::accSetSection:
+      if (auto* info = reinterpret_cast<TacSectionInfo*>(Message.LParam)) SkinData->SetSkinSection(info->Name);
+      break;
+    case Smessages::accQueryTextured:
+      if (OwnerControl()) {
+        Scommondata::CommonMessage(Message, SkinData);
+        passOn = false;
+      }
+      break;
+    case Smessages::accQueryBGColor:
+      Message.Result = 0;
+      Message.Result = CallPrevWndProc(WindowHandle, Message.Msg, Message.WParam, Message.LParam);
+      if (Message.Result == 0) Message.Result = Scommondata::GetBGColor(SkinData, 0, WindowHandle);
+      return;
+    case Smessages::accPrepareCache:
+      Acsbutils::PrepareCache(SkinData, WindowHandle, false);
+      break;
+    case Smessages::accQueryBGInfo:
+      Scommondata::InitBGInfo(SkinData, reinterpret_cast<PacBGInfo>(Message.LParam), 0, WindowHandle);
+      passOn = false;
+      break;
+    case Smessages::accQuerySkinData:
+      Message.Result = reinterpret_cast<LRESULT>(SkinData);
+      passOn = false;
+      break;
+    case Smessages::accPrintDC:
+      if (Message.LParam)
+        SkinData->StateBits |= 0x200;
+      else
+        SkinData->StateBits &= uint16_t(~0x200u);
+      SkinData->PrintTargetDC = reinterpret_cast<HDC>(Message.LParam);
+      break;
+    case Smessages::accQueryApplication:
+      Message.Result = reinterpret_cast<LRESULT>(static_cast<TObject*>(Forms::Application));
+      passOn = false;
+      break;
+    default:
+      break;
+  }
+  if (passOn) Message.Result = CallPrevWndProc(WindowHandle, Message.Msg, Message.WParam, Message.LParam);
+}
+
+// ---------------------------------------------------------------------------
+namespace Acsbutils {
+
+TacMainWnd* WrapperOf(HWND Handle) {
+  return Handle ? static_cast<TacMainWnd*>(GetPropA(Handle, acWrapperProp)) : nullptr;
+}
+
+void InitializeACWnd(TacMainWnd* Wrapper, HWND Handle) {
+  Wrapper->InScrollMessage = false;
+  Wrapper->WindowHandle = Handle;
+  SetPropA(Handle, acWrapperProp, Wrapper);
+  TsCommonData* d = Wrapper->SkinData;
+  if (d->OwnerIsProvider()) {
+    // The wrapper sees the form's messages before the provider does.
+    if (TCustomForm* f = d->ProviderForm()) Wrapper->HookWindowProc(f);
+  } else if (d->HostControl) {
+    Wrapper->HookWindowProc(d->HostControl);
+  } else {
+    Wrapper->SubclassHandle(Handle);
+  }
+}
+
+void UninitializeACWnd(HWND Handle, bool FreeWnd, bool Repaint, TacMainWnd*& Wrapper) {
+  if (!Wrapper) return;
+  if (!Wrapper->Detached) {
+    const bool unwound = Wrapper->ReleaseWindowProc();
+    if (Handle && GetPropA(Handle, acWrapperProp) == Wrapper) RemovePropA(Handle, acWrapperProp);
+    Wrapper->RestoreStdParams();
+    if (Handle && IsWindowVisible(Handle)) Ac_RedrawNonClient(Handle, Repaint);
+    Wrapper->Detached = unwound;
+  }
+  if (FreeWnd) {
+    TacMainWnd* w = Wrapper;
+    Wrapper = nullptr;
+    System::Free(w);
+  }
+}
+
+void Ac_RedrawNonClient(HWND Handle, bool FrameChanged) {
+  if (FrameChanged)
+    SetWindowPos(Handle, nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  else
+    SendMessageA(Handle, WM_NCPAINT, 1, 0);
+}
+
+void PrepareCache(TsCommonData* SkinData, HWND Handle, bool Simple) {
+  if (!SkinData || !SkinData->BackgroundStale || !Handle) return;
+  RECT wr{};
+  GetWindowRect(Handle, &wr);
+  Scommondata::InitCacheBmp(SkinData);
+  TCacheInfo ci = Sconst::EmptyCI;
+  if (HWND parent = GetParent(Handle)) {
+    TacBGInfo info;
+    info.PaintNow = false;
+    Sgraphutils::GetBGInfo(info, parent, false);
+    if (info.Kind == btNotReady) {
+      SkinData->UpdatingFlag = true;
+      return;
+    }
+    ci = Sgraphutils::BGInfoToCI(info);
+  }
+  TBitmap* bmp = SkinData->CacheBitmap;
+  if (!bmp) return;
+  const Integer w = wr.right - wr.left, h = wr.bottom - wr.top;
+  bmp->SetSize(w, h);
+  TsSkinManager* def = Sskinmanager::DefaultManager;
+  const TColor border = def ? def->CompanionSkinData.FrameColor : TColor(0xFF00FF);
+  if (Simple && border != TColor(0xFF00FF)) {
+    HDC dc = bmp->Canvas()->Handle();
+    HBRUSH fill = CreateSolidBrush(ColorToRGB(clWindow));
+    RECT r{0, 0, w, h};
+    FillRect(dc, &r, fill);
+    DeleteObject(fill);
+    HBRUSH frame = CreateSolidBrush(ColorToRGB(border));
+    FrameRect(dc, &r, frame);
+    DeleteObject(frame);
+  } else {
+    HWND parent = GetParent(Handle);
+    if (!parent) return;
+    POINT p{wr.left, wr.top};
+    if (!ScreenToClient(parent, &p)) return;
+    TsSkinManager* m = SkinData->GetSkinManager();
+    if (m && m->IsValidSkinIndex(SkinData->SectionIndex)) {
+      const Integer state = ((SkinData->HasFocus || SkinData->MouseOver) && MayBeHot(SkinData)) ? 1 : 0;
+      TControl* c = SkinData->HostControl;
+      auto* lb = dynamic_cast<TCustomListBox*>(c);
+      if (lb && lb->BorderStyle() == bsNone)
+        Sgraphutils::PaintItemBG(SkinData, ci, state, TRect(0, 0, w, h), TPoint(p.x, p.y), bmp);
+      else
+        Sgraphutils::PaintItem(SkinData, ci, true, state, TRect(0, 0, w, h), TPoint(p.x, p.y), bmp, !Simple);
+    }
+  }
+  SkinData->BackgroundStale = false;
+}
+
+void AlphaBroadCastCheck(TControl* Control, HWND Handle, TMessage& Message) {
+  if (auto* w = dynamic_cast<TWinControl*>(Control))
+    Svclutils::AlphaBroadCast(w, Message);
+  else if (!Control)
+    Svclutils::AlphaBroadCast(Handle, Message);
+}
+
+bool MayBeHot(TsCommonData* SkinData) {
+  TsSkinManager* m = SkinData ? SkinData->GetSkinManager() : nullptr;
+  if (!m || SkinData->SectionIndex < 0 || SkinData->BorderMaskIndex < 0) return false;
+  if (m->IsValidImgIndex(SkinData->BorderMaskIndex) && m->Images[size_t(SkinData->BorderMaskIndex)].StateCount > 1)
+    return true;
+  return m->IsValidSkinIndex(SkinData->SectionIndex) && m->Sections[size_t(SkinData->SectionIndex)].StateCount > 1;
+}
+
+void InitCtrlData(HWND Handle, HWND& ParentHandle, TRect& WindowScreenRect, TRect& ParentScreenRect,
+                  TSize& WindowExtent, TPoint& PosInParent) {
+  RECT r{};
+  GetWindowRect(Handle, &r);
+  WindowScreenRect = TRect(r.left, r.top, r.right, r.bottom);
+  ParentHandle = GetParent(Handle);
+  RECT pr{};
+  if (ParentHandle) GetWindowRect(ParentHandle, &pr);
+  ParentScreenRect = TRect(pr.left, pr.top, pr.right, pr.bottom);
+  WindowExtent = TSize{r.right - r.left, r.bottom - r.top};
+  POINT p{r.left, r.top};
+  if (ParentHandle) ScreenToClient(ParentHandle, &p);
+  PosInParent = TPoint(p.x, p.y);
+}
+
+LRESULT SendToTopParent(HWND Handle) {
+  HWND top = Handle;
+  while (HWND p = GetParent(top)) top = p;
+  return SendMessageA(top, SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accAddToAdapter), 0);
+}
+
+HFONT GetNCMetricsFont(Integer Index) {
+  if (Index < 1 || Index > 5) return nullptr;
+  NONCLIENTMETRICSW m{};
+  m.cbSize = sizeof m;
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0)) return nullptr;
+  const LOGFONTW* fonts[] = {&m.lfCaptionFont, &m.lfSmCaptionFont, &m.lfMenuFont, &m.lfStatusFont,
+                             &m.lfMessageFont};
+  return CreateFontIndirectW(fonts[Index - 1]);
+}
+
+void SetNCMetricsFont(TCanvas* Canvas, Integer Index) {
+  HFONT f = GetNCMetricsFont(Index);
+  if (!f || !Canvas) {
+    if (f) DeleteObject(f);
+    return;
+  }
+  // The canvas font takes the handle over.
+  Canvas->Font()->SetHandle(f);
+  SelectObject(Canvas->Handle(), Canvas->Font()->Handle());
+}
+
+void InitWndFont(TacMainWnd* Wrapper) {
+  if (!Wrapper || !Wrapper->SkinData || !Wrapper->SkinData->CacheBitmap) return;
+  TCanvas* canvas = Wrapper->SkinData->CacheBitmap->Canvas();
+  if (TControl* c = Wrapper->OwnerControl()) {
+    canvas->Font()->Assign(c->Font());
+    SelectObject(canvas->Handle(), canvas->Font()->Handle());
+    return;
+  }
+  if (auto f = reinterpret_cast<HFONT>(SendMessageA(Wrapper->WindowHandle, WM_GETFONT, 0, 0)))
+    SelectObject(canvas->Handle(), f);
+  else
+    SetNCMetricsFont(canvas, 5);
+}
+
+void SetIntPropSafe(TObject* Obj, const std::string& PropName, Integer Value) {
+  if (Obj && Typinfo::IsPublishedProp(Obj, PropName)) Typinfo::SetOrdProp(Obj, PropName, Value);
+}
+
+TColor GetColorPropSafe(TObject* Obj, const std::string& PropName) {
+  if (Obj && Typinfo::IsPublishedProp(Obj, PropName))
+    return ColorToRGB(TColor(Typinfo::GetOrdProp(Obj, PropName)));
+  return 0;
+}
+
+TComponent* FindWinControlByHandle(HWND Handle, TComponent* Root) {
+  if (!Root) return nullptr;
+  for (Integer i = 0; i < Root->ComponentCount(); ++i) {
+    TComponent* c = Root->Components(i);
+    auto* w = dynamic_cast<TWinControl*>(c);
+    if (w && w->HandleAllocated() && w->Handle() == Handle) return c;
+    if (TComponent* found = FindWinControlByHandle(Handle, c)) return found;
+  }
+  return nullptr;
+}
+
+void UpdateWndCorners(TsCommonData* SkinData, Integer State, TacMainWnd* Wrapper) {
+  // The shared corner painter does the copying; the wrapper's own checks
+  // come first.
+  if (!SkinData || !Wrapper || Wrapper->InDialogMode) return;
+  TsSkinManager* m = SkinData->GetSkinManager();
+  if (!m || SkinData->BorderMaskIndex < 0 || !m->IsValidImgIndex(SkinData->BorderMaskIndex)) return;
+  if (!SkinData->CacheBitmap || Wrapper->WindowExtent.cx < 2 || Wrapper->WindowExtent.cy < 2) return;
+  Salphagraph::UpdateCorners(SkinData, State, TsCorners{scLeftTop, scLeftBottom, scRightTop, scRightBottom});
+}
+
+void Initialization() {
+  hUser32Lib = LoadLibraryA("user32.dll");
+  if (hUser32Lib)
+    Ac_GetScrollBarInfo = reinterpret_cast<TGetScrollBarInfo>(
+        reinterpret_cast<void*>(GetProcAddress(hUser32Lib, "GetScrollBarInfo")));
+  hComCtl32Lib = LoadLibraryA("comctl32.dll");
+  if (hComCtl32Lib) {
+    Ac_UninitializeFlatSB = reinterpret_cast<TFlatSBProc>(
+        reinterpret_cast<void*>(GetProcAddress(hComCtl32Lib, "UninitializeFlatSB")));
+    Ac_InitializeFlatSB = reinterpret_cast<TFlatSBProc>(
+        reinterpret_cast<void*>(GetProcAddress(hComCtl32Lib, "InitializeFlatSB")));
+  }
+}
+
+void Finalization() {
+  if (Calls.ClearMnuArray) Calls.ClearMnuArray();
+  Ac_GetScrollBarInfo = nullptr;
+  Ac_UninitializeFlatSB = nullptr;
+  Ac_InitializeFlatSB = nullptr;
+  if (hUser32Lib) FreeLibrary(hUser32Lib);
+  if (hComCtl32Lib) FreeLibrary(hComCtl32Lib);
+  hUser32Lib = hComCtl32Lib = nullptr;
+}
+
+}  // namespace Acsbutils

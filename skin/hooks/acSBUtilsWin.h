@@ -1,0 +1,146 @@
+// Window wrappers: an object attached to one window that the library does
+// not paint itself (a standard control, a child of a system dialog, a plain
+// control of ours) and makes it look skinned. It takes the window's
+// messages over, answers the skin commands skinned windows exchange and lets
+// a derived class paint from a skin section.
+//
+// Taking over goes through the class library's chains only: a raw window
+// through Controls::SubclassWindow, a control through its WindowProc, a
+// form's provider through the form's WindowProc. Both chains let links come
+// off in any order; a link that cannot come off (somebody subclassed above
+// it) stays as a forwarding tombstone and the wrapper stays not Detached.
+// Wrappers are made with System::Create and freed with System::Free: one
+// freed inside its own window procedure goes when that procedure returns.
+#pragma once
+
+#include "classlib/win/Win32.h"
+
+#include <string>
+
+#include "classlib/rtl/System.h"
+#include "classlib/win/Controls.h"
+
+class TsCommonData;
+class TsSkinManager;
+class TCanvas;
+class TComponent;
+
+class TacMainWnd : public TObject {
+  MX_CLASS(TacMainWnd, TObject)
+ public:
+  // The constructor only records; AfterConstruction (System::Create calls
+  // it) saves the standard parameters and attaches, so that the virtual
+  // operations of the derived class run from the first message on.
+  TacMainWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const std::string& ASection,
+             bool Repaint = true);
+  ~TacMainWnd() override;
+  void AfterConstruction() override;
+
+  virtual void SaveStdParams() {}
+  virtual void RestoreStdParams() {}
+  virtual void SetSkinParams() { SkinParamsSet = true; }
+  virtual void acWndProc(TMessage& Message);
+  // Puts the wrapper on its window: InitializeACWnd here; the scrolled
+  // wrappers attach with their bars instead.
+  virtual void AttachWindow(bool Repaint);
+
+  // The procedure below the wrapper: Result of the window's own handling.
+  LRESULT CallPrevWndProc(HWND Handle, UINT Msg, WPARAM WParam, LPARAM& LParam);
+  // Gives the window procedure back (the link of either chain). True when
+  // nothing of the wrapper is left on the window; false when another
+  // procedure sits above it (the link stays and only forwards).
+  bool ReleaseWindowProc();
+  // A procedure of the wrapper is on the window (either chain).
+  bool HasSavedProc() const { return SubclassId != 0 || WindowProcHooked; }
+  // The owner control of the skin data, or null.
+  TControl* OwnerControl() const;
+  // Wrappers that paint their window whole keep its visual style (the
+  // popup menu's).
+  virtual bool KeepsVisualStyle() const { return false; }
+
+  // The two ways on (InitializeACWnd and the scrolled wrappers use them).
+  void HookWindowProc(TControl* Control);
+  void SubclassHandle(HWND Handle);
+  // The entry both chains call.
+  void WndProcEntry(TMessage& Message);
+
+  bool InDialogMode = false;
+  std::string WndText;
+  TRect WindowScreenRect{};
+  TSize WindowExtent{};
+  TPoint PosInParent{};
+  TRect ParentScreenRect{};
+  HWND ParentHandle = nullptr;
+  TControlStyle SavedControlStyle;
+  // Control and provider path: the place in the control's WindowProc chain
+  // the wrapper passes on to.
+  TWindowProc SavedWindowProc;
+  bool WindowProcHooked = false;
+  // Raw window path: the wrapper's link on the window (0 without).
+  Controls::TSubclassId SubclassId = 0;
+  HWND WindowHandle = nullptr;
+  TsSkinManager* SkinManager = nullptr;
+  TsCommonData* SkinData = nullptr;
+  bool InScrollMessage = false;
+  bool SkinParamsSet = false;
+  TColor SavedColor = 0;
+  TColor SavedFontColor = 0;
+  bool Detached = false;
+  bool OwnsSkinData = false;
+  // Repaint as the constructor got it (the scrolled wrappers use it).
+  bool CreateRepaint = true;
+
+ private:
+  // The control whose WindowProc the wrapper replaced.
+  System::TWeakObject hookedControl_;
+  // The section and dialog mode allow switching the visual style off.
+  bool mayDropStyle_ = false;
+};
+
+namespace Acsbutils {
+
+// Set while the dialog provider wraps one child of a system dialog:
+// wrappers made then keep the window's visual style.
+extern bool acDlgMode;
+
+// The optional system entry points looked up at start-up (null without).
+using TGetScrollBarInfo = BOOL(WINAPI*)(HWND, LONG, PSCROLLBARINFO);
+using TFlatSBProc = BOOL(WINAPI*)(HWND);
+extern HMODULE hUser32Lib;
+extern HMODULE hComCtl32Lib;
+extern TGetScrollBarInfo Ac_GetScrollBarInfo;
+extern TFlatSBProc Ac_UninitializeFlatSB;
+extern TFlatSBProc Ac_InitializeFlatSB;
+
+void InitializeACWnd(TacMainWnd* Wrapper, HWND Handle);
+// Detaches and, with FreeWnd, frees the wrapper (Wrapper becomes null).
+void UninitializeACWnd(HWND Handle, bool FreeWnd, bool Repaint, TacMainWnd*& Wrapper);
+// Frame changed: the frame is recalculated (SWP_FRAMECHANGED); otherwise
+// only repainted (WM_NCPAINT).
+void Ac_RedrawNonClient(HWND Handle, bool FrameChanged);
+void PrepareCache(TsCommonData* SkinData, HWND Handle, bool Simple);
+void AlphaBroadCastCheck(TControl* Control, HWND Handle, TMessage& Message);
+bool MayBeHot(TsCommonData* SkinData);
+void InitCtrlData(HWND Handle, HWND& ParentHandle, TRect& WindowScreenRect, TRect& ParentScreenRect,
+                  TSize& WindowExtent, TPoint& PosInParent);
+void UpdateWndCorners(TsCommonData* SkinData, Integer State, TacMainWnd* Wrapper);
+LRESULT SendToTopParent(HWND Handle);
+// The wrapper on a window ("ACSBSC"), or null.
+TacMainWnd* WrapperOf(HWND Handle);
+// Non-client metrics font 1..5 (caption, small caption, menu, status,
+// message); 0 when the system call fails. The caller deletes it.
+HFONT GetNCMetricsFont(Integer Index);
+void SetNCMetricsFont(TCanvas* Canvas, Integer Index);
+void InitWndFont(TacMainWnd* Wrapper);
+void SetIntPropSafe(TObject* Obj, const std::string& PropName, Integer Value);
+TColor GetColorPropSafe(TObject* Obj, const std::string& PropName);
+TComponent* FindWinControlByHandle(HWND Handle, TComponent* Root);
+
+// The unit's start-up and shut-down.
+void Initialization();
+void Finalization();
+
+}  // namespace Acsbutils
+
+// The property every wrapped window carries; its value is the wrapper.
+inline constexpr char acWrapperProp[] = "ACSBSC";
