@@ -1,0 +1,816 @@
+#include "skin/hooks/acScrollWin.h"
+
+#include <algorithm>
+#include <string>
+
+#include "classlib/win/Controls.h"
+#include "classlib/win/Graphics.h"
+#include "skin/core/Acntutils.h"
+#include "skin/core/Smessages.h"
+#include "skin/core/sCommonDataWin.h"
+#include "skin/core/sConst.h"
+#include "skin/core/sGraphUtilsBGWin.h"
+#include "skin/core/sGraphUtilsItemsWin.h"
+#include "skin/core/sMaskData.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sSkinPaintManagerWin.h"
+#include "skin/graphics/acRasterWin.h"
+#include "skin/graphics/sAlphaGraph.h"
+#include "skin/graphics/sAlphaGraphWin.h"
+#include "skin/graphics/sGraphUtils.h"
+#include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/acScrollPaint.h"
+
+using namespace Acsbutils;
+using Smessages::SM_ALPHACMD;
+
+namespace {
+
+TRect ToRect(const RECT& r) {
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+TRect WindowRectOf(HWND h) {
+  RECT r{};
+  GetWindowRect(h, &r);
+  return ToRect(r);
+}
+
+TRect Moved(TRect r, Integer dx, Integer dy) {
+  r.Left += dx;
+  r.Right += dx;
+  r.Top += dy;
+  r.Bottom += dy;
+  return r;
+}
+
+TPoint PointOf(LPARAM lp) {
+  return {static_cast<SmallInt>(LOWORD(lp)), static_cast<SmallInt>(HIWORD(lp))};
+}
+
+TsSkinManager* ManagerOf(TacScrollWnd* w) {
+  if (!w) return nullptr;
+  if (w->SkinManager) return w->SkinManager;
+  return w->SkinData ? w->SkinData->GetSkinManager() : nullptr;
+}
+
+bool ReadInfo(HWND h, Integer bar, TacScrollData& out) {
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  if (!GetScrollInfo(h, bar == 0 ? SB_HORZ : SB_VERT, &si)) return false;
+  out.nMin = si.nMin;
+  out.nMax = si.nMax;
+  out.nPage = si.nPage;
+  out.nPos = si.nPos;
+  out.nTrackPos = si.nTrackPos;
+  return true;
+}
+
+TRect BarScreenRect(TacScrollWnd* w, Integer bar) {
+  TRect r;
+  if (bar == 0)
+    AC_GetHScrollRect(w, w->WindowHandle, r);
+  else
+    AC_GetVScrollRect(w, w->WindowHandle, r);
+  Ac_GetRealScrollRect(w->Bar(bar), r);
+  return r;
+}
+
+// The part of the skin one piece paints with.
+struct TPieceSkin {
+  Integer section = -1, border = -1, texture = -1, hot = -1, glyph = -1;
+  std::string name;
+};
+
+TPieceSkin SkinOf(TsSkinManager* m, TacBarPiece piece, bool vertical) {
+  const TConstantSkinData& f = m->FixedIndexes;
+  TPieceSkin s;
+  switch (piece) {
+    case TacBarPiece::TrackBefore:
+      if (vertical)
+        s = {f.ScrollBar1VSection, f.ScrollBar1VBorder, f.ScrollBar1VTexture, f.ScrollBar1VHotTexture, -1,
+             "SCROLLBAR1V"};
+      else
+        s = {f.ScrollBar1HSection, f.ScrollBar1HBorder, f.ScrollBar1HTexture, f.ScrollBar1HHotTexture, -1,
+             "SCROLLBAR1H"};
+      break;
+    case TacBarPiece::TrackAfter:
+      if (vertical)
+        s = {f.ScrollBar2VSection, f.ScrollBar2VBorder, f.ScrollBar2VTexture, f.ScrollBar2VHotTexture, -1,
+             "SCROLLBAR2V"};
+      else
+        s = {f.ScrollBar2HSection, f.ScrollBar2HBorder, f.ScrollBar2HTexture, f.ScrollBar2HHotTexture, -1,
+             "SCROLLBAR2H"};
+      break;
+    case TacBarPiece::FirstArrow:
+      if (vertical)
+        s = {f.ScrollBtnTopSection, f.ScrollBtnTopBorder, f.ScrollBtnTopTexture, f.ScrollBtnTopHotTexture,
+             f.ScrollBtnTopGlyph, "SCROLLBTNTOP"};
+      else
+        s = {f.ScrollBtnLeftSection, f.ScrollBtnLeftBorder, f.ScrollBtnLeftTexture, f.ScrollBtnLeftHotTexture,
+             f.ScrollBtnLeftGlyph, "SCROLLBTNLEFT"};
+      break;
+    case TacBarPiece::SecondArrow:
+      if (vertical)
+        s = {f.ScrollBtnBottomSection, f.ScrollBtnBottomBorder, f.ScrollBtnBottomTexture,
+             f.ScrollBtnBottomHotTexture, f.ScrollBtnBottomGlyph, "SCROLLBTNBOTTOM"};
+      else
+        s = {f.ScrollBtnRightSection, f.ScrollBtnRightBorder, f.ScrollBtnRightTexture,
+             f.ScrollBtnRightHotTexture, f.ScrollBtnRightGlyph, "SCROLLBTNRIGHT"};
+      break;
+    case TacBarPiece::Thumb:
+      if (vertical)
+        s = {f.SliderVSection, f.SliderVBorder, f.SliderVTexture, f.SliderVHotTexture, f.SliderVGlyph,
+             "SCROLLSLIDERV"};
+      else
+        s = {f.SliderHSection, f.SliderHBorder, f.SliderHTexture, f.SliderHHotTexture, f.SliderHGlyph,
+             "SCROLLSLIDERH"};
+      break;
+  }
+  return s;
+}
+
+// A glyph image's state at p of bmp, drawn over what bmp holds there.
+void DrawGlyph(TBitmap* bmp, TsSkinManager* m, Integer image, Integer state, const TRect& r) {
+  if (!m->IsValidImgIndex(image)) return;
+  const TsMaskData& md = m->Images[size_t(image)];
+  const Integer w = Smaskdata::WidthOfImage(md), h = Smaskdata::HeightOfImage(md);
+  if (w <= 0 || h <= 0) return;
+  const TPoint p = CentredGlyph(r, w, h);
+  TacRaster target = Acrasterwin::RasterOf(bmp);
+  TacRaster holder;
+  const TacBGRaster bg = Salphagraph::BGOf(Acntutils::MakeCacheInfo(bmp, 0, 0), holder);
+  Salphagraph::DrawSkinGlyph(target, p, state, 1, Skinpaintmanager::ImageOfOwner(md), bg);
+}
+
+// One piece into the bar's bitmap. Arrows and the thumb are composed on
+// their own bitmap over what the bar holds under them.
+void PaintPiece(TBitmap* bmp, TsSkinManager* m, const TCacheInfo& ci, const Acsbutils::TacPiece& p, bool vertical) {
+  const TPieceSkin s = SkinOf(m, p.Piece, vertical);
+  if (!m->IsValidSkinIndex(s.section) || p.R.IsEmpty()) return;
+  if (p.Piece == TacBarPiece::TrackBefore || p.Piece == TacBarPiece::TrackAfter) {
+    Sgraphutils::PaintItemFast(s.section, s.border, s.texture, s.hot, s.name, ci, true, p.State, p.R, p.Origin,
+                               bmp, m);
+    return;
+  }
+  std::unique_ptr<TBitmap> tmp(Sgraphutils::CreateBmp32(p.R.Width(), p.R.Height()));
+  const TRect local = Rect(0, 0, p.R.Width(), p.R.Height());
+  const TCacheInfo under = Acntutils::MakeCacheInfo(bmp, p.R.Left, p.R.Top);
+  Sgraphutils::PaintItemFast(s.section, s.border, s.texture, s.hot, s.name, under, true, p.State, local,
+                             TPoint{0, 0}, tmp.get(), m);
+  Acsbutils::TacPiece atZero = p;
+  atZero.R = local;
+  DrawGlyph(tmp.get(), m, s.glyph, p.State, GlyphStrip(atZero, vertical, Sconst::acScrollBtnLength));
+  BitBlt(bmp->Canvas()->Handle(), p.R.Left, p.R.Top, p.R.Width(), p.R.Height(), tmp->Canvas()->Handle(), 0, 0,
+         SRCCOPY);
+}
+
+TCacheInfo BackgroundOf(HWND h) {
+  TacBGInfo b;
+  b.PaintNow = false;
+  Sgraphutils::GetBGInfo(b, h, false);
+  return Sgraphutils::BGInfoToCI(b);
+}
+
+// A disabled bar fades toward what lies behind it.
+void FadeDisabled(TBitmap* bmp, HWND h, const TRect& r) {
+  const TCacheInfo ci = BackgroundOf(h);
+  if (ci.Ready && ci.Bitmap) {
+    TacRaster t = Acrasterwin::RasterOf(bmp);
+    const TacRaster s = Acrasterwin::RasterOf(ci.Bitmap);
+    Sgraphutils::BlendTransRectangle(t, 0, 0, s, Moved(r, ci.OffsetX, ci.OffsetY), 0.4, 0xFF00FF);
+  } else {
+    Sgraphutils::FadeBmp(bmp, Rect(0, 0, bmp->Width() + 1, bmp->Height() + 1), 60,
+                         TsColor::FromC(uint32_t(Graphics::ColorToRGB(ci.BackColor))), 0, 0);
+  }
+}
+
+bool SizeBoxIsParentGrip(TacScrollWnd* w, HWND h, const TRect& box) {
+  const HWND parent = GetParent(h);
+  RECT pc{};
+  bool topLevel = false;
+  if (parent) {
+    topLevel = GetParent(parent) == nullptr;
+    GetClientRect(parent, &pc);
+    MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&pc), 2);
+  }
+  return SizeBoxIsGrip(box, TacEdges{w->EdgeLeft, w->EdgeTop, w->EdgeRight, w->EdgeBottom}, w->BarsOnLeft,
+                       parent != nullptr, topLevel, ToRect(pc));
+}
+
+void PaintSizeBox(TacScrollWnd* w, HWND h, HDC dc, const TRect& wr) {
+  TsSkinManager* m = ManagerOf(w);
+  const TacBarRects bars = BarRects(wr, TacEdges{w->EdgeLeft, w->EdgeTop, w->EdgeRight, w->EdgeBottom},
+                                    GetScrollMetric(w->HorzBar, 1, false), w->HorzBar->BarVisible,
+                                    GetScrollMetric(w->VertBar, 1, false), w->VertBar->BarVisible, w->BarsOnLeft);
+  if (bars.SizeBox.IsEmpty()) return;
+  const TRect local = Moved(bars.SizeBox, -wr.Left, -wr.Top);
+  std::unique_ptr<TBitmap> bmp(Sgraphutils::CreateBmp32(local.Width(), local.Height()));
+  const TCacheInfo ci = BackgroundOf(h);
+  HDC bdc = bmp->Canvas()->Handle();
+  if (ci.Ready && ci.Bitmap) {
+    BitBlt(bdc, 0, 0, local.Width(), local.Height(), ci.Bitmap->Canvas()->Handle(), local.Left + ci.OffsetX,
+           local.Top + ci.OffsetY, SRCCOPY);
+  } else {
+    TColor fill = ci.BackColor;
+    const Integer s = m->FixedIndexes.ScrollBar1HSection;
+    if (!(m->IsValidSkinIndex(s) && m->Sections[size_t(s)].StateProps[0].Transparency == 100))
+      fill = m->GetGlobalColor();
+    Sgraphutils::FillDC(bdc, Rect(0, 0, local.Width(), local.Height()), fill);
+  }
+  const Integer grip = m->FixedIndexes.GripImage;
+  if (m->IsValidImgIndex(grip) && SizeBoxIsParentGrip(w, h, bars.SizeBox)) {
+    const TsMaskData& md = m->Images[size_t(grip)];
+    const Integer gw = Smaskdata::WidthOfImage(md), gh = Smaskdata::HeightOfImage(md);
+    TacRaster target = Acrasterwin::RasterOf(bmp.get());
+    TacRaster holder;
+    const TacBGRaster bg = Salphagraph::BGOf(Acntutils::MakeCacheInfo(bmp.get(), 0, 0), holder);
+    Salphagraph::DrawSkinGlyph(target, TPoint{local.Width() - gw, local.Height() - gh}, 0, 1,
+                               Skinpaintmanager::ImageOfOwner(md), bg);
+  }
+  BitBlt(dc, local.Left, local.Top, local.Width(), local.Height(), bdc, 0, 0, SRCCOPY);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The machine's view of a wrapped window.
+class TacScrollWnd::TTarget : public TacScrollTarget {
+ public:
+  explicit TTarget(TacScrollWnd* w) : w_(w) {}
+
+  void SendScroll(Integer Bar, Integer Code, Integer Pos) override {
+    const HWND h = w_->WindowHandle;
+    w_->InScrollMessage = true;
+    SendScrollMessage(h, Bar == 0 ? WM_HSCROLL : WM_VSCROLL, Code, Pos);
+    // The window may be gone, or detached, after its own handling.
+    if (!IsWindow(h) || Ac_GetScrollWndFromHwnd(h) != w_) return;
+    w_->InScrollMessage = false;
+    // The system redraws its own bar when the window sets its position:
+    // ours goes over it again.
+    UpdateScrolls(w_, true);
+  }
+  void SetTimer(Cardinal Id, Cardinal Interval) override { ::SetTimer(w_->WindowHandle, Id, Interval, nullptr); }
+  void KillTimer(Cardinal Id) override { ::KillTimer(w_->WindowHandle, Id); }
+  void SetCapture() override { ::SetCapture(w_->WindowHandle); }
+  void ReleaseCapture() override {
+    if (GetCapture() == w_->WindowHandle) ::ReleaseCapture();
+  }
+  TacBarLayout Layout(Integer Bar) override {
+    TacScrollBar* b = w_->Bar(Bar);
+    if (!b) return {};
+    ReadInfo(w_->WindowHandle, Bar, b->Info);
+    return Ac_BarLayout(b, BarScreenRect(w_, Bar));
+  }
+  TacScrollData Info(Integer Bar) override {
+    TacScrollBar* b = w_->Bar(Bar);
+    if (!b) return {};
+    ReadInfo(w_->WindowHandle, Bar, b->Info);
+    return b->Info;
+  }
+  bool BarActive(Integer Bar) override { return w_->Bar(Bar) && Ac_IsScrollbarActive(w_->Bar(Bar)); }
+  Word BarFlags(Integer Bar) override { return w_->Bar(Bar) ? w_->Bar(Bar)->Flags : 0; }
+  bool CursorAlong(Integer Bar, Integer& Along) override {
+    POINT p{};
+    GetCursorPos(&p);
+    return AlongOf(Bar, p.x, p.y, Along);
+  }
+  void PaintBars() override { Ac_NCDraw(w_, w_->WindowHandle); }
+  void PaintDrag(Integer Bar, Integer ThumbStart) override {
+    w_->DragBar = Bar;
+    w_->DragThumbStart = ThumbStart;
+    Ac_NCDraw(w_, w_->WindowHandle);
+  }
+
+  // The screen point's offset along the bar; false when it is beside it.
+  bool AlongOf(Integer Bar, Integer X, Integer Y, Integer& Along) {
+    const TRect r = BarScreenRect(w_, Bar);
+    if (Bar == 0) {
+      Along = X - r.Left;
+      return Y >= r.Top && Y < r.Bottom;
+    }
+    Along = Y - r.Top;
+    return X >= r.Left && X < r.Right;
+  }
+
+ private:
+  TacScrollWnd* w_;
+};
+
+TacScrollWnd::TacScrollWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
+                           const std::string& ASection, bool Repaint)
+    : TacMainWnd(AHandle, ASkinData, ASkinManager, ASection, Repaint), target_(new TTarget(this)) {}
+
+TacScrollWnd::~TacScrollWnd() {
+  ScrollMachine().Forget(*target_);
+  System::Free(HorzBar);
+  System::Free(VertBar);
+  HorzBar = VertBar = nullptr;
+}
+
+TacScrollTarget& TacScrollWnd::Target() {
+  return *target_;
+}
+
+bool TacScrollWnd::ThumbDrag() const {
+  return ScrollMachine().DraggingOn(target_.get());
+}
+
+void TacScrollWnd::AttachWindow(bool Repaint) {
+  InitializeACScrolls(this, WindowHandle, Repaint);
+}
+
+void TacScrollWnd::acWndProc(TMessage& Message) {
+  TacScrollMachine& machine = ScrollMachine();
+  const HWND h = WindowHandle;
+  auto prev = [&] { Message.Result = CallPrevWndProc(h, Message.Msg, Message.WParam, Message.LParam); };
+
+  switch (Message.Msg) {
+    case WM_DESTROY:
+    case WM_NCDESTROY:
+      // Timers and capture end with the window; the base detaches.
+      machine.Forget(*target_);
+      if (HasSavedProc()) {
+        prev();
+        if (Message.Result == 0) {
+          try {
+            TacScrollWnd* self = this;
+            UninitializeACScroll(h, false, false, self);
+          } catch (...) {
+          }
+        }
+      } else {
+        Message.Result = DefWindowProcA(h, Message.Msg, Message.WParam, Message.LParam);
+      }
+      return;
+    case WM_UPDATEUISTATE:
+      Message.Result = 0;
+      return;
+    default:
+      break;
+  }
+  if (Detached || !HorzBar || !VertBar) {
+    prev();
+    return;
+  }
+  if (!SkinData || !SkinData->Skinned(false)) {
+    TacMainWnd::acWndProc(Message);
+    return;
+  }
+  if (Message.Msg == SM_ALPHACMD) {
+    switch (Smessages::AlphaCode(Message.WParam)) {
+      case Smessages::accSkinUnloaded:
+        machine.Forget(*target_);
+        break;
+      default:
+        break;
+    }
+    TacMainWnd::acWndProc(Message);
+    return;
+  }
+
+  switch (Message.Msg) {
+    case WM_STYLECHANGED:
+      if (StyleSwap) {
+        Message.Result = 0;
+        return;
+      }
+      if (static_cast<int>(Message.WParam) == GWL_EXSTYLE)
+        BarsOnLeft = (reinterpret_cast<STYLESTRUCT*>(Message.LParam)->styleNew & WS_EX_LEFTSCROLLBAR) != 0;
+      break;
+    case WM_NCCALCSIZE:
+      Message.Result = Ac_NCCalcSize(this, h, Message.WParam, Message.LParam);
+      return;
+    case WM_NCHITTEST:
+      Message.Result = Ac_NCHitTest(this, h, Message.WParam, Message.LParam);
+      return;
+    case WM_NCPAINT:
+      // The window's own frame first (under some systems it paints its
+      // scroll bars too), then ours over it.
+      TacMainWnd::acWndProc(Message);
+      if (IsWindowVisible(h) && !SkinData->GetUpdating() && !Detached) Ac_NCDraw(this, h);
+      return;
+    case WM_NCMOUSEMOVE:
+      if (Message.WParam == HTHSCROLL || Message.WParam == HTVSCROLL)
+        machine.HoverStart(*target_, Message.WParam == HTHSCROLL ? 0 : 1);
+      break;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+      if (Message.WParam == HTHSCROLL || Message.WParam == HTVSCROLL) {
+        // Never passed on: the system would start its own tracking.
+        const Integer bar = Message.WParam == HTHSCROLL ? 0 : 1;
+        const TPoint p = PointOf(Message.LParam);
+        Integer along = 0;
+        target_->AlongOf(bar, p.X, p.Y, along);
+        machine.Press(*target_, bar, along);
+        Message.Result = 0;
+        return;
+      }
+      break;
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONUP:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONUP:
+      if (Message.WParam == HTHSCROLL || Message.WParam == HTVSCROLL) {
+        Message.Result = 0;
+        return;
+      }
+      break;
+    case WM_SYSCOMMAND: {
+      const WPARAM c = Message.WParam & 0xFFFF;
+      if (c == (SC_VSCROLL | HTVSCROLL) || c == (SC_HSCROLL | HTHSCROLL)) {
+        Message.Result = 0;
+        return;
+      }
+      break;
+    }
+    case WM_TIMER:
+      if (machine.Timer(*target_, static_cast<Cardinal>(Message.WParam))) {
+        Message.Result = 0;
+        return;
+      }
+      TacMainWnd::acWndProc(Message);
+      if (!InScrollMessage && !ThumbDrag()) UpdateScrolls(this, true);
+      return;
+    case WM_MOUSEMOVE:
+      if (machine.PressingOn(target_.get())) {
+        const DWORD mp = GetMessagePos();
+        Integer along = 0;
+        const bool on = target_->AlongOf(machine.PressBar(), static_cast<SmallInt>(LOWORD(mp)),
+                                         static_cast<SmallInt>(HIWORD(mp)), along);
+        machine.Move(*target_, on, along);
+        Message.Result = 0;
+        return;
+      }
+      break;
+    case WM_LBUTTONUP:
+      machine.Release(*target_);
+      break;
+    case WM_CAPTURECHANGED:
+      machine.CaptureLost(*target_);
+      break;
+    default:
+      break;
+  }
+  TacMainWnd::acWndProc(Message);
+  switch (Message.Msg) {
+    case WM_MOUSEWHEEL:
+      if (!InScrollMessage) UpdateScrolls(this, true);
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+namespace Acsbutils {
+
+void InitializeACScrolls(TacScrollWnd* ListSW, HWND Handle, bool Repaint) {
+  ListSW->InScrollMessage = false;
+  ListSW->WindowHandle = Handle;
+  for (Word o = 0; o < 2; ++o) {
+    auto* b = new TacScrollBar;
+    b->Owner = ListSW;
+    b->Orientation = o;
+    ReadInfo(Handle, o, b->Info);
+    (o == 0 ? ListSW->HorzBar : ListSW->VertBar) = b;
+  }
+  ListSW->BarsOnLeft = (GetWindowLongA(Handle, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR) != 0;
+  const LONG style = GetWindowLongA(Handle, GWL_STYLE);
+  ListSW->HorzBar->Flags = (style & WS_HSCROLL) ? sbfStyleHasBar : 0;
+  ListSW->VertBar->Flags = (style & WS_VSCROLL) ? sbfStyleHasBar : 0;
+  ListSW->StyleSwap = false;
+  InitializeACWnd(ListSW, Handle);
+  Ac_SetMinThumbSize(Handle, 3, static_cast<Word>(Ac_GetDefaultMinThumbSize()));
+  if (Repaint) Ac_RedrawNonClient(Handle, true);
+}
+
+void UninitializeACScroll(HWND Handle, bool FreeWrapper, bool FrameChanged, TacScrollWnd*& ListSW) {
+  if (!ListSW) return;
+  ScrollMachine().Forget(ListSW->Target());
+  if (!ListSW->Detached) {
+    const bool unwound = ListSW->ReleaseWindowProc();
+    if (Handle && GetPropA(Handle, acWrapperProp) == ListSW) RemovePropA(Handle, acWrapperProp);
+    ListSW->RestoreStdParams();
+    for (TacScrollBar** b : {&ListSW->HorzBar, &ListSW->VertBar}) {
+      if (*b) (*b)->Owner = nullptr;
+      System::Free(*b);
+      *b = nullptr;
+    }
+    if (Handle && IsWindowVisible(Handle)) Ac_RedrawNonClient(Handle, FrameChanged);
+    ListSW->Detached = unwound;
+  }
+  if (FreeWrapper) {
+    TacScrollWnd* w = ListSW;
+    ListSW = nullptr;
+    System::Free(w);
+  }
+}
+
+void UpdateScrolls(TacScrollWnd* ListSW, bool Repaint) {
+  if (!ListSW || !ListSW->HorzBar || !ListSW->VertBar) return;
+  const HWND h = ListSW->WindowHandle;
+  if (!IsWindowVisible(h)) return;
+  if (ListSW->SkinData && ListSW->SkinData->UpdatingFlag) return;
+  ReadInfo(h, 0, ListSW->HorzBar->Info);
+  ReadInfo(h, 1, ListSW->VertBar->Info);
+  if (Repaint) Ac_NCDraw(ListSW, h);
+}
+
+TacScrollWnd* HookScrollWnd(HWND Handle, TsSkinManager* SkinManager, TsCommonData* SkinData) {
+  if (GetPropA(Handle, acWrapperProp)) return nullptr;
+  return System::Create<TacScrollWnd>(Handle, SkinData, SkinManager, std::string(), true);
+}
+
+void InitControl(HWND Handle, TsCommonData* SkinData, TsSkinManager* SkinManager) {
+  if (SkinManager && SkinManager->Active()) HookScrollWnd(Handle, SkinManager, SkinData);
+}
+
+void RefreshScrolls(TsCommonData* SkinData, TacScrollWnd*& ListSW) {
+  if (!SkinData) return;
+  auto* c = dynamic_cast<TWinControl*>(SkinData->HostControl);
+  if (!c || c->ComponentState().Contains(csLoading) || c->ComponentState().Contains(csDestroying) ||
+      c->ComponentState().Contains(csDesigning))
+    return;
+  const HWND h = c->Handle();
+  if (SkinData->Skinned(false)) {
+    if (Ac_UninitializeFlatSB) Ac_UninitializeFlatSB(h);
+    if (ListSW && ListSW->Detached) UninitializeACScroll(h, true, false, ListSW);
+    if (!ListSW)
+      ListSW = System::Create<TacScrollWnd>(h, SkinData, SkinData->GetSkinManager(), SkinData->SkinSection(),
+                                            true);
+  } else {
+    if (ListSW) UninitializeACScroll(h, true, true, ListSW);
+    if (Ac_InitializeFlatSB) Ac_InitializeFlatSB(h);
+  }
+}
+
+TacScrollWnd* Ac_GetScrollWndFromHwnd(HWND Handle) {
+  return dynamic_cast<TacScrollWnd*>(WrapperOf(Handle));
+}
+
+TacScrollBar* Ac_GetScrollBarFromHwnd(HWND Handle, Word Bar) {
+  TacScrollWnd* w = Ac_GetScrollWndFromHwnd(Handle);
+  return w ? w->Bar(Bar) : nullptr;
+}
+
+Integer Ac_GetDefaultMinThumbSize() {
+  return 10;
+}
+
+bool Ac_SetMinThumbSize(HWND Handle, Word Bar, Word Size) {
+  TacScrollWnd* w = Ac_GetScrollWndFromHwnd(Handle);
+  if (!w) return false;
+  if ((Bar == 0 || Bar == 3) && w->HorzBar) w->HorzBar->MinThumb = Size;
+  if ((Bar == 1 || Bar == 3) && w->VertBar) w->VertBar->MinThumb = Size;
+  return true;
+}
+
+bool Scrolls_SetStyle(HWND Handle, Integer Bar, Integer Style) {
+  TacScrollWnd* w = Ac_GetScrollWndFromHwnd(Handle);
+  if (!w) return false;
+  if ((Bar == 0 || Bar == 3) && w->HorzBar) w->HorzBar->Style = static_cast<Word>(Style);
+  if ((Bar == 1 || Bar == 3) && w->VertBar) w->VertBar->Style = static_cast<Word>(Style);
+  if (IsWindowVisible(Handle)) Ac_RedrawNonClient(Handle, true);
+  return true;
+}
+
+Integer Ac_SetScrollInfo(HWND Handle, Integer Bar, const SCROLLINFO& si, bool Redraw) {
+  TacScrollWnd* w = Ac_GetScrollWndFromHwnd(Handle);
+  TacScrollBar* b = w ? w->Bar(Bar) : nullptr;
+  if (!b) return SetScrollInfo(Handle, Bar, &si, Redraw);
+  TacScrollData in;
+  in.nMin = si.nMin;
+  in.nMax = si.nMax;
+  in.nPage = si.nPage;
+  in.nPos = si.nPos;
+  const TacScrollData now = ApplyScrollInfo(b->Info, si.fMask, in);
+  const bool show = BarShouldShow(now, si.fMask, b->Flags);
+  if (show != b->BarVisible) {
+    const LONG bit = Bar == 0 ? WS_HSCROLL : WS_VSCROLL;
+    LONG style = GetWindowLongA(Handle, GWL_STYLE);
+    style = show ? (style | bit) : (style & ~bit);
+    b->Flags = static_cast<Word>(show ? (b->Flags | sbfStyleHasBar) : (b->Flags & ~sbfStyleHasBar));
+    SetWindowLongA(Handle, GWL_STYLE, style);
+    SetWindowPos(Handle, nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  }
+  if (Redraw && !w->ThumbDrag() && IsWindowVisible(Handle)) Ac_RedrawNonClient(Handle, true);
+  return now.nPos;
+}
+
+Integer GetScrollMetric(TacScrollBar* Bar, Integer Metric, bool Skinned) {
+  if (!Bar || Bar->Orientation > 1) return 0;
+  const bool vertical = Bar->Orientation == 1;
+  if (Metric != 0)
+    return ThicknessMetric(Bar->BarThickness, GetSystemMetrics(vertical ? SM_CXVSCROLL : SM_CYHSCROLL));
+  Integer extent = -1;
+  TsSkinManager* m = ManagerOf(Bar->Owner);
+  if (Skinned && m) {
+    const TConstantSkinData& f = m->FixedIndexes;
+    const Integer left = f.ScrollBtnLeftSection;
+    if (m->IsValidSkinIndex(left) && m->Sections[size_t(left)].ReservedBoolean &&
+        m->IsValidImgIndex(f.ScrollBtnLeftBorder)) {
+      if (!vertical)
+        extent = Smaskdata::WidthOfImage(m->Images[size_t(f.ScrollBtnLeftBorder)]);
+      else if (m->IsValidImgIndex(f.ScrollBtnTopBorder))
+        extent = Smaskdata::HeightOfImage(m->Images[size_t(f.ScrollBtnTopBorder)]);
+    }
+  }
+  return ArrowMetric(Bar->ButtonLength, extent, Sconst::acScrollBtnLength);
+}
+
+namespace {
+TacBarRects RectsOf(TacScrollWnd* w, HWND h) {
+  return BarRects(WindowRectOf(h), TacEdges{w->EdgeLeft, w->EdgeTop, w->EdgeRight, w->EdgeBottom},
+                  GetScrollMetric(w->HorzBar, 1, false), w->HorzBar && w->HorzBar->BarVisible,
+                  GetScrollMetric(w->VertBar, 1, false), w->VertBar && w->VertBar->BarVisible, w->BarsOnLeft);
+}
+}  // namespace
+
+void AC_GetHScrollRect(TacScrollWnd* ListSW, HWND Handle, TRect& R) {
+  R = ListSW && ListSW->HorzBar ? RectsOf(ListSW, Handle).Horz : TRect();
+}
+
+void AC_GetVScrollRect(TacScrollWnd* ListSW, HWND Handle, TRect& R) {
+  R = ListSW && ListSW->VertBar ? RectsOf(ListSW, Handle).Vert : TRect();
+}
+
+void Ac_GetRealScrollRect(TacScrollBar* Bar, TRect& R) {
+  if (!Bar) return;
+  if (Bar->Orientation == 0) {
+    if (Bar->GapBeforeOn) R.Left += Bar->GapBefore;
+    if (Bar->GapAfterOn) R.Right -= Bar->GapAfter;
+  } else if (Bar->Orientation == 1) {
+    if (Bar->GapBeforeOn) R.Top += Bar->GapBefore;
+    if (Bar->GapAfterOn) R.Bottom -= Bar->GapAfter;
+  }
+}
+
+bool Ac_IsScrollbarActive(TacScrollBar* Bar) {
+  if (!Bar || !Bar->Owner) return false;
+  const HWND h = Bar->Owner->WindowHandle;
+  if (Ac_GetScrollBarInfo) {
+    SCROLLBARINFO sbi{};
+    sbi.cbSize = sizeof(sbi);
+    const LONG id = Bar->Orientation == 0 ? OBJID_HSCROLL : Bar->Orientation == 1 ? OBJID_VSCROLL : OBJID_CLIENT;
+    const bool ok = Ac_GetScrollBarInfo(h, id, &sbi) != 0;
+    return Ac_IsBarActive(ok, sbi.rgstate[0], Bar->Flags, Bar->Info);
+  }
+  const LONG style = GetWindowLongA(h, GWL_STYLE);
+  return (style & (Bar->Orientation == 1 ? WS_VSCROLL : WS_HSCROLL)) != 0;
+}
+
+TacBarLayout Ac_BarLayout(TacScrollBar* Bar, const TRect& R) {
+  const Integer len = Bar->Orientation == 1 ? R.Height() : R.Width();
+  return LayoutBar(Bar->Info, len, GetScrollMetric(Bar, 0, true), Bar->MinThumb, Ac_IsScrollbarActive(Bar));
+}
+
+Integer Ac_GetPortion(TacScrollBar* Bar, const TRect& R, Integer X, Integer Y) {
+  if (!Bar) return spNone;
+  if (Bar->Orientation == 1) {
+    if (X < R.Left || X >= R.Right) return spNone;
+    return PortionAt(Ac_BarLayout(Bar, R), Y - R.Top);
+  }
+  if (Y < R.Top || Y >= R.Bottom) return spNone;
+  return PortionAt(Ac_BarLayout(Bar, R), X - R.Left);
+}
+
+LRESULT Ac_NCCalcSize(TacScrollWnd* ListSW, HWND Handle, WPARAM wParam, LPARAM lParam) {
+  RECT* rc = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+  const TRect W = ToRect(*rc);
+  const LONG S = GetWindowLongA(Handle, GWL_STYLE);
+  LPARAM lp = lParam;
+  LRESULT result;
+  if (S & (WS_HSCROLL | WS_VSCROLL)) {
+    // The window works out its frame without bars; the bars' room is ours.
+    ListSW->StyleSwap = true;
+    SetWindowLongA(Handle, GWL_STYLE, S & ~(WS_HSCROLL | WS_VSCROLL));
+    result = ListSW->CallPrevWndProc(Handle, WM_NCCALCSIZE, wParam, lp);
+    SetWindowLongA(Handle, GWL_STYLE, S);
+    ListSW->StyleSwap = false;
+  } else {
+    result = ListSW->CallPrevWndProc(Handle, WM_NCCALCSIZE, wParam, lp);
+  }
+  if (!ListSW->HorzBar || !ListSW->VertBar) return result;
+  const TacNCCalc c = NCCalcBars(W, ToRect(*rc), (S & WS_HSCROLL) != 0, (S & WS_VSCROLL) != 0,
+                                 GetScrollMetric(ListSW->HorzBar, 1, false),
+                                 GetScrollMetric(ListSW->VertBar, 1, false), ListSW->BarsOnLeft);
+  ListSW->EdgeLeft = c.Edges.Left;
+  ListSW->EdgeTop = c.Edges.Top;
+  ListSW->EdgeRight = c.Edges.Right;
+  ListSW->EdgeBottom = c.Edges.Bottom;
+  ListSW->HorzBar->Flags = c.HorzStyle ? sbfStyleHasBar : 0;
+  ListSW->HorzBar->BarVisible = c.HorzVisible;
+  ListSW->VertBar->Flags = c.VertStyle ? sbfStyleHasBar : 0;
+  ListSW->VertBar->BarVisible = c.VertVisible;
+  *rc = RECT{c.Client.Left, c.Client.Top, c.Client.Right, c.Client.Bottom};
+  return result;
+}
+
+LRESULT Ac_NCHitTest(TacScrollWnd* ListSW, HWND Handle, WPARAM wParam, LPARAM lParam) {
+  const TPoint p = PointOf(lParam);
+  const TacBarRects r = RectsOf(ListSW, Handle);
+  if (ListSW->HorzBar->BarVisible && r.Horz.Contains(p))
+    return Ac_IsScrollbarActive(ListSW->HorzBar) ? HTHSCROLL : HTNOWHERE;
+  if (ListSW->VertBar->BarVisible && r.Vert.Contains(p))
+    return Ac_IsScrollbarActive(ListSW->VertBar) ? HTVSCROLL : HTNOWHERE;
+  if (!r.SizeBox.IsEmpty() && r.SizeBox.Contains(p) && !ListSW->BarsOnLeft &&
+      SizeBoxIsParentGrip(ListSW, Handle, r.SizeBox))
+    return HTBOTTOMRIGHT;
+  LPARAM lp = lParam;
+  return ListSW->CallPrevWndProc(Handle, WM_NCHITTEST, wParam, lp);
+}
+
+bool Ac_NCDrawScrollbar(TacScrollBar* Bar, HWND Handle, HDC DC, const TRect& R) {
+  if (!Bar || !Bar->Owner || !Bar->BarVisible) return false;
+  TacScrollWnd* w = Bar->Owner;
+  TsSkinManager* m = ManagerOf(w);
+  const bool vertical = Bar->Orientation == 1;
+  if (!m || !m->IsValidSkinIndex(vertical ? m->FixedIndexes.ScrollBar1VSection
+                                          : m->FixedIndexes.ScrollBar1HSection))
+    return false;
+  const Integer len = vertical ? R.Height() : R.Width();
+  if (len < 2 || (vertical ? R.Width() : R.Height()) <= 0) return false;
+  ReadInfo(Handle, Bar->Orientation, Bar->Info);
+
+  TacScrollMachine& machine = ScrollMachine();
+  const TacScrollTarget* t = &w->Target();
+  bool active = Ac_IsScrollbarActive(Bar) && IsWindowEnabled(Handle);
+  if (TControl* c = w->OwnerControl()) active = active && c->Enabled();
+  const TacBarLayout L = LayoutBar(Bar->Info, len, GetScrollMetric(Bar, 0, true), Bar->MinThumb, active);
+
+  TacBarPlan plan;
+  if (w->ThumbDrag() && w->DragBar == Bar->Orientation) {
+    plan = PlanDraggedBar(L, R, vertical, w->DragThumbStart);
+  } else {
+    TacBarPaintState s;
+    s.Vertical = vertical;
+    s.R = R;
+    s.Pressed = machine.PressedShown(t, Bar->Orientation);
+    s.Hot = machine.HotPortion(t, Bar->Orientation);
+    s.HotBar = machine.HotBar(t, Bar->Orientation);
+    s.TrackedWindow = machine.IsTracked(t);
+    s.Active = active;
+    plan = PlanBar(L, s);
+  }
+  std::unique_ptr<TBitmap> bmp(Sgraphutils::CreateBmp32(R.Width(), R.Height()));
+  const TCacheInfo ci = BackgroundOf(Handle);
+  for (Integer i = 0; i < plan.Count; ++i) PaintPiece(bmp.get(), m, ci, plan.Pieces[size_t(i)], vertical);
+  if (plan.Fade) FadeDisabled(bmp.get(), Handle, R);
+  BitBlt(DC, R.Left, R.Top, R.Width(), R.Height(), bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+  return true;
+}
+
+void Ac_NCDraw(TacScrollWnd* ListSW, HWND Handle, HDC DC) {
+  if (!ListSW || !ListSW->HorzBar || !ListSW->VertBar || ListSW->Detached) return;
+  if (TsCommonData* d = ListSW->SkinData) {
+    if (d->GetUpdating()) return;
+    if (TControl* c = ListSW->OwnerControl()) {
+      if (c->ControlState().Contains(csCreating)) return;
+      auto* wc = dynamic_cast<TWinControl*>(c);
+      if (!IsWindowVisible(Handle) && !(wc && wc->Showing())) return;
+    }
+    if (d->BackgroundStale) SendMessageA(Handle, SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accPrepareCache), 0);
+  }
+  if (!ManagerOf(ListSW)) return;
+  const TRect wr = WindowRectOf(Handle);
+  const HDC dc = DC ? DC : GetWindowDC(Handle);
+  if (!dc) return;
+  const TacBarRects r = RectsOf(ListSW, Handle);
+  if (ListSW->HorzBar->BarVisible) {
+    TRect h = Moved(r.Horz, -wr.Left, -wr.Top);
+    Ac_GetRealScrollRect(ListSW->HorzBar, h);
+    Ac_NCDrawScrollbar(ListSW->HorzBar, Handle, dc, h);
+  }
+  if (ListSW->VertBar->BarVisible) {
+    TRect v = Moved(r.Vert, -wr.Left, -wr.Top);
+    Ac_GetRealScrollRect(ListSW->VertBar, v);
+    Ac_NCDrawScrollbar(ListSW->VertBar, Handle, dc, v);
+  }
+  if (ListSW->HorzBar->BarVisible && ListSW->VertBar->BarVisible) PaintSizeBox(ListSW, Handle, dc, wr);
+  if (!DC) ReleaseDC(Handle, dc);
+}
+
+void SendScrollMessage(HWND Handle, UINT Msg, Integer ScrollCode, Integer Pos) {
+  const LPARAM tag = MAKELONG(ScrollCode, Msg);
+  const LRESULT takes = SendMessageA(Handle, SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accBeforeScroll), tag);
+  const WORD hi = static_cast<WORD>(std::min<Cardinal>(static_cast<Cardinal>(Pos), 0xFFFF));
+  if (takes == 1) {
+    SendMessageA(Handle, Msg, MAKEWPARAM(ScrollCode, hi), Pos);
+  } else {
+    if (ScrollCode == SB_THUMBTRACK) {
+      SCROLLINFO si{};
+      si.cbSize = sizeof(si);
+      si.fMask = SIF_POS;
+      si.nPos = Pos;
+      SetScrollInfo(Handle, Msg == WM_HSCROLL ? SB_HORZ : SB_VERT, &si, FALSE);
+    }
+    SendMessageA(Handle, Msg, MAKEWPARAM(ScrollCode, hi), 0);
+  }
+  if (IsWindow(Handle))
+    SendMessageA(Handle, SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accAfterScroll), tag);
+}
+
+}  // namespace Acsbutils
