@@ -1,6 +1,25 @@
+// The wrapper framework on real windows under Wine: what reaches the
+// window's own procedure, skin commands, printing, and taking wrappers off
+// in any order with other subclassers around.
 #include "skin/hooks/acSBUtilsWin.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "classlib/win/Forms.h"
+#include "skin/core/Smessages.h"
+#include "skin/core/sCommonDataWin.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/core/tests/WinCoreTestUtil.h"
+#include "testing/wintest/MsgSeq.h"
+
+using Smessages::MakeAlphaWParam;
+using Smessages::SM_ALPHACMD;
+using wintest::MsgEntry;
 
 TEST(WrapperUnit, LooksUpTheOptionalEntryPoints) {
   // Wine's user32 and comctl32 have all three.
@@ -8,4 +27,318 @@ TEST(WrapperUnit, LooksUpTheOptionalEntryPoints) {
   EXPECT_NE(Acsbutils::Ac_GetScrollBarInfo, nullptr);
   EXPECT_NE(Acsbutils::Ac_InitializeFlatSB, nullptr);
   EXPECT_NE(Acsbutils::Ac_UninitializeFlatSB, nullptr);
+}
+
+namespace {
+
+// A wrapper that notes its own end and can free itself from inside its
+// window procedure.
+class TTestWrapper : public TacMainWnd {
+  MX_CLASS(TTestWrapper, TacMainWnd)
+ public:
+  using TacMainWnd::TacMainWnd;
+  ~TTestWrapper() override {
+    if (gone) *gone = true;
+  }
+  void acWndProc(TMessage& m) override {
+    ++seen;
+    if (m.Msg == WM_USER + 7) {
+      System::Free(this);
+      // Still whole: freed when the procedure returns.
+      if (stillHere) *stillHere = gone == nullptr || !*gone;
+    }
+    TacMainWnd::acWndProc(m);
+  }
+  bool* gone = nullptr;
+  int seen = 0;
+  bool* stillHere = nullptr;
+};
+
+// A subclasser of another kind: the plain Win32 way, over whatever is there.
+WNDPROC g_foreignPrev = nullptr;
+int g_foreignCalls = 0;
+LRESULT CALLBACK ForeignProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  ++g_foreignCalls;
+  return CallWindowProcA(g_foreignPrev, w, msg, wp, lp);
+}
+
+class WrapperTest : public skinwin::ActestFormTest {
+ protected:
+  void SetUp() override {
+    ActestFormTest::SetUp();
+    if (HasFatalFailure()) return;
+    form->Show();
+    edit = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "text", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 10, 10, 120,
+                           60, form->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(edit, nullptr);
+  }
+  void TearDown() override {
+    if (edit && IsWindow(edit)) DestroyWindow(edit);
+    ActestFormTest::TearDown();
+  }
+  TTestWrapper* Wrap(bool* gone = nullptr) {
+    auto* w = System::Create<TTestWrapper>(edit, nullptr, manager, "EDIT", false);
+    w->gone = gone;
+    return w;
+  }
+  LRESULT Cmd(uint16_t code, LPARAM lp = 0) { return SendMessageA(edit, SM_ALPHACMD, MakeAlphaWParam(code), lp); }
+  HWND edit = nullptr;
+};
+
+}  // namespace
+
+// Which skin commands reach the window's own procedure (a recorder linked
+// below the wrapper), and what the wrapper answers itself.
+TEST_F(WrapperTest, SkinCommandsPassedOnOrAnswered) {
+  wintest::MsgSeq seq;
+  seq.WatchWindow(edit, "edit");
+  seq.OnlyMessages({SM_ALPHACMD, WM_UPDATEUISTATE, WM_SETTEXT, WM_PAINT, WM_PRINT});
+  TTestWrapper* w = Wrap();
+  const LPARAM own = reinterpret_cast<LPARAM>(manager);
+  struct Case {
+    uint16_t code;
+    LPARAM lp;
+    bool reaches;
+    const char* what;
+  };
+  const Case cases[] = {
+      {1, own, true, "new skin"},
+      {2, own, true, "skin removed"},
+      {1, own, true, "new skin again"},
+      {3, own, false, "refresh by own manager"},
+      {3, 0, true, "refresh by another"},
+      {6, 0, true, "end of update, not updating"},
+      {7, 0, false, "skinned?"},
+      {10, 0, false, "updating?"},
+      {15, 0, true, "set section without info"},
+      {19, 0, true, "without an owner control"},
+      {23, 0, true, "prepare cache"},
+      {38, 0, true, "print DC cleared"},
+      {60, 0, false, "application"},
+      {37, 0, false, "skin data"},
+      {99, 0, true, "unknown"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    seq.Clear();
+    Cmd(c.code, c.lp);
+    const auto& got = seq.Got();
+    const auto n = size_t(std::count_if(got.begin(), got.end(), [](const wintest::MsgRecord& r) {
+      return r.message == SM_ALPHACMD;
+    }));
+    EXPECT_EQ(n, c.reaches ? 1u : 0u) << seq.Dump();
+  }
+  EXPECT_EQ(Cmd(7), 1);
+  EXPECT_EQ(Cmd(37), reinterpret_cast<LRESULT>(w->SkinData));
+  EXPECT_EQ(Cmd(60), reinterpret_cast<LRESULT>(static_cast<TObject*>(Forms::Application)));
+  // 21 asks the window first; an edit answers 0, so the section's colour.
+  seq.Clear();
+  EXPECT_EQ(Cmd(21), LRESULT(Scommondata::GetBGColor(w->SkinData, 0, edit)));
+  EXPECT_EQ(seq.Got().size(), 1u);
+  // 38 with a DC sets the print bit and the DC, and is passed on.
+  HDC dc = GetDC(edit);
+  seq.Clear();
+  Cmd(38, reinterpret_cast<LPARAM>(dc));
+  EXPECT_EQ(seq.Got().size(), 1u);
+  EXPECT_EQ(w->SkinData->PrintTargetDC, dc);
+  EXPECT_TRUE(w->SkinData->StateBits & 0x200);
+  Cmd(38, 0);
+  EXPECT_FALSE(w->SkinData->StateBits & 0x200);
+  ReleaseDC(edit, dc);
+  // WM_UPDATEUISTATE is swallowed; WM_SETTEXT passes once and is kept.
+  seq.Clear();
+  SendMessageA(edit, WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+  SetWindowTextA(edit, "new text");
+  static const MsgEntry setText[] = {{WM_SETTEXT, wintest::sent, 0, 0, "edit"}, {0, 0}};
+  EXPECT_TRUE(seq.Matches(setText, "set text"));
+  EXPECT_EQ(w->WndText, "new text");
+  System::Free(w);
+}
+
+// WM_PRINT becomes WM_PAINT with the DC in wParam; the window's own
+// WM_GETDLGCODE answer comes back unchanged.
+TEST_F(WrapperTest, PrintPaintsIntoTheGivenDCAndDialogCodeIsKept) {
+  const LRESULT code = SendMessageA(edit, WM_GETDLGCODE, 0, 0);
+  wintest::MsgSeq seq;
+  seq.WatchWindow(edit, "edit");
+  seq.OnlyMessages({WM_PRINT, WM_PAINT, WM_GETDLGCODE});
+  TTestWrapper* w = Wrap();
+  HDC dc = CreateCompatibleDC(nullptr);
+  seq.Clear();
+  SendMessageA(edit, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  const MsgEntry printed[] = {{WM_PAINT, wintest::sent | wintest::wparam, reinterpret_cast<WPARAM>(dc), 0, "edit"},
+                              {0, 0}};
+  EXPECT_TRUE(seq.Matches(printed, "print"));
+  EXPECT_EQ(SendMessageA(edit, WM_GETDLGCODE, 0, 0), code);
+  DeleteDC(dc);
+  System::Free(w);
+}
+
+// Commands with addresses in lParam are refused when they come from
+// another thread: a record there is left untouched (at a bad address it
+// would be written all the same).
+TEST_F(WrapperTest, AddressCommandsFromAnotherThreadAreRefused) {
+  TTestWrapper* w = Wrap();
+  struct Arg {
+    HWND wnd;
+    LRESULT r34, r7;
+    TacBGInfo info;
+  } arg{edit, -1, -1, {}};
+  arg.info.BackColor = 0x123456;
+  arg.info.Kind = btUnknown;
+  HANDLE t = CreateThread(
+      nullptr, 0,
+      [](void* p) -> DWORD {
+        auto* a = static_cast<Arg*>(p);
+        a->r34 = SendMessageA(a->wnd, SM_ALPHACMD, MakeAlphaWParam(34), reinterpret_cast<LPARAM>(&a->info));
+        a->r7 = SendMessageA(a->wnd, SM_ALPHACMD, MakeAlphaWParam(7), 0);
+        return 0;
+      },
+      &arg, 0, nullptr);
+  ASSERT_TRUE(skinwin::PumpUntil([&] { return WaitForSingleObject(t, 0) == WAIT_OBJECT_0; }));
+  CloseHandle(t);
+  EXPECT_EQ(arg.r7, 1);
+  EXPECT_EQ(arg.r34, 0);
+  EXPECT_EQ(arg.info.BackColor, TColor(0x123456));
+  EXPECT_EQ(arg.info.Kind, btUnknown);
+  // The same from this thread is answered.
+  TacBGInfo mine;
+  mine.BackColor = 0x123456;
+  Cmd(34, reinterpret_cast<LPARAM>(&mine));
+  EXPECT_NE(mine.Kind, btUnknown);
+  System::Free(w);
+}
+
+// Three wrappers on one window come off in every order: each removal keeps
+// every message going to the window's own procedure exactly once, the
+// wrappers still on see each message, a wrapper is Detached only when its
+// procedure really came off, and the window ends with the procedure it had.
+TEST_F(WrapperTest, ThreeWrappersComeOffInAnyOrder) {
+  const LONG_PTR original = GetWindowLongPtrA(edit, GWLP_WNDPROC);
+  std::array<int, 3> order{0, 1, 2};
+  do {
+    SCOPED_TRACE(std::to_string(order[0]) + std::to_string(order[1]) + std::to_string(order[2]));
+    wintest::MsgSeq seq;
+    seq.WatchWindow(edit, "edit");
+    seq.OnlyMessages({WM_USER + 1});
+    const LONG_PTR below = GetWindowLongPtrA(edit, GWLP_WNDPROC);
+    std::array<bool, 3> gone{};
+    std::array<TacMainWnd*, 3> w{};
+    for (int i = 0; i < 3; ++i) w[size_t(i)] = Wrap(&gone[size_t(i)]);
+    EXPECT_EQ(Acsbutils::WrapperOf(edit), w[2]);
+    std::array<bool, 3> off{};
+    for (int k = 0; k < 3; ++k) {
+      const size_t i = size_t(order[size_t(k)]);
+      const bool onTop = std::none_of(order.begin() + k + 1, order.end(), [&](int j) { return size_t(j) > i; });
+      Acsbutils::UninitializeACWnd(edit, false, false, w[i]);
+      EXPECT_EQ(w[i]->Detached, onTop) << "wrapper " << i;
+      off[i] = true;
+      seq.Clear();
+      std::array<int, 3> before{};
+      for (size_t j = 0; j < 3; ++j) before[j] = static_cast<TTestWrapper*>(w[j])->seen;
+      SendMessageA(edit, WM_USER + 1, 0, 0);
+      EXPECT_EQ(seq.Got().size(), 1u);
+      for (size_t j = 0; j < 3; ++j)
+        EXPECT_EQ(static_cast<TTestWrapper*>(w[j])->seen - before[j], off[j] ? 0 : 1) << "wrapper " << j;
+    }
+    EXPECT_EQ(GetWindowLongPtrA(edit, GWLP_WNDPROC), below);
+    for (size_t i = 0; i < 3; ++i) {
+      System::Free(w[i]);
+      EXPECT_TRUE(gone[i]);
+    }
+    SendMessageA(edit, WM_USER + 1, 0, 0);
+  } while (std::next_permutation(order.begin(), order.end()));
+  EXPECT_EQ(GetWindowLongPtrA(edit, GWLP_WNDPROC), original);
+}
+
+// Freeing wrappers (not detaching first) in every order behaves alike.
+TEST_F(WrapperTest, ThreeWrappersFreedInAnyOrder) {
+  std::array<int, 3> order{0, 1, 2};
+  do {
+    SCOPED_TRACE(std::to_string(order[0]) + std::to_string(order[1]) + std::to_string(order[2]));
+    wintest::MsgSeq seq;
+    seq.WatchWindow(edit, "edit");
+    seq.OnlyMessages({WM_USER + 1});
+    const LONG_PTR below = GetWindowLongPtrA(edit, GWLP_WNDPROC);
+    std::array<TacMainWnd*, 3> w{};
+    for (size_t i = 0; i < 3; ++i) w[i] = Wrap();
+    for (int k = 0; k < 3; ++k) {
+      System::Free(w[size_t(order[size_t(k)])]);
+      seq.Clear();
+      SendMessageA(edit, WM_USER + 1, 0, 0);
+      EXPECT_EQ(seq.Got().size(), 1u);
+    }
+    EXPECT_EQ(GetWindowLongPtrA(edit, GWLP_WNDPROC), below);
+    EXPECT_EQ(GetPropA(edit, acWrapperProp), nullptr);
+  } while (std::next_permutation(order.begin(), order.end()));
+}
+
+// A foreign subclasser above the wrapper: the wrapper is freed, messages
+// still go through the foreign procedure to the edit's own.
+TEST_F(WrapperTest, ForeignSubclasserAboveAFreedWrapper) {
+  bool gone = false;
+  TacMainWnd* w = Wrap(&gone);
+  g_foreignCalls = 0;
+  g_foreignPrev = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ForeignProc)));
+  Acsbutils::UninitializeACWnd(edit, true, false, w);
+  EXPECT_EQ(w, nullptr);
+  EXPECT_TRUE(gone);
+  EXPECT_EQ(GetPropA(edit, acWrapperProp), nullptr);
+  SetWindowTextA(edit, "after");
+  char buf[32] = {};
+  GetWindowTextA(edit, buf, sizeof buf);
+  EXPECT_STREQ(buf, "after");
+  EXPECT_GT(g_foreignCalls, 0);
+  EXPECT_EQ(SendMessageA(edit, SM_ALPHACMD, MakeAlphaWParam(7), 0), 0);  // nobody skinned answers
+  DestroyWindow(edit);
+  edit = nullptr;
+}
+
+// A wrapper freed inside its own procedure lives until that returns.
+TEST_F(WrapperTest, FreedInsideItsOwnProcedure) {
+  bool gone = false;
+  bool stillHere = false;
+  TTestWrapper* w = Wrap(&gone);
+  w->stillHere = &stillHere;
+  SendMessageA(edit, WM_USER + 7, 0, 0);
+  EXPECT_TRUE(stillHere);
+  EXPECT_TRUE(gone);
+  // The window works on without it.
+  SetWindowTextA(edit, "still");
+  EXPECT_EQ(Acsbutils::WrapperOf(edit), nullptr);
+}
+
+// The window's destruction detaches the wrapper after the window's own
+// handling; the wrapper stays until its owner frees it.
+TEST_F(WrapperTest, WindowDestroyedWhileWrapped) {
+  bool gone = false;
+  TacMainWnd* w = Wrap(&gone);
+  DestroyWindow(edit);
+  edit = nullptr;
+  EXPECT_FALSE(gone);
+  EXPECT_TRUE(w->Detached);
+  Acsbutils::UninitializeACWnd(nullptr, false, false, w);  // a second detach does nothing
+  EXPECT_NE(w, nullptr);
+  TacMainWnd* none = nullptr;
+  Acsbutils::UninitializeACWnd(nullptr, true, false, none);
+  Acsbutils::UninitializeACWnd(nullptr, true, false, w);
+  EXPECT_EQ(w, nullptr);
+  EXPECT_TRUE(gone);
+}
+
+// WM_DESTROY reaching a wrapper that has no procedure below it any more is
+// handled by the system's default, not sent to the window again.
+TEST_F(WrapperTest, DestroyWithoutSavedProcedureIsNotSentAgain) {
+  TTestWrapper* w = Wrap();
+  TacMainWnd* base = w;
+  Acsbutils::UninitializeACWnd(edit, false, false, base);
+  ASSERT_FALSE(w->HasSavedProc());
+  wintest::MsgSeq seq;
+  seq.WatchWindow(edit, "edit");
+  seq.OnlyMessages({WM_DESTROY, WM_NCDESTROY});
+  TMessage m{WM_DESTROY, 0, 0, 0};
+  w->acWndProc(m);
+  EXPECT_TRUE(seq.Got().empty()) << seq.Dump();
+  System::Free(w);
 }
