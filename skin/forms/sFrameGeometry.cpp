@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "skin/core/sSkinManager.h"
+
 namespace Sframegeometry {
 
 namespace {
@@ -63,6 +65,40 @@ const TacMaskSize* TacFrameInput::MaskByIndex(int32_t index) const {
   for (const TacMaskSize& m : Masks)
     if (m.Index == index) return &m;
   return nullptr;
+}
+
+TacMaskSize MaskSizeOf(const TsMaskData& m, int32_t index) {
+  TacMaskSize s;
+  s.Index = index;
+  s.OwnBitmap = m.Bitmap != nullptr;
+  if (m.Bitmap) {
+    s.BitmapWidth = m.Bitmap->Width();
+    s.BitmapHeight = m.Bitmap->Height();
+  }
+  s.RectWidth = m.SourceRect.Width();
+  s.RectHeight = m.SourceRect.Height();
+  s.StateCount = m.StateCount;
+  s.MaskKind = m.MaskKind;
+  return s;
+}
+
+void ReadSkinValues(TacFrameInput& f, const TacSkinTables& t) {
+  const TsSkinData& d = t.CompanionSkinData;
+  f.GlobalInfoValid = t.IsValidSkinIndex(t.GetSkinIndex("GLOBALINFO"));
+  f.TitleHeight = d.FrameTitleHeight;
+  f.MaxHeight = d.FrameMaxTitleHeight;
+  f.SkinBorderWidth = d.FrameWidth;
+  f.CenterOffset = d.FrameCenterOffset;
+  f.BiSpace = d.TitleBtnSpacing;
+  f.BiVAlign = d.TitleBtnVAlign;
+  f.BiRight = d.TitleBtnRight;
+  f.BiLeft = d.TitleBtnLeft;
+  f.BiTop = d.TitleBtnTop;
+  f.Shadow = t.ShadowMargins;
+  for (size_t i = 0; i < f.Masks.size(); ++i) {
+    const int32_t index = t.GetMaskIndex("GLOBALINFO", TitleMaskName(static_cast<TacTitleMask>(i)));
+    f.Masks[i] = t.IsValidImgIndex(index) ? MaskSizeOf(t.Images[index], index) : TacMaskSize{};
+  }
 }
 
 // --- Unit functions -------------------------------------------------------

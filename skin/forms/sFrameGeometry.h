@@ -16,6 +16,9 @@
 
 #include "classlib/rtl/System.h"
 
+class TacSkinTables;
+struct TsMaskData;
+
 namespace Sframegeometry {
 
 // The form's border style, in the order of the class library's
@@ -188,6 +191,11 @@ struct TacFrameInput {
   // The named mask with that index, or null (every title-button image is one).
   const TacMaskSize* MaskByIndex(int32_t index) const;
 };
+
+// The skin's part of the snapshot from a loaded skin: GLOBALINFO's values,
+// the named masks and the shadow margins.
+void ReadSkinValues(TacFrameInput& f, const TacSkinTables& t);
+TacMaskSize MaskSizeOf(const TsMaskData& m, int32_t index);
 
 // --- Unit functions (UseSkin False: the real system frame) ----------------
 int32_t SysBorderWidth(const TacFrameInput& f, bool useSkin);

@@ -335,6 +335,119 @@ def write_variants(out):
     jpeg(os.path.join(folder, 'CTEX.JPG'), 20, 10, '#A05020')
 
 
+# ------------------------------------------------------------ form frame
+# variants/FORMS: ACTEST with the sections and images of a skinned form's
+# frame (ACTEST itself stays as the core tests pin it: its files, their
+# count and its images' indexes). The frame's keys come after ACTEST's in
+# GLOBALINFO, its sections after ACTEST's. Every image has its own file;
+# colours are (r, g, b) and differ per state.
+#
+# Sections (TColor values are $00BBGGRR):
+#   FORM       COLOR 0x00604020 (r 0x20, g 0x40, b 0x60), HOTCOLOR 0x00A08060;
+#              BORDERSMASK FORMBORDER.BMP: 2 states of 20 x 20 side by side
+#              over their mask half (kind 1), borders 6 on every side.
+#              State 0 (inactive) FORM_BORDER_COLOURS[0], state 1 (active)
+#              FORM_BORDER_COLOURS[1]; the mask half is black (opaque).
+#              Key pixels 0xFF00FF in both states (the region reads state 0):
+#              a staircase in each corner, 3, 2 and 1 pixels from the
+#              outer edge inwards (corner pixel (cx, cy) is key when
+#              cx + cy <= 2, cx and cy counted from the corner), and in the
+#              top-left corner the row 4 pixels x 0 and x 2 (x 1 opaque).
+#   FORMTITLE  COLOR 0x00306090, HOTCOLOR 0x0050A0D0 (no border mask).
+#   CAPTION    COLOR 0x00909030, HOTCOLOR 0x00D0D050, FONTCOLOR 0x00000000,
+#              HOTFONTCOLOR 0x00FFFFFF.
+# GLOBALINFO additions: BIRIGHT 2, BISPACE 1, BILEFT 3, BITOP 2, BIVALIGN 0,
+# CENTEROFFSET 0 (BORDERWIDTH 5 and TITLEHEIGHT 0, i.e. 30, are above).
+# Title buttons: glyphs (type 2) of 3 states side by side, no mask, one
+# solid colour per state (TITLE_BUTTON_IMAGES: name -> file, width of one
+# state, height, colours of states 0, 1, 2). No BICLOSEALONE and no
+# SICONHELP: a lone close uses BICONCLOSE, a small help BICONHELP.
+# GRIPIMAGE GRIP.BMP: one state of 12 x 12, GRIP_COLOUR.
+# Glows: BICONCLOSEGLOW, BICONMAXGLOW, BICONMINGLOW 3 with margins 2; their
+# images BICON*GLOW0 are PNGs of 26 x 24 (the big button + 2 x 3), one
+# colour at alpha 128 (GLOW_COLOURS).
+FORM_BORDER_COLOURS = [(150, 30, 30), (30, 150, 30)]
+FORM_BORDER_W, FORM_BORDER_CORNER = 20, 6
+TITLE_BUTTON_IMAGES = [
+    ('BICONCLOSE', 'BICLOSE.BMP', 20, 18, [(200, 0, 0), (255, 80, 80), (120, 0, 0)]),
+    ('BICONMAX', 'BIMAX.BMP', 19, 18, [(0, 0, 200), (80, 80, 255), (0, 0, 120)]),
+    ('BICONNORM', 'BINORM.BMP', 19, 18, [(0, 160, 160), (80, 230, 230), (0, 90, 90)]),
+    ('BICONMIN', 'BIMIN.BMP', 18, 18, [(0, 150, 0), (80, 230, 80), (0, 80, 0)]),
+    ('BICONHELP', 'BIHELP.BMP', 17, 18, [(160, 0, 160), (230, 80, 230), (90, 0, 90)]),
+    ('SICONCLOSE', 'SICLOSE.BMP', 14, 12, [(200, 100, 0), (250, 160, 60), (120, 60, 0)]),
+    ('SICONMAX', 'SIMAX.BMP', 14, 12, [(100, 0, 200), (160, 60, 250), (60, 0, 120)]),
+    ('SICONNORM', 'SINORM.BMP', 14, 12, [(0, 100, 200), (60, 160, 250), (0, 60, 120)]),
+    ('SICONMIN', 'SIMIN.BMP', 14, 12, [(100, 200, 0), (160, 250, 60), (60, 120, 0)]),
+    ('TITLEBUTTON', 'TITLEBTN.BMP', 21, 18, [(100, 100, 0), (170, 170, 40), (60, 60, 0)]),
+]
+GRIP_COLOUR = (250, 200, 0)
+GLOW_COLOURS = {'BICONCLOSEGLOW0': (255, 0, 0), 'BICONMAXGLOW0': (0, 0, 255), 'BICONMINGLOW0': (0, 255, 0)}
+
+
+def form_border_pixel(x, y):
+    if y >= FORM_BORDER_W:
+        return (0, 0, 0)
+    cx, cy = x % FORM_BORDER_W, y
+    last = FORM_BORDER_W - 1
+    for dx, dy in ((cx, cy), (last - cx, cy), (cx, last - cy), (last - cx, last - cy)):
+        if dx + dy <= 2:
+            return MAGENTA
+    if cy == 4 and cx in (0, 2):
+        return MAGENTA
+    return FORM_BORDER_COLOURS[x // FORM_BORDER_W]
+
+
+def title_button_pixel(width, colours):
+    return lambda x, y: colours[x // width]
+
+
+FORM_GLOBAL = (
+    'BIRIGHT=2\r\nBISPACE=1\r\nBILEFT=3\r\nBITOP=2\r\nBIVALIGN=0\r\nCENTEROFFSET=0\r\n' +
+    ''.join('%s=!%s!3!0!2\r\n' % (name, f) for name, f, _, _, _ in TITLE_BUTTON_IMAGES) +
+    'GRIPIMAGE=!GRIP.BMP!1!0!2\r\n' +
+    ''.join('%s=3\r\n%sMARGIN=2\r\n%s=!%s.PNG!1!0!3\r\n' % (g[:-1], g[:-1], g, g[:-1]) for g in GLOW_COLOURS))
+
+FORM_SECTION = '[FORM]\r\nCOLOR=0x00604020\r\nHOTCOLOR=0x00A08060\r\nBORDERSMASK=!FORMBORDER.BMP!2!1!0!6!6!6!6\r\n'
+FORM_SECTIONS = (
+    FORM_SECTION +
+    '[FORMTITLE]\r\nCOLOR=0x00306090\r\nHOTCOLOR=0x0050A0D0\r\n'
+    '[CAPTION]\r\nCOLOR=0x00909030\r\nHOTCOLOR=0x00D0D050\r\nFONTCOLOR=0x00000000\r\n'
+    'HOTFONTCOLOR=0x00FFFFFF\r\n')
+
+def write_form_images(folder):
+    write(os.path.join(folder, 'FORMBORDER.BMP'), bmp24(2 * FORM_BORDER_W, 2 * FORM_BORDER_W, form_border_pixel))
+    for _, f, w, h, colours in TITLE_BUTTON_IMAGES:
+        write(os.path.join(folder, f), bmp24(3 * w, h, title_button_pixel(w, colours)))
+    write(os.path.join(folder, 'GRIP.BMP'), bmp24(12, 12, lambda x, y: GRIP_COLOUR))
+    for g, (r, gr, b) in GLOW_COLOURS.items():
+        write(os.path.join(folder, g[:-1] + '.PNG'), png_rgba(26, 24, lambda x, y: (r, gr, b, 128)))
+
+
+def actest_form_options(sections=None):
+    """ACTEST with the form frame: its globals after ACTEST's, its
+    sections after ACTEST's."""
+    return actest_options(sections=(ACTEST_SECTIONS if sections is None else sections)).replace(
+        GLOBAL_KEYS, GLOBAL_KEYS + FORM_GLOBAL, 1) + FORM_SECTIONS
+
+
+# FORMS and its one-fault variants: without the FORM section, and without
+# any title-button image (buttons then 21 x 21).
+FORM_VARIANTS = {
+    'FORMS': actest_form_options,
+    'NOFORM': lambda: actest_form_options().replace(FORM_SECTION, ''),
+    'NOTITLEBTNS': lambda: actest_form_options().replace(
+        ''.join('%s=!%s!3!0!2\r\n' % (name, f) for name, f, _, _, _ in TITLE_BUTTON_IMAGES), ''),
+}
+
+
+def write_form_variants(out):
+    for name, make in FORM_VARIANTS.items():
+        folder = os.path.join(out, 'variants', name)
+        write_images(folder)
+        write_form_images(folder)
+        write(os.path.join(folder, 'Options.dat'), make())
+
+
 # ------------------------------------------------------------ item skin
 # variants/ITEMS: ACTEST's global values with sections for the item
 # painters. Its master bitmap is ACTEST's with a strip of item pictures
@@ -449,6 +562,7 @@ def main_out(out):
     internal_skin_form(os.path.join(out, 'ACTEST_INT.txt'),
                        open(os.path.join(out, 'packed-by-python', 'ACTEST.asz'), 'rb').read())
     write_variants(out)
+    write_form_variants(out)
     write_item_skin(out)
     write_replacements(out)
     # A listing directory: folders with and without Options.dat, packed files.

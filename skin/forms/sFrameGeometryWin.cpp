@@ -1,0 +1,67 @@
+#include "skin/forms/sFrameGeometryWin.h"
+
+namespace Sframegeometry {
+
+void ReadWindow(TacFrameInput& f, HWND wnd) {
+  f.Style = static_cast<uint32_t>(GetWindowLongPtrA(wnd, GWL_STYLE));
+  f.Iconic = IsIconic(wnd) != FALSE;
+  f.Maximized = IsZoomed(wnd) != FALSE;
+  RECT w{}, c{};
+  if (GetWindowRect(wnd, &w)) f.WindowRect = {w.left, w.top, w.right, w.bottom};
+  if (GetClientRect(wnd, &c)) {
+    f.ClientWidth = c.right - c.left;
+    f.ClientHeight = c.bottom - c.top;
+  }
+  POINT origin{0, 0};
+  if (ClientToScreen(wnd, &origin)) f.ClientOrigin = {origin.x, origin.y};
+}
+
+void ReadSystemMetrics(TacFrameInput& f) {
+  f.CxFrame = GetSystemMetrics(SM_CXFRAME);
+  f.CxDlgFrame = GetSystemMetrics(SM_CXDLGFRAME);
+  f.CyCaption = GetSystemMetrics(SM_CYCAPTION);
+  f.CySmCaption = GetSystemMetrics(SM_CYSMCAPTION);
+}
+
+}  // namespace Sframegeometry
+
+namespace Sformregion {
+
+bool ClaimsRegion(HWND wnd) {
+  return wnd && static_cast<WPARAM>(SendMessageA(wnd, RegionClaimMessage, RegionClaimAnswer, 0)) == RegionClaimAnswer;
+}
+
+HRGN RgnFromRuns(const TAOR& runs, int32_t x, int32_t y, int32_t width, int32_t height) {
+  HRGN rgn = CreateRectRgn(x, y, x + width, y + height);
+  if (!rgn) return nullptr;
+  for (const TRect& run : runs) {
+    HRGN r = CreateRectRgn(run.Left + x, run.Top + y, run.Right + x, run.Bottom + y);
+    if (!r) continue;
+    CombineRgn(rgn, rgn, r, RGN_DIFF);
+    DeleteObject(r);
+  }
+  return rgn;
+}
+
+bool ApplyPlan(HWND wnd, const TacRgnPlan& plan, const TAOR& runs, bool repaint) {
+  HRGN rgn = nullptr;
+  switch (plan.Action) {
+    case TacRgnAction::Leave:
+      return false;
+    case TacRgnAction::Remove:
+      return SetWindowRgn(wnd, nullptr, FALSE) != 0;
+    case TacRgnAction::Rect:
+      rgn = CreateRectRgn(plan.Rect.Left, plan.Rect.Top, plan.Rect.Right, plan.Rect.Bottom);
+      break;
+    case TacRgnAction::Runs:
+      rgn = RgnFromRuns(runs, 0, 0, plan.Width, plan.Height);
+      break;
+  }
+  if (!rgn) return false;
+  // The window owns the region only when it took it.
+  if (SetWindowRgn(wnd, rgn, repaint ? TRUE : FALSE) != 0) return true;
+  DeleteObject(rgn);
+  return false;
+}
+
+}  // namespace Sformregion
