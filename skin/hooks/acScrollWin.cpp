@@ -392,8 +392,12 @@ void TacScrollWnd::acWndProc(TMessage& Message) {
       if (IsWindowVisible(h) && !SkinData->GetUpdating() && !Detached) Ac_NCDraw(this, h);
       return;
     case WM_NCMOUSEMOVE:
-      if (Message.WParam == HTHSCROLL || Message.WParam == HTVSCROLL)
+      if (Message.WParam == HTHSCROLL || Message.WParam == HTVSCROLL) {
+        // Not passed on: the system would light its own bar under ours.
         machine.HoverStart(*target_, Message.WParam == HTHSCROLL ? 0 : 1);
+        Message.Result = 0;
+        return;
+      }
       break;
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:

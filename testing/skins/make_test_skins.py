@@ -182,6 +182,40 @@ ACTEST_SECTIONS = (
     '[SCROLLSLIDERH]\r\nPARENTCLASS=SCROLLBTNTOP\r\n' + SMALLFRAME_SECTION)
 
 
+# ------------------------------------------ emulated scroll bars (ACTEST)
+# The track halves, the arrows and the vertical thumb of the emulated scroll
+# bars, each a solid colour: normal (COLOR) and hot (HOTCOLOR, which the
+# pressed state 2 paints with too: a section has two colour states). (r, g, b):
+#   SCROLLBAR1H  track before the thumb centre   (200, 120, 40) / (220, 140, 60)
+#   SCROLLBAR2H  track after it                  (40, 120, 200) / (60, 140, 220)
+#   SCROLLBTNLEFT                                (120, 40, 120) / (140, 60, 140)
+#   SCROLLBTNRIGHT                               (40, 160, 80) / (70, 190, 110)
+#   SCROLLBAR1V  track above the thumb centre    (180, 60, 60) / (210, 90, 90)
+#   SCROLLBAR2V  track below it                  (60, 60, 180) / (90, 90, 210)
+#   SCROLLBTNBOTTOM                              (60, 150, 60) / (100, 200, 100)
+#   SCROLLSLIDERV vertical thumb                 (240, 200, 40) / (250, 230, 100)
+# SCROLLBTNTOP and SCROLLSLIDERH are the core's (above). No glyphs, no masks.
+SCROLL_COLOURS = [
+    ('SCROLLBAR1H', (200, 120, 40), (220, 140, 60)),
+    ('SCROLLBAR2H', (40, 120, 200), (60, 140, 220)),
+    ('SCROLLBTNLEFT', (120, 40, 120), (140, 60, 140)),
+    ('SCROLLBTNRIGHT', (40, 160, 80), (70, 190, 110)),
+    ('SCROLLBAR1V', (180, 60, 60), (210, 90, 90)),
+    ('SCROLLBAR2V', (60, 60, 180), (90, 90, 210)),
+    ('SCROLLBTNBOTTOM', (60, 150, 60), (100, 200, 100)),
+    ('SCROLLSLIDERV', (240, 200, 40), (250, 230, 100)),
+]
+
+
+def tcolor(rgb):
+    r, g, b = rgb
+    return '0x00%02X%02X%02X' % (b, g, r)
+
+
+ACTEST_SECTIONS += ''.join('[%s]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\n' % (name, tcolor(n), tcolor(h))
+                           for name, n, h in SCROLL_COLOURS)
+# ------------------------------------- end of emulated scroll bars block
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, 'wb') as f:

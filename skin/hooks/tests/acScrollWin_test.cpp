@@ -5,7 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "classlib/win/Forms.h"
+#include "skin/core/Smessages.h"
+#include "skin/core/sCommonDataWin.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "testing/wintest/Input.h"
+#include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/WinPixels.h"
+
+using namespace Acsbutils;
 
 namespace {
 
@@ -14,8 +28,465 @@ TEST(ScrollWinMulDiv, EqualsTheSystemsOverAGrid) {
                             166, 184, 1000, 65535, 1 << 30, INT_MAX};
   for (Integer a : values)
     for (Integer b : values)
-      for (Integer c : values)
-        ASSERT_EQ(Acsbutils::WinMulDiv(a, b, c), MulDiv(a, b, c)) << a << " x " << b << " / " << c;
+      for (Integer c : values) {
+        // Wine's kernel32 negates a and c in 32 bits for a negative divisor:
+        // INT_MIN stays negative there. We compute those exactly.
+        if (c < 0 && (a == INT_MIN || c == INT_MIN)) continue;
+        ASSERT_EQ(WinMulDiv(a, b, c), MulDiv(a, b, c)) << a << " x " << b << " / " << c;
+      }
+}
+
+// Test skin colours as make_test_skins.py documents them (0xRRGGBB).
+constexpr unsigned kTrackAbove = 0xB43C3C;   // SCROLLBAR1V normal (180, 60, 60)
+constexpr unsigned kTrackBelow = 0x3C3CB4;   // SCROLLBAR2V normal (60, 60, 180)
+constexpr unsigned kDown = 0x3C963C;         // SCROLLBTNBOTTOM normal (60, 150, 60)
+constexpr unsigned kDownHot = 0x64C864;      // SCROLLBTNBOTTOM hot and pressed (100, 200, 100)
+constexpr unsigned kThumb = 0xF0C828;        // SCROLLSLIDERV normal (240, 200, 40)
+constexpr unsigned kThumbPressed = 0xFAE664; // SCROLLSLIDERV hot and pressed (250, 230, 100)
+constexpr unsigned kEdit = 0xFFFFFF;         // EDIT COLOR: the wrapped window's own background
+
+std::string SkinsDir() {
+  std::string s = "Z:" + std::string(MX_TEST_SKINS);
+  std::replace(s.begin(), s.end(), '/', '\\');
+  return s;
+}
+
+void Pump() {
+  wintest::Pump();
+}
+
+void PumpFor(DWORD ms) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < ms) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    Pump();
+  }
+}
+
+bool Near(unsigned a, unsigned b, int tol) {
+  for (int s = 0; s < 24; s += 8)
+    if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > tol) return false;
+  return true;
+}
+
+// A disabled bar over a filled background: 40 % of the background colour
+// over the bar, channel by channel.
+unsigned Faded(unsigned bar, unsigned bg) {
+  unsigned r = 0;
+  for (int s = 0; s < 24; s += 8)
+    r |= unsigned(std::lround(0.4 * ((bg >> s) & 0xFF) + 0.6 * ((bar >> s) & 0xFF))) << s;
+  return r;
+}
+
+std::string Hex(unsigned v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%06X", v);
+  return b;
+}
+
+LRESULT CALLBACK HostProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  return DefWindowProcA(h, m, w, l);
+}
+
+// A shown top-level window with ACTEST loaded and one scrolled child
+// wrapped by a TacScrollWnd: a multi-line edit or a list box.
+class ScrollWinTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager = new TsSkinManager(Forms::Application);
+    manager->AfterConstruction();
+    manager->SetSkinDirectory(SkinsDir());
+    manager->SetSkinName("ACTEST");
+    ASSERT_TRUE(manager->IsValidSkinIndex(manager->FixedIndexes.ScrollBar1VSection));
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = HostProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "ScrollWinTestHost";
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    RegisterClassA(&wc);
+    host = CreateWindowExA(0, "ScrollWinTestHost", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 360, 320,
+                           nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(host, nullptr);
+  }
+
+  void TearDown() override {
+    if (GetCapture()) ReleaseCapture();
+    if (wrapper) UninitializeACScroll(child, true, false, wrapper);
+    if (child && IsWindow(child)) DestroyWindow(child);
+    System::Free(data);
+    if (host) DestroyWindow(host);
+    System::Free(manager);
+    Pump();
+  }
+
+  void MakeEdit(int lines) {
+    std::string text;
+    for (int i = 0; i < lines; ++i) text += "line " + std::to_string(i) + "\r\n";
+    child = CreateWindowExA(0, "EDIT", text.c_str(),
+                            WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, 10,
+                            10, 200, 200, host, nullptr, GetModuleHandleA(nullptr), nullptr);
+    Wrap("EDIT");
+  }
+
+  void MakeList(int items) {
+    child = CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT,
+                            10, 10, 200, 200, host, nullptr, GetModuleHandleA(nullptr), nullptr);
+    for (int i = 0; i < items; ++i)
+      SendMessageA(child, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("item " + std::to_string(i)).c_str()));
+    Wrap("EDIT");
+  }
+
+  void Wrap(const char* section) {
+    ASSERT_NE(child, nullptr);
+    data = new TsCommonData(nullptr, true);
+    data->SetSkinManager(manager);
+    data->SetSkinSection(section);
+    wrapper = System::Create<TacScrollWnd>(child, data, manager, section, true);
+    ASSERT_EQ(Ac_GetScrollWndFromHwnd(child), wrapper);
+    Repaint();
+  }
+
+  // The frame painted again, as the system asks for it.
+  void Repaint() {
+    RedrawWindow(child, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+  }
+
+  // The vertical bar in window coordinates: right of the client area, as
+  // high as it (no horizontal bar in these tests).
+  RECT BarRect() {
+    RECT wr, cr;
+    GetWindowRect(child, &wr);
+    GetClientRect(child, &cr);
+    POINT o{0, 0};
+    ClientToScreen(child, &o);
+    const int left = o.x - wr.left + cr.right, top = o.y - wr.top;
+    return RECT{left, top, left + bar_, top + cr.bottom};
+  }
+  int BarLength() {
+    const RECT r = BarRect();
+    return r.bottom - r.top;
+  }
+
+  // The bar as the window shows it, top to bottom, down its middle column.
+  std::vector<unsigned> BarColumn() {
+    RECT wr;
+    GetWindowRect(child, &wr);
+    const RECT b = BarRect();
+    const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+    HDC dc = GetWindowDC(child);
+    std::vector<unsigned> col;
+    {
+      wintest::DibPixels dib(w, h, dc);
+      BitBlt(dib.DC(), 0, 0, w, h, dc, 0, 0, SRCCOPY);
+      for (int y = b.top; y < b.bottom; ++y) col.push_back(dib.At((b.left + b.right) / 2, y));
+    }
+    ReleaseDC(child, dc);
+    return col;
+  }
+
+  // Screen point of an offset along the bar, in its middle.
+  POINT BarPoint(int along) {
+    RECT wr;
+    GetWindowRect(child, &wr);
+    const RECT b = BarRect();
+    return POINT{wr.left + (b.left + b.right) / 2, wr.top + b.top + along};
+  }
+
+  void MoveAway() {
+    RECT wr;
+    GetWindowRect(child, &wr);
+    ASSERT_TRUE(wintest::MoveMouse(POINT{wr.left + 20, wr.top + 20}));
+    PumpFor(100);
+  }
+
+  // The thumb as the window's own scroll information places it: arrows of
+  // 16, the track between, the thumb page / range of it (at least 10).
+  void ThumbOf(int& start, int& size) {
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    GetScrollInfo(child, SB_VERT, &si);
+    const double range = double(si.nMax) - si.nMin + 1, track = BarLength() - 32;
+    size = std::max(10, int(std::lround(si.nPage * track / range)));
+    const double free = track - size, steps = range - std::max(1u, si.nPage);
+    start = 16 + int(std::lround((si.nPos - si.nMin) * free / steps));
+  }
+
+  // Scroll messages and the commands around them, in order.
+  struct ScrollMsg {
+    UINT msg;
+    int code;  // scroll code; for commands the code they carry
+    int pos;
+    int command;  // 51, 52 or 0 for the scroll message itself
+  };
+  static std::vector<ScrollMsg> ScrollTraffic(const wintest::MsgSeq& seq) {
+    std::vector<ScrollMsg> r;
+    for (const auto& m : seq.Got()) {
+      if (m.message == WM_VSCROLL || m.message == WM_HSCROLL) {
+        r.push_back({m.message, LOWORD(m.wParam), HIWORD(m.wParam), 0});
+      } else if (m.message == Smessages::SM_ALPHACMD) {
+        const int c = Smessages::AlphaCode(m.wParam);
+        if (c == 51 || c == 52) r.push_back({HIWORD(m.lParam), LOWORD(m.lParam), 0, c});
+      }
+    }
+    return r;
+  }
+  // Every scroll message comes between command 51 and command 52 that name
+  // it; answers the scroll messages alone.
+  static std::vector<ScrollMsg> Bracketed(const std::vector<ScrollMsg>& t) {
+    std::vector<ScrollMsg> out;
+    EXPECT_EQ(t.size() % 3, 0u);
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+      EXPECT_EQ(t[i].command, 51) << i;
+      EXPECT_EQ(t[i + 1].command, 0) << i;
+      EXPECT_EQ(t[i + 2].command, 52) << i;
+      EXPECT_EQ(t[i].code, t[i + 1].code) << i;
+      EXPECT_EQ(t[i + 2].code, t[i + 1].code) << i;
+      EXPECT_EQ(t[i].msg, t[i + 1].msg) << i;
+      out.push_back(t[i + 1]);
+    }
+    return out;
+  }
+
+  void Press(POINT p) {
+    ASSERT_TRUE(wintest::MoveMouse(p));
+    ASSERT_TRUE(wintest::input_detail::Send({wintest::input_detail::Mouse(MOUSEEVENTF_LEFTDOWN, p)}));
+    PumpFor(60);
+  }
+  void Release(POINT p) {
+    ASSERT_TRUE(wintest::input_detail::Send({wintest::input_detail::Mouse(MOUSEEVENTF_LEFTUP, p)}));
+    PumpFor(60);
+  }
+
+  TsSkinManager* manager = nullptr;
+  TsCommonData* data = nullptr;
+  TacScrollWnd* wrapper = nullptr;
+  HWND host = nullptr;
+  HWND child = nullptr;
+  const int bar_ = GetSystemMetrics(SM_CXVSCROLL);
+};
+
+TEST_F(ScrollWinTest, TheFrameMakesRoomForTheBar) {
+  // The client area is what the system gives the same window with its own bar.
+  const HWND twin = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE,
+                                    220, 10, 100, 120, host, nullptr, GetModuleHandleA(nullptr), nullptr);
+  std::string text;
+  for (int i = 0; i < 50; ++i) text += "line\r\n";
+  child = CreateWindowExA(0, "EDIT", text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE,
+                          10, 10, 100, 120, host, nullptr, GetModuleHandleA(nullptr), nullptr);
+  Wrap("EDIT");
+  RECT a, b;
+  GetClientRect(twin, &a);
+  GetClientRect(child, &b);
+  EXPECT_EQ(b.right, a.right);
+  EXPECT_EQ(b.bottom, a.bottom);
+  DestroyWindow(twin);
+  const POINT p = BarPoint(BarLength() / 2);
+  EXPECT_EQ(SendMessageA(child, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)), HTVSCROLL);
+  EXPECT_EQ(SendMessageA(child, WM_NCHITTEST, 0, MAKELPARAM(p.x - bar_, p.y)), HTCLIENT);
+}
+
+TEST_F(ScrollWinTest, PaintsTrackHalvesArrowsAndThumbFromTheSkin) {
+  MakeEdit(100);
+  SendMessageA(child, EM_LINESCROLL, 0, 40);
+  Repaint();
+  int start = 0, size = 0;
+  ThumbOf(start, size);
+  const int len = BarLength();
+  ASSERT_GT(start, 30);
+  ASSERT_LT(start + size, len - 30);
+  const std::vector<unsigned> col = BarColumn();
+  ASSERT_EQ(int(col.size()), len);
+  EXPECT_EQ(col[size_t(len - 8)], kDown) << Hex(col[size_t(len - 8)]);
+  EXPECT_EQ(col[size_t(start + size / 2)], kThumb) << Hex(col[size_t(start + size / 2)]);
+  // The track halves meet under the thumb: above it the first, below it
+  // the second, up to the arrows.
+  for (int y : {17, start - 2}) EXPECT_EQ(col[size_t(y)], kTrackAbove) << y << " " << Hex(col[size_t(y)]);
+  for (int y : {start + size + 1, len - 18}) EXPECT_EQ(col[size_t(y)], kTrackBelow) << y << " " << Hex(col[size_t(y)]);
+  // The first arrow is the core's SCROLLBTNTOP: neither track nor thumb.
+  EXPECT_NE(col[8], kTrackAbove);
+  EXPECT_NE(col[8], kThumb);
+}
+
+TEST_F(ScrollWinTest, ThumbFollowsTheWindowsPosition) {
+  MakeEdit(100);
+  for (int line : {0, 60}) {
+    SendMessageA(child, EM_LINESCROLL, 0, line);
+    Repaint();
+    int start = 0, size = 0;
+    ThumbOf(start, size);
+    const std::vector<unsigned> col = BarColumn();
+    EXPECT_EQ(col[size_t(start + 1)], kThumb) << line;
+    EXPECT_EQ(col[size_t(start + size - 2)], kThumb) << line;
+    EXPECT_NE(col[size_t(start + size + 2)], kThumb) << line;
+  }
+}
+
+TEST_F(ScrollWinTest, ADisabledWindowFadesItsBar) {
+  MakeEdit(100);
+  EnableWindow(child, FALSE);
+  Repaint();
+  int start = 0, size = 0;
+  ThumbOf(start, size);
+  const std::vector<unsigned> col = BarColumn();
+  const int len = BarLength();
+  EXPECT_TRUE(Near(col[size_t(len - 8)], Faded(kDown, kEdit), 2)) << Hex(col[size_t(len - 8)]);
+  // No thumb: the track shows where it was.
+  const unsigned mid = col[size_t(start + size / 2)];
+  EXPECT_TRUE(Near(mid, Faded(kTrackAbove, kEdit), 2) || Near(mid, Faded(kTrackBelow, kEdit), 2)) << Hex(mid);
+  EXPECT_TRUE(Near(col[size_t(len - 20)], Faded(kTrackBelow, kEdit), 2)) << Hex(col[size_t(len - 20)]);
+}
+
+TEST_F(ScrollWinTest, HeldArrowScrollsRepeatedlyBetweenCommands) {
+  MakeEdit(100);
+  wintest::MsgSeq seq;
+  seq.WatchWindow(child, "edit");
+  const POINT down = BarPoint(BarLength() - 8);
+  Press(down);
+  // Held: drawn pressed.
+  EXPECT_EQ(BarColumn()[size_t(BarLength() - 8)], kDownHot);
+  PumpFor(700);
+  Release(down);
+  const std::vector<ScrollMsg> msgs = Bracketed(ScrollTraffic(seq));
+  ASSERT_GE(msgs.size(), 3u) << seq.Dump();
+  for (size_t i = 0; i + 1 < msgs.size(); ++i) {
+    EXPECT_EQ(msgs[i].msg, UINT(WM_VSCROLL));
+    EXPECT_EQ(msgs[i].code, SB_LINEDOWN) << i;
+  }
+  EXPECT_EQ(msgs.back().code, SB_ENDSCROLL);
+  EXPECT_EQ(msgs.back().pos, 0);
+  // The edit scrolled once per message.
+  EXPECT_EQ(SendMessageA(child, EM_GETFIRSTVISIBLELINE, 0, 0), LRESULT(msgs.size() - 1));
+  // Released: the arrow stays lit while the mouse is on it, then normal;
+  // no timer left scrolling.
+  EXPECT_EQ(BarColumn()[size_t(BarLength() - 8)], kDownHot);
+  MoveAway();
+  EXPECT_EQ(BarColumn()[size_t(BarLength() - 8)], kDown);
+  seq.Clear();
+  PumpFor(400);
+  EXPECT_TRUE(ScrollTraffic(seq).empty());
+}
+
+TEST_F(ScrollWinTest, HoverLightsTheArrowUntilTheMouseLeaves) {
+  MakeEdit(100);
+  ASSERT_TRUE(wintest::MoveMouse(BarPoint(BarLength() - 8)));
+  PumpFor(150);
+  EXPECT_EQ(BarColumn()[size_t(BarLength() - 8)], kDownHot);
+  MoveAway();
+  EXPECT_EQ(BarColumn()[size_t(BarLength() - 8)], kDown);
+}
+
+TEST_F(ScrollWinTest, ThumbDragOnAnEditTracksThenEnds) {
+  MakeEdit(200);
+  int start = 0, size = 0;
+  ThumbOf(start, size);
+  wintest::MsgSeq seq;
+  seq.WatchWindow(child, "edit");
+  const POINT from = BarPoint(start + size / 2);
+  Press(from);
+  for (int dy : {10, 30, 60}) {
+    ASSERT_TRUE(wintest::MoveMouse(POINT{from.x, from.y + dy}));
+    PumpFor(30);
+  }
+  // While dragging the thumb is drawn where the mouse put it.
+  EXPECT_EQ(BarColumn()[size_t(start + 60 + size / 2)], kThumbPressed);
+  Release(POINT{from.x, from.y + 60});
+  const std::vector<ScrollMsg> msgs = Bracketed(ScrollTraffic(seq));
+  ASSERT_GE(msgs.size(), 3u) << seq.Dump();
+  const size_t n = msgs.size();
+  for (size_t i = 0; i + 2 < n; ++i) {
+    EXPECT_EQ(msgs[i].code, SB_THUMBTRACK) << i;
+    if (i > 0) {
+      EXPECT_GT(msgs[i].pos, msgs[i - 1].pos) << "only changes are reported";
+    }
+  }
+  EXPECT_EQ(msgs[n - 2].code, SB_THUMBPOSITION);
+  EXPECT_EQ(msgs[n - 2].pos, msgs[n - 3].pos);
+  EXPECT_EQ(msgs[n - 1].code, SB_ENDSCROLL);
+  EXPECT_EQ(msgs[n - 1].pos, msgs[n - 2].pos);
+  // The position counts from the range's start: the edit shows that line.
+  EXPECT_EQ(SendMessageA(child, EM_GETFIRSTVISIBLELINE, 0, 0), msgs.back().pos);
+  // 60 pixels over the track's free length (the pointer lands within a
+  // pixel of where it was sent).
+  SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+  GetScrollInfo(child, SB_VERT, &si);
+  const double track = BarLength() - 32 - size;
+  const double perPixel = (si.nMax - si.nMin - int(si.nPage) + 1) / track;
+  EXPECT_NEAR(msgs.back().pos, 60 * perPixel, 1.5 * perPixel + 1);
+}
+
+TEST_F(ScrollWinTest, ThumbDragToTheEndOfAListStopsAtTheLastPage) {
+  MakeList(300);
+  int start = 0, size = 0;
+  ThumbOf(start, size);
+  wintest::MsgSeq seq;
+  seq.WatchWindow(child, "list");
+  const POINT from = BarPoint(start + size / 2);
+  Press(from);
+  ASSERT_TRUE(wintest::MoveMouse(POINT{from.x, from.y + 400}));
+  PumpFor(30);
+  Release(POINT{from.x, from.y + 400});
+  const std::vector<ScrollMsg> msgs = Bracketed(ScrollTraffic(seq));
+  ASSERT_GE(msgs.size(), 3u) << seq.Dump();
+  SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+  GetScrollInfo(child, SB_VERT, &si);
+  const int last = si.nMax - std::max(int(si.nPage) - 1, 0);
+  EXPECT_EQ(msgs.back().code, SB_ENDSCROLL);
+  EXPECT_EQ(msgs.back().pos, last);
+  EXPECT_EQ(SendMessageA(child, LB_GETTOPINDEX, 0, 0), last);
+}
+
+TEST_F(ScrollWinTest, ListArrowClickScrollsOneItem) {
+  MakeList(300);
+  wintest::MsgSeq seq;
+  seq.WatchWindow(child, "list");
+  const POINT down = BarPoint(BarLength() - 8);
+  ASSERT_TRUE(wintest::Click(down));
+  PumpFor(100);
+  const std::vector<ScrollMsg> msgs = Bracketed(ScrollTraffic(seq));
+  ASSERT_EQ(msgs.size(), 2u) << seq.Dump();
+  EXPECT_EQ(msgs[0].code, SB_LINEDOWN);
+  EXPECT_EQ(msgs[1].code, SB_ENDSCROLL);
+  EXPECT_EQ(SendMessageA(child, LB_GETTOPINDEX, 0, 0), 1);
+}
+
+TEST_F(ScrollWinTest, LosingTheCaptureEndsAHeldArrow) {
+  MakeEdit(100);
+  wintest::MsgSeq seq;
+  seq.WatchWindow(child, "edit");
+  const POINT down = BarPoint(BarLength() - 8);
+  Press(down);
+  ASSERT_EQ(GetCapture(), child);
+  SetCapture(host);  // something else takes the mouse
+  PumpFor(50);
+  std::vector<ScrollMsg> msgs = Bracketed(ScrollTraffic(seq));
+  ASSERT_FALSE(msgs.empty());
+  EXPECT_EQ(msgs.back().code, SB_ENDSCROLL);
+  seq.Clear();
+  PumpFor(600);
+  EXPECT_TRUE(ScrollTraffic(seq).empty()) << "the repeat stopped with the capture";
+  ReleaseCapture();
+  MoveAway();
+  EXPECT_EQ(BarColumn()[size_t(BarLength() - 8)], kDown) << "not drawn pressed";
+  Release(down);
+}
+
+TEST_F(ScrollWinTest, AWindowDestroyedDuringAPressLeavesNothingRunning) {
+  MakeEdit(100);
+  const POINT down = BarPoint(BarLength() - 8);
+  Press(down);
+  ASSERT_TRUE(ScrollMachine().PressingOn(&wrapper->Target()));
+  DestroyWindow(child);
+  EXPECT_FALSE(ScrollMachine().Pressing());
+  EXPECT_TRUE(wrapper->Detached);
+  child = nullptr;
+  Release(down);
+  PumpFor(400);
 }
 
 }  // namespace
