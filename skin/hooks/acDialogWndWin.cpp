@@ -88,6 +88,8 @@ TacDialogWnd::TacDialogWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager*
 }
 
 TacDialogWnd::~TacDialogWnd() {
+  // The base's destructor no longer reaches this class's part.
+  if (!Detached && SkinData && SkinManager) RestoreStdParams();
   FreeBrush();
   delete SysMenu;
   SysMenu = nullptr;
@@ -98,6 +100,8 @@ TacDialogWnd::~TacDialogWnd() {
 
 void TacDialogWnd::RestoreStdParams() {
   if (!ParamsRead || !WindowHandle || !IsWindow(WindowHandle)) return;
+  // The system frame from now on, until a skin is loaded again.
+  standDown_ = true;
   const LONG_PTR style = GetWindowLongPtrA(WindowHandle, GWL_STYLE);
   if ((SavedStyle & WS_SYSMENU) && !(style & WS_SYSMENU))
     SetWindowLongPtrA(WindowHandle, GWL_STYLE, style | WS_SYSMENU);
@@ -273,8 +277,11 @@ void TacDialogWnd::LButtonUp(TMessage& Message, Integer Hit) {
   const D::TacDlgFacts f = Facts();
   const bool acts = mouse_->ReleaseActs(Hit);
   const bool titleButton = StateIndex(Hit) >= 0;
+  const bool wasPressed = Acdials::DlgTitleBtnDown;
   mouse_->EndPress();
   if (!titleButton) {
+    // A press released elsewhere leaves its button normal.
+    if (wasPressed) SetHotHT(0, true);
     Message.Result = CallPrevWndProc(WindowHandle, Message.Msg, Message.WParam, Message.LParam);
     return;
   }
@@ -619,7 +626,10 @@ void TacDialogWnd::acWndProc(TMessage& Message) {
     inherited();
     return;
   }
-  const bool active = !Detached && SkinData && SkinManager && SkinManager->Active();
+  if (standDown_ && Message.Msg == SM_ALPHACMD && Smessages::AlphaCode(Message.WParam) == Smessages::accSkinLoaded &&
+      SkinData && reinterpret_cast<TsSkinManager*>(Message.LParam) == SkinData->GetSkinManager())
+    standDown_ = false;
+  const bool active = !Detached && !standDown_ && SkinData && SkinManager && SkinManager->Active();
   if (!active) {
     inherited();
     return;

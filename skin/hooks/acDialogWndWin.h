@@ -114,6 +114,7 @@ class TacDialogWnd : public TacScrollWnd {
   // The title band as it was before the buttons were drawn: a button
   // repainted alone is drawn over it.
   std::unique_ptr<TBitmap> titleBG_;
+  bool standDown_ = false;
   HBRUSH brush_ = nullptr;
   TColor brushColor_ = 0;
 };
