@@ -19,6 +19,8 @@ class TWinControl;
 class TCustomForm;
 class TsSkinManager;
 class TsBoundLabel;
+class TsCommonData;
+class TacScrollWnd;
 class TCustomLabel;
 struct TMessage;
 struct TacSkinImage;
@@ -86,8 +88,10 @@ struct TacSkinCalls {
   // Desktop composition is on; null: taken as on. The core's start-up asks
   // it, so its unit sets it when it registers, before the units start.
   bool (*AeroIsEnabled)() = nullptr;
-  // sSkinMenus (popup menus): the menu painter's border width cache and
-  // menu updates.
+  // sSkinMenus (popup menus): the manager's menu painter, made with the
+  // manager (which frees it); the painter's border width cache and menu
+  // updates.
+  TObject* (*CreateSkinnableMenus)(TsSkinManager* manager) = nullptr;
   void (*ResetMenuBorderCache)(TsSkinManager* manager) = nullptr;
   void (*UpdateMenus)(TsSkinManager* manager) = nullptr;
   void (*HookPopupMenu)(TComponent* menu, bool active) = nullptr;
@@ -102,6 +106,16 @@ struct TacSkinCalls {
   void (*FreeSupportedList)() = nullptr;  // frees every entry and the list
   void (*ClearMnuArray)() = nullptr;
   void (*SupportedWindows)(std::vector<HWND>& windows) = nullptr;
+
+  // acSBUtils (window hooks): the emulated scroll bars of a form's own
+  // window for its skin provider (null: the form keeps the system's), and
+  // comctl32's flat-scroll-bar functions as that unit looked them up.
+  TacScrollWnd* (*CreateFormScrollWrapper)(HWND wnd, TsCommonData* skinData, TsSkinManager* manager) = nullptr;
+  void (*FreeScrollWrapper)(TacScrollWnd* wrapper) = nullptr;
+  // The wrapper no longer sits on its window (taken off from outside).
+  bool (*ScrollWrapperDetached)(TacScrollWnd* wrapper) = nullptr;
+  void (*InitializeFlatSB)(HWND wnd) = nullptr;
+  void (*UninitializeFlatSB)(HWND wnd) = nullptr;
 
   // sLabel: the skinned label of a bound caption.
   TCustomLabel* (*CreateEditLabel)(TWinControl* control, TsBoundLabel* bound) = nullptr;

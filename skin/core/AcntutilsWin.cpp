@@ -1,5 +1,6 @@
 #include "skin/core/AcntutilsWin.h"
 
+#include "classlib/win/Forms.h"
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/sConst.h"
@@ -229,6 +230,28 @@ bool IsIDERunning() {
 bool IsWOW64Proc() {
   BOOL wow = FALSE;
   return isWow64Process && isWow64Process(GetCurrentProcess(), &wow) && wow;
+}
+
+bool acGetAnimation() {
+  ANIMATIONINFO ai{};
+  ai.cbSize = sizeof ai;
+  SystemParametersInfoA(SPI_GETANIMATION, sizeof ai, &ai, 0);
+  return ai.iMinAnimate != 0;
+}
+
+void acSetAnimation(bool value) {
+  ANIMATIONINFO ai{};
+  ai.cbSize = sizeof ai;
+  ai.iMinAnimate = value ? 1 : 0;
+  SystemParametersInfoA(SPI_SETANIMATION, sizeof ai, &ai, 0);
+}
+
+void Delay(DWORD milliseconds) {
+  DWORD start = ::GetTickCount();
+  while (::GetTickCount() - start < milliseconds) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - (::GetTickCount() - start), QS_ALLINPUT);
+    if (Forms::Application) Forms::Application->ProcessMessages();
+  }
 }
 
 bool X64WithoutAero(bool wow64) {

@@ -11,6 +11,7 @@
 #include "classlib/rtl/Strings.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/win/Graphics.h"
+#include "classlib/win/Messages.h"
 
 namespace Acntutils {
 
@@ -42,11 +43,23 @@ bool ClearDir(const std::string& folder, bool deleteFolder);
 // Flags 1: small icon, 0: large; null when there is none. The caller owns it.
 TIcon* GetIconForFile(const std::string& name, UINT flags);
 
+// The system's minimize and restore animation (SPI_GETANIMATION /
+// SPI_SETANIMATION).
+bool acGetAnimation();
+void acSetAnimation(bool value);
+// Processes messages until the time has passed.
+void Delay(DWORD milliseconds);
+
 bool IsIDERunning();
 bool IsWOW64Proc();
 // 32-bit process on 64-bit Windows with desktop composition off (asked of
 // the form skinning through the calls table): glows are not shown then.
 bool X64WithoutAero(bool wow64);
+
+// A message record with these fields.
+inline TMessage MakeMessage(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT Result) {
+  return TMessage{Msg, WParam, LParam, Result};
+}
 
 void WinInitialization();
 void WinFinalization();

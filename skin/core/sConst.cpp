@@ -38,6 +38,8 @@ Integer acAnimCount = 0;
 bool x64woAero = false;
 bool acPreviewNeeded = false;
 bool acSkinPreviewUpdating = false;
+HWND acPreviewHandle = nullptr;
+TObject* sPopupCalendar = nullptr;
 Integer acScrollBtnLength = 16;
 TsColor sFuchsia;
 TCacheInfo EmptyCI;

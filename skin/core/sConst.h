@@ -17,6 +17,8 @@ class TBitmap;
 // Device context handle; the same type the Win32 headers give HDC.
 struct HDC__;
 typedef HDC__* HDC;
+struct HWND__;
+typedef HWND__* HWND;
 
 enum TacBGType : uint8_t { btUnknown, btFill, btCache, btNotReady };
 enum TsWindowShowMode {
@@ -139,6 +141,10 @@ extern Integer acAnimCount;
 extern bool x64woAero;
 extern bool acPreviewNeeded;
 extern bool acSkinPreviewUpdating;
+// The window that announced itself to the skin editor (null: none).
+extern HWND acPreviewHandle;
+// The popup calendar form while one is shown, else null.
+extern TObject* sPopupCalendar;
 extern Integer acScrollBtnLength;
 extern TsColor sFuchsia;
 extern TCacheInfo EmptyCI;

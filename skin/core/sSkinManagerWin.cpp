@@ -155,6 +155,7 @@ TsSkinManager::TsSkinManager(TComponent* AOwner) : TComponent(AOwner) {
   CommonSections = new TStringList;
   CommonSections->SetCaseSensitive(true);
   MenuSupport = new TacMenuSupport;
+  if (Calls.CreateSkinnableMenus) SkinnableMenus = Calls.CreateSkinnableMenus(this);
   AnimEffects = new TacAnimEffects;
   AnimEffects->Manager = this;
   AnimEffects->Buttons->Manager = this;
@@ -180,6 +181,8 @@ TsSkinManager::~TsSkinManager() {
   if (InactiveShadowTemplate) System::Free(InactiveShadowTemplate);
   System::Free(CommonSections);
   System::Free(MenuSupport);
+  System::Free(SkinnableMenus);
+  SkinnableMenus = nullptr;
   Tables.Clear();
   if (DefaultManager == this) {
     if (mainHooked_ && Forms::Application)

@@ -1,6 +1,7 @@
 #include "skin/hooks/SkinHooksUnitsWin.h"
 
 #include "classlib/rtl/System.h"
+#include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 
 namespace Skinhooksunits {
@@ -8,6 +9,7 @@ namespace Skinhooksunits {
 void RegisterUnits() {
   // The layer's units register here as they are built.
   System::RegisterUnit("acSBUtils", Acsbutils::Initialization, Acsbutils::Finalization);
+  System::RegisterUnit("acDials", Acdials::Initialization, Acdials::Finalization);
 }
 
 }  // namespace Skinhooksunits

@@ -20,6 +20,7 @@
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/graphics/acGlowWin.h"
 #include "skin/hooks/acDialsWin.h"
+#include "skin/hooks/acScrollWin.h"
 
 using Acskincalls::Calls;
 using Graphics::ColorToRGB;
@@ -536,7 +537,36 @@ void UpdateWndCorners(TsCommonData* SkinData, Integer State, TacMainWnd* Wrapper
   Salphagraph::UpdateCorners(SkinData, State, TsCorners{scLeftTop, scLeftBottom, scRightTop, scRightBottom});
 }
 
+namespace {
+
+TacScrollWnd* CreateFormScrollWrapper(HWND wnd, TsCommonData* skinData, TsSkinManager* manager) {
+  return System::Create<TacScrollWnd>(wnd, skinData, manager, "", false);
+}
+
+void FreeScrollWrapper(TacScrollWnd* wrapper) {
+  System::Free(wrapper);
+}
+
+bool ScrollWrapperDetached(TacScrollWnd* wrapper) {
+  return wrapper && wrapper->Detached;
+}
+
+void InitializeFlatSB(HWND wnd) {
+  if (Ac_InitializeFlatSB) Ac_InitializeFlatSB(wnd);
+}
+
+void UninitializeFlatSB(HWND wnd) {
+  if (Ac_UninitializeFlatSB) Ac_UninitializeFlatSB(wnd);
+}
+
+}  // namespace
+
 void Initialization() {
+  Calls.CreateFormScrollWrapper = CreateFormScrollWrapper;
+  Calls.FreeScrollWrapper = FreeScrollWrapper;
+  Calls.ScrollWrapperDetached = ScrollWrapperDetached;
+  Calls.InitializeFlatSB = InitializeFlatSB;
+  Calls.UninitializeFlatSB = UninitializeFlatSB;
   hUser32Lib = LoadLibraryA("user32.dll");
   if (hUser32Lib)
     Ac_GetScrollBarInfo = reinterpret_cast<TGetScrollBarInfo>(
@@ -551,6 +581,11 @@ void Initialization() {
 }
 
 void Finalization() {
+  Calls.CreateFormScrollWrapper = nullptr;
+  Calls.FreeScrollWrapper = nullptr;
+  Calls.ScrollWrapperDetached = nullptr;
+  Calls.InitializeFlatSB = nullptr;
+  Calls.UninitializeFlatSB = nullptr;
   if (Calls.ClearMnuArray) Calls.ClearMnuArray();
   Ac_GetScrollBarInfo = nullptr;
   Ac_UninitializeFlatSB = nullptr;

@@ -13,6 +13,7 @@
 
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/win/ComCtrls.h"
+#include "skin/calls/tests/CallTableCheck.h"
 #include "skin/core/AcntutilsWin.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sStyleSimplyWin.h"
@@ -64,26 +65,12 @@ TEST(StartUp, X64WithoutAeroNeedsWow64AndCompositionOff) {
 
 // The test main registers the units as the program does (class library,
 // skin graphics, skin core) and starts them: every entry of a started unit
-// is set, and only the units not built yet leave theirs null.
+// is set but those of steps not built yet; the units above leave theirs null.
 TEST(StartUp, EveryCallTableEntryOfAStartedUnitIsSet) {
-  const std::set<std::string> notBuilt = {"sSkinProvider", "sSkinMenus", "acDials", "sLabel", "sThirdParty"};
-  const std::vector<std::string> registered = System::RegisteredUnits();
-  for (const std::string& unit : notBuilt)
-    EXPECT_EQ(std::count(registered.begin(), registered.end(), unit), 0) << unit << " is built: drop it here";
-  const std::vector<TacCallEntry> entries = Acskincalls::Entries();
-  // Every entry of the table is listed (all are pointers).
-  EXPECT_EQ(entries.size() * sizeof(void*), sizeof(TacSkinCalls));
+  callcheck::ExpectStartedUnitsSetTheirEntries();
   std::set<std::string> setters;
-  for (const TacCallEntry& e : entries) {
-    SCOPED_TRACE(std::string(e.Name) + " of " + e.Unit);
-    setters.insert(e.Unit);
-    if (notBuilt.count(e.Unit)) {
-      EXPECT_FALSE(e.Set);
-    } else {
-      EXPECT_TRUE(System::UnitInitialized(e.Unit));
-      EXPECT_TRUE(e.Set);
-    }
-  }
+  for (const TacCallEntry& e : Acskincalls::Entries())
+    if (e.Set) setters.insert(e.Unit);
   EXPECT_TRUE(setters.count("sSkinManager") && setters.count("sCommonData"));
 }
 

@@ -1,0 +1,97 @@
+// Where a skinned form's window procedure sends a message: the decisions of
+// the provider's dispatch, free of windows, so they can be checked by table.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace Sproviderroute {
+
+// The messages the dispatch tells apart; the window layer maps numbers.
+enum TMsgKind {
+  mkCommand,  // the skin command message; the command is the high word of wParam
+  mkHit,      // non-client mouse, hit testing, 0x313
+  mkSize,     // size, position, system commands, MDI
+  mkMenu,     // menu loop and menu line
+  mkCreate,
+  mkNCCreate,
+  mkClose,
+  mkQueryEndSession,
+  mkActivate,
+  mkNCActivate,
+  mkActivateApp,
+  mkSetRedraw,
+  mkSetText,
+  mkSetIcon,
+  mkStyleChanged,
+  mkShowWindow,
+  mkSettingChange,
+  mkSysColorChange,
+  mkPaint,
+  mkEraseBkgnd,
+  mkNCPaint,
+  mkPrint,
+  mkPrintClient,
+  mkNotify,
+  mkParentNotify,
+  mkContextMenu,
+  mkCopyData,
+  mkEditor,      // 0xA400
+  mkDwmThumbnail,
+  mkDwmPreview,
+  mkVisibleChanged,
+  mkEnabledChanged,
+  mkMouseEnter,
+  mkShowingChanged,
+  mkControlListChange,
+  mkFloat,
+  mkSwallowed,   // 0xB04C, 0xBC4D: answered 0
+  mkNCCalcSize,
+  mkOther
+};
+
+struct TState {
+  bool Destroying = false;  // the form is being destroyed
+  bool Skinned = false;     // skin data skinned with an active skin
+  bool HasSkinData = true;
+};
+
+// What the procedure does after the commands answered in every state.
+enum TThen {
+  tEnd,               // the message ends there
+  tUnskinnedCommand,  // commands 1 and 4 of the unskinned path
+  tUnskinnedPassOn,   // passed on, with the unskinned after-work
+  tSkinnedCommand,    // a command of the skinned table
+  tCommandConsumed,   // skinned path, command without a row: never passed on
+  tSkinnedMessage     // the skinned message tables
+};
+
+struct TRoute {
+  bool AnyState = false;  // the every-state command table runs first
+  TThen Then = tUnskinnedPassOn;
+  friend bool operator==(const TRoute&, const TRoute&) = default;
+};
+
+bool AnsweredInEveryState(int command);
+bool SkinnedCommandKnown(int command);
+TRoute Route(TMsgKind kind, int command, const TState& s);
+
+// WM_SETREDRAW bookkeeping: 1 unlocks (never below 0), anything else locks.
+int NextRedrawLocks(int locks, uintptr_t wParam);
+
+// The skin editor's handshake.
+constexpr int PreviewAttempts = 101;
+constexpr uint32_t PreviewSendTimeoutMs = 1000;
+// The first command-line argument asks for it (exactly, case included).
+bool IsPreviewRequest(int paramCount, const std::string& first);
+// Tries up to PreviewAttempts times while an editor window is found: send()
+// gives the answer (or false when it timed out); stops at the answer 1.
+// Returns the number of messages sent.
+int Announce(const std::function<bool()>& editorFound, const std::function<bool(intptr_t&)>& send);
+
+// WM_QUERYENDSESSION waits for running animations, but not for ever.
+constexpr uint32_t EndSessionWaitMs = 3000;
+bool KeepWaitingForAnimations(int animCount, bool terminating, uint32_t elapsedMs);
+
+}  // namespace Sproviderroute

@@ -1,0 +1,879 @@
+// The provider's window procedure: skin commands, creation, activation,
+// showing, painting requests and printing; the mouse, size and menu
+// messages go to their own files. Decisions of the dispatch live in
+// sProviderRoute.
+#include "classlib/rtl/SysUtils.h"
+#include "classlib/win/Messages.h"
+#include "classlib/win/StdCtrls.h"
+#include "skin/core/Smessages.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/sProviderRoute.h"
+#include "skin/forms/sSkinProviderWin.h"
+#include "skin/forms/sSysMenuWin.h"
+
+using Smessages::SM_ALPHACMD;
+using namespace Sproviderroute;
+
+namespace {
+
+bool Has(const TComponent* c, TComponentStateItem s) {
+  return c && c->ComponentState().Contains(s);
+}
+
+constexpr UINT kEditorMessage = 0xA400;
+constexpr UINT kSysMenuRequest = 0x313;
+constexpr UINT kDwmThumbnail = 0x323;
+constexpr UINT kDwmPreview = 0x326;
+
+TMsgKind KindOf(UINT msg) {
+  if (msg == SM_ALPHACMD) return mkCommand;
+  switch (msg) {
+    case WM_NCHITTEST: case WM_NCMOUSEMOVE: case WM_NCLBUTTONDOWN: case WM_NCLBUTTONUP: case WM_LBUTTONUP:
+    case WM_NCLBUTTONDBLCLK: case WM_NCRBUTTONDOWN: case WM_NCRBUTTONUP: case WM_MOUSEMOVE: case WM_MOUSELEAVE:
+    case CM_MOUSELEAVE: case kSysMenuRequest:
+      return mkHit;
+    case WM_SIZE: case WM_MOVE: case WM_WINDOWPOSCHANGING: case WM_WINDOWPOSCHANGED: case WM_SIZING:
+    case WM_EXITSIZEMOVE: case WM_GETMINMAXINFO: case WM_SYSCOMMAND: case WM_CHILDACTIVATE: case WM_MDIACTIVATE:
+    case WM_MDIRESTORE: case CM_MOUSEWHEEL:
+      return mkSize;
+    case WM_INITMENUPOPUP: case WM_MEASUREITEM: case WM_ENTERIDLE: case WM_ENTERMENULOOP: case WM_EXITMENULOOP:
+    case CM_MENUCHANGED:
+      return mkMenu;
+    case WM_CREATE: return mkCreate;
+    case WM_NCCREATE: return mkNCCreate;
+    case WM_CLOSE: return mkClose;
+    case WM_QUERYENDSESSION: return mkQueryEndSession;
+    case WM_ACTIVATE: return mkActivate;
+    case WM_NCACTIVATE: return mkNCActivate;
+    case WM_ACTIVATEAPP: return mkActivateApp;
+    case WM_SETREDRAW: return mkSetRedraw;
+    case WM_SETTEXT: return mkSetText;
+    case WM_SETICON: return mkSetIcon;
+    case WM_STYLECHANGED: return mkStyleChanged;
+    case WM_SHOWWINDOW: return mkShowWindow;
+    case WM_SETTINGCHANGE: return mkSettingChange;
+    case WM_SYSCOLORCHANGE: return mkSysColorChange;
+    case WM_PAINT: return mkPaint;
+    case WM_ERASEBKGND: return mkEraseBkgnd;
+    case WM_NCPAINT: return mkNCPaint;
+    case WM_PRINT: return mkPrint;
+    case WM_PRINTCLIENT: return mkPrintClient;
+    case WM_NOTIFY: return mkNotify;
+    case WM_PARENTNOTIFY: return mkParentNotify;
+    case WM_CONTEXTMENU: return mkContextMenu;
+    case WM_COPYDATA: return mkCopyData;
+    case kEditorMessage: return mkEditor;
+    case kDwmThumbnail: return mkDwmThumbnail;
+    case kDwmPreview: return mkDwmPreview;
+    case CM_VISIBLECHANGED: return mkVisibleChanged;
+    case CM_ENABLEDCHANGED: return mkEnabledChanged;
+    case CM_MOUSEENTER: return mkMouseEnter;
+    case CM_SHOWINGCHANGED: return mkShowingChanged;
+    case CM_CONTROLLISTCHANGE: return mkControlListChange;
+    case CM_FLOAT: return mkFloat;
+    case 0xB04C: case 0xBC4D: return mkSwallowed;
+    case WM_NCCALCSIZE: return mkNCCalcSize;
+    default: return mkOther;
+  }
+}
+
+void Announce(HWND handle) {
+  if (!Sconst::acPreviewNeeded || Sconst::acPreviewHandle) return;
+  TCustomForm* mf = Forms::Application ? Forms::Application->MainForm() : nullptr;
+  if (mf && (!mf->HandleAllocated() || mf->Handle() != handle)) return;
+  Sconst::acPreviewHandle = handle;
+  Sconst::acPreviewNeeded = false;
+  HWND editor = nullptr;
+  Sproviderroute::Announce(
+      [&] {
+        editor = FindWindowA(nullptr, "Vellumark Skin Editor");
+        return editor != nullptr;
+      },
+      [&](intptr_t& answer) {
+        // A hung editor never blocks the form's showing.
+        DWORD_PTR res = 0;
+        if (!SendMessageTimeoutA(editor, kEditorMessage, 3, reinterpret_cast<LPARAM>(handle),
+                                 SMTO_ABORTIFHUNG | SMTO_BLOCK, PreviewSendTimeoutMs, &res))
+          return false;
+        answer = intptr_t(res);
+        return true;
+      });
+}
+
+}  // namespace
+
+void TsSkinProvider::CallPrevWndProc(TMessage& Message) {
+  if (PrevWindowProc) PrevWindowProc(Message);
+}
+
+LRESULT TsSkinProvider::ProcessMessage(UINT Msg, WPARAM WParam, LPARAM LParam) {
+  TMessage m;
+  m.Msg = Msg;
+  m.WParam = WParam;
+  m.LParam = LParam;
+  m.Result = 0;
+  NewWndProc(m);
+  return m.Result;
+}
+
+void TsSkinProvider::AC_WMNCCalcSize(TMessage& Message) {
+  CallPrevWndProc(Message);
+}
+
+void TsSkinProvider::NewWndProc(TMessage& Message) {
+  TMsgKind kind = KindOf(Message.Msg);
+  int command = kind == mkCommand ? int(HIWORD(Message.WParam)) : 0;
+  auto state = [&] {
+    TState s;
+    s.Destroying = Has(this, csDestroying) || !HostForm || Has(HostForm, csDestroying);
+    s.HasSkinData = SkinData != nullptr;
+    s.Skinned = SkinData && SkinData->Skinned(true);
+    return s;
+  };
+  TRoute r = Route(kind, command, state());
+  if (r.AnyState) {
+    if (!CommandAnyState(Message)) return;
+    // The command may have changed the state (a new skin prepared the form).
+    r = Route(kind, command, state());
+  }
+  switch (r.Then) {
+    case tEnd:
+      return;
+    case tUnskinnedCommand:
+      CommandUnskinned(Message);
+      return;
+    case tUnskinnedPassOn:
+      CallPrevWndProc(Message);
+      if (Message.Msg == WM_NCDESTROY || Message.Msg == CM_MOUSEWHEEL) SizeMessageUnskinned(Message);
+      return;
+    case tSkinnedCommand:
+      CommandSkinned(Message);
+      return;
+    case tCommandConsumed:
+      return;
+    case tSkinnedMessage:
+      SkinnedMessage(Message);
+      return;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Skin commands
+
+bool TsSkinProvider::CommandAnyState(TMessage& m) {
+  TsSkinManager* mgr = Manager();
+  HWND h = FormHandle();
+  bool destroying = !HostForm || Has(HostForm, csDestroying) || Has(this, csDestroying);
+  switch (HIWORD(m.WParam)) {
+    case 1:
+      if (!destroying && SkinData && m.LParam == LPARAM(mgr) && !SysMenu) PrepareForm();
+      return true;
+    case 2:
+      if (SkinData && m.LParam == LPARAM(mgr)) {
+        FreeScrollWrapper();
+        if (h) Sskinprovider::InitDwm(h, false, false);
+        Scommondata::CommonMessage(m, SkinData);
+        MenuLinesCache = TitleIndexCache = CaptionSectionIndex = -1;
+        if (HostForm) Svclutils::AlphaBroadCast(HostForm, m);
+        AdapterRemove();
+        if (destroying) return false;
+        if (mgr) {
+          InitMenuItems(false);
+          CheckSysMenu(false);
+          if (HostForm->FormStyle() == fsMDIForm && MDISupport) HookMDI(false);
+          if (h && Sskinprovider::HaveBorder(this) && !MenuLoopActive) SetWindowRgn(h, nullptr, TRUE);
+          UpdateMenu();
+          if (HostForm->FormStyle() == fsMDIForm && HostForm->ClientHandle())
+            RedrawWindow(HostForm->ClientHandle(), nullptr, nullptr,
+                         RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+          InitExBorders(false);
+        }
+        for (Integer i = 0; i < HostForm->ControlCount(); ++i)
+          if (auto* l = dynamic_cast<TLabel*>(HostForm->Controls(i))) l->Font()->SetColor(clWindowText);
+        if (UseGlobalColor_ && !SkinData->CustomColor()) HostForm->SetColor(clBtnFace);
+        delete SkinData->CacheBitmap;
+        SkinData->CacheBitmap = nullptr;
+      } else if (HostForm && !destroying) {
+        Svclutils::AlphaBroadCast(HostForm, m);
+      }
+      return false;
+    case 7:
+      m.Result = 1;
+      return false;
+    case 32:
+      if (SkinData && (SkinData->StateBits & 0x400)) {
+        SkinData->StateBits &= uint16_t(~0x400);
+        if (HostForm) HostForm->Perform(CM_MENUCHANGED, 0, 0);
+      }
+      return true;
+    case 34: {
+      if (!SkinData) return true;
+      auto* info = reinterpret_cast<TacBGInfo*>(m.LParam);
+      if (!info) return false;
+      info->Origin = TPoint(0, 0);
+      if (SkinData->BackgroundStale && Scommondata::IsCached(SkinData) &&
+          !(SkinData->GetUpdating() && !AnimationActive))
+        PaintAll();
+      if (info->PaintNow) info->Origin = TPoint(info->Origin.X + OffsetX(), info->Origin.Y + OffsetY());
+      if (HostForm && HostForm->OnPaint) {
+        info->Bitmap = SkinData->CacheBitmap;
+        info->Origin = TPoint(OffsetX(), OffsetY());
+        info->Kind = btCache;
+        return false;
+      }
+      Integer st = 0;
+      if (SkinData->SectionIndex >= 0 && mgr && mgr->IsValidSkinIndex(SkinData->SectionIndex)) {
+        Integer states = mgr->Sections[SkinData->SectionIndex].StateCount;
+        st = std::min<Integer>(FormIsActive ? 1 : 0, std::max<Integer>(states - 1, 0));
+      }
+      Scommondata::InitBGInfo(SkinData, info, st, h);
+      if (info->Kind == btCache && !info->Bitmap && !info->PaintNow) {
+        PaintAll();
+        info->Bitmap = SkinData->CacheBitmap;
+      }
+      info->Origin = TPoint(info->Origin.X + OffsetX(), info->Origin.Y + OffsetY());
+      return false;
+    }
+    case 36:
+      m.Result = SkinData ? SkinData->StateBits : 0;
+      return false;
+    case 60:
+      m.Result = LRESULT(Forms::Application);
+      return false;
+    case 61:
+      m.Result = LRESULT(DWORD(MAKELONG(WORD(OffsetX()), WORD(OffsetY()))));
+      return false;
+  }
+  return false;
+}
+
+void TsSkinProvider::CommandUnskinned(TMessage& m) {
+  if (HIWORD(m.WParam) == 4) {
+    m.Result = LRESULT(this);
+    return;
+  }
+  // Command 1: a new skin while the form is still unskinned.
+  bool destroying = !HostForm || Has(HostForm, csDestroying) || Has(this, csDestroying);
+  if (destroying) {
+    CallPrevWndProc(m);
+    return;
+  }
+  TsSkinManager* mgr = Manager();
+  if (!SkinData || m.LParam != LPARAM(mgr)) return;
+  KillAnimations();
+  SkinData->UpdateIndexes();
+  TitleIndexCache = -1;
+  TitleSkinIndex();
+  if (mgr) {
+    CaptionSectionIndex = mgr->GetSkinIndex("CAPTION");
+    MaxTitleTaller = BorderWindow && FormHandle() && IsZoomed(FormHandle()) &&
+                     ActualTitleHeight() > Sskinprovider::SysCaptHeight(HostForm) + 4;
+    CheckSysMenu(true);
+    UpdateIconsIndexes();
+    if (HostForm->FormStyle() == fsMDIForm) {
+      TCustomForm* child = HostForm->ActiveMDIChild();
+      if (child && Forms::Screen && Forms::Screen->ActiveForm() == child) FormIsActive = true;
+    }
+    if (!Has(mgr, csLoading)) {
+      if (HostForm->Menu() && HostForm->Menu()->OwnerDraw()) MenusReady = true;
+      InitMenuItems(true);
+      if (!MenusReady) MenusReady = UpdateMenu();
+    }
+    SkinData->BackgroundStale = true;
+    MenuLinesCache = -1;
+    if (HostForm->FormStyle() == fsMDIForm) HookMDI(true);
+    ApplyGlobalColor();
+    if (HWND h = FormHandle()) Sskinprovider::InitDwm(h, DrawNonClientArea_, false);
+  }
+  AdapterCreate();
+}
+
+void TsSkinProvider::CommandSkinned(TMessage& m) {
+  TsSkinManager* mgr = Manager();
+  HWND h = FormHandle();
+  switch (HIWORD(m.WParam)) {
+    case 1:
+      if (m.LParam != LPARAM(mgr)) return;
+      SkinData->UpdateIndexes();
+      TitleIndexCache = -1;
+      TitleSkinIndex();
+      if (mgr) {
+        CaptionSectionIndex = mgr->GetSkinIndex("CAPTION");
+        UpdateIconsIndexes();
+        CheckSysMenu(DrawNonClientArea_);
+        SkinData->BackgroundStale = true;
+        MenuLinesCache = -1;
+        ProcessMessage(WM_NCPAINT, 0, 0);
+        if (HostForm->FormStyle() == fsMDIForm) HookMDI(true);
+      }
+      return;
+    case 3:
+      if (m.LParam != LPARAM(mgr)) return;
+      AdapterCreate();
+      if (DrawNonClientArea_ && DrawClientArea) UpdateFormScrolls();
+      if (HostForm->Parent() && HostForm->FormStyle() != fsMDIChild) SkinData->StateBits &= uint16_t(~0x1);
+      MenuLinesCache = -1;
+      if (mgr && !Has(mgr, csLoading)) {
+        UpdateMenu();
+        InitMenuItems(SkinData->Skinned());
+      }
+      if (Sskinprovider::HaveBorder(this)) RegionDirty = true;
+      UpdateTitleBar();
+      if (HostForm->Visible() && h) {
+        SkinData->BackgroundStale = true;
+        if (mgr) InitExBorders(mgr->ExtendedBorders());
+        if (!Svclutils::InAnimationProcess) {
+          TCustomForm* child = HostForm->FormStyle() == fsMDIForm ? HostForm->ActiveMDIChild() : nullptr;
+          if (child && child->WindowState() == wsMaximized) {
+            ProcessMessage(WM_NCPAINT, 0, 0);
+            if (child->HandleAllocated()) InvalidateRect(child->Handle(), nullptr, TRUE);
+          } else {
+            const UINT f = RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN | RDW_UPDATENOW | RDW_FRAME;
+            RedrawWindow(h, nullptr, nullptr, f);
+            if (HostForm->FormStyle() == fsMDIForm && HostForm->ClientHandle())
+              RedrawWindow(HostForm->ClientHandle(), nullptr, nullptr, f);
+          }
+        }
+        ApplyGlobalColor();
+        SkinData->EndUpdate(false);
+        if (SysMenu) SysMenu->UpdateGlyphs();
+        SendToAdapter(m);
+      }
+      return;
+    case 4:
+      m.Result = LRESULT(this);
+      return;
+    case 6:
+      if (SkinData->GetUpdating()) {
+        SkinData->SetUpdating(false);
+        if (h) RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+      }
+      return;
+    case 8:
+      SkinData->SetUpdating(LOWORD(m.WParam) == 1);
+      if (SkinData->GetUpdating()) SkinData->BackgroundStale = true;
+      return;
+    case 17:
+      SkinData->BackgroundStale = true;
+      return;
+    case 9:
+      Scommondata::CommonWndProc(m, SkinData);
+      if (SkinData->PaintUrgently) PaintAll();
+      return;
+    case 10:
+      m.Result = !Svclutils::InAnimationProcess && Scommondata::IsCached(SkinData) && SkinData->GetUpdating() ? 1 : 0;
+      return;
+    case 19: {
+      LRESULT a = 0;
+      if (mgr && mgr->IsValidSkinIndex(SkinData->SectionIndex)) {
+        const auto& sec = mgr->Sections[SkinData->SectionIndex];
+        if (sec.GradientPercent + sec.ImagePercent >= 1) a = 1;
+      }
+      if (!a && mgr && SkinData->BorderMaskIndex >= 0 && mgr->IsValidImgIndex(SkinData->BorderMaskIndex))
+        a = (mgr->Images[SkinData->BorderMaskIndex].PaintMode & 4) ? 1 : 0;
+      m.Result = a;
+      m.LParam = a;
+      return;
+    }
+    case 21:
+      m.Result = LRESULT(Scommondata::GetBGColor(SkinData, 0, h));
+      return;
+    case 25:
+      // The control adapter comes with a later step.
+      return;
+    case 30:
+      SetHotHT(-1, true);
+      Sskinprovider::TitleBtnDown = false;
+      return;
+    case 51:
+      if (SkinData->RepaintIfMoved() && h) SendMessageA(h, WM_SETREDRAW, 0, 0);
+      return;
+    case 52:
+      if (SkinData->RepaintIfMoved() && h) {
+        SendMessageA(h, WM_SETREDRAW, 1, 0);
+        RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+        if (Sskinmenus::MDISkinProvider == this && HostForm->ClientHandle())
+          RedrawWindow(HostForm->ClientHandle(), nullptr, nullptr,
+                       RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
+      }
+      return;
+    case 62:
+      if (LOWORD(m.WParam) == 1) SkinData->BackgroundStale = true;
+      Sskinprovider::UpdateSkinCaption(this);
+      return;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Messages of the skinned path
+
+void TsSkinProvider::SkinnedMessage(TMessage& m) {
+  TsSkinManager* mgr = Manager();
+  HWND h = FormHandle();
+  switch (KindOf(m.Msg)) {
+    case mkHit:
+      if (!HitMessage(m)) CallPrevWndProc(m);
+      return;
+    case mkSize:
+      // The rmBorder part of WM_SYSCOMMAND comes first.
+      if (m.Msg == WM_SYSCOMMAND && HitMessage(m)) return;
+      if (!SizeMessage(m)) CallPrevWndProc(m);
+      return;
+    case mkMenu:
+      if (!MenuMessage(m)) CallPrevWndProc(m);
+      return;
+    case mkCreate:
+      if (HostForm->FormStyle() == fsMDIChild) {
+        TCustomForm* mf = Forms::Application ? Forms::Application->MainForm() : nullptr;
+        TCustomForm* active = mf ? mf->ActiveMDIChild() : nullptr;
+        Sskinprovider::NewChildMaximized = active && active->WindowState() == wsMaximized;
+      }
+      CallPrevWndProc(m);
+      if (HostForm->FormStyle() != fsMDIChild) PrepareForm();
+      return;
+    case mkNCCreate:
+      CallPrevWndProc(m);
+      if (HostForm->FormStyle() != fsMDIChild) PrepareForm();
+      return;
+    case mkQueryEndSession: {
+      Sconst::FadingForbidden = true;
+      // Wait for running animations, but never for ever.
+      DWORD start = GetTickCount();
+      while (KeepWaitingForAnimations(Sconst::acAnimCount, Forms::Application->Terminated(), GetTickCount() - start))
+        Forms::Application->ProcessMessages();
+      CallPrevWndProc(m);
+      return;
+    }
+    case mkActivate:
+      if (HostForm->Showing()) {
+        CallPrevWndProc(m);
+        if (!ScrollWrapper && DrawNonClientArea_) UpdateFormScrolls();
+        if (HostForm->ControlState().Contains(csCreating)) return;
+        MenuLinesCache = -1;
+        if (LOWORD(m.WParam) == WA_ACTIVE) {
+          if (mgr && !Has(mgr, csDesigning)) InitMenuItems(SkinData->Skinned());
+          if (SysMenu) SysMenu->UpdateItems(false);
+          if (HostForm->BorderStyle() == bsNone) Svclutils::SetParentUpdated(HostForm);
+        }
+      } else {
+        CallPrevWndProc(m);
+      }
+      return;
+    case mkNCActivate:
+      DoNCActivate(m);
+      return;
+    case mkActivateApp:
+      CallPrevWndProc(m);
+      if (m.WParam == 1 && !(FormState & Formstate::Minimizing) && Forms::Application->MainForm() == HostForm && h &&
+          IsIconic(h) && !(FormState & Formstate::Minimizing)) {
+        // Nothing holds it minimised: the main form comes back.
+      }
+      return;
+    case mkSetRedraw:
+      RedrawLocks = NextRedrawLocks(RedrawLocks, m.WParam);
+      CallPrevWndProc(m);
+      return;
+    case mkSetText:
+      if (h && IsWindowVisible(h) && !HostForm->ControlState().Contains(csCreating) && DrawNonClientArea_) {
+        delete ActiveTextGlow;
+        delete InactiveTextGlow;
+        ActiveTextGlow = InactiveTextGlow = nullptr;
+        TsSkinProvider* mdi = Sskinmenus::MDISkinProvider;
+        if (HostForm->FormStyle() == fsMDIChild && HostForm->WindowState() == wsMaximized && mdi && mdi != this) {
+          mdi->SkinData->BackgroundStale = true;
+          mdi->ShowTitleCover(false);
+          CallPrevWndProc(m);
+          mdi->FreeTitleCover();
+        } else if (Sskinprovider::AeroIsEnabled()) {
+          if (!BorderWindow) ShowTitleCover(false);
+          CallPrevWndProc(m);
+          Sskinprovider::UpdateSkinCaption(this);
+          if (!BorderWindow) FreeTitleCover();
+        } else {
+          SkinData->BackgroundStale = true;
+          ShowTitleCover(false);
+          CallPrevWndProc(m);
+          FreeTitleCover();
+          if (HostForm->AlphaBlend()) SendMessageA(h, WM_NCPAINT, 0, 0);
+        }
+      } else {
+        CallPrevWndProc(m);
+      }
+      return;
+    case mkSetIcon:
+      if (Has(this, csLoading) || m.LParam == 0 || Svclutils::InAnimationProcess || !HostForm->Showing() || !h) {
+        CallPrevWndProc(m);
+        return;
+      }
+      if (!Sskinprovider::AeroIsEnabled()) {
+        SendMessageA(h, WM_SETREDRAW, 0, 0);
+        CallPrevWndProc(m);
+        SendMessageA(h, WM_SETREDRAW, 1, 0);
+      } else {
+        CallPrevWndProc(m);
+      }
+      Sskinprovider::UpdateSkinCaption(this);
+      return;
+    case mkStyleChanged:
+      CallPrevWndProc(m);
+      if (SysMenu && SysMenu->ItemClose &&
+          SysMenu->ItemClose->Visible() != HostForm->BorderIcons().Contains(biSystemMenu)) {
+        SysMenu->UpdateItems(false);
+        Sskinprovider::UpdateSkinCaption(this);
+      }
+      return;
+    case mkShowWindow:
+      if (HostForm->FormStyle() != fsMDIChild && m.WParam == 1) {
+        FormState &= Formstate::Restoring;
+        if (Sskinprovider::AeroIsEnabled() && !Svclutils::InAnimationProcess && h &&
+            !(GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_LAYERED))
+          RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
+      }
+      CallPrevWndProc(m);
+      if (m.WParam == 1 && HostForm->Parent() && HostForm->FormStyle() != fsMDIChild) {
+        SkinData->StateBits &= uint16_t(~0x1);
+        SkinData->BackgroundStale = true;
+      }
+      return;
+    case mkSettingChange:
+      SkinData->BackgroundStale = true;
+      CallPrevWndProc(m);
+      return;
+    case mkSysColorChange:
+      CallPrevWndProc(m);
+      UpdateMenu();
+      return;
+    case mkPaint:
+      DoPaint(m);
+      return;
+    case mkEraseBkgnd:
+      DoEraseBkgnd(m);
+      return;
+    case mkNCPaint:
+      DoNCPaint(m);
+      return;
+    case mkPrint:
+      DoPrint(m);
+      return;
+    case mkPrintClient:
+      return;
+    case mkShowingChanged:
+      DoShowingChanged(m);
+      return;
+    case mkCopyData:
+      CallPrevWndProc(m);
+      if (m.Result == 0 && h && h == Sconst::acPreviewHandle && !Sconst::acSkinPreviewUpdating && m.LParam) {
+        Sconst::acSkinPreviewUpdating = true;
+        Sskinmanager::ReceiveData(m, mgr);
+        Sconst::acSkinPreviewUpdating = false;
+      }
+      return;
+    case mkEditor:
+      if (m.WParam == 1) {
+        HostForm->Close();
+      } else if (m.WParam == 3) {
+        CallPrevWndProc(m);
+      } else if (m.WParam == 4) {
+        m.Result = 1;
+      }
+      return;
+    case mkDwmThumbnail:
+    case mkDwmPreview:
+      // Thumbnails from the skinned image come with the composition step.
+      return;
+    case mkVisibleChanged:
+      if (CreatedAtRunTime && m.WParam == 1) {
+        CreatedAtRunTime = false;
+        LoadInit();
+        if (mgr) InitExBorders(mgr->ExtendedBorders());
+      }
+      CallPrevWndProc(m);
+      if (m.WParam == 1) {
+        if (HostForm->Parent()) Svclutils::SetParentUpdated(HostForm);
+      } else if (!Has(HostForm, csDestroying)) {
+        if (SkinData->CacheBitmap) SkinData->CacheBitmap->SetSize(0, 0);
+        KillAnimations();
+      }
+      return;
+    case mkEnabledChanged:
+      CallPrevWndProc(m);
+      if (DrawNonClientArea_ && h) {
+        SkinData->BackgroundStale = true;
+        SendMessageA(h, WM_NCPAINT, 0, 0);
+      }
+      return;
+    case mkMouseEnter:
+      CallPrevWndProc(m);
+      if (mgr && h) mgr->SetActiveControl(h);
+      return;
+    case mkControlListChange: {
+      CallPrevWndProc(m);
+      auto* c = reinterpret_cast<TControl*>(m.WParam);
+      if (c) {
+        if (auto* w = dynamic_cast<TWinControl*>(c)) {
+          TMessage b;
+          b.Msg = SM_ALPHACMD;
+          b.WParam = MAKEWPARAM(0, 36);
+          b.LParam = 1;
+          Svclutils::AlphaBroadCast(w, b);
+        }
+        c->Perform(SM_ALPHACMD, MAKEWPARAM(0, 36), 1);
+      }
+      return;
+    }
+    case mkFloat:
+      CallPrevWndProc(m);
+      FreeScrollWrapper();
+      if (h) Svclutils::SendAMessage(h, 3, LPARAM(mgr));
+      return;
+    case mkSwallowed:
+      m.Result = 0;
+      return;
+    case mkParentNotify:
+      CallPrevWndProc(m);
+      if (!Has(this, csLoading) && !Has(HostForm, csLoading) &&
+          (LOWORD(m.WParam) == WM_CREATE || LOWORD(m.WParam) == WM_DESTROY)) {
+        TMessage b;
+        b.Msg = SM_ALPHACMD;
+        b.WParam = MAKEWPARAM(0, 36);
+        b.LParam = 1;
+        Svclutils::AlphaBroadCast(HostForm, b);
+      }
+      return;
+    case mkClose:
+    case mkNotify:
+    case mkContextMenu:
+    case mkNCCalcSize:
+    case mkCommand:
+    case mkOther:
+      CallPrevWndProc(m);
+      return;
+  }
+}
+
+void TsSkinProvider::DoNCActivate(TMessage& m) {
+  HWND h = FormHandle();
+  if (Has(this, csDestroying) || !DrawNonClientArea_ || !h) {
+    CallPrevWndProc(m);
+    return;
+  }
+  if (!SysMenu) PrepareForm();
+  FormState |= Formstate::NCActivating;
+  if (!(FormState & Formstate::BlendMoving)) FormIsActive = m.WParam != 0;
+  TsSkinManager* mgr = Manager();
+  if (SkinData->SectionIndex < 0 ||
+      (mgr && SkinData->BorderMaskIndex >= 0 && mgr->IsValidImgIndex(SkinData->BorderMaskIndex) &&
+       mgr->Images[SkinData->BorderMaskIndex].StateCount > 1) ||
+      (mgr && mgr->IsValidSkinIndex(SkinData->SectionIndex) && mgr->Sections[SkinData->SectionIndex].StateCount > 1))
+    SkinData->BackgroundStale = true;
+  SkinData->SetUpdating(false);
+  bool aero = Sskinprovider::AeroIsEnabled();
+  if (HostForm->Showing() && IsWindowVisible(h)) {
+    if ((m.WParam != 0) != FormIsActive) SkinData->BackgroundStale = true;
+    bool locked = false, covered = false;
+    if (aero) {
+      if (!BorderWindow) {
+        SendMessageA(h, WM_SETREDRAW, 0, 0);
+        locked = true;
+      }
+    } else if (FormAnimating || CreatedAtRunTime) {
+      SendMessageA(h, WM_SETREDRAW, 0, 0);
+      locked = true;
+    } else if ((!BorderWindow || HasMenuLine()) && !HostForm->OnPaint) {
+      ShowTitleCover(false);
+      covered = true;
+    }
+    if (BorderWindow && !FormAnimating && !aero) Sskinprovider::UpdateRgn(this, false);
+    CallPrevWndProc(m);
+    if (aero && !BorderWindow) {
+      SendMessageA(h, WM_SETREDRAW, 1, 0);
+      RedrawWindow(h, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
+    } else if (!aero) {
+      if (locked) SendMessageA(h, WM_SETREDRAW, 1, 0);
+      if (covered) FreeTitleCover();
+      if (CreatedAtRunTime) RedrawWindow(h, nullptr, nullptr, RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+    }
+  } else {
+    CallPrevWndProc(m);
+  }
+  if ((GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_LAYERED) && !AnimTimer) ProcessMessage(WM_NCPAINT, 0, 0);
+  if (HostForm->ControlState().Contains(csCreating)) {
+    FormState &= ~Formstate::NCActivating;
+    return;
+  }
+  if (Sskinprovider::HaveBorder(this) && !(FormState & Formstate::BlendMoving)) {
+    if (!MDIButtonsNeeded()) {
+      if (FormIsActive != (m.WParam != 0)) {
+        FormIsActive = m.WParam != 0;
+        MenuLinesCache = -1;
+      }
+    } else if (m.WParam != 0) {
+      FormIsActive = true;
+      MenuLinesCache = -1;
+    }
+  }
+  FormState &= ~Formstate::NCActivating;
+  ProcessMessage(WM_NCPAINT, 0, 0);
+  TryInitMenu();
+  if (SkinData->Skinned() && !CtrlAdapter) AdapterCreate();
+}
+
+void TsSkinProvider::DoShowingChanged(TMessage& m) {
+  HWND h = FormHandle();
+  TsSkinManager* mgr = Manager();
+  if (!DrawNonClientArea_ || !DrawClientArea) {
+    CallPrevWndProc(m);
+    bool aero = Sskinprovider::AeroIsEnabled();
+    if (aero && HostForm->Showing() && h) SendMessageA(h, WM_SETREDRAW, 1, 0);
+    SkinData->SetUpdating(false);
+    if (aero && h) RedrawWindow(h, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
+    return;
+  }
+  bool becomingShown = HostForm->Visible();
+  if (!becomingShown) {
+    CallPrevWndProc(m);
+    return;
+  }
+  if (HostForm->FormStyle() == fsMDIChild) {
+    CallPrevWndProc(m);
+    return;
+  }
+  if (HostForm->FormStyle() == fsMDIForm) HookMDI(true);
+  FormState &= ~Formstate::HideImageTaken;
+  if (Sconst::acPreviewNeeded && h) {
+    TCustomForm* mf = Forms::Application->MainForm();
+    if (mf == HostForm || !mf) Announce(h);
+  }
+  TryInitMenu();
+  bool animEffect = mgr && mgr->AnimEffects && mgr->AnimEffects->FormShow->Active;
+  // The show animation runs in a later step: without it the form shows at
+  // once, and no redraw lock is left behind.
+  FormAnimating = false;
+  (void)animEffect;
+  SkinData->SetUpdating(false);
+  if (mgr) InitExBorders(mgr->ExtendedBorders());
+  CallPrevWndProc(m);
+  if (!SkinData->Skinned()) return;
+  UpdateFormScrolls();
+  if (h) RedrawWindow(h, nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE);
+}
+
+void TsSkinProvider::DoPaint(TMessage& m) {
+  HWND h = FormHandle();
+  if (!DrawClientArea) {
+    CallPrevWndProc(m);
+  } else if (HostForm->ControlState().Contains(csPaintCopy)) {
+    return;
+  } else if (Scommondata::IsCached(SkinData) && HostForm->Showing()) {
+    OurPaintHandler(m);
+    Sskinprovider::NewChildMaximized = false;
+    m.Result = 0;
+  } else if (HostForm->Showing() && h) {
+    if (!Has(this, csDestroying)) InvalidateRect(h, nullptr, FALSE);
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    EndPaint(h, &ps);
+    m.Result = 0;
+  } else {
+    CallPrevWndProc(m);
+  }
+  if (!DrawNonClientArea_ && HostForm->Menu() && h) SendMessageA(h, WM_NCPAINT, 0, 0);
+}
+
+void TsSkinProvider::DoEraseBkgnd(TMessage& m) {
+  if (!HostForm->Showing() || !DrawClientArea) {
+    CallPrevWndProc(m);
+    return;
+  }
+  if ((SkinData->StateBits & 0x800) || SkinData->GetUpdating()) return;
+  HDC dc = reinterpret_cast<HDC>(m.WParam);
+  if (!HostForm->ControlState().Contains(csPaintCopy) && m.WParam != WPARAM(m.LParam)) {
+    TCustomForm* child = HostForm->FormStyle() == fsMDIForm ? HostForm->ActiveMDIChild() : nullptr;
+    bool mdiMax = child && child->WindowState() == wsMaximized;
+    if (Scommondata::IsCached(SkinData) && !mdiMax) {
+      if (SkinData->CacheBitmap && !SkinData->BackgroundStale && !SkinData->GetUpdating()) {
+        Integer ox = OffsetX(), oy = OffsetY();
+        TRect src(ox, oy, ox + HostForm->ClientWidth(), oy + HostForm->ClientHeight());
+        Scommondata::CopyWinControlCache(HostForm, SkinData, src, TRect(0, 0, HostForm->ClientWidth(),
+                                                                       HostForm->ClientHeight()),
+                                         dc, false, 0, 0);
+        Svclutils::SetParentUpdated(HostForm);
+      }
+    } else {
+      AC_WMEraseBkGnd(dc);
+      if (Sskinprovider::NewChildMaximized) {
+        Sskinprovider::NewChildMaximized = false;
+        if (HostForm->FormStyle() == fsMDIChild) Sskinprovider::MaxChildProvider = this;
+      }
+    }
+    m.Result = 1;
+    return;
+  }
+  if (dc && !SkinData->BackgroundStale) {
+    if (Scommondata::IsCached(SkinData) && SkinData->CacheBitmap) {
+      BitBlt(dc, 0, 0, HostForm->Width(), HostForm->Height(), SkinData->CacheBitmap->Canvas()->Handle(), OffsetX(),
+             OffsetY(), SRCCOPY);
+    } else {
+      HBRUSH b = CreateSolidBrush(COLORREF(Graphics::ColorToRGB(FormColor())));
+      RECT r{0, 0, HostForm->Width(), HostForm->Height()};
+      FillRect(dc, &r, b);
+      DeleteObject(b);
+    }
+  }
+  m.Result = 1;
+}
+
+void TsSkinProvider::DoNCPaint(TMessage& m) {
+  if (!SysMenu) PrepareForm();
+  if (DrawNonClientArea_ &&
+      ((SkinData->StateBits & 0x800) || (SkinData->StateBits & 0x400) || (FormState & Formstate::HideImageTaken)))
+    return;
+  if (CreatedAtRunTime) {
+    CreatedAtRunTime = false;
+    LoadInit();
+  }
+  if (HostForm->Parent()) {
+    if (SkinData->GetUpdating()) return;
+  }
+  if (!DrawNonClientArea_) {
+    CallPrevWndProc(m);
+    return;
+  }
+  HWND h = FormHandle();
+  if (h && IsIconic(h)) SkinData->BackgroundStale = true;
+  if (FormAnimating || !HostForm->Showing() || Has(this, csLoading) ||
+      HostForm->ControlState().Contains(csDestroyingHandle) || !SysMenu)
+    return;
+  if (!CtrlAdapter) AdapterCreate();
+  if (!SkinData->CacheBitmap)
+    if (TsSkinManager* mgr = Manager()) InitExBorders(mgr->ExtendedBorders());
+  AC_WMNCPaint();
+  m.Result = 0;
+}
+
+void TsSkinProvider::DoPrint(TMessage& m) {
+  HWND h = FormHandle();
+  if (Has(this, csLoading) || HostForm->FormState().Contains(fsCreating) || Has(HostForm, csDestroying)) return;
+  if (h) Sskinprovider::InitDwm(h, true, false);
+  if (!MenusReady && UpdateMenu()) MenusReady = true;
+  HDC dc = reinterpret_cast<HDC>(m.WParam);
+  if (m.LParam & PRF_ERASEBKGND) {
+    TMessage e;
+    e.Msg = WM_ERASEBKGND;
+    e.WParam = m.WParam;
+    e.LParam = 0;
+    DoEraseBkgnd(e);
+    return;
+  }
+  SkinData->PrintTargetDC = dc;
+  SkinData->SetUpdating(false);
+  if (DrawNonClientArea_) PaintCaption(dc);
+  Integer ox = OffsetX(), oy = OffsetY();
+  int saved = SaveDC(dc);
+  SetWindowOrgEx(dc, -ox, -oy, nullptr);
+  IntersectClipRect(dc, 0, 0, HostForm->ClientWidth(), HostForm->ClientHeight());
+  PaintForm(dc, true);
+  RestoreDC(dc, saved);
+  SkinData->PrintTargetDC = nullptr;
+}

@@ -1,0 +1,565 @@
+#include "skin/forms/sSkinProviderWin.h"
+
+#include "classlib/rtl/Exceptions.h"
+#include "classlib/rtl/SysUtils.h"
+#include "skin/calls/acSkinCallsWin.h"
+#include "skin/core/Smessages.h"
+#include "skin/core/acThdTimerWin.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sStyleSimplyWin.h"
+#include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/sSysMenuWin.h"
+#include "skin/graphics/sGraphUtilsWin.h"
+
+using Smessages::SM_ALPHACMD;
+
+namespace Sskinprovider {
+
+TsSkinProvider* MaxChildProvider = nullptr;
+bool NewChildMaximized = false;
+TForm* MDIIconsForm = nullptr;
+bool TitleBtnDown = false;
+bool bFlag = false;
+bool bRemoving = false;
+TacBorderDrag BorderDrag;
+
+}  // namespace Sskinprovider
+
+namespace Sskinmenus {
+TsSkinProvider* MDISkinProvider = nullptr;
+}  // namespace Sskinmenus
+
+namespace {
+
+bool Has(const TComponent* c, TComponentStateItem s) {
+  return c && c->ComponentState().Contains(s);
+}
+
+// A provider skins forms only; checked before the component joins its owner.
+TComponent* FormOwner(TComponent* AOwner) {
+  if (!dynamic_cast<TCustomForm*>(AOwner)) throw EAbort("TsSkinProvider component may be used with forms only!");
+  return AOwner;
+}
+
+WPARAM Cmd(Integer code) {
+  return MAKEWPARAM(0, code);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Sub-objects
+
+TsTitleButton::TsTitleButton(TCollection* Collection) : TCollectionItem(Collection) {
+  Glyph = new TBitmap();
+  Name = "TsTitleButton";
+}
+
+TsTitleButton::~TsTitleButton() {
+  delete Glyph;
+}
+
+TsTitleButtons::TsTitleButtons(TsSkinProvider* AProvider)
+    : TOwnedCollection(AProvider, TsTitleButton::StaticClass()), Provider(AProvider) {}
+
+TsTitleIcon::TsTitleIcon(TsSkinProvider* AProvider) : Provider(AProvider) {
+  Glyph = new TBitmap();
+}
+
+TsTitleIcon::~TsTitleIcon() {
+  delete Glyph;
+}
+
+TacAddedTitle::TacAddedTitle() {
+  Font = new TFont();
+  Font->SetColor(clNone);
+}
+
+TacAddedTitle::~TacAddedTitle() {
+  delete Font;
+}
+
+// ---------------------------------------------------------------------------
+// Construction and destruction
+
+TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(FormOwner(AOwner)) {
+  Construct(AOwner);
+}
+
+TsSkinProvider::TsSkinProvider(TComponent* AOwner, bool) : TsSkinProvider(AOwner) {
+  CreatedAtRunTime = true;
+  if (!TitleBar)
+    for (Integer i = 0; i < HostForm->ComponentCount(); ++i)
+      if (Svclutils::IsClassNamed(HostForm->Components(i), "TsTitleBar"))
+        TitleBar = reinterpret_cast<TsTitleBar*>(HostForm->Components(i));
+}
+
+void TsSkinProvider::Construct(TComponent* AOwner) {
+  Sconst::acPreviewNeeded = Sysutils::ParamCount() >= 1 && Sysutils::ParamStr(1) == "/acpreview";
+  HostForm = static_cast<TCustomForm*>(AOwner);
+  IsDuplicate = false;
+  if (Designing()) {
+    for (Integer i = 0; i < HostForm->ComponentCount(); ++i) {
+      TComponent* c = HostForm->Components(i);
+      if (c != this && dynamic_cast<TsSkinProvider*>(c)) {
+        HostForm = nullptr;
+        throw EAbort("Only one instance of the TsSkinProvider component is allowed!");
+      }
+    }
+    for (Integer i = 0; i < HostForm->ComponentCount(); ++i)
+      if (Svclutils::IsClassNamed(HostForm->Components(i), "TsTitleBar"))
+        TitleBar = reinterpret_cast<TsTitleBar*>(HostForm->Components(i));
+  } else {
+    // A provider already on the form answers with itself.
+    auto* other = reinterpret_cast<TsSkinProvider*>(HostForm->Perform(SM_ALPHACMD, Cmd(4), 0));
+    if (other && other != this) {
+      if (other->CreatedAtRunTime)
+        System::Free(other);
+      else
+        IsDuplicate = true;
+    }
+  }
+
+  SkinData = new TsCommonData(this, false);
+  SkinData->SetSkinSection("FORM");
+  SkinData->KindCode = 224;
+  if (!HostForm->ControlState().Empty()) SkinData->SetUpdating(true);
+  // The section's indexes now: the path of every message depends on them,
+  // and a form without a window yet prepares only from a skinned message.
+  if (!Designing()) SkinData->UpdateIndexes();
+
+  AddedTitle = new TacAddedTitle();
+  AddedTitle->Provider = this;
+  AeroAtStart = Sskinprovider::AeroIsEnabled();
+  TitleIcon = new TsTitleIcon(this);
+  TitleButtons = new TsTitleButtons(this);
+  SysSubMenu = new TacSysSubMenu();
+
+  if (!Designing() && !IsDuplicate) {
+    HostForm->SetDoubleBuffered(false);
+    ButtonsBackground = new TBitmap();
+    ButtonsBackground->Canvas()->Lock();
+    MenuLineImage = new TBitmap();
+    MenuLineImage->SetPixelFormat(pf32bit);
+    PreparePending = true;
+    RegionRects.clear();
+    MenuLinesCache = -1;
+    PrevWindowProc = HostForm->WindowProc;
+    HostForm->WindowProc = System::MethodOf<&TsSkinProvider::NewWndProc>(this);
+    tookOver_ = true;
+    Sstylesimply::IntSkinForm(HostForm);
+    FormIsActive = true;
+  }
+}
+
+TsSkinProvider::~TsSkinProvider() {
+  // The form may be half gone (its own destructor frees us after its
+  // control part): then its WindowProc no longer exists.
+  bool formAlive = HostForm && !Has(HostForm, csDestroying);
+  if (AddedTitle) {
+    InitExBorders(false);
+    delete AddedTitle;
+    AddedTitle = nullptr;
+    if (!Designing()) {
+      KillAnimations();
+      if (tookOver_) {
+        Sstylesimply::IntUnSkinForm(HostForm);
+        if (formAlive && HostForm->WindowProc == System::MethodOf<&TsSkinProvider::NewWndProc>(this))
+          HostForm->WindowProc = PrevWindowProc;
+        tookOver_ = false;
+      }
+      TsSkinProvider* mdi = Sskinmenus::MDISkinProvider;
+      if (formAlive && HostForm->FormStyle() == fsMDIChild && HostForm->Menu() && mdi && mdi != this &&
+          !Has(mdi, csDestroying) && mdi->HostForm && !Has(mdi->HostForm, csDestroying)) {
+        mdi->SkinData->BackgroundStale = true;
+        mdi->MenuLinesCache = -1;
+        mdi->ProcessMessage(WM_NCPAINT, 0, 0);
+      }
+      if (mdi == this) {
+        HookMDI(false);
+        Sskinmenus::MDISkinProvider = nullptr;
+      }
+      System::Free(SysMenu);
+      SysMenu = nullptr;
+      if (ButtonsBackground) ButtonsBackground->Canvas()->Unlock();
+      delete ButtonsBackground;
+      ButtonsBackground = nullptr;
+      delete MenuLineImage;
+      MenuLineImage = nullptr;
+    }
+  }
+  if (Sskinprovider::MaxChildProvider == this) Sskinprovider::MaxChildProvider = nullptr;
+  if (Sskinmenus::MDISkinProvider == this) Sskinmenus::MDISkinProvider = nullptr;
+  delete ActiveTextGlow;
+  delete InactiveTextGlow;
+  ActiveTextGlow = InactiveTextGlow = nullptr;
+  delete TitleIcon;
+  delete TitleButtons;
+  delete SysSubMenu;
+  TitleIcon = nullptr;
+  TitleButtons = nullptr;
+  SysSubMenu = nullptr;
+  AdapterRemove();
+  FreeScrollWrapper();
+  delete SkinData;
+  SkinData = nullptr;
+  System::Free(AnimTimer);
+  AnimTimer = nullptr;
+  delete SnapshotBmp;
+  SnapshotBmp = nullptr;
+}
+
+bool TsSkinProvider::Designing() const {
+  return Has(this, csDesigning) || (HostForm && Has(HostForm, csDesigning));
+}
+
+TsSkinManager* TsSkinProvider::Manager() const {
+  return SkinData ? SkinData->GetSkinManager() : Sskinmanager::DefaultManager;
+}
+
+HWND TsSkinProvider::FormHandle() const {
+  return HostForm && HostForm->HandleAllocated() ? HostForm->Handle() : nullptr;
+}
+
+void TsSkinProvider::AfterConstruction() {
+  TComponent::AfterConstruction();
+  TsSkinManager* m = Manager();
+  if (!IsDuplicate && !CreatedAtRunTime && m && m->Active() && !Designing()) PrepareForm();
+}
+
+void TsSkinProvider::Loaded() {
+  TComponent::Loaded();
+  if (!IsDuplicate && !CreatedAtRunTime && Manager() && !Designing() && SkinData->Skinned(true)) LoadInit();
+}
+
+void TsSkinProvider::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (!SkinData) return;
+  if (auto* m = dynamic_cast<TsSkinManager*>(AComponent)) {
+    if (Operation == opInsert && !SkinData->ManagerStored())
+      SkinData->SetSkinManager(m);
+    else if (Operation == opRemove && SkinData->ManagerStored() && SkinData->GetSkinManager() == m)
+      SkinData->SetSkinManager(nullptr);
+    return;
+  }
+  if (Svclutils::IsClassNamed(AComponent, "TsTitleBar")) {
+    if (Operation == opInsert && !TitleBar)
+      TitleBar = reinterpret_cast<TsTitleBar*>(AComponent);
+    else if (Operation == opRemove && reinterpret_cast<TsTitleBar*>(AComponent) == TitleBar)
+      TitleBar = nullptr;
+  }
+  // Windowed controls join the control adapter once it exists.
+}
+
+void TsSkinProvider::AssignTo(TPersistent* Dest) {
+  TComponent::AssignTo(Dest);
+}
+
+void TsSkinProvider::PrepareForm() {
+  TsSkinManager* m = Manager();
+  if (CreatedAtRunTime || IsDuplicate || !m || !HostForm || !HostForm->HandleAllocated() || !m->Active()) return;
+  if (HostForm->Menu() && HostForm->Menu()->OwnerDraw()) {
+    AppMenuOwnerDraw = true;
+    MenusReady = true;
+  } else {
+    AppMenuOwnerDraw = false;
+  }
+  SkinData->Loaded();
+  if (!SysMenu) {
+    SysMenu = new TsSystemMenu(this);
+    SysMenu->UpdateItems(false);
+  }
+  CheckSysMenu(true);
+  if (PreparePending && m->Active()) {
+    PreparePending = false;
+    if (HostForm->FormStyle() == fsMDIForm && !Designing()) HookMDI(true);
+  }
+  SkinData->UpdateIndexes();
+  UpdateTitleBar();
+  CaptionSectionIndex = m->GetSkinIndex("CAPTION");
+  UpdateIconsIndexes();
+  if (HostForm->FormStyle() == fsMDIChild) {
+    TsSkinProvider* mdi = Sskinmenus::MDISkinProvider;
+    if (mdi && mdi != this && !Has(mdi, csDestroying) && mdi->HostForm && !Has(mdi->HostForm, csDestroying) &&
+        SkinData->Skinned()) {
+      mdi->SkinData->BackgroundStale = true;
+      mdi->MenuLinesCache = -1;
+    }
+  }
+  TControlState cs = HostForm->ControlState();
+  if (!cs.Contains(csCreating) && !cs.Contains(csReadingState) && !Has(this, csLoading) && UseGlobalColor_ &&
+      !SkinData->CustomColor())
+    HostForm->SetColor(m->GetGlobalColor());
+  if (SysMenu) SysMenu->UpdateGlyphs();
+  if (!Has(HostForm, csLoading) && HostForm->Showing()) InitExBorders(m->ExtendedBorders());
+}
+
+void TsSkinProvider::LoadInit() {
+  if (HWND h = FormHandle()) Sskinprovider::InitDwm(h, DrawNonClientArea_, false);
+  PrepareForm();
+  if (!CtrlAdapter) AdapterCreate();
+  if (SysMenu) SysMenu->UpdateItems(false);
+  if (TsSkinManager* m = Manager()) {
+    Integer idx = m->GetMaskIndex(m->GetSkinIndex("GLOBALINFO"), "GLOBALINFO", "TITLEBUTTON");
+    UserButtonImageIndex = idx;
+    for (Integer i = 0; TitleButtons && i < TitleButtons->Count(); ++i) {
+      TsTitleButton* b = TitleButtons->Item(i);
+      b->BtnData.SkinImageIndex = b->UseSkinData ? idx : -1;
+    }
+  }
+  if (HostForm && HostForm->BorderStyle() == bsSizeToolWin) {
+    AllowBlendOnMoving = false;
+    SetUseGlobalColor(true);
+  }
+}
+
+void TsSkinProvider::HookMDI(bool Active) {
+  // MDI support is a later step: nothing to create or free yet; the main
+  // form's provider is still the one the MDI children look for.
+  if (Active) {
+    if (!MDISupport) Sskinmenus::MDISkinProvider = this;
+  } else {
+    MDISupport = nullptr;
+  }
+}
+
+void TsSkinProvider::AdapterCreate() {
+  // The control adapter is a later step.
+}
+
+void TsSkinProvider::AdapterRemove() {
+  CtrlAdapter = nullptr;
+}
+
+void TsSkinProvider::SendToAdapter(const TMessage&) {}
+
+bool TsSkinProvider::ExtBordersAllowed() {
+  TsSkinManager* m = Manager();
+  return SkinData && m && m->ExtendedBorders() && AllowExtBorders_ &&
+         (!Sconst::ac_NoExtBordersIfMax || !FormHandle() || !IsZoomed(FormHandle()));
+}
+
+void TsSkinProvider::InitExBorders(bool) {
+  // The extended-border window is a later step: there is never one yet.
+  BorderWindow = nullptr;
+}
+
+void TsSkinProvider::KillAnimations() {
+  // Fade animations of title buttons and items are a later step.
+}
+
+bool TsSkinProvider::FormChanged() {
+  TBitmap* b = SkinData ? SkinData->CacheBitmap : nullptr;
+  return !b || b->Width() != CaptionWidth() || !HostForm || b->Height() != HostForm->Height();
+}
+
+std::string TsSkinProvider::TitleSkinSection() const {
+  return TitleSkin_.empty() ? std::string("FORMTITLE") : TitleSkin_;
+}
+
+Integer TsSkinProvider::TitleSkinIndex() {
+  if (TitleIndexCache == -1)
+    if (TsSkinManager* m = Manager()) TitleIndexCache = m->GetSkinIndex(TitleSkinSection());
+  return TitleIndexCache;
+}
+
+Integer TsSkinProvider::TitleIconWidth() {
+  if (!IconVisible()) return 0;
+  if (TitleIcon->Width != 0) return TitleIcon->Width;
+  Integer h = CaptionHeight(true);
+  return h <= 8 ? 1 : h <= 16 ? 8 : 16;
+}
+
+Integer TsSkinProvider::TitleIconHeight() {
+  if (!IconVisible()) return 0;
+  if (TitleIcon->Height != 0) return TitleIcon->Height;
+  Integer h = CaptionHeight(true);
+  return h <= 8 ? 1 : h <= 16 ? 8 : 16;
+}
+
+void TsSkinProvider::UpdateFormScrolls() {
+  HWND h = FormHandle();
+  if (Has(this, csDestroying) || !h || !HostForm->AutoScroll() || (FormState & Formstate::ScrollsAttaching)) return;
+  FormState |= Formstate::ScrollsAttaching;
+  const TacSkinCalls& calls = Acskincalls::Calls;
+  if (SkinData->Skinned()) {
+    if (calls.UninitializeFlatSB) calls.UninitializeFlatSB(h);
+    if (ScrollWrapper && calls.ScrollWrapperDetached && calls.ScrollWrapperDetached(ScrollWrapper))
+      FreeScrollWrapper();
+    if (!ScrollWrapper && calls.CreateFormScrollWrapper)
+      ScrollWrapper = calls.CreateFormScrollWrapper(h, SkinData, Manager());
+  } else {
+    FreeScrollWrapper();
+    if (calls.InitializeFlatSB) calls.InitializeFlatSB(h);
+  }
+  FormState &= ~Formstate::ScrollsAttaching;
+}
+
+void TsSkinProvider::FreeScrollWrapper() {
+  TacScrollWnd* w = ScrollWrapper;
+  ScrollWrapper = nullptr;
+  if (w && Acskincalls::Calls.FreeScrollWrapper) Acskincalls::Calls.FreeScrollWrapper(w);
+}
+
+// ---------------------------------------------------------------------------
+// Setters
+
+void TsSkinProvider::ApplyGlobalColor() {
+  if (!HostForm) return;
+  TsSkinManager* m = Manager();
+  if (SkinData->Skinned() && m && UseGlobalColor_) {
+    // A custom colour of the form stays.
+    if (!SkinData->CustomColor()) HostForm->SetColor(m->GetGlobalColor());
+  } else if (HostForm->Color() != clBtnFace) {
+    HostForm->SetColor(clBtnFace);
+  }
+}
+
+void TsSkinProvider::SetAllowExtBorders(bool Value) {
+  if (AllowExtBorders_ == Value) return;
+  AllowExtBorders_ = Value;
+  if (!Has(this, csLoading) && !Designing()) {
+    InitExBorders(true);
+    SkinData->BackgroundStale = true;
+    if (HWND h = FormHandle()) RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+  }
+}
+
+void TsSkinProvider::SetCaptionAlignment(TAlignment Value) {
+  if (CaptionAlignment_ == Value) return;
+  CaptionAlignment_ = Value;
+  SkinData->BackgroundStale = true;
+  if (HostForm && HostForm->Visible() && !Designing() && SkinData->Skinned()) Sskinprovider::UpdateSkinCaption(this);
+}
+
+void TsSkinProvider::SetShowAppIcon(bool Value) {
+  if (ShowAppIcon_ == Value) return;
+  ShowAppIcon_ = Value;
+  SkinData->BackgroundStale = true;
+  if (HostForm && HostForm->Visible() && FormHandle()) SendMessageA(FormHandle(), WM_NCPAINT, 0, 0);
+}
+
+void TsSkinProvider::SetTitleButtons(TsTitleButtons* Value) {
+  if (Value && Value != TitleButtons) TitleButtons->Assign(Value);
+}
+
+void TsSkinProvider::SetUseGlobalColor(bool Value) {
+  if (UseGlobalColor_ == Value) return;
+  UseGlobalColor_ = Value;
+  ApplyGlobalColor();
+}
+
+void TsSkinProvider::SetTitleSkin(const std::string& Value) {
+  if (TitleSkin_ == Value) return;
+  TitleSkin_ = Value;
+  TitleIndexCache = -1;
+  SkinData->BackgroundStale = true;
+  if (HostForm && HostForm->Visible() && FormHandle()) SendMessageA(FormHandle(), WM_NCPAINT, 0, 0);
+}
+
+void TsSkinProvider::SetMenuLineSkin(const std::string& Value) {
+  if (MenuLineSkin_ == Value) return;
+  MenuLineSkin_ = Value;
+  if (Designing()) SkinData->Invalidate();
+}
+
+void TsSkinProvider::SetTitleBar(TsTitleBar* Value) {
+  TitleBar = Value;
+}
+
+void TsSkinProvider::SetDrawNonClientArea(bool Value) {
+  if (DrawNonClientArea_ == Value) return;
+  DrawNonClientArea_ = Value;
+  if (Designing()) return;
+  HWND h = FormHandle();
+  if (Value) {
+    CheckSysMenu(true);
+    if (h && HostForm->Showing() && SkinData->Skinned()) {
+      SkinData->BackgroundStale = true;
+      TryInitMenu();
+      if (TsSkinManager* m = Manager()) InitExBorders(m->ExtendedBorders());
+      RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_INVALIDATE);
+      UpdateFormScrolls();
+    }
+  } else {
+    InitExBorders(false);
+    InitMenuItems(false);
+    if (h && Svclutils::uxthemeLib && Svclutils::Ac_SetWindowTheme) Svclutils::Ac_SetWindowTheme(h, nullptr, nullptr);
+    FreeScrollWrapper();
+    if (h && HaveSysMenu()) SetWindowLongPtrA(h, GWL_STYLE, GetWindowLongPtrA(h, GWL_STYLE) | WS_SYSMENU);
+    if (h && HostForm->Showing()) SetWindowRgn(h, nullptr, TRUE);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Unit functions
+
+namespace Sskinprovider {
+
+TsSkinProvider* GetSkinProvider(TComponent* Component) {
+  TComponent* c = Component;
+  while (c && !dynamic_cast<TCustomForm*>(c)) c = c->Owner();
+  auto* f = dynamic_cast<TCustomForm*>(c);
+  if (!f || !f->HandleAllocated()) return nullptr;
+  return reinterpret_cast<TsSkinProvider*>(SendMessageA(f->Handle(), SM_ALPHACMD, Cmd(4), 0));
+}
+
+bool InAnimation(TsSkinProvider* Provider) {
+  return Provider && Provider->AnimationActive;
+}
+
+bool CtrlIsReadyForHook(TWinControl* Control) {
+  return Control && Control->HandleAllocated();
+}
+
+namespace {
+
+void Forbid(TsSkinProvider* p) {
+  p->SkinData->BeginUpdate();
+  if (HWND h = p->FormHandle()) SendMessageA(h, WM_SETREDRAW, 0, 0);
+}
+
+void Permit(TsSkinProvider* p) {
+  p->SkinData->EndUpdate(false);
+  if (HWND h = p->FormHandle()) SendMessageA(h, WM_SETREDRAW, 1, 0);
+}
+
+TsSkinProvider* MainProviderOf(TsSkinProvider* p, bool MDIAlso) {
+  if (!MDIAlso || !p->HostForm || p->HostForm->FormStyle() != fsMDIChild) return nullptr;
+  TsSkinProvider* m = Sskinmenus::MDISkinProvider;
+  return m && m != p && m->DrawNonClientArea() ? m : nullptr;
+}
+
+}  // namespace
+
+void ForbidDrawing(TsSkinProvider* Provider, bool MDIAlso) {
+  if (!Provider) return;
+  Forbid(Provider);
+  if (TsSkinProvider* m = MainProviderOf(Provider, MDIAlso)) Forbid(m);
+}
+
+void PermitDrawing(TsSkinProvider* Provider, bool MDIAlso) {
+  if (!Provider) return;
+  Permit(Provider);
+  if (TsSkinProvider* m = MainProviderOf(Provider, MDIAlso)) Permit(m);
+}
+
+bool DoLayered(HWND Handle, bool Active, Byte Alpha) {
+  if (!Handle) return false;
+  if (Active && Sgraphutils::acLayered() && Sgraphutils::SetLayeredWindowAttributes) {
+    bool added = false;
+    LONG_PTR ex = GetWindowLongPtrA(Handle, GWL_EXSTYLE);
+    if (!(ex & WS_EX_LAYERED)) {
+      SetWindowLongPtrA(Handle, GWL_EXSTYLE, ex | WS_EX_LAYERED);
+      added = true;
+    }
+    Sgraphutils::SetLayeredWindowAttributes(Handle, 0x1FFFFFFF, Alpha, LWA_ALPHA);
+    return added;
+  }
+  // Styles only, no repaint.
+  SetWindowLongPtrA(Handle, GWL_STYLE, GetWindowLongPtrA(Handle, GWL_STYLE) & ~LONG_PTR(WS_VISIBLE));
+  SetWindowLongPtrA(Handle, GWL_EXSTYLE, GetWindowLongPtrA(Handle, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_LAYERED));
+  return false;
+}
+
+}  // namespace Sskinprovider

@@ -1,0 +1,502 @@
+// The skin provider of a form: takes the form's WindowProc over, paints its
+// frame, title, title buttons and grip from the skin into one cache bitmap,
+// hit-tests and sizes the form and cuts its window region.
+//
+// One class, several files, each with its own owner:
+//   sSkinProviderWin.cpp      life cycle, preparation, setters, unit helpers
+//   sSkinProviderProcWin.cpp  the window procedure (routing in sProviderRoute)
+//   sSkinProviderMenuWin.cpp  menu line queries and the WS_SYSMENU switch
+//   sSkinProviderDwmWin.cpp   desktop-composition services
+//   sSkinProviderGeomWin.cpp  frame geometry and the title layout
+//   sSkinProviderRgnWin.cpp   the window region
+//   sSkinProviderPaintWin.cpp frame and title painting
+//   sSkinProviderHitWin.cpp   hit testing, title buttons, rmBorder dragging
+//   sSkinProviderSizeWin.cpp  size, position, system-command and MDI messages
+// Sub-objects of later steps (title bar, control adapter, extended-border
+// window, MDI support, the form's scroll-bar wrapper, fade animations) are
+// pointers that stay null until their units exist.
+#pragma once
+
+#include "classlib/win/Win32.h"
+
+#include <string>
+#include <vector>
+
+#include "classlib/rtl/Classes.h"
+#include "classlib/win/Controls.h"
+#include "classlib/win/Forms.h"
+#include "classlib/win/Graphics.h"
+#include "classlib/win/Menus.h"
+#include "skin/core/sCommonDataWin.h"
+#include "skin/core/sConst.h"
+
+class TsSkinManager;
+class TsSkinProvider;
+class TsSystemMenu;
+class TsTitleBar;
+class TacCtrlAdapter;
+class TacBorderForm;
+class TsMDIForm;
+class TacScrollWnd;
+class TacSBAnimation;
+class TacThreadedTimer;
+class THintWindow;
+
+enum TsGripMode { gmNone, gmRightBottom };
+enum TsResizeMode { rmStandard, rmBorder };
+enum TacAnimEvent { aeShowing, aeHiding, aeSkinChanging };
+enum TacMenuItemPos { ipTop, ipBottom, ipBeforeClose };
+
+using TAOR = std::vector<TRect>;
+using TacAfterAnimation = Event<void(TacAnimEvent AnimType)>;
+using TacNCHitTest = Event<void(TMessage& Msg)>;
+using TAddItemEvent = Event<void(TComponent* Item, bool& CanBeAdded, std::string& SkinSection)>;
+
+// Title-element codes: the Win32 hit-test values of frame parts and buttons,
+// the buttons of a maximised MDI child drawn in the main form's menu line,
+// user title buttons (base + index) and title-bar items (base + index).
+namespace Titleelement {
+constexpr Integer Client = 1;         // HTCLIENT
+constexpr Integer Caption = 2;        // HTCAPTION
+constexpr Integer Icon = 3;           // HTSYSMENU
+constexpr Integer MenuLine = 5;       // HTMENU
+constexpr Integer Minimize = 8;       // HTMINBUTTON
+constexpr Integer Maximize = 9;       // HTMAXBUTTON
+constexpr Integer Left = 10;          // HTLEFT .. HTBOTTOMRIGHT: 10 .. 17
+constexpr Integer Right = 11;
+constexpr Integer Top = 12;
+constexpr Integer TopLeft = 13;
+constexpr Integer TopRight = 14;
+constexpr Integer Bottom = 15;
+constexpr Integer BottomLeft = 16;
+constexpr Integer BottomRight = 17;
+constexpr Integer Close = 20;         // HTCLOSE
+constexpr Integer Help = 21;          // HTHELP
+constexpr Integer ChildClose = 101;   // maximised MDI child, in the menu line
+constexpr Integer ChildRestore = 102;
+constexpr Integer ChildMinimize = 103;
+constexpr Integer UserButton = 1000;  // + index of the user title button
+constexpr Integer TitleItem = 2000;   // + index of the title-bar item
+}  // namespace Titleelement
+
+// Bits of TsSkinProvider::FormState (all others stay clear).
+namespace Formstate {
+constexpr unsigned ExBordersMoving = 0x1;      // the provider places the border window; regions wait
+constexpr unsigned BlendMoving = 0x80;         // blend on moving runs
+constexpr unsigned Minimizing = 0x100;         // minimised (or kept so) by the minimize animation
+constexpr unsigned HideImageTaken = 0x200;     // the hide animation's image is taken
+constexpr unsigned Restoring = 0x400;          // the restore animation runs
+constexpr unsigned Previews = 0x800;           // a thumbnail or live preview is being made
+constexpr unsigned SkinChangeImage = 0x1000;   // a skin change is covered by the snapshot
+constexpr unsigned StretchedHeight = 0x2000;   // stretched to the work-area height
+constexpr unsigned StretchedWidth = 0x4000;    // stretched to the work-area width
+constexpr unsigned NCActivating = 0x8000;      // WM_NCACTIVATE is being handled
+constexpr unsigned SkinChangeLocked = 0x10000; // a skin change is covered by the snapshot
+constexpr unsigned ScrollsAttaching = 0x20000; // the scroll-bar wrapper is attached or removed
+}  // namespace Formstate
+
+// One title button.
+struct TsCaptionButton {
+  Integer ButtonState = 0;     // 0 normal, 1 hot, 2 pressed
+  Integer SkinImageIndex = 0;  // mask index; negative: not painted
+  TRect ButtonRect;            // in cache-bitmap coordinates
+  bool BigImage = false;       // one of the big BI* masks
+  Integer GlowIdent = 0;       // glow window of the hot button
+  TacSBAnimation* FadeAnimation = nullptr;
+  Integer HitTestCode = 0;     // 8, 9, 20, 1000 + i; 0 for the others
+};
+using PsCaptionButton = TsCaptionButton*;
+
+// A user title button (item i answers to the hit code 1000 + i).
+class TsTitleButton : public TCollectionItem {
+  MX_CLASS(TsTitleButton, TCollectionItem)
+ public:
+  explicit TsTitleButton(TCollection* Collection);
+  ~TsTitleButton() override;
+  AnsiString GetDisplayName() override { return Name; }
+  bool Enabled = true;
+  TBitmap* Glyph = nullptr;  // owned
+  std::string Hint;
+  AnsiString Name;
+  bool UseSkinData = true;
+  bool Visible = true;
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  THintWindow* HintWnd = nullptr;
+  TsCaptionButton BtnData;
+};
+
+class TsTitleButtons : public TOwnedCollection {
+  MX_CLASS(TsTitleButtons, TOwnedCollection)
+ public:
+  explicit TsTitleButtons(TsSkinProvider* Provider);
+  TsTitleButton* Item(Integer Index) const { return static_cast<TsTitleButton*>(Items(Index)); }
+  TsSkinProvider* Provider;
+};
+
+class TsTitleIcon : public TPersistent {
+  MX_CLASS(TsTitleIcon, TPersistent)
+ public:
+  explicit TsTitleIcon(TsSkinProvider* Provider);
+  ~TsTitleIcon() override;
+  TsSkinProvider* Provider;
+  TBitmap* Glyph = nullptr;  // owned
+  Integer Height = 0;        // 0: from the caption height
+  Integer Width = 0;
+  bool Visible = true;
+};
+
+class TacAddedTitle : public TPersistent {
+  MX_CLASS(TacAddedTitle, TPersistent)
+ public:
+  TacAddedTitle();
+  ~TacAddedTitle() override;
+  bool ShowMainCaption = true;
+  std::string Text;
+  TFont* Font = nullptr;  // owned; colour starts as clNone
+  TsSkinProvider* Provider = nullptr;
+};
+
+class TacSysSubMenu : public TPersistent {
+  MX_CLASS(TacSysSubMenu, TPersistent)
+ public:
+  std::string Caption;
+  TPopupMenu* PopupMenu = nullptr;
+  TacMenuItemPos Position = ipBeforeClose;
+};
+
+class TsSkinProvider : public TComponent {
+  MX_CLASS(TsSkinProvider, TComponent)
+ public:
+  // Streaming and designer constructor: refuses an owner that is not a form.
+  explicit TsSkinProvider(TComponent* AOwner);
+  // Run-time constructor of the automatic skinning of forms.
+  TsSkinProvider(TComponent* AOwner, bool Flag);
+  ~TsSkinProvider() override;
+  void AfterConstruction() override;
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void AssignTo(TPersistent* Dest) override;
+
+  // ---- life cycle and preparation
+  void PrepareForm();
+  void LoadInit();
+  void HookMDI(bool Active);
+  virtual void AdapterCreate();
+  void AdapterRemove();
+  void SendToAdapter(const TMessage& Message);
+  void InitExBorders(bool Active);
+  void KillAnimations();
+  bool FormChanged();
+  std::string TitleSkinSection() const;
+  Integer TitleSkinIndex();
+  bool ExtBordersAllowed();
+  Integer TitleIconWidth();
+  Integer TitleIconHeight();
+  // Attaches or frees the emulated scroll bars of a form that scrolls itself.
+  void UpdateFormScrolls();
+  void FreeScrollWrapper();
+  // The skin manager in use: the skin data's own or the default one.
+  TsSkinManager* Manager() const;
+  TCustomForm* Form() const { return HostForm; }
+  // The form's window, or null while it has none.
+  HWND FormHandle() const;
+
+  // ---- properties with setters
+  bool AllowExtBorders() const { return AllowExtBorders_; }
+  void SetAllowExtBorders(bool Value);
+  TAlignment CaptionAlignment() const { return CaptionAlignment_; }
+  void SetCaptionAlignment(TAlignment Value);
+  bool DrawNonClientArea() const { return DrawNonClientArea_; }
+  void SetDrawNonClientArea(bool Value);
+  const std::string& MenuLineSkin() const { return MenuLineSkin_; }
+  void SetMenuLineSkin(const std::string& Value);
+  bool ShowAppIcon() const { return ShowAppIcon_; }
+  void SetShowAppIcon(bool Value);
+  void SetTitleButtons(TsTitleButtons* Value);
+  const std::string& TitleSkin() const { return TitleSkin_; }
+  void SetTitleSkin(const std::string& Value);
+  bool UseGlobalColor() const { return UseGlobalColor_; }
+  void SetUseGlobalColor(bool Value);
+  void SetTitleBar(TsTitleBar* Value);
+
+  // ---- window procedure (sSkinProviderProcWin.cpp)
+  void NewWndProc(TMessage& Message);
+  // Runs NewWndProc on a message made here (result 0).
+  LRESULT ProcessMessage(UINT Msg, WPARAM WParam, LPARAM LParam);
+  // Passes a message on to the procedure the provider replaced.
+  void CallPrevWndProc(TMessage& Message);
+  void AC_WMNCCalcSize(TMessage& Message);
+
+  // ---- menu line (sSkinProviderMenuWin.cpp; skinned menu lines come later)
+  bool HasMenuLine();
+  bool MenuPresent();
+  Integer GetLinesCount();
+  Integer MenuHeight();
+  bool UpdateMenu();
+  void TryInitMenu();
+  void InitMenuItems(bool Active);
+  void RepaintMenu();
+  void CheckSysMenu(bool Skin);
+  // Messages of the menu line; false when the message is not one of them.
+  bool MenuMessage(TMessage& Message);
+  // The title bar's items (a later step; nothing to do yet).
+  void UpdateTitleBar();
+
+  // ---- frame geometry (sSkinProviderGeomWin.cpp)
+  Integer BorderWidth(bool UseSkin = true);
+  Integer BorderHeight(bool UseSkin = true);
+  Integer CaptionHeight(bool UseSkin = true);
+  Integer ActualTitleHeight();
+  Integer ExtraTitleHeight();
+  Integer HeaderHeight();
+  Integer CaptionWidth();
+  TRect ShadowSize();
+  Integer OffsetX();
+  Integer OffsetY();
+  TPoint FormLeftTop();
+  Integer ButtonHeight();
+  Integer SysButtonsCount();
+  Integer SysButtonWidth(const TsCaptionButton& Btn);
+  Integer UserButtonWidth(TsTitleButton* Btn);
+  Integer TitleBtnsWidth();
+  Integer BarWidth(Integer ImageMaskIndex);
+  Integer SmallButtonWidth();
+  Integer SmallButtonHeight();
+  bool HaveSysMenu();
+  bool IconVisible();
+  bool MDIButtonsNeeded();
+  Integer GetTopCoord();
+  void UpdateIconsIndexes();
+  void CalcItems();
+
+  // ---- frame and title painting (sSkinProviderPaintWin.cpp)
+  // 1 when the cache is usable, 0 when painting was skipped.
+  Integer PaintAll();
+  void AC_WMNCPaint();
+  void PaintCaption(HDC DC);
+  void PaintForm(HDC DC, bool NotifyChildren = true);
+  void AC_WMEraseBkGnd(HDC DC);
+  void OurPaintHandler(TMessage& Message);
+  TColor FormColor();
+  void DrawFormBorder(Integer X, Integer Y);
+  void ShowTitleCover(bool FullHeight);
+  void FreeTitleCover();
+  void CaptFormPaint(TObject* Sender);
+  void NewCaptFormProc(TMessage& Message);
+  void MdiIcoFormPaint(TObject* Sender);
+  void SaveBGForBtns(bool All = false);
+  void RestoreBtnsBG();
+  void PaintTitleContent();
+
+  // ---- hit testing and title buttons (sSkinProviderHitWin.cpp)
+  Integer HTProcess(TMessage& Message);
+  void SetHotHT(Integer Code, bool Repaint = true);
+  void SetPressedHT(Integer Code);
+  void RepaintButton(Integer Code);
+  void AC_NCMouseMove(TMessage& Message);
+  void DropSysMenu(Integer X, Integer Y);
+  TPoint CursorToPoint(Integer X, Integer Y);
+  TPoint RBGripPoint(Integer ImageIndex);
+  void StartMove(Integer X, Integer Y);
+  void StopMove(Integer X, Integer Y);
+  // The non-client mouse messages (WM_NCHITTEST, WM_NCMOUSEMOVE,
+  // WM_NC[LR]BUTTON*, WM_LBUTTONUP, WM_MOUSEMOVE, WM_MOUSELEAVE,
+  // CM_MOUSELEAVE) and the rmBorder part of WM_SYSCOMMAND: true when taken
+  // (consumed or passed on here), false to let the window procedure go on.
+  bool HitMessage(TMessage& Message);
+
+  // ---- size, position, system commands, MDI (sSkinProviderSizeWin.cpp)
+  void AC_WMGetMinMaxInfo(TMessage& Message);
+  void AC_CMMouseWheel(TMessage& Message);
+  // WM_SIZE, WM_MOVE, WM_WINDOWPOS*, WM_SIZING, WM_EXITSIZEMOVE,
+  // WM_GETMINMAXINFO, WM_SYSCOMMAND, WM_CHILDACTIVATE, WM_MDIACTIVATE,
+  // WM_MDIRESTORE, CM_MOUSEWHEEL on the skinned path: true when taken.
+  bool SizeMessage(TMessage& Message);
+  // The unskinned path after passing a message on (WM_NCDESTROY,
+  // CM_MOUSEWHEEL).
+  void SizeMessageUnskinned(TMessage& Message);
+
+  // ---- fields, in the record's order
+  TAOR RegionRects;
+  bool RegionDirty = true;
+  Integer HotHitCode = 0;
+  TBitmap* ButtonsBackground = nullptr;
+  bool MakeSkinMenu = false;
+  bool ChildrenDirty = false;
+  TsTitleIcon* TitleIcon = nullptr;
+  TsTitleButtons* TitleButtons = nullptr;
+  TsGripMode GripMode = gmNone;
+  TsCommonData* SkinData = nullptr;
+  TsResizeMode ResizeMode = rmStandard;
+  bool FirstPaintDone = false;
+  bool ScreenSnap = false;
+  Integer SnapBuffer = 10;
+  Integer UserButtonImageIndex = -1;
+  TAddItemEvent OnSkinItem;
+  TacNCHitTest OnExtHitTest;
+  TacAfterAnimation OnAfterAnimation;
+  TacAddedTitle* AddedTitle = nullptr;
+  bool AllowBlendOnMoving = true;
+  bool AllowAnimation = true;
+  TRect TitleIconRect;
+  bool DrawClientArea = true;
+  TacSysSubMenu* SysSubMenu = nullptr;
+  TsTitleBar* TitleBar = nullptr;
+  Integer TitleBottom = 0;
+  Integer RedrawLocks = 0;
+  bool PreparePending = false;
+  bool MenusReady = false;
+  bool AppMenuOwnerDraw = false;
+  TBitmap* ActiveTextGlow = nullptr;
+  TBitmap* InactiveTextGlow = nullptr;
+  TForm* HideCover = nullptr;
+  TBitmap* SnapshotBmp = nullptr;
+  TRect RestoreExtent;
+  TsCaptionButton ButtonMin, ButtonMax, ButtonClose, ButtonHelp;
+  TsCaptionButton ChildMinButton, ChildMaxButton, ChildCloseButton;
+  TRect PrevClientRect;
+  bool MaxTitleTaller = false;
+  Integer TitleIndexCache = -1;
+  Integer TitleMiddleY = 0;
+  Integer CaptionSectionIndex = -1;
+  TacThreadedTimer* AnimTimer = nullptr;
+  bool CreatedAtRunTime = false;
+  bool IsDuplicate = false;
+  bool AeroAtStart = false;
+  bool MenuLoopActive = false;
+  bool AnimationActive = false;
+  bool NoAnimation = false;
+  bool FormAnimating = false;
+  TacScrollWnd* ScrollWrapper = nullptr;
+  TacCtrlAdapter* CtrlAdapter = nullptr;
+  unsigned FormState = 0;
+  bool RegionBusy = false;
+  bool UseBigButtons = false;
+  bool MenuLineDirty = true;
+  TWindowProc PrevWindowProc;
+  TsMDIForm* MDISupport = nullptr;
+  bool FormIsActive = false;
+  TBitmap* MenuLineImage = nullptr;
+  TCustomForm* HostForm = nullptr;
+  Integer MenuLinesCache = -1;
+  TsSystemMenu* SysMenu = nullptr;
+  TForm* TitleCover = nullptr;
+  TWindowProc TitleCoverProc;
+  TacBorderForm* BorderWindow = nullptr;
+
+ private:
+  void Construct(TComponent* AOwner);
+  bool Designing() const;
+  bool TookOver() const { return tookOver_; }
+  // Skin commands (sSkinProviderProcWin.cpp).
+  bool CommandAnyState(TMessage& Message);
+  void CommandUnskinned(TMessage& Message);
+  void CommandSkinned(TMessage& Message);
+  void SkinnedMessage(TMessage& Message);
+  void DoNCActivate(TMessage& Message);
+  void DoShowingChanged(TMessage& Message);
+  void DoPrint(TMessage& Message);
+  void DoPaint(TMessage& Message);
+  void DoEraseBkgnd(TMessage& Message);
+  void DoNCPaint(TMessage& Message);
+  void ApplyGlobalColor();
+  bool tookOver_ = false;
+  bool AllowExtBorders_ = true;
+  TAlignment CaptionAlignment_ = taLeftJustify;
+  bool DrawNonClientArea_ = true;
+  std::string MenuLineSkin_;
+  bool ShowAppIcon_ = true;
+  std::string TitleSkin_;
+  bool UseGlobalColor_ = true;
+};
+
+namespace Sskinprovider {
+
+// Unit-wide state shared by all providers of the thread.
+extern TsSkinProvider* MaxChildProvider;  // MDI child whose buttons the main form shows
+extern bool NewChildMaximized;            // a child is created while the active one is maximised
+extern TForm* MDIIconsForm;               // cover over the MDI child buttons
+extern bool TitleBtnDown;                 // a title element is pressed
+extern bool bFlag;
+extern bool bRemoving;
+extern HMODULE hDWMAPI;
+
+// The rmBorder drag: one at a time for the thread.
+struct TacBorderDrag {
+  bool bInProcess = false;
+  bool bCapture = false;
+  bool bMode = false;  // true: sizing, false: moving
+  bool DoStartMove = false;
+  Integer nDirection = 0;
+  Integer nleft = 0, ntop = 0, nright = 0, nbottom = 0;
+  Integer nX = 0, nY = 0;
+  Integer nMinWidth = 0, nMinHeight = 0;
+  HWND deskwnd = nullptr;
+  HDC formDC = nullptr;
+  HDC nDC = nullptr;
+};
+extern TacBorderDrag BorderDrag;
+
+// ---- life cycle helpers (sSkinProviderWin.cpp)
+TsSkinProvider* GetSkinProvider(TComponent* Component);
+bool InAnimation(TsSkinProvider* Provider);
+bool CtrlIsReadyForHook(TWinControl* Control);
+void ForbidDrawing(TsSkinProvider* Provider, bool MDIAlso = false);
+void PermitDrawing(TsSkinProvider* Provider, bool MDIAlso = false);
+// Adds or removes WS_EX_LAYERED with the given alpha; true only when it
+// added the style.
+bool DoLayered(HWND Handle, bool Active, Byte Alpha);
+
+// ---- desktop composition (sSkinProviderDwmWin.cpp)
+void InitDwmApi();
+void FreeDwmApi();
+bool AeroIsEnabled();
+bool ForbidSysAnimating();
+HRESULT DwmSetWindowAttribute(HWND Window, DWORD Attribute, const void* Value, DWORD Size);
+void DwmInvalidateIconicBitmaps(HWND Window);
+void InitDwm(HWND Handle, bool Skinned, bool Repaint = false);
+
+// ---- frame geometry (sSkinProviderGeomWin.cpp)
+Integer SysBorderWidth(HWND Handle, TacBorderForm* BorderWin, bool UseSkin = true);
+Integer SysBorderHeight(HWND Handle, TacBorderForm* BorderWin, bool UseSkin = true);
+Integer SysCaptHeight(TCustomForm* Form);
+Integer SkinTitleHeight(TacBorderForm* BorderWin);
+Integer SkinBorderWidth(TacBorderForm* BorderWin);
+Integer DiffTitle(TacBorderForm* BorderWin);
+Integer DiffBorder(TacBorderForm* BorderWin);
+TPoint SkinMenuOffset(TsSkinProvider* AProvider);
+bool IsBorderUnchanged(Integer ImageMaskIndex, TsSkinManager* AManager);
+bool HaveBorder(TsSkinProvider* AProvider);
+bool IsGripVisible(TsSkinProvider* AProvider);
+Integer GetWindowWidth(HWND Handle);
+Integer GetWindowHeight(HWND Handle);
+Integer GetClientWidth(HWND Handle);
+Integer GetClientHeight(HWND Handle);
+
+// ---- window region (sSkinProviderRgnWin.cpp)
+void FillArOR(TsSkinProvider* AProvider);
+// A new region the caller owns.
+HRGN GetRgnFromArOR(TsSkinProvider* AProvider, Integer X = 0, Integer Y = 0);
+void UpdateRgn(TsSkinProvider* AProvider, bool Repaint = true);
+
+// ---- painting (sSkinProviderPaintWin.cpp)
+void PaintGrip(HDC DC, TsSkinProvider* AProvider);
+void UpdateSkinCaption(TsSkinProvider* AProvider);
+void DrawAppIcon(TsSkinProvider* AProvider);
+
+// ---- size and MDI (sSkinProviderSizeWin.cpp)
+void UpdateMainForm(bool Repaint = true);
+void acWorkRect(TCustomForm* Form, TRect& R);
+
+// Start-up and shut-down of the unit (its call-table entries, dwmapi).
+void Initialization();
+void Finalization();
+
+}  // namespace Sskinprovider
+
+// The provider of the MDI main form (the skinned-menus unit's global; kept
+// here until that unit exists).
+namespace Sskinmenus {
+extern TsSkinProvider* MDISkinProvider;
+}  // namespace Sskinmenus

@@ -1,0 +1,156 @@
+// The provider's window procedure as the form's chain sees it: which links
+// hear a message, the skin commands, activation and showing.
+#include "skin/forms/sSkinProviderWin.h"
+
+#include <gtest/gtest.h>
+
+#include "classlib/win/Messages.h"
+#include "skin/core/Smessages.h"
+#include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/MsgSeq.h"
+
+namespace {
+
+using Smessages::SM_ALPHACMD;
+using wintest::lparam;
+using wintest::sent;
+using wintest::wparam;
+
+LRESULT Command(HWND h, int code, LPARAM lp = 0) {
+  return SendMessageA(h, SM_ALPHACMD, MAKEWPARAM(0, code), lp);
+}
+
+// A form with recorders below the provider (put on before it) and above
+// it (a later link).
+class ProviderChain : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager = Skinhost::MakeManager();
+    ASSERT_NE(manager, nullptr);
+    form = new TForm(Forms::Application, 1);
+    form->AfterConstruction();
+    form->SetBounds(60, 60, 320, 240);
+    form->HandleNeeded();
+    below.OnlyMessages({SM_ALPHACMD, WM_USER + 9, WM_SETREDRAW, WM_NCACTIVATE});
+    below.WatchControl(form, "below");
+    provider = new TsSkinProvider(form);
+    provider->AfterConstruction();
+    above.OnlyMessages({SM_ALPHACMD, WM_USER + 9, WM_SETREDRAW, WM_NCACTIVATE});
+    above.WatchControl(form, "above");
+  }
+  void TearDown() override {
+    above.Unwatch(form);
+    below.Unwatch(form);
+    System::Free(form);
+    System::Free(manager);
+    Skinhost::Pump();
+  }
+  TsSkinManager* manager = nullptr;
+  TForm* form = nullptr;
+  TsSkinProvider* provider = nullptr;
+  wintest::MsgSeq below;
+  wintest::MsgSeq above;
+};
+
+}  // namespace
+
+TEST_F(ProviderChain, MessagesPassTheProviderOnceInOrder) {
+  below.Clear();
+  above.Clear();
+  SendMessageA(form->Handle(), WM_USER + 9, 5, 6);
+  static const wintest::MsgEntry a[] = {{WM_USER + 9, sent | wparam | lparam, 5, 6, "above"}, {0, 0}};
+  static const wintest::MsgEntry b[] = {{WM_USER + 9, sent | wparam | lparam, 5, 6, "below"}, {0, 0}};
+  EXPECT_TRUE(above.Matches(a, "above"));
+  EXPECT_TRUE(below.Matches(b, "below"));
+}
+
+TEST_F(ProviderChain, SkinCommandsAreAnsweredAndUnknownOnesConsumed) {
+  HWND h = form->Handle();
+  below.Clear();
+  EXPECT_EQ(Command(h, 7), 1);                      // skinned?
+  EXPECT_EQ(Command(h, 4), LRESULT(provider));      // the provider
+  EXPECT_EQ(Command(h, 36), LRESULT(provider->SkinData->StateBits));
+  EXPECT_EQ(Command(h, 60), LRESULT(Forms::Application));
+  EXPECT_EQ(Command(h, 13), 0);                     // no row: consumed
+  EXPECT_EQ(Command(h, 1, LPARAM(manager)), 0);     // new skin
+  EXPECT_EQ(Command(h, 3, LPARAM(manager)), 0);     // refresh
+  // None of them reached the procedure the provider replaced.
+  static const wintest::MsgEntry none[] = {{0, 0}};
+  EXPECT_TRUE(below.Matches(none, "below the provider"));
+  // Skin removed: the form goes unskinned and answers with the system look.
+  Command(h, 2, LPARAM(manager));
+  EXPECT_FALSE(provider->SkinData->Skinned());
+  EXPECT_EQ(form->Color(), clBtnFace);
+  EXPECT_EQ(provider->SkinData->CacheBitmap, nullptr);
+  // Unskinned, an unknown command goes on; 7 and 4 are still answered.
+  below.Clear();
+  EXPECT_EQ(Command(h, 13), 0);
+  static const wintest::MsgEntry on[] = {{SM_ALPHACMD, sent | wparam, MAKEWPARAM(0, 13), 0, "below"}, {0, 0}};
+  EXPECT_TRUE(below.Matches(on, "unskinned unknown command"));
+  EXPECT_EQ(Command(h, 7), 1);
+  EXPECT_EQ(Command(h, 4), LRESULT(provider));
+  // A new skin skins the form again.
+  Command(h, 1, LPARAM(manager));
+  EXPECT_TRUE(provider->SkinData->Skinned());
+  EXPECT_EQ(form->Color(), manager->GetGlobalColor());
+}
+
+TEST_F(ProviderChain, SkinnedOnlyWhileTheSkinIsActive) {
+  HWND h = form->Handle();
+  manager->SetActive(false);
+  Skinhost::Pump();
+  below.Clear();
+  EXPECT_EQ(Command(h, 13), 0);
+  static const wintest::MsgEntry on[] = {{SM_ALPHACMD, sent | wparam, MAKEWPARAM(0, 13), 0, "below"}, {0, 0}};
+  EXPECT_TRUE(below.Matches(on, "inactive skin"));
+  manager->SetActive(true);
+  Skinhost::Pump();
+  below.Clear();
+  EXPECT_EQ(Command(h, 13), 0);
+  static const wintest::MsgEntry none[] = {{0, 0}};
+  EXPECT_TRUE(below.Matches(none, "active again"));
+}
+
+TEST_F(ProviderChain, ShowingLeavesRedrawBalanced) {
+  below.Clear();
+  form->Show();
+  Skinhost::Pump();
+  int off = 0, on = 0;
+  for (const auto& r : below.Got())
+    if (r.message == WM_SETREDRAW) (r.wParam ? on : off)++;
+  EXPECT_LE(off, on);
+  EXPECT_EQ(provider->RedrawLocks, 0);
+  EXPECT_FALSE(provider->FormAnimating);
+  EXPECT_TRUE(IsWindowVisible(form->Handle()));
+  // Locks follow WM_SETREDRAW both ways and never go below 0.
+  SendMessageA(form->Handle(), WM_SETREDRAW, 0, 0);
+  SendMessageA(form->Handle(), WM_SETREDRAW, 0, 0);
+  EXPECT_EQ(provider->RedrawLocks, 2);
+  SendMessageA(form->Handle(), WM_SETREDRAW, 1, 0);
+  SendMessageA(form->Handle(), WM_SETREDRAW, 1, 0);
+  SendMessageA(form->Handle(), WM_SETREDRAW, 1, 0);
+  EXPECT_EQ(provider->RedrawLocks, 0);
+}
+
+TEST_F(ProviderChain, ActivationFollowsNCActivate) {
+  form->Show();
+  Skinhost::Pump();
+  auto* other = new TForm(Forms::Application, 1);
+  other->AfterConstruction();
+  other->SetBounds(400, 60, 200, 150);
+  other->Show();
+  SetForegroundWindow(other->Handle());
+  SetActiveWindow(other->Handle());
+  Skinhost::Pump();
+  EXPECT_FALSE(provider->FormIsActive);
+  SetActiveWindow(form->Handle());
+  Skinhost::Pump();
+  EXPECT_TRUE(provider->FormIsActive);
+  EXPECT_EQ(provider->FormState & Formstate::NCActivating, 0u);
+  // Activation went through the provider to the procedure below, once.
+  int seen = 0;
+  for (const auto& r : below.Got())
+    if (r.message == WM_NCACTIVATE) ++seen;
+  EXPECT_GE(seen, 2);
+  System::Free(other);
+}

@@ -1,0 +1,117 @@
+#include "testing/skinhost/SkinHost.h"
+
+#include "skin/core/sSkinManager.h"
+
+namespace Skinhost {
+
+std::string SkinsDir() {
+  std::string s = "Z:" + std::string(MX_TEST_SKINS);
+  for (char& c : s)
+    if (c == '/') c = '\\';
+  return s;
+}
+
+std::string SkinsPath(const std::string& rel) {
+  return SkinsDir() + "\\" + rel;
+}
+
+void Pump() {
+  Forms::Application->ProcessMessages();
+}
+
+bool PumpUntil(bool (*done)(void*), void* arg, DWORD ms) {
+  DWORD start = GetTickCount();
+  while (!done(arg)) {
+    if (GetTickCount() - start > ms) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    Pump();
+  }
+  return true;
+}
+
+TsSkinManager* MakeManager(const std::string& skin) {
+  auto* m = new TsSkinManager(Forms::Application);
+  m->AfterConstruction();
+  // "variants/FORMS": a skin in a folder below the test skins.
+  std::string dir = SkinsDir(), name = skin;
+  size_t slash = skin.find_last_of("/\\");
+  if (slash != std::string::npos) {
+    dir = SkinsPath(skin.substr(0, slash));
+    name = skin.substr(slash + 1);
+  }
+  m->SetSkinDirectory(dir);
+  m->SetSkinName(name);
+  if (!m->Active()) {
+    System::Free(m);
+    return nullptr;
+  }
+  return m;
+}
+
+const std::vector<TSceneSpec>& Scenes() {
+  static const TBorderIcons all{biSystemMenu, biMinimize, biMaximize};
+  static const TBorderIcons help{biSystemMenu, biMinimize, biHelp};
+  static const TBorderIcons sys{biSystemMenu};
+  static const std::vector<TSceneSpec> scenes = {
+      {"sizeable", bsSizeable, all, wsNormal, fsNormal},
+      {"sizeable-max", bsSizeable, all, wsMaximized, fsNormal},
+      {"sizeable-min", bsSizeable, all, wsMinimized, fsNormal},
+      {"sizeable-help", bsSizeable, help, wsNormal, fsNormal},
+      {"single", bsSingle, all, wsNormal, fsNormal},
+      {"dialog", bsDialog, sys, wsNormal, fsNormal},
+      {"toolwindow", bsToolWindow, sys, wsNormal, fsNormal},
+      {"sizetoolwin", bsSizeToolWin, sys, wsNormal, fsNormal},
+      {"none", bsNone, sys, wsNormal, fsNormal},
+      {"noicons", bsSizeable, TBorderIcons{}, wsNormal, fsNormal},
+      {"mdi", bsSizeable, all, wsNormal, fsMDIForm},
+  };
+  return scenes;
+}
+
+const TSceneSpec* FindScene(const std::string& name) {
+  for (const auto& s : Scenes())
+    if (name == s.Name) return &s;
+  return nullptr;
+}
+
+TScene MakeScene(const TSceneSpec& spec, bool show, TRect bounds) {
+  TScene sc;
+  if (spec.FormStyle == fsMDIForm && !Forms::Application->MainForm()) {
+    // An MDI child lives in the client of the application's main form.
+    Forms::Application->CreateForm(sc.Form);
+  } else {
+    sc.Form = new TForm(Forms::Application, 1);
+    sc.Form->AfterConstruction();
+  }
+  sc.Form->SetCaption(spec.Name);
+  sc.Form->SetBorderStyle(spec.BorderStyle);
+  sc.Form->SetBorderIcons(spec.BorderIcons);
+  sc.Form->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+  if (spec.FormStyle == fsMDIForm) sc.Form->SetFormStyle(fsMDIForm);
+  sc.Provider = new TsSkinProvider(sc.Form);
+  sc.Provider->AfterConstruction();
+  if (show) {
+    sc.Form->Show();
+    if (spec.WindowState != wsNormal) sc.Form->SetWindowState(spec.WindowState);
+  }
+  if (spec.FormStyle == fsMDIForm && show) {
+    sc.Child = new TForm(Forms::Application, 1);
+    sc.Child->AfterConstruction();
+    sc.Child->SetCaption("child");
+    sc.Child->SetBounds(10, 10, 300, 200);
+    sc.ChildProvider = new TsSkinProvider(sc.Child);
+    sc.ChildProvider->AfterConstruction();
+    sc.Child->SetFormStyle(fsMDIChild);
+  }
+  Pump();
+  return sc;
+}
+
+void FreeScene(TScene& scene) {
+  if (scene.Child) System::Free(scene.Child);
+  if (scene.Form) System::Free(scene.Form);
+  scene = TScene();
+  Pump();
+}
+
+}  // namespace Skinhost

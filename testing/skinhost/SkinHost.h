@@ -1,0 +1,58 @@
+// A skin manager on a generated test skin and scenes of skinned forms, for
+// the window tests, benchmarks and screenshots of form skinning.
+#pragma once
+
+#include "classlib/win/Win32.h"
+
+#include <string>
+#include <vector>
+
+#include "classlib/win/Forms.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/sSkinProviderWin.h"
+
+namespace Skinhost {
+
+// "Z:\...\testing\skins" (the generated test skins) and a path below it.
+std::string SkinsDir();
+std::string SkinsPath(const std::string& rel);
+
+// Pumps the thread's messages once / until done or a generous deadline.
+void Pump();
+bool PumpUntil(bool (*done)(void*), void* arg, DWORD ms = 30000);
+
+// The test skin with the frame of a skinned form.
+constexpr const char* FormsSkin = "variants/FORMS";
+// A skin manager on a test skin (a name, or a path below the test skins);
+// it becomes the default manager. Null when the skin cannot be loaded.
+TsSkinManager* MakeManager(const std::string& skin = FormsSkin);
+
+// What one scene shows.
+struct TSceneSpec {
+  const char* Name;
+  TFormBorderStyle BorderStyle;
+  TBorderIcons BorderIcons;
+  TWindowState WindowState;
+  TFormStyle FormStyle;  // fsMDIForm: a main form with one child
+};
+
+// Every border style, state and the MDI pair; later steps add theirs.
+const std::vector<TSceneSpec>& Scenes();
+const TSceneSpec* FindScene(const std::string& name);
+
+// The forms of a shown scene: the form with its provider, and for an MDI
+// scene the child with its own.
+struct TScene {
+  TForm* Form = nullptr;
+  TsSkinProvider* Provider = nullptr;
+  TForm* Child = nullptr;
+  TsSkinProvider* ChildProvider = nullptr;
+};
+
+// Creates the scene's forms (800 x 600 at 40, 40 unless given) with their
+// providers; shows them when Show is set.
+TScene MakeScene(const TSceneSpec& spec, bool show = true, TRect bounds = TRect(40, 40, 840, 640));
+// Frees the forms of a scene (the providers go with them).
+void FreeScene(TScene& scene);
+
+}  // namespace Skinhost

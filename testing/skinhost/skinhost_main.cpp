@@ -1,0 +1,70 @@
+// Shows one scene of skinned forms on a test skin until it is closed:
+//   skinhost SCENE [SKIN] [--seconds N]
+// Without arguments it lists the scenes.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "classlib/rtl/System.h"
+#include "classlib/win/WinUnits.h"
+#include "skin/core/SkinCoreUnitsWin.h"
+#include "skin/forms/SkinFormsUnitsWin.h"
+#include "skin/graphics/SkinGraphicsUnitsWin.h"
+#include "testing/skinhost/SkinHost.h"
+
+namespace {
+
+UINT_PTR gTimer = 0;
+UINT_PTR gWatch = 0;
+TForm* gForm = nullptr;
+void CALLBACK Quit(HWND, UINT, UINT_PTR, DWORD) {
+  Forms::Application->Terminate();
+}
+// A scene form that is not the main form ends the program when it closes.
+void CALLBACK Watch(HWND, UINT, UINT_PTR, DWORD) {
+  if (gForm && !gForm->Visible()) Forms::Application->Terminate();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    for (const auto& s : Skinhost::Scenes()) std::printf("%s\n", s.Name);
+    return 0;
+  }
+  const Skinhost::TSceneSpec* spec = Skinhost::FindScene(argv[1]);
+  if (!spec) {
+    std::fprintf(stderr, "unknown scene %s\n", argv[1]);
+    return 2;
+  }
+  std::string skin = Skinhost::FormsSkin;
+  int seconds = 0;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
+      seconds = std::atoi(argv[++i]);
+    else
+      skin = argv[i];
+  }
+  Winunits::RegisterUnits();
+  Skingraphicsunits::RegisterUnits();
+  Skincoreunits::RegisterUnits();
+  Skinformsunits::RegisterUnits();
+  System::InitializeUnits();
+  int rc = 0;
+  if (!Skinhost::MakeManager(skin)) {
+    std::fprintf(stderr, "skin %s not loaded\n", skin.c_str());
+    rc = 3;
+  } else {
+    Skinhost::TScene sc = Skinhost::MakeScene(*spec);
+    gForm = sc.Form;
+    if (seconds > 0) gTimer = SetTimer(nullptr, 0, UINT(seconds) * 1000, Quit);
+    gWatch = SetTimer(nullptr, 0, 200, Watch);
+    Forms::Application->Run();
+    if (gTimer) KillTimer(nullptr, gTimer);
+    KillTimer(nullptr, gWatch);
+    Skinhost::FreeScene(sc);
+  }
+  System::FinalizeUnits();
+  return rc;
+}
