@@ -72,6 +72,7 @@ TacDialogWnd::TacDialogWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager*
     SkinData->UpdateIndexes();
     SkinData->SetUpdating(true);
   }
+  standDown_ = !HasSection();
   Sformsizing::TTitleSink sink;
   sink.SetState = [this](Integer code, Integer state) {
     const int i = StateIndex(code);
@@ -133,8 +134,12 @@ void TacDialogWnd::InitParams() {
       CaptionFont = f;
     }
   }
-  TakeSysMenuOff();
+  if (!standDown_) TakeSysMenuOff();
   if (SkinData) SkinData->BackgroundStale = true;
+}
+
+bool TacDialogWnd::HasSection() const {
+  return SkinManager && SkinManager->Active() && SkinData && SkinManager->IsValidSkinIndex(SkinData->SectionIndex);
 }
 
 D::TacDlgFacts TacDialogWnd::Facts() const {
@@ -549,7 +554,7 @@ bool TacDialogWnd::SkinCommand(TMessage& Message) {
         SkinData->UpdateIndexes();
         CaptionSectionIndex = own->GetSkinIndex("CAPTION");
         UpdateIconsIndexes();
-        if (ParamsRead) TakeSysMenuOff();
+        if (ParamsRead && HasSection()) TakeSysMenuOff();
         SkinData->BackgroundStale = true;
         RegionDirty = true;
         for (HWND c = GetWindow(WindowHandle, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
@@ -585,8 +590,7 @@ bool TacDialogWnd::SkinCommand(TMessage& Message) {
     case 21:
       Message.Result = static_cast<LRESULT>(Scommondata::GetBGColor(SkinData, 0, WindowHandle));
       return true;
-    case 28:
-      ScanNow();
+    case 28:  // the children were scanned again before
       return false;
     case 34: {
       auto* info = reinterpret_cast<PacBGInfo>(Message.LParam);
@@ -612,6 +616,49 @@ bool TacDialogWnd::SkinCommand(TMessage& Message) {
   }
 }
 
+// --- The dialog provider's entry -------------------------------------------------------------
+
+namespace {
+
+TacMainWnd* CreateDialogFrame(HWND Dialog, TsSkinManager* Manager, TacProvider* Owner) {
+  auto* f = System::Create<TacDialogWnd>(Dialog, nullptr, Manager, std::string("DIALOG"), false);
+  if (Owner) f->ScanChildren = [Owner](HWND h) { Owner->InitHwndControls(h); };
+  return f;
+}
+
+void DialogFrameInitParams(TacMainWnd* Frame) {
+  if (auto* f = dynamic_cast<TacDialogWnd*>(Frame)) f->InitParams();
+}
+
+void DialogFrameClearPaintBlock(TacMainWnd* Frame) {
+  if (auto* f = dynamic_cast<TacDialogWnd*>(Frame)) f->ClientPaintBlocked = false;
+}
+
+bool DialogFrameHasCache(TacMainWnd* Frame) {
+  return Frame && Frame->SkinData && Frame->SkinData->CacheBitmap && !Frame->SkinData->CacheBitmap->Empty();
+}
+
+}  // namespace
+
+namespace Acdialogwnd {
+
+void Initialization() {
+  Acdials::TacDialogFrameEntry e;
+  e.Create = CreateDialogFrame;
+  e.InitParams = DialogFrameInitParams;
+  e.ClearPaintBlock = DialogFrameClearPaintBlock;
+  e.HasCache = DialogFrameHasCache;
+  Acdials::RegisterDialogFrame(e);
+}
+
+void Finalization() {
+  Acdials::RegisterDialogFrame(Acdials::TacDialogFrameEntry{});
+  Acdials::DlgRgnBusy = false;
+  Acdials::DlgTitleBtnDown = false;
+}
+
+}  // namespace Acdialogwnd
+
 // --- Window procedure ----------------------------------------------------------------------
 
 void TacDialogWnd::acWndProc(TMessage& Message) {
@@ -626,11 +673,29 @@ void TacDialogWnd::acWndProc(TMessage& Message) {
     inherited();
     return;
   }
-  if (standDown_ && Message.Msg == SM_ALPHACMD && Smessages::AlphaCode(Message.WParam) == Smessages::accSkinLoaded &&
-      SkinData && reinterpret_cast<TsSkinManager*>(Message.LParam) == SkinData->GetSkinManager())
-    standDown_ = false;
+  if (Message.Msg == SM_ALPHACMD && Smessages::AlphaCode(Message.WParam) == Smessages::accSkinLoaded && SkinData &&
+      reinterpret_cast<TsSkinManager*>(Message.LParam) == SkinData->GetSkinManager() && !Detached) {
+    // A skin without the dialog's section leaves the system's frame.
+    SkinData->UpdateIndexes();
+    if (HasSection())
+      standDown_ = false;
+    else if (!standDown_)
+      RestoreStdParams();
+  }
+  // The children are picked up whatever the frame looks like.
+  if (Message.Msg == WM_ERASEBKGND && !FirstPaintDone) {
+    FirstPaintDone = true;
+    ScanNow();
+  } else if (Message.Msg == SM_ALPHACMD && Smessages::AlphaCode(Message.WParam) == 28) {
+    ScanNow();
+  }
   const bool active = !Detached && !standDown_ && SkinData && SkinManager && SkinManager->Active();
   if (!active) {
+    if (Message.Msg == WM_PRINT && HasSavedProc()) {
+      // The system paints this frame: its own printing stays.
+      prev();
+      return;
+    }
     inherited();
     return;
   }
@@ -676,10 +741,6 @@ void TacDialogWnd::acWndProc(TMessage& Message) {
       return;
     case WM_ERASEBKGND: {
       InitCtrlData();
-      if (!FirstPaintDone) {
-        FirstPaintDone = true;
-        ScanNow();
-      }
       HDC dc = reinterpret_cast<HDC>(Message.WParam);
       TBitmap* cache = SkinData->CacheBitmap;
       if (dc && (!cache || cache->Width() != DlgSize.cx)) {

@@ -62,6 +62,8 @@ class TacDialogWnd : public TacScrollWnd {
   void FillArOR();
   void UpdateRgn(bool Repaint);
 
+  // The skin is active and has the dialog's section.
+  bool HasSection() const;
   // Button state by hit code (0 normal, 1 hot, 2 pressed; -1 for others).
   Integer ButtonState(Integer Code) const;
 
@@ -128,3 +130,11 @@ extern bool DlgRgnBusy;
 extern bool DlgTitleBtnDown;
 
 }  // namespace Acdials
+
+namespace Acdialogwnd {
+
+// The unit's start-up: the dialog provider puts this frame on its dialogs.
+void Initialization();
+void Finalization();
+
+}  // namespace Acdialogwnd

@@ -100,6 +100,8 @@ class DialogFrameTest : public ::testing::Test {
     manager->SetSkinDirectory(skinwin::SkinsPath("variants"));
     manager->SetSkinName("DIALOGS");
     ASSERT_TRUE(manager->Active());
+    // The frame is put on by hand here; the hook test puts the hook back.
+    manager->UnInstallHook();
     b = GetSystemMetrics(SM_CXDLGFRAME);
     cap = GetSystemMetrics(SM_CYCAPTION);
   }
@@ -307,4 +309,50 @@ TEST_F(DialogFrameTest, StableOverRepeatedDialogs) {
         Close();
       },
       100);
+}
+
+namespace {
+
+// What a timer saw of a message box before it closed it.
+struct BoxSeen {
+  bool found = false;
+  bool skinnedFrame = false;
+  bool sysMenuOff = false;
+  unsigned title = 0;
+  unsigned border = 0;
+} g_box;
+
+void CALLBACK LookAtBox(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND box = FindWindowA("#32770", "frame box");
+  if (!box || !IsWindowVisible(box)) return;
+  KillTimer(nullptr, id);
+  g_box.found = true;
+  g_box.skinnedFrame = dynamic_cast<TacDialogWnd*>(Acsbutils::WrapperOf(box)) != nullptr;
+  g_box.sysMenuOff = (GetWindowLongPtrA(box, GWL_STYLE) & WS_SYSMENU) == 0;
+  SetActiveWindow(box);
+  RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+  RECT r;
+  GetWindowRect(box, &r);
+  const int b = GetSystemMetrics(SM_CXDLGFRAME), cap = GetSystemMetrics(SM_CYCAPTION);
+  // Between the caption text and the close button.
+  g_box.title = WindowPixel(box, r.right - r.left - 30, (b + cap) / 2);
+  g_box.border = WindowPixel(box, 1, (r.bottom - r.top) / 2);
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
+}  // namespace
+
+// The hook hands a message box to the dialog provider, which puts this
+// frame on it: the box paints its frame from the skin.
+TEST_F(DialogFrameTest, MessageBoxGetsTheSkinnedFrameThroughTheHook) {
+  manager->InstallHook();
+  ASSERT_TRUE(manager->HookInstalled);
+  g_box = BoxSeen{};
+  SetTimer(nullptr, 0, 30, LookAtBox);
+  MessageBoxA(nullptr, "Some text for the box", "frame box", MB_OK);
+  ASSERT_TRUE(g_box.found);
+  EXPECT_TRUE(g_box.skinnedFrame);
+  EXPECT_TRUE(g_box.sysMenuOff);
+  EXPECT_EQ(g_box.title, kTitleActive);
+  EXPECT_EQ(g_box.border, kBorderActive);
 }
