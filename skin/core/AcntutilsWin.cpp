@@ -1,5 +1,7 @@
 #include "skin/core/AcntutilsWin.h"
 
+#include <cstddef>
+
 #include "classlib/win/Forms.h"
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Acntutils.h"
@@ -257,6 +259,29 @@ void Delay(DWORD milliseconds) {
 bool X64WithoutAero(bool wow64) {
   const auto aero = Acskincalls::Calls.AeroIsEnabled;
   return wow64 && aero && !aero();
+}
+
+namespace {
+bool CaptionFont(LOGFONTA& lf) {
+  // The size of the metrics every system knows (without the padded border
+  // field of later versions), so that older systems answer too.
+  NONCLIENTMETRICSA ncm{};
+  const UINT size = offsetof(NONCLIENTMETRICSA, lfMessageFont) + sizeof(LOGFONTA);
+  ncm.cbSize = size;
+  if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, size, &ncm, 0)) return false;
+  lf = ncm.lfCaptionFont;
+  return true;
+}
+}  // namespace
+
+HFONT acGetTitleFont() {
+  LOGFONTA lf{};
+  return CaptionFont(lf) ? CreateFontIndirectA(&lf) : nullptr;
+}
+
+int GetCaptionFontSize() {
+  LOGFONTA lf{};
+  return CaptionFont(lf) ? lf.lfHeight : 0;
 }
 
 void WinInitialization() {

@@ -61,6 +61,11 @@ inline TMessage MakeMessage(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT Resu
   return TMessage{Msg, WParam, LParam, Result};
 }
 
+// The system caption font: a new font handle the caller deletes (null when
+// the system gives no metrics), and its height (LOGFONT lfHeight, 0 then).
+HFONT acGetTitleFont();
+int GetCaptionFontSize();
+
 void WinInitialization();
 void WinFinalization();
 

@@ -4,7 +4,8 @@ namespace Sformregion {
 
 using namespace Sframegeometry;
 
-TAOR FillArOR(const TacSkinImage* formBorder, const TacSkinImage* titleBorder, int32_t width, int32_t height) {
+TAOR FillArOR(const TacSkinImage* formBorder, const TacSkinImage* titleBorder, int32_t width,
+              int32_t height) {
   TAOR runs;
   if (formBorder && formBorder->Usable) {
     Sgraphutils::AddRgn(runs, width, *formBorder, 0, false);
@@ -28,7 +29,8 @@ TacRgnPlan PlanRegion(const TacFrameInput& f, const TacRgnState& s) {
     // The border window shows the frame: the form keeps only what lies
     // inside the system frame.
     const int32_t l = SysBorderWidth(f, false);
-    const int32_t t = f.MaxTitleTaller ? l + SysCaptHeight(f) : SysBorderHeight(f, false) + SysCaptHeight(f) + l;
+    const int32_t t =
+        f.MaxTitleTaller ? l + SysCaptHeight(f) : SysBorderHeight(f, false) + SysCaptHeight(f) + l;
     plan.Action = TacRgnAction::Rect;
     plan.Rect = {l, t, f.FormWidth - l, f.FormHeight - l};
     return plan;

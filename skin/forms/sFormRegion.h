@@ -38,8 +38,8 @@ struct TacRgnState {
   bool FirstPaintDone = true;
   bool ClaimedByWindow = false;  // the window answered 0xBC4D/0x41A2 with 0x41A2
   bool HasParent = false;
-  bool DockDrag = false;         // DragKind dkDock
-  bool HasMaxConstraint = false; // Constraints.MaxWidth or MaxHeight set
+  bool DockDrag = false;          // DragKind dkDock
+  bool HasMaxConstraint = false;  // Constraints.MaxWidth or MaxHeight set
 };
 TacRgnPlan PlanRegion(const Sframegeometry::TacFrameInput& f, const TacRgnState& s);
 

@@ -17,35 +17,59 @@ bool UseBigButtons(const TacFrameInput& f) {
 }
 
 // Gap after a button: only single and sizeable frames space their buttons.
-int32_t ButtonSpace(const TacFrameInput& f) { return UseBigButtons(f) ? f.BiSpace : 0; }
+int32_t ButtonSpace(const TacFrameInput& f) {
+  return UseBigButtons(f) ? f.BiSpace : 0;
+}
 
-bool SysButtonsShown(const TacFrameInput& f) { return f.HasSysMenuObject && f.BiSystemMenu; }
+bool SysButtonsShown(const TacFrameInput& f) {
+  return f.HasSysMenuObject && f.BiSystemMenu;
+}
 
 // A division by an image count that a skin may give as 0: no width then.
-int32_t DivOrZero(int32_t a, int32_t b) { return b > 0 ? a / b : 0; }
+int32_t DivOrZero(int32_t a, int32_t b) {
+  return b > 0 ? a / b : 0;
+}
 
-int32_t IndexOf(const TacFrameInput& f, TacTitleMask m) { return f.Mask(m).Index; }
+int32_t IndexOf(const TacFrameInput& f, TacTitleMask m) {
+  return f.Mask(m).Index;
+}
 
-void SetEmpty(TacButtonRec& r) { r.Rect.Right = r.Rect.Left; }
+void SetEmpty(TacButtonRec& r) {
+  r.Rect.Right = r.Rect.Left;
+}
 
 }  // namespace
 
 const char* TitleMaskName(TacTitleMask m) {
   switch (m) {
-    case TacTitleMask::BiconClose: return "BICONCLOSE";
-    case TacTitleMask::BicloseAlone: return "BICLOSEALONE";
-    case TacTitleMask::BiconMin: return "BICONMIN";
-    case TacTitleMask::BiconMax: return "BICONMAX";
-    case TacTitleMask::BiconNorm: return "BICONNORM";
-    case TacTitleMask::BiconHelp: return "BICONHELP";
-    case TacTitleMask::SiconClose: return "SICONCLOSE";
-    case TacTitleMask::SiconMin: return "SICONMIN";
-    case TacTitleMask::SiconMax: return "SICONMAX";
-    case TacTitleMask::SiconNorm: return "SICONNORM";
-    case TacTitleMask::SiconHelp: return "SICONHELP";
-    case TacTitleMask::TitleButton: return "TITLEBUTTON";
-    case TacTitleMask::GripImage: return "GRIPIMAGE";
-    case TacTitleMask::Count: break;
+    case TacTitleMask::BiconClose:
+      return "BICONCLOSE";
+    case TacTitleMask::BicloseAlone:
+      return "BICLOSEALONE";
+    case TacTitleMask::BiconMin:
+      return "BICONMIN";
+    case TacTitleMask::BiconMax:
+      return "BICONMAX";
+    case TacTitleMask::BiconNorm:
+      return "BICONNORM";
+    case TacTitleMask::BiconHelp:
+      return "BICONHELP";
+    case TacTitleMask::SiconClose:
+      return "SICONCLOSE";
+    case TacTitleMask::SiconMin:
+      return "SICONMIN";
+    case TacTitleMask::SiconMax:
+      return "SICONMAX";
+    case TacTitleMask::SiconNorm:
+      return "SICONNORM";
+    case TacTitleMask::SiconHelp:
+      return "SICONHELP";
+    case TacTitleMask::TitleButton:
+      return "TITLEBUTTON";
+    case TacTitleMask::GripImage:
+      return "GRIPIMAGE";
+    case TacTitleMask::Count:
+      break;
   }
   return "";
 }
@@ -103,9 +127,13 @@ void ReadSkinValues(TacFrameInput& f, const TacSkinTables& t) {
 
 // --- Unit functions -------------------------------------------------------
 
-int32_t SkinBorderWidth(const TacFrameInput& f) { return f.ExtBorders && f.HasManager ? f.SkinBorderWidth : 0; }
+int32_t SkinBorderWidth(const TacFrameInput& f) {
+  return f.ExtBorders && f.HasManager ? f.SkinBorderWidth : 0;
+}
 
-int32_t SkinTitleHeight(const TacFrameInput& f) { return f.ExtBorders ? f.TitleHeight : 0; }
+int32_t SkinTitleHeight(const TacFrameInput& f) {
+  return f.ExtBorders ? f.TitleHeight : 0;
+}
 
 int32_t SysBorderWidth(const TacFrameInput& f, bool useSkin) {
   if (useSkin) {
@@ -151,7 +179,9 @@ bool IsGripVisible(const TacFrameInput& f) {
 
 // --- Provider metrics -----------------------------------------------------
 
-int32_t BorderWidth(const TacFrameInput& f, bool useSkin) { return SysBorderWidth(f, useSkin) + f.FormBorderWidth; }
+int32_t BorderWidth(const TacFrameInput& f, bool useSkin) {
+  return SysBorderWidth(f, useSkin) + f.FormBorderWidth;
+}
 
 int32_t BorderHeight(const TacFrameInput& f, bool useSkin) {
   return SysBorderHeight(f, useSkin) + f.FormBorderWidth;
@@ -165,7 +195,9 @@ int32_t CaptionHeight(const TacFrameInput& f, bool useSkin) {
   return r != 0 ? r : s;
 }
 
-int32_t ActualTitleHeight(const TacFrameInput& f) { return f.MaxHeight != 0 ? f.MaxHeight : f.TitleHeight; }
+int32_t ActualTitleHeight(const TacFrameInput& f) {
+  return f.MaxHeight != 0 ? f.MaxHeight : f.TitleHeight;
+}
 
 int32_t ExtraTitleHeight(const TacFrameInput& f) {
   const int32_t sys = SysCaptHeight(f), actual = ActualTitleHeight(f);
@@ -187,7 +219,9 @@ int32_t HeaderHeight(const TacFrameInput& f) {
   return h;
 }
 
-TRect ShadowSize(const TacFrameInput& f) { return f.ExtBorders ? f.Shadow : TRect{}; }
+TRect ShadowSize(const TacFrameInput& f) {
+  return f.ExtBorders ? f.Shadow : TRect{};
+}
 
 int32_t CaptionWidth(const TacFrameInput& f) {
   const TRect sh = ShadowSize(f);
@@ -219,7 +253,9 @@ TPoint FormLeftTop(const TacFrameInput& f) {
           f.ClientOrigin.Y - SysBorderHeight(f, true) - (f.Iconic ? 0 : CaptionHeight(f, true))};
 }
 
-bool HaveSysMenu(const TacFrameInput& f) { return f.BiSystemMenu; }
+bool HaveSysMenu(const TacFrameInput& f) {
+  return f.BiSystemMenu;
+}
 
 int32_t SysButtonsCount(const TacFrameInput& f) {
   if (!SysButtonsShown(f)) return 0;
@@ -238,7 +274,9 @@ int32_t SysButtonWidth(const TacFrameInput& f, const TacButtonRec& button) {
   return DivOrZero(m->BitmapWidth, m->StateCount);
 }
 
-int32_t UserButtonImageIndex(const TacFrameInput& f) { return IndexOf(f, TacTitleMask::TitleButton); }
+int32_t UserButtonImageIndex(const TacFrameInput& f) {
+  return IndexOf(f, TacTitleMask::TitleButton);
+}
 
 int32_t UserButtonWidth(const TacFrameInput& f, const TacUserButton& button) {
   const int32_t glyph = button.GlyphWidth > 0 ? button.GlyphWidth + 2 : 0;
@@ -247,7 +285,8 @@ int32_t UserButtonWidth(const TacFrameInput& f, const TacUserButton& button) {
   return std::max(glyph, image);
 }
 
-int32_t TitleBtnsWidth(const TacFrameInput& f, const TacTitleButtons& b, const std::vector<TacUserButton>& users) {
+int32_t TitleBtnsWidth(const TacFrameInput& f, const TacTitleButtons& b,
+                       const std::vector<TacUserButton>& users) {
   const int32_t s = ButtonSpace(f);
   int32_t w = f.BiRight;
   if (SysButtonsShown(f)) {
@@ -460,17 +499,18 @@ TRect TitleStripRect(const TacFrameInput& f, int32_t imageWidth, int32_t cacheWi
 TPoint RBGripPoint(const TacFrameInput& f, int32_t cacheWidth, int32_t cacheHeight, const TacMaskSize& grip) {
   const TRect sh = ShadowSize(f);
   const int32_t sb = SysBorderWidth(f, true);
-  return {cacheWidth - grip.ImageWidth() - sb - sh.Right - 1, cacheHeight - grip.ImageHeight() - sb - sh.Bottom - 1};
+  return {cacheWidth - grip.ImageWidth() - sb - sh.Right - 1,
+          cacheHeight - grip.ImageHeight() - sb - sh.Bottom - 1};
 }
 
 TacCaptionText CaptionTextRect(const TacFrameInput& f, const TacTitleLayout& l, const TacTitleButtons& b,
-                               const std::vector<TacUserButton>& users, int32_t cacheWidth, bool captionSection,
-                               TacCaptionAlign align, bool rightToLeft, const std::string& caption,
-                               const TacTextMeasurer& measure) {
+                               const std::vector<TacUserButton>& users, int32_t cacheWidth,
+                               bool captionSection, TacCaptionAlign align, bool rightToLeft,
+                               const std::string& caption, const TacTextMeasurer& measure) {
   TacCaptionText t;
   const TRect sh = ShadowSize(f);
-  int32_t left = SysBorderWidth(f, true) + (f.IconVisible ? l.TitleIconRect.Width() : 0) + f.BiLeft + sh.Left +
-                 (captionSection ? 2 : 0) + 4;
+  int32_t left = SysBorderWidth(f, true) + (f.IconVisible ? l.TitleIconRect.Width() : 0) + f.BiLeft +
+                 sh.Left + (captionSection ? 2 : 0) + 4;
   int32_t right = cacheWidth - TitleBtnsWidth(f, b, users) - sh.Right - 12;
   const int32_t top0 = f.Maximized ? (f.ExtBorders ? sh.Top + 1 : 3) : sh.Top + 2;
   if (left >= right || top0 >= l.TitleBottom) return t;
@@ -530,8 +570,8 @@ TacSlot TitleSlotAt(const TacSlotInput& in, TPoint p) {
   return hit;
 }
 
-TacSlotInput SlotInputOf(const TacFrameInput& f, const TacTitleButtons& b, const std::vector<TacUserButton>& users,
-                         const std::vector<TacBarItem>& items) {
+TacSlotInput SlotInputOf(const TacFrameInput& f, const TacTitleButtons& b,
+                         const std::vector<TacUserButton>& users, const std::vector<TacBarItem>& items) {
   TacSlotInput in;
   if (!f.HasSysMenuObject) return in;
   in.HasSysMenu = HaveSysMenu(f);

@@ -119,17 +119,17 @@ struct TacBarItem {
 struct TacFrameInput {
   // The form and its window.
   TacFormBorder BorderStyle = TacFormBorder::Sizeable;
-  uint32_t Style = 0;             // GWL_STYLE
-  bool Iconic = false;            // IsIconic
-  bool Maximized = false;         // IsZoomed
+  uint32_t Style = 0;                 // GWL_STYLE
+  bool Iconic = false;                // IsIconic
+  bool Maximized = false;             // IsZoomed
   bool WindowStateMinimized = false;  // the form's WindowState is wsMinimized
-  bool MdiChild = false;          // fsMDIChild
-  bool MdiForm = false;           // fsMDIForm
-  bool MainForm = false;          // the application's main form
-  TRect WindowRect;               // GetWindowRect, screen
-  int32_t ClientWidth = 0;        // GetClientRect
+  bool MdiChild = false;              // fsMDIChild
+  bool MdiForm = false;               // fsMDIForm
+  bool MainForm = false;              // the application's main form
+  TRect WindowRect;                   // GetWindowRect, screen
+  int32_t ClientWidth = 0;            // GetClientRect
   int32_t ClientHeight = 0;
-  int32_t FormWidth = 0;          // the form's Width and Height
+  int32_t FormWidth = 0;  // the form's Width and Height
   int32_t FormHeight = 0;
   int32_t FormBorderWidth = 0;    // the form's BorderWidth property
   TPoint ClientOrigin;            // screen position of the client origin
@@ -146,16 +146,16 @@ struct TacFrameInput {
 
   // Extended borders (the provider owns a border window).
   bool ExtBorders = false;
-  bool HasManager = true;       // the skin data has a manager (else no BORDERWIDTH)
-  TRect Shadow;                 // the manager's shadow margins (used with ExtBorders only)
+  bool HasManager = true;  // the skin data has a manager (else no BORDERWIDTH)
+  TRect Shadow;            // the manager's shadow margins (used with ExtBorders only)
   bool MaxTitleTaller = false;
 
   // GLOBALINFO values.
   bool GlobalInfoValid = true;
-  int32_t TitleHeight = 0;   // TITLEHEIGHT
-  int32_t MaxHeight = 0;     // MAXHEIGHT (0: TITLEHEIGHT)
+  int32_t TitleHeight = 0;      // TITLEHEIGHT
+  int32_t MaxHeight = 0;        // MAXHEIGHT (0: TITLEHEIGHT)
   int32_t SkinBorderWidth = 0;  // BORDERWIDTH
-  int32_t CenterOffset = 0;  // CENTEROFFSET
+  int32_t CenterOffset = 0;     // CENTEROFFSET
   int32_t BiSpace = 0;
   int32_t BiVAlign = 0;
   int32_t BiRight = 0;
@@ -252,7 +252,7 @@ struct TacTitleLayout {
   int32_t ButtonsRight = 0;  // where the buttons start, from the right
   int32_t ButtonsLeft = 0;   // the cursor after the last button
   bool HasTitleBar = false;
-  TRect BarRect;             // room of the title bar (with one)
+  TRect BarRect;  // room of the title bar (with one)
   int32_t BarMiddleY = 0;
 };
 // Places the title's middle line, icon, system and user buttons and the
@@ -264,8 +264,8 @@ TacTitleLayout CalcItems(const TacFrameInput& f, TacTitleButtons& b, std::vector
 // Height of the title band in the cache (the part above the menu line).
 int32_t TitleBandHeight(const TacFrameInput& f);
 // Where the TITLEBAR strip is drawn (imageWidth: one state of its mask).
-TRect TitleStripRect(const TacFrameInput& f, int32_t imageWidth, int32_t cacheWidth,
-                     const TacTitleButtons& b, const std::vector<TacUserButton>& users);
+TRect TitleStripRect(const TacFrameInput& f, int32_t imageWidth, int32_t cacheWidth, const TacTitleButtons& b,
+                     const std::vector<TacUserButton>& users);
 // Top-left corner of the grip image in a cache of that size.
 TPoint RBGripPoint(const TacFrameInput& f, int32_t cacheWidth, int32_t cacheHeight, const TacMaskSize& grip);
 
@@ -274,9 +274,9 @@ TPoint RBGripPoint(const TacFrameInput& f, int32_t cacheWidth, int32_t cacheHeig
 // the extent of a text; it is asked only when the band is not empty.
 enum class TacCaptionAlign : uint8_t { Left, Right, Center };
 struct TacCaptionText {
-  bool Shown = false;   // the band is not empty
-  TRect Band;           // (L, Top, R, Bottom) the text is written into
-  TSize Extent;         // the measured caption
+  bool Shown = false;  // the band is not empty
+  TRect Band;          // (L, Top, R, Bottom) the text is written into
+  TSize Extent;        // the measured caption
 };
 using TacTextMeasurer = std::function<TSize(const std::string&)>;
 TacCaptionText CaptionTextRect(const TacFrameInput& f, const TacTitleLayout& l, const TacTitleButtons& b,
@@ -310,8 +310,8 @@ struct TacSlotInput {
 // items are never hit.
 TacSlot TitleSlotAt(const TacSlotInput& in, TPoint p);
 // The same input from a provider's snapshot and records.
-TacSlotInput SlotInputOf(const TacFrameInput& f, const TacTitleButtons& b, const std::vector<TacUserButton>& users,
-                         const std::vector<TacBarItem>& items);
+TacSlotInput SlotInputOf(const TacFrameInput& f, const TacTitleButtons& b,
+                         const std::vector<TacUserButton>& users, const std::vector<TacBarItem>& items);
 
 struct TacSlotState {
   int32_t CloseCode = Ht::Close;  // the answer over close (0: HTNOWHERE)

@@ -28,7 +28,8 @@ void ReadSystemMetrics(TacFrameInput& f) {
 namespace Sformregion {
 
 bool ClaimsRegion(HWND wnd) {
-  return wnd && static_cast<WPARAM>(SendMessageA(wnd, RegionClaimMessage, RegionClaimAnswer, 0)) == RegionClaimAnswer;
+  return wnd && static_cast<WPARAM>(SendMessageA(wnd, RegionClaimMessage, RegionClaimAnswer, 0)) ==
+                    RegionClaimAnswer;
 }
 
 HRGN RgnFromRuns(const TAOR& runs, int32_t x, int32_t y, int32_t width, int32_t height) {

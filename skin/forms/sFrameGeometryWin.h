@@ -3,10 +3,27 @@
 #pragma once
 
 #include "classlib/win/Win32.h"
+
+#include <vector>
+
 #include "skin/forms/sFormRegion.h"
 #include "skin/forms/sFrameGeometry.h"
 
+class TsSkinProvider;
+
 namespace Sframegeometry {
+
+// The frame snapshot of a provider's form as it is now; masks: with the
+// title-button masks of the skin (the metrics of buttons need them).
+TacFrameInput FrameInputOf(TsSkinProvider* p, bool masks);
+// The provider's seven button records and its user title buttons as the
+// geometry sees them, and the records written back.
+TacTitleButtons ButtonsOf(const TsSkinProvider* p);
+void StoreButtons(TsSkinProvider* p, const TacTitleButtons& b);
+std::vector<TacUserButton> UserButtonsOf(const TsSkinProvider* p);
+// The hit-test code of the title element at pt (frame coordinates) by the
+// shared slot code; -1 when no title element answers there.
+Integer TitleCodeAt(TsSkinProvider* p, TPoint pt);
 
 // Style, iconic and zoomed state, window and client rectangles of wnd.
 void ReadWindow(TacFrameInput& f, HWND wnd);

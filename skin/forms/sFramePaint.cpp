@@ -126,6 +126,29 @@ std::vector<TacSysButtonUse> SystemButtons(const TacSysMenuFlags& f) {
   return out;
 }
 
+TacCaptionLayout CaptionLayout(const TacCaptionInput& in) {
+  TacCaptionLayout out;
+  Integer l = in.SysBorderWidthSkin + (in.IconVisible ? in.IconWidth : 0) + in.BiLeft + in.Shadow.Left +
+              (in.CaptionSection ? 2 : 0) + 4;
+  Integer r = in.CacheWidth - in.TitleBtnsWidth - in.Shadow.Right - 12;
+  const Integer t0 = in.Maximized ? (in.ExBorders ? in.Shadow.Top + 1 : 3) : in.Shadow.Top + 2;
+  if (l >= r || t0 >= in.TitleBottomY) return out;
+  out.Draw = true;
+  const Integer top = in.TitleMiddleY - in.TextHeight / 2;
+  TacAlign align = in.Alignment;
+  if (in.RightToLeft && align != TacAlign::Center)
+    align = align == TacAlign::Left ? TacAlign::Right : TacAlign::Left;
+  const Integer need = in.TextWidth + 4;
+  if (align == TacAlign::Right) {
+    if (need < r - l) l = r - need;
+  } else if (align == TacAlign::Center) {
+    l = std::max(l, l + (r - l - need) / 2);
+    r = std::min(l + in.TextWidth, r);
+  }
+  out.Text = Rect(l, top, r, top + in.TextHeight);
+  return out;
+}
+
 TRect CaptionSectionRect(const TRect& measured) {
   return Rect(measured.Left - 4, measured.Top - 2, measured.Right + 4, measured.Bottom + 2);
 }

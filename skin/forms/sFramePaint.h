@@ -144,6 +144,30 @@ struct TacSysMenuFlags {
 std::vector<TacSysButtonUse> SystemButtons(const TacSysMenuFlags& f);
 
 // ------------------------------------------------------------ caption text
+// The caption's band between icon and buttons, the text's extent placed in
+// it by alignment (numbers the provider's metrics give).
+enum class TacAlign { Left, Right, Center };
+struct TacCaptionInput {
+  Integer SysBorderWidthSkin = 0;
+  bool IconVisible = false;
+  Integer IconWidth = 0;
+  Integer BiLeft = 0;
+  TRect Shadow;
+  bool CaptionSection = false;
+  Integer CacheWidth = 0;
+  Integer TitleBtnsWidth = 0;
+  bool Maximized = false, ExBorders = false;
+  Integer TitleBottomY = 0, TitleMiddleY = 0;
+  Integer TextWidth = 0, TextHeight = 0;
+  TacAlign Alignment = TacAlign::Left;
+  bool RightToLeft = false;  // mirrors left and right alignment
+};
+struct TacCaptionLayout {
+  bool Draw = false;  // the band is not empty
+  TRect Text;         // (L, Top, R, Bottom) after alignment
+  friend bool operator==(const TacCaptionLayout&, const TacCaptionLayout&) = default;
+};
+TacCaptionLayout CaptionLayout(const TacCaptionInput& in);
 // DrawText flags of the caption: single line, vertically centred, no
 // prefix, end ellipsis; right-to-left reading for such forms.
 inline constexpr Cardinal kCaptionFlags = 0x8824;

@@ -21,7 +21,7 @@ bool SkinnedCommandKnown(int c) {
   }
 }
 
-TRoute Route(TMsgKind kind, int command, const TState& s) {
+TRoute Route(TMsgKind kind, int command, const TRouteState& s) {
   TRoute r;
   if (kind == mkCommand && AnsweredInEveryState(command)) {
     r.AnyState = true;
@@ -59,7 +59,7 @@ int Announce(const std::function<bool()>& editorFound, const std::function<bool(
     if (!editorFound()) break;
     intptr_t answer = 0;
     ++sent;
-    if (send(answer) && answer == 1) break;
+    if (!send(answer) || answer == 1) break;
   }
   return sent;
 }

@@ -51,7 +51,7 @@ enum TMsgKind {
   mkOther
 };
 
-struct TState {
+struct TRouteState {
   bool Destroying = false;  // the form is being destroyed
   bool Skinned = false;     // skin data skinned with an active skin
   bool HasSkinData = true;
@@ -75,19 +75,20 @@ struct TRoute {
 
 bool AnsweredInEveryState(int command);
 bool SkinnedCommandKnown(int command);
-TRoute Route(TMsgKind kind, int command, const TState& s);
+TRoute Route(TMsgKind kind, int command, const TRouteState& s);
 
 // WM_SETREDRAW bookkeeping: 1 unlocks (never below 0), anything else locks.
 int NextRedrawLocks(int locks, uintptr_t wParam);
 
 // The skin editor's handshake.
 constexpr int PreviewAttempts = 101;
-constexpr uint32_t PreviewSendTimeoutMs = 1000;
+constexpr uint32_t PreviewSendTimeoutMs = 500;
 // The first command-line argument asks for it (exactly, case included).
 bool IsPreviewRequest(int paramCount, const std::string& first);
 // Tries up to PreviewAttempts times while an editor window is found: send()
-// gives the answer (or false when it timed out); stops at the answer 1.
-// Returns the number of messages sent.
+// gives the answer, or false when the editor did not answer in time, which
+// ends the handshake (a hung editor never holds the form up for long);
+// stops at the answer 1. Returns the number of messages sent.
 int Announce(const std::function<bool()>& editorFound, const std::function<bool(intptr_t&)>& send);
 
 // WM_QUERYENDSESSION waits for running animations, but not for ever.

@@ -1,48 +1,397 @@
-// Frame geometry of a skinned form and the provider's title layout.
+// Frame geometry of a skinned form and the provider's title layout: the
+// snapshot of the form, its window and the skin goes to the portable
+// geometry (sFrameGeometry), which decides every size.
 #include "skin/forms/sSkinProviderWin.h"
+
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/sFrameGeometryWin.h"
+#include "skin/forms/sSysMenuWin.h"
+
+using namespace Sframegeometry;
+
+namespace {
+
+// The caption heights the unit functions use, read once.
+Integer FSysWndCaptHeight = 0;
+Integer FSysToolCaptHeight = 0;
+
+bool IsToolStyle(TFormBorderStyle s) {
+  return s == bsToolWindow || s == bsSizeToolWin;
+}
+
+TacFormBorder BorderOf(TFormBorderStyle s) {
+  return static_cast<TacFormBorder>(s);
+}
+
+// The snapshot of a bare window: style, state and system metrics.
+TacFrameInput WindowInput(HWND wnd, TacBorderForm* borderWin) {
+  TacFrameInput f;
+  if (wnd) ReadWindow(f, wnd);
+  ReadSystemMetrics(f);
+  f.ExtBorders = borderWin != nullptr;
+  if (f.ExtBorders) {
+    // The border window's skin is the default manager's until that window
+    // carries skin data of its own.
+    if (TsSkinManager* m = Sskinmanager::DefaultManager) {
+      f.SkinBorderWidth = m->CompanionSkinData.FrameWidth;
+      f.TitleHeight = m->CompanionSkinData.FrameTitleHeight;
+    } else {
+      f.HasManager = false;
+    }
+  }
+  return f;
+}
+
+TacButtonRec RecOf(const TsCaptionButton& b) {
+  TacButtonRec r;
+  r.ImageIndex = b.SkinImageIndex;
+  r.BigImage = b.BigImage;
+  r.Rect = b.ButtonRect;
+  r.HitTestCode = b.HitTestCode;
+  return r;
+}
+
+void Store(TsCaptionButton& b, const TacButtonRec& r) {
+  b.SkinImageIndex = r.ImageIndex;
+  b.BigImage = r.BigImage;
+  b.ButtonRect = r.Rect;
+  b.HitTestCode = r.HitTestCode;
+}
+
+}  // namespace
+
+namespace Sframegeometry {
+
+TacFrameInput FrameInputOf(TsSkinProvider* p, bool masks) {
+  TacFrameInput f;
+  TCustomForm* form = p->Form();
+  HWND wnd = p->FormHandle();
+  if (wnd) ReadWindow(f, wnd);
+  ReadSystemMetrics(f);
+  if (form) {
+    f.BorderStyle = BorderOf(form->BorderStyle());
+    f.WindowStateMinimized = form->WindowState() == wsMinimized;
+    f.MdiChild = form->FormStyle() == fsMDIChild;
+    f.MdiForm = form->FormStyle() == fsMDIForm;
+    f.MainForm = Forms::Application && Forms::Application->MainForm() == form;
+    f.FormWidth = form->Width();
+    f.FormHeight = form->Height();
+    // The class library keeps BorderWidth inside the client area (an
+    // alignment margin), so the frame has no inset of its own for it.
+    f.FormBorderWidth = 0;
+    const TBorderIcons icons = form->BorderIcons();
+    f.BiSystemMenu = icons.Contains(biSystemMenu);
+    f.BiMinimize = icons.Contains(biMinimize);
+    f.BiMaximize = icons.Contains(biMaximize);
+    f.BiHelp = icons.Contains(biHelp);
+  }
+  f.SkinDataSkinned = p->SkinData && p->SkinData->Skinned();
+  f.ExtBorders = p->BorderWindow != nullptr;
+  f.MaxTitleTaller = p->MaxTitleTaller;
+  f.MenuHeight = p->MenuHeight();
+  f.MenuLines = f.MenuHeight > 0 ? p->GetLinesCount() : 0;
+  f.HasSysMenuObject = p->SysMenu != nullptr;
+  if (p->SysMenu && form) {
+    f.VisibleClose = p->SysMenu->VisibleClose();
+    f.VisibleMax = p->SysMenu->VisibleMax();
+    f.VisibleMin = p->SysMenu->VisibleMin();
+    f.EnabledMax = p->SysMenu->EnabledMax();
+    f.EnabledMin = p->SysMenu->EnabledMin();
+    f.EnabledRestore = p->SysMenu->EnabledRestore();
+  } else {
+    f.VisibleClose = f.VisibleMax = f.VisibleMin = false;
+    f.EnabledMax = f.EnabledMin = f.EnabledRestore = false;
+  }
+  f.GripRightBottom = p->GripMode == gmRightBottom;
+  if (p->TitleIcon) {
+    f.TitleIconWidth = p->TitleIcon->Width;
+    f.TitleIconHeight = p->TitleIcon->Height;
+  }
+  f.IconVisible = p->IconVisible();
+  TsSkinManager* m = p->Manager();
+  f.HasManager = m != nullptr;
+  if (m) {
+    f.ManagerDesigning = m->ComponentState().Contains(csDesigning);
+    if (masks) {
+      ReadSkinValues(f, m->Tables);
+    } else {
+      const TsSkinData& d = m->CompanionSkinData;
+      f.GlobalInfoValid = m->IsValidSkinIndex(m->GetSkinIndex("GLOBALINFO"));
+      f.TitleHeight = d.FrameTitleHeight;
+      f.MaxHeight = d.FrameMaxTitleHeight;
+      f.SkinBorderWidth = d.FrameWidth;
+      f.CenterOffset = d.FrameCenterOffset;
+      f.BiSpace = d.TitleBtnSpacing;
+      f.BiVAlign = d.TitleBtnVAlign;
+      f.BiRight = d.TitleBtnRight;
+      f.BiLeft = d.TitleBtnLeft;
+      f.BiTop = d.TitleBtnTop;
+      f.Shadow = m->ShadowMargins;
+    }
+  } else {
+    f.GlobalInfoValid = false;
+  }
+  return f;
+}
+
+TacTitleButtons ButtonsOf(const TsSkinProvider* p) {
+  TacTitleButtons b;
+  b.Min = RecOf(p->ButtonMin);
+  b.Max = RecOf(p->ButtonMax);
+  b.Close = RecOf(p->ButtonClose);
+  b.Help = RecOf(p->ButtonHelp);
+  b.ChildMin = RecOf(p->ChildMinButton);
+  b.ChildMax = RecOf(p->ChildMaxButton);
+  b.ChildClose = RecOf(p->ChildCloseButton);
+  return b;
+}
+
+void StoreButtons(TsSkinProvider* p, const TacTitleButtons& b) {
+  Store(p->ButtonMin, b.Min);
+  Store(p->ButtonMax, b.Max);
+  Store(p->ButtonClose, b.Close);
+  Store(p->ButtonHelp, b.Help);
+  Store(p->ChildMinButton, b.ChildMin);
+  Store(p->ChildMaxButton, b.ChildMax);
+  Store(p->ChildCloseButton, b.ChildClose);
+}
+
+std::vector<TacUserButton> UserButtonsOf(const TsSkinProvider* p) {
+  std::vector<TacUserButton> users;
+  if (!p->TitleButtons) return users;
+  for (Integer i = 0; i < p->TitleButtons->Count(); ++i) {
+    const TsTitleButton* t = p->TitleButtons->Item(i);
+    TacUserButton u;
+    u.Visible = t->Visible;
+    u.Enabled = t->Enabled;
+    u.UseSkinData = t->UseSkinData;
+    u.GlyphWidth = t->Glyph && !t->Glyph->Empty() ? t->Glyph->Width() : 0;
+    u.Rec = RecOf(t->BtnData);
+    users.push_back(u);
+  }
+  return users;
+}
+
+Integer TitleCodeAt(TsSkinProvider* p, TPoint pt) {
+  // The border window tests its own title.
+  if (p->BorderWindow) return -1;
+  if (!p->SysMenu) p->PrepareForm();
+  if (!p->SysMenu) return -1;
+  const TacFrameInput f = FrameInputOf(p, false);
+  // Title-bar items come with their unit; until then the bar has none.
+  const TacSlotInput in = SlotInputOf(f, ButtonsOf(p), UserButtonsOf(p), {});
+  TacSlotState st;
+  st.CloseCode = HaveSysMenu(f) ? Ht::Close : Ht::Nowhere;
+  st.EnabledMax = f.EnabledMax;
+  st.EnabledMin = f.EnabledMin;
+  st.EnabledRestore = f.EnabledRestore;
+  st.Iconic = f.Iconic;
+  const Integer code = SlotCode(TitleSlotAt(in, pt), in, st);
+  return code > 0 ? code : -1;
+}
+
+}  // namespace Sframegeometry
 
 namespace Sskinprovider {
 
-Integer SysBorderWidth(HWND, TacBorderForm*, bool) { return 0; }
-Integer SysBorderHeight(HWND, TacBorderForm*, bool) { return 0; }
-Integer SysCaptHeight(TCustomForm*) { return 0; }
-Integer SkinTitleHeight(TacBorderForm*) { return 0; }
-Integer SkinBorderWidth(TacBorderForm*) { return 0; }
-Integer DiffTitle(TacBorderForm*) { return 0; }
-Integer DiffBorder(TacBorderForm*) { return 0; }
-TPoint SkinMenuOffset(TsSkinProvider*) { return TPoint(); }
-bool IsBorderUnchanged(Integer, TsSkinManager*) { return true; }
-bool HaveBorder(TsSkinProvider*) { return false; }
-bool IsGripVisible(TsSkinProvider*) { return false; }
-Integer GetWindowWidth(HWND) { return 0; }
-Integer GetWindowHeight(HWND) { return 0; }
-Integer GetClientWidth(HWND) { return 0; }
-Integer GetClientHeight(HWND) { return 0; }
+Integer SysBorderWidth(HWND Handle, TacBorderForm* BorderWin, bool UseSkin) {
+  return Sframegeometry::SysBorderWidth(WindowInput(Handle, BorderWin), UseSkin);
+}
+
+Integer SysBorderHeight(HWND Handle, TacBorderForm* BorderWin, bool UseSkin) {
+  return Sframegeometry::SysBorderHeight(WindowInput(Handle, BorderWin), UseSkin);
+}
+
+Integer SysCaptHeight(TCustomForm* Form) {
+  if (FSysWndCaptHeight == 0) FSysWndCaptHeight = GetSystemMetrics(SM_CYCAPTION);
+  if (FSysToolCaptHeight == 0) FSysToolCaptHeight = GetSystemMetrics(SM_CYSMCAPTION);
+  if (Form && IsToolStyle(Form->BorderStyle()) && !(Form->HandleAllocated() && IsIconic(Form->Handle())))
+    return FSysToolCaptHeight;
+  return FSysWndCaptHeight;
+}
+
+Integer SkinTitleHeight(TacBorderForm* BorderWin) {
+  return Sframegeometry::SkinTitleHeight(WindowInput(nullptr, BorderWin));
+}
+
+Integer SkinBorderWidth(TacBorderForm* BorderWin) {
+  return Sframegeometry::SkinBorderWidth(WindowInput(nullptr, BorderWin));
+}
+
+// The owner of a border window arrives with extended borders; without one
+// both differences are 0.
+Integer DiffTitle(TacBorderForm*) {
+  return 0;
+}
+Integer DiffBorder(TacBorderForm*) {
+  return 0;
+}
+
+TPoint SkinMenuOffset(TsSkinProvider* AProvider) {
+  return Sframegeometry::SkinMenuOffset(FrameInputOf(AProvider, false));
+}
+
+bool IsBorderUnchanged(Integer ImageMaskIndex, TsSkinManager* AManager) {
+  if (ImageMaskIndex < 0) return true;
+  return AManager && AManager->IsValidImgIndex(ImageMaskIndex) &&
+         AManager->Images[ImageMaskIndex].StateCount == 1;
+}
+
+bool HaveBorder(TsSkinProvider* AProvider) {
+  return Sframegeometry::HaveBorder(FrameInputOf(AProvider, false));
+}
+
+bool IsGripVisible(TsSkinProvider* AProvider) {
+  return Sframegeometry::IsGripVisible(FrameInputOf(AProvider, false));
+}
+
+Integer GetWindowWidth(HWND Handle) {
+  RECT r{};
+  return GetWindowRect(Handle, &r) ? r.right - r.left : 0;
+}
+
+Integer GetWindowHeight(HWND Handle) {
+  RECT r{};
+  return GetWindowRect(Handle, &r) ? r.bottom - r.top : 0;
+}
+
+Integer GetClientWidth(HWND Handle) {
+  RECT r{};
+  return GetClientRect(Handle, &r) ? r.right - r.left : 0;
+}
+
+Integer GetClientHeight(HWND Handle) {
+  RECT r{};
+  return GetClientRect(Handle, &r) ? r.bottom - r.top : 0;
+}
 
 }  // namespace Sskinprovider
 
-Integer TsSkinProvider::BorderWidth(bool) { return 0; }
-Integer TsSkinProvider::BorderHeight(bool) { return 0; }
-Integer TsSkinProvider::CaptionHeight(bool) { return 0; }
-Integer TsSkinProvider::ActualTitleHeight() { return 0; }
-Integer TsSkinProvider::ExtraTitleHeight() { return 0; }
-Integer TsSkinProvider::HeaderHeight() { return 0; }
-Integer TsSkinProvider::CaptionWidth() { return 0; }
-TRect TsSkinProvider::ShadowSize() { return TRect(); }
-Integer TsSkinProvider::OffsetX() { return 0; }
-Integer TsSkinProvider::OffsetY() { return 0; }
-TPoint TsSkinProvider::FormLeftTop() { return TPoint(); }
-Integer TsSkinProvider::ButtonHeight() { return 0; }
-Integer TsSkinProvider::SysButtonsCount() { return 0; }
-Integer TsSkinProvider::SysButtonWidth(const TsCaptionButton&) { return 0; }
-Integer TsSkinProvider::UserButtonWidth(TsTitleButton*) { return 0; }
-Integer TsSkinProvider::TitleBtnsWidth() { return 0; }
-Integer TsSkinProvider::BarWidth(Integer) { return 0; }
-Integer TsSkinProvider::SmallButtonWidth() { return 0; }
-Integer TsSkinProvider::SmallButtonHeight() { return 0; }
-bool TsSkinProvider::HaveSysMenu() { return false; }
-bool TsSkinProvider::IconVisible() { return false; }
-bool TsSkinProvider::MDIButtonsNeeded() { return false; }
-Integer TsSkinProvider::GetTopCoord() { return 0; }
-void TsSkinProvider::UpdateIconsIndexes() {}
-void TsSkinProvider::CalcItems() {}
+Integer TsSkinProvider::BorderWidth(bool UseSkin) {
+  return Sframegeometry::BorderWidth(FrameInputOf(this, false), UseSkin);
+}
+
+Integer TsSkinProvider::BorderHeight(bool UseSkin) {
+  return Sframegeometry::BorderHeight(FrameInputOf(this, false), UseSkin);
+}
+
+Integer TsSkinProvider::CaptionHeight(bool UseSkin) {
+  return Sframegeometry::CaptionHeight(FrameInputOf(this, false), UseSkin);
+}
+
+Integer TsSkinProvider::ActualTitleHeight() {
+  return Sframegeometry::ActualTitleHeight(FrameInputOf(this, false));
+}
+
+Integer TsSkinProvider::ExtraTitleHeight() {
+  return Sframegeometry::ExtraTitleHeight(FrameInputOf(this, false));
+}
+
+Integer TsSkinProvider::HeaderHeight() {
+  return Sframegeometry::HeaderHeight(FrameInputOf(this, false));
+}
+
+Integer TsSkinProvider::CaptionWidth() {
+  return Sframegeometry::CaptionWidth(FrameInputOf(this, false));
+}
+
+TRect TsSkinProvider::ShadowSize() {
+  return Sframegeometry::ShadowSize(FrameInputOf(this, false));
+}
+
+Integer TsSkinProvider::OffsetX() {
+  return Sframegeometry::OffsetX(FrameInputOf(this, false));
+}
+
+Integer TsSkinProvider::OffsetY() {
+  return Sframegeometry::OffsetY(FrameInputOf(this, false));
+}
+
+TPoint TsSkinProvider::FormLeftTop() {
+  return Sframegeometry::FormLeftTop(FrameInputOf(this, false));
+}
+
+Integer TsSkinProvider::ButtonHeight() {
+  return Sframegeometry::ButtonHeight(FrameInputOf(this, true), RecOf(ButtonClose));
+}
+
+Integer TsSkinProvider::SysButtonsCount() {
+  return Sframegeometry::SysButtonsCount(FrameInputOf(this, false));
+}
+
+Integer TsSkinProvider::SysButtonWidth(const TsCaptionButton& Btn) {
+  return Sframegeometry::SysButtonWidth(FrameInputOf(this, true), RecOf(Btn));
+}
+
+Integer TsSkinProvider::UserButtonWidth(TsTitleButton* Btn) {
+  TacUserButton u;
+  if (Btn) u.GlyphWidth = Btn->Glyph && !Btn->Glyph->Empty() ? Btn->Glyph->Width() : 0;
+  return Sframegeometry::UserButtonWidth(FrameInputOf(this, true), u);
+}
+
+Integer TsSkinProvider::TitleBtnsWidth() {
+  return Sframegeometry::TitleBtnsWidth(FrameInputOf(this, true), ButtonsOf(this), UserButtonsOf(this));
+}
+
+Integer TsSkinProvider::BarWidth(Integer ImageMaskIndex) {
+  const TacFrameInput f = FrameInputOf(this, true);
+  Integer imageWidth = 0;
+  if (TsSkinManager* m = Manager(); m && m->IsValidImgIndex(ImageMaskIndex))
+    imageWidth = MaskSizeOf(m->Images[ImageMaskIndex], ImageMaskIndex).ImageWidth();
+  return Sframegeometry::BarWidth(f, imageWidth, ButtonsOf(this), UserButtonsOf(this));
+}
+
+Integer TsSkinProvider::SmallButtonWidth() {
+  return Sframegeometry::SmallButtonWidth(FrameInputOf(this, true), RecOf(ChildCloseButton));
+}
+
+Integer TsSkinProvider::SmallButtonHeight() {
+  return Sframegeometry::SmallButtonHeight(FrameInputOf(this, true), RecOf(ChildCloseButton));
+}
+
+bool TsSkinProvider::HaveSysMenu() {
+  return HostForm && HostForm->BorderIcons().Contains(biSystemMenu);
+}
+
+bool TsSkinProvider::IconVisible() {
+  if (!HostForm || !TitleIcon || !TitleIcon->Visible || !ShowAppIcon()) return false;
+  if (HostForm->BorderStyle() != bsSingle && HostForm->BorderStyle() != bsSizeable) return false;
+  HWND wnd = FormHandle();
+  return wnd && GetSystemMenu(wnd, FALSE) != nullptr;
+}
+
+bool TsSkinProvider::MDIButtonsNeeded() {
+  if (!Sskinprovider::MaxChildProvider || !HostForm || HostForm->FormStyle() != fsMDIForm ||
+      !HostForm->Menu())
+    return false;
+  TCustomForm* child = HostForm->ActiveMDIChild();
+  return child && child->WindowState() == wsMaximized && child->BorderIcons().Contains(biSystemMenu);
+}
+
+Integer TsSkinProvider::GetTopCoord() {
+  return Sframegeometry::GetTopCoord(FrameInputOf(this, false));
+}
+
+void TsSkinProvider::UpdateIconsIndexes() {
+  UseBigButtons = HostForm && (HostForm->BorderStyle() == bsSingle || HostForm->BorderStyle() == bsSizeable);
+  const TacFrameInput f = FrameInputOf(this, true);
+  if (!f.GlobalInfoValid) return;
+  TacTitleButtons b = ButtonsOf(this);
+  Sframegeometry::UpdateIconsIndexes(f, b);
+  StoreButtons(this, b);
+  UserButtonImageIndex = Sframegeometry::UserButtonImageIndex(f);
+}
+
+void TsSkinProvider::CalcItems() {
+  const TacFrameInput f = FrameInputOf(this, true);
+  TacTitleButtons b = ButtonsOf(this);
+  std::vector<TacUserButton> users = UserButtonsOf(this);
+  // The title bar lays its items out in its own unit; until it exists the
+  // layout leaves its room alone.
+  const TacTitleLayout l = Sframegeometry::CalcItems(f, b, users, false);
+  StoreButtons(this, b);
+  for (size_t i = 0; i < users.size(); ++i) Store(TitleButtons->Item(Integer(i))->BtnData, users[i].Rec);
+  TitleIconRect = l.TitleIconRect;
+  TitleMiddleY = l.TitleMiddleY;
+  TitleBottom = l.TitleBottom;
+}

@@ -1,14 +1,834 @@
 // Hit testing, title buttons and rmBorder dragging of a skinned form.
 #include "skin/forms/sSkinProviderWin.h"
 
-Integer TsSkinProvider::HTProcess(TMessage&) { return 0; }
-void TsSkinProvider::SetHotHT(Integer, bool) {}
-void TsSkinProvider::SetPressedHT(Integer) {}
-void TsSkinProvider::RepaintButton(Integer) {}
-void TsSkinProvider::AC_NCMouseMove(TMessage&) {}
-void TsSkinProvider::DropSysMenu(Integer, Integer) {}
-TPoint TsSkinProvider::CursorToPoint(Integer, Integer) { return TPoint(); }
-TPoint TsSkinProvider::RBGripPoint(Integer) { return TPoint(); }
-void TsSkinProvider::StartMove(Integer, Integer) {}
-void TsSkinProvider::StopMove(Integer, Integer) {}
-bool TsSkinProvider::HitMessage(TMessage&) { return false; }
+#include <windowsx.h>
+
+#include "classlib/win/Controls.h"
+#include "skin/core/AcntutilsWin.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sSkinPaintManagerWin.h"
+#include "skin/forms/sFormSizing.h"
+#include "skin/forms/sFramePaint.h"
+#include "skin/forms/sSysMenuWin.h"
+#include "skin/graphics/acGlowWin.h"
+#include "skin/graphics/acRasterWin.h"
+#include "skin/graphics/sAlphaGraph.h"
+
+namespace Fs = Sformsizing;
+namespace Te = Titleelement;
+using Sskinprovider::TitleBtnDown;
+
+namespace {
+
+// The element the left button went down on (one mouse for the program).
+Integer PressedCode = 0;
+
+// The border drag's arithmetic runs on the portable record; the unit's
+// drag state (read by the frame drawing) follows it.
+Fs::TBorderDrag LoadDrag() {
+  const Sskinprovider::TacBorderDrag& b = Sskinprovider::BorderDrag;
+  Fs::TBorderDrag d;
+  d.InProcess = b.bInProcess;
+  d.Capture = b.bCapture;
+  d.Moving = b.bMode;
+  d.Direction = b.nDirection;
+  d.Left = b.nleft;
+  d.Top = b.ntop;
+  d.Right = b.nright;
+  d.Bottom = b.nbottom;
+  d.X = b.nX;
+  d.Y = b.nY;
+  d.MinWidth = b.nMinWidth;
+  d.MinHeight = b.nMinHeight;
+  return d;
+}
+
+void StoreDrag(const Fs::TBorderDrag& d) {
+  Sskinprovider::TacBorderDrag& b = Sskinprovider::BorderDrag;
+  b.bInProcess = d.InProcess;
+  b.bCapture = d.Capture;
+  b.bMode = d.Moving;
+  b.nDirection = d.Direction;
+  b.nleft = d.Left;
+  b.ntop = d.Top;
+  b.nright = d.Right;
+  b.nbottom = d.Bottom;
+  b.nX = d.X;
+  b.nY = d.Y;
+  b.nMinWidth = d.MinWidth;
+  b.nMinHeight = d.MinHeight;
+}
+
+TPoint MsgPoint(const TMessage& M) { return {GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)}; }
+
+TPoint ClientToScreenPt(HWND h, TPoint p) {
+  POINT q{p.X, p.Y};
+  ClientToScreen(h, &q);
+  return {q.x, q.y};
+}
+
+bool IsMdiChild(TsSkinProvider* P) { return P->Form() && P->Form()->FormStyle() == fsMDIChild; }
+
+TsCaptionButton* SysRecord(TsSkinProvider* P, Integer Code) {
+  switch (Code) {
+    case Te::Minimize:
+      return &P->ButtonMin;
+    case Te::Maximize:
+      return &P->ButtonMax;
+    case Te::Close:
+      return &P->ButtonClose;
+    case Te::Help:
+      return &P->ButtonHelp;
+    case Te::ChildClose:
+      return &P->ChildCloseButton;
+    case Te::ChildRestore:
+      return &P->ChildMaxButton;
+    case Te::ChildMinimize:
+      return &P->ChildMinButton;
+    default:
+      return nullptr;
+  }
+}
+
+TsTitleButton* UserButton(TsSkinProvider* P, Integer Code) {
+  if (!P->TitleButtons || Code < Te::UserButton || Code >= Te::TitleItem) return nullptr;
+  const Integer i = Code - Te::UserButton;
+  return i < P->TitleButtons->Count() ? P->TitleButtons->Item(i) : nullptr;
+}
+
+TsCaptionButton* Record(TsSkinProvider* P, Integer Code) {
+  if (TsCaptionButton* r = SysRecord(P, Code)) return r;
+  if (TsTitleButton* b = UserButton(P, Code)) return &b->BtnData;
+  return nullptr;
+}
+
+// Maximize acts when enabled, or as restore on a maximised form.
+bool MaxCanAct(TsSkinProvider* P) {
+  if (!P->SysMenu) return false;
+  HWND h = P->FormHandle();
+  return P->SysMenu->EnabledMax() || (h && IsZoomed(h) && P->SysMenu->EnabledRestore());
+}
+
+Fs::TTitleMouse Machine(TsSkinProvider* P) {
+  Fs::TTitleSink sink;
+  sink.SetState = [P](Integer code, Integer state) {
+    if (TsCaptionButton* r = Record(P, code)) r->ButtonState = state;
+  };
+  sink.Repaint = [P](Integer code) { P->RepaintButton(code); };
+  sink.CanPress = [P](Integer code) {
+    if (code == Te::Maximize) return MaxCanAct(P);
+    if (code == Te::ChildRestore) return P->SysMenu && P->SysMenu->EnabledMax();
+    return true;
+  };
+  return Fs::TTitleMouse(P->HotHitCode, TitleBtnDown, PressedCode, sink);
+}
+
+void EndPress() {
+  TitleBtnDown = false;
+  PressedCode = 0;
+}
+
+LRESULT SysCommand(HWND h, WPARAM cmd, LPARAM lp = 0) { return SendMessageA(h, WM_SYSCOMMAND, cmd, lp); }
+
+HWND ActiveMdiChildWnd() {
+  TsSkinProvider* main = Sskinmenus::MDISkinProvider;
+  if (!main || !main->Form()) return nullptr;
+  TCustomForm* child = main->Form()->ActiveMDIChild();
+  return child && child->HandleAllocated() ? child->Handle() : nullptr;
+}
+
+// The hit-test input of a provider at its present size and state.
+Fs::THitInput HitInput(TsSkinProvider* P) {
+  Fs::THitInput in;
+  HWND h = P->FormHandle();
+  TCustomForm* form = P->Form();
+  TacBorderForm* bw = P->BorderWindow;
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  in.Width = wr.right - wr.left;
+  in.Height = wr.bottom - wr.top;
+  const LONG style = GetWindowLongA(h, GWL_STYLE);
+  in.Sizable = !IsZoomed(h) && (style & WS_THICKFRAME) != 0 && !bw;
+  in.EdgeWidth = Sskinprovider::SysBorderWidth(h, bw, true);
+  in.EdgeTop = Sskinprovider::SysBorderHeight(h, bw, false);
+  in.BandBorder = Sskinprovider::SysBorderHeight(h, bw, true);
+  in.SysCaptHeight = Sskinprovider::SysCaptHeight(form);
+  in.CaptionHeightSys = P->CaptionHeight(false);
+  in.MenuHeight = P->MenuHeight();
+  in.MenuLines = in.MenuHeight > 0 ? P->GetLinesCount() : 0;
+  in.TitleIconRect = P->TitleIconRect;
+
+  // Title elements: the border window tests its own title.
+  if (!bw && !P->SysMenu) P->PrepareForm();
+  in.HasSlots = !bw && P->SysMenu;
+  if (in.HasSlots) {
+    Sframegeometry::TacSlotInput& s = in.Slots;
+    s.HasSysMenu = P->HaveSysMenu();
+    s.ShowsMax = s.HasSysMenu && P->SysMenu->VisibleMax();
+    s.ShowsMin = s.HasSysMenu && P->SysMenu->VisibleMin();
+    s.ShowsHelp = s.HasSysMenu && form->BorderIcons().Contains(biHelp);
+    s.Close = P->ButtonClose.ButtonRect;
+    s.Max = P->ButtonMax.ButtonRect;
+    s.Min = P->ButtonMin.ButtonRect;
+    s.Help = P->ButtonHelp.ButtonRect;
+    if (P->TitleButtons)
+      for (Integer i = 0; i < P->TitleButtons->Count(); ++i) {
+        TsTitleButton* b = P->TitleButtons->Item(i);
+        Sframegeometry::TacUserButton u;
+        u.Visible = b->Visible;
+        u.Enabled = b->Enabled;
+        u.Rec.Rect = b->BtnData.ButtonRect;
+        s.Users.push_back(u);
+      }
+    in.SlotState.CloseCode = Te::Close;
+    in.SlotState.EnabledMax = P->SysMenu->EnabledMax();
+    in.SlotState.EnabledMin = P->SysMenu->EnabledMin();
+    in.SlotState.EnabledRestore = P->SysMenu->EnabledRestore();
+    in.SlotState.Iconic = IsIconic(h) != 0;
+  }
+
+  if (in.MenuLines > 0 && P->MDIButtonsNeeded()) {
+    const TRect sh = P->ShadowSize();
+    in.MdiButtons = true;
+    in.ChildShift = {sh.Left + Sskinprovider::DiffBorder(bw), sh.Top + Sskinprovider::DiffTitle(bw)};
+    in.ChildClose = P->ChildCloseButton.ButtonRect;
+    in.ChildRestore = P->ChildMaxButton.ButtonRect;
+    in.ChildMin = P->ChildMinButton.ButtonRect;
+  }
+
+  // The grip (and the emulated scroll bars' size box, once the form has
+  // them: they come with the scroll-bar wrapper).
+  in.GripShown = Sskinprovider::IsGripVisible(P);
+  TsSkinManager* m = P->Manager();
+  const Integer grip = m ? m->FixedIndexes.GripImage : -1;
+  in.GripValid = m && m->IsValidImgIndex(grip);
+  if (in.GripValid) {
+    TPoint g = P->RBGripPoint(grip);
+    if (bw) {
+      const TRect sh = P->ShadowSize();
+      g.Y -= Sskinprovider::DiffTitle(bw) + sh.Top;
+      g.X -= Sskinprovider::DiffBorder(bw) + sh.Left;
+    }
+    in.GripCorner = g;
+  }
+  return in;
+}
+
+// Where the system menu drops from the title icon.
+TPoint SysMenuPoint(TsSkinProvider* P, bool Skinned) {
+  HWND h = P->FormHandle();
+  const TPoint lt = P->FormLeftTop();
+  const Integer iconH = P->TitleIconRect.Height();
+  if (IsMdiChild(P) && Sskinmenus::MDISkinProvider) {
+    if (Skinned) {
+      Integer y = lt.Y + Sskinprovider::SysCaptHeight(P->Form()) + 4;
+      if (IsIconic(h)) y -= 16;
+      return {lt.X, y};
+    }
+    return {lt.X, lt.Y + P->CaptionHeight(true) + 4};
+  }
+  const Integer x = lt.X + Sskinprovider::SysBorderWidth(h, P->BorderWindow, !Skinned);
+  return {x, lt.Y + P->BorderHeight(true) + iconH + Sskinprovider::SysBorderHeight(h, P->BorderWindow, false)};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+TPoint TsSkinProvider::CursorToPoint(Integer X, Integer Y) {
+  const TPoint lt = FormLeftTop();
+  return {X - lt.X, Y - lt.Y};
+}
+
+TPoint TsSkinProvider::RBGripPoint(Integer ImageIndex) {
+  TsSkinManager* m = Manager();
+  TSize image;
+  if (m && m->IsValidImgIndex(ImageIndex)) {
+    const TacSkinImage img = Skinpaintmanager::ImageOfOwner(m->Images[size_t(ImageIndex)]);
+    image = {img.StateWidth(), img.ImageHeight()};
+  }
+  HWND h = FormHandle();
+  const TRect sh = ShadowSize();
+  Integer cw = CaptionWidth();
+  Integer ch = Sskinprovider::GetWindowHeight(h) + sh.Top + sh.Bottom;
+  if (SkinData && SkinData->CacheBitmap && SkinData->CacheBitmap->Width() > 0) {
+    cw = SkinData->CacheBitmap->Width();
+    ch = SkinData->CacheBitmap->Height();
+  }
+  return Fs::GripPoint(cw, ch, image, Sskinprovider::SysBorderWidth(h, BorderWindow, true), sh);
+}
+
+Integer TsSkinProvider::HTProcess(TMessage& Message) {
+  HWND h = FormHandle();
+  if (!h) return HTNOWHERE;
+  const TPoint s = MsgPoint(Message);
+  return Fs::HitTestAt(HitInput(this), CursorToPoint(s.X, s.Y));
+}
+
+void TsSkinProvider::SetHotHT(Integer Code, bool Repaint) {
+  if (Code == HotHitCode || !DrawNonClientArea()) return;
+  Machine(this).SetHot(Code, Repaint);
+}
+
+void TsSkinProvider::SetPressedHT(Integer Code) { Machine(this).SetPressed(Code); }
+
+void TsSkinProvider::RepaintButton(Integer Code) {
+  HWND h = FormHandle();
+  if (!h || !SkinData || !SkinData->CacheBitmap) return;
+  TsSkinManager* m = Manager();
+  if (!m) return;
+  const bool child = Code == Te::ChildClose || Code == Te::ChildRestore || Code == Te::ChildMinimize;
+  if (child && !MDIButtonsNeeded()) return;
+  TsCaptionButton* rec = SysRecord(this, Code);
+  TsTitleButton* user = UserButton(this, Code);
+  if (user && !user->Visible) return;
+  if (user) rec = &user->BtnData;
+  if (!rec || rec->ButtonState == -1) return;
+  if (rec->ButtonRect.Left <= TitleIconRect.Right) return;
+
+  // The image: restore, iconic and disabled looks of the system buttons.
+  const bool zoomed = IsZoomed(h) != 0, iconic = IsIconic(h) != 0;
+  Integer image = user ? UserButtonImageIndex : rec->SkinImageIndex;
+  bool enabled = user ? user->Enabled : true;
+  if (Code == Te::Maximize && zoomed && m->IsValidImgIndex(m->FixedIndexes.NormBtnImage)) {
+    image = m->FixedIndexes.NormBtnImage;
+  } else if (Code == Te::ChildRestore) {
+    TsSkinProvider* maxChild = Sskinprovider::MaxChildProvider;
+    const Integer small = m->FixedIndexes.SmallNormBtnImage;
+    if (maxChild && maxChild->Form() && IsZoomed(maxChild->FormHandle()))
+      image = m->IsValidImgIndex(small) ? small : m->FixedIndexes.NormBtnImage;
+    if (maxChild && maxChild->SysMenu && !maxChild->SysMenu->EnabledRestore()) enabled = false;
+  } else if (Code == Te::ChildMinimize) {
+    TsSkinProvider* maxChild = Sskinprovider::MaxChildProvider;
+    if (maxChild && maxChild->SysMenu && !maxChild->SysMenu->EnabledMin()) return;
+  } else if (iconic && (Code == Te::Minimize || Code == Te::Maximize)) {
+    if (Code == Te::Minimize) {
+      image = m->FixedIndexes.NormBtnImage;
+    } else {
+      image = m->FixedIndexes.MaxBtnImage;
+      if (SysMenu && !SysMenu->EnabledMax()) enabled = false;
+    }
+  }
+  if (!user && SysMenu) {
+    if (Code == Te::Maximize && !MaxCanAct(this)) enabled = false;
+    if (Code == Te::Minimize && !SysMenu->EnabledMin()) enabled = false;
+  }
+
+  TBitmap* cache = SkinData->CacheBitmap;
+  const TRect r = rec->ButtonRect;
+  // The title behind the button, kept when the title was painted.
+  if (ButtonsBackground && ButtonsBackground->Width() > 0) {
+    const Integer bx = CaptionWidth() - ButtonsBackground->Width();
+    const Integer w = user ? UserButtonWidth(user) : SysButtonWidth(*rec);
+    BitBlt(cache->Canvas()->Handle(), r.Left, r.Top, w, ButtonHeight(), ButtonsBackground->Canvas()->Handle(),
+           r.Left - bx, r.Top, SRCCOPY);
+  }
+  if (m->IsValidImgIndex(image) && (!user || user->UseSkinData)) {
+    const Sframepaint::TacButtonLook look =
+        Sframepaint::ButtonLook(image, rec->ButtonState, false, FormIsActive, enabled);
+    if (look.Draw) {
+      if (cache->PixelFormat() != Acraster::pf32bit) cache->SetPixelFormat(Acraster::pf32bit);
+      TacRaster t = Acrasterwin::RasterOf(cache);
+      const TacBGRaster self{&t, 0, 0, 0, true};
+      Salphagraph::DrawSkinGlyph(t, r.TopLeft(), look.State, look.Mode,
+                                 Skinpaintmanager::ImageOfOwner(m->Images[size_t(image)]), self);
+    }
+  }
+
+  // Onto the window.
+  TPoint at = r.TopLeft();
+  if (BorderWindow) {
+    const TRect sh = ShadowSize();
+    at.X -= Sskinprovider::DiffBorder(BorderWindow) + sh.Left;
+    at.Y -= Sskinprovider::DiffTitle(BorderWindow) + sh.Top;
+  }
+  if (HDC dc = GetWindowDC(h)) {
+    BitBlt(dc, at.X, at.Y, r.Width(), r.Height(), cache->Canvas()->Handle(), r.Left, r.Top, SRCCOPY);
+    ReleaseDC(h, dc);
+  }
+
+  // Glow round a hot minimize, maximize or close button of a top form.
+  const bool glowKind = Code == Te::Minimize || Code == Te::Maximize || Code == Te::Close;
+  if (glowKind && rec->ButtonState == 1 && m->Effects && m->Effects->AllowGlowing && !IsMdiChild(this) &&
+      !(Form() && Form()->Parent())) {
+    const char* name = Code == Te::Close ? "BICONCLOSE" : Code == Te::Maximize ? "BICONMAX" : "BICONMIN";
+    if (rec->GlowIdent < 0 || !Acglow::Glow(rec->GlowIdent)) {
+      RECT wr{};
+      GetWindowRect(h, &wr);
+      const TRect sr{r.Left + wr.left, r.Top + wr.top, r.Right + wr.left, r.Bottom + wr.top};
+      const Integer margin = 0;
+      rec->GlowIdent = Acglow::ShowGlow(sr, sr, "GLOBALINFO", AnsiString(name) + "GLOW", margin, 255, h, m);
+    }
+  } else if (rec->GlowIdent >= 0) {
+    Acglow::HideGlow(rec->GlowIdent);
+    rec->GlowIdent = -1;
+  }
+}
+
+void TsSkinProvider::AC_NCMouseMove(TMessage& Message) {
+  const Integer code = HTProcess(Message);
+  Message.WParam = WPARAM(code);
+  if (Fs::IsHotCode(code)) {
+    SetHotHT(code, true);
+    Message.Result = 0;
+    return;
+  }
+  SetHotHT(0, true);
+  CallPrevWndProc(Message);
+}
+
+void TsSkinProvider::DropSysMenu(Integer X, Integer Y) {
+  if (!SysMenu) PrepareForm();
+  if (!SysMenu) return;
+  HWND h = FormHandle();
+  TsSkinManager* m = Manager();
+  if (m && m->SkinnedPopups()) {
+    SysMenu->UpdateItems();
+    if (MakeSkinMenu && SysMenu->Items()->Count() > 0 && SysMenu->Items()->Items(0)->Name() == "SkinSelectItem") {
+      TMenuItem* item = SysMenu->Items()->Items(0);
+      SysMenu->Items()->Delete(0);
+      System::Free(item);
+      SysMenu->MakeSkinItems();
+    }
+    SysMenu->SetWindowHandle(h);
+    SysMenu->Popup(X, Y);
+    SysMenu->SetWindowHandle(nullptr);
+    return;
+  }
+  // The system's own menu, its items set as the skinned title shows them.
+  const LONG style = GetWindowLongA(h, GWL_STYLE);
+  SetWindowLongA(h, GWL_STYLE, style & ~WS_VISIBLE);
+  HMENU menu = GetSystemMenu(h, FALSE);
+  auto enable = [menu](UINT cmd, bool on) { EnableMenuItem(menu, cmd, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); };
+  const bool iconic = IsIconic(h) != 0;
+  enable(SC_RESTORE, SysMenu->VisibleRestore() && SysMenu->EnabledRestore());
+  enable(SC_MOVE, SysMenu->EnabledMove() && !iconic);
+  enable(SC_SIZE, SysMenu->VisibleSize() && SysMenu->EnabledSize() && Form()->WindowState() == wsNormal);
+  enable(SC_MINIMIZE, SysMenu->VisibleMin() && SysMenu->EnabledMin());
+  enable(SC_MAXIMIZE, SysMenu->VisibleMax() && SysMenu->EnabledMax());
+  enable(SC_CLOSE, SysMenu->VisibleClose());
+  SetWindowLongA(h, GWL_STYLE, GetWindowLongA(h, GWL_STYLE) | WS_VISIBLE);
+  const UINT cmd = UINT(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, X, Y, 0, h, nullptr));
+  if (cmd != 0) PostMessageA(h, WM_SYSCOMMAND, cmd, 0);
+}
+
+void TsSkinProvider::StartMove(Integer X, Integer Y) {
+  HWND h = FormHandle();
+  if (ResizeMode != rmBorder || !h || !IsWindowEnabled(h)) return;
+  Sskinprovider::TacBorderDrag& b = Sskinprovider::BorderDrag;
+  b.deskwnd = GetDesktopWindow();
+  b.formDC = GetWindowDC(b.deskwnd);
+  b.nDC = reinterpret_cast<HDC>(static_cast<INT_PTR>(SaveDC(b.formDC)));
+  SetROP2(b.formDC, R2_NOT);
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  Fs::TBorderDrag d = LoadDrag();
+  TSizeConstraints* c = Form()->Constraints();
+  d.Start({wr.left, wr.top, wr.right, wr.bottom}, {X, Y}, c ? c->MinWidth() : 0, c ? c->MinHeight() : 0);
+  StoreDrag(d);
+  if (d.Moving)
+    DrawFormBorder(d.Left, d.Top);
+  else
+    DrawFormBorder(0, 0);
+}
+
+void TsSkinProvider::StopMove(Integer, Integer) {
+  if (ResizeMode != rmBorder) return;
+  ReleaseCapture();
+  HWND h = FormHandle();
+  Fs::TBorderDrag d = LoadDrag();
+  Sskinprovider::TacBorderDrag& b = Sskinprovider::BorderDrag;
+  // Erase the frame, give the desktop DC back.
+  if (b.formDC) {
+    if (d.Moving)
+      DrawFormBorder(d.Left, d.Top);
+    else
+      DrawFormBorder(0, 0);
+    RestoreDC(b.formDC, static_cast<int>(reinterpret_cast<INT_PTR>(b.nDC)));
+    ReleaseDC(b.deskwnd, b.formDC);
+    b.formDC = nullptr;
+  }
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  TRect target;
+  const bool moves = d.Stop({wr.left, wr.top, wr.right, wr.bottom}, target);
+  StoreDrag(d);
+  if (moves && h) {
+    // A child window moves in its parent's coordinates.
+    POINT tl{target.Left, target.Top};
+    if (HWND parent = GetParent(h); parent && (GetWindowLongA(h, GWL_STYLE) & WS_CHILD)) ScreenToClient(parent, &tl);
+    MoveWindow(h, tl.x, tl.y, target.Width(), target.Height(), TRUE);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The non-client mouse messages.
+
+namespace {
+
+bool OnNCHitTest(TsSkinProvider* P, TMessage& M) {
+  if (P->CreatedAtRunTime) {
+    P->CreatedAtRunTime = false;
+    P->LoadInit();
+  }
+  if (P->CaptionHeight(true) == 0 || !P->DrawNonClientArea()) {
+    P->CallPrevWndProc(M);
+    return true;
+  }
+  const Integer code = P->HTProcess(M);
+  if (IsMdiChild(P) && (code == Te::Minimize || code == Te::Maximize || code == Te::Close)) P->CheckSysMenu(true);
+  const bool system = code == HTNOWHERE || code == HTCLIENT || code == HTCAPTION || code == HTMENU ||
+                      Fs::IsSizingCode(code);
+  if (!system) {
+    M.Result = code;
+    return true;
+  }
+  const TPoint s = MsgPoint(M);
+  if (Fs::InGripCorner(HitInput(P), P->CursorToPoint(s.X, s.Y), false)) {
+    M.Result = HTBOTTOMRIGHT;
+    return true;
+  }
+  P->CallPrevWndProc(M);
+  return true;
+}
+
+void OnNCLButtonDown(TsSkinProvider* P, TMessage& M) {
+  HWND h = P->FormHandle();
+  Integer code = Integer(M.WParam);
+  TsSkinManager* m = P->Manager();
+  if (!P->DrawNonClientArea()) {
+    if (code == HTSYSMENU) {
+      P->SetHotHT(0, true);
+      EndPress();
+      const TPoint at = SysMenuPoint(P, false);
+      P->DropSysMenu(at.X, at.Y);
+      return;
+    }
+    P->CallPrevWndProc(M);
+    return;
+  }
+  switch (code) {
+    case HTSYSMENU: {
+      M.Result = 0;
+      P->CallPrevWndProc(M);
+      if (M.Result != 0) return;
+      P->SetHotHT(0, true);
+      EndPress();
+      if (!(m && m->SkinnedPopups())) {
+        Acntutils::Delay(200);
+        if (P->SkinData && P->SkinData->GetUpdating()) return;
+      }
+      const TPoint at = SysMenuPoint(P, true);
+      P->DropSysMenu(at.X, at.Y);
+      return;
+    }
+    case HTMENU:
+      P->CallPrevWndProc(M);
+      return;
+    case Te::Minimize:
+    case Te::Maximize:
+    case Te::Close:
+    case Te::Help:
+    case Te::ChildClose:
+    case Te::ChildRestore:
+    case Te::ChildMinimize: {
+      TsSkinProvider* maxChild = Sskinprovider::MaxChildProvider;
+      if (maxChild && maxChild->SysMenu) {
+        if (code == Te::ChildMinimize && !maxChild->SysMenu->EnabledMin()) return;
+        if (code == Te::ChildRestore && !maxChild->SysMenu->EnabledRestore()) return;
+      }
+      P->SetPressedHT(code);
+      return;
+    }
+    default:
+      break;
+  }
+  if (TsTitleButton* b = UserButton(P, code)) {
+    P->SetPressedHT(code);
+    if (b->OnMouseDown) {
+      POINT c{};
+      GetCursorPos(&c);
+      b->OnMouseDown(b, mbLeft, TShiftState(), c.x, c.y);
+    }
+    return;
+  }
+  if (IsIconic(h)) {
+    P->Form()->Perform(WM_SYSCOMMAND, 0xF012, 0);
+    return;
+  }
+  P->SetHotHT(0, true);
+  if (IsZoomed(h)) {
+    RECT wr{};
+    GetWindowRect(h, &wr);
+    const TPoint s = MsgPoint(M);
+    if (s.Y - wr.top < Sskinprovider::SysBorderHeight(h, P->BorderWindow, true) + P->CaptionHeight(true)) {
+      if (!P->Form()->Active() && IsWindowEnabled(h)) P->Form()->SetFocus();
+      return;
+    }
+  }
+  BOOL fullDrag = FALSE;
+  SystemParametersInfoA(SPI_GETDRAGFULLWINDOWS, 0, &fullDrag, 0);
+  if (fullDrag && P->ResizeMode == rmBorder && IsWindowEnabled(h) && code != HTMENU) {
+    if (code == HTCAPTION) P->CallPrevWndProc(M);
+    const bool moving = !Fs::IsSizingCode(code);
+    SysCommand(h, moving ? SC_MOVE : SC_SIZE);
+    // The edge grabbed is the one the drag sizes.
+    Fs::TBorderDrag d = LoadDrag();
+    d.SetDirection(code);
+    StoreDrag(d);
+    POINT c{};
+    GetCursorPos(&c);
+    P->StartMove(c.x, c.y);
+    return;
+  }
+  P->CallPrevWndProc(M);
+}
+
+// The release of the left button over a title element (or, for
+// WM_LBUTTONUP, over none).
+void OnLButtonUp(TsSkinProvider* P, TMessage& M, bool NonClient) {
+  HWND h = P->FormHandle();
+  if (!P->DrawNonClientArea() || !IsWindowEnabled(h)) {
+    P->CallPrevWndProc(M);
+    return;
+  }
+  const Integer code = NonClient ? Integer(M.WParam) : HTCLIENT;
+  Fs::TTitleMouse machine = Machine(P);
+  const bool acts = machine.ReleaseActs(code);
+  const bool down = TitleBtnDown;
+  if (NonClient) switch (code) {
+      case Te::Minimize:
+        if (acts) {
+          EndPress();
+          P->SetHotHT(0, true);
+          if (Forms::Application && Forms::Application->MainForm() == P->Form()) {
+            P->NoAnimation = true;
+            SysCommand(h, SC_MINIMIZE);
+            P->NoAnimation = false;
+          } else {
+            SysCommand(h, IsIconic(h) ? SC_RESTORE : SC_MINIMIZE);
+          }
+          if (P->SkinData) P->SkinData->BackgroundStale = true;
+          return;
+        }
+        EndPress();
+        P->SetHotHT(0, true);
+        P->CallPrevWndProc(M);
+        return;
+      case Te::Maximize:
+        if (!MaxCanAct(P)) {
+          EndPress();
+          return;
+        }
+        EndPress();
+        P->SetHotHT(0, true);
+        if (acts) {
+          if (IsMdiChild(P)) Sskinprovider::MaxChildProvider = nullptr;
+          SysCommand(h, IsZoomed(h) ? SC_RESTORE : SC_MAXIMIZE);
+          if (P->SysMenu) P->SysMenu->UpdateItems(false);
+        } else {
+          P->CallPrevWndProc(M);
+        }
+        return;
+      case Te::Close:
+        EndPress();
+        if (acts) {
+          P->ButtonClose.ButtonState = 0;
+          System::TWeakObject self(P);
+          SysCommand(h, SC_CLOSE);
+          // The close may have freed the form and its provider.
+          if (!self.Get() || !IsWindow(h)) return;
+          if (P->ComponentState().Contains(csDestroying)) return;
+          P->KillAnimations();
+          if (IsWindowVisible(h) && P->SkinData) {
+            P->SkinData->BackgroundStale = true;
+            P->SetHotHT(0, true);
+          }
+        } else {
+          P->SetHotHT(0, true);
+        }
+        return;
+      case Te::Help:
+        EndPress();
+        P->SetHotHT(0, true);
+        if (acts) {
+          SysCommand(h, SC_CONTEXTHELP);
+          if (P->SysMenu) P->SysMenu->UpdateItems(false);
+          SendMessageA(h, WM_NCPAINT, 0, 0);
+        }
+        return;
+      case Te::ChildClose:
+        EndPress();
+        if (acts)
+          if (HWND c = ActiveMdiChildWnd()) SysCommand(c, SC_CLOSE);
+        P->SetHotHT(0, false);
+        return;
+      case Te::ChildRestore:
+        EndPress();
+        if (acts)
+          if (HWND c = ActiveMdiChildWnd()) SysCommand(c, SC_RESTORE);
+        P->SetHotHT(0, false);
+        return;
+      case Te::ChildMinimize:
+        EndPress();
+        if (acts) {
+          if (TsSkinProvider* main = Sskinmenus::MDISkinProvider; main && main->SkinData)
+            main->SkinData->BeginUpdate();
+          if (HWND c = ActiveMdiChildWnd()) SysCommand(c, SC_MINIMIZE);
+        }
+        P->SetHotHT(0, true);
+        return;
+      default:
+        if (TsTitleButton* b = UserButton(P, code)) {
+          EndPress();
+          if (acts && b->OnMouseUp) {
+            POINT c{};
+            GetCursorPos(&c);
+            b->OnMouseUp(b, mbLeft, TShiftState(), c.x, c.y);
+          }
+          P->SetHotHT(0, true);
+          return;
+        }
+        break;
+    }
+  (void)down;
+  if (IsIconic(h) && Sskinmenus::MDISkinProvider) {
+    EndPress();
+    POINT c{};
+    GetCursorPos(&c);
+    P->DropSysMenu(P->FormLeftTop().X + c.x, c.y);
+    return;
+  }
+  if (P->ResizeMode == rmBorder && !IsZoomed(h) && Sskinprovider::BorderDrag.bInProcess) {
+    TPoint s = MsgPoint(M);
+    if (!NonClient) s = ClientToScreenPt(h, s);
+    P->StopMove(s.X, s.Y);
+    ReleaseCapture();
+    EndPress();
+    return;
+  }
+  EndPress();
+  P->CallPrevWndProc(M);
+}
+
+void OnNCLButtonDblClk(TsSkinProvider* P, TMessage& M) {
+  HWND h = P->FormHandle();
+  if (P->ResizeMode == rmBorder && Sskinprovider::BorderDrag.bInProcess) {
+    const TPoint s = MsgPoint(M);
+    P->StopMove(s.X, s.Y);
+    ReleaseCapture();
+    Sskinprovider::BorderDrag.bInProcess = false;
+  }
+  Sskinprovider::BorderDrag.DoStartMove = false;
+  const Integer code = Integer(M.WParam);
+  if (code == HTCAPTION) {
+    const bool iconic = IsIconic(h) != 0;
+    const bool canMax = P->SysMenu && (P->SysMenu->EnabledMax() || P->SysMenu->EnabledRestore());
+    if ((P->HaveSysMenu() && canMax) || (!P->DrawNonClientArea() && iconic)) {
+      SysCommand(h, IsZoomed(h) || iconic ? SC_RESTORE : SC_MAXIMIZE);
+      if (P->SysMenu) P->SysMenu->UpdateItems(false);
+    } else if (iconic) {
+      SysCommand(h, SC_RESTORE);
+      if (P->SysMenu) P->SysMenu->UpdateItems(false);
+    }
+    return;
+  }
+  if (code == HTSYSMENU) {
+    TsSkinManager* m = P->Manager();
+    if (!(m && m->SkinnedPopups()) && P->SkinData) P->SkinData->BeginUpdate();
+    P->Form()->Close();
+    return;
+  }
+  P->CallPrevWndProc(M);
+}
+
+void OnNCRButtonUp(TsSkinProvider* P, TMessage& M) {
+  if (!P->DrawNonClientArea() || !P->SkinData || !P->SkinData->Skinned()) {
+    P->CallPrevWndProc(M);
+    return;
+  }
+  const Integer code = P->HTProcess(M);
+  if (code == HTCAPTION || code == HTSYSMENU) {
+    P->SetHotHT(0, true);
+    EndPress();
+    const TPoint s = MsgPoint(M);
+    P->DropSysMenu(s.X, s.Y);
+  }
+}
+
+void OnMouseMove(TsSkinProvider* P, TMessage& M) {
+  P->CallPrevWndProc(M);
+  // The mouse is over the client now: the title's hot element goes.
+  if (TsSkinManager* dm = Sskinmanager::DefaultManager; dm && !dm->ComponentState().Contains(csDesigning))
+    dm->SetActiveControl(nullptr);
+  HWND h = P->FormHandle();
+  if (P->ResizeMode != rmBorder || !h || !IsWindowEnabled(h)) return;
+  Fs::TBorderDrag d = LoadDrag();
+  if (!d.InProcess && !d.Capture) return;
+  const TPoint s = ClientToScreenPt(h, MsgPoint(M));
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  // The frame is drawn inverted: drawing it again erases it.
+  auto frame = [&] {
+    if (d.Moving)
+      P->DrawFormBorder(d.Left, d.Top);
+    else
+      P->DrawFormBorder(0, 0);
+  };
+  if (d.InProcess) frame();
+  const bool drawn = d.MoveTo(s, {wr.left, wr.top, wr.right, wr.bottom});
+  StoreDrag(d);
+  if (drawn) frame();
+}
+
+}  // namespace
+
+bool TsSkinProvider::HitMessage(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_NCHITTEST:
+      return OnNCHitTest(this, Message);
+    case WM_NCMOUSEMOVE:
+      if (IsWindowEnabled(FormHandle())) {
+        if (TsSkinManager* m = Manager()) m->SetActiveControl(FormHandle());
+        AC_NCMouseMove(Message);
+      } else {
+        CallPrevWndProc(Message);
+      }
+      return true;
+    case WM_NCLBUTTONDOWN:
+      OnNCLButtonDown(this, Message);
+      return true;
+    case WM_NCLBUTTONUP:
+      OnLButtonUp(this, Message, true);
+      return true;
+    case WM_LBUTTONUP:
+      OnLButtonUp(this, Message, false);
+      return true;
+    case WM_NCLBUTTONDBLCLK:
+      OnNCLButtonDblClk(this, Message);
+      return true;
+    case WM_NCRBUTTONDOWN:
+      if (Message.WParam != HTCAPTION && Message.WParam != HTSYSMENU) CallPrevWndProc(Message);
+      return true;
+    case WM_NCRBUTTONUP:
+      OnNCRButtonUp(this, Message);
+      return true;
+    case WM_MOUSEMOVE:
+      OnMouseMove(this, Message);
+      return true;
+    case WM_MOUSELEAVE:
+    case CM_MOUSELEAVE:
+      if (HotHitCode < Te::TitleItem || !BorderWindow) SetHotHT(-1, true);
+      EndPress();
+      CallPrevWndProc(Message);
+      return true;
+    case 0x313: {
+      POINT c{};
+      GetCursorPos(&c);
+      DropSysMenu(c.x, c.y);
+      return true;
+    }
+    default:
+      return false;
+  }
+}

@@ -5,6 +5,7 @@
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/win/Messages.h"
 #include "classlib/win/StdCtrls.h"
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
@@ -125,7 +126,7 @@ void TsSkinProvider::NewWndProc(TMessage& Message) {
   TMsgKind kind = KindOf(Message.Msg);
   int command = kind == mkCommand ? int(HIWORD(Message.WParam)) : 0;
   auto state = [&] {
-    TState s;
+    TRouteState s;
     s.Destroying = Has(this, csDestroying) || !HostForm || Has(HostForm, csDestroying);
     s.HasSkinData = SkinData != nullptr;
     s.Skinned = SkinData && SkinData->Skinned(true);
@@ -463,13 +464,19 @@ void TsSkinProvider::SkinnedMessage(TMessage& m) {
     case mkNCActivate:
       DoNCActivate(m);
       return;
-    case mkActivateApp:
+    case mkActivateApp: {
       CallPrevWndProc(m);
-      if (m.WParam == 1 && !(FormState & Formstate::Minimizing) && Forms::Application->MainForm() == HostForm && h &&
-          IsIconic(h) && !(FormState & Formstate::Minimizing)) {
-        // Nothing holds it minimised: the main form comes back.
+      if (auto* cal = dynamic_cast<TCustomForm*>(Sconst::sPopupCalendar); cal && cal->Visible()) cal->Close();
+      bool minAnim = mgr && mgr->AnimEffects && mgr->AnimEffects->Minimizing->Active;
+      if (m.WParam == 1 && minAnim && !(FormState & Formstate::Minimizing) && !BorderWindow &&
+          Forms::Application->MainForm() == HostForm && h && IsIconic(h)) {
+        // Nothing holds the main form minimised: it comes back.
+        HostForm->SetWindowState(wsNormal);
+        InvalidateRect(h, nullptr, TRUE);
+        RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
       }
       return;
+    }
     case mkSetRedraw:
       RedrawLocks = NextRedrawLocks(RedrawLocks, m.WParam);
       CallPrevWndProc(m);
@@ -641,9 +648,13 @@ void TsSkinProvider::SkinnedMessage(TMessage& m) {
         Svclutils::AlphaBroadCast(HostForm, b);
       }
       return;
+    case mkContextMenu:
+      if (HostForm->PopupMenu() && Acskincalls::Calls.HookPopupMenu && mgr)
+        Acskincalls::Calls.HookPopupMenu(HostForm->PopupMenu(), mgr->SkinnedPopups());
+      CallPrevWndProc(m);
+      return;
     case mkClose:
     case mkNotify:
-    case mkContextMenu:
     case mkNCCalcSize:
     case mkCommand:
     case mkOther:

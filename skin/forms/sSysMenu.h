@@ -11,7 +11,7 @@ namespace Ssysmenu {
 
 // Border styles in the class library's order.
 enum TBorder { bNone, bSingle, bSizeable, bDialog, bToolWindow, bSizeToolWin };
-enum TState { stNormal, stMinimized, stMaximized };
+enum TWinState { stNormal, stMinimized, stMaximized };
 
 struct TFacts {
   bool HaveSysMenu = true;   // border icons hold biSystemMenu
@@ -22,7 +22,7 @@ struct TFacts {
   TBorder Border = bSizeable;
   bool BiMinimize = true;
   bool BiMaximize = true;
-  TState State = stNormal;
+  TWinState State = stNormal;
 };
 
 struct TRules {

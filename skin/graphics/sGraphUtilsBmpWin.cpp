@@ -63,6 +63,16 @@ void FillDC(HDC dc, const TRect& r, TColor color) {
   brush.Fill(r.Left, r.Top, r.Right, r.Bottom);
 }
 
+void ExcludeControls(HDC dc, TWinControl* owner, Integer x, Integer y) {
+  if (!owner) return;
+  for (Integer i = 0; i < owner->ControlCount(); ++i) {
+    auto* child = dynamic_cast<TWinControl*>(owner->Controls(i));
+    if (!child || !child->Visible() || !child->HandleAllocated()) continue;
+    const TRect r = child->BoundsRect();
+    ExcludeClipRect(dc, r.Left + x, r.Top + y, r.Right + x, r.Bottom + y);
+  }
+}
+
 void FillDCBorder(HDC dc, const TRect& r, Integer wl, Integer wt, Integer wr, Integer wb, TColor color) {
   TSolidBrush brush(dc, color);
   brush.Fill(r.Left, r.Top, r.Right, r.Top + wt);

@@ -126,6 +126,10 @@ TBitmap* CreateBmp32(Integer width, Integer height);
 // Fills r (right and bottom exclusive) with a solid brush of the colour,
 // system colours converted; the DC's state comes back.
 void FillDC(HDC dc, const TRect& r, TColor color);
+// Takes the rectangles of owner's visible windowed children (with a handle),
+// moved by (x, y), out of the DC's clip region, so that painting the owner's
+// background leaves them alone.
+void ExcludeControls(HDC dc, TWinControl* owner, Integer x, Integer y);
 // A frame of the given widths inside r: the top band, the left band, the
 // bottom band, the right band.
 void FillDCBorder(HDC dc, const TRect& r, Integer wl, Integer wt, Integer wr, Integer wb, TColor color);

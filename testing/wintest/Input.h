@@ -182,4 +182,16 @@ inline bool TypeText(const std::string& Text, DWORD TimeoutMs = 20000) {
   return input_detail::SendKeysAndWait(std::move(in), TimeoutMs);
 }
 
+// A press and a release apart: the pointer goes to the point first, then
+// the button goes down (or up) there. A press at one place and a release at
+// another make a drag.
+inline bool ButtonDownAt(POINT screen, Button b = Button::Left) {
+  if (!MoveMouse(screen)) return false;
+  return input_detail::Send({input_detail::Mouse(input_detail::Down(b), screen)});
+}
+inline bool ButtonUpAt(POINT screen, Button b = Button::Left) {
+  if (!MoveMouse(screen)) return false;
+  return input_detail::Send({input_detail::Mouse(input_detail::Up(b), screen)});
+}
+
 }  // namespace wintest

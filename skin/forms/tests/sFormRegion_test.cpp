@@ -59,7 +59,8 @@ TEST(FormRegion, CornerListFromTheBorderMasks) {
   EXPECT_EQ(Sorted(FillArOR(&form, nullptr, 200, 100)), Sorted(want));
   // The title section's own mask adds its top corners after the form's.
   TAOR withTitle = want;
-  withTitle.insert(withTitle.end(), {Rect(0, 0, 2, 1), Rect(0, 1, 1, 2), Rect(197, 0, 198, 1), Rect(199, 0, 200, 1)});
+  withTitle.insert(withTitle.end(),
+                   {Rect(0, 0, 2, 1), Rect(0, 1, 1, 2), Rect(197, 0, 198, 1), Rect(199, 0, 200, 1)});
   EXPECT_EQ(Sorted(FillArOR(&form, &form, 200, 100)), Sorted(withTitle));
   // After a resize the bottom corners follow the height.
   EXPECT_EQ(FillArOR(&form, nullptr, 200, 60).back(), Rect(198, 59, 200, 60));
@@ -122,7 +123,8 @@ TEST(FormRegion, RegionOfEachKindOfForm) {
       {"no non-client drawing", SizeableForm(), noNc, TacRgnAction::Leave, {}},
       {"menu loop", SizeableForm(), menuLoop, TacRgnAction::Leave, {}},
       {"claimed before the first paint", SizeableForm(), claimed, TacRgnAction::Leave, {}},
-      {"claimed after the first paint", SizeableForm(), claimedAfterPaint, TacRgnAction::Runs, Rect(0, 0, 200, 100)},
+      {"claimed after the first paint", SizeableForm(), claimedAfterPaint, TacRgnAction::Runs,
+       Rect(0, 0, 200, 100)},
       {"docked", SizeableForm(), docked, TacRgnAction::Remove, {}},
       {"maximized", maximized, normal, TacRgnAction::Rect, Rect(4, 4, 196, 96)},
       {"maximized with a size limit", maximized, constrained, TacRgnAction::Runs, Rect(0, 0, 200, 100)},

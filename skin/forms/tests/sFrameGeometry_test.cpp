@@ -29,7 +29,9 @@ TacFrameInput Form(TacFormBorder style, uint32_t ws, int clientW, int clientH) {
   return f;
 }
 
-TacFrameInput Sizeable() { return Form(TacFormBorder::Sizeable, kCaption | kThick, 392, 273); }
+TacFrameInput Sizeable() {
+  return Form(TacFormBorder::Sizeable, kCaption | kThick, 392, 273);
+}
 
 // Extended borders: title 30, border 6, shadow (5, 3, 7, 9).
 TacFrameInput Extended() {
@@ -59,7 +61,8 @@ void AddButtonMasks(TacFrameInput& f) {
   f.Mask(TacTitleMask::BiconNorm) = OwnMask(12, 57, 18, 3);
   f.Mask(TacTitleMask::BiconMin) = OwnMask(13, 54, 18, 3);
   f.Mask(TacTitleMask::BiconHelp) = OwnMask(14, 51, 18, 3);
-  for (auto [m, index] : {std::pair{TacTitleMask::SiconClose, 20}, {TacTitleMask::SiconMax, 21},
+  for (auto [m, index] : {std::pair{TacTitleMask::SiconClose, 20},
+                          {TacTitleMask::SiconMax, 21},
                           {TacTitleMask::SiconMin, 22}}) {
     TacMaskSize s;
     s.Index = index;
@@ -355,10 +358,37 @@ TEST(FrameGeometry, ButtonImagesChosenByStyleAndSkin) {
   const Row rows[] = {
       {"sizeable", TacFormBorder::Sizeable, true, {}, 10, 13, 11, 14, true, false},
       {"close alone", TacFormBorder::Sizeable, false, {}, 50, 13, 11, 14, true, false},
-      {"close alone, no own image", TacFormBorder::Sizeable, false, {M::BicloseAlone}, 10, 13, 11, 14, true, false},
+      {"close alone, no own image",
+       TacFormBorder::Sizeable,
+       false,
+       {M::BicloseAlone},
+       10,
+       13,
+       11,
+       14,
+       true,
+       false},
       {"tool window", TacFormBorder::ToolWindow, true, {}, 20, 22, 21, 23, false, false},
-      {"tool window, no small help", TacFormBorder::ToolWindow, true, {M::SiconHelp}, 20, 22, 21, 14, false, false},
-      {"dialog without small close", TacFormBorder::Dialog, true, {M::SiconClose}, 10, 13, 11, 14, true, true},
+      {"tool window, no small help",
+       TacFormBorder::ToolWindow,
+       true,
+       {M::SiconHelp},
+       20,
+       22,
+       21,
+       14,
+       false,
+       false},
+      {"dialog without small close",
+       TacFormBorder::Dialog,
+       true,
+       {M::SiconClose},
+       10,
+       13,
+       11,
+       14,
+       true,
+       true},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -563,7 +593,8 @@ TEST(FrameGeometry, CaptionTextBand) {
     return TSize{int(s.size()) * 7, 13};
   };
   // L = 4 + 16 + 3 + 4 = 27; R = 400 - buttons (2 + 20 + 20 + 19) - 12 = 327.
-  TacCaptionText t = CaptionTextRect(f, l, b, users, 400, false, TacCaptionAlign::Left, false, "Form1", measure);
+  TacCaptionText t =
+      CaptionTextRect(f, l, b, users, 400, false, TacCaptionAlign::Left, false, "Form1", measure);
   ASSERT_TRUE(t.Shown);
   EXPECT_EQ(t.Extent, (TSize{35, 13}));
   EXPECT_EQ(t.Band, Rect(27, 11 - 6, 400 - 61 - 12, 11 - 6 + 13));
@@ -607,10 +638,12 @@ TEST(FrameGeometry, SlotCodesOfTheSystemButtons) {
       {"restore on an iconic form is not enough", true, true, true, true, false, true, true, Point(360, 10),
        Ht::Caption},
       {"minimize disabled", true, true, true, false, true, false, true, Point(340, 10), Ht::Caption},
-      {"minimize of an iconic form", true, true, true, true, true, false, true, Point(340, 10), Ht::MinButton},
+      {"minimize of an iconic form", true, true, true, true, true, false, true, Point(340, 10),
+       Ht::MinButton},
       // Maximize hidden: help is help, not minimize.
       {"help without maximize", false, true, true, false, true, true, true, Point(335, 10), Ht::Help},
-      {"minimize without maximize", false, true, true, false, true, true, true, Point(360, 10), Ht::MinButton},
+      {"minimize without maximize", false, true, true, false, true, true, true, Point(360, 10),
+       Ht::MinButton},
       {"help alone", false, false, true, false, true, true, true, Point(360, 10), Ht::Help},
   };
   for (const SlotRow& r : rows) {

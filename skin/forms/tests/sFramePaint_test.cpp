@@ -220,6 +220,65 @@ TEST(FramePaintTitle, ButtonsBackgroundAreaAndGlowKey) {
   EXPECT_EQ(TitleSectionRect(Rect(0, 0, 160, 24), 22, true), Rect(0, 0, 160, 24));
 }
 
+TEST(FramePaintTitle, CaptionBandAndAlignment) {
+  // 300-pixel title, 4-pixel frame, a 16-pixel icon after BILEFT 3, 70
+  // pixels of buttons: the band runs from 4 + 16 + 3 + 4 = 27 to
+  // 300 - 70 - 12 = 218; the text is 60 x 14 around the middle line 11.
+  TacCaptionInput in;
+  in.SysBorderWidthSkin = 4;
+  in.IconVisible = true;
+  in.IconWidth = 16;
+  in.BiLeft = 3;
+  in.CacheWidth = 300;
+  in.TitleBtnsWidth = 70;
+  in.TitleBottomY = 22;
+  in.TitleMiddleY = 11;
+  in.TextWidth = 60;
+  in.TextHeight = 14;
+  struct Case {
+    const char* name;
+    TacAlign align;
+    bool rtl;
+    bool section;
+    Integer textWidth;
+    TacCaptionLayout want;
+  };
+  const Case cases[] = {
+      {"left", TacAlign::Left, false, false, 60, {true, Rect(27, 4, 218, 18)}},
+      {"right: the text and 4 pixels end at the band's end", TacAlign::Right, false, false, 60,
+       {true, Rect(154, 4, 218, 18)}},
+      {"right to left reading turns left into right", TacAlign::Left, true, false, 60,
+       {true, Rect(154, 4, 218, 18)}},
+      {"right to left turns right into left", TacAlign::Right, true, false, 60, {true, Rect(27, 4, 218, 18)}},
+      {"centre", TacAlign::Center, false, false, 60, {true, Rect(90, 4, 150, 18)}},
+      {"centre of a text wider than the band keeps the start", TacAlign::Center, false, false, 250,
+       {true, Rect(27, 4, 218, 18)}},
+      {"right of a text wider than the band keeps the start", TacAlign::Right, false, false, 250,
+       {true, Rect(27, 4, 218, 18)}},
+      {"caption section: two more pixels on the left", TacAlign::Left, false, true, 60,
+       {true, Rect(29, 4, 218, 18)}},
+  };
+  for (const Case& c : cases) {
+    TacCaptionInput i = in;
+    i.Alignment = c.align;
+    i.RightToLeft = c.rtl;
+    i.CaptionSection = c.section;
+    i.TextWidth = c.textWidth;
+    EXPECT_EQ(CaptionLayout(i), c.want) << c.name;
+  }
+  // An empty band draws nothing: buttons reaching the icon, or a title too
+  // low for the text's top (maximised: 3 pixels down).
+  TacCaptionInput narrow = in;
+  narrow.TitleBtnsWidth = 261;
+  EXPECT_FALSE(CaptionLayout(narrow).Draw);
+  TacCaptionInput flat = in;
+  flat.Maximized = true;
+  flat.TitleBottomY = 3;
+  EXPECT_FALSE(CaptionLayout(flat).Draw);
+  flat.TitleBottomY = 4;
+  EXPECT_TRUE(CaptionLayout(flat).Draw);
+}
+
 TEST(FramePaintClient, BorderPartsUnderGripAndInSimpleClient) {
   TacGripInput g;
   g.ImageWidth = g.ImageHeight = 12;

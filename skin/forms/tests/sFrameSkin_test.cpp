@@ -90,15 +90,14 @@ TEST_F(FrameSkin, CornerRunsOfTheFormBorder) {
   ASSERT_TRUE(t->IsValidImgIndex(index));
   const TacSkinImage border = Smaskdata::ImageOf(t->Images[index], t->MasterBitmap.get());
   TAOR runs = Sformregion::FillArOR(&border, nullptr, 200, 100);
-  std::sort(runs.begin(), runs.end(), [](const TRect& a, const TRect& b) {
-    return std::tie(a.Top, a.Left) < std::tie(b.Top, b.Left);
-  });
+  std::sort(runs.begin(), runs.end(),
+            [](const TRect& a, const TRect& b) { return std::tie(a.Top, a.Left) < std::tie(b.Top, b.Left); });
   // Staircases of 3, 2, 1 in every corner (corners 6 wide, placed for a
   // 200 x 100 window) and the two single pixels of the top-left row 4.
-  const TAOR want{Rect(0, 0, 3, 1),     Rect(197, 0, 200, 1),  Rect(0, 1, 2, 2),     Rect(198, 1, 200, 2),
-                  Rect(0, 2, 1, 3),     Rect(199, 2, 200, 3),  Rect(0, 4, 1, 5),     Rect(2, 4, 3, 5),
-                  Rect(0, 97, 1, 98),   Rect(199, 97, 200, 98), Rect(0, 98, 2, 99),  Rect(198, 98, 200, 99),
-                  Rect(0, 99, 3, 100),  Rect(197, 99, 200, 100)};
+  const TAOR want{Rect(0, 0, 3, 1),    Rect(197, 0, 200, 1),   Rect(0, 1, 2, 2),   Rect(198, 1, 200, 2),
+                  Rect(0, 2, 1, 3),    Rect(199, 2, 200, 3),   Rect(0, 4, 1, 5),   Rect(2, 4, 3, 5),
+                  Rect(0, 97, 1, 98),  Rect(199, 97, 200, 98), Rect(0, 98, 2, 99), Rect(198, 98, 200, 99),
+                  Rect(0, 99, 3, 100), Rect(197, 99, 200, 100)};
   EXPECT_EQ(runs, want);
   // Without the FORM section: no corners.
   auto noForm = Load("NOFORM", "C:\\Skins\\variants");

@@ -12,14 +12,14 @@ struct RouteCase {
   const char* what;
   TMsgKind kind;
   int command;
-  TState state;
+  TRouteState state;
   TRoute expected;
 };
 
-const TState kSkinned{false, true, true};
-const TState kUnskinned{false, false, true};
-const TState kDestroying{true, true, true};
-const TState kNoData{false, false, false};
+const TRouteState kSkinned{false, true, true};
+const TRouteState kUnskinned{false, false, true};
+const TRouteState kDestroying{true, true, true};
+const TRouteState kNoData{false, false, false};
 
 }  // namespace
 
@@ -100,7 +100,7 @@ TEST(ProviderRoute, HandshakeStopsAtTheAnswerOrAfterItsAttempts) {
       {"answers at once", 1000, 1, false, 1},
       {"answers third", 1000, 3, false, 3},
       {"never answers", 1000, 0, false, PreviewAttempts},
-      {"hung editor", 1000, 0, true, PreviewAttempts},
+      {"hung editor", 1000, 0, true, 1},
       {"editor goes away", 4, 0, false, 4},
   };
   for (const Case& c : cases) {

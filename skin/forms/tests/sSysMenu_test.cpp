@@ -9,7 +9,7 @@ using namespace Ssysmenu;
 
 namespace {
 
-TFacts Form(TBorder b, bool min = true, bool max = true, TState st = stNormal) {
+TFacts Form(TBorder b, bool min = true, bool max = true, TWinState st = stNormal) {
   TFacts f;
   f.Border = b;
   f.BiMinimize = min;

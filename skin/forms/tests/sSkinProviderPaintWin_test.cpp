@@ -1,0 +1,281 @@
+// Frame and title painting read back from the screen: the window DC of a
+// skinned 800 x 600 form on the FORMS test skin, pixel by pixel, against the
+// colours the skin generator documents (testing/skins/make_test_skins.py)
+// placed by the system's frame metrics; GDI objects stay level over
+// repaints and skin changes.
+#include "skin/forms/sSkinProviderWin.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "classlib/win/ExtCtrls.h"
+#include "classlib/win/tests/CycleCheck.h"
+#include "skin/graphics/sGraphUtilsWin.h"
+#include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/WinPixels.h"
+
+namespace {
+
+// FORMS' documented colours as 0xRRGGBB.
+constexpr unsigned kFormColour = 0x204060, kFormHot = 0x6080A0;      // FORM COLOR, HOTCOLOR
+constexpr unsigned kBorderInactive = 0x961E1E, kBorderActive = 0x1E961E;  // FORMBORDER states 0, 1
+constexpr unsigned kTitle = 0x906030, kTitleHot = 0xD0A050;          // FORMTITLE
+constexpr unsigned kCaption = 0x309090, kCaptionHot = 0x50D0D0;      // CAPTION
+constexpr unsigned kCaptionFont = 0x000000, kCaptionHotFont = 0xFFFFFF;
+constexpr unsigned kClose[3] = {0xC80000, 0xFF5050, 0x780000};       // BICONCLOSE 20 x 18
+constexpr unsigned kMax[3] = {0x0000C8, 0x5050FF, 0x000078};         // BICONMAX 19 x 18
+constexpr unsigned kNorm[3] = {0x00A0A0, 0x50E6E6, 0x005A5A};        // BICONNORM 19 x 18
+constexpr unsigned kMin[3] = {0x009600, 0x50E650, 0x005000};         // BICONMIN 18 x 18
+constexpr unsigned kGrip = 0xFAC800;                                 // GRIPIMAGE 12 x 12
+constexpr int kBiRight = 2, kBiSpace = 1, kBiLeft = 3, kButtonHeight = 18;
+
+// The whole window as the screen shows it.
+class WindowShot {
+ public:
+  explicit WindowShot(HWND h) {
+    RECT r;
+    GetWindowRect(h, &r);
+    w = r.right - r.left;
+    hgt = r.bottom - r.top;
+    HDC dc = GetWindowDC(h);
+    wintest::DibPixels dib(w, hgt, dc);
+    BitBlt(dib.DC(), 0, 0, w, hgt, dc, 0, 0, SRCCOPY);
+    px = dib.All();
+    ReleaseDC(h, dc);
+  }
+  unsigned At(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
+  bool Holds(const TRect& r, unsigned colour) const {
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x)
+        if (At(x, y) == colour) return true;
+    return false;
+  }
+  int w = 0, hgt = 0;
+  std::vector<unsigned> px;
+};
+
+class FramePixels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetCursorPos(1270, 1015);  // away from every scene's title
+    manager = Skinhost::MakeManager();
+    ASSERT_NE(manager, nullptr);
+    frame = GetSystemMetrics(SM_CXFRAME);
+    caption = GetSystemMetrics(SM_CYCAPTION);
+  }
+  void TearDown() override {
+    if (other) System::Free(other);
+    Skinhost::FreeScene(scene);
+    System::Free(manager);
+    Skinhost::Pump();
+  }
+  void Show(const char* name) {
+    const Skinhost::TSceneSpec* spec = Skinhost::FindScene(name);
+    ASSERT_NE(spec, nullptr);
+    scene = Skinhost::MakeScene(*spec);
+    h = scene.Form->Handle();
+    Activate(h);
+  }
+  void Activate(HWND w) {
+    SetForegroundWindow(w);
+    SetActiveWindow(w);
+    Skinhost::Pump();
+  }
+  // Another form takes the activation, away from the scene.
+  void Deactivate() {
+    other = new TForm(Forms::Application, 1);
+    other->AfterConstruction();
+    other->SetBounds(1000, 800, 200, 150);
+    other->Show();
+    Activate(other->Handle());
+  }
+  void Repaint() {
+    scene.Provider->SkinData->BackgroundStale = true;
+    RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Skinhost::Pump();
+  }
+  int Middle(bool maximized) const { return caption / 2 + frame / 2 + (maximized ? 2 : 0); }
+  // The centre of the button whose right edge is at right (width w).
+  TPoint ButtonCentre(int right, int w, bool maximized) const { return Point(right - w / 2 - 1, Middle(maximized)); }
+
+  TsSkinManager* manager = nullptr;
+  Skinhost::TScene scene;
+  TForm* other = nullptr;
+  HWND h = nullptr;
+  int frame = 0, caption = 0;
+};
+
+TEST_F(FramePixels, ActiveAndInactiveFrameTitleAndClient) {
+  Show("sizeable");
+  ASSERT_TRUE(scene.Provider->FormIsActive);
+  struct Expect {
+    unsigned title, border, client;
+  };
+  auto check = [&](const Expect& e, const char* what) {
+    WindowShot s(h);
+    ASSERT_EQ(s.w, 800);
+    ASSERT_EQ(s.hgt, 600);
+    const int mid = Middle(false);
+    EXPECT_EQ(s.At(400, mid), e.title) << what << ": title band";
+    EXPECT_EQ(s.At(400, 1), e.title) << what << ": the title covers the top frame";
+    EXPECT_EQ(s.At(1, 300), e.border) << what << ": left border";
+    EXPECT_EQ(s.At(798, 300), e.border) << what << ": right border";
+    EXPECT_EQ(s.At(400, 598), e.border) << what << ": bottom border";
+    // The border image is 6 wide: its inner part lies in the client area.
+    EXPECT_EQ(s.At(5, 300), e.border) << what << ": border inside the client";
+    EXPECT_EQ(s.At(400, 300), e.client) << what << ": client";
+  };
+  check({kTitleHot, kBorderActive, kFormHot}, "active");
+  Deactivate();
+  EXPECT_FALSE(scene.Provider->FormIsActive);
+  Repaint();
+  check({kTitle, kBorderInactive, kFormColour}, "inactive");
+}
+
+TEST_F(FramePixels, SystemButtonsInEachState) {
+  Show("sizeable");
+  const int closeRight = 800 - kBiRight - frame;
+  const int maxRight = closeRight - 20 - kBiSpace;
+  const int minRight = maxRight - 19 - kBiSpace;
+  for (int state = 0; state < 3; ++state) {
+    scene.Provider->ButtonClose.ButtonState = state;
+    scene.Provider->ButtonMax.ButtonState = (state + 1) % 3;
+    scene.Provider->ButtonMin.ButtonState = (state + 2) % 3;
+    Repaint();
+    WindowShot s(h);
+    TPoint c = ButtonCentre(closeRight, 20, false);
+    EXPECT_EQ(s.At(c.X, c.Y), kClose[state]) << "close in state " << state;
+    c = ButtonCentre(maxRight, 19, false);
+    EXPECT_EQ(s.At(c.X, c.Y), kMax[(state + 1) % 3]) << "maximize in state " << (state + 1) % 3;
+    c = ButtonCentre(minRight, 18, false);
+    EXPECT_EQ(s.At(c.X, c.Y), kMin[(state + 2) % 3]) << "minimize in state " << (state + 2) % 3;
+    // The button's full height, centred on the title's middle line.
+    const int top = Middle(false) - kButtonHeight / 2;
+    EXPECT_EQ(s.At(closeRight - 1, top), kClose[state]);
+    EXPECT_EQ(s.At(closeRight - 20, top + kButtonHeight - 1), kClose[state]);
+    EXPECT_NE(s.At(closeRight - 20, top + kButtonHeight), kClose[state]);
+    EXPECT_NE(s.At(closeRight, top), kClose[state]);
+  }
+  // An inactive form fades its buttons in state 0 but not a hot one.
+  Deactivate();
+  scene.Provider->ButtonClose.ButtonState = 1;
+  scene.Provider->ButtonMax.ButtonState = 0;
+  Repaint();
+  WindowShot s(h);
+  TPoint c = ButtonCentre(closeRight, 20, false);
+  EXPECT_EQ(s.At(c.X, c.Y), kClose[1]);
+  c = ButtonCentre(maxRight, 19, false);
+  EXPECT_NE(s.At(c.X, c.Y), kMax[0]) << "faded";
+  EXPECT_NE(s.At(c.X, c.Y), kTitle) << "but drawn";
+}
+
+TEST_F(FramePixels, RepaintedButtonOverSavedBackground) {
+  Show("sizeable");
+  const int closeRight = 800 - kBiRight - frame;
+  const TPoint c = ButtonCentre(closeRight, 20, false);
+  // One button goes hot without a rebuild of the title.
+  scene.Provider->ButtonClose.ButtonState = 1;
+  scene.Provider->RepaintButton(Titleelement::Close);
+  Skinhost::Pump();
+  EXPECT_FALSE(scene.Provider->SkinData->BackgroundStale);
+  WindowShot s(h);
+  EXPECT_EQ(s.At(c.X, c.Y), kClose[1]);
+  EXPECT_EQ(s.At(400, Middle(false)), kTitleHot);
+}
+
+TEST_F(FramePixels, MaximizedTitleAndRestoreButton) {
+  Show("sizeable-max");
+  ASSERT_TRUE(IsZoomed(h));
+  RECT r;
+  GetWindowRect(h, &r);
+  const int w = r.right - r.left;
+  const int closeRight = w - kBiRight - frame;
+  const int maxRight = closeRight - 20 - kBiSpace;
+  WindowShot s(h);
+  TPoint c = ButtonCentre(closeRight, 20, true);
+  EXPECT_EQ(s.At(c.X, c.Y), kClose[0]);
+  c = ButtonCentre(maxRight, 19, true);
+  EXPECT_EQ(s.At(c.X, c.Y), kNorm[0]) << "maximised: the restore image";
+  EXPECT_EQ(s.At(w / 2, Middle(true)), kTitleHot);
+}
+
+TEST_F(FramePixels, CaptionOnItsSectionInTheActivityColours) {
+  Show("sizeable");
+  // Band start: frame, the 16-pixel icon, BILEFT, 2 for the caption
+  // section, 4; the section reaches 4 pixels further left.
+  const int left = frame + 16 + kBiLeft + 2 + 4;
+  const int mid = Middle(false);
+  const TRect text = Rect(left, mid - 4, left + 40, mid + 4);
+  {
+    WindowShot s(h);
+    EXPECT_EQ(s.At(left - 2, mid), kCaptionHot);
+    EXPECT_TRUE(s.Holds(text, kCaptionHotFont));
+  }
+  Deactivate();
+  Repaint();
+  WindowShot s(h);
+  EXPECT_EQ(s.At(left - 2, mid), kCaption);
+  EXPECT_TRUE(s.Holds(text, kCaptionFont));
+  EXPECT_FALSE(s.Holds(text, kCaptionHotFont));
+}
+
+TEST_F(FramePixels, GripInTheBottomRightCorner) {
+  Show("sizeable");
+  scene.Provider->GripMode = gmRightBottom;
+  Repaint();
+  {
+    WindowShot s(h);
+    EXPECT_EQ(s.At(800 - frame - 1, 600 - frame - 1), kGrip);
+    EXPECT_EQ(s.At(800 - frame - 12, 600 - frame - 12), kGrip);
+    EXPECT_NE(s.At(800 - frame - 13, 600 - frame - 13), kGrip);
+  }
+  scene.Provider->GripMode = gmNone;
+  Repaint();
+  WindowShot s(h);
+  EXPECT_NE(s.At(800 - frame - 1, 600 - frame - 1), kGrip);
+}
+
+TEST_F(FramePixels, GdiObjectsLevelOverRepaintsAndSkinChanges) {
+  Show("sizeable");
+  scene.Provider->GripMode = gmRightBottom;
+  wintest::ExpectStableOverCycles([&] { Repaint(); }, 200);
+  bool forms = true;
+  wintest::ExpectStableOverCycles(
+      [&] {
+        forms = !forms;
+        manager->SetSkinName(forms ? "FORMS" : "NOTITLEBTNS");
+        Skinhost::Pump();
+      },
+      50);
+}
+
+TEST(FramePaintHelpers, ExcludeControlsKeepsWindowedChildrenOutOfAFill) {
+  TForm* form = new TForm(Forms::Application, 1);
+  form->AfterConstruction();
+  form->SetBounds(60, 60, 200, 150);
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  panel->SetBounds(10, 20, 30, 40);
+  auto* hidden = new TPanel(form);
+  hidden->SetParent(form);
+  hidden->SetBounds(50, 20, 30, 40);
+  hidden->SetVisible(false);
+  form->Show();
+  Skinhost::Pump();
+  {
+    wintest::DibPixels dib(120, 100);
+    Sgraphutils::ExcludeControls(dib.DC(), form, 5, 0);
+    Sgraphutils::FillDC(dib.DC(), Rect(0, 0, 120, 100), 0x00336699);
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 120; ++x) {
+        const bool inPanel = x >= 15 && x < 45 && y >= 20 && y < 60;
+        ASSERT_EQ(dib.At(x, y), inPanel ? 0u : 0x996633u) << x << "," << y;
+      }
+  }
+  System::Free(form);
+  Skinhost::Pump();
+}
+
+}  // namespace
