@@ -123,6 +123,8 @@ void TsSkinProvider::AC_WMNCCalcSize(TMessage& Message) {
 }
 
 void TsSkinProvider::NewWndProc(TMessage& Message) {
+  if (Message.Msg == WM_DESTROY && HostForm)
+    mdiChildMenuAtDestroy_ = HostForm->FormStyle() == fsMDIChild && HostForm->Menu();
   TMsgKind kind = KindOf(Message.Msg);
   int command = kind == mkCommand ? int(HIWORD(Message.WParam)) : 0;
   auto state = [&] {
