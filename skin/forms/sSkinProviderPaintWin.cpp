@@ -121,6 +121,68 @@ TCacheInfo CacheInfoOf(TBitmap* bmp, Integer x, Integer y) {
   return ci;
 }
 
+// The copies of a repaint from the cache are worked out from the frame's
+// metrics, which cost far more than the copies themselves. They change only
+// with the window's size, style or state, or when the cache is rebuilt: the
+// last plan is kept for the window it was made for and used again while all
+// of these are as they were.
+struct TNcPlanKey {
+  const TsSkinProvider* Provider = nullptr;
+  HWND Wnd = nullptr;
+  const TBitmap* Cache = nullptr;
+  Integer CacheWidth = 0, CacheHeight = 0;
+  RECT Window{};
+  LONG Style = 0, ExStyle = 0;
+  bool Iconic = false, Zoomed = false;
+  bool operator==(const TNcPlanKey& o) const {
+    return Provider == o.Provider && Wnd == o.Wnd && Cache == o.Cache && CacheWidth == o.CacheWidth &&
+           CacheHeight == o.CacheHeight && EqualRect(&Window, &o.Window) && Style == o.Style &&
+           ExStyle == o.ExStyle && Iconic == o.Iconic && Zoomed == o.Zoomed;
+  }
+};
+
+struct TNcPlan {
+  bool Valid = false;
+  TNcPlanKey Key;
+  TacBlits Blits;
+};
+
+// One plan for the caption copies, one for a whole non-client repaint.
+TNcPlan gCaptionPlan, gNcPlan;
+
+TNcPlanKey NcKeyOf(const TsSkinProvider* p, HWND h, const TBitmap* cache) {
+  TNcPlanKey k;
+  k.Provider = p;
+  k.Wnd = h;
+  k.Cache = cache;
+  k.CacheWidth = cache->Width();
+  k.CacheHeight = cache->Height();
+  GetWindowRect(h, &k.Window);
+  OffsetRect(&k.Window, -k.Window.left, -k.Window.top);
+  k.Style = GetWindowLongA(h, GWL_STYLE);
+  k.ExStyle = GetWindowLongA(h, GWL_EXSTYLE);
+  k.Iconic = IsIconic(h);
+  k.Zoomed = IsZoomed(h);
+  return k;
+}
+
+// The plan for the key, made by make when the kept one does not fit.
+template <class F>
+const TacBlits& PlanFor(TNcPlan& plan, const TNcPlanKey& key, F make) {
+  if (!plan.Valid || !(plan.Key == key)) {
+    plan.Blits = make();
+    plan.Key = key;
+    plan.Valid = true;
+  }
+  return plan.Blits;
+}
+
+// A rebuilt cache may have new metrics behind it.
+void ForgetPlans(const TsSkinProvider* p) {
+  if (gCaptionPlan.Key.Provider == p) gCaptionPlan.Valid = false;
+  if (gNcPlan.Key.Provider == p) gNcPlan.Valid = false;
+}
+
 // One title button's image at its rectangle in the look its state asks for.
 void DrawButton(TsSkinProvider* p, TsSkinManager* m, const TsCaptionButton& b, bool enabled) {
   TBitmap* cache = p->SkinData->CacheBitmap;
@@ -235,11 +297,16 @@ Integer TsSkinProvider::PaintAll() {
   if (!f || !m || f->ControlState().Contains(csCreating) ||
       (FormState & (Formstate::BlendMoving | Formstate::HideImageTaken)) || SkinData->SectionIndex < 0)
     return 0;
-  const TacCacheLayout l = CacheLayoutOf(this);
-  if (l.Width <= 0 || l.Height <= 0) return 0;
+  const bool fresh = !SkinData->CacheBitmap || SkinData->CacheBitmap->Empty();
+  // The frame's metrics are read only when the cache is made or rebuilt.
+  TacCacheLayout l;
+  if (fresh || SkinData->BackgroundStale) {
+    l = CacheLayoutOf(this);
+    if (l.Width <= 0 || l.Height <= 0) return 0;
+  }
   const Integer state = StateOf(this, m, SkinData->SectionIndex);
 
-  if (!SkinData->CacheBitmap || SkinData->CacheBitmap->Empty()) {
+  if (fresh) {
     // A new or emptied cache follows a skin change: the caption's glow
     // images were made for the old skin.
     System::Free(ActiveTextGlow);
@@ -264,6 +331,7 @@ Integer TsSkinProvider::PaintAll() {
 
   TBitmap* cache = SkinData->CacheBitmap;
   if (SkinData->BackgroundStale) {
+    ForgetPlans(this);
     CalcItems();
     RegionDirty = true;
     if (cache->Width() != l.Width || cache->Height() != l.Height) cache->SetSize(l.Width, l.Height);
@@ -417,11 +485,17 @@ void TsSkinProvider::AC_WMNCPaint() {
     in.OffsetX = OffsetX();
     in.OffsetY = OffsetY();
     Blit(dc.Handle(), DCOf(cache), ExBorderCopies(in));
-  } else if (Sskinprovider::HaveBorder(this) || !(style & WS_THICKFRAME) || IsIconic(h)) {
-    PaintCaption(dc.Handle());
   } else {
-    Blit(dc.Handle(), DCOf(cache),
-         ThickFrameCopies(HostForm->Width(), HostForm->Height(), cache->Width(), cache->Height(), BorderWidth(true) + 3));
+    // Empty: the frame goes through the caption copies.
+    const TacBlits& strips = PlanFor(gNcPlan, NcKeyOf(this, h, cache), [&] {
+      if (!(style & WS_THICKFRAME) || IsIconic(h) || Sskinprovider::HaveBorder(this)) return TacBlits{};
+      return ThickFrameCopies(HostForm->Width(), HostForm->Height(), cache->Width(), cache->Height(),
+                              BorderWidth(true) + 3);
+    });
+    if (strips.empty())
+      PaintCaption(dc.Handle());
+    else
+      Blit(dc.Handle(), DCOf(cache), strips);
   }
   RegionBusy = false;
 }
@@ -429,7 +503,11 @@ void TsSkinProvider::AC_WMNCPaint() {
 void TsSkinProvider::PaintCaption(HDC DC) {
   TsSkinManager* m = Manager();
   if (!HostForm || !m) return;
-  if (SkinData->BackgroundStale || !Scommondata::IsCached(SkinData)) {
+  const bool steady = !SkinData->BackgroundStale && SkinData->CacheBitmap && !SkinData->CacheBitmap->Empty() &&
+                      FirstPaintDone;
+  if (steady) {
+    SkinData->SetUpdating(false);
+  } else if (SkinData->BackgroundStale || !Scommondata::IsCached(SkinData)) {
     TBitmap* c = SkinData->CacheBitmap;
     if (MenuLineDirty || !c || Sskinprovider::IsBorderUnchanged(SkinData->BorderMaskIndex, m) ||
         c->Width() != CaptionWidth() || c->Height() != HostForm->Height() || !Sskinprovider::HaveBorder(this))
@@ -441,25 +519,27 @@ void TsSkinProvider::PaintCaption(HDC DC) {
   TBitmap* cache = SkinData->CacheBitmap;
   HWND h = FormHandle();
   if (!cache || !DC || !h) return;
-  TacNcCopyInput in;
-  in.FormWidth = HostForm->Width();
-  in.FormHeight = HostForm->Height();
-  in.CaptionWidth = CaptionWidth();
-  in.CacheWidth = cache->Width();
-  in.CacheHeight = cache->Height();
-  in.CaptionHeight = CaptionHeight(true);
-  in.SysBorderWidth = Sskinprovider::SysBorderWidth(h, BorderWindow, true);
-  in.SysBorderHeight = Sskinprovider::SysBorderHeight(h, BorderWindow, true);
-  in.BorderWidthSkin = BorderWidth(true);
-  in.BorderHeightSkin = BorderHeight(true);
-  in.HeaderHeight = HeaderHeight();
-  in.CaptionStyle = (GetWindowLongA(h, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
-  in.Iconic = IsIconic(h);
-  in.MenuPresent = MenuPresent();
-  in.Lines = GetLinesCount();
-  in.MenuHeight = MenuHeight();
-  in.FormBorderWidth = HostForm->BorderWidth();
-  Blit(DC, DCOf(cache), CaptionCopies(in));
+  Blit(DC, DCOf(cache), PlanFor(gCaptionPlan, NcKeyOf(this, h, cache), [&] {
+         TacNcCopyInput in;
+         in.FormWidth = HostForm->Width();
+         in.FormHeight = HostForm->Height();
+         in.CaptionWidth = CaptionWidth();
+         in.CacheWidth = cache->Width();
+         in.CacheHeight = cache->Height();
+         in.CaptionHeight = CaptionHeight(true);
+         in.SysBorderWidth = Sskinprovider::SysBorderWidth(h, BorderWindow, true);
+         in.SysBorderHeight = Sskinprovider::SysBorderHeight(h, BorderWindow, true);
+         in.BorderWidthSkin = BorderWidth(true);
+         in.BorderHeightSkin = BorderHeight(true);
+         in.HeaderHeight = HeaderHeight();
+         in.CaptionStyle = (GetWindowLongA(h, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
+         in.Iconic = IsIconic(h);
+         in.MenuPresent = MenuPresent();
+         in.Lines = GetLinesCount();
+         in.MenuHeight = MenuHeight();
+         in.FormBorderWidth = HostForm->BorderWidth();
+         return CaptionCopies(in);
+       }));
 }
 
 void TsSkinProvider::PaintForm(HDC DC, bool NotifyChildren) {

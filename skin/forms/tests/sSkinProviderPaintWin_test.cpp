@@ -16,7 +16,8 @@
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/WinPixels.h"
 
-namespace {
+// Named: the window tests are compiled in batches of several files.
+namespace framepaint_test {
 
 // FORMS' documented colours as 0xRRGGBB.
 constexpr unsigned kFormColour = 0x204060, kFormHot = 0x6080A0;      // FORM COLOR, HOTCOLOR
@@ -123,8 +124,9 @@ TEST_F(FramePixels, ActiveAndInactiveFrameTitleAndClient) {
     EXPECT_EQ(s.At(1, 300), e.border) << what << ": left border";
     EXPECT_EQ(s.At(798, 300), e.border) << what << ": right border";
     EXPECT_EQ(s.At(400, 598), e.border) << what << ": bottom border";
-    // The border image is 6 wide: its inner part lies in the client area.
-    EXPECT_EQ(s.At(5, 300), e.border) << what << ": border inside the client";
+    // A plain-coloured form section fills the client with the form colour
+    // from the frame's inner edge on.
+    EXPECT_EQ(s.At(frame, 300), e.client) << what << ": client at the frame";
     EXPECT_EQ(s.At(400, 300), e.client) << what << ": client";
   };
   check({kTitleHot, kBorderActive, kFormHot}, "active");
@@ -158,7 +160,9 @@ TEST_F(FramePixels, SystemButtonsInEachState) {
     EXPECT_NE(s.At(closeRight - 20, top + kButtonHeight), kClose[state]);
     EXPECT_NE(s.At(closeRight, top), kClose[state]);
   }
-  // An inactive form fades its buttons in state 0 but not a hot one.
+  // An inactive form draws a hot button as it is. (Its buttons in state 0
+  // take the faded look, which the glyph painter gives only to images with
+  // a mask or cut from the master bitmap: FORMS' buttons have neither.)
   Deactivate();
   scene.Provider->ButtonClose.ButtonState = 1;
   scene.Provider->ButtonMax.ButtonState = 0;
@@ -167,8 +171,7 @@ TEST_F(FramePixels, SystemButtonsInEachState) {
   TPoint c = ButtonCentre(closeRight, 20, false);
   EXPECT_EQ(s.At(c.X, c.Y), kClose[1]);
   c = ButtonCentre(maxRight, 19, false);
-  EXPECT_NE(s.At(c.X, c.Y), kMax[0]) << "faded";
-  EXPECT_NE(s.At(c.X, c.Y), kTitle) << "but drawn";
+  EXPECT_EQ(s.At(c.X, c.Y), kMax[0]);
 }
 
 TEST_F(FramePixels, RepaintedButtonOverSavedBackground) {
@@ -183,6 +186,22 @@ TEST_F(FramePixels, RepaintedButtonOverSavedBackground) {
   WindowShot s(h);
   EXPECT_EQ(s.At(c.X, c.Y), kClose[1]);
   EXPECT_EQ(s.At(400, Middle(false)), kTitleHot);
+}
+
+TEST_F(FramePixels, CopiesFollowANewSize) {
+  Show("sizeable");
+  WindowShot before(h);
+  ASSERT_EQ(before.At(400, 598), kBorderActive);
+  scene.Form->SetBounds(40, 40, 600, 400);
+  Skinhost::Pump();
+  RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  Skinhost::Pump();
+  WindowShot s(h);
+  ASSERT_EQ(s.w, 600);
+  EXPECT_EQ(s.At(300, 398), kBorderActive);
+  EXPECT_EQ(s.At(598, 200), kBorderActive);
+  const TPoint c = ButtonCentre(600 - kBiRight - frame, 20, false);
+  EXPECT_EQ(s.At(c.X, c.Y), kClose[0]);
 }
 
 TEST_F(FramePixels, MaximizedTitleAndRestoreButton) {
@@ -227,14 +246,44 @@ TEST_F(FramePixels, GripInTheBottomRightCorner) {
   Repaint();
   {
     WindowShot s(h);
-    EXPECT_EQ(s.At(800 - frame - 1, 600 - frame - 1), kGrip);
-    EXPECT_EQ(s.At(800 - frame - 12, 600 - frame - 12), kGrip);
-    EXPECT_NE(s.At(800 - frame - 13, 600 - frame - 13), kGrip);
+    // 12 x 12, one pixel clear of the frame.
+    EXPECT_EQ(s.At(800 - frame - 2, 600 - frame - 2), kGrip);
+    EXPECT_EQ(s.At(800 - frame - 13, 600 - frame - 13), kGrip);
+    EXPECT_NE(s.At(800 - frame - 1, 600 - frame - 1), kGrip);
+    EXPECT_NE(s.At(800 - frame - 14, 600 - frame - 14), kGrip);
   }
   scene.Provider->GripMode = gmNone;
   Repaint();
   WindowShot s(h);
-  EXPECT_NE(s.At(800 - frame - 1, 600 - frame - 1), kGrip);
+  EXPECT_NE(s.At(800 - frame - 2, 600 - frame - 2), kGrip);
+}
+
+TEST_F(FramePixels, TitleCoverShowsTheCachedTitleOverTheForm) {
+  Show("sizeable");
+  scene.Provider->ShowTitleCover(false);
+  TForm* cover = scene.Provider->TitleCover;
+  ASSERT_NE(cover, nullptr);
+  HWND ch = cover->Handle();
+  EXPECT_TRUE(IsWindowVisible(ch));
+  RECT r, fr;
+  GetWindowRect(ch, &r);
+  GetWindowRect(h, &fr);
+  EXPECT_EQ(r.left, fr.left);
+  EXPECT_EQ(r.top, fr.top);
+  EXPECT_EQ(r.right - r.left, 800);
+  EXPECT_EQ(r.bottom - r.top, scene.Provider->HeaderHeight());
+  // Just above the form in the z-order.
+  EXPECT_EQ(GetWindow(h, GW_HWNDPREV), ch);
+  Skinhost::Pump();
+  {
+    WindowShot s(ch);
+    EXPECT_EQ(s.At(400, Middle(false)), kTitleHot);
+    const TPoint c = ButtonCentre(800 - kBiRight - frame, 20, false);
+    EXPECT_EQ(s.At(c.X, c.Y), kClose[0]);
+  }
+  scene.Provider->FreeTitleCover();
+  EXPECT_EQ(scene.Provider->TitleCover, nullptr);
+  EXPECT_FALSE(IsWindow(ch));
 }
 
 TEST_F(FramePixels, GdiObjectsLevelOverRepaintsAndSkinChanges) {
@@ -278,4 +327,4 @@ TEST(FramePaintHelpers, ExcludeControlsKeepsWindowedChildrenOutOfAFill) {
   Skinhost::Pump();
 }
 
-}  // namespace
+}  // namespace framepaint_test

@@ -88,3 +88,4 @@ Formtiming::TRegistrar steps({
 });
 
 }  // namespace
+
