@@ -37,7 +37,7 @@ bool TacScrollMachine::Press(TacScrollTarget& T, Integer Bar, Integer Along) {
     dragLayout_ = L;
     dragOffset_ = Along - L.ThumbStart;
     lastPos_ = T.Info(Bar).nPos;
-    T.PaintDrag(Bar, L.ThumbStart);
+    T.PaintDrag(Bar, L.ThumbStart, true);
     return true;
   }
   pressShown_ = portion;
@@ -55,9 +55,10 @@ bool TacScrollMachine::Move(TacScrollTarget& T, bool OnBar, Integer Along) {
   const Integer bar = pressBar_;
   if (dragging_) {
     const Integer start = ClampThumbStart(dragLayout_, Along - dragOffset_);
-    T.PaintDrag(bar, start);
     const Integer pos = DragPosition(T.Info(bar), dragLayout_, start);
-    if (pos != lastPos_) {
+    const bool changed = pos != lastPos_;
+    T.PaintDrag(bar, start, !changed);
+    if (changed) {
       lastPos_ = pos;
       T.SendScroll(bar, sbThumbTrack, pos);
     }

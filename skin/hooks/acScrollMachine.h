@@ -36,10 +36,11 @@ class TacScrollTarget {
   // Where the cursor is now: its offset along the bar from the bar's start,
   // false when it is beside the bar.
   virtual bool CursorAlong(Integer Bar, Integer& Along) = 0;
-  // Repaint the bars from the machine's state; the dragged bar with its
-  // thumb at ThumbStart.
+  // Repaint the bars from the machine's state.
   virtual void PaintBars() = 0;
-  virtual void PaintDrag(Integer Bar, Integer ThumbStart) = 0;
+  // The dragged bar's thumb is at ThumbStart now; Paint false when a scroll
+  // message follows, after which the window's bars are painted anyway.
+  virtual void PaintDrag(Integer Bar, Integer ThumbStart, bool Paint) = 0;
 };
 
 class TacScrollMachine {

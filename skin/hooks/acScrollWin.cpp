@@ -277,10 +277,10 @@ class TacScrollWnd::TTarget : public TacScrollTarget {
     return AlongOf(Bar, p.x, p.y, Along);
   }
   void PaintBars() override { Ac_NCDraw(w_, w_->WindowHandle); }
-  void PaintDrag(Integer Bar, Integer ThumbStart) override {
+  void PaintDrag(Integer Bar, Integer ThumbStart, bool Paint) override {
     w_->DragBar = Bar;
     w_->DragThumbStart = ThumbStart;
-    Ac_NCDraw(w_, w_->WindowHandle);
+    if (Paint) Ac_NCDraw(w_, w_->WindowHandle);
   }
 
   // The screen point's offset along the bar; false when it is beside it.
@@ -329,20 +329,9 @@ void TacScrollWnd::acWndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_DESTROY:
     case WM_NCDESTROY:
-      // Timers and capture end with the window; the base detaches.
+      // Timers, capture and tracking end with the window; the base detaches.
       machine.Forget(*target_);
-      if (HasSavedProc()) {
-        prev();
-        if (Message.Result == 0) {
-          try {
-            TacScrollWnd* self = this;
-            UninitializeACScroll(h, false, false, self);
-          } catch (...) {
-          }
-        }
-      } else {
-        Message.Result = DefWindowProcA(h, Message.Msg, Message.WParam, Message.LParam);
-      }
+      TacMainWnd::acWndProc(Message);
       return;
     case WM_UPDATEUISTATE:
       Message.Result = 0;
@@ -460,7 +449,11 @@ void TacScrollWnd::acWndProc(TMessage& Message) {
   TacMainWnd::acWndProc(Message);
   switch (Message.Msg) {
     case WM_MOUSEWHEEL:
+    case CM_MOUSEWHEEL:
       if (!InScrollMessage) UpdateScrolls(this, true);
+      break;
+    case CM_FOCUSCHANGED:
+      UpdateScrolls(this, true);
       break;
     default:
       break;

@@ -68,7 +68,7 @@ class FakeWindow : public TacScrollTarget {
     return cursorOnBar;
   }
   void PaintBars() override { ++paints; }
-  void PaintDrag(Integer, Integer ThumbStart) override { dragPaints.push_back(ThumbStart); }
+  void PaintDrag(Integer, Integer ThumbStart, bool) override { dragPaints.push_back(ThumbStart); }
   Word flags = sbfStyleHasBar;
 
   // Runs the clock to `until`, firing due timers in time order.

@@ -43,6 +43,11 @@ constexpr unsigned kDown = 0x3C963C;         // SCROLLBTNBOTTOM normal (60, 150,
 constexpr unsigned kDownHot = 0x64C864;      // SCROLLBTNBOTTOM hot and pressed (100, 200, 100)
 constexpr unsigned kThumb = 0xF0C828;        // SCROLLSLIDERV normal (240, 200, 40)
 constexpr unsigned kThumbPressed = 0xFAE664; // SCROLLSLIDERV hot and pressed (250, 230, 100)
+constexpr unsigned kTrackLeft = 0xC87828;    // SCROLLBAR1H normal (200, 120, 40)
+constexpr unsigned kTrackRight = 0x2878C8;   // SCROLLBAR2H normal (40, 120, 200)
+constexpr unsigned kLeft = 0x782878;         // SCROLLBTNLEFT normal (120, 40, 120)
+constexpr unsigned kRight = 0x28A050;        // SCROLLBTNRIGHT normal (40, 160, 80)
+constexpr unsigned kGlobal = 0xE0E0E0;       // GLOBALINFO COLOR: the size box's fill
 constexpr unsigned kEdit = 0xFFFFFF;         // EDIT COLOR: the wrapped window's own background
 
 std::string SkinsDir() {
@@ -309,6 +314,49 @@ TEST_F(ScrollWinTest, PaintsTrackHalvesArrowsAndThumbFromTheSkin) {
   EXPECT_NE(col[8], kThumb);
 }
 
+TEST_F(ScrollWinTest, BothBarsAndTheSizeBox) {
+  std::string text;
+  for (int i = 0; i < 60; ++i) text += std::string(300, char('a' + i % 26)) + "\r\n";
+  child = CreateWindowExA(0, "EDIT", text.c_str(),
+                          WS_CHILD | WS_VISIBLE | WS_BORDER | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE, 10, 10, 220,
+                          180, host, nullptr, GetModuleHandleA(nullptr), nullptr);
+  Wrap("EDIT");
+  SendMessageA(child, EM_LINESCROLL, 100, 0);
+  Repaint();
+  const int thick = GetSystemMetrics(SM_CYHSCROLL);
+  RECT wr, cr;
+  GetWindowRect(child, &wr);
+  GetClientRect(child, &cr);
+  POINT o{0, 0};
+  ClientToScreen(child, &o);
+  const int left = o.x - wr.left, top = o.y - wr.top + cr.bottom;  // the horizontal bar's corner
+  const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+  HDC dc = GetWindowDC(child);
+  std::vector<unsigned> row;
+  unsigned box = 0;
+  {
+    wintest::DibPixels dib(w, h, dc);
+    BitBlt(dib.DC(), 0, 0, w, h, dc, 0, 0, SRCCOPY);
+    for (int x = left; x < left + cr.right; ++x) row.push_back(dib.At(x, top + thick / 2));
+    box = dib.At(left + cr.right + bar_ / 2, top + thick / 2);
+  }
+  ReleaseDC(child, dc);
+  const size_t n = row.size();
+  EXPECT_EQ(row[8], kLeft) << Hex(row[8]);
+  EXPECT_EQ(row[n - 8], kRight) << Hex(row[n - 8]);
+  EXPECT_EQ(row[18], kTrackLeft) << Hex(row[18]);
+  EXPECT_EQ(row[n - 18], kTrackRight) << Hex(row[n - 18]);
+  // Left of the thumb the first half, right of it the second, one thumb between.
+  size_t lastLeft = 0, firstRight = n;
+  for (size_t x = 16; x < n - 16; ++x) {
+    if (row[x] == kTrackLeft) lastLeft = x;
+    if (row[x] == kTrackRight && firstRight == n) firstRight = x;
+  }
+  EXPECT_LT(lastLeft, firstRight);
+  EXPECT_GE(firstRight - lastLeft - 1, 10u) << "a thumb of at least the minimum length";
+  EXPECT_EQ(box, kGlobal) << Hex(box);
+}
+
 TEST_F(ScrollWinTest, ThumbFollowsTheWindowsPosition) {
   MakeEdit(100);
   for (int line : {0, 60}) {
@@ -321,6 +369,20 @@ TEST_F(ScrollWinTest, ThumbFollowsTheWindowsPosition) {
     EXPECT_EQ(col[size_t(start + size - 2)], kThumb) << line;
     EXPECT_NE(col[size_t(start + size + 2)], kThumb) << line;
   }
+}
+
+TEST_F(ScrollWinTest, TheWheelLeavesOurBarOnTop) {
+  MakeEdit(100);
+  RECT wr;
+  GetWindowRect(child, &wr);
+  ASSERT_TRUE(wintest::Wheel(POINT{wr.left + 40, wr.top + 40}, -3 * WHEEL_DELTA));
+  PumpFor(150);
+  ASSERT_GT(SendMessageA(child, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  int start = 0, size = 0;
+  ThumbOf(start, size);
+  const std::vector<unsigned> col = BarColumn();
+  EXPECT_EQ(col[size_t(start + size / 2)], kThumb) << Hex(col[size_t(start + size / 2)]);
+  EXPECT_EQ(col[size_t(BarLength() - 20)], kTrackBelow) << Hex(col[size_t(BarLength() - 20)]);
 }
 
 TEST_F(ScrollWinTest, ADisabledWindowFadesItsBar) {
@@ -474,6 +536,31 @@ TEST_F(ScrollWinTest, LosingTheCaptureEndsAHeldArrow) {
   MoveAway();
   EXPECT_EQ(BarColumn()[size_t(BarLength() - 8)], kDown) << "not drawn pressed";
   Release(down);
+}
+
+TEST_F(ScrollWinTest, SkinRemovalAndDetachingEndAPress) {
+  for (int detach : {0, 1}) {
+    MakeEdit(100);
+    const POINT down = BarPoint(BarLength() - 8);
+    Press(down);
+    ASSERT_EQ(GetCapture(), child);
+    if (detach)
+      UninitializeACScroll(child, false, false, wrapper);
+    else
+      SendMessageA(child, Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accSkinUnloaded),
+                   reinterpret_cast<LPARAM>(manager));
+    EXPECT_FALSE(ScrollMachine().Pressing()) << detach;
+    EXPECT_NE(GetCapture(), child) << detach;
+    const int line = int(SendMessageA(child, EM_GETFIRSTVISIBLELINE, 0, 0));
+    PumpFor(500);
+    EXPECT_EQ(SendMessageA(child, EM_GETFIRSTVISIBLELINE, 0, 0), line) << "no repeat after " << detach;
+    Release(down);
+    UninitializeACScroll(child, true, false, wrapper);
+    DestroyWindow(child);
+    child = nullptr;
+    System::Free(data);
+    data = nullptr;
+  }
 }
 
 TEST_F(ScrollWinTest, AWindowDestroyedDuringAPressLeavesNothingRunning) {
