@@ -1,6 +1,6 @@
 #include "testing/skinhost/DialogScenes.h"
 
-#include <commctrl.h>
+#include "classlib/win/Win32.h"
 
 namespace Skinhost {
 

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <commdlg.h>
 
 #include <map>
 #include <string>
