@@ -356,3 +356,18 @@ TEST_F(DialogFrameTest, MessageBoxGetsTheSkinnedFrameThroughTheHook) {
   EXPECT_EQ(g_box.title, kTitleActive);
   EXPECT_EQ(g_box.border, kBorderActive);
 }
+
+// A title press released over the client: WM_LBUTTONUP carries key flags,
+// not a hit code; shift and the middle button (20, the close code) close
+// nothing.
+TEST_F(DialogFrameTest, ReleaseOverTheClientIsNoButtonRelease) {
+  Open();
+  const POINT c = CloseMiddle();
+  SendMessageA(dlg, WM_NCLBUTTONDOWN, HTCLOSE, ScreenPoint(dlg, c.x, c.y));
+  ASSERT_TRUE(Acdials::DlgTitleBtnDown);
+  SendMessageA(dlg, WM_LBUTTONUP, MK_SHIFT | MK_MBUTTON, MAKELPARAM(40, 40));
+  skinwin::Pump();
+  ASSERT_TRUE(IsWindow(dlg));
+  EXPECT_FALSE(Acdials::DlgTitleBtnDown);
+  EXPECT_EQ(WindowPixel(dlg, c.x, c.y), kCloseNormal);
+}
