@@ -1,6 +1,7 @@
 #include "skin/hooks/SkinHooksUnitsWin.h"
 
 #include "classlib/rtl/System.h"
+#include "skin/hooks/acDialogWndWin.h"
 #include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 
@@ -10,6 +11,7 @@ void RegisterUnits() {
   // The layer's units register here as they are built.
   System::RegisterUnit("acSBUtils", Acsbutils::Initialization, Acsbutils::Finalization);
   System::RegisterUnit("acDials", Acdials::Initialization, Acdials::Finalization);
+  System::RegisterUnit("acDialogWnd", Acdialogwnd::Initialization, Acdialogwnd::Finalization);
 }
 
 }  // namespace Skinhooksunits

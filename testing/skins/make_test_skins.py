@@ -482,6 +482,46 @@ def write_form_variants(out):
         write(os.path.join(folder, 'Options.dat'), make())
 
 
+# ------------------------------------------------------------ dialog frame
+# variants/DIALOGS: variants/FORMS (title buttons, FORMTITLE, CAPTION) with
+# the sections of a skinned dialog's frame after it. Colours are (r, g, b);
+# TColor values are $00BBGGRR.
+#   DIALOG       COLOR 0x00508030 (r 0x30, g 0x80, b 0x50), HOTCOLOR 0x0070A050;
+#                BORDERSMASK DLGBORDER.BMP: 2 states of 12 x 12 side by side
+#                over their mask half (kind 1, black: opaque), borders 3 on
+#                every side. State 0 (inactive) DLG_BORDER_COLOURS[0], state 1
+#                (active) DLG_BORDER_COLOURS[1]. Key pixels 0xFF00FF in both
+#                states: in each corner the pixel at the corner and its two
+#                neighbours along the edges (cx + cy <= 1).
+#   DIALOGTITLE  COLOR 0x00804020 (r 0x20, g 0x40, b 0x80), HOTCOLOR 0x00C08040
+#                (r 0x40, g 0x80, b 0xC0); no border mask.
+DLG_BORDER_COLOURS = [(170, 40, 90), (40, 170, 90)]
+DLG_BORDER_W = 12
+
+
+def dlg_border_pixel(x, y):
+    if y >= DLG_BORDER_W:
+        return (0, 0, 0)
+    cx, cy, last = x % DLG_BORDER_W, y, DLG_BORDER_W - 1
+    for dx, dy in ((cx, cy), (last - cx, cy), (cx, last - cy), (last - cx, last - cy)):
+        if dx + dy <= 1:
+            return MAGENTA
+    return DLG_BORDER_COLOURS[x // DLG_BORDER_W]
+
+
+DIALOG_SECTIONS = (
+    '[DIALOG]\r\nCOLOR=0x00508030\r\nHOTCOLOR=0x0070A050\r\nBORDERSMASK=!DLGBORDER.BMP!2!1!0!3!3!3!3\r\n'
+    '[DIALOGTITLE]\r\nCOLOR=0x00804020\r\nHOTCOLOR=0x00C08040\r\n')
+
+
+def write_dialog_variants(out):
+    folder = os.path.join(out, 'variants', 'DIALOGS')
+    write_images(folder)
+    write_form_images(folder)
+    write(os.path.join(folder, 'DLGBORDER.BMP'), bmp24(2 * DLG_BORDER_W, 2 * DLG_BORDER_W, dlg_border_pixel))
+    write(os.path.join(folder, 'Options.dat'), actest_form_options() + DIALOG_SECTIONS)
+
+
 # ------------------------------------------------------------ item skin
 # variants/ITEMS: ACTEST's global values with sections for the item
 # painters. Its master bitmap is ACTEST's with a strip of item pictures
@@ -597,6 +637,7 @@ def main_out(out):
                        open(os.path.join(out, 'packed-by-python', 'ACTEST.asz'), 'rb').read())
     write_variants(out)
     write_form_variants(out)
+    write_dialog_variants(out)
     write_item_skin(out)
     write_replacements(out)
     # A listing directory: folders with and without Options.dat, packed files.

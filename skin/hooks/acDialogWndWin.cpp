@@ -1,0 +1,868 @@
+#include "skin/hooks/acDialogWndWin.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "classlib/rtl/SysUtils.h"
+#include "classlib/win/Graphics.h"
+#include "skin/core/Acntutils.h"
+#include "skin/core/Smessages.h"
+#include "skin/core/sCommonDataWin.h"
+#include "skin/core/sGraphUtilsItemsWin.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sSkinPaintManagerWin.h"
+#include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/sFrameGeometryWin.h"
+#include "skin/graphics/acRasterWin.h"
+#include "skin/graphics/sAlphaGraphWin.h"
+#include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/acDialsWin.h"
+
+using Smessages::SM_ALPHACMD;
+namespace D = Acdlgframe;
+namespace Ht = Sframegeometry::Ht;
+
+namespace Acdials {
+bool DlgRgnBusy = false;
+bool DlgTitleBtnDown = false;
+}  // namespace Acdials
+
+namespace {
+
+constexpr UINT CM_VISIBLECHANGED_ = 0xB00B;
+constexpr UINT DM_SETDEFID_ = 0x401;
+constexpr UINT kRescanAndRedraw = 0x52E;
+constexpr UINT kRedrawAll = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME;
+
+// NONCLIENTMETRICSA without the padded border: accepted by every version.
+constexpr UINT kNcmSizeOld = 340;
+
+int StateIndex(Integer code) {
+  switch (code) {
+    case Ht::MinButton: return 0;
+    case Ht::MaxButton: return 1;
+    case Ht::Close: return 2;
+    case Ht::Help: return 3;
+    default: return -1;
+  }
+}
+
+TPoint PointOf(LPARAM lp) {
+  return {static_cast<SmallInt>(LOWORD(static_cast<DWORD>(lp))), static_cast<SmallInt>(HIWORD(static_cast<DWORD>(lp)))};
+}
+
+void Blit(HDC dc, const TRect& dest, HDC src, TPoint from) {
+  BitBlt(dc, dest.Left, dest.Top, dest.Width(), dest.Height(), src, from.X, from.Y, SRCCOPY);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+TacDialogWnd::TacDialogWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
+                           const std::string& ASection, bool Repaint)
+    : TacScrollWnd(AHandle, ASkinData, ASkinManager, ASection, Repaint) {
+  FirstPaintDone = false;
+  RegionDirty = true;
+  DlgBorderStyle = Sframegeometry::TacFormBorder::Single;
+  FormIsActive = true;
+  ClientPaintBlocked = Sysutils::Win32MajorVersion > 5;
+  SysMenu = new TacSystemMenu();
+  SysMenu->UpdateItems();
+  if (SkinData) {
+    SkinData->UpdateIndexes();
+    SkinData->SetUpdating(true);
+  }
+  standDown_ = !HasSection();
+  Sformsizing::TTitleSink sink;
+  sink.SetState = [this](Integer code, Integer state) {
+    const int i = StateIndex(code);
+    if (i >= 0) states_[size_t(i)] = state;
+  };
+  sink.Repaint = [this](Integer code) { RepaintButton(code); };
+  sink.CanPress = [this](Integer code) {
+    if (code != Ht::MaxButton) return true;
+    const D::TacDlgFacts f = Facts();
+    return D::EnabledMax(f) || (f.Zoomed() && D::EnabledRestore(f));
+  };
+  mouse_ = std::make_unique<Sformsizing::TTitleMouse>(HotHitCode, Acdials::DlgTitleBtnDown, pressedCode_, sink);
+  UpdateIconsIndexes();
+}
+
+TacDialogWnd::~TacDialogWnd() {
+  // The base's destructor no longer reaches this class's part.
+  if (!Detached && SkinData && SkinManager) RestoreStdParams();
+  FreeBrush();
+  delete SysMenu;
+  SysMenu = nullptr;
+  if (CaptionFont) DeleteObject(CaptionFont);
+  CaptionFont = nullptr;
+  if (Acdials::DlgTitleBtnDown && pressedCode_ != 0) Acdials::DlgTitleBtnDown = false;
+}
+
+void TacDialogWnd::RestoreStdParams() {
+  if (!ParamsRead || !WindowHandle || !IsWindow(WindowHandle)) return;
+  // The system frame from now on, until a skin is loaded again.
+  standDown_ = true;
+  const LONG_PTR style = GetWindowLongPtrA(WindowHandle, GWL_STYLE);
+  if ((SavedStyle & WS_SYSMENU) && !(style & WS_SYSMENU))
+    SetWindowLongPtrA(WindowHandle, GWL_STYLE, style | WS_SYSMENU);
+  SetWindowRgn(WindowHandle, nullptr, FALSE);
+  RegionDirty = true;
+  FreeBrush();
+  SetWindowPos(WindowHandle, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void TacDialogWnd::TakeSysMenuOff() {
+  const LONG_PTR style = GetWindowLongPtrA(WindowHandle, GWL_STYLE);
+  if (style & WS_SYSMENU) SetWindowLongPtrA(WindowHandle, GWL_STYLE, style & ~LONG_PTR(WS_SYSMENU));
+}
+
+void TacDialogWnd::InitParams() {
+  SavedStyle = static_cast<Cardinal>(GetWindowLongPtrA(WindowHandle, GWL_STYLE));
+  SavedExStyle = static_cast<Cardinal>(GetWindowLongPtrA(WindowHandle, GWL_EXSTYLE));
+  DlgBorderStyle = D::DialogBorderStyle(SavedStyle);
+  IconHandle = reinterpret_cast<HICON>(SendMessageA(WindowHandle, WM_GETICON, ICON_SMALL, 0));
+  if (!IconHandle) IconHandle = reinterpret_cast<HICON>(SendMessageA(WindowHandle, WM_GETICON, ICON_BIG, 0));
+  ParamsRead = true;
+  UpdateIconsIndexes();
+  NONCLIENTMETRICSA ncm{};
+  ncm.cbSize = kNcmSizeOld;
+  if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, kNcmSizeOld, &ncm, 0)) {
+    if (HFONT f = CreateFontIndirectA(&ncm.lfCaptionFont)) {
+      if (CaptionFont) DeleteObject(CaptionFont);
+      CaptionFont = f;
+    }
+  }
+  if (!standDown_) TakeSysMenuOff();
+  if (SkinData) SkinData->BackgroundStale = true;
+}
+
+bool TacDialogWnd::HasSection() const {
+  return SkinManager && SkinManager->Active() && SkinData && SkinManager->IsValidSkinIndex(SkinData->SectionIndex);
+}
+
+D::TacDlgFacts TacDialogWnd::Facts() const {
+  D::TacDlgFacts f;
+  Sframegeometry::ReadWindow(f.Frame, WindowHandle);
+  Sframegeometry::ReadSystemMetrics(f.Frame);
+  if (SkinManager) Sframegeometry::ReadSkinValues(f.Frame, SkinManager->Tables);
+  f.Frame.BorderStyle = DlgBorderStyle;
+  f.Frame.ExtBorders = false;
+  f.SavedStyle = ParamsRead ? SavedStyle : static_cast<Cardinal>(GetWindowLongPtrA(WindowHandle, GWL_STYLE));
+  f.SavedExStyle = ParamsRead ? SavedExStyle : static_cast<Cardinal>(GetWindowLongPtrA(WindowHandle, GWL_EXSTYLE));
+  f.ClassNoClose = (GetClassLongPtrA(WindowHandle, GCL_STYLE) & CS_NOCLOSE) != 0;
+  f.Size = {f.Frame.WindowRect.Width(), f.Frame.WindowRect.Height()};
+  f.ClientWidth = f.Frame.ClientWidth;
+  f.ClientHeight = f.Frame.ClientHeight;
+  f.CxSmIcon = GetSystemMetrics(SM_CXSMICON);
+  f.CySmIcon = GetSystemMetrics(SM_CYSMICON);
+  f.HasIcon = IconHandle != nullptr;
+  return f;
+}
+
+Integer TacDialogWnd::ButtonState(Integer Code) const {
+  const int i = StateIndex(Code);
+  return i < 0 ? -1 : states_[size_t(i)];
+}
+
+void TacDialogWnd::UpdateIconsIndexes() {
+  if (!SkinManager) return;
+  const D::TacDlgFacts f = Facts();
+  const bool hasDialogTitle = SkinManager->IsValidSkinIndex(SkinManager->GetSkinIndex("DIALOGTITLE"));
+  const D::TacDlgImages got = D::UpdateIconsIndexes(f, Buttons, hasDialogTitle);
+  if (!got.Changed) return;
+  TitleSkinSection = got.TitleSection;
+  TitleSkinIndex = SkinManager->GetSkinIndex(TitleSkinSection);
+}
+
+void TacDialogWnd::InitCtrlData() {
+  HWND parent = nullptr;
+  Acsbutils::InitCtrlData(WindowHandle, parent, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
+  DlgRect = WindowScreenRect;
+  DlgSize = WindowExtent;
+}
+
+void TacDialogWnd::ScanNow() {
+  if (ScanChildren) ScanChildren(WindowHandle);
+}
+
+// --- Brush of WM_CTLCOLORDLG ------------------------------------------------
+
+HBRUSH TacDialogWnd::DialogBrush() {
+  TsSkinManager* m = Sskinmanager::DefaultManager;
+  const TColor c = Graphics::ColorToRGB(m ? m->Tables.GetGlobalColor() : TColor(clBtnFace));
+  if (brush_ && c == brushColor_) return brush_;
+  FreeBrush();
+  brush_ = CreateSolidBrush(static_cast<COLORREF>(c));
+  brushColor_ = c;
+  return brush_;
+}
+
+void TacDialogWnd::FreeBrush() {
+  if (brush_) DeleteObject(brush_);
+  brush_ = nullptr;
+}
+
+// --- Hit test and title buttons ----------------------------------------------
+
+TPoint TacDialogWnd::CursorToPoint(Integer X, Integer Y) {
+  RECT r{};
+  GetWindowRect(WindowHandle, &r);
+  DlgRect = {r.left, r.top, r.right, r.bottom};
+  DlgSize = {r.right - r.left, r.bottom - r.top};
+  return {X - r.left, Y - r.top};
+}
+
+Integer TacDialogWnd::HTProcess(TPoint ScreenPoint) {
+  const TPoint p = CursorToPoint(ScreenPoint.X, ScreenPoint.Y);
+  const D::TacDlgFacts f = Facts();
+  const Integer code = D::HTProcess(f, Buttons, p);
+  if (code == -1 && D::AboveBorder(f, p)) SetHotHT(0, true);
+  return code;
+}
+
+Integer TacDialogWnd::HitTest(TMessage& Message) {
+  const Integer code = HTProcess(PointOf(Message.LParam));
+  if (code == Ht::Nowhere || code == Ht::Caption) {
+    // The borders, the caption and an emulated bar are the system's and
+    // the bars' to answer.
+    TacScrollWnd::acWndProc(Message);
+    SetHotHT(0, true);
+    return static_cast<Integer>(Message.Result);
+  }
+  SetHotHT(D::HotCodeOf(code), true);
+  Message.Result = code;
+  return code;
+}
+
+void TacDialogWnd::SetHotHT(Integer Code, bool Repaint) { mouse_->SetHot(Code, Repaint); }
+
+void TacDialogWnd::SetPressedHT(Integer Code) { mouse_->SetPressed(Code); }
+
+void TacDialogWnd::DropSysMenu(Integer X, Integer Y) {
+  if (SysMenu) SysMenu->Popup(X, Y);
+}
+
+void TacDialogWnd::NCLButtonDown(TMessage& Message, Integer Hit) {
+  const D::TacDlgFacts f = Facts();
+  switch (D::DecideButtonDown(f, Hit)) {
+    case D::TacDlgDown::DropSysMenu:
+      mouse_->EndPress();
+      SetHotHT(0, true);
+      DropSysMenu(DlgRect.Left + D::SysBorderWidth(f, true), DlgRect.Top + D::BorderHeight(f) + f.CySmIcon);
+      Message.Result = 0;
+      return;
+    case D::TacDlgDown::PressButton:
+      SetPressedHT(Hit);
+      Message.Result = 0;
+      return;
+    case D::TacDlgDown::DragIconic:
+      mouse_->EndPress();
+      SendMessageA(WindowHandle, WM_SYSCOMMAND, D::Sc::DragMove, 0);
+      Message.Result = 0;
+      return;
+    case D::TacDlgDown::PassOn:
+      break;
+  }
+  mouse_->EndPress();
+  SetHotHT(0, true);
+  if (f.Zoomed()) {
+    const TPoint p = CursorToPoint(PointOf(Message.LParam).X, PointOf(Message.LParam).Y);
+    if (p.Y < D::SysBorderHeight(f, true) + D::CaptionHeight(f, true)) {
+      if (GetActiveWindow() != WindowHandle) SetFocus(WindowHandle);
+      Message.Result = 0;
+      return;
+    }
+  }
+  Message.Result = CallPrevWndProc(WindowHandle, Message.Msg, Message.WParam, Message.LParam);
+}
+
+void TacDialogWnd::LButtonUp(TMessage& Message, Integer Hit) {
+  const D::TacDlgFacts f = Facts();
+  const bool acts = mouse_->ReleaseActs(Hit);
+  const bool titleButton = StateIndex(Hit) >= 0;
+  const bool wasPressed = Acdials::DlgTitleBtnDown;
+  mouse_->EndPress();
+  if (!titleButton) {
+    // A press released elsewhere leaves its button normal.
+    if (wasPressed) SetHotHT(0, true);
+    Message.Result = CallPrevWndProc(WindowHandle, Message.Msg, Message.WParam, Message.LParam);
+    return;
+  }
+  SetHotHT(0, true);
+  Message.Result = 0;
+  const uint32_t cmd = D::ReleaseCommand(f, Hit, acts);
+  if (cmd == 0) return;
+  if (Hit == Ht::Close) states_[2] = 0;
+  SendMessageA(WindowHandle, WM_SYSCOMMAND, cmd, 0);
+  if (Hit == Ht::MaxButton || Hit == Ht::Help) {
+    if (SysMenu) SysMenu->UpdateItems();
+  }
+  if (Hit == Ht::Help && IsWindow(WindowHandle)) SendMessageA(WindowHandle, WM_NCPAINT, 1, 0);
+}
+
+void TacDialogWnd::NCActivated() {
+  if (SkinData) SkinData->BackgroundStale = true;
+  InvalidateRect(WindowHandle, nullptr, FALSE);
+  RedrawWindow(WindowHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+// --- Painting ------------------------------------------------------------------------
+
+void TacDialogWnd::DrawAppIcon(TBitmap* Cache, const D::TacDlgFacts& F) {
+  if (!IconHandle) return;
+  const TRect r = D::IconRect(F);
+  HDC dc = Cache->Canvas()->Handle();
+  HICON copy = static_cast<HICON>(CopyImage(IconHandle, IMAGE_ICON, F.CxSmIcon, F.CySmIcon, LR_COPYFROMRESOURCE));
+  if (copy) {
+    DrawIconEx(dc, r.Left, r.Top, copy, F.CxSmIcon, F.CySmIcon, 0, nullptr, DI_NORMAL);
+    DestroyIcon(copy);
+  } else {
+    DrawIconEx(dc, r.Left, r.Top, LoadIcon(nullptr, IDI_APPLICATION), F.CxSmIcon, F.CySmIcon, 0, nullptr, DI_NORMAL);
+  }
+}
+
+void TacDialogWnd::PaintTitle(TBitmap* Cache, const D::TacDlgFacts& F, Integer W) {
+  TsSkinManager* m = SkinManager;
+  const Integer state = FormIsActive ? 1 : 0;
+  const Integer titleBottom = D::TitleBottomY(F);
+  if (m->IsValidSkinIndex(TitleSkinIndex)) {
+    TRect r{0, 0, W, F.Iconic() ? F.Size.cy : titleBottom};
+    Sgraphutils::PaintItem(TitleSkinIndex, TitleSkinSection, Acntutils::MakeCacheInfo(Cache), true, state, r,
+                           TPoint{0, 0}, Cache, m);
+  }
+  DrawAppIcon(Cache, F);
+
+  D::TacDlgCaption cap = D::CaptionBand(F, Buttons);
+  if (!cap.Shown || WndText.empty()) return;
+  TCanvas* canvas = Cache->Canvas();
+  if (CaptionFont) canvas->Font()->SetHandle(CaptionFont);
+  TRect band = cap.Band;
+  // Narrowed to the text's height, centred.
+  TRect measure = band;
+  RECT mr{measure.Left, measure.Top, measure.Right, measure.Bottom};
+  SelectObject(canvas->Handle(), canvas->Font()->Handle());
+  DrawTextA(canvas->Handle(), WndText.c_str(), -1, &mr, (cap.Flags & ~UINT(DT_VCENTER)) | DT_CALCRECT);
+  const Integer th = mr.bottom - mr.top;
+  if (th > 0 && th < band.Height()) {
+    band.Top += (band.Height() - th) / 2;
+    band.Bottom = band.Top + th;
+  }
+  Integer textSection = TitleSkinIndex;
+  if (CaptionSectionIndex >= 0 && m->IsValidSkinIndex(CaptionSectionIndex)) {
+    TRect cr{band.Left, band.Top, std::min<Integer>(band.Left + (mr.right - mr.left), band.Right), band.Bottom};
+    cr = {cr.Left - 4, cr.Top - 2, cr.Right + 4, cr.Bottom + 2};
+    std::unique_ptr<TBitmap> under(Sgraphutils::CreateBmp32(W, titleBottom));
+    BitBlt(under->Canvas()->Handle(), 0, 0, W, titleBottom, Cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+    Sgraphutils::PaintItem(CaptionSectionIndex, "CAPTION", Acntutils::MakeCacheInfo(under.get()), true, state, cr,
+                           cr.TopLeft(), Cache, m);
+    textSection = CaptionSectionIndex;
+  }
+  if (!m->IsValidSkinIndex(textSection)) return;
+  Sgraphutils::acWriteTextEx(canvas, WndText.c_str(), true, band, cap.Flags, textSection, FormIsActive, m);
+}
+
+void TacDialogWnd::DrawButton(TBitmap* Cache, const D::TacDlgFacts& F, Integer Code, Integer Image, bool Enabled) {
+  TsSkinManager* m = SkinManager;
+  const Acdlgframe::TacButtonRec* rec = Buttons.ByCode(Code);
+  if (!rec || rec->Rect.IsEmpty() || !m->IsValidImgIndex(Image)) return;
+  const Integer state = std::max<Integer>(0, ButtonState(Code));
+  // Faded when the dialog is inactive and the button rests, or when it
+  // cannot act.
+  const bool normalLook = Enabled && (FormIsActive || state != 0);
+  (void)F;
+  TacRaster target = Acrasterwin::RasterOf(Cache);
+  TacRaster holder;
+  const TacBGRaster bg = Salphagraph::BGOf(Acntutils::MakeCacheInfo(Cache, 0, 0), holder);
+  Salphagraph::DrawSkinGlyph(target, rec->Rect.TopLeft(), state, normalLook ? 1 : 2,
+                             Skinpaintmanager::ImageOfOwner(m->Images[size_t(Image)]), bg);
+}
+
+void TacDialogWnd::PaintAll() {
+  if (FormState & 0x80) return;
+  TsSkinManager* m = SkinManager;
+  if (!m || !SkinData) return;
+  InitCtrlData();
+  const D::TacDlgFacts f = Facts();
+  const TSize size = D::CacheSize(f);
+  if (size.cx <= 0 || size.cy <= 0) return;
+  if (!SkinData->CacheBitmap) SkinData->CacheBitmap = Sgraphutils::CreateBmp32(size.cx, size.cy);
+  TBitmap* cache = SkinData->CacheBitmap;
+  if (cache->PixelFormat() != pf32bit) cache->SetPixelFormat(pf32bit);
+  if (cache->Width() != size.cx || cache->Height() != size.cy) {
+    cache->SetSize(size.cx, size.cy);
+    SkinData->BackgroundStale = true;
+  }
+  const Integer section = SkinData->SectionIndex;
+  if (SkinData->BackgroundStale && m->IsValidSkinIndex(section)) {
+    RegionDirty = true;
+    const Integer state = FormIsActive ? 1 : 0;
+    const TRect frame{0, 0, size.cx, f.Iconic() ? D::TitleBottomY(f) + 1 : size.cy};
+    TCacheInfo none;
+    Sgraphutils::PaintItem(section, SkinData->SkinSection(), none, true, state, frame, TPoint{0, 0}, cache, m);
+    if (D::CaptionHeight(f, true) != 0) PaintTitle(cache, f, size.cx);
+    // The title band before the buttons: a button repainted alone goes
+    // over it.
+    const Integer band = D::SysBorderHeight(f, true) + D::CaptionHeight(f, true);
+    if (band > 0) {
+      if (!titleBG_ || titleBG_->Width() != size.cx || titleBG_->Height() != band)
+        titleBG_.reset(Sgraphutils::CreateBmp32(size.cx, band));
+      BitBlt(titleBG_->Canvas()->Handle(), 0, 0, size.cx, band, cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+    }
+    if (D::CaptionHeight(f, true) != 0) {
+      for (const D::TacDlgButtonDraw& b : D::LayoutButtons(f, Buttons)) DrawButton(cache, f, b.Code, b.Image, b.Enabled);
+    }
+  } else {
+    D::LayoutButtons(f, Buttons);
+  }
+  SkinData->BackgroundStale = false;
+}
+
+void TacDialogWnd::RepaintButton(Integer Code) {
+  TsSkinManager* m = SkinManager;
+  if (!m || !SkinData || !SkinData->CacheBitmap || SkinData->BackgroundStale) return;
+  Acdlgframe::TacButtonRec* rec = Buttons.ByCode(Code);
+  if (!rec || rec->Rect.IsEmpty() || ButtonState(Code) < 0) return;
+  const D::TacDlgFacts f = Facts();
+  // Buttons right of the icon only.
+  if (rec->Rect.Left <= D::SysBorderWidth(f, true) + f.CxSmIcon) return;
+  TBitmap* cache = SkinData->CacheBitmap;
+  const TRect r = rec->Rect;
+  if (titleBG_ && r.Bottom <= titleBG_->Height() && r.Right <= titleBG_->Width())
+    BitBlt(cache->Canvas()->Handle(), r.Left, r.Top, r.Width(), r.Height(), titleBG_->Canvas()->Handle(), r.Left,
+           r.Top, SRCCOPY);
+  bool enabled = true;
+  switch (Code) {
+    case Ht::Close: enabled = D::EnabledClose(f); break;
+    case Ht::MaxButton: enabled = f.Zoomed() ? D::EnabledRestore(f) : D::EnabledMax(f); break;
+    case Ht::MinButton: enabled = f.Iconic() ? D::EnabledRestore(f) : D::EnabledMin(f); break;
+    default: break;
+  }
+  DrawButton(cache, f, Code, D::RepaintImage(f, Buttons, Code), enabled);
+  GdiFlush();
+  HDC dc = GetWindowDC(WindowHandle);
+  if (!dc) return;
+  Blit(dc, r, cache->Canvas()->Handle(), r.TopLeft());
+  ReleaseDC(WindowHandle, dc);
+}
+
+void TacDialogWnd::PaintCaption(HDC DC) {
+  if (!SkinData) return;
+  if (SkinData->BackgroundStale || !SkinData->CacheBitmap) {
+    PaintAll();
+    SkinData->SetUpdating(false);
+  }
+  if (!SkinData->CacheBitmap) return;
+  GdiFlush();
+  HDC src = SkinData->CacheBitmap->Canvas()->Handle();
+  for (const D::TacDlgCopy& c : D::FrameCopies(Facts())) Blit(DC, c.Dest, src, c.Src);
+}
+
+void TacDialogWnd::PaintForm(HDC DC) {
+  if (!SkinData) return;
+  if (SkinData->BackgroundStale || !SkinData->CacheBitmap) PaintAll();
+  if (!SkinData->CacheBitmap) return;
+  GdiFlush();
+  const D::TacDlgCopy c = D::ClientCopy(Facts());
+  Blit(DC, c.Dest, SkinData->CacheBitmap->Canvas()->Handle(), c.Src);
+  Svclutils::SetParentUpdated(WindowHandle);
+}
+
+void TacDialogWnd::ClientPaint(TMessage& Message) {
+  HDC dc = reinterpret_cast<HDC>(Message.WParam);
+  const bool own = dc == nullptr;
+  if (own) dc = GetDC(WindowHandle);
+  if (!dc) return;
+  const int saved = SaveDC(dc);
+  if (SkinData) SkinData->SetUpdating(false);
+  // The children are cut out, so that they do not flicker.
+  for (HWND c = GetWindow(WindowHandle, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(c)) continue;
+    const LONG_PTR style = GetWindowLongPtrA(c, GWL_STYLE);
+    if ((style & 7) == 7) continue;  // group boxes
+    if (style & WS_TABSTOP) {
+      char cls[16] = {};
+      GetClassNameA(c, cls, sizeof cls);
+      if (lstrcmpiA(cls, "static") == 0) continue;
+    }
+    RECT r{};
+    GetWindowRect(c, &r);
+    MapWindowPoints(nullptr, WindowHandle, reinterpret_cast<POINT*>(&r), 2);
+    ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+  }
+  PaintForm(dc);
+  RestoreDC(dc, saved);
+  if (own) ReleaseDC(WindowHandle, dc);
+}
+
+void TacDialogWnd::FillArOR() {
+  CornerList.clear();
+  TsSkinManager* m = SkinManager;
+  if (!m || !SkinData) return;
+  TacSkinImage border, title;
+  const bool hasBorder = m->IsValidImgIndex(SkinData->BorderMaskIndex);
+  if (hasBorder) border = Skinpaintmanager::ImageOfOwner(m->Images[size_t(SkinData->BorderMaskIndex)]);
+  bool hasTitle = false;
+  if (m->IsValidSkinIndex(TitleSkinIndex)) {
+    const Integer t = m->GetMaskIndex(TitleSkinIndex, TitleSkinSection, "BORDERSMASK");
+    if (m->IsValidImgIndex(t)) {
+      title = Skinpaintmanager::ImageOfOwner(m->Images[size_t(t)]);
+      hasTitle = true;
+    }
+  }
+  CornerList = Sformregion::FillArOR(hasBorder ? &border : nullptr, hasTitle ? &title : nullptr, DlgSize.cx,
+                                     DlgSize.cy);
+}
+
+void TacDialogWnd::UpdateRgn(bool Repaint) {
+  const D::TacDlgFacts f = Facts();
+  const Sformregion::TacRgnPlan plan = D::PlanDialogRegion(f, Sformregion::ClaimsRegion(WindowHandle));
+  if (plan.Action == Sformregion::TacRgnAction::Leave) return;
+  Acdials::DlgRgnBusy = true;
+  Sformregion::ApplyPlan(WindowHandle, plan, CornerList, Repaint);
+}
+
+void TacDialogWnd::NCPaint() {
+  ScanNow();
+  const D::TacDlgFacts f = Facts();
+  if (!Acdials::DlgRgnBusy && RegionDirty && D::HasRegionBorder(f)) {
+    InitCtrlData();
+    FillArOR();
+    RegionDirty = false;
+    UpdateRgn(true);
+  }
+  if (HDC dc = GetWindowDC(WindowHandle)) {
+    const int saved = SaveDC(dc);
+    PaintCaption(dc);
+    RestoreDC(dc, saved);
+    ReleaseDC(WindowHandle, dc);
+  }
+  if (SkinData) SkinData->SetUpdating(false);
+  Acdials::DlgRgnBusy = false;
+}
+
+// --- Skin commands ----------------------------------------------------------------------
+
+bool TacDialogWnd::SkinCommand(TMessage& Message) {
+  const uint16_t code = Smessages::AlphaCode(Message.WParam);
+  TsSkinManager* own = SkinData ? SkinData->GetSkinManager() : nullptr;
+  switch (code) {
+    case Smessages::accSkinLoaded:
+      FreeBrush();
+      if (reinterpret_cast<TsSkinManager*>(Message.LParam) == own && own) {
+        SkinData->UpdateIndexes();
+        CaptionSectionIndex = own->GetSkinIndex("CAPTION");
+        UpdateIconsIndexes();
+        if (ParamsRead && HasSection()) TakeSysMenuOff();
+        SkinData->BackgroundStale = true;
+        RegionDirty = true;
+        for (HWND c = GetWindow(WindowHandle, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+          SendMessageA(c, Message.Msg, Message.WParam, Message.LParam);
+      }
+      return true;
+    case Smessages::accSkinUnloaded:
+      FreeBrush();
+      return false;
+    case Smessages::accSkinRefresh:
+      if (SkinData) {
+        SkinData->UpdateIndexes();
+        SkinData->Invalidate(false);
+      }
+      return true;
+    case 8:  // updating on or off
+      if (SkinData) {
+        SkinData->SetUpdating(LOWORD(Message.WParam) == 1);
+        if (SkinData->GetUpdating()) SkinData->BackgroundStale = true;
+      }
+      return false;
+    case Smessages::accQueryStale:
+      Message.Result = SkinData && SkinData->UpdatingFlag ? 1 : 0;
+      return true;
+    case 19: {
+      Message.Result = 0;
+      if (own && SkinData && own->IsValidSkinIndex(SkinData->SectionIndex)) {
+        const TsGeneralData& s = own->Sections[size_t(SkinData->SectionIndex)];
+        Message.Result = s.GradientPercent + s.ImagePercent > 0 ? 1 : 0;
+      }
+      return true;
+    }
+    case 21:
+      Message.Result = static_cast<LRESULT>(Scommondata::GetBGColor(SkinData, 0, WindowHandle));
+      return true;
+    case 28:  // the children were scanned again before
+      return false;
+    case 34: {
+      auto* info = reinterpret_cast<PacBGInfo>(Message.LParam);
+      if (!info || !SkinData) return true;
+      const D::TacDlgFacts f = Facts();
+      Scommondata::InitBGInfo(SkinData, info, 0, WindowHandle);
+      if (info->Kind == btCache && !info->PaintNow) {
+        if (!info->Bitmap) {
+          PaintAll();
+          info->Bitmap = SkinData->CacheBitmap;
+        }
+        info->Origin = {D::OffsetX(f), D::OffsetY(f)};
+      }
+      return true;
+    }
+    case 61: {
+      const D::TacDlgFacts f = Facts();
+      Message.Result = MAKELONG(D::OffsetX(f), D::OffsetY(f));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// --- The dialog provider's entry -------------------------------------------------------------
+
+namespace {
+
+TacMainWnd* CreateDialogFrame(HWND Dialog, TsSkinManager* Manager, TacProvider* Owner) {
+  auto* f = System::Create<TacDialogWnd>(Dialog, nullptr, Manager, std::string("DIALOG"), false);
+  if (Owner) f->ScanChildren = [Owner](HWND h) { Owner->InitHwndControls(h); };
+  return f;
+}
+
+void DialogFrameInitParams(TacMainWnd* Frame) {
+  if (auto* f = dynamic_cast<TacDialogWnd*>(Frame)) f->InitParams();
+}
+
+void DialogFrameClearPaintBlock(TacMainWnd* Frame) {
+  if (auto* f = dynamic_cast<TacDialogWnd*>(Frame)) f->ClientPaintBlocked = false;
+}
+
+bool DialogFrameHasCache(TacMainWnd* Frame) {
+  return Frame && Frame->SkinData && Frame->SkinData->CacheBitmap && !Frame->SkinData->CacheBitmap->Empty();
+}
+
+}  // namespace
+
+namespace Acdialogwnd {
+
+void Initialization() {
+  Acdials::TacDialogFrameEntry e;
+  e.Create = CreateDialogFrame;
+  e.InitParams = DialogFrameInitParams;
+  e.ClearPaintBlock = DialogFrameClearPaintBlock;
+  e.HasCache = DialogFrameHasCache;
+  Acdials::RegisterDialogFrame(e);
+}
+
+void Finalization() {
+  Acdials::RegisterDialogFrame(Acdials::TacDialogFrameEntry{});
+  Acdials::DlgRgnBusy = false;
+  Acdials::DlgTitleBtnDown = false;
+}
+
+}  // namespace Acdialogwnd
+
+// --- Window procedure ----------------------------------------------------------------------
+
+void TacDialogWnd::acWndProc(TMessage& Message) {
+  const HWND h = WindowHandle;
+  auto prev = [&] { Message.Result = CallPrevWndProc(h, Message.Msg, Message.WParam, Message.LParam); };
+  auto inherited = [&] { TacScrollWnd::acWndProc(Message); };
+
+  if (Message.Msg == WM_DESTROY || Message.Msg == WM_NCDESTROY) {
+    // Nothing of ours outlives the window: the brush, a press.
+    FreeBrush();
+    mouse_->EndPress();
+    inherited();
+    return;
+  }
+  if (Message.Msg == SM_ALPHACMD && Smessages::AlphaCode(Message.WParam) == Smessages::accSkinLoaded && SkinData &&
+      reinterpret_cast<TsSkinManager*>(Message.LParam) == SkinData->GetSkinManager() && !Detached) {
+    // A skin without the dialog's section leaves the system's frame.
+    SkinData->UpdateIndexes();
+    if (HasSection())
+      standDown_ = false;
+    else if (!standDown_)
+      RestoreStdParams();
+  }
+  // The children are picked up whatever the frame looks like.
+  if (Message.Msg == WM_ERASEBKGND && !FirstPaintDone) {
+    FirstPaintDone = true;
+    ScanNow();
+  } else if (Message.Msg == SM_ALPHACMD && Smessages::AlphaCode(Message.WParam) == 28) {
+    ScanNow();
+  }
+  const bool active = !Detached && !standDown_ && SkinData && SkinManager && SkinManager->Active();
+  if (!active) {
+    if (Message.Msg == WM_PRINT && HasSavedProc()) {
+      // The system paints this frame: its own printing stays.
+      prev();
+      return;
+    }
+    inherited();
+    return;
+  }
+  if (Message.Msg == SM_ALPHACMD) {
+    if (!SkinCommand(Message)) inherited();
+    return;
+  }
+  const bool visible = IsWindowVisible(h) != FALSE;
+  switch (Message.Msg) {
+    case WM_SIZE:
+      SkinData->BackgroundStale = true;
+      RegionDirty = true;
+      prev();
+      RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+      PrevClientRect = {0, 0, LOWORD(Message.LParam), HIWORD(Message.LParam)};
+      return;
+    case WM_SETFOCUS:
+      prev();
+      RedrawWindow(GetActiveWindow(), nullptr, nullptr, kRedrawAll);
+      return;
+    case WM_ENABLE:
+      if (!visible) break;
+      prev();
+      SkinData->BackgroundStale = true;
+      SendMessageA(h, WM_NCPAINT, 1, 0);
+      return;
+    case WM_SETTEXT:
+      if (!visible) break;
+      prev();
+      WndText = Acdials::GetWndTextA(h);
+      SkinData->BackgroundStale = true;
+      SendMessageA(h, WM_NCPAINT, 1, 0);
+      return;
+    case WM_PAINT:
+      if (ClientPaintBlocked) {
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        EndPaint(h, &ps);
+        Message.Result = 0;
+      } else {
+        prev();
+      }
+      return;
+    case WM_ERASEBKGND: {
+      InitCtrlData();
+      HDC dc = reinterpret_cast<HDC>(Message.WParam);
+      TBitmap* cache = SkinData->CacheBitmap;
+      if (dc && (!cache || cache->Width() != DlgSize.cx)) {
+        // Never left unpainted while the cache is not there yet.
+        HBRUSH b = CreateSolidBrush(static_cast<COLORREF>(Graphics::ColorToRGB(Scommondata::GetBGColor(SkinData, 0, h))));
+        RECT r{0, 0, DlgSize.cx, DlgSize.cy};
+        FillRect(dc, &r, b);
+        DeleteObject(b);
+      }
+      ClientPaint(Message);
+      Message.Result = 1;
+      return;
+    }
+    case WM_SHOWWINDOW:
+      prev();
+      return;
+    case WM_DRAWITEM: {
+      auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
+      if (dis && dis->CtlType == ODT_STATIC) SetBkMode(dis->hDC, TRANSPARENT);
+      break;
+    }
+    case WM_WINDOWPOSCHANGED: {
+      auto* wp = reinterpret_cast<WINDOWPOS*>(Message.LParam);
+      if (wp && (wp->flags & SWP_HIDEWINDOW)) RegionDirty = true;
+      prev();
+      return;
+    }
+    case WM_NCHITTEST:
+      HitTest(Message);
+      return;
+    case WM_NCPAINT:
+      if (!visible) break;
+      InitCtrlData();
+      WndText = Acdials::GetWndTextA(h);
+      NCPaint();
+      Message.Result = 0;
+      return;
+    case WM_NCACTIVATE:
+      if (!visible) break;
+      SendMessageA(h, WM_SETREDRAW, 0, 0);
+      prev();
+      FormIsActive = LOWORD(Message.WParam) != 0;
+      SendMessageA(h, WM_SETREDRAW, 1, 0);
+      NCActivated();
+      return;
+    case WM_GETDLGCODE:
+      return;
+    case WM_NCLBUTTONDOWN: {
+      Integer hit = static_cast<Integer>(Message.WParam);
+      if (hit < Ht::Left || hit > Ht::BottomRight) hit = HTProcess(PointOf(Message.LParam));
+      if (hit == Ht::Nowhere) hit = static_cast<Integer>(Message.WParam);
+      Message.WParam = static_cast<WPARAM>(hit);
+      NCLButtonDown(Message, hit);
+      return;
+    }
+    case WM_NCLBUTTONUP:
+      LButtonUp(Message, static_cast<Integer>(Message.WParam));
+      return;
+    case WM_LBUTTONUP: {
+      // Its wParam holds key flags: a title press is answered by where the
+      // button went up.
+      if (!Acdials::DlgTitleBtnDown) break;
+      POINT pt{static_cast<SmallInt>(LOWORD(Message.LParam)), static_cast<SmallInt>(HIWORD(Message.LParam))};
+      ClientToScreen(h, &pt);
+      LButtonUp(Message, HTProcess({pt.x, pt.y}));
+      return;
+    }
+    case WM_NCLBUTTONDBLCLK: {
+      const uint32_t cmd = D::DoubleClickCommand(Facts(), static_cast<Integer>(Message.WParam));
+      if (cmd != 0) {
+        SendMessageA(h, WM_SYSCOMMAND, cmd, 0);
+        if (cmd != D::Sc::Close && SysMenu && IsWindow(h)) SysMenu->UpdateItems();
+      }
+      Message.Result = 0;
+      return;
+    }
+    case WM_NCRBUTTONDOWN:
+      if (Message.WParam == HTCAPTION || Message.WParam == HTSYSMENU) {
+        Message.Result = 0;
+        return;
+      }
+      break;
+    case WM_NCRBUTTONUP:
+      if (Message.WParam == HTCAPTION || Message.WParam == HTSYSMENU) {
+        SetHotHT(0, true);
+        const TPoint p = PointOf(Message.LParam);
+        DropSysMenu(p.X, p.Y);
+      }
+      Message.Result = 0;
+      return;
+    case WM_CTLCOLORDLG:
+      Message.Result = reinterpret_cast<LRESULT>(DialogBrush());
+      return;
+    case WM_MOUSEMOVE:
+      if (IsWindowEnabled(h) && Sskinmanager::DefaultManager) Sskinmanager::DefaultManager->SetActiveControl(nullptr);
+      break;
+    case WM_MOUSELEAVE:
+      SetHotHT(0, true);
+      break;
+    case DM_SETDEFID_:
+      inherited();
+      ScanNow();
+      return;
+    case kRescanAndRedraw:
+      prev();
+      ScanNow();
+      RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
+      return;
+    case CM_VISIBLECHANGED_:
+      break;
+    default:
+      break;
+  }
+  inherited();
+  if (Detached || !IsWindow(h)) return;
+  if (Message.Msg == WM_SYSCOMMAND) {
+    const WPARAM c = Message.WParam & 0xFFF0;
+    if ((Message.WParam & 0xFFFF) == D::Sc::DragMove) {
+      UpdateWindow(h);
+    } else if (c == SC_MAXIMIZE || c == SC_RESTORE) {
+      if (D::VisibleMax(Facts())) HotHitCode = Ht::MaxButton;
+      SetHotHT(0, true);
+    }
+  }
+}

@@ -1,0 +1,140 @@
+// The skinned frame of a system dialog: the wrapper the dialog provider puts
+// on a dialog window. It answers the dialog's non-client messages itself,
+// paints frame, title, icon, caption and title buttons from the skin into
+// the cache bitmap of its skin data (one rebuild, copied in pieces), cuts
+// the window region from the skin's corners and handles the mouse over its
+// title buttons. The decisions are the portable acDialogFrame.
+#pragma once
+
+#include "classlib/win/Win32.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "skin/forms/sFormSizing.h"
+#include "skin/hooks/acDialogFrame.h"
+#include "skin/hooks/acScrollWin.h"
+
+class TBitmap;
+
+// The dialog's own system menu. Until skinned menus exist it is a null
+// object: it keeps no items and drops nothing.
+class TacSystemMenu : public TObject {
+  MX_CLASS(TacSystemMenu, TObject)
+ public:
+  virtual void UpdateItems() {}
+  virtual void Popup(Integer, Integer) {}
+};
+
+class TacDialogWnd : public TacScrollWnd {
+  MX_CLASS(TacDialogWnd, TacScrollWnd)
+ public:
+  TacDialogWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const std::string& ASection,
+               bool Repaint = true);
+  ~TacDialogWnd() override;
+  void acWndProc(TMessage& Message) override;
+  // Gives the dialog its system menu back and its region away (detach and
+  // skin removal).
+  void RestoreStdParams() override;
+
+  // Reads the dialog's styles, icon and caption font and takes the system
+  // menu off the window; after the children are wrapped.
+  void InitParams();
+
+  // The snapshot the decisions read.
+  Acdlgframe::TacDlgFacts Facts() const;
+
+  // Mouse and title buttons.
+  Integer HTProcess(TPoint ScreenPoint);
+  void SetHotHT(Integer Code, bool Repaint = true);
+  void SetPressedHT(Integer Code);
+  TPoint CursorToPoint(Integer X, Integer Y);
+  void DropSysMenu(Integer X, Integer Y);
+
+  // Painting and region.
+  void PaintAll();
+  void RepaintButton(Integer Code);
+  void PaintCaption(HDC DC);
+  void PaintForm(HDC DC);
+  void UpdateIconsIndexes();
+  void FillArOR();
+  void UpdateRgn(bool Repaint);
+
+  // The skin is active and has the dialog's section.
+  bool HasSection() const;
+  // Button state by hit code (0 normal, 1 hot, 2 pressed; -1 for others).
+  Integer ButtonState(Integer Code) const;
+
+  // Called when the frame wants the dialog's children (re)scanned; the
+  // dialog provider sets it.
+  std::function<void(HWND)> ScanChildren;
+
+  TAOR CornerList;
+  Integer HotHitCode = 0;
+  bool FormIsActive = true;
+  bool ClientPaintBlocked = false;
+  Integer CaptionSectionIndex = -1;
+  bool FirstPaintDone = false;
+  Acdlgframe::TacDlgButtons Buttons;
+  TRect PrevClientRect{};
+  HICON IconHandle = nullptr;
+  HFONT CaptionFont = nullptr;
+  Cardinal FormState = 0;
+  Cardinal SavedStyle = 0;
+  Cardinal SavedExStyle = 0;
+  bool RegionDirty = true;
+  TRect DlgRect{};
+  TSize DlgSize{};
+  Sframegeometry::TacFormBorder DlgBorderStyle = Sframegeometry::TacFormBorder::Single;
+  TacSystemMenu* SysMenu = nullptr;
+  Integer TitleSkinIndex = -1;
+  std::string TitleSkinSection;
+  bool ParamsRead = false;
+
+ private:
+  Integer HitTest(TMessage& Message);
+  void NCLButtonDown(TMessage& Message, Integer Hit);
+  void LButtonUp(TMessage& Message, Integer Hit);
+  void NCActivated();
+  void NCPaint();
+  void ClientPaint(TMessage& Message);
+  void InitCtrlData();
+  void ScanNow();
+  bool SkinCommand(TMessage& Message);
+  HBRUSH DialogBrush();
+  void FreeBrush();
+  void TakeSysMenuOff();
+  void DrawAppIcon(TBitmap* Cache, const Acdlgframe::TacDlgFacts& F);
+  void PaintTitle(TBitmap* Cache, const Acdlgframe::TacDlgFacts& F, Integer W);
+  void DrawButton(TBitmap* Cache, const Acdlgframe::TacDlgFacts& F, Integer Code, Integer Image, bool Enabled);
+
+  std::array<Integer, 4> states_{};  // min, max, close, help
+  Integer pressedCode_ = 0;
+  std::unique_ptr<Sformsizing::TTitleMouse> mouse_;
+  // The title band as it was before the buttons were drawn: a button
+  // repainted alone is drawn over it.
+  std::unique_ptr<TBitmap> titleBG_;
+  bool standDown_ = false;
+  HBRUSH brush_ = nullptr;
+  TColor brushColor_ = 0;
+};
+
+namespace Acdials {
+
+// Set by UpdateRgn while it sets a dialog's region, cleared at the end of
+// its WM_NCPAINT handling.
+extern bool DlgRgnBusy;
+// The left button went down on a dialog's title button and was not released.
+extern bool DlgTitleBtnDown;
+
+}  // namespace Acdials
+
+namespace Acdialogwnd {
+
+// The unit's start-up: the dialog provider puts this frame on its dialogs.
+void Initialization();
+void Finalization();
+
+}  // namespace Acdialogwnd

@@ -1,0 +1,373 @@
+// The skinned dialog frame on a real dialog under Wine: what the frame
+// paints (read back from the screen against the test skin's documented
+// colours), its window region, the title buttons' mouse handling, what
+// reaches the dialog's own procedure, and that nothing leaks over many
+// dialogs.
+#include "skin/hooks/acDialogWndWin.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "classlib/win/Forms.h"
+#include "classlib/win/tests/CycleCheck.h"
+#include "skin/core/Smessages.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/core/tests/WinCoreTestUtil.h"
+#include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/WinPixels.h"
+
+using Smessages::MakeAlphaWParam;
+using Smessages::SM_ALPHACMD;
+using wintest::MsgEntry;
+
+namespace {
+
+// Colours of variants/DIALOGS (0x00RRGGBB), from the generator's notes.
+constexpr unsigned kTitleActive = 0x4080C0, kTitleInactive = 0x204080;
+constexpr unsigned kBorderActive = 0x28AA5A, kBorderInactive = 0xAA285A;
+constexpr unsigned kClientActive = 0x50A070;
+// SICONCLOSE's three states (14 x 12).
+constexpr unsigned kCloseNormal = 0xC86400, kCloseHot = 0xFAA03C, kClosePressed = 0x783C00;
+constexpr int kW = 300, kH = 200;
+
+int g_getDlgCode = 0;
+
+INT_PTR CALLBACK DlgProc(HWND w, UINT msg, WPARAM wp, LPARAM) {
+  switch (msg) {
+    case WM_GETDLGCODE:
+      ++g_getDlgCode;
+      return FALSE;
+    case WM_COMMAND:
+      if (LOWORD(wp) == IDCANCEL) {
+        DestroyWindow(w);
+        return TRUE;
+      }
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+// A modeless dialog from a template in memory: no controls, no font.
+HWND MakeDialog(DWORD style, DWORD exStyle, const wchar_t* title) {
+  std::vector<WORD> t(64, 0);
+  auto* dt = reinterpret_cast<DLGTEMPLATE*>(t.data());
+  dt->style = style;
+  dt->dwExtendedStyle = exStyle;
+  dt->cdit = 0;
+  dt->cx = 100;
+  dt->cy = 60;
+  size_t i = sizeof(DLGTEMPLATE) / sizeof(WORD);
+  t[i++] = 0;  // no menu
+  t[i++] = 0;  // the dialog class
+  for (const wchar_t* c = title; *c; ++c) t[i++] = static_cast<WORD>(*c);
+  t[i++] = 0;
+  HWND d = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), dt, nullptr, DlgProc, 0);
+  if (d) SetWindowPos(d, HWND_TOP, 40, 40, kW, kH, SWP_NOACTIVATE);
+  return d;
+}
+
+unsigned WindowPixel(HWND w, int x, int y) {
+  HDC wdc = GetWindowDC(w);
+  wintest::DibPixels dib(1, 1, wdc);
+  BitBlt(dib.DC(), 0, 0, 1, 1, wdc, x, y, SRCCOPY);
+  ReleaseDC(w, wdc);
+  return dib.At(0, 0);
+}
+
+LPARAM ScreenPoint(HWND w, int x, int y) {
+  RECT r;
+  GetWindowRect(w, &r);
+  return MAKELPARAM(r.left + x, r.top + y);
+}
+
+// A plain subclasser in front of the frame that keeps the region to itself.
+WNDPROC g_claimPrev = nullptr;
+LRESULT CALLBACK ClaimingProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == 0xBC4D && wp == 0x41A2) return 0x41A2;
+  return CallWindowProcA(g_claimPrev, w, m, wp, lp);
+}
+
+constexpr DWORD kModal = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+
+class DialogFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager = new TsSkinManager(Forms::Application);
+    manager->AfterConstruction();
+    manager->SetSkinDirectory(skinwin::SkinsPath("variants"));
+    manager->SetSkinName("DIALOGS");
+    ASSERT_TRUE(manager->Active());
+    // The frame is put on by hand here; the hook test puts the hook back.
+    manager->UnInstallHook();
+    b = GetSystemMetrics(SM_CXDLGFRAME);
+    cap = GetSystemMetrics(SM_CYCAPTION);
+  }
+  void TearDown() override {
+    Close();
+    System::Free(manager);
+    skinwin::Pump();
+  }
+  // The dialog with its frame, shown and active.
+  void Open(DWORD style = kModal, DWORD exStyle = 0, bool watch = false) {
+    dlg = MakeDialog(style, exStyle, L"T");
+    ASSERT_NE(dlg, nullptr);
+    if (watch) seq.WatchWindow(dlg, "dlg");
+    frame = System::Create<TacDialogWnd>(dlg, nullptr, manager, std::string("DIALOG"), false);
+    frame->InitParams();
+    ShowWindow(dlg, SW_SHOW);
+    SetActiveWindow(dlg);
+    RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    skinwin::Pump();
+  }
+  void Close() {
+    if (dlg && IsWindow(dlg)) DestroyWindow(dlg);
+    dlg = nullptr;
+    System::Free(frame);
+    frame = nullptr;
+  }
+  // The small close button's middle: right edge W - BIRIGHT 2 - border,
+  // 14 x 12, centred in the title band.
+  POINT CloseMiddle() const {
+    const int right = kW - 2 - b, top = (b + cap - 12) / 2;
+    return {right - 7, top + 6};
+  }
+  TsSkinManager* manager = nullptr;
+  HWND dlg = nullptr;
+  TacDialogWnd* frame = nullptr;
+  wintest::MsgSeq seq;
+  int b = 3, cap = 19;
+};
+
+}  // namespace
+
+TEST_F(DialogFrameTest, PaintsTitleBordersClientAndCloseFromTheSkin) {
+  Open();
+  ASSERT_TRUE(frame->FormIsActive);
+  const int titleY = (b + cap) / 2;
+  EXPECT_EQ(WindowPixel(dlg, kW / 2, titleY), kTitleActive);
+  EXPECT_EQ(WindowPixel(dlg, kW / 2, 1), kTitleActive);  // the title covers the top border
+  EXPECT_EQ(WindowPixel(dlg, 1, kH / 2), kBorderActive);
+  EXPECT_EQ(WindowPixel(dlg, kW - 2, kH / 2), kBorderActive);
+  EXPECT_EQ(WindowPixel(dlg, kW / 2, kH - 2), kBorderActive);
+  EXPECT_EQ(WindowPixel(dlg, kW / 2, kH / 2 + 10), kClientActive);
+  const POINT c = CloseMiddle();
+  EXPECT_EQ(WindowPixel(dlg, c.x, c.y), kCloseNormal);
+  // Only the small close: nothing of a maximize box left of it.
+  EXPECT_EQ(WindowPixel(dlg, c.x - 14, c.y), kTitleActive);
+
+  // Inactive: the inactive state of title and border.
+  SendMessageA(dlg, WM_NCACTIVATE, FALSE, 0);
+  RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  skinwin::Pump();
+  EXPECT_FALSE(frame->FormIsActive);
+  EXPECT_EQ(WindowPixel(dlg, kW / 2, titleY), kTitleInactive);
+  EXPECT_EQ(WindowPixel(dlg, 1, kH / 2), kBorderInactive);
+}
+
+TEST_F(DialogFrameTest, RegionCutFromTheBorderCorners) {
+  Open();
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(dlg, rgn), ERROR);
+  // Key pixels: the corner and its two neighbours along the edges.
+  struct P {
+    int x, y;
+    bool in;
+  };
+  const P points[] = {{0, 0, false},           {1, 0, false},          {0, 1, false},
+                      {2, 0, true},            {1, 1, true},           {kW - 1, 0, false},
+                      {kW - 2, 0, false},      {kW - 3, 0, true},      {0, kH - 1, false},
+                      {kW - 1, kH - 1, false}, {kW - 1, kH - 2, false}, {kW - 2, kH - 2, true},
+                      {kW / 2, kH / 2, true}};
+  for (const P& p : points) EXPECT_EQ(PtInRegion(rgn, p.x, p.y) != FALSE, p.in) << p.x << "," << p.y;
+  DeleteObject(rgn);
+}
+
+TEST_F(DialogFrameTest, DialogThatClaimsItsRegionKeepsIt) {
+  // A procedure in front of the frame that answers the claim.
+  dlg = MakeDialog(kModal, 0, L"T");
+  ASSERT_NE(dlg, nullptr);
+  frame = System::Create<TacDialogWnd>(dlg, nullptr, manager, std::string("DIALOG"), false);
+  frame->InitParams();
+  g_claimPrev = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(dlg, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ClaimingProc)));
+  ShowWindow(dlg, SW_SHOW);
+  RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  skinwin::Pump();
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(dlg, rgn), ERROR);
+  DeleteObject(rgn);
+  SetWindowLongPtrA(dlg, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_claimPrev));
+}
+
+TEST_F(DialogFrameTest, CloseButtonHotPressedAndReleased) {
+  Open();
+  const POINT c = CloseMiddle();
+  const LPARAM at = ScreenPoint(dlg, c.x, c.y);
+  EXPECT_EQ(SendMessageA(dlg, WM_NCHITTEST, 0, at), HTCLOSE);
+  skinwin::Pump();
+  EXPECT_EQ(WindowPixel(dlg, c.x, c.y), kCloseHot);
+  EXPECT_EQ(SendMessageA(dlg, WM_NCHITTEST, 0, ScreenPoint(dlg, kW / 2, (b + cap) / 2)), HTCAPTION);
+  EXPECT_EQ(WindowPixel(dlg, c.x, c.y), kCloseNormal);
+
+  // Pressed; released over the caption: nothing happens.
+  SendMessageA(dlg, WM_NCLBUTTONDOWN, HTCLOSE, at);
+  EXPECT_EQ(WindowPixel(dlg, c.x, c.y), kClosePressed);
+  SendMessageA(dlg, WM_NCLBUTTONUP, HTCAPTION, ScreenPoint(dlg, kW / 2, 5));
+  skinwin::Pump();
+  ASSERT_TRUE(IsWindow(dlg));
+  EXPECT_EQ(WindowPixel(dlg, c.x, c.y), kCloseNormal);
+  EXPECT_FALSE(Acdials::DlgTitleBtnDown);
+
+  // A release over close without a press there: nothing either.
+  SendMessageA(dlg, WM_NCLBUTTONUP, HTCLOSE, at);
+  ASSERT_TRUE(IsWindow(dlg));
+
+  // Pressed and released over close: the dialog closes.
+  SendMessageA(dlg, WM_NCLBUTTONDOWN, HTCLOSE, at);
+  SendMessageA(dlg, WM_NCLBUTTONUP, HTCLOSE, at);
+  skinwin::Pump();
+  EXPECT_FALSE(IsWindow(dlg));
+  EXPECT_TRUE(frame->Detached);
+}
+
+TEST_F(DialogFrameTest, HitTestOfTheTitleThroughTheWindow) {
+  Open(kModal, WS_EX_CONTEXTHELP);
+  // Help sits left of close (small close, then BICONHELP 17 x 18, unspaced).
+  const int right = kW - 2 - b;
+  const int helpMid = right - 14 - 17 / 2;
+  EXPECT_EQ(SendMessageA(dlg, WM_NCHITTEST, 0, ScreenPoint(dlg, helpMid, (b + cap) / 2)), HTHELP);
+  EXPECT_EQ(SendMessageA(dlg, WM_NCHITTEST, 0, ScreenPoint(dlg, b + 3 + 8, (b + cap) / 2)), HTSYSMENU);
+  EXPECT_EQ(SendMessageA(dlg, WM_NCHITTEST, 0, ScreenPoint(dlg, kW / 2, kH / 2)), HTCLIENT);
+  // The system menu is off the window while the frame draws its own.
+  EXPECT_EQ(GetWindowLongPtrA(dlg, GWL_STYLE) & WS_SYSMENU, 0);
+}
+
+// What reaches the dialog's own procedure: the title click's command, never
+// WM_GETDLGCODE.
+TEST_F(DialogFrameTest, MessagesReachingTheDialog) {
+  Open(kModal, 0, true);
+  seq.OnlyMessages({WM_GETDLGCODE, WM_NCLBUTTONDOWN, WM_NCLBUTTONUP, WM_SYSCOMMAND, WM_CLOSE, WM_COMMAND});
+  seq.Clear();
+  const int before = g_getDlgCode;
+  SendMessageA(dlg, WM_GETDLGCODE, 0, 0);
+  EXPECT_EQ(g_getDlgCode, before);
+
+  const POINT c = CloseMiddle();
+  const LPARAM at = ScreenPoint(dlg, c.x, c.y);
+  SendMessageA(dlg, WM_NCLBUTTONDOWN, HTCLOSE, at);
+  SendMessageA(dlg, WM_NCLBUTTONUP, HTCLOSE, at);
+  skinwin::Pump();
+  // The button messages stay with the frame; the command goes the system's
+  // way (the dialog posts itself IDCANCEL on WM_CLOSE).
+  static const MsgEntry expected[] = {{WM_SYSCOMMAND, wintest::sent | wintest::wparam, SC_CLOSE, 0, "dlg"},
+                                      {WM_CLOSE, wintest::sent | wintest::defwinproc, 0, 0, "dlg"},
+                                      {WM_COMMAND, wintest::posted | wintest::id, 0, 0, "dlg", IDCANCEL},
+                                      {0, 0}};
+  EXPECT_TRUE(seq.Matches(expected, "close click"));
+}
+
+TEST_F(DialogFrameTest, OneDialogBrushPerColourFreedOnSkinChangeAndDestroy) {
+  Open();
+  auto brush = [&] { return reinterpret_cast<HBRUSH>(SendMessageA(dlg, WM_CTLCOLORDLG, 0, 0)); };
+  HBRUSH first = brush();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(brush(), first);
+  LOGBRUSH lb{};
+  ASSERT_EQ(GetObjectA(first, sizeof lb, &lb), int(sizeof lb));
+  EXPECT_EQ(lb.lbColor, RGB(0xE0, 0xE0, 0xE0));  // GLOBALINFO's COLOR
+  SendMessageA(dlg, SM_ALPHACMD, MakeAlphaWParam(Smessages::accSkinLoaded), reinterpret_cast<LPARAM>(manager));
+  EXPECT_EQ(GetObjectType(first), 0u);
+  HBRUSH second = brush();
+  ASSERT_NE(second, nullptr);
+  DestroyWindow(dlg);
+  EXPECT_EQ(GetObjectType(second), 0u);
+}
+
+TEST_F(DialogFrameTest, DetachGivesTheSystemMenuBackAndTakesTheRegion) {
+  Open();
+  System::Free(frame);
+  frame = nullptr;
+  EXPECT_NE(GetWindowLongPtrA(dlg, GWL_STYLE) & WS_SYSMENU, 0);
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(dlg, rgn), ERROR);
+  DeleteObject(rgn);
+  // Still a working dialog.
+  SendMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_FALSE(IsWindow(dlg));
+}
+
+TEST_F(DialogFrameTest, StableOverRepeatedDialogs) {
+  wintest::ExpectStableOverCycles(
+      [&] {
+        Open();
+        SendMessageA(dlg, WM_NCHITTEST, 0, ScreenPoint(dlg, CloseMiddle().x, CloseMiddle().y));
+        SendMessageA(dlg, WM_CTLCOLORDLG, 0, 0);
+        SendMessageA(dlg, WM_NCACTIVATE, FALSE, 0);
+        Close();
+      },
+      100);
+}
+
+namespace {
+
+// What a timer saw of a message box before it closed it.
+struct BoxSeen {
+  bool found = false;
+  bool skinnedFrame = false;
+  bool sysMenuOff = false;
+  unsigned title = 0;
+  unsigned border = 0;
+} g_box;
+
+void CALLBACK LookAtBox(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND box = FindWindowA("#32770", "frame box");
+  if (!box || !IsWindowVisible(box)) return;
+  KillTimer(nullptr, id);
+  g_box.found = true;
+  g_box.skinnedFrame = dynamic_cast<TacDialogWnd*>(Acsbutils::WrapperOf(box)) != nullptr;
+  g_box.sysMenuOff = (GetWindowLongPtrA(box, GWL_STYLE) & WS_SYSMENU) == 0;
+  SetActiveWindow(box);
+  RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+  RECT r;
+  GetWindowRect(box, &r);
+  const int b = GetSystemMetrics(SM_CXDLGFRAME), cap = GetSystemMetrics(SM_CYCAPTION);
+  // Between the caption text and the close button.
+  g_box.title = WindowPixel(box, r.right - r.left - 30, (b + cap) / 2);
+  g_box.border = WindowPixel(box, 1, (r.bottom - r.top) / 2);
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
+}  // namespace
+
+// The hook hands a message box to the dialog provider, which puts this
+// frame on it: the box paints its frame from the skin.
+TEST_F(DialogFrameTest, MessageBoxGetsTheSkinnedFrameThroughTheHook) {
+  manager->InstallHook();
+  ASSERT_TRUE(manager->HookInstalled);
+  g_box = BoxSeen{};
+  SetTimer(nullptr, 0, 30, LookAtBox);
+  MessageBoxA(nullptr, "Some text for the box", "frame box", MB_OK);
+  ASSERT_TRUE(g_box.found);
+  EXPECT_TRUE(g_box.skinnedFrame);
+  EXPECT_TRUE(g_box.sysMenuOff);
+  EXPECT_EQ(g_box.title, kTitleActive);
+  EXPECT_EQ(g_box.border, kBorderActive);
+}
+
+// A title press released over the client: WM_LBUTTONUP carries key flags,
+// not a hit code; shift and the middle button (20, the close code) close
+// nothing.
+TEST_F(DialogFrameTest, ReleaseOverTheClientIsNoButtonRelease) {
+  Open();
+  const POINT c = CloseMiddle();
+  SendMessageA(dlg, WM_NCLBUTTONDOWN, HTCLOSE, ScreenPoint(dlg, c.x, c.y));
+  ASSERT_TRUE(Acdials::DlgTitleBtnDown);
+  SendMessageA(dlg, WM_LBUTTONUP, MK_SHIFT | MK_MBUTTON, MAKELPARAM(40, 40));
+  skinwin::Pump();
+  ASSERT_TRUE(IsWindow(dlg));
+  EXPECT_FALSE(Acdials::DlgTitleBtnDown);
+  EXPECT_EQ(WindowPixel(dlg, c.x, c.y), kCloseNormal);
+}
