@@ -125,6 +125,7 @@ void TBorderDrag::Arm(bool AMoving) {
   Capture = true;
   Moving = AMoving;
   Direction = 0;
+  Anchored = false;
 }
 
 void TBorderDrag::Start(const TRect& Form, TPoint Cursor, Integer AMinWidth, Integer AMinHeight) {
@@ -157,8 +158,10 @@ bool TBorderDrag::MoveTo(TPoint P, const TRect& Form) {
     return true;
   }
   if (Capture) {
-    X = P.X;
-    Y = P.Y;
+    if (!Anchored) {
+      X = P.X;
+      Y = P.Y;
+    }
     Capture = false;
   }
   if (!InProcess) return false;

@@ -108,12 +108,20 @@ struct TBorderDrag {
   Integer X = 0, Y = 0;                              // last mouse position
   Integer Direction = 0;                             // sizing code of the grabbed edge; 0 bottom-right
   Integer MinWidth = 0, MinHeight = 0;
+  bool Anchored = false;  // X, Y hold where the button went down
 
   // SC_MOVE or SC_SIZE arrived: the mouse is captured. A size command from
   // the keyboard carries no edge: bottom-right.
   void Arm(bool AMoving);
   // The edge the left button went down on (recorded after Arm).
   void SetDirection(Integer HitCode) { Direction = IsSizingCode(HitCode) ? HitCode : 0; }
+  // Where the button went down: sizing counts from there. Without it (a
+  // size command from the keyboard) from the first mouse move.
+  void Anchor(TPoint P) {
+    X = P.X;
+    Y = P.Y;
+    Anchored = true;
+  }
   void Start(const TRect& Form, TPoint Cursor, Integer AMinWidth, Integer AMinHeight);
   // A mouse move at screen point P; Form is the window's rectangle (it does
   // not move during the drag). False when nothing runs (no frame to redraw).

@@ -59,7 +59,7 @@ int Announce(const std::function<bool()>& editorFound, const std::function<bool(
     if (!editorFound()) break;
     intptr_t answer = 0;
     ++sent;
-    if (send(answer) && answer == 1) break;
+    if (!send(answer) || answer == 1) break;
   }
   return sent;
 }

@@ -82,12 +82,13 @@ int NextRedrawLocks(int locks, uintptr_t wParam);
 
 // The skin editor's handshake.
 constexpr int PreviewAttempts = 101;
-constexpr uint32_t PreviewSendTimeoutMs = 1000;
+constexpr uint32_t PreviewSendTimeoutMs = 500;
 // The first command-line argument asks for it (exactly, case included).
 bool IsPreviewRequest(int paramCount, const std::string& first);
 // Tries up to PreviewAttempts times while an editor window is found: send()
-// gives the answer (or false when it timed out); stops at the answer 1.
-// Returns the number of messages sent.
+// gives the answer, or false when the editor did not answer in time, which
+// ends the handshake (a hung editor never holds the form up for long);
+// stops at the answer 1. Returns the number of messages sent.
 int Announce(const std::function<bool()>& editorFound, const std::function<bool(intptr_t&)>& send);
 
 // WM_QUERYENDSESSION waits for running animations, but not for ever.

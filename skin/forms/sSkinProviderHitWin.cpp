@@ -22,6 +22,8 @@ namespace {
 
 // The element the left button went down on (one mouse for the program).
 Integer PressedCode = 0;
+// The border drag counts from where the button went down.
+bool DragAnchored = false;
 
 // The border drag's arithmetic runs on the portable record; the unit's
 // drag state (read by the frame drawing) follows it.
@@ -40,6 +42,7 @@ Fs::TBorderDrag LoadDrag() {
   d.Y = b.nY;
   d.MinWidth = b.nMinWidth;
   d.MinHeight = b.nMinHeight;
+  d.Anchored = DragAnchored;
   return d;
 }
 
@@ -57,6 +60,7 @@ void StoreDrag(const Fs::TBorderDrag& d) {
   b.nY = d.Y;
   b.nMinWidth = d.MinWidth;
   b.nMinHeight = d.MinHeight;
+  DragAnchored = d.Anchored;
 }
 
 TPoint MsgPoint(const TMessage& M) { return {GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)}; }
@@ -572,13 +576,14 @@ void OnNCLButtonDown(TsSkinProvider* P, TMessage& M) {
     if (code == HTCAPTION) P->CallPrevWndProc(M);
     const bool moving = !Fs::IsSizingCode(code);
     SysCommand(h, moving ? SC_MOVE : SC_SIZE);
-    // The edge grabbed is the one the drag sizes.
+    // The edge grabbed is the one the drag sizes, from where the button
+    // went down (the cursor may have moved on since).
+    const TPoint down = MsgPoint(M);
     Fs::TBorderDrag d = LoadDrag();
     d.SetDirection(code);
+    if (!moving) d.Anchor(down);
     StoreDrag(d);
-    POINT c{};
-    GetCursorPos(&c);
-    P->StartMove(c.x, c.y);
+    P->StartMove(down.X, down.Y);
     return;
   }
   P->CallPrevWndProc(M);
@@ -785,6 +790,21 @@ void OnMouseMove(TsSkinProvider* P, TMessage& M) {
 
 bool TsSkinProvider::HitMessage(TMessage& Message) {
   switch (Message.Msg) {
+    case WM_SYSCOMMAND: {
+      // Border mode: moving and sizing only capture the mouse here; the drag
+      // runs on the mouse messages.
+      const WPARAM cmd = Message.WParam & 0xFFF0;
+      HWND h = FormHandle();
+      if (ResizeMode != rmBorder || !h || !IsWindowEnabled(h) || Sskinprovider::BorderDrag.bInProcess ||
+          (cmd != SC_MOVE && cmd != SC_SIZE))
+        return false;
+      if (Message.WParam == 0xF012 && !IsMdiChild(this)) Form()->Repaint();
+      SetCapture(h);
+      Fs::TBorderDrag d = LoadDrag();
+      d.Arm(cmd == SC_MOVE);
+      StoreDrag(d);
+      return true;
+    }
     case WM_NCHITTEST:
       return OnNCHitTest(this, Message);
     case WM_NCMOUSEMOVE:

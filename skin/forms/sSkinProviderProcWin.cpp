@@ -5,6 +5,7 @@
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/win/Messages.h"
 #include "classlib/win/StdCtrls.h"
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
@@ -122,6 +123,8 @@ void TsSkinProvider::AC_WMNCCalcSize(TMessage& Message) {
 }
 
 void TsSkinProvider::NewWndProc(TMessage& Message) {
+  if (Message.Msg == WM_DESTROY && HostForm)
+    mdiChildMenuAtDestroy_ = HostForm->FormStyle() == fsMDIChild && HostForm->Menu();
   TMsgKind kind = KindOf(Message.Msg);
   int command = kind == mkCommand ? int(HIWORD(Message.WParam)) : 0;
   auto state = [&] {
@@ -440,8 +443,10 @@ void TsSkinProvider::SkinnedMessage(TMessage& m) {
       Sconst::FadingForbidden = true;
       // Wait for running animations, but never for ever.
       DWORD start = GetTickCount();
-      while (KeepWaitingForAnimations(Sconst::acAnimCount, Forms::Application->Terminated(), GetTickCount() - start))
+      while (KeepWaitingForAnimations(Sconst::acAnimCount, Forms::Application->Terminated(), GetTickCount() - start)) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
         Forms::Application->ProcessMessages();
+      }
       CallPrevWndProc(m);
       return;
     }
@@ -463,13 +468,19 @@ void TsSkinProvider::SkinnedMessage(TMessage& m) {
     case mkNCActivate:
       DoNCActivate(m);
       return;
-    case mkActivateApp:
+    case mkActivateApp: {
       CallPrevWndProc(m);
-      if (m.WParam == 1 && !(FormState & Formstate::Minimizing) && Forms::Application->MainForm() == HostForm && h &&
-          IsIconic(h) && !(FormState & Formstate::Minimizing)) {
-        // Nothing holds it minimised: the main form comes back.
+      if (auto* cal = dynamic_cast<TCustomForm*>(Sconst::sPopupCalendar); cal && cal->Visible()) cal->Close();
+      bool minAnim = mgr && mgr->AnimEffects && mgr->AnimEffects->Minimizing->Active;
+      if (m.WParam == 1 && minAnim && !(FormState & Formstate::Minimizing) && !BorderWindow &&
+          Forms::Application->MainForm() == HostForm && h && IsIconic(h)) {
+        // Nothing holds the main form minimised: it comes back.
+        HostForm->SetWindowState(wsNormal);
+        InvalidateRect(h, nullptr, TRUE);
+        RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
       }
       return;
+    }
     case mkSetRedraw:
       RedrawLocks = NextRedrawLocks(RedrawLocks, m.WParam);
       CallPrevWndProc(m);
@@ -563,7 +574,7 @@ void TsSkinProvider::SkinnedMessage(TMessage& m) {
       return;
     case mkCopyData:
       CallPrevWndProc(m);
-      if (m.Result == 0 && h && h == Sconst::acPreviewHandle && !Sconst::acSkinPreviewUpdating && m.LParam) {
+      if (m.Result == 0 && mgr && h && h == Sconst::acPreviewHandle && !Sconst::acSkinPreviewUpdating && m.LParam) {
         Sconst::acSkinPreviewUpdating = true;
         Sskinmanager::ReceiveData(m, mgr);
         Sconst::acSkinPreviewUpdating = false;
@@ -641,9 +652,13 @@ void TsSkinProvider::SkinnedMessage(TMessage& m) {
         Svclutils::AlphaBroadCast(HostForm, b);
       }
       return;
+    case mkContextMenu:
+      if (HostForm->PopupMenu() && Acskincalls::Calls.HookPopupMenu && mgr)
+        Acskincalls::Calls.HookPopupMenu(HostForm->PopupMenu(), mgr->SkinnedPopups());
+      CallPrevWndProc(m);
+      return;
     case mkClose:
     case mkNotify:
-    case mkContextMenu:
     case mkNCCalcSize:
     case mkCommand:
     case mkOther:

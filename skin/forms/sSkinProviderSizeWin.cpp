@@ -91,6 +91,56 @@ void InvalidateGripAreas(TsSkinProvider* P, const TRect& Client) {
   }
 }
 
+// After the size change is passed on: repaint the frame and cut the region
+// at the new size, unless the cache still fits.
+void SizeFollowUp(TsSkinProvider* P, const TRect& client, const TRect& prev) {
+  HWND h = P->FormHandle();
+  TCustomForm* form = P->Form();
+  if (!P->AnimationActive) {
+    const bool showing = form->Showing();
+    if (!showing) {
+      MarkChanged(P);
+    } else if (!P->FormChanged() || (IsIconic(h) && P->AeroAtStart)) {
+      if ((IsMdiForm(P) && P->SkinData && Scommondata::IsCached(P->SkinData)) || IsMdiChild(P))
+        P->ProcessMessage(WM_NCPAINT, 0, 0);
+    } else {
+      P->RegionDirty = true;
+      MarkChanged(P);
+      TBitmap* cache = P->SkinData ? P->SkinData->CacheBitmap : nullptr;
+      const bool largerCache = cache && Scommondata::IsCached(P->SkinData) &&
+                               (cache->Width() > form->Width() || cache->Height() > form->Height());
+      if (P->DrawNonClientArea()) {
+        P->ProcessMessage(WM_NCPAINT, 0, 0);
+        if (Updating(P)) return;
+        // Children whose background follows the form's size hear of it.
+        if (P->SkinData) {
+          const int16_t kind = P->SkinData->BackgroundKind;
+          if (((kind & 4) && client.Bottom != prev.Bottom) || ((kind & 2) && client.Right != prev.Right)) {
+            TMessage cmd{Smessages::SM_ALPHACMD,
+                         Smessages::MakeAlphaWParam(Smessages::accBackgroundChanged, uint16_t(1)), 0, 0};
+            Svclutils::AlphaBroadCast(form, cmd);
+          }
+        }
+        RedrawWindow(h, nullptr, nullptr, RDW_NOFRAME | RDW_UPDATENOW | RDW_NOERASE | RDW_INVALIDATE);
+        Sskinprovider::UpdateRgn(P, false);
+        Svclutils::SetParentUpdated(form);
+      } else if (largerCache) {
+        InvalidateRect(h, nullptr, FALSE);
+      }
+    }
+  }
+  P->PrevClientRect = client;
+}
+
+// A size change whose follow-up waits for the form's bounds: the class
+// library takes the window's new bounds only after WM_SIZE, on the
+// WM_WINDOWPOSCHANGED that sent it, and the frame is measured by them.
+struct TPendingSize {
+  TsSkinProvider* Provider = nullptr;
+  TRect Client, Prev;
+};
+TPendingSize PendingSize;
+
 void OnSize(TsSkinProvider* P, TMessage& M) {
   HWND h = P->FormHandle();
   TCustomForm* form = P->Form();
@@ -114,39 +164,13 @@ void OnSize(TsSkinProvider* P, TMessage& M) {
   P->CallPrevWndProc(M);
   if (lock) P->SkinData->EndUpdate(false);
 
-  if (!P->AnimationActive) {
-    const bool showing = form->Showing();
-    if (!showing) {
-      MarkChanged(P);
-    } else if (!P->FormChanged() || (IsIconic(h) && P->AeroAtStart)) {
-      if ((IsMdiForm(P) && P->SkinData && Scommondata::IsCached(P->SkinData)) || IsMdiChild(P))
-        P->ProcessMessage(WM_NCPAINT, 0, 0);
-    } else {
-      P->RegionDirty = true;
-      MarkChanged(P);
-      TBitmap* cache = P->SkinData ? P->SkinData->CacheBitmap : nullptr;
-      const bool largerCache = cache && Scommondata::IsCached(P->SkinData) &&
-                               (cache->Width() > form->Width() || cache->Height() > form->Height());
-      if (P->DrawNonClientArea()) {
-        P->ProcessMessage(WM_NCPAINT, 0, 0);
-        if (Updating(P)) return;
-        // Children whose background follows the form's size hear of it.
-        if (P->SkinData) {
-          const int16_t kind = P->SkinData->BackgroundKind;
-          if (((kind & 4) && client.Bottom != prev.Bottom) || ((kind & 2) && client.Right != prev.Right)) {
-            TMessage cmd{Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accBackgroundChanged, uint16_t(1)), 0, 0};
-            Svclutils::AlphaBroadCast(form, cmd);
-          }
-        }
-        RedrawWindow(h, nullptr, nullptr, RDW_NOFRAME | RDW_UPDATENOW | RDW_NOERASE | RDW_INVALIDATE);
-        Sskinprovider::UpdateRgn(P, false);
-        Svclutils::SetParentUpdated(form);
-      } else if (largerCache) {
-        InvalidateRect(h, nullptr, FALSE);
-      }
-    }
+  if (!IsIconic(h) && (form->Width() != Sskinprovider::GetWindowWidth(h) ||
+                       form->Height() != Sskinprovider::GetWindowHeight(h))) {
+    PendingSize = {P, client, prev};
+    P->PrevClientRect = client;
+    return;
   }
-  P->PrevClientRect = client;
+  SizeFollowUp(P, client, prev);
 }
 
 void OnWindowPosChanging(TsSkinProvider* P, TMessage& M) {
@@ -193,6 +217,11 @@ void OnWindowPosChanged(TsSkinProvider* P, TMessage& M) {
                         P->ActualTitleHeight() > Sskinprovider::SysCaptHeight(P->Form()) + 4;
   }
   P->CallPrevWndProc(M);
+  if (PendingSize.Provider == P) {
+    const TPendingSize s = PendingSize;
+    PendingSize = {};
+    if (!Updating(P)) SizeFollowUp(P, s.Client, s.Prev);
+  }
 }
 
 void OnGetMinMaxInfo(TsSkinProvider* P, TMessage& M) {
@@ -294,17 +323,6 @@ void OnSysCommand(TsSkinProvider* P, TMessage& M) {
       WithoutSystemAnimation([&] { P->CallPrevWndProc(M); });
       return;
     }
-  }
-  // Border drag: the command only captures the mouse; the drag runs on
-  // the mouse messages.
-  const Sskinprovider::TacBorderDrag& drag = Sskinprovider::BorderDrag;
-  if (P->ResizeMode == rmBorder && IsWindowEnabled(h) && !drag.bInProcess && (cmd == SC_MOVE || cmd == SC_SIZE)) {
-    Sskinprovider::TacBorderDrag& b = Sskinprovider::BorderDrag;
-    SetCapture(h);
-    b.bCapture = true;
-    b.bMode = cmd == SC_MOVE;
-    b.nDirection = 0;
-    return;
   }
   if (IsMdiChild(P)) {
     MdiChildCommand(P, M);

@@ -156,6 +156,19 @@ TEST(FormSizing, BorderDragEdgeRecordsAndEnds) {
   ASSERT_TRUE(d.Stop(kForm, target));
   EXPECT_EQ(target, (TRect{100, 100, 470, 430}));
 
+  // Begun by the mouse, the drag counts from where the button went down:
+  // the first move already sizes.
+  d.Arm(false);
+  d.SetDirection(Ht::Left);
+  d.Anchor({100, 250});
+  d.Start(kForm, {100, 250}, 0, 0);
+  d.MoveTo({80, 260}, kForm);
+  ASSERT_TRUE(d.Stop(kForm, target));
+  EXPECT_EQ(target, (TRect{80, 100, 500, 400}));
+  // A size command from the keyboard forgets the anchor.
+  d.Arm(false);
+  EXPECT_FALSE(d.Anchored);
+
   // Nothing runs before Start: no frame to draw.
   TBorderDrag idle;
   idle.Arm(true);

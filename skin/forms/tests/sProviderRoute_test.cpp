@@ -100,7 +100,7 @@ TEST(ProviderRoute, HandshakeStopsAtTheAnswerOrAfterItsAttempts) {
       {"answers at once", 1000, 1, false, 1},
       {"answers third", 1000, 3, false, 3},
       {"never answers", 1000, 0, false, PreviewAttempts},
-      {"hung editor", 1000, 0, true, PreviewAttempts},
+      {"hung editor", 1000, 0, true, 1},
       {"editor goes away", 4, 0, false, 4},
   };
   for (const Case& c : cases) {

@@ -168,6 +168,45 @@ TEST_F(ProviderGeometry, HelpNextToMinimizeAnswersHelp) {
   EXPECT_EQ(Sframegeometry::TitleCodeAt(p, TPoint(60, y)), -1);
 }
 
+TEST_F(ProviderGeometry, UserTitleButtonsAfterTheSystemOnes) {
+  TsSkinProvider* p = Show("sizeable");
+  ASSERT_NE(p, nullptr);
+  auto* first = static_cast<TsTitleButton*>(p->TitleButtons->Add());
+  auto* hidden = static_cast<TsTitleButton*>(p->TitleButtons->Add());
+  auto* disabled = static_cast<TsTitleButton*>(p->TitleButtons->Add());
+  hidden->Visible = false;
+  disabled->Enabled = false;
+  p->UpdateIconsIndexes();
+  p->CalcItems();
+  // TITLEBUTTON is 21 wide; the user buttons start 6 left of minimize.
+  const int minLeft = p->ButtonMin.ButtonRect.Left;
+  const int right = minLeft - kBiSpace - 6;
+  EXPECT_EQ(first->BtnData.ButtonRect.Right, right);
+  EXPECT_EQ(first->BtnData.ButtonRect.Left, right - 21);
+  EXPECT_EQ(first->BtnData.HitTestCode, 1000);
+  EXPECT_EQ(first->BtnData.SkinImageIndex, p->UserButtonImageIndex);
+  EXPECT_EQ(disabled->BtnData.ButtonRect.Right, right - 21 - kBiSpace);
+  const int y = p->TitleMiddleY;
+  EXPECT_EQ(Sframegeometry::TitleCodeAt(p, TPoint(right - 3, y)), 1000);
+  EXPECT_EQ(Sframegeometry::TitleCodeAt(p, TPoint(right - 21 - kBiSpace - 3, y)), -1);  // disabled
+  // Every user button counts in the width, shown or not.
+  EXPECT_EQ(p->TitleBtnsWidth(),
+            kBiRight + kCloseW + kMaxW + kBiSpace + kMinW + kBiSpace + 6 + 3 * (21 + kBiSpace));
+}
+
+TEST_F(ProviderGeometry, SkinWithoutTitleButtonImages) {
+  System::Free(manager);
+  manager = Skinhost::MakeManager("variants/NOTITLEBTNS");
+  ASSERT_NE(manager, nullptr);
+  TsSkinProvider* p = Show("sizeable");
+  ASSERT_NE(p, nullptr);
+  p->UpdateIconsIndexes();
+  p->CalcItems();
+  EXPECT_EQ(p->ButtonClose.ButtonRect.Width(), 21);
+  EXPECT_EQ(p->ButtonClose.ButtonRect.Height(), 21);
+  EXPECT_EQ(p->ButtonHeight(), 21);
+}
+
 // The corners of FORMS' border mask: a staircase of 3, 2, 1 pixels in each
 // corner and two single pixels in the top-left row 4.
 TEST_F(ProviderGeometry, CornersCutFromTheWindowRegion) {

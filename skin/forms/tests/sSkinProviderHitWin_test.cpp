@@ -1,0 +1,434 @@
+// The mouse on a skinned form's frame, with real input: the hit test, hot
+// and pressed title buttons, their commands, the system menu from the
+// title, the border drag; and the size messages: the maximised placement on
+// a second monitor, screen snapping, an MDI child's close.
+#include "skin/forms/sSkinProviderWin.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "classlib/win/Messages.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/Input.h"
+#include "testing/wintest/MsgSeq.h"
+
+namespace {
+
+using wintest::posted;
+using wintest::sent;
+using wintest::wparam;
+
+// Sets a system parameter for the test's life and puts it back.
+class SpiFlag {
+ public:
+  SpiFlag(UINT get, UINT set, BOOL value) : set_(set) {
+    SystemParametersInfoA(get, 0, &old_, 0);
+    SystemParametersInfoA(set_, value, nullptr, 0);
+  }
+  ~SpiFlag() { SystemParametersInfoA(set_, old_, nullptr, 0); }
+
+ private:
+  UINT set_;
+  BOOL old_ = FALSE;
+};
+
+POINT ScreenOfFrame(HWND h, TPoint p) {
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  return {wr.left + p.X, wr.top + p.Y};
+}
+
+POINT CenterOf(HWND h, const TRect& r) {
+  return ScreenOfFrame(h, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+}
+
+LRESULT HitAt(HWND h, POINT s) { return SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(s.x, s.y)); }
+
+Integer CountCommands(const wintest::MsgSeq& seq, WPARAM cmd) {
+  Integer n = 0;
+  for (const wintest::MsgRecord& r : seq.Got())
+    if (r.message == WM_SYSCOMMAND && (r.wParam & 0xFFF0) == cmd) ++n;
+  return n;
+}
+
+// A sizeable skinned form, in front and without a mouse over it.
+class TitleMouse : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager = Skinhost::MakeManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(wintest::MoveMouse({2, 2}));
+    scene = Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), true, TRect(80, 60, 560, 420));
+    form = scene.Form;
+    p = scene.Provider;
+    h = form->Handle();
+    SetForegroundWindow(h);
+    Skinhost::Pump();
+    seq.OnlyMessages({WM_NCLBUTTONDOWN, WM_NCLBUTTONUP, WM_SYSCOMMAND});
+    seq.WatchControl(form, "form");
+    seq.Clear();
+  }
+  void TearDown() override {
+    seq.Unwatch(form);
+    wintest::MoveMouse({2, 2});
+    Skinhost::FreeScene(scene);
+    System::Free(manager);
+    Skinhost::Pump();
+  }
+  // Pumps a while so that whatever the input causes has happened.
+  void Settle() {
+    const DWORD until = GetTickCount() + 150;
+    wintest::PumpUntil([&] { return GetTickCount() >= until; });
+  }
+  TsSkinManager* manager = nullptr;
+  Skinhost::TScene scene;
+  TForm* form = nullptr;
+  TsSkinProvider* p = nullptr;
+  HWND h = nullptr;
+  wintest::MsgSeq seq;
+};
+
+}  // namespace
+
+TEST_F(TitleMouse, HitTestFindsTheButtonsWherePlaced) {
+  ASSERT_FALSE(p->ButtonClose.ButtonRect.IsEmpty());
+  EXPECT_EQ(HitAt(h, CenterOf(h, p->ButtonClose.ButtonRect)), HTCLOSE);
+  EXPECT_EQ(HitAt(h, CenterOf(h, p->ButtonMax.ButtonRect)), HTMAXBUTTON);
+  EXPECT_EQ(HitAt(h, CenterOf(h, p->ButtonMin.ButtonRect)), HTMINBUTTON);
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  const int frame = GetSystemMetrics(SM_CXFRAME);
+  const int title = frame + GetSystemMetrics(SM_CYCAPTION) / 2;
+  EXPECT_EQ(HitAt(h, {(wr.left + wr.right) / 2, wr.top + title}), HTCAPTION);
+  EXPECT_EQ(HitAt(h, {(wr.left + wr.right) / 2, (wr.top + wr.bottom) / 2}), HTCLIENT);
+  EXPECT_EQ(HitAt(h, {wr.left + 1, (wr.top + wr.bottom) / 2}), HTLEFT);
+  EXPECT_EQ(HitAt(h, {wr.right - 2, wr.bottom - 2}), HTBOTTOMRIGHT);
+}
+
+TEST_F(TitleMouse, ClickOnCloseSendsOneClose) {
+  ASSERT_TRUE(wintest::Click(CenterOf(h, p->ButtonClose.ButtonRect)));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return !IsWindowVisible(h); }));
+  Settle();
+  EXPECT_EQ(CountCommands(seq, SC_CLOSE), 1) << seq.Dump();
+  static const wintest::MsgEntry expected[] = {{WM_NCLBUTTONDOWN, posted | wparam, HTCLOSE, 0, "form"},
+                                               {WM_NCLBUTTONUP, posted | wparam, HTCLOSE, 0, "form"},
+                                               {WM_SYSCOMMAND, sent | wparam, SC_CLOSE, 0, "form"},
+                                               {0, 0}};
+  EXPECT_TRUE(seq.Matches(expected, "click on close"));
+}
+
+TEST_F(TitleMouse, PressOnMaximizeReleaseOnCloseDoesNothing) {
+  ASSERT_TRUE(wintest::ButtonDownAt(CenterOf(h, p->ButtonMax.ButtonRect)));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return p->ButtonMax.ButtonState == 2; }));
+  ASSERT_TRUE(wintest::ButtonUpAt(CenterOf(h, p->ButtonClose.ButtonRect)));
+  Settle();
+  EXPECT_EQ(CountCommands(seq, SC_CLOSE), 0) << seq.Dump();
+  EXPECT_EQ(CountCommands(seq, SC_MAXIMIZE), 0) << seq.Dump();
+  EXPECT_TRUE(IsWindowVisible(h));
+  EXPECT_FALSE(IsZoomed(h));
+  EXPECT_FALSE(Sskinprovider::TitleBtnDown);
+  EXPECT_EQ(p->ButtonMax.ButtonState, 0);
+}
+
+TEST_F(TitleMouse, HotTrackingFollowsTheMouse) {
+  ASSERT_TRUE(wintest::MoveMouse(CenterOf(h, p->ButtonMin.ButtonRect)));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return p->HotHitCode == HTMINBUTTON; }));
+  EXPECT_EQ(p->ButtonMin.ButtonState, 1);
+
+  ASSERT_TRUE(wintest::MoveMouse(CenterOf(h, p->ButtonClose.ButtonRect)));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return p->HotHitCode == HTCLOSE; }));
+  EXPECT_EQ(p->ButtonMin.ButtonState, 0);
+  EXPECT_EQ(p->ButtonClose.ButtonState, 1);
+
+  ASSERT_TRUE(wintest::ButtonDownAt(CenterOf(h, p->ButtonClose.ButtonRect)));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return p->ButtonClose.ButtonState == 2; }));
+  EXPECT_TRUE(Sskinprovider::TitleBtnDown);
+
+  // Released over the client area: no command, the press is over.
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  ASSERT_TRUE(wintest::ButtonUpAt({(wr.left + wr.right) / 2, (wr.top + wr.bottom) / 2}));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return !Sskinprovider::TitleBtnDown; }));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return p->ButtonClose.ButtonState == 0; }));
+  Settle();
+  EXPECT_EQ(CountCommands(seq, SC_CLOSE), 0) << seq.Dump();
+  EXPECT_TRUE(IsWindowVisible(h));
+}
+
+TEST_F(TitleMouse, ButtonsMaximizeRestoreAndMinimize) {
+  ASSERT_TRUE(wintest::Click(CenterOf(h, p->ButtonMax.ButtonRect)));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return IsZoomed(h) != 0; }));
+  Settle();
+  // The same button restores, at its place on the maximised frame.
+  ASSERT_EQ(HitAt(h, CenterOf(h, p->ButtonMax.ButtonRect)), HTMAXBUTTON);
+  ASSERT_TRUE(wintest::Click(CenterOf(h, p->ButtonMax.ButtonRect)));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return !IsZoomed(h); }));
+  Settle();
+  ASSERT_TRUE(wintest::Click(CenterOf(h, p->ButtonMin.ButtonRect)));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return IsIconic(h) != 0; }));
+  EXPECT_EQ(CountCommands(seq, SC_MAXIMIZE), 1) << seq.Dump();
+  EXPECT_EQ(CountCommands(seq, SC_RESTORE), 1) << seq.Dump();
+  EXPECT_EQ(CountCommands(seq, SC_MINIMIZE), 1) << seq.Dump();
+  ShowWindow(h, SW_RESTORE);
+}
+
+namespace {
+
+// What a popup menu window shows: the text of each item up to a tab ("-"
+// for a separator), read while the menu runs and then closed. The item
+// Wine adds to every system menu (0xF141) is left out.
+struct ShownMenu {
+  bool Seen = false;
+  HMENU Menu = nullptr;
+  std::vector<std::string> Items;
+};
+ShownMenu* g_shown = nullptr;
+
+std::vector<std::string> MenuTexts(HMENU m, bool skipWineExtra) {
+  std::vector<std::string> out;
+  const int n = GetMenuItemCount(m);
+  for (int i = 0; i < n; ++i) {
+    MENUITEMINFOA mi{};
+    mi.cbSize = sizeof mi;
+    mi.fMask = MIIM_FTYPE | MIIM_ID;
+    GetMenuItemInfoA(m, UINT(i), TRUE, &mi);
+    if (skipWineExtra && mi.wID == 0xF141) continue;
+    if (mi.fType & MFT_SEPARATOR) {
+      out.push_back("-");
+      continue;
+    }
+    char buf[256] = {};
+    GetMenuStringA(m, UINT(i), buf, sizeof buf - 1, MF_BYPOSITION);
+    std::string t = buf;
+    if (size_t tab = t.find('\t'); tab != std::string::npos) t.resize(tab);
+    out.push_back(t);
+  }
+  // A separator that ended up last (before the skipped item) shows nothing.
+  while (!out.empty() && out.back() == "-") out.pop_back();
+  return out;
+}
+
+void CALLBACK ReadShownMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND w = FindWindowA("#32768", nullptr);
+  if (!w || !IsWindowVisible(w) || !g_shown) return;
+  KillTimer(nullptr, id);
+  g_shown->Seen = true;
+  g_shown->Menu = reinterpret_cast<HMENU>(SendMessageA(w, 0x01E1 /* MN_GETHMENU */, 0, 0));
+  if (g_shown->Menu) g_shown->Items = MenuTexts(g_shown->Menu, true);
+  EndMenu();
+}
+
+}  // namespace
+
+TEST_F(TitleMouse, RightClickOnTheTitleShowsTheSystemMenu) {
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  const POINT title{(wr.left + wr.right) / 2, wr.top + GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+  ASSERT_EQ(HitAt(h, title), HTCAPTION);
+  const std::vector<std::string> system = MenuTexts(GetSystemMenu(h, FALSE), true);
+  ASSERT_FALSE(system.empty());
+  for (bool skinned : {false, true}) {
+    SCOPED_TRACE(skinned ? "skinned popups" : "the system's menu");
+    manager->SetSkinnedPopups(skinned);
+    ShownMenu shown;
+    g_shown = &shown;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 30, ReadShownMenu);
+    ASSERT_TRUE(wintest::Click(title, wintest::Button::Right));
+    const bool seen = wintest::PumpUntil([&] { return shown.Seen; });
+    KillTimer(nullptr, timer);
+    g_shown = nullptr;
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(shown.Items, system);
+    if (!skinned) {
+      EXPECT_EQ(shown.Menu, GetSystemMenu(h, FALSE));
+    }
+    Settle();
+  }
+  EXPECT_EQ(CountCommands(seq, SC_CLOSE), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Border drag: the form moves once at the end of the drag.
+
+TEST_F(TitleMouse, BorderModeSizesTheEdgeThatWasGrabbed) {
+  SpiFlag full(SPI_GETDRAGFULLWINDOWS, SPI_SETDRAGFULLWINDOWS, TRUE);
+  p->ResizeMode = rmBorder;
+  struct Case {
+    const char* edge;
+    int dx, dy;  // where the drag starts, from the window's left top
+    bool fromRight, fromBottom;
+    int mx, my;  // how far the mouse moves
+    int l, t, r, b;  // how far each edge moves
+  } cases[] = {
+      {"left", 1, 150, false, false, -40, 0, -40, 0, 0, 0},
+      {"top", 200, 1, false, false, 0, -30, 0, -30, 0, 0},
+      // (the corners themselves may lie outside the window's region)
+      {"bottom", 200, 3, false, true, 25, 35, 0, 0, 0, 35},
+      {"right", 2, 150, true, false, 25, 35, 0, 0, 25, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edge);
+    RECT before{};
+    GetWindowRect(h, &before);
+    const POINT start{c.fromRight ? before.right - c.dx : before.left + c.dx,
+                      c.fromBottom ? before.bottom - c.dy : before.top + c.dy};
+    ASSERT_TRUE(wintest::ButtonDownAt(start));
+    ASSERT_TRUE(wintest::MoveMouse({start.x + c.mx / 2, start.y + c.my / 2}));
+    ASSERT_TRUE(wintest::MoveMouse({start.x + c.mx, start.y + c.my}));
+    ASSERT_TRUE(wintest::ButtonUpAt({start.x + c.mx, start.y + c.my}));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return !Sskinprovider::BorderDrag.bInProcess; }));
+    Settle();
+    RECT after{};
+    GetWindowRect(h, &after);
+    EXPECT_EQ(after.left - before.left, c.l);
+    EXPECT_EQ(after.top - before.top, c.t);
+    EXPECT_EQ(after.right - before.right, c.r);
+    EXPECT_EQ(after.bottom - before.bottom, c.b);
+    EXPECT_EQ(GetCapture(), nullptr);
+    // The frame's region follows the new size.
+    EXPECT_EQ(WindowFromPoint({(after.left + after.right) / 2, after.bottom - 3}), h);
+    EXPECT_EQ(WindowFromPoint({after.right - 3, (after.top + after.bottom) / 2}), h);
+  }
+}
+
+TEST_F(TitleMouse, BorderModeMovesTheFormByTheTitle) {
+  SpiFlag full(SPI_GETDRAGFULLWINDOWS, SPI_SETDRAGFULLWINDOWS, TRUE);
+  p->ResizeMode = rmBorder;
+  RECT before{};
+  GetWindowRect(h, &before);
+  const POINT start{(before.left + before.right) / 2, before.top + GetSystemMetrics(SM_CXFRAME) + 4};
+  ASSERT_EQ(HitAt(h, start), HTCAPTION);
+  ASSERT_TRUE(wintest::ButtonDownAt(start));
+  ASSERT_TRUE(wintest::MoveMouse({start.x + 10, start.y + 5}));
+  ASSERT_TRUE(wintest::MoveMouse({start.x + 30, start.y + 20}));
+  ASSERT_TRUE(wintest::ButtonUpAt({start.x + 30, start.y + 20}));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return !Sskinprovider::BorderDrag.bInProcess; }));
+  Settle();
+  RECT after{};
+  GetWindowRect(h, &after);
+  EXPECT_EQ(after.left - before.left, 30);
+  EXPECT_EQ(after.top - before.top, 20);
+  EXPECT_EQ(after.right - after.left, before.right - before.left);
+  EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+}
+
+// ---------------------------------------------------------------------------
+// Size messages on two monitors: the primary one at the origin and a
+// smaller one right of it (the virtual display has one).
+
+namespace {
+
+class TwoMonitors : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Forms::SetMonitorSource([] {
+      std::vector<Forms::TMonitorInfo> list(2);
+      list[0].Handle = reinterpret_cast<HMONITOR>(1);
+      list[0].Bounds = {0, 0, 1024, 768};
+      list[0].WorkArea = {0, 0, 1024, 728};
+      list[0].Primary = true;
+      list[1].Handle = reinterpret_cast<HMONITOR>(2);
+      list[1].Bounds = {1024, 0, 2304, 1024};
+      list[1].WorkArea = {1024, 0, 2304, 984};
+      return list;
+    });
+    manager = Skinhost::MakeManager();
+    ASSERT_NE(manager, nullptr);
+    scene = Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), true, TRect(1200, 100, 1600, 400));
+    form = scene.Form;
+    p = scene.Provider;
+    h = form->Handle();
+  }
+  void TearDown() override {
+    Skinhost::FreeScene(scene);
+    System::Free(manager);
+    Forms::SetMonitorSource(nullptr);
+    Skinhost::Pump();
+  }
+  TsSkinManager* manager = nullptr;
+  Skinhost::TScene scene;
+  TForm* form = nullptr;
+  TsSkinProvider* p = nullptr;
+  HWND h = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TwoMonitors, WorkRectangleIsTheMonitorsOwn) {
+  TRect r;
+  Sskinprovider::acWorkRect(form, r);
+  EXPECT_EQ(r, (TRect{1024, 0, 2304, 984}));
+  form->SetFormStyle(fsStayOnTop);
+  Sskinprovider::acWorkRect(form, r);
+  EXPECT_EQ(r, (TRect{1024, 0, 2304, 1024}));
+  form->SetFormStyle(fsNormal);
+}
+
+TEST_F(TwoMonitors, MaximisedSizeCoversTheWorkAreaOfTheMonitor) {
+  MINMAXINFO mmi{};
+  SendMessageA(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+  const int b = GetSystemMetrics(SM_CXFRAME);
+  EXPECT_EQ(mmi.ptMaxPosition.x, -b);
+  EXPECT_EQ(mmi.ptMaxPosition.y, -b);
+  EXPECT_EQ(mmi.ptMaxSize.x, 1280 + 2 * b);
+  EXPECT_EQ(mmi.ptMaxSize.y, 984 + 2 * b);
+}
+
+TEST_F(TwoMonitors, ScreenSnapPullsTheFormToTheEdge) {
+  p->ScreenSnap = true;
+  p->SnapBuffer = 10;
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  const int w = wr.right - wr.left;
+  struct Case {
+    int x, y, ex, ey;
+  } cases[] = {
+      {2304 - w - 6, 300, 2304 - w, 300},    // 6 from the right edge
+      {2304 - w - 11, 300, 2304 - w - 11, 300},  // 11 from it: stays
+      {1030, 300, 1024, 300},                 // the left edge of this monitor
+      {1300, 5, 1300, 0},                     // the top
+  };
+  for (const Case& c : cases) {
+    SetWindowPos(h, nullptr, c.x, c.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    GetWindowRect(h, &wr);
+    EXPECT_EQ(wr.left, c.ex) << c.x << "," << c.y;
+    EXPECT_EQ(wr.top, c.ey) << c.x << "," << c.y;
+  }
+  // Off, the form goes where it is put.
+  p->ScreenSnap = false;
+  SetWindowPos(h, nullptr, 1030, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  GetWindowRect(h, &wr);
+  EXPECT_EQ(wr.left, 1030);
+  EXPECT_EQ(wr.top, 5);
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(MdiChildCommands, SkinnedChildOfAnUnskinnedMainFormCloses) {
+  ASSERT_EQ(Forms::Application->MainForm(), nullptr);
+  TsSkinManager* manager = Skinhost::MakeManager();
+  ASSERT_NE(manager, nullptr);
+  TForm* main = nullptr;
+  Forms::Application->CreateForm(main);
+  main->SetFormStyle(fsMDIForm);
+  main->SetBounds(40, 40, 640, 480);
+  main->Show();
+  TForm* child = new TForm(Forms::Application, 1);
+  child->AfterConstruction();
+  child->SetBounds(10, 10, 300, 200);
+  auto* provider = new TsSkinProvider(child);
+  provider->AfterConstruction();
+  child->SetFormStyle(fsMDIChild);
+  Skinhost::Pump();
+  ASSERT_EQ(main->MDIChildCount(), 1);
+  System::TWeakObject watch(child);
+  SendMessageA(child->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_TRUE(wintest::PumpUntil([&] { return watch.Get() == nullptr; }, 5000));
+  EXPECT_EQ(main->MDIChildCount(), 0);
+  System::Free(main);
+  System::Free(manager);
+  Skinhost::Pump();
+}
