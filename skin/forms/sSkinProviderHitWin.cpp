@@ -3,6 +3,8 @@
 
 #include <windowsx.h>
 
+#include <set>
+
 #include "classlib/win/Controls.h"
 #include "skin/core/AcntutilsWin.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -24,6 +26,9 @@ namespace {
 Integer PressedCode = 0;
 // The border drag counts from where the button went down.
 bool DragAnchored = false;
+// Glows shown round title buttons: a record's id counts only when it is
+// one of these (records start zeroed, and 0 is a glow's id too).
+std::set<Integer> ButtonGlows;
 
 // The border drag's arithmetic runs on the portable record; the unit's
 // drag state (read by the frame drawing) follows it.
@@ -287,7 +292,12 @@ void TsSkinProvider::RepaintButton(Integer Code) {
   TsTitleButton* user = UserButton(this, Code);
   if (user && !user->Visible) return;
   if (user) rec = &user->BtnData;
-  if (!rec || rec->ButtonState == -1) return;
+  if (!rec) return;
+  if (rec->ButtonState == -1) {
+    if (ButtonGlows.erase(rec->GlowIdent)) Acglow::HideGlow(rec->GlowIdent);
+    rec->GlowIdent = -1;
+    return;
+  }
   if (rec->ButtonRect.Left <= TitleIconRect.Right) return;
 
   // The image: restore, iconic and disabled looks of the system buttons.
@@ -351,20 +361,25 @@ void TsSkinProvider::RepaintButton(Integer Code) {
     ReleaseDC(h, dc);
   }
 
-  // Glow round a hot minimize, maximize or close button of a top form.
-  const bool glowKind = Code == Te::Minimize || Code == Te::Maximize || Code == Te::Close;
-  if (glowKind && rec->ButtonState == 1 && m->Effects && m->Effects->AllowGlowing && !IsMdiChild(this) &&
-      !(Form() && Form()->Parent())) {
-    const char* name = Code == Te::Close ? "BICONCLOSE" : Code == Te::Maximize ? "BICONMAX" : "BICONMIN";
-    if (rec->GlowIdent < 0 || !Acglow::Glow(rec->GlowIdent)) {
+  // Glow round a hot minimize, maximize or close button of a top form, when
+  // the skin gives that button a glow.
+  const TsSkinData& sd = m->CompanionSkinData;
+  const Integer glowSize = Code == Te::Close ? sd.CloseGlow : Code == Te::Maximize ? sd.MaxGlow
+                           : Code == Te::Minimize ? sd.MinGlow : 0;
+  const Integer glowMargin = Code == Te::Close ? sd.CloseGlowMargin : Code == Te::Maximize ? sd.MaxGlowMargin
+                             : sd.MinGlowMargin;
+  if (glowSize > 0 && rec->ButtonState == 1 && m->Effects && m->Effects->AllowGlowing && !IsMdiChild(this) &&
+      !(Form() && Form()->Parent()) && m->IsValidImgIndex(image)) {
+    if (!ButtonGlows.count(rec->GlowIdent) || !Acglow::Glow(rec->GlowIdent)) {
       RECT wr{};
       GetWindowRect(h, &wr);
       const TRect sr{r.Left + wr.left, r.Top + wr.top, r.Right + wr.left, r.Bottom + wr.top};
-      const Integer margin = 0;
-      rec->GlowIdent = Acglow::ShowGlow(sr, sr, "GLOBALINFO", AnsiString(name) + "GLOW", margin, 255, h, m);
+      rec->GlowIdent = Acglow::ShowGlow(sr, sr, "GLOBALINFO", m->Images[size_t(image)].ImageName + "GLOW",
+                                        glowMargin, 255, h, m);
+      if (rec->GlowIdent >= 0) ButtonGlows.insert(rec->GlowIdent);
     }
-  } else if (rec->GlowIdent >= 0) {
-    Acglow::HideGlow(rec->GlowIdent);
+  } else {
+    if (ButtonGlows.erase(rec->GlowIdent)) Acglow::HideGlow(rec->GlowIdent);
     rec->GlowIdent = -1;
   }
 }
@@ -600,7 +615,6 @@ void OnLButtonUp(TsSkinProvider* P, TMessage& M, bool NonClient) {
   const Integer code = NonClient ? Integer(M.WParam) : HTCLIENT;
   Fs::TTitleMouse machine = Machine(P);
   const bool acts = machine.ReleaseActs(code);
-  const bool down = TitleBtnDown;
   if (NonClient) switch (code) {
       case Te::Minimize:
         if (acts) {
@@ -696,7 +710,6 @@ void OnLButtonUp(TsSkinProvider* P, TMessage& M, bool NonClient) {
         }
         break;
     }
-  (void)down;
   if (IsIconic(h) && Sskinmenus::MDISkinProvider) {
     EndPress();
     POINT c{};

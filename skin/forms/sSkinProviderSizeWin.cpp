@@ -312,7 +312,6 @@ void OnSysCommand(TsSkinProvider* P, TMessage& M) {
   HWND h = P->FormHandle();
   TCustomForm* form = P->Form();
   const WPARAM cmd = M.WParam & 0xFFF0;
-  const bool mainForm = Forms::Application && Forms::Application->MainForm() == form;
   TsSkinManager* m = P->Manager();
   const bool minimizeAnim = m && m->AnimEffects && m->AnimEffects->Minimizing->Active;
   if (!IsMdiChild(P)) {
@@ -359,7 +358,6 @@ void OnSysCommand(TsSkinProvider* P, TMessage& M) {
     }
   }
   if (LOWORD(M.WParam) == SC_MINIMIZE && minimizeAnim) P->FormAnimating = false;
-  (void)mainForm;
 }
 
 void OnMdiActivate(TsSkinProvider* P, TMessage& M) {
