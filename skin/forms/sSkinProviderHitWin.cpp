@@ -1,8 +1,6 @@
 // Hit testing, title buttons and rmBorder dragging of a skinned form.
 #include "skin/forms/sSkinProviderWin.h"
 
-#include <windowsx.h>
-
 #include <set>
 
 #include "classlib/win/Controls.h"
@@ -22,8 +20,10 @@ using Sskinprovider::TitleBtnDown;
 
 namespace {
 
-// The element the left button went down on (one mouse for the program).
+// The element the left button went down on, and on which form (one mouse
+// for the program).
 Integer PressedCode = 0;
+const TsSkinProvider* PressedBy = nullptr;
 // The border drag counts from where the button went down.
 bool DragAnchored = false;
 // Glows shown round title buttons: a record's id counts only when it is
@@ -68,7 +68,11 @@ void StoreDrag(const Fs::TBorderDrag& d) {
   DragAnchored = d.Anchored;
 }
 
-TPoint MsgPoint(const TMessage& M) { return {GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)}; }
+// A point packed into lParam, each half signed (screens left of and above
+// the primary one have negative coordinates).
+TPoint MsgPoint(const TMessage& M) {
+  return {int16_t(LOWORD(DWORD(M.LParam))), int16_t(HIWORD(DWORD(M.LParam)))};
+}
 
 TPoint ClientToScreenPt(HWND h, TPoint p) {
   POINT q{p.X, p.Y};
@@ -129,12 +133,16 @@ Fs::TTitleMouse Machine(TsSkinProvider* P) {
     if (code == Te::ChildRestore) return P->SysMenu && P->SysMenu->EnabledMax();
     return true;
   };
-  return Fs::TTitleMouse(P->HotHitCode, TitleBtnDown, PressedCode, sink);
+  // Another form's pressed element is none of this form's.
+  static Integer noneHere;
+  noneHere = 0;
+  return Fs::TTitleMouse(P->HotHitCode, TitleBtnDown, PressedBy == P ? PressedCode : noneHere, sink);
 }
 
 void EndPress() {
   TitleBtnDown = false;
   PressedCode = 0;
+  PressedBy = nullptr;
 }
 
 LRESULT SysCommand(HWND h, WPARAM cmd, LPARAM lp = 0) { return SendMessageA(h, WM_SYSCOMMAND, cmd, lp); }
@@ -279,7 +287,10 @@ void TsSkinProvider::SetHotHT(Integer Code, bool Repaint) {
   Machine(this).SetHot(Code, Repaint);
 }
 
-void TsSkinProvider::SetPressedHT(Integer Code) { Machine(this).SetPressed(Code); }
+void TsSkinProvider::SetPressedHT(Integer Code) {
+  PressedBy = this;
+  if (!Machine(this).SetPressed(Code)) PressedBy = nullptr;
+}
 
 void TsSkinProvider::RepaintButton(Integer Code) {
   HWND h = FormHandle();

@@ -140,6 +140,31 @@ TEST_F(TitleMouse, PressOnMaximizeReleaseOnCloseDoesNothing) {
   EXPECT_EQ(p->ButtonMax.ButtonState, 0);
 }
 
+TEST_F(TitleMouse, PressOnOneFormReleaseOnAnotherDoesNothing) {
+  Skinhost::TScene other = Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), true, TRect(600, 60, 1000, 360));
+  HWND h2 = other.Form->Handle();
+  wintest::MsgSeq seq2;
+  seq2.OnlyMessages({WM_SYSCOMMAND});
+  seq2.WatchControl(other.Form, "other");
+  ASSERT_TRUE(wintest::PumpUntil([&] { return !other.Provider->ButtonClose.ButtonRect.IsEmpty(); }));
+  // The display's pointer grab hands the release back to the pressed window,
+  // so the messages are sent as Windows delivers them: the press to one
+  // form, the release to the other.
+  const POINT down = CenterOf(h, p->ButtonClose.ButtonRect);
+  const POINT up = CenterOf(h2, other.Provider->ButtonClose.ButtonRect);
+  SendMessageA(h, WM_NCLBUTTONDOWN, HTCLOSE, MAKELPARAM(down.x, down.y));
+  ASSERT_EQ(p->ButtonClose.ButtonState, 2);
+  SendMessageA(h2, WM_NCLBUTTONUP, HTCLOSE, MAKELPARAM(up.x, up.y));
+  Settle();
+  EXPECT_EQ(CountCommands(seq, SC_CLOSE), 0) << seq.Dump();
+  EXPECT_EQ(CountCommands(seq2, SC_CLOSE), 0) << seq2.Dump();
+  EXPECT_TRUE(IsWindowVisible(h));
+  EXPECT_TRUE(IsWindowVisible(h2));
+  EXPECT_FALSE(Sskinprovider::TitleBtnDown);
+  seq2.Unwatch(other.Form);
+  Skinhost::FreeScene(other);
+}
+
 TEST_F(TitleMouse, HotTrackingFollowsTheMouse) {
   ASSERT_TRUE(wintest::MoveMouse(CenterOf(h, p->ButtonMin.ButtonRect)));
   ASSERT_TRUE(wintest::PumpUntil([&] { return p->HotHitCode == HTMINBUTTON; }));
