@@ -16,11 +16,38 @@ void ReadWindow(TacFrameInput& f, HWND wnd) {
   if (ClientToScreen(wnd, &origin)) f.ClientOrigin = {origin.x, origin.y};
 }
 
+namespace {
+
+// The frame metrics change only with the user's settings, and reading them
+// is slow on some systems: they are kept for a second at most, or until
+// ForgetSystemMetrics.
+struct TMetricsCache {
+  bool Valid = false;
+  DWORD ReadAt = 0;
+  int32_t CxFrame = 0, CxDlgFrame = 0, CyCaption = 0, CySmCaption = 0;
+};
+TMetricsCache Cache;
+
+}  // namespace
+
 void ReadSystemMetrics(TacFrameInput& f) {
-  f.CxFrame = GetSystemMetrics(SM_CXFRAME);
-  f.CxDlgFrame = GetSystemMetrics(SM_CXDLGFRAME);
-  f.CyCaption = GetSystemMetrics(SM_CYCAPTION);
-  f.CySmCaption = GetSystemMetrics(SM_CYSMCAPTION);
+  const DWORD now = GetTickCount();
+  if (!Cache.Valid || now - Cache.ReadAt > 1000) {
+    Cache.CxFrame = GetSystemMetrics(SM_CXFRAME);
+    Cache.CxDlgFrame = GetSystemMetrics(SM_CXDLGFRAME);
+    Cache.CyCaption = GetSystemMetrics(SM_CYCAPTION);
+    Cache.CySmCaption = GetSystemMetrics(SM_CYSMCAPTION);
+    Cache.ReadAt = now;
+    Cache.Valid = true;
+  }
+  f.CxFrame = Cache.CxFrame;
+  f.CxDlgFrame = Cache.CxDlgFrame;
+  f.CyCaption = Cache.CyCaption;
+  f.CySmCaption = Cache.CySmCaption;
+}
+
+void ForgetSystemMetrics() {
+  Cache.Valid = false;
 }
 
 }  // namespace Sframegeometry

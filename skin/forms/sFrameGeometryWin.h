@@ -13,9 +13,10 @@ class TsSkinProvider;
 
 namespace Sframegeometry {
 
-// The frame snapshot of a provider's form as it is now; masks: with the
-// title-button masks of the skin (the metrics of buttons need them).
-TacFrameInput FrameInputOf(TsSkinProvider* p, bool masks);
+// The frame snapshot of a provider's form as it is now; buttons: with what
+// the title buttons need besides (the system menu's answers, the icon, the
+// skin's title-button masks).
+TacFrameInput FrameInputOf(TsSkinProvider* p, bool buttons);
 // The provider's seven button records and its user title buttons as the
 // geometry sees them, and the records written back.
 TacTitleButtons ButtonsOf(const TsSkinProvider* p);
@@ -27,8 +28,10 @@ Integer TitleCodeAt(TsSkinProvider* p, TPoint pt);
 
 // Style, iconic and zoomed state, window and client rectangles of wnd.
 void ReadWindow(TacFrameInput& f, HWND wnd);
-// SM_CXFRAME, SM_CXDLGFRAME, SM_CYCAPTION and SM_CYSMCAPTION.
+// SM_CXFRAME, SM_CXDLGFRAME, SM_CYCAPTION and SM_CYSMCAPTION, kept for a
+// second at most; ForgetSystemMetrics (on WM_SETTINGCHANGE) reads them anew.
 void ReadSystemMetrics(TacFrameInput& f);
+void ForgetSystemMetrics();
 
 }  // namespace Sframegeometry
 

@@ -62,7 +62,7 @@ void Store(TsCaptionButton& b, const TacButtonRec& r) {
 
 namespace Sframegeometry {
 
-TacFrameInput FrameInputOf(TsSkinProvider* p, bool masks) {
+TacFrameInput FrameInputOf(TsSkinProvider* p, bool buttons) {
   TacFrameInput f;
   TCustomForm* form = p->Form();
   HWND wnd = p->FormHandle();
@@ -91,7 +91,7 @@ TacFrameInput FrameInputOf(TsSkinProvider* p, bool masks) {
   f.MenuHeight = p->MenuHeight();
   f.MenuLines = f.MenuHeight > 0 ? p->GetLinesCount() : 0;
   f.HasSysMenuObject = p->SysMenu != nullptr;
-  if (p->SysMenu && form) {
+  if (buttons && p->SysMenu && form) {
     f.VisibleClose = p->SysMenu->VisibleClose();
     f.VisibleMax = p->SysMenu->VisibleMax();
     f.VisibleMin = p->SysMenu->VisibleMin();
@@ -107,12 +107,12 @@ TacFrameInput FrameInputOf(TsSkinProvider* p, bool masks) {
     f.TitleIconWidth = p->TitleIcon->Width;
     f.TitleIconHeight = p->TitleIcon->Height;
   }
-  f.IconVisible = p->IconVisible();
+  f.IconVisible = buttons && p->IconVisible();
   TsSkinManager* m = p->Manager();
   f.HasManager = m != nullptr;
   if (m) {
     f.ManagerDesigning = m->ComponentState().Contains(csDesigning);
-    if (masks) {
+    if (buttons) {
       ReadSkinValues(f, m->Tables);
     } else {
       const TsSkinData& d = m->CompanionSkinData;
@@ -177,7 +177,7 @@ Integer TitleCodeAt(TsSkinProvider* p, TPoint pt) {
   if (p->BorderWindow) return -1;
   if (!p->SysMenu) p->PrepareForm();
   if (!p->SysMenu) return -1;
-  const TacFrameInput f = FrameInputOf(p, false);
+  const TacFrameInput f = FrameInputOf(p, true);
   // Title-bar items come with their unit; until then the bar has none.
   const TacSlotInput in = SlotInputOf(f, ButtonsOf(p), UserButtonsOf(p), {});
   TacSlotState st;
@@ -316,7 +316,7 @@ Integer TsSkinProvider::ButtonHeight() {
 }
 
 Integer TsSkinProvider::SysButtonsCount() {
-  return Sframegeometry::SysButtonsCount(FrameInputOf(this, false));
+  return Sframegeometry::SysButtonsCount(FrameInputOf(this, true));
 }
 
 Integer TsSkinProvider::SysButtonWidth(const TsCaptionButton& Btn) {

@@ -123,6 +123,8 @@ void TsSkinProvider::AC_WMNCCalcSize(TMessage& Message) {
 }
 
 void TsSkinProvider::NewWndProc(TMessage& Message) {
+  if (Message.Msg == WM_DESTROY && HostForm)
+    mdiChildMenuAtDestroy_ = HostForm->FormStyle() == fsMDIChild && HostForm->Menu();
   TMsgKind kind = KindOf(Message.Msg);
   int command = kind == mkCommand ? int(HIWORD(Message.WParam)) : 0;
   auto state = [&] {
@@ -441,8 +443,10 @@ void TsSkinProvider::SkinnedMessage(TMessage& m) {
       Sconst::FadingForbidden = true;
       // Wait for running animations, but never for ever.
       DWORD start = GetTickCount();
-      while (KeepWaitingForAnimations(Sconst::acAnimCount, Forms::Application->Terminated(), GetTickCount() - start))
+      while (KeepWaitingForAnimations(Sconst::acAnimCount, Forms::Application->Terminated(), GetTickCount() - start)) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
         Forms::Application->ProcessMessages();
+      }
       CallPrevWndProc(m);
       return;
     }

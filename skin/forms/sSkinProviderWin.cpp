@@ -169,7 +169,9 @@ TsSkinProvider::~TsSkinProvider() {
         tookOver_ = false;
       }
       TsSkinProvider* mdi = Sskinmenus::MDISkinProvider;
-      if (formAlive && HostForm->FormStyle() == fsMDIChild && HostForm->Menu() && mdi && mdi != this &&
+      bool mdiChildMenu =
+          formAlive ? HostForm->FormStyle() == fsMDIChild && HostForm->Menu() : mdiChildMenuAtDestroy_;
+      if (mdiChildMenu && mdi && mdi != this &&
           !Has(mdi, csDestroying) && mdi->HostForm && !Has(mdi->HostForm, csDestroying)) {
         mdi->SkinData->BackgroundStale = true;
         mdi->MenuLinesCache = -1;

@@ -402,6 +402,9 @@ class TsSkinProvider : public TComponent {
   void DoNCPaint(TMessage& Message);
   void ApplyGlobalColor();
   bool tookOver_ = false;
+  // The form was an MDI child with a menu when its window went (its
+  // destructor frees the provider after the form's own part is gone).
+  bool mdiChildMenuAtDestroy_ = false;
   bool AllowExtBorders_ = true;
   TAlignment CaptionAlignment_ = taLeftJustify;
   bool DrawNonClientArea_ = true;

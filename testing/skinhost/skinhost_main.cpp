@@ -1,6 +1,7 @@
 // Shows one scene of skinned forms on a test skin until it is closed:
 //   skinhost SCENE [SKIN] [--seconds N]
-// Without arguments it lists the scenes.
+// Without arguments it lists the scenes; "skinhost --check" shows every
+// scene once and fails when one does not come up skinned.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,36 @@ void CALLBACK Watch(HWND, UINT, UINT_PTR, DWORD) {
   if (gForm && !gForm->Visible()) Forms::Application->Terminate();
 }
 
+void StartUnits() {
+  Winunits::RegisterUnits();
+  Skingraphicsunits::RegisterUnits();
+  Skincoreunits::RegisterUnits();
+  Skinformsunits::RegisterUnits();
+  System::InitializeUnits();
+}
+
+int CheckAll() {
+  StartUnits();
+  int failed = 0;
+  TsSkinManager* m = Skinhost::MakeManager();
+  if (!m) {
+    std::fprintf(stderr, "test skin not loaded\n");
+    failed = 1;
+  }
+  for (const auto& spec : Skinhost::Scenes()) {
+    if (!m) break;
+    Skinhost::TScene sc = Skinhost::MakeScene(spec);
+    bool ok = sc.Provider && sc.Provider->SkinData->Skinned(true) && IsWindowVisible(sc.Form->Handle()) &&
+              (!sc.Child || (sc.ChildProvider && sc.ChildProvider->SkinData->Skinned(true)));
+    std::printf("%-14s %s\n", spec.Name, ok ? "skinned" : "NOT SKINNED");
+    if (!ok) ++failed;
+    Skinhost::FreeScene(sc);
+  }
+  System::Free(m);
+  System::FinalizeUnits();
+  return failed ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,6 +64,7 @@ int main(int argc, char** argv) {
     for (const auto& s : Skinhost::Scenes()) std::printf("%s\n", s.Name);
     return 0;
   }
+  if (std::strcmp(argv[1], "--check") == 0) return CheckAll();
   const Skinhost::TSceneSpec* spec = Skinhost::FindScene(argv[1]);
   if (!spec) {
     std::fprintf(stderr, "unknown scene %s\n", argv[1]);
@@ -46,11 +78,7 @@ int main(int argc, char** argv) {
     else
       skin = argv[i];
   }
-  Winunits::RegisterUnits();
-  Skingraphicsunits::RegisterUnits();
-  Skincoreunits::RegisterUnits();
-  Skinformsunits::RegisterUnits();
-  System::InitializeUnits();
+  StartUnits();
   int rc = 0;
   if (!Skinhost::MakeManager(skin)) {
     std::fprintf(stderr, "skin %s not loaded\n", skin.c_str());

@@ -258,6 +258,34 @@ TEST_F(FramePixels, GripInTheBottomRightCorner) {
   EXPECT_NE(s.At(800 - frame - 2, 600 - frame - 2), kGrip);
 }
 
+TEST_F(FramePixels, TitleCoverShowsTheCachedTitleOverTheForm) {
+  Show("sizeable");
+  scene.Provider->ShowTitleCover(false);
+  TForm* cover = scene.Provider->TitleCover;
+  ASSERT_NE(cover, nullptr);
+  HWND ch = cover->Handle();
+  EXPECT_TRUE(IsWindowVisible(ch));
+  RECT r, fr;
+  GetWindowRect(ch, &r);
+  GetWindowRect(h, &fr);
+  EXPECT_EQ(r.left, fr.left);
+  EXPECT_EQ(r.top, fr.top);
+  EXPECT_EQ(r.right - r.left, 800);
+  EXPECT_EQ(r.bottom - r.top, scene.Provider->HeaderHeight());
+  // Just above the form in the z-order.
+  EXPECT_EQ(GetWindow(h, GW_HWNDPREV), ch);
+  Skinhost::Pump();
+  {
+    WindowShot s(ch);
+    EXPECT_EQ(s.At(400, Middle(false)), kTitleHot);
+    const TPoint c = ButtonCentre(800 - kBiRight - frame, 20, false);
+    EXPECT_EQ(s.At(c.X, c.Y), kClose[0]);
+  }
+  scene.Provider->FreeTitleCover();
+  EXPECT_EQ(scene.Provider->TitleCover, nullptr);
+  EXPECT_FALSE(IsWindow(ch));
+}
+
 TEST_F(FramePixels, GdiObjectsLevelOverRepaintsAndSkinChanges) {
   Show("sizeable");
   scene.Provider->GripMode = gmRightBottom;

@@ -6,6 +6,7 @@
 
 #include "classlib/win/Messages.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/MsgSeq.h"
 
@@ -153,4 +154,70 @@ TEST_F(ProviderChain, ActivationFollowsNCActivate) {
     if (r.message == WM_NCACTIVATE) ++seen;
   EXPECT_GE(seen, 2);
   System::Free(other);
+}
+
+// The core locks the provider's form around a skin change through the
+// lock entry: redrawing goes off and on again through the provider, and
+// no lock bit stays.
+TEST_F(ProviderChain, SkinChangeLocksAndUnlocksTheForm) {
+  form->Show();
+  Skinhost::Pump();
+  below.Clear();
+  manager->SetSkinName("NOTITLEBTNS");
+  Skinhost::Pump();
+  int off = 0, on = 0;
+  for (const auto& r : below.Got())
+    if (r.message == WM_SETREDRAW) (r.wParam ? on : off)++;
+  EXPECT_GE(off, 1);
+  EXPECT_GE(on, off);
+  EXPECT_EQ(provider->RedrawLocks, 0);
+  EXPECT_EQ(provider->FormState & (Formstate::SkinChangeImage | Formstate::SkinChangeLocked), 0u);
+  EXPECT_FALSE(provider->AnimationActive);
+  EXPECT_TRUE(provider->SkinData->Skinned(true));
+}
+
+TEST_F(ProviderChain, PrintClientIsConsumedAndHidingEmptiesTheCache) {
+  form->Show();
+  Skinhost::Pump();
+  below.OnlyMessages({WM_PRINTCLIENT});
+  below.Clear();
+  HDC dc = GetDC(form->Handle());
+  SendMessageA(form->Handle(), WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT);
+  ReleaseDC(form->Handle(), dc);
+  static const wintest::MsgEntry none[] = {{0, 0}};
+  EXPECT_TRUE(below.Matches(none, "print client"));
+  TBitmap* b = provider->SkinData->CacheBitmap;
+  ASSERT_NE(b, nullptr);
+  EXPECT_GT(b->Width(), 0);
+  form->Hide();
+  Skinhost::Pump();
+  b = provider->SkinData->CacheBitmap;
+  if (b) {
+    EXPECT_EQ(b->Width(), 0);
+    EXPECT_EQ(b->Height(), 0);
+  }
+}
+
+TEST(ProviderNoSkin, AnswersSkinnedBeforeAnySkinAndPassesTheRestOn) {
+  ASSERT_EQ(Sskinmanager::DefaultManager, nullptr);
+  auto* form = new TForm(Forms::Application, 1);
+  form->AfterConstruction();
+  form->HandleNeeded();
+  wintest::MsgSeq below;
+  below.OnlyMessages({SM_ALPHACMD, WM_PRINTCLIENT});
+  below.WatchControl(form, "below");
+  auto* p = new TsSkinProvider(form);
+  p->AfterConstruction();
+  below.Clear();
+  EXPECT_EQ(Command(form->Handle(), 7), 1);
+  EXPECT_EQ(Command(form->Handle(), 4), LRESULT(p));
+  EXPECT_EQ(p->SysMenu, nullptr);  // nothing prepared without a skin
+  Command(form->Handle(), 13);
+  SendMessageA(form->Handle(), WM_PRINTCLIENT, 0, 0);
+  static const wintest::MsgEntry on[] = {{SM_ALPHACMD, sent | wparam, MAKEWPARAM(0, 13), 0, "below"},
+                                         {WM_PRINTCLIENT, sent, 0, 0, "below"},
+                                         {0, 0}};
+  EXPECT_TRUE(below.Matches(on, "without a skin"));
+  below.Unwatch(form);
+  System::Free(form);
 }

@@ -240,3 +240,33 @@ TEST(ProviderUnit, StartedUnitsSetTheirCallTableEntries) {
   EXPECT_NE(dynamic_cast<TsSkinableMenus*>(manager->SkinnableMenus), nullptr);
   System::Free(manager);
 }
+
+TEST(ProviderMDI, MainFormsProviderIsKnownUntilItGoes) {
+  TsSkinManager* manager = Skinhost::MakeManager();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_EQ(Forms::Application->MainForm(), nullptr);
+  Skinhost::TScene sc = Skinhost::MakeScene(*Skinhost::FindScene("mdi"), true, TRect(20, 20, 620, 470));
+  ASSERT_NE(sc.Child, nullptr);
+  EXPECT_EQ(Sskinmenus::MDISkinProvider, sc.Provider);
+  EXPECT_TRUE(sc.ChildProvider->SkinData->Skinned(true));
+  EXPECT_EQ(SendMessageA(sc.Child->Handle(), Smessages::SM_ALPHACMD, MAKEWPARAM(0, 4), 0),
+            LRESULT(sc.ChildProvider));
+  // A child with a menu of its own going away makes the main form's menu
+  // line be counted again.
+  auto* menu = new TMainMenu(sc.Child);
+  auto* item = new TMenuItem(sc.Child);
+  item->SetCaption("&Child");
+  menu->Items()->Add(item);
+  sc.Child->SetMenu(menu);
+  sc.Provider->MenuLinesCache = 3;
+  Sskinprovider::MaxChildProvider = sc.ChildProvider;
+  System::Free(sc.Child);
+  sc.Child = nullptr;
+  Skinhost::Pump();
+  EXPECT_EQ(sc.Provider->MenuLinesCache, -1);
+  EXPECT_EQ(Sskinprovider::MaxChildProvider, nullptr);
+  EXPECT_EQ(Sskinmenus::MDISkinProvider, sc.Provider);
+  Skinhost::FreeScene(sc);
+  EXPECT_EQ(Sskinmenus::MDISkinProvider, nullptr);
+  System::Free(manager);
+}
