@@ -311,6 +311,14 @@ TEST_F(FramePixels, GdiObjectsLevelOverRepaintsAndSkinChanges) {
   Show("sizeable");
   scene.Provider->GripMode = gmRightBottom;
   wintest::ExpectStableOverCycles([&] { Repaint(); }, 200);
+  wintest::ExpectStableOverCycles(
+      [&] {
+        scene.Provider->ShowTitleCover(false);
+        Skinhost::Pump();
+        scene.Provider->FreeTitleCover();
+        Skinhost::Pump();
+      },
+      100);
   bool forms = true;
   wintest::ExpectStableOverCycles(
       [&] {
