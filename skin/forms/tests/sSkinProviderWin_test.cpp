@@ -145,7 +145,7 @@ TEST_F(ProviderLife, StreamedProviderReplacesARunTimeOne) {
   EXPECT_EQ(providers, 1);
 }
 
-TEST_F(ProviderLife, RunTimeProviderPreparesOnItsFirstHitTest) {
+TEST_F(ProviderLife, RunTimeProviderPreparesOnItsFirstFramePaint) {
   TsSkinProvider* p = NewProvider(true);
   ASSERT_TRUE(p->CreatedAtRunTime);
   p->ProcessMessage(WM_NCPAINT, 0, 0);

@@ -83,3 +83,32 @@ TEST_F(SysMenuWin, DialogShowsNeitherSizeNorMaximize) {
   EXPECT_TRUE(m->ItemMove->Visible());
   EXPECT_TRUE(m->VisibleClose());
 }
+
+TEST_F(SysMenuWin, SkinListInColumnsWithTheCurrentSkinCheckedAndSelectable) {
+  TsSystemMenu* m = Menu("sizeable");
+  ASSERT_NE(m, nullptr);
+  m->MakeSkinItems();
+  TMenuItem* list = m->Items()->Items(0);
+  ASSERT_EQ(list->Name(), "SkinSelectItem");
+  EXPECT_EQ(m->Items()->Items(1)->Caption(), "-");
+  // The test skins' variants folder holds more than 20 skins.
+  ASSERT_GT(list->Count(), 20);
+  int checked = 0;
+  TMenuItem* other = nullptr;
+  for (Integer i = 0; i < list->Count(); ++i) {
+    TMenuItem* it = list->Items(i);
+    EXPECT_EQ(it->Name(), "SkinSelectItem" + std::to_string(i));
+    EXPECT_EQ(it->Break() == mbBreak, i > 0 && i % 20 == 0) << i;
+    if (it->Checked()) {
+      ++checked;
+      EXPECT_EQ(it->Caption(), "FORMS");
+    }
+    if (it->Caption() == "NOTITLEBTNS") other = it;
+  }
+  EXPECT_EQ(checked, 1);
+  ASSERT_NE(other, nullptr);
+  other->Click();
+  Skinhost::Pump();
+  EXPECT_EQ(manager->SkinName(), "NOTITLEBTNS");
+  EXPECT_TRUE(scene.Provider->SkinData->Skinned(true));
+}
