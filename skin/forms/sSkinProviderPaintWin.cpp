@@ -875,7 +875,8 @@ void TsSkinProvider::ShowTitleCover(bool FullHeight) {
   const bool mdiChild = f->FormStyle() == fsMDIChild;
   if (mdiChild && main && main->RedrawLocks > 0) return;
   if (!TitleCover) {
-    TitleCover = new TForm(Application, 0);
+    TitleCover = new TForm(Application, 1);
+    TitleCover->AfterConstruction();
     TitleCover->SetTag(-98);
     TitleCover->SetBorderStyle(bsNone);
     TitleCover->OnPaint = System::MethodOf<&TsSkinProvider::CaptFormPaint>(this);
@@ -925,6 +926,13 @@ void TsSkinProvider::FreeTitleCover() {
     cover->WindowProc = TitleCoverProc;
   TitleCoverProc = TWindowProc();
   delete cover;
+  // The system drew its own caption under the cover. Where the cover's going
+  // brings no repaint of what it hid (windows that keep surfaces of their
+  // own), the title would stay the system's: the frame is invalidated as
+  // the cover's going would have done.
+  HWND h = FormHandle();
+  if (h && IsWindowVisible(h) && SkinData->BackgroundStale)
+    RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
 }
 
 void TsSkinProvider::CaptFormPaint(TObject*) {

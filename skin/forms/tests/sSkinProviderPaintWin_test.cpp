@@ -243,6 +243,24 @@ TEST_F(FramePixels, CaptionOnItsSectionInTheActivityColours) {
   EXPECT_FALSE(s.Holds(text, kCaptionHotFont));
 }
 
+TEST_F(FramePixels, NewCaptionPaintedOnTheTitle) {
+  Show("sizeable");
+  const int left = frame + 16 + kBiLeft + 2 + 4;
+  const int mid = Middle(false);
+  const TRect beyond = Rect(left + 150, mid - 4, left + 300, mid + 4);
+  {
+    WindowShot s(h);
+    ASSERT_FALSE(s.Holds(beyond, kCaptionHotFont));
+  }
+  // The system's own caption drawing goes on under the title cover; the
+  // skinned title is painted again when the cover goes.
+  scene.Form->SetCaption("A caption long enough to reach well past the first one");
+  Skinhost::Pump();
+  WindowShot s(h);
+  EXPECT_TRUE(s.Holds(beyond, kCaptionHotFont));
+  EXPECT_TRUE(s.Holds(beyond, kCaptionHot)) << "the caption section under the longer text";
+}
+
 TEST_F(FramePixels, GripInTheBottomRightCorner) {
   Show("sizeable");
   scene.Provider->GripMode = gmRightBottom;
