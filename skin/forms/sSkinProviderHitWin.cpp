@@ -343,7 +343,7 @@ void TsSkinProvider::RepaintButton(Integer Code) {
   const TRect r = rec->ButtonRect;
   // The title behind the button, kept when the title was painted.
   if (ButtonsBackground && ButtonsBackground->Width() > 0) {
-    const Integer bx = CaptionWidth() - ButtonsBackground->Width();
+    const Integer bx = CaptionWidth() - ButtonsBackground->Width() - 1;
     const Integer w = user ? UserButtonWidth(user) : SysButtonWidth(*rec);
     BitBlt(cache->Canvas()->Handle(), r.Left, r.Top, w, ButtonHeight(), ButtonsBackground->Canvas()->Handle(),
            r.Left - bx, r.Top, SRCCOPY);

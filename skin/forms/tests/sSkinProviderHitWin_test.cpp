@@ -15,6 +15,7 @@
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/WinPixels.h"
 
 namespace {
 
@@ -188,6 +189,49 @@ TEST_F(TitleMouse, HotTrackingFollowsTheMouse) {
   Settle();
   EXPECT_EQ(CountCommands(seq, SC_CLOSE), 0) << seq.Dump();
   EXPECT_TRUE(IsWindowVisible(h));
+}
+
+namespace {
+
+// The pixel at the centre of a title button as the window shows it.
+unsigned ButtonPixel(HWND h, const TRect& r) {
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  wintest::DibPixels px(wr.right - wr.left, wr.bottom - wr.top);
+  HDC dc = GetWindowDC(h);
+  BitBlt(px.DC(), 0, 0, px.Width(), px.Height(), dc, 0, 0, SRCCOPY);
+  ReleaseDC(h, dc);
+  GdiFlush();
+  return px.At((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+}
+
+}  // namespace
+
+// The form skin's close button is one colour per state: 200, 0, 0 normal,
+// 255, 80, 80 hot, 120, 0, 0 pressed; the restore look of maximize is
+// 0, 160, 160.
+TEST_F(TitleMouse, OneButtonRepaintsInItsState) {
+  const TRect close = p->ButtonClose.ButtonRect;
+  ASSERT_EQ(ButtonPixel(h, close), 0xC80000u);
+  ASSERT_TRUE(wintest::MoveMouse(CenterOf(h, close)));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return ButtonPixel(h, close) == 0xFF5050u; }));
+  ASSERT_TRUE(wintest::ButtonDownAt(CenterOf(h, close)));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return ButtonPixel(h, close) == 0x780000u; }));
+  // Released over the client area: back to normal, nothing closes.
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  ASSERT_TRUE(wintest::ButtonUpAt({(wr.left + wr.right) / 2, (wr.top + wr.bottom) / 2}));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return ButtonPixel(h, close) == 0xC80000u; }));
+  EXPECT_TRUE(IsWindowVisible(h));
+
+  // Maximised, the maximize button shows the restore image when hot.
+  ShowWindow(h, SW_MAXIMIZE);
+  Settle();
+  const TRect max = p->ButtonMax.ButtonRect;
+  ASSERT_TRUE(wintest::MoveMouse(CenterOf(h, max)));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return p->HotHitCode == HTMAXBUTTON; }));
+  EXPECT_EQ(ButtonPixel(h, max), 0x50E6E6u);
+  ShowWindow(h, SW_RESTORE);
 }
 
 TEST_F(TitleMouse, ButtonsMaximizeRestoreAndMinimize) {
