@@ -178,15 +178,17 @@ TacBlits GripBorderCopies(const TacGripInput& in) {
   const Integer sb = in.SysBorderWidthSkin;
   if (in.MaskRight > sb)
     AddBlit(out, in.ImageWidth - (in.MaskRight - sb), 0, in.MaskRight - sb, in.ImageHeight,
-            in.CacheWidth - in.MaskRight - in.Shadow.Right, in.CacheHeight - sb - in.ImageHeight - in.Shadow.Bottom);
+            in.CacheWidth - in.MaskRight - in.Shadow.Right,
+            in.CacheHeight - sb - in.ImageHeight - in.Shadow.Bottom);
   if (in.MaskBottom > sb)
     AddBlit(out, 0, in.ImageHeight - (in.MaskBottom - sb), in.ImageWidth, in.MaskBottom - sb,
-            in.CacheWidth - sb - in.ImageWidth - in.Shadow.Right, in.CacheHeight - in.MaskBottom - in.Shadow.Bottom);
+            in.CacheWidth - sb - in.ImageWidth - in.Shadow.Right,
+            in.CacheHeight - in.MaskBottom - in.Shadow.Bottom);
   return out;
 }
 
-std::vector<TPoint> FormBorderPolyline(Integer x, Integer y, bool moving, Integer formWidth, Integer formHeight,
-                                       const TRect& sizing, const TacMdiShift& mdi) {
+std::vector<TPoint> FormBorderPolyline(Integer x, Integer y, bool moving, Integer formWidth,
+                                       Integer formHeight, const TRect& sizing, const TacMdiShift& mdi) {
   Integer dx = 0, dy = 0;
   if (mdi.Child) {
     dx = mdi.MainSysBorderWidth + mdi.MainLeft + mdi.MainBorderWidth + 1;

@@ -25,8 +25,8 @@ using TacBlits = std::vector<TacBlit>;
 // What the cache of a form measures and where its frame lies.
 struct TacCacheInput {
   Integer FormWidth = 0, FormHeight = 0;
-  Integer CaptionWidth = 0;   // cache width
-  Integer CaptionHeight = 0;  // painted title height (CH)
+  Integer CaptionWidth = 0;        // cache width
+  Integer CaptionHeight = 0;       // painted title height (CH)
   Integer SysBorderHeightSys = 0;  // SysBorderHeight(False)
   TRect Shadow;                    // margins (all 0 without extended borders)
   bool IconicChild = false;        // iconic and not the main form
@@ -207,8 +207,8 @@ struct TacMdiShift {
   Integer MainLines = 0, MainMenuHeight = 0;
   bool MainMenuPresent = false;
 };
-std::vector<TPoint> FormBorderPolyline(Integer x, Integer y, bool moving, Integer formWidth, Integer formHeight,
-                                       const TRect& sizing, const TacMdiShift& mdi);
+std::vector<TPoint> FormBorderPolyline(Integer x, Integer y, bool moving, Integer formWidth,
+                                       Integer formHeight, const TRect& sizing, const TacMdiShift& mdi);
 
 // The title cover's bounds (screen or parent coordinates of the form).
 struct TacCoverInput {

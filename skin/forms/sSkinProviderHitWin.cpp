@@ -1,7 +1,7 @@
 // Hit testing, title buttons and rmBorder dragging of a skinned form.
 #include "skin/forms/sSkinProviderWin.h"
 
-#include <windowsx.h>
+#include <set>
 
 #include "classlib/win/Controls.h"
 #include "skin/core/AcntutilsWin.h"
@@ -20,10 +20,15 @@ using Sskinprovider::TitleBtnDown;
 
 namespace {
 
-// The element the left button went down on (one mouse for the program).
+// The element the left button went down on, and on which form (one mouse
+// for the program).
 Integer PressedCode = 0;
+const TsSkinProvider* PressedBy = nullptr;
 // The border drag counts from where the button went down.
 bool DragAnchored = false;
+// Glows shown round title buttons: a record's id counts only when it is
+// one of these (records start zeroed, and 0 is a glow's id too).
+std::set<Integer> ButtonGlows;
 
 // The border drag's arithmetic runs on the portable record; the unit's
 // drag state (read by the frame drawing) follows it.
@@ -63,7 +68,11 @@ void StoreDrag(const Fs::TBorderDrag& d) {
   DragAnchored = d.Anchored;
 }
 
-TPoint MsgPoint(const TMessage& M) { return {GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)}; }
+// A point packed into lParam, each half signed (screens left of and above
+// the primary one have negative coordinates).
+TPoint MsgPoint(const TMessage& M) {
+  return {int16_t(LOWORD(DWORD(M.LParam))), int16_t(HIWORD(DWORD(M.LParam)))};
+}
 
 TPoint ClientToScreenPt(HWND h, TPoint p) {
   POINT q{p.X, p.Y};
@@ -124,12 +133,16 @@ Fs::TTitleMouse Machine(TsSkinProvider* P) {
     if (code == Te::ChildRestore) return P->SysMenu && P->SysMenu->EnabledMax();
     return true;
   };
-  return Fs::TTitleMouse(P->HotHitCode, TitleBtnDown, PressedCode, sink);
+  // Another form's pressed element is none of this form's.
+  static Integer noneHere;
+  noneHere = 0;
+  return Fs::TTitleMouse(P->HotHitCode, TitleBtnDown, PressedBy == P ? PressedCode : noneHere, sink);
 }
 
 void EndPress() {
   TitleBtnDown = false;
   PressedCode = 0;
+  PressedBy = nullptr;
 }
 
 LRESULT SysCommand(HWND h, WPARAM cmd, LPARAM lp = 0) { return SendMessageA(h, WM_SYSCOMMAND, cmd, lp); }
@@ -274,7 +287,10 @@ void TsSkinProvider::SetHotHT(Integer Code, bool Repaint) {
   Machine(this).SetHot(Code, Repaint);
 }
 
-void TsSkinProvider::SetPressedHT(Integer Code) { Machine(this).SetPressed(Code); }
+void TsSkinProvider::SetPressedHT(Integer Code) {
+  PressedBy = this;
+  if (!Machine(this).SetPressed(Code)) PressedBy = nullptr;
+}
 
 void TsSkinProvider::RepaintButton(Integer Code) {
   HWND h = FormHandle();
@@ -287,7 +303,12 @@ void TsSkinProvider::RepaintButton(Integer Code) {
   TsTitleButton* user = UserButton(this, Code);
   if (user && !user->Visible) return;
   if (user) rec = &user->BtnData;
-  if (!rec || rec->ButtonState == -1) return;
+  if (!rec) return;
+  if (rec->ButtonState == -1) {
+    if (ButtonGlows.erase(rec->GlowIdent)) Acglow::HideGlow(rec->GlowIdent);
+    rec->GlowIdent = -1;
+    return;
+  }
   if (rec->ButtonRect.Left <= TitleIconRect.Right) return;
 
   // The image: restore, iconic and disabled looks of the system buttons.
@@ -322,7 +343,7 @@ void TsSkinProvider::RepaintButton(Integer Code) {
   const TRect r = rec->ButtonRect;
   // The title behind the button, kept when the title was painted.
   if (ButtonsBackground && ButtonsBackground->Width() > 0) {
-    const Integer bx = CaptionWidth() - ButtonsBackground->Width();
+    const Integer bx = CaptionWidth() - ButtonsBackground->Width() - 1;
     const Integer w = user ? UserButtonWidth(user) : SysButtonWidth(*rec);
     BitBlt(cache->Canvas()->Handle(), r.Left, r.Top, w, ButtonHeight(), ButtonsBackground->Canvas()->Handle(),
            r.Left - bx, r.Top, SRCCOPY);
@@ -351,20 +372,25 @@ void TsSkinProvider::RepaintButton(Integer Code) {
     ReleaseDC(h, dc);
   }
 
-  // Glow round a hot minimize, maximize or close button of a top form.
-  const bool glowKind = Code == Te::Minimize || Code == Te::Maximize || Code == Te::Close;
-  if (glowKind && rec->ButtonState == 1 && m->Effects && m->Effects->AllowGlowing && !IsMdiChild(this) &&
-      !(Form() && Form()->Parent())) {
-    const char* name = Code == Te::Close ? "BICONCLOSE" : Code == Te::Maximize ? "BICONMAX" : "BICONMIN";
-    if (rec->GlowIdent < 0 || !Acglow::Glow(rec->GlowIdent)) {
+  // Glow round a hot minimize, maximize or close button of a top form, when
+  // the skin gives that button a glow.
+  const TsSkinData& sd = m->CompanionSkinData;
+  const Integer glowSize = Code == Te::Close ? sd.CloseGlow : Code == Te::Maximize ? sd.MaxGlow
+                           : Code == Te::Minimize ? sd.MinGlow : 0;
+  const Integer glowMargin = Code == Te::Close ? sd.CloseGlowMargin : Code == Te::Maximize ? sd.MaxGlowMargin
+                             : sd.MinGlowMargin;
+  if (glowSize > 0 && rec->ButtonState == 1 && m->Effects && m->Effects->AllowGlowing && !IsMdiChild(this) &&
+      !(Form() && Form()->Parent()) && m->IsValidImgIndex(image)) {
+    if (!ButtonGlows.count(rec->GlowIdent) || !Acglow::Glow(rec->GlowIdent)) {
       RECT wr{};
       GetWindowRect(h, &wr);
       const TRect sr{r.Left + wr.left, r.Top + wr.top, r.Right + wr.left, r.Bottom + wr.top};
-      const Integer margin = 0;
-      rec->GlowIdent = Acglow::ShowGlow(sr, sr, "GLOBALINFO", AnsiString(name) + "GLOW", margin, 255, h, m);
+      rec->GlowIdent = Acglow::ShowGlow(sr, sr, "GLOBALINFO", m->Images[size_t(image)].ImageName + "GLOW",
+                                        glowMargin, 255, h, m);
+      if (rec->GlowIdent >= 0) ButtonGlows.insert(rec->GlowIdent);
     }
-  } else if (rec->GlowIdent >= 0) {
-    Acglow::HideGlow(rec->GlowIdent);
+  } else {
+    if (ButtonGlows.erase(rec->GlowIdent)) Acglow::HideGlow(rec->GlowIdent);
     rec->GlowIdent = -1;
   }
 }
@@ -600,7 +626,6 @@ void OnLButtonUp(TsSkinProvider* P, TMessage& M, bool NonClient) {
   const Integer code = NonClient ? Integer(M.WParam) : HTCLIENT;
   Fs::TTitleMouse machine = Machine(P);
   const bool acts = machine.ReleaseActs(code);
-  const bool down = TitleBtnDown;
   if (NonClient) switch (code) {
       case Te::Minimize:
         if (acts) {
@@ -696,7 +721,6 @@ void OnLButtonUp(TsSkinProvider* P, TMessage& M, bool NonClient) {
         }
         break;
     }
-  (void)down;
   if (IsIconic(h) && Sskinmenus::MDISkinProvider) {
     EndPress();
     POINT c{};

@@ -53,7 +53,9 @@ class TWindowDC {
   int saved_ = 0;
 };
 
-HDC DCOf(TBitmap* b) { return b->Canvas()->Handle(); }
+HDC DCOf(TBitmap* b) {
+  return b->Canvas()->Handle();
+}
 
 void Blit(HDC dst, HDC src, const TacBlits& blits) {
   for (const TacBlit& b : blits)
@@ -66,15 +68,21 @@ TacRaster RasterOf32(TBitmap* bmp) {
   return Acrasterwin::RasterOf(bmp);
 }
 
-bool ValidSection(TsSkinManager* m, Integer i) { return m && m->IsValidSkinIndex(i); }
-bool ValidImage(TsSkinManager* m, Integer i) { return m && m->IsValidImgIndex(i); }
+bool ValidSection(TsSkinManager* m, Integer i) {
+  return m && m->IsValidSkinIndex(i);
+}
+bool ValidImage(TsSkinManager* m, Integer i) {
+  return m && m->IsValidImgIndex(i);
+}
 
 Integer StateOf(const TsSkinProvider* p, TsSkinManager* m, Integer section) {
   const Integer states = ValidSection(m, section) ? m->Tables.Sections[size_t(section)].StateCount : 1;
   return ItemState(p->FormIsActive, states);
 }
 
-bool IsMainForm(const TsSkinProvider* p) { return Application && Application->MainForm() == p->HostForm; }
+bool IsMainForm(const TsSkinProvider* p) {
+  return Application && Application->MainForm() == p->HostForm;
+}
 
 bool IconicChild(TsSkinProvider* p) {
   HWND h = p->FormHandle();
@@ -89,7 +97,8 @@ bool ExBorderMode1(const TsSkinProvider* p, TsSkinManager* m) {
 // another form than p's: p's own frame is then not painted.
 bool HiddenUnderMaximizedChild(TsSkinProvider* p) {
   TsSkinProvider* main = Sskinmenus::MDISkinProvider;
-  if (!p->HostForm || p->HostForm->FormStyle() != fsMDIChild || !main || main == p || !main->HostForm) return false;
+  if (!p->HostForm || p->HostForm->FormStyle() != fsMDIChild || !main || main == p || !main->HostForm)
+    return false;
   TCustomForm* active = main->HostForm->ActiveMDIChild();
   return active && active != p->HostForm && active->WindowState() == wsMaximized;
 }
@@ -110,7 +119,9 @@ TacCacheLayout CacheLayoutOf(TsSkinProvider* p) {
   return in.FormWidth > 0 ? CacheLayout(in) : TacCacheLayout{};
 }
 
-Integer Lines(TsSkinProvider* p) { return p->MenuHeight() > 0 ? p->GetLinesCount() : 0; }
+Integer Lines(TsSkinProvider* p) {
+  return p->MenuHeight() > 0 ? p->GetLinesCount() : 0;
+}
 
 TCacheInfo CacheInfoOf(TBitmap* bmp, Integer x, Integer y) {
   TCacheInfo ci;
@@ -198,7 +209,8 @@ void DrawButton(TsSkinProvider* p, TsSkinManager* m, const TsCaptionButton& b, b
 
 // Title background: the title section, the icon, the strip behind the
 // buttons.
-void PaintTitleBackground(TsSkinProvider* p, TsSkinManager* m, const TacCacheLayout& l, const TCacheInfo& ci) {
+void PaintTitleBackground(TsSkinProvider* p, TsSkinManager* m, const TacCacheLayout& l,
+                          const TCacheInfo& ci) {
   const Integer ch = p->CaptionHeight(true);
   if (ch <= 0 || !p->DrawNonClientArea()) return;
   TBitmap* cache = p->SkinData->CacheBitmap;
@@ -357,13 +369,15 @@ Integer TsSkinProvider::PaintAll() {
             Sborders::PaintBorderFast(DCOf(cache), l.Frame, bw, SkinData, state);
           break;
         case TacFrameFill::SimpleBand:
-          Sgraphutils::FillDC(DCOf(cache), SimpleBandRect(l.Width, CaptionHeight(true), bw, Lines(this), MenuHeight()),
+          Sgraphutils::FillDC(DCOf(cache),
+                              SimpleBandRect(l.Width, CaptionHeight(true), bw, Lines(this), MenuHeight()),
                               FormColor());
           if (ValidImage(m, SkinData->BorderMaskIndex))
             Sborders::PaintBorderFast(DCOf(cache), l.Frame, bw, SkinData, state);
           break;
         case TacFrameFill::FullItem:
-          Sgraphutils::PaintItem(SkinData, ci, true, state, l.Frame, Point(f->Left(), f->Top()), cache, false);
+          Sgraphutils::PaintItem(SkinData, ci, true, state, l.Frame, Point(f->Left(), f->Top()), cache,
+                                 false);
           break;
         case TacFrameFill::BackgroundOnly:
           Sgraphutils::PaintItemBG(SkinData, ci, state, l.Frame, Point(f->Left(), f->Top()), cache);
@@ -379,7 +393,7 @@ Integer TsSkinProvider::PaintAll() {
       if (MenuPresent() && MenuHeight() > 0 && DrawNonClientArea_ && m->SkinnedPopups()) {
         const Integer lines = Lines(this);
         const Integer line = ValidSection(m, m->GetSkinIndex(MenuLineSkin_)) ? m->GetSkinIndex(MenuLineSkin_)
-                                                                              : m->GetSkinIndex("MENULINE");
+                                                                             : m->GetSkinIndex("MENULINE");
         const TRect band = Rect(l.Frame.Left, l.TitleBottomY, l.Width - ShadowSize().Right,
                                 l.TitleBottomY + lines * MenuHeight() + 1);
         if (ValidSection(m, line))
@@ -390,7 +404,8 @@ Integer TsSkinProvider::PaintAll() {
           MenuLineImage->SetPixelFormat(pf32bit);
           MenuLineImage->SetSize(l.Width - sh.Left - sh.Right, lines * MenuHeight() + 1);
           BitBlt(DCOf(MenuLineImage), 0, 0, MenuLineImage->Width(), MenuLineImage->Height(), DCOf(cache),
-                 OffsetX() - f->BorderWidth(), OffsetY() - (lines * MenuHeight() + f->BorderWidth() + 1), SRCCOPY);
+                 OffsetX() - f->BorderWidth(), OffsetY() - (lines * MenuHeight() + f->BorderWidth() + 1),
+                 SRCCOPY);
         }
       }
       if (CaptionHeight(true) > 0) {
@@ -503,8 +518,8 @@ void TsSkinProvider::AC_WMNCPaint() {
 void TsSkinProvider::PaintCaption(HDC DC) {
   TsSkinManager* m = Manager();
   if (!HostForm || !m) return;
-  const bool steady = !SkinData->BackgroundStale && SkinData->CacheBitmap && !SkinData->CacheBitmap->Empty() &&
-                      FirstPaintDone;
+  const bool steady = !SkinData->BackgroundStale && SkinData->CacheBitmap &&
+                      !SkinData->CacheBitmap->Empty() && FirstPaintDone;
   if (steady) {
     SkinData->SetUpdating(false);
   } else if (SkinData->BackgroundStale || !Scommondata::IsCached(SkinData)) {
@@ -551,8 +566,8 @@ void TsSkinProvider::PaintForm(HDC DC, bool NotifyChildren) {
     if (!SkinData->PaintUrgently) PaintAll();
     if (f->FormStyle() != fsMDIForm && SkinData->CacheBitmap) {
       const Integer ox = OffsetX(), oy = OffsetY();
-      Scommondata::CopyWinControlCache(f, SkinData, Rect(ox, oy, ox + client.Right, oy + client.Bottom), client, DC,
-                                       false, 0, 0);
+      Scommondata::CopyWinControlCache(f, SkinData, Rect(ox, oy, ox + client.Right, oy + client.Bottom),
+                                       client, DC, false, 0, 0);
       Svclutils::PaintControls(DC, f, ChildrenDirty || changed, Point(0, 0));
     }
     if (NotifyChildren) {
@@ -571,7 +586,8 @@ void TsSkinProvider::PaintForm(HDC DC, bool NotifyChildren) {
     if (DrawNonClientArea_ && SkinData->CacheBitmap && d > 0)
       Blit(DC, DCOf(SkinData->CacheBitmap),
            SimpleClientBorderCopies(
-               client, {m->MaskWidthLeft(bm), m->MaskWidthTop(bm), m->MaskWidthRight(bm), m->MaskWidthBottom(bm)}, d,
+               client,
+               {m->MaskWidthLeft(bm), m->MaskWidthTop(bm), m->MaskWidthRight(bm), m->MaskWidthBottom(bm)}, d,
                OffsetX(), OffsetY()));
   }
   ChildrenDirty = false;
@@ -642,15 +658,16 @@ void TsSkinProvider::SaveBGForBtns(bool All) {
   if (bg.Width <= 0 || bg.BitmapHeight <= 0) return;
   ButtonsBackground->SetPixelFormat(pf32bit);
   ButtonsBackground->SetSize(bg.Width, bg.BitmapHeight);
-  BitBlt(DCOf(ButtonsBackground), 0, 0, bg.Width, bg.CopyHeight, DCOf(cache), bg.Origin.X, bg.Origin.Y, SRCCOPY);
+  BitBlt(DCOf(ButtonsBackground), 0, 0, bg.Width, bg.CopyHeight, DCOf(cache), bg.Origin.X, bg.Origin.Y,
+         SRCCOPY);
 }
 
 void TsSkinProvider::RestoreBtnsBG() {
   TBitmap* cache = SkinData->CacheBitmap;
   if (!ButtonsBackground || ButtonsBackground->Empty() || !cache) return;
   const Integer w = ButtonsBackground->Width();
-  BitBlt(DCOf(cache), CaptionWidth() - w - 1, 0, w, ButtonsBackground->Height(), DCOf(ButtonsBackground), 0, 0,
-         SRCCOPY);
+  BitBlt(DCOf(cache), CaptionWidth() - w - 1, 0, w, ButtonsBackground->Height(), DCOf(ButtonsBackground), 0,
+         0, SRCCOPY);
 }
 
 void TsSkinProvider::PaintTitleContent() {
@@ -685,8 +702,8 @@ void TsSkinProvider::PaintTitleContent() {
     const Integer sw = SmallButtonWidth(), sh = SmallButtonHeight();
     const Integer sb = Sskinprovider::SysBorderWidth(h, BorderWindow, true);
     const TRect shadow = ShadowSize();
-    const Integer y = Sskinprovider::SysBorderHeight(h, BorderWindow, true) + CaptionHeight(true) + shadow.Top +
-                      (MenuHeight() - sh) / 2 + (GetLinesCount() - 1) * MenuHeight();
+    const Integer y = Sskinprovider::SysBorderHeight(h, BorderWindow, true) + CaptionHeight(true) +
+                      shadow.Top + (MenuHeight() - sh) / 2 + (GetLinesCount() - 1) * MenuHeight();
     const Integer cw = CaptionWidth();
     const bool childMin = child->SysMenu && child->SysMenu->EnabledMin();
     const bool childRestore = child->SysMenu && child->SysMenu->EnabledRestore();
@@ -696,8 +713,8 @@ void TsSkinProvider::PaintTitleContent() {
     const Integer norm = m->GetMaskIndex(m->Tables.FixedIndexes.GlobalSection, "GLOBALINFO", "SICONNORM");
     TsCaptionButton max = ChildMaxButton;
     max.SkinImageIndex = ValidImage(m, norm) ? norm
-                                             : m->GetMaskIndex(m->Tables.FixedIndexes.GlobalSection, "GLOBALINFO",
-                                                               "BICONNORM");
+                                             : m->GetMaskIndex(m->Tables.FixedIndexes.GlobalSection,
+                                                               "GLOBALINFO", "BICONNORM");
     DrawButton(this, m, ChildMinButton, FormIsActive && childMin);
     DrawButton(this, m, max, FormIsActive && childRestore);
     DrawButton(this, m, ChildCloseButton, FormIsActive);
@@ -721,7 +738,8 @@ void DrawAppIcon(TsSkinProvider* p) {
     icon = reinterpret_cast<HICON>(SendMessageA(Application->Handle(), WM_GETICON, ICON_SMALL2, 0));
     if (!icon) return;
   } else {
-    icon = owned = static_cast<HICON>(LoadImageA(nullptr, MAKEINTRESOURCEA(32512), IMAGE_ICON, cx, cy, LR_SHARED));
+    icon = owned =
+        static_cast<HICON>(LoadImageA(nullptr, MAKEINTRESOURCEA(32512), IMAGE_ICON, cx, cy, LR_SHARED));
   }
   if (!icon) return;
   // The icon's pixels get alpha 255; what it leaves keeps the title below.
@@ -787,7 +805,8 @@ void PaintGrip(HDC DC, TsSkinProvider* p) {
 
 void UpdateSkinCaption(TsSkinProvider* p) {
   if (!p || p->AnimationActive || !p->HostForm || !p->HostForm->Visible() ||
-      p->HostForm->ControlState().Contains(csDestroyingHandle) || !p->DrawNonClientArea() || !p->SkinData->Skinned())
+      p->HostForm->ControlState().Contains(csDestroyingHandle) || !p->DrawNonClientArea() ||
+      !p->SkinData->Skinned())
     return;
   HWND h = p->FormHandle();
   if (!h) return;
@@ -839,9 +858,8 @@ void TsSkinProvider::DrawFormBorder(Integer X, Integer Y) {
     mdi.MainMenuHeight = main->MenuHeight();
     mdi.MainMenuPresent = main->MenuPresent();
   }
-  const std::vector<TPoint> pts =
-      FormBorderPolyline(X, Y, d.bMode, HostForm->Width(), HostForm->Height(),
-                         Rect(d.nleft, d.ntop, d.nright, d.nbottom), mdi);
+  const std::vector<TPoint> pts = FormBorderPolyline(X, Y, d.bMode, HostForm->Width(), HostForm->Height(),
+                                                     Rect(d.nleft, d.ntop, d.nright, d.nbottom), mdi);
   std::vector<POINT> poly;
   for (const TPoint& p : pts) poly.push_back({p.X, p.Y});
   Polyline(d.formDC, poly.data(), int(poly.size()));
@@ -857,7 +875,8 @@ void TsSkinProvider::ShowTitleCover(bool FullHeight) {
   const bool mdiChild = f->FormStyle() == fsMDIChild;
   if (mdiChild && main && main->RedrawLocks > 0) return;
   if (!TitleCover) {
-    TitleCover = new TForm(Application, 0);
+    TitleCover = new TForm(Application, 1);
+    TitleCover->AfterConstruction();
     TitleCover->SetTag(-98);
     TitleCover->SetBorderStyle(bsNone);
     TitleCover->OnPaint = System::MethodOf<&TsSkinProvider::CaptFormPaint>(this);
@@ -903,9 +922,17 @@ void TsSkinProvider::FreeTitleCover() {
   TForm* cover = TitleCover;
   if (!cover) return;
   TitleCover = nullptr;
-  if (cover->WindowProc == System::MethodOf<&TsSkinProvider::NewCaptFormProc>(this)) cover->WindowProc = TitleCoverProc;
+  if (cover->WindowProc == System::MethodOf<&TsSkinProvider::NewCaptFormProc>(this))
+    cover->WindowProc = TitleCoverProc;
   TitleCoverProc = TWindowProc();
   delete cover;
+  // The system drew its own caption under the cover. Where the cover's going
+  // brings no repaint of what it hid (windows that keep surfaces of their
+  // own), the title would stay the system's: the frame is invalidated as
+  // the cover's going would have done.
+  HWND h = FormHandle();
+  if (h && IsWindowVisible(h) && SkinData->BackgroundStale)
+    RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
 }
 
 void TsSkinProvider::CaptFormPaint(TObject*) {
@@ -929,6 +956,6 @@ void TsSkinProvider::MdiIcoFormPaint(TObject*) {
   const Integer x = Sskinprovider::SysBorderWidth(FormHandle(), BorderWindow, true) + HostForm->Width() -
                     ShadowSize().Right - 60;
   const Integer y = CaptionHeight(true) + ShadowSize().Top;
-  BitBlt(icons->Canvas()->Handle(), 0, 0, 60, GetSystemMetrics(SM_CYMENU) + 3, DCOf(SkinData->CacheBitmap), x, y,
-         SRCCOPY);
+  BitBlt(icons->Canvas()->Handle(), 0, 0, 60, GetSystemMetrics(SM_CYMENU) + 3, DCOf(SkinData->CacheBitmap), x,
+         y, SRCCOPY);
 }

@@ -12,6 +12,7 @@
 #include "skin/forms/sProviderRoute.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/forms/sSysMenuWin.h"
+#include "skin/graphics/sGraphUtilsWin.h"
 
 using Smessages::SM_ALPHACMD;
 using namespace Sproviderroute;
@@ -871,6 +872,11 @@ void TsSkinProvider::DoPrint(TMessage& m) {
   HWND h = FormHandle();
   if (Has(this, csLoading) || HostForm->FormState().Contains(fsCreating) || Has(HostForm, csDestroying)) return;
   if (h) Sskinprovider::InitDwm(h, true, false);
+  if (HostForm->FormStyle() == fsMDIChild) {
+    TsSkinProvider* mdi = Sskinmenus::MDISkinProvider;
+    TCustomForm* active = mdi && mdi != this && mdi->HostForm ? mdi->HostForm->ActiveMDIChild() : nullptr;
+    if (active && active != HostForm && active->WindowState() == wsMaximized) return;
+  }
   if (!MenusReady && UpdateMenu()) MenusReady = true;
   HDC dc = reinterpret_cast<HDC>(m.WParam);
   if (m.LParam & PRF_ERASEBKGND) {
@@ -883,12 +889,49 @@ void TsSkinProvider::DoPrint(TMessage& m) {
   }
   SkinData->PrintTargetDC = dc;
   SkinData->SetUpdating(false);
-  if (DrawNonClientArea_) PaintCaption(dc);
-  Integer ox = OffsetX(), oy = OffsetY();
-  int saved = SaveDC(dc);
-  SetWindowOrgEx(dc, -ox, -oy, nullptr);
+  if (DrawNonClientArea_) {
+    LONG_PTR style = h ? GetWindowLongPtrA(h, GWL_STYLE) : 0;
+    if (!Sskinprovider::HaveBorder(this) && (style & WS_THICKFRAME)) {
+      // No skinned border but a sizing frame: its strips come from the cache.
+      if (SkinData->BackgroundStale) PaintAll();
+      if (TBitmap* b = SkinData->CacheBitmap) {
+        HDC src = b->Canvas()->Handle();
+        const int w = b->Width(), ht = b->Height(), bw = BorderWidth() + 3;
+        BitBlt(dc, 0, 0, w, bw, src, 0, 0, SRCCOPY);
+        BitBlt(dc, 0, 0, bw, ht, src, 0, 0, SRCCOPY);
+        BitBlt(dc, 0, ht - bw, w, bw, src, 0, ht - bw, SRCCOPY);
+        BitBlt(dc, w - bw, 0, bw, ht, src, w - bw, 0, SRCCOPY);
+      }
+    } else {
+      PaintCaption(dc);
+    }
+  }
+  const Integer ox = OffsetX(), oy = OffsetY();
+  const int saved = SaveDC(dc);
+  OffsetWindowOrgEx(dc, -ox, -oy, nullptr);
   IntersectClipRect(dc, 0, 0, HostForm->ClientWidth(), HostForm->ClientHeight());
-  PaintForm(dc, true);
+  bool controlsPainted = false;
+  if (!(SkinData->StateBits & 1)) {
+    PaintForm(dc, true);
+    controlsPainted = true;  // the cache copy holds them
+  } else {
+    const int inner = SaveDC(dc);
+    Sgraphutils::ExcludeControls(dc, HostForm, 0, 0);
+    PaintForm(dc, true);
+    RestoreDC(dc, inner);
+  }
+  if (HostForm->FormStyle() != fsMDIForm && !controlsPainted)
+    Svclutils::PaintControls(dc, HostForm, true, TPoint(0, 0), nullptr, !(FormState & Formstate::HideImageTaken));
+  if (HostForm->FormStyle() == fsMDIForm && HostForm->ClientHandle())
+    SendMessageA(HostForm->ClientHandle(), WM_PRINT, m.WParam, m.LParam);
   RestoreDC(dc, saved);
   SkinData->PrintTargetDC = nullptr;
+  if (HostForm->OnPaint && HostForm->Canvas()) {
+    // One call of the form's own painting onto the printed DC.
+    TCanvas* c = HostForm->Canvas();
+    HDC old = c->HandleAllocated() ? c->Handle() : nullptr;
+    c->SetHandle(dc);
+    HostForm->OnPaint(HostForm);
+    c->SetHandle(old);
+  }
 }

@@ -1,8 +1,6 @@
 // Size, position, system-command and MDI messages of a skinned form.
 #include "skin/forms/sSkinProviderWin.h"
 
-#include <windowsx.h>
-
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Controls.h"
 #include "skin/core/AcntutilsWin.h"
@@ -312,7 +310,6 @@ void OnSysCommand(TsSkinProvider* P, TMessage& M) {
   HWND h = P->FormHandle();
   TCustomForm* form = P->Form();
   const WPARAM cmd = M.WParam & 0xFFF0;
-  const bool mainForm = Forms::Application && Forms::Application->MainForm() == form;
   TsSkinManager* m = P->Manager();
   const bool minimizeAnim = m && m->AnimEffects && m->AnimEffects->Minimizing->Active;
   if (!IsMdiChild(P)) {
@@ -359,7 +356,6 @@ void OnSysCommand(TsSkinProvider* P, TMessage& M) {
     }
   }
   if (LOWORD(M.WParam) == SC_MINIMIZE && minimizeAnim) P->FormAnimating = false;
-  (void)mainForm;
 }
 
 void OnMdiActivate(TsSkinProvider* P, TMessage& M) {
@@ -478,7 +474,7 @@ void TsSkinProvider::AC_CMMouseWheel(TMessage& Message) {
   if (answer && Typinfo::IsPublishedProp(answer, "AutoMouseWheel") && Typinfo::GetOrdProp(answer, "AutoMouseWheel") != 0) {
     const TShiftState shift = TShiftState::FromBits(Message.WParam & 0xFF);
     const Integer delta = SmallInt(HIWORD(Message.WParam));
-    const TPoint pos{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+    const TPoint pos{int16_t(LOWORD(DWORD(Message.LParam))), int16_t(HIWORD(DWORD(Message.LParam)))};
     Message.Result = answer->DoMouseWheel(shift, delta, pos) ? 1 : 0;
   }
   busy = false;

@@ -40,7 +40,8 @@ TEST(FramePaintCopies, CaptionBandAndStripsFollowTheWindowsFrame) {
     TacBlits want;
   };
   std::vector<Case> cases;
-  cases.push_back({"plain", Sizeable(),
+  cases.push_back({"plain",
+                   Sizeable(),
                    {B(0, 0, 300, 22, 0, 0), B(0, 22, 4, 178, 0, 22), B(4, 196, 296, 4, 4, 196),
                     B(296, 22, 4, 178, 296, 22)}});
   {
@@ -54,7 +55,8 @@ TEST(FramePaintCopies, CaptionBandAndStripsFollowTheWindowsFrame) {
     in.BorderWidthSkin = 6;
     in.BorderHeightSkin = 6;
     in.HeaderHeight = 200 - 151 - 6;
-    cases.push_back({"menu and inner border", in,
+    cases.push_back({"menu and inner border",
+                     in,
                      {B(0, 0, 300, 43, 0, 0), B(0, 43, 6, 157, 0, 43), B(6, 194, 294, 6, 6, 194),
                       B(294, 43, 6, 157, 294, 43)}});
   }
@@ -66,8 +68,10 @@ TEST(FramePaintCopies, CaptionBandAndStripsFollowTheWindowsFrame) {
     in.CaptionStyle = false;
     in.CaptionHeight = 0;
     in.SysBorderWidth = in.SysBorderHeight = in.BorderWidthSkin = in.BorderHeightSkin = 3;
-    cases.push_back({"no caption", in,
-                     {B(0, 0, 100, 3, 0, 0), B(0, 3, 3, 77, 0, 3), B(3, 77, 97, 3, 3, 77), B(97, 3, 3, 77, 97, 3)}});
+    cases.push_back(
+        {"no caption",
+         in,
+         {B(0, 0, 100, 3, 0, 0), B(0, 3, 3, 77, 0, 3), B(3, 77, 97, 3, 3, 77), B(97, 3, 3, 77, 97, 3)}});
   }
   {
     // No frame at all but a menu line: only the menu band, no empty strips.
@@ -183,7 +187,8 @@ TEST(FramePaintTitle, ButtonLookByStateFadeActivityAndEnabling) {
       {"fading draws state 0", 3, 2, true, true, true, {true, 0, 1}},
       {"fading inactive fades", 3, 1, true, false, true, {true, 0, 2}},
   };
-  for (const Case& c : cases) EXPECT_EQ(ButtonLook(c.image, c.state, c.fade, c.active, c.enabled), c.want) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(ButtonLook(c.image, c.state, c.fade, c.active, c.enabled), c.want) << c.name;
 }
 
 TEST(FramePaintTitle, SystemButtonsShownAndEnabled) {
@@ -192,8 +197,8 @@ TEST(FramePaintTitle, SystemButtonsShownAndEnabled) {
   f.VisibleClose = f.VisibleMax = f.VisibleMin = true;
   f.EnabledMin = true;
   using S = TacSysButton;
-  EXPECT_EQ(SystemButtons(f), (std::vector<TacSysButtonUse>{{S::Close, true}, {S::Max, false}, {S::Min, true},
-                                                             {S::Help, true}}));
+  EXPECT_EQ(SystemButtons(f), (std::vector<TacSysButtonUse>{
+                                  {S::Close, true}, {S::Max, false}, {S::Min, true}, {S::Help, true}}));
   f.VisibleMax = false;
   f.BiHelp = false;
   f.VisibleClose = false;  // close stays, drawn disabled
@@ -208,7 +213,8 @@ TEST(FramePaintTitle, SystemButtonsShownAndEnabled) {
 TEST(FramePaintTitle, ButtonsBackgroundAreaAndGlowKey) {
   // 70 pixels of buttons: 4 + 70 + 10 wide, ending one pixel left of the cache's right.
   EXPECT_EQ(ButtonsBackground(300, 4, 70, {}, 4, 18, 4, 18, true), (TacButtonsBG{Point(215, 0), 84, 44, 44}));
-  EXPECT_EQ(ButtonsBackground(300, 4, 70, {}, 4, 18, 4, 18, false), (TacButtonsBG{Point(215, 0), 84, 44, 22}));
+  EXPECT_EQ(ButtonsBackground(300, 4, 70, {}, 4, 18, 4, 18, false),
+            (TacButtonsBG{Point(215, 0), 84, 44, 22}));
   EXPECT_EQ(ButtonsBackground(320, 0, 70, Rect(10, 8, 12, 14), 0, 30, 0, 0, true),
             (TacButtonsBG{Point(227, 0), 92, 38, 38}));
 
@@ -245,17 +251,37 @@ TEST(FramePaintTitle, CaptionBandAndAlignment) {
   };
   const Case cases[] = {
       {"left", TacAlign::Left, false, false, 60, {true, Rect(27, 4, 218, 18)}},
-      {"right: the text and 4 pixels end at the band's end", TacAlign::Right, false, false, 60,
+      {"right: the text and 4 pixels end at the band's end",
+       TacAlign::Right,
+       false,
+       false,
+       60,
        {true, Rect(154, 4, 218, 18)}},
-      {"right to left reading turns left into right", TacAlign::Left, true, false, 60,
+      {"right to left reading turns left into right",
+       TacAlign::Left,
+       true,
+       false,
+       60,
        {true, Rect(154, 4, 218, 18)}},
       {"right to left turns right into left", TacAlign::Right, true, false, 60, {true, Rect(27, 4, 218, 18)}},
       {"centre", TacAlign::Center, false, false, 60, {true, Rect(90, 4, 150, 18)}},
-      {"centre of a text wider than the band keeps the start", TacAlign::Center, false, false, 250,
+      {"centre of a text wider than the band keeps the start",
+       TacAlign::Center,
+       false,
+       false,
+       250,
        {true, Rect(27, 4, 218, 18)}},
-      {"right of a text wider than the band keeps the start", TacAlign::Right, false, false, 250,
+      {"right of a text wider than the band keeps the start",
+       TacAlign::Right,
+       false,
+       false,
+       250,
        {true, Rect(27, 4, 218, 18)}},
-      {"caption section: two more pixels on the left", TacAlign::Left, false, true, 60,
+      {"caption section: two more pixels on the left",
+       TacAlign::Left,
+       false,
+       true,
+       60,
        {true, Rect(29, 4, 218, 18)}},
   };
   for (const Case& c : cases) {
@@ -340,7 +366,9 @@ TEST(FramePaintCovers, BorderPolylineAndTitleCover) {
 TacMenuItem Item(Integer group, Integer width, bool visible = true, bool events = true) {
   return {group, visible, events, width};
 }
-TacMenuStep Main(Integer index, Integer position) { return {false, index, position, {}}; }
+TacMenuStep Main(Integer index, Integer position) {
+  return {false, index, position, {}};
+}
 TacMenuStep Child(Integer index, Integer position, Integer x, Integer y, Integer w) {
   return {true, index, position, Rect(x, y, x + w, y + 18)};
 }
@@ -371,7 +399,8 @@ TEST(FramePaintMenuLine, ChildItemsMergeByGroupIndex) {
     in.Main = {Item(0, 40), Item(9, 60)};
     in.ChildItems = {Item(1, 30), Item(2, 35)};
     in.ChildMenu = true;
-    cases.push_back({"child groups between", in,
+    cases.push_back({"child groups between",
+                     in,
                      {Main(0, 0), Child(0, 1, 44, 22, 30), Child(1, 2, 74, 22, 35), Main(1, 3)}});
   }
   {
@@ -379,7 +408,8 @@ TEST(FramePaintMenuLine, ChildItemsMergeByGroupIndex) {
     in.Main = {Item(0, 40), Item(1, 40), Item(5, 30)};
     in.ChildItems = {Item(1, 50), Item(3, 45)};
     in.ChildMenu = true;
-    cases.push_back({"child group replaces the main one", in,
+    cases.push_back({"child group replaces the main one",
+                     in,
                      {Main(0, 0), Child(0, 1, 44, 22, 50), Child(1, 2, 94, 22, 45), Main(2, 3)}});
   }
   {
@@ -404,7 +434,8 @@ TEST(FramePaintMenuLine, ChildItemsMergeByGroupIndex) {
     in.Main = {Item(0, 40)};
     in.ChildItems = {Item(1, 30, false), Item(1, 30, true, false), Item(2, 30)};
     in.ChildMenu = true;
-    cases.push_back({"child icon first; hidden and undrawable child items skipped", in,
+    cases.push_back({"child icon first; hidden and undrawable child items skipped",
+                     in,
                      {Main(0, 1), Child(2, 2, 64, 22, 30)}});
   }
   for (const Case& c : cases) EXPECT_EQ(MenuLineSteps(c.in), c.want) << c.name;

@@ -11,9 +11,11 @@
 
 #include "classlib/win/Messages.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/graphics/acGlowWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/WinPixels.h"
 
 namespace {
 
@@ -57,8 +59,10 @@ Integer CountCommands(const wintest::MsgSeq& seq, WPARAM cmd) {
 // A sizeable skinned form, in front and without a mouse over it.
 class TitleMouse : public ::testing::Test {
  protected:
+  // The form skin of the tests: title buttons, grip and glows of known sizes.
+  virtual const char* Skin() const { return "variants/FORMS"; }
   void SetUp() override {
-    manager = Skinhost::MakeManager();
+    manager = Skinhost::MakeManager(Skin());
     ASSERT_NE(manager, nullptr);
     ASSERT_TRUE(wintest::MoveMouse({2, 2}));
     scene = Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), true, TRect(80, 60, 560, 420));
@@ -66,7 +70,11 @@ class TitleMouse : public ::testing::Test {
     p = scene.Provider;
     h = form->Handle();
     SetForegroundWindow(h);
-    Skinhost::Pump();
+    // Shown on the display: the mouse finds it.
+    RECT wr{};
+    GetWindowRect(h, &wr);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return WindowFromPoint({(wr.left + wr.right) / 2, wr.top + 8}) == h; }));
+    Settle();
     seq.OnlyMessages({WM_NCLBUTTONDOWN, WM_NCLBUTTONUP, WM_SYSCOMMAND});
     seq.WatchControl(form, "form");
     seq.Clear();
@@ -133,6 +141,31 @@ TEST_F(TitleMouse, PressOnMaximizeReleaseOnCloseDoesNothing) {
   EXPECT_EQ(p->ButtonMax.ButtonState, 0);
 }
 
+TEST_F(TitleMouse, PressOnOneFormReleaseOnAnotherDoesNothing) {
+  Skinhost::TScene other = Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), true, TRect(600, 60, 1000, 360));
+  HWND h2 = other.Form->Handle();
+  wintest::MsgSeq seq2;
+  seq2.OnlyMessages({WM_SYSCOMMAND});
+  seq2.WatchControl(other.Form, "other");
+  ASSERT_TRUE(wintest::PumpUntil([&] { return !other.Provider->ButtonClose.ButtonRect.IsEmpty(); }));
+  // The display's pointer grab hands the release back to the pressed window,
+  // so the messages are sent as Windows delivers them: the press to one
+  // form, the release to the other.
+  const POINT down = CenterOf(h, p->ButtonClose.ButtonRect);
+  const POINT up = CenterOf(h2, other.Provider->ButtonClose.ButtonRect);
+  SendMessageA(h, WM_NCLBUTTONDOWN, HTCLOSE, MAKELPARAM(down.x, down.y));
+  ASSERT_EQ(p->ButtonClose.ButtonState, 2);
+  SendMessageA(h2, WM_NCLBUTTONUP, HTCLOSE, MAKELPARAM(up.x, up.y));
+  Settle();
+  EXPECT_EQ(CountCommands(seq, SC_CLOSE), 0) << seq.Dump();
+  EXPECT_EQ(CountCommands(seq2, SC_CLOSE), 0) << seq2.Dump();
+  EXPECT_TRUE(IsWindowVisible(h));
+  EXPECT_TRUE(IsWindowVisible(h2));
+  EXPECT_FALSE(Sskinprovider::TitleBtnDown);
+  seq2.Unwatch(other.Form);
+  Skinhost::FreeScene(other);
+}
+
 TEST_F(TitleMouse, HotTrackingFollowsTheMouse) {
   ASSERT_TRUE(wintest::MoveMouse(CenterOf(h, p->ButtonMin.ButtonRect)));
   ASSERT_TRUE(wintest::PumpUntil([&] { return p->HotHitCode == HTMINBUTTON; }));
@@ -158,6 +191,49 @@ TEST_F(TitleMouse, HotTrackingFollowsTheMouse) {
   EXPECT_TRUE(IsWindowVisible(h));
 }
 
+namespace {
+
+// The pixel at the centre of a title button as the window shows it.
+unsigned ButtonPixel(HWND h, const TRect& r) {
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  wintest::DibPixels px(wr.right - wr.left, wr.bottom - wr.top);
+  HDC dc = GetWindowDC(h);
+  BitBlt(px.DC(), 0, 0, px.Width(), px.Height(), dc, 0, 0, SRCCOPY);
+  ReleaseDC(h, dc);
+  GdiFlush();
+  return px.At((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+}
+
+}  // namespace
+
+// The form skin's close button is one colour per state: 200, 0, 0 normal,
+// 255, 80, 80 hot, 120, 0, 0 pressed; the restore look of maximize is
+// 0, 160, 160.
+TEST_F(TitleMouse, OneButtonRepaintsInItsState) {
+  const TRect close = p->ButtonClose.ButtonRect;
+  ASSERT_EQ(ButtonPixel(h, close), 0xC80000u);
+  ASSERT_TRUE(wintest::MoveMouse(CenterOf(h, close)));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return ButtonPixel(h, close) == 0xFF5050u; }));
+  ASSERT_TRUE(wintest::ButtonDownAt(CenterOf(h, close)));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return ButtonPixel(h, close) == 0x780000u; }));
+  // Released over the client area: back to normal, nothing closes.
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  ASSERT_TRUE(wintest::ButtonUpAt({(wr.left + wr.right) / 2, (wr.top + wr.bottom) / 2}));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return ButtonPixel(h, close) == 0xC80000u; }));
+  EXPECT_TRUE(IsWindowVisible(h));
+
+  // Maximised, the maximize button shows the restore image when hot.
+  ShowWindow(h, SW_MAXIMIZE);
+  Settle();
+  const TRect max = p->ButtonMax.ButtonRect;
+  ASSERT_TRUE(wintest::MoveMouse(CenterOf(h, max)));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return p->HotHitCode == HTMAXBUTTON; }));
+  EXPECT_EQ(ButtonPixel(h, max), 0x50E6E6u);
+  ShowWindow(h, SW_RESTORE);
+}
+
 TEST_F(TitleMouse, ButtonsMaximizeRestoreAndMinimize) {
   ASSERT_TRUE(wintest::Click(CenterOf(h, p->ButtonMax.ButtonRect)));
   ASSERT_TRUE(wintest::PumpUntil([&] { return IsZoomed(h) != 0; }));
@@ -173,6 +249,44 @@ TEST_F(TitleMouse, ButtonsMaximizeRestoreAndMinimize) {
   EXPECT_EQ(CountCommands(seq, SC_RESTORE), 1) << seq.Dump();
   EXPECT_EQ(CountCommands(seq, SC_MINIMIZE), 1) << seq.Dump();
   ShowWindow(h, SW_RESTORE);
+}
+
+namespace {
+
+// Close, maximize and minimize glow in the form skin.
+using TitleGlow = TitleMouse;
+
+}  // namespace
+
+TEST_F(TitleGlow, OnlyTheHotButtonGlows) {
+  ASSERT_TRUE(wintest::MoveMouse(CenterOf(h, p->ButtonClose.ButtonRect)));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return p->HotHitCode == HTCLOSE; }));
+  const Integer close = p->ButtonClose.GlowIdent;
+  ASSERT_GE(close, 0);
+  EXPECT_NE(Acglow::Glow(close), nullptr);
+
+  ASSERT_TRUE(wintest::MoveMouse(CenterOf(h, p->ButtonMin.ButtonRect)));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return p->HotHitCode == HTMINBUTTON; }));
+  EXPECT_EQ(p->ButtonClose.GlowIdent, -1);
+  EXPECT_EQ(Acglow::Glow(close), nullptr);
+  const Integer min = p->ButtonMin.GlowIdent;
+  ASSERT_GE(min, 0);
+  EXPECT_NE(Acglow::Glow(min), nullptr);
+
+  // Over the client area nothing glows.
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  ASSERT_TRUE(wintest::MoveMouse({(wr.left + wr.right) / 2, (wr.top + wr.bottom) / 2}));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return p->ButtonMin.ButtonState == 0; }));
+  EXPECT_EQ(p->ButtonMin.GlowIdent, -1);
+  EXPECT_EQ(Acglow::Glow(min), nullptr);
+
+  // Glowing switched off in the manager: hot without a glow.
+  manager->Effects->AllowGlowing = false;
+  ASSERT_TRUE(wintest::MoveMouse(CenterOf(h, p->ButtonClose.ButtonRect)));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return p->HotHitCode == HTCLOSE; }));
+  EXPECT_EQ(p->ButtonClose.ButtonState, 1);
+  EXPECT_EQ(p->ButtonClose.GlowIdent, -1);
 }
 
 namespace {
@@ -335,7 +449,7 @@ class TwoMonitors : public ::testing::Test {
       list[1].WorkArea = {1024, 0, 2304, 984};
       return list;
     });
-    manager = Skinhost::MakeManager();
+    manager = Skinhost::MakeManager("variants/FORMS");
     ASSERT_NE(manager, nullptr);
     scene = Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), true, TRect(1200, 100, 1600, 400));
     form = scene.Form;
@@ -409,7 +523,7 @@ TEST_F(TwoMonitors, ScreenSnapPullsTheFormToTheEdge) {
 
 TEST(MdiChildCommands, SkinnedChildOfAnUnskinnedMainFormCloses) {
   ASSERT_EQ(Forms::Application->MainForm(), nullptr);
-  TsSkinManager* manager = Skinhost::MakeManager();
+  TsSkinManager* manager = Skinhost::MakeManager("variants/FORMS");
   ASSERT_NE(manager, nullptr);
   TForm* main = nullptr;
   Forms::Application->CreateForm(main);

@@ -20,16 +20,16 @@
 namespace framepaint_test {
 
 // FORMS' documented colours as 0xRRGGBB.
-constexpr unsigned kFormColour = 0x204060, kFormHot = 0x6080A0;      // FORM COLOR, HOTCOLOR
+constexpr unsigned kFormColour = 0x204060, kFormHot = 0x6080A0;           // FORM COLOR, HOTCOLOR
 constexpr unsigned kBorderInactive = 0x961E1E, kBorderActive = 0x1E961E;  // FORMBORDER states 0, 1
-constexpr unsigned kTitle = 0x906030, kTitleHot = 0xD0A050;          // FORMTITLE
-constexpr unsigned kCaption = 0x309090, kCaptionHot = 0x50D0D0;      // CAPTION
+constexpr unsigned kTitle = 0x906030, kTitleHot = 0xD0A050;               // FORMTITLE
+constexpr unsigned kCaption = 0x309090, kCaptionHot = 0x50D0D0;           // CAPTION
 constexpr unsigned kCaptionFont = 0x000000, kCaptionHotFont = 0xFFFFFF;
-constexpr unsigned kClose[3] = {0xC80000, 0xFF5050, 0x780000};       // BICONCLOSE 20 x 18
-constexpr unsigned kMax[3] = {0x0000C8, 0x5050FF, 0x000078};         // BICONMAX 19 x 18
-constexpr unsigned kNorm[3] = {0x00A0A0, 0x50E6E6, 0x005A5A};        // BICONNORM 19 x 18
-constexpr unsigned kMin[3] = {0x009600, 0x50E650, 0x005000};         // BICONMIN 18 x 18
-constexpr unsigned kGrip = 0xFAC800;                                 // GRIPIMAGE 12 x 12
+constexpr unsigned kClose[3] = {0xC80000, 0xFF5050, 0x780000};  // BICONCLOSE 20 x 18
+constexpr unsigned kMax[3] = {0x0000C8, 0x5050FF, 0x000078};    // BICONMAX 19 x 18
+constexpr unsigned kNorm[3] = {0x00A0A0, 0x50E6E6, 0x005A5A};   // BICONNORM 19 x 18
+constexpr unsigned kMin[3] = {0x009600, 0x50E650, 0x005000};    // BICONMIN 18 x 18
+constexpr unsigned kGrip = 0xFAC800;                            // GRIPIMAGE 12 x 12
 constexpr int kBiRight = 2, kBiSpace = 1, kBiLeft = 3, kButtonHeight = 18;
 
 // The whole window as the screen shows it.
@@ -94,12 +94,15 @@ class FramePixels : public ::testing::Test {
   }
   void Repaint() {
     scene.Provider->SkinData->BackgroundStale = true;
-    RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RedrawWindow(h, nullptr, nullptr,
+                 RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Skinhost::Pump();
   }
   int Middle(bool maximized) const { return caption / 2 + frame / 2 + (maximized ? 2 : 0); }
   // The centre of the button whose right edge is at right (width w).
-  TPoint ButtonCentre(int right, int w, bool maximized) const { return Point(right - w / 2 - 1, Middle(maximized)); }
+  TPoint ButtonCentre(int right, int w, bool maximized) const {
+    return Point(right - w / 2 - 1, Middle(maximized));
+  }
 
   TsSkinManager* manager = nullptr;
   Skinhost::TScene scene;
@@ -238,6 +241,24 @@ TEST_F(FramePixels, CaptionOnItsSectionInTheActivityColours) {
   EXPECT_EQ(s.At(left - 2, mid), kCaption);
   EXPECT_TRUE(s.Holds(text, kCaptionFont));
   EXPECT_FALSE(s.Holds(text, kCaptionHotFont));
+}
+
+TEST_F(FramePixels, NewCaptionPaintedOnTheTitle) {
+  Show("sizeable");
+  const int left = frame + 16 + kBiLeft + 2 + 4;
+  const int mid = Middle(false);
+  const TRect beyond = Rect(left + 150, mid - 4, left + 300, mid + 4);
+  {
+    WindowShot s(h);
+    ASSERT_FALSE(s.Holds(beyond, kCaptionHotFont));
+  }
+  // The system's own caption drawing goes on under the title cover; the
+  // skinned title is painted again when the cover goes.
+  scene.Form->SetCaption("A caption long enough to reach well past the first one");
+  Skinhost::Pump();
+  WindowShot s(h);
+  EXPECT_TRUE(s.Holds(beyond, kCaptionHotFont));
+  EXPECT_TRUE(s.Holds(beyond, kCaptionHot)) << "the caption section under the longer text";
 }
 
 TEST_F(FramePixels, GripInTheBottomRightCorner) {

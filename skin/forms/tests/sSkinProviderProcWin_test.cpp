@@ -9,6 +9,7 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/WinPixels.h"
 
 namespace {
 
@@ -220,4 +221,38 @@ TEST(ProviderNoSkin, AnswersSkinnedBeforeAnySkinAndPassesTheRestOn) {
   EXPECT_TRUE(below.Matches(on, "without a skin"));
   below.Unwatch(form);
   System::Free(form);
+}
+
+// Printing the form gives what the screen shows: the painted frame and the
+// client drawn from the cache, placed where the window has them.
+TEST_F(ProviderChain, PrintedFormMatchesTheScreen) {
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  Skinhost::Pump();
+  HWND h = form->Handle();
+  RECT wr;
+  GetWindowRect(h, &wr);
+  const int w = wr.right - wr.left, ht = wr.bottom - wr.top;
+  HDC wdc = GetWindowDC(h);
+  wintest::DibPixels screen(w, ht, wdc);
+  BitBlt(screen.DC(), 0, 0, w, ht, wdc, 0, 0, SRCCOPY);
+  ReleaseDC(h, wdc);
+  wintest::DibPixels printed(w, ht);
+  SendMessageA(h, WM_PRINT, WPARAM(printed.DC()), PRF_NONCLIENT | PRF_CLIENT | PRF_CHILDREN);
+  const std::vector<unsigned> a = screen.All(), b = printed.All();
+  RECT cr;
+  GetClientRect(h, &cr);
+  POINT origin{0, 0};
+  ClientToScreen(h, &origin);
+  const int cx = origin.x - wr.left, cy = origin.y - wr.top;
+  const struct {
+    const char* what;
+    int x, y;
+  } points[] = {{"title", w / 2, cy / 2},
+                {"left border", 1, ht / 2},
+                {"bottom border", w / 2, ht - 2},
+                {"client", cx + cr.right / 2, cy + cr.bottom / 2},
+                {"client corner", cx + 1, cy + 1}};
+  for (const auto& p : points)
+    EXPECT_EQ(b[size_t(p.y) * size_t(w) + size_t(p.x)], a[size_t(p.y) * size_t(w) + size_t(p.x)]) << p.what;
 }

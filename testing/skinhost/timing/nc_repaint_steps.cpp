@@ -63,11 +63,14 @@ void FourBlits() {
   ReleaseDC(gWnd, dc);
 }
 
-HWND Wnd() { return gWnd; }
+HWND Wnd() {
+  return gWnd;
+}
 
 Formtiming::TRegistrar steps({
     {"nc-repaint", "unskinned (system frame)", ShowPlain, NcPaint, FreePlain, Wnd},
-    {"nc-repaint", "four BitBlt strips", [] {
+    {"nc-repaint", "four BitBlt strips",
+     [] {
        ShowPlain();
        gBits = Sgraphutils::CreateBmp32(800, 600);
      },
@@ -88,4 +91,3 @@ Formtiming::TRegistrar steps({
 });
 
 }  // namespace
-
