@@ -87,6 +87,20 @@ TEST_F(ProviderGeometry, ClientOffsetsMatchTheWindow) {
   }
 }
 
+TEST_F(ProviderGeometry, MdiChildOffsetsAndCorner) {
+  TsSkinProvider* p = Show("mdi", TRect(40, 40, 640, 480));
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(scene.ChildProvider, nullptr);
+  TsSkinProvider* c = scene.ChildProvider;
+  HWND w = scene.Child->Handle();
+  const TPoint want = ClientOffset(w);
+  EXPECT_EQ(c->OffsetX(), want.X);
+  EXPECT_EQ(c->OffsetY(), want.Y);
+  // The painted frame starts where the child's window does.
+  const RECT r = WindowRectOf(w);
+  EXPECT_EQ(c->FormLeftTop(), TPoint(r.left, r.top));
+}
+
 TEST_F(ProviderGeometry, BorderlessFormWithABorderWidth) {
   // The class library keeps a form's BorderWidth inside the client area (an
   // alignment margin), so the client still starts at the window's corner.
@@ -252,6 +266,26 @@ TEST_F(ProviderGeometry, CornersCutFromTheWindowRegion) {
   EXPECT_FALSE(PtInRegion(rgn, 0, 249));
   EXPECT_TRUE(PtInRegion(rgn, 0, 299 - 50 - 3));
   DeleteObject(rgn);
+}
+
+TEST_F(ProviderGeometry, NoBorderMaskNoCorners) {
+  System::Free(manager);
+  manager = Skinhost::MakeManager("variants/NOFORM");
+  ASSERT_NE(manager, nullptr);
+  TsSkinProvider* p = Show("sizeable");
+  ASSERT_NE(p, nullptr);
+  p->RegionDirty = true;
+  Sskinprovider::UpdateRgn(p, false);
+  EXPECT_TRUE(p->RegionRects.empty());
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_EQ(GetWindowRgn(scene.Form->Handle(), rgn), SIMPLEREGION);
+  RECT box{};
+  GetRgnBox(rgn, &box);
+  DeleteObject(rgn);
+  EXPECT_EQ(box.left, 0);
+  EXPECT_EQ(box.top, 0);
+  EXPECT_EQ(box.right, 400);
+  EXPECT_EQ(box.bottom, 300);
 }
 
 TEST_F(ProviderGeometry, MaximizedFormLosesTheFrameOutsideTheScreen) {
