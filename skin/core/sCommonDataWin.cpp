@@ -1170,10 +1170,6 @@ namespace Salphagraph {
 
 void UpdateCorners(TsCommonData* D, Integer state, TsCorners corners) {
   if (!D || !D->CacheBitmap || !D->HostControl) return;
-  TsSkinManager* m = D->GetSkinManager();
-  if (!m || !m->IsValidImgIndex(D->BorderMaskIndex)) return;
-  const TsMaskData& md = m->Images[size_t(D->BorderMaskIndex)];
-  if (!md.Owner) return;
   TControl* host = D->HostControl;
   TacBGInfo info;
   if (host->Parent()) {
@@ -1184,11 +1180,27 @@ void UpdateCorners(TsCommonData* D, Integer state, TsCorners corners) {
   } else {
     return;
   }
+  UpdateCornersOver(D, state, corners, Sgraphutils::BGInfoToCI(info), TPoint{host->Left(), host->Top()},
+                    host->Width(), host->Height());
+}
+
+void UpdateCornersOver(TsCommonData* D, Integer state, TsCorners corners, const TCacheInfo& parentCache,
+                       TPoint posInParent, Integer W, Integer H) {
+  if (!D || !D->CacheBitmap) return;
+  TsSkinManager* m = D->GetSkinManager();
+  if (!m || !m->IsValidImgIndex(D->BorderMaskIndex)) return;
+  const TsMaskData& md = m->Images[size_t(D->BorderMaskIndex)];
+  if (!md.Owner) return;
+  TacBGInfo info;
+  info.Kind = parentCache.Ready && parentCache.Bitmap ? btCache : btFill;
+  info.Bitmap = parentCache.Bitmap;
+  info.Origin = TPoint{parentCache.OffsetX, parentCache.OffsetY};
+  info.BackColor = parentCache.BackColor;
   TacRaster parent;
   const bool fromCache = info.Kind == btCache && info.Bitmap;
   if (fromCache) {
-    info.Origin.X += host->Left();
-    info.Origin.Y += host->Top();
+    info.Origin.X += posInParent.X;
+    info.Origin.Y += posInParent.Y;
     parent = Acrasterwin::RasterOf(info.Bitmap);
   } else {
     info.BackColor = Graphics::ColorToRGB(info.BackColor);
@@ -1204,7 +1216,6 @@ void UpdateCorners(TsCommonData* D, Integer state, TsCorners corners) {
   if (cacheBmp->PixelFormat() != Acraster::pf32bit) return;
   TacRaster cache = Acrasterwin::RasterOf(cacheBmp);
   const TacRaster& src = *img.Source;
-  const Integer W = host->Width(), H = host->Height();
   const Integer l = img.BorderLeft, t = img.BorderTop, r = img.BorderRight, b = img.BorderBottom;
   state = std::max(Integer(0), std::min(state, Integer(img.StateCount) - 1));
   const Integer sw = img.StateWidth(), ih = img.ImageHeight();

@@ -154,5 +154,9 @@ namespace Salphagraph {
 // Gives the key pixels (0x00FF00FF) of the border image's corners in the
 // control's cache what lies behind them: the parent's cache, or its colour.
 void UpdateCorners(TsCommonData* data, Integer state, TsCorners corners);
+// The same for a window of size W x H without a control: the parent's cache
+// (or its colour) and the window's position in it come from the caller.
+void UpdateCornersOver(TsCommonData* data, Integer state, TsCorners corners, const TCacheInfo& parentCache,
+                       TPoint posInParent, Integer W, Integer H);
 
 }  // namespace Salphagraph

@@ -567,7 +567,12 @@ void UpdateWndCorners(TsCommonData* SkinData, Integer State, TacMainWnd* Wrapper
   TsSkinManager* m = SkinData->GetSkinManager();
   if (!m || SkinData->BorderMaskIndex < 0 || !m->IsValidImgIndex(SkinData->BorderMaskIndex)) return;
   if (!SkinData->CacheBitmap || Wrapper->WindowExtent.cx < 2 || Wrapper->WindowExtent.cy < 2) return;
-  Salphagraph::UpdateCorners(SkinData, State, TsCorners{scLeftTop, scLeftBottom, scRightTop, scRightBottom});
+  // The window may have no control of its own: its parent's background and
+  // its place there come from the window.
+  TCacheInfo parent;
+  Scommondata::GetParentCacheHwnd(Wrapper->WindowHandle, parent);
+  Salphagraph::UpdateCornersOver(SkinData, State, TsCorners{scLeftTop, scLeftBottom, scRightTop, scRightBottom},
+                                 parent, Wrapper->PosInParent, Wrapper->WindowExtent.cx, Wrapper->WindowExtent.cy);
 }
 
 namespace {

@@ -425,3 +425,56 @@ TEST_F(WrapperTest, FailedAttachLeavesNoProperty) {
   CloseHandle(arg.made);
   CloseHandle(arg.done);
 }
+
+// A raw window (no control of its own) whose section's border has key-coloured
+// corners: the corners of its cache take the parent's background, the rest of
+// the border stays. variants/FORMS: FORM's border is 20 x 20 per state, its
+// corner pixel (cx, cy) is key when cx + cy <= 2; state 0 is (150, 30, 30).
+TEST(WrapperCorners, RawWindowCornersTakeTheParentsBackground) {
+  auto* manager = new TsSkinManager(Forms::Application);
+  manager->AfterConstruction();
+  manager->SetSkinDirectory(skinwin::SkinsPath("variants"));
+  manager->SetSkinName("FORMS");
+  ASSERT_TRUE(manager->Active());
+  manager->UnInstallHook();
+  auto* form = Forms::Create<TForm>(nullptr);
+  form->SetBounds(0, 0, 300, 200);
+  form->Show();
+  HWND child = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 20, 30, 80, 50, form->Handle(), nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(child, nullptr);
+  auto* w = System::Create<TacMainWnd>(child, nullptr, manager, "FORM", false);
+  SendMessageA(child, SM_ALPHACMD, MakeAlphaWParam(1), reinterpret_cast<LPARAM>(manager));
+  ASSERT_GE(w->SkinData->BorderMaskIndex, 0);
+  w->SkinData->BackgroundStale = true;
+  SendMessageA(child, SM_ALPHACMD, MakeAlphaWParam(23), 0);
+  TBitmap* bmp = w->SkinData->CacheBitmap;
+  ASSERT_NE(bmp, nullptr);
+  ASSERT_EQ(bmp->Width(), 80);
+  Acsbutils::InitCtrlData(child, w->ParentHandle, w->WindowScreenRect, w->ParentScreenRect, w->WindowExtent,
+                          w->PosInParent);
+  ASSERT_EQ(w->WindowExtent.cx, 80);
+
+  // Corners painted over (as a stale parent background would leave them),
+  // then filled again from the parent.
+  HDC dc = bmp->Canvas()->Handle();
+  const int W = 80, H = 50;
+  for (int y : {0, 1, 2, H - 3, H - 2, H - 1})
+    for (int x : {0, 1, 2, W - 3, W - 2, W - 1}) SetPixel(dc, x, y, RGB(1, 2, 3));
+  GdiFlush();
+  Acsbutils::UpdateWndCorners(w->SkinData, 0, w);
+  // The form has no skinned background of its own: the fill is the skin's
+  // global colour.
+  const COLORREF fill = COLORREF(Graphics::ColorToRGB(manager->GetGlobalColor())) & 0xFFFFFF;
+  for (const POINT p : {POINT{0, 0}, POINT{2, 0}, POINT{1, 1}, POINT{W - 1, 0}, POINT{0, H - 1}, POINT{W - 1, H - 1},
+                        POINT{W - 3, H - 1}})
+    EXPECT_EQ(GetPixel(dc, p.x, p.y) & 0xFFFFFF, fill) << p.x << "," << p.y;
+  for (const POINT p : {POINT{3, 0}, POINT{W - 4, 0}, POINT{0, H - 4}})
+    EXPECT_EQ(GetPixel(dc, p.x, p.y) & 0xFFFFFF, RGB(150, 30, 30)) << p.x << "," << p.y;
+  // An opaque pixel of the corner keeps what was there.
+  EXPECT_EQ(GetPixel(dc, W - 3, H - 2) & 0xFFFFFF, RGB(1, 2, 3));
+  System::Free(w);
+  DestroyWindow(child);
+  System::Free(form);
+  System::Free(manager);
+}
