@@ -2,6 +2,7 @@
 
 #include "classlib/rtl/System.h"
 #include "skin/hooks/acDialsWin.h"
+#include "skin/hooks/acEditWndWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 
 namespace Skinhooksunits {
@@ -10,6 +11,7 @@ void RegisterUnits() {
   // The layer's units register here as they are built.
   System::RegisterUnit("acSBUtils", Acsbutils::Initialization, Acsbutils::Finalization);
   System::RegisterUnit("acDials", Acdials::Initialization, Acdials::Finalization);
+  System::RegisterUnit("acEditWnd", Aceditwnd::Initialization, Aceditwnd::Finalization);
 }
 
 }  // namespace Skinhooksunits
