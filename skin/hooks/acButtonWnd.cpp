@@ -27,8 +27,8 @@ Integer MaxCaptionWidth(bool TextEmpty, Integer GlyphWidth, Integer Width) {
 
 TRect CaptionRect(Integer Width, Integer Height, Integer TextWidth, Integer TextHeight, bool Down) {
   const Integer dx = (Width - TextWidth) / 2, dy = (Height - TextHeight) / 2;
-  TRect r(dx - 1, dy, Width - dx + 2, Height - dy);
-  if (Down) r = TRect(r.Left + 1, r.Top + 1, r.Right + 1, r.Bottom + 1);
+  TRect r = Rect(dx - 1, dy, Width - dx + 2, Height - dy);
+  if (Down) r = Rect(r.Left + 1, r.Top + 1, r.Right + 1, r.Bottom + 1);
   return r;
 }
 
@@ -56,13 +56,13 @@ TRect GlyphRect(const TacGlyphFacts& F) {
       break;
   }
   if (F.Pressed) ++x, ++y;
-  return TRect(x, y, x + F.GlyphWidth, y + F.GlyphHeight);
+  return Rect(x, y, x + F.GlyphWidth, y + F.GlyphHeight);
 }
 
 TRect BareGlyphRect(Integer CaptionLeft, Integer GlyphWidth, Integer GlyphHeight, Integer Height, bool Down) {
-  if (GlyphWidth <= 0) return TRect(0, 0, 0, 0);
+  if (GlyphWidth <= 0) return Rect(0, 0, 0, 0);
   const Integer right = CaptionLeft - 2, top = (Down ? 1 : 0) + (Height - GlyphHeight) / 2;
-  return TRect(right - GlyphWidth, top, right, top + GlyphHeight);
+  return Rect(right - GlyphWidth, top, right, top + GlyphHeight);
 }
 
 bool IsBoxStyle(uint32_t S) {
@@ -76,10 +76,10 @@ const char* CheckImageName(uint32_t Style, Integer CheckState) {
 }
 
 TRect CheckGlyphRect(Integer Width, Integer Height, Integer GlyphWidth, Integer GlyphHeight, bool LeftText) {
-  if (GlyphWidth < 0) return TRect(0, 0, 0, 0);
+  if (GlyphWidth < 0) return Rect(0, 0, 0, 0);
   const Integer top = (Height - GlyphHeight) / 2;
   const Integer left = LeftText ? Width - GlyphWidth : 0;
-  return TRect(left, top, left + GlyphWidth, top + GlyphHeight);
+  return Rect(left, top, left + GlyphWidth, top + GlyphHeight);
 }
 
 TacCheckText CheckTextRect(Integer Width, Integer Height, Integer CheckWidth, Integer TextWidth, Integer TextHeight,
@@ -90,14 +90,14 @@ TacCheckText CheckTextRect(Integer Width, Integer Height, Integer CheckWidth, In
   TacCheckText t;
   if (!(Style & kLeftText)) {
     const Integer left = Width - room + 2;
-    t.Rect = multi ? TRect(left - 1, top - 1, left + TextWidth - 1, bottom - 1)
-                   : TRect(left, top - 1, left + TextWidth, bottom - 1);
+    t.Rect = multi ? Rect(left - 1, top - 1, left + TextWidth - 1, bottom - 1)
+                   : Rect(left, top - 1, left + TextWidth, bottom - 1);
   } else if (RtlReading) {
     const Integer r = Width - CheckWidth - 6;
-    t.Rect = TRect(r - TextWidth, top, r, bottom);
+    t.Rect = Rect(r - TextWidth, top, r, bottom);
     t.Flags = kDtRtlReading | (multi ? 0 : kDtRight);
   } else {
-    t.Rect = TRect(2, top, TextWidth + 2, bottom);
+    t.Rect = Rect(2, top, TextWidth + 2, bottom);
   }
   t.Flags |= multi ? kDtWordBreak : kDtSingleLine;
   return t;

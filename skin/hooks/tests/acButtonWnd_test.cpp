@@ -37,10 +37,10 @@ TEST(ButtonCaption, WidthAndCentredRectangle) {
   EXPECT_EQ(MaxCaptionWidth(false, 16, 10), 0);
   EXPECT_EQ(MaxCaptionWidth(false, 0, 75), 76);
   // dx = 17, dy = 5.
-  EXPECT_EQ(CaptionRect(75, 23, 40, 13, false), TRect(16, 5, 60, 18));
-  EXPECT_EQ(CaptionRect(75, 23, 40, 13, true), TRect(17, 6, 61, 19));
+  EXPECT_EQ(CaptionRect(75, 23, 40, 13, false), Rect(16, 5, 60, 18));
+  EXPECT_EQ(CaptionRect(75, 23, 40, 13, true), Rect(17, 6, 61, 19));
   // Text wider than the button: -21 div 2 is -10 (toward zero).
-  EXPECT_EQ(CaptionRect(20, 13, 41, 13, false), TRect(-11, 0, 32, 13));
+  EXPECT_EQ(CaptionRect(20, 13, 41, 13, false), Rect(-11, 0, 32, 13));
 }
 
 // Button 100 x 40, glyph 16 x 16, text 40 x 13, spacing 4: cx = 20, cy = 3.
@@ -52,14 +52,14 @@ TEST(ButtonGlyph, EveryLayout) {
     TRect want;
   };
   const Case cases[] = {
-      {TacGlyphLayout::Left, false, false, TRect(20, 12, 36, 28)},
-      {TacGlyphLayout::Right, false, false, TRect(64, 12, 80, 28)},
-      {TacGlyphLayout::Top, false, false, TRect(43, 3, 59, 19)},
+      {TacGlyphLayout::Left, false, false, Rect(20, 12, 36, 28)},
+      {TacGlyphLayout::Right, false, false, Rect(64, 12, 80, 28)},
+      {TacGlyphLayout::Top, false, false, Rect(43, 3, 59, 19)},
       // height - cy - glyph height, cy having taken the spacing once
-      {TacGlyphLayout::Bottom, false, false, TRect(43, 21, 59, 37)},
-      {TacGlyphLayout::Left, true, false, TRect(21, 13, 37, 29)},
+      {TacGlyphLayout::Bottom, false, false, Rect(43, 21, 59, 37)},
+      {TacGlyphLayout::Left, true, false, Rect(21, 13, 37, 29)},
       // no caption: no spacing either
-      {TacGlyphLayout::Left, false, true, TRect(42, 12, 58, 28)},
+      {TacGlyphLayout::Left, false, true, Rect(42, 12, 58, 28)},
   };
   for (const Case& c : cases) {
     TacGlyphFacts f;
@@ -71,8 +71,8 @@ TEST(ButtonGlyph, EveryLayout) {
     f.Pressed = c.pressed;
     EXPECT_EQ(GlyphRect(f), c.want) << int(c.layout) << " pressed " << c.pressed << " empty " << c.empty;
   }
-  EXPECT_EQ(BareGlyphRect(30, 16, 16, 23, false), TRect(12, 3, 28, 19));
-  EXPECT_EQ(BareGlyphRect(30, 16, 16, 23, true), TRect(12, 4, 28, 20));
+  EXPECT_EQ(BareGlyphRect(30, 16, 16, 23, false), Rect(12, 3, 28, 19));
+  EXPECT_EQ(BareGlyphRect(30, 16, 16, 23, true), Rect(12, 4, 28, 20));
   EXPECT_TRUE(BareGlyphRect(30, 0, 16, 23, false).IsEmpty());
 }
 
@@ -91,9 +91,9 @@ TEST(CheckImage, NameByStyleAndState) {
 }
 
 TEST(CheckLayout, GlyphSideAndCaption) {
-  EXPECT_EQ(CheckGlyphRect(100, 20, 13, 13, false), TRect(0, 3, 13, 16));
-  EXPECT_EQ(CheckGlyphRect(100, 20, 13, 13, true), TRect(87, 3, 100, 16));
-  EXPECT_EQ(CheckGlyphRect(100, 10, 13, 13, false), TRect(0, -1, 13, 12));  // -3 div 2 is -1
+  EXPECT_EQ(CheckGlyphRect(100, 20, 13, 13, false), Rect(0, 3, 13, 16));
+  EXPECT_EQ(CheckGlyphRect(100, 20, 13, 13, true), Rect(87, 3, 100, 16));
+  EXPECT_EQ(CheckGlyphRect(100, 10, 13, 13, false), Rect(0, -1, 13, 12));  // -3 div 2 is -1
   EXPECT_TRUE(CheckGlyphRect(100, 20, -1, 13, false).IsEmpty());
 
   // Box 100 x 20, glyph 13 wide, text 50 x 13: room 85, top 3, bottom 17.
@@ -106,12 +106,12 @@ TEST(CheckLayout, GlyphSideAndCaption) {
     uint32_t flags;
   };
   const Case cases[] = {
-      {"glyph left", 0x3, false, 13, TRect(17, 2, 67, 16), 0x20},
-      {"glyph left, multi-line", 0x2003, false, 13, TRect(16, 2, 66, 16), 0x10},
-      {"left text, right to left", 0x23, true, 13, TRect(31, 3, 81, 17), 0x20000 | 0x2 | 0x20},
-      {"left text, right to left, multi-line", 0x2023, true, 13, TRect(31, 3, 81, 17), 0x20000 | 0x10},
-      {"left text", 0x23, false, 13, TRect(2, 3, 52, 17), 0x20},
-      {"text taller than the box", 0x23, false, 30, TRect(2, 0, 52, 20), 0x20},
+      {"glyph left", 0x3, false, 13, Rect(17, 2, 67, 16), 0x20},
+      {"glyph left, multi-line", 0x2003, false, 13, Rect(16, 2, 66, 16), 0x10},
+      {"left text, right to left", 0x23, true, 13, Rect(31, 3, 81, 17), 0x20000 | 0x2 | 0x20},
+      {"left text, right to left, multi-line", 0x2023, true, 13, Rect(31, 3, 81, 17), 0x20000 | 0x10},
+      {"left text", 0x23, false, 13, Rect(2, 3, 52, 17), 0x20},
+      {"text taller than the box", 0x23, false, 30, Rect(2, 0, 52, 20), 0x20},
   };
   for (const Case& c : cases) {
     const TacCheckText t = CheckTextRect(100, 20, 13, 50, c.textHeight, c.style, c.rtl);
