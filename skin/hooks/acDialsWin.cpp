@@ -278,7 +278,14 @@ bool AddSupportedForm(HWND Window, const CREATESTRUCTA* CreateStruct) {
       }
       if (!acSupportedList) return false;
       auto* p = System::Create<TacProvider>(nullptr);
-      if (!p->InitSkin(Window))
+      bool done = false;
+      try {
+        done = p->InitSkin(Window);
+      } catch (...) {
+        System::Free(p);
+        throw;
+      }
+      if (!done)
         System::Free(p);
       else
         AddEntry(p);

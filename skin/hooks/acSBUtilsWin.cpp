@@ -18,7 +18,9 @@
 #include "skin/core/sMaskData.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/graphics/acGlowWin.h"
+#include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acScrollWin.h"
 
@@ -124,6 +126,10 @@ TacMainWnd::~TacMainWnd() {
     // Whatever state the wrapper is in, nothing may reach it any more.
     ReleaseWindowProc();
   }
+  // Nobody may find a freed wrapper by its window (a failed attach left the
+  // property, or a detach was skipped).
+  if (WindowHandle && IsWindow(WindowHandle) && GetPropA(WindowHandle, acWrapperProp) == this)
+    RemovePropA(WindowHandle, acWrapperProp);
   if (OwnsSkinData) System::Free(SkinData);
   SkinData = nullptr;
   SkinManager = nullptr;
@@ -430,6 +436,33 @@ void PrepareCache(TsCommonData* SkinData, HWND Handle, bool Simple) {
         Sgraphutils::PaintItemBG(SkinData, ci, state, TRect(0, 0, w, h), TPoint(p.x, p.y), bmp);
       else
         Sgraphutils::PaintItem(SkinData, ci, true, state, TRect(0, 0, w, h), TPoint(p.x, p.y), bmp, !Simple);
+    }
+    TControl* c = SkinData->HostControl;
+    // A disabled edit does not paint its text: the cache carries it.
+    auto* edit = dynamic_cast<TCustomEdit*>(c);
+    if (edit && !IsWindowEnabled(Handle)) {
+      TCanvas* canvas = bmp->Canvas();
+      canvas->Font()->Assign(edit->Font());
+      const Integer b = edit->BorderStyle() == bsNone ? 0 : 1 + (edit->Ctl3D() ? 1 : 0);
+      const Integer d = edit->BorderStyle() == bsSingle ? 1 : 0;
+      TRect r(b + d, b + d, w - b - d, h - b);
+      Cardinal flags = DT_SINGLELINE | DT_NOPREFIX;
+      if (edit->UseRightToLeftAlignment()) {
+        flags |= DT_RIGHT | DT_RTLREADING;
+        r.Right -= 1;
+      }
+      std::string text = edit->Text();
+      if (!text.empty() && edit->PasswordChar()) text.assign(text.size(), edit->PasswordChar());
+      Sgraphutils::acWriteTextEx(canvas, text.c_str(), true, r, flags, SkinData,
+                                       Scommondata::ControlIsActive(SkinData), SkinData->GetSkinManager());
+    }
+    if (c && !c->Enabled()) {
+      // The window may change the kind (skin command 35, lParam the set).
+      TsDisabledKind kind{dkBlended};
+      SendMessageA(Handle, SM_ALPHACMD, Smessages::MakeAlphaWParam(35), reinterpret_cast<LPARAM>(&kind));
+      TCacheInfo parentCi;
+      Scommondata::GetParentCache(SkinData, parentCi);
+      Salphagraph::BmpDisabledKind(bmp, kind, c->Parent(), parentCi, TPoint(c->Left(), c->Top()));
     }
   }
   SkinData->BackgroundStale = false;

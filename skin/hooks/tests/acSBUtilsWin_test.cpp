@@ -342,3 +342,86 @@ TEST_F(WrapperTest, DestroyWithoutSavedProcedureIsNotSentAgain) {
   EXPECT_TRUE(seq.Got().empty()) << seq.Dump();
   System::Free(w);
 }
+
+// Skin command 23 paints the cache of a plain wrapped window: the section's
+// colour (EDIT is white) over the window's whole size; the cache is fresh.
+TEST_F(WrapperTest, PrepareCachePaintsTheSection) {
+  TTestWrapper* w = Wrap();
+  Cmd(1, reinterpret_cast<LPARAM>(manager));  // reads the section's indexes
+  ASSERT_GE(w->SkinData->SectionIndex, 0);
+  w->SkinData->BackgroundStale = true;
+  Cmd(23);
+  EXPECT_FALSE(w->SkinData->BackgroundStale);
+  RECT r{};
+  GetWindowRect(edit, &r);
+  TBitmap* bmp = w->SkinData->CacheBitmap;
+  ASSERT_NE(bmp, nullptr);
+  EXPECT_EQ(bmp->Width(), r.right - r.left);
+  EXPECT_EQ(bmp->Height(), r.bottom - r.top);
+  EXPECT_EQ(GetPixel(bmp->Canvas()->Handle(), bmp->Width() / 2, bmp->Height() / 2) & 0xFFFFFF, 0xFFFFFFu);
+  System::Free(w);
+}
+
+// A disabled edit of ours: its text is written into the cache (the edit
+// does not paint it itself), and the whole is blended as disabled.
+TEST_F(WrapperTest, DisabledEditTextGoesIntoTheCache) {
+  auto* ed = new TEdit(form);
+  ed->SetParent(form);
+  ed->SetBounds(10, 100, 120, 24);
+  ed->SetText("WWWWWWWW");
+  auto* data = new TsCommonData(ed, true);
+  data->SetSkinManager(manager);
+  data->SetSkinSection("EDIT");
+  data->UpdateIndexes();
+  auto* w = System::Create<TacMainWnd>(ed->Handle(), data, manager, "EDIT", false);
+  auto darkPixels = [&] {
+    data->BackgroundStale = true;
+    SendMessageA(ed->Handle(), SM_ALPHACMD, MakeAlphaWParam(23), 0);
+    TBitmap* bmp = data->CacheBitmap;
+    int dark = 0;
+    for (int y = 6; y < bmp->Height() - 6; ++y)
+      for (int x = 6; x < bmp->Width() - 6; ++x) {
+        const COLORREF c = GetPixel(bmp->Canvas()->Handle(), x, y);
+        dark += GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 160;
+      }
+    return dark;
+  };
+  EXPECT_EQ(darkPixels(), 0);  // enabled: the edit paints its own text
+  ed->SetEnabled(false);
+  EXPECT_GT(darkPixels(), 10);
+  System::Free(w);
+  System::Free(data);
+}
+
+// A window of another thread cannot be taken over: making the wrapper
+// fails and leaves no property naming the freed wrapper behind.
+TEST_F(WrapperTest, FailedAttachLeavesNoProperty) {
+  struct Arg {
+    HWND wnd = nullptr;
+    HANDLE made = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  } arg;
+  HANDLE t = CreateThread(
+      nullptr, 0,
+      [](void* p) -> DWORD {
+        auto* a = static_cast<Arg*>(p);
+        a->wnd = CreateWindowExA(0, "EDIT", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        SetEvent(a->made);
+        while (MsgWaitForMultipleObjects(1, &a->done, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+          MSG m;
+          while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+        }
+        DestroyWindow(a->wnd);
+        return 0;
+      },
+      &arg, 0, nullptr);
+  ASSERT_EQ(WaitForSingleObject(arg.made, 10000), WAIT_OBJECT_0);
+  ASSERT_NE(arg.wnd, nullptr);
+  EXPECT_THROW(System::Create<TTestWrapper>(arg.wnd, nullptr, manager, "EDIT", false), EInvalidOperation);
+  EXPECT_EQ(GetPropA(arg.wnd, acWrapperProp), nullptr);
+  SetEvent(arg.done);
+  ASSERT_TRUE(skinwin::PumpUntil([&] { return WaitForSingleObject(t, 0) == WAIT_OBJECT_0; }));
+  CloseHandle(t);
+  CloseHandle(arg.made);
+  CloseHandle(arg.done);
+}
