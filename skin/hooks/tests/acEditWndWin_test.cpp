@@ -236,3 +236,25 @@ TEST_F(EditOwnerTest, DialogEditsGetTheWrapper) {
   DestroyWindow(d);
   skinwin::Pump();
 }
+
+// The skinned controls keep their edit wrapper through one call: made when
+// missing, kept while it serves, replaced once it has come off its window.
+TEST_F(EditOwnerTest, RefreshEditScrollsMakesKeepsAndReplaces) {
+  TMemo* memo = Make<TMemo>();
+  ASSERT_TRUE(data->Skinned());
+  TacEditWnd* w = nullptr;
+  Acsbutils::RefreshEditScrolls(data, w);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Acsbutils::WrapperOf(memo->Handle()), w);
+  TacEditWnd* first = w;
+  Acsbutils::RefreshEditScrolls(data, w);
+  EXPECT_EQ(w, first);
+  TacScrollWnd* off = w;
+  Acsbutils::UninitializeACScroll(memo->Handle(), false, false, off);
+  ASSERT_TRUE(w->Detached);
+  Acsbutils::RefreshEditScrolls(data, w);
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->Detached);
+  EXPECT_EQ(Acsbutils::WrapperOf(memo->Handle()), w);
+  wrapper = w;
+}
