@@ -3,6 +3,7 @@
 #include "classlib/rtl/System.h"
 #include "skin/hooks/acDialogWndWin.h"
 #include "skin/hooks/acDialsWin.h"
+#include "skin/hooks/acEditWndWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 
 namespace Skinhooksunits {
@@ -12,6 +13,7 @@ void RegisterUnits() {
   System::RegisterUnit("acSBUtils", Acsbutils::Initialization, Acsbutils::Finalization);
   System::RegisterUnit("acDials", Acdials::Initialization, Acdials::Finalization);
   System::RegisterUnit("acDialogWnd", Acdialogwnd::Initialization, Acdialogwnd::Finalization);
+  System::RegisterUnit("acEditWnd", Aceditwnd::Initialization, Aceditwnd::Finalization);
 }
 
 }  // namespace Skinhooksunits

@@ -1,0 +1,537 @@
+#include "skin/hooks/acEditWndWin.h"
+
+#include "classlib/rtl/TypInfo.h"
+#include "classlib/win/ComCtrlsViews.h"
+#include "classlib/win/Forms.h"
+#include "classlib/win/Messages.h"
+#include "classlib/win/StdCtrls.h"
+#include "skin/core/Smessages.h"
+#include "skin/core/sCmdOriginWin.h"
+#include "skin/core/sCommonDataWin.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sVclUtilsWin.h"
+#include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/acDialsWin.h"
+
+using Smessages::SM_ALPHACMD;
+
+namespace {
+
+constexpr char kFocusColor[] = "FocusColor";
+
+bool Visible(HWND h) {
+  return IsWindowVisible(h) != FALSE;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+void TacBaseWnd::acWndProc(TMessage& Message) {
+  if (Detached || !SkinData || !SkinData->Skinned(false)) {
+    TacScrollWnd::acWndProc(Message);
+    return;
+  }
+  const HWND h = WindowHandle;
+  if (Message.Msg == SM_ALPHACMD) {
+    switch (Smessages::AlphaCode(Message.WParam)) {
+      case Smessages::accSkinRefresh:
+        if (reinterpret_cast<TsSkinManager*>(Message.LParam) == SkinData->GetSkinManager()) {
+          TacScrollWnd::acWndProc(Message);
+          if (!Detached && Visible(h)) SendMessageA(h, WM_NCPAINT, 0, 0);
+          return;
+        }
+        break;
+      case Smessages::accPrepareCache:
+        Acsbutils::PrepareCache(SkinData, h, InDialogMode);
+        break;
+      default:
+        break;
+    }
+    TacScrollWnd::acWndProc(Message);
+    return;
+  }
+  const UINT msg = Message.Msg;
+  switch (msg) {
+    case WM_SIZE:
+    case WM_EXITSIZEMOVE:
+      SkinData->BackgroundStale = true;
+      break;
+    case 0x2100:
+      Message.Result = 0;
+      return;
+    default:
+      break;
+  }
+  TacScrollWnd::acWndProc(Message);
+  if (Detached) return;
+  switch (msg) {
+    case WM_SIZE:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      if (!InScrollMessage) Acsbutils::UpdateScrolls(this, true);
+      break;
+    case WM_ENABLE:
+    case CM_ENABLEDCHANGED:
+      if (Visible(h)) SendMessageA(h, WM_NCPAINT, 0, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+TacEditWnd::TacEditWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
+                       const std::string& ASection, bool Repaint)
+    : TacBaseWnd(AHandle, ASkinData, ASkinManager, ASection.empty() ? std::string("EDIT") : ASection, Repaint) {
+  SkinData->KindCode = 231;
+  if (SkinData->SkinSection().empty()) SkinData->SetSkinSection(ASection.empty() ? "EDIT" : ASection);
+  // The framework stores the section without looking it up.
+  if (SkinData->GetSkinManager()) SkinData->UpdateIndexes();
+}
+
+void TacEditWnd::AfterConstruction() {
+  TControl* c = OwnerControl();
+  TacBaseWnd::AfterConstruction();
+  if (!c) {
+    IsSingleLine = false;
+    return;
+  }
+  auto* edit = dynamic_cast<TCustomEdit*>(c);
+  IsSingleLine = edit && !(GetWindowLongA(WindowHandle, GWL_STYLE) & ES_MULTILINE);
+  // A list view paints its items over a background it erases itself.
+  if (::Is<TCustomListView>(c)) c->SetControlStyle(SavedControlStyle);
+}
+
+TRect TacEditWnd::ClientRect() {
+  if (CachedClientRect.Top == -1) CachedClientRect = Svclutils::ACClientRect(WindowHandle);
+  return CachedClientRect;
+}
+
+void TacEditWnd::SaveStdParams() {
+  TacBaseWnd::SaveStdParams();
+  if (TControl* c = OwnerControl()) {
+    SavedColor = c->Color();
+    SavedFontColor = c->Font()->Color();
+    if (Typinfo::IsPublishedProp(c, kFocusColor)) SavedFocusColor = Integer(Typinfo::GetOrdProp(c, kFocusColor));
+  }
+}
+
+void TacEditWnd::RestoreStdParams() {
+  TacBaseWnd::RestoreStdParams();
+  if (Visible(WindowHandle))
+    SetWindowPos(WindowHandle, nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+  TControl* c = OwnerControl();
+  if (c && !c->ComponentState().Contains(csDestroying)) {
+    c->SetColor(SavedColor);
+    c->Font()->SetColor(SavedFontColor);
+    if (Typinfo::IsPublishedProp(c, kFocusColor)) Typinfo::SetOrdProp(c, kFocusColor, SavedFocusColor);
+  }
+}
+
+void TacEditWnd::SetSkinParams() {
+  if (StyleSwap) return;
+  SkinData->SetUpdating(true);
+  StyleSwap = true;
+  // Cleared on every way out. Updating left set without a valid skin would
+  // keep a wrapper of a raw window from painting ever again.
+  struct Guard {
+    TacEditWnd* w;
+    ~Guard() {
+      w->StyleSwap = false;
+      if (!w->Detached && w->SkinData) w->SkinData->SetUpdating(false);
+    }
+  } guard{this};
+  TacBaseWnd::SetSkinParams();
+  TsSkinManager* m = SkinData->GetSkinManager();
+  const Integer i = SkinData->SectionIndex;
+  if (!m || !m->IsValidSkinIndex(i)) {
+    EdgeColor = 0;
+    return;
+  }
+  const TsGeneralData& sec = m->Sections[size_t(i)];
+  if (TControl* c = OwnerControl()) {
+    const bool active = Scommondata::ControlIsActive(SkinData) && sec.StateCount > 1;
+    if (!SkinData->CustomColor()) {
+      const TColor v = Scommondata::GetBGColor(SkinData, active ? 1 : 0);
+      if (Typinfo::IsPublishedProp(c, kFocusColor)) {
+        if (c->Color() != v) Typinfo::SetOrdProp(c, "Color", v);
+        Typinfo::SetOrdProp(c, kFocusColor, v);
+      } else if (c->Color() != v) {
+        c->SetColor(v);
+      }
+      BgColor = v;
+    }
+    if (!SkinData->CustomFont()) {
+      const TColor f = active ? sec.HotFontColor.Color : sec.FontColor.Color;
+      if (c->Font()->Color() != f) c->Font()->SetColor(f);
+      if (Detached) return;
+    }
+  } else {
+    if (!SkinData->CustomColor()) BgColor = InDialogMode ? TColor(clWindow) : sec.Color;
+    EdgeColor = m->Tables.CompanionSkinData.FrameColor;
+  }
+  SkinData->BackgroundStale = true;
+}
+
+bool TacEditWnd::EmptyClip(HDC DC) const {
+  RECT r{};
+  return DC && DC != SkinData->PrintTargetDC && GetClipBox(DC, &r) == NULLREGION;
+}
+
+void TacEditWnd::PaintBorderRing(HDC DC) {
+  TBitmap* cache = SkinData->CacheBitmap;
+  if (!cache || !DC) return;
+  const Integer b = ClientRect().Top;
+  if (b > 0)
+    Sgraphutils::BitBltBorder(DC, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, b);
+}
+
+void TacEditWnd::WMPaint(TMessage& Message) {
+  const HWND h = WindowHandle;
+  auto* given = reinterpret_cast<HDC>(Message.WParam);
+  if (EmptyClip(given)) {
+    Message.Result = 0;
+    return;
+  }
+  SkinData->SetUpdating(SkinData->GetUpdating());
+  if (IsSingleLine && !IsWindowEnabled(h)) {
+    // The cache holds the disabled text as well: nothing of the edit's own.
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    if (TBitmap* cache = SkinData->CacheBitmap; cache && dc)
+      BitBlt(dc, 0, 0, WindowExtent.cx, WindowExtent.cy, cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+    EndPaint(h, &ps);
+    Message.Result = 0;
+    return;
+  }
+  if (SkinData->UpdatingFlag || (Svclutils::InAnimationProcess && !SkinData->PrintTargetDC)) {
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    EndPaint(h, &ps);
+    Message.Result = 0;
+    return;
+  }
+  Acsbutils::Ac_NCDraw(this, h, given);
+  if (!SkinParamsSet) SetSkinParams();
+  Tail(Message);
+}
+
+bool TacEditWnd::WMEraseBkgnd(TMessage& Message) {
+  auto* dc = reinterpret_cast<HDC>(Message.WParam);
+  if (EmptyClip(dc)) {
+    Message.Result = 0;
+    return true;
+  }
+  SkinData->SetUpdating(SkinData->GetUpdating());
+  if (SkinData->UpdatingFlag) {
+    Message.Result = 0;
+    return true;
+  }
+  if (!SkinParamsSet) SetSkinParams();
+  if (IsSingleLine && !IsWindowEnabled(WindowHandle)) {
+    Message.Result = 1;
+    return true;
+  }
+  if (Svclutils::InAnimationProcess && dc != SkinData->PrintTargetDC) {
+    Message.Result = 1;
+    return true;
+  }
+  return false;
+}
+
+void TacEditWnd::WMNCPaint(TMessage& Message) {
+  const HWND h = WindowHandle;
+  Message.Result = 0;
+  if (Svclutils::InAnimationProcess) return;
+  Acsbutils::InitCtrlData(h, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
+  SkinData->SetUpdating(SkinData->GetUpdating());
+  if (SkinData->UpdatingFlag) return;
+  HDC dc = GetWindowDC(h);
+  if (!dc) return;
+  if (EmptyClip(dc)) {
+    ReleaseDC(h, dc);
+    return;
+  }
+  if (SkinData->BackgroundStale) {
+    if (!SkinParamsSet) SetSkinParams();
+    Acsbutils::PrepareCache(SkinData, h, InDialogMode);
+  }
+  const int saved = SaveDC(dc);
+  Acsbutils::Ac_NCDraw(this, h, dc);
+  PaintBorderRing(dc);
+  RestoreDC(dc, saved);
+  ReleaseDC(h, dc);
+}
+
+void TacEditWnd::WMPrint(TMessage& Message) {
+  const HWND h = WindowHandle;
+  auto* dc = reinterpret_cast<HDC>(Message.WParam);
+  {
+    // The window's own printing may leave a clip of its own on the DC.
+    const int kept = dc ? SaveDC(dc) : 0;
+    Message.Result = CallPrevWndProc(h, Message.Msg, Message.WParam, Message.LParam);
+    if (kept) RestoreDC(dc, kept);
+  }
+  if (Message.Result == 2 || Detached) return;
+  Acsbutils::InitCtrlData(h, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
+  SkinData->SetUpdating(false);
+  SkinData->BackgroundStale = true;
+  if (!SkinParamsSet) SetSkinParams();
+  if (!dc) return;
+  Acsbutils::PrepareCache(SkinData, h, InDialogMode);
+  if (!InDialogMode) Acsbutils::UpdateWndCorners(SkinData, 0, this);
+  PaintBorderRing(dc);
+  Acsbutils::Ac_NCDraw(this, h, dc);
+  const int saved = SaveDC(dc);
+  OffsetWindowOrgEx(dc, -EdgeLeft, -EdgeLeft, nullptr);
+  if (TBitmap* cache = SkinData->CacheBitmap; cache && HorzBar && VertBar) {
+    Integer w = cache->Width() - 2 * EdgeLeft, hh = cache->Height() - 2 * EdgeLeft;
+    if (VertBar->BarVisible) w -= Acsbutils::GetScrollMetric(VertBar, 1, true);
+    if (HorzBar->BarVisible) hh -= Acsbutils::GetScrollMetric(HorzBar, 1, true);
+    // The clip region is in device units: the origin moved the drawing only.
+    HRGN clip = CreateRectRgn(EdgeLeft, EdgeLeft, EdgeLeft + w, EdgeLeft + hh);
+    if (clip) {
+      ExtSelectClipRgn(dc, clip, RGN_AND);
+      DeleteObject(clip);
+    }
+  }
+  SendMessageA(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  auto* list = dynamic_cast<TCustomListBox*>(OwnerControl());
+  if (!(list && list->Items()->Count() == 0)) SendMessageA(h, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+  SendMessageA(h, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_OWNED);
+  RestoreDC(dc, saved);
+}
+
+void TacEditWnd::Tail(TMessage& Message) {
+  const UINT msg = Message.Msg;
+  const WPARAM wp = Message.WParam;
+  const HWND h = WindowHandle;
+  TacBaseWnd::acWndProc(Message);
+  if (Detached) return;
+  switch (msg) {
+    case WM_SIZE:
+      if (Visible(h)) SendMessageA(h, WM_NCPAINT, 0, 0);
+      break;
+    case WM_SETFONT:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_LBUTTONDOWN:
+    case CN_KEYDOWN:
+    case CN_KEYUP:
+      if (!InScrollMessage) Acsbutils::UpdateScrolls(this, true);
+      break;
+    case EM_REPLACESEL:
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING:
+    case LB_SETCURSEL:
+    case LB_SETTOPINDEX:
+    // Scrolled or re-ranged without a scroll message: the bars would show
+    // the old position until the next frame paint.
+    case EM_LINESCROLL:
+    case EM_SCROLL:
+    case EM_SCROLLCARET:
+    case WM_SETTEXT:
+      Acsbutils::UpdateScrolls(this, true);
+      break;
+    case LB_GETTOPINDEX:
+      if (auto* list = dynamic_cast<TCustomListBox*>(OwnerControl());
+          list && Message.Result == 0 && list->Items()->Count() == 0)
+        Message.Result = -1;
+      break;
+    case WM_MOUSEMOVE: {
+      TsSkinManager* m = Sskinmanager::DefaultManager;
+      if (m && !m->ComponentState().Contains(csDesigning) && IsWindowEnabled(h)) {
+        if (m->HotWindow != h) m->SetActiveControl(h);
+        if (!SkinData->UpdatingFlag && GetCapture()) Acsbutils::UpdateScrolls(this, true);
+      }
+      break;
+    }
+    case WM_PARENTNOTIFY:
+      if (LOWORD(wp) == WM_CREATE) {
+        TsSkinManager* m = SkinData->GetSkinManager();
+        if (m && m->SkinningRules().Contains(srThirdParty)) RescanChildren = true;
+      }
+      break;
+    case CM_CONTROLLISTCHANGE:
+      RescanChildren = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void TacEditWnd::acWndProc(TMessage& Message) {
+  if (!SkinData || !SkinData->Skinned(false)) {
+    TacBaseWnd::acWndProc(Message);
+    return;
+  }
+  const HWND h = WindowHandle;
+  if (Message.Msg == SM_ALPHACMD) {
+    switch (Smessages::AlphaCode(Message.WParam)) {
+      case Smessages::accSkinRefresh:
+        TacBaseWnd::acWndProc(Message);
+        if (!Detached && SkinData) SetSkinParams();
+        return;
+      case Smessages::accParentUpdated:
+        if (SkinData->UpdatingFlag) {
+          SkinData->SetUpdating(false);
+          SkinData->SetUpdating(SkinData->GetUpdating());
+          if (!SkinData->UpdatingFlag)
+            RedrawWindow(h, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+        }
+        Tail(Message);
+        return;
+      case Smessages::accQuerySkinned:
+        Message.Result = 1;
+        return;
+      case Smessages::accPrepareCache:
+        Acsbutils::InitCtrlData(h, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
+        Acsbutils::PrepareCache(SkinData, h, InDialogMode);
+        Acsbutils::UpdateWndCorners(SkinData, 0, this);
+        return;
+      case Smessages::accQuerySectionIndex:
+        if (Message.LParam && Scommondata::CommandFromOwnThread(h))
+          *reinterpret_cast<Integer*>(Message.LParam) = SkinData->SectionIndex;
+        return;
+      case Smessages::accQueryBGInfo: {
+        Message.Result = CallPrevWndProc(h, Message.Msg, Message.WParam, Message.LParam);
+        if (!Message.LParam || !Scommondata::CommandFromOwnThread(h)) return;
+        auto* info = reinterpret_cast<PacBGInfo>(Message.LParam);
+        if (info->Kind != btUnknown) return;
+        if (SkinData->CustomColor()) {
+          info->Kind = btFill;
+          TControl* c = OwnerControl();
+          info->BackColor = c ? c->Color() : BgColor;
+        } else {
+          Scommondata::InitBGInfo(SkinData, info, 0);
+        }
+        return;
+      }
+      case Smessages::accBeforeScroll:
+        if (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR) {
+          SendMessageA(h, WM_SETREDRAW, 0, 0);
+          Message.Result = 0;
+          return;
+        }
+        TacBaseWnd::acWndProc(Message);
+        return;
+      case Smessages::accAfterScroll:
+        if (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR) {
+          SendMessageA(h, WM_SETREDRAW, 1, 0);
+          InvalidateRect(h, nullptr, TRUE);
+          return;
+        }
+        TacBaseWnd::acWndProc(Message);
+        return;
+      case Smessages::accQueryApplication:
+        Message.Result = reinterpret_cast<LRESULT>(static_cast<TObject*>(Forms::Application));
+        return;
+      default:
+        Tail(Message);
+        return;
+    }
+  }
+  switch (Message.Msg) {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+      const bool focus = Message.Msg == WM_SETFOCUS;
+      TacBaseWnd::acWndProc(Message);
+      if (Detached) return;
+      auto* wc = dynamic_cast<TWinControl*>(OwnerControl());
+      if (Acsbutils::MayBeHot(SkinData) && wc && wc->CanFocus() && wc->TabStop()) {
+        SkinData->BackgroundStale = true;
+        SkinData->HasFocus = focus;
+        SendMessageA(wc->Handle(), WM_NCPAINT, 0, 0);
+      }
+      return;
+    }
+    case WM_SETREDRAW:
+      if (Message.WParam == 1 && RescanChildren) {
+        if (auto* wc = dynamic_cast<TWinControl*>(OwnerControl())) Svclutils::AddToAdapter(wc);
+        RescanChildren = false;
+      }
+      break;
+    case WM_SETTEXT:
+    case CM_ENABLEDCHANGED:
+    case CM_FONTCHANGED:
+      SkinData->BackgroundStale = true;
+      if (!SkinData->UpdatingFlag) RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+      break;
+    case WM_PAINT:
+      if (Visible(h) && !StyleSwap) {
+        WMPaint(Message);
+        return;
+      }
+      break;
+    case WM_ERASEBKGND:
+      if (Visible(h) && !StyleSwap && WMEraseBkgnd(Message)) return;
+      break;
+    case WM_NCPAINT:
+      if (Visible(h) && !StyleSwap) {
+        WMNCPaint(Message);
+        return;
+      }
+      break;
+    case WM_PRINT:
+      // Printed whole: the base would paint the client again at the DC's
+      // origin, over the border ring.
+      WMPrint(Message);
+      return;
+    default:
+      break;
+  }
+  Tail(Message);
+}
+
+// ---------------------------------------------------------------------------
+TacComboListWnd::TacComboListWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
+                                 const std::string& ASection, bool Repaint)
+    : TacEditWnd(AHandle, ASkinData, ASkinManager, ASection, Repaint) {}
+
+// ---------------------------------------------------------------------------
+namespace Acsbutils {
+
+void RefreshEditScrolls(TsCommonData* SkinData, TacEditWnd*& Wrapper) {
+  if (!SkinData) return;
+  if (SkinData->Skinned()) {
+    if (Wrapper && Wrapper->Detached) {
+      System::Free(Wrapper);
+      Wrapper = nullptr;
+    }
+    auto* c = dynamic_cast<TWinControl*>(SkinData->HostControl);
+    if (!Wrapper && c && c->HandleAllocated())
+      Wrapper = System::Create<TacEditWnd>(c->Handle(), SkinData, SkinData->GetSkinManager(),
+                                           SkinData->SkinSection(), true);
+  } else if (Wrapper) {
+    TacScrollWnd* w = Wrapper;
+    Wrapper = nullptr;
+    UninitializeACScroll(w->WindowHandle, true, false, w);
+  }
+}
+
+}  // namespace Acsbutils
+
+// ---------------------------------------------------------------------------
+namespace Aceditwnd {
+
+namespace {
+
+TacMainWnd* MakeEdit(HWND Wnd, TsSkinManager* Manager, const std::string& Section, bool Repaint) {
+  return System::Create<TacEditWnd>(Wnd, nullptr, Manager, Section, Repaint);
+}
+
+}  // namespace
+
+void Initialization() {
+  Acdials::RegisterWrapper(Acdials::TacWrapperKind::Edit, MakeEdit);
+  Acdials::RegisterWrapper(Acdials::TacWrapperKind::ListBox, MakeEdit);
+}
+
+void Finalization() {
+  Acdials::RegisterWrapper(Acdials::TacWrapperKind::Edit, nullptr);
+  Acdials::RegisterWrapper(Acdials::TacWrapperKind::ListBox, nullptr);
+}
+
+}  // namespace Aceditwnd
