@@ -105,12 +105,13 @@ macro(mx_setup_wine_fixtures)
   endif()
 endmacro()
 
-# mx_add_test(<name> SOURCES ... [LIBS ...] [GUI] [LABELS ...] [ENV ...] [TIMEOUT s] [SHARDS n])
+# mx_add_test(<name> SOURCES ... [LIBS ...] [GUI] [LABELS ...] [ENV ...] [TIMEOUT s] [SHARDS n]
+#             [ALONE gtest-filter])
 # One GoogleTest executable, run as one ctest test (or n shards of it)
 # labelled native or wine (and gui when it opens windows: it then gets the
 # virtual display).
 function(mx_add_test name)
-  cmake_parse_arguments(A "GUI;NO_GTEST_MAIN" "TIMEOUT;SHARDS" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(A "GUI;NO_GTEST_MAIN" "TIMEOUT;SHARDS;ALONE" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   if(MX_FUZZ)
     return()
   endif()
@@ -141,6 +142,16 @@ function(mx_add_test name)
     endforeach()
   else()
     add_test(NAME ${name} COMMAND ${name})
+  endif()
+  # ALONE filter: the tests matching that gtest filter run as a ctest test of
+  # their own (${name}_alone), out of the others' time limit.
+  if(A_ALONE)
+    foreach(t ${tests})
+      set_property(TEST ${t} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-${A_ALONE}")
+    endforeach()
+    add_test(NAME ${name}_alone COMMAND ${name})
+    set_property(TEST ${name}_alone APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=${A_ALONE}")
+    list(APPEND tests ${name}_alone)
   endif()
   set(labels ${MX_TEST_LABEL} ${A_LABELS})
   set(env ${A_ENV})

@@ -410,3 +410,24 @@ TEST_F(HookTest, AllControlsDialogCyclesLeaveNothing) {
   wintest::ExpectStableOverCycles(cycle, 100);
   EXPECT_EQ(LiveProviders(), 0u);
 }
+
+// The same dialog shown and hidden a thousand times, painted each time: its
+// wrappers and frame keep what they made.
+TEST_F(HookTest, AllControlsDialogShowHideCyclesLeaveNothing) {
+  HWND d = Skinhost::CreateSceneDialog("all controls", Skinhost::AllControlsItems());
+  ASSERT_NE(d, nullptr);
+  const int wrappers = g_liveWrappers;
+  ASSERT_GT(wrappers, 20);
+  auto cycle = [d] {
+    ShowWindow(d, SW_HIDE);
+    ShowWindow(d, SW_SHOW);
+    RedrawWindow(d, nullptr, nullptr,
+                 RDW_FRAME | RDW_ERASE | RDW_INVALIDATE | RDW_ERASENOW | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  };
+  wintest::ExpectStableOverCycles(cycle, 1000);
+  EXPECT_EQ(g_liveWrappers, wrappers);
+  DestroyWindow(d);
+  DestroyAnyWindow();
+  EXPECT_EQ(g_liveWrappers, 0);
+  EXPECT_EQ(LiveProviders(), 0u);
+}
