@@ -38,10 +38,10 @@ class ProviderGeometry : public ::testing::Test {
     Skinhost::Pump();
   }
   TsSkinProvider* Show(const char* name, TRect bounds = TRect(40, 40, 440, 340)) {
-    const Skinhost::TSceneSpec* spec = Skinhost::FindScene(name);
-    EXPECT_NE(spec, nullptr) << name;
-    if (!spec) return nullptr;
-    scene = Skinhost::MakeScene(*spec, true, bounds);
+    const Skinhost::TSceneDef* def = Skinhost::FindScene(name);
+    EXPECT_NE(def, nullptr) << name;
+    if (!def) return nullptr;
+    scene = Skinhost::MakeScene(*def, true, bounds);
     return scene.Provider;
   }
   TsSkinManager* manager = nullptr;

@@ -73,9 +73,9 @@ class FramePixels : public ::testing::Test {
     Skinhost::Pump();
   }
   void Show(const char* name) {
-    const Skinhost::TSceneSpec* spec = Skinhost::FindScene(name);
-    ASSERT_NE(spec, nullptr);
-    scene = Skinhost::MakeScene(*spec);
+    const Skinhost::TSceneDef* def = Skinhost::FindScene(name);
+    ASSERT_NE(def, nullptr);
+    scene = Skinhost::MakeScene(*def);
     h = scene.Form->Handle();
     Activate(h);
   }
