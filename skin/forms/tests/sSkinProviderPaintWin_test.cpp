@@ -12,6 +12,7 @@
 
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/tests/CycleCheck.h"
+#include "skin/forms/sFrameGeometry.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/WinPixels.h"
@@ -183,7 +184,7 @@ TEST_F(FramePixels, RepaintedButtonOverSavedBackground) {
   const TPoint c = ButtonCentre(closeRight, 20, false);
   // One button goes hot without a rebuild of the title.
   scene.Provider->ButtonClose.ButtonState = 1;
-  scene.Provider->RepaintButton(Titleelement::Close);
+  scene.Provider->RepaintButton(Sframegeometry::Ht::Close);
   Skinhost::Pump();
   EXPECT_FALSE(scene.Provider->SkinData->BackgroundStale);
   WindowShot s(h);
