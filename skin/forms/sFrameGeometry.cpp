@@ -106,7 +106,7 @@ TacMaskSize MaskSizeOf(const TsMaskData& m, int32_t index) {
   return s;
 }
 
-void ReadSkinValues(TacFrameInput& f, const TacSkinTables& t) {
+void ReadSkinValues(TacFrameInput& f, const TacSkinTables& t, bool titleMasks) {
   const TsSkinData& d = t.CompanionSkinData;
   f.GlobalInfoValid = t.IsValidSkinIndex(t.GetSkinIndex("GLOBALINFO"));
   f.TitleHeight = d.FrameTitleHeight;
@@ -119,6 +119,7 @@ void ReadSkinValues(TacFrameInput& f, const TacSkinTables& t) {
   f.BiLeft = d.TitleBtnLeft;
   f.BiTop = d.TitleBtnTop;
   f.Shadow = t.ShadowMargins;
+  if (!titleMasks) return;
   for (size_t i = 0; i < f.Masks.size(); ++i) {
     const int32_t index = t.GetMaskIndex("GLOBALINFO", TitleMaskName(static_cast<TacTitleMask>(i)));
     f.Masks[i] = t.IsValidImgIndex(index) ? MaskSizeOf(t.Images[index], index) : TacMaskSize{};

@@ -194,8 +194,8 @@ struct TacFrameInput {
 };
 
 // The skin's part of the snapshot from a loaded skin: GLOBALINFO's values,
-// the named masks and the shadow margins.
-void ReadSkinValues(TacFrameInput& f, const TacSkinTables& t);
+// the shadow margins and (with titleMasks) the named masks.
+void ReadSkinValues(TacFrameInput& f, const TacSkinTables& t, bool titleMasks = true);
 TacMaskSize MaskSizeOf(const TsMaskData& m, int32_t index);
 
 // --- Unit functions (UseSkin False: the real system frame) ----------------

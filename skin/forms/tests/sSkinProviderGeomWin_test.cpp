@@ -9,6 +9,7 @@
 #include <string>
 
 #include "classlib/win/tests/CycleCheck.h"
+#include "skin/forms/tests/FormsSkinSizes.h"
 #include "skin/forms/sFrameGeometryWin.h"
 #include "testing/skinhost/SkinHost.h"
 
@@ -16,9 +17,7 @@ namespace {
 
 using Skinhost::TScene;
 
-// Sizes of variants/FORMS (testing/skins/make_test_skins.py, form frame).
-constexpr int kBiRight = 2, kBiSpace = 1, kBiLeft = 3;
-constexpr int kCloseW = 20, kMaxW = 19, kMinW = 18, kHelpW = 17, kBigH = 18;
+using namespace formsskin;
 
 RECT WindowRectOf(HWND w) {
   RECT r{};
