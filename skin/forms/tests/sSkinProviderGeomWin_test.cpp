@@ -139,6 +139,44 @@ TEST_F(ProviderGeometry, CaptionAndBorderFromTheSystem) {
   }
 }
 
+// Title and menu heights of the user's settings changed for the test, put
+// back after it (also when it fails).
+class TallerTitleAndMenu {
+ public:
+  TallerTitleAndMenu() {
+    saved.cbSize = sizeof(saved);
+    ok = SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(saved), &saved, 0) != FALSE;
+    NONCLIENTMETRICSA taller = saved;
+    taller.iCaptionHeight += 6;
+    taller.iMenuHeight += 5;
+    ok = ok && SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, sizeof(taller), &taller, 0) != FALSE;
+  }
+  ~TallerTitleAndMenu() { SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, sizeof(saved), &saved, 0); }
+  NONCLIENTMETRICSA saved{};
+  bool ok = false;
+};
+
+TEST_F(ProviderGeometry, SettingChangeRereadsTheKeptMetrics) {
+  TsSkinProvider* p = Show("sizeable");
+  ASSERT_NE(p, nullptr);
+  HWND w = scene.Form->Handle();
+  const int caption = GetSystemMetrics(SM_CYCAPTION), menu = GetSystemMetrics(SM_CYMENU);
+  EXPECT_EQ(Sframegeometry::FrameInputOf(p, false).CyCaption, caption);
+  EXPECT_EQ(Sframegeometry::SystemMenuHeight(), menu);
+  {
+    TallerTitleAndMenu taller;
+    ASSERT_TRUE(taller.ok);
+    ASSERT_NE(GetSystemMetrics(SM_CYCAPTION), caption);
+    ASSERT_NE(GetSystemMetrics(SM_CYMENU), menu);
+    SendMessageA(w, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
+    EXPECT_EQ(Sframegeometry::FrameInputOf(p, false).CyCaption, GetSystemMetrics(SM_CYCAPTION));
+    EXPECT_EQ(Sframegeometry::SystemMenuHeight(), GetSystemMetrics(SM_CYMENU));
+  }
+  SendMessageA(w, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
+  EXPECT_EQ(Sframegeometry::FrameInputOf(p, false).CyCaption, caption);
+  EXPECT_EQ(Sframegeometry::SystemMenuHeight(), menu);
+}
+
 TEST_F(ProviderGeometry, TitleButtonsLaidOutFromTheSkin) {
   TsSkinProvider* p = Show("sizeable");
   ASSERT_NE(p, nullptr);
