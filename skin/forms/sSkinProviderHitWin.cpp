@@ -1,8 +1,6 @@
 // Hit testing, title buttons and rmBorder dragging of a skinned form.
 #include "skin/forms/sSkinProviderWin.h"
 
-#include <set>
-
 #include "classlib/win/Controls.h"
 #include "skin/core/AcntutilsWin.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -21,16 +19,18 @@ using Sskinprovider::TitleBtnDown;
 
 namespace {
 
+// The glow round a title button goes, if it has one.
+void HideButtonGlow(TsCaptionButton& rec) {
+  if (rec.GlowIdent >= 0) Acglow::HideGlow(rec.GlowIdent);
+  rec.GlowIdent = -1;
+}
+
 // The element the left button went down on, and on which form (one mouse
 // for the program).
 Integer PressedCode = 0;
 const TsSkinProvider* PressedBy = nullptr;
 // The border drag counts from where the button went down.
 bool DragAnchored = false;
-// Glows shown round title buttons: a record's id counts only when it is
-// one of these (records start zeroed, and 0 is a glow's id too).
-std::set<Integer> ButtonGlows;
-
 // The border drag's arithmetic runs on the portable record; the unit's
 // drag state (read by the frame drawing) follows it.
 Fs::TBorderDrag LoadDrag() {
@@ -306,8 +306,7 @@ void TsSkinProvider::RepaintButton(Integer Code) {
   if (user) rec = &user->BtnData;
   if (!rec) return;
   if (rec->ButtonState == -1) {
-    if (ButtonGlows.erase(rec->GlowIdent)) Acglow::HideGlow(rec->GlowIdent);
-    rec->GlowIdent = -1;
+    HideButtonGlow(*rec);
     return;
   }
   if (rec->ButtonRect.Left <= TitleIconRect.Right) return;
@@ -382,17 +381,15 @@ void TsSkinProvider::RepaintButton(Integer Code) {
                              : sd.MinGlowMargin;
   if (glowSize > 0 && rec->ButtonState == 1 && m->Effects && m->Effects->AllowGlowing && !IsMdiChild(this) &&
       !(Form() && Form()->Parent()) && m->IsValidImgIndex(image)) {
-    if (!ButtonGlows.count(rec->GlowIdent) || !Acglow::Glow(rec->GlowIdent)) {
+    if (rec->GlowIdent < 0 || !Acglow::Glow(rec->GlowIdent)) {
       RECT wr{};
       GetWindowRect(h, &wr);
       const TRect sr{r.Left + wr.left, r.Top + wr.top, r.Right + wr.left, r.Bottom + wr.top};
       rec->GlowIdent = Acglow::ShowGlow(sr, sr, "GLOBALINFO", m->Images[size_t(image)].ImageName + "GLOW",
                                         glowMargin, 255, h, m);
-      if (rec->GlowIdent >= 0) ButtonGlows.insert(rec->GlowIdent);
     }
   } else {
-    if (ButtonGlows.erase(rec->GlowIdent)) Acglow::HideGlow(rec->GlowIdent);
-    rec->GlowIdent = -1;
+    HideButtonGlow(*rec);
   }
 }
 

@@ -74,7 +74,7 @@ struct TsCaptionButton {
   Integer SkinImageIndex = 0;  // mask index; negative: not painted
   TRect ButtonRect;            // in cache-bitmap coordinates
   bool BigImage = false;       // one of the big BI* masks
-  Integer GlowIdent = 0;       // glow window of the hot button
+  Integer GlowIdent = -1;      // glow window of the hot button; -1: none
   TacSBAnimation* FadeAnimation = nullptr;
   Integer HitTestCode = 0;     // 8, 9, 20, 1000 + i; 0 for the others
 };
@@ -402,7 +402,7 @@ extern HMODULE hDWMAPI;
 struct TacBorderDrag {
   bool bInProcess = false;
   bool bCapture = false;
-  bool bMode = false;  // true: sizing, false: moving
+  bool bMode = false;  // true: moving, false: sizing
   bool DoStartMove = false;
   Integer nDirection = 0;
   Integer nleft = 0, ntop = 0, nright = 0, nbottom = 0;
