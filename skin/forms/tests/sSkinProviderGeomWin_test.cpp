@@ -305,6 +305,30 @@ TEST_F(ProviderGeometry, CornersCutFromTheWindowRegion) {
   DeleteObject(rgn);
 }
 
+// Whether the window region cuts the top-left corner of FORMS.
+bool CornerCut(HWND w) {
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  const bool cut = GetWindowRgn(w, rgn) != ERROR && !PtInRegion(rgn, 0, 0);
+  DeleteObject(rgn);
+  return cut;
+}
+
+TEST_F(ProviderGeometry, TheRegionFollowsThePaintThatChangedIt) {
+  TsSkinProvider* p = Show("sizeable");
+  ASSERT_NE(p, nullptr);
+  HWND w = scene.Form->Handle();
+  Skinhost::Pump();
+  ASSERT_TRUE(CornerCut(w));
+  // A repaint of a stale frame (as activation and skin changes make) cuts
+  // the region for that frame; nothing is left over for a later paint.
+  p->SkinData->BackgroundStale = true;
+  RedrawWindow(w, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  Skinhost::Pump();
+  EXPECT_FALSE(p->SkinData->BackgroundStale);
+  EXPECT_FALSE(p->RegionDirty);
+  EXPECT_TRUE(CornerCut(w));
+}
+
 TEST_F(ProviderGeometry, NoBorderMaskNoCorners) {
   System::Free(manager);
   manager = Skinhost::MakeManager("variants/NOFORM");
