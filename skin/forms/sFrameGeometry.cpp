@@ -106,7 +106,7 @@ TacMaskSize MaskSizeOf(const TsMaskData& m, int32_t index) {
   return s;
 }
 
-void ReadSkinValues(TacFrameInput& f, const TacSkinTables& t) {
+void ReadSkinValues(TacFrameInput& f, const TacSkinTables& t, bool titleMasks) {
   const TsSkinData& d = t.CompanionSkinData;
   f.GlobalInfoValid = t.IsValidSkinIndex(t.GetSkinIndex("GLOBALINFO"));
   f.TitleHeight = d.FrameTitleHeight;
@@ -119,6 +119,7 @@ void ReadSkinValues(TacFrameInput& f, const TacSkinTables& t) {
   f.BiLeft = d.TitleBtnLeft;
   f.BiTop = d.TitleBtnTop;
   f.Shadow = t.ShadowMargins;
+  if (!titleMasks) return;
   for (size_t i = 0; i < f.Masks.size(); ++i) {
     const int32_t index = t.GetMaskIndex("GLOBALINFO", TitleMaskName(static_cast<TacTitleMask>(i)));
     f.Masks[i] = t.IsValidImgIndex(index) ? MaskSizeOf(t.Images[index], index) : TacMaskSize{};
@@ -507,30 +508,29 @@ TacCaptionText CaptionTextRect(const TacFrameInput& f, const TacTitleLayout& l, 
                                const std::vector<TacUserButton>& users, int32_t cacheWidth,
                                bool captionSection, TacCaptionAlign align, bool rightToLeft,
                                const std::string& caption, const TacTextMeasurer& measure) {
+  Sframepaint::TacCaptionInput in;
+  in.SysBorderWidthSkin = SysBorderWidth(f, true);
+  in.IconVisible = f.IconVisible;
+  in.IconWidth = l.TitleIconRect.Width();
+  in.BiLeft = f.BiLeft;
+  in.Shadow = ShadowSize(f);
+  in.CaptionSection = captionSection;
+  in.CacheWidth = cacheWidth;
+  in.TitleBtnsWidth = TitleBtnsWidth(f, b, users);
+  in.Maximized = f.Maximized;
+  in.ExBorders = f.ExtBorders;
+  in.TitleBottomY = l.TitleBottom;
+  in.TitleMiddleY = l.TitleMiddleY;
+  in.Alignment = align;
+  in.RightToLeft = rightToLeft;
   TacCaptionText t;
-  const TRect sh = ShadowSize(f);
-  int32_t left = SysBorderWidth(f, true) + (f.IconVisible ? l.TitleIconRect.Width() : 0) + f.BiLeft +
-                 sh.Left + (captionSection ? 2 : 0) + 4;
-  int32_t right = cacheWidth - TitleBtnsWidth(f, b, users) - sh.Right - 12;
-  const int32_t top0 = f.Maximized ? (f.ExtBorders ? sh.Top + 1 : 3) : sh.Top + 2;
-  if (left >= right || top0 >= l.TitleBottom) return t;
+  // Whether the band is empty does not depend on the text.
+  if (!Sframepaint::CaptionLayout(in).Draw) return t;
   t.Shown = true;
   t.Extent = measure ? measure(caption) : TSize{};
-  const int32_t top = l.TitleMiddleY - t.Extent.cy / 2;
-  if (rightToLeft) {
-    if (align == TacCaptionAlign::Left)
-      align = TacCaptionAlign::Right;
-    else if (align == TacCaptionAlign::Right)
-      align = TacCaptionAlign::Left;
-  }
-  const int32_t need = t.Extent.cx + 4;
-  if (align == TacCaptionAlign::Right) {
-    if (need < right - left) left = right - need;
-  } else if (align == TacCaptionAlign::Center) {
-    left = std::max(left, left + (right - left - need) / 2);
-    right = std::min(left + t.Extent.cx, right);
-  }
-  t.Band = {left, top, right, top + t.Extent.cy};
+  in.TextWidth = t.Extent.cx;
+  in.TextHeight = t.Extent.cy;
+  t.Band = Sframepaint::CaptionLayout(in).Text;
   return t;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "classlib/rtl/System.h"
+#include "skin/forms/sFramePaint.h"
 
 class TacSkinTables;
 struct TsMaskData;
@@ -193,8 +194,8 @@ struct TacFrameInput {
 };
 
 // The skin's part of the snapshot from a loaded skin: GLOBALINFO's values,
-// the named masks and the shadow margins.
-void ReadSkinValues(TacFrameInput& f, const TacSkinTables& t);
+// the shadow margins and (with titleMasks) the named masks.
+void ReadSkinValues(TacFrameInput& f, const TacSkinTables& t, bool titleMasks = true);
 TacMaskSize MaskSizeOf(const TsMaskData& m, int32_t index);
 
 // --- Unit functions (UseSkin False: the real system frame) ----------------
@@ -269,10 +270,10 @@ TRect TitleStripRect(const TacFrameInput& f, int32_t imageWidth, int32_t cacheWi
 // Top-left corner of the grip image in a cache of that size.
 TPoint RBGripPoint(const TacFrameInput& f, int32_t cacheWidth, int32_t cacheHeight, const TacMaskSize& grip);
 
-// The caption text's rectangle in the title (the band between icon and
-// buttons, then the text's extent placed by alignment). The measurer gives
-// the extent of a text; it is asked only when the band is not empty.
-enum class TacCaptionAlign : uint8_t { Left, Right, Center };
+// The caption text's rectangle in the title, from this geometry's numbers
+// (the band itself is placed by Sframepaint::CaptionLayout). The measurer
+// gives the extent of a text; it is asked only when the band is not empty.
+using TacCaptionAlign = Sframepaint::TacAlign;
 struct TacCaptionText {
   bool Shown = false;  // the band is not empty
   TRect Band;          // (L, Top, R, Bottom) the text is written into

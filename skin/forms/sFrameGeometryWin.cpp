@@ -24,26 +24,36 @@ namespace {
 struct TMetricsCache {
   bool Valid = false;
   DWORD ReadAt = 0;
-  int32_t CxFrame = 0, CxDlgFrame = 0, CyCaption = 0, CySmCaption = 0;
+  int32_t CxFrame = 0, CxDlgFrame = 0, CyCaption = 0, CySmCaption = 0, CyMenu = 0;
 };
 TMetricsCache Cache;
 
-}  // namespace
-
-void ReadSystemMetrics(TacFrameInput& f) {
+const TMetricsCache& Kept() {
   const DWORD now = GetTickCount();
   if (!Cache.Valid || now - Cache.ReadAt > 1000) {
     Cache.CxFrame = GetSystemMetrics(SM_CXFRAME);
     Cache.CxDlgFrame = GetSystemMetrics(SM_CXDLGFRAME);
     Cache.CyCaption = GetSystemMetrics(SM_CYCAPTION);
     Cache.CySmCaption = GetSystemMetrics(SM_CYSMCAPTION);
+    Cache.CyMenu = GetSystemMetrics(SM_CYMENU);
     Cache.ReadAt = now;
     Cache.Valid = true;
   }
+  return Cache;
+}
+
+}  // namespace
+
+void ReadSystemMetrics(TacFrameInput& f) {
+  Kept();
   f.CxFrame = Cache.CxFrame;
   f.CxDlgFrame = Cache.CxDlgFrame;
   f.CyCaption = Cache.CyCaption;
   f.CySmCaption = Cache.CySmCaption;
+}
+
+int32_t SystemMenuHeight() {
+  return Kept().CyMenu;
 }
 
 void ForgetSystemMetrics() {

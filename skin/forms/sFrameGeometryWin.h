@@ -31,6 +31,8 @@ void ReadWindow(TacFrameInput& f, HWND wnd);
 // SM_CXFRAME, SM_CXDLGFRAME, SM_CYCAPTION and SM_CYSMCAPTION, kept for a
 // second at most; ForgetSystemMetrics (on WM_SETTINGCHANGE) reads them anew.
 void ReadSystemMetrics(TacFrameInput& f);
+// SM_CYMENU, kept with the others.
+int32_t SystemMenuHeight();
 void ForgetSystemMetrics();
 
 }  // namespace Sframegeometry

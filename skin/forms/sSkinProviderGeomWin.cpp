@@ -112,22 +112,7 @@ TacFrameInput FrameInputOf(TsSkinProvider* p, bool buttons) {
   f.HasManager = m != nullptr;
   if (m) {
     f.ManagerDesigning = m->ComponentState().Contains(csDesigning);
-    if (buttons) {
-      ReadSkinValues(f, m->Tables);
-    } else {
-      const TsSkinData& d = m->CompanionSkinData;
-      f.GlobalInfoValid = m->IsValidSkinIndex(m->GetSkinIndex("GLOBALINFO"));
-      f.TitleHeight = d.FrameTitleHeight;
-      f.MaxHeight = d.FrameMaxTitleHeight;
-      f.SkinBorderWidth = d.FrameWidth;
-      f.CenterOffset = d.FrameCenterOffset;
-      f.BiSpace = d.TitleBtnSpacing;
-      f.BiVAlign = d.TitleBtnVAlign;
-      f.BiRight = d.TitleBtnRight;
-      f.BiLeft = d.TitleBtnLeft;
-      f.BiTop = d.TitleBtnTop;
-      f.Shadow = m->ShadowMargins;
-    }
+    ReadSkinValues(f, m->Tables, buttons);
   } else {
     f.GlobalInfoValid = false;
   }

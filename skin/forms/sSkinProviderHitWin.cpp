@@ -1,13 +1,12 @@
 // Hit testing, title buttons and rmBorder dragging of a skinned form.
 #include "skin/forms/sSkinProviderWin.h"
 
-#include <set>
-
 #include "classlib/win/Controls.h"
 #include "skin/core/AcntutilsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/forms/sFormSizing.h"
+#include "skin/forms/sFrameGeometry.h"
 #include "skin/forms/sFramePaint.h"
 #include "skin/forms/sSysMenuWin.h"
 #include "skin/graphics/acGlowWin.h"
@@ -15,10 +14,16 @@
 #include "skin/graphics/sAlphaGraph.h"
 
 namespace Fs = Sformsizing;
-namespace Te = Titleelement;
+namespace Ht = Sframegeometry::Ht;
 using Sskinprovider::TitleBtnDown;
 
 namespace {
+
+// The glow round a title button goes, if it has one.
+void HideButtonGlow(TsCaptionButton& rec) {
+  if (rec.GlowIdent >= 0) Acglow::HideGlow(rec.GlowIdent);
+  rec.GlowIdent = -1;
+}
 
 // The element the left button went down on, and on which form (one mouse
 // for the program).
@@ -26,10 +31,6 @@ Integer PressedCode = 0;
 const TsSkinProvider* PressedBy = nullptr;
 // The border drag counts from where the button went down.
 bool DragAnchored = false;
-// Glows shown round title buttons: a record's id counts only when it is
-// one of these (records start zeroed, and 0 is a glow's id too).
-std::set<Integer> ButtonGlows;
-
 // The border drag's arithmetic runs on the portable record; the unit's
 // drag state (read by the frame drawing) follows it.
 Fs::TBorderDrag LoadDrag() {
@@ -84,19 +85,19 @@ bool IsMdiChild(TsSkinProvider* P) { return P->Form() && P->Form()->FormStyle() 
 
 TsCaptionButton* SysRecord(TsSkinProvider* P, Integer Code) {
   switch (Code) {
-    case Te::Minimize:
+    case Ht::MinButton:
       return &P->ButtonMin;
-    case Te::Maximize:
+    case Ht::MaxButton:
       return &P->ButtonMax;
-    case Te::Close:
+    case Ht::Close:
       return &P->ButtonClose;
-    case Te::Help:
+    case Ht::Help:
       return &P->ButtonHelp;
-    case Te::ChildClose:
+    case Ht::ChildClose:
       return &P->ChildCloseButton;
-    case Te::ChildRestore:
+    case Ht::ChildRestore:
       return &P->ChildMaxButton;
-    case Te::ChildMinimize:
+    case Ht::ChildMin:
       return &P->ChildMinButton;
     default:
       return nullptr;
@@ -104,8 +105,8 @@ TsCaptionButton* SysRecord(TsSkinProvider* P, Integer Code) {
 }
 
 TsTitleButton* UserButton(TsSkinProvider* P, Integer Code) {
-  if (!P->TitleButtons || Code < Te::UserButton || Code >= Te::TitleItem) return nullptr;
-  const Integer i = Code - Te::UserButton;
+  if (!P->TitleButtons || Code < Ht::UserButton || Code >= Ht::BarItem) return nullptr;
+  const Integer i = Code - Ht::UserButton;
   return i < P->TitleButtons->Count() ? P->TitleButtons->Item(i) : nullptr;
 }
 
@@ -129,8 +130,8 @@ Fs::TTitleMouse Machine(TsSkinProvider* P) {
   };
   sink.Repaint = [P](Integer code) { P->RepaintButton(code); };
   sink.CanPress = [P](Integer code) {
-    if (code == Te::Maximize) return MaxCanAct(P);
-    if (code == Te::ChildRestore) return P->SysMenu && P->SysMenu->EnabledMax();
+    if (code == Ht::MaxButton) return MaxCanAct(P);
+    if (code == Ht::ChildRestore) return P->SysMenu && P->SysMenu->EnabledMax();
     return true;
   };
   // Another form's pressed element is none of this form's.
@@ -197,7 +198,7 @@ Fs::THitInput HitInput(TsSkinProvider* P) {
         u.Rec.Rect = b->BtnData.ButtonRect;
         s.Users.push_back(u);
       }
-    in.SlotState.CloseCode = Te::Close;
+    in.SlotState.CloseCode = Ht::Close;
     in.SlotState.EnabledMax = P->SysMenu->EnabledMax();
     in.SlotState.EnabledMin = P->SysMenu->EnabledMin();
     in.SlotState.EnabledRestore = P->SysMenu->EnabledRestore();
@@ -297,7 +298,7 @@ void TsSkinProvider::RepaintButton(Integer Code) {
   if (!h || !SkinData || !SkinData->CacheBitmap) return;
   TsSkinManager* m = Manager();
   if (!m) return;
-  const bool child = Code == Te::ChildClose || Code == Te::ChildRestore || Code == Te::ChildMinimize;
+  const bool child = Code == Ht::ChildClose || Code == Ht::ChildRestore || Code == Ht::ChildMin;
   if (child && !MDIButtonsNeeded()) return;
   TsCaptionButton* rec = SysRecord(this, Code);
   TsTitleButton* user = UserButton(this, Code);
@@ -305,8 +306,7 @@ void TsSkinProvider::RepaintButton(Integer Code) {
   if (user) rec = &user->BtnData;
   if (!rec) return;
   if (rec->ButtonState == -1) {
-    if (ButtonGlows.erase(rec->GlowIdent)) Acglow::HideGlow(rec->GlowIdent);
-    rec->GlowIdent = -1;
+    HideButtonGlow(*rec);
     return;
   }
   if (rec->ButtonRect.Left <= TitleIconRect.Right) return;
@@ -315,19 +315,19 @@ void TsSkinProvider::RepaintButton(Integer Code) {
   const bool zoomed = IsZoomed(h) != 0, iconic = IsIconic(h) != 0;
   Integer image = user ? UserButtonImageIndex : rec->SkinImageIndex;
   bool enabled = user ? user->Enabled : true;
-  if (Code == Te::Maximize && zoomed && m->IsValidImgIndex(m->FixedIndexes.NormBtnImage)) {
+  if (Code == Ht::MaxButton && zoomed && m->IsValidImgIndex(m->FixedIndexes.NormBtnImage)) {
     image = m->FixedIndexes.NormBtnImage;
-  } else if (Code == Te::ChildRestore) {
+  } else if (Code == Ht::ChildRestore) {
     TsSkinProvider* maxChild = Sskinprovider::MaxChildProvider;
     const Integer small = m->FixedIndexes.SmallNormBtnImage;
     if (maxChild && maxChild->Form() && IsZoomed(maxChild->FormHandle()))
       image = m->IsValidImgIndex(small) ? small : m->FixedIndexes.NormBtnImage;
     if (maxChild && maxChild->SysMenu && !maxChild->SysMenu->EnabledRestore()) enabled = false;
-  } else if (Code == Te::ChildMinimize) {
+  } else if (Code == Ht::ChildMin) {
     TsSkinProvider* maxChild = Sskinprovider::MaxChildProvider;
     if (maxChild && maxChild->SysMenu && !maxChild->SysMenu->EnabledMin()) return;
-  } else if (iconic && (Code == Te::Minimize || Code == Te::Maximize)) {
-    if (Code == Te::Minimize) {
+  } else if (iconic && (Code == Ht::MinButton || Code == Ht::MaxButton)) {
+    if (Code == Ht::MinButton) {
       image = m->FixedIndexes.NormBtnImage;
     } else {
       image = m->FixedIndexes.MaxBtnImage;
@@ -335,8 +335,8 @@ void TsSkinProvider::RepaintButton(Integer Code) {
     }
   }
   if (!user && SysMenu) {
-    if (Code == Te::Maximize && !MaxCanAct(this)) enabled = false;
-    if (Code == Te::Minimize && !SysMenu->EnabledMin()) enabled = false;
+    if (Code == Ht::MaxButton && !MaxCanAct(this)) enabled = false;
+    if (Code == Ht::MinButton && !SysMenu->EnabledMin()) enabled = false;
   }
 
   TBitmap* cache = SkinData->CacheBitmap;
@@ -375,23 +375,21 @@ void TsSkinProvider::RepaintButton(Integer Code) {
   // Glow round a hot minimize, maximize or close button of a top form, when
   // the skin gives that button a glow.
   const TsSkinData& sd = m->CompanionSkinData;
-  const Integer glowSize = Code == Te::Close ? sd.CloseGlow : Code == Te::Maximize ? sd.MaxGlow
-                           : Code == Te::Minimize ? sd.MinGlow : 0;
-  const Integer glowMargin = Code == Te::Close ? sd.CloseGlowMargin : Code == Te::Maximize ? sd.MaxGlowMargin
+  const Integer glowSize = Code == Ht::Close ? sd.CloseGlow : Code == Ht::MaxButton ? sd.MaxGlow
+                           : Code == Ht::MinButton ? sd.MinGlow : 0;
+  const Integer glowMargin = Code == Ht::Close ? sd.CloseGlowMargin : Code == Ht::MaxButton ? sd.MaxGlowMargin
                              : sd.MinGlowMargin;
   if (glowSize > 0 && rec->ButtonState == 1 && m->Effects && m->Effects->AllowGlowing && !IsMdiChild(this) &&
       !(Form() && Form()->Parent()) && m->IsValidImgIndex(image)) {
-    if (!ButtonGlows.count(rec->GlowIdent) || !Acglow::Glow(rec->GlowIdent)) {
+    if (rec->GlowIdent < 0 || !Acglow::Glow(rec->GlowIdent)) {
       RECT wr{};
       GetWindowRect(h, &wr);
       const TRect sr{r.Left + wr.left, r.Top + wr.top, r.Right + wr.left, r.Bottom + wr.top};
       rec->GlowIdent = Acglow::ShowGlow(sr, sr, "GLOBALINFO", m->Images[size_t(image)].ImageName + "GLOW",
                                         glowMargin, 255, h, m);
-      if (rec->GlowIdent >= 0) ButtonGlows.insert(rec->GlowIdent);
     }
   } else {
-    if (ButtonGlows.erase(rec->GlowIdent)) Acglow::HideGlow(rec->GlowIdent);
-    rec->GlowIdent = -1;
+    HideButtonGlow(*rec);
   }
 }
 
@@ -506,7 +504,7 @@ bool OnNCHitTest(TsSkinProvider* P, TMessage& M) {
     return true;
   }
   const Integer code = P->HTProcess(M);
-  if (IsMdiChild(P) && (code == Te::Minimize || code == Te::Maximize || code == Te::Close)) P->CheckSysMenu(true);
+  if (IsMdiChild(P) && (code == Ht::MinButton || code == Ht::MaxButton || code == Ht::Close)) P->CheckSysMenu(true);
   const bool system = code == HTNOWHERE || code == HTCLIENT || code == HTCAPTION || code == HTMENU ||
                       Fs::IsSizingCode(code);
   if (!system) {
@@ -555,17 +553,17 @@ void OnNCLButtonDown(TsSkinProvider* P, TMessage& M) {
     case HTMENU:
       P->CallPrevWndProc(M);
       return;
-    case Te::Minimize:
-    case Te::Maximize:
-    case Te::Close:
-    case Te::Help:
-    case Te::ChildClose:
-    case Te::ChildRestore:
-    case Te::ChildMinimize: {
+    case Ht::MinButton:
+    case Ht::MaxButton:
+    case Ht::Close:
+    case Ht::Help:
+    case Ht::ChildClose:
+    case Ht::ChildRestore:
+    case Ht::ChildMin: {
       TsSkinProvider* maxChild = Sskinprovider::MaxChildProvider;
       if (maxChild && maxChild->SysMenu) {
-        if (code == Te::ChildMinimize && !maxChild->SysMenu->EnabledMin()) return;
-        if (code == Te::ChildRestore && !maxChild->SysMenu->EnabledRestore()) return;
+        if (code == Ht::ChildMin && !maxChild->SysMenu->EnabledMin()) return;
+        if (code == Ht::ChildRestore && !maxChild->SysMenu->EnabledRestore()) return;
       }
       P->SetPressedHT(code);
       return;
@@ -627,7 +625,7 @@ void OnLButtonUp(TsSkinProvider* P, TMessage& M, bool NonClient) {
   Fs::TTitleMouse machine = Machine(P);
   const bool acts = machine.ReleaseActs(code);
   if (NonClient) switch (code) {
-      case Te::Minimize:
+      case Ht::MinButton:
         if (acts) {
           EndPress();
           P->SetHotHT(0, true);
@@ -645,7 +643,7 @@ void OnLButtonUp(TsSkinProvider* P, TMessage& M, bool NonClient) {
         P->SetHotHT(0, true);
         P->CallPrevWndProc(M);
         return;
-      case Te::Maximize:
+      case Ht::MaxButton:
         if (!MaxCanAct(P)) {
           EndPress();
           return;
@@ -660,7 +658,7 @@ void OnLButtonUp(TsSkinProvider* P, TMessage& M, bool NonClient) {
           P->CallPrevWndProc(M);
         }
         return;
-      case Te::Close:
+      case Ht::Close:
         EndPress();
         if (acts) {
           P->ButtonClose.ButtonState = 0;
@@ -678,7 +676,7 @@ void OnLButtonUp(TsSkinProvider* P, TMessage& M, bool NonClient) {
           P->SetHotHT(0, true);
         }
         return;
-      case Te::Help:
+      case Ht::Help:
         EndPress();
         P->SetHotHT(0, true);
         if (acts) {
@@ -687,19 +685,19 @@ void OnLButtonUp(TsSkinProvider* P, TMessage& M, bool NonClient) {
           SendMessageA(h, WM_NCPAINT, 0, 0);
         }
         return;
-      case Te::ChildClose:
+      case Ht::ChildClose:
         EndPress();
         if (acts)
           if (HWND c = ActiveMdiChildWnd()) SysCommand(c, SC_CLOSE);
         P->SetHotHT(0, false);
         return;
-      case Te::ChildRestore:
+      case Ht::ChildRestore:
         EndPress();
         if (acts)
           if (HWND c = ActiveMdiChildWnd()) SysCommand(c, SC_RESTORE);
         P->SetHotHT(0, false);
         return;
-      case Te::ChildMinimize:
+      case Ht::ChildMin:
         EndPress();
         if (acts) {
           if (TsSkinProvider* main = Sskinmenus::MDISkinProvider; main && main->SkinData)
@@ -862,7 +860,7 @@ bool TsSkinProvider::HitMessage(TMessage& Message) {
       return true;
     case WM_MOUSELEAVE:
     case CM_MOUSELEAVE:
-      if (HotHitCode < Te::TitleItem || !BorderWindow) SetHotHT(-1, true);
+      if (HotHitCode < Ht::BarItem || !BorderWindow) SetHotHT(-1, true);
       EndPress();
       CallPrevWndProc(Message);
       return true;

@@ -3,6 +3,8 @@
 // skinned menus; until then the system draws the menu bar.
 #include "skin/forms/sSkinProviderWin.h"
 
+#include "skin/forms/sFrameGeometryWin.h"
+
 bool TsSkinProvider::HasMenuLine() {
   // The menu line is painted by the skinned menus, a later step.
   return false;
@@ -33,7 +35,7 @@ Integer TsSkinProvider::GetLinesCount() {
   int n = GetMenuItemCount(bar);
   RECT last = first;
   if (n > 0) GetMenuItemRect(h, bar, UINT(n - 1), &last);
-  int step = GetSystemMetrics(SM_CYMENU) - 2;
+  int step = Sframegeometry::SystemMenuHeight() - 2;
   int lines = 1 + (step > 0 ? (last.bottom - first.bottom) / step : 0);
   MenuLinesCache = lines < 1 ? 1 : lines;
   return MenuLinesCache;
@@ -45,7 +47,7 @@ Integer TsSkinProvider::MenuHeight() {
   if (!menu || menu->AutoMerge() || menu->Items()->Count() == 0 || HostForm->FormStyle() == fsMDIChild ||
       HostForm->BorderStyle() == bsDialog)
     return 0;
-  return GetSystemMetrics(SM_CYMENU) - 1;
+  return Sframegeometry::SystemMenuHeight() - 1;
 }
 
 bool TsSkinProvider::UpdateMenu() {

@@ -456,16 +456,25 @@ void TsSkinProvider::AC_WMNCPaint() {
   HWND h = FormHandle();
   if (!h) return;
   const LONG style = GetWindowLongA(h, GWL_STYLE);
+  const bool cutsFrame = Sskinprovider::HaveBorder(this) || (style & WS_THICKFRAME) || IsIconic(h);
+  if (RegionDirty && !RegionBusy && cutsFrame && IsIconic(h) && (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_APPWINDOW))
+    return;
+  SkinData->SetUpdating(false);
+  if (SkinData->CacheBitmap && SkinData->CacheBitmap->Width() == 0) SkinData->BackgroundStale = true;
+  // The frame is painted before the region is cut: painting a stale frame
+  // marks the region dirty, and the region must follow that paint.
+  const bool painted = !SkinData->BackgroundStale || PaintAll() != 0;
   if (RegionDirty && !RegionBusy) {
-    if (Sskinprovider::HaveBorder(this) || (style & WS_THICKFRAME) || IsIconic(h)) {
-      if (IsIconic(h) && (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_APPWINDOW)) return;
+    if (cutsFrame) {
       if (!BorderWindow) Sskinprovider::FillArOR(this);
       RegionDirty = false;
       if (HostForm->FormState().Contains(fsShowing) && HostForm->Position() != poDefault && !IsZoomed(h)) {
         Sskinprovider::UpdateRgn(this, false);
       } else {
-        Sskinprovider::UpdateRgn(this, !Svclutils::InAnimationProcess);
-        if (!SkinData->BackgroundStale) return;
+        const bool redraw = !Svclutils::InAnimationProcess;
+        Sskinprovider::UpdateRgn(this, redraw);
+        // The region's redraw brings the frame to the window.
+        if (redraw) return;
       }
     } else {
       // No frame to cut: no region; the flag is cleared so that the region
@@ -474,9 +483,7 @@ void TsSkinProvider::AC_WMNCPaint() {
       SetWindowRgn(h, nullptr, FALSE);
     }
   }
-  SkinData->SetUpdating(false);
-  if (SkinData->CacheBitmap && SkinData->CacheBitmap->Width() == 0) SkinData->BackgroundStale = true;
-  if (SkinData->BackgroundStale && PaintAll() == 0) return;
+  if (!painted) return;
   TBitmap* cache = SkinData->CacheBitmap;
   if (!cache) return;
   TWindowDC dc(h);

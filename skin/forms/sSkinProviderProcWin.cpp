@@ -9,6 +9,7 @@
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/sFrameGeometryWin.h"
 #include "skin/forms/sProviderRoute.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/forms/sSysMenuWin.h"
@@ -549,6 +550,8 @@ void TsSkinProvider::SkinnedMessage(TMessage& m) {
       }
       return;
     case mkSettingChange:
+      // Frame and menu sizes may have changed with the settings.
+      Sframegeometry::ForgetSystemMetrics();
       SkinData->BackgroundStale = true;
       CallPrevWndProc(m);
       return;

@@ -338,7 +338,7 @@ void OnSysCommand(TsSkinProvider* P, TMessage& M) {
     P->CallPrevWndProc(M);
     if (M.WParam == SC_MAXIMIZE || M.WParam == SC_RESTORE) {
       // A visible maximize button goes back to normal.
-      if (P->SysMenu && P->SysMenu->VisibleMax()) P->HotHitCode = Titleelement::Maximize;
+      if (P->SysMenu && P->SysMenu->VisibleMax()) P->HotHitCode = Sframegeometry::Ht::MaxButton;
       P->SetHotHT(0, true);
       if (M.WParam == SC_RESTORE) {
         MarkChanged(P);

@@ -52,33 +52,6 @@ using TacAfterAnimation = Event<void(TacAnimEvent AnimType)>;
 using TacNCHitTest = Event<void(TMessage& Msg)>;
 using TAddItemEvent = Event<void(TComponent* Item, bool& CanBeAdded, std::string& SkinSection)>;
 
-// Title-element codes: the Win32 hit-test values of frame parts and buttons,
-// the buttons of a maximised MDI child drawn in the main form's menu line,
-// user title buttons (base + index) and title-bar items (base + index).
-namespace Titleelement {
-constexpr Integer Client = 1;         // HTCLIENT
-constexpr Integer Caption = 2;        // HTCAPTION
-constexpr Integer Icon = 3;           // HTSYSMENU
-constexpr Integer MenuLine = 5;       // HTMENU
-constexpr Integer Minimize = 8;       // HTMINBUTTON
-constexpr Integer Maximize = 9;       // HTMAXBUTTON
-constexpr Integer Left = 10;          // HTLEFT .. HTBOTTOMRIGHT: 10 .. 17
-constexpr Integer Right = 11;
-constexpr Integer Top = 12;
-constexpr Integer TopLeft = 13;
-constexpr Integer TopRight = 14;
-constexpr Integer Bottom = 15;
-constexpr Integer BottomLeft = 16;
-constexpr Integer BottomRight = 17;
-constexpr Integer Close = 20;         // HTCLOSE
-constexpr Integer Help = 21;          // HTHELP
-constexpr Integer ChildClose = 101;   // maximised MDI child, in the menu line
-constexpr Integer ChildRestore = 102;
-constexpr Integer ChildMinimize = 103;
-constexpr Integer UserButton = 1000;  // + index of the user title button
-constexpr Integer TitleItem = 2000;   // + index of the title-bar item
-}  // namespace Titleelement
-
 // Bits of TsSkinProvider::FormState (all others stay clear).
 namespace Formstate {
 constexpr unsigned ExBordersMoving = 0x1;      // the provider places the border window; regions wait
@@ -101,7 +74,7 @@ struct TsCaptionButton {
   Integer SkinImageIndex = 0;  // mask index; negative: not painted
   TRect ButtonRect;            // in cache-bitmap coordinates
   bool BigImage = false;       // one of the big BI* masks
-  Integer GlowIdent = 0;       // glow window of the hot button
+  Integer GlowIdent = -1;      // glow window of the hot button; -1: none
   TacSBAnimation* FadeAnimation = nullptr;
   Integer HitTestCode = 0;     // 8, 9, 20, 1000 + i; 0 for the others
 };
@@ -429,7 +402,7 @@ extern HMODULE hDWMAPI;
 struct TacBorderDrag {
   bool bInProcess = false;
   bool bCapture = false;
-  bool bMode = false;  // true: sizing, false: moving
+  bool bMode = false;  // true: moving, false: sizing
   bool DoStartMove = false;
   Integer nDirection = 0;
   Integer nleft = 0, ntop = 0, nright = 0, nbottom = 0;

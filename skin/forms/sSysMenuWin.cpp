@@ -62,12 +62,12 @@ void TsSystemMenu::Generate() {
       entries.push_back(e);
     }
   }
-  TacSysSubMenu* subSpec = Provider->SysSubMenu;
+  TacSysSubMenu* subDef = Provider->SysSubMenu;
   Ssysmenu::TSubMenu sub;
-  if (subSpec) {
-    sub.Present = subSpec->PopupMenu != nullptr;
-    sub.Caption = subSpec->Caption;
-    sub.Position = Ssysmenu::TSubPos(subSpec->Position);
+  if (subDef) {
+    sub.Present = subDef->PopupMenu != nullptr;
+    sub.Caption = subDef->Caption;
+    sub.Position = Ssysmenu::TSubPos(subDef->Position);
   }
   Ssysmenu::TFallbacks fb;
   fb.Restore = Fallback(Sconst::acs_RestoreStr, "Restore");
@@ -76,60 +76,60 @@ void TsSystemMenu::Generate() {
   fb.Minimize = Fallback(Sconst::acs_MinimizeStr, "Minimize");
   fb.Maximize = Fallback(Sconst::acs_MaximizeStr, "Maximize");
   fb.Close = Fallback(Sconst::acs_CloseStr, "Close");
-  for (const Ssysmenu::TItem& spec : Ssysmenu::Generate(sys != nullptr, entries, sub, fb)) {
+  for (const Ssysmenu::TItem& item : Ssysmenu::Generate(sys != nullptr, entries, sub, fb)) {
     auto* it = new TMenuItem(this);
-    if (spec.Kind == Ssysmenu::ikSeparator) {
+    if (item.Kind == Ssysmenu::ikSeparator) {
       it->SetCaption("-");
     } else {
-      it->SetCaption(spec.Caption);
-      it->SetTag(NativeInt(spec.Tag));
-      if (!spec.ShortCut.empty()) it->SetShortCut(Menus::TextToShortCut(spec.ShortCut));
+      it->SetCaption(item.Caption);
+      it->SetTag(NativeInt(item.Tag));
+      if (!item.ShortCut.empty()) it->SetShortCut(Menus::TextToShortCut(item.ShortCut));
     }
-    if (!spec.Name.empty()) it->SetName(spec.Name);
+    if (!item.Name.empty()) it->SetName(item.Name);
     Items()->Add(it);
-    switch (spec.Tag) {
+    switch (item.Tag) {
       case Ssysmenu::scRestore:
-        if (spec.Kind != Ssysmenu::ikCommand) break;
+        if (item.Kind != Ssysmenu::ikCommand) break;
         ItemRestore = it;
         it->OnClick = System::MethodOf<&TsSystemMenu::RestoreClick>(this);
         break;
       case Ssysmenu::scMove:
-        if (spec.Kind != Ssysmenu::ikCommand) break;
+        if (item.Kind != Ssysmenu::ikCommand) break;
         ItemMove = it;
         it->OnClick = System::MethodOf<&TsSystemMenu::MoveClick>(this);
         break;
       case Ssysmenu::scSize:
-        if (spec.Kind != Ssysmenu::ikCommand) break;
+        if (item.Kind != Ssysmenu::ikCommand) break;
         ItemSize = it;
         it->OnClick = System::MethodOf<&TsSystemMenu::SizeClick>(this);
         break;
       case Ssysmenu::scMinimize:
-        if (spec.Kind != Ssysmenu::ikCommand) break;
+        if (item.Kind != Ssysmenu::ikCommand) break;
         ItemMinimize = it;
         it->OnClick = System::MethodOf<&TsSystemMenu::MinClick>(this);
         break;
       case Ssysmenu::scMaximize:
-        if (spec.Kind != Ssysmenu::ikCommand) break;
+        if (item.Kind != Ssysmenu::ikCommand) break;
         ItemMaximize = it;
         it->OnClick = System::MethodOf<&TsSystemMenu::MaxClick>(this);
         break;
       case Ssysmenu::scClose:
-        if (spec.Kind != Ssysmenu::ikCommand) break;
+        if (item.Kind != Ssysmenu::ikCommand) break;
         ItemClose = it;
         it->OnClick = System::MethodOf<&TsSystemMenu::CloseClick>(this);
         break;
       default:
         break;
     }
-    if (spec.Kind == Ssysmenu::ikExtra) {
+    if (item.Kind == Ssysmenu::ikExtra) {
       it->OnClick = System::MethodOf<&TsSystemMenu::ExtClick>(this);
       ++ExtraItemsCount;
     }
-    if (spec.Kind == Ssysmenu::ikSubMenu && subSpec && subSpec->PopupMenu) {
+    if (item.Kind == Ssysmenu::ikSubMenu && subDef && subDef->PopupMenu) {
       SubMenuItem = it;
-      TMenuItem* src = subSpec->PopupMenu->Items();
+      TMenuItem* src = subDef->PopupMenu->Items();
       for (Integer i = 0; i < src->Count(); ++i) CopyItem(this, it, src->Items(i));
-      SetImages(subSpec->PopupMenu->Images());
+      SetImages(subDef->PopupMenu->Images());
     }
   }
 }

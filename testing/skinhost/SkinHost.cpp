@@ -48,11 +48,11 @@ TsSkinManager* MakeManager(const std::string& skin) {
   return m;
 }
 
-const std::vector<TSceneSpec>& Scenes() {
+const std::vector<TSceneDef>& Scenes() {
   static const TBorderIcons all{biSystemMenu, biMinimize, biMaximize};
   static const TBorderIcons help{biSystemMenu, biMinimize, biHelp};
   static const TBorderIcons sys{biSystemMenu};
-  static const std::vector<TSceneSpec> scenes = {
+  static const std::vector<TSceneDef> scenes = {
       {"sizeable", bsSizeable, all, wsNormal, fsNormal},
       {"sizeable-max", bsSizeable, all, wsMaximized, fsNormal},
       {"sizeable-min", bsSizeable, all, wsMinimized, fsNormal},
@@ -68,33 +68,33 @@ const std::vector<TSceneSpec>& Scenes() {
   return scenes;
 }
 
-const TSceneSpec* FindScene(const std::string& name) {
+const TSceneDef* FindScene(const std::string& name) {
   for (const auto& s : Scenes())
     if (name == s.Name) return &s;
   return nullptr;
 }
 
-TScene MakeScene(const TSceneSpec& spec, bool show, TRect bounds) {
+TScene MakeScene(const TSceneDef& def, bool show, TRect bounds) {
   TScene sc;
-  if (spec.FormStyle == fsMDIForm && !Forms::Application->MainForm()) {
+  if (def.FormStyle == fsMDIForm && !Forms::Application->MainForm()) {
     // An MDI child lives in the client of the application's main form.
     Forms::Application->CreateForm(sc.Form);
   } else {
     sc.Form = new TForm(Forms::Application, 1);
     sc.Form->AfterConstruction();
   }
-  sc.Form->SetCaption(spec.Name);
-  sc.Form->SetBorderStyle(spec.BorderStyle);
-  sc.Form->SetBorderIcons(spec.BorderIcons);
+  sc.Form->SetCaption(def.Name);
+  sc.Form->SetBorderStyle(def.BorderStyle);
+  sc.Form->SetBorderIcons(def.BorderIcons);
   sc.Form->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
-  if (spec.FormStyle == fsMDIForm) sc.Form->SetFormStyle(fsMDIForm);
+  if (def.FormStyle == fsMDIForm) sc.Form->SetFormStyle(fsMDIForm);
   sc.Provider = new TsSkinProvider(sc.Form);
   sc.Provider->AfterConstruction();
   if (show) {
     sc.Form->Show();
-    if (spec.WindowState != wsNormal) sc.Form->SetWindowState(spec.WindowState);
+    if (def.WindowState != wsNormal) sc.Form->SetWindowState(def.WindowState);
   }
-  if (spec.FormStyle == fsMDIForm && show) {
+  if (def.FormStyle == fsMDIForm && show) {
     sc.Child = new TForm(Forms::Application, 1);
     sc.Child->AfterConstruction();
     sc.Child->SetCaption("child");

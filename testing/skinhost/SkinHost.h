@@ -28,7 +28,7 @@ constexpr const char* FormsSkin = "variants/FORMS";
 TsSkinManager* MakeManager(const std::string& skin = FormsSkin);
 
 // What one scene shows.
-struct TSceneSpec {
+struct TSceneDef {
   const char* Name;
   TFormBorderStyle BorderStyle;
   TBorderIcons BorderIcons;
@@ -37,8 +37,8 @@ struct TSceneSpec {
 };
 
 // Every border style, state and the MDI pair; later steps add theirs.
-const std::vector<TSceneSpec>& Scenes();
-const TSceneSpec* FindScene(const std::string& name);
+const std::vector<TSceneDef>& Scenes();
+const TSceneDef* FindScene(const std::string& name);
 
 // The forms of a shown scene: the form with its provider, and for an MDI
 // scene the child with its own.
@@ -51,7 +51,7 @@ struct TScene {
 
 // Creates the scene's forms (800 x 600 at 40, 40 unless given) with their
 // providers; shows them when Show is set.
-TScene MakeScene(const TSceneSpec& spec, bool show = true, TRect bounds = TRect(40, 40, 840, 640));
+TScene MakeScene(const TSceneDef& def, bool show = true, TRect bounds = TRect(40, 40, 840, 640));
 // Frees the forms of a scene (the providers go with them).
 void FreeScene(TScene& scene);
 

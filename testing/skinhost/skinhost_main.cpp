@@ -43,12 +43,12 @@ int CheckAll() {
     std::fprintf(stderr, "test skin not loaded\n");
     failed = 1;
   }
-  for (const auto& spec : Skinhost::Scenes()) {
+  for (const auto& def : Skinhost::Scenes()) {
     if (!m) break;
-    Skinhost::TScene sc = Skinhost::MakeScene(spec);
+    Skinhost::TScene sc = Skinhost::MakeScene(def);
     bool ok = sc.Provider && sc.Provider->SkinData->Skinned(true) && IsWindowVisible(sc.Form->Handle()) &&
               (!sc.Child || (sc.ChildProvider && sc.ChildProvider->SkinData->Skinned(true)));
-    std::printf("%-14s %s\n", spec.Name, ok ? "skinned" : "NOT SKINNED");
+    std::printf("%-14s %s\n", def.Name, ok ? "skinned" : "NOT SKINNED");
     if (!ok) ++failed;
     Skinhost::FreeScene(sc);
   }
@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (std::strcmp(argv[1], "--check") == 0) return CheckAll();
-  const Skinhost::TSceneSpec* spec = Skinhost::FindScene(argv[1]);
-  if (!spec) {
+  const Skinhost::TSceneDef* def = Skinhost::FindScene(argv[1]);
+  if (!def) {
     std::fprintf(stderr, "unknown scene %s\n", argv[1]);
     return 2;
   }
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "skin %s not loaded\n", skin.c_str());
     rc = 3;
   } else {
-    Skinhost::TScene sc = Skinhost::MakeScene(*spec);
+    Skinhost::TScene sc = Skinhost::MakeScene(*def);
     gForm = sc.Form;
     if (seconds > 0) gTimer = SetTimer(nullptr, 0, UINT(seconds) * 1000, Quit);
     gWatch = SetTimer(nullptr, 0, 200, Watch);

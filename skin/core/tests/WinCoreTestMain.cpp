@@ -3,9 +3,8 @@
 // block a test. Started as "--send-copydata HWND KIND" it is the second
 // process of the preview tests instead: it sends one WM_COPYDATA record to
 // the window and exits with the answer.
-#include <gtest/gtest.h>
-
-#include <cstdio>
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,6 +15,7 @@
 #include "classlib/win/WinUnits.h"
 #include "skin/core/SkinCoreUnitsWin.h"
 #include "skin/graphics/SkinGraphicsUnitsWin.h"
+#include "testing/wintest/TestMain.h"
 
 namespace {
 
@@ -45,18 +45,9 @@ int SendCopyData(const char* wnd, const char* kind, const char* dir) {
 int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "--send-copydata") == 0)
     return SendCopyData(argv[2], argv[3], argv[4]);
-  std::setvbuf(stdout, nullptr, _IONBF, 0);
-  std::setvbuf(stderr, nullptr, _IONBF, 0);
-  testing::InitGoogleTest(&argc, argv);
-  Winunits::RegisterUnits();
-  Skingraphicsunits::RegisterUnits();
-  Skincoreunits::RegisterUnits();
-  System::InitializeUnits();
-  Forms::SetMessageSink([](const AnsiString& text, const AnsiString&, UINT) {
-    ADD_FAILURE() << "unexpected message box: " << text;
-    return IDOK;
+  return wintest::RunWindowTests(argc, argv, [] {
+    Winunits::RegisterUnits();
+    Skingraphicsunits::RegisterUnits();
+    Skincoreunits::RegisterUnits();
   });
-  int rc = RUN_ALL_TESTS();
-  System::FinalizeUnits();
-  return rc;
 }

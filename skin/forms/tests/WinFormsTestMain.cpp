@@ -3,9 +3,6 @@
 // box may block a test. Started as "--dwm-probe" it is the second process
 // of the composition tests instead: it skins a form, and its exit code says
 // what it found of desktop composition.
-#include <gtest/gtest.h>
-
-#include <cstdio>
 #include <cstring>
 
 #include "classlib/rtl/System.h"
@@ -15,22 +12,23 @@
 #include "skin/forms/SkinFormsUnitsWin.h"
 #include "skin/graphics/SkinGraphicsUnitsWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/TestMain.h"
 
 namespace {
 
-void StartUnits() {
+void RegisterUnits() {
   Winunits::RegisterUnits();
   Skingraphicsunits::RegisterUnits();
   Skincoreunits::RegisterUnits();
   Skinformsunits::RegisterUnits();
-  System::InitializeUnits();
 }
 
 // Bits of the exit code: 1 composition on (as the provider saw it at
 // creation), 2 dwmapi loaded by us meanwhile, 4 still loaded after the
 // units stopped, 8 no skinned form could be made.
 int DwmProbe() {
-  StartUnits();
+  RegisterUnits();
+  System::InitializeUnits();
   int rc = 0;
   TsSkinManager* m = Skinhost::MakeManager();
   if (!m) {
@@ -51,15 +49,5 @@ int DwmProbe() {
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--dwm-probe") == 0) return DwmProbe();
-  std::setvbuf(stdout, nullptr, _IONBF, 0);
-  std::setvbuf(stderr, nullptr, _IONBF, 0);
-  testing::InitGoogleTest(&argc, argv);
-  StartUnits();
-  Forms::SetMessageSink([](const AnsiString& text, const AnsiString&, UINT) {
-    ADD_FAILURE() << "unexpected message box: " << text;
-    return IDOK;
-  });
-  int rc = RUN_ALL_TESTS();
-  System::FinalizeUnits();
-  return rc;
+  return wintest::RunWindowTests(argc, argv, RegisterUnits);
 }

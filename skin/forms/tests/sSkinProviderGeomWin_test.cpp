@@ -9,6 +9,7 @@
 #include <string>
 
 #include "classlib/win/tests/CycleCheck.h"
+#include "skin/forms/tests/FormsSkinSizes.h"
 #include "skin/forms/sFrameGeometryWin.h"
 #include "testing/skinhost/SkinHost.h"
 
@@ -16,9 +17,7 @@ namespace {
 
 using Skinhost::TScene;
 
-// Sizes of variants/FORMS (testing/skins/make_test_skins.py, form frame).
-constexpr int kBiRight = 2, kBiSpace = 1, kBiLeft = 3;
-constexpr int kCloseW = 20, kMaxW = 19, kMinW = 18, kHelpW = 17, kBigH = 18;
+using namespace formsskin;
 
 RECT WindowRectOf(HWND w) {
   RECT r{};
@@ -38,10 +37,10 @@ class ProviderGeometry : public ::testing::Test {
     Skinhost::Pump();
   }
   TsSkinProvider* Show(const char* name, TRect bounds = TRect(40, 40, 440, 340)) {
-    const Skinhost::TSceneSpec* spec = Skinhost::FindScene(name);
-    EXPECT_NE(spec, nullptr) << name;
-    if (!spec) return nullptr;
-    scene = Skinhost::MakeScene(*spec, true, bounds);
+    const Skinhost::TSceneDef* def = Skinhost::FindScene(name);
+    EXPECT_NE(def, nullptr) << name;
+    if (!def) return nullptr;
+    scene = Skinhost::MakeScene(*def, true, bounds);
     return scene.Provider;
   }
   TsSkinManager* manager = nullptr;
@@ -138,6 +137,44 @@ TEST_F(ProviderGeometry, CaptionAndBorderFromTheSystem) {
     EXPECT_EQ(p->ShadowSize(), TRect(0, 0, 0, 0));
     Skinhost::FreeScene(scene);
   }
+}
+
+// Title and menu heights of the user's settings changed for the test, put
+// back after it (also when it fails).
+class TallerTitleAndMenu {
+ public:
+  TallerTitleAndMenu() {
+    saved.cbSize = sizeof(saved);
+    ok = SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(saved), &saved, 0) != FALSE;
+    NONCLIENTMETRICSA taller = saved;
+    taller.iCaptionHeight += 6;
+    taller.iMenuHeight += 5;
+    ok = ok && SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, sizeof(taller), &taller, 0) != FALSE;
+  }
+  ~TallerTitleAndMenu() { SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, sizeof(saved), &saved, 0); }
+  NONCLIENTMETRICSA saved{};
+  bool ok = false;
+};
+
+TEST_F(ProviderGeometry, SettingChangeRereadsTheKeptMetrics) {
+  TsSkinProvider* p = Show("sizeable");
+  ASSERT_NE(p, nullptr);
+  HWND w = scene.Form->Handle();
+  const int caption = GetSystemMetrics(SM_CYCAPTION), menu = GetSystemMetrics(SM_CYMENU);
+  EXPECT_EQ(Sframegeometry::FrameInputOf(p, false).CyCaption, caption);
+  EXPECT_EQ(Sframegeometry::SystemMenuHeight(), menu);
+  {
+    TallerTitleAndMenu taller;
+    ASSERT_TRUE(taller.ok);
+    ASSERT_NE(GetSystemMetrics(SM_CYCAPTION), caption);
+    ASSERT_NE(GetSystemMetrics(SM_CYMENU), menu);
+    SendMessageA(w, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
+    EXPECT_EQ(Sframegeometry::FrameInputOf(p, false).CyCaption, GetSystemMetrics(SM_CYCAPTION));
+    EXPECT_EQ(Sframegeometry::SystemMenuHeight(), GetSystemMetrics(SM_CYMENU));
+  }
+  SendMessageA(w, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
+  EXPECT_EQ(Sframegeometry::FrameInputOf(p, false).CyCaption, caption);
+  EXPECT_EQ(Sframegeometry::SystemMenuHeight(), menu);
 }
 
 TEST_F(ProviderGeometry, TitleButtonsLaidOutFromTheSkin) {
@@ -266,6 +303,30 @@ TEST_F(ProviderGeometry, CornersCutFromTheWindowRegion) {
   EXPECT_FALSE(PtInRegion(rgn, 0, 249));
   EXPECT_TRUE(PtInRegion(rgn, 0, 299 - 50 - 3));
   DeleteObject(rgn);
+}
+
+// Whether the window region cuts the top-left corner of FORMS.
+bool CornerCut(HWND w) {
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  const bool cut = GetWindowRgn(w, rgn) != ERROR && !PtInRegion(rgn, 0, 0);
+  DeleteObject(rgn);
+  return cut;
+}
+
+TEST_F(ProviderGeometry, TheRegionFollowsThePaintThatChangedIt) {
+  TsSkinProvider* p = Show("sizeable");
+  ASSERT_NE(p, nullptr);
+  HWND w = scene.Form->Handle();
+  Skinhost::Pump();
+  ASSERT_TRUE(CornerCut(w));
+  // A repaint of a stale frame (as activation and skin changes make) cuts
+  // the region for that frame; nothing is left over for a later paint.
+  p->SkinData->BackgroundStale = true;
+  RedrawWindow(w, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  Skinhost::Pump();
+  EXPECT_FALSE(p->SkinData->BackgroundStale);
+  EXPECT_FALSE(p->RegionDirty);
+  EXPECT_TRUE(CornerCut(w));
 }
 
 TEST_F(ProviderGeometry, NoBorderMaskNoCorners) {

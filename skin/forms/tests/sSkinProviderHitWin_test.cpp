@@ -289,6 +289,21 @@ TEST_F(TitleGlow, OnlyTheHotButtonGlows) {
   EXPECT_EQ(p->ButtonClose.GlowIdent, -1);
 }
 
+TEST_F(TitleGlow, ButtonsThatNeverGlowedLeaveOtherGlowsAlone) {
+  // A fresh list: the next glow gets the first id.
+  Acglow::ClearGlows(true);
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  const TRect around(wr.left, wr.top, wr.left + 40, wr.top + 40);
+  const AnsiString image = manager->Images[size_t(p->ButtonClose.SkinImageIndex)].ImageName + "GLOW";
+  Integer other = Acglow::ShowGlow(around, around, "GLOBALINFO", image, 4, 255, h, manager);
+  ASSERT_EQ(other, 0);
+  for (Integer code : {HTCLOSE, HTMAXBUTTON, HTMINBUTTON}) p->RepaintButton(code);
+  EXPECT_NE(Acglow::Glow(other), nullptr);
+  EXPECT_EQ(p->ButtonClose.GlowIdent, -1);
+  Acglow::HideGlow(other);
+}
+
 namespace {
 
 // What a popup menu window shows: the text of each item up to a tab ("-"

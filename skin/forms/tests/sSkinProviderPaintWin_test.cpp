@@ -12,6 +12,8 @@
 
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/tests/CycleCheck.h"
+#include "skin/forms/sFrameGeometry.h"
+#include "skin/forms/tests/FormsSkinSizes.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/WinPixels.h"
@@ -30,7 +32,7 @@ constexpr unsigned kMax[3] = {0x0000C8, 0x5050FF, 0x000078};    // BICONMAX 19 x
 constexpr unsigned kNorm[3] = {0x00A0A0, 0x50E6E6, 0x005A5A};   // BICONNORM 19 x 18
 constexpr unsigned kMin[3] = {0x009600, 0x50E650, 0x005000};    // BICONMIN 18 x 18
 constexpr unsigned kGrip = 0xFAC800;                            // GRIPIMAGE 12 x 12
-constexpr int kBiRight = 2, kBiSpace = 1, kBiLeft = 3, kButtonHeight = 18;
+using namespace formsskin;
 
 // The whole window as the screen shows it.
 class WindowShot {
@@ -73,9 +75,9 @@ class FramePixels : public ::testing::Test {
     Skinhost::Pump();
   }
   void Show(const char* name) {
-    const Skinhost::TSceneSpec* spec = Skinhost::FindScene(name);
-    ASSERT_NE(spec, nullptr);
-    scene = Skinhost::MakeScene(*spec);
+    const Skinhost::TSceneDef* def = Skinhost::FindScene(name);
+    ASSERT_NE(def, nullptr);
+    scene = Skinhost::MakeScene(*def);
     h = scene.Form->Handle();
     Activate(h);
   }
@@ -157,10 +159,10 @@ TEST_F(FramePixels, SystemButtonsInEachState) {
     c = ButtonCentre(minRight, 18, false);
     EXPECT_EQ(s.At(c.X, c.Y), kMin[(state + 2) % 3]) << "minimize in state " << (state + 2) % 3;
     // The button's full height, centred on the title's middle line.
-    const int top = Middle(false) - kButtonHeight / 2;
+    const int top = Middle(false) - kBigH / 2;
     EXPECT_EQ(s.At(closeRight - 1, top), kClose[state]);
-    EXPECT_EQ(s.At(closeRight - 20, top + kButtonHeight - 1), kClose[state]);
-    EXPECT_NE(s.At(closeRight - 20, top + kButtonHeight), kClose[state]);
+    EXPECT_EQ(s.At(closeRight - 20, top + kBigH - 1), kClose[state]);
+    EXPECT_NE(s.At(closeRight - 20, top + kBigH), kClose[state]);
     EXPECT_NE(s.At(closeRight, top), kClose[state]);
   }
   // An inactive form draws a hot button as it is. (Its buttons in state 0
@@ -183,7 +185,7 @@ TEST_F(FramePixels, RepaintedButtonOverSavedBackground) {
   const TPoint c = ButtonCentre(closeRight, 20, false);
   // One button goes hot without a rebuild of the title.
   scene.Provider->ButtonClose.ButtonState = 1;
-  scene.Provider->RepaintButton(Titleelement::Close);
+  scene.Provider->RepaintButton(Sframegeometry::Ht::Close);
   Skinhost::Pump();
   EXPECT_FALSE(scene.Provider->SkinData->BackgroundStale);
   WindowShot s(h);
