@@ -253,6 +253,22 @@ bool TsSkinProvider::CommandAnyState(TMessage& m) {
   return false;
 }
 
+// A skin without our section: the system draws the frame again, so a region
+// cut for the old skin goes, and is cut again with the next skinned paint.
+bool TsSkinProvider::DropRegionWhenUnskinned() {
+  if (SkinData->Skinned(true)) return false;
+  HWND h = FormHandle();
+  if (h && !MenuLoopActive && !Sformregion::ClaimsRegion(h)) {
+    HRGN current = CreateRectRgn(0, 0, 0, 0);
+    const bool hasRegion = current && GetWindowRgn(h, current) != ERROR;
+    if (current) DeleteObject(current);
+    if (hasRegion) SetWindowRgn(h, nullptr, TRUE);
+  }
+  RegionDirty = true;
+  SkinData->BackgroundStale = true;
+  return true;
+}
+
 void TsSkinProvider::CommandUnskinned(TMessage& m) {
   if (HIWORD(m.WParam) == 4) {
     m.Result = LRESULT(this);
@@ -268,6 +284,7 @@ void TsSkinProvider::CommandUnskinned(TMessage& m) {
   if (!SkinData || m.LParam != LPARAM(mgr)) return;
   KillAnimations();
   SkinData->UpdateIndexes();
+  DropRegionWhenUnskinned();
   TitleIndexCache = -1;
   TitleSkinIndex();
   if (mgr) {
@@ -301,6 +318,7 @@ void TsSkinProvider::CommandSkinned(TMessage& m) {
     case 1:
       if (m.LParam != LPARAM(mgr)) return;
       SkinData->UpdateIndexes();
+      if (DropRegionWhenUnskinned()) return;
       TitleIndexCache = -1;
       TitleSkinIndex();
       if (mgr) {

@@ -364,6 +364,7 @@ class TsSkinProvider : public TComponent {
   bool TookOver() const { return tookOver_; }
   // Skin commands (sSkinProviderProcWin.cpp).
   bool CommandAnyState(TMessage& Message);
+  bool DropRegionWhenUnskinned();
   void CommandUnskinned(TMessage& Message);
   void CommandSkinned(TMessage& Message);
   void SkinnedMessage(TMessage& Message);

@@ -329,6 +329,32 @@ TEST_F(ProviderGeometry, TheRegionFollowsThePaintThatChangedIt) {
   EXPECT_TRUE(CornerCut(w));
 }
 
+// A new skin without a form section: the system draws the frame again, so
+// the corners cut for the old skin go with it.
+TEST_F(ProviderGeometry, ASkinWithoutFormSectionTakesTheCutCornersAway) {
+  TsSkinProvider* p = Show("sizeable");
+  ASSERT_NE(p, nullptr);
+  HWND w = scene.Form->Handle();
+  RedrawWindow(w, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  Skinhost::Pump();
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_EQ(GetWindowRgn(w, rgn), COMPLEXREGION);
+  manager->SetSkinName("NOFORM");
+  ASSERT_TRUE(manager->Active());
+  RedrawWindow(w, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  Skinhost::Pump();
+  EXPECT_FALSE(p->SkinData->Skinned(true));
+  EXPECT_EQ(GetWindowRgn(w, rgn), ERROR);
+  DeleteObject(rgn);
+  // And back: the cut corners return with a skin that has the section.
+  manager->SetSkinName("FORMS");
+  RedrawWindow(w, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  Skinhost::Pump();
+  rgn = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(w, rgn), COMPLEXREGION);
+  DeleteObject(rgn);
+}
+
 TEST_F(ProviderGeometry, NoBorderMaskNoCorners) {
   System::Free(manager);
   manager = Skinhost::MakeManager("variants/NOFORM");
