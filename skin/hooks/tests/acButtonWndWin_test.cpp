@@ -136,3 +136,22 @@ TEST_F(ButtonWrapTest, CheckGlyphPerState) {
   SetFocus(button);
   EXPECT_EQ(PixelAt(5, top + 5), Rgb(40, 200, 40));
 }
+
+// Checked and unchecked take their own GLOBALINFO images; ACTEST has no
+// BOXGRAYED, so an indeterminate three-state box paints no glyph and the
+// section's background shows where it would be.
+TEST_F(ButtonWrapTest, CheckImageByCheckState) {
+  Wrap<TacCheckBoxWnd>(BS_AUTO3STATE, "", "");
+  auto* box = static_cast<TacCheckBoxWnd*>(wrapper);
+  manager->SetActiveControl(nullptr);
+  const int top = (30 - 10) / 2;
+  EXPECT_EQ(PixelAt(5, top + 5), Rgb(200, 40, 40));
+  EXPECT_EQ(box->GlyphMaskIndex(0), Integer(manager->FixedIndexes.BoxUncheckedImage));
+  EXPECT_EQ(box->GlyphMaskIndex(1), Integer(manager->FixedIndexes.BoxCheckedImage));
+  EXPECT_NE(box->GlyphMaskIndex(0), box->GlyphMaskIndex(1));
+  EXPECT_EQ(box->GlyphMaskIndex(2), -1);
+  SendMessageA(button, BM_SETCHECK, BST_INDETERMINATE, 0);
+  EXPECT_EQ(box->State(), 2);
+  const unsigned bg = PixelAt(40, 2);
+  EXPECT_EQ(PixelAt(5, top + 5), bg);
+}
