@@ -1,6 +1,7 @@
 #include "skin/hooks/SkinHooksUnitsWin.h"
 
 #include "classlib/rtl/System.h"
+#include "skin/hooks/acButtonWndWin.h"
 #include "skin/hooks/acDialogWndWin.h"
 #include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acEditWndWin.h"
@@ -14,6 +15,7 @@ void RegisterUnits() {
   System::RegisterUnit("acDials", Acdials::Initialization, Acdials::Finalization);
   System::RegisterUnit("acDialogWnd", Acdialogwnd::Initialization, Acdialogwnd::Finalization);
   System::RegisterUnit("acEditWnd", Aceditwnd::Initialization, Aceditwnd::Finalization);
+  System::RegisterUnit("acButtonWnd", Acbuttonwndwin::Initialization, Acbuttonwndwin::Finalization);
 }
 
 }  // namespace Skinhooksunits

@@ -1,0 +1,90 @@
+// Push-button and check-box wrappers: a "button" window of a system dialog
+// or a foreign control painted whole from its skin section into the cache
+// and copied to the window; its own painting never runs while skinned.
+#pragma once
+
+#include "classlib/win/Win32.h"
+
+#include "skin/hooks/acSBUtilsWin.h"
+
+class TacBtnWnd : public TacMainWnd {
+  MX_CLASS(TacBtnWnd, TacMainWnd)
+ public:
+  // An empty section means "BUTTON".
+  TacBtnWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const std::string& ASection,
+            bool Repaint = true);
+  void acWndProc(TMessage& Message) override;
+
+  virtual void DrawCaption();
+  virtual void DrawGlyph() {}
+  virtual TSize GlyphSize() { return TSize{0, 0}; }
+  virtual void DoDrawText(TRect& R, Cardinal Flags);
+  virtual TRect CaptionRect();
+  virtual Integer MaxCaptionWidth();
+  virtual TSize TextRectSize();
+  virtual void PrepareCache();
+
+  // 0 normal, 1 hot, focused or default, 2 pressed.
+  Integer CurrentState();
+  uint32_t CtrlStyle() const;
+  bool Down() const;
+  void Repaint();
+
+ protected:
+  void AC_WMPaint(TMessage& Message);
+  void MouseEntered(TMessage& Message);
+  void MouseLeft();
+  void TrackMouse();
+  void GuardedBase(TMessage& Message);
+};
+
+// A bitmap button: the window's BM_GETIMAGE bitmap left of the caption.
+class TacBitBtnWnd : public TacBtnWnd {
+  MX_CLASS(TacBitBtnWnd, TacBtnWnd)
+ public:
+  using TacBtnWnd::TacBtnWnd;
+  void DrawGlyph() override;
+  TSize GlyphSize() override;
+  TRect CaptionRect() override;
+  Integer MaxCaptionWidth() override;
+  TRect GlyphRect();
+};
+
+// Check boxes, three-state boxes and radio buttons: the section's
+// background, the caption and the skin's check image for the state.
+class TacCheckBoxWnd : public TacMainWnd {
+  MX_CLASS(TacCheckBoxWnd, TacMainWnd)
+ public:
+  // An empty section means "CHECKBOX".
+  TacCheckBoxWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const std::string& ASection,
+                 bool Repaint = true);
+  void acWndProc(TMessage& Message) override;
+
+  // 0 unchecked, 1 checked, 2 grayed.
+  Integer State() const;
+  // The state image: 2 pressed, 1 focused or hot, else 0.
+  Integer CtlState() const;
+  Integer GlyphMaskIndex(Integer CheckState) const;
+  Integer SkinGlyphWidth(Integer Index) const;
+  Integer SkinGlyphHeight(Integer Index) const;
+  TRect SkinCheckRect(Integer Index) const;
+  TRect CheckRect() const;
+
+  // Owner-drawn buttons keep their own painting.
+  bool OwnerDraw = false;
+
+ private:
+  void AC_WMPaint(TMessage& Message);
+  void PrepareCache();
+  void DrawCheckText();
+  void DrawSkinGlyph(Integer Index);
+  void EraseOwnerDrawn(TMessage& Message);
+  // The style of the window being painted, read by the image choice.
+  uint32_t paintStyle_ = 0;
+};
+
+namespace Acbuttonwndwin {
+// Registers the button and check-box kinds with the dialog provider.
+void Initialization();
+void Finalization();
+}  // namespace Acbuttonwndwin

@@ -1,0 +1,157 @@
+// The button and check-box wrappers under Wine: the button painted from the
+// skin per state, the check image per state, and clicks that still reach
+// the parent.
+#include "skin/hooks/acButtonWndWin.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "classlib/win/Forms.h"
+#include "skin/core/sCommonDataWin.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/core/tests/WinCoreTestUtil.h"
+#include "skin/hooks/acDialsWin.h"
+#include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/WinPixels.h"
+
+namespace {
+
+constexpr unsigned Rgb(unsigned r, unsigned g, unsigned b) {
+  return (r << 16) | (g << 8) | b;
+}
+
+// A raw "button" window on the form with a wrapper of the given kind.
+class ButtonWrapTest : public skinwin::ActestFormTest {
+ protected:
+  template <class W>
+  void Wrap(DWORD style, const char* text, const std::string& section) {
+    form->Show();
+    button = CreateWindowExA(0, "BUTTON", text, WS_CHILD | WS_VISIBLE | style, 20, 20, 90, 30, form->Handle(),
+                             reinterpret_cast<HMENU>(INT_PTR(77)), nullptr, nullptr);
+    ASSERT_NE(button, nullptr);
+    wrapper = System::Create<W>(button, nullptr, manager, section, true);
+    skinwin::Pump();
+  }
+  void TearDown() override {
+    if (wrapper) Acsbutils::UninitializeACWnd(button, true, false, wrapper);
+    if (button) DestroyWindow(button);
+    ActestFormTest::TearDown();
+  }
+  // The window printed into a 32-bit DIB.
+  unsigned PixelAt(int x, int y) {
+    wintest::DibPixels dib(90, 30);
+    SendMessageA(button, WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_CLIENT | PRF_NONCLIENT);
+    return dib.At(x, y) & 0xFFFFFF;
+  }
+  HWND button = nullptr;
+  TacMainWnd* wrapper = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ButtonWrapTest, ButtonTakesTheButtonSection) {
+  Wrap<TacBtnWnd>(BS_PUSHBUTTON, "OK", "");
+  EXPECT_EQ(wrapper->SkinData->SkinSection(), "BUTTON");
+  EXPECT_EQ(Acsbutils::WrapperOf(button), wrapper);
+}
+
+// A section of one solid colour per state (SCROLLBTNLEFT: normal
+// (120, 40, 120), hot (140, 60, 140), pressed painted with the hot colour):
+// a plain button is normal, a default one looks hot without focus or
+// mouse, a pressed one shows the pressed state.
+TEST_F(ButtonWrapTest, ButtonPaintsTheSectionPerState) {
+  struct Case {
+    const char* what;
+    DWORD style;
+    bool pressed;
+    unsigned want;
+  };
+  const Case cases[] = {
+      {"normal", BS_PUSHBUTTON, false, Rgb(120, 40, 120)},
+      {"default", BS_DEFPUSHBUTTON, false, Rgb(140, 60, 140)},
+      {"pressed", BS_PUSHBUTTON, true, Rgb(140, 60, 140)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Wrap<TacBtnWnd>(c.style, "", "SCROLLBTNLEFT");
+    if (c.pressed) SendMessageA(button, BM_SETSTATE, TRUE, 0);
+    EXPECT_EQ(PixelAt(3, 3), c.want);
+    EXPECT_EQ(PixelAt(86, 26), c.want);
+    Acsbutils::UninitializeACWnd(button, true, false, wrapper);
+    DestroyWindow(button);
+    button = nullptr;
+  }
+}
+
+// The mouse over the button makes it the manager's hot window: it lights.
+TEST_F(ButtonWrapTest, ButtonLightsUnderTheMouse) {
+  Wrap<TacBtnWnd>(BS_PUSHBUTTON, "", "SCROLLBTNLEFT");
+  RECT r{};
+  GetWindowRect(button, &r);
+  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  SendMessageA(button, WM_MOUSEMOVE, 0, MAKELPARAM(45, 15));
+  EXPECT_EQ(manager->HotWindow, button);
+  EXPECT_EQ(PixelAt(3, 3), Rgb(140, 60, 140));
+  SetCursorPos(r.right + 50, r.bottom + 50);
+  SendMessageA(button, WM_MOUSEMOVE, 0, MAKELPARAM(140, 65));
+  EXPECT_NE(manager->HotWindow, button);
+  EXPECT_EQ(PixelAt(3, 3), Rgb(120, 40, 120));
+}
+
+// A click on the wrapped button still reaches the parent as BN_CLICKED.
+TEST_F(ButtonWrapTest, ClickStillReachesTheParent) {
+  Wrap<TacBtnWnd>(BS_PUSHBUTTON, "OK", "");
+  wintest::MsgSeq seq;
+  seq.WatchWindow(form->Handle(), "form");
+  seq.OnlyMessages({WM_COMMAND});
+  SendMessageA(button, BM_CLICK, 0, 0);
+  skinwin::Pump();
+  bool clicked = false;
+  for (const auto& m : seq.Got())
+    if (m.message == WM_COMMAND && HIWORD(m.wParam) == BN_CLICKED && LOWORD(m.wParam) == 77 &&
+        reinterpret_cast<HWND>(m.lParam) == button)
+      clicked = true;
+  EXPECT_TRUE(clicked) << seq.Dump();
+}
+
+// The check image of GLOBALINFO (10 x 10, three state images: (200, 40, 40),
+// (40, 200, 40), (40, 40, 200)) at the left, centred down: state image 0
+// at rest, 2 while pressed, 1 with the focus.
+TEST_F(ButtonWrapTest, CheckGlyphPerState) {
+  Wrap<TacCheckBoxWnd>(BS_AUTOCHECKBOX, "", "");
+  EXPECT_EQ(wrapper->SkinData->SkinSection(), "CHECKBOX");
+  const int top = (30 - 10) / 2;
+  for (WPARAM check : {BST_UNCHECKED, BST_CHECKED}) {
+    SCOPED_TRACE(check ? "checked" : "unchecked");
+    SendMessageA(button, BM_SETCHECK, check, 0);
+    manager->SetActiveControl(nullptr);
+    EXPECT_EQ(PixelAt(5, top + 5), Rgb(200, 40, 40));
+    EXPECT_EQ(PixelAt(0, top), Rgb(200, 40, 40));
+    EXPECT_EQ(PixelAt(9, top + 9), Rgb(200, 40, 40));
+    SendMessageA(button, BM_SETSTATE, TRUE, 0);
+    EXPECT_EQ(PixelAt(5, top + 5), Rgb(40, 40, 200));
+    SendMessageA(button, BM_SETSTATE, FALSE, 0);
+  }
+  SetFocus(button);
+  EXPECT_EQ(PixelAt(5, top + 5), Rgb(40, 200, 40));
+}
+
+// Checked and unchecked take their own GLOBALINFO images; ACTEST has no
+// BOXGRAYED, so an indeterminate three-state box paints no glyph and the
+// section's background shows where it would be.
+TEST_F(ButtonWrapTest, CheckImageByCheckState) {
+  Wrap<TacCheckBoxWnd>(BS_AUTO3STATE, "", "");
+  auto* box = static_cast<TacCheckBoxWnd*>(wrapper);
+  manager->SetActiveControl(nullptr);
+  const int top = (30 - 10) / 2;
+  EXPECT_EQ(PixelAt(5, top + 5), Rgb(200, 40, 40));
+  EXPECT_EQ(box->GlyphMaskIndex(0), Integer(manager->FixedIndexes.BoxUncheckedImage));
+  EXPECT_EQ(box->GlyphMaskIndex(1), Integer(manager->FixedIndexes.BoxCheckedImage));
+  EXPECT_NE(box->GlyphMaskIndex(0), box->GlyphMaskIndex(1));
+  EXPECT_EQ(box->GlyphMaskIndex(2), -1);
+  SendMessageA(button, BM_SETCHECK, BST_INDETERMINATE, 0);
+  EXPECT_EQ(box->State(), 2);
+  const unsigned bg = PixelAt(40, 2);
+  EXPECT_EQ(PixelAt(5, top + 5), bg);
+}
