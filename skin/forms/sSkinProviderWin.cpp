@@ -21,6 +21,7 @@ TForm* MDIIconsForm = nullptr;
 bool TitleBtnDown = false;
 bool bFlag = false;
 bool bRemoving = false;
+uint32_t Style = 0;
 TacBorderDrag BorderDrag;
 
 }  // namespace Sskinprovider

@@ -397,6 +397,9 @@ extern TForm* MDIIconsForm;               // cover over the MDI child buttons
 extern bool TitleBtnDown;                 // a title element is pressed
 extern bool bFlag;
 extern bool bRemoving;
+// Style of the window being prepared or painted: the dialog provider writes it
+// for a dialog, a check-box wrapper at the start of each paint.
+extern uint32_t Style;
 extern HMODULE hDWMAPI;
 
 // The rmBorder drag: one at a time for the thread.

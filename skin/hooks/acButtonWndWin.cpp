@@ -13,6 +13,7 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/sSkinProviderWin.h"
 #include "skin/graphics/acGlowWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraph.h"
@@ -367,7 +368,7 @@ Integer TacCheckBoxWnd::GlyphMaskIndex(Integer CheckState) const {
   TsSkinManager* m = SkinData->GetSkinManager();
   if (!m) return -1;
   return m->GetMaskIndex(m->Tables.FixedIndexes.GlobalSection, "GLOBALINFO",
-                         Acbuttonwnd::CheckImageName(paintStyle_, CheckState));
+                         Acbuttonwnd::CheckImageName(Sskinprovider::Style, CheckState));
 }
 
 Integer TacCheckBoxWnd::SkinGlyphWidth(Integer Index) const {
@@ -451,7 +452,7 @@ void TacCheckBoxWnd::AC_WMPaint(TMessage& Message) {
   SkinData->SetUpdating(SkinData->GetUpdating());
   auto* given = reinterpret_cast<HDC>(Message.WParam);
   if (!SkinData->UpdatingFlag && !OwnerDraw) {
-    paintStyle_ = uint32_t(GetWindowLongA(h, GWL_STYLE));
+    Sskinprovider::Style = uint32_t(GetWindowLongA(h, GWL_STYLE));
     if (Visible(h) || given) {
       Acsbutils::InitCtrlData(h, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
       HDC dc = given ? given : GetDC(h);

@@ -79,8 +79,6 @@ class TacCheckBoxWnd : public TacMainWnd {
   void DrawCheckText();
   void DrawSkinGlyph(Integer Index);
   void EraseOwnerDrawn(TMessage& Message);
-  // The style of the window being painted, read by the image choice.
-  uint32_t paintStyle_ = 0;
 };
 
 namespace Acbuttonwndwin {

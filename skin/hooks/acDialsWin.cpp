@@ -439,6 +439,7 @@ bool TacProvider::InitSkin(HWND Handle) {
   if (!WrapperList) WrapperList = new std::vector<TacMainWnd*>;
   TsSkinManager* m = Acdials::ActiveDefaultManager();
   if (DialogFrame || !m) return true;
+  Sskinprovider::Style = uint32_t(GetWindowLongA(Handle, GWL_STYLE));
   LeftScrollBar = (GetWindowLongA(Handle, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR) != 0;
   Acdials::InitDialog(Handle, DialogFrame, this);
   if (Acdials::DlgLeft != -1 || Acdials::DlgTop != -1)
