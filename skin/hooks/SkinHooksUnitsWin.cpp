@@ -2,9 +2,11 @@
 
 #include "classlib/rtl/System.h"
 #include "skin/hooks/acButtonWndWin.h"
+#include "skin/hooks/acComboWndWin.h"
 #include "skin/hooks/acDialogWndWin.h"
 #include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acEditWndWin.h"
+#include "skin/hooks/acListViewWndWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 
 namespace Skinhooksunits {
@@ -16,6 +18,8 @@ void RegisterUnits() {
   System::RegisterUnit("acDialogWnd", Acdialogwnd::Initialization, Acdialogwnd::Finalization);
   System::RegisterUnit("acEditWnd", Aceditwnd::Initialization, Aceditwnd::Finalization);
   System::RegisterUnit("acButtonWnd", Acbuttonwndwin::Initialization, Acbuttonwndwin::Finalization);
+  System::RegisterUnit("acComboWnd", Accombowndwin::Initialization, Accombowndwin::Finalization);
+  System::RegisterUnit("acListViewWnd", Aclistviewwndwin::Initialization, Aclistviewwndwin::Finalization);
 }
 
 }  // namespace Skinhooksunits

@@ -352,6 +352,16 @@ VARIANTS = {
 }
 
 
+# variants/COMBOS (list-view column header): ACTEST with a COLHEADER section
+# whose one-pixel ring comes from EDITBORDER.BMP per state, (200, 40, 40)
+# normal, (40, 200, 40) hot, (40, 40, 200) pressed, around COLOR
+# (208, 224, 240) when normal and HOTCOLOR (144, 160, 176) when hot or
+# pressed (a section has two colour states).
+VARIANTS['COMBOS'] = actest_options(sections=ACTEST_SECTIONS +
+                                    '[COLHEADER]\r\nCOLOR=0x00F0E0D0\r\nHOTCOLOR=0x00B0A090\r\n'
+                                    'FONTCOLOR=0x00000000\r\nHOTFONTCOLOR=0x00000000\r\n'
+                                    'BORDERSMASK=!EDITBORDER.BMP!3!1\r\n')
+
 def write_variants(out):
     for name, text in VARIANTS.items():
         folder = os.path.join(out, 'variants', name)

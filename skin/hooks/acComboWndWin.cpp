@@ -1,0 +1,495 @@
+#include "skin/hooks/acComboWndWin.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "classlib/win/Graphics.h"
+#include "classlib/win/Messages.h"
+#include "skin/core/Acntutils.h"
+#include "skin/core/Smessages.h"
+#include "skin/core/sCommonDataWin.h"
+#include "skin/core/sGraphUtilsItemsWin.h"
+#include "skin/core/sMaskData.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sSkinPaintManagerWin.h"
+#include "skin/graphics/acRasterWin.h"
+#include "skin/graphics/sAlphaGraph.h"
+#include "skin/graphics/sAlphaGraphWin.h"
+#include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/acComboWnd.h"
+#include "skin/hooks/acDialsWin.h"
+
+using Graphics::ColorToRGB;
+using Smessages::SM_ALPHACMD;
+
+namespace Accombownd {
+bool ComboDropped = false;
+}  // namespace Accombownd
+
+namespace {
+
+constexpr uint32_t kExRtlReading = 0x2000;
+constexpr UINT kStartTrack = 0x1AE, kEndTrack = 0x1AF;
+constexpr UINT kCnCommand = 0xBD11;
+
+bool Visible(HWND h) {
+  return h && IsWindowVisible(h) != FALSE;
+}
+
+TSize WindowSize(HWND h) {
+  RECT r{};
+  GetWindowRect(h, &r);
+  return TSize{r.right - r.left, r.bottom - r.top};
+}
+
+// The text of a combo's selected item; empty when the combo cannot give it.
+std::string SelectedText(HWND h) {
+  const LRESULT sel = SendMessageA(h, CB_GETCURSEL, 0, 0);
+  if (sel < 0) return Acdials::GetWndTextA(h);
+  const LRESULT len = SendMessageA(h, CB_GETLBTEXTLEN, WPARAM(sel), 0);
+  if (len < 0) return std::string();
+  // Items without strings answer their data, pointer sized.
+  std::string buf(size_t(std::max<LRESULT>(len, LRESULT(sizeof(void*)))) + 1, '\0');
+  const LRESULT got = SendMessageA(h, CB_GETLBTEXT, WPARAM(sel), reinterpret_cast<LPARAM>(buf.data()));
+  if (got < 0) return std::string();
+  buf.resize(std::min<size_t>(size_t(got), buf.size() - 1));
+  return buf;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+TacComboBoxWnd::TacComboBoxWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
+                               const std::string& ASection, bool Repaint)
+    : TacEditWnd(AHandle, ASkinData, ASkinManager, ASection.empty() ? std::string("COMBOBOX") : ASection, Repaint) {
+}
+
+TacComboBoxWnd::~TacComboBoxWnd() {
+  FreeDropList();
+  FreeListBrush();
+}
+
+uint32_t TacComboBoxWnd::Style() const {
+  return uint32_t(GetWindowLongA(WindowHandle, GWL_STYLE));
+}
+
+bool TacComboBoxWnd::DroppedDown() const {
+  return Accombownd::ComboDropped;
+}
+
+TRect TacComboBoxWnd::ButtonRect() {
+  const TSize s = WindowSize(WindowHandle);
+  return Accombownd::ButtonRect(s.cx, s.cy, Style(), uint32_t(GetWindowLongA(WindowHandle, GWL_EXSTYLE)),
+                                GetSystemMetrics(SM_CXVSCROLL));
+}
+
+Integer TacComboBoxWnd::ButtonHeight() {
+  TsSkinManager* m = SkinData->GetSkinManager();
+  const Integer i = m ? Integer(m->FixedIndexes.ComboGlyphImage) : -1;
+  if (!m || !m->IsValidImgIndex(i)) return Accombownd::ButtonHeight(false, 0, 0);
+  const TsMaskData& md = m->Images[size_t(i)];
+  return Accombownd::ButtonHeight(true, Smaskdata::HeightOfImage(md), 0);
+}
+
+Integer TacComboBoxWnd::ButtonState() {
+  const HWND h = WindowHandle;
+  // The list may not have asked for its colours yet: the combo knows.
+  const bool shown = Visible(DropListWnd) || SendMessageA(h, CB_GETDROPPEDSTATE, 0, 0) != 0;
+  const HWND focus = GetFocus();
+  const bool active = Scommondata::ControlIsActive(SkinData) || (focus && (focus == h || IsChild(h, focus)));
+  const bool hot = Sskinmanager::DefaultManager && Sskinmanager::DefaultManager->HotWindow == h;
+  return Accombownd::ButtonState(shown, active, hot);
+}
+
+void TacComboBoxWnd::PaintButton(HDC DC) {
+  TBitmap* cache = SkinData->CacheBitmap;
+  TsSkinManager* m = SkinData->GetSkinManager();
+  const TRect r = ButtonRect();
+  if (!DC || !cache || cache->Width() < 1 || !m || r.IsEmpty()) return;
+  const Integer state = ButtonState();
+  std::unique_ptr<TBitmap> work(Sgraphutils::CreateBmp32(cache->Width(), cache->Height()));
+  if (!work) return;
+  HDC wdc = work->Canvas()->Handle();
+  BitBlt(wdc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+  const auto& f = m->FixedIndexes;
+  if (f.ComboBtnSection >= 0)
+    Sgraphutils::PaintItem(f.ComboBtnSection, "COMBOBTN", Acntutils::MakeCacheInfo(work.get(), 0, 0), true, state, r,
+                           r.TopLeft(), work.get(), m, f.ComboBtnTexture, f.ComboBtnHotTexture);
+  if (m->IsValidImgIndex(f.ComboGlyphImage)) {
+    const TsMaskData& md = m->Images[size_t(f.ComboGlyphImage)];
+    const TPoint p = Accombownd::ArrowPos(r, cache->Height(), Smaskdata::WidthOfImage(md), ButtonHeight());
+    TacRaster target = Acrasterwin::RasterOf(work.get());
+    TacRaster holder;
+    const TacBGRaster bg = Salphagraph::BGOf(Acntutils::MakeCacheInfo(work.get(), 0, 0), holder);
+    Salphagraph::DrawSkinGlyph(target, p, state, 1, Skinpaintmanager::ImageOfOwner(md), bg);
+  }
+  BitBlt(DC, r.Left, r.Top, r.Width(), r.Height(), wdc, r.Left, r.Top, SRCCOPY);
+}
+
+void TacComboBoxWnd::RepaintButton() {
+  if (Detached || !Visible(WindowHandle) || Accombownd::IsSimple(Style())) return;
+  HDC dc = GetWindowDC(WindowHandle);
+  if (!dc) return;
+  PaintButton(dc);
+  ReleaseDC(WindowHandle, dc);
+}
+
+void TacComboBoxWnd::PaintText() {
+  TBitmap* cache = SkinData->CacheBitmap;
+  if (!cache || cache->Width() < 1) return;
+  const HWND h = WindowHandle;
+  HDC dc = cache->Canvas()->Handle();
+  const bool rtl = (GetWindowLongA(h, GWL_EXSTYLE) & kExRtlReading) != 0;
+  TRect r = Accombownd::TextRect(WindowExtent.cx, WindowExtent.cy, ButtonRect(), rtl);
+  if (r.IsEmpty()) return;
+  const std::string text = SelectedText(h);
+  const bool list = Accombownd::IsDropDownList(Style());
+  const bool focused = list && GetFocus() == h;
+  const int saved = SaveDC(dc);
+  if (auto* font = reinterpret_cast<HFONT>(SendMessageA(h, WM_GETFONT, 0, 0))) SelectObject(dc, font);
+  TsSkinManager* m = SkinData->GetSkinManager();
+  COLORREF colour = GetSysColor(COLOR_WINDOWTEXT);
+  if (m && m->IsValidSkinIndex(SkinData->SectionIndex))
+    colour = COLORREF(ColorToRGB(m->Sections[size_t(SkinData->SectionIndex)].FontColor.Color));
+  RECT rr{r.Left, r.Top, r.Right, r.Bottom};
+  if (focused) {
+    FillRect(dc, &rr, GetSysColorBrush(COLOR_HIGHLIGHT));
+    colour = GetSysColor(COLOR_HIGHLIGHTTEXT);
+  }
+  SetTextColor(dc, colour);
+  SetBkMode(dc, TRANSPARENT);
+  const Integer d = list ? 1 : 0;
+  ExtTextOutA(dc, r.Left + d, r.Top + d, ETO_CLIPPED, &rr, text.data(), UINT(text.size()), nullptr);
+  if (focused) DrawFocusRect(dc, &rr);
+  RestoreDC(dc, saved);
+}
+
+void TacComboBoxWnd::PrepareSimple() {
+  Scommondata::InitCacheBmp(SkinData);
+  TBitmap* cache = SkinData->CacheBitmap;
+  if (!cache) return;
+  const auto item = Integer(SendMessageA(WindowHandle, CB_GETITEMHEIGHT, WPARAM(-1), 0));
+  const TSize s = Accombownd::SimpleCacheSize(WindowExtent.cx, std::max<Integer>(item, 0));
+  cache->SetSize(s.cx, s.cy);
+  TsSkinManager* m = SkinData->GetSkinManager();
+  const TColor border = m ? m->Tables.CompanionSkinData.FrameColor : TColor(0xFF00FF);
+  if (InDialogMode && border != TColor(0xFF00FF)) {
+    HDC dc = cache->Canvas()->Handle();
+    RECT r{0, 0, s.cx, s.cy};
+    FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
+    if (HBRUSH b = CreateSolidBrush(COLORREF(ColorToRGB(border)))) {
+      FrameRect(dc, &r, b);
+      DeleteObject(b);
+    }
+  } else {
+    TCacheInfo ci;
+    Scommondata::GetParentCacheHwnd(WindowHandle, ci);
+    Sgraphutils::PaintItem(SkinData, ci, true, Scommondata::ControlIsActive(SkinData) ? 1 : 0,
+                           Rect(0, 0, s.cx, s.cy), PosInParent, cache, true);
+  }
+  SkinData->BackgroundStale = false;
+}
+
+void TacComboBoxWnd::FreeDropList() {
+  if (DropListWrapper) {
+    TacScrollWnd* w = DropListWrapper;
+    DropListWrapper = nullptr;
+    Acsbutils::UninitializeACScroll(IsWindow(DropListWnd) ? DropListWnd : nullptr, true, false, w);
+  }
+  DropListWnd = nullptr;
+}
+
+void TacComboBoxWnd::FreeListBrush() {
+  if (ListBrush) DeleteObject(ListBrush);
+  ListBrush = nullptr;
+}
+
+void TacComboBoxWnd::CtlColorListBox(TMessage& Message) {
+  if (InListInit) {
+    TacEditWnd::acWndProc(Message);
+    return;
+  }
+  InListInit = true;
+  struct Guard {
+    bool& flag;
+    ~Guard() { flag = false; }
+  } guard{InListInit};
+  TacEditWnd::acWndProc(Message);
+  if (Detached) return;
+  if (!DropListWnd) {
+    DropListWnd = reinterpret_cast<HWND>(Message.LParam);
+    if (!DropListWrapper && IsWindow(DropListWnd)) {
+      const bool keep = Acsbutils::acDlgMode;
+      if (!OwnerControl()) Acsbutils::acDlgMode = InDialogMode;
+      DropListWrapper = System::Create<TacComboListWnd>(DropListWnd, nullptr, SkinData->GetSkinManager(), "EDIT",
+                                                        SendMessageA(WindowHandle, CB_GETCOUNT, 0, 0) > 0,
+                                                        Accombownd::IsSimple(Style()));
+      Acsbutils::acDlgMode = keep;
+    }
+  }
+  if (!DropListWnd || InDialogMode) return;
+  Integer index = -1;
+  SendMessageA(DropListWnd, SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accQuerySectionIndex),
+               reinterpret_cast<LPARAM>(&index));
+  TsSkinManager* m = SkinData->GetSkinManager();
+  if (index < 0 || !m || !m->IsValidSkinIndex(index)) return;
+  const TsGeneralData& sec = m->Sections[size_t(index)];
+  auto* dc = reinterpret_cast<HDC>(Message.WParam);
+  if (sec.FontColor.Color >= 0) SetTextColor(dc, COLORREF(ColorToRGB(sec.FontColor.Color)));
+  SetBkColor(dc, COLORREF(ColorToRGB(sec.Color)));
+  // Asked at every paint of the list: one brush per colour, not per call.
+  if (ListBrush && ListBrushColor != sec.Color) FreeListBrush();
+  if (!ListBrush) {
+    ListBrush = CreateSolidBrush(COLORREF(ColorToRGB(sec.Color)));
+    ListBrushColor = sec.Color;
+  }
+  if (ListBrush) Message.Result = reinterpret_cast<LRESULT>(ListBrush);
+}
+
+void TacComboBoxWnd::WMPaint(TMessage& Message) {
+  const HWND h = WindowHandle;
+  if (!SkinParamsSet) SetSkinParams();
+  Acsbutils::InitCtrlData(h, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
+  Message.Result = CallPrevWndProc(h, Message.Msg, Message.WParam, Message.LParam);
+  if (Detached || SkinData->UpdatingFlag) return;
+  auto* given = reinterpret_cast<HDC>(Message.WParam);
+  HDC dc = given ? given : GetWindowDC(h);
+  if (!dc) return;
+  const bool simple = Accombownd::IsSimple(Style());
+  if (simple) {
+    PrepareSimple();
+  } else {
+    SkinData->BackgroundStale = true;
+    SendMessageA(h, SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accPrepareCache), 0);
+  }
+  if (TBitmap* cache = SkinData->CacheBitmap; cache && !Detached) {
+    Sgraphutils::BitBltBorder(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, 3);
+    if (!simple) PaintButton(dc);
+  }
+  if (!given) ReleaseDC(h, dc);
+}
+
+void TacComboBoxWnd::WMPrint(TMessage& Message) {
+  const HWND h = WindowHandle;
+  Acsbutils::InitCtrlData(h, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
+  if (!SkinParamsSet) SetSkinParams();
+  Message.Result = 0;
+  if (Detached) return;
+  SkinData->SetUpdating(false);
+  SkinData->BackgroundStale = true;
+  if (Accombownd::IsSimple(Style()))
+    PrepareSimple();
+  else
+    SendMessageA(h, SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accPrepareCache), 0);
+  PaintText();
+  auto* dc = reinterpret_cast<HDC>(Message.WParam);
+  TBitmap* cache = SkinData->CacheBitmap;
+  if (!dc || !cache) return;
+  BitBlt(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+  PaintButton(dc);
+}
+
+void TacComboBoxWnd::acWndProc(TMessage& Message) {
+  if (!SkinData || !SkinData->Skinned(false)) {
+    TacEditWnd::acWndProc(Message);
+    return;
+  }
+  const HWND h = WindowHandle;
+  if (Message.Msg == SM_ALPHACMD) {
+    switch (Smessages::AlphaCode(Message.WParam)) {
+      case Smessages::accSkinUnloaded:
+        if (reinterpret_cast<TsSkinManager*>(Message.LParam) == SkinData->GetSkinManager()) {
+          TacEditWnd::acWndProc(Message);
+          FreeDropList();
+          FreeListBrush();
+          return;
+        }
+        break;
+      case Smessages::accSkinRefresh:
+        // The list's colour may change with the skin.
+        FreeListBrush();
+        break;
+      case Smessages::accMouseEnter:
+      case Smessages::accMouseLeave:
+        TacEditWnd::acWndProc(Message);
+        RepaintButton();
+        return;
+      default:
+        break;
+    }
+    TacEditWnd::acWndProc(Message);
+    return;
+  }
+  switch (Message.Msg) {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_LBUTTONUP:
+    case CB_SHOWDROPDOWN:
+      TacEditWnd::acWndProc(Message);
+      RepaintButton();
+      return;
+    case WM_PAINT:
+      if (Visible(h)) {
+        WMPaint(Message);
+        return;
+      }
+      break;
+    case WM_ERASEBKGND:
+      // The combo paints all of its client itself.
+      Message.Result = 1;
+      return;
+    case WM_DRAWITEM:
+      Message.Result = CallPrevWndProc(h, Message.Msg, Message.WParam, Message.LParam);
+      return;
+    case WM_NCCALCSIZE:
+      TacEditWnd::acWndProc(Message);
+      EdgeLeft = 3;
+      return;
+    case WM_COMMAND:
+    case kCnCommand:
+      if (Message.Msg == kCnCommand || !(Style() & 1)) {
+        const WORD code = HIWORD(Message.WParam);
+        if (code == CBN_DROPDOWN) {
+          Accombownd::ComboDropped = true;
+        } else if (code == CBN_CLOSEUP) {
+          Accombownd::ComboDropped = false;
+          SkinData->BackgroundStale = true;
+          RepaintButton();
+        }
+      }
+      break;
+    case WM_CTLCOLORLISTBOX:
+      CtlColorListBox(Message);
+      return;
+    case WM_PRINT:
+      WMPrint(Message);
+      return;
+    default:
+      break;
+  }
+  TacEditWnd::acWndProc(Message);
+}
+
+// ---------------------------------------------------------------------------
+TacComboListWnd::TacComboListWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
+                                 const std::string& ASection, bool Repaint, bool Simple)
+    : TacComboListWnd(AHandle, ASkinData, ASkinManager, ASection, Repaint) {
+  SimpleList = Simple;
+}
+
+void TacComboListWnd::AfterConstruction() {
+  TacEditWnd::AfterConstruction();
+  Acsbutils::InitCtrlData(WindowHandle, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
+  // The skinned frame takes the place of the popup's own.
+  if (!SimpleList && !Detached)
+    SetWindowPos(WindowHandle, nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_FRAMECHANGED |
+                     SWP_NOSENDCHANGING);
+}
+
+void TacComboListWnd::PaintFrame() {
+  const HWND h = WindowHandle;
+  Acsbutils::InitCtrlData(h, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
+  if (SimpleList) {
+    SendMessageA(h, SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accPrepareCache), 0);
+  } else {
+    SkinData->UpdateIndexes();
+    SetSkinParams();
+    if (Detached) return;
+    Scommondata::InitCacheBmp(SkinData);
+    if (TBitmap* cache = SkinData->CacheBitmap) {
+      cache->SetSize(WindowExtent.cx, WindowExtent.cy);
+      HDC cdc = cache->Canvas()->Handle();
+      RECT r{0, 0, WindowExtent.cx, WindowExtent.cy};
+      if (HBRUSH fill = CreateSolidBrush(COLORREF(ColorToRGB(BgColor)))) {
+        FillRect(cdc, &r, fill);
+        DeleteObject(fill);
+      }
+      if (HBRUSH edge = CreateSolidBrush(COLORREF(ColorToRGB(EdgeColor)))) {
+        FrameRect(cdc, &r, edge);
+        DeleteObject(edge);
+      }
+    }
+    SkinData->BackgroundStale = false;
+  }
+  if (!InDialogMode) Acsbutils::UpdateWndCorners(SkinData, 0, this);
+  TBitmap* cache = SkinData->CacheBitmap;
+  HDC dc = GetWindowDC(h);
+  if (!dc) return;
+  if (cache) Sgraphutils::BitBltBorder(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, 2);
+  Acsbutils::Ac_NCDraw(this, h, dc);
+  ReleaseDC(h, dc);
+}
+
+void TacComboListWnd::acWndProc(TMessage& Message) {
+  if (!SkinData || !SkinData->Skinned(false)) {
+    TacEditWnd::acWndProc(Message);
+    return;
+  }
+  const HWND h = WindowHandle;
+  const UINT msg = Message.Msg;
+  switch (msg) {
+    case WM_ERASEBKGND:
+      if (Message.WParam) {
+        RECT r{0, 0, WindowExtent.cx, WindowExtent.cy};
+        if (HBRUSH b = CreateSolidBrush(COLORREF(ColorToRGB(BgColor)))) {
+          FillRect(reinterpret_cast<HDC>(Message.WParam), &r, b);
+          DeleteObject(b);
+        }
+        Message.Result = 1;
+      } else {
+        Message.Result = CallPrevWndProc(h, msg, Message.WParam, Message.LParam);
+      }
+      return;
+    case WM_NCPAINT:
+      if (!InScrollMessage && Visible(h)) {
+        PaintFrame();
+        Message.Result = 0;
+        return;
+      }
+      break;
+    case kStartTrack:
+      Tracking = true;
+      break;
+    case kEndTrack:
+      Tracking = false;
+      SkinData->BackgroundStale = true;
+      break;
+    default:
+      break;
+  }
+  TacEditWnd::acWndProc(Message);
+  if (!Detached && msg == WM_WINDOWPOSCHANGED) Acsbutils::UpdateScrolls(this, true);
+}
+
+// ---------------------------------------------------------------------------
+namespace Accombowndwin {
+
+namespace {
+
+TacMainWnd* MakeCombo(HWND Wnd, TsSkinManager* Manager, const std::string& Section, bool Repaint) {
+  return System::Create<TacComboBoxWnd>(Wnd, nullptr, Manager, Section, Repaint);
+}
+
+// The permanent list of a simple combo is the combo's child.
+TacMainWnd* MakeComboList(HWND Wnd, TsSkinManager* Manager, const std::string& Section, bool Repaint) {
+  HWND parent = GetParent(Wnd);
+  char cls[16] = {};
+  const bool simple = parent && GetClassNameA(parent, cls, sizeof cls) > 0 && lstrcmpiA(cls, "ComboBox") == 0 &&
+                      Accombownd::IsSimple(uint32_t(GetWindowLongA(parent, GWL_STYLE)));
+  return System::Create<TacComboListWnd>(Wnd, nullptr, Manager, Section, Repaint, simple);
+}
+
+}  // namespace
+
+void Initialization() {
+  Acdials::RegisterWrapper(Acdials::TacWrapperKind::ComboBox, MakeCombo);
+  Acdials::RegisterWrapper(Acdials::TacWrapperKind::ComboList, MakeComboList);
+}
+
+void Finalization() {
+  Acdials::RegisterWrapper(Acdials::TacWrapperKind::ComboBox, nullptr);
+  Acdials::RegisterWrapper(Acdials::TacWrapperKind::ComboList, nullptr);
+}
+
+}  // namespace Accombowndwin

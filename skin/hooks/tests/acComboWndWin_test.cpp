@@ -1,0 +1,531 @@
+// The combo-box and list-view wrappers under Wine: the combo's frame and
+// button painted from the skin per state, its drop-down list wrapped once
+// and told of tracking, one brush for the list's colour, a long selected
+// item read whole; the list view's header sections per state and in display
+// order, scroll messages the list understands, its header taken over
+// through the chain; both wrapped in a skinned dialog; and no leaks over
+// drop-downs and wrappers made and freed.
+#include "skin/hooks/acComboWndWin.h"
+#include "skin/hooks/acListViewWndWin.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "classlib/win/Forms.h"
+#include "classlib/win/tests/CycleCheck.h"
+#include "skin/core/Smessages.h"
+#include "skin/core/sCommonDataWin.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/core/tests/WinCoreTestUtil.h"
+#include "skin/hooks/acDialsWin.h"
+#include "testing/skinhost/DialogScenes.h"
+#include "testing/wintest/GdiCount.h"
+#include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/WinPixels.h"
+
+using Smessages::MakeAlphaWParam;
+using Smessages::SM_ALPHACMD;
+
+namespace {
+
+constexpr unsigned CbRgb(unsigned r, unsigned g, unsigned b) {
+  return (r << 16) | (g << 8) | b;
+}
+
+// The generator's state colours of the master bitmap and EDITBORDER.BMP:
+// COMBOBTN's border and the rings of EDIT and COLHEADER.
+constexpr unsigned kCbState[3] = {CbRgb(200, 40, 40), CbRgb(40, 200, 40), CbRgb(40, 40, 200)};
+// variants/COMBOS: COLHEADER's COLOR and HOTCOLOR.
+constexpr unsigned kCbHeaderNormal = CbRgb(208, 224, 240), kCbHeaderHot = CbRgb(144, 160, 176);
+
+constexpr UINT kCbStartTrack = 0x1AE, kCbEndTrack = 0x1AF;
+
+HWND CbListOf(HWND combo) {
+  COMBOBOXINFO ci{};
+  ci.cbSize = sizeof ci;
+  return GetComboBoxInfo(combo, &ci) ? ci.hwndList : nullptr;
+}
+
+SIZE CbExtent(HWND w) {
+  RECT r{};
+  GetWindowRect(w, &r);
+  return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+// The window printed whole into a 32-bit DIB.
+wintest::DibPixels* CbPrint(HWND w) {
+  const SIZE s = CbExtent(w);
+  auto* dib = new wintest::DibPixels(s.cx, s.cy);
+  SendMessageA(w, WM_PRINT, reinterpret_cast<WPARAM>(dib->DC()), PRF_CLIENT | PRF_NONCLIENT);
+  return dib;
+}
+
+// A raw combo box on the form, wrapped directly.
+class ComboWrapTest : public skinwin::ActestFormTest {
+ protected:
+  void Make(DWORD style, int items = 30) {
+    form->Show();
+    combo = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | style, 20, 20, 140,
+                            160, form->Handle(), reinterpret_cast<HMENU>(INT_PTR(50)), nullptr, nullptr);
+    ASSERT_NE(combo, nullptr);
+    for (int i = 0; i < items; ++i) SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(("item " + std::to_string(i)).c_str()));
+    other = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE, 200, 20, 40, 20, form->Handle(), nullptr,
+                            nullptr, nullptr);
+  }
+  void Wrap() {
+    wrapper = System::Create<TacComboBoxWnd>(combo, nullptr, manager, "", true);
+    skinwin::Pump();
+  }
+  void Unwrap() {
+    if (!wrapper) return;
+    TacScrollWnd* w = wrapper;
+    wrapper = nullptr;
+    Acsbutils::UninitializeACScroll(combo, true, false, w);
+  }
+  void TearDown() override {
+    Unwrap();
+    if (combo) DestroyWindow(combo);
+    if (other) DestroyWindow(other);
+    ActestFormTest::TearDown();
+  }
+  // Drops the list down and pumps until the list has been painted (and so
+  // asked for its colours).
+  void Drop(bool down) {
+    SendMessageA(combo, CB_SHOWDROPDOWN, down, 0);
+    if (down) UpdateWindow(CbListOf(combo));
+    skinwin::Pump();
+  }
+  HWND combo = nullptr;
+  HWND other = nullptr;
+  TacComboBoxWnd* wrapper = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ComboWrapTest, TakesTheComboSection) {
+  Make(CBS_DROPDOWNLIST);
+  Wrap();
+  EXPECT_EQ(wrapper->SkinData->SkinSection(), "COMBOBOX");
+  EXPECT_EQ(Acsbutils::WrapperOf(combo), wrapper);
+}
+
+// The button is COMBOBTN's border image per state (its outer pixels are the
+// state's colour): normal with the focus elsewhere, hot with the focus,
+// pressed while the list is down; the frame is EDIT's ring (COMBOBOX's
+// parent section). Both combo styles with a button.
+TEST_F(ComboWrapTest, ButtonAndFramePerState) {
+  for (DWORD style : {DWORD(CBS_DROPDOWNLIST), DWORD(CBS_DROPDOWN)}) {
+    SCOPED_TRACE(style == CBS_DROPDOWN ? "drop-down" : "drop-down list");
+    Make(style);
+    Wrap();
+    const SIZE s = CbExtent(combo);
+    const int bw = GetSystemMetrics(SM_CXVSCROLL);
+    const int bx = s.cx - bw - 2, by = 2;  // the button's top-left
+    EXPECT_EQ(wrapper->ButtonRect(), Rect(bx, by, bx + bw, s.cy - 2));
+    SetFocus(other);
+    {
+      std::unique_ptr<wintest::DibPixels> dib(CbPrint(combo));
+      EXPECT_EQ(dib->At(bx + 1, by + 1) & 0xFFFFFF, kCbState[0]);
+      EXPECT_EQ(dib->At(bx + bw - 2, s.cy - 4) & 0xFFFFFF, kCbState[0]);
+      EXPECT_EQ(dib->At(0, s.cy / 2) & 0xFFFFFF, kCbState[0]) << "frame";
+    }
+    SetFocus(combo);
+    {
+      std::unique_ptr<wintest::DibPixels> dib(CbPrint(combo));
+      EXPECT_EQ(dib->At(bx + 1, by + 1) & 0xFFFFFF, kCbState[1]);
+    }
+    Drop(true);
+    {
+      std::unique_ptr<wintest::DibPixels> dib(CbPrint(combo));
+      EXPECT_EQ(dib->At(bx + 1, by + 1) & 0xFFFFFF, kCbState[2]);
+    }
+    Drop(false);
+    SetFocus(other);
+    {
+      std::unique_ptr<wintest::DibPixels> dib(CbPrint(combo));
+      EXPECT_EQ(dib->At(bx + 1, by + 1) & 0xFFFFFF, kCbState[0]);
+    }
+    Unwrap();
+    DestroyWindow(combo);
+    combo = nullptr;
+    DestroyWindow(other);
+    other = nullptr;
+  }
+}
+
+// The list is wrapped the first time it asks for its colours, once; the
+// combo's tracking messages (which Wine's combo never sends) mark the
+// tracking and reach the list, which goes on working.
+TEST_F(ComboWrapTest, DropListWrappedOnceAndTracks) {
+  Make(CBS_DROPDOWNLIST);
+  Wrap();
+  const HWND list = CbListOf(combo);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(wrapper->DropListWrapper, nullptr);
+  Drop(true);
+  ASSERT_NE(wrapper->DropListWrapper, nullptr);
+  EXPECT_EQ(wrapper->DropListWnd, list);
+  EXPECT_EQ(Acsbutils::WrapperOf(list), wrapper->DropListWrapper);
+  EXPECT_FALSE(wrapper->DropListWrapper->SimpleList);
+  TacComboListWnd* first = wrapper->DropListWrapper;
+
+  wintest::MsgSeq seq;
+  seq.WatchWindow(list, "list");
+  seq.OnlyMessages({kCbStartTrack, kCbEndTrack});
+  SendMessageA(list, kCbStartTrack, 0, 0);
+  EXPECT_TRUE(first->Tracking);
+  first->SkinData->BackgroundStale = false;
+  SendMessageA(list, kCbEndTrack, 0, 0);
+  EXPECT_FALSE(first->Tracking);
+  EXPECT_TRUE(first->SkinData->BackgroundStale);
+  EXPECT_EQ(seq.Got().size(), 2u) << seq.Dump();
+  EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 30);
+
+  Drop(false);
+  Drop(true);
+  EXPECT_EQ(wrapper->DropListWrapper, first);
+  Drop(false);
+  // The skin going takes the list's wrapper off.
+  SendMessageA(combo, SM_ALPHACMD, MakeAlphaWParam(Smessages::accSkinUnloaded), reinterpret_cast<LPARAM>(manager));
+  EXPECT_EQ(wrapper->DropListWrapper, nullptr);
+  EXPECT_EQ(Acsbutils::WrapperOf(list), nullptr);
+}
+
+// The list asks for its colours at every paint: the answer is the one brush
+// of the section's colour, not a new one per call; a skin change deletes
+// it, and so does freeing the wrapper.
+TEST_F(ComboWrapTest, OneListBrushPerColour) {
+  Make(CBS_DROPDOWNLIST);
+  Wrap();
+  const HWND list = CbListOf(combo);
+  HDC dc = GetDC(list);
+  auto ask = [&] {
+    return reinterpret_cast<HBRUSH>(
+        SendMessageA(combo, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(list)));
+  };
+  HBRUSH first = ask();
+  ASSERT_NE(first, nullptr);
+  LOGBRUSH lb{};
+  ASSERT_EQ(GetObjectA(first, sizeof lb, &lb), int(sizeof lb));
+  EXPECT_EQ(lb.lbColor, RGB(255, 255, 255)) << "EDIT's COLOR";
+  EXPECT_EQ(GetTextColor(dc), RGB(0x80, 0, 0)) << "EDIT's FONTCOLOR";
+  const size_t gdi = wintest::ProcessGdiObjects();
+  int others = 0;
+  for (int i = 0; i < 100; ++i) others += ask() != first;
+  EXPECT_EQ(others, 0);
+  EXPECT_EQ(wintest::ProcessGdiObjects(), gdi);
+  SendMessageA(combo, SM_ALPHACMD, MakeAlphaWParam(Smessages::accSkinRefresh), reinterpret_cast<LPARAM>(manager));
+  EXPECT_EQ(GetObjectType(first), 0u) << "deleted with the skin change";
+  HBRUSH second = ask();
+  ASSERT_NE(second, nullptr);
+  ReleaseDC(list, dc);
+  Unwrap();
+  EXPECT_EQ(GetObjectType(second), 0u) << "deleted with the wrapper";
+}
+
+// A selected item longer than any fixed buffer: its length is asked first
+// and the whole text is read and printed (the section's font colour shows
+// between the frame and the button).
+TEST_F(ComboWrapTest, LongSelectedItemIsReadWhole) {
+  Make(CBS_DROPDOWNLIST, 0);
+  const std::string longText(5000, 'W');
+  SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(longText.c_str()));
+  SendMessageA(combo, CB_SETCURSEL, 0, 0);
+  Wrap();
+  SetFocus(other);
+  wintest::MsgSeq seq;
+  seq.WatchWindow(combo, "combo");
+  seq.OnlyMessages({CB_GETLBTEXTLEN, CB_GETLBTEXT});
+  std::unique_ptr<wintest::DibPixels> dib(CbPrint(combo));
+  const auto& got = seq.Got();
+  ASSERT_EQ(got.size(), 2u) << seq.Dump();
+  EXPECT_EQ(got[0].message, UINT(CB_GETLBTEXTLEN));
+  EXPECT_EQ(got[1].message, UINT(CB_GETLBTEXT));
+  EXPECT_EQ(got[1].wParam, 0u);
+  // Text pixels in the section's font colour (0x000080 as TColor).
+  const SIZE s = CbExtent(combo);
+  int textPixels = 0;
+  for (int y = 3; y < s.cy - 3; ++y)
+    for (int x = 4; x < s.cx - GetSystemMetrics(SM_CXVSCROLL) - 2; ++x)
+      if ((dib->At(x, y) & 0xFFFFFF) == CbRgb(128, 0, 0)) ++textPixels;
+  EXPECT_GT(textPixels, 20);
+}
+
+// ---------------------------------------------------------------------------
+namespace {
+
+// A foreign subclasser below the wrapper: what the list's own procedure gets.
+WNDPROC g_cbListPrev = nullptr;
+std::vector<std::pair<WPARAM, LPARAM>> g_cbHscrolls;
+LRESULT CALLBACK CbRecordingProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_HSCROLL) g_cbHscrolls.emplace_back(wp, lp);
+  return CallWindowProcA(g_cbListPrev, w, m, wp, lp);
+}
+
+// A foreign subclasser put on the header above the wrapper.
+WNDPROC g_cbHeaderPrev = nullptr;
+int g_cbHeaderSeen = 0;
+LRESULT CALLBACK CbHeaderTopProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  ++g_cbHeaderSeen;
+  return CallWindowProcA(g_cbHeaderPrev, w, m, wp, lp);
+}
+
+// A report-style list view with three columns in a 300 x 150 window on
+// variants/COMBOS: 80 pixels leave an empty header area, 160 need the
+// horizontal bar.
+class ListViewWrapTest : public skinwin::ActestFormTest {
+ protected:
+  void SetUp() override {
+    ActestFormTest::SetUp();
+    manager->SetSkinDirectory(skinwin::SkinsPath("variants"));
+    manager->SetSkinName("COMBOS");
+    ASSERT_TRUE(manager->IsValidSkinIndex(manager->GetSkinIndex("COLHEADER")));
+    form->SetBounds(0, 0, 400, 300);
+  }
+  void Make(int columnWidth, bool recordBelow = false) {
+    form->Show();
+    list = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 10, 10, 300, 150,
+                           form->Handle(), nullptr, nullptr, nullptr);
+    ASSERT_NE(list, nullptr);
+    const char* names[] = {"One", "Two", "Three"};
+    for (int i = 0; i < 3; ++i) {
+      LVCOLUMNA col{};
+      col.mask = LVCF_TEXT | LVCF_WIDTH;
+      col.cx = columnWidth;
+      col.pszText = const_cast<char*>(names[i]);
+      SendMessageA(list, LVM_INSERTCOLUMNA, WPARAM(i), reinterpret_cast<LPARAM>(&col));
+    }
+    for (int i = 0; i < 40; ++i) {
+      std::string t = "row " + std::to_string(i);
+      LVITEMA it{};
+      it.mask = LVIF_TEXT;
+      it.iItem = i;
+      it.pszText = t.data();
+      SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&it));
+    }
+    header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    ASSERT_NE(header, nullptr);
+    if (recordBelow) {
+      g_cbHscrolls.clear();
+      g_cbListPrev = reinterpret_cast<WNDPROC>(
+          SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CbRecordingProc)));
+    }
+    wrapper = System::Create<TacListViewWnd>(list, nullptr, manager, "", true);
+    skinwin::Pump();
+  }
+  void Unwrap() {
+    if (!wrapper) return;
+    TacScrollWnd* w = wrapper;
+    wrapper = nullptr;
+    Acsbutils::UninitializeACScroll(list, true, false, w);
+  }
+  void TearDown() override {
+    Unwrap();
+    if (list) DestroyWindow(list);
+    ActestFormTest::TearDown();
+  }
+  // The header painted into a DIB of its size.
+  std::unique_ptr<wintest::DibPixels> PaintHeader() {
+    const SIZE s = CbExtent(header);
+    auto dib = std::make_unique<wintest::DibPixels>(s.cx, s.cy);
+    SendMessageA(header, WM_PAINT, reinterpret_cast<WPARAM>(dib->DC()), 0);
+    return dib;
+  }
+  RECT ItemRect(int item) {
+    RECT r{};
+    SendMessageA(header, HDM_GETITEMRECT, WPARAM(item), reinterpret_cast<LPARAM>(&r));
+    return r;
+  }
+  // Ring pixels and an inner pixel (past the 3-pixel border, right of the
+  // caption) of a section.
+  void ExpectSection(const wintest::DibPixels& dib, const RECT& r, unsigned ring, unsigned inner,
+                     const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(dib.At(r.left, r.top) & 0xFFFFFF, ring);
+    EXPECT_EQ(dib.At(r.right - 1, r.bottom - 1) & 0xFFFFFF, ring);
+    EXPECT_EQ(dib.At(r.right - 6, r.top + 5) & 0xFFFFFF, inner);
+  }
+  LPARAM ScreenPointIn(const RECT& r) {
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(header, &p);
+    return MAKELPARAM(p.x, p.y);
+  }
+  HWND list = nullptr;
+  HWND header = nullptr;
+  TacListViewWnd* wrapper = nullptr;
+};
+
+}  // namespace
+
+// The header is taken over through the class library's chain and painted
+// from COLHEADER: every column normal, the one under the mouse hot, the
+// pressed one pressed (and the hot one normal while it is), the space right
+// of the columns as an empty normal section.
+TEST_F(ListViewWrapTest, HeaderSectionsPerState) {
+  Make(80);
+  EXPECT_EQ(wrapper->ViewStyle(), 3);
+  EXPECT_EQ(wrapper->HeaderWnd, header);
+  EXPECT_NE(wrapper->HeaderSubclass, 0u);
+  {
+    auto dib = PaintHeader();
+    for (int i = 0; i < 3; ++i) ExpectSection(*dib, ItemRect(i), kCbState[0], kCbHeaderNormal, "normal");
+    RECT rest = ItemRect(2);
+    rest.left = rest.right;
+    rest.right = CbExtent(header).cx;
+    ASSERT_GT(rest.right, rest.left);
+    ExpectSection(*dib, rest, kCbState[0], kCbHeaderNormal, "empty area");
+  }
+  SendMessageA(header, WM_NCHITTEST, 0, ScreenPointIn(ItemRect(1)));
+  EXPECT_EQ(wrapper->HotColumn, 1);
+  {
+    auto dib = PaintHeader();
+    ExpectSection(*dib, ItemRect(0), kCbState[0], kCbHeaderNormal, "beside the hot one");
+    ExpectSection(*dib, ItemRect(1), kCbState[1], kCbHeaderHot, "hot");
+  }
+  const RECT r2 = ItemRect(2);
+  SendMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((r2.left + r2.right) / 2, (r2.top + r2.bottom) / 2));
+  EXPECT_EQ(wrapper->DownColumn, 2);
+  {
+    auto dib = PaintHeader();
+    ExpectSection(*dib, ItemRect(1), kCbState[0], kCbHeaderNormal, "hot while another is pressed");
+    ExpectSection(*dib, ItemRect(2), kCbState[2], kCbHeaderHot, "pressed");
+  }
+  SendMessageA(header, WM_LBUTTONUP, 0, MAKELPARAM((r2.left + r2.right) / 2, (r2.top + r2.bottom) / 2));
+  EXPECT_EQ(wrapper->DownColumn, -1);
+  // Over the list itself nothing in the header is hot any more.
+  SendMessageA(list, WM_NCHITTEST, 0, 0);
+  EXPECT_EQ(wrapper->HotColumn, -1);
+}
+
+// Reordered columns: the section at each display position is its own
+// item's, so the hot column lights where it is shown.
+TEST_F(ListViewWrapTest, ReorderedColumnsPaintInDisplayOrder) {
+  Make(80);
+  int order[3] = {2, 0, 1};
+  ASSERT_TRUE(SendMessageA(header, HDM_SETORDERARRAY, 3, reinterpret_cast<LPARAM>(order)));
+  const RECT shownFirst = ItemRect(2);
+  ASSERT_EQ(shownFirst.left, 0);
+  SendMessageA(header, WM_NCHITTEST, 0, ScreenPointIn(shownFirst));
+  EXPECT_EQ(wrapper->HotColumn, 2);
+  auto dib = PaintHeader();
+  ExpectSection(*dib, shownFirst, kCbState[1], kCbHeaderHot, "hot item 2 shown first");
+  ExpectSection(*dib, ItemRect(0), kCbState[0], kCbHeaderNormal, "item 0 shown second");
+}
+
+// Scroll codes other than the thumb's carry no bar window: the list's own
+// procedure gets lParam 0 however junk came in, and scrolls. A dragged
+// thumb scrolls the report by whole lines to the thumb's position.
+TEST_F(ListViewWrapTest, ScrollMessagesTheListUnderstands) {
+  Make(160, true);
+  const int before = GetScrollPos(list, SB_HORZ);
+  SendMessageA(list, WM_HSCROLL, SB_LINERIGHT, LPARAM(0x12345678));
+  ASSERT_EQ(g_cbHscrolls.size(), 1u);
+  EXPECT_EQ(g_cbHscrolls[0].second, 0);
+  EXPECT_GT(GetScrollPos(list, SB_HORZ), before);
+
+  SendMessageA(list, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 5), 0);
+  EXPECT_EQ(SendMessageA(list, LVM_GETTOPINDEX, 0, 0), 5);
+  SendMessageA(list, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 2), 0);
+  EXPECT_EQ(SendMessageA(list, LVM_GETTOPINDEX, 0, 0), 2);
+  Unwrap();
+  SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_cbListPrev));
+}
+
+// Somebody subclasses the header above the wrapper; the wrapper comes off
+// and the header goes on working for both, until it is destroyed with the
+// list and its record goes.
+TEST_F(ListViewWrapTest, HeaderChainSurvivesAForeignSubclass) {
+  form->Show();
+  const size_t records = Controls::WindowRecordCount();
+  Make(80);
+  g_cbHeaderSeen = 0;
+  g_cbHeaderPrev = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(header, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CbHeaderTopProc)));
+  Unwrap();
+  EXPECT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 3);
+  EXPECT_GT(g_cbHeaderSeen, 0);
+  SendMessageA(header, WM_PAINT, 0, 0);
+  DestroyWindow(list);
+  list = nullptr;
+  skinwin::Pump();
+  EXPECT_EQ(Controls::WindowRecordCount(), records);
+}
+
+// ---------------------------------------------------------------------------
+// A skinned dialog with both combo styles and a report list: the dialog
+// provider gives each its wrapper, and the combo shows its skinned button.
+TEST_F(ComboWrapTest, DialogChildrenGetTheirWrappers) {
+  Accombowndwin::Initialization();
+  Aclistviewwndwin::Initialization();
+  ASSERT_TRUE(manager->HookInstalled);
+  const std::vector<Skinhost::DlgItem> items = {
+      {"COMBOBOX", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 0, "", 5, 5, 100, 80, 1000},
+      {"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, "", 5, 25, 100, 80, 1001},
+      {"SysListView32", LVS_REPORT | WS_BORDER, 0, "", 5, 45, 150, 60, 1002},
+  };
+  HWND d = Skinhost::CreateSceneDialog("combo scene", items);
+  ASSERT_NE(d, nullptr);
+  skinwin::Pump();
+  for (int id : {1000, 1001}) {
+    SCOPED_TRACE(id);
+    HWND c = GetDlgItem(d, id);
+    auto* w = dynamic_cast<TacComboBoxWnd*>(Acsbutils::WrapperOf(c));
+    ASSERT_NE(w, nullptr);
+    SetFocus(GetDlgItem(d, 1002));
+    const TRect b = w->ButtonRect();
+    std::unique_ptr<wintest::DibPixels> dib(CbPrint(c));
+    EXPECT_EQ(dib->At(b.Left + 1, b.Top + 1) & 0xFFFFFF, kCbState[0]);
+  }
+  EXPECT_TRUE(::Is<TacListViewWnd>(Acsbutils::WrapperOf(GetDlgItem(d, 1002))));
+  DestroyWindow(d);
+  skinwin::Pump();
+}
+
+// 50 drop-downs opened and closed on a wrapped combo, and 50 combos made,
+// dropped, wrapped and freed; 50 wrapped list views with their header
+// painted: nothing stays behind.
+TEST_F(ComboWrapTest, DropDownsAndWrappersDoNotLeak) {
+  Make(CBS_DROPDOWNLIST);
+  Wrap();
+  wintest::ExpectStableOverCycles(
+      [&] {
+        Drop(true);
+        Drop(false);
+      },
+      50);
+  Unwrap();
+  DestroyWindow(combo);
+  combo = nullptr;
+  wintest::ExpectStableOverCycles(
+      [&] {
+        Make(CBS_DROPDOWN, 40);
+        Wrap();
+        Drop(true);
+        Drop(false);
+        Unwrap();
+        DestroyWindow(combo);
+        combo = nullptr;
+        DestroyWindow(other);
+        other = nullptr;
+      },
+      50);
+  wintest::ExpectStableOverCycles(
+      [&] {
+        HWND lv = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 10, 10,
+                                  200, 100, form->Handle(), nullptr, nullptr, nullptr);
+        LVCOLUMNA col{};
+        col.mask = LVCF_TEXT | LVCF_WIDTH;
+        col.cx = 80;
+        col.pszText = const_cast<char*>("Col");
+        SendMessageA(lv, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&col));
+        TacScrollWnd* w = System::Create<TacListViewWnd>(lv, nullptr, manager, "", true);
+        UpdateWindow(lv);
+        RedrawWindow(reinterpret_cast<HWND>(SendMessageA(lv, LVM_GETHEADER, 0, 0)), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_UPDATENOW);
+        Acsbutils::UninitializeACScroll(lv, true, false, w);
+        DestroyWindow(lv);
+      },
+      50);
+}
