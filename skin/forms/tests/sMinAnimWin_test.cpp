@@ -1,0 +1,270 @@
+// The minimize animation of a skinned form on a real window, driven by a
+// fast clock: it ends iconic and back, leaves no windows or GDI objects, a
+// form freed during it takes the animation along; the form's picture equals
+// what the form paints; the taskbar and composition services fail quietly
+// where the system has none.
+#include "skin/forms/sMinAnimWin.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "classlib/win/tests/CycleCheck.h"
+#include "skin/calls/acSkinCallsWin.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/sFormImageWin.h"
+#include "skin/forms/sSkinProviderWin.h"
+#include "skin/graphics/acRasterWin.h"
+#include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/GdiCount.h"
+#include "testing/wintest/WinPixels.h"
+
+namespace {
+
+// Ticks as fast as the window timer goes; sleeps are only counted.
+class FastClock : public Sminanim::TacAnimClock {
+ public:
+  Cardinal TickInterval(Cardinal) override { return 1; }
+  void Sleep(Cardinal Ms) override { slept += Ms; }
+  Cardinal slept = 0;
+};
+
+bool Layered(HWND h) {
+  return (GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+}
+
+class MinimizeAnimation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Sminanim::SetClock(&clock);
+    windowsBefore = wintest::ThreadWindowCount();
+    manager = Skinhost::MakeManager();
+    ASSERT_NE(manager, nullptr);
+    manager->AnimEffects->Minimizing->Active = true;
+    manager->AnimEffects->Minimizing->Time = 150;  // 10 ticks
+    scene = Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), true, TRect(100, 100, 500, 400));
+    Skinhost::Pump();
+  }
+  void TearDown() override {
+    Skinhost::FreeScene(scene);
+    System::Free(manager);
+    Skinhost::Pump();
+    Sminanim::SetClock(nullptr);
+  }
+  HWND Form() const { return scene.Form->Handle(); }
+  TacMinTimer* Timer() const { return dynamic_cast<TacMinTimer*>(scene.Provider->AnimTimer); }
+  // Runs the ticks until the animation is over (bounded, not timed).
+  bool RunToEnd() {
+    return Skinhost::PumpUntil([](void* p) { return !static_cast<TsSkinProvider*>(p)->FormAnimating; },
+                               scene.Provider);
+  }
+  void Minimize() { SendMessageA(Form(), WM_SYSCOMMAND, SC_MINIMIZE, 0); }
+  void Restore() { SendMessageA(Form(), WM_SYSCOMMAND, SC_RESTORE, 0); }
+
+  FastClock clock;
+  int windowsBefore = 0;
+  TsSkinManager* manager = nullptr;
+  Skinhost::TScene scene;
+};
+
+}  // namespace
+
+TEST_F(MinimizeAnimation, MinimizeEndsIconicAndRestoreShowsTheFormAgain) {
+  HWND h = Form();
+  const int withForm = wintest::ThreadWindowCount();
+  Minimize();
+  // The form is gone from sight at once; its picture flies in a cover.
+  ASSERT_NE(Timer(), nullptr);
+  EXPECT_TRUE(scene.Provider->FormAnimating);
+  EXPECT_TRUE(scene.Provider->FormState & Formstate::Minimizing);
+  EXPECT_TRUE(Layered(h));
+  ASSERT_NE(Timer()->AnimForm, nullptr);
+  HWND cover = Timer()->AnimForm->Handle();
+  EXPECT_TRUE(IsWindowVisible(cover));
+  EXPECT_TRUE(GetWindowLongPtrA(cover, GWL_EXSTYLE) & WS_EX_NOACTIVATE);
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_TRUE(IsIconic(h));
+  EXPECT_FALSE(Layered(h));
+  EXPECT_FALSE(scene.Provider->FormState & (Formstate::Minimizing | Formstate::Restoring));
+  EXPECT_TRUE(Timer()->Schedule.Minimized);
+  EXPECT_EQ(Timer()->Schedule.Alpha, 0);
+  // Kept hidden for the restore.
+  EXPECT_FALSE(IsWindowVisible(cover));
+  // Without a taskbar button the picture heads for a point, not a button.
+  EXPECT_EQ(Timer()->Schedule.DstRect.Width(), 0);
+  EXPECT_EQ(Timer()->Schedule.DstRect.Height(), 0);
+
+  Restore();
+  EXPECT_TRUE(scene.Provider->FormState & Formstate::Restoring);
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_FALSE(IsIconic(h));
+  EXPECT_TRUE(IsWindowVisible(h));
+  EXPECT_FALSE(Layered(h));
+  EXPECT_FALSE(scene.Provider->FormState & (Formstate::Minimizing | Formstate::Restoring));
+  EXPECT_FALSE(Timer()->Schedule.Minimized);
+  EXPECT_EQ(Timer()->AnimForm, nullptr);
+  EXPECT_FALSE(IsWindow(cover));
+  // Only the timer stays (with its message window) until the provider goes.
+  EXPECT_EQ(wintest::ThreadWindowCount(), withForm + 1);
+  // The settle pause went through the clock.
+  EXPECT_EQ(clock.slept, Sminanim::RestoreSettleMs);
+}
+
+TEST_F(MinimizeAnimation, RestoreDuringMinimizeTurnsRound) {
+  HWND h = Form();
+  Minimize();
+  ASSERT_NE(Timer(), nullptr);
+  // A few ticks, then the restore while the picture is half way.
+  Skinhost::PumpUntil([](void* t) { return static_cast<TacMinTimer*>(t)->Schedule.Alpha < 200; }, Timer());
+  ASSERT_GT(Timer()->Schedule.Alpha, 0);
+  Restore();
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_FALSE(IsIconic(h));
+  EXPECT_TRUE(IsWindowVisible(h));
+  EXPECT_FALSE(Layered(h));
+  EXPECT_EQ(Timer()->Schedule.Alpha, 255);
+  EXPECT_EQ(Timer()->AnimForm, nullptr);
+}
+
+TEST_F(MinimizeAnimation, CyclesLeaveNoWindowsOrGdiObjects) {
+  wintest::ExpectStableOverCycles(
+      [&] {
+        Minimize();
+        RunToEnd();
+        Restore();
+        RunToEnd();
+      },
+      30);
+  EXPECT_FALSE(IsIconic(Form()));
+}
+
+TEST_F(MinimizeAnimation, FormFreedMidMinimizeTakesTheAnimationAlong) {
+  Minimize();
+  ASSERT_NE(Timer(), nullptr);
+  Skinhost::PumpUntil([](void* t) { return static_cast<TacMinTimer*>(t)->Schedule.Alpha < 200; }, Timer());
+  ASSERT_TRUE(scene.Provider->FormAnimating);
+  Skinhost::FreeScene(scene);
+  for (int i = 0; i < 20; ++i) Skinhost::Pump();
+  // The manager's windows stay; the form's and the animation's are gone.
+  System::Free(manager);
+  manager = nullptr;
+  Skinhost::Pump();
+  EXPECT_EQ(wintest::ThreadWindowCount(), windowsBefore);
+}
+
+TEST_F(MinimizeAnimation, FormFreedWhileMinimizedFreesTheKeptCover) {
+  Minimize();
+  ASSERT_TRUE(RunToEnd());
+  ASSERT_NE(Timer()->AnimForm, nullptr);
+  HWND cover = Timer()->AnimForm->Handle();
+  Skinhost::FreeScene(scene);
+  Skinhost::Pump();
+  EXPECT_FALSE(IsWindow(cover));
+  System::Free(manager);
+  manager = nullptr;
+  Skinhost::Pump();
+  EXPECT_EQ(wintest::ThreadWindowCount(), windowsBefore);
+}
+
+TEST_F(MinimizeAnimation, InactiveLeavesMinimizeToTheSystem) {
+  manager->AnimEffects->Minimizing->Active = false;
+  Minimize();
+  EXPECT_TRUE(IsIconic(Form()));
+  EXPECT_EQ(Timer(), nullptr);
+  EXPECT_FALSE(scene.Provider->FormAnimating);
+  EXPECT_FALSE(Layered(Form()));
+  ShowWindow(Form(), SW_RESTORE);
+}
+
+TEST_F(MinimizeAnimation, FormImageEqualsThePaintedForm) {
+  HWND h = Form();
+  RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Skinhost::Pump();
+  RECT wr;
+  GetWindowRect(h, &wr);
+  const int w = wr.right - wr.left, ht = wr.bottom - wr.top;
+  std::unique_ptr<TBitmap> img(Sskinprovider::GetFormImage(scene.Provider, false));
+  ASSERT_NE(img, nullptr);
+  ASSERT_EQ(img->Width(), w);
+  ASSERT_EQ(img->Height(), ht);
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  const bool cut = GetWindowRgn(h, rgn) != ERROR;
+  HDC wdc = GetWindowDC(h);
+  wintest::DibPixels screen(w, ht, wdc);
+  BitBlt(screen.DC(), 0, 0, w, ht, wdc, 0, 0, SRCCOPY);
+  ReleaseDC(h, wdc);
+  wintest::DibPixels pic(w, ht);
+  BitBlt(pic.DC(), 0, 0, w, ht, img->Canvas()->Handle(), 0, 0, SRCCOPY);
+  int differ = 0, shown = 0;
+  for (int y = 0; y < ht; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (cut && !PtInRegion(rgn, x, y)) continue;
+      ++shown;
+      if (screen.At(x, y) != pic.At(x, y)) ++differ;
+    }
+  DeleteObject(rgn);
+  EXPECT_GT(shown, w * ht / 2);
+  EXPECT_EQ(differ, 0);
+  // The client area has the FORM section's colour of the test skin: its hot
+  // colour while the form is active.
+  EXPECT_EQ(pic.At(w / 2, ht / 2), scene.Provider->FormIsActive ? 0x6080A0u : 0x204060u);
+  // Opaque everywhere: the picture is shown as a layered window.
+  TacRaster r = Acrasterwin::RasterOf(img.get());
+  int transparent = 0;
+  for (int y = 0; y < r.Height(); ++y)
+    for (int x = 0; x < r.Width(); ++x) transparent += r.Row32(y)[x].A != 255;
+  EXPECT_EQ(transparent, 0);
+  // Without a cache there is no picture; asking to free it frees it.
+  std::unique_ptr<TBitmap> again(Sskinprovider::GetFormImage(scene.Provider, true));
+  EXPECT_NE(again, nullptr);
+  EXPECT_EQ(scene.Provider->SkinData->CacheBitmap, nullptr);
+  EXPECT_EQ(Sskinprovider::GetFormImage(scene.Provider, false), nullptr);
+  scene.Provider->SkinData->BackgroundStale = true;
+  RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+TEST_F(MinimizeAnimation, TaskbarSearchFailsCleanlyWithoutAShellToolbar) {
+  // No rebar with a task list here: an empty answer, nothing left open.
+  const DWORD handles = [] {
+    DWORD n = 0;
+    GetProcessHandleCount(GetCurrentProcess(), &n);
+    return n;
+  }();
+  TRect r = Rect(1, 2, 3, 4);
+  EXPECT_FALSE(Sskinprovider::FindTaskbarButton(Form(), Forms::Application->Handle(), r));
+  EXPECT_EQ(r, TRect());
+  DWORD after = 0;
+  GetProcessHandleCount(GetCurrentProcess(), &after);
+  EXPECT_EQ(after, handles);
+}
+
+TEST_F(MinimizeAnimation, CompositionEntriesWithoutTheirFunctions) {
+  HWND h = Form();
+  // A loaded library without the composition functions stands for a
+  // system whose dwmapi lacks them.
+  Sskinprovider::FreeDwmApi();
+  Sskinprovider::hDWMAPI = LoadLibraryA("kernel32.dll");
+  const size_t gdi = wintest::ProcessGdiObjects();
+  EXPECT_FALSE(Sskinprovider::AeroIsEnabled());
+  EXPECT_FALSE(Sskinprovider::SetThumbIcon(h, scene.Provider, 200, 100));
+  EXPECT_FALSE(Sskinprovider::SetPreviewBmp(h, scene.Provider));
+  DWORD v = 1;
+  EXPECT_EQ(Acskincalls::Calls.DwmSetWindowAttribute(h, 3, &v, sizeof v), HRESULT(0x80004001L));
+  Acskincalls::Calls.DwmInvalidateIconicBitmaps(h);
+  TMessage m{};
+  m.Msg = 0x323;
+  m.LParam = MAKELPARAM(100, 200);
+  EXPECT_FALSE(Acskincalls::Calls.ThumbnailMessage(manager, m));
+  EXPECT_EQ(m.Result, 0);
+  EXPECT_FALSE(scene.Provider->FormState & Formstate::Previews);
+  EXPECT_EQ(wintest::ProcessGdiObjects(), gdi);
+  Sskinprovider::FreeDwmApi();
+
+  // With the system's own library (whatever it answers) the state bit and
+  // the pictures do not stay behind; a zero size is refused.
+  EXPECT_FALSE(Sskinprovider::SetThumbIcon(h, scene.Provider, 0, 100));
+  Sskinprovider::SetThumbIcon(h, scene.Provider, 200, 100);
+  Sskinprovider::SetPreviewBmp(h, scene.Provider);
+  EXPECT_FALSE(scene.Provider->FormState & Formstate::Previews);
+  EXPECT_EQ(wintest::ProcessGdiObjects(), gdi);
+}
