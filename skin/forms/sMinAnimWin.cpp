@@ -334,9 +334,12 @@ class TShellMemory {
 }  // namespace
 
 bool FindTaskbarButton(HWND Window, HWND Other, TRect& Out) {
+  return FindTaskbarButtonIn(FindWindowExA(nullptr, nullptr, "Shell_TrayWnd", nullptr), Window, Other, Out);
+}
+
+bool FindTaskbarButtonIn(HWND Tray, HWND Window, HWND Other, TRect& Out) {
   Out = {};
-  HWND w = FindWindowExA(nullptr, nullptr, "Shell_TrayWnd", nullptr);
-  if (w) w = FindWindowExA(w, nullptr, "ReBarWindow32", nullptr);
+  HWND w = Tray ? FindWindowExA(Tray, nullptr, "ReBarWindow32", nullptr) : nullptr;
   if (w) w = FindWindowExA(w, nullptr, "MSTaskSwWClass", nullptr);
   HWND tb = w ? FindWindowExA(w, nullptr, "ToolbarWindow32", nullptr) : nullptr;
   if (!tb) return false;

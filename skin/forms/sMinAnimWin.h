@@ -65,6 +65,8 @@ HWND ShellTrayWnd();
 // (and an empty rectangle) on any failure: no taskbar, no toolbar, no access
 // to the shell, no such button.
 bool FindTaskbarButton(HWND Window, HWND Other, TRect& Out);
+// The same below a given tray window.
+bool FindTaskbarButtonIn(HWND Tray, HWND Window, HWND Other, TRect& Out);
 
 // Answers to the taskbar's thumbnail and live-preview requests.
 bool SetThumbIcon(HWND Window, TsSkinProvider* AProvider, Integer Width, Integer Height);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "classlib/win/tests/CycleCheck.h"
 #include "skin/calls/acSkinCallsWin.h"
@@ -267,4 +268,90 @@ TEST_F(MinimizeAnimation, CompositionEntriesWithoutTheirFunctions) {
   Sskinprovider::SetPreviewBmp(h, scene.Provider);
   EXPECT_FALSE(scene.Provider->FormState & Formstate::Previews);
   EXPECT_EQ(wintest::ProcessGdiObjects(), gdi);
+}
+
+namespace {
+
+// A tray of our own built like the shell's: rebar, task-switch window and a
+// toolbar whose buttons carry pointers to records starting with a window
+// handle. Our process plays the shell, so the search opens itself and reads
+// records of our own bitness.
+class FakeTray {
+ public:
+  FakeTray() {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "MinAnimTestTray";
+    RegisterClassA(&wc);
+    wc.lpszClassName = "MSTaskSwWClass";
+    RegisterClassA(&wc);
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES | ICC_COOL_CLASSES};
+    InitCommonControlsEx(&icc);
+    tray = CreateWindowExA(0, "MinAnimTestTray", "", WS_POPUP, 0, 700, 800, 40, nullptr, nullptr, wc.hInstance,
+                           nullptr);
+    HWND rebar = CreateWindowExA(0, "ReBarWindow32", "", WS_CHILD, 0, 0, 800, 40, tray, nullptr, wc.hInstance,
+                                 nullptr);
+    HWND sw = CreateWindowExA(0, "MSTaskSwWClass", "", WS_CHILD, 0, 0, 800, 40, rebar, nullptr, wc.hInstance,
+                              nullptr);
+    toolbar = CreateWindowExA(0, "ToolbarWindow32", "", WS_CHILD | CCS_NORESIZE | CCS_NOPARENTALIGN | TBSTYLE_LIST,
+                              30, 2, 700, 36, sw, nullptr, wc.hInstance, nullptr);
+    SendMessageA(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    SendMessageA(toolbar, TB_SETBUTTONSIZE, 0, MAKELPARAM(100, 30));
+  }
+  ~FakeTray() { DestroyWindow(tray); }
+  // A button for the window: state and style as given, its record kept here.
+  void Add(HWND owner, BYTE state, BYTE style) {
+    records.push_back(std::make_unique<HWND>(owner));
+    TBBUTTON b{};
+    b.iBitmap = I_IMAGENONE;
+    b.idCommand = int(records.size());
+    b.fsState = state;
+    b.fsStyle = style;
+    b.dwData = reinterpret_cast<DWORD_PTR>(records.back().get());
+    b.iString = -1;
+    SendMessageA(toolbar, TB_ADDBUTTONS, 1, reinterpret_cast<LPARAM>(&b));
+  }
+  TRect ScreenRectOf(int index) const {
+    RECT r{}, t{};
+    SendMessageA(toolbar, TB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&r));
+    GetWindowRect(toolbar, &t);
+    return Rect(r.left + t.left, r.top + t.top, r.right + t.left, r.bottom + t.top);
+  }
+  HWND tray = nullptr;
+  HWND toolbar = nullptr;
+  std::vector<std::unique_ptr<HWND>> records;
+};
+
+DWORD OpenHandles() {
+  DWORD n = 0;
+  GetProcessHandleCount(GetCurrentProcess(), &n);
+  return n;
+}
+
+}  // namespace
+
+TEST_F(MinimizeAnimation, TaskbarButtonFoundInAShellLikeToolbar) {
+  HWND h = Form();
+  HWND stranger = Forms::Application->Handle();
+  FakeTray t;
+  t.Add(h, TBSTATE_ENABLED, BTNS_SEP);                    // separator: not a window's button
+  t.Add(h, TBSTATE_ENABLED | TBSTATE_HIDDEN, BTNS_BUTTON);  // hidden
+  t.Add(stranger, TBSTATE_ENABLED, BTNS_BUTTON);          // another window
+  t.Add(h, TBSTATE_ENABLED, BTNS_BUTTON);                 // the form's
+  ASSERT_EQ(SendMessageA(t.toolbar, TB_BUTTONCOUNT, 0, 0), 4);
+  const DWORD handles = OpenHandles();
+  TRect r;
+  ASSERT_TRUE(Sskinprovider::FindTaskbarButtonIn(t.tray, h, nullptr, r));
+  EXPECT_EQ(r, t.ScreenRectOf(3));
+  EXPECT_GT(r.Width(), 0);
+  // The other window given too: its button comes first.
+  ASSERT_TRUE(Sskinprovider::FindTaskbarButtonIn(t.tray, h, stranger, r));
+  EXPECT_EQ(r, t.ScreenRectOf(2));
+  // No button of this window: empty.
+  HWND none = t.tray;
+  EXPECT_FALSE(Sskinprovider::FindTaskbarButtonIn(t.tray, none, nullptr, r));
+  EXPECT_EQ(r, TRect());
+  // The shell's process and memory are let go on every path.
+  EXPECT_EQ(OpenHandles(), handles);
 }
