@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "classlib/win/ExtCtrls.h"
 #include "classlib/win/tests/CycleCheck.h"
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -179,6 +180,12 @@ TEST_F(MinimizeAnimation, InactiveLeavesMinimizeToTheSystem) {
 
 TEST_F(MinimizeAnimation, FormImageEqualsThePaintedForm) {
   HWND h = Form();
+  // A windowed child of a colour of its own: it lands under the frame.
+  auto* panel = new TPanel(scene.Form);
+  panel->SetParent(scene.Form);
+  panel->SetBevelOuter(bvNone);
+  panel->SetColor(TColor(0x0000FF));  // red
+  panel->SetBounds(20, 20, 100, 60);
   RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Skinhost::Pump();
   RECT wr;
@@ -209,6 +216,9 @@ TEST_F(MinimizeAnimation, FormImageEqualsThePaintedForm) {
   // The client area has the FORM section's colour of the test skin: its hot
   // colour while the form is active.
   EXPECT_EQ(pic.At(w / 2, ht / 2), scene.Provider->FormIsActive ? 0x6080A0u : 0x204060u);
+  POINT pc{70, 50};
+  ClientToScreen(h, &pc);
+  EXPECT_EQ(pic.At(pc.x - wr.left, pc.y - wr.top), 0xFF0000u);
   // Opaque everywhere: the picture is shown as a layered window.
   TacRaster r = Acrasterwin::RasterOf(img.get());
   int transparent = 0;
