@@ -3,6 +3,7 @@
 #include "classlib/rtl/System.h"
 #include "classlib/rtl/TypInfo.h"
 #include "skin/calls/acSkinCallsWin.h"
+#include "skin/forms/sMinAnimWin.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 
@@ -26,12 +27,19 @@ void ProviderInit() {
   Calls.ProviderLock = ProviderLock;
   Calls.DwmSetWindowAttribute = Sskinprovider::DwmSetWindowAttribute;
   Calls.DwmInvalidateIconicBitmaps = Sskinprovider::DwmInvalidateIconicBitmaps;
+  // minimize animation
+  Calls.AnimateMinimize = Sskinprovider::AnimateMinimize;
+  Calls.AnimateRestore = Sskinprovider::AnimateRestore;
+  Calls.ThumbnailMessage = Sskinprovider::ThumbnailMessage;
 }
 
 void ProviderFini() {
   Calls.ProviderLock = nullptr;
   Calls.DwmSetWindowAttribute = nullptr;
   Calls.DwmInvalidateIconicBitmaps = nullptr;
+  Calls.AnimateMinimize = nullptr;
+  Calls.AnimateRestore = nullptr;
+  Calls.ThumbnailMessage = nullptr;
   Calls.AeroIsEnabled = nullptr;
   Sskinprovider::FreeDwmApi();
 }

@@ -10,6 +10,7 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
+#include "skin/forms/sMinAnimWin.h"
 #include "skin/forms/sProviderRoute.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/forms/sSysMenuWin.h"
@@ -125,8 +126,11 @@ void TsSkinProvider::AC_WMNCCalcSize(TMessage& Message) {
 }
 
 void TsSkinProvider::NewWndProc(TMessage& Message) {
-  if (Message.Msg == WM_DESTROY && HostForm)
+  if (Message.Msg == WM_DESTROY && HostForm) {
     mdiChildMenuAtDestroy_ = HostForm->FormStyle() == fsMDIChild && HostForm->Menu();
+    // A minimize animation stops and its windows go with the form.
+    Sskinprovider::StopMinimizing(this);
+  }
   TMsgKind kind = KindOf(Message.Msg);
   int command = kind == mkCommand ? int(HIWORD(Message.WParam)) : 0;
   auto state = [&] {
@@ -612,8 +616,11 @@ void TsSkinProvider::SkinnedMessage(TMessage& m) {
       }
       return;
     case mkDwmThumbnail:
+      if (Sconst::ac_ChangeThumbPreviews && HIWORD(m.LParam) && LOWORD(m.LParam))
+        Sskinprovider::SetThumbIcon(h, this, HIWORD(m.LParam), LOWORD(m.LParam));
+      return;
     case mkDwmPreview:
-      // Thumbnails from the skinned image come with the composition step.
+      if (Sconst::ac_ChangeThumbPreviews) Sskinprovider::SetPreviewBmp(h, this);
       return;
     case mkVisibleChanged:
       if (CreatedAtRunTime && m.WParam == 1) {

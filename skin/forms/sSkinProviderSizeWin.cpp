@@ -8,6 +8,7 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/forms/sFormSizing.h"
+#include "skin/forms/sMinAnimWin.h"
 #include "skin/forms/sSysMenuWin.h"
 #include "skin/graphics/acGlowWin.h"
 
@@ -319,6 +320,21 @@ void OnSysCommand(TsSkinProvider* P, TMessage& M) {
       P->FormState &= ~Formstate::HideImageTaken;
       WithoutSystemAnimation([&] { P->CallPrevWndProc(M); });
       return;
+    } else if (minimizeAnim && !IsMdiForm(P)) {
+      // minimize animation: the picture flies instead of the system's one
+      const bool iconic = IsIconic(h);
+      if (cmd == SC_MINIMIZE && !iconic) {
+        WithoutSystemAnimation([&] {
+          Sskinprovider::StartMinimizing(P);
+          P->CallPrevWndProc(M);
+        });
+        return;
+      }
+      if (iconic && (cmd == SC_RESTORE || (cmd == SC_MAXIMIZE && !form->Parent())) &&
+          Sskinprovider::StartRestoring(P)) {
+        WithoutSystemAnimation([&] { P->CallPrevWndProc(M); });
+        return;
+      }
     }
   }
   if (IsMdiChild(P)) {

@@ -1,0 +1,156 @@
+#include "skin/forms/sFormImageWin.h"
+
+#include <memory>
+
+#include "skin/core/Smessages.h"
+#include "skin/core/sGraphUtilsBGWin.h"
+#include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/sSkinProviderWin.h"
+#include "skin/graphics/acRasterWin.h"
+#include "skin/graphics/sAlphaGraph.h"
+#include "skin/graphics/sGraphUtilsWin.h"
+
+namespace Sskinprovider {
+
+namespace {
+
+constexpr COLORREF kNoKey = 0x1FFFFFFF;
+
+void MakeOpaque(TBitmap* b) {
+  TacRaster r = Acrasterwin::Bits32(b);
+  if (!r.Empty()) Salphagraph::FillAlphaRect(r, TRect{0, 0, b->Width(), b->Height()}, 255);
+}
+
+// The parent's background under a hidden control.
+void PaintParentBackground(HDC dc, TControl* c, Integer left, Integer top) {
+  TacBGInfo bg;
+  bg.PaintNow = false;
+  Sgraphutils::GetBGInfo(bg, c->Parent(), false);
+  if (bg.Kind == btCache && bg.Bitmap) {
+    BitBlt(dc, left, top, c->Width(), c->Height(), bg.Bitmap->Canvas()->Handle(), bg.Origin.X + c->Left(),
+           bg.Origin.Y + c->Top(), SRCCOPY);
+    return;
+  }
+  HBRUSH br = CreateSolidBrush(Graphics::ColorToRGB(bg.BackColor));
+  RECT r{left, top, left + c->Width(), top + c->Height()};
+  FillRect(dc, &r, br);
+  DeleteObject(br);
+}
+
+// Where the client area starts inside the window (children are placed from
+// there).
+TPoint ClientOffset(HWND h) {
+  RECT wr;
+  POINT p{0, 0};
+  if (!h || !GetWindowRect(h, &wr) || !ClientToScreen(h, &p)) return {};
+  return {p.x - wr.left, p.y - wr.top};
+}
+
+void PaintInto(HDC dc, TControl* c, TComponent* provider) {
+  auto* wc = dynamic_cast<TWinControl*>(c);
+  if (!wc) {
+    Svclutils::SendAMessage(c, Smessages::accPrintDC, reinterpret_cast<LPARAM>(dc));
+    c->Perform(WM_PRINT, reinterpret_cast<WPARAM>(dc), 0);
+    Svclutils::SendAMessage(c, Smessages::accPrintDC, 0);
+    return;
+  }
+  if (!wc->HandleAllocated()) return;
+  HWND h = wc->Handle();
+  if (Svclutils::GetBoolMsg(wc, Smessages::accQuerySkinned)) {
+    Svclutils::SendAMessage(c, Smessages::accPrintDC, reinterpret_cast<LPARAM>(dc));
+    SendMessageA(h, WM_PRINT, reinterpret_cast<WPARAM>(dc), 0);
+    Svclutils::SendAMessage(c, Smessages::accPrintDC, 0);
+  } else {
+    c->PaintTo(dc, 0, 0);
+  }
+  const TPoint client = ClientOffset(h);
+  for (Integer i = 0; i < wc->ControlCount(); ++i) {
+    auto* child = dynamic_cast<TWinControl*>(wc->Controls(i));
+    if (!child || !child->Visible() || !child->HandleAllocated()) continue;
+    const int saved = SaveDC(dc);
+    const bool ownWindow = dynamic_cast<TCustomForm*>(child) && !child->Parent();
+    if (!ownWindow) OffsetViewportOrgEx(dc, client.X + child->Left(), client.Y + child->Top(), nullptr);
+    IntersectClipRect(dc, 0, 0, child->Width(), child->Height());
+    PaintInto(dc, child, nullptr);
+    RestoreDC(dc, saved);
+  }
+  (void)provider;
+}
+
+}  // namespace
+
+void SetFormBlendValue(HWND Window, TBitmap* Picture, Integer Value, const TPoint* Location) {
+  if (!Window || !Sgraphutils::UpdateLayeredWindow) return;
+  std::unique_ptr<TBitmap> own;
+  if (!Picture) {
+    RECT r{};
+    GetWindowRect(Window, &r);
+    own.reset(Acrasterwin::NewBmp32(r.right - r.left, r.bottom - r.top));
+    Picture = own.get();
+  }
+  const LONG_PTR ex = GetWindowLongPtrA(Window, GWL_EXSTYLE);
+  if (!(ex & WS_EX_LAYERED)) SetWindowLongPtrA(Window, GWL_EXSTYLE, ex | WS_EX_LAYERED);
+  HDC screen = GetDC(nullptr);
+  SIZE size{Picture->Width(), Picture->Height()};
+  POINT src{0, 0};
+  POINT at{};
+  if (Location) at = {Location->X, Location->Y};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, BYTE(Value), AC_SRC_ALPHA};
+  Sgraphutils::UpdateLayeredWindow(Window, screen, Location ? &at : nullptr, &size, Picture->Canvas()->Handle(),
+                                   &src, kNoKey, &blend, ULW_ALPHA);
+  ReleaseDC(nullptr, screen);
+}
+
+TForm* MakeCoverForm(HWND Window) {
+  RECT r{};
+  if (!Window || !GetWindowRect(Window, &r)) return nullptr;
+  const Integer w = r.right - r.left, h = r.bottom - r.top;
+  auto* cover = System::Create<TForm>(static_cast<TComponent*>(nullptr), 0);
+  cover->SetTag(-98);
+  cover->SetVisible(false);
+  cover->SetBorderStyle(bsNone);
+  cover->SetBounds(r.left, r.top, w, h);
+  HWND c = cover->Handle();
+  SetWindowLongPtrA(c, GWL_EXSTYLE, GetWindowLongPtrA(c, GWL_EXSTYLE) | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
+  std::unique_ptr<TBitmap> pic(Acrasterwin::NewBmp32(w, h));
+  HDC src = GetWindowDC(Window);
+  BitBlt(pic->Canvas()->Handle(), 0, 0, w, h, src, 0, 0, SRCCOPY);
+  ReleaseDC(Window, src);
+  MakeOpaque(pic.get());
+  SetFormBlendValue(c, pic.get(), 255, nullptr);
+  SetWindowPos(c, HWND_TOPMOST, r.left, r.top, 0, 0,
+               SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+  return cover;
+}
+
+TBitmap* GetFormImage(TsSkinProvider* Provider, bool FreeCache) {
+  if (!Provider || !Provider->SkinData || !Provider->SkinData->CacheBitmap || !Provider->Form()) return nullptr;
+  TBitmap* cache = Provider->SkinData->CacheBitmap;
+  TBitmap* out = Acrasterwin::NewBmp32(cache->Width(), cache->Height());
+  out->Canvas()->Lock();
+  SkinPaintTo(out, Provider->Form(), 0, 0, Provider);
+  out->Canvas()->Unlock();
+  // The frame is painted through GDI, which leaves alpha 0.
+  if (!Provider->BorderWindow) MakeOpaque(out);
+  if (FreeCache) {
+    delete Provider->SkinData->CacheBitmap;
+    Provider->SkinData->CacheBitmap = nullptr;
+  }
+  return out;
+}
+
+void SkinPaintTo(TBitmap* Bitmap, TControl* Control, Integer Left, Integer Top, TComponent* Provider) {
+  if (!Bitmap || !Control) return;
+  HDC dc = Bitmap->Canvas()->Handle();
+  if (!Control->Visible() && Control->Parent() && !Provider) {
+    PaintParentBackground(dc, Control, Left, Top);
+    return;
+  }
+  const int saved = SaveDC(dc);
+  OffsetViewportOrgEx(dc, Left, Top, nullptr);
+  IntersectClipRect(dc, 0, 0, Control->Width(), Control->Height());
+  PaintInto(dc, Control, Provider);
+  RestoreDC(dc, saved);
+}
+
+}  // namespace Sskinprovider

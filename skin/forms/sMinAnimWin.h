@@ -1,0 +1,80 @@
+// The minimize and restore animation of skinned forms on the screen: a
+// layered picture of the form shrinks, fades and flies to the form's
+// taskbar button (or the taskbar's edge) and back; and the taskbar's
+// thumbnail and live-preview requests answered from the skinned picture.
+// The schedule is decided in sMinAnim; this is the window side.
+#pragma once
+
+#include "classlib/win/Win32.h"
+
+#include "classlib/win/Forms.h"
+#include "classlib/win/Graphics.h"
+#include "skin/core/acThdTimerWin.h"
+#include "skin/forms/sMinAnim.h"
+
+class TsSkinProvider;
+class TsSkinManager;
+
+// Runs both directions; lives in the provider's AnimTimer and stays there
+// while the form is minimized, so that the restore shows the saved picture.
+class TacMinTimer : public TacThreadedTimer {
+  MX_CLASS(TacMinTimer, TacThreadedTimer)
+ public:
+  // Without animation data.
+  explicit TacMinTimer(TComponent* Owner);
+  // Ticks to TimeHandler; the owner is the provider.
+  TacMinTimer(TComponent* Owner, bool UseTimeHandler);
+  ~TacMinTimer() override;
+
+  void InitData();
+  void UpdateDstRect();
+  TRect GetRectTo();
+  void TimeHandler() override;
+  // Stops ticking and frees the animation window (the form is going).
+  void Stop();
+
+  Sminanim::TacMinSchedule Schedule;
+  TForm* AnimForm = nullptr;  // the cover the picture is shown in (owned)
+  Integer TaskbarPos = 0;
+  TsSkinProvider* Provider = nullptr;
+  HWND FormWnd = nullptr;
+  TBitmap* SavedImage = nullptr;  // owned: the form's picture
+  TBitmap* WorkBmp = nullptr;     // owned: the frame, the start rectangle's size
+
+ private:
+  void FreeAnimForm();
+  void FinishMinimize(HWND anim);
+  void FinishRestore(HWND anim);
+};
+
+namespace Sskinprovider {
+
+// Start the animations (the provider's system commands and the manager's
+// main-window hook). StartRestoring is true when it ran.
+void StartMinimizing(TsSkinProvider* AProvider);
+bool StartRestoring(TsSkinProvider* AProvider);
+// The provider's form is going: its minimize timer stops and the animation
+// window goes first.
+void StopMinimizing(TsSkinProvider* AProvider);
+
+// Blur behind a window (no action without the entry point).
+void BlurBehind(HWND Handle, bool Enable, HRGN Region);
+HWND ShellTrayWnd();
+
+// The screen rectangle of the taskbar button of one of the windows; false
+// (and an empty rectangle) on any failure: no taskbar, no toolbar, no access
+// to the shell, no such button.
+bool FindTaskbarButton(HWND Window, HWND Other, TRect& Out);
+// The same below a given tray window.
+bool FindTaskbarButtonIn(HWND Tray, HWND Window, HWND Other, TRect& Out);
+
+// Answers to the taskbar's thumbnail and live-preview requests.
+bool SetThumbIcon(HWND Window, TsSkinProvider* AProvider, Integer Width, Integer Height);
+bool SetPreviewBmp(HWND Window, TsSkinProvider* AProvider);
+
+// Call-table entries of the manager's main-window hook.
+bool AnimateMinimize(TsSkinManager* Manager);
+bool AnimateRestore(TsSkinManager* Manager);
+bool ThumbnailMessage(TsSkinManager* Manager, TMessage& Message);
+
+}  // namespace Sskinprovider
