@@ -85,6 +85,12 @@ TacCursor CursorFor(int32_t code) {
   }
 }
 
+TPoint MessagePoint(uint32_t msg, TPoint raw, TPoint windowOrigin) {
+  constexpr uint32_t firstMouse = 0x200, lastMouse = 0x20E;  // WM_MOUSEMOVE .. WM_MOUSEHWHEEL
+  if (msg >= firstMouse && msg <= lastMouse && msg != 0x20A && msg != 0x20E) return raw;  // wheels: screen
+  return {raw.X - windowOrigin.X, raw.Y - windowOrigin.Y};
+}
+
 bool IsHotCode(int32_t code) {
   return code == Ht::MinButton || code == Ht::MaxButton || code == Ht::Close || code == Ht::Help ||
          (code >= Ht::UserButton && code <= Ht::BarItem + 100);

@@ -68,6 +68,11 @@ int32_t HitTest(const TacBorderInput& in, TPoint p);
 enum class TacCursor : uint8_t { None, Arrow, SizeWE, SizeNS, SizeNWSE, SizeNESW };
 TacCursor CursorFor(int32_t code);
 
+// The point of a mouse message in the border window's coordinates: client
+// mouse messages carry window coordinates (the window has no frame),
+// non-client ones screen coordinates.
+TPoint MessagePoint(uint32_t msg, TPoint raw, TPoint windowOrigin);
+
 // Codes the border window keeps hot in the owner's title (the rest clear it).
 bool IsHotCode(int32_t code);
 

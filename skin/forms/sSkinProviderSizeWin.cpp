@@ -214,12 +214,15 @@ void OnWindowPosChanged(TsSkinProvider* P, TMessage& M) {
     P->MaxTitleTaller = P->BorderWindow && IsZoomed(h) &&
                         P->ActualTitleHeight() > Sskinprovider::SysCaptHeight(P->Form()) + 4;
   }
+  const WINDOWPOS* wp = reinterpret_cast<const WINDOWPOS*>(M.LParam);
+  const bool sized = wp && !(wp->flags & SWP_NOSIZE);
   P->CallPrevWndProc(M);
   if (PendingSize.Provider == P) {
     const TPendingSize s = PendingSize;
     PendingSize = {};
     if (!Updating(P)) SizeFollowUp(P, s.Client, s.Prev);
   }
+  P->FollowExBorders(sized);
 }
 
 void OnGetMinMaxInfo(TsSkinProvider* P, TMessage& M) {
@@ -497,6 +500,9 @@ bool TsSkinProvider::SizeMessage(TMessage& Message) {
       OnWindowPosChanged(this, Message);
       return true;
     case WM_SIZING:
+      CallPrevWndProc(Message);
+      FollowExBorders(false);
+      return true;
     case WM_EXITSIZEMOVE:
       CallPrevWndProc(Message);
       return true;

@@ -216,6 +216,17 @@ TEST(BorderFormZones, CursorsAndHotCodes) {
   for (int32_t code : {-1, 0, Ht::Caption, Ht::SysMenu, Ht::Left, 999, 2101}) EXPECT_FALSE(IsHotCode(code));
 }
 
+TEST(BorderFormZones, MessagePointsByKind) {
+  const TPoint origin{100, 50};
+  // Client mouse messages (move, buttons down, up and double clicks) are in
+  // the window's own coordinates already.
+  for (uint32_t msg : {0x200u, 0x201u, 0x202u, 0x203u, 0x204u, 0x207u, 0x209u})
+    EXPECT_EQ(MessagePoint(msg, {3, 4}, origin), (TPoint{3, 4})) << msg;
+  // Non-client ones and the hit test carry screen positions.
+  for (uint32_t msg : {0x84u, 0xA0u, 0xA1u, 0xA2u, 0xA3u, 0xA4u, 0x20Au})
+    EXPECT_EQ(MessagePoint(msg, {103, 54}, origin), (TPoint{3, 4})) << msg;
+}
+
 TEST(BorderFormOffsets, TheOwnerSitsInsideByShadowAndBorders) {
   const TacOffsetInput o = ProviderOffsetInput(ExForm());
   // x: skin border 5 + shadow 7 - system frame 4; y: shadow 8 + skin title
