@@ -33,7 +33,7 @@ RECT RectOf(HWND w) {
 
 class ExBorders : public ::testing::Test {
  protected:
-  virtual const char* SceneName() const { return "sizeable"; }
+  virtual const char* SceneName() const { return "exborders"; }
   void SetUp() override {
     manager = Skinhost::MakeManager("variants/EXFORMS");
     ASSERT_NE(manager, nullptr);
