@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "classlib/win/Messages.h"
+#include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "testing/skinhost/SkinHost.h"
@@ -105,10 +106,8 @@ TEST_F(ExBorders, LayeredNonActivatingToolWindowOwnedByTheForm) {
   EXPECT_EQ(GetWindow(bw, GW_OWNER), h);
   EXPECT_EQ(GetWindowLongA(bw, GWL_STYLE) & WS_CHILD, 0);
   ExpectRect(RectOf(bw), Expected(), "placed round the form");
-  // A click on the frame does not take the activation from the form.
-  const POINT title = OnBorder({RectOf(bw).right - RectOf(bw).left - 150, kShadow.Top + kTitle / 2});
+  // A click on the title does not take the activation from the form.
   ASSERT_TRUE(wintest::Click(OnBorder({kShadow.Left + kSkinBorder + 40, kShadow.Top + 3 + kTitle / 2})));
-  (void)title;
   Settle();
   EXPECT_NE(GetForegroundWindow(), bw);
   EXPECT_EQ(GetActiveWindow(), h);
@@ -265,4 +264,22 @@ TEST_F(ExBorders, ThePictureIsTheFrameWithItsShadow) {
   EXPECT_EQ(GetPixel(screen, b.left + kShadow.Left + 1, b.top + frameY), kActiveBorder);
   EXPECT_EQ(GetPixel(screen, b.left + 2, b.top + shadowY), kShadowTop);
   ReleaseDC(nullptr, screen);
+}
+
+TEST_F(ExBorders, RegionsAndWindowsDoNotLeakOverCycles) {
+  const RECT b = RectOf(bw);
+  const int midY = (b.bottom - b.top) / 2;
+  wintest::ExpectStableOverCycles(
+      [&] {
+        HWND w = Sborderformwin::BorderWindowOf(p);
+        ASSERT_NE(w, nullptr);
+        // A hole cut over the shadow and closed again over the frame.
+        SendMessageA(w, WM_MOUSEMOVE, 0, MAKELPARAM(2, midY));
+        SendMessageA(w, WM_NCHITTEST, 0, MAKELPARAM(b.left + kShadow.Left + 1, b.top + midY));
+        // A repaint placement, and the border window dropped and made again.
+        p->FollowExBorders(true);
+        p->InitExBorders(false);
+        p->InitExBorders(true);
+      },
+      50);
 }
