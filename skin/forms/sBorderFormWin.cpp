@@ -134,6 +134,10 @@ class ProviderOwnerImpl final : public TacBorderOwner {
       SendMessageA(h, WM_SYSCOMMAND, SC_CLOSE, 0);
       return;
     }
+    if (code == Ht::Left || code == Ht::Right || code == Ht::Top || code == Ht::Bottom) {
+      StretchToWorkArea(code == Ht::Left || code == Ht::Right);
+      return;
+    }
     if (code != Ht::Caption) return;
     TsSystemMenu* menu = p_->SysMenu;
     const bool sizes = (p_->HaveSysMenu() && menu && (menu->EnabledMax() || menu->EnabledRestore())) ||
@@ -144,6 +148,39 @@ class ProviderOwnerImpl final : public TacBorderOwner {
       SendMessageA(h, WM_SYSCOMMAND, SC_RESTORE, 0);
     // The command may have freed the provider (a form closed by it): only
     // a provider still holding a system menu updates it.
+  }
+
+  // A double click on a side edge stretches a sizeable form across the
+  // work area (less the skin's wider border), a second one gives the saved
+  // extent back; the top and bottom edges do the same with the height.
+  void StretchToWorkArea(bool across) {
+    TCustomForm* form = p_->Form();
+    if (!form || form->BorderStyle() != bsSizeable) return;
+    TRect& saved = p_->RestoreExtent;  // Left, Right: left and width; Top, Bottom: top and height
+    const unsigned bit = across ? Formstate::StretchedWidth : Formstate::StretchedHeight;
+    TRect work;
+    Sskinprovider::acWorkRect(form, work);
+    const Integer d = Sskinprovider::DiffBorder(p_->BorderWindow);
+    const Integer t = Sskinprovider::DiffTitle(p_->BorderWindow);
+    if (p_->FormState & bit) {
+      // Cleared first: the position handler would otherwise undo the stretch itself.
+      p_->FormState &= ~bit;
+      if (across)
+        form->SetBounds(saved.Left, form->Top(), saved.Right, form->Height());
+      else
+        form->SetBounds(form->Left(), saved.Top, form->Width(), saved.Bottom);
+      return;
+    }
+    if (across) {
+      saved.Left = form->Left();
+      saved.Right = form->Width();
+      form->SetBounds(work.Left + d, form->Top(), work.Width() - 2 * d, form->Height());
+    } else {
+      saved.Top = form->Top();
+      saved.Bottom = form->Height();
+      form->SetBounds(form->Left(), work.Top + t, form->Width(), work.Height() - t - d);
+    }
+    p_->FormState |= bit;
   }
 
   bool Modal() override { return p_->Form() && p_->Form()->FormState().Contains(fsModal); }

@@ -283,3 +283,41 @@ TEST_F(ExBorders, RegionsAndWindowsDoNotLeakOverCycles) {
       },
       50);
 }
+
+TEST_F(ExBorders, DoubleClickOnAnEdgeStretchesAndRestores) {
+  HMONITOR mon = MonitorFromWindow(h, MONITOR_DEFAULTTONEAREST);
+  MONITORINFO mi{};
+  mi.cbSize = sizeof(mi);
+  ASSERT_TRUE(GetMonitorInfoA(mon, &mi));
+  const RECT work = mi.rcWork;
+  const int diffBorder = kSkinBorder - sbw;
+  const int diffTitle = kTitle - cy - sbw;
+  const RECT before = RectOf(h);
+  auto dblClick = [&](TPoint at) {
+    const POINT s = OnBorder(at);
+    SendMessageA(bw, WM_NCLBUTTONDBLCLK, HTOBJECT, MAKELPARAM(s.x, s.y));
+    Settle();
+  };
+  const int bh = RectOf(bw).bottom - RectOf(bw).top;
+  // Left edge: across the work area less the wider skin border each side.
+  dblClick({kShadow.Left, bh / 2});
+  RECT r = RectOf(h);
+  EXPECT_EQ(r.left, work.left + diffBorder);
+  EXPECT_EQ(r.right - r.left, (work.right - work.left) - 2 * diffBorder);
+  EXPECT_EQ(r.top, before.top);
+  EXPECT_EQ(r.bottom, before.bottom);
+  // Again, on the other side: back to where it was.
+  bw = Sborderformwin::BorderWindowOf(p);
+  dblClick({RectOf(bw).right - RectOf(bw).left - kShadow.Right, bh / 2});
+  ExpectRect(RectOf(h), before, "width restored");
+  // Bottom edge: the height, below the taller skin title.
+  bw = Sborderformwin::BorderWindowOf(p);
+  dblClick({(RectOf(bw).right - RectOf(bw).left) / 2, RectOf(bw).bottom - RectOf(bw).top - kShadow.Bottom});
+  r = RectOf(h);
+  EXPECT_EQ(r.top, work.top + diffTitle);
+  EXPECT_EQ(r.bottom - r.top, (work.bottom - work.top) - diffTitle - diffBorder);
+  EXPECT_EQ(r.left, before.left);
+  bw = Sborderformwin::BorderWindowOf(p);
+  dblClick({(RectOf(bw).right - RectOf(bw).left) / 2, kShadow.Top});
+  ExpectRect(RectOf(h), before, "height restored");
+}
