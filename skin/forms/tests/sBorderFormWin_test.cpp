@@ -321,3 +321,18 @@ TEST_F(ExBorders, DoubleClickOnAnEdgeStretchesAndRestores) {
   dblClick({(RectOf(bw).right - RectOf(bw).left) / 2, kShadow.Top});
   ExpectRect(RectOf(h), before, "height restored");
 }
+
+TEST_F(ExBorders, AStretchedFormDraggedAwayGetsItsSizeBack) {
+  const RECT before = RectOf(h);
+  const int bh = RectOf(bw).bottom - RectOf(bw).top;
+  const POINT edge = OnBorder({kShadow.Left, bh / 2});
+  SendMessageA(bw, WM_NCLBUTTONDBLCLK, HTOBJECT, MAKELPARAM(edge.x, edge.y));
+  Settle();
+  ASSERT_NE(RectOf(h).right - RectOf(h).left, before.right - before.left);
+  // Moved: the stretched width goes, the height stays as it was.
+  SetWindowPos(h, nullptr, before.left + 30, before.top + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Settle();
+  const RECT r = RectOf(h);
+  EXPECT_EQ(r.right - r.left, before.right - before.left);
+  EXPECT_EQ(r.bottom - r.top, before.bottom - before.top);
+}
