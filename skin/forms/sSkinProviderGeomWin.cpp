@@ -4,6 +4,7 @@
 #include "skin/forms/sSkinProviderWin.h"
 
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
 #include "skin/forms/sSysMenuWin.h"
 
@@ -26,13 +27,14 @@ TacFormBorder BorderOf(TFormBorderStyle s) {
 // The snapshot of a bare window: style, state and system metrics.
 TacFrameInput WindowInput(HWND wnd, TacBorderForm* borderWin) {
   TacFrameInput f;
+  // Asked about the border window alone: its owner's window tells.
+  if (!wnd && borderWin) wnd = borderWin->OwnerHandle();
   if (wnd) ReadWindow(f, wnd);
   ReadSystemMetrics(f);
   f.ExtBorders = borderWin != nullptr;
   if (f.ExtBorders) {
-    // The border window's skin is the default manager's until that window
-    // carries skin data of its own.
-    if (TsSkinManager* m = Sskinmanager::DefaultManager) {
+    TsSkinManager* own = borderWin->Owner() ? borderWin->Owner()->Manager() : nullptr;
+    if (TsSkinManager* m = own ? own : Sskinmanager::DefaultManager) {
       f.SkinBorderWidth = m->CompanionSkinData.FrameWidth;
       f.TitleHeight = m->CompanionSkinData.FrameTitleHeight;
     } else {
@@ -203,13 +205,13 @@ Integer SkinBorderWidth(TacBorderForm* BorderWin) {
   return Sframegeometry::SkinBorderWidth(WindowInput(nullptr, BorderWin));
 }
 
-// The owner of a border window arrives with extended borders; without one
-// both differences are 0.
-Integer DiffTitle(TacBorderForm*) {
-  return 0;
+// Measured on the border window's owner; without a border window both
+// differences are 0.
+Integer DiffTitle(TacBorderForm* BorderWin) {
+  return BorderWin ? Sframegeometry::DiffTitle(WindowInput(nullptr, BorderWin)) : 0;
 }
-Integer DiffBorder(TacBorderForm*) {
-  return 0;
+Integer DiffBorder(TacBorderForm* BorderWin) {
+  return BorderWin ? Sframegeometry::DiffBorder(WindowInput(nullptr, BorderWin)) : 0;
 }
 
 TPoint SkinMenuOffset(TsSkinProvider* AProvider) {

@@ -5,6 +5,7 @@
 #include "skin/core/AcntutilsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
+#include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sFormSizing.h"
 #include "skin/forms/sFrameGeometry.h"
 #include "skin/forms/sFramePaint.h"
@@ -811,6 +812,11 @@ void OnMouseMove(TsSkinProvider* P, TMessage& M) {
 }  // namespace
 
 bool TsSkinProvider::HitMessage(TMessage& Message) {
+  // The border window passes its non-client mouse messages on with the
+  // code left to the form: its own zones answer.
+  if (BorderWindow && Message.WParam == static_cast<WPARAM>(-1) && Message.Msg >= WM_NCMOUSEMOVE &&
+      Message.Msg <= WM_NCMBUTTONDBLCLK)
+    Message.WParam = static_cast<WPARAM>(BorderWindow->Ex_WMNCHitTest(MsgPoint(Message)));
   switch (Message.Msg) {
     case WM_SYSCOMMAND: {
       // Border mode: moving and sizing only capture the mouse here; the drag

@@ -13,6 +13,7 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sFramePaint.h"
 #include "skin/forms/sSysMenuWin.h"
 #include "skin/graphics/acRasterWin.h"
@@ -415,6 +416,7 @@ Integer TsSkinProvider::PaintAll() {
           PaintTitleContent();
         }
       }
+      if (ex) Sborderformwin::PaintShadow(this, cache);
     }
     MenuLineDirty = false;
     SkinData->BackgroundStale = false;
@@ -507,6 +509,9 @@ void TsSkinProvider::AC_WMNCPaint() {
     in.OffsetX = OffsetX();
     in.OffsetY = OffsetY();
     Blit(dc.Handle(), DCOf(cache), ExBorderCopies(in));
+    RegionBusy = false;
+    FollowExBorders(true);
+    return;
   } else {
     // Empty: the frame goes through the caption copies.
     const TacBlits& strips = PlanFor(gNcPlan, NcKeyOf(this, h, cache), [&] {
@@ -832,7 +837,8 @@ void UpdateSkinCaption(TsSkinProvider* p) {
     p->ActiveTextGlow = p->InactiveTextGlow = nullptr;
     p->SkinData->BackgroundStale = true;
     if (p->HostForm->Menu()) p->ProcessMessage(WM_NCPAINT, 0, 0);
-    return;  // the border window repaints itself with its own unit
+    p->FollowExBorders(true);
+    return;
   }
   p->SkinData->BackgroundStale = true;
   if (!p->SkinData->CacheBitmap)

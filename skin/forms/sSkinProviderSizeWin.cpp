@@ -194,12 +194,22 @@ void OnWindowPosChanging(TsSkinProvider* P, TMessage& M) {
     if (P->FormState & stretched) {
       // A form stretched by a border double-click gets its size back when
       // it is dragged away.
+      // Each stretched direction gets its own saved size back; a move
+      // without a size of its own takes the form's present one.
       const TRect& ext = P->RestoreExtent;  // Left, Right: left and width; Top, Bottom: top and height
-      if ((P->FormState & Formstate::StretchedHeight) && wp->y == form->Top()) {
-        wp->cy -= ext.Top - form->Top();
-        wp->y = ext.Top;
-      } else {
-        wp->cy = ext.Bottom;
+      if (wp->flags & SWP_NOSIZE) {
+        wp->cx = form->Width();
+        wp->cy = form->Height();
+        wp->flags &= ~SWP_NOSIZE;
+      }
+      if (P->FormState & Formstate::StretchedWidth) wp->cx = ext.Right;
+      if (P->FormState & Formstate::StretchedHeight) {
+        if (wp->y == form->Top()) {
+          wp->cy -= ext.Top - form->Top();
+          wp->y = ext.Top;
+        } else {
+          wp->cy = ext.Bottom;
+        }
       }
       P->FormState &= ~stretched;
       M.Result = 0;
@@ -215,12 +225,15 @@ void OnWindowPosChanged(TsSkinProvider* P, TMessage& M) {
     P->MaxTitleTaller = P->BorderWindow && IsZoomed(h) &&
                         P->ActualTitleHeight() > Sskinprovider::SysCaptHeight(P->Form()) + 4;
   }
+  const WINDOWPOS* wp = reinterpret_cast<const WINDOWPOS*>(M.LParam);
+  const bool sized = wp && !(wp->flags & SWP_NOSIZE);
   P->CallPrevWndProc(M);
   if (PendingSize.Provider == P) {
     const TPendingSize s = PendingSize;
     PendingSize = {};
     if (!Updating(P)) SizeFollowUp(P, s.Client, s.Prev);
   }
+  P->FollowExBorders(sized);
 }
 
 void OnGetMinMaxInfo(TsSkinProvider* P, TMessage& M) {
@@ -513,6 +526,9 @@ bool TsSkinProvider::SizeMessage(TMessage& Message) {
       OnWindowPosChanged(this, Message);
       return true;
     case WM_SIZING:
+      CallPrevWndProc(Message);
+      FollowExBorders(false);
+      return true;
     case WM_EXITSIZEMOVE:
       CallPrevWndProc(Message);
       return true;

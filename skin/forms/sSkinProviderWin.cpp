@@ -342,11 +342,6 @@ bool TsSkinProvider::ExtBordersAllowed() {
          (!Sconst::ac_NoExtBordersIfMax || !FormHandle() || !IsZoomed(FormHandle()));
 }
 
-void TsSkinProvider::InitExBorders(bool) {
-  // The extended-border window is a later step: there is never one yet.
-  BorderWindow = nullptr;
-}
-
 void TsSkinProvider::KillAnimations() {
   // Fade animations of title buttons and items are a later step.
 }

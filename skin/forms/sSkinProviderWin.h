@@ -358,6 +358,11 @@ class TsSkinProvider : public TComponent {
   TWindowProc TitleCoverProc;
   TacBorderForm* BorderWindow = nullptr;
 
+  // extended borders (sBorderFormWin.cpp): the border window follows the
+  // form after a paint (Repaint) or a move; nothing without one.
+  void FollowExBorders(bool Repaint);
+  // end extended borders
+
  private:
   void Construct(TComponent* AOwner);
   bool Designing() const;

@@ -64,6 +64,9 @@ const std::vector<TSceneDef>& Scenes() {
       {"none", bsNone, sys, wsNormal, fsNormal},
       {"noicons", bsSizeable, TBorderIcons{}, wsNormal, fsNormal},
       {"mdi", bsSizeable, all, wsNormal, fsMDIForm},
+      // extended borders
+      {"exborders", bsSizeable, all, wsNormal, fsNormal},
+      // end extended borders
   };
   return scenes;
 }
@@ -88,6 +91,11 @@ TScene MakeScene(const TSceneDef& def, bool show, TRect bounds) {
   sc.Form->SetBorderIcons(def.BorderIcons);
   sc.Form->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
   if (def.FormStyle == fsMDIForm) sc.Form->SetFormStyle(fsMDIForm);
+  // extended borders: the manager shows the frame in a border window (best
+  // with the skin variants/EXFORMS, which has a shadow image)
+  if (std::string(def.Name) == "exborders" && Sskinmanager::DefaultManager)
+    Sskinmanager::DefaultManager->SetExtendedBorders(true);
+  // end extended borders
   sc.Provider = new TsSkinProvider(sc.Form);
   sc.Provider->AfterConstruction();
   if (show) {

@@ -492,6 +492,17 @@ def write_form_variants(out):
         write(os.path.join(folder, 'Options.dat'), make())
 
 
+# ------------------------------------------------------- extended borders
+# variants/EXFORMS: variants/FORMS with extended borders' keys in GLOBALINFO:
+# EXBORDER the whole of EDITBORDER.BMP (30 x 20, one state, no mask half,
+# opaque, stretched sides) with borders 9, 8, 9, 8, so shadow margins 6, 5,
+# 6, 5 after FORMOFFSET 3; BORDERMODE 0 (the frame from the FORM section,
+# the shadow round it) and ALIGNOFFSET 2.
+EXFORMS_GLOBAL = 'EXBORDER=!EDITBORDER.BMP!1!0!1!9!8!9!8\r\nBORDERMODE=0\r\nALIGNOFFSET=2\r\n'
+FORM_VARIANTS['EXFORMS'] = lambda: actest_form_options().replace(GLOBAL_KEYS, GLOBAL_KEYS + EXFORMS_GLOBAL, 1)
+# ------------------------------------------------ end of extended borders
+
+
 # ------------------------------------------------------------ dialog frame
 # variants/DIALOGS: variants/FORMS (title buttons, FORMTITLE, CAPTION) with
 # the sections of a skinned dialog's frame after it. Colours are (r, g, b);

@@ -1,0 +1,553 @@
+// The extended-border window. Every decision (zones, offsets, region,
+// flags) is sBorderForm's; this file makes the window, the handles and the
+// calls, and carries the owner's mouse messages over.
+#include "skin/forms/sBorderFormWin.h"
+
+#include "classlib/win/Forms.h"
+#include "classlib/win/Graphics.h"
+#include "skin/core/sCommonDataWin.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/sFrameGeometryWin.h"
+#include "skin/forms/sSkinProviderWin.h"
+#include "skin/forms/sSysMenuWin.h"
+#include "skin/graphics/sGraphUtilsWin.h"
+
+namespace Bf = Sborderform;
+namespace Ht = Sframegeometry::Ht;
+
+namespace {
+
+constexpr char kClassName[] = "TacBorderWindow";
+constexpr LRESULT kHtObject = 19;  // non-client, but the system does nothing with it
+
+ATOM RegisterBorderClass() {
+  static ATOM atom = 0;
+  if (atom) return atom;
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof(wc);
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = DefWindowProcA;  // replaced per window
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+  wc.lpszClassName = kClassName;
+  atom = RegisterClassExA(&wc);
+  return atom;
+}
+
+TPoint LParamPoint(LPARAM lp) {
+  return {static_cast<int16_t>(LOWORD(lp)), static_cast<int16_t>(HIWORD(lp))};
+}
+
+LPCSTR CursorId(Bf::TacCursor c) {
+  switch (c) {
+    case Bf::TacCursor::Arrow:
+      return MAKEINTRESOURCEA(32512);  // IDC_ARROW
+    case Bf::TacCursor::SizeWE:
+      return MAKEINTRESOURCEA(32644);
+    case Bf::TacCursor::SizeNS:
+      return MAKEINTRESOURCEA(32645);
+    case Bf::TacCursor::SizeNWSE:
+      return MAKEINTRESOURCEA(32642);
+    case Bf::TacCursor::SizeNESW:
+      return MAKEINTRESOURCEA(32643);
+    case Bf::TacCursor::None:
+      break;
+  }
+  return nullptr;
+}
+
+// ----- the provider as owner
+
+class ProviderOwnerImpl final : public TacBorderOwner {
+ public:
+  explicit ProviderOwnerImpl(TsSkinProvider* p) : p_(p) {}
+  HWND Handle() override { return p_->FormHandle(); }
+  TsCommonData* SkinData() override { return p_->SkinData; }
+  TsSkinManager* Manager() override { return p_->Manager(); }
+  unsigned& State() override { return p_->FormState; }
+
+  Bf::TacBorderInput ZoneInput(TSize window) override {
+    using namespace Sframegeometry;
+    const TacFrameInput f = FrameInputOf(p_, true);
+    TsSkinManager* m = p_->Manager();
+    const int32_t align = m ? m->CompanionSkinData.FrameAlignOffset : 0;
+    // Title-bar items come with their unit; until then the bar has none.
+    Bf::TacBorderInput in = Bf::ProviderBorderInput(f, ButtonsOf(p_), UserButtonsOf(p_), {}, align, window);
+    in.OwnerEnabled = IsWindowEnabled(Handle()) != 0;
+    in.IconRect = p_->TitleIconRect;
+    return in;
+  }
+
+  Bf::TacOffsetInput OffsetInput() override {
+    return Bf::ProviderOffsetInput(Sframegeometry::FrameInputOf(p_, false));
+  }
+
+  Bf::TacHoleInput HoleInput(TSize newSize) override {
+    Bf::TacHoleInput h = Bf::ProviderHoleInput(Sframegeometry::FrameInputOf(p_, false));
+    TCustomForm* form = p_->Form();
+    h.BeingShown = form && form->FormState().Contains(fsShowing);
+    h.LastClientWidth = p_->PrevClientRect.Width();
+    h.LastClientHeight = p_->PrevClientRect.Height();
+    h.NewWidth = newSize.cx;
+    h.NewHeight = newSize.cy;
+    if (form && form->Constraints()) {
+      h.MinWidth = form->Constraints()->MinWidth();
+      h.MinHeight = form->Constraints()->MinHeight();
+    }
+    return h;
+  }
+
+  int32_t SysBorderWidth() override { return Sskinprovider::SysBorderWidth(Handle(), p_->BorderWindow, false); }
+  int32_t DiffBorder() override { return Sskinprovider::DiffBorder(p_->BorderWindow); }
+
+  LRESULT ExtHitTest(LPARAM lp) override {
+    if (!p_->OnExtHitTest) return 0;
+    TMessage m{WM_NCHITTEST, 0, lp, 0};
+    p_->OnExtHitTest(m);
+    return m.Result;
+  }
+
+  bool Followable() override {
+    TsCommonData* d = p_->SkinData;
+    return d && !d->GetUpdating() && !Sskinprovider::InAnimation(p_) && p_->DrawNonClientArea();
+  }
+
+  bool Destroying() override {
+    TCustomForm* form = p_->Form();
+    return p_->ComponentState().Contains(csDestroying) || !form || form->ComponentState().Contains(csDestroying);
+  }
+
+  Integer PaintAll() override { return p_->PaintAll(); }
+  void KillAnimations() override { p_->KillAnimations(); }
+  void SetHotHT(Integer code) override { p_->SetHotHT(code, true); }
+
+  Byte BlendValue(Byte alpha) override {
+    TCustomForm* form = p_->Form();
+    return form && form->AlphaBlend() ? form->AlphaBlendValue() : alpha;
+  }
+
+  void TitleDoubleClick(Integer code) override {
+    HWND h = Handle();
+    if (!h) return;
+    if (code == Ht::SysMenu) {
+      SendMessageA(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return;
+    }
+    if (code == Ht::Left || code == Ht::Right || code == Ht::Top || code == Ht::Bottom) {
+      StretchToWorkArea(code == Ht::Left || code == Ht::Right);
+      return;
+    }
+    if (code != Ht::Caption) return;
+    TsSystemMenu* menu = p_->SysMenu;
+    const bool sizes = (p_->HaveSysMenu() && menu && (menu->EnabledMax() || menu->EnabledRestore())) ||
+                       (!Sskinprovider::HaveBorder(p_) && IsIconic(h));
+    if (sizes)
+      SendMessageA(h, WM_SYSCOMMAND, IsZoomed(h) || IsIconic(h) ? SC_RESTORE : SC_MAXIMIZE, 0);
+    else if (IsIconic(h))
+      SendMessageA(h, WM_SYSCOMMAND, SC_RESTORE, 0);
+    // The command may have freed the provider (a form closed by it): only
+    // a provider still holding a system menu updates it.
+  }
+
+  // A double click on a side edge stretches a sizeable form across the
+  // work area (less the skin's wider border), a second one gives the saved
+  // extent back; the top and bottom edges do the same with the height.
+  void StretchToWorkArea(bool across) {
+    TCustomForm* form = p_->Form();
+    if (!form || form->BorderStyle() != bsSizeable) return;
+    TRect& saved = p_->RestoreExtent;  // Left, Right: left and width; Top, Bottom: top and height
+    const unsigned bit = across ? Formstate::StretchedWidth : Formstate::StretchedHeight;
+    TRect work;
+    Sskinprovider::acWorkRect(form, work);
+    const Integer d = Sskinprovider::DiffBorder(p_->BorderWindow);
+    const Integer t = Sskinprovider::DiffTitle(p_->BorderWindow);
+    if (p_->FormState & bit) {
+      // Cleared first: the position handler would otherwise undo the stretch itself.
+      p_->FormState &= ~bit;
+      if (across)
+        form->SetBounds(saved.Left, form->Top(), saved.Right, form->Height());
+      else
+        form->SetBounds(form->Left(), saved.Top, form->Width(), saved.Bottom);
+      return;
+    }
+    if (across) {
+      saved.Left = form->Left();
+      saved.Right = form->Width();
+      form->SetBounds(work.Left + d, form->Top(), work.Width() - 2 * d, form->Height());
+    } else {
+      saved.Top = form->Top();
+      saved.Bottom = form->Height();
+      form->SetBounds(form->Left(), work.Top + t, form->Width(), work.Height() - t - d);
+    }
+    p_->FormState |= bit;
+  }
+
+  bool Modal() override { return p_->Form() && p_->Form()->FormState().Contains(fsModal); }
+  bool MainForm() override {
+    return Forms::Application && p_->Form() && Forms::Application->MainForm() == p_->Form();
+  }
+
+ private:
+  TsSkinProvider* p_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+TacBorderForm::TacBorderForm(std::unique_ptr<TacBorderOwner> owner) : owner_(std::move(owner)) {
+  CreateNewForm();
+}
+
+TacBorderForm::~TacBorderForm() {
+  if (owner_) owner_->KillAnimations();
+  FreeWindow();
+}
+
+void TacBorderForm::CreateNewForm() {
+  if (wnd_) return;
+  HWND owner = owner_->Handle();
+  if (!owner || !RegisterBorderClass()) return;
+  // Owned by the form: it follows the form's z-order and minimises with it.
+  wnd_ = CreateWindowExA(WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP, 0, 0, 0, 0,
+                         owner, nullptr, GetModuleHandleA(nullptr), nullptr);
+  if (!wnd_) return;
+  SetWindowLongPtrA(wnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtrA(wnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TacBorderForm::BorderProc));
+}
+
+void TacBorderForm::FreeWindow() {
+  if (!wnd_) return;
+  HWND w = wnd_;
+  wnd_ = nullptr;
+  // No message of the dying window reaches this object any more.
+  SetWindowLongPtrA(w, GWLP_USERDATA, 0);
+  DestroyWindow(w);
+  rgnChanged_ = false;
+}
+
+TSize TacBorderForm::WindowSize() const {
+  RECT r{};
+  if (!wnd_ || !GetWindowRect(wnd_, &r)) return {};
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+TPoint TacBorderForm::WindowOrigin() const {
+  RECT r{};
+  if (!wnd_ || !GetWindowRect(wnd_, &r)) return {};
+  return {r.left, r.top};
+}
+
+TRect TacBorderForm::ShadowSize() {
+  TsSkinManager* m = owner_->Manager();
+  return m ? m->ShadowMargins : TRect{};
+}
+
+Integer TacBorderForm::OffsetX() {
+  return Bf::OffsetX(owner_->OffsetInput());
+}
+
+Integer TacBorderForm::OffsetY() {
+  return Bf::OffsetY(owner_->OffsetInput());
+}
+
+Integer TacBorderForm::Ex_WMNCHitTest(TPoint screen) {
+  if (const LRESULT r = owner_->ExtHitTest(MAKELPARAM(screen.X, screen.Y))) return Integer(r);
+  if (!wnd_) return -1;
+  const TPoint o = WindowOrigin();
+  return Bf::HitTest(owner_->ZoneInput(WindowSize()), {screen.X - o.X, screen.Y - o.Y});
+}
+
+bool TacBorderForm::MouseAboveTheShadow(TPoint p) {
+  UpdateRgn();
+  TsSkinManager* m = owner_->Manager();
+  if (!wnd_ || !owner_->SkinData() || !m || !m->Active()) return false;
+  return Bf::OverShadow(owner_->ZoneInput(WindowSize()), p);
+}
+
+bool TacBorderForm::Ex_WMSetCursor() {
+  POINT c{};
+  GetCursorPos(&c);
+  const Integer code = Ex_WMNCHitTest({c.x, c.y});
+  const TPoint o = WindowOrigin();
+  if (MouseAboveTheShadow({c.x - o.X, c.y - o.Y})) return false;
+  LPCSTR id = CursorId(Bf::CursorFor(code));
+  if (!id) return false;
+  SetCursor(LoadCursorA(nullptr, id));
+  return true;
+}
+
+Bf::TacBorderRgn TacBorderForm::MakeRgn(Integer NewWidth, Integer NewHeight) {
+  Bf::TacRgnInput in;
+  in.HasWindow = wnd_ != nullptr;
+  if (!in.HasWindow) return {};
+  const TSize size = WindowSize();
+  in.Width = size.cx;
+  in.Height = size.cy;
+  in.Shadow = ShadowSize();
+  in.SysBorderWidth = owner_->SysBorderWidth();
+  in.DiffBorder = owner_->DiffBorder();
+  HWND h = owner_->Handle();
+  in.Maximized = h && IsZoomed(h);
+  in.State = owner_->State();
+  in.Hole = owner_->HoleInput({NewWidth, NewHeight});
+  return Bf::MakeRgn(in);
+}
+
+void TacBorderForm::ApplyRgn(const Bf::TacBorderRgn& r) {
+  if (!wnd_) return;
+  if (r.None) {
+    SetWindowRgn(wnd_, nullptr, TRUE);
+    return;
+  }
+  HRGN rgn = r.Rects.empty() ? CreateRectRgn(0, 0, 0, 0) : Sborderformwin::RgnOf(r.Rects);
+  if (rgn && !SetWindowRgn(wnd_, rgn, TRUE)) DeleteObject(rgn);
+}
+
+void TacBorderForm::UpdateRgn() {
+  if (!rgnChanged_) return;
+  rgnChanged_ = false;
+  ApplyRgn(MakeRgn());
+}
+
+void TacBorderForm::CutHole(TPoint p) {
+  if (!wnd_) return;
+  const TSize size = WindowSize();
+  const Bf::TacBorderRgn cut = Bf::CutHole(MakeRgn(), size.cx, size.cy, p);
+  holeCutting_ = true;
+  // A modal form keeps its shadow whole: the window below is disabled.
+  if (!owner_->Modal()) ApplyRgn(cut);
+  rgnChanged_ = true;
+  holeCutting_ = false;
+}
+
+void TacBorderForm::UpdateExBordersPos(bool Repaint, Byte Alpha) {
+  if (Locked) return;
+  HWND h = owner_->Handle();
+  RECT ownerRect{};
+  if (!h || !GetWindowRect(h, &ownerRect)) return;
+  if (Svclutils::InAnimationProcess) return;
+  if (!owner_->Followable() || owner_->Destroying()) return;
+  unsigned& state = owner_->State();
+  const bool idle = state == 0 || state == Bf::Bits::NCActivating;
+  // A hidden or minimised owner takes its frame along; the window comes
+  // back on the next call.
+  if ((!IsWindowVisible(h) || IsIconic(h)) && idle) {
+    FreeWindow();
+    if (TsCommonData* d = owner_->SkinData()) d->BackgroundStale = true;
+    return;
+  }
+  if (!wnd_) CreateNewForm();
+  if (!wnd_) return;
+  Locked = true;
+  HWND target = (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST) ? HWND_TOPMOST : h;
+
+  TsCommonData* sd = owner_->SkinData();
+  if (sd->BackgroundStale) {
+    owner_->PaintAll();
+    Repaint = true;
+  }
+  TBitmap* cache = sd->CacheBitmap;
+  if (!cache || cache->Empty()) {
+    Locked = false;
+    return;
+  }
+  const TSize wanted{cache->Width(), cache->Height()};
+  const TPoint pos = Bf::WindowPos(owner_->OffsetInput(), {ownerRect.left, ownerRect.top});
+  if (target == h && (IsIconic(h) || (state & Bf::Bits::LeadingResize))) target = GetWindow(h, GW_HWNDPREV);
+  const Bf::TacPlace place = Bf::PlaceFlags({Repaint, WindowSize(), wanted, state});
+
+  if (place.SizeChanged && !holeCutting_) {
+    if (!(WindowSize() == wanted))
+      SetWindowPos(wnd_, nullptr, pos.X, pos.Y, wanted.cx, wanted.cy,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOREDRAW);
+    if (state & Bf::Bits::BlendMoving) ApplyRgn(MakeRgn());
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, owner_->BlendValue(Alpha), AC_SRC_ALPHA};
+    POINT dst{pos.X, pos.Y};
+    SIZE size{wanted.cx, wanted.cy};
+    POINT src{0, 0};
+    HDC screen = GetDC(nullptr);
+    UpdateLayeredWindow(wnd_, screen, &dst, &size, cache->Canvas()->Handle(), &src, 0, &blend, ULW_ALPHA);
+    ReleaseDC(nullptr, screen);
+    const unsigned anim = state & (Bf::Bits::BlendMoving | Bf::Bits::Minimizing | Bf::Bits::SkinChange);
+    if (anim != Bf::Bits::BlendMoving) ApplyRgn(MakeRgn());
+    if (IsWindowVisible(wnd_)) {
+      SetWindowPos(wnd_, target, 0, 0, 0, 0, place.Flags | SWP_NOSIZE | SWP_NOMOVE);
+    } else {
+      // Shown without a paint of the owner: a transparent start must not
+      // flash the owner's frame, so the owner is hidden around it.
+      const LONG style = GetWindowLongA(h, GWL_STYLE);
+      if (Alpha == 0) SetWindowLongA(h, GWL_STYLE, style & ~WS_VISIBLE);
+      SetWindowPos(wnd_, target, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+      if (Alpha == 0) SetWindowLongA(h, GWL_STYLE, style);
+    }
+  } else {
+    SetWindowPos(wnd_, target, pos.X, pos.Y, 0, 0, place.Flags | SWP_NOSIZE);
+  }
+  Locked = false;
+}
+
+LRESULT CALLBACK TacBorderForm::BorderProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* self = reinterpret_cast<TacBorderForm*>(GetWindowLongPtrA(wnd, GWLP_USERDATA));
+  if (!self || self->wnd_ != wnd) return DefWindowProcA(wnd, msg, wp, lp);
+  return self->Handle(msg, wp, lp);
+}
+
+// Every branch that hands a message to the owner returns right after: the
+// owner may free this object on it (a form closed from its title).
+LRESULT TacBorderForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+  HWND wnd = wnd_;
+  HWND owner = owner_->Handle();
+  switch (msg) {
+    case WM_ERASEBKGND:
+    case WM_NCPAINT:
+      return 0;
+    case WM_SHOWWINDOW:
+      // Only the main form lets the system hide its frame with it; other
+      // owners hide it themselves.
+      if (!owner_->MainForm()) return 0;
+      break;
+    case WM_SETCURSOR:
+      if (Ex_WMSetCursor()) return TRUE;
+      break;
+    case WM_MOUSEACTIVATE:
+      if (owner && IsWindowEnabled(owner)) SetForegroundWindow(owner);
+      return MA_NOACTIVATE;
+    case WM_WINDOWPOSCHANGED:
+      owner_->KillAnimations();
+      break;
+    case WM_NCHITTEST: {
+      const TPoint o = WindowOrigin();
+      const TPoint s = LParamPoint(lp);
+      const LRESULT r = DefWindowProcA(wnd, msg, wp, lp);
+      if (MouseAboveTheShadow({s.X - o.X, s.Y - o.Y})) return r;
+      return kHtObject;
+    }
+    case WM_NCMOUSEMOVE: {
+      if (TsSkinManager* dm = Sskinmanager::DefaultManager) dm->SetActiveControl(nullptr);
+      const Integer code = Ex_WMNCHitTest(LParamPoint(lp));
+      owner_->SetHotHT(Bf::IsHotCode(code) ? code : 0);
+      return code;
+    }
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONUP: {
+      const TPoint o = WindowOrigin();
+      const TPoint s = LParamPoint(lp);
+      if (MouseAboveTheShadow({s.X - o.X, s.Y - o.Y}) || !owner) return 0;
+      WPARAM code = static_cast<WPARAM>(-1);  // the owner asks Ex_WMNCHitTest
+      if (msg == WM_NCLBUTTONDOWN) {
+        Locked = false;
+        if (Ex_WMNCHitTest(s) == Ht::SysMenu) code = Ht::SysMenu;
+      } else if (msg == WM_NCRBUTTONDOWN) {
+        code = static_cast<WPARAM>(Ex_WMNCHitTest(s));
+      }
+      SendMessageA(owner, msg, code, lp);
+      return 0;
+    }
+    case WM_NCLBUTTONDBLCLK: {
+      const Integer code = Ex_WMNCHitTest(LParamPoint(lp));
+      owner_->TitleDoubleClick(code);
+      return 0;
+    }
+    default:
+      if (msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONDBLCLK) {
+        const TPoint p = Bf::MessagePoint(msg, LParamPoint(lp), WindowOrigin());
+        if (MouseAboveTheShadow(p)) {
+          if (TsSkinManager* dm = Sskinmanager::DefaultManager) dm->SetActiveControl(nullptr);
+          CutHole(p);
+          return 0;
+        }
+      }
+      break;
+  }
+  return DefWindowProcA(wnd, msg, wp, lp);
+}
+
+// ---------------------------------------------------------------------------
+
+namespace Sborderformwin {
+
+const char* WindowClassName() {
+  return kClassName;
+}
+
+std::unique_ptr<TacBorderOwner> ProviderOwner(TsSkinProvider* p) {
+  return std::make_unique<ProviderOwnerImpl>(p);
+}
+
+HRGN RgnOf(const Bf::TRects& rects, int32_t dx, int32_t dy) {
+  HRGN out = nullptr;
+  for (const TRect& r : rects) {
+    HRGN part = CreateRectRgn(r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy);
+    if (!part) continue;
+    if (!out) {
+      out = part;
+      continue;
+    }
+    CombineRgn(out, out, part, RGN_OR);
+    DeleteObject(part);
+  }
+  return out;
+}
+
+HWND BorderWindowOf(TsSkinProvider* p) {
+  return p && p->BorderWindow ? p->BorderWindow->Window() : nullptr;
+}
+
+void PaintShadow(TsSkinProvider* p, TBitmap* cache) {
+  TsSkinManager* m = p->Manager();
+  if (!m || !cache || cache->Empty()) return;
+  auto* shadow = dynamic_cast<TBitmap*>(p->FormIsActive ? m->ActiveShadowTemplate : m->InactiveShadowTemplate);
+  if (!shadow || shadow->Empty()) return;
+  if (shadow->PixelFormat() != pf32bit) shadow->SetPixelFormat(pf32bit);
+  // The template is laid round the cache; each side only as deep as the
+  // shadow margin, so the frame stays as painted. The centre is left.
+  const TRect limits = p->ShadowSize();
+  TRect margins;
+  Integer mode = 1;  // stretched
+  const Integer e = m->FixedIndexes.ExtBorderImage;
+  if (m->IsValidImgIndex(e)) {
+    const TsMaskData& md = m->Images[size_t(e)];
+    margins = Rect(md.BorderLeft, md.BorderTop, md.BorderRight, md.BorderBottom);
+    mode = md.PaintMode;
+  } else {
+    const Integer c = (shadow->Width() - 1) / 2;
+    margins = Rect(c, c, c, c);
+  }
+  Sgraphutils::PaintControlByTemplate(cache, shadow, Rect(0, 0, cache->Width(), cache->Height()),
+                                      Rect(0, 0, shadow->Width(), shadow->Height()), margins, limits,
+                                      Rect(mode, mode, mode, mode), false, false);
+}
+
+}  // namespace Sborderformwin
+
+// ---------------------------------------------------------------------------
+// The provider's side
+
+void TsSkinProvider::InitExBorders(bool Active) {
+  HWND h = FormHandle();
+  const bool wanted = Active && HostForm && Sskinprovider::HaveBorder(this) && DrawNonClientArea_ &&
+                      !HostForm->Parent() && HostForm->FormStyle() != fsMDIChild && AllowExtBorders_ &&
+                      !(Sconst::ac_NoExtBordersIfMax && h && IsZoomed(h));
+  if (wanted) {
+    if (BorderWindow) return;
+    BorderWindow = new TacBorderForm(Sborderformwin::ProviderOwner(this));
+    RegionDirty = true;
+    if (SkinData) SkinData->BackgroundStale = true;
+    BorderWindow->UpdateExBordersPos(true, 255);
+    return;
+  }
+  if (!BorderWindow) return;
+  TacBorderForm* b = BorderWindow;
+  BorderWindow = nullptr;
+  delete b;
+  RegionDirty = true;
+  if (SkinData) SkinData->BackgroundStale = true;
+}
+
+void TsSkinProvider::FollowExBorders(bool Repaint) {
+  if (BorderWindow) BorderWindow->UpdateExBordersPos(Repaint, 255);
+}

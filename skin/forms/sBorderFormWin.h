@@ -1,0 +1,128 @@
+// The extended-border window: a layered, non-activating tool window owned by
+// the form (or dialog) it serves, larger than it by the shadow margins. It
+// shows the owner's cache bitmap with per-pixel alpha, has a hole over the
+// owner's client area, lets the mouse fall through over the shadow, works
+// out the frame's hit zones itself (sBorderForm) and passes the non-client
+// mouse messages on to the owner, and moves, sizes and stacks with it.
+//
+// The owner is reached through TacBorderOwner, so that the form provider
+// and the dialog frame (skin/hooks) can both use the window without this
+// folder knowing the hooks.
+#pragma once
+
+#include "classlib/win/Win32.h"
+
+#include <memory>
+
+#include "classlib/rtl/Classes.h"
+#include "skin/forms/sBorderForm.h"
+
+class TsCommonData;
+class TsSkinManager;
+class TsSkinProvider;
+class TBitmap;
+
+// What the border window asks of its owner.
+class TacBorderOwner {
+ public:
+  virtual ~TacBorderOwner() = default;
+  // The owner's window, or null while it has none.
+  virtual HWND Handle() = 0;
+  virtual TsCommonData* SkinData() = 0;
+  virtual TsSkinManager* Manager() = 0;
+  // The owner's state word (the Formstate bits).
+  virtual unsigned& State() = 0;
+  // The zone input for a border window of that size (title slots, edges).
+  virtual Sborderform::TacBorderInput ZoneInput(TSize window) = 0;
+  virtual Sborderform::TacOffsetInput OffsetInput() = 0;
+  // The client hole's facts; newSize: the size a leading resize asks for.
+  virtual Sborderform::TacHoleInput HoleInput(TSize newSize) = 0;
+  virtual int32_t SysBorderWidth() = 0;  // the real system border
+  virtual int32_t DiffBorder() = 0;
+  // Answers the provider's OnExtHitTest (0: not answered).
+  virtual LRESULT ExtHitTest(LPARAM) { return 0; }
+  // False while the owner is not to be followed now (updates, animations,
+  // no frame drawn).
+  virtual bool Followable() = 0;
+  // The owner is going away: it frees this object; nothing may follow.
+  virtual bool Destroying() { return false; }
+  virtual Integer PaintAll() = 0;
+  virtual void KillAnimations() {}
+  virtual void SetHotHT(Integer code) = 0;
+  // The constant alpha the window is shown with (the form's own blend).
+  virtual Byte BlendValue(Byte alpha) { return alpha; }
+  // A double click in the title or on the system icon (provider only).
+  virtual void TitleDoubleClick(Integer) {}
+  virtual bool Modal() { return false; }
+  // The owner is the application's main form (the system may hide its frame).
+  virtual bool MainForm() { return false; }
+};
+
+class TacBorderForm : public TPersistent {
+  MX_CLASS(TacBorderForm, TPersistent)
+ public:
+  explicit TacBorderForm(std::unique_ptr<TacBorderOwner> owner);
+  ~TacBorderForm() override;
+  TacBorderForm(const TacBorderForm&) = delete;
+  TacBorderForm& operator=(const TacBorderForm&) = delete;
+
+  TacBorderOwner* Owner() const { return owner_.get(); }
+  HWND OwnerHandle() const { return owner_->Handle(); }
+  // The border window, or null between uses.
+  HWND Window() const { return wnd_; }
+  // Creates the window (hidden) when missing; frees it.
+  void CreateNewForm();
+  void FreeWindow();
+
+  TRect ShadowSize();
+  Integer OffsetX();
+  Integer OffsetY();
+
+  // The hit code at a screen position (-1: nothing to say).
+  Integer Ex_WMNCHitTest(TPoint screen);
+  // True when it set the cursor for the point under the mouse.
+  bool Ex_WMSetCursor();
+  // True over the shadow; first closes a hole cut before. The point is in
+  // the border window's coordinates.
+  bool MouseAboveTheShadow(TPoint p);
+  // The region as rectangles (sizes of a leading resize; 0: none asked).
+  Sborderform::TacBorderRgn MakeRgn(Integer NewWidth = 0, Integer NewHeight = 0);
+  // Closes a hole cut under the mouse.
+  void UpdateRgn();
+  // Places, sizes and (with Repaint or a size change) repaints the window.
+  void UpdateExBordersPos(bool Repaint = true, Byte Alpha = 255);
+
+  // While set, UpdateExBordersPos does nothing (moves the owner makes).
+  bool Locked = false;
+  Integer LastLeft = 0, LastTop = 0;
+
+ private:
+  static LRESULT CALLBACK BorderProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+  TSize WindowSize() const;
+  TPoint WindowOrigin() const;
+  // Sets the window's region to r; a region the window refuses is deleted.
+  void ApplyRgn(const Sborderform::TacBorderRgn& r);
+  void CutHole(TPoint p);
+
+  std::unique_ptr<TacBorderOwner> owner_;
+  HWND wnd_ = nullptr;
+  bool holeCutting_ = false;
+  bool rgnChanged_ = false;
+};
+
+namespace Sborderformwin {
+
+// The window class of border windows.
+const char* WindowClassName();
+// The owner of a provider's border window.
+std::unique_ptr<TacBorderOwner> ProviderOwner(TsSkinProvider* p);
+// Paints the shadow template around the frame into the provider's cache.
+void PaintShadow(TsSkinProvider* p, TBitmap* cache);
+// HRGN of a region's rectangles moved by (dx, dy); null for an empty list.
+HRGN RgnOf(const Sborderform::TRects& rects, int32_t dx = 0, int32_t dy = 0);
+// The border window of a provider's form handle, for tests and tools (null
+// without one).
+HWND BorderWindowOf(TsSkinProvider* p);
+
+}  // namespace Sborderformwin

@@ -1,0 +1,338 @@
+// The extended-border window of a skinned form under a real window manager:
+// its kind and owner, where it lies and how it follows the form, its hit
+// tests, a click on the title's close button, clicks through the client
+// hole and through the shadow, and the picture it is given.
+//
+// Sizes are worked out from the test skin (variants/EXFORMS: BORDERWIDTH 5,
+// title 30, shadow margins 6, 5, 6, 5, ALIGNOFFSET 2) and the system
+// metrics, not taken from the code under test.
+#include "skin/forms/sBorderFormWin.h"
+
+#include <gtest/gtest.h>
+
+#include "classlib/win/Messages.h"
+#include "classlib/win/tests/CycleCheck.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/sSkinProviderWin.h"
+#include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/Input.h"
+#include "testing/wintest/MsgSeq.h"
+
+namespace {
+
+using wintest::sent;
+using wintest::wparam;
+
+constexpr int kSkinBorder = 5, kTitle = 30;
+constexpr TRect kShadow{6, 5, 6, 5};
+
+RECT RectOf(HWND w) {
+  RECT r{};
+  GetWindowRect(w, &r);
+  return r;
+}
+
+class ExBorders : public ::testing::Test {
+ protected:
+  virtual const char* SceneName() const { return "exborders"; }
+  void SetUp() override {
+    manager = Skinhost::MakeManager("variants/EXFORMS");
+    ASSERT_NE(manager, nullptr);
+    manager->SetExtendedBorders(true);
+    ASSERT_TRUE(manager->ExtendedBorders());
+    ASSERT_TRUE(wintest::MoveMouse({2, 2}));
+    scene = Skinhost::MakeScene(*Skinhost::FindScene(SceneName()), true, TRect(120, 100, 520, 400));
+    form = scene.Form;
+    p = scene.Provider;
+    h = form->Handle();
+    SetForegroundWindow(h);
+    ASSERT_TRUE(wintest::PumpUntil([&] {
+      bw = Sborderformwin::BorderWindowOf(p);
+      return bw && IsWindowVisible(bw);
+    })) << "no border window";
+    Settle();
+    sbw = GetSystemMetrics(SM_CXFRAME);
+    cy = GetSystemMetrics(SM_CYCAPTION);
+  }
+  void TearDown() override {
+    wintest::MoveMouse({2, 2});
+    Skinhost::FreeScene(scene);
+    System::Free(manager);
+    Skinhost::Pump();
+  }
+  void Settle() {
+    const DWORD until = GetTickCount() + 150;
+    wintest::PumpUntil([&] { return GetTickCount() >= until; });
+  }
+  // Where the border window must lie for the form's present rectangle.
+  RECT Expected() const {
+    const RECT f = RectOf(h);
+    const int dx = kSkinBorder + kShadow.Left - sbw;
+    const int dy = kShadow.Top + kTitle - sbw - cy;
+    const int diffBorder = kSkinBorder - sbw;
+    const int diffTitle = kTitle - cy - sbw;
+    const int w = (f.right - f.left) + 2 * diffBorder + kShadow.Left + kShadow.Right;
+    const int hh = (f.bottom - f.top) + diffBorder + diffTitle + kShadow.Top + kShadow.Bottom;
+    return {f.left - dx, f.top - dy, f.left - dx + w, f.top - dy + hh};
+  }
+  POINT OnBorder(TPoint p) const {
+    const RECT r = RectOf(bw);
+    return {r.left + p.X, r.top + p.Y};
+  }
+  POINT CenterOnBorder(const TRect& r) const { return OnBorder({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}); }
+
+  TsSkinManager* manager = nullptr;
+  Skinhost::TScene scene;
+  TForm* form = nullptr;
+  TsSkinProvider* p = nullptr;
+  HWND h = nullptr;
+  HWND bw = nullptr;
+  int sbw = 0, cy = 0;
+};
+
+void ExpectRect(const RECT& got, const RECT& want, const char* what) {
+  EXPECT_EQ(got.left, want.left) << what;
+  EXPECT_EQ(got.top, want.top) << what;
+  EXPECT_EQ(got.right, want.right) << what;
+  EXPECT_EQ(got.bottom, want.bottom) << what;
+}
+
+}  // namespace
+
+TEST_F(ExBorders, LayeredNonActivatingToolWindowOwnedByTheForm) {
+  const LONG ex = GetWindowLongA(bw, GWL_EXSTYLE);
+  EXPECT_EQ(ex & (WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW),
+            WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
+  EXPECT_EQ(GetWindow(bw, GW_OWNER), h);
+  EXPECT_EQ(GetWindowLongA(bw, GWL_STYLE) & WS_CHILD, 0);
+  ExpectRect(RectOf(bw), Expected(), "placed round the form");
+  // A click on the title does not take the activation from the form.
+  ASSERT_TRUE(wintest::Click(OnBorder({kShadow.Left + kSkinBorder + 40, kShadow.Top + 3 + kTitle / 2})));
+  Settle();
+  EXPECT_NE(GetForegroundWindow(), bw);
+  EXPECT_EQ(GetActiveWindow(), h);
+}
+
+TEST_F(ExBorders, FollowsTheFormWhenMovedAndSized) {
+  SetWindowPos(h, nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Settle();
+  ExpectRect(RectOf(bw), Expected(), "after a move");
+  SetWindowPos(h, nullptr, 0, 0, 460, 330, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Settle();
+  ExpectRect(RectOf(bw), Expected(), "after a resize");
+  // Hidden with the form, back with it.
+  form->Hide();
+  Settle();
+  EXPECT_FALSE(Sborderformwin::BorderWindowOf(p) && IsWindowVisible(Sborderformwin::BorderWindowOf(p)));
+  form->Show();
+  ASSERT_TRUE(wintest::PumpUntil([&] {
+    bw = Sborderformwin::BorderWindowOf(p);
+    return bw && IsWindowVisible(bw);
+  }));
+  ExpectRect(RectOf(bw), Expected(), "shown again");
+}
+
+TEST_F(ExBorders, HitTestsOfTheBorderWindow) {
+  const TRect close = p->ButtonClose.ButtonRect;
+  ASSERT_FALSE(close.IsEmpty());
+  const int w = RectOf(bw).right - RectOf(bw).left;
+  const int hgt = RectOf(bw).bottom - RectOf(bw).top;
+  struct Case {
+    POINT at;
+    LRESULT nc;  // WM_NCHITTEST of the border window
+    Integer zone;  // its own zone
+  };
+  const Case cases[] = {
+      {CenterOnBorder(close), 19, HTCLOSE},
+      {CenterOnBorder(p->ButtonMax.ButtonRect), 19, HTMAXBUTTON},
+      {CenterOnBorder(p->ButtonMin.ButtonRect), 19, HTMINBUTTON},
+      {OnBorder({w / 2, kShadow.Top + 12}), 19, HTCAPTION},
+      {OnBorder({kShadow.Left - 2, hgt / 2}), 19, HTLEFT},         // the frame's edge widened by 2
+      {OnBorder({kShadow.Left - 3, hgt / 2}), HTCLIENT, -1},       // the shadow
+      {OnBorder({w - kShadow.Right + 2, hgt - kShadow.Bottom + 2}), 19, HTBOTTOMRIGHT},
+      {OnBorder({w / 2, hgt - 2}), HTCLIENT, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SendMessageA(bw, WM_NCHITTEST, 0, MAKELPARAM(c.at.x, c.at.y)), c.nc) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(p->BorderWindow->Ex_WMNCHitTest({c.at.x, c.at.y}), c.zone) << c.at.x << "," << c.at.y;
+  }
+  // The form itself does not answer for its title any more.
+  EXPECT_NE(SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(CenterOnBorder(close).x, CenterOnBorder(close).y)),
+            HTCLOSE);
+}
+
+TEST_F(ExBorders, ClickOnTheTitleCloseClosesTheForm) {
+  wintest::MsgSeq seq;
+  seq.OnlyMessages({WM_SYSCOMMAND});
+  seq.WatchControl(form, "form");
+  seq.Clear();
+  ASSERT_TRUE(wintest::Click(CenterOnBorder(p->ButtonClose.ButtonRect)));
+  EXPECT_TRUE(wintest::PumpUntil([&] { return !IsWindowVisible(h); }));
+  static const wintest::MsgEntry expected[] = {{WM_SYSCOMMAND, sent | wparam, SC_CLOSE, 0, "form"}, {0, 0}};
+  EXPECT_TRUE(seq.Matches(expected, "close from the border window"));
+  seq.Unwatch(form);
+  // The frame went with the form.
+  EXPECT_FALSE(Sborderformwin::BorderWindowOf(p) && IsWindowVisible(Sborderformwin::BorderWindowOf(p)));
+}
+
+TEST_F(ExBorders, TheClientShowsThroughTheHole) {
+  RECT cr{};
+  GetClientRect(h, &cr);
+  POINT c{cr.right / 2, cr.bottom / 2};
+  ClientToScreen(h, &c);
+  EXPECT_EQ(WindowFromPoint(c), h);
+  // The region of the border window has the hole there, the frame not.
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(bw, rgn), ERROR);
+  const RECT b = RectOf(bw);
+  EXPECT_FALSE(PtInRegion(rgn, c.x - b.left, c.y - b.top));
+  EXPECT_TRUE(PtInRegion(rgn, kShadow.Left + 1, kShadow.Top + 10));
+  DeleteObject(rgn);
+
+  wintest::MsgSeq seq;
+  seq.OnlyMessages({WM_LBUTTONDOWN});
+  seq.WatchControl(form, "form");
+  seq.Clear();
+  ASSERT_TRUE(wintest::Click(c));
+  Settle();
+  static const wintest::MsgEntry expected[] = {{WM_LBUTTONDOWN, wintest::posted, 0, 0, "form"}, {0, 0}};
+  EXPECT_TRUE(seq.Matches(expected, "click in the client"));
+  seq.Unwatch(form);
+}
+
+TEST_F(ExBorders, ClicksOverTheShadowFallThrough) {
+  // A window below the shadow's left strip (SS_NOTIFY: it takes the mouse).
+  const RECT b = RectOf(bw);
+  HWND below = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "STATIC", "", WS_POPUP | WS_VISIBLE | SS_NOTIFY,
+                               b.left - 20, b.top, 40, b.bottom - b.top, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(below, nullptr);
+  SetWindowPos(below, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Settle();
+  wintest::MsgSeq seq;
+  seq.OnlyMessages({WM_LBUTTONDOWN});
+  seq.WatchWindow(below, "below");
+  seq.Clear();
+  // The mouse over the shadow cuts a one-pixel hole under itself, so the
+  // click there reaches the window below.
+  const POINT shadow{b.left + 2, (b.top + b.bottom) / 2};
+  ASSERT_TRUE(wintest::MoveMouse(shadow));
+  Settle();
+  ASSERT_TRUE(wintest::Click(shadow));
+  Settle();
+  static const wintest::MsgEntry expected[] = {{WM_LBUTTONDOWN, wintest::posted, 0, 0, "below"}, {0, 0}};
+  EXPECT_TRUE(seq.Matches(expected, "click on the shadow"));
+  seq.Unwatch(below);
+  // Off the shadow the hole is closed again.
+  ASSERT_TRUE(wintest::MoveMouse(OnBorder({kShadow.Left + 1, (b.bottom - b.top) / 2})));
+  Settle();
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(bw, rgn), ERROR);
+  EXPECT_TRUE(PtInRegion(rgn, 2, shadow.y - b.top));
+  DeleteObject(rgn);
+  DestroyWindow(below);
+}
+
+// Colours of the test skin: the FORM border's active state, and the shadow
+// image's first state colour (EDITBORDER.BMP's rows 0..9 left of x 10).
+constexpr COLORREF kActiveBorder = RGB(30, 150, 30);
+constexpr COLORREF kShadowTop = RGB(200, 40, 40);
+
+uint32_t Bgra(COLORREF c) {
+  return 0xFF000000u | (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+}
+
+TEST_F(ExBorders, ThePictureIsTheFrameWithItsShadow) {
+  TBitmap* cache = p->SkinData->CacheBitmap;
+  ASSERT_NE(cache, nullptr);
+  const RECT b = RectOf(bw);
+  ASSERT_EQ(cache->Width(), b.right - b.left);
+  ASSERT_EQ(cache->Height(), b.bottom - b.top);
+  const int H = cache->Height();
+  auto px = [&](int x, int y) { return static_cast<const uint32_t*>(cache->ScanLine(y))[x]; };
+  // The frame, opaque; the shadow's left side is the image's left band
+  // (image rows 8..11 stretched between the top and bottom margins, 8
+  // each), so its first eighth comes from row 8: the first state's colour,
+  // opaque in this skin.
+  const int frameY = H / 2;
+  const int shadowY = 8 + (H - 16) / 8;
+  EXPECT_EQ(px(kShadow.Left + 1, frameY), Bgra(kActiveBorder));
+  EXPECT_EQ(px(2, shadowY), Bgra(kShadowTop));
+  // What the layered window shows on the screen (opaque pixels need no
+  // blending).
+  HDC screen = GetDC(nullptr);
+  EXPECT_EQ(GetPixel(screen, b.left + kShadow.Left + 1, b.top + frameY), kActiveBorder);
+  EXPECT_EQ(GetPixel(screen, b.left + 2, b.top + shadowY), kShadowTop);
+  ReleaseDC(nullptr, screen);
+}
+
+TEST_F(ExBorders, RegionsAndWindowsDoNotLeakOverCycles) {
+  const RECT b = RectOf(bw);
+  const int midY = (b.bottom - b.top) / 2;
+  wintest::ExpectStableOverCycles(
+      [&] {
+        HWND w = Sborderformwin::BorderWindowOf(p);
+        ASSERT_NE(w, nullptr);
+        // A hole cut over the shadow and closed again over the frame.
+        SendMessageA(w, WM_MOUSEMOVE, 0, MAKELPARAM(2, midY));
+        SendMessageA(w, WM_NCHITTEST, 0, MAKELPARAM(b.left + kShadow.Left + 1, b.top + midY));
+        // A repaint placement, and the border window dropped and made again.
+        p->FollowExBorders(true);
+        p->InitExBorders(false);
+        p->InitExBorders(true);
+      },
+      50);
+}
+
+TEST_F(ExBorders, DoubleClickOnAnEdgeStretchesAndRestores) {
+  HMONITOR mon = MonitorFromWindow(h, MONITOR_DEFAULTTONEAREST);
+  MONITORINFO mi{};
+  mi.cbSize = sizeof(mi);
+  ASSERT_TRUE(GetMonitorInfoA(mon, &mi));
+  const RECT work = mi.rcWork;
+  const int diffBorder = kSkinBorder - sbw;
+  const int diffTitle = kTitle - cy - sbw;
+  const RECT before = RectOf(h);
+  auto dblClick = [&](TPoint at) {
+    const POINT s = OnBorder(at);
+    SendMessageA(bw, WM_NCLBUTTONDBLCLK, HTOBJECT, MAKELPARAM(s.x, s.y));
+    Settle();
+  };
+  const int bh = RectOf(bw).bottom - RectOf(bw).top;
+  // Left edge: across the work area less the wider skin border each side.
+  dblClick({kShadow.Left, bh / 2});
+  RECT r = RectOf(h);
+  EXPECT_EQ(r.left, work.left + diffBorder);
+  EXPECT_EQ(r.right - r.left, (work.right - work.left) - 2 * diffBorder);
+  EXPECT_EQ(r.top, before.top);
+  EXPECT_EQ(r.bottom, before.bottom);
+  // Again, on the other side: back to where it was.
+  bw = Sborderformwin::BorderWindowOf(p);
+  dblClick({RectOf(bw).right - RectOf(bw).left - kShadow.Right, bh / 2});
+  ExpectRect(RectOf(h), before, "width restored");
+  // Bottom edge: the height, below the taller skin title.
+  bw = Sborderformwin::BorderWindowOf(p);
+  dblClick({(RectOf(bw).right - RectOf(bw).left) / 2, RectOf(bw).bottom - RectOf(bw).top - kShadow.Bottom});
+  r = RectOf(h);
+  EXPECT_EQ(r.top, work.top + diffTitle);
+  EXPECT_EQ(r.bottom - r.top, (work.bottom - work.top) - diffTitle - diffBorder);
+  EXPECT_EQ(r.left, before.left);
+  bw = Sborderformwin::BorderWindowOf(p);
+  dblClick({(RectOf(bw).right - RectOf(bw).left) / 2, kShadow.Top});
+  ExpectRect(RectOf(h), before, "height restored");
+}
+
+TEST_F(ExBorders, AStretchedFormDraggedAwayGetsItsSizeBack) {
+  const RECT before = RectOf(h);
+  const int bh = RectOf(bw).bottom - RectOf(bw).top;
+  const POINT edge = OnBorder({kShadow.Left, bh / 2});
+  SendMessageA(bw, WM_NCLBUTTONDBLCLK, HTOBJECT, MAKELPARAM(edge.x, edge.y));
+  Settle();
+  ASSERT_NE(RectOf(h).right - RectOf(h).left, before.right - before.left);
+  // Moved: the stretched width goes, the height stays as it was.
+  SetWindowPos(h, nullptr, before.left + 30, before.top + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Settle();
+  const RECT r = RectOf(h);
+  EXPECT_EQ(r.right - r.left, before.right - before.left);
+  EXPECT_EQ(r.bottom - r.top, before.bottom - before.top);
+}
