@@ -97,7 +97,9 @@ Integer TsSkinProvider::GetLinesCount() {
   in.FormTop = wr.top;
   in.FormHeight = wr.bottom - wr.top;
   in.ClientHeight = cr.bottom - cr.top;
-  in.BorderHeight = BorderHeight(false);
+  // BorderHeight(false) from the window alone: the provider's own asks
+  // for the menu lines.
+  in.BorderHeight = Sskinprovider::SysBorderHeight(h, BorderWindow, false) + HostForm->BorderWidth();
   if (ScrollWrapper && (GetWindowLongPtrA(h, GWL_STYLE) & WS_HSCROLL)) in.HScrollHeight = GetSystemMetrics(SM_CYHSCROLL);
   in.FormBorderWidth = HostForm->BorderWidth();
   in.FirstItemBottom = first.bottom;
