@@ -7,7 +7,6 @@ namespace Sskinmenus {
 bool acCanHookMenu = false;
 std::vector<TacMenuInfo> MenuInfoArray;
 TFont* CustomMenuFont = nullptr;
-TsSkinProvider* MDISkinProvider = nullptr;
 TsMenuItemType CurrentItemType = smNormal;
 
 void DeleteUnusedBmps(bool) {

@@ -131,7 +131,8 @@ extern std::vector<TacMenuInfo> MenuInfoArray;
 // The font of all menu text when set (else the screen's menu font); not
 // owned here.
 extern TFont* CustomMenuFont;
-// The provider of the MDI main form, while there is one.
+// The provider of the MDI main form, while there is one (defined with the
+// provider, which sets it).
 extern TsSkinProvider* MDISkinProvider;
 // The item kind the last measure or paint saw (what OnDrawItem gets).
 extern TsMenuItemType CurrentItemType;
