@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "classlib/win/Messages.h"
-#include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
 #include "skin/forms/sMenuLine.h"
@@ -43,12 +42,17 @@ TsSkinableMenus* MenuService(TsSkinManager* m) {
 
 // The skinned-menu service's owner-draw handlers: assigned to a main menu's
 // top items (the line), to any other item, or taken off again.
-void InitMenuLine(TsSkinManager*, TMainMenu*, bool) {}
-void HookItem(TsSkinManager*, TMenuItem*, bool) {}
-void InitItem(TsSkinManager*, TMenuItem*, bool) {}
-
-void HookPopup(TComponent* menu, bool active) {
-  if (Acskincalls::Calls.HookPopupMenu) Acskincalls::Calls.HookPopupMenu(menu, active);
+void InitMenuLine(TsSkinManager* m, TMainMenu* menu, bool value) {
+  if (TsSkinableMenus* s = MenuService(m)) s->InitMenuLine(menu, value);
+}
+void HookItem(TsSkinManager* m, TMenuItem* item, bool value) {
+  if (TsSkinableMenus* s = MenuService(m)) s->HookItem(item, value);
+}
+void InitItem(TsSkinManager* m, TMenuItem* item, bool value) {
+  if (TsSkinableMenus* s = MenuService(m)) s->InitItem(item, value);
+}
+void HookPopup(TsSkinManager* m, TPopupMenu* menu, bool value) {
+  if (TsSkinableMenus* s = MenuService(m)) s->HookPopupMenu(menu, value);
 }
 
 void HookMenuComponent(TsSkinProvider* p, TsSkinManager* m, TComponent* c, bool active) {
@@ -58,7 +62,7 @@ void HookMenuComponent(TsSkinProvider* p, TsSkinManager* m, TComponent* c, bool 
     InitMenuLine(m, mm, active && p->DrawNonClientArea());
     for (Integer i = 0; i < mm->Items()->Count(); ++i) HookItem(m, mm->Items()->Items(i), active && m->SkinnedPopups());
   } else if (auto* pm = dynamic_cast<TPopupMenu*>(c)) {
-    HookPopup(pm, active && m->SkinnedPopups());
+    HookPopup(m, pm, active && m->SkinnedPopups());
   } else if (auto* item = dynamic_cast<TMenuItem*>(c)) {
     if (dynamic_cast<TMainMenu*>(item->GetParentMenu())) {
       for (Integer i = 0; i < item->ComponentCount(); ++i) HookMenuComponent(p, m, item->Components(i), active);
@@ -168,9 +172,10 @@ void TsSkinProvider::FreeWindowMenuItems() {
 
 void TsSkinProvider::AC_WMInitMenuPopup(TMessage& Message) {
   auto* popup = reinterpret_cast<HMENU>(Message.WParam);
-  if (HIWORD(Message.LParam)) {
+  if (HIWORD(Message.LParam))
     EnableMenuItem(popup, SC_SIZE, MF_BYCOMMAND | MF_GRAYED);
-  }
+  else
+    Sskinmenus::acCanHookMenu = false;
   TMenuItem* wm = HostForm ? HostForm->WindowMenu() : nullptr;
   const bool mdi = HostForm && HostForm->FormStyle() == fsMDIForm;
   const bool isWindowMenu = mdi && wm && HostForm->Menu() && popup && wm->Handle() == popup;
