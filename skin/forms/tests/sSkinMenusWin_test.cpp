@@ -304,6 +304,16 @@ TEST_F(SkinnedMenus, PaintingAndClearingLeaksNoGdiObjects) {
   (void)first;
 }
 
+// A region the window refuses (the window is gone) is deleted, not lost.
+TEST_F(SkinnedMenus, RefusedWindowRegionIsFreed) {
+  HWND gone = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  DestroyWindow(gone);
+  TBitmap* bmp = new TBitmap;
+  bmp->SetSize(40, 30);
+  wintest::ExpectStableOverCycles([&] { menus->DrawWndBorder(gone, bmp); });
+  System::Free(bmp);
+}
+
 // A real popup: the skinned items come up in the menu window, which gets
 // a region (the one pixel at (0, 0) cut, the skin having no border mask)
 // and its border from the cache.
