@@ -7,6 +7,7 @@
 #include "classlib/win/Messages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
+#include "skin/forms/sFramePaint.h"
 #include "skin/forms/sMenuLine.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSkinProviderWin.h"
@@ -154,6 +155,71 @@ void TsSkinProvider::RepaintMenuItem(TMenuItem* Item, const TRect& R, TOwnerDraw
   ReleaseDC(h, dc);
 }
 
+void TsSkinProvider::PaintMenuLineItems(TBitmap* Cache, Integer FrameLeft, Integer TitleBottomY) {
+  TCustomForm* f = HostForm;
+  HWND h = FormHandle();
+  if (!f || !h || !Cache || !f->Menu()) return;
+  TryInitMenu();
+  TMainMenu* menu = f->Menu();
+  HMENU bar = GetMenu(h);
+  if (!bar) return;
+  TsSkinManager* m = Manager();
+  TCanvas* cv = Cache->Canvas();
+  auto drawEvents = [](TMenuItem* i) { return bool(i->OnAdvancedDrawItem) && bool(i->OnMeasureItem); };
+  Sframepaint::TacMenuLineInput in;
+  const Integer sb = Sskinprovider::SysBorderWidth(h, BorderWindow, true);
+  in.StartX = sb + FrameLeft;
+  in.StartY = TitleBottomY;
+  in.MenuHeight = MenuHeight();
+  in.BreakWidth = f->Width() - 2 * (sb + f->BorderWidth());
+  const bool mdiMain = Sskinmenus::MDISkinProvider == this;
+  in.ChildIconFirst = mdiMain && Sskinmenus::ChildIconPresent();
+  if (in.ChildIconFirst) {
+    RECT r{};
+    if (GetMenuItemRect(h, bar, 0, &r)) in.ChildIconWidth = r.right - r.left;
+  }
+  for (Integer i = 0; i < menu->Items()->Count(); ++i) {
+    TMenuItem* item = menu->Items()->Items(i);
+    if (!drawEvents(item)) {
+      // Items added since the line was prepared.
+      if (menu->OwnerDraw()) {
+        InitMenuLine(m, menu, true);
+      } else {
+        MenusReady = false;
+        TryInitMenu();
+      }
+    }
+    in.Main.push_back({item->GroupIndex(), item->Visible(), drawEvents(item), 0});
+  }
+  TCustomForm* child = f->FormStyle() == fsMDIForm ? f->ActiveMDIChild() : nullptr;
+  TMainMenu* childMenu = child ? child->Menu() : nullptr;
+  if (childMenu) {
+    in.ChildMenu = true;
+    for (Integer i = 0; i < childMenu->Items()->Count(); ++i) {
+      TMenuItem* item = childMenu->Items()->Items(i);
+      Integer w = 0, ht = in.MenuHeight;
+      if (drawEvents(item)) item->OnMeasureItem(item, cv, w, ht);
+      in.ChildItems.push_back({item->GroupIndex(), item->Visible(), drawEvents(item), w});
+    }
+  }
+  const TRect sh = ShadowSize();
+  const Integer dx = Sskinprovider::DiffBorder(BorderWindow) + FrameLeft - f->Left();
+  const Integer dy = Sskinprovider::DiffTitle(BorderWindow) + sh.Top - f->Top() + (MaxTitleTaller ? 4 : 0);
+  TOwnerDrawState lineState;
+  lineState.Include(odNoAccel).Include(odReserved1);
+  for (const Sframepaint::TacMenuStep& st : Sframepaint::MenuLineSteps(in)) {
+    if (st.Child) {
+      TMenuItem* item = childMenu->Items()->Items(st.Index);
+      item->OnAdvancedDrawItem(item, cv, st.Rect, TOwnerDrawState());
+      continue;
+    }
+    TMenuItem* item = menu->Items()->Items(st.Index);
+    RECT r{};
+    if (!item->OnAdvancedDrawItem || !GetMenuItemRect(h, bar, UINT(st.Position), &r)) continue;
+    item->OnAdvancedDrawItem(item, cv, Rect(r.left + dx, r.top + dy, r.right + dx, r.bottom + dy), lineState);
+  }
+}
+
 void TsSkinProvider::RepaintMenu() {
   if (SkinData) SkinData->BackgroundStale = true;
   MenuLineDirty = true;
@@ -214,7 +280,9 @@ void TsSkinProvider::AC_WMInitMenuPopup(TMessage& Message) {
     return;
   }
   if (plan.AddSeparator) AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
-  const bool ownerDraw = HostForm->Menu()->OwnerDraw();
+  // Drawn like the menu's own items.
+  bool ownerDraw = false;
+  for (Integer i = 0; i < wm->Count() && !ownerDraw; ++i) ownerDraw = wm->Items(i)->IsOwnerDrawn();
   for (const Smenuline::TNewChildItem& n : plan.Items) {
     auto* item = new TMenuItem(this);
     item->SetCaption(n.Caption);
@@ -222,7 +290,7 @@ void TsSkinProvider::AC_WMInitMenuPopup(TMessage& Message) {
     item->SetChecked(n.Checked);
     item->OnClick = System::MethodOf<&TsSkinProvider::OnChildMnuClick>(this);
     WindowMenuItems.push_back(item);
-    if (ownerDraw) HookItem(Manager(), item, true);
+    if (ownerDraw) InitItem(Manager(), item, true);
     // Listed in the popup being opened: adding them to the menu itself
     // would build the menu bar anew under the open popup.
     UINT flags = n.Checked ? MF_CHECKED : 0;

@@ -222,6 +222,8 @@ class TsSkinProvider : public TComponent {
   void OnChildMnuClick(TObject* Sender);
   void FreeWindowMenuItems();
   void ShowMDIIcons();
+  // The items of the menu line into the cache (frame left, title bottom).
+  void PaintMenuLineItems(TBitmap* Cache, Integer FrameLeft, Integer TitleBottomY);
   std::vector<TMenuItem*> WindowMenuItems;
   // end menu line
 

@@ -649,6 +649,22 @@ def write_menu_skin(out):
 # -------------------------------------------------- end of menus skin
 
 
+# -------------------------------------------------------- menu line skin
+# variants/MENULINE: variants/FORMS (the form frame) with the menu sections
+# of variants/MENUS (colours in MENU_COLOURS): the skinned form's menu line
+# shows MENULINE (180, 180, 100) and its items MENUITEM (230, 200, 160) with
+# MENUITEM's font colour (10, 10, 10).
+def write_menuline_skin(out):
+    folder = os.path.join(out, 'variants', 'MENULINE')
+    write_images(folder)
+    write_form_images(folder)
+    menus = menu_sections()[len(ACTEST_SECTIONS.replace(
+        '[MENUITEM]\r\nHOTCOLOR=0x00C08000\r\nHOTFONTCOLOR=0x00000000\r\n', '')):]
+    base = ACTEST_SECTIONS.replace('[MENUITEM]\r\nHOTCOLOR=0x00C08000\r\nHOTFONTCOLOR=0x00000000\r\n', '')
+    write(os.path.join(folder, 'Options.dat'), actest_form_options(sections=base + menus))
+# ---------------------------------------------------- end of menu line skin
+
+
 # --------------------------------------------------- replacement pictures
 
 # Files that replace one image or texture of a loaded skin: a bitmap whose
@@ -704,6 +720,7 @@ def main_out(out):
     write_dialog_variants(out)
     write_item_skin(out)
     write_menu_skin(out)
+    write_menuline_skin(out)
     write_replacements(out)
     # A listing directory: folders with and without Options.dat, packed files.
     listing = os.path.join(out, 'listing')

@@ -13,6 +13,7 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/WinPixels.h"
 
 namespace {
 
@@ -25,18 +26,23 @@ std::string MenuText(HMENU m, int pos) {
   return buf;
 }
 
-// "-" for a separator, "*" after a checked entry.
+// "-" for a separator, "*" after a checked entry; owner-drawn entries by
+// their item's caption.
 std::vector<std::string> Entries(HMENU m) {
   std::vector<std::string> r;
   for (int i = 0; i < GetMenuItemCount(m); ++i) {
     MENUITEMINFOA mi{};
     mi.cbSize = sizeof mi;
-    mi.fMask = MIIM_FTYPE | MIIM_STATE;
+    mi.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_DATA;
     GetMenuItemInfoA(m, UINT(i), TRUE, &mi);
+    // An owner-drawn entry carries its item.
+    const std::string text = (mi.fType & MFT_OWNERDRAW) && mi.dwItemData
+                                 ? reinterpret_cast<TMenuItem*>(mi.dwItemData)->Caption()
+                                 : MenuText(m, i);
     if (mi.fType & MFT_SEPARATOR)
       r.push_back("-");
     else
-      r.push_back(MenuText(m, i) + ((mi.fState & MFS_CHECKED) ? "*" : ""));
+      r.push_back(text + ((mi.fState & MFS_CHECKED) ? "*" : ""));
   }
   return r;
 }
@@ -223,6 +229,82 @@ TEST(MenuLineCount, FollowsTheWrappingOfTheMenuBar) {
   provider->MenuLinesCache = -1;
   EXPECT_EQ(provider->GetLinesCount(), 0);
   EXPECT_EQ(provider->MenuLinesCache, -1);
+  System::Free(form);
+  System::Free(manager);
+  Skinhost::Pump();
+}
+
+// ---------------------------------------------------------------------------
+// The menu line as the screen shows it, on the menu-line test skin: items over
+// MENUITEM's normal colour (230, 200, 160), their text in MENUITEM's font
+// colour (10, 10, 10) (testing/skins/make_test_skins.py, "menu line skin").
+
+namespace {
+
+constexpr unsigned kItemColour = 0xE6C8A0;  // (230, 200, 160)
+constexpr unsigned kLineActive = 0x64B4B4;  // MENULINE hot (100, 180, 180): the form is active
+
+struct Shot {
+  explicit Shot(HWND h) {
+    RECT r;
+    GetWindowRect(h, &r);
+    w = r.right - r.left;
+    hgt = r.bottom - r.top;
+    HDC dc = GetWindowDC(h);
+    wintest::DibPixels dib(w, hgt, dc);
+    BitBlt(dib.DC(), 0, 0, w, hgt, dc, 0, 0, SRCCOPY);
+    px = dib.All();
+    ReleaseDC(h, dc);
+  }
+  unsigned At(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
+  int w = 0, hgt = 0;
+  std::vector<unsigned> px;
+};
+
+}  // namespace
+
+TEST(MenuLinePixels, ItemsArePaintedFromTheSkin) {
+  TsSkinManager* manager = Skinhost::MakeManager("variants/MENULINE");
+  ASSERT_NE(manager, nullptr);
+  auto* form = new TForm(Forms::Application, 1);
+  form->AfterConstruction();
+  auto* menu = new TMainMenu(form);
+  Item(form, menu->Items(), "FILE");
+  Item(form, menu->Items(), "EDIT");
+  form->SetMenu(menu);
+  auto* provider = new TsSkinProvider(form);
+  provider->AfterConstruction();
+  form->SetBounds(40, 40, 400, 300);
+  form->Show();
+  Skinhost::Pump();
+  HWND h = form->Handle();
+  RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  Skinhost::Pump();
+  ASSERT_TRUE(provider->HasMenuLine());
+  RECT wr, first, second;
+  GetWindowRect(h, &wr);
+  ASSERT_TRUE(GetMenuItemRect(h, GetMenu(h), 0, &first));
+  ASSERT_TRUE(GetMenuItemRect(h, GetMenu(h), 1, &second));
+  Shot shot(h);
+  for (const RECT& ir : {first, second}) {
+    const int left = ir.left - wr.left, top = ir.top - wr.top;
+    const int right = ir.right - wr.left, bottom = ir.bottom - wr.top;
+    SCOPED_TRACE(left);
+    // The item's corners show its background; inside lies its dark text.
+    EXPECT_EQ(shot.At(left + 1, top + 1), kItemColour);
+    EXPECT_EQ(shot.At(right - 2, bottom - 2), kItemColour);
+    int text = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) {
+        const unsigned p = shot.At(x, y);
+        if ((p >> 16) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60) ++text;
+      }
+    EXPECT_GT(text, 5);
+  }
+  // Right of the last item the line shows its own section, in the active
+  // form's state.
+  const int y = (second.top + second.bottom) / 2 - wr.top;
+  EXPECT_EQ(shot.At(second.right - wr.left + 20, y), kLineActive);
   System::Free(form);
   System::Free(manager);
   Skinhost::Pump();
