@@ -408,6 +408,7 @@ Integer TsSkinProvider::PaintAll() {
                  OffsetX() - f->BorderWidth(), OffsetY() - (lines * MenuHeight() + f->BorderWidth() + 1),
                  SRCCOPY);
         }
+        PaintMenuLineItems(cache, l.Frame.Left, l.TitleBottomY);
       }
       if (CaptionHeight(true) > 0) {
         if (!mode1) PaintCaptionText(this, m, l);

@@ -5,7 +5,7 @@
 // One class, several files, each with its own owner:
 //   sSkinProviderWin.cpp      life cycle, preparation, setters, unit helpers
 //   sSkinProviderProcWin.cpp  the window procedure (routing in sProviderRoute)
-//   sSkinProviderMenuWin.cpp  menu line queries and the WS_SYSMENU switch
+//   sSkinProviderMenuWin.cpp  menu line, Window menu, menu messages
 //   sSkinProviderDwmWin.cpp   desktop-composition services
 //   sSkinProviderGeomWin.cpp  frame geometry and the title layout
 //   sSkinProviderRgnWin.cpp   the window region
@@ -201,7 +201,7 @@ class TsSkinProvider : public TComponent {
   void CallPrevWndProc(TMessage& Message);
   void AC_WMNCCalcSize(TMessage& Message);
 
-  // ---- menu line (sSkinProviderMenuWin.cpp; skinned menu lines come later)
+  // ---- menu line (sSkinProviderMenuWin.cpp)
   bool HasMenuLine();
   bool MenuPresent();
   Integer GetLinesCount();
@@ -215,6 +215,17 @@ class TsSkinProvider : public TComponent {
   bool MenuMessage(TMessage& Message);
   // The title bar's items (a later step; nothing to do yet).
   void UpdateTitleBar();
+  // menu line: repainting one item, the MDI Window menu's child listing
+  // (owned here, freed at the next opening), the menu-loop icon cover
+  void RepaintMenuItem(TMenuItem* Item, const TRect& R, TOwnerDrawState State);
+  void AC_WMInitMenuPopup(TMessage& Message);
+  void OnChildMnuClick(TObject* Sender);
+  void FreeWindowMenuItems();
+  void ShowMDIIcons();
+  // The items of the menu line into the cache (frame left, title bottom).
+  void PaintMenuLineItems(TBitmap* Cache, Integer FrameLeft, Integer TitleBottomY);
+  std::vector<TMenuItem*> WindowMenuItems;
+  // end menu line
 
   // ---- frame geometry (sSkinProviderGeomWin.cpp)
   Integer BorderWidth(bool UseSkin = true);

@@ -1,5 +1,6 @@
 #include "testing/skinhost/SkinHost.h"
 
+#include "classlib/win/Menus.h"
 #include "skin/core/sSkinManager.h"
 
 namespace Skinhost {
@@ -64,6 +65,9 @@ const std::vector<TSceneDef>& Scenes() {
       {"none", bsNone, sys, wsNormal, fsNormal},
       {"noicons", bsSizeable, TBorderIcons{}, wsNormal, fsNormal},
       {"mdi", bsSizeable, all, wsNormal, fsMDIForm},
+      // menu line
+      {"menuline", bsSizeable, all, wsNormal, fsNormal},
+      // end menu line
       // extended borders
       {"exborders", bsSizeable, all, wsNormal, fsNormal},
       // end extended borders
@@ -96,6 +100,20 @@ TScene MakeScene(const TSceneDef& def, bool show, TRect bounds) {
   if (std::string(def.Name) == "exborders" && Sskinmanager::DefaultManager)
     Sskinmanager::DefaultManager->SetExtendedBorders(true);
   // end extended borders
+  // menu line: a main menu of a few items, one with a drop-down
+  if (std::string(def.Name) == "menuline") {
+    auto* menu = new TMainMenu(sc.Form);
+    for (const char* caption : {"&File", "&Edit", "&View", "&Help"}) {
+      auto* item = new TMenuItem(sc.Form);
+      item->SetCaption(caption);
+      menu->Items()->Add(item);
+    }
+    auto* open = new TMenuItem(sc.Form);
+    open->SetCaption("&Open");
+    menu->Items()->Items(0)->Add(open);
+    sc.Form->SetMenu(menu);
+  }
+  // end menu line
   sc.Provider = new TsSkinProvider(sc.Form);
   sc.Provider->AfterConstruction();
   if (show) {

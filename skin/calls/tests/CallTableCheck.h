@@ -20,9 +20,7 @@ namespace callcheck {
 inline const std::set<std::string>& NotBuiltYet() {
   static const std::set<std::string> names = {
       // sSkinProvider: snapshots, animations and thumbnails.
-      "TakeFormImage", "ShowAfterChange", "AnimateHideMainForm",
-      // sSkinMenus: everything but the painter object itself.
-      "ResetMenuBorderCache", "UpdateMenus", "HookPopupMenu", "DrawMenuBorder"};
+      "TakeFormImage", "ShowAfterChange", "AnimateHideMainForm"};
   return names;
 }
 

@@ -1,0 +1,311 @@
+// The provider's menu line under a real window: the line count of a
+// wrapping menu bar, the MDI Window menu's child listing and where
+// WM_INITMENUPOPUP goes.
+#include "skin/forms/sSkinProviderWin.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "classlib/win/Menus.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/WinPixels.h"
+
+namespace {
+
+using wintest::sent;
+using wintest::wparam;
+
+std::string MenuText(HMENU m, int pos) {
+  char buf[128] = {};
+  GetMenuStringA(m, UINT(pos), buf, sizeof buf, MF_BYPOSITION);
+  return buf;
+}
+
+// "-" for a separator, "*" after a checked entry; owner-drawn entries by
+// their item's caption.
+std::vector<std::string> Entries(HMENU m) {
+  std::vector<std::string> r;
+  for (int i = 0; i < GetMenuItemCount(m); ++i) {
+    MENUITEMINFOA mi{};
+    mi.cbSize = sizeof mi;
+    mi.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_DATA;
+    GetMenuItemInfoA(m, UINT(i), TRUE, &mi);
+    // An owner-drawn entry carries its item.
+    const std::string text = (mi.fType & MFT_OWNERDRAW) && mi.dwItemData
+                                 ? reinterpret_cast<TMenuItem*>(mi.dwItemData)->Caption()
+                                 : MenuText(m, i);
+    if (mi.fType & MFT_SEPARATOR)
+      r.push_back("-");
+    else
+      r.push_back(text + ((mi.fState & MFS_CHECKED) ? "*" : ""));
+  }
+  return r;
+}
+
+TMenuItem* Item(TComponent* owner, TMenuItem* parent, const char* caption) {
+  auto* i = new TMenuItem(owner);
+  i->SetCaption(caption);
+  parent->Add(i);
+  return i;
+}
+
+// A skinned MDI main form with File and Window menus and three children; a
+// recorder below the provider sees what the provider passes on.
+class WindowMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(Forms::Application->MainForm(), nullptr);
+    manager = Skinhost::MakeManager();
+    ASSERT_NE(manager, nullptr);
+    Forms::Application->CreateForm(frame);
+    frame->SetFormStyle(fsMDIForm);
+    frame->SetBounds(30, 30, 600, 450);
+    auto* menu = new TMainMenu(frame);
+    file = Item(frame, menu->Items(), "&File");
+    Item(frame, file, "&New");
+    window = Item(frame, menu->Items(), "&Window");
+    Item(frame, window, "&Cascade");
+    Item(frame, window, "&Tile");
+    frame->SetMenu(menu);
+    frame->SetWindowMenu(window);
+    below.OnlyMessages({WM_INITMENUPOPUP});
+    below.WatchControl(frame, "below");
+    provider = new TsSkinProvider(frame);
+    provider->AfterConstruction();
+    frame->Show();
+    for (const char* c : {"Alpha", "Beta", "Gamma"}) {
+      auto* child = new TForm(Forms::Application, 1);
+      child->AfterConstruction();
+      child->SetCaption(c);
+      child->SetBounds(0, 0, 200, 150);
+      child->SetFormStyle(fsMDIChild);
+    }
+    Skinhost::Pump();
+    ASSERT_EQ(frame->MDIChildCount(), 3);
+  }
+  void TearDown() override {
+    below.Unwatch(frame);
+    while (frame->MDIChildCount() > 0) System::Free(frame->MDIChildren(0));
+    System::Free(frame);
+    System::Free(manager);
+    Skinhost::Pump();
+  }
+  LRESULT Open(HMENU popup) {
+    return SendMessageA(frame->Handle(), WM_INITMENUPOPUP, WPARAM(popup), MAKELPARAM(1, FALSE));
+  }
+  // The own items, one separator, then each visible child once, the active
+  // one checked.
+  std::vector<std::string> Expected() {
+    std::vector<std::string> r = {"&Cascade", "&Tile", "-"};
+    for (Integer i = 0; i < frame->MDIChildCount(); ++i) {
+      TCustomForm* c = frame->MDIChildren(i);
+      r.push_back(c->Caption() + (c == frame->ActiveMDIChild() ? "*" : ""));
+    }
+    return r;
+  }
+  TsSkinManager* manager = nullptr;
+  TForm* frame = nullptr;
+  TsSkinProvider* provider = nullptr;
+  TMenuItem* file = nullptr;
+  TMenuItem* window = nullptr;
+  wintest::MsgSeq below;
+};
+
+}  // namespace
+
+TEST_F(WindowMenuTest, ListsEachChildOnceAndKeepsOneListingOverOpenings) {
+  HMENU popup = window->Handle();
+  below.Clear();
+  EXPECT_EQ(Open(popup), 0);
+  EXPECT_EQ(Entries(popup), Expected());
+  // Answered by the provider: the form below never saw it.
+  static const wintest::MsgEntry none[] = {{0, 0}};
+  EXPECT_TRUE(below.Matches(none, "window menu"));
+
+  const Integer components = provider->ComponentCount();
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(Open(popup), 0);
+  EXPECT_EQ(Entries(popup), Expected());
+  // The previous listings are freed, not kept by the provider.
+  EXPECT_EQ(provider->ComponentCount(), components);
+  EXPECT_EQ(provider->WindowMenuItems.size(), 3u);
+
+  // Another popup goes on to the form untouched.
+  const int fileCount = GetMenuItemCount(file->Handle());
+  Open(file->Handle());
+  static const wintest::MsgEntry passed[] = {{WM_INITMENUPOPUP, sent | wparam, WPARAM(file->Handle()), 0, "below"},
+                                             {0, 0}};
+  EXPECT_TRUE(below.Matches(passed, "file menu"));
+  EXPECT_EQ(GetMenuItemCount(file->Handle()), fileCount);
+}
+
+TEST_F(WindowMenuTest, ChoosingAChildActivatesItAndAClosedOneDoesNothing) {
+  HMENU popup = window->Handle();
+  ASSERT_EQ(Open(popup), 0);
+  ASSERT_EQ(provider->WindowMenuItems.size(), 3u);
+  TMenuItem* first = provider->WindowMenuItems[0];
+  TCustomForm* target = frame->MDIChildren(int(first->Tag() & ~0x200));
+  SendMessageA(frame->Handle(), WM_COMMAND, first->Command(), 0);
+  Skinhost::Pump();
+  EXPECT_EQ(frame->ActiveMDIChild(), target);
+
+  // The last child's item, chosen after that child has gone.
+  TMenuItem* last = provider->WindowMenuItems[2];
+  EXPECT_EQ(last->Tag(), 0x202);
+  System::Free(frame->MDIChildren(2));
+  Skinhost::Pump();
+  ASSERT_EQ(frame->MDIChildCount(), 2);
+  TCustomForm* active = frame->ActiveMDIChild();
+  SendMessageA(frame->Handle(), WM_COMMAND, last->Command(), 0);
+  Skinhost::Pump();
+  EXPECT_EQ(frame->MDIChildCount(), 2);
+  EXPECT_EQ(frame->ActiveMDIChild(), active);
+
+  // The next opening lists the two that are left.
+  ASSERT_EQ(Open(popup), 0);
+  EXPECT_EQ(Entries(popup), Expected());
+}
+
+TEST_F(WindowMenuTest, WithoutSkinnedPopupsTheFormNeverSeesThePopupOpening) {
+  manager->SetSkinnedPopups(false);
+  below.Clear();
+  const std::vector<std::string> before = Entries(window->Handle());
+  EXPECT_EQ(Open(file->Handle()), 0);
+  EXPECT_EQ(Open(window->Handle()), 0);
+  static const wintest::MsgEntry none[] = {{0, 0}};
+  EXPECT_TRUE(below.Matches(none, "popups off"));
+  EXPECT_EQ(Entries(window->Handle()), before);
+  EXPECT_TRUE(provider->WindowMenuItems.empty());
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(MenuLineCount, FollowsTheWrappingOfTheMenuBar) {
+  TsSkinManager* manager = Skinhost::MakeManager();
+  ASSERT_NE(manager, nullptr);
+  auto* form = new TForm(Forms::Application, 1);
+  form->AfterConstruction();
+  auto* menu = new TMainMenu(form);
+  for (int i = 0; i < 9; ++i) Item(form, menu->Items(), ("Item" + std::to_string(i)).c_str());
+  form->SetMenu(menu);
+  auto* provider = new TsSkinProvider(form);
+  provider->AfterConstruction();
+  form->SetBounds(40, 40, 640, 300);
+  form->Show();
+  Skinhost::Pump();
+  HWND h = form->Handle();
+  // The lines as the system laid them out: the distinct tops of the items.
+  auto systemLines = [&] {
+    std::set<LONG> tops;
+    HMENU bar = GetMenu(h);
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+      RECT r{};
+      if (GetMenuItemRect(h, bar, UINT(i), &r)) tops.insert(r.top);
+    }
+    return int(tops.size());
+  };
+  struct Case {
+    int width;
+    bool wraps;
+  };
+  for (const Case& c : std::vector<Case>{{640, false}, {150, true}, {90, true}, {640, false}}) {
+    SCOPED_TRACE(c.width);
+    form->SetWidth(c.width);
+    Skinhost::Pump();
+    provider->MenuLinesCache = -1;
+    const int expected = systemLines();
+    EXPECT_EQ(expected > 1, c.wraps);
+    EXPECT_EQ(provider->GetLinesCount(), expected);
+    // Answered from the cache until something resets it.
+    EXPECT_EQ(provider->MenuLinesCache, expected);
+  }
+  // Minimised: no lines, nothing cached.
+  ShowWindow(h, SW_MINIMIZE);
+  Skinhost::Pump();
+  provider->MenuLinesCache = -1;
+  EXPECT_EQ(provider->GetLinesCount(), 0);
+  EXPECT_EQ(provider->MenuLinesCache, -1);
+  System::Free(form);
+  System::Free(manager);
+  Skinhost::Pump();
+}
+
+// ---------------------------------------------------------------------------
+// The menu line as the screen shows it, on the menu-line test skin: items over
+// MENUITEM's normal colour (230, 200, 160), their text in MENUITEM's font
+// colour (10, 10, 10) (testing/skins/make_test_skins.py, "menu line skin").
+
+namespace {
+
+constexpr unsigned kItemColour = 0xE6C8A0;  // (230, 200, 160)
+constexpr unsigned kLineActive = 0x64B4B4;  // MENULINE hot (100, 180, 180): the form is active
+
+struct Shot {
+  explicit Shot(HWND h) {
+    RECT r;
+    GetWindowRect(h, &r);
+    w = r.right - r.left;
+    hgt = r.bottom - r.top;
+    HDC dc = GetWindowDC(h);
+    wintest::DibPixels dib(w, hgt, dc);
+    BitBlt(dib.DC(), 0, 0, w, hgt, dc, 0, 0, SRCCOPY);
+    px = dib.All();
+    ReleaseDC(h, dc);
+  }
+  unsigned At(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
+  int w = 0, hgt = 0;
+  std::vector<unsigned> px;
+};
+
+}  // namespace
+
+TEST(MenuLinePixels, ItemsArePaintedFromTheSkin) {
+  TsSkinManager* manager = Skinhost::MakeManager("variants/MENULINE");
+  ASSERT_NE(manager, nullptr);
+  auto* form = new TForm(Forms::Application, 1);
+  form->AfterConstruction();
+  auto* menu = new TMainMenu(form);
+  Item(form, menu->Items(), "FILE");
+  Item(form, menu->Items(), "EDIT");
+  form->SetMenu(menu);
+  auto* provider = new TsSkinProvider(form);
+  provider->AfterConstruction();
+  form->SetBounds(40, 40, 400, 300);
+  form->Show();
+  Skinhost::Pump();
+  HWND h = form->Handle();
+  RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  Skinhost::Pump();
+  ASSERT_TRUE(provider->HasMenuLine());
+  RECT wr, first, second;
+  GetWindowRect(h, &wr);
+  ASSERT_TRUE(GetMenuItemRect(h, GetMenu(h), 0, &first));
+  ASSERT_TRUE(GetMenuItemRect(h, GetMenu(h), 1, &second));
+  Shot shot(h);
+  for (const RECT& ir : {first, second}) {
+    const int left = ir.left - wr.left, top = ir.top - wr.top;
+    const int right = ir.right - wr.left, bottom = ir.bottom - wr.top;
+    SCOPED_TRACE(left);
+    // The item's corners show its background; inside lies its dark text.
+    EXPECT_EQ(shot.At(left + 1, top + 1), kItemColour);
+    EXPECT_EQ(shot.At(right - 2, bottom - 2), kItemColour);
+    int text = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) {
+        const unsigned p = shot.At(x, y);
+        if ((p >> 16) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60) ++text;
+      }
+    EXPECT_GT(text, 5);
+  }
+  // Right of the last item the line shows its own section, in the active
+  // form's state.
+  const int y = (second.top + second.bottom) / 2 - wr.top;
+  EXPECT_EQ(shot.At(second.right - wr.left + 20, y), kLineActive);
+  System::Free(form);
+  System::Free(manager);
+  Skinhost::Pump();
+}
