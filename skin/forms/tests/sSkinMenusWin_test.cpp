@@ -446,3 +446,30 @@ TEST_F(SkinnedMenus, RealPopupGetsSkinnedItemsRegionAndBorder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Real popups opened and closed again: the regions handed to the menu
+// windows, the window DCs and the cached backgrounds leave no GDI object
+// behind.
+TEST_F(SkinnedMenus, RealPopupsLeakNoGdiObjects) {
+  Add("First item");
+  Add("-");
+  Add("Second item")->SetChecked(true);
+  menus->HookPopupMenu(popup, true);
+  PopupProbe p;
+  probe = &p;
+  wintest::ExpectStableOverCycles(
+      [&] {
+        p = PopupProbe{};
+        SetTimer(nullptr, 0, 20, ReadMenuWindow);
+        popup->Popup(120, 120);
+        Skinhost::Pump();
+        Sskinmenus::ClearCache();
+      },
+      30);
+  probe = nullptr;
+  EXPECT_EQ(p.rgnKind, COMPLEXREGION);
+}
+
+}  // namespace
