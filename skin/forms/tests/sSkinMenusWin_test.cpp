@@ -257,6 +257,29 @@ TEST_F(SkinnedMenus, DrawEventsSeeTheItemBitmap) {
   menus->OnDrawItem = nullptr;
 }
 
+// A second column: painting its only item fills the 4-pixel gap left of
+// the column and the rest of the column below the item from the popup's
+// background (the taller first column sets the menu's height).
+TEST_F(SkinnedMenus, SecondColumnGapsComeFromTheBackground) {
+  TMenuItem* first = Add("Alpha");
+  Add("Beta");
+  TMenuItem* second = Add("Gamma");
+  second->SetBreak(mbBreak);
+  menus->HookPopupMenu(popup, true);
+  wintest::DibPixels px(200, 80);
+  PatBlt(px.DC(), 0, 0, 200, 80, WHITENESS);
+  const Integer L = 60, W = 60;
+  Paint(px, second, TRect{L, 0, L + W, 22}, 0);
+  EXPECT_EQ(px.At(L - 4, 10), kMainMenu);
+  EXPECT_EQ(px.At(L - 1, 30), kMainMenu);
+  EXPECT_EQ(px.At(L - 5, 10), 0xFFFFFFu);
+  EXPECT_EQ(px.At(L + 5, 30), kMainMenu);
+  EXPECT_EQ(px.At(L + W - 3, 2), kItem);
+  // Nothing is copied below the menu's own height.
+  EXPECT_EQ(px.At(L + 5, 79), 0xFFFFFFu);
+  (void)first;
+}
+
 TEST_F(SkinnedMenus, NothingIsPaintedWhileTheManagerIsInactive) {
   TMenuItem* first = Add("Open");
   menus->HookPopupMenu(popup, true);
