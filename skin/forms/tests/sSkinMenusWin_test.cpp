@@ -23,6 +23,7 @@ constexpr unsigned kItem = kRgb(230, 200, 160);
 constexpr unsigned kItemHot = kRgb(40, 90, 200);
 constexpr unsigned kIcoLine = kRgb(150, 200, 150);
 constexpr unsigned kDivider = kRgb(48, 32, 16);
+constexpr unsigned kExtraLine = kRgb(120, 60, 160), kExtraLineFont = kRgb(255, 255, 255);
 constexpr unsigned kCheck = kRgb(250, 40, 40), kCheckHot = kRgb(250, 160, 40);
 constexpr unsigned kRadio = kRgb(40, 40, 250), kRadioHot = kRgb(40, 200, 250);
 
@@ -175,6 +176,108 @@ TEST_F(SkinnedMenus, PopupItemPixelsPerState) {
   int posted = 0;
   while (PeekMessageA(&msg, Forms::Application->Handle(), 0xBCB3, 0xBCB3, PM_REMOVE)) ++posted;
   EXPECT_EQ(posted, 1);
+}
+
+// The extra line: 32 pixels at the popup's left, in its section's colour,
+// with the default caption (no handler) in its font colour; every item is
+// measured 32 wider. A handler that hides it takes it away.
+TEST_F(SkinnedMenus, ExtraLineShowsWithoutHandlerAndGoesWhenHidden) {
+  manager->MenuSupport->UseExtraLine = true;
+  TMenuItem* first = Add("Open");
+  Add("Save");
+  Add("Close");
+  Add("Exit");
+  menus->HookPopupMenu(popup, true);
+  MEASUREITEMSTRUCT m{};
+  m.itemData = reinterpret_cast<ULONG_PTR>(first);
+  ASSERT_TRUE(Menus::MeasureItem(m));
+  EXPECT_EQ(Integer(m.itemWidth), 32 + MenuTextExtent("Open").cx + 6 + 8 + 32);
+
+  wintest::DibPixels px(150, 150);
+  Paint(px, first, TRect{0, 0, 100, 22}, 0);
+  ASSERT_EQ(Sskinmenus::MenuInfoArray.size(), 1u);
+  EXPECT_TRUE(Sskinmenus::MenuInfoArray[0].HaveExtraLine);
+  EXPECT_EQ(px.At(1, 1), kExtraLine);
+  EXPECT_EQ(px.At(28, 1), kExtraLine);
+  EXPECT_EQ(px.At(97, 2), kItem);
+  int captionPixels = 0;
+  for (int y = 0; y < 88; ++y)
+    for (int x = 0; x < 29; ++x) captionPixels += px.At(x, y) == kExtraLineFont;
+  EXPECT_GT(captionPixels, 20);
+
+  struct Hide {
+    int calls = 0;
+    void Data(TMenuItem*, AnsiString&, AnsiString&, TBitmap*&, bool& visible) {
+      ++calls;
+      visible = false;
+    }
+  } hide;
+  manager->OnGetMenuExtraLineData = System::MethodOf<&Hide::Data>(&hide);
+  Sskinmenus::ClearCache();
+  ASSERT_TRUE(Menus::MeasureItem(m));
+  EXPECT_EQ(Integer(m.itemWidth), 32 + MenuTextExtent("Open").cx + 6 + 8);
+  Paint(px, first, TRect{0, 0, 100, 22}, 0);
+  EXPECT_GT(hide.calls, 0);
+  EXPECT_FALSE(Sskinmenus::MenuInfoArray[0].HaveExtraLine);
+  EXPECT_EQ(px.At(1, 1), kItem);
+  manager->OnGetMenuExtraLineData = nullptr;
+
+  // A menu whose first item is the skin selector never has one.
+  Sskinmenus::ClearCache();
+  first->SetName("SkinSelectItem");
+  Paint(px, first, TRect{0, 0, 100, 22}, 0);
+  EXPECT_FALSE(Sskinmenus::MenuInfoArray[0].HaveExtraLine);
+}
+
+// The painter's event sees the finished item bitmap and the item's kind;
+// the item's own event comes once at the end of its paint.
+TEST_F(SkinnedMenus, DrawEventsSeeTheItemBitmap) {
+  struct Seen {
+    int painter = 0, item = 0;
+    TsMenuItemType type = smCaption;
+    unsigned pixel = 0;
+    void Painter(TObject*, TCanvas* c, TRect r, TOwnerDrawState, TsMenuItemType t) {
+      ++painter;
+      type = t;
+      pixel = GetPixel(c->Handle(), r.Right - 2, 1);
+    }
+    void Item(TObject*, TCanvas*, TRect, bool) { ++item; }
+  } seen;
+  TMenuItem* first = Add("Open");
+  first->OnDrawItem = System::MethodOf<&Seen::Item>(&seen);
+  menus->HookPopupMenu(popup, true);
+  menus->OnDrawItem = System::MethodOf<&Seen::Painter>(&seen);
+  wintest::DibPixels px(100, 22);
+  Paint(px, first, TRect{0, 0, 70, 22}, ODS_SELECTED);
+  EXPECT_EQ(seen.painter, 1);
+  EXPECT_EQ(seen.item, 1);
+  EXPECT_EQ(seen.type, smNormal);
+  // GetPixel answers COLORREF (red in the low byte).
+  EXPECT_EQ(seen.pixel, unsigned(RGB(40, 90, 200)));
+  menus->OnDrawItem = nullptr;
+}
+
+// A second column: painting its only item fills the 4-pixel gap left of
+// the column and the rest of the column below the item from the popup's
+// background (the taller first column sets the menu's height).
+TEST_F(SkinnedMenus, SecondColumnGapsComeFromTheBackground) {
+  TMenuItem* first = Add("Alpha");
+  Add("Beta");
+  TMenuItem* second = Add("Gamma");
+  second->SetBreak(mbBreak);
+  menus->HookPopupMenu(popup, true);
+  wintest::DibPixels px(200, 80);
+  PatBlt(px.DC(), 0, 0, 200, 80, WHITENESS);
+  const Integer L = 60, W = 60;
+  Paint(px, second, TRect{L, 0, L + W, 22}, 0);
+  EXPECT_EQ(px.At(L - 4, 10), kMainMenu);
+  EXPECT_EQ(px.At(L - 1, 30), kMainMenu);
+  EXPECT_EQ(px.At(L - 5, 10), 0xFFFFFFu);
+  EXPECT_EQ(px.At(L + 5, 30), kMainMenu);
+  EXPECT_EQ(px.At(L + W - 3, 2), kItem);
+  // Nothing is copied below the menu's own height.
+  EXPECT_EQ(px.At(L + 5, 79), 0xFFFFFFu);
+  (void)first;
 }
 
 TEST_F(SkinnedMenus, NothingIsPaintedWhileTheManagerIsInactive) {
@@ -363,6 +466,33 @@ TEST_F(SkinnedMenus, RealPopupGetsSkinnedItemsRegionAndBorder) {
   EXPECT_TRUE(p.rgnCutsCorner);
   ASSERT_FALSE(Sskinmenus::MenuInfoArray.empty());
   EXPECT_EQ(Sskinmenus::MenuInfoArray[0].Wnd, p.menuWnd);
+}
+
+}  // namespace
+
+namespace {
+
+// Real popups opened and closed again: the regions handed to the menu
+// windows, the window DCs and the cached backgrounds leave no GDI object
+// behind.
+TEST_F(SkinnedMenus, RealPopupsLeakNoGdiObjects) {
+  Add("First item");
+  Add("-");
+  Add("Second item")->SetChecked(true);
+  menus->HookPopupMenu(popup, true);
+  PopupProbe p;
+  probe = &p;
+  wintest::ExpectStableOverCycles(
+      [&] {
+        p = PopupProbe{};
+        SetTimer(nullptr, 0, 20, ReadMenuWindow);
+        popup->Popup(120, 120);
+        Skinhost::Pump();
+        Sskinmenus::ClearCache();
+      },
+      30);
+  probe = nullptr;
+  EXPECT_EQ(p.rgnKind, COMPLEXREGION);
 }
 
 }  // namespace

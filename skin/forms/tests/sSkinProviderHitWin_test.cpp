@@ -322,7 +322,7 @@ std::vector<std::string> MenuTexts(HMENU m, bool skipWineExtra) {
   for (int i = 0; i < n; ++i) {
     MENUITEMINFOA mi{};
     mi.cbSize = sizeof mi;
-    mi.fMask = MIIM_FTYPE | MIIM_ID;
+    mi.fMask = MIIM_FTYPE | MIIM_ID | MIIM_DATA;
     GetMenuItemInfoA(m, UINT(i), TRUE, &mi);
     if (skipWineExtra && mi.wID == 0xF141) continue;
     if (mi.fType & MFT_SEPARATOR) {
@@ -332,6 +332,8 @@ std::vector<std::string> MenuTexts(HMENU m, bool skipWineExtra) {
     char buf[256] = {};
     GetMenuStringA(m, UINT(i), buf, sizeof buf - 1, MF_BYPOSITION);
     std::string t = buf;
+    // A skinned (owner-drawn) item has no text of its own: its item has.
+    if ((mi.fType & MFT_OWNERDRAW) && mi.dwItemData) t = reinterpret_cast<TMenuItem*>(mi.dwItemData)->Caption();
     if (size_t tab = t.find('\t'); tab != std::string::npos) t.resize(tab);
     out.push_back(t);
   }
