@@ -904,9 +904,14 @@ void RegisterClasses() {
     }
   }
   Register<TacMenuSupport>()
+      .Prop("AlphaBlend", &TacMenuSupport::AlphaBlend)
+      .Default(255)
       .Prop("IcoLineSkin", &TacMenuSupport::IcoLineSkin)
       .Prop("UseExtraLine", &TacMenuSupport::UseExtraLine)
-      .Default(0);
+      .Default(0)
+      .Prop("ExtraLineWidth", &TacMenuSupport::ExtraLineWidth)
+      .Default(32)
+      .Prop("ExtraLineFont", &TacMenuSupport::GetExtraLineFont, &TacMenuSupport::SetExtraLineFont);
   Register<TsStoredSkin>()
       .Prop("Name", &TsStoredSkin::Name)
       .Prop("Shadow1Color", &TsStoredSkin::Shadow1Color)

@@ -141,6 +141,18 @@ class TacMenuSupport : public TPersistent {
  public:
   std::string IcoLineSkin;
   bool UseExtraLine = false;
+  // skinned menus: popup opacity (255 opaque), the extra line's width and
+  // the font of its caption (owned).
+  TacMenuSupport() : ExtraLineFont(new TFont) {}
+  ~TacMenuSupport() override { System::FreeAndNil(ExtraLineFont); }
+  TacMenuSupport(const TacMenuSupport&) = delete;
+  TacMenuSupport& operator=(const TacMenuSupport&) = delete;
+  Byte AlphaBlend = 255;
+  Integer ExtraLineWidth = 32;
+  TFont* ExtraLineFont;
+  TFont* GetExtraLineFont() const { return ExtraLineFont; }
+  void SetExtraLineFont(TFont* Value) { ExtraLineFont->Assign(Value); }
+  // end skinned menus
 };
 
 enum TacSkinningRule { srStdForms, srStdDialogs, srThirdParty };

@@ -3,6 +3,7 @@
 #include "classlib/rtl/System.h"
 #include "classlib/rtl/TypInfo.h"
 #include "skin/calls/acSkinCallsWin.h"
+#include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 
@@ -40,12 +41,56 @@ TObject* CreateSkinnableMenus(TsSkinManager* manager) {
   return new TsSkinableMenus(manager);
 }
 
+TsSkinableMenus* MenusOf(TsSkinManager* manager) {
+  return manager ? dynamic_cast<TsSkinableMenus*>(manager->SkinnableMenus) : nullptr;
+}
+
+// A new skin: the popup border width is read from it on next use.
+void ResetMenuBorderCache(TsSkinManager* manager) {
+  if (TsSkinableMenus* m = MenusOf(manager)) m->SkinBorderWidth = -1;
+}
+
+void UpdateMenus(TsSkinManager* manager) {
+  if (TsSkinableMenus* m = MenusOf(manager)) m->UpdateMenus();
+}
+
+// Controls hook their popup menus through the default manager's painter.
+void HookPopupMenu(TComponent* menu, bool active) {
+  auto* popup = dynamic_cast<TPopupMenu*>(menu);
+  TsSkinableMenus* m = MenusOf(Sskinmanager::DefaultManager);
+  if (popup && m) m->HookPopupMenu(popup, active);
+}
+
+// The manager's answer to the border messages: the menu window found by the
+// first item's rectangle (item given) or given, its cached background.
+void DrawMenuBorder(TsSkinManager* manager, HWND menuWnd, TObject* item) {
+  TsSkinableMenus* m = MenusOf(manager);
+  if (!m) return;
+  TacMenuInfo info;
+  if (auto* mi = dynamic_cast<TMenuItem*>(item)) {
+    info = m->GetMenuInfo(mi, 0, 0, nullptr);
+    if (!menuWnd) menuWnd = Sskinmenus::FindMenuWindow(mi);
+  } else if (menuWnd) {
+    info = m->GetMenuInfo(nullptr, 0, 0, menuWnd);
+  }
+  if (menuWnd && info.Bmp) m->DrawWndBorder(menuWnd, info.Bmp);
+}
+
 void MenusInit() {
   Calls.CreateSkinnableMenus = CreateSkinnableMenus;
+  Calls.ResetMenuBorderCache = ResetMenuBorderCache;
+  Calls.UpdateMenus = UpdateMenus;
+  Calls.HookPopupMenu = HookPopupMenu;
+  Calls.DrawMenuBorder = DrawMenuBorder;
 }
 
 void MenusFini() {
   Calls.CreateSkinnableMenus = nullptr;
+  Calls.ResetMenuBorderCache = nullptr;
+  Calls.UpdateMenus = nullptr;
+  Calls.HookPopupMenu = nullptr;
+  Calls.DrawMenuBorder = nullptr;
+  Sskinmenus::ClearCache();
 }
 
 }  // namespace

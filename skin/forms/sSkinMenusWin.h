@@ -1,15 +1,159 @@
-// The skin manager's menu painter. It holds nothing yet: the skinned menus
-// (item painting, hooking, the background cache) come with a later step;
-// until then the manager keeps this empty painter and frees it.
+// The skin manager's menu painter: paints owner-drawn popup and menu-line
+// items from the skin, hooks the application's menus, measures items and
+// keeps the skinned background of each open popup menu (the cache the popup
+// window wrapper and the manager's border messages read). The layout
+// decisions are sSkinMenus's.
+//   sSkinMenusWin.cpp       object, hooking, measuring, cache, borders
+//   sSkinMenusPaintWin.cpp  item painting (popup, divider, caption, menu line)
 #pragma once
 
-#include "classlib/rtl/System.h"
+#include "classlib/win/Win32.h"
+
+#include <vector>
+
+#include "classlib/rtl/Classes.h"
+#include "classlib/win/Controls.h"
+#include "classlib/win/Graphics.h"
+#include "classlib/win/Menus.h"
+#include "skin/forms/sSkinMenus.h"
 
 class TsSkinManager;
+class TsSkinProvider;
 
-class TsSkinableMenus : public TObject {
-  MX_CLASS(TsSkinableMenus, TObject)
- public:
-  explicit TsSkinableMenus(TsSkinManager* AOwner) : Owner(AOwner) {}
-  TsSkinManager* Owner;
+// Called after a popup or menu-line item is painted into its item bitmap:
+// Sender the item, ACanvas the bitmap's canvas, ARect the whole bitmap.
+using TsMenuManagerDrawItemEvent =
+    Event<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, TOwnerDrawState State, TsMenuItemType ItemType)>;
+
+// One popup menu's cached background, keyed by the menu's first item (and
+// by its window when known at preparation). The bitmap is owned by the
+// cache.
+struct TacMenuInfo {
+  TMenuItem* FirstItem = nullptr;
+  TBitmap* Bmp = nullptr;
+  HWND Wnd = nullptr;
+  bool HaveExtraLine = false;
 };
+
+class TsSkinableMenus : public TPersistent {
+  MX_CLASS(TsSkinableMenus, TPersistent)
+ public:
+  explicit TsSkinableMenus(TsSkinManager* AOwner);
+  ~TsSkinableMenus() override;
+
+  // Published.
+  Integer Margin = 2;
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment Value);
+  Integer BevelWidth() const { return bevelWidth_; }
+  void SetBevelWidth(Integer Value) { bevelWidth_ = Value; }
+  Integer BorderWidth() const { return borderWidth_; }
+  void SetBorderWidth(Integer Value) { borderWidth_ = Value; }
+  TFont* CaptionFont() const { return captionFont_; }
+  void SetCaptionFont(TFont* Value);
+  // -1: not known yet (read from the skin on first use after a load).
+  Integer SkinBorderWidth = 0;
+  Integer GetSkinBorderWidth();
+  Integer Spacing = 8;
+  TsMenuManagerDrawItemEvent OnDrawItem;
+
+  TsSkinManager* Owner() const { return owner_; }
+  bool Active() const { return active_; }
+
+  // Item painting (sSkinMenusPaintWin.cpp).
+  void sAdvancedDrawItem(TObject* Sender, TCanvas* ACanvas, TRect ARect, TOwnerDrawState State);
+  void sAdvancedDrawLineItem(TObject* Sender, TCanvas* ACanvas, TRect ARect, TOwnerDrawState State);
+  void PaintDivider(TCanvas* Canvas, const TRect& R, TMenuItem* Item, TBitmap* ABitmap, const TacMenuInfo& MenuInfo);
+  void PaintCaption(TCanvas* Canvas, const TRect& R, TMenuItem* Item, TBitmap* ABitmap, const TacMenuInfo& MenuInfo);
+
+  // Switching all menus of the application.
+  void InitItems(bool Value);
+  void SetActive(bool Value);
+  void UpdateMenus();
+  // Handlers on all descendants of Item / of a popup menu (with its owner
+  // draw and animation) / on one item / on a main menu's top items.
+  void HookItem(TMenuItem* Item, bool Value);
+  void HookPopupMenu(TPopupMenu* Menu, bool Value);
+  void InitItem(TMenuItem* Item, bool Value);
+  void InitMenuLine(TMainMenu* Menu, bool Value);
+
+  // Measuring.
+  void sMeasureItem(TObject* Sender, TCanvas* ACanvas, Integer& Width, Integer& Height);
+  void sMeasureLineItem(TObject* Sender, TCanvas* ACanvas, Integer& Width, Integer& Height);
+  Integer GetItemHeight(TCanvas* Canvas, TMenuItem* Item);
+  Integer GetItemWidth(TCanvas* Canvas, TMenuItem* Item, const TacMenuInfo& MenuInfo);
+  Integer ParentWidth(TCanvas* Canvas, TMenuItem* Item);
+  Integer ParentHeight(TCanvas* Canvas, TMenuItem* Item);
+  Integer ExtraWidth(const TacMenuInfo& MenuInfo) const;
+
+  // The background cache.
+  TacMenuInfo GetMenuInfo(TMenuItem* Item, Integer Width, Integer Height, HWND Window);
+  Integer PrepareMenuBG(TMenuItem* Item, Integer Width, Integer Height, HWND Window);
+  // Sets a popup window's region and paints its border from the bitmap.
+  void DrawWndBorder(HWND Window, TBitmap* ABitmap);
+
+  // Small tests.
+  bool IsDivText(TMenuItem* Item) const;
+  bool IsTopLine(TMenuItem* Item) const;
+  bool IsPopupItem(TMenuItem* Item) const;
+  bool LastItem(TMenuItem*) const { return false; }
+  bool IsOpened(TMenuItem*) const { return false; }
+  void ItemRect(TMenuItem* Item, TRect& R) const;
+  Integer CursorMarginH() const { return borderWidth_; }
+  Integer CursorMarginV() const { return 0; }
+
+  // The runs cut out of the last prepared popup's region.
+  const std::vector<TRect>& RegionRects() const { return rgnRects_; }
+  Sskinmenus::TacMenuMetrics Metrics() const { return {Margin, Spacing, borderWidth_}; }
+
+ private:
+  // Font of menu text on the canvas (custom or screen menu font, the owner
+  // form's charset, bold for the default item).
+  void PrepareFont(TCanvas* Canvas, TMenuItem* Item, bool WithCharsetAndStyle);
+  TsSkinManager* owner_;
+  bool active_ = false;
+  TAlignment alignment_ = taLeftJustify;
+  Integer bevelWidth_ = 0;
+  Integer borderWidth_ = 3;
+  TFont* captionFont_ = nullptr;
+  std::vector<TRect> rgnRects_;
+  bool drawingBorder_ = false;
+};
+
+namespace Sskinmenus {
+
+// Set by the first item measure; the popup window wrapper and the menu line
+// read it.
+extern bool acCanHookMenu;
+// The cache of every popup's background; entries are only appended and all
+// go at once (ClearCache).
+extern std::vector<TacMenuInfo> MenuInfoArray;
+// The font of all menu text when set (else the screen's menu font); not
+// owned here.
+extern TFont* CustomMenuFont;
+// The provider of the MDI main form, while there is one (defined with the
+// provider, which sets it).
+extern TsSkinProvider* MDISkinProvider;
+// The item kind the last measure or paint saw (what OnDrawItem gets).
+extern TsMenuItemType CurrentItemType;
+
+// Frees every cached background; safe without a manager, with nothing
+// cached and twice.
+void ClearCache();
+void DeleteUnusedBmps(bool);
+// The entry of a menu window (no preparing); FirstItem null when none.
+TacMenuInfo GetMenuInfo(HWND Window);
+// The open popup window ("#32768") showing the item's menu, or null.
+HWND FindMenuWindow(TMenuItem* Item);
+bool ChildIconPresent();
+TMenuItem* GetFirstItem(TMenuItem* Item);
+// The item or one before it in its parent starts a column.
+bool Breaked(TMenuItem* Item);
+// The item's glyph size: its bitmap, else (BitmapOnly off) the parent's
+// SubMenuImages, the menu's Images, else 16 x 16.
+TPoint GlyphSize(TMenuItem* Item, bool BitmapOnly);
+// Right-to-left layout of a popup item (Middle-East locale, the menu's
+// BiDiMode not left to right).
+bool PopupRightToLeft(TMenuItem* Item);
+
+}  // namespace Sskinmenus

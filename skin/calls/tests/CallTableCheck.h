@@ -21,9 +21,7 @@ inline const std::set<std::string>& NotBuiltYet() {
   static const std::set<std::string> names = {
       // sSkinProvider: snapshots, animations and thumbnails.
       "TakeFormImage", "ShowAfterChange", "AnimateMinimize", "AnimateRestore", "AnimateHideMainForm",
-      "ThumbnailMessage",
-      // sSkinMenus: everything but the painter object itself.
-      "ResetMenuBorderCache", "UpdateMenus", "HookPopupMenu", "DrawMenuBorder"};
+      "ThumbnailMessage"};
   return names;
 }
 
