@@ -5,6 +5,7 @@
 #include "skin/hooks/acDialogWndWin.h"
 #include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acEditWndWin.h"
+#include "skin/hooks/acMnuWndWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 
 namespace Skinhooksunits {
@@ -16,6 +17,8 @@ void RegisterUnits() {
   System::RegisterUnit("acDialogWnd", Acdialogwnd::Initialization, Acdialogwnd::Finalization);
   System::RegisterUnit("acEditWnd", Aceditwnd::Initialization, Aceditwnd::Finalization);
   System::RegisterUnit("acButtonWnd", Acbuttonwndwin::Initialization, Acbuttonwndwin::Finalization);
+  // popup menu window wrapper
+  System::RegisterUnit("acMnuWnd", Acmnuwnd::Initialization, Acmnuwnd::Finalization);
 }
 
 }  // namespace Skinhooksunits
