@@ -90,7 +90,7 @@ void MenusFini() {
   Calls.UpdateMenus = nullptr;
   Calls.HookPopupMenu = nullptr;
   Calls.DrawMenuBorder = nullptr;
-  Sskinmenus::ClearCache();
+  Sskinmenus::FinalizeUnit();
 }
 
 }  // namespace

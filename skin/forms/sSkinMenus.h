@@ -44,14 +44,15 @@ int32_t PopupItemWidth(const TacMenuMetrics& m, int32_t glyphWidth, int32_t text
 // Height: 2 for a divider; a caption item's text plus 2 x Margin + 3; any
 // other the taller of text and glyph plus 2 x Margin + 2.
 int32_t PopupItemHeight(const TacMenuMetrics& m, TsMenuItemType kind, int32_t textHeight, int32_t glyphHeight);
-// A top-line item: the caption without "&" plus the picture and 6.
-int32_t LineItemWidth(int32_t textWidth, int32_t pictureWidth);
+// A top-line item: the caption without "&", plus the picture and 6 when
+// it has one.
+int32_t LineItemWidth(int32_t textWidth, bool hasPicture, int32_t pictureWidth);
 
 // The extra line is as wide as configured when it is on for the menu and
 // the item lies in the first column.
 int32_t ExtraWidth(bool useExtraLine, bool menuHasExtraLine, int32_t lineWidth, bool inFirstColumn = true);
 // The popup border the skin's "BORDERSMASK" of "MAINMENU" gives: none 0,
-// else its common width, at least... 3 when that is below 1.
+// else its common width, 3 when that is below 1.
 int32_t SkinBorderWidthOf(bool hasMask, int32_t maskBorderWidth);
 
 // Size of a popup without a window from its visible items in order.
@@ -99,8 +100,9 @@ TRect TabTextRect(const TacPopupItemInput& in, const TRect& afterShortcut);
 TRect CheckGlyphRect(const TacMenuMetrics& m, int32_t bitmapWidth, int32_t itemHeight, int32_t w, int32_t h,
                      bool rightToLeft);
 // Left of a picture glyph (bitmap or image list) glyphWidth wide whose top
-// is (height - glyphHeight) div 2.
-int32_t PictureLeft(int32_t top, int32_t glyphWidth, int32_t bitmapWidth, bool rightToLeft);
+// is (height - glyphHeight) div 2: left to right min(3, top), right to left
+// as far from rightEdge.
+int32_t PictureLeft(int32_t top, int32_t glyphWidth, int32_t rightEdge, bool rightToLeft);
 // The divider's line: from right of the icon column to Margin before the
 // right edge, in item coordinates.
 TRect DividerRect(const TacMenuMetrics& m, int32_t itemWidth, int32_t itemHeight, int32_t extraWidth,
@@ -111,8 +113,7 @@ TRect CaptionTextRect(const TacMenuMetrics& m, int32_t itemWidth, int32_t itemHe
 
 // Border strips copied from a popup's background to its window when an
 // item is painted: top and left for the first visible item, bottom for the
-// last, the right one beside every item. Rectangles are (x, y, w, h) in
-// TRect's Left/Top/Right=width/Bottom=height form, source = target.
+// last, the right one beside every item; source place = target place.
 struct TacStrip {
   int32_t X, Y, W, H;
 };

@@ -1,6 +1,20 @@
 #include "skin/forms/sSkinMenusWin.h"
 
+#include <algorithm>
+#include <map>
+
+#include "classlib/win/Forms.h"
+#include "classlib/win/ImgList.h"
+#include "skin/core/Acntutils.h"
+#include "skin/core/sMaskData.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sSkinPaintManagerWin.h"
+#include "skin/core/sGraphUtilsItemsWin.h"
+#include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/sSkinProviderWin.h"
+#include "skin/graphics/SbordersWin.h"
+#include "skin/graphics/acRasterWin.h"
+#include "skin/graphics/sGraphUtilsWin.h"
 
 namespace Sskinmenus {
 
@@ -9,9 +23,24 @@ std::vector<TacMenuInfo> MenuInfoArray;
 TFont* CustomMenuFont = nullptr;
 TsMenuItemType CurrentItemType = smNormal;
 
+namespace {
+// The extra line's data from the last query.
+AnsiString extraSection;
+AnsiString extraCaption;
+TBitmap* extraGlyph = nullptr;
+bool queryGuard = false;
+// Animation of hooked popup menus before hooking set it off: given back
+// when they are unhooked.
+std::map<TPopupMenu*, TMenuAnimations>& SavedAnimations() {
+  static std::map<TPopupMenu*, TMenuAnimations> m;
+  return m;
+}
+}  // namespace
+
 void DeleteUnusedBmps(bool) {
   for (TacMenuInfo& e : MenuInfoArray) System::FreeAndNil(e.Bmp);
   MenuInfoArray.clear();
+  MenuInfoArray.shrink_to_fit();
 }
 
 void ClearCache() { DeleteUnusedBmps(true); }
@@ -23,22 +52,114 @@ TacMenuInfo GetMenuInfo(HWND Window) {
   return {};
 }
 
-bool ChildIconPresent() { return false; }
+HWND FindMenuWindow(TMenuItem* Item) {
+  TMenuItem* parent = Item ? Item->Parent() : nullptr;
+  if (!parent || parent->Count() == 0) return nullptr;
+  RECT r{};
+  if (!GetMenuItemRect(nullptr, parent->Handle(), 0, &r)) return nullptr;
+  POINT c{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  HWND w = WindowFromPoint(c);
+  char cls[16] = {};
+  if (!w || !GetClassNameA(w, cls, sizeof cls) || std::string(cls) != "#32768") return nullptr;
+  return w;
+}
 
-HWND FindMenuWindow(TMenuItem*) { return nullptr; }
+bool ChildIconPresent() {
+  TsSkinProvider* p = MDISkinProvider;
+  auto* form = p ? dynamic_cast<TForm*>(p->HostForm) : nullptr;
+  if (!form || form->FormStyle() != fsMDIForm) return false;
+  TCustomForm* child = form->ActiveMDIChild();
+  auto* f = dynamic_cast<TForm*>(child);
+  return f && f->WindowState() == wsMaximized && f->BorderIcons().Contains(biSystemMenu) && f->Icon();
+}
 
 TMenuItem* GetFirstItem(TMenuItem* Item) {
   TMenuItem* p = Item ? Item->Parent() : nullptr;
   return p && p->Count() > 0 ? p->Items(0) : nullptr;
 }
 
-bool Breaked(TMenuItem*) { return false; }
+bool Breaked(TMenuItem* Item) {
+  TMenuItem* p = Item ? Item->Parent() : nullptr;
+  if (!p) return false;
+  for (Integer i = 0, n = Item->MenuIndex(); i <= n; ++i)
+    if (p->Items(i)->Break() != mbNone) return true;
+  return false;
+}
 
-TPoint GlyphSize(TMenuItem*, bool) { return TPoint{16, 16}; }
+TPoint GlyphSize(TMenuItem* Item, bool BitmapOnly) {
+  if (!Item) return TPoint{};
+  TBitmap* b = Item->Bitmap();
+  if (b && !b->Empty()) return TPoint{b->Width(), b->Height()};
+  if (BitmapOnly) return TPoint{};
+  TMenuItem* p = Item->Parent();
+  if (p && p->SubMenuImages()) return TPoint{p->SubMenuImages()->Width(), p->SubMenuImages()->Height()};
+  TMenu* m = Item->GetParentMenu();
+  if (m && m->Images()) return TPoint{m->Images()->Width(), m->Images()->Height()};
+  return TPoint{16, 16};
+}
 
-bool PopupRightToLeft(TMenuItem*) { return false; }
+bool PopupRightToLeft(TMenuItem* Item) {
+  TMenu* m = Item ? Item->GetParentMenu() : nullptr;
+  return m && Controls::SysLocaleMiddleEast() && m->BiDiMode() != bdLeftToRight;
+}
+
+// The handler's answer for the menu whose first item is given; the glyph
+// stays here (freed by the next query or at the end).
+bool ExtraLineQuery(TsSkinManager* manager, TMenuItem* firstItem) {
+  extraSection = "EXTRALINE";
+  System::FreeAndNil(extraGlyph);
+  extraCaption = "Use OnGetExtraLineData event";
+  bool visible = true;
+  if (manager && manager->OnGetMenuExtraLineData)
+    manager->OnGetMenuExtraLineData(firstItem, extraSection, extraCaption, extraGlyph, visible);
+  extraCaption = StripAmpersands(extraCaption);
+  if (!visible) System::FreeAndNil(extraGlyph);
+  return visible;
+}
+
+void FinalizeUnit() {
+  ClearCache();
+  extraSection.clear();
+  extraCaption.clear();
+  System::FreeAndNil(extraGlyph);
+  SavedAnimations().clear();
+}
 
 }  // namespace Sskinmenus
+
+using namespace Sskinmenus;
+
+namespace {
+
+// A font selected into a DC for the DrawText calls, taken back at the end.
+class TFontSel {
+ public:
+  TFontSel(HDC dc, TFont* font) : dc_(dc), old_(font && dc ? SelectObject(dc, font->Handle()) : nullptr) {}
+  ~TFontSel() {
+    if (old_) SelectObject(dc_, old_);
+  }
+  TFontSel(const TFontSel&) = delete;
+  TFontSel& operator=(const TFontSel&) = delete;
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+bool Has(const TComponent* c, TComponentStateItem s) { return c->ComponentState().Contains(s); }
+
+bool ValidSection(TsSkinManager* m, const std::string& name, Integer& index) {
+  index = m ? m->GetSkinIndex(name) : -1;
+  return m && m->IsValidSkinIndex(index);
+}
+
+template <auto Fn>
+bool HandlerIs(const TMethod& m) {
+  static const TMethod probe = System::MethodOf<Fn>(nullptr);
+  return m.Code && m.Code == probe.Code;
+}
+
+}  // namespace
 
 TsSkinableMenus::TsSkinableMenus(TsSkinManager* AOwner) : owner_(AOwner), captionFont_(new TFont) {}
 
@@ -53,33 +174,423 @@ void TsSkinableMenus::SetAlignment(TAlignment Value) {
 
 void TsSkinableMenus::SetCaptionFont(TFont* Value) { captionFont_->Assign(Value); }
 
-Integer TsSkinableMenus::GetSkinBorderWidth() { return SkinBorderWidth < 0 ? 0 : SkinBorderWidth; }
+Integer TsSkinableMenus::GetSkinBorderWidth() {
+  if (SkinBorderWidth >= 0) return SkinBorderWidth;
+  if (!owner_) return 0;
+  Integer sec = owner_->GetSkinIndex("MAINMENU");
+  Integer mask = owner_->GetMaskIndex(sec, "MAINMENU", "BORDERSMASK");
+  bool has = owner_->IsValidImgIndex(mask);
+  SkinBorderWidth = SkinBorderWidthOf(has, has ? owner_->Images[size_t(mask)].CommonBorder : 0);
+  return SkinBorderWidth;
+}
 
-void TsSkinableMenus::sAdvancedDrawItem(TObject*, TCanvas*, TRect, TOwnerDrawState) {}
-void TsSkinableMenus::sAdvancedDrawLineItem(TObject*, TCanvas*, TRect, TOwnerDrawState) {}
-void TsSkinableMenus::PaintDivider(TCanvas*, const TRect&, TMenuItem*, TBitmap*, const TacMenuInfo&) {}
-void TsSkinableMenus::PaintCaption(TCanvas*, const TRect&, TMenuItem*, TBitmap*, const TacMenuInfo&) {}
-void TsSkinableMenus::InitItems(bool Value) { active_ = Value; }
+void TsSkinableMenus::PrepareFont(TCanvas* Canvas, TMenuItem* Item, bool WithCharsetAndStyle) {
+  TFont* f = CustomMenuFont ? CustomMenuFont : Forms::Screen ? Forms::Screen->MenuFont() : nullptr;
+  if (f) Canvas->Font()->Assign(f);
+  if (!WithCharsetAndStyle || !Item) return;
+  TMenu* menu = Item->GetParentMenu();
+  if (TCustomForm* form = menu ? Svclutils::GetOwnerForm(menu) : nullptr)
+    Canvas->Font()->SetCharset(form->Font()->Charset());
+  TFontStyles st = Canvas->Font()->Style();
+  if (Item->Default()) st.Include(fsBold);
+  Canvas->Font()->SetStyle(st);
+}
+
+// ---- switching and hooking
+
+void TsSkinableMenus::UpdateMenus() { SetActive(owner_ && owner_->Active()); }
+
 void TsSkinableMenus::SetActive(bool Value) {
   if (Value != active_) InitItems(Value);
 }
-void TsSkinableMenus::UpdateMenus() {}
-void TsSkinableMenus::HookItem(TMenuItem*, bool) {}
-void TsSkinableMenus::HookPopupMenu(TPopupMenu*, bool) {}
-void TsSkinableMenus::InitItem(TMenuItem*, bool) {}
-void TsSkinableMenus::InitMenuLine(TMainMenu*, bool) {}
-void TsSkinableMenus::sMeasureItem(TObject*, TCanvas*, Integer&, Integer&) {}
-void TsSkinableMenus::sMeasureLineItem(TObject*, TCanvas*, Integer&, Integer&) {}
-Integer TsSkinableMenus::GetItemHeight(TCanvas*, TMenuItem*) { return 0; }
-Integer TsSkinableMenus::GetItemWidth(TCanvas*, TMenuItem*, const TacMenuInfo&) { return 0; }
-Integer TsSkinableMenus::ParentWidth(TCanvas*, TMenuItem*) { return 0; }
-Integer TsSkinableMenus::ParentHeight(TCanvas*, TMenuItem*) { return 0; }
-Integer TsSkinableMenus::ExtraWidth(const TacMenuInfo&) const { return 0; }
-TacMenuInfo TsSkinableMenus::GetMenuInfo(TMenuItem*, Integer, Integer, HWND) { return {}; }
-Integer TsSkinableMenus::PrepareMenuBG(TMenuItem*, Integer, Integer, HWND) { return 0; }
-void TsSkinableMenus::DrawWndBorder(HWND, TBitmap*) {}
+
+void TsSkinableMenus::InitItems(bool Value) {
+  active_ = Value;
+  if (!owner_ || Has(owner_, csDesigning) || !Forms::Application) return;
+  const bool popups = Value && owner_->SkinnedPopups();
+  // Owned components of the application and, recursively, of those.
+  std::vector<TComponent*> todo{Forms::Application};
+  while (!todo.empty()) {
+    TComponent* c = todo.back();
+    todo.pop_back();
+    for (Integer i = c->ComponentCount() - 1; i >= 0; --i) {
+      TComponent* k = c->Components(i);
+      if (auto* mm = dynamic_cast<TMainMenu*>(k)) {
+        InitMenuLine(mm, Value);
+        for (Integer j = 0; j < mm->Items()->Count(); ++j) HookItem(mm->Items()->Items(j), popups);
+      } else if (auto* pm = dynamic_cast<TPopupMenu*>(k)) {
+        HookPopupMenu(pm, popups);
+      } else if (auto* mi = dynamic_cast<TMenuItem*>(k)) {
+        if (!dynamic_cast<TMainMenu*>(mi->GetParentMenu())) HookItem(mi, popups);
+      }
+      todo.push_back(k);
+    }
+  }
+}
+
+namespace {
+
+void AssignHandlers(TsSkinableMenus* self, TMenuItem* item) {
+  if (!item->OnAdvancedDrawItem)
+    item->OnAdvancedDrawItem = System::MethodOf<&TsSkinableMenus::sAdvancedDrawItem>(self);
+  if (!item->OnMeasureItem) item->OnMeasureItem = System::MethodOf<&TsSkinableMenus::sMeasureItem>(self);
+}
+
+void Remove(TMenuItem* item) {
+  if (HandlerIs<&TsSkinableMenus::sAdvancedDrawItem>(item->OnAdvancedDrawItem.Method()))
+    item->OnAdvancedDrawItem = nullptr;
+  if (HandlerIs<&TsSkinableMenus::sMeasureItem>(item->OnMeasureItem.Method())) item->OnMeasureItem = nullptr;
+}
+
+void RemoveLine(TMenuItem* item) {
+  if (HandlerIs<&TsSkinableMenus::sAdvancedDrawLineItem>(item->OnAdvancedDrawItem.Method()))
+    item->OnAdvancedDrawItem = nullptr;
+  if (HandlerIs<&TsSkinableMenus::sMeasureLineItem>(item->OnMeasureItem.Method())) item->OnMeasureItem = nullptr;
+}
+
+void SetLine(TsSkinableMenus* self, TMenuItem* item) {
+  item->OnAdvancedDrawItem = System::MethodOf<&TsSkinableMenus::sAdvancedDrawLineItem>(self);
+  item->OnMeasureItem = System::MethodOf<&TsSkinableMenus::sMeasureLineItem>(self);
+}
+
+}  // namespace
+
+void TsSkinableMenus::HookItem(TMenuItem* Item, bool Value) {
+  if (!Item) return;
+  for (Integer i = 0; i < Item->Count(); ++i) {
+    TMenuItem* c = Item->Items(i);
+    if (!Value)
+      Remove(c);
+    else if (!IsTopLine(c))
+      AssignHandlers(this, c);
+    HookItem(c, Value);
+  }
+}
+
+void TsSkinableMenus::HookPopupMenu(TPopupMenu* Menu, bool Value) {
+  if (!Menu) return;
+  Menu->SetOwnerDraw(Value && owner_ && owner_->SkinnedPopups());
+  auto& saved = SavedAnimations();
+  if (Value) {
+    if (!saved.count(Menu)) saved[Menu] = Menu->MenuAnimation();
+    Menu->SetMenuAnimation(maNone);
+  } else if (auto it = saved.find(Menu); it != saved.end()) {
+    Menu->SetMenuAnimation(it->second);
+    saved.erase(it);
+  }
+  std::vector<TMenuItem*> todo{Menu->Items()};
+  while (!todo.empty()) {
+    TMenuItem* p = todo.back();
+    todo.pop_back();
+    for (Integer i = 0; i < p->Count(); ++i) {
+      TMenuItem* c = p->Items(i);
+      if (Value)
+        AssignHandlers(this, c);
+      else
+        Remove(c);
+      todo.push_back(c);
+    }
+  }
+}
+
+void TsSkinableMenus::InitItem(TMenuItem* Item, bool Value) {
+  if (!Item) return;
+  if (Value && IsTopLine(Item))
+    SetLine(this, Item);
+  else if (Value) {
+    if (owner_ && owner_->SkinnedPopups()) AssignHandlers(this, Item);
+  } else {
+    Remove(Item);
+  }
+}
+
+void TsSkinableMenus::InitMenuLine(TMainMenu* Menu, bool Value) {
+  if (!Menu) return;
+  for (Integer i = 0; i < Menu->Items()->Count(); ++i) {
+    TMenuItem* it = Menu->Items()->Items(i);
+    if (Value && owner_ && owner_->Active()) {
+      if (!owner_->SkinnedPopups()) return;
+      SetLine(this, it);
+    } else if (!Value) {
+      RemoveLine(it);
+    }
+  }
+  if (!Has(Menu, csDestroying) && Menu->Items()->Count() > 0) Menu->SetOwnerDraw(Value);
+}
+
+// ---- measuring
+
+void TsSkinableMenus::sMeasureItem(TObject* Sender, TCanvas* ACanvas, Integer& Width, Integer& Height) {
+  auto* item = dynamic_cast<TMenuItem*>(Sender);
+  if (!item || !ACanvas || Has(item, csDestroying)) return;
+  acCanHookMenu = true;
+  TacMenuInfo info = GetMenuInfo(item, 0, 0, nullptr);
+  CurrentItemType = ItemKind(item->Caption(), false);
+  bool extra = info.HaveExtraLine;
+  if (!info.FirstItem) {
+    extra = false;
+    TMenuItem* first = GetFirstItem(item);
+    if (first && !queryGuard && owner_ && !Has(owner_, csDesigning) && first->Name() != "SkinSelectItem") {
+      queryGuard = true;
+      try {
+        extra = ExtraLineQuery(owner_, first);
+      } catch (...) {
+        queryGuard = false;
+        throw;
+      }
+      queryGuard = false;
+    }
+  }
+  PrepareFont(ACanvas, item, true);
+  const AnsiString text = TextToMeasure(CurrentItemType, item->Caption(), Menus::ShortCutToText(item->ShortCut()));
+  TRect r{0, 0, CurrentItemType == smNormal ? 800 : 1, 0};
+  if (owner_ && owner_->OnGetPopupItemData) owner_->OnGetPopupItemData(item, TOwnerDrawState{}, {ACanvas->Font()});
+  {
+    TFontSel sel(ACanvas->Handle(), ACanvas->Font());
+    Sgraphutils::acDrawText(ACanvas->Handle(), text, r, DT_CALCRECT | DT_NOCLIP | DT_EXPANDTABS | DT_WORDBREAK);
+  }
+  const bool useLine = owner_ && owner_->MenuSupport && owner_->MenuSupport->UseExtraLine;
+  const Integer lineWidth = owner_ && owner_->MenuSupport ? owner_->MenuSupport->ExtraLineWidth : 0;
+  Width = PopupItemWidth(Metrics(), GlyphSize(item, false).X, r.Width(),
+                         Sskinmenus::ExtraWidth(useLine, extra, lineWidth, !Breaked(item)));
+  Height = GetItemHeight(ACanvas, item);
+}
+
+Integer TsSkinableMenus::GetItemHeight(TCanvas* Canvas, TMenuItem* Item) {
+  if (!Item) return 0;
+  const AnsiString caption = Item->Caption();
+  if (caption == "-") return 2;
+  const bool captionItem = Sskinmenus::IsDivText(caption);
+  AnsiString text = caption;
+  if (!captionItem) text += Menus::ShortCutToText(Item->ShortCut());
+  TRect r{0, 0, 800, 0};
+  if (Canvas) {
+    TFontSel sel(Canvas->Handle(), Canvas->Font());
+    Sgraphutils::acDrawText(Canvas->Handle(), text, r, DT_CALCRECT | DT_NOCLIP | DT_EXPANDTABS | DT_WORDBREAK);
+  }
+  return PopupItemHeight(Metrics(), captionItem ? smCaption : smNormal, r.Height(), GlyphSize(Item, false).Y);
+}
+
+Integer TsSkinableMenus::GetItemWidth(TCanvas* Canvas, TMenuItem* Item, const TacMenuInfo& MenuInfo) {
+  if (!Canvas || !Item) return 0;
+  PrepareFont(Canvas, Item, true);
+  const AnsiString text = TextToMeasure(CurrentItemType, Item->Caption(), Menus::ShortCutToText(Item->ShortCut()));
+  RECT r{0, 0, 1, 0};
+  {
+    TFontSel sel(Canvas->Handle(), Canvas->Font());
+    DrawTextA(Canvas->Handle(), text.c_str(), -1, &r, DT_CALCRECT | DT_NOCLIP | DT_EXPANDTABS | DT_SINGLELINE);
+  }
+  return PopupItemWidth(Metrics(), GlyphSize(Item, false).X, r.right - r.left,
+                        MenuInfo.HaveExtraLine ? ExtraWidth(MenuInfo) : 0);
+}
+
+void TsSkinableMenus::sMeasureLineItem(TObject* Sender, TCanvas* ACanvas, Integer& Width, Integer& Height) {
+  auto* item = dynamic_cast<TMenuItem*>(Sender);
+  if (!item || !ACanvas) return;
+  Height = GetSystemMetrics(SM_CYMENU) - 1;
+  PrepareFont(ACanvas, item, false);
+  Integer textWidth = Sgraphutils::acTextWidth(ACanvas, StripAmpersands(item->Caption()));
+  TMenu* menu = item->GetParentMenu();
+  bool hasPicture = false;
+  Integer pictureWidth = 0;
+  if (menu && menu->Images() && item->ImageIndex() >= 0) {
+    hasPicture = true;
+    pictureWidth = menu->Images()->Width();
+  } else if (TBitmap* b = item->Bitmap(); b && !b->Empty()) {
+    hasPicture = true;
+    pictureWidth = b->Width();
+  }
+  Width = LineItemWidth(textWidth, hasPicture, pictureWidth);
+}
+
+namespace {
+std::vector<TMenuItem*> VisibleSiblings(TMenuItem* item) {
+  std::vector<TMenuItem*> r;
+  TMenuItem* p = item ? item->Parent() : nullptr;
+  if (p)
+    for (Integer i = 0; i < p->Count(); ++i)
+      if (p->Items(i)->Visible()) r.push_back(p->Items(i));
+  return r;
+}
+}  // namespace
+
+Integer TsSkinableMenus::ParentWidth(TCanvas* Canvas, TMenuItem* Item) {
+  std::vector<TacMeasuredItem> items;
+  for (TMenuItem* i : VisibleSiblings(Item)) {
+    Integer w = 0, h = 0;
+    sMeasureItem(i, Canvas, w, h);
+    items.push_back({i->Break() != mbNone, w, h});
+  }
+  return Sskinmenus::ParentWidth(items);
+}
+
+Integer TsSkinableMenus::ParentHeight(TCanvas* Canvas, TMenuItem* Item) {
+  std::vector<TacMeasuredItem> items;
+  for (TMenuItem* i : VisibleSiblings(Item)) items.push_back({i->Break() != mbNone, 0, GetItemHeight(Canvas, i)});
+  return Sskinmenus::ParentHeight(items);
+}
+
+Integer TsSkinableMenus::ExtraWidth(const TacMenuInfo& MenuInfo) const {
+  TacMenuSupport* s = owner_ ? owner_->MenuSupport : nullptr;
+  return s ? Sskinmenus::ExtraWidth(s->UseExtraLine, MenuInfo.HaveExtraLine, s->ExtraLineWidth) : 0;
+}
+
+// ---- the background cache
+
+TacMenuInfo TsSkinableMenus::GetMenuInfo(TMenuItem* Item, Integer Width, Integer Height, HWND Window) {
+  if (Item) {
+    TMenuItem* key = GetFirstItem(Item);
+    if (!key) return {};
+    for (const TacMenuInfo& e : MenuInfoArray)
+      if (e.FirstItem == key) return e;
+    if (Width != 0) {
+      PrepareMenuBG(key, Width, Height, Window);
+      return GetMenuInfo(Item, 0, 0, nullptr);
+    }
+    return {};
+  }
+  return Sskinmenus::GetMenuInfo(Window);
+}
+
+namespace {
+
+void MirrorHorizontally(TBitmap* bmp) {
+  TacRaster r = Acrasterwin::Bits32(bmp);
+  for (int32_t y = 0; y < r.Height(); ++y) std::reverse(r.Row32(y), r.Row32(y) + r.Width());
+}
+
+}  // namespace
+
+Integer TsSkinableMenus::PrepareMenuBG(TMenuItem* Item, Integer Width, Integer Height, HWND Window) {
+  if (!Item) return 0;
+  TsSkinManager* m = owner_;
+  bool extra = false;
+  if (m && !Has(m, csDesigning) && Item->Name() != "SkinSelectItem") extra = ExtraLineQuery(m, Item);
+  TBitmap* bg = Acrasterwin::NewBmp32(std::max(Width, 0), std::max(Height, 0));
+  bg->Canvas()->Lock();
+  const Integer glyphWidth = GlyphSize(Item, false).X;
+  iconColumnWidth_ = Margin + glyphWidth + Spacing;
+  rgnRects_.clear();
+  Integer sec = -1;
+  try {
+    if (ValidSection(m, "MAINMENU", sec)) {
+      const TRect whole{0, 0, Width, Height};
+      Sgraphutils::PaintItemBG(sec, "MAINMENU", Sconst::EmptyCI, 0, whole, TPoint{}, bg, m, -1, -1, 0xFF00FF);
+      const TCacheInfo ci = Acntutils::MakeCacheInfo(bg, 0, 0);
+      const Integer sb = GetSkinBorderWidth();
+      TacMenuSupport* s = m->MenuSupport;
+      const Integer ew = s ? Sskinmenus::ExtraWidth(s->UseExtraLine, extra, s->ExtraLineWidth) : 0;
+      TMenu* menu = Item->GetParentMenu();
+      HWND mw = menu ? menu->WindowHandle() : nullptr;
+      const bool rightAligned = mw && (GetWindowLongPtrA(mw, GWL_EXSTYLE) & WS_EX_RIGHT);
+      Integer ico = -1;
+      if (!rightAligned && s && !s->IcoLineSkin.empty() && ValidSection(m, s->IcoLineSkin, ico) &&
+          Height - 2 * sb > 0) {
+        TBitmap* b = Acrasterwin::NewBmp32(iconColumnWidth_, Height - 2 * sb);
+        Sgraphutils::PaintItem(ico, s->IcoLineSkin, ci, true, 0, TRect{0, 0, b->Width(), b->Height()},
+                               TPoint{ew + sb, sb}, b, m);
+        BitBlt(bg->Canvas()->Handle(), ew + sb, sb, b->Width(), b->Height(), b->Canvas()->Handle(), 0, 0, SRCCOPY);
+        System::Free(b);
+      }
+      const Integer mask = m->GetMaskIndex(sec, "MAINMENU", "BORDERSMASK");
+      if (m->IsValidImgIndex(mask))
+        Salphagraph::DrawSkinRect(bg, whole, ci, m->Images[size_t(mask)], 0, false, m);
+      Integer el = -1;
+      if (s && s->UseExtraLine && extra && ValidSection(m, extraSection, el) && Height - 2 * sb > 0)
+        PaintExtraLine(bg, el, sb, Height - 2 * sb);
+      if (PopupRightToLeft(Item)) MirrorHorizontally(bg);
+      if (m->IsValidImgIndex(mask)) {
+        const TsMaskData& md = m->Images[size_t(mask)];
+        Sgraphutils::AddRgn(rgnRects_, Width, md, 0, false);
+        Sgraphutils::AddRgn(rgnRects_, Width, md, Height - m->MaskWidthBottom(mask), true);
+      }
+    }
+    if (Window) DrawWndBorder(Window, bg);
+  } catch (...) {
+    bg->Canvas()->Unlock();
+    System::Free(bg);
+    System::FreeAndNil(extraGlyph);
+    throw;
+  }
+  System::FreeAndNil(extraGlyph);
+  bg->Canvas()->Unlock();
+  MenuInfoArray.push_back({Item, bg, Window, extra});
+  return 0;
+}
+
+void TsSkinableMenus::PaintExtraLine(TBitmap* bg, Integer section, Integer sb, Integer height) {
+  TsSkinManager* m = owner_;
+  TacMenuSupport* s = m->MenuSupport;
+  TBitmap* e = Acrasterwin::NewBmp32(s->ExtraLineWidth, height);
+  const TCacheInfo ci = Acntutils::MakeCacheInfo(bg, 0, 0);
+  Sgraphutils::PaintItem(section, extraSection, ci, true, 0, TRect{0, 0, e->Width(), e->Height()}, TPoint{sb, sb}, e,
+                         m);
+  Integer bottom = ExtraLineBottomOffset(extraGlyph != nullptr, extraGlyph ? extraGlyph->Height() : 0);
+  if (extraGlyph)
+    e->Canvas()->Draw((e->Width() - extraGlyph->Width()) / 2, e->Height() - 12 - extraGlyph->Height(), extraGlyph);
+  if (!extraCaption.empty()) {
+    TFont* f = s->ExtraLineFont;
+    LOGFONTA lf{};
+    lf.lfHeight = f->Height();
+    lf.lfEscapement = lf.lfOrientation = -2700;
+    lf.lfWeight = f->Style().Contains(fsBold) ? 700 : 400;
+    lf.lfItalic = f->Style().Contains(fsItalic);
+    lf.lfUnderline = f->Style().Contains(fsUnderline);
+    lf.lfStrikeOut = f->Style().Contains(fsStrikeOut);
+    lf.lfCharSet = f->Charset();
+    lstrcpynA(lf.lfFaceName, f->Name().c_str(), LF_FACESIZE);
+    HFONT hf = CreateFontIndirectA(&lf);
+    HDC dc = e->Canvas()->Handle();
+    HGDIOBJ old = hf ? SelectObject(dc, hf) : nullptr;
+    const Integer ls = m->GetSkinIndex(extraSection);
+    SetTextColor(dc, Graphics::ColorToRGB(m->IsValidSkinIndex(ls) ? m->Sections[size_t(ls)].FontColor.Color : clBlack));
+    SetBkMode(dc, TRANSPARENT);
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    RECT r{0, 0, e->Width(), e->Height()};
+    ExtTextOutA(dc, (e->Width() - tm.tmHeight) / 2, e->Height() - bottom, ETO_CLIPPED, &r, extraCaption.c_str(),
+                static_cast<UINT>(extraCaption.size()), nullptr);
+    if (old) SelectObject(dc, old);
+    if (hf) DeleteObject(hf);
+  }
+  BitBlt(bg->Canvas()->Handle(), sb, sb, e->Width(), e->Height(), e->Canvas()->Handle(), 0, 0, SRCCOPY);
+  System::Free(e);
+}
+
+void TsSkinableMenus::DrawWndBorder(HWND Window, TBitmap* ABitmap) {
+  if (drawingBorder_) return;
+  if (Sskinmanager::IsNT && ABitmap && Window && Svclutils::SendAMessage(Window, 8) == 0) {
+    Svclutils::SendAMessage(Window, 14);
+    drawingBorder_ = true;
+    const Integer w = ABitmap->Width(), h = ABitmap->Height();
+    const TacRegionPlan plan = PopupRegion(w, h, rgnRects_);
+    if (HRGN rgn = Sgraphutils::RgnFromRuns(plan.Cut, w, h))
+      if (!SetWindowRgn(Window, rgn, TRUE)) DeleteObject(rgn);
+    if (HDC dc = GetWindowDC(Window)) {
+      Sgraphutils::BitBltBorder(dc, 0, 0, w, h, ABitmap->Canvas()->Handle(), 0, 0, 3);
+      ReleaseDC(Window, dc);
+    }
+  }
+  drawingBorder_ = false;
+}
+
+// ---- small tests
+
 bool TsSkinableMenus::IsDivText(TMenuItem* Item) const { return Item && Sskinmenus::IsDivText(Item->Caption()); }
-bool TsSkinableMenus::IsTopLine(TMenuItem*) const { return false; }
-bool TsSkinableMenus::IsPopupItem(TMenuItem*) const { return false; }
-void TsSkinableMenus::ItemRect(TMenuItem*, TRect&) const {}
-void TsSkinableMenus::PrepareFont(TCanvas*, TMenuItem*, bool) {}
+
+bool TsSkinableMenus::IsTopLine(TMenuItem* Item) const {
+  if (!Item) return false;
+  auto* mm = dynamic_cast<TMainMenu*>(Item->GetParentMenu());
+  return mm && Item->Parent() == mm->Items();
+}
+
+bool TsSkinableMenus::IsPopupItem(TMenuItem* Item) const {
+  return Item && dynamic_cast<TPopupMenu*>(Item->GetParentMenu()) != nullptr;
+}
+
+void TsSkinableMenus::ItemRect(TMenuItem* Item, TRect& R) const {
+  R.Left += CursorMarginH();
+  R.Right -= CursorMarginH();
+  if (Item && Item->MenuIndex() == 0) R.Top += CursorMarginV();
+  if (Item && Item->Parent() && Item->MenuIndex() == Item->Parent()->Count() - 1) R.Bottom -= CursorMarginV();
+}

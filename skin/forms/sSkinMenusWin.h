@@ -110,6 +110,15 @@ class TsSkinableMenus : public TPersistent {
   // Font of menu text on the canvas (custom or screen menu font, the owner
   // form's charset, bold for the default item).
   void PrepareFont(TCanvas* Canvas, TMenuItem* Item, bool WithCharsetAndStyle);
+  // The extra line of the section into bg at the skin border.
+  void PaintExtraLine(TBitmap* bg, Integer section, Integer skinBorder, Integer height);
+  // Which border strips an item paint copies; the item's siblings.
+  void CopyBorderStrips(HWND wnd, TBitmap* bg, TMenuItem* item, const TRect& r, Integer extra);
+  // A popup item's glyph or check mark and its texts, into its bitmap b.
+  void PaintGlyph(TBitmap* b, TMenuItem* item, const TRect& ARect, TOwnerDrawState State, Integer extra, bool rtl,
+                  bool hot);
+  void PaintItemText(TBitmap* b, TMenuItem* item, const TRect& ARect, TOwnerDrawState State, Integer extra,
+                     bool rtl, Integer section, bool hot);
   TsSkinManager* owner_;
   bool active_ = false;
   TAlignment alignment_ = taLeftJustify;
@@ -118,6 +127,9 @@ class TsSkinableMenus : public TPersistent {
   TFont* captionFont_ = nullptr;
   std::vector<TRect> rgnRects_;
   bool drawingBorder_ = false;
+  // Margin + the first item's glyph width + Spacing of the last prepared
+  // menu.
+  Integer iconColumnWidth_ = 26;
 };
 
 namespace Sskinmenus {
@@ -155,5 +167,7 @@ TPoint GlyphSize(TMenuItem* Item, bool BitmapOnly);
 // Right-to-left layout of a popup item (Middle-East locale, the menu's
 // BiDiMode not left to right).
 bool PopupRightToLeft(TMenuItem* Item);
+// The unit's end: the cache and the extra-line data go.
+void FinalizeUnit();
 
 }  // namespace Sskinmenus
