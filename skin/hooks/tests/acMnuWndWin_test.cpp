@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "classlib/win/Forms.h"
+#include "classlib/win/Menus.h"
 #include "classlib/win/tests/CycleCheck.h"
+#include "skin/calls/acSkinCallsWin.h"
+#include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/tests/WinCoreTestUtil.h"
 #include "skin/forms/sSkinMenusWin.h"
@@ -28,13 +31,6 @@ constexpr unsigned kMainMenu = 0xC06030;
 
 TacMnuWnd* MenuWrapper(HWND w) {
   return dynamic_cast<TacMnuWnd*>(Acsbutils::WrapperOf(w));
-}
-
-unsigned ScreenPixel(int x, int y) {
-  HDC screen = GetDC(nullptr);
-  const COLORREF c = GetPixel(screen, x, y);
-  ReleaseDC(nullptr, screen);
-  return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
 }
 
 // Runs Menu from TrackPopupMenu with Step called on every tick.
@@ -125,6 +121,9 @@ TEST_F(PopupMenuTest, OpacityFollowsTheMenuAlphaBlend) {
   }
 }
 
+// Wine's menu window has no non-client area and paints its own edge in
+// its client: the frame is read right after the menu painted and the frame
+// painting followed, through the window's DC.
 TEST_F(PopupMenuTest, FrameTakesTheMainMenuColour) {
   manager->MenuSupport->AlphaBlend = 255;
   MenusMeasured();
@@ -132,18 +131,24 @@ TEST_F(PopupMenuTest, FrameTakesTheMainMenuColour) {
   RunMenu(owner, menu, [&](int) {
     const std::vector<HWND> open = popuptest::OpenMenus();
     if (open.empty() || !MenuWrapper(open[0]) || !MenuWrapper(open[0])->Shown) return false;
-    // Paint the frame once more now that the menu has drawn its items.
+    UpdateWindow(open[0]);
     SendMessageA(open[0], WM_NCPAINT, 1, 0);
     RECT r{};
     GetWindowRect(open[0], &r);
-    const int h = r.bottom - r.top;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    HDC dc = GetWindowDC(open[0]);
+    auto at = [&](int x, int y) {
+      const COLORREF c = GetPixel(dc, x, y);
+      return unsigned((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+    };
     // Each side of the 3-pixel frame: outer, middle and inner column or row.
     for (int d = 0; d < 3; ++d) {
-      got.push_back(ScreenPixel(r.left + d, r.top + h / 2));
-      got.push_back(ScreenPixel(r.right - 1 - d, r.top + h / 2));
-      got.push_back(ScreenPixel((r.left + r.right) / 2, r.top + d));
-      got.push_back(ScreenPixel((r.left + r.right) / 2, r.bottom - 1 - d));
+      got.push_back(at(d, h / 2));
+      got.push_back(at(w - 1 - d, h / 2));
+      got.push_back(at(w / 2, d));
+      got.push_back(at(w / 2, h - 1 - d));
     }
+    ReleaseDC(open[0], dc);
     return true;
   });
   ASSERT_EQ(got.size(), 12u);
@@ -250,6 +255,75 @@ TEST_F(PopupMenuTest, DestroyWithoutAProcedureBelowIsNotSentAgain) {
   }
   // Handled by the default procedure, never handed to the window again.
   EXPECT_EQ(g_destroys, 0);
+  System::Free(w);
+  DestroyWindow(h);
+}
+
+// A popup menu of ours hooked into the skinned menus: its items are
+// measured by them (no test sets the switch), its window wrapped, made
+// translucent and framed, and everything let go when it closes.
+TEST_F(PopupMenuTest, SkinnedPopupMenuOfOursEndToEnd) {
+  auto* popup = new TPopupMenu(nullptr);
+  for (const char* text : {"Alpha", "Beta", "Gamma"}) {
+    auto* it = new TMenuItem(popup);
+    it->SetCaption(text);
+    popup->Items()->Add(it);
+  }
+  ASSERT_NE(Acskincalls::Calls.HookPopupMenu, nullptr);
+  Acskincalls::Calls.HookPopupMenu(popup, true);
+  ASSERT_TRUE(popup->OwnerDraw());
+  manager->MenuSupport->AlphaBlend = 200;
+  bool measured = false;
+  BYTE alpha = 0;
+  unsigned frame = 0;
+  popuptest::WithSteps(
+      [&](int) {
+        const std::vector<HWND> open = popuptest::OpenMenus();
+        if (open.empty() || !MenuWrapper(open[0]) || !MenuWrapper(open[0])->Shown) return false;
+        measured = Sskinmenus::acCanHookMenu;
+        DWORD flags = 0;
+        GetLayeredWindowAttributes(open[0], nullptr, &alpha, &flags);
+        // The screen shows the translucent window: read the frame through
+        // the window's own DC instead.
+        RECT r{};
+        GetWindowRect(open[0], &r);
+        HDC dc = GetWindowDC(open[0]);
+        const COLORREF c = GetPixel(dc, 1, (r.bottom - r.top) / 2);
+        ReleaseDC(open[0], dc);
+        frame = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+        return true;
+      },
+      [&] { popup->Popup(60, 60); });
+  skinwin::Pump();
+  EXPECT_TRUE(measured);
+  EXPECT_EQ(alpha, 200);
+  EXPECT_EQ(frame, kMainMenu);
+  EXPECT_EQ(Acdials::MnuArray.size(), start);
+  EXPECT_FALSE(Sskinmenus::acCanHookMenu);
+  System::Free(popup);
+}
+
+// The skinned menus set a menu window's region and border once after each
+// background painting: they ask with command 8 and announce with 14.
+TEST_F(PopupMenuTest, RegionHandShakeWithTheSkinnedMenus) {
+  HWND h = CountingWindow();
+  ASSERT_NE(h, nullptr);
+  auto* w = System::Create<TacMnuWnd>(h, nullptr, manager, std::string("MAINMENU"), false);
+  MenusMeasured();
+  auto ask = [&] { return SendMessageA(h, Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(8), 0); };
+  auto tell = [&] { SendMessageA(h, Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(14), 0); };
+  EXPECT_EQ(ask(), 0);
+  tell();  // a hidden window's region counts for nothing
+  EXPECT_EQ(ask(), 0);
+  ShowWindow(h, SW_SHOWNOACTIVATE);
+  tell();
+  EXPECT_EQ(ask(), 1);
+  HDC dc = GetDC(h);
+  SendMessageA(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  ReleaseDC(h, dc);
+  EXPECT_EQ(ask(), 0);
+  // Skin commands stop at the wrapper; it answers as a skinned window.
+  EXPECT_EQ(SendMessageA(h, Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accQuerySkinned), 0), 1);
   System::Free(w);
   DestroyWindow(h);
 }
