@@ -33,7 +33,8 @@ void SetLayered(HWND h, bool on) {
 }
 
 void SetAlpha(HWND h, Byte alpha) {
-  if (Sgraphutils::SetLayeredWindowAttributes) Sgraphutils::SetLayeredWindowAttributes(h, kNoKey, alpha, LWA_ALPHA);
+  if (Sgraphutils::SetLayeredWindowAttributes)
+    Sgraphutils::SetLayeredWindowAttributes(h, kNoKey, alpha, LWA_ALPHA);
 }
 
 }  // namespace
@@ -140,16 +141,18 @@ void TacMnuWnd::WindowGone(TMessage& Message) {
 
 void TacMnuWnd::PrepareCache() {
   HWND parent = nullptr;
-  Acsbutils::InitCtrlData(WindowHandle, parent, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
+  Acsbutils::InitCtrlData(WindowHandle, parent, WindowScreenRect, ParentScreenRect, WindowExtent,
+                          PosInParent);
   ParentHandle = parent;
   if (!SkinData || !SkinData->BackgroundStale) return;
   Scommondata::InitCacheBmp(SkinData);
   TBitmap* bmp = SkinData->CacheBitmap;
   if (!bmp) return;
   bmp->SetSize(WindowExtent.cx, WindowExtent.cy);
-  const TPoint pos(WindowScreenRect.Left - ParentScreenRect.Left, WindowScreenRect.Top - ParentScreenRect.Top);
-  Sgraphutils::PaintItem(SkinData, Sconst::EmptyCI, true, 0, TRect(0, 0, WindowExtent.cx, WindowExtent.cy), pos, bmp,
-                         false);
+  const TPoint pos(WindowScreenRect.Left - ParentScreenRect.Left,
+                   WindowScreenRect.Top - ParentScreenRect.Top);
+  Sgraphutils::PaintItem(SkinData, Sconst::EmptyCI, true, 0, TRect(0, 0, WindowExtent.cx, WindowExtent.cy),
+                         pos, bmp, false);
   Acsbutils::UpdateWndCorners(SkinData, 0, this);
   SkinData->BackgroundStale = false;
 }
@@ -169,7 +172,8 @@ void TacMnuWnd::EraseBackground(TMessage& Message) {
 }
 
 void TacMnuWnd::HideUntilPainted(const WINDOWPOS* Pos) {
-  if (g_hiding || !Pos) return;
+  // Only where the frame painting gives the opacity back.
+  if (g_hiding || !Pos || !Sskinmanager::IsNT) return;
   if (!(Pos->flags & SWP_SHOWWINDOW) || (Pos->flags & SWP_NOREDRAW) || IsWindowVisible(WindowHandle)) return;
   g_hiding = true;
   try {

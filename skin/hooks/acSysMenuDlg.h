@@ -14,9 +14,9 @@ namespace Acsysmenudlg {
 enum TacSysItem : uint8_t { siRestore, siMove, siSize, siMinimize, siMaximize, siClose, siCount };
 
 struct TacSysItemDef {
-  const char* Name;      // component name
-  uint32_t Command;      // WM_SYSCOMMAND sent to the dialog
-  bool UpdateAfter;      // the states change with the command
+  const char* Name;  // component name
+  uint32_t Command;  // WM_SYSCOMMAND sent to the dialog
+  bool UpdateAfter;  // the states change with the command
 };
 const TacSysItemDef& ItemDef(TacSysItem Item);
 

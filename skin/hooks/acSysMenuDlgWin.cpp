@@ -13,7 +13,8 @@ namespace {
 
 std::string Caption(S::TacSysItem item) {
   // The localisable strings, English when they were never loaded.
-  static const char* const fallback[S::siCount] = {"Restore", "Move", "Size", "Minimize", "Maximize", "Close"};
+  static const char* const fallback[S::siCount] = {"Restore",  "Move",     "Size",
+                                                   "Minimize", "Maximize", "Close"};
   const std::string* loaded[S::siCount] = {&Sconst::acs_RestoreStr,  &Sconst::acs_MoveStr,
                                            &Sconst::acs_SizeStr,     &Sconst::acs_MinimizeStr,
                                            &Sconst::acs_MaximizeStr, &Sconst::acs_CloseStr};
@@ -65,18 +66,26 @@ TacSystemMenu::TacSystemMenu(TComponent* AOwner) : TsCustomSysMenu(AOwner) {
 
 TMenuItem* TacSystemMenu::Item(S::TacSysItem Which) const {
   switch (Which) {
-    case S::siRestore: return miRestore;
-    case S::siMove: return miMove;
-    case S::siSize: return miSize;
-    case S::siMinimize: return miMinimize;
-    case S::siMaximize: return miMaximize;
-    case S::siClose: return miClose;
-    default: return nullptr;
+    case S::siRestore:
+      return miRestore;
+    case S::siMove:
+      return miMove;
+    case S::siSize:
+      return miSize;
+    case S::siMinimize:
+      return miMinimize;
+    case S::siMaximize:
+      return miMaximize;
+    case S::siClose:
+      return miClose;
+    default:
+      return nullptr;
   }
 }
 
 HWND TacSystemMenu::DialogWnd() const {
-  return DlgFrame && DlgFrame->WindowHandle && IsWindow(DlgFrame->WindowHandle) ? DlgFrame->WindowHandle : nullptr;
+  return DlgFrame && DlgFrame->WindowHandle && IsWindow(DlgFrame->WindowHandle) ? DlgFrame->WindowHandle
+                                                                                : nullptr;
 }
 
 void TacSystemMenu::UpdateItems() {
@@ -113,12 +122,24 @@ void TacSystemMenu::Command(S::TacSysItem Which) {
   if (S::ItemDef(Which).UpdateAfter && IsWindow(h) && DialogWnd() == h) UpdateItems();
 }
 
-void TacSystemMenu::RestoreClick(TObject*) { Command(S::siRestore); }
-void TacSystemMenu::MoveClick(TObject*) { Command(S::siMove); }
-void TacSystemMenu::SizeClick(TObject*) { Command(S::siSize); }
-void TacSystemMenu::MinClick(TObject*) { Command(S::siMinimize); }
-void TacSystemMenu::MaxClick(TObject*) { Command(S::siMaximize); }
-void TacSystemMenu::CloseClick(TObject*) { Command(S::siClose); }
+void TacSystemMenu::RestoreClick(TObject*) {
+  Command(S::siRestore);
+}
+void TacSystemMenu::MoveClick(TObject*) {
+  Command(S::siMove);
+}
+void TacSystemMenu::SizeClick(TObject*) {
+  Command(S::siSize);
+}
+void TacSystemMenu::MinClick(TObject*) {
+  Command(S::siMinimize);
+}
+void TacSystemMenu::MaxClick(TObject*) {
+  Command(S::siMaximize);
+}
+void TacSystemMenu::CloseClick(TObject*) {
+  Command(S::siClose);
+}
 
 TMenuItem* TacSystemMenu::ItemOfShortCut(TShortCut Key) const {
   if (!Key) return nullptr;

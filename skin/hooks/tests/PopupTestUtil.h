@@ -18,7 +18,8 @@ inline std::vector<HWND> OpenMenus() {
       [](HWND w, LPARAM lp) -> BOOL {
         char cls[16] = {};
         GetClassNameA(w, cls, sizeof cls);
-        if (std::string(cls) == "#32768" && IsWindowVisible(w)) reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
+        if (std::string(cls) == "#32768" && IsWindowVisible(w))
+          reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&out));

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "classlib/win/Forms.h"
@@ -21,8 +21,8 @@
 #include "skin/core/tests/WinCoreTestUtil.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "skin/hooks/acDialsWin.h"
-#include "testing/wintest/Input.h"
 #include "skin/hooks/tests/PopupTestUtil.h"
+#include "testing/wintest/Input.h"
 
 namespace {
 
@@ -219,7 +219,8 @@ HWND CountingWindow() {
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = "PopupMenuTestCounting";
   RegisterClassA(&wc);
-  return CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, wc.hInstance, nullptr);
+  return CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, wc.hInstance,
+                         nullptr);
 }
 
 }  // namespace
@@ -323,7 +324,8 @@ TEST_F(PopupMenuTest, RegionHandShakeWithTheSkinnedMenus) {
   ReleaseDC(h, dc);
   EXPECT_EQ(ask(), 0);
   // Skin commands stop at the wrapper; it answers as a skinned window.
-  EXPECT_EQ(SendMessageA(h, Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accQuerySkinned), 0), 1);
+  EXPECT_EQ(
+      SendMessageA(h, Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accQuerySkinned), 0), 1);
   System::Free(w);
   DestroyWindow(h);
 }

@@ -14,9 +14,9 @@
 #include "skin/core/tests/WinCoreTestUtil.h"
 #include "skin/hooks/acDialogWndWin.h"
 #include "skin/hooks/acDialsWin.h"
+#include "skin/hooks/tests/PopupTestUtil.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
-#include "skin/hooks/tests/PopupTestUtil.h"
 
 using wintest::MsgEntry;
 
@@ -108,7 +108,11 @@ TEST_F(DialogSysMenuTest, DroppedFromTheIconItemsAndKeys) {
   const Case cases[] = {
       {"Alt+F4 on a modal frame", modal, {VK_MENU, VK_F4}, {"Move", "-", "Close"}, true},
       {"Alt alone", modal, {VK_MENU}, {"Move", "-", "Close"}, false},
-      {"Alt+F4 on a sizeable frame", sizeable, {VK_MENU, VK_F4}, {"Restore", "Move", "Size", "-", "Close"}, true},
+      {"Alt+F4 on a sizeable frame",
+       sizeable,
+       {VK_MENU, VK_F4},
+       {"Restore", "Move", "Size", "-", "Close"},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -158,7 +162,8 @@ TEST_F(DialogSysMenuTest, DroppedFromTheIconItemsAndKeys) {
     // The keys ended the menu, not the steps' limit.
     EXPECT_TRUE(closedMenu);
     EXPECT_LT(popuptest::CurrentTick(), 400);
-    static const MsgEntry closed[] = {{WM_SYSCOMMAND, wintest::sent | wintest::wparam, SC_CLOSE, 0, "dlg"}, {0, 0}};
+    static const MsgEntry closed[] = {{WM_SYSCOMMAND, wintest::sent | wintest::wparam, SC_CLOSE, 0, "dlg"},
+                                      {0, 0}};
     static const MsgEntry nothing[] = {{0, 0}};
     EXPECT_TRUE(seq.Matches(c.closes ? closed : nothing, c.what));
     if (IsWindow(dlg)) DestroyWindow(dlg);

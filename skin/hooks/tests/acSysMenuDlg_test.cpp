@@ -10,8 +10,8 @@ using Sframegeometry::TacFormBorder;
 
 namespace sysmenudlg_test {
 
-constexpr uint32_t smPopup = 0x80000000u, smCaption = 0x00C00000u, smSysMenu = 0x00080000u, smThick = 0x00040000u,
-                   smMinBox = 0x00020000u, smMaxBox = 0x00010000u, smModal = 0x80u;
+constexpr uint32_t smPopup = 0x80000000u, smCaption = 0x00C00000u, smSysMenu = 0x00080000u,
+                   smThick = 0x00040000u, smMinBox = 0x00020000u, smMaxBox = 0x00010000u, smModal = 0x80u;
 
 enum TWinState { Normal, Maximized, Iconic };
 
@@ -68,11 +68,14 @@ TEST(SysMenuDlg, ItemStatesFollowTheDialog) {
       {"no system menu", sizeable & ~smSysMenu, Normal, -1, "-- vE vE -- -- -E"},
       // A frame without a caption: no Size, no Restore.
       {"no caption", smPopup | smSysMenu, Normal, -1, "-- vE -E -- -- vE"},
-      {"single border", smPopup | smCaption | smSysMenu, Normal, int(TacFormBorder::Single), "v- vE v- -- -- vE"},
-      {"tool window", smPopup | smCaption | smSysMenu, Normal, int(TacFormBorder::ToolWindow), "-- vE -E -- -- vE"},
+      {"single border", smPopup | smCaption | smSysMenu, Normal, int(TacFormBorder::Single),
+       "v- vE v- -- -- vE"},
+      {"tool window", smPopup | smCaption | smSysMenu, Normal, int(TacFormBorder::ToolWindow),
+       "-- vE -E -- -- vE"},
       {"sizeable tool window", boxes, Normal, int(TacFormBorder::SizeToolWin), "-- vE vE vE vE vE"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Row(ItemStates(Facts(c.style, c.state, c.border))), c.expected) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(Row(ItemStates(Facts(c.style, c.state, c.border))), c.expected) << c.what;
 }
 
 TEST(SysMenuDlg, CommandsInMenuOrder) {
@@ -81,8 +84,8 @@ TEST(SysMenuDlg, CommandsInMenuOrder) {
     uint32_t command;
     bool update;
   };
-  const Want want[siCount] = {{"miRestore", 0xF120, true}, {"miMove", 0xF010, false},
-                              {"miSize", 0xF000, false},   {"miMinimize", 0xF020, false},
+  const Want want[siCount] = {{"miRestore", 0xF120, true},  {"miMove", 0xF010, false},
+                              {"miSize", 0xF000, false},    {"miMinimize", 0xF020, false},
                               {"miMaximize", 0xF030, true}, {"miClose", 0xF060, false}};
   for (int i = 0; i < siCount; ++i) {
     const TacSysItemDef& d = ItemDef(TacSysItem(i));
