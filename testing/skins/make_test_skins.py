@@ -602,6 +602,70 @@ def write_item_skin(out):
     write(os.path.join(folder, 'Options.dat'), actest_options(sections=ACTEST_SECTIONS + ITEM_SECTIONS))
 
 
+# ------------------------------------------------------------ menus skin
+# variants/MENUS: ACTEST with the sections the skinned menus read, each a
+# solid colour. Colours are (r, g, b); TColor values are $00BBGGRR.
+#   MAINMENU   popup background          (200, 220, 240); no border mask,
+#              so the popup border from the skin is 0
+#   MENUITEM   item normal               (230, 200, 160), font (10, 10, 10)
+#              item selected (hot)       (40, 90, 200),  font (250, 250, 250)
+#   ICOLINE    icon column               (150, 200, 150)
+#   EXTRALINE  extra line                (120, 60, 160), font (255, 255, 255)
+#   MENUCAPTION caption item             (90, 160, 160)
+#   MENULINE   menu line                 (180, 180, 100), hot (100, 180, 180)
+#   divider    no DIVIDERV: a 1-pixel line in GLOBALINFO's BORDERCOLOR
+#              $00102030, that is (48, 32, 16)
+#   CHECK, RADIOCHECKED (GLOBALINFO): 13 x 13 glyphs of two states side by
+#              side in a strip below ACTEST's master bitmap, no mask, no key
+#              pixel: CHECK normal (250, 40, 40) / selected (250, 160, 40),
+#              RADIOCHECKED normal (40, 40, 250) / selected (40, 200, 250)
+MENU_COLOURS = {
+    'MAINMENU': (200, 220, 240), 'MENUITEM': (230, 200, 160), 'MENUITEM_HOT': (40, 90, 200),
+    'MENUITEM_FONT': (10, 10, 10), 'MENUITEM_HOTFONT': (250, 250, 250), 'ICOLINE': (150, 200, 150),
+    'EXTRALINE': (120, 60, 160), 'EXTRALINE_FONT': (255, 255, 255), 'MENUCAPTION': (90, 160, 160),
+    'MENULINE': (180, 180, 100), 'MENULINE_HOT': (100, 180, 180), 'DIVIDER': (48, 32, 16),
+}
+MENU_GLYPHS = {'CHECK': ((250, 40, 40), (250, 160, 40)), 'RADIOCHECKED': ((40, 40, 250), (40, 200, 250))}
+MENU_GLYPH = 13
+
+
+def menu_master_pixel(x, y):
+    if y < MASTER_H:
+        return master_pixel(x, y)
+    y -= MASTER_H
+    if y < MENU_GLYPH and x < 4 * MENU_GLYPH:
+        glyph, state = divmod(x // MENU_GLYPH, 2)
+        return MENU_GLYPHS[('CHECK', 'RADIOCHECKED')[glyph]][state]
+    return (128, 128, 128)
+
+
+def menu_glyph_value(index):
+    x = 2 * MENU_GLYPH * index
+    return glyph_value((x, MASTER_H, x + 2 * MENU_GLYPH, MASTER_H + MENU_GLYPH), 2, 0)
+
+
+def menu_sections():
+    c = {k: tcolor(v) for k, v in MENU_COLOURS.items()}
+    base = ACTEST_SECTIONS.replace('[MENUITEM]\r\nHOTCOLOR=0x00C08000\r\nHOTFONTCOLOR=0x00000000\r\n', '')
+    return base + (
+        '[MAINMENU]\r\nCOLOR=%(MAINMENU)s\r\nHOTCOLOR=%(MAINMENU)s\r\n'
+        '[MENUITEM]\r\nCOLOR=%(MENUITEM)s\r\nHOTCOLOR=%(MENUITEM_HOT)s\r\nFONTCOLOR=%(MENUITEM_FONT)s\r\n'
+        'HOTFONTCOLOR=%(MENUITEM_HOTFONT)s\r\n'
+        '[ICOLINE]\r\nCOLOR=%(ICOLINE)s\r\nHOTCOLOR=%(ICOLINE)s\r\n'
+        '[EXTRALINE]\r\nCOLOR=%(EXTRALINE)s\r\nHOTCOLOR=%(EXTRALINE)s\r\nFONTCOLOR=%(EXTRALINE_FONT)s\r\n'
+        '[MENUCAPTION]\r\nCOLOR=%(MENUCAPTION)s\r\nHOTCOLOR=%(MENUCAPTION)s\r\n'
+        '[MENULINE]\r\nCOLOR=%(MENULINE)s\r\nHOTCOLOR=%(MENULINE_HOT)s\r\n') % c
+
+
+def write_menu_skin(out):
+    folder = os.path.join(out, 'variants', 'MENUS')
+    write_images(folder)
+    write(os.path.join(folder, 'MASTER.BMP'), bmp24(MASTER_W, MASTER_H + MENU_GLYPH, menu_master_pixel))
+    extra = 'CHECK=%s\r\nRADIOCHECKED=%s\r\n' % (menu_glyph_value(0), menu_glyph_value(1))
+    write(os.path.join(folder, 'Options.dat'), actest_options(extra_global=extra, sections=menu_sections()))
+# -------------------------------------------------- end of menus skin
+
+
 # --------------------------------------------------- replacement pictures
 
 # Files that replace one image or texture of a loaded skin: a bitmap whose
@@ -657,6 +721,7 @@ def main_out(out):
     write_dialog_variants(out)
     write_popup_variants(out)
     write_item_skin(out)
+    write_menu_skin(out)
     write_replacements(out)
     # A listing directory: folders with and without Options.dat, packed files.
     listing = os.path.join(out, 'listing')
