@@ -7,6 +7,7 @@
 #include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acEditWndWin.h"
 #include "skin/hooks/acListViewWndWin.h"
+#include "skin/hooks/acMnuWndWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 
 namespace Skinhooksunits {
@@ -20,6 +21,8 @@ void RegisterUnits() {
   System::RegisterUnit("acButtonWnd", Acbuttonwndwin::Initialization, Acbuttonwndwin::Finalization);
   System::RegisterUnit("acComboWnd", Accombowndwin::Initialization, Accombowndwin::Finalization);
   System::RegisterUnit("acListViewWnd", Aclistviewwndwin::Initialization, Aclistviewwndwin::Finalization);
+  // popup menu window wrapper
+  System::RegisterUnit("acMnuWnd", Acmnuwnd::Initialization, Acmnuwnd::Finalization);
 }
 
 }  // namespace Skinhooksunits

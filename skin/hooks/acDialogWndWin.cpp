@@ -5,6 +5,7 @@
 
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/win/Graphics.h"
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
@@ -17,7 +18,9 @@
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 #include "skin/hooks/acDialsWin.h"
+#include "skin/hooks/acSysMenuDlgWin.h"
 
+using Acskincalls::Calls;
 using Smessages::SM_ALPHACMD;
 namespace D = Acdlgframe;
 namespace Ht = Sframegeometry::Ht;
@@ -66,8 +69,11 @@ TacDialogWnd::TacDialogWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager*
   DlgBorderStyle = Sframegeometry::TacFormBorder::Single;
   FormIsActive = true;
   ClientPaintBlocked = Sysutils::Win32MajorVersion > 5;
-  SysMenu = new TacSystemMenu();
+  SysMenu = System::Create<TacSystemMenu>(nullptr);
+  SysMenu->DlgFrame = this;
   SysMenu->UpdateItems();
+  if (Sskinmanager::DefaultManager && Sskinmanager::DefaultManager->SkinnedPopups() && Calls.HookPopupMenu)
+    Calls.HookPopupMenu(SysMenu, true);
   if (SkinData) {
     SkinData->UpdateIndexes();
     SkinData->SetUpdating(true);
@@ -92,8 +98,9 @@ TacDialogWnd::~TacDialogWnd() {
   // The base's destructor no longer reaches this class's part.
   if (!Detached && SkinData && SkinManager) RestoreStdParams();
   FreeBrush();
-  delete SysMenu;
+  TacSystemMenu* menu = SysMenu;
   SysMenu = nullptr;
+  System::Free(menu);
   if (CaptionFont) DeleteObject(CaptionFont);
   CaptionFont = nullptr;
   if (Acdials::DlgTitleBtnDown && pressedCode_ != 0) Acdials::DlgTitleBtnDown = false;
@@ -136,6 +143,8 @@ void TacDialogWnd::InitParams() {
   }
   if (!standDown_) TakeSysMenuOff();
   if (SkinData) SkinData->BackgroundStale = true;
+  // The saved style decides the menu's items from now on.
+  if (SysMenu) SysMenu->UpdateItems();
 }
 
 bool TacDialogWnd::HasSection() const {
@@ -241,7 +250,12 @@ void TacDialogWnd::SetHotHT(Integer Code, bool Repaint) { mouse_->SetHot(Code, R
 void TacDialogWnd::SetPressedHT(Integer Code) { mouse_->SetPressed(Code); }
 
 void TacDialogWnd::DropSysMenu(Integer X, Integer Y) {
-  if (SysMenu) SysMenu->Popup(X, Y);
+  if (!SysMenu) return;
+  // The dialog may have changed since the last command (keyboard, another
+  // program): the items follow it as it is now.
+  SysMenu->UpdateItems();
+  SysMenu->SetWindowHandle(WindowHandle);
+  SysMenu->Popup(X, Y);
 }
 
 void TacDialogWnd::NCLButtonDown(TMessage& Message, Integer Hit) {

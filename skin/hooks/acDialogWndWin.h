@@ -19,14 +19,7 @@
 
 class TBitmap;
 
-// The dialog's own system menu. Until skinned menus exist it is a null
-// object: it keeps no items and drops nothing.
-class TacSystemMenu : public TObject {
-  MX_CLASS(TacSystemMenu, TObject)
- public:
-  virtual void UpdateItems() {}
-  virtual void Popup(Integer, Integer) {}
-};
+class TacSystemMenu;
 
 class TacDialogWnd : public TacScrollWnd {
   MX_CLASS(TacDialogWnd, TacScrollWnd)

@@ -543,6 +543,23 @@ def write_dialog_variants(out):
     write(os.path.join(folder, 'Options.dat'), actest_form_options() + DIALOG_SECTIONS)
 
 
+# ------------------------------------------------------------ popup menus
+# variants/POPUPS: variants/DIALOGS with the popup menu window's section
+# after it. Colours are (r, g, b); TColor values are $00BBGGRR.
+#   MAINMENU  COLOR 0x003060C0 (r 0xC0, g 0x60, b 0x30), no border mask:
+#             a popup menu window's frame and background are this colour.
+POPUP_SECTIONS = '[MAINMENU]\r\nCOLOR=0x003060C0\r\n'
+
+
+def write_popup_variants(out):
+    folder = os.path.join(out, 'variants', 'POPUPS')
+    write_images(folder)
+    write_form_images(folder)
+    write(os.path.join(folder, 'DLGBORDER.BMP'), bmp24(2 * DLG_BORDER_W, 2 * DLG_BORDER_W, dlg_border_pixel))
+    write(os.path.join(folder, 'Options.dat'), actest_form_options() + DIALOG_SECTIONS + POPUP_SECTIONS)
+# ------------------------------------------------------------ end of popup menus
+
+
 # ------------------------------------------------------------ item skin
 # variants/ITEMS: ACTEST's global values with sections for the item
 # painters. Its master bitmap is ACTEST's with a strip of item pictures
@@ -739,6 +756,7 @@ def main_out(out):
     write_variants(out)
     write_form_variants(out)
     write_dialog_variants(out)
+    write_popup_variants(out)
     write_item_skin(out)
     write_menu_skin(out)
     write_menuline_skin(out)
