@@ -1,6 +1,7 @@
 #include "skin/hooks/SkinHooksUnitsWin.h"
 
 #include "classlib/rtl/System.h"
+#include "skin/hooks/acAdapterWrappersWin.h"
 #include "skin/hooks/acButtonWndWin.h"
 #include "skin/hooks/acDialogWndWin.h"
 #include "skin/hooks/acDialsWin.h"
@@ -16,6 +17,8 @@ void RegisterUnits() {
   System::RegisterUnit("acDialogWnd", Acdialogwnd::Initialization, Acdialogwnd::Finalization);
   System::RegisterUnit("acEditWnd", Aceditwnd::Initialization, Aceditwnd::Finalization);
   System::RegisterUnit("acButtonWnd", Acbuttonwndwin::Initialization, Acbuttonwndwin::Finalization);
+  // control adapter: the wrappers it makes
+  System::RegisterUnit("acAdapterWrappers", Acadapterwrappers::Initialization, Acadapterwrappers::Finalization);
 }
 
 }  // namespace Skinhooksunits
