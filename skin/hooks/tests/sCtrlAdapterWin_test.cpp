@@ -235,7 +235,8 @@ TEST_F(AdapterTest, RemovedAdapterGivesTheWindowsBack) {
 }
 
 // A plain label turns transparent in the skin's font colour: where it
-// stands the form's own colour shows (FORMS: FORM's COLOR 0x00604020),
+// stands the form's own colour shows (FORMS: the active FORM's HOTCOLOR
+// 0x00A08060),
 // and its text is painted in GLOBALINFO's FONTCOLOR, not the label's own.
 TEST_F(AdapterTest, LabelsTakeTheSkin) {
   auto* label = new TLabel(form);
@@ -265,6 +266,7 @@ TEST_F(AdapterTest, LabelsTakeTheSkin) {
   EXPECT_EQ(red, 0);
   EXPECT_EQ(blue, 0);
   EXPECT_GT(text, 50);
-  // A corner of the label's box without text: the form's colour.
-  EXPECT_EQ(px[size_t(78) * 340 + 318], 0x204060u);
+  // A corner of the label's box without text: the active form's colour.
+  ASSERT_EQ(GetForegroundWindow(), form->Handle());
+  EXPECT_EQ(px[size_t(78) * 340 + 318], 0x6080A0u);
 }
