@@ -64,6 +64,8 @@ const std::vector<TSceneDef>& Scenes() {
       {"none", bsNone, sys, wsNormal, fsNormal},
       {"noicons", bsSizeable, TBorderIcons{}, wsNormal, fsNormal},
       {"mdi", bsSizeable, all, wsNormal, fsMDIForm},
+      // control adapter
+      {"adapter", bsSizeable, all, wsNormal, fsNormal},
   };
   return scenes;
 }
@@ -88,6 +90,11 @@ TScene MakeScene(const TSceneDef& def, bool show, TRect bounds) {
   sc.Form->SetBorderIcons(def.BorderIcons);
   sc.Form->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
   if (def.FormStyle == fsMDIForm) sc.Form->SetFormStyle(fsMDIForm);
+  // control adapter
+  if (std::string(def.Name) == "adapter") {
+    SetAdapterLists(Sskinmanager::DefaultManager);
+    AddAdapterControls(sc.Form);
+  }
   sc.Provider = new TsSkinProvider(sc.Form);
   sc.Provider->AfterConstruction();
   if (show) {

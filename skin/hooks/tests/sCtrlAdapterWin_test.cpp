@@ -270,3 +270,32 @@ TEST_F(AdapterTest, LabelsTakeTheSkin) {
   ASSERT_EQ(GetForegroundWindow(), form->Handle());
   EXPECT_EQ(px[size_t(78) * 340 + 318], 0x6080A0u);
 }
+
+// The skin host's scene with every adapter kind comes up with each of its
+// windowed controls wrapped.
+TEST_F(AdapterTest, SceneControlsAreAllWrapped) {
+  const Skinhost::TSceneDef* def = Skinhost::FindScene("adapter");
+  ASSERT_NE(def, nullptr);
+  Skinhost::TScene sc = Skinhost::MakeScene(*def, true, TRect(40, 40, 700, 360));
+  ASSERT_NE(sc.Provider->CtrlAdapter, nullptr);
+  std::vector<TWinControl*> all;
+  std::vector<TWinControl*> todo{sc.Form};
+  while (!todo.empty()) {
+    TWinControl* p = todo.back();
+    todo.pop_back();
+    for (Integer i = 0; i < p->ControlCount(); ++i)
+      if (auto* w = dynamic_cast<TWinControl*>(p->Controls(i))) {
+        all.push_back(w);
+        todo.push_back(w);
+      }
+  }
+  // Edit, memo, list box, button, bit button, check box, radio button,
+  // scroll box and the edit inside it.
+  EXPECT_EQ(all.size(), 9u);
+  for (TWinControl* w : all) {
+    SCOPED_TRACE(w->ClassName());
+    EXPECT_EQ(AskSkinned(w), 1);
+    EXPECT_GE(sc.Provider->CtrlAdapter->IndexOf(w), 0);
+  }
+  Skinhost::FreeScene(sc);
+}
