@@ -91,7 +91,7 @@ void TacAdapterItem::DoHook(TWinControl* Control) {
   SkinData->HostObject = Control;
   TsSkinManager* m = SkinData->GetSkinManager();
   if (!m) return;
-  const int kind = KindOfClass(Control->ClassName(), ClassLists(m));
+  const int kind = KindOfClass(Control->ClassName(), Adapter ? Adapter->Lists() : ClassLists(m));
   if (!KindMakesWrapper(kind) || !Entries.CreateWrapper) return;
   Wrapper = Entries.CreateWrapper(kind, Control, SkinData, m, WrapperSection(kind, SkinData->SkinSection()));
   if (Wrapper) Kind = kind;
@@ -144,6 +144,11 @@ TsSkinManager* TacCtrlAdapter::Manager() const {
   return Provider ? Provider->Manager() : Sskinmanager::DefaultManager;
 }
 
+const TacClassLists& TacCtrlAdapter::Lists() {
+  if (!listsHeld_) lists_ = ClassLists(Manager());
+  return lists_;
+}
+
 bool TacCtrlAdapter::AskItemEvent(TComponent* Item, std::string& Section) {
   bool can = true;
   if (Provider && Provider->OnSkinItem) Provider->OnSkinItem(Item, can, Section);
@@ -161,7 +166,7 @@ bool TacCtrlAdapter::IsControlSupported(TComponent* Component) {
     f.HandleAllocated = w->HandleAllocated();
     f.AlreadySkinned = f.HandleAllocated && AlreadySkinned(w);
   }
-  const TacSupport s = Supported(f, ClassLists(Manager()));
+  const TacSupport s = Supported(f, Lists());
   if (s.Result != TacSupport::AskEvent) return s.Result == TacSupport::Yes;
   std::string section = s.Section;
   return AskItemEvent(Component, section);
@@ -322,6 +327,12 @@ void TacCtrlAdapter::AddAllItems(TWinControl* Control) {
     return;
   }
   CleanItems();
+  // The lists hold for the whole scan (the outermost call reads them).
+  const bool outer = !listsHeld_;
+  if (outer) {
+    lists_ = ClassLists(m);
+    listsHeld_ = true;
+  }
   auto descend = [this](TComponent* c) {
     auto* w = dynamic_cast<TWinControl*>(c);
     if (w && w->HandleAllocated() && w->Parent()) {
@@ -357,5 +368,6 @@ void TacCtrlAdapter::AddAllItems(TWinControl* Control) {
     }
     descend(c);
   }
+  if (outer) listsHeld_ = false;
   Sskinprovider::bFlag = false;
 }

@@ -91,8 +91,12 @@ class TacCtrlAdapter : public TPersistent {
   TsSkinProvider* Provider = nullptr;
 
   TsSkinManager* Manager() const;
+  // The manager's lists; read once per scan.
+  const Sctrladapter::TacClassLists& Lists();
 
  private:
+  Sctrladapter::TacClassLists lists_;
+  bool listsHeld_ = false;
   // The provider's OnSkinItem: CanBeAdded after the call (true unassigned).
   bool AskItemEvent(TComponent* Item, std::string& Section);
 };

@@ -158,6 +158,10 @@ TEST_F(AdapterTest, NothingIsWrappedTwice) {
   ASSERT_EQ(a->Count(), 2);
   TObject* editWrapper = ItemOf(edit)->Wrapper;
   TObject* buttonWrapper = ItemOf(button)->Wrapper;
+  const std::string editSection = ItemOf(edit)->SkinData->SkinSection();
+  const std::string buttonSection = ItemOf(button)->SkinData->SkinSection();
+  EXPECT_EQ(editSection, "EDIT");
+  EXPECT_EQ(buttonSection, "BUTTON");
   a->AddAllItems(nullptr);
   SendMessageA(form->Handle(), Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(25), 0);
   SendMessageA(form->Handle(), Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(3), LPARAM(manager));
@@ -167,6 +171,9 @@ TEST_F(AdapterTest, NothingIsWrappedTwice) {
   EXPECT_EQ(a->Count(), 2);
   EXPECT_EQ(ItemOf(edit)->Wrapper, editWrapper);
   EXPECT_EQ(ItemOf(button)->Wrapper, buttonWrapper);
+  // A scan proposes no section: the wrappers keep theirs.
+  EXPECT_EQ(ItemOf(edit)->SkinData->SkinSection(), editSection);
+  EXPECT_EQ(ItemOf(button)->SkinData->SkinSection(), buttonSection);
 }
 
 // Without the third-party rule the adapter takes nothing, not even labels.

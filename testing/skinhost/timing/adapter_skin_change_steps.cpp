@@ -10,6 +10,7 @@
 #include "classlib/win/Buttons.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/StdCtrls.h"
+#include "skin/core/Smessages.h"
 #include "skin/forms/sCtrlAdapterWin.h"
 #include "skin/hooks/acAdapterWrappersWin.h"
 #include "skin/hooks/acButtonWndWin.h"
@@ -130,6 +131,12 @@ void RepaintAll() {
   Skinhost::Pump();
 }
 
+// The adapter's scan alone, everything wrapped already (what each skin
+// change asks of it besides the wrappers' repainting).
+void RescanAll() {
+  for (TForm* f : gForms) SendMessageA(f->Handle(), Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(25), 0);
+}
+
 HWND LastForm() {
   return gForms.empty() ? nullptr : gForms.back()->Handle();
 }
@@ -137,6 +144,7 @@ HWND LastForm() {
 Formtiming::TRegistrar steps({
     {"skin-change-50x20", "adapter on (wrapped controls)", [] { Open(true); }, ChangeSkin, Close, LastForm},
     {"skin-change-50x20", "adapter rule off", [] { Open(false); }, ChangeSkin, Close, LastForm},
+    {"skin-change-50x20", "adapter scan only, no change", [] { Open(true); }, RescanAll, Close, LastForm},
     {"skin-change-50x20", "50 forms without controls", [] { Open(true, false); }, ChangeSkin, Close, LastForm},
     {"skin-change-50x20", "floor: unskinned, every form repainted", [] { Open(false, true, false); }, RepaintAll,
      Close, LastForm},
