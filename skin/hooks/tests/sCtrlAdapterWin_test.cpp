@@ -222,6 +222,8 @@ TEST_F(AdapterTest, GoneWindowsLoseTheirItems) {
   EXPECT_EQ(AskSkinned(button), 1);
   EXPECT_EQ(static_cast<TObject*>(Acsbutils::WrapperOf(button->Handle())), item->Wrapper);
   EXPECT_FALSE(static_cast<TacMainWnd*>(item->Wrapper)->Detached);
+  // The new wrapper paints from the button's section, as the first did.
+  EXPECT_EQ(item->SkinData->SkinSection(), "BUTTON");
   (void)oldWrapper;
 }
 
