@@ -38,6 +38,7 @@ std::vector<TacCallEntry> Entries() {
       {"ScrollWrapperDetached", "acSBUtils", c.ScrollWrapperDetached != nullptr},
       {"InitializeFlatSB", "acSBUtils", c.InitializeFlatSB != nullptr},
       {"UninitializeFlatSB", "acSBUtils", c.UninitializeFlatSB != nullptr},
+      {"RefreshEditScrolls", "acEditWnd", c.RefreshEditScrolls != nullptr},
       {"CreateEditLabel", "sLabel", c.CreateEditLabel != nullptr},
       {"InitDevEx", "sThirdParty", c.InitDevEx != nullptr},
       {"RefreshDevEx", "sThirdParty", c.RefreshDevEx != nullptr},

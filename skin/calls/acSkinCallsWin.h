@@ -117,6 +117,12 @@ struct TacSkinCalls {
   void (*InitializeFlatSB)(HWND wnd) = nullptr;
   void (*UninitializeFlatSB)(HWND wnd) = nullptr;
 
+  // acEditWnd (window hooks): the edit wrapper of a skinned control of ours
+  // that scrolls (a memo): made while its skin data is skinned, replaced
+  // once it came off its window, freed when the skin goes. A wrapper of
+  // another kind in the slot is left as it is.
+  void (*RefreshEditScrolls)(TsCommonData* skinData, TacScrollWnd*& wrapper) = nullptr;
+
   // sLabel: the skinned label of a bound caption.
   TCustomLabel* (*CreateEditLabel)(TWinControl* control, TsBoundLabel* bound) = nullptr;
 

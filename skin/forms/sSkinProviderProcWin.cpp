@@ -10,6 +10,7 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
+#include "skin/forms/sCtrlAdapterWin.h"
 #include "skin/forms/sMinAnimWin.h"
 #include "skin/forms/sProviderRoute.h"
 #include "skin/forms/sSkinProviderWin.h"
@@ -407,7 +408,8 @@ void TsSkinProvider::CommandSkinned(TMessage& m) {
       m.Result = LRESULT(Scommondata::GetBGColor(SkinData, 0, h));
       return;
     case 25:
-      // The control adapter comes with a later step.
+      if (HostForm && !Has(HostForm, csLoading) && CtrlAdapter)
+        CtrlAdapter->AddAllItems(m.LParam ? reinterpret_cast<TWinControl*>(m.LParam) : HostForm);
       return;
     case 30:
       SetHotHT(-1, true);
@@ -652,6 +654,7 @@ void TsSkinProvider::SkinnedMessage(TMessage& m) {
       auto* c = reinterpret_cast<TControl*>(m.WParam);
       if (c) {
         if (auto* w = dynamic_cast<TWinControl*>(c)) {
+          if (CtrlAdapter) CtrlAdapter->AddNewItem(w);
           TMessage b;
           b.Msg = SM_ALPHACMD;
           b.WParam = MAKEWPARAM(0, 36);
@@ -674,6 +677,7 @@ void TsSkinProvider::SkinnedMessage(TMessage& m) {
       CallPrevWndProc(m);
       if (!Has(this, csLoading) && !Has(HostForm, csLoading) &&
           (LOWORD(m.WParam) == WM_CREATE || LOWORD(m.WParam) == WM_DESTROY)) {
+        if (LOWORD(m.WParam) == WM_CREATE && CtrlAdapter) CtrlAdapter->AddAllItems(nullptr);
         TMessage b;
         b.Msg = SM_ALPHACMD;
         b.WParam = MAKEWPARAM(0, 36);
@@ -686,8 +690,13 @@ void TsSkinProvider::SkinnedMessage(TMessage& m) {
         Acskincalls::Calls.HookPopupMenu(HostForm->PopupMenu(), mgr->SkinnedPopups());
       CallPrevWndProc(m);
       return;
-    case mkClose:
     case mkNotify:
+      CallPrevWndProc(m);
+      // A tab page shown for the first time brings new controls.
+      if (CtrlAdapter && m.LParam && reinterpret_cast<NMHDR*>(m.LParam)->code == UINT(-551))
+        CtrlAdapter->AddAllItems(nullptr);
+      return;
+    case mkClose:
     case mkNCCalcSize:
     case mkCommand:
     case mkOther:
@@ -780,6 +789,7 @@ void TsSkinProvider::DoShowingChanged(TMessage& m) {
     return;
   }
   if (HostForm->FormStyle() == fsMDIChild) {
+    if (CtrlAdapter) CtrlAdapter->AddAllItems(HostForm);
     CallPrevWndProc(m);
     return;
   }
@@ -790,6 +800,7 @@ void TsSkinProvider::DoShowingChanged(TMessage& m) {
     if (mf == HostForm || !mf) Announce(h);
   }
   TryInitMenu();
+  if (CtrlAdapter) CtrlAdapter->AddAllItems(HostForm);
   bool animEffect = mgr && mgr->AnimEffects && mgr->AnimEffects->FormShow->Active;
   // The show animation runs in a later step: without it the form shows at
   // once, and no redraw lock is left behind.

@@ -8,6 +8,7 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/sCtrlAdapterWin.h"
 #include "skin/forms/sSysMenuWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 
@@ -252,6 +253,9 @@ void TsSkinProvider::Notification(TComponent* AComponent, TOperation Operation) 
       TitleBar = nullptr;
   }
   // Windowed controls join the control adapter once it exists.
+  if (Operation == opInsert && CtrlAdapter)
+    if (auto* w = dynamic_cast<TWinControl*>(AComponent))
+      if (CtrlAdapter->IsControlSupported(w)) CtrlAdapter->AddNewItem(w);
 }
 
 void TsSkinProvider::AssignTo(TPersistent* Dest) {
@@ -327,14 +331,31 @@ void TsSkinProvider::HookMDI(bool Active) {
 }
 
 void TsSkinProvider::AdapterCreate() {
-  // The control adapter is a later step.
+  if (Designing() || !SkinData || !SkinData->Skinned()) return;
+  // Asked again (a skin loaded or refreshed): the existing adapter scans.
+  if (!CtrlAdapter) CtrlAdapter = System::Create<TacCtrlAdapter>(this);
+  CtrlAdapter->AddAllItems(nullptr);
 }
 
 void TsSkinProvider::AdapterRemove() {
+  if (Designing() || !CtrlAdapter) return;
+  TMessage m{};
+  m.Msg = Smessages::SM_ALPHACMD;
+  m.WParam = MAKEWPARAM(0, 2);
+  m.LParam = LPARAM(Manager());
+  SendToAdapter(m);
+  // Out of the provider first: freeing the wrappers sends messages that
+  // come back here.
+  TacCtrlAdapter* a = CtrlAdapter;
   CtrlAdapter = nullptr;
+  System::Free(a);
 }
 
-void TsSkinProvider::SendToAdapter(const TMessage&) {}
+void TsSkinProvider::SendToAdapter(const TMessage& Message) {
+  if (Designing() || !CtrlAdapter) return;
+  TMessage copy = Message;
+  CtrlAdapter->WndProc(copy);
+}
 
 bool TsSkinProvider::ExtBordersAllowed() {
   TsSkinManager* m = Manager();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "classlib/rtl/Exceptions.h"
+#include "skin/graphics/sAlphaGraph.h"
 
 using namespace Acraster;
 
@@ -576,6 +577,41 @@ void Stretch(TacRaster& S, TacRaster& T, int32_t NW, int32_t NH, TFilterType fil
   for (int32_t x = 0; x < NW; ++x)
     ResampleLine(v, work.ScanLine(0) + ptrdiff_t(x) * bpp, T.ScanLine(0) + ptrdiff_t(x) * bpp, T.Stride(),
                  bpp);
+}
+
+std::vector<TacFocusPixel> FocusRectPixels(const TRect& R) {
+  const int32_t dx = std::max<int32_t>(0, R.Width()) / 3, dy = std::max<int32_t>(0, R.Height()) / 3;
+  const int32_t l = R.Left, t = R.Top, r = R.Right - 1, b = R.Bottom - 1;
+  std::vector<TacFocusPixel> px;
+  px.reserve(size_t(dx + dy + 2) * 4);
+  for (int32_t i = 0; i <= dx; ++i) {
+    const int32_t x = l + 3 * i;
+    px.push_back({x, t, true});
+    px.push_back({x, b, true});
+    px.push_back({x - 1, t, false});
+    px.push_back({x - 1, b, false});
+  }
+  for (int32_t i = 0; i <= dy; ++i) {
+    const int32_t y = t + 3 * i;
+    px.push_back({l, y, true});
+    px.push_back({r, y, true});
+    px.push_back({l, y - 1, false});
+    px.push_back({r, y - 1, false});
+  }
+  return px;
+}
+
+void FocusRect(TacRaster& target, const TRect& R, TColor color1, TColor color2) {
+  if (target.PixelFormat() != pf32bit) return;
+  const uint32_t c1 = Acraster::ColorToRGB(color1), c2 = Acraster::ColorToRGB(color2);
+  for (const TacFocusPixel& p : FocusRectPixels(R)) {
+    if (p.X < 0 || p.Y < 0 || p.X >= target.Width() || p.Y >= target.Height()) continue;
+    const uint32_t c = p.Second ? c2 : c1;
+    TRasterPixel& d = target.Row32(p.Y)[p.X];
+    d.R = uint8_t(c);
+    d.G = uint8_t(c >> 8);
+    d.B = uint8_t(c >> 16);
+  }
 }
 
 }  // namespace Sgraphutils

@@ -166,4 +166,15 @@ void CalcButtonLayout(const TRect& client, const TPoint& glyphSize, const TSize&
                       TacGlyphLayout layout, TacTextAlign alignment, int32_t margin, int32_t spacing,
                       TPoint& glyphPos, TRect& textBounds, uint32_t biDiFlags);
 
+// Focus frame: dotted single pixels along the edges of R (right and bottom
+// edges one pixel in), two pixels of every three set, the first of a pair
+// in the first colour, the second in the second; the third stays. The
+// pixels in drawing order; the raster form clips to the raster.
+struct TacFocusPixel {
+  int32_t X, Y;
+  bool Second;  // the second colour
+};
+std::vector<TacFocusPixel> FocusRectPixels(const TRect& R);
+void FocusRect(TacRaster& target, const TRect& R, TColor color1, TColor color2);
+
 }  // namespace Sgraphutils

@@ -561,6 +561,13 @@ void TileMasked(TBitmap* bmp, TRect& a, const TacBGRaster& bg, const TacSkinImag
   TileMasked(t, a, bg, image, mode);
 }
 
+void FocusRect(TCanvas* canvas, const TRect& R, TColor color1, TColor color2) {
+  if (!canvas) return;
+  HDC dc = canvas->Handle();
+  const COLORREF c1 = COLORREF(Graphics::ColorToRGB(color1)), c2 = COLORREF(Graphics::ColorToRGB(color2));
+  for (const TacFocusPixel& p : FocusRectPixels(R)) SetPixelV(dc, p.X, p.Y, p.Second ? c2 : c1);
+}
+
 void Initialization() {
   if (!g_checkWidth) {
     HBITMAP h = LoadBitmapA(nullptr, MAKEINTRESOURCEA(0x7FF7));  // OBM_CHECKBOXES

@@ -167,6 +167,9 @@ void CopyTransRectA(TBitmap* target, TBitmap* source, Integer x, Integer y, cons
 void DrawGlyphEx(TBitmap* glyph, TBitmap* target, const TRect& r, Integer count, bool enabled,
                  TsDisabledGlyphKind kinds, Integer state, Integer blend, bool down, bool flag);
 
+// The dotted focus frame (the portable FocusRectPixels) on a canvas.
+void FocusRect(TCanvas* canvas, const TRect& R, TColor color1, TColor color2);
+
 void Initialization();
 void Finalization();
 

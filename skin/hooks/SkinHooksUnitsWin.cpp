@@ -1,6 +1,7 @@
 #include "skin/hooks/SkinHooksUnitsWin.h"
 
 #include "classlib/rtl/System.h"
+#include "skin/hooks/acAdapterWrappersWin.h"
 #include "skin/hooks/acButtonWndWin.h"
 #include "skin/hooks/acComboWndWin.h"
 #include "skin/hooks/acDialogWndWin.h"
@@ -23,6 +24,8 @@ void RegisterUnits() {
   System::RegisterUnit("acListViewWnd", Aclistviewwndwin::Initialization, Aclistviewwndwin::Finalization);
   // popup menu window wrapper
   System::RegisterUnit("acMnuWnd", Acmnuwnd::Initialization, Acmnuwnd::Finalization);
+  // control adapter: the wrappers it makes
+  System::RegisterUnit("acAdapterWrappers", Acadapterwrappers::Initialization, Acadapterwrappers::Finalization);
 }
 
 }  // namespace Skinhooksunits

@@ -59,6 +59,14 @@ TRect GlyphRect(const TacGlyphFacts& F) {
   return Rect(x, y, x + F.GlyphWidth, y + F.GlyphHeight);
 }
 
+Integer OwnerMaxCaptionWidth(bool CaptionEmpty, Integer Width, Integer Margin, Integer Spacing, Integer GlyphWidth,
+                             Integer GlyphHeight, bool GlyphBeside) {
+  if (CaptionEmpty) return 0;
+  Integer w = Width - 2 * Margin;
+  if (GlyphBeside && GlyphHeight != 0) w -= GlyphWidth + Spacing;
+  return w;
+}
+
 TRect BareGlyphRect(Integer CaptionLeft, Integer GlyphWidth, Integer GlyphHeight, Integer Height, bool Down) {
   if (GlyphWidth <= 0) return Rect(0, 0, 0, 0);
   const Integer right = CaptionLeft - 2, top = (Down ? 1 : 0) + (Height - GlyphHeight) / 2;

@@ -24,6 +24,10 @@ Integer ButtonState(const TacBtnFacts& F);
 
 // 0 for an empty caption; the room beside a glyph; else the whole width + 1.
 Integer MaxCaptionWidth(bool TextEmpty, Integer GlyphWidth, Integer Width);
+// The same for a bitmap button of ours: its width less both margins, and
+// less the glyph and spacing when they sit beside the caption.
+Integer OwnerMaxCaptionWidth(bool CaptionEmpty, Integer Width, Integer Margin, Integer Spacing, Integer GlyphWidth,
+                             Integer GlyphHeight, bool GlyphBeside);
 // The caption centred in the button, one pixel right and down while down.
 TRect CaptionRect(Integer Width, Integer Height, Integer TextWidth, Integer TextHeight, bool Down);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "classlib/win/Buttons.h"
 #include "classlib/win/Graphics.h"
 #include "classlib/win/Messages.h"
 #include "skin/core/Acntutils.h"
@@ -56,19 +57,6 @@ void Dim(TsCommonData* d, const TCacheInfo& ci, const TPoint& pos, Integer w, In
     Sgraphutils::BlendTransRectangle(target, 0, 0, source, r, 0.4, TColor(0xFF00FF));
   } else {
     Sgraphutils::BlendTransBitmap(target, 0.4, TsColor::FromC(uint32_t(ColorToRGB(ci.BackColor))));
-  }
-}
-
-// A dotted frame in the button face colour, every other pixel.
-void FocusFrame(HDC dc, const TRect& r) {
-  const COLORREF c = COLORREF(ColorToRGB(clBtnFace));
-  for (Integer x = r.Left; x < r.Right; x += 2) {
-    SetPixel(dc, x, r.Top, c);
-    SetPixel(dc, x, r.Bottom - 1, c);
-  }
-  for (Integer y = r.Top; y < r.Bottom; y += 2) {
-    SetPixel(dc, r.Left, y, c);
-    SetPixel(dc, r.Right - 1, y, c);
   }
 }
 
@@ -148,7 +136,7 @@ void TacBtnWnd::DrawCaption() {
   if (IsWindowEnabled(WindowHandle) && (ButtonState(WindowHandle) & BST_FOCUS) && !WndText.empty() && m &&
       m->IsValidSkinIndex(SkinData->SectionIndex) && m->Sections[size_t(SkinData->SectionIndex)].ShowFocus) {
     r = Rect(r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1);
-    FocusFrame(SkinData->CacheBitmap->Canvas()->Handle(), r);
+    Sgraphutils::FocusRect(SkinData->CacheBitmap->Canvas(), r, clBtnFace, clBtnFace);
   }
 }
 
@@ -307,18 +295,42 @@ void TacBtnWnd::acWndProc(TMessage& Message) {
 }
 
 // ---------------------------------------------------------------------------
+TBitBtn* TacBitBtnWnd::OwnerButton() const {
+  return dynamic_cast<TBitBtn*>(OwnerControl());
+}
+
 TSize TacBitBtnWnd::GlyphSize() {
+  if (TBitBtn* b = OwnerButton()) {
+    TBitmap* g = b->Glyph();
+    if (!g || g->Empty()) return TSize{0, 0};
+    return TSize{g->Width() / std::max<Integer>(1, b->NumGlyphs()), g->Height()};
+  }
   auto bmp = reinterpret_cast<HBITMAP>(SendMessageA(WindowHandle, BM_GETIMAGE, IMAGE_BITMAP, 0));
-  BITMAP b{};
-  if (!bmp || !GetObjectA(bmp, sizeof(b), &b)) return TSize{0, 0};
-  return TSize{b.bmWidth, b.bmHeight};
+  BITMAP bm{};
+  if (!bmp || !GetObjectA(bmp, sizeof(bm), &bm)) return TSize{0, 0};
+  return TSize{bm.bmWidth, bm.bmHeight};
 }
 
 Integer TacBitBtnWnd::MaxCaptionWidth() {
-  return TacBtnWnd::MaxCaptionWidth();
+  TBitBtn* b = OwnerButton();
+  if (!b) return TacBtnWnd::MaxCaptionWidth();
+  const TSize g = GlyphSize();
+  return Acbuttonwnd::OwnerMaxCaptionWidth(b->Caption().empty(), b->Width(), b->Margin(), b->Spacing(), g.cx, g.cy,
+                                           b->Layout() == blGlyphLeft || b->Layout() == blGlyphRight);
 }
 
 TRect TacBitBtnWnd::CaptionRect() {
+  if (TBitBtn* b = OwnerButton()) {
+    const TSize g = GlyphSize();
+    const TSize t = TextRectSize();
+    TPoint pos;
+    TRect text;
+    Sgraphutils::CalcButtonLayout(Rect(0, 0, WindowExtent.cx, WindowExtent.cy), TPoint(g.cx, g.cy), t,
+                                  Sgraphutils::TacGlyphLayout(b->Layout()), Sgraphutils::ataCenter, 0, 0, pos, text,
+                                  1);
+    if (CurrentState() == 2) text = Rect(text.Left + 1, text.Top + 1, text.Right + 1, text.Bottom + 1);
+    return text;
+  }
   TRect r = TacBtnWnd::CaptionRect();
   const Integer gw = GlyphSize().cx;
   if (gw > 0) r = Rect(r.Left + gw / 2 + 1, r.Top, r.Right + gw / 2 + 1, r.Bottom);
@@ -327,17 +339,62 @@ TRect TacBitBtnWnd::CaptionRect() {
 
 TRect TacBitBtnWnd::GlyphRect() {
   const TSize g = GlyphSize();
+  if (TBitBtn* b = OwnerButton()) {
+    Acbuttonwnd::TacGlyphFacts f;
+    f.Layout = Acbuttonwnd::TacGlyphLayout(b->Layout());
+    f.Width = WindowExtent.cx;
+    f.Height = WindowExtent.cy;
+    f.GlyphWidth = g.cx;
+    f.GlyphHeight = g.cy;
+    const TSize t = TextRectSize();
+    f.TextWidth = t.cx;
+    f.TextHeight = t.cy;
+    f.Spacing = b->Spacing();
+    f.TextEmpty = WndText.empty();
+    f.Pressed = CurrentState() == 2;
+    return Acbuttonwnd::GlyphRect(f);
+  }
   if (g.cx <= 0) return TRect{};
   return Acbuttonwnd::BareGlyphRect(CaptionRect().Left, g.cx, g.cy, WindowExtent.cy, Down());
 }
 
 void TacBitBtnWnd::DrawGlyph() {
-  auto bmp = reinterpret_cast<HBITMAP>(SendMessageA(WindowHandle, BM_GETIMAGE, IMAGE_BITMAP, 0));
+  TBitmap* cache = SkinData->CacheBitmap;
   const TRect r = GlyphRect();
+  if (TBitBtn* b = OwnerButton()) {
+    TBitmap* g = b->Glyph();
+    if (!g || g->Empty() || r.IsEmpty()) return;
+    if (g->PixelFormat() == pfDevice) g->SetPixelFormat(pf24bit);
+    if (b->NumGlyphs() <= 1 && g->PixelFormat() == pf32bit) {
+      // The glyph's own alpha over the painted button.
+      TacRaster src = Acrasterwin::Bits32(g);
+      TacRaster dst = Acrasterwin::Bits32(cache);
+      for (int32_t y = 0; y < src.Height(); ++y) {
+        const int32_t ty = r.Top + y;
+        if (ty < 0 || ty >= dst.Height()) continue;
+        const TRasterPixel* s = src.Row32(y);
+        TRasterPixel* d = dst.Row32(ty);
+        for (int32_t x = 0; x < src.Width(); ++x) {
+          const int32_t tx = r.Left + x;
+          if (tx < 0 || tx >= dst.Width()) continue;
+          const unsigned a = s[x].A;
+          d[tx].R = uint8_t((s[x].R * a + d[tx].R * (255 - a)) / 255);
+          d[tx].G = uint8_t((s[x].G * a + d[tx].G * (255 - a)) / 255);
+          d[tx].B = uint8_t((s[x].B * a + d[tx].B * (255 - a)) / 255);
+        }
+      }
+      return;
+    }
+    TsDisabledGlyphKind kinds;
+    kinds.Include(dgBlended);
+    Sgraphutils::DrawGlyphEx(g, cache, r, b->NumGlyphs(), b->Enabled(), kinds, CurrentState(), 0, Down(), false);
+    return;
+  }
+  auto bmp = reinterpret_cast<HBITMAP>(SendMessageA(WindowHandle, BM_GETIMAGE, IMAGE_BITMAP, 0));
   if (!bmp || r.IsEmpty()) return;
   HDC src = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(src, bmp);
-  BitBlt(SkinData->CacheBitmap->Canvas()->Handle(), r.Left, r.Top, r.Width(), r.Height(), src, 0, 0, SRCCOPY);
+  BitBlt(cache->Canvas()->Handle(), r.Left, r.Top, r.Width(), r.Height(), src, 0, 0, SRCCOPY);
   SelectObject(src, old);
   DeleteDC(src);
 }
@@ -412,7 +469,7 @@ void TacCheckBoxWnd::DrawCheckText() {
                              Scommondata::ControlIsActive(SkinData), SkinData->GetSkinManager());
   if (focused) {
     TRect f = Rect(t.Rect.Left - 1, t.Rect.Top, t.Rect.Right + 1, t.Rect.Bottom);
-    FocusFrame(canvas->Handle(), f);
+    Sgraphutils::FocusRect(canvas, f, clBtnFace, clBtnFace);
   }
 }
 

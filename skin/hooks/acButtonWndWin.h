@@ -7,6 +7,8 @@
 
 #include "skin/hooks/acSBUtilsWin.h"
 
+class TBitBtn;
+
 class TacBtnWnd : public TacMainWnd {
   MX_CLASS(TacBtnWnd, TacMainWnd)
  public:
@@ -48,6 +50,9 @@ class TacBitBtnWnd : public TacBtnWnd {
   TRect CaptionRect() override;
   Integer MaxCaptionWidth() override;
   TRect GlyphRect();
+  // The bitmap button of ours that owns the window, or null (a bare
+  // window: its BM_GETIMAGE bitmap is the glyph).
+  TBitBtn* OwnerButton() const;
 };
 
 // Check boxes, three-state boxes and radio buttons: the section's

@@ -8,6 +8,7 @@
 #include "skin/core/Smessages.h"
 #include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sCommonDataWin.h"
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
@@ -522,14 +523,23 @@ TacMainWnd* MakeEdit(HWND Wnd, TsSkinManager* Manager, const std::string& Sectio
   return System::Create<TacEditWnd>(Wnd, nullptr, Manager, Section, Repaint);
 }
 
+void RefreshEditScrollsEntry(TsCommonData* SkinData, TacScrollWnd*& Wrapper) {
+  auto* edit = dynamic_cast<TacEditWnd*>(Wrapper);
+  if (Wrapper && !edit) return;
+  Acsbutils::RefreshEditScrolls(SkinData, edit);
+  Wrapper = edit;
+}
+
 }  // namespace
 
 void Initialization() {
+  Acskincalls::Calls.RefreshEditScrolls = RefreshEditScrollsEntry;
   Acdials::RegisterWrapper(Acdials::TacWrapperKind::Edit, MakeEdit);
   Acdials::RegisterWrapper(Acdials::TacWrapperKind::ListBox, MakeEdit);
 }
 
 void Finalization() {
+  Acskincalls::Calls.RefreshEditScrolls = nullptr;
   Acdials::RegisterWrapper(Acdials::TacWrapperKind::Edit, nullptr);
   Acdials::RegisterWrapper(Acdials::TacWrapperKind::ListBox, nullptr);
 }

@@ -68,6 +68,8 @@ const std::vector<TSceneDef>& Scenes() {
       // menu line
       {"menuline", bsSizeable, all, wsNormal, fsNormal},
       // end menu line
+      // control adapter
+      {"adapter", bsSizeable, all, wsNormal, fsNormal},
       // extended borders
       {"exborders", bsSizeable, all, wsNormal, fsNormal},
       // end extended borders
@@ -114,6 +116,11 @@ TScene MakeScene(const TSceneDef& def, bool show, TRect bounds) {
     sc.Form->SetMenu(menu);
   }
   // end menu line
+  // control adapter
+  if (std::string(def.Name) == "adapter") {
+    SetAdapterLists(Sskinmanager::DefaultManager);
+    AddAdapterControls(sc.Form);
+  }
   sc.Provider = new TsSkinProvider(sc.Form);
   sc.Provider->AfterConstruction();
   if (show) {

@@ -55,4 +55,13 @@ TScene MakeScene(const TSceneDef& def, bool show = true, TRect bounds = TRect(40
 // Frees the forms of a scene (the providers go with them).
 void FreeScene(TScene& scene);
 
+// control adapter: the scene "adapter" holds one control of every kind the
+// adapter wraps (edit, memo, list box, button, bit button, check box, radio
+// button, scroll box with an edit inside) and a label, and sets the
+// manager's class-name lists for them. The wrappers come when the program
+// starts the window hooks' units.
+void SetAdapterLists(TsSkinManager* manager);
+void AddAdapterControls(TForm* form);
+// end control adapter
+
 }  // namespace Skinhost

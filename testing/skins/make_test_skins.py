@@ -701,6 +701,37 @@ def write_menuline_skin(out):
     base = ACTEST_SECTIONS.replace('[MENUITEM]\r\nHOTCOLOR=0x00C08000\r\nHOTFONTCOLOR=0x00000000\r\n', '')
     write(os.path.join(folder, 'Options.dat'), actest_form_options(sections=base + menus))
 # ---------------------------------------------------- end of menu line skin
+# ------------------------------------------------------------ check boxes
+# variants/CHECKS: ACTEST whose GLOBALINFO check images are files of their
+# own, one per check state, so that every check state and every control
+# state paints its own colour. Each is a glyph (type 2) of 3 states of
+# 10 x 10 side by side, no mask, one solid colour per state: state 0 at rest,
+# 1 focused or hot, 2 pressed. (r, g, b) by name:
+CHECK_IMAGES = [
+    ('BOXUNCHECKED', 'BOXUNCHK.BMP', [(220, 30, 30), (230, 90, 90), (160, 20, 20)]),
+    ('BOXCHECKED', 'BOXCHK.BMP', [(30, 200, 30), (90, 230, 90), (20, 140, 20)]),
+    ('BOXGRAYED', 'BOXGRAY.BMP', [(30, 30, 200), (90, 90, 230), (20, 20, 140)]),
+    ('RADIOUNCHECKED', 'RADUNCHK.BMP', [(200, 200, 30), (230, 230, 90), (140, 140, 20)]),
+    ('RADIOCHECKED', 'RADCHK.BMP', [(30, 200, 200), (90, 230, 230), (20, 140, 140)]),
+]
+CHECK_W = 10
+
+
+def checks_options():
+    old = ('BOXCHECKED=' + glyph_value((30, 0, 60, 10), 3, 0) + '\r\n'
+           'BOXUNCHECKED=' + glyph_value((30, 0, 60, 10), 3, 0) + '\r\n')
+    new = ''.join('%s=!%s!3!0!2\r\n' % (name, f) for name, f, _ in CHECK_IMAGES)
+    text = actest_options()
+    assert old in text
+    return text.replace(old, new, 1)
+
+
+def write_check_skin(out):
+    folder = os.path.join(out, 'variants', 'CHECKS')
+    write_images(folder)
+    for _, f, colours in CHECK_IMAGES:
+        write(os.path.join(folder, f), bmp24(3 * CHECK_W, CHECK_W, title_button_pixel(CHECK_W, colours)))
+    write(os.path.join(folder, 'Options.dat'), checks_options())
 
 
 # --------------------------------------------------- replacement pictures
@@ -760,6 +791,7 @@ def main_out(out):
     write_item_skin(out)
     write_menu_skin(out)
     write_menuline_skin(out)
+    write_check_skin(out)
     write_replacements(out)
     # A listing directory: folders with and without Options.dat, packed files.
     listing = os.path.join(out, 'listing')

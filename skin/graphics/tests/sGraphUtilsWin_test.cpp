@@ -157,3 +157,18 @@ TEST(FadeRect, EllipseLeavesTheCornersInTheFullColour) {
   const uint32_t mid = (255u * 127) >> 8;      // mix(white, red, 127) per channel
   EXPECT_EQ(Rgb(dst.get(), 15, 15), 0xFF0000u | mid << 8 | mid);
 }
+
+// The focus frame on a canvas: the same pixels as the portable raster form
+// (both colours, the skipped third, the pixel left of and above R).
+TEST(FocusFrameWin, CanvasGetsTheDottedFrame) {
+  auto bmp = gfxwin::Filled32(10, 10, 0xFFFFFF);
+  Sgraphutils::FocusRect(bmp->Canvas(), TRect(2, 2, 8, 8), TColor(0x0000FF), TColor(0x00FF00));
+  GdiFlush();
+  EXPECT_EQ(gfxwin::Rgb(bmp.get(), 1, 2), 0xFF0000u);  // first colour left of R
+  EXPECT_EQ(gfxwin::Rgb(bmp.get(), 2, 2), 0x00FF00u);
+  EXPECT_EQ(gfxwin::Rgb(bmp.get(), 3, 2), 0xFFFFFFu);  // every third stays
+  EXPECT_EQ(gfxwin::Rgb(bmp.get(), 2, 1), 0xFF0000u);  // and above R
+  EXPECT_EQ(gfxwin::Rgb(bmp.get(), 2, 7), 0xFF0000u);  // the side run's last write
+  EXPECT_EQ(gfxwin::Rgb(bmp.get(), 8, 7), 0x00FF00u);
+  EXPECT_EQ(gfxwin::Rgb(bmp.get(), 5, 5), 0xFFFFFFu);
+}

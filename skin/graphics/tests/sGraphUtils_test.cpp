@@ -5,6 +5,8 @@
 #include "skin/graphics/tests/RasterFill.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "classlib/rtl/Exceptions.h"
 #include "skin/graphics/sAlphaGraph.h"
@@ -280,5 +282,49 @@ TEST(Stretch, TriangleTruncatesAndFormatsFollowSource) {
     Stretch(edge, t, 13, 4, f);
     for (int x = 0; x < 4; ++x) EXPECT_LE(t.Row32(1)[x].R, 5) << x;
     for (int x = 9; x < 13; ++x) EXPECT_GE(t.Row32(1)[x].R, 200) << x;  // no wrap-around
+  }
+}
+
+// The focus frame of (2, 2, 8, 8) drawn by hand: '1' first colour, '2'
+// second, '.' untouched. The last write of a pixel wins (the side runs
+// come after the top and bottom runs), and the runs reach one pixel past
+// the left and top edges and past the right edge.
+TEST(FocusFrame, DottedPixelsInTwoColours) {
+  const char* want[10] = {
+      "..........",  //
+      "..1....1..",  //
+      ".12.12.22.",  //
+      "..........",  //
+      "..1....1..",  //
+      "..2....2..",  //
+      "..........",  //
+      ".11.12.12.",  //
+      "..2....2..",  //
+      "..........",  //
+  };
+  TacRaster r = rastertest::Filled(10, 10, 0x00FFFFFF);
+  FocusRect(r, TRect(2, 2, 8, 8), TColor(0x0000FF), TColor(0x00FF00));
+  for (int y = 0; y < 10; ++y) {
+    std::string row;
+    for (int x = 0; x < 10; ++x) {
+      const uint32_t c = r.Row32(y)[x].C() & 0xFFFFFF;
+      row += c == 0xFF0000 ? '1' : c == 0x00FF00 ? '2' : c == 0xFFFFFF ? '.' : '?';
+    }
+    EXPECT_EQ(row, want[y]) << "row " << y;
+  }
+}
+
+TEST(FocusFrame, EdgesAndEmptyRectangles) {
+  // Pixels off the raster are skipped, not written past its rows.
+  TacRaster r = rastertest::Filled(4, 4, 0x00FFFFFF);
+  FocusRect(r, TRect(0, 0, 40, 40), clBlack, clBlack);
+  EXPECT_EQ(r.Row32(0)[0].C() & 0xFFFFFF, 0u);
+  EXPECT_EQ(r.Row32(3)[3].C() & 0xFFFFFF, 0xFFFFFFu);
+  // A negative size counts as none: one pair at each corner of R only.
+  const std::vector<TacFocusPixel> px = FocusRectPixels(TRect(5, 5, 2, 2));
+  EXPECT_EQ(px.size(), 8u);
+  for (const TacFocusPixel& p : px) {
+    EXPECT_GE(p.X, 0) << p.X;
+    EXPECT_LE(p.X, 5);
   }
 }

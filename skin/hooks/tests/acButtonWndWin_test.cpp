@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "classlib/win/Buttons.h"
 #include "classlib/win/Forms.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -154,4 +156,129 @@ TEST_F(ButtonWrapTest, CheckImageByCheckState) {
   EXPECT_EQ(box->State(), 2);
   const unsigned bg = PixelAt(40, 2);
   EXPECT_EQ(PixelAt(5, top + 5), bg);
+}
+
+namespace {
+
+// The same on variants/CHECKS, whose check images differ by check state
+// and by control state (colours from the generator's CHECK_IMAGES).
+class CheckStatesTest : public ButtonWrapTest {
+ protected:
+  void SetUp() override {
+    ButtonWrapTest::SetUp();
+    manager->SetSkinDirectory(skinwin::SkinsPath("variants"));
+    manager->SetSkinName("CHECKS");
+    ASSERT_TRUE(manager->Active());
+  }
+};
+
+}  // namespace
+
+// Every check state of boxes, three-state boxes and radio buttons, at rest,
+// pressed and focused: the glyph (10 x 10 at the left, centred down) shows
+// the image of the check state in the control state's colour.
+TEST_F(CheckStatesTest, GlyphPerCheckAndControlState) {
+  struct Case {
+    const char* what;
+    DWORD style;
+    WPARAM check;
+    unsigned rest, focused, pressed;
+  };
+  const Case cases[] = {
+      {"box unchecked", BS_AUTOCHECKBOX, BST_UNCHECKED, Rgb(220, 30, 30), Rgb(230, 90, 90), Rgb(160, 20, 20)},
+      {"box checked", BS_AUTOCHECKBOX, BST_CHECKED, Rgb(30, 200, 30), Rgb(90, 230, 90), Rgb(20, 140, 20)},
+      {"three-state checked", BS_AUTO3STATE, BST_CHECKED, Rgb(30, 200, 30), Rgb(90, 230, 90), Rgb(20, 140, 20)},
+      {"three-state grayed", BS_AUTO3STATE, BST_INDETERMINATE, Rgb(30, 30, 200), Rgb(90, 90, 230),
+       Rgb(20, 20, 140)},
+      {"radio unchecked", BS_AUTORADIOBUTTON, BST_UNCHECKED, Rgb(200, 200, 30), Rgb(230, 230, 90),
+       Rgb(140, 140, 20)},
+      {"radio checked", BS_AUTORADIOBUTTON, BST_CHECKED, Rgb(30, 200, 200), Rgb(90, 230, 230), Rgb(20, 140, 140)},
+  };
+  const int top = (30 - 10) / 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Wrap<TacCheckBoxWnd>(c.style, "", "");
+    SendMessageA(button, BM_SETCHECK, c.check, 0);
+    manager->SetActiveControl(nullptr);
+    SetFocus(form->Handle());
+    EXPECT_EQ(PixelAt(0, top), c.rest);
+    EXPECT_EQ(PixelAt(9, top + 9), c.rest);
+    // Outside the glyph: not the image.
+    EXPECT_NE(PixelAt(10, top + 5), c.rest);
+    SendMessageA(button, BM_SETSTATE, TRUE, 0);
+    EXPECT_EQ(PixelAt(5, top + 5), c.pressed);
+    SendMessageA(button, BM_SETSTATE, FALSE, 0);
+    SetFocus(button);
+    EXPECT_EQ(PixelAt(5, top + 5), c.focused);
+    Acsbutils::UninitializeACWnd(button, true, false, wrapper);
+    DestroyWindow(button);
+    button = nullptr;
+  }
+}
+
+// A bitmap button of ours: the glyph comes from the control (one cell of
+// its two-cell strip, 16 x 16 of 32 x 16) and sits where its Layout says,
+// beside the centre on that side. Its lower-left pixel is the transparent
+// colour, as for the class library's own drawing.
+TEST_F(ButtonWrapTest, OwnedBitBtnGlyphFollowsTheLayout) {
+  form->Show();
+  auto* bb = new TBitBtn(form);
+  bb->SetParent(form);
+  bb->SetBounds(10, 10, 120, 60);
+  bb->SetCaption("OK");
+  const unsigned up = Rgb(17, 234, 201), other = Rgb(201, 17, 234);
+  {
+    auto* g = new TBitmap;
+    g->SetPixelFormat(pf24bit);
+    g->SetSize(32, 16);
+    HDC dc = g->Canvas()->Handle();
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const unsigned c = (x % 16 == 0 && y == 15) ? Rgb(255, 0, 255) : x < 16 ? up : other;
+        SetPixelV(dc, x, y, RGB(c >> 16, (c >> 8) & 0xFF, c & 0xFF));
+      }
+    bb->SetGlyph(g);
+    System::Free(g);
+  }
+  bb->SetNumGlyphs(2);
+  auto* data = new TsCommonData(bb, true);
+  data->SetSkinManager(manager);
+  button = bb->Handle();
+  wrapper = System::Create<TacBitBtnWnd>(button, data, manager, "", true);
+  skinwin::Pump();
+  EXPECT_EQ(static_cast<TacBitBtnWnd*>(wrapper)->OwnerButton(), bb);
+  struct Case {
+    const char* what;
+    TButtonLayout layout;
+  };
+  for (const Case& c : {Case{"left", blGlyphLeft}, Case{"right", blGlyphRight}, Case{"top", blGlyphTop},
+                        Case{"bottom", blGlyphBottom}}) {
+    SCOPED_TRACE(c.what);
+    bb->SetLayout(c.layout);
+    data->BackgroundStale = true;
+    wintest::DibPixels dib(120, 60);
+    SendMessageA(button, WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_CLIENT | PRF_NONCLIENT);
+    int l = 120, t = 60, r = -1, b = -1, others = 0;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 120; ++x) {
+        const unsigned p = dib.At(x, y);
+        others += p == other;
+        if (p != up) continue;
+        l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
+      }
+    EXPECT_EQ(others, 0);
+    ASSERT_GE(r, 0) << "no glyph painted";
+    EXPECT_EQ(r - l + 1, 16);
+    EXPECT_EQ(b - t + 1, 16);
+    const int cx = (l + r) / 2, cy = (t + b) / 2;
+    switch (c.layout) {
+      case blGlyphLeft: EXPECT_LT(cx, 60); break;
+      case blGlyphRight: EXPECT_GT(cx, 60); break;
+      case blGlyphTop: EXPECT_LT(cy, 30); break;
+      case blGlyphBottom: EXPECT_GT(cy, 30); break;
+    }
+  }
+  Acsbutils::UninitializeACWnd(button, true, false, wrapper);
+  button = nullptr;
+  System::Free(data);
 }

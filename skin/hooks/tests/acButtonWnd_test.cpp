@@ -31,6 +31,16 @@ TEST(ButtonState, PressedBeforeDisabledBeforeFocusBeforeDefault) {
   for (const Case& c : cases) EXPECT_EQ(ButtonState(c.f), c.want) << c.what;
 }
 
+// A bitmap button of ours: both margins off its width, and the glyph with
+// the spacing when it sits beside the caption (a glyph of height 0 is none).
+TEST(ButtonCaption, OwnerBitBtnWidth) {
+  EXPECT_EQ(OwnerMaxCaptionWidth(true, 75, 4, 4, 16, 16, true), 0);
+  EXPECT_EQ(OwnerMaxCaptionWidth(false, 75, 4, 4, 16, 16, true), 75 - 8 - 20);
+  EXPECT_EQ(OwnerMaxCaptionWidth(false, 75, 4, 4, 16, 16, false), 75 - 8);
+  EXPECT_EQ(OwnerMaxCaptionWidth(false, 75, 4, 4, 16, 0, true), 75 - 8);
+  EXPECT_EQ(OwnerMaxCaptionWidth(false, 75, -1, 4, 0, 0, true), 77);
+}
+
 TEST(ButtonCaption, WidthAndCentredRectangle) {
   EXPECT_EQ(MaxCaptionWidth(true, 16, 75), 0);
   EXPECT_EQ(MaxCaptionWidth(false, 16, 75), 59);

@@ -12,6 +12,7 @@
 #include "classlib/win/StdCtrls.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/tests/WinCoreTestUtil.h"
 #include "skin/hooks/acDialsWin.h"
@@ -257,4 +258,21 @@ TEST_F(EditOwnerTest, RefreshEditScrollsMakesKeepsAndReplaces) {
   EXPECT_FALSE(w->Detached);
   EXPECT_EQ(Acsbutils::WrapperOf(memo->Handle()), w);
   wrapper = w;
+}
+
+// The same through the call table, as the skinned controls below the hooks
+// reach it: made, and freed (the memo's own procedure back) once the skin
+// data is no longer skinned.
+TEST_F(EditOwnerTest, RefreshEditScrollsThroughTheCallTable) {
+  TMemo* memo = Make<TMemo>();
+  ASSERT_NE(Acskincalls::Calls.RefreshEditScrolls, nullptr);
+  TacScrollWnd* w = nullptr;
+  Acskincalls::Calls.RefreshEditScrolls(data, w);
+  ASSERT_TRUE(::Is<TacEditWnd>(w));
+  EXPECT_EQ(Acsbutils::WrapperOf(memo->Handle()), w);
+  data->SetSkinSection("");
+  ASSERT_FALSE(data->Skinned());
+  Acskincalls::Calls.RefreshEditScrolls(data, w);
+  EXPECT_EQ(w, nullptr);
+  EXPECT_EQ(Acsbutils::WrapperOf(memo->Handle()), nullptr);
 }

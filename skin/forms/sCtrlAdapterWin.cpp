@@ -1,0 +1,373 @@
+#include "skin/forms/sCtrlAdapterWin.h"
+
+#include "classlib/rtl/System.h"
+#include "classlib/win/Buttons.h"
+#include "classlib/win/Controls.h"
+#include "classlib/win/Forms.h"
+#include "classlib/win/StdCtrls.h"
+#include "skin/core/sCommonDataWin.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/sSkinProviderWin.h"
+
+using namespace Sctrladapter;
+
+namespace Sctrladapter {
+
+TacAdapterEntries Entries;
+
+bool CtrlIsReadyForHook(TWinControl* Control) {
+  return Control && Control->HandleAllocated();
+}
+
+TacClassLists ClassLists(TsSkinManager* Manager) {
+  TacClassLists lists;
+  if (!Manager) return lists;
+  for (int k = 0; k < KindCount; ++k)
+    if (TStringList* l = Manager->ThirdPartyClassLists[size_t(k)]) lists[size_t(k)] = SplitNames(l->Text());
+  return lists;
+}
+
+}  // namespace Sctrladapter
+
+namespace {
+
+constexpr Integer AdapterKindCode = 230;
+
+bool AlreadySkinned(TWinControl* c) {
+  return c->HandleAllocated() && Svclutils::SendAMessage(c->Handle(), 7) != 0;
+}
+
+TacSort SortOf(TComponent* c) {
+  if (dynamic_cast<TCustomLabel*>(c)) return TacSort::Label;
+  if (dynamic_cast<TSpeedButton*>(c)) return TacSort::SpeedButton;
+  if (dynamic_cast<TGraphicControl*>(c)) return TacSort::OtherGraphic;
+  if (dynamic_cast<TFrame*>(c)) return TacSort::Frame;
+  if (dynamic_cast<TForm*>(c)) return TacSort::Form;
+  return TacSort::Other;
+}
+
+// Transparent, in the skin's font colour.
+void SkinLabel(TControl* l) {
+  TControlStyle cs = l->ControlStyle();
+  cs.Exclude(csOpaque);
+  l->SetControlStyle(cs);
+  if (TsSkinManager* m = Sskinmanager::DefaultManager) l->Font()->SetColor(m->GetGlobalFontColor());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+TacAdapterItem::TacAdapterItem() {
+  SkinData = new TsCommonData(this, true);
+  SkinData->KindCode = AdapterKindCode;
+}
+
+TacAdapterItem::~TacAdapterItem() {
+  FreeWrapper();
+  delete SkinData;
+  SkinData = nullptr;
+}
+
+bool TacAdapterItem::WrapperDetached() const {
+  return Wrapper && Entries.WrapperDetached && Entries.WrapperDetached(Wrapper);
+}
+
+void TacAdapterItem::FreeWrapper() {
+  // Out of the item first: freeing gives the window its procedure back,
+  // which may send messages that reach the adapter again.
+  TObject* w = Wrapper;
+  Wrapper = nullptr;
+  Kind = -1;
+  System::Free(w);
+}
+
+void TacAdapterItem::DoHook(TWinControl* Control) {
+  if (!Control || Control->Tag() == TagNoSkin || !CtrlIsReadyForHook(Control) || !Control->Parent() ||
+      AlreadySkinned(Control))
+    return;
+  Ctrl = Control;
+  SkinData->HostControl = Control;
+  SkinData->HostObject = Control;
+  TsSkinManager* m = SkinData->GetSkinManager();
+  if (!m) return;
+  const int kind = KindOfClass(Control->ClassName(), Adapter ? Adapter->Lists() : ClassLists(m));
+  if (!KindMakesWrapper(kind) || !Entries.CreateWrapper) return;
+  Wrapper = Entries.CreateWrapper(kind, Control, SkinData, m, WrapperSection(kind, SkinData->SkinSection()));
+  if (Wrapper) Kind = kind;
+}
+
+// ---------------------------------------------------------------------------
+TacGraphItem::TacGraphItem() {
+  SkinData = new TsCommonData(this, true);
+  SkinData->KindCode = AdapterKindCode;
+}
+
+TacGraphItem::~TacGraphItem() {
+  FreeHandler();
+  delete SkinData;
+  SkinData = nullptr;
+}
+
+bool TacGraphItem::HandlerDetached() const {
+  return Handler && Entries.HandlerDetached && Entries.HandlerDetached(Handler);
+}
+
+void TacGraphItem::FreeHandler() {
+  TObject* h = Handler;
+  Handler = nullptr;
+  System::Free(h);
+}
+
+void TacGraphItem::DoHook(TControl* Control) {
+  if (!Control || Control->Tag() == TagNoSkin) return;
+  Ctrl = Control;
+  SkinData->HostControl = Control;
+  SkinData->HostObject = Control;
+  if (Entries.CreateSpeedButtonHandler)
+    Handler = Entries.CreateSpeedButtonHandler(Control, SkinData, SkinData->GetSkinManager(), SkinData->SkinSection());
+}
+
+// ---------------------------------------------------------------------------
+TacCtrlAdapter::TacCtrlAdapter(TsSkinProvider* AProvider) : Provider(AProvider) {}
+
+TacCtrlAdapter::~TacCtrlAdapter() {
+  CleanItems();
+  RemoveAllItems();
+}
+
+void TacCtrlAdapter::AfterConstruction() {
+  TPersistent::AfterConstruction();
+}
+
+TsSkinManager* TacCtrlAdapter::Manager() const {
+  return Provider ? Provider->Manager() : Sskinmanager::DefaultManager;
+}
+
+const TacClassLists& TacCtrlAdapter::Lists() {
+  if (!listsHeld_) lists_ = ClassLists(Manager());
+  return lists_;
+}
+
+bool TacCtrlAdapter::AskItemEvent(TComponent* Item, std::string& Section) {
+  bool can = true;
+  if (Provider && Provider->OnSkinItem) Provider->OnSkinItem(Item, can, Section);
+  return can;
+}
+
+bool TacCtrlAdapter::IsControlSupported(TComponent* Component) {
+  if (!Component) return false;
+  TacControlFacts f;
+  f.Sort = SortOf(Component);
+  f.ClassName = Component->ClassName();
+  f.Tag = Component->Tag();
+  if (auto* w = dynamic_cast<TWinControl*>(Component)) {
+    f.Windowed = true;
+    f.HandleAllocated = w->HandleAllocated();
+    f.AlreadySkinned = f.HandleAllocated && AlreadySkinned(w);
+  }
+  const TacSupport s = Supported(f, Lists());
+  if (s.Result != TacSupport::AskEvent) return s.Result == TacSupport::Yes;
+  std::string section = s.Section;
+  return AskItemEvent(Component, section);
+}
+
+TacAdapterItem* TacCtrlAdapter::GetItem(Integer Index) {
+  return Index >= 0 && Index < Count() ? Items[size_t(Index)] : nullptr;
+}
+
+TsCommonData* TacCtrlAdapter::GetCommonData(Integer) {
+  return nullptr;
+}
+
+Integer TacCtrlAdapter::IndexOf(TWinControl* Control) const {
+  for (size_t i = 0; i < Items.size(); ++i)
+    if (Items[i] && Items[i]->Ctrl == Control) return Integer(i);
+  return -1;
+}
+
+void TacCtrlAdapter::AddNewItem(TWinControl* Control) {
+  AddNewItem(Control, DefaultSection);
+}
+
+void TacCtrlAdapter::AddNewItem(TWinControl* Control, const std::string& SkinSection) {
+  if (!Control || !MayAdd(Control->Tag(), Control->Parent() != nullptr, AlreadySkinned(Control))) return;
+  std::string section = SkinSection;
+  if (!AskItemEvent(Control, section)) return;
+  switch (AddRoute(SortOf(Control))) {
+    case TacAddRoute::Skip:
+      return;
+    case TacAddRoute::FrameAdapter:
+      if (Entries.CreateFrameAdapter) Entries.CreateFrameAdapter(Control);
+      return;
+    case TacAddRoute::FormProvider: {
+      auto* form = static_cast<TForm*>(Control);
+      auto* sp = new TsSkinProvider(form, true);
+      sp->SkinData->SetSkinSection(NestedFormSection(section));
+      sp->PrepareForm();
+      if (form->HandleAllocated()) Sskinprovider::InitDwm(form->Handle(), true, false);
+      return;
+    }
+    case TacAddRoute::Item:
+      break;
+  }
+  const Integer at = IndexOf(Control);
+  TacAdapterItem* item = at >= 0 ? Items[size_t(at)] : nullptr;
+  if (!item) {
+    item = new TacAdapterItem;
+    item->Adapter = this;
+    item->Ctrl = Control;
+    if (TsSkinManager* m = Manager()) item->SkinData->SetSkinManager(m);
+    Items.push_back(item);
+  }
+  item->SkinData->SetSkinSection(section);
+  switch (ItemStep(at >= 0, item->Wrapper != nullptr, item->WrapperDetached())) {
+    case TacItemStep::Keep:
+      return;
+    case TacItemStep::Rehook:
+      item->FreeWrapper();
+      if (Control->Parent()) item->DoHook(Control);
+      return;
+    case TacItemStep::Hook:
+      if (Control->Parent()) item->DoHook(Control);
+      if (!item->Wrapper) {
+        // The new item is the last one, unless hooking added others.
+        for (size_t i = Items.size(); i-- > 0;)
+          if (Items[i] == item) {
+            Items.erase(Items.begin() + std::ptrdiff_t(i));
+            break;
+          }
+        delete item;
+      }
+      return;
+  }
+}
+
+void TacCtrlAdapter::AddNewItem(TSpeedButton* SpeedButton) {
+  if (!SpeedButton || SpeedButton->Tag() == TagNoSkin || !SpeedButton->Parent() ||
+      Svclutils::SendAMessage(SpeedButton, 7) == 1)
+    return;
+  std::string section = "SPEEDBUTTON";
+  if (!AskItemEvent(SpeedButton, section)) return;
+  TacGraphItem* item = nullptr;
+  for (TacGraphItem* g : GraphItems)
+    if (g && g->Ctrl == SpeedButton) item = g;
+  const bool existed = item != nullptr;
+  if (!item) {
+    item = new TacGraphItem;
+    item->Adapter = this;
+    item->Ctrl = SpeedButton;
+    if (TsSkinManager* m = Manager()) item->SkinData->SetSkinManager(m);
+    GraphItems.push_back(item);
+  }
+  item->SkinData->SetSkinSection(SpeedButtonSection(SpeedButton->Flat()));
+  if (existed) {
+    if (item->Handler && item->HandlerDetached()) {
+      item->FreeHandler();
+      item->DoHook(SpeedButton);
+    }
+    return;
+  }
+  if (SpeedButton->Parent()) item->DoHook(SpeedButton);
+  if (!item->Handler) {
+    for (size_t i = GraphItems.size(); i-- > 0;)
+      if (GraphItems[i] == item) {
+        GraphItems.erase(GraphItems.begin() + std::ptrdiff_t(i));
+        break;
+      }
+    delete item;
+  }
+}
+
+void TacCtrlAdapter::RemoveItem(Integer Index) {
+  RemoveAt(Items, Index, [](TacAdapterItem* i) { delete i; });
+}
+
+void TacCtrlAdapter::CleanItems() {
+  Sctrladapter::CleanItems(
+      Items, [](TacAdapterItem* i) { return i->Wrapper && !i->WrapperDetached(); },
+      [](TacAdapterItem* i) { delete i; });
+  Sctrladapter::CleanItems(
+      GraphItems, [](TacGraphItem* i) { return i->Handler && !i->HandlerDetached(); },
+      [](TacGraphItem* i) { delete i; });
+}
+
+void TacCtrlAdapter::RemoveAllItems() {
+  if (Sskinprovider::bRemoving) return;
+  Sskinprovider::bRemoving = true;
+  RemoveAll(Items, [](TacAdapterItem* i) { delete i; });
+  const bool terminating = Forms::Application && Forms::Application->Terminated();
+  RemoveAll(GraphItems, [terminating](TacGraphItem* i) {
+    // On the way out the button's procedure is left as it is.
+    if (terminating) i->Ctrl = nullptr;
+    delete i;
+  });
+  Sskinprovider::bRemoving = false;
+}
+
+void TacCtrlAdapter::WndProc(TMessage& Message) {
+  // By index: a control answering may make the adapter drop items.
+  for (size_t i = 0; i < Items.size(); ++i) {
+    TacAdapterItem* item = Items[i];
+    if (!item || !item->Wrapper || item->WrapperDetached() || !item->Ctrl || !item->Ctrl->Parent() ||
+        !item->Ctrl->HandleAllocated())
+      continue;
+    SendMessageA(item->Ctrl->Handle(), Message.Msg, Message.WParam, Message.LParam);
+  }
+}
+
+void TacCtrlAdapter::AddAllItems(TWinControl* Control) {
+  if (Sskinprovider::bFlag) return;
+  TsSkinManager* m = Manager();
+  if (!m || !m->SkinningRules().Contains(srThirdParty)) return;
+  Sskinprovider::bFlag = true;
+  TWinControl* container = Control ? Control : (Provider ? Provider->Form() : nullptr);
+  if (!container) {
+    Sskinprovider::bFlag = false;
+    return;
+  }
+  CleanItems();
+  // The lists hold for the whole scan (the outermost call reads them).
+  const bool outer = !listsHeld_;
+  if (outer) {
+    lists_ = ClassLists(m);
+    listsHeld_ = true;
+  }
+  auto descend = [this](TComponent* c) {
+    auto* w = dynamic_cast<TWinControl*>(c);
+    if (w && w->HandleAllocated() && w->Parent()) {
+      Sskinprovider::bFlag = false;
+      AddAllItems(w);
+      // Later siblings are scanned with the flag up again.
+      Sskinprovider::bFlag = true;
+    }
+  };
+  // Components may be freed while wrapping (rare): re-read the count.
+  for (Integer i = 0; i < container->ComponentCount(); ++i) {
+    TComponent* c = container->Components(i);
+    if (IsControlSupported(c)) {
+      if (auto* w = dynamic_cast<TWinControl*>(c)) {
+        AddNewItem(w, "");
+      } else if (auto* l = dynamic_cast<TCustomLabel*>(c)) {
+        if (LabelTakesSkin(TacLabelPass::Components, Svclutils::IsClassNamed(l, "TsCustomLabel"), l->Tag()))
+          SkinLabel(l);
+      }
+    }
+    descend(c);
+  }
+  for (Integer i = 0; i < container->ControlCount(); ++i) {
+    TControl* c = container->Controls(i);
+    if (IsControlSupported(c)) {
+      if (auto* w = dynamic_cast<TWinControl*>(c)) {
+        AddNewItem(w, "");
+      } else if (auto* l = dynamic_cast<TLabel*>(c)) {
+        if (LabelTakesSkin(TacLabelPass::Controls, false, l->Tag())) SkinLabel(l);
+      } else if (auto* b = dynamic_cast<TSpeedButton*>(c)) {
+        AddNewItem(b);
+      }
+    }
+    descend(c);
+  }
+  if (outer) listsHeld_ = false;
+  Sskinprovider::bFlag = false;
+}

@@ -1,0 +1,130 @@
+// The control adapter of a skinned form: finds the form's controls that are
+// not skinned controls themselves, decides by class name which wrapper each
+// gets (the manager's ThirdParty lists) and keeps one item per control, so
+// that nothing is wrapped twice and items whose window went are dropped.
+// Plain labels become transparent in the skin's font colour.
+//
+// The wrappers live in the window hooks above this layer: the hooks lend
+// their factories through Sctrladapter::Entries at start-up. A kind they do
+// not make (yet) gets no item; a later scan picks it up once they do.
+#pragma once
+
+#include "classlib/win/Win32.h"
+
+#include <string>
+#include <vector>
+
+#include "classlib/rtl/Classes.h"
+#include "skin/forms/sCtrlAdapter.h"
+
+class TsSkinProvider;
+class TsCommonData;
+class TsSkinManager;
+class TControl;
+class TWinControl;
+class TSpeedButton;
+class TacCtrlAdapter;
+struct TMessage;
+
+// One hooked windowed control.
+class TacAdapterItem : public TPersistent {
+  MX_CLASS(TacAdapterItem, TPersistent)
+ public:
+  TacAdapterItem();
+  ~TacAdapterItem() override;
+  virtual void DoHook(TWinControl* Control);
+  // The wrapper sits on a window that is gone.
+  bool WrapperDetached() const;
+  void FreeWrapper();
+
+  TWinControl* Ctrl = nullptr;
+  TsCommonData* SkinData = nullptr;  // owned
+  TacCtrlAdapter* Adapter = nullptr;
+  TObject* Wrapper = nullptr;  // owned; null while none is attached
+  int Kind = -1;               // the kind it was wrapped as
+};
+
+// One hooked speed button.
+class TacGraphItem : public TPersistent {
+  MX_CLASS(TacGraphItem, TPersistent)
+ public:
+  TacGraphItem();
+  ~TacGraphItem() override;
+  virtual void DoHook(TControl* Control);
+  bool HandlerDetached() const;
+  void FreeHandler();
+
+  TControl* Ctrl = nullptr;
+  TsCommonData* SkinData = nullptr;  // owned
+  TacCtrlAdapter* Adapter = nullptr;
+  TObject* Handler = nullptr;  // owned; null while none
+};
+
+class TacCtrlAdapter : public TPersistent {
+  MX_CLASS(TacCtrlAdapter, TPersistent)
+ public:
+  explicit TacCtrlAdapter(TsSkinProvider* AProvider);
+  ~TacCtrlAdapter() override;
+  void AfterConstruction() override;
+
+  virtual bool IsControlSupported(TComponent* Component);
+  virtual TacAdapterItem* GetItem(Integer Index);
+  virtual TsCommonData* GetCommonData(Integer Index);
+  virtual void AddNewItem(TSpeedButton* SpeedButton);
+  virtual void AddNewItem(TWinControl* Control);
+  virtual void AddNewItem(TWinControl* Control, const std::string& SkinSection);
+  virtual void RemoveItem(Integer Index);
+  // Passes a message to every hooked control whose wrapper is live.
+  virtual void WndProc(TMessage& Message);
+
+  // Hooks every supported control of Control (null: the provider's form)
+  // and of its windowed descendants.
+  void AddAllItems(TWinControl* Control = nullptr);
+  void CleanItems();
+  void RemoveAllItems();
+  Integer IndexOf(TWinControl* Control) const;
+  Integer Count() const { return Integer(Items.size()); }
+
+  std::string DefaultSection;
+  std::vector<TacAdapterItem*> Items;
+  std::vector<TacGraphItem*> GraphItems;
+  TsSkinProvider* Provider = nullptr;
+
+  TsSkinManager* Manager() const;
+  // The manager's lists; read once per scan.
+  const Sctrladapter::TacClassLists& Lists();
+
+ private:
+  Sctrladapter::TacClassLists lists_;
+  bool listsHeld_ = false;
+  // The provider's OnSkinItem: CanBeAdded after the call (true unassigned).
+  bool AskItemEvent(TComponent* Item, std::string& Section);
+};
+
+namespace Sctrladapter {
+
+// What the window hooks lend the adapter; every entry starts null and the
+// hooks' start-up sets them.
+struct TacAdapterEntries {
+  // The wrapper of a kind for a control with the item's skin data; null when
+  // the kind has no wrapper (yet).
+  TObject* (*CreateWrapper)(int Kind, TWinControl* Control, TsCommonData* SkinData, TsSkinManager* Manager,
+                            const std::string& Section) = nullptr;
+  // The wrapper's window was destroyed under it.
+  bool (*WrapperDetached)(TObject* Wrapper) = nullptr;
+  // The handler of a speed button; null: speed buttons stay as they are.
+  TObject* (*CreateSpeedButtonHandler)(TControl* Button, TsCommonData* SkinData, TsSkinManager* Manager,
+                                       const std::string& Section) = nullptr;
+  bool (*HandlerDetached)(TObject* Handler) = nullptr;
+  // Puts a frame adapter (owned by the frame) on a nested frame; null: the
+  // frame is left alone.
+  void (*CreateFrameAdapter)(TWinControl* Frame) = nullptr;
+};
+extern TacAdapterEntries Entries;
+
+// The control's window exists.
+bool CtrlIsReadyForHook(TWinControl* Control);
+// The manager's lists, in kind order.
+TacClassLists ClassLists(TsSkinManager* Manager);
+
+}  // namespace Sctrladapter

@@ -1,0 +1,310 @@
+// The control adapter on a skinned form under Wine: each listed control gets
+// the wrapper of its kind (asked of the window with the skin command and of
+// the adapter's items), nothing is wrapped twice, the rule switch keeps the
+// adapter out, a freed or re-created control's item goes, and plain labels
+// paint transparent in the skin's font colour.
+#include "skin/forms/sCtrlAdapterWin.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "classlib/win/Buttons.h"
+#include "classlib/win/ExtCtrls.h"
+#include "classlib/win/Mask.h"
+#include "classlib/win/Forms.h"
+#include "classlib/win/StdCtrls.h"
+#include "skin/core/Smessages.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/sSkinProviderWin.h"
+#include "skin/hooks/acButtonWndWin.h"
+#include "skin/hooks/acEditWndWin.h"
+#include "skin/hooks/acSBUtilsBoxWin.h"
+#include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/WinPixels.h"
+
+namespace {
+
+// The lists a program sets: each kind the adapter wraps today.
+void SetLists(TsSkinManager* m) {
+  const char* lists[Sctrladapter::KindCount] = {};
+  lists[Sctrladapter::kindEdit] = "TEdit\r\nTMemo\r\nTListBox";
+  lists[Sctrladapter::kindButton] = "TButton";
+  lists[Sctrladapter::kindBitBtn] = "TBitBtn";
+  lists[Sctrladapter::kindCheckBox] = "TCheckBox\r\nTRadioButton";
+  lists[Sctrladapter::kindScrollControl] = "TScrollBox";
+  for (int k = 0; k < Sctrladapter::KindCount; ++k)
+    m->ThirdPartyClassLists[size_t(k)]->SetText(lists[k] ? lists[k] : " ");
+}
+
+LRESULT AskSkinned(TWinControl* c) {
+  return Svclutils::SendAMessage(c->Handle(), Smessages::accQuerySkinned);
+}
+
+class AdapterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager = Skinhost::MakeManager();
+    ASSERT_NE(manager, nullptr);
+    SetLists(manager);
+    form = new TForm(Forms::Application, 1);
+    form->AfterConstruction();
+    form->SetBounds(40, 40, 520, 400);
+    form->HandleNeeded();
+  }
+  void TearDown() override {
+    System::Free(form);
+    System::Free(manager);
+    Skinhost::Pump();
+  }
+  template <class T>
+  T* Add(int x, int y, int w, int h, TWinControl* parent = nullptr) {
+    auto* c = new T(form);
+    c->SetParent(parent ? parent : form);
+    c->SetBounds(x, y, w, h);
+    return c;
+  }
+  // The form's provider: the one the window hook gave it, else a new one.
+  TsSkinProvider* Provider() {
+    auto* p = reinterpret_cast<TsSkinProvider*>(SendMessageA(form->Handle(), Smessages::SM_ALPHACMD,
+                                                             Smessages::MakeAlphaWParam(4), 0));
+    if (!p) {
+      p = new TsSkinProvider(form);
+      p->AfterConstruction();
+    }
+    return p;
+  }
+  void ShowSkinned() {
+    provider = Provider();
+    form->Show();
+    Skinhost::Pump();
+    ASSERT_NE(provider->CtrlAdapter, nullptr);
+  }
+  TacAdapterItem* ItemOf(TWinControl* c) {
+    TacCtrlAdapter* a = provider->CtrlAdapter;
+    return a->GetItem(a->IndexOf(c));
+  }
+  TsSkinManager* manager = nullptr;
+  TForm* form = nullptr;
+  TsSkinProvider* provider = nullptr;
+};
+
+}  // namespace
+
+// One control of every kind the adapter handles: each gets its own
+// wrapper kind on its window; unlisted and derived classes stay plain.
+TEST_F(AdapterTest, EveryKindGetsItsWrapper) {
+  auto* edit = Add<TEdit>(10, 10, 120, 24);
+  auto* memo = Add<TMemo>(10, 40, 120, 60);
+  auto* list = Add<TListBox>(10, 110, 120, 60);
+  auto* button = Add<TButton>(150, 10, 90, 28);
+  auto* bitbtn = Add<TBitBtn>(150, 45, 90, 28);
+  auto* check = Add<TCheckBox>(150, 80, 120, 20);
+  auto* radio = Add<TRadioButton>(150, 105, 120, 20);
+  auto* box = Add<TScrollBox>(280, 10, 200, 150);
+  // Inside the scroll box: reached through the descent.
+  auto* inner = Add<TEdit>(10, 10, 100, 24, box);
+  // Not listed: a derived class and a plain panel.
+  auto* masked = Add<TMaskEdit>(10, 200, 120, 24);
+  auto* panel = Add<TPanel>(150, 200, 120, 40);
+  ShowSkinned();
+
+  struct Case {
+    const char* What;
+    TWinControl* Control;
+    bool (*IsKind)(TObject*);
+  };
+  const Case cases[] = {
+      {"edit", edit, [](TObject* w) { return Is<TacEditWnd>(w); }},
+      {"memo", memo, [](TObject* w) { return Is<TacEditWnd>(w); }},
+      {"list box", list, [](TObject* w) { return Is<TacEditWnd>(w); }},
+      {"button", button, [](TObject* w) { return Is<TacBtnWnd>(w) && !Is<TacBitBtnWnd>(w); }},
+      {"bit button", bitbtn, [](TObject* w) { return Is<TacBitBtnWnd>(w); }},
+      {"check box", check, [](TObject* w) { return Is<TacCheckBoxWnd>(w); }},
+      {"radio", radio, [](TObject* w) { return Is<TacCheckBoxWnd>(w); }},
+      {"scroll box", box, [](TObject* w) { return Is<TacScrollBoxWnd>(w); }},
+      {"edit in the scroll box", inner, [](TObject* w) { return Is<TacEditWnd>(w); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TacAdapterItem* item = ItemOf(c.Control);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->Wrapper, nullptr);
+    EXPECT_TRUE(c.IsKind(item->Wrapper)) << item->Wrapper->ClassName();
+    // The window itself answers as skinned, through that wrapper.
+    EXPECT_EQ(AskSkinned(c.Control), 1);
+    EXPECT_EQ(static_cast<TObject*>(Acsbutils::WrapperOf(c.Control->Handle())), item->Wrapper);
+    // The item's skin data is the wrapper's, bound to the control.
+    EXPECT_EQ(static_cast<TacMainWnd*>(item->Wrapper)->SkinData, item->SkinData);
+    EXPECT_EQ(item->SkinData->HostControl, c.Control);
+  }
+  EXPECT_EQ(provider->CtrlAdapter->Count(), Integer(std::size(cases)));
+  for (TWinControl* plain : {static_cast<TWinControl*>(masked), static_cast<TWinControl*>(panel)}) {
+    EXPECT_EQ(provider->CtrlAdapter->IndexOf(plain), -1) << plain->ClassName();
+    EXPECT_EQ(AskSkinned(plain), 0) << plain->ClassName();
+  }
+  // The scroll-control kind's own section.
+  EXPECT_EQ(ItemOf(box)->SkinData->SkinSection(), "PANEL_LOW");
+}
+
+// Scanning again, by every way the provider does, wraps nothing twice.
+TEST_F(AdapterTest, NothingIsWrappedTwice) {
+  auto* edit = Add<TEdit>(10, 10, 120, 24);
+  auto* button = Add<TButton>(150, 10, 90, 28);
+  ShowSkinned();
+  TacCtrlAdapter* a = provider->CtrlAdapter;
+  ASSERT_EQ(a->Count(), 2);
+  TObject* editWrapper = ItemOf(edit)->Wrapper;
+  TObject* buttonWrapper = ItemOf(button)->Wrapper;
+  const std::string editSection = ItemOf(edit)->SkinData->SkinSection();
+  const std::string buttonSection = ItemOf(button)->SkinData->SkinSection();
+  EXPECT_EQ(editSection, "EDIT");
+  EXPECT_EQ(buttonSection, "BUTTON");
+  a->AddAllItems(nullptr);
+  SendMessageA(form->Handle(), Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(25), 0);
+  SendMessageA(form->Handle(), Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(3), LPARAM(manager));
+  a->AddNewItem(edit);
+  Skinhost::Pump();
+  EXPECT_EQ(provider->CtrlAdapter, a);
+  EXPECT_EQ(a->Count(), 2);
+  EXPECT_EQ(ItemOf(edit)->Wrapper, editWrapper);
+  EXPECT_EQ(ItemOf(button)->Wrapper, buttonWrapper);
+  // A scan proposes no section: the wrappers keep theirs.
+  EXPECT_EQ(ItemOf(edit)->SkinData->SkinSection(), editSection);
+  EXPECT_EQ(ItemOf(button)->SkinData->SkinSection(), buttonSection);
+}
+
+// Without the third-party rule the adapter takes nothing, not even labels.
+TEST_F(AdapterTest, RuleOffTakesNothing) {
+  TacSkinningRules rules = manager->SkinningRules();
+  rules.Exclude(srThirdParty);
+  manager->SetFSkinningRules(rules);
+  auto* edit = Add<TEdit>(10, 10, 120, 24);
+  auto* label = new TLabel(form);
+  label->SetParent(form);
+  label->SetTransparent(false);
+  const TColor before = label->Font()->Color();
+  ShowSkinned();
+  provider->CtrlAdapter->AddAllItems(nullptr);
+  EXPECT_EQ(provider->CtrlAdapter->Count(), 0);
+  EXPECT_EQ(AskSkinned(edit), 0);
+  EXPECT_FALSE(label->Transparent());
+  EXPECT_EQ(label->Font()->Color(), before);
+}
+
+// A freed control's item goes at the next scan; a control whose window was
+// made anew gets a new wrapper on the new window.
+TEST_F(AdapterTest, GoneWindowsLoseTheirItems) {
+  auto* edit = Add<TEdit>(10, 10, 120, 24);
+  auto* button = Add<TButton>(150, 10, 90, 28);
+  ShowSkinned();
+  TacCtrlAdapter* a = provider->CtrlAdapter;
+  ASSERT_EQ(a->Count(), 2);
+  System::Free(edit);
+  Skinhost::Pump();
+  a->AddAllItems(nullptr);
+  EXPECT_EQ(a->Count(), 1);
+  EXPECT_EQ(a->IndexOf(edit), -1);
+  ASSERT_NE(ItemOf(button), nullptr);
+
+  const HWND old = button->Handle();
+  TObject* oldWrapper = ItemOf(button)->Wrapper;
+  button->RecreateWnd();
+  button->HandleNeeded();
+  Skinhost::Pump();
+  ASSERT_NE(button->Handle(), old);
+  a->AddAllItems(nullptr);
+  TacAdapterItem* item = ItemOf(button);
+  ASSERT_NE(item, nullptr);
+  ASSERT_NE(item->Wrapper, nullptr);
+  EXPECT_EQ(AskSkinned(button), 1);
+  EXPECT_EQ(static_cast<TObject*>(Acsbutils::WrapperOf(button->Handle())), item->Wrapper);
+  EXPECT_FALSE(static_cast<TacMainWnd*>(item->Wrapper)->Detached);
+  // The new wrapper paints from the button's section, as the first did.
+  EXPECT_EQ(item->SkinData->SkinSection(), "BUTTON");
+  (void)oldWrapper;
+}
+
+// The adapter going (skin removed) gives every window back.
+TEST_F(AdapterTest, RemovedAdapterGivesTheWindowsBack) {
+  auto* edit = Add<TEdit>(10, 10, 120, 24);
+  auto* check = Add<TCheckBox>(150, 10, 120, 20);
+  ShowSkinned();
+  ASSERT_EQ(AskSkinned(edit), 1);
+  provider->AdapterRemove();
+  EXPECT_EQ(provider->CtrlAdapter, nullptr);
+  EXPECT_EQ(AskSkinned(edit), 0);
+  EXPECT_EQ(AskSkinned(check), 0);
+  EXPECT_EQ(Acsbutils::WrapperOf(edit->Handle()), nullptr);
+  // The controls still work through their own procedures.
+  edit->SetText("after");
+  EXPECT_EQ(edit->Text(), "after");
+}
+
+// A plain label turns transparent in the skin's font colour: where it
+// stands the form's own colour shows (FORMS: the active FORM's HOTCOLOR
+// 0x00A08060),
+// and its text is painted in GLOBALINFO's FONTCOLOR, not the label's own.
+TEST_F(AdapterTest, LabelsTakeTheSkin) {
+  auto* label = new TLabel(form);
+  label->SetParent(form);
+  label->SetAutoSize(false);
+  label->SetBounds(20, 20, 300, 60);
+  label->SetTransparent(false);
+  label->SetColor(clRed);
+  label->Font()->SetColor(clBlue);
+  label->Font()->SetHeight(-40);
+  label->SetCaption("WWWW");
+  ShowSkinned();
+  EXPECT_TRUE(label->Transparent());
+  const TColor fontColour = 0x000010;  // GLOBALINFO FONTCOLOR of the test skin
+  EXPECT_EQ(label->Font()->Color(), fontColour);
+  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Skinhost::Pump();
+  const std::vector<unsigned> px = wintest::ReadClient(form->Handle(), 340, 100);
+  int red = 0, blue = 0, text = 0;
+  for (int y = 20; y < 80; ++y)
+    for (int x = 20; x < 320; ++x) {
+      const unsigned p = px[size_t(y) * 340 + size_t(x)];
+      red += p == 0xFF0000;
+      blue += p == 0x0000FF;
+      text += p == 0x100000;
+    }
+  EXPECT_EQ(red, 0);
+  EXPECT_EQ(blue, 0);
+  EXPECT_GT(text, 50);
+  // A corner of the label's box without text: the active form's colour.
+  ASSERT_EQ(GetForegroundWindow(), form->Handle());
+  EXPECT_EQ(px[size_t(78) * 340 + 318], 0x6080A0u);
+}
+
+// The skin host's scene with every adapter kind comes up with each of its
+// windowed controls wrapped.
+TEST_F(AdapterTest, SceneControlsAreAllWrapped) {
+  const Skinhost::TSceneDef* def = Skinhost::FindScene("adapter");
+  ASSERT_NE(def, nullptr);
+  Skinhost::TScene sc = Skinhost::MakeScene(*def, true, TRect(40, 40, 700, 360));
+  ASSERT_NE(sc.Provider->CtrlAdapter, nullptr);
+  std::vector<TWinControl*> all;
+  std::vector<TWinControl*> todo{sc.Form};
+  while (!todo.empty()) {
+    TWinControl* p = todo.back();
+    todo.pop_back();
+    for (Integer i = 0; i < p->ControlCount(); ++i)
+      if (auto* w = dynamic_cast<TWinControl*>(p->Controls(i))) {
+        all.push_back(w);
+        todo.push_back(w);
+      }
+  }
+  // Edit, memo, list box, button, bit button, check box, radio button,
+  // scroll box and the edit inside it.
+  EXPECT_EQ(all.size(), 9u);
+  for (TWinControl* w : all) {
+    SCOPED_TRACE(w->ClassName());
+    EXPECT_EQ(AskSkinned(w), 1);
+    EXPECT_GE(sc.Provider->CtrlAdapter->IndexOf(w), 0);
+  }
+  Skinhost::FreeScene(sc);
+}
