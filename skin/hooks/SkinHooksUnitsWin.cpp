@@ -6,6 +6,10 @@
 #include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acEditWndWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
+// tab, page, up-down, panel and group-box wrappers
+#include "skin/hooks/acPanelWndWin.h"
+#include "skin/hooks/acSpinWndWin.h"
+#include "skin/hooks/acTabWndWin.h"
 
 namespace Skinhooksunits {
 
@@ -16,6 +20,10 @@ void RegisterUnits() {
   System::RegisterUnit("acDialogWnd", Acdialogwnd::Initialization, Acdialogwnd::Finalization);
   System::RegisterUnit("acEditWnd", Aceditwnd::Initialization, Aceditwnd::Finalization);
   System::RegisterUnit("acButtonWnd", Acbuttonwndwin::Initialization, Acbuttonwndwin::Finalization);
+  // tab, page, up-down, panel and group-box wrappers
+  System::RegisterUnit("acSpinWnd", Acspinwnd::Initialization, Acspinwnd::Finalization);
+  System::RegisterUnit("acTabWnd", Actabwndwin::Initialization, Actabwndwin::Finalization);
+  System::RegisterUnit("acPanelWnd", Acpanelwnd::Initialization, Acpanelwnd::Finalization);
 }
 
 }  // namespace Skinhooksunits

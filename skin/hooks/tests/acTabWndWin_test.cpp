@@ -1,0 +1,1 @@
+#include "skin/hooks/acTabWndWin.h"
