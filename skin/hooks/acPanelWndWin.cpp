@@ -250,6 +250,12 @@ void TacPanelWnd::acWndProc(TMessage& Message) {
 }
 
 // ---------------------------------------------------------------------------
+TacTransPanelWnd::TacTransPanelWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
+                                   const std::string& ASection, bool Repaint)
+    : TacMainWnd(AHandle, ASkinData, ASkinManager, ASection, Repaint) {
+  if (SkinData->GetSkinManager()) SkinData->UpdateIndexes();
+}
+
 void TacTransPanelWnd::AC_WMPaint(TMessage& Message) {
   const HWND h = WindowHandle;
   Acsbutils::InitCtrlData(h, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);

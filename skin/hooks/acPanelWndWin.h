@@ -34,7 +34,8 @@ class TacPanelWnd : public TacMainWnd {
 class TacTransPanelWnd : public TacMainWnd {
   MX_CLASS(TacTransPanelWnd, TacMainWnd)
  public:
-  using TacMainWnd::TacMainWnd;
+  TacTransPanelWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const std::string& ASection,
+                   bool Repaint = true);
   void acWndProc(TMessage& Message) override;
   virtual void AC_WMPaint(TMessage& Message);
 };

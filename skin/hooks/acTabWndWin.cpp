@@ -572,6 +572,7 @@ void TacPageControlWnd::acWndProc(TMessage& Message) {
 TacPageWnd::TacPageWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
                        const std::string& ASection, bool Repaint)
     : TacMainWnd(AHandle, ASkinData, ASkinManager, ASection, Repaint) {
+  if (SkinData->GetSkinManager()) SkinData->UpdateIndexes();
   Acsbutils::InitCtrlData(AHandle, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
 }
 
