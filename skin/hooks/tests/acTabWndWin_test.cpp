@@ -15,6 +15,7 @@
 #include "skin/core/tests/WinCoreTestUtil.h"
 #include "skin/hooks/acPanelWndWin.h"
 #include "skin/hooks/acSpinWndWin.h"
+#include "testing/skinhost/DialogScenes.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/WinPixels.h"
 
@@ -255,4 +256,50 @@ TEST_F(TabWrapTest, GroupBoxCaptionAndFrame) {
   DestroyWindow(window);
   window = nullptr;
   DeleteObject(font);
+}
+
+// A system dialog with a tab control, an up-down and a group box: the
+// dialog provider gives each the wrapper its unit registered (the up-down
+// with its two columns kept, the group box in dialog mode), and dialogs
+// made, painted and destroyed leave nothing behind.
+TEST_F(TabWrapTest, DialogChildrenGetTheseWrappers) {
+  ASSERT_TRUE(manager->HookInstalled);
+  // Other suites of this run put stand-ins in the registry.
+  Acspinwnd::Initialization();
+  Actabwndwin::Initialization();
+  Acpanelwnd::Initialization();
+  const std::vector<Skinhost::DlgItem> items = {
+      {"SysTabControl32", WS_VISIBLE, 0, "", 4, 4, 120, 40, 1001},
+      {"msctls_updown32", WS_VISIBLE, 0, "", 130, 4, 10, 14, 1002},
+      {"BUTTON", WS_VISIBLE | BS_GROUPBOX, 0, "Group", 4, 50, 120, 50, 1003},
+  };
+  // The hook frees a destroyed dialog's provider at its next window.
+  auto close = [](HWND w) {
+    DestroyWindow(w);
+    DestroyWindow(CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+  };
+  auto open = [&] {
+    HWND d = Skinhost::CreateSceneDialog("tabs", items);
+    skinwin::Pump();
+    return d;
+  };
+  HWND d = open();
+  ASSERT_NE(d, nullptr);
+  EXPECT_NE(dynamic_cast<TacTabControlWnd*>(Acsbutils::WrapperOf(GetDlgItem(d, 1001))), nullptr);
+  auto* spin = dynamic_cast<TacSpinWnd*>(Acsbutils::WrapperOf(GetDlgItem(d, 1002)));
+  ASSERT_NE(spin, nullptr);
+  EXPECT_EQ(spin->LeftInset, 2);
+  auto* group = dynamic_cast<TacGroupBoxWnd*>(Acsbutils::WrapperOf(GetDlgItem(d, 1003)));
+  ASSERT_NE(group, nullptr);
+  EXPECT_TRUE(group->InDialogMode);
+  close(d);
+  skinwin::Pump();
+  wintest::ExpectStableOverCycles(
+      [&] {
+        HWND w = open();
+        RedrawWindow(w, nullptr, nullptr,
+                     RDW_FRAME | RDW_ERASE | RDW_INVALIDATE | RDW_ERASENOW | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        close(w);
+      },
+      20);
 }
