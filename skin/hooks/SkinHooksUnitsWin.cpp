@@ -9,7 +9,10 @@
 #include "skin/hooks/acEditWndWin.h"
 #include "skin/hooks/acListViewWndWin.h"
 #include "skin/hooks/acMnuWndWin.h"
+#include "skin/hooks/acPanelWndWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
+#include "skin/hooks/acSpinWndWin.h"
+#include "skin/hooks/acTabWndWin.h"
 
 namespace Skinhooksunits {
 
@@ -26,6 +29,9 @@ void RegisterUnits() {
   System::RegisterUnit("acMnuWnd", Acmnuwnd::Initialization, Acmnuwnd::Finalization);
   // control adapter: the wrappers it makes
   System::RegisterUnit("acAdapterWrappers", Acadapterwrappers::Initialization, Acadapterwrappers::Finalization);
+    System::RegisterUnit("acSpinWnd", Acspinwnd::Initialization, Acspinwnd::Finalization);
+  System::RegisterUnit("acTabWnd", Actabwndwin::Initialization, Actabwndwin::Finalization);
+  System::RegisterUnit("acPanelWnd", Acpanelwnd::Initialization, Acpanelwnd::Finalization);
 }
 
 }  // namespace Skinhooksunits

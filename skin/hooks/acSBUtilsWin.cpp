@@ -520,8 +520,9 @@ void SetNCMetricsFont(TCanvas* Canvas, Integer Index) {
     if (f) DeleteObject(f);
     return;
   }
-  // The canvas font takes the handle over.
+  // The canvas font copies what the handle describes and makes its own.
   Canvas->Font()->SetHandle(f);
+  DeleteObject(f);
   SelectObject(Canvas->Handle(), Canvas->Font()->Handle());
 }
 

@@ -732,6 +732,68 @@ def write_check_skin(out):
     for _, f, colours in CHECK_IMAGES:
         write(os.path.join(folder, f), bmp24(3 * CHECK_W, CHECK_W, title_button_pixel(CHECK_W, colours)))
     write(os.path.join(folder, 'Options.dat'), checks_options())
+# ------------------------------------------ tab, page, up-down, group box
+# variants/TABS: ACTEST with the sections the tab, page, up-down and group
+# box wrappers read, each state its own solid colour (r, g, b); TColor
+# values are $00BBGGRR. TABTOP and GROUPBOX replace ACTEST's.
+#   PAGECONTROL  COLOR TABS_PAGE, no border: the page frame.
+#   TABTOP       COLOR TABS_TAB[0] (normal tabs), HOTCOLOR TABS_TAB[1] (the
+#                selected tab paints state 2 with it); BORDERSMASK TABS.BMP:
+#                3 states of 12 x 12 side by side, solid TABS_TAB_BORDER[s],
+#                over a black (opaque) mask half; borders 3, draw mode 0 (the
+#                centre shows the section colour).
+#   UPDOWNBTN    COLOR TABS_SPIN[0], HOTCOLOR TABS_SPIN[1] (hot and pressed).
+#   SCROLLBTNLEFT / SCROLLBTNRIGHT  ACTEST's colours plus a GLYPHMASK of
+#                3 states of 6 x 6 (ARROWL.BMP, ARROWR.BMP), TABS_ARROW_L[s]
+#                and TABS_ARROW_R[s], no mask.
+#   GROUPBOX     COLOR TABS_GROUP, FONTCOLOR TABS_GROUP_FONT; BORDERSMASK
+#                GROUP.BMP: one state of 12 x 12, TABS_GROUP_BORDER, black
+#                mask half, borders 2, draw mode 0.
+TABS_PAGE = (60, 100, 140)
+TABS_TAB = [(220, 180, 40), (40, 180, 220)]
+TABS_TAB_BORDER = [(150, 90, 20), (20, 90, 150), (200, 30, 160)]
+TABS_SPIN = [(30, 160, 30), (160, 30, 160)]
+TABS_ARROW_L = [(250, 0, 0), (0, 250, 0), (0, 0, 250)]
+TABS_ARROW_R = [(250, 250, 0), (0, 250, 250), (250, 0, 250)]
+TABS_GROUP = (90, 60, 30)
+TABS_GROUP_FONT = (250, 250, 250)
+TABS_GROUP_BORDER = (10, 120, 200)
+
+
+def solid_states(width, height, colours, masked):
+    def pixel(x, y):
+        if masked and y >= height:
+            return (0, 0, 0)
+        return colours[x // width]
+    return bmp24(width * len(colours), height * (2 if masked else 1), pixel)
+
+
+TABS_SECTIONS = (
+    '[PAGECONTROL]\r\nCOLOR=%s\r\n' % tcolor(TABS_PAGE) +
+    '[TABTOP]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\nBORDERSMASK=!TABS.BMP!3!1!0!3!3!3!3\r\n' % (
+        tcolor(TABS_TAB[0]), tcolor(TABS_TAB[1])) +
+    '[UPDOWNBTN]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\n' % (tcolor(TABS_SPIN[0]), tcolor(TABS_SPIN[1])) +
+    '[GROUPBOX]\r\nCOLOR=%s\r\nFONTCOLOR=%s\r\nBORDERSMASK=!GROUP.BMP!1!1!0!2!2!2!2\r\n' % (
+        tcolor(TABS_GROUP), tcolor(TABS_GROUP_FONT)))
+
+
+def tabs_options():
+    s = ACTEST_SECTIONS.replace('[TABTOP]\r\nBORDERSMASK=#TABTOP (80,0,110,20) (3,1,0,1)\r\n', '')
+    s = s.replace('[GROUPBOX]\r\nTRANSPARENCY=50\r\n', '')
+    for name, f in (('SCROLLBTNLEFT', 'ARROWL.BMP'), ('SCROLLBTNRIGHT', 'ARROWR.BMP')):
+        s = s.replace('[%s]\r\n' % name, '[%s]\r\nGLYPHMASK=!%s!3!0!2\r\n' % (name, f))
+    return actest_options(sections=s + TABS_SECTIONS)
+
+
+def write_tabs_variant(out):
+    folder = os.path.join(out, 'variants', 'TABS')
+    write_images(folder)
+    write(os.path.join(folder, 'TABS.BMP'), solid_states(12, 12, TABS_TAB_BORDER, True))
+    write(os.path.join(folder, 'GROUP.BMP'), solid_states(12, 12, [TABS_GROUP_BORDER], True))
+    write(os.path.join(folder, 'ARROWL.BMP'), solid_states(6, 6, TABS_ARROW_L, False))
+    write(os.path.join(folder, 'ARROWR.BMP'), solid_states(6, 6, TABS_ARROW_R, False))
+    write(os.path.join(folder, 'Options.dat'), tabs_options())
+# ------------------------------------- end of tab, page, up-down block
 
 
 # --------------------------------------------------- replacement pictures
@@ -792,6 +854,7 @@ def main_out(out):
     write_menu_skin(out)
     write_menuline_skin(out)
     write_check_skin(out)
+    write_tabs_variant(out)
     write_replacements(out)
     # A listing directory: folders with and without Options.dat, packed files.
     listing = os.path.join(out, 'listing')

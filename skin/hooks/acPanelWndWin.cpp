@@ -1,0 +1,508 @@
+#include "skin/hooks/acPanelWndWin.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "classlib/win/ExtCtrls.h"
+#include "classlib/win/Forms.h"
+#include "classlib/win/Graphics.h"
+#include "skin/core/Smessages.h"
+#include "skin/core/sCommonDataWin.h"
+#include "skin/core/sGraphUtilsItemsWin.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sVclUtilsWin.h"
+#include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/acDialsWin.h"
+#include "skin/hooks/acTabWnd.h"
+
+using Smessages::SM_ALPHACMD;
+
+namespace {
+
+constexpr uint32_t kExRtlReading = 0x2000;
+
+bool Visible(HWND h) {
+  return IsWindowVisible(h) != FALSE;
+}
+
+// The window's DC when none is given, released on every path.
+class TNcDC {
+ public:
+  TNcDC(HWND h, HDC given) : h_(h), dc_(given ? given : GetWindowDC(h)), own_(!given) {}
+  ~TNcDC() {
+    if (own_ && dc_) ReleaseDC(h_, dc_);
+  }
+  TNcDC(const TNcDC&) = delete;
+  TNcDC& operator=(const TNcDC&) = delete;
+  HDC Get() const { return dc_; }
+
+ private:
+  HWND h_;
+  HDC dc_;
+  bool own_;
+};
+
+TCacheInfo ParentCI(HWND h) {
+  TacBGInfo info;
+  info.PaintNow = false;
+  Sgraphutils::GetBGInfo(info, GetParent(h), false);
+  return Sgraphutils::BGInfoToCI(info);
+}
+
+Integer Bevels(const TCustomPanel* p) {
+  return (p->BevelInner() != bvNone ? 1 : 0) + (p->BevelOuter() != bvNone ? 1 : 0);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+TacPanelWnd::TacPanelWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
+                         const std::string& ASection, bool Repaint)
+    : TacMainWnd(AHandle, ASkinData, ASkinManager, ASection, Repaint) {}
+
+void TacPanelWnd::AfterConstruction() {
+  TacMainWnd::AfterConstruction();
+  OwnerPanel = dynamic_cast<TCustomPanel*>(OwnerControl());
+  if (OwnerPanel && SkinData->SkinSection().empty()) {
+    SkinData->BeginUpdate();
+    SkinData->SetSkinSection(Actabwnd::PanelSection(OwnerPanel->BevelOuter(), OwnerPanel->BevelInner(),
+                                                    OwnerPanel->BorderStyle() != bsNone));
+    SkinData->EndUpdate();
+  }
+  if (SkinData->GetSkinManager()) SkinData->UpdateIndexes();
+}
+
+bool TacPanelWnd::Handles() const {
+  TControl* c = SkinData ? SkinData->HostControl : nullptr;
+  return c && c->ControlStyle().Contains(csAcceptsControls);
+}
+
+void TacPanelWnd::WriteText(TRect R) {
+  if (WndText.empty() || !SkinData->CacheBitmap) return;
+  TCanvas* canvas = SkinData->CacheBitmap->Canvas();
+  Acsbutils::InitWndFont(this);
+  HDC dc = canvas->Handle();
+  SetBkMode(dc, TRANSPARENT);
+  SIZE w{};
+  GetTextExtentPoint32A(dc, "W", 1, &w);
+  R = Rect(R.Left, R.Top + (R.Height() - w.cy) / 2, R.Right, R.Top + (R.Height() - w.cy) / 2 + w.cy);
+  Cardinal flags = DT_VCENTER;
+  if (OwnerPanel)
+    flags |= Svclutils::GetStringFlags(OwnerPanel, OwnerPanel->Alignment()) | DT_WORDBREAK;
+  else
+    flags |= DT_CENTER;
+  TControl* c = OwnerControl();
+  Sgraphutils::acWriteTextEx(canvas, WndText.c_str(), c ? c->Enabled() : true, R, flags, SkinData->SectionIndex,
+                             false, SkinData->GetSkinManager());
+}
+
+void TacPanelWnd::PrepareCache() {
+  Scommondata::InitCacheBmp(SkinData);
+  TBitmap* bmp = SkinData->CacheBitmap;
+  TControl* c = OwnerControl();
+  const Integer w = c ? c->Width() : WindowExtent.cx, h = c ? c->Height() : WindowExtent.cy;
+  if (!bmp || w <= 0 || h <= 0) return;
+  bmp->SetSize(w, h);
+  TCacheInfo ci;
+  if (c)
+    Scommondata::GetParentCache(SkinData, ci);
+  else
+    Scommondata::GetParentCacheHwnd(WindowHandle, ci);
+  const TPoint at = c ? TPoint{c->Left(), c->Top()} : PosInParent;
+  Sgraphutils::PaintItem(SkinData, ci, true, 0, Rect(0, 0, w, h), at, bmp, false);
+  RECT cr{};
+  GetClientRect(WindowHandle, &cr);
+  const Integer bw = OwnerPanel ? OwnerPanel->BorderWidth() : 0, bv = OwnerPanel ? OwnerPanel->BevelWidth() : 0;
+  const TRect client = Rect(cr.left, cr.top, cr.right, cr.bottom);
+  const Integer d = bw + bv * (OwnerPanel ? Bevels(OwnerPanel) : 0);
+  WriteText(Rect(client.Left + d, client.Top + d, client.Right - d, client.Bottom - d));
+  SkinData->BackgroundStale = false;
+}
+
+void TacPanelWnd::AC_WMPaint(HDC DC) {
+  TControl* c = OwnerControl();
+  if (SkinData->UpdatingFlag || (c && c->ComponentState().Contains(csDestroying))) return;
+  Acsbutils::InitCtrlData(WindowHandle, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
+  TNcDC dc(WindowHandle, DC);
+  if (!dc.Get()) return;
+  const int saved = SaveDC(dc.Get());
+  if (SkinData->BackgroundStale || SkinData->PartlyVisible) PrepareCache();
+  RECT cr{};
+  GetClientRect(WindowHandle, &cr);
+  const Integer b = std::max<Integer>(0, (WindowExtent.cx - cr.right) / 2);
+  if (TBitmap* bmp = SkinData->CacheBitmap)
+    BitBlt(dc.Get(), b, b, WindowExtent.cx - 2 * b, WindowExtent.cy - 2 * b, bmp->Canvas()->Handle(), b, b, SRCCOPY);
+  if (auto* owner = dynamic_cast<TWinControl*>(c)) {
+    Svclutils::PaintControls(dc.Get(), owner, true, TPoint{0, 0});
+    Svclutils::SetParentUpdated(owner);
+  }
+  RestoreDC(dc.Get(), saved);
+}
+
+void TacPanelWnd::AC_WMNCPaint(HDC DC) {
+  if (SkinData->UpdatingFlag) return;
+  Acsbutils::InitCtrlData(WindowHandle, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
+  SendMessageA(WindowHandle, SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accPrepareCache), 0);
+  RECT cr{};
+  GetClientRect(WindowHandle, &cr);
+  const Integer b = (WindowExtent.cx - cr.right) / 2;
+  TBitmap* bmp = SkinData->CacheBitmap;
+  if (b <= 0 || !bmp) return;
+  TNcDC dc(WindowHandle, DC);
+  if (!dc.Get()) return;
+  const Integer w = WindowExtent.cx, h = WindowExtent.cy;
+  HDC src = bmp->Canvas()->Handle();
+  BitBlt(dc.Get(), 0, 0, w, b, src, 0, 0, SRCCOPY);
+  BitBlt(dc.Get(), 0, h - b, w, b, src, 0, h - b, SRCCOPY);
+  BitBlt(dc.Get(), 0, b, b, h - 2 * b, src, 0, b, SRCCOPY);
+  BitBlt(dc.Get(), w - b, b, b, h - 2 * b, src, w - b, b, SRCCOPY);
+}
+
+void TacPanelWnd::acWndProc(TMessage& Message) {
+  if (Detached || !SkinData || !Handles()) {
+    TacMainWnd::acWndProc(Message);
+    if (!Detached && Message.Msg == WM_WINDOWPOSCHANGING) SendMessageA(WindowHandle, WM_NCPAINT, 0, 0);
+    return;
+  }
+  const HWND h = WindowHandle;
+  TControl* owner = OwnerControl();
+  if (Message.Msg == SM_ALPHACMD) {
+    switch (Smessages::AlphaCode(Message.WParam)) {
+      case Smessages::accSkinLoaded:
+      case Smessages::accSkinRefresh:
+        TacMainWnd::acWndProc(Message);
+        if (!Detached) Acsbutils::AlphaBroadCastCheck(owner, h, Message);
+        return;
+      case Smessages::accSkinUnloaded: {
+        SkinData->SectionIndex = -1;
+        TControlStyle s = owner->ControlStyle();
+        s.Exclude(csOpaque);
+        owner->SetControlStyle(s);
+        TacMainWnd::acWndProc(Message);
+        return;
+      }
+      case Smessages::accQuerySkinned:
+        Message.Result = 1;
+        return;
+      case Smessages::accPrepareCache:
+        return;
+      case Smessages::accQueryApplication:
+        Message.Result = reinterpret_cast<LRESULT>(static_cast<TObject*>(Forms::Application));
+        return;
+      default:
+        break;
+    }
+    TacMainWnd::acWndProc(Message);
+    return;
+  }
+  if (SkinData->Skinned(false)) {
+    switch (Message.Msg) {
+      case WM_SETTEXT:
+        if (!Visible(h)) break;
+        SendMessageA(h, WM_SETREDRAW, 0, 0);
+        TacMainWnd::acWndProc(Message);
+        if (Detached) return;
+        SendMessageA(h, WM_SETREDRAW, 1, 0);
+        SkinData->BackgroundStale = true;
+        SendMessageA(h, WM_PAINT, 0, 0);
+        return;
+      case WM_PAINT: {
+        InvalidateRect(h, nullptr, TRUE);
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        EndPaint(h, &ps);
+        Message.Result = 0;
+        return;
+      }
+      case WM_ERASEBKGND:
+        AC_WMPaint(reinterpret_cast<HDC>(Message.WParam));
+        Message.Result = 1;
+        return;
+      case WM_NCPAINT:
+        AC_WMNCPaint(nullptr);
+        Message.Result = 0;
+        return;
+      case WM_UPDATEUISTATE:
+        Message.Result = 1;
+        return;
+      case WM_PRINT:
+        AC_WMPaint(reinterpret_cast<HDC>(Message.WParam));
+        AC_WMNCPaint(reinterpret_cast<HDC>(Message.WParam));
+        return;
+      case CM_TEXTCHANGED:
+        SkinData->BackgroundStale = true;
+        break;
+      case WM_PARENTNOTIFY:
+        if (LOWORD(Message.WParam) == WM_CREATE || LOWORD(Message.WParam) == WM_DESTROY) {
+          TacMainWnd::acWndProc(Message);
+          if (LOWORD(Message.WParam) == WM_CREATE)
+            if (auto* w = dynamic_cast<TWinControl*>(owner)) Svclutils::AddToAdapter(w);
+          return;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  const UINT msg = Message.Msg;
+  TacMainWnd::acWndProc(Message);
+  if (!Detached && msg == WM_WINDOWPOSCHANGING) SendMessageA(h, WM_NCPAINT, 0, 0);
+}
+
+// ---------------------------------------------------------------------------
+TacTransPanelWnd::TacTransPanelWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
+                                   const std::string& ASection, bool Repaint)
+    : TacMainWnd(AHandle, ASkinData, ASkinManager, ASection, Repaint) {
+  if (SkinData->GetSkinManager()) SkinData->UpdateIndexes();
+}
+
+void TacTransPanelWnd::AC_WMPaint(TMessage& Message) {
+  const HWND h = WindowHandle;
+  Acsbutils::InitCtrlData(h, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
+  SkinData->BackgroundStale = true;
+  SendMessageA(h, SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accPrepareCache), 0);
+  TNcDC dc(h, reinterpret_cast<HDC>(Message.WParam));
+  if (dc.Get() && SkinData->CacheBitmap)
+    BitBlt(dc.Get(), 0, 0, WindowExtent.cx, WindowExtent.cy, SkinData->CacheBitmap->Canvas()->Handle(), 0, 0,
+           SRCCOPY);
+  Message.Result = 1;
+}
+
+void TacTransPanelWnd::acWndProc(TMessage& Message) {
+  if (!Detached && SkinData && SkinData->Skinned(false)) {
+    if (Message.Msg == WM_ERASEBKGND) {
+      AC_WMPaint(Message);
+      return;
+    }
+    if (Message.Msg == WM_NCPAINT) {
+      Message.Result = 0;
+      return;
+    }
+  }
+  TacMainWnd::acWndProc(Message);
+}
+
+// ---------------------------------------------------------------------------
+TacGroupBoxWnd::TacGroupBoxWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
+                               const std::string& ASection, bool Repaint)
+    : TacMainWnd(AHandle, ASkinData, ASkinManager, ASection.empty() ? std::string("GROUPBOX") : ASection, Repaint) {
+  if (SkinData->SkinSection().empty()) SkinData->SetSkinSection(ASection.empty() ? "GROUPBOX" : ASection);
+  if (SkinData->GetSkinManager()) SkinData->UpdateIndexes();
+}
+
+TRect TacGroupBoxWnd::CaptionRect() {
+  Integer tw = 0, th = 0;
+  Scommondata::InitCacheBmp(SkinData);
+  if (!WndText.empty() && SkinData->CacheBitmap) {
+    Acsbutils::InitWndFont(this);
+    TRect r = Rect(0, 0, 0, 0);
+    Sgraphutils::acDrawText(SkinData->CacheBitmap->Canvas()->Handle(), WndText, r, DT_CALCRECT | DT_CENTER);
+    tw = r.Width();
+    th = r.Height();
+  }
+  const bool rtl = (GetWindowLongA(WindowHandle, GWL_EXSTYLE) & kExRtlReading) != 0;
+  return Actabwnd::GroupCaptionRect(WindowExtent.cx, tw, th, rtl);
+}
+
+void TacGroupBoxWnd::ParentBackground(const TRect& R) {
+  HDC dc = SkinData->CacheBitmap->Canvas()->Handle();
+  TacBGInfo info;
+  info.PaintNow = false;
+  Sgraphutils::GetBGInfo(info, GetParent(WindowHandle), false);
+  if (info.Kind == btCache && info.Bitmap) {
+    POINT p{0, 0};
+    if (!ClientToScreen(WindowHandle, &p) || !ScreenToClient(GetParent(WindowHandle), &p)) return;
+    RECT wr{};
+    GetWindowRect(WindowHandle, &wr);
+    POINT o{wr.left, wr.top};
+    ScreenToClient(GetParent(WindowHandle), &o);
+    BitBlt(dc, R.Left, R.Top, R.Width(), R.Height(), info.Bitmap->Canvas()->Handle(),
+           o.x + info.Origin.X + R.Left, o.y + info.Origin.Y + R.Top, SRCCOPY);
+  } else {
+    Sgraphutils::FillDC(dc, R, info.BackColor);
+  }
+}
+
+void TacGroupBoxWnd::WriteText(const TRect& Q) {
+  // The caption interrupts the frame line.
+  ParentBackground(Q);
+  TCanvas* canvas = SkinData->CacheBitmap->Canvas();
+  SetBkMode(canvas->Handle(), TRANSPARENT);
+  Cardinal flags = DT_CENTER | DT_SINGLELINE;
+  if (GetWindowLongA(WindowHandle, GWL_EXSTYLE) & kExRtlReading) flags |= DT_RTLREADING;
+  TRect r = Q;
+  Sgraphutils::acWriteTextEx(canvas, WndText.c_str(), true, r, flags, SkinData->SectionIndex, false,
+                             SkinData->GetSkinManager());
+}
+
+void TacGroupBoxWnd::PrepareCache() {
+  Scommondata::InitCacheBmp(SkinData);
+  TBitmap* bmp = SkinData->CacheBitmap;
+  const Integer w = WindowExtent.cx, h = WindowExtent.cy;
+  if (!bmp || w <= 0 || h <= 0) return;
+  bmp->SetSize(w, h);
+  Acsbutils::InitWndFont(this);
+  const TRect q = CaptionRect();
+  ParentBackground(Rect(0, 0, w, q.Bottom));
+  const TCacheInfo ci = ParentCI(WindowHandle);
+  const Integer half = q.Height() / 2;
+  Sgraphutils::PaintItem(SkinData, ci, true, 0, Rect(0, half, w, h), TPoint(PosInParent.X, PosInParent.Y + half),
+                         bmp, false);
+  if (!WndText.empty()) WriteText(q);
+  SkinData->BackgroundStale = false;
+}
+
+void TacGroupBoxWnd::AC_WMPaint(TMessage& Message) {
+  const HWND h = WindowHandle;
+  Acsbutils::InitCtrlData(h, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
+  PAINTSTRUCT ps;
+  const bool paintMsg = Message.Msg == WM_PAINT;
+  if (paintMsg) BeginPaint(h, &ps);
+  SkinData->SetUpdating(SkinData->GetUpdating());
+  if (!SkinData->UpdatingFlag) {
+    auto* given = reinterpret_cast<HDC>(Message.WParam);
+    TNcDC dc(h, given && Message.LParam == 1 ? given : nullptr);
+    if (dc.Get()) {
+      const int saved = SaveDC(dc.Get());
+      PrepareCache();
+      if (InDialogMode) {
+        // The dialog paints the inside of the frame.
+        TsSkinManager* m = SkinData->GetSkinManager();
+        const Integer b = SkinData->BorderMaskIndex;
+        if (m && m->IsValidImgIndex(b)) {
+          const Integer top = CaptionRect().Height();
+          ExcludeClipRect(dc.Get(), m->MaskWidthLeft(b), top, WindowExtent.cx - m->MaskWidthRight(b),
+                          WindowExtent.cy - m->MaskWidthBottom(b));
+        }
+      }
+      if (TBitmap* bmp = SkinData->CacheBitmap)
+        BitBlt(dc.Get(), 0, 0, WindowExtent.cx, WindowExtent.cy, bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+      if (auto* owner = dynamic_cast<TWinControl*>(OwnerControl()))
+        Svclutils::PaintControls(dc.Get(), owner, true, TPoint{0, 0});
+      RestoreDC(dc.Get(), saved);
+    }
+    Svclutils::SetParentUpdated(h);
+  }
+  if (paintMsg) EndPaint(h, &ps);
+  Message.Result = 0;
+}
+
+void TacGroupBoxWnd::Redraw() {
+  SkinData->BackgroundStale = true;
+  RedrawWindow(WindowHandle, nullptr, nullptr, RDW_FRAME | RDW_ERASE | RDW_INVALIDATE);
+}
+
+void TacGroupBoxWnd::acWndProc(TMessage& Message) {
+  if (Detached || !SkinData || !SkinData->Skinned(false)) {
+    TacMainWnd::acWndProc(Message);
+    return;
+  }
+  const HWND h = WindowHandle;
+  if (Message.Msg == SM_ALPHACMD) {
+    const auto code = Smessages::AlphaCode(Message.WParam);
+    if (code == Smessages::accSkinUnloaded) {
+      if (TControl* c = OwnerControl()) {
+        TControlStyle s = c->ControlStyle();
+        s.Exclude(csOpaque);
+        c->SetControlStyle(s);
+      }
+    } else if (code == Smessages::accQueryWrapperData) {
+      Acsbutils::InitCtrlData(h, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
+      Message.Result = CaptionRect().Height();
+      return;
+    }
+    TacMainWnd::acWndProc(Message);
+    return;
+  }
+  switch (Message.Msg) {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      SendMessageA(h, WM_SETREDRAW, 0, 0);
+      TacMainWnd::acWndProc(Message);
+      if (Detached) return;
+      SendMessageA(h, WM_SETREDRAW, 1, 0);
+      Redraw();
+      return;
+    case WM_SETTEXT:
+      TacMainWnd::acWndProc(Message);
+      if (!Detached) Redraw();
+      return;
+    case WM_PAINT:
+      if (InDialogMode) break;
+      AC_WMPaint(Message);
+      return;
+    case WM_ERASEBKGND:
+      if (InDialogMode) break;
+      if (Message.LParam == LPARAM(Message.WParam)) {
+        if (SkinData->BackgroundStale) PrepareCache();
+        if (!SkinData->BackgroundStale) {
+          auto* dc = reinterpret_cast<HDC>(Message.WParam);
+          if (SkinData->CacheBitmap)
+            BitBlt(dc, 0, 0, WindowExtent.cx, WindowExtent.cy, SkinData->CacheBitmap->Canvas()->Handle(), 0, 0,
+                   SRCCOPY);
+          else
+            Sgraphutils::FillDC(dc, Rect(0, 0, WindowExtent.cx, WindowExtent.cy),
+                                Svclutils::GetControlColor(h));
+        }
+      }
+      Message.Result = 1;
+      return;
+    case WM_NCPAINT:
+      if (!InDialogMode) break;
+      {
+        TMessage m{WM_NCPAINT, 0, 0, 0};
+        AC_WMPaint(m);
+      }
+      Message.Result = 1;
+      return;
+    case WM_PARENTNOTIFY:
+      if (LOWORD(Message.WParam) == WM_CREATE || LOWORD(Message.WParam) == WM_DESTROY) {
+        TacMainWnd::acWndProc(Message);
+        if (LOWORD(Message.WParam) == WM_CREATE)
+          if (auto* w = dynamic_cast<TWinControl*>(OwnerControl())) Svclutils::AddToAdapter(w);
+        return;
+      }
+      break;
+    case WM_PRINT:
+      SkinData->BackgroundStale = true;
+      Message.LParam = 1;
+      AC_WMPaint(Message);
+      return;
+    default:
+      break;
+  }
+  TacMainWnd::acWndProc(Message);
+}
+
+// ---------------------------------------------------------------------------
+namespace Acpanelwnd {
+
+namespace {
+
+TacMainWnd* MakePanel(HWND Wnd, TsSkinManager* Manager, const std::string& Section, bool Repaint) {
+  return System::Create<TacPanelWnd>(Wnd, nullptr, Manager, Section, Repaint);
+}
+
+TacMainWnd* MakeTransPanel(HWND Wnd, TsSkinManager* Manager, const std::string& Section, bool Repaint) {
+  return System::Create<TacTransPanelWnd>(Wnd, nullptr, Manager, Section, Repaint);
+}
+
+TacMainWnd* MakeGroupBox(HWND Wnd, TsSkinManager* Manager, const std::string& Section, bool Repaint) {
+  return System::Create<TacGroupBoxWnd>(Wnd, nullptr, Manager, Section, Repaint);
+}
+
+}  // namespace
+
+void Initialization() {
+  Acdials::RegisterWrapper(Acdials::TacWrapperKind::Panel, MakePanel);
+  Acdials::RegisterWrapper(Acdials::TacWrapperKind::TransPanel, MakeTransPanel);
+  Acdials::RegisterWrapper(Acdials::TacWrapperKind::GroupBox, MakeGroupBox);
+}
+
+void Finalization() {
+  Acdials::RegisterWrapper(Acdials::TacWrapperKind::Panel, nullptr);
+  Acdials::RegisterWrapper(Acdials::TacWrapperKind::TransPanel, nullptr);
+  Acdials::RegisterWrapper(Acdials::TacWrapperKind::GroupBox, nullptr);
+}
+
+}  // namespace Acpanelwnd

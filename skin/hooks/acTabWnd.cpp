@@ -1,0 +1,140 @@
+#include "skin/hooks/acTabWnd.h"
+
+#include <algorithm>
+
+namespace Actabwnd {
+
+namespace {
+constexpr uint32_t kVertical = 0x80, kRightOrBottom = 0x2, kFlatButtons = 0x8, kButtons = 0x100;
+constexpr Integer kLowered = 1, kRaised = 2;
+
+TRect Grow(const TRect& r, Integer l, Integer t, Integer rr, Integer b) {
+  return Rect(r.Left + l, r.Top + t, r.Right + rr, r.Bottom + b);
+}
+}  // namespace
+
+Integer TabPosition(uint32_t Style) {
+  if (Style & kVertical) return (Style & kRightOrBottom) ? 3 : 2;
+  return (Style & kRightOrBottom) ? 1 : 0;
+}
+
+Integer TabStyle(uint32_t Style) {
+  if (Style & kFlatButtons) return 2;
+  return (Style & kButtons) ? 1 : 0;
+}
+
+TRect TabsRect(Integer W, Integer H, const TRect& A, Integer Position, bool HasTabs) {
+  TRect r = Rect(0, 0, W, H);
+  if (!HasTabs) return r;
+  switch (Position) {
+    case 0: r.Bottom = A.Top - 4; break;
+    case 1: r.Top = A.Bottom + 2; break;
+    case 2: r.Right = A.Left - 1; break;
+    default: r.Left = A.Right + 1; break;
+  }
+  return r;
+}
+
+TRect PageRect(Integer W, Integer H, const TRect& A, Integer Position, bool HasTabs) {
+  TRect r = Rect(0, 0, W, H);
+  if (!HasTabs) return r;
+  switch (Position) {
+    case 0: r.Top = A.Top - 4; break;
+    case 1: r.Bottom = A.Bottom + 2; break;
+    case 2: r.Left = A.Left - 1; break;
+    default: r.Right = A.Right + 1; break;
+  }
+  return r;
+}
+
+TRect SkinTabRect(const TRect& Item, bool Active, Integer Style, Integer Position) {
+  if (Style != 0 || Item.Width() == 0) return Item;
+  switch (Position) {
+    case 0: return Active ? Grow(Item, -2, -2, 2, 2) : Grow(Item, 0, 0, -1, 4);
+    case 1: return Active ? Grow(Item, -2, -3, 2, 1) : Grow(Item, 0, -2, -1, 0);
+    case 2: return Active ? Grow(Item, -1, -2, 3, 1) : Grow(Item, 0, -1, 3, 0);
+    default: return Active ? Grow(Item, -3, -2, 1, 2) : Grow(Item, -2, -1, -1, 0);
+  }
+}
+
+Integer TabRow(const TRect& R, const TRect& T, Integer N, Integer Position) {
+  if (N < 2) return 1;
+  const Integer w = R.Width(), h = R.Height();
+  // A degenerate item rectangle has no row of its own.
+  if (w <= 0 || h <= 0) return 1;
+  switch (Position) {
+    case 0: return (R.Bottom + h / 2) / h;
+    case 2: return (R.Right + w / 2) / w;
+    case 3: return N - (R.Right + w / 2 - T.Left) / w + 1;
+    default: return N - (R.Bottom + h / 2 - T.Top) / h + 1;
+  }
+}
+
+std::string FrameSection(const std::string& Section, bool HasTabs, Integer Position) {
+  if (!HasTabs) return "CHECKBOX";
+  if (Section != "PAGECONTROL") return Section;
+  static const char* const names[] = {"PAGECONTROL", "PAGECONTROLBOTTOM", "PAGECONTROLLEFT", "PAGECONTROLRIGHT"};
+  return names[std::clamp<Integer>(Position, 0, 3)];
+}
+
+const char* TabSection(Integer Style, Integer Position) {
+  if (Style == 1) return "BUTTON";
+  if (Style == 2) return "TOOLBUTTON";
+  static const char* const names[] = {"TABTOP", "TABBOTTOM", "TABLEFT", "TABRIGHT"};
+  return names[std::clamp<Integer>(Position, 0, 3)];
+}
+
+TacSpinRects SpinRects(Integer W, Integer H, bool Vertical, Integer LeftInset) {
+  if (Vertical) return {Rect(LeftInset, 0, W, H / 2 + H % 2), Rect(LeftInset, H / 2, W, H)};
+  return {Rect(0, 0, W / 2 + W % 2, H), Rect(W / 2, 0, W, H)};
+}
+
+TRect SpinFirstHalf(const TRect& W, bool Vertical) {
+  TRect r = W;
+  if (Vertical)
+    r.Bottom = W.Bottom - W.Height() / 2;
+  else
+    r.Right = W.Right - W.Width() / 2;
+  return r;
+}
+
+namespace {
+bool Inside(const TRect& r, const TPoint& p) {
+  return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
+}
+}  // namespace
+
+TacSpinStates SpinStates(const TRect& Window, bool Vertical, const TPoint& Cursor, bool Pressed) {
+  TacSpinStates s;
+  if (!Inside(Window, Cursor)) return s;
+  if (Inside(SpinFirstHalf(Window, Vertical), Cursor))
+    s.First = 1 + (Pressed ? 1 : 0);
+  else
+    s.Second = 1 + (Pressed ? 1 : 0);
+  return s;
+}
+
+TPoint CentredArrow(const TRect& R, Integer Width, Integer Height) {
+  return TPoint{(R.Width() - Width) / 2 + R.Left, (R.Height() - Height) / 2 + R.Top};
+}
+
+TRect GroupCaptionRect(Integer Width, Integer TextWidth, Integer TextHeight, bool RtlReading) {
+  const Integer left = RtlReading ? Width - TextWidth - 14 : 6;
+  return Rect(left, 0, std::min(left + TextWidth + 8, Width - 1), std::max<Integer>(4, TextHeight) + 2);
+}
+
+const char* PanelSection(Integer BevelOuter, Integer BevelInner, bool Bordered) {
+  if (BevelOuter == kLowered) return BevelInner == kRaised ? "GROUPBOX" : "PANEL_LOW";
+  if (BevelOuter == kRaised) return BevelInner == kLowered ? "GROUPBOX" : "PANEL";
+  return Bordered ? "PANEL_LOW" : "CHECKBOX";
+}
+
+TRect PanelCaptionRect(const TRect& Client, Integer BorderWidth, Integer BevelWidth, Integer BevelCount,
+                       Integer LineHeight) {
+  const Integer d = BorderWidth + BevelWidth * BevelCount;
+  TRect r = Rect(Client.Left + d, Client.Top + d, Client.Right - d, Client.Bottom - d);
+  const Integer top = r.Top + (r.Height() - LineHeight) / 2;
+  return Rect(r.Left, top, r.Right, top + LineHeight);
+}
+
+}  // namespace Actabwnd

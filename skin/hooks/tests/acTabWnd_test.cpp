@@ -1,0 +1,164 @@
+// Tab, up-down, panel and group-box layouts; every expectation worked out
+// by hand from the rules the wrappers follow.
+#include "skin/hooks/acTabWnd.h"
+
+#include <gtest/gtest.h>
+
+using namespace Actabwnd;
+
+TEST(TabStyleBits, PositionAndStyle) {
+  // TCS_BOTTOM and TCS_RIGHT share a bit; TCS_VERTICAL tells them apart.
+  EXPECT_EQ(TabPosition(0), 0);
+  EXPECT_EQ(TabPosition(0x2), 1);
+  EXPECT_EQ(TabPosition(0x80), 2);
+  EXPECT_EQ(TabPosition(0x82), 3);
+  EXPECT_EQ(TabPosition(0x200 | 0x2), 1);  // multi-line does not matter
+  EXPECT_EQ(TabStyle(0), 0);
+  EXPECT_EQ(TabStyle(0x100), 1);
+  EXPECT_EQ(TabStyle(0x8), 2);
+  EXPECT_EQ(TabStyle(0x108), 2);  // flat wins
+}
+
+// A 200 x 150 control; the display area as the control reports it (Top
+// already 2 lower). The strip and the page frame meet without a gap.
+TEST(TabLayout, StripAndPageByPosition) {
+  struct Case {
+    Integer pos;
+    TRect display, tabs, page;
+  };
+  const Case cases[] = {
+      {0, Rect(4, 26, 196, 146), Rect(0, 0, 200, 22), Rect(0, 22, 200, 150)},
+      {1, Rect(4, 4, 196, 124), Rect(0, 126, 200, 150), Rect(0, 0, 200, 126)},
+      {2, Rect(30, 4, 196, 146), Rect(0, 0, 29, 150), Rect(29, 0, 200, 150)},
+      {3, Rect(4, 4, 170, 146), Rect(171, 0, 200, 150), Rect(0, 0, 171, 150)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pos);
+    EXPECT_EQ(TabsRect(200, 150, c.display, c.pos, true), c.tabs);
+    EXPECT_EQ(PageRect(200, 150, c.display, c.pos, true), c.page);
+    // Without tabs both are the whole control.
+    EXPECT_EQ(TabsRect(200, 150, c.display, c.pos, false), Rect(0, 0, 200, 150));
+    EXPECT_EQ(PageRect(200, 150, c.display, c.pos, false), Rect(0, 0, 200, 150));
+  }
+}
+
+// Item (10, 2, 60, 22): the selected tab is larger than its item on the
+// three sides away from the page and overlaps the page; the others reach
+// under the page frame and lose their last column.
+TEST(TabLayout, SkinTabRectByPositionAndSelection) {
+  const TRect item = Rect(10, 2, 60, 22);
+  struct Case {
+    Integer pos;
+    TRect active, normal;
+  };
+  const Case cases[] = {
+      {0, Rect(8, 0, 62, 24), Rect(10, 2, 59, 26)},
+      {1, Rect(8, -1, 62, 23), Rect(10, 0, 59, 22)},
+      {2, Rect(9, 0, 63, 23), Rect(10, 1, 63, 22)},
+      {3, Rect(7, 0, 61, 24), Rect(8, 1, 59, 22)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pos);
+    EXPECT_EQ(SkinTabRect(item, true, 0, c.pos), c.active);
+    EXPECT_EQ(SkinTabRect(item, false, 0, c.pos), c.normal);
+  }
+  // Buttons and an empty item keep the item rectangle.
+  EXPECT_EQ(SkinTabRect(item, true, 1, 0), item);
+  EXPECT_EQ(SkinTabRect(item, false, 2, 3), item);
+  EXPECT_EQ(SkinTabRect(Rect(10, 2, 10, 22), true, 0, 0), Rect(10, 2, 10, 22));
+}
+
+TEST(TabLayout, RowsCountFromTheOuterEdge) {
+  struct Case {
+    const char* what;
+    TRect item, tabs;
+    Integer rows, pos, want;
+  };
+  const Case cases[] = {
+      {"one row", Rect(10, 22, 60, 42), Rect(0, 0, 200, 44), 1, 0, 1},
+      {"top, first row", Rect(10, 2, 60, 22), Rect(0, 0, 200, 44), 3, 0, 1},
+      {"top, second row", Rect(10, 22, 60, 42), Rect(0, 0, 200, 44), 3, 0, 2},
+      {"bottom, next to the page", Rect(10, 100, 60, 120), Rect(0, 100, 200, 160), 3, 1, 3},
+      {"bottom, outer row", Rect(10, 140, 60, 160), Rect(0, 100, 200, 160), 3, 1, 1},
+      {"left, first column", Rect(0, 10, 20, 60), Rect(0, 0, 40, 150), 2, 2, 1},
+      {"left, second column", Rect(20, 10, 40, 60), Rect(0, 0, 40, 150), 2, 2, 2},
+      {"right, next to the page", Rect(150, 10, 170, 60), Rect(150, 0, 190, 150), 2, 3, 2},
+      {"right, outer column", Rect(170, 10, 190, 60), Rect(150, 0, 190, 150), 2, 3, 1},
+      {"empty item", Rect(10, 22, 10, 22), Rect(0, 0, 200, 44), 3, 0, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TabRow(c.item, c.tabs, c.rows, c.pos), c.want) << c.what;
+}
+
+TEST(TabLayout, Sections) {
+  EXPECT_EQ(FrameSection("PAGECONTROL", false, 1), "CHECKBOX");
+  EXPECT_EQ(FrameSection("PAGECONTROL", true, 0), "PAGECONTROL");
+  EXPECT_EQ(FrameSection("PAGECONTROL", true, 1), "PAGECONTROLBOTTOM");
+  EXPECT_EQ(FrameSection("PAGECONTROL", true, 2), "PAGECONTROLLEFT");
+  EXPECT_EQ(FrameSection("PAGECONTROL", true, 3), "PAGECONTROLRIGHT");
+  EXPECT_EQ(FrameSection("MYTABS", true, 3), "MYTABS");
+  EXPECT_STREQ(TabSection(0, 2), "TABLEFT");
+  EXPECT_STREQ(TabSection(0, 1), "TABBOTTOM");
+  EXPECT_STREQ(TabSection(1, 3), "BUTTON");
+  EXPECT_STREQ(TabSection(2, 0), "TOOLBUTTON");
+}
+
+// Odd sizes give the first button the extra row or column; the inset
+// columns of a vertical control are not the wrapper's.
+TEST(SpinLayout, ButtonHalves) {
+  TacSpinRects v = SpinRects(16, 21, true, 2);
+  EXPECT_EQ(v.First, Rect(2, 0, 16, 11));
+  EXPECT_EQ(v.Second, Rect(2, 10, 16, 21));
+  TacSpinRects h = SpinRects(31, 16, false, 2);
+  EXPECT_EQ(h.First, Rect(0, 0, 16, 16));
+  EXPECT_EQ(h.Second, Rect(15, 0, 31, 16));
+  EXPECT_EQ(CentredArrow(v.First, 6, 4), (TPoint{6, 3}));
+}
+
+TEST(SpinLayout, StatesFollowTheCursor) {
+  const TRect vert = Rect(100, 100, 116, 121), horz = Rect(100, 100, 131, 116);
+  EXPECT_EQ(SpinFirstHalf(vert, true), Rect(100, 100, 116, 111));
+  EXPECT_EQ(SpinFirstHalf(horz, false), Rect(100, 100, 116, 116));
+  struct Case {
+    const char* what;
+    TRect window;
+    bool vertical;
+    TPoint cursor;
+    bool pressed;
+    Integer first, second;
+  };
+  const Case cases[] = {
+      {"lower half pressed", vert, true, {105, 115}, true, 0, 2},
+      {"upper half hot", vert, true, {105, 105}, false, 1, 0},
+      {"last row of the upper half", vert, true, {105, 110}, true, 2, 0},
+      {"outside, button down", vert, true, {50, 50}, true, 0, 0},
+      {"right half hot", horz, false, {120, 105}, false, 0, 1},
+      {"left half pressed", horz, false, {101, 101}, true, 2, 0},
+  };
+  for (const Case& c : cases) {
+    const TacSpinStates s = SpinStates(c.window, c.vertical, c.cursor, c.pressed);
+    EXPECT_EQ(s.First, c.first) << c.what;
+    EXPECT_EQ(s.Second, c.second) << c.what;
+  }
+}
+
+TEST(GroupBoxLayout, CaptionBox) {
+  EXPECT_EQ(GroupCaptionRect(200, 40, 13, false), Rect(6, 0, 54, 15));
+  EXPECT_EQ(GroupCaptionRect(200, 40, 13, true), Rect(146, 0, 194, 15));
+  // Wider than the box: cut at the last column; low text: at least 4 high.
+  EXPECT_EQ(GroupCaptionRect(200, 250, 13, false), Rect(6, 0, 199, 15));
+  EXPECT_EQ(GroupCaptionRect(200, 0, 0, false), Rect(6, 0, 14, 6));
+}
+
+TEST(PanelLayout, SectionFromBevelsAndCaptionBox) {
+  // Bevels: 0 none, 1 lowered, 2 raised, 3 space.
+  EXPECT_STREQ(PanelSection(2, 1, true), "GROUPBOX");
+  EXPECT_STREQ(PanelSection(1, 2, true), "GROUPBOX");
+  EXPECT_STREQ(PanelSection(1, 0, true), "PANEL_LOW");
+  EXPECT_STREQ(PanelSection(2, 0, false), "PANEL");
+  EXPECT_STREQ(PanelSection(0, 0, false), "CHECKBOX");
+  EXPECT_STREQ(PanelSection(0, 2, true), "PANEL_LOW");
+  EXPECT_STREQ(PanelSection(3, 0, false), "CHECKBOX");
+  // Border 2 and two bevels of 1: 4 in from each side, one 13-pixel line
+  // centred in the 52 rows left.
+  EXPECT_EQ(PanelCaptionRect(Rect(0, 0, 100, 60), 2, 1, 2, 13), Rect(4, 23, 96, 36));
+}
