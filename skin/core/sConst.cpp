@@ -32,6 +32,7 @@ bool FadingForbidden = false;
 bool MouseForbidden = false;
 bool ShowHintStored = false;
 bool AppShowHint = false;
+TControl* TempControl = nullptr;
 bool fGlobalFlag = false;
 bool RestrictDrawing = false;
 Integer acAnimCount = 0;

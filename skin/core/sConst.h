@@ -14,6 +14,7 @@
 #include "skin/graphics/sGraphUtils.h"  // TsShadowingShape
 
 class TBitmap;
+class TControl;
 // Device context handle; the same type the Win32 headers give HDC.
 struct HDC__;
 typedef HDC__* HDC;
@@ -132,6 +133,8 @@ extern bool FadingForbidden;
 extern bool MouseForbidden;
 extern bool ShowHintStored;
 extern bool AppShowHint;
+// The speed button whose drop-down menu is open; null otherwise.
+extern TControl* TempControl;
 extern bool fGlobalFlag;
 // Set by the skin manager while a new skin is announced; painting code reads
 // it. It belongs to the per-control data, which names it

@@ -6,6 +6,7 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/ImgList.h"
 #include "skin/core/Acntutils.h"
+#include "skin/core/sConst.h"
 #include "skin/core/sMaskData.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -73,6 +74,12 @@ void TsSkinableMenus::sAdvancedDrawItem(TObject* Sender, TCanvas* ACanvas, TRect
   if (!item || !ACanvas || !m || !m->Active()) return;
   const bool rtl = PopupRightToLeft(item);
   const bool broken = Breaked(item);
+  // A speed button that dropped this menu down no longer has the mouse.
+  if (TControl* dropper = Sconst::TempControl) {
+    if (Sconst::ShowHintStored && Forms::Application) Forms::Application->SetShowHint(Sconst::AppShowHint);
+    Svclutils::SendAMessage(dropper, 30);
+    Sconst::TempControl = nullptr;
+  }
   ACanvas->Lock();
   struct TEnd {
     TMenuItem* item;

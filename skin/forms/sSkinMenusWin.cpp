@@ -30,10 +30,39 @@ AnsiString extraCaption;
 TBitmap* extraGlyph = nullptr;
 bool queryGuard = false;
 // Animation of hooked popup menus before hooking set it off: given back
-// when they are unhooked.
-std::map<TPopupMenu*, TMenuAnimations>& SavedAnimations() {
-  static std::map<TPopupMenu*, TMenuAnimations> m;
-  return m;
+// when they are unhooked. A menu freed while hooked leaves the list, so a
+// later menu at the same address does not inherit its animation.
+class TSavedAnimations : public TComponent {
+  MX_CLASS(TSavedAnimations, TComponent)
+ public:
+  TSavedAnimations() : TComponent(nullptr) {}
+  void Save(TPopupMenu* Menu) {
+    if (Saved.count(Menu)) return;
+    Saved[Menu] = Menu->MenuAnimation();
+    Menu->FreeNotification(this);
+  }
+  bool Take(TPopupMenu* Menu, TMenuAnimations& Value) {
+    auto it = Saved.find(Menu);
+    if (it == Saved.end()) return false;
+    Value = it->second;
+    Saved.erase(it);
+    Menu->RemoveFreeNotification(this);
+    return true;
+  }
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove) Saved.erase(static_cast<TPopupMenu*>(AComponent));
+  }
+
+ private:
+  std::map<TPopupMenu*, TMenuAnimations> Saved;
+};
+TSavedAnimations* savedAnimations = nullptr;
+TSavedAnimations& SavedAnimations() {
+  if (!savedAnimations) savedAnimations = new TSavedAnimations();
+  return *savedAnimations;
 }
 }  // namespace
 
@@ -122,7 +151,7 @@ void FinalizeUnit() {
   extraSection.clear();
   extraCaption.clear();
   System::FreeAndNil(extraGlyph);
-  SavedAnimations().clear();
+  System::FreeAndNil(savedAnimations);
 }
 
 }  // namespace Sskinmenus
@@ -270,13 +299,11 @@ void TsSkinableMenus::HookItem(TMenuItem* Item, bool Value) {
 void TsSkinableMenus::HookPopupMenu(TPopupMenu* Menu, bool Value) {
   if (!Menu) return;
   Menu->SetOwnerDraw(Value && owner_ && owner_->SkinnedPopups());
-  auto& saved = SavedAnimations();
   if (Value) {
-    if (!saved.count(Menu)) saved[Menu] = Menu->MenuAnimation();
+    SavedAnimations().Save(Menu);
     Menu->SetMenuAnimation(maNone);
-  } else if (auto it = saved.find(Menu); it != saved.end()) {
-    Menu->SetMenuAnimation(it->second);
-    saved.erase(it);
+  } else if (TMenuAnimations before; SavedAnimations().Take(Menu, before)) {
+    Menu->SetMenuAnimation(before);
   }
   std::vector<TMenuItem*> todo{Menu->Items()};
   while (!todo.empty()) {

@@ -10,7 +10,10 @@
 #include <cmath>
 
 #include "classlib/win/tests/CycleCheck.h"
+#include "classlib/win/StdCtrls.h"
 #include "skin/calls/acSkinCallsWin.h"
+#include "skin/core/Smessages.h"
+#include "skin/core/sConst.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/WinPixels.h"
 
@@ -255,6 +258,39 @@ TEST_F(SkinnedMenus, DrawEventsSeeTheItemBitmap) {
   // GetPixel answers COLORREF (red in the low byte).
   EXPECT_EQ(seen.pixel, unsigned(RGB(40, 90, 200)));
   menus->OnDrawItem = nullptr;
+}
+
+// A speed button that dropped the menu down is told the mouse left it when
+// the first item paints, and application hints come back as they were.
+TEST_F(SkinnedMenus, FirstItemPaintReleasesTheDroppingButton) {
+  struct Probe : TComponent {
+    explicit Probe() : TComponent(nullptr) {}
+    TWindowProc old;
+    int leaves = 0;
+    void Proc(TMessage& m) {
+      if (m.Msg == Smessages::SM_ALPHACMD && Smessages::AlphaCode(m.WParam) == Smessages::accMouseLeave) ++leaves;
+      old(m);
+    }
+  } probe;
+  auto* button = new TLabel(nullptr);
+  probe.old = button->WindowProc;
+  button->WindowProc = System::MethodOf<&Probe::Proc>(&probe);
+  Forms::Application->SetShowHint(false);
+  Sconst::ShowHintStored = true;
+  Sconst::AppShowHint = true;
+  Sconst::TempControl = button;
+  TMenuItem* first = Add("Open");
+  menus->HookPopupMenu(popup, true);
+  wintest::DibPixels px(100, 22);
+  Paint(px, first, TRect{0, 0, 70, 22}, 0);
+  EXPECT_EQ(probe.leaves, 1);
+  EXPECT_EQ(Sconst::TempControl, nullptr);
+  EXPECT_TRUE(Forms::Application->ShowHint());
+  Paint(px, first, TRect{0, 0, 70, 22}, 0);
+  EXPECT_EQ(probe.leaves, 1);
+  if (button->WindowProc == System::MethodOf<&Probe::Proc>(&probe)) button->WindowProc = probe.old;
+  Sconst::ShowHintStored = false;
+  System::Free(button);
 }
 
 // A second column: painting its only item fills the 4-pixel gap left of
