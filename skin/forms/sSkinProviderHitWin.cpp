@@ -9,6 +9,7 @@
 #include "skin/forms/sFormSizing.h"
 #include "skin/forms/sFrameGeometry.h"
 #include "skin/forms/sFramePaint.h"
+#include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSysMenuWin.h"
 #include "skin/graphics/acGlowWin.h"
 #include "skin/graphics/acRasterWin.h"

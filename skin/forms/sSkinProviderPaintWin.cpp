@@ -2,6 +2,7 @@
 // the skin (frame, title, caption, system buttons, grip) and the copies of
 // its parts to the window. Which rectangle goes where is decided in
 // sFramePaint; this file carries it out with GDI.
+#include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 
 #include <algorithm>

@@ -13,6 +13,7 @@
 #include "skin/forms/sCtrlAdapterWin.h"
 #include "skin/forms/sMinAnimWin.h"
 #include "skin/forms/sProviderRoute.h"
+#include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/forms/sSysMenuWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"

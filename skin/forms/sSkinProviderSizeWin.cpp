@@ -9,6 +9,7 @@
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/forms/sFormSizing.h"
 #include "skin/forms/sMinAnimWin.h"
+#include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSysMenuWin.h"
 #include "skin/graphics/acGlowWin.h"
 

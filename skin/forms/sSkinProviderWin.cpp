@@ -9,6 +9,7 @@
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/forms/sCtrlAdapterWin.h"
+#include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSysMenuWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 

@@ -491,8 +491,3 @@ void Finalization();
 
 }  // namespace Sskinprovider
 
-// The provider of the MDI main form (the skinned-menus unit's global; kept
-// here until that unit exists).
-namespace Sskinmenus {
-extern TsSkinProvider* MDISkinProvider;
-}  // namespace Sskinmenus
