@@ -604,21 +604,9 @@ void TacCheckBoxWnd::acWndProc(TMessage& Message) {
 // ---------------------------------------------------------------------------
 namespace Acbuttonwndwin {
 
-namespace {
-
-TacMainWnd* MakeButton(HWND Wnd, TsSkinManager* Manager, const std::string& Section, bool Repaint) {
-  return System::Create<TacBtnWnd>(Wnd, nullptr, Manager, Section, Repaint);
-}
-
-TacMainWnd* MakeCheckBox(HWND Wnd, TsSkinManager* Manager, const std::string& Section, bool Repaint) {
-  return System::Create<TacCheckBoxWnd>(Wnd, nullptr, Manager, Section, Repaint);
-}
-
-}  // namespace
-
 void Initialization() {
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::Button, MakeButton);
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::CheckBox, MakeCheckBox);
+  Acdials::RegisterWrapper(Acdials::TacWrapperKind::Button, Acdials::MakeWrapper<TacBtnWnd>);
+  Acdials::RegisterWrapper(Acdials::TacWrapperKind::CheckBox, Acdials::MakeWrapper<TacCheckBoxWnd>);
 }
 
 void Finalization() {

@@ -467,10 +467,6 @@ namespace Accombowndwin {
 
 namespace {
 
-TacMainWnd* MakeCombo(HWND Wnd, TsSkinManager* Manager, const std::string& Section, bool Repaint) {
-  return System::Create<TacComboBoxWnd>(Wnd, nullptr, Manager, Section, Repaint);
-}
-
 // The permanent list of a simple combo is the combo's child.
 TacMainWnd* MakeComboList(HWND Wnd, TsSkinManager* Manager, const std::string& Section, bool Repaint) {
   HWND parent = GetParent(Wnd);
@@ -483,7 +479,7 @@ TacMainWnd* MakeComboList(HWND Wnd, TsSkinManager* Manager, const std::string& S
 }  // namespace
 
 void Initialization() {
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::ComboBox, MakeCombo);
+  Acdials::RegisterWrapper(Acdials::TacWrapperKind::ComboBox, Acdials::MakeWrapper<TacComboBoxWnd>);
   Acdials::RegisterWrapper(Acdials::TacWrapperKind::ComboList, MakeComboList);
 }
 

@@ -745,9 +745,7 @@ void TacDialogWnd::acWndProc(TMessage& Message) {
       return;
     case WM_PAINT:
       if (ClientPaintBlocked) {
-        PAINTSTRUCT ps;
-        BeginPaint(h, &ps);
-        EndPaint(h, &ps);
+        Acsbutils::EmptyPaint(h);
         Message.Result = 0;
       } else {
         prev();

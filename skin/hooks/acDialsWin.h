@@ -29,6 +29,12 @@ using TacWrapperFactory = TacMainWnd* (*)(HWND Wnd, TsSkinManager* Manager, cons
 void RegisterWrapper(TacWrapperKind Kind, TacWrapperFactory Factory);
 TacWrapperFactory WrapperFactory(TacWrapperKind Kind);
 
+// The factory of a wrapper that needs nothing beyond its constructor.
+template <class T>
+TacMainWnd* MakeWrapper(HWND Wnd, TsSkinManager* Manager, const std::string& Section, bool Repaint) {
+  return System::Create<T>(Wnd, nullptr, Manager, Section, Repaint);
+}
+
 // The skinned dialog frame, when its unit is there; without it a dialog
 // gets a plain frame that only picks its children up.
 struct TacDialogFrameEntry {

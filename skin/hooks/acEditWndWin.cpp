@@ -207,9 +207,7 @@ void TacEditWnd::WMPaint(TMessage& Message) {
     return;
   }
   if (SkinData->UpdatingFlag || (Svclutils::InAnimationProcess && !SkinData->PrintTargetDC)) {
-    PAINTSTRUCT ps;
-    BeginPaint(h, &ps);
-    EndPaint(h, &ps);
+    Acsbutils::EmptyPaint(h);
     Message.Result = 0;
     return;
   }
@@ -427,7 +425,7 @@ void TacEditWnd::acWndProc(TMessage& Message) {
         TacBaseWnd::acWndProc(Message);
         return;
       case Smessages::accQueryApplication:
-        Message.Result = reinterpret_cast<LRESULT>(static_cast<TObject*>(Forms::Application));
+        Message.Result = Acsbutils::ApplicationAnswer();
         return;
       default:
         Tail(Message);
@@ -519,10 +517,6 @@ namespace Aceditwnd {
 
 namespace {
 
-TacMainWnd* MakeEdit(HWND Wnd, TsSkinManager* Manager, const std::string& Section, bool Repaint) {
-  return System::Create<TacEditWnd>(Wnd, nullptr, Manager, Section, Repaint);
-}
-
 void RefreshEditScrollsEntry(TsCommonData* SkinData, TacScrollWnd*& Wrapper) {
   auto* edit = dynamic_cast<TacEditWnd*>(Wrapper);
   if (Wrapper && !edit) return;
@@ -534,8 +528,8 @@ void RefreshEditScrollsEntry(TsCommonData* SkinData, TacScrollWnd*& Wrapper) {
 
 void Initialization() {
   Acskincalls::Calls.RefreshEditScrolls = RefreshEditScrollsEntry;
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::Edit, MakeEdit);
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::ListBox, MakeEdit);
+  Acdials::RegisterWrapper(Acdials::TacWrapperKind::Edit, Acdials::MakeWrapper<TacEditWnd>);
+  Acdials::RegisterWrapper(Acdials::TacWrapperKind::ListBox, Acdials::MakeWrapper<TacEditWnd>);
 }
 
 void Finalization() {

@@ -417,16 +417,8 @@ void TacListViewWnd::PrintHeaderInto(HDC DC) {
 // ---------------------------------------------------------------------------
 namespace Aclistviewwndwin {
 
-namespace {
-
-TacMainWnd* MakeListView(HWND Wnd, TsSkinManager* Manager, const std::string& Section, bool Repaint) {
-  return System::Create<TacListViewWnd>(Wnd, nullptr, Manager, Section, Repaint);
-}
-
-}  // namespace
-
 void Initialization() {
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::ListView, MakeListView);
+  Acdials::RegisterWrapper(Acdials::TacWrapperKind::ListView, Acdials::MakeWrapper<TacListViewWnd>);
 }
 
 void Finalization() {

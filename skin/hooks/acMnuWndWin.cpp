@@ -76,7 +76,7 @@ void TacMnuWnd::acWndProc(TMessage& Message) {
         if (IsWindowVisible(WindowHandle)) RgnIsReady = 1;
         break;
       case Smessages::accQueryApplication:
-        Message.Result = reinterpret_cast<LRESULT>(static_cast<TObject*>(Forms::Application));
+        Message.Result = Acsbutils::ApplicationAnswer();
         break;
       default:
         // The menu window knows no skin commands.

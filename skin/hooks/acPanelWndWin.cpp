@@ -175,9 +175,7 @@ void TacPanelWnd::acWndProc(TMessage& Message) {
         return;
       case Smessages::accSkinUnloaded: {
         SkinData->SectionIndex = -1;
-        TControlStyle s = owner->ControlStyle();
-        s.Exclude(csOpaque);
-        owner->SetControlStyle(s);
+        Acsbutils::DropOpaque(owner);
         TacMainWnd::acWndProc(Message);
         return;
       }
@@ -187,7 +185,7 @@ void TacPanelWnd::acWndProc(TMessage& Message) {
       case Smessages::accPrepareCache:
         return;
       case Smessages::accQueryApplication:
-        Message.Result = reinterpret_cast<LRESULT>(static_cast<TObject*>(Forms::Application));
+        Message.Result = Acsbutils::ApplicationAnswer();
         return;
       default:
         break;
@@ -208,9 +206,7 @@ void TacPanelWnd::acWndProc(TMessage& Message) {
         return;
       case WM_PAINT: {
         InvalidateRect(h, nullptr, TRUE);
-        PAINTSTRUCT ps;
-        BeginPaint(h, &ps);
-        EndPaint(h, &ps);
+        Acsbutils::EmptyPaint(h);
         Message.Result = 0;
         return;
       }
@@ -401,11 +397,7 @@ void TacGroupBoxWnd::acWndProc(TMessage& Message) {
   if (Message.Msg == SM_ALPHACMD) {
     const auto code = Smessages::AlphaCode(Message.WParam);
     if (code == Smessages::accSkinUnloaded) {
-      if (TControl* c = OwnerControl()) {
-        TControlStyle s = c->ControlStyle();
-        s.Exclude(csOpaque);
-        c->SetControlStyle(s);
-      }
+      Acsbutils::DropOpaque(OwnerControl());
     } else if (code == Smessages::accQueryWrapperData) {
       Acsbutils::InitCtrlData(h, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
       Message.Result = CaptionRect().Height();
@@ -477,26 +469,10 @@ void TacGroupBoxWnd::acWndProc(TMessage& Message) {
 // ---------------------------------------------------------------------------
 namespace Acpanelwnd {
 
-namespace {
-
-TacMainWnd* MakePanel(HWND Wnd, TsSkinManager* Manager, const std::string& Section, bool Repaint) {
-  return System::Create<TacPanelWnd>(Wnd, nullptr, Manager, Section, Repaint);
-}
-
-TacMainWnd* MakeTransPanel(HWND Wnd, TsSkinManager* Manager, const std::string& Section, bool Repaint) {
-  return System::Create<TacTransPanelWnd>(Wnd, nullptr, Manager, Section, Repaint);
-}
-
-TacMainWnd* MakeGroupBox(HWND Wnd, TsSkinManager* Manager, const std::string& Section, bool Repaint) {
-  return System::Create<TacGroupBoxWnd>(Wnd, nullptr, Manager, Section, Repaint);
-}
-
-}  // namespace
-
 void Initialization() {
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::Panel, MakePanel);
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::TransPanel, MakeTransPanel);
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::GroupBox, MakeGroupBox);
+  Acdials::RegisterWrapper(Acdials::TacWrapperKind::Panel, Acdials::MakeWrapper<TacPanelWnd>);
+  Acdials::RegisterWrapper(Acdials::TacWrapperKind::TransPanel, Acdials::MakeWrapper<TacTransPanelWnd>);
+  Acdials::RegisterWrapper(Acdials::TacWrapperKind::GroupBox, Acdials::MakeWrapper<TacGroupBoxWnd>);
 }
 
 void Finalization() {

@@ -144,9 +144,7 @@ void TacScrollBoxWnd::acWndProc(TMessage& Message) {
         return;
       case Smessages::accSkinUnloaded: {
         SkinData->SectionIndex = -1;
-        TControlStyle s = c->ControlStyle();
-        s.Exclude(csOpaque);
-        c->SetControlStyle(s);
+        Acsbutils::DropOpaque(c);
         TacScrollWnd::acWndProc(Message);
         return;
       }
@@ -156,7 +154,7 @@ void TacScrollBoxWnd::acWndProc(TMessage& Message) {
       case Smessages::accPrepareCache:
         return;
       case Smessages::accQueryApplication:
-        Message.Result = reinterpret_cast<LRESULT>(static_cast<TObject*>(Forms::Application));
+        Message.Result = Acsbutils::ApplicationAnswer();
         return;
       default:
         Tail(Message);

@@ -336,7 +336,7 @@ void TacMainWnd::acWndProc(TMessage& Message) {
       SkinData->PrintTargetDC = reinterpret_cast<HDC>(Message.LParam);
       break;
     case Smessages::accQueryApplication:
-      Message.Result = reinterpret_cast<LRESULT>(static_cast<TObject*>(Forms::Application));
+      Message.Result = Acsbutils::ApplicationAnswer();
       passOn = false;
       break;
     default:
@@ -473,6 +473,23 @@ void AlphaBroadCastCheck(TControl* Control, HWND Handle, TMessage& Message) {
     Svclutils::AlphaBroadCast(w, Message);
   else if (!Control)
     Svclutils::AlphaBroadCast(Handle, Message);
+}
+
+void DropOpaque(TControl* Control) {
+  if (!Control) return;
+  TControlStyle s = Control->ControlStyle();
+  s.Exclude(csOpaque);
+  Control->SetControlStyle(s);
+}
+
+LRESULT ApplicationAnswer() {
+  return reinterpret_cast<LRESULT>(static_cast<TObject*>(Forms::Application));
+}
+
+void EmptyPaint(HWND Handle) {
+  PAINTSTRUCT ps;
+  BeginPaint(Handle, &ps);
+  EndPaint(Handle, &ps);
 }
 
 bool MayBeHot(TsCommonData* SkinData) {

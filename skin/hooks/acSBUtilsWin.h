@@ -120,6 +120,13 @@ void UninitializeACWnd(HWND Handle, bool FreeWnd, bool Repaint, TacMainWnd*& Wra
 void Ac_RedrawNonClient(HWND Handle, bool FrameChanged);
 void PrepareCache(TsCommonData* SkinData, HWND Handle, bool Simple);
 void AlphaBroadCastCheck(TControl* Control, HWND Handle, TMessage& Message);
+// At a skin unload the control paints its own background again.
+void DropOpaque(TControl* Control);
+// The answer to accQueryApplication: the application object of this module.
+LRESULT ApplicationAnswer();
+// Validates the window without drawing in it (its look comes from the erase
+// or stays as it is).
+void EmptyPaint(HWND Handle);
 bool MayBeHot(TsCommonData* SkinData);
 void InitCtrlData(HWND Handle, HWND& ParentHandle, TRect& WindowScreenRect, TRect& ParentScreenRect,
                   TSize& WindowExtent, TPoint& PosInParent);

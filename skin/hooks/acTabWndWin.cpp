@@ -449,9 +449,7 @@ void TacTabControlWnd::acWndProc(TMessage& Message) {
       if (Message.WParam) break;  // a print through the window's painting
       {
         InvalidateRect(h, nullptr, TRUE);
-        PAINTSTRUCT ps;
-        BeginPaint(h, &ps);
-        EndPaint(h, &ps);
+        Acsbutils::EmptyPaint(h);
         Message.Result = 0;
       }
       return;
@@ -724,16 +722,8 @@ const std::vector<TacPageWnd*>& PageWrappers() {
   return Pages();
 }
 
-namespace {
-
-TacMainWnd* MakeTabControl(HWND Wnd, TsSkinManager* Manager, const std::string& Section, bool Repaint) {
-  return System::Create<TacTabControlWnd>(Wnd, nullptr, Manager, Section, Repaint);
-}
-
-}  // namespace
-
 void Initialization() {
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::TabControl, MakeTabControl);
+  Acdials::RegisterWrapper(Acdials::TacWrapperKind::TabControl, Acdials::MakeWrapper<TacTabControlWnd>);
 }
 
 void Finalization() {

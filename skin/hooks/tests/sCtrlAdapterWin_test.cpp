@@ -27,18 +27,6 @@
 
 namespace {
 
-// The lists a program sets: each kind the adapter wraps today.
-void SetLists(TsSkinManager* m) {
-  const char* lists[Sctrladapter::KindCount] = {};
-  lists[Sctrladapter::kindEdit] = "TEdit\r\nTMemo\r\nTListBox";
-  lists[Sctrladapter::kindButton] = "TButton";
-  lists[Sctrladapter::kindBitBtn] = "TBitBtn";
-  lists[Sctrladapter::kindCheckBox] = "TCheckBox\r\nTRadioButton";
-  lists[Sctrladapter::kindScrollControl] = "TScrollBox";
-  for (int k = 0; k < Sctrladapter::KindCount; ++k)
-    m->ThirdPartyClassLists[size_t(k)]->SetText(lists[k] ? lists[k] : " ");
-}
-
 LRESULT AskSkinned(TWinControl* c) {
   return Svclutils::SendAMessage(c->Handle(), Smessages::accQuerySkinned);
 }
@@ -48,7 +36,7 @@ class AdapterTest : public ::testing::Test {
   void SetUp() override {
     manager = Skinhost::MakeManager();
     ASSERT_NE(manager, nullptr);
-    SetLists(manager);
+    Skinhost::SetAdapterLists(manager);  // each kind the adapter wraps today
     form = new TForm(Forms::Application, 1);
     form->AfterConstruction();
     form->SetBounds(40, 40, 520, 400);

@@ -67,14 +67,7 @@ void Populate(TForm* f) {
 }
 
 void SetLists(TsSkinManager* m, bool on) {
-  const char* lists[Sctrladapter::KindCount] = {};
-  lists[Sctrladapter::kindEdit] = "TEdit\r\nTMemo\r\nTListBox";
-  lists[Sctrladapter::kindButton] = "TButton";
-  lists[Sctrladapter::kindBitBtn] = "TBitBtn";
-  lists[Sctrladapter::kindCheckBox] = "TCheckBox\r\nTRadioButton";
-  lists[Sctrladapter::kindScrollControl] = "TScrollBox";
-  for (int k = 0; k < Sctrladapter::KindCount; ++k)
-    m->ThirdPartyClassLists[size_t(k)]->SetText(lists[k] ? lists[k] : " ");
+  Skinhost::SetAdapterLists(m);
   TacSkinningRules rules = m->SkinningRules();
   if (on)
     rules.Include(srThirdParty);
