@@ -49,30 +49,26 @@ TObject* CreateSkinnableMenus(TsSkinManager* manager) {
   return new TsSkinableMenus(manager);
 }
 
-TsSkinableMenus* MenusOf(TsSkinManager* manager) {
-  return manager ? dynamic_cast<TsSkinableMenus*>(manager->SkinnableMenus) : nullptr;
-}
-
 // A new skin: the popup border width is read from it on next use.
 void ResetMenuBorderCache(TsSkinManager* manager) {
-  if (TsSkinableMenus* m = MenusOf(manager)) m->SkinBorderWidth = -1;
+  if (TsSkinableMenus* m = Sskinmenus::MenusOf(manager)) m->SkinBorderWidth = -1;
 }
 
 void UpdateMenus(TsSkinManager* manager) {
-  if (TsSkinableMenus* m = MenusOf(manager)) m->UpdateMenus();
+  if (TsSkinableMenus* m = Sskinmenus::MenusOf(manager)) m->UpdateMenus();
 }
 
 // Controls hook their popup menus through the default manager's painter.
 void HookPopupMenu(TComponent* menu, bool active) {
   auto* popup = dynamic_cast<TPopupMenu*>(menu);
-  TsSkinableMenus* m = MenusOf(Sskinmanager::DefaultManager);
+  TsSkinableMenus* m = Sskinmenus::MenusOf(Sskinmanager::DefaultManager);
   if (popup && m) m->HookPopupMenu(popup, active);
 }
 
 // The manager's answer to the border messages: the menu window found by the
 // first item's rectangle (item given) or given, its cached background.
 void DrawMenuBorder(TsSkinManager* manager, HWND menuWnd, TObject* item) {
-  TsSkinableMenus* m = MenusOf(manager);
+  TsSkinableMenus* m = Sskinmenus::MenusOf(manager);
   if (!m) return;
   TacMenuInfo info;
   if (auto* mi = dynamic_cast<TMenuItem*>(item)) {

@@ -74,6 +74,10 @@ void DeleteUnusedBmps(bool) {
 
 void ClearCache() { DeleteUnusedBmps(true); }
 
+TsSkinableMenus* MenusOf(TsSkinManager* Manager) {
+  return Manager ? dynamic_cast<TsSkinableMenus*>(Manager->SkinnableMenus) : nullptr;
+}
+
 TacMenuInfo GetMenuInfo(HWND Window) {
   if (Window)
     for (const TacMenuInfo& e : MenuInfoArray)

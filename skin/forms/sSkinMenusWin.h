@@ -155,6 +155,8 @@ void ClearCache();
 void DeleteUnusedBmps(bool);
 // The entry of a menu window (no preparing); FirstItem null when none.
 TacMenuInfo GetMenuInfo(HWND Window);
+// The manager's skinned-menu service, or null.
+TsSkinableMenus* MenusOf(TsSkinManager* Manager);
 // The open popup window ("#32768") showing the item's menu, or null.
 HWND FindMenuWindow(TMenuItem* Item);
 bool ChildIconPresent();

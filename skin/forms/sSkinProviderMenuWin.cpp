@@ -37,23 +37,19 @@ Smenuline::TMenuLineForm Snapshot(TCustomForm* f) {
   return s;
 }
 
-TsSkinableMenus* MenuService(TsSkinManager* m) {
-  return m ? dynamic_cast<TsSkinableMenus*>(m->SkinnableMenus) : nullptr;
-}
-
 // The skinned-menu service's owner-draw handlers: assigned to a main menu's
 // top items (the line), to any other item, or taken off again.
 void InitMenuLine(TsSkinManager* m, TMainMenu* menu, bool value) {
-  if (TsSkinableMenus* s = MenuService(m)) s->InitMenuLine(menu, value);
+  if (TsSkinableMenus* s = Sskinmenus::MenusOf(m)) s->InitMenuLine(menu, value);
 }
 void HookItem(TsSkinManager* m, TMenuItem* item, bool value) {
-  if (TsSkinableMenus* s = MenuService(m)) s->HookItem(item, value);
+  if (TsSkinableMenus* s = Sskinmenus::MenusOf(m)) s->HookItem(item, value);
 }
 void InitItem(TsSkinManager* m, TMenuItem* item, bool value) {
-  if (TsSkinableMenus* s = MenuService(m)) s->InitItem(item, value);
+  if (TsSkinableMenus* s = Sskinmenus::MenusOf(m)) s->InitItem(item, value);
 }
 void HookPopup(TsSkinManager* m, TPopupMenu* menu, bool value) {
-  if (TsSkinableMenus* s = MenuService(m)) s->HookPopupMenu(menu, value);
+  if (TsSkinableMenus* s = Sskinmenus::MenusOf(m)) s->HookPopupMenu(menu, value);
 }
 
 void HookMenuComponent(TsSkinProvider* p, TsSkinManager* m, TComponent* c, bool active) {
@@ -136,7 +132,7 @@ void TsSkinProvider::TryInitMenu() {
 
 void TsSkinProvider::InitMenuItems(bool Active) {
   TsSkinManager* m = Manager();
-  if (!HostForm || Designing() || !MenuService(m) || !m->IsDefault()) return;
+  if (!HostForm || Designing() || !Sskinmenus::MenusOf(m) || !m->IsDefault()) return;
   for (Integer i = 0; i < HostForm->ComponentCount(); ++i) HookMenuComponent(this, m, HostForm->Components(i), Active);
 }
 

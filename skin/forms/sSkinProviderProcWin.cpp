@@ -188,6 +188,7 @@ bool TsSkinProvider::CommandAnyState(TMessage& m) {
         MenuLinesCache = TitleIndexCache = CaptionSectionIndex = -1;
         if (HostForm) Svclutils::AlphaBroadCast(HostForm, m);
         AdapterRemove();
+        if (mgr) Sskinmenus::DeleteUnusedBmps(true);
         if (destroying) return false;
         if (mgr) {
           InitMenuItems(false);
@@ -323,6 +324,7 @@ void TsSkinProvider::CommandSkinned(TMessage& m) {
   switch (HIWORD(m.WParam)) {
     case 1:
       if (m.LParam != LPARAM(mgr)) return;
+      Sskinmenus::DeleteUnusedBmps(true);
       SkinData->UpdateIndexes();
       if (DropRegionWhenUnskinned()) return;
       TitleIndexCache = -1;
@@ -331,6 +333,7 @@ void TsSkinProvider::CommandSkinned(TMessage& m) {
         CaptionSectionIndex = mgr->GetSkinIndex("CAPTION");
         UpdateIconsIndexes();
         CheckSysMenu(DrawNonClientArea_);
+        if (TsSkinableMenus* menus = Sskinmenus::MenusOf(mgr)) menus->UpdateMenus();
         SkinData->BackgroundStale = true;
         MenuLinesCache = -1;
         ProcessMessage(WM_NCPAINT, 0, 0);

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "classlib/win/Menus.h"
+#include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/sSkinMenusWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
@@ -168,6 +170,22 @@ TEST_F(WindowMenuTest, ChoosingAChildActivatesItAndAClosedOneDoesNothing) {
   // The next opening lists the two that are left.
   ASSERT_EQ(Open(popup), 0);
   EXPECT_EQ(Entries(popup), Expected());
+}
+
+// The popup backgrounds were painted from the old skin: a new skin and the
+// skin's removal both empty the cache.
+TEST_F(WindowMenuTest, NewAndRemovedSkinEmptyThePopupCache) {
+  for (uint16_t command : {Smessages::accSkinLoaded, Smessages::accSkinUnloaded}) {
+    SCOPED_TRACE(command);
+    TacMenuInfo stale;
+    stale.FirstItem = file;
+    stale.Bmp = new TBitmap();
+    Sskinmenus::MenuInfoArray.push_back(stale);
+    SendMessageA(frame->Handle(), Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(command),
+                 reinterpret_cast<LPARAM>(manager));
+    EXPECT_TRUE(Sskinmenus::MenuInfoArray.empty());
+    Sskinmenus::ClearCache();
+  }
 }
 
 TEST_F(WindowMenuTest, WithoutSkinnedPopupsTheFormNeverSeesThePopupOpening) {
