@@ -139,8 +139,8 @@ TEST_F(WindowMenuTest, ListsEachChildOnceAndKeepsOneListingOverOpenings) {
   // Another popup goes on to the form untouched.
   const int fileCount = GetMenuItemCount(file->Handle());
   Open(file->Handle());
-  static const wintest::MsgEntry passed[] = {{WM_INITMENUPOPUP, sent | wparam, WPARAM(file->Handle()), 0, "below"},
-                                             {0, 0}};
+  const wintest::MsgEntry passed[] = {{WM_INITMENUPOPUP, sent | wparam, WPARAM(file->Handle()), 0, "below"},
+                                      {0, 0}};
   EXPECT_TRUE(below.Matches(passed, "file menu"));
   EXPECT_EQ(GetMenuItemCount(file->Handle()), fileCount);
 }
