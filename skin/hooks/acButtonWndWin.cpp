@@ -156,6 +156,18 @@ void TacBtnWnd::PrepareCache() {
   SkinData->BackgroundStale = false;
 }
 
+namespace {
+
+// Copies a prepared cache to the DC a paint message brought, or the window's own.
+void ShowCache(HWND h, HDC given, TSize extent, TsCommonData* data) {
+  HDC dc = given ? given : GetDC(h);
+  if (data->CacheBitmap)
+    BitBlt(dc, 0, 0, extent.cx, extent.cy, data->CacheBitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
+  if (!given) ReleaseDC(h, dc);
+}
+
+}  // namespace
+
 void TacBtnWnd::AC_WMPaint(TMessage& Message) {
   const HWND h = WindowHandle;
   Acsbutils::InitCtrlData(h, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
@@ -165,13 +177,9 @@ void TacBtnWnd::AC_WMPaint(TMessage& Message) {
   if (!(Svclutils::InAnimationProcess && !SkinData->PrintTargetDC)) {
     SkinData->SetUpdating(SkinData->GetUpdating());
     if (!SkinData->UpdatingFlag) {
-      HDC dc = given ? given : GetDC(h);
       SkinData->BackgroundStale = true;
       PrepareCache();
-      if (SkinData->CacheBitmap)
-        BitBlt(dc, 0, 0, WindowExtent.cx, WindowExtent.cy, SkinData->CacheBitmap->Canvas()->Handle(), 0, 0,
-               SRCCOPY);
-      if (!given) ReleaseDC(h, dc);
+      ShowCache(h, given, WindowExtent, SkinData);
     }
   }
   EndPaint(h, &ps);
@@ -512,12 +520,8 @@ void TacCheckBoxWnd::AC_WMPaint(TMessage& Message) {
     Sskinprovider::Style = uint32_t(GetWindowLongA(h, GWL_STYLE));
     if (Visible(h) || given) {
       Acsbutils::InitCtrlData(h, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
-      HDC dc = given ? given : GetDC(h);
       PrepareCache();
-      if (SkinData->CacheBitmap)
-        BitBlt(dc, 0, 0, WindowExtent.cx, WindowExtent.cy, SkinData->CacheBitmap->Canvas()->Handle(), 0, 0,
-               SRCCOPY);
-      if (!given) ReleaseDC(h, dc);
+      ShowCache(h, given, WindowExtent, SkinData);
     }
   }
   EndPaint(h, &ps);
