@@ -231,11 +231,31 @@ void ReleaseIfDone(TWindowRecord* r) {
   if (r->Chain.Unwound(CurrentProc(r->Wnd, unicode))) FreeRecord(r);
 }
 
+Controls::TCrossThreadEntry g_crossEntry;
+
+// Ends what the cross-thread watcher began, also when a procedure throws.
+struct TCrossThreadScope {
+  bool Begun = false;
+  TCrossThreadScope(HWND wnd, UINT msg) {
+    // InSendMessageEx asks nothing of the system beyond this thread's state.
+    if (g_crossEntry.Begin && InSendMessageEx(nullptr) != ISMEX_NOSEND) Begun = g_crossEntry.Begin(wnd, msg);
+  }
+  ~TCrossThreadScope() {
+    if (Begun && g_crossEntry.End) g_crossEntry.End();
+  }
+  TCrossThreadScope(const TCrossThreadScope&) = delete;
+  TCrossThreadScope& operator=(const TCrossThreadScope&) = delete;
+};
+
 // Runs one window procedure of the window with the record held.
 template <class F>
 LRESULT Enter(TWindowRecord* r, UINT msg, F&& call) {
   ++r->Depth;
-  LRESULT res = call();
+  LRESULT res;
+  {
+    TCrossThreadScope cross(r->Wnd, msg);
+    res = call();
+  }
   if (msg == WM_NCDESTROY && !r->Destroyed) {
     r->Destroyed = true;
     auto it = Records().find(r->Wnd);
@@ -489,6 +509,10 @@ void RemoveSubclass(HWND Wnd, TSubclassId Id) {
     r->Chain.Remove(Id, 0);
   }
   ReleaseIfDone(r);
+}
+
+void SetCrossThreadEntry(TCrossThreadEntry Entry) {
+  g_crossEntry = Entry;
 }
 
 size_t WindowRecordCount() {

@@ -928,6 +928,16 @@ void CallPreviousProc(HWND Wnd, TSubclassId Id, TMessage& Message);
 // Windows with a record (ours, utility windows, subclassed ones); for tests.
 size_t WindowRecordCount();
 
+// Told when a window procedure of ours starts while this thread handles a
+// message another thread sent (and then when it ends), so that a watcher
+// can follow that message's handling closely only while it lasts. Begin
+// answers whether End must be called.
+struct TCrossThreadEntry {
+  bool (*Begin)(HWND Wnd, UINT Msg) = nullptr;
+  void (*End)() = nullptr;
+};
+void SetCrossThreadEntry(TCrossThreadEntry Entry);
+
 // Unhandled exception inside a window procedure: goes to the installed
 // handler (the application object); must be called inside a catch block.
 using TExceptionHandler = void (*)(TObject* Sender);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "classlib/win/Controls.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonData.h"
 
@@ -21,27 +22,38 @@ struct Frame {
 constexpr int kMaxFrames = 64;
 
 // Plain data, so nothing is torn down while the thread still dispatches.
+// The queue hook stays for the thread's life; the two hooks on sent
+// messages are only on while a message from another thread is handled
+// (Live): on every sent message they cost far more than the message itself.
 struct Watch {
   bool Tried;
   bool On;
-  int Depth;  // sent messages now being handled, also past kMaxFrames
-  HHOOK Hooks[3];
+  bool Live;
+  int Depth;      // sent messages now being handled, also past kMaxFrames
+  int LiveDepth;  // Depth when the sent-message hooks went on
+  HHOOK Taken;
+  HHOOK Sent;
+  HHOOK Answered;
   Frame Frames[kMaxFrames];
 };
 thread_local Watch tw;
+
+void Push(HWND wnd, UINT msg, bool foreign) {
+  if (tw.Depth < kMaxFrames) tw.Frames[tw.Depth] = Frame{wnd, msg, foreign, false};
+  ++tw.Depth;
+}
 
 LRESULT CALLBACK OnSent(int code, WPARAM wp, LPARAM lp) {
   if (code == HC_ACTION) {
     // wp is non-zero when this thread sent the message.
     const auto* c = reinterpret_cast<const CWPSTRUCT*>(lp);
-    if (tw.Depth < kMaxFrames) tw.Frames[tw.Depth] = Frame{c->hwnd, c->message, wp == 0, false};
-    ++tw.Depth;
+    Push(c->hwnd, c->message, wp == 0);
   }
   return CallNextHookEx(nullptr, code, wp, lp);
 }
 
 LRESULT CALLBACK OnAnswered(int code, WPARAM wp, LPARAM lp) {
-  if (code == HC_ACTION && tw.Depth > 0) {
+  if (code == HC_ACTION && tw.Depth > tw.LiveDepth) {
     const auto* r = reinterpret_cast<const CWPRETSTRUCT*>(lp);
     // A message that was under way when the watch began has no frame.
     if (tw.Depth > kMaxFrames ||
@@ -61,35 +73,57 @@ LRESULT CALLBACK OnTaken(int code, WPARAM wp, LPARAM lp) {
   return CallNextHookEx(nullptr, code, wp, lp);
 }
 
+// A procedure of ours starts while another thread's sent message is being
+// handled. Unless the hooks are on already, this is the first of our
+// procedures in that handling: whether it runs that very message or one our
+// thread sent from a procedure not ours cannot be told, so it counts as the
+// other thread's. Everything sent inside it is seen by the hooks.
+bool BeginLive(HWND wnd, UINT msg) {
+  if (!tw.On || tw.Live) return false;
+  const DWORD thread = GetCurrentThreadId();
+  tw.Sent = SetWindowsHookExA(WH_CALLWNDPROC, &OnSent, nullptr, thread);
+  tw.Answered = tw.Sent ? SetWindowsHookExA(WH_CALLWNDPROCRET, &OnAnswered, nullptr, thread) : nullptr;
+  tw.Live = true;
+  tw.LiveDepth = tw.Depth;
+  Push(wnd, msg, true);
+  return true;
+}
+
+void EndLive() {
+  for (HHOOK* h : {&tw.Sent, &tw.Answered})
+    if (*h) UnhookWindowsHookEx(std::exchange(*h, nullptr));
+  tw.Depth = tw.LiveDepth;
+  tw.Live = false;
+}
+
 }  // namespace
 
 void WatchCommandOrigin() {
   if (tw.Tried) return;
   tw.Tried = true;
-  DWORD thread = GetCurrentThreadId();
-  HHOOK sent = SetWindowsHookExA(WH_CALLWNDPROC, &OnSent, nullptr, thread);
-  HHOOK answered = sent ? SetWindowsHookExA(WH_CALLWNDPROCRET, &OnAnswered, nullptr, thread) : nullptr;
-  HHOOK taken = answered ? SetWindowsHookExA(WH_GETMESSAGE, &OnTaken, nullptr, thread) : nullptr;
-  if (taken) {
-    tw.On = true;
-    tw.Hooks[0] = sent, tw.Hooks[1] = answered, tw.Hooks[2] = taken;
-    return;
-  }
-  for (HHOOK h : {sent, answered})
-    if (h) UnhookWindowsHookEx(h);
+  tw.Taken = SetWindowsHookExA(WH_GETMESSAGE, &OnTaken, nullptr, GetCurrentThreadId());
+  if (!tw.Taken) return;
+  tw.On = true;
+  Controls::SetCrossThreadEntry({&BeginLive, &EndLive});
 }
 
 void UnwatchCommandOrigin() {
-  if (tw.On)
-    for (HHOOK& h : tw.Hooks) UnhookWindowsHookEx(std::exchange(h, nullptr));
+  if (tw.On) {
+    UnhookWindowsHookEx(std::exchange(tw.Taken, nullptr));
+    // Other threads' watches (tests) end with their threads; the entry
+    // callbacks only act on a watching thread.
+  }
+  if (tw.Live) EndLive();
   tw.On = false;  // Tried stays: nothing watches again during shut-down
   tw.Depth = 0;
 }
 
 bool CommandFromOwnThread(HWND self) {
-  if (!tw.On) {
-    // Unwatched: only what the system reports for the message now handled,
-    // which also refuses our own commands nested in another thread's message.
+  if (!tw.On || !tw.Live) {
+    // No other thread's sent message is being handled: the command is ours.
+    // Otherwise none of our procedures began that handling (or nothing is
+    // watched): only what the system reports is known, which also refuses
+    // our own commands nested in it.
     bool own = InSendMessageEx(nullptr) == ISMEX_NOSEND;
     WatchCommandOrigin();
     return own;

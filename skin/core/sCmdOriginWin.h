@@ -2,12 +2,15 @@
 // thread or process can send it to our windows; the sub-commands that carry
 // addresses must come from the window's own thread.
 //
-// A watched thread keeps, per sent message it receives, whether the system
-// delivered it from this thread or from another one. A command reaching a
-// control is judged by the innermost sent message: when that is this very
-// command (sent to the control's window), its origin decides; when it is
-// anything else, or the command was already judged, the command was made by
-// our own code while handling it (a Perform, a nested call) and is ours.
+// While a watched thread handles a message another thread sent, it keeps,
+// per sent message it receives, whether the system delivered it from this
+// thread or from another one; the first of our window procedures in such a
+// handling counts as the other thread's. A command reaching a control is
+// judged by the innermost sent message: when that is this very command (sent
+// to the control's window), its origin decides; when it is anything else, or
+// the command was already judged, the command was made by our own code while
+// handling it (a Perform, a nested call) and is ours. While no other
+// thread's message is handled, every command is ours.
 // Posted commands with addresses are dropped when they are taken from the
 // queue: nothing of ours posts them.
 #pragma once

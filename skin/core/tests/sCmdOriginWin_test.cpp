@@ -261,6 +261,55 @@ TEST_F(CmdOrigin, PostedCommandsWithAddressesAreDropped) {
   EXPECT_TRUE(PumpUntil([&] { return d->BackgroundStale; }, 5000));
 }
 
+// Our thread waits in its own SendMessage to another thread's window, and
+// that thread sends a command back: it arrives inside no message of another
+// thread that our code handles, and must still be refused.
+TEST_F(CmdOrigin, ACommandArrivingWhileWeWaitOnAnotherThreadIsRefused) {
+  struct Back {
+    HWND Target;
+    LPARAM Address;
+    LRESULT Result = -1;
+  } back{child->Handle(), 0};
+  Sentinel memory;
+  back.Address = memory.Address();
+  HWND peer = nullptr;
+  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::thread worker([&] {
+    WNDCLASSA wc{};
+    wc.lpszClassName = "CmdOriginPeer";
+    wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+      if (m == WM_APP) {
+        auto* b = reinterpret_cast<Back*>(GetWindowLongPtrA(w, GWLP_USERDATA));
+        b->Result = SendMessageA(b->Target, SM_ALPHACMD, Code(Smessages::accQuerySectionIndex), b->Address);
+        return 7;
+      }
+      return DefWindowProcA(w, m, wp, lp);
+    };
+    RegisterClassA(&wc);
+    peer = CreateWindowA("CmdOriginPeer", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    SetWindowLongPtrA(peer, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&back));
+    SetEvent(ready);
+    MSG m;
+    while (GetMessageA(&m, nullptr, 0, 0) > 0) DispatchMessageA(&m);
+    DestroyWindow(peer);
+    UnregisterClassA("CmdOriginPeer", nullptr);
+  });
+  WaitForSingleObject(ready, INFINITE);
+  CloseHandle(ready);
+  ASSERT_NE(peer, nullptr);
+  EXPECT_EQ(SendMessageA(peer, WM_APP, 0, 0), 7);
+  EXPECT_EQ(back.Result, 0);
+  EXPECT_TRUE(memory.Untouched());
+  // Once that is over, our own commands are served again.
+  int32_t index = -5;
+  EXPECT_EQ(SendMessageA(child->Handle(), SM_ALPHACMD, Code(Smessages::accQuerySectionIndex),
+                         reinterpret_cast<LPARAM>(&index)),
+            1);
+  EXPECT_EQ(index, manager->GetSkinIndex("GROUPBOX"));
+  PostMessageA(peer, WM_QUIT, 0, 0);
+  worker.join();
+}
+
 // Ending a thread's watch takes its hooks off: a posted command with an
 // address reaches the queue's reader again.
 TEST(CmdOriginWatch, EndingTheWatchRemovesItsHooks) {
