@@ -65,7 +65,12 @@ std::string SelectedText(HWND h) {
 TacComboBoxWnd::TacComboBoxWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
                                const std::string& ASection, bool Repaint)
     : TacEditWnd(AHandle, ASkinData, ASkinManager, ASection.empty() ? std::string("COMBOBOX") : ASection, Repaint) {
-  ExContainer = AHandle && Accombownd::IsExComboClass(Acdials::GetWndClassName(AHandle));
+  if (AHandle && Accombownd::IsExComboClass(Acdials::GetWndClassName(AHandle)))
+    ExInner = reinterpret_cast<HWND>(SendMessageA(AHandle, CBEM_GETCOMBOCONTROL, 0, 0));
+}
+
+bool TacComboBoxWnd::InnerPaints() const {
+  return ExInner && IsWindow(ExInner) && dynamic_cast<TacComboBoxWnd*>(Acsbutils::WrapperOf(ExInner));
 }
 
 TacComboBoxWnd::~TacComboBoxWnd() {
@@ -131,7 +136,7 @@ void TacComboBoxWnd::PaintButton(HDC DC) {
 }
 
 void TacComboBoxWnd::RepaintButton() {
-  if (Detached || ExContainer || !Visible(WindowHandle) || Accombownd::IsSimple(Style())) return;
+  if (Detached || InnerPaints() || !Visible(WindowHandle) || Accombownd::IsSimple(Style())) return;
   HDC dc = GetWindowDC(WindowHandle);
   if (!dc) return;
   PaintButton(dc);
@@ -300,7 +305,7 @@ void TacComboBoxWnd::acWndProc(TMessage& Message) {
     TacEditWnd::acWndProc(Message);
     return;
   }
-  if (ExContainer) {
+  if (ExInner && InnerPaints()) {
     switch (Message.Msg) {
       // The inner combo box paints the frame, the button and its list;
       // the extended combo's own pixels are all under it.

@@ -66,9 +66,13 @@ class TacComboBoxWnd : public TacEditWnd {
   HWND DropListWnd = nullptr;
   TacComboListWnd* DropListWrapper = nullptr;
   bool InListInit = false;
-  // The wrapped window is an extended combo whose inner combo box carries
-  // the frame, the button and the list: nothing is painted over it.
-  bool ExContainer = false;
+  // The inner combo box when the wrapped window is an extended combo.
+  HWND ExInner = nullptr;
+  // The extended combo's inner combo box has a combo wrapper of its own:
+  // that one shows the frame, the button and the list, and nothing is
+  // painted over it. Without one (only the extended combo wrapped) this
+  // wrapper paints as for any combo.
+  bool InnerPaints() const;
   // The brush answered to the list's colour requests: one, remade only when
   // the colour changes, deleted with the skin and the wrapper.
   HBRUSH ListBrush = nullptr;

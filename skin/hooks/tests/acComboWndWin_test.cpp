@@ -860,8 +860,9 @@ TEST_F(ComboWrapTest, ExtendedComboPaintsOnceThroughItsInnerCombo) {
   auto* iw = dynamic_cast<TacComboBoxWnd*>(Acsbutils::WrapperOf(inner));
   ASSERT_NE(ow, nullptr);
   ASSERT_NE(iw, nullptr);
-  EXPECT_TRUE(ow->ExContainer);
-  EXPECT_FALSE(iw->ExContainer);
+  EXPECT_EQ(ow->ExInner, inner);
+  EXPECT_TRUE(ow->InnerPaints());
+  EXPECT_FALSE(iw->InnerPaints());
 
   SetFocus(GetDlgItem(d, 1001));
   SendMessageA(inner, CB_SHOWDROPDOWN, TRUE, 0);
@@ -892,6 +893,37 @@ TEST_F(ComboWrapTest, ExtendedComboPaintsOnceThroughItsInnerCombo) {
   for (unsigned v : px) painted += v != CbRgb(1, 2, 3);
   EXPECT_EQ(painted, 0);
   DestroyWindow(d);
+  skinwin::Pump();
+}
+
+// An extended combo wrapped alone (its inner combo box unwrapped, as the
+// adapter leaves it): its wrapper paints the frame and the button as for
+// any combo and wraps the list.
+TEST_F(ComboWrapTest, ExtendedComboWrappedAlonePaintsItself) {
+  form->Show();
+  combo = CreateWindowExA(0, "ComboBoxEx32", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 20, 20, 140,
+                          160, form->Handle(), nullptr, nullptr, nullptr);
+  ASSERT_NE(combo, nullptr);
+  for (int i = 0; i < 20; ++i) {
+    const std::string t = "entry " + std::to_string(i);
+    COMBOBOXEXITEMA it = CbExItem(i, t.c_str());
+    SendMessageA(combo, CBEM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&it));
+  }
+  Wrap();
+  const HWND inner = reinterpret_cast<HWND>(SendMessageA(combo, CBEM_GETCOMBOCONTROL, 0, 0));
+  EXPECT_EQ(wrapper->ExInner, inner);
+  EXPECT_FALSE(wrapper->InnerPaints());
+  SetFocus(form->Handle());
+  std::unique_ptr<wintest::DibPixels> dib(CbPrint(combo));
+  const TRect b = wrapper->ButtonRect();
+  EXPECT_EQ(dib->At(0, CbExtent(combo).cy / 2), kCbState[0]) << "frame";
+  EXPECT_EQ(dib->At(b.Left + 1, b.Top + 1), kCbState[0]) << "button";
+  SendMessageA(inner, CB_SHOWDROPDOWN, TRUE, 0);
+  UpdateWindow(CbListOf(inner));
+  skinwin::Pump();
+  EXPECT_NE(wrapper->DropListWrapper, nullptr);
+  EXPECT_EQ(Acsbutils::WrapperOf(CbListOf(inner)), wrapper->DropListWrapper);
+  SendMessageA(inner, CB_SHOWDROPDOWN, FALSE, 0);
   skinwin::Pump();
 }
 
