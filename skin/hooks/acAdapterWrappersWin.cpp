@@ -4,6 +4,7 @@
 #include "classlib/win/Controls.h"
 #include "skin/forms/sCtrlAdapterWin.h"
 #include "skin/hooks/acButtonWndWin.h"
+#include "skin/hooks/acComboWndWin.h"
 #include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acEditWndWin.h"
 #include "skin/hooks/acSBUtilsBoxWin.h"
@@ -13,6 +14,9 @@ namespace Acadapterwrappers {
 namespace {
 
 using Acdials::TacWrapperKind;
+
+// combo: the adapter's kind of another vendor's combo edit
+constexpr int kindForeignCombo = 10;
 
 // The dialog wrapper kind that serves an adapter kind; None: no wrapper.
 TacWrapperKind DialogKind(int Kind) {
@@ -45,6 +49,9 @@ TObject* CreateWrapper(int Kind, TWinControl* Control, TsCommonData* SkinData, T
       return System::Create<TacCheckBoxWnd>(h, SkinData, Manager, Section, true);
     case Sctrladapter::kindScrollControl:
       return System::Create<TacScrollBoxWnd>(h, SkinData, Manager, Section, true);
+    // combo: the foreign combo edit's wrapper is made on the control itself
+    case kindForeignCombo:
+      return System::Create<TacWWComboBoxWnd>(Control, SkinData, Manager, Section, true);
     default:
       break;
   }

@@ -1,5 +1,8 @@
 #include "skin/hooks/acComboWnd.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace Accombownd {
 
 namespace {
@@ -45,6 +48,26 @@ TRect TextRect(Integer Width, Integer Height, const TRect& Button, bool RtlReadi
 
 TSize SimpleCacheSize(Integer Width, Integer ItemHeight) {
   return TSize{Width, ItemHeight + 8};
+}
+
+TRect SimpleStrip(Integer ComboWidth, Integer ComboHeight, Integer ListBottom) {
+  const Integer top = std::max<Integer>(ListBottom, 0);
+  if (ComboWidth <= 0 || top >= ComboHeight) return Rect(0, 0, 0, 0);
+  return Rect(0, top, ComboWidth, ComboHeight);
+}
+
+bool ListPrintGetsFrame(bool HasItems, bool BarPressed, bool Tracking) {
+  return HasItems && !BarPressed && !Tracking;
+}
+
+bool ForeignShowsButton(const std::string& StyleName) {
+  return StyleName.empty() || StyleName == "csDropDown" || StyleName == "csDropDownList";
+}
+
+bool IsExComboClass(const std::string& ClassName) {
+  std::string c = ClassName;
+  for (char& ch : c) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+  return c == "comboboxex32";
 }
 
 }  // namespace Accombownd

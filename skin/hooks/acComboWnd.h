@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "classlib/rtl/System.h"
 
@@ -38,5 +39,24 @@ TRect TextRect(Integer Width, Integer Height, const TRect& Button, bool RtlReadi
 
 // The cache of a simple combo: one edit line and its frame.
 TSize SimpleCacheSize(Integer Width, Integer ItemHeight);
+
+// The part of a simple combo below its permanent list, in the combo's
+// window coordinates: combo-wide, from the list's bottom down; empty when
+// the list reaches the combo's bottom.
+TRect SimpleStrip(Integer ComboWidth, Integer ComboHeight, Integer ListBottom);
+
+// A printed drop-down list gets the skinned 1-pixel ring only when it has
+// items, no press on its emulated bars is under way and the combo is not
+// tracking a drag over it (the list then paints its own frame).
+bool ListPrintGetsFrame(bool HasItems, bool BarPressed, bool Tracking);
+
+// The foreign combo edit: the button shows unless its published "Style"
+// names a style without a drop-down (empty: no such property).
+bool ForeignShowsButton(const std::string& StyleName);
+
+// A combo box that is the inner part of an extended combo ("comboboxex32")
+// is the window that shows the frame, the button and the list; the
+// extended combo's own wrapper then paints nothing over it.
+bool IsExComboClass(const std::string& ClassName);
 
 }  // namespace Accombownd

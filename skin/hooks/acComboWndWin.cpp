@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Graphics.h"
 #include "classlib/win/Messages.h"
+#include "classlib/win/StdCtrls.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
@@ -18,6 +20,7 @@
 #include "skin/graphics/sGraphUtilsWin.h"
 #include "skin/hooks/acComboWnd.h"
 #include "skin/hooks/acDialsWin.h"
+#include "skin/hooks/acScrollMachine.h"
 
 using Graphics::ColorToRGB;
 using Smessages::SM_ALPHACMD;
@@ -62,6 +65,12 @@ std::string SelectedText(HWND h) {
 TacComboBoxWnd::TacComboBoxWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
                                const std::string& ASection, bool Repaint)
     : TacEditWnd(AHandle, ASkinData, ASkinManager, ASection.empty() ? std::string("COMBOBOX") : ASection, Repaint) {
+  if (AHandle && Accombownd::IsExComboClass(Acdials::GetWndClassName(AHandle)))
+    ExInner = reinterpret_cast<HWND>(SendMessageA(AHandle, CBEM_GETCOMBOCONTROL, 0, 0));
+}
+
+bool TacComboBoxWnd::InnerPaints() const {
+  return ExInner && IsWindow(ExInner) && dynamic_cast<TacComboBoxWnd*>(Acsbutils::WrapperOf(ExInner));
 }
 
 TacComboBoxWnd::~TacComboBoxWnd() {
@@ -127,7 +136,7 @@ void TacComboBoxWnd::PaintButton(HDC DC) {
 }
 
 void TacComboBoxWnd::RepaintButton() {
-  if (Detached || !Visible(WindowHandle) || Accombownd::IsSimple(Style())) return;
+  if (Detached || InnerPaints() || !Visible(WindowHandle) || Accombownd::IsSimple(Style())) return;
   HDC dc = GetWindowDC(WindowHandle);
   if (!dc) return;
   PaintButton(dc);
@@ -218,7 +227,9 @@ void TacComboBoxWnd::CtlColorListBox(TMessage& Message) {
   if (Detached) return;
   if (!DropListWnd) {
     DropListWnd = reinterpret_cast<HWND>(Message.LParam);
-    if (!DropListWrapper && IsWindow(DropListWnd)) {
+    // A list that has a wrapper already (the inner combo of an extended
+    // combo made it) keeps that one.
+    if (!DropListWrapper && IsWindow(DropListWnd) && !Acsbutils::WrapperOf(DropListWnd)) {
       const bool keep = Acsbutils::acDlgMode;
       if (!OwnerControl()) Acsbutils::acDlgMode = InDialogMode;
       DropListWrapper = System::Create<TacComboListWnd>(DropListWnd, nullptr, SkinData->GetSkinManager(), "EDIT",
@@ -293,6 +304,21 @@ void TacComboBoxWnd::acWndProc(TMessage& Message) {
   if (!SkinData || !SkinData->Skinned(false)) {
     TacEditWnd::acWndProc(Message);
     return;
+  }
+  if (ExInner && InnerPaints()) {
+    switch (Message.Msg) {
+      // The inner combo box paints the frame, the button and its list;
+      // the extended combo's own pixels are all under it.
+      case WM_PAINT:
+      case WM_PRINT:
+      case WM_PRINTCLIENT:
+      case WM_ERASEBKGND:
+      case WM_CTLCOLORLISTBOX:
+        Message.Result = CallPrevWndProc(WindowHandle, Message.Msg, Message.WParam, Message.LParam);
+        return;
+      default:
+        break;
+    }
   }
   const HWND h = WindowHandle;
   if (Message.Msg == SM_ALPHACMD) {
@@ -372,6 +398,10 @@ void TacComboBoxWnd::acWndProc(TMessage& Message) {
 
 // ---------------------------------------------------------------------------
 TacComboListWnd::TacComboListWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
+                                 const std::string& ASection, bool Repaint)
+    : TacEditWnd(AHandle, ASkinData, ASkinManager, ASection, Repaint) {}
+
+TacComboListWnd::TacComboListWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
                                  const std::string& ASection, bool Repaint, bool Simple)
     : TacComboListWnd(AHandle, ASkinData, ASkinManager, ASection, Repaint) {
   SimpleList = Simple;
@@ -387,31 +417,37 @@ void TacComboListWnd::AfterConstruction() {
                      SWP_NOSENDCHANGING);
 }
 
-void TacComboListWnd::PaintFrame() {
+void TacComboListWnd::PrepareFrameCache() {
   const HWND h = WindowHandle;
   Acsbutils::InitCtrlData(h, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
   if (SimpleList) {
     SendMessageA(h, SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accPrepareCache), 0);
-  } else {
-    SkinData->UpdateIndexes();
-    SetSkinParams();
-    if (Detached) return;
-    Scommondata::InitCacheBmp(SkinData);
-    if (TBitmap* cache = SkinData->CacheBitmap) {
-      cache->SetSize(WindowExtent.cx, WindowExtent.cy);
-      HDC cdc = cache->Canvas()->Handle();
-      RECT r{0, 0, WindowExtent.cx, WindowExtent.cy};
-      if (HBRUSH fill = CreateSolidBrush(COLORREF(ColorToRGB(BgColor)))) {
-        FillRect(cdc, &r, fill);
-        DeleteObject(fill);
-      }
-      if (HBRUSH edge = CreateSolidBrush(COLORREF(ColorToRGB(EdgeColor)))) {
-        FrameRect(cdc, &r, edge);
-        DeleteObject(edge);
-      }
-    }
-    SkinData->BackgroundStale = false;
+    return;
   }
+  SkinData->UpdateIndexes();
+  SetSkinParams();
+  if (Detached) return;
+  Scommondata::InitCacheBmp(SkinData);
+  if (TBitmap* cache = SkinData->CacheBitmap) {
+    cache->SetSize(WindowExtent.cx, WindowExtent.cy);
+    HDC cdc = cache->Canvas()->Handle();
+    RECT r{0, 0, WindowExtent.cx, WindowExtent.cy};
+    if (HBRUSH fill = CreateSolidBrush(COLORREF(ColorToRGB(BgColor)))) {
+      FillRect(cdc, &r, fill);
+      DeleteObject(fill);
+    }
+    if (HBRUSH edge = CreateSolidBrush(COLORREF(ColorToRGB(EdgeColor)))) {
+      FrameRect(cdc, &r, edge);
+      DeleteObject(edge);
+    }
+  }
+  SkinData->BackgroundStale = false;
+}
+
+void TacComboListWnd::PaintFrame() {
+  const HWND h = WindowHandle;
+  PrepareFrameCache();
+  if (Detached) return;
   if (!InDialogMode) Acsbutils::UpdateWndCorners(SkinData, 0, this);
   TBitmap* cache = SkinData->CacheBitmap;
   HDC dc = GetWindowDC(h);
@@ -419,6 +455,65 @@ void TacComboListWnd::PaintFrame() {
   if (cache) Sgraphutils::BitBltBorder(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, 2);
   Acsbutils::Ac_NCDraw(this, h, dc);
   ReleaseDC(h, dc);
+  if (SimpleList) PaintSimpleStrip();
+}
+
+void TacComboListWnd::PaintSimpleStrip() {
+  const HWND combo = GetParent(WindowHandle);
+  if (!combo) return;
+  RECT cr{}, lr{};
+  GetWindowRect(combo, &cr);
+  GetWindowRect(WindowHandle, &lr);
+  const TRect strip = Accombownd::SimpleStrip(cr.right - cr.left, cr.bottom - cr.top, lr.bottom - cr.top);
+  if (strip.IsEmpty()) return;
+  TacBGInfo info;
+  info.PaintNow = false;
+  const HWND parent = GetParent(combo);
+  POINT p{cr.left + strip.Left, cr.top + strip.Top};
+  if (parent) {
+    Sgraphutils::GetBGInfo(info, parent, false);
+    ScreenToClient(parent, &p);
+  } else {
+    info.Kind = btFill;
+    info.BackColor = clBtnFace;
+  }
+  if (info.Kind == btNotReady) return;
+  HDC dc = GetWindowDC(combo);
+  if (!dc) return;
+  TBitmap* bg = info.Kind == btCache ? info.Bitmap : nullptr;
+  if (bg && bg->Width() > 0) {
+    BitBlt(dc, strip.Left, strip.Top, strip.Width(), strip.Height(), bg->Canvas()->Handle(), p.x + info.Origin.X,
+           p.y + info.Origin.Y, SRCCOPY);
+  } else if (HBRUSH b = CreateSolidBrush(COLORREF(ColorToRGB(info.BackColor)))) {
+    RECT r{strip.Left, strip.Top, strip.Right, strip.Bottom};
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+  }
+  ReleaseDC(combo, dc);
+}
+
+void TacComboListWnd::WMPrint(TMessage& Message) {
+  const HWND h = WindowHandle;
+  auto* dc = reinterpret_cast<HDC>(Message.WParam);
+  Message.Result = 0;
+  if (!dc || !Visible(h)) return;
+  PrepareFrameCache();
+  if (Detached) return;
+  {
+    // The list's own printing may leave a clip of its own on the DC.
+    const int kept = SaveDC(dc);
+    Message.Result = CallPrevWndProc(h, Message.Msg, Message.WParam, Message.LParam);
+    RestoreDC(dc, kept);
+  }
+  if (Message.Msg != WM_PRINT || Detached) return;
+  const bool items = SendMessageA(h, LB_GETCOUNT, 0, 0) > 0;
+  if (!items) return;
+  TBitmap* cache = SkinData->CacheBitmap;
+  // While the combo tracks a drag over the list, or a bar is pressed, the
+  // list's own frame stays.
+  if (cache && Accombownd::ListPrintGetsFrame(items, Acsbutils::ScrollMachine().Pressing(), Tracking))
+    Sgraphutils::BitBltBorder(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, 1);
+  Acsbutils::Ac_NCDraw(this, h, dc);
 }
 
 void TacComboListWnd::acWndProc(TMessage& Message) {
@@ -448,6 +543,10 @@ void TacComboListWnd::acWndProc(TMessage& Message) {
         return;
       }
       break;
+    case WM_PRINT:
+    case WM_PRINTCLIENT:
+      WMPrint(Message);
+      return;
     case kStartTrack:
       Tracking = true;
       break;
@@ -460,6 +559,87 @@ void TacComboListWnd::acWndProc(TMessage& Message) {
   }
   TacEditWnd::acWndProc(Message);
   if (!Detached && msg == WM_WINDOWPOSCHANGED) Acsbutils::UpdateScrolls(this, true);
+}
+
+// ---------------------------------------------------------------------------
+TacWWComboBoxWnd::TacWWComboBoxWnd(TWinControl* AControl, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
+                                   const std::string& ASection, bool Repaint)
+    : TacComboBoxWnd(AControl ? AControl->Handle() : nullptr, ASkinData, ASkinManager, ASection, Repaint) {
+  ButtonShown = GetShowButton(AControl);
+}
+
+TacWWComboBoxWnd::~TacWWComboBoxWnd() {
+  FreeInnerList();
+}
+
+bool TacWWComboBoxWnd::GetShowButton(TWinControl* Control) {
+  if (!Control || !Typinfo::PropIsType(Control, "Style", Typinfo::tkEnumeration))
+    return Accombownd::ForeignShowsButton(std::string());
+  return Accombownd::ForeignShowsButton(Typinfo::GetEnumProp(Control, "Style"));
+}
+
+TRect TacWWComboBoxWnd::ButtonRect() {
+  const TSize s = WindowSize(WindowHandle);
+  // Style bits with and without a drop-down button.
+  return Accombownd::ButtonRect(s.cx, s.cy, ButtonShown ? 2u : 1u,
+                                uint32_t(GetWindowLongA(WindowHandle, GWL_EXSTYLE)), GetSystemMetrics(SM_CXVSCROLL));
+}
+
+void TacWWComboBoxWnd::FreeInnerList() {
+  // The scroll wrapper uses the skin data: it goes first.
+  if (InnerListScroll) {
+    TacScrollWnd* w = InnerListScroll;
+    InnerListScroll = nullptr;
+    HWND h = w->WindowHandle;
+    Acsbutils::UninitializeACScroll(IsWindow(h) ? h : nullptr, true, false, w);
+  }
+  delete InnerListData;
+  InnerListData = nullptr;
+  InnerListBox = nullptr;
+  innerListRef_ = System::TWeakObject();
+}
+
+void TacWWComboBoxWnd::FindInnerList() {
+  auto* owner = dynamic_cast<TWinControl*>(OwnerControl());
+  if (!owner) return;
+  TCustomListBox* found = nullptr;
+  for (Integer i = 0; i < owner->ControlCount(); ++i)
+    if (auto* lb = dynamic_cast<TCustomListBox*>(owner->Controls(i))) found = lb;
+  if (!found || !found->HandleAllocated()) return;
+  // Another child was made: the list box already wrapped keeps its wrapper
+  // and data (made again at every notification, they would pile up).
+  const bool same = found == InnerListBox && innerListRef_.Get() == found;
+  if (same && InnerListScroll && !InnerListScroll->Detached && InnerListScroll->WindowHandle == found->Handle())
+    return;
+  FreeInnerList();
+  InnerListBox = found;
+  innerListRef_ = System::TWeakObject(found);
+  InnerListData = new TsCommonData(found, true);
+  if (TsSkinManager* m = SkinData->GetSkinManager()) InnerListData->SetSkinManager(m);
+  InnerListData->SetSkinSection("EDIT");
+  Acsbutils::RefreshEditScrolls(InnerListData, InnerListScroll);
+  if (InnerListScroll && InnerListScroll->Detached) {
+    TacScrollWnd* w = InnerListScroll;
+    InnerListScroll = nullptr;
+    Acsbutils::UninitializeACScroll(nullptr, true, false, w);
+    Acsbutils::RefreshEditScrolls(InnerListData, InnerListScroll);
+  }
+}
+
+void TacWWComboBoxWnd::acWndProc(TMessage& Message) {
+  const UINT msg = Message.Msg;
+  const WPARAM wp = Message.WParam;
+  if (msg == WM_CTLCOLORLISTBOX) {
+    // The control's list box is a child of its own: no drop-down wrapper.
+    Message.Result = CallPrevWndProc(WindowHandle, msg, wp, Message.LParam);
+    return;
+  }
+  // A list box freed by its control leaves its wrapper detached and its
+  // data pointing at nothing.
+  if (InnerListBox && !innerListRef_.Get()) FreeInnerList();
+  TacComboBoxWnd::acWndProc(Message);
+  if (Detached) return;
+  if (msg == WM_PARENTNOTIFY && LOWORD(wp) == WM_CREATE && OwnerControl()) FindInnerList();
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,38 @@
 
 #include "skin/hooks/acEditWndWin.h"
 
+class TCustomListBox;
+class TWinControl;
+
+// The list window of a combo box: like an edit, but made without repaint
+// it keeps its visual style. A drop-down list gets a 1-pixel ring in the
+// edge colour; a simple combo's permanent list also repaints the strip of
+// the combo below itself.
+class TacComboListWnd : public TacEditWnd {
+  MX_CLASS(TacComboListWnd, TacEditWnd)
+ public:
+  TacComboListWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const std::string& ASection,
+                  bool Repaint = true);
+  // Simple: the permanent list of a simple combo box.
+  TacComboListWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const std::string& ASection,
+                  bool Repaint, bool Simple);
+  bool KeepsVisualStyle() const override { return !CreateRepaint; }
+  void AfterConstruction() override;
+  void acWndProc(TMessage& Message) override;
+
+  // Between the combo's start and end of a tracking drag over the list.
+  bool Tracking = false;
+  bool SimpleList = false;
+
+ private:
+  // The cache as the frame paints it: the framework's for a simple list,
+  // else BgColor ringed with EdgeColor.
+  void PrepareFrameCache();
+  void PaintFrame();
+  void PaintSimpleStrip();
+  void WMPrint(TMessage& Message);
+};
+
 class TacComboBoxWnd : public TacEditWnd {
   MX_CLASS(TacComboBoxWnd, TacEditWnd)
  public:
@@ -34,6 +66,13 @@ class TacComboBoxWnd : public TacEditWnd {
   HWND DropListWnd = nullptr;
   TacComboListWnd* DropListWrapper = nullptr;
   bool InListInit = false;
+  // The inner combo box when the wrapped window is an extended combo.
+  HWND ExInner = nullptr;
+  // The extended combo's inner combo box has a combo wrapper of its own:
+  // that one shows the frame, the button and the list, and nothing is
+  // painted over it. Without one (only the extended combo wrapped) this
+  // wrapper paints as for any combo.
+  bool InnerPaints() const;
   // The brush answered to the list's colour requests: one, remade only when
   // the colour changes, deleted with the skin and the wrapper.
   HBRUSH ListBrush = nullptr;
@@ -46,6 +85,32 @@ class TacComboBoxWnd : public TacEditWnd {
   void WMPaint(TMessage& Message);
   void WMPrint(TMessage& Message);
   uint32_t Style() const;
+};
+
+// The combo edit of another vendor, reached only through its published
+// properties: the button follows its "Style", its list box child gets
+// emulated scroll bars. Made on the control itself.
+class TacWWComboBoxWnd : public TacComboBoxWnd {
+  MX_CLASS(TacWWComboBoxWnd, TacComboBoxWnd)
+ public:
+  TacWWComboBoxWnd(TWinControl* AControl, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
+                   const std::string& ASection, bool Repaint = true);
+  ~TacWWComboBoxWnd() override;
+  void acWndProc(TMessage& Message) override;
+  TRect ButtonRect() override;
+
+  static bool GetShowButton(TWinControl* Control);
+
+  TCustomListBox* InnerListBox = nullptr;
+  TacEditWnd* InnerListScroll = nullptr;
+  TsCommonData* InnerListData = nullptr;
+  bool ButtonShown = true;
+
+ private:
+  void FindInnerList();
+  void FreeInnerList();
+  // Weak: the control frees its list box without telling the wrapper.
+  System::TWeakObject innerListRef_;
 };
 
 namespace Accombownd {

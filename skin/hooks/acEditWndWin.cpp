@@ -485,11 +485,6 @@ void TacEditWnd::acWndProc(TMessage& Message) {
 }
 
 // ---------------------------------------------------------------------------
-TacComboListWnd::TacComboListWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
-                                 const std::string& ASection, bool Repaint)
-    : TacEditWnd(AHandle, ASkinData, ASkinManager, ASection, Repaint) {}
-
-// ---------------------------------------------------------------------------
 namespace Acsbutils {
 
 void RefreshEditScrolls(TsCommonData* SkinData, TacEditWnd*& Wrapper) {

@@ -50,28 +50,6 @@ class TacEditWnd : public TacBaseWnd {
   void WMPrint(TMessage& Message);
 };
 
-// The list window of a combo box: like an edit, but made without repaint
-// it keeps its visual style. Its frame and tracking are in acComboWndWin.
-class TacComboListWnd : public TacEditWnd {
-  MX_CLASS(TacComboListWnd, TacEditWnd)
- public:
-  TacComboListWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const std::string& ASection,
-                  bool Repaint = true);
-  // Simple: the permanent list of a simple combo box.
-  TacComboListWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const std::string& ASection,
-                  bool Repaint, bool Simple);
-  bool KeepsVisualStyle() const override { return !CreateRepaint; }
-  void AfterConstruction() override;
-  void acWndProc(TMessage& Message) override;
-
-  // Between the combo's start and end of a tracking drag over the list.
-  bool Tracking = false;
-  bool SimpleList = false;
-
- private:
-  void PaintFrame();
-};
-
 namespace Acsbutils {
 
 // Keeps an edit wrapper on the skin data's control in step with the skin:

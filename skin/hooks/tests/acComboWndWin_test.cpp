@@ -13,14 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
+#include "classlib/win/StdCtrls.h"
 #include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/tests/WinCoreTestUtil.h"
+#include "skin/forms/sCtrlAdapterWin.h"
+#include "skin/forms/sSkinProviderWin.h"
 #include "skin/hooks/acDialsWin.h"
 #include "testing/skinhost/DialogScenes.h"
+#include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/GdiCount.h"
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
@@ -526,6 +531,467 @@ TEST_F(ComboWrapTest, DropDownsAndWrappersDoNotLeak) {
                      RDW_INVALIDATE | RDW_UPDATENOW);
         Acsbutils::UninitializeACScroll(lv, true, false, w);
         DestroyWindow(lv);
+      },
+      50);
+}
+
+// ---------------------------------------------------------------------------
+namespace {
+
+// variants-free ACTEST values: GLOBALINFO's BORDERCOLOR (the edge of a
+// drop-down list's ring) and PANEL's COLOR, as the DIB reads them.
+constexpr unsigned kCbEdge = CbRgb(0x30, 0x20, 0x10);
+constexpr unsigned kCbPanel = CbRgb(0x80, 0x60, 0x40);
+
+// Fills a DIB with a colour no skin part uses.
+void CbMark(wintest::DibPixels& dib, COLORREF c) {
+  HBRUSH b = CreateSolidBrush(c);
+  RECT r{0, 0, dib.Width(), dib.Height()};
+  FillRect(dib.DC(), &r, b);
+  DeleteObject(b);
+}
+
+}  // namespace
+
+// A simple combo on a skinned panel: its permanent list repaints the strip
+// of the combo below itself from the panel's background, so the rows
+// between the list's bottom and the combo's show the panel's colour.
+TEST_F(ComboWrapTest, SimpleComboStripShowsTheParentBackground) {
+  form->Show();
+  auto* panel = new skinwin::TTestPanel(form);
+  panel->SetParent(form);
+  panel->SetBounds(0, 0, 260, 180);
+  skinwin::Pump();
+  combo = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_SIMPLE, 20, 10, 150, 118,
+                          panel->Handle(), nullptr, nullptr, nullptr);
+  ASSERT_NE(combo, nullptr);
+  for (int i = 0; i < 20; ++i) SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(("item " + std::to_string(i)).c_str()));
+  Wrap();
+  const HWND list = CbListOf(combo);
+  ASSERT_NE(list, nullptr);
+  RedrawWindow(combo, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  skinwin::Pump();
+  auto* lw = dynamic_cast<TacComboListWnd*>(Acsbutils::WrapperOf(list));
+  ASSERT_NE(lw, nullptr);
+  EXPECT_TRUE(lw->SimpleList);
+  EXPECT_EQ(wrapper->DropListWrapper, lw);
+  RECT cr{}, lr{};
+  GetWindowRect(combo, &cr);
+  GetWindowRect(list, &lr);
+  const int stripTop = lr.bottom - cr.top, h = cr.bottom - cr.top, w = cr.right - cr.left;
+  ASSERT_LT(stripTop, h) << "the list leaves a strip below itself";
+  // Covered again by something else and repainted by the list's frame.
+  SendMessageA(list, WM_NCPAINT, 1, 0);
+  const std::vector<unsigned> px = wintest::ReadClient(combo, w, h);
+  int wrong = 0;
+  for (int y = stripTop; y < h; ++y)
+    for (int x = 0; x < w; ++x) wrong += px[size_t(y * w + x)] != kCbPanel;
+  EXPECT_EQ(wrong, 0) << "first strip pixel " << std::hex << px[size_t(stripTop * w)];
+  Unwrap();
+  DestroyWindow(combo);
+  combo = nullptr;
+}
+
+// A printed drop-down list: the 1-pixel ring is the skin's edge colour
+// unless the combo is tracking a drag over it, when the list keeps its own
+// frame; a hidden list prints nothing.
+TEST_F(ComboWrapTest, PrintedListRingFollowsTracking) {
+  Make(CBS_DROPDOWNLIST);
+  Wrap();
+  const HWND list = CbListOf(combo);
+  const SIZE s = CbExtent(list);
+  const COLORREF marker = RGB(1, 2, 3);
+  Drop(true);
+  ASSERT_NE(wrapper->DropListWrapper, nullptr);
+  Drop(false);
+  {
+    SCOPED_TRACE("hidden");
+    wintest::DibPixels dib(s.cx, s.cy);
+    CbMark(dib, marker);
+    for (UINT m : {UINT(WM_PRINT), UINT(WM_PRINTCLIENT)})
+      SendMessageA(list, m, reinterpret_cast<WPARAM>(dib.DC()), PRF_CLIENT | PRF_NONCLIENT);
+    EXPECT_EQ(dib.At(s.cx / 2, s.cy / 2), CbRgb(1, 2, 3));
+    EXPECT_EQ(dib.At(0, 0), CbRgb(1, 2, 3));
+  }
+  Drop(true);
+  const SIZE d = CbExtent(list);
+  struct Case {
+    const char* what;
+    bool tracking;
+  };
+  for (const Case& c : {Case{"tracking", true}, Case{"not tracking", false}}) {
+    SCOPED_TRACE(c.what);
+    SendMessageA(list, c.tracking ? kCbStartTrack : kCbEndTrack, 0, 0);
+    wintest::DibPixels dib(d.cx, d.cy);
+    CbMark(dib, marker);
+    SendMessageA(list, WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_CLIENT | PRF_NONCLIENT);
+    int ring = 0, edge = 0;
+    for (int x = 0; x < d.cx; ++x)
+      for (int y : {0, int(d.cy - 1)}) ++ring, edge += dib.At(x, y) == kCbEdge;
+    for (int y = 1; y < d.cy - 1; ++y)
+      for (int x : {0, int(d.cx - 1)}) ++ring, edge += dib.At(x, y) == kCbEdge;
+    if (c.tracking)
+      EXPECT_EQ(edge, 0) << "the list's own frame";
+    else
+      EXPECT_EQ(edge, ring) << "the skinned ring";
+  }
+  Drop(false);
+}
+
+// ---------------------------------------------------------------------------
+namespace {
+
+// Another vendor's combo edit as far as the wrapper can see it: a windowed
+// control publishing "Style" that makes a list box child when it first
+// drops down.
+class TCbForeignCombo : public TCustomControl {
+  MX_CLASS(TCbForeignCombo, TCustomControl)
+ public:
+  explicit TCbForeignCombo(TComponent* owner) : TCustomControl(owner) {}
+  TComboBoxStyle Style() const { return style_; }
+  void SetStyle(TComboBoxStyle v) { style_ = v; }
+  TListBox* DropDown() {
+    if (!list_) {
+      list_ = new TListBox(this);
+      list_->SetParent(this);
+      list_->SetBounds(0, 0, Width(), 10);
+      for (int i = 0; i < 30; ++i) list_->Items()->Add(("row " + std::to_string(i)).c_str());
+      list_->HandleNeeded();
+    }
+    return list_;
+  }
+  static void RegisterType() {
+    Typinfo::Register<TCbForeignCombo>().Prop("Style", &TCbForeignCombo::Style, &TCbForeignCombo::SetStyle);
+  }
+
+ private:
+  TComboBoxStyle style_ = csDropDown;
+  TListBox* list_ = nullptr;
+};
+
+class ForeignComboTest : public skinwin::ActestFormTest {
+ protected:
+  void SetUp() override {
+    ActestFormTest::SetUp();
+    TCbForeignCombo::RegisterType();
+    form->Show();
+    other = new TEdit(form);
+    other->SetParent(form);
+    other->SetBounds(200, 10, 60, 22);
+  }
+  void Make(TComboBoxStyle style) {
+    control = new TCbForeignCombo(form);
+    control->SetStyle(style);
+    control->SetParent(form);
+    control->SetBounds(10, 10, 150, 26);
+    control->HandleNeeded();
+    data = new TsCommonData(control, true);
+    data->SetSkinManager(manager);
+    wrapper = System::Create<TacWWComboBoxWnd>(control, data, manager, "", true);
+    skinwin::Pump();
+  }
+  void Unwrap() {
+    if (!wrapper) return;
+    TacScrollWnd* w = wrapper;
+    wrapper = nullptr;
+    Acsbutils::UninitializeACScroll(w->WindowHandle, true, false, w);
+  }
+  void Free() {
+    Unwrap();
+    delete data;
+    data = nullptr;
+    System::Free(control);
+    control = nullptr;
+  }
+  void TearDown() override {
+    Free();
+    ActestFormTest::TearDown();
+  }
+  TCbForeignCombo* control = nullptr;
+  TEdit* other = nullptr;
+  TsCommonData* data = nullptr;
+  TacWWComboBoxWnd* wrapper = nullptr;
+};
+
+}  // namespace
+
+// The button follows the control's published style: the drop-down styles
+// show it at the right in COMBOBTN's normal state, a simple one has none
+// (the frame's ring goes on where the button would be).
+TEST_F(ForeignComboTest, ButtonFollowsThePublishedStyle) {
+  struct Case {
+    const char* what;
+    TComboBoxStyle style;
+    bool button;
+  };
+  const Case cases[] = {
+      {"drop-down", csDropDown, true}, {"drop-down list", csDropDownList, true}, {"simple", csSimple, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Make(c.style);
+    EXPECT_EQ(wrapper->ButtonShown, c.button);
+    EXPECT_EQ(TacWWComboBoxWnd::GetShowButton(control), c.button);
+    const SIZE s = CbExtent(control->Handle());
+    const int bw = c.button ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+    const int bx = s.cx - bw - 2;
+    EXPECT_EQ(wrapper->ButtonRect(), Rect(bx, 2, bx + bw, s.cy - 2));
+    other->SetFocus();
+    std::unique_ptr<wintest::DibPixels> dib(CbPrint(control->Handle()));
+    EXPECT_EQ(dib->At(0, s.cy / 2), kCbState[0]) << "frame";
+    const int probeX = s.cx - GetSystemMetrics(SM_CXVSCROLL) - 1;
+    EXPECT_EQ(dib->At(probeX, 3) == kCbState[0], c.button) << "button's border";
+    Free();
+  }
+  // A control without the property shows the button.
+  EXPECT_TRUE(TacWWComboBoxWnd::GetShowButton(other));
+}
+
+// The list box the control makes gets an edit wrapper with skin data of
+// its own, once however many children follow; freeing the combo's wrapper
+// frees it, and a list box freed by its control first leaves nothing
+// behind either.
+TEST_F(ForeignComboTest, InnerListBoxGetsScrollsFreedWithTheWrapper) {
+  Make(csDropDownList);
+  EXPECT_EQ(wrapper->InnerListBox, nullptr);
+  TListBox* list = control->DropDown();
+  skinwin::Pump();
+  ASSERT_EQ(wrapper->InnerListBox, list);
+  ASSERT_NE(wrapper->InnerListScroll, nullptr);
+  ASSERT_NE(wrapper->InnerListData, nullptr);
+  EXPECT_EQ(wrapper->InnerListData->SkinSection(), "EDIT");
+  EXPECT_EQ(wrapper->InnerListData->HostControl, list);
+  EXPECT_EQ(Acsbutils::WrapperOf(list->Handle()), wrapper->InnerListScroll);
+  TacEditWnd* first = wrapper->InnerListScroll;
+  // Another child window made: the list's wrapper stays the same.
+  auto* extra = new TEdit(control);
+  extra->SetParent(control);
+  extra->HandleNeeded();
+  skinwin::Pump();
+  EXPECT_EQ(wrapper->InnerListScroll, first);
+  EXPECT_EQ(Acsbutils::WrapperOf(list->Handle()), first);
+  const HWND lh = list->Handle();
+  Unwrap();
+  EXPECT_EQ(Acsbutils::WrapperOf(lh), nullptr);
+  EXPECT_EQ(SendMessageA(lh, LB_GETCOUNT, 0, 0), 30);
+
+  // The control frees its list box while wrapped.
+  Free();
+  Make(csDropDown);
+  list = control->DropDown();
+  skinwin::Pump();
+  ASSERT_NE(wrapper->InnerListScroll, nullptr);
+  System::Free(list);
+  skinwin::Pump();
+  SendMessageA(control->Handle(), WM_PAINT, 0, 0);
+  EXPECT_EQ(wrapper->InnerListBox, nullptr);
+  EXPECT_EQ(wrapper->InnerListScroll, nullptr);
+  EXPECT_EQ(wrapper->InnerListData, nullptr);
+}
+
+// The adapter wraps a control of its foreign-combo list with this wrapper,
+// made on the control itself.
+TEST(ForeignComboAdapterTest, AdapterMakesTheForeignComboWrapper) {
+  TCbForeignCombo::RegisterType();
+  TsSkinManager* m = Skinhost::MakeManager();
+  ASSERT_NE(m, nullptr);
+  Skinhost::SetAdapterLists(m);
+  m->ThirdPartyClassLists[10]->SetText("TCbForeignCombo");
+  auto* f = new TForm(Forms::Application, 1);
+  f->AfterConstruction();
+  f->SetBounds(40, 40, 400, 300);
+  f->HandleNeeded();
+  auto* c = new TCbForeignCombo(f);
+  c->SetStyle(csSimple);
+  c->SetParent(f);
+  c->SetBounds(10, 40, 150, 26);
+  auto* p = reinterpret_cast<TsSkinProvider*>(SendMessageA(f->Handle(), SM_ALPHACMD, MakeAlphaWParam(4), 0));
+  if (!p) {
+    p = new TsSkinProvider(f);
+    p->AfterConstruction();
+  }
+  f->Show();
+  Skinhost::Pump();
+  ASSERT_NE(p->CtrlAdapter, nullptr);
+  auto* w = dynamic_cast<TacWWComboBoxWnd*>(Acsbutils::WrapperOf(c->Handle()));
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->OwnerControl(), c);
+  EXPECT_FALSE(w->ButtonShown);
+  System::Free(f);
+  System::Free(m);
+  Skinhost::Pump();
+}
+
+// ---------------------------------------------------------------------------
+namespace {
+
+COMBOBOXEXITEMA CbExItem(int i, const char* text) {
+  COMBOBOXEXITEMA it{};
+  it.mask = CBEIF_TEXT;
+  it.iItem = i;
+  it.pszText = const_cast<char*>(text);
+  return it;
+}
+
+}  // namespace
+
+// An extended combo in a skinned dialog: its inner combo box (wrapped
+// first, it shows the frame, the button and the list) and the extended
+// combo each have one wrapper; the list has one, the inner's; and the
+// extended combo paints nothing over its inner one (it has no clipping of
+// its children), so the inner's hot button stays when the outer repaints.
+TEST_F(ComboWrapTest, ExtendedComboPaintsOnceThroughItsInnerCombo) {
+  Accombowndwin::Initialization();
+  const std::vector<Skinhost::DlgItem> items = {
+      {"ComboBoxEx32", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, "", 5, 5, 100, 80, 1000},
+      {"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, "x", 5, 40, 40, 14, 1001},
+  };
+  HWND d = Skinhost::CreateSceneDialog("extended combo", items);
+  ASSERT_NE(d, nullptr);
+  const HWND outer = GetDlgItem(d, 1000);
+  for (int i = 0; i < 20; ++i) {
+    const std::string t = "entry " + std::to_string(i);
+    COMBOBOXEXITEMA it = CbExItem(i, t.c_str());
+    SendMessageA(outer, CBEM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&it));
+  }
+  skinwin::Pump();
+  const HWND inner = reinterpret_cast<HWND>(SendMessageA(outer, CBEM_GETCOMBOCONTROL, 0, 0));
+  ASSERT_NE(inner, nullptr);
+  auto* ow = dynamic_cast<TacComboBoxWnd*>(Acsbutils::WrapperOf(outer));
+  auto* iw = dynamic_cast<TacComboBoxWnd*>(Acsbutils::WrapperOf(inner));
+  ASSERT_NE(ow, nullptr);
+  ASSERT_NE(iw, nullptr);
+  EXPECT_EQ(ow->ExInner, inner);
+  EXPECT_TRUE(ow->InnerPaints());
+  EXPECT_FALSE(iw->InnerPaints());
+
+  SetFocus(GetDlgItem(d, 1001));
+  SendMessageA(inner, CB_SHOWDROPDOWN, TRUE, 0);
+  const HWND list = CbListOf(inner);
+  UpdateWindow(list);
+  skinwin::Pump();
+  EXPECT_NE(iw->DropListWrapper, nullptr);
+  EXPECT_EQ(Acsbutils::WrapperOf(list), iw->DropListWrapper);
+  EXPECT_EQ(ow->DropListWrapper, nullptr);
+  SendMessageA(inner, CB_SHOWDROPDOWN, FALSE, 0);
+  skinwin::Pump();
+
+  // Over the inner combo's pixels (marked), the outer's paint and button
+  // repaint add nothing: one frame, the inner's.
+  const SIZE s = CbExtent(inner);
+  {
+    HDC wdc = GetWindowDC(inner);
+    HBRUSH b = CreateSolidBrush(RGB(1, 2, 3));
+    RECT r{0, 0, s.cx, s.cy};
+    FillRect(wdc, &r, b);
+    DeleteObject(b);
+    ReleaseDC(inner, wdc);
+  }
+  SendMessageA(outer, WM_PAINT, 0, 0);
+  SendMessageA(outer, SM_ALPHACMD, MakeAlphaWParam(Smessages::accMouseLeave), 0);
+  const std::vector<unsigned> px = wintest::ReadClient(inner, s.cx, s.cy);
+  int painted = 0;
+  for (unsigned v : px) painted += v != CbRgb(1, 2, 3);
+  EXPECT_EQ(painted, 0);
+  DestroyWindow(d);
+  skinwin::Pump();
+}
+
+// An extended combo wrapped alone (its inner combo box unwrapped, as the
+// adapter leaves it): its wrapper paints the frame and the button as for
+// any combo and wraps the list.
+TEST_F(ComboWrapTest, ExtendedComboWrappedAlonePaintsItself) {
+  form->Show();
+  combo = CreateWindowExA(0, "ComboBoxEx32", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 20, 20, 140,
+                          160, form->Handle(), nullptr, nullptr, nullptr);
+  ASSERT_NE(combo, nullptr);
+  for (int i = 0; i < 20; ++i) {
+    const std::string t = "entry " + std::to_string(i);
+    COMBOBOXEXITEMA it = CbExItem(i, t.c_str());
+    SendMessageA(combo, CBEM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&it));
+  }
+  Wrap();
+  const HWND inner = reinterpret_cast<HWND>(SendMessageA(combo, CBEM_GETCOMBOCONTROL, 0, 0));
+  EXPECT_EQ(wrapper->ExInner, inner);
+  EXPECT_FALSE(wrapper->InnerPaints());
+  SetFocus(form->Handle());
+  std::unique_ptr<wintest::DibPixels> dib(CbPrint(combo));
+  const TRect b = wrapper->ButtonRect();
+  EXPECT_EQ(dib->At(0, CbExtent(combo).cy / 2), kCbState[0]) << "frame";
+  EXPECT_EQ(dib->At(b.Left + 1, b.Top + 1), kCbState[0]) << "button";
+  SendMessageA(inner, CB_SHOWDROPDOWN, TRUE, 0);
+  UpdateWindow(CbListOf(inner));
+  skinwin::Pump();
+  EXPECT_NE(wrapper->DropListWrapper, nullptr);
+  EXPECT_EQ(Acsbutils::WrapperOf(CbListOf(inner)), wrapper->DropListWrapper);
+  SendMessageA(inner, CB_SHOWDROPDOWN, FALSE, 0);
+  skinwin::Pump();
+}
+
+// 50 each made and freed: simple combos painted with their strip, drop-down
+// lists printed while tracking, foreign combos with their list box, and
+// extended combos in a dialog.
+TEST_F(ComboWrapTest, ComboKindsDoNotLeak) {
+  Accombowndwin::Initialization();
+  form->Show();
+  wintest::ExpectStableOverCycles(
+      [&] {
+        HWND c = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_SIMPLE, 20, 10, 150,
+                                 118, form->Handle(), nullptr, nullptr, nullptr);
+        for (int i = 0; i < 20; ++i) SendMessageA(c, CB_ADDSTRING, 0, LPARAM("item"));
+        TacScrollWnd* w = System::Create<TacComboBoxWnd>(c, nullptr, manager, "", true);
+        RedrawWindow(c, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        Acsbutils::UninitializeACScroll(c, true, false, w);
+        DestroyWindow(c);
+      },
+      50);
+  Make(CBS_DROPDOWNLIST);
+  Wrap();
+  Drop(true);
+  const HWND list = CbListOf(combo);
+  const SIZE d = CbExtent(list);
+  wintest::ExpectStableOverCycles(
+      [&] {
+        wintest::DibPixels dib(d.cx, d.cy);
+        SendMessageA(list, kCbStartTrack, 0, 0);
+        SendMessageA(list, WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_CLIENT | PRF_NONCLIENT);
+        SendMessageA(list, kCbEndTrack, 0, 0);
+        SendMessageA(list, WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_CLIENT | PRF_NONCLIENT);
+        SendMessageA(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dib.DC()), PRF_CLIENT);
+      },
+      50);
+  Drop(false);
+  TCbForeignCombo::RegisterType();
+  wintest::ExpectStableOverCycles(
+      [&] {
+        auto* c = new TCbForeignCombo(form);
+        c->SetParent(form);
+        c->SetBounds(10, 10, 150, 26);
+        c->HandleNeeded();
+        auto* data = new TsCommonData(c, true);
+        data->SetSkinManager(manager);
+        TacScrollWnd* w = System::Create<TacWWComboBoxWnd>(c, data, manager, "", true);
+        c->DropDown();
+        RedrawWindow(c->Handle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        Acsbutils::UninitializeACScroll(c->Handle(), true, false, w);
+        delete data;
+        System::Free(c);
+      },
+      50);
+  const std::vector<Skinhost::DlgItem> items = {
+      {"ComboBoxEx32", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 0, "", 5, 5, 100, 80, 1000}};
+  wintest::ExpectStableOverCycles(
+      [&] {
+        HWND dlg = Skinhost::CreateSceneDialog("extended combo", items);
+        const HWND outer = GetDlgItem(dlg, 1000);
+        COMBOBOXEXITEMA it = CbExItem(0, "entry");
+        SendMessageA(outer, CBEM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&it));
+        const HWND inner = reinterpret_cast<HWND>(SendMessageA(outer, CBEM_GETCOMBOCONTROL, 0, 0));
+        SendMessageA(inner, CB_SHOWDROPDOWN, TRUE, 0);
+        UpdateWindow(CbListOf(inner));
+        SendMessageA(inner, CB_SHOWDROPDOWN, FALSE, 0);
+        DestroyWindow(dlg);
+        skinwin::Pump();
       },
       50);
 }

@@ -65,3 +65,56 @@ TEST(ComboLayout, ButtonStateShownListFirst) {
 TEST(ComboLayout, SimpleCacheIsOneLinePlusFrame) {
   EXPECT_EQ(SimpleCacheSize(120, 16), (TSize{120, 24}));
 }
+
+// The strip of a simple combo below its list: combo-wide from the list's
+// bottom; nothing when the list fills the combo or hangs past it.
+TEST(ComboLayout, SimpleStripBelowTheList) {
+  struct Case {
+    const char* what;
+    Integer width, height, listBottom;
+    TRect want;
+  };
+  const Case cases[] = {
+      {"a 5-pixel strip", 120, 100, 95, Rect(0, 95, 120, 100)},
+      {"list reaches the bottom", 120, 100, 100, Rect(0, 0, 0, 0)},
+      {"list hangs past it", 120, 100, 104, Rect(0, 0, 0, 0)},
+      {"list above the window", 120, 100, -3, Rect(0, 0, 120, 100)},
+      {"no width", 0, 100, 90, Rect(0, 0, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(SimpleStrip(c.width, c.height, c.listBottom), c.want);
+  }
+}
+
+// The printed list's skinned ring: only with items, no bar pressed and no
+// tracking.
+TEST(ComboLayout, PrintedListFrame) {
+  struct Case {
+    bool items, pressed, tracking, want;
+  };
+  const Case cases[] = {
+      {true, false, false, true},   {false, false, false, false}, {true, true, false, false},
+      {true, false, true, false},   {true, true, true, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ListPrintGetsFrame(c.items, c.pressed, c.tracking), c.want) << c.items << c.pressed << c.tracking;
+}
+
+// The foreign combo edit's button by the name of its published style.
+TEST(ComboLayout, ForeignButtonByStyleName) {
+  struct Case {
+    const char* style;
+    bool want;
+  };
+  const Case cases[] = {{"", true},          {"csDropDown", true},     {"csDropDownList", true},
+                        {"csSimple", false}, {"csOwnerDrawFixed", false}, {"csdropdown", false}};
+  for (const Case& c : cases) EXPECT_EQ(ForeignShowsButton(c.style), c.want) << c.style;
+}
+
+TEST(ComboLayout, ExtendedComboClass) {
+  EXPECT_TRUE(IsExComboClass("ComboBoxEx32"));
+  EXPECT_TRUE(IsExComboClass("comboboxex32"));
+  EXPECT_FALSE(IsExComboClass("ComboBox"));
+  EXPECT_FALSE(IsExComboClass(""));
+}
