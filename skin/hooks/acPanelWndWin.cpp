@@ -126,7 +126,15 @@ void TacPanelWnd::AC_WMPaint(HDC DC) {
   TNcDC dc(WindowHandle, DC);
   if (!dc.Get()) return;
   const int saved = SaveDC(dc.Get());
-  if (SkinData->BackgroundStale || SkinData->PartlyVisible) PrepareCache();
+  if (SkinData->BackgroundStale || SkinData->PartlyVisible) {
+    PrepareCache();
+    // Only a panel showing its parent through and painted in part has to
+    // be made again at the next paint.
+    RECT clip{};
+    GetClipBox(dc.Get(), &clip);
+    SkinData->PartlyVisible = SkinData->RepaintIfMoved() && (clip.right - clip.left != WindowExtent.cx ||
+                                                             clip.bottom - clip.top != WindowExtent.cy);
+  }
   RECT cr{};
   GetClientRect(WindowHandle, &cr);
   const Integer b = std::max<Integer>(0, (WindowExtent.cx - cr.right) / 2);

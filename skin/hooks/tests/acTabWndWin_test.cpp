@@ -13,6 +13,8 @@
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/tests/WinCoreTestUtil.h"
+#include "skin/core/Smessages.h"
+#include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acPanelWndWin.h"
 #include "skin/hooks/acSpinWndWin.h"
 #include "testing/skinhost/DialogScenes.h"
@@ -198,9 +200,11 @@ TEST_F(TabWrapTest, UpDownWrapperKeptOverErases) {
 TEST_F(TabWrapTest, PageWrappersGoWithTheirWindows) {
   const size_t start = Actabwndwin::PageWrappers().size();
   int round = 0;
-  // Side tabs take turns with top tabs: their captions use turned fonts.
+  // Left and right tabs take turns with top tabs: their captions use
+  // turned fonts.
+  const DWORD positions[] = {0, TCS_VERTICAL | TCS_MULTILINE, TCS_VERTICAL | TCS_RIGHT | TCS_MULTILINE};
   auto cycle = [&](bool check) {
-    HWND t = MakeTabs(check ? 2 : 6, 0, (++round % 2) ? 0 : TCS_VERTICAL | TCS_MULTILINE);
+    HWND t = MakeTabs(check ? 2 : 6, 0, positions[round++ % 3]);
     HWND pages[2];
     for (HWND& p : pages)
       p = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 4, 28, 100, 40, t, nullptr, nullptr, nullptr);
@@ -407,4 +411,64 @@ TEST_F(TabWrapTest, SideTabsSelectedOnTopTurnedCaptions) {
     window = nullptr;
   }
   DeleteObject(font);
+}
+
+// The arrows a dialog's tab control shows when its tabs do not fit have one
+// wrapper: the tab control's (its spin section), also when the dialog looks
+// its children over again before the tab control's next erase. An
+// owner-drawn tab control gets no wrapper; its arrows are the provider's,
+// as any up-down of a dialog.
+TEST_F(TabWrapTest, TabArrowsHaveOneWrapper) {
+  ASSERT_TRUE(manager->HookInstalled);
+  Acspinwnd::Initialization();
+  Actabwndwin::Initialization();
+  Acpanelwnd::Initialization();
+  struct Case {
+    const char* what;
+    DWORD style;
+    bool tabWrapped;
+  };
+  const Case cases[] = {{"plain", 0, true}, {"owner-drawn", TCS_OWNERDRAWFIXED, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND d = Skinhost::CreateSceneDialog("arrows", {{"SysTabControl32", WS_VISIBLE | c.style, 0, "", 4, 4, 100, 40,
+                                                     1001}});
+    ASSERT_NE(d, nullptr);
+    skinwin::Pump();
+    TacProvider* provider = nullptr;
+    for (TacProvider* p : *Acdials::acSupportedList)
+      if (p && p->DlgHandle == d) provider = p;
+    ASSERT_NE(provider, nullptr);
+    HWND tab = GetDlgItem(d, 1001);
+    for (int i = 0; i < 10; ++i) {
+      char text[] = "Tab page";
+      TCITEMA item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = text;
+      SendMessageA(tab, TCM_INSERTITEMA, WPARAM(i), reinterpret_cast<LPARAM>(&item));
+    }
+    HWND ud = FindWindowExA(tab, nullptr, "msctls_updown32", nullptr);
+    ASSERT_NE(ud, nullptr);
+    // The dialog looks its children over now, before any erase.
+    SendMessageA(d, Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(28), 0);
+    RedrawWindow(d, nullptr, nullptr,
+                 RDW_FRAME | RDW_ERASE | RDW_INVALIDATE | RDW_ERASENOW | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    skinwin::Pump();
+    auto* spin = dynamic_cast<TacSpinWnd*>(Acsbutils::WrapperOf(ud));
+    ASSERT_NE(spin, nullptr);
+    auto* tabWrapper = dynamic_cast<TacTabControlWnd*>(Acsbutils::WrapperOf(tab));
+    EXPECT_EQ(tabWrapper != nullptr, c.tabWrapped);
+    if (c.tabWrapped) {
+      EXPECT_EQ(provider->FindCtrlInList(ud), nullptr);
+      EXPECT_EQ(tabWrapper->UpDownWrapper, spin);
+      EXPECT_EQ(spin->SkinData->SkinSection(), "UPDOWNBTN");
+    } else {
+      EXPECT_EQ(provider->FindCtrlInList(ud), spin);
+      EXPECT_EQ(spin->SkinData->SkinSection(), "SPEEDBUTTON_SMALL");
+      EXPECT_EQ(spin->LeftInset, 2);
+    }
+    DestroyWindow(d);
+    DestroyWindow(CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+    skinwin::Pump();
+  }
 }
