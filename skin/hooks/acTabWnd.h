@@ -38,8 +38,8 @@ const char* TabSection(Integer Style, Integer Position);
 // (IconW x IconH, 0 x 0 without) left of the caption, the pair centred
 // with 8 pixels added; the caption box loses the icon's width at the left.
 struct TacTabContent {
-  TRect Box;   // the caption's box (side tabs: the clip rectangle)
-  TPoint Text; // side tabs: the turned text's origin
+  TRect Box;    // the caption's box (side tabs: the clip rectangle)
+  TPoint Text;  // side tabs: the turned text's origin
   TPoint Icon;
 };
 TacTabContent FlatTabContent(const TRect& R, Integer TextWidth, Integer IconW, Integer IconH);

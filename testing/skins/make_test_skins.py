@@ -754,7 +754,9 @@ def write_check_skin(out):
 #                BORDERSMASK LEFT.BMP: 3 states of 12 x 12, TABS_LEFT_BORDER[s],
 #                black mask half, borders 3, draw mode 0.
 #   TABRIGHT     the same with TABS_RIGHT*, RIGHT.BMP.
-#   PAGECONTROLLEFT / PAGECONTROLRIGHT  COLOR TABS_PAGE_LEFT / _RIGHT.
+#   PAGECONTROLLEFT / PAGECONTROLRIGHT / PAGECONTROLBOTTOM  COLOR
+#                TABS_PAGE_LEFT / _RIGHT / _BOTTOM (bottom tabs are ACTEST's
+#                TABBOTTOM, whose parent is TABTOP).
 TABS_PAGE = (60, 100, 140)
 TABS_TAB = [(220, 180, 40), (40, 180, 220)]
 TABS_TAB_BORDER = [(150, 90, 20), (20, 90, 150), (200, 30, 160)]
@@ -772,6 +774,7 @@ TABS_RIGHT_BORDER = [(40, 120, 40), (120, 40, 120), (0, 120, 230)]
 TABS_RIGHT_FONT = [(255, 128, 0), (128, 0, 255)]
 TABS_PAGE_LEFT = (80, 80, 30)
 TABS_PAGE_RIGHT = (30, 80, 80)
+TABS_PAGE_BOTTOM = (110, 30, 70)
 
 
 def solid_states(width, height, colours, masked):
@@ -793,8 +796,8 @@ TABS_SECTIONS = (
             'BORDERSMASK=!%s!3!1!0!3!3!3!3\r\n' % (name, tcolor(c[0]), tcolor(c[1]), tcolor(f[0]), tcolor(f[1]), bmp)
             for name, c, f, bmp in (('TABLEFT', TABS_LEFT, TABS_LEFT_FONT, 'LEFT.BMP'),
                                     ('TABRIGHT', TABS_RIGHT, TABS_RIGHT_FONT, 'RIGHT.BMP'))) +
-    '[PAGECONTROLLEFT]\r\nCOLOR=%s\r\n[PAGECONTROLRIGHT]\r\nCOLOR=%s\r\n' % (
-        tcolor(TABS_PAGE_LEFT), tcolor(TABS_PAGE_RIGHT)))
+    '[PAGECONTROLLEFT]\r\nCOLOR=%s\r\n[PAGECONTROLRIGHT]\r\nCOLOR=%s\r\n[PAGECONTROLBOTTOM]\r\nCOLOR=%s\r\n' % (
+        tcolor(TABS_PAGE_LEFT), tcolor(TABS_PAGE_RIGHT), tcolor(TABS_PAGE_BOTTOM)))
 
 
 def tabs_options():

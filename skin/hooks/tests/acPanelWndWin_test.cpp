@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
 #include "classlib/win/tests/CycleCheck.h"
+#include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/tests/WinCoreTestUtil.h"
@@ -39,8 +41,12 @@ unsigned GroupAt(int x, int y, int W, int H) {
   return frame ? kPanelBorder : kPanelFill;
 }
 
+// The test windows that received a skin-loaded command.
+std::vector<HWND> g_skinLoaded;
+
 // A window that fills its client with kOwn when asked to paint into a DC.
 LRESULT CALLBACK OwnPaintProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == Smessages::SM_ALPHACMD && Smessages::AlphaCode(wp) == Smessages::accSkinLoaded) g_skinLoaded.push_back(h);
   if (msg == WM_PAINT) {
     PAINTSTRUCT ps{};
     HDC dc = wp ? reinterpret_cast<HDC>(wp) : BeginPaint(h, &ps);
@@ -206,6 +212,13 @@ TEST_F(PanelWrapTest, DialogPanelFrameFromTheCacheInsideByTheWindow) {
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(SendMessageA(h, WM_NCPAINT, 1, 0), 1);
     EXPECT_EQ(SendMessageA(h, WM_UPDATEUISTATE, 0, 0), 1);
+    // A new skin reaches the windows inside too.
+    HWND inner =
+        CreateWindowExA(0, OwnPaintClass(), "", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, h, nullptr, nullptr, nullptr);
+    g_skinLoaded.clear();
+    SendMessageA(h, Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accSkinLoaded),
+                 reinterpret_cast<LPARAM>(manager));
+    EXPECT_NE(std::find(g_skinLoaded.begin(), g_skinLoaded.end(), inner), g_skinLoaded.end());
 
     // The window goes first: the wrapper comes off it and is freed later.
     DestroyWindow(h);

@@ -34,6 +34,7 @@ constexpr unsigned kTabBorder[3] = {TabRgb(150, 90, 20), TabRgb(20, 90, 150), Ta
 constexpr unsigned kSpin[2] = {TabRgb(30, 160, 30), TabRgb(160, 30, 160)};
 constexpr unsigned kArrowLeft[3] = {TabRgb(250, 0, 0), TabRgb(0, 250, 0), TabRgb(0, 0, 250)};
 constexpr unsigned kArrowRight[3] = {TabRgb(250, 250, 0), TabRgb(0, 250, 250), TabRgb(250, 0, 250)};
+constexpr unsigned kPageBottom = TabRgb(110, 30, 70);
 constexpr unsigned kGroup = TabRgb(90, 60, 30);
 constexpr unsigned kGroupFont = TabRgb(250, 250, 250);
 constexpr unsigned kGroupBorder = TabRgb(10, 120, 200);
@@ -471,4 +472,26 @@ TEST_F(TabWrapTest, TabArrowsHaveOneWrapper) {
     DestroyWindow(CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
     skinwin::Pump();
   }
+}
+
+// Bottom tabs paint with the top tab's images (the bottom section's
+// parent): the selected tab 1 row lower and 2 columns wider each side than
+// its item, over its left neighbour, in state 2; the neighbour in state 0
+// from 2 rows above its item; the page frame in the bottom frame section.
+TEST_F(TabWrapTest, BottomTabsSelectedOnTop) {
+  window = MakeTabs(3, 1, TCS_BOTTOM, 220, 100);
+  wrapper = System::Create<TacTabControlWnd>(window, nullptr, manager, "", true);
+  const RECT i0 = ItemRect(window, 0), i1 = ItemRect(window, 1);
+  ASSERT_EQ(i0.right, i1.left);
+  ASSERT_GT(i1.top, 50);
+  const int y = (i1.top + i1.bottom) / 2;
+  // The selected tab's bottom border row is its item's bottom (+1).
+  EXPECT_EQ(Printed(window, (i1.left + i1.right) / 2, i1.bottom), kTabBorder[2]);
+  // Inside, clear of the centred caption.
+  EXPECT_EQ(Printed(window, i1.left + 6, y), kTab[1]);
+  EXPECT_EQ(Printed(window, i1.left - 2, y), kTabBorder[2]);
+  EXPECT_EQ(Printed(window, i1.left - 1, y), kTabBorder[2]);
+  EXPECT_EQ(Printed(window, i0.left + 6, y), kTab[0]);
+  EXPECT_EQ(Printed(window, i0.left, y), kTabBorder[0]);
+  EXPECT_EQ(Printed(window, 110, 20), kPageBottom);
 }
