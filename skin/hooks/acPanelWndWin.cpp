@@ -272,8 +272,8 @@ TacDlgPanelWnd::TacDlgPanelWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinMana
     : TacMainWnd(AHandle, ASkinData, ASkinManager, ASection, Repaint) {
   DialogPanel = dynamic_cast<TWinControl*>(Acsbutils::FindWinControlByHandle(AHandle, Forms::Application));
   if (DialogPanel) panel_ = System::TWeakObject(DialogPanel);
-  // Only a plain panel takes the skin's colour; descendants paint more
-  // than their colour.
+  // A plain panel takes the skin's colour at once; a panel class of the
+  // program's own keeps its look until it is painted.
   const bool plain = DialogPanel && DialogPanel->ClassName() == "TPanel";
   TsSkinManager* m = SkinData->GetSkinManager();
   if (plain && m) DialogPanel->SetColor(m->GetGlobalColor());

@@ -139,7 +139,9 @@ TEST(TabContent, SideCaptionsTurnedAndCentred) {
     const TacTabContent r = SideTabContent(tab, c.left, c.length, 12, c.icon, c.icon, c.active);
     EXPECT_EQ(r.Box, c.box) << c.what;
     EXPECT_EQ(r.Text, c.text) << c.what;
-    if (c.icon) EXPECT_EQ(r.Icon, c.iconAt) << c.what;
+    if (c.icon) {
+      EXPECT_EQ(r.Icon, c.iconAt) << c.what;
+    }
   }
 }
 
