@@ -91,6 +91,18 @@ void ClearEntryOf(TacProvider* p) {
     if (e == p) e = nullptr;
 }
 
+// panels
+bool TabWrapperTakesUpDown(HWND UpDown) {
+  HWND tab = GetParent(UpDown);
+  if (!tab || Lower(GetWndClassName(tab)) != "systabcontrol32") return false;
+  if (Svclutils::GetBoolMsg(tab, Smessages::accQuerySkinned)) return true;
+  const TacWrapperChoice c =
+      ChooseWrapper("systabcontrol32", uint32_t(GetWindowLongA(tab, GWL_STYLE)),
+                    uint32_t(GetWindowLongA(tab, GWL_EXSTYLE)), IsWindowVisible(tab) != FALSE);
+  return c.Kind == TacWrapperKind::TabControl && WrapperFactory(c.Kind);
+}
+// end of panels
+
 TsSkinManager* ActiveDefaultManager() {
   return ActiveDefault();
 }
@@ -486,6 +498,10 @@ bool TacProvider::AddControl(HWND Handle) {
   const auto exStyle = uint32_t(GetWindowLongA(Handle, GWL_EXSTYLE));
   const Acdials::TacWrapperChoice c = Acdials::ChooseWrapper(cls, style, exStyle, IsWindowVisible(Handle) != FALSE);
   if (c.Kind == Acdials::TacWrapperKind::None) return true;
+  // panels: the arrows of a tab control that has or gets a tab wrapper are
+  // that wrapper's (it wraps them at its next erase): one wrapper a window.
+  if (c.Kind == Acdials::TacWrapperKind::Spin && Acdials::TabWrapperTakesUpDown(Handle)) return true;
+  // end of panels
   Acdials::TacWrapperFactory make = Acdials::WrapperFactory(c.Kind);
   if (!make) return true;
   if (c.ClearPaintBlock) Acdials::FrameClearPaintBlock(DialogFrame);

@@ -126,7 +126,15 @@ void TacPanelWnd::AC_WMPaint(HDC DC) {
   TNcDC dc(WindowHandle, DC);
   if (!dc.Get()) return;
   const int saved = SaveDC(dc.Get());
-  if (SkinData->BackgroundStale || SkinData->PartlyVisible) PrepareCache();
+  if (SkinData->BackgroundStale || SkinData->PartlyVisible) {
+    PrepareCache();
+    // Only a panel showing its parent through and painted in part has to
+    // be made again at the next paint.
+    RECT clip{};
+    GetClipBox(dc.Get(), &clip);
+    SkinData->PartlyVisible = SkinData->RepaintIfMoved() && (clip.right - clip.left != WindowExtent.cx ||
+                                                             clip.bottom - clip.top != WindowExtent.cy);
+  }
   RECT cr{};
   GetClientRect(WindowHandle, &cr);
   const Integer b = std::max<Integer>(0, (WindowExtent.cx - cr.right) / 2);
@@ -243,6 +251,161 @@ void TacPanelWnd::acWndProc(TMessage& Message) {
   const UINT msg = Message.Msg;
   TacMainWnd::acWndProc(Message);
   if (!Detached && msg == WM_WINDOWPOSCHANGING) SendMessageA(h, WM_NCPAINT, 0, 0);
+}
+
+// ---------------------------------------------------------------------------
+namespace {
+// The inside a dialog panel's own procedure paints starts this far in.
+constexpr Integer kDlgPanelInset = 6;
+
+// The border round the client: half what the window is wider.
+Integer BorderOf(HWND h) {
+  RECT wr{}, cr{};
+  GetWindowRect(h, &wr);
+  GetClientRect(h, &cr);
+  return std::max<Integer>(0, ((wr.right - wr.left) - cr.right) / 2);
+}
+}  // namespace
+
+TacDlgPanelWnd::TacDlgPanelWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
+                               const std::string& ASection, bool Repaint)
+    : TacMainWnd(AHandle, ASkinData, ASkinManager, ASection, Repaint) {
+  DialogPanel = dynamic_cast<TWinControl*>(Acsbutils::FindWinControlByHandle(AHandle, Forms::Application));
+  if (DialogPanel) panel_ = System::TWeakObject(DialogPanel);
+  // A plain panel takes the skin's colour at once; a panel class of the
+  // program's own keeps its look until it is painted.
+  const bool plain = DialogPanel && DialogPanel->ClassName() == "TPanel";
+  TsSkinManager* m = SkinData->GetSkinManager();
+  if (plain && m) DialogPanel->SetColor(m->GetGlobalColor());
+  SkinData->SetSkinSection(plain ? "CHECKBOX" : "GROUPBOX");
+  if (m) SkinData->UpdateIndexes();
+}
+
+TWinControl* TacDlgPanelWnd::Panel() const {
+  return panel_.Get() ? DialogPanel : nullptr;
+}
+
+void TacDlgPanelWnd::PanelColor(TColor Color) {
+  if (TWinControl* p = Panel(); p && p->Color() != Color) p->SetColor(Color);
+}
+
+void TacDlgPanelWnd::SetSkinParams() {
+  TacMainWnd::SetSkinParams();
+  if (TsSkinManager* m = SkinData->GetSkinManager()) PanelColor(m->GetGlobalColor());
+}
+
+void TacDlgPanelWnd::PrepareCache() {
+  Acsbutils::InitCtrlData(WindowHandle, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
+  Scommondata::InitCacheBmp(SkinData);
+  TBitmap* bmp = SkinData->CacheBitmap;
+  const Integer w = WindowExtent.cx, h = WindowExtent.cy;
+  if (!bmp || w <= 0 || h <= 0) return;
+  bmp->SetSize(w, h);
+  TCacheInfo ci;
+  Scommondata::GetParentCacheHwnd(WindowHandle, ci);
+  Sgraphutils::PaintItem(SkinData, ci, true, 0, Rect(0, 0, w, h), PosInParent, bmp, false);
+  SkinData->BackgroundStale = false;
+}
+
+void TacDlgPanelWnd::AC_WMNCPaint(HDC DC) {
+  Acsbutils::InitCtrlData(WindowHandle, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
+  // The frame reaches into the client as far as the inside starts.
+  const Integer b = BorderOf(WindowHandle) + kDlgPanelInset;
+  SkinData->BackgroundStale = true;
+  PrepareCache();
+  TBitmap* bmp = SkinData->CacheBitmap;
+  if (!bmp || bmp->Empty()) return;
+  TNcDC dc(WindowHandle, DC);
+  if (!dc.Get()) return;
+  Sgraphutils::BitBltBorder(dc.Get(), 0, 0, WindowExtent.cx, WindowExtent.cy, bmp->Canvas()->Handle(), 0, 0, b);
+}
+
+void TacDlgPanelWnd::AC_WMPaint(HDC DC) {
+  if (!SkinData->Skinned(false)) return;
+  TNcDC dc(WindowHandle, DC);
+  if (!dc.Get()) return;
+  const int saved = SaveDC(dc.Get());
+  if (!SkinData->GetUpdating()) {
+    PrepareCache();
+    const Integer b = BorderOf(WindowHandle);
+    if (TBitmap* bmp = SkinData->CacheBitmap; bmp && !bmp->Empty())
+      BitBlt(dc.Get(), b, b, WindowExtent.cx - 2 * b, WindowExtent.cy - 2 * b, bmp->Canvas()->Handle(), b, b,
+             SRCCOPY);
+  }
+  RestoreDC(dc.Get(), saved);
+}
+
+void TacDlgPanelWnd::acWndProc(TMessage& Message) {
+  if (Detached || !SkinData || !SkinData->Skinned(false)) {
+    TacMainWnd::acWndProc(Message);
+    return;
+  }
+  const HWND h = WindowHandle;
+  TsSkinManager* m = SkinData->GetSkinManager();
+  if (Message.Msg == SM_ALPHACMD) {
+    if (Smessages::AlphaCode(Message.WParam) == Smessages::accSkinLoaded)
+      Acsbutils::AlphaBroadCastCheck(OwnerControl(), h, Message);
+    TacMainWnd::acWndProc(Message);
+    return;
+  }
+  switch (Message.Msg) {
+    case WM_SETTEXT:
+      if (!Visible(h)) break;
+      SkinData->BackgroundStale = true;
+      TacMainWnd::acWndProc(Message);
+      return;
+    case WM_PAINT:
+      if (m) PanelColor(m->GetGlobalColor());
+      Acsbutils::EmptyPaint(h);
+      Message.Result = 0;
+      return;
+    case WM_ERASEBKGND: {
+      auto* dc = reinterpret_cast<HDC>(Message.WParam);
+      if (!dc) break;
+      const int saved = SaveDC(dc);
+      // The erase DC starts at the client; the cache at the window.
+      const Integer b = BorderOf(h);
+      POINT old{};
+      OffsetViewportOrgEx(dc, -b, -b, &old);
+      AC_WMPaint(dc);
+      SetViewportOrgEx(dc, old.x, old.y, nullptr);
+      RECT cr{};
+      GetClientRect(h, &cr);
+      IntersectClipRect(dc, kDlgPanelInset, kDlgPanelInset, cr.right - kDlgPanelInset, cr.bottom - kDlgPanelInset);
+      LPARAM lp = 0;
+      CallPrevWndProc(h, WM_PAINT, reinterpret_cast<WPARAM>(dc), lp);
+      RestoreDC(dc, saved);
+      Message.Result = 1;
+      return;
+    }
+    case WM_NCPAINT:
+      AC_WMNCPaint(nullptr);
+      Message.Result = 1;
+      return;
+    case WM_UPDATEUISTATE:
+      Message.Result = 1;
+      return;
+    case WM_PARENTNOTIFY:
+      if (LOWORD(Message.WParam) == WM_CREATE || LOWORD(Message.WParam) == WM_DESTROY) {
+        TacMainWnd::acWndProc(Message);
+        if (Detached) return;
+        if (m) PanelColor(m->GetGlobalColor());
+        if (LOWORD(Message.WParam) == WM_CREATE)
+          if (auto* w = dynamic_cast<TWinControl*>(OwnerControl())) Svclutils::AddToAdapter(w);
+        return;
+      }
+      break;
+    case WM_PRINT:
+      AC_WMPaint(reinterpret_cast<HDC>(Message.WParam));
+      AC_WMNCPaint(reinterpret_cast<HDC>(Message.WParam));
+      return;
+    case WM_THEMECHANGED:
+      PanelColor(clBtnFace);
+      break;
+    default:
+      break;
+  }
+  TacMainWnd::acWndProc(Message);
 }
 
 // ---------------------------------------------------------------------------

@@ -30,6 +30,33 @@ class TacPanelWnd : public TacMainWnd {
   bool Handles() const;
 };
 
+// A panel window of a dialog: its frame and background come from the
+// cache, its own procedure paints the inside 6 pixels in. Nothing here
+// makes one; it serves a panel window a program puts it on.
+class TacDlgPanelWnd : public TacMainWnd {
+  MX_CLASS(TacDlgPanelWnd, TacMainWnd)
+ public:
+  // The section follows the panel of ours found for the window: "CHECKBOX"
+  // for a plain TPanel (which takes the skin's colour), else "GROUPBOX".
+  TacDlgPanelWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const std::string& ASection,
+                 bool Repaint = true);
+  void SetSkinParams() override;
+  void acWndProc(TMessage& Message) override;
+  virtual void PrepareCache();
+  // A DC of 0: the window's own, released again.
+  void AC_WMPaint(HDC DC);
+  void AC_WMNCPaint(HDC DC);
+
+  // The panel of ours whose window this is, or null.
+  TWinControl* DialogPanel = nullptr;
+
+ private:
+  // DialogPanel while it lives.
+  TWinControl* Panel() const;
+  void PanelColor(TColor Color);
+  System::TWeakObject panel_;
+};
+
 // A dialog inside a skinned dialog: its parent's background shows.
 class TacTransPanelWnd : public TacMainWnd {
   MX_CLASS(TacTransPanelWnd, TacMainWnd)

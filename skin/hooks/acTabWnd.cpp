@@ -84,6 +84,34 @@ const char* TabSection(Integer Style, Integer Position) {
   return names[std::clamp<Integer>(Position, 0, 3)];
 }
 
+TacTabContent FlatTabContent(const TRect& R, Integer TextWidth, Integer IconW, Integer IconH) {
+  TacTabContent c;
+  c.Box = R;
+  if (IconW > 0) {
+    c.Icon = TPoint{R.Left + (R.Width() - (TextWidth + IconW + 8)) / 2, R.Top + (R.Height() - IconH) / 2};
+    c.Box.Left += IconW;
+  }
+  return c;
+}
+
+TacTabContent SideTabContent(const TRect& R, bool Left, Integer L, Integer D, Integer cx, Integer cy, bool Active) {
+  TacTabContent c;
+  TRect r = R;
+  if (!Left) r = Grow(r, -2, -1, -2, -1);
+  const bool icon = cx > 0;
+  if (icon && Active) r = Grow(r, 2, 0, 2, 0);
+  c.Box = r;
+  const Integer x = r.Left + (r.Width() - D) / 2 + (Left ? 0 : D);
+  if (icon) {
+    const Integer y = Left ? r.Bottom - (r.Height() - (cy + 4 + L)) / 2 - cy : r.Top + (r.Height() - (cy + 4 + L)) / 2;
+    c.Icon = TPoint{r.Left + (r.Width() - cx) / 2, y};
+    c.Text = TPoint{x, Left ? y - 4 : y + cy + 4};
+  } else {
+    c.Text = TPoint{x, Left ? r.Bottom - (r.Height() - L) / 2 : r.Top + (r.Height() - L) / 2};
+  }
+  return c;
+}
+
 TacSpinRects SpinRects(Integer W, Integer H, bool Vertical, Integer LeftInset) {
   if (Vertical) return {Rect(LeftInset, 0, W, H / 2 + H % 2), Rect(LeftInset, H / 2, W, H)};
   return {Rect(0, 0, W / 2 + W % 2, H), Rect(W / 2, 0, W, H)};

@@ -34,6 +34,23 @@ std::string FrameSection(const std::string& Section, bool HasTabs, Integer Posit
 // The section of one tab by style and position.
 const char* TabSection(Integer Style, Integer Position);
 
+// Content of one tab in its rectangle R. Top and bottom tabs: the icon
+// (IconW x IconH, 0 x 0 without) left of the caption, the pair centred
+// with 8 pixels added; the caption box loses the icon's width at the left.
+struct TacTabContent {
+  TRect Box;    // the caption's box (side tabs: the clip rectangle)
+  TPoint Text;  // side tabs: the turned text's origin
+  TPoint Icon;
+};
+TacTabContent FlatTabContent(const TRect& R, Integer TextWidth, Integer IconW, Integer IconH);
+// Side tabs: Length along the turned text, Thickness across it. Left
+// captions run upward from the bottom with the icon below them, right ones
+// downward from the top with the icon above and their origin on the right
+// edge of the text; right tabs move by (-2, -1), the selected tab's content
+// with an icon 2 to the right.
+TacTabContent SideTabContent(const TRect& R, bool Left, Integer Length, Integer Thickness, Integer IconW,
+                             Integer IconH, bool Active);
+
 // Up-down arrows. The first button is up (vertical) or left.
 struct TacSpinRects {
   TRect First, Second;

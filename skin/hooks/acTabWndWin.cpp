@@ -270,9 +270,9 @@ void TacTabControlWnd::DrawContent(Integer Index, Integer State, TBitmap* Bmp, T
     if (icon) {
       SIZE t{};
       GetTextExtentPoint32A(dc, text, int(len), &t);
-      ImageList_Draw(il, item.iImage, dc, R2.Left + (R2.Width() - (t.cx + cx + 8)) / 2,
-                     R2.Top + (R2.Height() - cy) / 2, ILD_NORMAL);
-      R2.Left += cx;
+      const Actabwnd::TacTabContent c = Actabwnd::FlatTabContent(R2, t.cx, cx, cy);
+      ImageList_Draw(il, item.iImage, dc, c.Icon.X, c.Icon.Y, ILD_NORMAL);
+      R2 = c.Box;
     }
     SetBkMode(dc, TRANSPARENT);
     Sgraphutils::acWriteTextEx(canvas, text, true, R2, DT_CENTER | DT_VCENTER | DT_SINGLELINE, section, State != 0,
@@ -287,22 +287,14 @@ void TacTabControlWnd::DrawContent(Integer Index, Integer State, TBitmap* Bmp, T
     const TsGenState& st = s.StateProps[State != 0 && s.StateCount > 1 ? 1 : 0];
     SetTextColor(dc, COLORREF(Graphics::ColorToRGB(st.FontColors.Color)));
   }
+  // The extent of turned text is measured along it.
   SIZE t{};
   GetTextExtentPoint32A(dc, text, int(len), &t);
-  const Integer L = t.cx, D = t.cy;
-  if (!left) R2 = Moved(R2, TPoint{-2, -1});
-  if (icon && Active) R2 = Moved(R2, TPoint{2, 0});
-  Integer x = R2.Left + (R2.Width() - D) / 2 + (left ? 0 : D), y = 0;
-  if (icon) {
-    const Integer Y = left ? R2.Bottom - (R2.Height() - (cy + 4 + L)) / 2 - cy
-                           : R2.Top + (R2.Height() - (cy + 4 + L)) / 2;
-    ImageList_Draw(il, item.iImage, dc, R2.Left + (R2.Width() - cx) / 2, Y, ILD_TRANSPARENT);
-    y = left ? Y - 4 : Y + cy + 4;
-  } else {
-    y = left ? R2.Bottom - (R2.Height() - L) / 2 : R2.Top + (R2.Height() - L) / 2;
-  }
-  RECT clip{R2.Left, R2.Top, R2.Right, R2.Bottom};
-  ExtTextOutA(dc, x, y, ETO_CLIPPED, &clip, text, UINT(len), nullptr);
+  const Actabwnd::TacTabContent c =
+      Actabwnd::SideTabContent(R2, left, t.cx, t.cy, icon ? cx : 0, icon ? cy : 0, Active);
+  if (icon) ImageList_Draw(il, item.iImage, dc, c.Icon.X, c.Icon.Y, ILD_TRANSPARENT);
+  RECT clip{c.Box.Left, c.Box.Top, c.Box.Right, c.Box.Bottom};
+  ExtTextOutA(dc, c.Text.X, c.Text.Y, ETO_CLIPPED, &clip, text, UINT(len), nullptr);
 }
 
 void TacTabControlWnd::DrawSkinTab(Integer Index, Integer State, HDC DC) {
@@ -375,7 +367,8 @@ void TacTabControlWnd::CheckUpDown() {
     UpDownWrapper = nullptr;
     Acsbutils::UninitializeACWnd(w->WindowHandle, true, false, w);
   }
-  if (!ud) return;
+  // One wrapper per window: an up-down somebody else wraps stays theirs.
+  if (!ud || Acsbutils::WrapperOf(ud)) return;
   UpDownWrapper = System::Create<TacSpinWnd>(ud, nullptr, SkinManager, "UPDOWNBTN", true);
   Acsbutils::InitCtrlData(ud, UpDownWrapper->ParentHandle, UpDownWrapper->WindowScreenRect,
                           UpDownWrapper->ParentScreenRect, UpDownWrapper->WindowExtent, UpDownWrapper->PosInParent);

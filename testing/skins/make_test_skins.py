@@ -749,6 +749,14 @@ def write_check_skin(out):
 #   GROUPBOX     COLOR TABS_GROUP, FONTCOLOR TABS_GROUP_FONT; BORDERSMASK
 #                GROUP.BMP: one state of 12 x 12, TABS_GROUP_BORDER, black
 #                mask half, borders 2, draw mode 0.
+#   TABLEFT      side tabs: COLOR TABS_LEFT[0], HOTCOLOR TABS_LEFT[1],
+#                FONTCOLOR TABS_LEFT_FONT[0], HOTFONTCOLOR TABS_LEFT_FONT[1];
+#                BORDERSMASK LEFT.BMP: 3 states of 12 x 12, TABS_LEFT_BORDER[s],
+#                black mask half, borders 3, draw mode 0.
+#   TABRIGHT     the same with TABS_RIGHT*, RIGHT.BMP.
+#   PAGECONTROLLEFT / PAGECONTROLRIGHT / PAGECONTROLBOTTOM  COLOR
+#                TABS_PAGE_LEFT / _RIGHT / _BOTTOM (bottom tabs are ACTEST's
+#                TABBOTTOM, whose parent is TABTOP).
 TABS_PAGE = (60, 100, 140)
 TABS_TAB = [(220, 180, 40), (40, 180, 220)]
 TABS_TAB_BORDER = [(150, 90, 20), (20, 90, 150), (200, 30, 160)]
@@ -758,6 +766,15 @@ TABS_ARROW_R = [(250, 250, 0), (0, 250, 250), (250, 0, 250)]
 TABS_GROUP = (90, 60, 30)
 TABS_GROUP_FONT = (250, 250, 250)
 TABS_GROUP_BORDER = (10, 120, 200)
+TABS_LEFT = [(200, 100, 60), (60, 100, 200)]
+TABS_LEFT_BORDER = [(120, 40, 40), (40, 40, 120), (230, 120, 0)]
+TABS_LEFT_FONT = [(255, 255, 0), (0, 255, 255)]
+TABS_RIGHT = [(100, 200, 60), (200, 60, 100)]
+TABS_RIGHT_BORDER = [(40, 120, 40), (120, 40, 120), (0, 120, 230)]
+TABS_RIGHT_FONT = [(255, 128, 0), (128, 0, 255)]
+TABS_PAGE_LEFT = (80, 80, 30)
+TABS_PAGE_RIGHT = (30, 80, 80)
+TABS_PAGE_BOTTOM = (110, 30, 70)
 
 
 def solid_states(width, height, colours, masked):
@@ -774,7 +791,13 @@ TABS_SECTIONS = (
         tcolor(TABS_TAB[0]), tcolor(TABS_TAB[1])) +
     '[UPDOWNBTN]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\n' % (tcolor(TABS_SPIN[0]), tcolor(TABS_SPIN[1])) +
     '[GROUPBOX]\r\nCOLOR=%s\r\nFONTCOLOR=%s\r\nBORDERSMASK=!GROUP.BMP!1!1!0!2!2!2!2\r\n' % (
-        tcolor(TABS_GROUP), tcolor(TABS_GROUP_FONT)))
+        tcolor(TABS_GROUP), tcolor(TABS_GROUP_FONT)) +
+    ''.join('[%s]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\nFONTCOLOR=%s\r\nHOTFONTCOLOR=%s\r\n'
+            'BORDERSMASK=!%s!3!1!0!3!3!3!3\r\n' % (name, tcolor(c[0]), tcolor(c[1]), tcolor(f[0]), tcolor(f[1]), bmp)
+            for name, c, f, bmp in (('TABLEFT', TABS_LEFT, TABS_LEFT_FONT, 'LEFT.BMP'),
+                                    ('TABRIGHT', TABS_RIGHT, TABS_RIGHT_FONT, 'RIGHT.BMP'))) +
+    '[PAGECONTROLLEFT]\r\nCOLOR=%s\r\n[PAGECONTROLRIGHT]\r\nCOLOR=%s\r\n[PAGECONTROLBOTTOM]\r\nCOLOR=%s\r\n' % (
+        tcolor(TABS_PAGE_LEFT), tcolor(TABS_PAGE_RIGHT), tcolor(TABS_PAGE_BOTTOM)))
 
 
 def tabs_options():
@@ -792,6 +815,8 @@ def write_tabs_variant(out):
     write(os.path.join(folder, 'GROUP.BMP'), solid_states(12, 12, [TABS_GROUP_BORDER], True))
     write(os.path.join(folder, 'ARROWL.BMP'), solid_states(6, 6, TABS_ARROW_L, False))
     write(os.path.join(folder, 'ARROWR.BMP'), solid_states(6, 6, TABS_ARROW_R, False))
+    write(os.path.join(folder, 'LEFT.BMP'), solid_states(12, 12, TABS_LEFT_BORDER, True))
+    write(os.path.join(folder, 'RIGHT.BMP'), solid_states(12, 12, TABS_RIGHT_BORDER, True))
     write(os.path.join(folder, 'Options.dat'), tabs_options())
 # ------------------------------------- end of tab, page, up-down block
 

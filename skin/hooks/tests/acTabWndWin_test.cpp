@@ -13,6 +13,8 @@
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/tests/WinCoreTestUtil.h"
+#include "skin/core/Smessages.h"
+#include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acPanelWndWin.h"
 #include "skin/hooks/acSpinWndWin.h"
 #include "testing/skinhost/DialogScenes.h"
@@ -32,9 +34,21 @@ constexpr unsigned kTabBorder[3] = {TabRgb(150, 90, 20), TabRgb(20, 90, 150), Ta
 constexpr unsigned kSpin[2] = {TabRgb(30, 160, 30), TabRgb(160, 30, 160)};
 constexpr unsigned kArrowLeft[3] = {TabRgb(250, 0, 0), TabRgb(0, 250, 0), TabRgb(0, 0, 250)};
 constexpr unsigned kArrowRight[3] = {TabRgb(250, 250, 0), TabRgb(0, 250, 250), TabRgb(250, 0, 250)};
+constexpr unsigned kPageBottom = TabRgb(110, 30, 70);
 constexpr unsigned kGroup = TabRgb(90, 60, 30);
 constexpr unsigned kGroupFont = TabRgb(250, 250, 250);
 constexpr unsigned kGroupBorder = TabRgb(10, 120, 200);
+struct TabSideColours {
+  unsigned tab[2], border[3], font[2], page;
+};
+constexpr TabSideColours kLeft = {{TabRgb(200, 100, 60), TabRgb(60, 100, 200)},
+                                  {TabRgb(120, 40, 40), TabRgb(40, 40, 120), TabRgb(230, 120, 0)},
+                                  {TabRgb(255, 255, 0), TabRgb(0, 255, 255)},
+                                  TabRgb(80, 80, 30)};
+constexpr TabSideColours kRight = {{TabRgb(100, 200, 60), TabRgb(200, 60, 100)},
+                                   {TabRgb(40, 120, 40), TabRgb(120, 40, 120), TabRgb(0, 120, 230)},
+                                   {TabRgb(255, 128, 0), TabRgb(128, 0, 255)},
+                                   TabRgb(30, 80, 80)};
 
 constexpr int kTabW = 150, kTabH = 80, kItemW = 60, kItemH = 20;
 
@@ -55,10 +69,9 @@ class TabsSkinTest : public ::testing::Test {
     skinwin::Pump();
   }
   // A single-line tab control of fixed-width tabs "A", "B", ...
-  HWND MakeTabs(int count, int selected, DWORD style = 0) {
+  HWND MakeTabs(int count, int selected, DWORD style = 0, int w = kTabW, int h = kTabH) {
     HWND t = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_FIXEDWIDTH | style,
-                             10, 10,
-                             kTabW, kTabH, form->Handle(), nullptr, nullptr, nullptr);
+                             10, 10, w, h, form->Handle(), nullptr, nullptr, nullptr);
     SendMessageA(t, TCM_SETITEMSIZE, 0, MAKELPARAM(kItemW, kItemH));
     for (int i = 0; i < count; ++i) {
       char text[2] = {char('A' + i), 0};
@@ -188,9 +201,11 @@ TEST_F(TabWrapTest, UpDownWrapperKeptOverErases) {
 TEST_F(TabWrapTest, PageWrappersGoWithTheirWindows) {
   const size_t start = Actabwndwin::PageWrappers().size();
   int round = 0;
-  // Side tabs take turns with top tabs: their captions use turned fonts.
+  // Left and right tabs take turns with top tabs: their captions use
+  // turned fonts.
+  const DWORD positions[] = {0, TCS_VERTICAL | TCS_MULTILINE, TCS_VERTICAL | TCS_RIGHT | TCS_MULTILINE};
   auto cycle = [&](bool check) {
-    HWND t = MakeTabs(check ? 2 : 6, 0, (++round % 2) ? 0 : TCS_VERTICAL | TCS_MULTILINE);
+    HWND t = MakeTabs(check ? 2 : 6, 0, positions[round++ % 3]);
     HWND pages[2];
     for (HWND& p : pages)
       p = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 4, 28, 100, 40, t, nullptr, nullptr, nullptr);
@@ -302,4 +317,181 @@ TEST_F(TabWrapTest, DialogChildrenGetTheseWrappers) {
         close(w);
       },
       20);
+}
+
+
+// Side tabs, three in a column, the middle one selected. Each side paints
+// with its own sections: the selected tab in state 2 (its border over the
+// neighbour above, which it overlaps by 2 rows), the others in state 0, the
+// captions in the state's font colour, turned: left captions run upward
+// (their heavy start at the bottom), right ones downward, centred in the
+// tab. Expected rectangles from the item rectangles by hand.
+TEST_F(TabWrapTest, SideTabsSelectedOnTopTurnedCaptions) {
+  struct Side {
+    const char* what;
+    DWORD style;
+    TabSideColours c;
+    bool left;
+  };
+  const Side sides[] = {{"left", TCS_VERTICAL, kLeft, true}, {"right", TCS_VERTICAL | TCS_RIGHT, kRight, false}};
+  constexpr int W = 160, H = 200;
+  HFONT font = CreateFontA(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+  for (const Side& side : sides) {
+    SCOPED_TRACE(side.what);
+    window = MakeTabs(3, 1, side.style | TCS_MULTILINE, W, H);
+    SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    char caption[] = "WWW......";
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = caption;
+    SendMessageA(window, TCM_SETITEMA, 1, reinterpret_cast<LPARAM>(&item));
+    wrapper = System::Create<TacTabControlWnd>(window, nullptr, manager, "", true);
+    wintest::DibPixels dib(W, H);
+    SendMessageA(window, WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_CLIENT | PRF_NONCLIENT);
+    auto at = [&](int x, int y) { return dib.At(x, y) & 0xFFFFFF; };
+    const RECT i0 = ItemRect(window, 0), i1 = ItemRect(window, 1);
+    ASSERT_EQ(i0.bottom, i1.top);
+    ASSERT_GT(i1.bottom - i1.top, 40);
+    // Selected: left (-1, -2, +3, +1), right (-3, -2, +1, +2); the others:
+    // left (0, -1, +3, 0), right (-2, -1, -1, 0).
+    const RECT a = side.left ? RECT{i1.left - 1, i1.top - 2, i1.right + 3, i1.bottom + 1}
+                             : RECT{i1.left - 3, i1.top - 2, i1.right + 1, i1.bottom + 2};
+    const RECT n = side.left ? RECT{i0.left, i0.top - 1, i0.right + 3, i0.bottom}
+                             : RECT{i0.left - 2, i0.top - 1, i0.right - 1, i0.bottom};
+    const int ax = (a.left + a.right) / 2, nx = (n.left + n.right) / 2;
+    // The outer edge of each tab is its border in its state.
+    EXPECT_EQ(at(side.left ? a.left : a.right - 1, a.top + 6), side.c.border[2]);
+    EXPECT_EQ(at(side.left ? n.left : n.right - 1, n.top + 6), side.c.border[0]);
+    EXPECT_EQ(at(ax, a.top + 3), side.c.tab[1]);
+    EXPECT_EQ(at(nx, n.top + 3), side.c.tab[0]);
+    // The selected tab lies over the lower rows of its neighbour.
+    EXPECT_EQ(at(ax, a.top), side.c.border[2]);
+    EXPECT_EQ(at(ax, i1.top - 1), side.c.border[2]);
+    EXPECT_EQ(at(W / 2, H / 2), side.c.page);
+
+    // The captions: ink is what is not the tab's colour inside its border.
+    int hot = 0, normalInSelected = 0, normal = 0;
+    int top = H, bottom = -1, l = W, r = -1;
+    for (int y = a.top + 3; y < a.bottom - 3; ++y)
+      for (int x = a.left + 3; x < a.right - 3; ++x) {
+        const unsigned p = at(x, y);
+        hot += p == side.c.font[1];
+        normalInSelected += p == side.c.font[0];
+        if (p == side.c.tab[1]) continue;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        l = std::min(l, x);
+        r = std::max(r, x);
+      }
+    for (int y = n.top + 3; y < n.bottom - 3; ++y)
+      for (int x = n.left + 3; x < n.right - 3; ++x) normal += at(x, y) == side.c.font[0];
+    EXPECT_GT(hot, 0);
+    EXPECT_EQ(normalInSelected, 0);
+    EXPECT_GT(normal, 0);
+    ASSERT_GT(bottom, top);
+    // Turned: longer down than across, centred in the tab (a right tab's
+    // content 2 left and 1 up).
+    EXPECT_GT(bottom - top, 2 * (r - l + 1));
+    const int cx = side.left ? ax : ax - 2, cy = side.left ? (a.top + a.bottom) / 2 : (a.top + a.bottom) / 2 - 1;
+    EXPECT_NEAR((top + bottom) / 2, cy, 3);
+    EXPECT_NEAR((l + r) / 2, cx, 3);
+    // The heavy "WWW" starts the caption: at the bottom on the left, at
+    // the top on the right.
+    int upper = 0, lower = 0;
+    const int mid = (top + bottom) / 2;
+    for (int y = top; y <= bottom; ++y)
+      for (int x = l; x <= r; ++x)
+        if (at(x, y) != side.c.tab[1]) (y < mid ? upper : lower) += 1;
+    if (side.left)
+      EXPECT_GT(lower, 2 * upper);
+    else
+      EXPECT_GT(upper, 2 * lower);
+
+    Acsbutils::UninitializeACWnd(window, true, false, wrapper);
+    DestroyWindow(window);
+    window = nullptr;
+  }
+  DeleteObject(font);
+}
+
+// The arrows a dialog's tab control shows when its tabs do not fit have one
+// wrapper: the tab control's (its spin section), also when the dialog looks
+// its children over again before the tab control's next erase. An
+// owner-drawn tab control gets no wrapper; its arrows are the provider's,
+// as any up-down of a dialog.
+TEST_F(TabWrapTest, TabArrowsHaveOneWrapper) {
+  ASSERT_TRUE(manager->HookInstalled);
+  Acspinwnd::Initialization();
+  Actabwndwin::Initialization();
+  Acpanelwnd::Initialization();
+  struct Case {
+    const char* what;
+    DWORD style;
+    bool tabWrapped;
+  };
+  const Case cases[] = {{"plain", 0, true}, {"owner-drawn", TCS_OWNERDRAWFIXED, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND d = Skinhost::CreateSceneDialog("arrows", {{"SysTabControl32", WS_VISIBLE | c.style, 0, "", 4, 4, 100, 40,
+                                                     1001}});
+    ASSERT_NE(d, nullptr);
+    skinwin::Pump();
+    TacProvider* provider = nullptr;
+    for (TacProvider* p : *Acdials::acSupportedList)
+      if (p && p->DlgHandle == d) provider = p;
+    ASSERT_NE(provider, nullptr);
+    HWND tab = GetDlgItem(d, 1001);
+    for (int i = 0; i < 10; ++i) {
+      char text[] = "Tab page";
+      TCITEMA item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = text;
+      SendMessageA(tab, TCM_INSERTITEMA, WPARAM(i), reinterpret_cast<LPARAM>(&item));
+    }
+    HWND ud = FindWindowExA(tab, nullptr, "msctls_updown32", nullptr);
+    ASSERT_NE(ud, nullptr);
+    // The dialog looks its children over now, before any erase.
+    SendMessageA(d, Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(28), 0);
+    RedrawWindow(d, nullptr, nullptr,
+                 RDW_FRAME | RDW_ERASE | RDW_INVALIDATE | RDW_ERASENOW | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    skinwin::Pump();
+    auto* spin = dynamic_cast<TacSpinWnd*>(Acsbutils::WrapperOf(ud));
+    ASSERT_NE(spin, nullptr);
+    auto* tabWrapper = dynamic_cast<TacTabControlWnd*>(Acsbutils::WrapperOf(tab));
+    EXPECT_EQ(tabWrapper != nullptr, c.tabWrapped);
+    if (c.tabWrapped) {
+      EXPECT_EQ(provider->FindCtrlInList(ud), nullptr);
+      EXPECT_EQ(tabWrapper->UpDownWrapper, spin);
+      EXPECT_EQ(spin->SkinData->SkinSection(), "UPDOWNBTN");
+    } else {
+      EXPECT_EQ(provider->FindCtrlInList(ud), spin);
+      EXPECT_EQ(spin->SkinData->SkinSection(), "SPEEDBUTTON_SMALL");
+      EXPECT_EQ(spin->LeftInset, 2);
+    }
+    DestroyWindow(d);
+    DestroyWindow(CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+    skinwin::Pump();
+  }
+}
+
+// Bottom tabs paint with the top tab's images (the bottom section's
+// parent): the selected tab 1 row lower and 2 columns wider each side than
+// its item, over its left neighbour, in state 2; the neighbour in state 0
+// from 2 rows above its item; the page frame in the bottom frame section.
+TEST_F(TabWrapTest, BottomTabsSelectedOnTop) {
+  window = MakeTabs(3, 1, TCS_BOTTOM, 220, 100);
+  wrapper = System::Create<TacTabControlWnd>(window, nullptr, manager, "", true);
+  const RECT i0 = ItemRect(window, 0), i1 = ItemRect(window, 1);
+  ASSERT_EQ(i0.right, i1.left);
+  ASSERT_GT(i1.top, 50);
+  const int y = (i1.top + i1.bottom) / 2;
+  // The selected tab's bottom border row is its item's bottom (+1).
+  EXPECT_EQ(Printed(window, (i1.left + i1.right) / 2, i1.bottom), kTabBorder[2]);
+  // Inside, clear of the centred caption.
+  EXPECT_EQ(Printed(window, i1.left + 6, y), kTab[1]);
+  EXPECT_EQ(Printed(window, i1.left - 2, y), kTabBorder[2]);
+  EXPECT_EQ(Printed(window, i1.left - 1, y), kTabBorder[2]);
+  EXPECT_EQ(Printed(window, i0.left + 6, y), kTab[0]);
+  EXPECT_EQ(Printed(window, i0.left, y), kTabBorder[0]);
+  EXPECT_EQ(Printed(window, 110, 20), kPageBottom);
 }

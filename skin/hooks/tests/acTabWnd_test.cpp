@@ -102,6 +102,49 @@ TEST(TabLayout, Sections) {
   EXPECT_STREQ(TabSection(2, 0), "TOOLBUTTON");
 }
 
+// A top tab (10, 2, 70, 22): a 16 x 16 icon and a 20-wide caption are
+// centred as a pair 8 wider than both.
+TEST(TabContent, IconLeftOfTheCaption) {
+  const TacTabContent c = FlatTabContent(Rect(10, 2, 70, 22), 20, 16, 16);
+  EXPECT_EQ(c.Icon, (TPoint{18, 4}));
+  EXPECT_EQ(c.Box, Rect(26, 2, 70, 22));
+  EXPECT_EQ(FlatTabContent(Rect(10, 2, 70, 22), 20, 0, 0).Box, Rect(10, 2, 70, 22));
+}
+
+// A side tab (0, 10, 20, 70): the caption 30 long and 12 thick, the icon
+// 16 x 16. Left captions start at the bottom and run up, the icon below
+// them; right captions start at the top on the text's right edge and run
+// down, the icon above. Worked out by hand; divisions truncate toward zero.
+TEST(TabContent, SideCaptionsTurnedAndCentred) {
+  const TRect tab = Rect(0, 10, 20, 70);
+  struct Case {
+    const char* what;
+    bool left;
+    Integer length, icon;
+    bool active;
+    TRect box;
+    TPoint text, iconAt;
+  };
+  const Case cases[] = {
+      {"left, no icon", true, 30, 0, false, tab, {4, 55}, {0, 0}},
+      {"left, icon", true, 30, 16, false, tab, {4, 45}, {2, 49}},
+      {"left, icon, selected", true, 30, 16, true, Rect(2, 10, 22, 70), {6, 45}, {4, 49}},
+      {"left, longer than the tab", true, 71, 0, false, tab, {4, 75}, {0, 0}},
+      {"right, no icon", false, 30, 0, false, Rect(-2, 9, 18, 69), {14, 24}, {0, 0}},
+      {"right, no icon, selected", false, 30, 0, true, Rect(-2, 9, 18, 69), {14, 24}, {0, 0}},
+      {"right, icon", false, 30, 16, false, Rect(-2, 9, 18, 69), {14, 34}, {0, 14}},
+      {"right, icon, selected", false, 30, 16, true, Rect(0, 9, 20, 69), {16, 34}, {2, 14}},
+  };
+  for (const Case& c : cases) {
+    const TacTabContent r = SideTabContent(tab, c.left, c.length, 12, c.icon, c.icon, c.active);
+    EXPECT_EQ(r.Box, c.box) << c.what;
+    EXPECT_EQ(r.Text, c.text) << c.what;
+    if (c.icon) {
+      EXPECT_EQ(r.Icon, c.iconAt) << c.what;
+    }
+  }
+}
+
 // Odd sizes give the first button the extra row or column; the inset
 // columns of a vertical control are not the wrapper's.
 TEST(SpinLayout, ButtonHalves) {
