@@ -574,6 +574,15 @@ def write_exdialog_variants(out):
     write(os.path.join(folder, 'DLGBORDER.BMP'), bmp24(2 * DLG_BORDER_W, 2 * DLG_BORDER_W, dlg_border_pixel))
     write(os.path.join(folder, 'Options.dat'),
           (actest_form_options() + DIALOG_SECTIONS).replace(GLOBAL_KEYS, GLOBAL_KEYS + EXFORMS_GLOBAL, 1))
+    # variants/EXDIALOGS1: the same with BORDERMODE 1: the template carries
+    # the frame; shadow margins FORMOFFSET 3 on every side.
+    folder = os.path.join(out, 'variants', 'EXDIALOGS1')
+    write_images(folder)
+    write_form_images(folder)
+    write(os.path.join(folder, 'DLGBORDER.BMP'), bmp24(2 * DLG_BORDER_W, 2 * DLG_BORDER_W, dlg_border_pixel))
+    mode1 = EXFORMS_GLOBAL.replace('BORDERMODE=0', 'BORDERMODE=1')
+    write(os.path.join(folder, 'Options.dat'),
+          (actest_form_options() + DIALOG_SECTIONS).replace(GLOBAL_KEYS, GLOBAL_KEYS + mode1, 1))
 # --------------------------------------------------- end of dialog border window
 
 

@@ -309,3 +309,36 @@ TEST_F(DialogBorderTest, StableOverDialogsShownAndClosed) {
 }
 
 }  // namespace dialogborder
+
+namespace dialogborder {
+
+// BORDERMODE 1 (variants/EXDIALOGS1, shadow margins 3 all round): the
+// template is the frame. Its left side is 5 + 3 = 8 deep and stretches
+// template rows 8-11 between the top and bottom margins (8 each), so three
+// quarters down the border shows row 11: white inside the black edge, where
+// the dialog's own border mask would have put its green.
+TEST_F(DialogBorderTest, InBorderModeOneTheTemplateIsTheFrame) {
+  manager->SetSkinName("EXDIALOGS1");
+  ASSERT_TRUE(manager->Active());
+  // Loading a skin puts the hook back; the frame is put on by hand here.
+  manager->UnInstallHook();
+  ASSERT_TRUE(manager->ExtendedBorders());
+  Open();
+  TBitmap* cache = frame->SkinData->CacheBitmap;
+  ASSERT_NE(cache, nullptr);
+  const RECT b = RectOf(bw);
+  const int W = b.right - b.left, H = b.bottom - b.top;
+  ASSERT_EQ(cache->Width(), W);
+  // The border window lies 3 + 1 left of and 3 + 7 above the dialog.
+  EXPECT_EQ(RectOf(dlg).left - b.left, 3 + kSkinBorder - sbw);
+  EXPECT_EQ(RectOf(dlg).top - b.top, 3 + kTitle - cy - sbw);
+  auto px = [&](int x, int y) { return static_cast<const uint32_t*>(cache->ScanLine(y))[x]; };
+  EXPECT_EQ(px(4, 3 * H / 4), kWhite);
+  EXPECT_EQ(px(W - 5, 3 * H / 4), kWhite);
+  EXPECT_EQ(px(W / 2, 2), kGreen);
+  // The close button is still hit through the shared slots.
+  const int right = W - 2 - 3 - kSkinBorder;
+  EXPECT_EQ(frame->BorderWindow->Ex_WMNCHitTest({b.left + right - 10, b.top + 3 + 6 + 9}), HTCLOSE);
+}
+
+}  // namespace dialogborder
