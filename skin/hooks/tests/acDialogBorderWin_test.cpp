@@ -219,6 +219,17 @@ TEST_F(DialogBorderTest, SlotsOfCloseAndHelpAndAClickOnClose) {
   const RECT b = RectOf(bw);
   EXPECT_EQ(frame->BorderWindow->Ex_WMNCHitTest({b.left + 1, b.top + (b.bottom - b.top) / 2}), -1);
 
+  // The mouse over close makes it hot: the button reaches the screen
+  // through the border window's picture (BICONCLOSE: normal 200, 0, 0; hot
+  // 255, 80, 80).
+  HDC screen = GetDC(nullptr);
+  EXPECT_EQ(GetPixel(screen, c.x, c.y), RGB(200, 0, 0));
+  SendMessageA(bw, WM_NCMOUSEMOVE, HTOBJECT, MAKELPARAM(c.x, c.y));
+  EXPECT_EQ(GetPixel(screen, c.x, c.y), RGB(255, 80, 80));
+  SendMessageA(bw, WM_NCMOUSEMOVE, HTOBJECT, MAKELPARAM(title.x, title.y));
+  EXPECT_EQ(GetPixel(screen, c.x, c.y), RGB(200, 0, 0));
+  ReleaseDC(nullptr, screen);
+
   const int before = TopLevelWindowsOfProcess();
   ASSERT_TRUE(wintest::Click(c));
   ASSERT_TRUE(wintest::PumpUntil([&] { return !IsWindow(dlg); })) << "the dialog did not close";
