@@ -178,6 +178,19 @@ TEST_F(DialogBorderTest, LayeredNonActivatingOwnedAndFollowing) {
   SetWindowPos(dlg, nullptr, 0, 0, kW + 60, kH + 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   skinwin::Pump();
   ExpectRect(RectOf(bw), Expected(), "after a resize");
+  // Hidden with the dialog, back with it.
+  ShowWindow(dlg, SW_HIDE);
+  skinwin::Pump();
+  EXPECT_EQ(Acdialogborder::BorderWindowOf(frame), nullptr);
+  EXPECT_FALSE(IsWindow(bw));
+  ShowWindow(dlg, SW_SHOW);
+  ASSERT_TRUE(wintest::PumpUntil([&] {
+    bw = Acdialogborder::BorderWindowOf(frame);
+    return bw && IsWindowVisible(bw);
+  })) << "no border window after showing again";
+  ExpectRect(RectOf(bw), Expected(), "shown again");
+  SetForegroundWindow(dlg);
+  skinwin::Pump();
 
   // A click on the title leaves the dialog active.
   ASSERT_TRUE(wintest::Click(Screen({60, 10, 80, 30})));
