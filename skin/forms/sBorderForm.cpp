@@ -1,6 +1,8 @@
 #include "skin/forms/sBorderForm.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace Sborderform {
 
@@ -216,6 +218,72 @@ TacPlace PlaceFlags(const TacPlaceInput& in) {
   if (!p.SizeChanged) p.Flags |= Swp::NoSize;
   if (!in.Repaint) p.Flags |= Swp::NoRedraw;
   return p;
+}
+
+TacShadowPlan PlanShadow(const TacShadowInput& in) {
+  TacShadowPlan plan;
+  const TRect& s = in.Shadow;
+  const int32_t w = in.Cache.cx, h = in.Cache.cy;
+  const TacShadowMask& ex = in.ExBorder;
+  if (in.BorderMode1 && ex.Valid()) {
+    // The template is the frame: its top reaches down over the title, and
+    // a low window never gets more than half of it from either end.
+    plan.Mode1 = true;
+    const int32_t ch = in.CaptionHeight, half = (h - ch) / 2;
+    plan.Margins = Rect(ex.Borders.Left, std::min(ex.Borders.Top, half + ch), ex.Borders.Right,
+                        std::min(ex.Borders.Bottom, half));
+    plan.Limits = Rect(in.BorderWidth + s.Left, s.Top + ch, in.BorderWidth + s.Right, in.BorderWidth + s.Bottom + 2);
+    const int32_t m = ex.Mode & 1;
+    plan.SideModes = Rect(m, m, m, m);
+    return plan;
+  }
+  plan.Limits = s;
+  if (ex.Valid()) {
+    plan.Margins = ex.Borders;
+    plan.SideModes = Rect(ex.Mode, ex.Mode, ex.Mode, ex.Mode);
+  } else {
+    const int32_t c = (in.Image.cx - 1) / 2;
+    plan.Margins = Rect(c, c, c, c);
+    plan.SideModes = Rect(1, 1, 1, 1);
+  }
+  // The frame's transparent corners show the template's picture there.
+  const TRect& f = in.Frame;
+  const int32_t right = w - s.Right, bottom = h - s.Bottom;
+  auto topCorners = [&](const TacShadowMask& m, int32_t leftW, int32_t leftH) {
+    const int32_t r = m.Borders.Right;
+    plan.Corners.push_back({13, Rect(f.Left, s.Top, f.Left + leftW, s.Top + leftH), {f.Left, s.Top}, m.Index});
+    plan.Corners.push_back({14, Rect(right - r, s.Top, right, s.Top + m.Borders.Top),
+                            {std::max(0, in.Image.cx - s.Right - r), s.Top}, m.Index});
+  };
+  if (in.TitleMask.Valid())
+    topCorners(in.TitleMask, in.TitleMask.Borders.Left, in.TitleMask.Borders.Top);
+  else if (in.FormMask.Valid())
+    topCorners(in.FormMask, std::min(in.FormMask.Borders.Left, 8), std::min(in.FormMask.Borders.Top, 8));
+  if (in.FormMask.Valid()) {
+    const TRect& b = in.FormMask.Borders;
+    const int32_t sy = std::max(0, in.Image.cy - s.Bottom - b.Bottom);
+    plan.Corners.push_back(
+        {16, Rect(f.Left, bottom - b.Bottom, f.Left + b.Left, bottom), {f.Left, sy}, in.FormMask.Index});
+    plan.Corners.push_back({17, Rect(right - b.Right, bottom - b.Bottom, right, bottom),
+                            {std::max(0, in.Image.cx - s.Right - b.Right), sy}, in.FormMask.Index});
+  }
+  return plan;
+}
+
+bool NeedsOldSkinCorrection(bool mode1, bool x64woAero, double skinVersion) {
+  return mode1 && x64woAero && skinVersion < 7.51;
+}
+
+uint32_t CorrectOldSkinPixel(uint32_t argb) {
+  const int32_t a = int32_t(argb >> 24), r = int32_t((argb >> 16) & 0xFF), g = int32_t((argb >> 8) & 0xFF),
+                b = int32_t(argb & 0xFF);
+  if (a == 255) return argb;
+  const int32_t d = std::max({std::abs(b - g), std::abs(r - g), std::abs(r - b)});
+  if (d == 0) return argb;
+  auto darker = [](int32_t c) { return uint32_t(c - (c >> 4)); };
+  const double grown = a + 2.0 * (255 - a) * std::sqrt(d / 255.0);
+  const uint32_t na = uint32_t(std::min<long>(255, std::lround(grown)));
+  return (na << 24) | (darker(r) << 16) | (darker(g) << 8) | darker(b);
 }
 
 TacBorderInput ProviderBorderInput(const Sframegeometry::TacFrameInput& f, const Sframegeometry::TacTitleButtons& b,

@@ -174,6 +174,58 @@ struct TacPlace {
 };
 TacPlace PlaceFlags(const TacPlaceInput& in);
 
+// --- The shadow and extended-border frame step ------------------------------
+// The owner's cache gets the shadow template laid round its frame as a nine-
+// part picture (the centre left). With BORDERMODE 1 and an EXBORDER image
+// the template carries the whole frame; otherwise the frame is the owner's
+// section and only the shadow band comes from the template, plus the frame
+// corners the border mask leaves transparent.
+struct TacShadowMask {
+  int32_t Index = -1;  // the manager's mask index; negative: none
+  TRect Borders;       // left, top, right and bottom widths
+  int32_t Mode = 0;    // the draw mode (0 tiled, 1 stretched)
+  bool Valid() const { return Index >= 0; }
+};
+
+struct TacShadowInput {
+  TSize Cache;                // W, H
+  TRect Shadow;               // the shadow margins
+  TRect Frame;                // F
+  int32_t CaptionHeight = 0;  // CH
+  int32_t BorderWidth = 0;    // the owner's skin border width
+  TSize Image;                // the shadow template
+  bool BorderMode1 = false;   // GLOBALINFO's BORDERMODE is 1
+  TacShadowMask ExBorder;     // GLOBALINFO's EXBORDER
+  TacShadowMask TitleMask;    // the title section's border mask
+  TacShadowMask FormMask;     // the owner section's border mask
+};
+
+// One corner filled from the template where the mask is transparent.
+struct TacShadowCorner {
+  int32_t Code = 0;  // 13 top left, 14 top right, 16 bottom left, 17 bottom right
+  TRect Target;      // in the cache
+  TPoint Source;     // in the template
+  int32_t MaskIndex = -1;
+  friend bool operator==(const TacShadowCorner&, const TacShadowCorner&) = default;
+};
+
+struct TacShadowPlan {
+  bool Mode1 = false;  // the template carries the frame; the title follows it
+  TRect Margins;       // the template's margins
+  TRect Limits;        // how deep each side goes into the cache
+  TRect SideModes;     // per side 0 tiled, 1 stretched
+  std::vector<TacShadowCorner> Corners;
+};
+TacShadowPlan PlanShadow(const TacShadowInput& in);
+
+// Old skins were drawn for a system that blended their translucent shadow
+// lighter: coloured translucent pixels are darkened a little and made more
+// opaque. Only in BORDERMODE 1, on 64-bit Windows without composition and
+// for skins older than 7.51.
+bool NeedsOldSkinCorrection(bool mode1, bool x64woAero, double skinVersion);
+// One pixel, 0xAARRGGBB.
+uint32_t CorrectOldSkinPixel(uint32_t argb);
+
 // --- From a provider's frame snapshot --------------------------------------
 // The zone input of a provider's border window of the given size. Help
 // counts as the title layout counts it (the form's help icon), so a slot

@@ -6,7 +6,9 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
 #include "skin/core/sCommonDataWin.h"
+#include "skin/core/sConst.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
 #include "skin/forms/sSkinProviderWin.h"
@@ -497,29 +499,52 @@ HWND BorderWindowOf(TsSkinProvider* p) {
   return p && p->BorderWindow ? p->BorderWindow->Window() : nullptr;
 }
 
-void PaintShadow(TsSkinProvider* p, TBitmap* cache) {
-  TsSkinManager* m = p->Manager();
-  if (!m || !cache || cache->Empty()) return;
-  auto* shadow = dynamic_cast<TBitmap*>(p->FormIsActive ? m->ActiveShadowTemplate : m->InactiveShadowTemplate);
-  if (!shadow || shadow->Empty()) return;
+TGraphic* PaintShadowStep(const TacShadowOwner& o, const std::function<void()>& title) {
+  TsSkinManager* m = o.Manager;
+  TBitmap* cache = o.Cache;
+  if (!m || !cache || cache->Empty()) return nullptr;
+  TGraphic* picture = o.Active ? m->ActiveShadowTemplate : m->InactiveShadowTemplate;
+  auto* shadow = dynamic_cast<TBitmap*>(picture);
+  if (!shadow || shadow->Empty()) return nullptr;
   if (shadow->PixelFormat() != pf32bit) shadow->SetPixelFormat(pf32bit);
-  // The template is laid round the cache; each side only as deep as the
-  // shadow margin, so the frame stays as painted. The centre is left.
-  const TRect limits = p->ShadowSize();
-  TRect margins;
-  Integer mode = 1;  // stretched
-  const Integer e = m->FixedIndexes.ExtBorderImage;
-  if (m->IsValidImgIndex(e)) {
-    const TsMaskData& md = m->Images[size_t(e)];
-    margins = Rect(md.BorderLeft, md.BorderTop, md.BorderRight, md.BorderBottom);
-    mode = md.PaintMode;
-  } else {
-    const Integer c = (shadow->Width() - 1) / 2;
-    margins = Rect(c, c, c, c);
+
+  auto maskOf = [&](Integer index) {
+    Bf::TacShadowMask mask;
+    if (!m->IsValidImgIndex(index)) return mask;
+    const TsMaskData& md = m->Images[size_t(index)];
+    mask.Index = index;
+    mask.Borders = Rect(md.BorderLeft, md.BorderTop, md.BorderRight, md.BorderBottom);
+    mask.Mode = md.PaintMode;
+    return mask;
+  };
+  Bf::TacShadowInput in;
+  in.Cache = {cache->Width(), cache->Height()};
+  in.Shadow = o.Shadow;
+  in.Frame = o.Frame;
+  in.CaptionHeight = o.CaptionHeight;
+  in.BorderWidth = o.BorderWidth;
+  in.Image = {shadow->Width(), shadow->Height()};
+  in.BorderMode1 = m->Tables.CompanionSkinData.FrameMode == 1;
+  in.ExBorder = maskOf(m->FixedIndexes.ExtBorderImage);
+  in.TitleMask = maskOf(o.TitleMaskIndex);
+  in.FormMask = maskOf(o.FormMaskIndex);
+  const Bf::TacShadowPlan plan = Bf::PlanShadow(in);
+
+  Sgraphutils::PaintControlByTemplate(cache, shadow, Rect(0, 0, in.Cache.cx, in.Cache.cy),
+                                      Rect(0, 0, in.Image.cx, in.Image.cy), plan.Margins, plan.Limits,
+                                      plan.SideModes, false, false);
+  for (const Bf::TacShadowCorner& c : plan.Corners)
+    Salphagraph::FillTransPixels32(cache, shadow, c.Target, c.Source, c.MaskIndex, m, c.Code);
+  if (!plan.Mode1) return shadow;
+  if (title) title();
+  if (Bf::NeedsOldSkinCorrection(true, Sconst::x64woAero, m->Tables.CompanionSkinData.SkinVersion)) {
+    GdiFlush();
+    for (Integer y = 0; y < cache->Height(); ++y) {
+      auto* row = static_cast<uint32_t*>(cache->ScanLine(y));
+      for (Integer x = 0; x < cache->Width(); ++x) row[x] = Bf::CorrectOldSkinPixel(row[x]);
+    }
   }
-  Sgraphutils::PaintControlByTemplate(cache, shadow, Rect(0, 0, cache->Width(), cache->Height()),
-                                      Rect(0, 0, shadow->Width(), shadow->Height()), margins, limits,
-                                      Rect(mode, mode, mode, mode), false, false);
+  return shadow;
 }
 
 }  // namespace Sborderformwin

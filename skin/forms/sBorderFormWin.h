@@ -12,6 +12,7 @@
 
 #include "classlib/win/Win32.h"
 
+#include <functional>
 #include <memory>
 
 #include "classlib/rtl/Classes.h"
@@ -21,6 +22,7 @@ class TsCommonData;
 class TsSkinManager;
 class TsSkinProvider;
 class TBitmap;
+class TGraphic;
 
 // What the border window asks of its owner.
 class TacBorderOwner {
@@ -94,6 +96,8 @@ class TacBorderForm : public TPersistent {
 
   // While set, UpdateExBordersPos does nothing (moves the owner makes).
   bool Locked = false;
+  // The shadow image the owner painted with last (the manager's; not owned).
+  TGraphic* ShadowTemplate = nullptr;
   Integer LastLeft = 0, LastTop = 0;
 
  private:
@@ -117,8 +121,23 @@ namespace Sborderformwin {
 const char* WindowClassName();
 // The owner of a provider's border window.
 std::unique_ptr<TacBorderOwner> ProviderOwner(TsSkinProvider* p);
-// Paints the shadow template around the frame into the provider's cache.
-void PaintShadow(TsSkinProvider* p, TBitmap* cache);
+// What the shadow step reads of its owner (the provider or a dialog frame).
+struct TacShadowOwner {
+  TsSkinManager* Manager = nullptr;
+  TBitmap* Cache = nullptr;
+  bool Active = true;  // the owner is painted active: the active template
+  TRect Shadow;        // the shadow margins
+  TRect Frame;         // F in the cache
+  Integer CaptionHeight = 0;
+  Integer BorderWidth = 0;       // the skin border width
+  Integer FormMaskIndex = -1;    // the owner section's border mask
+  Integer TitleMaskIndex = -1;   // the title section's border mask
+};
+// The shadow and extended-border frame step over the owner's cache. With
+// BORDERMODE 1 the template carries the frame and title() paints the title
+// over it before the old-skin correction. Answers the template used, null
+// when the manager has none (nothing painted).
+TGraphic* PaintShadowStep(const TacShadowOwner& o, const std::function<void()>& title);
 // HRGN of a region's rectangles moved by (dx, dy); null for an empty list.
 HRGN RgnOf(const Sborderform::TRects& rects, int32_t dx = 0, int32_t dy = 0);
 // The border window of a provider's form handle, for tests and tools (null

@@ -411,14 +411,30 @@ Integer TsSkinProvider::PaintAll() {
         }
         PaintMenuLineItems(cache, l.Frame.Left, l.TitleBottomY);
       }
-      if (CaptionHeight(true) > 0) {
-        if (!mode1) PaintCaptionText(this, m, l);
-        if (DrawNonClientArea_) {
-          SaveBGForBtns(true);
-          PaintTitleContent();
-        }
+      if (CaptionHeight(true) > 0 && !mode1) PaintCaptionText(this, m, l);
+      if (ex) {
+        // The shadow round the frame; in BORDERMODE 1 the frame itself, with
+        // the title over it.
+        Sborderformwin::TacShadowOwner o;
+        o.Manager = m;
+        o.Cache = cache;
+        o.Active = FormIsActive;
+        o.Shadow = ShadowSize();
+        o.Frame = l.Frame;
+        o.CaptionHeight = CaptionHeight(true);
+        o.BorderWidth = bw;
+        o.FormMaskIndex = SkinData->BorderMaskIndex;
+        if (ValidSection(m, TitleSkinIndex()))
+          o.TitleMaskIndex = m->GetMaskIndex(TitleSkinIndex(), TitleSkinSection(), "BORDERSMASK");
+        BorderWindow->ShadowTemplate = Sborderformwin::PaintShadowStep(o, [&] {
+          PaintTitleBackground(this, m, l, ci);
+          if (CaptionHeight(true) > 0) PaintCaptionText(this, m, l);
+        });
       }
-      if (ex) Sborderformwin::PaintShadow(this, cache);
+      if (CaptionHeight(true) > 0 && DrawNonClientArea_) {
+        SaveBGForBtns(true);
+        PaintTitleContent();
+      }
     }
     MenuLineDirty = false;
     SkinData->BackgroundStale = false;

@@ -67,10 +67,10 @@ int32_t BorderHeight(const TacDlgFacts& f) { return SysBorderHeight(f, true); }
 TRect ShadowSize(const TacDlgFacts& f) { return f.ExtBorders() ? f.Frame.Shadow : TRect{}; }
 
 // The border window's extra border and title over the system's.
-static int32_t DiffBorder(const TacDlgFacts& f) {
+int32_t DiffBorder(const TacDlgFacts& f) {
   return f.ExtBorders() ? SysBorderWidth(f, true) - SysBorderWidth(f, false) : 0;
 }
-static int32_t DiffTitle(const TacDlgFacts& f) {
+int32_t DiffTitle(const TacDlgFacts& f) {
   return f.ExtBorders() ? CaptionHeight(f, true) - CaptionHeight(f, false) - SysBorderWidth(f, false) : 0;
 }
 
@@ -389,6 +389,94 @@ Sformregion::TacRgnPlan PlanDialogRegion(const TacDlgFacts& f, bool claimed) {
   plan.Height = f.Size.cy;
   plan.Rect = {0, 0, f.Size.cx, f.Size.cy};
   return plan;
+}
+
+// --- Border window ----------------------------------------------------------------------------
+
+bool BorderMode1(const TacDlgFacts& f) { return ExMode1(f); }
+
+TRect FrameRect(const TacDlgFacts& f) {
+  const TRect sh = ShadowSize(f);
+  const TSize c = CacheSize(f);
+  TRect r{sh.Left, sh.Top, c.cx - sh.Right, c.cy - sh.Bottom};
+  if (f.Iconic()) r.Bottom = TitleBottomY(f) - sh.Bottom + 1;
+  return r;
+}
+
+TRect TitleRect(const TacDlgFacts& f) {
+  const TRect fr = FrameRect(f);
+  return {fr.Left, fr.Top, fr.Right, f.Iconic() ? fr.Bottom : TitleBottomY(f)};
+}
+
+Sborderform::TacBorderInput BorderZoneInput(const TacDlgFacts& f, const TacDlgButtons& b, int32_t alignOffset,
+                                            TSize window, bool enabled) {
+  Sborderform::TacBorderInput in;
+  in.Shadow = ShadowSize(f);
+  in.AlignOffset = alignOffset;
+  in.Width = window.cx;
+  in.Height = window.cy;
+  in.SysBorderWidth = SysBorderWidth(f, false);
+  in.TitleBandBorder = SysBorderHeight(f, true);
+  in.CaptionHeightSkin = CaptionHeight(f, true);
+  in.OwnerEnabled = enabled;
+  in.Maximized = f.Zoomed();
+  in.ThickFrame = Has(f.Frame.Style, DlgWs::ThickFrame);
+  in.IconRect = IconRect(f);
+  // The records hold the rectangles the buttons were painted at: cache
+  // coordinates, which are the border window's.
+  in.HasSlots = true;
+  G::TacSlotInput& s = in.Slots;
+  s.HasSysMenu = VisibleClose(f);
+  s.ShowsMax = s.HasSysMenu && VisibleMax(f);
+  s.ShowsMin = s.HasSysMenu && (VisibleMin(f) || f.Iconic());
+  s.ShowsHelp = s.HasSysMenu && VisibleHelp(f);
+  s.Close = b.Close.Rect;
+  s.Max = b.Max.Rect;
+  s.Min = b.Min.Rect;
+  s.Help = b.Help.Rect;
+  in.SlotState.CloseCode = EnabledClose(f) ? Ht::Close : Ht::Nowhere;
+  in.SlotState.EnabledMax = EnabledMax(f);
+  in.SlotState.EnabledMin = EnabledMin(f);
+  in.SlotState.EnabledRestore = EnabledRestore(f);
+  in.SlotState.Iconic = f.Iconic();
+  return in;
+}
+
+Sborderform::TacOffsetInput BorderOffsetInput(const TacDlgFacts& f) {
+  Sborderform::TacOffsetInput o;
+  o.Shadow = ShadowSize(f);
+  o.SkinBorderWidth = G::SkinBorderWidth(f.Frame);
+  o.SysBorderWidth = SysBorderWidth(f, false);
+  o.SkinTitleHeight = G::SkinTitleHeight(f.Frame);
+  o.CaptionHeightSys = CaptionHeight(f, false);
+  o.DiffTitle = DiffTitle(f);
+  return o;
+}
+
+Sborderform::TacHoleInput BorderHoleInput(const TacDlgFacts& f, int32_t cacheHeight, TSize lastClient,
+                                          TSize newSize) {
+  Sborderform::TacHoleInput h;
+  h.Dialog = true;
+  h.Left = OffsetX(f);
+  h.Top = OffsetY(f);
+  h.ClientWidth = f.ClientWidth;
+  h.ClientHeight = f.ClientHeight;
+  h.LastClientWidth = lastClient.cx;
+  h.LastClientHeight = lastClient.cy;
+  h.NewWidth = newSize.cx;
+  h.NewHeight = newSize.cy;
+  h.FormWidth = f.Size.cx;
+  h.FormHeight = f.Size.cy;
+  h.CacheHeight = cacheHeight;
+  h.SkinBorderWidth = G::SkinBorderWidth(f.Frame);
+  return h;
+}
+
+bool SizeNeedsRebuild(const TacDlgFacts& f, bool hasCache, TSize cache, bool composition) {
+  if (!hasCache) return true;
+  const TSize want = CacheSize(f);
+  if (cache.cx != want.cx) return true;
+  return cache.cy != want.cy && !(f.Iconic() && composition);
 }
 
 }  // namespace Acdlgframe

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "classlib/rtl/System.h"
+#include "skin/forms/sBorderForm.h"
 #include "skin/forms/sFormRegion.h"
 #include "skin/forms/sFrameGeometry.h"
 
@@ -91,6 +92,9 @@ int32_t CaptionHeight(const TacDlgFacts& f, bool useSkin);
 int32_t HeaderHeight(const TacDlgFacts& f);
 int32_t BorderHeight(const TacDlgFacts& f);
 TRect ShadowSize(const TacDlgFacts& f);
+// The skin's border and title beyond the system's (0 without a border window).
+int32_t DiffBorder(const TacDlgFacts& f);
+int32_t DiffTitle(const TacDlgFacts& f);
 int32_t OffsetX(const TacDlgFacts& f);
 int32_t OffsetY(const TacDlgFacts& f);
 // The title band's bottom in the cache.
@@ -194,5 +198,32 @@ bool HasRegionBorder(const TacDlgFacts& f);
 // What the window region becomes. claimed: the dialog answered 0xBC4D with
 // 0x41A2 and keeps its own.
 Sformregion::TacRgnPlan PlanDialogRegion(const TacDlgFacts& f, bool claimed);
+
+// --- Border window -------------------------------------------------------------------
+// With a border window (ExtBorders) the cache is the border window's picture:
+// the dialog's frame sits inside it by the shadow margins, the frame grown
+// to the skin's border and title. BORDERMODE 1: the border window's template
+// carries the frame and the title is painted over it.
+bool BorderMode1(const TacDlgFacts& f);
+// F: the frame within the cache (an iconic dialog's ends below its title).
+TRect FrameRect(const TacDlgFacts& f);
+// Where the title section is painted.
+TRect TitleRect(const TacDlgFacts& f);
+// The border window's zone input for a window of that size: the title
+// buttons are counted through the shared slot code (close, maximize,
+// minimize, help as far as shown), so a slot always names the button
+// painted there.
+Sborderform::TacBorderInput BorderZoneInput(const TacDlgFacts& f, const TacDlgButtons& b, int32_t alignOffset,
+                                            TSize window, bool enabled);
+// Where the dialog sits inside its border window.
+Sborderform::TacOffsetInput BorderOffsetInput(const TacDlgFacts& f);
+// The client hole; lastClient: the client size of the last WM_SIZE; newSize:
+// the window size a leading resize asks for (0: none).
+Sborderform::TacHoleInput BorderHoleInput(const TacDlgFacts& f, int32_t cacheHeight, TSize lastClient,
+                                          TSize newSize);
+// WM_SIZE with a border window rebuilds the picture unless the cache already
+// has the size the dialog needs now (an iconic dialog under composition
+// keeps its width's picture).
+bool SizeNeedsRebuild(const TacDlgFacts& f, bool hasCache, TSize cache, bool composition);
 
 }  // namespace Acdlgframe

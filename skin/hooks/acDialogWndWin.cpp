@@ -13,10 +13,13 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
+#include "skin/forms/sSkinProviderWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/acDialogBorderWin.h"
 #include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acSysMenuDlgWin.h"
 
@@ -35,6 +38,7 @@ namespace {
 constexpr UINT CM_VISIBLECHANGED_ = 0xB00B;
 constexpr UINT DM_SETDEFID_ = 0x401;
 constexpr UINT kRescanAndRedraw = 0x52E;
+constexpr Integer kHtObject = 19;  // the border window's answer over its frame
 constexpr UINT kRedrawAll = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME;
 
 // NONCLIENTMETRICSA without the padded border: accepted by every version.
@@ -97,6 +101,7 @@ TacDialogWnd::TacDialogWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager*
 TacDialogWnd::~TacDialogWnd() {
   // The base's destructor no longer reaches this class's part.
   if (!Detached && SkinData && SkinManager) RestoreStdParams();
+  InitExBorders(false);
   FreeBrush();
   TacSystemMenu* menu = SysMenu;
   SysMenu = nullptr;
@@ -110,6 +115,7 @@ void TacDialogWnd::RestoreStdParams() {
   if (!ParamsRead || !WindowHandle || !IsWindow(WindowHandle)) return;
   // The system frame from now on, until a skin is loaded again.
   standDown_ = true;
+  InitExBorders(false);
   const LONG_PTR style = GetWindowLongPtrA(WindowHandle, GWL_STYLE);
   if ((SavedStyle & WS_SYSMENU) && !(style & WS_SYSMENU))
     SetWindowLongPtrA(WindowHandle, GWL_STYLE, style | WS_SYSMENU);
@@ -157,7 +163,9 @@ D::TacDlgFacts TacDialogWnd::Facts() const {
   Sframegeometry::ReadSystemMetrics(f.Frame);
   if (SkinManager) Sframegeometry::ReadSkinValues(f.Frame, SkinManager->Tables);
   f.Frame.BorderStyle = DlgBorderStyle;
-  f.Frame.ExtBorders = false;
+  f.Frame.ExtBorders = BorderWindow != nullptr;
+  f.Frame.HasManager = SkinManager != nullptr;
+  if (SkinManager) f.BorderMode = SkinManager->CompanionSkinData.FrameMode;
   f.SavedStyle = ParamsRead ? SavedStyle : static_cast<Cardinal>(GetWindowLongPtrA(WindowHandle, GWL_STYLE));
   f.SavedExStyle = ParamsRead ? SavedExStyle : static_cast<Cardinal>(GetWindowLongPtrA(WindowHandle, GWL_EXSTYLE));
   f.ClassNoClose = (GetClassLongPtrA(WindowHandle, GCL_STYLE) & CS_NOCLOSE) != 0;
@@ -320,6 +328,7 @@ void TacDialogWnd::NCActivated() {
   if (SkinData) SkinData->BackgroundStale = true;
   InvalidateRect(WindowHandle, nullptr, FALSE);
   RedrawWindow(WindowHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
+  FollowExBorders(true);
 }
 
 // --- Painting ------------------------------------------------------------------------
@@ -341,8 +350,8 @@ void TacDialogWnd::PaintTitle(TBitmap* Cache, const D::TacDlgFacts& F, Integer W
   TsSkinManager* m = SkinManager;
   const Integer state = FormIsActive ? 1 : 0;
   const Integer titleBottom = D::TitleBottomY(F);
-  if (m->IsValidSkinIndex(TitleSkinIndex)) {
-    TRect r{0, 0, W, F.Iconic() ? F.Size.cy : titleBottom};
+  if (m->IsValidSkinIndex(TitleSkinIndex) && !D::BorderMode1(F)) {
+    const TRect r = D::TitleRect(F);
     Sgraphutils::PaintItem(TitleSkinIndex, TitleSkinSection, Acntutils::MakeCacheInfo(Cache), true, state, r,
                            TPoint{0, 0}, Cache, m);
   }
@@ -374,7 +383,11 @@ void TacDialogWnd::PaintTitle(TBitmap* Cache, const D::TacDlgFacts& F, Integer W
     textSection = CaptionSectionIndex;
   }
   if (!m->IsValidSkinIndex(textSection)) return;
-  Sgraphutils::acWriteTextEx(canvas, WndText.c_str(), true, band, cap.Flags, textSection, FormIsActive, m);
+  // Over a border window's picture the text keeps the pixels opaque.
+  if (BorderWindow)
+    Salphagraph::WriteText32(Cache, WndText.c_str(), true, band, cap.Flags, textSection, FormIsActive, m);
+  else
+    Sgraphutils::acWriteTextEx(canvas, WndText.c_str(), true, band, cap.Flags, textSection, FormIsActive, m);
 }
 
 void TacDialogWnd::DrawButton(TBitmap* Cache, const D::TacDlgFacts& F, Integer Code, Integer Image, bool Enabled) {
@@ -412,10 +425,33 @@ void TacDialogWnd::PaintAll() {
   if (SkinData->BackgroundStale && m->IsValidSkinIndex(section)) {
     RegionDirty = true;
     const Integer state = FormIsActive ? 1 : 0;
-    const TRect frame{0, 0, size.cx, f.Iconic() ? D::TitleBottomY(f) + 1 : size.cy};
+    const TRect frame = D::FrameRect(f);
+    const bool mode1 = D::BorderMode1(f);
+    const bool titled = D::CaptionHeight(f, true) != 0;
     TCacheInfo none;
-    Sgraphutils::PaintItem(section, SkinData->SkinSection(), none, true, state, frame, TPoint{0, 0}, cache, m);
-    if (D::CaptionHeight(f, true) != 0) PaintTitle(cache, f, size.cx);
+    // In BORDERMODE 1 the border window's template is the frame: only the
+    // background here.
+    if (mode1)
+      Sgraphutils::PaintItemBG(section, SkinData->SkinSection(), none, state, frame, TPoint{0, 0}, cache, m);
+    else
+      Sgraphutils::PaintItem(section, SkinData->SkinSection(), none, true, state, frame, TPoint{0, 0}, cache, m);
+    if (titled && !mode1) PaintTitle(cache, f, size.cx);
+    if (BorderWindow) {
+      Sborderformwin::TacShadowOwner o;
+      o.Manager = m;
+      o.Cache = cache;
+      o.Active = FormIsActive;
+      o.Shadow = D::ShadowSize(f);
+      o.Frame = frame;
+      o.CaptionHeight = D::CaptionHeight(f, true);
+      o.BorderWidth = D::SysBorderWidth(f, true);
+      o.FormMaskIndex = SkinData->BorderMaskIndex;
+      if (m->IsValidSkinIndex(TitleSkinIndex))
+        o.TitleMaskIndex = m->GetMaskIndex(TitleSkinIndex, TitleSkinSection, "BORDERSMASK");
+      BorderWindow->ShadowTemplate = Sborderformwin::PaintShadowStep(o, [&] {
+        if (titled) PaintTitle(cache, f, size.cx);
+      });
+    }
     // The title band before the buttons: a button repainted alone goes
     // over it.
     const Integer band = D::SysBorderHeight(f, true) + D::CaptionHeight(f, true);
@@ -455,6 +491,11 @@ void TacDialogWnd::RepaintButton(Integer Code) {
   }
   DrawButton(cache, f, Code, D::RepaintImage(f, Buttons, Code), enabled);
   GdiFlush();
+  if (BorderWindow) {
+    // The title is the border window's picture.
+    ShowBorderPicture();
+    return;
+  }
   HDC dc = GetWindowDC(WindowHandle);
   if (!dc) return;
   Blit(dc, r, cache->Canvas()->Handle(), r.TopLeft());
@@ -462,7 +503,8 @@ void TacDialogWnd::RepaintButton(Integer Code) {
 }
 
 void TacDialogWnd::PaintCaption(HDC DC) {
-  if (!SkinData) return;
+  // The border window shows the frame.
+  if (!SkinData || BorderWindow) return;
   if (SkinData->BackgroundStale || !SkinData->CacheBitmap) {
     PaintAll();
     SkinData->SetUpdating(false);
@@ -556,6 +598,55 @@ void TacDialogWnd::NCPaint() {
   Acdials::DlgRgnBusy = false;
 }
 
+// --- Extended borders ----------------------------------------------------------------------
+
+bool TacDialogWnd::ExtendedBordersOn() const {
+  return SkinManager && SkinManager->Active() && SkinManager->ExtendedBorders();
+}
+
+Integer TacDialogWnd::BorderHit(const TMessage& Message) {
+  const Integer hit = static_cast<Integer>(Message.WParam);
+  if (BorderWindow && hit == -1) return BorderWindow->Ex_WMNCHitTest(PointOf(Message.LParam));
+  return hit;
+}
+
+void TacDialogWnd::SizeWithBorderWindow(TMessage& Message) {
+  const HWND h = WindowHandle;
+  auto prev = [&] { Message.Result = CallPrevWndProc(h, Message.Msg, Message.WParam, Message.LParam); };
+  const TRect next{0, 0, LOWORD(Message.LParam), HIWORD(Message.LParam)};
+  if (SkinData->GetUpdating()) {
+    prev();
+    PrevClientRect = next;
+    return;
+  }
+  SkinData->SetUpdating(true);
+  prev();
+  SkinData->SetUpdating(false);
+  if (Detached || !IsWindow(h) || !BorderWindow) return;
+  if (!Svclutils::InAnimationProcess) {
+    if (IsWindowVisible(h)) {
+      InitCtrlData();
+      TBitmap* cache = SkinData->CacheBitmap;
+      const TSize have = cache ? TSize{cache->Width(), cache->Height()} : TSize{};
+      if (D::SizeNeedsRebuild(Facts(), cache != nullptr, have, Sskinprovider::AeroIsEnabled())) {
+        RegionDirty = true;
+        SkinData->BackgroundStale = true;
+        const bool bars = (HorzBar && HorzBar->BarVisible) || (VertBar && VertBar->BarVisible);
+        // The border window leads: the hole keeps the smaller client size
+        // until the dialog has painted its new one.
+        if (!bars) FormState |= Sborderform::Bits::LeadingResize;
+        FollowExBorders(true);
+        FormState &= ~Sborderform::Bits::LeadingResize;
+        SendMessageA(h, WM_NCPAINT, 1, 0);
+        RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOFRAME | (bars ? RDW_NOERASE : RDW_ERASE));
+      }
+    } else {
+      SkinData->BackgroundStale = true;
+    }
+  }
+  PrevClientRect = next;
+}
+
 // --- Skin commands ----------------------------------------------------------------------
 
 bool TacDialogWnd::SkinCommand(TMessage& Message) {
@@ -564,6 +655,7 @@ bool TacDialogWnd::SkinCommand(TMessage& Message) {
   switch (code) {
     case Smessages::accSkinLoaded:
       FreeBrush();
+      InitExBorders(ExtendedBordersOn());
       if (reinterpret_cast<TsSkinManager*>(Message.LParam) == own && own) {
         SkinData->UpdateIndexes();
         CaptionSectionIndex = own->GetSkinIndex("CAPTION");
@@ -581,7 +673,9 @@ bool TacDialogWnd::SkinCommand(TMessage& Message) {
     case Smessages::accSkinRefresh:
       if (SkinData) {
         SkinData->UpdateIndexes();
+        InitExBorders(ExtendedBordersOn());
         SkinData->Invalidate(false);
+        FollowExBorders(true);
       }
       return true;
     case 8:  // updating on or off
@@ -593,6 +687,9 @@ bool TacDialogWnd::SkinCommand(TMessage& Message) {
     case Smessages::accQueryStale:
       Message.Result = SkinData && SkinData->UpdatingFlag ? 1 : 0;
       return true;
+    case 18:
+      FollowExBorders(false);
+      return false;
     case 19: {
       Message.Result = 0;
       if (own && SkinData && own->IsValidSkinIndex(SkinData->SectionIndex)) {
@@ -681,7 +778,9 @@ void TacDialogWnd::acWndProc(TMessage& Message) {
   auto inherited = [&] { TacScrollWnd::acWndProc(Message); };
 
   if (Message.Msg == WM_DESTROY || Message.Msg == WM_NCDESTROY) {
-    // Nothing of ours outlives the window: the brush, a press.
+    // Nothing of ours outlives the window: the border window, the brush, a
+    // press.
+    InitExBorders(false);
     FreeBrush();
     mouse_->EndPress();
     inherited();
@@ -720,6 +819,10 @@ void TacDialogWnd::acWndProc(TMessage& Message) {
   const bool visible = IsWindowVisible(h) != FALSE;
   switch (Message.Msg) {
     case WM_SIZE:
+      if (BorderWindow) {
+        SizeWithBorderWindow(Message);
+        return;
+      }
       SkinData->BackgroundStale = true;
       RegionDirty = true;
       prev();
@@ -741,7 +844,10 @@ void TacDialogWnd::acWndProc(TMessage& Message) {
       prev();
       WndText = Acdials::GetWndTextA(h);
       SkinData->BackgroundStale = true;
-      SendMessageA(h, WM_NCPAINT, 1, 0);
+      if (BorderWindow)
+        FollowExBorders(false);
+      else
+        SendMessageA(h, WM_NCPAINT, 1, 0);
       return;
     case WM_PAINT:
       if (ClientPaintBlocked) {
@@ -776,8 +882,16 @@ void TacDialogWnd::acWndProc(TMessage& Message) {
     }
     case WM_WINDOWPOSCHANGED: {
       auto* wp = reinterpret_cast<WINDOWPOS*>(Message.LParam);
-      if (wp && (wp->flags & SWP_HIDEWINDOW)) RegionDirty = true;
+      if (wp && (wp->flags & SWP_HIDEWINDOW)) {
+        RegionDirty = true;
+        prev();
+        // A hidden dialog takes its frame along; it comes back with the
+        // next skin command or paint.
+        InitExBorders(false);
+        return;
+      }
       prev();
+      if (!(FormState & Sborderform::Bits::BlendMoving)) FollowExBorders(false);
       return;
     }
     case WM_NCHITTEST:
@@ -787,6 +901,17 @@ void TacDialogWnd::acWndProc(TMessage& Message) {
       if (!visible) break;
       InitCtrlData();
       WndText = Acdials::GetWndTextA(h);
+      if (ExtendedBordersOn() && !BorderWindow) InitExBorders(true);
+      if (BorderWindow && !Svclutils::InAnimationProcess &&
+          (!BorderWindow->Window() || !IsWindowVisible(BorderWindow->Window()))) {
+        if (Sskinprovider::AeroIsEnabled()) {
+          UpdateRgn(false);
+          FollowExBorders(true);
+          SetFocus(h);
+        } else {
+          FollowExBorders(false);
+        }
+      }
       NCPaint();
       Message.Result = 0;
       return;
@@ -802,14 +927,21 @@ void TacDialogWnd::acWndProc(TMessage& Message) {
       return;
     case WM_NCLBUTTONDOWN: {
       Integer hit = static_cast<Integer>(Message.WParam);
-      if (hit < Ht::Left || hit > Ht::BottomRight) hit = HTProcess(PointOf(Message.LParam));
+      if (BorderWindow && hit == kHtObject) {
+        prev();
+        return;
+      }
+      if (BorderWindow && hit == -1)
+        hit = BorderWindow->Ex_WMNCHitTest(PointOf(Message.LParam));
+      else if (hit < Ht::Left || hit > Ht::BottomRight)
+        hit = HTProcess(PointOf(Message.LParam));
       if (hit == Ht::Nowhere) hit = static_cast<Integer>(Message.WParam);
       Message.WParam = static_cast<WPARAM>(hit);
       NCLButtonDown(Message, hit);
       return;
     }
     case WM_NCLBUTTONUP:
-      LButtonUp(Message, static_cast<Integer>(Message.WParam));
+      LButtonUp(Message, BorderHit(Message));
       return;
     case WM_LBUTTONUP: {
       // Its wParam holds key flags: a title press is answered by where the
@@ -817,7 +949,7 @@ void TacDialogWnd::acWndProc(TMessage& Message) {
       if (!Acdials::DlgTitleBtnDown) break;
       POINT pt{static_cast<SmallInt>(LOWORD(Message.LParam)), static_cast<SmallInt>(HIWORD(Message.LParam))};
       ClientToScreen(h, &pt);
-      LButtonUp(Message, HTProcess({pt.x, pt.y}));
+      LButtonUp(Message, BorderWindow ? BorderWindow->Ex_WMNCHitTest({pt.x, pt.y}) : HTProcess({pt.x, pt.y}));
       return;
     }
     case WM_NCLBUTTONDBLCLK: {
@@ -836,6 +968,7 @@ void TacDialogWnd::acWndProc(TMessage& Message) {
       }
       break;
     case WM_NCRBUTTONUP:
+      Message.WParam = static_cast<WPARAM>(BorderHit(Message));
       if (Message.WParam == HTCAPTION || Message.WParam == HTSYSMENU) {
         SetHotHT(0, true);
         const TPoint p = PointOf(Message.LParam);
@@ -872,9 +1005,12 @@ void TacDialogWnd::acWndProc(TMessage& Message) {
     const WPARAM c = Message.WParam & 0xFFF0;
     if ((Message.WParam & 0xFFFF) == D::Sc::DragMove) {
       UpdateWindow(h);
+      FollowExBorders(false);
     } else if (c == SC_MAXIMIZE || c == SC_RESTORE) {
       if (D::VisibleMax(Facts())) HotHitCode = Ht::MaxButton;
       SetHotHT(0, true);
     }
+  } else if (Message.Msg == WM_EXITSIZEMOVE && !(FormState & Sborderform::Bits::BlendMoving)) {
+    FollowExBorders(false);
   }
 }

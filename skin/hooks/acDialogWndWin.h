@@ -19,6 +19,7 @@
 
 class TBitmap;
 
+class TacBorderForm;
 class TacSystemMenu;
 
 class TacDialogWnd : public TacScrollWnd {
@@ -86,6 +87,19 @@ class TacDialogWnd : public TacScrollWnd {
   std::string TitleSkinSection;
   bool ParamsRead = false;
 
+  // extended borders (acDialogBorderWin.cpp)
+  // The border window object while the manager's extended borders are on.
+  TacBorderForm* BorderWindow = nullptr;
+  // Creates (Active) or frees the border window object.
+  void InitExBorders(bool Active);
+  // Places the border window with the dialog when there is one and the
+  // dialog is visible; Repaint shows the cache again.
+  void FollowExBorders(bool Repaint);
+  // Shows the cache as the border window's picture at once (a title button
+  // repainted alone).
+  void ShowBorderPicture();
+  // end extended borders
+
  private:
   Integer HitTest(TMessage& Message);
   void NCLButtonDown(TMessage& Message, Integer Hit);
@@ -97,6 +111,13 @@ class TacDialogWnd : public TacScrollWnd {
   void ScanNow();
   bool SkinCommand(TMessage& Message);
   HBRUSH DialogBrush();
+  // extended borders
+  bool ExtendedBordersOn() const;
+  // The hit code of a non-client mouse message; -1 from the border window
+  // is worked out there.
+  Integer BorderHit(const TMessage& Message);
+  void SizeWithBorderWindow(TMessage& Message);
+  // end extended borders
   void FreeBrush();
   void TakeSysMenuOff();
   void DrawAppIcon(TBitmap* Cache, const Acdlgframe::TacDlgFacts& F);

@@ -2,8 +2,22 @@
 
 #include "classlib/win/Menus.h"
 #include "skin/core/sSkinManager.h"
+#include "testing/skinhost/DialogScenes.h"
 
 namespace Skinhost {
+
+// extended borders: the scene dialog closes itself on OK and Cancel
+namespace {
+INT_PTR CALLBACK ExDialogProc(HWND w, UINT msg, WPARAM wp, LPARAM) {
+  if (msg == WM_INITDIALOG) return TRUE;
+  if (msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
+    DestroyWindow(w);
+    return TRUE;
+  }
+  return FALSE;
+}
+}  // namespace
+// end extended borders
 
 std::string SkinsDir() {
   std::string s = "Z:" + std::string(MX_TEST_SKINS);
@@ -101,6 +115,16 @@ TScene MakeScene(const TSceneDef& def, bool show, TRect bounds) {
   // with the skin variants/EXFORMS, which has a shadow image)
   if (std::string(def.Name) == "exborders" && Sskinmanager::DefaultManager)
     Sskinmanager::DefaultManager->SetExtendedBorders(true);
+  if (std::string(def.Name) == "exborders" && show) {
+    DialogTemplate t(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX, "exborders dialog", 160,
+                     60);
+    t.Add({"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, "OK", 100, 40, 50, 14, IDOK});
+    t.Add({"EDIT", WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 0, "edit", 8, 8, 80, 14, 1000});
+    sc.Dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), t.Get(), nullptr, ExDialogProc, 0);
+    if (sc.Dialog)
+      SetWindowPos(sc.Dialog, HWND_BOTTOM, bounds.Left, bounds.Bottom + 40, 0, 0,
+                   SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  }
   // end extended borders
   // menu line: a main menu of a few items, one with a drop-down
   if (std::string(def.Name) == "menuline") {
@@ -141,6 +165,9 @@ TScene MakeScene(const TSceneDef& def, bool show, TRect bounds) {
 }
 
 void FreeScene(TScene& scene) {
+  // extended borders
+  if (scene.Dialog && IsWindow(scene.Dialog)) DestroyWindow(scene.Dialog);
+  // end extended borders
   if (scene.Child) System::Free(scene.Child);
   if (scene.Form) System::Free(scene.Form);
   scene = TScene();

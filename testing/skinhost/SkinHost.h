@@ -47,6 +47,11 @@ struct TScene {
   TsSkinProvider* Provider = nullptr;
   TForm* Child = nullptr;
   TsSkinProvider* ChildProvider = nullptr;
+  // extended borders: the scene "exborders" also shows a small sizeable
+  // system dialog below the form (its frame and border window come when the
+  // program starts the window hooks' units)
+  HWND Dialog = nullptr;
+  // end extended borders
 };
 
 // Creates the scene's forms (800 x 600 at 40, 40 unless given) with their

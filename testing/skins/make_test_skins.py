@@ -560,6 +560,32 @@ def write_popup_variants(out):
 # ------------------------------------------------------------ end of popup menus
 
 
+# ------------------------------------------------------- dialog border window
+# variants/EXDIALOGS: variants/DIALOGS with the extended-border keys of
+# EXFORMS in GLOBALINFO: EXBORDER the whole of EDITBORDER.BMP (30 x 20, one
+# state, no mask half, stretched sides) with borders 9, 8, 9, 8, so shadow
+# margins 6, 5, 6, 5 after FORMOFFSET 3; BORDERMODE 0; ALIGNOFFSET 2. The
+# shadow template is EDITBORDER.BMP itself: rows 0-9 STATE_COLOURS by
+# x div 10, rows 10-19 edit_border_pixel's black and white.
+def write_exdialog_variants(out):
+    folder = os.path.join(out, 'variants', 'EXDIALOGS')
+    write_images(folder)
+    write_form_images(folder)
+    write(os.path.join(folder, 'DLGBORDER.BMP'), bmp24(2 * DLG_BORDER_W, 2 * DLG_BORDER_W, dlg_border_pixel))
+    write(os.path.join(folder, 'Options.dat'),
+          (actest_form_options() + DIALOG_SECTIONS).replace(GLOBAL_KEYS, GLOBAL_KEYS + EXFORMS_GLOBAL, 1))
+    # variants/EXDIALOGS1: the same with BORDERMODE 1: the template carries
+    # the frame; shadow margins FORMOFFSET 3 on every side.
+    folder = os.path.join(out, 'variants', 'EXDIALOGS1')
+    write_images(folder)
+    write_form_images(folder)
+    write(os.path.join(folder, 'DLGBORDER.BMP'), bmp24(2 * DLG_BORDER_W, 2 * DLG_BORDER_W, dlg_border_pixel))
+    mode1 = EXFORMS_GLOBAL.replace('BORDERMODE=0', 'BORDERMODE=1')
+    write(os.path.join(folder, 'Options.dat'),
+          (actest_form_options() + DIALOG_SECTIONS).replace(GLOBAL_KEYS, GLOBAL_KEYS + mode1, 1))
+# --------------------------------------------------- end of dialog border window
+
+
 # ------------------------------------------------------------ item skin
 # variants/ITEMS: ACTEST's global values with sections for the item
 # painters. Its master bitmap is ACTEST's with a strip of item pictures
@@ -875,6 +901,7 @@ def main_out(out):
     write_form_variants(out)
     write_dialog_variants(out)
     write_popup_variants(out)
+    write_exdialog_variants(out)
     write_item_skin(out)
     write_menu_skin(out)
     write_menuline_skin(out)

@@ -258,6 +258,12 @@ TEST_F(ExBorders, ThePictureIsTheFrameWithItsShadow) {
   const int shadowY = 8 + (H - 16) / 8;
   EXPECT_EQ(px(kShadow.Left + 1, frameY), Bgra(kActiveBorder));
   EXPECT_EQ(px(2, shadowY), Bgra(kShadowTop));
+  // The border mask's transparent corner pixels show the template there:
+  // top left (6, 5) from the template's (6, 5), the first state's colour;
+  // bottom left (6, H - 6) from (6, 20 - 5 - 6 + 5) = (6, 14), white inside
+  // the template's black edge.
+  EXPECT_EQ(px(kShadow.Left, kShadow.Top), Bgra(kShadowTop));
+  EXPECT_EQ(px(kShadow.Left, H - kShadow.Bottom - 1), Bgra(RGB(255, 255, 255)));
   // What the layered window shows on the screen (opaque pixels need no
   // blending).
   HDC screen = GetDC(nullptr);

@@ -387,4 +387,143 @@ TEST(BorderFormPlace, FlagsFollowRepaintSizeAndLeadingResize) {
   }
 }
 
+// The shadow step over a 300 x 200 cache, shadow (7, 8, 9, 10), frame
+// (7, 8, 291, 190), caption 24, skin border 5, template 31 x 29.
+TacShadowInput ShadowBase() {
+  TacShadowInput in;
+  in.Cache = {300, 200};
+  in.Shadow = Rect(7, 8, 9, 10);
+  in.Frame = Rect(7, 8, 291, 190);
+  in.CaptionHeight = 24;
+  in.BorderWidth = 5;
+  in.Image = {31, 29};
+  return in;
+}
+
+TacShadowMask Mask(int32_t index, TRect borders, int32_t mode = 1) { return {index, borders, mode}; }
+
+TEST(BorderFormShadow, TemplateMarginsLimitsAndSideModes) {
+  struct Case {
+    const char* what;
+    bool mode1;
+    TacShadowMask ex;
+    int32_t cacheHeight;
+    bool planMode1;
+    TRect margins, limits, modes;
+  };
+  const Case cases[] = {
+      // No EXBORDER: half the template on each side, stretched, as deep as the shadow.
+      {"no mask", false, {}, 200, false, Rect(15, 15, 15, 15), Rect(7, 8, 9, 10), Rect(1, 1, 1, 1)},
+      {"mode 1 needs the mask", true, {}, 200, false, Rect(15, 15, 15, 15), Rect(7, 8, 9, 10), Rect(1, 1, 1, 1)},
+      // The mask's borders and its draw mode on every side.
+      {"mask, tiled", false, Mask(3, Rect(12, 11, 13, 14), 0), 200, false, Rect(12, 11, 13, 14), Rect(7, 8, 9, 10),
+       Rect(0, 0, 0, 0)},
+      {"mask, mode 2", false, Mask(3, Rect(12, 11, 13, 14), 2), 200, false, Rect(12, 11, 13, 14), Rect(7, 8, 9, 10),
+       Rect(2, 2, 2, 2)},
+      // Mode 1: the template reaches into the frame: limits 5 + 7, 8 + 24,
+      // 5 + 9, 5 + 10 + 2; half of 200 - 24 is 88; side modes bit 0 of 3.
+      {"mode 1", true, Mask(3, Rect(12, 40, 13, 14), 3), 200, true, Rect(12, 40, 13, 14), Rect(12, 32, 14, 17),
+       Rect(1, 1, 1, 1)},
+      // A low window: half of 60 - 24 is 18: top at most 18 + 24, bottom 18.
+      {"mode 1, low", true, Mask(3, Rect(12, 50, 13, 30), 2), 60, true, Rect(12, 42, 13, 18), Rect(12, 32, 14, 17),
+       Rect(0, 0, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    TacShadowInput in = ShadowBase();
+    in.BorderMode1 = c.mode1;
+    in.ExBorder = c.ex;
+    in.Cache.cy = c.cacheHeight;
+    in.FormMask = Mask(4, Rect(6, 6, 6, 6));
+    const TacShadowPlan p = PlanShadow(in);
+    EXPECT_EQ(p.Mode1, c.planMode1) << c.what;
+    EXPECT_EQ(p.Margins, c.margins) << c.what;
+    EXPECT_EQ(p.Limits, c.limits) << c.what;
+    EXPECT_EQ(p.SideModes, c.modes) << c.what;
+    // The frame comes whole from the template in mode 1: no corners.
+    EXPECT_EQ(p.Corners.empty(), c.planMode1) << c.what;
+  }
+}
+
+TEST(BorderFormShadow, TransparentFrameCornersFromTheTemplate) {
+  using Corners = std::vector<TacShadowCorner>;
+  struct Case {
+    const char* what;
+    TacShadowMask title, form;
+    Corners want;
+  };
+  const Case cases[] = {
+      {"no masks", {}, {}, {}},
+      // Form mask 6 all round: top right 291 - 6, source x 31 - 9 - 6;
+      // bottom rows 190 - 6, source y 29 - 10 - 6.
+      {"form mask",
+       {},
+       Mask(4, Rect(6, 6, 6, 6)),
+       {{13, Rect(7, 8, 13, 14), {7, 8}, 4},
+        {14, Rect(285, 8, 291, 14), {16, 8}, 4},
+        {16, Rect(7, 184, 13, 190), {7, 13}, 4},
+        {17, Rect(285, 184, 291, 190), {16, 13}, 4}}},
+      // A wide form mask: the top left corner at most 8 x 8, sources never
+      // left of or above the template.
+      {"wide form mask",
+       {},
+       Mask(4, Rect(20, 20, 20, 20)),
+       {{13, Rect(7, 8, 15, 16), {7, 8}, 4},
+        {14, Rect(271, 8, 291, 28), {2, 8}, 4},
+        {16, Rect(7, 170, 27, 190), {7, 0}, 4},
+        {17, Rect(271, 170, 291, 190), {2, 0}, 4}}},
+      // The title's mask gives the top corners in full; the bottom ones stay
+      // the form's.
+      {"title mask",
+       Mask(7, Rect(10, 12, 11, 3)),
+       Mask(4, Rect(6, 6, 6, 6)),
+       {{13, Rect(7, 8, 17, 20), {7, 8}, 7},
+        {14, Rect(280, 8, 291, 20), {11, 8}, 7},
+        {16, Rect(7, 184, 13, 190), {7, 13}, 4},
+        {17, Rect(285, 184, 291, 190), {16, 13}, 4}}},
+      // A title mask alone: top corners only.
+      {"title mask alone",
+       Mask(7, Rect(10, 12, 11, 3)),
+       {},
+       {{13, Rect(7, 8, 17, 20), {7, 8}, 7}, {14, Rect(280, 8, 291, 20), {11, 8}, 7}}},
+  };
+  for (const Case& c : cases) {
+    TacShadowInput in = ShadowBase();
+    in.ExBorder = Mask(3, Rect(12, 11, 13, 14));
+    in.TitleMask = c.title;
+    in.FormMask = c.form;
+    EXPECT_EQ(PlanShadow(in).Corners, c.want) << c.what;
+  }
+}
+
+TEST(BorderFormShadow, OldSkinCorrection) {
+  struct When {
+    bool mode1, x64woAero;
+    double version;
+    bool corrects;
+  };
+  const When whens[] = {{true, true, 7.5, true},    {true, true, 7.51, false}, {true, true, 8.0, false},
+                        {false, true, 7.0, false},  {true, false, 7.0, false}};
+  for (const When& w : whens)
+    EXPECT_EQ(NeedsOldSkinCorrection(w.mode1, w.x64woAero, w.version), w.corrects) << w.version;
+
+  struct Pixel {
+    uint32_t in, out;
+  };
+  const Pixel pixels[] = {
+      {0xFF804020, 0xFF804020},  // opaque: kept
+      {0x80606060, 0x80606060},  // grey: kept
+      {0x00000000, 0x00000000},  // transparent black is grey too
+      // D = max(0, 10, 10) = 10: colours less 1/16 (100 -> 94, 90 -> 85),
+      // alpha 200 + 2 * 55 * sqrt(10 / 255) = 221.78 -> 222.
+      {0xC8645A5A, 0xDE5E5555},
+      // D = 96: alpha 64 + 382 * 0.61 passes 255 and stops there.
+      {0x40804020, 0xFF783C1E},
+      // Pure red, transparent: D = 255, alpha 0 + 2 * 255.
+      {0x00FF0000, 0xFFF00000},
+      // D = 1: colour 1 keeps (1 - 0), alpha 254.125 -> 254.
+      {0xFE010000, 0xFE010000},
+  };
+  for (const Pixel& p : pixels) EXPECT_EQ(CorrectOldSkinPixel(p.in), p.out) << std::hex << p.in;
+}
+
 }  // namespace

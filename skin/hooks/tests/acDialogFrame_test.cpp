@@ -378,3 +378,167 @@ TEST(DialogFrame, RegionPlan) {
   f.Frame.Iconic = true;
   EXPECT_EQ(PlanDialogRegion(f, false).Action, TacRgnAction::Runs);
 }
+
+namespace {
+
+// The 300 x 200 sizeable dialog with a border window: shadow (6, 5, 6, 5),
+// skin border 5 over the system's 4, skin title 30 over the caption 19.
+//   DiffBorder 1, DiffTitle 30 - 19 - 4 = 7; the cache 300 + 2 + 12 by
+//   200 + 1 + 7 + 10 = 314 x 218; the client at (5 + 6, 5 + 30) = (11, 35).
+TacDlgFacts ExFacts(uint32_t style, uint32_t exStyle = 0) {
+  TacDlgFacts f = Facts(style, exStyle);
+  f.Frame.ExtBorders = true;
+  f.Frame.Shadow = {6, 5, 6, 5};
+  f.Frame.SkinBorderWidth = 5;
+  f.Frame.TitleHeight = 30;
+  return f;
+}
+
+}  // namespace
+
+TEST(DialogFrameBorderWindow, Geometry) {
+  TacDlgFacts f = ExFacts(kSizeable);
+  EXPECT_EQ(DiffBorder(f), 1);
+  EXPECT_EQ(DiffTitle(f), 7);
+  EXPECT_EQ(CaptionHeight(f, true), 30);
+  EXPECT_EQ(CaptionHeight(f, false), 19);
+  EXPECT_EQ(OffsetX(f), 11);  // (300 - 292) / 2 + 1 + 6
+  EXPECT_EQ(OffsetY(f), 35);  // 200 - 173 - 4 + 5 + 7
+  EXPECT_EQ(TitleBottomY(f), 35);
+  EXPECT_EQ(CacheSize(f), (TSize{314, 218}));
+  EXPECT_EQ(FrameRect(f), (TRect{6, 5, 308, 213}));
+  EXPECT_EQ(TitleRect(f), (TRect{6, 5, 308, 35}));
+  // Border 5 + BILEFT 3 + shadow 6; (0 + 30 - 16) / 2 + shadow 5.
+  EXPECT_EQ(IconRect(f), (TRect{14, 12, 30, 28}));
+  // The client part of the cache starts where the client lies in it.
+  EXPECT_EQ(ClientCopy(f).Src, (TPoint{11, 35}));
+  // The border window shows the frame: nothing is copied to the dialog.
+  EXPECT_TRUE(FrameCopies(f).empty());
+
+  // The dialog sits 5 + 6 - 4 = 7 and 5 + 30 - 4 - 19 = 12 inside its window.
+  const Sborderform::TacOffsetInput o = BorderOffsetInput(f);
+  EXPECT_EQ(Sborderform::OffsetX(o), 7);
+  EXPECT_EQ(Sborderform::OffsetY(o), 12);
+  EXPECT_EQ(Sborderform::WindowPos(o, {100, 50}), (TPoint{93, 38}));
+
+  // An iconic dialog's frame ends below its title.
+  f.Frame.Iconic = true;
+  EXPECT_EQ(FrameRect(f).Bottom, 35 - 5 + 1);
+  EXPECT_EQ(TitleRect(f).Bottom, 31);
+}
+
+TEST(DialogFrameBorderWindow, TitleBandButtonsAndModeOne) {
+  // Close alone (BICONCLOSE 20 wide): right 314 - BIRIGHT 2 - 6 - 5 = 301,
+  // top (30 - 18) / 2 + 5 = 11; the text from 5 + 3 + 6 + 4 to 314 - 20 - 12.
+  TacDlgFacts f = ExFacts(kSizeable);
+  TacDlgButtons b = Buttons(f);
+  LayoutButtons(f, b);
+  EXPECT_EQ(b.Close.Rect, (TRect{281, 11, 301, 29}));
+  TacDlgCaption c = CaptionBand(f, b);
+  EXPECT_EQ(c.Band, (TRect{18, 7, 282, 35}));
+
+  // BORDERMODE 1: icon, buttons and text move down by CENTEROFFSET.
+  f.BorderMode = 1;
+  f.Frame.CenterOffset = 2;
+  EXPECT_TRUE(BorderMode1(f));
+  EXPECT_EQ(IconRect(f).Top, 14);
+  LayoutButtons(f, b);
+  EXPECT_EQ(b.Close.Rect.Top, 13);
+  EXPECT_EQ(CaptionBand(f, b).Band, (TRect{18, 9, 282, 37}));
+  // Without a border window BORDERMODE means nothing.
+  f.Frame.ExtBorders = false;
+  EXPECT_FALSE(BorderMode1(f));
+}
+
+TEST(DialogFrameBorderWindow, RegionHoleAndRebuild) {
+  using Sformregion::TacRgnAction;
+  TacDlgFacts f = ExFacts(kSizeable);
+  // The dialog keeps only its client rectangle: border 4, caption 19.
+  auto plan = PlanDialogRegion(f, false);
+  EXPECT_EQ(plan.Action, TacRgnAction::Rect);
+  EXPECT_EQ(plan.Rect, (TRect{4, 23, 296, 196}));
+
+  // The border window's hole over the client: from the skin border to the
+  // client's width, down to the bottom border.
+  Sborderform::TacRgnInput in;
+  in.Width = 314;
+  in.Height = 218;
+  in.Shadow = {6, 5, 6, 5};
+  in.Hole = BorderHoleInput(f, 218, {292, 173}, {});
+  EXPECT_EQ(Sborderform::HoleRect(in), (TRect{11, 35, 303, 208}));
+  // A leading resize takes the smaller of the last and the present client.
+  in.State = Sborderform::Bits::LeadingResize;
+  in.Hole = BorderHoleInput(f, 218, {250, 150}, {});
+  EXPECT_EQ(Sborderform::HoleRect(in), (TRect{11, 35, 261, 185}));
+
+  struct Case {
+    bool hasCache;
+    TSize cache;
+    bool iconic, composition;
+    bool rebuild;
+  };
+  const Case cases[] = {
+      {true, {314, 218}, false, false, false}, {false, {314, 218}, false, false, true},
+      // The dialog's own size is not the picture's any more.
+      {true, {300, 200}, false, false, true},  {true, {314, 200}, false, false, true},
+      // Iconic under composition: a height change alone keeps the picture.
+      {true, {314, 40}, true, true, false},   {true, {314, 40}, true, false, true},
+  };
+  for (const Case& c : cases) {
+    TacDlgFacts g = ExFacts(kSizeable);
+    g.Frame.Iconic = c.iconic;
+    if (c.iconic) g.ClientHeight = 0;
+    TSize cache = c.cache;
+    if (c.iconic) cache.cx = CacheSize(g).cx;
+    EXPECT_EQ(SizeNeedsRebuild(g, c.hasCache, cache, c.composition), c.rebuild)
+        << c.cache.cx << "x" << c.cache.cy << " iconic " << c.iconic;
+  }
+}
+
+TEST(DialogFrameBorderWindow, HitTestThroughTheSharedSlots) {
+  // The buttons laid out in the cache (the border window's coordinates):
+  // close 281..301, then leftwards 1 apart: the next button ends at 280.
+  struct Case {
+    const char* what;
+    uint32_t style, exStyle;
+    int32_t x;  // the middle of a button, y 20
+    int32_t code;
+  };
+  const Case cases[] = {
+      {"close", kSizeable | WS_SYSMENU_, 0x400, 291, 20},
+      // Help next to close (slot 2, maximize hidden): help, never a box.
+      {"help after close", kSizeable, 0x400, 271, 21},
+      // Minimize 262..280, help 244..261 (slot 3, maximize hidden).
+      {"minimize before help", kSizeable | WS_MINBOX, 0x400, 271, 8},
+      {"help after minimize", kSizeable | WS_MINBOX, 0x400, 252, 21},
+      // Maximize 261..280, help 243..260: help stays help.
+      {"maximize", kSizeable | WS_MAXBOX, 0x400, 270, 9},
+      {"help after maximize", kSizeable | WS_MAXBOX, 0x400, 251, 21},
+      {"title", kSizeable, 0x400, 150, 2},
+      {"icon", kSizeable, 0x400, 20, 3},
+  };
+  for (const Case& c : cases) {
+    TacDlgFacts f = ExFacts(c.style, c.exStyle);
+    TacDlgButtons b = Buttons(f);
+    LayoutButtons(f, b);
+    const auto in = BorderZoneInput(f, b, 2, {314, 218}, true);
+    EXPECT_EQ(Sborderform::HitTest(in, {c.x, 20}), c.code) << c.what;
+  }
+
+  TacDlgFacts f = ExFacts(kSizeable, 0x400);
+  TacDlgButtons b = Buttons(f);
+  LayoutButtons(f, b);
+  auto in = BorderZoneInput(f, b, 2, {314, 218}, true);
+  // Edges of the visible frame widened by ALIGNOFFSET 2; the shadow beyond.
+  EXPECT_EQ(Sborderform::HitTest(in, {6, 100}), 10);
+  EXPECT_EQ(Sborderform::HitTest(in, {150, 5}), 12);
+  EXPECT_EQ(Sborderform::HitTest(in, {150, 213}), 15);
+  EXPECT_EQ(Sborderform::HitTest(in, {1, 100}), -1);
+  EXPECT_TRUE(Sborderform::OverShadow(in, {1, 100}));
+  // A class without closing: close answers nowhere; a disabled dialog nothing.
+  f.ClassNoClose = true;
+  in = BorderZoneInput(f, b, 2, {314, 218}, true);
+  EXPECT_EQ(Sborderform::HitTest(in, {291, 20}), 0);
+  in = BorderZoneInput(f, b, 2, {314, 218}, false);
+  EXPECT_EQ(Sborderform::HitTest(in, {291, 20}), -1);
+}
