@@ -15,8 +15,9 @@ namespace Sctrladapter {
 // The manager's class-name lists, one per control kind, in kind order (the
 // kinds of the manager's ThirdParty object: edits first, scroll bars last).
 constexpr int KindCount = 21;
-constexpr int kindEdit = 0, kindButton = 1, kindBitBtn = 2, kindCheckBox = 3, kindSpeedButton = 17,
-              kindScrollControl = 18, kindScrollBar = 20;
+constexpr int kindEdit = 0, kindButton = 1, kindBitBtn = 2, kindCheckBox = 3, kindComboBox = 4, kindGroupBox = 6,
+              kindListView = 7, kindPanel = 8, kindForeignCombo = 10, kindPageControl = 13, kindTabControl = 14,
+              kindSpeedButton = 17, kindScrollControl = 18, kindUpDown = 19, kindScrollBar = 20;
 using TacClassLists = std::array<std::vector<std::string>, KindCount>;
 
 // Splits a list property's text (one name a line) into names.

@@ -5,39 +5,23 @@
 #include "skin/forms/sCtrlAdapterWin.h"
 #include "skin/hooks/acButtonWndWin.h"
 #include "skin/hooks/acComboWndWin.h"
-#include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acEditWndWin.h"
+#include "skin/hooks/acListViewWndWin.h"
+#include "skin/hooks/acPanelWndWin.h"
 #include "skin/hooks/acSBUtilsBoxWin.h"
+#include "skin/hooks/acSpinWndWin.h"
+#include "skin/hooks/acTabWndWin.h"
 
 namespace Acadapterwrappers {
 
 namespace {
 
-using Acdials::TacWrapperKind;
-
-// combo: the adapter's kind of another vendor's combo edit
-constexpr int kindForeignCombo = 10;
-
-// The dialog wrapper kind that serves an adapter kind; None: no wrapper.
-TacWrapperKind DialogKind(int Kind) {
-  switch (Kind) {
-    case 4: return TacWrapperKind::ComboBox;
-    case 6: return TacWrapperKind::GroupBox;
-    case 7: return TacWrapperKind::ListView;
-    case 8: return TacWrapperKind::Panel;
-    case 9: return TacWrapperKind::TreeView;
-    case 13:
-    case 14: return TacWrapperKind::TabControl;
-    case 15: return TacWrapperKind::ToolBar;
-    case 19: return TacWrapperKind::Spin;
-    default: return TacWrapperKind::None;
-  }
-}
-
 TObject* CreateWrapper(int Kind, TWinControl* Control, TsCommonData* SkinData, TsSkinManager* Manager,
                        const std::string& Section) {
   if (!Control || !Control->HandleAllocated()) return nullptr;
   HWND h = Control->Handle();
+  // Every wrapper paints with the adapter item's skin data: its owner
+  // control is what the panel, group box and tab wrappers read.
   switch (Kind) {
     case Sctrladapter::kindEdit:
       return System::Create<TacEditWnd>(h, SkinData, Manager, Section, true);
@@ -47,18 +31,29 @@ TObject* CreateWrapper(int Kind, TWinControl* Control, TsCommonData* SkinData, T
       return System::Create<TacBitBtnWnd>(h, SkinData, Manager, Section, true);
     case Sctrladapter::kindCheckBox:
       return System::Create<TacCheckBoxWnd>(h, SkinData, Manager, Section, true);
+    case Sctrladapter::kindComboBox:
+      return System::Create<TacComboBoxWnd>(h, SkinData, Manager, Section, true);
+    case Sctrladapter::kindGroupBox:
+      return System::Create<TacGroupBoxWnd>(h, SkinData, Manager, Section, true);
+    case Sctrladapter::kindListView:
+      return System::Create<TacListViewWnd>(h, SkinData, Manager, Section, true);
+    case Sctrladapter::kindPanel:
+      return System::Create<TacPanelWnd>(h, SkinData, Manager, Section, true);
+    // the foreign combo edit's wrapper is made on the control itself
+    case Sctrladapter::kindForeignCombo:
+      return System::Create<TacWWComboBoxWnd>(Control, SkinData, Manager, Section, true);
+    case Sctrladapter::kindPageControl:
+      return System::Create<TacPageControlWnd>(h, SkinData, Manager, Section, true);
+    case Sctrladapter::kindTabControl:
+      return System::Create<TacTabControlWnd>(h, SkinData, Manager, Section, true);
     case Sctrladapter::kindScrollControl:
       return System::Create<TacScrollBoxWnd>(h, SkinData, Manager, Section, true);
-    // combo: the foreign combo edit's wrapper is made on the control itself
-    case kindForeignCombo:
-      return System::Create<TacWWComboBoxWnd>(Control, SkinData, Manager, Section, true);
+    case Sctrladapter::kindUpDown:
+      return System::Create<TacSpinWnd>(h, SkinData, Manager, Section, true);
     default:
-      break;
+      // Trees, tool bars, grids, status bars and the rest have no wrapper.
+      return nullptr;
   }
-  const TacWrapperKind k = DialogKind(Kind);
-  Acdials::TacWrapperFactory f = k == TacWrapperKind::None ? nullptr : Acdials::WrapperFactory(k);
-  // Those wrappers keep skin data of their own and take the window itself.
-  return f ? f(h, Manager, Section, true) : nullptr;
 }
 
 bool WrapperDetached(TObject* Wrapper) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "classlib/win/Buttons.h"
+#include "classlib/win/ComCtrls.h"
+#include "classlib/win/ComCtrlsViews.h"
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Mask.h"
 #include "classlib/win/Forms.h"
@@ -20,8 +22,13 @@
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/hooks/acButtonWndWin.h"
+#include "skin/hooks/acComboWndWin.h"
 #include "skin/hooks/acEditWndWin.h"
+#include "skin/hooks/acListViewWndWin.h"
+#include "skin/hooks/acPanelWndWin.h"
 #include "skin/hooks/acSBUtilsBoxWin.h"
+#include "skin/hooks/acSpinWndWin.h"
+#include "skin/hooks/acTabWndWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/WinPixels.h"
 
@@ -135,6 +142,59 @@ TEST_F(AdapterTest, EveryKindGetsItsWrapper) {
   }
   // The scroll-control kind's own section.
   EXPECT_EQ(ItemOf(box)->SkinData->SkinSection(), "PANEL_LOW");
+}
+
+// The container and common-control kinds: each gets its own wrapper, made
+// with the adapter item's skin data, so the wrapper knows its control (a
+// panel's caption and bevels, a page control's pages come from there).
+TEST_F(AdapterTest, ContainerAndCommonControlKindsGetTheirWrappersWithTheItemsData) {
+  const struct {
+    int Kind;
+    const char* Names;
+  } lists[] = {{Sctrladapter::kindComboBox, "TComboBox"},   {Sctrladapter::kindGroupBox, "TGroupBox"},
+               {Sctrladapter::kindListView, "TListView"},   {Sctrladapter::kindPanel, "TPanel"},
+               {Sctrladapter::kindPageControl, "TPageControl"}, {Sctrladapter::kindTabControl, "TTabControl"},
+               {Sctrladapter::kindUpDown, "TUpDown"}};
+  for (const auto& l : lists) manager->ThirdPartyClassLists[size_t(l.Kind)]->SetText(l.Names);
+  auto* combo = Add<TComboBox>(10, 10, 120, 24);
+  auto* group = Add<TGroupBox>(10, 40, 120, 60);
+  auto* view = Add<TListView>(10, 110, 120, 60);
+  auto* panel = Add<TPanel>(150, 10, 120, 40);
+  panel->SetCaption("Panel");
+  auto* pages = Add<TPageControl>(150, 60, 160, 100);
+  auto* sheet = new TTabSheet(form);
+  sheet->SetPageControl(pages);
+  sheet->SetCaption("Page");
+  auto* tabs = Add<TTabControl>(320, 10, 160, 100);
+  tabs->Tabs()->Add("Tab");
+  auto* updown = Add<TUpDown>(320, 120, 20, 30);
+  ShowSkinned();
+
+  struct Case {
+    const char* What;
+    TWinControl* Control;
+    bool (*IsKind)(TObject*);
+  };
+  const Case cases[] = {
+      {"combo box", combo, [](TObject* w) { return Is<TacComboBoxWnd>(w); }},
+      {"group box", group, [](TObject* w) { return Is<TacGroupBoxWnd>(w); }},
+      {"list view", view, [](TObject* w) { return Is<TacListViewWnd>(w); }},
+      {"panel", panel, [](TObject* w) { return Is<TacPanelWnd>(w); }},
+      {"page control", pages, [](TObject* w) { return Is<TacPageControlWnd>(w); }},
+      {"tab control", tabs, [](TObject* w) { return Is<TacTabControlWnd>(w) && !Is<TacPageControlWnd>(w); }},
+      {"up-down", updown, [](TObject* w) { return Is<TacSpinWnd>(w); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TacAdapterItem* item = ItemOf(c.Control);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->Wrapper, nullptr);
+    EXPECT_TRUE(c.IsKind(item->Wrapper)) << item->Wrapper->ClassName();
+    EXPECT_EQ(static_cast<TacMainWnd*>(item->Wrapper)->SkinData, item->SkinData);
+    EXPECT_EQ(item->SkinData->HostControl, c.Control);
+    EXPECT_EQ(static_cast<TacMainWnd*>(item->Wrapper)->OwnerControl(), c.Control);
+  }
+  EXPECT_EQ(static_cast<TacPanelWnd*>(ItemOf(panel)->Wrapper)->OwnerPanel, panel);
 }
 
 // Scanning again, by every way the provider does, wraps nothing twice.
