@@ -240,6 +240,24 @@ TEST_F(ExBorderAnimation, FormFreedMidFlightOrMinimizedLeavesNoWindow) {
   EXPECT_EQ(TopLevelWindows(), windowsBefore);
 }
 
+// Extended borders dropped during the flight (the skin lost them) take the
+// animation window along: the form is given back visible, no longer
+// layered or animating, instead of staying invisible.
+TEST_F(ExBorderAnimation, BorderWindowGoneMidFlightGivesTheFormBack) {
+  Minimize();
+  ASSERT_NE(Timer(), nullptr);
+  Ticks(3);
+  ASSERT_TRUE(Layered(h));
+  p->InitExBorders(false);
+  ASSERT_EQ(p->BorderWindow, nullptr);
+  Timer()->TimeHandler();
+  EXPECT_FALSE(Timer()->Enabled());
+  EXPECT_FALSE(Layered(h));
+  EXPECT_FALSE(p->FormAnimating);
+  EXPECT_FALSE(p->FormState & (Formstate::Minimizing | Formstate::Restoring));
+  ShowWindow(h, SW_RESTORE);
+}
+
 TEST_F(ExBorderAnimation, CyclesLeaveNoWindowsOrGdiObjects) {
   wintest::ExpectStableOverCycles(
       [&] {
