@@ -424,21 +424,58 @@ TEST_F(ExBorderSkinChange, TheSnapshotCoversTheChangeAndTheNewSkinFollows) {
   }
 }
 
-// A form the change took a snapshot of but did not lock (its window hidden
-// behind the class library's back) leaves the change's state with the rest:
-// its border window comes back when it is shown again.
-TEST_F(ExBorderSkinChange, AFormNotLockedLeavesTheChangeToo) {
-  ShowWindow(h, SW_HIDE);
-  Skinhost::Pump();
-  ASSERT_TRUE(scene.Form->Visible());
-  const LockWatch w = Change("EXFORMS2");
-  EXPECT_FALSE(w.locked);
-  EXPECT_FALSE(p->FormState & (Formstate::SkinChangeImage | Formstate::SkinChangeLocked));
-  EXPECT_FALSE(p->AnimationActive);
-  ShowWindow(h, SW_SHOWNOACTIVATE);
-  p->FollowExBorders(true);
-  ASSERT_TRUE(WaitForBorder());
-  EXPECT_TRUE(SameRect(RectOf(bw), Around()));
+// A change that leaves a form without locking it leaves no change state on
+// it either, so its border window follows it again: a form the change took a
+// snapshot of but did not lock (its window hidden behind the class library's
+// back), and a change whose skin fails to load (the old skin stays).
+TEST_F(ExBorderSkinChange, AChangeThatEndsWithoutALockLeavesNoState) {
+  struct Case {
+    const char* what;
+    bool hide;
+    const char* skin;
+    int messages;  // error boxes
+    COLORREF title;
+  };
+  const Case cases[] = {
+      {"skin fails to load", false, "STRICT", 1, kTitleHot},
+      {"window hidden, not locked", true, "EXFORMS2", 0, kTitleHotNew},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    static int boxes;
+    boxes = 0;
+    Forms::SetMessageSink([](const AnsiString&, const AnsiString&, UINT) {
+      ++boxes;
+      return IDOK;
+    });
+    if (c.hide) {
+      ShowWindow(h, SW_HIDE);
+      Skinhost::Pump();
+      ASSERT_TRUE(scene.Form->Visible());
+    }
+    const LockWatch w = Change(c.skin);
+    Forms::SetMessageSink([](const AnsiString& text, const AnsiString&, UINT) {
+      ADD_FAILURE() << "unexpected message box: " << text;
+      return IDOK;
+    });
+    EXPECT_EQ(boxes, c.messages);
+    EXPECT_FALSE(w.locked);
+    EXPECT_FALSE(p->FormState & (Formstate::SkinChangeImage | Formstate::SkinChangeLocked));
+    EXPECT_FALSE(p->AnimationActive);
+    if (c.hide) {
+      ShowWindow(h, SW_SHOWNOACTIVATE);
+      SetForegroundWindow(h);
+    }
+    SetWindowPos(h, nullptr, 160, 130, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    p->FollowExBorders(true);
+    ASSERT_TRUE(WaitForBorder());
+    ASSERT_TRUE(wintest::PumpUntil([&] { return p->FormIsActive; }));
+    p->SkinData->BackgroundStale = true;
+    p->FollowExBorders(true);
+    Skinhost::Pump();
+    EXPECT_TRUE(SameRect(RectOf(bw), Around()));
+    EXPECT_EQ(TitleOnScreen(), c.title);
+  }
 }
 
 // The skin's side of the change as the call table gives it: the snapshot
