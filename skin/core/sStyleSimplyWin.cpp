@@ -63,7 +63,8 @@ bool Qualifies(TComponent* c, TsSkinManager* manager, bool needForm, TacProvider
 bool OfManager(TComponent* c, TsSkinManager* manager, TacProviderLock& lock) {
   auto* form = dynamic_cast<TCustomForm*>(c);
   if (!form || Destroying(form) || !form->HandleAllocated() || !Calls.ProviderLock) return false;
-  auto* provider = reinterpret_cast<TObject*>(Svclutils::SendAMessage(form->Handle(), Smessages::accQueryProvider));
+  auto* provider =
+      reinterpret_cast<TObject*>(Svclutils::SendAMessage(form->Handle(), Smessages::accQueryProvider));
   return provider && Calls.ProviderLock(provider, lock) && lock.Manager == manager && lock.FormState;
 }
 
@@ -224,7 +225,8 @@ void UnLockVisible(TsSkinManager* manager, bool animate, const TacSkinChange& ch
       // window on to the new look.
       if (lock.InAnimation) *lock.InAnimation = false;
       if (lock.DrawNonClientArea || !Calls.ShowAfterChange)
-        RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+        RedrawWindow(h, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
       if (lock.ExBorderWindow && lock.DrawNonClientArea && MajorVersion() < 6 && Calls.RefreshExBorders)
         Calls.RefreshExBorders(provider);
     }

@@ -56,7 +56,8 @@ void CoverExBorders(TObject* provider) {
   auto* p = dynamic_cast<TsSkinProvider*>(provider);
   HWND w = p ? Sborderformwin::BorderWindowOf(p) : nullptr;
   if (!w) return;
-  if (p->SnapshotBmp && !p->SnapshotBmp->Empty()) Sskinprovider::SetFormBlendValue(w, p->SnapshotBmp, 255, nullptr);
+  if (p->SnapshotBmp && !p->SnapshotBmp->Empty())
+    Sskinprovider::SetFormBlendValue(w, p->SnapshotBmp, 255, nullptr);
   ApplyBorderRgn(p);
 }
 

@@ -168,7 +168,8 @@ void SkinPaintTo(TBitmap* Bitmap, TControl* Control, Integer Left, Integer Top, 
     TacRaster r = Acrasterwin::Bits32(Bitmap);
     if (r.Empty()) return;
     const Integer x = Left + ex->OffsetX(), y = Top + ex->OffsetY();
-    TRect c{x, y, x + ex->HostForm->ClientWidth(), std::min<Integer>(y + ex->HostForm->ClientHeight(), Bitmap->Height())};
+    TRect c{x, y, x + ex->HostForm->ClientWidth(),
+            std::min<Integer>(y + ex->HostForm->ClientHeight(), Bitmap->Height())};
     c.Left = std::max<Integer>(c.Left, 0);
     c.Top = std::max<Integer>(c.Top, 0);
     c.Right = std::min<Integer>(c.Right, Bitmap->Width());

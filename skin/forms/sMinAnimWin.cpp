@@ -76,7 +76,8 @@ void DropTopmost(HWND w) {
 
 // Above every window, no region: the whole picture shows while it flies.
 void RaiseForFlight(HWND w) {
-  SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0, kNoMoveSize | SWP_NOREDRAW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+  SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0,
+               kNoMoveSize | SWP_NOREDRAW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
 }
 
 }  // namespace
@@ -226,7 +227,8 @@ void TacMinTimer::FinishRestore(HWND anim) {
     // window (placing it by the form does not take that away), and round
     // the form again.
     UseBorder = false;
-    if (HWND w = border ? border->Window() : nullptr; w && !(GetWindowLongPtrA(form, GWL_EXSTYLE) & WS_EX_TOPMOST))
+    if (HWND w = border ? border->Window() : nullptr;
+        w && !(GetWindowLongPtrA(form, GWL_EXSTYLE) & WS_EX_TOPMOST))
       DropTopmost(w);
     if (border) border->UpdateExBordersPos(true, 255);
   } else {

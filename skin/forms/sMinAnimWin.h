@@ -51,7 +51,7 @@ class TacMinTimer : public TacThreadedTimer {
   TBitmap* SavedImage = nullptr;  // owned: the form's picture
   TBitmap* WorkBmp = nullptr;     // owned: the frame, the start rectangle's size
 
- // Frees the cover (never the border window).
+  // Frees the cover (never the border window).
   void FreeAnimForm();
 
  private:

@@ -29,8 +29,8 @@
 namespace minanimex_test {
 
 constexpr TRect kShadow{6, 5, 6, 5};
-constexpr COLORREF kTitleHot = RGB(0xD0, 0xA0, 0x50);      // EXFORMS FORMTITLE HOTCOLOR
-constexpr COLORREF kTitleHotNew = RGB(0x40, 0xC0, 0x80);   // EXFORMS2 FORMTITLE HOTCOLOR
+constexpr COLORREF kTitleHot = RGB(0xD0, 0xA0, 0x50);     // EXFORMS FORMTITLE HOTCOLOR
+constexpr COLORREF kTitleHotNew = RGB(0x40, 0xC0, 0x80);  // EXFORMS2 FORMTITLE HOTCOLOR
 
 class FastClock : public Sminanim::TacAnimClock {
  public:
@@ -258,6 +258,20 @@ TEST_F(ExBorderAnimation, BorderWindowGoneMidFlightGivesTheFormBack) {
   ShowWindow(h, SW_RESTORE);
 }
 
+// The application coming back to the front (after the system restored it
+// behind the animation's back) places the border window round the form
+// again, while the minimize animation is on.
+TEST_F(ExBorderAnimation, ActivatingTheApplicationPlacesTheBorderWindowAgain) {
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "animation on" : "animation off");
+    manager->AnimEffects->Minimizing->Active = on;
+    SetWindowPos(bw, nullptr, 3, 7, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_EQ(RectOf(bw).left, 3);
+    SendMessageA(h, WM_ACTIVATEAPP, 1, 0);
+    EXPECT_EQ(SameRect(RectOf(bw), Around()), on);
+  }
+}
+
 TEST_F(ExBorderAnimation, CyclesLeaveNoWindowsOrGdiObjects) {
   wintest::ExpectStableOverCycles(
       [&] {
@@ -375,8 +389,8 @@ class ExBorderSkinChange : public ExBorderAnimation {
   COLORREF TitleOnScreen() {
     const RECT b = RectOf(bw);
     HDC screen = GetDC(nullptr);
-    const COLORREF c =
-        GetPixel(screen, (b.left + b.right) / 2, b.top + kShadow.Top + (GetSystemMetrics(SM_CXFRAME) + 30) / 2);
+    const COLORREF c = GetPixel(screen, (b.left + b.right) / 2,
+                                b.top + kShadow.Top + (GetSystemMetrics(SM_CXFRAME) + 30) / 2);
     ReleaseDC(nullptr, screen);
     return c;
   }

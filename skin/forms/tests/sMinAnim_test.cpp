@@ -136,18 +136,18 @@ TEST(MinAnimSchedule, FlightOfABorderWindow) {
     TRect border;  // the border window's bounds
     TRect tray;
     int time;
-    TRect target;  // by hand: on the border window's centre line
+    TRect target;       // by hand: on the border window's centre line
     double endX, endY;  // where the shrunk picture ends: the centre moved by whole steps
   };
   const Case cases[] = {
       // 414 x 338 at (113, 71): centre (320, 240).
-      {"bottom taskbar", Rect(113, 71, 527, 409), Rect(0, 1040, 1920, 1080), 150, Rect(320, 1040, 320, 1040), 320,
-       1040},
+      {"bottom taskbar", Rect(113, 71, 527, 409), Rect(0, 1040, 1920, 1080), 150, Rect(320, 1040, 320, 1040),
+       320, 1040},
       {"left taskbar", Rect(113, 71, 527, 409), Rect(0, 0, 60, 1080), 150, Rect(60, 240, 60, 240), 60, 240},
       // Odd sizes (415 x 339): the centre is taken as (320, 240), the
       // picture's own is half a pixel further; 7 steps.
-      {"odd size, top taskbar", Rect(113, 71, 528, 410), Rect(0, 0, 1920, 40), 105, Rect(320, 40, 320, 40), 320.5,
-       40.5},
+      {"odd size, top taskbar", Rect(113, 71, 528, 410), Rect(0, 0, 1920, 40), 105, Rect(320, 40, 320, 40),
+       320.5, 40.5},
       {"right taskbar, one step", Rect(-20, -30, 700, 500), Rect(1860, 0, 1920, 1080), 10,
        Rect(1860, 235, 1860, 235), 1860, 235},
   };
