@@ -15,6 +15,8 @@ std::vector<TacCallEntry> Entries() {
       {"MouseOverControl", "sCommonData", c.MouseOverControl != nullptr},
       {"ProviderLock", "sSkinProvider", c.ProviderLock != nullptr},
       {"TakeFormImage", "sSkinProvider", c.TakeFormImage != nullptr},
+      {"CoverExBorders", "sSkinProvider", c.CoverExBorders != nullptr},
+      {"RefreshExBorders", "sSkinProvider", c.RefreshExBorders != nullptr},
       {"ShowAfterChange", "sSkinProvider", c.ShowAfterChange != nullptr},
       {"AnimateMinimize", "sSkinProvider", c.AnimateMinimize != nullptr},
       {"AnimateRestore", "sSkinProvider", c.AnimateRestore != nullptr},

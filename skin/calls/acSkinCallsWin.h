@@ -46,6 +46,7 @@ struct TacProviderLock {
   bool* InAnimation = nullptr;       // the provider's in-animation flag
   bool DrawNonClientArea = false;
   HWND ExBorderWindow = nullptr;  // extended-border window, or null
+  Integer TitleHeight = 0;        // the title's height as painted (maximised forms)
 };
 
 struct TacSkinCalls {
@@ -70,6 +71,11 @@ struct TacSkinCalls {
   bool (*ProviderLock)(TObject* provider, TacProviderLock& lock) = nullptr;
   // Snapshot of a form for the change animation (cover bitmap).
   void (*TakeFormImage)(TObject* provider) = nullptr;
+  // Extended borders through a skin change: the snapshot shown on the
+  // border window while the form is locked, and the window brought back to
+  // the form's new look (region and placement) after it.
+  void (*CoverExBorders)(TObject* provider) = nullptr;
+  void (*RefreshExBorders)(TObject* provider) = nullptr;
   // Shows a form again after a skin change, animated or not.
   void (*ShowAfterChange)(TObject* provider, bool animate) = nullptr;
   // Main-window hook: the minimize and restore animations; true when the

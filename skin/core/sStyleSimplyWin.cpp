@@ -58,6 +58,37 @@ bool Qualifies(TComponent* c, TsSkinManager* manager, bool needForm, TacProvider
   return lock.Manager == manager && lock.FormState;
 }
 
+// The lock data of any registered form of the manager, whatever its state
+// (hidden, minimised): what a skin change set on it must come off again.
+bool OfManager(TComponent* c, TsSkinManager* manager, TacProviderLock& lock) {
+  auto* form = dynamic_cast<TCustomForm*>(c);
+  if (!form || Destroying(form) || !form->HandleAllocated() || !Calls.ProviderLock) return false;
+  auto* provider =
+      reinterpret_cast<TObject*>(Svclutils::SendAMessage(form->Handle(), Smessages::accQueryProvider));
+  return provider && Calls.ProviderLock(provider, lock) && lock.Manager == manager && lock.FormState;
+}
+
+// Forms a change took a snapshot of but did not lock (or whose lock was
+// lifted) leave the change's state: a border window left with the snapshot
+// bit or the in-animation flag would never follow its form again.
+void ReleaseUnlocked(TsSkinManager* manager) {
+  for (size_t i = 0; i < HookedComponents.size(); ++i) {
+    TacProviderLock lock;
+    if (!HookedComponents[i] || !OfManager(HookedComponents[i], manager, lock)) continue;
+    if (*lock.FormState & FormLocked) continue;
+    *lock.FormState &= ~FormImageTaken;
+    if (lock.InAnimation) *lock.InAnimation = false;
+  }
+}
+
+DWORD MajorVersion() {
+  return LOBYTE(LOWORD(GetVersion()));
+}
+
+// The last title height UnLockForms saw on a maximised form with extended
+// borders.
+Integer lastTitleHeight = 0;
+
 bool AppIconic() {
   return Forms::Application && Forms::Application->Handle() && IsIconic(Forms::Application->Handle());
 }
@@ -149,14 +180,16 @@ void LockForms(TsSkinManager* manager) {
     if (!IsWindowVisible(form->Handle())) continue;
     if (lock.InAnimation) *lock.InAnimation = true;
     *lock.FormState |= FormLocked;
+    // The border window shows the snapshot whole until the change is over.
+    if (lock.ExBorderWindow && Calls.CoverExBorders) Calls.CoverExBorders(provider);
     SendMessageA(form->Handle(), WM_SETREDRAW, 0, 0);
   }
 }
 
-void UnLockForms(TsSkinManager* manager, bool animate) {
-  const TacSkinChange change = ChangeOf(manager);
-  if (change.IsDefault) Svclutils::InAnimationProcess = false;
-  if (AppIconic()) return;
+namespace {
+
+// The locked forms that are still shown come back, with their new look.
+void UnLockVisible(TsSkinManager* manager, bool animate, const TacSkinChange& change) {
   for (size_t i = 0; i < HookedComponents.size(); ++i) {
     TacProviderLock lock;
     TObject* provider = nullptr;
@@ -174,29 +207,45 @@ void UnLockForms(TsSkinManager* manager, bool animate) {
       *lock.FormState &= ~FormImageTaken;
       SendMessageA(form->Handle(), WM_SETREDRAW, 1, 0);
     } else {
+      HWND h = form->Handle();
+      if (Calls.ShowAfterChange) Calls.ShowAfterChange(provider, change.Animated);
       *lock.FormState &= ~FormImageTaken;
-      if (Calls.ShowAfterChange) {
-        Calls.ShowAfterChange(provider, change.Animated);
-      } else {
-        RedrawWindow(form->Handle(), nullptr, nullptr,
-                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+      if (lock.ExBorderWindow && IsZoomed(h) && lock.TitleHeight != lastTitleHeight) {
+        // A maximised form whose title height changed is laid out again by
+        // the system, unseen.
+        lastTitleHeight = lock.TitleHeight;
+        HWND active = GetActiveWindow();
+        const LONG style = GetWindowLongA(h, GWL_STYLE);
+        SetWindowLongA(h, GWL_STYLE, style & ~WS_VISIBLE);
+        ShowWindow(h, SW_SHOWMAXIMIZED);
+        SetWindowLongA(h, GWL_STYLE, GetWindowLongA(h, GWL_STYLE) | WS_VISIBLE);
+        if (active) SetActiveWindow(active);
       }
+      // Cleared before the redraw: the frame's paint then moves the border
+      // window on to the new look.
       if (lock.InAnimation) *lock.InAnimation = false;
+      if (lock.DrawNonClientArea || !Calls.ShowAfterChange)
+        RedrawWindow(h, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+      if (lock.ExBorderWindow && lock.DrawNonClientArea && MajorVersion() < 6 && Calls.RefreshExBorders)
+        Calls.RefreshExBorders(provider);
     }
     *lock.FormState &= ~FormLocked;
   }
 }
 
+}  // namespace
+
+void UnLockForms(TsSkinManager* manager, bool animate) {
+  const TacSkinChange change = ChangeOf(manager);
+  if (change.IsDefault) Svclutils::InAnimationProcess = false;
+  if (!AppIconic()) UnLockVisible(manager, animate, change);
+  ReleaseUnlocked(manager);
+}
+
 void DropExForms(TsSkinManager* manager) {
   if (ChangeOf(manager).IsDefault) Svclutils::InAnimationProcess = false;
-  for (size_t i = 0; i < HookedComponents.size(); ++i) {
-    TacProviderLock lock;
-    TObject* provider = nullptr;
-    if (!HookedComponents[i] || !Qualifies(HookedComponents[i], manager, false, lock, provider)) continue;
-    if (*lock.FormState & FormLocked) continue;
-    *lock.FormState &= ~FormImageTaken;
-    if (lock.InAnimation) *lock.InAnimation = false;
-  }
+  ReleaseUnlocked(manager);
 }
 
 TIcon* AppIcon() {

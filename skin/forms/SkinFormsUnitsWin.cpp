@@ -4,6 +4,8 @@
 #include "classlib/rtl/TypInfo.h"
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/sBorderFormWin.h"
+#include "skin/forms/sFormImageWin.h"
 #include "skin/forms/sMinAnimWin.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSkinProviderWin.h"
@@ -12,6 +14,20 @@ using Acskincalls::Calls;
 
 namespace {
 
+// The border window's region as its object makes it; a region the window
+// refuses is deleted.
+void ApplyBorderRgn(TsSkinProvider* p) {
+  HWND w = Sborderformwin::BorderWindowOf(p);
+  if (!w) return;
+  const Sborderform::TacBorderRgn r = p->BorderWindow->MakeRgn();
+  if (r.None) {
+    SetWindowRgn(w, nullptr, TRUE);
+    return;
+  }
+  HRGN rgn = r.Rects.empty() ? CreateRectRgn(0, 0, 0, 0) : Sborderformwin::RgnOf(r.Rects);
+  if (rgn && !SetWindowRgn(w, rgn, TRUE)) DeleteObject(rgn);
+}
+
 bool ProviderLock(TObject* provider, TacProviderLock& lock) {
   auto* p = dynamic_cast<TsSkinProvider*>(provider);
   if (!p || !p->SkinData) return false;
@@ -19,13 +35,45 @@ bool ProviderLock(TObject* provider, TacProviderLock& lock) {
   lock.FormState = &p->FormState;
   lock.InAnimation = &p->AnimationActive;
   lock.DrawNonClientArea = p->DrawNonClientArea();
-  lock.ExBorderWindow = nullptr;
+  lock.ExBorderWindow = Sborderformwin::BorderWindowOf(p);
+  lock.TitleHeight = p->FormHandle() ? p->ActualTitleHeight() : 0;
   return true;
+}
+
+// skin change with extended borders: the snapshot of the whole form (the
+// border window's picture with the client painted in) replaces the last.
+void TakeFormImage(TObject* provider) {
+  auto* p = dynamic_cast<TsSkinProvider*>(provider);
+  if (!p) return;
+  TBitmap* img = Sskinprovider::GetFormImage(p, false);
+  delete p->SnapshotBmp;
+  p->SnapshotBmp = img;
+}
+
+// The snapshot on the border window, no region: it covers the form while
+// the form's painting is stopped.
+void CoverExBorders(TObject* provider) {
+  auto* p = dynamic_cast<TsSkinProvider*>(provider);
+  HWND w = p ? Sborderformwin::BorderWindowOf(p) : nullptr;
+  if (!w) return;
+  if (p->SnapshotBmp && !p->SnapshotBmp->Empty())
+    Sskinprovider::SetFormBlendValue(w, p->SnapshotBmp, 255, nullptr);
+  ApplyBorderRgn(p);
+}
+
+void RefreshExBorders(TObject* provider) {
+  auto* p = dynamic_cast<TsSkinProvider*>(provider);
+  if (!p || !p->BorderWindow) return;
+  ApplyBorderRgn(p);
+  p->BorderWindow->UpdateExBordersPos(true, 255);
 }
 
 void ProviderInit() {
   Typinfo::Register<TsTitleButton>();
   Calls.ProviderLock = ProviderLock;
+  Calls.TakeFormImage = TakeFormImage;
+  Calls.CoverExBorders = CoverExBorders;
+  Calls.RefreshExBorders = RefreshExBorders;
   Calls.DwmSetWindowAttribute = Sskinprovider::DwmSetWindowAttribute;
   Calls.DwmInvalidateIconicBitmaps = Sskinprovider::DwmInvalidateIconicBitmaps;
   // minimize animation
@@ -36,6 +84,9 @@ void ProviderInit() {
 
 void ProviderFini() {
   Calls.ProviderLock = nullptr;
+  Calls.TakeFormImage = nullptr;
+  Calls.CoverExBorders = nullptr;
+  Calls.RefreshExBorders = nullptr;
   Calls.DwmSetWindowAttribute = nullptr;
   Calls.DwmInvalidateIconicBitmaps = nullptr;
   Calls.AnimateMinimize = nullptr;

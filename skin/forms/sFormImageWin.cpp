@@ -1,5 +1,6 @@
 #include "skin/forms/sFormImageWin.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "skin/core/Smessages.h"
@@ -46,6 +47,12 @@ TPoint ClientOffset(HWND h) {
   return {p.x - wr.left, p.y - wr.top};
 }
 
+// The provider whose form shows its frame in a border window, or null.
+TsSkinProvider* ExBordered(TComponent* provider) {
+  auto* p = dynamic_cast<TsSkinProvider*>(provider);
+  return p && p->BorderWindow ? p : nullptr;
+}
+
 void PaintInto(HDC dc, TControl* c, TComponent* provider) {
   auto* wc = dynamic_cast<TWinControl*>(c);
   if (!wc) {
@@ -63,7 +70,10 @@ void PaintInto(HDC dc, TControl* c, TComponent* provider) {
   } else {
     c->PaintTo(dc, 0, 0);
   }
-  const TPoint client = ClientOffset(h);
+  // With a border window the picture is the border window's: the client
+  // lies at the provider's offsets, shadow included.
+  TsSkinProvider* ex = ExBordered(provider);
+  const TPoint client = ex ? TPoint{ex->OffsetX(), ex->OffsetY()} : ClientOffset(h);
   for (Integer i = 0; i < wc->ControlCount(); ++i) {
     auto* child = dynamic_cast<TWinControl*>(wc->Controls(i));
     if (!child || !child->Visible() || !child->HandleAllocated()) continue;
@@ -74,7 +84,6 @@ void PaintInto(HDC dc, TControl* c, TComponent* provider) {
     PaintInto(dc, child, nullptr);
     RestoreDC(dc, saved);
   }
-  (void)provider;
 }
 
 }  // namespace
@@ -146,11 +155,26 @@ void SkinPaintTo(TBitmap* Bitmap, TControl* Control, Integer Left, Integer Top, 
     PaintParentBackground(dc, Control, Left, Top);
     return;
   }
+  TsSkinProvider* ex = ExBordered(Provider);
   const int saved = SaveDC(dc);
   OffsetViewportOrgEx(dc, Left, Top, nullptr);
-  IntersectClipRect(dc, 0, 0, Control->Width(), Control->Height());
+  // A border window's picture is larger than the form by the shadow.
+  if (!ex) IntersectClipRect(dc, 0, 0, Control->Width(), Control->Height());
   PaintInto(dc, Control, Provider);
   RestoreDC(dc, saved);
+  if (ex && ex->HostForm) {
+    // The frame keeps the cache's alpha; the client painted through GDI
+    // has none and is made opaque.
+    TacRaster r = Acrasterwin::Bits32(Bitmap);
+    if (r.Empty()) return;
+    const Integer x = Left + ex->OffsetX(), y = Top + ex->OffsetY();
+    TRect c{x, y, x + ex->HostForm->ClientWidth(),
+            std::min<Integer>(y + ex->HostForm->ClientHeight(), Bitmap->Height())};
+    c.Left = std::max<Integer>(c.Left, 0);
+    c.Top = std::max<Integer>(c.Top, 0);
+    c.Right = std::min<Integer>(c.Right, Bitmap->Width());
+    if (c.Right > c.Left && c.Bottom > c.Top) Salphagraph::FillAlphaRect(r, c, 255);
+  }
 }
 
 }  // namespace Sskinprovider

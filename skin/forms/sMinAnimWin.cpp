@@ -5,6 +5,7 @@
 
 #include "skin/core/AcntutilsWin.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sFormImageWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/graphics/acRasterWin.h"
@@ -57,6 +58,28 @@ DWORD MajorVersion() {
   return LOBYTE(LOWORD(GetVersion()));
 }
 
+// The form's border object when the border window stands in for the cover.
+TacBorderForm* BorderOf(TsSkinProvider* P) {
+  return P ? P->BorderWindow : nullptr;
+}
+
+// Back among the ordinary windows. Some systems do not re-stack an owned
+// window that lies right above its owner: it is let go of its owner for the
+// move.
+void DropTopmost(HWND w) {
+  if (!(GetWindowLongPtrA(w, GWL_EXSTYLE) & WS_EX_TOPMOST)) return;
+  const LONG_PTR owner = GetWindowLongPtrA(w, GWLP_HWNDPARENT);
+  if (owner) SetWindowLongPtrA(w, GWLP_HWNDPARENT, 0);
+  SetWindowPos(w, HWND_NOTOPMOST, 0, 0, 0, 0, kQuietPos);
+  if (owner) SetWindowLongPtrA(w, GWLP_HWNDPARENT, owner);
+}
+
+// Above every window, no region: the whole picture shows while it flies.
+void RaiseForFlight(HWND w) {
+  SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0,
+               kNoMoveSize | SWP_NOREDRAW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -89,6 +112,27 @@ void TacMinTimer::FreeAnimForm() {
 void TacMinTimer::Stop() {
   SetEnabled(false);
   FreeAnimForm();
+  if (TacBorderForm* b = Border()) b->Locked = false;
+  UseBorder = false;
+}
+
+TacBorderForm* TacMinTimer::Border() const {
+  return UseBorder ? BorderOf(Provider) : nullptr;
+}
+
+HWND TacMinTimer::AnimWindow() const {
+  if (UseBorder) return Border() ? Border()->Window() : nullptr;
+  return AnimForm && AnimForm->HandleAllocated() ? AnimForm->Handle() : nullptr;
+}
+
+void TacMinTimer::Abandon() {
+  SetEnabled(false);
+  if (TacBorderForm* b = Border()) b->Locked = false;
+  if (FormWnd && IsWindow(FormWnd)) SetLayered(FormWnd, false);
+  if (TsSkinProvider* p = Provider) {
+    p->FormAnimating = false;
+    p->FormState &= ~(Formstate::Minimizing | Formstate::Restoring);
+  }
 }
 
 void TacMinTimer::InitData() {
@@ -98,9 +142,13 @@ void TacMinTimer::InitData() {
   if (!FormWnd) FormWnd = Provider->FormHandle();
   TsSkinManager* m = ManagerOf(Provider);
   Schedule.Prepare(m && m->AnimEffects ? Integer(m->AnimEffects->Minimizing->Time) : 0);
+  UseBorder = BorderOf(Provider) != nullptr;
   if (Schedule.NeedsRects()) {
+    // The picture is what the screen shows of the form: with extended
+    // borders the border window, shadow included.
     RECT r{};
-    if (FormWnd) GetWindowRect(FormWnd, &r);
+    HWND from = AnimWindow() ? AnimWindow() : FormWnd;
+    if (from) GetWindowRect(from, &r);
     Schedule.SetStart(Rect(r.left, r.top, r.right, r.bottom));
     UpdateDstRect();
   } else {
@@ -113,6 +161,7 @@ void TacMinTimer::InitData() {
     WorkBmp->SetHeight(s.Height());
   }
   FreeAnimForm();
+  if (UseBorder) return;
   if (FormWnd && IsWindow(FormWnd)) {
     AnimForm = Sskinprovider::MakeCoverForm(FormWnd);
     if (AnimForm) SetWindowRgn(AnimForm->Handle(), nullptr, FALSE);
@@ -145,9 +194,16 @@ void TacMinTimer::FinishMinimize(HWND anim) {
   p->SetHotHT(0, true);
   p->FormState &= ~Formstate::Minimizing;
   SetLayered(FormWnd, false);
-  Sskinprovider::SetFormBlendValue(anim, WorkBmp, 0, nullptr);
-  ShowWindow(anim, SW_HIDE);
-  p->ProcessMessage(WM_NCPAINT, 0, 0);
+  if (TacBorderForm* b = Border()) {
+    // The minimised form has no frame to show; restoring makes it again.
+    b->FreeWindow();
+    b->Locked = false;
+    b->UpdateExBordersPos(true, 255);
+  } else {
+    Sskinprovider::SetFormBlendValue(anim, WorkBmp, 0, nullptr);
+    ShowWindow(anim, SW_HIDE);
+    p->ProcessMessage(WM_NCPAINT, 0, 0);
+  }
 }
 
 void TacMinTimer::FinishRestore(HWND anim) {
@@ -161,12 +217,25 @@ void TacMinTimer::FinishRestore(HWND anim) {
   SetLayered(form, false);
   p->FormAnimating = false;
   p->FormState &= ~Formstate::Restoring;
-  if (p->Form() && p->Form()->Menu() && Sskinprovider::AeroIsEnabled() && p->SkinData)
+  TacBorderForm* border = Border();
+  if (border) border->Locked = false;
+  if (!UseBorder && p->Form() && p->Form()->Menu() && Sskinprovider::AeroIsEnabled() && p->SkinData)
     p->SkinData->BackgroundStale = true;
   RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-  // The cover goes behind the form, which now shows itself, and away.
-  SetWindowPos(anim, form, 0, 0, 0, 0, kQuietPos);
-  FreeAnimForm();
+  if (UseBorder) {
+    // The border window stays the form's frame: no longer above every
+    // window (placing it by the form does not take that away), and round
+    // the form again.
+    UseBorder = false;
+    if (HWND w = border ? border->Window() : nullptr;
+        w && !(GetWindowLongPtrA(form, GWL_EXSTYLE) & WS_EX_TOPMOST))
+      DropTopmost(w);
+    if (border) border->UpdateExBordersPos(true, 255);
+  } else {
+    // The cover goes behind the form, which now shows itself, and away.
+    SetWindowPos(anim, form, 0, 0, 0, 0, kQuietPos);
+    FreeAnimForm();
+  }
   Clock().Sleep(Sminanim::RestoreSettleMs);
   SetFocus(form);
   if (Forms::Application && Forms::Application->OnRestore) Forms::Application->OnRestore(Forms::Application);
@@ -179,11 +248,16 @@ void TacMinTimer::TimeHandler() {
     return;
   }
   Schedule.Turn(p->FormState & Formstate::Minimizing, p->FormState & Formstate::Restoring);
-  HWND anim = AnimForm && AnimForm->HandleAllocated() ? AnimForm->Handle() : nullptr;
-  if (!anim || !FormWnd || !IsWindow(FormWnd)) {
+  HWND anim = AnimWindow();
+  if (!FormWnd || !IsWindow(FormWnd)) {
     SetEnabled(false);
     return;
   }
+  if (!anim) {
+    Abandon();
+    return;
+  }
+  if (TacBorderForm* b = Border()) b->Locked = true;
   if (!Schedule.Minimized) {
     TacRaster r = Acrasterwin::RasterOf(WorkBmp);
     for (int32_t y = 0; y < r.Height(); ++y) memset(r.ScanLine(y), 0, size_t(r.Width()) * 4);
@@ -232,10 +306,23 @@ void StartMinimizing(TsSkinProvider* AProvider) {
     p->FormState &= ~Formstate::Restoring;
     TacMinTimer* t = MinTimerOf(p);
     if (t->Schedule.Alpha >= t->Schedule.StartAlpha) {
-      // Nothing half done: a new picture of the form.
+      // Nothing half done: a new picture of the form. With extended borders
+      // it is the border window's picture with the client painted in.
+      TacBorderForm* b = t->Border();
+      if (b) {
+        b->UpdateExBordersPos(false, 255);
+        if (HWND w = b->Window()) BlurBehind(w, false, nullptr);
+      }
       if (TBitmap* img = GetFormImage(p, false)) {
         delete t->SavedImage;
         t->SavedImage = img;
+      }
+      if (b) {
+        b->Locked = true;
+        if (HWND w = b->Window()) {
+          RaiseForFlight(w);
+          SetWindowRgn(w, nullptr, FALSE);
+        }
       }
     }
     MakeInvisible(h);
@@ -253,13 +340,34 @@ bool StartRestoring(TsSkinProvider* AProvider) {
   p->FormState &= ~Formstate::Minimizing;
   p->FormState |= Formstate::Restoring;
   p->FormAnimating = true;
-  // The cover may have gone with a skin change while minimized.
-  if (!t->AnimForm) {
-    t->AnimForm = MakeCoverForm(h);
-    if (t->AnimForm) SetFormBlendValue(t->AnimForm->Handle(), t->WorkBmp, 0, nullptr);
+  if (TacBorderForm* b = p->BorderWindow) {
+    // The border window was freed at the end of minimizing: made again,
+    // shown empty until the first frame.
+    t->UseBorder = true;
+    t->FreeAnimForm();
+    b->Locked = true;
+    if (!b->Window()) {
+      b->CreateNewForm();
+      if (HWND w = b->Window()) SetFormBlendValue(w, t->WorkBmp, 0, nullptr);
+    }
+    if (HWND w = b->Window()) RaiseForFlight(w);
+    MakeInvisible(h);
+    t->SetEnabled(true);
+    p->FormIsActive = true;
+    if (p->SkinData) p->SkinData->BackgroundStale = true;
+    p->PaintAll();
+    p->NoAnimation = false;
+  } else {
+    // The cover may have gone with a skin change while minimized, or the
+    // border window the animation started with.
+    t->UseBorder = false;
+    if (!t->AnimForm) {
+      t->AnimForm = MakeCoverForm(h);
+      if (t->AnimForm) SetFormBlendValue(t->AnimForm->Handle(), t->WorkBmp, 0, nullptr);
+    }
+    MakeInvisible(h);
+    t->SetEnabled(true);
   }
-  MakeInvisible(h);
-  t->SetEnabled(true);
   Sskinmanager::UpdatePreview(h, false);
   return true;
 }
@@ -419,6 +527,10 @@ TBitmap* Stretched(TBitmap* src, Integer w, Integer h) {
   return b;
 }
 
+void FollowBorder(TsSkinProvider* P) {
+  if (TacBorderForm* b = BorderOf(P)) b->UpdateExBordersPos(false, 255);
+}
+
 }  // namespace
 
 void BlurBehind(HWND Handle, bool Enable, HRGN Region) {
@@ -458,6 +570,8 @@ bool SetThumbIcon(HWND Window, TsSkinProvider* AProvider, Integer Width, Integer
   AProvider->FormState |= Formstate::Previews;
   std::unique_ptr<TBitmap> thumb(Stretched(src, s.cx, s.cy));
   const bool ok = thumb && fn(Window, thumb->Handle(), 0) == S_OK;
+  // Painting the whole form may have disturbed the border window.
+  if (ok && fromCache) FollowBorder(AProvider);
   AProvider->FormState &= ~Formstate::Previews;
   return ok;
 }
@@ -481,6 +595,7 @@ bool SetPreviewBmp(HWND Window, TsSkinProvider* AProvider) {
   if (fromCache) {
     std::unique_ptr<TBitmap> whole(GetFormImage(AProvider, false));
     hr = whole ? fn(Window, whole->Handle(), &origin, 1 /* DWM_SIT_DISPLAYFRAME */) : E_FAIL;
+    FollowBorder(AProvider);
   } else {
     hr = fn(Window, src->Handle(), &origin, 1);
   }

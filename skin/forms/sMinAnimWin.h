@@ -14,6 +14,7 @@
 
 class TsSkinProvider;
 class TsSkinManager;
+class TacBorderForm;
 
 // Runs both directions; lives in the provider's AnimTimer and stays there
 // while the form is minimized, so that the restore shows the saved picture.
@@ -32,19 +33,33 @@ class TacMinTimer : public TacThreadedTimer {
   void TimeHandler() override;
   // Stops ticking and frees the animation window (the form is going).
   void Stop();
+  // The window the picture is shown in: the border window with extended
+  // borders, else the cover; null when there is none.
+  HWND AnimWindow() const;
 
   Sminanim::TacMinSchedule Schedule;
   TForm* AnimForm = nullptr;  // the cover the picture is shown in (owned)
+  // With extended borders the provider's border window is the animation
+  // window and no cover is made.
+  bool UseBorder = false;
+  // The provider's border object while UseBorder is set (looked up on each
+  // use: the skin may take it away while the form is minimised).
+  TacBorderForm* Border() const;
   Integer TaskbarPos = 0;
   TsSkinProvider* Provider = nullptr;
   HWND FormWnd = nullptr;
   TBitmap* SavedImage = nullptr;  // owned: the form's picture
   TBitmap* WorkBmp = nullptr;     // owned: the frame, the start rectangle's size
 
- private:
+  // Frees the cover (never the border window).
   void FreeAnimForm();
+
+ private:
   void FinishMinimize(HWND anim);
   void FinishRestore(HWND anim);
+  // The animation window went away under the flight: the form is given
+  // back to the system as it is, visible and no longer animating.
+  void Abandon();
 };
 
 namespace Sskinprovider {

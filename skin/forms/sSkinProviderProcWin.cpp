@@ -502,6 +502,9 @@ void TsSkinProvider::SkinnedMessage(TMessage& m) {
       CallPrevWndProc(m);
       if (auto* cal = dynamic_cast<TCustomForm*>(Sconst::sPopupCalendar); cal && cal->Visible()) cal->Close();
       bool minAnim = mgr && mgr->AnimEffects && mgr->AnimEffects->Minimizing->Active;
+      // minimize animation: the border window is placed round the form again.
+      if (m.WParam == 1 && minAnim && !(FormState & Formstate::Minimizing) && BorderWindow)
+        FollowExBorders(false);
       if (m.WParam == 1 && minAnim && !(FormState & Formstate::Minimizing) && !BorderWindow &&
           Forms::Application->MainForm() == HostForm && h && IsIconic(h)) {
         // Nothing holds the main form minimised: it comes back.
@@ -932,7 +935,12 @@ void TsSkinProvider::DoPrint(TMessage& m) {
   }
   SkinData->PrintTargetDC = dc;
   SkinData->SetUpdating(false);
-  if (DrawNonClientArea_) {
+  if (BorderWindow) {
+    // minimize animation: the frame is the border window's whole picture.
+    if (SkinData->BackgroundStale) PaintAll();
+    if (TBitmap* b = SkinData->CacheBitmap)
+      BitBlt(dc, 0, 0, b->Width(), b->Height(), b->Canvas()->Handle(), 0, 0, SRCCOPY);
+  } else if (DrawNonClientArea_) {
     LONG_PTR style = h ? GetWindowLongPtrA(h, GWL_STYLE) : 0;
     if (!Sskinprovider::HaveBorder(this) && (style & WS_THICKFRAME)) {
       // No skinned border but a sizing frame: its strips come from the cache.

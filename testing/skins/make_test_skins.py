@@ -503,6 +503,17 @@ FORM_VARIANTS['EXFORMS'] = lambda: actest_form_options().replace(GLOBAL_KEYS, GL
 # ------------------------------------------------ end of extended borders
 
 
+# ------------------------------------- skin change with extended borders
+# variants/EXFORMS2: variants/EXFORMS whose FORMTITLE has other colours,
+# COLOR 0x00408020 (r 0x20, g 0x80, b 0x40) and HOTCOLOR 0x0080C040
+# (r 0x40, g 0xC0, b 0x80): a skin change between the two shows in the title
+# band of the border window's picture.
+EXFORMS2_TITLE = ('[FORMTITLE]\r\nCOLOR=0x00306090\r\nHOTCOLOR=0x0050A0D0\r\n',
+                  '[FORMTITLE]\r\nCOLOR=0x00408020\r\nHOTCOLOR=0x0080C040\r\n')
+FORM_VARIANTS['EXFORMS2'] = lambda: FORM_VARIANTS['EXFORMS']().replace(*EXFORMS2_TITLE)
+# -------------------------------- end of skin change with extended borders
+
+
 # ------------------------------------------------------------ dialog frame
 # variants/DIALOGS: variants/FORMS (title buttons, FORMTITLE, CAPTION) with
 # the sections of a skinned dialog's frame after it. Colours are (r, g, b);

@@ -20,7 +20,7 @@ namespace callcheck {
 inline const std::set<std::string>& NotBuiltYet() {
   static const std::set<std::string> names = {
       // sSkinProvider: snapshots, animations and thumbnails.
-      "TakeFormImage", "ShowAfterChange", "AnimateHideMainForm"};
+      "ShowAfterChange", "AnimateHideMainForm"};
   return names;
 }
 

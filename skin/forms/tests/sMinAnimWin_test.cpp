@@ -60,6 +60,12 @@ class MinimizeAnimation : public ::testing::Test {
     return Skinhost::PumpUntil([](void* p) { return !static_cast<TsSkinProvider*>(p)->FormAnimating; },
                                scene.Provider);
   }
+  // A few frames by hand, the timer held: the flight stops half way
+  // whatever the machine's load.
+  void Ticks(int n) {
+    Timer()->SetEnabled(false);
+    for (int i = 0; i < n; ++i) Timer()->TimeHandler();
+  }
   void Minimize() { SendMessageA(Form(), WM_SYSCOMMAND, SC_MINIMIZE, 0); }
   void Restore() { SendMessageA(Form(), WM_SYSCOMMAND, SC_RESTORE, 0); }
 
@@ -117,8 +123,9 @@ TEST_F(MinimizeAnimation, RestoreDuringMinimizeTurnsRound) {
   Minimize();
   ASSERT_NE(Timer(), nullptr);
   // A few ticks, then the restore while the picture is half way.
-  Skinhost::PumpUntil([](void* t) { return static_cast<TacMinTimer*>(t)->Schedule.Alpha < 200; }, Timer());
+  Ticks(3);
   ASSERT_GT(Timer()->Schedule.Alpha, 0);
+  ASSERT_LT(Timer()->Schedule.Alpha, 255);
   Restore();
   ASSERT_TRUE(RunToEnd());
   EXPECT_FALSE(IsIconic(h));
@@ -143,7 +150,7 @@ TEST_F(MinimizeAnimation, CyclesLeaveNoWindowsOrGdiObjects) {
 TEST_F(MinimizeAnimation, FormFreedMidMinimizeTakesTheAnimationAlong) {
   Minimize();
   ASSERT_NE(Timer(), nullptr);
-  Skinhost::PumpUntil([](void* t) { return static_cast<TacMinTimer*>(t)->Schedule.Alpha < 200; }, Timer());
+  Ticks(3);
   ASSERT_TRUE(scene.Provider->FormAnimating);
   Skinhost::FreeScene(scene);
   for (int i = 0; i < 20; ++i) Skinhost::Pump();

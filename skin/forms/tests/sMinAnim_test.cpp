@@ -124,6 +124,63 @@ TEST(MinAnimSchedule, ARunThatBeginsMinimizedStartsAtTheDestination) {
   ExpectRect(s, 300, 1040, 300, 1040);
 }
 
+// With extended borders the picture is the border window: its bounds, a few
+// pixels larger than the form and not centred on it (the shadow and the
+// skin's taller title), start the flight. The target on the taskbar edge
+// lies on the border window's centre line, and a restore ends with the
+// picture filling the work bitmap at the border window's corner, so the
+// border window is back where it was.
+TEST(MinAnimSchedule, FlightOfABorderWindow) {
+  struct Case {
+    const char* what;
+    TRect border;  // the border window's bounds
+    TRect tray;
+    int time;
+    TRect target;       // by hand: on the border window's centre line
+    double endX, endY;  // where the shrunk picture ends: the centre moved by whole steps
+  };
+  const Case cases[] = {
+      // 414 x 338 at (113, 71): centre (320, 240).
+      {"bottom taskbar", Rect(113, 71, 527, 409), Rect(0, 1040, 1920, 1080), 150, Rect(320, 1040, 320, 1040),
+       320, 1040},
+      {"left taskbar", Rect(113, 71, 527, 409), Rect(0, 0, 60, 1080), 150, Rect(60, 240, 60, 240), 60, 240},
+      // Odd sizes (415 x 339): the centre is taken as (320, 240), the
+      // picture's own is half a pixel further; 7 steps.
+      {"odd size, top taskbar", Rect(113, 71, 528, 410), Rect(0, 0, 1920, 40), 105, Rect(320, 40, 320, 40),
+       320.5, 40.5},
+      {"right taskbar, one step", Rect(-20, -30, 700, 500), Rect(1860, 0, 1920, 1080), 10,
+       Rect(1860, 235, 1860, 235), 1860, 235},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TacMinSchedule s;
+    s.Prepare(c.time);
+    s.SetStart(c.border);
+    s.SetDestination(EdgeTarget(c.tray, s.StartCX, s.StartCY));
+    EXPECT_EQ(s.DstRect, c.target);
+    int ticks = 1;
+    while (!s.Tick()) ++ticks;
+    EXPECT_EQ(ticks, s.Steps);
+    EXPECT_NEAR(s.Left, c.endX, 1e-6);
+    EXPECT_NEAR(s.Right, c.endX, 1e-6);
+    EXPECT_NEAR(s.Top, c.endY, 1e-6);
+    EXPECT_NEAR(s.Bottom, c.endY, 1e-6);
+    s.Prepare(c.time);
+    ASSERT_FALSE(s.NeedsRects());
+    ticks = 1;
+    while (!s.Tick()) ++ticks;
+    EXPECT_EQ(ticks, s.Steps);
+    const int W = c.border.Width(), H = c.border.Height();
+    EXPECT_NEAR(s.Left, c.border.Left, 1e-6);
+    EXPECT_NEAR(s.Top, c.border.Top, 1e-6);
+    EXPECT_NEAR(s.Right, c.border.Right, 1e-6);
+    EXPECT_NEAR(s.Bottom, c.border.Bottom, 1e-6);
+    const TacMinFrame fr = s.Frame(W, H);
+    EXPECT_EQ(fr.Picture, Rect(0, 0, W, H));
+    EXPECT_EQ(fr.WindowPos, c.border.TopLeft());
+  }
+}
+
 TEST(MinAnimTaskbar, SideAndEdgeTarget) {
   struct Case {
     const char* what;
