@@ -9,10 +9,14 @@
 #include "skin/core/sConst.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
+#include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/sFormImageWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/forms/sSysMenuWin.h"
+#include "skin/graphics/acRasterWin.h"
+#include "skin/graphics/sAlphaGraph.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 
 namespace Bf = Sborderform;
@@ -121,6 +125,21 @@ class ProviderOwnerImpl final : public TacBorderOwner {
   }
 
   Integer PaintAll() override { return p_->PaintAll(); }
+  void TakeClient() override {
+    TsCommonData* sd = p_->SkinData;
+    HWND h = Handle();
+    if (!sd || !sd->CacheBitmap || !h) return;
+    RECT wr{};
+    GetWindowRect(h, &wr);
+    TRect work{};
+    if (p_->HostForm) Sskinprovider::acWorkRect(p_->HostForm, work);
+    // Painted rather than copied where the screen does not show the form.
+    if (Sskinprovider::InAnimation(p_) || wr.right > work.Right || wr.bottom > work.Bottom) {
+      if (TBitmap* image = Sskinprovider::GetFormImage(p_, true)) sd->CacheBitmap = image;
+      return;
+    }
+    Sborderformwin::CopyClientToCache(h, sd->CacheBitmap, Point(p_->OffsetX(), p_->OffsetY()));
+  }
   void KillAnimations() override { p_->KillAnimations(); }
   void SetHotHT(Integer code) override { p_->SetHotHT(code, true); }
 
@@ -350,6 +369,8 @@ void TacBorderForm::UpdateExBordersPos(bool Repaint, Byte Alpha) {
     owner_->PaintAll();
     Repaint = true;
   }
+  if ((state & (Bf::Bits::BlendMoving | Bf::Bits::Minimizing | Bf::Bits::SkinChange)) || Sstylesimply::aSkinChanging)
+    owner_->TakeClient();
   TBitmap* cache = sd->CacheBitmap;
   if (!cache || cache->Empty()) {
     Locked = false;
@@ -493,6 +514,18 @@ HRGN RgnOf(const Bf::TRects& rects, int32_t dx, int32_t dy) {
     DeleteObject(part);
   }
   return out;
+}
+
+void CopyClientToCache(HWND h, TBitmap* cache, TPoint at) {
+  RECT cr{};
+  if (!cache || cache->Empty() || !GetClientRect(h, &cr) || cr.right <= 0 || cr.bottom <= 0) return;
+  HDC dc = GetDC(h);
+  if (!dc) return;
+  BitBlt(cache->Canvas()->Handle(), at.X, at.Y, cr.right, cr.bottom, dc, 0, 0, SRCCOPY);
+  ReleaseDC(h, dc);
+  // GDI leaves the copied pixels without alpha.
+  TacRaster r = Acrasterwin::Bits32(cache);
+  if (!r.Empty()) Salphagraph::FillAlphaRect(r, Rect(at.X, at.Y, at.X + cr.right, at.Y + cr.bottom), 255);
 }
 
 HWND BorderWindowOf(TsSkinProvider* p) {

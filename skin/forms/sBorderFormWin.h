@@ -49,6 +49,9 @@ class TacBorderOwner {
   // The owner is going away: it frees this object; nothing may follow.
   virtual bool Destroying() { return false; }
   virtual Integer PaintAll() = 0;
+  // Puts the owner's client, as it shows now, into the cache: while an
+  // animation or a skin change holds the owner still, the picture carries it.
+  virtual void TakeClient() {}
   virtual void KillAnimations() {}
   virtual void SetHotHT(Integer code) = 0;
   // The constant alpha the window is shown with (the form's own blend).
@@ -143,5 +146,8 @@ HRGN RgnOf(const Sborderform::TRects& rects, int32_t dx = 0, int32_t dy = 0);
 // The border window of a provider's form handle, for tests and tools (null
 // without one).
 HWND BorderWindowOf(TsSkinProvider* p);
+// Copies the window's client, as it shows now, into the cache at the given
+// place and makes it opaque there.
+void CopyClientToCache(HWND h, TBitmap* cache, TPoint at);
 
 }  // namespace Sborderformwin

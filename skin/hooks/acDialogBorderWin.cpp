@@ -4,6 +4,7 @@
 
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sFormImageWin.h"
 #include "skin/hooks/acDialogWndWin.h"
 
@@ -48,6 +49,14 @@ class DialogOwnerImpl final : public TacBorderOwner {
   Integer PaintAll() override {
     d_->PaintAll();
     return d_->SkinData && d_->SkinData->CacheBitmap ? 1 : 0;
+  }
+
+  void TakeClient() override {
+    HWND h = Handle();
+    TBitmap* cache = d_->SkinData ? d_->SkinData->CacheBitmap : nullptr;
+    if (!h || !cache) return;
+    const D::TacDlgFacts f = d_->Facts();
+    Sborderformwin::CopyClientToCache(h, cache, Point(D::OffsetX(f), D::OffsetY(f)));
   }
 
   void SetHotHT(Integer code) override { d_->SetHotHT(code, true); }

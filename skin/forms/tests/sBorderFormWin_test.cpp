@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Messages.h"
 #include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -270,6 +271,37 @@ TEST_F(ExBorders, ThePictureIsTheFrameWithItsShadow) {
   EXPECT_EQ(GetPixel(screen, b.left + kShadow.Left + 1, b.top + frameY), kActiveBorder);
   EXPECT_EQ(GetPixel(screen, b.left + 2, b.top + shadowY), kShadowTop);
   ReleaseDC(nullptr, screen);
+}
+
+// While a skin change or an animation holds the form still, the border
+// window's picture carries the client as the screen shows it (children
+// included), opaque; otherwise only what the frame painting makes.
+TEST_F(ExBorders, HeldStillThePictureTakesTheClientFromTheScreen) {
+  const COLORREF mark = RGB(12, 140, 56);
+  auto* panel = new TPanel(form);
+  panel->SetParentColor(false);
+  panel->SetBevelOuter(bvNone);
+  panel->SetColor(TColor(mark));
+  panel->SetBounds(20, 20, 60, 40);
+  panel->SetParent(form);
+  Skinhost::Pump();
+  Settle();
+  TBitmap* cache = p->SkinData->CacheBitmap;
+  ASSERT_NE(cache, nullptr);
+  const int x = p->OffsetX() + 20 + 30, y = p->OffsetY() + 20 + 20;
+  auto px = [&] { return static_cast<const uint32_t*>(p->SkinData->CacheBitmap->ScanLine(y))[x]; };
+  p->SkinData->BackgroundStale = true;
+  p->BorderWindow->UpdateExBordersPos(true, 255);
+  EXPECT_NE(px(), Bgra(mark));
+  for (unsigned bit : {0x1000u, 0x100u}) {
+    SCOPED_TRACE(bit);
+    p->FormState |= bit;
+    p->BorderWindow->UpdateExBordersPos(true, 255);
+    p->FormState &= ~bit;
+    EXPECT_EQ(px(), Bgra(mark));
+    p->SkinData->BackgroundStale = true;
+    p->BorderWindow->UpdateExBordersPos(true, 255);
+  }
 }
 
 TEST_F(ExBorders, RegionsAndWindowsDoNotLeakOverCycles) {
