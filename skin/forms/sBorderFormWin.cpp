@@ -430,6 +430,11 @@ LRESULT TacBorderForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       // Only the main form lets the system hide its frame with it; other
       // owners hide it themselves.
       if (!owner_->MainForm()) return 0;
+      // The system hides a minimized main form's owned windows, but this
+      // one is what the minimize animation flies.
+      if (wp == 0 && (lp == 0 || lp == SW_PARENTCLOSING) && Sgraphutils::acLayered() &&
+          !Svclutils::InAnimationProcess && (owner_->State() & (Bf::Bits::Minimizing | Bf::Bits::Hiding)))
+        return 0;
       break;
     case WM_SETCURSOR:
       if (Ex_WMSetCursor()) return TRUE;

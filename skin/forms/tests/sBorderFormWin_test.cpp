@@ -304,6 +304,37 @@ TEST_F(ExBorders, HeldStillThePictureTakesTheClientFromTheScreen) {
   }
 }
 
+// The system hides a minimized main form's owned windows; while the
+// minimize animation flies the border window, that hide is refused.
+TEST(ExBordersMainForm, TheMinimizeFlightKeepsTheBorderWindowShown) {
+  TsSkinManager* manager = Skinhost::MakeManager("variants/EXFORMS");
+  ASSERT_NE(manager, nullptr);
+  manager->SetExtendedBorders(true);
+  ASSERT_EQ(Forms::Application->MainForm(), nullptr);
+  TForm* form = nullptr;
+  Forms::Application->CreateForm(form);
+  ASSERT_EQ(Forms::Application->MainForm(), form);
+  form->SetBounds(120, 100, 400, 300);
+  auto* p = new TsSkinProvider(form);
+  p->AfterConstruction();
+  form->Show();
+  HWND bw = nullptr;
+  ASSERT_TRUE(wintest::PumpUntil([&] {
+    bw = Sborderformwin::BorderWindowOf(p);
+    return bw && IsWindowVisible(bw);
+  }));
+  p->FormState |= 0x100;
+  EXPECT_EQ(SendMessageA(bw, WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING), 0);
+  EXPECT_TRUE(IsWindowVisible(bw));
+  p->FormState &= ~0x100u;
+  SendMessageA(bw, WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
+  EXPECT_FALSE(IsWindowVisible(bw));
+  System::Free(form);
+  EXPECT_EQ(Forms::Application->MainForm(), nullptr);
+  System::Free(manager);
+  Skinhost::Pump();
+}
+
 TEST_F(ExBorders, RegionsAndWindowsDoNotLeakOverCycles) {
   const RECT b = RectOf(bw);
   const int midY = (b.bottom - b.top) / 2;
