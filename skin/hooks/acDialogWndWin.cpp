@@ -619,6 +619,25 @@ void TacDialogWnd::SizeWithBorderWindow(TMessage& Message) {
     PrevClientRect = next;
     return;
   }
+  // The skin's right-hand corner pictures sit at the client's old corner:
+  // a narrower or lower client (or the first one) repaints that place.
+  if (next.Width() < PrevClientRect.Width() || next.Height() < PrevClientRect.Height() ||
+      PrevClientRect.Width() == 0) {
+    TsSkinManager* m = SkinData->GetSkinManager();
+    const Integer section = SkinData->SectionIndex;
+    if (m && m->IsValidSkinIndex(section)) {
+      const bool cached = Scommondata::IsCached(SkinData);
+      for (const char* name : {"IMGTOPRIGHT", "IMGBTMRIGHT"}) {
+        const Integer i = m->GetMaskIndex(section, SkinData->SkinSection(), name);
+        if (!m->IsValidImgIndex(i)) continue;
+        const TsMaskData& md = m->Images[size_t(i)];
+        const Integer w = md.SourceRect.Width() / (md.StateCount > 0 ? md.StateCount : 1);
+        const Integer ht = md.SourceRect.Height() / (md.MaskKind + 1);
+        RECT r{PrevClientRect.Right - w, PrevClientRect.Bottom - ht, PrevClientRect.Right, PrevClientRect.Bottom};
+        InvalidateRect(h, &r, !cached);
+      }
+    }
+  }
   SkinData->SetUpdating(true);
   prev();
   SkinData->SetUpdating(false);
@@ -631,6 +650,8 @@ void TacDialogWnd::SizeWithBorderWindow(TMessage& Message) {
       if (D::SizeNeedsRebuild(Facts(), cache != nullptr, have, Sskinprovider::AeroIsEnabled())) {
         RegionDirty = true;
         SkinData->BackgroundStale = true;
+        const bool shrunk = cache && Scommondata::IsCached(SkinData) &&
+                            (cache->Width() > DlgSize.cx || cache->Height() > DlgSize.cy);
         const bool bars = (HorzBar && HorzBar->BarVisible) || (VertBar && VertBar->BarVisible);
         // The border window leads: the hole keeps the smaller client size
         // until the dialog has painted its new one.
@@ -638,7 +659,16 @@ void TacDialogWnd::SizeWithBorderWindow(TMessage& Message) {
         FollowExBorders(true);
         FormState &= ~Sborderform::Bits::LeadingResize;
         SendMessageA(h, WM_NCPAINT, 1, 0);
+        // Children whose background follows the dialog's size hear of it.
+        const int16_t kind = SkinData->BackgroundKind;
+        if (((kind & 4) && next.Height() != PrevClientRect.Height()) ||
+            ((kind & 2) && next.Width() != PrevClientRect.Width())) {
+          TMessage cmd{Smessages::SM_ALPHACMD,
+                       Smessages::MakeAlphaWParam(Smessages::accBackgroundChanged, uint16_t(1)), 0, 0};
+          Svclutils::AlphaBroadCast(h, cmd);
+        }
         RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOFRAME | (bars ? RDW_NOERASE : RDW_ERASE));
+        if (shrunk && !Sskinprovider::AeroIsEnabled()) InvalidateRect(h, nullptr, FALSE);
       }
     } else {
       SkinData->BackgroundStale = true;
