@@ -521,6 +521,16 @@ HRGN RgnOf(const Bf::TRects& rects, int32_t dx, int32_t dy) {
   return out;
 }
 
+void FreeBorderWindow(TacBorderForm*& Window, bool& RegionDirty, TsCommonData* SkinData) {
+  if (!Window) return;
+  // Taken off first: freeing it may reach the owner, which must not find it.
+  TacBorderForm* b = Window;
+  Window = nullptr;
+  delete b;
+  RegionDirty = true;
+  if (SkinData) SkinData->BackgroundStale = true;
+}
+
 void CopyClientToCache(HWND h, TBitmap* cache, TPoint at) {
   RECT cr{};
   if (!cache || cache->Empty() || !GetClientRect(h, &cr) || cr.right <= 0 || cr.bottom <= 0) return;
@@ -603,12 +613,7 @@ void TsSkinProvider::InitExBorders(bool Active) {
     BorderWindow->UpdateExBordersPos(true, 255);
     return;
   }
-  if (!BorderWindow) return;
-  TacBorderForm* b = BorderWindow;
-  BorderWindow = nullptr;
-  delete b;
-  RegionDirty = true;
-  if (SkinData) SkinData->BackgroundStale = true;
+  Sborderformwin::FreeBorderWindow(BorderWindow, RegionDirty, SkinData);
 }
 
 void TsSkinProvider::FollowExBorders(bool Repaint) {

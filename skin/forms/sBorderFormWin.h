@@ -146,6 +146,9 @@ HRGN RgnOf(const Sborderform::TRects& rects, int32_t dx = 0, int32_t dy = 0);
 // The border window of a provider's form handle, for tests and tools (null
 // without one).
 HWND BorderWindowOf(TsSkinProvider* p);
+// Frees an owner's border window (when there is one): the owner's frame and
+// region are painted anew without it.
+void FreeBorderWindow(TacBorderForm*& Window, bool& RegionDirty, TsCommonData* SkinData);
 // Copies the window's client, as it shows now, into the cache at the given
 // place and makes it opaque there.
 void CopyClientToCache(HWND h, TBitmap* cache, TPoint at);

@@ -97,12 +97,7 @@ void TacDialogWnd::InitExBorders(bool Active) {
     if (IsWindowVisible(WindowHandle)) BorderWindow->UpdateExBordersPos(true, 255);
     return;
   }
-  if (!BorderWindow) return;
-  TacBorderForm* b = BorderWindow;
-  BorderWindow = nullptr;
-  delete b;
-  RegionDirty = true;
-  if (SkinData) SkinData->BackgroundStale = true;
+  Sborderformwin::FreeBorderWindow(BorderWindow, RegionDirty, SkinData);
 }
 
 void TacDialogWnd::FollowExBorders(bool Repaint) {

@@ -18,6 +18,7 @@
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/RectCheck.h"
 
 namespace {
 
@@ -91,12 +92,7 @@ class ExBorders : public ::testing::Test {
   int sbw = 0, cy = 0;
 };
 
-void ExpectRect(const RECT& got, const RECT& want, const char* what) {
-  EXPECT_EQ(got.left, want.left) << what;
-  EXPECT_EQ(got.top, want.top) << what;
-  EXPECT_EQ(got.right, want.right) << what;
-  EXPECT_EQ(got.bottom, want.bottom) << what;
-}
+using wintest::ExpectRect;
 
 }  // namespace
 

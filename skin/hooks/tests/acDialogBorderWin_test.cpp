@@ -22,6 +22,7 @@
 #include "skin/hooks/acDialogWndWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 #include "testing/wintest/Input.h"
+#include "testing/wintest/RectCheck.h"
 
 // Named: the tests are built in batches with other files.
 namespace dialogborder {
@@ -154,12 +155,7 @@ class DialogBorderTest : public ::testing::Test {
   int sbw = 4, cy = 19;
 };
 
-void ExpectRect(const RECT& got, const RECT& want, const char* what) {
-  EXPECT_EQ(got.left, want.left) << what;
-  EXPECT_EQ(got.top, want.top) << what;
-  EXPECT_EQ(got.right, want.right) << what;
-  EXPECT_EQ(got.bottom, want.bottom) << what;
-}
+using wintest::ExpectRect;
 
 }  // namespace
 
