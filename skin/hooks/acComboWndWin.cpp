@@ -14,6 +14,7 @@
 #include "skin/core/sMaskData.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
+#include "skin/core/sVclUtilsWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraph.h"
 #include "skin/graphics/sAlphaGraphWin.h"
@@ -200,6 +201,11 @@ void TacComboBoxWnd::PrepareSimple() {
 }
 
 void TacComboBoxWnd::FreeDropList() {
+  // The list gets its plain border back with its own procedure.
+  if (DropListWnd && IsWindow(DropListWnd)) {
+    const LONG style = GetWindowLongA(DropListWnd, GWL_STYLE);
+    SetWindowLongA(DropListWnd, GWL_STYLE, (style & ~WS_THICKFRAME) | WS_BORDER);
+  }
   if (DropListWrapper) {
     TacScrollWnd* w = DropListWrapper;
     DropListWrapper = nullptr;
@@ -348,12 +354,41 @@ void TacComboBoxWnd::acWndProc(TMessage& Message) {
   }
   switch (Message.Msg) {
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
     case WM_LBUTTONUP:
     case CB_SHOWDROPDOWN:
       TacEditWnd::acWndProc(Message);
       RepaintButton();
       return;
+    case WM_KILLFOCUS:
+    case CM_EXIT: {
+      auto* owner = dynamic_cast<TWinControl*>(OwnerControl());
+      SkinData->HasFocus = owner && owner->HandleAllocated() && GetFocus() == owner->Handle();
+      SkinData->BackgroundStale = true;
+      Message.Result = CallPrevWndProc(h, Message.Msg, Message.WParam, Message.LParam);
+      if (owner && Acsbutils::MayBeHot(SkinData) && owner->CanFocus() && owner->TabStop())
+        SendMessageA(owner->Handle(), WM_NCPAINT, 0, 0);
+      RepaintButton();
+      return;
+    }
+    case CM_MOUSEENTER:
+      if (!SkinData->MouseOver) {
+        SkinData->MouseOver = true;
+        SkinData->BackgroundStale = true;
+      }
+      break;
+    case CM_MOUSELEAVE:
+      if (SkinData->MouseOver) {
+        auto* owner = dynamic_cast<TWinControl*>(OwnerControl());
+        if (owner && owner->Focused()) SkinData->HasFocus = true;
+        RECT r{};
+        GetWindowRect(h, &r);
+        const TPoint p = Svclutils::acMousePos();
+        // Over the list or the button the mouse has not left the combo.
+        if (p.X >= r.left && p.X < r.right && p.Y >= r.top && p.Y < r.bottom) return;
+        SkinData->MouseOver = false;
+        SkinData->BackgroundStale = true;
+      }
+      break;
     case WM_PAINT:
       if (Visible(h)) {
         WMPaint(Message);

@@ -15,6 +15,7 @@
 
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
+#include "classlib/win/Messages.h"
 #include "classlib/win/StdCtrls.h"
 #include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/Smessages.h"
@@ -27,6 +28,7 @@
 #include "testing/skinhost/DialogScenes.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/GdiCount.h"
+#include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
 
@@ -201,6 +203,45 @@ TEST_F(ComboWrapTest, DropListWrappedOnceAndTracks) {
 // The list asks for its colours at every paint: the answer is the one brush
 // of the section's colour, not a new one per call; a skin change deletes
 // it, and so does freeing the wrapper.
+// The mouse leaves a combo only when the cursor is off its window (the
+// list and the button are parts of it); losing the focus clears the focused
+// flag; the skin going gives the list its plain border back.
+TEST_F(ComboWrapTest, MouseLeaveFocusAndSkinRemoval) {
+  Make(CBS_DROPDOWNLIST);
+  Wrap();
+  RECT r{};
+  GetWindowRect(combo, &r);
+  TsCommonData* d = wrapper->SkinData;
+  SendMessageA(combo, CM_MOUSEENTER, 0, 0);
+  EXPECT_TRUE(d->MouseOver);
+  ASSERT_TRUE(wintest::MoveMouse({(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
+  SendMessageA(combo, CM_MOUSELEAVE, 0, 0);
+  EXPECT_TRUE(d->MouseOver);
+  ASSERT_TRUE(wintest::MoveMouse({r.right + 40, r.bottom + 40}));
+  SendMessageA(combo, CM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(d->MouseOver);
+
+  SetFocus(combo);
+  skinwin::Pump();
+  d->HasFocus = true;
+  SetFocus(other);
+  skinwin::Pump();
+  EXPECT_FALSE(d->HasFocus);
+
+  Drop(true);
+  HWND list = CbListOf(combo);
+  ASSERT_NE(wrapper->DropListWnd, nullptr);
+  Drop(false);
+  SetWindowLongA(list, GWL_STYLE, GetWindowLongA(list, GWL_STYLE) | WS_THICKFRAME);
+  SendMessageA(combo, Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accSkinUnloaded),
+               reinterpret_cast<LPARAM>(manager));
+  const LONG style = GetWindowLongA(list, GWL_STYLE);
+  EXPECT_EQ(style & WS_THICKFRAME, 0);
+  EXPECT_NE(style & WS_BORDER, 0);
+  EXPECT_EQ(wrapper->DropListWnd, nullptr);
+  EXPECT_EQ(wrapper->DropListWrapper, nullptr);
+}
+
 TEST_F(ComboWrapTest, OneListBrushPerColour) {
   Make(CBS_DROPDOWNLIST);
   Wrap();
