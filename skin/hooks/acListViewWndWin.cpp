@@ -376,6 +376,10 @@ void TacListViewWnd::acWndProc(TMessage& Message) {
     case LVM_INSERTITEMW:
       if (!SkinData->UpdatingFlag) Acsbutils::UpdateScrolls(this, true);
       break;
+    case WM_LBUTTONUP:
+      // A click that ended on the list leaves no capture behind.
+      if (GetCapture() == h) ReleaseCapture();
+      break;
     case WM_PARENTNOTIFY:
       if (LOWORD(Message.WParam) == WM_CREATE) {
         auto* child = reinterpret_cast<HWND>(Message.LParam);

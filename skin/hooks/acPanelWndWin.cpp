@@ -72,6 +72,12 @@ void TacPanelWnd::AfterConstruction() {
   if (SkinData->GetSkinManager()) SkinData->UpdateIndexes();
 }
 
+bool TacPanelWnd::SeeThrough() const {
+  TsSkinManager* m = SkinData->GetSkinManager();
+  const Integer i = SkinData->SectionIndex;
+  return m && m->IsValidSkinIndex(i) && m->Sections[size_t(i)].Transparency != 0;
+}
+
 bool TacPanelWnd::Handles() const {
   TControl* c = SkinData ? SkinData->HostControl : nullptr;
   return c && c->ControlStyle().Contains(csAcceptsControls);
@@ -235,6 +241,24 @@ void TacPanelWnd::acWndProc(TMessage& Message) {
         return;
       case CM_TEXTCHANGED:
         SkinData->BackgroundStale = true;
+        break;
+      case WM_WINDOWPOSCHANGING:
+      case WM_WINDOWPOSCHANGED:
+        // What shows through a see-through section changes with the place.
+        if (SeeThrough()) SkinData->BackgroundStale = true;
+        break;
+      case CM_SHOWINGCHANGED:
+        // Children shown with the panel take the skin it has now.
+        if (owner && owner->Visible()) {
+          if (auto* w = dynamic_cast<TWinControl*>(owner)) Svclutils::AddToAdapter(w);
+          const LPARAM m = reinterpret_cast<LPARAM>(SkinData->GetSkinManager());
+          const uint32_t codes[] = {Smessages::accSkinLoaded, Smessages::accSkinRefresh};
+          for (const uint32_t code : codes) {
+            TMessage cmd{SM_ALPHACMD, Smessages::MakeAlphaWParam(code), m, 0};
+            Acsbutils::AlphaBroadCastCheck(owner, h, cmd);
+            if (Detached) return;
+          }
+        }
         break;
       case WM_PARENTNOTIFY:
         if (LOWORD(Message.WParam) == WM_CREATE || LOWORD(Message.WParam) == WM_DESTROY) {

@@ -28,6 +28,8 @@ class TacPanelWnd : public TacMainWnd {
 
  private:
   bool Handles() const;
+  // The section lets the parent show through.
+  bool SeeThrough() const;
 };
 
 // A panel window of a dialog: its frame and background come from the

@@ -499,6 +499,31 @@ TEST_F(ListViewWrapTest, HeaderChainSurvivesAForeignSubclass) {
   EXPECT_EQ(Controls::WindowRecordCount(), records);
 }
 
+// A mouse-up on the list lets the mouse go, whoever on the list took it and
+// wherever on the list the button came up; a capture held by another window
+// stays with it.
+TEST_F(ListViewWrapTest, ButtonUpReleasesTheListsCapture) {
+  Make(80);
+  const RECT header0 = ItemRect(0);
+  struct Case {
+    const char* what;
+    LPARAM at;
+  };
+  const Case cases[] = {{"on the rows", MAKELPARAM(20, 60)}, {"right of the rows", MAKELPARAM(280, 120)},
+                        {"on the header's height", MAKELPARAM(20, (header0.top + header0.bottom) / 2)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetCapture(list);
+    ASSERT_EQ(GetCapture(), list);
+    SendMessageA(list, WM_LBUTTONUP, 0, c.at);
+    EXPECT_EQ(GetCapture(), nullptr);
+  }
+  SetCapture(form->Handle());
+  SendMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(20, 60));
+  EXPECT_EQ(GetCapture(), form->Handle());
+  ReleaseCapture();
+}
+
 // ---------------------------------------------------------------------------
 // A skinned dialog with both combo styles and a report list: the dialog
 // provider gives each its wrapper, and the combo shows its skinned button.

@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
+#include "classlib/win/Controls.h"
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
+#include "classlib/win/Messages.h"
 #include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
@@ -72,6 +75,25 @@ const char* OwnPaintClass() {
   }();
   return name;
 }
+
+// Skin commands a control on a panel received: code and lParam.
+std::vector<std::pair<unsigned, LPARAM>> g_childCommands;
+
+// A control without a window that notes the skin-loaded and skin-refresh
+// commands reaching it.
+class TNotingControl : public TGraphicControl {
+  MX_CLASS(TNotingControl, TGraphicControl)
+ public:
+  using TGraphicControl::TGraphicControl;
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == Smessages::SM_ALPHACMD) {
+      const unsigned code = Smessages::AlphaCode(Message.WParam);
+      if (code == Smessages::accSkinLoaded || code == Smessages::accSkinRefresh)
+        g_childCommands.emplace_back(code, Message.LParam);
+    }
+    TGraphicControl::WndProc(Message);
+  }
+};
 
 // A panel class of the program's own: not a plain TPanel.
 class TOwnPanel : public TPanel {
@@ -263,6 +285,63 @@ TEST_F(PanelWrapTest, DialogPanelColourFollowsTheSkin) {
   m = w;
   Acsbutils::UninitializeACWnd(nullptr, true, false, m);
   System::Free(plain);
+}
+
+// Moving a panel of ours makes its cache again only when its section lets
+// the parent show through ("PANEL_LOW", a lowered bevel); the solid
+// "PANEL" (a raised one) keeps it.
+TEST_F(PanelWrapTest, MovedPanelRedoesItsCacheOnlyWhenSeeThrough) {
+  struct Case {
+    const char* section;
+    TBevelCut outer;
+    bool stale;
+  };
+  const Case cases[] = {{"PANEL", bvRaised, false}, {"PANEL_LOW", bvLowered, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section);
+    TPanel* panel = MakePanel(new TPanel(form), 90, 50);
+    panel->SetBevelOuter(c.outer);
+    panel->SetBevelInner(bvNone);
+    auto* data = new TsCommonData(panel, true);
+    data->SetSkinManager(manager);
+    TacMainWnd* w = System::Create<TacPanelWnd>(panel->Handle(), data, manager, "", true);
+    ASSERT_EQ(data->SkinSection(), c.section);
+    ASSERT_TRUE(manager->IsValidSkinIndex(data->SectionIndex));
+    ASSERT_EQ(manager->Sections[size_t(data->SectionIndex)].Transparency != 0, c.stale);
+    wintest::DibPixels dib(90, 50);
+    SendMessageA(panel->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_CLIENT | PRF_NONCLIENT);
+    ASSERT_FALSE(data->BackgroundStale);
+    SetWindowPos(panel->Handle(), nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(data->BackgroundStale, c.stale);
+    Acsbutils::UninitializeACWnd(panel->Handle(), true, false, w);
+    System::Free(panel);
+    System::Free(data);
+  }
+}
+
+// A panel of ours shown again hands the skin to the controls on it: each is
+// told the panel's skin was loaded and then refreshed; a panel still hidden
+// tells them nothing.
+TEST_F(PanelWrapTest, ShownPanelPassesTheSkinToItsControls) {
+  TPanel* panel = MakePanel(new TPanel(form), 90, 50);
+  auto* child = new TNotingControl(panel);
+  child->SetParent(panel);
+  child->SetBounds(5, 5, 20, 20);
+  auto* data = new TsCommonData(panel, true);
+  data->SetSkinManager(manager);
+  TacMainWnd* w = System::Create<TacPanelWnd>(panel->Handle(), data, manager, "", true);
+  panel->SetVisible(false);
+  g_childCommands.clear();
+  panel->Perform(CM_SHOWINGCHANGED, 0, 0);
+  EXPECT_TRUE(g_childCommands.empty());
+  panel->SetVisible(true);
+  const auto m = reinterpret_cast<LPARAM>(manager);
+  const std::vector<std::pair<unsigned, LPARAM>> want = {{Smessages::accSkinLoaded, m},
+                                                         {Smessages::accSkinRefresh, m}};
+  EXPECT_EQ(g_childCommands, want);
+  Acsbutils::UninitializeACWnd(panel->Handle(), true, false, w);
+  System::Free(panel);
+  System::Free(data);
 }
 
 // Panels and dialog panels made, painted (screen and print) and freed.
