@@ -139,9 +139,18 @@ TRect TacListViewWnd::GetHeaderColumnRect(Integer Position) const {
 }
 
 void TacListViewWnd::ColumnSkinPaint(const TRect& R, Integer Index, HDC DC) {
+  if (!DC) {
+    // Straight onto the header.
+    const HWND hdr = HeaderWnd;
+    if (HDC own = hdr ? GetDC(hdr) : nullptr) {
+      ColumnSkinPaint(R, Index, own);
+      ReleaseDC(hdr, own);
+    }
+    return;
+  }
   const Integer w = std::max<Integer>(0, R.Width()), h = std::max<Integer>(0, R.Height());
   TsSkinManager* m = SkinData->GetSkinManager();
-  if (w == 0 || h == 0 || !DC || !m) return;
+  if (w == 0 || h == 0 || !m) return;
   std::unique_ptr<TBitmap> bmp(Sgraphutils::CreateBmp32(w, h));
   if (!bmp) return;
   const Integer state = Index >= 0 ? Aclistviewwnd::ColumnState(Index, DownColumn, HotColumn) : 0;

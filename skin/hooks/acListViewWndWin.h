@@ -30,7 +30,7 @@ class TacListViewWnd : public TacEditWnd {
   Integer ViewStyle() const;
   // The header item shown at a display position, in header coordinates.
   TRect GetHeaderColumnRect(Integer Position) const;
-  // One item (Index -2: the empty area) into R of DC.
+  // One item (Index -2: the empty area) into R of DC (0: the header's own).
   void ColumnSkinPaint(const TRect& R, Integer Index, HDC DC);
   // All items; DC 0 paints between BeginPaint and EndPaint of the header.
   void PaintHeader(HDC DC);

@@ -499,6 +499,22 @@ TEST_F(ListViewWrapTest, HeaderChainSurvivesAForeignSubclass) {
   EXPECT_EQ(Controls::WindowRecordCount(), records);
 }
 
+// One column painted without a DC goes straight onto the header on the
+// screen, in its state, and leaves the others as the header painted them.
+TEST_F(ListViewWrapTest, ColumnPaintedOntoTheHeaderItself) {
+  Make(80);
+  RedrawWindow(header, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  wrapper->HotColumn = 1;
+  wrapper->ColumnSkinPaint(wrapper->GetHeaderColumnRect(1), 1, nullptr);
+  const SIZE s = CbExtent(header);
+  wintest::DibPixels dib(s.cx, s.cy);
+  HDC dc = GetDC(header);
+  BitBlt(dib.DC(), 0, 0, s.cx, s.cy, dc, 0, 0, SRCCOPY);
+  ReleaseDC(header, dc);
+  ExpectSection(dib, ItemRect(1), kCbState[1], kCbHeaderHot, "hot, painted alone");
+  ExpectSection(dib, ItemRect(0), kCbState[0], kCbHeaderNormal, "as the header painted it");
+}
+
 // A mouse-up on the list lets the mouse go, whoever on the list took it and
 // wherever on the list the button came up; a capture held by another window
 // stays with it.
