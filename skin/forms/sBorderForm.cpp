@@ -210,6 +210,35 @@ TRects XorRects(const TRects& rects) {
   return out;
 }
 
+TRects BlurRects(int32_t width, int32_t height, const TRect& shadow, int32_t cornerSide,
+                 const std::function<bool(int32_t x, int32_t y)>& black) {
+  const TRect r = Rect(shadow.Left - 1, shadow.Top - 1, width - shadow.Right + 1, height - shadow.Bottom + 1);
+  if (r.IsEmpty()) return {};
+  TRects parts{r};
+  if (cornerSide > 0 && black) {
+    const int32_t side = cornerSide;
+    const TRect squares[] = {Rect(r.Left, r.Top, r.Left + side, r.Top + side),
+                             Rect(r.Right - side, r.Top, r.Right, r.Top + side),
+                             Rect(r.Left, r.Bottom - side, r.Left + side, r.Bottom),
+                             Rect(r.Right - side, r.Bottom - side, r.Right, r.Bottom)};
+    const TRect picture = Rect(0, 0, width, height);
+    for (size_t i = 0; i < 4; ++i) {
+      for (int32_t y = squares[i].Top; y < squares[i].Bottom; ++y) {
+        for (int32_t x = squares[i].Left; x < squares[i].Right; ++x) {
+          const TPoint p{x, y};
+          if (!r.Contains(p) || !picture.Contains(p)) continue;
+          // Squares overlap on a small window: each pixel goes once, or a
+          // second removal would put it back.
+          bool seen = false;
+          for (size_t k = 0; k < i && !seen; ++k) seen = squares[k].Contains(p);
+          if (!seen && black(x, y)) parts.push_back(Rect(x, y, x + 1, y + 1));
+        }
+      }
+    }
+  }
+  return XorRects(parts);
+}
+
 TacPlace PlaceFlags(const TacPlaceInput& in) {
   TacPlace p;
   p.Flags = Swp::NoActivate | Swp::NoOwnerZOrder | Swp::NoSendChanging;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "classlib/rtl/System.h"
@@ -155,6 +156,15 @@ TacBorderRgn CutHole(const TacBorderRgn& base, int32_t width, int32_t height, TP
 // Disjoint rectangles covering the points inside an odd number of the given
 // rectangles (the XOR of all of them), in bands from top to bottom.
 TRects XorRects(const TRects& rects);
+
+// --- Blur behind ----------------------------------------------------------
+// The area blurred behind the border window: the visible frame one pixel
+// wider all round, less the black pixels of the picture (black(x, y), window
+// coordinates) in a square of side cornerSide at each of its corners, so
+// that the frame's rounded corners are not blurred. Only the four squares
+// are looked at.
+TRects BlurRects(int32_t width, int32_t height, const TRect& shadow, int32_t cornerSide,
+                 const std::function<bool(int32_t x, int32_t y)>& black);
 
 // --- Placement ------------------------------------------------------------
 // SetWindowPos flags of one placement.

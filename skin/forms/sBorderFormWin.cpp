@@ -13,6 +13,7 @@
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/forms/sFormImageWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
+#include "skin/forms/sMinAnimWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/forms/sSysMenuWin.h"
 #include "skin/graphics/acRasterWin.h"
@@ -284,7 +285,10 @@ bool TacBorderForm::MouseAboveTheShadow(TPoint p) {
   UpdateRgn();
   TsSkinManager* m = owner_->Manager();
   if (!wnd_ || !owner_->SkinData() || !m || !m->Active()) return false;
-  return Bf::OverShadow(owner_->ZoneInput(WindowSize()), p);
+  if (!Bf::OverShadow(owner_->ZoneInput(WindowSize()), p)) return false;
+  // The mouse left the frame: no title button stays lit behind it.
+  owner_->SetHotHT(-1);
+  return true;
 }
 
 bool TacBorderForm::Ex_WMSetCursor() {
@@ -385,6 +389,7 @@ void TacBorderForm::UpdateExBordersPos(bool Repaint, Byte Alpha) {
     if (!(WindowSize() == wanted))
       SetWindowPos(wnd_, nullptr, pos.X, pos.Y, wanted.cx, wanted.cy,
                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOREDRAW);
+    UpdateBlur(cache);
     if (state & Bf::Bits::BlendMoving) ApplyRgn(MakeRgn());
     BLENDFUNCTION blend{AC_SRC_OVER, 0, owner_->BlendValue(Alpha), AC_SRC_ALPHA};
     POINT dst{pos.X, pos.Y};
@@ -409,6 +414,28 @@ void TacBorderForm::UpdateExBordersPos(bool Repaint, Byte Alpha) {
     SetWindowPos(wnd_, target, pos.X, pos.Y, 0, 0, place.Flags | SWP_NOSIZE);
   }
   Locked = false;
+}
+
+void TacBorderForm::UpdateBlur(TBitmap* cache) {
+  TsSkinManager* m = owner_->Manager();
+  const bool wanted = m && m->Effects && m->Effects->AllowAeroBluring && m->CompanionSkinData.AeroBlur;
+  if (!wanted || !cache || cache->Empty()) {
+    Sskinprovider::BlurBehind(wnd_, false, nullptr);
+    return;
+  }
+  GdiFlush();
+  std::function<bool(int32_t, int32_t)> black;
+  if (cache->PixelFormat() == pf32bit)
+    black = [cache](int32_t x, int32_t y) {
+      const auto* row = static_cast<const uint32_t*>(cache->ScanLine(y));
+      return (row[x] & 0xFFFFFF) == 0;  // alpha does not count
+    };
+  const Bf::TRects rects =
+      Bf::BlurRects(cache->Width(), cache->Height(), ShadowSize(), m->CompanionSkinData.FrameContentOffset, black);
+  HRGN rgn = rects.empty() ? CreateRectRgn(0, 0, 0, 0) : Sborderformwin::RgnOf(rects);
+  Sskinprovider::BlurBehind(wnd_, true, rgn);
+  // The system copies the region; ours goes on every path.
+  if (rgn) DeleteObject(rgn);
 }
 
 LRESULT CALLBACK TacBorderForm::BorderProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {

@@ -111,6 +111,8 @@ class TacBorderForm : public TPersistent {
   // Sets the window's region to r; a region the window refuses is deleted.
   void ApplyRgn(const Sborderform::TacBorderRgn& r);
   void CutHole(TPoint p);
+  // Blur behind the frame when the skin and the manager ask for it, else off.
+  void UpdateBlur(TBitmap* cache);
 
   std::unique_ptr<TacBorderOwner> owner_;
   HWND wnd_ = nullptr;

@@ -158,6 +158,29 @@ TEST_F(ExBorders, HitTestsOfTheBorderWindow) {
             HTCLOSE);
 }
 
+// The close button lies against the shadow: a mouse that leaves it for the
+// shadow, up or to the right, takes its light along.
+TEST_F(ExBorders, LeavingATitleButtonForTheShadowUnlightsIt) {
+  const TRect close = p->ButtonClose.ButtonRect;
+  ASSERT_FALSE(close.IsEmpty());
+  const int w = RectOf(bw).right - RectOf(bw).left;
+  const int midY = (close.Top + close.Bottom) / 2;
+  // Outside the frame widened by ALIGNOFFSET 2: y < 5 - 2, x > w - 6 + 2.
+  const struct {
+    const char* side;
+    TPoint shadow;
+  } cases[] = {{"above", {(close.Left + close.Right) / 2, 1}}, {"right", {w - 2, midY}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.side);
+    ASSERT_TRUE(wintest::MoveMouse(CenterOnBorder(close)));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return p->HotHitCode == HTCLOSE; }));
+    EXPECT_EQ(p->ButtonClose.ButtonState, 1);
+    ASSERT_TRUE(wintest::MoveMouse(OnBorder(c.shadow)));
+    EXPECT_TRUE(wintest::PumpUntil([&] { return p->HotHitCode != HTCLOSE; }));
+    EXPECT_EQ(p->ButtonClose.ButtonState, 0);
+  }
+}
+
 TEST_F(ExBorders, ClickOnTheTitleCloseClosesTheForm) {
   wintest::MsgSeq seq;
   seq.OnlyMessages({WM_SYSCOMMAND});

@@ -365,6 +365,46 @@ TEST(BorderFormRegion, XorOfRectangles) {
   EXPECT_EQ(three, TRects{Rect(0, 0, 4, 4)});
 }
 
+// Blur area of the 300 x 200 window: the frame one pixel wider, (6, 7) to
+// (292, 191), less black pixels in corner squares.
+TEST(BorderFormBlur, FrameLessBlackCornerPixels) {
+  const TRect s = Rect(7, 8, 9, 10);
+  auto area = [](const TRects& rs) {
+    long a = 0;
+    for (const TRect& r : rs) a += long(r.Width()) * r.Height();
+    return a;
+  };
+  EXPECT_EQ(BlurRects(W, H, s, 4, [](int32_t, int32_t) { return false; }), TRects{Rect(6, 7, 292, 191)});
+  EXPECT_EQ(BlurRects(W, H, s, 0, [](int32_t, int32_t) { return true; }), TRects{Rect(6, 7, 292, 191)});
+
+  // A rounded top-left corner (2 x 2 black), one black pixel at the top
+  // right, and black on the top edge outside the squares, which stays.
+  const std::vector<TPoint> blacks = {{6, 7}, {7, 7}, {6, 8}, {7, 8}, {291, 7}, {150, 7}};
+  int calls = 0;
+  const TRects rounded = BlurRects(W, H, s, 4, [&](int32_t x, int32_t y) {
+    ++calls;
+    return std::find(blacks.begin(), blacks.end(), TPoint{x, y}) != blacks.end();
+  });
+  const TacBorderRgn rgn{false, rounded};
+  struct Case {
+    TPoint at;
+    bool blurred;
+  } cases[] = {{{6, 7}, false},  {{7, 8}, false},   {{8, 7}, true},   {{6, 9}, true},  {{291, 7}, false},
+               {{290, 7}, true}, {{150, 7}, true},  {{5, 7}, false},  {{6, 6}, false}, {{291, 190}, true},
+               {{292, 190}, false}};
+  for (const Case& c : cases) EXPECT_EQ(rgn.Contains(c.at), c.blurred) << c.at.X << "," << c.at.Y;
+  EXPECT_EQ(area(rounded), 286L * 184 - 5);
+  // Only the four squares are read.
+  EXPECT_LE(calls, 4 * 4 * 4);
+
+  // A window so small that the squares overlap: all black takes every
+  // pixel away once, none comes back from a second removal.
+  EXPECT_TRUE(BlurRects(20, 16, Rect(2, 2, 2, 2), 10, [](int32_t, int32_t) { return true; }).empty());
+  const TRects once = BlurRects(20, 16, Rect(2, 2, 2, 2), 10, [](int32_t x, int32_t y) { return x == 10 && y == 8; });
+  EXPECT_EQ(area(once), 18L * 14 - 1);
+  EXPECT_FALSE((TacBorderRgn{false, once}.Contains({10, 8})));
+}
+
 TEST(BorderFormPlace, FlagsFollowRepaintSizeAndLeadingResize) {
   struct Case {
     bool repaint;
