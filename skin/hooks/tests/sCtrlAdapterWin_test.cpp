@@ -81,6 +81,19 @@ class AdapterTest : public ::testing::Test {
     TacCtrlAdapter* a = provider->CtrlAdapter;
     return a->GetItem(a->IndexOf(c));
   }
+  // The control's item with a wrapper of the kind, whose skin data is the
+  // item's, bound to the control; null (and a failure) otherwise.
+  TacAdapterItem* ExpectWrappedAs(TWinControl* c, bool (*isKind)(TObject*)) {
+    TacAdapterItem* item = ItemOf(c);
+    EXPECT_NE(item, nullptr);
+    if (!item) return nullptr;
+    EXPECT_NE(item->Wrapper, nullptr);
+    if (!item->Wrapper) return nullptr;
+    EXPECT_TRUE(isKind(item->Wrapper)) << item->Wrapper->ClassName();
+    EXPECT_EQ(static_cast<TacMainWnd*>(item->Wrapper)->SkinData, item->SkinData);
+    EXPECT_EQ(item->SkinData->HostControl, c);
+    return item;
+  }
   TsSkinManager* manager = nullptr;
   TForm* form = nullptr;
   TsSkinProvider* provider = nullptr;
@@ -124,16 +137,11 @@ TEST_F(AdapterTest, EveryKindGetsItsWrapper) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    TacAdapterItem* item = ItemOf(c.Control);
-    ASSERT_NE(item, nullptr);
-    ASSERT_NE(item->Wrapper, nullptr);
-    EXPECT_TRUE(c.IsKind(item->Wrapper)) << item->Wrapper->ClassName();
+    TacAdapterItem* item = ExpectWrappedAs(c.Control, c.IsKind);
+    if (!item) continue;
     // The window itself answers as skinned, through that wrapper.
     EXPECT_EQ(AskSkinned(c.Control), 1);
     EXPECT_EQ(static_cast<TObject*>(Acsbutils::WrapperOf(c.Control->Handle())), item->Wrapper);
-    // The item's skin data is the wrapper's, bound to the control.
-    EXPECT_EQ(static_cast<TacMainWnd*>(item->Wrapper)->SkinData, item->SkinData);
-    EXPECT_EQ(item->SkinData->HostControl, c.Control);
   }
   EXPECT_EQ(provider->CtrlAdapter->Count(), Integer(std::size(cases)));
   for (TWinControl* plain : {static_cast<TWinControl*>(masked), static_cast<TWinControl*>(panel)}) {
@@ -186,12 +194,8 @@ TEST_F(AdapterTest, ContainerAndCommonControlKindsGetTheirWrappersWithTheItemsDa
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    TacAdapterItem* item = ItemOf(c.Control);
-    ASSERT_NE(item, nullptr);
-    ASSERT_NE(item->Wrapper, nullptr);
-    EXPECT_TRUE(c.IsKind(item->Wrapper)) << item->Wrapper->ClassName();
-    EXPECT_EQ(static_cast<TacMainWnd*>(item->Wrapper)->SkinData, item->SkinData);
-    EXPECT_EQ(item->SkinData->HostControl, c.Control);
+    TacAdapterItem* item = ExpectWrappedAs(c.Control, c.IsKind);
+    if (!item) continue;
     EXPECT_EQ(static_cast<TacMainWnd*>(item->Wrapper)->OwnerControl(), c.Control);
   }
   EXPECT_EQ(static_cast<TacPanelWnd*>(ItemOf(panel)->Wrapper)->OwnerPanel, panel);
