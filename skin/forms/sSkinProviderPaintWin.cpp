@@ -33,28 +33,6 @@ bool Has(const TComponent* c, TComponentStateItem s) {
   return c && c->ComponentState().Contains(s);
 }
 
-// A window DC for one paint: its state saved, restored and the DC released
-// whatever happens in between.
-class TWindowDC {
- public:
-  explicit TWindowDC(HWND h) : h_(h), dc_(h ? GetWindowDC(h) : nullptr) {
-    if (dc_) saved_ = SaveDC(dc_);
-  }
-  ~TWindowDC() {
-    if (!dc_) return;
-    RestoreDC(dc_, saved_);
-    ReleaseDC(h_, dc_);
-  }
-  TWindowDC(const TWindowDC&) = delete;
-  TWindowDC& operator=(const TWindowDC&) = delete;
-  HDC Handle() const { return dc_; }
-
- private:
-  HWND h_;
-  HDC dc_;
-  int saved_ = 0;
-};
-
 HDC DCOf(TBitmap* b) {
   return b->Canvas()->Handle();
 }
@@ -506,7 +484,7 @@ void TsSkinProvider::AC_WMNCPaint() {
   if (!painted) return;
   TBitmap* cache = SkinData->CacheBitmap;
   if (!cache) return;
-  TWindowDC dc(h);
+  Acrasterwin::TWndDC dc(h, true);
   if (!dc.Handle()) return;
   if (BorderWindow) {
     TacExNcCopyInput in;
@@ -844,7 +822,7 @@ void UpdateSkinCaption(TsSkinProvider* p) {
     TsSkinProvider* main = Sskinmenus::MDISkinProvider;
     if (main && main != p && main->FormHandle()) {
       main->SkinData->BackgroundStale = true;
-      TWindowDC dc(main->FormHandle());
+      Acrasterwin::TWndDC dc(main->FormHandle(), true);
       main->PaintCaption(dc.Handle());
     }
     return;
@@ -861,7 +839,7 @@ void UpdateSkinCaption(TsSkinProvider* p) {
   p->SkinData->BackgroundStale = true;
   if (!p->SkinData->CacheBitmap)
     if (TsSkinManager* m = p->Manager()) p->InitExBorders(m->ExtendedBorders());
-  TWindowDC dc(h);
+  Acrasterwin::TWndDC dc(h, true);
   p->PaintCaption(dc.Handle());
 }
 

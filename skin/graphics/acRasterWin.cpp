@@ -77,4 +77,21 @@ TTextDC::~TTextDC() {
   RestoreDC(dc_, saved_);
 }
 
+TWndDC::TWndDC(HWND h, bool Whole, HDC Given)
+    : h_(h), dc_(Given ? Given : !h ? nullptr : Whole ? GetWindowDC(h) : GetDC(h)), own_(!Given) {
+  if (dc_) saved_ = SaveDC(dc_);
+}
+
+TWndDC::~TWndDC() {
+  if (!dc_) return;
+  RestoreDC(dc_, saved_);
+  if (own_) ReleaseDC(h_, dc_);
+}
+
+void TWndDC::Reset() {
+  if (!dc_) return;
+  RestoreDC(dc_, saved_);
+  saved_ = SaveDC(dc_);
+}
+
 }  // namespace Acrasterwin

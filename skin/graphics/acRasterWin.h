@@ -41,4 +41,24 @@ class TTextDC {
   int saved_;
 };
 
+// A window's DC for one paint (the client's, or with Whole the whole
+// window's), or the DC a message brought: its state saved and restored on
+// every path, and released when it was taken here.
+class TWndDC {
+ public:
+  TWndDC(HWND h, bool Whole, HDC Given = nullptr);
+  ~TWndDC();
+  TWndDC(const TWndDC&) = delete;
+  TWndDC& operator=(const TWndDC&) = delete;
+  HDC Handle() const { return dc_; }
+  // Back to the state the DC had when taken.
+  void Reset();
+
+ private:
+  HWND h_;
+  HDC dc_;
+  bool own_;
+  int saved_ = 0;
+};
+
 }  // namespace Acrasterwin

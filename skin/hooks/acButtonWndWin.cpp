@@ -160,10 +160,9 @@ namespace {
 
 // Copies a prepared cache to the DC a paint message brought, or the window's own.
 void ShowCache(HWND h, HDC given, TSize extent, TsCommonData* data) {
-  HDC dc = given ? given : GetDC(h);
-  if (data->CacheBitmap)
-    BitBlt(dc, 0, 0, extent.cx, extent.cy, data->CacheBitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
-  if (!given) ReleaseDC(h, dc);
+  Acrasterwin::TWndDC dc(h, false, given);
+  if (dc.Handle() && data->CacheBitmap)
+    BitBlt(dc.Handle(), 0, 0, extent.cx, extent.cy, data->CacheBitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 #include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acTabWnd.h"
@@ -24,23 +25,6 @@ constexpr uint32_t kExRtlReading = 0x2000;
 bool Visible(HWND h) {
   return IsWindowVisible(h) != FALSE;
 }
-
-// The window's DC when none is given, released on every path.
-class TNcDC {
- public:
-  TNcDC(HWND h, HDC given) : h_(h), dc_(given ? given : GetWindowDC(h)), own_(!given) {}
-  ~TNcDC() {
-    if (own_ && dc_) ReleaseDC(h_, dc_);
-  }
-  TNcDC(const TNcDC&) = delete;
-  TNcDC& operator=(const TNcDC&) = delete;
-  HDC Get() const { return dc_; }
-
- private:
-  HWND h_;
-  HDC dc_;
-  bool own_;
-};
 
 TCacheInfo ParentCI(HWND h) {
   TacBGInfo info;
@@ -129,15 +113,14 @@ void TacPanelWnd::AC_WMPaint(HDC DC) {
   TControl* c = OwnerControl();
   if (SkinData->UpdatingFlag || (c && c->ComponentState().Contains(csDestroying))) return;
   Acsbutils::InitCtrlData(WindowHandle, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
-  TNcDC dc(WindowHandle, DC);
-  if (!dc.Get()) return;
-  const int saved = SaveDC(dc.Get());
+  Acrasterwin::TWndDC dc(WindowHandle, true, DC);
+  if (!dc.Handle()) return;
   if (SkinData->BackgroundStale || SkinData->PartlyVisible) {
     PrepareCache();
     // Only a panel showing its parent through and painted in part has to
     // be made again at the next paint.
     RECT clip{};
-    GetClipBox(dc.Get(), &clip);
+    GetClipBox(dc.Handle(), &clip);
     SkinData->PartlyVisible = SkinData->RepaintIfMoved() && (clip.right - clip.left != WindowExtent.cx ||
                                                              clip.bottom - clip.top != WindowExtent.cy);
   }
@@ -145,12 +128,11 @@ void TacPanelWnd::AC_WMPaint(HDC DC) {
   GetClientRect(WindowHandle, &cr);
   const Integer b = std::max<Integer>(0, (WindowExtent.cx - cr.right) / 2);
   if (TBitmap* bmp = SkinData->CacheBitmap)
-    BitBlt(dc.Get(), b, b, WindowExtent.cx - 2 * b, WindowExtent.cy - 2 * b, bmp->Canvas()->Handle(), b, b, SRCCOPY);
+    BitBlt(dc.Handle(), b, b, WindowExtent.cx - 2 * b, WindowExtent.cy - 2 * b, bmp->Canvas()->Handle(), b, b, SRCCOPY);
   if (auto* owner = dynamic_cast<TWinControl*>(c)) {
-    Svclutils::PaintControls(dc.Get(), owner, true, TPoint{0, 0});
+    Svclutils::PaintControls(dc.Handle(), owner, true, TPoint{0, 0});
     Svclutils::SetParentUpdated(owner);
   }
-  RestoreDC(dc.Get(), saved);
 }
 
 void TacPanelWnd::AC_WMNCPaint(HDC DC) {
@@ -162,14 +144,14 @@ void TacPanelWnd::AC_WMNCPaint(HDC DC) {
   const Integer b = (WindowExtent.cx - cr.right) / 2;
   TBitmap* bmp = SkinData->CacheBitmap;
   if (b <= 0 || !bmp) return;
-  TNcDC dc(WindowHandle, DC);
-  if (!dc.Get()) return;
+  Acrasterwin::TWndDC dc(WindowHandle, true, DC);
+  if (!dc.Handle()) return;
   const Integer w = WindowExtent.cx, h = WindowExtent.cy;
   HDC src = bmp->Canvas()->Handle();
-  BitBlt(dc.Get(), 0, 0, w, b, src, 0, 0, SRCCOPY);
-  BitBlt(dc.Get(), 0, h - b, w, b, src, 0, h - b, SRCCOPY);
-  BitBlt(dc.Get(), 0, b, b, h - 2 * b, src, 0, b, SRCCOPY);
-  BitBlt(dc.Get(), w - b, b, b, h - 2 * b, src, w - b, b, SRCCOPY);
+  BitBlt(dc.Handle(), 0, 0, w, b, src, 0, 0, SRCCOPY);
+  BitBlt(dc.Handle(), 0, h - b, w, b, src, 0, h - b, SRCCOPY);
+  BitBlt(dc.Handle(), 0, b, b, h - 2 * b, src, 0, b, SRCCOPY);
+  BitBlt(dc.Handle(), w - b, b, b, h - 2 * b, src, w - b, b, SRCCOPY);
 }
 
 void TacPanelWnd::acWndProc(TMessage& Message) {
@@ -339,24 +321,22 @@ void TacDlgPanelWnd::AC_WMNCPaint(HDC DC) {
   PrepareCache();
   TBitmap* bmp = SkinData->CacheBitmap;
   if (!bmp || bmp->Empty()) return;
-  TNcDC dc(WindowHandle, DC);
-  if (!dc.Get()) return;
-  Sgraphutils::BitBltBorder(dc.Get(), 0, 0, WindowExtent.cx, WindowExtent.cy, bmp->Canvas()->Handle(), 0, 0, b);
+  Acrasterwin::TWndDC dc(WindowHandle, true, DC);
+  if (!dc.Handle()) return;
+  Sgraphutils::BitBltBorder(dc.Handle(), 0, 0, WindowExtent.cx, WindowExtent.cy, bmp->Canvas()->Handle(), 0, 0, b);
 }
 
 void TacDlgPanelWnd::AC_WMPaint(HDC DC) {
   if (!SkinData->Skinned(false)) return;
-  TNcDC dc(WindowHandle, DC);
-  if (!dc.Get()) return;
-  const int saved = SaveDC(dc.Get());
+  Acrasterwin::TWndDC dc(WindowHandle, true, DC);
+  if (!dc.Handle()) return;
   if (!SkinData->GetUpdating()) {
     PrepareCache();
     const Integer b = BorderOf(WindowHandle);
     if (TBitmap* bmp = SkinData->CacheBitmap; bmp && !bmp->Empty())
-      BitBlt(dc.Get(), b, b, WindowExtent.cx - 2 * b, WindowExtent.cy - 2 * b, bmp->Canvas()->Handle(), b, b,
+      BitBlt(dc.Handle(), b, b, WindowExtent.cx - 2 * b, WindowExtent.cy - 2 * b, bmp->Canvas()->Handle(), b, b,
              SRCCOPY);
   }
-  RestoreDC(dc.Get(), saved);
 }
 
 void TacDlgPanelWnd::acWndProc(TMessage& Message) {
@@ -444,9 +424,9 @@ void TacTransPanelWnd::AC_WMPaint(TMessage& Message) {
   Acsbutils::InitCtrlData(h, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
   SkinData->BackgroundStale = true;
   SendMessageA(h, SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accPrepareCache), 0);
-  TNcDC dc(h, reinterpret_cast<HDC>(Message.WParam));
-  if (dc.Get() && SkinData->CacheBitmap)
-    BitBlt(dc.Get(), 0, 0, WindowExtent.cx, WindowExtent.cy, SkinData->CacheBitmap->Canvas()->Handle(), 0, 0,
+  Acrasterwin::TWndDC dc(h, true, reinterpret_cast<HDC>(Message.WParam));
+  if (dc.Handle() && SkinData->CacheBitmap)
+    BitBlt(dc.Handle(), 0, 0, WindowExtent.cx, WindowExtent.cy, SkinData->CacheBitmap->Canvas()->Handle(), 0, 0,
            SRCCOPY);
   Message.Result = 1;
 }
@@ -544,9 +524,8 @@ void TacGroupBoxWnd::AC_WMPaint(TMessage& Message) {
   SkinData->SetUpdating(SkinData->GetUpdating());
   if (!SkinData->UpdatingFlag) {
     auto* given = reinterpret_cast<HDC>(Message.WParam);
-    TNcDC dc(h, given && Message.LParam == 1 ? given : nullptr);
-    if (dc.Get()) {
-      const int saved = SaveDC(dc.Get());
+    Acrasterwin::TWndDC dc(h, true, given && Message.LParam == 1 ? given : nullptr);
+    if (dc.Handle()) {
       PrepareCache();
       if (InDialogMode) {
         // The dialog paints the inside of the frame.
@@ -554,15 +533,14 @@ void TacGroupBoxWnd::AC_WMPaint(TMessage& Message) {
         const Integer b = SkinData->BorderMaskIndex;
         if (m && m->IsValidImgIndex(b)) {
           const Integer top = CaptionRect().Height();
-          ExcludeClipRect(dc.Get(), m->MaskWidthLeft(b), top, WindowExtent.cx - m->MaskWidthRight(b),
+          ExcludeClipRect(dc.Handle(), m->MaskWidthLeft(b), top, WindowExtent.cx - m->MaskWidthRight(b),
                           WindowExtent.cy - m->MaskWidthBottom(b));
         }
       }
       if (TBitmap* bmp = SkinData->CacheBitmap)
-        BitBlt(dc.Get(), 0, 0, WindowExtent.cx, WindowExtent.cy, bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+        BitBlt(dc.Handle(), 0, 0, WindowExtent.cx, WindowExtent.cy, bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
       if (auto* owner = dynamic_cast<TWinControl*>(OwnerControl()))
-        Svclutils::PaintControls(dc.Get(), owner, true, TPoint{0, 0});
-      RestoreDC(dc.Get(), saved);
+        Svclutils::PaintControls(dc.Handle(), owner, true, TPoint{0, 0});
     }
     Svclutils::SetParentUpdated(h);
   }

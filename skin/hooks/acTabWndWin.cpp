@@ -13,6 +13,7 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sGraphUtils.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 #include "skin/hooks/acDialsWin.h"
@@ -39,31 +40,6 @@ void ForgetPage(TacPageWnd* w) {
 bool Visible(HWND h) {
   return IsWindowVisible(h) != FALSE;
 }
-
-// A DC of the window whose state comes back and which is released on every
-// path.
-class TWindowDC {
- public:
-  explicit TWindowDC(HWND h) : h_(h), dc_(GetDC(h)), saved_(dc_ ? SaveDC(dc_) : 0) {}
-  ~TWindowDC() {
-    if (!dc_) return;
-    RestoreDC(dc_, saved_);
-    ReleaseDC(h_, dc_);
-  }
-  TWindowDC(const TWindowDC&) = delete;
-  TWindowDC& operator=(const TWindowDC&) = delete;
-  HDC Get() const { return dc_; }
-  void Reset() {
-    if (!dc_) return;
-    RestoreDC(dc_, saved_);
-    saved_ = SaveDC(dc_);
-  }
-
- private:
-  HWND h_;
-  HDC dc_;
-  int saved_;
-};
 
 // A font selected into a DC for a while, selected out and (when made here)
 // deleted again on every path.
@@ -317,10 +293,10 @@ void TacTabControlWnd::AC_WMPaint(TMessage& Message) {
   const bool givenDC = Message.Msg == WM_PRINT || Message.LParam == 1 || Svclutils::InAnimationProcess ||
                        (SkinData->StateBits & 0x200) != 0;
   HDC dc = givenDC ? reinterpret_cast<HDC>(Message.WParam) : nullptr;
-  std::unique_ptr<TWindowDC> own;
+  std::unique_ptr<Acrasterwin::TWndDC> own;
   if (!dc) {
-    own = std::make_unique<TWindowDC>(h);
-    dc = own->Get();
+    own = std::make_unique<Acrasterwin::TWndDC>(h, false);
+    dc = own->Handle();
   }
   if (!dc) return;
   SkinData->BackgroundStale = true;
