@@ -1,4 +1,6 @@
 // The one place <windows.h> is included (scripts/check-includes keeps it so).
+// It sits in the run-time layer, the lowest folder, so that the run-time's
+// own Windows parts and everything above share it.
 //
 // <windows.h> spells most of its functions as macros that pick the A or W
 // name (GetObject -> GetObjectA). Where such a macro has the name of one of
