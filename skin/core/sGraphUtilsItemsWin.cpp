@@ -4,11 +4,11 @@
 #include <map>
 #include <memory>
 
-#include "skin/core/acSkinImages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/graphics/acRasterWin.h"
+#include "skin/graphics/acSkinImages.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGradientWin.h"
 #include "skin/graphics/sGraphUtils.h"

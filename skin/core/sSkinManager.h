@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "classlib/rtl/Strings.h"
-#include "skin/core/acSkinImages.h"
 #include "skin/core/acSkinIni.h"
 #include "skin/core/acSkinPack.h"
 #include "skin/core/sMaskData.h"
 #include "skin/core/sStyleSimply.h"
+#include "skin/graphics/acSkinImages.h"
 
 // The loaded skin. A load builds a new one; the manager swaps it in only
 // when the whole load succeeded.

@@ -13,14 +13,14 @@
 
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/win/ComCtrls.h"
-#include "skin/calls/tests/CallTableCheck.h"
 #include "skin/core/AcntutilsWin.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
-#include "skin/core/tests/WinCoreTestUtil.h"
+#include "testing/skintest/CallTableCheck.h"
+#include "testing/skintest/SkinWinTest.h"
 
-using namespace skinwin;
+using namespace skintest;
 
 namespace {
 
@@ -67,7 +67,7 @@ TEST(StartUp, X64WithoutAeroNeedsWow64AndCompositionOff) {
 // skin graphics, skin core) and starts them: every entry of a started unit
 // is set but those of steps not built yet; the units above leave theirs null.
 TEST(StartUp, EveryCallTableEntryOfAStartedUnitIsSet) {
-  callcheck::ExpectStartedUnitsSetTheirEntries();
+  skintest::ExpectStartedUnitsSetTheirEntries();
   std::set<std::string> setters;
   for (const TacCallEntry& e : Acskincalls::Entries())
     if (e.Set) setters.insert(e.Unit);

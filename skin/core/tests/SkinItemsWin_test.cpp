@@ -13,10 +13,10 @@
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
-#include "skin/core/tests/WinCoreTestUtil.h"
 #include "skin/graphics/acRasterWin.h"
+#include "testing/skintest/SkinWinTest.h"
 
-using namespace skinwin;
+using namespace skintest;
 
 namespace {
 

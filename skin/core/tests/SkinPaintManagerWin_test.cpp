@@ -12,16 +12,16 @@
 #include <vector>
 
 #include "classlib/win/ExtCtrls.h"
-#include "skin/core/acSkinImages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
-#include "skin/core/tests/WinCoreTestUtil.h"
 #include "skin/graphics/Sborders.h"
 #include "skin/graphics/acGlowWin.h"
 #include "skin/graphics/acRasterWin.h"
+#include "skin/graphics/acSkinImages.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+#include "testing/skintest/SkinWinTest.h"
 
-using namespace skinwin;
+using namespace skintest;
 
 namespace {
 

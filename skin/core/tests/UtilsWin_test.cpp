@@ -11,9 +11,9 @@
 #include "skin/core/SstoreutilsWin.h"
 #include "skin/core/acThdTimerWin.h"
 #include "skin/core/sBoundLabelWin.h"
-#include "skin/core/tests/WinCoreTestUtil.h"
+#include "testing/skintest/SkinWinTest.h"
 
-using namespace skinwin;
+using namespace skintest;
 
 namespace {
 

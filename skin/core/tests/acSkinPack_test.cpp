@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "skin/core/Acntutils.h"
-#include "skin/core/tests/SkinTestFiles.h"
+#include "testing/skintest/SkinTestFiles.h"
 
 using namespace Sskinmanager;
 using skintest::Root;

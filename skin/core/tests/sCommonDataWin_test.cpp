@@ -11,9 +11,9 @@
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
-#include "skin/core/tests/WinCoreTestUtil.h"
+#include "testing/skintest/SkinWinTest.h"
 
-using namespace skinwin;
+using namespace skintest;
 using Smessages::SM_ALPHACMD;
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "classlib/rtl/Win32.h"
 
-#include "skin/core/tests/WinCoreTestUtil.h"
+#include "testing/skintest/SkinWinTest.h"
 
-using namespace skinwin;
+using namespace skintest;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "skin/core/sSkinManager.h"
-#include "skin/core/tests/SkinTestFiles.h"
+#include "testing/skintest/SkinTestFiles.h"
 
 using namespace Sskinmanager;
 using skintest::SkinFsTest;

@@ -16,12 +16,12 @@
 #include "skin/core/sConstWin.h"
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
-#include "skin/core/tests/WinCoreTestUtil.h"
 #include "skin/graphics/acGlowWin.h"
 #include "skin/graphics/acPNGWin.h"
 #include "skin/graphics/sGraphUtils.h"
+#include "testing/skintest/SkinWinTest.h"
 
-using namespace skinwin;
+using namespace skintest;
 using Smessages::SM_ALPHACMD;
 
 namespace {

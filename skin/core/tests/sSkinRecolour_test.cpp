@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "skin/core/sSkinManager.h"
-#include "skin/core/tests/SkinTestFiles.h"
 #include "skin/graphics/sGraphUtils.h"
+#include "testing/skintest/SkinTestFiles.h"
 
 using namespace Sskinmanager;
 using skintest::SkinFsTest;

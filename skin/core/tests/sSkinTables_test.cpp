@@ -5,8 +5,8 @@
 #include "classlib/rtl/SysUtils.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/sSkinManager.h"
-#include "skin/core/tests/SkinTestFiles.h"
 #include "skin/graphics/sAlphaGraph.h"
+#include "testing/skintest/SkinTestFiles.h"
 
 using namespace Sskinmanager;
 using skintest::SkinFsTest;

@@ -6,15 +6,15 @@
 #include <tuple>
 
 #include "skin/forms/sFormRegion.h"
-#include "skin/graphics/tests/RasterFill.h"
+#include "testing/skintest/RasterFill.h"
 
 using namespace Sformregion;
 using namespace Sframegeometry;
 
 namespace {
 
-using rastertest::Filled;
-using rastertest::KeyPx;
+using skintest::Filled;
+using skintest::KeyPx;
 
 // A border mask of two states side by side (12 x 10 each) over its mask
 // half (kind 1), corners 3 wide and 3 high. State 0 has key pixels:

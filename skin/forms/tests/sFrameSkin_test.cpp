@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <tuple>
 
-#include "skin/core/tests/SkinTestFiles.h"
 #include "skin/forms/sFormRegion.h"
 #include "skin/forms/sFrameGeometry.h"
+#include "testing/skintest/SkinTestFiles.h"
 
 using namespace Sframegeometry;
 

@@ -11,13 +11,13 @@
 #include "classlib/rtl/Exceptions.h"
 #include "classlib/win/ExtCtrls.h"
 #include "skin/calls/acSkinCallsWin.h"
-#include "skin/calls/tests/CallTableCheck.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSysMenuWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/skintest/CallTableCheck.h"
 #include "testing/wintest/MsgSeq.h"
 
 namespace {
@@ -234,7 +234,7 @@ TEST(ProviderUnit, LockEntryAnswersForTheRealClassOnly) {
 // are set but those of later steps, and the manager gets its menu painter.
 TEST(ProviderUnit, StartedUnitsSetTheirCallTableEntries) {
   EXPECT_TRUE(System::UnitInitialized("sSkinProvider"));
-  callcheck::ExpectStartedUnitsSetTheirEntries();
+  skintest::ExpectStartedUnitsSetTheirEntries();
   TsSkinManager* manager = Skinhost::MakeManager();
   ASSERT_NE(manager, nullptr);
   EXPECT_NE(dynamic_cast<TsSkinableMenus*>(manager->SkinnableMenus), nullptr);

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "skin/core/acSkinImages.h"
-#include "skin/core/sConst.h"
 #include "skin/graphics/acRasterWin.h"
+#include "skin/graphics/acSkinImages.h"
 #include "skin/graphics/sAlphaGraphWin.h"
+#include "skin/graphics/sConstPaint.h"
 #include "skin/graphics/sGraphUtilsWin.h"
-#include "skin/graphics/tests/WinBitmaps.h"
+#include "testing/skintest/WinBitmaps.h"
 
 namespace bmpforms {
 
@@ -121,8 +121,8 @@ TsColor Rgb(TsColor c, uint8_t a) {
 void EachEqualsItsRasterFormAndTheComputedPixels() {
   auto masked = ScriptPicture("nine_masked_keys.bmp");
   ASSERT_TRUE(masked) << "missing nine_masked_keys.bmp";
-  ASSERT_EQ(gfxwin::At(masked.get(), 40, 10), Masked(40, 10));
-  ASSERT_EQ(gfxwin::At(masked.get(), 30, 0).C(), 0x00FF00FFu);
+  ASSERT_EQ(skintest::At(masked.get(), 40, 10), Masked(40, 10));
+  ASSERT_EQ(skintest::At(masked.get(), 30, 0).C(), 0x00FF00FFu);
   auto behind = Picture(60, 50, Behind);
   const TColor fill = 0x00336699;  // red 0x99, green 0x66, blue 0x33
   const TsColor fillPx{0x33, 0x66, 0x99, 0};
@@ -424,14 +424,14 @@ void GlyphCellsByStateKindsAndTheOldOrderSwitch() {
   Sgraphutils::DrawGlyphEx(four.get(), normal.get(), Rect(4, 2, 34, 32), 3, true, {}, 0, 0, false, false);
   for (int y = 0; y < 34; ++y)
     for (int x = 0; x < 40; ++x)
-      ASSERT_EQ(gfxwin::At(hot.get(), x, y), gfxwin::At(normal.get(), x, y)) << x << "," << y;
+      ASSERT_EQ(skintest::At(hot.get(), x, y), skintest::At(normal.get(), x, y)) << x << "," << y;
 }
 
 void DcFillsAndFrameCopies() {
   auto dcOf = [](TBitmap* b) { return b->Canvas()->Handle(); };
   // FillDC: right and bottom exclusive, system colours converted, the DC's
   // brush back afterwards.
-  auto a = gfxwin::Filled32(20, 12, 0xFF000000);
+  auto a = skintest::Filled32(20, 12, 0xFF000000);
   HDC dc = dcOf(a.get());
   HGDIOBJ brushBefore = GetCurrentObject(dc, OBJ_BRUSH);
   Sgraphutils::FillDC(dc, Rect(2, 3, 7, 9), 0x00336699);
@@ -440,10 +440,10 @@ void DcFillsAndFrameCopies() {
   EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), brushBefore);
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 10; ++x)
-      EXPECT_EQ(gfxwin::Rgb(a.get(), x, y), (x >= 2 && x < 7 && y >= 3 && y < 9) ? 0x996633u : 0u)
+      EXPECT_EQ(skintest::Rgb(a.get(), x, y), (x >= 2 && x < 7 && y >= 3 && y < 9) ? 0x996633u : 0u)
           << x << "," << y;
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
-  EXPECT_EQ(gfxwin::Rgb(a.get(), 11, 1),
+  EXPECT_EQ(skintest::Rgb(a.get(), 11, 1),
             uint32_t(GetRValue(face)) << 16 | GetGValue(face) << 8 | GetBValue(face));
 
   // FillDCBorder: the four bands, in their order; widths 0 fill nothing; a
@@ -454,7 +454,7 @@ void DcFillsAndFrameCopies() {
   } frames[] = {
       {Rect(1, 2, 19, 13), 3, 1, 2, 4}, {Rect(1, 2, 19, 13), 0, 0, 0, 0}, {Rect(1, 2, 19, 13), 0, 11, 0, 0}};
   for (const Frame& f : frames) {
-    auto b = gfxwin::Filled32(22, 16, 0xFF000000);
+    auto b = skintest::Filled32(22, 16, 0xFF000000);
     Sgraphutils::FillDCBorder(dcOf(b.get()), f.r, f.l, f.t, f.rr, f.b, 0x0000FF);
     GdiFlush();
     for (int y = 0; y < 16; ++y)
@@ -462,14 +462,14 @@ void DcFillsAndFrameCopies() {
         const bool inR = f.r.Contains(TPoint{x, y});
         const bool inner =
             x >= f.r.Left + f.l && x < f.r.Right - f.rr && y >= f.r.Top + f.t && y < f.r.Bottom - f.b;
-        EXPECT_EQ(gfxwin::Rgb(b.get(), x, y), inR && !inner ? 0xFF0000u : 0u) << x << "," << y;
+        EXPECT_EQ(skintest::Rgb(b.get(), x, y), inR && !inner ? 0xFF0000u : 0u) << x << "," << y;
       }
   }
 
   // BitBltBorder: only the frame of width n comes over, each band from the
   // same place relative to the source point.
   auto src = Picture(40, 30, Before);
-  auto dst = gfxwin::Filled32(30, 20, 0xFF000000);
+  auto dst = skintest::Filled32(30, 20, 0xFF000000);
   Sgraphutils::BitBltBorder(dcOf(dst.get()), 3, 2, 20, 14, dcOf(src.get()), 10, 8, 3);
   GdiFlush();
   for (int y = 0; y < 20; ++y)
@@ -477,7 +477,7 @@ void DcFillsAndFrameCopies() {
       const bool inRect = x >= 3 && x < 23 && y >= 2 && y < 16;
       const bool inner = x >= 6 && x < 20 && y >= 5 && y < 13;
       const uint32_t want = inRect && !inner ? Before(x - 3 + 10, y - 2 + 8).C() & 0xFFFFFF : 0;
-      EXPECT_EQ(gfxwin::Rgb(dst.get(), x, y), want) << x << "," << y;
+      EXPECT_EQ(skintest::Rgb(dst.get(), x, y), want) << x << "," << y;
     }
 }
 
@@ -500,7 +500,7 @@ void NewBitmapsFromImagesAndRotation() {
     for (int x = 0; x < 30; x += 3) {
       TsColor want = Masked(30 + x, y);
       want.A = uint8_t(255 - MaskGrey(x, y));
-      EXPECT_EQ(gfxwin::At(alpha.get(), x, y), want) << x << "," << y;
+      EXPECT_EQ(skintest::At(alpha.get(), x, y), want) << x << "," << y;
     }
   EXPECT_EQ(Sgraphutils::CreateAlphaBmp(masked.get(), Rect(0, 0, 4, 1)), nullptr);
 
@@ -516,7 +516,7 @@ void NewBitmapsFromImagesAndRotation() {
     for (int y = 0; y < 2; ++y)
       for (int x = 0; x < 3; ++x) {
         const TPoint to = clockwise ? TPoint{1 - y, x} : TPoint{y, 2 - x};
-        EXPECT_EQ(gfxwin::At(turned.get(), to.X, to.Y), pixel(x, y)) << x << "," << y;
+        EXPECT_EQ(skintest::At(turned.get(), to.X, to.Y), pixel(x, y)) << x << "," << y;
       }
     ASSERT_TRUE(b);
     std::unique_ptr<TBitmap> again(Sgraphutils::MakeRotated90(b, clockwise, true));

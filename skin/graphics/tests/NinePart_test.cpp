@@ -5,7 +5,7 @@
 // are the script's files; the expected colours come from its description.
 #include <gtest/gtest.h>
 
-#include "skin/graphics/tests/RasterFill.h"
+#include "testing/skintest/RasterFill.h"
 
 #include <fstream>
 #include <iterator>
@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "skin/core/acSkinImages.h"
+#include "skin/graphics/acSkinImages.h"
 #include "skin/graphics/sAlphaGraph.h"
 
 namespace {
 
-using rastertest::KeyPx;
+using skintest::KeyPx;
 
 // The images of testing/paint/make_paint_images.py, decoded as the skin
 // loader decodes a skin's pictures, and the colours its description gives

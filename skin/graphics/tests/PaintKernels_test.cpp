@@ -2,7 +2,7 @@
 // painters, each against values computed from its inputs.
 #include <gtest/gtest.h>
 
-#include "skin/graphics/tests/RasterFill.h"
+#include "testing/skintest/RasterFill.h"
 
 #include "skin/graphics/acGlow.h"
 #include "skin/graphics/acPNGTrans.h"
@@ -14,7 +14,7 @@ using namespace Sgraphutils;
 
 namespace {
 
-using rastertest::Filled;
+using skintest::Filled;
 
 uint32_t Px(const TacRaster& r, int x, int y) {
   return r.Row32(y)[x].C();

@@ -1,7 +1,7 @@
 // Run lists of window regions and the border painter of form images.
 #include <gtest/gtest.h>
 
-#include "skin/graphics/tests/RasterFill.h"
+#include "testing/skintest/RasterFill.h"
 
 #include "skin/graphics/Sborders.h"
 
@@ -9,8 +9,8 @@ using namespace Sgraphutils;
 
 namespace {
 
-using rastertest::Filled;
-using rastertest::KeyPx;
+using skintest::Filled;
+using skintest::KeyPx;
 
 TEST(Regions, RunsOfKeyPixels) {
   TacRaster b = Filled(6, 3, 0xFF000000);

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "skin/core/acSkinImages.h"
 #include "skin/graphics/SbordersWin.h"
+#include "skin/graphics/acSkinImages.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
-#include "skin/graphics/tests/WinBitmaps.h"
+#include "testing/skintest/WinBitmaps.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ TEST(SkinRegions, HandlesEqualTheRunModel) {
   }
 
   // A bitmap's key pixels: three in a row, one in the last column, a whole row.
-  auto bmp = gfxwin::Filled32(12, 5, 0xFF336699);
+  auto bmp = skintest::Filled32(12, 5, 0xFF336699);
   TacRaster r = Acrasterwin::RasterOf(bmp.get());
   for (int x : {2, 3, 4}) r.Row32(0)[x] = TsColor::FromC(Key);
   r.Row32(1)[11] = TsColor::FromC(Key);
@@ -126,7 +126,7 @@ TEST(SkinRegions, BorderPainterCutsTheCornersFromTheRegion) {
     return cx + cy < 3;
   };
   Image im = MakeImage(24, 24, 1, 8, 0, cut);
-  auto bmp = gfxwin::Filled32(101, 50, 0xFF000000);
+  auto bmp = skintest::Filled32(101, 50, 0xFF000000);
   // Copied from a named view: initialised or moved from it, the raster
   // would be the view itself.
   const TacRaster view = Acrasterwin::RasterOf(bmp.get());
@@ -158,9 +158,9 @@ TEST(SkinPlanExecutor, GdiCopiesEqualThePortableExecutor) {
     im.img.PaintMode = c.paintMode;
     const Salphagraph::TacNinePlan plan =
         Salphagraph::PlanSkinRect(im.img, Rect(0, 0, c.w, c.h), 1, false, false);
-    auto expected = gfxwin::Filled32(c.w + 4, c.h + 4, 0xFF0A0B0C);  // sentinel round the target
-    auto actual = gfxwin::Filled32(c.w + 4, c.h + 4, 0xFF0A0B0C);
-    auto onBits = gfxwin::Filled32(c.w + 4, c.h + 4, 0xFF0A0B0C);
+    auto expected = skintest::Filled32(c.w + 4, c.h + 4, 0xFF0A0B0C);  // sentinel round the target
+    auto actual = skintest::Filled32(c.w + 4, c.h + 4, 0xFF0A0B0C);
+    auto onBits = skintest::Filled32(c.w + 4, c.h + 4, 0xFF0A0B0C);
     for (const Salphagraph::TacPaintOp& op : plan.Ops) {
       tiled += op.Tiled && op.Kind == Salphagraph::TacCopyKind::Blit;
       stretched += op.Kind == Salphagraph::TacCopyKind::Stretch;
@@ -175,9 +175,9 @@ TEST(SkinPlanExecutor, GdiCopiesEqualThePortableExecutor) {
     int bad = 0;
     for (int y = 0; y < c.h + 4; ++y)
       for (int x = 0; x < c.w + 4; ++x) {
-        if (gfxwin::Rgb(expected.get(), x, y) != gfxwin::Rgb(actual.get(), x, y) && ++bad < 4)
+        if (skintest::Rgb(expected.get(), x, y) != skintest::Rgb(actual.get(), x, y) && ++bad < 4)
           ADD_FAILURE() << c.w << "x" << c.h << " mode " << c.paintMode << " differs at " << x << "," << y;
-        if (gfxwin::Rgb(expected.get(), x, y) != gfxwin::Rgb(onBits.get(), x, y) && ++bad < 4)
+        if (skintest::Rgb(expected.get(), x, y) != skintest::Rgb(onBits.get(), x, y) && ++bad < 4)
           ADD_FAILURE() << c.w << "x" << c.h << " mode " << c.paintMode << " on the bits differs at " << x
                         << "," << y;
       }
@@ -198,14 +198,14 @@ TEST(SkinCheckBox, SystemGlyphCentredWithTheMeasuredSize) {
   EXPECT_EQ(Sgraphutils::SysCheckHeight(), ch);
 
   for (TCheckBoxState state : {cbUnchecked, cbChecked, cbGrayed}) {
-    auto bmp = gfxwin::Filled32(41, 30, 0xFF123456);
+    auto bmp = skintest::Filled32(41, 30, 0xFF123456);
     TacBGRaster bg;
     bg.BackColor = 0x0000FF;  // red
     Sgraphutils::acDrawCheckGlyph(Rect(5, 7, 46, 37), state, true, bmp.get(), bg, nullptr, cw, ch);
     int l = 99, t = 99, r = -1, b = -1;
     for (int y = 0; y < 30; ++y)
       for (int x = 0; x < 41; ++x) {
-        const uint32_t c = gfxwin::Rgb(bmp.get(), x, y);
+        const uint32_t c = skintest::Rgb(bmp.get(), x, y);
         if (c == 0xFF0000 || c == 0x123456) continue;
         l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
       }
@@ -217,19 +217,19 @@ TEST(SkinCheckBox, SystemGlyphCentredWithTheMeasuredSize) {
     EXPECT_EQ(r - l + 1, side) << state;
     EXPECT_EQ(b - t + 1, side) << state;
     // The background was put behind the glyph's column.
-    EXPECT_EQ(gfxwin::Rgb(bmp.get(), 0, 0), 0xFF0000u);
-    EXPECT_EQ(gfxwin::Rgb(bmp.get(), cw + 2, 0), 0x123456u);
+    EXPECT_EQ(skintest::Rgb(bmp.get(), 0, 0), 0xFF0000u);
+    EXPECT_EQ(skintest::Rgb(bmp.get(), cw + 2, 0), 0x123456u);
   }
 
   // A skinned glyph lands at R.Left plus the centring offset.
   Image glyph = MakeImage(9, 7, 1, 0, 0, [](int, int) { return false; });
-  auto bmp = gfxwin::Filled32(40, 30, 0xFF000000);
+  auto bmp = skintest::Filled32(40, 30, 0xFF000000);
   Sgraphutils::acDrawCheckGlyph(Rect(4, 0, 34, 30), cbChecked, true, bmp.get(), Acpaint::EmptyBG, &glyph.img,
                                 9, 7);
   const int gx = 4 + (30 - 9) / 2, gy = (30 - 7) / 2;
-  EXPECT_EQ(gfxwin::At(bmp.get(), gx, gy).C() & 0xFFFFFF, glyph.raster.Row32(0)[0].C() & 0xFFFFFF);
-  EXPECT_EQ(gfxwin::Rgb(bmp.get(), gx - 1, gy), 0u);
-  EXPECT_EQ(gfxwin::Rgb(bmp.get(), gx + 9, gy), 0u);
+  EXPECT_EQ(skintest::At(bmp.get(), gx, gy).C() & 0xFFFFFF, glyph.raster.Row32(0)[0].C() & 0xFFFFFF);
+  EXPECT_EQ(skintest::Rgb(bmp.get(), gx - 1, gy), 0u);
+  EXPECT_EQ(skintest::Rgb(bmp.get(), gx + 9, gy), 0u);
 }
 
 namespace {
@@ -248,7 +248,7 @@ int TemplateSource(int p, int dst, int src, int nearSize, int farSize, bool stre
 }  // namespace
 
 TEST(SkinTemplate, PaintControlByTemplateMapsEveryPixel) {
-  auto source = gfxwin::Filled32(30, 24, 0);
+  auto source = skintest::Filled32(30, 24, 0);
   TacRaster s = Acrasterwin::RasterOf(source.get());
   for (int y = 0; y < 24; ++y)
     for (int x = 0; x < 30; ++x) s.Row32(y)[x] = TsColor{uint8_t(x * 8), uint8_t(y * 10), 77, 255};
@@ -257,7 +257,7 @@ TEST(SkinTemplate, PaintControlByTemplateMapsEveryPixel) {
   for (bool stretched : {false, true}) {
     // Stretched: the middle twice as large (exact); tiled: any size.
     const TRect rt = stretched ? TRect{10, 5, 10 + 11 + 32, 5 + 7 + 26} : TRect{10, 5, 93, 52};
-    auto target = gfxwin::Filled32(110, 70, 0xFF0A0B0C);
+    auto target = skintest::Filled32(110, 70, 0xFF0A0B0C);
     const int mode = stretched ? 1 : 0;
     Sgraphutils::PaintControlByTemplate(target.get(), source.get(), rt, rs, k, k,
                                         TRect{mode, mode, mode, mode}, stretched, true);
@@ -272,14 +272,14 @@ TEST(SkinTemplate, PaintControlByTemplateMapsEveryPixel) {
               rs.Top + TemplateSource(y - rt.Top, rt.Height(), rs.Height(), k.Top, k.Bottom, stretched);
           expected = s.Row32(sy)[sx].C() & 0xFFFFFF;
         }
-        if (gfxwin::Rgb(target.get(), x, y) != expected && ++bad < 5)
+        if (skintest::Rgb(target.get(), x, y) != expected && ++bad < 5)
           ADD_FAILURE() << (stretched ? "stretched" : "tiled") << " at " << x << "," << y;
       }
   }
 }
 
 TEST(SkinArrows, DownArrowInASixteenSquare) {
-  auto bmp = gfxwin::Filled32(16, 16, 0xFFFFFFFF);
+  auto bmp = skintest::Filled32(16, 16, 0xFFFFFFFF);
   Sgraphutils::DrawColorArrow(bmp->Canvas(), 0x0000FF, Rect(0, 0, 16, 16), 8);
   GdiFlush();
   // Rows 5..8: from x = 4 (8 pixels) down to x = 7..8 (2 pixels).
@@ -287,16 +287,16 @@ TEST(SkinArrows, DownArrowInASixteenSquare) {
     for (int x = 0; x < 16; ++x) {
       const int i = y - 5;
       const bool on = i >= 0 && i <= 3 && x >= 4 + i && x <= 11 - i;
-      EXPECT_EQ(gfxwin::Rgb(bmp.get(), x, y), on ? 0xFF0000u : 0xFFFFFFu) << x << "," << y;
+      EXPECT_EQ(skintest::Rgb(bmp.get(), x, y), on ? 0xFF0000u : 0xFFFFFFu) << x << "," << y;
     }
-  auto right = gfxwin::Filled32(16, 16, 0xFFFFFFFF);
+  auto right = skintest::Filled32(16, 16, 0xFFFFFFFF);
   Sgraphutils::DrawColorArrow(right->Canvas(), 0x0000FF, Rect(0, 0, 16, 16), 4);
   Sgraphutils::DrawColorArrow(right->Canvas(), 0x00FF00, Rect(0, 0, 16, 16), 5);  // nothing
   GdiFlush();
   // x0 = 6, y0 = 5: column 6 + i covers rows 5 + i .. 11 - i.
-  EXPECT_EQ(gfxwin::Rgb(right.get(), 6, 5), 0xFF0000u);
-  EXPECT_EQ(gfxwin::Rgb(right.get(), 6, 11), 0xFF0000u);
-  EXPECT_EQ(gfxwin::Rgb(right.get(), 9, 8), 0xFF0000u);
-  EXPECT_EQ(gfxwin::Rgb(right.get(), 9, 7), 0xFFFFFFu);
-  EXPECT_EQ(gfxwin::Rgb(right.get(), 10, 8), 0xFFFFFFu);
+  EXPECT_EQ(skintest::Rgb(right.get(), 6, 5), 0xFF0000u);
+  EXPECT_EQ(skintest::Rgb(right.get(), 6, 11), 0xFF0000u);
+  EXPECT_EQ(skintest::Rgb(right.get(), 9, 8), 0xFF0000u);
+  EXPECT_EQ(skintest::Rgb(right.get(), 9, 7), 0xFFFFFFu);
+  EXPECT_EQ(skintest::Rgb(right.get(), 10, 8), 0xFFFFFFu);
 }

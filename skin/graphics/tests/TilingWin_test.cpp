@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "classlib/win/Jpeg.h"
-#include "skin/core/sConst.h"
+#include "skin/graphics/sConstPaint.h"
 #include "skin/graphics/sGraphUtilsWin.h"
-#include "skin/graphics/tests/WinBitmaps.h"
+#include "testing/skintest/WinBitmaps.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ class Texture {
 };
 
 std::unique_ptr<TBitmap> Target(int w, int h, bool bits24) {
-  if (!bits24) return gfxwin::Filled32(w, h, Paper);
+  if (!bits24) return skintest::Filled32(w, h, Paper);
   auto b = std::make_unique<TBitmap>();
   b->SetPixelFormat(pf24bit);
   b->SetSize(w, h);

@@ -17,12 +17,12 @@
 #include "classlib/win/Forms.h"
 #include "skin/graphics/acAlphaImageListWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
-#include "skin/graphics/tests/WinBitmaps.h"
+#include "testing/skintest/WinBitmaps.h"
 
 using namespace Acalphaimagelist;
-using gfxwin::At;
-using gfxwin::Filled32;
-using gfxwin::Rgb;
+using skintest::At;
+using skintest::Filled32;
+using skintest::Rgb;
 
 namespace {
 

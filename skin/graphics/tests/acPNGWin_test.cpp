@@ -8,7 +8,7 @@
 
 #include "classlib/rtl/Exceptions.h"
 #include "skin/graphics/tests/PngBuilder.h"
-#include "skin/graphics/tests/WinBitmaps.h"
+#include "testing/skintest/WinBitmaps.h"
 
 using namespace pngtest;
 using PngPicture = Acpngwin::TPNGGraphic;
@@ -66,7 +66,7 @@ TEST(PngPicture, LoadsThroughPictureByExtensionAndKeepsStraightAlpha) {
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 3; ++x) {
       const Bytes& row = kRgbaRows[size_t(y)];
-      const TsColor p = gfxwin::At(png, x, y);
+      const TsColor p = skintest::At(png, x, y);
       EXPECT_EQ(p, (TsColor{row[size_t(x) * 4 + 2], row[size_t(x) * 4 + 1], row[size_t(x) * 4],
                             row[size_t(x) * 4 + 3]}))
           << x << "," << y;
@@ -80,19 +80,19 @@ TEST(PngPicture, DrawBlendsByAlphaOverTheCanvas) {
   pic.LoadFromFile(path);
   std::remove(path.c_str());
   const uint32_t bg = 0x00406080;
-  auto target = gfxwin::Filled32(8, 6, bg);
+  auto target = skintest::Filled32(8, 6, bg);
   target->Canvas()->Draw(2, 1, pic.Graphic());
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 3; ++x) {
       const Bytes& r = kRgbaRows[size_t(y)];
       const size_t i = size_t(x) * 4;
-      EXPECT_EQ(gfxwin::Rgb(target.get(), 2 + x, 1 + y), Over(r[i], r[i + 1], r[i + 2], r[i + 3], bg))
+      EXPECT_EQ(skintest::Rgb(target.get(), 2 + x, 1 + y), Over(r[i], r[i + 1], r[i + 2], r[i + 3], bg))
           << x << "," << y;
     }
   // Outside the picture the canvas is untouched.
-  EXPECT_EQ(gfxwin::Rgb(target.get(), 0, 0), bg);
-  EXPECT_EQ(gfxwin::Rgb(target.get(), 5, 1), bg);
-  EXPECT_EQ(gfxwin::Rgb(target.get(), 2, 3), bg);
+  EXPECT_EQ(skintest::Rgb(target.get(), 0, 0), bg);
+  EXPECT_EQ(skintest::Rgb(target.get(), 5, 1), bg);
+  EXPECT_EQ(skintest::Rgb(target.get(), 2, 3), bg);
 }
 
 TEST(PngPicture, StretchDrawKeepsOpaqueAndTransparentParts) {
@@ -101,11 +101,11 @@ TEST(PngPicture, StretchDrawKeepsOpaqueAndTransparentParts) {
   PngPicture g;
   g.LoadFromBytes(png.data(), png.size());
   const uint32_t bg = 0x0000FF00;
-  auto target = gfxwin::Filled32(8, 8, bg);
+  auto target = skintest::Filled32(8, 8, bg);
   target->Canvas()->StretchDraw(TRect(0, 0, 8, 8), &g);
   for (int y = 0; y < 8; ++y) {
-    EXPECT_EQ(gfxwin::Rgb(target.get(), 1, y), Over(255, 0, 0, 255, bg)) << y;
-    EXPECT_EQ(gfxwin::Rgb(target.get(), 6, y), bg) << y;
+    EXPECT_EQ(skintest::Rgb(target.get(), 1, y), Over(255, 0, 0, 255, bg)) << y;
+    EXPECT_EQ(skintest::Rgb(target.get(), 6, y), bg) << y;
   }
 }
 
@@ -116,14 +116,14 @@ TEST(PngPicture, ReflectionFadesBelowThePicture) {
   PngPicture g;
   g.LoadFromBytes(png.data(), png.size());
   g.Reflected = true;
-  auto target = gfxwin::Filled32(4, 8, 0);
+  auto target = skintest::Filled32(4, 8, 0);
   g.DrawTo(target->Canvas(), TRect(0, 0, 4, 4));
-  EXPECT_EQ(gfxwin::Rgb(target.get(), 0, 3), 0xFEFEFEu);
+  EXPECT_EQ(skintest::Rgb(target.get(), 0, 3), 0xFEFEFEu);
   // Row 4 is left, row 5 holds the first mirrored row at a third of the alpha.
-  EXPECT_EQ(gfxwin::Rgb(target.get(), 0, 4), 0u);
+  EXPECT_EQ(skintest::Rgb(target.get(), 0, 4), 0u);
   const uint8_t m = Mix(255, 0, 255 * (255 / 3) / 255);
-  EXPECT_EQ(gfxwin::Rgb(target.get(), 0, 5), uint32_t(m) * 0x010101u);
-  EXPECT_EQ(gfxwin::Rgb(target.get(), 0, 6), 0u);
+  EXPECT_EQ(skintest::Rgb(target.get(), 0, 5), uint32_t(m) * 0x010101u);
+  EXPECT_EQ(skintest::Rgb(target.get(), 0, 6), 0u);
 }
 
 TEST(PngPicture, TruecolourAndPaletteImagesDrawAsBitmaps) {
@@ -131,10 +131,10 @@ TEST(PngPicture, TruecolourAndPaletteImagesDrawAsBitmaps) {
   PngPicture g;
   g.LoadFromBytes(rgb.data(), rgb.size());
   EXPECT_EQ(g.PixelFormat(), pf24bit);
-  auto target = gfxwin::Filled32(2, 1, 0x00FFFFFF);
+  auto target = skintest::Filled32(2, 1, 0x00FFFFFF);
   target->Canvas()->Draw(0, 0, &g);
-  EXPECT_EQ(gfxwin::Rgb(target.get(), 0, 0), 0x010203u);
-  EXPECT_EQ(gfxwin::Rgb(target.get(), 1, 0), 0xC86432u);
+  EXPECT_EQ(skintest::Rgb(target.get(), 0, 0), 0x010203u);
+  EXPECT_EQ(skintest::Rgb(target.get(), 1, 0), 0xC86432u);
 
   // Indexed, 8 bits, three entries.
   const Bytes pal = SimplePng(3, 1, 8, 3, {{2, 0, 1}}, {{"PLTE", {10, 20, 30, 40, 50, 60, 70, 80, 90}}});
@@ -142,9 +142,9 @@ TEST(PngPicture, TruecolourAndPaletteImagesDrawAsBitmaps) {
   EXPECT_EQ(g.PixelFormat(), pf8bit);
   target->SetWidth(3);
   target->Canvas()->Draw(0, 0, &g);
-  EXPECT_EQ(gfxwin::Rgb(target.get(), 0, 0), 0x46505Au);
-  EXPECT_EQ(gfxwin::Rgb(target.get(), 1, 0), 0x0A141Eu);
-  EXPECT_EQ(gfxwin::Rgb(target.get(), 2, 0), 0x28323Cu);
+  EXPECT_EQ(skintest::Rgb(target.get(), 0, 0), 0x46505Au);
+  EXPECT_EQ(skintest::Rgb(target.get(), 1, 0), 0x0A141Eu);
+  EXPECT_EQ(skintest::Rgb(target.get(), 2, 0), 0x28323Cu);
 }
 
 TEST(PngPicture, BadFileRaisesAndLeavesNoPicture) {
@@ -176,7 +176,7 @@ TEST(PngPicture, AssignCopiesPixelsAndImageProperties) {
   EXPECT_TRUE(Acpngwin::SameProperties(a.Reader(), b.Reader()));
   EXPECT_FALSE(b.Reflected);
   EXPECT_EQ(b.PixelFormat(), pf32bit);
-  EXPECT_EQ(gfxwin::At(&b, 1, 0), gfxwin::At(&a, 1, 0));
+  EXPECT_EQ(skintest::At(&b, 1, 0), skintest::At(&a, 1, 0));
   // TPicture copies through the registered class.
   TPicture pic;
   pic.SetGraphic(&a);

@@ -9,7 +9,7 @@
 #include "skin/graphics/sAlphaGraph.h"
 #include "skin/graphics/sGradient.h"
 #include "skin/graphics/sGraphUtils.h"
-#include "skin/graphics/tests/WinBitmaps.h"
+#include "testing/skintest/WinBitmaps.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ struct PixelCase {
 }  // namespace
 
 TEST(RasterOfBitmap, WrapsTheDibSectionRowForRow) {
-  auto b = gfxwin::Filled32(5, 3, 0);
+  auto b = skintest::Filled32(5, 3, 0);
   TacRaster r = Acrasterwin::RasterOf(b.get());
   ASSERT_EQ(r.Width(), 5);
   ASSERT_EQ(r.Height(), 3);

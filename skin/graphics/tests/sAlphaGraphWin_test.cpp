@@ -4,16 +4,16 @@
 
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
-#include "skin/graphics/tests/WinBitmaps.h"
+#include "testing/skintest/WinBitmaps.h"
 
-using gfxwin::At;
+using skintest::At;
 
 namespace {
 
 const Cardinal kFlags = DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX;
 
 std::unique_ptr<TBitmap> Target() {
-  auto t = gfxwin::Filled32(80, 30, 0x00FFFFFF);
+  auto t = skintest::Filled32(80, 30, 0x00FFFFFF);
   t->Canvas()->Font()->SetName("Arial");
   t->Canvas()->Font()->SetHeight(-16);
   t->Canvas()->Font()->SetColor(0x0000FF);
@@ -149,10 +149,10 @@ TRect Inked(TBitmap* b, uint32_t* colour = nullptr) {
   TRect r{1 << 20, 1 << 20, -1, -1};
   for (int y = 0; y < b->Height(); ++y)
     for (int x = 0; x < b->Width(); ++x)
-      if (gfxwin::Rgb(b, x, y) != 0xFFFFFF) {
+      if (skintest::Rgb(b, x, y) != 0xFFFFFF) {
         r = TRect{std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1),
                   std::max(r.Bottom, y + 1)};
-        if (colour) *colour = gfxwin::Rgb(b, x, y);
+        if (colour) *colour = skintest::Rgb(b, x, y);
       }
   return r;
 }
@@ -160,7 +160,7 @@ TRect Inked(TBitmap* b, uint32_t* colour = nullptr) {
 bool HasColour(TBitmap* b, uint32_t rgb) {
   for (int y = 0; y < b->Height(); ++y)
     for (int x = 0; x < b->Width(); ++x)
-      if (gfxwin::Rgb(b, x, y) == rgb) return true;
+      if (skintest::Rgb(b, x, y) == rgb) return true;
   return false;
 }
 
@@ -242,15 +242,15 @@ TEST(SkinText, CutTextOnACanvas) {
 
 TEST(DisabledLook, GreyThenBlendedWithTheBackgroundOrTheParentsColour) {
   // Grey: every pixel's channels equal.
-  auto grey = gfxwin::Filled32(4, 3, 0xFF2080E0);
+  auto grey = skintest::Filled32(4, 3, 0xFF2080E0);
   Salphagraph::BmpDisabledKind(grey.get(), TsDisabledKind{dkGrayed}, nullptr, TCacheInfo{}, TPoint{0, 0});
   const TsColor g = At(grey.get(), 1, 1);
   EXPECT_EQ(g.R, g.G);
   EXPECT_EQ(g.G, g.B);
   // Blended with a ready background: the part under the bitmap shows.
-  auto back = gfxwin::Filled32(10, 10, 0xFF000000);
+  auto back = skintest::Filled32(10, 10, 0xFF000000);
   Acrasterwin::RasterOf(back.get()).Row32(4)[5] = TsColor::FromC(0xFFFFFFFF);
-  auto b = gfxwin::Filled32(3, 3, 0xFF000000);
+  auto b = skintest::Filled32(3, 3, 0xFF000000);
   TCacheInfo ci;
   ci.Bitmap = back.get();
   ci.OffsetX = 1;
@@ -262,7 +262,7 @@ TEST(DisabledLook, GreyThenBlendedWithTheBackgroundOrTheParentsColour) {
   // No background, colour 0xFF00FF: the parent's colour is mixed in.
   TWinControl parent(nullptr);
   parent.SetColor(0x0000FF);  // red
-  auto p = gfxwin::Filled32(3, 3, 0xFF000000);
+  auto p = skintest::Filled32(3, 3, 0xFF000000);
   TCacheInfo none;
   none.BackColor = 0xFF00FF;
   Salphagraph::BmpDisabledKind(p.get(), TsDisabledKind{dkBlended}, &parent, none, TPoint{0, 0});

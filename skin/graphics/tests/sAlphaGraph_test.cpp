@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "skin/graphics/tests/RasterFill.h"
+#include "testing/skintest/RasterFill.h"
 
 using namespace Acraster;
 
@@ -10,7 +10,7 @@ using namespace Salphagraph;
 
 namespace {
 
-using rastertest::Filled;
+using skintest::Filled;
 int Count(const TacRaster& r, uint32_t v) {
   int n = 0;
   for (int y = 0; y < r.Height(); ++y)

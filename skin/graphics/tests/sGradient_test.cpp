@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "skin/graphics/tests/RasterFill.h"
+#include "testing/skintest/RasterFill.h"
 
 #include "classlib/rtl/Exceptions.h"
 #include "skin/graphics/sAlphaGraph.h"
@@ -13,7 +13,7 @@ using namespace Sgradient;
 
 namespace {
 
-using rastertest::Filled;
+using skintest::Filled;
 TsColor Pix(TColor c) {
   return TsColor{uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255};
 }

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "skin/graphics/tests/WinBitmaps.h"
+#include "testing/skintest/WinBitmaps.h"
 
-using gfxwin::At;
-using gfxwin::Rgb;
+using skintest::At;
+using skintest::Rgb;
 
 namespace {
 void BigFont(TBitmap* b) {
@@ -18,7 +18,7 @@ void BigFont(TBitmap* b) {
 }  // namespace
 
 TEST(TextGlow, ColoursPixelsAroundTheTextAndKeepsTheMask) {
-  auto t = gfxwin::Filled32(120, 60, 0x00FFFFFF);  // white, alpha 0
+  auto t = skintest::Filled32(120, 60, 0x00FFFFFF);  // white, alpha 0
   BigFont(t.get());
   const TRect r(20, 20, 90, 40);
   TBitmap* mask = nullptr;
@@ -46,7 +46,7 @@ TEST(TextGlow, ColoursPixelsAroundTheTextAndKeepsTheMask) {
 
   // A kept mask of the right size is reused as it is.
   TBitmap* const kept = mask;
-  auto t2 = gfxwin::Filled32(120, 60, 0x00FFFFFF);
+  auto t2 = skintest::Filled32(120, 60, 0x00FFFFFF);
   Sgraphutils::acDrawGlowForText(t2.get(), "other text", r, DT_LEFT | DT_TOP | DT_SINGLELINE, 0, 3, 0x0000FF,
                                  mask);
   EXPECT_EQ(mask, kept);
@@ -56,7 +56,7 @@ TEST(TextGlow, ColoursPixelsAroundTheTextAndKeepsTheMask) {
 }
 
 TEST(TextGlow, GlowSizeBelowOneDrawsNothing) {
-  auto t = gfxwin::Filled32(40, 30, 0x00FFFFFF);
+  auto t = skintest::Filled32(40, 30, 0x00FFFFFF);
   TBitmap* mask = nullptr;
   Sgraphutils::acDrawGlowForText(t.get(), "x", TRect(5, 5, 30, 20), DT_SINGLELINE, 0, 0, 0xFF, mask);
   EXPECT_EQ(mask, nullptr);
@@ -90,8 +90,8 @@ TEST(FontSmoothing, HandleIsAntiAliased) {
 }
 
 TEST(FadeRect, TransparencyZeroFillsAndHundredCopies) {
-  auto src = gfxwin::Filled32(10, 10, 0x00102030);
-  auto dst = gfxwin::Filled32(20, 20, 0);
+  auto src = skintest::Filled32(10, 10, 0x00102030);
+  auto dst = skintest::Filled32(20, 20, 0);
   Sgraphutils::FadeRect(src->Canvas(), TRect(0, 0, 5, 5), dst->Canvas()->Handle(), TPoint{2, 3}, 0, 0x0000FF,
                         2, ssRectangle);
   EXPECT_EQ(Rgb(dst.get(), 2, 3), 0xFF0000u);
@@ -105,8 +105,8 @@ TEST(FadeRect, TransparencyZeroFillsAndHundredCopies) {
 }
 
 TEST(FadeRect, MiddleShowsTheSourceByTransparencyAndEdgesMore) {
-  auto src = gfxwin::Filled32(40, 40, 0x00FFFFFF);
-  auto dst = gfxwin::Filled32(40, 40, 0);
+  auto src = skintest::Filled32(40, 40, 0x00FFFFFF);
+  auto dst = skintest::Filled32(40, 40, 0);
   // t = 50 * 255 div 100 = 127: the middle is mix(white, black, 127).
   Sgraphutils::FadeRect(src->Canvas(), TRect(0, 0, 40, 40), dst->Canvas()->Handle(), TPoint{0, 0}, 50,
                         0x000000, 4, ssRectangle, 0);
@@ -117,7 +117,7 @@ TEST(FadeRect, MiddleShowsTheSourceByTransparencyAndEdgesMore) {
 }
 
 TEST(FadeBmp, WithoutBlurMixesEveryPixelByTheTransparency) {
-  auto b = gfxwin::Filled32(12, 8, 0x00FFFFFF);
+  auto b = skintest::Filled32(12, 8, 0x00FFFFFF);
   // t = 40 * 255 div 100 = 102; colour black (read as a TColor).
   Sgraphutils::FadeBmp(b.get(), TRect(2, 1, 10, 7), 40, TsColor::FromC(0), 0, 0);
   const uint32_t v = (255u * 102) >> 8;
@@ -128,8 +128,8 @@ TEST(FadeBmp, WithoutBlurMixesEveryPixelByTheTransparency) {
 }
 
 TEST(TextGlow, SideBitsAddCopiesOnePixelOff) {
-  auto plain = gfxwin::Filled32(80, 40, 0x00FFFFFF);
-  auto sided = gfxwin::Filled32(80, 40, 0x00FFFFFF);
+  auto plain = skintest::Filled32(80, 40, 0x00FFFFFF);
+  auto sided = skintest::Filled32(80, 40, 0x00FFFFFF);
   BigFont(plain.get());
   BigFont(sided.get());
   TBitmap *m1 = nullptr, *m2 = nullptr;
@@ -149,8 +149,8 @@ TEST(TextGlow, SideBitsAddCopiesOnePixelOff) {
 }
 
 TEST(FadeRect, EllipseLeavesTheCornersInTheFullColour) {
-  auto src = gfxwin::Filled32(30, 30, 0x00FFFFFF);
-  auto dst = gfxwin::Filled32(30, 30, 0x00808080);
+  auto src = skintest::Filled32(30, 30, 0x00FFFFFF);
+  auto dst = skintest::Filled32(30, 30, 0x00808080);
   Sgraphutils::FadeRect(src->Canvas(), TRect(0, 0, 30, 30), dst->Canvas()->Handle(), TPoint{0, 0}, 50,
                         0x0000FF, 0, ssEllipse);
   EXPECT_EQ(Rgb(dst.get(), 0, 0), 0xFF0000u);  // red: the mask's corner was never painted
@@ -161,14 +161,14 @@ TEST(FadeRect, EllipseLeavesTheCornersInTheFullColour) {
 // The focus frame on a canvas: the same pixels as the portable raster form
 // (both colours, the skipped third, the pixel left of and above R).
 TEST(FocusFrameWin, CanvasGetsTheDottedFrame) {
-  auto bmp = gfxwin::Filled32(10, 10, 0xFFFFFF);
+  auto bmp = skintest::Filled32(10, 10, 0xFFFFFF);
   Sgraphutils::FocusRect(bmp->Canvas(), TRect(2, 2, 8, 8), TColor(0x0000FF), TColor(0x00FF00));
   GdiFlush();
-  EXPECT_EQ(gfxwin::Rgb(bmp.get(), 1, 2), 0xFF0000u);  // first colour left of R
-  EXPECT_EQ(gfxwin::Rgb(bmp.get(), 2, 2), 0x00FF00u);
-  EXPECT_EQ(gfxwin::Rgb(bmp.get(), 3, 2), 0xFFFFFFu);  // every third stays
-  EXPECT_EQ(gfxwin::Rgb(bmp.get(), 2, 1), 0xFF0000u);  // and above R
-  EXPECT_EQ(gfxwin::Rgb(bmp.get(), 2, 7), 0xFF0000u);  // the side run's last write
-  EXPECT_EQ(gfxwin::Rgb(bmp.get(), 8, 7), 0x00FF00u);
-  EXPECT_EQ(gfxwin::Rgb(bmp.get(), 5, 5), 0xFFFFFFu);
+  EXPECT_EQ(skintest::Rgb(bmp.get(), 1, 2), 0xFF0000u);  // first colour left of R
+  EXPECT_EQ(skintest::Rgb(bmp.get(), 2, 2), 0x00FF00u);
+  EXPECT_EQ(skintest::Rgb(bmp.get(), 3, 2), 0xFFFFFFu);  // every third stays
+  EXPECT_EQ(skintest::Rgb(bmp.get(), 2, 1), 0xFF0000u);  // and above R
+  EXPECT_EQ(skintest::Rgb(bmp.get(), 2, 7), 0xFF0000u);  // the side run's last write
+  EXPECT_EQ(skintest::Rgb(bmp.get(), 8, 7), 0x00FF00u);
+  EXPECT_EQ(skintest::Rgb(bmp.get(), 5, 5), 0xFFFFFFu);
 }

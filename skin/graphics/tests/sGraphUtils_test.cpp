@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "skin/graphics/tests/RasterFill.h"
+#include "testing/skintest/RasterFill.h"
 
 #include <cmath>
 #include <string>
@@ -17,7 +17,7 @@ using namespace Sgraphutils;
 
 namespace {
 
-using rastertest::Filled;
+using skintest::Filled;
 }  // namespace
 
 TEST(ColourMath, BrightnessSaturationAndSwap) {
@@ -302,7 +302,7 @@ TEST(FocusFrame, DottedPixelsInTwoColours) {
       "..2....2..",  //
       "..........",  //
   };
-  TacRaster r = rastertest::Filled(10, 10, 0x00FFFFFF);
+  TacRaster r = skintest::Filled(10, 10, 0x00FFFFFF);
   FocusRect(r, TRect(2, 2, 8, 8), TColor(0x0000FF), TColor(0x00FF00));
   for (int y = 0; y < 10; ++y) {
     std::string row;
@@ -316,7 +316,7 @@ TEST(FocusFrame, DottedPixelsInTwoColours) {
 
 TEST(FocusFrame, EdgesAndEmptyRectangles) {
   // Pixels off the raster are skipped, not written past its rows.
-  TacRaster r = rastertest::Filled(4, 4, 0x00FFFFFF);
+  TacRaster r = skintest::Filled(4, 4, 0x00FFFFFF);
   FocusRect(r, TRect(0, 0, 40, 40), clBlack, clBlack);
   EXPECT_EQ(r.Row32(0)[0].C() & 0xFFFFFF, 0u);
   EXPECT_EQ(r.Row32(3)[3].C() & 0xFFFFFF, 0xFFFFFFu);

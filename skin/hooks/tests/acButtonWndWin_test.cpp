@@ -12,8 +12,8 @@
 #include "classlib/win/Forms.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
-#include "skin/core/tests/WinCoreTestUtil.h"
 #include "skin/hooks/acDialsWin.h"
+#include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
 
@@ -24,7 +24,7 @@ constexpr unsigned Rgb(unsigned r, unsigned g, unsigned b) {
 }
 
 // A raw "button" window on the form with a wrapper of the given kind.
-class ButtonWrapTest : public skinwin::ActestFormTest {
+class ButtonWrapTest : public skintest::ActestFormTest {
  protected:
   template <class W>
   void Wrap(DWORD style, const char* text, const std::string& section) {
@@ -33,7 +33,7 @@ class ButtonWrapTest : public skinwin::ActestFormTest {
                              reinterpret_cast<HMENU>(INT_PTR(77)), nullptr, nullptr);
     ASSERT_NE(button, nullptr);
     wrapper = System::Create<W>(button, nullptr, manager, section, true);
-    skinwin::Pump();
+    skintest::Pump();
   }
   void TearDown() override {
     if (wrapper) Acsbutils::UninitializeACWnd(button, true, false, wrapper);
@@ -108,7 +108,7 @@ TEST_F(ButtonWrapTest, ClickStillReachesTheParent) {
   seq.WatchWindow(form->Handle(), "form");
   seq.OnlyMessages({WM_COMMAND});
   SendMessageA(button, BM_CLICK, 0, 0);
-  skinwin::Pump();
+  skintest::Pump();
   bool clicked = false;
   for (const auto& m : seq.Got())
     if (m.message == WM_COMMAND && HIWORD(m.wParam) == BN_CLICKED && LOWORD(m.wParam) == 77 &&
@@ -166,7 +166,7 @@ class CheckStatesTest : public ButtonWrapTest {
  protected:
   void SetUp() override {
     ButtonWrapTest::SetUp();
-    manager->SetSkinDirectory(skinwin::SkinsPath("variants"));
+    manager->SetSkinDirectory(skintest::SkinsPath("variants"));
     manager->SetSkinName("CHECKS");
     ASSERT_TRUE(manager->Active());
   }
@@ -245,7 +245,7 @@ TEST_F(ButtonWrapTest, OwnedBitBtnGlyphFollowsTheLayout) {
   data->SetSkinManager(manager);
   button = bb->Handle();
   wrapper = System::Create<TacBitBtnWnd>(button, data, manager, "", true);
-  skinwin::Pump();
+  skintest::Pump();
   EXPECT_EQ(static_cast<TacBitBtnWnd*>(wrapper)->OwnerButton(), bb);
   struct Case {
     const char* what;

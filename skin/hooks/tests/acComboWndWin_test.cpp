@@ -21,12 +21,12 @@
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
-#include "skin/core/tests/WinCoreTestUtil.h"
 #include "skin/forms/sCtrlAdapterWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/hooks/acDialsWin.h"
 #include "testing/skinhost/DialogScenes.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/GdiCount.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
@@ -70,7 +70,7 @@ wintest::DibPixels* CbPrint(HWND w) {
 }
 
 // A raw combo box on the form, wrapped directly.
-class ComboWrapTest : public skinwin::ActestFormTest {
+class ComboWrapTest : public skintest::ActestFormTest {
  protected:
   void Make(DWORD style, int items = 30) {
     form->Show();
@@ -83,7 +83,7 @@ class ComboWrapTest : public skinwin::ActestFormTest {
   }
   void Wrap() {
     wrapper = System::Create<TacComboBoxWnd>(combo, nullptr, manager, "", true);
-    skinwin::Pump();
+    skintest::Pump();
   }
   void Unwrap() {
     if (!wrapper) return;
@@ -102,7 +102,7 @@ class ComboWrapTest : public skinwin::ActestFormTest {
   void Drop(bool down) {
     SendMessageA(combo, CB_SHOWDROPDOWN, down, 0);
     if (down) UpdateWindow(CbListOf(combo));
-    skinwin::Pump();
+    skintest::Pump();
   }
   HWND combo = nullptr;
   HWND other = nullptr;
@@ -222,10 +222,10 @@ TEST_F(ComboWrapTest, MouseLeaveFocusAndSkinRemoval) {
   EXPECT_FALSE(d->MouseOver);
 
   SetFocus(combo);
-  skinwin::Pump();
+  skintest::Pump();
   d->HasFocus = true;
   SetFocus(other);
-  skinwin::Pump();
+  skintest::Pump();
   EXPECT_FALSE(d->HasFocus);
 
   Drop(true);
@@ -321,11 +321,11 @@ LRESULT CALLBACK CbHeaderTopProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 // A report-style list view with three columns in a 300 x 150 window on
 // variants/COMBOS: 80 pixels leave an empty header area, 160 need the
 // horizontal bar.
-class ListViewWrapTest : public skinwin::ActestFormTest {
+class ListViewWrapTest : public skintest::ActestFormTest {
  protected:
   void SetUp() override {
     ActestFormTest::SetUp();
-    manager->SetSkinDirectory(skinwin::SkinsPath("variants"));
+    manager->SetSkinDirectory(skintest::SkinsPath("variants"));
     manager->SetSkinName("COMBOS");
     ASSERT_TRUE(manager->IsValidSkinIndex(manager->GetSkinIndex("COLHEADER")));
     form->SetBounds(0, 0, 400, 300);
@@ -359,7 +359,7 @@ class ListViewWrapTest : public skinwin::ActestFormTest {
           SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CbRecordingProc)));
     }
     wrapper = System::Create<TacListViewWnd>(list, nullptr, manager, "", true);
-    skinwin::Pump();
+    skintest::Pump();
   }
   void Unwrap() {
     if (!wrapper) return;
@@ -495,7 +495,7 @@ TEST_F(ListViewWrapTest, HeaderChainSurvivesAForeignSubclass) {
   SendMessageA(header, WM_PAINT, 0, 0);
   DestroyWindow(list);
   list = nullptr;
-  skinwin::Pump();
+  skintest::Pump();
   EXPECT_EQ(Controls::WindowRecordCount(), records);
 }
 
@@ -554,7 +554,7 @@ TEST_F(ComboWrapTest, DialogChildrenGetTheirWrappers) {
   };
   HWND d = Skinhost::CreateSceneDialog("combo scene", items);
   ASSERT_NE(d, nullptr);
-  skinwin::Pump();
+  skintest::Pump();
   for (int id : {1000, 1001}) {
     SCOPED_TRACE(id);
     HWND c = GetDlgItem(d, id);
@@ -567,7 +567,7 @@ TEST_F(ComboWrapTest, DialogChildrenGetTheirWrappers) {
   }
   EXPECT_TRUE(::Is<TacListViewWnd>(Acsbutils::WrapperOf(GetDlgItem(d, 1002))));
   DestroyWindow(d);
-  skinwin::Pump();
+  skintest::Pump();
 }
 
 // 50 drop-downs opened and closed on a wrapped combo, and 50 combos made,
@@ -640,10 +640,10 @@ void CbMark(wintest::DibPixels& dib, COLORREF c) {
 // between the list's bottom and the combo's show the panel's colour.
 TEST_F(ComboWrapTest, SimpleComboStripShowsTheParentBackground) {
   form->Show();
-  auto* panel = new skinwin::TTestPanel(form);
+  auto* panel = new skintest::TTestPanel(form);
   panel->SetParent(form);
   panel->SetBounds(0, 0, 260, 180);
-  skinwin::Pump();
+  skintest::Pump();
   combo = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_SIMPLE, 20, 10, 150, 118,
                           panel->Handle(), nullptr, nullptr, nullptr);
   ASSERT_NE(combo, nullptr);
@@ -652,7 +652,7 @@ TEST_F(ComboWrapTest, SimpleComboStripShowsTheParentBackground) {
   const HWND list = CbListOf(combo);
   ASSERT_NE(list, nullptr);
   RedrawWindow(combo, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  skinwin::Pump();
+  skintest::Pump();
   auto* lw = dynamic_cast<TacComboListWnd*>(Acsbutils::WrapperOf(list));
   ASSERT_NE(lw, nullptr);
   EXPECT_TRUE(lw->SimpleList);
@@ -751,7 +751,7 @@ class TCbForeignCombo : public TCustomControl {
   TListBox* list_ = nullptr;
 };
 
-class ForeignComboTest : public skinwin::ActestFormTest {
+class ForeignComboTest : public skintest::ActestFormTest {
  protected:
   void SetUp() override {
     ActestFormTest::SetUp();
@@ -770,7 +770,7 @@ class ForeignComboTest : public skinwin::ActestFormTest {
     data = new TsCommonData(control, true);
     data->SetSkinManager(manager);
     wrapper = System::Create<TacWWComboBoxWnd>(control, data, manager, "", true);
-    skinwin::Pump();
+    skintest::Pump();
   }
   void Unwrap() {
     if (!wrapper) return;
@@ -836,7 +836,7 @@ TEST_F(ForeignComboTest, InnerListBoxGetsScrollsFreedWithTheWrapper) {
   Make(csDropDownList);
   EXPECT_EQ(wrapper->InnerListBox, nullptr);
   TListBox* list = control->DropDown();
-  skinwin::Pump();
+  skintest::Pump();
   ASSERT_EQ(wrapper->InnerListBox, list);
   ASSERT_NE(wrapper->InnerListScroll, nullptr);
   ASSERT_NE(wrapper->InnerListData, nullptr);
@@ -848,7 +848,7 @@ TEST_F(ForeignComboTest, InnerListBoxGetsScrollsFreedWithTheWrapper) {
   auto* extra = new TEdit(control);
   extra->SetParent(control);
   extra->HandleNeeded();
-  skinwin::Pump();
+  skintest::Pump();
   EXPECT_EQ(wrapper->InnerListScroll, first);
   EXPECT_EQ(Acsbutils::WrapperOf(list->Handle()), first);
   const HWND lh = list->Handle();
@@ -860,10 +860,10 @@ TEST_F(ForeignComboTest, InnerListBoxGetsScrollsFreedWithTheWrapper) {
   Free();
   Make(csDropDown);
   list = control->DropDown();
-  skinwin::Pump();
+  skintest::Pump();
   ASSERT_NE(wrapper->InnerListScroll, nullptr);
   System::Free(list);
-  skinwin::Pump();
+  skintest::Pump();
   SendMessageA(control->Handle(), WM_PAINT, 0, 0);
   EXPECT_EQ(wrapper->InnerListBox, nullptr);
   EXPECT_EQ(wrapper->InnerListScroll, nullptr);
@@ -935,7 +935,7 @@ TEST_F(ComboWrapTest, ExtendedComboPaintsOnceThroughItsInnerCombo) {
     COMBOBOXEXITEMA it = CbExItem(i, t.c_str());
     SendMessageA(outer, CBEM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&it));
   }
-  skinwin::Pump();
+  skintest::Pump();
   const HWND inner = reinterpret_cast<HWND>(SendMessageA(outer, CBEM_GETCOMBOCONTROL, 0, 0));
   ASSERT_NE(inner, nullptr);
   auto* ow = dynamic_cast<TacComboBoxWnd*>(Acsbutils::WrapperOf(outer));
@@ -950,12 +950,12 @@ TEST_F(ComboWrapTest, ExtendedComboPaintsOnceThroughItsInnerCombo) {
   SendMessageA(inner, CB_SHOWDROPDOWN, TRUE, 0);
   const HWND list = CbListOf(inner);
   UpdateWindow(list);
-  skinwin::Pump();
+  skintest::Pump();
   EXPECT_NE(iw->DropListWrapper, nullptr);
   EXPECT_EQ(Acsbutils::WrapperOf(list), iw->DropListWrapper);
   EXPECT_EQ(ow->DropListWrapper, nullptr);
   SendMessageA(inner, CB_SHOWDROPDOWN, FALSE, 0);
-  skinwin::Pump();
+  skintest::Pump();
 
   // Over the inner combo's pixels (marked), the outer's paint and button
   // repaint add nothing: one frame, the inner's.
@@ -975,7 +975,7 @@ TEST_F(ComboWrapTest, ExtendedComboPaintsOnceThroughItsInnerCombo) {
   for (unsigned v : px) painted += v != CbRgb(1, 2, 3);
   EXPECT_EQ(painted, 0);
   DestroyWindow(d);
-  skinwin::Pump();
+  skintest::Pump();
 }
 
 // An extended combo wrapped alone (its inner combo box unwrapped, as the
@@ -1002,11 +1002,11 @@ TEST_F(ComboWrapTest, ExtendedComboWrappedAlonePaintsItself) {
   EXPECT_EQ(dib->At(b.Left + 1, b.Top + 1), kCbState[0]) << "button";
   SendMessageA(inner, CB_SHOWDROPDOWN, TRUE, 0);
   UpdateWindow(CbListOf(inner));
-  skinwin::Pump();
+  skintest::Pump();
   EXPECT_NE(wrapper->DropListWrapper, nullptr);
   EXPECT_EQ(Acsbutils::WrapperOf(CbListOf(inner)), wrapper->DropListWrapper);
   SendMessageA(inner, CB_SHOWDROPDOWN, FALSE, 0);
-  skinwin::Pump();
+  skintest::Pump();
 }
 
 // 50 each made and freed: simple combos painted with their strip, drop-down
@@ -1073,7 +1073,7 @@ TEST_F(ComboWrapTest, ComboKindsDoNotLeak) {
         UpdateWindow(CbListOf(inner));
         SendMessageA(inner, CB_SHOWDROPDOWN, FALSE, 0);
         DestroyWindow(dlg);
-        skinwin::Pump();
+        skintest::Pump();
       },
       50);
 }

@@ -18,9 +18,9 @@
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
-#include "skin/core/tests/WinCoreTestUtil.h"
 #include "skin/hooks/acDialogWndWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
+#include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/RectCheck.h"
 
@@ -88,7 +88,7 @@ class DialogBorderTest : public ::testing::Test {
   void SetUp() override {
     manager = new TsSkinManager(Forms::Application);
     manager->AfterConstruction();
-    manager->SetSkinDirectory(skinwin::SkinsPath("variants"));
+    manager->SetSkinDirectory(skintest::SkinsPath("variants"));
     manager->SetSkinName("EXDIALOGS");
     ASSERT_TRUE(manager->Active());
     manager->UnInstallHook();
@@ -102,7 +102,7 @@ class DialogBorderTest : public ::testing::Test {
     wintest::MoveMouse({2, 2});
     Close();
     System::Free(manager);
-    skinwin::Pump();
+    skintest::Pump();
   }
   // The dialog with its frame as the dialog provider makes it: styles read,
   // then the new-skin command; shown and active.
@@ -119,7 +119,7 @@ class DialogBorderTest : public ::testing::Test {
       bw = Acdialogborder::BorderWindowOf(frame);
       return bw && IsWindowVisible(bw);
     })) << "no border window";
-    skinwin::Pump();
+    skintest::Pump();
   }
   void Close() {
     if (dlg && IsWindow(dlg)) DestroyWindow(dlg);
@@ -169,14 +169,14 @@ TEST_F(DialogBorderTest, LayeredNonActivatingOwnedAndFollowing) {
   ExpectRect(RectOf(bw), Expected(), "placed round the dialog");
 
   SetWindowPos(dlg, nullptr, 200, 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  skinwin::Pump();
+  skintest::Pump();
   ExpectRect(RectOf(bw), Expected(), "after a move");
   SetWindowPos(dlg, nullptr, 0, 0, kW + 60, kH + 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  skinwin::Pump();
+  skintest::Pump();
   ExpectRect(RectOf(bw), Expected(), "after a resize");
   // Hidden with the dialog, back with it.
   ShowWindow(dlg, SW_HIDE);
-  skinwin::Pump();
+  skintest::Pump();
   EXPECT_EQ(Acdialogborder::BorderWindowOf(frame), nullptr);
   EXPECT_FALSE(IsWindow(bw));
   ShowWindow(dlg, SW_SHOW);
@@ -186,11 +186,11 @@ TEST_F(DialogBorderTest, LayeredNonActivatingOwnedAndFollowing) {
   })) << "no border window after showing again";
   ExpectRect(RectOf(bw), Expected(), "shown again");
   SetForegroundWindow(dlg);
-  skinwin::Pump();
+  skintest::Pump();
 
   // A click on the title leaves the dialog active.
   ASSERT_TRUE(wintest::Click(Screen({60, 10, 80, 30})));
-  skinwin::Pump();
+  skintest::Pump();
   EXPECT_NE(GetForegroundWindow(), bw);
   EXPECT_EQ(GetActiveWindow(), dlg);
 }
@@ -294,7 +294,7 @@ TEST_F(DialogBorderTest, GoesWithTheExtendedBordersAndWithTheDialog) {
   EXPECT_EQ(TopLevelWindowsOfProcess(), before + 2);
 
   manager->SetExtendedBorders(false);
-  skinwin::Pump();
+  skintest::Pump();
   EXPECT_EQ(Acdialogborder::BorderWindowOf(hooked), nullptr);
   EXPECT_FALSE(IsWindow(bw));
   EXPECT_EQ(TopLevelWindowsOfProcess(), before + 1);
@@ -307,7 +307,7 @@ TEST_F(DialogBorderTest, GoesWithTheExtendedBordersAndWithTheDialog) {
   })) << "no border window after switching back on";
   DestroyWindow(dlg);
   dlg = nullptr;
-  skinwin::Pump();
+  skintest::Pump();
   EXPECT_FALSE(IsWindow(bw));
   EXPECT_EQ(TopLevelWindowsOfProcess(), before);
   manager->UnInstallHook();
@@ -322,7 +322,7 @@ TEST_F(DialogBorderTest, StableOverDialogsShownAndClosed) {
         SendMessageA(dlg, WM_NCACTIVATE, FALSE, 0);
         SetWindowPos(dlg, nullptr, 0, 0, kW + 10, kH + 10, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         SendMessageA(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
-        skinwin::Pump();
+        skintest::Pump();
         Close();
       },
       30);

@@ -14,7 +14,7 @@
 #include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
-#include "skin/core/tests/WinCoreTestUtil.h"
+#include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
 
@@ -97,7 +97,7 @@ class DialogFrameTest : public ::testing::Test {
   void SetUp() override {
     manager = new TsSkinManager(Forms::Application);
     manager->AfterConstruction();
-    manager->SetSkinDirectory(skinwin::SkinsPath("variants"));
+    manager->SetSkinDirectory(skintest::SkinsPath("variants"));
     manager->SetSkinName("DIALOGS");
     ASSERT_TRUE(manager->Active());
     // The frame is put on by hand here; the hook test puts the hook back.
@@ -108,7 +108,7 @@ class DialogFrameTest : public ::testing::Test {
   void TearDown() override {
     Close();
     System::Free(manager);
-    skinwin::Pump();
+    skintest::Pump();
   }
   // The dialog with its frame, shown and active.
   void Open(DWORD style = kModal, DWORD exStyle = 0, bool watch = false) {
@@ -120,7 +120,7 @@ class DialogFrameTest : public ::testing::Test {
     ShowWindow(dlg, SW_SHOW);
     SetActiveWindow(dlg);
     RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    skinwin::Pump();
+    skintest::Pump();
   }
   void Close() {
     if (dlg && IsWindow(dlg)) DestroyWindow(dlg);
@@ -161,7 +161,7 @@ TEST_F(DialogFrameTest, PaintsTitleBordersClientAndCloseFromTheSkin) {
   // Inactive: the inactive state of title and border.
   SendMessageA(dlg, WM_NCACTIVATE, FALSE, 0);
   RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
-  skinwin::Pump();
+  skintest::Pump();
   EXPECT_FALSE(frame->FormIsActive);
   EXPECT_EQ(WindowPixel(dlg, kW / 2, titleY), kTitleInactive);
   EXPECT_EQ(WindowPixel(dlg, 1, kH / 2), kBorderInactive);
@@ -195,7 +195,7 @@ TEST_F(DialogFrameTest, DialogThatClaimsItsRegionKeepsIt) {
       SetWindowLongPtrA(dlg, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ClaimingProc)));
   ShowWindow(dlg, SW_SHOW);
   RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
-  skinwin::Pump();
+  skintest::Pump();
   HRGN rgn = CreateRectRgn(0, 0, 0, 0);
   EXPECT_EQ(GetWindowRgn(dlg, rgn), ERROR);
   DeleteObject(rgn);
@@ -207,7 +207,7 @@ TEST_F(DialogFrameTest, CloseButtonHotPressedAndReleased) {
   const POINT c = CloseMiddle();
   const LPARAM at = ScreenPoint(dlg, c.x, c.y);
   EXPECT_EQ(SendMessageA(dlg, WM_NCHITTEST, 0, at), HTCLOSE);
-  skinwin::Pump();
+  skintest::Pump();
   EXPECT_EQ(WindowPixel(dlg, c.x, c.y), kCloseHot);
   EXPECT_EQ(SendMessageA(dlg, WM_NCHITTEST, 0, ScreenPoint(dlg, kW / 2, (b + cap) / 2)), HTCAPTION);
   EXPECT_EQ(WindowPixel(dlg, c.x, c.y), kCloseNormal);
@@ -216,7 +216,7 @@ TEST_F(DialogFrameTest, CloseButtonHotPressedAndReleased) {
   SendMessageA(dlg, WM_NCLBUTTONDOWN, HTCLOSE, at);
   EXPECT_EQ(WindowPixel(dlg, c.x, c.y), kClosePressed);
   SendMessageA(dlg, WM_NCLBUTTONUP, HTCAPTION, ScreenPoint(dlg, kW / 2, 5));
-  skinwin::Pump();
+  skintest::Pump();
   ASSERT_TRUE(IsWindow(dlg));
   EXPECT_EQ(WindowPixel(dlg, c.x, c.y), kCloseNormal);
   EXPECT_FALSE(Acdials::DlgTitleBtnDown);
@@ -228,7 +228,7 @@ TEST_F(DialogFrameTest, CloseButtonHotPressedAndReleased) {
   // Pressed and released over close: the dialog closes.
   SendMessageA(dlg, WM_NCLBUTTONDOWN, HTCLOSE, at);
   SendMessageA(dlg, WM_NCLBUTTONUP, HTCLOSE, at);
-  skinwin::Pump();
+  skintest::Pump();
   EXPECT_FALSE(IsWindow(dlg));
   EXPECT_TRUE(frame->Detached);
 }
@@ -259,7 +259,7 @@ TEST_F(DialogFrameTest, MessagesReachingTheDialog) {
   const LPARAM at = ScreenPoint(dlg, c.x, c.y);
   SendMessageA(dlg, WM_NCLBUTTONDOWN, HTCLOSE, at);
   SendMessageA(dlg, WM_NCLBUTTONUP, HTCLOSE, at);
-  skinwin::Pump();
+  skintest::Pump();
   // The button messages stay with the frame; the command goes the system's
   // way (the dialog posts itself IDCANCEL on WM_CLOSE).
   static const MsgEntry expected[] = {{WM_SYSCOMMAND, wintest::sent | wintest::wparam, SC_CLOSE, 0, "dlg"},
@@ -366,7 +366,7 @@ TEST_F(DialogFrameTest, ReleaseOverTheClientIsNoButtonRelease) {
   SendMessageA(dlg, WM_NCLBUTTONDOWN, HTCLOSE, ScreenPoint(dlg, c.x, c.y));
   ASSERT_TRUE(Acdials::DlgTitleBtnDown);
   SendMessageA(dlg, WM_LBUTTONUP, MK_SHIFT | MK_MBUTTON, MAKELPARAM(40, 40));
-  skinwin::Pump();
+  skintest::Pump();
   ASSERT_TRUE(IsWindow(dlg));
   EXPECT_FALSE(Acdials::DlgTitleBtnDown);
   EXPECT_EQ(WindowPixel(dlg, c.x, c.y), kCloseNormal);

@@ -15,13 +15,13 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/tests/CycleCheck.h"
 #include "skin/calls/acSkinCallsWin.h"
-#include "skin/calls/tests/CallTableCheck.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
-#include "skin/core/tests/WinCoreTestUtil.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 #include "testing/skinhost/DialogScenes.h"
+#include "testing/skintest/CallTableCheck.h"
+#include "testing/skintest/SkinWinTest.h"
 
 using Acdials::TacWrapperKind;
 
@@ -151,7 +151,7 @@ void WatchNextDialog(const char* title, WPARAM closeWith = IDCANCEL) {
   SetTimer(nullptr, 0, 30, LookAtDialog);
 }
 
-class HookTest : public skinwin::ActestFormTest {
+class HookTest : public skintest::ActestFormTest {
  protected:
   void SetUp() override {
     ActestFormTest::SetUp();
@@ -170,7 +170,7 @@ class HookTest : public skinwin::ActestFormTest {
   HWND ModelessDialog(const char* title, const std::vector<Skinhost::DlgItem>& items) {
     HWND d = Skinhost::CreateSceneDialog(title, items);
     if (d) dialogs_.push_back(d);
-    skinwin::Pump();
+    skintest::Pump();
     return d;
   }
   std::vector<HWND> dialogs_;
@@ -186,7 +186,7 @@ void DestroyAnyWindow() {
 TEST(StartUp, EveryCallTableEntryOfAStartedUnitIsSet) {
   EXPECT_TRUE(System::UnitInitialized("acDials"));
   EXPECT_TRUE(System::UnitInitialized("acSBUtils"));
-  callcheck::ExpectStartedUnitsSetTheirEntries();
+  skintest::ExpectStartedUnitsSetTheirEntries();
 }
 
 // A message box: icon, text and buttons get the wrappers of their kind;
@@ -286,7 +286,7 @@ TEST_F(HookTest, TemplateDialogWithEveryKind) {
   HWND d = ModelessDialog("kinds", items);
   ASSERT_NE(d, nullptr);
   RedrawWindow(d, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ERASENOW | RDW_ALLCHILDREN);
-  skinwin::Pump();
+  skintest::Pump();
   EXPECT_EQ(KindOn(d), "frame");
   const std::map<int, std::string> want = {
       {101, "Button"}, {102, "CheckBox"}, {103, "CheckBox"}, {104, "GroupBox"}, {105, "CheckBox"},
@@ -378,7 +378,7 @@ TEST_F(HookTest, PlainFormsGetARuntimeProvider) {
   TForm* plain = Forms::Create<TForm>(nullptr);
   plain->SetBounds(20, 20, 200, 150);
   plain->Show();
-  skinwin::Pump();
+  skintest::Pump();
   TsSkinProvider* sp = ProviderOf(plain);
   ASSERT_NE(sp, nullptr);
   EXPECT_EQ(sp->Form(), plain);
@@ -388,7 +388,7 @@ TEST_F(HookTest, PlainFormsGetARuntimeProvider) {
   own->SetTag(-98);
   own->SetBounds(40, 40, 100, 100);
   own->Show();
-  skinwin::Pump();
+  skintest::Pump();
   EXPECT_EQ(ProviderOf(own), nullptr);
   System::Free(own);
   System::Free(plain);

@@ -10,13 +10,13 @@
 
 #include "classlib/win/Forms.h"
 #include "classlib/win/StdCtrls.h"
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
-#include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/sSkinManagerWin.h"
-#include "skin/core/tests/WinCoreTestUtil.h"
 #include "skin/hooks/acDialsWin.h"
 #include "testing/skinhost/DialogScenes.h"
+#include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
 
@@ -26,7 +26,7 @@ using Smessages::SM_ALPHACMD;
 namespace {
 
 // A raw multi-line edit on the form, wrapped directly.
-class EditWrapTest : public skinwin::ActestFormTest {
+class EditWrapTest : public skintest::ActestFormTest {
  protected:
   void Wrap(DWORD exStyle) {
     form->Show();
@@ -38,7 +38,7 @@ class EditWrapTest : public skinwin::ActestFormTest {
     for (int i = 0; i < 60; ++i) text += "line " + std::to_string(i) + "\r\n";
     SetWindowTextA(edit, text.c_str());
     wrapper = System::Create<TacEditWnd>(edit, nullptr, manager, "", true);
-    skinwin::Pump();
+    skintest::Pump();
   }
   void TearDown() override {
     if (wrapper) {
@@ -148,7 +148,7 @@ TEST_F(EditWrapTest, LeftBarSwitchesRedrawAroundScrollMessages) {
 namespace {
 
 // Controls of ours with their own skin data, wrapped directly.
-class EditOwnerTest : public skinwin::ActestFormTest {
+class EditOwnerTest : public skintest::ActestFormTest {
  protected:
   template <class C>
   C* Make() {
@@ -165,7 +165,7 @@ class EditOwnerTest : public skinwin::ActestFormTest {
   }
   void Wrap() {
     wrapper = System::Create<TacEditWnd>(control->Handle(), data, manager, "EDIT", false);
-    skinwin::Pump();
+    skintest::Pump();
   }
   void TearDown() override {
     if (wrapper) {
@@ -227,7 +227,7 @@ TEST_F(EditOwnerTest, DialogEditsGetTheWrapper) {
   };
   HWND d = Skinhost::CreateSceneDialog("edit scene", items);
   ASSERT_NE(d, nullptr);
-  skinwin::Pump();
+  skintest::Pump();
   for (int id : {1000, 1001}) {
     SCOPED_TRACE(id);
     HWND c = GetDlgItem(d, id);
@@ -235,7 +235,7 @@ TEST_F(EditOwnerTest, DialogEditsGetTheWrapper) {
     EXPECT_TRUE(::Is<TacEditWnd>(Acsbutils::WrapperOf(c)));
   }
   DestroyWindow(d);
-  skinwin::Pump();
+  skintest::Pump();
 }
 
 // The skinned controls keep their edit wrapper through one call: made when

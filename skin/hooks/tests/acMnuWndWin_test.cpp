@@ -18,10 +18,10 @@
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
-#include "skin/core/tests/WinCoreTestUtil.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/tests/PopupTestUtil.h"
+#include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/Input.h"
 
 namespace {
@@ -39,7 +39,7 @@ void RunMenu(HWND owner, HMENU menu, std::function<bool(int)> step) {
     SetForegroundWindow(owner);
     TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN, 60, 60, 0, owner, nullptr);
   });
-  skinwin::Pump();
+  skintest::Pump();
 }
 
 void SendKey(WORD vk) {
@@ -51,7 +51,7 @@ class PopupMenuTest : public ::testing::Test {
   void SetUp() override {
     manager = new TsSkinManager(Forms::Application);
     manager->AfterConstruction();
-    manager->SetSkinDirectory(skinwin::SkinsPath("variants"));
+    manager->SetSkinDirectory(skintest::SkinsPath("variants"));
     manager->SetSkinName("POPUPS");
     ASSERT_TRUE(manager->Active());
     ASSERT_TRUE(manager->SkinnedPopups());
@@ -66,14 +66,14 @@ class PopupMenuTest : public ::testing::Test {
     AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "Sub");
     AppendMenuA(menu, MF_STRING, 11, "One");
     AppendMenuA(menu, MF_STRING, 12, "Two");
-    skinwin::Pump();
+    skintest::Pump();
   }
   void TearDown() override {
     DestroyMenu(menu);  // the submenu with it
     DestroyWindow(owner);
     System::Free(manager);
     Sskinmenus::acCanHookMenu = false;
-    skinwin::Pump();
+    skintest::Pump();
   }
   // The skinned menus have measured an item: the wrapper paints.
   static void MenusMeasured() { Sskinmenus::acCanHookMenu = true; }
@@ -295,7 +295,7 @@ TEST_F(PopupMenuTest, SkinnedPopupMenuOfOursEndToEnd) {
         return true;
       },
       [&] { popup->Popup(60, 60); });
-  skinwin::Pump();
+  skintest::Pump();
   EXPECT_TRUE(measured);
   EXPECT_EQ(alpha, 200);
   EXPECT_EQ(frame, kMainMenu);

@@ -20,8 +20,8 @@
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
-#include "skin/core/tests/WinCoreTestUtil.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/WinPixels.h"
 
 namespace {
@@ -116,7 +116,7 @@ class PanelWrapTest : public ::testing::Test {
   void TearDown() override {
     System::Free(form);
     System::Free(manager);
-    skinwin::Pump();
+    skintest::Pump();
   }
   TPanel* MakePanel(TPanel* p, int w, int h) {
     p->SetParent(form);

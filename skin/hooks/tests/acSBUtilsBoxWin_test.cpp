@@ -10,7 +10,7 @@
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
-#include "skin/core/tests/WinCoreTestUtil.h"
+#include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
 
@@ -19,7 +19,7 @@ using Smessages::SM_ALPHACMD;
 
 namespace {
 
-class ScrollBoxTest : public skinwin::ActestFormTest {
+class ScrollBoxTest : public skintest::ActestFormTest {
  protected:
   void SetUp() override {
     ActestFormTest::SetUp();

@@ -14,7 +14,7 @@
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
-#include "skin/core/tests/WinCoreTestUtil.h"
+#include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/MsgSeq.h"
 
 using Smessages::MakeAlphaWParam;
@@ -62,7 +62,7 @@ LRESULT CALLBACK ForeignProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
   return CallWindowProcA(g_foreignPrev, w, msg, wp, lp);
 }
 
-class WrapperTest : public skinwin::ActestFormTest {
+class WrapperTest : public skintest::ActestFormTest {
  protected:
   void SetUp() override {
     ActestFormTest::SetUp();
@@ -195,7 +195,7 @@ TEST_F(WrapperTest, AddressCommandsFromAnotherThreadAreRefused) {
         return 0;
       },
       &arg, 0, nullptr);
-  ASSERT_TRUE(skinwin::PumpUntil([&] { return WaitForSingleObject(t, 0) == WAIT_OBJECT_0; }));
+  ASSERT_TRUE(skintest::PumpUntil([&] { return WaitForSingleObject(t, 0) == WAIT_OBJECT_0; }));
   CloseHandle(t);
   EXPECT_EQ(arg.r7, 1);
   EXPECT_EQ(arg.r34, 0);
@@ -420,7 +420,7 @@ TEST_F(WrapperTest, FailedAttachLeavesNoProperty) {
   EXPECT_THROW(System::Create<TTestWrapper>(arg.wnd, nullptr, manager, "EDIT", false), EInvalidOperation);
   EXPECT_EQ(GetPropA(arg.wnd, acWrapperProp), nullptr);
   SetEvent(arg.done);
-  ASSERT_TRUE(skinwin::PumpUntil([&] { return WaitForSingleObject(t, 0) == WAIT_OBJECT_0; }));
+  ASSERT_TRUE(skintest::PumpUntil([&] { return WaitForSingleObject(t, 0) == WAIT_OBJECT_0; }));
   CloseHandle(t);
   CloseHandle(arg.made);
   CloseHandle(arg.done);
@@ -433,7 +433,7 @@ TEST_F(WrapperTest, FailedAttachLeavesNoProperty) {
 TEST(WrapperCorners, RawWindowCornersTakeTheParentsBackground) {
   auto* manager = new TsSkinManager(Forms::Application);
   manager->AfterConstruction();
-  manager->SetSkinDirectory(skinwin::SkinsPath("variants"));
+  manager->SetSkinDirectory(skintest::SkinsPath("variants"));
   manager->SetSkinName("FORMS");
   ASSERT_TRUE(manager->Active());
   manager->UnInstallHook();

@@ -11,10 +11,10 @@
 
 #include "classlib/win/Forms.h"
 #include "skin/core/sSkinManagerWin.h"
-#include "skin/core/tests/WinCoreTestUtil.h"
 #include "skin/hooks/acDialogWndWin.h"
 #include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/tests/PopupTestUtil.h"
+#include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
 
@@ -79,13 +79,13 @@ class DialogSysMenuTest : public ::testing::Test {
   void SetUp() override {
     manager = new TsSkinManager(Forms::Application);
     manager->AfterConstruction();
-    manager->SetSkinDirectory(skinwin::SkinsPath("variants"));
+    manager->SetSkinDirectory(skintest::SkinsPath("variants"));
     manager->SetSkinName("POPUPS");
     ASSERT_TRUE(manager->Active());
   }
   void TearDown() override {
     System::Free(manager);
-    skinwin::Pump();
+    skintest::Pump();
   }
   TsSkinManager* manager = nullptr;
 };
@@ -120,7 +120,7 @@ TEST_F(DialogSysMenuTest, DroppedFromTheIconItemsAndKeys) {
     ASSERT_NE(dlg, nullptr);
     ShowWindow(dlg, SW_SHOW);
     SetForegroundWindow(dlg);
-    skinwin::Pump();
+    skintest::Pump();
     // The creation hook skinned it.
     TacProvider* provider = Acdials::FindFormInList(dlg);
     ASSERT_NE(provider, nullptr);
@@ -155,7 +155,7 @@ TEST_F(DialogSysMenuTest, DroppedFromTheIconItemsAndKeys) {
           GetWindowRect(dlg, &r);
           SendMessageA(dlg, WM_NCLBUTTONDOWN, HTSYSMENU, MAKELPARAM(r.left + 8, r.top + 8));
           closedMenu = popuptest::OpenMenus().empty();
-          skinwin::PumpUntil([&] { return !IsWindow(dlg) || !seq.Got().empty(); }, c.closes ? 5000 : 200);
+          skintest::PumpUntil([&] { return !IsWindow(dlg) || !seq.Got().empty(); }, c.closes ? 5000 : 200);
         });
 
     EXPECT_EQ(items, c.items);
@@ -167,6 +167,6 @@ TEST_F(DialogSysMenuTest, DroppedFromTheIconItemsAndKeys) {
     static const MsgEntry nothing[] = {{0, 0}};
     EXPECT_TRUE(seq.Matches(c.closes ? closed : nothing, c.what));
     if (IsWindow(dlg)) DestroyWindow(dlg);
-    skinwin::Pump();
+    skintest::Pump();
   }
 }

@@ -10,15 +10,15 @@
 
 #include "classlib/win/Forms.h"
 #include "classlib/win/tests/CycleCheck.h"
+#include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
-#include "skin/core/tests/WinCoreTestUtil.h"
-#include "skin/core/Smessages.h"
 #include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acPanelWndWin.h"
 #include "skin/hooks/acSpinWndWin.h"
 #include "testing/skinhost/DialogScenes.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/WinPixels.h"
 
 namespace {
@@ -66,7 +66,7 @@ class TabsSkinTest : public ::testing::Test {
     if (window) DestroyWindow(window);
     System::Free(form);
     System::Free(manager);
-    skinwin::Pump();
+    skintest::Pump();
   }
   // A single-line tab control of fixed-width tabs "A", "B", ...
   HWND MakeTabs(int count, int selected, DWORD style = 0, int w = kTabW, int h = kTabH) {
@@ -116,7 +116,7 @@ TacTabControlWnd* TabWrapper(TacMainWnd* w) {
 TEST_F(TabWrapTest, SelectedTabOnTopInItsStateColour) {
   window = MakeTabs(6, 1);
   wrapper = System::Create<TacTabControlWnd>(window, nullptr, manager, "", true);
-  skinwin::Pump();
+  skintest::Pump();
   EXPECT_EQ(wrapper->SkinData->SkinSection(), "PAGECONTROL");
   // The control scrolls the selected tab to the front when they do not
   // fit; its right neighbour is tab 2.
@@ -190,7 +190,7 @@ TEST_F(TabWrapTest, UpDownWrapperKeptOverErases) {
   for (int i = 0; i < 5; ++i) SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
   ReleaseDC(window, dc);
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-  skinwin::Pump();
+  skintest::Pump();
   ASSERT_NE(first.Get(), nullptr);
   EXPECT_EQ(first.Get(), TabWrapper(wrapper)->UpDownWrapper);
 }
@@ -225,7 +225,7 @@ TEST_F(TabWrapTest, PageWrappersGoWithTheirWindows) {
     DestroyWindow(t);
   };
   cycle(true);
-  skinwin::Pump();
+  skintest::Pump();
   EXPECT_EQ(Actabwndwin::PageWrappers().size(), start);
   wintest::ExpectStableOverCycles([&] { cycle(false); }, 50);
   EXPECT_EQ(Actabwndwin::PageWrappers().size(), start);
@@ -295,7 +295,7 @@ TEST_F(TabWrapTest, DialogChildrenGetTheseWrappers) {
   };
   auto open = [&] {
     HWND d = Skinhost::CreateSceneDialog("tabs", items);
-    skinwin::Pump();
+    skintest::Pump();
     return d;
   };
   HWND d = open();
@@ -308,7 +308,7 @@ TEST_F(TabWrapTest, DialogChildrenGetTheseWrappers) {
   ASSERT_NE(group, nullptr);
   EXPECT_TRUE(group->InDialogMode);
   close(d);
-  skinwin::Pump();
+  skintest::Pump();
   wintest::ExpectStableOverCycles(
       [&] {
         HWND w = open();
@@ -435,7 +435,7 @@ TEST_F(TabWrapTest, TabArrowsHaveOneWrapper) {
     HWND d = Skinhost::CreateSceneDialog("arrows", {{"SysTabControl32", WS_VISIBLE | c.style, 0, "", 4, 4, 100, 40,
                                                      1001}});
     ASSERT_NE(d, nullptr);
-    skinwin::Pump();
+    skintest::Pump();
     TacProvider* provider = nullptr;
     for (TacProvider* p : *Acdials::acSupportedList)
       if (p && p->DlgHandle == d) provider = p;
@@ -454,7 +454,7 @@ TEST_F(TabWrapTest, TabArrowsHaveOneWrapper) {
     SendMessageA(d, Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(28), 0);
     RedrawWindow(d, nullptr, nullptr,
                  RDW_FRAME | RDW_ERASE | RDW_INVALIDATE | RDW_ERASENOW | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    skinwin::Pump();
+    skintest::Pump();
     auto* spin = dynamic_cast<TacSpinWnd*>(Acsbutils::WrapperOf(ud));
     ASSERT_NE(spin, nullptr);
     auto* tabWrapper = dynamic_cast<TacTabControlWnd*>(Acsbutils::WrapperOf(tab));
@@ -470,7 +470,7 @@ TEST_F(TabWrapTest, TabArrowsHaveOneWrapper) {
     }
     DestroyWindow(d);
     DestroyWindow(CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
-    skinwin::Pump();
+    skintest::Pump();
   }
 }
 

@@ -1,4 +1,4 @@
-#include "skin/core/tests/SkinTestFiles.h"
+#include "testing/skintest/SkinTestFiles.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,11 +1,11 @@
-// Rasters of one colour for the painters' tests.
+// Rasters of one colour for the skin painters' native tests.
 #pragma once
 
 #include <cstdint>
 
 #include "skin/graphics/acRaster.h"
 
-namespace rastertest {
+namespace skintest {
 
 inline constexpr uint32_t KeyPx = 0x00FF00FF;
 
@@ -17,4 +17,4 @@ inline TacRaster Filled(int w, int h, uint32_t v, bool bottomUp = false) {
   return r;
 }
 
-}  // namespace rastertest
+}  // namespace skintest

@@ -1,7 +1,8 @@
-// Helpers of the skin core's Wine tests: the generated skins as Windows
-// paths, skinned test controls built the way the skinned controls of later
-// units are, a form whose provider stand-in takes part in locking, and the
-// recorded skin sub-commands of a control.
+// Helpers of the skin folders' Wine tests: the generated skins as Windows
+// paths, pumping, skinned test controls built the way the skinned controls
+// are, a form whose provider stand-in takes part in locking, and the
+// recorded skin sub-commands of a control. Compiled into each test program
+// (testing/skintest/SkinWinTest.cpp beside its sources).
 #pragma once
 
 #include "classlib/rtl/Win32.h"
@@ -20,7 +21,7 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/wintest/MsgSeq.h"
 
-namespace skinwin {
+namespace skintest {
 
 // "Z:\...\testing\skins" and a file below it.
 std::string SkinsDir();
@@ -106,4 +107,4 @@ struct Cmd {
 std::vector<Cmd> Announcements(const wintest::MsgSeq& seq, const std::string& who);
 std::vector<WPARAM> SetRedraws(const wintest::MsgSeq& seq, const std::string& who);
 
-}  // namespace skinwin
+}  // namespace skintest

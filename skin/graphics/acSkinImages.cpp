@@ -1,4 +1,4 @@
-#include "skin/core/acSkinImages.h"
+#include "skin/graphics/acSkinImages.h"
 
 #include <climits>
 

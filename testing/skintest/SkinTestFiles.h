@@ -1,6 +1,6 @@
-// Test skins for the skin core tests: the generated skins copied once under
-// a private root that a native file system maps as "C:\Skins", and a
-// writable "C:\Work".
+// Test skins for the skin folders' native tests: the generated skins copied
+// once under a private root that a native file system maps as "C:\Skins",
+// and a writable "C:\Work".
 #pragma once
 
 #include <gtest/gtest.h>

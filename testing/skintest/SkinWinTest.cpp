@@ -1,9 +1,9 @@
-#include "skin/core/tests/WinCoreTestUtil.h"
+#include "testing/skintest/SkinWinTest.h"
 
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
 
-namespace skinwin {
+namespace skintest {
 
 using Smessages::SM_ALPHACMD;
 
@@ -184,4 +184,4 @@ std::vector<WPARAM> SetRedraws(const wintest::MsgSeq& seq, const std::string& wh
   return v;
 }
 
-}  // namespace skinwin
+}  // namespace skintest

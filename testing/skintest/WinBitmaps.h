@@ -1,4 +1,5 @@
-// Small helpers of the Windows skin graphics tests.
+// Bitmaps for the skin folders' Wine tests: a DIB of one colour, and its
+// pixels read back.
 #pragma once
 
 #include <memory>
@@ -6,7 +7,7 @@
 #include "classlib/win/Graphics.h"
 #include "skin/graphics/acRasterWin.h"
 
-namespace gfxwin {
+namespace skintest {
 
 // A 32-bit DIB filled with one value (0xAARRGGBB in memory order B, G, R, A).
 inline std::unique_ptr<TBitmap> Filled32(int w, int h, uint32_t v) {
@@ -24,4 +25,4 @@ inline uint32_t Rgb(TBitmap* b, int x, int y) {
   return At(b, x, y).C() & 0xFFFFFF;
 }
 
-}  // namespace gfxwin
+}  // namespace skintest

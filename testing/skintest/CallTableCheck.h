@@ -1,5 +1,5 @@
 // The start-up check of the call table, shared by the test programs of the
-// skin layers: every entry of a unit the program started is set, except
+// skin folders: every entry of a unit the program started is set, except
 // the entries whose step is not built yet; the entries of units the program
 // does not start (layers above it, units not built) stay null.
 #pragma once
@@ -13,14 +13,13 @@
 #include "classlib/rtl/System.h"
 #include "skin/calls/acSkinCallsWin.h"
 
-namespace callcheck {
+namespace skintest {
 
 // Entries of built units that later steps set: drop a name when its step
 // lands.
 inline const std::set<std::string>& NotBuiltYet() {
-  static const std::set<std::string> names = {
-      // sSkinProvider: snapshots, animations and thumbnails.
-      "ShowAfterChange", "AnimateHideMainForm"};
+  static const std::set<std::string> names = {// sSkinProvider: snapshots, animations and thumbnails.
+                                              "ShowAfterChange", "AnimateHideMainForm"};
   return names;
 }
 
@@ -39,4 +38,4 @@ inline void ExpectStartedUnitsSetTheirEntries() {
   }
 }
 
-}  // namespace callcheck
+}  // namespace skintest
