@@ -413,7 +413,7 @@ TEST_F(BackgroundTest, RolesOfClassesAboveTheCoreDecide) {
 
   auto* plain = new TTestPanel(outer);
   auto* page = new TPagePanel(outer);
-  for (TTestPanel* p : {plain, page}) {
+  for (TTestPanel* p : {plain, static_cast<TTestPanel*>(page)}) {
     p->SkinData->SetSkinSection("REDTEST");
     p->SetBounds(120, 10, 40, 30);
     p->SetParent(outer);
