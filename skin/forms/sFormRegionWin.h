@@ -2,7 +2,7 @@
 // plan, and the claim of a handler in front of the provider.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include "skin/forms/sFormRegion.h"
 

@@ -2,7 +2,7 @@
 // snapshot.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <vector>
 

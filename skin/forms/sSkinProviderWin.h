@@ -20,7 +20,7 @@
 // MDISupport and each button's FadeAnimation stay null.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <functional>
 #include <string>
