@@ -25,6 +25,7 @@ enum : uint16_t {
   accQueryStale = 10,
   accQueryPartVisible = 11,
   accSectionRepaint = 13,
+  accMenuRegionSet = 14,  // a popup menu window's region and border are set
   accSetSection = 15,
   accStopFade = 16,
   accSetStale = 17,
@@ -52,6 +53,10 @@ enum : uint16_t {
   accClientOffset = 61,
   accCaptionChanged = 62,
 };
+
+// Sub-commands whose lParam is an address (or a handle) that their
+// receivers read, write or keep: only the window's own thread may send them.
+bool CommandCarriesPointer(uint16_t code);
 
 // wParam = code * 65536 + flag.
 constexpr uint32_t MakeAlphaWParam(uint32_t code, uint16_t flag = 0) {

@@ -5,7 +5,6 @@
 
 #include "classlib/win/Controls.h"
 #include "skin/core/Smessages.h"
-#include "skin/core/sCommonData.h"
 
 namespace Scommondata {
 
@@ -67,7 +66,7 @@ LRESULT CALLBACK OnTaken(int code, WPARAM wp, LPARAM lp) {
   if (code == HC_ACTION && wp == PM_REMOVE) {
     auto* m = reinterpret_cast<MSG*>(lp);
     if (m->message == Smessages::SM_ALPHACMD && Smessages::SM_ALPHACMD != 0 &&
-        CommandCarriesPointer(Smessages::AlphaCode(m->wParam)))
+        Smessages::CommandCarriesPointer(Smessages::AlphaCode(m->wParam)))
       m->message = WM_NULL;
   }
   return CallNextHookEx(nullptr, code, wp, lp);

@@ -5,24 +5,6 @@
 
 namespace Scommondata {
 
-bool CommandCarriesPointer(uint16_t code) {
-  using namespace Smessages;
-  switch (code) {
-    case accSkinLoaded:  // the announcing manager
-    case accSkinUnloaded:
-    case accSkinRefresh:
-    case accSetSection:  // section records
-    case accQuerySectionIndex:
-    case accFadePaint:     // a bitmap
-    case accAddToAdapter:  // a control
-    case accQueryBGInfo:   // a background record
-    case accPrintDC:       // a device context the control paints into later
-      return true;
-    default:
-      return false;
-  }
-}
-
 TacCtlTraits KindTraits(Integer kindCode) {
   TacCtlTraits t;
   t.ForbidMouse = Sconst::sForbidMouse.Contains(kindCode);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "classlib/rtl/System.h"
+#include "skin/core/Smessages.h"
 
 namespace Scommondata {
 
@@ -78,8 +79,7 @@ class TacCtlState {
   Integer StateIndex(const TacCtlTraits& t) const;
 };
 
-// Skin sub-commands whose lParam is an address (or a handle) that their
-// receivers read, write or keep: only the window's own thread may send them.
-bool CommandCarriesPointer(uint16_t code);
+// The sub-commands carrying an address (Smessages).
+using Smessages::CommandCarriesPointer;
 
 }  // namespace Scommondata

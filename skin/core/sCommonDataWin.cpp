@@ -11,8 +11,8 @@
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sCmdOriginWin.h"
-#include "skin/core/sCommonStateWin.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sSkinRoles.h"
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/graphics/acGlowWin.h"
@@ -23,7 +23,6 @@ using namespace Sysutils;
 using Acskincalls::Calls;
 using Graphics::ColorToRGB;
 using Smessages::SM_ALPHACMD;
-using Svclutils::IsClassNamed;
 
 namespace {
 
@@ -100,7 +99,7 @@ TsSkinManager* TsCommonData::GetSkinManager() const {
 }
 
 bool TsCommonData::OwnerIsProvider() const {
-  return IsClassNamed(HostObject, "TsSkinProvider");
+  return HasRole<IacFormSkinner>(HostObject);
 }
 
 TCustomForm* TsCommonData::ProviderForm() const {
@@ -320,7 +319,7 @@ void TsCommonData::Invalidate(bool updateNow) {
 }
 
 bool TsCommonData::RepaintIfMoved() {
-  if (PaintUrgently || !Skinned() || !HostControl || IsClassNamed(HostControl, "TsTabSheet") ||
+  if (PaintUrgently || !Skinned() || !HostControl || HasRole<IacTabPage>(HostControl) ||
       !HostControl->Enabled())
     return true;
   if (SectionOf(this)->Transparency <= 0) return false;
@@ -714,7 +713,7 @@ void CopyWinControlCache(TWinControl* control, TsCommonData* d, const TRect& sou
   for (Integer i = 0; i < control->ControlCount(); ++i) {
     TControl* c = control->Controls(i);
     bool graphic = dynamic_cast<TGraphicControl*>(c) != nullptr;
-    if ((graphic && Sconst::StdTransparency) || IsClassNamed(c, "TsSplitter") || !c->Visible()) continue;
+    if ((graphic && Sconst::StdTransparency) || HasRole<IacSplitter>(c) || !c->Visible()) continue;
     if (c->Left() >= target.Right || c->Top() >= target.Bottom || c->Left() + c->Width() <= target.Left ||
         c->Top() + c->Height() <= target.Top)
       continue;
@@ -1080,7 +1079,7 @@ bool CommonWndProc(TMessage& m, TsCommonData* d) {
       if (tracked)
         for (Integer i = 0; i < w->ControlCount(); ++i) {
           TControl* ch = w->Controls(i);
-          if (ch == c || ch == reinterpret_cast<TControl*>(m.LParam) || !IsClassNamed(ch, "TsSpeedButton"))
+          if (ch == c || ch == reinterpret_cast<TControl*>(m.LParam) || !HasRole<IacSpeedButton>(ch))
             continue;
           auto* sd = reinterpret_cast<TsCommonData*>(
               ch->Perform(SM_ALPHACMD, CodeParam(Smessages::accQuerySkinData), 0));
@@ -1141,6 +1140,54 @@ void Initialization() {
 void Finalization() {
   Calls.MouseOverControl = nullptr;
   UnwatchCommandOrigin();
+}
+
+// ---------------------------------------------------------------------------
+// The control state fed with events
+TacCtlTraits TraitsOf(TsCommonData* d, bool withMove) {
+  TacCtlTraits t = KindTraits(d->KindCode);
+  TControl* c = d->HostControl;
+  t.Skinned = d->Skinned();
+  t.Designing = c && c->ComponentState().Contains(csDesigning);
+  auto* w = dynamic_cast<TWinControl*>(c);
+  t.Windowed = w != nullptr;
+  t.DefaultManager = Sskinmanager::DefaultManager != nullptr;
+  t.Enabled = !c || c->Enabled();
+  t.Visible = c && c->Visible();
+  t.Focusable = w && w->CanFocus() && w->TabStop();
+  if (t.Skinned) {
+    const TsGeneralData& s = d->GetSkinManager()->Sections[size_t(d->SectionIndex)];
+    t.StateCount = s.StateCount;
+    t.Gradient = s.GradientPercent > 0;
+  }
+  if (withMove) t.MoveRepaints = d->RepaintIfMoved();
+  return t;
+}
+
+TacCtlState StateOf(const TsCommonData* d) {
+  TacCtlState s;
+  s.MouseOver = d->MouseOver;
+  s.HasFocus = d->HasFocus;
+  s.Stale = d->BackgroundStale;
+  s.GlowShown = d->GlowHandle >= 0;
+  return s;
+}
+
+void KeepState(TsCommonData* d, const TacCtlState& s) {
+  d->MouseOver = s.MouseOver;
+  d->HasFocus = s.HasFocus;
+  d->BackgroundStale = s.Stale;
+}
+
+TacCtlDecision FeedState(TsCommonData* d, TacCtlEvent e, const TacCtlTraits& t) {
+  TacCtlState s = StateOf(d);
+  TacCtlDecision r = s.Feed(e, t);
+  KeepState(d, s);
+  return r;
+}
+
+TacCtlDecision FeedState(TsCommonData* d, TacCtlEvent e) {
+  return FeedState(d, e, TraitsOf(d));
 }
 
 }  // namespace Scommondata

@@ -15,6 +15,7 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
 #include "classlib/win/StdCtrls.h"
+#include "skin/core/sCommonData.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sGraphUtilsBGWin.h"
 
@@ -134,6 +135,19 @@ bool CommonWndProc(TMessage& m, TsCommonData* d);
 // Start-up: the skin data's published properties and its call-table entry.
 void Initialization();
 void Finalization();
+
+// The state of d fed with events (sCommonData's TacCtlState): the traits
+// come from its control, kind code and section, the state is kept in its
+// fields (MouseOver, HasFocus, BackgroundStale; a glow shows while
+// GlowHandle >= 0). withMove asks RepaintIfMoved, which may ask the parent:
+// only a move needs it.
+TacCtlTraits TraitsOf(TsCommonData* d, bool withMove = false);
+TacCtlState StateOf(const TsCommonData* d);
+void KeepState(TsCommonData* d, const TacCtlState& s);
+// Feeds one event to d's state and keeps the outcome in d; the caller acts
+// on the decision.
+TacCtlDecision FeedState(TsCommonData* d, TacCtlEvent e, const TacCtlTraits& t);
+TacCtlDecision FeedState(TsCommonData* d, TacCtlEvent e);
 
 }  // namespace Scommondata
 

@@ -1,6 +1,5 @@
 #include "skin/core/sVclUtilsWin.h"
 
-#include <cstring>
 #include <vector>
 
 #include "classlib/rtl/SysUtils.h"
@@ -36,13 +35,6 @@ bool Destroying(const TComponent* c) {
 }
 
 }  // namespace
-
-bool IsClassNamed(const TObject* obj, const char* className) {
-  if (!obj) return false;
-  for (TClass c = obj->ClassType(); c; c = c->Parent)
-    if (std::strcmp(c->Name, className) == 0) return true;
-  return false;
-}
 
 LRESULT SendAMessage(HWND handle, Integer code, LPARAM lParam) {
   return SendMessageA(handle, SM_ALPHACMD, CodeParam(code), lParam);

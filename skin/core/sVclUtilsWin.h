@@ -23,10 +23,6 @@ extern HMODULE uxthemeLib;
 using TSetWindowTheme = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
 extern TSetWindowTheme Ac_SetWindowTheme;
 
-// Whether the object's class or one of its ancestors has this name; for
-// classes other units define.
-bool IsClassNamed(const TObject* obj, const char* className);
-
 LRESULT SendAMessage(HWND handle, Integer code, LPARAM lParam = 0);
 // 0 without sending for a windowed control being destroyed or without a
 // handle; a graphic control gets it through Perform.

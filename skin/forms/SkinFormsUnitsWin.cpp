@@ -17,14 +17,14 @@ namespace {
 // The border window's region as its object makes it; a region the window
 // refuses is deleted.
 void ApplyBorderRgn(TsSkinProvider* p) {
-  HWND w = Sborderformwin::BorderWindowOf(p);
+  HWND w = Sskinprovider::BorderWindowOf(p);
   if (!w) return;
   const Sborderform::TacBorderRgn r = p->BorderWindow->MakeRgn();
   if (r.None) {
     SetWindowRgn(w, nullptr, TRUE);
     return;
   }
-  HRGN rgn = r.Rects.empty() ? CreateRectRgn(0, 0, 0, 0) : Sborderformwin::RgnOf(r.Rects);
+  HRGN rgn = r.Rects.empty() ? CreateRectRgn(0, 0, 0, 0) : Sborderform::RgnOf(r.Rects);
   if (rgn && !SetWindowRgn(w, rgn, TRUE)) DeleteObject(rgn);
 }
 
@@ -35,7 +35,7 @@ bool ProviderLock(TObject* provider, TacProviderLock& lock) {
   lock.FormState = &p->FormState;
   lock.InAnimation = &p->AnimationActive;
   lock.DrawNonClientArea = p->DrawNonClientArea();
-  lock.ExBorderWindow = Sborderformwin::BorderWindowOf(p);
+  lock.ExBorderWindow = Sskinprovider::BorderWindowOf(p);
   lock.TitleHeight = p->FormHandle() ? p->ActualTitleHeight() : 0;
   return true;
 }
@@ -54,7 +54,7 @@ void TakeFormImage(TObject* provider) {
 // the form's painting is stopped.
 void CoverExBorders(TObject* provider) {
   auto* p = dynamic_cast<TsSkinProvider*>(provider);
-  HWND w = p ? Sborderformwin::BorderWindowOf(p) : nullptr;
+  HWND w = p ? Sskinprovider::BorderWindowOf(p) : nullptr;
   if (!w) return;
   if (p->SnapshotBmp && !p->SnapshotBmp->Empty())
     Sskinprovider::SetFormBlendValue(w, p->SnapshotBmp, 255, nullptr);
@@ -80,6 +80,7 @@ void ProviderInit() {
   Calls.AnimateMinimize = Sskinprovider::AnimateMinimize;
   Calls.AnimateRestore = Sskinprovider::AnimateRestore;
   Calls.ThumbnailMessage = Sskinprovider::ThumbnailMessage;
+  Sborderform::BlurBehindEntry = Sskinprovider::BlurBehind;
 }
 
 void ProviderFini() {
@@ -92,6 +93,7 @@ void ProviderFini() {
   Calls.AnimateMinimize = nullptr;
   Calls.AnimateRestore = nullptr;
   Calls.ThumbnailMessage = nullptr;
+  Sborderform::BlurBehindEntry = nullptr;
   Calls.AeroIsEnabled = nullptr;
   Sskinprovider::FreeDwmApi();
 }

@@ -20,7 +20,6 @@
 
 class TsCommonData;
 class TsSkinManager;
-class TsSkinProvider;
 class TBitmap;
 class TGraphic;
 
@@ -120,12 +119,10 @@ class TacBorderForm : public TPersistent {
   bool rgnChanged_ = false;
 };
 
-namespace Sborderformwin {
+namespace Sborderform {
 
 // The window class of border windows.
 const char* WindowClassName();
-// The owner of a provider's border window.
-std::unique_ptr<TacBorderOwner> ProviderOwner(TsSkinProvider* p);
 // What the shadow step reads of its owner (the provider or a dialog frame).
 struct TacShadowOwner {
   TsSkinManager* Manager = nullptr;
@@ -143,11 +140,11 @@ struct TacShadowOwner {
 // over it before the old-skin correction. Answers the template used, null
 // when the manager has none (nothing painted).
 TGraphic* PaintShadowStep(const TacShadowOwner& o, const std::function<void()>& title);
+// Blur behind a window, lent by the provider's desktop-composition services
+// at start-up (no blur without it).
+extern void (*BlurBehindEntry)(HWND Handle, bool Enable, HRGN Region);
 // HRGN of a region's rectangles moved by (dx, dy); null for an empty list.
 HRGN RgnOf(const Sborderform::TRects& rects, int32_t dx = 0, int32_t dy = 0);
-// The border window of a provider's form handle, for tests and tools (null
-// without one).
-HWND BorderWindowOf(TsSkinProvider* p);
 // Frees an owner's border window (when there is one): the owner's frame and
 // region are painted anew without it.
 void FreeBorderWindow(TacBorderForm*& Window, bool& RegionDirty, TsCommonData* SkinData);
@@ -155,4 +152,4 @@ void FreeBorderWindow(TacBorderForm*& Window, bool& RegionDirty, TsCommonData* S
 // place and makes it opaque there.
 void CopyClientToCache(HWND h, TBitmap* cache, TPoint at);
 
-}  // namespace Sborderformwin
+}  // namespace Sborderform

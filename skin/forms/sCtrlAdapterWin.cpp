@@ -5,10 +5,11 @@
 #include "classlib/win/Controls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/StdCtrls.h"
+#include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sSkinRoles.h"
 #include "skin/core/sVclUtilsWin.h"
-#include "skin/forms/sSkinProviderWin.h"
 
 using namespace Sctrladapter;
 
@@ -33,9 +34,12 @@ TacClassLists ClassLists(TsSkinManager* Manager) {
 namespace {
 
 constexpr Integer AdapterKindCode = 230;
+// A scan runs (nested scans are dropped) / all items are being removed.
+bool bScanning = false;
+bool bRemoving = false;
 
 bool AlreadySkinned(TWinControl* c) {
-  return c->HandleAllocated() && Svclutils::SendAMessage(c->Handle(), 7) != 0;
+  return c->HandleAllocated() && Svclutils::SendAMessage(c->Handle(), Smessages::accQuerySkinned) != 0;
 }
 
 TacSort SortOf(TComponent* c) {
@@ -129,7 +133,7 @@ void TacGraphItem::DoHook(TControl* Control) {
 }
 
 // ---------------------------------------------------------------------------
-TacCtrlAdapter::TacCtrlAdapter(TsSkinProvider* AProvider) : Provider(AProvider) {}
+TacCtrlAdapter::TacCtrlAdapter(TacAdapterHost* AProvider) : Provider(AProvider) {}
 
 TacCtrlAdapter::~TacCtrlAdapter() {
   CleanItems();
@@ -151,7 +155,7 @@ const TacClassLists& TacCtrlAdapter::Lists() {
 
 bool TacCtrlAdapter::AskItemEvent(TComponent* Item, std::string& Section) {
   bool can = true;
-  if (Provider && Provider->OnSkinItem) Provider->OnSkinItem(Item, can, Section);
+  if (Provider) Provider->SkinItem(Item, can, Section);
   return can;
 }
 
@@ -201,11 +205,7 @@ void TacCtrlAdapter::AddNewItem(TWinControl* Control, const std::string& SkinSec
       if (Entries.CreateFrameAdapter) Entries.CreateFrameAdapter(Control);
       return;
     case TacAddRoute::FormProvider: {
-      auto* form = static_cast<TForm*>(Control);
-      auto* sp = new TsSkinProvider(form, true);
-      sp->SkinData->SetSkinSection(NestedFormSection(section));
-      sp->PrepareForm();
-      if (form->HandleAllocated()) Sskinprovider::InitDwm(form->Handle(), true, false);
+      if (Provider) Provider->SkinNestedForm(static_cast<TForm*>(Control), NestedFormSection(section));
       return;
     }
     case TacAddRoute::Item:
@@ -245,7 +245,7 @@ void TacCtrlAdapter::AddNewItem(TWinControl* Control, const std::string& SkinSec
 
 void TacCtrlAdapter::AddNewItem(TSpeedButton* SpeedButton) {
   if (!SpeedButton || SpeedButton->Tag() == TagNoSkin || !SpeedButton->Parent() ||
-      Svclutils::SendAMessage(SpeedButton, 7) == 1)
+      Svclutils::SendAMessage(SpeedButton, Smessages::accQuerySkinned) == 1)
     return;
   std::string section = "SPEEDBUTTON";
   if (!AskItemEvent(SpeedButton, section)) return;
@@ -293,8 +293,8 @@ void TacCtrlAdapter::CleanItems() {
 }
 
 void TacCtrlAdapter::RemoveAllItems() {
-  if (Sskinprovider::bRemoving) return;
-  Sskinprovider::bRemoving = true;
+  if (bRemoving) return;
+  bRemoving = true;
   RemoveAll(Items, [](TacAdapterItem* i) { delete i; });
   const bool terminating = Forms::Application && Forms::Application->Terminated();
   RemoveAll(GraphItems, [terminating](TacGraphItem* i) {
@@ -302,7 +302,7 @@ void TacCtrlAdapter::RemoveAllItems() {
     if (terminating) i->Ctrl = nullptr;
     delete i;
   });
-  Sskinprovider::bRemoving = false;
+  bRemoving = false;
 }
 
 void TacCtrlAdapter::WndProc(TMessage& Message) {
@@ -317,13 +317,13 @@ void TacCtrlAdapter::WndProc(TMessage& Message) {
 }
 
 void TacCtrlAdapter::AddAllItems(TWinControl* Control) {
-  if (Sskinprovider::bFlag) return;
+  if (bScanning) return;
   TsSkinManager* m = Manager();
   if (!m || !m->SkinningRules().Contains(srThirdParty)) return;
-  Sskinprovider::bFlag = true;
+  bScanning = true;
   TWinControl* container = Control ? Control : (Provider ? Provider->Form() : nullptr);
   if (!container) {
-    Sskinprovider::bFlag = false;
+    bScanning = false;
     return;
   }
   CleanItems();
@@ -336,10 +336,10 @@ void TacCtrlAdapter::AddAllItems(TWinControl* Control) {
   auto descend = [this](TComponent* c) {
     auto* w = dynamic_cast<TWinControl*>(c);
     if (w && w->HandleAllocated() && w->Parent()) {
-      Sskinprovider::bFlag = false;
+      bScanning = false;
       AddAllItems(w);
       // Later siblings are scanned with the flag up again.
-      Sskinprovider::bFlag = true;
+      bScanning = true;
     }
   };
   // Components may be freed while wrapping (rare): re-read the count.
@@ -349,8 +349,7 @@ void TacCtrlAdapter::AddAllItems(TWinControl* Control) {
       if (auto* w = dynamic_cast<TWinControl*>(c)) {
         AddNewItem(w, "");
       } else if (auto* l = dynamic_cast<TCustomLabel*>(c)) {
-        if (LabelTakesSkin(TacLabelPass::Components, Svclutils::IsClassNamed(l, "TsCustomLabel"), l->Tag()))
-          SkinLabel(l);
+        if (LabelTakesSkin(TacLabelPass::Components, HasRole<IacSkinLabel>(l), l->Tag())) SkinLabel(l);
       }
     }
     descend(c);
@@ -369,5 +368,5 @@ void TacCtrlAdapter::AddAllItems(TWinControl* Control) {
     descend(c);
   }
   if (outer) listsHeld_ = false;
-  Sskinprovider::bFlag = false;
+  bScanning = false;
 }

@@ -17,8 +17,8 @@
 #include "classlib/rtl/Classes.h"
 #include "skin/forms/sCtrlAdapter.h"
 
-class TsSkinProvider;
 class TsCommonData;
+class TCustomForm;
 class TsSkinManager;
 class TControl;
 class TWinControl;
@@ -60,10 +60,22 @@ class TacGraphItem : public TPersistent {
   TObject* Handler = nullptr;  // owned; null while none
 };
 
+// What an adapter asks of the form's provider that owns it.
+class TacAdapterHost {
+ public:
+  virtual ~TacAdapterHost() = default;
+  virtual TsSkinManager* Manager() const = 0;
+  virtual TCustomForm* Form() const = 0;
+  // The provider's OnSkinItem: CanBeAdded after the call (true unassigned).
+  virtual void SkinItem(TComponent* Item, bool& CanBeAdded, std::string& SkinSection) = 0;
+  // A form placed on the form gets a provider of its own, in that section.
+  virtual void SkinNestedForm(TCustomForm* Form, const std::string& SkinSection) = 0;
+};
+
 class TacCtrlAdapter : public TPersistent {
   MX_CLASS(TacCtrlAdapter, TPersistent)
  public:
-  explicit TacCtrlAdapter(TsSkinProvider* AProvider);
+  explicit TacCtrlAdapter(TacAdapterHost* AProvider);
   ~TacCtrlAdapter() override;
   void AfterConstruction() override;
 
@@ -88,7 +100,7 @@ class TacCtrlAdapter : public TPersistent {
   std::string DefaultSection;
   std::vector<TacAdapterItem*> Items;
   std::vector<TacGraphItem*> GraphItems;
-  TsSkinProvider* Provider = nullptr;
+  TacAdapterHost* Provider = nullptr;
 
   TsSkinManager* Manager() const;
   // The manager's lists; read once per scan.

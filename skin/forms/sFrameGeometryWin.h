@@ -1,12 +1,11 @@
-// The window side of the frame geometry and region: the window's part of
-// the frame snapshot, and the region handles made from a region plan.
+// The window side of the frame geometry: the window's part of the frame
+// snapshot.
 #pragma once
 
 #include "classlib/rtl/Win32.h"
 
 #include <vector>
 
-#include "skin/forms/sFormRegion.h"
 #include "skin/forms/sFrameGeometry.h"
 
 class TsSkinProvider;
@@ -36,21 +35,3 @@ int32_t SystemMenuHeight();
 void ForgetSystemMetrics();
 
 }  // namespace Sframegeometry
-
-namespace Sformregion {
-
-// The message a handler in front of the provider answers with
-// RegionClaimAnswer to keep the window region to itself.
-inline constexpr UINT RegionClaimMessage = 0xBC4D;
-inline constexpr WPARAM RegionClaimAnswer = 0x41A2;
-bool ClaimsRegion(HWND wnd);
-
-// (x, y, x + width, y + height) less every run moved by (x, y); the caller
-// owns it. Null when the system refuses a region.
-HRGN RgnFromRuns(const TAOR& runs, int32_t x, int32_t y, int32_t width, int32_t height);
-// Carries a plan out on wnd: Leave does nothing, Remove takes the region
-// away (no redraw), Rect and Runs set a new one. A region the window did
-// not take is deleted. True when the window's region was changed.
-bool ApplyPlan(HWND wnd, const TacRgnPlan& plan, const TAOR& runs, bool repaint);
-
-}  // namespace Sformregion

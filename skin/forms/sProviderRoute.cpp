@@ -1,39 +1,71 @@
 #include "skin/forms/sProviderRoute.h"
 
+#include "skin/core/Smessages.h"
+
 namespace Sproviderroute {
 
-bool AnsweredInEveryState(int c) {
+using namespace Smessages;
+
+bool AnsweredInEveryState(uint16_t c) {
   switch (c) {
-    case 1: case 2: case 7: case 32: case 34: case 36: case 60: case 61:
+    case accSkinLoaded:
+    case accSkinUnloaded:
+    case accQuerySkinned:
+    case accUpdateEnded:
+    case accQueryBGInfo:
+    case accSkinState:
+    case accQueryApplication:
+    case accClientOffset:
       return true;
     default:
       return false;
   }
 }
 
-bool SkinnedCommandKnown(int c) {
+bool SkinnedCommandKnown(uint16_t c) {
   switch (c) {
-    case 1: case 3: case 4: case 6: case 8: case 9: case 10: case 17: case 19: case 21: case 25: case 30:
-    case 51: case 52: case 62:
+    case accSkinLoaded:
+    case accSkinRefresh:
+    case accQueryProvider:
+    case accParentUpdated:
+    case accSetUpdating:
+    case accSetUrgent:
+    case accQueryStale:
+    case accSetStale:
+    case accQueryTextured:
+    case accQueryBGColor:
+    case accAddToAdapter:
+    case accMouseLeave:
+    case accBeforeScroll:
+    case accAfterScroll:
+    case accCaptionChanged:
       return true;
     default:
       return false;
   }
 }
 
-TRoute Route(TMsgKind kind, int command, const TRouteState& s) {
+TRoute Route(TMsgKind kind, uint16_t command, const TRouteState& s) {
   TRoute r;
+  if (kind == mkCommand && !s.FromOwnThread && Smessages::CommandCarriesPointer(command)) {
+    r.Then = tRefused;
+    return r;
+  }
   if (kind == mkCommand && AnsweredInEveryState(command)) {
     r.AnyState = true;
-    // 1 and 32 go on; 34 only without skin data; the others end here.
-    bool goesOn = command == 1 || command == 32 || (command == 34 && !s.HasSkinData);
+    // A new skin and the end of an update block go on; the background query
+    // only without skin data; the others end here.
+    bool goesOn = command == accSkinLoaded || command == accUpdateEnded ||
+                  (command == accQueryBGInfo && !s.HasSkinData);
     if (!goesOn) {
       r.Then = tEnd;
       return r;
     }
   }
   if (s.Destroying || !s.Skinned) {
-    r.Then = kind == mkCommand && (command == 1 || command == 4) ? tUnskinnedCommand : tUnskinnedPassOn;
+    r.Then = kind == mkCommand && (command == accSkinLoaded || command == accQueryProvider)
+                 ? tUnskinnedCommand
+                 : tUnskinnedPassOn;
     return r;
   }
   if (kind == mkCommand) {

@@ -55,12 +55,15 @@ struct TRouteState {
   bool Destroying = false;  // the form is being destroyed
   bool Skinned = false;     // skin data skinned with an active skin
   bool HasSkinData = true;
+  // The command was sent from the form's own thread (any other message: true).
+  bool FromOwnThread = true;
 };
 
 // What the procedure does after the commands answered in every state.
 enum TThen {
+  tRefused,           // a command whose address came from elsewhere: answered 0, nothing runs
   tEnd,               // the message ends there
-  tUnskinnedCommand,  // commands 1 and 4 of the unskinned path
+  tUnskinnedCommand,  // accSkinLoaded and accQueryProvider of the unskinned path
   tUnskinnedPassOn,   // passed on, with the unskinned after-work
   tSkinnedCommand,    // a command of the skinned table
   tCommandConsumed,   // skinned path, command without a row: never passed on
@@ -73,9 +76,12 @@ struct TRoute {
   friend bool operator==(const TRoute&, const TRoute&) = default;
 };
 
-bool AnsweredInEveryState(int command);
-bool SkinnedCommandKnown(int command);
-TRoute Route(TMsgKind kind, int command, const TRouteState& s);
+bool AnsweredInEveryState(uint16_t command);
+bool SkinnedCommandKnown(uint16_t command);
+// Commands carrying an address are refused before any table unless they come
+// from the form's own thread: another thread or process could make us read
+// or write anywhere.
+TRoute Route(TMsgKind kind, uint16_t command, const TRouteState& s);
 
 // WM_SETREDRAW bookkeeping: 1 unlocks (never below 0), anything else locks.
 int NextRedrawLocks(int locks, uintptr_t wParam);

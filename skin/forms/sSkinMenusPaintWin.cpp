@@ -6,14 +6,14 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/ImgList.h"
 #include "skin/core/Acntutils.h"
+#include "skin/core/Smessages.h"
 #include "skin/core/sConst.h"
-#include "skin/core/sMaskData.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
+#include "skin/core/sMaskData.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/forms/sSkinMenusWin.h"
-#include "skin/forms/sSkinProviderWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtils.h"
@@ -77,7 +77,7 @@ void TsSkinableMenus::sAdvancedDrawItem(TObject* Sender, TCanvas* ACanvas, TRect
   // A speed button that dropped this menu down no longer has the mouse.
   if (TControl* dropper = Sconst::TempControl) {
     if (Sconst::ShowHintStored && Forms::Application) Forms::Application->SetShowHint(Sconst::AppShowHint);
-    Svclutils::SendAMessage(dropper, 30);
+    Svclutils::SendAMessage(dropper, Smessages::accMouseLeave);
     Sconst::TempControl = nullptr;
   }
   ACanvas->Lock();
@@ -330,39 +330,24 @@ void TsSkinableMenus::sAdvancedDrawLineItem(TObject* Sender, TCanvas* ACanvas, T
   auto* item = dynamic_cast<TMenuItem*>(Sender);
   TsSkinManager* m = owner_;
   if (!item || !ACanvas || !m) return;
-  TsSkinProvider* P = nullptr;
+  TacMenuLineHost* P = nullptr;
   try {
     TMenu* menu = item->GetParentMenu();
+    // The form's window answers with its provider, a class-library object.
     if (menu && menu->WindowHandle())
-      P = reinterpret_cast<TsSkinProvider*>(Svclutils::SendAMessage(menu->WindowHandle(), 4));
+      P = dynamic_cast<TacMenuLineHost*>(reinterpret_cast<TObject*>(
+          Svclutils::SendAMessage(menu->WindowHandle(), Smessages::accQueryProvider)));
   } catch (...) {
     P = nullptr;
   }
   if (!P) P = MDISkinProvider;
-  if (!P || !P->SkinData || !P->SkinData->CacheBitmap || !P->HostForm) return;
-  TBitmap* line = P->MenuLineImage;
+  if (!P || !P->FormCache() || !P->Form()) return;
+  TBitmap* line = P->MenuLinePicture();
   const Integer W = ARect.Width(), H = ARect.Height();
   TBmpGuard guard{ItemBitmap(W, H)};
   TBitmap* b = guard.b;
-  TCustomForm* form = P->HostForm;
-  HWND fh = form->HandleAllocated() ? form->Handle() : nullptr;
-  const bool caption = fh && (GetWindowLongPtrA(fh, GWL_STYLE) & WS_CAPTION);
-  Integer X, Y;
-  if (ACanvas->Handle() == P->SkinData->CacheBitmap->Canvas()->Handle()) {
-    const TRect sh = P->BorderWindow ? P->ShadowSize() : TRect{};
-    Y = P->BorderWindow ? ARect.Top - P->CaptionHeight(true) - sh.Top
-        : caption       ? ARect.Top - Sskinprovider::SysCaptHeight(form) -
-                        Sskinprovider::SysBorderWidth(fh, P->BorderWindow, false)
-                        : 0;
-    X = ARect.Left - sh.Left - Sskinprovider::SysBorderWidth(fh, P->BorderWindow, true);
-  } else {
-    Y = P->BorderWindow ? ARect.Top - P->CaptionHeight(true) + Sskinprovider::DiffTitle(P->BorderWindow)
-        : caption       ? ARect.Top - Sskinprovider::SysCaptHeight(form) + Sskinprovider::DiffTitle(P->BorderWindow) -
-                        Sskinprovider::SysBorderWidth(fh, P->BorderWindow, false)
-                        : 0;
-    X = ARect.Left - Sskinprovider::SysBorderWidth(fh, P->BorderWindow, true) +
-        Sskinprovider::DiffBorder(P->BorderWindow);
-  }
+  const TPoint origin = P->MenuLineItemOrigin(ARect, ACanvas->Handle() == P->FormCache()->Canvas()->Handle());
+  const Integer X = origin.X, Y = origin.Y;
   const bool enabled = item->Enabled();
   const bool hot = enabled && (State.Contains(odSelected) || State.Contains(odHotLight) || IsOpened(item));
   const Integer itemSec = SectionIndex(m, "MENUITEM");
@@ -393,11 +378,11 @@ void TsSkinableMenus::sAdvancedDrawLineItem(TObject* Sender, TCanvas* ACanvas, T
   if (rtl) t = TRect{2, 0, W - 2 * Margin + 2 - glyphArea, H};
   Cardinal flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS | DT_NOCLIP;
   flags |= alignment_ == taRightJustify ? DT_RIGHT : alignment_ == taCenter ? DT_CENTER : DT_LEFT;
-  if (form->UseRightToLeftReading()) flags |= DT_RTLREADING;
+  if (P->Form()->UseRightToLeftReading()) flags |= DT_RTLREADING;
   if (State.Contains(odNoAccel)) flags |= DT_HIDEPREFIX;
   const Integer lineSec = SectionIndex(m, "MENULINE");
   SetBkMode(b->Canvas()->Handle(), TRANSPARENT);
-  if (P->BorderWindow)
+  if (P->HasBorderWindow())
     Salphagraph::WriteText32(b, item->Caption().c_str(), true, t, flags, lineSec, hot, m);
   else
     Sgraphutils::WriteTextEx(b->Canvas(), item->Caption().c_str(), enabled, t, flags, lineSec, hot, m);

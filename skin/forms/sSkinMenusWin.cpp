@@ -6,12 +6,12 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/ImgList.h"
 #include "skin/core/Acntutils.h"
+#include "skin/core/Smessages.h"
+#include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sMaskData.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
-#include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sVclUtilsWin.h"
-#include "skin/forms/sSkinProviderWin.h"
 #include "skin/graphics/SbordersWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
@@ -21,6 +21,7 @@ namespace Sskinmenus {
 bool acCanHookMenu = false;
 std::vector<TacMenuInfo> MenuInfoArray;
 TFont* CustomMenuFont = nullptr;
+TacMenuLineHost* MDISkinProvider = nullptr;
 TsMenuItemType CurrentItemType = smNormal;
 
 namespace {
@@ -98,8 +99,8 @@ HWND FindMenuWindow(TMenuItem* Item) {
 }
 
 bool ChildIconPresent() {
-  TsSkinProvider* p = MDISkinProvider;
-  auto* form = p ? dynamic_cast<TForm*>(p->HostForm) : nullptr;
+  TacMenuLineHost* p = MDISkinProvider;
+  auto* form = p ? dynamic_cast<TForm*>(p->Form()) : nullptr;
   if (!form || form->FormStyle() != fsMDIForm) return false;
   TCustomForm* child = form->ActiveMDIChild();
   auto* f = dynamic_cast<TForm*>(child);
@@ -590,8 +591,10 @@ void TsSkinableMenus::PaintExtraLine(TBitmap* bg, Integer section, Integer sb, I
 
 void TsSkinableMenus::DrawWndBorder(HWND Window, TBitmap* ABitmap) {
   if (drawingBorder_) return;
-  if (Sskinmanager::IsNT && ABitmap && Window && Svclutils::SendAMessage(Window, 8) == 0) {
-    Svclutils::SendAMessage(Window, 14);
+  // A menu window's wrapper answers accSetUpdating with its region-set flag.
+  if (Sskinmanager::IsNT && ABitmap && Window &&
+      Svclutils::SendAMessage(Window, Smessages::accSetUpdating) == 0) {
+    Svclutils::SendAMessage(Window, Smessages::accMenuRegionSet);
     drawingBorder_ = true;
     const Integer w = ABitmap->Width(), h = ABitmap->Height();
     const TacRegionPlan plan = PopupRegion(w, h, rgnRects_);

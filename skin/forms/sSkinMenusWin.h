@@ -18,7 +18,25 @@
 #include "skin/forms/sSkinMenus.h"
 
 class TsSkinManager;
-class TsSkinProvider;
+class TCustomForm;
+
+// What the skinned menus ask of a form's provider whose menu line they
+// paint.
+class TacMenuLineHost {
+ public:
+  virtual ~TacMenuLineHost() = default;
+  virtual TCustomForm* Form() const = 0;
+  // The provider's cache (null while it has none) and the menu line's
+  // picture (null without one).
+  virtual TBitmap* FormCache() const = 0;
+  virtual TBitmap* MenuLinePicture() const = 0;
+  // Where the background of a menu-line item at ItemRect starts in the
+  // skin: InCache for an item drawn into the provider's cache, else for one
+  // drawn onto the window.
+  virtual TPoint MenuLineItemOrigin(const TRect& ItemRect, bool InCache) = 0;
+  // The form has an extended-border window: its picture carries alpha.
+  virtual bool HasBorderWindow() const = 0;
+};
 
 // Called after a popup or menu-line item is painted into its item bitmap:
 // Sender the item, ACanvas the bitmap's canvas, ARect the whole bitmap.
@@ -143,9 +161,9 @@ extern std::vector<TacMenuInfo> MenuInfoArray;
 // The font of all menu text when set (else the screen's menu font); not
 // owned here.
 extern TFont* CustomMenuFont;
-// The provider of the MDI main form, while there is one (defined with the
-// provider, which sets it).
-extern TsSkinProvider* MDISkinProvider;
+// The provider of the MDI main form, while there is one (the provider sets
+// it).
+extern TacMenuLineHost* MDISkinProvider;
 // The item kind the last measure or paint saw (what OnDrawItem gets).
 extern TsMenuItemType CurrentItemType;
 

@@ -148,10 +148,12 @@ void EndPress() {
   PressedBy = nullptr;
 }
 
-LRESULT SysCommand(HWND h, WPARAM cmd, LPARAM lp = 0) { return SendMessageA(h, WM_SYSCOMMAND, cmd, lp); }
+LRESULT SysCommand(HWND h, WPARAM cmd, LPARAM lp = 0) {
+  return SendMessageA(h, WM_SYSCOMMAND, cmd, lp);
+}
 
 HWND ActiveMdiChildWnd() {
-  TsSkinProvider* main = Sskinmenus::MDISkinProvider;
+  TsSkinProvider* main = Sskinprovider::MDIProvider();
   if (!main || !main->Form()) return nullptr;
   TCustomForm* child = main->Form()->ActiveMDIChild();
   return child && child->HandleAllocated() ? child->Handle() : nullptr;
@@ -239,7 +241,7 @@ TPoint SysMenuPoint(TsSkinProvider* P, bool Skinned) {
   HWND h = P->FormHandle();
   const TPoint lt = P->FormLeftTop();
   const Integer iconH = P->TitleIconRect.Height();
-  if (IsMdiChild(P) && Sskinmenus::MDISkinProvider) {
+  if (IsMdiChild(P) && Sskinprovider::MDIProvider()) {
     if (Skinned) {
       Integer y = lt.Y + Sskinprovider::SysCaptHeight(P->Form()) + 4;
       if (IsIconic(h)) y -= 16;
@@ -702,7 +704,7 @@ void OnLButtonUp(TsSkinProvider* P, TMessage& M, bool NonClient) {
       case Ht::ChildMin:
         EndPress();
         if (acts) {
-          if (TsSkinProvider* main = Sskinmenus::MDISkinProvider; main && main->SkinData)
+          if (TsSkinProvider* main = Sskinprovider::MDIProvider(); main && main->SkinData)
             main->SkinData->BeginUpdate();
           if (HWND c = ActiveMdiChildWnd()) SysCommand(c, SC_MINIMIZE);
         }
@@ -721,7 +723,7 @@ void OnLButtonUp(TsSkinProvider* P, TMessage& M, bool NonClient) {
         }
         break;
     }
-  if (IsIconic(h) && Sskinmenus::MDISkinProvider) {
+  if (IsIconic(h) && Sskinprovider::MDIProvider()) {
     EndPress();
     POINT c{};
     GetCursorPos(&c);

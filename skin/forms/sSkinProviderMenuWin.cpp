@@ -168,7 +168,7 @@ void TsSkinProvider::PaintMenuLineItems(TBitmap* Cache, Integer FrameLeft, Integ
   in.StartY = TitleBottomY;
   in.MenuHeight = MenuHeight();
   in.BreakWidth = f->Width() - 2 * (sb + f->BorderWidth());
-  const bool mdiMain = Sskinmenus::MDISkinProvider == this;
+  const bool mdiMain = Sskinprovider::MDIProvider() == this;
   in.ChildIconFirst = mdiMain && Sskinmenus::ChildIconPresent();
   if (in.ChildIconFirst) {
     RECT r{};
@@ -390,4 +390,34 @@ void TsSkinProvider::CheckSysMenu(bool Skin) {
     LRESULT icon = SendMessageA(h, WM_GETICON, ICON_SMALL, 0);
     SendMessageA(h, WM_SETICON, ICON_SMALL, icon);
   }
+}
+
+// ---------------------------------------------------------------------------
+// The skinned menus' host
+
+TBitmap* TsSkinProvider::FormCache() const {
+  return SkinData ? SkinData->CacheBitmap : nullptr;
+}
+
+TPoint TsSkinProvider::MenuLineItemOrigin(const TRect& ARect, bool InCache) {
+  TCustomForm* form = HostForm;
+  HWND fh = form && form->HandleAllocated() ? form->Handle() : nullptr;
+  const bool caption = fh && (GetWindowLongPtrA(fh, GWL_STYLE) & WS_CAPTION);
+  Integer X, Y;
+  if (InCache) {
+    const TRect sh = BorderWindow ? ShadowSize() : TRect{};
+    Y = BorderWindow ? ARect.Top - CaptionHeight(true) - sh.Top
+        : caption    ? ARect.Top - Sskinprovider::SysCaptHeight(form) -
+                        Sskinprovider::SysBorderWidth(fh, BorderWindow, false)
+                  : 0;
+    X = ARect.Left - sh.Left - Sskinprovider::SysBorderWidth(fh, BorderWindow, true);
+  } else {
+    Y = BorderWindow ? ARect.Top - CaptionHeight(true) + Sskinprovider::DiffTitle(BorderWindow)
+        : caption ? ARect.Top - Sskinprovider::SysCaptHeight(form) + Sskinprovider::DiffTitle(BorderWindow) -
+                        Sskinprovider::SysBorderWidth(fh, BorderWindow, false)
+                  : 0;
+    X = ARect.Left - Sskinprovider::SysBorderWidth(fh, BorderWindow, true) +
+        Sskinprovider::DiffBorder(BorderWindow);
+  }
+  return TPoint(X, Y);
 }

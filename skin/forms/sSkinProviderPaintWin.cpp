@@ -76,7 +76,7 @@ bool ExBorderMode1(const TsSkinProvider* p, TsSkinManager* m) {
 // The MDI main form's provider when its active child is maximised and is
 // another form than p's: p's own frame is then not painted.
 bool HiddenUnderMaximizedChild(TsSkinProvider* p) {
-  TsSkinProvider* main = Sskinmenus::MDISkinProvider;
+  TsSkinProvider* main = Sskinprovider::MDIProvider();
   if (!p->HostForm || p->HostForm->FormStyle() != fsMDIChild || !main || main == p || !main->HostForm)
     return false;
   TCustomForm* active = main->HostForm->ActiveMDIChild();
@@ -311,7 +311,7 @@ Integer TsSkinProvider::PaintAll() {
     if (!Has(f, csLoading)) {
       TMessage msg{};
       msg.Msg = Smessages::SM_ALPHACMD;
-      msg.WParam = MAKEWPARAM(0, 36);
+      msg.WParam = Smessages::MakeAlphaWParam(Smessages::accSkinState);
       msg.LParam = 1;
       Svclutils::AlphaBroadCast(f, msg);
     }
@@ -393,7 +393,7 @@ Integer TsSkinProvider::PaintAll() {
       if (ex) {
         // The shadow round the frame; in BORDERMODE 1 the frame itself, with
         // the title over it.
-        Sborderformwin::TacShadowOwner o;
+        Sborderform::TacShadowOwner o;
         o.Manager = m;
         o.Cache = cache;
         o.Active = FormIsActive;
@@ -404,7 +404,7 @@ Integer TsSkinProvider::PaintAll() {
         o.FormMaskIndex = SkinData->BorderMaskIndex;
         if (ValidSection(m, TitleSkinIndex()))
           o.TitleMaskIndex = m->GetMaskIndex(TitleSkinIndex(), TitleSkinSection(), "BORDERSMASK");
-        BorderWindow->ShadowTemplate = Sborderformwin::PaintShadowStep(o, [&] {
+        BorderWindow->ShadowTemplate = Sborderform::PaintShadowStep(o, [&] {
           PaintTitleBackground(this, m, l, ci);
           if (CaptionHeight(true) > 0) PaintCaptionText(this, m, l);
         });
@@ -582,7 +582,7 @@ void TsSkinProvider::PaintForm(HDC DC, bool NotifyChildren) {
       Svclutils::SetParentUpdated(f);
       TMessage msg{};
       msg.Msg = Smessages::SM_ALPHACMD;
-      msg.WParam = MAKEWPARAM(0, 6);
+      msg.WParam = Smessages::MakeAlphaWParam(Smessages::accParentUpdated);
       SendToAdapter(msg);
     }
   } else if (f->FormStyle() != fsMDIForm) {
@@ -819,7 +819,7 @@ void UpdateSkinCaption(TsSkinProvider* p) {
   HWND h = p->FormHandle();
   if (!h) return;
   if (p->HostForm->FormStyle() == fsMDIChild && IsZoomed(h)) {
-    TsSkinProvider* main = Sskinmenus::MDISkinProvider;
+    TsSkinProvider* main = Sskinprovider::MDIProvider();
     if (main && main != p && main->FormHandle()) {
       main->SkinData->BackgroundStale = true;
       Acrasterwin::TWndDC dc(main->FormHandle(), true);
@@ -853,7 +853,7 @@ void TsSkinProvider::DrawFormBorder(Integer X, Integer Y) {
   Sskinprovider::TacBorderDrag& d = Sskinprovider::BorderDrag;
   if (!d.formDC) return;
   TacMdiShift mdi;
-  TsSkinProvider* main = Sskinmenus::MDISkinProvider;
+  TsSkinProvider* main = Sskinprovider::MDIProvider();
   if (HostForm->FormStyle() == fsMDIChild && main && main->HostForm) {
     HWND mh = main->FormHandle();
     mdi.Child = true;
@@ -880,7 +880,7 @@ void TsSkinProvider::ShowTitleCover(bool FullHeight) {
   if (!f || !h || !DrawNonClientArea_ || AnimationActive || RedrawLocks > 0 || (BorderWindow && !f->Menu()) ||
       (FormState & Formstate::BlendMoving))
     return;
-  TsSkinProvider* main = Sskinmenus::MDISkinProvider;
+  TsSkinProvider* main = Sskinprovider::MDIProvider();
   const bool mdiChild = f->FormStyle() == fsMDIChild;
   if (mdiChild && main && main->RedrawLocks > 0) return;
   if (!TitleCover) {

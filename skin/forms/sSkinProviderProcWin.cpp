@@ -7,10 +7,12 @@
 #include "classlib/win/StdCtrls.h"
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
-#include "skin/forms/sFrameGeometryWin.h"
 #include "skin/forms/sCtrlAdapterWin.h"
+#include "skin/forms/sFormRegionWin.h"
+#include "skin/forms/sFrameGeometryWin.h"
 #include "skin/forms/sMinAnimWin.h"
 #include "skin/forms/sProviderRoute.h"
 #include "skin/forms/sSkinMenusWin.h"
@@ -19,6 +21,7 @@
 #include "skin/graphics/sGraphUtilsWin.h"
 
 using Smessages::SM_ALPHACMD;
+using namespace Smessages;
 using namespace Sproviderroute;
 
 namespace {
@@ -84,6 +87,16 @@ TMsgKind KindOf(UINT msg) {
   }
 }
 
+// accSkinState with lParam 1 to every child of parent: the children read
+// their state again after a control came or went.
+void BroadcastStateRefresh(TWinControl* parent) {
+  TMessage b;
+  b.Msg = SM_ALPHACMD;
+  b.WParam = MakeAlphaWParam(accSkinState);
+  b.LParam = 1;
+  Svclutils::AlphaBroadCast(parent, b);
+}
+
 void Announce(HWND handle) {
   if (!Sconst::acPreviewNeeded || Sconst::acPreviewHandle) return;
   TCustomForm* mf = Forms::Application ? Forms::Application->MainForm() : nullptr;
@@ -133,13 +146,16 @@ void TsSkinProvider::NewWndProc(TMessage& Message) {
     // A minimize animation stops and its windows go with the form.
     Sskinprovider::StopMinimizing(this);
   }
-  TMsgKind kind = KindOf(Message.Msg);
-  int command = kind == mkCommand ? int(HIWORD(Message.WParam)) : 0;
+  const TMsgKind kind = KindOf(Message.Msg);
+  const uint16_t command = kind == mkCommand ? Smessages::AlphaCode(Message.WParam) : 0;
+  // Every command is judged, so that what its handling sends on counts as ours.
+  const bool fromOwnThread = kind != mkCommand || Scommondata::CommandFromOwnThread(FormHandle());
   auto state = [&] {
     TRouteState s;
     s.Destroying = Has(this, csDestroying) || !HostForm || Has(HostForm, csDestroying);
     s.HasSkinData = SkinData != nullptr;
     s.Skinned = SkinData && SkinData->Skinned(true);
+    s.FromOwnThread = fromOwnThread;
     return s;
   };
   TRoute r = Route(kind, command, state());
@@ -149,6 +165,9 @@ void TsSkinProvider::NewWndProc(TMessage& Message) {
     r = Route(kind, command, state());
   }
   switch (r.Then) {
+    case tRefused:
+      Message.Result = 0;
+      return;
     case tEnd:
       return;
     case tUnskinnedCommand:
@@ -164,7 +183,7 @@ void TsSkinProvider::NewWndProc(TMessage& Message) {
     case tCommandConsumed:
       return;
     case tSkinnedMessage:
-      SkinnedMessage(Message);
+      SkinnedMessage(Message, kind);
       return;
   }
 }
@@ -176,11 +195,11 @@ bool TsSkinProvider::CommandAnyState(TMessage& m) {
   TsSkinManager* mgr = Manager();
   HWND h = FormHandle();
   bool destroying = !HostForm || Has(HostForm, csDestroying) || Has(this, csDestroying);
-  switch (HIWORD(m.WParam)) {
-    case 1:
+  switch (AlphaCode(m.WParam)) {
+    case accSkinLoaded:
       if (!destroying && SkinData && m.LParam == LPARAM(mgr) && !SysMenu) PrepareForm();
       return true;
-    case 2:
+    case accSkinUnloaded:
       if (SkinData && m.LParam == LPARAM(mgr)) {
         FreeScrollWrapper();
         if (h) Sskinprovider::InitDwm(h, false, false);
@@ -210,16 +229,16 @@ bool TsSkinProvider::CommandAnyState(TMessage& m) {
         Svclutils::AlphaBroadCast(HostForm, m);
       }
       return false;
-    case 7:
+    case accQuerySkinned:
       m.Result = 1;
       return false;
-    case 32:
+    case accUpdateEnded:
       if (SkinData && (SkinData->StateBits & 0x400)) {
         SkinData->StateBits &= uint16_t(~0x400);
         if (HostForm) HostForm->Perform(CM_MENUCHANGED, 0, 0);
       }
       return true;
-    case 34: {
+    case accQueryBGInfo: {
       if (!SkinData) return true;
       auto* info = reinterpret_cast<TacBGInfo*>(m.LParam);
       if (!info) return false;
@@ -247,13 +266,13 @@ bool TsSkinProvider::CommandAnyState(TMessage& m) {
       info->Origin = TPoint(info->Origin.X + OffsetX(), info->Origin.Y + OffsetY());
       return false;
     }
-    case 36:
+    case accSkinState:
       m.Result = SkinData ? SkinData->StateBits : 0;
       return false;
-    case 60:
+    case accQueryApplication:
       m.Result = LRESULT(Forms::Application);
       return false;
-    case 61:
+    case accClientOffset:
       m.Result = LRESULT(DWORD(MAKELONG(WORD(OffsetX()), WORD(OffsetY()))));
       return false;
   }
@@ -277,11 +296,11 @@ bool TsSkinProvider::DropRegionWhenUnskinned() {
 }
 
 void TsSkinProvider::CommandUnskinned(TMessage& m) {
-  if (HIWORD(m.WParam) == 4) {
+  if (AlphaCode(m.WParam) == accQueryProvider) {
     m.Result = LRESULT(this);
     return;
   }
-  // Command 1: a new skin while the form is still unskinned.
+  // accSkinLoaded: a new skin while the form is still unskinned.
   bool destroying = !HostForm || Has(HostForm, csDestroying) || Has(this, csDestroying);
   if (destroying) {
     CallPrevWndProc(m);
@@ -321,8 +340,8 @@ void TsSkinProvider::CommandUnskinned(TMessage& m) {
 void TsSkinProvider::CommandSkinned(TMessage& m) {
   TsSkinManager* mgr = Manager();
   HWND h = FormHandle();
-  switch (HIWORD(m.WParam)) {
-    case 1:
+  switch (AlphaCode(m.WParam)) {
+    case accSkinLoaded:
       if (m.LParam != LPARAM(mgr)) return;
       Sskinmenus::DeleteUnusedBmps(true);
       SkinData->UpdateIndexes();
@@ -340,7 +359,7 @@ void TsSkinProvider::CommandSkinned(TMessage& m) {
         if (HostForm->FormStyle() == fsMDIForm) HookMDI(true);
       }
       return;
-    case 3:
+    case accSkinRefresh:
       if (m.LParam != LPARAM(mgr)) return;
       AdapterCreate();
       if (DrawNonClientArea_ && DrawClientArea) UpdateFormScrolls();
@@ -373,30 +392,32 @@ void TsSkinProvider::CommandSkinned(TMessage& m) {
         SendToAdapter(m);
       }
       return;
-    case 4:
+    case accQueryProvider:
       m.Result = LRESULT(this);
       return;
-    case 6:
+    case accParentUpdated:
       if (SkinData->GetUpdating()) {
         SkinData->SetUpdating(false);
         if (h) RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
       }
       return;
-    case 8:
+    case accSetUpdating:
       SkinData->SetUpdating(LOWORD(m.WParam) == 1);
       if (SkinData->GetUpdating()) SkinData->BackgroundStale = true;
       return;
-    case 17:
+    case accSetStale:
       SkinData->BackgroundStale = true;
       return;
-    case 9:
+    case accSetUrgent:
       Scommondata::CommonWndProc(m, SkinData);
       if (SkinData->PaintUrgently) PaintAll();
       return;
-    case 10:
-      m.Result = !Svclutils::InAnimationProcess && Scommondata::IsCached(SkinData) && SkinData->GetUpdating() ? 1 : 0;
+    case accQueryStale:
+      m.Result = !Svclutils::InAnimationProcess && Scommondata::IsCached(SkinData) && SkinData->GetUpdating()
+                     ? 1
+                     : 0;
       return;
-    case 19: {
+    case accQueryTextured: {
       LRESULT a = 0;
       if (mgr && mgr->IsValidSkinIndex(SkinData->SectionIndex)) {
         const auto& sec = mgr->Sections[SkinData->SectionIndex];
@@ -408,30 +429,31 @@ void TsSkinProvider::CommandSkinned(TMessage& m) {
       m.LParam = a;
       return;
     }
-    case 21:
+    case accQueryBGColor:
       m.Result = LRESULT(Scommondata::GetBGColor(SkinData, 0, h));
       return;
-    case 25:
+    case accAddToAdapter:
       if (HostForm && !Has(HostForm, csLoading) && CtrlAdapter)
         CtrlAdapter->AddAllItems(m.LParam ? reinterpret_cast<TWinControl*>(m.LParam) : HostForm);
       return;
-    case 30:
+    case accMouseLeave:
       SetHotHT(-1, true);
       Sskinprovider::TitleBtnDown = false;
       return;
-    case 51:
+    case accBeforeScroll:
       if (SkinData->RepaintIfMoved() && h) SendMessageA(h, WM_SETREDRAW, 0, 0);
       return;
-    case 52:
+    case accAfterScroll:
       if (SkinData->RepaintIfMoved() && h) {
         SendMessageA(h, WM_SETREDRAW, 1, 0);
-        RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
-        if (Sskinmenus::MDISkinProvider == this && HostForm->ClientHandle())
+        RedrawWindow(h, nullptr, nullptr,
+                     RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+        if (Sskinprovider::MDIProvider() == this && HostForm->ClientHandle())
           RedrawWindow(HostForm->ClientHandle(), nullptr, nullptr,
                        RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
       }
       return;
-    case 62:
+    case accCaptionChanged:
       if (LOWORD(m.WParam) == 1) SkinData->BackgroundStale = true;
       Sskinprovider::UpdateSkinCaption(this);
       return;
@@ -441,10 +463,8 @@ void TsSkinProvider::CommandSkinned(TMessage& m) {
 // ---------------------------------------------------------------------------
 // Messages of the skinned path
 
-void TsSkinProvider::SkinnedMessage(TMessage& m) {
-  TsSkinManager* mgr = Manager();
-  HWND h = FormHandle();
-  switch (KindOf(m.Msg)) {
+void TsSkinProvider::SkinnedMessage(TMessage& m, TMsgKind kind) {
+  switch (kind) {
     case mkHit:
       if (!HitMessage(m)) CallPrevWndProc(m);
       return;
@@ -457,128 +477,39 @@ void TsSkinProvider::SkinnedMessage(TMessage& m) {
       if (!MenuMessage(m)) CallPrevWndProc(m);
       return;
     case mkCreate:
-      if (HostForm->FormStyle() == fsMDIChild) {
-        TCustomForm* mf = Forms::Application ? Forms::Application->MainForm() : nullptr;
-        TCustomForm* active = mf ? mf->ActiveMDIChild() : nullptr;
-        Sskinprovider::NewChildMaximized = active && active->WindowState() == wsMaximized;
-      }
-      CallPrevWndProc(m);
-      if (HostForm->FormStyle() != fsMDIChild) PrepareForm();
+      DoCreate(m);
       return;
     case mkNCCreate:
       CallPrevWndProc(m);
       if (HostForm->FormStyle() != fsMDIChild) PrepareForm();
       return;
-    case mkQueryEndSession: {
-      Sconst::FadingForbidden = true;
-      // Wait for running animations, but never for ever.
-      DWORD start = GetTickCount();
-      while (KeepWaitingForAnimations(Sconst::acAnimCount, Forms::Application->Terminated(), GetTickCount() - start)) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        Forms::Application->ProcessMessages();
-      }
-      CallPrevWndProc(m);
+    case mkQueryEndSession:
+      DoQueryEndSession(m);
       return;
-    }
     case mkActivate:
-      if (HostForm->Showing()) {
-        CallPrevWndProc(m);
-        if (!ScrollWrapper && DrawNonClientArea_) UpdateFormScrolls();
-        if (HostForm->ControlState().Contains(csCreating)) return;
-        MenuLinesCache = -1;
-        if (LOWORD(m.WParam) == WA_ACTIVE) {
-          if (mgr && !Has(mgr, csDesigning)) InitMenuItems(SkinData->Skinned());
-          if (SysMenu) SysMenu->UpdateItems(false);
-          if (HostForm->BorderStyle() == bsNone) Svclutils::SetParentUpdated(HostForm);
-        }
-      } else {
-        CallPrevWndProc(m);
-      }
+      DoActivate(m);
       return;
     case mkNCActivate:
       DoNCActivate(m);
       return;
-    case mkActivateApp: {
-      CallPrevWndProc(m);
-      if (auto* cal = dynamic_cast<TCustomForm*>(Sconst::sPopupCalendar); cal && cal->Visible()) cal->Close();
-      bool minAnim = mgr && mgr->AnimEffects && mgr->AnimEffects->Minimizing->Active;
-      // minimize animation: the border window is placed round the form again.
-      if (m.WParam == 1 && minAnim && !(FormState & Formstate::Minimizing) && BorderWindow)
-        FollowExBorders(false);
-      if (m.WParam == 1 && minAnim && !(FormState & Formstate::Minimizing) && !BorderWindow &&
-          Forms::Application->MainForm() == HostForm && h && IsIconic(h)) {
-        // Nothing holds the main form minimised: it comes back.
-        HostForm->SetWindowState(wsNormal);
-        InvalidateRect(h, nullptr, TRUE);
-        RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
-      }
+    case mkActivateApp:
+      DoActivateApp(m);
       return;
-    }
     case mkSetRedraw:
       RedrawLocks = NextRedrawLocks(RedrawLocks, m.WParam);
       CallPrevWndProc(m);
       return;
     case mkSetText:
-      if (h && IsWindowVisible(h) && !HostForm->ControlState().Contains(csCreating) && DrawNonClientArea_) {
-        delete ActiveTextGlow;
-        delete InactiveTextGlow;
-        ActiveTextGlow = InactiveTextGlow = nullptr;
-        TsSkinProvider* mdi = Sskinmenus::MDISkinProvider;
-        if (HostForm->FormStyle() == fsMDIChild && HostForm->WindowState() == wsMaximized && mdi && mdi != this) {
-          mdi->SkinData->BackgroundStale = true;
-          mdi->ShowTitleCover(false);
-          CallPrevWndProc(m);
-          mdi->FreeTitleCover();
-        } else if (Sskinprovider::AeroIsEnabled()) {
-          if (!BorderWindow) ShowTitleCover(false);
-          CallPrevWndProc(m);
-          Sskinprovider::UpdateSkinCaption(this);
-          if (!BorderWindow) FreeTitleCover();
-        } else {
-          SkinData->BackgroundStale = true;
-          ShowTitleCover(false);
-          CallPrevWndProc(m);
-          FreeTitleCover();
-          if (HostForm->AlphaBlend()) SendMessageA(h, WM_NCPAINT, 0, 0);
-        }
-      } else {
-        CallPrevWndProc(m);
-      }
+      DoSetText(m);
       return;
     case mkSetIcon:
-      if (Has(this, csLoading) || m.LParam == 0 || Svclutils::InAnimationProcess || !HostForm->Showing() || !h) {
-        CallPrevWndProc(m);
-        return;
-      }
-      if (!Sskinprovider::AeroIsEnabled()) {
-        SendMessageA(h, WM_SETREDRAW, 0, 0);
-        CallPrevWndProc(m);
-        SendMessageA(h, WM_SETREDRAW, 1, 0);
-      } else {
-        CallPrevWndProc(m);
-      }
-      Sskinprovider::UpdateSkinCaption(this);
+      DoSetIcon(m);
       return;
     case mkStyleChanged:
-      CallPrevWndProc(m);
-      if (SysMenu && SysMenu->ItemClose &&
-          SysMenu->ItemClose->Visible() != HostForm->BorderIcons().Contains(biSystemMenu)) {
-        SysMenu->UpdateItems(false);
-        Sskinprovider::UpdateSkinCaption(this);
-      }
+      DoStyleChanged(m);
       return;
     case mkShowWindow:
-      if (HostForm->FormStyle() != fsMDIChild && m.WParam == 1) {
-        FormState &= Formstate::Restoring;
-        if (Sskinprovider::AeroIsEnabled() && !Svclutils::InAnimationProcess && h &&
-            !(GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_LAYERED))
-          RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
-      }
-      CallPrevWndProc(m);
-      if (m.WParam == 1 && HostForm->Parent() && HostForm->FormStyle() != fsMDIChild) {
-        SkinData->StateBits &= uint16_t(~0x1);
-        SkinData->BackgroundStale = true;
-      }
+      DoShowWindow(m);
       return;
     case mkSettingChange:
       // Frame and menu sizes may have changed with the settings.
@@ -608,92 +539,44 @@ void TsSkinProvider::SkinnedMessage(TMessage& m) {
       DoShowingChanged(m);
       return;
     case mkCopyData:
-      CallPrevWndProc(m);
-      if (m.Result == 0 && mgr && h && h == Sconst::acPreviewHandle && !Sconst::acSkinPreviewUpdating && m.LParam) {
-        Sconst::acSkinPreviewUpdating = true;
-        Sskinmanager::ReceiveData(m, mgr);
-        Sconst::acSkinPreviewUpdating = false;
-      }
+      DoCopyData(m);
       return;
     case mkEditor:
-      if (m.WParam == 1) {
-        HostForm->Close();
-      } else if (m.WParam == 3) {
-        CallPrevWndProc(m);
-      } else if (m.WParam == 4) {
-        m.Result = 1;
-      }
+      DoEditor(m);
       return;
     case mkDwmThumbnail:
       if (Sconst::ac_ChangeThumbPreviews && HIWORD(m.LParam) && LOWORD(m.LParam))
-        Sskinprovider::SetThumbIcon(h, this, HIWORD(m.LParam), LOWORD(m.LParam));
+        Sskinprovider::SetThumbIcon(FormHandle(), this, HIWORD(m.LParam), LOWORD(m.LParam));
       return;
     case mkDwmPreview:
-      if (Sconst::ac_ChangeThumbPreviews) Sskinprovider::SetPreviewBmp(h, this);
+      if (Sconst::ac_ChangeThumbPreviews) Sskinprovider::SetPreviewBmp(FormHandle(), this);
       return;
     case mkVisibleChanged:
-      if (CreatedAtRunTime && m.WParam == 1) {
-        CreatedAtRunTime = false;
-        LoadInit();
-        if (mgr) InitExBorders(mgr->ExtendedBorders());
-      }
-      CallPrevWndProc(m);
-      if (m.WParam == 1) {
-        if (HostForm->Parent()) Svclutils::SetParentUpdated(HostForm);
-      } else if (!Has(HostForm, csDestroying)) {
-        if (SkinData->CacheBitmap) SkinData->CacheBitmap->SetSize(0, 0);
-        KillAnimations();
-      }
+      DoVisibleChanged(m);
       return;
     case mkEnabledChanged:
-      CallPrevWndProc(m);
-      if (DrawNonClientArea_ && h) {
-        SkinData->BackgroundStale = true;
-        SendMessageA(h, WM_NCPAINT, 0, 0);
-      }
+      DoEnabledChanged(m);
       return;
     case mkMouseEnter:
       CallPrevWndProc(m);
-      if (mgr && h) mgr->SetActiveControl(h);
+      if (TsSkinManager* mgr = Manager(); mgr && FormHandle()) mgr->SetActiveControl(FormHandle());
       return;
-    case mkControlListChange: {
-      CallPrevWndProc(m);
-      auto* c = reinterpret_cast<TControl*>(m.WParam);
-      if (c) {
-        if (auto* w = dynamic_cast<TWinControl*>(c)) {
-          if (CtrlAdapter) CtrlAdapter->AddNewItem(w);
-          TMessage b;
-          b.Msg = SM_ALPHACMD;
-          b.WParam = MAKEWPARAM(0, 36);
-          b.LParam = 1;
-          Svclutils::AlphaBroadCast(w, b);
-        }
-        c->Perform(SM_ALPHACMD, MAKEWPARAM(0, 36), 1);
-      }
+    case mkControlListChange:
+      DoControlListChange(m);
       return;
-    }
     case mkFloat:
       CallPrevWndProc(m);
       FreeScrollWrapper();
-      if (h) Svclutils::SendAMessage(h, 3, LPARAM(mgr));
+      if (HWND h = FormHandle()) Svclutils::SendAMessage(h, accSkinRefresh, LPARAM(Manager()));
       return;
     case mkSwallowed:
       m.Result = 0;
       return;
     case mkParentNotify:
-      CallPrevWndProc(m);
-      if (!Has(this, csLoading) && !Has(HostForm, csLoading) &&
-          (LOWORD(m.WParam) == WM_CREATE || LOWORD(m.WParam) == WM_DESTROY)) {
-        if (LOWORD(m.WParam) == WM_CREATE && CtrlAdapter) CtrlAdapter->AddAllItems(nullptr);
-        TMessage b;
-        b.Msg = SM_ALPHACMD;
-        b.WParam = MAKEWPARAM(0, 36);
-        b.LParam = 1;
-        Svclutils::AlphaBroadCast(HostForm, b);
-      }
+      DoParentNotify(m);
       return;
     case mkContextMenu:
-      if (HostForm->PopupMenu() && Acskincalls::Calls.HookPopupMenu && mgr)
+      if (TsSkinManager* mgr = Manager(); HostForm->PopupMenu() && Acskincalls::Calls.HookPopupMenu && mgr)
         Acskincalls::Calls.HookPopupMenu(HostForm->PopupMenu(), mgr->SkinnedPopups());
       CallPrevWndProc(m);
       return;
@@ -709,6 +592,201 @@ void TsSkinProvider::SkinnedMessage(TMessage& m) {
     case mkOther:
       CallPrevWndProc(m);
       return;
+  }
+}
+
+void TsSkinProvider::DoCreate(TMessage& m) {
+  if (HostForm->FormStyle() == fsMDIChild) {
+    TCustomForm* mf = Forms::Application ? Forms::Application->MainForm() : nullptr;
+    TCustomForm* active = mf ? mf->ActiveMDIChild() : nullptr;
+    Sskinprovider::NewChildMaximized = active && active->WindowState() == wsMaximized;
+  }
+  CallPrevWndProc(m);
+  if (HostForm->FormStyle() != fsMDIChild) PrepareForm();
+}
+
+void TsSkinProvider::DoQueryEndSession(TMessage& m) {
+  Sconst::FadingForbidden = true;
+  // Wait for running animations, but never for ever.
+  DWORD start = GetTickCount();
+  while (KeepWaitingForAnimations(Sconst::acAnimCount, Forms::Application->Terminated(),
+                                  GetTickCount() - start)) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    Forms::Application->ProcessMessages();
+  }
+  CallPrevWndProc(m);
+}
+
+void TsSkinProvider::DoActivate(TMessage& m) {
+  TsSkinManager* mgr = Manager();
+  if (HostForm->Showing()) {
+    CallPrevWndProc(m);
+    if (!ScrollWrapper && DrawNonClientArea_) UpdateFormScrolls();
+    if (HostForm->ControlState().Contains(csCreating)) return;
+    MenuLinesCache = -1;
+    if (LOWORD(m.WParam) == WA_ACTIVE) {
+      if (mgr && !Has(mgr, csDesigning)) InitMenuItems(SkinData->Skinned());
+      if (SysMenu) SysMenu->UpdateItems(false);
+      if (HostForm->BorderStyle() == bsNone) Svclutils::SetParentUpdated(HostForm);
+    }
+  } else {
+    CallPrevWndProc(m);
+  }
+}
+
+void TsSkinProvider::DoActivateApp(TMessage& m) {
+  TsSkinManager* mgr = Manager();
+  HWND h = FormHandle();
+  CallPrevWndProc(m);
+  if (auto* cal = dynamic_cast<TCustomForm*>(Sconst::sPopupCalendar); cal && cal->Visible()) cal->Close();
+  bool minAnim = mgr && mgr->AnimEffects && mgr->AnimEffects->Minimizing->Active;
+  // minimize animation: the border window is placed round the form again.
+  if (m.WParam == 1 && minAnim && !(FormState & Formstate::Minimizing) && BorderWindow)
+    FollowExBorders(false);
+  if (m.WParam == 1 && minAnim && !(FormState & Formstate::Minimizing) && !BorderWindow &&
+      Forms::Application->MainForm() == HostForm && h && IsIconic(h)) {
+    // Nothing holds the main form minimised: it comes back.
+    HostForm->SetWindowState(wsNormal);
+    InvalidateRect(h, nullptr, TRUE);
+    RedrawWindow(h, nullptr, nullptr,
+                 RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+  }
+}
+
+void TsSkinProvider::DoSetText(TMessage& m) {
+  HWND h = FormHandle();
+  if (h && IsWindowVisible(h) && !HostForm->ControlState().Contains(csCreating) && DrawNonClientArea_) {
+    delete ActiveTextGlow;
+    delete InactiveTextGlow;
+    ActiveTextGlow = InactiveTextGlow = nullptr;
+    TsSkinProvider* mdi = Sskinprovider::MDIProvider();
+    if (HostForm->FormStyle() == fsMDIChild && HostForm->WindowState() == wsMaximized && mdi && mdi != this) {
+      mdi->SkinData->BackgroundStale = true;
+      mdi->ShowTitleCover(false);
+      CallPrevWndProc(m);
+      mdi->FreeTitleCover();
+    } else if (Sskinprovider::AeroIsEnabled()) {
+      if (!BorderWindow) ShowTitleCover(false);
+      CallPrevWndProc(m);
+      Sskinprovider::UpdateSkinCaption(this);
+      if (!BorderWindow) FreeTitleCover();
+    } else {
+      SkinData->BackgroundStale = true;
+      ShowTitleCover(false);
+      CallPrevWndProc(m);
+      FreeTitleCover();
+      if (HostForm->AlphaBlend()) SendMessageA(h, WM_NCPAINT, 0, 0);
+    }
+  } else {
+    CallPrevWndProc(m);
+  }
+}
+
+void TsSkinProvider::DoSetIcon(TMessage& m) {
+  HWND h = FormHandle();
+  if (Has(this, csLoading) || m.LParam == 0 || Svclutils::InAnimationProcess || !HostForm->Showing() || !h) {
+    CallPrevWndProc(m);
+    return;
+  }
+  if (!Sskinprovider::AeroIsEnabled()) {
+    SendMessageA(h, WM_SETREDRAW, 0, 0);
+    CallPrevWndProc(m);
+    SendMessageA(h, WM_SETREDRAW, 1, 0);
+  } else {
+    CallPrevWndProc(m);
+  }
+  Sskinprovider::UpdateSkinCaption(this);
+}
+
+void TsSkinProvider::DoStyleChanged(TMessage& m) {
+  CallPrevWndProc(m);
+  if (SysMenu && SysMenu->ItemClose &&
+      SysMenu->ItemClose->Visible() != HostForm->BorderIcons().Contains(biSystemMenu)) {
+    SysMenu->UpdateItems(false);
+    Sskinprovider::UpdateSkinCaption(this);
+  }
+}
+
+void TsSkinProvider::DoShowWindow(TMessage& m) {
+  HWND h = FormHandle();
+  if (HostForm->FormStyle() != fsMDIChild && m.WParam == 1) {
+    FormState &= Formstate::Restoring;
+    if (Sskinprovider::AeroIsEnabled() && !Svclutils::InAnimationProcess && h &&
+        !(GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_LAYERED))
+      RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
+  }
+  CallPrevWndProc(m);
+  if (m.WParam == 1 && HostForm->Parent() && HostForm->FormStyle() != fsMDIChild) {
+    SkinData->StateBits &= uint16_t(~0x1);
+    SkinData->BackgroundStale = true;
+  }
+}
+
+void TsSkinProvider::DoCopyData(TMessage& m) {
+  TsSkinManager* mgr = Manager();
+  HWND h = FormHandle();
+  CallPrevWndProc(m);
+  if (m.Result == 0 && mgr && h && h == Sconst::acPreviewHandle && !Sconst::acSkinPreviewUpdating &&
+      m.LParam) {
+    Sconst::acSkinPreviewUpdating = true;
+    Sskinmanager::ReceiveData(m, mgr);
+    Sconst::acSkinPreviewUpdating = false;
+  }
+}
+
+void TsSkinProvider::DoEditor(TMessage& m) {
+  if (m.WParam == 1) {
+    HostForm->Close();
+  } else if (m.WParam == 3) {
+    CallPrevWndProc(m);
+  } else if (m.WParam == 4) {
+    m.Result = 1;
+  }
+}
+
+void TsSkinProvider::DoVisibleChanged(TMessage& m) {
+  TsSkinManager* mgr = Manager();
+  if (CreatedAtRunTime && m.WParam == 1) {
+    CreatedAtRunTime = false;
+    LoadInit();
+    if (mgr) InitExBorders(mgr->ExtendedBorders());
+  }
+  CallPrevWndProc(m);
+  if (m.WParam == 1) {
+    if (HostForm->Parent()) Svclutils::SetParentUpdated(HostForm);
+  } else if (!Has(HostForm, csDestroying)) {
+    if (SkinData->CacheBitmap) SkinData->CacheBitmap->SetSize(0, 0);
+    KillAnimations();
+  }
+}
+
+void TsSkinProvider::DoEnabledChanged(TMessage& m) {
+  HWND h = FormHandle();
+  CallPrevWndProc(m);
+  if (DrawNonClientArea_ && h) {
+    SkinData->BackgroundStale = true;
+    SendMessageA(h, WM_NCPAINT, 0, 0);
+  }
+}
+
+void TsSkinProvider::DoControlListChange(TMessage& m) {
+  CallPrevWndProc(m);
+  auto* c = reinterpret_cast<TControl*>(m.WParam);
+  if (c) {
+    if (auto* w = dynamic_cast<TWinControl*>(c)) {
+      if (CtrlAdapter) CtrlAdapter->AddNewItem(w);
+      BroadcastStateRefresh(w);
+    }
+    c->Perform(SM_ALPHACMD, MakeAlphaWParam(accSkinState), 1);
+  }
+}
+
+void TsSkinProvider::DoParentNotify(TMessage& m) {
+  CallPrevWndProc(m);
+  if (!Has(this, csLoading) && !Has(HostForm, csLoading) &&
+      (LOWORD(m.WParam) == WM_CREATE || LOWORD(m.WParam) == WM_DESTROY)) {
+    if (LOWORD(m.WParam) == WM_CREATE && CtrlAdapter) CtrlAdapter->AddAllItems(nullptr);
+    BroadcastStateRefresh(HostForm);
   }
 }
 
@@ -809,8 +887,8 @@ void TsSkinProvider::DoShowingChanged(TMessage& m) {
   TryInitMenu();
   if (CtrlAdapter) CtrlAdapter->AddAllItems(HostForm);
   bool animEffect = mgr && mgr->AnimEffects && mgr->AnimEffects->FormShow->Active;
-  // The show animation runs in a later step: without it the form shows at
-  // once, and no redraw lock is left behind.
+  // No show animation is made here: the form shows at once, and no redraw
+  // lock is left behind.
   FormAnimating = false;
   (void)animEffect;
   SkinData->SetUpdating(false);
@@ -916,10 +994,11 @@ void TsSkinProvider::DoNCPaint(TMessage& m) {
 
 void TsSkinProvider::DoPrint(TMessage& m) {
   HWND h = FormHandle();
-  if (Has(this, csLoading) || HostForm->FormState().Contains(fsCreating) || Has(HostForm, csDestroying)) return;
+  if (Has(this, csLoading) || HostForm->FormState().Contains(fsCreating) || Has(HostForm, csDestroying))
+    return;
   if (h) Sskinprovider::InitDwm(h, true, false);
   if (HostForm->FormStyle() == fsMDIChild) {
-    TsSkinProvider* mdi = Sskinmenus::MDISkinProvider;
+    TsSkinProvider* mdi = Sskinprovider::MDIProvider();
     TCustomForm* active = mdi && mdi != this && mdi->HostForm ? mdi->HostForm->ActiveMDIChild() : nullptr;
     if (active && active != HostForm && active->WindowState() == wsMaximized) return;
   }

@@ -3,6 +3,7 @@
 #include "skin/forms/sSkinProviderWin.h"
 
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/sFormRegionWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "skin/core/AcntutilsWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sSkinRoles.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/forms/sFormSizing.h"
 #include "skin/forms/sMinAnimWin.h"
@@ -22,7 +23,7 @@ bool IsMdiForm(TsSkinProvider* P) { return P->Form() && P->Form()->FormStyle() =
 
 // The provider of the MDI main form, while it and its form live.
 TsSkinProvider* LiveMainProvider() {
-  TsSkinProvider* main = Sskinmenus::MDISkinProvider;
+  TsSkinProvider* main = Sskinprovider::MDIProvider();
   if (!main || main->ComponentState().Contains(csDestroying)) return nullptr;
   TCustomForm* f = main->Form();
   if (!f || f->ComponentState().Contains(csDestroying)) return nullptr;
@@ -426,7 +427,7 @@ void OnChildActivate(TsSkinProvider* P, TMessage& M) {
 namespace Sskinprovider {
 
 void UpdateMainForm(bool Repaint) {
-  TsSkinProvider* P = Sskinmenus::MDISkinProvider;
+  TsSkinProvider* P = Sskinprovider::MDIProvider();
   if (!P || !P->Form() || !P->Form()->HandleAllocated()) return;
   HWND h = P->FormHandle();
   if (!P->DrawNonClientArea()) {
@@ -495,7 +496,7 @@ void TsSkinProvider::AC_CMMouseWheel(TMessage& Message) {
     TControl* ctl = at->ControlAtPos(local, false, true);
     TWinControl* win = dynamic_cast<TWinControl*>(ctl);
     if (!win) break;
-    if (Svclutils::IsClassNamed(win, "TsScrollBox")) {
+    if (HasRole<IacScrollBox>(win)) {
       answer = win;
       break;
     }

@@ -21,16 +21,10 @@ TsSkinProvider* MaxChildProvider = nullptr;
 bool NewChildMaximized = false;
 TForm* MDIIconsForm = nullptr;
 bool TitleBtnDown = false;
-bool bFlag = false;
-bool bRemoving = false;
 uint32_t Style = 0;
 TacBorderDrag BorderDrag;
 
 }  // namespace Sskinprovider
-
-namespace Sskinmenus {
-TsSkinProvider* MDISkinProvider = nullptr;
-}  // namespace Sskinmenus
 
 namespace {
 
@@ -44,8 +38,8 @@ TComponent* FormOwner(TComponent* AOwner) {
   return AOwner;
 }
 
-WPARAM Cmd(Integer code) {
-  return MAKEWPARAM(0, code);
+WPARAM Cmd(uint16_t code) {
+  return Smessages::MakeAlphaWParam(code);
 }
 
 }  // namespace
@@ -93,8 +87,7 @@ TsSkinProvider::TsSkinProvider(TComponent* AOwner, bool) : TsSkinProvider(AOwner
   CreatedAtRunTime = true;
   if (!TitleBar)
     for (Integer i = 0; i < HostForm->ComponentCount(); ++i)
-      if (Svclutils::IsClassNamed(HostForm->Components(i), "TsTitleBar"))
-        TitleBar = reinterpret_cast<TsTitleBar*>(HostForm->Components(i));
+      if (auto* t = dynamic_cast<IacTitleBar*>(HostForm->Components(i))) TitleBar = t->TitleBarObject();
 }
 
 void TsSkinProvider::Construct(TComponent* AOwner) {
@@ -110,11 +103,11 @@ void TsSkinProvider::Construct(TComponent* AOwner) {
       }
     }
     for (Integer i = 0; i < HostForm->ComponentCount(); ++i)
-      if (Svclutils::IsClassNamed(HostForm->Components(i), "TsTitleBar"))
-        TitleBar = reinterpret_cast<TsTitleBar*>(HostForm->Components(i));
+      if (auto* t = dynamic_cast<IacTitleBar*>(HostForm->Components(i))) TitleBar = t->TitleBarObject();
   } else {
     // A provider already on the form answers with itself.
-    auto* other = reinterpret_cast<TsSkinProvider*>(HostForm->Perform(SM_ALPHACMD, Cmd(4), 0));
+    auto* other = reinterpret_cast<TsSkinProvider*>(
+        HostForm->Perform(SM_ALPHACMD, Cmd(Smessages::accQueryProvider), 0));
     if (other && other != this) {
       if (other->CreatedAtRunTime)
         System::Free(other);
@@ -171,11 +164,11 @@ TsSkinProvider::~TsSkinProvider() {
           HostForm->WindowProc = PrevWindowProc;
         tookOver_ = false;
       }
-      TsSkinProvider* mdi = Sskinmenus::MDISkinProvider;
+      TsSkinProvider* mdi = Sskinprovider::MDIProvider();
       bool mdiChildMenu =
           formAlive ? HostForm->FormStyle() == fsMDIChild && HostForm->Menu() : mdiChildMenuAtDestroy_;
-      if (mdiChildMenu && mdi && mdi != this &&
-          !Has(mdi, csDestroying) && mdi->HostForm && !Has(mdi->HostForm, csDestroying)) {
+      if (mdiChildMenu && mdi && mdi != this && !Has(mdi, csDestroying) && mdi->HostForm &&
+          !Has(mdi->HostForm, csDestroying)) {
         mdi->SkinData->BackgroundStale = true;
         mdi->MenuLinesCache = -1;
         mdi->ProcessMessage(WM_NCPAINT, 0, 0);
@@ -194,7 +187,7 @@ TsSkinProvider::~TsSkinProvider() {
     }
   }
   if (Sskinprovider::MaxChildProvider == this) Sskinprovider::MaxChildProvider = nullptr;
-  if (Sskinmenus::MDISkinProvider == this) Sskinmenus::MDISkinProvider = nullptr;
+  if (Sskinprovider::MDIProvider() == this) Sskinmenus::MDISkinProvider = nullptr;
   delete ActiveTextGlow;
   delete InactiveTextGlow;
   ActiveTextGlow = InactiveTextGlow = nullptr;
@@ -247,10 +240,10 @@ void TsSkinProvider::Notification(TComponent* AComponent, TOperation Operation) 
       SkinData->SetSkinManager(nullptr);
     return;
   }
-  if (Svclutils::IsClassNamed(AComponent, "TsTitleBar")) {
+  if (auto* t = dynamic_cast<IacTitleBar*>(AComponent)) {
     if (Operation == opInsert && !TitleBar)
-      TitleBar = reinterpret_cast<TsTitleBar*>(AComponent);
-    else if (Operation == opRemove && reinterpret_cast<TsTitleBar*>(AComponent) == TitleBar)
+      TitleBar = t->TitleBarObject();
+    else if (Operation == opRemove && t->TitleBarObject() == TitleBar)
       TitleBar = nullptr;
   }
   // Windowed controls join the control adapter once it exists.
@@ -274,7 +267,7 @@ void TsSkinProvider::PrepareForm() {
   }
   SkinData->Loaded();
   if (!SysMenu) {
-    SysMenu = new TsSystemMenu(this);
+    SysMenu = new TsSystemMenu(this, this);
     SysMenu->UpdateItems(false);
   }
   CheckSysMenu(true);
@@ -287,7 +280,7 @@ void TsSkinProvider::PrepareForm() {
   CaptionSectionIndex = m->GetSkinIndex("CAPTION");
   UpdateIconsIndexes();
   if (HostForm->FormStyle() == fsMDIChild) {
-    TsSkinProvider* mdi = Sskinmenus::MDISkinProvider;
+    TsSkinProvider* mdi = Sskinprovider::MDIProvider();
     if (mdi && mdi != this && !Has(mdi, csDestroying) && mdi->HostForm && !Has(mdi->HostForm, csDestroying) &&
         SkinData->Skinned()) {
       mdi->SkinData->BackgroundStale = true;
@@ -322,8 +315,8 @@ void TsSkinProvider::LoadInit() {
 }
 
 void TsSkinProvider::HookMDI(bool Active) {
-  // MDI support is a later step: nothing to create or free yet; the main
-  // form's provider is still the one the MDI children look for.
+  // No MDI support object is made (MDISupport stays null); the main form's
+  // provider is the one the MDI children look for.
   if (Active) {
     if (!MDISupport) Sskinmenus::MDISkinProvider = this;
   } else {
@@ -342,7 +335,7 @@ void TsSkinProvider::AdapterRemove() {
   if (Designing() || !CtrlAdapter) return;
   TMessage m{};
   m.Msg = Smessages::SM_ALPHACMD;
-  m.WParam = MAKEWPARAM(0, 2);
+  m.WParam = Smessages::MakeAlphaWParam(Smessages::accSkinUnloaded);
   m.LParam = LPARAM(Manager());
   SendToAdapter(m);
   // Out of the provider first: freeing the wrappers sends messages that
@@ -350,6 +343,23 @@ void TsSkinProvider::AdapterRemove() {
   TacCtrlAdapter* a = CtrlAdapter;
   CtrlAdapter = nullptr;
   System::Free(a);
+}
+
+void TsSkinProvider::SkinItem(TComponent* Item, bool& CanBeAdded, std::string& SkinSection) {
+  if (OnSkinItem) OnSkinItem(Item, CanBeAdded, SkinSection);
+}
+
+void TsSkinProvider::RunWithoutAnimation(const std::function<void()>& Run) {
+  NoAnimation = true;
+  Run();
+  NoAnimation = false;
+}
+
+void TsSkinProvider::SkinNestedForm(TCustomForm* Form, const std::string& SkinSection) {
+  auto* sp = new TsSkinProvider(Form, true);
+  sp->SkinData->SetSkinSection(SkinSection);
+  sp->PrepareForm();
+  if (Form->HandleAllocated()) Sskinprovider::InitDwm(Form->Handle(), true, false);
 }
 
 void TsSkinProvider::SendToAdapter(const TMessage& Message) {
@@ -365,7 +375,7 @@ bool TsSkinProvider::ExtBordersAllowed() {
 }
 
 void TsSkinProvider::KillAnimations() {
-  // Fade animations of title buttons and items are a later step.
+  // No title-button or item fades run (FadeAnimation stays null).
 }
 
 bool TsSkinProvider::FormChanged() {
@@ -521,7 +531,8 @@ TsSkinProvider* GetSkinProvider(TComponent* Component) {
   while (c && !dynamic_cast<TCustomForm*>(c)) c = c->Owner();
   auto* f = dynamic_cast<TCustomForm*>(c);
   if (!f || !f->HandleAllocated()) return nullptr;
-  return reinterpret_cast<TsSkinProvider*>(SendMessageA(f->Handle(), SM_ALPHACMD, Cmd(4), 0));
+  return reinterpret_cast<TsSkinProvider*>(
+      SendMessageA(f->Handle(), SM_ALPHACMD, Cmd(Smessages::accQueryProvider), 0));
 }
 
 bool InAnimation(TsSkinProvider* Provider) {
@@ -546,7 +557,7 @@ void Permit(TsSkinProvider* p) {
 
 TsSkinProvider* MainProviderOf(TsSkinProvider* p, bool MDIAlso) {
   if (!MDIAlso || !p->HostForm || p->HostForm->FormStyle() != fsMDIChild) return nullptr;
-  TsSkinProvider* m = Sskinmenus::MDISkinProvider;
+  TsSkinProvider* m = Sskinprovider::MDIProvider();
   return m && m != p && m->DrawNonClientArea() ? m : nullptr;
 }
 

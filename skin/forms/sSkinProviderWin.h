@@ -7,18 +7,22 @@
 //   sSkinProviderProcWin.cpp  the window procedure (routing in sProviderRoute)
 //   sSkinProviderMenuWin.cpp  menu line, Window menu, menu messages
 //   sSkinProviderDwmWin.cpp   desktop-composition services
+//   sSkinProviderBorderWin.cpp the owner of the extended-border window
 //   sSkinProviderGeomWin.cpp  frame geometry and the title layout
 //   sSkinProviderRgnWin.cpp   the window region
 //   sSkinProviderPaintWin.cpp frame and title painting
 //   sSkinProviderHitWin.cpp   hit testing, title buttons, rmBorder dragging
 //   sSkinProviderSizeWin.cpp  size, position, system-command and MDI messages
-// Sub-objects of later steps (title bar, control adapter, extended-border
-// window, MDI support, the form's scroll-bar wrapper, fade animations) are
-// pointers that stay null until their units exist.
+// Parts made here: the system menu (sSysMenuWin), the control adapter
+// (sCtrlAdapterWin), the extended-border window (sBorderFormWin) and the
+// form's scroll-bar wrapper (skin/hooks, through the call table). Nothing
+// makes a title bar, MDI support or title-button fades: TitleBar,
+// MDISupport and each button's FadeAnimation stay null.
 #pragma once
 
 #include "classlib/rtl/Win32.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,12 +33,15 @@
 #include "classlib/win/Menus.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sConst.h"
+#include "skin/core/sSkinRoles.h"
+#include "skin/forms/sCtrlAdapterWin.h"
+#include "skin/forms/sProviderRoute.h"
+#include "skin/forms/sSkinMenusWin.h"
+#include "skin/forms/sSysMenuWin.h"
 
 class TsSkinManager;
 class TsSkinProvider;
-class TsSystemMenu;
 class TsTitleBar;
-class TacCtrlAdapter;
 class TacBorderForm;
 class TsMDIForm;
 class TacScrollWnd;
@@ -45,7 +52,6 @@ class THintWindow;
 enum TsGripMode { gmNone, gmRightBottom };
 enum TsResizeMode { rmStandard, rmBorder };
 enum TacAnimEvent { aeShowing, aeHiding, aeSkinChanging };
-enum TacMenuItemPos { ipTop, ipBottom, ipBeforeClose };
 
 using TAOR = std::vector<TRect>;
 using TacAfterAnimation = Event<void(TacAnimEvent AnimType)>;
@@ -130,15 +136,11 @@ class TacAddedTitle : public TPersistent {
   TsSkinProvider* Provider = nullptr;
 };
 
-class TacSysSubMenu : public TPersistent {
-  MX_CLASS(TacSysSubMenu, TPersistent)
- public:
-  std::string Caption;
-  TPopupMenu* PopupMenu = nullptr;
-  TacMenuItemPos Position = ipBeforeClose;
-};
-
-class TsSkinProvider : public TComponent {
+class TsSkinProvider : public TComponent,
+                       public IacFormSkinner,
+                       public TacAdapterHost,
+                       public TacSysMenuHost,
+                       public TacMenuLineHost {
   MX_CLASS(TsSkinProvider, TComponent)
  public:
   // Streaming and designer constructor: refuses an owner that is not a form.
@@ -158,6 +160,18 @@ class TsSkinProvider : public TComponent {
   virtual void AdapterCreate();
   void AdapterRemove();
   void SendToAdapter(const TMessage& Message);
+  // The control adapter's host.
+  void SkinItem(TComponent* Item, bool& CanBeAdded, std::string& SkinSection) override;
+  void SkinNestedForm(TCustomForm* Form, const std::string& SkinSection) override;
+  // The system menu's host.
+  TacSysSubMenu* ExtraSubMenu() const override { return SysSubMenu; }
+  void RunWithoutAnimation(const std::function<void()>& Run) override;
+  TsSystemMenu* SystemMenu() const override { return SysMenu; }
+  // The skinned menus' host (sSkinProviderMenuWin.cpp).
+  TBitmap* FormCache() const override;
+  TBitmap* MenuLinePicture() const override { return MenuLineImage; }
+  TPoint MenuLineItemOrigin(const TRect& ItemRect, bool InCache) override;
+  bool HasBorderWindow() const override { return BorderWindow != nullptr; }
   void InitExBorders(bool Active);
   void KillAnimations();
   bool FormChanged();
@@ -170,8 +184,8 @@ class TsSkinProvider : public TComponent {
   void UpdateFormScrolls();
   void FreeScrollWrapper();
   // The skin manager in use: the skin data's own or the default one.
-  TsSkinManager* Manager() const;
-  TCustomForm* Form() const { return HostForm; }
+  TsSkinManager* Manager() const override;
+  TCustomForm* Form() const override { return HostForm; }
   // The form's window, or null while it has none.
   HWND FormHandle() const;
 
@@ -213,7 +227,7 @@ class TsSkinProvider : public TComponent {
   void CheckSysMenu(bool Skin);
   // Messages of the menu line; false when the message is not one of them.
   bool MenuMessage(TMessage& Message);
-  // The title bar's items (a later step; nothing to do yet).
+  // The title bar's items; without a title bar (TitleBar null) nothing.
   void UpdateTitleBar();
   // menu line: repainting one item, the MDI Window menu's child listing
   // (owned here, freed at the next opening), the menu-loop icon cover
@@ -369,7 +383,7 @@ class TsSkinProvider : public TComponent {
   TWindowProc TitleCoverProc;
   TacBorderForm* BorderWindow = nullptr;
 
-  // extended borders (sBorderFormWin.cpp): the border window follows the
+  // extended borders (sSkinProviderBorderWin.cpp): the border window follows the
   // form after a paint (Repaint) or a move; nothing without one.
   void FollowExBorders(bool Repaint);
   // end extended borders
@@ -383,7 +397,22 @@ class TsSkinProvider : public TComponent {
   bool DropRegionWhenUnskinned();
   void CommandUnskinned(TMessage& Message);
   void CommandSkinned(TMessage& Message);
-  void SkinnedMessage(TMessage& Message);
+  // The skinned path's messages, each to its handler.
+  void SkinnedMessage(TMessage& Message, Sproviderroute::TMsgKind Kind);
+  void DoCreate(TMessage& Message);
+  void DoQueryEndSession(TMessage& Message);
+  void DoActivate(TMessage& Message);
+  void DoActivateApp(TMessage& Message);
+  void DoSetText(TMessage& Message);
+  void DoSetIcon(TMessage& Message);
+  void DoStyleChanged(TMessage& Message);
+  void DoShowWindow(TMessage& Message);
+  void DoCopyData(TMessage& Message);
+  void DoEditor(TMessage& Message);
+  void DoVisibleChanged(TMessage& Message);
+  void DoEnabledChanged(TMessage& Message);
+  void DoControlListChange(TMessage& Message);
+  void DoParentNotify(TMessage& Message);
   void DoNCActivate(TMessage& Message);
   void DoShowingChanged(TMessage& Message);
   void DoPrint(TMessage& Message);
@@ -411,8 +440,6 @@ extern TsSkinProvider* MaxChildProvider;  // MDI child whose buttons the main fo
 extern bool NewChildMaximized;            // a child is created while the active one is maximised
 extern TForm* MDIIconsForm;               // cover over the MDI child buttons
 extern bool TitleBtnDown;                 // a title element is pressed
-extern bool bFlag;
-extern bool bRemoving;
 // Style of the window being prepared or painted: the dialog provider writes it
 // for a dialog, a check-box wrapper at the start of each paint.
 extern uint32_t Style;
@@ -433,6 +460,11 @@ struct TacBorderDrag {
   HDC nDC = nullptr;
 };
 extern TacBorderDrag BorderDrag;
+
+// The provider of the MDI main form, while there is one.
+inline TsSkinProvider* MDIProvider() {
+  return static_cast<TsSkinProvider*>(Sskinmenus::MDISkinProvider);
+}
 
 // ---- life cycle helpers (sSkinProviderWin.cpp)
 TsSkinProvider* GetSkinProvider(TComponent* Component);
@@ -469,6 +501,11 @@ Integer GetWindowWidth(HWND Handle);
 Integer GetWindowHeight(HWND Handle);
 Integer GetClientWidth(HWND Handle);
 Integer GetClientHeight(HWND Handle);
+
+// ---- extended borders (sSkinProviderBorderWin.cpp)
+// The border window of a provider's form, for tests and tools (null without
+// one).
+HWND BorderWindowOf(TsSkinProvider* p);
 
 // ---- window region (sSkinProviderRgnWin.cpp)
 void FillArOR(TsSkinProvider* AProvider);

@@ -4,7 +4,6 @@
 #include "skin/core/sConst.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sSkinManagerWin.h"
-#include "skin/forms/sSkinProviderWin.h"
 
 namespace {
 
@@ -35,8 +34,8 @@ void CopyItem(TComponent* owner, TMenuItem* parent, TMenuItem* src) {
 
 }  // namespace
 
-TsSystemMenu::TsSystemMenu(TsSkinProvider* AProvider)
-    : TsCustomSysMenu(AProvider), Provider(AProvider), Form(AProvider->HostForm) {
+TsSystemMenu::TsSystemMenu(TComponent* AOwner, TacSysMenuHost* AProvider)
+    : TsCustomSysMenu(AOwner), Provider(AProvider), Form(AProvider->Form()) {
   SetName("acSysMenu" + std::to_string(GetTickCount()));
   Generate();
 }
@@ -62,7 +61,7 @@ void TsSystemMenu::Generate() {
       entries.push_back(e);
     }
   }
-  TacSysSubMenu* subDef = Provider->SysSubMenu;
+  TacSysSubMenu* subDef = Provider->ExtraSubMenu();
   Ssysmenu::TSubMenu sub;
   if (subDef) {
     sub.Present = subDef->PopupMenu != nullptr;
@@ -225,10 +224,8 @@ void TsSystemMenu::MaxClick(TObject*) {
 }
 
 void TsSystemMenu::MinClick(TObject*) {
-  Provider->NoAnimation = true;
-  SendCommand(SC_MINIMIZE);
-  Provider->NoAnimation = false;
-  if (Provider->SysMenu) Provider->SysMenu->UpdateItems(false);
+  Provider->RunWithoutAnimation([this] { SendCommand(SC_MINIMIZE); });
+  if (TsSystemMenu* m = Provider->SystemMenu()) m->UpdateItems(false);
 }
 
 void TsSystemMenu::MoveClick(TObject*) {

@@ -9,7 +9,35 @@
 #include "classlib/win/Menus.h"
 #include "skin/forms/sSysMenu.h"
 
-class TsSkinProvider;
+#include <functional>
+#include <string>
+
+class TsSkinManager;
+class TsSystemMenu;
+
+enum TacMenuItemPos { ipTop, ipBottom, ipBeforeClose };
+
+// The provider's extra submenu in the system menu.
+class TacSysSubMenu : public TPersistent {
+  MX_CLASS(TacSysSubMenu, TPersistent)
+ public:
+  std::string Caption;
+  TPopupMenu* PopupMenu = nullptr;
+  TacMenuItemPos Position = ipBeforeClose;
+};
+
+// What a system menu asks of the form's provider that owns it.
+class TacSysMenuHost {
+ public:
+  virtual ~TacSysMenuHost() = default;
+  virtual TsSkinManager* Manager() const = 0;
+  virtual TCustomForm* Form() const = 0;
+  virtual TacSysSubMenu* ExtraSubMenu() const = 0;
+  // Runs Run with the provider's animations off.
+  virtual void RunWithoutAnimation(const std::function<void()>& Run) = 0;
+  // The provider's system menu now (null while it has none).
+  virtual TsSystemMenu* SystemMenu() const = 0;
+};
 
 // What the title-bar code of forms and dialogs asks of a system menu.
 class TsCustomSysMenu : public TPopupMenu {
@@ -27,7 +55,8 @@ class TsCustomSysMenu : public TPopupMenu {
 class TsSystemMenu : public TsCustomSysMenu {
   MX_CLASS(TsSystemMenu, TsCustomSysMenu)
  public:
-  explicit TsSystemMenu(TsSkinProvider* AProvider);
+  // Owned by AOwner (the provider), asking its host.
+  TsSystemMenu(TComponent* AOwner, TacSysMenuHost* AProvider);
 
   void Generate();
   void UpdateItems(bool Regenerate = false);
@@ -58,7 +87,7 @@ class TsSystemMenu : public TsCustomSysMenu {
   Ssysmenu::TFacts Facts();
 
   Integer ExtraItemsCount = 0;
-  TsSkinProvider* Provider;
+  TacSysMenuHost* Provider;
   TCustomForm* Form;
   TMenuItem* ItemRestore = nullptr;
   TMenuItem* ItemMove = nullptr;

@@ -56,7 +56,7 @@ class DialogOwnerImpl final : public TacBorderOwner {
     TBitmap* cache = d_->SkinData ? d_->SkinData->CacheBitmap : nullptr;
     if (!h || !cache) return;
     const D::TacDlgFacts f = d_->Facts();
-    Sborderformwin::CopyClientToCache(h, cache, Point(D::OffsetX(f), D::OffsetY(f)));
+    Sborderform::CopyClientToCache(h, cache, Point(D::OffsetX(f), D::OffsetY(f)));
   }
 
   void SetHotHT(Integer code) override { d_->SetHotHT(code, true); }
@@ -97,7 +97,7 @@ void TacDialogWnd::InitExBorders(bool Active) {
     if (IsWindowVisible(WindowHandle)) BorderWindow->UpdateExBordersPos(true, 255);
     return;
   }
-  Sborderformwin::FreeBorderWindow(BorderWindow, RegionDirty, SkinData);
+  Sborderform::FreeBorderWindow(BorderWindow, RegionDirty, SkinData);
 }
 
 void TacDialogWnd::FollowExBorders(bool Repaint) {

@@ -14,6 +14,7 @@
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/forms/sBorderFormWin.h"
+#include "skin/forms/sFormRegionWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/graphics/acRasterWin.h"
@@ -434,10 +435,11 @@ void TacDialogWnd::PaintAll() {
     if (mode1)
       Sgraphutils::PaintItemBG(section, SkinData->SkinSection(), none, state, frame, TPoint{0, 0}, cache, m);
     else
-      Sgraphutils::PaintItem(section, SkinData->SkinSection(), none, true, state, frame, TPoint{0, 0}, cache, m);
+      Sgraphutils::PaintItem(section, SkinData->SkinSection(), none, true, state, frame, TPoint{0, 0}, cache,
+                             m);
     if (titled && !mode1) PaintTitle(cache, f, size.cx);
     if (BorderWindow) {
-      Sborderformwin::TacShadowOwner o;
+      Sborderform::TacShadowOwner o;
       o.Manager = m;
       o.Cache = cache;
       o.Active = FormIsActive;
@@ -448,7 +450,7 @@ void TacDialogWnd::PaintAll() {
       o.FormMaskIndex = SkinData->BorderMaskIndex;
       if (m->IsValidSkinIndex(TitleSkinIndex))
         o.TitleMaskIndex = m->GetMaskIndex(TitleSkinIndex, TitleSkinSection, "BORDERSMASK");
-      BorderWindow->ShadowTemplate = Sborderformwin::PaintShadowStep(o, [&] {
+      BorderWindow->ShadowTemplate = Sborderform::PaintShadowStep(o, [&] {
         if (titled) PaintTitle(cache, f, size.cx);
       });
     }

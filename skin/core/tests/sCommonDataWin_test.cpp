@@ -9,6 +9,7 @@
 
 #include "classlib/win/tests/WinTestUtil.h"
 #include "skin/core/sSkinPaintManagerWin.h"
+#include "skin/core/sSkinRoles.h"
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "testing/skintest/SkinWinTest.h"
@@ -375,3 +376,50 @@ TEST_F(BackgroundTest, GraphicChildrenPaintOverTheOwnersCacheIntoAForeignDC) {
 }
 
 }  // namespace
+
+namespace {
+
+// Stand-ins for classes above the core, known only by the roles they play.
+class TSplitterButton : public TTestButton, public IacSplitter {
+ public:
+  using TTestButton::TTestButton;
+};
+class TPagePanel : public TTestPanel, public IacTabPage {
+ public:
+  using TTestPanel::TTestPanel;
+};
+
+}  // namespace
+
+// A splitter is never left out of its parent's cache copy (an opaque child
+// is, as above); a tab page repaints after every move where a plain opaque
+// panel does not.
+TEST_F(BackgroundTest, RolesOfClassesAboveTheCoreDecide) {
+  auto* splitter = new TSplitterButton(outer);
+  splitter->SetBounds(10, 12, 20, 8);
+  splitter->SetControlStyle(splitter->ControlStyle() + TControlStyle{csOpaque});
+  splitter->SetParent(outer);
+  inner->SetVisible(false);
+  auto* target = new TBitmap;
+  target->SetPixelFormat(pf32bit);
+  target->SetSize(40, 30);
+  Scommondata::CopyWinControlCache(outer, outer->SkinData, Rect(5, 6, 45, 36), Rect(0, 0, 40, 30),
+                                   target->Canvas()->Handle(), false, 0, 0);
+  GdiFlush();
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x)
+      ASSERT_EQ(PixelOf(target, x, y), Pattern(5 + x, 6 + y) & 0xFFFFFF) << x << "," << y;
+  System::Free(target);
+
+  auto* plain = new TTestPanel(outer);
+  auto* page = new TPagePanel(outer);
+  for (TTestPanel* p : {plain, static_cast<TTestPanel*>(page)}) {
+    p->SkinData->SetSkinSection("REDTEST");
+    p->SetBounds(120, 10, 40, 30);
+    p->SetParent(outer);
+  }
+  Pump();
+  ASSERT_TRUE(plain->SkinData->Skinned());
+  EXPECT_FALSE(plain->SkinData->RepaintIfMoved());
+  EXPECT_TRUE(page->SkinData->RepaintIfMoved());
+}

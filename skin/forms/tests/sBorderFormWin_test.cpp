@@ -49,7 +49,7 @@ class ExBorders : public ::testing::Test {
     h = form->Handle();
     SetForegroundWindow(h);
     ASSERT_TRUE(wintest::PumpUntil([&] {
-      bw = Sborderformwin::BorderWindowOf(p);
+      bw = Sskinprovider::BorderWindowOf(p);
       return bw && IsWindowVisible(bw);
     })) << "no border window";
     Settle();
@@ -120,10 +120,10 @@ TEST_F(ExBorders, FollowsTheFormWhenMovedAndSized) {
   // Hidden with the form, back with it.
   form->Hide();
   Settle();
-  EXPECT_FALSE(Sborderformwin::BorderWindowOf(p) && IsWindowVisible(Sborderformwin::BorderWindowOf(p)));
+  EXPECT_FALSE(Sskinprovider::BorderWindowOf(p) && IsWindowVisible(Sskinprovider::BorderWindowOf(p)));
   form->Show();
   ASSERT_TRUE(wintest::PumpUntil([&] {
-    bw = Sborderformwin::BorderWindowOf(p);
+    bw = Sskinprovider::BorderWindowOf(p);
     return bw && IsWindowVisible(bw);
   }));
   ExpectRect(RectOf(bw), Expected(), "shown again");
@@ -192,7 +192,7 @@ TEST_F(ExBorders, ClickOnTheTitleCloseClosesTheForm) {
   EXPECT_TRUE(seq.Matches(expected, "close from the border window"));
   seq.Unwatch(form);
   // The frame went with the form.
-  EXPECT_FALSE(Sborderformwin::BorderWindowOf(p) && IsWindowVisible(Sborderformwin::BorderWindowOf(p)));
+  EXPECT_FALSE(Sskinprovider::BorderWindowOf(p) && IsWindowVisible(Sskinprovider::BorderWindowOf(p)));
 }
 
 TEST_F(ExBorders, TheClientShowsThroughTheHole) {
@@ -339,7 +339,7 @@ TEST(ExBordersMainForm, TheMinimizeFlightKeepsTheBorderWindowShown) {
   form->Show();
   HWND bw = nullptr;
   ASSERT_TRUE(wintest::PumpUntil([&] {
-    bw = Sborderformwin::BorderWindowOf(p);
+    bw = Sskinprovider::BorderWindowOf(p);
     return bw && IsWindowVisible(bw);
   }));
   p->FormState |= 0x100;
@@ -359,7 +359,7 @@ TEST_F(ExBorders, RegionsAndWindowsDoNotLeakOverCycles) {
   const int midY = (b.bottom - b.top) / 2;
   wintest::ExpectStableOverCycles(
       [&] {
-        HWND w = Sborderformwin::BorderWindowOf(p);
+        HWND w = Sskinprovider::BorderWindowOf(p);
         ASSERT_NE(w, nullptr);
         // A hole cut over the shadow and closed again over the frame.
         SendMessageA(w, WM_MOUSEMOVE, 0, MAKELPARAM(2, midY));
@@ -395,17 +395,17 @@ TEST_F(ExBorders, DoubleClickOnAnEdgeStretchesAndRestores) {
   EXPECT_EQ(r.top, before.top);
   EXPECT_EQ(r.bottom, before.bottom);
   // Again, on the other side: back to where it was.
-  bw = Sborderformwin::BorderWindowOf(p);
+  bw = Sskinprovider::BorderWindowOf(p);
   dblClick({RectOf(bw).right - RectOf(bw).left - kShadow.Right, bh / 2});
   ExpectRect(RectOf(h), before, "width restored");
   // Bottom edge: the height, below the taller skin title.
-  bw = Sborderformwin::BorderWindowOf(p);
+  bw = Sskinprovider::BorderWindowOf(p);
   dblClick({(RectOf(bw).right - RectOf(bw).left) / 2, RectOf(bw).bottom - RectOf(bw).top - kShadow.Bottom});
   r = RectOf(h);
   EXPECT_EQ(r.top, work.top + diffTitle);
   EXPECT_EQ(r.bottom - r.top, (work.bottom - work.top) - diffTitle - diffBorder);
   EXPECT_EQ(r.left, before.left);
-  bw = Sborderformwin::BorderWindowOf(p);
+  bw = Sskinprovider::BorderWindowOf(p);
   dblClick({(RectOf(bw).right - RectOf(bw).left) / 2, kShadow.Top});
   ExpectRect(RectOf(h), before, "height restored");
 }

@@ -96,7 +96,7 @@ class ExBorderAnimation : public ::testing::Test {
   }
   bool WaitForBorder() {
     return wintest::PumpUntil([&] {
-      bw = Sborderformwin::BorderWindowOf(p);
+      bw = Sskinprovider::BorderWindowOf(p);
       return bw && IsWindowVisible(bw);
     });
   }
@@ -159,7 +159,7 @@ TEST_F(ExBorderAnimation, TheBorderWindowFliesAndComesBackRoundTheForm) {
   EXPECT_TRUE(IsIconic(h));
   EXPECT_FALSE(Layered(h));
   EXPECT_FALSE(IsWindow(bw)) << "the border window of a minimised form is freed";
-  EXPECT_EQ(Sborderformwin::BorderWindowOf(p), nullptr);
+  EXPECT_EQ(Sskinprovider::BorderWindowOf(p), nullptr);
   ASSERT_NE(p->BorderWindow, nullptr);
   EXPECT_FALSE(p->BorderWindow->Locked);
   EXPECT_EQ(TopLevelWindows(), withForm);
@@ -167,7 +167,7 @@ TEST_F(ExBorderAnimation, TheBorderWindowFliesAndComesBackRoundTheForm) {
 
   Restore();
   // Made again for the flight back, shown empty until the first frame.
-  HWND again = Sborderformwin::BorderWindowOf(p);
+  HWND again = Sskinprovider::BorderWindowOf(p);
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(Timer()->AnimWindow(), again);
   EXPECT_TRUE(p->BorderWindow->Locked);
@@ -177,7 +177,7 @@ TEST_F(ExBorderAnimation, TheBorderWindowFliesAndComesBackRoundTheForm) {
   EXPECT_TRUE(IsWindowVisible(h));
   EXPECT_FALSE(Layered(h));
   EXPECT_FALSE(p->BorderWindow->Locked);
-  bw = Sborderformwin::BorderWindowOf(p);
+  bw = Sskinprovider::BorderWindowOf(p);
   ASSERT_NE(bw, nullptr);
   EXPECT_TRUE(IsWindowVisible(bw));
   // Back in the form's stacking with its hole, placed round the form.
@@ -202,7 +202,7 @@ TEST_F(ExBorderAnimation, RestoreDuringMinimizeTurnsRound) {
   ASSERT_TRUE(RunToEnd());
   EXPECT_FALSE(IsIconic(h));
   EXPECT_FALSE(Layered(h));
-  bw = Sborderformwin::BorderWindowOf(p);
+  bw = Sskinprovider::BorderWindowOf(p);
   ASSERT_NE(bw, nullptr);
   EXPECT_TRUE(IsWindowVisible(bw));
   EXPECT_FALSE(p->BorderWindow->Locked);
@@ -282,7 +282,7 @@ TEST_F(ExBorderAnimation, CyclesLeaveNoWindowsOrGdiObjects) {
       },
       20);
   EXPECT_FALSE(IsIconic(h));
-  bw = Sborderformwin::BorderWindowOf(p);
+  bw = Sskinprovider::BorderWindowOf(p);
   ASSERT_NE(bw, nullptr);
   EXPECT_TRUE(SameRect(RectOf(bw), Around()));
 }
@@ -366,7 +366,7 @@ LRESULT CALLBACK WatchLocks(int code, WPARAM wp, LPARAM lp) {
     if (m->wParam == 0 && !gWatch->locked) {
       gWatch->locked = true;
       gWatch->stateAtLock = gWatch->provider->FormState;
-      HWND w = Sborderformwin::BorderWindowOf(gWatch->provider);
+      HWND w = Sskinprovider::BorderWindowOf(gWatch->provider);
       gWatch->regionAtLock = w && HasRegion(w);
     } else if (m->wParam == 1 && !gWatch->unlocked) {
       gWatch->unlocked = true;
@@ -430,7 +430,7 @@ TEST_F(ExBorderSkinChange, TheSnapshotCoversTheChangeAndTheNewSkinFollows) {
     EXPECT_FALSE(p->FormState & Formstate::SkinChangeImage);
     EXPECT_FALSE(p->FormState & Formstate::SkinChangeLocked);
     EXPECT_FALSE(p->AnimationActive);
-    bw = Sborderformwin::BorderWindowOf(p);
+    bw = Sskinprovider::BorderWindowOf(p);
     ASSERT_NE(bw, nullptr);
     EXPECT_TRUE(HasRegion(bw));
     EXPECT_EQ(TitleOnScreen(), s.title);

@@ -2,16 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
+#include "skin/core/Smessages.h"
+
 using namespace Sproviderroute;
+using namespace Smessages;
 
 namespace {
 
 struct RouteCase {
   const char* what;
   TMsgKind kind;
-  int command;
+  uint16_t command;
   TRouteState state;
   TRoute expected;
 };
@@ -20,38 +25,44 @@ const TRouteState kSkinned{false, true, true};
 const TRouteState kUnskinned{false, false, true};
 const TRouteState kDestroying{true, true, true};
 const TRouteState kNoData{false, false, false};
+const TRouteState kAllStates[] = {kSkinned, kUnskinned, kDestroying, kNoData};
+
+TRouteState Foreign(TRouteState s) {
+  s.FromOwnThread = false;
+  return s;
+}
 
 }  // namespace
 
 TEST(ProviderRoute, MessageAndStateGiveTheAction) {
   const std::vector<RouteCase> cases = {
       // Answered in every state, then the message ends.
-      {"skinned? before any skin", mkCommand, 7, kUnskinned, {true, tEnd}},
-      {"skinned? while skinned", mkCommand, 7, kSkinned, {true, tEnd}},
-      {"skin removed", mkCommand, 2, kSkinned, {true, tEnd}},
-      {"skin removed while destroying", mkCommand, 2, kDestroying, {true, tEnd}},
-      {"background query with data", mkCommand, 34, kSkinned, {true, tEnd}},
-      {"state word", mkCommand, 36, kUnskinned, {true, tEnd}},
-      {"application", mkCommand, 60, kSkinned, {true, tEnd}},
-      {"offsets", mkCommand, 61, kUnskinned, {true, tEnd}},
+      {"skinned? before any skin", mkCommand, accQuerySkinned, kUnskinned, {true, tEnd}},
+      {"skinned? while skinned", mkCommand, accQuerySkinned, kSkinned, {true, tEnd}},
+      {"skin removed", mkCommand, accSkinUnloaded, kSkinned, {true, tEnd}},
+      {"skin removed while destroying", mkCommand, accSkinUnloaded, kDestroying, {true, tEnd}},
+      {"background query with data", mkCommand, accQueryBGInfo, kSkinned, {true, tEnd}},
+      {"state word", mkCommand, accSkinState, kUnskinned, {true, tEnd}},
+      {"application", mkCommand, accQueryApplication, kSkinned, {true, tEnd}},
+      {"offsets", mkCommand, accClientOffset, kUnskinned, {true, tEnd}},
       // Answered in every state and going on.
-      {"new skin, skinned", mkCommand, 1, kSkinned, {true, tSkinnedCommand}},
-      {"new skin, unskinned", mkCommand, 1, kUnskinned, {true, tUnskinnedCommand}},
-      {"end of update block", mkCommand, 32, kSkinned, {true, tCommandConsumed}},
-      {"end of update block, unskinned", mkCommand, 32, kUnskinned, {true, tUnskinnedPassOn}},
-      {"background query without data", mkCommand, 34, kNoData, {true, tUnskinnedPassOn}},
+      {"new skin, skinned", mkCommand, accSkinLoaded, kSkinned, {true, tSkinnedCommand}},
+      {"new skin, unskinned", mkCommand, accSkinLoaded, kUnskinned, {true, tUnskinnedCommand}},
+      {"end of update block", mkCommand, accUpdateEnded, kSkinned, {true, tCommandConsumed}},
+      {"end of update block, unskinned", mkCommand, accUpdateEnded, kUnskinned, {true, tUnskinnedPassOn}},
+      {"background query without data", mkCommand, accQueryBGInfo, kNoData, {true, tUnskinnedPassOn}},
       // The provider asked for itself.
-      {"provider?, unskinned", mkCommand, 4, kUnskinned, {false, tUnskinnedCommand}},
-      {"provider?, skinned", mkCommand, 4, kSkinned, {false, tSkinnedCommand}},
-      {"provider? while destroying", mkCommand, 4, kDestroying, {false, tUnskinnedCommand}},
+      {"provider?, unskinned", mkCommand, accQueryProvider, kUnskinned, {false, tUnskinnedCommand}},
+      {"provider?, skinned", mkCommand, accQueryProvider, kSkinned, {false, tSkinnedCommand}},
+      {"provider? while destroying", mkCommand, accQueryProvider, kDestroying, {false, tUnskinnedCommand}},
       // The skinned command table; a command without a row is consumed.
-      {"refresh", mkCommand, 3, kSkinned, {false, tSkinnedCommand}},
-      {"mouse left", mkCommand, 30, kSkinned, {false, tSkinnedCommand}},
-      {"caption changed", mkCommand, 62, kSkinned, {false, tSkinnedCommand}},
-      {"unknown 13", mkCommand, 13, kSkinned, {false, tCommandConsumed}},
+      {"refresh", mkCommand, accSkinRefresh, kSkinned, {false, tSkinnedCommand}},
+      {"mouse left", mkCommand, accMouseLeave, kSkinned, {false, tSkinnedCommand}},
+      {"caption changed", mkCommand, accCaptionChanged, kSkinned, {false, tSkinnedCommand}},
+      {"section repaint: no row", mkCommand, accSectionRepaint, kSkinned, {false, tCommandConsumed}},
       {"unknown 0", mkCommand, 0, kSkinned, {false, tCommandConsumed}},
-      {"unknown 13, unskinned", mkCommand, 13, kUnskinned, {false, tUnskinnedPassOn}},
-      {"refresh, unskinned", mkCommand, 3, kUnskinned, {false, tUnskinnedPassOn}},
+      {"section repaint, unskinned", mkCommand, accSectionRepaint, kUnskinned, {false, tUnskinnedPassOn}},
+      {"refresh, unskinned", mkCommand, accSkinRefresh, kUnskinned, {false, tUnskinnedPassOn}},
       // Windows messages.
       {"paint, skinned", mkPaint, 0, kSkinned, {false, tSkinnedMessage}},
       {"paint, unskinned", mkPaint, 0, kUnskinned, {false, tUnskinnedPassOn}},
@@ -63,6 +74,29 @@ TEST(ProviderRoute, MessageAndStateGiveTheAction) {
     EXPECT_EQ(r.AnyState, c.expected.AnyState) << c.what;
     EXPECT_EQ(r.Then, c.expected.Then) << c.what;
   }
+}
+
+// Another thread's or process's address is never followed: the provider's
+// own commands that carry one are refused in every state, before the
+// every-state table; the other commands route as if sent from the form's own
+// thread.
+TEST(ProviderRoute, AddressesFromElsewhereAreRefusedBeforeAnyTable) {
+  const uint16_t withAddress[] = {accSkinLoaded,        accSkinUnloaded, accSkinRefresh,
+                                  accAddToAdapter,      accQueryBGInfo,  accSetSection,
+                                  accQuerySectionIndex, accFadePaint,    accPrintDC};
+  for (const TRouteState& s : kAllStates)
+    for (uint16_t c : withAddress) {
+      TRoute r = Route(mkCommand, c, Foreign(s));
+      EXPECT_EQ(r, (TRoute{false, tRefused})) << c << " skinned " << s.Skinned << " data " << s.HasSkinData;
+      EXPECT_NE(Route(mkCommand, c, s).Then, tRefused) << c;
+    }
+  for (const TRouteState& s : kAllStates)
+    for (uint16_t c = 0; c < 100; ++c) {
+      if (std::find(std::begin(withAddress), std::end(withAddress), c) != std::end(withAddress)) continue;
+      EXPECT_EQ(Route(mkCommand, c, Foreign(s)), Route(mkCommand, c, s)) << c;
+    }
+  // Only skin commands are judged by origin.
+  EXPECT_EQ(Route(mkPaint, 0, Foreign(kSkinned)).Then, tSkinnedMessage);
 }
 
 TEST(ProviderRoute, RedrawLocksFollowSetRedrawAndNeverGoNegative) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "classlib/win/Messages.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -14,13 +17,84 @@
 namespace {
 
 using Smessages::SM_ALPHACMD;
+using namespace Smessages;
 using wintest::lparam;
 using wintest::sent;
 using wintest::wparam;
 
-LRESULT Command(HWND h, int code, LPARAM lp = 0) {
-  return SendMessageA(h, SM_ALPHACMD, MAKEWPARAM(0, code), lp);
+LRESULT Command(HWND h, uint16_t code, LPARAM lp = 0) {
+  return SendMessageA(h, SM_ALPHACMD, MakeAlphaWParam(code), lp);
 }
+
+// Waits for a thread or process, answering this thread's messages meanwhile
+// (it waits in SendMessage for us); false when it did not end at all.
+bool WaitPumping(HANDLE waited) {
+  const DWORD start = GetTickCount();
+  while (MsgWaitForMultipleObjects(1, &waited, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0) {
+    Skinhost::Pump();
+    if (GetTickCount() - start > 120000) return false;
+  }
+  Skinhost::Pump();
+  return true;
+}
+
+// One skin command sent by SendMessageTimeout from a thread of its own: the
+// answer, or -1 without one.
+LRESULT SendFromThread(HWND h, uint16_t code, LPARAM lp) {
+  struct Job {
+    HWND Wnd;
+    uint16_t Code;
+    LPARAM LParam;
+    LRESULT Answer = -1;
+  } job{h, code, lp};
+  auto run = [](LPVOID p) -> DWORD {
+    auto* j = static_cast<Job*>(p);
+    DWORD_PTR answer = 0;
+    if (SendMessageTimeoutA(j->Wnd, SM_ALPHACMD, MakeAlphaWParam(j->Code), j->LParam, SMTO_NORMAL, 60000,
+                            &answer))
+      j->Answer = LRESULT(answer);
+    return 0;
+  };
+  HANDLE t = CreateThread(nullptr, 0, run, &job, 0, nullptr);
+  if (!t) return -2;
+  const bool ended = WaitPumping(t);
+  CloseHandle(t);
+  return ended ? job.Answer : -3;
+}
+
+// The same from a second process (this test program started again): the
+// answer's low byte, 255 without one, -1 when it could not run.
+int SendFromProcess(HWND h, uint16_t code, LPARAM lp) {
+  char exe[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  std::string cmd = std::string("\"") + exe + "\" --send-command " + std::to_string(uintptr_t(h)) + " " +
+                    std::to_string(code) + " " + std::to_string(uintptr_t(lp));
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
+  CloseHandle(pi.hThread);
+  DWORD rc = DWORD(-1);
+  if (WaitPumping(pi.hProcess))
+    GetExitCodeProcess(pi.hProcess, &rc);
+  else
+    TerminateProcess(pi.hProcess, 99);
+  CloseHandle(pi.hProcess);
+  return int(rc);
+}
+
+// Memory another thread or process names: it must stay as it is. Read as a
+// control or a manager it faults.
+struct Sentinel {
+  unsigned char Bytes[256];
+  Sentinel() { std::memset(Bytes, 0xAB, sizeof Bytes); }
+  LPARAM Address() { return reinterpret_cast<LPARAM>(Bytes); }
+  bool Untouched() const {
+    for (unsigned char b : Bytes)
+      if (b != 0xAB) return false;
+    return true;
+  }
+};
 
 // A form with recorders below the provider (put on before it) and above
 // it (a later link).
@@ -69,30 +143,31 @@ TEST_F(ProviderChain, MessagesPassTheProviderOnceInOrder) {
 TEST_F(ProviderChain, SkinCommandsAreAnsweredAndUnknownOnesConsumed) {
   HWND h = form->Handle();
   below.Clear();
-  EXPECT_EQ(Command(h, 7), 1);                      // skinned?
-  EXPECT_EQ(Command(h, 4), LRESULT(provider));      // the provider
-  EXPECT_EQ(Command(h, 36), LRESULT(provider->SkinData->StateBits));
-  EXPECT_EQ(Command(h, 60), LRESULT(Forms::Application));
-  EXPECT_EQ(Command(h, 13), 0);                     // no row: consumed
-  EXPECT_EQ(Command(h, 1, LPARAM(manager)), 0);     // new skin
-  EXPECT_EQ(Command(h, 3, LPARAM(manager)), 0);     // refresh
+  EXPECT_EQ(Command(h, accQuerySkinned), 1);                   // skinned?
+  EXPECT_EQ(Command(h, accQueryProvider), LRESULT(provider));  // the provider
+  EXPECT_EQ(Command(h, accSkinState), LRESULT(provider->SkinData->StateBits));
+  EXPECT_EQ(Command(h, accQueryApplication), LRESULT(Forms::Application));
+  EXPECT_EQ(Command(h, accSectionRepaint), 0);                // no row: consumed
+  EXPECT_EQ(Command(h, accSkinLoaded, LPARAM(manager)), 0);   // new skin
+  EXPECT_EQ(Command(h, accSkinRefresh, LPARAM(manager)), 0);  // refresh
   // None of them reached the procedure the provider replaced.
   static const wintest::MsgEntry none[] = {{0, 0}};
   EXPECT_TRUE(below.Matches(none, "below the provider"));
   // Skin removed: the form goes unskinned and answers with the system look.
-  Command(h, 2, LPARAM(manager));
+  Command(h, accSkinUnloaded, LPARAM(manager));
   EXPECT_FALSE(provider->SkinData->Skinned());
   EXPECT_EQ(form->Color(), clBtnFace);
   EXPECT_EQ(provider->SkinData->CacheBitmap, nullptr);
-  // Unskinned, an unknown command goes on; 7 and 4 are still answered.
+  // Unskinned, an unknown command goes on; skinned? and provider? are still answered.
   below.Clear();
-  EXPECT_EQ(Command(h, 13), 0);
-  static const wintest::MsgEntry on[] = {{SM_ALPHACMD, sent | wparam, MAKEWPARAM(0, 13), 0, "below"}, {0, 0}};
+  EXPECT_EQ(Command(h, accSectionRepaint), 0);
+  static const wintest::MsgEntry on[] = {
+      {SM_ALPHACMD, sent | wparam, MakeAlphaWParam(accSectionRepaint), 0, "below"}, {0, 0}};
   EXPECT_TRUE(below.Matches(on, "unskinned unknown command"));
-  EXPECT_EQ(Command(h, 7), 1);
-  EXPECT_EQ(Command(h, 4), LRESULT(provider));
+  EXPECT_EQ(Command(h, accQuerySkinned), 1);
+  EXPECT_EQ(Command(h, accQueryProvider), LRESULT(provider));
   // A new skin skins the form again.
-  Command(h, 1, LPARAM(manager));
+  Command(h, accSkinLoaded, LPARAM(manager));
   EXPECT_TRUE(provider->SkinData->Skinned());
   EXPECT_EQ(form->Color(), manager->GetGlobalColor());
 }
@@ -102,13 +177,14 @@ TEST_F(ProviderChain, SkinnedOnlyWhileTheSkinIsActive) {
   manager->SetActive(false);
   Skinhost::Pump();
   below.Clear();
-  EXPECT_EQ(Command(h, 13), 0);
-  static const wintest::MsgEntry on[] = {{SM_ALPHACMD, sent | wparam, MAKEWPARAM(0, 13), 0, "below"}, {0, 0}};
+  EXPECT_EQ(Command(h, accSectionRepaint), 0);
+  static const wintest::MsgEntry on[] = {
+      {SM_ALPHACMD, sent | wparam, MakeAlphaWParam(accSectionRepaint), 0, "below"}, {0, 0}};
   EXPECT_TRUE(below.Matches(on, "inactive skin"));
   manager->SetActive(true);
   Skinhost::Pump();
   below.Clear();
-  EXPECT_EQ(Command(h, 13), 0);
+  EXPECT_EQ(Command(h, accSectionRepaint), 0);
   static const wintest::MsgEntry none[] = {{0, 0}};
   EXPECT_TRUE(below.Matches(none, "active again"));
 }
@@ -210,14 +286,15 @@ TEST(ProviderNoSkin, AnswersSkinnedBeforeAnySkinAndPassesTheRestOn) {
   auto* p = new TsSkinProvider(form);
   p->AfterConstruction();
   below.Clear();
-  EXPECT_EQ(Command(form->Handle(), 7), 1);
-  EXPECT_EQ(Command(form->Handle(), 4), LRESULT(p));
+  EXPECT_EQ(Command(form->Handle(), accQuerySkinned), 1);
+  EXPECT_EQ(Command(form->Handle(), accQueryProvider), LRESULT(p));
   EXPECT_EQ(p->SysMenu, nullptr);  // nothing prepared without a skin
-  Command(form->Handle(), 13);
+  Command(form->Handle(), accSectionRepaint);
   SendMessageA(form->Handle(), WM_PRINTCLIENT, 0, 0);
-  static const wintest::MsgEntry on[] = {{SM_ALPHACMD, sent | wparam, MAKEWPARAM(0, 13), 0, "below"},
-                                         {WM_PRINTCLIENT, sent, 0, 0, "below"},
-                                         {0, 0}};
+  static const wintest::MsgEntry on[] = {
+      {SM_ALPHACMD, sent | wparam, MakeAlphaWParam(accSectionRepaint), 0, "below"},
+      {WM_PRINTCLIENT, sent, 0, 0, "below"},
+      {0, 0}};
   EXPECT_TRUE(below.Matches(on, "without a skin"));
   below.Unwatch(form);
   System::Free(form);
@@ -255,4 +332,72 @@ TEST_F(ProviderChain, PrintedFormMatchesTheScreen) {
                 {"client corner", cx + 1, cy + 1}};
   for (const auto& p : points)
     EXPECT_EQ(b[size_t(p.y) * size_t(w) + size_t(p.x)], a[size_t(p.y) * size_t(w) + size_t(p.x)]) << p.what;
+}
+
+// Skin commands carrying an address are refused when another thread or
+// process sends them, before any of the provider's handling: the address is
+// neither written (background query) nor read (adapter item), and a skin
+// change named by our own manager's address changes nothing (no unload: the
+// form keeps its skin, colour, cache and region). Commands without an
+// address are answered as ever, and our own thread's addresses are served.
+TEST_F(ProviderChain, AddressesFromAnotherThreadOrProcessAreRefused) {
+  form->Show();
+  Skinhost::Pump();
+  HWND h = form->Handle();
+  struct Look {
+    bool Skinned;
+    TColor Color;
+    bool Cache;
+    int RegionKind;
+    bool operator==(const Look&) const = default;
+  };
+  auto look = [&] {
+    HRGN r = CreateRectRgn(0, 0, 0, 0);
+    Look l{provider->SkinData->Skinned(true), form->Color(), provider->SkinData->CacheBitmap != nullptr,
+           GetWindowRgn(h, r)};
+    DeleteObject(r);
+    return l;
+  };
+  const Look before = look();
+  ASSERT_TRUE(before.Skinned);
+  ASSERT_NE(before.Color, clBtnFace);
+  Sentinel mem;
+  const LPARAM kBogus = 0x1234;
+  struct Case {
+    const char* what;
+    uint16_t code;
+    LPARAM lp;
+  };
+  const Case cases[] = {
+      {"background record at a bogus address", accQueryBGInfo, kBogus},
+      {"background record in memory", accQueryBGInfo, mem.Address()},
+      {"adapter item at a bogus address", accAddToAdapter, kBogus},
+      {"adapter item in memory", accAddToAdapter, mem.Address()},
+      {"skin unloaded, our manager", accSkinUnloaded, LPARAM(manager)},
+      {"skin unloaded, another manager", accSkinUnloaded, mem.Address()},
+      {"new skin, our manager", accSkinLoaded, LPARAM(manager)},
+      {"refresh, our manager", accSkinRefresh, LPARAM(manager)},
+  };
+  below.Clear();
+  above.Clear();
+  for (const Case& c : cases) {
+    EXPECT_EQ(SendFromThread(h, c.code, c.lp), 0) << c.what;
+    EXPECT_EQ(SendFromProcess(h, c.code, c.lp), 0) << c.what;
+    EXPECT_TRUE(mem.Untouched()) << c.what;
+    EXPECT_TRUE(look() == before) << c.what;
+  }
+  // Heard by the link above, never passed on below.
+  static const wintest::MsgEntry none[] = {{0, 0}};
+  EXPECT_TRUE(below.Matches(none, "refused commands"));
+  size_t heard = 0;
+  for (const auto& r : above.Got())
+    if (r.message == SM_ALPHACMD) ++heard;
+  EXPECT_EQ(heard, 2 * std::size(cases));
+
+  EXPECT_EQ(SendFromThread(h, accQuerySkinned, 0), 1);
+  EXPECT_EQ(SendFromProcess(h, accQuerySkinned, 0), 1);
+  EXPECT_EQ(SendFromThread(h, accQueryProvider, 0), LRESULT(provider));
+  TacBGInfo info;
+  Command(h, accQueryBGInfo, LPARAM(&info));
+  EXPECT_NE(info.Kind, btUnknown);
 }

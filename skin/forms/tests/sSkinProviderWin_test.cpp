@@ -28,7 +28,7 @@ using wintest::sent;
 using wintest::wparam;
 
 LRESULT AskProvider(TForm* f) {
-  return SendMessageA(f->Handle(), SM_ALPHACMD, MAKEWPARAM(0, 4), 0);
+  return SendMessageA(f->Handle(), SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accQueryProvider), 0);
 }
 
 bool Registered(TCustomForm* f) {
@@ -79,7 +79,7 @@ TEST_F(ProviderLife, TakesTheFormOverAndGivesItBack) {
   EXPECT_EQ(AskProvider(form), LRESULT(p));
   EXPECT_TRUE(Registered(form));
   EXPECT_TRUE(p->SkinData->Skinned(true));
-  EXPECT_TRUE(p->SkinData->OwnerIsProvider());  // the core knows the class by name
+  EXPECT_TRUE(p->SkinData->OwnerIsProvider());  // the core knows it by its role
   EXPECT_EQ(p->SkinData->ProviderForm(), form);
   EXPECT_NE(p->SysMenu, nullptr);  // prepared: the form has a window and the skin is active
   System::Free(p);
@@ -247,9 +247,10 @@ TEST(ProviderMDI, MainFormsProviderIsKnownUntilItGoes) {
   ASSERT_EQ(Forms::Application->MainForm(), nullptr);
   Skinhost::TScene sc = Skinhost::MakeScene(*Skinhost::FindScene("mdi"), true, TRect(20, 20, 620, 470));
   ASSERT_NE(sc.Child, nullptr);
-  EXPECT_EQ(Sskinmenus::MDISkinProvider, sc.Provider);
+  EXPECT_EQ(Sskinprovider::MDIProvider(), sc.Provider);
   EXPECT_TRUE(sc.ChildProvider->SkinData->Skinned(true));
-  EXPECT_EQ(SendMessageA(sc.Child->Handle(), Smessages::SM_ALPHACMD, MAKEWPARAM(0, 4), 0),
+  EXPECT_EQ(SendMessageA(sc.Child->Handle(), Smessages::SM_ALPHACMD,
+                         Smessages::MakeAlphaWParam(Smessages::accQueryProvider), 0),
             LRESULT(sc.ChildProvider));
   // A child with a menu of its own going away makes the main form's menu
   // line be counted again.
@@ -265,8 +266,8 @@ TEST(ProviderMDI, MainFormsProviderIsKnownUntilItGoes) {
   Skinhost::Pump();
   EXPECT_EQ(sc.Provider->MenuLinesCache, -1);
   EXPECT_EQ(Sskinprovider::MaxChildProvider, nullptr);
-  EXPECT_EQ(Sskinmenus::MDISkinProvider, sc.Provider);
+  EXPECT_EQ(Sskinprovider::MDIProvider(), sc.Provider);
   Skinhost::FreeScene(sc);
-  EXPECT_EQ(Sskinmenus::MDISkinProvider, nullptr);
+  EXPECT_EQ(Sskinprovider::MDIProvider(), nullptr);
   System::Free(manager);
 }

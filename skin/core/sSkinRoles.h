@@ -1,0 +1,61 @@
+// Roles the engine asks of skinned classes that live above the core (form
+// skinning, the skinned controls). Each such class implements its role's
+// interface; the core and form skinning find the role by dynamic_cast and
+// never by the class's name, so a new class takes part by implementing it.
+#pragma once
+
+class TsTitleBar;
+
+// The component that skins a form (TsSkinProvider): the per-control data it
+// owns stands for the form's frame and client.
+class IacFormSkinner {
+ public:
+  virtual ~IacFormSkinner() = default;
+};
+
+// A form's title bar (TsTitleBar): the form's provider keeps it and lays out
+// its items in the title.
+class IacTitleBar {
+ public:
+  virtual ~IacTitleBar() = default;
+  virtual TsTitleBar* TitleBarObject() = 0;
+};
+
+// A page of a page control (TsTabSheet): repainted whole after a scroll or a
+// move of its parent, whatever its transparency.
+class IacTabPage {
+ public:
+  virtual ~IacTabPage() = default;
+};
+
+// A splitter (TsSplitter): never copied into its parent's cached picture.
+class IacSplitter {
+ public:
+  virtual ~IacSplitter() = default;
+};
+
+// A skinned speed button (TsSpeedButton): when the mouse enters its windowed
+// parent, a hot one leaves its hot look.
+class IacSpeedButton {
+ public:
+  virtual ~IacSpeedButton() = default;
+};
+
+// A scroll box that may scroll by the wheel itself (TsScrollBox): the
+// form's wheel goes to the innermost one under the cursor.
+class IacScrollBox {
+ public:
+  virtual ~IacScrollBox() = default;
+};
+
+// A label that takes the skin by itself (TsCustomLabel).
+class IacSkinLabel {
+ public:
+  virtual ~IacSkinLabel() = default;
+};
+
+// True when obj plays the role Role.
+template <class Role, class T>
+bool HasRole(const T* obj) {
+  return dynamic_cast<const Role*>(obj) != nullptr;
+}

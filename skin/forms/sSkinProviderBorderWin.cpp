@@ -1,0 +1,198 @@
+// The provider as the owner of its form's extended-border window: what the
+// border window asks of its owner, answered from the provider, and the
+// window's life with the provider.
+#include "classlib/win/Forms.h"
+#include "skin/core/sCommonDataWin.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/sBorderFormWin.h"
+#include "skin/forms/sFormImageWin.h"
+#include "skin/forms/sFrameGeometryWin.h"
+#include "skin/forms/sSkinProviderWin.h"
+
+namespace Bf = Sborderform;
+namespace Ht = Sframegeometry::Ht;
+
+namespace {
+
+// ----- the provider as owner
+
+class ProviderOwnerImpl final : public TacBorderOwner {
+ public:
+  explicit ProviderOwnerImpl(TsSkinProvider* p) : p_(p) {}
+  HWND Handle() override { return p_->FormHandle(); }
+  TsCommonData* SkinData() override { return p_->SkinData; }
+  TsSkinManager* Manager() override { return p_->Manager(); }
+  unsigned& State() override { return p_->FormState; }
+
+  Bf::TacBorderInput ZoneInput(TSize window) override {
+    using namespace Sframegeometry;
+    const TacFrameInput f = FrameInputOf(p_, true);
+    TsSkinManager* m = p_->Manager();
+    const int32_t align = m ? m->CompanionSkinData.FrameAlignOffset : 0;
+    // Title-bar items come with their unit; until then the bar has none.
+    Bf::TacBorderInput in = Bf::ProviderBorderInput(f, ButtonsOf(p_), UserButtonsOf(p_), {}, align, window);
+    in.OwnerEnabled = IsWindowEnabled(Handle()) != 0;
+    in.IconRect = p_->TitleIconRect;
+    return in;
+  }
+
+  Bf::TacOffsetInput OffsetInput() override {
+    return Bf::ProviderOffsetInput(Sframegeometry::FrameInputOf(p_, false));
+  }
+
+  Bf::TacHoleInput HoleInput(TSize newSize) override {
+    Bf::TacHoleInput h = Bf::ProviderHoleInput(Sframegeometry::FrameInputOf(p_, false));
+    TCustomForm* form = p_->Form();
+    h.BeingShown = form && form->FormState().Contains(fsShowing);
+    h.LastClientWidth = p_->PrevClientRect.Width();
+    h.LastClientHeight = p_->PrevClientRect.Height();
+    h.NewWidth = newSize.cx;
+    h.NewHeight = newSize.cy;
+    if (form && form->Constraints()) {
+      h.MinWidth = form->Constraints()->MinWidth();
+      h.MinHeight = form->Constraints()->MinHeight();
+    }
+    return h;
+  }
+
+  int32_t SysBorderWidth() override {
+    return Sskinprovider::SysBorderWidth(Handle(), p_->BorderWindow, false);
+  }
+  int32_t DiffBorder() override { return Sskinprovider::DiffBorder(p_->BorderWindow); }
+
+  LRESULT ExtHitTest(LPARAM lp) override {
+    if (!p_->OnExtHitTest) return 0;
+    TMessage m{WM_NCHITTEST, 0, lp, 0};
+    p_->OnExtHitTest(m);
+    return m.Result;
+  }
+
+  bool Followable() override {
+    TsCommonData* d = p_->SkinData;
+    return d && !d->GetUpdating() && !Sskinprovider::InAnimation(p_) && p_->DrawNonClientArea();
+  }
+
+  bool Destroying() override {
+    TCustomForm* form = p_->Form();
+    return p_->ComponentState().Contains(csDestroying) || !form ||
+           form->ComponentState().Contains(csDestroying);
+  }
+
+  Integer PaintAll() override { return p_->PaintAll(); }
+  void TakeClient() override {
+    TsCommonData* sd = p_->SkinData;
+    HWND h = Handle();
+    if (!sd || !sd->CacheBitmap || !h) return;
+    RECT wr{};
+    GetWindowRect(h, &wr);
+    TRect work{};
+    if (p_->HostForm) Sskinprovider::acWorkRect(p_->HostForm, work);
+    // Painted rather than copied where the screen does not show the form.
+    if (Sskinprovider::InAnimation(p_) || wr.right > work.Right || wr.bottom > work.Bottom) {
+      if (TBitmap* image = Sskinprovider::GetFormImage(p_, true)) sd->CacheBitmap = image;
+      return;
+    }
+    Sborderform::CopyClientToCache(h, sd->CacheBitmap, Point(p_->OffsetX(), p_->OffsetY()));
+  }
+  void KillAnimations() override { p_->KillAnimations(); }
+  void SetHotHT(Integer code) override { p_->SetHotHT(code, true); }
+
+  Byte BlendValue(Byte alpha) override {
+    TCustomForm* form = p_->Form();
+    return form && form->AlphaBlend() ? form->AlphaBlendValue() : alpha;
+  }
+
+  void TitleDoubleClick(Integer code) override {
+    HWND h = Handle();
+    if (!h) return;
+    if (code == Ht::SysMenu) {
+      SendMessageA(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return;
+    }
+    if (code == Ht::Left || code == Ht::Right || code == Ht::Top || code == Ht::Bottom) {
+      StretchToWorkArea(code == Ht::Left || code == Ht::Right);
+      return;
+    }
+    if (code != Ht::Caption) return;
+    TsSystemMenu* menu = p_->SysMenu;
+    const bool sizes = (p_->HaveSysMenu() && menu && (menu->EnabledMax() || menu->EnabledRestore())) ||
+                       (!Sskinprovider::HaveBorder(p_) && IsIconic(h));
+    if (sizes)
+      SendMessageA(h, WM_SYSCOMMAND, IsZoomed(h) || IsIconic(h) ? SC_RESTORE : SC_MAXIMIZE, 0);
+    else if (IsIconic(h))
+      SendMessageA(h, WM_SYSCOMMAND, SC_RESTORE, 0);
+    // The command may have freed the provider (a form closed by it): only
+    // a provider still holding a system menu updates it.
+  }
+
+  // A double click on a side edge stretches a sizeable form across the
+  // work area (less the skin's wider border), a second one gives the saved
+  // extent back; the top and bottom edges do the same with the height.
+  void StretchToWorkArea(bool across) {
+    TCustomForm* form = p_->Form();
+    if (!form || form->BorderStyle() != bsSizeable) return;
+    TRect& saved = p_->RestoreExtent;  // Left, Right: left and width; Top, Bottom: top and height
+    const unsigned bit = across ? Formstate::StretchedWidth : Formstate::StretchedHeight;
+    TRect work;
+    Sskinprovider::acWorkRect(form, work);
+    const Integer d = Sskinprovider::DiffBorder(p_->BorderWindow);
+    const Integer t = Sskinprovider::DiffTitle(p_->BorderWindow);
+    if (p_->FormState & bit) {
+      // Cleared first: the position handler would otherwise undo the stretch itself.
+      p_->FormState &= ~bit;
+      if (across)
+        form->SetBounds(saved.Left, form->Top(), saved.Right, form->Height());
+      else
+        form->SetBounds(form->Left(), saved.Top, form->Width(), saved.Bottom);
+      return;
+    }
+    if (across) {
+      saved.Left = form->Left();
+      saved.Right = form->Width();
+      form->SetBounds(work.Left + d, form->Top(), work.Width() - 2 * d, form->Height());
+    } else {
+      saved.Top = form->Top();
+      saved.Bottom = form->Height();
+      form->SetBounds(form->Left(), work.Top + t, form->Width(), work.Height() - t - d);
+    }
+    p_->FormState |= bit;
+  }
+
+  bool Modal() override { return p_->Form() && p_->Form()->FormState().Contains(fsModal); }
+  bool MainForm() override {
+    return Forms::Application && p_->Form() && Forms::Application->MainForm() == p_->Form();
+  }
+
+ private:
+  TsSkinProvider* p_;
+};
+
+}  // namespace
+
+void TsSkinProvider::InitExBorders(bool Active) {
+  HWND h = FormHandle();
+  const bool wanted = Active && HostForm && Sskinprovider::HaveBorder(this) && DrawNonClientArea_ &&
+                      !HostForm->Parent() && HostForm->FormStyle() != fsMDIChild && AllowExtBorders_ &&
+                      !(Sconst::ac_NoExtBordersIfMax && h && IsZoomed(h));
+  if (wanted) {
+    if (BorderWindow) return;
+    BorderWindow = new TacBorderForm(std::make_unique<ProviderOwnerImpl>(this));
+    RegionDirty = true;
+    if (SkinData) SkinData->BackgroundStale = true;
+    BorderWindow->UpdateExBordersPos(true, 255);
+    return;
+  }
+  Sborderform::FreeBorderWindow(BorderWindow, RegionDirty, SkinData);
+}
+
+void TsSkinProvider::FollowExBorders(bool Repaint) {
+  if (BorderWindow) BorderWindow->UpdateExBordersPos(Repaint, 255);
+}
+
+namespace Sskinprovider {
+
+HWND BorderWindowOf(TsSkinProvider* p) {
+  return p && p->BorderWindow ? p->BorderWindow->Window() : nullptr;
+}
+
+}  // namespace Sskinprovider
