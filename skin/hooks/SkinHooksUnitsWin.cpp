@@ -22,15 +22,15 @@ void RegisterUnits() {
   System::RegisterUnit("acDials", Acdials::Initialization, Acdials::Finalization);
   System::RegisterUnit("acDialogWnd", Acdialogwnd::Initialization, Acdialogwnd::Finalization);
   System::RegisterUnit("acEditWnd", Aceditwnd::Initialization, Aceditwnd::Finalization);
-  System::RegisterUnit("acButtonWnd", Acbuttonwndwin::Initialization, Acbuttonwndwin::Finalization);
-  System::RegisterUnit("acComboWnd", Accombowndwin::Initialization, Accombowndwin::Finalization);
-  System::RegisterUnit("acListViewWnd", Aclistviewwndwin::Initialization, Aclistviewwndwin::Finalization);
+  System::RegisterUnit("acButtonWnd", Acbuttonwnd::Initialization, Acbuttonwnd::Finalization);
+  System::RegisterUnit("acComboWnd", Accombownd::Initialization, Accombownd::Finalization);
+  System::RegisterUnit("acListViewWnd", Aclistviewwnd::Initialization, Aclistviewwnd::Finalization);
   // popup menu window wrapper
   System::RegisterUnit("acMnuWnd", Acmnuwnd::Initialization, Acmnuwnd::Finalization);
   // control adapter: the wrappers it makes
   System::RegisterUnit("acAdapterWrappers", Acadapterwrappers::Initialization, Acadapterwrappers::Finalization);
     System::RegisterUnit("acSpinWnd", Acspinwnd::Initialization, Acspinwnd::Finalization);
-  System::RegisterUnit("acTabWnd", Actabwndwin::Initialization, Actabwndwin::Finalization);
+  System::RegisterUnit("acTabWnd", Actabwnd::Initialization, Actabwnd::Finalization);
   System::RegisterUnit("acPanelWnd", Acpanelwnd::Initialization, Acpanelwnd::Finalization);
 }
 

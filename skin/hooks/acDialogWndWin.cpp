@@ -399,7 +399,7 @@ void TacDialogWnd::DrawButton(TBitmap* Cache, const D::TacDlgFacts& F, Integer C
   // cannot act.
   const bool normalLook = Enabled && (FormIsActive || state != 0);
   (void)F;
-  TacRaster target = Acrasterwin::RasterOf(Cache);
+  TacRaster target = Acraster::RasterOf(Cache);
   TacRaster holder;
   const TacBGRaster bg = Salphagraph::BGOf(Acntutils::MakeCacheInfo(Cache, 0, 0), holder);
   Salphagraph::DrawSkinGlyph(target, rec->Rect.TopLeft(), state, normalLook ? 1 : 2,

@@ -84,7 +84,7 @@ void TacSpinWnd::PrepareCache() {
     const TsMaskData& md = m->Images[size_t(arrows[i])];
     const Integer aw = Smaskdata::WidthOfImage(md), ah = Smaskdata::HeightOfImage(md);
     if (aw <= 0 || ah <= 0) continue;
-    TacRaster target = Acrasterwin::RasterOf(bmp);
+    TacRaster target = Acraster::RasterOf(bmp);
     TacRaster holder;
     const TacBGRaster bg = Salphagraph::BGOf(Acntutils::MakeCacheInfo(bmp, 0, 0), holder);
     Salphagraph::DrawSkinGlyph(target, Actabwnd::CentredArrow(r, aw, ah), states[i], 1,
