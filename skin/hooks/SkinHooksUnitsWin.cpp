@@ -11,6 +11,7 @@
 #include "skin/hooks/acMnuWndWin.h"
 #include "skin/hooks/acPanelWndWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
+#include "skin/hooks/acScrollWin.h"
 #include "skin/hooks/acSpinWndWin.h"
 #include "skin/hooks/acTabWndWin.h"
 
@@ -19,6 +20,7 @@ namespace Skinhooksunits {
 void RegisterUnits() {
   // The layer's units register here as they are built.
   System::RegisterUnit("acSBUtils", Acsbutils::Initialization, Acsbutils::Finalization);
+  System::RegisterUnit("acScroll", Acsbutils::ScrollsInitialization, Acsbutils::ScrollsFinalization);
   System::RegisterUnit("acDials", Acdials::Initialization, Acdials::Finalization);
   System::RegisterUnit("acDialogWnd", Acdialogwnd::Initialization, Acdialogwnd::Finalization);
   System::RegisterUnit("acEditWnd", Aceditwnd::Initialization, Aceditwnd::Finalization);

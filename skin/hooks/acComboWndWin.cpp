@@ -49,7 +49,7 @@ TSize WindowSize(HWND h) {
 // The text of a combo's selected item; empty when the combo cannot give it.
 std::string SelectedText(HWND h) {
   const LRESULT sel = SendMessageA(h, CB_GETCURSEL, 0, 0);
-  if (sel < 0) return Acdials::GetWndTextA(h);
+  if (sel < 0) return Acsbutils::GetWndTextA(h);
   const LRESULT len = SendMessageA(h, CB_GETLBTEXTLEN, WPARAM(sel), 0);
   if (len < 0) return std::string();
   // Items without strings answer their data, pointer sized.

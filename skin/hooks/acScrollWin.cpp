@@ -5,6 +5,7 @@
 
 #include "classlib/win/Controls.h"
 #include "classlib/win/Graphics.h"
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
@@ -808,6 +809,34 @@ void SendScrollMessage(HWND Handle, UINT Msg, Integer ScrollCode, Integer Pos) {
   }
   if (IsWindow(Handle))
     SendMessageA(Handle, SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accAfterScroll), tag);
+}
+
+namespace {
+
+TacScrollWnd* CreateFormScrollWrapper(HWND wnd, TsCommonData* skinData, TsSkinManager* manager) {
+  return System::Create<TacScrollWnd>(wnd, skinData, manager, "", false);
+}
+
+void FreeScrollWrapper(TacScrollWnd* wrapper) {
+  System::Free(wrapper);
+}
+
+bool ScrollWrapperDetached(TacScrollWnd* wrapper) {
+  return wrapper && wrapper->Detached;
+}
+
+}  // namespace
+
+void ScrollsInitialization() {
+  Acskincalls::Calls.CreateFormScrollWrapper = CreateFormScrollWrapper;
+  Acskincalls::Calls.FreeScrollWrapper = FreeScrollWrapper;
+  Acskincalls::Calls.ScrollWrapperDetached = ScrollWrapperDetached;
+}
+
+void ScrollsFinalization() {
+  Acskincalls::Calls.CreateFormScrollWrapper = nullptr;
+  Acskincalls::Calls.FreeScrollWrapper = nullptr;
+  Acskincalls::Calls.ScrollWrapperDetached = nullptr;
 }
 
 }  // namespace Acsbutils
