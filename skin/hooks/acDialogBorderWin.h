@@ -6,7 +6,7 @@
 // (acDialogFrame) over what the frame tells through its host interface.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <memory>
 

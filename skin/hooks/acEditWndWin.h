@@ -6,7 +6,7 @@
 // acEditWnd.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include "skin/hooks/acEditWnd.h"
 #include "skin/hooks/acScrollWin.h"
