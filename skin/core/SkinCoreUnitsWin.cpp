@@ -30,7 +30,7 @@ int usageCount = 0;
 TGraphic* LoadShadow(const char* name) {
   // A missing resource raises the class library's resource error.
   TResourceStream s(nullptr, name, Streams::rtRCData);
-  auto* png = new Acpngwin::TPNGGraphic;
+  auto* png = new Acpng::TPNGGraphic;
   try {
     png->LoadFromStream(&s);
     TacRaster r = png->Raster();

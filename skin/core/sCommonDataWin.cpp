@@ -1248,7 +1248,7 @@ void UpdateCornersOver(TsCommonData* D, Integer state, TsCorners corners, const 
   if (fromCache) {
     info.Origin.X += posInParent.X;
     info.Origin.Y += posInParent.Y;
-    parent = Acrasterwin::RasterOf(info.Bitmap);
+    parent = Acraster::RasterOf(info.Bitmap);
   } else {
     info.BackColor = Graphics::ColorToRGB(info.BackColor);
   }
@@ -1261,7 +1261,7 @@ void UpdateCornersOver(TsCommonData* D, Integer state, TsCorners corners, const 
   if (!img.Source || img.StateCount <= 0) return;
   TBitmap* cacheBmp = D->CacheBitmap;
   if (cacheBmp->PixelFormat() != Acraster::pf32bit) return;
-  TacRaster cache = Acrasterwin::RasterOf(cacheBmp);
+  TacRaster cache = Acraster::RasterOf(cacheBmp);
   const TacRaster& src = *img.Source;
   const Integer l = img.BorderLeft, t = img.BorderTop, r = img.BorderRight, b = img.BorderBottom;
   state = std::max(Integer(0), std::min(state, Integer(img.StateCount) - 1));

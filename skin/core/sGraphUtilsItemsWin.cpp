@@ -44,7 +44,7 @@ bool Inside(const TRect& r, TBitmap* bmp) {
 TacRaster Target(TBitmap* bmp) {
   if (bmp->PixelFormat() != Acraster::pf32bit) bmp->SetPixelFormat(Acraster::pf32bit);
   GdiFlush();
-  return Acrasterwin::RasterOf(bmp);
+  return Acraster::RasterOf(bmp);
 }
 
 // The background behind item pixel (x, y) of r is ci's at p + (x, y) - r's
@@ -62,10 +62,10 @@ void PaintAnyGrad(TacRaster& t, const TRect& r, const TsGradArray& g) {
     Sgradient::PaintGrad(t, r, g, 0, 0);
     return;
   }
-  std::unique_ptr<TBitmap> b(Acrasterwin::NewBmp32(r.Width(), r.Height()));
+  std::unique_ptr<TBitmap> b(Acraster::NewBmp32(r.Width(), r.Height()));
   Sgradient::PaintGrad(b.get(), TRect{0, 0, r.Width(), r.Height()}, g, 0, 0);
   GdiFlush();
-  const TacRaster src = Acrasterwin::RasterOf(b.get());
+  const TacRaster src = Acraster::RasterOf(b.get());
   Acpaint::Blit(t, r, src, 0, 0);
   const TRect c{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, t.Width()),
                 std::min(r.Bottom, t.Height())};
@@ -269,7 +269,7 @@ void PaintItem(Integer section, const std::string& name, const TCacheInfo& ci, b
   m = ManagerOr(m);
   if (!dc || r.Left < 0 || r.Top < 0 || r.IsEmpty() || !m || !m->IsValidSkinIndex(section)) return;
   const int saved = SaveDC(dc);
-  std::unique_ptr<TBitmap> item(Acrasterwin::NewBmp32(r.Width(), r.Height()));
+  std::unique_ptr<TBitmap> item(Acraster::NewBmp32(r.Width(), r.Height()));
   PaintItem(section, name, ci, filling, state, TRect{0, 0, r.Width(), r.Height()}, p, item.get(), m, -1, -1);
   BitBlt(dc, r.Left, r.Top, r.Width(), r.Height(), item->Canvas()->Handle(), 0, 0, SRCCOPY);
   RestoreDC(dc, saved);

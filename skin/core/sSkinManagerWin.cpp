@@ -264,21 +264,21 @@ void TsSkinManager::CheckShadows() {
   const bool defaults = DefaultActiveShadow && DefaultInactiveShadow;
   Tables.CheckShadowMargins(on, defaults);
   if (!on) return;
-  auto* active = new Acpngwin::TPNGGraphic;
-  auto* inactive = new Acpngwin::TPNGGraphic;
+  auto* active = new Acpng::TPNGGraphic;
+  auto* inactive = new Acpng::TPNGGraphic;
   if (ActiveShadowTemplate) System::Free(ActiveShadowTemplate);
   if (InactiveShadowTemplate) System::Free(InactiveShadowTemplate);
   ActiveShadowTemplate = active;
   InactiveShadowTemplate = inactive;
   if (Tables.IsValidImgIndex(FixedIndexes.ExtBorderImage)) {
-    Acrasterwin::AssignRaster(inactive, Tables.ShadowTemplateRaster(false));
-    Acrasterwin::AssignRaster(active, Tables.ShadowTemplateRaster(true));
+    Acraster::AssignRaster(inactive, Tables.ShadowTemplateRaster(false));
+    Acraster::AssignRaster(active, Tables.ShadowTemplateRaster(true));
   } else if (defaults) {
     active->Assign(DefaultActiveShadow);
     inactive->Assign(DefaultInactiveShadow);
   }
   if (CompanionSkinData.SkinVersion <= 7.6) {
-    for (Acpngwin::TPNGGraphic* png : {active, inactive}) {
+    for (Acpng::TPNGGraphic* png : {active, inactive}) {
       TacRaster r = png->Raster();
       Acpng::UpdateTransPixels(r);
     }

@@ -13,7 +13,7 @@ namespace Salphagraph {
 
 void DrawSkinRect32(TBitmap* bmp, const TRect& r, bool, const TCacheInfo& ci, const TsMaskData& md,
                     Integer state, TsSkinManager*) {
-  TacRaster t = Acrasterwin::Bits32(bmp);
+  TacRaster t = Acraster::Bits32(bmp);
   if (t.Empty()) return;
   TacRaster holder;
   DrawSkinRect32(t, r, BGOf(ci, holder), ImageOfOwner(md), state);
@@ -21,7 +21,7 @@ void DrawSkinRect32(TBitmap* bmp, const TRect& r, bool, const TCacheInfo& ci, co
 
 void CopyMasterRect(const TRect& tr, const TRect& sr, TBitmap* bmp, const TCacheInfo& ci,
                     const TsMaskData& md) {
-  TacRaster t = Acrasterwin::Bits32(bmp);
+  TacRaster t = Acraster::Bits32(bmp);
   if (t.Empty()) return;
   TacRaster holder;
   CopyMasterRect(tr, sr, t, BGOf(ci, holder), ImageOfOwner(md));
@@ -29,7 +29,7 @@ void CopyMasterRect(const TRect& tr, const TRect& sr, TBitmap* bmp, const TCache
 
 void CopyMasterRectA(const TRect& tr, const TRect& sr, TBitmap* bmp, const TCacheInfo& ci,
                      const TsMaskData& md) {
-  TacRaster t = Acrasterwin::Bits32(bmp);
+  TacRaster t = Acraster::Bits32(bmp);
   if (t.Empty()) return;
   TacRaster holder;
   CopyMasterRectA(tr, sr, t, BGOf(ci, holder), ImageOfOwner(md));
@@ -37,7 +37,7 @@ void CopyMasterRectA(const TRect& tr, const TRect& sr, TBitmap* bmp, const TCach
 
 void CopyByMask32(const TRect& tr, const TRect& sr, TBitmap* target, TBitmap* source, const TCacheInfo& ci,
                   const TsMaskData& md) {
-  TacRaster t = Acrasterwin::Bits32(target), s = Acrasterwin::Bits32(source);
+  TacRaster t = Acraster::Bits32(target), s = Acraster::Bits32(source);
   if (t.Empty() || s.Empty()) return;
   TacRaster holder;
   CopyByMask32(tr, sr, t, s, BGOf(ci, holder), md.SourceRect);
@@ -49,7 +49,7 @@ namespace Sgraphutils {
 
 void CopyByMask(const TRect& tr, const TRect& sr, TBitmap* target, TBitmap* source, const TCacheInfo& ci,
                 bool update, const TsMaskData& md) {
-  TacRaster t = Acrasterwin::Bits32(target), s = Acrasterwin::Bits32(source);
+  TacRaster t = Acraster::Bits32(target), s = Acraster::Bits32(source);
   if (t.Empty() || s.Empty()) return;
   TacRaster holder;
   CopyByMask(tr, sr, t, &s, Salphagraph::BGOf(ci, holder), update, md.SourceRect);
@@ -76,7 +76,7 @@ void PaintRgnBorder(TBitmap* bmp, HRGN rgn, bool filling, const TsMaskData& md, 
 
 void CopyMask(Integer x1, Integer y1, Integer x2, Integer y2, Integer sx1, Integer sy1, Integer sx2,
               Integer sy2, TBitmap* bmp, HRGN rgn, const TsMaskData& md, bool updateRegion) {
-  TacRaster t = Acrasterwin::Bits32(bmp);
+  TacRaster t = Acraster::Bits32(bmp);
   if (t.Empty()) return;
   TAOR runs;
   CopyMask(x1, y1, x2, y2, sx1, sy1, sx2, sy2, t, rgn ? &runs : nullptr, ImageOfOwner(md), updateRegion);

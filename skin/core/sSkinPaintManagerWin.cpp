@@ -56,7 +56,7 @@ void acDrawCheck(const TRect& r, TCheckBoxState state, bool enabled, TBitmap* bm
 namespace {
 
 void DrawIn(TCanvas* canvas, const char* text, const TRect& r, Cardinal flags, TColor colour) {
-  Acrasterwin::TTextDC dc(canvas->Handle(), canvas->Font(), COLORREF(Graphics::ColorToRGB(colour)), 0xFFFFFF,
+  Acraster::TTextDC dc(canvas->Handle(), canvas->Font(), COLORREF(Graphics::ColorToRGB(colour)), 0xFFFFFF,
                           true);
   RECT rc{r.Left, r.Top, r.Right, r.Bottom};
   DrawTextA(dc.Handle(), text, -1, &rc, flags);
@@ -159,7 +159,7 @@ namespace Salphagraph {
 
 void DrawSkinRect(TBitmap* bmp, const TRect& r, const TCacheInfo& ci, const TsMaskData& md, Integer state,
                   bool updateCorners, TsSkinManager*) {
-  TacRaster t = Acrasterwin::Bits32(bmp);
+  TacRaster t = Acraster::Bits32(bmp);
   if (t.Empty()) return;
   TacRaster holder;
   const TacBGRaster bg = BGOf(ci, holder);
@@ -187,7 +187,7 @@ void PaintItem32(Integer section, bool, Integer state, const TRect& r, const TPo
   if (bmp->PixelFormat() != Acraster::pf32bit) bmp->SetPixelFormat(Acraster::pf32bit);
   const TsGeneralData& sec = m->Sections[size_t(section)];
   state = std::max(Integer(0), std::min(state, sec.StateCount - 1));
-  TacRaster t = Acrasterwin::RasterOf(bmp);
+  TacRaster t = Acraster::RasterOf(bmp);
   TacSkinImage border;
   const bool hasBorder = ValidImage(m, sec.BorderImage);
   if (hasBorder) border = Smaskdata::ImageOf(m->Images[size_t(sec.BorderImage)], Master(m));
@@ -199,13 +199,13 @@ void PaintItemBG32(Integer section, Integer state, const TRect& r, const TPoint&
                    TsSkinManager* m, Integer, Integer, TColor customColor) {
   if (!bmp || bmp->Empty() || !m || !m->IsValidSkinIndex(section)) return;
   if (bmp->PixelFormat() != Acraster::pf32bit) bmp->SetPixelFormat(Acraster::pf32bit);
-  TacRaster t = Acrasterwin::RasterOf(bmp);
+  TacRaster t = Acraster::RasterOf(bmp);
   PaintItemBG32(t, r, ItemLookOf(m, section, state), customColor);
 }
 
 void DrawSmallSkinRect(TBitmap* bmp, const TRect& r, bool, const TCacheInfo& ci, const TsMaskData& md,
                        Integer state, TsSkinManager*) {
-  TacRaster t = Acrasterwin::Bits32(bmp);
+  TacRaster t = Acraster::Bits32(bmp);
   if (t.Empty()) return;
   TacRaster holder;
   const TacBGRaster bg = BGOf(ci, holder);
@@ -215,7 +215,7 @@ void DrawSmallSkinRect(TBitmap* bmp, const TRect& r, bool, const TCacheInfo& ci,
 void FillTransPixels32(TBitmap* target, TBitmap* source, const TRect& r, const TPoint& offset,
                        Integer imageIndex, TsSkinManager* m, Integer cornerCode) {
   if (!target || !source) return;
-  TacRaster t = Acrasterwin::RasterOf(target), s = Acrasterwin::RasterOf(source);
+  TacRaster t = Acraster::RasterOf(target), s = Acraster::RasterOf(source);
   if (t.PixelFormat() != Acraster::pf32bit || s.PixelFormat() != Acraster::pf32bit) return;
   if (imageIndex < 0) {
     FillTransPixels32(t, s, r, offset);
@@ -268,7 +268,7 @@ TRect PaintBorderFast(HDC dc, const TRect& R, Integer A, TsCommonData* D, Intege
   const TacSkinImage image = Skinpaintmanager::ImageOfOwner(md);
   const TacBorderLayout lay = BorderFastLayout(R, A, &image);
   if (lay.FillBand) {
-    TacRaster t = Acrasterwin::RasterOf(cache);
+    TacRaster t = Acraster::RasterOf(cache);
     Salphagraph::FillDCBorder32(t, lay.BandRect, lay.Band[0], lay.Band[1], lay.Band[2], lay.Band[3],
                                 Graphics::ColorToRGB(back));
     if (dc && dc != cache->Canvas()->Handle())

@@ -410,7 +410,7 @@ void CopyClientToCache(HWND h, TBitmap* cache, TPoint at) {
   BitBlt(cache->Canvas()->Handle(), at.X, at.Y, cr.right, cr.bottom, dc, 0, 0, SRCCOPY);
   ReleaseDC(h, dc);
   // GDI leaves the copied pixels without alpha.
-  TacRaster r = Acrasterwin::Bits32(cache);
+  TacRaster r = Acraster::Bits32(cache);
   if (!r.Empty()) Salphagraph::FillAlphaRect(r, Rect(at.X, at.Y, at.X + cr.right, at.Y + cr.bottom), 255);
 }
 

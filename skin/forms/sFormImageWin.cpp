@@ -18,7 +18,7 @@ namespace {
 constexpr COLORREF kNoKey = 0x1FFFFFFF;
 
 void MakeOpaque(TBitmap* b) {
-  TacRaster r = Acrasterwin::Bits32(b);
+  TacRaster r = Acraster::Bits32(b);
   if (!r.Empty()) Salphagraph::FillAlphaRect(r, TRect{0, 0, b->Width(), b->Height()}, 255);
 }
 
@@ -94,7 +94,7 @@ void SetFormBlendValue(HWND Window, TBitmap* Picture, Integer Value, const TPoin
   if (!Picture) {
     RECT r{};
     GetWindowRect(Window, &r);
-    own.reset(Acrasterwin::NewBmp32(r.right - r.left, r.bottom - r.top));
+    own.reset(Acraster::NewBmp32(r.right - r.left, r.bottom - r.top));
     Picture = own.get();
   }
   const LONG_PTR ex = GetWindowLongPtrA(Window, GWL_EXSTYLE);
@@ -121,7 +121,7 @@ TForm* MakeCoverForm(HWND Window) {
   cover->SetBounds(r.left, r.top, w, h);
   HWND c = cover->Handle();
   SetWindowLongPtrA(c, GWL_EXSTYLE, GetWindowLongPtrA(c, GWL_EXSTYLE) | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
-  std::unique_ptr<TBitmap> pic(Acrasterwin::NewBmp32(w, h));
+  std::unique_ptr<TBitmap> pic(Acraster::NewBmp32(w, h));
   HDC src = GetWindowDC(Window);
   BitBlt(pic->Canvas()->Handle(), 0, 0, w, h, src, 0, 0, SRCCOPY);
   ReleaseDC(Window, src);
@@ -135,7 +135,7 @@ TForm* MakeCoverForm(HWND Window) {
 TBitmap* GetFormImage(TsSkinProvider* Provider, bool FreeCache) {
   if (!Provider || !Provider->SkinData || !Provider->SkinData->CacheBitmap || !Provider->Form()) return nullptr;
   TBitmap* cache = Provider->SkinData->CacheBitmap;
-  TBitmap* out = Acrasterwin::NewBmp32(cache->Width(), cache->Height());
+  TBitmap* out = Acraster::NewBmp32(cache->Width(), cache->Height());
   out->Canvas()->Lock();
   SkinPaintTo(out, Provider->Form(), 0, 0, Provider);
   out->Canvas()->Unlock();
@@ -165,7 +165,7 @@ void SkinPaintTo(TBitmap* Bitmap, TControl* Control, Integer Left, Integer Top, 
   if (ex && ex->HostForm) {
     // The frame keeps the cache's alpha; the client painted through GDI
     // has none and is made opaque.
-    TacRaster r = Acrasterwin::Bits32(Bitmap);
+    TacRaster r = Acraster::Bits32(Bitmap);
     if (r.Empty()) return;
     const Integer x = Left + ex->OffsetX(), y = Top + ex->OffsetY();
     TRect c{x, y, x + ex->HostForm->ClientWidth(),

@@ -155,7 +155,7 @@ void TacMinTimer::InitData() {
     Schedule.StartAtDestination();
   }
   const TRect& s = Schedule.StartRect;
-  if (!WorkBmp) WorkBmp = Acrasterwin::NewBmp32(s.Width(), s.Height());
+  if (!WorkBmp) WorkBmp = Acraster::NewBmp32(s.Width(), s.Height());
   else if (WorkBmp->Width() != s.Width() || WorkBmp->Height() != s.Height()) {
     WorkBmp->SetWidth(s.Width());
     WorkBmp->SetHeight(s.Height());
@@ -259,7 +259,7 @@ void TacMinTimer::TimeHandler() {
   }
   if (TacBorderForm* b = Border()) b->Locked = true;
   if (!Schedule.Minimized) {
-    TacRaster r = Acrasterwin::RasterOf(WorkBmp);
+    TacRaster r = Acraster::RasterOf(WorkBmp);
     for (int32_t y = 0; y < r.Height(); ++y) memset(r.ScanLine(y), 0, size_t(r.Width()) * 4);
     if (Schedule.Tick()) {
       FinishMinimize(anim);
@@ -514,7 +514,7 @@ TBitmap* ThumbSource(TsSkinProvider* P, bool& fromCache) {
 // A new 32-bit bitmap of w x h with the source filtered into it; null when
 // the source is too small to filter.
 TBitmap* Stretched(TBitmap* src, Integer w, Integer h) {
-  TacRaster from = Acrasterwin::Bits32(src);
+  TacRaster from = Acraster::Bits32(src);
   TacRaster to;
   try {
     Sgraphutils::Stretch(from, to, w, h, ftTriangle);
@@ -522,8 +522,8 @@ TBitmap* Stretched(TBitmap* src, Integer w, Integer h) {
     return nullptr;
   }
   if (to.Width() != w || to.Height() != h) return nullptr;
-  TBitmap* b = Acrasterwin::NewBmp32(w, h);
-  Acrasterwin::AssignRaster(b, to);
+  TBitmap* b = Acraster::NewBmp32(w, h);
+  Acraster::AssignRaster(b, to);
   return b;
 }
 

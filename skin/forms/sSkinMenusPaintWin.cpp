@@ -29,7 +29,7 @@ Integer SectionIndex(TsSkinManager* m, const std::string& name) {
 }
 
 // The item bitmap of a W x H item; negative sizes count as 0.
-TBitmap* ItemBitmap(Integer w, Integer h) { return Acrasterwin::NewBmp32(std::max(w, 0), std::max(h, 0)); }
+TBitmap* ItemBitmap(Integer w, Integer h) { return Acraster::NewBmp32(std::max(w, 0), std::max(h, 0)); }
 
 // Frees the bitmap at the end of the scope, whatever happens.
 struct TBmpGuard {
@@ -162,8 +162,8 @@ void TsSkinableMenus::sAdvancedDrawItem(TObject* Sender, TCanvas* ACanvas, TRect
 
   if (OnDrawItem) OnDrawItem(item, b->Canvas(), TRect{0, 0, bw, H}, State, CurrentItemType);
   if (!enabled) {
-    TacRaster t = Acrasterwin::Bits32(b);
-    TacRaster s = Acrasterwin::Bits32(bg);
+    TacRaster t = Acraster::Bits32(b);
+    TacRaster s = Acraster::Bits32(bg);
     const TRect r{ARect.Left + extra + borderWidth_, ARect.Top + borderWidth_, ARect.Right + extra + borderWidth_,
                   ARect.Bottom + borderWidth_};
     Sgraphutils::BlendTransRectangle(t, 0, 0, s, r, 0.4, 0xFF00FF);
@@ -197,7 +197,7 @@ void TsSkinableMenus::PaintGlyph(TBitmap* b, TMenuItem* item, const TRect& ARect
     const TsMaskData& md = m->Images[size_t(mask)];
     const TRect r =
         CheckGlyphRect(Metrics(), bw, H, Smaskdata::WidthOfImage(md), Smaskdata::HeightOfImage(md), rtl);
-    TacRaster target = Acrasterwin::Bits32(b);
+    TacRaster target = Acraster::Bits32(b);
     TacRaster holder;
     const TacBGRaster bg = Salphagraph::BGOf(Acntutils::MakeCacheInfo(b, 0, 0), holder);
     Salphagraph::DrawSkinGlyph(target, r.TopLeft(), enabled && State.Contains(odSelected) ? 1 : 0, 1,
@@ -388,8 +388,8 @@ void TsSkinableMenus::sAdvancedDrawLineItem(TObject* Sender, TCanvas* ACanvas, T
     Sgraphutils::WriteTextEx(b->Canvas(), item->Caption().c_str(), enabled, t, flags, lineSec, hot, m);
   if (OnDrawItem) OnDrawItem(item, b->Canvas(), TRect{0, 0, W, H}, State, smTopLine);
   if (!enabled && line) {
-    TacRaster tr = Acrasterwin::Bits32(b);
-    TacRaster sr = Acrasterwin::Bits32(line);
+    TacRaster tr = Acraster::Bits32(b);
+    TacRaster sr = Acraster::Bits32(line);
     Sgraphutils::SumBmpRect(tr, sr, 102, TRect{X, Y, X + W, Y + H}, TPoint{0, 0});
   }
   Blt(ACanvas->Handle(), ARect.Left, ARect.Top, W, H, b, 0, 0);

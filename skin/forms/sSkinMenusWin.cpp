@@ -487,7 +487,7 @@ TacMenuInfo TsSkinableMenus::GetMenuInfo(TMenuItem* Item, Integer Width, Integer
 namespace {
 
 void MirrorHorizontally(TBitmap* bmp) {
-  TacRaster r = Acrasterwin::Bits32(bmp);
+  TacRaster r = Acraster::Bits32(bmp);
   for (int32_t y = 0; y < r.Height(); ++y) std::reverse(r.Row32(y), r.Row32(y) + r.Width());
 }
 
@@ -498,7 +498,7 @@ Integer TsSkinableMenus::PrepareMenuBG(TMenuItem* Item, Integer Width, Integer H
   TsSkinManager* m = owner_;
   bool extra = false;
   if (m && !Has(m, csDesigning) && Item->Name() != "SkinSelectItem") extra = ExtraLineQuery(m, Item);
-  TBitmap* bg = Acrasterwin::NewBmp32(std::max(Width, 0), std::max(Height, 0));
+  TBitmap* bg = Acraster::NewBmp32(std::max(Width, 0), std::max(Height, 0));
   bg->Canvas()->Lock();
   const Integer glyphWidth = GlyphSize(Item, false).X;
   iconColumnWidth_ = Margin + glyphWidth + Spacing;
@@ -518,7 +518,7 @@ Integer TsSkinableMenus::PrepareMenuBG(TMenuItem* Item, Integer Width, Integer H
       Integer ico = -1;
       if (!rightAligned && s && !s->IcoLineSkin.empty() && ValidSection(m, s->IcoLineSkin, ico) &&
           Height - 2 * sb > 0) {
-        TBitmap* b = Acrasterwin::NewBmp32(iconColumnWidth_, Height - 2 * sb);
+        TBitmap* b = Acraster::NewBmp32(iconColumnWidth_, Height - 2 * sb);
         Sgraphutils::PaintItem(ico, s->IcoLineSkin, ci, true, 0, TRect{0, 0, b->Width(), b->Height()},
                                TPoint{ew + sb, sb}, b, m);
         BitBlt(bg->Canvas()->Handle(), ew + sb, sb, b->Width(), b->Height(), b->Canvas()->Handle(), 0, 0, SRCCOPY);
@@ -553,7 +553,7 @@ Integer TsSkinableMenus::PrepareMenuBG(TMenuItem* Item, Integer Width, Integer H
 void TsSkinableMenus::PaintExtraLine(TBitmap* bg, Integer section, Integer sb, Integer height) {
   TsSkinManager* m = owner_;
   TacMenuSupport* s = m->MenuSupport;
-  TBitmap* e = Acrasterwin::NewBmp32(s->ExtraLineWidth, height);
+  TBitmap* e = Acraster::NewBmp32(s->ExtraLineWidth, height);
   const TCacheInfo ci = Acntutils::MakeCacheInfo(bg, 0, 0);
   Sgraphutils::PaintItem(section, extraSection, ci, true, 0, TRect{0, 0, e->Width(), e->Height()}, TPoint{sb, sb}, e,
                          m);

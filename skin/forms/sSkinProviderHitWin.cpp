@@ -357,7 +357,7 @@ void TsSkinProvider::RepaintButton(Integer Code) {
         Sframepaint::ButtonLook(image, rec->ButtonState, false, FormIsActive, enabled);
     if (look.Draw) {
       if (cache->PixelFormat() != Acraster::pf32bit) cache->SetPixelFormat(Acraster::pf32bit);
-      TacRaster t = Acrasterwin::RasterOf(cache);
+      TacRaster t = Acraster::RasterOf(cache);
       const TacBGRaster self{&t, 0, 0, 0, true};
       Salphagraph::DrawSkinGlyph(t, r.TopLeft(), look.State, look.Mode,
                                  Skinpaintmanager::ImageOfOwner(m->Images[size_t(image)]), self);

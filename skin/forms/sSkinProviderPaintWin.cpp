@@ -45,7 +45,7 @@ void Blit(HDC dst, HDC src, const TacBlits& blits) {
 TacRaster RasterOf32(TBitmap* bmp) {
   if (bmp->PixelFormat() != pf32bit) bmp->SetPixelFormat(pf32bit);
   GdiFlush();
-  return Acrasterwin::RasterOf(bmp);
+  return Acraster::RasterOf(bmp);
 }
 
 bool ValidSection(TsSkinManager* m, Integer i) {
@@ -484,7 +484,7 @@ void TsSkinProvider::AC_WMNCPaint() {
   if (!painted) return;
   TBitmap* cache = SkinData->CacheBitmap;
   if (!cache) return;
-  Acrasterwin::TWndDC dc(h, true);
+  Acraster::TWndDC dc(h, true);
   if (!dc.Handle()) return;
   if (BorderWindow) {
     TacExNcCopyInput in;
@@ -822,7 +822,7 @@ void UpdateSkinCaption(TsSkinProvider* p) {
     TsSkinProvider* main = Sskinprovider::MDIProvider();
     if (main && main != p && main->FormHandle()) {
       main->SkinData->BackgroundStale = true;
-      Acrasterwin::TWndDC dc(main->FormHandle(), true);
+      Acraster::TWndDC dc(main->FormHandle(), true);
       main->PaintCaption(dc.Handle());
     }
     return;
@@ -839,7 +839,7 @@ void UpdateSkinCaption(TsSkinProvider* p) {
   p->SkinData->BackgroundStale = true;
   if (!p->SkinData->CacheBitmap)
     if (TsSkinManager* m = p->Manager()) p->InitExBorders(m->ExtendedBorders());
-  Acrasterwin::TWndDC dc(h, true);
+  Acraster::TWndDC dc(h, true);
   p->PaintCaption(dc.Handle());
 }
 

@@ -16,7 +16,7 @@ HRGN RgnFromRuns(const TAOR& runs, int32_t width, int32_t height) {
 
 void GetRgnFromBmp(HRGN& rgn, TBitmap* bmp, TColor key) {
   TAOR runs;
-  TacRaster r = Acrasterwin::RasterOf(bmp);
+  TacRaster r = Acraster::RasterOf(bmp);
   if (!r.Empty() && r.PixelFormat() == Acraster::pf32bit) AddRgnBmp(runs, r, TsColor::FromC(uint32_t(key)));
   rgn = RgnFromRuns(runs, bmp ? bmp->Width() : 0, bmp ? bmp->Height() : 0);
 }
@@ -33,7 +33,7 @@ namespace Sborders {
 void PaintRgnBorder(TBitmap* bmp, HRGN rgn, bool filling, const TacSkinImage& image, int32_t state) {
   if (!bmp) return;
   if (bmp->PixelFormat() != Acraster::pf32bit) bmp->SetPixelFormat(Acraster::pf32bit);
-  TacRaster r = Acrasterwin::RasterOf(bmp);
+  TacRaster r = Acraster::RasterOf(bmp);
   TAOR runs;
   PaintRgnBorder(r, rgn ? &runs : nullptr, filling, image, state);
   for (const TRect& run : runs) {

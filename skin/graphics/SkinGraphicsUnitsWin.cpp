@@ -14,7 +14,7 @@ void RegisterUnits() {
   System::RegisterUnit("sAlphaGraph", Salphagraph::Initialization, Salphagraph::Finalization);
   System::RegisterUnit("sGraphUtils", Sgraphutils::Initialization, Sgraphutils::Finalization);
   System::RegisterUnit("sGradient", Sgradient::Initialization, Sgradient::Finalization);
-  System::RegisterUnit("acPNG", Acpngwin::Initialization, Acpngwin::Finalization);
+  System::RegisterUnit("acPNG", Acpng::Initialization, Acpng::Finalization);
   System::RegisterUnit("acAlphaImageList", Acalphaimagelist::Initialization, Acalphaimagelist::Finalization);
   System::RegisterUnit("acGlow", Acglow::Initialization, Acglow::Finalization);
   System::RegisterUnit("sGlyphUtils", Sglyphutils::Initialization, Sglyphutils::Finalization);

@@ -8,6 +8,7 @@
 #include "classlib/rtl/Filer.h"
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
+#include "skin/graphics/acPNGWin.h"
 #include "skin/graphics/acPaintTypes.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraph.h"
@@ -25,54 +26,9 @@ size_t Length(TMemoryStream* s) {
   return size_t(s->Size());
 }
 
-// A top-down 32-bit DIB section holding the raster's pixels.
-HBITMAP Dib32Of(const TacRaster& r) {
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = r.Width();
-  bi.bmiHeader.biHeight = -r.Height();
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP h = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!h) return nullptr;
-  auto* dst = static_cast<uint8_t*>(bits);
-  for (int32_t y = 0; y < r.Height(); ++y)
-    std::memcpy(dst + size_t(y) * size_t(r.Width()) * 4, r.Row32(y), size_t(r.Width()) * 4);
-  GdiFlush();
-  return h;
-}
-
-// An icon of the raster; the mask is set where transparent(pixel) holds.
-template <class F>
-HICON IconOf(const TacRaster& r, F transparent) {
-  if (r.Empty() || r.PixelFormat() != pf32bit) return nullptr;
-  const size_t maskRow = size_t((r.Width() + 15) / 16) * 2;  // CreateBitmap rows are word-aligned
-  std::vector<uint8_t> mask(maskRow * size_t(r.Height()), 0);
-  for (int32_t y = 0; y < r.Height(); ++y) {
-    const TsColor* row = r.Row32(y);
-    for (int32_t x = 0; x < r.Width(); ++x)
-      if (transparent(row[x])) mask[size_t(y) * maskRow + size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
-  }
-  HBITMAP colour = Dib32Of(r);
-  HBITMAP m = CreateBitmap(r.Width(), r.Height(), 1, 1, mask.data());
-  HICON icon = nullptr;
-  if (colour && m) {
-    ICONINFO ii{};
-    ii.fIcon = TRUE;
-    ii.hbmColor = colour;
-    ii.hbmMask = m;
-    icon = CreateIconIndirect(&ii);
-  }
-  if (colour) DeleteObject(colour);
-  if (m) DeleteObject(m);
-  return icon;
-}
-
 // The bitmap's pixels as a 32-bit raster (a copy; the bitmap is unchanged).
 TacRaster Copy32(TBitmap* bmp) {
-  TacRaster r = Acrasterwin::RasterOf(bmp);
+  TacRaster r = Acraster::RasterOf(bmp);
   TacRaster copy(r);
   if (copy.PixelFormat() != pf32bit) copy.SetPixelFormat(pf32bit);
   return copy;
@@ -80,7 +36,7 @@ TacRaster Copy32(TBitmap* bmp) {
 
 void CopyInto(TBitmap* bmp, const TacRaster& r) {
   if (bmp->PixelFormat() != pf32bit) bmp->SetPixelFormat(pf32bit);
-  TacRaster t = Acrasterwin::RasterOf(bmp);
+  TacRaster t = Acraster::RasterOf(bmp);
   for (int32_t y = 0; y < std::min(t.Height(), r.Height()); ++y)
     std::memcpy(t.Row32(y), r.Row32(y), size_t(std::min(t.Width(), r.Width())) * 4);
 }
@@ -96,9 +52,9 @@ void BltToDC(TBitmap* work, HDC dc, Integer x, Integer y) {
 
 // Blends a picture over the canvas at (x, y) as the lists draw their items.
 void BlendOverCanvas(const TacRaster& picture, TCanvas* canvas, Integer x, Integer y) {
-  std::unique_ptr<TBitmap> work(Acrasterwin::NewBmp32(picture.Width(), picture.Height()));
+  std::unique_ptr<TBitmap> work(Acraster::NewBmp32(picture.Width(), picture.Height()));
   BltFromDC(work.get(), canvas->Handle(), x, y);
-  TacRaster w = Acrasterwin::RasterOf(work.get());
+  TacRaster w = Acraster::RasterOf(work.get());
   TacRaster s(picture);
   const TacBGRaster bg{&w, 0, 0, 0, true};
   const TRect all{0, 0, picture.Width(), picture.Height()};
@@ -112,83 +68,6 @@ TacRaster Blank(Integer w, Integer h) {
 
 }  // namespace
 
-// ------------------------------------------------------------ icons ----
-
-namespace Acpngwin {
-
-HICON MakeIcon32(TBitmap* Bmp, bool) {
-  if (!Bmp || Bmp->Empty()) return nullptr;
-  if (Bmp->PixelFormat() != pf32bit) Bmp->SetPixelFormat(pf32bit);
-  TacRaster r = Acrasterwin::RasterOf(Bmp);
-  const uint32_t key = r.Row32(0)[0].C();
-  return IconOf(r, [key](const TsColor& c) { return c.C() == key; });
-}
-
-HICON MakeCompIcon(const TacRaster& Bmp) {
-  return IconOf(Bmp, [](const TsColor& c) { return c.A == 0; });
-}
-
-HICON MakeCompIcon(TBitmap* Bmp, TColor) {
-  if (!Bmp || Bmp->Empty()) return nullptr;
-  if (Bmp->PixelFormat() != pf32bit) {
-    Bmp->SetPixelFormat(pf32bit);
-    TacRaster r = Acrasterwin::RasterOf(Bmp);
-    for (int32_t y = 0; y < r.Height(); ++y)
-      for (int32_t x = 0; x < r.Width(); ++x) {
-        TsColor& c = r.Row32(y)[x];
-        c.A = (c.C() & 0xFFFFFF) == 0xFF00FF ? 0 : 255;
-      }
-  }
-  return MakeCompIcon(Acrasterwin::RasterOf(Bmp));
-}
-
-TacRaster IconRaster(HICON Icon) {
-  TacRaster out;
-  ICONINFO ii{};
-  if (!Icon || !GetIconInfo(Icon, &ii)) return out;
-  BITMAP bm{};
-  if (ii.hbmColor && GetObjectA(ii.hbmColor, sizeof bm, &bm) && bm.bmWidth > 0 && bm.bmHeight > 0) {
-    const int w = bm.bmWidth, h = bm.bmHeight;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    out = TacRaster(w, h, pf32bit);
-    HDC dc = GetDC(nullptr);
-    std::vector<uint8_t> bits(size_t(w) * size_t(h) * 4);
-    GetDIBits(dc, ii.hbmColor, 0, UINT(h), bits.data(), &bi, DIB_RGB_COLORS);
-    for (int y = 0; y < h; ++y)
-      std::memcpy(out.Row32(y), bits.data() + size_t(y) * size_t(w) * 4, size_t(w) * 4);
-    bool alpha = false;
-    for (int y = 0; y < h && !alpha; ++y)
-      for (int x = 0; x < w; ++x)
-        if (out.Row32(y)[x].A) alpha = true;
-    if (!alpha && ii.hbmMask) {
-      // Alpha from the AND mask: opaque where it is clear.
-      struct {
-        BITMAPINFOHEADER h;
-        RGBQUAD c[2];
-      } mi{};
-      mi.h = bi.bmiHeader;
-      mi.h.biBitCount = 1;
-      const size_t row = size_t((w + 31) / 32) * 4;
-      std::vector<uint8_t> m(row * size_t(h));
-      if (GetDIBits(dc, ii.hbmMask, 0, UINT(h), m.data(), reinterpret_cast<BITMAPINFO*>(&mi), DIB_RGB_COLORS))
-        for (int y = 0; y < h; ++y)
-          for (int x = 0; x < w; ++x)
-            out.Row32(y)[x].A = (m[size_t(y) * row + size_t(x / 8)] >> (7 - x % 8)) & 1 ? 0 : 255;
-    }
-    ReleaseDC(nullptr, dc);
-  }
-  if (ii.hbmColor) DeleteObject(ii.hbmColor);
-  if (ii.hbmMask) DeleteObject(ii.hbmMask);
-  return out;
-}
-
-}  // namespace Acpngwin
 
 // ------------------------------------------------------------ items ----
 
@@ -313,7 +192,7 @@ void TsAlphaImageList::SetNewDimensions(HIMAGELIST Value) {
 }
 
 Integer TsAlphaImageList::AppendPicture(TacRaster& picture) {
-  HICON icon = Acpngwin::MakeCompIcon(picture);
+  HICON icon = Acpng::MakeCompIcon(picture);
   if (!icon) return -1;
   const int i = ImageList_ReplaceIcon(Handle(), -1, icon);
   DestroyIcon(icon);
@@ -355,7 +234,7 @@ void TsAlphaImageList::RepairDirectImages() {
     if (!icon) continue;
     ICONINFO ii{};
     if (GetIconInfo(icon, &ii)) {
-      TacRaster r = Acpngwin::IconRaster(icon);
+      TacRaster r = Acpng::IconRaster(icon);
       bool alpha = false;
       // IconRaster takes alpha from the mask when the colours have none: look
       // at the colour plane itself.
@@ -363,7 +242,7 @@ void TsAlphaImageList::RepairDirectImages() {
       colour.SetHandle(ii.hbmColor);
       ii.hbmColor = nullptr;
       colour.SetPixelFormat(pf32bit);
-      TacRaster c = Acrasterwin::RasterOf(&colour);
+      TacRaster c = Acraster::RasterOf(&colour);
       for (int32_t y = 0; y < c.Height() && !alpha; ++y)
         for (int32_t x = 0; x < c.Width(); ++x)
           if (c.Row32(y)[x].A) alpha = true;
@@ -429,7 +308,7 @@ TacRaster TsAlphaImageList::Render(Integer Index, Integer W, Integer H, bool cac
   if (Index >= ImageList_GetImageCount(Handle())) return {};
   HICON icon = ImageList_GetIcon(Handle(), Index, ILD_NORMAL);
   if (!icon) return {};
-  TacRaster r = Acpngwin::IconRaster(icon);
+  TacRaster r = Acpng::IconRaster(icon);
   DestroyIcon(icon);
   return Acalphaimagelist::Resample(r, W, H);
 }
@@ -445,7 +324,7 @@ bool TsAlphaImageList::GetBitmap32(Integer Index, TBitmap* Image) {
 TBitmap* TsAlphaImageList::CreateBitmap32(Integer Index, Integer W, Integer H) {
   TacRaster r = Render(Index, W, H, true);
   if (r.Empty()) return nullptr;
-  TBitmap* b = Acrasterwin::NewBmp32(W, H);
+  TBitmap* b = Acraster::NewBmp32(W, H);
   CopyInto(b, r);
   return b;
 }
@@ -505,7 +384,7 @@ Integer TsAlphaImageList::Add(TBitmap* Image, TBitmap*) {
     const bool transparent = Image->Transparent();
     const TColor key = transparent ? Image->TransparentColor() : clNone;
     copy->SetPixelFormat(pf32bit);
-    TacRaster r = Acrasterwin::RasterOf(copy.get());
+    TacRaster r = Acraster::RasterOf(copy.get());
     Salphagraph::FillAlphaRect(r, TRect{0, 0, r.Width(), r.Height()}, 255, key);
   }
   const std::vector<uint8_t> bmp = copy->SaveToBytes();
@@ -721,7 +600,7 @@ void TsVirtualImageList::GenerateStdList() {
       const bool ok = !r.Empty();
       // An image that cannot be rendered keeps its place with a blank one.
       TacRaster shown = ok ? r : Blank(Width(), Height());
-      HICON icon = Acpngwin::MakeCompIcon(shown);
+      HICON icon = Acpng::MakeCompIcon(shown);
       if (icon) {
         ImageList_ReplaceIcon(Handle(), -1, icon);
         DestroyIcon(icon);
@@ -832,7 +711,7 @@ TSize DrawAlphaImgList(TCustomImageList* ImageList, TBitmap* DestBmp, Integer Le
   const TRect target{Left, Top, Left + w, Top + h};
   const TRect source{w * state, 0, w * state + w, h};
   if (DestBmp->PixelFormat() != pf32bit) DestBmp->SetPixelFormat(pf32bit);
-  TacRaster dst = Acrasterwin::RasterOf(DestBmp);
+  TacRaster dst = Acraster::RasterOf(DestBmp);
   if (auto* alpha = dynamic_cast<TsAlphaImageList*>(ImageList)) {
     TacRaster r = alpha->Render(ImageIndex, alpha->Width(), alpha->Height(), true);
     if (r.Empty()) return {0, 0};
@@ -848,13 +727,13 @@ TSize DrawAlphaImgList(TCustomImageList* ImageList, TBitmap* DestBmp, Integer Le
     Sgraphutils::CopyBmp32(target, source, dst, &r, Acpaint::EmptyBG, false, clNone, Blend, Reflected);
   } else {
     if (ImageIndex >= ImageList->Count()) return {0, 0};
-    std::unique_ptr<TBitmap> work(Acrasterwin::NewBmp32(ImageList->Width(), h));
-    TacRaster wr = Acrasterwin::RasterOf(work.get());
+    std::unique_ptr<TBitmap> work(Acraster::NewBmp32(ImageList->Width(), h));
+    TacRaster wr = Acraster::RasterOf(work.get());
     Acpaint::Blit(wr, source, dst, Left, Top);
     ImageList->Draw(work->Canvas(), 0, 0, ImageIndex, true);
     GdiFlush();
-    wr = Acrasterwin::RasterOf(work.get());
-    dst = Acrasterwin::RasterOf(DestBmp);
+    wr = Acraster::RasterOf(work.get());
+    dst = Acraster::RasterOf(DestBmp);
     Acpaint::Blit(dst, target, wr, source.Left, 0);
   }
   return {w, h};
@@ -864,7 +743,7 @@ void DrawAlphaImgListDC(TCustomImageList* ImageList, HDC DC, Integer Left, Integ
                         Integer Blend, TColor GrayColor, Integer State, Integer NumGlyphs, bool Reflected) {
   if (!ImageList) return;
   const Integer h = ImageList->Height() + (Reflected ? ImageList->Height() / 2 : 0);
-  std::unique_ptr<TBitmap> work(Acrasterwin::NewBmp32(ImageList->Width(), h));
+  std::unique_ptr<TBitmap> work(Acraster::NewBmp32(ImageList->Width(), h));
   BltFromDC(work.get(), DC, Left, Top);
   DrawAlphaImgList(ImageList, work.get(), 0, 0, ImageIndex, Blend, GrayColor, State, NumGlyphs, Reflected);
   BltToDC(work.get(), DC, Left, Top);

@@ -188,20 +188,6 @@ void Finalization();
 
 }  // namespace Acalphaimagelist
 
-namespace Acpngwin {
-// An icon whose mask is set where a pixel equals the top-left one (the flag
-// has no effect); the bitmap is made 32-bit in place. The caller destroys it.
-HICON MakeIcon32(TBitmap* Bmp, bool Flag = false);
-// An icon with the bitmap's alpha and a mask where alpha is 0; a bitmap of
-// another format is made 32-bit with 0x00FF00FF transparent.
-HICON MakeCompIcon(TBitmap* Bmp, TColor Color = 0);
-// The same from a 32-bit raster.
-HICON MakeCompIcon(const TacRaster& Bmp);
-// An icon's picture as 32 bits with alpha (the mask gives alpha when the
-// colour plane has none); empty when the icon has no colour plane.
-TacRaster IconRaster(HICON Icon);
-}  // namespace Acpngwin
-
 namespace Sglyphutils {
 // The combo-edit buttons' glyphs, built at start-up from the resources
 // "SF", "SR", "SD", "SE" and "SC".

@@ -50,9 +50,9 @@ void TacGlowEffect::NewWndProc(TMessage& Message) {
 
 void TacGlowEffect::CreateAlphaBmp(Integer Width, Integer Height) {
   delete glowBmp_;
-  glowBmp_ = Acrasterwin::NewBmp32(Width, Height);  // black, alpha 0
+  glowBmp_ = Acraster::NewBmp32(Width, Height);  // black, alpha 0
   if (!Image.Source) return;
-  TacRaster r = Acrasterwin::RasterOf(glowBmp_);
+  TacRaster r = Acraster::RasterOf(glowBmp_);
   Salphagraph::DrawSkinRect(r, TRect{0, 0, Width, Height}, Acpaint::EmptyBG, Image, 0, false);
 }
 
@@ -76,9 +76,9 @@ bool TacGlowEffect::Show(const TRect& R, const TRect& V, Integer, HWND Wnd) {
   const Integer fullH = R.Height() + Image.BorderTop + Image.BorderBottom - 2 * Margin;
   CreateAlphaBmp(fullW, fullH);
   if (g.CutLeft != 0 || g.CutTop != 0 || g.Width != fullW || g.Height != fullH) {
-    std::unique_ptr<TBitmap> cut(Acrasterwin::NewBmp32(g.Width, g.Height));
-    TacRaster dst = Acrasterwin::RasterOf(cut.get());
-    Acpaint::Blit(dst, TRect{0, 0, g.Width, g.Height}, Acrasterwin::RasterOf(glowBmp_), g.CutLeft, g.CutTop);
+    std::unique_ptr<TBitmap> cut(Acraster::NewBmp32(g.Width, g.Height));
+    TacRaster dst = Acraster::RasterOf(cut.get());
+    Acpaint::Blit(dst, TRect{0, 0, g.Width, g.Height}, Acraster::RasterOf(glowBmp_), g.CutLeft, g.CutTop);
     delete glowBmp_;
     glowBmp_ = cut.release();
   }

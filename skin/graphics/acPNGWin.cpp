@@ -1,15 +1,17 @@
 #include "skin/graphics/acPNGWin.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "classlib/rtl/Exceptions.h"
 #include "classlib/rtl/Streams.h"
 #include "classlib/rtl/TypInfo.h"
 #include "skin/graphics/acRasterWin.h"
 
-namespace Acpngwin {
+namespace Acpng {
 
 namespace {
 
@@ -67,6 +69,51 @@ void BlendByAlpha(TacRaster& T, const TacRaster& S, int32_t w, int32_t h, bool r
   }
 }
 
+// A top-down 32-bit DIB section holding the raster's pixels.
+HBITMAP Dib32Of(const TacRaster& r) {
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = r.Width();
+  bi.bmiHeader.biHeight = -r.Height();
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP h = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!h) return nullptr;
+  auto* dst = static_cast<uint8_t*>(bits);
+  for (int32_t y = 0; y < r.Height(); ++y)
+    std::memcpy(dst + size_t(y) * size_t(r.Width()) * 4, r.Row32(y), size_t(r.Width()) * 4);
+  GdiFlush();
+  return h;
+}
+
+// An icon of the raster; the mask is set where transparent(pixel) holds.
+template <class F>
+HICON IconOf(const TacRaster& r, F transparent) {
+  if (r.Empty() || r.PixelFormat() != pf32bit) return nullptr;
+  const size_t maskRow = size_t((r.Width() + 15) / 16) * 2;  // CreateBitmap rows are word-aligned
+  std::vector<uint8_t> mask(maskRow * size_t(r.Height()), 0);
+  for (int32_t y = 0; y < r.Height(); ++y) {
+    const TsColor* row = r.Row32(y);
+    for (int32_t x = 0; x < r.Width(); ++x)
+      if (transparent(row[x])) mask[size_t(y) * maskRow + size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
+  }
+  HBITMAP colour = Dib32Of(r);
+  HBITMAP m = CreateBitmap(r.Width(), r.Height(), 1, 1, mask.data());
+  HICON icon = nullptr;
+  if (colour && m) {
+    ICONINFO ii{};
+    ii.fIcon = TRUE;
+    ii.hbmColor = colour;
+    ii.hbmMask = m;
+    icon = CreateIconIndirect(&ii);
+  }
+  if (colour) DeleteObject(colour);
+  if (m) DeleteObject(m);
+  return icon;
+}
+
 }  // namespace
 
 bool SameProperties(const ::TPNGGraphic& a, const ::TPNGGraphic& b) {
@@ -98,7 +145,7 @@ void TPNGGraphic::LoadFromBytes(const std::uint8_t* data, std::size_t size) {
   TByteSource source(data, size);
   reader_->LoadFromStream(source);
   try {
-    Acrasterwin::AssignRaster(this, *reader_);
+    Acraster::AssignRaster(this, *reader_);
   } catch (...) {
     reader_->ReleaseImage();
     throw;
@@ -135,12 +182,12 @@ void TPNGGraphic::Draw(TCanvas* ACanvas, const TRect& Rect) {
   }
   const Integer w = Rect.Width(), h = Rect.Height();
   if (Empty() || w <= 0 || h <= 0) return;
-  std::unique_ptr<TBitmap> work(Acrasterwin::NewBmp32(w, h + (Reflected ? h / 2 : 0)));
+  std::unique_ptr<TBitmap> work(Acraster::NewBmp32(w, h + (Reflected ? h / 2 : 0)));
   HDC dc = ACanvas->Handle();
   BitBlt(work->Canvas()->Handle(), 0, 0, work->Width(), work->Height(), dc, Rect.Left, Rect.Top, SRCCOPY);
   if (Width() == w && Height() == h) {
-    TacRaster t = Acrasterwin::RasterOf(work.get());
-    BlendByAlpha(t, Acrasterwin::RasterOf(this), w, h, Reflected);
+    TacRaster t = Acraster::RasterOf(work.get());
+    BlendByAlpha(t, Acraster::RasterOf(this), w, h, Reflected);
   } else {
     // Colour and alpha are stretched separately, so the alpha channel
     // survives the device's stretching.
@@ -159,20 +206,94 @@ void TPNGGraphic::Draw(TCanvas* ACanvas, const TRect& Rect) {
     alpha8->SetPixelFormat(pf8bit);
     alpha8->SetSize(Width(), Height());  // grey palette: index = level
     {
-      TacRaster a = Acrasterwin::RasterOf(alpha8.get());
-      const TacRaster s = Acrasterwin::RasterOf(this);
+      TacRaster a = Acraster::RasterOf(alpha8.get());
+      const TacRaster s = Acraster::RasterOf(this);
       for (int32_t y = 0; y < s.Height(); ++y)
         for (int32_t x = 0; x < s.Width(); ++x) a.ScanLine(y)[x] = s.Row32(y)[x].A;
     }
     std::unique_ptr<TBitmap> alpha(stretch(alpha8.get()));
-    TacRaster c = Acrasterwin::RasterOf(colour.get());
-    const TacRaster a = Acrasterwin::RasterOf(alpha.get());
+    TacRaster c = Acraster::RasterOf(colour.get());
+    const TacRaster a = Acraster::RasterOf(alpha.get());
     for (int32_t y = 0; y < c.Height(); ++y)
       for (int32_t x = 0; x < c.Width(); ++x) c.Row32(y)[x].A = a.Row32(y)[x].B;
-    TacRaster t = Acrasterwin::RasterOf(work.get());
+    TacRaster t = Acraster::RasterOf(work.get());
     BlendByAlpha(t, c, w, h, false);
   }
   BitBlt(dc, Rect.Left, Rect.Top, work->Width(), work->Height(), work->Canvas()->Handle(), 0, 0, SRCCOPY);
+}
+
+// ------------------------------------------------------------ icons ----
+
+HICON MakeIcon32(TBitmap* Bmp, bool) {
+  if (!Bmp || Bmp->Empty()) return nullptr;
+  if (Bmp->PixelFormat() != pf32bit) Bmp->SetPixelFormat(pf32bit);
+  TacRaster r = Acraster::RasterOf(Bmp);
+  const uint32_t key = r.Row32(0)[0].C();
+  return IconOf(r, [key](const TsColor& c) { return c.C() == key; });
+}
+
+HICON MakeCompIcon(const TacRaster& Bmp) {
+  return IconOf(Bmp, [](const TsColor& c) { return c.A == 0; });
+}
+
+HICON MakeCompIcon(TBitmap* Bmp, TColor) {
+  if (!Bmp || Bmp->Empty()) return nullptr;
+  if (Bmp->PixelFormat() != pf32bit) {
+    Bmp->SetPixelFormat(pf32bit);
+    TacRaster r = Acraster::RasterOf(Bmp);
+    for (int32_t y = 0; y < r.Height(); ++y)
+      for (int32_t x = 0; x < r.Width(); ++x) {
+        TsColor& c = r.Row32(y)[x];
+        c.A = (c.C() & 0xFFFFFF) == 0xFF00FF ? 0 : 255;
+      }
+  }
+  return MakeCompIcon(Acraster::RasterOf(Bmp));
+}
+
+TacRaster IconRaster(HICON Icon) {
+  TacRaster out;
+  ICONINFO ii{};
+  if (!Icon || !GetIconInfo(Icon, &ii)) return out;
+  BITMAP bm{};
+  if (ii.hbmColor && GetObjectA(ii.hbmColor, sizeof bm, &bm) && bm.bmWidth > 0 && bm.bmHeight > 0) {
+    const int w = bm.bmWidth, h = bm.bmHeight;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    out = TacRaster(w, h, pf32bit);
+    HDC dc = GetDC(nullptr);
+    std::vector<uint8_t> bits(size_t(w) * size_t(h) * 4);
+    GetDIBits(dc, ii.hbmColor, 0, UINT(h), bits.data(), &bi, DIB_RGB_COLORS);
+    for (int y = 0; y < h; ++y)
+      std::memcpy(out.Row32(y), bits.data() + size_t(y) * size_t(w) * 4, size_t(w) * 4);
+    bool alpha = false;
+    for (int y = 0; y < h && !alpha; ++y)
+      for (int x = 0; x < w; ++x)
+        if (out.Row32(y)[x].A) alpha = true;
+    if (!alpha && ii.hbmMask) {
+      // Alpha from the AND mask: opaque where it is clear.
+      struct {
+        BITMAPINFOHEADER h;
+        RGBQUAD c[2];
+      } mi{};
+      mi.h = bi.bmiHeader;
+      mi.h.biBitCount = 1;
+      const size_t row = size_t((w + 31) / 32) * 4;
+      std::vector<uint8_t> m(row * size_t(h));
+      if (GetDIBits(dc, ii.hbmMask, 0, UINT(h), m.data(), reinterpret_cast<BITMAPINFO*>(&mi), DIB_RGB_COLORS))
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x)
+            out.Row32(y)[x].A = (m[size_t(y) * row + size_t(x / 8)] >> (7 - x % 8)) & 1 ? 0 : 255;
+    }
+    ReleaseDC(nullptr, dc);
+  }
+  if (ii.hbmColor) DeleteObject(ii.hbmColor);
+  if (ii.hbmMask) DeleteObject(ii.hbmMask);
+  return out;
 }
 
 void Initialization() {
@@ -189,4 +310,4 @@ void Finalization() {
   g_registered = false;
 }
 
-}  // namespace Acpngwin
+}  // namespace Acpng

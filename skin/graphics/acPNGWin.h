@@ -10,7 +10,7 @@
 #include "classlib/win/Graphics.h"
 #include "skin/graphics/acPNG.h"
 
-namespace Acpngwin {
+namespace Acpng {
 
 class TPNGGraphic : public TBitmap {
   MX_CLASS(TPNGGraphic, TBitmap)
@@ -42,8 +42,20 @@ class TPNGGraphic : public TBitmap {
 // Whether two readers hold the same image properties.
 bool SameProperties(const ::TPNGGraphic& a, const ::TPNGGraphic& b);
 
+// An icon whose mask is set where a pixel equals the top-left one (the flag
+// has no effect); the bitmap is made 32-bit in place. The caller destroys it.
+HICON MakeIcon32(TBitmap* Bmp, bool Flag = false);
+// An icon with the bitmap's alpha and a mask where alpha is 0; a bitmap of
+// another format is made 32-bit with 0x00FF00FF transparent.
+HICON MakeCompIcon(TBitmap* Bmp, TColor Color = 0);
+// The same from a 32-bit raster.
+HICON MakeCompIcon(const TacRaster& Bmp);
+// An icon's picture as 32 bits with alpha (the mask gives alpha when the
+// colour plane has none); empty when the icon has no colour plane.
+TacRaster IconRaster(HICON Icon);
+
 // Start-up list entry: "png" with TPicture, once.
 void Initialization();
 void Finalization();
 
-}  // namespace Acpngwin
+}  // namespace Acpng

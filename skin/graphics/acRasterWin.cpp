@@ -5,7 +5,7 @@
 
 #include "classlib/rtl/Exceptions.h"
 
-namespace Acrasterwin {
+namespace Acraster {
 
 TacRaster RasterOf(TBitmap* bmp) {
   return bmp ? bmp->Raster() : TacRaster();
@@ -94,4 +94,4 @@ void TWndDC::Reset() {
   saved_ = SaveDC(dc_);
 }
 
-}  // namespace Acrasterwin
+}  // namespace Acraster

@@ -6,7 +6,7 @@
 #include "classlib/win/Graphics.h"
 #include "skin/graphics/acRaster.h"
 
-namespace Acrasterwin {
+namespace Acraster {
 
 // A raster over the bitmap's DIB section (row 0 the top row, stride negative
 // for bottom-up sections); the palette of indexed formats is copied. The
@@ -61,4 +61,4 @@ class TWndDC {
   int saved_ = 0;
 };
 
-}  // namespace Acrasterwin
+}  // namespace Acraster

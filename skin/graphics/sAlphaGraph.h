@@ -1,7 +1,8 @@
 // Pixel primitives on the scan lines of 32-bit rasters: byte swaps,
 // premultiplication, single pixels, fills with alpha, colour blends, key
-// colour replacement and mask-to-alpha. Text drawing needs a canvas and
-// lives in the Windows part; the disabled look is not built yet.
+// colour replacement and mask-to-alpha, the nine-part painter, glyphs and
+// the disabled look. Text drawing needs a canvas and lives in the Windows
+// part (sAlphaGraphWin).
 #pragma once
 
 #include <cstdint>

@@ -24,11 +24,11 @@ void DrawOnce(TBitmap* bmp, TacRaster& target, const char* text, const TRect& r,
               bool systemText) {
   const Integer W = r.Width(), H = r.Height();
   if (W <= 0 || H <= 0) return;
-  std::unique_ptr<TBitmap> tmp(Acrasterwin::NewBmp32(W, H));
-  TacRaster t = Acrasterwin::RasterOf(tmp.get());
+  std::unique_ptr<TBitmap> tmp(Acraster::NewBmp32(W, H));
+  TacRaster t = Acraster::RasterOf(tmp.get());
   for (int32_t y = 0; y < H; ++y) FillLongword(t.Row32(y), W, 0x00FFFFFF);
   {
-    Acrasterwin::TTextDC dc(tmp->Canvas()->Handle(), bmp->Canvas()->Font(), 0, 0xFFFFFF, false);
+    Acraster::TTextDC dc(tmp->Canvas()->Handle(), bmp->Canvas()->Font(), 0, 0xFFFFFF, false);
     if (systemText) {
       RECT rc{0, 0, W, H};
       DrawTextA(dc.Handle(), text, -1, &rc, flags);
@@ -37,7 +37,7 @@ void DrawOnce(TBitmap* bmp, TacRaster& target, const char* text, const TRect& r,
       Sgraphutils::acDrawText(dc.Handle(), text, rc, flags);
     }
   }
-  t = Acrasterwin::RasterOf(tmp.get());  // after the flush of GDI's drawing
+  t = Acraster::RasterOf(tmp.get());  // after the flush of GDI's drawing
   const TColor k = Graphics::ColorToRGB(color);
   const int kr = k & 0xFF, kg = (k >> 8) & 0xFF, kb = (k >> 16) & 0xFF;
   for (int32_t i = 0; i < H; ++i) {
@@ -64,7 +64,7 @@ void DrawOnce(TBitmap* bmp, TacRaster& target, const char* text, const TRect& r,
 void WriteText32(TBitmap* bmp, const char* text, bool contour, const TRect& r, Cardinal flags,
                  Integer section, bool hot, TsSkinManager* manager, bool useSystemText) {
   if (!bmp || !text || r.IsEmpty()) return;
-  TacRaster target = Acrasterwin::RasterOf(bmp);
+  TacRaster target = Acraster::RasterOf(bmp);
   if (target.PixelFormat() != Acraster::pf32bit) return;
   if (!manager && Calls.DefaultManager) manager = Calls.DefaultManager();
   TacTextColors colors;
@@ -90,7 +90,7 @@ TacBGRaster BGOf(const TCacheInfo& ci, TacRaster& holder) {
   bg.BackColor = ci.BackColor;
   bg.Ready = ci.Ready;
   if (ci.Bitmap) {
-    holder = Acrasterwin::RasterOf(ci.Bitmap);
+    holder = Acraster::RasterOf(ci.Bitmap);
     if (!holder.Empty()) bg.Bitmap = &holder;
   }
   return bg;
@@ -100,7 +100,7 @@ void BmpDisabledKind(TBitmap* bmp, TsDisabledKind kind, TControl* parent, const 
                      const TPoint& pos) {
   if (!bmp || bmp->Empty()) return;
   if (bmp->PixelFormat() != Acraster::pf32bit) bmp->SetPixelFormat(Acraster::pf32bit);
-  TacRaster r = Acrasterwin::RasterOf(bmp);
+  TacRaster r = Acraster::RasterOf(bmp);
   TacRaster holder;
   const TacBGRaster bg = BGOf(ci, holder);
   const TColor parentColor = parent ? Graphics::ColorToRGB(parent->Color()) : Graphics::ColorToRGB(clBtnFace);
@@ -111,7 +111,7 @@ void RunPlanDC(const TacNinePlan& plan, TBitmap* target, HDC src, const TacBGRas
                const TacSkinImage& image) {
   if (!target || !image.Source) return;
   GdiFlush();
-  TacRaster t = Acrasterwin::RasterOf(target);
+  TacRaster t = Acraster::RasterOf(target);
   if (t.PixelFormat() == Acraster::pf32bit && !t.Empty()) {
     RunPlan(plan, t, bg, image);
     return;
@@ -129,7 +129,7 @@ void RunPlanGdi(const TacNinePlan& plan, TBitmap* target, HDC src, const TacBGRa
   auto flushRest = [&] {
     if (rest.Ops.empty()) return;
     GdiFlush();
-    TacRaster t = Acrasterwin::RasterOf(target);
+    TacRaster t = Acraster::RasterOf(target);
     RunPlan(rest, t, bg, image);
     rest.Ops.clear();
   };

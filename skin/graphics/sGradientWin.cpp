@@ -55,15 +55,15 @@ void PaintGrad(TBitmap* bmp, const TRect& r, const TsGradArray& P, int32_t offse
     PaintTriangles(bmp, r, P);
     return;
   }
-  TacRaster raster = Acrasterwin::RasterOf(bmp);
+  TacRaster raster = Acraster::RasterOf(bmp);
   PaintGrad(raster, r, P, offsetX, offsetY);
 }
 
 void PaintGradTxt(TBitmap* bmp, const TRect& r, const TsGradArray& P, TBitmap* texture,
                   const TRect& textureRect, uint8_t textureWeight, uint8_t alpha) {
   if (!bmp || !texture) return;
-  TacRaster raster = Acrasterwin::RasterOf(bmp);
-  const TacRaster tex = Acrasterwin::RasterOf(texture);
+  TacRaster raster = Acraster::RasterOf(bmp);
+  const TacRaster tex = Acraster::RasterOf(texture);
   PaintGradTxt(raster, r, P, tex, textureRect, textureWeight, alpha);
 }
 

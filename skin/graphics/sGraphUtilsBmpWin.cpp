@@ -13,8 +13,8 @@ namespace {
 // A new 32-bit bitmap holding the raster's pixels (nil for an empty one).
 TBitmap* BitmapOf(const TacRaster& r) {
   if (r.Empty()) return nullptr;
-  TBitmap* b = Acrasterwin::NewBmp32(r.Width(), r.Height());
-  TacRaster t = Acrasterwin::RasterOf(b);
+  TBitmap* b = Acraster::NewBmp32(r.Width(), r.Height());
+  TacRaster t = Acraster::RasterOf(b);
   for (int32_t y = 0; y < r.Height(); ++y)
     std::memcpy(t.Row32(y), r.Row32(y), size_t(r.Width()) * sizeof(TsColor));
   return b;
@@ -23,7 +23,7 @@ TBitmap* BitmapOf(const TacRaster& r) {
 // The bitmap's pixels in whatever format it has, after GDI's drawing.
 TacRaster AnyBits(TBitmap* bmp) {
   GdiFlush();
-  return Acrasterwin::RasterOf(bmp);
+  return Acraster::RasterOf(bmp);
 }
 
 // A solid brush selected into the saved DC while the object lives.
@@ -55,7 +55,7 @@ class TSolidBrush {
 }  // namespace
 
 TBitmap* CreateBmp32(Integer width, Integer height) {
-  return Acrasterwin::NewBmp32(width, height);
+  return Acraster::NewBmp32(width, height);
 }
 
 void FillDC(HDC dc, const TRect& r, TColor color) {
@@ -105,28 +105,28 @@ TBitmap* MakeRotated90(TBitmap*& bmp, bool clockwise, bool freeSource) {
 }
 
 void CopyChannel32(TBitmap* target, TBitmap* source, Integer channel) {
-  TacRaster t = Acrasterwin::Bits32(target), s = Acrasterwin::Bits32(source);
+  TacRaster t = Acraster::Bits32(target), s = Acraster::Bits32(source);
   CopyChannel32(t, s, channel);
 }
 
 void CopyChannel32(TBitmap* target, TBitmap* source, Integer channel, const TRect& tr, const TRect& sr) {
-  TacRaster t = Acrasterwin::Bits32(target), s = Acrasterwin::Bits32(source);
+  TacRaster t = Acraster::Bits32(target), s = Acraster::Bits32(source);
   CopyChannel32(t, s, channel, tr, sr);
 }
 
 void GrayScale(TBitmap* bmp) {
-  TacRaster r = Acrasterwin::Bits32(bmp);
+  TacRaster r = Acraster::Bits32(bmp);
   GrayScale(r);
 }
 
 void GrayScaleTrans(TBitmap* bmp, TsColor key) {
-  TacRaster r = Acrasterwin::Bits32(bmp);
+  TacRaster r = Acraster::Bits32(bmp);
   GrayScaleTrans(r, key);
 }
 
 void CopyByMask(const TRect& tr, const TRect& sr, TBitmap* target, TBitmap* source, const TCacheInfo& ci,
                 bool update) {
-  TacRaster t = Acrasterwin::Bits32(target), s = Acrasterwin::Bits32(source);
+  TacRaster t = Acraster::Bits32(target), s = Acraster::Bits32(source);
   if (t.Empty() || s.Empty()) return;
   TacRaster holder;
   CopyByMask(tr, sr, t, &s, Salphagraph::BGOf(ci, holder), update);
@@ -134,14 +134,14 @@ void CopyByMask(const TRect& tr, const TRect& sr, TBitmap* target, TBitmap* sour
 
 void CopyBmp32(const TRect& tr, const TRect& sr, TBitmap* target, TBitmap* source, const TCacheInfo& ci,
                bool update, TColor grey, Integer blend, bool reflect) {
-  TacRaster t = Acrasterwin::Bits32(target), s = Acrasterwin::Bits32(source);
+  TacRaster t = Acraster::Bits32(target), s = Acraster::Bits32(source);
   if (t.Empty() || s.Empty()) return;
   TacRaster holder;
   CopyBmp32(tr, sr, t, &s, Salphagraph::BGOf(ci, holder), update, grey, blend, reflect);
 }
 
 void CopyTransBitmaps(TBitmap* target, TBitmap* source, Integer x, Integer y, TsColor key) {
-  TacRaster t = Acrasterwin::Bits32(target);
+  TacRaster t = Acraster::Bits32(target);
   const TacRaster s = AnyBits(source);
   if (t.Empty() || s.Empty()) return;
   CopyTransBitmaps(t, s, x, y, TColor(key.C()));
@@ -149,7 +149,7 @@ void CopyTransBitmaps(TBitmap* target, TBitmap* source, Integer x, Integer y, Ts
 
 void CopyTransRect(TBitmap* target, TBitmap* source, Integer x, Integer y, const TRect& r, TColor key,
                    const TCacheInfo& ci, bool update) {
-  TacRaster t = Acrasterwin::Bits32(target), s = Acrasterwin::Bits32(source);
+  TacRaster t = Acraster::Bits32(target), s = Acraster::Bits32(source);
   if (t.Empty() || s.Empty()) return;
   TacRaster holder;
   CopyTransRect(t, s, x, y, TacInclRect{r.Left, r.Top, r.Right, r.Bottom}, key, Salphagraph::BGOf(ci, holder),
@@ -158,7 +158,7 @@ void CopyTransRect(TBitmap* target, TBitmap* source, Integer x, Integer y, const
 
 void CopyTransRectA(TBitmap* target, TBitmap* source, Integer x, Integer y, const TRect& r, TColor key,
                     const TCacheInfo&) {
-  TacRaster t = Acrasterwin::Bits32(target), s = Acrasterwin::Bits32(source);
+  TacRaster t = Acraster::Bits32(target), s = Acraster::Bits32(source);
   if (t.Empty() || s.Empty()) return;
   CopyTransRectA(t, s, x, y, TacInclRect{r.Left, r.Top, r.Right, r.Bottom}, key);
 }
@@ -168,7 +168,7 @@ void DrawGlyphEx(TBitmap* glyph, TBitmap* target, const TRect& r, Integer count,
   if (!glyph || !target) return;
   // The glyph is read in its own format (the raster form works on a copy).
   const bool oldOrder = glyph->PixelFormat() == Acraster::pf4bit || Sconst::acOldGlyphsOrder;
-  TacRaster t = Acrasterwin::Bits32(target);
+  TacRaster t = Acraster::Bits32(target);
   const TacRaster g = AnyBits(glyph);
   if (t.Empty() || g.Empty()) return;
   DrawGlyphEx(g, t, r, count, enabled, kinds.Contains(dgGrayed), kinds.Contains(dgBlended), state, blend,

@@ -94,7 +94,7 @@ void acDrawGlowForText(TBitmap* T, const char* text, const TRect& A, Cardinal fl
     c->Font()->SetColor(0);
     c->Brush()->SetStyle(bsClear);
     {
-      Acrasterwin::TTextDC dc(c->Handle(), c->Font(), 0, 0xFFFFFF, true);
+      Acraster::TTextDC dc(c->Handle(), c->Font(), 0, 0xFFFFFF, true);
       const RECT t0{m, m, m + R.Width(), m + R.Height()};
       auto draw = [&](int dx, int dy) {
         RECT rc{t0.left + dx, t0.top + dy, t0.right + dx, t0.bottom + dy};
@@ -106,12 +106,12 @@ void acDrawGlowForText(TBitmap* T, const char* text, const TRect& A, Cardinal fl
       if (sides & 8) draw(0, 1);
       draw(0, 0);
     }
-    TacRaster mask = Acrasterwin::RasterOf(M);
+    TacRaster mask = Acraster::RasterOf(M);
     Blur8(mask, g);
   }
-  TacRaster target = Acrasterwin::RasterOf(T);
+  TacRaster target = Acraster::RasterOf(T);
   if (target.PixelFormat() != Acraster::pf32bit) return;
-  ApplyGlowMask(target, Acrasterwin::RasterOf(M), A, g, color);
+  ApplyGlowMask(target, Acraster::RasterOf(M), A, g, color);
 }
 
 void FadeRect(TCanvas* canvas, const TRect& source, HDC target, const TPoint& p, Integer transparency,
@@ -131,8 +131,8 @@ void FadeRect(TCanvas* canvas, const TRect& R, HDC target, const TPoint& P, Inte
     } else if (p == 100) {
       BitBlt(target, P.X, P.Y, W, H, src, R.Left, R.Top, SRCCOPY);
     } else if (W > 0 && H > 0) {
-      std::unique_ptr<TBitmap> image(Acrasterwin::NewBmp32(W, H));
-      std::unique_ptr<TBitmap> mask(Acrasterwin::NewBmp32(W, H));
+      std::unique_ptr<TBitmap> image(Acraster::NewBmp32(W, H));
+      std::unique_ptr<TBitmap> mask(Acraster::NewBmp32(W, H));
       b = std::min({W / 2, H / 2, b});
       const Integer t = p * 255 / 100;
       BitBlt(image->Canvas()->Handle(), 0, 0, W, H, src, R.Left, R.Top, SRCCOPY);
@@ -144,8 +144,8 @@ void FadeRect(TCanvas* canvas, const TRect& R, HDC target, const TPoint& P, Inte
         else if (shape == ssEllipse)
           FillShape(mc, TShape::Ellipse, i, i, W - i, H - i, 0, Grey(v));
       }
-      TacRaster img = Acrasterwin::RasterOf(image.get());
-      BlendBmpByMask(img, Acrasterwin::RasterOf(mask.get()), TsColor::FromC(uint32_t(c)));
+      TacRaster img = Acraster::RasterOf(image.get());
+      BlendBmpByMask(img, Acraster::RasterOf(mask.get()), TsColor::FromC(uint32_t(c)));
       BitBlt(target, P.X, P.Y, W, H, image->Canvas()->Handle(), 0, 0, SRCCOPY);
     }
   } catch (...) {
@@ -160,8 +160,8 @@ void FadeRect(TCanvas* canvas, const TRect& R, HDC target, const TPoint& P, Inte
 void FadeBmp(TBitmap* B, const TRect& R, Integer p, TsColor color, Integer b, Integer r) {
   const Integer W = R.Right - R.Left, H = R.Bottom - R.Top;
   if (!B || W <= 0 || H <= 0) return;
-  std::unique_ptr<TBitmap> image(Acrasterwin::NewBmp32(W, H));
-  std::unique_ptr<TBitmap> mask(Acrasterwin::NewBmp32(W, H));
+  std::unique_ptr<TBitmap> image(Acraster::NewBmp32(W, H));
+  std::unique_ptr<TBitmap> mask(Acraster::NewBmp32(W, H));
   b = std::min({W / 2, H / 2, b});
   r = std::min({W / 2, H / 2, r});
   const Integer t = p * 255 / 100;
@@ -177,8 +177,8 @@ void FadeBmp(TBitmap* B, const TRect& R, Integer p, TsColor color, Integer b, In
     brush = Grey(Integer(std::lrint(double(b - i) * (255 - t) / (b + 1))) + t);
   }
   FillShape(mc, TShape::RoundRect, b, b, W - b + 1, H - b + 1, b, brush);
-  TacRaster img = Acrasterwin::RasterOf(image.get());
-  BlendBmpByMask(img, Acrasterwin::RasterOf(mask.get()), color);
+  TacRaster img = Acraster::RasterOf(image.get());
+  BlendBmpByMask(img, Acraster::RasterOf(mask.get()), color);
   BitBlt(B->Canvas()->Handle(), R.Left, R.Top, W, H, image->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
@@ -188,7 +188,7 @@ Integer g_checkWidth = 0, g_checkHeight = 0;
 // The canvas's font, in a colour, transparent, for one system text call.
 template <class F>
 void WithCanvasFont(TCanvas* canvas, TColor colour, F draw) {
-  Acrasterwin::TTextDC dc(canvas->Handle(), canvas->Font(), COLORREF(Graphics::ColorToRGB(colour)), 0xFFFFFF,
+  Acraster::TTextDC dc(canvas->Handle(), canvas->Font(), COLORREF(Graphics::ColorToRGB(colour)), 0xFFFFFF,
                           true);
   draw(dc.Handle());
 }
@@ -342,13 +342,13 @@ void acDrawCheckGlyph(const TRect& R, TCheckBoxState state, bool enabled, TBitma
   if (bmp->PixelFormat() != Acraster::pf32bit) bmp->SetPixelFormat(Acraster::pf32bit);
   if (glyph) {
     const TPoint p{R.Left + (R.Width() - cw) / 2, (R.Height() - ch) / 2};
-    TacRaster t = Acrasterwin::RasterOf(bmp);
+    TacRaster t = Acraster::RasterOf(bmp);
     Salphagraph::DrawSkinGlyph(t, p, 0, enabled ? 1 : 2, *glyph, bg);
     return;
   }
   TRect r{0, 0, R.Width(), R.Height()};
   const TRect back{0, 0, cw + 2, R.Height()};
-  TacRaster t = Acrasterwin::RasterOf(bmp);
+  TacRaster t = Acraster::RasterOf(bmp);
   if (bg.Ready && bg.Bitmap) {
     Acpaint::Blit(t, back, *bg.Bitmap, bg.OffsetX + R.Left + 1, bg.OffsetY + R.Top + 1);
   } else {
@@ -492,8 +492,8 @@ void RunTilePlanDC(const TacTilePlan& plan, HDC dc, const TacRaster& S) {
       if (s.Left < 0 || s.Top < 0 || s.Right > S.Width() || s.Bottom > S.Height()) continue;
       // StretchBlt from a section holding the piece: the system's stretch of
       // a DIB handed over in memory breaks ties between rows the other way.
-      std::unique_ptr<TBitmap> piece(Acrasterwin::NewBmp32(s.Width(), s.Height()));
-      TacRaster p = Acrasterwin::RasterOf(piece.get());
+      std::unique_ptr<TBitmap> piece(Acraster::NewBmp32(s.Width(), s.Height()));
+      TacRaster p = Acraster::RasterOf(piece.get());
       Acpaint::Blit(p, Rect(0, 0, s.Width(), s.Height()), S, s.Left, s.Top);
       StretchBlt(dc, d.Left, d.Top, d.Width(), d.Height(), piece->Canvas()->Handle(), 0, 0, s.Width(),
                  s.Height(), SRCCOPY);
@@ -557,7 +557,7 @@ void TileMasked(TBitmap* bmp, TRect& a, const TacBGRaster& bg, const TacSkinImag
   if (!bmp || bmp->Empty()) return;
   if (bmp->PixelFormat() != Acraster::pf32bit) bmp->SetPixelFormat(Acraster::pf32bit);
   GdiFlush();
-  TacRaster t = Acrasterwin::RasterOf(bmp);
+  TacRaster t = Acraster::RasterOf(bmp);
   TileMasked(t, a, bg, image, mode);
 }
 

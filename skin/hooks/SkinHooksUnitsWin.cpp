@@ -11,6 +11,7 @@
 #include "skin/hooks/acMnuWndWin.h"
 #include "skin/hooks/acPanelWndWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
+#include "skin/hooks/acScrollWin.h"
 #include "skin/hooks/acSpinWndWin.h"
 #include "skin/hooks/acTabWndWin.h"
 
@@ -19,18 +20,19 @@ namespace Skinhooksunits {
 void RegisterUnits() {
   // The layer's units register here as they are built.
   System::RegisterUnit("acSBUtils", Acsbutils::Initialization, Acsbutils::Finalization);
+  System::RegisterUnit("acScroll", Acsbutils::ScrollsInitialization, Acsbutils::ScrollsFinalization);
   System::RegisterUnit("acDials", Acdials::Initialization, Acdials::Finalization);
   System::RegisterUnit("acDialogWnd", Acdialogwnd::Initialization, Acdialogwnd::Finalization);
   System::RegisterUnit("acEditWnd", Aceditwnd::Initialization, Aceditwnd::Finalization);
-  System::RegisterUnit("acButtonWnd", Acbuttonwndwin::Initialization, Acbuttonwndwin::Finalization);
-  System::RegisterUnit("acComboWnd", Accombowndwin::Initialization, Accombowndwin::Finalization);
-  System::RegisterUnit("acListViewWnd", Aclistviewwndwin::Initialization, Aclistviewwndwin::Finalization);
+  System::RegisterUnit("acButtonWnd", Acbuttonwnd::Initialization, Acbuttonwnd::Finalization);
+  System::RegisterUnit("acComboWnd", Accombownd::Initialization, Accombownd::Finalization);
+  System::RegisterUnit("acListViewWnd", Aclistviewwnd::Initialization, Aclistviewwnd::Finalization);
   // popup menu window wrapper
   System::RegisterUnit("acMnuWnd", Acmnuwnd::Initialization, Acmnuwnd::Finalization);
   // control adapter: the wrappers it makes
   System::RegisterUnit("acAdapterWrappers", Acadapterwrappers::Initialization, Acadapterwrappers::Finalization);
     System::RegisterUnit("acSpinWnd", Acspinwnd::Initialization, Acspinwnd::Finalization);
-  System::RegisterUnit("acTabWnd", Actabwndwin::Initialization, Actabwndwin::Finalization);
+  System::RegisterUnit("acTabWnd", Actabwnd::Initialization, Actabwnd::Finalization);
   System::RegisterUnit("acPanelWnd", Acpanelwnd::Initialization, Acpanelwnd::Finalization);
 }
 

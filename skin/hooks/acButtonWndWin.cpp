@@ -50,9 +50,9 @@ void Quiet(HWND h, F&& f) {
 
 // A disabled control shows 40 % of what lies under it.
 void Dim(TsCommonData* d, const TCacheInfo& ci, const TPoint& pos, Integer w, Integer h) {
-  TacRaster target = Acrasterwin::RasterOf(d->CacheBitmap);
+  TacRaster target = Acraster::RasterOf(d->CacheBitmap);
   if (ci.Ready && ci.Bitmap) {
-    TacRaster source = Acrasterwin::RasterOf(ci.Bitmap);
+    TacRaster source = Acraster::RasterOf(ci.Bitmap);
     const TRect r = Rect(pos.X + ci.OffsetX, pos.Y + ci.OffsetY, pos.X + ci.OffsetX + w, pos.Y + ci.OffsetY + h);
     Sgraphutils::BlendTransRectangle(target, 0, 0, source, r, 0.4, TColor(0xFF00FF));
   } else {
@@ -160,7 +160,7 @@ namespace {
 
 // Copies a prepared cache to the DC a paint message brought, or the window's own.
 void ShowCache(HWND h, HDC given, TSize extent, TsCommonData* data) {
-  Acrasterwin::TWndDC dc(h, false, given);
+  Acraster::TWndDC dc(h, false, given);
   if (dc.Handle() && data->CacheBitmap)
     BitBlt(dc.Handle(), 0, 0, extent.cx, extent.cy, data->CacheBitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
@@ -374,8 +374,8 @@ void TacBitBtnWnd::DrawGlyph() {
     if (g->PixelFormat() == pfDevice) g->SetPixelFormat(pf24bit);
     if (b->NumGlyphs() <= 1 && g->PixelFormat() == pf32bit) {
       // The glyph's own alpha over the painted button.
-      TacRaster src = Acrasterwin::Bits32(g);
-      TacRaster dst = Acrasterwin::Bits32(cache);
+      TacRaster src = Acraster::Bits32(g);
+      TacRaster dst = Acraster::Bits32(cache);
       for (int32_t y = 0; y < src.Height(); ++y) {
         const int32_t ty = r.Top + y;
         if (ty < 0 || ty >= dst.Height()) continue;
@@ -485,7 +485,7 @@ void TacCheckBoxWnd::DrawSkinGlyph(Integer Index) {
   TsSkinManager* m = SkinData->GetSkinManager();
   if (!bmp || bmp->Width() < 1 || Index < 0 || !m || !m->IsValidImgIndex(Index)) return;
   const TRect r = SkinCheckRect(Index);
-  TacRaster target = Acrasterwin::RasterOf(bmp);
+  TacRaster target = Acraster::RasterOf(bmp);
   TacRaster holder;
   const TacBGRaster bg = Salphagraph::BGOf(Acntutils::MakeCacheInfo(bmp, 0, 0), holder);
   Salphagraph::DrawSkinGlyph(target, r.TopLeft(), CtlState(), 1,
@@ -605,7 +605,7 @@ void TacCheckBoxWnd::acWndProc(TMessage& Message) {
 }
 
 // ---------------------------------------------------------------------------
-namespace Acbuttonwndwin {
+namespace Acbuttonwnd {
 
 void Initialization() {
   Acdials::RegisterWrapper(Acdials::TacWrapperKind::Button, Acdials::MakeWrapper<TacBtnWnd>);
@@ -617,4 +617,4 @@ void Finalization() {
   Acdials::RegisterWrapper(Acdials::TacWrapperKind::CheckBox, nullptr);
 }
 
-}  // namespace Acbuttonwndwin
+}  // namespace Acbuttonwnd

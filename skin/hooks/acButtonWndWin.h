@@ -86,8 +86,8 @@ class TacCheckBoxWnd : public TacMainWnd {
   void EraseOwnerDrawn(TMessage& Message);
 };
 
-namespace Acbuttonwndwin {
+namespace Acbuttonwnd {
 // Registers the button and check-box kinds with the dialog provider.
 void Initialization();
 void Finalization();
-}  // namespace Acbuttonwndwin
+}  // namespace Acbuttonwnd

@@ -49,7 +49,7 @@ TSize WindowSize(HWND h) {
 // The text of a combo's selected item; empty when the combo cannot give it.
 std::string SelectedText(HWND h) {
   const LRESULT sel = SendMessageA(h, CB_GETCURSEL, 0, 0);
-  if (sel < 0) return Acdials::GetWndTextA(h);
+  if (sel < 0) return Acsbutils::GetWndTextA(h);
   const LRESULT len = SendMessageA(h, CB_GETLBTEXTLEN, WPARAM(sel), 0);
   if (len < 0) return std::string();
   // Items without strings answer their data, pointer sized.
@@ -128,7 +128,7 @@ void TacComboBoxWnd::PaintButton(HDC DC) {
   if (m->IsValidImgIndex(f.ComboGlyphImage)) {
     const TsMaskData& md = m->Images[size_t(f.ComboGlyphImage)];
     const TPoint p = Accombownd::ArrowPos(r, cache->Height(), Smaskdata::WidthOfImage(md), ButtonHeight());
-    TacRaster target = Acrasterwin::RasterOf(work.get());
+    TacRaster target = Acraster::RasterOf(work.get());
     TacRaster holder;
     const TacBGRaster bg = Salphagraph::BGOf(Acntutils::MakeCacheInfo(work.get(), 0, 0), holder);
     Salphagraph::DrawSkinGlyph(target, p, state, 1, Skinpaintmanager::ImageOfOwner(md), bg);
@@ -678,7 +678,7 @@ void TacWWComboBoxWnd::acWndProc(TMessage& Message) {
 }
 
 // ---------------------------------------------------------------------------
-namespace Accombowndwin {
+namespace Accombownd {
 
 namespace {
 
@@ -703,4 +703,4 @@ void Finalization() {
   Acdials::RegisterWrapper(Acdials::TacWrapperKind::ComboList, nullptr);
 }
 
-}  // namespace Accombowndwin
+}  // namespace Accombownd

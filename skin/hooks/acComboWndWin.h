@@ -118,8 +118,8 @@ namespace Accombownd {
 extern bool ComboDropped;
 }  // namespace Accombownd
 
-namespace Accombowndwin {
+namespace Accombownd {
 // Registers the combo-box and combo-list kinds with the dialog provider.
 void Initialization();
 void Finalization();
-}  // namespace Accombowndwin
+}  // namespace Accombownd

@@ -1,12 +1,11 @@
 // The dialog frame's side of its border window: the owner the border window
-// asks, and creating, following and freeing it.
+// asks, answered from the frame's host interface.
 #include "skin/hooks/acDialogBorderWin.h"
 
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sBorderFormWin.h"
-#include "skin/forms/sFormImageWin.h"
-#include "skin/hooks/acDialogWndWin.h"
+#include "skin/hooks/acSBUtilsWin.h"
 
 namespace D = Acdlgframe;
 
@@ -14,27 +13,27 @@ namespace {
 
 class DialogOwnerImpl final : public TacBorderOwner {
  public:
-  explicit DialogOwnerImpl(TacDialogWnd* d) : d_(d) {}
+  explicit DialogOwnerImpl(TacDialogBorderHost* d) : d_(d), w_(d->BorderWrapper()) {}
   HWND Handle() override {
-    HWND h = d_->WindowHandle;
+    HWND h = w_->WindowHandle;
     return h && IsWindow(h) ? h : nullptr;
   }
-  TsCommonData* SkinData() override { return d_->SkinData; }
-  TsSkinManager* Manager() override { return d_->SkinManager; }
-  unsigned& State() override { return d_->FormState; }
+  TsCommonData* SkinData() override { return w_->SkinData; }
+  TsSkinManager* Manager() override { return w_->SkinManager; }
+  unsigned& State() override { return d_->BorderFormState(); }
 
   Sborderform::TacBorderInput ZoneInput(TSize window) override {
-    TsSkinManager* m = d_->SkinManager;
+    TsSkinManager* m = w_->SkinManager;
     const int32_t align = m ? m->CompanionSkinData.FrameAlignOffset : 0;
     HWND h = Handle();
-    return D::BorderZoneInput(d_->Facts(), d_->Buttons, align, window, h && IsWindowEnabled(h));
+    return D::BorderZoneInput(d_->Facts(), d_->BorderButtons(), align, window, h && IsWindowEnabled(h));
   }
 
   Sborderform::TacOffsetInput OffsetInput() override { return D::BorderOffsetInput(d_->Facts()); }
 
   Sborderform::TacHoleInput HoleInput(TSize newSize) override {
-    TBitmap* cache = d_->SkinData ? d_->SkinData->CacheBitmap : nullptr;
-    const TRect& last = d_->PrevClientRect;
+    TBitmap* cache = w_->SkinData ? w_->SkinData->CacheBitmap : nullptr;
+    const TRect last = d_->BorderLastClient();
     return D::BorderHoleInput(d_->Facts(), cache ? cache->Height() : 0, {last.Width(), last.Height()}, newSize);
   }
 
@@ -42,18 +41,18 @@ class DialogOwnerImpl final : public TacBorderOwner {
   int32_t DiffBorder() override { return D::DiffBorder(d_->Facts()); }
 
   bool Followable() override {
-    return !d_->Detached && d_->SkinData && d_->SkinManager && d_->SkinManager->Active();
+    return !w_->Detached && w_->SkinData && w_->SkinManager && w_->SkinManager->Active();
   }
   bool Destroying() override { return Handle() == nullptr; }
 
   Integer PaintAll() override {
     d_->PaintAll();
-    return d_->SkinData && d_->SkinData->CacheBitmap ? 1 : 0;
+    return w_->SkinData && w_->SkinData->CacheBitmap ? 1 : 0;
   }
 
   void TakeClient() override {
     HWND h = Handle();
-    TBitmap* cache = d_->SkinData ? d_->SkinData->CacheBitmap : nullptr;
+    TBitmap* cache = w_->SkinData ? w_->SkinData->CacheBitmap : nullptr;
     if (!h || !cache) return;
     const D::TacDlgFacts f = d_->Facts();
     Sborderform::CopyClientToCache(h, cache, Point(D::OffsetX(f), D::OffsetY(f)));
@@ -68,43 +67,16 @@ class DialogOwnerImpl final : public TacBorderOwner {
   }
 
  private:
-  TacDialogWnd* d_;
+  TacDialogBorderHost* d_;
+  TacMainWnd* w_;
 };
 
 }  // namespace
 
 namespace Acdialogborder {
 
-std::unique_ptr<TacBorderOwner> DialogOwner(TacDialogWnd* Frame) {
+std::unique_ptr<TacBorderOwner> DialogOwner(TacDialogBorderHost* Frame) {
   return std::make_unique<DialogOwnerImpl>(Frame);
 }
 
-HWND BorderWindowOf(const TacDialogWnd* Frame) {
-  return Frame && Frame->BorderWindow ? Frame->BorderWindow->Window() : nullptr;
-}
-
 }  // namespace Acdialogborder
-
-// ---------------------------------------------------------------------------
-
-void TacDialogWnd::InitExBorders(bool Active) {
-  const bool designing = SkinManager && SkinManager->ComponentState().Contains(csDesigning);
-  if (Active && !designing) {
-    if (BorderWindow || !WindowHandle || !IsWindow(WindowHandle)) return;
-    BorderWindow = new TacBorderForm(Acdialogborder::DialogOwner(this));
-    RegionDirty = true;
-    if (SkinData) SkinData->BackgroundStale = true;
-    if (IsWindowVisible(WindowHandle)) BorderWindow->UpdateExBordersPos(true, 255);
-    return;
-  }
-  Sborderform::FreeBorderWindow(BorderWindow, RegionDirty, SkinData);
-}
-
-void TacDialogWnd::FollowExBorders(bool Repaint) {
-  if (BorderWindow && WindowHandle && IsWindowVisible(WindowHandle)) BorderWindow->UpdateExBordersPos(Repaint, 255);
-}
-
-void TacDialogWnd::ShowBorderPicture() {
-  if (!BorderWindow || !BorderWindow->Window() || !SkinData || !SkinData->CacheBitmap) return;
-  Sskinprovider::SetFormBlendValue(BorderWindow->Window(), SkinData->CacheBitmap, 255);
-}

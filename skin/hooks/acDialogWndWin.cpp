@@ -15,14 +15,13 @@
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sFormRegionWin.h"
+#include "skin/forms/sFormImageWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
-#include "skin/hooks/acDialogBorderWin.h"
 #include "skin/hooks/acDialsWin.h"
-#include "skin/hooks/acSysMenuDlgWin.h"
 
 using Acskincalls::Calls;
 using Smessages::SM_ALPHACMD;
@@ -75,7 +74,7 @@ TacDialogWnd::TacDialogWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager*
   FormIsActive = true;
   ClientPaintBlocked = Sysutils::Win32MajorVersion > 5;
   SysMenu = System::Create<TacSystemMenu>(nullptr);
-  SysMenu->DlgFrame = this;
+  SysMenu->Host = this;
   SysMenu->UpdateItems();
   if (Sskinmanager::DefaultManager && Sskinmanager::DefaultManager->SkinnedPopups() && Calls.HookPopupMenu)
     Calls.HookPopupMenu(SysMenu, true);
@@ -156,6 +155,10 @@ void TacDialogWnd::InitParams() {
 
 bool TacDialogWnd::HasSection() const {
   return SkinManager && SkinManager->Active() && SkinData && SkinManager->IsValidSkinIndex(SkinData->SectionIndex);
+}
+
+HWND TacDialogWnd::MenuDialog() const {
+  return WindowHandle && IsWindow(WindowHandle) ? WindowHandle : nullptr;
 }
 
 D::TacDlgFacts TacDialogWnd::Facts() const {
@@ -400,7 +403,7 @@ void TacDialogWnd::DrawButton(TBitmap* Cache, const D::TacDlgFacts& F, Integer C
   // cannot act.
   const bool normalLook = Enabled && (FormIsActive || state != 0);
   (void)F;
-  TacRaster target = Acrasterwin::RasterOf(Cache);
+  TacRaster target = Acraster::RasterOf(Cache);
   TacRaster holder;
   const TacBGRaster bg = Salphagraph::BGOf(Acntutils::MakeCacheInfo(Cache, 0, 0), holder);
   Salphagraph::DrawSkinGlyph(target, rec->Rect.TopLeft(), state, normalLook ? 1 : 2,
@@ -783,7 +786,36 @@ bool DialogFrameHasCache(TacMainWnd* Frame) {
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// extended borders
+
+void TacDialogWnd::InitExBorders(bool Active) {
+  const bool designing = SkinManager && SkinManager->ComponentState().Contains(csDesigning);
+  if (Active && !designing) {
+    if (BorderWindow || !WindowHandle || !IsWindow(WindowHandle)) return;
+    BorderWindow = new TacBorderForm(Acdialogborder::DialogOwner(this));
+    RegionDirty = true;
+    if (SkinData) SkinData->BackgroundStale = true;
+    if (IsWindowVisible(WindowHandle)) BorderWindow->UpdateExBordersPos(true, 255);
+    return;
+  }
+  Sborderform::FreeBorderWindow(BorderWindow, RegionDirty, SkinData);
+}
+
+void TacDialogWnd::FollowExBorders(bool Repaint) {
+  if (BorderWindow && WindowHandle && IsWindowVisible(WindowHandle)) BorderWindow->UpdateExBordersPos(Repaint, 255);
+}
+
+void TacDialogWnd::ShowBorderPicture() {
+  if (!BorderWindow || !BorderWindow->Window() || !SkinData || !SkinData->CacheBitmap) return;
+  Sskinprovider::SetFormBlendValue(BorderWindow->Window(), SkinData->CacheBitmap, 255);
+}
+
 namespace Acdialogwnd {
+
+HWND BorderWindowOf(const TacDialogWnd* Frame) {
+  return Frame && Frame->BorderWindow ? Frame->BorderWindow->Window() : nullptr;
+}
 
 void Initialization() {
   Acdials::TacDialogFrameEntry e;
@@ -874,7 +906,7 @@ void TacDialogWnd::acWndProc(TMessage& Message) {
     case WM_SETTEXT:
       if (!visible) break;
       prev();
-      WndText = Acdials::GetWndTextA(h);
+      WndText = Acsbutils::GetWndTextA(h);
       SkinData->BackgroundStale = true;
       if (BorderWindow)
         FollowExBorders(false);
@@ -932,7 +964,7 @@ void TacDialogWnd::acWndProc(TMessage& Message) {
     case WM_NCPAINT:
       if (!visible) break;
       InitCtrlData();
-      WndText = Acdials::GetWndTextA(h);
+      WndText = Acsbutils::GetWndTextA(h);
       if (ExtendedBordersOn() && !BorderWindow) InitExBorders(true);
       if (BorderWindow && !Svclutils::InAnimationProcess &&
           (!BorderWindow->Window() || !IsWindowVisible(BorderWindow->Window()))) {

@@ -14,15 +14,18 @@
 #include <string>
 
 #include "skin/forms/sFormSizing.h"
+#include "skin/hooks/acDialogBorderWin.h"
 #include "skin/hooks/acDialogFrame.h"
 #include "skin/hooks/acScrollWin.h"
+#include "skin/hooks/acSysMenuDlgWin.h"
 
 class TBitmap;
 
 class TacBorderForm;
-class TacSystemMenu;
 
-class TacDialogWnd : public TacScrollWnd {
+// Its border window and system menu reach the frame through the host
+// interfaces they declare.
+class TacDialogWnd : public TacScrollWnd, public TacSysMenuHost, public TacDialogBorderHost {
   MX_CLASS(TacDialogWnd, TacScrollWnd)
  public:
   TacDialogWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const std::string& ASection,
@@ -38,17 +41,24 @@ class TacDialogWnd : public TacScrollWnd {
   void InitParams();
 
   // The snapshot the decisions read.
-  Acdlgframe::TacDlgFacts Facts() const;
+  Acdlgframe::TacDlgFacts Facts() const override;
+
+  // The hosts' other questions.
+  HWND MenuDialog() const override;
+  TacMainWnd* BorderWrapper() override { return this; }
+  Cardinal& BorderFormState() override { return FormState; }
+  const Acdlgframe::TacDlgButtons& BorderButtons() const override { return Buttons; }
+  TRect BorderLastClient() const override { return PrevClientRect; }
 
   // Mouse and title buttons.
   Integer HTProcess(TPoint ScreenPoint);
-  void SetHotHT(Integer Code, bool Repaint = true);
+  void SetHotHT(Integer Code, bool Repaint = true) override;
   void SetPressedHT(Integer Code);
   TPoint CursorToPoint(Integer X, Integer Y);
   void DropSysMenu(Integer X, Integer Y);
 
   // Painting and region.
-  void PaintAll();
+  void PaintAll() override;
   void RepaintButton(Integer Code);
   void PaintCaption(HDC DC);
   void PaintForm(HDC DC);
@@ -87,7 +97,7 @@ class TacDialogWnd : public TacScrollWnd {
   std::string TitleSkinSection;
   bool ParamsRead = false;
 
-  // extended borders (acDialogBorderWin.cpp)
+  // extended borders
   // The border window object while the manager's extended borders are on.
   TacBorderForm* BorderWindow = nullptr;
   // Creates (Active) or frees the border window object.
@@ -146,6 +156,9 @@ extern bool DlgTitleBtnDown;
 }  // namespace Acdials
 
 namespace Acdialogwnd {
+
+// The border window of a dialog frame, for tests and tools (null without one).
+HWND BorderWindowOf(const TacDialogWnd* Frame);
 
 // The unit's start-up: the dialog provider puts this frame on its dialogs.
 void Initialization();

@@ -169,15 +169,6 @@ std::wstring GetWndText(HWND Handle) {
   return std::wstring(buf.data(), size_t(got > 0 ? got : 0));
 }
 
-std::string GetWndTextA(HWND Handle) {
-  const std::wstring w = GetWndText(Handle);
-  if (w.empty()) return {};
-  const int n = WideCharToMultiByte(CP_ACP, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string s(size_t(n > 0 ? n : 0), '\0');
-  if (n > 0) WideCharToMultiByte(CP_ACP, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
-  return s;
-}
-
 std::string GetWndClassName(HWND Handle) {
   char buf[128] = {};
   const int n = GetClassNameA(Handle, buf, sizeof buf);

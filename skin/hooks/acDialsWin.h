@@ -70,9 +70,8 @@ void ClearMnuArray();
 void CreateSupportedList();
 void FreeSupportedList();
 
-// The window's text (its wide text converted to ANSI).
+// The window's wide text.
 std::wstring GetWndText(HWND Handle);
-std::string GetWndTextA(HWND Handle);
 std::string GetWndClassName(HWND Handle);
 
 void Initialization();

@@ -13,8 +13,10 @@
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 #include "skin/hooks/acDialsWin.h"
+#include "skin/hooks/acEditWnd.h"
 
 using Smessages::SM_ALPHACMD;
+namespace E = Aceditwnd;
 
 namespace {
 
@@ -22,6 +24,40 @@ constexpr char kFocusColor[] = "FocusColor";
 
 bool Visible(HWND h) {
   return IsWindowVisible(h) != FALSE;
+}
+
+E::TacEditMsg KindOf(UINT Msg, WPARAM WParam) {
+  switch (Msg) {
+    case WM_SIZE:
+      return E::TacEditMsg::Size;
+    case WM_SETFONT:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_LBUTTONDOWN:
+    case CN_KEYDOWN:
+    case CN_KEYUP:
+      return E::TacEditMsg::Input;
+    case EM_REPLACESEL:
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING:
+    case LB_SETCURSEL:
+    case LB_SETTOPINDEX:
+    case EM_LINESCROLL:
+    case EM_SCROLL:
+    case EM_SCROLLCARET:
+    case WM_SETTEXT:
+      return E::TacEditMsg::ContentChanged;
+    case LB_GETTOPINDEX:
+      return E::TacEditMsg::ListTopIndex;
+    case WM_MOUSEMOVE:
+      return E::TacEditMsg::MouseMove;
+    case WM_PARENTNOTIFY:
+      return LOWORD(WParam) == WM_CREATE ? E::TacEditMsg::ChildCreated : E::TacEditMsg::Other;
+    case CM_CONTROLLISTCHANGE:
+      return E::TacEditMsg::ControlListChange;
+    default:
+      return E::TacEditMsg::Other;
+  }
 }
 
 }  // namespace
@@ -83,9 +119,9 @@ void TacBaseWnd::acWndProc(TMessage& Message) {
 // ---------------------------------------------------------------------------
 TacEditWnd::TacEditWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
                        const std::string& ASection, bool Repaint)
-    : TacBaseWnd(AHandle, ASkinData, ASkinManager, ASection.empty() ? std::string("EDIT") : ASection, Repaint) {
+    : TacBaseWnd(AHandle, ASkinData, ASkinManager, E::SectionOf(ASection), Repaint) {
   SkinData->KindCode = 231;
-  if (SkinData->SkinSection().empty()) SkinData->SetSkinSection(ASection.empty() ? "EDIT" : ASection);
+  if (SkinData->SkinSection().empty()) SkinData->SetSkinSection(E::SectionOf(ASection));
   // The framework stores the section without looking it up.
   if (SkinData->GetSkinManager()) SkinData->UpdateIndexes();
 }
@@ -97,8 +133,7 @@ void TacEditWnd::AfterConstruction() {
     IsSingleLine = false;
     return;
   }
-  auto* edit = dynamic_cast<TCustomEdit*>(c);
-  IsSingleLine = edit && !(GetWindowLongA(WindowHandle, GWL_STYLE) & ES_MULTILINE);
+  IsSingleLine = E::IsSingleLine(::Is<TCustomEdit>(c), uint32_t(GetWindowLongA(WindowHandle, GWL_STYLE)));
   // A list view paints its items over a background it erases itself.
   if (::Is<TCustomListView>(c)) c->SetControlStyle(SavedControlStyle);
 }
@@ -151,33 +186,53 @@ void TacEditWnd::SetSkinParams() {
     return;
   }
   const TsGeneralData& sec = m->Sections[size_t(i)];
-  if (TControl* c = OwnerControl()) {
-    const bool active = Scommondata::ControlIsActive(SkinData) && sec.StateCount > 1;
-    if (!SkinData->CustomColor()) {
-      const TColor v = Scommondata::GetBGColor(SkinData, active ? 1 : 0);
+  TControl* c = OwnerControl();
+  E::TacEditColourFacts f;
+  f.HasOwner = c != nullptr;
+  f.CustomColor = SkinData->CustomColor();
+  f.CustomFont = SkinData->CustomFont();
+  f.DialogMode = InDialogMode;
+  f.State = c ? E::ColourState(Scommondata::ControlIsActive(SkinData), sec.StateCount) : 0;
+  if (c && !f.CustomColor) f.StateBack = Scommondata::GetBGColor(SkinData, f.State);
+  f.SectionColor = sec.Color;
+  f.FontColor = sec.FontColor.Color;
+  f.HotFontColor = sec.HotFontColor.Color;
+  f.FrameColor = m->Tables.CompanionSkinData.FrameColor;
+  const E::TacEditColours colours = E::EditColours(f);
+  if (colours.SetBack) {
+    if (c) {
+      const TColor v = colours.Back;
       if (Typinfo::IsPublishedProp(c, kFocusColor)) {
         if (c->Color() != v) Typinfo::SetOrdProp(c, "Color", v);
         Typinfo::SetOrdProp(c, kFocusColor, v);
       } else if (c->Color() != v) {
         c->SetColor(v);
       }
-      BgColor = v;
     }
-    if (!SkinData->CustomFont()) {
-      const TColor f = active ? sec.HotFontColor.Color : sec.FontColor.Color;
-      if (c->Font()->Color() != f) c->Font()->SetColor(f);
-      if (Detached) return;
-    }
-  } else {
-    if (!SkinData->CustomColor()) BgColor = InDialogMode ? TColor(clWindow) : sec.Color;
-    EdgeColor = m->Tables.CompanionSkinData.FrameColor;
+    BgColor = colours.Back;
   }
+  if (colours.SetFont && c) {
+    if (c->Font()->Color() != colours.Font) c->Font()->SetColor(colours.Font);
+    if (Detached) return;
+  }
+  if (colours.SetEdge) EdgeColor = colours.Edge;
   SkinData->BackgroundStale = true;
 }
 
 bool TacEditWnd::EmptyClip(HDC DC) const {
   RECT r{};
   return DC && DC != SkinData->PrintTargetDC && GetClipBox(DC, &r) == NULLREGION;
+}
+
+Aceditwnd::TacEditPaintFacts TacEditWnd::PaintFacts(HDC DC) const {
+  E::TacEditPaintFacts f;
+  f.SingleLine = IsSingleLine;
+  f.Enabled = IsWindowEnabled(WindowHandle) != FALSE;
+  f.Updating = SkinData->UpdatingFlag;
+  f.Animating = Svclutils::InAnimationProcess;
+  f.Printing = SkinData->PrintTargetDC != nullptr;
+  f.ToPrintTarget = DC == SkinData->PrintTargetDC;
+  return f;
 }
 
 void TacEditWnd::PaintBorderRing(HDC DC) {
@@ -196,20 +251,23 @@ void TacEditWnd::WMPaint(TMessage& Message) {
     return;
   }
   SkinData->SetUpdating(SkinData->GetUpdating());
-  if (IsSingleLine && !IsWindowEnabled(h)) {
-    // The cache holds the disabled text as well: nothing of the edit's own.
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(h, &ps);
-    if (TBitmap* cache = SkinData->CacheBitmap; cache && dc)
-      BitBlt(dc, 0, 0, WindowExtent.cx, WindowExtent.cy, cache->Canvas()->Handle(), 0, 0, SRCCOPY);
-    EndPaint(h, &ps);
-    Message.Result = 0;
-    return;
-  }
-  if (SkinData->UpdatingFlag || (Svclutils::InAnimationProcess && !SkinData->PrintTargetDC)) {
-    Acsbutils::EmptyPaint(h);
-    Message.Result = 0;
-    return;
+  switch (E::PaintPlan(PaintFacts(given))) {
+    case E::TacEditPaint::Cache: {
+      // The cache holds the disabled text as well: nothing of the edit's own.
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(h, &ps);
+      if (TBitmap* cache = SkinData->CacheBitmap; cache && dc)
+        BitBlt(dc, 0, 0, WindowExtent.cx, WindowExtent.cy, cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+      EndPaint(h, &ps);
+      Message.Result = 0;
+      return;
+    }
+    case E::TacEditPaint::Empty:
+      Acsbutils::EmptyPaint(h);
+      Message.Result = 0;
+      return;
+    case E::TacEditPaint::Skinned:
+      break;
   }
   Acsbutils::Ac_NCDraw(this, h, given);
   if (!SkinParamsSet) SetSkinParams();
@@ -223,20 +281,11 @@ bool TacEditWnd::WMEraseBkgnd(TMessage& Message) {
     return true;
   }
   SkinData->SetUpdating(SkinData->GetUpdating());
-  if (SkinData->UpdatingFlag) {
-    Message.Result = 0;
-    return true;
-  }
-  if (!SkinParamsSet) SetSkinParams();
-  if (IsSingleLine && !IsWindowEnabled(WindowHandle)) {
-    Message.Result = 1;
-    return true;
-  }
-  if (Svclutils::InAnimationProcess && dc != SkinData->PrintTargetDC) {
-    Message.Result = 1;
-    return true;
-  }
-  return false;
+  const E::TacEditErase plan = E::ErasePlan(PaintFacts(dc));
+  if (plan != E::TacEditErase::Answer0 && !SkinParamsSet) SetSkinParams();
+  if (plan == E::TacEditErase::PassOn) return false;
+  Message.Result = plan == E::TacEditErase::Answer1 ? 1 : 0;
+  return true;
 }
 
 void TacEditWnd::WMNCPaint(TMessage& Message) {
@@ -285,11 +334,11 @@ void TacEditWnd::WMPrint(TMessage& Message) {
   const int saved = SaveDC(dc);
   OffsetWindowOrgEx(dc, -EdgeLeft, -EdgeLeft, nullptr);
   if (TBitmap* cache = SkinData->CacheBitmap; cache && HorzBar && VertBar) {
-    Integer w = cache->Width() - 2 * EdgeLeft, hh = cache->Height() - 2 * EdgeLeft;
-    if (VertBar->BarVisible) w -= Acsbutils::GetScrollMetric(VertBar, 1, true);
-    if (HorzBar->BarVisible) hh -= Acsbutils::GetScrollMetric(HorzBar, 1, true);
+    const TRect r = E::PrintClip(cache->Width(), cache->Height(), EdgeLeft,
+                                 VertBar->BarVisible ? Acsbutils::GetScrollMetric(VertBar, 1, true) : 0,
+                                 HorzBar->BarVisible ? Acsbutils::GetScrollMetric(HorzBar, 1, true) : 0);
     // The clip region is in device units: the origin moved the drawing only.
-    HRGN clip = CreateRectRgn(EdgeLeft, EdgeLeft, EdgeLeft + w, EdgeLeft + hh);
+    HRGN clip = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
     if (clip) {
       ExtSelectClipRgn(dc, clip, RGN_AND);
       DeleteObject(clip);
@@ -297,66 +346,37 @@ void TacEditWnd::WMPrint(TMessage& Message) {
   }
   SendMessageA(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
   auto* list = dynamic_cast<TCustomListBox*>(OwnerControl());
-  if (!(list && list->Items()->Count() == 0)) SendMessageA(h, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+  if (E::PrintsClient(list != nullptr, list ? list->Items()->Count() : 0))
+    SendMessageA(h, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
   SendMessageA(h, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_OWNED);
   RestoreDC(dc, saved);
 }
 
 void TacEditWnd::Tail(TMessage& Message) {
-  const UINT msg = Message.Msg;
-  const WPARAM wp = Message.WParam;
+  const E::TacEditMsg kind = KindOf(Message.Msg, Message.WParam);
   const HWND h = WindowHandle;
   TacBaseWnd::acWndProc(Message);
   if (Detached) return;
-  switch (msg) {
-    case WM_SIZE:
-      if (Visible(h)) SendMessageA(h, WM_NCPAINT, 0, 0);
-      break;
-    case WM_SETFONT:
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_LBUTTONDOWN:
-    case CN_KEYDOWN:
-    case CN_KEYUP:
-      if (!InScrollMessage) Acsbutils::UpdateScrolls(this, true);
-      break;
-    case EM_REPLACESEL:
-    case LB_ADDSTRING:
-    case LB_INSERTSTRING:
-    case LB_SETCURSEL:
-    case LB_SETTOPINDEX:
-    // Scrolled or re-ranged without a scroll message: the bars would show
-    // the old position until the next frame paint.
-    case EM_LINESCROLL:
-    case EM_SCROLL:
-    case EM_SCROLLCARET:
-    case WM_SETTEXT:
-      Acsbutils::UpdateScrolls(this, true);
-      break;
-    case LB_GETTOPINDEX:
-      if (auto* list = dynamic_cast<TCustomListBox*>(OwnerControl());
-          list && Message.Result == 0 && list->Items()->Count() == 0)
-        Message.Result = -1;
-      break;
-    case WM_MOUSEMOVE: {
-      TsSkinManager* m = Sskinmanager::DefaultManager;
-      if (m && !m->ComponentState().Contains(csDesigning) && IsWindowEnabled(h)) {
-        if (m->HotWindow != h) m->SetActiveControl(h);
-        if (!SkinData->UpdatingFlag && GetCapture()) Acsbutils::UpdateScrolls(this, true);
-      }
-      break;
+  bool thirdParty = false;
+  if (kind == E::TacEditMsg::ChildCreated) {
+    TsSkinManager* m = SkinData->GetSkinManager();
+    thirdParty = m && m->SkinningRules().Contains(srThirdParty);
+  }
+  const E::TacEditAfter after = E::AfterMessage(kind, InScrollMessage, thirdParty);
+  if (after.Frame && Visible(h)) SendMessageA(h, WM_NCPAINT, 0, 0);
+  if (after.Scrolls) Acsbutils::UpdateScrolls(this, true);
+  if (after.Rescan) RescanChildren = true;
+  if (after.ListTop) {
+    auto* list = dynamic_cast<TCustomListBox*>(OwnerControl());
+    const Integer count = list ? list->Items()->Count() : 0;
+    Message.Result = LRESULT(E::ListTopIndex(Message.Result, list != nullptr, count));
+  }
+  if (after.HotTrack) {
+    TsSkinManager* m = Sskinmanager::DefaultManager;
+    if (m && !m->ComponentState().Contains(csDesigning) && IsWindowEnabled(h)) {
+      if (m->HotWindow != h) m->SetActiveControl(h);
+      if (!SkinData->UpdatingFlag && GetCapture()) Acsbutils::UpdateScrolls(this, true);
     }
-    case WM_PARENTNOTIFY:
-      if (LOWORD(wp) == WM_CREATE) {
-        TsSkinManager* m = SkinData->GetSkinManager();
-        if (m && m->SkinningRules().Contains(srThirdParty)) RescanChildren = true;
-      }
-      break;
-    case CM_CONTROLLISTCHANGE:
-      RescanChildren = true;
-      break;
-    default:
-      break;
   }
 }
 

@@ -2,11 +2,13 @@
 // edit or list inside, or a foreign control the adapter treats as an edit
 // takes its colours from the skin section (normally "EDIT"), gets its
 // border ring from the cache and emulated scroll bars that follow every
-// message that may scroll the content.
+// message that may scroll the content. The decisions are the portable
+// acEditWnd.
 #pragma once
 
 #include "classlib/rtl/Win32.h"
 
+#include "skin/hooks/acEditWnd.h"
 #include "skin/hooks/acScrollWin.h"
 
 // Emulated bars kept up to date, the cache prepared on request. Base of
@@ -43,6 +45,7 @@ class TacEditWnd : public TacBaseWnd {
  private:
   void Tail(TMessage& Message);
   bool EmptyClip(HDC DC) const;
+  Aceditwnd::TacEditPaintFacts PaintFacts(HDC DC) const;
   void PaintBorderRing(HDC DC);
   void WMPaint(TMessage& Message);
   bool WMEraseBkgnd(TMessage& Message);

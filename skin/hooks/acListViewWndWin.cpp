@@ -192,7 +192,7 @@ void TacListViewWnd::ColumnSkinPaint(const TRect& R, Integer Index, HDC DC) {
     facts.Pressed = state == 2;
     const Aclistviewwnd::TacHeaderItemLayout l = Aclistviewwnd::HeaderItemLayout(facts, 0);
     if (arrow >= 0) {
-      TacRaster target = Acrasterwin::RasterOf(bmp.get());
+      TacRaster target = Acraster::RasterOf(bmp.get());
       TacRaster holder;
       const TacBGRaster bg = Salphagraph::BGOf(Acntutils::MakeCacheInfo(bmp.get(), 0, 0), holder);
       Salphagraph::DrawSkinGlyph(target, l.Arrow, state, 1, Skinpaintmanager::ImageOfOwner(m->Images[size_t(arrow)]),
@@ -428,7 +428,7 @@ void TacListViewWnd::PrintHeaderInto(HDC DC) {
 }
 
 // ---------------------------------------------------------------------------
-namespace Aclistviewwndwin {
+namespace Aclistviewwnd {
 
 void Initialization() {
   Acdials::RegisterWrapper(Acdials::TacWrapperKind::ListView, Acdials::MakeWrapper<TacListViewWnd>);
@@ -438,4 +438,4 @@ void Finalization() {
   Acdials::RegisterWrapper(Acdials::TacWrapperKind::ListView, nullptr);
 }
 
-}  // namespace Aclistviewwndwin
+}  // namespace Aclistviewwnd

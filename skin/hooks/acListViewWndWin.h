@@ -52,8 +52,8 @@ class TacListViewWnd : public TacEditWnd {
   bool headerFreed_ = false;
 };
 
-namespace Aclistviewwndwin {
+namespace Aclistviewwnd {
 // Registers the list-view kind with the dialog provider.
 void Initialization();
 void Finalization();
-}  // namespace Aclistviewwndwin
+}  // namespace Aclistviewwnd

@@ -113,7 +113,7 @@ void TacPanelWnd::AC_WMPaint(HDC DC) {
   TControl* c = OwnerControl();
   if (SkinData->UpdatingFlag || (c && c->ComponentState().Contains(csDestroying))) return;
   Acsbutils::InitCtrlData(WindowHandle, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
-  Acrasterwin::TWndDC dc(WindowHandle, true, DC);
+  Acraster::TWndDC dc(WindowHandle, true, DC);
   if (!dc.Handle()) return;
   if (SkinData->BackgroundStale || SkinData->PartlyVisible) {
     PrepareCache();
@@ -144,7 +144,7 @@ void TacPanelWnd::AC_WMNCPaint(HDC DC) {
   const Integer b = (WindowExtent.cx - cr.right) / 2;
   TBitmap* bmp = SkinData->CacheBitmap;
   if (b <= 0 || !bmp) return;
-  Acrasterwin::TWndDC dc(WindowHandle, true, DC);
+  Acraster::TWndDC dc(WindowHandle, true, DC);
   if (!dc.Handle()) return;
   const Integer w = WindowExtent.cx, h = WindowExtent.cy;
   HDC src = bmp->Canvas()->Handle();
@@ -321,14 +321,14 @@ void TacDlgPanelWnd::AC_WMNCPaint(HDC DC) {
   PrepareCache();
   TBitmap* bmp = SkinData->CacheBitmap;
   if (!bmp || bmp->Empty()) return;
-  Acrasterwin::TWndDC dc(WindowHandle, true, DC);
+  Acraster::TWndDC dc(WindowHandle, true, DC);
   if (!dc.Handle()) return;
   Sgraphutils::BitBltBorder(dc.Handle(), 0, 0, WindowExtent.cx, WindowExtent.cy, bmp->Canvas()->Handle(), 0, 0, b);
 }
 
 void TacDlgPanelWnd::AC_WMPaint(HDC DC) {
   if (!SkinData->Skinned(false)) return;
-  Acrasterwin::TWndDC dc(WindowHandle, true, DC);
+  Acraster::TWndDC dc(WindowHandle, true, DC);
   if (!dc.Handle()) return;
   if (!SkinData->GetUpdating()) {
     PrepareCache();
@@ -424,7 +424,7 @@ void TacTransPanelWnd::AC_WMPaint(TMessage& Message) {
   Acsbutils::InitCtrlData(h, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
   SkinData->BackgroundStale = true;
   SendMessageA(h, SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accPrepareCache), 0);
-  Acrasterwin::TWndDC dc(h, true, reinterpret_cast<HDC>(Message.WParam));
+  Acraster::TWndDC dc(h, true, reinterpret_cast<HDC>(Message.WParam));
   if (dc.Handle() && SkinData->CacheBitmap)
     BitBlt(dc.Handle(), 0, 0, WindowExtent.cx, WindowExtent.cy, SkinData->CacheBitmap->Canvas()->Handle(), 0, 0,
            SRCCOPY);
@@ -524,7 +524,7 @@ void TacGroupBoxWnd::AC_WMPaint(TMessage& Message) {
   SkinData->SetUpdating(SkinData->GetUpdating());
   if (!SkinData->UpdatingFlag) {
     auto* given = reinterpret_cast<HDC>(Message.WParam);
-    Acrasterwin::TWndDC dc(h, true, given && Message.LParam == 1 ? given : nullptr);
+    Acraster::TWndDC dc(h, true, given && Message.LParam == 1 ? given : nullptr);
     if (dc.Handle()) {
       PrepareCache();
       if (InDialogMode) {

@@ -21,8 +21,6 @@
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/graphics/acGlowWin.h"
 #include "skin/graphics/sAlphaGraphWin.h"
-#include "skin/hooks/acDialsWin.h"
-#include "skin/hooks/acScrollWin.h"
 
 using Acskincalls::Calls;
 using Graphics::ColorToRGB;
@@ -91,7 +89,7 @@ void TacMainWnd::AfterConstruction() {
     Svclutils::Ac_SetWindowTheme(WindowHandle, L" ", L" ");
   SaveStdParams();
   SkinParamsSet = false;
-  WndText = Acdials::GetWndTextA(WindowHandle);
+  WndText = Acsbutils::GetWndTextA(WindowHandle);
   AttachWindow(CreateRepaint);
   if (TControl* c = OwnerControl()) {
     SavedControlStyle = c->ControlStyle();
@@ -227,7 +225,7 @@ void TacMainWnd::acWndProc(TMessage& Message) {
       break;
     case WM_SETTEXT:
       Message.Result = CallPrevWndProc(WindowHandle, Message.Msg, Message.WParam, Message.LParam);
-      WndText = Acdials::GetWndTextA(WindowHandle);
+      WndText = Acsbutils::GetWndTextA(WindowHandle);
       return;
     case WM_CONTEXTMENU: {
       TControl* c = OwnerControl();
@@ -350,6 +348,18 @@ namespace Acsbutils {
 
 TacMainWnd* WrapperOf(HWND Handle) {
   return Handle ? static_cast<TacMainWnd*>(GetPropA(Handle, acWrapperProp)) : nullptr;
+}
+
+std::string GetWndTextA(HWND Handle) {
+  const int n = Handle ? GetWindowTextLengthW(Handle) : 0;
+  if (n <= 0) return {};
+  std::vector<wchar_t> w(size_t(n) + 1, L'\0');
+  const int got = GetWindowTextW(Handle, w.data(), n + 1);
+  if (got <= 0) return {};
+  const int size = WideCharToMultiByte(CP_ACP, 0, w.data(), got, nullptr, 0, nullptr, nullptr);
+  std::string s(size_t(size > 0 ? size : 0), '\0');
+  if (size > 0) WideCharToMultiByte(CP_ACP, 0, w.data(), got, s.data(), size, nullptr, nullptr);
+  return s;
 }
 
 void InitializeACWnd(TacMainWnd* Wrapper, HWND Handle) {
@@ -595,18 +605,6 @@ void UpdateWndCorners(TsCommonData* SkinData, Integer State, TacMainWnd* Wrapper
 
 namespace {
 
-TacScrollWnd* CreateFormScrollWrapper(HWND wnd, TsCommonData* skinData, TsSkinManager* manager) {
-  return System::Create<TacScrollWnd>(wnd, skinData, manager, "", false);
-}
-
-void FreeScrollWrapper(TacScrollWnd* wrapper) {
-  System::Free(wrapper);
-}
-
-bool ScrollWrapperDetached(TacScrollWnd* wrapper) {
-  return wrapper && wrapper->Detached;
-}
-
 void InitializeFlatSB(HWND wnd) {
   if (Ac_InitializeFlatSB) Ac_InitializeFlatSB(wnd);
 }
@@ -618,9 +616,6 @@ void UninitializeFlatSB(HWND wnd) {
 }  // namespace
 
 void Initialization() {
-  Calls.CreateFormScrollWrapper = CreateFormScrollWrapper;
-  Calls.FreeScrollWrapper = FreeScrollWrapper;
-  Calls.ScrollWrapperDetached = ScrollWrapperDetached;
   Calls.InitializeFlatSB = InitializeFlatSB;
   Calls.UninitializeFlatSB = UninitializeFlatSB;
   hUser32Lib = LoadLibraryA("user32.dll");
@@ -637,9 +632,6 @@ void Initialization() {
 }
 
 void Finalization() {
-  Calls.CreateFormScrollWrapper = nullptr;
-  Calls.FreeScrollWrapper = nullptr;
-  Calls.ScrollWrapperDetached = nullptr;
   Calls.InitializeFlatSB = nullptr;
   Calls.UninitializeFlatSB = nullptr;
   if (Calls.ClearMnuArray) Calls.ClearMnuArray();

@@ -134,6 +134,8 @@ void UpdateWndCorners(TsCommonData* SkinData, Integer State, TacMainWnd* Wrapper
 LRESULT SendToTopParent(HWND Handle);
 // The wrapper on a window ("ACSBSC"), or null.
 TacMainWnd* WrapperOf(HWND Handle);
+// The window's text: its wide text converted to ANSI.
+std::string GetWndTextA(HWND Handle);
 // Non-client metrics font 1..5 (caption, small caption, menu, status,
 // message); 0 when the system call fails. The caller deletes it.
 HFONT GetNCMetricsFont(Integer Index);

@@ -5,6 +5,7 @@
 
 #include "classlib/win/Controls.h"
 #include "classlib/win/Graphics.h"
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
@@ -138,7 +139,7 @@ void DrawGlyph(TBitmap* bmp, TsSkinManager* m, Integer image, Integer state, con
   const Integer w = Smaskdata::WidthOfImage(md), h = Smaskdata::HeightOfImage(md);
   if (w <= 0 || h <= 0) return;
   const TPoint p = CentredGlyph(r, w, h);
-  TacRaster target = Acrasterwin::RasterOf(bmp);
+  TacRaster target = Acraster::RasterOf(bmp);
   TacRaster holder;
   const TacBGRaster bg = Salphagraph::BGOf(Acntutils::MakeCacheInfo(bmp, 0, 0), holder);
   Salphagraph::DrawSkinGlyph(target, p, state, 1, Skinpaintmanager::ImageOfOwner(md), bg);
@@ -177,8 +178,8 @@ TCacheInfo BackgroundOf(HWND h) {
 void FadeDisabled(TBitmap* bmp, HWND h, const TRect& r) {
   const TCacheInfo ci = BackgroundOf(h);
   if (ci.Ready && ci.Bitmap) {
-    TacRaster t = Acrasterwin::RasterOf(bmp);
-    const TacRaster s = Acrasterwin::RasterOf(ci.Bitmap);
+    TacRaster t = Acraster::RasterOf(bmp);
+    const TacRaster s = Acraster::RasterOf(ci.Bitmap);
     Sgraphutils::BlendTransRectangle(t, 0, 0, s, Moved(r, ci.OffsetX, ci.OffsetY), 0.4, 0xFF00FF);
   } else {
     Sgraphutils::FadeBmp(bmp, Rect(0, 0, bmp->Width() + 1, bmp->Height() + 1), 60,
@@ -223,7 +224,7 @@ void PaintSizeBox(TacScrollWnd* w, HWND h, HDC dc, const TRect& wr) {
   if (m->IsValidImgIndex(grip) && SizeBoxIsParentGrip(w, h, bars.SizeBox)) {
     const TsMaskData& md = m->Images[size_t(grip)];
     const Integer gw = Smaskdata::WidthOfImage(md), gh = Smaskdata::HeightOfImage(md);
-    TacRaster target = Acrasterwin::RasterOf(bmp.get());
+    TacRaster target = Acraster::RasterOf(bmp.get());
     TacRaster holder;
     const TacBGRaster bg = Salphagraph::BGOf(Acntutils::MakeCacheInfo(bmp.get(), 0, 0), holder);
     Salphagraph::DrawSkinGlyph(target, TPoint{local.Width() - gw, local.Height() - gh}, 0, 1,
@@ -808,6 +809,34 @@ void SendScrollMessage(HWND Handle, UINT Msg, Integer ScrollCode, Integer Pos) {
   }
   if (IsWindow(Handle))
     SendMessageA(Handle, SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accAfterScroll), tag);
+}
+
+namespace {
+
+TacScrollWnd* CreateFormScrollWrapper(HWND wnd, TsCommonData* skinData, TsSkinManager* manager) {
+  return System::Create<TacScrollWnd>(wnd, skinData, manager, "", false);
+}
+
+void FreeScrollWrapper(TacScrollWnd* wrapper) {
+  System::Free(wrapper);
+}
+
+bool ScrollWrapperDetached(TacScrollWnd* wrapper) {
+  return wrapper && wrapper->Detached;
+}
+
+}  // namespace
+
+void ScrollsInitialization() {
+  Acskincalls::Calls.CreateFormScrollWrapper = CreateFormScrollWrapper;
+  Acskincalls::Calls.FreeScrollWrapper = FreeScrollWrapper;
+  Acskincalls::Calls.ScrollWrapperDetached = ScrollWrapperDetached;
+}
+
+void ScrollsFinalization() {
+  Acskincalls::Calls.CreateFormScrollWrapper = nullptr;
+  Acskincalls::Calls.FreeScrollWrapper = nullptr;
+  Acskincalls::Calls.ScrollWrapperDetached = nullptr;
 }
 
 }  // namespace Acsbutils

@@ -119,4 +119,9 @@ bool Ac_NCDrawScrollbar(TacScrollBar* Bar, HWND Handle, HDC DC, const TRect& R);
 // skin command 52.
 void SendScrollMessage(HWND Handle, UINT Msg, Integer ScrollCode, Integer Pos);
 
+// The scroll unit's start-up: form skinning makes, frees and asks its
+// scroll wrappers through the call table.
+void ScrollsInitialization();
+void ScrollsFinalization();
+
 }  // namespace Acsbutils

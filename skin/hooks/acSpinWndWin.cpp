@@ -16,7 +16,7 @@
 #include "skin/graphics/sAlphaGraph.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/hooks/acDialsWin.h"
-#include "skin/hooks/acTabWnd.h"
+#include "skin/hooks/acSpinWnd.h"
 
 using Smessages::SM_ALPHACMD;
 
@@ -47,8 +47,8 @@ void TacSpinWnd::Redraw() {
 }
 
 void TacSpinWnd::UpdateStates() {
-  const Actabwnd::TacSpinStates s =
-      Actabwnd::SpinStates(WindowRectOf(WindowHandle), IsVertical(), Svclutils::acMousePos(), Pressed);
+  const Acspinwnd::TacSpinStates s =
+      Acspinwnd::SpinStates(WindowRectOf(WindowHandle), IsVertical(), Svclutils::acMousePos(), Pressed);
   FirstState = s.First;
   SecondState = s.Second;
 }
@@ -62,7 +62,7 @@ void TacSpinWnd::PrepareCache() {
   }
   const Integer w = WindowExtent.cx, h = WindowExtent.cy;
   const bool vertical = IsVertical();
-  const Actabwnd::TacSpinRects rects = Actabwnd::SpinRects(w, h, vertical, LeftInset);
+  const Acspinwnd::TacSpinRects rects = Acspinwnd::SpinRects(w, h, vertical, LeftInset);
   TacBGInfo info;
   info.PaintNow = false;
   Sgraphutils::GetBGInfo(info, GetParent(WindowHandle), false);
@@ -84,10 +84,10 @@ void TacSpinWnd::PrepareCache() {
     const TsMaskData& md = m->Images[size_t(arrows[i])];
     const Integer aw = Smaskdata::WidthOfImage(md), ah = Smaskdata::HeightOfImage(md);
     if (aw <= 0 || ah <= 0) continue;
-    TacRaster target = Acrasterwin::RasterOf(bmp);
+    TacRaster target = Acraster::RasterOf(bmp);
     TacRaster holder;
     const TacBGRaster bg = Salphagraph::BGOf(Acntutils::MakeCacheInfo(bmp, 0, 0), holder);
-    Salphagraph::DrawSkinGlyph(target, Actabwnd::CentredArrow(r, aw, ah), states[i], 1,
+    Salphagraph::DrawSkinGlyph(target, Acspinwnd::CentredArrow(r, aw, ah), states[i], 1,
                                Skinpaintmanager::ImageOfOwner(md), bg);
   }
   SkinData->BackgroundStale = false;

@@ -5,7 +5,6 @@
 #include "classlib/win/Menus.h"
 
 #include "skin/core/sConst.h"
-#include "skin/hooks/acDialogWndWin.h"
 
 namespace S = Acsysmenudlg;
 
@@ -84,13 +83,12 @@ TMenuItem* TacSystemMenu::Item(S::TacSysItem Which) const {
 }
 
 HWND TacSystemMenu::DialogWnd() const {
-  return DlgFrame && DlgFrame->WindowHandle && IsWindow(DlgFrame->WindowHandle) ? DlgFrame->WindowHandle
-                                                                                : nullptr;
+  return Host ? Host->MenuDialog() : nullptr;
 }
 
 void TacSystemMenu::UpdateItems() {
   if (!DialogWnd()) return;
-  const S::TacItemStates states = S::ItemStates(DlgFrame->Facts());
+  const S::TacItemStates states = S::ItemStates(Host->Facts());
   for (int i = 0; i < S::siCount; ++i)
     if (TMenuItem* it = Item(S::TacSysItem(i))) {
       it->SetVisible(states[size_t(i)].Visible);
@@ -99,19 +97,19 @@ void TacSystemMenu::UpdateItems() {
 }
 
 bool TacSystemMenu::VisibleClose() {
-  return DlgFrame && Acdlgframe::VisibleClose(DlgFrame->Facts());
+  return Host && Acdlgframe::VisibleClose(Host->Facts());
 }
 
 bool TacSystemMenu::EnabledMove() {
-  return DialogWnd() && S::EnabledMove(DlgFrame->Facts());
+  return DialogWnd() && S::EnabledMove(Host->Facts());
 }
 
 bool TacSystemMenu::EnabledSize() {
-  return DialogWnd() && S::EnabledSize(DlgFrame->Facts());
+  return DialogWnd() && S::EnabledSize(Host->Facts());
 }
 
 bool TacSystemMenu::VisibleSize() {
-  return DialogWnd() && S::VisibleSize(DlgFrame->Facts());
+  return DialogWnd() && S::VisibleSize(Host->Facts());
 }
 
 void TacSystemMenu::Command(S::TacSysItem Which) {

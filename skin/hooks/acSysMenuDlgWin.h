@@ -11,7 +11,17 @@
 #include "skin/forms/sSysMenuWin.h"
 #include "skin/hooks/acSysMenuDlg.h"
 
-class TacDialogWnd;
+// What the menu asks of its dialog; the dialog frame implements it.
+class TacSysMenuHost {
+ public:
+  // The dialog's window while it exists, else null.
+  virtual HWND MenuDialog() const = 0;
+  // The snapshot the items' states are decided from.
+  virtual Acdlgframe::TacDlgFacts Facts() const = 0;
+
+ protected:
+  ~TacSysMenuHost() = default;
+};
 
 class TacSystemMenu : public TsCustomSysMenu {
   MX_CLASS(TacSystemMenu, TsCustomSysMenu)
@@ -46,7 +56,7 @@ class TacSystemMenu : public TsCustomSysMenu {
   void CloseClick(TObject* Sender);
 
   // Set by the frame right after construction.
-  TacDialogWnd* DlgFrame = nullptr;
+  TacSysMenuHost* Host = nullptr;
   TMenuItem* miRestore = nullptr;
   TMenuItem* miMove = nullptr;
   TMenuItem* miSize = nullptr;

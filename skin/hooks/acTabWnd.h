@@ -1,8 +1,7 @@
-// Layout decisions of the tab, page, up-down, panel and group-box wrappers,
-// free of windows: where the tab strip, the page frame and each tab lie,
-// which row a tab is in, which sections paint them, the two halves of an
-// up-down control and their states, and where panel and group-box captions
-// go. All rectangles are in the control's client coordinates.
+// Layout decisions of the tab, page, panel and group-box wrappers, free of
+// windows: where the tab strip, the page frame and each tab lie, which row
+// a tab is in, which sections paint them, and where panel and group-box
+// captions go. All rectangles are in the control's client coordinates.
 #pragma once
 
 #include <cstdint>
@@ -50,21 +49,6 @@ TacTabContent FlatTabContent(const TRect& R, Integer TextWidth, Integer IconW, I
 // with an icon 2 to the right.
 TacTabContent SideTabContent(const TRect& R, bool Left, Integer Length, Integer Thickness, Integer IconW,
                              Integer IconH, bool Active);
-
-// Up-down arrows. The first button is up (vertical) or left.
-struct TacSpinRects {
-  TRect First, Second;
-};
-// LeftInset columns of a vertical control are left to the window.
-TacSpinRects SpinRects(Integer W, Integer H, bool Vertical, Integer LeftInset);
-// The first button's half of the window rectangle (screen coordinates).
-TRect SpinFirstHalf(const TRect& Window, bool Vertical);
-struct TacSpinStates {
-  Integer First = 0, Second = 0;  // 0 normal, 1 hot, 2 pressed
-};
-TacSpinStates SpinStates(const TRect& Window, bool Vertical, const TPoint& Cursor, bool Pressed);
-// The top-left of an arrow of Width x Height centred in R.
-TPoint CentredArrow(const TRect& R, Integer Width, Integer Height);
 
 // Group box: the caption box begins 6 pixels in (ends 6 in from the right
 // with right-to-left reading) and is 8 wider than the text.

@@ -293,9 +293,9 @@ void TacTabControlWnd::AC_WMPaint(TMessage& Message) {
   const bool givenDC = Message.Msg == WM_PRINT || Message.LParam == 1 || Svclutils::InAnimationProcess ||
                        (SkinData->StateBits & 0x200) != 0;
   HDC dc = givenDC ? reinterpret_cast<HDC>(Message.WParam) : nullptr;
-  std::unique_ptr<Acrasterwin::TWndDC> own;
+  std::unique_ptr<Acraster::TWndDC> own;
   if (!dc) {
-    own = std::make_unique<Acrasterwin::TWndDC>(h, false);
+    own = std::make_unique<Acraster::TWndDC>(h, false);
     dc = own->Handle();
   }
   if (!dc) return;
@@ -685,7 +685,7 @@ void TacPageWnd::acWndProc(TMessage& Message) {
 }
 
 // ---------------------------------------------------------------------------
-namespace Actabwndwin {
+namespace Actabwnd {
 
 const std::vector<TacPageWnd*>& PageWrappers() {
   return Pages();
@@ -708,4 +708,4 @@ void Finalization() {
   }
 }
 
-}  // namespace Actabwndwin
+}  // namespace Actabwnd

@@ -80,10 +80,10 @@ class TacPageWnd : public TacMainWnd {
   TTabSheet* Sheet = nullptr;
 };
 
-namespace Actabwndwin {
+namespace Actabwnd {
 // The page wrappers made so far; each goes with its window.
 const std::vector<TacPageWnd*>& PageWrappers();
 // Registers the tab-control kind; the shut-down frees the page wrappers.
 void Initialization();
 void Finalization();
-}  // namespace Actabwndwin
+}  // namespace Actabwnd

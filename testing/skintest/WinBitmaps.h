@@ -11,15 +11,15 @@ namespace skintest {
 
 // A 32-bit DIB filled with one value (0xAARRGGBB in memory order B, G, R, A).
 inline std::unique_ptr<TBitmap> Filled32(int w, int h, uint32_t v) {
-  std::unique_ptr<TBitmap> b(Acrasterwin::NewBmp32(w, h));
-  TacRaster r = Acrasterwin::RasterOf(b.get());
+  std::unique_ptr<TBitmap> b(Acraster::NewBmp32(w, h));
+  TacRaster r = Acraster::RasterOf(b.get());
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) r.Row32(y)[x] = TsColor::FromC(v);
   return b;
 }
 
 inline TsColor At(TBitmap* b, int x, int y) {
-  return Acrasterwin::RasterOf(b).Row32(y)[x];
+  return Acraster::RasterOf(b).Row32(y)[x];
 }
 inline uint32_t Rgb(TBitmap* b, int x, int y) {
   return At(b, x, y).C() & 0xFFFFFF;

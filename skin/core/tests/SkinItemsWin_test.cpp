@@ -43,14 +43,14 @@ using Bmp = std::unique_ptr<TBitmap>;
 
 Rgb At(TBitmap* bmp, int x, int y) {
   GdiFlush();
-  const TacRaster r = Acrasterwin::RasterOf(bmp);
+  const TacRaster r = Acraster::RasterOf(bmp);
   const TsColor p = r.Row32(y)[x];
   return {p.R, p.G, p.B};
 }
 
 Bmp Filled(int w, int h, Rgb c) {
-  Bmp b(Acrasterwin::NewBmp32(w, h));
-  TacRaster r = Acrasterwin::RasterOf(b.get());
+  Bmp b(Acraster::NewBmp32(w, h));
+  TacRaster r = Acraster::RasterOf(b.get());
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) r.Row32(y)[x] = TsColor{uint8_t(c.b), uint8_t(c.g), uint8_t(c.r), 255};
   return b;
@@ -58,8 +58,8 @@ Bmp Filled(int w, int h, Rgb c) {
 
 // A parent's cache whose every pixel tells where it lies.
 Bmp Background(int w, int h) {
-  Bmp b(Acrasterwin::NewBmp32(w, h));
-  TacRaster r = Acrasterwin::RasterOf(b.get());
+  Bmp b(Acraster::NewBmp32(w, h));
+  TacRaster r = Acraster::RasterOf(b.get());
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) r.Row32(y)[x] = TsColor{77, uint8_t(y * 8), uint8_t(x * 6), 255};
   return b;

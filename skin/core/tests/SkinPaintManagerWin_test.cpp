@@ -61,8 +61,8 @@ TEST_F(SkinPaintManagerTest, BackgroundFromParentsThatAnswerAndOneThatDoesNot) {
   EXPECT_EQ(ci.BackColor, TColor(0x0000FF));
 
   // Painting now: the panel paints its Area, seen from Origin, into the DC.
-  std::unique_ptr<TBitmap> target(Acrasterwin::NewBmp32(60, 40));
-  TacRaster t = Acrasterwin::RasterOf(target.get());
+  std::unique_ptr<TBitmap> target(Acraster::NewBmp32(60, 40));
+  TacRaster t = Acraster::RasterOf(target.get());
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 60; ++x) t.Row32(y)[x] = TsColor::FromC(0xFF00FF00);
   TacBGInfo now;
@@ -71,7 +71,7 @@ TEST_F(SkinPaintManagerTest, BackgroundFromParentsThatAnswerAndOneThatDoesNot) {
   now.Area = TRect{4, 3, 30, 20};
   EXPECT_FALSE(Sgraphutils::GetBGInfo(now, plain, true));
   GdiFlush();
-  t = Acrasterwin::RasterOf(target.get());
+  t = Acraster::RasterOf(target.get());
   EXPECT_EQ(t.Row32(3)[4].C() & 0xFFFFFF, 0xFF0000u);  // inside Area: the panel's red
   EXPECT_EQ(t.Row32(19)[29].C() & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(t.Row32(2)[4].C() & 0xFFFFFF, 0x00FF00u);  // outside: untouched
@@ -82,11 +82,11 @@ TEST_F(SkinPaintManagerTest, CheckBoxFallsBackToTheSystemGlyph) {
   // The test skin has no small check images.
   EXPECT_EQ(Sgraphutils::CheckWidth(manager), Sgraphutils::SysCheckWidth());
   EXPECT_EQ(Sgraphutils::CheckHeight(nullptr), Sgraphutils::SysCheckHeight());
-  std::unique_ptr<TBitmap> bmp(Acrasterwin::NewBmp32(40, 30));
+  std::unique_ptr<TBitmap> bmp(Acraster::NewBmp32(40, 30));
   TCacheInfo ci;
   ci.BackColor = 0x00FF00;
   Sgraphutils::acDrawCheck(TRect{0, 0, 40, 30}, cbChecked, true, bmp.get(), ci, manager);
-  TacRaster r = Acrasterwin::RasterOf(bmp.get());
+  TacRaster r = Acraster::RasterOf(bmp.get());
   EXPECT_EQ(r.Row32(0)[0].C() & 0xFFFFFF, 0x00FF00u);  // the background behind the glyph
   const int cx = (40 - Sgraphutils::SysCheckWidth()) / 2 + 3,
             cy = (30 - Sgraphutils::SysCheckHeight()) / 2 + 3;
@@ -120,8 +120,8 @@ TEST_F(SkinPaintManagerTest, WebButtonTextIsUnderlinedOnlyWhileDrawnAndClipped) 
   ASSERT_EQ(link->SkinData->SectionIndex, manager->FixedIndexes.WebButtonSection);
 
   auto draw = [&](bool hot, TRect a) {
-    std::unique_ptr<TBitmap> bmp(Acrasterwin::NewBmp32(90, 40));
-    TacRaster r = Acrasterwin::RasterOf(bmp.get());
+    std::unique_ptr<TBitmap> bmp(Acraster::NewBmp32(90, 40));
+    TacRaster r = Acraster::RasterOf(bmp.get());
     for (int y = 0; y < 40; ++y)
       for (int x = 0; x < 90; ++x) r.Row32(y)[x] = TsColor::FromC(0xFFFFFFFF);
     bmp->Canvas()->Font()->SetName("Arial");
@@ -134,7 +134,7 @@ TEST_F(SkinPaintManagerTest, WebButtonTextIsUnderlinedOnlyWhileDrawnAndClipped) 
     return bmp;
   };
   auto lowest = [](TBitmap* b) {
-    TacRaster r = Acrasterwin::RasterOf(b);
+    TacRaster r = Acraster::RasterOf(b);
     int low = -1;
     for (int y = 0; y < r.Height(); ++y)
       for (int x = 0; x < r.Width(); ++x)
@@ -146,7 +146,7 @@ TEST_F(SkinPaintManagerTest, WebButtonTextIsUnderlinedOnlyWhileDrawnAndClipped) 
   EXPECT_GT(lowest(hotText.get()), lowest(plainText.get()));  // the underline below the letters
   // Clipped to the rectangle: nothing right of column 20 or below row 12.
   auto clipped = draw(true, TRect{4, 4, 20, 12});
-  TacRaster c = Acrasterwin::RasterOf(clipped.get());
+  TacRaster c = Acraster::RasterOf(clipped.get());
   int inside = 0;
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 90; ++x)
@@ -177,11 +177,11 @@ TEST_F(SkinPaintManagerTest, FastBorderAnswersTheClientRectangle) {
   bare->SetParent(form);
   Pump();
   bare->SkinData->BorderMaskIndex = -1;
-  std::unique_ptr<TBitmap> dc(Acrasterwin::NewBmp32(40, 20));
+  std::unique_ptr<TBitmap> dc(Acraster::NewBmp32(40, 20));
   EXPECT_EQ(Sborders::PaintBorderFast(dc->Canvas()->Handle(), TRect{0, 0, 40, 20}, 4, bare->SkinData, 0),
             (TRect{4, 4, 36, 16}));
   GdiFlush();
-  TacRaster t = Acrasterwin::RasterOf(dc.get());
+  TacRaster t = Acraster::RasterOf(dc.get());
   const uint32_t frame = t.Row32(0)[0].C() & 0xFFFFFF;
   EXPECT_NE(frame, 0u);
   EXPECT_EQ(t.Row32(3)[20].C() & 0xFFFFFF, frame);  // inside the frame of 4
@@ -239,11 +239,11 @@ TEST_F(SkinPaintManagerTest, UpdateCornersGivesOnlyTheAskedCornersTheirBackgroun
   } cases[] = {{0, TsCorners{scRightTop, scLeftTop}}, {1, TsCorners{scRightBottom}}, {2, TsCorners{}}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.state);
-    TacRaster c = Acrasterwin::RasterOf(cache);
+    TacRaster c = Acraster::RasterOf(cache);
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < W; ++x) c.Row32(y)[x] = TsColor::FromC(0xFF123456);
     Salphagraph::UpdateCorners(ctl->SkinData, k.state, k.asked);
-    c = Acrasterwin::RasterOf(cache);
+    c = Acraster::RasterOf(cache);
     int wrong = 0;
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < W; ++x) {
@@ -276,28 +276,28 @@ TEST_F(SkinPaintManagerTest, ItemsWithAlphaBySection) {
   ASSERT_GE(red, 0);
   // Transparency 100 over the whole bitmap: every pixel 0.
   auto whole = [] {
-    std::unique_ptr<TBitmap> b(Acrasterwin::NewBmp32(12, 8));
-    TacRaster r = Acrasterwin::RasterOf(b.get());
+    std::unique_ptr<TBitmap> b(Acraster::NewBmp32(12, 8));
+    TacRaster r = Acraster::RasterOf(b.get());
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 12; ++x) r.Row32(y)[x] = TsColor::FromC(0xFF336699);
     return b;
   };
   auto a = whole();
   Salphagraph::PaintItem32(clear, true, 0, TRect{0, 0, 12, 8}, TPoint{0, 0}, a.get(), manager);
-  EXPECT_EQ(Acrasterwin::RasterOf(a.get()).Row32(3)[5].C(), 0u);
+  EXPECT_EQ(Acraster::RasterOf(a.get()).Row32(3)[5].C(), 0u);
   // Transparency 40 over an empty bitmap, an item smaller than the bitmap:
   // red with alpha 153, not premultiplied.
-  std::unique_ptr<TBitmap> e(Acrasterwin::NewBmp32(12, 8));
+  std::unique_ptr<TBitmap> e(Acraster::NewBmp32(12, 8));
   Salphagraph::PaintItem32(red, true, 0, TRect{1, 1, 11, 7}, TPoint{0, 0}, e.get(), manager);
-  const TsColor p = Acrasterwin::RasterOf(e.get()).Row32(3)[5];
+  const TsColor p = Acraster::RasterOf(e.get()).Row32(3)[5];
   EXPECT_EQ(p.A, 153);
   EXPECT_EQ(p.R, 255);
   EXPECT_EQ(p.G, 0);
-  EXPECT_EQ(Acrasterwin::RasterOf(e.get()).Row32(0)[0].C(), 0u);  // outside R
+  EXPECT_EQ(Acraster::RasterOf(e.get()).Row32(0)[0].C(), 0u);  // outside R
   // An invalid section paints nothing.
   auto b = whole();
   Salphagraph::PaintItem32(-1, true, 0, TRect{0, 0, 12, 8}, TPoint{0, 0}, b.get(), manager);
-  EXPECT_EQ(Acrasterwin::RasterOf(b.get()).Row32(3)[5].C(), 0xFF336699u);
+  EXPECT_EQ(Acraster::RasterOf(b.get()).Row32(3)[5].C(), 0xFF336699u);
 }
 
 TEST_F(SkinPaintManagerTest, TexturesComeFromTheMasterBitmapOfTheImagesManager) {
@@ -308,24 +308,24 @@ TEST_F(SkinPaintManagerTest, TexturesComeFromTheMasterBitmapOfTheImagesManager) 
   md.SourceRect = TRect{5, 5, 15, 13};  // 10 x 8 of the master bitmap
   md.StateCount = 1;
   md.Owner = manager;
-  std::unique_ptr<TBitmap> bmp(Acrasterwin::NewBmp32(30, 20));
+  std::unique_ptr<TBitmap> bmp(Acraster::NewBmp32(30, 20));
   TRect a{0, 0, 25, 20};
   Sgraphutils::TileBitmap(bmp->Canvas(), a, nullptr, md, fmTiled);
   EXPECT_EQ(a, (TRect{-1, -1, -1, -1}));
-  const TacRaster t = Acrasterwin::RasterOf(bmp.get());
+  const TacRaster t = Acraster::RasterOf(bmp.get());
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 25; ++x)
       ASSERT_EQ(t.Row32(y)[x].C() & 0xFFFFFF, master.Row32(5 + y % 8)[5 + x % 10].C() & 0xFFFFFF)
           << x << "," << y;
   // Without a manager there is no master bitmap: nothing is drawn or cut.
   md.Owner = nullptr;
-  std::unique_ptr<TBitmap> untouched(Acrasterwin::NewBmp32(30, 20));
+  std::unique_ptr<TBitmap> untouched(Acraster::NewBmp32(30, 20));
   a = TRect{0, 0, 25, 20};
   Sgraphutils::TileBitmap(untouched->Canvas(), a, nullptr, md, fmTileHorBtm);
   TCacheInfo ci;
   Sgraphutils::TileMasked(untouched.get(), a, ci, md, fmTiled);
   EXPECT_EQ(a, (TRect{0, 0, 25, 20}));
-  const TacRaster u = Acrasterwin::RasterOf(untouched.get());
+  const TacRaster u = Acraster::RasterOf(untouched.get());
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 30; ++x) ASSERT_EQ(u.Row32(y)[x].C(), 0u) << x << "," << y;
 }
@@ -367,8 +367,8 @@ TsColor TargetBefore(int x, int y) {
 }
 
 std::unique_ptr<TBitmap> FilledBmp(int w, int h, TsColor (*pixel)(int, int)) {
-  std::unique_ptr<TBitmap> b(Acrasterwin::NewBmp32(w, h));
-  TacRaster r = Acrasterwin::RasterOf(b.get());
+  std::unique_ptr<TBitmap> b(Acraster::NewBmp32(w, h));
+  TacRaster r = Acraster::RasterOf(b.get());
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) r.Row32(y)[x] = pixel(x, y);
   return b;
@@ -405,7 +405,7 @@ TEST_F(SkinPaintManagerTest, SmallSkinRectCutsAMaskedMasterImageInThirds) {
   auto parent = FilledBmp(50, 40, [](int x, int y) {
     return TsColor{90, uint8_t(6 * y), uint8_t(5 * x), 255};
   });
-  TacRaster parentPx = Acrasterwin::RasterOf(parent.get());
+  TacRaster parentPx = Acraster::RasterOf(parent.get());
   struct Case {
     const char* name;
     int state, drawn;
@@ -427,7 +427,7 @@ TEST_F(SkinPaintManagerTest, SmallSkinRectCutsAMaskedMasterImageInThirds) {
       ci.BackColor = c.back;
       ci.Ready = c.ready;
       Salphagraph::DrawSmallSkinRect(target.get(), g.R, false, ci, md, c.state, manager);
-      const TacRaster t = Acrasterwin::RasterOf(target.get());
+      const TacRaster t = Acraster::RasterOf(target.get());
       const TsColor fill{uint8_t(c.back >> 16), uint8_t(c.back >> 8), uint8_t(c.back), uint8_t(c.back >> 24)};
       int wrong = 0;
       for (int y = 0; y < 26; ++y)
@@ -474,7 +474,7 @@ TEST_F(SkinPaintManagerTest, SkinnedCheckGlyphsBlendByTheirMask) {
     Sgraphutils::acDrawCheck(TRect{0, 0, 40, 30}, c.state, c.enabled, bmp.get(), ci, manager);
     // Centred: left (40 - 15) / 2, top (30 - 13) / 2.
     const int px = 12, py = 8;
-    const TacRaster t = Acrasterwin::RasterOf(bmp.get());
+    const TacRaster t = Acraster::RasterOf(bmp.get());
     int wrong = 0;
     for (int y = 0; y < 30; ++y)
       for (int x = 0; x < 40; ++x) {
@@ -499,7 +499,7 @@ namespace {
 // A copy of a bitmap's pixels for the raster forms (copied from a named
 // view: a raster initialised or moved from the view would be the view).
 TacRaster PixelsOf(TBitmap* b) {
-  const TacRaster view = Acrasterwin::RasterOf(b);
+  const TacRaster view = Acraster::RasterOf(b);
   TacRaster r;
   r = view;
   return r;
@@ -508,7 +508,7 @@ TacRaster PixelsOf(TBitmap* b) {
 // Differences between a bitmap and a raster of the same size (the first
 // few reported).
 int Differences(TBitmap* b, const TacRaster& r) {
-  const TacRaster t = Acrasterwin::RasterOf(b);
+  const TacRaster t = Acraster::RasterOf(b);
   int wrong = 0;
   for (int y = 0; y < r.Height(); ++y)
     for (int x = 0; x < r.Width(); ++x)
@@ -519,7 +519,7 @@ int Differences(TBitmap* b, const TacRaster& r) {
 }
 
 uint32_t RgbAt(TBitmap* b, int x, int y) {
-  return Acrasterwin::RasterOf(b).Row32(y)[x].C() & 0xFFFFFF;
+  return Acraster::RasterOf(b).Row32(y)[x].C() & 0xFFFFFF;
 }
 
 TsColor ParentPixel(int x, int y) {
@@ -555,7 +555,7 @@ TEST_F(SkinPaintManagerTest, SkinRectsTakeTheMasterBitmapOfTheImagesOwnManager) 
     EXPECT_EQ(Differences(target.get(), expected), 0);
     // From the description: a corner pixel through its mask, and the key
     // pixel at the state's (0, 0) showing the parent (the corner update).
-    const TacRaster t = Acrasterwin::RasterOf(target.get());
+    const TacRaster t = Acraster::RasterOf(target.get());
     TsColor corner = MaskBlend(TargetBefore(4, 2), FramePixel(1, 1, 0), FrameMask(1, 0));
     corner.A = 255;
     EXPECT_EQ(t.Row32(2)[4].C() & 0xFFFFFF, corner.C() & 0xFFFFFF);
@@ -571,7 +571,7 @@ TEST_F(SkinPaintManagerTest, SkinRectsTakeTheMasterBitmapOfTheImagesOwnManager) 
     const TsColor d = TargetBefore(4, 2), s = FramePixel(2, 1, 0);
     const int m = FrameMask(1, 0);
     auto w = [m](int dc, int sc) { return uint8_t((dc * m + sc * (255 - m)) >> 8); };
-    EXPECT_EQ(Acrasterwin::RasterOf(t32.get()).Row32(2)[4],
+    EXPECT_EQ(Acraster::RasterOf(t32.get()).Row32(2)[4],
               (TsColor{w(d.B, s.B), w(d.G, s.G), w(d.R, s.R), std::max(d.A, uint8_t(255 - m))}));
     auto small = FilledBmp(40, 26, TargetBefore);
     TacRaster eSmall = PixelsOf(small.get());
@@ -596,9 +596,9 @@ TEST_F(SkinPaintManagerTest, MaskedCopiesByImageRecordEqualTheRasterForms) {
   own.StateCount = 3;
   own.MaskKind = 1;
   own.Owner = manager;
-  std::unique_ptr<TBitmap> source(Acrasterwin::NewBmp32(90, 60));
+  std::unique_ptr<TBitmap> source(Acraster::NewBmp32(90, 60));
   {
-    TacRaster s = Acrasterwin::RasterOf(source.get());
+    TacRaster s = Acraster::RasterOf(source.get());
     for (int y = 0; y < 60; ++y)
       for (int x = 0; x < 90; ++x) s.Row32(y)[x] = own.Bitmap->Row32(y)[x];
   }
@@ -718,7 +718,7 @@ TEST_F(SkinPaintManagerTest, RegionsByImageIndexAndRecord) {
 
   // The border painter: pixels as the raster form paints them, the corners'
   // key pixels cut from the region; without a manager nothing happens.
-  std::unique_ptr<TBitmap> bmp(Acrasterwin::NewBmp32(50, 30));
+  std::unique_ptr<TBitmap> bmp(Acraster::NewBmp32(50, 30));
   TacRaster expected = PixelsOf(bmp.get());
   rgn = CreateRectRgn(0, 0, 50, 30);
   Sborders::PaintRgnBorder(bmp.get(), rgn, true, md, 0);
@@ -730,7 +730,7 @@ TEST_F(SkinPaintManagerTest, RegionsByImageIndexAndRecord) {
   DeleteObject(rgn);
   TsMaskData orphan = md;
   orphan.Owner = nullptr;
-  std::unique_ptr<TBitmap> untouched(Acrasterwin::NewBmp32(50, 30));
+  std::unique_ptr<TBitmap> untouched(Acraster::NewBmp32(50, 30));
   Sborders::PaintRgnBorder(untouched.get(), nullptr, true, orphan, 0);
   EXPECT_EQ(Differences(untouched.get(), TacRaster(50, 30, pf32bit)), 0);
 
@@ -743,7 +743,7 @@ TEST_F(SkinPaintManagerTest, RegionsByImageIndexAndRecord) {
   Sborders::CopyMask(8, 8, 11, 11, 84, 34, 87, 37, piece.get(), nullptr, md, true);  // no region given
   cutOnly(rgn, 20, 20, {{0, 0}, {19, 19}});
   DeleteObject(rgn);
-  const TacRaster p = Acrasterwin::RasterOf(piece.get());
+  const TacRaster p = Acraster::RasterOf(piece.get());
   EXPECT_EQ(p.Row32(0)[0], TargetBefore(0, 0));  // key pixels are not painted
   EXPECT_EQ(p.Row32(0)[1], MaskBlend(TargetBefore(1, 0), FramePixel(0, 1, 0), FrameMask(1, 0)));
   EXPECT_EQ(p.Row32(18)[19], MaskBlend(TargetBefore(19, 18), FramePixel(0, 11, 10), FrameMask(11, 10)));

@@ -616,7 +616,7 @@ TEST(ShadowTemplates, ExtendedBordersTakeTheExBorderStatesOrTheDefaultShadows) {
   EXPECT_EQ(m->ShadowMargins, (TRect{3, 3, 3, 3}));
   ASSERT_NE(m->InactiveShadowTemplate, nullptr);
   ASSERT_NE(m->ActiveShadowTemplate, nullptr);
-  EXPECT_NE(dynamic_cast<Acpngwin::TPNGGraphic*>(m->ActiveShadowTemplate), nullptr);
+  EXPECT_NE(dynamic_cast<Acpng::TPNGGraphic*>(m->ActiveShadowTemplate), nullptr);
   for (TGraphic* g : {m->InactiveShadowTemplate, m->ActiveShadowTemplate}) {
     EXPECT_EQ(g->Width(), 10);
     EXPECT_EQ(g->Height(), 10);

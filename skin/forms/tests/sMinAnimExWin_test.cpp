@@ -307,8 +307,8 @@ TEST_F(ExBorderAnimation, FormImageIsTheBorderWindowsPictureWithTheClient) {
   const RECT b = RectOf(bw);
   ASSERT_EQ(img->Width(), b.right - b.left);
   ASSERT_EQ(img->Height(), b.bottom - b.top);
-  TacRaster pic = Acrasterwin::Bits32(img.get());
-  TacRaster from = Acrasterwin::Bits32(cache);
+  TacRaster pic = Acraster::Bits32(img.get());
+  TacRaster from = Acraster::Bits32(cache);
   auto same = [&](int x, int y) {
     const auto a = pic.Row32(y)[x], c = from.Row32(y)[x];
     return a.R == c.R && a.G == c.G && a.B == c.B && a.A == c.A;

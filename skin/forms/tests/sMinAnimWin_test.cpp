@@ -227,7 +227,7 @@ TEST_F(MinimizeAnimation, FormImageEqualsThePaintedForm) {
   ClientToScreen(h, &pc);
   EXPECT_EQ(pic.At(pc.x - wr.left, pc.y - wr.top), 0xFF0000u);
   // Opaque everywhere: the picture is shown as a layered window.
-  TacRaster r = Acrasterwin::RasterOf(img.get());
+  TacRaster r = Acraster::RasterOf(img.get());
   int transparent = 0;
   for (int y = 0; y < r.Height(); ++y)
     for (int x = 0; x < r.Width(); ++x) transparent += r.Row32(y)[x].A != 255;

@@ -54,8 +54,8 @@ struct Image {
 // 30 x 30, borders 15/15/14/14 (1-pixel edges and centre).
 Image MakeImage(int paintMode) {
   Image s;
-  s.bmp.reset(Acrasterwin::NewBmp32(90, 30));
-  s.raster = Acrasterwin::RasterOf(s.bmp.get());
+  s.bmp.reset(Acraster::NewBmp32(90, 30));
+  s.raster = Acraster::RasterOf(s.bmp.get());
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 90; ++x) s.raster.Row32(y)[x] = TsColor{uint8_t(x * 2), uint8_t(y * 8), 90, 255};
   s.img.Source = &s.raster;
@@ -70,13 +70,13 @@ Image MakeImage(int paintMode) {
 }
 
 void NinePart(int w, int h) {
-  std::unique_ptr<TBitmap> target(Acrasterwin::NewBmp32(w, h));
-  std::unique_ptr<TBitmap> full(Acrasterwin::NewBmp32(w, h));
+  std::unique_ptr<TBitmap> target(Acraster::NewBmp32(w, h));
+  std::unique_ptr<TBitmap> full(Acraster::NewBmp32(w, h));
   HDC dc = target->Canvas()->Handle();
   HDC fullDC = full->Canvas()->Handle();
   Image tiled = MakeImage(4), stretched = MakeImage(5);
   HDC srcDC = tiled.bmp->Canvas()->Handle();
-  TacRaster t = Acrasterwin::RasterOf(target.get());
+  TacRaster t = Acraster::RasterOf(target.get());
   const TRect r{0, 0, w, h};
   // Every call plans and paints, as DrawSkinRect does.
   auto portable = [&](const Image& im) {
@@ -118,7 +118,7 @@ void ImageList() {
     std::printf("no glyph list\n");
     return;
   }
-  std::unique_ptr<TBitmap> dst(Acrasterwin::NewBmp32(48, 16));
+  std::unique_ptr<TBitmap> dst(Acraster::NewBmp32(48, 16));
   list->SetUseCache(true);
   const double on =
       Time([&] { Acalphaimagelist::DrawAlphaImgList(list, dst.get(), 0, 0, 0, 0, clNone, 0, 1, false); });
@@ -127,8 +127,8 @@ void ImageList() {
       Time([&] { Acalphaimagelist::DrawAlphaImgList(list, dst.get(), 0, 0, 0, 0, clNone, 0, 1, false); });
   list->SetUseCache(true);
   std::unique_ptr<TBitmap> rendered(list->CreateBitmap32(0, 48, 16));
-  TacRaster s = Acrasterwin::RasterOf(rendered.get());
-  TacRaster d = Acrasterwin::RasterOf(dst.get());
+  TacRaster s = Acraster::RasterOf(rendered.get());
+  TacRaster d = Acraster::RasterOf(dst.get());
   const TRect all{0, 0, 48, 16};
   const double copy =
       Time([&] { Sgraphutils::CopyBmp32(all, all, d, &s, Acpaint::EmptyBG, false, clNone, 0, false); });

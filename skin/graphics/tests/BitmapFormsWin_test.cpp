@@ -66,15 +66,15 @@ uint8_t Mix(int a, int b, int w) {  // ((a - b) w + b 256) shr 8
 // A copy of a bitmap's pixels for the raster forms (copied from a named
 // view: a raster initialised or moved from the view would be the view).
 TacRaster PixelsOf(TBitmap* b) {
-  const TacRaster view = Acrasterwin::RasterOf(b);
+  const TacRaster view = Acraster::RasterOf(b);
   TacRaster r;
   r = view;
   return r;
 }
 
 std::unique_ptr<TBitmap> Picture(int w, int h, TsColor (*pixel)(int, int)) {
-  std::unique_ptr<TBitmap> b(Acrasterwin::NewBmp32(w, h));
-  TacRaster r = Acrasterwin::RasterOf(b.get());
+  std::unique_ptr<TBitmap> b(Acraster::NewBmp32(w, h));
+  TacRaster r = Acraster::RasterOf(b.get());
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) r.Row32(y)[x] = pixel(x, y);
   return b;
@@ -86,8 +86,8 @@ std::unique_ptr<TBitmap> ScriptPicture(const std::string& name) {
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
   if (bytes.empty()) return nullptr;
   const auto decoded = Acskinimages::DefaultDecoder().DecodeBmp(bytes.data(), bytes.size());
-  std::unique_ptr<TBitmap> b(Acrasterwin::NewBmp32(decoded->Width(), decoded->Height()));
-  TacRaster r = Acrasterwin::RasterOf(b.get());
+  std::unique_ptr<TBitmap> b(Acraster::NewBmp32(decoded->Width(), decoded->Height()));
+  TacRaster r = Acraster::RasterOf(b.get());
   for (int y = 0; y < decoded->Height(); ++y)
     for (int x = 0; x < decoded->Width(); ++x) r.Row32(y)[x] = decoded->Row32(y)[x];
   return b;
@@ -352,7 +352,7 @@ void EachEqualsItsRasterFormAndTheComputedPixels() {
     r.NotReady = TacBGRaster{nullptr, 0, 0, 0xFF00FF, false};
     c.bitmaps(b);
     c.rasters(r);
-    const TacRaster t = Acrasterwin::RasterOf(target.get());
+    const TacRaster t = Acraster::RasterOf(target.get());
     int wrong = 0;
     for (int y = 0; y < 30; ++y)
       for (int x = 0; x < 40; ++x)
@@ -401,7 +401,7 @@ void GlyphCellsByStateKindsAndTheOldOrderSwitch() {
     Sconst::acOldGlyphsOrder = false;
     Sgraphutils::DrawGlyphEx(glyph, raster, r, c.count, c.enabled, c.kinds.Contains(dgGrayed),
                              c.kinds.Contains(dgBlended), c.state, 0, c.down, c.oldOrder);
-    const TacRaster t = Acrasterwin::RasterOf(target.get());
+    const TacRaster t = Acraster::RasterOf(target.get());
     for (int y = 0; y < 34; ++y)
       for (int x = 0; x < 40; ++x) ASSERT_EQ(t.Row32(y)[x], raster.Row32(y)[x]) << x << "," << y;
     // The cell's middle pixel tells which cell was drawn.

@@ -31,8 +31,8 @@ struct Image {
 template <class F>
 Image MakeImage(int w, int h, int states, int border, int paintMode, F keyAt) {
   Image s;
-  s.bmp.reset(Acrasterwin::NewBmp32(w * states, h));
-  s.raster = Acrasterwin::RasterOf(s.bmp.get());
+  s.bmp.reset(Acraster::NewBmp32(w * states, h));
+  s.raster = Acraster::RasterOf(s.bmp.get());
   for (int st = 0; st < states; ++st)
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
@@ -61,8 +61,8 @@ Image LoadImage(const std::string& name, int states, int border, int paintMode) 
     return s;
   }
   const auto decoded = Acskinimages::DefaultDecoder().DecodeBmp(bytes.data(), bytes.size());
-  s.bmp.reset(Acrasterwin::NewBmp32(decoded->Width(), decoded->Height()));
-  s.raster = Acrasterwin::RasterOf(s.bmp.get());
+  s.bmp.reset(Acraster::NewBmp32(decoded->Width(), decoded->Height()));
+  s.raster = Acraster::RasterOf(s.bmp.get());
   for (int y = 0; y < decoded->Height(); ++y)
     for (int x = 0; x < decoded->Width(); ++x) s.raster.Row32(y)[x] = decoded->Row32(y)[x];
   s.img.Source = &s.raster;
@@ -103,7 +103,7 @@ TEST(SkinRegions, HandlesEqualTheRunModel) {
 
   // A bitmap's key pixels: three in a row, one in the last column, a whole row.
   auto bmp = skintest::Filled32(12, 5, 0xFF336699);
-  TacRaster r = Acrasterwin::RasterOf(bmp.get());
+  TacRaster r = Acraster::RasterOf(bmp.get());
   for (int x : {2, 3, 4}) r.Row32(0)[x] = TsColor::FromC(Key);
   r.Row32(1)[11] = TsColor::FromC(Key);
   for (int x = 0; x < 12; ++x) r.Row32(3)[x] = TsColor::FromC(Key);
@@ -129,7 +129,7 @@ TEST(SkinRegions, BorderPainterCutsTheCornersFromTheRegion) {
   auto bmp = skintest::Filled32(101, 50, 0xFF000000);
   // Copied from a named view: initialised or moved from it, the raster
   // would be the view itself.
-  const TacRaster view = Acrasterwin::RasterOf(bmp.get());
+  const TacRaster view = Acraster::RasterOf(bmp.get());
   TacRaster copy;
   copy = view;
   TAOR runs;
@@ -140,7 +140,7 @@ TEST(SkinRegions, BorderPainterCutsTheCornersFromTheRegion) {
   ExpectSameAsRuns(rgn, runs, 101, 50, "border");
   DeleteObject(rgn);
   // The painted pixels equal the portable painter's.
-  TacRaster painted = Acrasterwin::RasterOf(bmp.get());
+  TacRaster painted = Acraster::RasterOf(bmp.get());
   for (int y = 0; y < 50; ++y)
     for (int x = 0; x < 101; ++x) ASSERT_EQ(painted.Row32(y)[x], copy.Row32(y)[x]) << x << "," << y;
 }
@@ -168,7 +168,7 @@ TEST(SkinPlanExecutor, GdiCopiesEqualThePortableExecutor) {
     Salphagraph::TacNinePlan moved = plan;
     for (Salphagraph::TacPaintOp& op : moved.Ops)
       op.Target = Rect(op.Target.Left + 2, op.Target.Top + 2, op.Target.Right + 2, op.Target.Bottom + 2);
-    TacRaster e = Acrasterwin::RasterOf(expected.get());
+    TacRaster e = Acraster::RasterOf(expected.get());
     Salphagraph::RunPlan(moved, e, Acpaint::EmptyBG, im.img);
     Salphagraph::RunPlanGdi(moved, actual.get(), im.bmp->Canvas()->Handle(), Acpaint::EmptyBG, im.img);
     Salphagraph::RunPlanDC(moved, onBits.get(), im.bmp->Canvas()->Handle(), Acpaint::EmptyBG, im.img);
@@ -249,7 +249,7 @@ int TemplateSource(int p, int dst, int src, int nearSize, int farSize, bool stre
 
 TEST(SkinTemplate, PaintControlByTemplateMapsEveryPixel) {
   auto source = skintest::Filled32(30, 24, 0);
-  TacRaster s = Acrasterwin::RasterOf(source.get());
+  TacRaster s = Acraster::RasterOf(source.get());
   for (int y = 0; y < 24; ++y)
     for (int x = 0; x < 30; ++x) s.Row32(y)[x] = TsColor{uint8_t(x * 8), uint8_t(y * 10), 77, 255};
   const TRect rs{2, 3, 29, 23};  // 27 x 20

@@ -33,8 +33,8 @@ class Texture {
  public:
   explicit Texture(bool bottomUp) {
     if (bottomUp) {
-      bmp_.reset(Acrasterwin::NewBmp32(20, 20));
-      raster_ = Acrasterwin::RasterOf(bmp_.get());
+      bmp_.reset(Acraster::NewBmp32(20, 20));
+      raster_ = Acraster::RasterOf(bmp_.get());
     } else {
       raster_ = TacRaster(20, 20, Acraster::pf32bit);
     }
@@ -81,7 +81,7 @@ TacRaster PaperRaster(int w, int h) {
 void ExpectPixels(TBitmap* b, const std::function<std::optional<uint32_t>(int, int)>& want,
                   const std::string& what) {
   GdiFlush();
-  const TacRaster r = Acrasterwin::RasterOf(b);
+  const TacRaster r = Acraster::RasterOf(b);
   int bad = 0;
   for (int y = 0; y < r.Height(); ++y)
     for (int x = 0; x < r.Width(); ++x) {
@@ -200,8 +200,8 @@ TEST(TextureTiling, NoUsableTextureLeavesTargetAndRectangle) {
 }
 
 TEST(PictureTiling, BitmapTilesCoverTheRectangleExactlyWhateverTheMode) {
-  std::unique_ptr<TBitmap> pic(Acrasterwin::NewBmp32(7, 5));
-  TacRaster p = Acrasterwin::RasterOf(pic.get());
+  std::unique_ptr<TBitmap> pic(Acraster::NewBmp32(7, 5));
+  TacRaster p = Acraster::RasterOf(pic.get());
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 7; ++x) p.Row32(y)[x] = SourceColour(x, y);
   const Texture tex(false);
@@ -237,7 +237,7 @@ TEST(PictureTiling, JpegIsDrawnRepeatedlyUnderAClipToTheRectangle) {
   auto one = Target(16, 8, false);
   one->Canvas()->Draw(0, 0, &jpeg);
   GdiFlush();
-  const TacRaster ref = Acrasterwin::RasterOf(one.get());
+  const TacRaster ref = Acraster::RasterOf(one.get());
   auto target = Target(40, 20, false);
   const TRect a = Rect(3, 2, 35, 15);
   Sgraphutils::TileBitmap(target->Canvas(), a, &jpeg);
@@ -252,7 +252,7 @@ TEST(PictureTiling, JpegIsDrawnRepeatedlyUnderAClipToTheRectangle) {
   target->Canvas()->Brush()->SetColor(clWhite);
   target->Canvas()->FillRect(Rect(0, 0, 40, 20));
   GdiFlush();
-  EXPECT_EQ(RgbOf(Acrasterwin::RasterOf(target.get()), 0, 0), 0xFFFFFFu);
+  EXPECT_EQ(RgbOf(Acraster::RasterOf(target.get()), 0, 0), 0xFFFFFFu);
 }
 
 namespace {
@@ -323,11 +323,11 @@ TEST(MaskedTiling, DisTiledFillsTheUncoveredRestAndStretchedDoesNothing) {
 TEST(NearestStretch, PicksTheSystemsPixelsGrowingAndShrinking) {
   // Every size from 1 to 24 onto every size from 1 to 40, along a row and
   // down a column: the portable stretch and the system's COLORONCOLOR one.
-  std::unique_ptr<TBitmap> src(Acrasterwin::NewBmp32(24, 24));
-  TacRaster s = Acrasterwin::RasterOf(src.get());
+  std::unique_ptr<TBitmap> src(Acraster::NewBmp32(24, 24));
+  TacRaster s = Acraster::RasterOf(src.get());
   for (int y = 0; y < 24; ++y)
     for (int x = 0; x < 24; ++x) s.Row32(y)[x] = TsColor{uint8_t(x), uint8_t(y), 9, 255};
-  std::unique_ptr<TBitmap> gdi(Acrasterwin::NewBmp32(40, 40));
+  std::unique_ptr<TBitmap> gdi(Acraster::NewBmp32(40, 40));
   HDC dc = gdi->Canvas()->Handle();
   SetStretchBltMode(dc, COLORONCOLOR);
   int bad = 0;
@@ -341,7 +341,7 @@ TEST(NearestStretch, PicksTheSystemsPixelsGrowingAndShrinking) {
         GdiFlush();
         TacRaster mine(40, 40, Acraster::pf32bit);
         Acpaint::StretchNearest(mine, to, s, from);
-        const TacRaster g = Acrasterwin::RasterOf(gdi.get());
+        const TacRaster g = Acraster::RasterOf(gdi.get());
         for (int k = 0; k < dw; ++k) {
           const int x = vertical ? 0 : k, y = vertical ? k : 0;
           if ((g.Row32(y)[x].C() & 0xFFFFFF) != (mine.Row32(y)[x].C() & 0xFFFFFF) && ++bad <= 5)

@@ -153,7 +153,7 @@ TEST(AlphaImageList, GlyphStatesAndCacheOnEqualsOff) {
 TEST(AlphaImageList, OtherSizesAreResampledAndNotCached) {
   ListPtr l = NewList();
   ASSERT_TRUE(l->TryLoadFromFile(Path("big.png")));
-  std::unique_ptr<TBitmap> b(Acrasterwin::NewBmp32(24, 20));
+  std::unique_ptr<TBitmap> b(Acraster::NewBmp32(24, 20));
   ASSERT_TRUE(l->GetBitmap32(0, b.get()));
   const std::vector<uint8_t> big = File("big.png");
   TacRaster expected = RenderItem(ifPNG, big.data(), big.size(), 24, 20);
@@ -219,7 +219,7 @@ TEST(AlphaImageList, StartUpGlyphList) {
   for (int i = 0; i < 5; ++i) {
     std::unique_ptr<TBitmap> b(g->CreateBitmap32(i, 48, 16));
     ASSERT_TRUE(b) << i;
-    TacRaster r = Acrasterwin::RasterOf(b.get());
+    TacRaster r = Acraster::RasterOf(b.get());
     int clear = 0, opaque = 0;
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 48; ++x) {
@@ -249,7 +249,7 @@ TEST(VirtualImageList, ShowsTheLinkedListAtItsSize) {
   v->SetAlphaImageList(alpha.get());
   EXPECT_EQ(v->Count(), 2);
   EXPECT_EQ(WinCount(v.get()), 2);
-  std::unique_ptr<TBitmap> b(Acrasterwin::NewBmp32(32, 32));
+  std::unique_ptr<TBitmap> b(Acraster::NewBmp32(32, 32));
   ASSERT_TRUE(v->GetBitmap32(1, b.get()));
   const std::vector<uint8_t> trans = File("trans.png");
   TacRaster expected = RenderItem(ifPNG, trans.data(), trans.size(), 32, 32);

@@ -11,7 +11,7 @@
 #include "testing/skintest/WinBitmaps.h"
 
 using namespace pngtest;
-using PngPicture = Acpngwin::TPNGGraphic;
+using PngPicture = Acpng::TPNGGraphic;
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST(PngPicture, RegisteredForPngWithItsDescription) {
       Graphics::GraphicFilter(nullptr).find("Portable network graphics (Vellumark Controls) (*.png)|*.png"),
       std::string::npos);
   // Starting the unit again registers nothing twice.
-  Acpngwin::Initialization();
+  Acpng::Initialization();
   const std::string f = Graphics::GraphicFilter(nullptr);
   const std::string d = "Portable network graphics";
   EXPECT_EQ(f.find(d), f.rfind(d));
@@ -173,7 +173,7 @@ TEST(PngPicture, AssignCopiesPixelsAndImageProperties) {
   a.LoadFromBytes(png.data(), png.size());
   a.Reflected = true;
   b.Assign(&a);
-  EXPECT_TRUE(Acpngwin::SameProperties(a.Reader(), b.Reader()));
+  EXPECT_TRUE(Acpng::SameProperties(a.Reader(), b.Reader()));
   EXPECT_FALSE(b.Reflected);
   EXPECT_EQ(b.PixelFormat(), pf32bit);
   EXPECT_EQ(skintest::At(&b, 1, 0), skintest::At(&a, 1, 0));

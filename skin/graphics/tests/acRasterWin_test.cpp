@@ -40,7 +40,7 @@ struct PixelCase {
 
 TEST(RasterOfBitmap, WrapsTheDibSectionRowForRow) {
   auto b = skintest::Filled32(5, 3, 0);
-  TacRaster r = Acrasterwin::RasterOf(b.get());
+  TacRaster r = Acraster::RasterOf(b.get());
   ASSERT_EQ(r.Width(), 5);
   ASSERT_EQ(r.Height(), 3);
   EXPECT_EQ(r.PixelFormat(), Acraster::pf32bit);
@@ -49,25 +49,25 @@ TEST(RasterOfBitmap, WrapsTheDibSectionRowForRow) {
   r.Row32(2)[4] = TsColor::FromC(0x00123456);
   EXPECT_EQ(Graphics::ColorToRGB(b->Canvas()->Pixels(4, 2)), 0x563412);
   b->Canvas()->SetPixel(0, 1, 0x0000FF);
-  EXPECT_EQ(Acrasterwin::RasterOf(b.get()).Row32(1)[0].C() & 0xFFFFFF, 0xFF0000u);
-  EXPECT_TRUE(Acrasterwin::RasterOf(nullptr).Empty());
+  EXPECT_EQ(Acraster::RasterOf(b.get()).Row32(1)[0].C() & 0xFFFFFF, 0xFF0000u);
+  EXPECT_TRUE(Acraster::RasterOf(nullptr).Empty());
   TBitmap ddb;
   ddb.SetPixelFormat(pfDevice);
   ddb.SetSize(4, 4);
-  EXPECT_TRUE(Acrasterwin::RasterOf(&ddb).Empty());
+  EXPECT_TRUE(Acraster::RasterOf(&ddb).Empty());
 }
 
 TEST(RasterOfBitmap, IndexedBitmapsBringTheirPalette) {
   TBitmap b;
   b.SetPixelFormat(pf8bit);
   b.SetSize(3, 2);
-  TacRaster r = Acrasterwin::RasterOf(&b);
+  TacRaster r = Acraster::RasterOf(&b);
   ASSERT_EQ(r.Palette().size(), 256u);
   EXPECT_EQ(r.Palette()[128], (TPaletteEntry{128, 128, 128, 0}));
   TacRaster plain(3, 2, Acraster::pf8bit);
   plain.Palette() = r.Palette();
   plain.ScanLine(1)[2] = 77;
-  Acrasterwin::AssignRaster(&b, plain);
+  Acraster::AssignRaster(&b, plain);
   EXPECT_EQ(b.PixelFormat(), pf8bit);
   EXPECT_EQ(static_cast<uint8_t*>(b.ScanLine(1))[2], 77);
   EXPECT_EQ(Graphics::ColorToRGB(b.Canvas()->Pixels(2, 1)), 0x4D4D4D);
@@ -125,7 +125,7 @@ TEST(RasterOfBitmap, PixelCodeGivesTheSameBytesAsOnAPlainRaster) {
     std::unique_ptr<TBitmap> b(new TBitmap);
     b->SetPixelFormat(static_cast<TPixelFormat>(c.pf));
     b->SetSize(19, 13);
-    TacRaster wrapped = Acrasterwin::RasterOf(b.get());
+    TacRaster wrapped = Acraster::RasterOf(b.get());
     ASSERT_LT(wrapped.Stride(), 0) << c.name;  // GDI's bottom-up rows
     Randomise(wrapped, 42);
     TacRaster plain(19, 13, c.pf);
@@ -133,6 +133,6 @@ TEST(RasterOfBitmap, PixelCodeGivesTheSameBytesAsOnAPlainRaster) {
     ASSERT_TRUE(SamePixels(wrapped, plain)) << c.name;
     c.run(wrapped);
     c.run(plain);
-    EXPECT_TRUE(SamePixels(Acrasterwin::RasterOf(b.get()), plain)) << c.name;
+    EXPECT_TRUE(SamePixels(Acraster::RasterOf(b.get()), plain)) << c.name;
   }
 }

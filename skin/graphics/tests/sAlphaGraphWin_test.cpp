@@ -169,7 +169,7 @@ bool HasColour(TBitmap* b, uint32_t rgb) {
 TEST(SkinText, WriteTextCentresAndAnswersTheBoxGrownByOne) {
   auto t = Target();
   t->SetSize(100, 20);
-  TacRaster r = Acrasterwin::RasterOf(t.get());
+  TacRaster r = Acraster::RasterOf(t.get());
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 100; ++x) r.Row32(y)[x] = TsColor::FromC(0xFFFFFF);
   const TSize ext = Sgraphutils::acTextExtent(t->Canvas(), "Ab");
@@ -192,7 +192,7 @@ TEST(SkinText, WriteTextExInSectionColours) {
   SkinHooks hooks;
   auto white = [] {
     auto t = Target();
-    TacRaster r = Acrasterwin::RasterOf(t.get());
+    TacRaster r = Acraster::RasterOf(t.get());
     for (int y = 0; y < 30; ++y)
       for (int x = 0; x < 80; ++x) r.Row32(y)[x] = TsColor::FromC(0xFFFFFF);
     return t;
@@ -249,7 +249,7 @@ TEST(DisabledLook, GreyThenBlendedWithTheBackgroundOrTheParentsColour) {
   EXPECT_EQ(g.G, g.B);
   // Blended with a ready background: the part under the bitmap shows.
   auto back = skintest::Filled32(10, 10, 0xFF000000);
-  Acrasterwin::RasterOf(back.get()).Row32(4)[5] = TsColor::FromC(0xFFFFFFFF);
+  Acraster::RasterOf(back.get()).Row32(4)[5] = TsColor::FromC(0xFFFFFFFF);
   auto b = skintest::Filled32(3, 3, 0xFF000000);
   TCacheInfo ci;
   ci.Bitmap = back.get();

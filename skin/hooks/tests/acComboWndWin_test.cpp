@@ -544,8 +544,8 @@ TEST_F(ListViewWrapTest, ButtonUpReleasesTheListsCapture) {
 // A skinned dialog with both combo styles and a report list: the dialog
 // provider gives each its wrapper, and the combo shows its skinned button.
 TEST_F(ComboWrapTest, DialogChildrenGetTheirWrappers) {
-  Accombowndwin::Initialization();
-  Aclistviewwndwin::Initialization();
+  Accombownd::Initialization();
+  Aclistviewwnd::Initialization();
   ASSERT_TRUE(manager->HookInstalled);
   const std::vector<Skinhost::DlgItem> items = {
       {"COMBOBOX", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 0, "", 5, 5, 100, 80, 1000},
@@ -922,7 +922,7 @@ COMBOBOXEXITEMA CbExItem(int i, const char* text) {
 // extended combo paints nothing over its inner one (it has no clipping of
 // its children), so the inner's hot button stays when the outer repaints.
 TEST_F(ComboWrapTest, ExtendedComboPaintsOnceThroughItsInnerCombo) {
-  Accombowndwin::Initialization();
+  Accombownd::Initialization();
   const std::vector<Skinhost::DlgItem> items = {
       {"ComboBoxEx32", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, "", 5, 5, 100, 80, 1000},
       {"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, "x", 5, 40, 40, 14, 1001},
@@ -1013,7 +1013,7 @@ TEST_F(ComboWrapTest, ExtendedComboWrappedAlonePaintsItself) {
 // lists printed while tracking, foreign combos with their list box, and
 // extended combos in a dialog.
 TEST_F(ComboWrapTest, ComboKindsDoNotLeak) {
-  Accombowndwin::Initialization();
+  Accombownd::Initialization();
   form->Show();
   wintest::ExpectStableOverCycles(
       [&] {

@@ -116,7 +116,7 @@ class DialogBorderTest : public ::testing::Test {
     ShowWindow(dlg, SW_SHOW);
     SetForegroundWindow(dlg);
     ASSERT_TRUE(wintest::PumpUntil([&] {
-      bw = Acdialogborder::BorderWindowOf(frame);
+      bw = Acdialogwnd::BorderWindowOf(frame);
       return bw && IsWindowVisible(bw);
     })) << "no border window";
     skintest::Pump();
@@ -177,11 +177,11 @@ TEST_F(DialogBorderTest, LayeredNonActivatingOwnedAndFollowing) {
   // Hidden with the dialog, back with it.
   ShowWindow(dlg, SW_HIDE);
   skintest::Pump();
-  EXPECT_EQ(Acdialogborder::BorderWindowOf(frame), nullptr);
+  EXPECT_EQ(Acdialogwnd::BorderWindowOf(frame), nullptr);
   EXPECT_FALSE(IsWindow(bw));
   ShowWindow(dlg, SW_SHOW);
   ASSERT_TRUE(wintest::PumpUntil([&] {
-    bw = Acdialogborder::BorderWindowOf(frame);
+    bw = Acdialogwnd::BorderWindowOf(frame);
     return bw && IsWindowVisible(bw);
   })) << "no border window after showing again";
   ExpectRect(RectOf(bw), Expected(), "shown again");
@@ -288,21 +288,21 @@ TEST_F(DialogBorderTest, GoesWithTheExtendedBordersAndWithTheDialog) {
   auto* hooked = dynamic_cast<TacDialogWnd*>(Acsbutils::WrapperOf(dlg));
   ASSERT_NE(hooked, nullptr);
   ASSERT_TRUE(wintest::PumpUntil([&] {
-    bw = Acdialogborder::BorderWindowOf(hooked);
+    bw = Acdialogwnd::BorderWindowOf(hooked);
     return bw && IsWindowVisible(bw);
   })) << "no border window";
   EXPECT_EQ(TopLevelWindowsOfProcess(), before + 2);
 
   manager->SetExtendedBorders(false);
   skintest::Pump();
-  EXPECT_EQ(Acdialogborder::BorderWindowOf(hooked), nullptr);
+  EXPECT_EQ(Acdialogwnd::BorderWindowOf(hooked), nullptr);
   EXPECT_FALSE(IsWindow(bw));
   EXPECT_EQ(TopLevelWindowsOfProcess(), before + 1);
 
   // Back on; then the dialog destroyed while its border window exists.
   manager->SetExtendedBorders(true);
   ASSERT_TRUE(wintest::PumpUntil([&] {
-    bw = Acdialogborder::BorderWindowOf(hooked);
+    bw = Acdialogwnd::BorderWindowOf(hooked);
     return bw && IsWindowVisible(bw);
   })) << "no border window after switching back on";
   DestroyWindow(dlg);

@@ -199,7 +199,7 @@ TEST_F(TabWrapTest, UpDownWrapperKeptOverErases) {
 // their background is the tab control's page section, and the page
 // wrappers go with their windows, also over many controls made and freed.
 TEST_F(TabWrapTest, PageWrappersGoWithTheirWindows) {
-  const size_t start = Actabwndwin::PageWrappers().size();
+  const size_t start = Actabwnd::PageWrappers().size();
   int round = 0;
   // Left and right tabs take turns with top tabs: their captions use
   // turned fonts.
@@ -211,13 +211,13 @@ TEST_F(TabWrapTest, PageWrappersGoWithTheirWindows) {
       p = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 4, 28, 100, 40, t, nullptr, nullptr, nullptr);
     TacMainWnd* w = System::Create<TacPageControlWnd>(t, nullptr, manager, "", true);
     if (check) {
-      EXPECT_EQ(Actabwndwin::PageWrappers().size(), start + 2);
+      EXPECT_EQ(Actabwnd::PageWrappers().size(), start + 2);
       EXPECT_NE(Acsbutils::WrapperOf(pages[0]), nullptr);
       Printed(t, 0, 0);
       EXPECT_EQ(Printed(pages[1], 50, 20), kPage);
       // Asked again, a wrapped page gets no second wrapper.
       static_cast<TacPageControlWnd*>(w)->InitPages();
-      EXPECT_EQ(Actabwndwin::PageWrappers().size(), start + 2);
+      EXPECT_EQ(Actabwnd::PageWrappers().size(), start + 2);
     }
     Printed(t, 0, 0);
     Printed(pages[0], 0, 0);
@@ -226,9 +226,9 @@ TEST_F(TabWrapTest, PageWrappersGoWithTheirWindows) {
   };
   cycle(true);
   skintest::Pump();
-  EXPECT_EQ(Actabwndwin::PageWrappers().size(), start);
+  EXPECT_EQ(Actabwnd::PageWrappers().size(), start);
   wintest::ExpectStableOverCycles([&] { cycle(false); }, 50);
-  EXPECT_EQ(Actabwndwin::PageWrappers().size(), start);
+  EXPECT_EQ(Actabwnd::PageWrappers().size(), start);
 }
 
 // A group box: the frame from half the caption height down, its line cut
@@ -281,7 +281,7 @@ TEST_F(TabWrapTest, DialogChildrenGetTheseWrappers) {
   ASSERT_TRUE(manager->HookInstalled);
   // Other suites of this run put stand-ins in the registry.
   Acspinwnd::Initialization();
-  Actabwndwin::Initialization();
+  Actabwnd::Initialization();
   Acpanelwnd::Initialization();
   const std::vector<Skinhost::DlgItem> items = {
       {"SysTabControl32", WS_VISIBLE, 0, "", 4, 4, 120, 40, 1001},
@@ -422,7 +422,7 @@ TEST_F(TabWrapTest, SideTabsSelectedOnTopTurnedCaptions) {
 TEST_F(TabWrapTest, TabArrowsHaveOneWrapper) {
   ASSERT_TRUE(manager->HookInstalled);
   Acspinwnd::Initialization();
-  Actabwndwin::Initialization();
+  Actabwnd::Initialization();
   Acpanelwnd::Initialization();
   struct Case {
     const char* what;

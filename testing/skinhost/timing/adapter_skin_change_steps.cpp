@@ -31,13 +31,13 @@ bool gOther = false;
 void StartWrappers() {
   Acsbutils::Initialization();
   Aceditwnd::Initialization();
-  Acbuttonwndwin::Initialization();
+  Acbuttonwnd::Initialization();
   Acadapterwrappers::Initialization();
 }
 
 void StopWrappers() {
   Acadapterwrappers::Finalization();
-  Acbuttonwndwin::Finalization();
+  Acbuttonwnd::Finalization();
   Aceditwnd::Finalization();
   Acsbutils::Finalization();
 }
