@@ -114,7 +114,7 @@ TacRaster Blank(Integer w, Integer h) {
 
 // ------------------------------------------------------------ icons ----
 
-namespace Acpngwin {
+namespace Acpng {
 
 HICON MakeIcon32(TBitmap* Bmp, bool) {
   if (!Bmp || Bmp->Empty()) return nullptr;
@@ -188,7 +188,7 @@ TacRaster IconRaster(HICON Icon) {
   return out;
 }
 
-}  // namespace Acpngwin
+}  // namespace Acpng
 
 // ------------------------------------------------------------ items ----
 
@@ -313,7 +313,7 @@ void TsAlphaImageList::SetNewDimensions(HIMAGELIST Value) {
 }
 
 Integer TsAlphaImageList::AppendPicture(TacRaster& picture) {
-  HICON icon = Acpngwin::MakeCompIcon(picture);
+  HICON icon = Acpng::MakeCompIcon(picture);
   if (!icon) return -1;
   const int i = ImageList_ReplaceIcon(Handle(), -1, icon);
   DestroyIcon(icon);
@@ -355,7 +355,7 @@ void TsAlphaImageList::RepairDirectImages() {
     if (!icon) continue;
     ICONINFO ii{};
     if (GetIconInfo(icon, &ii)) {
-      TacRaster r = Acpngwin::IconRaster(icon);
+      TacRaster r = Acpng::IconRaster(icon);
       bool alpha = false;
       // IconRaster takes alpha from the mask when the colours have none: look
       // at the colour plane itself.
@@ -429,7 +429,7 @@ TacRaster TsAlphaImageList::Render(Integer Index, Integer W, Integer H, bool cac
   if (Index >= ImageList_GetImageCount(Handle())) return {};
   HICON icon = ImageList_GetIcon(Handle(), Index, ILD_NORMAL);
   if (!icon) return {};
-  TacRaster r = Acpngwin::IconRaster(icon);
+  TacRaster r = Acpng::IconRaster(icon);
   DestroyIcon(icon);
   return Acalphaimagelist::Resample(r, W, H);
 }
@@ -721,7 +721,7 @@ void TsVirtualImageList::GenerateStdList() {
       const bool ok = !r.Empty();
       // An image that cannot be rendered keeps its place with a blank one.
       TacRaster shown = ok ? r : Blank(Width(), Height());
-      HICON icon = Acpngwin::MakeCompIcon(shown);
+      HICON icon = Acpng::MakeCompIcon(shown);
       if (icon) {
         ImageList_ReplaceIcon(Handle(), -1, icon);
         DestroyIcon(icon);

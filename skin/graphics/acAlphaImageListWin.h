@@ -188,7 +188,7 @@ void Finalization();
 
 }  // namespace Acalphaimagelist
 
-namespace Acpngwin {
+namespace Acpng {
 // An icon whose mask is set where a pixel equals the top-left one (the flag
 // has no effect); the bitmap is made 32-bit in place. The caller destroys it.
 HICON MakeIcon32(TBitmap* Bmp, bool Flag = false);
@@ -200,7 +200,7 @@ HICON MakeCompIcon(const TacRaster& Bmp);
 // An icon's picture as 32 bits with alpha (the mask gives alpha when the
 // colour plane has none); empty when the icon has no colour plane.
 TacRaster IconRaster(HICON Icon);
-}  // namespace Acpngwin
+}  // namespace Acpng
 
 namespace Sglyphutils {
 // The combo-edit buttons' glyphs, built at start-up from the resources
