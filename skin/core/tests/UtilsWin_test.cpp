@@ -270,7 +270,9 @@ TEST(Files, OemTextBecomesAnsi) {
   EXPECT_EQ(Acntutils::OemToAnsiStr(""), "");
   EXPECT_EQ(Acntutils::OemToAnsiStr("Plain text 123"), "Plain text 123");
   // Code page 437's e acute and the German sharp s.
-  if (GetOEMCP() == 437) EXPECT_EQ(Acntutils::OemToAnsiStr("caf\x82 \xE1"), "caf\xE9 \xDF");
+  if (GetOEMCP() == 437) {
+    EXPECT_EQ(Acntutils::OemToAnsiStr("caf\x82 \xE1"), "caf\xE9 \xDF");
+  }
   EXPECT_EQ(Acntutils::OemToAnsiStr(std::string("a\0b", 3)).size(), 3u);
 }
 

@@ -15,6 +15,7 @@
 
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/tests/WinTestUtil.h"
+#include "skin/core/Acntutils.h"
 #include "skin/core/sConstWin.h"
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
