@@ -1,6 +1,6 @@
 #include "skin/core/sConstWin.h"
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <shellapi.h>
 
