@@ -59,6 +59,31 @@ Extended StringToFloat(const std::string& text) {
   return code != 0 ? 0 : v;
 }
 
+bool IsValidFloat(const std::string& s, Extended& value) {
+  for (char c : s)
+    if (!(c == '+' || c == '-' || (c >= '0' && c <= '9') || c == 'E' || c == 'e' || c == DecimalSeparator))
+      return false;
+  return TextToFloat(s.substr(0, 63), value);
+}
+
+std::string FormatFloatStr(const std::string& s, bool thousands) {
+  size_t start = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
+  const std::string sign = s.substr(0, start);
+  size_t end = s.size();
+  const size_t dec = s.find(DecimalSeparator, start);
+  if (dec != std::string::npos) end = dec;
+  const size_t exp = UpperCase(s).find('E', start);
+  if (exp != std::string::npos && exp < end) end = exp;
+  std::string result = s.substr(end);
+  Integer digits = 0;
+  for (size_t i = end; i > start; --i) {
+    if (thousands && digits > 0 && digits % 3 == 0) result.insert(result.begin(), ThousandSeparator);
+    result.insert(result.begin(), s[i - 1]);
+    ++digits;
+  }
+  return sign + result;
+}
+
 Integer GetCents(Extended value) {
   return Integer(Sysutils::Round(Frac(value) * 100));
 }
@@ -162,6 +187,16 @@ std::string CorrectString(const std::string& s) {
       c = ' ';
   }
   return DelRSpace(r);
+}
+std::string AnsiProperCase(const std::string& s, const TSysCharSet& wordDelims) {
+  std::string r = AnsiLowerCase(s);
+  size_t i = 0;
+  while (i < r.size()) {
+    while (i < r.size() && CharInSet(r[i], wordDelims)) ++i;
+    if (i < r.size()) r[i] = AnsiUpperCase(std::string(1, r[i]))[0];
+    while (i < r.size() && !CharInSet(r[i], wordDelims)) ++i;
+  }
+  return r;
 }
 bool acSameText(const std::string& a, const std::string& b) {
   return SameText(a, b);
@@ -312,6 +347,22 @@ Integer ShowInformation(const std::string& text) {
 }
 bool CustomRequest(const std::string& text) {
   return Show(text, mkConfirmation, 1) == 6;
+}
+Integer Alert() {
+  return ShowWarning("Alert");
+}
+Integer Alert(const std::string& text) {
+  return ShowWarning(text);
+}
+Integer Alert(Integer value) {
+  return ShowWarning(IntToStr(value));
+}
+bool DeleteRequest() {
+  return CustomRequest("Delete this item?");
+}
+
+bool IsNTFamily() {
+  return Win32MajorVersion > 5 || (Win32MajorVersion == 5 && Win32MinorVersion > 0);
 }
 
 // ---------------------------------------------------------------- properties

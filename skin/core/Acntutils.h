@@ -40,6 +40,13 @@ inline uint8_t WordToByte_(uint16_t v) {
 int64_t HexToInt(const std::string& s);
 // Locale-free: blanks trimmed, "," taken as "."; 0 for anything malformed.
 Extended StringToFloat(const std::string& s);
+// False when a character is none of "+-0123456789Ee" and the locale's
+// decimal separator; else whether the first 63 characters convert.
+bool IsValidFloat(const std::string& s, Extended& value);
+// The integer digits of a number written as text, grouped by the locale's
+// thousand separator when thousands is set; sign, fraction and exponent
+// stay as they are.
+std::string FormatFloatStr(const std::string& s, bool thousands);
 Integer GetCents(Extended value);
 double CurRound(double value);
 std::string BoolToStr(bool value);
@@ -67,6 +74,8 @@ std::string DelChars(const std::string& s, char c);
 std::string ReplaceStr(const std::string& s, const std::string& oldText, const std::string& newText);
 bool SubStrInclude(const std::string& sub, const std::string& s, bool ignoreCase);
 std::string CorrectString(const std::string& s);
+// Lower case with the first character of every word in capitals.
+std::string AnsiProperCase(const std::string& s, const TSysCharSet& wordDelims);
 bool acSameText(const std::string& a, const std::string& b);
 inline bool CharInSet(char c, const TSysCharSet& set) {
   return set.find(c) != std::string::npos;
@@ -125,5 +134,14 @@ Integer ShowWarning(const std::string& text);
 Integer ShowError(const std::string& text);
 Integer ShowInformation(const std::string& text);
 bool CustomRequest(const std::string& text);
+// A warning box with "Alert", the text or the number.
+Integer Alert();
+Integer Alert(const std::string& text);
+Integer Alert(Integer value);
+// "Delete this item?" answered with Yes.
+bool DeleteRequest();
+
+// Windows 5.1 and later (the version globals of the run time).
+bool IsNTFamily();
 
 }  // namespace Acntutils

@@ -279,6 +279,12 @@ HFONT acGetTitleFont() {
   return CaptionFont(lf) ? CreateFontIndirectA(&lf) : nullptr;
 }
 
+std::string OemToAnsiStr(const std::string& s) {
+  std::string r(s.size(), '\0');
+  if (!s.empty()) OemToCharBuffA(s.data(), r.data(), DWORD(s.size()));
+  return r;
+}
+
 int GetCaptionFontSize() {
   LOGFONTA lf{};
   return CaptionFont(lf) ? lf.lfHeight : 0;

@@ -61,6 +61,9 @@ bool X64WithoutAero(bool wow64);
 HFONT acGetTitleFont();
 int GetCaptionFontSize();
 
+// The text converted from the OEM code page to the ANSI one (same length).
+std::string OemToAnsiStr(const std::string& s);
+
 // A message record with these fields.
 inline TMessage MakeMessage(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT Result) {
   return TMessage{Msg, WParam, LParam, Result};

@@ -13,6 +13,7 @@
 #include "skin/core/acThdTimerWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sConst.h"
+#include "skin/core/sConstWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sStyleSimplyWin.h"
@@ -102,6 +103,11 @@ void ConstInit() {
   Sconst::Initialization(GetSystemMetrics(SM_CXHSCROLL));
 }
 
+void ConstFini() {
+  Sconst::WinFinalization();
+  Sconst::Finalization();
+}
+
 void UtilsInit() {
   Acntutils::WinInitialization();
   char path[MAX_PATH] = {};
@@ -130,7 +136,7 @@ namespace Skincoreunits {
 
 void RegisterUnits() {
   System::RegisterUnit("Smessages", Smessages::Initialization, nullptr);
-  System::RegisterUnit("sConst", ConstInit, Sconst::Finalization);
+  System::RegisterUnit("sConst", ConstInit, ConstFini);
   System::RegisterUnit("Acntutils", UtilsInit, UtilsFini);
   System::RegisterUnit("sDefaults", Sdefaults::Initialization, Sdefaults::Finalization);
   System::RegisterUnit("sSkinManager", SkinManagerInit, SkinManagerFini);

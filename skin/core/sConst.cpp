@@ -1,6 +1,7 @@
 #include "skin/core/sConst.h"
 
 #include "classlib/rtl/SysUtils.h"
+#include "skin/core/sStrings.h"
 
 using namespace Sysutils;
 
@@ -111,13 +112,13 @@ const TacText acTexts[59] = {
     {&acs_Background, 58926, "Background"},
     {&acs_Gradient, 58925, "Gradient"},
     {&acs_PreviewHint, 58924, "Preview of the future hint window"},
-    {&acs_Root, 65520, "Root :"},
+    {&acs_Root, int(Sstrings::_s_Root.Identifier), "Root :"},
     {&acs_SelectDir, 58911, "Select directory"},
     {&acs_Create, 58910, "Create"},
     {&acs_InvalidDate, 58923, "Invalid date"},
-    {&acs_DirWithSkins, 65521, "Directory with skins :"},
-    {&acs_SelectSkinTitle, 65522, "Select skin"},
-    {&acs_SkinPreview, 65523, "Skin preview"},
+    {&acs_DirWithSkins, int(Sstrings::_s_DirWithSkins.Identifier), "Directory with skins :"},
+    {&acs_SelectSkinTitle, int(Sstrings::_s_SelectSkinTitle.Identifier), "Select skin"},
+    {&acs_SkinPreview, int(Sstrings::_s_SkinPreview.Identifier), "Skin preview"},
 };
 
 void Initialization(Integer scrollBtnLength) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "classlib/rtl/System.h"
 #include "skin/graphics/acRaster.h"
@@ -71,6 +72,23 @@ enum TsCaptionLayout {
 };
 enum TDateOrder { doMDY, doDMY, doYMD };
 enum TPopupWindowAlign { pwaRight, pwaLeft };
+// The month calendar's days (Monday 0 .. Sunday 6) and the locale's own
+// first day.
+enum TCalDayOfWeek {
+  dowMonday,
+  dowTuesday,
+  dowWednesday,
+  dowThursday,
+  dowFriday,
+  dowSaturday,
+  dowSunday,
+  dowLocaleDefault
+};
+using TDaysOfWeek = Set<TCalDayOfWeek>;
+// A root folder or a path.
+using TacRoot = std::string;
+using TPoints = std::vector<TPoint>;
+using PPoints = TPoints*;
 
 // What a parent answers when a child asks for its background.
 struct TacBGInfo {

@@ -286,10 +286,9 @@ void TacSkinTables::CheckShadowMargins(bool Enabled, bool DefaultShadows) {
   }
   const Integer offset = CompanionSkinData.FrameContentOffset;
   const TsMaskData& m = Images[size_t(e)];
-  TRect r = CompanionSkinData.FrameMode != 0
-                ? TRect{offset, offset, offset, offset}
-                : TRect{m.BorderLeft - offset, m.BorderTop - offset, m.BorderRight - offset,
-                        m.BorderBottom - offset};
+  TRect r = CompanionSkinData.FrameMode != 0 ? TRect{offset, offset, offset, offset}
+                                             : TRect{m.BorderLeft - offset, m.BorderTop - offset,
+                                                     m.BorderRight - offset, m.BorderBottom - offset};
   // A border thinner than the offset has no shadow on that side; a negative
   // size would cut into the form.
   ShadowMargins = TRect{std::max(r.Left, 0), std::max(r.Top, 0), std::max(r.Right, 0), std::max(r.Bottom, 0)};
@@ -315,12 +314,20 @@ TacRaster TacSkinTables::ShadowTemplateRaster(bool ActiveForm) const {
   return r;
 }
 
+void TacSkinTables::FreeBitmaps() {
+  Images.clear();
+  MasterBitmap = std::make_shared<TacRaster>();
+}
+
+void TacSkinTables::FreeJpegs() {
+  Textures.clear();
+}
+
 void TacSkinTables::Clear() {
   ShadowMargins = TRect{};
-  Images.clear();
-  Textures.clear();
+  FreeBitmaps();
+  FreeJpegs();
   Sections.clear();
-  MasterBitmap = std::make_shared<TacRaster>();
   CompanionSkinData.Loaded = false;
   InitConstantIndexes();
 }

@@ -74,6 +74,10 @@ class TacSkinTables {
   // raster of one state: state 0 for inactive forms, state 1 for active
   // ones when there are two or more states. Empty without an EXBORDER image.
   TacRaster ShadowTemplateRaster(bool ActiveForm) const;
+  // Drops every image and the master bitmap (FreeBitmaps), every JPEG
+  // texture (FreeJpegs).
+  void FreeBitmaps();
+  void FreeJpegs();
   // Drops everything (the skin was removed).
   void Clear();
 };
@@ -125,12 +129,31 @@ struct TacSkinChoice {
 };
 TacSkinChoice ChooseSkinSource(const TacSkinRequest& Request);
 
+// The ini text and the container of the skin being loaded; null outside a
+// load (LoadSkinTables sets them while it runs).
+extern const TacSkinIni* SkinFile;
+extern const TacSkinConvertor* sc;
+
+// The three steps of a load, on tables whose CompanionSkinData.SkinFolder
+// names the skin's folder (empty for a container). LoadAllMasks: the master
+// bitmap and the images, with the common sections' images after the skin's
+// own; LoadAllPatterns: the JPEG textures (small ones become images);
+// LoadAllGeneralData: GLOBALINFO, the sections with their parents, the
+// common sections, then the per-section image indexes. Each starts by
+// dropping what it fills.
+void LoadAllMasks(TacSkinTables& Tables, const TacSkinIni& Ini, const TacSkinConvertor* Container,
+                  const TacSkinLoadOptions& Options);
+void LoadAllPatterns(TacSkinTables& Tables, const TacSkinIni& Ini, const TacSkinConvertor* Container,
+                     const TacSkinLoadOptions& Options);
+void LoadAllGeneralData(TacSkinTables& Tables, const TacSkinIni& Ini, const TacSkinLoadOptions& Options);
+
 // Loads the chosen skin into new tables. Raises (EacSkinError,
 // EConvertError, EInvalidGraphic, stream errors) with a message that names
 // the file and the fault; nothing is shared with any previous tables.
 std::unique_ptr<TacSkinTables> LoadSkin(const TacSkinChoice& Choice, const TacSkinRequest& Request,
                                         const TacSkinLoadOptions& Options);
-// The loader itself, over an ini text and its image source.
+// The loader itself, over an ini text and its image source: the three
+// steps, then the fixed indexes.
 std::unique_ptr<TacSkinTables> LoadSkinTables(const std::string& IniText, const std::string& SkinFolder,
                                               const TacSkinConvertor* Container,
                                               const TacSkinLoadOptions& Options);

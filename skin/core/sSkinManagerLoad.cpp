@@ -281,6 +281,8 @@ struct Loader {
   }
 
   void LoadAllMasks() {
+    t.FreeBitmaps();
+    t.CompanionSkinData.SkinVersion = ini.ReadVersion("GLOBALINFO", "VERSION");
     LoadMaster();
     for (const std::string& s : ini.Sections())
       for (const std::string& k : ini.Keys(s)) {
@@ -343,6 +345,7 @@ struct Loader {
   }
 
   void LoadAllPatterns() {
+    t.FreeJpegs();
     for (const std::string& s : ini.Sections())
       for (const std::string& k : ini.Keys(s)) {
         std::string v = ini.ReadString(s, k, "-");
@@ -607,23 +610,67 @@ struct Loader {
 
 namespace Sskinmanager {
 
+const TacSkinIni* SkinFile = nullptr;
+const TacSkinConvertor* sc = nullptr;
+
+namespace {
+
+Loader LoaderFor(TacSkinTables& t, const TacSkinIni& ini, const TacSkinConvertor* container,
+                 const TacSkinLoadOptions& o) {
+  TacImageDecoder& dec = o.Decoder ? *o.Decoder : Acskinimages::DefaultDecoder();
+  return Loader{ini, t.CompanionSkinData.SkinFolder, container, o, dec, t};
+}
+
+// SkinFile and sc while a load runs, whatever way it ends.
+class TacLoading {
+ public:
+  TacLoading(const TacSkinIni& ini, const TacSkinConvertor* container) {
+    SkinFile = &ini;
+    sc = container;
+  }
+  ~TacLoading() {
+    SkinFile = nullptr;
+    sc = nullptr;
+  }
+  TacLoading(const TacLoading&) = delete;
+  TacLoading& operator=(const TacLoading&) = delete;
+};
+
+}  // namespace
+
+void LoadAllMasks(TacSkinTables& Tables, const TacSkinIni& Ini, const TacSkinConvertor* Container,
+                  const TacSkinLoadOptions& Options) {
+  Loader l = LoaderFor(Tables, Ini, Container, Options);
+  l.LoadAllMasks();
+  l.LoadCommonImages();
+}
+
+void LoadAllPatterns(TacSkinTables& Tables, const TacSkinIni& Ini, const TacSkinConvertor* Container,
+                     const TacSkinLoadOptions& Options) {
+  Loader l = LoaderFor(Tables, Ini, Container, Options);
+  l.LoadAllPatterns();
+  l.LoadCommonPatterns();
+}
+
+void LoadAllGeneralData(TacSkinTables& Tables, const TacSkinIni& Ini, const TacSkinLoadOptions& Options) {
+  Loader l = LoaderFor(Tables, Ini, nullptr, Options);
+  l.ReadGlobals();
+  l.LoadSections();
+  l.LoadCommonSections();
+  Tables.InitMaskIndexes();
+}
+
 std::unique_ptr<TacSkinTables> LoadSkinTables(const std::string& IniText, const std::string& SkinFolder,
                                               const TacSkinConvertor* Container,
                                               const TacSkinLoadOptions& Options) {
   TacSkinIni ini(IniText);
+  TacLoading loading(ini, Container);
   auto t = std::make_unique<TacSkinTables>();
   t->PackedSource = Container != nullptr;
   t->CompanionSkinData.SkinFolder = SkinFolder;
-  t->CompanionSkinData.SkinVersion = ini.ReadVersion("GLOBALINFO", "VERSION");
-  TacImageDecoder& dec = Options.Decoder ? *Options.Decoder : Acskinimages::DefaultDecoder();
-  Loader l{ini, SkinFolder, Container, Options, dec, *t};
-  l.LoadAllMasks();
-  l.LoadCommonImages();
-  l.LoadAllPatterns();
-  l.LoadCommonPatterns();
-  l.ReadGlobals();
-  l.LoadSections();
-  l.LoadCommonSections();
+  LoadAllMasks(*t, ini, Container, Options);
+  LoadAllPatterns(*t, ini, Container, Options);
+  LoadAllGeneralData(*t, ini, Options);
   t->InitConstantIndexes();
   return t;
 }

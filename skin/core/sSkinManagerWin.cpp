@@ -133,6 +133,18 @@ void TsStoredSkin::WriteData(TStream* s) {
   if (!Data.empty()) s->WriteBuffer(Data.data(), Integer(Data.size()));
 }
 
+void TsStoredSkins::Update(TCollectionItem* Item) {
+  TOwnedCollection::Update(Item);
+  auto* manager = dynamic_cast<TsSkinManager*>(GetOwner());
+  if (manager && manager->OnSkinListChanged) manager->OnSkinListChanged(manager);
+}
+
+Integer TsStoredSkins::IndexOf(const std::string& Name) const {
+  for (Integer i = 0; i < Count(); ++i)
+    if (Items(i)->Name == Name) return i;
+  return -1;
+}
+
 std::vector<TacStoredSkinData> TsStoredSkins::Snapshot() const {
   std::vector<TacStoredSkinData> v;
   for (Integer i = 0; i < Count(); ++i) v.push_back({Items(i)->Name, Items(i)->Data});
@@ -234,13 +246,17 @@ Sskinmanager::TacSkinRequest TsSkinManager::Request() const {
   return r;
 }
 
-void TsSkinManager::LoadChoice(const TacSkinChoice& choice, const TacSkinRequest& request) {
+TacSkinLoadOptions TsSkinManager::LoadOptions() const {
   TacSkinLoadOptions o;
   o.FrameWidthDefault = GetSystemMetrics(SM_CXFRAME);
   for (Integer i = 0; i < CommonSections->Count(); ++i) o.CommonSections.push_back((*CommonSections)[i]);
   o.Owner = this;
   o.UpdateTransPixels = [](TacRaster& r) { Acpng::UpdateTransPixels(r); };
-  std::unique_ptr<TacSkinTables> t = LoadSkin(choice, request, o);
+  return o;
+}
+
+void TsSkinManager::LoadChoice(const TacSkinChoice& choice, const TacSkinRequest& request) {
+  std::unique_ptr<TacSkinTables> t = LoadSkin(choice, request, LoadOptions());
   ChangeSkinHue(*t, hueOffset_);
   ChangeSkinSaturation(*t, saturation_);
   t->PackedSource = choice.Source == TacSkinSource::Packed || choice.Source == TacSkinSource::Internal;
@@ -252,6 +268,43 @@ void TsSkinManager::LoadChoice(const TacSkinChoice& choice, const TacSkinRequest
   skinName_ = choice.SkinName;
   CheckShadows();
   CheckVersion();
+}
+
+void TsSkinManager::LoadAllMasks() {
+  if (SkinFile) Sskinmanager::LoadAllMasks(Tables, *SkinFile, sc, LoadOptions());
+}
+
+void TsSkinManager::LoadAllPatterns() {
+  if (SkinFile) Sskinmanager::LoadAllPatterns(Tables, *SkinFile, sc, LoadOptions());
+}
+
+void TsSkinManager::LoadAllGeneralData() {
+  if (!SkinFile) return;
+  Sskinmanager::LoadAllGeneralData(Tables, *SkinFile, LoadOptions());
+  ChangeSkinHue(Tables, hueOffset_);
+  ChangeSkinSaturation(Tables, saturation_);
+}
+
+std::string TsSkinManager::GetFullSkinDirectory() const {
+  return Sskinmanager::GetFullSkinDirectory(skinDirectory_, Acntutils::GetAppPath());
+}
+
+std::string TsSkinManager::GetExternalSkinNames(TStrings* List, TacSkinTypes SkinTypes) {
+  return Sskinmanager::GetExternalSkinNames(GetFullSkinDirectory(), *List, SkinTypes);
+}
+
+std::string TsSkinManager::GetSkinNames(TStrings* List, TacSkinTypes SkinTypes) {
+  std::vector<std::string> internal;
+  for (Integer i = 0; i < InternalSkins->Count(); ++i) internal.push_back(InternalSkins->Items(i)->Name);
+  return Sskinmanager::GetSkinNames(GetFullSkinDirectory(), internal, *List, SkinTypes);
+}
+
+std::string TsSkinManager::GetRandomSkin() {
+  TStringList names;
+  GetSkinNames(&names, stAllSkins);
+  if (names.Count() == 0) return std::string();
+  System::Randomize();
+  return names[System::Random(names.Count())];
 }
 
 void TsSkinManager::InitConstantIndexes() {
@@ -342,7 +395,7 @@ void TsSkinManager::ReloadDirect() {
   TacSkinRequest request = Request();
   TacSkinChoice choice;
   choice.SkinName = skinName_;
-  std::string full = GetFullSkinDirectory(skinDirectory_, request.AppPath);
+  std::string full = Sskinmanager::GetFullSkinDirectory(skinDirectory_, request.AppPath);
   if (PackedSource) {
     choice.Source = TacSkinSource::Packed;
     choice.Path = Acntutils::NormalDir(skinDirectory_) + skinName_ + ".asz";
@@ -573,14 +626,24 @@ void TsSkinManager::ExtractByIndex(Integer Index, const std::string& Directory) 
   if (!s->Data.empty()) f.WriteBuffer(s->Data.data(), Integer(s->Data.size()));
 }
 
+void TsSkinManager::SetActiveGraphControl(TGraphicControl* Control) {
+  if (Control == HotGraphicControl) return;
+  // A graphic control still under the mouse keeps the hot state.
+  if (!Control && HotGraphicControl && Calls.MouseOverControl && Calls.MouseOverControl(HotGraphicControl))
+    return;
+  TControl* old = HotGraphicControl;
+  HotGraphicControl = Control;
+  if (Control) HotWindow = nullptr;
+  if (old)
+    old->Perform(SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accMouseLeave),
+                 reinterpret_cast<LPARAM>(this));
+}
+
 void TsSkinManager::SetActiveControl(HWND wnd) {
   if (wnd == HotWindow) return;
   if (HotWindow && HotGraphicControl) {
-    // A graphic control under the mouse keeps the hot state.
-    if (Calls.MouseOverControl && Calls.MouseOverControl(HotGraphicControl)) return;
-    HotGraphicControl->Perform(SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accMouseLeave),
-                               reinterpret_cast<LPARAM>(this));
-    HotGraphicControl = nullptr;
+    SetActiveGraphControl(nullptr);
+    if (HotGraphicControl) return;
   }
   HWND old = HotWindow;
   HotWindow = wnd;
@@ -593,7 +656,7 @@ void TsSkinManager::SetActiveControl(HWND wnd) {
 void TsSkinManager::SetSkinDirectory(const std::string& value) {
   if (skinDirectory_ == value) return;
   skinDirectory_ = value;
-  CompanionSkinData.SkinFolder = GetFullSkinDirectory(value, Acntutils::GetAppPath());
+  CompanionSkinData.SkinFolder = Sskinmanager::GetFullSkinDirectory(value, Acntutils::GetAppPath());
   if (OnSkinListChanged) OnSkinListChanged(this);
 }
 

@@ -187,6 +187,11 @@ class TsStoredSkins : public TOwnedCollection {
  public:
   explicit TsStoredSkins(TPersistent* owner) : TOwnedCollection(owner, TsStoredSkin::StaticClass()) {}
   TsStoredSkin* Items(Integer i) const { return static_cast<TsStoredSkin*>(TCollection::Items(i)); }
+  TsStoredSkin* GetItem(Integer Index) const { return Items(Index); }
+  // A changed list of internal skins is a changed skin list.
+  void Update(TCollectionItem* Item) override;
+  // The first skin of that name (exact), else -1.
+  Integer IndexOf(const std::string& Name) const;
   std::vector<TacStoredSkinData> Snapshot() const;
 };
 
@@ -265,6 +270,7 @@ class TsSkinManager : public TComponent {
   TsMaskArray& Images = Tables.Images;
   TsPatternArray& Textures = Tables.Textures;
   TConstantSkinData& FixedIndexes = Tables.FixedIndexes;
+  std::shared_ptr<TacRaster>& MasterBitmap = Tables.MasterBitmap;
   bool& PackedSource = Tables.PackedSource;
   // Shadow pictures of active and inactive forms with extended borders
   // (null until the first CheckShadows that finds them on).
@@ -295,6 +301,25 @@ class TsSkinManager : public TComponent {
   void UnInstallHook();
   void ExtractInternalSkin(const std::string& Name, const std::string& Directory);
   void ExtractByIndex(Integer Index, const std::string& Directory);
+  // The steps of a load, on the skin ini that is open (Sskinmanager::SkinFile
+  // and sc); nothing outside a load. LoadAllGeneralData ends with the
+  // manager's hue and saturation.
+  void LoadAllMasks();
+  void LoadAllPatterns();
+  void LoadAllGeneralData();
+  void FreeBitmaps() { Tables.FreeBitmaps(); }
+  void FreeJpegs() { Tables.FreeJpegs(); }
+
+  // Skins on offer: SkinDirectory made absolute against the executable's
+  // folder, the names of its skins (sorted; the result is the first found),
+  // with the internal skins, or one of them by chance ("" without any).
+  std::string GetFullSkinDirectory() const;
+  std::string GetExternalSkinNames(TStrings* List,
+                                   Sskinmanager::TacSkinTypes SkinTypes = Sskinmanager::stAllSkins);
+  std::string GetSkinNames(TStrings* List, Sskinmanager::TacSkinTypes SkinTypes = Sskinmanager::stAllSkins);
+  std::string GetRandomSkin();
+  // The loaded skin's section names (none before it is announced).
+  void GetSkinSections(TStrings* List) const { Tables.GetSkinSections(*List); }
 
   // Look-ups on the loaded tables.
   Integer GetSkinIndex(const std::string& name) const { return Tables.GetSkinIndex(name); }
@@ -304,6 +329,9 @@ class TsSkinManager : public TComponent {
   Integer GetTextureIndex(Integer skinIndex, const std::string& section, const std::string& image) const {
     return Tables.GetTextureIndex(skinIndex, section, image);
   }
+  Integer GetPatternIndex(Integer skinIndex, const std::string& section, const std::string& image) const {
+    return Tables.GetPatternIndex(skinIndex, section, image);
+  }
   bool IsValidSkinIndex(Integer i) const { return Tables.IsValidSkinIndex(i); }
   bool IsValidImgIndex(Integer i) const { return Tables.IsValidImgIndex(i); }
   Integer MaskWidthLeft(Integer i) const { return Tables.MaskWidthLeft(i); }
@@ -312,6 +340,11 @@ class TsSkinManager : public TComponent {
   Integer MaskWidthBottom(Integer i) const { return Tables.MaskWidthBottom(i); }
   TColor GetGlobalColor() const { return Tables.GetGlobalColor(); }
   TColor GetGlobalFontColor() const { return Tables.GetGlobalFontColor(); }
+  TColor GetActiveEditColor() const { return Tables.GetActiveEditColor(); }
+  TColor GetActiveEditFontColor() const { return Tables.GetActiveEditFontColor(); }
+  TColor GetHighLightColor(bool Focused = true) const { return Tables.GetHighLightColor(Focused); }
+  TColor GetHighLightFontColor(bool Focused = true) const { return Tables.GetHighLightFontColor(Focused); }
+  void InitMaskIndexes() { Tables.InitMaskIndexes(); }
   // The fixed indexes, then the form shadows.
   void InitConstantIndexes();
   // ShadowMargins and, with extended borders on, both shadow templates:
@@ -319,11 +352,15 @@ class TsSkinManager : public TComponent {
   void CheckShadows();
   // The hot window: the previous one hears sub-command 30, the new one 29.
   void SetActiveControl(HWND wnd);
+  // The graphic control under the mouse: the previous one hears
+  // sub-command 30; null keeps a control that still has the mouse.
+  void SetActiveGraphControl(TGraphicControl* Control);
 
   bool MainWindowHook(TMessage& Message);
 
  private:
   void LoadChoice(const Sskinmanager::TacSkinChoice& choice, const Sskinmanager::TacSkinRequest& request);
+  TacSkinLoadOptions LoadOptions() const;
   // The request of a load; valid until the next one.
   Sskinmanager::TacSkinRequest Request() const;
   void Broadcast(Integer code, LPARAM lParam, bool designSkipDocks);

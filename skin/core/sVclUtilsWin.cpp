@@ -212,6 +212,19 @@ TPoint acMousePos() {
   return {p.x, p.y};
 }
 
+bool LeftToRight(TControl* control, bool normalAlignment) {
+  const bool ltr = control->BiDiMode() == bdLeftToRight;
+  const bool middleEast = Sysutils::SysLocale.MiddleEast;
+  return normalAlignment ? ltr || !middleEast : !ltr && middleEast;
+}
+
+bool AllEditSelected(TCustomEdit* edit) {
+  DWORD start = 0, end = 0;
+  SendMessageA(edit->Handle(), EM_GETSEL, WPARAM(&start), LPARAM(&end));
+  const DWORD length = DWORD(edit->Text().size());
+  return end == length && end - start == length;
+}
+
 void AddToAdapter(TWinControl* control) {
   if (!control) return;
   TComponentState s = control->ComponentState();

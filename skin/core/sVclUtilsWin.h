@@ -42,6 +42,12 @@ void PaintControls(HDC dc, TWinControl* owner, bool unused, TPoint offset, HWND 
                    bool checkVisibility = true);
 
 TPoint acMousePos();
+// With normalAlignment: the control reads left to right or the system is not
+// a Middle East one; without: the control reads right to left on a Middle
+// East system.
+bool LeftToRight(TControl* control, bool normalAlignment = true);
+// The whole text of the edit is selected (EM_GETSEL).
+bool AllEditSelected(TCustomEdit* edit);
 void AddToAdapter(TWinControl* control);
 void SetParentUpdated(TWinControl* control);
 void SetParentUpdated(HWND handle);

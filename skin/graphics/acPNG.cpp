@@ -156,10 +156,29 @@ TPixelFormat TColorManager::GetPixelFormat(int index) const {
   }
 }
 
+uint8_t TColorManager::ComponentScaleConvert(uint16_t v) const {
+  return uint8_t(MulDiv16(v, 255, 65535));
+}
+
+uint8_t TColorManager::ComponentScaleGammaConvert(uint16_t v) const {
+  return ComponentGammaConvert(ComponentScaleConvert(v));
+}
+
+uint16_t TColorManager::ComponentSwapConvert(uint16_t v) const {
+  return Swap16(v);
+}
+
+uint8_t TColorManager::ComponentSwapScaleConvert(uint16_t v) const {
+  return ComponentScaleConvert(ComponentSwapConvert(v));
+}
+
+uint8_t TColorManager::ComponentSwapScaleGammaConvert(uint16_t v) const {
+  return ComponentGammaConvert(ComponentSwapScaleConvert(v));
+}
+
 uint8_t TColorManager::Component8(uint16_t v16, bool swap, bool gamma) const {
-  if (swap) v16 = Swap16(v16);
-  const uint8_t v = uint8_t(MulDiv16(v16, 255, 65535));
-  return gamma ? FGammaTable[v] : v;
+  if (swap) return gamma ? ComponentSwapScaleGammaConvert(v16) : ComponentSwapScaleConvert(v16);
+  return gamma ? ComponentScaleGammaConvert(v16) : ComponentScaleConvert(v16);
 }
 
 void TColorManager::PrepareConversion() {
@@ -914,19 +933,19 @@ bool TPNGGraphic::CanLoad(const std::string& fileName) {
 }
 
 bool TPNGGraphic::IsChunk(const char* type) const {
-  return SameType(FHeaderType, type);
+  return SameType(FHeader.ChunkType.data(), type);
 }
 
 uint32_t TPNGGraphic::LoadAndSwapHeader() {
   const int64_t at = FSource->Offset();
   if (FAhead == TLookAhead::Walking) FAheadAt = at, FAheadHeaderOk = false;
   const uint8_t* h = FSource->Take(8);
-  FHeaderLength = Be32(h);
-  std::memcpy(FHeaderType, h + 4, 4);
+  FHeader.Length = Be32(h);
+  std::memcpy(FHeader.ChunkType.data(), h + 4, 4);
   // A length beyond the format's limit or the rest of the stream is a
   // damaged file; refuse it before anything is allocated or skipped.
-  if (FHeaderLength > kMaxChunk) GraphicError(kFmtInvalid);
-  if (int64_t(FHeaderLength) + 4 > FSource->Remaining()) throw EReadError("Stream read error");
+  if (FHeader.Length > kMaxChunk) GraphicError(kFmtInvalid);
+  if (int64_t(FHeader.Length) + 4 > FSource->Remaining()) throw EReadError("Stream read error");
   FCurrentCRC = Aczlibex::ZCrc32(0, h + 4, 4);
   if (FAhead == TLookAhead::Walking) {
     FAheadHeaderOk = true;
@@ -939,10 +958,10 @@ uint32_t TPNGGraphic::LoadAndSwapHeader() {
 
 void TPNGGraphic::ReadDataAndCheckCRC() {
   // Data and CRC in one piece, so the data stays where it was read.
-  const uint8_t* d = FSource->Take(uint64_t(FHeaderLength) + 4);
+  const uint8_t* d = FSource->Take(uint64_t(FHeader.Length) + 4);
   FChunkData = d;
-  if (FHeaderLength) FCurrentCRC = Aczlibex::ZCrc32(FCurrentCRC, d, int32_t(FHeaderLength));
-  if (Be32(d + FHeaderLength) != FCurrentCRC) GraphicError(kFmtCRC);
+  if (FHeader.Length) FCurrentCRC = Aczlibex::ZCrc32(FCurrentCRC, d, int32_t(FHeader.Length));
+  if (Be32(d + FHeader.Length) != FCurrentCRC) GraphicError(kFmtCRC);
 }
 
 namespace {
@@ -971,9 +990,9 @@ bool TPNGGraphic::ReadHeaderProperties() {
   if (std::memcmp(FSource->Take(8), Acpng::PNGMagic, 8) != 0) return false;
   LoadAndSwapHeader();
   if (!IsChunk("IHDR")) return false;
-  FImageProperties.Options |= 1u << ioBigEndian;
+  FImageProperties.Options.Include(ioBigEndian);
   ReadDataAndCheckCRC();
-  if (FHeaderLength != 13) return false;
+  if (FHeader.Length != 13) return false;
   const uint8_t* d = FChunkData;
   TImageProperties& p = FImageProperties;
   p.Width = Be32(d);
@@ -1018,11 +1037,11 @@ bool TPNGGraphic::ReadGammaAhead() {
     LoadAndSwapHeader();
     if (IsChunk("gAMA")) {
       ReadDataAndCheckCRC();
-      if (FHeaderLength < 4) return false;
+      if (FHeader.Length < 4) return false;
       FImageProperties.FileGamma = float(Be32(FChunkData) / 100000.0);
       return true;
     }
-    FSource->Skip(uint64_t(FHeaderLength) + 4);
+    FSource->Skip(uint64_t(FHeader.Length) + 4);
     if (IsChunk("IEND")) return true;
   }
 }
@@ -1164,23 +1183,23 @@ void TPNGGraphic::Decode(TChunkSource& source) {
       LoadIDAT(ihdr);
       sawImage = true;
     } else if (IsChunk("PLTE")) {
-      if (FHeaderLength % 3 != 0 || FHeaderLength / 3 > 256) GraphicError(kFmtPalette);
+      if (FHeader.Length % 3 != 0 || FHeader.Length / 3 > 256) GraphicError(kFmtPalette);
       ReadDataAndCheckCRC();
       if (ihdr[9] == 3) {
-        if (FHeaderLength == 0) GraphicError(kFmtPalette);
+        if (FHeader.Length == 0) GraphicError(kFmtPalette);
         FSourceBPP = SetupColorDepth(ihdr[9], ihdr[8]);
         const void* data[1] = {FChunkData};
-        FPalette = FColorManager->CreateColorPalette(data, 1, pfInterlaced8Triple, FHeaderLength / 3, false);
+        FPalette = FColorManager->CreateColorPalette(data, 1, pfInterlaced8Triple, FHeader.Length / 3, false);
         FHasPalette = true;
       }
       continue;
     } else if (IsChunk("gAMA")) {
       ReadDataAndCheckCRC();
-      if (FAhead == TLookAhead::GammaToCheck && FHeaderLength >= 4) {
+      if (FAhead == TLookAhead::GammaToCheck && FHeader.Length >= 4) {
         FImageProperties.FileGamma = float(Be32(FChunkData) / 100000.0);
         FAhead = TLookAhead::Done;
       }
-      if (FHeaderLength != 4) GraphicError(kFmtInvalid);
+      if (FHeader.Length != 4) GraphicError(kFmtInvalid);
       // The table is built for 8-bit samples whatever came before.
       const uint8_t sb = FColorManager->SourceBitsPerSample(), tb = FColorManager->TargetBitsPerSample();
       FColorManager->SetSourceBitsPerSample(8);
@@ -1191,7 +1210,7 @@ void TPNGGraphic::Decode(TChunkSource& source) {
       TConvertOptions o = FColorManager->TargetOptions();
       o.Include(coApplyGamma);
       FColorManager->SetTargetOptions(o);
-      FImageProperties.Options |= 1u << ioUseGamma;
+      FImageProperties.Options.Include(ioUseGamma);
       continue;
     } else if (IsChunk("bKGD")) {
       LoadBackgroundColor(ihdr);
@@ -1201,9 +1220,9 @@ void TPNGGraphic::Decode(TChunkSource& source) {
       continue;
     }
     // Any other chunk, and the one met after the image data.
-    source.Skip(uint64_t(FHeaderLength) + 4);
+    source.Skip(uint64_t(FHeader.Length) + 4);
     if (IsChunk("IEND")) break;
-    if (FHeaderType[0] & 0x20) continue;
+    if (FHeader.ChunkType[0] & 0x20) continue;
     GraphicError(kFmtCritical);
   }
   // A file without image data has no picture.
@@ -1281,13 +1300,13 @@ void TPNGGraphic::LoadBackgroundColor(const uint8_t* ihdr) {
   switch (ihdr[9]) {
     case 2:
     case 6:
-      if (FHeaderLength != 6) GraphicError(kFmtInvalid);
+      if (FHeader.Length != 6) GraphicError(kFmtInvalid);
       FBackgroundColor = TColor(scale(Be16(d)) | (scale(Be16(d + 2)) << 8) | (scale(Be16(d + 4)) << 16));
       break;
     case 0:
     case 4: {
       // The grey level as a grey colour, scaled like the rows.
-      if (FHeaderLength != 2) GraphicError(kFmtInvalid);
+      if (FHeader.Length != 2) GraphicError(kFmtInvalid);
       const uint16_t v = Be16(d);
       uint8_t g = depth == 16 ? uint8_t(MulDiv16(v, 255, 65535))
                               : (depth < 8 ? uint8_t(MulDiv16(uint16_t(v & ((1u << depth) - 1)), 255,
@@ -1298,7 +1317,7 @@ void TPNGGraphic::LoadBackgroundColor(const uint8_t* ihdr) {
     }
     case 3:
       // The palette colour of that index, when there is one.
-      if (FHeaderLength != 1) GraphicError(kFmtInvalid);
+      if (FHeader.Length != 1) GraphicError(kFmtInvalid);
       if (FHasPalette && d[0] < FPalette.size()) {
         const TPaletteEntry& e = FPalette[d[0]];
         FBackgroundColor = TColor(e.peRed | (e.peGreen << 8) | (e.peBlue << 16));
@@ -1318,11 +1337,11 @@ void TPNGGraphic::LoadTransparency(const uint8_t* ihdr) {
   };
   switch (ihdr[9]) {
     case 2:
-      if (FHeaderLength != 6) GraphicError(kFmtInvalid);
+      if (FHeader.Length != 6) GraphicError(kFmtInvalid);
       FTransparentColor = TColor(scale(Be16(d)) | (scale(Be16(d + 2)) << 8) | (scale(Be16(d + 4)) << 16));
       break;
     case 0: {
-      if (FHeaderLength != 2) GraphicError(kFmtInvalid);
+      if (FHeader.Length != 2) GraphicError(kFmtInvalid);
       const uint16_t v = Be16(d);
       // Below 8 bits: the grey the palette shows for that level.
       const uint8_t g =
@@ -1333,7 +1352,7 @@ void TPNGGraphic::LoadTransparency(const uint8_t* ihdr) {
       break;
     }
     case 3:
-      if (FHeaderLength > 256) GraphicError(kFmtInvalid);
+      if (FHeader.Length > 256) GraphicError(kFmtInvalid);
       break;
     default:
       break;
@@ -1503,7 +1522,7 @@ void TPNGGraphic::ReadRow(uint8_t* buffer, uint32_t bytes) {
       while (IsChunk("IDAT") && FIDATSize == 0) {
         ReadDataAndCheckCRC();
         FCurrentSource = FChunkData;
-        FIDATSize = FHeaderLength;
+        FIDATSize = FHeader.Length;
         LoadAndSwapHeader();
       }
       // The image data ended before the picture was complete.

@@ -3,6 +3,7 @@
 // a canvas and the "png" registration with TPicture live in the Windows part.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -106,6 +107,17 @@ class TColorManager {
   std::vector<TPaletteEntry> CreateGrayscalePalette(bool minimumIsWhite) const;
   void CreateYCbCrLookup();
 
+  // One sample in, one out: the row converters and the palette builder pick
+  // one of these per row by the byte-swap and gamma options.
+  uint8_t ComponentNoConvert8(uint8_t v) const { return v; }
+  uint16_t ComponentNoConvert16(uint16_t v) const { return v; }
+  uint8_t ComponentGammaConvert(uint8_t v) const { return FGammaTable[v]; }
+  uint8_t ComponentScaleConvert(uint16_t v) const;
+  uint8_t ComponentScaleGammaConvert(uint16_t v) const;
+  uint16_t ComponentSwapConvert(uint16_t v) const;
+  uint8_t ComponentSwapScaleConvert(uint16_t v) const;
+  uint8_t ComponentSwapScaleGammaConvert(uint16_t v) const;
+
  private:
   using TConversionMethod = void (TColorManager::*)(const void* const*, int, void*, uint32_t, uint8_t);
   [[noreturn]] void Error(const char* message) const;
@@ -149,10 +161,18 @@ class TColorManager {
 };
 
 enum TImageOption { ioTiled, ioBigEndian, ioMinIsWhite, ioReversed, ioUseGamma };
+using TImageOptions = Set<TImageOption>;
 enum TCompressionType { ctUnknown, ctNone, ctLZ77 };
 
+// A chunk's four type characters and its header, the length in host order.
+using TChunkType = std::array<char, 4>;
+struct TPNGChunkHeader {
+  uint32_t Length = 0;
+  TChunkType ChunkType{};
+};
+
 struct TImageProperties {
-  uint32_t Options = 0;  // bits of TImageOption
+  TImageOptions Options;
   uint32_t Width = 0, Height = 0;
   TColorScheme ColorScheme = csUnknown;
   uint8_t BitsPerSample = 0, SamplesPerPixel = 0, BitsPerPixel = 0;
@@ -160,7 +180,7 @@ struct TImageProperties {
   float FileGamma = 1.0f;
   bool Interlaced = false, HasAlpha = false;
   uint8_t FilterMode = 0;
-  bool Has(TImageOption o) const { return (Options >> o) & 1; }
+  bool Has(TImageOption o) const { return Options.Contains(o); }
 };
 
 class TPNGGraphic;
@@ -252,8 +272,7 @@ class TPNGGraphic : public TacRaster {
   TLookAhead FAhead = TLookAhead::Off;
   int64_t FAheadAt = 0;         // where the rest of the walk starts
   bool FAheadHeaderOk = false;  // false: the header there failed the walk's own checks
-  uint32_t FHeaderLength = 0;
-  char FHeaderType[4] = {};
+  TPNGChunkHeader FHeader;
   uint32_t FCurrentCRC = 0;
   // Data of the chunk read last; valid while the next chunk's header is read.
   const uint8_t* FChunkData = nullptr;

@@ -58,6 +58,43 @@ TBitmap* CreateBmp32(Integer width, Integer height) {
   return Acraster::NewBmp32(width, height);
 }
 
+TBitmap* CreateBmp24(Integer width, Integer height) {
+  return CreateBmp32(width, height);
+}
+
+TBitmap* CreateBmpLike(TBitmap* bmp) {
+  auto* b = new TBitmap;
+  b->SetPixelFormat(bmp->PixelFormat());
+  b->SetSize(bmp->Width(), bmp->Height());
+  return b;
+}
+
+void DrawRectangleOnDC(HDC dc, TRect& r, TColor topLeft, TColor bottomRight, Integer& width) {
+  HPEN light = CreatePen(PS_SOLID, 1, COLORREF(Graphics::ColorToRGB(topLeft)));
+  HPEN dark = CreatePen(PS_SOLID, 1, COLORREF(Graphics::ColorToRGB(bottomRight)));
+  HGDIOBJ oldPen = SelectObject(dc, light);
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  // Right and bottom as the last column and row while the lines are drawn.
+  --r.Bottom;
+  --r.Right;
+  while (width > 0) {
+    --width;
+    const POINT upper[3] = {{r.Left, r.Bottom}, {r.Left, r.Top}, {r.Right, r.Top}};
+    SelectObject(dc, light);
+    Polyline(dc, upper, 3);
+    const POINT lower[3] = {{r.Right, r.Top}, {r.Right, r.Bottom}, {r.Left - 1, r.Bottom}};
+    SelectObject(dc, dark);
+    Polyline(dc, lower, 3);
+    r = TRect{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+  }
+  ++r.Bottom;
+  ++r.Right;
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+  DeleteObject(light);
+  DeleteObject(dark);
+}
+
 void FillDC(HDC dc, const TRect& r, TColor color) {
   TSolidBrush brush(dc, color);
   brush.Fill(r.Left, r.Top, r.Right, r.Bottom);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "classlib/rtl/SysUtils.h"
 #include "classlib/win/Jpeg.h"
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/graphics/acRasterWin.h"
@@ -566,6 +567,25 @@ void FocusRect(TCanvas* canvas, const TRect& R, TColor color1, TColor color2) {
   HDC dc = canvas->Handle();
   const COLORREF c1 = COLORREF(Graphics::ColorToRGB(color1)), c2 = COLORREF(Graphics::ColorToRGB(color2));
   for (const TacFocusPixel& p : FocusRectPixels(R)) SetPixelV(dc, p.X, p.Y, p.Second ? c2 : c1);
+}
+
+bool LoadJpegOrBmp(TPicture* picture, const std::string& fileName, bool grey) {
+  if (!Sysutils::FileExists(fileName)) {
+    picture->Assign(nullptr);
+    return false;
+  }
+  const std::string ext = Sysutils::UpperCase(Sysutils::ExtractFileExt(fileName));
+  if (ext == ".JPG" || ext == ".JPEG") {
+    TJPEGImage jpeg;
+    jpeg.LoadFromFile(fileName);
+    jpeg.SetGrayscale(grey);
+    picture->Assign(&jpeg);
+  } else if (ext == ".BMP") {
+    picture->LoadFromFile(fileName);
+    picture->Bitmap()->SetPixelFormat(pf32bit);
+    if (grey) GrayScale(picture->Bitmap());
+  }
+  return false;
 }
 
 void Initialization() {

@@ -6,8 +6,8 @@
 #include "classlib/win/Graphics.h"
 #include "classlib/win/ImgList.h"
 #include "classlib/win/StdCtrls.h"
-#include "skin/graphics/sConstPaint.h"
 #include "skin/graphics/acPaintTypes.h"
+#include "skin/graphics/sConstPaint.h"
 #include "skin/graphics/sGraphUtils.h"
 
 class TsSkinManager;
@@ -123,6 +123,10 @@ void acDrawCheckGlyph(const TRect& r, TCheckBoxState state, bool enabled, TBitma
 
 // A new device-independent 32-bit bitmap; the caller frees it.
 TBitmap* CreateBmp32(Integer width, Integer height);
+// The same 32-bit bitmap under its older name.
+TBitmap* CreateBmp24(Integer width, Integer height);
+// A new bitmap of bmp's size and pixel format; the pixels are not copied.
+TBitmap* CreateBmpLike(TBitmap* bmp);
 // Fills r (right and bottom exclusive) with a solid brush of the colour,
 // system colours converted; the DC's state comes back.
 void FillDC(HDC dc, const TRect& r, TColor color);
@@ -166,6 +170,16 @@ void CopyTransRectA(TBitmap* target, TBitmap* source, Integer x, Integer y, cons
 // last flag is not used.
 void DrawGlyphEx(TBitmap* glyph, TBitmap* target, const TRect& r, Integer count, bool enabled,
                  TsDisabledGlyphKind kinds, Integer state, Integer blend, bool down, bool flag);
+
+// A raised or sunken frame of the given width: the top and left lines in
+// the first colour, the right and bottom ones in the second. On return r is
+// shrunk by the width on every side and width is 0 (a width of 0 or less
+// draws nothing and stays).
+void DrawRectangleOnDC(HDC dc, TRect& r, TColor topLeft, TColor bottomRight, Integer& width);
+// A ".JPG"/".JPEG" or ".BMP" file into the picture (grey on request; a
+// bitmap becomes 32-bit); a missing file clears the picture, another
+// extension leaves it. Always false; loader errors pass on.
+bool LoadJpegOrBmp(TPicture* picture, const std::string& fileName, bool grey);
 
 // The dotted focus frame (the portable FocusRectPixels) on a canvas.
 void FocusRect(TCanvas* canvas, const TRect& R, TColor color1, TColor color2);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "classlib/rtl/Classes.h"
+#include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TypInfo.h"
 
 using namespace Acntutils;
@@ -67,10 +68,70 @@ TEST(Acntutils, MessagesGoThroughTheSink) {
   });
   ShowError("bad");
   EXPECT_TRUE(CustomRequest("sure?"));
+  Alert();
+  Alert("look");
+  Alert(-42);
+  EXPECT_TRUE(DeleteRequest());
   SetMessageSink(nullptr);
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[0].second, mkError);
-  EXPECT_EQ(shown[1].second, mkConfirmation);
+  const std::vector<std::pair<std::string, TacMsgKind>> want{
+      {"bad", mkError},    {"sure?", mkConfirmation}, {"Alert", mkWarning},
+      {"look", mkWarning}, {"-42", mkWarning},        {"Delete this item?", mkConfirmation}};
+  EXPECT_EQ(shown, want);
+}
+
+TEST(Acntutils, FloatTextWordCaseAndSystemFamily) {
+  const char decimal = Sysutils::DecimalSeparator, thousand = Sysutils::ThousandSeparator;
+  Sysutils::DecimalSeparator = '.';
+  Sysutils::ThousandSeparator = ',';
+  const struct {
+    const char* text;
+    bool thousands;
+    const char* want;
+  } groups[] = {{"-1234567.5", true, "-1,234,567.5"},
+                {"-1234567.5", false, "-1234567.5"},
+                {"+1000E3", true, "+1,000E3"},
+                {"999.99", true, "999.99"},
+                {"123456", true, "123,456"},
+                {"1234e-2", true, "1,234e-2"},
+                {".5", true, ".5"}};
+  for (const auto& g : groups) EXPECT_EQ(FormatFloatStr(g.text, g.thousands), g.want) << g.text;
+
+  const struct {
+    const char* text;
+    bool valid;
+    double value;
+  } floats[] = {
+      {"1.5", true, 1.5}, {"-2e3", true, -2000}, {"1,5", false, 0}, {"1.5x", false, 0}, {"+.", false, 0}};
+  for (const auto& f : floats) {
+    Extended v = 0;
+    EXPECT_EQ(IsValidFloat(f.text, v), f.valid) << f.text;
+    if (f.valid) {
+      EXPECT_DOUBLE_EQ(double(v), f.value) << f.text;
+    }
+  }
+  // Only the first 63 characters are converted.
+  Extended v = 0;
+  EXPECT_FALSE(IsValidFloat("1" + std::string(62, '0') + "x", v));
+  EXPECT_TRUE(IsValidFloat("7" + std::string(62, '0') + "9", v));
+  EXPECT_DOUBLE_EQ(double(v), 7e62);
+  Sysutils::DecimalSeparator = decimal;
+  Sysutils::ThousandSeparator = thousand;
+
+  EXPECT_EQ(AnsiProperCase("hello WORLD-foo  bAR", " -"), "Hello World-Foo  Bar");
+  EXPECT_EQ(AnsiProperCase("\xC9T\xC9", " "), "\xC9t\xE9");  // Windows-1252 letters
+
+  const struct {
+    int major, minor;
+    bool nt;
+  } versions[] = {{4, 90, false}, {5, 0, false}, {5, 1, true}, {5, 2, true}, {6, 0, true}, {10, 0, true}};
+  for (const auto& c : versions) {
+    Sysutils::TOSVersion os;
+    os.MajorVersion = c.major;
+    os.MinorVersion = c.minor;
+    Sysutils::SetOSVersion(&os);
+    EXPECT_EQ(IsNTFamily(), c.nt) << c.major << "." << c.minor;
+  }
+  Sysutils::SetOSVersion(nullptr);
 }
 
 }  // namespace

@@ -13,8 +13,10 @@
 
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/win/ComCtrls.h"
+#include "classlib/win/StdCtrls.h"
 #include "skin/core/AcntutilsWin.h"
 #include "skin/core/sConst.h"
+#include "skin/core/sStrings.h"
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "testing/skintest/CallTableCheck.h"
@@ -34,6 +36,19 @@ TEST(SkinTexts, StringTableHoldsEachTextAndStartUpFilledTheGlobals) {
     EXPECT_EQ(LoadStringA(GetModuleHandleA(nullptr), UINT(t.id), buf, sizeof buf), int(std::strlen(t.text)));
     EXPECT_STREQ(buf, t.text);
     EXPECT_EQ(*t.target, t.text);
+  }
+  // The skin-selection texts come through the Sstrings resource strings.
+  const struct {
+    const Sysutils::TResStringRec* rec;
+    const std::string* target;
+  } resStrings[] = {{&Sstrings::_s_Root, &Sconst::acs_Root},
+                    {&Sstrings::_s_DirWithSkins, &Sconst::acs_DirWithSkins},
+                    {&Sstrings::_s_SelectSkinTitle, &Sconst::acs_SelectSkinTitle},
+                    {&Sstrings::_s_SkinPreview, &Sconst::acs_SkinPreview}};
+  for (const auto& r : resStrings) {
+    SCOPED_TRACE(r.rec->Identifier);
+    EXPECT_EQ(Sysutils::LoadResString(r.rec), *r.target);
+    EXPECT_FALSE(r.target->empty());
   }
 }
 
@@ -81,7 +96,8 @@ TEST(StartUp, AppIconsAreTheExecutablesSmallAndLargeShellIcons) {
     TIcon* (*get)();
     UINT flag;
     int metric;
-  } icons[] = {{Sstylesimply::AppIcon, SHGFI_SMALLICON, SM_CXSMICON}, {Sstylesimply::AppIconLarge, 0, SM_CXICON}};
+  } icons[] = {{Sstylesimply::AppIcon, SHGFI_SMALLICON, SM_CXSMICON},
+               {Sstylesimply::AppIconLarge, 0, SM_CXICON}};
   for (const auto& c : icons) {
     TIcon* icon = c.get();
     ASSERT_NE(icon, nullptr);
@@ -139,6 +155,36 @@ TEST_F(ClassTest, OwnerFrameIsTheNearestFrameOnTheOwnerChain) {
   EXPECT_EQ(Svclutils::GetOwnerFrame(deeper), frame);
   EXPECT_EQ(Svclutils::GetOwnerFrame(frame), frame);
   EXPECT_EQ(Svclutils::GetOwnerFrame(onForm), nullptr);
+}
+
+TEST_F(ClassTest, ReadingOrderAndWholeEditSelection) {
+  auto* edit = new TEdit(form);
+  edit->SetParent(form);
+  const bool middleEast = Sysutils::SysLocale.MiddleEast;
+  struct Case {
+    TBiDiMode mode;
+    bool middleEast, normal, want;
+  } cases[] = {{bdLeftToRight, false, true, true},   {bdRightToLeft, false, true, true},
+               {bdLeftToRight, true, true, true},    {bdRightToLeft, true, true, false},
+               {bdLeftToRight, false, false, false}, {bdRightToLeft, false, false, false},
+               {bdLeftToRight, true, false, false},  {bdRightToLeft, true, false, true}};
+  for (const Case& c : cases) {
+    Sysutils::SysLocale.MiddleEast = c.middleEast;
+    edit->SetBiDiMode(c.mode);
+    EXPECT_EQ(Svclutils::LeftToRight(edit, c.normal), c.want) << c.mode << c.middleEast << c.normal;
+  }
+  Sysutils::SysLocale.MiddleEast = middleEast;
+  edit->SetBiDiMode(bdLeftToRight);
+
+  edit->SetText("abcdef");
+  const struct { int start, end; } selections[] = {{0, 6}, {0, -1}, {1, 6}, {0, 5}, {6, 6}};
+  for (const auto& sel : selections) {
+    SendMessageA(edit->Handle(), EM_SETSEL, WPARAM(sel.start), LPARAM(sel.end));
+    const bool whole = sel.start == 0 && (sel.end == 6 || sel.end == -1);
+    EXPECT_EQ(Svclutils::AllEditSelected(edit), whole) << sel.start << ".." << sel.end;
+  }
+  edit->SetText("");
+  EXPECT_TRUE(Svclutils::AllEditSelected(edit));  // nothing to select: all of it
 }
 
 TEST_F(ClassTest, ToolButtonsThatTheirBarDrawsAreNotPainted) {

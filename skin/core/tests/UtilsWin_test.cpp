@@ -7,10 +7,16 @@
 #include <fstream>
 #include <sstream>
 
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <vector>
+
 #include "skin/core/AcntutilsWin.h"
 #include "skin/core/SstoreutilsWin.h"
 #include "skin/core/acThdTimerWin.h"
 #include "skin/core/sBoundLabelWin.h"
+#include "skin/core/sConstWin.h"
 #include "testing/skintest/SkinWinTest.h"
 
 using namespace skintest;
@@ -225,6 +231,49 @@ TEST(Files, CopyMoveClearAndIcons) {
   ASSERT_NE(icon, nullptr);
   EXPECT_FALSE(icon->Empty());
   System::Free(icon);
+}
+
+// The system's shell image lists: made once, shared (our lists never destroy
+// the system's), freed with the unit.
+TEST(ShellImages, ListsAreTheSystemsAndMadeOnce) {
+  Sconst::InitShellImageLists(false, false);
+  ASSERT_NE(Sconst::LargeShellImages, nullptr);
+  ASSERT_NE(Sconst::SmallShellImages, nullptr);
+  TImageList* large = Sconst::LargeShellImages;
+  Sconst::InitShellImageLists(true, true);
+  EXPECT_EQ(Sconst::LargeShellImages, large);
+  const struct {
+    TImageList* list;
+    UINT flags;
+    const char* name;
+  } lists[] = {{Sconst::LargeShellImages, SHGFI_SYSICONINDEX | SHGFI_SHELLICONSIZE, "sShellLargeImages"},
+               {Sconst::SmallShellImages, SHGFI_SYSICONINDEX | SHGFI_SMALLICON, "sShellSmallImages"}};
+  std::vector<HIMAGELIST> handles;
+  for (const auto& l : lists) {
+    SHFILEINFOA info{};
+    const auto system = reinterpret_cast<HIMAGELIST>(SHGetFileInfoA("", 0, &info, sizeof info, l.flags));
+    EXPECT_EQ(l.list->Handle(), system) << l.name;
+    EXPECT_TRUE(l.list->ShareImages());
+    EXPECT_EQ(l.list->Name(), l.name);
+    handles.push_back(system);
+  }
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(ImageList_GetIconSize(handles[1], &cx, &cy));
+  EXPECT_EQ(cx, GetSystemMetrics(SM_CXSMICON));
+  Sconst::WinFinalization();
+  EXPECT_EQ(Sconst::LargeShellImages, nullptr);
+  EXPECT_EQ(Sconst::SmallShellImages, nullptr);
+  for (HIMAGELIST h : handles) EXPECT_GE(ImageList_GetImageCount(h), 0) << "the system's list is still alive";
+}
+
+TEST(Files, OemTextBecomesAnsi) {
+  EXPECT_EQ(Acntutils::OemToAnsiStr(""), "");
+  EXPECT_EQ(Acntutils::OemToAnsiStr("Plain text 123"), "Plain text 123");
+  // Code page 437's e acute and the German sharp s.
+  if (GetOEMCP() == 437) {
+    EXPECT_EQ(Acntutils::OemToAnsiStr("caf\x82 \xE1"), "caf\xE9 \xDF");
+  }
+  EXPECT_EQ(Acntutils::OemToAnsiStr(std::string("a\0b", 3)).size(), 3u);
 }
 
 }  // namespace

@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <tuple>
 #include <type_traits>
 
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/tests/WinTestUtil.h"
+#include "skin/core/Acntutils.h"
 #include "skin/core/sConstWin.h"
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
@@ -296,6 +299,132 @@ TEST_F(ManagerTest, ImageReplacementWorksOnTheManagersSkin) {
   // A pattern added from a bitmap is marked as the manager's.
   ASSERT_TRUE(Sskinmanager::ChangeImageInSkin("PANEL", "PATTERN", bmp, manager));
   EXPECT_EQ(manager->Images.back().Owner, manager);
+}
+
+// The manager's forms of the table look-ups, listings and load steps answer
+// as the portable tables and functions do.
+TEST_F(ManagerTest, ManagerFormsAnswerAsTheTablesAndTheLoader) {
+  manager->SetSkinName("ACTEST");
+  ASSERT_TRUE(manager->CompanionSkinData.Loaded);
+  const TacSkinTables& t = manager->Tables;
+  EXPECT_EQ(manager->MasterBitmap.get(), t.MasterBitmap.get());
+  EXPECT_FALSE(manager->MasterBitmap->Empty());
+  for (const char* section : {"BUTTON", "EDIT", "PANEL", "NOSUCH"}) {
+    SCOPED_TRACE(section);
+    const Integer i = manager->GetSkinIndex(section);
+    EXPECT_EQ(manager->GetPatternIndex(i, section, "PATTERN"), t.GetPatternIndex(i, section, "PATTERN"));
+  }
+  EXPECT_EQ(manager->GetActiveEditColor(), t.GetActiveEditColor());
+  EXPECT_EQ(manager->GetActiveEditFontColor(), t.GetActiveEditFontColor());
+  for (bool focused : {false, true}) {
+    EXPECT_EQ(manager->GetHighLightColor(focused), t.GetHighLightColor(focused));
+    EXPECT_EQ(manager->GetHighLightFontColor(focused), t.GetHighLightFontColor(focused));
+  }
+  TStringList mine, tables;
+  manager->GetSkinSections(&mine);
+  t.GetSkinSections(tables);
+  EXPECT_EQ(mine.Text(), tables.Text());
+  EXPECT_GT(mine.Count(), 1);
+
+  // Listing: the portable functions over the absolute directory, the
+  // internal skins included; a random pick is one of them.
+  EXPECT_EQ(manager->GetFullSkinDirectory(),
+            Sskinmanager::GetFullSkinDirectory(manager->SkinDirectory(), Acntutils::GetAppPath()));
+  auto* stored = static_cast<TsStoredSkin*>(manager->InternalSkins->Add());
+  stored->Name = "INTERNAL";
+  EXPECT_EQ(manager->InternalSkins->IndexOf("INTERNAL"), 0);
+  EXPECT_EQ(manager->InternalSkins->IndexOf("internal"), -1);
+  EXPECT_EQ(manager->InternalSkins->GetItem(0), stored);
+  for (auto types : {Sskinmanager::stUnpacked, Sskinmanager::stPacked, Sskinmanager::stAllSkins}) {
+    TStringList external, all, want, wantAll;
+    EXPECT_EQ(manager->GetExternalSkinNames(&external, types),
+              Sskinmanager::GetExternalSkinNames(manager->GetFullSkinDirectory(), want, types));
+    EXPECT_EQ(external.Text(), want.Text());
+    EXPECT_EQ(manager->GetSkinNames(&all, types),
+              Sskinmanager::GetSkinNames(manager->GetFullSkinDirectory(), {"INTERNAL"}, wantAll, types));
+    EXPECT_EQ(all.Text(), wantAll.Text());
+    EXPECT_GE(all.IndexOf("INTERNAL"), 0);
+  }
+  TStringList names;
+  manager->GetSkinNames(&names, Sskinmanager::stAllSkins);
+  for (int i = 0; i < 5; ++i) EXPECT_GE(names.IndexOf(manager->GetRandomSkin()), 0);
+
+  // The load steps do nothing outside a load; on an open ini they rebuild
+  // what the loader made, the manager's hue included.
+  const size_t images = manager->Images.size();
+  manager->LoadAllMasks();
+  manager->LoadAllGeneralData();
+  EXPECT_EQ(manager->Images.size(), images);
+  std::ifstream f(SkinsPath("ACTEST\\Options.dat"), std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(text.empty());
+  TacSkinIni ini(text);
+  const TsSkinData before = manager->CompanionSkinData;
+  const std::vector<TsGeneralData> sections = manager->Sections;
+  manager->FreeBitmaps();
+  manager->FreeJpegs();
+  EXPECT_TRUE(manager->Images.empty());
+  EXPECT_TRUE(manager->MasterBitmap->Empty());
+  Sskinmanager::SkinFile = &ini;
+  manager->LoadAllMasks();
+  manager->LoadAllPatterns();
+  manager->LoadAllGeneralData();
+  Sskinmanager::SkinFile = nullptr;
+  EXPECT_EQ(manager->Images.size(), images);
+  EXPECT_EQ(manager->MasterBitmap->Width(), t.MasterBitmap->Width());
+  EXPECT_DOUBLE_EQ(manager->CompanionSkinData.SkinVersion, before.SkinVersion);
+  ASSERT_EQ(manager->Sections.size(), sections.size());
+  for (size_t i = 0; i < sections.size(); ++i) EXPECT_EQ(manager->Sections[i].Color, sections[i].Color) << i;
+}
+
+// The graphic control under the mouse: taking it clears the hot window,
+// the one it replaces hears accMouseLeave, and null keeps a control that
+// still has the mouse.
+TEST_F(ManagerTest, HotGraphicControlTakesOverFromTheHotWindow) {
+  manager->SetSkinName("ACTEST");
+  auto* second = new TTestGraphic(panel);
+  second->SetBounds(120, 5, 40, 20);
+  second->SetParent(panel);
+  wintest::MsgSeq seq;
+  seq.WatchControl(graphic, "graphic");
+  seq.WatchControl(second, "second");
+  bool mouseOver = false;
+  struct Swap {
+    decltype(Acskincalls::Calls.MouseOverControl) saved = Acskincalls::Calls.MouseOverControl;
+    ~Swap() { Acskincalls::Calls.MouseOverControl = saved; }
+  } swap;
+  static bool* over = nullptr;
+  over = &mouseOver;
+  Acskincalls::Calls.MouseOverControl = [](TControl*) { return *over; };
+  auto leaves = [&](const char* who) {
+    int n = 0;
+    for (const auto& r : seq.Got())
+      n += r.who == who && r.message == SM_ALPHACMD &&
+           Smessages::AlphaCode(r.wParam) == Smessages::accMouseLeave;
+    return n;
+  };
+
+  manager->SetActiveControl(button->Handle());
+  manager->SetActiveGraphControl(graphic);
+  EXPECT_EQ(manager->HotGraphicControl, graphic);
+  EXPECT_EQ(manager->HotWindow, nullptr);
+  manager->SetActiveGraphControl(second);
+  EXPECT_EQ(manager->HotGraphicControl, second);
+  EXPECT_EQ(leaves("graphic"), 1);
+  mouseOver = true;
+  manager->SetActiveGraphControl(nullptr);
+  EXPECT_EQ(manager->HotGraphicControl, second);
+  EXPECT_EQ(leaves("second"), 0);
+  // The hot window cannot take over while the control keeps the mouse.
+  manager->HotWindow = button->Handle();
+  manager->SetActiveControl(inner->Handle());
+  EXPECT_EQ(manager->HotWindow, button->Handle());
+  mouseOver = false;
+  manager->SetActiveControl(inner->Handle());
+  EXPECT_EQ(manager->HotWindow, inner->Handle());
+  EXPECT_EQ(manager->HotGraphicControl, nullptr);
+  EXPECT_EQ(leaves("second"), 1);
+  manager->SetActiveControl(nullptr);
 }
 
 TEST(Broadcast, StopsAtADestroyingChildSkipsFilteredSubtreesAndReachesGraphicControls) {

@@ -253,12 +253,12 @@ TEST_F(SkinTables, ShadowMarginsOfExtendedBorders) {
     bool enabled, defaults;
     TRect margins;
   } cases[] = {
-      {"ACTEST", true, true, {9, 9, 9, 9}},             // no EXBORDER: the default shadows
-      {"ACTEST", true, false, {0, 0, 0, 0}},            // ... and none to use
-      {"variants\\EXBORDER", true, true, {3, 3, 3, 3}},  // BORDERMODE 1: FORMOFFSET
-      {"variants\\EXBORDER0", true, true, {7, 8, 9, 10}},  // borders 10..13 less FORMOFFSET
+      {"ACTEST", true, true, {9, 9, 9, 9}},                 // no EXBORDER: the default shadows
+      {"ACTEST", true, false, {0, 0, 0, 0}},                // ... and none to use
+      {"variants\\EXBORDER", true, true, {3, 3, 3, 3}},     // BORDERMODE 1: FORMOFFSET
+      {"variants\\EXBORDER0", true, true, {7, 8, 9, 10}},   // borders 10..13 less FORMOFFSET
       {"variants\\EXBORDERLOW", true, true, {0, 0, 1, 0}},  // borders 2, 3, 4, 1: never negative
-      {"variants\\EXBORDER0", false, true, {0, 0, 0, 0}},  // inactive or extended borders off
+      {"variants\\EXBORDER0", false, true, {0, 0, 0, 0}},   // inactive or extended borders off
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.skin) + (c.enabled ? " on" : " off") + (c.defaults ? "" : " no defaults"));
@@ -474,6 +474,84 @@ TEST_F(SkinTables, MemoryTextWinsOverAPackedFileOfThatName) {
   auto t = LoadSkin(c, r, {});
   EXPECT_DOUBLE_EQ(t->CompanionSkinData.SkinVersion, 7.5);
   EXPECT_EQ(Sec(*t, "MEMONLY").Color, 0x000102);
+}
+
+// Records what the loader's globals name while an image is decoded.
+class TacWatchingDecoder : public TacImageDecoder {
+ public:
+  std::shared_ptr<TacRaster> DecodeBmp(const uint8_t* data, size_t size) override {
+    seen.push_back({Sskinmanager::SkinFile, Sskinmanager::sc});
+    return TacImageDecoder::DecodeBmp(data, size);
+  }
+  std::vector<std::pair<const TacSkinIni*, const TacSkinConvertor*>> seen;
+};
+
+TEST_F(SkinTables, LoadStepsAreTheLoadAndItsIniAndContainerAreOpenOnlyWhileItRuns) {
+  // A container load: both globals name the load's ini and container while
+  // images are decoded, and nothing afterwards, also after a failed load.
+  TacWatchingDecoder watch;
+  TacSkinLoadOptions o;
+  o.Decoder = &watch;
+  std::vector<TacStoredSkinData> internal{
+      {"INT1", skintest::Slurp(skintest::Root() + "/C/Skins/containers/good.asz")}};
+  TacSkinRequest r;
+  r.SkinDirectory = "C:\\Skins";
+  r.SkinName = "INT1";
+  r.InternalSkins = &internal;
+  TacSkinChoice c = ChooseSkinSource(r);
+  ASSERT_EQ(c.Source, TacSkinSource::Internal);
+  auto packed = LoadSkin(c, r, o);
+  ASSERT_FALSE(watch.seen.empty());
+  for (const auto& [ini, container] : watch.seen) {
+    EXPECT_NE(ini, nullptr);
+    EXPECT_NE(container, nullptr);
+  }
+  EXPECT_EQ(Sskinmanager::SkinFile, nullptr);
+  EXPECT_EQ(Sskinmanager::sc, nullptr);
+  EXPECT_THROW(LoadSkinTables("[A]\r\nX=^bad\r\n", "", nullptr, {}), Exception);
+  EXPECT_EQ(Sskinmanager::SkinFile, nullptr);
+
+  // The three steps over a folder skin's ini rebuild the tables the load
+  // made; each drops what it fills before, so a second run adds nothing.
+  auto loaded = Load("ACTEST");
+  const std::string text = [] {
+    auto b = skintest::Slurp(skintest::Root() + "/C/Skins/ACTEST/Options.dat");
+    return std::string(b.begin(), b.end());
+  }();
+  TacSkinIni ini(text);
+  TacSkinTables steps;
+  steps.CompanionSkinData.SkinFolder = loaded->CompanionSkinData.SkinFolder;
+  for (int run = 0; run < 2; ++run) {
+    LoadAllMasks(steps, ini, nullptr, {});
+    LoadAllPatterns(steps, ini, nullptr, {});
+    LoadAllGeneralData(steps, ini, {});
+  }
+  steps.InitConstantIndexes();
+  EXPECT_DOUBLE_EQ(steps.CompanionSkinData.SkinVersion, loaded->CompanionSkinData.SkinVersion);
+  EXPECT_EQ(steps.CompanionSkinData.FrameWidth, loaded->CompanionSkinData.FrameWidth);
+  ASSERT_EQ(steps.Images.size(), loaded->Images.size());
+  ASSERT_EQ(steps.Textures.size(), loaded->Textures.size());
+  ASSERT_EQ(steps.Sections.size(), loaded->Sections.size());
+  EXPECT_EQ(steps.MasterBitmap->Width(), loaded->MasterBitmap->Width());
+  for (size_t i = 0; i < steps.Images.size(); ++i) {
+    EXPECT_EQ(steps.Images[i].SectionName, loaded->Images[i].SectionName);
+    EXPECT_EQ(steps.Images[i].ImageName, loaded->Images[i].ImageName);
+    EXPECT_EQ(steps.Images[i].SourceRect, loaded->Images[i].SourceRect);
+  }
+  for (size_t i = 0; i < steps.Sections.size(); ++i) {
+    EXPECT_EQ(steps.Sections[i].SectionName, loaded->Sections[i].SectionName);
+    EXPECT_EQ(steps.Sections[i].Color, loaded->Sections[i].Color);
+    EXPECT_EQ(steps.Sections[i].BorderImage, loaded->Sections[i].BorderImage);
+  }
+  EXPECT_EQ(steps.FixedIndexes.GlobalSection, loaded->FixedIndexes.GlobalSection);
+  EXPECT_EQ(steps.FixedIndexes.CloseBtnImage, loaded->FixedIndexes.CloseBtnImage);
+
+  steps.FreeBitmaps();
+  steps.FreeJpegs();
+  EXPECT_TRUE(steps.Images.empty());
+  EXPECT_TRUE(steps.Textures.empty());
+  EXPECT_TRUE(steps.MasterBitmap && steps.MasterBitmap->Empty());
+  EXPECT_FALSE(steps.Sections.empty());  // the sections are not theirs
 }
 
 TEST(SkinPaths, FullSkinDirectory) {

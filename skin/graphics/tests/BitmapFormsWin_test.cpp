@@ -466,6 +466,37 @@ void DcFillsAndFrameCopies() {
       }
   }
 
+  // DrawRectangleOnDC: per ring the top and left lines in the first colour,
+  // the right and bottom ones (corners included) in the second; the
+  // rectangle comes back shrunk by the width and the width as 0.
+  struct Raised {
+    TRect r;
+    Integer width;
+  } raised[] = {{Rect(1, 2, 13, 11), 2}, {Rect(4, 4, 9, 8), 1}, {Rect(1, 2, 13, 11), 0}};
+  for (const Raised& c : raised) {
+    auto b = skintest::Filled32(16, 14, 0xFF000000);
+    TRect r = c.r;
+    Integer width = c.width;
+    Sgraphutils::DrawRectangleOnDC(dcOf(b.get()), r, 0x0000FF, 0x00FF00, width);
+    GdiFlush();
+    EXPECT_EQ(r, (TRect{c.r.Left + c.width, c.r.Top + c.width, c.r.Right - c.width, c.r.Bottom - c.width}));
+    EXPECT_EQ(width, 0);
+    for (int y = 0; y < 14; ++y)
+      for (int x = 0; x < 16; ++x) {
+        uint32_t want = 0;
+        for (int ring = 0; ring < c.width; ++ring) {
+          const int l = c.r.Left + ring, t = c.r.Top + ring, rr = c.r.Right - 1 - ring,
+                    bb = c.r.Bottom - 1 - ring;
+          if (x < l || x > rr || y < t || y > bb) continue;
+          if (x == rr || y == bb)
+            want = 0x00FF00;
+          else if (x == l || y == t)
+            want = 0xFF0000;
+        }
+        EXPECT_EQ(skintest::Rgb(b.get(), x, y), want) << x << "," << y;
+      }
+  }
+
   // BitBltBorder: only the frame of width n comes over, each band from the
   // same place relative to the source point.
   auto src = Picture(40, 30, Before);
@@ -482,11 +513,48 @@ void DcFillsAndFrameCopies() {
 }
 
 void NewBitmapsFromImagesAndRotation() {
-  std::unique_ptr<TBitmap> made(Sgraphutils::CreateBmp32(10, 5));
-  EXPECT_EQ(made->PixelFormat(), Acraster::pf32bit);
-  EXPECT_EQ(made->HandleType(), bmDIB);
-  EXPECT_EQ(made->Width(), 10);
-  EXPECT_EQ(made->Height(), 5);
+  // CreateBmp24 makes the same 32-bit bitmap as CreateBmp32.
+  for (auto create : {&Sgraphutils::CreateBmp32, &Sgraphutils::CreateBmp24}) {
+    std::unique_ptr<TBitmap> made(create(10, 5));
+    EXPECT_EQ(made->PixelFormat(), Acraster::pf32bit);
+    EXPECT_EQ(made->HandleType(), bmDIB);
+    EXPECT_EQ(made->Width(), 10);
+    EXPECT_EQ(made->Height(), 5);
+  }
+  // CreateBmpLike: size and format of the model, not its pixels.
+  for (Acraster::TPixelFormat pf : {Acraster::pf32bit, Acraster::pf24bit, Acraster::pf8bit}) {
+    auto model = skintest::Filled32(7, 3, 0xFF123456);
+    model->SetPixelFormat(pf);
+    std::unique_ptr<TBitmap> like(Sgraphutils::CreateBmpLike(model.get()));
+    EXPECT_EQ(like->PixelFormat(), pf);
+    EXPECT_EQ(like->Width(), 7);
+    EXPECT_EQ(like->Height(), 3);
+  }
+
+  // LoadJpegOrBmp: a BMP file becomes a 32-bit bitmap of the file's pixels,
+  // grey on request; a missing file clears the picture; always false.
+  auto keys = ScriptPicture("nine_keys.bmp");
+  ASSERT_TRUE(keys);
+  const std::string file = std::string(MX_PAINT_IMAGES) + "/nine_keys.bmp";
+  for (bool grey : {false, true}) {
+    TPicture picture;
+    EXPECT_FALSE(Sgraphutils::LoadJpegOrBmp(&picture, file, grey));
+    ASSERT_TRUE(picture.Graphic());
+    TBitmap* loaded = picture.Bitmap();
+    EXPECT_EQ(loaded->PixelFormat(), Acraster::pf32bit);
+    ASSERT_EQ(loaded->Width(), keys->Width());
+    ASSERT_EQ(loaded->Height(), keys->Height());
+    for (int y = 0; y < keys->Height(); y += 5)
+      for (int x = 0; x < keys->Width(); x += 4) {
+        TsColor want = skintest::At(keys.get(), x, y);
+        if (grey) want.R = want.G = want.B = uint8_t((want.R + want.G + want.B) / 3);
+        EXPECT_EQ(skintest::Rgb(loaded, x, y), want.C() & 0xFFFFFF) << x << "," << y;
+      }
+  }
+  TPicture cleared;
+  cleared.Bitmap()->SetSize(4, 4);
+  EXPECT_FALSE(Sgraphutils::LoadJpegOrBmp(&cleared, file + ".missing.bmp", false));
+  EXPECT_EQ(cleared.Graphic(), nullptr);
 
   // CreateAlphaBmp: the picture of the upper half with 255 minus the red of
   // the mask below as alpha; nothing for a rectangle without two rows.

@@ -480,6 +480,53 @@ TEST(ColorManager, SixteenBitSwapScaleAndGamma) {
   EXPECT_EQ(a.GammaTable()[0], 0);
 }
 
+// The component converters, each against the arithmetic it stands for, and
+// the 16-bit RGB row path against the converter its options choose.
+TEST(ColorManager, ComponentConvertersByOptions) {
+  TColorManager cm;
+  cm.SetGamma(1.0f, 2.2f);
+  const uint8_t* table = cm.GammaTable();
+  for (uint16_t v : {0x0000, 0x00FF, 0x1234, 0x8001, 0xFF00, 0xFFFF}) {
+    SCOPED_TRACE(v);
+    const uint16_t swapped = uint16_t((v & 0xFF) << 8 | v >> 8);
+    const uint8_t scaled = uint8_t(uint32_t(v) * 255 / 65535);
+    const uint8_t scaledSwapped = uint8_t(uint32_t(swapped) * 255 / 65535);
+    EXPECT_EQ(cm.ComponentNoConvert8(uint8_t(v)), uint8_t(v));
+    EXPECT_EQ(cm.ComponentNoConvert16(v), v);
+    EXPECT_EQ(cm.ComponentGammaConvert(uint8_t(v)), table[v & 0xFF]);
+    EXPECT_EQ(cm.ComponentScaleConvert(v), scaled);
+    EXPECT_EQ(cm.ComponentScaleGammaConvert(v), table[scaled]);
+    EXPECT_EQ(cm.ComponentSwapConvert(v), swapped);
+    EXPECT_EQ(cm.ComponentSwapScaleConvert(v), scaledSwapped);
+    EXPECT_EQ(cm.ComponentSwapScaleGammaConvert(v), table[scaledSwapped]);
+  }
+
+  struct Row {
+    TConvertOptions source, target;
+    uint8_t (TColorManager::*component)(uint16_t) const;
+  };
+  const Row rows[] = {
+      {{}, {}, &TColorManager::ComponentScaleConvert},
+      {{}, {coApplyGamma}, &TColorManager::ComponentScaleGammaConvert},
+      {{coNeedByteSwap}, {}, &TColorManager::ComponentSwapScaleConvert},
+      {{coNeedByteSwap}, {coApplyGamma}, &TColorManager::ComponentSwapScaleGammaConvert},
+  };
+  const uint16_t rgb[3] = {0x1234, 0x8001, 0xFF00};
+  for (const Row& r : rows) {
+    TColorManager row;
+    row.SetSourceBitsPerSample(16);
+    row.SetSourceOptions(r.source);
+    row.SetTargetOptions(r.target);
+    uint8_t out[3] = {};
+    const void* s[1] = {rgb};
+    row.ConvertRow(s, 1, out, 1, 0xFF);
+    // RGB in, BGR out.
+    EXPECT_EQ(out[2], (row.*r.component)(rgb[0]));
+    EXPECT_EQ(out[1], (row.*r.component)(rgb[1]));
+    EXPECT_EQ(out[0], (row.*r.component)(rgb[2]));
+  }
+}
+
 TEST(ColorManager, OtherSourceSchemes) {
   TColorManager cm;
   cm.SetTargetColorScheme(csBGR);
