@@ -2,8 +2,6 @@
 
 #include "classlib/rtl/Win32.h"
 
-#include <shellapi.h>
-
 namespace Sconst {
 
 TImageList* LargeShellImages = nullptr;

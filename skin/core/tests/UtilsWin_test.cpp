@@ -6,10 +6,6 @@
 
 #include <fstream>
 #include <sstream>
-
-#include <commctrl.h>
-#include <shellapi.h>
-
 #include <vector>
 
 #include "skin/core/AcntutilsWin.h"
