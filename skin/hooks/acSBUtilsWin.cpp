@@ -9,6 +9,7 @@
 #include "classlib/win/StdCtrls.h"
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/acWrapperKindsWin.h"
 #include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sCommonData.h"
 #include "skin/core/sCommonDataWin.h"
@@ -17,8 +18,8 @@
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sMaskData.h"
 #include "skin/core/sSkinManagerWin.h"
-#include "skin/core/sVclUtilsWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
+#include "skin/core/sVclUtilsWin.h"
 #include "skin/graphics/acGlowWin.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/hooks/acDialsWin.h"
@@ -603,6 +604,12 @@ void FreeScrollWrapper(TacScrollWnd* wrapper) {
   System::Free(wrapper);
 }
 
+// Any wrapper the adapter holds: one that is not ours counts as gone.
+bool WrapperDetached(TObject* wrapper) {
+  auto* w = dynamic_cast<TacMainWnd*>(wrapper);
+  return !w || w->Detached;
+}
+
 bool ScrollWrapperDetached(TacScrollWnd* wrapper) {
   return wrapper && wrapper->Detached;
 }
@@ -618,6 +625,7 @@ void UninitializeFlatSB(HWND wnd) {
 }  // namespace
 
 void Initialization() {
+  Acwrapperkinds::SetDetachedTest(WrapperDetached);
   Calls.CreateFormScrollWrapper = CreateFormScrollWrapper;
   Calls.FreeScrollWrapper = FreeScrollWrapper;
   Calls.ScrollWrapperDetached = ScrollWrapperDetached;
@@ -637,6 +645,7 @@ void Initialization() {
 }
 
 void Finalization() {
+  Acwrapperkinds::SetDetachedTest(nullptr);
   Calls.CreateFormScrollWrapper = nullptr;
   Calls.FreeScrollWrapper = nullptr;
   Calls.ScrollWrapperDetached = nullptr;
