@@ -100,10 +100,12 @@ TEST(WrapperKindTable, NamesAndPropertiesAreUniqueAndOutsideIsNothing) {
   std::set<std::string> names, properties;
   for (const TacKindRow& row : Kinds) {
     EXPECT_TRUE(names.insert(row.Name).second) << row.Name;
-    if (row.ListProperty) EXPECT_TRUE(properties.insert(row.ListProperty).second) << row.ListProperty;
+    if (row.ListProperty) {
+      EXPECT_TRUE(properties.insert(row.ListProperty).second) << row.ListProperty;
+    }
   }
   EXPECT_EQ(properties.size(), size_t(acThirdCount));
-  EXPECT_STREQ(KindName(kNone), "None");
+  EXPECT_STREQ(KindName(Acwrapperkinds::kNone), "None");
   for (int outside : {-2, KindCount, KindCount + 1}) {
     EXPECT_FALSE(IsKind(outside));
     EXPECT_STREQ(KindName(outside), "?");

@@ -41,23 +41,24 @@ TWinControl* MakeOn(TForm* f) {
 // A control of each kind the adapter makes a wrapper for.
 struct AdapterControl {
   int Kind;
+  const char* ClassName;
   TWinControl* (*Make)(TForm*);
 };
 const AdapterControl kAdapterControls[] = {
-    {tpEdit, MakeOn<TEdit>},
-    {tpButton, MakeOn<TButton>},
-    {tpBitBtn, MakeOn<TBitBtn>},
-    {tpCheckBox, MakeOn<TCheckBox>},
-    {tpComboBox, MakeOn<TComboBox>},
-    {tpGroupBox, MakeOn<TGroupBox>},
-    {tpListView, MakeOn<TListView>},
-    {tpPanel, MakeOn<TPanel>},
+    {tpEdit, "TEdit", MakeOn<TEdit>},
+    {tpButton, "TButton", MakeOn<TButton>},
+    {tpBitBtn, "TBitBtn", MakeOn<TBitBtn>},
+    {tpCheckBox, "TCheckBox", MakeOn<TCheckBox>},
+    {tpComboBox, "TComboBox", MakeOn<TComboBox>},
+    {tpGroupBox, "TGroupBox", MakeOn<TGroupBox>},
+    {tpListView, "TListView", MakeOn<TListView>},
+    {tpPanel, "TPanel", MakeOn<TPanel>},
     // any combo class listed as the foreign kind
-    {tpwwEdit, MakeOn<TComboBox>},
-    {tpPageControl, MakeOn<TPageControl>},
-    {tpTabControl, MakeOn<TTabControl>},
-    {tpScrollControl, MakeOn<TScrollBox>},
-    {tpUpDownBtn, MakeOn<TUpDown>},
+    {tpwwEdit, "TComboBox", MakeOn<TComboBox>},
+    {tpPageControl, "TPageControl", MakeOn<TPageControl>},
+    {tpTabControl, "TTabControl", MakeOn<TTabControl>},
+    {tpScrollControl, "TScrollBox", MakeOn<TScrollBox>},
+    {tpUpDownBtn, "TUpDown", MakeOn<TUpDown>},
 };
 
 // A child of a dialog of each kind the dialog path makes a wrapper for: the
@@ -119,17 +120,20 @@ TEST_F(WrapperKindsTest, EveryRegisteredKindIsMadeForItsControlOnAForm) {
     for (const AdapterControl& c : kAdapterControls)
       if (c.Kind == row.Kind) control = &c;
     ASSERT_NE(control, nullptr) << "no control of a registered kind";
-    auto* f = Forms::Create<TForm>(nullptr);
+    ListOnly(row.Kind, control->ClassName);
+    auto* f = new TForm(Forms::Application, 1);
+    f->AfterConstruction();
     f->SetBounds(40, 40, 300, 200);
     f->HandleNeeded();
     TWinControl* c = control->Make(f);
-    ListOnly(row.Kind, c->ClassName());
+    ASSERT_EQ(c->ClassName(), control->ClassName);
     TsSkinProvider* p = ProviderOf(f);
     f->Show();
     skinwin::Pump();
     TacCtrlAdapter* a = p->CtrlAdapter;
-    TacAdapterItem* item = a ? a->GetItem(a->IndexOf(c)) : nullptr;
-    ASSERT_NE(item, nullptr);
+    ASSERT_NE(a, nullptr);
+    TacAdapterItem* item = a->GetItem(a->IndexOf(c));
+    ASSERT_NE(item, nullptr) << a->Count() << " items";
     ASSERT_NE(item->Wrapper, nullptr);
     EXPECT_EQ(item->Kind, row.Kind);
     EXPECT_EQ(item->Wrapper->ClassName(), row.AdapterWrapper);
