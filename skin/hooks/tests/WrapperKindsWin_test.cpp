@@ -25,6 +25,7 @@
 #include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 #include "testing/skinhost/DialogScenes.h"
+#include "testing/skinhost/SkinHost.h"
 
 using namespace Acwrapperkinds;
 
@@ -83,6 +84,7 @@ const DialogChild kDialogChildren[] = {
     {dkTransPanel, {"#32770", 0, 0, "", 200, 80, 40, 30, 111}},
 };
 
+// The dialog path needs the creation hook of a manager on the test skin.
 class WrapperKindsTest : public skinwin::ActestFormTest {
  protected:
   void SetUp() override {
@@ -90,11 +92,26 @@ class WrapperKindsTest : public skinwin::ActestFormTest {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(manager->Active());
   }
+};
+
+// The adapter's path: forms of the skin host's manager, as the adapter's
+// own suite has them.
+class WrapperKindsFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager = Skinhost::MakeManager();
+    ASSERT_NE(manager, nullptr);
+  }
+  void TearDown() override {
+    System::Free(manager);
+    Skinhost::Pump();
+  }
   // Only the kind's list names the class.
   void ListOnly(int Kind, const std::string& ClassName) {
     for (int k = 0; k < acThirdCount; ++k)
       manager->ThirdPartyClassLists[size_t(k)]->SetText(k == Kind ? ClassName : std::string(" "));
   }
+  TsSkinManager* manager = nullptr;
 };
 
 TsSkinProvider* ProviderOf(TForm* f) {
@@ -109,7 +126,7 @@ TsSkinProvider* ProviderOf(TForm* f) {
 
 }  // namespace
 
-TEST_F(WrapperKindsTest, EveryRegisteredKindIsMadeForItsControlOnAForm) {
+TEST_F(WrapperKindsFormTest, EveryRegisteredKindIsMadeForItsControlOnAForm) {
   int made = 0;
   for (const TacKindRow& row : Kinds) {
     if (!Factories(row.Kind).Adapter) continue;
@@ -129,7 +146,7 @@ TEST_F(WrapperKindsTest, EveryRegisteredKindIsMadeForItsControlOnAForm) {
     ASSERT_EQ(c->ClassName(), control->ClassName);
     TsSkinProvider* p = ProviderOf(f);
     f->Show();
-    skinwin::Pump();
+    Skinhost::Pump();
     TacCtrlAdapter* a = p->CtrlAdapter;
     ASSERT_NE(a, nullptr);
     TacAdapterItem* item = a->GetItem(a->IndexOf(c));
@@ -140,7 +157,7 @@ TEST_F(WrapperKindsTest, EveryRegisteredKindIsMadeForItsControlOnAForm) {
     EXPECT_EQ(Acsbutils::WrapperOf(c->Handle()), item->Wrapper);
     ++made;
     System::Free(f);
-    skinwin::Pump();
+    Skinhost::Pump();
   }
   EXPECT_GT(made, 0);
 }
