@@ -6,7 +6,7 @@
 // not built stays a null entry, and asking for it makes nothing.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <string>
 

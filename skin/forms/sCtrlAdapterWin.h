@@ -9,7 +9,7 @@
 // without a wrapper (yet) gets none; a later scan picks it up once it has.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <string>
 #include <vector>

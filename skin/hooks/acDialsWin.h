@@ -7,7 +7,7 @@
 // gets nothing.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <string>
 #include <vector>
