@@ -947,13 +947,7 @@ void RegisterClasses() {
       .Prop("SkinChanging", sub(&TacAnimEffects::SkinChanging), nullptr)
       .Prop("BlendOnMoving", sub(&TacAnimEffects::BlendOnMoving), nullptr);
   {
-    static const char* const names[acThirdCount] = {
-        "ThirdEdits",     "ThirdButtons",      "ThirdBitBtns",     "ThirdCheckBoxes",    "ThirdGroupBoxes",
-        "ThirdListViews", "ThirdPanels",       "ThirdGrids",       "ThirdTreeViews",     "ThirdComboBoxes",
-        "ThirdWWEdits",   "ThirdVirtualTrees", "ThirdGridEh",      "ThirdPageControl",   "ThirdTabControl",
-        "ThirdToolBar",   "ThirdStatusBar",    "ThirdSpeedButton", "ThirdScrollControl", "ThirdUpDown",
-        "ThirdScrollBar"};
-    // Property order and the kind each list stands for.
+    // The lists in published order; their names are the kind table's.
     static const TacThirdPartyTypes kinds[acThirdCount] = {
         tpEdit,       tpButton,   tpBitBtn,    tpCheckBox,    tpGroupBox,      tpListView,  tpPanel,
         tpGrid,       tpTreeView, tpComboBox,  tpwwEdit,      tpVirtualTree,   tpGridEh,    tpPageControl,
@@ -962,7 +956,8 @@ void RegisterClasses() {
     for (int i = 0; i < acThirdCount; ++i) {
       int k = kinds[i];
       b.Prop(
-          names[i], [k](ThirdPartyList* l) { return AnsiString(l->GetString(k)); },
+          Acwrapperkinds::Kinds[size_t(k)].ListProperty,
+          [k](ThirdPartyList* l) { return AnsiString(l->GetString(k)); },
           [k](ThirdPartyList* l, const AnsiString& v) { l->SetString(k, v); });
     }
   }

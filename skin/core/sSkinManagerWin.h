@@ -17,6 +17,7 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
 #include "classlib/win/Menus.h"
+#include "skin/core/acWrapperKinds.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sSkinManager.h"
 
@@ -97,31 +98,6 @@ class TacAnimEffects : public TPersistent {
   TacSkinChanging* SkinChanging;
   TacBlendOnMoving* BlendOnMoving;
 };
-
-enum TacThirdPartyTypes {
-  tpEdit,
-  tpButton,
-  tpBitBtn,
-  tpCheckBox,
-  tpComboBox,
-  tpGrid,
-  tpGroupBox,
-  tpListView,
-  tpPanel,
-  tpTreeView,
-  tpwwEdit,
-  tpGridEh,
-  tpVirtualTree,
-  tpPageControl,
-  tpTabControl,
-  tpToolBar,
-  tpStatusBar,
-  tpSpeedButton,
-  tpScrollControl,
-  tpUpDownBtn,
-  tpScrollBar
-};
-constexpr int acThirdCount = 21;
 
 // Class-name lists by property (ThirdEdits .. ThirdScrollBar).
 class ThirdPartyList : public TPersistent {

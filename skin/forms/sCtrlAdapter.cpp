@@ -25,7 +25,7 @@ std::vector<std::string> SplitNames(const std::string& Text) {
 
 int KindOfClass(const std::string& ClassName, const TacClassLists& Lists) {
   if (ClassName.empty()) return -1;
-  for (int k = 0; k < KindCount; ++k)
+  for (int k = 0; k < acThirdCount; ++k)
     for (const std::string& n : Lists[size_t(k)])
       if (n == ClassName) return k;
   return -1;
@@ -33,9 +33,7 @@ int KindOfClass(const std::string& ClassName, const TacClassLists& Lists) {
 
 std::string WrapperSection(int Kind, const std::string& ItemSection) {
   if (!ItemSection.empty()) return ItemSection;
-  if (Kind == kindScrollControl) return "PANEL_LOW";
-  if (Kind == kindScrollBar) return "CHECKBOX";
-  return "";
+  return Acwrapperkinds::DefaultSection(Kind);
 }
 
 TacSupport Supported(const TacControlFacts& f, const TacClassLists& Lists) {

@@ -10,15 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "skin/core/acWrapperKinds.h"
+
 namespace Sctrladapter {
 
-// The manager's class-name lists, one per control kind, in kind order (the
-// kinds of the manager's ThirdParty object: edits first, scroll bars last).
-constexpr int KindCount = 21;
-constexpr int kindEdit = 0, kindButton = 1, kindBitBtn = 2, kindCheckBox = 3, kindComboBox = 4, kindGroupBox = 6,
-              kindListView = 7, kindPanel = 8, kindForeignCombo = 10, kindPageControl = 13, kindTabControl = 14,
-              kindSpeedButton = 17, kindScrollControl = 18, kindUpDown = 19, kindScrollBar = 20;
-using TacClassLists = std::array<std::vector<std::string>, KindCount>;
+// The manager's class-name lists, one per list kind, in kind order (the
+// kind table of acWrapperKinds.h: edits first, scroll bars last).
+using TacClassLists = std::array<std::vector<std::string>, acThirdCount>;
 
 // Splits a list property's text (one name a line) into names.
 std::vector<std::string> SplitNames(const std::string& Text);
@@ -27,8 +25,11 @@ std::vector<std::string> SplitNames(const std::string& Text);
 // derived class is not its base), or -1.
 int KindOfClass(const std::string& ClassName, const TacClassLists& Lists);
 
-// Speed buttons take the handler path: their kind makes no wrapper.
-inline bool KindMakesWrapper(int Kind) { return Kind >= 0 && Kind < KindCount && Kind != kindSpeedButton; }
+// A list kind whose wrapper the table names (speed buttons take the handler
+// path: their kind makes no wrapper).
+inline bool KindMakesWrapper(int Kind) {
+  return Acwrapperkinds::IsListKind(Kind) && Acwrapperkinds::Kinds[size_t(Kind)].AdapterWrapper != nullptr;
+}
 
 // The section a wrapper is made with: the item's own, else the kind's.
 std::string WrapperSection(int Kind, const std::string& ItemSection);

@@ -6,6 +6,7 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/StdCtrls.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/acWrapperKindsWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinRoles.h"
@@ -24,7 +25,7 @@ bool CtrlIsReadyForHook(TWinControl* Control) {
 TacClassLists ClassLists(TsSkinManager* Manager) {
   TacClassLists lists;
   if (!Manager) return lists;
-  for (int k = 0; k < KindCount; ++k)
+  for (int k = 0; k < acThirdCount; ++k)
     if (TStringList* l = Manager->ThirdPartyClassLists[size_t(k)]) lists[size_t(k)] = SplitNames(l->Text());
   return lists;
 }
@@ -74,7 +75,7 @@ TacAdapterItem::~TacAdapterItem() {
 }
 
 bool TacAdapterItem::WrapperDetached() const {
-  return Wrapper && Entries.WrapperDetached && Entries.WrapperDetached(Wrapper);
+  return Acwrapperkinds::WrapperDetached(Wrapper);
 }
 
 void TacAdapterItem::FreeWrapper() {
@@ -96,8 +97,9 @@ void TacAdapterItem::DoHook(TWinControl* Control) {
   TsSkinManager* m = SkinData->GetSkinManager();
   if (!m) return;
   const int kind = KindOfClass(Control->ClassName(), Adapter ? Adapter->Lists() : ClassLists(m));
-  if (!KindMakesWrapper(kind) || !Entries.CreateWrapper) return;
-  Wrapper = Entries.CreateWrapper(kind, Control, SkinData, m, WrapperSection(kind, SkinData->SkinSection()));
+  if (!KindMakesWrapper(kind)) return;
+  Wrapper = Acwrapperkinds::MakeAdapterWrapper(kind, Control, SkinData, m,
+                                               WrapperSection(kind, SkinData->SkinSection()));
   if (Wrapper) Kind = kind;
 }
 

@@ -4,9 +4,9 @@
 // that nothing is wrapped twice and items whose window went are dropped.
 // Plain labels become transparent in the skin's font colour.
 //
-// The wrappers live in the window hooks above this layer: the hooks lend
-// their factories through Sctrladapter::Entries at start-up. A kind they do
-// not make (yet) gets no item; a later scan picks it up once they do.
+// The wrappers live in the window hooks above this layer: their units
+// register them by kind (skin/core/acWrapperKindsWin.h) at start-up. A kind
+// without a wrapper (yet) gets none; a later scan picks it up once it has.
 #pragma once
 
 #include "classlib/rtl/Win32.h"
@@ -118,12 +118,6 @@ namespace Sctrladapter {
 // What the window hooks lend the adapter; every entry starts null and the
 // hooks' start-up sets them.
 struct TacAdapterEntries {
-  // The wrapper of a kind for a control with the item's skin data; null when
-  // the kind has no wrapper (yet).
-  TObject* (*CreateWrapper)(int Kind, TWinControl* Control, TsCommonData* SkinData, TsSkinManager* Manager,
-                            const std::string& Section) = nullptr;
-  // The wrapper's window was destroyed under it.
-  bool (*WrapperDetached)(TObject* Wrapper) = nullptr;
   // The handler of a speed button; null: speed buttons stay as they are.
   TObject* (*CreateSpeedButtonHandler)(TControl* Button, TsCommonData* SkinData, TsSkinManager* Manager,
                                        const std::string& Section) = nullptr;

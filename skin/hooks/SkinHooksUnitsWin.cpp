@@ -1,7 +1,6 @@
 #include "skin/hooks/SkinHooksUnitsWin.h"
 
 #include "classlib/rtl/System.h"
-#include "skin/hooks/acAdapterWrappersWin.h"
 #include "skin/hooks/acButtonWndWin.h"
 #include "skin/hooks/acComboWndWin.h"
 #include "skin/hooks/acDialogWndWin.h"
@@ -10,6 +9,7 @@
 #include "skin/hooks/acListViewWndWin.h"
 #include "skin/hooks/acMnuWndWin.h"
 #include "skin/hooks/acPanelWndWin.h"
+#include "skin/hooks/acSBUtilsBoxWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 #include "skin/hooks/acScrollWin.h"
 #include "skin/hooks/acSpinWndWin.h"
@@ -29,9 +29,8 @@ void RegisterUnits() {
   System::RegisterUnit("acListViewWnd", Aclistviewwnd::Initialization, Aclistviewwnd::Finalization);
   // popup menu window wrapper
   System::RegisterUnit("acMnuWnd", Acmnuwnd::Initialization, Acmnuwnd::Finalization);
-  // control adapter: the wrappers it makes
-  System::RegisterUnit("acAdapterWrappers", Acadapterwrappers::Initialization, Acadapterwrappers::Finalization);
-    System::RegisterUnit("acSpinWnd", Acspinwnd::Initialization, Acspinwnd::Finalization);
+  System::RegisterUnit("acSBUtilsBox", Acsbutilsbox::Initialization, Acsbutilsbox::Finalization);
+  System::RegisterUnit("acSpinWnd", Acspinwnd::Initialization, Acspinwnd::Finalization);
   System::RegisterUnit("acTabWnd", Actabwnd::Initialization, Actabwnd::Finalization);
   System::RegisterUnit("acPanelWnd", Acpanelwnd::Initialization, Acpanelwnd::Finalization);
 }

@@ -8,6 +8,7 @@
 #include "classlib/win/Messages.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/acWrapperKindsWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sMaskData.h"
@@ -608,13 +609,13 @@ void TacCheckBoxWnd::acWndProc(TMessage& Message) {
 namespace Acbuttonwnd {
 
 void Initialization() {
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::Button, Acdials::MakeWrapper<TacBtnWnd>);
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::CheckBox, Acdials::MakeWrapper<TacCheckBoxWnd>);
+  Acwrapperkinds::Register(tpButton, Acwrapperkinds::BothPaths<TacBtnWnd>());
+  Acwrapperkinds::Register(tpBitBtn, {Acwrapperkinds::AdapterWrapper<TacBitBtnWnd>, nullptr});
+  Acwrapperkinds::Register(tpCheckBox, Acwrapperkinds::BothPaths<TacCheckBoxWnd>());
 }
 
 void Finalization() {
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::Button, nullptr);
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::CheckBox, nullptr);
+  for (int kind : {tpButton, tpBitBtn, tpCheckBox}) Acwrapperkinds::Register(kind, {});
 }
 
 }  // namespace Acbuttonwnd

@@ -9,6 +9,7 @@
 #include "classlib/win/StdCtrls.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/acWrapperKindsWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sMaskData.h"
@@ -683,6 +684,12 @@ namespace Accombownd {
 namespace {
 
 // The permanent list of a simple combo is the combo's child.
+// The foreign combo edit's wrapper is made on the control itself.
+TObject* MakeWWCombo(HWND, TWinControl* Control, TsCommonData* SkinData, TsSkinManager* Manager,
+                     const std::string& Section) {
+  return System::Create<TacWWComboBoxWnd>(Control, SkinData, Manager, Section, true);
+}
+
 TacMainWnd* MakeComboList(HWND Wnd, TsSkinManager* Manager, const std::string& Section, bool Repaint) {
   HWND parent = GetParent(Wnd);
   char cls[16] = {};
@@ -694,13 +701,14 @@ TacMainWnd* MakeComboList(HWND Wnd, TsSkinManager* Manager, const std::string& S
 }  // namespace
 
 void Initialization() {
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::ComboBox, Acdials::MakeWrapper<TacComboBoxWnd>);
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::ComboList, MakeComboList);
+  Acwrapperkinds::Register(tpComboBox, Acwrapperkinds::BothPaths<TacComboBoxWnd>());
+  Acwrapperkinds::Register(tpwwEdit, {MakeWWCombo, nullptr});
+  Acwrapperkinds::Register(Acwrapperkinds::dkComboList, {nullptr, MakeComboList});
 }
 
 void Finalization() {
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::ComboBox, nullptr);
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::ComboList, nullptr);
+  for (int kind : {int(tpComboBox), int(tpwwEdit), int(Acwrapperkinds::dkComboList)})
+    Acwrapperkinds::Register(kind, {});
 }
 
 }  // namespace Accombownd

@@ -1,5 +1,7 @@
 #include "skin/hooks/acDials.h"
 
+using namespace Acwrapperkinds;
+
 namespace Acdials {
 
 namespace {
@@ -8,7 +10,7 @@ constexpr uint32_t kWsPopup = 0x80000000u;
 constexpr uint32_t kWsBorder = 0x00800000u;
 constexpr uint32_t kWsExStaticEdge = 0x00020000u;
 
-TacWrapperChoice Make(TacWrapperKind kind, const char* section) {
+TacWrapperChoice Make(int kind, const char* section) {
   TacWrapperChoice c;
   c.Kind = kind;
   c.Section = section;
@@ -20,18 +22,18 @@ TacWrapperChoice Make(TacWrapperKind kind, const char* section) {
 TacWrapperChoice ChooseStatic(uint32_t style, uint32_t exStyle) {
   const uint32_t type = style & 0x1F;
   if (type == 0x3 || type == 0xE)  // SS_ICON, SS_BITMAP
-    return (exStyle & kWsExStaticEdge) ? Make(TacWrapperKind::Edge, "EDIT") : Make(TacWrapperKind::Icon, "CHECKBOX");
+    return (exStyle & kWsExStaticEdge) ? Make(dkEdge, "EDIT") : Make(dkIcon, "CHECKBOX");
   // Gray and white rectangles, SS_SIMPLE, owner-drawn and metafile statics
   // paint nothing a text wrapper could take over.
   if (type == 0x5 || type == 0x6 || type == 0xB || type == 0xD || type == 0xF) return {};
-  return Make(TacWrapperKind::Static, "CHECKBOX");
+  return Make(dkStatic, "CHECKBOX");
 }
 
 // Button types by style & 0xF, compared exactly.
 TacWrapperChoice ChooseButton(uint32_t style) {
   switch (style & 0xF) {
     case 0x7:  // BS_GROUPBOX
-      return Make(TacWrapperKind::GroupBox, "GROUPBOX");
+      return Make(tpGroupBox, "GROUPBOX");
     case 0x2:  // BS_CHECKBOX
     case 0x3:  // BS_AUTOCHECKBOX
     case 0x5:  // BS_3STATE
@@ -39,82 +41,73 @@ TacWrapperChoice ChooseButton(uint32_t style) {
     case 0xB:  // BS_OWNERDRAW: the check-box wrapper leaves its painting to the owner
     case 0x4:  // BS_RADIOBUTTON
     case 0x9:  // BS_AUTORADIOBUTTON
-      return Make(TacWrapperKind::CheckBox, "CHECKBOX");
+      return Make(tpCheckBox, "CHECKBOX");
     default:  // push buttons, user buttons, push boxes, split buttons, command links
-      return Make(TacWrapperKind::Button, "BUTTON");
+      return Make(tpButton, "BUTTON");
   }
 }
 
 }  // namespace
 
-const char* WrapperKindName(TacWrapperKind Kind) {
-  static const char* const names[] = {"None",     "Edge",     "Icon",     "Static",   "TransPanel", "Panel",
-                                      "Edit",     "GroupBox", "CheckBox", "Button",  "ComboBox",
-                                      "ComboList", "Sizer",   "TabControl", "ListView", "Spin",     "Track",
-                                      "ListBox",  "Link",     "ToolBar",  "TreeView"};
-  const auto i = size_t(Kind);
-  return i < sizeof names / sizeof names[0] ? names[i] : "?";
-}
-
 TacWrapperChoice ChooseWrapper(const std::string& ClassName, uint32_t Style, uint32_t ExStyle, bool Visible) {
   const std::string& c = ClassName;
   if (c == "static") return ChooseStatic(Style, ExStyle);
-  if (c == "#32770" || c == "shbrowseforfolder") return Make(TacWrapperKind::TransPanel, "CHECKBOX");
+  if (c == "#32770" || c == "shbrowseforfolder") return Make(dkTransPanel, "CHECKBOX");
   if (c == "tpanel") {
-    TacWrapperChoice r = Make(TacWrapperKind::Panel, "CHECKBOX");
+    TacWrapperChoice r = Make(tpPanel, "CHECKBOX");
     r.VisitPanelChildren = true;
     return r;
   }
   if (c == "tsilentpaintpanel") {
-    TacWrapperChoice r = Make(TacWrapperKind::Panel, "GROUPBOX");
+    TacWrapperChoice r = Make(tpPanel, "GROUPBOX");
     r.ClearPanelText = true;
     return r;
   }
   if (c == "edit") {
     if (!Visible) return {};
-    TacWrapperChoice r = Make(TacWrapperKind::Edit, "EDIT");
+    TacWrapperChoice r = Make(tpEdit, "EDIT");
     r.RepaintIfFramed = r.DialogMode = r.ClearPaintBlock = true;
     return r;
   }
   if (c == "button") return ChooseButton(Style);
   if (c == "combobox") {
-    TacWrapperChoice r = Make(TacWrapperKind::ComboBox, "COMBOBOX");
+    TacWrapperChoice r = Make(tpComboBox, "COMBOBOX");
     r.RepaintIfFramed = r.DialogMode = r.ClearPaintBlock = true;
     return r;
   }
   if (c == "combolbox") {
-    TacWrapperChoice r = Make(TacWrapperKind::ComboList, "COMBOBOX");
+    TacWrapperChoice r = Make(dkComboList, "COMBOBOX");
     r.ClearPaintBlock = true;
     return r;
   }
   if (c == "comboboxex32") {
-    TacWrapperChoice r = Make(TacWrapperKind::ComboBox, "COMBOBOX");
+    TacWrapperChoice r = Make(tpComboBox, "COMBOBOX");
     r.ClearPaintBlock = true;
     return r;
   }
-  if (c == "scrollbar") return (Style & 0x10) ? Make(TacWrapperKind::Sizer, "CHECKBOX") : TacWrapperChoice{};
+  if (c == "scrollbar") return (Style & 0x10) ? Make(dkSizer, "CHECKBOX") : TacWrapperChoice{};
   if (c == "systabcontrol32")
-    return (Style & 0x2000) ? TacWrapperChoice{} : Make(TacWrapperKind::TabControl, "PAGECONTROL");
+    return (Style & 0x2000) ? TacWrapperChoice{} : Make(tpTabControl, "PAGECONTROL");
   if (c == "syslistview32") {
-    TacWrapperChoice r = Make(TacWrapperKind::ListView, "EDIT");
+    TacWrapperChoice r = Make(tpListView, "EDIT");
     r.DialogMode = true;
     return r;
   }
   if (c == "msctls_updown32") {
-    TacWrapperChoice r = Make(TacWrapperKind::Spin, "SPEEDBUTTON_SMALL");
+    TacWrapperChoice r = Make(tpUpDownBtn, "SPEEDBUTTON_SMALL");
     r.LeftInset = 2;
     return r;
   }
-  if (c == "msctls_trackbar32") return Make(TacWrapperKind::Track, "TRACKBAR");
+  if (c == "msctls_trackbar32") return Make(dkTrackBar, "TRACKBAR");
   if (c == "listbox") {
-    TacWrapperChoice r = Make(TacWrapperKind::ListBox, "EDIT");
+    TacWrapperChoice r = Make(dkListBox, "EDIT");
     r.DialogMode = r.ClearPaintBlock = true;
     return r;
   }
-  if (c == "link window" || c == "syslink") return Make(TacWrapperKind::Link, "CHECKBOX");
-  if (c == "toolbarwindow32") return Make(TacWrapperKind::ToolBar, (Style & 0x200) ? "BAR" : "CHECKBOX");
+  if (c == "link window" || c == "syslink") return Make(dkLink, "CHECKBOX");
+  if (c == "toolbarwindow32") return Make(tpToolBar, (Style & 0x200) ? "BAR" : "CHECKBOX");
   if (c == "systreeview32") {
-    TacWrapperChoice r = Make(TacWrapperKind::TreeView, "EDIT");
+    TacWrapperChoice r = Make(tpTreeView, "EDIT");
     r.DialogMode = true;
     return r;
   }

@@ -8,40 +8,14 @@
 #include <string>
 
 #include "classlib/rtl/System.h"
+#include "skin/core/acWrapperKinds.h"
 
 namespace Acdials {
 
-// The wrapper kinds a dialog child can get. Each kind is made by a factory
-// its unit registers at start-up; a kind without a factory gets nothing.
-enum class TacWrapperKind : uint8_t {
-  None,
-  Edge,        // static with a frame type and a static edge
-  Icon,        // icon or bitmap static
-  Static,      // text static
-  TransPanel,  // a dialog inside the dialog, the folder browser's panel
-  Panel,
-  Edit,
-  GroupBox,
-  CheckBox,
-  Button,
-  ComboBox,
-  ComboList,
-  Sizer,
-  TabControl,
-  ListView,
-  Spin,
-  Track,
-  ListBox,
-  Link,
-  ToolBar,
-  TreeView,
-  Count
-};
-
-const char* WrapperKindName(TacWrapperKind Kind);
-
+// The wrapper a dialog child gets: a kind of the one kind table, made by the
+// dialog factory its unit registered (none registered: no wrapper).
 struct TacWrapperChoice {
-  TacWrapperKind Kind = TacWrapperKind::None;
+  int Kind = Acwrapperkinds::kNone;
   const char* Section = "";
   bool DialogMode = false;      // the wrapper's InDialogMode
   bool RepaintIfFramed = false;  // repaint only when the frame has a cache

@@ -1,7 +1,6 @@
 #include "skin/hooks/acDialsWin.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 
 #include "classlib/rtl/SysUtils.h"
@@ -11,6 +10,7 @@
 #include "classlib/win/StdCtrls.h"
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/acWrapperKindsWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -33,7 +33,6 @@ Integer DlgTop = -1;
 
 namespace {
 
-std::array<TacWrapperFactory, size_t(TacWrapperKind::Count)> g_factories{};
 TacDialogFrameEntry g_frame;
 TacMenuWrapperFactory g_menuFactory = nullptr;
 
@@ -99,7 +98,7 @@ bool TabWrapperTakesUpDown(HWND UpDown) {
   const TacWrapperChoice c =
       ChooseWrapper("systabcontrol32", uint32_t(GetWindowLongA(tab, GWL_STYLE)),
                     uint32_t(GetWindowLongA(tab, GWL_EXSTYLE)), IsWindowVisible(tab) != FALSE);
-  return c.Kind == TacWrapperKind::TabControl && WrapperFactory(c.Kind);
+  return c.Kind == tpTabControl && Acwrapperkinds::Factories(c.Kind).Dialog;
 }
 // end of panels
 
@@ -142,14 +141,6 @@ bool IsDetached(TacMainWnd* frame) {
 }
 
 }  // namespace
-
-void RegisterWrapper(TacWrapperKind Kind, TacWrapperFactory Factory) {
-  if (Kind < TacWrapperKind::Count) g_factories[size_t(Kind)] = Factory;
-}
-
-TacWrapperFactory WrapperFactory(TacWrapperKind Kind) {
-  return Kind < TacWrapperKind::Count ? g_factories[size_t(Kind)] : nullptr;
-}
 
 void RegisterDialogFrame(const TacDialogFrameEntry& Entry) {
   g_frame = Entry;
@@ -488,12 +479,12 @@ bool TacProvider::AddControl(HWND Handle) {
   const auto style = uint32_t(GetWindowLongA(Handle, GWL_STYLE));
   const auto exStyle = uint32_t(GetWindowLongA(Handle, GWL_EXSTYLE));
   const Acdials::TacWrapperChoice c = Acdials::ChooseWrapper(cls, style, exStyle, IsWindowVisible(Handle) != FALSE);
-  if (c.Kind == Acdials::TacWrapperKind::None) return true;
+  if (c.Kind == Acwrapperkinds::kNone) return true;
   // panels: the arrows of a tab control that has or gets a tab wrapper are
   // that wrapper's (it wraps them at its next erase): one wrapper a window.
-  if (c.Kind == Acdials::TacWrapperKind::Spin && Acdials::TabWrapperTakesUpDown(Handle)) return true;
+  if (c.Kind == tpUpDownBtn && Acdials::TabWrapperTakesUpDown(Handle)) return true;
   // end of panels
-  Acdials::TacWrapperFactory make = Acdials::WrapperFactory(c.Kind);
+  const Acwrapperkinds::TacDialogFactory make = Acwrapperkinds::Factories(c.Kind).Dialog;
   if (!make) return true;
   if (c.ClearPaintBlock) Acdials::FrameClearPaintBlock(DialogFrame);
   const bool repaint = c.RepaintIfFramed ? Acdials::FrameHasCache(DialogFrame) : true;

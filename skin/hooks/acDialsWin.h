@@ -2,8 +2,9 @@
 // system dialogs and plain forms of the GUI thread are found as they are
 // created and handed to a provider that skins them. A dialog provider puts
 // a frame on the dialog and a wrapper on each child, chosen by the table of
-// acDials; the wrappers come from factories their units register, so a kind
-// whose unit is not there gets nothing.
+// acDials; the wrappers come from the dialog factories their units register
+// by kind (skin/core/acWrapperKindsWin.h), so a kind whose unit is not there
+// gets nothing.
 #pragma once
 
 #include "classlib/rtl/Win32.h"
@@ -21,19 +22,6 @@ class TacProvider;
 struct TMessage;
 
 namespace Acdials {
-
-// Makes the wrapper of one kind for a dialog child.
-using TacWrapperFactory = TacMainWnd* (*)(HWND Wnd, TsSkinManager* Manager, const std::string& Section,
-                                          bool Repaint);
-// Null takes the kind's factory away again.
-void RegisterWrapper(TacWrapperKind Kind, TacWrapperFactory Factory);
-TacWrapperFactory WrapperFactory(TacWrapperKind Kind);
-
-// The factory of a wrapper that needs nothing beyond its constructor.
-template <class T>
-TacMainWnd* MakeWrapper(HWND Wnd, TsSkinManager* Manager, const std::string& Section, bool Repaint) {
-  return System::Create<T>(Wnd, nullptr, Manager, Section, Repaint);
-}
 
 // The skinned dialog frame, when its unit is there; without it a dialog
 // gets a plain frame that only picks its children up.

@@ -5,10 +5,11 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
 #include "classlib/win/StdCtrls.h"
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/acWrapperKindsWin.h"
 #include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sCommonDataWin.h"
-#include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
@@ -543,14 +544,14 @@ void RefreshEditScrollsEntry(TsCommonData* SkinData, TacScrollWnd*& Wrapper) {
 
 void Initialization() {
   Acskincalls::Calls.RefreshEditScrolls = RefreshEditScrollsEntry;
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::Edit, Acdials::MakeWrapper<TacEditWnd>);
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::ListBox, Acdials::MakeWrapper<TacEditWnd>);
+  Acwrapperkinds::Register(tpEdit, Acwrapperkinds::BothPaths<TacEditWnd>());
+  Acwrapperkinds::Register(Acwrapperkinds::dkListBox, {nullptr, Acwrapperkinds::DialogWrapper<TacEditWnd>});
 }
 
 void Finalization() {
   Acskincalls::Calls.RefreshEditScrolls = nullptr;
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::Edit, nullptr);
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::ListBox, nullptr);
+  Acwrapperkinds::Register(tpEdit, {});
+  Acwrapperkinds::Register(Acwrapperkinds::dkListBox, {});
 }
 
 }  // namespace Aceditwnd

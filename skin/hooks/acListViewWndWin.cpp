@@ -8,6 +8,7 @@
 #include "classlib/win/Messages.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/acWrapperKindsWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sMaskData.h"
@@ -431,11 +432,11 @@ void TacListViewWnd::PrintHeaderInto(HDC DC) {
 namespace Aclistviewwnd {
 
 void Initialization() {
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::ListView, Acdials::MakeWrapper<TacListViewWnd>);
+  Acwrapperkinds::Register(tpListView, Acwrapperkinds::BothPaths<TacListViewWnd>());
 }
 
 void Finalization() {
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::ListView, nullptr);
+  Acwrapperkinds::Register(tpListView, {});
 }
 
 }  // namespace Aclistviewwnd

@@ -7,6 +7,7 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/acWrapperKindsWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -635,15 +636,15 @@ void TacGroupBoxWnd::acWndProc(TMessage& Message) {
 namespace Acpanelwnd {
 
 void Initialization() {
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::Panel, Acdials::MakeWrapper<TacPanelWnd>);
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::TransPanel, Acdials::MakeWrapper<TacTransPanelWnd>);
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::GroupBox, Acdials::MakeWrapper<TacGroupBoxWnd>);
+  Acwrapperkinds::Register(tpPanel, Acwrapperkinds::BothPaths<TacPanelWnd>());
+  Acwrapperkinds::Register(Acwrapperkinds::dkTransPanel,
+                           {nullptr, Acwrapperkinds::DialogWrapper<TacTransPanelWnd>});
+  Acwrapperkinds::Register(tpGroupBox, Acwrapperkinds::BothPaths<TacGroupBoxWnd>());
 }
 
 void Finalization() {
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::Panel, nullptr);
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::TransPanel, nullptr);
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::GroupBox, nullptr);
+  for (int kind : {int(tpPanel), int(Acwrapperkinds::dkTransPanel), int(tpGroupBox)})
+    Acwrapperkinds::Register(kind, {});
 }
 
 }  // namespace Acpanelwnd

@@ -4,6 +4,7 @@
 #include "classlib/win/Messages.h"
 #include "skin/core/AcntutilsWin.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/acWrapperKindsWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -235,3 +236,15 @@ void TacScrollBoxWnd::acWndProc(TMessage& Message) {
   }
   Tail(Message);
 }
+
+namespace Acsbutilsbox {
+
+void Initialization() {
+  Acwrapperkinds::Register(tpScrollControl, {Acwrapperkinds::AdapterWrapper<TacScrollBoxWnd>, nullptr});
+}
+
+void Finalization() {
+  Acwrapperkinds::Register(tpScrollControl, {});
+}
+
+}  // namespace Acsbutilsbox

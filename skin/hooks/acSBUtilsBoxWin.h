@@ -25,3 +25,9 @@ class TacScrollBoxWnd : public TacScrollWnd {
   void Tail(TMessage& Message);
   void FramePaint(TMessage& Message);
 };
+
+// Registers the scroll-control kind's wrapper.
+namespace Acsbutilsbox {
+void Initialization();
+void Finalization();
+}  // namespace Acsbutilsbox

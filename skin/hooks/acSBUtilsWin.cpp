@@ -9,6 +9,7 @@
 #include "classlib/win/StdCtrls.h"
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/acWrapperKindsWin.h"
 #include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sCommonData.h"
 #include "skin/core/sCommonDataWin.h"
@@ -17,8 +18,8 @@
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sMaskData.h"
 #include "skin/core/sSkinManagerWin.h"
-#include "skin/core/sVclUtilsWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
+#include "skin/core/sVclUtilsWin.h"
 #include "skin/graphics/acGlowWin.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 
@@ -605,6 +606,12 @@ void UpdateWndCorners(TsCommonData* SkinData, Integer State, TacMainWnd* Wrapper
 
 namespace {
 
+// Any wrapper the adapter holds: one that is not ours counts as gone.
+bool WrapperDetached(TObject* wrapper) {
+  auto* w = dynamic_cast<TacMainWnd*>(wrapper);
+  return !w || w->Detached;
+}
+
 void InitializeFlatSB(HWND wnd) {
   if (Ac_InitializeFlatSB) Ac_InitializeFlatSB(wnd);
 }
@@ -616,6 +623,7 @@ void UninitializeFlatSB(HWND wnd) {
 }  // namespace
 
 void Initialization() {
+  Acwrapperkinds::SetDetachedTest(WrapperDetached);
   Calls.InitializeFlatSB = InitializeFlatSB;
   Calls.UninitializeFlatSB = UninitializeFlatSB;
   hUser32Lib = LoadLibraryA("user32.dll");
@@ -632,6 +640,7 @@ void Initialization() {
 }
 
 void Finalization() {
+  Acwrapperkinds::SetDetachedTest(nullptr);
   Calls.InitializeFlatSB = nullptr;
   Calls.UninitializeFlatSB = nullptr;
   if (Calls.ClearMnuArray) Calls.ClearMnuArray();

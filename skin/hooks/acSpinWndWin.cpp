@@ -5,6 +5,7 @@
 #include "classlib/win/Graphics.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/acWrapperKindsWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sGraphUtilsBGWin.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
@@ -196,11 +197,11 @@ TacMainWnd* MakeSpin(HWND Wnd, TsSkinManager* Manager, const std::string& Sectio
 }  // namespace
 
 void Initialization() {
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::Spin, MakeSpin);
+  Acwrapperkinds::Register(tpUpDownBtn, {Acwrapperkinds::AdapterWrapper<TacSpinWnd>, MakeSpin});
 }
 
 void Finalization() {
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::Spin, nullptr);
+  Acwrapperkinds::Register(tpUpDownBtn, {});
 }
 
 }  // namespace Acspinwnd

@@ -8,6 +8,7 @@
 #include "classlib/win/Graphics.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/acWrapperKindsWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -692,11 +693,13 @@ const std::vector<TacPageWnd*>& PageWrappers() {
 }
 
 void Initialization() {
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::TabControl, Acdials::MakeWrapper<TacTabControlWnd>);
+  Acwrapperkinds::Register(tpTabControl, Acwrapperkinds::BothPaths<TacTabControlWnd>());
+  Acwrapperkinds::Register(tpPageControl, {Acwrapperkinds::AdapterWrapper<TacPageControlWnd>, nullptr});
 }
 
 void Finalization() {
-  Acdials::RegisterWrapper(Acdials::TacWrapperKind::TabControl, nullptr);
+  Acwrapperkinds::Register(tpTabControl, {});
+  Acwrapperkinds::Register(tpPageControl, {});
   if (!g_pageWrappers) return;
   std::vector<TacPageWnd*> left;
   left.swap(*g_pageWrappers);

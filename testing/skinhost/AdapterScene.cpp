@@ -20,13 +20,13 @@ T* Add(TForm* f, int x, int y, int w, int h, TWinControl* parent = nullptr) {
 
 void SetAdapterLists(TsSkinManager* m) {
   if (!m) return;
-  const char* lists[Sctrladapter::KindCount] = {};
-  lists[Sctrladapter::kindEdit] = "TEdit\r\nTMemo\r\nTListBox";
-  lists[Sctrladapter::kindButton] = "TButton";
-  lists[Sctrladapter::kindBitBtn] = "TBitBtn";
-  lists[Sctrladapter::kindCheckBox] = "TCheckBox\r\nTRadioButton";
-  lists[Sctrladapter::kindScrollControl] = "TScrollBox";
-  for (int k = 0; k < Sctrladapter::KindCount; ++k)
+  const char* lists[acThirdCount] = {};
+  lists[tpEdit] = "TEdit\r\nTMemo\r\nTListBox";
+  lists[tpButton] = "TButton";
+  lists[tpBitBtn] = "TBitBtn";
+  lists[tpCheckBox] = "TCheckBox\r\nTRadioButton";
+  lists[tpScrollControl] = "TScrollBox";
+  for (int k = 0; k < acThirdCount; ++k)
     m->ThirdPartyClassLists[size_t(k)]->SetText(lists[k] ? lists[k] : " ");
 }
 

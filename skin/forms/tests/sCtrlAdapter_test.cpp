@@ -14,13 +14,13 @@ namespace {
 // that also exists as a windowed control.
 TacClassLists Lists() {
   TacClassLists l;
-  l[kindEdit] = SplitNames("TEdit\r\nTMemo\r\nTListBox\r\n");
-  l[kindButton] = SplitNames("TButton\nTTwiceListed");
-  l[kindBitBtn] = SplitNames("TBitBtn");
-  l[kindCheckBox] = SplitNames("TCheckBox\nTRadioButton\nTTwiceListed");
-  l[kindSpeedButton] = SplitNames("TSpeedButton\nTWindowedSpeedy");
-  l[kindScrollControl] = SplitNames("TScrollBox");
-  l[kindScrollBar] = SplitNames("TScrollBar");
+  l[tpEdit] = SplitNames("TEdit\r\nTMemo\r\nTListBox\r\n");
+  l[tpButton] = SplitNames("TButton\nTTwiceListed");
+  l[tpBitBtn] = SplitNames("TBitBtn");
+  l[tpCheckBox] = SplitNames("TCheckBox\nTRadioButton\nTTwiceListed");
+  l[tpSpeedButton] = SplitNames("TSpeedButton\nTWindowedSpeedy");
+  l[tpScrollControl] = SplitNames("TScrollBox");
+  l[tpScrollBar] = SplitNames("TScrollBar");
   // The manager's defaults leave unused lists as one blank.
   l[5] = SplitNames(" ");
   return l;
@@ -32,17 +32,17 @@ TEST(CtrlAdapterKind, ClassNameDecidesTheKind) {
     const char* Name;
     int Kind;
   } cases[] = {
-      {"TEdit", kindEdit},
-      {"TMemo", kindEdit},
-      {"TListBox", kindEdit},
-      {"TButton", kindButton},
-      {"TBitBtn", kindBitBtn},
-      {"TRadioButton", kindCheckBox},
-      {"TScrollBox", kindScrollControl},
-      {"TScrollBar", kindScrollBar},
-      {"TSpeedButton", kindSpeedButton},
+      {"TEdit", tpEdit},
+      {"TMemo", tpEdit},
+      {"TListBox", tpEdit},
+      {"TButton", tpButton},
+      {"TBitBtn", tpBitBtn},
+      {"TRadioButton", tpCheckBox},
+      {"TScrollBox", tpScrollControl},
+      {"TScrollBar", tpScrollBar},
+      {"TSpeedButton", tpSpeedButton},
       // The lower kind wins.
-      {"TTwiceListed", kindButton},
+      {"TTwiceListed", tpButton},
       // Exact names only: no case folding, no base classes, no blanks.
       {"tedit", -1},
       {"TEDIT", -1},
@@ -63,15 +63,15 @@ TEST(CtrlAdapterKind, ListTextSplitsIntoNames) {
 }
 
 TEST(CtrlAdapterKind, WrapperAndSectionPerKind) {
-  EXPECT_FALSE(KindMakesWrapper(kindSpeedButton));
+  EXPECT_FALSE(KindMakesWrapper(tpSpeedButton));
   EXPECT_FALSE(KindMakesWrapper(-1));
-  EXPECT_FALSE(KindMakesWrapper(KindCount));
-  EXPECT_TRUE(KindMakesWrapper(kindEdit));
-  EXPECT_TRUE(KindMakesWrapper(kindScrollBar));
-  EXPECT_EQ(WrapperSection(kindScrollControl, ""), "PANEL_LOW");
-  EXPECT_EQ(WrapperSection(kindScrollBar, ""), "CHECKBOX");
-  EXPECT_EQ(WrapperSection(kindEdit, ""), "");
-  EXPECT_EQ(WrapperSection(kindScrollControl, "GROUPBOX"), "GROUPBOX");
+  EXPECT_FALSE(KindMakesWrapper(acThirdCount));
+  EXPECT_TRUE(KindMakesWrapper(tpEdit));
+  EXPECT_TRUE(KindMakesWrapper(tpScrollBar));
+  EXPECT_EQ(WrapperSection(tpScrollControl, ""), "PANEL_LOW");
+  EXPECT_EQ(WrapperSection(tpScrollBar, ""), "CHECKBOX");
+  EXPECT_EQ(WrapperSection(tpEdit, ""), "");
+  EXPECT_EQ(WrapperSection(tpScrollControl, "GROUPBOX"), "GROUPBOX");
 }
 
 TEST(CtrlAdapterSupport, DecisionTable) {

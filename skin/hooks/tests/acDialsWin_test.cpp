@@ -6,9 +6,10 @@
 
 #include <gtest/gtest.h>
 
-
+#include <array>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "classlib/rtl/System.h"
@@ -16,14 +17,13 @@
 #include "classlib/win/tests/CycleCheck.h"
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/acWrapperKindsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 #include "testing/skinhost/DialogScenes.h"
 #include "testing/skintest/CallTableCheck.h"
 #include "testing/skintest/SkinWinTest.h"
-
-using Acdials::TacWrapperKind;
 
 namespace {
 
@@ -33,47 +33,58 @@ int g_liveWrappers = 0;
 class TKindWrapper : public TacMainWnd {
   MX_CLASS(TKindWrapper, TacMainWnd)
  public:
-  TKindWrapper(HWND w, TsSkinManager* m, const std::string& section, TacWrapperKind kind)
+  TKindWrapper(HWND w, TsSkinManager* m, const std::string& section, int kind)
       : TacMainWnd(w, nullptr, m, section, true), Kind(kind) {
     ++g_liveWrappers;
   }
   ~TKindWrapper() override { --g_liveWrappers; }
-  TacWrapperKind Kind;
+  int Kind;
 };
 
-template <TacWrapperKind K>
+template <int K>
 TacMainWnd* MakeKind(HWND w, TsSkinManager* m, const std::string& section, bool) {
   return System::Create<TKindWrapper>(w, m, section, K);
 }
 
+// Every kind the dialog path chooses but panels (made by the real wrapper),
+// with its stand-in and its own factories, set aside while the stand-in
+// serves.
+struct StandIn {
+  int Kind;
+  Acwrapperkinds::TacDialogFactory Make;
+  Acwrapperkinds::TacWrapperFactories Saved;
+};
+
+template <int... Kinds>
+std::array<StandIn, sizeof...(Kinds)> StandIns(std::integer_sequence<int, Kinds...>) {
+  return {StandIn{Kinds, MakeKind<Kinds>, {}}...};
+}
+
+auto g_standIns = [] {
+  using namespace Acwrapperkinds;
+  return StandIns(
+      std::integer_sequence<int, dkEdge, dkIcon, dkStatic, dkTransPanel, tpEdit, tpGroupBox, tpCheckBox,
+                            tpButton, tpComboBox, dkComboList, tpListView, dkListBox, tpToolBar, tpTreeView,
+                            dkSizer, tpTabControl, tpUpDownBtn, dkTrackBar, dkLink>{});
+}();
+
+// The adapter's factories stay: only the dialog path is stood in for.
 void RegisterAll(bool on) {
-  using K = TacWrapperKind;
-  Acdials::RegisterWrapper(K::Edge, on ? MakeKind<K::Edge> : nullptr);
-  Acdials::RegisterWrapper(K::Icon, on ? MakeKind<K::Icon> : nullptr);
-  Acdials::RegisterWrapper(K::Static, on ? MakeKind<K::Static> : nullptr);
-  Acdials::RegisterWrapper(K::TransPanel, on ? MakeKind<K::TransPanel> : nullptr);
-  Acdials::RegisterWrapper(K::Edit, on ? MakeKind<K::Edit> : nullptr);
-  Acdials::RegisterWrapper(K::GroupBox, on ? MakeKind<K::GroupBox> : nullptr);
-  Acdials::RegisterWrapper(K::CheckBox, on ? MakeKind<K::CheckBox> : nullptr);
-  Acdials::RegisterWrapper(K::Button, on ? MakeKind<K::Button> : nullptr);
-  Acdials::RegisterWrapper(K::ComboBox, on ? MakeKind<K::ComboBox> : nullptr);
-  Acdials::RegisterWrapper(K::ComboList, on ? MakeKind<K::ComboList> : nullptr);
-  Acdials::RegisterWrapper(K::ListView, on ? MakeKind<K::ListView> : nullptr);
-  Acdials::RegisterWrapper(K::ListBox, on ? MakeKind<K::ListBox> : nullptr);
-  Acdials::RegisterWrapper(K::ToolBar, on ? MakeKind<K::ToolBar> : nullptr);
-  Acdials::RegisterWrapper(K::TreeView, on ? MakeKind<K::TreeView> : nullptr);
-  Acdials::RegisterWrapper(K::Sizer, on ? MakeKind<K::Sizer> : nullptr);
-  Acdials::RegisterWrapper(K::TabControl, on ? MakeKind<K::TabControl> : nullptr);
-  Acdials::RegisterWrapper(K::Spin, on ? MakeKind<K::Spin> : nullptr);
-  Acdials::RegisterWrapper(K::Track, on ? MakeKind<K::Track> : nullptr);
-  Acdials::RegisterWrapper(K::Link, on ? MakeKind<K::Link> : nullptr);
+  for (StandIn& s : g_standIns) {
+    if (on) {
+      s.Saved = Acwrapperkinds::Factories(s.Kind);
+      Acwrapperkinds::Register(s.Kind, {s.Saved.Adapter, s.Make});
+    } else {
+      Acwrapperkinds::Register(s.Kind, s.Saved);
+    }
+  }
 }
 
 std::string KindOn(HWND w) {
   TacMainWnd* wr = Acsbutils::WrapperOf(w);
   if (!wr) return "-";
   auto* k = dynamic_cast<TKindWrapper*>(wr);
-  return k ? Acdials::WrapperKindName(k->Kind) : "frame";
+  return k ? Acwrapperkinds::KindName(k->Kind) : "frame";
 }
 
 std::string Lower(std::string s) {
@@ -218,7 +229,7 @@ TEST_F(HookTest, MessageBoxChildrenGetTheirWrappers) {
 
 // Kinds without a registered wrapper get none.
 TEST_F(HookTest, UnregisteredKindsStayPlain) {
-  Acdials::RegisterWrapper(TacWrapperKind::Button, nullptr);
+  Acwrapperkinds::Register(tpButton, {Acwrapperkinds::Factories(tpButton).Adapter, nullptr});
   WatchNextDialog("half box");
   MessageBoxA(nullptr, "Text", "half box", MB_YESNO | MB_ICONQUESTION);
   ASSERT_TRUE(g_seen.found);

@@ -8,13 +8,11 @@ using Acdials::ChooseWrapper;
 using Acdials::DecideSupportedForm;
 using Acdials::TacFormAction;
 using Acdials::TacFormFacts;
-using Acdials::TacWrapperKind;
-using K = TacWrapperKind;
 
 namespace {
 
 std::string KindOf(const Acdials::TacWrapperChoice& c) {
-  return Acdials::WrapperKindName(c.Kind) + std::string("/") + c.Section;
+  return Acwrapperkinds::KindName(c.Kind) + std::string("/") + c.Section;
 }
 
 }  // namespace
@@ -103,8 +101,8 @@ TEST(DialogWrapperTable, OtherClasses) {
       {"systabcontrol32", 0, true, "TabControl/PAGECONTROL"},
       {"systabcontrol32", 0x2000, true, "None/"},
       {"syslistview32", 0, true, "ListView/EDIT"},
-      {"msctls_updown32", 0, true, "Spin/SPEEDBUTTON_SMALL"},
-      {"msctls_trackbar32", 0, true, "Track/TRACKBAR"},
+      {"msctls_updown32", 0, true, "UpDownBtn/SPEEDBUTTON_SMALL"},
+      {"msctls_trackbar32", 0, true, "TrackBar/TRACKBAR"},
       {"listbox", 0, true, "ListBox/EDIT"},
       {"link window", 0, true, "Link/CHECKBOX"},
       {"syslink", 0, true, "Link/CHECKBOX"},

@@ -159,10 +159,9 @@ TEST_F(AdapterTest, ContainerAndCommonControlKindsGetTheirWrappersWithTheItemsDa
   const struct {
     int Kind;
     const char* Names;
-  } lists[] = {{Sctrladapter::kindComboBox, "TComboBox"},   {Sctrladapter::kindGroupBox, "TGroupBox"},
-               {Sctrladapter::kindListView, "TListView"},   {Sctrladapter::kindPanel, "TPanel"},
-               {Sctrladapter::kindPageControl, "TPageControl"}, {Sctrladapter::kindTabControl, "TTabControl"},
-               {Sctrladapter::kindUpDown, "TUpDown"}};
+  } lists[] = {{tpComboBox, "TComboBox"}, {tpGroupBox, "TGroupBox"},       {tpListView, "TListView"},
+               {tpPanel, "TPanel"},       {tpPageControl, "TPageControl"}, {tpTabControl, "TTabControl"},
+               {tpUpDownBtn, "TUpDown"}};
   for (const auto& l : lists) manager->ThirdPartyClassLists[size_t(l.Kind)]->SetText(l.Names);
   auto* combo = Add<TComboBox>(10, 10, 120, 24);
   auto* group = Add<TGroupBox>(10, 40, 120, 60);

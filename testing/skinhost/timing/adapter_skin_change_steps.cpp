@@ -12,9 +12,9 @@
 #include "classlib/win/StdCtrls.h"
 #include "skin/core/Smessages.h"
 #include "skin/forms/sCtrlAdapterWin.h"
-#include "skin/hooks/acAdapterWrappersWin.h"
 #include "skin/hooks/acButtonWndWin.h"
 #include "skin/hooks/acEditWndWin.h"
+#include "skin/hooks/acSBUtilsBoxWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/skinhost/timing/FormTiming.h"
@@ -32,11 +32,11 @@ void StartWrappers() {
   Acsbutils::Initialization();
   Aceditwnd::Initialization();
   Acbuttonwnd::Initialization();
-  Acadapterwrappers::Initialization();
+  Acsbutilsbox::Initialization();
 }
 
 void StopWrappers() {
-  Acadapterwrappers::Finalization();
+  Acsbutilsbox::Finalization();
   Acbuttonwnd::Finalization();
   Aceditwnd::Finalization();
   Acsbutils::Finalization();
