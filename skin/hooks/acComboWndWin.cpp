@@ -307,10 +307,6 @@ void TacComboBoxWnd::WMPrint(TMessage& Message) {
 }
 
 void TacComboBoxWnd::acWndProc(TMessage& Message) {
-  if (!SkinData || !SkinData->Skinned(false)) {
-    TacEditWnd::acWndProc(Message);
-    return;
-  }
   if (ExInner && InnerPaints()) {
     switch (Message.Msg) {
       // The inner combo box paints the frame, the button and its list;
@@ -552,10 +548,6 @@ void TacComboListWnd::WMPrint(TMessage& Message) {
 }
 
 void TacComboListWnd::acWndProc(TMessage& Message) {
-  if (!SkinData || !SkinData->Skinned(false)) {
-    TacEditWnd::acWndProc(Message);
-    return;
-  }
   const HWND h = WindowHandle;
   const UINT msg = Message.Msg;
   switch (msg) {
@@ -661,7 +653,8 @@ void TacWWComboBoxWnd::FindInnerList() {
   }
 }
 
-void TacWWComboBoxWnd::acWndProc(TMessage& Message) {
+template <class F>
+void TacWWComboBoxWnd::AroundCombo(TMessage& Message, F&& Combo) {
   const UINT msg = Message.Msg;
   const WPARAM wp = Message.WParam;
   if (msg == WM_CTLCOLORLISTBOX) {
@@ -672,9 +665,17 @@ void TacWWComboBoxWnd::acWndProc(TMessage& Message) {
   // A list box freed by its control leaves its wrapper detached and its
   // data pointing at nothing.
   if (InnerListBox && !innerListRef_.Get()) FreeInnerList();
-  TacComboBoxWnd::acWndProc(Message);
+  Combo();
   if (Detached) return;
   if (msg == WM_PARENTNOTIFY && LOWORD(wp) == WM_CREATE && OwnerControl()) FindInnerList();
+}
+
+void TacWWComboBoxWnd::acWndProc(TMessage& Message) {
+  AroundCombo(Message, [&] { TacComboBoxWnd::acWndProc(Message); });
+}
+
+void TacWWComboBoxWnd::Unskinned(TMessage& Message) {
+  AroundCombo(Message, [&] { TacComboBoxWnd::Unskinned(Message); });
 }
 
 // ---------------------------------------------------------------------------

@@ -6,7 +6,6 @@
 #include "classlib/win/Messages.h"
 #include "classlib/win/StdCtrls.h"
 #include "skin/core/Smessages.h"
-#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -28,10 +27,6 @@ bool Visible(HWND h) {
 
 // ---------------------------------------------------------------------------
 void TacBaseWnd::acWndProc(TMessage& Message) {
-  if (Detached || !SkinData || !SkinData->Skinned(false)) {
-    TacScrollWnd::acWndProc(Message);
-    return;
-  }
   const HWND h = WindowHandle;
   if (Message.Msg == SM_ALPHACMD) {
     switch (Smessages::AlphaCode(Message.WParam)) {
@@ -361,10 +356,6 @@ void TacEditWnd::Tail(TMessage& Message) {
 }
 
 void TacEditWnd::acWndProc(TMessage& Message) {
-  if (!SkinData || !SkinData->Skinned(false)) {
-    TacBaseWnd::acWndProc(Message);
-    return;
-  }
   const HWND h = WindowHandle;
   if (Message.Msg == SM_ALPHACMD) {
     switch (Smessages::AlphaCode(Message.WParam)) {
@@ -382,21 +373,17 @@ void TacEditWnd::acWndProc(TMessage& Message) {
         }
         Tail(Message);
         return;
-      case Smessages::accQuerySkinned:
-        Message.Result = 1;
-        return;
       case Smessages::accPrepareCache:
         Acsbutils::InitCtrlData(h, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
         Acsbutils::PrepareCache(SkinData, h, InDialogMode);
         Acsbutils::UpdateWndCorners(SkinData, 0, this);
         return;
       case Smessages::accQuerySectionIndex:
-        if (Message.LParam && Scommondata::CommandFromOwnThread(h))
-          *reinterpret_cast<Integer*>(Message.LParam) = SkinData->SectionIndex;
+        if (Message.LParam) *reinterpret_cast<Integer*>(Message.LParam) = SkinData->SectionIndex;
         return;
       case Smessages::accQueryBGInfo: {
         Message.Result = CallPrevWndProc(h, Message.Msg, Message.WParam, Message.LParam);
-        if (!Message.LParam || !Scommondata::CommandFromOwnThread(h)) return;
+        if (!Message.LParam) return;
         auto* info = reinterpret_cast<PacBGInfo>(Message.LParam);
         if (info->Kind != btUnknown) return;
         if (SkinData->CustomColor()) {
@@ -423,9 +410,6 @@ void TacEditWnd::acWndProc(TMessage& Message) {
           return;
         }
         TacBaseWnd::acWndProc(Message);
-        return;
-      case Smessages::accQueryApplication:
-        Message.Result = Acsbutils::ApplicationAnswer();
         return;
       default:
         Tail(Message);
