@@ -64,6 +64,9 @@ class TTestWrapper : public TacMainWnd {
     }
     TacMainWnd::acWndProc(m);
   }
+  // Its procedure sees every message, skinned or not (its window's section
+  // indexes are never read).
+  void Unskinned(TMessage& m) override { acWndProc(m); }
   bool* gone = nullptr;
   int seen = 0;
   bool* stillHere = nullptr;
