@@ -94,7 +94,17 @@ TProc TMethodChain::Install(const TMethod& M) {
   chain_.Install(id, id, top_);
   links_.push_back({id, M, System::TWeakObject(M.Object())});
   top_ = id;
+  for (const std::weak_ptr<TTicket>& w : pending_)
+    if (std::shared_ptr<TTicket> t = w.lock()) t->Link = id;
+  pending_.clear();
   return id;
+}
+
+std::shared_ptr<TMethodChain::TTicket> TMethodChain::Read() {
+  std::erase_if(pending_, [](const std::weak_ptr<TTicket>& w) { return w.expired(); });
+  auto t = std::make_shared<TTicket>();
+  pending_.push_back(t);
+  return t;
 }
 
 bool TMethodChain::Installed(const TMethod& M) {
@@ -105,14 +115,11 @@ bool TMethodChain::Installed(const TMethod& M) {
   return false;
 }
 
-bool TMethodChain::RemoveAbove(TProc Place) {
+bool TMethodChain::RemoveLink(TLinkId Id) {
   Prune();
-  for (const TLink& l : links_)
-    if (chain_.Previous(l.Id) == Place && !chain_.IsRemoved(l.Id)) {
-      Remove(l.Id);
-      return true;
-    }
-  return false;
+  if (!Find(Id) || chain_.IsRemoved(Id)) return false;
+  Remove(Id);
+  return true;
 }
 
 TProc TMethodChain::Top() {

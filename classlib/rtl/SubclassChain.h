@@ -66,13 +66,21 @@ class TChain {
 class TMethodChain {
  public:
   static constexpr TProc kBase = 1;
+  // What a value read from the slot restores: the link the next Install
+  // puts on (0 until then). Links are never numbered twice, so a restore
+  // after that link came off, or a second one, finds nothing to remove.
+  struct TTicket {
+    TLinkId Link = 0;
+  };
   explicit TMethodChain(const TMethod& Base) : base_(Base) {}
   // Puts M on top; returns its place.
   TProc Install(const TMethod& M);
   // M is still installed (anywhere in the chain), or is the base.
   bool Installed(const TMethod& M);
-  // Removes the live link that was put on Place; false when there is none.
-  bool RemoveAbove(TProc Place);
+  // A ticket for the link the next Install puts on.
+  std::shared_ptr<TTicket> Read();
+  // Removes link Id while it is installed; false when it is not.
+  bool RemoveLink(TLinkId Id);
   // The place messages reach first.
   TProc Top();
   // The method that runs for Place: its own while it is installed and its
@@ -98,6 +106,8 @@ class TMethodChain {
   bool closed_ = false;
   TChain chain_;
   std::vector<TLink> links_;
+  // Tickets read since the last Install.
+  std::vector<std::weak_ptr<TTicket>> pending_;
   TProc top_ = kBase;
   TLinkId next_ = kBase + 1;
 };
@@ -119,7 +129,8 @@ class TMethodRef {
 
  private:
   friend class TMethodSlot<Arg>;
-  TMethodRef(std::shared_ptr<TMethodChain> Chain, TProc Place) : chain_(std::move(Chain)), place_(Place) {}
+  TMethodRef(std::shared_ptr<TMethodChain> Chain, TProc Place, std::shared_ptr<TMethodChain::TTicket> Ticket)
+      : chain_(std::move(Chain)), place_(Place), ticket_(std::move(Ticket)) {}
   static void Call(std::shared_ptr<TMethodChain> Chain, TProc Place, Arg& A) {
     // Chain is a copy: a method may free the slot's owner and this value.
     TMethod m = Chain->MethodAt(Place);
@@ -129,6 +140,8 @@ class TMethodRef {
   }
   std::shared_ptr<TMethodChain> chain_;
   TProc place_ = 0;
+  // Identifies the link put on this value, which assigning it removes.
+  std::shared_ptr<TMethodChain::TTicket> ticket_;
 };
 
 // A replaceable method with a chain:
@@ -136,7 +149,9 @@ class TMethodRef {
 //   Slot = NewMethod;                      // a link on top
 //   Saved(Arg);                            // passes on, in any removal order
 //   if (Slot == NewMethod) Slot = Saved;   // removes exactly that link
-// Slot == M is true while M is installed anywhere in the chain. Links come
+// The saved value names the link put on it: restoring it again, or after
+// that link came off, changes nothing (not even a later link on the same
+// place). Slot == M is true while M is installed anywhere in the chain. Links come
 // off in any order; one removed below others only forwards. Calls hold the
 // objects they enter (System::TEntryGuard).
 template <class Arg>
@@ -158,10 +173,11 @@ class TMethodSlot {
     return *this;
   }
   TMethodSlot& operator=(const TRef& Saved) {
-    if (Saved.chain_ && Saved.chain_ == chain_) chain_->RemoveAbove(Saved.place_);
+    if (Saved.chain_ && Saved.chain_ == chain_ && Saved.ticket_ && Saved.ticket_->Link)
+      chain_->RemoveLink(Saved.ticket_->Link);
     return *this;
   }
-  operator TRef() const { return TRef(ChainPtr(), Chain().Top()); }
+  operator TRef() const { return TRef(ChainPtr(), Chain().Top(), Chain().Read()); }
   bool operator==(const TMethodType& M) const {
     if (!chain_) return M == base_;
     return chain_->Installed(M.Method());

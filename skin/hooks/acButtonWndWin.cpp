@@ -228,10 +228,6 @@ void TacBtnWnd::TrackMouse() {
 }
 
 void TacBtnWnd::acWndProc(TMessage& Message) {
-  if (Detached || !SkinData || !SkinData->Skinned(false)) {
-    TacMainWnd::acWndProc(Message);
-    return;
-  }
   const HWND h = WindowHandle;
   if (Message.Msg == SM_ALPHACMD) {
     switch (Smessages::AlphaCode(Message.WParam)) {
@@ -544,10 +540,6 @@ void TacCheckBoxWnd::EraseOwnerDrawn(TMessage& Message) {
 }
 
 void TacCheckBoxWnd::acWndProc(TMessage& Message) {
-  if (Detached || !SkinData || !SkinData->Skinned(false)) {
-    TacMainWnd::acWndProc(Message);
-    return;
-  }
   const HWND h = WindowHandle;
   if (Message.Msg == SM_ALPHACMD) {
     const auto code = Smessages::AlphaCode(Message.WParam);

@@ -308,10 +308,6 @@ void TacComboBoxWnd::WMPrint(TMessage& Message) {
 }
 
 void TacComboBoxWnd::acWndProc(TMessage& Message) {
-  if (!SkinData || !SkinData->Skinned(false)) {
-    TacEditWnd::acWndProc(Message);
-    return;
-  }
   if (ExInner && InnerPaints()) {
     switch (Message.Msg) {
       // The inner combo box paints the frame, the button and its list;
@@ -553,10 +549,6 @@ void TacComboListWnd::WMPrint(TMessage& Message) {
 }
 
 void TacComboListWnd::acWndProc(TMessage& Message) {
-  if (!SkinData || !SkinData->Skinned(false)) {
-    TacEditWnd::acWndProc(Message);
-    return;
-  }
   const HWND h = WindowHandle;
   const UINT msg = Message.Msg;
   switch (msg) {
@@ -662,7 +654,8 @@ void TacWWComboBoxWnd::FindInnerList() {
   }
 }
 
-void TacWWComboBoxWnd::acWndProc(TMessage& Message) {
+template <class F>
+void TacWWComboBoxWnd::AroundCombo(TMessage& Message, F&& Combo) {
   const UINT msg = Message.Msg;
   const WPARAM wp = Message.WParam;
   if (msg == WM_CTLCOLORLISTBOX) {
@@ -673,9 +666,17 @@ void TacWWComboBoxWnd::acWndProc(TMessage& Message) {
   // A list box freed by its control leaves its wrapper detached and its
   // data pointing at nothing.
   if (InnerListBox && !innerListRef_.Get()) FreeInnerList();
-  TacComboBoxWnd::acWndProc(Message);
+  Combo();
   if (Detached) return;
   if (msg == WM_PARENTNOTIFY && LOWORD(wp) == WM_CREATE && OwnerControl()) FindInnerList();
+}
+
+void TacWWComboBoxWnd::acWndProc(TMessage& Message) {
+  AroundCombo(Message, [&] { TacComboBoxWnd::acWndProc(Message); });
+}
+
+void TacWWComboBoxWnd::Unskinned(TMessage& Message) {
+  AroundCombo(Message, [&] { TacComboBoxWnd::Unskinned(Message); });
 }
 
 // ---------------------------------------------------------------------------

@@ -106,7 +106,13 @@ class TacWWComboBoxWnd : public TacComboBoxWnd {
   TsCommonData* InnerListData = nullptr;
   bool ButtonShown = true;
 
+ protected:
+  void Unskinned(TMessage& Message) override;
+
  private:
+  // Its own list box's colours and life, skinned or not, around Combo.
+  template <class F>
+  void AroundCombo(TMessage& Message, F&& Combo);
   void FindInnerList();
   void FreeInnerList();
   // Weak: the control frees its list box without telling the wrapper.

@@ -35,7 +35,6 @@ bool DlgTitleBtnDown = false;
 
 namespace {
 
-constexpr UINT CM_VISIBLECHANGED_ = 0xB00B;
 constexpr UINT DM_SETDEFID_ = 0x401;
 constexpr UINT kRescanAndRedraw = 0x52E;
 constexpr Integer kHtObject = 19;  // the border window's answer over its frame
@@ -836,22 +835,21 @@ void Finalization() {
 
 // --- Window procedure ----------------------------------------------------------------------
 
-void TacDialogWnd::acWndProc(TMessage& Message) {
-  const HWND h = WindowHandle;
-  auto prev = [&] { Message.Result = CallPrevWndProc(h, Message.Msg, Message.WParam, Message.LParam); };
-  auto inherited = [&] { TacScrollWnd::acWndProc(Message); };
-
+// Every state: the window's end, a new skin's section, the children picked
+// up whatever the frame looks like. True when the message is handled.
+bool TacDialogWnd::EveryState(TMessage& Message) {
   if (Message.Msg == WM_DESTROY || Message.Msg == WM_NCDESTROY) {
     // Nothing of ours outlives the window: the border window, the brush, a
     // press.
     InitExBorders(false);
     FreeBrush();
     mouse_->EndPress();
-    inherited();
-    return;
+    TacScrollWnd::acWndProc(Message);
+    return true;
   }
-  if (Message.Msg == SM_ALPHACMD && Smessages::AlphaCode(Message.WParam) == Smessages::accSkinLoaded && SkinData &&
-      reinterpret_cast<TsSkinManager*>(Message.LParam) == SkinData->GetSkinManager() && !Detached) {
+  if (Message.Msg == SM_ALPHACMD && Smessages::AlphaCode(Message.WParam) == Smessages::accSkinLoaded &&
+      SkinData && reinterpret_cast<TsSkinManager*>(Message.LParam) == SkinData->GetSkinManager() &&
+      !Detached) {
     // A skin without the dialog's section leaves the system's frame.
     SkinData->UpdateIndexes();
     if (HasSection())
@@ -859,52 +857,79 @@ void TacDialogWnd::acWndProc(TMessage& Message) {
     else if (!standDown_)
       RestoreStdParams();
   }
-  // The children are picked up whatever the frame looks like.
   if (Message.Msg == WM_ERASEBKGND && !FirstPaintDone) {
     FirstPaintDone = true;
     ScanNow();
   } else if (Message.Msg == SM_ALPHACMD && Smessages::AlphaCode(Message.WParam) == 28) {
     ScanNow();
   }
-  const bool active = !Detached && !standDown_ && SkinData && SkinManager && SkinManager->Active();
-  if (!active) {
-    if (Message.Msg == WM_PRINT && HasSavedProc()) {
-      // The system paints this frame: its own printing stays.
-      prev();
-      return;
-    }
-    inherited();
+  return false;
+}
+
+// The frame stands down (another skin, no section, inactive manager):
+// the system paints, its own printing included.
+void TacDialogWnd::StoodDown(TMessage& Message) {
+  if (Message.Msg == WM_PRINT && HasSavedProc()) {
+    Message.Result = CallPrevWndProc(WindowHandle, Message.Msg, Message.WParam, Message.LParam);
+    return;
+  }
+  TacScrollWnd::acWndProc(Message);
+}
+
+void TacDialogWnd::Unskinned(TMessage& Message) {
+  FrameProc(Message);
+}
+
+void TacDialogWnd::acWndProc(TMessage& Message) {
+  FrameProc(Message);
+}
+
+void TacDialogWnd::FrameProc(TMessage& Message) {
+  if (EveryState(Message)) return;
+  if (Detached || standDown_ || !SkinData || !SkinManager || !SkinManager->Active()) {
+    StoodDown(Message);
     return;
   }
   if (Message.Msg == SM_ALPHACMD) {
-    if (!SkinCommand(Message)) inherited();
+    if (!SkinCommand(Message)) TacScrollWnd::acWndProc(Message);
     return;
   }
+  if (FrameMessage(Message) || MouseMessage(Message)) return;
+  TacScrollWnd::acWndProc(Message);
+  if (Detached || !IsWindow(WindowHandle)) return;
+  AfterInherited(Message);
+}
+
+// Size, focus, text, painting and placing of the skinned frame. True when
+// handled.
+bool TacDialogWnd::FrameMessage(TMessage& Message) {
+  const HWND h = WindowHandle;
+  auto prev = [&] { Message.Result = CallPrevWndProc(h, Message.Msg, Message.WParam, Message.LParam); };
   const bool visible = IsWindowVisible(h) != FALSE;
   switch (Message.Msg) {
     case WM_SIZE:
       if (BorderWindow) {
         SizeWithBorderWindow(Message);
-        return;
+        return true;
       }
       SkinData->BackgroundStale = true;
       RegionDirty = true;
       prev();
       RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
       PrevClientRect = {0, 0, LOWORD(Message.LParam), HIWORD(Message.LParam)};
-      return;
+      return true;
     case WM_SETFOCUS:
       prev();
       RedrawWindow(GetActiveWindow(), nullptr, nullptr, kRedrawAll);
-      return;
+      return true;
     case WM_ENABLE:
-      if (!visible) break;
+      if (!visible) return false;
       prev();
       SkinData->BackgroundStale = true;
       SendMessageA(h, WM_NCPAINT, 1, 0);
-      return;
+      return true;
     case WM_SETTEXT:
-      if (!visible) break;
+      if (!visible) return false;
       prev();
       WndText = Acsbutils::GetWndTextA(h);
       SkinData->BackgroundStale = true;
@@ -912,7 +937,7 @@ void TacDialogWnd::acWndProc(TMessage& Message) {
         FollowExBorders(false);
       else
         SendMessageA(h, WM_NCPAINT, 1, 0);
-      return;
+      return true;
     case WM_PAINT:
       if (ClientPaintBlocked) {
         Acsbutils::EmptyPaint(h);
@@ -920,80 +945,113 @@ void TacDialogWnd::acWndProc(TMessage& Message) {
       } else {
         prev();
       }
-      return;
-    case WM_ERASEBKGND: {
-      InitCtrlData();
-      HDC dc = reinterpret_cast<HDC>(Message.WParam);
-      TBitmap* cache = SkinData->CacheBitmap;
-      if (dc && (!cache || cache->Width() != DlgSize.cx)) {
-        // Never left unpainted while the cache is not there yet.
-        HBRUSH b = CreateSolidBrush(static_cast<COLORREF>(Graphics::ColorToRGB(Scommondata::GetBGColor(SkinData, 0, h))));
-        RECT r{0, 0, DlgSize.cx, DlgSize.cy};
-        FillRect(dc, &r, b);
-        DeleteObject(b);
-      }
-      ClientPaint(Message);
-      Message.Result = 1;
-      return;
-    }
+      return true;
+    case WM_ERASEBKGND:
+      EraseBackground(Message);
+      return true;
     case WM_SHOWWINDOW:
       prev();
-      return;
+      return true;
     case WM_DRAWITEM: {
       auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
       if (dis && dis->CtlType == ODT_STATIC) SetBkMode(dis->hDC, TRANSPARENT);
-      break;
+      return false;
     }
-    case WM_WINDOWPOSCHANGED: {
-      auto* wp = reinterpret_cast<WINDOWPOS*>(Message.LParam);
-      if (wp && (wp->flags & SWP_HIDEWINDOW)) {
-        RegionDirty = true;
-        prev();
-        // A hidden dialog takes its frame along; it comes back with the
-        // next skin command or paint.
-        InitExBorders(false);
-        return;
-      }
-      prev();
-      if (!(FormState & Sborderform::Bits::BlendMoving)) FollowExBorders(false);
-      return;
-    }
-    case WM_NCHITTEST:
-      HitTest(Message);
-      return;
+    case WM_WINDOWPOSCHANGED:
+      PosChanged(Message);
+      return true;
     case WM_NCPAINT:
-      if (!visible) break;
-      InitCtrlData();
-      WndText = Acsbutils::GetWndTextA(h);
-      if (ExtendedBordersOn() && !BorderWindow) InitExBorders(true);
-      if (BorderWindow && !Svclutils::InAnimationProcess &&
-          (!BorderWindow->Window() || !IsWindowVisible(BorderWindow->Window()))) {
-        if (Sskinprovider::AeroIsEnabled()) {
-          UpdateRgn(false);
-          FollowExBorders(true);
-          SetFocus(h);
-        } else {
-          FollowExBorders(false);
-        }
-      }
-      NCPaint();
+      if (!visible) return false;
+      FramePaint();
       Message.Result = 0;
-      return;
+      return true;
     case WM_NCACTIVATE:
-      if (!visible) break;
+      if (!visible) return false;
       SendMessageA(h, WM_SETREDRAW, 0, 0);
       prev();
       FormIsActive = LOWORD(Message.WParam) != 0;
       SendMessageA(h, WM_SETREDRAW, 1, 0);
       NCActivated();
-      return;
+      return true;
     case WM_GETDLGCODE:
-      return;
+      return true;
+    case WM_CTLCOLORDLG:
+      Message.Result = reinterpret_cast<LRESULT>(DialogBrush());
+      return true;
+    case DM_SETDEFID_:
+      TacScrollWnd::acWndProc(Message);
+      ScanNow();
+      return true;
+    case kRescanAndRedraw:
+      prev();
+      ScanNow();
+      RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TacDialogWnd::EraseBackground(TMessage& Message) {
+  InitCtrlData();
+  HDC dc = reinterpret_cast<HDC>(Message.WParam);
+  TBitmap* cache = SkinData->CacheBitmap;
+  if (dc && (!cache || cache->Width() != DlgSize.cx)) {
+    // Never left unpainted while the cache is not there yet.
+    HBRUSH b = CreateSolidBrush(
+        static_cast<COLORREF>(Graphics::ColorToRGB(Scommondata::GetBGColor(SkinData, 0, WindowHandle))));
+    RECT r{0, 0, DlgSize.cx, DlgSize.cy};
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+  }
+  ClientPaint(Message);
+  Message.Result = 1;
+}
+
+void TacDialogWnd::PosChanged(TMessage& Message) {
+  auto* wp = reinterpret_cast<WINDOWPOS*>(Message.LParam);
+  const bool hidden = wp && (wp->flags & SWP_HIDEWINDOW);
+  if (hidden) RegionDirty = true;
+  Message.Result = CallPrevWndProc(WindowHandle, Message.Msg, Message.WParam, Message.LParam);
+  if (hidden) {
+    // A hidden dialog takes its frame along; it comes back with the next
+    // skin command or paint.
+    InitExBorders(false);
+    return;
+  }
+  if (!(FormState & Sborderform::Bits::BlendMoving)) FollowExBorders(false);
+}
+
+void TacDialogWnd::FramePaint() {
+  const HWND h = WindowHandle;
+  InitCtrlData();
+  WndText = Acsbutils::GetWndTextA(h);
+  if (ExtendedBordersOn() && !BorderWindow) InitExBorders(true);
+  if (BorderWindow && !Svclutils::InAnimationProcess &&
+      (!BorderWindow->Window() || !IsWindowVisible(BorderWindow->Window()))) {
+    if (Sskinprovider::AeroIsEnabled()) {
+      UpdateRgn(false);
+      FollowExBorders(true);
+      SetFocus(h);
+    } else {
+      FollowExBorders(false);
+    }
+  }
+  NCPaint();
+}
+
+// Presses, releases and the cursor over the frame. True when handled.
+bool TacDialogWnd::MouseMessage(TMessage& Message) {
+  const HWND h = WindowHandle;
+  switch (Message.Msg) {
+    case WM_NCHITTEST:
+      HitTest(Message);
+      return true;
     case WM_NCLBUTTONDOWN: {
       Integer hit = static_cast<Integer>(Message.WParam);
       if (BorderWindow && hit == kHtObject) {
-        prev();
-        return;
+        Message.Result = CallPrevWndProc(h, Message.Msg, Message.WParam, Message.LParam);
+        return true;
       }
       if (BorderWindow && hit == -1)
         hit = BorderWindow->Ex_WMNCHitTest(PointOf(Message.LParam));
@@ -1002,19 +1060,19 @@ void TacDialogWnd::acWndProc(TMessage& Message) {
       if (hit == Ht::Nowhere) hit = static_cast<Integer>(Message.WParam);
       Message.WParam = static_cast<WPARAM>(hit);
       NCLButtonDown(Message, hit);
-      return;
+      return true;
     }
     case WM_NCLBUTTONUP:
       LButtonUp(Message, BorderHit(Message));
-      return;
+      return true;
     case WM_LBUTTONUP: {
       // Its wParam holds key flags: a title press is answered by where the
       // button went up.
-      if (!Acdials::DlgTitleBtnDown) break;
+      if (!Acdials::DlgTitleBtnDown) return false;
       POINT pt{static_cast<SmallInt>(LOWORD(Message.LParam)), static_cast<SmallInt>(HIWORD(Message.LParam))};
       ClientToScreen(h, &pt);
       LButtonUp(Message, BorderWindow ? BorderWindow->Ex_WMNCHitTest({pt.x, pt.y}) : HTProcess({pt.x, pt.y}));
-      return;
+      return true;
     }
     case WM_NCLBUTTONDBLCLK: {
       const uint32_t cmd = D::DoubleClickCommand(Facts(), static_cast<Integer>(Message.WParam));
@@ -1023,14 +1081,12 @@ void TacDialogWnd::acWndProc(TMessage& Message) {
         if (cmd != D::Sc::Close && SysMenu && IsWindow(h)) SysMenu->UpdateItems();
       }
       Message.Result = 0;
-      return;
+      return true;
     }
     case WM_NCRBUTTONDOWN:
-      if (Message.WParam == HTCAPTION || Message.WParam == HTSYSMENU) {
-        Message.Result = 0;
-        return;
-      }
-      break;
+      if (Message.WParam != HTCAPTION && Message.WParam != HTSYSMENU) return false;
+      Message.Result = 0;
+      return true;
     case WM_NCRBUTTONUP:
       Message.WParam = static_cast<WPARAM>(BorderHit(Message));
       if (Message.WParam == HTCAPTION || Message.WParam == HTSYSMENU) {
@@ -1039,32 +1095,22 @@ void TacDialogWnd::acWndProc(TMessage& Message) {
         DropSysMenu(p.X, p.Y);
       }
       Message.Result = 0;
-      return;
-    case WM_CTLCOLORDLG:
-      Message.Result = reinterpret_cast<LRESULT>(DialogBrush());
-      return;
+      return true;
     case WM_MOUSEMOVE:
-      if (IsWindowEnabled(h) && Sskinmanager::DefaultManager) Sskinmanager::DefaultManager->SetActiveControl(nullptr);
-      break;
+      if (IsWindowEnabled(h) && Sskinmanager::DefaultManager)
+        Sskinmanager::DefaultManager->SetActiveControl(nullptr);
+      return false;
     case WM_MOUSELEAVE:
       SetHotHT(0, true);
-      break;
-    case DM_SETDEFID_:
-      inherited();
-      ScanNow();
-      return;
-    case kRescanAndRedraw:
-      prev();
-      ScanNow();
-      RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
-      return;
-    case CM_VISIBLECHANGED_:
-      break;
+      return false;
     default:
-      break;
+      return false;
   }
-  inherited();
-  if (Detached || !IsWindow(h)) return;
+}
+
+// After the system moved, maximized or restored the dialog.
+void TacDialogWnd::AfterInherited(const TMessage& Message) {
+  const HWND h = WindowHandle;
   if (Message.Msg == WM_SYSCOMMAND) {
     const WPARAM c = Message.WParam & 0xFFF0;
     if ((Message.WParam & 0xFFFF) == D::Sc::DragMove) {

@@ -110,7 +110,20 @@ class TacDialogWnd : public TacScrollWnd, public TacSysMenuHost, public TacDialo
   void ShowBorderPicture();
   // end extended borders
 
+ protected:
+  void Unskinned(TMessage& Message) override;
+
  private:
+  // The frame's procedure, skinned or not, by its named parts.
+  void FrameProc(TMessage& Message);
+  bool EveryState(TMessage& Message);
+  void StoodDown(TMessage& Message);
+  bool FrameMessage(TMessage& Message);
+  bool MouseMessage(TMessage& Message);
+  void AfterInherited(const TMessage& Message);
+  void EraseBackground(TMessage& Message);
+  void PosChanged(TMessage& Message);
+  void FramePaint();
   Integer HitTest(TMessage& Message);
   void NCLButtonDown(TMessage& Message, Integer Hit);
   void LButtonUp(TMessage& Message, Integer Hit);

@@ -58,6 +58,8 @@ class TacPlainDialogWnd : public TacMainWnd {
  public:
   TacPlainDialogWnd(HWND Dialog, TsSkinManager* Manager, TacProvider* Owner)
       : TacMainWnd(Dialog, nullptr, Manager, "DIALOG", false), owner_(Owner) {}
+  // It picks children up whatever the skin.
+  void Unskinned(TMessage& M) override { acWndProc(M); }
   void acWndProc(TMessage& M) override {
     if (M.Msg == WM_ERASEBKGND && !scanned_) {
       scanned_ = true;

@@ -8,7 +8,6 @@
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/acWrapperKindsWin.h"
-#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
@@ -65,10 +64,6 @@ E::TacEditMsg KindOf(UINT Msg, WPARAM WParam) {
 
 // ---------------------------------------------------------------------------
 void TacBaseWnd::acWndProc(TMessage& Message) {
-  if (Detached || !SkinData || !SkinData->Skinned(false)) {
-    TacScrollWnd::acWndProc(Message);
-    return;
-  }
   const HWND h = WindowHandle;
   if (Message.Msg == SM_ALPHACMD) {
     switch (Smessages::AlphaCode(Message.WParam)) {
@@ -382,10 +377,6 @@ void TacEditWnd::Tail(TMessage& Message) {
 }
 
 void TacEditWnd::acWndProc(TMessage& Message) {
-  if (!SkinData || !SkinData->Skinned(false)) {
-    TacBaseWnd::acWndProc(Message);
-    return;
-  }
   const HWND h = WindowHandle;
   if (Message.Msg == SM_ALPHACMD) {
     switch (Smessages::AlphaCode(Message.WParam)) {
@@ -403,21 +394,17 @@ void TacEditWnd::acWndProc(TMessage& Message) {
         }
         Tail(Message);
         return;
-      case Smessages::accQuerySkinned:
-        Message.Result = 1;
-        return;
       case Smessages::accPrepareCache:
         Acsbutils::InitCtrlData(h, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
         Acsbutils::PrepareCache(SkinData, h, InDialogMode);
         Acsbutils::UpdateWndCorners(SkinData, 0, this);
         return;
       case Smessages::accQuerySectionIndex:
-        if (Message.LParam && Scommondata::CommandFromOwnThread(h))
-          *reinterpret_cast<Integer*>(Message.LParam) = SkinData->SectionIndex;
+        if (Message.LParam) *reinterpret_cast<Integer*>(Message.LParam) = SkinData->SectionIndex;
         return;
       case Smessages::accQueryBGInfo: {
         Message.Result = CallPrevWndProc(h, Message.Msg, Message.WParam, Message.LParam);
-        if (!Message.LParam || !Scommondata::CommandFromOwnThread(h)) return;
+        if (!Message.LParam) return;
         auto* info = reinterpret_cast<PacBGInfo>(Message.LParam);
         if (info->Kind != btUnknown) return;
         if (SkinData->CustomColor()) {
@@ -444,9 +431,6 @@ void TacEditWnd::acWndProc(TMessage& Message) {
           return;
         }
         TacBaseWnd::acWndProc(Message);
-        return;
-      case Smessages::accQueryApplication:
-        Message.Result = Acsbutils::ApplicationAnswer();
         return;
       default:
         Tail(Message);

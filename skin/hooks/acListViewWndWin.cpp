@@ -324,10 +324,6 @@ void TacListViewWnd::ThumbTrack(TMessage& Message, bool Vertical) {
 }
 
 void TacListViewWnd::acWndProc(TMessage& Message) {
-  if (!SkinData || !SkinData->Skinned(false)) {
-    TacEditWnd::acWndProc(Message);
-    return;
-  }
   const HWND h = WindowHandle;
   const UINT msg = Message.Msg;
   if (msg == SM_ALPHACMD) {

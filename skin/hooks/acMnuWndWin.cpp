@@ -66,17 +66,11 @@ void TacMnuWnd::acWndProc(TMessage& Message) {
   }
   if (Message.Msg == SM_ALPHACMD) {
     switch (Smessages::AlphaCode(Message.WParam)) {
-      case Smessages::accQuerySkinned:
-        Message.Result = 1;
-        break;
       case Acmnuwnd::accQueryRgnSet:
         Message.Result = RgnIsReady;
         break;
       case Acmnuwnd::accRgnSet:
         if (IsWindowVisible(WindowHandle)) RgnIsReady = 1;
-        break;
-      case Smessages::accQueryApplication:
-        Message.Result = Acsbutils::ApplicationAnswer();
         break;
       default:
         // The menu window knows no skin commands.

@@ -33,6 +33,10 @@ class TacMnuWnd : public TacScrollWnd {
   // The window is gone; the wrapper waits in the list for the last menu.
   bool Destroyed = false;
 
+ protected:
+  // The menu window's procedure sorts its states itself.
+  bool Skinning() const override { return true; }
+
  private:
   void WindowGone(TMessage& Message);
   void PaintFrame();

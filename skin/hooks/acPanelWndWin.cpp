@@ -63,9 +63,16 @@ bool TacPanelWnd::SeeThrough() const {
   return m && m->IsValidSkinIndex(i) && m->Sections[size_t(i)].Transparency != 0;
 }
 
-bool TacPanelWnd::Handles() const {
+bool TacPanelWnd::Skinning() const {
+  // A container with skin commands to answer, skinned or not.
   TControl* c = SkinData ? SkinData->HostControl : nullptr;
-  return c && c->ControlStyle().Contains(csAcceptsControls);
+  return !Detached && c && c->ControlStyle().Contains(csAcceptsControls);
+}
+
+void TacPanelWnd::Unskinned(TMessage& Message) {
+  const UINT msg = Message.Msg;
+  TacMainWnd::acWndProc(Message);
+  if (!Detached && msg == WM_WINDOWPOSCHANGING) SendMessageA(WindowHandle, WM_NCPAINT, 0, 0);
 }
 
 void TacPanelWnd::WriteText(TRect R) {
@@ -156,38 +163,11 @@ void TacPanelWnd::AC_WMNCPaint(HDC DC) {
 }
 
 void TacPanelWnd::acWndProc(TMessage& Message) {
-  if (Detached || !SkinData || !Handles()) {
-    TacMainWnd::acWndProc(Message);
-    if (!Detached && Message.Msg == WM_WINDOWPOSCHANGING) SendMessageA(WindowHandle, WM_NCPAINT, 0, 0);
-    return;
-  }
   const HWND h = WindowHandle;
   TControl* owner = OwnerControl();
   if (Message.Msg == SM_ALPHACMD) {
-    switch (Smessages::AlphaCode(Message.WParam)) {
-      case Smessages::accSkinLoaded:
-      case Smessages::accSkinRefresh:
-        TacMainWnd::acWndProc(Message);
-        if (!Detached) Acsbutils::AlphaBroadCastCheck(owner, h, Message);
-        return;
-      case Smessages::accSkinUnloaded: {
-        SkinData->SectionIndex = -1;
-        Acsbutils::DropOpaque(owner);
-        TacMainWnd::acWndProc(Message);
-        return;
-      }
-      case Smessages::accQuerySkinned:
-        Message.Result = 1;
-        return;
-      case Smessages::accPrepareCache:
-        return;
-      case Smessages::accQueryApplication:
-        Message.Result = Acsbutils::ApplicationAnswer();
-        return;
-      default:
-        break;
-    }
-    TacMainWnd::acWndProc(Message);
+    auto inherited = [&] { TacMainWnd::acWndProc(Message); };
+    if (!ContainerCommand(Message, owner, inherited)) inherited();
     return;
   }
   if (SkinData->Skinned(false)) {
@@ -255,9 +235,7 @@ void TacPanelWnd::acWndProc(TMessage& Message) {
         break;
     }
   }
-  const UINT msg = Message.Msg;
-  TacMainWnd::acWndProc(Message);
-  if (!Detached && msg == WM_WINDOWPOSCHANGING) SendMessageA(h, WM_NCPAINT, 0, 0);
+  Unskinned(Message);
 }
 
 // ---------------------------------------------------------------------------
@@ -341,10 +319,6 @@ void TacDlgPanelWnd::AC_WMPaint(HDC DC) {
 }
 
 void TacDlgPanelWnd::acWndProc(TMessage& Message) {
-  if (Detached || !SkinData || !SkinData->Skinned(false)) {
-    TacMainWnd::acWndProc(Message);
-    return;
-  }
   const HWND h = WindowHandle;
   TsSkinManager* m = SkinData->GetSkinManager();
   if (Message.Msg == SM_ALPHACMD) {
@@ -433,15 +407,13 @@ void TacTransPanelWnd::AC_WMPaint(TMessage& Message) {
 }
 
 void TacTransPanelWnd::acWndProc(TMessage& Message) {
-  if (!Detached && SkinData && SkinData->Skinned(false)) {
-    if (Message.Msg == WM_ERASEBKGND) {
-      AC_WMPaint(Message);
-      return;
-    }
-    if (Message.Msg == WM_NCPAINT) {
-      Message.Result = 0;
-      return;
-    }
+  if (Message.Msg == WM_ERASEBKGND) {
+    AC_WMPaint(Message);
+    return;
+  }
+  if (Message.Msg == WM_NCPAINT) {
+    Message.Result = 0;
+    return;
   }
   TacMainWnd::acWndProc(Message);
 }
@@ -555,10 +527,6 @@ void TacGroupBoxWnd::Redraw() {
 }
 
 void TacGroupBoxWnd::acWndProc(TMessage& Message) {
-  if (Detached || !SkinData || !SkinData->Skinned(false)) {
-    TacMainWnd::acWndProc(Message);
-    return;
-  }
   const HWND h = WindowHandle;
   if (Message.Msg == SM_ALPHACMD) {
     const auto code = Smessages::AlphaCode(Message.WParam);

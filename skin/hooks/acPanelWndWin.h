@@ -26,8 +26,13 @@ class TacPanelWnd : public TacMainWnd {
 
   TCustomPanel* OwnerPanel = nullptr;
 
+ protected:
+  // A panel that holds controls; its own painting waits for a skinned
+  // section.
+  bool Skinning() const override;
+  void Unskinned(TMessage& Message) override;
+
  private:
-  bool Handles() const;
   // The section lets the parent show through.
   bool SeeThrough() const;
 };

@@ -130,37 +130,20 @@ void TacScrollBoxWnd::Tail(TMessage& Message) {
   if (msg == WM_WINDOWPOSCHANGING && !Detached) SendMessageA(WindowHandle, WM_NCPAINT, 0, 0);
 }
 
+bool TacScrollBoxWnd::Skinning() const {
+  // A container answers skin commands, skinned or not.
+  return !Detached && Container();
+}
+
+void TacScrollBoxWnd::Unskinned(TMessage& Message) {
+  Tail(Message);
+}
+
 void TacScrollBoxWnd::acWndProc(TMessage& Message) {
   TWinControl* c = Container();
-  if (!c || Detached) {
-    Tail(Message);
-    return;
-  }
   if (Message.Msg == SM_ALPHACMD) {
-    switch (Smessages::AlphaCode(Message.WParam)) {
-      case Smessages::accSkinLoaded:
-      case Smessages::accSkinRefresh:
-        TacScrollWnd::acWndProc(Message);
-        Acsbutils::AlphaBroadCastCheck(c, WindowHandle, Message);
-        return;
-      case Smessages::accSkinUnloaded: {
-        SkinData->SectionIndex = -1;
-        Acsbutils::DropOpaque(c);
-        TacScrollWnd::acWndProc(Message);
-        return;
-      }
-      case Smessages::accQuerySkinned:
-        Message.Result = 1;
-        return;
-      case Smessages::accPrepareCache:
-        return;
-      case Smessages::accQueryApplication:
-        Message.Result = Acsbutils::ApplicationAnswer();
-        return;
-      default:
-        Tail(Message);
-        return;
-    }
+    if (!ContainerCommand(Message, c, [&] { TacScrollWnd::acWndProc(Message); })) Tail(Message);
+    return;
   }
   if (!SkinData->Skinned(false)) {
     Tail(Message);

@@ -18,6 +18,10 @@ class TacScrollBoxWnd : public TacScrollWnd {
   void AC_WMNCPaint(HDC DC);
   void acWndProc(TMessage& Message) override;
 
+ protected:
+  bool Skinning() const override;
+  void Unskinned(TMessage& Message) override;
+
  private:
   // The container this wrapper serves, or null (then it is a plain scroll
   // wrapper).

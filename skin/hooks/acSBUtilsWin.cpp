@@ -139,7 +139,46 @@ TControl* TacMainWnd::OwnerControl() const {
 }
 
 void TacMainWnd::WndProcEntry(TMessage& Message) {
+  if (Message.Msg == SM_ALPHACMD && SM_ALPHACMD != 0 &&
+      Scommondata::CommandCarriesPointer(Smessages::AlphaCode(Message.WParam)) &&
+      !Scommondata::CommandFromOwnThread(WindowHandle)) {
+    // Another thread's or process's address is never followed, kept or
+    // compared, and the command goes no further.
+    Message.Result = 0;
+    return;
+  }
+  if (!Skinning()) {
+    Unskinned(Message);
+    return;
+  }
+  if (Message.Msg == SM_ALPHACMD && StdAnswer(Message)) return;
   acWndProc(Message);
+}
+
+bool TacMainWnd::Skinning() const {
+  return !Detached && SkinData && SkinData->Skinned(false);
+}
+
+bool TacMainWnd::StdAnswer(TMessage& Message) {
+  switch (Smessages::AlphaCode(Message.WParam)) {
+    case Smessages::accQuerySkinned:
+      Message.Result = 1;
+      return true;
+    case Smessages::accQueryApplication:
+      Message.Result = Acsbutils::ApplicationAnswer();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TacMainWnd::ContainerSkinUnloaded(TControl* Container) {
+  SkinData->SectionIndex = -1;
+  Acsbutils::DropOpaque(Container);
+}
+
+void TacMainWnd::ContainerBroadcast(TControl* Container, TMessage& Message) {
+  Acsbutils::AlphaBroadCastCheck(Container, WindowHandle, Message);
 }
 
 LRESULT TacMainWnd::CallPrevWndProc(HWND Handle, UINT Msg, WPARAM WParam, LPARAM& LParam) {
@@ -159,10 +198,9 @@ LRESULT TacMainWnd::CallPrevWndProc(HWND Handle, UINT Msg, WPARAM WParam, LPARAM
 bool TacMainWnd::ReleaseWindowProc() {
   bool unwound = true;
   if (WindowProcHooked) {
-    if (auto* c = static_cast<TControl*>(hookedControl_.Get())) {
-      TWndMethod mine = System::MethodOf<&TacMainWnd::WndProcEntry>(this);
-      if (c->WindowProc == mine) c->WindowProc = SavedWindowProc;
-    }
+    // The saved value names the wrapper's link: this takes exactly that
+    // one off, wherever it sits, and nothing once it is off.
+    if (auto* c = static_cast<TControl*>(hookedControl_.Get())) c->WindowProc = SavedWindowProc;
     WindowProcHooked = false;
     SavedWindowProc = TWindowProc();
     hookedControl_ = System::TWeakObject();
@@ -253,12 +291,8 @@ void TacMainWnd::acWndProc(TMessage& Message) {
     Message.Result = CallPrevWndProc(WindowHandle, Message.Msg, Message.WParam, Message.LParam);
     return;
   }
+  if (StdAnswer(Message)) return;
   const uint16_t code = Smessages::AlphaCode(Message.WParam);
-  // Commands whose lParam is an address are taken only from this thread.
-  if (Scommondata::CommandCarriesPointer(code) && !Scommondata::CommandFromOwnThread(WindowHandle)) {
-    Message.Result = 0;
-    return;
-  }
   TsSkinManager* own = SkinData->GetSkinManager();
   const bool fromOwn = reinterpret_cast<TsSkinManager*>(Message.LParam) == own;
   bool passOn = true;
@@ -293,10 +327,6 @@ void TacMainWnd::acWndProc(TMessage& Message) {
           RedrawWindow(WindowHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
         passOn = false;
       }
-      break;
-    case Smessages::accQuerySkinned:
-      Message.Result = 1;
-      passOn = false;
       break;
     case Smessages::accQueryStale:
       Message.Result = SkinData->GetUpdating() ? 1 : 0;
@@ -333,10 +363,6 @@ void TacMainWnd::acWndProc(TMessage& Message) {
       else
         SkinData->StateBits &= uint16_t(~0x200u);
       SkinData->PrintTargetDC = reinterpret_cast<HDC>(Message.LParam);
-      break;
-    case Smessages::accQueryApplication:
-      Message.Result = Acsbutils::ApplicationAnswer();
-      passOn = false;
       break;
     default:
       break;

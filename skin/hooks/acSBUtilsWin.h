@@ -19,6 +19,7 @@
 
 #include "classlib/rtl/System.h"
 #include "classlib/win/Controls.h"
+#include "skin/core/Smessages.h"
 
 class TsCommonData;
 class TsSkinManager;
@@ -39,6 +40,9 @@ class TacMainWnd : public TObject {
   virtual void SaveStdParams() {}
   virtual void RestoreStdParams() {}
   virtual void SetSkinParams() { SkinParamsSet = true; }
+  // The wrapper's own handling of a message while it is Skinning (after the
+  // protocol of WndProcEntry); the base's is also what an unskinning
+  // wrapper does: it keeps the text and hot control and passes on.
   virtual void acWndProc(TMessage& Message);
   // Puts the wrapper on its window: InitializeACWnd here; the scrolled
   // wrappers attach with their bars instead.
@@ -61,7 +65,11 @@ class TacMainWnd : public TObject {
   // The two ways on (InitializeACWnd and the scrolled wrappers use them).
   void HookWindowProc(TControl* Control);
   void SubclassHandle(HWND Handle);
-  // The entry both chains call.
+  // The entry both chains call, the protocol every message passes: a skin
+  // command carrying an address is refused unless it comes from the
+  // window's own thread; an unskinning wrapper goes to Unskinned; a
+  // skinning one answers the standard queries itself (StdAnswer) and hands
+  // the rest to acWndProc.
   void WndProcEntry(TMessage& Message);
 
   bool InDialogMode = false;
@@ -90,12 +98,50 @@ class TacMainWnd : public TObject {
   // Repaint as the constructor got it (the scrolled wrappers use it).
   bool CreateRepaint = true;
 
+ protected:
+  // The wrapper skins its window now: attached, with skin data whose
+  // section is in the skin.
+  virtual bool Skinning() const;
+  // What the wrapper does with a message while it is not Skinning.
+  virtual void Unskinned(TMessage& Message) { TacMainWnd::acWndProc(Message); }
+  // accQuerySkinned and accQueryApplication; true when answered.
+  static bool StdAnswer(TMessage& Message);
+  // The skin commands of a wrapper whose window holds skinned children (a
+  // panel, a scroll box): a new or refreshed skin goes on to them, an
+  // unloaded one leaves the container its own background, the cache is
+  // not the wrapper's to prepare. Inherited is the next handling. True
+  // when the command was handled.
+  template <class F>
+  bool ContainerCommand(TMessage& Message, TControl* Container, F&& Inherited);
+
  private:
+  void ContainerSkinUnloaded(TControl* Container);
+  void ContainerBroadcast(TControl* Container, TMessage& Message);
+
   // The control whose WindowProc the wrapper replaced.
   System::TWeakObject hookedControl_;
   // The section and dialog mode allow switching the visual style off.
   bool mayDropStyle_ = false;
 };
+
+template <class F>
+bool TacMainWnd::ContainerCommand(TMessage& Message, TControl* Container, F&& Inherited) {
+  switch (Smessages::AlphaCode(Message.WParam)) {
+    case Smessages::accSkinLoaded:
+    case Smessages::accSkinRefresh:
+      Inherited();
+      if (!Detached) ContainerBroadcast(Container, Message);
+      return true;
+    case Smessages::accSkinUnloaded:
+      ContainerSkinUnloaded(Container);
+      Inherited();
+      return true;
+    case Smessages::accPrepareCache:
+      return true;
+    default:
+      return false;
+  }
+}
 
 namespace Acsbutils {
 

@@ -322,28 +322,37 @@ void TacScrollWnd::AttachWindow(bool Repaint) {
   InitializeACScrolls(this, WindowHandle, Repaint);
 }
 
-void TacScrollWnd::acWndProc(TMessage& Message) {
-  TacScrollMachine& machine = ScrollMachine();
-  const HWND h = WindowHandle;
-  auto prev = [&] { Message.Result = CallPrevWndProc(h, Message.Msg, Message.WParam, Message.LParam); };
-
+bool TacScrollWnd::EveryState(TMessage& Message) {
   switch (Message.Msg) {
     case WM_DESTROY:
     case WM_NCDESTROY:
       // Timers, capture and tracking end with the window; the base detaches.
-      machine.Forget(*target_);
+      ScrollMachine().Forget(*target_);
       TacMainWnd::acWndProc(Message);
-      return;
+      return true;
     case WM_UPDATEUISTATE:
       Message.Result = 0;
-      return;
+      return true;
     default:
       break;
   }
   if (Detached || !HorzBar || !VertBar) {
-    prev();
-    return;
+    Message.Result = CallPrevWndProc(WindowHandle, Message.Msg, Message.WParam, Message.LParam);
+    return true;
   }
+  return false;
+}
+
+void TacScrollWnd::Unskinned(TMessage& Message) {
+  if (!EveryState(Message)) TacMainWnd::acWndProc(Message);
+}
+
+void TacScrollWnd::acWndProc(TMessage& Message) {
+  TacScrollMachine& machine = ScrollMachine();
+  const HWND h = WindowHandle;
+  if (EveryState(Message)) return;
+  // Wrappers that take part in more states (a scroll box without a
+  // section, a popup menu, a dialog frame) pass on through here.
   if (!SkinData || !SkinData->Skinned(false)) {
     TacMainWnd::acWndProc(Message);
     return;

@@ -66,7 +66,13 @@ class TacScrollWnd : public TacMainWnd {
   Integer DragBar = -1;
   Integer DragThumbStart = 0;
 
+ protected:
+  void Unskinned(TMessage& Message) override;
+
  private:
+  // The window's end and what a wrapper without its bars does: true when
+  // the message is handled.
+  bool EveryState(TMessage& Message);
   class TTarget;
   std::unique_ptr<TTarget> target_;
 };

@@ -136,10 +136,6 @@ void TacSpinWnd::TrackMouse() {
 }
 
 void TacSpinWnd::acWndProc(TMessage& Message) {
-  if (Detached || !SkinData || !SkinData->Skinned(false)) {
-    TacMainWnd::acWndProc(Message);
-    return;
-  }
   if (Message.Msg == SM_ALPHACMD && Smessages::AlphaCode(Message.WParam) == Smessages::accMouseLeave) Redraw();
   switch (Message.Msg) {
     case WM_PAINT:

@@ -360,10 +360,6 @@ void TacTabControlWnd::PassOn(TMessage& Message) {
 }
 
 void TacTabControlWnd::acWndProc(TMessage& Message) {
-  if (Detached || !SkinData || !SkinData->Skinned(false)) {
-    TacMainWnd::acWndProc(Message);
-    return;
-  }
   const HWND h = WindowHandle;
   if (Message.Msg == SM_ALPHACMD) {
     switch (Smessages::AlphaCode(Message.WParam)) {
@@ -398,9 +394,6 @@ void TacTabControlWnd::acWndProc(TMessage& Message) {
       case Smessages::accParentUpdated:
         SkinData->UpdatingFlag = false;
         InvalidateRect(h, nullptr, TRUE);
-        return;
-      case Smessages::accQuerySkinned:
-        Message.Result = 1;
         return;
       case Smessages::accQueryStale:
         Message.Result = SkinData->UpdatingFlag ? 1 : 0;
@@ -503,10 +496,6 @@ void TacPageControlWnd::InitPages() {
 }
 
 void TacPageControlWnd::acWndProc(TMessage& Message) {
-  if (Detached || !SkinData || !SkinData->Skinned(false)) {
-    TacTabControlWnd::acWndProc(Message);
-    return;
-  }
   switch (Message.Msg) {
     case WM_ERASEBKGND:
       if (!Visible(WindowHandle)) break;
@@ -587,11 +576,12 @@ void TacPageWnd::AC_WMEraseBKGnd(TMessage& Message) {
   Message.Result = 1;
 }
 
+bool TacPageWnd::Skinning() const {
+  // The page answers skin commands, skinned or not.
+  return !Detached && SkinData;
+}
+
 void TacPageWnd::acWndProc(TMessage& Message) {
-  if (Detached || !SkinData) {
-    TacMainWnd::acWndProc(Message);
-    return;
-  }
   const HWND h = WindowHandle;
   const bool skinned = SkinData->Skinned(false);
   const bool same = reinterpret_cast<TsSkinManager*>(Message.LParam) == SkinData->GetSkinManager();
@@ -621,9 +611,6 @@ void TacPageWnd::acWndProc(TMessage& Message) {
           SkinData->UpdatingFlag = false;
           InvalidateRect(h, nullptr, TRUE);
         }
-        return;
-      case Smessages::accQuerySkinned:
-        Message.Result = 1;
         return;
       case Smessages::accQueryStale:
         Message.Result = SkinData->UpdatingFlag ? 1 : 0;

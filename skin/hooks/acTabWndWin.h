@@ -78,6 +78,9 @@ class TacPageWnd : public TacMainWnd {
   // The page of a page control of ours, or null for a window found among
   // the tab control's children.
   TTabSheet* Sheet = nullptr;
+
+ protected:
+  bool Skinning() const override;
 };
 
 namespace Actabwnd {

@@ -285,6 +285,32 @@ TEST(MethodSlot, RestoringRemovesOnlyTheOwnHookAndOnlyWhileInstalled) {
   EXPECT_EQ(Call(owner.WindowProc, log), (Log{"base"}));
 }
 
+// X hooks and unhooks, Y hooks on the same place, X restores its saved
+// value once more (as a detach followed by a destructor does, without the
+// == guard): Y stays. With Z below and without.
+TEST(MethodSlot, ASecondRestoreLeavesALaterHookOnTheSamePlace) {
+  for (bool withZ : {false, true}) {
+    SCOPED_TRACE(withZ ? "Z below" : "alone");
+    Log log;
+    TOwner owner(&log);
+    THook x("X", &log), y("Y", &log), z("Z", &log);
+    if (withZ) z.Install(owner.WindowProc);
+    const Log below = withZ ? Log{"Z", "base"} : Log{"base"};
+    Ref xSaved = owner.WindowProc;
+    owner.WindowProc = System::MethodOf<&THook::Proc>(&x);
+    owner.WindowProc = xSaved;
+    EXPECT_EQ(Call(owner.WindowProc, log), below);
+    y.Install(owner.WindowProc);
+    owner.WindowProc = xSaved;
+    Log want = below;
+    want.insert(want.begin(), "Y");
+    EXPECT_EQ(Call(owner.WindowProc, log), want);
+    // Y's own restore still takes exactly Y off.
+    y.Uninstall(owner.WindowProc);
+    EXPECT_EQ(Call(owner.WindowProc, log), below);
+  }
+}
+
 TEST(MethodSlot, AHookWhoseObjectIsFreedIsNeverCalledAgain) {
   Log log;
   TOwner owner(&log);

@@ -8,7 +8,16 @@
 #include "skin/hooks/SkinHooksUnitsWin.h"
 #include "testing/wintest/TestMain.h"
 
+#include <cstring>
+
+namespace Hookstest {
+// The second process of the origin tests: sends skin commands and ends.
+int SendSkinCommands(int argc, char** argv);
+}  // namespace Hookstest
+
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--send-skin-commands") == 0)
+    return Hookstest::SendSkinCommands(argc, argv);
   return wintest::RunWindowTests(argc, argv, [] {
     Winunits::RegisterUnits();
     Skingraphicsunits::RegisterUnits();

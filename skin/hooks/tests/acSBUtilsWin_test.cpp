@@ -10,10 +10,25 @@
 #include <string>
 #include <vector>
 
+#include <commctrl.h>
+
+#include <functional>
+
+#include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/hooks/acButtonWndWin.h"
+#include "skin/hooks/acComboWndWin.h"
+#include "skin/hooks/acDialogWndWin.h"
+#include "skin/hooks/acEditWndWin.h"
+#include "skin/hooks/acListViewWndWin.h"
+#include "skin/hooks/acMnuWndWin.h"
+#include "skin/hooks/acPanelWndWin.h"
+#include "skin/hooks/acSBUtilsBoxWin.h"
+#include "skin/hooks/acSpinWndWin.h"
+#include "skin/hooks/acTabWndWin.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/MsgSeq.h"
 
@@ -49,6 +64,9 @@ class TTestWrapper : public TacMainWnd {
     }
     TacMainWnd::acWndProc(m);
   }
+  // Its procedure sees every message, skinned or not (its window's section
+  // indexes are never read).
+  void Unskinned(TMessage& m) override { acWndProc(m); }
   bool* gone = nullptr;
   int seen = 0;
   bool* stillHere = nullptr;
@@ -477,4 +495,300 @@ TEST(WrapperCorners, RawWindowCornersTakeTheParentsBackground) {
   DestroyWindow(child);
   System::Free(form);
   System::Free(manager);
+}
+
+// ---------------------------------------------------------------------------
+// Skin commands carrying an address, sent by another thread or process to
+// every kind of wrapper: refused before any handler of the wrapper, whether
+// the address is bogus or points at live memory of this process; nothing is
+// read, written or changed, nothing reaches the window below.
+namespace {
+
+// The sub-commands whose lParam is an address.
+constexpr uint16_t kAddressCommands[] = {1, 2, 3, 15, 24, 25, 26, 34, 38};
+// Reading or writing here faults (34 would write at 0x1240).
+constexpr LPARAM kBogus = 0x1234;
+
+// Sends every address command with each lParam to Wnd and waits for each;
+// the count of commands not answered 0 (a timeout counts 100).
+int SendAddressCommands(HWND Wnd, const std::vector<LPARAM>& LParams) {
+  int wrong = 0;
+  for (uint16_t code : kAddressCommands)
+    for (LPARAM lp : LParams) {
+      DWORD_PTR r = 0;
+      if (!SendMessageTimeoutA(Wnd, Smessages::acAlphaCmdMessage, MakeAlphaWParam(code), lp, SMTO_NORMAL,
+                               20000, &r))
+        wrong += 100;
+      else if (r != 0)
+        ++wrong;
+    }
+  return wrong;
+}
+
+int FromAnotherThread(HWND Wnd, const std::vector<LPARAM>& LParams) {
+  struct Job {
+    HWND Wnd;
+    const std::vector<LPARAM>* LParams;
+    int Wrong = -1;
+  } job{Wnd, &LParams};
+  HANDLE t = CreateThread(
+      nullptr, 0,
+      [](void* p) -> DWORD {
+        auto* j = static_cast<Job*>(p);
+        j->Wrong = SendAddressCommands(j->Wnd, *j->LParams);
+        return 0;
+      },
+      &job, 0, nullptr);
+  if (!t) return -1;
+  EXPECT_TRUE(skintest::PumpUntil([&] { return WaitForSingleObject(t, 0) == WAIT_OBJECT_0; }, 120000));
+  CloseHandle(t);
+  return job.Wrong;
+}
+
+// This test program started again as the sender (see the suite's main).
+int FromAnotherProcess(HWND Wnd, const std::vector<LPARAM>& LParams) {
+  char exe[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  std::string cmd =
+      std::string("\"") + exe + "\" --send-skin-commands " + std::to_string(reinterpret_cast<uintptr_t>(Wnd));
+  for (LPARAM lp : LParams) cmd += " " + std::to_string(static_cast<uintptr_t>(lp));
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
+  CloseHandle(pi.hThread);
+  EXPECT_TRUE(
+      skintest::PumpUntil([&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; }, 120000));
+  DWORD code = 0;
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hProcess);
+  return int(code);
+}
+
+// What a refused command could have changed on a wrapper.
+struct WrapperState {
+  Integer SectionIndex;
+  std::string Section;
+  HDC PrintTarget;
+  uint16_t StateBits;
+  bool Detached;
+  bool OnWindow;
+  LRESULT SkinnedAnswer;
+  friend bool operator==(const WrapperState&, const WrapperState&) = default;
+};
+
+WrapperState StateOf(TacMainWnd* w, HWND h) {
+  TsCommonData* d = w->SkinData;
+  return {d->SectionIndex,
+          d->SkinSection(),
+          d->PrintTargetDC,
+          d->StateBits,
+          w->Detached,
+          Acsbutils::WrapperOf(h) == w,
+          SendMessageA(h, SM_ALPHACMD, MakeAlphaWParam(Smessages::accQuerySkinned), 0)};
+}
+
+class OriginTest : public skintest::ActestFormTest {
+ protected:
+  void SetUp() override {
+    ActestFormTest::SetUp();
+    if (HasFatalFailure()) return;
+    form->SetBounds(0, 0, 400, 300);
+    form->Show();
+  }
+  void TearDown() override {
+    for (auto& c : cleanup_) c();
+    cleanup_.clear();
+    ActestFormTest::TearDown();
+  }
+  HWND Child(const char* cls, DWORD style, HWND parent = nullptr) {
+    HWND h = CreateWindowExA(0, cls, "x", WS_CHILD | WS_VISIBLE | style, 10, 10, 150, 100,
+                             parent ? parent : form->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    Later([h] { DestroyWindow(h); });
+    return h;
+  }
+  HWND Popup(const char* cls, DWORD style) {
+    HWND h = CreateWindowExA(0, cls, "x", WS_POPUP | style, 500, 10, 150, 100, nullptr, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+    Later([h] { DestroyWindow(h); });
+    return h;
+  }
+  template <class C>
+  C* Placed(C* c) {
+    c->SetParent(form);
+    c->SetBounds(10, 10, 150, 100);
+    return c;
+  }
+  // Skin data of a control of ours.
+  TsCommonData* DataOf(TControl* c, const char* section) {
+    auto* d = new TsCommonData(c, true);
+    d->SetSkinManager(manager);
+    d->SetSkinSection(section);
+    d->UpdateIndexes();
+    Later([d] { System::Free(d); });
+    return d;
+  }
+  void Later(std::function<void()> f) { cleanup_.insert(cleanup_.begin(), std::move(f)); }
+
+  struct Kind {
+    const char* Name;
+    std::function<std::pair<TacMainWnd*, HWND>(OriginTest&)> Make;
+  };
+  // The recorder goes below the wrapper: on the control's WindowProc when
+  // the wrapper takes that, else on the window.
+  template <class W>
+  std::pair<TacMainWnd*, HWND> On(HWND h, TsCommonData* d, const char* section) {
+    if (!h) return {nullptr, nullptr};
+    if (d && d->HostControl)
+      seq->WatchControl(d->HostControl, "below");
+    else
+      seq->WatchWindow(h, "below");
+    return {System::Create<W>(h, d, manager, section, false), h};
+  }
+  wintest::MsgSeq* seq = nullptr;
+  std::vector<Kind> Kinds() {
+    return {
+        {"base",
+         [](OriginTest& t) { return t.template On<TacMainWnd>(t.Child("EDIT", 0), nullptr, "EDIT"); }},
+        {"scroll",
+         [](OriginTest& t) {
+           return t.template On<TacScrollWnd>(t.Child("EDIT", ES_MULTILINE | WS_VSCROLL), nullptr, "EDIT");
+         }},
+        {"edit", [](OriginTest& t) { return t.template On<TacEditWnd>(t.Child("EDIT", 0), nullptr, ""); }},
+        {"button",
+         [](OriginTest& t) {
+           return t.template On<TacBtnWnd>(t.Child("BUTTON", BS_PUSHBUTTON), nullptr, "");
+         }},
+        {"check box",
+         [](OriginTest& t) {
+           return t.template On<TacCheckBoxWnd>(t.Child("BUTTON", BS_AUTOCHECKBOX), nullptr, "");
+         }},
+        {"group box",
+         [](OriginTest& t) {
+           return t.template On<TacGroupBoxWnd>(t.Child("BUTTON", BS_GROUPBOX), nullptr, "");
+         }},
+        {"combo box",
+         [](OriginTest& t) {
+           return t.template On<TacComboBoxWnd>(t.Child("COMBOBOX", CBS_DROPDOWNLIST), nullptr, "");
+         }},
+        {"combo list",
+         [](OriginTest& t) {
+           return t.template On<TacComboListWnd>(t.Child("LISTBOX", WS_VSCROLL), nullptr, "");
+         }},
+        {"list view",
+         [](OriginTest& t) {
+           return t.template On<TacListViewWnd>(t.Child(WC_LISTVIEWA, LVS_REPORT), nullptr, "");
+         }},
+        {"tab control",
+         [](OriginTest& t) {
+           return t.template On<TacTabControlWnd>(t.Child(WC_TABCONTROLA, 0), nullptr, "");
+         }},
+        {"page control",
+         [](OriginTest& t) {
+           return t.template On<TacPageControlWnd>(t.Child(WC_TABCONTROLA, 0), nullptr, "");
+         }},
+        {"page",
+         [](OriginTest& t) {
+           HWND tab = t.Child(WC_TABCONTROLA, 0);
+           return t.template On<TacPageWnd>(t.Child("STATIC", 0, tab), nullptr, "");
+         }},
+        {"up-down",
+         [](OriginTest& t) { return t.template On<TacSpinWnd>(t.Child(UPDOWN_CLASSA, 0), nullptr, ""); }},
+        {"panel",
+         [](OriginTest& t) {
+           TPanel* p = t.Placed(new TPanel(t.form));
+           return t.template On<TacPanelWnd>(p->Handle(), t.DataOf(p, "PANEL"), "");
+         }},
+        {"dialog panel",
+         [](OriginTest& t) {
+           return t.template On<TacDlgPanelWnd>(t.Child("STATIC", 0), nullptr, "CHECKBOX");
+         }},
+        {"dialog in a dialog",
+         [](OriginTest& t) { return t.template On<TacTransPanelWnd>(t.Child("STATIC", 0), nullptr, ""); }},
+        {"scroll box",
+         [](OriginTest& t) {
+           TScrollBox* b = t.Placed(new TScrollBox(t.form));
+           return t.template On<TacScrollBoxWnd>(b->Handle(), t.DataOf(b, "PANEL_LOW"), "PANEL_LOW");
+         }},
+        {"popup menu",
+         [](OriginTest& t) { return t.template On<TacMnuWnd>(t.Popup("STATIC", 0), nullptr, "MAINMENU"); }},
+        {"dialog frame",
+         [](OriginTest& t) {
+           return t.template On<TacDialogWnd>(t.Popup("#32770", WS_CAPTION | WS_SYSMENU), nullptr, "DIALOG");
+         }},
+    };
+  }
+
+  std::vector<std::function<void()>> cleanup_;
+};
+
+}  // namespace
+
+// The sender process of the test below (the suite's main runs it for
+// --send-skin-commands HWND LPARAM...).
+namespace Hookstest {
+int SendSkinCommands(int argc, char** argv) {
+  if (argc < 3) return 255;
+  HWND wnd = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::stoull(argv[2])));
+  std::vector<LPARAM> lps;
+  for (int i = 3; i < argc; ++i) lps.push_back(static_cast<LPARAM>(std::stoull(argv[i])));
+  return SendAddressCommands(wnd, lps);
+}
+}  // namespace Hookstest
+
+TEST_F(OriginTest, AddressCommandsFromAnotherThreadOrProcessAreRefusedByEveryWrapper) {
+  for (const Kind& k : Kinds()) {
+    SCOPED_TRACE(k.Name);
+    // A recorder below the wrapper: a refused command goes no further.
+    wintest::MsgSeq below;
+    below.OnlyMessages({SM_ALPHACMD});
+    seq = &below;
+    auto [w, h] = k.Make(*this);
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(w, nullptr);
+    Later([w] { System::Free(w); });
+    skintest::Pump();
+    below.Clear();
+    // Live memory of this process handed over as a record: it stays as it is.
+    const std::vector<unsigned char> filled(512, 0xAB);
+    std::vector<unsigned char> record = filled;
+    const WrapperState before = StateOf(w, h);
+    const std::vector<LPARAM> lps{kBogus, reinterpret_cast<LPARAM>(record.data()),
+                                  reinterpret_cast<LPARAM>(manager)};
+    EXPECT_EQ(FromAnotherThread(h, lps), 0);
+    EXPECT_EQ(FromAnotherProcess(h, lps), 0);
+    skintest::Pump();
+    EXPECT_EQ(record, filled);
+    EXPECT_EQ(StateOf(w, h), before);
+    for (const auto& m : below.Got())
+      if (Smessages::AlphaCode(m.wParam) != Smessages::accQuerySkinned)
+        ADD_FAILURE() << "reached the window: code " << Smessages::AlphaCode(m.wParam) << " lParam "
+                      << m.lParam;
+    // The wrapper goes before its recorder.
+    System::Free(w);
+    cleanup_.erase(cleanup_.begin());
+  }
+}
+
+// A wrapper on a control's WindowProc detaches twice (its detach, then its
+// destructor): a recorder that hooked the control in between, with another
+// below the wrapper or without, keeps every message.
+TEST_F(OriginTest, ASecondDetachLeavesALaterHookOnTheControl) {
+  for (bool withBelow : {false, true}) {
+    SCOPED_TRACE(withBelow ? "a hook below" : "alone");
+    TPanel* p = Placed(new TPanel(form));
+    TsCommonData* d = DataOf(p, "PANEL");
+    wintest::MsgSeq zSeq, ySeq;
+    for (wintest::MsgSeq* s : {&zSeq, &ySeq}) s->OnlyMessages({WM_USER + 3});
+    if (withBelow) zSeq.WatchControl(p, "z");
+    TacMainWnd* x = System::Create<TacPanelWnd>(p->Handle(), d, manager, "", false);
+    ASSERT_TRUE(x->WindowProcHooked);
+    TacMainWnd* ref = x;
+    Acsbutils::UninitializeACWnd(p->Handle(), false, false, ref);
+    ySeq.WatchControl(p, "y");
+    System::Free(x);
+    p->Perform(WM_USER + 3, 0, 0);
+    EXPECT_EQ(ySeq.Got().size(), 1u) << ySeq.Dump();
+    EXPECT_EQ(zSeq.Got().size(), withBelow ? 1u : 0u) << zSeq.Dump();
+  }
 }
