@@ -755,6 +755,78 @@ TEST_F(WrapperSeqTest, PopupMenuWindow) {
   DestroyWindow(wnd);
 }
 
+INT_PTR CALLBACK PlainDlgProc(HWND, UINT, WPARAM, LPARAM) {
+  return FALSE;
+}
+
+// A modeless dialog from a template in memory: no controls, no font.
+HWND MakeDialog(const wchar_t* title) {
+  std::vector<WORD> t(64, 0);
+  auto* dt = reinterpret_cast<DLGTEMPLATE*>(t.data());
+  dt->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  dt->cx = 100;
+  dt->cy = 60;
+  size_t i = sizeof(DLGTEMPLATE) / sizeof(WORD);
+  t[i++] = 0;  // no menu
+  t[i++] = 0;  // the dialog class
+  for (const wchar_t* c = title; *c; ++c) t[i++] = static_cast<WORD>(*c);
+  t[i++] = 0;
+  HWND d = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), dt, nullptr, PlainDlgProc, 0);
+  if (d) SetWindowPos(d, HWND_TOP, 40, 40, 300, 200, SWP_NOACTIVATE);
+  return d;
+}
+
+// The dialog frame paints the whole frame and (with blocked client paints)
+// the client from its erase; activation reaches the dialog with redrawing
+// off around it.
+TEST_F(WrapperSeqTest, DialogFrame) {
+  Open("variants/DIALOGS");
+  manager->UnInstallHook();  // the frame is put on by hand
+  Record(MakeDialog(L"T"));
+  auto* frame = System::Create<TacDialogWnd>(wnd, nullptr, manager, std::string("DIALOG"), false);
+  frame->InitParams();
+  ShowWindow(wnd, SW_SHOW);
+  SetActiveWindow(wnd);
+  const std::vector<Row> rows = {
+      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      {"refresh", SM_ALPHACMD, MakeAlphaWParam(accSkinRefresh), Mgr(), {}},
+      {"set updating off",
+       SM_ALPHACMD,
+       MakeAlphaWParam(accSetUpdating, uint16_t(0)),
+       0,
+       {{SM_ALPHACMD, kSent, MakeAlphaWParam(accSetUpdating, uint16_t(0)), 0, "wnd"}}},
+      {"updating?", SM_ALPHACMD, MakeAlphaWParam(accQueryStale), 0, {}, 0},
+      {"textured?", SM_ALPHACMD, MakeAlphaWParam(accQueryTextured), 0, {}},
+      {"background colour", SM_ALPHACMD, MakeAlphaWParam(accQueryBGColor), 0, {}},
+      {"client offset",
+       SM_ALPHACMD,
+       MakeAlphaWParam(accClientOffset),
+       0,
+       {},
+       MAKELONG(Acdlgframe::OffsetX(frame->Facts()), Acdlgframe::OffsetY(frame->Facts()))},
+      {"other command", SM_ALPHACMD, MakeAlphaWParam(accSetStale), 0, {Cmd(accSetStale)}},
+      {"dialog code", WM_GETDLGCODE, 0, 0, {}},
+      {"erase", WM_ERASEBKGND, DCw(), 0, {}, 1},
+      {"frame paint", WM_NCPAINT, 1, 0, {}},
+      {"enable", WM_ENABLE, 1, 0, {Wnd(WM_ENABLE, 1)}},
+      {"set text", WM_SETTEXT, 0, reinterpret_cast<LPARAM>("New title"), {Wnd(WM_SETTEXT)}},
+      {"activated", WM_NCACTIVATE, 1, 0, {Wnd(WM_SETREDRAW, 0), Wnd(WM_NCACTIVATE, 1), Wnd(WM_SETREDRAW, 1)}},
+      {"mouse leave", WM_MOUSELEAVE, 0, 0, {Wnd(WM_MOUSELEAVE)}},
+  };
+  if (frame->ClientPaintBlocked) {
+    std::vector<Row> all = rows;
+    all.push_back({"paint", WM_PAINT, 0, 0, {}, 0});
+    CheckRows(all);
+  } else {
+    CheckRows(rows);
+  }
+  TacMainWnd* w = frame;
+  Acsbutils::UninitializeACWnd(wnd, false, false, w);
+  CheckPassedUnchanged(rows);
+  DestroyWindow(wnd);
+  System::Free(frame);
+}
+
 // The emulated scroll bars of a plain scrolled window: which clicks and
 // commands the window never sees, and the scroll messages a press and a
 // release on an arrow send it, each between skin commands 51 and 52.
