@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <commctrl.h>
 
 #include <functional>
 
