@@ -737,7 +737,9 @@ bool ReadsBack(const std::string& path, const uint8_t* bytes, size_t n) {
 enum class Written { Proven, NotOpened, NotProven };
 
 // Writes the card file; proven only when it is a disk file that reads back
-// as written, since the card is emptied after it.
+// as written, since the card is emptied after it. A disk file that is not
+// proven (a full disk fails the write or the close) is removed: no empty or
+// partial card file stays behind to be taken for a saved card.
 Written WriteProvenFile(const std::string& path, const uint8_t* bytes, size_t n) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return Written::NotOpened;
@@ -747,7 +749,9 @@ Written WriteProvenFile(const std::string& path, const uint8_t* bytes, size_t n)
   }
   const size_t written = std::fwrite(bytes, 1, n, f);
   const bool closed = std::fclose(f) == 0;
-  return written == n && closed && ReadsBack(path, bytes, n) ? Written::Proven : Written::NotProven;
+  if (written == n && closed && ReadsBack(path, bytes, n)) return Written::Proven;
+  std::remove(path.c_str());
+  return Written::NotProven;
 }
 
 // Opening the card for a card-file operation; a KardError is reported here.

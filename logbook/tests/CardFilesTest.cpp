@@ -4,6 +4,10 @@
 
 #ifdef _WIN32
 #include "classlib/rtl/Win32.h"
+#else
+#include <sys/resource.h>
+
+#include <csignal>
 #endif
 
 #include "logbook/tests/CardFixture.h"
@@ -335,3 +339,52 @@ TEST_F(CardSwapTest, UnseenCardIsReadAtTheNextCheck) {
 }
 
 }  // namespace
+
+#ifndef _WIN32
+// A disk that fills up while the card file is written: the process may write
+// files up to `limit` bytes (the kernel fails the write beyond it, as a full
+// disk does). The save fails with 252, the card is kept (nothing empties
+// it), and no empty or partial card file is left, also where an older card
+// file was overwritten.
+TEST_F(CardFilesTest, AFullDiskLeavesNoCardFile) {
+  ASSERT_TRUE(Fbdef::ReadAndShowCard());
+  const auto image = card.Image();
+  ASSERT_EQ(image.size(), 23304u);
+  struct Case {
+    const char* name;
+    rlim_t limit;
+    bool existed;
+  } cases[] = {
+      {"nothing fits", 0, false},
+      {"the first block fits", 10000, false},
+      {"all but the last block fit (left for the close)", 20480, false},
+      {"an older card file overwritten", 10000, true},
+  };
+  rlimit room{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &room), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  for (const auto& c : cases) {
+    const std::string path = dir + "/full.CHI";
+    std::filesystem::remove(path);
+    if (c.existed) WriteBytes(path, {1, 2, 3});
+    ui.calls.clear();
+    ui.dialogAnswers = {path, ""};
+    ui.messageAnswers = {6};  // Yes, overwrite
+    rlimit full = room;
+    full.rlim_cur = c.limit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0) << c.name;
+    const bool ok = Fbdef::SaveCardToFile();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &room), 0) << c.name;
+    EXPECT_FALSE(ok) << c.name;
+    EXPECT_TRUE(ui.Called("Message 0 16 252 " + path)) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(path)) << c.name << ": " << ReadBytes(path).size() << " bytes left";
+    EXPECT_EQ(card.Image(), image) << c.name;
+    EXPECT_FALSE(ui.busy) << c.name;
+  }
+  std::signal(SIGXFSZ, oldHandler);
+  // With room again the same name is saved whole.
+  ui.dialogAnswers = {dir + "/full.CHI"};
+  EXPECT_TRUE(Fbdef::SaveCardToFile());
+  EXPECT_EQ(ReadBytes(dir + "/full.CHI"), image);
+}
+#endif

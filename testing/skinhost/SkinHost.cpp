@@ -44,16 +44,26 @@ bool PumpUntil(bool (*done)(void*), void* arg, DWORD ms) {
   return true;
 }
 
+std::string SkinPath(const std::string& skin) {
+  std::string path = skin;
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  while (path.size() > 1 && path.back() == '\\') path.pop_back();  // a folder given with its slash
+  const bool drive = path.size() >= 2 && path[1] == ':';
+  // A host path ("/home/me/skins/Mine") is drive Z: under Wine.
+  if (!skin.empty() && skin[0] == '/') return "Z:" + path;
+  if (drive || path.rfind("\\\\", 0) == 0) return path;
+  return SkinsPath(path);
+}
+
 TsSkinManager* MakeManager(const std::string& skin) {
   auto* m = new TsSkinManager(Forms::Application);
   m->AfterConstruction();
-  // "variants/FORMS": a skin in a folder below the test skins.
-  std::string dir = SkinsDir(), name = skin;
-  size_t slash = skin.find_last_of("/\\");
-  if (slash != std::string::npos) {
-    dir = SkinsPath(skin.substr(0, slash));
-    name = skin.substr(slash + 1);
-  }
+  // "variants/FORMS": a skin in a folder below the test skins; an absolute
+  // path: a skin of one's own.
+  const std::string path = SkinPath(skin);
+  const size_t slash = path.find_last_of('\\');
+  const std::string dir = path.substr(0, slash), name = path.substr(slash + 1);
   m->SetSkinDirectory(dir);
   m->SetSkinName(name);
   if (!m->Active()) {

@@ -21,10 +21,14 @@ std::string SkinsPath(const std::string& rel);
 void Pump();
 bool PumpUntil(bool (*done)(void*), void* arg, DWORD ms = 30000);
 
+// Where a skin is: a name or path below the test skins, or an absolute path
+// (a host path "/..." is drive Z:; "C:\..." and UNC paths as they are).
+std::string SkinPath(const std::string& skin);
+
 // The test skin with the frame of a skinned form.
 constexpr const char* FormsSkin = "variants/FORMS";
-// A skin manager on a test skin (a name, or a path below the test skins);
-// it becomes the default manager. Null when the skin cannot be loaded.
+// A skin manager on a skin (as SkinPath finds it); it becomes the default
+// manager. Null when the skin cannot be loaded.
 TsSkinManager* MakeManager(const std::string& skin = FormsSkin);
 
 // What one scene shows.

@@ -1,7 +1,11 @@
 // Shows one scene of skinned forms on a test skin until it is closed:
 //   skinhost SCENE [SKIN] [--seconds N]
-// Without arguments it lists the scenes; "skinhost --check" shows every
-// scene once and fails when one does not come up skinned.
+// SKIN is a test skin (below the generated test skins, e.g. variants/EXFORMS)
+// or a skin of one's own by its absolute path (/home/me/skins/Mine,
+// Z:\home\me\skins\Mine.asz). Without arguments it lists the scenes;
+// "skinhost --check" shows every scene once and fails when one does not come
+// up skinned. The units start as in a program using the engine, the window
+// hooks' included, so dialogs and controls are skinned as there.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +15,10 @@
 #include "classlib/win/WinUnits.h"
 #include "skin/core/SkinCoreUnitsWin.h"
 #include "skin/forms/SkinFormsUnitsWin.h"
+#include "skin/forms/sCtrlAdapterWin.h"
 #include "skin/graphics/SkinGraphicsUnitsWin.h"
+#include "skin/hooks/SkinHooksUnitsWin.h"
+#include "skin/hooks/acSBUtilsWin.h"
 #include "testing/skinhost/SkinHost.h"
 
 namespace {
@@ -32,6 +39,7 @@ void StartUnits() {
   Skingraphicsunits::RegisterUnits();
   Skincoreunits::RegisterUnits();
   Skinformsunits::RegisterUnits();
+  Skinhooksunits::RegisterUnits();
   System::InitializeUnits();
 }
 
@@ -48,10 +56,27 @@ int CheckAll() {
     Skinhost::TScene sc = Skinhost::MakeScene(def);
     bool ok = sc.Provider && sc.Provider->SkinData->Skinned(true) && IsWindowVisible(sc.Form->Handle()) &&
               (!sc.Child || (sc.ChildProvider && sc.ChildProvider->SkinData->Skinned(true)));
+    // What the hooks add: a wrapper on every control of the adapter scene
+    // and on the system dialog of the extended borders.
+    const std::string name = def.Name;
+    if (name == "adapter") {
+      const TacCtrlAdapter* a = sc.Provider ? sc.Provider->CtrlAdapter : nullptr;
+      ok = ok && a && a->Count() == 9;
+      for (Integer i = 0; ok && i < a->Count(); ++i) ok = a->Items[size_t(i)]->Wrapper != nullptr;
+    }
+    if (name == "exborders") ok = ok && sc.Dialog && Acsbutils::WrapperOf(sc.Dialog);
     std::printf("%-14s %s\n", def.Name, ok ? "skinned" : "NOT SKINNED");
     if (!ok) ++failed;
     Skinhost::FreeScene(sc);
   }
+  System::Free(m);
+  // A skin of one's own by its absolute host path: the forms test skin's.
+  std::string host = Skinhost::SkinsPath(Skinhost::FormsSkin).substr(2);
+  for (char& c : host)
+    if (c == '\\') c = '/';
+  m = Skinhost::MakeManager(host + "/");
+  std::printf("%-14s %s\n", "absolute path", m ? "loaded" : "NOT LOADED");
+  if (!m) ++failed;
   System::Free(m);
   System::FinalizeUnits();
   return failed ? 1 : 0;
@@ -70,7 +95,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "unknown scene %s\n", argv[1]);
     return 2;
   }
-  std::string skin = Skinhost::FormsSkin;
+  // Extended borders show with a skin that has a shadow and a dialog frame.
+  std::string skin = def->Name == std::string("exborders") ? "variants/EXDIALOGS" : Skinhost::FormsSkin;
   int seconds = 0;
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)

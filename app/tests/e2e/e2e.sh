@@ -2,9 +2,9 @@
 # End to end: Mirobex.exe under Wine with the test winscard.dll and the
 # sample card, driven from outside like a user.
 #   e2e.sh <build dir> <source dir> <work dir> [steps]
-# steps: some of read save keep closing restore noreader readers (default:
-# all, in this order; save, keep, closing and restore need the files of the
-# steps before).
+# steps: some of startup read save keep closing restore emptycard noreader
+# readers (default: all, in this order; save, keep, closing, restore and
+# emptycard need the files of the steps before).
 # Runs: read the card; save it to a card file (emptying the card); refuse to
 # overwrite that file (No, then cancel); write the file back onto the emptied
 # card. Oracles: the card files the program writes, the card images the test
@@ -12,7 +12,7 @@
 # export log (against a golden file when one exists) and screenshots.
 set -u
 build=$1 src=$2 work=$3
-steps=" ${4:-read save keep closing restore noreader readers} "
+steps=" ${4:-startup read save keep closing restore emptycard noreader readers} "
 want() { [[ $steps == *" $1 "* ]]; }
 golden=$src/app/tests/e2e/golden
 [ -n "${4:-}" ] || rm -rf "$work"  # a full run starts afresh
@@ -64,6 +64,36 @@ finish() {  # <name>: closes the main window and waits for the program
 }
 same() { cmp -s "$1" "$2" || fail "$3"; }
 lines() { [ -f "$1" ] && wc -l <"$1" || echo 0; }
+
+# 0. Start-up: the libraries the program delay-loads (MX_DELAY_LOADED, from
+# app/CMakeLists.txt) are not among the modules loaded until the main window
+# is shown and painted; a call that bypasses the delay-import list brings
+# them back to every start.
+if want startup; then
+  printf 'sample\n' >"$work/startup.scenario"
+  ( cd "$work/prog" && MX_STARTUP_EXIT=1 MX_WINEDEBUG=+pid,+loaddll MX_WINSCARD_SCENARIO="$work/startup.scenario" \
+      exec "$src/cmake/wine-run" --build "$build" "$work/prog/Mirobex.exe" >"$work/startup.out" 2>&1 ) &
+  prog=$!
+  for _ in $(seq 1 1200); do kill -0 "$prog" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$prog" 2>/dev/null; then
+    fail "startup: the program does not end at its shown main window"
+    "$src/cmake/wine-run" --build "$build" --down
+  fi
+  wait "$prog"
+  rc=$?
+  [ $rc -eq 0 ] || fail "startup: the program ended with $rc before its shown main window"
+  # Wine's loader trace, "<pid>:<tid>:trace:loaddll:... Loaded L"C:\windows\system32\comctl32.dll" at
+  # ...", also of the services a first start of the prefix brings up: only
+  # the program's own process counts.
+  pid=$(grep -i 'Loaded L"[^"]*\\mirobex\.exe"' "$work/startup.out" | head -1 | cut -d: -f1)
+  grep "^${pid:-none}:" "$work/startup.out" | sed -n 's/.*Loaded L"\([^"]*\)".*/\1/p' | sed 's/.*\\//' |
+    tr 'A-Z' 'a-z' | sort -u >"$work/startup.modules"
+  grep -qx winscard.dll "$work/startup.modules" || fail "startup: no module list (winscard.dll not among them)"
+  for dll in ${MX_DELAY_LOADED:-}; do
+    grep -qix "$dll" "$work/startup.modules" && fail "startup: $dll is delay-loaded but loaded at start"
+  done
+  [ -n "${MX_DELAY_LOADED:-}" ] || fail "startup: MX_DELAY_LOADED names no delay-loaded library"
+fi
 
 # 1. Read: the card window lists the card (the switch is found in any case).
 if want read; then
@@ -123,16 +153,25 @@ if want closing; then
 fi
 
 # 4. Write the card file back onto the emptied card.
-if want restore; then
-  start restore "image $work/emptied.chi\nsave $work/restored.chi"
+write_back() {  # <name> <scenario text> <card file>: written onto an empty card, listed as at first
+  local name=$1
+  start "$name" "$2\nsave $work/$name.chi"
   drive wait TF_ChipCard 60000 listed TF_ChipCard 60000 1 \
-    click TF_ChipCard 132 215 file "$(winpath "$work/saved.CHI")" 30000 \
-    sleep 3000 listed TF_ChipCard 60000 3 listbox TF_ChipCard "$(winpath "$work/restored.listing")" ||
-    fail "restore: driving failed"
-  shot "$work/restore.png"
-  finish restore
-  same "$work/restored.chi" "$work/original.chi" "restore: the card is not the saved one"
-  same "$work/restored.listing" "$work/read.listing" "restore: the listing differs from the first reading"
+    click TF_ChipCard 132 215 file "$(winpath "$3")" 30000 \
+    sleep 3000 listed TF_ChipCard 60000 3 listbox TF_ChipCard "$(winpath "$work/$name.listing")" ||
+    fail "$name: driving failed"
+  shot "$work/$name.png"
+  finish "$name"
+  same "$work/$name.chi" "$work/original.chi" "$name: the card is not the saved one"
+  same "$work/$name.listing" "$work/read.listing" "$name: the listing differs from the first reading"
+}
+want restore && write_back restored "image $work/emptied.chi" "$work/saved.CHI"
+
+# 4b. README's example: the empty-card scenario takes a copy of the card
+# image a sample run left.
+if want emptycard; then
+  cp "$work/original.chi" "$work/card-image-copy.chi"
+  write_back emptycard "$(cat "$src/testing/winscard/scenarios/empty-card.txt")" "$work/card-image-copy.chi"
 fi
 
 # 5. No reader: message 302, and the program ends once it is confirmed.
