@@ -105,6 +105,25 @@ class ProviderOwnerImpl final : public TacBorderOwner {
     return h;
   }
 
+  HWND StackingTarget() override {
+    HWND h = Handle();
+    const UINT flags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING;
+    // A stay-on-top form is raised in its band when active; its border
+    // window then goes to the top.
+    if (TCustomForm* form = p_->Form(); form && form->FormStyle() == fsStayOnTop) {
+      if (GetActiveWindow() == h) SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, flags);
+      return nullptr;
+    }
+    if (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST) {
+      SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, flags);
+      return HWND_TOPMOST;
+    }
+    return h;
+  }
+  bool FrameInput(Sframegeometry::TacFrameInput& f) override {
+    f = Sframegeometry::FrameInputOf(p_, false);
+    return true;
+  }
   int32_t SysBorderWidth() override { return Sskinprovider::SysBorderWidth(Handle(), p_->BorderWindow, false); }
   int32_t DiffBorder() override { return Sskinprovider::DiffBorder(p_->BorderWindow); }
 
@@ -366,7 +385,7 @@ void TacBorderForm::UpdateExBordersPos(bool Repaint, Byte Alpha) {
   if (!wnd_) CreateNewForm();
   if (!wnd_) return;
   Locked = true;
-  HWND target = (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST) ? HWND_TOPMOST : h;
+  HWND target = owner_->StackingTarget();
 
   TsCommonData* sd = owner_->SkinData();
   if (sd->BackgroundStale) {
