@@ -2107,7 +2107,7 @@ void TWinControl::PaintBorderWidth() {
   GetWindowRect(handle_, &wr);
   ::GetClientRect(handle_, &cr);
   POINT o{0, 0};
-  ClientToScreen(handle_, &o);
+  ::ClientToScreen(handle_, &o);
   // The client in window coordinates and the border band around it.
   const RECT client{o.x - wr.left, o.y - wr.top, o.x - wr.left + cr.right, o.y - wr.top + cr.bottom};
   const RECT band{client.left - borderWidth_, client.top - borderWidth_, client.right + borderWidth_,

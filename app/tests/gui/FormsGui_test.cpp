@@ -101,14 +101,23 @@ TEST(MessageBoxForm, TheBorderWidthLiesAroundTheClient) {
   POINT o{0, 0};
   ClientToScreen(h, &o);
   EXPECT_EQ(o.x - wr.left, -frame.left + 5);
-  // The band, painted into a bitmap through WM_NCPAINT's window DC.
+  // The band as the screen shows it, once the shown window is on the display,
+  // in a colour no frame has.
+  f->SetColor(static_cast<TColor>(0x3366CC));
   f->Show();
-  RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
-  HDC wdc = GetWindowDC(h);
-  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const COLORREF face = 0x3366CC;
   const int bx = -frame.left + 2, by = o.y - wr.top + 20;  // inside the left band
-  EXPECT_EQ(GetPixel(wdc, bx, by), face);
-  ReleaseDC(h, wdc);
+  COLORREF seen = CLR_INVALID;
+  for (int i = 0; i < 100 && seen != face; ++i) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    HDC wdc = GetWindowDC(h);
+    seen = GetPixel(wdc, bx, by);
+    ReleaseDC(h, wdc);
+    if (seen != face) Sleep(20);
+  }
+  EXPECT_EQ(seen, face);
   f->Hide();
   System::Free(f);
 }

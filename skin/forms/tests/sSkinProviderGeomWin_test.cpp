@@ -111,7 +111,9 @@ TEST_F(ProviderGeometry, BorderlessFormWithABorderWidth) {
   EXPECT_EQ(want, TPoint(5, 5));
   EXPECT_EQ(p->OffsetX(), want.X);
   EXPECT_EQ(p->OffsetY(), want.Y);
-  EXPECT_EQ(p->HeaderHeight(), want.Y);
+  // Without a title or dialog frame the header counts the whole frame
+  // height: both border bands.
+  EXPECT_EQ(p->HeaderHeight(), 10);
   EXPECT_EQ(p->CaptionHeight(true), 0);
   EXPECT_EQ(p->BorderWidth(true), 5);
 }
