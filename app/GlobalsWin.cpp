@@ -1,5 +1,5 @@
 // The registry side of Globals (Windows only).
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include "appcore/Globals.h"
 #include "classlib/win/Registry.h"

@@ -1,5 +1,5 @@
 // The password dialog's form (Windows only).
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include "app/Colors.h"
 #include "app/Formbind.h"

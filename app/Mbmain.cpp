@@ -1,6 +1,6 @@
 #include "app/Mbmain.h"
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include "app/Colors.h"
 #include "app/Formbind.h"

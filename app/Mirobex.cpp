@@ -1,6 +1,6 @@
 // Entry point of the card tool: switches from the command line, the
 // language table, the long-lived forms in their order, the message loop.
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "app/StartupTrace.h"
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
 #include "appcore/Globals.h"
 
 #ifdef _WIN32
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 #else
 #include <filesystem>
 #endif

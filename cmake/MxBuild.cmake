@@ -338,7 +338,7 @@ function(mx_precompile_headers t)
   if(NOT mx_win IN_LIST deps)
     return()
   endif()
-  set(headers <classlib/win/Win32.h> <string> <vector> <functional> <memory> <map>)
+  set(headers <classlib/rtl/Win32.h> <string> <vector> <functional> <memory> <map>)
   target_precompile_headers(${t} PRIVATE ${headers})
 endfunction()
 

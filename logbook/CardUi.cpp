@@ -3,7 +3,7 @@
 #include <ctime>
 
 #ifdef _WIN32
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 #endif
 
 namespace Cardui {

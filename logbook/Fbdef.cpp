@@ -8,7 +8,7 @@
 
 #ifdef _WIN32
 #include <io.h>
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 #else
 #include <sys/stat.h>
 #endif

@@ -4,7 +4,7 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN  // keeps the platform's smart-card header out
 #endif
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include "reader/Pcscbind.h"
 

@@ -6,7 +6,7 @@
 #include "serial/CxCommDriver.h"
 
 #ifdef _WIN32
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 #endif
 
 namespace {

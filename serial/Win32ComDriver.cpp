@@ -1,5 +1,5 @@
 // COM-port adapter over the Win32 communication functions (Windows builds).
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // put a window on the screen. It shows one top-level window and ends the
 // process as soon as that window has painted once and the queue is empty,
 // where the card tool's start-up marker ends it too (docs/benchmarks.md).
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <cstdio>
 

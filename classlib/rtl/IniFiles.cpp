@@ -4,7 +4,7 @@
 #include "classlib/rtl/SysUtils.h"
 
 #ifdef _WIN32
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 #endif
 
 // ---------------------------------------------------------------------------

@@ -15,7 +15,7 @@
 #include "classlib/rtl/Streams.h"
 
 #ifdef _WIN32
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 #endif
 
 namespace Sysutils {

@@ -4,7 +4,7 @@
 // while the client still shows the action's old value.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // Speed buttons (windowless, painted by the library) and bitmap buttons.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include "classlib/win/Controls.h"
 #include "classlib/win/StdCtrls.h"

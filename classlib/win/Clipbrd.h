@@ -2,7 +2,7 @@
 // Open/Close around several operations.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include "classlib/rtl/Classes.h"
 #include "classlib/rtl/Exceptions.h"

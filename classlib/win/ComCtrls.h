@@ -2,7 +2,7 @@
 // names, and what they share (custom draw, start-up of the common controls).
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <functional>
 #include <vector>

@@ -3,7 +3,7 @@
 // pointer to each in its item data). Included by ComCtrls.h.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 // anchors, focus and keyboard routing, mouse capture and enter/leave.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <type_traits>
 #include <utility>

@@ -3,7 +3,7 @@
 // dialogs through the dialog sink below, so tests can answer them.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <functional>
 

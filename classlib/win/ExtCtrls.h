@@ -1,7 +1,7 @@
 // Panels, images, timers, shapes, splitters, radio groups.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <vector>
 

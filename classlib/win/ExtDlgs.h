@@ -2,7 +2,7 @@
 // formats as its filter and a preview panel beside the file list.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include "classlib/win/Dialogs.h"
 

@@ -2,7 +2,7 @@
 // (path, subfolders, create on demand).
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include "classlib/rtl/Strings.h"
 #include "classlib/win/Forms.h"

@@ -2,7 +2,7 @@
 // data modules, and the message sink every modal box goes through.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <functional>
 #include <vector>

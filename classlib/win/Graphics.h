@@ -3,7 +3,7 @@
 // file formats.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <cstdint>
 #include <string>

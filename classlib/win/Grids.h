@@ -3,7 +3,7 @@
 // cells lie and where keys lead is decided by Gridgeometry (portable).
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <vector>
 

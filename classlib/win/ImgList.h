@@ -1,7 +1,7 @@
 // Image lists over the system's HIMAGELIST.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <vector>
 

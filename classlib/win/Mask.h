@@ -3,7 +3,7 @@
 // deletions the edit receives and writes the result back to the window.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include "classlib/rtl/Exceptions.h"
 #include "classlib/rtl/MaskUtils.h"

@@ -2,7 +2,7 @@
 // the form's menu bar and popup menus.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <vector>
 

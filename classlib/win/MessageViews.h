@@ -8,7 +8,7 @@
 //   }
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include "classlib/rtl/Raster.h"
 #include "classlib/rtl/System.h"

@@ -4,7 +4,7 @@
 // RegisterWindowMessage.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include "classlib/rtl/System.h"
 

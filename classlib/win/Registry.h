@@ -2,7 +2,7 @@
 // TRegIniFile (sections as keys, idents as values).
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include "classlib/rtl/Classes.h"
 #include "classlib/rtl/Strings.h"

@@ -3,7 +3,7 @@
 // system controls under their own class names.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <vector>
 

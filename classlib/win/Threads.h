@@ -2,7 +2,7 @@
 // in the GUI thread through its message loop), TEvent, TCriticalSection.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <exception>
 #include <functional>

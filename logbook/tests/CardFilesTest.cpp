@@ -3,7 +3,7 @@
 #include <iterator>
 
 #ifdef _WIN32
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 #endif
 
 #include "logbook/tests/CardFixture.h"

@@ -6,7 +6,7 @@
 // port layer's open. A pseudo-terminal keeps no parity setting.
 #include <gtest/gtest.h>
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <cstdlib>
 #include <cstring>

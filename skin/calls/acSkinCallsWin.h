@@ -5,7 +5,7 @@
 // entry sets it in its start-up step; tests set their own.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // icon of a file, and the optional kernel functions looked up at start-up.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <cstdint>
 #include <string>

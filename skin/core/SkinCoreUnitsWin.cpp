@@ -1,6 +1,6 @@
 #include "skin/core/SkinCoreUnitsWin.h"
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include "classlib/rtl/Streams.h"
 #include "classlib/rtl/SysUtils.h"

@@ -15,7 +15,7 @@
 // queue: nothing of ours posts them.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 namespace Scommondata {
 

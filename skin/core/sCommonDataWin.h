@@ -6,7 +6,7 @@
 // protocol between a control and its parent.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <cstdint>
 #include <string>

@@ -6,7 +6,7 @@
 // (sCommonDataWin).
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <functional>
 

@@ -5,7 +5,7 @@
 // the main-window hook, and answers a skin editor's WM_COPYDATA preview.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <array>
 #include <memory>

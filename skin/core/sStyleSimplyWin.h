@@ -2,7 +2,7 @@
 // the application, and the locking of forms around a skin change.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // small helpers skinned controls use for their children and owners.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <string>
 

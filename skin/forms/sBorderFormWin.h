@@ -10,7 +10,7 @@
 // folder knowing the hooks.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <functional>
 #include <memory>

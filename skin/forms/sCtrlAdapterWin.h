@@ -9,7 +9,7 @@
 // not make (yet) gets no item; a later scan picks it up once they do.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // of a control with its children into a bitmap.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include "classlib/win/Controls.h"
 #include "classlib/win/Forms.h"

@@ -2,7 +2,7 @@
 // the frame snapshot, and the region handles made from a region plan.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 // The schedule is decided in sMinAnim; this is the window side.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"

@@ -7,7 +7,7 @@
 //   sSkinMenusPaintWin.cpp  item painting (popup, divider, caption, menu line)
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <vector>
 

@@ -17,7 +17,7 @@
 // pointers that stay null until their units exist.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <string>
 #include <vector>

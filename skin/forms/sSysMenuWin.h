@@ -3,7 +3,7 @@
 // title buttons show and are enabled.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include "classlib/win/Forms.h"
 #include "classlib/win/Menus.h"

@@ -3,7 +3,7 @@
 // and copied to the window; its own painting never runs while skinned.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include "skin/hooks/acSBUtilsWin.h"
 

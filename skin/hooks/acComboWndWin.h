@@ -4,7 +4,7 @@
 // colours. The layouts are Accombownd's.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <string>
 

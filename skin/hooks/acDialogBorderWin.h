@@ -6,7 +6,7 @@
 // (acDialogFrame).
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 // title buttons. The decisions are the portable acDialogFrame.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <array>
 #include <functional>

@@ -6,7 +6,7 @@
 // whose unit is not there gets nothing.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <string>
 #include <vector>

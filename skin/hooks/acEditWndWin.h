@@ -5,7 +5,7 @@
 // message that may scroll the content.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include "skin/hooks/acScrollWin.h"
 

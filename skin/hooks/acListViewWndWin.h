@@ -6,7 +6,7 @@
 // arrows. The layouts are Aclistviewwnd's.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 // the configured opacity. Everything else goes to the scroll wrapper.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <string>
 

@@ -13,7 +13,7 @@
 // freed inside its own window procedure goes when that procedure returns.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <string>
 

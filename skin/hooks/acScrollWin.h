@@ -9,7 +9,7 @@
 // wrapped window.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 // it.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include "skin/hooks/acSBUtilsWin.h"
 

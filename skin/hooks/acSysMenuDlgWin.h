@@ -4,7 +4,7 @@
 // menus, and its items send the dialog the system's commands.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 // then comes from the tab control's.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "testing/skinhost/DialogScenes.h"
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 namespace Skinhost {
 

@@ -5,7 +5,7 @@
 // apart.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <cstdint>
 #include <string>

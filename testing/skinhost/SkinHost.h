@@ -2,7 +2,7 @@
 // the window tests, benchmarks and screenshots of form skinning.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 #pragma once
 
 #define WIN32_LEAN_AND_MEAN
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 namespace mxpcsc {
 

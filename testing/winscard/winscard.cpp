@@ -4,7 +4,7 @@
 // named by MX_WINSCARD_SCENARIO (see Scenario.h).
 // Lean: the system PC/SC declarations must stay out; this file declares its own.
 #define WIN32_LEAN_AND_MEAN
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <cstdio>
 #include <cstring>

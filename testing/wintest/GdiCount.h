@@ -5,7 +5,7 @@
 // Graphics::LibraryGdiObjects: a different count.)
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <array>
 #include <cstddef>

@@ -7,7 +7,7 @@
 //   EXPECT_TRUE(wintest::PressKey('S', {VK_CONTROL}));
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <functional>
 #include <initializer_list>

@@ -24,7 +24,7 @@
 // somebody else's procedure only forwards from then on.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Window rectangles checked side by side, each edge named in a failure.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <gtest/gtest.h>
 

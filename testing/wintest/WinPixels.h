@@ -3,7 +3,7 @@
 // are 0x00RRGGBB: GDI leaves the alpha byte 0 under Wine, so it is dropped.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <cstddef>
 #include <vector>

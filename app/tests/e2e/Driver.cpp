@@ -16,7 +16,7 @@
 //   cancel <ms>                    the file dialog is cancelled
 //   close <class>                  WM_CLOSE to the form
 //   sleep <ms>
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <cstdio>
 #include <cstdlib>

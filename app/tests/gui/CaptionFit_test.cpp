@@ -3,7 +3,7 @@
 // the font the display really uses. Menus size themselves and window
 // captions use the system's caption font; neither is checked here.
 #include <gtest/gtest.h>
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <algorithm>
 #include <functional>

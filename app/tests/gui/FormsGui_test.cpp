@@ -1,7 +1,7 @@
 // The program's forms in-process on the virtual display: created from their
 // resources, driven with real window messages, read back.
 #include <gtest/gtest.h>
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #ifdef _WIN32
 // The registry must stay reachable with the platform header in scope.
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 #endif
 
 #include "classlib/rtl/Classes.h"

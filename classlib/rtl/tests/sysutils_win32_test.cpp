@@ -2,7 +2,7 @@
 // GetObject) and functions (Beep, Sleep, GetTickCount) must not collide with
 // the run-time layer's names, and each call must reach the right function.
 #ifdef _WIN32
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 // clang-format off
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/FileSystem.h"

@@ -3,7 +3,7 @@
 // a plain loop, and one full repaint of each. Run under Wine with a display:
 //   MX_XVFB=build/win64/xvfb cmake/wine-run --build build/win64
 //       build/win64/classlib/win/listview_bench.exe [runs [items]]
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include "classlib/win/Controls.h"
 #include "classlib/win/tests/WinTestUtil.h"

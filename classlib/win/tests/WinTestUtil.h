@@ -1,7 +1,7 @@
 // Helpers shared by the class-library window tests.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // Proves the Windows test harness: a real window on the virtual display is
 // painted with a known pattern and its pixels are read back through GDI.
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the tests and scripts/run use: without Marlett the caption buttons of every
 // window show the letters "0 1 r", without Tahoma dialogs and message boxes
 // fall back to another font, without Webdings the skin's symbols are letters.
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // controls and tool buttons apart.
 #include <gtest/gtest.h>
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // timer of the test thread.
 #include <gtest/gtest.h>
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <fstream>
 #include <sstream>

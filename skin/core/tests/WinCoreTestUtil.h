@@ -4,7 +4,7 @@
 // recorded skin sub-commands of a control.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <gtest/gtest.h>
 

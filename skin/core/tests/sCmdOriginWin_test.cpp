@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include "skin/core/sCmdOriginWin.h"
 #include "skin/core/tests/WinCoreTestUtil.h"

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include "classlib/win/tests/WinTestUtil.h"
 #include "skin/core/sSkinPaintManagerWin.h"

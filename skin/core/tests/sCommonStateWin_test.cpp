@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include "skin/core/tests/WinCoreTestUtil.h"
 

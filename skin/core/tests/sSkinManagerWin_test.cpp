@@ -4,7 +4,7 @@
 // a second process, and the main-window hook's pending show action.
 #include <gtest/gtest.h>
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // a menu loop driven step by step from a timer inside it.
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <functional>
 #include <string>

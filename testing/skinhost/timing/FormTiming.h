@@ -8,7 +8,7 @@
 // and is listed in the program's sources (testing/skinhost/CMakeLists.txt).
 #pragma once
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <functional>
 #include <string>

@@ -2,7 +2,7 @@
 // the card tool imports them.
 // Lean: the system PC/SC declarations must stay out; this file declares its own.
 #define WIN32_LEAN_AND_MEAN
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <gtest/gtest.h>
 

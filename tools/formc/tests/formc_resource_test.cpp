@@ -2,7 +2,7 @@
 // after its class in upper case.
 #include <gtest/gtest.h>
 
-#include "classlib/win/Win32.h"
+#include "classlib/rtl/Win32.h"
 
 #include <fstream>
 #include <iterator>
