@@ -1641,6 +1641,18 @@ void TWinControl::DefaultHandler(TMessage& M) {
     return;
   }
   M.Result = CallWindowProcA(defWndProc_ ? defWndProc_ : DefWindowProcA, handle_, M.Msg, M.WParam, M.LParam);
+  if (borderWidth_ > 0) {
+    if (M.Msg == WM_NCCALCSIZE && M.LParam) {
+      // The first rectangle of the parameters, or the one rectangle.
+      RECT* r = reinterpret_cast<RECT*>(M.LParam);
+      r->left += borderWidth_;
+      r->top += borderWidth_;
+      r->right = std::max(r->left, r->right - Integer(borderWidth_));
+      r->bottom = std::max(r->top, r->bottom - Integer(borderWidth_));
+    } else if (M.Msg == WM_NCPAINT) {
+      PaintBorderWidth();
+    }
+  }
 }
 
 void TWinControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
@@ -1678,7 +1690,7 @@ TRect TWinControl::ClientRect() {
     frame_ = {r.right - r.left, r.bottom - r.top};
     frameKnown_ = true;
   }
-  Integer w = width_ - frame_.cx, h = height_ - frame_.cy;
+  Integer w = width_ - frame_.cx - 2 * borderWidth_, h = height_ - frame_.cy - 2 * borderWidth_;
   return {0, 0, std::max(0, w), std::max(0, h)};
 }
 
@@ -1905,11 +1917,9 @@ void TWinControl::AlignControl(TControl* AControl) {
   AlignControls(AControl, r);
 }
 
-void TWinControl::AdjustClientRect(TRect& Rect) {
-  Rect.Left += borderWidth_;
-  Rect.Top += borderWidth_;
-  Rect.Right -= borderWidth_;
-  Rect.Bottom -= borderWidth_;
+void TWinControl::AdjustClientRect(TRect&) {
+  // BorderWidth is a non-client border (WM_NCCALCSIZE): the client rectangle
+  // already lies inside it.
 }
 
 void TWinControl::AlignControls(TControl*, TRect& R) {
@@ -2083,8 +2093,32 @@ void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool Check
 void TWinControl::SetBorderWidth(Integer v) {
   if (borderWidth_ == v) return;
   borderWidth_ = v;
+  // The border is part of the frame: the window recalculates its client.
+  if (handle_)
+    SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   Realign();
   Invalidate();
+}
+
+void TWinControl::PaintBorderWidth() {
+  if (!handle_ || borderWidth_ <= 0) return;
+  RECT wr{}, cr{};
+  GetWindowRect(handle_, &wr);
+  ::GetClientRect(handle_, &cr);
+  POINT o{0, 0};
+  ::ClientToScreen(handle_, &o);
+  // The client in window coordinates and the border band around it.
+  const RECT client{o.x - wr.left, o.y - wr.top, o.x - wr.left + cr.right, o.y - wr.top + cr.bottom};
+  const RECT band{client.left - borderWidth_, client.top - borderWidth_, client.right + borderWidth_,
+                  client.bottom + borderWidth_};
+  HDC dc = GetWindowDC(handle_);
+  if (!dc) return;
+  const int saved = SaveDC(dc);
+  ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
+  FillRect(dc, &band, brush_->Handle());
+  RestoreDC(dc, saved);
+  ReleaseDC(handle_, dc);
 }
 
 void TWinControl::UpdateShowing() {

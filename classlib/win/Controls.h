@@ -633,6 +633,8 @@ class TWinControl : public TControl {
   void SetParentCtl3D(bool v);
   Integer BorderWidth() const { return borderWidth_; }
   void SetBorderWidth(Integer v);
+  // Fills the BorderWidth band around the client with the brush.
+  void PaintBorderWidth();
   // Painted into a memory bitmap, then blitted at once.
   bool DoubleBuffered() const { return doubleBuffered_; }
   void SetDoubleBuffered(bool v);

@@ -76,7 +76,9 @@ void TCustomPanel::SetAlignment(TAlignment v) {
 
 void TCustomPanel::AdjustClientRect(TRect& Rect) {
   TCustomControl::AdjustClientRect(Rect);
-  Integer bevel = (bevelOuter_ != bvNone ? bevelWidth_ : 0) + (bevelInner_ != bvNone ? bevelWidth_ : 0);
+  // The panel paints its BorderWidth again between the bevels, inside the
+  // client: children keep clear of it.
+  Integer bevel = borderWidth_ + (bevelOuter_ != bvNone ? bevelWidth_ : 0) + (bevelInner_ != bvNone ? bevelWidth_ : 0);
   Rect.Left += bevel;
   Rect.Top += bevel;
   Rect.Right -= bevel;

@@ -212,7 +212,7 @@ void TacBorderForm::UpdateExBordersPos(bool Repaint, Byte Alpha) {
   if (!wnd_) CreateNewForm();
   if (!wnd_) return;
   Locked = true;
-  HWND target = (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST) ? HWND_TOPMOST : h;
+  HWND target = owner_->StackingTarget();
 
   TsCommonData* sd = owner_->SkinData();
   if (sd->BackgroundStale) {

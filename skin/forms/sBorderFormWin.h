@@ -40,6 +40,15 @@ class TacBorderOwner {
   virtual Sborderform::TacHoleInput HoleInput(TSize newSize) = 0;
   virtual int32_t SysBorderWidth() = 0;  // the real system border
   virtual int32_t DiffBorder() = 0;
+  // The owner's whole frame snapshot (border style, taller maximized title),
+  // when it has one: the title and border differences are measured on it.
+  virtual bool FrameInput(Sframegeometry::TacFrameInput&) { return false; }
+  // The window the border window is stacked after (null: the top); an owner
+  // that must be raised first does so here.
+  virtual HWND StackingTarget() {
+    HWND h = Handle();
+    return (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST) ? HWND_TOPMOST : h;
+  }
   // Answers the provider's OnExtHitTest (0: not answered).
   virtual LRESULT ExtHitTest(LPARAM) { return 0; }
   // False while the owner is not to be followed now (updates, animations,

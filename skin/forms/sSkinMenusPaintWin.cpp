@@ -15,6 +15,7 @@
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "skin/graphics/acRasterWin.h"
+#include "skin/graphics/sAlphaGraph.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtils.h"
 #include "skin/graphics/sGraphUtilsWin.h"
@@ -40,6 +41,14 @@ struct TBmpGuard {
 void Blt(HDC dst, Integer x, Integer y, Integer w, Integer h, TBitmap* src, Integer sx, Integer sy) {
   if (w > 0 && h > 0 && src) BitBlt(dst, x, y, w, h, src->Canvas()->Handle(), sx, sy, SRCCOPY);
 }
+
+// A skin without an item section: the item takes the system's menu
+// colours (the highlight when hot), so its text stays readable.
+void PlainItem(TBitmap* b, Integer W, Integer H, bool hot) {
+  TacRaster t = Acrasterwin::Bits32(b);
+  Salphagraph::FillRect32(t, TRect{0, 0, W, H}, Graphics::ColorToRGB(hot ? clHighlight : clMenu), 255);
+}
+void PlainItemText(TCanvas* c, bool hot) { c->Font()->SetColor(Graphics::ColorToRGB(hot ? clHighlightText : clMenuText)); }
 
 void MenuFont(TCanvas* c, TMenuItem* item, bool bold) {
   TFont* f = CustomMenuFont ? CustomMenuFont : Forms::Screen ? Forms::Screen->MenuFont() : nullptr;
@@ -144,14 +153,17 @@ void TsSkinableMenus::sAdvancedDrawItem(TObject* Sender, TCanvas* ACanvas, TRect
   const bool enabled = item->Enabled();
   const bool hot = enabled && (State.Contains(odSelected) || State.Contains(odHotLight));
   const Integer itemSec = SectionIndex(m, "MENUITEM");
+  const bool selected = enabled && State.Contains(odSelected);
   if (itemSec >= 0)
-    Sgraphutils::PaintItem(itemSec, "MENUITEM", Acntutils::MakeCacheInfo(bg, 3, 3), true,
-                           enabled && State.Contains(odSelected) ? 1 : 0, TRect{0, 0, bw, H},
-                           TPoint{extra + ARect.Left, ARect.Top}, b, m);
+    Sgraphutils::PaintItem(itemSec, "MENUITEM", Acntutils::MakeCacheInfo(bg, 3, 3), true, selected ? 1 : 0,
+                           TRect{0, 0, bw, H}, TPoint{extra + ARect.Left, ARect.Top}, b, m);
+  else
+    PlainItem(b, bw, H, selected);
   PaintGlyph(b, item, ARect, State, extra, rtl, hot);
 
   // Text.
   MenuFont(b->Canvas(), item, State.Contains(odDefault));
+  if (itemSec < 0) PlainItemText(b->Canvas(), selected);
   Integer textSec = itemSec;
   if (m->OnGetPopupItemData) {
     const TColor before = b->Canvas()->Font()->Color();
@@ -354,6 +366,8 @@ void TsSkinableMenus::sAdvancedDrawLineItem(TObject* Sender, TCanvas* ACanvas, T
   const TCacheInfo ci = line ? Acntutils::MakeCacheInfo(line, 0, 0) : Sconst::EmptyCI;
   if (itemSec >= 0)
     Sgraphutils::PaintItem(itemSec, "MENUITEM", ci, true, hot ? 1 : 0, TRect{0, 0, W, H}, TPoint{X, Y}, b, m);
+  else
+    PlainItem(b, W, H, hot);
   const bool rtl = Controls::SysLocaleMiddleEast() && item->GetParentMenu() &&
                    item->GetParentMenu()->BiDiMode() == bdRightToLeft;
   Integer glyphArea = 0;
@@ -380,7 +394,10 @@ void TsSkinableMenus::sAdvancedDrawLineItem(TObject* Sender, TCanvas* ACanvas, T
   flags |= alignment_ == taRightJustify ? DT_RIGHT : alignment_ == taCenter ? DT_CENTER : DT_LEFT;
   if (P->Form()->UseRightToLeftReading()) flags |= DT_RTLREADING;
   if (State.Contains(odNoAccel)) flags |= DT_HIDEPREFIX;
-  const Integer lineSec = SectionIndex(m, "MENULINE");
+  // Without an item section the line's text goes on the plain item in the
+  // menu's text colour.
+  const Integer lineSec = itemSec >= 0 ? SectionIndex(m, "MENULINE") : -1;
+  if (itemSec < 0) PlainItemText(b->Canvas(), hot);
   SetBkMode(b->Canvas()->Handle(), TRANSPARENT);
   if (P->HasBorderWindow())
     Salphagraph::WriteText32(b, item->Caption().c_str(), true, t, flags, lineSec, hot, m);

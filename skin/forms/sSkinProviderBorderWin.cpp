@@ -55,6 +55,25 @@ class ProviderOwnerImpl final : public TacBorderOwner {
     return h;
   }
 
+  HWND StackingTarget() override {
+    HWND h = Handle();
+    const UINT flags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING;
+    // A stay-on-top form is raised in its band when active; its border
+    // window then goes to the top.
+    if (TCustomForm* form = p_->Form(); form && form->FormStyle() == fsStayOnTop) {
+      if (GetActiveWindow() == h) SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, flags);
+      return nullptr;
+    }
+    if (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST) {
+      SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, flags);
+      return HWND_TOPMOST;
+    }
+    return h;
+  }
+  bool FrameInput(Sframegeometry::TacFrameInput& f) override {
+    f = Sframegeometry::FrameInputOf(p_, false);
+    return true;
+  }
   int32_t SysBorderWidth() override {
     return Sskinprovider::SysBorderWidth(Handle(), p_->BorderWindow, false);
   }

@@ -44,6 +44,18 @@ TacFrameInput WindowInput(HWND wnd, TacBorderForm* borderWin) {
   return f;
 }
 
+// The title and border differences need the owner's border style and
+// taller maximized title, which the bare window does not tell.
+TacFrameInput OwnerInput(TacBorderForm* borderWin) {
+  TacFrameInput f;
+  if (borderWin->Owner() && borderWin->Owner()->FrameInput(f)) {
+    // Asked while the border window is being made, before the owner holds it.
+    f.ExtBorders = true;
+    return f;
+  }
+  return WindowInput(nullptr, borderWin);
+}
+
 TacButtonRec RecOf(const TsCaptionButton& b) {
   TacButtonRec r;
   r.ImageIndex = b.SkinImageIndex;
@@ -78,9 +90,8 @@ TacFrameInput FrameInputOf(TsSkinProvider* p, bool buttons) {
     f.MainForm = Forms::Application && Forms::Application->MainForm() == form;
     f.FormWidth = form->Width();
     f.FormHeight = form->Height();
-    // The class library keeps BorderWidth inside the client area (an
-    // alignment margin), so the frame has no inset of its own for it.
-    f.FormBorderWidth = 0;
+    // BorderWidth is a non-client border the frame paints.
+    f.FormBorderWidth = form->BorderWidth();
     const TBorderIcons icons = form->BorderIcons();
     f.BiSystemMenu = icons.Contains(biSystemMenu);
     f.BiMinimize = icons.Contains(biMinimize);
@@ -208,10 +219,10 @@ Integer SkinBorderWidth(TacBorderForm* BorderWin) {
 // Measured on the border window's owner; without a border window both
 // differences are 0.
 Integer DiffTitle(TacBorderForm* BorderWin) {
-  return BorderWin ? Sframegeometry::DiffTitle(WindowInput(nullptr, BorderWin)) : 0;
+  return BorderWin ? Sframegeometry::DiffTitle(OwnerInput(BorderWin)) : 0;
 }
 Integer DiffBorder(TacBorderForm* BorderWin) {
-  return BorderWin ? Sframegeometry::DiffBorder(WindowInput(nullptr, BorderWin)) : 0;
+  return BorderWin ? Sframegeometry::DiffBorder(OwnerInput(BorderWin)) : 0;
 }
 
 TPoint SkinMenuOffset(TsSkinProvider* AProvider) {

@@ -13,6 +13,7 @@
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
+#include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sFramePaint.h"
@@ -745,6 +746,10 @@ void DrawAppIcon(TsSkinProvider* p) {
   } else if (Application && Application->Icon() && !Application->Icon()->Empty()) {
     icon = reinterpret_cast<HICON>(SendMessageA(Application->Handle(), WM_GETICON, ICON_SMALL2, 0));
     if (!icon) return;
+  } else if (TIcon* large = cy > 16 ? Sstylesimply::AppIconLarge() : nullptr; large && !large->Empty()) {
+    icon = large->Handle();
+  } else if (TIcon* small = Sstylesimply::AppIcon(); small && !small->Empty()) {
+    icon = small->Handle();
   } else {
     icon = owned =
         static_cast<HICON>(LoadImageA(nullptr, MAKEINTRESOURCEA(32512), IMAGE_ICON, cx, cy, LR_SHARED));

@@ -112,10 +112,13 @@ void ExcludeControls(HDC dc, TWinControl* owner, Integer x, Integer y) {
 
 void FillDCBorder(HDC dc, const TRect& r, Integer wl, Integer wt, Integer wr, Integer wb, TColor color) {
   TSolidBrush brush(dc, color);
-  brush.Fill(r.Left, r.Top, r.Right, r.Top + wt);
-  brush.Fill(r.Left, r.Top + wt, r.Left + wl, r.Bottom);
-  brush.Fill(r.Left + wl, r.Bottom - wb, r.Right, r.Bottom);
-  brush.Fill(r.Right - wr, r.Top + wt, r.Right, r.Bottom - wb);
+  // A band that is empty or upside down (a top width of the whole height)
+  // is skipped: the system would fill it normalised, outside the rectangle.
+  const TRect bands[] = {Rect(r.Left, r.Top, r.Right, r.Top + wt), Rect(r.Left, r.Top + wt, r.Left + wl, r.Bottom),
+                         Rect(r.Left + wl, r.Bottom - wb, r.Right, r.Bottom),
+                         Rect(r.Right - wr, r.Top + wt, r.Right, r.Bottom - wb)};
+  for (const TRect& b : bands)
+    if (b.Right > b.Left && b.Bottom > b.Top) brush.Fill(b.Left, b.Top, b.Right, b.Bottom);
 }
 
 void BitBltBorder(HDC dst, Integer x, Integer y, Integer w, Integer h, HDC src, Integer sx, Integer sy,

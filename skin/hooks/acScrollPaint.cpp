@@ -22,6 +22,11 @@ struct Planner {
 
 }  // namespace
 
+bool SkipBarPaint(const TacBarSkipFacts& F) {
+  return F.ThumbDrag || !F.BarVisible || !F.HasSection || F.Length < 2 || F.Across <= 0 ||
+         (F.Vertical && F.InScrollMessage);
+}
+
 TacBarPlan PlanBar(const TacBarLayout& L, const TacBarPaintState& S) {
   Planner p{S.R, S.Vertical, {}};
   // Press and hover of another window do not show here.

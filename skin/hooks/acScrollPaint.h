@@ -36,6 +36,22 @@ struct TacBarPaintState {
   bool Active = true;         // the bar takes the mouse and its control is enabled
 };
 
+// What decides whether a bar's painter paints at all.
+struct TacBarSkipFacts {
+  bool ThumbDrag = false;        // a thumb drag runs on the bar's owner
+  bool BarVisible = true;
+  bool HasSection = true;        // a manager with the bar's first section
+  Integer Length = 0;            // along the bar
+  Integer Across = 0;
+  bool Vertical = false;
+  bool InScrollMessage = false;  // the owner sends its own scroll message
+};
+// True when the painter does nothing: during a drag (the drag paints the
+// dragged bar itself), for a hidden or too short bar, without the skin's
+// section, and for the vertical bar while the owner's own scroll message
+// runs (the horizontal bar has no such test).
+bool SkipBarPaint(const TacBarSkipFacts& F);
+
 // The pieces of a bar laid out by L (L's arrows are the painted ones).
 TacBarPlan PlanBar(const TacBarLayout& L, const TacBarPaintState& S);
 

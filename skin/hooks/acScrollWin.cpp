@@ -25,6 +25,12 @@
 using namespace Acsbutils;
 using Smessages::SM_ALPHACMD;
 
+namespace Acsbutils {
+namespace {
+void PaintDraggedBar(TacScrollWnd* w);
+}  // namespace
+}  // namespace Acsbutils
+
 namespace {
 
 TRect ToRect(const RECT& r) {
@@ -249,8 +255,11 @@ class TacScrollWnd::TTarget : public TacScrollTarget {
     if (!IsWindow(h) || Ac_GetScrollWndFromHwnd(h) != w_) return;
     w_->InScrollMessage = false;
     // The system redraws its own bar when the window sets its position:
-    // ours goes over it again.
-    UpdateScrolls(w_, true);
+    // ours goes over it again (during a drag, the dragged bar).
+    if (w_->ThumbDrag())
+      PaintDraggedBar(w_);
+    else
+      UpdateScrolls(w_, true);
   }
   void SetTimer(Cardinal Id, Cardinal Interval) override { ::SetTimer(w_->WindowHandle, Id, Interval, nullptr); }
   void KillTimer(Cardinal Id) override { ::KillTimer(w_->WindowHandle, Id); }
@@ -281,7 +290,7 @@ class TacScrollWnd::TTarget : public TacScrollTarget {
   void PaintDrag(Integer Bar, Integer ThumbStart, bool Paint) override {
     w_->DragBar = Bar;
     w_->DragThumbStart = ThumbStart;
-    if (Paint) Ac_NCDraw(w_, w_->WindowHandle);
+    if (Paint) PaintDraggedBar(w_);
   }
 
   // The screen point's offset along the bar; false when it is beside it.
@@ -730,43 +739,84 @@ LRESULT Ac_NCHitTest(TacScrollWnd* ListSW, HWND Handle, WPARAM wParam, LPARAM lP
   return ListSW->CallPrevWndProc(Handle, WM_NCHITTEST, wParam, lp);
 }
 
-bool Ac_NCDrawScrollbar(TacScrollBar* Bar, HWND Handle, HDC DC, const TRect& R) {
-  if (!Bar || !Bar->Owner || !Bar->BarVisible) return false;
+namespace {
+
+// The skip facts of one bar painted on R (window coordinates); drag and own
+// scroll messages as the caller says.
+TacBarSkipFacts SkipFactsOf(TacScrollBar* Bar, const TRect& R, bool drag, bool inScrollMessage) {
+  TacBarSkipFacts f;
+  f.Vertical = Bar->Orientation == 1;
+  f.ThumbDrag = drag;
+  f.BarVisible = Bar->BarVisible;
+  TsSkinManager* m = ManagerOf(Bar->Owner);
+  f.HasSection = m && m->IsValidSkinIndex(f.Vertical ? m->FixedIndexes.ScrollBar1VSection
+                                                      : m->FixedIndexes.ScrollBar1HSection);
+  f.Length = f.Vertical ? R.Height() : R.Width();
+  f.Across = f.Vertical ? R.Width() : R.Height();
+  f.InScrollMessage = inScrollMessage;
+  return f;
+}
+
+TacBarLayout BarLayoutOf(TacScrollBar* Bar, HWND Handle, const TRect& R, bool& active) {
   TacScrollWnd* w = Bar->Owner;
-  TsSkinManager* m = ManagerOf(w);
-  const bool vertical = Bar->Orientation == 1;
-  if (!m || !m->IsValidSkinIndex(vertical ? m->FixedIndexes.ScrollBar1VSection
-                                          : m->FixedIndexes.ScrollBar1HSection))
-    return false;
-  const Integer len = vertical ? R.Height() : R.Width();
-  if (len < 2 || (vertical ? R.Width() : R.Height()) <= 0) return false;
   ReadInfo(Handle, Bar->Orientation, Bar->Info);
-
-  TacScrollMachine& machine = ScrollMachine();
-  const TacScrollTarget* t = &w->Target();
-  bool active = Ac_IsScrollbarActive(Bar) && IsWindowEnabled(Handle);
+  active = Ac_IsScrollbarActive(Bar) && IsWindowEnabled(Handle);
   if (TControl* c = w->OwnerControl()) active = active && c->Enabled();
-  const TacBarLayout L = LayoutBar(Bar->Info, len, GetScrollMetric(Bar, 0, true), Bar->MinThumb, active);
+  const Integer len = Bar->Orientation == 1 ? R.Height() : R.Width();
+  return LayoutBar(Bar->Info, len, GetScrollMetric(Bar, 0, true), Bar->MinThumb, active);
+}
 
-  TacBarPlan plan;
-  if (w->ThumbDrag() && w->DragBar == Bar->Orientation) {
-    plan = PlanDraggedBar(L, R, vertical, w->DragThumbStart);
-  } else {
-    TacBarPaintState s;
-    s.Vertical = vertical;
-    s.R = R;
-    s.Pressed = machine.PressedShown(t, Bar->Orientation);
-    s.Hot = machine.HotPortion(t, Bar->Orientation);
-    s.HotBar = machine.HotBar(t, Bar->Orientation);
-    s.TrackedWindow = machine.IsTracked(t);
-    s.Active = active;
-    plan = PlanBar(L, s);
-  }
+// Composes the plan's pieces off screen and copies the bar in one BitBlt.
+void PaintPlan(const TacBarPlan& plan, TsSkinManager* m, HWND Handle, HDC DC, const TRect& R, bool vertical) {
   std::unique_ptr<TBitmap> bmp(Sgraphutils::CreateBmp32(R.Width(), R.Height()));
   const TCacheInfo ci = BackgroundOf(Handle);
   for (Integer i = 0; i < plan.Count; ++i) PaintPiece(bmp.get(), m, ci, plan.Pieces[size_t(i)], vertical);
   if (plan.Fade) FadeDisabled(bmp.get(), Handle, R);
   BitBlt(DC, R.Left, R.Top, R.Width(), R.Height(), bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+}
+
+// The bar whose thumb is dragged, at the drag's thumb start: painted by the
+// drag itself on every step, while the bar painters skip.
+void PaintDraggedBar(TacScrollWnd* w) {
+  TacScrollBar* Bar = w ? w->Bar(w->DragBar) : nullptr;
+  const HWND Handle = w ? w->WindowHandle : nullptr;
+  if (!Bar || w->Detached || !IsWindowVisible(Handle)) return;
+  const TRect wr = WindowRectOf(Handle);
+  const TacBarRects rects = RectsOf(w, Handle);
+  TRect R = Moved(Bar->Orientation == 1 ? rects.Vert : rects.Horz, -wr.Left, -wr.Top);
+  Ac_GetRealScrollRect(Bar, R);
+  if (SkipBarPaint(SkipFactsOf(Bar, R, false, false))) return;
+  bool active = false;
+  const TacBarLayout L = BarLayoutOf(Bar, Handle, R, active);
+  const HDC dc = GetWindowDC(Handle);
+  if (!dc) return;
+  const bool vertical = Bar->Orientation == 1;
+  PaintPlan(PlanDraggedBar(L, R, vertical, w->DragThumbStart), ManagerOf(w), Handle, dc, R, vertical);
+  ReleaseDC(Handle, dc);
+}
+
+}  // namespace
+
+bool Ac_NCDrawScrollbar(TacScrollBar* Bar, HWND Handle, HDC DC, const TRect& R) {
+  if (!Bar || !Bar->Owner) return false;
+  TacScrollWnd* w = Bar->Owner;
+  if (SkipBarPaint(SkipFactsOf(Bar, R, w->ThumbDrag(), w->InScrollMessage))) return false;
+  TsSkinManager* m = ManagerOf(w);
+  const bool vertical = Bar->Orientation == 1;
+  bool active = false;
+  const TacBarLayout L = BarLayoutOf(Bar, Handle, R, active);
+
+  TacScrollMachine& machine = ScrollMachine();
+  const TacScrollTarget* t = &w->Target();
+  TacBarPaintState s;
+  s.Vertical = vertical;
+  s.R = R;
+  s.Pressed = machine.PressedShown(t, Bar->Orientation);
+  s.Hot = machine.HotPortion(t, Bar->Orientation);
+  s.HotBar = machine.HotBar(t, Bar->Orientation);
+  s.TrackedWindow = machine.IsTracked(t);
+  s.Active = active;
+  PaintPlan(PlanBar(L, s), m, Handle, DC, R, vertical);
   return true;
 }
 

@@ -737,6 +737,13 @@ def write_menuline_skin(out):
         '[MENUITEM]\r\nHOTCOLOR=0x00C08000\r\nHOTFONTCOLOR=0x00000000\r\n', '')):]
     base = ACTEST_SECTIONS.replace('[MENUITEM]\r\nHOTCOLOR=0x00C08000\r\nHOTFONTCOLOR=0x00000000\r\n', '')
     write(os.path.join(folder, 'Options.dat'), actest_form_options(sections=base + menus))
+    # variants/NOMENUITEM: the same without a MENUITEM section: the items take
+    # the system's menu colours.
+    folder = os.path.join(out, 'variants', 'NOMENUITEM')
+    write_images(folder)
+    write_form_images(folder)
+    item = menus[menus.index('[MENUITEM]'):menus.index('[ICOLINE]')]
+    write(os.path.join(folder, 'Options.dat'), actest_form_options(sections=base + menus.replace(item, '')))
 # ---------------------------------------------------- end of menu line skin
 # ------------------------------------------------------------ check boxes
 # variants/CHECKS: ACTEST whose GLOBALINFO check images are files of their

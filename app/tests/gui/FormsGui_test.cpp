@@ -83,6 +83,45 @@ TEST(MessageBoxForm, UnknownButtonSetShowsOnlyWeiter) {
   EXPECT_EQ(RunModal(f, [f] { Char(f->Handle(), 13); }), 1);
 }
 
+// The form's BorderWidth 5 is a border around the client: the client keeps
+// its 400 x 150, the window grows by the border, which takes the form's
+// colour.
+TEST(MessageBoxForm, TheBorderWidthLiesAroundTheClient) {
+  auto* f = Forms::Create<TFM_Message>(nullptr);
+  HWND h = f->Handle();
+  RECT cr{}, wr{};
+  GetClientRect(h, &cr);
+  GetWindowRect(h, &wr);
+  EXPECT_EQ(cr.right, 400);
+  EXPECT_EQ(cr.bottom, 150);
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, GetWindowLongA(h, GWL_STYLE), FALSE, GetWindowLongA(h, GWL_EXSTYLE));
+  EXPECT_EQ(wr.right - wr.left, 400 + (frame.right - frame.left) + 10);
+  EXPECT_EQ(wr.bottom - wr.top, 150 + (frame.bottom - frame.top) + 10);
+  POINT o{0, 0};
+  ClientToScreen(h, &o);
+  EXPECT_EQ(o.x - wr.left, -frame.left + 5);
+  // The band as the screen shows it, once the shown window is on the display,
+  // in a colour no frame has.
+  f->SetColor(static_cast<TColor>(0x3366CC));
+  f->Show();
+  const COLORREF face = 0x3366CC;
+  const int bx = -frame.left + 2, by = o.y - wr.top + 20;  // inside the left band
+  COLORREF seen = CLR_INVALID;
+  for (int i = 0; i < 100 && seen != face; ++i) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    HDC wdc = GetWindowDC(h);
+    seen = GetPixel(wdc, bx, by);
+    ReleaseDC(h, wdc);
+    if (seen != face) Sleep(20);
+  }
+  EXPECT_EQ(seen, face);
+  f->Hide();
+  System::Free(f);
+}
+
 TEST(MessageBoxForm, ALongCaptionSetsTheWidth) {
   auto* f = Forms::Create<TFM_Message>(nullptr);
   const std::string caption(60, 'W');

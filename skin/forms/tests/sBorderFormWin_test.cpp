@@ -354,6 +354,62 @@ TEST(ExBordersMainForm, TheMinimizeFlightKeepsTheBorderWindowShown) {
   Skinhost::Pump();
 }
 
+// A tool window's title is the small caption: the border window is placed
+// and sized with the title difference measured on it, not on a normal
+// caption.
+TEST(ExBordersToolWindow, TheTitleDifferenceUsesTheSmallCaption) {
+  TsSkinManager* manager = Skinhost::MakeManager("variants/EXFORMS");
+  ASSERT_NE(manager, nullptr);
+  manager->SetExtendedBorders(true);
+  const Skinhost::TSceneDef def{"exborders tool window", bsSizeToolWin, TBorderIcons{biSystemMenu}, wsNormal,
+                                fsNormal};
+  Skinhost::TScene scene = Skinhost::MakeScene(def, true, TRect(120, 100, 520, 400));
+  TsSkinProvider* p = scene.Provider;
+  HWND h = scene.Form->Handle(), bw = nullptr;
+  ASSERT_TRUE(wintest::PumpUntil([&] {
+    bw = Sborderform::BorderWindowOf(p);
+    return bw && IsWindowVisible(bw);
+  }));
+  const int sbw = GetSystemMetrics(SM_CXFRAME), small = GetSystemMetrics(SM_CYSMCAPTION);
+  ASSERT_NE(small, GetSystemMetrics(SM_CYCAPTION));
+  const int diffTitle = kTitle - small - sbw, diffBorder = kSkinBorder - sbw;
+  EXPECT_EQ(Sskinprovider::DiffTitle(p->BorderWindow), diffTitle);
+  EXPECT_EQ(Sskinprovider::DiffBorder(p->BorderWindow), diffBorder);
+  // The border window's height carries the title difference.
+  const RECT f = RectOf(h), b = RectOf(bw);
+  EXPECT_EQ(b.bottom - b.top, (f.bottom - f.top) + diffBorder + diffTitle + kShadow.Top + kShadow.Bottom);
+  EXPECT_EQ(f.top - b.top, kShadow.Top + kTitle - sbw - small);
+  Skinhost::FreeScene(scene);
+  System::Free(manager);
+  Skinhost::Pump();
+}
+
+// A stay-on-top form, active, is raised in the topmost band and its border
+// window goes on top of it.
+TEST(ExBordersStayOnTop, TheBorderWindowIsStackedAboveTheRaisedForm) {
+  TsSkinManager* manager = Skinhost::MakeManager("variants/EXFORMS");
+  ASSERT_NE(manager, nullptr);
+  manager->SetExtendedBorders(true);
+  Skinhost::TScene scene = Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), false, TRect(120, 100, 520, 400));
+  scene.Form->SetFormStyle(fsStayOnTop);
+  scene.Form->Show();
+  HWND h = scene.Form->Handle(), bw = nullptr;
+  SetForegroundWindow(h);
+  ASSERT_TRUE(wintest::PumpUntil([&] {
+    bw = Sborderform::BorderWindowOf(scene.Provider);
+    return bw && IsWindowVisible(bw) && GetActiveWindow() == h;
+  }));
+  scene.Provider->BorderWindow->UpdateExBordersPos(false);
+  Skinhost::Pump();
+  EXPECT_TRUE(GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  bool formBelow = false;
+  for (HWND w = GetWindow(bw, GW_HWNDNEXT); w && !formBelow; w = GetWindow(w, GW_HWNDNEXT)) formBelow = w == h;
+  EXPECT_TRUE(formBelow) << "the border window lies below its form";
+  Skinhost::FreeScene(scene);
+  System::Free(manager);
+  Skinhost::Pump();
+}
+
 TEST_F(ExBorders, RegionsAndWindowsDoNotLeakOverCycles) {
   const RECT b = RectOf(bw);
   const int midY = (b.bottom - b.top) / 2;

@@ -102,17 +102,43 @@ TEST_F(ProviderGeometry, MdiChildOffsetsAndCorner) {
 }
 
 TEST_F(ProviderGeometry, BorderlessFormWithABorderWidth) {
-  // The class library keeps a form's BorderWidth inside the client area (an
-  // alignment margin), so the client still starts at the window's corner.
+  // A form's BorderWidth is a non-client border: the client starts inside it
+  // and the frame geometry counts it.
   TsSkinProvider* p = Show("none");
   ASSERT_NE(p, nullptr);
   scene.Form->SetBorderWidth(5);
   Skinhost::Pump();
   const TPoint want = ClientOffset(scene.Form->Handle());
+  EXPECT_EQ(want, TPoint(5, 5));
   EXPECT_EQ(p->OffsetX(), want.X);
   EXPECT_EQ(p->OffsetY(), want.Y);
-  EXPECT_EQ(p->HeaderHeight(), want.Y);
+  // Without a title or dialog frame the header counts the whole frame
+  // height: both border bands.
+  EXPECT_EQ(p->HeaderHeight(), 10);
   EXPECT_EQ(p->CaptionHeight(true), 0);
+  EXPECT_EQ(p->BorderWidth(true), 5);
+}
+
+TEST_F(ProviderGeometry, ASizeableFormCountsItsBorderWidthInTheFrame) {
+  TsSkinProvider* p = Show("sizeable");
+  ASSERT_NE(p, nullptr);
+  const TSize client{scene.Form->ClientWidth(), scene.Form->ClientHeight()};
+  const RECT before = WindowRectOf(scene.Form->Handle());
+  scene.Form->SetBorderWidth(5);
+  Skinhost::Pump();
+  HWND w = scene.Form->Handle();
+  const int frame = GetSystemMetrics(SM_CXFRAME);
+  EXPECT_EQ(p->BorderWidth(false), frame + 5);
+  EXPECT_EQ(p->BorderWidth(true), frame + 5);
+  const TPoint want = ClientOffset(w);
+  EXPECT_EQ(want.X, frame + 5);
+  EXPECT_EQ(p->OffsetX(), want.X);
+  EXPECT_EQ(p->OffsetY(), want.Y);
+  // The window keeps its size; the client gives up the border.
+  const RECT after = WindowRectOf(w);
+  EXPECT_EQ(after.right - after.left, before.right - before.left);
+  EXPECT_EQ(scene.Form->ClientWidth(), client.cx - 10);
+  EXPECT_EQ(scene.Form->ClientHeight(), client.cy - 10);
 }
 
 TEST_F(ProviderGeometry, CaptionAndBorderFromTheSystem) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -281,8 +282,11 @@ struct Shot {
 
 }  // namespace
 
-TEST(MenuLinePixels, ItemsArePaintedFromTheSkin) {
-  TsSkinManager* manager = Skinhost::MakeManager("variants/MENULINE");
+// A form with a two-item menu line on a menu-line skin variant; `check`
+// looks at the window's pixels and the items' rectangles (window
+// coordinates).
+void OnMenuLine(const char* variant, const std::function<void(const Shot&, const std::vector<RECT>&)>& check) {
+  TsSkinManager* manager = Skinhost::MakeManager(variant);
   ASSERT_NE(manager, nullptr);
   auto* form = new TForm(Forms::Application, 1);
   form->AfterConstruction();
@@ -298,32 +302,64 @@ TEST(MenuLinePixels, ItemsArePaintedFromTheSkin) {
   HWND h = form->Handle();
   RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
   Skinhost::Pump();
-  ASSERT_TRUE(provider->HasMenuLine());
-  RECT wr, first, second;
+  EXPECT_TRUE(provider->HasMenuLine());
+  RECT wr;
   GetWindowRect(h, &wr);
-  ASSERT_TRUE(GetMenuItemRect(h, GetMenu(h), 0, &first));
-  ASSERT_TRUE(GetMenuItemRect(h, GetMenu(h), 1, &second));
-  Shot shot(h);
-  for (const RECT& ir : {first, second}) {
-    const int left = ir.left - wr.left, top = ir.top - wr.top;
-    const int right = ir.right - wr.left, bottom = ir.bottom - wr.top;
-    SCOPED_TRACE(left);
-    // The item's corners show its background; inside lies its dark text.
-    EXPECT_EQ(shot.At(left + 1, top + 1), kItemColour);
-    EXPECT_EQ(shot.At(right - 2, bottom - 2), kItemColour);
-    int text = 0;
-    for (int y = top; y < bottom; ++y)
-      for (int x = left; x < right; ++x) {
-        const unsigned p = shot.At(x, y);
-        if ((p >> 16) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60) ++text;
-      }
-    EXPECT_GT(text, 5);
+  std::vector<RECT> items;
+  for (int i = 0; i < 2; ++i) {
+    RECT ir{};
+    EXPECT_TRUE(GetMenuItemRect(h, GetMenu(h), UINT(i), &ir));
+    items.push_back({ir.left - wr.left, ir.top - wr.top, ir.right - wr.left, ir.bottom - wr.top});
   }
-  // Right of the last item the line shows its own section, in the active
-  // form's state.
-  const int y = (second.top + second.bottom) / 2 - wr.top;
-  EXPECT_EQ(shot.At(second.right - wr.left + 20, y), kLineActive);
+  check(Shot(h), items);
   System::Free(form);
   System::Free(manager);
   Skinhost::Pump();
+}
+
+// Pixels of the item's rectangle equal to the colour.
+int CountOf(const Shot& shot, const RECT& r, unsigned colour) {
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) n += shot.At(x, y) == colour;
+  return n;
+}
+
+unsigned Rgb(COLORREF c) { return unsigned(GetRValue(c)) << 16 | unsigned(GetGValue(c)) << 8 | GetBValue(c); }
+
+TEST(MenuLinePixels, ItemsArePaintedFromTheSkin) {
+  OnMenuLine("variants/MENULINE", [](const Shot& shot, const std::vector<RECT>& items) {
+    for (const RECT& ir : items) {
+      SCOPED_TRACE(ir.left);
+      // The item's corners show its background; inside lies its dark text.
+      EXPECT_EQ(shot.At(ir.left + 1, ir.top + 1), kItemColour);
+      EXPECT_EQ(shot.At(ir.right - 2, ir.bottom - 2), kItemColour);
+      int text = 0;
+      for (int y = ir.top; y < ir.bottom; ++y)
+        for (int x = ir.left; x < ir.right; ++x) {
+          const unsigned p = shot.At(x, y);
+          if ((p >> 16) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60) ++text;
+        }
+      EXPECT_GT(text, 5);
+    }
+    // Right of the last item the line shows its own section, in the active
+    // form's state.
+    const RECT& second = items[1];
+    EXPECT_EQ(shot.At(second.right + 20, (second.top + second.bottom) / 2), kLineActive);
+  });
+}
+
+// Without a MENUITEM section the items take the menu colour and their text
+// the menu text colour: readable, not a black block.
+TEST(MenuLinePixels, WithoutAnItemSectionItemsTakeTheMenuColours) {
+  OnMenuLine("variants/NOMENUITEM", [](const Shot& shot, const std::vector<RECT>& items) {
+    const unsigned menu = Rgb(GetSysColor(COLOR_MENU)), text = Rgb(GetSysColor(COLOR_MENUTEXT));
+    ASSERT_NE(menu, text);
+    for (const RECT& ir : items) {
+      SCOPED_TRACE(ir.left);
+      EXPECT_EQ(shot.At(ir.left + 1, ir.top + 1), menu);
+      EXPECT_EQ(shot.At(ir.right - 2, ir.bottom - 2), menu);
+      EXPECT_GT(CountOf(shot, ir, text), 5);
+    }
+  });
 }

@@ -447,12 +447,16 @@ void DcFillsAndFrameCopies() {
             uint32_t(GetRValue(face)) << 16 | GetGValue(face) << 8 | GetBValue(face));
 
   // FillDCBorder: the four bands, in their order; widths 0 fill nothing; a
-  // top width of the whole height fills everything with the top band.
+  // top width of the whole height fills everything with the top band; an
+  // upside-down band (top width 13 of 13 rows, bottom 1) fills nothing
+  // below the rectangle.
   struct Frame {
     TRect r;
     int l, t, rr, b;
-  } frames[] = {
-      {Rect(1, 2, 19, 13), 3, 1, 2, 4}, {Rect(1, 2, 19, 13), 0, 0, 0, 0}, {Rect(1, 2, 19, 13), 0, 11, 0, 0}};
+  } frames[] = {{Rect(1, 2, 19, 13), 3, 1, 2, 4},
+                {Rect(1, 2, 19, 13), 0, 0, 0, 0},
+                {Rect(1, 2, 19, 13), 0, 11, 0, 0},
+                {Rect(2, 2, 20, 15), 1, 13, 1, 1}};
   for (const Frame& f : frames) {
     auto b = skintest::Filled32(22, 16, 0xFF000000);
     Sgraphutils::FillDCBorder(dcOf(b.get()), f.r, f.l, f.t, f.rr, f.b, 0x0000FF);

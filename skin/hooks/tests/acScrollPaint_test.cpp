@@ -139,3 +139,36 @@ TEST(ScrollPaintPlan, GlyphPlaces) {
 }
 
 }  // namespace
+
+TEST(ScrollPaintPlan, WhenABarPainterSkips) {
+  struct Row {
+    const char* what;
+    TacBarSkipFacts f;
+    bool skip;
+  };
+  auto bar = [](bool vertical) {
+    TacBarSkipFacts f;
+    f.Vertical = vertical;
+    f.Length = 100;
+    f.Across = 17;
+    return f;
+  };
+  auto with = [](TacBarSkipFacts f, auto change) {
+    change(f);
+    return f;
+  };
+  const Row rows[] = {
+      {"horizontal bar", bar(false), false},
+      {"vertical bar", bar(true), false},
+      {"horizontal, drag on the owner", with(bar(false), [](auto& f) { f.ThumbDrag = true; }), true},
+      {"vertical, drag on the owner", with(bar(true), [](auto& f) { f.ThumbDrag = true; }), true},
+      {"vertical, own scroll message", with(bar(true), [](auto& f) { f.InScrollMessage = true; }), true},
+      {"horizontal, own scroll message", with(bar(false), [](auto& f) { f.InScrollMessage = true; }), false},
+      {"hidden", with(bar(false), [](auto& f) { f.BarVisible = false; }), true},
+      {"no section", with(bar(true), [](auto& f) { f.HasSection = false; }), true},
+      {"one pixel long", with(bar(false), [](auto& f) { f.Length = 1; }), true},
+      {"two pixels long", with(bar(true), [](auto& f) { f.Length = 2; }), false},
+      {"no thickness", with(bar(true), [](auto& f) { f.Across = 0; }), true},
+  };
+  for (const Row& r : rows) EXPECT_EQ(SkipBarPaint(r.f), r.skip) << r.what;
+}
