@@ -45,7 +45,7 @@ void Blt(HDC dst, Integer x, Integer y, Integer w, Integer h, TBitmap* src, Inte
 // A skin without an item section: the item takes the system's menu
 // colours (the highlight when hot), so its text stays readable.
 void PlainItem(TBitmap* b, Integer W, Integer H, bool hot) {
-  TacRaster t = Acrasterwin::Bits32(b);
+  TacRaster t = Acraster::Bits32(b);
   Salphagraph::FillRect32(t, TRect{0, 0, W, H}, Graphics::ColorToRGB(hot ? clHighlight : clMenu), 255);
 }
 void PlainItemText(TCanvas* c, bool hot) { c->Font()->SetColor(Graphics::ColorToRGB(hot ? clHighlightText : clMenuText)); }

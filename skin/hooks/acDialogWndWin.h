@@ -25,7 +25,7 @@ class TacBorderForm;
 
 // Its border window and system menu reach the frame through the host
 // interfaces they declare.
-class TacDialogWnd : public TacScrollWnd, public TacSysMenuHost, public TacDialogBorderHost {
+class TacDialogWnd : public TacScrollWnd, public TacSysMenuDlgHost, public TacDialogBorderHost {
   MX_CLASS(TacDialogWnd, TacScrollWnd)
  public:
   TacDialogWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const std::string& ASection,

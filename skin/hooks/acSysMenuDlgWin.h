@@ -12,7 +12,7 @@
 #include "skin/hooks/acSysMenuDlg.h"
 
 // What the menu asks of its dialog; the dialog frame implements it.
-class TacSysMenuHost {
+class TacSysMenuDlgHost {
  public:
   // The dialog's window while it exists, else null.
   virtual HWND MenuDialog() const = 0;
@@ -20,7 +20,7 @@ class TacSysMenuHost {
   virtual Acdlgframe::TacDlgFacts Facts() const = 0;
 
  protected:
-  ~TacSysMenuHost() = default;
+  ~TacSysMenuDlgHost() = default;
 };
 
 class TacSystemMenu : public TsCustomSysMenu {
@@ -56,7 +56,7 @@ class TacSystemMenu : public TsCustomSysMenu {
   void CloseClick(TObject* Sender);
 
   // Set by the frame right after construction.
-  TacSysMenuHost* Host = nullptr;
+  TacSysMenuDlgHost* Host = nullptr;
   TMenuItem* miRestore = nullptr;
   TMenuItem* miMove = nullptr;
   TMenuItem* miSize = nullptr;
