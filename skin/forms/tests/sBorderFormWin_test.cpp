@@ -367,7 +367,7 @@ TEST(ExBordersToolWindow, TheTitleDifferenceUsesTheSmallCaption) {
   TsSkinProvider* p = scene.Provider;
   HWND h = scene.Form->Handle(), bw = nullptr;
   ASSERT_TRUE(wintest::PumpUntil([&] {
-    bw = Sborderform::BorderWindowOf(p);
+    bw = Sskinprovider::BorderWindowOf(p);
     return bw && IsWindowVisible(bw);
   }));
   const int sbw = GetSystemMetrics(SM_CXFRAME), small = GetSystemMetrics(SM_CYSMCAPTION);
@@ -396,7 +396,7 @@ TEST(ExBordersStayOnTop, TheBorderWindowIsStackedAboveTheRaisedForm) {
   HWND h = scene.Form->Handle(), bw = nullptr;
   SetForegroundWindow(h);
   ASSERT_TRUE(wintest::PumpUntil([&] {
-    bw = Sborderform::BorderWindowOf(scene.Provider);
+    bw = Sskinprovider::BorderWindowOf(scene.Provider);
     return bw && IsWindowVisible(bw) && GetActiveWindow() == h;
   }));
   scene.Provider->BorderWindow->UpdateExBordersPos(false);
