@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "skin/core/Smessages.h"
+#include "skin/core/sCommonDataWin.h"
 #include "skin/core/sGraphUtilsBGWin.h"
 #include "skin/core/sVclUtilsWin.h"
-#include "skin/forms/sSkinProviderWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraph.h"
 #include "skin/graphics/sGraphUtilsWin.h"
@@ -48,12 +48,11 @@ TPoint ClientOffset(HWND h) {
 }
 
 // The provider whose form shows its frame in a border window, or null.
-TsSkinProvider* ExBordered(TComponent* provider) {
-  auto* p = dynamic_cast<TsSkinProvider*>(provider);
-  return p && p->BorderWindow ? p : nullptr;
+TacFormImageHost* ExBordered(TacFormImageHost* provider) {
+  return provider && provider->HasBorderWindow() ? provider : nullptr;
 }
 
-void PaintInto(HDC dc, TControl* c, TComponent* provider) {
+void PaintInto(HDC dc, TControl* c, TacFormImageHost* provider) {
   auto* wc = dynamic_cast<TWinControl*>(c);
   if (!wc) {
     Svclutils::SendAMessage(c, Smessages::accPrintDC, reinterpret_cast<LPARAM>(dc));
@@ -72,7 +71,7 @@ void PaintInto(HDC dc, TControl* c, TComponent* provider) {
   }
   // With a border window the picture is the border window's: the client
   // lies at the provider's offsets, shadow included.
-  TsSkinProvider* ex = ExBordered(provider);
+  TacFormImageHost* ex = ExBordered(provider);
   const TPoint client = ex ? TPoint{ex->OffsetX(), ex->OffsetY()} : ClientOffset(h);
   for (Integer i = 0; i < wc->ControlCount(); ++i) {
     auto* child = dynamic_cast<TWinControl*>(wc->Controls(i));
@@ -83,6 +82,37 @@ void PaintInto(HDC dc, TControl* c, TComponent* provider) {
     IntersectClipRect(dc, 0, 0, child->Width(), child->Height());
     PaintInto(dc, child, nullptr);
     RestoreDC(dc, saved);
+  }
+}
+
+// asForm: the control is the provider's form (Host: the provider as a
+// picture host, when it is one).
+void PaintControl(TBitmap* Bitmap, TControl* Control, Integer Left, Integer Top, bool asForm,
+                  TacFormImageHost* Host) {
+  if (!Bitmap || !Control) return;
+  HDC dc = Bitmap->Canvas()->Handle();
+  if (!Control->Visible() && Control->Parent() && !asForm) {
+    PaintParentBackground(dc, Control, Left, Top);
+    return;
+  }
+  TacFormImageHost* ex = ExBordered(Host);
+  const int saved = SaveDC(dc);
+  OffsetViewportOrgEx(dc, Left, Top, nullptr);
+  // A border window's picture is larger than the form by the shadow.
+  if (!ex) IntersectClipRect(dc, 0, 0, Control->Width(), Control->Height());
+  PaintInto(dc, Control, Host);
+  RestoreDC(dc, saved);
+  if (TCustomForm* form = ex ? ex->Form() : nullptr) {
+    // The frame keeps the cache's alpha; the client painted through GDI
+    // has none and is made opaque.
+    TacRaster r = Acraster::Bits32(Bitmap);
+    if (r.Empty()) return;
+    const Integer x = Left + ex->OffsetX(), y = Top + ex->OffsetY();
+    TRect c{x, y, x + form->ClientWidth(), std::min<Integer>(y + form->ClientHeight(), Bitmap->Height())};
+    c.Left = std::max<Integer>(c.Left, 0);
+    c.Top = std::max<Integer>(c.Top, 0);
+    c.Right = std::min<Integer>(c.Right, Bitmap->Width());
+    if (c.Right > c.Left && c.Bottom > c.Top) Salphagraph::FillAlphaRect(r, c, 255);
   }
 }
 
@@ -132,49 +162,25 @@ TForm* MakeCoverForm(HWND Window) {
   return cover;
 }
 
-TBitmap* GetFormImage(TsSkinProvider* Provider, bool FreeCache) {
-  if (!Provider || !Provider->SkinData || !Provider->SkinData->CacheBitmap || !Provider->Form()) return nullptr;
-  TBitmap* cache = Provider->SkinData->CacheBitmap;
+TBitmap* GetFormImage(TacFormImageHost* Provider, bool FreeCache) {
+  TsCommonData* sd = Provider ? Provider->FormSkinData() : nullptr;
+  if (!sd || !sd->CacheBitmap || !Provider->Form()) return nullptr;
+  TBitmap* cache = sd->CacheBitmap;
   TBitmap* out = Acraster::NewBmp32(cache->Width(), cache->Height());
   out->Canvas()->Lock();
-  SkinPaintTo(out, Provider->Form(), 0, 0, Provider);
+  PaintControl(out, Provider->Form(), 0, 0, true, Provider);
   out->Canvas()->Unlock();
   // The frame is painted through GDI, which leaves alpha 0.
-  if (!Provider->BorderWindow) MakeOpaque(out);
+  if (!Provider->HasBorderWindow()) MakeOpaque(out);
   if (FreeCache) {
-    delete Provider->SkinData->CacheBitmap;
-    Provider->SkinData->CacheBitmap = nullptr;
+    delete sd->CacheBitmap;
+    sd->CacheBitmap = nullptr;
   }
   return out;
 }
 
 void SkinPaintTo(TBitmap* Bitmap, TControl* Control, Integer Left, Integer Top, TComponent* Provider) {
-  if (!Bitmap || !Control) return;
-  HDC dc = Bitmap->Canvas()->Handle();
-  if (!Control->Visible() && Control->Parent() && !Provider) {
-    PaintParentBackground(dc, Control, Left, Top);
-    return;
-  }
-  TsSkinProvider* ex = ExBordered(Provider);
-  const int saved = SaveDC(dc);
-  OffsetViewportOrgEx(dc, Left, Top, nullptr);
-  // A border window's picture is larger than the form by the shadow.
-  if (!ex) IntersectClipRect(dc, 0, 0, Control->Width(), Control->Height());
-  PaintInto(dc, Control, Provider);
-  RestoreDC(dc, saved);
-  if (ex && ex->HostForm) {
-    // The frame keeps the cache's alpha; the client painted through GDI
-    // has none and is made opaque.
-    TacRaster r = Acraster::Bits32(Bitmap);
-    if (r.Empty()) return;
-    const Integer x = Left + ex->OffsetX(), y = Top + ex->OffsetY();
-    TRect c{x, y, x + ex->HostForm->ClientWidth(),
-            std::min<Integer>(y + ex->HostForm->ClientHeight(), Bitmap->Height())};
-    c.Left = std::max<Integer>(c.Left, 0);
-    c.Top = std::max<Integer>(c.Top, 0);
-    c.Right = std::min<Integer>(c.Right, Bitmap->Width());
-    if (c.Right > c.Left && c.Bottom > c.Top) Salphagraph::FillAlphaRect(r, c, 255);
-  }
+  PaintControl(Bitmap, Control, Left, Top, Provider != nullptr, dynamic_cast<TacFormImageHost*>(Provider));
 }
 
 }  // namespace Sskinprovider

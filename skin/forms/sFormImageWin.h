@@ -10,7 +10,21 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
 
-class TsSkinProvider;
+class TsCommonData;
+
+// What the form's picture asks of the form's skin provider.
+class TacFormImageHost {
+ public:
+  virtual ~TacFormImageHost() = default;
+  virtual TCustomForm* Form() const = 0;
+  // The provider's skin data: its cache bitmap is the frame's picture.
+  virtual TsCommonData* FormSkinData() const = 0;
+  // The frame is shown in a border window; the client then lies at the
+  // offsets in the border window's picture, shadow included.
+  virtual bool HasBorderWindow() const = 0;
+  virtual Integer OffsetX() = 0;
+  virtual Integer OffsetY() = 0;
+};
 
 namespace Sskinprovider {
 
@@ -26,11 +40,11 @@ TForm* MakeCoverForm(HWND Window);
 // The whole skinned form (frame, title and client) in a new 32-bit bitmap of
 // the cache bitmap's size, opaque; the caller owns it. Null without a cache
 // bitmap. FreeCache frees the provider's cache bitmap afterwards.
-TBitmap* GetFormImage(TsSkinProvider* Provider, bool FreeCache);
+TBitmap* GetFormImage(TacFormImageHost* Provider, bool FreeCache);
 
 // Paints the control and its windowed children into the bitmap with the
 // control's top-left at (Left, Top). Provider: the form's provider when the
-// control is that form.
+// control is that form (its picture host, if it is one).
 void SkinPaintTo(TBitmap* Bitmap, TControl* Control, Integer Left, Integer Top, TComponent* Provider = nullptr);
 
 }  // namespace Sskinprovider

@@ -35,6 +35,7 @@
 #include "skin/core/sConst.h"
 #include "skin/core/sSkinRoles.h"
 #include "skin/forms/sCtrlAdapterWin.h"
+#include "skin/forms/sFormImageWin.h"
 #include "skin/forms/sProviderRoute.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSysMenuWin.h"
@@ -140,7 +141,8 @@ class TsSkinProvider : public TComponent,
                        public IacFormSkinner,
                        public TacAdapterHost,
                        public TacSysMenuHost,
-                       public TacMenuLineHost {
+                       public TacMenuLineHost,
+                       public TacFormImageHost {
   MX_CLASS(TsSkinProvider, TComponent)
  public:
   // Streaming and designer constructor: refuses an owner that is not a form.
@@ -172,6 +174,8 @@ class TsSkinProvider : public TComponent,
   TBitmap* MenuLinePicture() const override { return MenuLineImage; }
   TPoint MenuLineItemOrigin(const TRect& ItemRect, bool InCache) override;
   bool HasBorderWindow() const override { return BorderWindow != nullptr; }
+  // The form picture's host (sFormImageWin.cpp).
+  TsCommonData* FormSkinData() const override { return SkinData; }
   void InitExBorders(bool Active);
   void KillAnimations();
   bool FormChanged();
@@ -250,8 +254,8 @@ class TsSkinProvider : public TComponent,
   Integer HeaderHeight();
   Integer CaptionWidth();
   TRect ShadowSize();
-  Integer OffsetX();
-  Integer OffsetY();
+  Integer OffsetX() override;
+  Integer OffsetY() override;
   TPoint FormLeftTop();
   Integer ButtonHeight();
   Integer SysButtonsCount();
