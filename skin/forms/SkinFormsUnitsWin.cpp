@@ -80,6 +80,9 @@ void ProviderInit() {
   Calls.AnimateMinimize = Sskinprovider::AnimateMinimize;
   Calls.AnimateRestore = Sskinprovider::AnimateRestore;
   Calls.ThumbnailMessage = Sskinprovider::ThumbnailMessage;
+  Sskinprovider::MinAnimHostOf = [](TCustomForm* f) -> TacMinAnimHost* {
+    return Sskinprovider::GetSkinProvider(f);
+  };
   Sborderform::BlurBehindEntry = Sskinprovider::BlurBehind;
 }
 
@@ -93,6 +96,7 @@ void ProviderFini() {
   Calls.AnimateMinimize = nullptr;
   Calls.AnimateRestore = nullptr;
   Calls.ThumbnailMessage = nullptr;
+  Sskinprovider::MinAnimHostOf = nullptr;
   Sborderform::BlurBehindEntry = nullptr;
   Calls.AeroIsEnabled = nullptr;
   Sskinprovider::FreeDwmApi();

@@ -4,10 +4,11 @@
 #include <memory>
 
 #include "skin/core/AcntutilsWin.h"
+#include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sBorderFormWin.h"
-#include "skin/forms/sFormImageWin.h"
-#include "skin/forms/sSkinProviderWin.h"
+#include "skin/forms/sDwmApiWin.h"
+#include "skin/forms/sFormState.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sGraphUtils.h"
 #include "skin/graphics/sGraphUtilsWin.h"
@@ -21,17 +22,17 @@ constexpr UINT kNoMoveSize = SWP_NOSIZE | SWP_NOMOVE;
 // WM_WINDOWPOSCHANGING.
 constexpr UINT kQuietPos = kNoMoveSize | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING;
 
-TsSkinManager* ManagerOf(TsSkinProvider* P) {
+TsSkinManager* ManagerOf(TacMinAnimHost* P) {
   return P ? P->Manager() : nullptr;
 }
 
-bool MinimizingActive(TsSkinProvider* P) {
+bool MinimizingActive(TacMinAnimHost* P) {
   TsSkinManager* m = ManagerOf(P);
   return m && m->AnimEffects && m->AnimEffects->Minimizing->Active;
 }
 
-TacMinTimer* MinTimerOf(TsSkinProvider* P) {
-  return P ? dynamic_cast<TacMinTimer*>(P->AnimTimer) : nullptr;
+TacMinTimer* MinTimerOf(TacMinAnimHost* P) {
+  return P ? dynamic_cast<TacMinTimer*>(P->AnimationTimer()) : nullptr;
 }
 
 void SetLayered(HWND h, bool on) {
@@ -59,8 +60,8 @@ DWORD MajorVersion() {
 }
 
 // The form's border object when the border window stands in for the cover.
-TacBorderForm* BorderOf(TsSkinProvider* P) {
-  return P ? P->BorderWindow : nullptr;
+TacBorderForm* BorderOf(TacMinAnimHost* P) {
+  return P ? P->BorderForm() : nullptr;
 }
 
 // Back among the ordinary windows. Some systems do not re-stack an owned
@@ -129,15 +130,15 @@ void TacMinTimer::Abandon() {
   SetEnabled(false);
   if (TacBorderForm* b = Border()) b->Locked = false;
   if (FormWnd && IsWindow(FormWnd)) SetLayered(FormWnd, false);
-  if (TsSkinProvider* p = Provider) {
-    p->FormAnimating = false;
-    p->FormState &= ~(Formstate::Minimizing | Formstate::Restoring);
+  if (TacMinAnimHost* p = Provider) {
+    p->SetFormAnimating(false);
+    p->State() &= ~(Formstate::Minimizing | Formstate::Restoring);
   }
 }
 
 void TacMinTimer::InitData() {
   SetInterval(Clock().TickInterval(Sminanim::TickMs));
-  Provider = dynamic_cast<TsSkinProvider*>(OwnerComponent());
+  Provider = dynamic_cast<TacMinAnimHost*>(OwnerComponent());
   if (!Provider) return;
   if (!FormWnd) FormWnd = Provider->FormHandle();
   TsSkinManager* m = ManagerOf(Provider);
@@ -188,11 +189,11 @@ TRect TacMinTimer::GetRectTo() {
 }
 
 void TacMinTimer::FinishMinimize(HWND anim) {
-  TsSkinProvider* p = Provider;
+  TacMinAnimHost* p = Provider;
   SetEnabled(false);
-  p->FormAnimating = false;
+  p->SetFormAnimating(false);
   p->SetHotHT(0, true);
-  p->FormState &= ~Formstate::Minimizing;
+  p->State() &= ~Formstate::Minimizing;
   SetLayered(FormWnd, false);
   if (TacBorderForm* b = Border()) {
     // The minimised form has no frame to show; restoring makes it again.
@@ -207,7 +208,7 @@ void TacMinTimer::FinishMinimize(HWND anim) {
 }
 
 void TacMinTimer::FinishRestore(HWND anim) {
-  TsSkinProvider* p = Provider;
+  TacMinAnimHost* p = Provider;
   HWND form = FormWnd;
   SetEnabled(false);
   const TPoint at = Schedule.StartRect.TopLeft();
@@ -215,12 +216,12 @@ void TacMinTimer::FinishRestore(HWND anim) {
   WithoutSystemAnimation([&] { ShowWindow(form, IsZoomed(form) ? SW_SHOWMAXIMIZED : SW_SHOWNOACTIVATE); });
   SetWindowPos(anim, HWND_TOP, 0, 0, 0, 0, kQuietPos);
   SetLayered(form, false);
-  p->FormAnimating = false;
-  p->FormState &= ~Formstate::Restoring;
+  p->SetFormAnimating(false);
+  p->State() &= ~Formstate::Restoring;
   TacBorderForm* border = Border();
   if (border) border->Locked = false;
-  if (!UseBorder && p->Form() && p->Form()->Menu() && Sskinprovider::AeroIsEnabled() && p->SkinData)
-    p->SkinData->BackgroundStale = true;
+  if (!UseBorder && p->Form() && p->Form()->Menu() && Sskinprovider::AeroIsEnabled() && p->FormSkinData())
+    p->FormSkinData()->BackgroundStale = true;
   RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
   if (UseBorder) {
     // The border window stays the form's frame: no longer above every
@@ -242,12 +243,12 @@ void TacMinTimer::FinishRestore(HWND anim) {
 }
 
 void TacMinTimer::TimeHandler() {
-  TsSkinProvider* p = Provider;
+  TacMinAnimHost* p = Provider;
   if (!p) {
     SetEnabled(false);
     return;
   }
-  Schedule.Turn(p->FormState & Formstate::Minimizing, p->FormState & Formstate::Restoring);
+  Schedule.Turn(p->State() & Formstate::Minimizing, p->State() & Formstate::Restoring);
   HWND anim = AnimWindow();
   if (!FormWnd || !IsWindow(FormWnd)) {
     SetEnabled(false);
@@ -283,27 +284,29 @@ void TacMinTimer::TimeHandler() {
 
 namespace Sskinprovider {
 
+TacMinAnimHost* (*MinAnimHostOf)(TCustomForm* Form) = nullptr;
+
 // ---------------------------------------------------------------------------
 // Start and stop
 
-void StartMinimizing(TsSkinProvider* AProvider) {
-  TsSkinProvider* p = AProvider;
+void StartMinimizing(TacMinAnimHost* AProvider) {
+  TacMinAnimHost* p = AProvider;
   HWND h = p ? p->FormHandle() : nullptr;
   if (!h) return;
   if (MinimizingActive(p)) {
     p->KillAnimations();
-    if (p->FormState & Formstate::Minimizing) return;
-    p->FormState |= Formstate::Minimizing;
-    p->FormAnimating = true;
-    if (p->AnimTimer && !MinTimerOf(p)) {
-      System::Free(p->AnimTimer);
-      p->AnimTimer = nullptr;
+    if (p->State() & Formstate::Minimizing) return;
+    p->State() |= Formstate::Minimizing;
+    p->SetFormAnimating(true);
+    if (p->AnimationTimer() && !MinTimerOf(p)) {
+      System::Free(p->AnimationTimer());
+      p->AnimationTimer() = nullptr;
     }
-    if (!p->AnimTimer)
-      p->AnimTimer = new TacMinTimer(p, true);
-    else if (!(p->FormState & Formstate::Restoring))
+    if (!p->AnimationTimer())
+      p->AnimationTimer() = new TacMinTimer(dynamic_cast<TComponent*>(p), true);
+    else if (!(p->State() & Formstate::Restoring))
       MinTimerOf(p)->InitData();
-    p->FormState &= ~Formstate::Restoring;
+    p->State() &= ~Formstate::Restoring;
     TacMinTimer* t = MinTimerOf(p);
     if (t->Schedule.Alpha >= t->Schedule.StartAlpha) {
       // Nothing half done: a new picture of the form. With extended borders
@@ -332,15 +335,15 @@ void StartMinimizing(TsSkinProvider* AProvider) {
   DwmInvalidateIconicBitmaps(h);
 }
 
-bool StartRestoring(TsSkinProvider* AProvider) {
-  TsSkinProvider* p = AProvider;
+bool StartRestoring(TacMinAnimHost* AProvider) {
+  TacMinAnimHost* p = AProvider;
   TacMinTimer* t = MinTimerOf(p);
   HWND h = p ? p->FormHandle() : nullptr;
-  if (!t || !h || !MinimizingActive(p) || (p->FormState & Formstate::Restoring)) return false;
-  p->FormState &= ~Formstate::Minimizing;
-  p->FormState |= Formstate::Restoring;
-  p->FormAnimating = true;
-  if (TacBorderForm* b = p->BorderWindow) {
+  if (!t || !h || !MinimizingActive(p) || (p->State() & Formstate::Restoring)) return false;
+  p->State() &= ~Formstate::Minimizing;
+  p->State() |= Formstate::Restoring;
+  p->SetFormAnimating(true);
+  if (TacBorderForm* b = p->BorderForm()) {
     // The border window was freed at the end of minimizing: made again,
     // shown empty until the first frame.
     t->UseBorder = true;
@@ -353,10 +356,7 @@ bool StartRestoring(TsSkinProvider* AProvider) {
     if (HWND w = b->Window()) RaiseForFlight(w);
     MakeInvisible(h);
     t->SetEnabled(true);
-    p->FormIsActive = true;
-    if (p->SkinData) p->SkinData->BackgroundStale = true;
-    p->PaintAll();
-    p->NoAnimation = false;
+    p->RepaintRestored();
   } else {
     // The cover may have gone with a skin change while minimized, or the
     // border window the animation started with.
@@ -372,12 +372,12 @@ bool StartRestoring(TsSkinProvider* AProvider) {
   return true;
 }
 
-void StopMinimizing(TsSkinProvider* AProvider) {
+void StopMinimizing(TacMinAnimHost* AProvider) {
   TacMinTimer* t = MinTimerOf(AProvider);
   if (!t) return;
   t->Stop();
-  AProvider->FormState &= ~(Formstate::Minimizing | Formstate::Restoring);
-  AProvider->FormAnimating = false;
+  AProvider->State() &= ~(Formstate::Minimizing | Formstate::Restoring);
+  AProvider->SetFormAnimating(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -503,12 +503,13 @@ struct TBlurBehindRec {
 // The picture the taskbar gets: the saved one while minimized by the
 // animation, else the form's cache (then a fresh picture of the whole form
 // is made from it).
-TBitmap* ThumbSource(TsSkinProvider* P, bool& fromCache) {
+TBitmap* ThumbSource(TacMinAnimHost* P, bool& fromCache) {
   fromCache = false;
   TacMinTimer* t = MinTimerOf(P);
   if (t && t->Schedule.Minimized) return t->SavedImage;
   fromCache = true;
-  return P && P->SkinData ? P->SkinData->CacheBitmap : nullptr;
+  TsCommonData* sd = P ? P->FormSkinData() : nullptr;
+  return sd ? sd->CacheBitmap : nullptr;
 }
 
 // A new 32-bit bitmap of w x h with the source filtered into it; null when
@@ -527,7 +528,7 @@ TBitmap* Stretched(TBitmap* src, Integer w, Integer h) {
   return b;
 }
 
-void FollowBorder(TsSkinProvider* P) {
+void FollowBorder(TacMinAnimHost* P) {
   if (TacBorderForm* b = BorderOf(P)) b->UpdateExBordersPos(false, 255);
 }
 
@@ -546,7 +547,7 @@ void BlurBehind(HWND Handle, bool Enable, HRGN Region) {
   fn(Handle, &r);
 }
 
-bool SetThumbIcon(HWND Window, TsSkinProvider* AProvider, Integer Width, Integer Height) {
+bool SetThumbIcon(HWND Window, TacMinAnimHost* AProvider, Integer Width, Integer Height) {
   if (MajorVersion() < 6 || Width == 0 || Height == 0) return false;
   InitDwmApi();
   static HMODULE lookedIn = nullptr;
@@ -567,16 +568,16 @@ bool SetThumbIcon(HWND Window, TsSkinProvider* AProvider, Integer Width, Integer
   }
   const Sminanim::TacSize s = Sminanim::FitThumb(Width, Height, src->Width(), src->Height());
   if (s.cx == 0) return false;
-  AProvider->FormState |= Formstate::Previews;
+  AProvider->State() |= Formstate::Previews;
   std::unique_ptr<TBitmap> thumb(Stretched(src, s.cx, s.cy));
   const bool ok = thumb && fn(Window, thumb->Handle(), 0) == S_OK;
   // Painting the whole form may have disturbed the border window.
   if (ok && fromCache) FollowBorder(AProvider);
-  AProvider->FormState &= ~Formstate::Previews;
+  AProvider->State() &= ~Formstate::Previews;
   return ok;
 }
 
-bool SetPreviewBmp(HWND Window, TsSkinProvider* AProvider) {
+bool SetPreviewBmp(HWND Window, TacMinAnimHost* AProvider) {
   if (MajorVersion() < 6) return false;
   InitDwmApi();
   static HMODULE lookedIn = nullptr;
@@ -589,7 +590,7 @@ bool SetPreviewBmp(HWND Window, TsSkinProvider* AProvider) {
   bool fromCache = false;
   TBitmap* src = ThumbSource(AProvider, fromCache);
   if (!src || src->Empty() || src->Width() == 0 || src->Height() == 0) return false;
-  AProvider->FormState |= Formstate::Previews;
+  AProvider->State() |= Formstate::Previews;
   POINT origin{0, 0};
   HRESULT hr;
   if (fromCache) {
@@ -599,7 +600,7 @@ bool SetPreviewBmp(HWND Window, TsSkinProvider* AProvider) {
   } else {
     hr = fn(Window, src->Handle(), &origin, 1);
   }
-  AProvider->FormState &= ~Formstate::Previews;
+  AProvider->State() &= ~Formstate::Previews;
   return hr == S_OK;
 }
 
@@ -608,17 +609,17 @@ bool SetPreviewBmp(HWND Window, TsSkinProvider* AProvider) {
 
 namespace {
 
-TsSkinProvider* MainProvider() {
+TacMinAnimHost* MainProvider() {
   TApplication* app = Forms::Application;
   TCustomForm* f = app ? app->MainForm() : nullptr;
-  return f ? GetSkinProvider(f) : nullptr;
+  return f && MinAnimHostOf ? MinAnimHostOf(f) : nullptr;
 }
 
 }  // namespace
 
 bool AnimateMinimize(TsSkinManager*) {
   TApplication* app = Forms::Application;
-  TsSkinProvider* p = MainProvider();
+  TacMinAnimHost* p = MainProvider();
   if (!app || !p || !p->Form()->Visible() || !p->FormHandle() || IsIconic(p->FormHandle())) return false;
   if (!MinimizingActive(p) || !p->DrawNonClientArea()) return false;
   StartMinimizing(p);
@@ -629,11 +630,11 @@ bool AnimateMinimize(TsSkinManager*) {
 
 bool AnimateRestore(TsSkinManager*) {
   TApplication* app = Forms::Application;
-  TsSkinProvider* p = MainProvider();
+  TacMinAnimHost* p = MainProvider();
   if (!app || !p) return false;
   HWND h = p->FormHandle();
-  if (p->FormState & Formstate::HideImageTaken) {
-    p->FormState &= ~Formstate::HideImageTaken;
+  if (p->State() & Formstate::HideImageTaken) {
+    p->State() &= ~Formstate::HideImageTaken;
     WithoutSystemAnimation([&] { app->Restore(); });
     return false;
   }
@@ -654,7 +655,7 @@ bool AnimateRestore(TsSkinManager*) {
 }
 
 bool ThumbnailMessage(TsSkinManager*, TMessage& Message) {
-  TsSkinProvider* p = MainProvider();
+  TacMinAnimHost* p = MainProvider();
   HWND app = Forms::Application ? Forms::Application->Handle() : nullptr;
   Message.Result = 0;
   if (!p || !app) return false;

@@ -10,11 +10,34 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
 #include "skin/core/acThdTimerWin.h"
+#include "skin/forms/sFormImageWin.h"
 #include "skin/forms/sMinAnim.h"
 
-class TsSkinProvider;
 class TsSkinManager;
 class TacBorderForm;
+
+// What the minimize animation asks of the form's skin provider (the form's
+// picture included).
+class TacMinAnimHost : public TacFormImageHost {
+ public:
+  virtual TsSkinManager* Manager() const = 0;
+  // The form's window, or null while it has none.
+  virtual HWND FormHandle() const = 0;
+  // The border window of extended borders, or null.
+  virtual TacBorderForm* BorderForm() const = 0;
+  // The provider's state word (the Formstate bits).
+  virtual unsigned& State() = 0;
+  virtual void SetFormAnimating(bool Value) = 0;
+  // The provider's animation timer; the minimize timer lives there.
+  virtual TacThreadedTimer*& AnimationTimer() = 0;
+  virtual bool DrawNonClientArea() const = 0;
+  virtual void KillAnimations() = 0;
+  virtual void SetHotHT(Integer Code, bool Repaint) = 0;
+  virtual LRESULT ProcessMessage(UINT Msg, WPARAM WParam, LPARAM LParam) = 0;
+  // The restored form with extended borders: active, background renewed,
+  // painted whole, animations allowed again.
+  virtual void RepaintRestored() = 0;
+};
 
 // Runs both directions; lives in the provider's AnimTimer and stays there
 // while the form is minimized, so that the restore shows the saved picture.
@@ -23,7 +46,7 @@ class TacMinTimer : public TacThreadedTimer {
  public:
   // Without animation data.
   explicit TacMinTimer(TComponent* Owner);
-  // Ticks to TimeHandler; the owner is the provider.
+  // Ticks to TimeHandler; the owner is the provider (a TacMinAnimHost).
   TacMinTimer(TComponent* Owner, bool UseTimeHandler);
   ~TacMinTimer() override;
 
@@ -46,7 +69,7 @@ class TacMinTimer : public TacThreadedTimer {
   // use: the skin may take it away while the form is minimised).
   TacBorderForm* Border() const;
   Integer TaskbarPos = 0;
-  TsSkinProvider* Provider = nullptr;
+  TacMinAnimHost* Provider = nullptr;
   HWND FormWnd = nullptr;
   TBitmap* SavedImage = nullptr;  // owned: the form's picture
   TBitmap* WorkBmp = nullptr;     // owned: the frame, the start rectangle's size
@@ -66,11 +89,11 @@ namespace Sskinprovider {
 
 // Start the animations (the provider's system commands and the manager's
 // main-window hook). StartRestoring is true when it ran.
-void StartMinimizing(TsSkinProvider* AProvider);
-bool StartRestoring(TsSkinProvider* AProvider);
+void StartMinimizing(TacMinAnimHost* AProvider);
+bool StartRestoring(TacMinAnimHost* AProvider);
 // The provider's form is going: its minimize timer stops and the animation
 // window goes first.
-void StopMinimizing(TsSkinProvider* AProvider);
+void StopMinimizing(TacMinAnimHost* AProvider);
 
 // Blur behind a window (no action without the entry point).
 void BlurBehind(HWND Handle, bool Enable, HRGN Region);
@@ -84,8 +107,12 @@ bool FindTaskbarButton(HWND Window, HWND Other, TRect& Out);
 bool FindTaskbarButtonIn(HWND Tray, HWND Window, HWND Other, TRect& Out);
 
 // Answers to the taskbar's thumbnail and live-preview requests.
-bool SetThumbIcon(HWND Window, TsSkinProvider* AProvider, Integer Width, Integer Height);
-bool SetPreviewBmp(HWND Window, TsSkinProvider* AProvider);
+bool SetThumbIcon(HWND Window, TacMinAnimHost* AProvider, Integer Width, Integer Height);
+bool SetPreviewBmp(HWND Window, TacMinAnimHost* AProvider);
+
+// The minimize animation's host of a form (null: none); set by the skin
+// provider's start-up.
+extern TacMinAnimHost* (*MinAnimHostOf)(TCustomForm* Form);
 
 // Call-table entries of the manager's main-window hook.
 bool AnimateMinimize(TsSkinManager* Manager);

@@ -378,6 +378,13 @@ void TsSkinProvider::KillAnimations() {
   // No title-button or item fades run (FadeAnimation stays null).
 }
 
+void TsSkinProvider::RepaintRestored() {
+  FormIsActive = true;
+  if (SkinData) SkinData->BackgroundStale = true;
+  PaintAll();
+  NoAnimation = false;
+}
+
 bool TsSkinProvider::FormChanged() {
   TBitmap* b = SkinData ? SkinData->CacheBitmap : nullptr;
   return !b || b->Width() != CaptionWidth() || !HostForm || b->Height() != HostForm->Height();

@@ -35,7 +35,9 @@
 #include "skin/core/sConst.h"
 #include "skin/core/sSkinRoles.h"
 #include "skin/forms/sCtrlAdapterWin.h"
-#include "skin/forms/sFormImageWin.h"
+#include "skin/forms/sDwmApiWin.h"
+#include "skin/forms/sFormState.h"
+#include "skin/forms/sMinAnimWin.h"
 #include "skin/forms/sProviderRoute.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSysMenuWin.h"
@@ -58,22 +60,6 @@ using TAOR = std::vector<TRect>;
 using TacAfterAnimation = Event<void(TacAnimEvent AnimType)>;
 using TacNCHitTest = Event<void(TMessage& Msg)>;
 using TAddItemEvent = Event<void(TComponent* Item, bool& CanBeAdded, std::string& SkinSection)>;
-
-// Bits of TsSkinProvider::FormState (all others stay clear).
-namespace Formstate {
-constexpr unsigned ExBordersMoving = 0x1;      // the provider places the border window; regions wait
-constexpr unsigned BlendMoving = 0x80;         // blend on moving runs
-constexpr unsigned Minimizing = 0x100;         // minimised (or kept so) by the minimize animation
-constexpr unsigned HideImageTaken = 0x200;     // the hide animation's image is taken
-constexpr unsigned Restoring = 0x400;          // the restore animation runs
-constexpr unsigned Previews = 0x800;           // a thumbnail or live preview is being made
-constexpr unsigned SkinChangeImage = 0x1000;   // a skin change is covered by the snapshot
-constexpr unsigned StretchedHeight = 0x2000;   // stretched to the work-area height
-constexpr unsigned StretchedWidth = 0x4000;    // stretched to the work-area width
-constexpr unsigned NCActivating = 0x8000;      // WM_NCACTIVATE is being handled
-constexpr unsigned SkinChangeLocked = 0x10000; // a skin change is covered by the snapshot
-constexpr unsigned ScrollsAttaching = 0x20000; // the scroll-bar wrapper is attached or removed
-}  // namespace Formstate
 
 // One title button.
 struct TsCaptionButton {
@@ -142,7 +128,7 @@ class TsSkinProvider : public TComponent,
                        public TacAdapterHost,
                        public TacSysMenuHost,
                        public TacMenuLineHost,
-                       public TacFormImageHost {
+                       public TacMinAnimHost {
   MX_CLASS(TsSkinProvider, TComponent)
  public:
   // Streaming and designer constructor: refuses an owner that is not a form.
@@ -174,10 +160,16 @@ class TsSkinProvider : public TComponent,
   TBitmap* MenuLinePicture() const override { return MenuLineImage; }
   TPoint MenuLineItemOrigin(const TRect& ItemRect, bool InCache) override;
   bool HasBorderWindow() const override { return BorderWindow != nullptr; }
-  // The form picture's host (sFormImageWin.cpp).
+  // The form picture's and the minimize animation's host (sFormImageWin.cpp,
+  // sMinAnimWin.cpp).
   TsCommonData* FormSkinData() const override { return SkinData; }
+  TacBorderForm* BorderForm() const override { return BorderWindow; }
+  unsigned& State() override { return FormState; }
+  void SetFormAnimating(bool Value) override { FormAnimating = Value; }
+  TacThreadedTimer*& AnimationTimer() override { return AnimTimer; }
+  void RepaintRestored() override;
   void InitExBorders(bool Active);
-  void KillAnimations();
+  void KillAnimations() override;
   bool FormChanged();
   std::string TitleSkinSection() const;
   Integer TitleSkinIndex();
@@ -191,14 +183,14 @@ class TsSkinProvider : public TComponent,
   TsSkinManager* Manager() const override;
   TCustomForm* Form() const override { return HostForm; }
   // The form's window, or null while it has none.
-  HWND FormHandle() const;
+  HWND FormHandle() const override;
 
   // ---- properties with setters
   bool AllowExtBorders() const { return AllowExtBorders_; }
   void SetAllowExtBorders(bool Value);
   TAlignment CaptionAlignment() const { return CaptionAlignment_; }
   void SetCaptionAlignment(TAlignment Value);
-  bool DrawNonClientArea() const { return DrawNonClientArea_; }
+  bool DrawNonClientArea() const override { return DrawNonClientArea_; }
   void SetDrawNonClientArea(bool Value);
   const std::string& MenuLineSkin() const { return MenuLineSkin_; }
   void SetMenuLineSkin(const std::string& Value);
@@ -214,7 +206,7 @@ class TsSkinProvider : public TComponent,
   // ---- window procedure (sSkinProviderProcWin.cpp)
   void NewWndProc(TMessage& Message);
   // Runs NewWndProc on a message made here (result 0).
-  LRESULT ProcessMessage(UINT Msg, WPARAM WParam, LPARAM LParam);
+  LRESULT ProcessMessage(UINT Msg, WPARAM WParam, LPARAM LParam) override;
   // Passes a message on to the procedure the provider replaced.
   void CallPrevWndProc(TMessage& Message);
   void AC_WMNCCalcSize(TMessage& Message);
@@ -293,7 +285,7 @@ class TsSkinProvider : public TComponent,
 
   // ---- hit testing and title buttons (sSkinProviderHitWin.cpp)
   Integer HTProcess(TMessage& Message);
-  void SetHotHT(Integer Code, bool Repaint = true);
+  void SetHotHT(Integer Code, bool Repaint = true) override;
   void SetPressedHT(Integer Code);
   void RepaintButton(Integer Code);
   void AC_NCMouseMove(TMessage& Message);
@@ -447,7 +439,6 @@ extern bool TitleBtnDown;                 // a title element is pressed
 // Style of the window being prepared or painted: the dialog provider writes it
 // for a dialog, a check-box wrapper at the start of each paint.
 extern uint32_t Style;
-extern HMODULE hDWMAPI;
 
 // The rmBorder drag: one at a time for the thread.
 struct TacBorderDrag {
@@ -479,15 +470,6 @@ void PermitDrawing(TsSkinProvider* Provider, bool MDIAlso = false);
 // Adds or removes WS_EX_LAYERED with the given alpha; true only when it
 // added the style.
 bool DoLayered(HWND Handle, bool Active, Byte Alpha);
-
-// ---- desktop composition (sSkinProviderDwmWin.cpp)
-void InitDwmApi();
-void FreeDwmApi();
-bool AeroIsEnabled();
-bool ForbidSysAnimating();
-HRESULT DwmSetWindowAttribute(HWND Window, DWORD Attribute, const void* Value, DWORD Size);
-void DwmInvalidateIconicBitmaps(HWND Window);
-void InitDwm(HWND Handle, bool Skinned, bool Repaint = false);
 
 // ---- frame geometry (sSkinProviderGeomWin.cpp)
 Integer SysBorderWidth(HWND Handle, TacBorderForm* BorderWin, bool UseSkin = true);

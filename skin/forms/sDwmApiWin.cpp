@@ -1,6 +1,4 @@
-// Desktop-composition services: dwmapi is loaded at run time and missing
-// functions behave as without composition.
-#include "skin/forms/sSkinProviderWin.h"
+#include "skin/forms/sDwmApiWin.h"
 
 namespace Sskinprovider {
 

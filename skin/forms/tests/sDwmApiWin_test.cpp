@@ -1,10 +1,11 @@
 // Desktop composition as each Windows version gives it: the test program
 // runs itself again under another name whose Wine version is set in the
 // registry, and that copy skins a form.
-#include "skin/forms/sSkinProviderWin.h"
+#include "skin/forms/sDwmApiWin.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
