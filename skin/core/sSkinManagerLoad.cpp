@@ -657,7 +657,8 @@ void LoadAllGeneralData(TacSkinTables& Tables, const TacSkinIni& Ini, const TacS
   l.ReadGlobals();
   l.LoadSections();
   l.LoadCommonSections();
-  Tables.InitMaskIndexes();
+  // The fixed indexes (masks among them) once the sections are known.
+  Tables.InitConstantIndexes();
 }
 
 std::unique_ptr<TacSkinTables> LoadSkinTables(const std::string& IniText, const std::string& SkinFolder,
@@ -671,7 +672,6 @@ std::unique_ptr<TacSkinTables> LoadSkinTables(const std::string& IniText, const 
   LoadAllMasks(*t, ini, Container, Options);
   LoadAllPatterns(*t, ini, Container, Options);
   LoadAllGeneralData(*t, ini, Options);
-  t->InitConstantIndexes();
   return t;
 }
 

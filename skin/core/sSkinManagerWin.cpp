@@ -631,12 +631,12 @@ void TsSkinManager::SetActiveGraphControl(TGraphicControl* Control) {
   // A graphic control still under the mouse keeps the hot state.
   if (!Control && HotGraphicControl && Calls.MouseOverControl && Calls.MouseOverControl(HotGraphicControl))
     return;
-  TControl* old = HotGraphicControl;
-  HotGraphicControl = Control;
-  if (Control) HotWindow = nullptr;
-  if (old)
+  // The old control hears of the leave while it is still the hot one.
+  if (TControl* old = HotGraphicControl)
     old->Perform(SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accMouseLeave),
                  reinterpret_cast<LPARAM>(this));
+  HotGraphicControl = Control;
+  if (Control) HotWindow = nullptr;
 }
 
 void TsSkinManager::SetActiveControl(HWND wnd) {

@@ -886,11 +886,9 @@ void TsSkinProvider::DoShowingChanged(TMessage& m) {
   }
   TryInitMenu();
   if (CtrlAdapter) CtrlAdapter->AddAllItems(HostForm);
-  bool animEffect = mgr && mgr->AnimEffects && mgr->AnimEffects->FormShow->Active;
   // No show animation is made here: the form shows at once, and no redraw
   // lock is left behind.
   FormAnimating = false;
-  (void)animEffect;
   SkinData->SetUpdating(false);
   if (mgr) InitExBorders(mgr->ExtendedBorders());
   CallPrevWndProc(m);

@@ -741,6 +741,23 @@ LRESULT Ac_NCHitTest(TacScrollWnd* ListSW, HWND Handle, WPARAM wParam, LPARAM lP
 
 namespace {
 
+// The bars of the window may be painted now: not detached, not while its
+// painting is suspended or its control is being made, shown, with a
+// manager; a stale background is prepared first.
+bool BarsPaintable(TacScrollWnd* w, HWND Handle) {
+  if (w->Detached) return false;
+  if (TsCommonData* d = w->SkinData) {
+    if (d->GetUpdating()) return false;
+    if (TControl* c = w->OwnerControl()) {
+      if (c->ControlState().Contains(csCreating)) return false;
+      auto* wc = dynamic_cast<TWinControl*>(c);
+      if (!IsWindowVisible(Handle) && !(wc && wc->Showing())) return false;
+    }
+    if (d->BackgroundStale) SendMessageA(Handle, SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accPrepareCache), 0);
+  }
+  return ManagerOf(w) != nullptr;
+}
+
 // The skip facts of one bar painted on R (window coordinates); drag and own
 // scroll messages as the caller says.
 TacBarSkipFacts SkipFactsOf(TacScrollBar* Bar, const TRect& R, bool drag, bool inScrollMessage) {
@@ -780,7 +797,7 @@ void PaintPlan(const TacBarPlan& plan, TsSkinManager* m, HWND Handle, HDC DC, co
 void PaintDraggedBar(TacScrollWnd* w) {
   TacScrollBar* Bar = w ? w->Bar(w->DragBar) : nullptr;
   const HWND Handle = w ? w->WindowHandle : nullptr;
-  if (!Bar || w->Detached || !IsWindowVisible(Handle)) return;
+  if (!Bar || !IsWindowVisible(Handle) || !BarsPaintable(w, Handle)) return;
   const TRect wr = WindowRectOf(Handle);
   const TacBarRects rects = RectsOf(w, Handle);
   TRect R = Moved(Bar->Orientation == 1 ? rects.Vert : rects.Horz, -wr.Left, -wr.Top);
@@ -821,17 +838,7 @@ bool Ac_NCDrawScrollbar(TacScrollBar* Bar, HWND Handle, HDC DC, const TRect& R) 
 }
 
 void Ac_NCDraw(TacScrollWnd* ListSW, HWND Handle, HDC DC) {
-  if (!ListSW || !ListSW->HorzBar || !ListSW->VertBar || ListSW->Detached) return;
-  if (TsCommonData* d = ListSW->SkinData) {
-    if (d->GetUpdating()) return;
-    if (TControl* c = ListSW->OwnerControl()) {
-      if (c->ControlState().Contains(csCreating)) return;
-      auto* wc = dynamic_cast<TWinControl*>(c);
-      if (!IsWindowVisible(Handle) && !(wc && wc->Showing())) return;
-    }
-    if (d->BackgroundStale) SendMessageA(Handle, SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accPrepareCache), 0);
-  }
-  if (!ManagerOf(ListSW)) return;
+  if (!ListSW || !ListSW->HorzBar || !ListSW->VertBar || !BarsPaintable(ListSW, Handle)) return;
   const TRect wr = WindowRectOf(Handle);
   const HDC dc = DC ? DC : GetWindowDC(Handle);
   if (!dc) return;

@@ -108,7 +108,8 @@ TEST(MessageBoxForm, TheBorderWidthLiesAroundTheClient) {
   const COLORREF face = 0x3366CC;
   const int bx = -frame.left + 2, by = o.y - wr.top + 20;  // inside the left band
   COLORREF seen = CLR_INVALID;
-  for (int i = 0; i < 100 && seen != face; ++i) {
+  const DWORD until = GetTickCount() + 20000;
+  while (seen != face && GetTickCount() < until) {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);

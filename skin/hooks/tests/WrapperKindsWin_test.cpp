@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <string>
 #include <vector>
 
@@ -159,7 +161,10 @@ TEST_F(WrapperKindsFormTest, EveryRegisteredKindIsMadeForItsControlOnAForm) {
     System::Free(f);
     Skinhost::Pump();
   }
-  EXPECT_GT(made, 0);
+  // Every kind the table gives a control is registered: none is skipped.
+  for (const AdapterControl& c : kAdapterControls)
+    EXPECT_TRUE(Factories(c.Kind).Adapter) << c.ClassName << " has no adapter wrapper registered";
+  EXPECT_EQ(made, int(std::size(kAdapterControls)));
 }
 
 TEST_F(WrapperKindsTest, EveryRegisteredKindIsMadeForItsChildInADialog) {
@@ -198,7 +203,10 @@ TEST_F(WrapperKindsTest, EveryRegisteredKindIsMadeForItsChildInADialog) {
     EXPECT_EQ(wrapper->ClassName(), row.DialogWrapper);
     ++made;
   }
-  EXPECT_GT(made, 0);
+  for (const DialogChild& c : kDialogChildren)
+    EXPECT_TRUE(Factories(c.Kind).Dialog) << c.Item.id << " has no dialog wrapper registered";
+  EXPECT_TRUE(Factories(tpPanel).Dialog);
+  EXPECT_EQ(made, int(std::size(kDialogChildren)) + 1);
   System::Free(panel);
   DestroyWindow(d);
   skintest::Pump();

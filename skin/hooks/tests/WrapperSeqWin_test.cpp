@@ -280,7 +280,9 @@ TEST_F(WrapperSeqTest, Edit) {
       {"focus lost", WM_KILLFOCUS, 0, 0, {Wnd(WM_KILLFOCUS), Command(EN_KILLFOCUS)}},
   };
   CheckRows(rows);
-  EXPECT_EQ(index, w->SkinData->SectionIndex);
+  // Without a section of its own the wrapper paints as the skin's edit.
+  EXPECT_NE(manager->GetSkinIndex("EDIT"), -1);
+  EXPECT_EQ(index, manager->GetSkinIndex("EDIT"));
   Acsbutils::UninitializeACScroll(wnd, true, false, w);
   CheckPassedUnchanged(rows);
 }
@@ -524,7 +526,9 @@ TEST_F(WrapperSeqTest, ListView) {
        {{WM_VSCROLL, kSent | wintest::lparam, SB_LINEDOWN, 0, "wnd"}}},
   };
   CheckRows(rows);
-  EXPECT_EQ(index, w->SkinData->SectionIndex);
+  // Without a section of its own the wrapper paints as the skin's edit.
+  EXPECT_NE(manager->GetSkinIndex("EDIT"), -1);
+  EXPECT_EQ(index, manager->GetSkinIndex("EDIT"));
   Acsbutils::UninitializeACScroll(wnd, true, false, w);
   CheckPassedUnchanged(rows);
 }

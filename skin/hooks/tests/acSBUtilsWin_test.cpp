@@ -752,6 +752,8 @@ TEST_F(OriginTest, AddressCommandsFromAnotherThreadOrProcessAreRefusedByEveryWra
     const std::vector<unsigned char> filled(512, 0xAB);
     std::vector<unsigned char> record = filled;
     const WrapperState before = StateOf(w, h);
+    // A live wrapper that serves its own thread: only the origin refuses.
+    EXPECT_EQ(before.SkinnedAnswer, 1);
     const std::vector<LPARAM> lps{kBogus, reinterpret_cast<LPARAM>(record.data()),
                                   reinterpret_cast<LPARAM>(manager)};
     EXPECT_EQ(FromAnotherThread(h, lps), 0);
