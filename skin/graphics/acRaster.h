@@ -20,4 +20,19 @@ using ::clWhite;
 using ::PixelFormatBits;
 using ::TPixelFormat;
 using enum ::TPixelFormat;
+
+// ColorToRGB for the portable code: system colours (top byte 0x80) go
+// through SysColorToRGB, which the Windows layer points at the system's
+// colours; other values lose their top byte.
+extern TColor (*SysColorToRGB)(int index);
+TColor ColorToRGB(TColor c);
+
+// Red and blue exchanged: a TColor (0x00BBGGRR) as a 32-bit pixel's bytes and
+// back; the other bytes stay.
+inline uint32_t SwapRedBlue(uint32_t v) {
+  return (v & 0xFF00FF00u) | ((v & 0xFF) << 16) | ((v >> 16) & 0xFF);
+}
+inline uint32_t SwapColor(uint32_t v) {
+  return SwapRedBlue(v);
+}
 }  // namespace Acraster

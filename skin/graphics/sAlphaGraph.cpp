@@ -5,17 +5,6 @@
 
 using namespace Acraster;
 
-namespace Acraster {
-
-TColor (*SysColorToRGB)(int index) = nullptr;
-
-TColor ColorToRGB(TColor c) {
-  if ((uint32_t(c) >> 24) == 0x80) return SysColorToRGB ? SysColorToRGB(c & 0xFF) : (c & 0xFFFFFF);
-  return c & 0xFFFFFF;
-}
-
-}  // namespace Acraster
-
 namespace {
 
 uint8_t RoundByte(long double v) {
@@ -35,14 +24,6 @@ namespace Salphagraph {
 
 uint32_t SwapLong(uint32_t v) {
   return (v >> 24) | ((v >> 8) & 0xFF00) | ((v << 8) & 0xFF0000) | (v << 24);
-}
-
-uint32_t SwapRedBlue(uint32_t v) {
-  return (v & 0xFF00FF00u) | ((v & 0xFF) << 16) | ((v >> 16) & 0xFF);
-}
-
-uint32_t SwapColor(uint32_t v) {
-  return SwapRedBlue(v);
 }
 
 TsColor GetAPixel(TacRaster& bmp, int32_t x, int32_t y) {

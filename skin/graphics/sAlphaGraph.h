@@ -10,19 +10,11 @@
 #include "skin/graphics/acPaintTypes.h"
 #include "skin/graphics/acRaster.h"
 
-namespace Acraster {
-// ColorToRGB for the portable code: system colours (top byte 0x80) go
-// through SysColorToRGB, which the Windows layer points at the system's
-// colours; other values lose their top byte.
-extern TColor (*SysColorToRGB)(int index);
-TColor ColorToRGB(TColor c);
-}  // namespace Acraster
-
 namespace Salphagraph {
 
 uint32_t SwapLong(uint32_t v);
-uint32_t SwapRedBlue(uint32_t v);
-uint32_t SwapColor(uint32_t v);
+using Acraster::SwapColor;
+using Acraster::SwapRedBlue;
 TsColor GetAPixel(TacRaster& bmp, int32_t x, int32_t y);
 void SetAPixel(TacRaster& bmp, int32_t x, int32_t y, TsColor c);
 void FillLongword(void* address, int32_t count, uint32_t value);

@@ -714,3 +714,34 @@ void PaintItem32(TacRaster& bmp, const TRect& R, const TacItemLook& look, const 
 }
 
 }  // namespace Salphagraph
+
+// The masked tiler of the graphics utilities lives with the masked copy it
+// runs tile by tile.
+namespace Sgraphutils {
+
+void TileMasked(TacRaster& B, TRect& a, const TacBGRaster& bg, const TacSkinImage& D, int32_t mode) {
+  if (!D.Usable || !D.Source) return;
+  if (mode != 0 && mode != 10) return;
+  const int32_t w = D.StateWidth(), h = D.SourceRect.Height() / 2;
+  int32_t rowEnd = a.Top, colEnd = a.Left;
+  const auto rows = Acpaint::TileSpans(a.Top, a.Bottom, h, false, &rowEnd);
+  const auto cols = Acpaint::TileSpans(a.Left, a.Right, w, mode == 0, &colEnd);
+  for (const auto& c : cols)
+    for (const auto& r : rows)
+      Salphagraph::CopyMasterRect(Bounds(c.Pos, r.Pos, c.Len, r.Len), D.SourceRect, B, bg, D);
+  if (mode == 10) {
+    // The uncovered rest: the bottom strip under the tile rows and the right
+    // strip beyond the last whole column.
+    const int32_t y = cols.empty() ? a.Top : rowEnd;
+    for (const TRect& strip : {Rect(a.Left, y, a.Right, a.Bottom), Rect(colEnd, a.Top, a.Right, a.Bottom)}) {
+      if (strip.IsEmpty()) continue;
+      if (bg.HasBitmap())
+        Acpaint::Blit(B, strip, *bg.Bitmap, strip.Left + bg.OffsetX, strip.Top + bg.OffsetY);
+      else
+        Salphagraph::FillRect32(B, strip, bg.BackColor, 255);
+    }
+  }
+  a = Rect(-1, -1, -1, -1);
+}
+
+}  // namespace Sgraphutils

@@ -83,19 +83,6 @@ void WriteText32(TBitmap* bmp, const char* text, bool contour, const TRect& r, C
   DrawOnce(bmp, target, text, r, flags, colors.FontColor, useSystemText);
 }
 
-TacBGRaster BGOf(const TCacheInfo& ci, TacRaster& holder) {
-  TacBGRaster bg;
-  bg.OffsetX = ci.OffsetX;
-  bg.OffsetY = ci.OffsetY;
-  bg.BackColor = ci.BackColor;
-  bg.Ready = ci.Ready;
-  if (ci.Bitmap) {
-    holder = Acraster::RasterOf(ci.Bitmap);
-    if (!holder.Empty()) bg.Bitmap = &holder;
-  }
-  return bg;
-}
-
 void BmpDisabledKind(TBitmap* bmp, TsDisabledKind kind, TControl* parent, const TCacheInfo& ci,
                      const TPoint& pos) {
   if (!bmp || bmp->Empty()) return;
@@ -180,3 +167,38 @@ void Finalization() {
 }
 
 }  // namespace Salphagraph
+
+namespace Sgraphutils {
+
+void acDrawCheckGlyph(const TRect& R, TCheckBoxState state, bool enabled, TBitmap* bmp, const TacBGRaster& bg,
+                      const TacSkinImage* glyph, Integer cw, Integer ch) {
+  if (!bmp || R.Width() <= 0 || R.Height() <= 0) return;
+  if (bmp->PixelFormat() != Acraster::pf32bit) bmp->SetPixelFormat(Acraster::pf32bit);
+  if (glyph) {
+    const TPoint p{R.Left + (R.Width() - cw) / 2, (R.Height() - ch) / 2};
+    TacRaster t = Acraster::RasterOf(bmp);
+    Salphagraph::DrawSkinGlyph(t, p, 0, enabled ? 1 : 2, *glyph, bg);
+    return;
+  }
+  TRect r{0, 0, R.Width(), R.Height()};
+  const TRect back{0, 0, cw + 2, R.Height()};
+  TacRaster t = Acraster::RasterOf(bmp);
+  if (bg.Ready && bg.Bitmap) {
+    Acpaint::Blit(t, back, *bg.Bitmap, bg.OffsetX + R.Left + 1, bg.OffsetY + R.Top + 1);
+  } else {
+    const TsColor c{uint8_t(bg.BackColor >> 16), uint8_t(bg.BackColor >> 8), uint8_t(bg.BackColor), 255};
+    for (int32_t y = std::max(0, back.Top); y < std::min(t.Height(), back.Bottom); ++y)
+      for (int32_t x = std::max(0, back.Left); x < std::min(t.Width(), back.Right); ++x) t.Row32(y)[x] = c;
+  }
+  UINT flags = state == cbChecked ? 0x400 : state == cbGrayed ? 0x408 : DFCS_BUTTONCHECK;
+  if (!enabled) flags |= DFCS_INACTIVE;
+  r.Left += (r.Width() - cw) / 2;
+  r.Top += (r.Height() - ch) / 2;
+  r.Right = r.Left + cw;
+  r.Bottom = r.Top + ch;
+  RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+  DrawFrameControl(bmp->Canvas()->Handle(), &rc, DFC_BUTTON, flags);
+  GdiFlush();
+}
+
+}  // namespace Sgraphutils

@@ -6,6 +6,7 @@
 #include "classlib/win/Graphics.h"
 #include "skin/graphics/sAlphaGraph.h"
 #include "skin/graphics/sConstPaint.h"
+#include "skin/graphics/sGraphUtilsWin.h"
 
 class TsSkinManager;
 class TControl;
@@ -18,9 +19,7 @@ namespace Salphagraph {
 void WriteText32(TBitmap* bmp, const char* text, bool contour, const TRect& r, Cardinal flags,
                  Integer section, bool hot, TsSkinManager* manager = nullptr, bool useSystemText = false);
 
-// A cache info as the portable background; holder keeps the raster view of
-// its bitmap while the result is used.
-TacBGRaster BGOf(const TCacheInfo& ci, TacRaster& holder);
+using Sgraphutils::BGOf;
 
 // The disabled look of a 32-bit bitmap lying at pos over the background
 // (its colour 0xFF00FF: the parent control's colour).

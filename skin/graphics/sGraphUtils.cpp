@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "classlib/rtl/Exceptions.h"
-#include "skin/graphics/sAlphaGraph.h"
 
 using namespace Acraster;
 

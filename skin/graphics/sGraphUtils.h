@@ -128,6 +128,8 @@ void DrawGlyphEx(const TacRaster& glyph, TacRaster& target, const TRect& r, int3
 void TileBitmap(TacRaster& target, TRect& a, const TacSkinImage& texture, int32_t mode);
 // Tiles a whole picture over a (the picture form).
 void TileBitmap(TacRaster& target, const TRect& a, const TacRaster& picture);
+// The masked tiler runs the alpha painter's masked copy per tile; it is
+// defined beside it (sAlphaGraphPaint.cpp).
 void TileMasked(TacRaster& target, TRect& a, const TacBGRaster& bg, const TacSkinImage& image, int32_t mode);
 
 // The copies a tiling makes, shared by the raster and the canvas forms. A

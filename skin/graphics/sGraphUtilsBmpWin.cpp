@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "skin/graphics/acRasterWin.h"
-#include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 
 namespace Sgraphutils {
@@ -114,7 +113,8 @@ void FillDCBorder(HDC dc, const TRect& r, Integer wl, Integer wt, Integer wr, In
   TSolidBrush brush(dc, color);
   // A band that is empty or upside down (a top width of the whole height)
   // is skipped: the system would fill it normalised, outside the rectangle.
-  const TRect bands[] = {Rect(r.Left, r.Top, r.Right, r.Top + wt), Rect(r.Left, r.Top + wt, r.Left + wl, r.Bottom),
+  const TRect bands[] = {Rect(r.Left, r.Top, r.Right, r.Top + wt),
+                         Rect(r.Left, r.Top + wt, r.Left + wl, r.Bottom),
                          Rect(r.Left + wl, r.Bottom - wb, r.Right, r.Bottom),
                          Rect(r.Right - wr, r.Top + wt, r.Right, r.Bottom - wb)};
   for (const TRect& b : bands)
@@ -169,7 +169,7 @@ void CopyByMask(const TRect& tr, const TRect& sr, TBitmap* target, TBitmap* sour
   TacRaster t = Acraster::Bits32(target), s = Acraster::Bits32(source);
   if (t.Empty() || s.Empty()) return;
   TacRaster holder;
-  CopyByMask(tr, sr, t, &s, Salphagraph::BGOf(ci, holder), update);
+  CopyByMask(tr, sr, t, &s, BGOf(ci, holder), update);
 }
 
 void CopyBmp32(const TRect& tr, const TRect& sr, TBitmap* target, TBitmap* source, const TCacheInfo& ci,
@@ -177,7 +177,7 @@ void CopyBmp32(const TRect& tr, const TRect& sr, TBitmap* target, TBitmap* sourc
   TacRaster t = Acraster::Bits32(target), s = Acraster::Bits32(source);
   if (t.Empty() || s.Empty()) return;
   TacRaster holder;
-  CopyBmp32(tr, sr, t, &s, Salphagraph::BGOf(ci, holder), update, grey, blend, reflect);
+  CopyBmp32(tr, sr, t, &s, BGOf(ci, holder), update, grey, blend, reflect);
 }
 
 void CopyTransBitmaps(TBitmap* target, TBitmap* source, Integer x, Integer y, TsColor key) {
@@ -192,8 +192,7 @@ void CopyTransRect(TBitmap* target, TBitmap* source, Integer x, Integer y, const
   TacRaster t = Acraster::Bits32(target), s = Acraster::Bits32(source);
   if (t.Empty() || s.Empty()) return;
   TacRaster holder;
-  CopyTransRect(t, s, x, y, TacInclRect{r.Left, r.Top, r.Right, r.Bottom}, key, Salphagraph::BGOf(ci, holder),
-                update);
+  CopyTransRect(t, s, x, y, TacInclRect{r.Left, r.Top, r.Right, r.Bottom}, key, BGOf(ci, holder), update);
 }
 
 void CopyTransRectA(TBitmap* target, TBitmap* source, Integer x, Integer y, const TRect& r, TColor key,

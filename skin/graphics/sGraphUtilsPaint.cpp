@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "skin/graphics/sAlphaGraph.h"
 #include "skin/graphics/sGraphUtils.h"
 
 using namespace Acraster;
@@ -49,7 +48,7 @@ BgAt BackgroundColour(const TacBGRaster& bg, int32_t x, int32_t y, TsColor& d) {
 }
 
 TColor ColorOfPixel(TsColor p) {
-  return TColor(Salphagraph::SwapRedBlue(p.C() & 0xFFFFFF));
+  return TColor(Acraster::SwapRedBlue(p.C() & 0xFFFFFF));
 }
 
 uint8_t RoundClampByte(long double v) {
@@ -211,7 +210,7 @@ void CopyByMask(const TRect& tr, const TRect& sr, TacRaster& T, const TacRaster*
   const int32_t m0 = std::min(b.SrcY + imageRect.Height() / 2, S->Height() - b.Height);
   if (m0 < 0) return;
   const bool ready = bg.Ready && bg.Bitmap;
-  const TsColor fill = TsColor::FromC(Salphagraph::SwapRedBlue(uint32_t(bg.BackColor)));
+  const TsColor fill = TsColor::FromC(Acraster::SwapRedBlue(uint32_t(bg.BackColor)));
   for (int32_t i = 0; i < b.Height; ++i) {
     const int32_t ty = b.DstY + i;
     TsColor* d = T.Row32(ty) + b.DstX;
@@ -297,7 +296,7 @@ void CopyBmp32(const TRect& tr, const TRect& sr, TacRaster& T, TacRaster* S, con
 }
 
 void CopyTransBitmaps(TacRaster& T, const TacRaster& S, int32_t x, int32_t y, TColor key) {
-  const uint32_t k = Salphagraph::SwapColor(uint32_t(key));
+  const uint32_t k = Acraster::SwapColor(uint32_t(key));
   const bool s32 = S.PixelFormat() == pf32bit;
   const int32_t y0 = std::max(y, 0), y1 = std::min(T.Height() - 1, y + S.Height() - 1);
   const int32_t x0 = std::max(x, 0), x1 = std::min(T.Width() - 1, x + S.Width() - 1);
@@ -329,7 +328,7 @@ void CopyTransRect(TacRaster& T, const TacRaster& S, int32_t x, int32_t y, TacIn
   const uint32_t k = uint32_t(key);
   const bool fromBg = update && bg.HasBitmap();
   const bool self = fromBg && Acpaint::SameRaster(&T, bg.Bitmap);
-  const TsColor fill = TsColor::FromC(Salphagraph::SwapRedBlue(uint32_t(bg.BackColor)) & 0xFFFFFF);
+  const TsColor fill = TsColor::FromC(Acraster::SwapRedBlue(uint32_t(bg.BackColor)) & 0xFFFFFF);
   // The columns that land inside the target.
   const int32_t j0 = std::max(int32_t(0), -x), j1 = std::min(r.Right - r.Left + 1, T.Width() - x);
   if (j0 >= j1) return;
@@ -365,7 +364,7 @@ void CopyTransRect(TacRaster& T, const TacRaster& S, int32_t x, int32_t y, TacIn
 
 void CopyTransRectA(TacRaster& T, const TacRaster& S, int32_t x, int32_t y, TacInclRect r, TColor key) {
   r = CutToSource(r, S);
-  const uint32_t k = Salphagraph::SwapRedBlue(uint32_t(key)) & 0xFFFFFF;
+  const uint32_t k = Acraster::SwapRedBlue(uint32_t(key)) & 0xFFFFFF;
   for (int32_t i = 0; i <= r.Bottom - r.Top; ++i) {
     const int32_t ty = y + i;
     if (ty < 0 || ty >= T.Height()) continue;
@@ -555,31 +554,6 @@ void TileBitmap(TacRaster& T, TRect& a, const TacSkinImage& D, int32_t mode) {
   const TacTilePlan plan = PlanTextureTiles(a, D.SourceRect, mode);
   RunTilePlan(plan, T, *D.Source);
   a = plan.Rest;
-}
-
-void TileMasked(TacRaster& B, TRect& a, const TacBGRaster& bg, const TacSkinImage& D, int32_t mode) {
-  if (!D.Usable || !D.Source) return;
-  if (mode != 0 && mode != 10) return;
-  const int32_t w = D.StateWidth(), h = D.SourceRect.Height() / 2;
-  int32_t rowEnd = a.Top, colEnd = a.Left;
-  const auto rows = Acpaint::TileSpans(a.Top, a.Bottom, h, false, &rowEnd);
-  const auto cols = Acpaint::TileSpans(a.Left, a.Right, w, mode == 0, &colEnd);
-  for (const auto& c : cols)
-    for (const auto& r : rows)
-      Salphagraph::CopyMasterRect(Bounds(c.Pos, r.Pos, c.Len, r.Len), D.SourceRect, B, bg, D);
-  if (mode == 10) {
-    // The uncovered rest: the bottom strip under the tile rows and the right
-    // strip beyond the last whole column.
-    const int32_t y = cols.empty() ? a.Top : rowEnd;
-    for (const TRect& strip : {Rect(a.Left, y, a.Right, a.Bottom), Rect(colEnd, a.Top, a.Right, a.Bottom)}) {
-      if (strip.IsEmpty()) continue;
-      if (bg.HasBitmap())
-        Acpaint::Blit(B, strip, *bg.Bitmap, strip.Left + bg.OffsetX, strip.Top + bg.OffsetY);
-      else
-        Salphagraph::FillRect32(B, strip, bg.BackColor, 255);
-    }
-  }
-  a = Rect(-1, -1, -1, -1);
 }
 
 // ---------------------------------------------------------------------------

@@ -105,12 +105,17 @@ void DrawColorArrow(TCanvas* canvas, TColor color, const TRect& r, Integer direc
 // (0xFF00FF for none) and the image drawn at (0, 0).
 void CopyImage(TBitmap* bmp, TCustomImageList* list, Integer index);
 
+// A cache info as the portable background; holder keeps the raster view of
+// its bitmap while the result is used.
+TacBGRaster BGOf(const TCacheInfo& ci, TacRaster& holder);
+
 // The system check box's size, measured at start-up from the system bitmap
 // OBM_CHECKBOXES (a quarter of its width, a third of its height).
 Integer SysCheckWidth();
 Integer SysCheckHeight();
 
-// A check-box glyph centred in r: the skin image's first state drawn with
+// A check-box glyph centred in r (defined with the alpha painter whose glyph
+// drawing it uses, sAlphaGraphWin.cpp): the skin image's first state drawn with
 // DrawSkinGlyph (lighter when disabled) when glyph is given, else the
 // system's check box over the background. checkWidth and checkHeight are
 // the glyph's size (the system's for the system glyph).
