@@ -14,9 +14,6 @@ inline constexpr UINT RegionClaimMessage = 0xBC4D;
 inline constexpr WPARAM RegionClaimAnswer = 0x41A2;
 bool ClaimsRegion(HWND wnd);
 
-// (x, y, x + width, y + height) less every run moved by (x, y); the caller
-// owns it. Null when the system refuses a region.
-HRGN RgnFromRuns(const TAOR& runs, int32_t x, int32_t y, int32_t width, int32_t height);
 // Carries a plan out on wnd: Leave does nothing, Remove takes the region
 // away (no redraw), Rect and Runs set a new one. A region the window did
 // not take is deleted. True when the window's region was changed.

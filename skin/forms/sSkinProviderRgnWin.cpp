@@ -5,6 +5,7 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sFormRegionWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
+#include "skin/graphics/SbordersWin.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void FillArOR(TsSkinProvider* AProvider) {
 
 HRGN GetRgnFromArOR(TsSkinProvider* AProvider, Integer X, Integer Y) {
   const Integer h = AProvider->Form() ? AProvider->Form()->Height() : 0;
-  return Sformregion::RgnFromRuns(AProvider->RegionRects, X, Y, AProvider->CaptionWidth(), h);
+  return Sgraphutils::RgnFromRuns(AProvider->RegionRects, X, Y, AProvider->CaptionWidth(), h);
 }
 
 void UpdateRgn(TsSkinProvider* AProvider, bool Repaint) {

@@ -4,14 +4,20 @@
 
 namespace Sgraphutils {
 
-HRGN RgnFromRuns(const TAOR& runs, int32_t width, int32_t height) {
-  HRGN rgn = CreateRectRgn(0, 0, width, height);
+HRGN RgnFromRuns(const TAOR& runs, int32_t x, int32_t y, int32_t width, int32_t height) {
+  HRGN rgn = CreateRectRgn(x, y, x + width, y + height);
+  if (!rgn) return nullptr;
   for (const TRect& run : runs) {
-    HRGN r = CreateRectRgn(run.Left, run.Top, run.Right, run.Bottom);
+    HRGN r = CreateRectRgn(run.Left + x, run.Top + y, run.Right + x, run.Bottom + y);
+    if (!r) continue;
     CombineRgn(rgn, rgn, r, RGN_DIFF);
     DeleteObject(r);
   }
   return rgn;
+}
+
+HRGN RgnFromRuns(const TAOR& runs, int32_t width, int32_t height) {
+  return RgnFromRuns(runs, 0, 0, width, height);
 }
 
 void GetRgnFromBmp(HRGN& rgn, TBitmap* bmp, TColor key) {

@@ -9,6 +9,9 @@ namespace Sgraphutils {
 
 // The rectangle (0, 0, width, height) minus every run; the caller owns it.
 HRGN RgnFromRuns(const TAOR& runs, int32_t width, int32_t height);
+// (x, y, x + width, y + height) less every run moved by (x, y); the caller
+// owns it. Null when the system refuses a region.
+HRGN RgnFromRuns(const TAOR& runs, int32_t x, int32_t y, int32_t width, int32_t height);
 // The whole bitmap minus its pixels equal to key (compared with the 32-bit
 // pixels as given).
 void GetRgnFromBmp(HRGN& rgn, TBitmap* bmp, TColor key);
