@@ -23,6 +23,7 @@
 #include "skin/graphics/acPNGWin.h"
 #include "skin/graphics/sGraphUtils.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/SelfProcess.h"
 
 using namespace skintest;
 using Smessages::SM_ALPHACMD;
@@ -517,28 +518,8 @@ TEST(Broadcast, MessageFormsOfTheSenders) {
 
 // The second process: this test program started again to send one record.
 int RunSender(HWND target, const char* kind, const std::string& dir) {
-  char exe[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  std::string cmd = std::string("\"") + exe + "\" --send-copydata " +
-                    std::to_string(reinterpret_cast<uintptr_t>(target)) + " " + kind + " \"" + dir + "\"";
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
-  CloseHandle(pi.hThread);
-  // The sender waits in SendMessage: keep answering until it ends.
-  DWORD start = GetTickCount();
-  while (MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0) {
-    Pump();
-    if (GetTickCount() - start > 120000) {
-      TerminateProcess(pi.hProcess, 99);
-      break;
-    }
-  }
-  DWORD code = 0;
-  GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hProcess);
-  return int(code);
+  return wintest::RunSelf("--send-copydata " + std::to_string(reinterpret_cast<uintptr_t>(target)) + " " +
+                          kind + " \"" + dir + "\"");
 }
 
 TEST_F(ManagerTest, PreviewFromASecondProcessLoadsTheMemoryText) {

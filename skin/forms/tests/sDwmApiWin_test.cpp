@@ -9,18 +9,14 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "testing/wintest/SelfProcess.h"
 
-std::string SelfPath() {
-  char exe[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  return exe;
-}
+namespace {
 
 // Runs a copy of this program named name.exe, for which Wine pretends to
 // be the given version, with --dwm-probe; its exit code, or -1.
 int ProbeAs(const std::string& name, const char* version) {
-  std::string self = SelfPath();
+  std::string self = wintest::SelfPath();
   std::string dir = self.substr(0, self.find_last_of('\\') + 1);
   std::string copy = dir + name + ".exe";
   if (!CopyFileA(self.c_str(), copy.c_str(), FALSE)) return -1;
@@ -31,22 +27,7 @@ int ProbeAs(const std::string& name, const char* version) {
     return -1;
   RegSetValueExA(k, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version), DWORD(strlen(version) + 1));
   RegCloseKey(k);
-  std::string cmd = "\"" + copy + "\" --dwm-probe";
-  std::vector<char> line(cmd.begin(), cmd.end());
-  line.push_back('\0');
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  int rc = -1;
-  if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-    if (WaitForSingleObject(pi.hProcess, 120000) == WAIT_OBJECT_0) {
-      DWORD code = 0;
-      GetExitCodeProcess(pi.hProcess, &code);
-      rc = int(code);
-    }
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-  }
+  const int rc = wintest::RunSelf("--dwm-probe", 120000, copy);
   RegDeleteKeyA(HKEY_CURRENT_USER, key.c_str());
   DeleteFileA(copy.c_str());
   return rc;

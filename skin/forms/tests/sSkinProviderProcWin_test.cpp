@@ -12,6 +12,7 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/SelfProcess.h"
 #include "testing/wintest/WinPixels.h"
 
 namespace {
@@ -65,22 +66,8 @@ LRESULT SendFromThread(HWND h, uint16_t code, LPARAM lp) {
 // The same from a second process (this test program started again): the
 // answer's low byte, 255 without one, -1 when it could not run.
 int SendFromProcess(HWND h, uint16_t code, LPARAM lp) {
-  char exe[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  std::string cmd = std::string("\"") + exe + "\" --send-command " + std::to_string(uintptr_t(h)) + " " +
-                    std::to_string(code) + " " + std::to_string(uintptr_t(lp));
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
-  CloseHandle(pi.hThread);
-  DWORD rc = DWORD(-1);
-  if (WaitPumping(pi.hProcess))
-    GetExitCodeProcess(pi.hProcess, &rc);
-  else
-    TerminateProcess(pi.hProcess, 99);
-  CloseHandle(pi.hProcess);
-  return int(rc);
+  return wintest::RunSelf("--send-command " + std::to_string(uintptr_t(h)) + " " + std::to_string(code) +
+                          " " + std::to_string(uintptr_t(lp)));
 }
 
 // Memory another thread or process names: it must stay as it is. Read as a

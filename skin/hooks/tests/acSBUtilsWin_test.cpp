@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-
 #include <functional>
 
 #include "classlib/win/ExtCtrls.h"
@@ -30,6 +29,7 @@
 #include "skin/hooks/acTabWndWin.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/SelfProcess.h"
 
 using Smessages::MakeAlphaWParam;
 using Smessages::SM_ALPHACMD;
@@ -85,8 +85,8 @@ class WrapperTest : public skintest::ActestFormTest {
     ActestFormTest::SetUp();
     if (HasFatalFailure()) return;
     form->Show();
-    edit = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "text", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 10, 10, 120,
-                           60, form->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    edit = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "text", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 10, 10,
+                           120, 60, form->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(edit, nullptr);
   }
   void TearDown() override {
@@ -98,7 +98,9 @@ class WrapperTest : public skintest::ActestFormTest {
     w->gone = gone;
     return w;
   }
-  LRESULT Cmd(uint16_t code, LPARAM lp = 0) { return SendMessageA(edit, SM_ALPHACMD, MakeAlphaWParam(code), lp); }
+  LRESULT Cmd(uint16_t code, LPARAM lp = 0) {
+    return SendMessageA(edit, SM_ALPHACMD, MakeAlphaWParam(code), lp);
+  }
   HWND edit = nullptr;
 };
 
@@ -140,9 +142,8 @@ TEST_F(WrapperTest, SkinCommandsPassedOnOrAnswered) {
     seq.Clear();
     Cmd(c.code, c.lp);
     const auto& got = seq.Got();
-    const auto n = size_t(std::count_if(got.begin(), got.end(), [](const wintest::MsgRecord& r) {
-      return r.message == SM_ALPHACMD;
-    }));
+    const auto n = size_t(std::count_if(
+        got.begin(), got.end(), [](const wintest::MsgRecord& r) { return r.message == SM_ALPHACMD; }));
     EXPECT_EQ(n, c.reaches ? 1u : 0u) << seq.Dump();
   }
   EXPECT_EQ(Cmd(7), 1);
@@ -183,8 +184,8 @@ TEST_F(WrapperTest, PrintPaintsIntoTheGivenDCAndDialogCodeIsKept) {
   HDC dc = CreateCompatibleDC(nullptr);
   seq.Clear();
   SendMessageA(edit, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-  const MsgEntry printed[] = {{WM_PAINT, wintest::sent | wintest::wparam, reinterpret_cast<WPARAM>(dc), 0, "edit"},
-                              {0, 0}};
+  const MsgEntry printed[] = {
+      {WM_PAINT, wintest::sent | wintest::wparam, reinterpret_cast<WPARAM>(dc), 0, "edit"}, {0, 0}};
   EXPECT_TRUE(seq.Matches(printed, "print"));
   EXPECT_EQ(SendMessageA(edit, WM_GETDLGCODE, 0, 0), code);
   DeleteDC(dc);
@@ -246,7 +247,8 @@ TEST_F(WrapperTest, ThreeWrappersComeOffInAnyOrder) {
     std::array<bool, 3> off{};
     for (int k = 0; k < 3; ++k) {
       const size_t i = size_t(order[size_t(k)]);
-      const bool onTop = std::none_of(order.begin() + k + 1, order.end(), [&](int j) { return size_t(j) > i; });
+      const bool onTop =
+          std::none_of(order.begin() + k + 1, order.end(), [&](int j) { return size_t(j) > i; });
       Acsbutils::UninitializeACWnd(edit, false, false, w[i]);
       EXPECT_EQ(w[i]->Detached, onTop) << "wrapper " << i;
       off[i] = true;
@@ -457,8 +459,8 @@ TEST(WrapperCorners, RawWindowCornersTakeTheParentsBackground) {
   auto* form = Forms::Create<TForm>(nullptr);
   form->SetBounds(0, 0, 300, 200);
   form->Show();
-  HWND child = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 20, 30, 80, 50, form->Handle(), nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
+  HWND child = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 20, 30, 80, 50, form->Handle(),
+                               nullptr, GetModuleHandleA(nullptr), nullptr);
   ASSERT_NE(child, nullptr);
   auto* w = System::Create<TacMainWnd>(child, nullptr, manager, "FORM", false);
   SendMessageA(child, SM_ALPHACMD, MakeAlphaWParam(1), reinterpret_cast<LPARAM>(manager));
@@ -483,8 +485,8 @@ TEST(WrapperCorners, RawWindowCornersTakeTheParentsBackground) {
   // The form has no skinned background of its own: the fill is the skin's
   // global colour.
   const COLORREF fill = COLORREF(Graphics::ColorToRGB(manager->GetGlobalColor())) & 0xFFFFFF;
-  for (const POINT p : {POINT{0, 0}, POINT{2, 0}, POINT{1, 1}, POINT{W - 1, 0}, POINT{0, H - 1}, POINT{W - 1, H - 1},
-                        POINT{W - 3, H - 1}})
+  for (const POINT p : {POINT{0, 0}, POINT{2, 0}, POINT{1, 1}, POINT{W - 1, 0}, POINT{0, H - 1},
+                        POINT{W - 1, H - 1}, POINT{W - 3, H - 1}})
     EXPECT_EQ(GetPixel(dc, p.x, p.y) & 0xFFFFFF, fill) << p.x << "," << p.y;
   for (const POINT p : {POINT{3, 0}, POINT{W - 4, 0}, POINT{0, H - 4}})
     EXPECT_EQ(GetPixel(dc, p.x, p.y) & 0xFFFFFF, RGB(150, 30, 30)) << p.x << "," << p.y;
@@ -546,22 +548,9 @@ int FromAnotherThread(HWND Wnd, const std::vector<LPARAM>& LParams) {
 
 // This test program started again as the sender (see the suite's main).
 int FromAnotherProcess(HWND Wnd, const std::vector<LPARAM>& LParams) {
-  char exe[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  std::string cmd =
-      std::string("\"") + exe + "\" --send-skin-commands " + std::to_string(reinterpret_cast<uintptr_t>(Wnd));
-  for (LPARAM lp : LParams) cmd += " " + std::to_string(static_cast<uintptr_t>(lp));
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
-  CloseHandle(pi.hThread);
-  EXPECT_TRUE(
-      skintest::PumpUntil([&] { return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0; }, 120000));
-  DWORD code = 0;
-  GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hProcess);
-  return int(code);
+  std::string args = "--send-skin-commands " + std::to_string(reinterpret_cast<uintptr_t>(Wnd));
+  for (LPARAM lp : LParams) args += " " + std::to_string(static_cast<uintptr_t>(lp));
+  return wintest::RunSelf(args);
 }
 
 // What a refused command could have changed on a wrapper.
