@@ -62,16 +62,22 @@ TsSkinManager* ManagerOf(TacScrollWnd* w) {
   return w->SkinData ? w->SkinData->GetSkinManager() : nullptr;
 }
 
+TacScrollData DataOf(const SCROLLINFO& si) {
+  TacScrollData d;
+  d.nMin = si.nMin;
+  d.nMax = si.nMax;
+  d.nPage = si.nPage;
+  d.nPos = si.nPos;
+  d.nTrackPos = si.nTrackPos;
+  return d;
+}
+
 bool ReadInfo(HWND h, Integer bar, TacScrollData& out) {
   SCROLLINFO si{};
   si.cbSize = sizeof(si);
   si.fMask = SIF_ALL;
   if (!GetScrollInfo(h, bar == 0 ? SB_HORZ : SB_VERT, &si)) return false;
-  out.nMin = si.nMin;
-  out.nMax = si.nMax;
-  out.nPage = si.nPage;
-  out.nPos = si.nPos;
-  out.nTrackPos = si.nTrackPos;
+  out = DataOf(si);
   return true;
 }
 
@@ -94,16 +100,6 @@ bool AlongOf(TacScrollWnd* w, Integer bar, Integer x, Integer y, Integer& along)
   }
   along = y - r.Top;
   return x >= r.Left && x < r.Right;
-}
-
-TacScrollData DataOf(const SCROLLINFO& si) {
-  TacScrollData d;
-  d.nMin = si.nMin;
-  d.nMax = si.nMax;
-  d.nPage = si.nPage;
-  d.nPos = si.nPos;
-  d.nTrackPos = si.nTrackPos;
-  return d;
 }
 
 // The window's own handling of a message, as the wrapper passes it on.

@@ -99,6 +99,15 @@ LRESULT CALLBACK HostProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);
 }
 
+void RegisterTestClass(const char* name, WNDPROC proc, int colour) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = proc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = name;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(INT_PTR(colour + 1));
+  RegisterClassA(&wc);
+}
+
 // A shown top-level window with ACTEST loaded and one scrolled child
 // wrapped by a TacScrollWnd: a multi-line edit or a list box.
 class ScrollWinTest : public ::testing::Test {
@@ -109,14 +118,9 @@ class ScrollWinTest : public ::testing::Test {
     manager->SetSkinDirectory(SkinsDir());
     manager->SetSkinName("ACTEST");
     ASSERT_TRUE(manager->IsValidSkinIndex(manager->FixedIndexes.ScrollBar1VSection));
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = HostProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "ScrollWinTestHost";
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    RegisterClassA(&wc);
+    RegisterTestClass("ScrollWinTestHost", HostProc, COLOR_BTNFACE);
     host = CreateWindowExA(0, "ScrollWinTestHost", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 360, 320,
-                           nullptr, nullptr, wc.hInstance, nullptr);
+                           nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(host, nullptr);
   }
 
@@ -614,14 +618,9 @@ LRESULT CALLBACK RecordingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 class ScrollFormsTest : public ScrollWinTest {
  protected:
   void MakePlain() {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = RecordingProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "ScrollFormsTestWnd";
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    RegisterClassA(&wc);
+    RegisterTestClass("ScrollFormsTestWnd", RecordingProc, COLOR_WINDOW);
     child = CreateWindowExA(0, "ScrollFormsTestWnd", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL, 10,
-                            10, 200, 200, host, nullptr, wc.hInstance, nullptr);
+                            10, 200, 200, host, nullptr, GetModuleHandleA(nullptr), nullptr);
     SCROLLINFO si{};
     si.cbSize = sizeof(si);
     si.fMask = SIF_ALL;
