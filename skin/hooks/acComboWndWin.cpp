@@ -27,9 +27,9 @@
 using Graphics::ColorToRGB;
 using Smessages::SM_ALPHACMD;
 
-namespace Accombownd {
+namespace Acsbutils {
 bool ComboDropped = false;
-}  // namespace Accombownd
+}  // namespace Acsbutils
 
 namespace {
 

@@ -62,6 +62,8 @@ class TacComboBoxWnd : public TacEditWnd {
   void PaintText();
   void PrepareSimple();
   bool DroppedDown() const;
+  // The window repaints itself; nothing to do here.
+  void Invalidate() {}
 
   HWND DropListWnd = nullptr;
   TacComboListWnd* DropListWrapper = nullptr;
@@ -119,9 +121,13 @@ class TacWWComboBoxWnd : public TacComboBoxWnd {
   System::TWeakObject innerListRef_;
 };
 
-namespace Accombownd {
+namespace Acsbutils {
 // True between a CBN_DROPDOWN and the next CBN_CLOSEUP any combo wrapper saw.
 extern bool ComboDropped;
+}  // namespace Acsbutils
+
+namespace Accombownd {
+using Acsbutils::ComboDropped;
 }  // namespace Accombownd
 
 namespace Accombownd {

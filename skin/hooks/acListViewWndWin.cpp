@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "classlib/win/ComCtrlsViews.h"
 #include "classlib/win/Graphics.h"
 #include "classlib/win/Messages.h"
 #include "skin/core/Acntutils.h"
@@ -82,6 +83,15 @@ Integer TacListViewWnd::ViewStyle() const {
   LRESULT v = SendMessageA(WindowHandle, LVM_GETVIEW, 0, 0);
   if (v == 0) v = GetWindowLongA(WindowHandle, GWL_STYLE) & LVS_TYPEMASK;
   return Aclistviewwnd::ViewStyleOf(intptr_t(v));
+}
+
+Integer TacListViewWnd::AllColWidth() const {
+  auto* list = dynamic_cast<TCustomListView*>(OwnerControl());
+  if (!list) return 0;
+  std::vector<Integer> widths;
+  for (Integer i = 0; i < list->Columns()->Count(); ++i)
+    widths.push_back(Integer(SendMessageA(WindowHandle, LVM_GETCOLUMNWIDTH, WPARAM(i), 0)));
+  return Aclistviewwnd::AllColWidth(widths);
 }
 
 void TacListViewWnd::SaveStdParams() {

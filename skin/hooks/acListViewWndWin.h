@@ -28,6 +28,11 @@ class TacListViewWnd : public TacEditWnd {
 
   // 0 icon, 1 small icon, 2 list, 3 report.
   Integer ViewStyle() const;
+  // Columns are always hot-tracked.
+  bool HotTrack() const { return true; }
+  // The widths of the owner list view's columns added up as the window
+  // reports them; 0 without an owner list view.
+  Integer AllColWidth() const;
   // The header item shown at a display position, in header coordinates.
   TRect GetHeaderColumnRect(Integer Position) const;
   // One item (Index -2: the empty area) into R of DC (0: the header's own).

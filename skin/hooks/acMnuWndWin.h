@@ -9,8 +9,12 @@
 #include "classlib/rtl/Win32.h"
 
 #include <string>
+#include <vector>
 
 #include "skin/hooks/acScrollWin.h"
+
+// The wrappers of the skinned popup-menu windows (Acdials::MnuArray).
+using TacMnuArray = std::vector<TacMainWnd*>;
 
 class TacMnuWnd : public TacScrollWnd {
   MX_CLASS(TacMnuWnd, TacScrollWnd)

@@ -2,6 +2,8 @@
 
 namespace Acsbutils {
 
+Integer nLastSBPos = -1;
+
 TacScrollMachine& ScrollMachine() {
   static thread_local TacScrollMachine machine;
   return machine;
@@ -36,7 +38,7 @@ bool TacScrollMachine::Press(TacScrollTarget& T, Integer Bar, Integer Along) {
     dragging_ = true;
     dragLayout_ = L;
     dragOffset_ = Along - L.ThumbStart;
-    lastPos_ = T.Info(Bar).nPos;
+    nLastSBPos = T.Info(Bar).nPos;
     T.PaintDrag(Bar, L.ThumbStart, true);
     return true;
   }
@@ -56,12 +58,10 @@ bool TacScrollMachine::Move(TacScrollTarget& T, bool OnBar, Integer Along) {
   if (dragging_) {
     const Integer start = ClampThumbStart(dragLayout_, Along - dragOffset_);
     const Integer pos = DragPosition(T.Info(bar), dragLayout_, start);
-    const bool changed = pos != lastPos_;
+    const bool changed = pos != nLastSBPos;
     T.PaintDrag(bar, start, !changed);
-    if (changed) {
-      lastPos_ = pos;
-      T.SendScroll(bar, sbThumbTrack, pos);
-    }
+    if (changed) T.SendScroll(bar, sbThumbTrack, pos);
+    nLastSBPos = pos;
     return true;
   }
   const Integer portion = OnBar ? PortionAt(T.Layout(bar), Along) : spNone;
@@ -78,7 +78,7 @@ bool TacScrollMachine::Release(TacScrollTarget& T) {
   const Integer bar = pressBar_;
   const bool dragged = dragging_;
   const bool repeating = repeating_;
-  const Integer pos = lastPos_;
+  const Integer pos = nLastSBPos;
   Reset();
   if (repeating) {
     T.KillTimer(DelayTimerId);

@@ -17,6 +17,13 @@ namespace Acsbutils {
 enum : Cardinal { HoverTimerId = 0xFFF2, DelayTimerId = 0xFFFD, RepeatTimerId = 0xFFFE };
 enum : Cardinal { HoverInterval = 20, DelayInterval = 300, RepeatInterval = 55 };
 
+// The position last reported during a thumb drag, -1 before the first:
+// the press sets it to the bar's position and every drag step to the
+// position it reported, after its scroll message, so the window sees the
+// previous one while it handles the new one (list views scroll by the
+// difference).
+extern Integer nLastSBPos;
+
 // Bars: 0 horizontal, 1 vertical.
 class TacScrollTarget {
  public:
@@ -80,7 +87,7 @@ class TacScrollMachine {
   bool DraggingOn(const TacScrollTarget* T) const { return dragging_ && PressingOn(T); }
   Integer PressBar() const { return pressBar_; }
   // The position last reported during a drag.
-  Integer LastDragPos() const { return lastPos_; }
+  Integer LastDragPos() const { return nLastSBPos; }
 
  private:
   void HoverTick(TacScrollTarget& T);
@@ -98,7 +105,6 @@ class TacScrollMachine {
   bool ending_ = false;            // inside Release: its ReleaseCapture is ours
   TacBarLayout dragLayout_;
   Integer dragOffset_ = 0;
-  Integer lastPos_ = -1;
 
   TacScrollTarget* hoverTarget_ = nullptr;
   Integer hotBar_ = -1;

@@ -8,6 +8,7 @@
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/acWrapperKindsWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sGraphUtilsBGWin.h"
@@ -61,16 +62,22 @@ TsSkinManager* ManagerOf(TacScrollWnd* w) {
   return w->SkinData ? w->SkinData->GetSkinManager() : nullptr;
 }
 
+TacScrollData DataOf(const SCROLLINFO& si) {
+  TacScrollData d;
+  d.nMin = si.nMin;
+  d.nMax = si.nMax;
+  d.nPage = si.nPage;
+  d.nPos = si.nPos;
+  d.nTrackPos = si.nTrackPos;
+  return d;
+}
+
 bool ReadInfo(HWND h, Integer bar, TacScrollData& out) {
   SCROLLINFO si{};
   si.cbSize = sizeof(si);
   si.fMask = SIF_ALL;
   if (!GetScrollInfo(h, bar == 0 ? SB_HORZ : SB_VERT, &si)) return false;
-  out.nMin = si.nMin;
-  out.nMax = si.nMax;
-  out.nPage = si.nPage;
-  out.nPos = si.nPos;
-  out.nTrackPos = si.nTrackPos;
+  out = DataOf(si);
   return true;
 }
 
@@ -82,6 +89,26 @@ TRect BarScreenRect(TacScrollWnd* w, Integer bar) {
     AC_GetVScrollRect(w, w->WindowHandle, r);
   Ac_GetRealScrollRect(w->Bar(bar), r);
   return r;
+}
+
+// The screen point's offset along the bar; false when it is beside it.
+bool AlongOf(TacScrollWnd* w, Integer bar, Integer x, Integer y, Integer& along) {
+  const TRect r = BarScreenRect(w, bar);
+  if (bar == 0) {
+    along = x - r.Left;
+    return y >= r.Top && y < r.Bottom;
+  }
+  along = y - r.Top;
+  return x >= r.Left && x < r.Right;
+}
+
+// The window's own handling of a message, as the wrapper passes it on.
+LRESULT PassOn(TacScrollWnd* w, UINT msg, WPARAM& wp, LPARAM& lp) {
+  TMessage m{msg, wp, lp, 0};
+  w->TacMainWnd::acWndProc(m);
+  wp = m.WParam;
+  lp = m.LParam;
+  return m.Result;
 }
 
 // The part of the skin one piece paints with.
@@ -284,24 +311,13 @@ class TacScrollWnd::TTarget : public TacScrollTarget {
   bool CursorAlong(Integer Bar, Integer& Along) override {
     POINT p{};
     GetCursorPos(&p);
-    return AlongOf(Bar, p.x, p.y, Along);
+    return AlongOf(w_, Bar, p.x, p.y, Along);
   }
   void PaintBars() override { Ac_NCDraw(w_, w_->WindowHandle); }
   void PaintDrag(Integer Bar, Integer ThumbStart, bool Paint) override {
     w_->DragBar = Bar;
     w_->DragThumbStart = ThumbStart;
     if (Paint) PaintDraggedBar(w_);
-  }
-
-  // The screen point's offset along the bar; false when it is beside it.
-  bool AlongOf(Integer Bar, Integer X, Integer Y, Integer& Along) {
-    const TRect r = BarScreenRect(w_, Bar);
-    if (Bar == 0) {
-      Along = X - r.Left;
-      return Y >= r.Top && Y < r.Bottom;
-    }
-    Along = Y - r.Top;
-    return X >= r.Left && X < r.Right;
   }
 
  private:
@@ -379,14 +395,15 @@ void TacScrollWnd::acWndProc(TMessage& Message) {
   }
 
   switch (Message.Msg) {
+    case WM_NOTIFY:
+      Message.Result = Ac_Notify(this, h, Message.WParam, Message.LParam);
+      return;
+    case WM_SETCURSOR:
+      Message.Result = Ac_SetCursor(this, h, Message.WParam, Message.LParam);
+      return;
     case WM_STYLECHANGED:
-      if (StyleSwap) {
-        Message.Result = 0;
-        return;
-      }
-      if (static_cast<int>(Message.WParam) == GWL_EXSTYLE)
-        BarsOnLeft = (reinterpret_cast<STYLESTRUCT*>(Message.LParam)->styleNew & WS_EX_LEFTSCROLLBAR) != 0;
-      break;
+      Message.Result = StyleSwap ? 0 : Ac_StyleChange(this, h, Message.WParam, Message.LParam);
+      return;
     case WM_NCCALCSIZE:
       Message.Result = Ac_NCCalcSize(this, h, Message.WParam, Message.LParam);
       return;
@@ -410,13 +427,7 @@ void TacScrollWnd::acWndProc(TMessage& Message) {
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
       if (Message.WParam == HTHSCROLL || Message.WParam == HTVSCROLL) {
-        // Never passed on: the system would start its own tracking.
-        const Integer bar = Message.WParam == HTHSCROLL ? 0 : 1;
-        const TPoint p = PointOf(Message.LParam);
-        Integer along = 0;
-        target_->AlongOf(bar, p.X, p.Y, along);
-        machine.Press(*target_, bar, along);
-        Message.Result = 0;
+        Message.Result = Ac_NCLButtonDown(this, h, Message.WParam, Message.LParam);
         return;
       }
       break;
@@ -438,27 +449,14 @@ void TacScrollWnd::acWndProc(TMessage& Message) {
       break;
     }
     case WM_TIMER:
-      if (machine.Timer(*target_, static_cast<Cardinal>(Message.WParam))) {
-        Message.Result = 0;
-        return;
-      }
-      TacMainWnd::acWndProc(Message);
-      if (!InScrollMessage && !ThumbDrag()) UpdateScrolls(this, true);
+      Message.Result = Ac_Timer(this, h, Message.WParam, Message.LParam);
       return;
     case WM_MOUSEMOVE:
-      if (machine.PressingOn(target_.get())) {
-        const DWORD mp = GetMessagePos();
-        Integer along = 0;
-        const bool on = target_->AlongOf(machine.PressBar(), static_cast<SmallInt>(LOWORD(mp)),
-                                         static_cast<SmallInt>(HIWORD(mp)), along);
-        machine.Move(*target_, on, along);
-        Message.Result = 0;
-        return;
-      }
-      break;
+      Message.Result = Ac_MouseMove(this, h, Message.WParam, Message.LParam);
+      return;
     case WM_LBUTTONUP:
-      machine.Release(*target_);
-      break;
+      Message.Result = Ac_LButtonUp(this, h, Message.WParam, Message.LParam);
+      return;
     case WM_CAPTURECHANGED:
       machine.CaptureLost(*target_);
       break;
@@ -562,6 +560,22 @@ void RefreshScrolls(TsCommonData* SkinData, TacScrollWnd*& ListSW) {
   }
 }
 
+void RefreshTreeScrolls(TsCommonData* SkinData, TacScrollWnd*& ListSW) {
+  if (!SkinData) return;
+  if (!SkinData->Skinned(false)) {
+    if (ListSW) UninitializeACScroll(ListSW->WindowHandle, true, false, ListSW);
+    return;
+  }
+  if (ListSW && ListSW->Detached) UninitializeACScroll(ListSW->WindowHandle, true, false, ListSW);
+  auto* c = dynamic_cast<TWinControl*>(SkinData->HostControl);
+  if (ListSW || !c || !c->HandleAllocated()) return;
+  TObject* made = Acwrapperkinds::MakeAdapterWrapper(tpTreeView, c, SkinData, SkinData->GetSkinManager(),
+                                                     SkinData->SkinSection());
+  ListSW = dynamic_cast<TacScrollWnd*>(made);
+  if (auto* other = made && !ListSW ? dynamic_cast<TacMainWnd*>(made) : nullptr)
+    UninitializeACWnd(c->Handle(), true, false, other);  // a tree wrapper has scroll bars; this one does not
+}
+
 TacScrollWnd* Ac_GetScrollWndFromHwnd(HWND Handle) {
   return dynamic_cast<TacScrollWnd*>(WrapperOf(Handle));
 }
@@ -596,12 +610,7 @@ Integer Ac_SetScrollInfo(HWND Handle, Integer Bar, const SCROLLINFO& si, bool Re
   TacScrollWnd* w = Ac_GetScrollWndFromHwnd(Handle);
   TacScrollBar* b = w ? w->Bar(Bar) : nullptr;
   if (!b) return SetScrollInfo(Handle, Bar, &si, Redraw);
-  TacScrollData in;
-  in.nMin = si.nMin;
-  in.nMax = si.nMax;
-  in.nPage = si.nPage;
-  in.nPos = si.nPos;
-  const TacScrollData now = ApplyScrollInfo(b->Info, si.fMask, in);
+  const TacScrollData now = ApplyScrollInfo(b->Info, si.fMask, DataOf(si));
   const bool show = BarShouldShow(now, si.fMask, b->Flags);
   if (show != b->BarVisible) {
     const LONG bit = Bar == 0 ? WS_HSCROLL : WS_VSCROLL;
@@ -678,19 +687,49 @@ bool Ac_IsScrollbarActive(TacScrollBar* Bar) {
   return (style & (Bar->Orientation == 1 ? WS_VSCROLL : WS_HSCROLL)) != 0;
 }
 
-TacBarLayout Ac_BarLayout(TacScrollBar* Bar, const TRect& R) {
-  const Integer len = Bar->Orientation == 1 ? R.Height() : R.Width();
-  return LayoutBar(Bar->Info, len, GetScrollMetric(Bar, 0, true), Bar->MinThumb, Ac_IsScrollbarActive(Bar));
+bool Ac_IsScrollInfoActive(const SCROLLINFO& si) {
+  return Ac_IsScrollInfoActive(DataOf(si));
 }
 
-Integer Ac_GetPortion(TacScrollBar* Bar, const TRect& R, Integer X, Integer Y) {
-  if (!Bar) return spNone;
-  if (Bar->Orientation == 1) {
-    if (X < R.Left || X >= R.Right) return spNone;
-    return PortionAt(Ac_BarLayout(Bar, R), Y - R.Top);
-  }
-  if (Y < R.Top || Y >= R.Bottom) return spNone;
-  return PortionAt(Ac_BarLayout(Bar, R), X - R.Left);
+TRect RotateRect0(TacScrollBar* Bar, const TRect& R) {
+  return Bar && Bar->Orientation == 1 ? Acntutils::RotateRect(R) : R;
+}
+
+namespace {
+TacBarLayout LayoutAlong(TacScrollBar* Bar, Integer Length) {
+  return LayoutBar(Bar->Info, Length, GetScrollMetric(Bar, 0, true), Bar->MinThumb,
+                   Ac_IsScrollbarActive(Bar));
+}
+}  // namespace
+
+TacBarLayout Ac_BarLayout(TacScrollBar* Bar, const TRect& R) {
+  return LayoutAlong(Bar, Bar->Orientation == 1 ? R.Height() : R.Width());
+}
+
+Integer Ac_CalcThumbSize(TacScrollBar* Bar, const TRect& R, Integer& ThumbSize, Integer& ThumbPos, bool) {
+  const bool vertical = Bar && Bar->Orientation == 1;
+  const TacBarLayout L = Bar ? Ac_BarLayout(Bar, R) : TacBarLayout();
+  ThumbSize = L.ThumbSize;
+  ThumbPos = (vertical ? R.Top : R.Left) + L.ThumbStart;
+  return 1;
+}
+
+Integer Ac_GetHorzScrollPortion(TacScrollBar* Bar, HWND, const TRect& R, Integer X, Integer Y) {
+  if (!Bar || Y < R.Top || Y >= R.Bottom) return spNone;
+  return PortionAt(LayoutAlong(Bar, R.Width()), X - R.Left);
+}
+
+Integer Ac_GetVertScrollPortion(TacScrollBar* Bar, HWND, const TRect& R, Integer X, Integer Y) {
+  if (!Bar || X < R.Left || X >= R.Right) return spNone;
+  return PortionAt(LayoutAlong(Bar, R.Height()), Y - R.Top);
+}
+
+Integer Ac_GetHorzPortion(TacScrollBar* Bar, HWND Handle, const TRect& R, Integer X, Integer Y) {
+  return Ac_GetHorzScrollPortion(Bar, Handle, R, X, Y);
+}
+
+Integer Ac_GetVertPortion(TacScrollBar* Bar, HWND Handle, const TRect& R, Integer X, Integer Y) {
+  return Ac_GetVertScrollPortion(Bar, Handle, R, X, Y);
 }
 
 LRESULT Ac_NCCalcSize(TacScrollWnd* ListSW, HWND Handle, WPARAM wParam, LPARAM lParam) {
@@ -737,6 +776,81 @@ LRESULT Ac_NCHitTest(TacScrollWnd* ListSW, HWND Handle, WPARAM wParam, LPARAM lP
     return HTBOTTOMRIGHT;
   LPARAM lp = lParam;
   return ListSW->CallPrevWndProc(Handle, WM_NCHITTEST, wParam, lp);
+}
+
+LRESULT Ac_NCLButtonDown(TacScrollWnd* ListSW, HWND, WPARAM wParam, LPARAM lParam) {
+  if (wParam != HTHSCROLL && wParam != HTVSCROLL) return PassOn(ListSW, WM_NCLBUTTONDOWN, wParam, lParam);
+  // Never passed on: the system would start its own tracking.
+  const Integer bar = wParam == HTHSCROLL ? 0 : 1;
+  const TPoint p = PointOf(lParam);
+  Integer along = 0;
+  AlongOf(ListSW, bar, p.X, p.Y, along);
+  ScrollMachine().Press(ListSW->Target(), bar, along);
+  return 0;
+}
+
+LRESULT Ac_LButtonUp(TacScrollWnd* ListSW, HWND, WPARAM wParam, LPARAM lParam) {
+  ScrollMachine().Release(ListSW->Target());
+  return PassOn(ListSW, WM_LBUTTONUP, wParam, lParam);
+}
+
+LRESULT Ac_MouseMove(TacScrollWnd* ListSW, HWND Handle, WPARAM wParam, LPARAM lParam) {
+  TacScrollMachine& machine = ScrollMachine();
+  if (!machine.PressingOn(&ListSW->Target())) return PassOn(ListSW, WM_MOUSEMOVE, wParam, lParam);
+  // Where the cursor was when the message was posted, in screen coordinates.
+  const DWORD mp = GetMessagePos();
+  const Integer x = static_cast<SmallInt>(LOWORD(mp)), y = static_cast<SmallInt>(HIWORD(mp));
+  const Integer bar = machine.PressBar();
+  if (machine.DraggingOn(&ListSW->Target()))
+    return bar == 0 ? Ac_ThumbTrackHorz(ListSW->HorzBar, Handle, x, y)
+                    : Ac_ThumbTrackVert(ListSW->VertBar, Handle, x, y);
+  Integer along = 0;
+  const bool on = AlongOf(ListSW, bar, x, y, along);
+  machine.Move(ListSW->Target(), on, along);
+  return 0;
+}
+
+namespace {
+Integer ThumbTrack(TacScrollBar* Bar, Word Orientation, Integer X, Integer Y) {
+  TacScrollMachine& machine = ScrollMachine();
+  if (!Bar || !Bar->Owner || Bar->Orientation != Orientation) return 0;
+  TacScrollWnd* w = Bar->Owner;
+  if (!machine.DraggingOn(&w->Target()) || machine.PressBar() != Orientation) return 0;
+  Integer along = 0;
+  AlongOf(w, Orientation, X, Y, along);
+  machine.Move(w->Target(), true, along);
+  return 0;
+}
+}  // namespace
+
+Integer Ac_ThumbTrackHorz(TacScrollBar* Bar, HWND, Integer X, Integer Y) {
+  return ThumbTrack(Bar, 0, X, Y);
+}
+
+Integer Ac_ThumbTrackVert(TacScrollBar* Bar, HWND, Integer X, Integer Y) {
+  return ThumbTrack(Bar, 1, X, Y);
+}
+
+LRESULT Ac_Timer(TacScrollWnd* ListSW, HWND, WPARAM wParam, LPARAM lParam) {
+  if (ScrollMachine().Timer(ListSW->Target(), static_cast<Cardinal>(wParam))) return 0;
+  const LRESULT r = PassOn(ListSW, WM_TIMER, wParam, lParam);
+  // The window's own timers may have changed what its bars show.
+  if (!ListSW->InScrollMessage && !ListSW->ThumbDrag()) UpdateScrolls(ListSW, true);
+  return r;
+}
+
+LRESULT Ac_StyleChange(TacScrollWnd* ListSW, HWND, WPARAM wParam, LPARAM lParam) {
+  if (static_cast<int>(wParam) == GWL_EXSTYLE && lParam)
+    ListSW->BarsOnLeft = (reinterpret_cast<STYLESTRUCT*>(lParam)->styleNew & WS_EX_LEFTSCROLLBAR) != 0;
+  return PassOn(ListSW, WM_STYLECHANGED, wParam, lParam);
+}
+
+LRESULT Ac_Notify(TacScrollWnd* ListSW, HWND, WPARAM wParam, LPARAM lParam) {
+  return PassOn(ListSW, WM_NOTIFY, wParam, lParam);
+}
+
+LRESULT Ac_SetCursor(TacScrollWnd* ListSW, HWND, WPARAM& wParam, LPARAM& lParam) {
+  return PassOn(ListSW, WM_SETCURSOR, wParam, lParam);
 }
 
 namespace {
@@ -814,47 +928,74 @@ void PaintDraggedBar(TacScrollWnd* w) {
 
 }  // namespace
 
-bool Ac_NCDrawScrollbar(TacScrollBar* Bar, HWND Handle, HDC DC, const TRect& R) {
-  if (!Bar || !Bar->Owner) return false;
+namespace {
+
+// One bar of either direction: the Part-named painters check the direction.
+Integer PaintOneBar(TacScrollBar* Bar, HWND Handle, HDC DC, const TRect& R, Integer Pressed,
+                    Integer ThumbPos) {
+  if (!Bar || !Bar->Owner) return 0;
   TacScrollWnd* w = Bar->Owner;
-  if (SkipBarPaint(SkipFactsOf(Bar, R, w->ThumbDrag(), w->InScrollMessage))) return false;
+  if (SkipBarPaint(SkipFactsOf(Bar, R, w->ThumbDrag(), w->InScrollMessage))) return 0;
   TsSkinManager* m = ManagerOf(w);
   const bool vertical = Bar->Orientation == 1;
   bool active = false;
-  const TacBarLayout L = BarLayoutOf(Bar, Handle, R, active);
+  TacBarLayout L = BarLayoutOf(Bar, Handle, R, active);
+  if (ThumbPos != -1 && !L.Short) L.ThumbStart = ClampThumbStart(L, ThumbPos - (vertical ? R.Top : R.Left));
 
   TacScrollMachine& machine = ScrollMachine();
   const TacScrollTarget* t = &w->Target();
   TacBarPaintState s;
   s.Vertical = vertical;
   s.R = R;
-  s.Pressed = machine.PressedShown(t, Bar->Orientation);
+  s.Pressed = Pressed;
   s.Hot = machine.HotPortion(t, Bar->Orientation);
   s.HotBar = machine.HotBar(t, Bar->Orientation);
   s.TrackedWindow = machine.IsTracked(t);
   s.Active = active;
   PaintPlan(PlanBar(L, s), m, Handle, DC, R, vertical);
-  return true;
+  return 1;
 }
 
-void Ac_NCDraw(TacScrollWnd* ListSW, HWND Handle, HDC DC) {
-  if (!ListSW || !ListSW->HorzBar || !ListSW->VertBar || !BarsPaintable(ListSW, Handle)) return;
+}  // namespace
+
+Integer Ac_NCDrawHScrollbar(TacScrollBar* Bar, HWND Handle, HDC DC, const TRect& R, Integer Pressed,
+                            Integer ThumbPos) {
+  return Bar && Bar->Orientation == 0 ? PaintOneBar(Bar, Handle, DC, R, Pressed, ThumbPos) : 0;
+}
+
+Integer Ac_NCDrawVScrollbar(TacScrollBar* Bar, HWND Handle, HDC DC, const TRect& R, Integer Pressed,
+                            Integer ThumbPos) {
+  return Bar && Bar->Orientation == 1 ? PaintOneBar(Bar, Handle, DC, R, Pressed, ThumbPos) : 0;
+}
+
+Integer Ac_NCDrawScrollbar(TacScrollBar* Bar, HWND Handle, HDC DC, const TRect& R, Integer Pressed,
+                           Integer ThumbPos) {
+  if (!Bar) return 0;
+  return Bar->Orientation == 0 ? Ac_NCDrawHScrollbar(Bar, Handle, DC, R, Pressed, ThumbPos)
+                               : Ac_NCDrawVScrollbar(Bar, Handle, DC, R, Pressed, ThumbPos);
+}
+
+Integer Ac_NCDraw(TacScrollWnd* ListSW, HWND Handle, WPARAM, LPARAM, Integer ThumbPos, HDC DC) {
+  if (!ListSW || !ListSW->HorzBar || !ListSW->VertBar || !BarsPaintable(ListSW, Handle)) return 0;
   const TRect wr = WindowRectOf(Handle);
   const HDC dc = DC ? DC : GetWindowDC(Handle);
-  if (!dc) return;
+  if (!dc) return 0;
   const TacBarRects r = RectsOf(ListSW, Handle);
+  const TacScrollMachine& machine = ScrollMachine();
+  const TacScrollTarget* t = &ListSW->Target();
   if (ListSW->HorzBar->BarVisible) {
     TRect h = Moved(r.Horz, -wr.Left, -wr.Top);
     Ac_GetRealScrollRect(ListSW->HorzBar, h);
-    Ac_NCDrawScrollbar(ListSW->HorzBar, Handle, dc, h);
+    Ac_NCDrawHScrollbar(ListSW->HorzBar, Handle, dc, h, machine.PressedShown(t, 0), ThumbPos);
   }
   if (ListSW->VertBar->BarVisible) {
     TRect v = Moved(r.Vert, -wr.Left, -wr.Top);
     Ac_GetRealScrollRect(ListSW->VertBar, v);
-    Ac_NCDrawScrollbar(ListSW->VertBar, Handle, dc, v);
+    Ac_NCDrawVScrollbar(ListSW->VertBar, Handle, dc, v, machine.PressedShown(t, 1), ThumbPos);
   }
   if (ListSW->HorzBar->BarVisible && ListSW->VertBar->BarVisible) PaintSizeBox(ListSW, Handle, dc, wr);
   if (!DC) ReleaseDC(Handle, dc);
+  return 0;
 }
 
 void SendScrollMessage(HWND Handle, UINT Msg, Integer ScrollCode, Integer Pos) {

@@ -91,6 +91,9 @@ TacScrollWnd* HookScrollWnd(HWND Handle, TsSkinManager* SkinManager, TsCommonDat
 void InitControl(HWND Handle, TsCommonData* SkinData, TsSkinManager* SkinManager);
 // Keeps a plain scroll wrapper on the skin data's control in step with the skin.
 void RefreshScrolls(TsCommonData* SkinData, TacScrollWnd*& ListSW);
+// The same for a tree view's wrapper, made by the tree-view kind's factory
+// (nothing is made while no tree wrapper is registered).
+void RefreshTreeScrolls(TsCommonData* SkinData, TacScrollWnd*& ListSW);
 
 TacScrollWnd* Ac_GetScrollWndFromHwnd(HWND Handle);
 TacScrollBar* Ac_GetScrollBarFromHwnd(HWND Handle, Word Bar);
@@ -98,6 +101,7 @@ Integer Ac_GetDefaultMinThumbSize();
 bool Ac_SetMinThumbSize(HWND Handle, Word Bar, Word Size);
 bool Scrolls_SetStyle(HWND Handle, Integer Bar, Integer Style);
 Integer Ac_SetScrollInfo(HWND Handle, Integer Bar, const SCROLLINFO& si, bool Redraw);
+bool Ac_IsScrollInfoActive(const SCROLLINFO& si);
 
 // Metric 0: the arrow length along the bar (Skinned: from the skin's
 // button image), any other: the bar's thickness.
@@ -106,19 +110,65 @@ Integer GetScrollMetric(TacScrollBar* Bar, Integer Metric, bool Skinned);
 void AC_GetHScrollRect(TacScrollWnd* ListSW, HWND Handle, TRect& R);
 void AC_GetVScrollRect(TacScrollWnd* ListSW, HWND Handle, TRect& R);
 void Ac_GetRealScrollRect(TacScrollBar* Bar, TRect& R);
+// R with its axes swapped for a vertical bar, unchanged for another.
+TRect RotateRect0(TacScrollBar* Bar, const TRect& R);
 bool Ac_IsScrollbarActive(TacScrollBar* Bar);
 // The one layout of a bar at R: placing, painting, hit testing and dragging
 // all use it (the arrows as long as the skin paints them).
 TacBarLayout Ac_BarLayout(TacScrollBar* Bar, const TRect& R);
-// Portion of the bar at R under the screen point.
-Integer Ac_GetPortion(TacScrollBar* Bar, const TRect& R, Integer X, Integer Y);
+// The thumb of the bar at R: its length and its start in R's coordinates.
+// Always 1; Flag is not used.
+Integer Ac_CalcThumbSize(TacScrollBar* Bar, const TRect& R, Integer& ThumbSize, Integer& ThumbPos,
+                         bool Flag = false);
+// Portion of the bar at R (screen coordinates) under the screen point (X, Y);
+// spNone beside the bar. The Horz forms measure along X, the Vert forms
+// along Y.
+Integer Ac_GetHorzPortion(TacScrollBar* Bar, HWND Handle, const TRect& R, Integer X, Integer Y);
+Integer Ac_GetVertPortion(TacScrollBar* Bar, HWND Handle, const TRect& R, Integer X, Integer Y);
+Integer Ac_GetHorzScrollPortion(TacScrollBar* Bar, HWND Handle, const TRect& R, Integer X, Integer Y);
+Integer Ac_GetVertScrollPortion(TacScrollBar* Bar, HWND Handle, const TRect& R, Integer X, Integer Y);
 
 LRESULT Ac_NCCalcSize(TacScrollWnd* ListSW, HWND Handle, WPARAM wParam, LPARAM lParam);
 LRESULT Ac_NCHitTest(TacScrollWnd* ListSW, HWND Handle, WPARAM wParam, LPARAM lParam);
-// Paints both bars and the size box into DC (0: the window DC).
-void Ac_NCDraw(TacScrollWnd* ListSW, HWND Handle, HDC DC = nullptr);
-// Paints one bar at R (window coordinates of DC); false when it skipped.
-bool Ac_NCDrawScrollbar(TacScrollBar* Bar, HWND Handle, HDC DC, const TRect& R);
+
+// The mouse on the bars, as the wrapper's window procedure routes it. Each
+// answers 0 when it handled the message, else the answer of the window's
+// own handling it passed the message to.
+// A press on a bar (wParam HTHSCROLL or HTVSCROLL, lParam the screen point).
+LRESULT Ac_NCLButtonDown(TacScrollWnd* ListSW, HWND Handle, WPARAM wParam, LPARAM lParam);
+// Ends a press (the release's scroll messages), then passes the release on.
+LRESULT Ac_LButtonUp(TacScrollWnd* ListSW, HWND Handle, WPARAM wParam, LPARAM lParam);
+// During a press: follows the cursor (a drag step while the thumb is dragged).
+LRESULT Ac_MouseMove(TacScrollWnd* ListSW, HWND Handle, WPARAM wParam, LPARAM lParam);
+// The reserved timers; any other goes on and the bars are refreshed after it.
+LRESULT Ac_Timer(TacScrollWnd* ListSW, HWND Handle, WPARAM wParam, LPARAM lParam);
+// WM_STYLECHANGED: WS_EX_LEFTSCROLLBAR moves the vertical bar.
+LRESULT Ac_StyleChange(TacScrollWnd* ListSW, HWND Handle, WPARAM wParam, LPARAM lParam);
+LRESULT Ac_Notify(TacScrollWnd* ListSW, HWND Handle, WPARAM wParam, LPARAM lParam);
+LRESULT Ac_SetCursor(TacScrollWnd* ListSW, HWND Handle, WPARAM& wParam, LPARAM& lParam);
+// One step of a running thumb drag on Bar at the screen point (X, Y);
+// nothing without a drag on that bar. Always 0.
+Integer Ac_ThumbTrackHorz(TacScrollBar* Bar, HWND Handle, Integer X, Integer Y);
+Integer Ac_ThumbTrackVert(TacScrollBar* Bar, HWND Handle, Integer X, Integer Y);
+
+// Paints both bars and the size box into DC (0: the window DC). ThumbPos
+// -1: the thumbs where the positions put them; another value places the
+// thumbs' start there (window coordinates). wParam and lParam are not
+// used. Always 0.
+Integer Ac_NCDraw(TacScrollWnd* ListSW, HWND Handle, WPARAM wParam, LPARAM lParam, Integer ThumbPos, HDC DC);
+inline void Ac_NCDraw(TacScrollWnd* ListSW, HWND Handle, HDC DC = nullptr) {
+  Ac_NCDraw(ListSW, Handle, 1, 0, -1, DC);
+}
+// Paints one bar at R (window coordinates of DC) with the portion Pressed
+// drawn pressed (spNone: none; only on the tracked window) and its thumb at
+// ThumbPos (-1: computed). 1 when it painted, 0 when it skipped. The Horz
+// form paints horizontal bars only, the Vert form vertical ones.
+Integer Ac_NCDrawHScrollbar(TacScrollBar* Bar, HWND Handle, HDC DC, const TRect& R, Integer Pressed,
+                            Integer ThumbPos);
+Integer Ac_NCDrawVScrollbar(TacScrollBar* Bar, HWND Handle, HDC DC, const TRect& R, Integer Pressed,
+                            Integer ThumbPos);
+Integer Ac_NCDrawScrollbar(TacScrollBar* Bar, HWND Handle, HDC DC, const TRect& R, Integer Pressed,
+                           Integer ThumbPos);
 
 // Sends one scroll message: skin command 51, the message (a thumb code
 // sets the window's own position first unless the window took command 51),

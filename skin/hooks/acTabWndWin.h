@@ -90,3 +90,7 @@ const std::vector<TacPageWnd*>& PageWrappers();
 void Initialization();
 void Finalization();
 }  // namespace Actabwnd
+
+namespace Acsbutils {
+using Actabwnd::PageWrappers;
+}  // namespace Acsbutils

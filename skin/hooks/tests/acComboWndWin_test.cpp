@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "classlib/rtl/TypInfo.h"
+#include "classlib/win/ComCtrlsViews.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
 #include "classlib/win/StdCtrls.h"
@@ -463,6 +464,30 @@ TEST_F(ListViewWrapTest, ReorderedColumnsPaintInDisplayOrder) {
 // Scroll codes other than the thumb's carry no bar window: the list's own
 // procedure gets lParam 0 however junk came in, and scrolls. A dragged
 // thumb scrolls the report by whole lines to the thumb's position.
+// The columns' total width is the owner list view's, as its window reports
+// the widths; a list without an owner control has none.
+TEST_F(ListViewWrapTest, AllColWidthOfTheOwnerListView) {
+  Make(80);
+  EXPECT_EQ(wrapper->AllColWidth(), 0) << "no owner control";
+  EXPECT_TRUE(wrapper->HotTrack());
+
+  auto* lv = new TListView(form);
+  lv->SetParent(form);
+  lv->SetBounds(10, 170, 300, 100);
+  lv->SetViewStyle(vsReport);
+  for (Integer w : {70, 125, 33}) lv->Columns()->Add()->SetWidth(w);
+  auto* data = new TsCommonData(lv, true);
+  data->SetSkinManager(manager);
+  data->SetSkinSection("EDIT");
+  auto* owned = System::Create<TacListViewWnd>(lv->Handle(), data, manager, "", false);
+  EXPECT_EQ(owned->AllColWidth(), 70 + 125 + 33);
+  SendMessageA(lv->Handle(), LVM_SETCOLUMNWIDTH, 1, MAKELPARAM(200, 0));
+  EXPECT_EQ(owned->AllColWidth(), 70 + 200 + 33) << "as the window reports it now";
+  TacScrollWnd* w = owned;
+  Acsbutils::UninitializeACScroll(lv->Handle(), true, false, w);
+  System::Free(data);
+}
+
 TEST_F(ListViewWrapTest, ScrollMessagesTheListUnderstands) {
   Make(160, true);
   const int before = GetScrollPos(list, SB_HORZ);

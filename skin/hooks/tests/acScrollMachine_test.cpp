@@ -18,6 +18,7 @@ class FakeWindow : public TacScrollTarget {
   struct Sent {
     Cardinal time;
     Integer code, pos;
+    Integer lastPos;  // nLastSBPos while the window handles it
   };
   TacScrollData si{0, 99, 10, 0, 0};
   Cardinal now = 0;
@@ -33,7 +34,7 @@ class FakeWindow : public TacScrollTarget {
 
   void SendScroll(Integer Bar, Integer Code, Integer Pos) override {
     EXPECT_EQ(Bar, 1);
-    sent.push_back({now, Code, Pos});
+    sent.push_back({now, Code, Pos, nLastSBPos});
     const Integer last = si.nMax - Integer(si.nPage) + 1;
     auto clamp = [&](Integer p) { return p < si.nMin ? si.nMin : p > last ? last : p; };
     switch (Code) {
@@ -182,6 +183,11 @@ TEST_F(ScrollMachineTest, ThumbDragReportsChangesThenPositionAndEnd) {
   EXPECT_EQ(w.dragPaints.back(), 200 - L.ThumbSize);
   EXPECT_FALSE(m.Dragging());
   EXPECT_FALSE(w.captured);
+  // The window sees the position reported before the one it handles: the
+  // bar's own at the press, then each step's; it stays after the drag.
+  const Integer seen[] = {10, 55, 100, 100};
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(w.sent[i].lastPos, seen[i]) << i;
+  EXPECT_EQ(nLastSBPos, 100);
 }
 
 TEST_F(ScrollMachineTest, LosingTheCaptureEndsThePress) {

@@ -8,13 +8,19 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "classlib/win/ComCtrlsViews.h"
 #include "classlib/win/Forms.h"
+#include "classlib/win/StdCtrls.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/acWrapperKindsWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/hooks/tests/ScrollTestData.h"
+#include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
@@ -93,6 +99,15 @@ LRESULT CALLBACK HostProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);
 }
 
+void RegisterTestClass(const char* name, WNDPROC proc, int colour) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = proc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = name;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(INT_PTR(colour + 1));
+  RegisterClassA(&wc);
+}
+
 // A shown top-level window with ACTEST loaded and one scrolled child
 // wrapped by a TacScrollWnd: a multi-line edit or a list box.
 class ScrollWinTest : public ::testing::Test {
@@ -103,14 +118,9 @@ class ScrollWinTest : public ::testing::Test {
     manager->SetSkinDirectory(SkinsDir());
     manager->SetSkinName("ACTEST");
     ASSERT_TRUE(manager->IsValidSkinIndex(manager->FixedIndexes.ScrollBar1VSection));
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = HostProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "ScrollWinTestHost";
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    RegisterClassA(&wc);
+    RegisterTestClass("ScrollWinTestHost", HostProc, COLOR_BTNFACE);
     host = CreateWindowExA(0, "ScrollWinTestHost", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 360, 320,
-                           nullptr, nullptr, wc.hInstance, nullptr);
+                           nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(host, nullptr);
   }
 
@@ -574,6 +584,362 @@ TEST_F(ScrollWinTest, AWindowDestroyedDuringAPressLeavesNothingRunning) {
   child = nullptr;
   Release(down);
   PumpFor(400);
+}
+
+// A plain scrolled window of our own (positions 0 .. 99, page 10) that
+// records what reaches its own procedure below the wrapper, with the drag
+// position last reported as it stood then.
+struct HandlerSeen {
+  UINT msg;
+  WPARAM wp;
+  Integer lastPos;
+};
+std::vector<HandlerSeen> g_handlerSeen;
+
+LRESULT CALLBACK RecordingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  switch (m) {
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_NCLBUTTONDOWN:
+    case WM_TIMER:
+    case WM_NOTIFY:
+    case WM_SETCURSOR:
+    case WM_STYLECHANGED:
+      g_handlerSeen.push_back({m, w, nLastSBPos});
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
+class ScrollFormsTest : public ScrollWinTest {
+ protected:
+  void MakePlain() {
+    RegisterTestClass("ScrollFormsTestWnd", RecordingProc, COLOR_WINDOW);
+    child = CreateWindowExA(0, "ScrollFormsTestWnd", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL, 10,
+                            10, 200, 200, host, nullptr, GetModuleHandleA(nullptr), nullptr);
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    si.nMax = 99;
+    si.nPage = 10;
+    SetScrollInfo(child, SB_VERT, &si, FALSE);
+    Wrap("EDIT");
+    MoveAway();
+    g_handlerSeen.clear();
+  }
+  // The vertical bar in screen coordinates, as the handlers take it.
+  TRect ScreenBar() {
+    TRect r;
+    AC_GetVScrollRect(wrapper, child, r);
+    Ac_GetRealScrollRect(wrapper->VertBar, r);
+    return r;
+  }
+  std::vector<UINT> SeenMessages() const {
+    std::vector<UINT> m;
+    for (const HandlerSeen& s : g_handlerSeen) m.push_back(s.msg);
+    return m;
+  }
+};
+
+// The geometry under the names callers use: thumb, portions and the rotated
+// rectangle agree with the one layout, and the thumb sits where the
+// window's own scroll information puts it.
+TEST_F(ScrollFormsTest, GeometryFormsFollowTheLayout) {
+  MakePlain();
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_POS;
+  si.nPos = 40;
+  SetScrollInfo(child, SB_VERT, &si, FALSE);
+  UpdateScrolls(wrapper, true);
+  TacScrollBar* bar = wrapper->VertBar;
+  const TRect R = ScreenBar();
+  const TacBarLayout L = Ac_BarLayout(bar, R);
+  Integer size = 0, pos = 0;
+  EXPECT_EQ(Ac_CalcThumbSize(bar, R, size, pos), 1);
+  // Positions 0 .. 99, page 10, at 40: the thumb is a tenth of the track
+  // between the skin's arrows, 40 of 90 steps down its free length.
+  const int arrow = GetScrollMetric(bar, 0, true);
+  ASSERT_EQ(R.Height(), BarLength());
+  const int track = R.Height() - 2 * arrow;
+  const int want = std::max(10, int(std::lround(track / 10.0)));
+  const int start = arrow + int(std::lround(40.0 * (track - want) / 90));
+  EXPECT_EQ(size, want);
+  EXPECT_EQ(pos - R.Top, start);
+  EXPECT_EQ(pos - R.Top, L.ThumbStart);
+
+  const TRect turned = RotateRect0(bar, R);
+  EXPECT_EQ(turned, Rect(R.Top, R.Left, R.Bottom, R.Right));
+  EXPECT_EQ(RotateRect0(wrapper->HorzBar, R), R) << "a horizontal bar keeps its rectangle";
+  const Integer mid = (R.Left + R.Right) / 2;
+  const Integer alongs[] = {-1,
+                            0,
+                            15,
+                            16,
+                            start - 1,
+                            start,
+                            start + size - 1,
+                            start + size,
+                            R.Height() - 17,
+                            R.Height() - 16,
+                            R.Height() - 1,
+                            R.Height()};
+  for (Integer a : alongs) {
+    SCOPED_TRACE(a);
+    const Integer expect = PortionAt(L, a);
+    EXPECT_EQ(Ac_GetVertPortion(bar, child, R, mid, R.Top + a), expect);
+    EXPECT_EQ(Ac_GetVertScrollPortion(bar, child, R, mid, R.Top + a), expect);
+    // The same bar laid across: the horizontal forms measure along X.
+    EXPECT_EQ(Ac_GetHorzPortion(bar, child, turned, turned.Left + a, mid), expect);
+    EXPECT_EQ(Ac_GetHorzScrollPortion(bar, child, turned, turned.Left + a, mid), expect);
+  }
+  // Beside the bar there is no portion.
+  EXPECT_EQ(Ac_GetVertPortion(bar, child, R, R.Left - 1, R.Top + 20), spNone);
+  EXPECT_EQ(Ac_GetVertScrollPortion(bar, child, R, R.Right, R.Top + 20), spNone);
+  EXPECT_EQ(Ac_GetHorzPortion(bar, child, turned, turned.Left + 20, turned.Bottom), spNone);
+
+  // The scroll information as the system hands it over answers as the model.
+  struct InfoCase {
+    int nMin, nMax;
+    UINT nPage;
+  };
+  const InfoCase infos[] = {{0, 99, 10}, {0, 99, 100}, {0, 0, 0}, {5, 5, 1}, {10, 3, 1}, {-5, 9, 0xFFFFFFFF}};
+  for (const InfoCase& c : infos) {
+    SCROLLINFO s{};
+    s.nMin = c.nMin;
+    s.nMax = c.nMax;
+    s.nPage = c.nPage;
+    EXPECT_EQ(Ac_IsScrollInfoActive(s), Ac_IsScrollInfoActive(scrolltest::Info(c.nMin, c.nMax, c.nPage, 0)))
+        << c.nMin << " " << c.nMax << " " << c.nPage;
+  }
+}
+
+// The painters under the names callers use: each direction paints only its
+// own bars, the pressed portion and a thumb placed by the caller show, and
+// the whole non-client paint takes the thumb's place too.
+TEST_F(ScrollFormsTest, PaintersTakeThePressedPortionAndThumbPlace) {
+  MakePlain();
+  // The press state shows on the tracked window only: this one, by a hover
+  // that has ended since.
+  const POINT p = BarPoint(BarLength() / 2);
+  SendMessageA(child, WM_NCMOUSEMOVE, HTVSCROLL, MAKELPARAM(p.x, p.y));
+  MoveAway();
+  ASSERT_TRUE(ScrollMachine().IsTracked(&wrapper->Target()));
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_POS;
+  si.nPos = 40;
+  SetScrollInfo(child, SB_VERT, &si, FALSE);
+  TacScrollBar* bar = wrapper->VertBar;
+  const int len = BarLength();
+  const TRect R = Rect(0, 0, bar_, len);
+  Integer size = 0, start = 0;
+  UpdateScrolls(wrapper, false);
+  Ac_CalcThumbSize(bar, R, size, start);
+  const int arrow = GetScrollMetric(bar, 0, true);
+  const int inArrow = len - arrow + 2;  // inside the second arrow, beside its glyph
+  struct Case {
+    const char* what;
+    Integer (*paint)(TacScrollBar*, HWND, HDC, const TRect&, Integer, Integer);
+    Integer pressed, thumb;  // thumb start along the bar, -1 computed
+    Integer result;
+    unsigned arrow;  // the second arrow's colour after it (0: nothing painted)
+  };
+  const Case cases[] = {
+      {"vertical painter", Ac_NCDrawVScrollbar, spNone, -1, 1, kDown},
+      {"either painter", Ac_NCDrawScrollbar, spNone, -1, 1, kDown},
+      {"pressed arrow", Ac_NCDrawVScrollbar, spSecondArrow, -1, 1, kDownHot},
+      {"thumb placed", Ac_NCDrawScrollbar, spNone, 70, 1, kDown},
+      {"horizontal painter skips a vertical bar", Ac_NCDrawHScrollbar, spSecondArrow, -1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HDC wdc = GetWindowDC(child);
+    wintest::DibPixels dib(bar_, len, wdc);
+    ReleaseDC(child, wdc);
+    RECT all{0, 0, bar_, len};
+    FillRect(dib.DC(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(c.paint(bar, child, dib.DC(), R, c.pressed, c.thumb), c.result);
+    EXPECT_EQ(dib.At(bar_ / 2, inArrow), c.arrow) << Hex(dib.At(bar_ / 2, inArrow)) << [&] {
+      std::string d;
+      for (int y = len - 20; y < len; ++y) d += " " + Hex(dib.At(bar_ / 2, y));
+      d += " | window:";
+      const std::vector<unsigned> col = BarColumn();
+      for (int y = len - 20; y < len; ++y) d += " " + Hex(col[size_t(y)]);
+      return d + " len " + std::to_string(len) + " R " + std::to_string(ScreenBar().Height());
+    }();
+    if (!c.result) continue;
+    const int at = c.thumb == -1 ? start : c.thumb;
+    EXPECT_EQ(dib.At(bar_ / 2, at + size / 2), kThumb) << Hex(dib.At(bar_ / 2, at + size / 2));
+    EXPECT_EQ(dib.At(bar_ / 2, at - 2), kTrackAbove) << Hex(dib.At(bar_ / 2, at - 2));
+    EXPECT_EQ(dib.At(bar_ / 2, at + size + 1), kTrackBelow) << Hex(dib.At(bar_ / 2, at + size + 1));
+  }
+  // While the window sends its own scroll message the vertical bar is left
+  // as it is.
+  wrapper->InScrollMessage = true;
+  {
+    HDC wdc = GetWindowDC(child);
+    wintest::DibPixels dib(bar_, len, wdc);
+    ReleaseDC(child, wdc);
+    EXPECT_EQ(Ac_NCDrawVScrollbar(bar, child, dib.DC(), R, spNone, -1), 0);
+  }
+  wrapper->InScrollMessage = false;
+  // The whole frame with the thumb's place given in window coordinates.
+  EXPECT_EQ(Ac_NCDraw(wrapper, child, 1, 0, BarRect().top + 140, nullptr), 0);
+  const std::vector<unsigned> col = BarColumn();
+  EXPECT_EQ(col[size_t(140 + size / 2)], kThumb) << Hex(col[size_t(140 + size / 2)]);
+  EXPECT_EQ(col[size_t(start + size / 2)], kTrackAbove) << Hex(col[size_t(start + size / 2)]);
+}
+
+// The mouse handlers under the names callers use, called as the window
+// procedure calls them: what reaches the window below, what they answer.
+TEST_F(ScrollFormsTest, HandlersPassOnWhatIsNotTheirs) {
+  MakePlain();
+  NMHDR nm{child, 1, 0};
+  STYLESTRUCT st{0, WS_EX_LEFTSCROLLBAR};
+  WPARAM cursorW = reinterpret_cast<WPARAM>(child);
+  LPARAM cursorL = MAKELPARAM(HTCLIENT, WM_MOUSEMOVE);
+  struct Case {
+    const char* what;
+    std::function<LRESULT()> call;
+    std::vector<UINT> seen;
+  };
+  const Case cases[] = {
+      {"move without a press",
+       [&] { return Ac_MouseMove(wrapper, child, 0, MAKELPARAM(5, 5)); },
+       {WM_MOUSEMOVE}},
+      {"release without a press",
+       [&] { return Ac_LButtonUp(wrapper, child, 0, MAKELPARAM(5, 5)); },
+       {WM_LBUTTONUP}},
+      {"press beside the bars",
+       [&] { return Ac_NCLButtonDown(wrapper, child, HTNOWHERE, 0); },
+       {WM_NCLBUTTONDOWN}},
+      {"the window's own timer", [&] { return Ac_Timer(wrapper, child, 77, 0); }, {WM_TIMER}},
+      {"a repeat tick without a press", [&] { return Ac_Timer(wrapper, child, RepeatTimerId, 0); }, {}},
+      {"notice", [&] { return Ac_Notify(wrapper, child, 1, reinterpret_cast<LPARAM>(&nm)); }, {WM_NOTIFY}},
+      {"cursor", [&] { return Ac_SetCursor(wrapper, child, cursorW, cursorL); }, {WM_SETCURSOR}},
+      {"bars to the left",
+       [&] { return Ac_StyleChange(wrapper, child, WPARAM(GWL_EXSTYLE), reinterpret_cast<LPARAM>(&st)); },
+       {WM_STYLECHANGED}},
+      {"a drag step without a drag", [&] { return Ac_ThumbTrackVert(wrapper->VertBar, child, 5, 5); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_handlerSeen.clear();
+    c.call();
+    EXPECT_EQ(SeenMessages(), c.seen);
+  }
+  EXPECT_TRUE(wrapper->BarsOnLeft);
+  st.styleNew = 0;
+  Ac_StyleChange(wrapper, child, WPARAM(GWL_EXSTYLE), reinterpret_cast<LPARAM>(&st));
+  EXPECT_FALSE(wrapper->BarsOnLeft);
+  EXPECT_FALSE(ScrollMachine().Pressing());
+}
+
+// A thumb drag through the handlers reports the positions of the portable
+// drag model; the window sees the position reported before each one.
+TEST_F(ScrollFormsTest, ThumbDragThroughTheHandlers) {
+  MakePlain();
+  TacScrollBar* bar = wrapper->VertBar;
+  const TRect R = ScreenBar();
+  const TacBarLayout L = Ac_BarLayout(bar, R);
+  Integer size = 0, pos = 0;
+  Ac_CalcThumbSize(bar, R, size, pos);
+  const Integer x = (R.Left + R.Right) / 2, y = pos + size / 2;
+  EXPECT_EQ(Ac_NCLButtonDown(wrapper, child, HTVSCROLL, MAKELPARAM(x, y)), 0);
+  ASSERT_TRUE(wrapper->ThumbDrag());
+  EXPECT_EQ(GetCapture(), child);
+  EXPECT_EQ(nLastSBPos, 0) << "the bar's position at the press";
+  EXPECT_TRUE(g_handlerSeen.empty()) << "nothing sent at the press";
+  std::vector<Integer> want;
+  for (Integer dy : {12, 12, 50, 400}) {
+    EXPECT_EQ(Ac_ThumbTrackHorz(bar, child, x, y + dy), 0) << "a vertical bar does not drag across";
+    EXPECT_EQ(Ac_ThumbTrackVert(bar, child, x, y + dy), 0);
+    const Integer p = DragPosition(scrolltest::Info(0, 99, 10, 0), L, L.ThumbStart + dy);
+    if (want.empty() || want.back() != p) want.push_back(p);
+    EXPECT_EQ(nLastSBPos, p);
+  }
+  EXPECT_EQ(Ac_LButtonUp(wrapper, child, 0, 0), 0);
+  EXPECT_FALSE(wrapper->ThumbDrag());
+  EXPECT_NE(GetCapture(), child);
+
+  std::vector<HandlerSeen> scrolls;
+  for (const HandlerSeen& s : g_handlerSeen)
+    if (s.msg == WM_VSCROLL) scrolls.push_back(s);
+  ASSERT_EQ(scrolls.size(), want.size() + 2);
+  Integer before = 0;
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(LOWORD(scrolls[i].wp), SB_THUMBTRACK) << i;
+    EXPECT_EQ(HIWORD(scrolls[i].wp), want[i]) << i;
+    EXPECT_EQ(scrolls[i].lastPos, before) << i;
+    before = want[i];
+  }
+  EXPECT_EQ(want.back(), 90) << "dragged past the end: the last page";
+  EXPECT_EQ(LOWORD(scrolls[want.size()].wp), SB_THUMBPOSITION);
+  EXPECT_EQ(HIWORD(scrolls[want.size()].wp), 90);
+  EXPECT_EQ(LOWORD(scrolls[want.size() + 1].wp), SB_ENDSCROLL);
+  EXPECT_EQ(GetScrollPos(child, SB_VERT), 90);
+  EXPECT_EQ(SeenMessages().back(), UINT(WM_LBUTTONUP)) << "the release goes on after the scroll messages";
+}
+
+TacScrollWnd* g_treeMade = nullptr;
+TObject* TreeFactory(HWND Wnd, TWinControl*, TsCommonData* SkinData, TsSkinManager* Manager,
+                     const std::string& Section) {
+  g_treeMade = System::Create<TacScrollWnd>(Wnd, SkinData, Manager, Section, false);
+  return g_treeMade;
+}
+
+class TreeScrollsTest : public skintest::ActestFormTest {};
+
+// A tree view's wrapper comes from the tree kind's factory: none while no
+// tree wrapper is registered; made, kept, replaced once off its window and
+// freed when the skin goes.
+TEST_F(TreeScrollsTest, RefreshTreeScrollsKeepsTheKindsWrapper) {
+  auto* tree = new TTreeView(form);
+  tree->SetParent(form);
+  tree->SetBounds(10, 10, 120, 80);
+  form->Show();
+  auto* data = new TsCommonData(tree, true);
+  data->SetSkinManager(manager);
+  data->SetSkinSection("EDIT");
+  data->UpdateIndexes();
+  ASSERT_TRUE(data->Skinned(false));
+  const HWND h = tree->Handle();
+  const Acwrapperkinds::TacWrapperFactories saved = Acwrapperkinds::Factories(tpTreeView);
+
+  TacScrollWnd* w = nullptr;
+  Acwrapperkinds::Register(tpTreeView, {});
+  RefreshTreeScrolls(data, w);
+  EXPECT_EQ(w, nullptr);
+  EXPECT_EQ(WrapperOf(h), nullptr);
+
+  Acwrapperkinds::Register(tpTreeView, {TreeFactory, nullptr});
+  RefreshTreeScrolls(data, w);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w, g_treeMade);
+  EXPECT_EQ(WrapperOf(h), w);
+  TacScrollWnd* first = w;
+  RefreshTreeScrolls(data, w);
+  EXPECT_EQ(w, first);
+  TacScrollWnd* off = w;
+  UninitializeACScroll(h, false, false, off);
+  ASSERT_TRUE(w->Detached);
+  RefreshTreeScrolls(data, w);
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->Detached);
+  EXPECT_EQ(WrapperOf(h), w);
+
+  data->SetSkinSection("");
+  ASSERT_FALSE(data->Skinned(false));
+  RefreshTreeScrolls(data, w);
+  EXPECT_EQ(w, nullptr);
+  EXPECT_EQ(WrapperOf(h), nullptr);
+  Acwrapperkinds::Register(tpTreeView, saved);
+  System::Free(data);
 }
 
 }  // namespace
