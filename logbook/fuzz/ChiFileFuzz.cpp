@@ -96,5 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (written && !Fbdef::ReadAndShowCard()) std::abort();
   delete Cardterm::CardTerminal;
   Cardterm::CardTerminal = nullptr;
+  // What this input left in the recorder and the file cache is freed by this
+  // input: one whose allocations outlive it is run again to look for a leak.
+  Cardfunc::ClearFileCache();
+  ui->calls.clear();
+  ui->list.clear();
+  ui->dialogAnswers.clear();
+  ui->messageAnswers.clear();
   return 0;
 }

@@ -144,19 +144,29 @@ void DecompressBuffer(TZStreamRec& zs, const void* in, int32_t inSize, std::vect
   // (taken from outside data) is never needed up front.
   const uint64_t bound = uint64_t(inSize) * 1032 + 256;
   size_t size = estimate > 0 ? size_t(std::min<uint64_t>(uint64_t(estimate), bound)) : step;
-  out.assign(size, 0);
+  // The estimate may come from outside data: the output grows towards it by
+  // doubling from 64 KiB instead of being allocated and filled whole up
+  // front, so a false estimate costs no more than the output itself. Past
+  // the estimate it grows by the step.
+  constexpr size_t kFirst = 65536;
+  size_t room = std::min(size, kFirst);
+  out.clear();
   zs.next_in = static_cast<Bytef*>(const_cast<void*>(in));
   zs.avail_in = uInt(inSize);
-  zs.next_out = out.data();
-  zs.avail_out = uInt(size);
   try {
-    while (InflateStep(zs, Z_NO_FLUSH) != Z_STREAM_END) {
-      if (uint64_t(size) + step > uint64_t(std::numeric_limits<int32_t>::max()))
-        throw EZDecompressionError(Z_BUF_ERROR);
-      size += step;
-      out.resize(size);
+    for (;;) {
+      if (zs.total_out == room) {
+        if (room == size) {
+          if (uint64_t(size) + step > uint64_t(std::numeric_limits<int32_t>::max()))
+            throw EZDecompressionError(Z_BUF_ERROR);
+          size += step;
+        }
+        room = std::min(size, std::max(room * 2, kFirst));
+      }
+      out.resize(room);
       zs.next_out = out.data() + zs.total_out;
-      zs.avail_out = uInt(size - zs.total_out);
+      zs.avail_out = uInt(room - zs.total_out);
+      if (InflateStep(zs, Z_NO_FLUSH) == Z_STREAM_END) break;
     }
   } catch (...) {
     inflateEnd(&zs);

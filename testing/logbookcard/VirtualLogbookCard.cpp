@@ -52,7 +52,9 @@ int VirtualLogbookCard::FileCount() const {
 
 std::vector<uint8_t> VirtualLogbookCard::Image() const {
   std::vector<uint8_t> img;
-  for (int i = 0; i < FileCount(); ++i) {
+  const int files = FileCount();
+  img.reserve(size_t(files) * kFileSize);
+  for (int i = 0; i < files; ++i) {
     const auto& f = File(static_cast<uint16_t>(kFirstFile + i));
     img.insert(img.end(), f.begin(), f.end());
   }

@@ -220,6 +220,21 @@ TEST(ZBufferFunctions, RoundTripsAndErrors) {
   EXPECT_EQ(back, raw);
 }
 
+// The output grows towards the estimate in pieces: every size around the
+// first piece (64 KiB) and past it comes back whole, whatever the estimate.
+TEST(ZBufferFunctions, OutputAroundTheFirstPieceWithAnyEstimate) {
+  for (const size_t n : {size_t(1), size_t(65535), size_t(65536), size_t(65537), size_t(200000)}) {
+    const Bytes raw = RandomBytes(n, 21, 3);
+    std::vector<uint8_t> z, back;
+    ZCompress(raw.data(), int32_t(raw.size()), z, zcDefault);
+    const int32_t exact = int32_t(n);
+    for (const int32_t estimate : {0, 7, exact - 1, exact, exact + 1, 0x7FFFFFFF}) {
+      ZDecompress(z.data(), int32_t(z.size()), back, estimate);
+      EXPECT_EQ(back, raw) << n << " bytes, estimate " << estimate;
+    }
+  }
+}
+
 TEST(ZStringFunctions, PrefixWebAndLyingLengths) {
   const std::string s = "0123456789";
   const std::string ex = ZCompressStrEx(s);
