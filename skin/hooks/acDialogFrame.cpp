@@ -129,6 +129,12 @@ int32_t TitleBtnsWidth(const TacDlgFacts& f, const TacDlgButtons& b) {
   return w;
 }
 
+int32_t BarWidth(const TacDlgFacts& f, const TacDlgButtons& b, const G::TacMaskSize& mask) {
+  int32_t w = 0;
+  if (mask.Valid()) w = mask.OwnBitmap ? mask.BitmapWidth / 9 : mask.ImageWidth();
+  return 2 * w + TitleBtnsWidth(f, b);
+}
+
 TRect IconRect(const TacDlgFacts& f) {
   const TRect sh = ShadowSize(f);
   TRect r;

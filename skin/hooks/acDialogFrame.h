@@ -114,6 +114,9 @@ struct TacDlgButtons {
 int32_t SysButtonWidth(const TacDlgFacts& f, const TacButtonRec& button);
 int32_t ButtonHeight(const TacDlgFacts& f, int32_t imageIndex);
 int32_t TitleBtnsWidth(const TacDlgFacts& f, const TacDlgButtons& b);
+// Two images of the mask (a ninth of its own bitmap's width) and the title
+// buttons.
+int32_t BarWidth(const TacDlgFacts& f, const TacDlgButtons& b, const Sframegeometry::TacMaskSize& mask);
 TRect IconRect(const TacDlgFacts& f);
 
 // The button images of the dialog's border style (after a skin is loaded
@@ -227,3 +230,6 @@ Sborderform::TacHoleInput BorderHoleInput(const TacDlgFacts& f, int32_t cacheHei
 bool SizeNeedsRebuild(const TacDlgFacts& f, bool hasCache, TSize cache, bool composition);
 
 }  // namespace Acdlgframe
+
+// A dialog's border style, read from its window style.
+using TacBorderStyle = Sframegeometry::TacFormBorder;
