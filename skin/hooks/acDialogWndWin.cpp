@@ -8,16 +8,16 @@
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
-#include "skin/core/sConst.h"
 #include "skin/core/sCommonDataWin.h"
+#include "skin/core/sConst.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sDwmApiWin.h"
-#include "skin/forms/sFormRegionWin.h"
 #include "skin/forms/sFormImageWin.h"
+#include "skin/forms/sFormRegionWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/graphics/acRasterWin.h"
@@ -47,16 +47,22 @@ constexpr UINT kNcmSizeOld = 340;
 
 int StateIndex(Integer code) {
   switch (code) {
-    case Ht::MinButton: return 0;
-    case Ht::MaxButton: return 1;
-    case Ht::Close: return 2;
-    case Ht::Help: return 3;
-    default: return -1;
+    case Ht::MinButton:
+      return 0;
+    case Ht::MaxButton:
+      return 1;
+    case Ht::Close:
+      return 2;
+    case Ht::Help:
+      return 3;
+    default:
+      return -1;
   }
 }
 
 TPoint PointOf(LPARAM lp) {
-  return {static_cast<SmallInt>(LOWORD(static_cast<DWORD>(lp))), static_cast<SmallInt>(HIWORD(static_cast<DWORD>(lp)))};
+  return {static_cast<SmallInt>(LOWORD(static_cast<DWORD>(lp))),
+          static_cast<SmallInt>(HIWORD(static_cast<DWORD>(lp)))};
 }
 
 void Blit(HDC dc, const TRect& dest, HDC src, TPoint from) {
@@ -98,7 +104,8 @@ TacDialogWnd::TacDialogWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager*
     if (code != Ht::MaxButton) return true;
     return EnabledMax() || (IsZoomed(WindowHandle) && EnabledRestore());
   };
-  mouse_ = std::make_unique<Sformsizing::TTitleMouse>(HotHitCode, Acdials::DlgTitleBtnDown, pressedCode_, sink);
+  mouse_ =
+      std::make_unique<Sformsizing::TTitleMouse>(HotHitCode, Acdials::DlgTitleBtnDown, pressedCode_, sink);
   UpdateIconsIndexes();
 }
 
@@ -161,7 +168,8 @@ void TacDialogWnd::InitParams() {
 }
 
 bool TacDialogWnd::HasSection() const {
-  return SkinManager && SkinManager->Active() && SkinData && SkinManager->IsValidSkinIndex(SkinData->SectionIndex);
+  return SkinManager && SkinManager->Active() && SkinData &&
+         SkinManager->IsValidSkinIndex(SkinData->SectionIndex);
 }
 
 HWND TacDialogWnd::MenuDialog() const {
@@ -178,7 +186,8 @@ D::TacDlgFacts TacDialogWnd::Facts() const {
   f.Frame.HasManager = SkinManager != nullptr;
   if (SkinManager) f.BorderMode = SkinManager->CompanionSkinData.FrameMode;
   f.SavedStyle = ParamsRead ? SavedStyle : static_cast<Cardinal>(GetWindowLongPtrA(WindowHandle, GWL_STYLE));
-  f.SavedExStyle = ParamsRead ? SavedExStyle : static_cast<Cardinal>(GetWindowLongPtrA(WindowHandle, GWL_EXSTYLE));
+  f.SavedExStyle =
+      ParamsRead ? SavedExStyle : static_cast<Cardinal>(GetWindowLongPtrA(WindowHandle, GWL_EXSTYLE));
   f.ClassNoClose = (GetClassLongPtrA(WindowHandle, GCL_STYLE) & CS_NOCLOSE) != 0;
   f.Size = {f.Frame.WindowRect.Width(), f.Frame.WindowRect.Height()};
   f.ClientWidth = f.Frame.ClientWidth;
@@ -196,11 +205,16 @@ void TacDialogWnd::PrepareTitleGlyph() {
 
 TsCaptionButton* TacDialogWnd::ButtonByCode(Integer Code) {
   switch (StateIndex(Code)) {
-    case 0: return &ButtonMin;
-    case 1: return &ButtonMax;
-    case 2: return &ButtonClose;
-    case 3: return &ButtonHelp;
-    default: return nullptr;
+    case 0:
+      return &ButtonMin;
+    case 1:
+      return &ButtonMax;
+    case 2:
+      return &ButtonClose;
+    case 3:
+      return &ButtonHelp;
+    default:
+      return nullptr;
   }
 }
 
@@ -294,7 +308,8 @@ void TacDialogWnd::UpdateIconsIndexes() {
 
 void TacDialogWnd::InitCtrlData() {
   HWND parent = nullptr;
-  Acsbutils::InitCtrlData(WindowHandle, parent, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
+  Acsbutils::InitCtrlData(WindowHandle, parent, WindowScreenRect, ParentScreenRect, WindowExtent,
+                          PosInParent);
   DlgRect = WindowScreenRect;
   DlgSize = WindowExtent;
 }
@@ -364,9 +379,13 @@ void TacDialogWnd::Ac_WMNCHitTest(TMessage& Message) {
   Message.Result = code;
 }
 
-void TacDialogWnd::SetHotHT(Integer Code, bool Repaint) { mouse_->SetHot(Code, Repaint); }
+void TacDialogWnd::SetHotHT(Integer Code, bool Repaint) {
+  mouse_->SetHot(Code, Repaint);
+}
 
-void TacDialogWnd::SetPressedHT(Integer Code) { mouse_->SetPressed(Code); }
+void TacDialogWnd::SetPressedHT(Integer Code) {
+  mouse_->SetPressed(Code);
+}
 
 void TacDialogWnd::DropSysMenu(Integer X, Integer Y) {
   if (!SysMenu) return;
@@ -409,7 +428,8 @@ void TacDialogWnd::Ac_WMNCLButtonDown(TMessage& Message) {
       return;
     }
   }
-  const TacBlendOnMoving* blend = SkinManager->AnimEffects ? SkinManager->AnimEffects->BlendOnMoving : nullptr;
+  const TacBlendOnMoving* blend =
+      SkinManager->AnimEffects ? SkinManager->AnimEffects->BlendOnMoving : nullptr;
   if (Hit == Ht::Caption && blend && blend->Active && !f.Iconic()) {
     if (SkinData) SkinData->BackgroundStale = true;
     FormIsActive = true;
@@ -477,7 +497,8 @@ void Acdials::DrawAppIcon(TacDialogWnd* Dlg) {
     DrawIconEx(dc, r.Left, r.Top, copy, f.CxSmIcon, f.CySmIcon, 0, nullptr, DI_NORMAL);
     DestroyIcon(copy);
   } else {
-    DrawIconEx(dc, r.Left, r.Top, LoadIcon(nullptr, IDI_APPLICATION), f.CxSmIcon, f.CySmIcon, 0, nullptr, DI_NORMAL);
+    DrawIconEx(dc, r.Left, r.Top, LoadIcon(nullptr, IDI_APPLICATION), f.CxSmIcon, f.CySmIcon, 0, nullptr,
+               DI_NORMAL);
   }
 }
 
@@ -509,12 +530,13 @@ void TacDialogWnd::PaintTitle(TBitmap* Cache, const D::TacDlgFacts& F, Integer W
   }
   Integer textSection = TitleSkinIndex;
   if (CaptionSectionIndex >= 0 && m->IsValidSkinIndex(CaptionSectionIndex)) {
-    TRect cr{band.Left, band.Top, std::min<Integer>(band.Left + (mr.right - mr.left), band.Right), band.Bottom};
+    TRect cr{band.Left, band.Top, std::min<Integer>(band.Left + (mr.right - mr.left), band.Right),
+             band.Bottom};
     cr = {cr.Left - 4, cr.Top - 2, cr.Right + 4, cr.Bottom + 2};
     std::unique_ptr<TBitmap> under(Sgraphutils::CreateBmp32(W, titleBottom));
     BitBlt(under->Canvas()->Handle(), 0, 0, W, titleBottom, Cache->Canvas()->Handle(), 0, 0, SRCCOPY);
-    Sgraphutils::PaintItem(CaptionSectionIndex, "CAPTION", Acntutils::MakeCacheInfo(under.get()), true, state, cr,
-                           cr.TopLeft(), Cache, m);
+    Sgraphutils::PaintItem(CaptionSectionIndex, "CAPTION", Acntutils::MakeCacheInfo(under.get()), true, state,
+                           cr, cr.TopLeft(), Cache, m);
     textSection = CaptionSectionIndex;
   }
   if (!m->IsValidSkinIndex(textSection)) return;
@@ -639,14 +661,21 @@ void TacDialogWnd::RepaintButton(Integer Code) {
   TBitmap* cache = SkinData->CacheBitmap;
   const TRect r = rec->ButtonRect;
   if (titleBG_ && r.Bottom <= titleBG_->Height() && r.Right <= titleBG_->Width())
-    BitBlt(cache->Canvas()->Handle(), r.Left, r.Top, r.Width(), r.Height(), titleBG_->Canvas()->Handle(), r.Left,
-           r.Top, SRCCOPY);
+    BitBlt(cache->Canvas()->Handle(), r.Left, r.Top, r.Width(), r.Height(), titleBG_->Canvas()->Handle(),
+           r.Left, r.Top, SRCCOPY);
   bool enabled = true;
   switch (Code) {
-    case Ht::Close: enabled = D::EnabledClose(f); break;
-    case Ht::MaxButton: enabled = f.Zoomed() ? D::EnabledRestore(f) : D::EnabledMax(f); break;
-    case Ht::MinButton: enabled = f.Iconic() ? D::EnabledRestore(f) : D::EnabledMin(f); break;
-    default: break;
+    case Ht::Close:
+      enabled = D::EnabledClose(f);
+      break;
+    case Ht::MaxButton:
+      enabled = f.Zoomed() ? D::EnabledRestore(f) : D::EnabledMax(f);
+      break;
+    case Ht::MinButton:
+      enabled = f.Iconic() ? D::EnabledRestore(f) : D::EnabledMin(f);
+      break;
+    default:
+      break;
   }
   DrawButton(cache, Code, D::RepaintImage(f, Recs(), Code), enabled);
   GdiFlush();
@@ -812,7 +841,8 @@ void TacDialogWnd::SizeWithBorderWindow(TMessage& Message) {
         const TsMaskData& md = m->Images[size_t(i)];
         const Integer w = md.SourceRect.Width() / (md.StateCount > 0 ? md.StateCount : 1);
         const Integer ht = md.SourceRect.Height() / (md.MaskKind + 1);
-        RECT r{PrevClientRect.Right - w, PrevClientRect.Bottom - ht, PrevClientRect.Right, PrevClientRect.Bottom};
+        RECT r{PrevClientRect.Right - w, PrevClientRect.Bottom - ht, PrevClientRect.Right,
+               PrevClientRect.Bottom};
         InvalidateRect(h, &r, !cached);
       }
     }
@@ -846,7 +876,8 @@ void TacDialogWnd::SizeWithBorderWindow(TMessage& Message) {
                        Smessages::MakeAlphaWParam(Smessages::accBackgroundChanged, uint16_t(1)), 0, 0};
           Svclutils::AlphaBroadCast(h, cmd);
         }
-        RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOFRAME | (bars ? RDW_NOERASE : RDW_ERASE));
+        RedrawWindow(h, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOFRAME | (bars ? RDW_NOERASE : RDW_ERASE));
         if (shrunk && !Composition()) InvalidateRect(h, nullptr, FALSE);
       }
     } else {
@@ -977,7 +1008,8 @@ void TacDialogWnd::InitExBorders(bool Active) {
 }
 
 void TacDialogWnd::FollowExBorders(bool Repaint) {
-  if (BorderWindow && WindowHandle && IsWindowVisible(WindowHandle)) BorderWindow->UpdateExBordersPos(Repaint, 255);
+  if (BorderWindow && WindowHandle && IsWindowVisible(WindowHandle))
+    BorderWindow->UpdateExBordersPos(Repaint, 255);
 }
 
 void TacDialogWnd::ShowBorderPicture() {
@@ -1256,7 +1288,8 @@ bool TacDialogWnd::MouseMessage(TMessage& Message) {
       if (!Acdials::DlgTitleBtnDown) return false;
       POINT pt{static_cast<SmallInt>(LOWORD(Message.LParam)), static_cast<SmallInt>(HIWORD(Message.LParam))};
       ClientToScreen(h, &pt);
-      Ac_WMLButtonUp(Message, BorderWindow ? BorderWindow->Ex_WMNCHitTest({pt.x, pt.y}) : HTProcess({pt.x, pt.y}));
+      Ac_WMLButtonUp(Message,
+                     BorderWindow ? BorderWindow->Ex_WMNCHitTest({pt.x, pt.y}) : HTProcess({pt.x, pt.y}));
       return true;
     }
     case WM_NCLBUTTONDBLCLK: {

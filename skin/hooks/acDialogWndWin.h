@@ -33,8 +33,8 @@ class TacThreadedTimer;
 class TacDialogWnd : public TacScrollWnd, public TacSysMenuDlgHost, public TacDialogBorderHost {
   MX_CLASS(TacDialogWnd, TacScrollWnd)
  public:
-  TacDialogWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const std::string& ASection,
-               bool Repaint = true);
+  TacDialogWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
+               const std::string& ASection, bool Repaint = true);
   ~TacDialogWnd() override;
   void acWndProc(TMessage& Message) override;
   // Gives the dialog its system menu back and its region away (detach and
