@@ -20,6 +20,7 @@
 #include "skin/forms/sFormRegionWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
 #include "skin/forms/sSkinProviderWin.h"
+#include "skin/graphics/SbordersWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
@@ -760,7 +761,7 @@ void Acdials::FillArOR(TacDialogWnd* Dlg) {
 }
 
 HRGN Acdials::GetRgnFromArOR(TacDialogWnd* Dlg, Integer X, Integer Y) {
-  return Sformregion::RgnFromRuns(Dlg->CornerList, X, Y, Dlg->DlgSize.cx, Dlg->DlgSize.cy);
+  return Sgraphutils::RgnFromRuns(Dlg->CornerList, X, Y, Dlg->DlgSize.cx, Dlg->DlgSize.cy);
 }
 
 void Acdials::UpdateRgn(TacDialogWnd* Dlg, bool Repaint) {

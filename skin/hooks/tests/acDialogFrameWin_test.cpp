@@ -15,7 +15,7 @@
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
-#include "skin/forms/sFormRegionWin.h"
+#include "skin/graphics/SbordersWin.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
@@ -517,7 +517,7 @@ TEST_F(DialogFrameTest, RegionByTheUnitFunctions) {
   EXPECT_FALSE(frame->CornerList.empty());
   HRGN made = Acdials::GetRgnFromArOR(frame, 0, 0);
   ASSERT_NE(made, nullptr);
-  HRGN expect = Sformregion::RgnFromRuns(frame->CornerList, 0, 0, kW, kH);
+  HRGN expect = Sgraphutils::RgnFromRuns(frame->CornerList, 0, 0, kW, kH);
   EXPECT_TRUE(EqualRgn(made, expect));
   SetWindowRgn(dlg, nullptr, FALSE);
   Acdials::UpdateRgn(frame, false);
