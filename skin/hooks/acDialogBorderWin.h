@@ -24,7 +24,7 @@ class TacDialogBorderHost {
   // The frame's form state bits, shared with the border window.
   virtual Cardinal& BorderFormState() = 0;
   virtual Acdlgframe::TacDlgFacts Facts() const = 0;
-  virtual const Acdlgframe::TacDlgButtons& BorderButtons() const = 0;
+  virtual Acdlgframe::TacDlgButtons BorderButtons() const = 0;
   // The client rectangle of the last WM_SIZE.
   virtual TRect BorderLastClient() const = 0;
   // Rebuilds the frame's cache.

@@ -8,18 +8,30 @@ namespace G = Sframegeometry;
 
 namespace {
 
-bool Has(uint32_t bits, uint32_t b) { return (bits & b) != 0; }
+bool Has(uint32_t bits, uint32_t b) {
+  return (bits & b) != 0;
+}
 
-bool BigStyle(TacFormBorder b) { return b == TacFormBorder::Single || b == TacFormBorder::Sizeable; }
+bool BigStyle(TacFormBorder b) {
+  return b == TacFormBorder::Single || b == TacFormBorder::Sizeable;
+}
 
-bool ToolStyle(TacFormBorder b) { return b == TacFormBorder::ToolWindow || b == TacFormBorder::SizeToolWin; }
+bool ToolStyle(TacFormBorder b) {
+  return b == TacFormBorder::ToolWindow || b == TacFormBorder::SizeToolWin;
+}
 
 // The title follows the border window's frame.
-bool ExMode1(const TacDlgFacts& f) { return f.ExtBorders() && f.BorderMode == 1; }
+bool ExMode1(const TacDlgFacts& f) {
+  return f.ExtBorders() && f.BorderMode == 1;
+}
 
-int32_t MaskIndex(const TacDlgFacts& f, TacTitleMask m) { return f.Frame.Mask(m).Index; }
+int32_t MaskIndex(const TacDlgFacts& f, TacTitleMask m) {
+  return f.Frame.Mask(m).Index;
+}
 
-bool ValidImage(const TacDlgFacts& f, int32_t index) { return f.Frame.MaskByIndex(index) != nullptr; }
+bool ValidImage(const TacDlgFacts& f, int32_t index) {
+  return f.Frame.MaskByIndex(index) != nullptr;
+}
 
 }  // namespace
 
@@ -32,24 +44,44 @@ TacFormBorder DialogBorderStyle(uint32_t style) {
 
 // --- Buttons shown and enabled ------------------------------------------------
 
-bool VisibleClose(const TacDlgFacts& f) { return Has(f.SavedStyle, DlgWs::SysMenu); }
-bool VisibleMax(const TacDlgFacts& f) { return Has(f.SavedStyle, DlgWs::MaximizeBox); }
-bool VisibleMin(const TacDlgFacts& f) { return Has(f.SavedStyle, DlgWs::MinimizeBox); }
-bool VisibleHelp(const TacDlgFacts& f) { return Has(f.SavedExStyle, DlgWs::ExContextHelp); }
-bool VisibleRestore(const TacDlgFacts& f) { return VisibleClose(f) && BigStyle(f.Border()); }
-bool EnabledClose(const TacDlgFacts& f) { return VisibleClose(f) && !f.ClassNoClose; }
+bool VisibleClose(const TacDlgFacts& f) {
+  return Has(f.SavedStyle, DlgWs::SysMenu);
+}
+bool VisibleMax(const TacDlgFacts& f) {
+  return Has(f.SavedStyle, DlgWs::MaximizeBox);
+}
+bool VisibleMin(const TacDlgFacts& f) {
+  return Has(f.SavedStyle, DlgWs::MinimizeBox);
+}
+bool VisibleHelp(const TacDlgFacts& f) {
+  return Has(f.SavedExStyle, DlgWs::ExContextHelp);
+}
+bool VisibleRestore(const TacDlgFacts& f) {
+  return VisibleClose(f) && BigStyle(f.Border());
+}
+bool EnabledClose(const TacDlgFacts& f) {
+  return VisibleClose(f) && !f.ClassNoClose;
+}
 
 bool EnabledMax(const TacDlgFacts& f) {
   return VisibleMax(f) && !f.Zoomed() && (BigStyle(f.Border()) || f.Border() == TacFormBorder::SizeToolWin);
 }
 
-bool EnabledMin(const TacDlgFacts& f) { return VisibleMin(f) && !f.Iconic(); }
-bool EnabledRestore(const TacDlgFacts& f) { return VisibleMax(f) && (f.Iconic() || f.Zoomed()); }
+bool EnabledMin(const TacDlgFacts& f) {
+  return VisibleMin(f) && !f.Iconic();
+}
+bool EnabledRestore(const TacDlgFacts& f) {
+  return VisibleMax(f) && (f.Iconic() || f.Zoomed());
+}
 
 // --- Sizes ----------------------------------------------------------------------
 
-int32_t SysBorderWidth(const TacDlgFacts& f, bool useSkin) { return G::SysBorderWidth(f.Frame, useSkin); }
-int32_t SysBorderHeight(const TacDlgFacts& f, bool useSkin) { return G::SysBorderHeight(f.Frame, useSkin); }
+int32_t SysBorderWidth(const TacDlgFacts& f, bool useSkin) {
+  return G::SysBorderWidth(f.Frame, useSkin);
+}
+int32_t SysBorderHeight(const TacDlgFacts& f, bool useSkin) {
+  return G::SysBorderHeight(f.Frame, useSkin);
+}
 
 int32_t CaptionHeight(const TacDlgFacts& f, bool useSkin) {
   if (!f.Iconic() && (f.Frame.Style & DlgWs::Caption) != DlgWs::Caption) return 0;
@@ -60,11 +92,17 @@ int32_t CaptionHeight(const TacDlgFacts& f, bool useSkin) {
   return ToolStyle(f.Border()) ? f.Frame.CySmCaption : f.Frame.CyCaption;
 }
 
-int32_t HeaderHeight(const TacDlgFacts& f) { return CaptionHeight(f, true) + SysBorderHeight(f, false); }
+int32_t HeaderHeight(const TacDlgFacts& f) {
+  return CaptionHeight(f, true) + SysBorderHeight(f, false);
+}
 
-int32_t BorderHeight(const TacDlgFacts& f) { return SysBorderHeight(f, true); }
+int32_t BorderHeight(const TacDlgFacts& f) {
+  return SysBorderHeight(f, true);
+}
 
-TRect ShadowSize(const TacDlgFacts& f) { return f.ExtBorders() ? f.Frame.Shadow : TRect{}; }
+TRect ShadowSize(const TacDlgFacts& f) {
+  return f.ExtBorders() ? f.Frame.Shadow : TRect{};
+}
 
 // The border window's extra border and title over the system's.
 int32_t DiffBorder(const TacDlgFacts& f) {
@@ -102,15 +140,22 @@ TSize CacheSize(const TacDlgFacts& f) {
 
 const TacButtonRec* TacDlgButtons::ByCode(int32_t code) const {
   switch (code) {
-    case Ht::MinButton: return &Min;
-    case Ht::MaxButton: return &Max;
-    case Ht::Close: return &Close;
-    case Ht::Help: return &Help;
-    default: return nullptr;
+    case Ht::MinButton:
+      return &Min;
+    case Ht::MaxButton:
+      return &Max;
+    case Ht::Close:
+      return &Close;
+    case Ht::Help:
+      return &Help;
+    default:
+      return nullptr;
   }
 }
 
-int32_t SysButtonWidth(const TacDlgFacts& f, const TacButtonRec& button) { return G::SysButtonWidth(f.Frame, button); }
+int32_t SysButtonWidth(const TacDlgFacts& f, const TacButtonRec& button) {
+  return G::SysButtonWidth(f.Frame, button);
+}
 
 int32_t ButtonHeight(const TacDlgFacts& f, int32_t imageIndex) {
   // One state image's height, as the painter cuts it (an own bitmap with no
@@ -127,6 +172,12 @@ int32_t TitleBtnsWidth(const TacDlgFacts& f, const TacDlgButtons& b) {
   if (VisibleMin(f)) w += SysButtonWidth(f, b.Min);
   if (VisibleHelp(f)) w += SysButtonWidth(f, b.Help);
   return w;
+}
+
+int32_t BarWidth(const TacDlgFacts& f, const TacDlgButtons& b, const G::TacMaskSize& mask) {
+  int32_t w = 0;
+  if (mask.Valid()) w = mask.OwnBitmap ? mask.BitmapWidth / 9 : mask.ImageWidth();
+  return 2 * w + TitleBtnsWidth(f, b);
 }
 
 TRect IconRect(const TacDlgFacts& f) {
@@ -194,7 +245,8 @@ std::vector<TacDlgButtonDraw> LayoutButtons(const TacDlgFacts& f, TacDlgButtons&
       r.Top = sh.Top;
       if (f.ExtBorders()) r.Top += f.Frame.BiTop + (f.Zoomed() ? 3 : 0);
     } else {
-      r.Top = (SysBorderHeight(f, true) + CaptionHeight(f, true) - ButtonHeight(f, rec.ImageIndex)) / 2 + sh.Top;
+      r.Top =
+          (SysBorderHeight(f, true) + CaptionHeight(f, true) - ButtonHeight(f, rec.ImageIndex)) / 2 + sh.Top;
       if (f.ExtBorders() && f.Zoomed()) r.Top += SysBorderWidth(f, false) / 2;
       if (ExMode1(f)) r.Top += f.Frame.CenterOffset;
     }
@@ -247,7 +299,8 @@ TacDlgCaption CaptionBand(const TacDlgFacts& f, const TacDlgButtons& b) {
   }
   c.Shown = !r.IsEmpty();
   c.Flags = 0x20 | 0x4 | 0x800 | 0x8000;  // single line, centred vertically, no prefix, end ellipsis
-  if (Has(f.SavedExStyle, DlgWs::ExRtlReading | DlgWs::ExLayoutRtl)) c.Flags |= 0x2 | 0x20000;  // right, RTL reading
+  if (Has(f.SavedExStyle, DlgWs::ExRtlReading | DlgWs::ExLayoutRtl))
+    c.Flags |= 0x2 | 0x20000;  // right, RTL reading
   return c;
 }
 
@@ -393,7 +446,9 @@ Sformregion::TacRgnPlan PlanDialogRegion(const TacDlgFacts& f, bool claimed) {
 
 // --- Border window ----------------------------------------------------------------------------
 
-bool BorderMode1(const TacDlgFacts& f) { return ExMode1(f); }
+bool BorderMode1(const TacDlgFacts& f) {
+  return ExMode1(f);
+}
 
 TRect FrameRect(const TacDlgFacts& f) {
   const TRect sh = ShadowSize(f);

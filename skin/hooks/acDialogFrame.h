@@ -57,7 +57,7 @@ TacFormBorder DialogBorderStyle(uint32_t style);
 // its BorderStyle is the dialog's.
 struct TacDlgFacts {
   TacFrameInput Frame;
-  uint32_t SavedStyle = 0;    // before WS_SYSMENU was taken off
+  uint32_t SavedStyle = 0;  // before WS_SYSMENU was taken off
   uint32_t SavedExStyle = 0;
   bool ClassNoClose = false;  // the window class has CS_NOCLOSE
   TSize Size;                 // the window's width and height
@@ -66,7 +66,7 @@ struct TacDlgFacts {
   int32_t CxSmIcon = 16;
   int32_t CySmIcon = 16;
   bool HasIcon = false;
-  int32_t BorderMode = 0;     // GLOBALINFO's BORDERMODE (1: the title follows the border window)
+  int32_t BorderMode = 0;  // GLOBALINFO's BORDERMODE (1: the title follows the border window)
 
   TacFormBorder Border() const { return Frame.BorderStyle; }
   bool Iconic() const { return Frame.Iconic; }
@@ -114,6 +114,9 @@ struct TacDlgButtons {
 int32_t SysButtonWidth(const TacDlgFacts& f, const TacButtonRec& button);
 int32_t ButtonHeight(const TacDlgFacts& f, int32_t imageIndex);
 int32_t TitleBtnsWidth(const TacDlgFacts& f, const TacDlgButtons& b);
+// Two images of the mask (a ninth of its own bitmap's width) and the title
+// buttons.
+int32_t BarWidth(const TacDlgFacts& f, const TacDlgButtons& b, const Sframegeometry::TacMaskSize& mask);
 TRect IconRect(const TacDlgFacts& f);
 
 // The button images of the dialog's border style (after a skin is loaded
@@ -166,10 +169,10 @@ bool AboveBorder(const TacDlgFacts& f, TPoint p);
 // --- Mouse -------------------------------------------------------------------------
 // What a left button down on the frame does.
 enum class TacDlgDown : uint8_t {
-  DropSysMenu,   // on the icon
-  PressButton,   // a title button
-  DragIconic,    // the iconic dialog moves by its caption
-  PassOn,        // the dialog's own handling
+  DropSysMenu,  // on the icon
+  PressButton,  // a title button
+  DragIconic,   // the iconic dialog moves by its caption
+  PassOn,       // the dialog's own handling
 };
 TacDlgDown DecideButtonDown(const TacDlgFacts& f, int32_t hit);
 // The system command a left button release over hit runs (0: none). acts:
@@ -227,3 +230,6 @@ Sborderform::TacHoleInput BorderHoleInput(const TacDlgFacts& f, int32_t cacheHei
 bool SizeNeedsRebuild(const TacDlgFacts& f, bool hasCache, TSize cache, bool composition);
 
 }  // namespace Acdlgframe
+
+// A dialog's border style, read from its window style.
+using TacBorderStyle = Sframegeometry::TacFormBorder;

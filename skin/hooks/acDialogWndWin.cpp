@@ -9,15 +9,18 @@
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
+#include "skin/core/sConst.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/forms/sBorderFormWin.h"
-#include "skin/forms/sFormRegionWin.h"
+#include "skin/forms/sDwmApiWin.h"
 #include "skin/forms/sFormImageWin.h"
+#include "skin/forms/sFormRegionWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
 #include "skin/forms/sSkinProviderWin.h"
+#include "skin/graphics/SbordersWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
@@ -45,20 +48,31 @@ constexpr UINT kNcmSizeOld = 340;
 
 int StateIndex(Integer code) {
   switch (code) {
-    case Ht::MinButton: return 0;
-    case Ht::MaxButton: return 1;
-    case Ht::Close: return 2;
-    case Ht::Help: return 3;
-    default: return -1;
+    case Ht::MinButton:
+      return 0;
+    case Ht::MaxButton:
+      return 1;
+    case Ht::Close:
+      return 2;
+    case Ht::Help:
+      return 3;
+    default:
+      return -1;
   }
 }
 
 TPoint PointOf(LPARAM lp) {
-  return {static_cast<SmallInt>(LOWORD(static_cast<DWORD>(lp))), static_cast<SmallInt>(HIWORD(static_cast<DWORD>(lp)))};
+  return {static_cast<SmallInt>(LOWORD(static_cast<DWORD>(lp))),
+          static_cast<SmallInt>(HIWORD(static_cast<DWORD>(lp)))};
 }
 
 void Blit(HDC dc, const TRect& dest, HDC src, TPoint from) {
   BitBlt(dc, dest.Left, dest.Top, dest.Width(), dest.Height(), src, from.X, from.Y, SRCCOPY);
+}
+
+// Desktop composition as the skin calls report it (tests turn it on there).
+bool Composition() {
+  return Calls.AeroIsEnabled ? Calls.AeroIsEnabled() : Sskinprovider::AeroIsEnabled();
 }
 
 }  // namespace
@@ -84,16 +98,15 @@ TacDialogWnd::TacDialogWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager*
   standDown_ = !HasSection();
   Sformsizing::TTitleSink sink;
   sink.SetState = [this](Integer code, Integer state) {
-    const int i = StateIndex(code);
-    if (i >= 0) states_[size_t(i)] = state;
+    if (TsCaptionButton* b = ButtonByCode(code)) b->ButtonState = state;
   };
   sink.Repaint = [this](Integer code) { RepaintButton(code); };
   sink.CanPress = [this](Integer code) {
     if (code != Ht::MaxButton) return true;
-    const D::TacDlgFacts f = Facts();
-    return D::EnabledMax(f) || (f.Zoomed() && D::EnabledRestore(f));
+    return EnabledMax() || (IsZoomed(WindowHandle) && EnabledRestore());
   };
-  mouse_ = std::make_unique<Sformsizing::TTitleMouse>(HotHitCode, Acdials::DlgTitleBtnDown, pressedCode_, sink);
+  mouse_ =
+      std::make_unique<Sformsizing::TTitleMouse>(HotHitCode, Acdials::DlgTitleBtnDown, pressedCode_, sink);
   UpdateIconsIndexes();
 }
 
@@ -102,6 +115,10 @@ TacDialogWnd::~TacDialogWnd() {
   if (!Detached && SkinData && SkinManager) RestoreStdParams();
   InitExBorders(false);
   FreeBrush();
+  TacCtrlAdapter* adapter = CtrlAdapter;
+  CtrlAdapter = nullptr;
+  System::Free(adapter);
+  KillAnimations();
   TacSystemMenu* menu = SysMenu;
   SysMenu = nullptr;
   System::Free(menu);
@@ -134,8 +151,7 @@ void TacDialogWnd::InitParams() {
   SavedStyle = static_cast<Cardinal>(GetWindowLongPtrA(WindowHandle, GWL_STYLE));
   SavedExStyle = static_cast<Cardinal>(GetWindowLongPtrA(WindowHandle, GWL_EXSTYLE));
   DlgBorderStyle = D::DialogBorderStyle(SavedStyle);
-  IconHandle = reinterpret_cast<HICON>(SendMessageA(WindowHandle, WM_GETICON, ICON_SMALL, 0));
-  if (!IconHandle) IconHandle = reinterpret_cast<HICON>(SendMessageA(WindowHandle, WM_GETICON, ICON_BIG, 0));
+  PrepareTitleGlyph();
   ParamsRead = true;
   UpdateIconsIndexes();
   NONCLIENTMETRICSA ncm{};
@@ -153,7 +169,8 @@ void TacDialogWnd::InitParams() {
 }
 
 bool TacDialogWnd::HasSection() const {
-  return SkinManager && SkinManager->Active() && SkinData && SkinManager->IsValidSkinIndex(SkinData->SectionIndex);
+  return SkinManager && SkinManager->Active() && SkinData &&
+         SkinManager->IsValidSkinIndex(SkinData->SectionIndex);
 }
 
 HWND TacDialogWnd::MenuDialog() const {
@@ -170,7 +187,8 @@ D::TacDlgFacts TacDialogWnd::Facts() const {
   f.Frame.HasManager = SkinManager != nullptr;
   if (SkinManager) f.BorderMode = SkinManager->CompanionSkinData.FrameMode;
   f.SavedStyle = ParamsRead ? SavedStyle : static_cast<Cardinal>(GetWindowLongPtrA(WindowHandle, GWL_STYLE));
-  f.SavedExStyle = ParamsRead ? SavedExStyle : static_cast<Cardinal>(GetWindowLongPtrA(WindowHandle, GWL_EXSTYLE));
+  f.SavedExStyle =
+      ParamsRead ? SavedExStyle : static_cast<Cardinal>(GetWindowLongPtrA(WindowHandle, GWL_EXSTYLE));
   f.ClassNoClose = (GetClassLongPtrA(WindowHandle, GCL_STYLE) & CS_NOCLOSE) != 0;
   f.Size = {f.Frame.WindowRect.Width(), f.Frame.WindowRect.Height()};
   f.ClientWidth = f.Frame.ClientWidth;
@@ -181,30 +199,124 @@ D::TacDlgFacts TacDialogWnd::Facts() const {
   return f;
 }
 
+void TacDialogWnd::PrepareTitleGlyph() {
+  IconHandle = reinterpret_cast<HICON>(SendMessageA(WindowHandle, WM_GETICON, ICON_SMALL, 0));
+  if (!IconHandle) IconHandle = reinterpret_cast<HICON>(SendMessageA(WindowHandle, WM_GETICON, ICON_BIG, 0));
+}
+
+TsCaptionButton* TacDialogWnd::ButtonByCode(Integer Code) {
+  switch (StateIndex(Code)) {
+    case 0:
+      return &ButtonMin;
+    case 1:
+      return &ButtonMax;
+    case 2:
+      return &ButtonClose;
+    case 3:
+      return &ButtonHelp;
+    default:
+      return nullptr;
+  }
+}
+
 Integer TacDialogWnd::ButtonState(Integer Code) const {
-  const int i = StateIndex(Code);
-  return i < 0 ? -1 : states_[size_t(i)];
+  const TsCaptionButton* b = const_cast<TacDialogWnd*>(this)->ButtonByCode(Code);
+  return b ? b->ButtonState : -1;
+}
+
+namespace {
+
+Sframegeometry::TacButtonRec RecOf(const TsCaptionButton& b) {
+  Sframegeometry::TacButtonRec r;
+  r.ImageIndex = b.SkinImageIndex;
+  r.BigImage = b.BigImage;
+  r.Rect = b.ButtonRect;
+  r.HitTestCode = b.HitTestCode;
+  return r;
+}
+
+void Store(TsCaptionButton& b, const Sframegeometry::TacButtonRec& r) {
+  b.SkinImageIndex = r.ImageIndex;
+  b.BigImage = r.BigImage;
+  b.ButtonRect = r.Rect;
+  b.HitTestCode = r.HitTestCode;
+}
+
+}  // namespace
+
+D::TacDlgButtons TacDialogWnd::Recs() const {
+  D::TacDlgButtons b;
+  b.Min = RecOf(ButtonMin);
+  b.Max = RecOf(ButtonMax);
+  b.Close = RecOf(ButtonClose);
+  b.Help = RecOf(ButtonHelp);
+  return b;
+}
+
+void TacDialogWnd::StoreRecs(const D::TacDlgButtons& B) {
+  Store(ButtonMin, B.Min);
+  Store(ButtonMax, B.Max);
+  Store(ButtonClose, B.Close);
+  Store(ButtonHelp, B.Help);
+}
+
+Integer TacDialogWnd::SysButtonWidth(const TsCaptionButton& Button) const {
+  return D::SysButtonWidth(Facts(), RecOf(Button));
+}
+
+Integer TacDialogWnd::BarWidth(Integer ImageMaskIndex) const {
+  Sframegeometry::TacMaskSize mask;
+  if (SkinManager && SkinManager->IsValidImgIndex(ImageMaskIndex))
+    mask = Sframegeometry::MaskSizeOf(SkinManager->Images[size_t(ImageMaskIndex)], ImageMaskIndex);
+  return D::BarWidth(Facts(), Recs(), mask);
+}
+
+void TacDialogWnd::KillAnimations() {
+  // No title-button fades run yet: FadeAnimation stays null on all four.
+}
+
+void TacDialogWnd::SendToAdapter(const TMessage& Message) {
+  if (!CtrlAdapter) return;
+  TMessage copy = Message;
+  CtrlAdapter->WndProc(copy);
+}
+
+void TacDialogWnd::AdapterRemove() {
+  if (!CtrlAdapter) return;
+  TMessage m{};
+  m.Msg = SM_ALPHACMD;
+  m.WParam = Smessages::MakeAlphaWParam(Smessages::accSkinUnloaded);
+  m.LParam = reinterpret_cast<LPARAM>(SkinManager);
+  SendToAdapter(m);
+  // Out of the frame first: freeing the wrappers sends messages that come
+  // back here.
+  TacCtrlAdapter* a = CtrlAdapter;
+  CtrlAdapter = nullptr;
+  System::Free(a);
 }
 
 void TacDialogWnd::UpdateIconsIndexes() {
   if (!SkinManager) return;
   const D::TacDlgFacts f = Facts();
   const bool hasDialogTitle = SkinManager->IsValidSkinIndex(SkinManager->GetSkinIndex("DIALOGTITLE"));
-  const D::TacDlgImages got = D::UpdateIconsIndexes(f, Buttons, hasDialogTitle);
+  D::TacDlgButtons b = Recs();
+  const D::TacDlgImages got = D::UpdateIconsIndexes(f, b, hasDialogTitle);
   if (!got.Changed) return;
+  StoreRecs(b);
   TitleSkinSection = got.TitleSection;
   TitleSkinIndex = SkinManager->GetSkinIndex(TitleSkinSection);
 }
 
 void TacDialogWnd::InitCtrlData() {
   HWND parent = nullptr;
-  Acsbutils::InitCtrlData(WindowHandle, parent, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
+  Acsbutils::InitCtrlData(WindowHandle, parent, WindowScreenRect, ParentScreenRect, WindowExtent,
+                          PosInParent);
   DlgRect = WindowScreenRect;
   DlgSize = WindowExtent;
 }
 
 void TacDialogWnd::ScanNow() {
-  if (ScanChildren) ScanChildren(WindowHandle);
+  if (OwnerProvider) OwnerProvider->InitHwndControls(WindowHandle);
 }
 
 // --- Brush of WM_CTLCOLORDLG ------------------------------------------------
@@ -237,28 +349,44 @@ TPoint TacDialogWnd::CursorToPoint(Integer X, Integer Y) {
 Integer TacDialogWnd::HTProcess(TPoint ScreenPoint) {
   const TPoint p = CursorToPoint(ScreenPoint.X, ScreenPoint.Y);
   const D::TacDlgFacts f = Facts();
-  const Integer code = D::HTProcess(f, Buttons, p);
+  const Integer code = D::HTProcess(f, Recs(), p);
   if (code == -1 && D::AboveBorder(f, p)) SetHotHT(0, true);
   return code;
 }
 
-Integer TacDialogWnd::HitTest(TMessage& Message) {
-  const Integer code = HTProcess(PointOf(Message.LParam));
+Integer TacDialogWnd::HTProcess(TWMNCHitTest& Message) {
+  const Integer code = HTProcess(Message.Pos());
+  return code == Ht::Nowhere ? static_cast<Integer>(Message.Result()) : code;
+}
+
+bool TacDialogWnd::AboveBorder(TWMNCHitTest& Message) {
+  const TPoint p = CursorToPoint(Message.XPos(), Message.YPos());
+  const bool above = D::AboveBorder(Facts(), p);
+  if (above) SetHotHT(0, true);
+  return above;
+}
+
+void TacDialogWnd::Ac_WMNCHitTest(TMessage& Message) {
+  TWMNCHitTest hit(Message);
+  const Integer code = HTProcess(hit);
   if (code == Ht::Nowhere || code == Ht::Caption) {
     // The borders, the caption and an emulated bar are the system's and
     // the bars' to answer.
     TacScrollWnd::acWndProc(Message);
     SetHotHT(0, true);
-    return static_cast<Integer>(Message.Result);
+    return;
   }
   SetHotHT(D::HotCodeOf(code), true);
   Message.Result = code;
-  return code;
 }
 
-void TacDialogWnd::SetHotHT(Integer Code, bool Repaint) { mouse_->SetHot(Code, Repaint); }
+void TacDialogWnd::SetHotHT(Integer Code, bool Repaint) {
+  mouse_->SetHot(Code, Repaint);
+}
 
-void TacDialogWnd::SetPressedHT(Integer Code) { mouse_->SetPressed(Code); }
+void TacDialogWnd::SetPressedHT(Integer Code) {
+  mouse_->SetPressed(Code);
+}
 
 void TacDialogWnd::DropSysMenu(Integer X, Integer Y) {
   if (!SysMenu) return;
@@ -269,7 +397,8 @@ void TacDialogWnd::DropSysMenu(Integer X, Integer Y) {
   SysMenu->Popup(X, Y);
 }
 
-void TacDialogWnd::NCLButtonDown(TMessage& Message, Integer Hit) {
+void TacDialogWnd::Ac_WMNCLButtonDown(TMessage& Message) {
+  const Integer Hit = static_cast<Integer>(Message.WParam);
   const D::TacDlgFacts f = Facts();
   switch (D::DecideButtonDown(f, Hit)) {
     case D::TacDlgDown::DropSysMenu:
@@ -300,10 +429,20 @@ void TacDialogWnd::NCLButtonDown(TMessage& Message, Integer Hit) {
       return;
     }
   }
+  const TacBlendOnMoving* blend =
+      SkinManager->AnimEffects ? SkinManager->AnimEffects->BlendOnMoving : nullptr;
+  if (Hit == Ht::Caption && blend && blend->Active && !f.Iconic()) {
+    if (SkinData) SkinData->BackgroundStale = true;
+    FormIsActive = true;
+    PaintAll();
+    Acdials::StartBlendOnMovingDlg(this);
+    Message.Result = 0;
+    return;
+  }
   Message.Result = CallPrevWndProc(WindowHandle, Message.Msg, Message.WParam, Message.LParam);
 }
 
-void TacDialogWnd::LButtonUp(TMessage& Message, Integer Hit) {
+void TacDialogWnd::Ac_WMLButtonUp(TMessage& Message, Integer Hit) {
   const D::TacDlgFacts f = Facts();
   const bool acts = mouse_->ReleaseActs(Hit);
   const bool titleButton = StateIndex(Hit) >= 0;
@@ -319,7 +458,7 @@ void TacDialogWnd::LButtonUp(TMessage& Message, Integer Hit) {
   Message.Result = 0;
   const uint32_t cmd = D::ReleaseCommand(f, Hit, acts);
   if (cmd == 0) return;
-  if (Hit == Ht::Close) states_[2] = 0;
+  if (Hit == Ht::Close) ButtonClose.ButtonState = 0;
   SendMessageA(WindowHandle, WM_SYSCOMMAND, cmd, 0);
   if (Hit == Ht::MaxButton || Hit == Ht::Help) {
     if (SysMenu) SysMenu->UpdateItems();
@@ -327,25 +466,40 @@ void TacDialogWnd::LButtonUp(TMessage& Message, Integer Hit) {
   if (Hit == Ht::Help && IsWindow(WindowHandle)) SendMessageA(WindowHandle, WM_NCPAINT, 1, 0);
 }
 
-void TacDialogWnd::NCActivated() {
+void TacDialogWnd::Ac_WMNCActivate() {
   if (SkinData) SkinData->BackgroundStale = true;
   InvalidateRect(WindowHandle, nullptr, FALSE);
   RedrawWindow(WindowHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
   FollowExBorders(true);
 }
 
+void TacDialogWnd::Ac_WMActivate() {
+  if (SkinData) SkinData->BackgroundStale = true;
+  RedrawWindow(WindowHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+  if (SysMenu) SysMenu->UpdateItems();
+}
+
+void TacDialogWnd::Ac_DrawStaticItem(TMessage& Message) {
+  // An owner-drawn static's text over the frame's background.
+  auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
+  if (dis && dis->CtlType == ODT_STATIC) SetBkMode(dis->hDC, TRANSPARENT);
+}
+
 // --- Painting ------------------------------------------------------------------------
 
-void TacDialogWnd::DrawAppIcon(TBitmap* Cache, const D::TacDlgFacts& F) {
-  if (!IconHandle) return;
-  const TRect r = D::IconRect(F);
-  HDC dc = Cache->Canvas()->Handle();
-  HICON copy = static_cast<HICON>(CopyImage(IconHandle, IMAGE_ICON, F.CxSmIcon, F.CySmIcon, LR_COPYFROMRESOURCE));
+void Acdials::DrawAppIcon(TacDialogWnd* Dlg) {
+  if (!Dlg || !Dlg->IconHandle || !Dlg->SkinData || !Dlg->SkinData->CacheBitmap) return;
+  const D::TacDlgFacts f = Dlg->Facts();
+  const TRect r = D::IconRect(f);
+  HDC dc = Dlg->SkinData->CacheBitmap->Canvas()->Handle();
+  HICON copy =
+      static_cast<HICON>(CopyImage(Dlg->IconHandle, IMAGE_ICON, f.CxSmIcon, f.CySmIcon, LR_COPYFROMRESOURCE));
   if (copy) {
-    DrawIconEx(dc, r.Left, r.Top, copy, F.CxSmIcon, F.CySmIcon, 0, nullptr, DI_NORMAL);
+    DrawIconEx(dc, r.Left, r.Top, copy, f.CxSmIcon, f.CySmIcon, 0, nullptr, DI_NORMAL);
     DestroyIcon(copy);
   } else {
-    DrawIconEx(dc, r.Left, r.Top, LoadIcon(nullptr, IDI_APPLICATION), F.CxSmIcon, F.CySmIcon, 0, nullptr, DI_NORMAL);
+    DrawIconEx(dc, r.Left, r.Top, LoadIcon(nullptr, IDI_APPLICATION), f.CxSmIcon, f.CySmIcon, 0, nullptr,
+               DI_NORMAL);
   }
 }
 
@@ -358,9 +512,9 @@ void TacDialogWnd::PaintTitle(TBitmap* Cache, const D::TacDlgFacts& F, Integer W
     Sgraphutils::PaintItem(TitleSkinIndex, TitleSkinSection, Acntutils::MakeCacheInfo(Cache), true, state, r,
                            TPoint{0, 0}, Cache, m);
   }
-  DrawAppIcon(Cache, F);
+  Acdials::DrawAppIcon(this);
 
-  D::TacDlgCaption cap = D::CaptionBand(F, Buttons);
+  D::TacDlgCaption cap = D::CaptionBand(F, Recs());
   if (!cap.Shown || WndText.empty()) return;
   TCanvas* canvas = Cache->Canvas();
   if (CaptionFont) canvas->Font()->SetHandle(CaptionFont);
@@ -377,15 +531,27 @@ void TacDialogWnd::PaintTitle(TBitmap* Cache, const D::TacDlgFacts& F, Integer W
   }
   Integer textSection = TitleSkinIndex;
   if (CaptionSectionIndex >= 0 && m->IsValidSkinIndex(CaptionSectionIndex)) {
-    TRect cr{band.Left, band.Top, std::min<Integer>(band.Left + (mr.right - mr.left), band.Right), band.Bottom};
+    TRect cr{band.Left, band.Top, std::min<Integer>(band.Left + (mr.right - mr.left), band.Right),
+             band.Bottom};
     cr = {cr.Left - 4, cr.Top - 2, cr.Right + 4, cr.Bottom + 2};
     std::unique_ptr<TBitmap> under(Sgraphutils::CreateBmp32(W, titleBottom));
     BitBlt(under->Canvas()->Handle(), 0, 0, W, titleBottom, Cache->Canvas()->Handle(), 0, 0, SRCCOPY);
-    Sgraphutils::PaintItem(CaptionSectionIndex, "CAPTION", Acntutils::MakeCacheInfo(under.get()), true, state, cr,
-                           cr.TopLeft(), Cache, m);
+    Sgraphutils::PaintItem(CaptionSectionIndex, "CAPTION", Acntutils::MakeCacheInfo(under.get()), true, state,
+                           cr, cr.TopLeft(), Cache, m);
     textSection = CaptionSectionIndex;
   }
   if (!m->IsValidSkinIndex(textSection)) return;
+  if (!Sconst::x64woAero) {
+    // The glow's mask is made for this text and dropped at once.
+    const TsGeneralData& sec = m->Sections[size_t(textSection)];
+    const Integer glow = FormIsActive ? sec.HotGlowSize : sec.GlowSize;
+    if (glow > 0) {
+      TBitmap* mask = nullptr;
+      Sgraphutils::acDrawGlowForText(Cache, WndText.c_str(), band, cap.Flags, 15, glow,
+                                     FormIsActive ? sec.HotGlowColor : sec.GlowColor, mask);
+      delete mask;
+    }
+  }
   // Over a border window's picture the text keeps the pixels opaque.
   if (BorderWindow)
     Salphagraph::WriteText32(Cache, WndText.c_str(), true, band, cap.Flags, textSection, FormIsActive, m);
@@ -393,19 +559,18 @@ void TacDialogWnd::PaintTitle(TBitmap* Cache, const D::TacDlgFacts& F, Integer W
     Sgraphutils::acWriteTextEx(canvas, WndText.c_str(), true, band, cap.Flags, textSection, FormIsActive, m);
 }
 
-void TacDialogWnd::DrawButton(TBitmap* Cache, const D::TacDlgFacts& F, Integer Code, Integer Image, bool Enabled) {
+void TacDialogWnd::DrawButton(TBitmap* Cache, Integer Code, Integer Image, bool Enabled) {
   TsSkinManager* m = SkinManager;
-  const Acdlgframe::TacButtonRec* rec = Buttons.ByCode(Code);
-  if (!rec || rec->Rect.IsEmpty() || !m->IsValidImgIndex(Image)) return;
+  const TsCaptionButton* rec = ButtonByCode(Code);
+  if (!rec || rec->ButtonRect.IsEmpty() || !m->IsValidImgIndex(Image)) return;
   const Integer state = std::max<Integer>(0, ButtonState(Code));
   // Faded when the dialog is inactive and the button rests, or when it
   // cannot act.
   const bool normalLook = Enabled && (FormIsActive || state != 0);
-  (void)F;
   TacRaster target = Acraster::RasterOf(Cache);
   TacRaster holder;
   const TacBGRaster bg = Salphagraph::BGOf(Acntutils::MakeCacheInfo(Cache, 0, 0), holder);
-  Salphagraph::DrawSkinGlyph(target, rec->Rect.TopLeft(), state, normalLook ? 1 : 2,
+  Salphagraph::DrawSkinGlyph(target, rec->ButtonRect.TopLeft(), state, normalLook ? 1 : 2,
                              Skinpaintmanager::ImageOfOwner(m->Images[size_t(Image)]), bg);
 }
 
@@ -456,44 +621,64 @@ void TacDialogWnd::PaintAll() {
         if (titled) PaintTitle(cache, f, size.cx);
       });
     }
-    // The title band before the buttons: a button repainted alone goes
-    // over it.
-    const Integer band = D::SysBorderHeight(f, true) + D::CaptionHeight(f, true);
-    if (band > 0) {
-      if (!titleBG_ || titleBG_->Width() != size.cx || titleBG_->Height() != band)
-        titleBG_.reset(Sgraphutils::CreateBmp32(size.cx, band));
-      BitBlt(titleBG_->Canvas()->Handle(), 0, 0, size.cx, band, cache->Canvas()->Handle(), 0, 0, SRCCOPY);
-    }
-    if (D::CaptionHeight(f, true) != 0) {
-      for (const D::TacDlgButtonDraw& b : D::LayoutButtons(f, Buttons)) DrawButton(cache, f, b.Code, b.Image, b.Enabled);
-    }
+    MakeTitleBG();
+    if (D::CaptionHeight(f, true) != 0) PaintBorderIcons();
   } else {
-    D::LayoutButtons(f, Buttons);
+    D::TacDlgButtons b = Recs();
+    D::LayoutButtons(f, b);
+    StoreRecs(b);
   }
   SkinData->BackgroundStale = false;
+}
+
+// The title band before the buttons: a button repainted alone goes over it.
+void TacDialogWnd::MakeTitleBG() {
+  TBitmap* cache = SkinData ? SkinData->CacheBitmap : nullptr;
+  if (!cache) return;
+  const Integer band = BorderHeight() + CaptionHeight(true);
+  if (band <= 0) return;
+  if (!titleBG_ || titleBG_->Width() != cache->Width() || titleBG_->Height() != band)
+    titleBG_.reset(Sgraphutils::CreateBmp32(cache->Width(), band));
+  BitBlt(titleBG_->Canvas()->Handle(), 0, 0, cache->Width(), band, cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+}
+
+void TacDialogWnd::PaintBorderIcons() {
+  TBitmap* cache = SkinData ? SkinData->CacheBitmap : nullptr;
+  if (!cache || !SkinManager) return;
+  D::TacDlgButtons b = Recs();
+  const std::vector<D::TacDlgButtonDraw> drawn = D::LayoutButtons(Facts(), b);
+  StoreRecs(b);
+  for (const D::TacDlgButtonDraw& d : drawn) DrawButton(cache, d.Code, d.Image, d.Enabled);
 }
 
 void TacDialogWnd::RepaintButton(Integer Code) {
   TsSkinManager* m = SkinManager;
   if (!m || !SkinData || !SkinData->CacheBitmap || SkinData->BackgroundStale) return;
-  Acdlgframe::TacButtonRec* rec = Buttons.ByCode(Code);
-  if (!rec || rec->Rect.IsEmpty() || ButtonState(Code) < 0) return;
+  const TsCaptionButton* rec = ButtonByCode(Code);
+  if (!rec || rec->ButtonRect.IsEmpty() || rec->ButtonState < 0) return;
   const D::TacDlgFacts f = Facts();
   // Buttons right of the icon only.
-  if (rec->Rect.Left <= D::SysBorderWidth(f, true) + f.CxSmIcon) return;
+  if (rec->ButtonRect.Left <= D::SysBorderWidth(f, true) + f.CxSmIcon) return;
   TBitmap* cache = SkinData->CacheBitmap;
-  const TRect r = rec->Rect;
+  const TRect r = rec->ButtonRect;
   if (titleBG_ && r.Bottom <= titleBG_->Height() && r.Right <= titleBG_->Width())
-    BitBlt(cache->Canvas()->Handle(), r.Left, r.Top, r.Width(), r.Height(), titleBG_->Canvas()->Handle(), r.Left,
-           r.Top, SRCCOPY);
+    BitBlt(cache->Canvas()->Handle(), r.Left, r.Top, r.Width(), r.Height(), titleBG_->Canvas()->Handle(),
+           r.Left, r.Top, SRCCOPY);
   bool enabled = true;
   switch (Code) {
-    case Ht::Close: enabled = D::EnabledClose(f); break;
-    case Ht::MaxButton: enabled = f.Zoomed() ? D::EnabledRestore(f) : D::EnabledMax(f); break;
-    case Ht::MinButton: enabled = f.Iconic() ? D::EnabledRestore(f) : D::EnabledMin(f); break;
-    default: break;
+    case Ht::Close:
+      enabled = D::EnabledClose(f);
+      break;
+    case Ht::MaxButton:
+      enabled = f.Zoomed() ? D::EnabledRestore(f) : D::EnabledMax(f);
+      break;
+    case Ht::MinButton:
+      enabled = f.Iconic() ? D::EnabledRestore(f) : D::EnabledMin(f);
+      break;
+    default:
+      break;
   }
-  DrawButton(cache, f, Code, D::RepaintImage(f, Buttons, Code), enabled);
+  DrawButton(cache, Code, D::RepaintImage(f, Recs(), Code), enabled);
   GdiFlush();
   if (BorderWindow) {
     // The title is the border window's picture.
@@ -519,7 +704,7 @@ void TacDialogWnd::PaintCaption(HDC DC) {
   for (const D::TacDlgCopy& c : D::FrameCopies(Facts())) Blit(DC, c.Dest, src, c.Src);
 }
 
-void TacDialogWnd::PaintForm(HDC DC) {
+void TacDialogWnd::PaintForm(HDC& DC, Cardinal) {
   if (!SkinData) return;
   if (SkinData->BackgroundStale || !SkinData->CacheBitmap) PaintAll();
   if (!SkinData->CacheBitmap) return;
@@ -529,7 +714,7 @@ void TacDialogWnd::PaintForm(HDC DC) {
   Svclutils::SetParentUpdated(WindowHandle);
 }
 
-void TacDialogWnd::ClientPaint(TMessage& Message) {
+void TacDialogWnd::Ac_WMPaint(TMessage& Message) {
   HDC dc = reinterpret_cast<HDC>(Message.WParam);
   const bool own = dc == nullptr;
   if (own) dc = GetDC(WindowHandle);
@@ -556,41 +741,61 @@ void TacDialogWnd::ClientPaint(TMessage& Message) {
   if (own) ReleaseDC(WindowHandle, dc);
 }
 
-void TacDialogWnd::FillArOR() {
-  CornerList.clear();
-  TsSkinManager* m = SkinManager;
-  if (!m || !SkinData) return;
+void Acdials::FillArOR(TacDialogWnd* Dlg) {
+  Dlg->CornerList.clear();
+  TsSkinManager* m = Dlg->SkinManager;
+  if (!m || !Dlg->SkinData) return;
   TacSkinImage border, title;
-  const bool hasBorder = m->IsValidImgIndex(SkinData->BorderMaskIndex);
-  if (hasBorder) border = Skinpaintmanager::ImageOfOwner(m->Images[size_t(SkinData->BorderMaskIndex)]);
+  const bool hasBorder = m->IsValidImgIndex(Dlg->SkinData->BorderMaskIndex);
+  if (hasBorder) border = Skinpaintmanager::ImageOfOwner(m->Images[size_t(Dlg->SkinData->BorderMaskIndex)]);
   bool hasTitle = false;
-  if (m->IsValidSkinIndex(TitleSkinIndex)) {
-    const Integer t = m->GetMaskIndex(TitleSkinIndex, TitleSkinSection, "BORDERSMASK");
+  if (m->IsValidSkinIndex(Dlg->TitleSkinIndex)) {
+    const Integer t = m->GetMaskIndex(Dlg->TitleSkinIndex, Dlg->TitleSkinSection, "BORDERSMASK");
     if (m->IsValidImgIndex(t)) {
       title = Skinpaintmanager::ImageOfOwner(m->Images[size_t(t)]);
       hasTitle = true;
     }
   }
-  CornerList = Sformregion::FillArOR(hasBorder ? &border : nullptr, hasTitle ? &title : nullptr, DlgSize.cx,
-                                     DlgSize.cy);
+  Dlg->CornerList = Sformregion::FillArOR(hasBorder ? &border : nullptr, hasTitle ? &title : nullptr,
+                                          Dlg->DlgSize.cx, Dlg->DlgSize.cy);
 }
 
-void TacDialogWnd::UpdateRgn(bool Repaint) {
-  const D::TacDlgFacts f = Facts();
-  const Sformregion::TacRgnPlan plan = D::PlanDialogRegion(f, Sformregion::ClaimsRegion(WindowHandle));
+HRGN Acdials::GetRgnFromArOR(TacDialogWnd* Dlg, Integer X, Integer Y) {
+  return Sgraphutils::RgnFromRuns(Dlg->CornerList, X, Y, Dlg->DlgSize.cx, Dlg->DlgSize.cy);
+}
+
+void Acdials::UpdateRgn(TacDialogWnd* Dlg, bool Repaint) {
+  const HWND h = Dlg->WindowHandle;
+  const Sformregion::TacRgnPlan plan = D::PlanDialogRegion(Dlg->Facts(), Sformregion::ClaimsRegion(h));
   if (plan.Action == Sformregion::TacRgnAction::Leave) return;
-  Acdials::DlgRgnBusy = true;
-  Sformregion::ApplyPlan(WindowHandle, plan, CornerList, Repaint);
+  DlgRgnBusy = true;
+  Sformregion::ApplyPlan(h, plan, Dlg->CornerList, Repaint);
 }
 
-void TacDialogWnd::NCPaint() {
+void Acdials::StartBlendOnMovingDlg(TacDialogWnd* Dlg) {
+  TsSkinManager* m = Dlg->SkinManager;
+  const TacBlendOnMoving* blend = m && m->AnimEffects ? m->AnimEffects->BlendOnMoving : nullptr;
+  if ((Dlg->FormState & Sborderform::Bits::BlendMoving) || !blend || !blend->Active) return;
+  Dlg->FormState |= Sborderform::Bits::BlendMoving;
+  // The move loop runs inside this call.
+  SendMessageA(Dlg->WindowHandle, WM_SYSCOMMAND, D::Sc::DragMove, 0);
+  FinishBlendOnMovingDlg(Dlg);
+}
+
+void Acdials::FinishBlendOnMovingDlg(TacDialogWnd* Dlg) {
+  Dlg->FormState &= ~Sborderform::Bits::BlendMoving;
+  if (Dlg->Detached || !IsWindow(Dlg->WindowHandle)) return;
+  Dlg->FollowExBorders(true);
+}
+
+void TacDialogWnd::Ac_WMNCPaint(TMessage&) {
   ScanNow();
   const D::TacDlgFacts f = Facts();
   if (!Acdials::DlgRgnBusy && RegionDirty && D::HasRegionBorder(f)) {
     InitCtrlData();
-    FillArOR();
+    Acdials::FillArOR(this);
     RegionDirty = false;
-    UpdateRgn(true);
+    Acdials::UpdateRgn(this, true);
   }
   if (HDC dc = GetWindowDC(WindowHandle)) {
     const int saved = SaveDC(dc);
@@ -637,7 +842,8 @@ void TacDialogWnd::SizeWithBorderWindow(TMessage& Message) {
         const TsMaskData& md = m->Images[size_t(i)];
         const Integer w = md.SourceRect.Width() / (md.StateCount > 0 ? md.StateCount : 1);
         const Integer ht = md.SourceRect.Height() / (md.MaskKind + 1);
-        RECT r{PrevClientRect.Right - w, PrevClientRect.Bottom - ht, PrevClientRect.Right, PrevClientRect.Bottom};
+        RECT r{PrevClientRect.Right - w, PrevClientRect.Bottom - ht, PrevClientRect.Right,
+               PrevClientRect.Bottom};
         InvalidateRect(h, &r, !cached);
       }
     }
@@ -651,7 +857,7 @@ void TacDialogWnd::SizeWithBorderWindow(TMessage& Message) {
       InitCtrlData();
       TBitmap* cache = SkinData->CacheBitmap;
       const TSize have = cache ? TSize{cache->Width(), cache->Height()} : TSize{};
-      if (D::SizeNeedsRebuild(Facts(), cache != nullptr, have, Sskinprovider::AeroIsEnabled())) {
+      if (D::SizeNeedsRebuild(Facts(), cache != nullptr, have, Composition())) {
         RegionDirty = true;
         SkinData->BackgroundStale = true;
         const bool shrunk = cache && Scommondata::IsCached(SkinData) &&
@@ -671,8 +877,9 @@ void TacDialogWnd::SizeWithBorderWindow(TMessage& Message) {
                        Smessages::MakeAlphaWParam(Smessages::accBackgroundChanged, uint16_t(1)), 0, 0};
           Svclutils::AlphaBroadCast(h, cmd);
         }
-        RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOFRAME | (bars ? RDW_NOERASE : RDW_ERASE));
-        if (shrunk && !Sskinprovider::AeroIsEnabled()) InvalidateRect(h, nullptr, FALSE);
+        RedrawWindow(h, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOFRAME | (bars ? RDW_NOERASE : RDW_ERASE));
+        if (shrunk && !Composition()) InvalidateRect(h, nullptr, FALSE);
       }
     } else {
       SkinData->BackgroundStale = true;
@@ -767,7 +974,7 @@ namespace {
 
 TacMainWnd* CreateDialogFrame(HWND Dialog, TsSkinManager* Manager, TacProvider* Owner) {
   auto* f = System::Create<TacDialogWnd>(Dialog, nullptr, Manager, std::string("DIALOG"), false);
-  if (Owner) f->ScanChildren = [Owner](HWND h) { Owner->InitHwndControls(h); };
+  f->OwnerProvider = Owner;
   return f;
 }
 
@@ -802,7 +1009,8 @@ void TacDialogWnd::InitExBorders(bool Active) {
 }
 
 void TacDialogWnd::FollowExBorders(bool Repaint) {
-  if (BorderWindow && WindowHandle && IsWindowVisible(WindowHandle)) BorderWindow->UpdateExBordersPos(Repaint, 255);
+  if (BorderWindow && WindowHandle && IsWindowVisible(WindowHandle))
+    BorderWindow->UpdateExBordersPos(Repaint, 255);
 }
 
 void TacDialogWnd::ShowBorderPicture() {
@@ -950,19 +1158,17 @@ bool TacDialogWnd::FrameMessage(TMessage& Message) {
       EraseBackground(Message);
       return true;
     case WM_SHOWWINDOW:
-      prev();
+      ShowWindowMsg(Message);
       return true;
-    case WM_DRAWITEM: {
-      auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
-      if (dis && dis->CtlType == ODT_STATIC) SetBkMode(dis->hDC, TRANSPARENT);
+    case WM_DRAWITEM:
+      Ac_DrawStaticItem(Message);
       return false;
-    }
     case WM_WINDOWPOSCHANGED:
       PosChanged(Message);
       return true;
     case WM_NCPAINT:
       if (!visible) return false;
-      FramePaint();
+      FramePaint(Message);
       Message.Result = 0;
       return true;
     case WM_NCACTIVATE:
@@ -971,7 +1177,7 @@ bool TacDialogWnd::FrameMessage(TMessage& Message) {
       prev();
       FormIsActive = LOWORD(Message.WParam) != 0;
       SendMessageA(h, WM_SETREDRAW, 1, 0);
-      NCActivated();
+      Ac_WMNCActivate();
       return true;
     case WM_GETDLGCODE:
       return true;
@@ -1004,8 +1210,20 @@ void TacDialogWnd::EraseBackground(TMessage& Message) {
     FillRect(dc, &r, b);
     DeleteObject(b);
   }
-  ClientPaint(Message);
+  Ac_WMPaint(Message);
   Message.Result = 1;
+}
+
+void TacDialogWnd::ShowWindowMsg(TMessage& Message) {
+  const HWND h = WindowHandle;
+  // Under composition the system shows the dialog without its own
+  // transition while it is layered; the style goes again at once.
+  const bool layer = Composition() && !(GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_LAYERED);
+  if (layer) SetWindowLongPtrA(h, GWL_EXSTYLE, GetWindowLongPtrA(h, GWL_EXSTYLE) | WS_EX_LAYERED);
+  Message.Result = CallPrevWndProc(h, Message.Msg, Message.WParam, Message.LParam);
+  if (!IsWindow(h)) return;
+  if (layer) SetWindowLongPtrA(h, GWL_EXSTYLE, GetWindowLongPtrA(h, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_LAYERED));
+  Sskinprovider::InitDwm(h, true, false);
 }
 
 void TacDialogWnd::PosChanged(TMessage& Message) {
@@ -1022,22 +1240,22 @@ void TacDialogWnd::PosChanged(TMessage& Message) {
   if (!(FormState & Sborderform::Bits::BlendMoving)) FollowExBorders(false);
 }
 
-void TacDialogWnd::FramePaint() {
+void TacDialogWnd::FramePaint(TMessage& Message) {
   const HWND h = WindowHandle;
   InitCtrlData();
   WndText = Acsbutils::GetWndTextA(h);
   if (ExtendedBordersOn() && !BorderWindow) InitExBorders(true);
   if (BorderWindow && !Svclutils::InAnimationProcess &&
       (!BorderWindow->Window() || !IsWindowVisible(BorderWindow->Window()))) {
-    if (Sskinprovider::AeroIsEnabled()) {
-      UpdateRgn(false);
+    if (Composition()) {
+      Acdials::UpdateRgn(this, false);
       FollowExBorders(true);
       SetFocus(h);
     } else {
       FollowExBorders(false);
     }
   }
-  NCPaint();
+  Ac_WMNCPaint(Message);
 }
 
 // Presses, releases and the cursor over the frame. True when handled.
@@ -1045,7 +1263,7 @@ bool TacDialogWnd::MouseMessage(TMessage& Message) {
   const HWND h = WindowHandle;
   switch (Message.Msg) {
     case WM_NCHITTEST:
-      HitTest(Message);
+      Ac_WMNCHitTest(Message);
       return true;
     case WM_NCLBUTTONDOWN: {
       Integer hit = static_cast<Integer>(Message.WParam);
@@ -1059,11 +1277,11 @@ bool TacDialogWnd::MouseMessage(TMessage& Message) {
         hit = HTProcess(PointOf(Message.LParam));
       if (hit == Ht::Nowhere) hit = static_cast<Integer>(Message.WParam);
       Message.WParam = static_cast<WPARAM>(hit);
-      NCLButtonDown(Message, hit);
+      Ac_WMNCLButtonDown(Message);
       return true;
     }
     case WM_NCLBUTTONUP:
-      LButtonUp(Message, BorderHit(Message));
+      Ac_WMLButtonUp(Message, BorderHit(Message));
       return true;
     case WM_LBUTTONUP: {
       // Its wParam holds key flags: a title press is answered by where the
@@ -1071,7 +1289,8 @@ bool TacDialogWnd::MouseMessage(TMessage& Message) {
       if (!Acdials::DlgTitleBtnDown) return false;
       POINT pt{static_cast<SmallInt>(LOWORD(Message.LParam)), static_cast<SmallInt>(HIWORD(Message.LParam))};
       ClientToScreen(h, &pt);
-      LButtonUp(Message, BorderWindow ? BorderWindow->Ex_WMNCHitTest({pt.x, pt.y}) : HTProcess({pt.x, pt.y}));
+      Ac_WMLButtonUp(Message,
+                     BorderWindow ? BorderWindow->Ex_WMNCHitTest({pt.x, pt.y}) : HTProcess({pt.x, pt.y}));
       return true;
     }
     case WM_NCLBUTTONDBLCLK: {

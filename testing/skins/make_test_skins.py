@@ -546,12 +546,26 @@ DIALOG_SECTIONS = (
     '[DIALOGTITLE]\r\nCOLOR=0x00804020\r\nHOTCOLOR=0x00C08040\r\n')
 
 
+# variants/DIALOGGLOW: variants/DIALOGS whose DIALOGTITLE text glows while
+# the dialog is active: HGSIZE 3, HGCOL 0x000000FF (pure red); GSIZE 0 (no
+# glow while inactive). Nothing else of the title is red-dominant (r > g).
+CAPTION_GLOW = 'HGSIZE=3\r\nHGCOL=0x000000FF\r\nGSIZE=0\r\n'
+
+
 def write_dialog_variants(out):
     folder = os.path.join(out, 'variants', 'DIALOGS')
     write_images(folder)
     write_form_images(folder)
     write(os.path.join(folder, 'DLGBORDER.BMP'), bmp24(2 * DLG_BORDER_W, 2 * DLG_BORDER_W, dlg_border_pixel))
     write(os.path.join(folder, 'Options.dat'), actest_form_options() + DIALOG_SECTIONS)
+    folder = os.path.join(out, 'variants', 'DIALOGGLOW')
+    write_images(folder)
+    write_form_images(folder)
+    write(os.path.join(folder, 'DLGBORDER.BMP'), bmp24(2 * DLG_BORDER_W, 2 * DLG_BORDER_W, dlg_border_pixel))
+    options = actest_form_options() + DIALOG_SECTIONS
+    assert options.count('[DIALOGTITLE]\r\n') == 1
+    write(os.path.join(folder, 'Options.dat'),
+          options.replace('[DIALOGTITLE]\r\n', '[DIALOGTITLE]\r\n' + CAPTION_GLOW))
 
 
 # ------------------------------------------------------------ popup menus

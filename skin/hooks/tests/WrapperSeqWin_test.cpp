@@ -21,7 +21,6 @@
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
-#include "testing/skintest/SkinWinTest.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "skin/hooks/acButtonWndWin.h"
 #include "skin/hooks/acComboWndWin.h"
@@ -36,6 +35,7 @@
 #include "skin/hooks/acSpinWndWin.h"
 #include "skin/hooks/acTabWndWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/MsgSeq.h"
 
 namespace wrapperseq {
@@ -816,6 +816,8 @@ TEST_F(WrapperSeqTest, DialogFrame) {
       {"set text", WM_SETTEXT, 0, reinterpret_cast<LPARAM>("New title"), {Wnd(WM_SETTEXT)}},
       {"activated", WM_NCACTIVATE, 1, 0, {Wnd(WM_SETREDRAW, 0), Wnd(WM_NCACTIVATE, 1), Wnd(WM_SETREDRAW, 1)}},
       {"mouse leave", WM_MOUSELEAVE, 0, 0, {Wnd(WM_MOUSELEAVE)}},
+      {"right press on caption", WM_NCRBUTTONDOWN, HTCAPTION, 0, {}, 0},
+      {"double-click icon", WM_NCLBUTTONDBLCLK, HTSYSMENU, 0, {}, 0},
   };
   if (frame->ClientPaintBlocked) {
     std::vector<Row> all = rows;
@@ -826,7 +828,10 @@ TEST_F(WrapperSeqTest, DialogFrame) {
   }
   TacMainWnd* w = frame;
   Acsbutils::UninitializeACWnd(wnd, false, false, w);
-  CheckPassedUnchanged(rows);
+  std::vector<Row> plain;
+  for (const Row& r : rows)  // the system's right press on the caption waits for the release
+    if (r.msg != WM_NCRBUTTONDOWN) plain.push_back(r);
+  CheckPassedUnchanged(plain);
   DestroyWindow(wnd);
   System::Free(frame);
 }

@@ -12,8 +12,10 @@
 
 #include "classlib/win/Forms.h"
 #include "classlib/win/tests/CycleCheck.h"
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/graphics/SbordersWin.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
@@ -33,9 +35,15 @@ constexpr unsigned kCloseNormal = 0xC86400, kCloseHot = 0xFAA03C, kClosePressed 
 constexpr int kW = 300, kH = 200;
 
 int g_getDlgCode = 0;
+// The extended style the dialog's own procedure saw with WM_SHOWWINDOW (-1:
+// none came).
+LONG_PTR g_exStyleAtShow = -1;
 
 INT_PTR CALLBACK DlgProc(HWND w, UINT msg, WPARAM wp, LPARAM) {
   switch (msg) {
+    case WM_SHOWWINDOW:
+      g_exStyleAtShow = GetWindowLongPtrA(w, GWL_EXSTYLE);
+      return FALSE;
     case WM_GETDLGCODE:
       ++g_getDlgCode;
       return FALSE;
@@ -119,7 +127,8 @@ class DialogFrameTest : public ::testing::Test {
     frame->InitParams();
     ShowWindow(dlg, SW_SHOW);
     SetActiveWindow(dlg);
-    RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RedrawWindow(dlg, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
     skintest::Pump();
   }
   void Close() {
@@ -176,11 +185,11 @@ TEST_F(DialogFrameTest, RegionCutFromTheBorderCorners) {
     int x, y;
     bool in;
   };
-  const P points[] = {{0, 0, false},           {1, 0, false},          {0, 1, false},
-                      {2, 0, true},            {1, 1, true},           {kW - 1, 0, false},
-                      {kW - 2, 0, false},      {kW - 3, 0, true},      {0, kH - 1, false},
-                      {kW - 1, kH - 1, false}, {kW - 1, kH - 2, false}, {kW - 2, kH - 2, true},
-                      {kW / 2, kH / 2, true}};
+  const P points[] = {
+      {0, 0, false},         {1, 0, false},           {0, 1, false},           {2, 0, true},
+      {1, 1, true},          {kW - 1, 0, false},      {kW - 2, 0, false},      {kW - 3, 0, true},
+      {0, kH - 1, false},    {kW - 1, kH - 1, false}, {kW - 1, kH - 2, false}, {kW - 2, kH - 2, true},
+      {kW / 2, kH / 2, true}};
   for (const P& p : points) EXPECT_EQ(PtInRegion(rgn, p.x, p.y) != FALSE, p.in) << p.x << "," << p.y;
   DeleteObject(rgn);
 }
@@ -278,7 +287,8 @@ TEST_F(DialogFrameTest, OneDialogBrushPerColourFreedOnSkinChangeAndDestroy) {
   LOGBRUSH lb{};
   ASSERT_EQ(GetObjectA(first, sizeof lb, &lb), int(sizeof lb));
   EXPECT_EQ(lb.lbColor, RGB(0xE0, 0xE0, 0xE0));  // GLOBALINFO's COLOR
-  SendMessageA(dlg, SM_ALPHACMD, MakeAlphaWParam(Smessages::accSkinLoaded), reinterpret_cast<LPARAM>(manager));
+  SendMessageA(dlg, SM_ALPHACMD, MakeAlphaWParam(Smessages::accSkinLoaded),
+               reinterpret_cast<LPARAM>(manager));
   EXPECT_EQ(GetObjectType(first), 0u);
   HBRUSH second = brush();
   ASSERT_NE(second, nullptr);
@@ -370,4 +380,274 @@ TEST_F(DialogFrameTest, ReleaseOverTheClientIsNoButtonRelease) {
   ASSERT_TRUE(IsWindow(dlg));
   EXPECT_FALSE(Acdials::DlgTitleBtnDown);
   EXPECT_EQ(WindowPixel(dlg, c.x, c.y), kCloseNormal);
+}
+
+namespace {
+
+namespace D = Acdlgframe;
+
+// Dialog styles whose title buttons differ.
+struct StyleCase {
+  const char* name;
+  DWORD style, exStyle;
+};
+const StyleCase kStyles[] = {
+    {"modal frame", kModal, 0},
+    {"modal frame, help", kModal, WS_EX_CONTEXTHELP},
+    {"sizeable, both boxes",
+     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0},
+    {"no system menu", WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0},
+    {"tool window", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_TOOLWINDOW},
+};
+
+}  // namespace
+
+// The button queries by their own names answer what the portable frame
+// decides for the dialog as it is, and what its styles say.
+TEST_F(DialogFrameTest, ButtonQueriesByNameFollowTheStyles) {
+  for (const StyleCase& c : kStyles) {
+    SCOPED_TRACE(c.name);
+    Open(c.style, c.exStyle);
+    const D::TacDlgFacts f = frame->Facts();
+    const bool sys = (c.style & WS_SYSMENU) != 0;
+    EXPECT_EQ(frame->VisibleClose(), sys);
+    EXPECT_EQ(frame->VisibleMax(), (c.style & WS_MAXIMIZEBOX) != 0);
+    EXPECT_EQ(frame->VisibleMin(), (c.style & WS_MINIMIZEBOX) != 0);
+    EXPECT_EQ(frame->VisibleHelp(), (c.exStyle & WS_EX_CONTEXTHELP) != 0);
+    const struct {
+      bool named, portable;
+    } rows[] = {{frame->VisibleClose(), D::VisibleClose(f)},     {frame->VisibleMax(), D::VisibleMax(f)},
+                {frame->VisibleMin(), D::VisibleMin(f)},         {frame->VisibleHelp(), D::VisibleHelp(f)},
+                {frame->VisibleRestore(), D::VisibleRestore(f)}, {frame->EnabledClose(), D::EnabledClose(f)},
+                {frame->EnabledMax(), D::EnabledMax(f)},         {frame->EnabledMin(), D::EnabledMin(f)},
+                {frame->EnabledRestore(), D::EnabledRestore(f)}};
+    for (size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(rows[i].named, rows[i].portable) << "query " << i;
+    // The system menu is off the window; the queries keep reading it.
+    EXPECT_EQ(GetWindowLongPtrA(dlg, GWL_STYLE) & WS_SYSMENU, 0);
+    EXPECT_TRUE(frame->FormActive());
+    SendMessageA(dlg, WM_NCACTIVATE, FALSE, 0);
+    EXPECT_FALSE(frame->FormActive());
+    Close();
+  }
+}
+
+// The frame's sizes by their own names are the portable ones, and the
+// title buttons' records (TsCaptionButton) hold where the buttons are.
+TEST_F(DialogFrameTest, MetricsByNameAreThePortableOnes) {
+  for (const StyleCase& c : kStyles) {
+    SCOPED_TRACE(c.name);
+    Open(c.style, c.exStyle);
+    const D::TacDlgFacts f = frame->Facts();
+    const D::TacDlgButtons b = frame->BorderButtons();
+    EXPECT_EQ(frame->CaptionHeight(true), D::CaptionHeight(f, true));
+    EXPECT_EQ(frame->CaptionHeight(false), D::CaptionHeight(f, false));
+    EXPECT_EQ(frame->HeaderHeight(), D::HeaderHeight(f));
+    EXPECT_EQ(frame->BorderHeight(), D::BorderHeight(f));
+    EXPECT_EQ(frame->OffsetX(), D::OffsetX(f));
+    EXPECT_EQ(frame->OffsetY(), D::OffsetY(f));
+    EXPECT_EQ(frame->ShadowSize(), D::ShadowSize(f));
+    EXPECT_EQ(frame->SysButtonWidth(frame->ButtonClose), D::SysButtonWidth(f, b.Close));
+    EXPECT_EQ(frame->ButtonHeight(frame->ButtonClose.SkinImageIndex), D::ButtonHeight(f, b.Close.ImageIndex));
+    EXPECT_EQ(frame->TitleBtnsWidth(), D::TitleBtnsWidth(f, b));
+    EXPECT_EQ(frame->IconRect(), D::IconRect(f));
+    const Integer mask = frame->ButtonClose.SkinImageIndex;
+    Sframegeometry::TacMaskSize m;
+    if (manager->IsValidImgIndex(mask)) m = Sframegeometry::MaskSizeOf(manager->Images[size_t(mask)], mask);
+    EXPECT_EQ(frame->BarWidth(mask), D::BarWidth(f, b, m));
+    // Against the system: the client sits at the offsets in the window.
+    RECT wr, cr;
+    GetWindowRect(dlg, &wr);
+    POINT origin{0, 0};
+    ClientToScreen(dlg, &origin);
+    GetClientRect(dlg, &cr);
+    EXPECT_EQ(frame->OffsetX(), origin.x - wr.left);
+    // The records carry the skin's images and the placed buttons.
+    EXPECT_EQ(frame->ButtonClose.HitTestCode, HTCLOSE);
+    EXPECT_EQ(frame->ButtonClose.ButtonRect.IsEmpty(), !frame->VisibleClose());
+    EXPECT_EQ(frame->ButtonHelp.ButtonRect.IsEmpty(), !frame->VisibleHelp());
+    Close();
+  }
+}
+
+// The message forms of the hit test: the frame's answer where it has one,
+// the message's own where it leaves the point to the system; the button
+// under the mouse goes hot in its record.
+TEST_F(DialogFrameTest, HitTestMessageFormsAgainstThePortableHitTest) {
+  Open(kModal, WS_EX_CONTEXTHELP);
+  const POINT c = CloseMiddle();
+  const int right = kW - 2 - b;
+  const struct {
+    const char* name;
+    int x, y;
+    int want;
+  } rows[] = {
+      {"close", c.x, c.y, HTCLOSE},
+      {"help", right - 14 - 17 / 2, (b + cap) / 2, HTHELP},
+      {"icon", b + 3 + 8, (b + cap) / 2, HTSYSMENU},
+      {"caption", kW / 2, (b + cap) / 2, HTCAPTION},
+      {"client", kW / 2, kH / 2, 77},  // the message's own answer
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    TMessage m{WM_NCHITTEST, 0, ScreenPoint(dlg, r.x, r.y), 77};
+    TWMNCHitTest hit(m);
+    const Integer portable = D::HTProcess(frame->Facts(), frame->BorderButtons(), {r.x, r.y});
+    EXPECT_EQ(frame->HTProcess(hit), portable == 0 ? 77 : portable);
+    EXPECT_EQ(frame->HTProcess(hit), r.want);
+    EXPECT_FALSE(frame->AboveBorder(hit));
+  }
+  // The close button is hot after the system's hit test over it, and its
+  // record's rectangle holds the point.
+  SendMessageA(dlg, WM_NCHITTEST, 0, ScreenPoint(dlg, c.x, c.y));
+  EXPECT_EQ(frame->ButtonClose.ButtonState, 1);
+  EXPECT_TRUE(frame->ButtonClose.ButtonRect.Contains({c.x, c.y}));
+  // The outer edge: the hot button goes normal.
+  TMessage edge{WM_NCHITTEST, 0, ScreenPoint(dlg, 1, kH / 2), 0};
+  TWMNCHitTest edgeHit(edge);
+  EXPECT_EQ(frame->AboveBorder(edgeHit), D::AboveBorder(frame->Facts(), {1, kH / 2}));
+  EXPECT_TRUE(frame->AboveBorder(edgeHit));
+  EXPECT_EQ(frame->ButtonClose.ButtonState, 0);
+}
+
+// The region by the unit's names: the runs from the border masks, the
+// region made from them, and the one the window gets.
+TEST_F(DialogFrameTest, RegionByTheUnitFunctions) {
+  Open();
+  Acdials::FillArOR(frame);
+  EXPECT_FALSE(frame->CornerList.empty());
+  HRGN made = Acdials::GetRgnFromArOR(frame, 0, 0);
+  ASSERT_NE(made, nullptr);
+  HRGN expect = Sgraphutils::RgnFromRuns(frame->CornerList, 0, 0, kW, kH);
+  EXPECT_TRUE(EqualRgn(made, expect));
+  SetWindowRgn(dlg, nullptr, FALSE);
+  Acdials::UpdateRgn(frame, false);
+  EXPECT_TRUE(Acdials::DlgRgnBusy);
+  Acdials::DlgRgnBusy = false;
+  HRGN got = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(dlg, got), ERROR);
+  EXPECT_TRUE(EqualRgn(got, made));
+  EXPECT_FALSE(PtInRegion(got, 0, 0));
+  EXPECT_TRUE(PtInRegion(got, kW / 2, kH / 2));
+  // Moved: the same runs at the new place.
+  HRGN moved = Acdials::GetRgnFromArOR(frame, 10, 20);
+  EXPECT_FALSE(PtInRegion(moved, 10, 20));
+  EXPECT_TRUE(PtInRegion(moved, 12, 20));
+  for (HRGN r : {made, expect, got, moved}) DeleteObject(r);
+}
+
+// The painting steps by their own names paint what the skin gives: the
+// client part of the cache into a DC, the client through WM_ERASEBKGND's
+// handler, and the title buttons over the title band.
+TEST_F(DialogFrameTest, PaintingStepsByName) {
+  Open();
+  wintest::DibPixels dib(kW, kH);
+  HDC dc = dib.DC();
+  frame->PaintForm(dc, 0);
+  EXPECT_EQ(dib.At(kW / 2, kH / 2), kClientActive);
+  const RECT all{0, 0, kW, kH};
+  FillRect(dib.DC(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  TMessage erase{WM_ERASEBKGND, reinterpret_cast<WPARAM>(dib.DC()), 0, 0};
+  frame->Ac_WMPaint(erase);
+  EXPECT_EQ(dib.At(kW / 2, kH / 2), kClientActive);
+
+  // The title band without buttons, then the buttons over it.
+  frame->SkinData->BackgroundStale = true;
+  frame->PaintAll();
+  TBitmap* cache = frame->SkinData->CacheBitmap;
+  ASSERT_NE(cache, nullptr);
+  const POINT c = CloseMiddle();
+  auto cachePixel = [&](int x, int y) {
+    wintest::DibPixels one(1, 1);
+    BitBlt(one.DC(), 0, 0, 1, 1, cache->Canvas()->Handle(), x, y, SRCCOPY);
+    return one.At(0, 0);
+  };
+  EXPECT_EQ(cachePixel(c.x, c.y), kCloseNormal);
+  BitBlt(cache->Canvas()->Handle(), c.x - 3, c.y - 3, 6, 6, nullptr, 0, 0, BLACKNESS);
+  EXPECT_EQ(cachePixel(c.x, c.y), 0u);
+  frame->PaintBorderIcons();
+  EXPECT_EQ(cachePixel(c.x, c.y), kCloseNormal);
+  frame->MakeTitleBG();
+  // A button repainted alone goes over the band kept by MakeTitleBG.
+  BitBlt(cache->Canvas()->Handle(), c.x - 3, c.y - 3, 6, 6, nullptr, 0, 0, BLACKNESS);
+  frame->ButtonClose.ButtonState = 1;
+  frame->RepaintButton(HTCLOSE);
+  EXPECT_EQ(cachePixel(c.x, c.y), kCloseHot);
+}
+
+// Shown with desktop composition on, the dialog is layered while its own
+// procedure handles the show, and not afterwards; without composition it
+// never is.
+TEST_F(DialogFrameTest, ShownWithCompositionLayeredAroundTheCall) {
+  const TacSkinCalls saved = Acskincalls::Calls;
+  for (const bool composition : {true, false}) {
+    SCOPED_TRACE(composition ? "composition" : "none");
+    Acskincalls::Calls.AeroIsEnabled = composition ? +[] { return true; } : +[] { return false; };
+    dlg = MakeDialog(kModal, 0, L"T");
+    ASSERT_NE(dlg, nullptr);
+    frame = System::Create<TacDialogWnd>(dlg, nullptr, manager, std::string("DIALOG"), false);
+    frame->InitParams();
+    g_exStyleAtShow = -1;
+    ShowWindow(dlg, SW_SHOW);
+    ASSERT_NE(g_exStyleAtShow, -1);
+    EXPECT_EQ((g_exStyleAtShow & WS_EX_LAYERED) != 0, composition);
+    EXPECT_EQ(GetWindowLongPtrA(dlg, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+    // Hidden and shown again: the same.
+    ShowWindow(dlg, SW_HIDE);
+    EXPECT_EQ((g_exStyleAtShow & WS_EX_LAYERED) != 0, composition);
+    EXPECT_EQ(GetWindowLongPtrA(dlg, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+    Close();
+  }
+  // A dialog layered of its own stays so.
+  Acskincalls::Calls.AeroIsEnabled = [] { return true; };
+  dlg = MakeDialog(kModal, WS_EX_LAYERED, L"T");
+  ASSERT_NE(dlg, nullptr);
+  frame = System::Create<TacDialogWnd>(dlg, nullptr, manager, std::string("DIALOG"), false);
+  frame->InitParams();
+  ShowWindow(dlg, SW_SHOW);
+  EXPECT_NE(GetWindowLongPtrA(dlg, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+  Acskincalls::Calls = saved;
+}
+
+namespace {
+
+// Pixels of the caption band (left half of the title, clear of the
+// buttons) whose red is above their green: only a red glow gives that.
+int RedDominantInCaption(HWND w, int b, int cap) {
+  HDC wdc = GetWindowDC(w);
+  wintest::DibPixels dib(kW / 2, cap, wdc);
+  BitBlt(dib.DC(), 0, 0, kW / 2, cap, wdc, 0, b, SRCCOPY);
+  ReleaseDC(w, wdc);
+  int n = 0;
+  for (unsigned p : dib.All())
+    if (((p >> 16) & 0xFF) > ((p >> 8) & 0xFF) + 16) ++n;
+  return n;
+}
+
+}  // namespace
+
+// The caption text glows in the title section's hot glow colour while the
+// dialog is active, and not while it is inactive (glow size 0) nor in
+// a skin without a glow.
+TEST_F(DialogFrameTest, CaptionGlowsWhileActive) {
+  Open(kModal, 0);
+  SetWindowTextA(dlg, "Glowing title text");
+  RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  skintest::Pump();
+  EXPECT_EQ(RedDominantInCaption(dlg, b, cap), 0);
+  Close();
+
+  manager->SetSkinName("DIALOGGLOW");
+  ASSERT_TRUE(manager->Active());
+  manager->UnInstallHook();
+  Open(kModal, 0);
+  SetWindowTextA(dlg, "Glowing title text");
+  RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  skintest::Pump();
+  ASSERT_TRUE(frame->FormIsActive);
+  EXPECT_GT(RedDominantInCaption(dlg, b, cap), 10);
+  SendMessageA(dlg, WM_NCACTIVATE, FALSE, 0);
+  RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  skintest::Pump();
+  EXPECT_FALSE(frame->FormIsActive);
+  EXPECT_EQ(RedDominantInCaption(dlg, b, cap), 0);
 }

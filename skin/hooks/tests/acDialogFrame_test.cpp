@@ -127,8 +127,8 @@ TEST(DialogFrame, Metrics) {
   EXPECT_EQ(CaptionHeight(f, true), 19);
   EXPECT_EQ(HeaderHeight(f), 23);
   EXPECT_EQ(BorderHeight(f), 4);
-  EXPECT_EQ(OffsetX(f), 4);   // (300 - 292) / 2
-  EXPECT_EQ(OffsetY(f), 23);  // 200 - 173 - 4
+  EXPECT_EQ(OffsetX(f), 4);                       // (300 - 292) / 2
+  EXPECT_EQ(OffsetY(f), 23);                      // 200 - 173 - 4
   EXPECT_EQ(IconRect(f), (TRect{7, 3, 23, 19}));  // border 4 + BILEFT 3; (4 + 19 - 16) / 2
   EXPECT_EQ(CacheSize(f), (TSize{300, 200}));
 
@@ -150,6 +150,35 @@ TEST(DialogFrame, Metrics) {
   f = Facts(kSizeable);
   f.Frame.BorderStyle = TacFormBorder::ToolWindow;
   EXPECT_EQ(CaptionHeight(f, false), 15);
+}
+
+// Two images of the bar mask (a ninth of an own bitmap, else one state of
+// the master's rectangle) beside the shown title buttons.
+TEST(DialogFrame, BarWidth) {
+  TacMaskSize own = Mask(30, 10, 18);
+  own.BitmapWidth = 90;  // nine parts of 10, three states of 30
+  own.RectWidth = 90;
+  TacMaskSize master = Mask(31, 12, 18);
+  master.OwnBitmap = false;
+  master.BitmapWidth = 0;  // 3 states of 12 in the master's rectangle
+  struct Case {
+    const char* what;
+    uint32_t style, exStyle;
+    TacMaskSize mask;
+    int32_t want;
+  };
+  const Case cases[] = {
+      {"own bitmap, modal: small close 14", kModal, 0, own, 2 * 10 + 14},
+      {"master, modal: small close 14", kModal, 0, master, 2 * 12 + 14},
+      {"no mask, sizeable with both boxes: 20 + 19 + 18", kSizeable | WS_MINBOX | WS_MAXBOX, 0, TacMaskSize{},
+       20 + 19 + 18},
+      {"own bitmap, sizeable with help: 20 + 17", kSizeable, WS_EX_CONTEXTHELP_, own, 2 * 10 + 20 + 17},
+      {"no system menu: no buttons", WS_POPUP_ | WS_CAPTION_ | DS_MODALFRAME_, 0, own, 2 * 10},
+  };
+  for (const Case& c : cases) {
+    const TacDlgFacts f = Facts(c.style, c.exStyle);
+    EXPECT_EQ(BarWidth(f, Buttons(f), c.mask), c.want) << c.what;
+  }
 }
 
 TEST(DialogFrame, ButtonImagesByBorderStyle) {
@@ -478,11 +507,14 @@ TEST(DialogFrameBorderWindow, RegionHoleAndRebuild) {
     bool rebuild;
   };
   const Case cases[] = {
-      {true, {314, 218}, false, false, false}, {false, {314, 218}, false, false, true},
+      {true, {314, 218}, false, false, false},
+      {false, {314, 218}, false, false, true},
       // The dialog's own size is not the picture's any more.
-      {true, {300, 200}, false, false, true},  {true, {314, 200}, false, false, true},
+      {true, {300, 200}, false, false, true},
+      {true, {314, 200}, false, false, true},
       // Iconic under composition: a height change alone keeps the picture.
-      {true, {314, 40}, true, true, false},   {true, {314, 40}, true, false, true},
+      {true, {314, 40}, true, true, false},
+      {true, {314, 40}, true, false, true},
   };
   for (const Case& c : cases) {
     TacDlgFacts g = ExFacts(kSizeable);
