@@ -130,6 +130,10 @@ class TWMSetCursor : public TMessageView {
   HWND CursorWnd() const { return Messageviews::HandleOf<HWND>(W()); }
   constexpr SmallInt HitTest() const { return static_cast<SmallInt>(Messageviews::LoWord(L())); }
   constexpr Word MouseMsg() const { return Messageviews::HiWord(L()); }
+  // A handler that hit-tests the point itself passes its own code on.
+  constexpr void SetHitTest(SmallInt code) const {
+    M.LParam = static_cast<LPARAM>((L() & ~UINT_PTR(0xFFFF)) | static_cast<Word>(code));
+  }
 };
 
 class TWMGetMinMaxInfo : public TMessageView {
@@ -274,7 +278,9 @@ static_assert([] {
   TMessage s{WM_SETCURSOR, 0, static_cast<LPARAM>((DWORD(WM_LBUTTONDOWN) << 16) | Word(SmallInt(HTERROR))),
              0};
   TMessage p{WM_INITMENUPOPUP, 0, static_cast<LPARAM>(0x10002u), 0};
-  return TWMActivate(a).Active() == WA_CLICKACTIVE && TWMActivate(a).Minimized() &&
-         TWMSetCursor(s).HitTest() == HTERROR && TWMSetCursor(s).MouseMsg() == WM_LBUTTONDOWN &&
+  const bool read = TWMSetCursor(s).HitTest() == HTERROR && TWMSetCursor(s).MouseMsg() == WM_LBUTTONDOWN;
+  TWMSetCursor(s).SetHitTest(HTBOTTOMRIGHT);
+  return TWMActivate(a).Active() == WA_CLICKACTIVE && TWMActivate(a).Minimized() && read &&
+         TWMSetCursor(s).HitTest() == HTBOTTOMRIGHT && TWMSetCursor(s).MouseMsg() == WM_LBUTTONDOWN &&
          TWMInitMenuPopup(p).Pos() == 2 && TWMInitMenuPopup(p).SystemMenu();
 }());

@@ -28,9 +28,11 @@ using TWndMethod = Event<void(TMessage& Message)>;
 // Typed views of the common messages, built from a TMessage.
 struct TWMMouse {
   explicit TWMMouse(const TMessage& m)
-      : Keys(static_cast<UINT>(m.WParam)),
+      : Msg(m.Msg),
+        Keys(static_cast<UINT>(m.WParam)),
         XPos(static_cast<SmallInt>(LOWORD(m.LParam))),
         YPos(static_cast<SmallInt>(HIWORD(m.LParam))) {}
+  UINT Msg;  // client and non-client messages carry their points differently
   UINT Keys;
   Integer XPos;
   Integer YPos;

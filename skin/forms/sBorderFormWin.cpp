@@ -64,12 +64,39 @@ LPCSTR CursorId(Bf::TacCursor c) {
 
 // ---------------------------------------------------------------------------
 
+TsCaptionButton TacBorderOwner::Button(Integer Code) {
+  const Sframegeometry::TacSlotInput s = ZoneInput({}).Slots;
+  TsCaptionButton b;
+  b.SkinImageIndex = -1;
+  b.HitTestCode = Code;
+  switch (Code) {
+    case Ht::Close:
+      b.ButtonRect = s.Close;
+      break;
+    case Ht::MaxButton:
+      b.ButtonRect = s.Max;
+      break;
+    case Ht::MinButton:
+      b.ButtonRect = s.Min;
+      break;
+    case Ht::Help:
+      b.ButtonRect = s.Help;
+      break;
+    default:
+      b.HitTestCode = 0;
+      break;
+  }
+  return b;
+}
+
+// ---------------------------------------------------------------------------
+
 TacBorderForm::TacBorderForm(std::unique_ptr<TacBorderOwner> owner) : owner_(std::move(owner)) {
   CreateNewForm();
 }
 
 TacBorderForm::~TacBorderForm() {
-  if (owner_) owner_->KillAnimations();
+  if (owner_) KillAnimations();
   FreeWindow();
 }
 
@@ -82,7 +109,7 @@ void TacBorderForm::CreateNewForm() {
                          owner, nullptr, GetModuleHandleA(nullptr), nullptr);
   if (!wnd_) return;
   SetWindowLongPtrA(wnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SetWindowLongPtrA(wnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TacBorderForm::BorderProc));
+  SetWindowLongPtrA(wnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TacBorderForm::WndProc));
 }
 
 void TacBorderForm::FreeWindow() {
@@ -133,14 +160,19 @@ bool TacBorderForm::MouseAboveTheShadow(TPoint p) {
   if (!wnd_ || !owner_->SkinData() || !m || !m->Active()) return false;
   if (!Bf::OverShadow(owner_->ZoneInput(WindowSize()), p)) return false;
   // The mouse left the frame: no title button stays lit behind it.
-  owner_->SetHotHT(-1);
+  SetHotHT(-1);
   return true;
 }
 
-bool TacBorderForm::Ex_WMSetCursor() {
+bool TacBorderForm::MouseAboveTheShadow(const TWMMouse& Message) {
+  return MouseAboveTheShadow(Bf::MessagePoint(Message.Msg, Message.Pos(), WindowOrigin()));
+}
+
+bool TacBorderForm::Ex_WMSetCursor(const TWMSetCursor& Message) {
   POINT c{};
   GetCursorPos(&c);
   const Integer code = Ex_WMNCHitTest({c.x, c.y});
+  Message.SetHitTest(SmallInt(code));
   const TPoint o = WindowOrigin();
   if (MouseAboveTheShadow({c.x - o.X, c.y - o.Y})) return false;
   LPCSTR id = CursorId(Bf::CursorFor(code));
@@ -161,7 +193,7 @@ Bf::TacBorderRgn TacBorderForm::MakeRgn(Integer NewWidth, Integer NewHeight) {
   in.DiffBorder = owner_->DiffBorder();
   HWND h = owner_->Handle();
   in.Maximized = h && IsZoomed(h);
-  in.State = owner_->State();
+  in.State = FormState();
   in.Hole = owner_->HoleInput({NewWidth, NewHeight});
   return Bf::MakeRgn(in);
 }
@@ -216,7 +248,7 @@ void TacBorderForm::UpdateExBordersPos(bool Repaint, Byte Alpha) {
 
   TsCommonData* sd = owner_->SkinData();
   if (sd->BackgroundStale) {
-    owner_->PaintAll();
+    PaintAll();
     Repaint = true;
   }
   if ((state & (Bf::Bits::BlendMoving | Bf::Bits::Minimizing | Bf::Bits::SkinChange)) || Sstylesimply::aSkinChanging)
@@ -284,60 +316,80 @@ void TacBorderForm::UpdateBlur(TBitmap* cache) {
   if (rgn) DeleteObject(rgn);
 }
 
-LRESULT CALLBACK TacBorderForm::BorderProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK TacBorderForm::WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
   auto* self = reinterpret_cast<TacBorderForm*>(GetWindowLongPtrA(wnd, GWLP_USERDATA));
   if (!self || self->wnd_ != wnd) return DefWindowProcA(wnd, msg, wp, lp);
-  return self->Handle(msg, wp, lp);
+  TMessage m{msg, wp, lp, 0};
+  self->BorderProc(m);
+  return m.Result;
 }
 
 // Every branch that hands a message to the owner returns right after: the
-// owner may free this object on it (a form closed from its title).
-LRESULT TacBorderForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+// owner may free this object on it (a form closed from its title). What is
+// not answered here goes to the system's procedure, as the message stands
+// then.
+void TacBorderForm::BorderProc(TMessage& Message) {
   HWND wnd = wnd_;
+  const UINT msg = Message.Msg;
+  const WPARAM wp = Message.WParam;
+  const LPARAM lp = Message.LParam;
+  LRESULT& result = Message.Result;
+  if (!wnd) return;
   HWND owner = owner_->Handle();
   switch (msg) {
     case WM_ERASEBKGND:
     case WM_NCPAINT:
-      return 0;
+      result = 0;
+      return;
     case WM_SHOWWINDOW:
       // Only the main form lets the system hide its frame with it; other
       // owners hide it themselves.
-      if (!owner_->MainForm()) return 0;
+      if (!owner_->MainForm()) {
+        result = 0;
+        return;
+      }
       // The system hides a minimized main form's owned windows, but this
       // one is what the minimize animation flies.
       if (wp == 0 && (lp == 0 || lp == SW_PARENTCLOSING) && Sgraphutils::acLayered() &&
-          !Svclutils::InAnimationProcess && (owner_->State() & (Bf::Bits::Minimizing | Bf::Bits::Hiding)))
-        return 0;
+          !Svclutils::InAnimationProcess && (FormState() & (Bf::Bits::Minimizing | Bf::Bits::Hiding))) {
+        result = 0;
+        return;
+      }
       break;
     case WM_SETCURSOR:
-      if (Ex_WMSetCursor()) return TRUE;
+      if (Ex_WMSetCursor(TWMSetCursor(Message))) {
+        result = TRUE;
+        return;
+      }
       break;
     case WM_MOUSEACTIVATE:
       if (owner && IsWindowEnabled(owner)) SetForegroundWindow(owner);
-      return MA_NOACTIVATE;
+      result = MA_NOACTIVATE;
+      return;
     case WM_WINDOWPOSCHANGED:
-      owner_->KillAnimations();
+      KillAnimations();
       break;
     case WM_NCHITTEST: {
       const TPoint o = WindowOrigin();
       const TPoint s = LParamPoint(lp);
-      const LRESULT r = DefWindowProcA(wnd, msg, wp, lp);
-      if (MouseAboveTheShadow({s.X - o.X, s.Y - o.Y})) return r;
-      return kHtObject;
+      result = DefWindowProcA(wnd, msg, wp, lp);
+      if (!MouseAboveTheShadow({s.X - o.X, s.Y - o.Y})) result = kHtObject;
+      return;
     }
     case WM_NCMOUSEMOVE: {
       if (TsSkinManager* dm = Sskinmanager::DefaultManager) dm->SetActiveControl(nullptr);
-      const Integer code = Ex_WMNCHitTest(LParamPoint(lp));
-      owner_->SetHotHT(Bf::IsHotCode(code) ? code : 0);
-      return code;
+      const Integer code = Ex_WMNCHitTest(TWMNCHitTest(Message));
+      SetHotHT(Bf::IsHotCode(code) ? code : 0, true);
+      result = code;
+      return;
     }
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONUP:
     case WM_NCRBUTTONDOWN:
     case WM_NCRBUTTONUP: {
-      const TPoint o = WindowOrigin();
+      result = 0;
+      if (MouseAboveTheShadow(TWMMouse(Message)) || !owner) return;
       const TPoint s = LParamPoint(lp);
-      if (MouseAboveTheShadow({s.X - o.X, s.Y - o.Y}) || !owner) return 0;
       WPARAM code = static_cast<WPARAM>(-1);  // the owner asks Ex_WMNCHitTest
       if (msg == WM_NCLBUTTONDOWN) {
         Locked = false;
@@ -346,12 +398,13 @@ LRESULT TacBorderForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         code = static_cast<WPARAM>(Ex_WMNCHitTest(s));
       }
       SendMessageA(owner, msg, code, lp);
-      return 0;
+      return;
     }
     case WM_NCLBUTTONDBLCLK: {
-      const Integer code = Ex_WMNCHitTest(LParamPoint(lp));
+      result = 0;
+      const Integer code = Ex_WMNCHitTest(TWMNCHitTest(Message));
       owner_->TitleDoubleClick(code);
-      return 0;
+      return;
     }
     default:
       if (msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONDBLCLK) {
@@ -359,12 +412,13 @@ LRESULT TacBorderForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         if (MouseAboveTheShadow(p)) {
           if (TsSkinManager* dm = Sskinmanager::DefaultManager) dm->SetActiveControl(nullptr);
           CutHole(p);
-          return 0;
+          result = 0;
+          return;
         }
       }
       break;
   }
-  return DefWindowProcA(wnd, msg, wp, lp);
+  result = DefWindowProcA(wnd, Message.Msg, Message.WParam, Message.LParam);
 }
 
 // ---------------------------------------------------------------------------

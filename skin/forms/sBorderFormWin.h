@@ -16,7 +16,9 @@
 #include <memory>
 
 #include "classlib/rtl/Classes.h"
+#include "classlib/win/MessageViews.h"
 #include "skin/forms/sBorderForm.h"
+#include "skin/forms/sFrameGeometryWin.h"
 
 class TsCommonData;
 class TsSkinManager;
@@ -57,6 +59,16 @@ class TacBorderOwner {
   // The owner is going away: it frees this object; nothing may follow.
   virtual bool Destroying() { return false; }
   virtual Integer PaintAll() = 0;
+  // The owner's title as it names it. The defaults read the zone and offset
+  // snapshots, which hold the same metrics; a dialog has no menu line.
+  virtual Integer CaptionHeight(bool UseSkin) {
+    return UseSkin ? ZoneInput({}).CaptionHeightSkin : OffsetInput().CaptionHeightSys;
+  }
+  virtual Integer MenuHeight() { return 0; }
+  virtual TRect IconRect() { return ZoneInput({}).IconRect; }
+  // A copy of the owner's record of a system button (code 8, 9, 20 or 21);
+  // the default knows only where the button lies.
+  virtual TsCaptionButton Button(Integer Code);
   // Puts the owner's client, as it shows now, into the cache: while an
   // animation or a skin change holds the owner still, the picture carries it.
   virtual void TakeClient() {}
@@ -93,17 +105,38 @@ class TacBorderForm : public TPersistent {
 
   // The hit code at a screen position (-1: nothing to say).
   Integer Ex_WMNCHitTest(TPoint screen);
-  // True when it set the cursor for the point under the mouse.
-  bool Ex_WMSetCursor();
+  Integer Ex_WMNCHitTest(const TWMNCHitTest& Message) { return Ex_WMNCHitTest(Message.Pos()); }
+  // True when it set the cursor for the point under the mouse; the hit code
+  // goes into the message either way.
+  bool Ex_WMSetCursor(const TWMSetCursor& Message);
   // True over the shadow; first closes a hole cut before. The point is in
   // the border window's coordinates.
   bool MouseAboveTheShadow(TPoint p);
+  // The same for a mouse message (client or non-client).
+  bool MouseAboveTheShadow(const TWMMouse& Message);
   // The region as rectangles (sizes of a leading resize; 0: none asked).
   Sborderform::TacBorderRgn MakeRgn(Integer NewWidth = 0, Integer NewHeight = 0);
   // Closes a hole cut under the mouse.
   void UpdateRgn();
   // Places, sizes and (with Repaint or a size change) repaints the window.
   void UpdateExBordersPos(bool Repaint = true, Byte Alpha = 255);
+  // The border window's window procedure.
+  void BorderProc(TMessage& Message);
+
+  // The owner's, passed through.
+  unsigned FormState() { return owner_->State(); }
+  Integer CaptionHeight(bool UseSkin = true) { return owner_->CaptionHeight(UseSkin); }
+  Integer MenuHeight() { return owner_->MenuHeight(); }
+  TRect IconRect() { return owner_->IconRect(); }
+  Integer PaintAll() { return owner_->PaintAll(); }
+  void KillAnimations() { owner_->KillAnimations(); }
+  // Always with a repaint: the window shows the owner's cache, which only a
+  // repainted button changes.
+  void SetHotHT(Integer Code, bool /*Repaint*/ = true) { owner_->SetHotHT(Code); }
+  TsCaptionButton ButtonClose() { return owner_->Button(Sframegeometry::Ht::Close); }
+  TsCaptionButton ButtonHelp() { return owner_->Button(Sframegeometry::Ht::Help); }
+  TsCaptionButton ButtonMax() { return owner_->Button(Sframegeometry::Ht::MaxButton); }
+  TsCaptionButton ButtonMin() { return owner_->Button(Sframegeometry::Ht::MinButton); }
 
   // While set, UpdateExBordersPos does nothing (moves the owner makes).
   bool Locked = false;
@@ -112,8 +145,7 @@ class TacBorderForm : public TPersistent {
   Integer LastLeft = 0, LastTop = 0;
 
  private:
-  static LRESULT CALLBACK BorderProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
-  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+  static LRESULT CALLBACK WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
   TSize WindowSize() const;
   TPoint WindowOrigin() const;
   // Sets the window's region to r; a region the window refuses is deleted.

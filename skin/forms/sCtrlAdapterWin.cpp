@@ -32,12 +32,19 @@ TacClassLists ClassLists(TsSkinManager* Manager) {
 
 }  // namespace Sctrladapter
 
+namespace Sskinprovider {
+
+bool bFlag = false;
+bool bRemoving = false;
+
+}  // namespace Sskinprovider
+
+using Sskinprovider::bFlag;
+using Sskinprovider::bRemoving;
+
 namespace {
 
 constexpr Integer AdapterKindCode = 230;
-// A scan runs (nested scans are dropped) / all items are being removed.
-bool bScanning = false;
-bool bRemoving = false;
 
 bool AlreadySkinned(TWinControl* c) {
   return c->HandleAllocated() && Svclutils::SendAMessage(c->Handle(), Smessages::accQuerySkinned) != 0;
@@ -319,13 +326,13 @@ void TacCtrlAdapter::WndProc(TMessage& Message) {
 }
 
 void TacCtrlAdapter::AddAllItems(TWinControl* Control) {
-  if (bScanning) return;
+  if (bFlag) return;
   TsSkinManager* m = Manager();
   if (!m || !m->SkinningRules().Contains(srThirdParty)) return;
-  bScanning = true;
+  bFlag = true;
   TWinControl* container = Control ? Control : (Provider ? Provider->Form() : nullptr);
   if (!container) {
-    bScanning = false;
+    bFlag = false;
     return;
   }
   CleanItems();
@@ -338,10 +345,10 @@ void TacCtrlAdapter::AddAllItems(TWinControl* Control) {
   auto descend = [this](TComponent* c) {
     auto* w = dynamic_cast<TWinControl*>(c);
     if (w && w->HandleAllocated() && w->Parent()) {
-      bScanning = false;
+      bFlag = false;
       AddAllItems(w);
       // Later siblings are scanned with the flag up again.
-      bScanning = true;
+      bFlag = true;
     }
   };
   // Components may be freed while wrapping (rare): re-read the count.
@@ -370,5 +377,5 @@ void TacCtrlAdapter::AddAllItems(TWinControl* Control) {
     descend(c);
   }
   if (outer) listsHeld_ = false;
-  bScanning = false;
+  bFlag = false;
 }

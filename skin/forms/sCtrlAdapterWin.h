@@ -60,6 +60,10 @@ class TacGraphItem : public TPersistent {
   TObject* Handler = nullptr;  // owned; null while none
 };
 
+// The adapter's owned items: windowed controls and speed buttons.
+using TacAdapterItems = std::vector<TacAdapterItem*>;
+using TacGraphItems = std::vector<TacGraphItem*>;
+
 // What an adapter asks of the form's provider that owns it.
 class TacAdapterHost {
  public:
@@ -98,8 +102,8 @@ class TacCtrlAdapter : public TPersistent {
   Integer Count() const { return Integer(Items.size()); }
 
   std::string DefaultSection;
-  std::vector<TacAdapterItem*> Items;
-  std::vector<TacGraphItem*> GraphItems;
+  TacAdapterItems Items;
+  TacGraphItems GraphItems;
   TacAdapterHost* Provider = nullptr;
 
   TsSkinManager* Manager() const;
@@ -112,6 +116,16 @@ class TacCtrlAdapter : public TPersistent {
   // The provider's OnSkinItem: CanBeAdded after the call (true unassigned).
   bool AskItemEvent(TComponent* Item, std::string& Section);
 };
+
+namespace Sskinprovider {
+
+// Shared by every adapter of the process: set while AddAllItems runs (a
+// nested scan is dropped) and while RemoveAllItems runs (the wrappers then
+// leave their windows as they are).
+extern bool bFlag;
+extern bool bRemoving;
+
+}  // namespace Sskinprovider
 
 namespace Sctrladapter {
 

@@ -102,6 +102,20 @@ TPoint SnapToWork(TPoint Pos, TPoint Size, const TRect& Work, Integer Buffer, In
   return Pos;
 }
 
+TRect TitleHintRect(TPoint Cursor, TSize Size, const TRect& Work) {
+  TRect r{Cursor.X + 8, Cursor.Y + 16, Cursor.X + 8 + Size.cx, Cursor.Y + 16 + Size.cy};
+  if (r.Right > Work.Right) {
+    r.Left -= r.Right - Work.Right;
+    r.Right = Work.Right;
+  }
+  if (r.Bottom > Work.Bottom) {
+    r.Top -= r.Bottom - Work.Bottom;
+    r.Bottom = Work.Bottom;
+  }
+  r.Bottom += 4;
+  return r;
+}
+
 TRect WorkRectOf(const TRect& MonitorBounds, const TRect& MonitorWork, bool StayOnTop) {
   return StayOnTop ? MonitorBounds : MonitorWork;
 }

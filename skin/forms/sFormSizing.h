@@ -75,6 +75,10 @@ void SnapEdge(Integer& Pos, Integer Edge, Integer Buffer, Integer Offset);
 TPoint SnapToWork(TPoint Pos, TPoint Size, const TRect& Work, Integer Buffer, Integer Grow,
                   Integer TopOffset);
 
+// Where a title button's hint of Size goes: below and right of the cursor
+// by (8, 16), moved left and up to stay inside Work, then 4 pixels taller.
+TRect TitleHintRect(TPoint Cursor, TSize Size, const TRect& Work);
+
 // The rectangle a form may occupy on its monitor: the whole monitor for a
 // stay-on-top form, else the monitor's work area.
 TRect WorkRectOf(const TRect& MonitorBounds, const TRect& MonitorWork, bool StayOnTop);

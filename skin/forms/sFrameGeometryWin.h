@@ -9,6 +9,20 @@
 #include "skin/forms/sFrameGeometry.h"
 
 class TsSkinProvider;
+class TacSBAnimation;
+
+// One title button: its record in a skinned frame (a provider keeps seven,
+// the border window hands out copies of them).
+struct TsCaptionButton {
+  Integer ButtonState = 0;     // 0 normal, 1 hot, 2 pressed
+  Integer SkinImageIndex = 0;  // mask index; negative: not painted
+  TRect ButtonRect;            // in cache-bitmap coordinates
+  bool BigImage = false;       // one of the big BI* masks
+  Integer GlowIdent = -1;      // glow window of the hot button; -1: none
+  TacSBAnimation* FadeAnimation = nullptr;
+  Integer HitTestCode = 0;  // 8, 9, 20, 1000 + i; 0 for the others
+};
+using PsCaptionButton = TsCaptionButton*;
 
 namespace Sframegeometry {
 

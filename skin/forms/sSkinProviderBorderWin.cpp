@@ -98,6 +98,23 @@ class ProviderOwnerImpl final : public TacBorderOwner {
   }
 
   Integer PaintAll() override { return p_->PaintAll(); }
+  Integer CaptionHeight(bool UseSkin) override { return p_->CaptionHeight(UseSkin); }
+  Integer MenuHeight() override { return p_->MenuHeight(); }
+  TRect IconRect() override { return p_->TitleIconRect; }
+  TsCaptionButton Button(Integer Code) override {
+    switch (Code) {
+      case Ht::Close:
+        return p_->ButtonClose;
+      case Ht::MaxButton:
+        return p_->ButtonMax;
+      case Ht::MinButton:
+        return p_->ButtonMin;
+      case Ht::Help:
+        return p_->ButtonHelp;
+      default:
+        return TacBorderOwner::Button(Code);
+    }
+  }
   void TakeClient() override {
     TsCommonData* sd = p_->SkinData;
     HWND h = Handle();

@@ -170,14 +170,23 @@ std::vector<TacUserButton> UserButtonsOf(const TsSkinProvider* p) {
   return users;
 }
 
-Integer TitleCodeAt(TsSkinProvider* p, TPoint pt) {
+// The title elements a provider's own title shows, false when its title
+// has none to test.
+static bool TitleSlotsOf(TsSkinProvider* p, TacFrameInput& f, TacSlotInput& in) {
   // The border window tests its own title.
-  if (p->BorderWindow) return -1;
+  if (p->BorderWindow) return false;
   if (!p->SysMenu) p->PrepareForm();
-  if (!p->SysMenu) return -1;
-  const TacFrameInput f = FrameInputOf(p, true);
+  if (!p->SysMenu) return false;
+  f = FrameInputOf(p, true);
   // Title-bar items come with their unit; until then the bar has none.
-  const TacSlotInput in = SlotInputOf(f, ButtonsOf(p), UserButtonsOf(p), {});
+  in = SlotInputOf(f, ButtonsOf(p), UserButtonsOf(p), {});
+  return true;
+}
+
+Integer TitleCodeAt(TsSkinProvider* p, TPoint pt) {
+  TacFrameInput f;
+  TacSlotInput in;
+  if (!TitleSlotsOf(p, f, in)) return -1;
   TacSlotState st;
   st.CloseCode = HaveSysMenu(f) ? Ht::Close : Ht::Nowhere;
   st.EnabledMax = f.EnabledMax;
@@ -191,6 +200,13 @@ Integer TitleCodeAt(TsSkinProvider* p, TPoint pt) {
 }  // namespace Sframegeometry
 
 namespace Sskinprovider {
+
+Integer TitleElementAt(TsSkinProvider* AProvider, TPoint P) {
+  Sframegeometry::TacFrameInput f;
+  Sframegeometry::TacSlotInput in;
+  if (!Sframegeometry::TitleSlotsOf(AProvider, f, in)) return 0;
+  return Sframegeometry::TitleSlotAt(in, P).Number;
+}
 
 Integer SysBorderWidth(HWND Handle, TacBorderForm* BorderWin, bool UseSkin) {
   return Sframegeometry::SysBorderWidth(WindowInput(Handle, BorderWin), UseSkin);

@@ -257,6 +257,31 @@ TPoint SysMenuPoint(TsSkinProvider* P, bool Skinned) {
 
 // ---------------------------------------------------------------------------
 
+namespace Sskinprovider {
+
+void ShowTitleButtonHint(TsTitleButton* Item) {
+  if (!Item || Item->Hint.empty() || Item->HintWnd || !Forms::Application) return;
+  auto* owner = dynamic_cast<TsTitleButtons*>(Item->Collection());
+  TCustomForm* form = owner && owner->Provider ? owner->Provider->Form() : nullptr;
+  auto* hint = new THintWindow(Forms::Application);
+  hint->SetColor(clInfoBk);
+  const TRect size = hint->CalcHintRect(800, Item->Hint);
+  POINT c{};
+  GetCursorPos(&c);
+  TRect work;
+  acWorkRect(form, work);
+  Item->HintWnd = hint;
+  hint->ActivateHint(Fs::TitleHintRect({c.x, c.y}, {size.Width(), size.Height()}, work), Item->Hint);
+}
+
+void HideTitleButtonHint(TsTitleButton* Item) {
+  if (Item) System::FreeAndNil(Item->HintWnd);
+}
+
+}  // namespace Sskinprovider
+
+// ---------------------------------------------------------------------------
+
 TPoint TsSkinProvider::CursorToPoint(Integer X, Integer Y) {
   const TPoint lt = FormLeftTop();
   return {X - lt.X, Y - lt.Y};

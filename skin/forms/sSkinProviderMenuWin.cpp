@@ -52,24 +52,38 @@ void HookPopup(TsSkinManager* m, TPopupMenu* menu, bool value) {
   if (TsSkinableMenus* s = Sskinmenus::MenusOf(m)) s->HookPopupMenu(menu, value);
 }
 
-void HookMenuComponent(TsSkinProvider* p, TsSkinManager* m, TComponent* c, bool active) {
-  if (auto* frame = dynamic_cast<TCustomFrame*>(c)) {
-    for (Integer i = 0; i < frame->ComponentCount(); ++i) HookMenuComponent(p, m, frame->Components(i), active);
-  } else if (auto* mm = dynamic_cast<TMainMenu*>(c)) {
-    InitMenuLine(m, mm, active && p->DrawNonClientArea());
-    for (Integer i = 0; i < mm->Items()->Count(); ++i) HookItem(m, mm->Items()->Items(i), active && m->SkinnedPopups());
-  } else if (auto* pm = dynamic_cast<TPopupMenu*>(c)) {
-    HookPopup(m, pm, active && m->SkinnedPopups());
-  } else if (auto* item = dynamic_cast<TMenuItem*>(c)) {
+}  // namespace
+
+namespace Sskinprovider {
+
+void HookMenuComponent(TsSkinProvider* AProvider, TComponent* Component, bool Active) {
+  TsSkinManager* m = AProvider->Manager();
+  if (!m) return;
+  if (auto* frame = dynamic_cast<TCustomFrame*>(Component)) {
+    for (Integer i = 0; i < frame->ComponentCount(); ++i)
+      HookMenuComponent(AProvider, frame->Components(i), Active);
+  } else if (auto* mm = dynamic_cast<TMainMenu*>(Component)) {
+    InitMenuLine(m, mm, Active && AProvider->DrawNonClientArea());
+    for (Integer i = 0; i < mm->Items()->Count(); ++i)
+      HookItem(m, mm->Items()->Items(i), Active && m->SkinnedPopups());
+  } else if (auto* pm = dynamic_cast<TPopupMenu*>(Component)) {
+    HookPopup(m, pm, Active && m->SkinnedPopups());
+  } else if (auto* item = dynamic_cast<TMenuItem*>(Component)) {
     if (dynamic_cast<TMainMenu*>(item->GetParentMenu())) {
-      for (Integer i = 0; i < item->ComponentCount(); ++i) HookMenuComponent(p, m, item->Components(i), active);
+      for (Integer i = 0; i < item->ComponentCount(); ++i)
+        HookMenuComponent(AProvider, item->Components(i), Active);
     } else {
-      HookItem(m, item, active && m->SkinnedPopups());
+      HookItem(m, item, Active && m->SkinnedPopups());
     }
   }
 }
 
-}  // namespace
+bool MenuTextAt(HMENU Menu, Integer Position) {
+  char text[256];
+  return Menu && GetMenuStringA(Menu, UINT(Position), text, sizeof text, MF_BYPOSITION) > 0;
+}
+
+}  // namespace Sskinprovider
 
 bool TsSkinProvider::HasMenuLine() {
   return Smenuline::HasMenuLine(Snapshot(HostForm));
@@ -133,7 +147,8 @@ void TsSkinProvider::TryInitMenu() {
 void TsSkinProvider::InitMenuItems(bool Active) {
   TsSkinManager* m = Manager();
   if (!HostForm || Designing() || !Sskinmenus::MenusOf(m) || !m->IsDefault()) return;
-  for (Integer i = 0; i < HostForm->ComponentCount(); ++i) HookMenuComponent(this, m, HostForm->Components(i), Active);
+  for (Integer i = 0; i < HostForm->ComponentCount(); ++i)
+    Sskinprovider::HookMenuComponent(this, HostForm->Components(i), Active);
 }
 
 void TsSkinProvider::RepaintMenuItem(TMenuItem* Item, const TRect& R, TOwnerDrawState State) {

@@ -97,7 +97,11 @@ void BroadcastStateRefresh(TWinControl* parent) {
   Svclutils::AlphaBroadCast(parent, b);
 }
 
-void Announce(HWND handle) {
+}  // namespace
+
+namespace Sskinprovider {
+
+void AnnouncePreview(HWND handle) {
   if (!Sconst::acPreviewNeeded || Sconst::acPreviewHandle) return;
   TCustomForm* mf = Forms::Application ? Forms::Application->MainForm() : nullptr;
   if (mf && (!mf->HandleAllocated() || mf->Handle() != handle)) return;
@@ -120,7 +124,7 @@ void Announce(HWND handle) {
       });
 }
 
-}  // namespace
+}  // namespace Sskinprovider
 
 void TsSkinProvider::CallPrevWndProc(TMessage& Message) {
   if (PrevWindowProc) PrevWindowProc(Message);
@@ -882,7 +886,7 @@ void TsSkinProvider::DoShowingChanged(TMessage& m) {
   FormState &= ~Formstate::HideImageTaken;
   if (Sconst::acPreviewNeeded && h) {
     TCustomForm* mf = Forms::Application->MainForm();
-    if (mf == HostForm || !mf) Announce(h);
+    if (mf == HostForm || !mf) Sskinprovider::AnnouncePreview(h);
   }
   TryInitMenu();
   if (CtrlAdapter) CtrlAdapter->AddAllItems(HostForm);

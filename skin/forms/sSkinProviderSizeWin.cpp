@@ -446,6 +446,10 @@ void UpdateMainForm(bool Repaint) {
   RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
 
+void SnapEdge(Integer& Pos, Integer Edge, Integer Buffer, Integer Offset) {
+  Fs::SnapEdge(Pos, Edge, Buffer, Offset);
+}
+
 void acWorkRect(TCustomForm* Form, TRect& R) {
   TMonitor* mon = Form ? Form->Monitor() : nullptr;
   if (!mon && Forms::Screen) mon = Forms::Screen->PrimaryMonitor();

@@ -53,6 +53,7 @@ TsTitleButton::TsTitleButton(TCollection* Collection) : TCollectionItem(Collecti
 }
 
 TsTitleButton::~TsTitleButton() {
+  Sskinprovider::HideTitleButtonHint(this);
   delete Glyph;
 }
 

@@ -37,6 +37,7 @@
 #include "skin/forms/sCtrlAdapterWin.h"
 #include "skin/forms/sDwmApiWin.h"
 #include "skin/forms/sFormState.h"
+#include "skin/forms/sFrameGeometryWin.h"
 #include "skin/forms/sMinAnimWin.h"
 #include "skin/forms/sProviderRoute.h"
 #include "skin/forms/sSkinMenusWin.h"
@@ -48,7 +49,6 @@ class TsTitleBar;
 class TacBorderForm;
 class TsMDIForm;
 class TacScrollWnd;
-class TacSBAnimation;
 class TacThreadedTimer;
 class THintWindow;
 
@@ -60,18 +60,6 @@ using TAOR = std::vector<TRect>;
 using TacAfterAnimation = Event<void(TacAnimEvent AnimType)>;
 using TacNCHitTest = Event<void(TMessage& Msg)>;
 using TAddItemEvent = Event<void(TComponent* Item, bool& CanBeAdded, std::string& SkinSection)>;
-
-// One title button.
-struct TsCaptionButton {
-  Integer ButtonState = 0;     // 0 normal, 1 hot, 2 pressed
-  Integer SkinImageIndex = 0;  // mask index; negative: not painted
-  TRect ButtonRect;            // in cache-bitmap coordinates
-  bool BigImage = false;       // one of the big BI* masks
-  Integer GlowIdent = -1;      // glow window of the hot button; -1: none
-  TacSBAnimation* FadeAnimation = nullptr;
-  Integer HitTestCode = 0;     // 8, 9, 20, 1000 + i; 0 for the others
-};
-using PsCaptionButton = TsCaptionButton*;
 
 // A user title button (item i answers to the hit code 1000 + i).
 class TsTitleButton : public TCollectionItem {
@@ -470,6 +458,9 @@ void PermitDrawing(TsSkinProvider* Provider, bool MDIAlso = false);
 // Adds or removes WS_EX_LAYERED with the given alpha; true only when it
 // added the style.
 bool DoLayered(HWND Handle, bool Active, Byte Alpha);
+// The main form (or the first form shown without one) tells the skin
+// editor that asked for previews where to send them (sSkinProviderProcWin.cpp).
+void AnnouncePreview(HWND Handle);
 
 // ---- frame geometry (sSkinProviderGeomWin.cpp)
 Integer SysBorderWidth(HWND Handle, TacBorderForm* BorderWin, bool UseSkin = true);
@@ -487,6 +478,26 @@ Integer GetWindowWidth(HWND Handle);
 Integer GetWindowHeight(HWND Handle);
 Integer GetClientWidth(HWND Handle);
 Integer GetClientHeight(HWND Handle);
+
+// ---- title elements (sSkinProviderGeomWin.cpp, sSkinProviderHitWin.cpp)
+// The position number of the title element at P (frame coordinates), 0 for
+// none; 0 with a border window, which tests its own title.
+Integer TitleElementAt(TsSkinProvider* AProvider, TPoint P);
+// The hint window of a user title button, shown at the cursor inside the
+// provider's work area, and freed.
+void ShowTitleButtonHint(TsTitleButton* Item);
+void HideTitleButtonHint(TsTitleButton* Item);
+
+// ---- menu line (sSkinProviderMenuWin.cpp)
+// Hooks a form's menu component (frames and main-menu items recursively)
+// for skinned drawing, or unhooks it.
+void HookMenuComponent(TsSkinProvider* AProvider, TComponent* Component, bool Active);
+// The item at Position of Menu has a text.
+bool MenuTextAt(HMENU Menu, Integer Position);
+
+// ---- size and position (sSkinProviderSizeWin.cpp)
+// Pos snaps to Edge when the point Offset away lies within Buffer of it.
+void SnapEdge(Integer& Pos, Integer Edge, Integer Buffer, Integer Offset);
 
 // ---- extended borders (sSkinProviderBorderWin.cpp)
 // The border window of a provider's form, for tests and tools (null without

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Messages.h"
 #include "classlib/win/tests/CycleCheck.h"
@@ -156,6 +158,155 @@ TEST_F(ExBorders, HitTestsOfTheBorderWindow) {
   // The form itself does not answer for its title any more.
   EXPECT_NE(SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(CenterOnBorder(close).x, CenterOnBorder(close).y)),
             HTCLOSE);
+}
+
+// What the border window reads of its owner under the owner's names: the
+// provider's own answers, and the title buttons as copies of its records.
+TEST_F(ExBorders, OwnerNamesAnswerAsTheProvider) {
+  TacBorderForm* b = p->BorderWindow;
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->CaptionHeight(true), p->CaptionHeight(true));
+  EXPECT_EQ(b->CaptionHeight(false), p->CaptionHeight(false));
+  EXPECT_EQ(b->CaptionHeight(false), cy);
+  EXPECT_EQ(b->MenuHeight(), p->MenuHeight());
+  EXPECT_EQ(b->IconRect(), p->TitleIconRect);
+  // The state word is the provider's, bits the border window reads included.
+  p->FormState |= 0x8000;
+  EXPECT_EQ(b->FormState(), p->FormState);
+  p->FormState &= ~0x8000u;
+  EXPECT_EQ(b->FormState(), p->FormState);
+
+  // Lit through the border window: always repainted, whatever is asked.
+  b->SetHotHT(HTCLOSE, false);
+  EXPECT_EQ(p->HotHitCode, HTCLOSE);
+  const struct {
+    const char* name;
+    TsCaptionButton (TacBorderForm::*copy)();
+    const TsCaptionButton& own;
+    int state;
+  } buttons[] = {
+      {"close", &TacBorderForm::ButtonClose, p->ButtonClose, 1},
+      {"max", &TacBorderForm::ButtonMax, p->ButtonMax, 0},
+      {"min", &TacBorderForm::ButtonMin, p->ButtonMin, 0},
+      {"help", &TacBorderForm::ButtonHelp, p->ButtonHelp, 0},
+  };
+  for (const auto& c : buttons) {
+    SCOPED_TRACE(c.name);
+    const TsCaptionButton copy = (b->*c.copy)();
+    EXPECT_EQ(copy.ButtonRect, c.own.ButtonRect);
+    EXPECT_EQ(copy.SkinImageIndex, c.own.SkinImageIndex);
+    EXPECT_EQ(copy.ButtonState, c.state);
+    EXPECT_EQ(copy.ButtonState, c.own.ButtonState);
+  }
+  b->SetHotHT(0);
+  EXPECT_EQ(b->ButtonClose().ButtonState, 0);
+  // A copy: changing it leaves the provider's record alone.
+  TsCaptionButton copy = b->ButtonMax();
+  copy.ButtonState = 2;
+  EXPECT_EQ(p->ButtonMax.ButtonState, 0);
+  // The form's own title tests nothing while the border window does.
+  const TPoint inClose{(p->ButtonClose.ButtonRect.Left + p->ButtonClose.ButtonRect.Right) / 2,
+                       (p->ButtonClose.ButtonRect.Top + p->ButtonClose.ButtonRect.Bottom) / 2};
+  EXPECT_EQ(Sskinprovider::TitleElementAt(p, inClose), 0);
+}
+
+// The message forms answer as the point forms they stand on, and the window
+// procedure is the one the window runs.
+TEST_F(ExBorders, MessageFormsAnswerAsThePointForms) {
+  TacBorderForm* b = p->BorderWindow;
+  ASSERT_NE(b, nullptr);
+  const RECT r = RectOf(bw);
+  const int w = r.right - r.left, hgt = r.bottom - r.top;
+  const struct {
+    TPoint at;
+    bool cursor;  // Ex_WMSetCursor sets one: over the frame's caption and edges
+  } cases[] = {{{w / 2, kShadow.Top + 12}, true},
+               {{kShadow.Left - 2, hgt / 2}, true},
+               {{kShadow.Left - 3, hgt / 2}, false},  // the shadow
+               {{w - kShadow.Right + 2, hgt - kShadow.Bottom + 2}, true},
+               {{w / 2, 1}, false},         // the shadow above
+               {{w / 2, hgt / 2}, false}};  // the client hole
+  for (const auto& c : cases) {
+    const TPoint at = c.at;
+    SCOPED_TRACE(testing::Message() << at.X << "," << at.Y);
+    const POINT s = OnBorder(at);
+    TMessage hit{WM_NCHITTEST, 0, MAKELPARAM(s.x, s.y), 0};
+    EXPECT_EQ(b->Ex_WMNCHitTest(TWMNCHitTest(hit)), b->Ex_WMNCHitTest(TPoint{s.x, s.y}));
+    b->BorderProc(hit);
+    EXPECT_EQ(hit.Result, SendMessageA(bw, WM_NCHITTEST, 0, MAKELPARAM(s.x, s.y)));
+    // A client mouse message carries window coordinates, a non-client one
+    // screen coordinates.
+    const bool shadow = b->MouseAboveTheShadow(at);
+    EXPECT_EQ(b->MouseAboveTheShadow(TWMMouse(TMessage{WM_MOUSEMOVE, 0, MAKELPARAM(at.X, at.Y), 0})), shadow);
+    EXPECT_EQ(b->MouseAboveTheShadow(TWMMouse(TMessage{WM_NCMOUSEMOVE, 0, MAKELPARAM(s.x, s.y), 0})), shadow);
+    // The cursor's own hit code goes into the message.
+    ASSERT_TRUE(wintest::MoveMouse(s));
+    TMessage cur{WM_SETCURSOR, reinterpret_cast<WPARAM>(bw), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE), 0};
+    EXPECT_EQ(b->Ex_WMSetCursor(TWMSetCursor(cur)), c.cursor);
+    EXPECT_EQ(TWMSetCursor(cur).HitTest(), b->Ex_WMNCHitTest(TPoint{s.x, s.y}));
+    EXPECT_EQ(TWMSetCursor(cur).MouseMsg(), WM_MOUSEMOVE);
+  }
+}
+
+// A dialog frame's owner tells its title only through its snapshots: the
+// names read them.
+TEST(ExBordersOwner, DefaultsReadTheSnapshots) {
+  class Owner final : public TacBorderOwner {
+   public:
+    HWND Handle() override { return nullptr; }
+    TsCommonData* SkinData() override { return nullptr; }
+    TsSkinManager* Manager() override { return nullptr; }
+    unsigned& State() override { return state; }
+    Sborderform::TacBorderInput ZoneInput(TSize) override {
+      Sborderform::TacBorderInput in;
+      in.CaptionHeightSkin = 27;
+      in.IconRect = {8, 9, 24, 25};
+      in.Slots.Close = {200, 6, 221, 27};
+      in.Slots.Max = {178, 6, 199, 27};
+      in.Slots.Min = {156, 6, 177, 27};
+      in.Slots.Help = {134, 6, 155, 27};
+      return in;
+    }
+    Sborderform::TacOffsetInput OffsetInput() override {
+      Sborderform::TacOffsetInput o;
+      o.CaptionHeightSys = 19;
+      return o;
+    }
+    Sborderform::TacHoleInput HoleInput(TSize) override { return {}; }
+    int32_t SysBorderWidth() override { return 4; }
+    int32_t DiffBorder() override { return 1; }
+    bool Followable() override { return false; }
+    Integer PaintAll() override { return ++painted; }
+    void SetHotHT(Integer code) override { hot = code; }
+    unsigned state = 0x80;
+    Integer painted = 0, hot = 0;
+  };
+  auto own = std::make_unique<Owner>();
+  Owner* o = own.get();
+  TacBorderForm b(std::move(own));
+  EXPECT_EQ(b.Window(), nullptr);
+  EXPECT_EQ(b.FormState(), 0x80u);
+  EXPECT_EQ(b.CaptionHeight(true), 27);
+  EXPECT_EQ(b.CaptionHeight(false), 19);
+  EXPECT_EQ(b.MenuHeight(), 0);
+  EXPECT_EQ(b.IconRect(), (TRect{8, 9, 24, 25}));
+  EXPECT_EQ(b.PaintAll(), 1);
+  b.SetHotHT(HTMAXBUTTON, false);
+  EXPECT_EQ(o->hot, HTMAXBUTTON);
+  const struct {
+    TsCaptionButton button;
+    TRect rect;
+    Integer code;
+  } cases[] = {{b.ButtonClose(), {200, 6, 221, 27}, HTCLOSE},
+               {b.ButtonMax(), {178, 6, 199, 27}, HTMAXBUTTON},
+               {b.ButtonMin(), {156, 6, 177, 27}, HTMINBUTTON},
+               {b.ButtonHelp(), {134, 6, 155, 27}, HTHELP}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.button.ButtonRect, c.rect) << c.code;
+    EXPECT_EQ(c.button.HitTestCode, c.code);
+    EXPECT_EQ(c.button.ButtonState, 0) << c.code;
+    EXPECT_LT(c.button.SkinImageIndex, 0) << c.code;  // not known: not painted
+  }
 }
 
 // The close button lies against the shadow: a mouse that leaves it for the

@@ -57,6 +57,24 @@ TEST(FormSizing, WorkRectangleOfAMonitor) {
 // ---------------------------------------------------------------------------
 // Maximised placement.
 
+// A title button's hint lies below and right of the cursor and is pushed
+// back into the work area, then made 4 taller.
+TEST(FormSizing, TitleHintStaysInTheWorkArea) {
+  const TRect work{0, 0, 1280, 984};
+  const struct {
+    const char* name;
+    TPoint cursor;
+    TRect placed;
+  } cases[] = {
+      {"room", {100, 200}, {108, 216, 208, 240}},
+      {"right edge", {1250, 200}, {1180, 216, 1280, 240}},
+      {"bottom edge", {100, 970}, {108, 964, 208, 988}},
+      {"corner", {1279, 983}, {1180, 964, 1280, 988}},
+      {"second monitor", {1290, 200}, {1180, 216, 1280, 240}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TitleHintRect(c.cursor, {100, 20}, work), c.placed) << c.name;
+}
+
 TEST(FormSizing, MaximisedPlacementHangsTheBordersOutside) {
   struct Case {
     const char* what;

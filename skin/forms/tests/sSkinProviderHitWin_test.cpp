@@ -11,6 +11,7 @@
 
 #include "classlib/win/Messages.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/sFormSizing.h"
 #include "skin/graphics/acGlowWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/Input.h"
@@ -114,6 +115,53 @@ TEST_F(TitleMouse, HitTestFindsTheButtonsWherePlaced) {
   EXPECT_EQ(HitAt(h, {(wr.left + wr.right) / 2, (wr.top + wr.bottom) / 2}), HTCLIENT);
   EXPECT_EQ(HitAt(h, {wr.left + 1, (wr.top + wr.bottom) / 2}), HTLEFT);
   EXPECT_EQ(HitAt(h, {wr.right - 2, wr.bottom - 2}), HTBOTTOMRIGHT);
+}
+
+// The unit's title forms: element positions counted from the close button
+// as the hit test finds the buttons, and a user button's hint window.
+TEST_F(TitleMouse, TitleElementsAndButtonHints) {
+  auto frameCenter = [](const TRect& r) { return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; };
+  const struct {
+    const char* name;
+    TPoint at;  // frame coordinates
+    Integer element;
+    LRESULT hit;
+  } cases[] = {
+      {"close", frameCenter(p->ButtonClose.ButtonRect), 1, HTCLOSE},
+      {"max", frameCenter(p->ButtonMax.ButtonRect), 2, HTMAXBUTTON},
+      {"min", frameCenter(p->ButtonMin.ButtonRect), 3, HTMINBUTTON},
+      {"caption", {p->ButtonMin.ButtonRect.Left - 20, frameCenter(p->ButtonMin.ButtonRect).Y}, 0, HTCAPTION},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Sskinprovider::TitleElementAt(p, c.at), c.element);
+    EXPECT_EQ(HitAt(h, ScreenOfFrame(h, c.at)), c.hit);
+  }
+
+  auto* button = static_cast<TsTitleButton*>(p->TitleButtons->Add());
+  Sskinprovider::ShowTitleButtonHint(button);
+  EXPECT_EQ(button->HintWnd, nullptr) << "no hint text, no window";
+  button->Hint = "Pin the form";
+  ASSERT_TRUE(wintest::MoveMouse({40, 50}));
+  Sskinprovider::ShowTitleButtonHint(button);
+  ASSERT_NE(button->HintWnd, nullptr);
+  THintWindow* shown = button->HintWnd;
+  EXPECT_TRUE(IsWindowVisible(shown->Handle()));
+  RECT hr{};
+  GetWindowRect(shown->Handle(), &hr);
+  EXPECT_EQ(hr.left, 48);
+  EXPECT_EQ(hr.top, 66);
+  EXPECT_GT(hr.right - hr.left, 0);
+  Sskinprovider::ShowTitleButtonHint(button);
+  EXPECT_EQ(button->HintWnd, shown) << "one window at a time";
+  Sskinprovider::HideTitleButtonHint(button);
+  EXPECT_EQ(button->HintWnd, nullptr);
+  // A button freed with its hint shown takes the window along.
+  Sskinprovider::ShowTitleButtonHint(button);
+  ASSERT_NE(button->HintWnd, nullptr);
+  HWND hint = button->HintWnd->Handle();
+  delete button;
+  EXPECT_FALSE(IsWindow(hint));
 }
 
 TEST_F(TitleMouse, ClickOnCloseSendsOneClose) {
@@ -534,6 +582,24 @@ TEST_F(TwoMonitors, ScreenSnapPullsTheFormToTheEdge) {
   GetWindowRect(h, &wr);
   EXPECT_EQ(wr.left, 1030);
   EXPECT_EQ(wr.top, 5);
+}
+
+// The unit's snapping step is the sizing unit's: the edge cases of a work
+// area from 0 to 1920 with a buffer of 10.
+TEST(ProviderSnapEdge, SnapsWithinTheBuffer) {
+  const struct {
+    Integer pos, edge, offset, snapped;
+  } cases[] = {
+      {1512, 1920, 400, 1520}, {1509, 1920, 400, 1509}, {1511, 1920, 400, 1520}, {9, 0, 0, 0},
+      {10, 0, 0, 10},          {-9, 0, 0, 0},           {3, 0, -4, 4},
+  };
+  for (const auto& c : cases) {
+    Integer viaUnit = c.pos, viaSizing = c.pos;
+    Sskinprovider::SnapEdge(viaUnit, c.edge, 10, c.offset);
+    Sformsizing::SnapEdge(viaSizing, c.edge, 10, c.offset);
+    EXPECT_EQ(viaUnit, c.snapped) << c.pos << " to " << c.edge;
+    EXPECT_EQ(viaUnit, viaSizing) << c.pos << " to " << c.edge;
+  }
 }
 
 // ---------------------------------------------------------------------------

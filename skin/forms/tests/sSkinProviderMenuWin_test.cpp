@@ -203,6 +203,52 @@ TEST_F(WindowMenuTest, WithoutSkinnedPopupsTheFormNeverSeesThePopupOpening) {
 
 // ---------------------------------------------------------------------------
 
+// The unit's menu forms: a form's menu components hooked for skinned
+// drawing and unhooked again, frames and main-menu items followed down;
+// and which entries of a system menu carry a text.
+TEST(ProviderMenuForms, HookComponentsAndTellTextEntries) {
+  TsSkinManager* manager = Skinhost::MakeManager();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(manager->SkinnedPopups());
+  auto* form = new TForm(Forms::Application, 1);
+  form->AfterConstruction();
+  auto* menu = new TMainMenu(form);
+  TMenuItem* file = Item(form, menu->Items(), "File");
+  TMenuItem* open = Item(form, file, "Open");
+  auto* popup = new TPopupMenu(form);
+  TMenuItem* copy = Item(form, popup->Items(), "Copy");
+  auto* provider = new TsSkinProvider(form);
+  provider->AfterConstruction();
+  const struct {
+    const char* name;
+    TComponent* component;
+    TMenuItem* item;  // hooked with it
+  } cases[] = {{"main menu", menu, file}, {"popup", popup, copy}, {"popup item", copy, copy}};
+  for (bool active : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (active ? " hooked" : " unhooked"));
+      Sskinprovider::HookMenuComponent(provider, c.component, active);
+      EXPECT_EQ(c.item->OnAdvancedDrawItem.Assigned(), active);
+    }
+  }
+  // A main menu's sub-item is left to its popup's hooking.
+  Sskinprovider::HookMenuComponent(provider, open, true);
+  EXPECT_FALSE(open->OnAdvancedDrawItem.Assigned());
+
+  HMENU m = CreatePopupMenu();
+  AppendMenuA(m, MF_STRING, 1, "Cascade");
+  AppendMenuA(m, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(m, MF_OWNERDRAW, 2, reinterpret_cast<LPCSTR>(copy));
+  AppendMenuA(m, MF_STRING, 3, "&1 Child");
+  const bool texts[] = {true, false, false, true, false};
+  for (int pos = 0; pos < 5; ++pos) EXPECT_EQ(Sskinprovider::MenuTextAt(m, pos), texts[pos]) << pos;
+  EXPECT_FALSE(Sskinprovider::MenuTextAt(nullptr, 0));
+  DestroyMenu(m);
+  System::Free(form);
+  System::Free(manager);
+  Skinhost::Pump();
+}
+
 TEST(MenuLineCount, FollowsTheWrappingOfTheMenuBar) {
   TsSkinManager* manager = Skinhost::MakeManager();
   ASSERT_NE(manager, nullptr);
