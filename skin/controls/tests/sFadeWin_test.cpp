@@ -26,7 +26,9 @@ class TManualClock : public Sfade::TacFadeClock {
     interval = ms;
     return true;
   }
-  void Disarm(Sfade::TacFadeTicker* t) override { armed.erase(std::remove(armed.begin(), armed.end(), t), armed.end()); }
+  void Disarm(Sfade::TacFadeTicker* t) override {
+    armed.erase(std::remove(armed.begin(), armed.end(), t), armed.end());
+  }
   void Sleep(Cardinal ms) override { slept += ms; }
   void Advance() {
     const auto now = armed;
@@ -95,7 +97,8 @@ class TFadeProbe : public TCustomControl {
  protected:
   void Paint() override {
     if (SkinData->BackgroundStale) PaintCache();
-    BitBlt(Canvas()->Handle(), 0, 0, Width(), Height(), SkinData->CacheBitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
+    BitBlt(Canvas()->Handle(), 0, 0, Width(), Height(), SkinData->CacheBitmap->Canvas()->Handle(), 0, 0,
+           SRCCOPY);
   }
 
  private:
@@ -221,7 +224,8 @@ TEST_F(FadeTest, AFadeStartedDuringARunningOneRestartsFromTheFirstFrame) {
   for (int i = 0; i < 6; ++i) clock.Advance();
   EXPECT_EQ(probe->Timer, nullptr);
   std::vector<COLORREF> want;
-  for (unsigned a : {204u, 153u, 102u, 51u, 0u}) want.push_back(Blend(probe->Colour(true), probe->Colour(false), a));
+  for (unsigned a : {204u, 153u, 102u, 51u, 0u})
+    want.push_back(Blend(probe->Colour(true), probe->Colour(false), a));
   EXPECT_EQ(probe->Frames, want);
 }
 
