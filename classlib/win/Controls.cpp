@@ -874,6 +874,9 @@ void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AH
   height_ = AHeight;
   UpdateAnchorRules();
   Invalidate();
+  // A control without a window hears of its new place as a window would
+  // (without the position record).
+  Perform(WM_WINDOWPOSCHANGED, 0, 0);
   RequestAlign();
   if (!ComponentState().Contains(csLoading)) Resize();
 }

@@ -39,6 +39,11 @@ void TsBoundLabel::SetActive(bool value) {
   AlignLabel();
 }
 
+void TsBoundLabel::LabelGone(TCustomLabel* label) {
+  active_ = false;
+  if (FLabel == label) FLabel = nullptr;
+}
+
 void TsBoundLabel::SetText(const std::string& value) {
   if (value == caption_) return;
   caption_ = value;

@@ -32,6 +32,9 @@ class TsBoundLabel : public TPersistent {
 
   void AlignLabel();
   void UpdateAlignment();
+  // The label is being freed (by whoever holds it): the bound label is no
+  // longer active and forgets it.
+  void LabelGone(TCustomLabel* label);
   // The label while active (the skinned label class when its unit is
   // linked, else a plain label).
   TCustomLabel* FLabel = nullptr;

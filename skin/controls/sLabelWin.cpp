@@ -1,0 +1,467 @@
+#include "skin/controls/sLabelWin.h"
+
+#include "classlib/rtl/Win32.h"
+
+#include "classlib/rtl/TypInfo.h"
+#include "classlib/win/Forms.h"
+#include "classlib/win/Publish.h"
+#include "skin/calls/acSkinCallsWin.h"
+#include "skin/core/sCommonDataWin.h"
+#include "skin/core/sGraphUtilsBGWin.h"
+#include "skin/core/sGraphUtilsItemsWin.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sVclUtilsWin.h"
+
+using Graphics::ColorToRGB;
+using Smessages::SM_ALPHACMD;
+
+namespace {
+
+// Painting copies the current font into the label's font, which announces a
+// font change that asks for painting again: these two break the loop, for
+// every label of the unit.
+bool painting = false;
+bool fontChanging = false;
+
+constexpr TColor KeyColour = TColor(0xFF00FF);
+constexpr TCursor HandPoint = -21;
+
+TsSkinManager* Manager() {
+  return Sskinmanager::DefaultManager;
+}
+
+// The default manager with its loaded skin in force.
+TsSkinManager* SkinInForce() {
+  TsSkinManager* m = Manager();
+  return m && m->CompanionSkinData.Loaded ? m : nullptr;
+}
+
+bool ManagerGoing(TsSkinManager* m) {
+  return m->ComponentState().Contains(csDestroying);
+}
+
+uint16_t Code(const TMessage& m) {
+  return Smessages::AlphaCode(m.WParam);
+}
+
+// The global section's value when it exists, else none (-2).
+constexpr TColor NoColour = TColor(-2);
+TColor GlobalKey(TsSkinManager* m, TColor TsFontColor::*key) {
+  const Integer g = m->FixedIndexes.GlobalSection;
+  return m->IsValidSkinIndex(g) ? m->Sections[size_t(g)].FontColor.*key : NoColour;
+}
+
+void SetColour(TFont* f, TColor c) {
+  if (c != KeyColour && c != f->Color()) f->SetColor(c);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+TsCustomLabel::TsCustomLabel(TComponent* AOwner) : TCustomLabel(AOwner) {
+  SetTransparent(true);
+}
+
+void TsCustomLabel::SetSkinSection(const std::string& Value) {
+  if (Value == skinSection_) return;
+  skinSection_ = Value;
+  Invalidate();
+}
+
+TFont* TsCustomLabel::GetCurrentFont() {
+  if (TsSkinManager* m = SkinInForce()) {
+    const Integer i = Scommondata::GetFontIndex(this, -1, m, 0);
+    SetColour(Font(), i < 0 ? m->GetGlobalFontColor() : m->Sections[size_t(i)].FontColor.Color);
+  }
+  return Font();
+}
+
+void TsCustomLabel::Paint() {
+  paintSection_ = -1;
+  if (!Destroying()) {
+    if (!painting) {
+      painting = true;
+      TFont* f = GetCurrentFont();
+      if (f != Font()) Font()->Assign(f);
+      TsSkinManager* m = Manager();
+      if (!skinSection_.empty() && m && m->Active()) {
+        paintSection_ = m->GetSkinIndex(skinSection_);
+        if (paintSection_ >= 0) SetColour(Font(), m->Sections[size_t(paintSection_)].FontColor.Color);
+      }
+      painting = false;
+    }
+    // A section found at index 0 gives its colour but paints no background.
+    if (paintSection_ > 0) {
+      TCacheInfo ci;
+      Slabel::GetParentCache(this, ci);
+      Sgraphutils::PaintItem(paintSection_, skinSection_, ci, true, 0, Rect(0, 0, Width(), Height()),
+                             TPoint{Left(), Top()}, Canvas()->Handle());
+    }
+  }
+  TCustomLabel::Paint();
+  paintSection_ = -1;
+}
+
+void TsCustomLabel::DoDrawText(TRect& Rect, UINT Flags) {
+  TsSkinManager* m = SkinInForce();
+  if (Enabled() || !m || ManagerGoing(m)) {
+    TCustomLabel::DoDrawText(Rect, Flags);
+    return;
+  }
+  AnsiString text = GetText();
+  if ((Flags & DT_CALCRECT) && (text.empty() || (ShowAccelChar() && text == "&"))) text += " ";
+  if (!ShowAccelChar()) Flags |= DT_NOPREFIX;
+  Flags = DrawTextBiDiModeFlags(Flags);
+  TCanvas* c = Canvas();
+  c->Font()->Assign(Font());
+  c->Font()->SetColor(
+      Sgraphutils::MixColors(ColorToRGB(Font()->Color()), Svclutils::GetControlColor(Parent()), 0.4));
+  RECT r{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
+  DrawTextA(c->Handle(), text.c_str(), int(text.size()), &r, Flags);
+  Rect = {r.left, r.top, r.right, r.bottom};
+}
+
+void TsCustomLabel::WndProc(TMessage& Message) {
+  if (Message.Msg == CM_FONTCHANGED && !Destroying() && !fontChanging) {
+    if (!painting) {
+      fontChanging = true;
+      if (AutoSize()) AdjustBounds();
+      Invalidate();
+      fontChanging = false;
+    }
+    return;
+  }
+  if (Message.Msg == CM_MOUSEENTER && OnMouseEnter) OnMouseEnter(this);
+  TCustomLabel::WndProc(Message);
+  if (Message.Msg == SM_ALPHACMD) {
+    if (Code(Message) == Smessages::accSkinUnloaded) {
+      TsSkinManager* m = Manager();
+      if (!Destroying() && m && Message.LParam == reinterpret_cast<LPARAM>(m) &&
+          Font()->Color() != clWindowText)
+        Font()->SetColor(clWindowText);
+    } else if (Code(Message) == Smessages::accSkinRefresh && Designing() && !Destroying()) {
+      Invalidate();
+    }
+  } else if (Message.Msg == CM_MOUSELEAVE && OnMouseLeave) {
+    OnMouseLeave(this);
+  }
+}
+
+// ---------------------------------------------------------------------------
+TsLabel::TsLabel(TComponent* AOwner) : TsCustomLabel(AOwner) {}
+
+bool TsLabel::InDesignedFrame() const {
+  return Designing() && Svclutils::GetOwnerFrame(const_cast<TsLabel*>(this));
+}
+
+TFont* TsLabel::GetCurrentFont() {
+  if (Destroying() || !useSkinColor_ || InDesignedFrame()) return Font();
+  return TsCustomLabel::GetCurrentFont();
+}
+
+void TsLabel::WndProc(TMessage& Message) {
+  if (Message.Msg == SM_ALPHACMD && Code(Message) == Smessages::accSkinUnloaded) {
+    TsSkinManager* m = Manager();
+    if (!Destroying() && m && Message.LParam == reinterpret_cast<LPARAM>(m) && useSkinColor_ &&
+        !InDesignedFrame() && Font()->Color() != clWindowText)
+      Font()->SetColor(clWindowText);
+    return;
+  }
+  TsCustomLabel::WndProc(Message);
+}
+
+// ---------------------------------------------------------------------------
+TsEditLabel::TsEditLabel(TComponent* AOwner, TsBoundLabel* BoundLabel)
+    : TsLabel(AOwner), boundLabel_(BoundLabel) {}
+
+TsEditLabel::~TsEditLabel() {
+  if (boundLabel_) boundLabel_->LabelGone(this);
+}
+
+// ---------------------------------------------------------------------------
+TsWebLabel::TsWebLabel(TComponent* AOwner) : TsLabel(AOwner), normalFont_(new TFont), hoverFont_(new TFont) {
+  SetCursor(HandPoint);
+  SetControlStyle(ControlStyle() + TControlStyle{csOpaque});
+  SetTransparent(true);
+}
+
+TsWebLabel::~TsWebLabel() {
+  System::Free(normalFont_);
+  System::Free(hoverFont_);
+}
+
+void TsWebLabel::SetFont(TFont* Value) {
+  Font()->Assign(Value);
+  normalFont_->Assign(Value);
+  Invalidate();
+}
+
+void TsWebLabel::SetHoverFont(TFont* Value) {
+  hoverFont_->Assign(Value);
+}
+
+void TsWebLabel::Loaded() {
+  TsLabel::Loaded();
+  Font()->Assign(normalFont_);
+}
+
+TFont* TsWebLabel::GetCurrentFont() {
+  TsSkinManager* m = Manager();
+  const bool skinColour = m && m->Active() && UseSkinColor();
+  if (hovered_ && !Designing()) {
+    TColor c = hoverFont_->Color();
+    if (skinColour && m->IsValidSkinIndex(m->FixedIndexes.GlobalSection)) c = GlobalKey(m, &TsFontColor::Top);
+    hoverFont_->SetColor(c == TColor(-1) ? TColor(0x0000FF) : c);
+    return hoverFont_;
+  }
+  if (Destroying() || !skinColour || InDesignedFrame()) return normalFont_;
+  TColor c = normalFont_->Color();
+  const Integer i = Scommondata::GetFontIndex(this, -1, m, 0);
+  if (i >= 0)
+    c = m->Sections[size_t(i)].FontColor.Color;
+  else if (m->IsValidSkinIndex(m->FixedIndexes.GlobalSection))
+    c = GlobalKey(m, &TsFontColor::Bottom);
+  SetColour(normalFont_, c);
+  return normalFont_;
+}
+
+void TsWebLabel::HoverChanged(bool Value) {
+  if (!Enabled()) return;
+  hovered_ = Value;
+  if (AutoSize()) {
+    Invalidate();
+    Update();
+    AdjustBounds();
+  }
+  if (Parent() && Parent()->HandleAllocated()) {
+    const RECT r{Left(), Top(), Left() + Width(), Top() + Height()};
+    InvalidateRect(Parent()->Handle(), &r, TRUE);
+  }
+}
+
+void TsWebLabel::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_ERASEBKGND:
+      return;
+    case WM_LBUTTONDOWN:
+      TsLabel::WndProc(Message);
+      if (!url_.empty() && Slabel::ShellOpen) Slabel::ShellOpen(url_, Integer(showMode_));
+      return;
+    default:
+      break;
+  }
+  TsLabel::WndProc(Message);
+  switch (Message.Msg) {
+    case CM_MOUSEENTER:
+      HoverChanged(true);
+      break;
+    case CM_MOUSELEAVE:
+      HoverChanged(false);
+      break;
+    case CM_PARENTFONTCHANGED:
+      if (ParentFont() && Parent()) {
+        normalFont_->Assign(Parent()->Font());
+        hoverFont_->SetName(normalFont_->Name());
+        hoverFont_->SetSize(normalFont_->Size());
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+TsStickyLabel::TsStickyLabel(TComponent* AOwner) : TsLabel(AOwner) {}
+
+TsStickyLabel::~TsStickyLabel() {
+  SetAttachTo(nullptr);
+}
+
+void TsStickyLabel::Unhook() {
+  if (!attachTo_ || !hooked_) return;
+  // Put back only while our link is still the control's: a link another
+  // component put on top stays, ours below only forwards.
+  const auto ours = System::MethodOf<&TsStickyLabel::NewWinProc>(this);
+  if (attachTo_->WindowProc == ours) attachTo_->WindowProc = savedProc_;
+  savedProc_ = TWindowProc();
+  hooked_ = false;
+}
+
+void TsStickyLabel::SetAttachTo(TControl* Value) {
+  if (Value == attachTo_) return;
+  if (attachTo_) {
+    Unhook();
+    attachTo_->RemoveFreeNotification(this);
+  }
+  attachTo_ = Value;
+  if (!attachTo_) return;
+  attachTo_->FreeNotification(this);
+  Adjust(true);
+  SetEnabled(attachTo_->Enabled());
+  SetVisible(attachTo_->Visible());
+  savedProc_ = attachTo_->WindowProc;
+  attachTo_->WindowProc = System::MethodOf<&TsStickyLabel::NewWinProc>(this);
+  hooked_ = true;
+}
+
+void TsStickyLabel::SetAlignTo(TAlignTo Value) {
+  if (Value == alignTo_) return;
+  alignTo_ = Value;
+  Adjust(true);
+}
+
+void TsStickyLabel::SetGap(Integer Value) {
+  if (Value == gap_) return;
+  gap_ = Value;
+  Adjust(true);
+}
+
+void TsStickyLabel::Adjust(bool MoveLabel) {
+  adjusting_ = true;
+  if (attachTo_) AdjustBeside(MoveLabel, attachTo_->BoundsRect());
+  adjusting_ = false;
+}
+
+void TsStickyLabel::AdjustBeside(bool MoveLabel, const TRect& ControlRect) {
+  const TRect anchor = MoveLabel ? ControlRect : BoundsRect();
+  TControl* moved = MoveLabel ? static_cast<TControl*>(this) : attachTo_;
+  const TAlignTo side = MoveLabel ? alignTo_ : Slabel::OppositeSide(alignTo_);
+  const TPoint p = Slabel::StickyPosition(side, anchor, moved->Width(), moved->Height(), gap_);
+  moved->SetBounds(p.X, p.Y, moved->Width(), moved->Height());
+}
+
+void TsStickyLabel::NewWinProc(TMessage& Message) {
+  if (!Destroying() && attachTo_ && !adjusting_ && Message.Msg == WM_WINDOWPOSCHANGED && Message.LParam) {
+    // The control takes its new place only after its own handling, which
+    // also sends the move and size: the label goes by the record, and the
+    // messages inside are the control's own.
+    const auto* wp = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+    TRect r = attachTo_->BoundsRect();
+    if (!(wp->flags & SWP_NOMOVE)) r = Rect(wp->x, wp->y, wp->x + r.Width(), wp->y + r.Height());
+    if (!(wp->flags & SWP_NOSIZE)) r = Rect(r.Left, r.Top, r.Left + wp->cx, r.Top + wp->cy);
+    adjusting_ = true;
+    try {
+      AdjustBeside(true, r);
+      if (savedProc_) savedProc_(Message);
+    } catch (...) {
+      adjusting_ = false;
+      throw;
+    }
+    adjusting_ = false;
+    return;
+  }
+  if (!Destroying() && attachTo_ && !adjusting_) {
+    adjusting_ = true;
+    try {
+      switch (Message.Msg) {
+        case WM_MOVE:
+        case WM_WINDOWPOSCHANGED:
+          Adjust(true);
+          break;
+        case WM_SIZE:
+          Adjust(false);
+          break;
+        case CM_VISIBLECHANGED:
+          SetVisible(attachTo_->Visible());
+          break;
+        case CM_ENABLEDCHANGED:
+          SetEnabled(attachTo_->Enabled());
+          break;
+        default:
+          break;
+      }
+    } catch (...) {
+      adjusting_ = false;
+      throw;
+    }
+    adjusting_ = false;
+  }
+  if (savedProc_) savedProc_(Message);
+}
+
+void TsStickyLabel::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_WINDOWPOSCHANGED && !Destroying() && attachTo_ && !adjusting_) {
+    adjusting_ = true;
+    Adjust(false);
+    adjusting_ = false;
+  }
+  TsLabel::WndProc(Message);
+}
+
+void TsStickyLabel::Notification(TComponent* AComponent, TOperation Operation) {
+  if (Operation == opRemove && AComponent == attachTo_) SetAttachTo(nullptr);
+  TsLabel::Notification(AComponent, Operation);
+}
+
+// ---------------------------------------------------------------------------
+namespace Slabel {
+
+namespace {
+void ShellExecuteOpen(const std::string& Url, Integer ShowCmd) {
+  HWND owner = Forms::Application ? Forms::Application->Handle() : nullptr;
+  ShellExecuteA(owner, "open", Url.c_str(), nullptr, nullptr, ShowCmd);
+}
+
+TCustomLabel* CreateEditLabel(TWinControl* control, TsBoundLabel* bound) {
+  return new TsEditLabel(control, bound);
+}
+}  // namespace
+
+TacShellOpen ShellOpen = ShellExecuteOpen;
+
+void GetParentCache(TControl* Control, TCacheInfo& CacheInfo) {
+  TacBGInfo info;
+  info.PaintNow = false;
+  Sgraphutils::GetBGInfo(info, Control, false);
+  CacheInfo = Sgraphutils::BGInfoToCI(info);
+}
+
+void Initialization() {
+  Acskincalls::Calls.CreateEditLabel = CreateEditLabel;
+  Typinfo::RegisterEnum<TAlignTo>("TAlignTo", {"altLeft", "altTop", "altBottom", "altRight"});
+  {
+    auto c = Typinfo::Register<TsCustomLabel>();
+    Publish::Common(
+        c, {"Align",      "Anchors",        "BiDiMode",    "Caption",  "Color",          "Constraints",
+            "DragCursor", "DragKind",       "DragMode",    "Enabled",  "ParentBiDiMode", "ParentColor",
+            "ParentFont", "ParentShowHint", "PopupMenu",   "ShowHint", "Visible",        "OnClick",
+            "OnDblClick", "OnMouseDown",    "OnMouseMove", "OnMouseUp"});
+    c.Prop("Alignment", &TsCustomLabel::Alignment, &TsCustomLabel::SetAlignment)
+        .Default(taLeftJustify)
+        .Prop("AutoSize", &TsCustomLabel::AutoSize, &TsCustomLabel::SetAutoSize)
+        .Default(1)
+        .Prop("FocusControl", &TsCustomLabel::FocusControl, &TsCustomLabel::SetFocusControl)
+        .Prop("Layout", &TsCustomLabel::Layout, &TsCustomLabel::SetLayout)
+        .Default(tlTop)
+        .Prop("ShowAccelChar", &TsCustomLabel::ShowAccelChar, &TsCustomLabel::SetShowAccelChar)
+        .Default(1)
+        .Prop("Transparent", &TsCustomLabel::Transparent, &TsCustomLabel::SetTransparent)
+        .Default(1)
+        .Prop("WordWrap", &TsCustomLabel::WordWrap, &TsCustomLabel::SetWordWrap)
+        .Default(0)
+        .Prop("SkinSection", &TsCustomLabel::SkinSection, &TsCustomLabel::SetSkinSection)
+        .Prop("OnMouseEnter", &TsCustomLabel::OnMouseEnter)
+        .Prop("OnMouseLeave", &TsCustomLabel::OnMouseLeave);
+  }
+  {
+    auto l = Typinfo::Register<TsLabel>();
+    Publish::Common(l, {"Font"});
+    l.Prop("UseSkinColor", &TsLabel::UseSkinColor, &TsLabel::SetUseSkinColor).Default(1);
+  }
+  Typinfo::Register<TsEditLabel>();
+  Typinfo::Register<TsWebLabel>()
+      .Prop("HoverFont", &TsWebLabel::HoverFont, &TsWebLabel::SetHoverFont)
+      .Prop("URL", &TsWebLabel::URL, &TsWebLabel::SetURL);
+  Typinfo::Register<TsStickyLabel>()
+      .Prop("AttachTo", &TsStickyLabel::AttachTo, &TsStickyLabel::SetAttachTo)
+      .Prop("AlignTo", &TsStickyLabel::AlignTo, &TsStickyLabel::SetAlignTo)
+      .Default(altLeft)
+      .Prop("Gap", &TsStickyLabel::Gap, &TsStickyLabel::SetGap)
+      .Default(2);
+}
+
+void Finalization() {
+  Acskincalls::Calls.CreateEditLabel = nullptr;
+}
+
+}  // namespace Slabel

@@ -1,0 +1,252 @@
+// Skinned labels under Wine: disabled text in one mixed colour (and the
+// ancestor's raised look without a skin), the font colour reset when the
+// skin goes, the bound label's label, the link label's shell call and the
+// sticky label's coupling with its control's window procedure.
+#include "skin/controls/sLabelWin.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "classlib/win/ExtCtrls.h"
+#include "classlib/win/Forms.h"
+#include "skin/calls/acSkinCallsWin.h"
+#include "skin/core/sBoundLabelWin.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sVclUtilsWin.h"
+#include "skin/graphics/sGraphUtils.h"
+#include "testing/skintest/CallTableCheck.h"
+#include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/WinPixels.h"
+
+using Graphics::ColorToRGB;
+using Smessages::SM_ALPHACMD;
+
+namespace {
+
+// 0x00RRGGBB as a DIB pixel reads.
+unsigned Px(TColor c) {
+  const COLORREF r = COLORREF(ColorToRGB(c));
+  return (unsigned(GetRValue(r)) << 16) | (unsigned(GetGValue(r)) << 8) | GetBValue(r);
+}
+
+constexpr unsigned Ground = 0x00FF00;  // a colour neither skin nor system uses here
+
+// How many pixels of each colour but the ground the label paints.
+std::map<unsigned, int> Inks(TControl* label) {
+  wintest::DibPixels dib(label->Width(), label->Height());
+  HBRUSH b = CreateSolidBrush(RGB(0, 255, 0));
+  RECT r{0, 0, label->Width(), label->Height()};
+  FillRect(dib.DC(), &r, b);
+  DeleteObject(b);
+  label->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dib.DC()), 0);
+  std::map<unsigned, int> inks;
+  for (unsigned p : dib.All())
+    if (p != Ground) ++inks[p];
+  return inks;
+}
+
+class LabelTest : public skintest::ActestFormTest {
+ protected:
+  void SetUp() override {
+    ActestFormTest::SetUp();
+    form->Show();
+  }
+  template <class L>
+  L* Place(const char* caption) {
+    auto* l = new L(form);
+    l->SetParent(form);
+    l->SetCaption(caption);
+    l->SetLeft(10);
+    l->SetTop(10);
+    return l;
+  }
+};
+
+}  // namespace
+
+// Under ACTEST a disabled label draws its text once, every inked pixel in
+// the 0.4 mix of its skin font colour (the global FONTCOLOR 0x000010) and
+// the form's colour; without the skin the ancestor's raised look shows the
+// highlight and the shadow colours.
+TEST_F(LabelTest, DisabledLabelDrawsItsTextInOneMixedColour) {
+  auto* l = Place<TsLabel>("WWW MMM");
+  l->SetEnabled(false);
+  const TColor formColour = Svclutils::GetControlColor(form);
+  const unsigned mixed = Px(Sgraphutils::MixColors(TColor(0x000010), formColour, 0.4));
+  auto inks = Inks(l);
+  ASSERT_FALSE(inks.empty());
+  EXPECT_EQ(inks.size(), 1u) << "text drawn in more than one colour";
+  EXPECT_TRUE(inks.count(mixed)) << std::hex << inks.begin()->first << " vs " << mixed;
+  EXPECT_FALSE(inks.count(Px(clBtnHighlight)));
+
+  manager->SetActive(false);
+  inks = Inks(l);
+  EXPECT_TRUE(inks.count(Px(clBtnHighlight)));
+  EXPECT_TRUE(inks.count(Px(clBtnShadow)));
+  EXPECT_FALSE(inks.count(mixed));
+}
+
+// An enabled label paints with the skin's font colour; a label with its own
+// colour keeps it when UseSkinColor is off.
+TEST_F(LabelTest, FontColourComesFromTheSkinUnlessTheLabelKeepsItsOwn) {
+  auto* skinColour = Place<TsLabel>("WWW");
+  auto* own = Place<TsLabel>("WWW");
+  own->SetUseSkinColor(false);
+  own->Font()->SetColor(TColor(0x0000C0));
+  EXPECT_TRUE(Inks(skinColour).count(Px(TColor(0x000010))));
+  EXPECT_TRUE(Inks(own).count(Px(TColor(0x0000C0))));
+}
+
+// Sub-command 2 of the default manager resets a skin-coloured label's font
+// colour to clWindowText; one with UseSkinColor off, or a foreign manager's
+// command, changes nothing.
+TEST_F(LabelTest, SkinRemovedResetsTheFontColourOfSkinColouredLabels) {
+  auto* a = Place<TsLabel>("a");
+  auto* b = Place<TsLabel>("b");
+  b->SetUseSkinColor(false);
+  for (auto* l : {a, b}) l->Font()->SetColor(TColor(0x0000C0));
+  const WPARAM removed = Smessages::MakeAlphaWParam(Smessages::accSkinUnloaded);
+  a->Perform(SM_ALPHACMD, removed, 12345);
+  EXPECT_EQ(a->Font()->Color(), TColor(0x0000C0));
+  for (auto* l : {a, b}) l->Perform(SM_ALPHACMD, removed, reinterpret_cast<LPARAM>(manager));
+  EXPECT_EQ(a->Font()->Color(), clWindowText);
+  EXPECT_EQ(b->Font()->Color(), TColor(0x0000C0));
+}
+
+// The bound label makes a TsEditLabel through the call table; a label freed
+// by someone else leaves the bound label inactive without a dangling label.
+TEST_F(LabelTest, BoundLabelsLabelIsAnEditLabelAndForgottenWhenFreed) {
+  ASSERT_NE(Acskincalls::Calls.CreateEditLabel, nullptr);
+  auto* host = new skintest::TTestButton(form);
+  host->SetParent(form);
+  host->SetBounds(100, 50, 80, 21);
+  TsBoundLabel bound(host, host->SkinData);
+  bound.SetText("Name");
+  bound.SetActive(true);
+  auto* label = dynamic_cast<TsEditLabel*>(bound.FLabel);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->BoundLabel(), &bound);
+  EXPECT_EQ(label->Parent(), form);
+  System::Free(label);
+  EXPECT_EQ(bound.FLabel, nullptr);
+  EXPECT_FALSE(bound.Active());
+  bound.SetActive(true);  // a new one
+  EXPECT_NE(bound.FLabel, nullptr);
+}
+
+// A left click opens the URL with the show mode; an empty URL opens nothing.
+TEST_F(LabelTest, WebLabelOpensItsUrlOnALeftClick) {
+  static std::string opened;
+  static Integer shown = -1;
+  const auto saved = Slabel::ShellOpen;
+  Slabel::ShellOpen = [](const std::string& url, Integer cmd) {
+    opened = url;
+    shown = cmd;
+  };
+  auto* w = Place<TsWebLabel>("site");
+  w->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  w->Perform(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+  EXPECT_TRUE(opened.empty());
+  w->SetURL("http://example.invalid/");
+  w->SetShowMode(soMaximize);
+  w->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  w->Perform(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+  EXPECT_EQ(opened, "http://example.invalid/");
+  EXPECT_EQ(shown, Integer(soMaximize));
+  Slabel::ShellOpen = saved;
+}
+
+// A hovered link label whose skin gives -1 for the hover colour (ACTEST has
+// no TCTOP) paints red.
+TEST_F(LabelTest, HoveredWebLabelWithoutSkinHoverColourIsRed) {
+  auto* w = Place<TsWebLabel>("WWW");
+  w->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(w));
+  ASSERT_TRUE(w->Hovered());
+  EXPECT_TRUE(Inks(w).count(0xFF0000));
+  w->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(w));
+  EXPECT_FALSE(Inks(w).count(0xFF0000));
+}
+
+// The label stands left of its control (100, 50, height 21) at (58, 54);
+// moving the control moves it, resizing the control puts the control back
+// beside the label, moving the label drags the control.
+TEST_F(LabelTest, StickyLabelFollowsItsControlAndDragsIt) {
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  panel->Handle();  // its moves come as window messages
+  panel->SetBounds(100, 50, 80, 21);
+  auto* l = Place<TsStickyLabel>("x");
+  l->SetAutoSize(false);
+  l->SetBounds(0, 0, 40, 13);
+  l->SetAttachTo(panel);
+  EXPECT_EQ(l->Left(), 58);
+  EXPECT_EQ(l->Top(), 54);
+
+  panel->SetBounds(120, 80, 80, 21);
+  EXPECT_EQ(l->Left(), 78);
+  EXPECT_EQ(l->Top(), 84);
+
+  l->SetBounds(10, 10, 40, 13);
+  EXPECT_EQ(panel->Left(), 52);  // 10 + 40 + 2
+  EXPECT_EQ(panel->Top(), 6);    // 10 + (13 - 21) / 2
+
+  l->SetAlignTo(altTop);
+  EXPECT_EQ(l->Left(), 52);
+  EXPECT_EQ(l->Top(), 6 - 13 - 2);
+
+  panel->SetEnabled(false);
+  EXPECT_FALSE(l->Enabled());
+  panel->SetVisible(false);
+  EXPECT_FALSE(l->Visible());
+}
+
+// Attaching to another control gives the first its window procedure back;
+// freeing the attached control clears AttachTo; a link put on the control
+// after ours stays when the label lets go.
+TEST_F(LabelTest, StickyLabelGivesTheWindowProcBackOnlyWhileItIsOurs) {
+  auto* first = new TPanel(form);
+  auto* second = new TPanel(form);
+  for (auto* p : {first, second}) {
+    p->SetParent(form);
+    p->Handle();
+    p->SetBounds(100, 50, 80, 21);
+  }
+  auto* l = Place<TsStickyLabel>("x");
+  l->SetAutoSize(false);
+  l->SetBounds(0, 0, 40, 13);
+  l->SetAttachTo(first);
+  l->SetAttachTo(second);
+  first->SetBounds(150, 150, 80, 21);
+  EXPECT_EQ(l->Left(), 58) << "the first control still moves the label";
+
+  // Somebody links on top of ours, then the label lets go.
+  struct Spy : TObject {
+    int heard = 0;
+    TWindowProc below;
+    void Proc(TMessage& m) {
+      ++heard;
+      below(m);
+    }
+  } spy;
+  spy.below = second->WindowProc;
+  second->WindowProc = System::MethodOf<&Spy::Proc>(&spy);
+  l->SetAttachTo(nullptr);
+  const int before = spy.heard;
+  second->SetBounds(10, 10, 80, 21);
+  EXPECT_GT(spy.heard, before) << "the later link was taken off";
+  EXPECT_EQ(l->Left(), 58);
+  second->WindowProc = spy.below;
+
+  l->SetAttachTo(first);
+  System::Free(first);
+  EXPECT_EQ(l->AttachTo(), nullptr);
+  l->SetBounds(5, 5, 40, 13);  // no control to drag
+}
+
+// With the labels' unit started, the bound label's maker is set (and every
+// other started unit's entries).
+TEST(LabelUnit, StartedUnitsSetTheirCallTableEntries) {
+  EXPECT_TRUE(System::UnitInitialized("sLabel"));
+  skintest::ExpectStartedUnitsSetTheirEntries();
+}
