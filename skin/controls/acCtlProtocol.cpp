@@ -30,7 +30,8 @@ TacCmdStep CommandStep(uint16_t code, bool ownManager, bool destroying) {
 }
 
 TacPhase Phase(const TacMsgFacts& f, const TacProtocolTraits& t) {
-  if (f.Kind == TacMsgKind::KillFocus && f.Destroying && t.SilentKillFocusWhileDestroying) return TacPhase::Silent;
+  if (f.Kind == TacMsgKind::KillFocus && f.Destroying && t.SilentKillFocusWhileDestroying)
+    return TacPhase::Silent;
   if (!f.Ready || !f.Skinned) return TacPhase::Ancestor;
   switch (f.Kind) {
     case TacMsgKind::SkinCmd:

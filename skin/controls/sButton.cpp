@@ -52,9 +52,8 @@ TSize ImageSize(const TacContentFacts& f, bool withMargins) {
 TSize CaptionSize(const TacContentFacts& f, const AnsiString& caption, const TacTextMeasurer& measure) {
   if (caption.empty()) return TSize{0, 0};
   const uint32_t flags = kCalcRect | kExpandTabs | kCenter | (f.WordWrap ? kWordBreak : kSingleLine);
-  const Integer width = f.Style == bsPushButton
-                            ? f.Width
-                            : f.Width - 2 * f.ContentMargin - ImageSize(f, true).cx - 6;
+  const Integer width =
+      f.Style == bsPushButton ? f.Width : f.Width - 2 * f.ContentMargin - ImageSize(f, true).cx - 6;
   return measure(caption, width, flags, f.Style == bsCommandLink);
 }
 

@@ -19,14 +19,14 @@ inline constexpr Integer SplitWidth = 16;
 
 // What the state choice needs.
 struct TacStateFacts {
-  bool Pushed = false;      // BM_GETSTATE has BST_PUSHED
-  bool GlobalFlag = false;  // fGlobalFlag: a release shows the pressed picture once more
-  bool MouseOver = false;   // the skin data's mouse-above flag
-  bool LeftHeld = false;    // the left mouse button is down (else a key pressed it)
-  bool Down = false;        // the Down property
-  bool DroppedDown = false; // the split menu is open
+  bool Pushed = false;       // BM_GETSTATE has BST_PUSHED
+  bool GlobalFlag = false;   // fGlobalFlag: a release shows the pressed picture once more
+  bool MouseOver = false;    // the skin data's mouse-above flag
+  bool LeftHeld = false;     // the left mouse button is down (else a key pressed it)
+  bool Down = false;         // the Down property
+  bool DroppedDown = false;  // the split menu is open
   bool Designing = false;
-  bool Active = false;      // Scommondata::ControlIsActive
+  bool Active = false;  // Scommondata::ControlIsActive
   bool Default = false;
 };
 // 0 normal, 1 hot, 2 pressed, 3 default.
@@ -46,7 +46,7 @@ struct TacContentFacts {
   Integer Width = 0, Height = 0;
   Integer ContentMargin = 6;
   TacImageMargins Margins;
-  bool ImageExists = false;  // Images set and ImageIndex inside the list
+  bool ImageExists = false;                 // Images set and ImageIndex inside the list
   Integer ImageWidth = 0, ImageHeight = 0;  // the list's
   bool WordWrap = true;
   bool Pressed = false;  // CurrentState is 2
@@ -60,7 +60,8 @@ TSize ImageSize(const TacContentFacts& f, bool withMargins);
 // Measures a text: its width and height in a rectangle of the given width
 // with DrawText's flags (DT_CALCRECT among them); emphasised asks for the
 // command link's caption font (bold, 2 points larger).
-using TacTextMeasurer = std::function<TSize(const AnsiString& text, Integer width, uint32_t flags, bool emphasised)>;
+using TacTextMeasurer =
+    std::function<TSize(const AnsiString& text, Integer width, uint32_t flags, bool emphasised)>;
 
 TSize CaptionSize(const TacContentFacts& f, const AnsiString& caption, const TacTextMeasurer& measure);
 TSize HintSize(const TacContentFacts& f, const AnsiString& hint, const TacTextMeasurer& measure);

@@ -26,8 +26,10 @@ TEST(ButtonState, PressedBeforeHotBeforeDefault) {
       {"hot default", F([](auto& f) { f.Default = true, f.Active = true; }), 1},
       {"hot while designing", F([](auto& f) { f.Active = true, f.Designing = true; }), 0},
       {"pushed by a key", F([](auto& f) { f.Pushed = true; }), 2},
-      {"pushed, mouse held outside", F([](auto& f) { f.Pushed = true, f.LeftHeld = true, f.Active = true; }), 1},
-      {"pushed, mouse held above", F([](auto& f) { f.Pushed = true, f.LeftHeld = true, f.MouseOver = true; }), 2},
+      {"pushed, mouse held outside", F([](auto& f) { f.Pushed = true, f.LeftHeld = true, f.Active = true; }),
+       1},
+      {"pushed, mouse held above", F([](auto& f) { f.Pushed = true, f.LeftHeld = true, f.MouseOver = true; }),
+       2},
       {"release shows the pressed picture", F([](auto& f) { f.GlobalFlag = true; }), 2},
       {"down", F([](auto& f) { f.Down = true, f.Default = true; }), 2},
       {"menu open", F([](auto& f) { f.DroppedDown = true; }), 2},
@@ -43,7 +45,8 @@ TEST(ButtonState, StateIndexPerSectionStates) {
   };
   const Row rows[] = {{1, {0, 0, 0, 0}}, {3, {0, 1, 2, 1}}, {4, {0, 1, 2, 3}}, {6, {0, 1, 2, 3}}};
   for (const Row& r : rows)
-    for (Integer s = 0; s < 4; ++s) EXPECT_EQ(StateIndex(s, r.states), r.want[s]) << "STATES " << r.states << " state " << s;
+    for (Integer s = 0; s < 4; ++s)
+      EXPECT_EQ(StateIndex(s, r.states), r.want[s]) << "STATES " << r.states << " state " << s;
 }
 
 namespace {
@@ -172,10 +175,8 @@ TEST(ButtonImages, IndexPerState) {
     Integer want;
   };
   const Case cases[] = {
-      {"focused without a selected image", true, 0, true, 0},
-      {"focused and pressed", true, 2, true, 2},
-      {"disabled index at the count", false, 1, false, 0},
-      {"hot", true, 1, false, 1},
+      {"focused without a selected image", true, 0, true, 0},  {"focused and pressed", true, 2, true, 2},
+      {"disabled index at the count", false, 1, false, 0},     {"hot", true, 1, false, 1},
       {"default without a selected image", true, 3, false, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(GlyphIndex(i, 5, c.enabled, c.state, c.focused), c.want) << c.what;
