@@ -2,6 +2,7 @@
 
 #include "classlib/rtl/System.h"
 #include "skin/controls/sButtonWin.h"
+#include "skin/controls/sCheckBoxWin.h"
 
 namespace Skincontrolsunits {
 
@@ -9,6 +10,7 @@ void RegisterUnits() {
   // The layer's units register here as they are built, in the order of the
   // unit list in CMakeLists.txt.
   System::RegisterUnit("sButton", Sbutton::Initialization, Sbutton::Finalization);
+  System::RegisterUnit("sCheckBox", Scheckbox::Initialization, Scheckbox::Finalization);
 }
 
 }  // namespace Skincontrolsunits

@@ -44,6 +44,14 @@ struct TacProtocolTraits {
   bool SilentKillFocusWhileDestroying = true;
   // Erasing copies the cache to the DC (else it only answers 1).
   bool EraseFromCache = true;
+  // The skin data's handling runs before the control's own, and what the
+  // control leaves goes to the ancestor alone (no common tail).
+  bool CommonFirst = false;
+  // After printing, the ancestor gets the message too.
+  bool PrintPassesOn = false;
+  // The end of an update repaints and goes on to the ancestor (else it
+  // ends there when the control was updating).
+  bool EndUpdatePassesOn = false;
 };
 
 // The messages the phase depends on; the Windows half sorts them.

@@ -187,19 +187,39 @@ void Dispatch(IacSkinnedCtl& C, TMessage& Message) {
   f.Destroying = destroying;
   f.Ready = Svclutils::ControlIsReady(w);
   f.Skinned = f.Ready && d->Skinned(true);
-  switch (Phase(f, C.CtlTraits())) {
+  const TacProtocolTraits& t = C.CtlTraits();
+  TacPhase phase = Phase(f, t);
+  if (t.CommonFirst && phase != TacPhase::Ancestor && phase != TacPhase::Silent) {
+    if (Scommondata::CommonWndProc(Message, d)) return;
+    if (phase == TacPhase::Urgent) phase = TacPhase::Own;
+  }
+  auto tail = [&] {
+    if (t.CommonFirst)
+      C.CtlAncestor(Message);
+    else
+      CommonTail(C, Message);
+  };
+  switch (phase) {
     case TacPhase::Silent:
       return;
     case TacPhase::Ancestor:
       Unskinned(C, Message);
       return;
     case TacPhase::EndUpdate:
+      if (t.EndUpdatePassesOn) {
+        if (d->GetUpdating()) {
+          d->SetUpdating(false);
+          if (!Designing(w)) w->Repaint();
+        }
+        C.CtlAncestor(Message);
+        return;
+      }
       if (d->UpdatingFlag) {
         d->SetUpdating(false);
         w->Repaint();
         return;
       }
-      CommonTail(C, Message);
+      tail();
       return;
     case TacPhase::Urgent:
       if (d->PaintUrgently) C.CtlPrepareCache();
@@ -207,22 +227,23 @@ void Dispatch(IacSkinnedCtl& C, TMessage& Message) {
       return;
     case TacPhase::Paint:
       if (!Shown(w)) {
-        CommonTail(C, Message);
+        tail();
         return;
       }
       if (!w->Parent()) return;
       C.CtlPaint(reinterpret_cast<HDC>(Message.WParam));
-      if (Designing(w)) CommonTail(C, Message);
+      if (Designing(w)) tail();
       return;
     case TacPhase::Print:
       d->SetUpdating(false);
       C.CtlPaint(reinterpret_cast<HDC>(Message.WParam));
+      if (t.PrintPassesOn) C.CtlAncestor(Message);
       return;
     case TacPhase::Erase:
       Erase(C, Message);
       return;
     case TacPhase::Own:
-      if (!C.CtlMessage(Message)) CommonTail(C, Message);
+      if (!C.CtlMessage(Message)) tail();
       return;
   }
 }

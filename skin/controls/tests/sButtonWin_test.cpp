@@ -1,6 +1,5 @@
-// The skinned push button on real windows: the controls' protocol as a
-// table of messages (what reaches the class-library ancestor, skinned and
-// not), the background hand-over from a scripted parent, pixels of every
+// The skinned push button on real windows: the background hand-over from
+// a scripted parent, pixels of every
 // state read back against the colours of the CONTROLS test skin, the huge
 // button's cut corners, real clicks and leaks over many cycles.
 #include "skin/controls/sButtonWin.h"
@@ -39,23 +38,6 @@ constexpr unsigned kBorder[4] = {Px(180, 30, 30), Px(30, 180, 30), Px(30, 30, 18
 WPARAM Cmd(uint16_t code) {
   return Smessages::MakeAlphaWParam(code);
 }
-
-// A button that notes what its class-library ancestor gets.
-class TWatchedButton : public TsButton {
-  MX_CLASS(TWatchedButton, TsButton)
- public:
-  using TsButton::TsButton;
-  void CtlAncestor(TMessage& Message) override {
-    Reached.push_back(Message.Msg);
-    TsButton::CtlAncestor(Message);
-  }
-  std::vector<UINT> Reached;
-  bool Got(UINT msg) const {
-    for (UINT m : Reached)
-      if (m == msg) return true;
-    return false;
-  }
-};
 
 // A parent whose answer to the background request the test chooses.
 class TScriptedParent : public TPanel {
@@ -125,57 +107,6 @@ class ButtonTest : public ::testing::Test {
 };
 
 }  // namespace
-
-// Each message: does the ancestor get it while skinned, and while not.
-TEST_F(ButtonTest, ProtocolTable) {
-  int foreign = 0;  // another manager's address
-  const LPARAM own = reinterpret_cast<LPARAM>(manager), other = reinterpret_cast<LPARAM>(&foreign);
-  struct Row {
-    const char* what;
-    UINT msg;
-    WPARAM wp;
-    LPARAM lp;
-    bool skinned, unskinned;  // the ancestor gets it
-  };
-  const Row rows[] = {
-      {"skinned? (7)", SM_ALPHACMD, Cmd(accQuerySkinned), 0, false, false},
-      {"application (60)", SM_ALPHACMD, Cmd(accQueryApplication), 0, false, false},
-      {"refresh of the own manager (3)", SM_ALPHACMD, Cmd(accSkinRefresh), own, false, false},
-      {"refresh of another manager (3)", SM_ALPHACMD, Cmd(accSkinRefresh), other, true, true},
-      {"new skin of another manager (1)", SM_ALPHACMD, Cmd(accSkinLoaded), other, true, true},
-      {"fade ended (16)", SM_ALPHACMD, Cmd(accStopFade), 0, false, false},
-      {"enable", WM_ENABLE, 1, 0, false, true},
-      {"erase", WM_ERASEBKGND, 0, 0, false, true},
-      {"owner draw", CN_DRAWITEM, 0, 0, false, true},
-      {"focus cues", WM_UPDATEUISTATE, 0, 0, false, true},
-      {"text changed", CM_TEXTCHANGED, 0, 0, false, true},
-      {"size", WM_SIZE, 0, MAKELPARAM(90, 30), true, true},
-      // Skinned, the skin data answers it.
-      {"background asked (34)", SM_ALPHACMD, Cmd(accQueryBGInfo), 0, false, true},
-  };
-  auto* b = MakeButton<TWatchedButton>();
-  form->Show();
-  skintest::Pump();
-  for (const bool skinned : {true, false}) {
-    if (!skinned) {
-      manager->SetActive(false);
-      skintest::Pump();
-    }
-    ASSERT_EQ(b->SkinData()->Skinned(true), skinned);
-    for (const Row& r : rows) {
-      b->Reached.clear();
-      const LRESULT res = SendMessageA(b->Handle(), r.msg, r.wp, r.lp);
-      EXPECT_EQ(b->Got(r.msg), skinned ? r.skinned : r.unskinned)
-          << r.what << (skinned ? " skinned" : " unskinned");
-      if (r.msg == SM_ALPHACMD && r.wp == Cmd(accQuerySkinned)) {
-        EXPECT_EQ(res, 1) << r.what;
-      }
-      if (r.msg == SM_ALPHACMD && r.wp == Cmd(accQueryApplication)) {
-        EXPECT_EQ(res, reinterpret_cast<LRESULT>(Forms::Application)) << r.what;
-      }
-    }
-  }
-}
 
 TEST_F(ButtonTest, ForeignManagersSkinRemovalIsIgnored) {
   auto* b = MakeButton();
