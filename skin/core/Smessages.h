@@ -29,6 +29,7 @@ enum : uint16_t {
   accSetSection = 15,
   accStopFade = 16,
   accSetStale = 17,
+  accRedrawFrame = 18,  // redraw with a changed picture (an animation frame)
   accQueryTextured = 19,
   accBackgroundChanged = 20,
   accQueryBGColor = 21,

@@ -362,6 +362,18 @@ VARIANTS['COMBOS'] = actest_options(sections=ACTEST_SECTIONS +
                                     'FONTCOLOR=0x00000000\r\nHOTFONTCOLOR=0x00000000\r\n'
                                     'BORDERSMASK=!EDITBORDER.BMP!3!1\r\n')
 
+# variants/FADE5 and FADE1 (state fades): ACTEST whose BUTTON section fades,
+# in 5 frames (the default count, written out) and in 1 (a click then has no
+# frame at all).
+def fading_variants():
+    return {'FADE%d' % n: actest_options(sections=ACTEST_SECTIONS.replace(
+        '[BUTTON]\r\n', '[BUTTON]\r\nFADINGENABLED=1\r\nFADINGITERATIONS=%d\r\n' % n))
+        for n in (5, 1)}
+
+
+VARIANTS.update(fading_variants())
+
+
 def write_variants(out):
     for name, text in VARIANTS.items():
         folder = os.path.join(out, 'variants', name)
