@@ -485,15 +485,16 @@ void TsButton::WndProc(TMessage& Message) {
 }
 
 bool TsButton::CtlFadeRunning() {
-  return false;
+  return fadeTimer_ && fadeTimer_->Running();
 }
 
-void TsButton::CtlStopFading() {}
+void TsButton::CtlStopFading() {
+  Sfade::StopFading(fadeTimer_, skinData_);
+}
 
-// Until fading joins, a new state shows at once.
-void TsButton::ChangePaint(bool, TacAnimatEvent) {
-  skinData_->BackgroundStale = true;
-  Repaint();
+void TsButton::ChangePaint(bool Clicked, TacAnimatEvent Event) {
+  Sfade::DoChangePaint(fadeTimer_, skinData_, Clicked, Sfade::EventEnabled(Event, animatEvents_, nullptr),
+                       fdUp);
 }
 
 void TsButton::DropRegion() {
@@ -525,7 +526,10 @@ bool TsButton::FocusIn(TMessage& Message) {
     focusChanging = true;
     Acctlprotocol::QuietAncestor(*this, Message);
     focusChanging = false;
-    skinData_->Invalidate();
+    if (fadeTimer_)
+      fadeTimer_->Change();
+    else
+      skinData_->Invalidate();
     return true;
   }
   CtlAncestor(Message);
@@ -735,13 +739,14 @@ void TsButton::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Intege
     if (!mouseClicked_) return;
     mouseClicked_ = false;
     if (Button == mbLeft && Enabled()) {
-      if (CtlFadeRunning()) {
-        CtlStopFading();
+      if (fadeTimer_ && fadeTimer_->State().Level < fadeTimer_->State().Iterations) {
+        // A click shorter than the fade shows the pressed picture a moment.
+        fadeTimer_->Enable(false);
         skinData_->BackgroundStale = true;
         Sconst::fGlobalFlag = true;
         RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         Sconst::fGlobalFlag = false;
-        Sleep(30);
+        Sfade::Clock().Sleep(30);
       }
       skinData_->SetUpdating(false);
       if (!Acctlprotocol::Destroying(this)) {

@@ -13,6 +13,7 @@
 #include "classlib/win/StdCtrls.h"
 #include "skin/controls/acCtlProtocolWin.h"
 #include "skin/controls/sButton.h"
+#include "skin/controls/sFadeWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sConst.h"
 
@@ -167,6 +168,7 @@ class TsButton : public TButton, public IacSkinnedCtl {
   TImageMargins* imageMargins_ = nullptr;
   bool reflected_ = false;
 
+  TsFadeTimer* fadeTimer_ = nullptr;  // only while a fade runs
   bool mouseClicked_ = false;
   bool droppedDown_ = false;
   bool defaultFlag_ = false;  // the last SetButtonStyle

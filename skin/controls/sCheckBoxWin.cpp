@@ -51,6 +51,7 @@ TsCheckBox::TsCheckBox(TComponent* AOwner) : TCustomCheckBox(AOwner) {
 }
 
 TsCheckBox::~TsCheckBox() {
+  CtlStopFading();
   System::Free(skinData_);
   System::Free(glyphChecked_);
   System::Free(glyphUnChecked_);
@@ -380,7 +381,7 @@ void TsCheckBox::PaintGlyph(TBitmap* Bmp, Integer Index) {
 }
 
 void TsCheckBox::PaintControl(HDC DC) {
-  if (skinData_->GetUpdating() || !PrepareCache()) return;
+  if (skinData_->GetUpdating() || CtlFadeRunning() || !PrepareCache()) return;
   Salphagraph::UpdateCorners(skinData_, 0, TsCorners{scLeftTop, scLeftBottom, scRightTop, scRightBottom});
   BitBlt(DC, 0, 0, Width(), Height(), skinData_->CacheBitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
@@ -415,9 +416,16 @@ void TsCheckBox::CtlPaint(HDC DC) {
 }
 
 // Messages ------------------------------------------------------------------
-void TsCheckBox::ChangePaint(TacAnimatEvent) {
-  skinData_->BackgroundStale = true;
-  Repaint();
+void TsCheckBox::ChangePaint(TacAnimatEvent Event, bool Halved) {
+  Sfade::DoChangePaint(fadeTimer_, skinData_, Halved, Sfade::EventEnabled(Event, animatEvents_, nullptr),
+                       fdUp);
+}
+
+void TsCheckBox::FadeCheck() {
+  if (CtlFadeRunning() && skinData_->CacheBitmap && skinData_->CacheBitmap->Width() != Width()) {
+    CtlStopFading();
+    Repaint();
+  }
 }
 
 void TsCheckBox::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
@@ -490,7 +498,11 @@ void TsCheckBox::WndProc(TMessage& Message) {
       if (Designing(this)) break;
       if (Enabled()) {
         CtlAncestor(Message);
-        Acctlprotocol::RepaintStale(*this);
+        skinData_->BackgroundStale = true;
+        if (fadeTimer_)
+          fadeTimer_->Change();
+        else
+          Repaint();
       }
       return;
     case WM_KILLFOCUS:
@@ -515,7 +527,7 @@ bool TsCheckBox::CtlMessage(TMessage& Message) {
     case WM_NCPAINT:
       return true;
     case BM_SETCHECK:
-      CtlStopFading();
+      if (fadeTimer_ && fadeTimer_->State().Level < fadeTimer_->State().Iterations) CtlStopFading();
       state_ = TCheckBoxState(Scheckbox::StateOfSetCheck(Message.WParam));
       Acctlprotocol::RepaintStale(*this);
       return true;
@@ -546,6 +558,7 @@ bool TsCheckBox::CtlMessage(TMessage& Message) {
         Word key = Word(Message.WParam);
         OnKeyUp(this, key, KeyDataToShiftState(Message.LParam));
       }
+      FadeCheck();
       return true;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -558,7 +571,7 @@ bool TsCheckBox::CtlMessage(TMessage& Message) {
                     Integer(int16_t(HIWORD(Message.LParam))));
       }
       pressed_ = true;
-      ChangePaint(aeMouseDown);
+      ChangePaint(aeMouseDown, true);
       if (!Focused()) SetFocus();
       return true;
     case WM_LBUTTONUP:
@@ -569,7 +582,7 @@ bool TsCheckBox::CtlMessage(TMessage& Message) {
       if (OnMouseUp)
         OnMouseUp(this, mbLeft, ShiftOf(Message), Integer(int16_t(LOWORD(Message.LParam))),
                   Integer(int16_t(HIWORD(Message.LParam))));
-      Acctlprotocol::RepaintStale(*this);
+      FadeCheck();
       return true;
     case CM_ENABLEDCHANGED:
       CtlAncestor(Message);
@@ -584,7 +597,7 @@ bool TsCheckBox::CtlMessage(TMessage& Message) {
       if (Designing(this))
         skinData_->Invalidate();
       else
-        ChangePaint(aeMouseUp);
+        ChangePaint(aeMouseUp, true);
       return false;
     default:
       return false;

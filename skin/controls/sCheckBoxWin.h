@@ -11,6 +11,7 @@
 #include "classlib/win/StdCtrls.h"
 #include "skin/controls/acCtlProtocolWin.h"
 #include "skin/controls/sCheckBox.h"
+#include "skin/controls/sFadeWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sConst.h"
 
@@ -79,6 +80,8 @@ class TsCheckBox : public TCustomCheckBox, public IacSkinnedCtl {
   void CtlAncestor(TMessage& Message) override { TCustomCheckBox::WndProc(Message); }
   bool CtlPrepareCache() override { return PrepareCache(); }
   void CtlPaint(HDC DC) override;
+  bool CtlFadeRunning() override { return fadeTimer_ && fadeTimer_->Running(); }
+  void CtlStopFading() override { Sfade::StopFading(fadeTimer_, skinData_); }
   void CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) override;
   bool CtlMessage(TMessage& Message) override;
 
@@ -95,7 +98,9 @@ class TsCheckBox : public TCustomCheckBox, public IacSkinnedCtl {
   bool ImageListSource();
   bool Active();
   TSize TextSize();
-  void ChangePaint(TacAnimatEvent Event);
+  void ChangePaint(TacAnimatEvent Event, bool Halved = false);
+  // After a toggle: a fade still drawn at another width gives way.
+  void FadeCheck();
   void SizeAgain();
   bool Unplain(TMessage& Message);
 
@@ -111,6 +116,7 @@ class TsCheckBox : public TCustomCheckBox, public IacSkinnedCtl {
   TvaAlign verticalAlign_ = vaMiddle;
   bool readOnly_ = false;
   bool pressed_ = false;
+  TsFadeTimer* fadeTimer_ = nullptr;
 };
 
 namespace Scheckbox {
