@@ -4,6 +4,8 @@
 
 namespace Scheckbox {
 
+Integer PaintState = -1;
+
 namespace {
 constexpr uint32_t kRight = 0x2, kWordBreak = 0x10, kSingleLine = 0x20, kRtlReading = 0x20000;
 }

@@ -14,6 +14,10 @@ namespace Scheckbox {
 // 0 unchecked, 1 checked, 2 grayed (the class library's TCheckBoxState).
 using TacCheckState = Integer;
 
+// When not -1, every check box drawing its glyph from the skin draws the
+// glyph of this state.
+extern Integer PaintState;
+
 // A glyph strip's frames: width div height when the width is a multiple of
 // the height, else one frame as wide as the strip.
 Integer FrameCount(Integer width, Integer height);

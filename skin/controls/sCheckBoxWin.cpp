@@ -20,8 +20,6 @@
 
 using Acctlprotocol::Designing;
 
-Integer TsCheckBox::PaintState = -1;
-
 namespace {
 
 Acctlprotocol::TacProtocolTraits CheckBoxTraits() {
@@ -349,7 +347,8 @@ void TsCheckBox::DrawCheckArea() {
                                           Scommondata::ControlIsActive(skinData_), ReadOnly()));
     return;
   }
-  const Integer mask = GlyphMaskIndex(PaintState != -1 ? TCheckBoxState(PaintState) : State());
+  const Integer mask =
+      GlyphMaskIndex(Scheckbox::PaintState != -1 ? TCheckBoxState(Scheckbox::PaintState) : State());
   TsSkinManager* m = skinData_->GetSkinManager();
   if (m && m->IsValidImgIndex(mask)) DrawSkinGlyph(mask);
 }

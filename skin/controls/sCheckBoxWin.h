@@ -85,10 +85,6 @@ class TsCheckBox : public TCustomCheckBox, public IacSkinnedCtl {
   void CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) override;
   bool CtlMessage(TMessage& Message) override;
 
-  // When not -1, every check box drawing its glyph from the skin draws the
-  // glyph of this state.
-  static Integer PaintState;
-
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
   bool CanAutoSize(Integer& NewWidth, Integer& NewHeight) override;
