@@ -25,6 +25,7 @@
 #include "logbook/CardUi.h"
 #include "reader/Cardterm.h"
 #include "reader/Readerseams.h"
+#include "skin/controls/SkinControlsUnitsWin.h"
 #include "skin/core/SkinCoreUnitsWin.h"
 #include "skin/forms/SkinFormsUnitsWin.h"
 #include "skin/graphics/SkinGraphicsUnitsWin.h"
@@ -110,6 +111,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int) {
   Skincoreunits::RegisterUnits();
   Skinformsunits::RegisterUnits();
   Skinhooksunits::RegisterUnits();
+  Skincontrolsunits::RegisterUnits();
   System::InitializeUnits();
 
   const std::string line = Sysutils::AnsiLowerCase(cmdLine ? cmdLine : "");

@@ -1,6 +1,8 @@
 #include "skin/controls/SkinControlsUnitsWin.h"
 
 #include "classlib/rtl/System.h"
+#include "skin/controls/sButtonWin.h"
+#include "skin/controls/sCheckBoxWin.h"
 #include "skin/controls/sLabelWin.h"
 
 namespace Skincontrolsunits {
@@ -8,6 +10,8 @@ namespace Skincontrolsunits {
 void RegisterUnits() {
   // The layer's units register here as they are built, in the order of the
   // unit list in CMakeLists.txt.
+  System::RegisterUnit("sButton", Sbutton::Initialization, Sbutton::Finalization);
+  System::RegisterUnit("sCheckBox", Scheckbox::Initialization, Scheckbox::Finalization);
   System::RegisterUnit("sLabel", Slabel::Initialization, Slabel::Finalization);
 }
 

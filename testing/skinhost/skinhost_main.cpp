@@ -13,6 +13,7 @@
 
 #include "classlib/rtl/System.h"
 #include "classlib/win/WinUnits.h"
+#include "skin/controls/SkinControlsUnitsWin.h"
 #include "skin/core/SkinCoreUnitsWin.h"
 #include "skin/forms/SkinFormsUnitsWin.h"
 #include "skin/forms/sCtrlAdapterWin.h"
@@ -40,6 +41,7 @@ void StartUnits() {
   Skincoreunits::RegisterUnits();
   Skinformsunits::RegisterUnits();
   Skinhooksunits::RegisterUnits();
+  Skincontrolsunits::RegisterUnits();
   System::InitializeUnits();
 }
 

@@ -891,6 +891,61 @@ def write_tabs_variant(out):
 # ------------------------------------- end of tab, page, up-down block
 
 
+# ------------------------------------------------ skinned controls (block)
+# variants/CONTROLS: ACTEST with flat, state-distinct sections for the
+# skinned controls' tests; colours (r, g, b), TColor values $00BBGGRR.
+#   BUTTON       COLOR CTL_BUTTON[0], HOTCOLOR CTL_BUTTON[1] (states 1 to 3
+#                paint their background with it), STATES 4, SHOWFOCUS,
+#                FONTCOLOR / HOTFONTCOLOR CTL_BUTTON_FONT; BORDERSMASK
+#                CTLBTN.BMP: 4 states of 12 x 12, solid CTL_BUTTON_BORDER[s],
+#                black (opaque) mask half, borders 3, draw mode 0 (the
+#                centre shows the section colour).
+#   BUTTON_HUGE  COLOR CTL_HUGE; BORDERSMASK HUGE.BMP: 4 states of 16 x 16,
+#                solid CTL_HUGE_BORDER[s] with a key-coloured (magenta) 2 x 2
+#                block in each corner, black mask half, borders 4, draw mode 0.
+#   CTLCLEAR     TRANSPARENCY and HOTTRANSPARENCY 100, nothing else: a
+#                control on it shows exactly what its parent hands it.
+# variants/CONTROLS_STATES1 and CONTROLS_STATES3: the same with BUTTON's
+# STATES 1 and 3.
+CTL_BUTTON = [(200, 200, 200), (230, 190, 150)]
+CTL_BUTTON_FONT = [(16, 16, 16), (0, 0, 96)]
+CTL_BUTTON_BORDER = [(180, 30, 30), (30, 180, 30), (30, 30, 180), (180, 180, 30)]
+CTL_HUGE = (90, 160, 200)
+CTL_HUGE_BORDER = [(120, 40, 160), (40, 120, 160), (160, 120, 40), (40, 40, 40)]
+
+
+def huge_pixel(x, y):
+    if y >= 16:
+        return (0, 0, 0)
+    cx, cy = x % 16, y
+    if cx in (0, 1, 14, 15) and cy in (0, 1, 14, 15):
+        return MAGENTA
+    return CTL_HUGE_BORDER[x // 16]
+
+
+def controls_options(states=4):
+    s = ACTEST_SECTIONS.replace(ACTEST_SECTIONS[ACTEST_SECTIONS.index('[BUTTON]'):
+                                                ACTEST_SECTIONS.index('[PANEL]')], '')
+    return actest_options(sections=s + (
+        '[BUTTON]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\nSTATES=%d\r\nSHOWFOCUS=yes\r\n'
+        'FONTCOLOR=%s\r\nHOTFONTCOLOR=%s\r\nBORDERSMASK=!CTLBTN.BMP!4!1!0!3!3!3!3!0\r\n' % (
+            tcolor(CTL_BUTTON[0]), tcolor(CTL_BUTTON[1]), states, tcolor(CTL_BUTTON_FONT[0]),
+            tcolor(CTL_BUTTON_FONT[1])) +
+        '[BUTTON_HUGE]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\nSTATES=4\r\n'
+        'BORDERSMASK=!HUGE.BMP!4!1!0!4!4!4!4!0\r\n' % (tcolor(CTL_HUGE), tcolor(CTL_HUGE)) +
+        '[CTLCLEAR]\r\nTRANSPARENCY=100\r\nHOTTRANSPARENCY=100\r\n'))
+
+
+def write_controls_variants(out):
+    for name, states in (('CONTROLS', 4), ('CONTROLS_STATES1', 1), ('CONTROLS_STATES3', 3)):
+        folder = os.path.join(out, 'variants', name)
+        write_images(folder)
+        write(os.path.join(folder, 'CTLBTN.BMP'), solid_states(12, 12, CTL_BUTTON_BORDER, True))
+        write(os.path.join(folder, 'HUGE.BMP'), bmp24(64, 32, huge_pixel))
+        write(os.path.join(folder, 'Options.dat'), controls_options(states))
+# ------------------------------------------ end of skinned controls block
+
+
 # --------------------------------------------------- replacement pictures
 
 # Files that replace one image or texture of a loaded skin: a bitmap whose
@@ -951,6 +1006,7 @@ def main_out(out):
     write_menuline_skin(out)
     write_check_skin(out)
     write_tabs_variant(out)
+    write_controls_variants(out)
     write_replacements(out)
     # A listing directory: folders with and without Options.dat, packed files.
     listing = os.path.join(out, 'listing')

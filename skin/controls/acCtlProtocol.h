@@ -1,0 +1,69 @@
+// The protocol every skinned window control of this folder follows, free of
+// windows: what a control does first with a skin command, and which part of
+// the control takes a message. The Windows half (acCtlProtocolWin) runs the
+// steps; a control brings only its own painting and its own messages, and
+// says where it departs from the push button's protocol in TacProtocolTraits.
+#pragma once
+
+#include <cstdint>
+
+#include "classlib/rtl/System.h"
+
+namespace Acctlprotocol {
+
+// What a skin command does before anything else.
+enum class TacCmdStep : uint8_t {
+  NewSkin,        // 1 of the own manager
+  SkinRemoved,    // 2 of the own manager, not while destroying
+  Refresh,        // 3 of the own manager
+  AnswerSkinned,  // 7: answers 1
+  FadeEnded,      // 16: the fade is over
+  AnswerApp,      // 60: answers the application object
+  PrepareThenOn,  // 23: the cache first, then as any message
+  FrameThenOn,    // 24: a fade frame comes; the control may drop what it holds, then on
+  On,             // everything else, 1-3 of another manager included
+};
+TacCmdStep CommandStep(uint16_t code, bool ownManager, bool destroying);
+
+// Which part of the control takes a message once the skin command's first
+// step has passed it on.
+enum class TacPhase : uint8_t {
+  Silent,     // nothing at all (focus lost while destroying)
+  Ancestor,   // not ready or not skinned: the class library's control (hover kept)
+  EndUpdate,  // skinned 6
+  Urgent,     // skinned 9
+  Paint,      // the window paints
+  Print,      // printing into a given DC
+  Erase,      // the background is erased
+  Own,        // the control's own skinned handling, then (unless it ends it) the common tail
+};
+
+// Where a control departs from the push button.
+struct TacProtocolTraits {
+  // Losing the focus while destroying reaches nobody.
+  bool SilentKillFocusWhileDestroying = true;
+  // Erasing copies the cache to the DC (else it only answers 1).
+  bool EraseFromCache = true;
+  // The skin data's handling runs before the control's own, and what the
+  // control leaves goes to the ancestor alone (no common tail).
+  bool CommonFirst = false;
+  // After printing, the ancestor gets the message too.
+  bool PrintPassesOn = false;
+  // The end of an update repaints and goes on to the ancestor (else it
+  // ends there when the control was updating).
+  bool EndUpdatePassesOn = false;
+};
+
+// The messages the phase depends on; the Windows half sorts them.
+enum class TacMsgKind : uint8_t { Other, SkinCmd, KillFocus, Paint, Print, Erase };
+
+struct TacMsgFacts {
+  TacMsgKind Kind = TacMsgKind::Other;
+  uint16_t Code = 0;  // the skin sub-command of SkinCmd
+  bool Destroying = false;
+  bool Ready = false;    // the window can paint (Svclutils::ControlIsReady)
+  bool Skinned = false;  // skinned with the active test
+};
+TacPhase Phase(const TacMsgFacts& f, const TacProtocolTraits& t);
+
+}  // namespace Acctlprotocol

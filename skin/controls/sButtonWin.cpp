@@ -1,0 +1,823 @@
+#include "skin/controls/sButtonWin.h"
+
+#include <algorithm>
+
+#include "classlib/rtl/TypInfo.h"
+#include "classlib/win/ActnList.h"
+#include "classlib/win/Forms.h"
+#include "classlib/win/Messages.h"
+#include "skin/core/Acntutils.h"
+#include "skin/core/Smessages.h"
+#include "skin/core/sGraphUtilsItemsWin.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sSkinPaintManagerWin.h"
+#include "skin/core/sStyleSimplyWin.h"
+#include "skin/core/sVclUtilsWin.h"
+#include "skin/graphics/acAlphaImageListWin.h"
+#include "skin/graphics/acGlowWin.h"
+#include "skin/graphics/acRasterWin.h"
+#include "skin/graphics/sAlphaGraphWin.h"
+#include "skin/graphics/sGraphUtils.h"
+#include "skin/graphics/sGraphUtilsWin.h"
+
+using Acctlprotocol::Designing;
+using Acctlprotocol::Shown;
+using Smessages::SM_ALPHACMD;
+
+namespace {
+
+// One for all buttons: set while a button passes a focus change on.
+bool focusChanging = false;
+
+const HRGN kNoRegionYet = reinterpret_cast<HRGN>(uintptr_t(1));
+
+bool RealRegion(HRGN r) {
+  return reinterpret_cast<uintptr_t>(r) > 1;
+}
+
+void HideGlow(TsCommonData* d) {
+  if (d->GlowHandle >= 0) Acglow::HideGlow(d->GlowHandle);
+  d->GlowHandle = -1;
+}
+
+template <class T>
+bool Store(T& field, const T& value) {
+  if (field == value) return false;
+  field = value;
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+void TImageMargins::SetMargin(Integer Index, Integer Value) {
+  if (Index < 0 || Index > 3 || v_[Index] == Value) return;
+  v_[Index] = Value;
+  Change();
+}
+
+void TImageMargins::Assign(TPersistent* Source) {
+  if (auto* m = dynamic_cast<TImageMargins*>(Source)) {
+    std::copy(m->v_, m->v_ + 4, v_);
+    Change();
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+
+void TImageMargins::Change() {
+  if (OnChange) OnChange(this);
+}
+
+// ---------------------------------------------------------------------------
+bool TPushButtonActionLink::IsImageIndexLinked() {
+  auto* b = dynamic_cast<TsButton*>(Client());
+  return TButtonActionLink::IsImageIndexLinked() && b && CustomAction() &&
+         CustomAction()->ImageIndex() == b->ImageIndex();
+}
+
+void TPushButtonActionLink::SetImageIndex(Integer Value) {
+  if (!IsImageIndexLinked()) return;
+  if (auto* b = dynamic_cast<TsButton*>(Client())) b->SetImageIndex(Value);
+}
+
+// ---------------------------------------------------------------------------
+TsButton::TsButton(TComponent* AOwner) : TButton(AOwner) {
+  SetControlStyle(ControlStyle() - TControlStyle{csOpaque, csDoubleClicks});
+  skinData_ = new TsCtrlSkinData(this, true);
+  skinData_->KindCode = 93;
+  wordWrap_ = true;
+  imageChangeLink_ = new TChangeLink;
+  imageChangeLink_->OnChange = System::MethodOf<&TsButton::ImageListChange>(this);
+  imageMargins_ = new TImageMargins;
+  imageMargins_->OnChange = System::MethodOf<&TsButton::MarginsChange>(this);
+}
+
+TsButton::~TsButton() {
+  System::Free(imageChangeLink_);
+  System::Free(imageMargins_);
+  CtlStopFading();
+  System::Free(skinData_);
+}
+
+void TsButton::AfterConstruction() {
+  TButton::AfterConstruction();
+  skinData_->Loaded();
+}
+
+void TsButton::Loaded() {
+  TButton::Loaded();
+  if (skinData_->CacheBitmap) skinData_->CacheBitmap->Canvas()->Font()->Assign(Font());
+  skinData_->Loaded();
+}
+
+void TsButton::Notification(TComponent* AComponent, TOperation Operation) {
+  TButton::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == images_) SetImages(nullptr);
+  if (AComponent == dropDownMenu_) dropDownMenu_ = nullptr;
+}
+
+void TsButton::CreateParams(TCreateParams& Params) {
+  TButton::CreateParams(Params);
+  Params.Style |= BS_OWNERDRAW;
+}
+
+void TsButton::SetButtonStyle(bool ADefault) {
+  defaultFlag_ = ADefault;
+  skinData_->Invalidate();
+}
+
+void TsButton::ActionChange(TObject* Sender, bool CheckDefaults) {
+  TButton::ActionChange(Sender, CheckDefaults);
+  if (auto* a = dynamic_cast<TCustomAction*>(Sender)) SetEnabled(a->Enabled());
+}
+
+// Setters -------------------------------------------------------------------
+void TsButton::SetShowFocus(bool v) {
+  if (Store(showFocus_, v)) skinData_->Invalidate();
+}
+void TsButton::SetContentMargin(Integer v) {
+  if (Store(contentMargin_, v)) skinData_->Invalidate();
+}
+void TsButton::SetStyle(Sbutton::TButtonStyle v) {
+  if (Store(style_, v)) skinData_->Invalidate();
+}
+void TsButton::SetCommandLinkHint(const AnsiString& v) {
+  if (Store(commandLinkHint_, v)) skinData_->Invalidate();
+}
+void TsButton::SetReflected(bool v) {
+  if (Store(reflected_, v)) skinData_->Invalidate();
+}
+void TsButton::SetDisabledKind(TsDisabledKind v) {
+  if (Store(disabledKind_, v) && !ComponentState().Contains(csLoading)) skinData_->Invalidate();
+}
+void TsButton::SetWordWrap(bool v) {
+  if (Store(wordWrap_, v) && !ComponentState().Contains(csLoading)) skinData_->Invalidate();
+}
+void TsButton::SetDown(bool v) {
+  if (Store(down_, v) && !ComponentState().Contains(csLoading)) skinData_->Invalidate();
+}
+
+void TsButton::InvalidateWithImages() {
+  if (images_) skinData_->Invalidate();
+}
+void TsButton::SetImageIndex(TImageIndex v) {
+  if (Store(imageIndex_, v)) InvalidateWithImages();
+}
+void TsButton::SetHotImageIndex(TImageIndex v) {
+  if (Store(hotImageIndex_, v)) InvalidateWithImages();
+}
+void TsButton::SetPressedImageIndex(TImageIndex v) {
+  if (Store(pressedImageIndex_, v)) InvalidateWithImages();
+}
+void TsButton::SetSelectedImageIndex(TImageIndex v) {
+  if (Store(selectedImageIndex_, v)) InvalidateWithImages();
+}
+void TsButton::SetDisabledImageIndex(TImageIndex v) {
+  if (Store(disabledImageIndex_, v)) InvalidateWithImages();
+}
+void TsButton::SetImageAlignment(Sbutton::TImageAlignment v) {
+  if (Store(imageAlignment_, v)) InvalidateWithImages();
+}
+
+void TsButton::SetImages(TCustomImageList* v) {
+  if (images_) {
+    images_->UnRegisterChanges(imageChangeLink_);
+    images_->RemoveFreeNotification(this);
+  }
+  images_ = v;
+  if (images_) {
+    images_->RegisterChanges(imageChangeLink_);
+    images_->FreeNotification(this);
+  }
+  skinData_->Invalidate();
+}
+
+void TsButton::SetDropDownMenu(TPopupMenu* v) {
+  if (dropDownMenu_ == v) return;
+  if (dropDownMenu_) dropDownMenu_->RemoveFreeNotification(this);
+  dropDownMenu_ = v;
+  if (dropDownMenu_) dropDownMenu_->FreeNotification(this);
+}
+
+void TsButton::SetImageMargins(TImageMargins* v) {
+  imageMargins_->Assign(v);
+}
+
+void TsButton::ImageListChange(TObject*) {
+  InvalidateWithImages();
+}
+
+void TsButton::MarginsChange(TObject*) {
+  if (images_) skinData_->Invalidate();
+}
+
+// State and content ---------------------------------------------------------
+Integer TsButton::CurrentState() {
+  Sbutton::TacStateFacts f;
+  if (HandleAllocated()) f.Pushed = (SendMessageA(Handle(), BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+  f.GlobalFlag = Sconst::fGlobalFlag;
+  f.MouseOver = skinData_->MouseOver;
+  f.LeftHeld = GetAsyncKeyState(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) < 0;
+  f.Down = down_;
+  f.DroppedDown = droppedDown_;
+  f.Designing = Designing(this);
+  f.Active = Scommondata::ControlIsActive(skinData_);
+  f.Default = Default();
+  return Sbutton::CurrentState(f);
+}
+
+bool TsButton::GlyphExist() {
+  return images_ && imageIndex_ >= 0 && imageIndex_ < images_->Count();
+}
+
+Sbutton::TacContentFacts TsButton::ContentFacts() {
+  Sbutton::TacContentFacts f;
+  f.Style = style_;
+  f.Alignment = imageAlignment_;
+  f.Width = Width();
+  f.Height = Height();
+  f.ContentMargin = contentMargin_;
+  f.Margins = imageMargins_->Values();
+  f.ImageExists = GlyphExist();
+  if (images_) f.ImageWidth = images_->Width(), f.ImageHeight = images_->Height();
+  f.WordWrap = wordWrap_;
+  f.Pressed = CurrentState() == 2;
+  return f;
+}
+
+Sbutton::TacTextMeasurer TsButton::Measurer(TCanvas* Canvas) {
+  return [this, Canvas](const AnsiString& text, Integer width, uint32_t flags, bool emphasised) {
+    TFont* font = Canvas->Font();
+    if (emphasised) {
+      font->SetStyle(font->Style() + TFontStyles{fsBold});
+      font->SetSize(font->Size() + 2);
+    }
+    TRect r = Rect(0, 0, width, 0);
+    Sgraphutils::acDrawText(Canvas->Handle(), text, r, flags);
+    if (emphasised) {
+      font->SetStyle(font->Style() - TFontStyles{fsBold});
+      font->SetSize(font->Size() - 2);
+    }
+    return TSize{r.Width(), r.Height()};
+  };
+}
+
+TRect TsButton::CaptionRect() {
+  const Sbutton::TacContentFacts f = ContentFacts();
+  TSize caption{0, 0};
+  if (TBitmap* cache = skinData_->CacheBitmap) {
+    cache->Canvas()->Font()->Assign(Font());
+    caption = Sbutton::CaptionSize(f, Caption(), Measurer(cache->Canvas()));
+  }
+  return Sbutton::CaptionRect(f, caption);
+}
+
+TRect TsButton::GlyphRect() {
+  return Sbutton::GlyphRect(ContentFacts());
+}
+
+Integer TsButton::GlyphIndex() {
+  Sbutton::TacImageIndexes i;
+  i.Normal = imageIndex_, i.Hot = hotImageIndex_, i.Pressed = pressedImageIndex_;
+  i.Selected = selectedImageIndex_, i.Disabled = disabledImageIndex_;
+  return Sbutton::GlyphIndex(i, images_ ? images_->Count() : 0, Enabled(), CurrentState(), Focused());
+}
+
+void TsButton::DrawGlyph(TCanvas*) {
+  if (!GlyphExist() || !skinData_->CacheBitmap) return;
+  const TRect r = GlyphRect();
+  TBitmap* cache = skinData_->CacheBitmap;
+  if (dynamic_cast<TsAlphaImageList*>(images_))
+    Acalphaimagelist::DrawAlphaImgList(images_, cache, r.Left, r.Top, GlyphIndex(), 0, clNone, 0, 1,
+                                       reflected_);
+  else
+    images_->Draw(cache->Canvas(), r.Left, r.Top, GlyphIndex(), true);
+}
+
+void TsButton::DrawCaption(TCanvas* Canvas) {
+  if (!Canvas) {
+    if (!skinData_->CacheBitmap) return;
+    Canvas = skinData_->CacheBitmap->Canvas();
+  }
+  Canvas->Font()->Assign(Font());
+  Canvas->Brush()->SetStyle(bsClear);
+  const Sbutton::TacContentFacts f = ContentFacts();
+  TRect r = Sbutton::CaptionRect(f, Sbutton::CaptionSize(f, Caption(), Measurer(Canvas)));
+  const bool commandLink = style_ == Sbutton::bsCommandLink;
+  const uint32_t flags = Sbutton::CaptionFlags(style_, wordWrap_, !Svclutils::LeftToRight(this));
+  TFont* font = Canvas->Font();
+  if (commandLink) {
+    font->SetStyle(font->Style() + TFontStyles{fsBold});
+    font->SetSize(font->Size() + 2);
+  }
+  const bool enabled = Enabled() || skinData_->Skinned();
+  const bool hot = CurrentState() != 0;
+  Sgraphutils::acWriteTextEx(Canvas, Caption().c_str(), enabled, r, flags, skinData_, hot,
+                             skinData_->GetSkinManager());
+  if (commandLink) {
+    font->SetStyle(font->Style() - TFontStyles{fsBold});
+    font->SetSize(font->Size() - 2);
+    if (!commandLinkHint_.empty()) {
+      TRect h = Sbutton::HintRect(f, r);
+      Sgraphutils::acWriteTextEx(Canvas, commandLinkHint_.c_str(), enabled, h, flags, skinData_, hot,
+                                 skinData_->GetSkinManager());
+    }
+  }
+  TsSkinManager* m = skinData_->GetSkinManager();
+  if (Focused() && Enabled() && !Caption().empty() && showFocus_ && skinData_->Skinned() && m &&
+      m->IsValidSkinIndex(skinData_->SectionIndex) &&
+      m->Sections[size_t(skinData_->SectionIndex)].ShowFocus) {
+    const TRect fr =
+        Rect(r.Left - focusMargin_, r.Top - focusMargin_, r.Right + focusMargin_, r.Bottom + focusMargin_);
+    Sgraphutils::FocusRect(Canvas, fr, clBtnFace, clBlack);
+  }
+}
+
+// Painting ------------------------------------------------------------------
+namespace {
+
+const TsGeneralData* SectionOf(TsCommonData* d) {
+  TsSkinManager* m = d->GetSkinManager();
+  if (!m || !m->IsValidSkinIndex(d->SectionIndex)) return nullptr;
+  return &m->Sections[size_t(d->SectionIndex)];
+}
+
+const TsMaskData* BorderOf(TsCommonData* d) {
+  TsSkinManager* m = d->GetSkinManager();
+  if (!m || !m->IsValidImgIndex(d->BorderMaskIndex)) return nullptr;
+  return &m->Images[size_t(d->BorderMaskIndex)];
+}
+
+// The huge button's mask: its corners cut the window's region.
+constexpr int16_t kRegionCorners = 2;
+
+}  // namespace
+
+bool TsButton::PrepareCache() {
+  TacBGInfo info;
+  Sgraphutils::GetBGInfo(info, Parent(), false);
+  if (info.Kind == btNotReady) {
+    skinData_->SetUpdating(true);
+    return false;
+  }
+  TCacheInfo ci = Sgraphutils::BGInfoToCI(info);
+  Scommondata::InitCacheBmp(skinData_);
+  TBitmap* bmp = skinData_->CacheBitmap;
+  if (!bmp) return false;
+  bmp->Canvas()->Font()->Assign(Font());
+  const Integer w = Width(), h = Height();
+  const TsGeneralData* sec = SectionOf(skinData_);
+  const Integer state = Sbutton::StateIndex(CurrentState(), sec ? sec->StateCount : 1);
+  const TPoint pos{Left(), Top()};
+  Sgraphutils::PaintItemBG(skinData_, ci, state, Rect(0, 0, w, h), pos, bmp);
+  if (const TsMaskData* md = BorderOf(skinData_)) {
+    const bool borderShown = !(state == 0 && (md->PaintMode & 2));
+    if (md->CornerKey == kRegionCorners && !Svclutils::InAnimationProcess && !CtlFadeRunning()) {
+      if (RealRegion(region_)) DeleteObject(region_);
+      region_ = CreateRectRgn(0, 0, w, h);
+      if (borderShown) Sborders::PaintRgnBorder(bmp, region_, true, *md, state);
+    } else if (borderShown) {
+      TCacheInfo moved = ci;
+      moved.OffsetX += pos.X;
+      moved.OffsetY += pos.Y;
+      Salphagraph::DrawSkinRect(bmp, Rect(0, 0, w, h), moved, *md, state, true, skinData_->GetSkinManager());
+    }
+  }
+  if (skinData_->HUEOffset() || skinData_->Saturation()) {
+    TacRaster raster = Acraster::RasterOf(bmp);
+    if (skinData_->HUEOffset()) Sgraphutils::ChangeBmpHUE(&raster, skinData_->HUEOffset());
+    if (skinData_->Saturation()) Sgraphutils::ChangeBmpSaturation(&raster, skinData_->Saturation());
+  }
+  DrawGlyph();
+  DrawCaption();
+  if (style_ == Sbutton::bsSplitButton) {
+    TCanvas* c = bmp->Canvas();
+    const TColor color =
+        sec ? (state == 0 ? sec->FontColor.Color : sec->HotFontColor.Color) : Font()->Color();
+    c->Pen()->SetWidth(1);
+    c->Pen()->SetColor(color);
+    c->MoveTo(w - 15, 4);
+    c->LineTo(w - 15, h - 4);
+    Sgraphutils::DrawColorArrow(c, color, Rect(w - Sbutton::SplitWidth, 0, w, h), 8);
+  }
+  auto* action = dynamic_cast<TCustomAction*>(Action());
+  if (!Enabled() || (action && !action->Enabled()))
+    Salphagraph::BmpDisabledKind(bmp, disabledKind_, Parent(), ci, pos);
+  skinData_->BackgroundStale = false;
+  return true;
+}
+
+void TsButton::SetRegion(HDC DC, bool Redraw) {
+  if (DC == skinData_->PrintTargetDC || ControlState().Contains(csAlignmentNeeded) || !RealRegion(region_))
+    return;
+  SetWindowRgn(Handle(), region_, Redraw);
+  const TRect now = BoundsRect();
+  TCacheInfo parentCache;
+  Scommondata::GetParentCache(skinData_, parentCache);
+  const TsMaskData* md = BorderOf(skinData_);
+  if (md && Parent() && Parent()->HandleAllocated() && !parentCache.Ready &&
+      (lastRgnBounds_.Width() > now.Width() || lastRgnBounds_.Height() > now.Height())) {
+    // What the old corners covered in the parent shows again.
+    const TRect& o = lastRgnBounds_;
+    const Integer l = md->BorderLeft, t = md->BorderTop, r = md->BorderRight, b = md->BorderBottom;
+    const RECT gone[] = {{o.Right - r, o.Top, o.Right, o.Top + t},
+                         {o.Right - r, o.Bottom - b, o.Right, o.Bottom},
+                         {o.Left, o.Bottom - b, o.Left + l, o.Bottom}};
+    for (const RECT& g : gone) InvalidateRect(Parent()->Handle(), &g, TRUE);
+  }
+  lastRgnBounds_ = now;
+  region_ = nullptr;  // the window owns it now
+}
+
+void TsButton::OurPaintHandler(HDC DC) {
+  if (Svclutils::InAnimationProcess && !(DC && DC == skinData_->PrintTargetDC)) return;
+  const HWND h = Handle();
+  PAINTSTRUCT ps{};
+  const bool began = !DC && !Svclutils::InAnimationProcess;
+  if (began) BeginPaint(h, &ps);
+  const bool own = !DC;
+  HDC dc = own ? GetDC(h) : DC;
+  skinData_->SetUpdating(skinData_->GetUpdating());
+  if (!skinData_->UpdatingFlag && !CtlFadeRunning()) {
+    const bool halfVisible = Parent() && !Acntutils::RectInRect(Parent()->ClientRect(), BoundsRect());
+    skinData_->BackgroundStale =
+        skinData_->BackgroundStale || halfVisible ||
+        (Parent() && Svclutils::GetBoolMsg(Parent(), Smessages::accQueryPartVisible));
+    const bool regionRedraw = region_ == kNoRegionYet || Sstylesimply::aSkinChanging;
+    if (region_ == kNoRegionYet) region_ = nullptr;
+    const TsMaskData* md = BorderOf(skinData_);
+    bool ready = true;
+    if (md && md->CornerKey == kRegionCorners && !Designing(this)) {
+      ready = PrepareCache();
+      if (ready) {
+        Salphagraph::UpdateCorners(skinData_, CurrentState(),
+                                   TsCorners{scLeftTop, scLeftBottom, scRightTop, scRightBottom});
+        const Integer w = Width(), ht = Height();
+        const HDC src = skinData_->CacheBitmap->Canvas()->Handle();
+        const Integer l = skinData_->GetSkinManager()->MaskWidthLeft(skinData_->BorderMaskIndex);
+        const Integer t = skinData_->GetSkinManager()->MaskWidthTop(skinData_->BorderMaskIndex);
+        const Integer r = skinData_->GetSkinManager()->MaskWidthRight(skinData_->BorderMaskIndex);
+        const Integer b = skinData_->GetSkinManager()->MaskWidthBottom(skinData_->BorderMaskIndex);
+        BitBlt(dc, 0, 0, l, t, src, 0, 0, SRCCOPY);
+        BitBlt(dc, 0, ht - b, w, b, src, 0, ht - b, SRCCOPY);
+        BitBlt(dc, w - r, ht - b, r, b, src, w - r, ht - b, SRCCOPY);
+        BitBlt(dc, w - r, 0, r, t, src, w - r, 0, SRCCOPY);
+        SetRegion(dc, regionRedraw);
+      }
+    } else if (skinData_->BackgroundStale) {
+      ready = PrepareCache();
+    }
+    if (ready && skinData_->CacheBitmap) {
+      const int saved = SaveDC(dc);
+      BitBlt(dc, 0, 0, Width(), Height(), skinData_->CacheBitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
+      RestoreDC(dc, saved);
+    }
+  }
+  if (own) ReleaseDC(h, dc);
+  if (began) EndPaint(h, &ps);
+}
+
+// Messages ------------------------------------------------------------------
+void TsButton::WndProc(TMessage& Message) {
+  Acctlprotocol::Dispatch(*this, Message);
+}
+
+bool TsButton::CtlFadeRunning() {
+  return fadeTimer_ && fadeTimer_->Running();
+}
+
+void TsButton::CtlStopFading() {
+  Sfade::StopFading(fadeTimer_, skinData_);
+}
+
+void TsButton::ChangePaint(bool Clicked, TacAnimatEvent Event) {
+  Sfade::DoChangePaint(fadeTimer_, skinData_, Clicked, Sfade::EventEnabled(Event, animatEvents_, nullptr),
+                       fdUp);
+}
+
+void TsButton::DropRegion() {
+  if (RealRegion(region_)) DeleteObject(region_);
+  region_ = nullptr;
+}
+
+void TsButton::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
+  using Acctlprotocol::TacCmdStep;
+  if (Step != TacCmdStep::NewSkin && HandleAllocated()) {
+    if (Step == TacCmdStep::SkinRemoved) DropRegion();
+    SetWindowRgn(Handle(), nullptr, FALSE);
+  }
+  IacSkinnedCtl::CtlSkinCommand(Step, Message);
+}
+
+void TsButton::CtlFrameComing() {
+  if (RealRegion(region_)) DropRegion();
+}
+
+void TsButton::CtlHoverEvent(bool Entered) {
+  const TNotifyEvent& e = Entered ? OnMouseEnter : OnMouseLeave;
+  if (e) e(this);
+}
+
+bool TsButton::FocusIn(TMessage& Message) {
+  if (Designing(this) || !Visible()) return false;
+  if (Enabled() && !Acctlprotocol::Destroying(this) && !focusChanging) {
+    focusChanging = true;
+    Acctlprotocol::QuietAncestor(*this, Message);
+    focusChanging = false;
+    if (fadeTimer_)
+      fadeTimer_->Change();
+    else
+      skinData_->Invalidate();
+    return true;
+  }
+  CtlAncestor(Message);
+  return true;
+}
+
+bool TsButton::FocusOut(TMessage& Message) {
+  if (Designing(this) || !Visible()) return false;
+  if (Enabled() && !Acctlprotocol::Destroying(this)) {
+    CtlStopFading();
+    Acctlprotocol::QuietAncestor(*this, Message);
+    if (skinData_->Skinned()) {
+      skinData_->HasFocus = false;
+      skinData_->Invalidate();
+      HideGlow(skinData_);
+    }
+    return true;
+  }
+  CtlAncestor(Message);
+  return true;
+}
+
+bool TsButton::CtlMessage(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_UPDATEUISTATE:
+      if (!Shown(this)) return false;
+      Message.Result = 1;
+      return true;
+    case CN_DRAWITEM:
+      Message.WParam = 0;
+      Message.LParam = 0;
+      Message.Result = 1;
+      return true;
+    case WM_ENABLE:
+      return true;
+    case WM_MOVE:
+      if (const TsGeneralData* s = SectionOf(skinData_))
+        if (s->Transparency > 0 || (s->HotTransparency > 0 && Scommondata::ControlIsActive(skinData_)))
+          Acctlprotocol::RepaintStale(*this);
+      return false;
+    case WM_SIZE:
+      HideGlow(skinData_);
+      return false;
+    case WM_WINDOWPOSCHANGED:
+      skinData_->BackgroundStale = true;
+      return false;
+    case WM_SETFOCUS:
+    case CM_ENTER:
+      return FocusIn(Message);
+    case WM_KILLFOCUS:
+    case CM_EXIT:
+      return FocusOut(Message);
+    case CM_FOCUSCHANGED:
+      if (Visible()) {
+        if (focusChanging)
+          CtlAncestor(Message);
+        else
+          Acctlprotocol::QuietAncestor(*this, Message);
+      }
+      return false;
+    case CM_DIALOGCHAR:
+      if (Enabled() && Focused() && Message.WParam == VK_SPACE) {
+        CtlStopFading();
+        HideGlow(skinData_);
+        Acctlprotocol::RepaintStale(*this);
+      }
+      return false;
+    case CM_TEXTCHANGED:
+      if (!Acctlprotocol::Destroying(this)) skinData_->Invalidate();
+      return true;
+    case CM_MOUSEENTER:
+      if (Enabled() && !Designing(this) && !skinData_->MouseOver && !Sconst::MouseForbidden) {
+        if (OnMouseEnter) OnMouseEnter(this);
+        skinData_->MouseOver = true;
+        skinData_->BackgroundStale = false;
+        ChangePaint(false, aeMouseEnter);
+      }
+      return false;
+    case CM_MOUSELEAVE:
+      if (Enabled() && !Designing(this)) {
+        if (OnMouseLeave) OnMouseLeave(this);
+        skinData_->MouseOver = false;
+        skinData_->BackgroundStale = false;
+        ChangePaint(false, aeMouseLeave);
+      }
+      return false;
+    case CM_UIACTIVATE:
+      skinData_->SetUpdating(false);
+      return false;
+    default:
+      return false;
+  }
+}
+
+void TsButton::WMKeyUp(TMessage& Message) {
+  MX_INHERITED(Message);
+  if (skinData_->Skinned() && Message.WParam == VK_SPACE) Acctlprotocol::RepaintStale(*this);
+}
+
+void TsButton::CNMeasureItem(TMessage& Message) {
+  auto* mi = reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
+  if (!mi) return;
+  mi->itemWidth = UINT(Width());
+  mi->itemHeight = UINT(Height());
+}
+
+void TsButton::CNDrawItem(TMessage& Message) {
+  if (skinData_->Skinned()) {
+    MX_INHERITED(Message);
+    return;
+  }
+  if (auto* di = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam)) StandardDraw(di->hDC, di->itemState);
+}
+
+void TsButton::StandardDraw(HDC DC, UINT ItemState) {
+  TCanvas canvas;
+  canvas.SetHandle(DC);
+  canvas.Font()->Assign(Font());
+  const bool pushed = ItemState & ODS_SELECTED, focused = ItemState & ODS_FOCUS;
+  UINT flags = DFCS_BUTTONPUSH | DFCS_ADJUSTRECT;
+  if (pushed) flags |= DFCS_PUSHED;
+  if (ItemState & ODS_DISABLED) flags |= DFCS_INACTIVE;
+  TRect r = Rect(0, 0, Width(), Height());
+  auto shrink = [&r] { r = Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1); };
+  if (defaultFlag_ || focused) {
+    canvas.Pen()->SetColor(clWindowFrame);
+    canvas.Pen()->SetWidth(1);
+    canvas.Brush()->SetStyle(bsClear);
+    canvas.Rectangle(r);
+    shrink();
+  }
+  if (pushed) {
+    canvas.Pen()->SetColor(clBtnShadow);
+    canvas.Pen()->SetWidth(1);
+    canvas.Brush()->SetStyle(bsSolid);
+    canvas.Brush()->SetColor(clBtnFace);
+    canvas.Rectangle(r);
+    shrink();
+  } else {
+    RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+    DrawFrameControl(DC, &rc, DFC_BUTTON, flags);
+  }
+  if (defaultFlag_ && focused) {
+    const TRect f = Sbutton::UnskinnedFocusRect(style_, Width(), Height());
+    RECT fr{f.Left, f.Top, f.Right, f.Bottom};
+    DrawFocusRect(DC, &fr);
+  }
+  DrawCaption(&canvas);
+  if (style_ == Sbutton::bsSplitButton) {
+    const Integer w = Width(), h = Height();
+    canvas.Pen()->SetColor(clWindowFrame);
+    canvas.Pen()->SetWidth(1);
+    canvas.MoveTo(w - 15, 4);
+    canvas.LineTo(w - 15, h - 4);
+    Sgraphutils::DrawColorArrow(&canvas, Font()->Color(), Rect(w - Sbutton::SplitWidth, 0, w, h), 8);
+  }
+  canvas.SetHandle(nullptr);
+}
+
+// Mouse ---------------------------------------------------------------------
+namespace {
+
+void SaveHints() {
+  if (Sconst::ShowHintStored) return;
+  Sconst::AppShowHint = Forms::Application->ShowHint();
+  Forms::Application->SetShowHint(false);
+  Sconst::ShowHintStored = true;
+}
+
+void RestoreHints() {
+  if (!Sconst::ShowHintStored) return;
+  Forms::Application->SetShowHint(Sconst::AppShowHint);
+  Sconst::ShowHintStored = false;
+}
+
+}  // namespace
+
+void TsButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  const Integer w = Width();
+  if (style_ == Sbutton::bsSplitButton && dropDownMenu_ && X >= w - Sbutton::SplitWidth && X < w && Y >= 0 &&
+      Y < Height()) {
+    droppedDown_ = true;
+    skinData_->Invalidate();
+    const TPoint p = ClientToScreen(TPoint{0, 0});
+    dropDownMenu_->Popup(p.X, p.Y + Height());
+    droppedDown_ = false;
+    skinData_->Invalidate();
+    return;
+  }
+  if (skinData_->Skinned() && Enabled() && !Designing(this)) {
+    skinData_->SetUpdating(false);
+    if (Button == mbLeft) SaveHints();
+    mouseClicked_ = true;
+    if (Button == mbLeft && !down_) {
+      skinData_->BackgroundStale = false;
+      ChangePaint(true, aeMouseDown);
+    }
+    RestoreHints();
+  }
+  TButton::MouseDown(Button, Shift, X, Y);
+}
+
+void TsButton::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  if (Acctlprotocol::Destroying(this)) return;
+  if (skinData_->Skinned() && Enabled() && !Designing(this)) {
+    if (Button == mbLeft) RestoreHints();
+    if (!mouseClicked_) return;
+    mouseClicked_ = false;
+    if (Button == mbLeft && Enabled()) {
+      if (fadeTimer_ && fadeTimer_->State().Level < fadeTimer_->State().Iterations) {
+        // A click shorter than the fade shows the pressed picture a moment.
+        fadeTimer_->Enable(false);
+        skinData_->BackgroundStale = true;
+        Sconst::fGlobalFlag = true;
+        RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        Sconst::fGlobalFlag = false;
+        Sfade::Clock().Sleep(30);
+      }
+      skinData_->SetUpdating(false);
+      if (!Acctlprotocol::Destroying(this)) {
+        skinData_->BackgroundStale = false;
+        ChangePaint(true, aeMouseUp);
+      }
+    }
+  }
+  TButton::MouseUp(Button, Shift, X, Y);
+}
+
+// Start-up ------------------------------------------------------------------
+namespace Sbutton {
+
+void Initialization() {
+  using Typinfo::Register;
+  Typinfo::RegisterEnum<TButtonStyle>("TButtonStyle", {"bsPushButton", "bsCommandLink", "bsSplitButton"});
+  Typinfo::RegisterEnum<TImageAlignment>("TImageAlignment",
+                                         {"iaLeft", "iaRight", "iaTop", "iaBottom", "iaCenter"});
+  Typinfo::RegisterEnum<TacAnimatEvent>(
+      "TacAnimatEvent", {"aeMouseEnter", "aeMouseLeave", "aeMouseDown", "aeMouseUp", "aeGlobalDef"});
+  Typinfo::RegisterEnum<TsDisabledKindItem>("TsDisabledKindItem", {"dkBlended", "dkGrayed"});
+  Register<TImageMargins>()
+      .Prop("Left", &TImageMargins::Left, &TImageMargins::SetLeft)
+      .Default(0)
+      .Prop("Top", &TImageMargins::Top, &TImageMargins::SetTop)
+      .Default(0)
+      .Prop("Right", &TImageMargins::Right, &TImageMargins::SetRight)
+      .Default(0)
+      .Prop("Bottom", &TImageMargins::Bottom, &TImageMargins::SetBottom)
+      .Default(0);
+  Register<TsButton>()
+      .Prop("SkinData", &TsButton::SkinData, nullptr)
+      .Prop("AnimatEvents", &TsButton::AnimatEvents, &TsButton::SetAnimatEvents)
+      .Default(Int64(1) << aeGlobalDef)
+      .Prop("ShowFocus", &TsButton::ShowFocus, &TsButton::SetShowFocus)
+      .Default(1)
+      .Prop("FocusMargin", &TsButton::FocusMargin, &TsButton::SetFocusMargin)
+      .Default(1)
+      .Prop("DisabledKind", &TsButton::DisabledKind, &TsButton::SetDisabledKind)
+      .Default(Int64(1) << dkBlended)
+      .Prop("Down", &TsButton::Down, &TsButton::SetDown)
+      .Default(0)
+      .Prop("ContentMargin", &TsButton::ContentMargin, &TsButton::SetContentMargin)
+      .Default(6)
+      .Prop("Style", &TsButton::Style, &TsButton::SetStyle)
+      .Default(bsPushButton)
+      .Prop("CommandLinkHint", &TsButton::CommandLinkHint, &TsButton::SetCommandLinkHint)
+      .Prop("DropDownMenu", &TsButton::DropDownMenu, &TsButton::SetDropDownMenu)
+      .Prop("Images", &TsButton::Images, &TsButton::SetImages)
+      .Prop("ImageIndex", &TsButton::ImageIndex, &TsButton::SetImageIndex)
+      .Default(-1)
+      .Prop("HotImageIndex", &TsButton::HotImageIndex, &TsButton::SetHotImageIndex)
+      .Default(-1)
+      .Prop("PressedImageIndex", &TsButton::PressedImageIndex, &TsButton::SetPressedImageIndex)
+      .Default(-1)
+      .Prop("SelectedImageIndex", &TsButton::SelectedImageIndex, &TsButton::SetSelectedImageIndex)
+      .Default(-1)
+      .Prop("DisabledImageIndex", &TsButton::DisabledImageIndex, &TsButton::SetDisabledImageIndex)
+      .Default(-1)
+      .Prop("ImageAlignment", &TsButton::ImageAlignment, &TsButton::SetImageAlignment)
+      .Default(iaLeft)
+      .Prop("ImageMargins", &TsButton::ImageMargins, &TsButton::SetImageMargins)
+      .Prop("Reflected", &TsButton::Reflected, &TsButton::SetReflected)
+      .Default(0)
+      .Prop("WordWrap", &TsButton::WordWrap, &TsButton::SetWordWrap)
+      .Default(1)
+      .Prop("OnMouseEnter", &TsButton::OnMouseEnter)
+      .Prop("OnMouseLeave", &TsButton::OnMouseLeave);
+}
+
+void Finalization() {}
+
+}  // namespace Sbutton

@@ -1,0 +1,160 @@
+// The skinned check box on real windows: user glyphs and strip frames read
+// back from the window per state, clicks and Space toggling (not while read-only), the
+// image list reference cleared when the list goes, leaks over many cycles.
+#include "skin/controls/sCheckBoxWin.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "classlib/win/Forms.h"
+#include "classlib/win/ImgList.h"
+#include "classlib/win/Messages.h"
+#include "classlib/win/StdCtrls.h"
+#include "classlib/win/tests/CycleCheck.h"
+#include "skin/core/Smessages.h"
+#include "skin/graphics/acRasterWin.h"
+#include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/Input.h"
+#include "testing/wintest/WinPixels.h"
+
+namespace {
+
+constexpr unsigned kFrames[3] = {0x00C81E1E, 0x001EC81E, 0x001E1EC8};  // 0x00RRGGBB
+constexpr unsigned kChecked = 0x00F0A000, kUnchecked = 0x0000A0F0;
+
+// A 32-bit strip of solid frames (16 x 16 each), colours as 0x00RRGGBB.
+std::unique_ptr<TBitmap> Strip(std::initializer_list<unsigned> colours) {
+  std::unique_ptr<TBitmap> b(Acraster::NewBmp32(16 * Integer(colours.size()), 16));
+  TacRaster r = Acraster::RasterOf(b.get());
+  int i = 0;
+  for (unsigned c : colours) {
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) r.Row32(y)[16 * i + x] = TsColor::FromC(0xFF000000u | c);
+    ++i;
+  }
+  return b;
+}
+
+// The engine blends an opaque glyph as alpha 255 of 256: a channel may come
+// out one lower.
+testing::AssertionResult Near(unsigned got, unsigned want) {
+  for (int shift : {0, 8, 16}) {
+    const int g = int((got >> shift) & 0xFF), w = int((want >> shift) & 0xFF);
+    if (g > w || g < w - 1)
+      return testing::AssertionFailure() << std::hex << "got 0x" << got << ", want 0x" << want;
+  }
+  return testing::AssertionSuccess();
+}
+
+class CheckBoxTest : public skintest::ActestFormTest {
+ protected:
+  TsCheckBox* Make(const AnsiString& caption = "Check") {
+    auto* c = System::Create<TsCheckBox>(form);
+    c->SetParent(form);
+    c->SetLeft(10);
+    c->SetTop(10);
+    c->SetCaption(caption);
+    c->HandleNeeded();
+    return c;
+  }
+  // The centre of the glyph as the window shows it (printing passes on to
+  // the system's check box after the skinned picture).
+  unsigned GlyphPixel(TsCheckBox* c) {
+    if (!form->Showing()) {
+      // Something else holds the focus: a focused check box is hot.
+      auto* sink = System::Create<TEdit>(form);
+      sink->SetParent(form);
+      sink->SetBounds(150, 150, 60, 20);
+      form->Show();
+      sink->SetFocus();
+      skintest::Pump();
+    }
+    c->Repaint();
+    const TRect r = c->CheckRect();
+    const std::vector<unsigned> px = wintest::ReadClient(c->Handle(), c->Width(), c->Height());
+    return px[size_t((r.Top + r.Bottom) / 2) * size_t(c->Width()) + size_t((r.Left + r.Right) / 2)];
+  }
+};
+
+}  // namespace
+
+TEST_F(CheckBoxTest, UserGlyphPerCheckState) {
+  auto* c = Make();
+  auto checked = Strip({kChecked}), unchecked = Strip({kUnchecked});
+  c->SetGlyphChecked(checked.get());
+  c->SetGlyphUnChecked(unchecked.get());
+  ASSERT_TRUE(c->SkinData()->Skinned(true));
+  EXPECT_TRUE(Near(GlyphPixel(c), kUnchecked));
+  c->SetChecked(true);
+  EXPECT_TRUE(Near(GlyphPixel(c), kChecked));
+  // The glyph at the left, the margin from the edge; sized to hold it.
+  EXPECT_EQ(c->CheckRect().Left, 2);
+  EXPECT_GE(c->Height(), 16);
+}
+
+TEST_F(CheckBoxTest, StripFramePerVisualState) {
+  auto* c = Make();
+  auto strip = Strip({kFrames[0], kFrames[1], kFrames[2]});
+  c->SetGlyphUnChecked(strip.get());
+  c->SetGlyphChecked(strip.get());
+  EXPECT_EQ(c->GlyphWidth(), 16);
+  EXPECT_TRUE(Near(GlyphPixel(c), kFrames[0]));
+  c->Perform(CM_MOUSEENTER, 0, 0);
+  EXPECT_TRUE(Near(GlyphPixel(c), kFrames[1]));
+  SendMessageA(c->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_TRUE(Near(GlyphPixel(c), kFrames[2]));
+  SendMessageA(c->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_TRUE(c->Checked());
+  c->SetReadOnly(true);
+  EXPECT_TRUE(Near(GlyphPixel(c), kFrames[0]));  // read-only is never hot
+}
+
+TEST_F(CheckBoxTest, SetCheckWhileSkinned) {
+  auto* c = Make();
+  SendMessageA(c->Handle(), BM_SETCHECK, 2, 0);
+  EXPECT_EQ(c->State(), cbGrayed);
+  SendMessageA(c->Handle(), BM_SETCHECK, 5, 0);
+  EXPECT_EQ(c->State(), cbGrayed);
+  SendMessageA(c->Handle(), BM_SETCHECK, 1, 0);
+  EXPECT_EQ(c->State(), cbChecked);
+}
+
+TEST_F(CheckBoxTest, ClickAndSpaceToggleUnlessReadOnly) {
+  auto* c = Make();
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  skintest::Pump();
+  ASSERT_TRUE(wintest::ClickAt(c, 5, c->Height() / 2));
+  EXPECT_TRUE(wintest::PumpUntil([&] { return c->Checked(); }));
+  ASSERT_TRUE(wintest::PressKey(VK_SPACE));
+  EXPECT_TRUE(wintest::PumpUntil([&] { return !c->Checked(); }));
+  c->SetReadOnly(true);
+  ASSERT_TRUE(wintest::ClickAt(c, 5, c->Height() / 2));
+  ASSERT_TRUE(wintest::PressKey(VK_SPACE));
+  skintest::Pump();
+  EXPECT_FALSE(c->Checked());
+}
+
+TEST_F(CheckBoxTest, FreedImageListIsForgotten) {
+  auto* c = Make();
+  auto* list = new TImageList(nullptr);
+  c->SetImages(list);
+  System::Free(list);
+  EXPECT_EQ(c->Images(), nullptr);
+  GlyphPixel(c);  // paints without the freed list
+}
+
+TEST_F(CheckBoxTest, NoLeaksOverCycles) {
+  form->Show();
+  auto strip = Strip({kFrames[0], kFrames[1], kFrames[2]});
+  wintest::ExpectStableOverCycles([&] {
+    auto* c = Make("Cycle");
+    c->SetGlyphChecked(strip.get());
+    GlyphPixel(c);
+    c->Perform(CM_MOUSEENTER, 0, 0);
+    GlyphPixel(c);
+    System::Free(c);
+  });
+}
