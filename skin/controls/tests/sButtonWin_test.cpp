@@ -242,7 +242,11 @@ TEST_F(ButtonTest, ClickAndSpaceClickOnce) {
   skintest::Pump();
   ASSERT_TRUE(wintest::ClickAt(b, 45, 15));
   EXPECT_TRUE(wintest::PumpUntil([&] { return clicks == 1; }));
+  // Keys go to the foreground window's thread: make sure it is ours again
+  // (other test programs share the display).
+  SetForegroundWindow(form->Handle());
   b->SetFocus();
+  ASSERT_TRUE(wintest::PumpUntil([&] { return GetForegroundWindow() == form->Handle(); }));
   ASSERT_TRUE(wintest::PressKey(VK_SPACE));
   EXPECT_TRUE(wintest::PumpUntil([&] { return clicks == 2; }));
   EXPECT_EQ(Forms::Application->ShowHint(), true);

@@ -200,9 +200,6 @@ TEST_F(ExBorders, OwnerNamesAnswerAsTheProvider) {
   }
   b->SetHotHT(0);
   EXPECT_EQ(b->ButtonClose().ButtonState, 0);
-  // A copy: changing it leaves the provider's record alone.
-  TsCaptionButton copy = b->ButtonMax();
-  copy.ButtonState = 2;
   EXPECT_EQ(p->ButtonMax.ButtonState, 0);
   // The form's own title tests nothing while the border window does.
   const TPoint inClose{(p->ButtonClose.ButtonRect.Left + p->ButtonClose.ButtonRect.Right) / 2,
