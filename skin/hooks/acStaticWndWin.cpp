@@ -49,7 +49,32 @@ void WriteWndText(TacMainWnd* w, const std::string& text, Integer width, Integer
                              w->SkinData->GetSkinManager());
 }
 
+// The section's indexes from the start: a wrapper skins only a section the
+// skin has.
+void IndexSection(TsCommonData* d) {
+  if (d->GetSkinManager()) d->UpdateIndexes();
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------------------
+TacStaticWnd::TacStaticWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
+                           const std::string& ASection, bool Repaint)
+    : TacMainWnd(AHandle, ASkinData, ASkinManager, ASection, Repaint) {
+  IndexSection(SkinData);
+}
+
+TacSizerWnd::TacSizerWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
+                         const std::string& ASection, bool Repaint)
+    : TacMainWnd(AHandle, ASkinData, ASkinManager, ASection, Repaint) {
+  IndexSection(SkinData);
+}
+
+TacTabWnd::TacTabWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
+                     const std::string& ASection, bool Repaint)
+    : TacMainWnd(AHandle, ASkinData, ASkinManager, ASection, Repaint) {
+  IndexSection(SkinData);
+}
 
 // ---------------------------------------------------------------------------
 void TacStaticWnd::RedrawNow() {

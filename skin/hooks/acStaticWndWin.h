@@ -17,7 +17,8 @@ class TBitmap;
 class TacStaticWnd : public TacMainWnd {
   MX_CLASS(TacStaticWnd, TacMainWnd)
  public:
-  using TacMainWnd::TacMainWnd;
+  TacStaticWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
+               const std::string& ASection, bool Repaint = true);
   void acWndProc(TMessage& Message) override;
   // Paints into the message's DC (wParam) or else the window DC.
   virtual void AC_WMPaint(TMessage& Message);
@@ -74,7 +75,8 @@ class TacLinkWnd : public TacStaticWnd {
 class TacSizerWnd : public TacMainWnd {
   MX_CLASS(TacSizerWnd, TacMainWnd)
  public:
-  using TacMainWnd::TacMainWnd;
+  TacSizerWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const std::string& ASection,
+              bool Repaint = true);
   void acWndProc(TMessage& Message) override;
   void AC_WMPaint();
 };
@@ -84,7 +86,8 @@ class TacSizerWnd : public TacMainWnd {
 class TacTabWnd : public TacMainWnd {
   MX_CLASS(TacTabWnd, TacMainWnd)
  public:
-  using TacMainWnd::TacMainWnd;
+  TacTabWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const std::string& ASection,
+            bool Repaint = true);
   void acWndProc(TMessage& Message) override;
   void PrepareCache();
   void AC_WMPaint();

@@ -839,7 +839,8 @@ TEST_F(WrapperSeqTest, Link) {
   };
   CheckRows(rows);
   Acsbutils::UninitializeACWnd(wnd, true, false, w);
-  CheckPassedUnchanged(rows);
+  // A wide-character window gets an ANSI text converted, at another address.
+  CheckPassedUnchanged({rows.begin(), rows.end() - 1});
 }
 
 // A size box: painted by the wrapper alone, a bottom-right sizing edge.
@@ -856,7 +857,8 @@ TEST_F(WrapperSeqTest, SizeBox) {
   };
   CheckRows(rows);
   Acsbutils::UninitializeACWnd(wnd, true, false, w);
-  CheckPassedUnchanged(rows);
+  // Hit tests are never recorded.
+  CheckPassedUnchanged({rows.begin(), rows.end() - 1});
 }
 
 // The tab window wrapper keeps paints and erasing from the tab control;
@@ -864,7 +866,7 @@ TEST_F(WrapperSeqTest, SizeBox) {
 TEST_F(WrapperSeqTest, TabWindow) {
   Open();
   Record(Make(WC_TABCONTROLA, "", 0, 0, 160, 80));
-  TacMainWnd* w = System::Create<TacTabWnd>(wnd, nullptr, manager, "PAGECONTROL", true);
+  TacMainWnd* w = System::Create<TacTabWnd>(wnd, nullptr, manager, "CHECKBOX", true);
   const std::vector<Row> rows = {
       {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
       {"paint", WM_PAINT, 0, 0, {}, 0},

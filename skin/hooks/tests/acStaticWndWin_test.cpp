@@ -259,7 +259,9 @@ TEST_F(StaticWrapTest, SizeBoxGripAndHitTest) {
     for (int y = gy; y < c.h; ++y)
       for (int x = gx; x < c.w; ++x) wrong += px[size_t(y * c.w + x)] != kGrip;
     EXPECT_EQ(wrong, 0);
-    if (gx > 0) EXPECT_NE(px[0], kGrip);
+    if (gx > 0) {
+      EXPECT_NE(px[0], kGrip);
+    }
     manager->SetActiveControl(wnd);
     EXPECT_EQ(SendMessageA(wnd, WM_NCHITTEST, 0, 0), HTBOTTOMRIGHT);
     EXPECT_EQ(manager->HotWindow, nullptr);
