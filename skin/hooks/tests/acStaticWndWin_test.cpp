@@ -15,7 +15,7 @@
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
 
-namespace {
+namespace staticwrap {
 
 // ACTEST's SELECTION: COLOR 0x00800000, FONTCOLOR 0x00FFFFFF, no frame.
 constexpr COLORREF kSelColor = RGB(0, 0, 0x80), kSelFont = RGB(0xFF, 0xFF, 0xFF);
@@ -92,8 +92,6 @@ class StaticWrapTest : public ::testing::Test {
   TacMainWnd* wrapper = nullptr;
   HFONT font = nullptr, underlined = nullptr;
 };
-
-}  // namespace
 
 // Every pixel is the section's background or the window text drawn with
 // the flags its style asks for.
@@ -292,3 +290,5 @@ TEST_F(StaticWrapTest, NewTextRepaintsOnceAfterRedrawIsBackOn) {
   EXPECT_EQ(wrapper->WndText, "two");
   above.Unwatch(wnd);
 }
+
+}  // namespace staticwrap
