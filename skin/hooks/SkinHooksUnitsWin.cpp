@@ -13,6 +13,7 @@
 #include "skin/hooks/acSBUtilsWin.h"
 #include "skin/hooks/acScrollWin.h"
 #include "skin/hooks/acSpinWndWin.h"
+#include "skin/hooks/acStaticWndWin.h"
 #include "skin/hooks/acTabWndWin.h"
 
 namespace Skinhooksunits {
@@ -33,6 +34,7 @@ void RegisterUnits() {
   System::RegisterUnit("acSpinWnd", Acspinwnd::Initialization, Acspinwnd::Finalization);
   System::RegisterUnit("acTabWnd", Actabwnd::Initialization, Actabwnd::Finalization);
   System::RegisterUnit("acPanelWnd", Acpanelwnd::Initialization, Acpanelwnd::Finalization);
+  System::RegisterUnit("acStaticWnd", Acstaticwnd::Initialization, Acstaticwnd::Finalization);
 }
 
 }  // namespace Skinhooksunits

@@ -21,13 +21,13 @@
 #include "classlib/win/StdCtrls.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
-#include "testing/skintest/SkinWinTest.h"
 #include "skin/forms/sCtrlAdapterWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 #include "testing/skinhost/DialogScenes.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/skintest/SkinWinTest.h"
 
 using namespace Acwrapperkinds;
 
@@ -84,6 +84,11 @@ const DialogChild kDialogChildren[] = {
     {tpTabControl, {"SysTabControl32", 0, 0, "", 90, 80, 80, 40, 109}},
     {tpUpDownBtn, {"msctls_updown32", 0, 0, "", 175, 80, 10, 14, 110}},
     {dkTransPanel, {"#32770", 0, 0, "", 200, 80, 40, 30, 111}},
+    {dkStatic, {"STATIC", SS_LEFT, 0, "text", 5, 125, 40, 10, 112}},
+    {dkIcon, {"STATIC", SS_ICON, 0, "", 50, 125, 16, 16, 113}},
+    {dkEdge, {"STATIC", SS_ICON, WS_EX_STATICEDGE, "", 70, 125, 16, 16, 114}},
+    {dkLink, {"SysLink", 0, 0, "<a>link</a>", 90, 125, 40, 10, 115}},
+    {dkSizer, {"SCROLLBAR", SBS_SIZEGRIP, 0, "", 140, 125, 10, 10, 116}},
 };
 
 // The dialog path needs the creation hook of a manager on the test skin.

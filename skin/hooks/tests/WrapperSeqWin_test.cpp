@@ -33,6 +33,7 @@
 #include "skin/hooks/acSBUtilsWin.h"
 #include "skin/hooks/acScrollWin.h"
 #include "skin/hooks/acSpinWndWin.h"
+#include "skin/hooks/acStaticWndWin.h"
 #include "skin/hooks/acTabWndWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/skintest/SkinWinTest.h"
@@ -757,6 +758,125 @@ TEST_F(WrapperSeqTest, PopupMenuWindow) {
   CheckPassedUnchanged(rows);
   Sskinmenus::acCanHookMenu = false;
   DestroyWindow(wnd);
+}
+
+// The text static wrapper paints the whole static itself, never lets it
+// erase, and redraws after a move, an enable or a new text (that one with
+// redrawing off around it).
+TEST_F(WrapperSeqTest, Static) {
+  Open();
+  Record(Make("STATIC", "Text", SS_LEFT, 0, 90, 20));
+  TacMainWnd* w = System::Create<TacStaticWnd>(wnd, nullptr, manager, "CHECKBOX", true);
+  const std::vector<Row> rows = {
+      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      {"paint", WM_PAINT, 0, 0, {}, 0},
+      {"erase", WM_ERASEBKGND, DCw(), 0, {}, 1},
+      {"frame paint", WM_NCPAINT, 1, 0, {}, 0},
+      {"print", WM_PRINT, DCw(), PRF_CLIENT, {}},
+      {"move", WM_MOVE, 0, MAKELPARAM(10, 10), {Wnd(WM_MOVE)}},
+      {"enable", WM_ENABLE, 1, 0, {Wnd(WM_ENABLE, 1)}},
+      {"set text",
+       WM_SETTEXT,
+       0,
+       reinterpret_cast<LPARAM>("Other"),
+       {Wnd(WM_SETREDRAW, 0), Wnd(WM_SETTEXT), Wnd(WM_SETREDRAW, 1)}},
+  };
+  CheckRows(rows);
+  Acsbutils::UninitializeACWnd(wnd, true, false, w);
+  CheckPassedUnchanged(rows);
+}
+
+// An icon static: the static protocol; the icon comes from the window.
+TEST_F(WrapperSeqTest, IconStatic) {
+  Open();
+  Record(Make("STATIC", "", SS_ICON, 0, 32, 32));
+  TacMainWnd* w = System::Create<TacIconWnd>(wnd, nullptr, manager, "CHECKBOX", true);
+  const std::vector<Row> rows = {
+      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      {"icon", STM_GETICON, 0, 0, {Wnd(STM_GETICON)}},
+      {"paint", WM_PAINT, 0, 0, {Wnd(STM_GETICON)}, 0},
+      {"erase", WM_ERASEBKGND, DCw(), 0, {}, 1},
+      {"frame paint", WM_NCPAINT, 1, 0, {}, 0},
+  };
+  CheckRows(rows);
+  Acsbutils::UninitializeACWnd(wnd, true, false, w);
+  CheckPassedUnchanged(rows);
+}
+
+// An image static with a static edge paints itself first; the wrapper
+// adds the edge and keeps erasing and the frame to itself.
+TEST_F(WrapperSeqTest, EdgeStatic) {
+  Open();
+  Record(Make("STATIC", "", SS_ICON, WS_EX_STATICEDGE, 32, 32));
+  TacMainWnd* w = System::Create<TacEdgeWnd>(wnd, nullptr, manager, "EDIT", true);
+  const std::vector<Row> rows = {
+      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      {"paint", WM_PAINT, 0, 0, {Wnd(WM_PAINT)}},
+      {"erase", WM_ERASEBKGND, DCw(), 0, {}, 0},
+      {"frame paint", WM_NCPAINT, 1, 0, {}, 0},
+      {"move", WM_MOVE, 0, MAKELPARAM(10, 10), {Wnd(WM_MOVE)}},
+  };
+  CheckRows(rows);
+  Acsbutils::UninitializeACWnd(wnd, true, false, w);
+  CheckPassedUnchanged(rows);
+}
+
+// A link paints on erase; its own paint is only validated; a move or a new
+// text redraws it.
+TEST_F(WrapperSeqTest, Link) {
+  Open();
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LINK_CLASS};
+  InitCommonControlsEx(&icc);
+  Record(Make("SysLink", "<a>link</a>", 0, 0, 90, 20));
+  TacMainWnd* w = System::Create<TacLinkWnd>(wnd, nullptr, manager, "CHECKBOX", true);
+  const std::vector<Row> rows = {
+      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      {"paint", WM_PAINT, 0, 0, {}, 0},
+      {"erase", WM_ERASEBKGND, DCw(), 0, {}, 1},
+      {"frame paint", WM_NCPAINT, 1, 0, {}, 0},
+      {"move", WM_MOVE, 0, MAKELPARAM(10, 10), {Wnd(WM_MOVE)}},
+      {"set text", WM_SETTEXT, 0, reinterpret_cast<LPARAM>("<a>other</a>"), {Wnd(WM_SETTEXT)}},
+  };
+  CheckRows(rows);
+  Acsbutils::UninitializeACWnd(wnd, true, false, w);
+  // A wide-character window gets an ANSI text converted, at another address.
+  CheckPassedUnchanged({rows.begin(), rows.end() - 1});
+}
+
+// A size box: painted by the wrapper alone, a bottom-right sizing edge.
+TEST_F(WrapperSeqTest, SizeBox) {
+  Open();
+  Record(Make("SCROLLBAR", "", SBS_SIZEGRIP, 0, 16, 16));
+  TacMainWnd* w = System::Create<TacSizerWnd>(wnd, nullptr, manager, "CHECKBOX", true);
+  const std::vector<Row> rows = {
+      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      {"paint", WM_PAINT, 0, 0, {}, 0},
+      {"erase", WM_ERASEBKGND, DCw(), 0, {}, 0},
+      {"frame paint", WM_NCPAINT, 1, 0, {}, 0},
+      {"hit test", WM_NCHITTEST, 0, 0, {}, HTBOTTOMRIGHT},
+  };
+  CheckRows(rows);
+  Acsbutils::UninitializeACWnd(wnd, true, false, w);
+  // Hit tests are never recorded.
+  CheckPassedUnchanged({rows.begin(), rows.end() - 1});
+}
+
+// The tab window wrapper keeps paints and erasing from the tab control;
+// out of dialog mode its frame is the control's.
+TEST_F(WrapperSeqTest, TabWindow) {
+  Open();
+  Record(Make(WC_TABCONTROLA, "", 0, 0, 160, 80));
+  TacMainWnd* w = System::Create<TacTabWnd>(wnd, nullptr, manager, "CHECKBOX", true);
+  const std::vector<Row> rows = {
+      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      {"paint", WM_PAINT, 0, 0, {}, 0},
+      {"print", WM_PRINT, DCw(), PRF_CLIENT, {}, 0},
+      {"erase", WM_ERASEBKGND, DCw(), 0, {}, 0},
+      {"frame paint", WM_NCPAINT, 1, 0, {Wnd(WM_NCPAINT, 1)}},
+  };
+  CheckRows(rows);
+  Acsbutils::UninitializeACWnd(wnd, true, false, w);
+  CheckPassedUnchanged(rows);
 }
 
 INT_PTR CALLBACK PlainDlgProc(HWND, UINT, WPARAM, LPARAM) {
