@@ -242,12 +242,11 @@ TEST_F(ButtonTest, ClickAndSpaceClickOnce) {
   skintest::Pump();
   ASSERT_TRUE(wintest::ClickAt(b, 45, 15));
   EXPECT_TRUE(wintest::PumpUntil([&] { return clicks == 1; }));
-  // Keys go to the foreground window's thread: make sure it is ours again
-  // (other test programs share the display).
-  SetForegroundWindow(form->Handle());
+  // Space as the focused button's key messages: through the input queue
+  // the keys were at times never delivered in full-suite runs.
   b->SetFocus();
-  ASSERT_TRUE(wintest::PumpUntil([&] { return GetForegroundWindow() == form->Handle(); }));
-  ASSERT_TRUE(wintest::PressKey(VK_SPACE));
+  PostMessageA(b->Handle(), WM_KEYDOWN, VK_SPACE, 0x00390001);
+  PostMessageA(b->Handle(), WM_KEYUP, VK_SPACE, LPARAM(0xC0390001));
   EXPECT_TRUE(wintest::PumpUntil([&] { return clicks == 2; }));
   EXPECT_EQ(Forms::Application->ShowHint(), true);
   EXPECT_FALSE(Sconst::ShowHintStored);
