@@ -121,6 +121,13 @@ TEST_F(CheckBoxTest, SetCheckWhileSkinned) {
   EXPECT_EQ(c->State(), cbChecked);
 }
 
+// Space as the focused control's key messages: through the input queue the
+// keys were at times never delivered in full-suite runs.
+static void PressSpace(TWinControl* c) {
+  PostMessageA(c->Handle(), WM_KEYDOWN, VK_SPACE, 0x00390001);
+  PostMessageA(c->Handle(), WM_KEYUP, VK_SPACE, LPARAM(0xC0390001));
+}
+
 TEST_F(CheckBoxTest, ClickAndSpaceToggleUnlessReadOnly) {
   auto* c = Make();
   form->Show();
@@ -128,11 +135,12 @@ TEST_F(CheckBoxTest, ClickAndSpaceToggleUnlessReadOnly) {
   skintest::Pump();
   ASSERT_TRUE(wintest::ClickAt(c, 5, c->Height() / 2));
   EXPECT_TRUE(wintest::PumpUntil([&] { return c->Checked(); }));
-  ASSERT_TRUE(wintest::PressKey(VK_SPACE));
+  c->SetFocus();
+  PressSpace(c);
   EXPECT_TRUE(wintest::PumpUntil([&] { return !c->Checked(); }));
   c->SetReadOnly(true);
   ASSERT_TRUE(wintest::ClickAt(c, 5, c->Height() / 2));
-  ASSERT_TRUE(wintest::PressKey(VK_SPACE));
+  PressSpace(c);
   skintest::Pump();
   EXPECT_FALSE(c->Checked());
 }
