@@ -268,6 +268,8 @@ void TsSkinProvider::PaintTitleBarItems() {
   std::vector<Actitlebar::TacPaintFacts> facts;
   for (Integer i = 0; i < TitleBar->Items->Count(); ++i) {
     const TacTitleBarItem* it = TitleBar->Items->Item(i);
+    // Items added since the bar was prepared get their skins now.
+    if (!it->ItemSkinData || !it->OnDrawItem) UpdateTitleBar();
     facts.push_back({it->Visible, it->Style == bsTab && it->Down, it->ItemRect});
   }
   for (Integer i : Actitlebar::PaintOrder(facts, CaptionWidth())) {
