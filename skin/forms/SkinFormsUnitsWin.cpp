@@ -4,6 +4,7 @@
 #include "classlib/rtl/TypInfo.h"
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/acTitleBarWin.h"
 #include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sFormImageWin.h"
 #include "skin/forms/sMinAnimWin.h"
@@ -164,6 +165,7 @@ void RegisterUnits() {
   Calls.AeroIsEnabled = Sskinprovider::AeroIsEnabled;
   System::RegisterUnit("sSkinProvider", ProviderInit, ProviderFini);
   System::RegisterUnit("sSkinMenus", MenusInit, MenusFini);
+  System::RegisterUnit("acTitleBar", Actitlebar::Initialization, Actitlebar::Finalization);
 }
 
 }  // namespace Skinformsunits

@@ -131,6 +131,10 @@ TacCaptionLayout CaptionLayout(const TacCaptionInput& in) {
   Integer l = in.SysBorderWidthSkin + (in.IconVisible ? in.IconWidth : 0) + in.BiLeft + in.Shadow.Left +
               (in.CaptionSection ? 2 : 0) + 4;
   Integer r = in.CacheWidth - in.TitleBtnsWidth - in.Shadow.Right - 12;
+  if (in.BesideTitleBar) {
+    l = in.BarBandLeft;
+    r = in.BarBandRight;
+  }
   const Integer t0 = in.Maximized ? (in.ExBorders ? in.Shadow.Top + 1 : 3) : in.Shadow.Top + 2;
   if (l >= r || t0 >= in.TitleBottomY) return out;
   out.Draw = true;

@@ -161,6 +161,9 @@ struct TacCaptionInput {
   Integer TextWidth = 0, TextHeight = 0;
   TacAlign Alignment = TacAlign::Left;
   bool RightToLeft = false;  // mirrors left and right alignment
+  // With a title bar the band lies between its left and right items.
+  bool BesideTitleBar = false;
+  Integer BarBandLeft = 0, BarBandRight = 0;
 };
 struct TacCaptionLayout {
   bool Draw = false;  // the band is not empty

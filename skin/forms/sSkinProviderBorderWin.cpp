@@ -4,6 +4,7 @@
 #include "classlib/win/Forms.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/acTitleBarWin.h"
 #include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sFormImageWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
@@ -29,8 +30,8 @@ class ProviderOwnerImpl final : public TacBorderOwner {
     const TacFrameInput f = FrameInputOf(p_, true);
     TsSkinManager* m = p_->Manager();
     const int32_t align = m ? m->CompanionSkinData.FrameAlignOffset : 0;
-    // Title-bar items come with their unit; until then the bar has none.
-    Bf::TacBorderInput in = Bf::ProviderBorderInput(f, ButtonsOf(p_), UserButtonsOf(p_), {}, align, window);
+    Bf::TacBorderInput in = Bf::ProviderBorderInput(f, ButtonsOf(p_), UserButtonsOf(p_),
+                                                    Sskinprovider::TitleBarItemsOf(p_), align, window);
     in.OwnerEnabled = IsWindowEnabled(Handle()) != 0;
     in.IconRect = p_->TitleIconRect;
     return in;
@@ -147,6 +148,14 @@ class ProviderOwnerImpl final : public TacBorderOwner {
     }
     if (code == Ht::Left || code == Ht::Right || code == Ht::Top || code == Ht::Bottom) {
       StretchToWorkArea(code == Ht::Left || code == Ht::Right);
+      return;
+    }
+    // A double click on a title-bar item clicks it.
+    if (TacTitleBarItem* item = p_->TitleBarItem(code)) {
+      System::FreeAndNil(item->HoverAnimation);
+      p_->SetHotHT(code, true);
+      p_->SetPressedHT(code);
+      if (TacTitleBarItem* live = p_->TitleBarItem(code)) live->DoClick();
       return;
     }
     if (code != Ht::Caption) return;

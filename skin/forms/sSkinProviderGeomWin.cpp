@@ -4,6 +4,7 @@
 #include "skin/forms/sSkinProviderWin.h"
 
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/acTitleBarWin.h"
 #include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
 #include "skin/forms/sSysMenuWin.h"
@@ -178,8 +179,7 @@ static bool TitleSlotsOf(TsSkinProvider* p, TacFrameInput& f, TacSlotInput& in) 
   if (!p->SysMenu) p->PrepareForm();
   if (!p->SysMenu) return false;
   f = FrameInputOf(p, true);
-  // Title-bar items come with their unit; until then the bar has none.
-  in = SlotInputOf(f, ButtonsOf(p), UserButtonsOf(p), {});
+  in = SlotInputOf(f, ButtonsOf(p), UserButtonsOf(p), Sskinprovider::TitleBarItemsOf(p));
   return true;
 }
 
@@ -400,12 +400,16 @@ void TsSkinProvider::CalcItems() {
   const TacFrameInput f = FrameInputOf(this, true);
   TacTitleButtons b = ButtonsOf(this);
   std::vector<TacUserButton> users = UserButtonsOf(this);
-  // The title bar lays its items out in its own unit; until it exists the
-  // layout leaves its room alone.
-  const TacTitleLayout l = Sframegeometry::CalcItems(f, b, users, false);
+  const TacTitleLayout l = Sframegeometry::CalcItems(f, b, users, TitleBar != nullptr);
   StoreButtons(this, b);
   for (size_t i = 0; i < users.size(); ++i) Store(TitleButtons->Item(Integer(i))->BtnData, users[i].Rec);
   TitleIconRect = l.TitleIconRect;
   TitleMiddleY = l.TitleMiddleY;
   TitleBottom = l.TitleBottom;
+  if (TitleBar) {
+    TitleBar->ButtonsRight = l.ButtonsRight;
+    TitleBar->BarRect = l.BarRect;
+    TitleBar->BarMiddleY = l.BarMiddleY;
+    TitleBar->CalcSizes();
+  }
 }

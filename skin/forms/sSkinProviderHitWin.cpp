@@ -5,6 +5,7 @@
 #include "skin/core/AcntutilsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
+#include "skin/forms/acTitleBarWin.h"
 #include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sFormSizing.h"
 #include "skin/forms/sFrameGeometry.h"
@@ -129,11 +130,14 @@ Fs::TTitleMouse Machine(TsSkinProvider* P) {
   Fs::TTitleSink sink;
   sink.SetState = [P](Integer code, Integer state) {
     if (TsCaptionButton* r = Record(P, code)) r->ButtonState = state;
+    if (code >= Ht::BarItem) P->SetItemState(code, state);
   };
   sink.Repaint = [P](Integer code) { P->RepaintButton(code); };
   sink.CanPress = [P](Integer code) {
     if (code == Ht::MaxButton) return MaxCanAct(P);
     if (code == Ht::ChildRestore) return P->SysMenu && P->SysMenu->EnabledMax();
+    // A tab switches on the press and holds nothing.
+    if (TacTitleBarItem* item = P->TitleBarItem(code)) return item->Style != bsTab;
     return true;
   };
   // Another form's pressed element is none of this form's.
@@ -202,6 +206,7 @@ Fs::THitInput HitInput(TsSkinProvider* P) {
         u.Rec.Rect = b->BtnData.ButtonRect;
         s.Users.push_back(u);
       }
+    s.Items = Sskinprovider::TitleBarItemsOf(P);
     in.SlotState.CloseCode = Ht::Close;
     in.SlotState.EnabledMax = P->SysMenu->EnabledMax();
     in.SlotState.EnabledMin = P->SysMenu->EnabledMin();
@@ -329,6 +334,10 @@ void TsSkinProvider::RepaintButton(Integer Code) {
   if (!m) return;
   const bool child = Code == Ht::ChildClose || Code == Ht::ChildRestore || Code == Ht::ChildMin;
   if (child && !MDIButtonsNeeded()) return;
+  if (Code >= Ht::BarItem) {
+    RepaintTitleItem(Code);
+    return;
+  }
   TsCaptionButton* rec = SysRecord(this, Code);
   TsTitleButton* user = UserButton(this, Code);
   if (user && !user->Visible) return;
@@ -609,6 +618,16 @@ void OnNCLButtonDown(TsSkinProvider* P, TMessage& M) {
     }
     return;
   }
+  if (P->TitleBarItem(code)) {
+    P->SetPressedHT(code);
+    // The press may have dropped or freed items: the code names the live one.
+    if (TacTitleBarItem* item = P->TitleBarItem(code)) {
+      POINT c{};
+      GetCursorPos(&c);
+      item->DoMouseDown(mbLeft, TShiftState(), c.x, c.y);
+    }
+    return;
+  }
   if (IsIconic(h)) {
     P->Form()->Perform(WM_SYSCOMMAND, 0xF012, 0);
     return;
@@ -744,6 +763,23 @@ void OnLButtonUp(TsSkinProvider* P, TMessage& M, bool NonClient) {
             b->OnMouseUp(b, mbLeft, TShiftState(), c.x, c.y);
           }
           P->SetHotHT(0, true);
+          return;
+        }
+        if (code >= Ht::BarItem && P->TitleBar) {
+          const bool down = TitleBtnDown;
+          EndPress();
+          if (TacTitleBarItem* item = P->TitleBarItem(code); item && down) {
+            POINT c{};
+            GetCursorPos(&c);
+            item->DoMouseUp(mbLeft, TShiftState(), c.x, c.y);
+          }
+          // Back to hot when the item is still there under the mouse.
+          if (TacTitleBarItem* item = P->TitleBarItem(code); item && P->HotHitCode == code) {
+            item->SetState(Actitlebar::StHot);
+            P->RepaintButton(code);
+          } else {
+            P->SetHotHT(code, true);
+          }
           return;
         }
         break;

@@ -238,8 +238,6 @@ void TsSkinProvider::RepaintMenu() {
   if (HWND h = FormHandle()) SendMessageA(h, WM_NCPAINT, 0, 0);
 }
 
-void TsSkinProvider::UpdateTitleBar() {}
-
 void TsSkinProvider::FreeWindowMenuItems() {
   // The listing of the last opening goes with the next one, not with the
   // provider: a form whose Window menu opens often keeps one listing.

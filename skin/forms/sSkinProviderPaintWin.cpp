@@ -15,6 +15,7 @@
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/acTitleBarWin.h"
 #include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sFramePaint.h"
 #include "skin/forms/sSysMenuWin.h"
@@ -241,6 +242,13 @@ void PaintCaptionText(TsSkinProvider* p, TsSkinManager* m, const TacCacheLayout&
   in.ExBorders = p->BorderWindow != nullptr;
   in.TitleBottomY = l.TitleBottomY;
   in.TitleMiddleY = p->TitleMiddleY;
+  if (TsTitleBar* bar = p->TitleBar) {
+    // The text band lies between the bar's left and right items.
+    in.BesideTitleBar = true;
+    in.BarBandLeft = bar->BarRect.Left + bar->LeftItemsWidth + 8;
+    in.BarBandRight = bar->BarRect.Right - bar->RightItemsWidth - 8;
+    in.TitleMiddleY = bar->BarMiddleY;
+  }
   in.TextWidth = extent.cx;
   in.TextHeight = extent.cy;
   in.Alignment = p->CaptionAlignment() == taRightJustify ? TacAlign::Right
@@ -701,7 +709,9 @@ void TsSkinProvider::PaintTitleContent() {
                                                                  : ButtonHelp;
     DrawButton(this, m, b, use.Enabled);
   }
-  // User title buttons and title-bar items come with their own units.
+  // User title buttons come with their own unit.
+  // Title-bar items, the tabs that are down over their neighbours.
+  PaintTitleBarItems();
 
   // The buttons of a maximised MDI child at the right end of the last menu
   // line.

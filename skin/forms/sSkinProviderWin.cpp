@@ -8,6 +8,7 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/acTitleBarWin.h"
 #include "skin/forms/sCtrlAdapterWin.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSysMenuWin.h"
@@ -153,6 +154,9 @@ TsSkinProvider::~TsSkinProvider() {
   // The form may be half gone (its own destructor frees us after its
   // control part): then its WindowProc no longer exists.
   bool formAlive = HostForm && !Has(HostForm, csDestroying);
+  // The bar's items no longer paint through this provider.
+  if (TitleBar)
+    for (Integer i = 0; i < TitleBar->Items->Count(); ++i) TitleBar->Items->Item(i)->OnDrawItem = {};
   if (AddedTitle) {
     InitExBorders(false);
     delete AddedTitle;
@@ -241,12 +245,12 @@ void TsSkinProvider::Notification(TComponent* AComponent, TOperation Operation) 
       SkinData->SetSkinManager(nullptr);
     return;
   }
-  if (auto* t = dynamic_cast<IacTitleBar*>(AComponent)) {
-    if (Operation == opInsert && !TitleBar)
-      TitleBar = t->TitleBarObject();
-    else if (Operation == opRemove && t->TitleBarObject() == TitleBar)
-      TitleBar = nullptr;
-  }
+  // A component being freed is no longer of its own class: the bar goes by
+  // its address.
+  if (Operation == opRemove && TitleBar && AComponent == static_cast<TComponent*>(TitleBar))
+    TitleBar = nullptr;
+  if (auto* t = dynamic_cast<IacTitleBar*>(AComponent))
+    if (Operation == opInsert && !TitleBar) TitleBar = t->TitleBarObject();
   // Windowed controls join the control adapter once it exists.
   if (Operation == opInsert && CtrlAdapter)
     if (auto* w = dynamic_cast<TWinControl*>(AComponent))
@@ -502,7 +506,9 @@ void TsSkinProvider::SetMenuLineSkin(const std::string& Value) {
 }
 
 void TsSkinProvider::SetTitleBar(TsTitleBar* Value) {
+  if (TitleBar == Value) return;
   TitleBar = Value;
+  Sskinprovider::UpdateSkinCaption(this);
 }
 
 void TsSkinProvider::SetDrawNonClientArea(bool Value) {

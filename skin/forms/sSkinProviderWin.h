@@ -15,9 +15,11 @@
 //   sSkinProviderSizeWin.cpp  size, position, system-command and MDI messages
 // Parts made here: the system menu (sSysMenuWin), the control adapter
 // (sCtrlAdapterWin), the extended-border window (sBorderFormWin) and the
-// form's scroll-bar wrapper (skin/hooks, through the call table). Nothing
-// makes a title bar, MDI support or title-button fades: TitleBar,
-// MDISupport and each button's FadeAnimation stay null.
+// form's scroll-bar wrapper (skin/hooks, through the call table). The title
+// bar (acTitleBarWin) is the form's own component, found among its
+// components and laid out, painted and hit-tested here
+// (sSkinProviderTitleBarWin.cpp). Nothing makes MDI support or title-button
+// fades: MDISupport and each button's FadeAnimation stay null.
 #pragma once
 
 #include "classlib/rtl/Win32.h"
@@ -46,6 +48,7 @@
 class TsSkinManager;
 class TsSkinProvider;
 class TsTitleBar;
+class TacTitleBarItem;
 class TacBorderForm;
 class TsMDIForm;
 class TacScrollWnd;
@@ -367,6 +370,16 @@ class TsSkinProvider : public TComponent,
   TWindowProc TitleCoverProc;
   TacBorderForm* BorderWindow = nullptr;
 
+  // title bar (sSkinProviderTitleBarWin.cpp): the live item of a hit code
+  // 2000 + i (null for none), one item painted into a picture, the items
+  // into the title, an item's state under the mouse and its repaint.
+  TacTitleBarItem* TitleBarItem(Integer Code) const;
+  void PaintTitleItem(TacTitleBarItem* Item, TRect R, TBitmap* ABitmap, bool NoAlpha);
+  void PaintTitleBarItems();
+  void SetItemState(Integer Code, Integer Value);
+  void RepaintTitleItem(Integer Code);
+  // end title bar
+
   // extended borders (sSkinProviderBorderWin.cpp): the border window follows the
   // form after a paint (Repaint) or a move; nothing without one.
   void FollowExBorders(bool Repaint);
@@ -487,6 +500,10 @@ Integer TitleElementAt(TsSkinProvider* AProvider, TPoint P);
 // provider's work area, and freed.
 void ShowTitleButtonHint(TsTitleButton* Item);
 void HideTitleButtonHint(TsTitleButton* Item);
+
+// ---- title bar (sSkinProviderTitleBarWin.cpp)
+// The items as the hit test sees them (none without a title bar).
+std::vector<Sframegeometry::TacBarItem> TitleBarItemsOf(const TsSkinProvider* p);
 
 // ---- menu line (sSkinProviderMenuWin.cpp)
 // Hooks a form's menu component (frames and main-menu items recursively)

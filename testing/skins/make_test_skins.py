@@ -526,6 +526,20 @@ FORM_VARIANTS['EXFORMS2'] = lambda: FORM_VARIANTS['EXFORMS']().replace(*EXFORMS2
 # -------------------------------- end of skin change with extended borders
 
 
+# --------------------------------------------------------------- title bar
+# variants/TITLEBAR: variants/FORMS with the sections the title bar's items
+# take by style, one solid colour a state (no border mask):
+#   TB_BTN      COLOR 0x00204080 (r 0x80, g 0x40, b 0x20), HOTCOLOR 0x0030A0E0
+#   TB_TAB      COLOR 0x00806020 (r 0x20, g 0x60, b 0x80), HOTCOLOR 0x00E0B040
+#   TB_MENUBTN  COLOR 0x00208060 (r 0x60, g 0x80, b 0x20), HOTCOLOR 0x0040E0A0
+TITLEBAR_SECTIONS = (
+    '[TB_BTN]\r\nCOLOR=0x00204080\r\nHOTCOLOR=0x0030A0E0\r\n'
+    '[TB_TAB]\r\nCOLOR=0x00806020\r\nHOTCOLOR=0x00E0B040\r\n'
+    '[TB_MENUBTN]\r\nCOLOR=0x00208060\r\nHOTCOLOR=0x0040E0A0\r\n')
+FORM_VARIANTS['TITLEBAR'] = lambda: actest_form_options() + TITLEBAR_SECTIONS
+# -------------------------------------------------------- end of title bar
+
+
 # ------------------------------------------------------------ dialog frame
 # variants/DIALOGS: variants/FORMS (title buttons, FORMTITLE, CAPTION) with
 # the sections of a skinned dialog's frame after it. Colours are (r, g, b);

@@ -3,6 +3,7 @@
 // Every expectation is worked out by hand from the metrics below.
 #include <gtest/gtest.h>
 
+#include "skin/forms/acTitleBar.h"
 #include "skin/forms/sFrameGeometry.h"
 
 using namespace Sframegeometry;
@@ -735,3 +736,54 @@ TEST(FrameGeometry, SlotsOfADialogFrame) {
 }
 
 }  // namespace
+
+// --- The title bar in the title layout -------------------------------------
+
+TEST(FrameGeometry, TitleBarItemsInTheTitleLayout) {
+  TacFrameInput f = Sizeable();
+  AddButtonMasks(f);
+  f.BiLeft = 3;
+  f.IconVisible = true;
+  TacTitleButtons b;
+  UpdateIconsIndexes(f, b);
+  std::vector<TacUserButton> users;
+  const TacTitleLayout l = CalcItems(f, b, users, true);
+  // The bar: after the icon (23) + 6, up to the minimize button (334) - 6.
+  ASSERT_EQ(l.BarRect, Rect(29, 0, 328, 23));
+  EXPECT_EQ(l.ButtonsRight, 400 - 2 - 4);
+  // An item of each style and alignment, sized from a caption of 6 pixels
+  // a character (13 high) and laid out in that room.
+  using namespace Actitlebar;
+  Actitlebar::TacMeasurer m;
+  m.Caption = [](const std::string& s) { return TSize{int(s.size()) * 6, 13}; };
+  m.ArrowWidth = [] { return 11; };
+  struct Row {
+    TacBtnStyle style;
+    TacItemAlign align;
+    const char* caption;
+    TRect want;
+  };
+  const Row rows[] = {
+      {bsButton, tbaLeft, "File", Rect(29, 2, 59, 21)},  // 24 + 6 wide, 19 high on 11
+      {bsMenu, tbaLeft, "Edit", Rect(59, 0, 97, 20)},    // 24 + 14 wide, from the top
+      {bsTab, tbaRight, "One", Rect(300, 3, 328, 23)},   // 18 + 4 + 6 wide, on the bottom
+      {bsInfo, tbaCenter, "Info", Rect(196, 2, 226, 21)},  // 29 + (394 - 29 - 30) / 2
+      // Between the groups: 29 + 68 + (299 - 28 - 68 - 18) / 2.
+      {bsButton, tbaCenterInSpace, "Go", Rect(189, 2, 207, 21)},
+  };
+  std::vector<TacLayoutItem> items;
+  for (const Row& r : rows) {
+    TacSizeInput in;
+    in.Style = r.style;
+    in.Caption = r.caption;
+    const TacSize s = Actitlebar::UpdateSize(in, false, m);
+    TacLayoutItem it;
+    it.Style = r.style;
+    it.Align = r.align;
+    it.Width = s.Width;
+    it.Height = s.Height;
+    items.push_back(it);
+  }
+  Actitlebar::CalcSizes(items, l.BarRect, l.BarMiddleY, l.ButtonsRight);
+  for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].ItemRect, rows[i].want) << i;
+}

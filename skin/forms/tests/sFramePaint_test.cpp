@@ -303,6 +303,17 @@ TEST(FramePaintTitle, CaptionBandAndAlignment) {
   EXPECT_FALSE(CaptionLayout(flat).Draw);
   flat.TitleBottomY = 4;
   EXPECT_TRUE(CaptionLayout(flat).Draw);
+  // Beside a title bar the band is the bar's, between its item groups,
+  // whatever the icon and buttons; centred text stays inside it.
+  TacCaptionInput bar = in;
+  bar.BesideTitleBar = true;
+  bar.BarBandLeft = 100;
+  bar.BarBandRight = 200;
+  EXPECT_EQ(CaptionLayout(bar), (TacCaptionLayout{true, Rect(100, 4, 200, 18)}));
+  bar.Alignment = TacAlign::Center;
+  EXPECT_EQ(CaptionLayout(bar), (TacCaptionLayout{true, Rect(118, 4, 178, 18)}));
+  bar.BarBandRight = 100;  // left and right items meet: nothing
+  EXPECT_FALSE(CaptionLayout(bar).Draw);
 }
 
 TEST(FramePaintClient, BorderPartsUnderGripAndInSimpleClient) {

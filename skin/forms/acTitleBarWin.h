@@ -1,0 +1,220 @@
+// The title bar of a skinned form (TsTitleBar): a row of items in the title
+// beside the title buttons. The component holds the items and their sizes;
+// the form's skin provider finds it among the form's components (the core's
+// IacTitleBar role), gives it its room, gives each item its skin and draw
+// event, paints, hit-tests and routes the mouse to the items. Nothing here
+// knows the provider: any change asks the form to repaint its caption.
+#pragma once
+
+#include "classlib/rtl/Win32.h"
+
+#include <string>
+
+#include "classlib/rtl/Classes.h"
+#include "classlib/win/Controls.h"
+#include "classlib/win/Forms.h"
+#include "classlib/win/Graphics.h"
+#include "classlib/win/ImgList.h"
+#include "classlib/win/Menus.h"
+#include "skin/core/sSkinRoles.h"
+#include "skin/forms/acTitleBar.h"
+
+class TsTitleBar;
+class TacTitleBarItem;
+
+using TacDrawItemEvent = Event<void(TacTitleBarItem* Item, TRect R, TBitmap* ABitmap, bool NoAlpha)>;
+
+// Font and glow of an item; any change asks the form to repaint its caption.
+class TacFontData : public TPersistent {
+  MX_CLASS(TacFontData, TPersistent)
+ public:
+  explicit TacFontData(HWND NotifyHandle);
+  ~TacFontData() override;
+  void SetFont(TFont* Value);
+  void SetGlowColor(TColor Value);
+  void SetGlowSize(Integer Value);
+  // 0 UseSysColor, 1 UseSysFontName, 2 UseSysGlowing, 3 UseSysSize,
+  // 4 UseSysStyle.
+  bool GetBool(Integer Index) const;
+  void SetBool(Integer Index, bool Value);
+  void Invalidate();
+
+  TFont* Font = nullptr;  // owned
+  HWND Handle = nullptr;
+  bool UseSysColor = true;
+  bool UseSysSize = true;
+  bool UseSysStyle = true;
+  bool UseSysFontName = true;
+  bool UseSysGlowing = true;
+  Integer GlowSize = 0;
+  TColor GlowColor = clGray;
+  TFont* ActualFont = nullptr;   // owned, built by InitFont
+  TBitmap* GlowImage = nullptr;  // owned, the glow cache of the text
+};
+
+// The skin of one item, chosen by the provider.
+class TacItemSkinData : public TObject {
+  MX_CLASS(TacItemSkinData, TObject)
+ public:
+  Integer SkinIndex = -1;
+  std::string SkinSection;
+  Integer BorderIndex = -1;  // the section's BORDERSMASK
+};
+
+class TacTitleBarItem : public TCollectionItem {
+  MX_CLASS(TacTitleBarItem, TCollectionItem)
+ public:
+  explicit TacTitleBarItem(TCollection* Collection);
+  ~TacTitleBarItem() override;
+  void AssignTo(TPersistent* Dest) override;
+  AnsiString GetDisplayName() override { return Name; }
+  // Raises the change notification.
+  void Changed();
+  Integer IntXMargin() const { return Actitlebar::IntXMargin(Style); }
+  Integer GetState() const { return Actitlebar::ShownState(State, MenuDropped, Down); }
+  void SetState(Integer Value);
+  void Invalidate(bool Resize);
+  void InitFont();
+  void UpdateSize(bool NoResize);
+  void DoMouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+  void DoMouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+  void DoClick();
+
+  void SetAlign(TacItemAlign Value);
+  void SetAutoSize(bool Value);
+  void SetCaption(const std::string& Value);
+  void SetHeight(Integer Value);
+  void SetNumGlyphs(Integer Value);
+  void SetSpacing(Integer Value);
+  void SetStyle(TacBtnStyle Value);
+  void SetVisible(bool Value);
+  void SetWidth(Integer Value);
+  void SetGlyph(TBitmap* Value);
+  void SetGroupIndex(Integer Value);
+  void SetDown(bool Value);
+  void SetSkinSection(const std::string& Value);
+  void SetName(const std::string& Value) { Name = Value; }
+  void SetEnabled(bool Value) { Enabled = Value; }
+  void SetHint(const std::string& Value) { Hint = Value; }
+  void SetDropdownMenu(TPopupMenu* Value) { DropdownMenu = Value; }
+  // 0 disabled, 1 normal, 2 hot, 3 pressed image.
+  void SetImageIndex(Integer Index, Integer Value);
+
+  TsTitleBar* Bar() const;
+  TCustomForm* OwnerForm() const;
+
+  // Fields, in the record's order.
+  std::string Name;
+  TBitmap* Glyph = nullptr;  // owned
+  bool Enabled = true;
+  std::string Hint;
+  bool Visible = true;
+  std::string Caption;
+  Integer GroupIndex = 0;
+  Integer NumGlyphs = 1;
+  Integer ImageIndex = -1;
+  TacBtnStyle Style = bsButton;
+  TacItemAlign Align = tbaLeft;
+  TMouseEvent OnMouseUp;
+  TMouseEvent OnMouseDown;
+  TNotifyEvent OnMouseLeave;
+  TNotifyEvent OnMouseEnter;
+  Integer Height = 18;
+  Integer Width = 22;
+  bool AutoSize = true;
+  Integer BorderIndex = -1;
+  TPopupMenu* DropdownMenu = nullptr;
+  Integer Spacing = 4;
+  TacFontData* FontData = nullptr;  // owned
+  bool ShowHint = false;
+  TacDrawItemEvent OnDrawItem;
+  bool MenuDropped = false;
+  TNotifyEvent OnClick;
+  TNotifyEvent OnChange;
+  TSize ContentExtent;
+  std::string SkinSection;
+  Integer HotImageIndex = -1;
+  Integer DisabledImageIndex = -1;
+  Integer PressedImageIndex = -1;
+  bool Down = false;
+  Integer State = 0;
+  bool PressPending = false;
+  THintWindow* HintWindow = nullptr;  // owned, null while no hint shows
+  TRect ItemRect;
+  TacItemSkinData** ItemSkinData = nullptr;  // owned holder
+  TObject* HoverAnimation = nullptr;         // owned
+  HWND OriginForm = nullptr;                 // the window ItemRect counts from, when not the form's
+};
+
+class TacTitleItems : public TCollection {
+  MX_CLASS(TacTitleItems, TCollection)
+ public:
+  explicit TacTitleItems(TsTitleBar* AOwner);
+  TacTitleBarItem* Add() { return static_cast<TacTitleBarItem*>(TCollection::Add()); }
+  TacTitleBarItem* Insert(Integer Index) { return static_cast<TacTitleBarItem*>(TCollection::Insert(Index)); }
+  TacTitleBarItem* GetItem(Integer Index) const { return static_cast<TacTitleBarItem*>(Items(Index)); }
+  void SetItem(Integer Index, TacTitleBarItem* Value) { TCollection::SetItem(Index, Value); }
+  TacTitleBarItem* Item(Integer Index) const { return GetItem(Index); }
+  TPersistent* GetOwner() override;
+  TsTitleBar* Bar;
+
+ protected:
+  void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
+};
+
+class TsTitleBar : public TComponent, public IacTitleBar {
+  MX_CLASS(TsTitleBar, TComponent)
+ public:
+  // Refuses an owner that is not a form.
+  explicit TsTitleBar(TComponent* AOwner);
+  ~TsTitleBar() override;
+  TsTitleBar* TitleBarObject() override { return this; }
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void ImageListChange(TObject* Sender);
+  void SetImages(TCustomImageList* Value);
+  void SetItems(TacTitleItems* Value);
+  void SetItemsMargin(Integer Value) { ItemsMargin = Value; }
+  void SetItemsSpacing(Integer Value) { ItemsSpacing = Value; }
+  void SetShowCaption(bool Value);
+  // Asks the form to repaint its caption (not while it is loading).
+  void Invalidate();
+  // Places the visible items in BarRect (set by the provider's layout).
+  void CalcSizes();
+
+  TChangeLink* ChangeLink = nullptr;  // owned
+  TCustomForm* OwnerForm = nullptr;
+  TacTitleItems* Items = nullptr;  // owned
+  Integer ItemsMargin = 3;
+  Integer ItemsSpacing = 0;
+  TRect CaptionRect;
+  Integer LeftItemsWidth = 0;
+  Integer RightItemsWidth = 0;
+  Integer CenterItemsWidth = 0;
+  Integer SpaceItemsWidth = 0;
+  TCustomImageList* Images = nullptr;
+  bool ShowCaption = false;
+  Integer BarMiddleY = 0;
+  TRect BarRect;
+  Integer ButtonsRight = 0;
+  TBitmap* MenuArrowBitmap = nullptr;  // owned, 32-bit
+};
+
+namespace Actitlebar {
+
+// The hint of an item that became hot, at the cursor inside its form's
+// monitor; and freed.
+void ShowHintWnd(TacTitleBarItem* Item);
+void HideHintWnd(TacTitleBarItem* Item);
+// The item's hover fade (the fade machine's hook): the provider calls it
+// when an item becomes hot, pressed or normal.
+void StartItemAnimation(TacTitleBarItem* Item, Integer State, Integer Steps, bool FadeIn, HWND OriginForm);
+// Nine-part copy of SrcRect of Src into R of Dst; pixels of 0xFF00FF in the
+// corners are skipped, the sides and centre stretched.
+void PaintItemNoAlpha(TBitmap* Dst, TBitmap* Src, const TRect& R, const TRect& Margins, const TRect& SrcRect);
+
+// Start-up: the item class by name.
+void Initialization();
+void Finalization();
+
+}  // namespace Actitlebar
