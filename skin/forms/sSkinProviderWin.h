@@ -15,11 +15,11 @@
 //   sSkinProviderSizeWin.cpp  size, position, system-command and MDI messages
 // Parts made here: the system menu (sSysMenuWin), the control adapter
 // (sCtrlAdapterWin), the extended-border window (sBorderFormWin) and the
-// form's scroll-bar wrapper (skin/hooks, through the call table). The title
-// bar (acTitleBarWin) is the form's own component, found among its
-// components and laid out, painted and hit-tested here
-// (sSkinProviderTitleBarWin.cpp). Nothing makes MDI support or title-button
-// fades: MDISupport and each button's FadeAnimation stay null.
+// form's scroll-bar wrapper (skin/hooks, through the call table); an MDI
+// main form's support object (sMDIFormWin). The title bar (acTitleBarWin)
+// is the form's own component, found among its components and laid out,
+// painted and hit-tested here (sSkinProviderTitleBarWin.cpp). Nothing makes
+// title-button fades: each button's FadeAnimation stays null.
 #pragma once
 
 #include "classlib/rtl/Win32.h"
