@@ -332,8 +332,8 @@ void TsSkinProvider::HookMDI(bool Active) {
   if (MDISupport) {
     HWND client = HostForm ? HostForm->ClientHandle() : nullptr;
     const bool skinned =
-        client && SendMessageA(client, Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accQuerySkinned),
-                               0) == 1;
+        client && SendMessageA(client, Smessages::SM_ALPHACMD,
+                               Smessages::MakeAlphaWParam(Smessages::accQuerySkinned), 0) == 1;
     if (!skinned) HookMDI(false);
   }
   if (MDISupport) return;
