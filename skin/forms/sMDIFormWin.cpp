@@ -3,7 +3,6 @@
 #include "classlib/rtl/System.h"
 #include "classlib/win/Forms.h"
 #include "skin/core/sCommonDataWin.h"
-#include "skin/forms/sSkinProviderWin.h"
 
 namespace {
 Smdiform::TacClientWrapperEntries g_entries;
@@ -18,7 +17,7 @@ void RegisterClientWrapper(const TacClientWrapperEntries& Entries) {
 }  // namespace Smdiform
 
 TsMDIForm::TsMDIForm(TPersistent* AOwner) {
-  Provider = dynamic_cast<TsSkinProvider*>(AOwner);
+  Provider = dynamic_cast<TacMDIHost*>(AOwner);
   if (Provider && Provider->Form()) {
     Form = Provider->Form();
     Form->HandleNeeded();
@@ -36,10 +35,10 @@ void TsMDIForm::ConnectToClient() {
 
 void TsMDIForm::RefreshMDIScrolls() {
   DestroyScrolls();
-  if (!Provider || !Provider->SkinData || !Provider->SkinData->Skinned()) return;
+  TsCommonData* data = Provider ? Provider->FormSkinData() : nullptr;
+  if (!data || !data->Skinned()) return;
   if (!Form || !Form->ClientHandle() || !g_entries.Make) return;
-  Wrapper =
-      g_entries.Make(this, Form->ClientHandle(), Provider->SkinData->GetSkinManager(), "CHECKBOX", true);
+  Wrapper = g_entries.Make(this, Form->ClientHandle(), data->GetSkinManager(), "CHECKBOX", true);
 }
 
 void TsMDIForm::DestroyScrolls() {

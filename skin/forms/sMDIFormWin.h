@@ -13,15 +13,25 @@
 #include "classlib/rtl/Classes.h"
 
 class TCustomForm;
+class TsCommonData;
 class TsSkinManager;
-class TsSkinProvider;
 class TsMDIForm;
+
+// What MDI support asks of the provider that owns it.
+class TacMDIHost {
+ public:
+  virtual ~TacMDIHost() = default;
+  virtual TCustomForm* Form() const = 0;
+  virtual TsCommonData* FormSkinData() const = 0;
+  // Paints the menu line (with the maximised child's icon) anew.
+  virtual void RepaintMenu() = 0;
+};
 
 class TsMDIForm : public TPersistent {
   MX_CLASS(TsMDIForm, TPersistent)
  public:
-  // AOwner is the provider; its form's window is made at once so that the
-  // MDI client exists.
+  // AOwner is the provider (a TacMDIHost); its form's window is made at
+  // once so that the MDI client exists.
   explicit TsMDIForm(TPersistent* AOwner);
   ~TsMDIForm() override;
   // Attaches the wrapper unless one exists (nothing in the designer).
@@ -39,7 +49,7 @@ class TsMDIForm : public TPersistent {
 
   TCustomForm* Form = nullptr;
   TObject* Wrapper = nullptr;  // owned
-  TsSkinProvider* Provider = nullptr;
+  TacMDIHost* Provider = nullptr;
 
  private:
   void SendToActiveChild(WPARAM Command);

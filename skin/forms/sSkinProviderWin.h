@@ -40,6 +40,7 @@
 #include "skin/forms/sDwmApiWin.h"
 #include "skin/forms/sFormState.h"
 #include "skin/forms/sFrameGeometryWin.h"
+#include "skin/forms/sMDIFormWin.h"
 #include "skin/forms/sMinAnimWin.h"
 #include "skin/forms/sProviderRoute.h"
 #include "skin/forms/sSkinMenusWin.h"
@@ -50,7 +51,6 @@ class TsSkinProvider;
 class TsTitleBar;
 class TacTitleBarItem;
 class TacBorderForm;
-class TsMDIForm;
 class TacScrollWnd;
 class TacThreadedTimer;
 class THintWindow;
@@ -119,7 +119,8 @@ class TsSkinProvider : public TComponent,
                        public TacAdapterHost,
                        public TacSysMenuHost,
                        public TacMenuLineHost,
-                       public TacMinAnimHost {
+                       public TacMinAnimHost,
+                       public TacMDIHost {
   MX_CLASS(TsSkinProvider, TComponent)
  public:
   // Streaming and designer constructor: refuses an owner that is not a form.
@@ -210,7 +211,7 @@ class TsSkinProvider : public TComponent,
   bool UpdateMenu();
   void TryInitMenu();
   void InitMenuItems(bool Active);
-  void RepaintMenu();
+  void RepaintMenu() override;
   void CheckSysMenu(bool Skin);
   // Messages of the menu line; false when the message is not one of them.
   bool MenuMessage(TMessage& Message);

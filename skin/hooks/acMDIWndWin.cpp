@@ -311,8 +311,8 @@ TObject* MakeClientWrapper(TsMDIForm* Support, HWND Client, TsSkinManager* Manag
                            const std::string& Section, bool Repaint) {
   auto* w = System::Create<TacMDIWnd>(Client, nullptr, Manager, Section, Repaint);
   w->ParentForm = Support->Form;
-  w->FormProvider = Support->Provider;
-  w->ClientSkinData = Support->Provider ? Support->Provider->SkinData : nullptr;
+  w->FormProvider = dynamic_cast<TsSkinProvider*>(Support->Provider);
+  w->ClientSkinData = Support->Provider ? Support->Provider->FormSkinData() : nullptr;
   return w;
 }
 

@@ -78,7 +78,7 @@ class MDIClientTest : public ::testing::Test {
 TEST_F(MDIClientTest, ClientWearsTheWrapperAndItsWallIsTheSkinsMDIArea) {
   ASSERT_NE(Support(), nullptr);
   EXPECT_EQ(Support()->Form, sc.Form);
-  EXPECT_EQ(Support()->Provider, sc.Provider);
+  EXPECT_EQ(Support()->Provider, static_cast<TacMDIHost*>(sc.Provider));
   ASSERT_NE(Client(), nullptr);
   auto* w = dynamic_cast<TacMDIWnd*>(Acsbutils::WrapperOf(Client()));
   ASSERT_NE(w, nullptr);
