@@ -18,6 +18,7 @@ enum : uint16_t {
   accSkinUnloaded = 2,
   accSkinRefresh = 3,
   accQueryProvider = 4,
+  accBeforeChildPaint = 5,  // a child is about to paint from its parent's picture
   accParentUpdated = 6,
   accQuerySkinned = 7,
   accSetUpdating = 8,

@@ -18,6 +18,7 @@
 #include "skin/forms/acTitleBarWin.h"
 #include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sFramePaint.h"
+#include "skin/forms/sMDIForm.h"
 #include "skin/forms/sSysMenuWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraph.h"
@@ -103,6 +104,33 @@ TacCacheLayout CacheLayoutOf(TsSkinProvider* p) {
 
 Integer Lines(TsSkinProvider* p) {
   return p->MenuHeight() > 0 ? p->GetLinesCount() : 0;
+}
+
+// The MDI main form's wall behind its children, under the menu line and
+// inside the aligned controls.
+void PaintMDIArea(TsSkinProvider* p, TsSkinManager* m, const TacCacheLayout& l, const TCacheInfo& ci,
+                  TBitmap* cache) {
+  const Integer area = m->GetSkinIndex("MDIAREA");
+  if (!ValidSection(m, area)) return;
+  TCustomForm* f = p->Form();
+  Smdiform::TacMDIAreaInput in;
+  in.Width = l.Width;
+  in.Height = l.Height;
+  in.Frame = l.Frame;
+  in.Shadow = p->ShadowSize();
+  in.SkinBorder = p->BorderWidth(true);
+  in.FormBorder = f->BorderWidth();
+  in.TitleBottom = l.TitleBottomY;
+  in.MenuLines = Lines(p);
+  in.MenuHeight = p->MenuHeight();
+  in.MenuPresent = p->MenuPresent();
+  in.AlignLeft = Svclutils::GetAlignShift(f, alLeft);
+  in.AlignTop = Svclutils::GetAlignShift(f, alTop);
+  in.AlignRight = Svclutils::GetAlignShift(f, alRight);
+  in.AlignBottom = Svclutils::GetAlignShift(f, alBottom);
+  const TRect r = Smdiform::MDIAreaRect(in);
+  if (r.IsEmpty()) return;
+  Sgraphutils::PaintItem(area, "MDIAREA", ci, true, StateOf(p, m, area), r, r.TopLeft(), cache, m);
 }
 
 TCacheInfo CacheInfoOf(TBitmap* bmp, Integer x, Integer y) {
@@ -398,6 +426,7 @@ Integer TsSkinProvider::PaintAll() {
         }
         PaintMenuLineItems(cache, l.Frame.Left, l.TitleBottomY);
       }
+      if (f->FormStyle() == fsMDIForm && MDISupport) PaintMDIArea(this, m, l, ci, cache);
       if (CaptionHeight(true) > 0 && !mode1) PaintCaptionText(this, m, l);
       if (ex) {
         // The shadow round the frame; in BORDERMODE 1 the frame itself, with

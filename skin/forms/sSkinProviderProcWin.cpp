@@ -13,6 +13,7 @@
 #include "skin/forms/sCtrlAdapterWin.h"
 #include "skin/forms/sFormRegionWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
+#include "skin/forms/sMDIFormWin.h"
 #include "skin/forms/sMinAnimWin.h"
 #include "skin/forms/sProviderRoute.h"
 #include "skin/forms/sSkinMenusWin.h"
@@ -391,6 +392,7 @@ void TsSkinProvider::CommandSkinned(TMessage& m) {
           }
         }
         ApplyGlobalColor();
+        if (MDISupport) MDISupport->ConnectToClient();
         SkinData->EndUpdate(false);
         if (SysMenu) SysMenu->UpdateGlyphs();
         SendToAdapter(m);
@@ -838,6 +840,18 @@ void TsSkinProvider::DoNCActivate(TMessage& m) {
     }
   } else {
     CallPrevWndProc(m);
+  }
+  // A new MDI child showing: the main form's menu line shows its icon.
+  if (HostForm->FormStyle() == fsMDIChild && HostForm->Visible() &&
+      HostForm->FormState().Contains(fsCreatedMDIChild) && HostForm->FormState().Contains(fsShowing)) {
+    TsSkinProvider* mdi = Sskinprovider::MDIProvider();
+    if (mdi && mdi != this && mdi->MDISupport && mdi->HostForm) {
+      mdi->SkinData->BackgroundStale = true;
+      mdi->MenuLinesCache = -1;
+      mdi->MDISupport->UpdateMDIIconItem();
+      if (HWND mh = mdi->FormHandle()) SendMessageA(mh, WM_NCPAINT, 0, 0);
+      if (HWND client = mdi->HostForm->ClientHandle()) SendMessageA(client, WM_NCPAINT, 0, 0);
+    }
   }
   if ((GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_LAYERED) && !AnimTimer) ProcessMessage(WM_NCPAINT, 0, 0);
   if (HostForm->ControlState().Contains(csCreating)) {

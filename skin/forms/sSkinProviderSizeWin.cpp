@@ -9,6 +9,7 @@
 #include "skin/core/sSkinRoles.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/forms/sFormSizing.h"
+#include "skin/forms/sMDIFormWin.h"
 #include "skin/forms/sMinAnimWin.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSysMenuWin.h"
@@ -417,7 +418,11 @@ void OnChildActivate(TsSkinProvider* P, TMessage& M) {
   if (!main || !main->Form()) return;
   TCustomForm* child = main->Form()->ActiveMDIChild();
   if (!child) return;
-  if (!(child->HandleAllocated() && IsZoomed(child->Handle()))) P->CheckSysMenu(true);
+  if (child->HandleAllocated() && IsZoomed(child->Handle())) {
+    if (main->MDISupport) main->MDISupport->UpdateMDIIconItem();
+  } else {
+    P->CheckSysMenu(true);
+  }
 }
 
 }  // namespace
@@ -435,6 +440,7 @@ void UpdateMainForm(bool Repaint) {
     return;
   }
   if (P->SkinData) P->SkinData->BeginUpdate();
+  if (P->MDISupport) P->MDISupport->UpdateMDIIconItem();
   MarkChanged(P);
   FreeCaptionGlows(P);
   P->MenuLineDirty = true;

@@ -10,6 +10,7 @@
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/forms/acTitleBarWin.h"
 #include "skin/forms/sCtrlAdapterWin.h"
+#include "skin/forms/sMDIFormWin.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSysMenuWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
@@ -313,6 +314,7 @@ void TsSkinProvider::LoadInit() {
       b->BtnData.SkinImageIndex = b->UseSkinData ? idx : -1;
     }
   }
+  if (MDISupport) MDISupport->ConnectToClient();
   if (HostForm && HostForm->BorderStyle() == bsSizeToolWin) {
     AllowBlendOnMoving = false;
     SetUseGlobalColor(true);
@@ -320,13 +322,24 @@ void TsSkinProvider::LoadInit() {
 }
 
 void TsSkinProvider::HookMDI(bool Active) {
-  // No MDI support object is made (MDISupport stays null); the main form's
-  // provider is the one the MDI children look for.
-  if (Active) {
-    if (!MDISupport) Sskinmenus::MDISkinProvider = this;
-  } else {
+  if (!Active) {
+    TsMDIForm* s = MDISupport;
     MDISupport = nullptr;
+    System::Free(s);
+    return;
   }
+  // A support object whose client lost its wrapper is made again.
+  if (MDISupport) {
+    HWND client = HostForm ? HostForm->ClientHandle() : nullptr;
+    const bool skinned =
+        client && SendMessageA(client, Smessages::SM_ALPHACMD,
+                               Smessages::MakeAlphaWParam(Smessages::accQuerySkinned), 0) == 1;
+    if (!skinned) HookMDI(false);
+  }
+  if (MDISupport) return;
+  Sskinmenus::MDISkinProvider = this;
+  MDISupport = System::Create<TsMDIForm>(this);
+  MDISupport->ConnectToClient();
 }
 
 void TsSkinProvider::AdapterCreate() {

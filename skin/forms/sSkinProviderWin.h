@@ -15,11 +15,11 @@
 //   sSkinProviderSizeWin.cpp  size, position, system-command and MDI messages
 // Parts made here: the system menu (sSysMenuWin), the control adapter
 // (sCtrlAdapterWin), the extended-border window (sBorderFormWin) and the
-// form's scroll-bar wrapper (skin/hooks, through the call table). The title
-// bar (acTitleBarWin) is the form's own component, found among its
-// components and laid out, painted and hit-tested here
-// (sSkinProviderTitleBarWin.cpp). Nothing makes MDI support or title-button
-// fades: MDISupport and each button's FadeAnimation stay null.
+// form's scroll-bar wrapper (skin/hooks, through the call table); an MDI
+// main form's support object (sMDIFormWin). The title bar (acTitleBarWin)
+// is the form's own component, found among its components and laid out,
+// painted and hit-tested here (sSkinProviderTitleBarWin.cpp). Nothing makes
+// title-button fades: each button's FadeAnimation stays null.
 #pragma once
 
 #include "classlib/rtl/Win32.h"
@@ -40,6 +40,7 @@
 #include "skin/forms/sDwmApiWin.h"
 #include "skin/forms/sFormState.h"
 #include "skin/forms/sFrameGeometryWin.h"
+#include "skin/forms/sMDIFormWin.h"
 #include "skin/forms/sMinAnimWin.h"
 #include "skin/forms/sProviderRoute.h"
 #include "skin/forms/sSkinMenusWin.h"
@@ -50,7 +51,6 @@ class TsSkinProvider;
 class TsTitleBar;
 class TacTitleBarItem;
 class TacBorderForm;
-class TsMDIForm;
 class TacScrollWnd;
 class TacThreadedTimer;
 class THintWindow;
@@ -119,7 +119,8 @@ class TsSkinProvider : public TComponent,
                        public TacAdapterHost,
                        public TacSysMenuHost,
                        public TacMenuLineHost,
-                       public TacMinAnimHost {
+                       public TacMinAnimHost,
+                       public TacMDIHost {
   MX_CLASS(TsSkinProvider, TComponent)
  public:
   // Streaming and designer constructor: refuses an owner that is not a form.
@@ -210,7 +211,7 @@ class TsSkinProvider : public TComponent,
   bool UpdateMenu();
   void TryInitMenu();
   void InitMenuItems(bool Active);
-  void RepaintMenu();
+  void RepaintMenu() override;
   void CheckSysMenu(bool Skin);
   // Messages of the menu line; false when the message is not one of them.
   bool MenuMessage(TMessage& Message);

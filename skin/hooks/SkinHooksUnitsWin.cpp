@@ -7,6 +7,7 @@
 #include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acEditWndWin.h"
 #include "skin/hooks/acListViewWndWin.h"
+#include "skin/hooks/acMDIWndWin.h"
 #include "skin/hooks/acMnuWndWin.h"
 #include "skin/hooks/acPanelWndWin.h"
 #include "skin/hooks/acSBUtilsBoxWin.h"
@@ -15,6 +16,7 @@
 #include "skin/hooks/acSpinWndWin.h"
 #include "skin/hooks/acStaticWndWin.h"
 #include "skin/hooks/acTabWndWin.h"
+#include "skin/hooks/acToolBarVCLWndWin.h"
 
 namespace Skinhooksunits {
 
@@ -35,6 +37,8 @@ void RegisterUnits() {
   System::RegisterUnit("acTabWnd", Actabwnd::Initialization, Actabwnd::Finalization);
   System::RegisterUnit("acPanelWnd", Acpanelwnd::Initialization, Acpanelwnd::Finalization);
   System::RegisterUnit("acStaticWnd", Acstaticwnd::Initialization, Acstaticwnd::Finalization);
+  System::RegisterUnit("acMDIWnd", Acmdiwnd::Initialization, Acmdiwnd::Finalization);
+  System::RegisterUnit("acToolBarVCLWnd", Actoolbarvclwnd::Initialization, Actoolbarvclwnd::Finalization);
 }
 
 }  // namespace Skinhooksunits

@@ -1003,6 +1003,28 @@ def internal_skin_form(path, data):
     write(path, text)
 
 
+# ------------------------------------------- MDI wall and class-library tool bar
+# variants/MDI: variants/FORMS with the MDI main form's wall, section
+#   MDIAREA COLOR and HOTCOLOR 0x00305070 (r 0x70, g 0x50, b 0x30): the
+#   wall of an active and of an inactive form.
+# variants/TOOLBTN: variants/FORMS with TOOLBUTTON, one solid colour per
+#   state: COLOR 0x00204080 (r 0x80, g 0x40, b 0x20) normal, HOTCOLOR
+#   0x0060A0E0 (r 0xE0, g 0xA0, b 0x60) hot and pressed.
+MDI_VARIANTS = {
+    'MDI': '[MDIAREA]\r\nCOLOR=0x00305070\r\nHOTCOLOR=0x00305070\r\n',
+    'TOOLBTN': '[TOOLBUTTON]\r\nCOLOR=0x00204080\r\nHOTCOLOR=0x0060A0E0\r\n',
+}
+
+
+def write_mdi_variants(out):
+    for name, sections in MDI_VARIANTS.items():
+        folder = os.path.join(out, 'variants', name)
+        write_images(folder)
+        write_form_images(folder)
+        write(os.path.join(folder, 'Options.dat'), actest_form_options() + sections)
+# ------------------------------------ end of MDI wall and class-library tool bar
+
+
 def main_out(out):
     actest = os.path.join(out, 'ACTEST')
     write_images(actest)
@@ -1022,6 +1044,7 @@ def main_out(out):
     write_tabs_variant(out)
     write_controls_variants(out)
     write_replacements(out)
+    write_mdi_variants(out)
     # A listing directory: folders with and without Options.dat, packed files.
     listing = os.path.join(out, 'listing')
     shutil.copytree(actest, os.path.join(listing, 'Alpha'))

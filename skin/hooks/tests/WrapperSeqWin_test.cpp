@@ -21,12 +21,14 @@
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/sMDIFormWin.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "skin/hooks/acButtonWndWin.h"
 #include "skin/hooks/acComboWndWin.h"
 #include "skin/hooks/acDialogWndWin.h"
 #include "skin/hooks/acEditWndWin.h"
 #include "skin/hooks/acListViewWndWin.h"
+#include "skin/hooks/acMDIWndWin.h"
 #include "skin/hooks/acMnuWndWin.h"
 #include "skin/hooks/acPanelWndWin.h"
 #include "skin/hooks/acSBUtilsBoxWin.h"
@@ -35,6 +37,7 @@
 #include "skin/hooks/acSpinWndWin.h"
 #include "skin/hooks/acStaticWndWin.h"
 #include "skin/hooks/acTabWndWin.h"
+#include "skin/hooks/acToolBarVCLWndWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/MsgSeq.h"
@@ -1014,5 +1017,100 @@ TEST_F(WrapperSeqTest, ScrollBars) {
   CheckPassedUnchanged(plain);
   System::Free(data);
 }
+
+// MDI client and class-library tool bar
+// The MDI client of a skinned MDI main form: scroll questions answered,
+// background questions and a child's paint notice handed to the form, the
+// wall, frame and print taken over, a thumb drag not passed on, and an
+// arrangement passed on before the form is refreshed.
+TEST_F(WrapperSeqTest, MDIClient) {
+  manager = Skinhost::MakeManager("variants/MDI");
+  ASSERT_NE(manager, nullptr);
+  ASSERT_EQ(Forms::Application->MainForm(), nullptr);
+  Skinhost::TScene sc = Skinhost::MakeScene(*Skinhost::FindScene("mdi"), true, TRect(20, 20, 520, 420));
+  TsMDIForm* support = sc.Provider->MDISupport;
+  ASSERT_NE(support, nullptr);
+  support->DestroyScrolls();
+  Record(sc.Form->ClientHandle());
+  seq->WatchWindow(sc.Form->Handle(), "form");
+  support->ConnectToClient();
+  ASSERT_NE(dynamic_cast<TacMDIWnd*>(support->Wrapper), nullptr);
+  TacBGInfo info{};
+  const std::vector<Row> rows = {
+      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      {"before a thumb scroll",
+       SM_ALPHACMD,
+       MakeAlphaWParam(accBeforeScroll),
+       MAKELPARAM(SB_THUMBPOSITION, 0),
+       {},
+       1},
+      {"before a line scroll",
+       SM_ALPHACMD,
+       MakeAlphaWParam(accBeforeScroll),
+       MAKELPARAM(SB_LINEDOWN, 0),
+       {},
+       0},
+      {"after scroll", SM_ALPHACMD, MakeAlphaWParam(accAfterScroll), 0, {}},
+      {"background info",
+       SM_ALPHACMD,
+       MakeAlphaWParam(accQueryBGInfo),
+       reinterpret_cast<LPARAM>(&info),
+       {{SM_ALPHACMD, kSent, MakeAlphaWParam(accQueryBGInfo), 0, "form"}}},
+      {"a child paints",
+       SM_ALPHACMD,
+       MakeAlphaWParam(accBeforeChildPaint),
+       0,
+       {{SM_ALPHACMD, kSent, MakeAlphaWParam(accBeforeChildPaint), 0, "form"}}},
+      {"erase", WM_ERASEBKGND, DCw(), 0, {}, 1},
+      {"frame paint", WM_NCPAINT, 1, 0, {}, 1},
+      {"print", WM_PRINT, DCw(), PRF_CLIENT, {}, 0},
+      {"thumb track", WM_VSCROLL, SB_THUMBTRACK, 0, {}, 0},
+      // the form's menu line is painted anew, then the client
+      {"cascade",
+       WM_MDICASCADE,
+       0,
+       0,
+       {Wnd(WM_MDICASCADE),
+        {WM_NCPAINT, wintest::sent, 0, 0, "form"},
+        {WM_NCPAINT, wintest::sent | wintest::defwinproc | wintest::optional, 0, 0, "form"},
+        WndAny(WM_PAINT)}},
+  };
+  CheckRows(rows);
+  support->DestroyScrolls();
+  CheckPassedUnchanged(rows);
+  seq.reset();
+  ReleaseDC(wnd, dc);
+  dc = nullptr;
+  wnd = nullptr;
+  Skinhost::FreeScene(sc);
+}
+
+// The class-library tool bar: the skin commands it answers itself, the
+// background and frame it takes over, the mouse leaving passed on.
+TEST_F(WrapperSeqTest, ClassLibraryToolBar) {
+  Open("variants/TOOLBTN");
+  auto* bar = new TToolBar(form);
+  bar->SetParent(form);
+  bar->SetBounds(0, 0, 200, 30);
+  for (int i = 0; i < 2; ++i) (new TToolButton(bar))->SetParent(bar);
+  Record(bar);
+  auto* data = new TsCommonData(bar, true);
+  data->SetSkinManager(manager);
+  TacMainWnd* w = System::Create<TacToolBarVCLWnd>(wnd, data, manager, "", true);
+  TacBGInfo info{};
+  const std::vector<Row> rows = {
+      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      {"application", SM_ALPHACMD, MakeAlphaWParam(accQueryApplication), 0, {}, App()},
+      {"background info", SM_ALPHACMD, MakeAlphaWParam(accQueryBGInfo), reinterpret_cast<LPARAM>(&info), {}},
+      {"erase", WM_ERASEBKGND, DCw(), 0, {}, 1},
+      {"frame paint", WM_NCPAINT, 1, 0, {}, 0},
+      {"mouse leaves", CM_MOUSELEAVE, 0, 0, {WndAny(CM_MOUSELEAVE)}},
+  };
+  CheckRows(rows);
+  Acsbutils::UninitializeACWnd(wnd, true, false, w);
+  CheckPassedUnchanged(rows);
+  System::Free(data);
+}
+// end MDI client and class-library tool bar
 
 }  // namespace wrapperseq
