@@ -14,7 +14,10 @@
 #include "skin/hooks/acScrollWin.h"
 #include "skin/hooks/acSpinWndWin.h"
 #include "skin/hooks/acStaticWndWin.h"
+#include "skin/hooks/acStatusBarWndWin.h"
 #include "skin/hooks/acTabWndWin.h"
+#include "skin/hooks/acToolBarWndWin.h"
+#include "skin/hooks/acTrackWndWin.h"
 
 namespace Skinhooksunits {
 
@@ -35,6 +38,9 @@ void RegisterUnits() {
   System::RegisterUnit("acTabWnd", Actabwnd::Initialization, Actabwnd::Finalization);
   System::RegisterUnit("acPanelWnd", Acpanelwnd::Initialization, Acpanelwnd::Finalization);
   System::RegisterUnit("acStaticWnd", Acstaticwnd::Initialization, Acstaticwnd::Finalization);
+  System::RegisterUnit("acToolBarWnd", Actoolbarwnd::Initialization, Actoolbarwnd::Finalization);
+  System::RegisterUnit("acStatusBarWnd", Acstatusbarwnd::Initialization, Acstatusbarwnd::Finalization);
+  System::RegisterUnit("acTrackWnd", Actrackwnd::Initialization, Actrackwnd::Finalization);
 }
 
 }  // namespace Skinhooksunits
