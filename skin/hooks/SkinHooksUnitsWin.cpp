@@ -12,6 +12,7 @@
 #include "skin/hooks/acSBUtilsBoxWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 #include "skin/hooks/acScrollWin.h"
+#include "skin/hooks/acSpeedButtonHandlerWin.h"
 #include "skin/hooks/acSpinWndWin.h"
 #include "skin/hooks/acStaticWndWin.h"
 #include "skin/hooks/acStatusBarWndWin.h"
@@ -41,6 +42,8 @@ void RegisterUnits() {
   System::RegisterUnit("acToolBarWnd", Actoolbarwnd::Initialization, Actoolbarwnd::Finalization);
   System::RegisterUnit("acStatusBarWnd", Acstatusbarwnd::Initialization, Acstatusbarwnd::Finalization);
   System::RegisterUnit("acTrackWnd", Actrackwnd::Initialization, Actrackwnd::Finalization);
+  System::RegisterUnit("acSpeedButtonHandler", Acspeedbuttonhandler::Initialization,
+                       Acspeedbuttonhandler::Finalization);
 }
 
 }  // namespace Skinhooksunits
