@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "classlib/win/Forms.h"
+#include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/skintest/SkinWinTest.h"
@@ -35,26 +36,36 @@ class ToolWrapTest : public ::testing::Test {
     form = Forms::Create<TForm>(nullptr);
     form->SetBounds(0, 0, 400, 200);
     form->Show();
-    wnd = CreateWindowExA(0, TOOLBARCLASSNAMEA, "",
-                          WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 10, 10,
-                          360, 50, form->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    wnd = MakeBar();
     ASSERT_NE(wnd, nullptr);
-    SendMessageA(wnd, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-    images = ImageList_Create(16, 16, ILC_COLOR24, 1, 1);
-    HDC screen = GetDC(nullptr);
-    HBITMAP icon = CreateCompatibleBitmap(screen, 16, 16);
-    HDC dc = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(dc, icon);
-    HBRUSH b = CreateSolidBrush(kIcon);
-    RECT all{0, 0, 16, 16};
-    FillRect(dc, &all, b);
-    DeleteObject(b);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
-    ImageList_Add(images, icon, nullptr);
-    DeleteObject(icon);
-    SendMessageA(wnd, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
+    // The cursor away from the bar.
+    ASSERT_TRUE(wintest::MoveMouse(wintest::ScreenOf(form->Handle(), 300, 150)));
+    wrapper = System::Create<TacToolBarWnd>(wnd, nullptr, manager, "CHECKBOX", true);
+  }
+  // A bar of the five buttons on the form, sharing the one image list.
+  HWND MakeBar() {
+    HWND bar = CreateWindowExA(0, TOOLBARCLASSNAMEA, "",
+                               WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 10,
+                               10, 360, 50, form->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!bar) return nullptr;
+    SendMessageA(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    if (!images) {
+      images = ImageList_Create(16, 16, ILC_COLOR24, 1, 1);
+      HDC screen = GetDC(nullptr);
+      HBITMAP icon = CreateCompatibleBitmap(screen, 16, 16);
+      HDC dc = CreateCompatibleDC(screen);
+      HGDIOBJ old = SelectObject(dc, icon);
+      HBRUSH b = CreateSolidBrush(kIcon);
+      RECT all{0, 0, 16, 16};
+      FillRect(dc, &all, b);
+      DeleteObject(b);
+      SelectObject(dc, old);
+      DeleteDC(dc);
+      ReleaseDC(nullptr, screen);
+      ImageList_Add(images, icon, nullptr);
+      DeleteObject(icon);
+    }
+    SendMessageA(bar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
     TBBUTTON buttons[bCount] = {
         {0, 100, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, reinterpret_cast<INT_PTR>("Go")},
         {0, 0, TBSTATE_ENABLED, BTNS_SEP, {}, 0, 0},
@@ -62,10 +73,8 @@ class ToolWrapTest : public ::testing::Test {
         {0, 102, 0, BTNS_BUTTON, {}, 0, reinterpret_cast<INT_PTR>("Go")},
         {0, 103, TBSTATE_ENABLED, BTNS_WHOLEDROPDOWN, {}, 0, reinterpret_cast<INT_PTR>("Go")},
     };
-    SendMessageA(wnd, TB_ADDBUTTONSA, bCount, reinterpret_cast<LPARAM>(buttons));
-    // The cursor away from the bar.
-    ASSERT_TRUE(wintest::MoveMouse(wintest::ScreenOf(form->Handle(), 300, 150)));
-    wrapper = System::Create<TacToolBarWnd>(wnd, nullptr, manager, "CHECKBOX", true);
+    SendMessageA(bar, TB_ADDBUTTONSA, bCount, reinterpret_cast<LPARAM>(buttons));
+    return bar;
   }
   void TearDown() override {
     if (wrapper) Acsbutils::UninitializeACWnd(wnd, true, false, wrapper);
@@ -174,6 +183,22 @@ TEST_F(ToolWrapTest, ButtonUnderTheCursorIsHot) {
   EXPECT_EQ(dib.At(n.Left + 1, n.Bottom - 2), kTool[1]);
   const TRect p = Button(bDropDown);
   EXPECT_EQ(dib.At(p.Left + 1, p.Bottom - 2), kTool[0]);
+}
+
+// A hundred bars made, wrapped, painted and freed leave nothing behind.
+TEST_F(ToolWrapTest, BarsComeAndGoWithoutLeaks) {
+  wintest::ExpectStableOverCycles(
+      [this] {
+        HWND bar = MakeBar();
+        ASSERT_NE(bar, nullptr);
+        TacMainWnd* w = System::Create<TacToolBarWnd>(bar, nullptr, manager, "CHECKBOX", true);
+        wintest::DibPixels dib(360, 50);
+        SendMessageA(bar, WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_CLIENT);
+        RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+        Acsbutils::UninitializeACWnd(bar, true, false, w);
+        DestroyWindow(bar);
+      },
+      100);
 }
 
 }  // namespace toolwrap
