@@ -13,10 +13,14 @@
 #include "skin/hooks/acSBUtilsBoxWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 #include "skin/hooks/acScrollWin.h"
+#include "skin/hooks/acSpeedButtonHandlerWin.h"
 #include "skin/hooks/acSpinWndWin.h"
 #include "skin/hooks/acStaticWndWin.h"
+#include "skin/hooks/acStatusBarWndWin.h"
 #include "skin/hooks/acTabWndWin.h"
 #include "skin/hooks/acToolBarVCLWndWin.h"
+#include "skin/hooks/acToolBarWndWin.h"
+#include "skin/hooks/acTrackWndWin.h"
 
 namespace Skinhooksunits {
 
@@ -39,6 +43,11 @@ void RegisterUnits() {
   System::RegisterUnit("acStaticWnd", Acstaticwnd::Initialization, Acstaticwnd::Finalization);
   System::RegisterUnit("acMDIWnd", Acmdiwnd::Initialization, Acmdiwnd::Finalization);
   System::RegisterUnit("acToolBarVCLWnd", Actoolbarvclwnd::Initialization, Actoolbarvclwnd::Finalization);
+  System::RegisterUnit("acToolBarWnd", Actoolbarwnd::Initialization, Actoolbarwnd::Finalization);
+  System::RegisterUnit("acStatusBarWnd", Acstatusbarwnd::Initialization, Acstatusbarwnd::Finalization);
+  System::RegisterUnit("acTrackWnd", Actrackwnd::Initialization, Actrackwnd::Finalization);
+  System::RegisterUnit("acSpeedButtonHandler", Acspeedbuttonhandler::Initialization,
+                       Acspeedbuttonhandler::Finalization);
 }
 
 }  // namespace Skinhooksunits

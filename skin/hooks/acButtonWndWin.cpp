@@ -49,8 +49,9 @@ void Quiet(HWND h, F&& f) {
   SendMessageA(h, WM_SETREDRAW, 1, 0);
 }
 
-// A disabled control shows 40 % of what lies under it.
-void Dim(TsCommonData* d, const TCacheInfo& ci, const TPoint& pos, Integer w, Integer h) {
+}  // namespace
+
+void Acbuttonwnd::Dim(TsCommonData* d, const TCacheInfo& ci, const TPoint& pos, Integer w, Integer h) {
   TacRaster target = Acraster::RasterOf(d->CacheBitmap);
   if (ci.Ready && ci.Bitmap) {
     TacRaster source = Acraster::RasterOf(ci.Bitmap);
@@ -60,6 +61,8 @@ void Dim(TsCommonData* d, const TCacheInfo& ci, const TPoint& pos, Integer w, In
     Sgraphutils::BlendTransBitmap(target, 0.4, TsColor::FromC(uint32_t(ColorToRGB(ci.BackColor))));
   }
 }
+
+namespace {
 
 bool IsHot(HWND h) {
   return Sskinmanager::DefaultManager && Sskinmanager::DefaultManager->HotWindow == h;
@@ -153,7 +156,7 @@ void TacBtnWnd::PrepareCache() {
   Sgraphutils::PaintItem(SkinData, ci, true, CurrentState(), Rect(0, 0, w, h), PosInParent, bmp, true);
   DrawCaption();
   DrawGlyph();
-  if (!IsWindowEnabled(WindowHandle)) Dim(SkinData, ci, PosInParent, w, h);
+  if (!IsWindowEnabled(WindowHandle)) Acbuttonwnd::Dim(SkinData, ci, PosInParent, w, h);
   SkinData->BackgroundStale = false;
 }
 
@@ -501,7 +504,7 @@ void TacCheckBoxWnd::PrepareCache() {
                          PosInParent, bmp, false);
   DrawCheckText();
   DrawSkinGlyph(GlyphMaskIndex(State()));
-  if (!IsWindowEnabled(WindowHandle)) Dim(SkinData, ci, PosInParent, w, h);
+  if (!IsWindowEnabled(WindowHandle)) Acbuttonwnd::Dim(SkinData, ci, PosInParent, w, h);
   SkinData->BackgroundStale = false;
 }
 

@@ -8,6 +8,7 @@
 #include "skin/hooks/acSBUtilsWin.h"
 
 class TBitBtn;
+struct TCacheInfo;
 
 class TacBtnWnd : public TacMainWnd {
   MX_CLASS(TacBtnWnd, TacMainWnd)
@@ -87,6 +88,9 @@ class TacCheckBoxWnd : public TacMainWnd {
 };
 
 namespace Acbuttonwnd {
+// A disabled control shows 40 % of what lies under it (the cache of the
+// skin data, w x h, at pos in the background), or 40 % of its colour.
+void Dim(TsCommonData* d, const TCacheInfo& ci, const TPoint& pos, Integer w, Integer h);
 // Registers the button and check-box kinds with the dialog provider.
 void Initialization();
 void Finalization();

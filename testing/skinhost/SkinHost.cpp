@@ -97,6 +97,9 @@ const std::vector<TSceneDef>& Scenes() {
       // extended borders
       {"exborders", bsSizeable, all, wsNormal, fsNormal},
       // end extended borders
+      // tool, status and track bars
+      {"bars", bsSizeable, all, wsNormal, fsNormal},
+      // end tool, status and track bars
   };
   return scenes;
 }
@@ -155,6 +158,13 @@ TScene MakeScene(const TSceneDef& def, bool show, TRect bounds) {
     SetAdapterLists(Sskinmanager::DefaultManager);
     AddAdapterControls(sc.Form);
   }
+  // tool, status and track bars
+  if (std::string(def.Name) == "bars") {
+    SetBarsLists(Sskinmanager::DefaultManager);
+    AddBarsControls(sc.Form);
+    if (show) sc.Dialog = MakeBarsDialog();
+  }
+  // end tool, status and track bars
   sc.Provider = new TsSkinProvider(sc.Form);
   sc.Provider->AfterConstruction();
   if (show) {

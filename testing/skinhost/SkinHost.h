@@ -73,4 +73,12 @@ void SetAdapterLists(TsSkinManager* manager);
 void AddAdapterControls(TForm* form);
 // end control adapter
 
+// tool, status and track bars: the scene "bars" holds a status bar with
+// panels and two speed buttons, listed for the adapter, and a system dialog
+// (the scene's Dialog) with a native tool bar and two track bars.
+void SetBarsLists(TsSkinManager* manager);
+void AddBarsControls(TForm* form);
+HWND MakeBarsDialog();
+// end tool, status and track bars
+
 }  // namespace Skinhost

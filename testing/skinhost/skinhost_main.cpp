@@ -67,6 +67,13 @@ int CheckAll() {
       for (Integer i = 0; ok && i < a->Count(); ++i) ok = a->Items[size_t(i)]->Wrapper != nullptr;
     }
     if (name == "exborders") ok = ok && sc.Dialog && Acsbutils::WrapperOf(sc.Dialog);
+    // tool, status and track bars: the status bar and both speed buttons
+    // by the adapter, the dialog's bars by the dialog provider
+    if (name == "bars") {
+      const TacCtrlAdapter* a = sc.Provider ? sc.Provider->CtrlAdapter : nullptr;
+      ok = ok && a && a->Count() == 1 && a->Items[0]->Wrapper && a->GraphItems.size() == 2 && sc.Dialog;
+      for (int id = 1; ok && id <= 3; ++id) ok = Acsbutils::WrapperOf(GetDlgItem(sc.Dialog, id)) != nullptr;
+    }
     std::printf("%-14s %s\n", def.Name, ok ? "skinned" : "NOT SKINNED");
     if (!ok) ++failed;
     Skinhost::FreeScene(sc);

@@ -960,6 +960,87 @@ def write_controls_variants(out):
 # ------------------------------------------ end of skinned controls block
 
 
+# ---------------------------------------------- tool, status and track bars
+# variants/BARS: ACTEST with the sections of the tool bar, status bar and
+# track bar wrappers and of the speed button handler, each state its own
+# solid colour (r, g, b); TColor values are $00BBGGRR.
+#   TOOLBUTTON   COLOR BARS_TOOL[0], HOTCOLOR BARS_TOOL[1] (states 1 and 2),
+#                FONTCOLOR BARS_FONT[0], HOTFONTCOLOR BARS_FONT[1].
+#   DIVIDER      BORDERSMASK DIVIDER.BMP: one 6 x 6 state of BARS_DIVIDER over
+#                a black (opaque) mask half, borders 2.
+#   STATUSBAR    COLOR BARS_STATUS; STATUSPANELMASK PANEL.BMP: one 6 x 6
+#                state of BARS_PANEL, black mask half, borders 2.
+#   STATUSPLAIN  COLOR BARS_PLAIN, FONTCOLOR BARS_FONT[0], no panel frame:
+#                dividers between panels.
+#   TRACKBAR     COLOR BARS_TRACK[0], HOTCOLOR BARS_TRACK[1];
+#                SLIDERCHANNEL CHANNEL.BMP: 2 states of 8 x 5, BARS_CHANNEL[s],
+#                black mask half, borders 2 (a channel 4 thick, all border);
+#                SLIDERMASK THUMBH.BMP: glyph, 2 states of 11 x 21, rows 0-9
+#                BARS_THUMB_A[s], rows 10-20 BARS_THUMB_B[s];
+#                SLIDERVMASK THUMBV.BMP: glyph, 2 states of 21 x 11, columns
+#                0-9 BARS_THUMB_A[s], 10-20 BARS_THUMB_B[s];
+#                TICKHORZ TICKH.BMP: glyph, 2 states of 2 x 4, BARS_TICK[s];
+#                TICKVERT TICKV.BMP: glyph, 2 states of 4 x 2, BARS_TICK[s].
+#   SPEEDBUTTON  COLOR BARS_SPEED[0], HOTCOLOR BARS_SPEED[1], FONTCOLOR
+#                BARS_FONT[0], HOTFONTCOLOR BARS_FONT[1].
+#   SCROLLBTNBOTTOM  ACTEST's colours plus a GLYPHMASK ARROWD.BMP: 3 states
+#                of 6 x 4, BARS_ARROW[s], no mask (a drop-down's arrow).
+# variants/BARS_NOTICKS: the same without TICKHORZ and TICKVERT.
+BARS_TOOL = [(90, 140, 200), (200, 140, 90)]
+BARS_DIVIDER = (20, 200, 120)
+BARS_STATUS = (110, 60, 150)
+BARS_PANEL = (240, 210, 30)
+BARS_PLAIN = (70, 130, 70)
+BARS_TRACK = [(150, 150, 60), (60, 150, 150)]
+BARS_CHANNEL = [(200, 40, 40), (40, 40, 200)]
+BARS_THUMB_A = [(250, 160, 0), (0, 160, 250)]
+BARS_THUMB_B = [(120, 0, 120), (0, 120, 0)]
+BARS_TICK = [(10, 10, 90), (90, 10, 10)]
+BARS_SPEED = [(180, 200, 220), (220, 200, 180)]
+BARS_FONT = [(20, 20, 160), (160, 20, 20)]
+BARS_ARROW = [(255, 80, 0), (0, 80, 255), (80, 255, 0)]
+
+
+def thumb_bmp(w, h, vertical):
+    def pixel(x, y):
+        s, cx = x // w, x % w
+        first = (cx < 10) if vertical else (y < 10)
+        return (BARS_THUMB_A if first else BARS_THUMB_B)[s]
+    return bmp24(2 * w, h, pixel)
+
+
+def bars_options(ticks=True):
+    s = ACTEST_SECTIONS.replace('[SCROLLBTNBOTTOM]\r\n', '[SCROLLBTNBOTTOM]\r\nGLYPHMASK=!ARROWD.BMP!3!0!2\r\n')
+    return actest_options(sections=s + (
+        '[TOOLBUTTON]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\nFONTCOLOR=%s\r\nHOTFONTCOLOR=%s\r\n' % (
+            tcolor(BARS_TOOL[0]), tcolor(BARS_TOOL[1]), tcolor(BARS_FONT[0]), tcolor(BARS_FONT[1])) +
+        '[DIVIDER]\r\nBORDERSMASK=!DIVIDER.BMP!1!1!0!2!2!2!2\r\n' +
+        '[STATUSBAR]\r\nCOLOR=%s\r\nSTATUSPANELMASK=!PANEL.BMP!1!1!0!2!2!2!2\r\n' % tcolor(BARS_STATUS) +
+        '[STATUSPLAIN]\r\nCOLOR=%s\r\nFONTCOLOR=%s\r\n' % (tcolor(BARS_PLAIN), tcolor(BARS_FONT[0])) +
+        '[TRACKBAR]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\nSLIDERCHANNEL=!CHANNEL.BMP!2!1!0!2!2!2!2\r\n'
+        'SLIDERMASK=!THUMBH.BMP!2!0!2\r\nSLIDERVMASK=!THUMBV.BMP!2!0!2\r\n' % (
+            tcolor(BARS_TRACK[0]), tcolor(BARS_TRACK[1])) +
+        ('TICKHORZ=!TICKH.BMP!2!0!2\r\nTICKVERT=!TICKV.BMP!2!0!2\r\n' if ticks else '') +
+        '[SPEEDBUTTON]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\nFONTCOLOR=%s\r\nHOTFONTCOLOR=%s\r\n' % (
+            tcolor(BARS_SPEED[0]), tcolor(BARS_SPEED[1]), tcolor(BARS_FONT[0]), tcolor(BARS_FONT[1]))))
+
+
+def write_bars_variants(out):
+    for name, ticks in (('BARS', True), ('BARS_NOTICKS', False)):
+        folder = os.path.join(out, 'variants', name)
+        write_images(folder)
+        write(os.path.join(folder, 'DIVIDER.BMP'), solid_states(6, 6, [BARS_DIVIDER], True))
+        write(os.path.join(folder, 'PANEL.BMP'), solid_states(6, 6, [BARS_PANEL], True))
+        write(os.path.join(folder, 'CHANNEL.BMP'), solid_states(8, 5, BARS_CHANNEL, True))
+        write(os.path.join(folder, 'THUMBH.BMP'), thumb_bmp(11, 21, False))
+        write(os.path.join(folder, 'THUMBV.BMP'), thumb_bmp(21, 11, True))
+        write(os.path.join(folder, 'TICKH.BMP'), solid_states(2, 4, BARS_TICK, False))
+        write(os.path.join(folder, 'TICKV.BMP'), solid_states(4, 2, BARS_TICK, False))
+        write(os.path.join(folder, 'ARROWD.BMP'), solid_states(6, 4, BARS_ARROW, False))
+        write(os.path.join(folder, 'Options.dat'), bars_options(ticks))
+# ------------------------------- end of tool, status and track bars block
+
+
 # --------------------------------------------------- replacement pictures
 
 # Files that replace one image or texture of a loaded skin: a bitmap whose
@@ -1043,6 +1124,7 @@ def main_out(out):
     write_check_skin(out)
     write_tabs_variant(out)
     write_controls_variants(out)
+    write_bars_variants(out)
     write_replacements(out)
     write_mdi_variants(out)
     # A listing directory: folders with and without Options.dat, packed files.

@@ -63,6 +63,7 @@ const AdapterControl kAdapterControls[] = {
     {tpScrollControl, "TScrollBox", MakeOn<TScrollBox>},
     {tpUpDownBtn, "TUpDown", MakeOn<TUpDown>},
     {tpToolBar, "TToolBar", MakeOn<TToolBar>},
+    {tpStatusBar, "TStatusBar", MakeOn<TStatusBar>},
 };
 
 // A child of a dialog of each kind the dialog path makes a wrapper for: the
@@ -90,6 +91,8 @@ const DialogChild kDialogChildren[] = {
     {dkEdge, {"STATIC", SS_ICON, WS_EX_STATICEDGE, "", 70, 125, 16, 16, 114}},
     {dkLink, {"SysLink", 0, 0, "<a>link</a>", 90, 125, 40, 10, 115}},
     {dkSizer, {"SCROLLBAR", SBS_SIZEGRIP, 0, "", 140, 125, 10, 10, 116}},
+    {tpToolBar, {"ToolbarWindow32", CCS_NORESIZE | CCS_NOPARENTALIGN, 0, "", 5, 145, 80, 14, 117}},
+    {dkTrackBar, {"msctls_trackbar32", 0, 0, "", 90, 145, 80, 16, 118}},
 };
 
 // The dialog path needs the creation hook of a manager on the test skin.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "classlib/rtl/TypInfo.h"
+#include "classlib/win/ComCtrls.h"
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/StdCtrls.h"
@@ -36,8 +37,11 @@
 #include "skin/hooks/acScrollWin.h"
 #include "skin/hooks/acSpinWndWin.h"
 #include "skin/hooks/acStaticWndWin.h"
+#include "skin/hooks/acStatusBarWndWin.h"
 #include "skin/hooks/acTabWndWin.h"
 #include "skin/hooks/acToolBarVCLWndWin.h"
+#include "skin/hooks/acToolBarWndWin.h"
+#include "skin/hooks/acTrackWndWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/MsgSeq.h"
@@ -1112,5 +1116,73 @@ TEST_F(WrapperSeqTest, ClassLibraryToolBar) {
   System::Free(data);
 }
 // end MDI client and class-library tool bar
+
+// ---- tool, status and track bars
+// The native tool bar wrapper paints every button itself: the bar never
+// paints or erases; a new size repaints the frame through the wrapper.
+TEST_F(WrapperSeqTest, ToolBar) {
+  Open("variants/BARS");
+  Record(Make(TOOLBARCLASSNAMEA, "", CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0, 200, 30));
+  SendMessageA(wnd, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+  TBBUTTON b{I_IMAGENONE, 100, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, reinterpret_cast<INT_PTR>("Go")};
+  SendMessageA(wnd, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&b));
+  TacMainWnd* w = System::Create<TacToolBarWnd>(wnd, nullptr, manager, "CHECKBOX", true);
+  const std::vector<Row> rows = {
+      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      {"paint", WM_PAINT, 0, 0, {}, 0},
+      {"erase", WM_ERASEBKGND, DCw(), 0, {}, 0},
+      {"frame paint", WM_NCPAINT, 1, 0, {}, 0},
+      {"print", WM_PRINT, DCw(), PRF_CLIENT, {}},
+      {"size", WM_SIZE, 0, MAKELPARAM(200, 30), {Wnd(WM_SIZE)}},
+  };
+  CheckRows(rows);
+  Acsbutils::UninitializeACWnd(wnd, true, false, w);
+  CheckPassedUnchanged(rows);
+}
+
+// The status bar wrapper paints in the erase its own paint brings; the bar
+// never paints; a new size repaints it whole.
+TEST_F(WrapperSeqTest, StatusBar) {
+  Open("variants/BARS");
+  auto* bar = new TStatusBar(form);
+  bar->SetParent(form);
+  bar->Panels()->Add()->SetText("one");
+  bar->Panels()->Add()->SetText("two");
+  Record(bar);
+  TsCommonData* data = DataFor(bar, "STATUSBAR");
+  TacMainWnd* w = System::Create<TacStatusBarWnd>(wnd, data, manager, "STATUSBAR", true);
+  const std::vector<Row> rows = {
+      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      {"paint", WM_PAINT, 0, 0, {}, 0},
+      {"erase", WM_ERASEBKGND, DCw(), 0, {}, 1},
+      {"frame paint", WM_NCPAINT, 1, 0, {}, 0},
+      {"print", WM_PRINT, DCw(), PRF_CLIENT, {}},
+      {"size", WM_SIZE, 0, MAKELPARAM(bar->Width(), bar->Height()), {Wnd(WM_SIZE)}},
+  };
+  CheckRows(rows);
+  Acsbutils::UninitializeACWnd(wnd, true, false, w);
+  CheckPassedUnchanged(rows);
+  System::Free(data);
+}
+
+// The track bar wrapper keeps paints, erasing and the frame to itself and
+// follows the left button.
+TEST_F(WrapperSeqTest, TrackBar) {
+  Open("variants/BARS");
+  Record(Make(TRACKBAR_CLASSA, "", TBS_AUTOTICKS, 0, 160, 32));
+  TacMainWnd* w = System::Create<TacTrackWnd>(wnd, nullptr, manager, "TRACKBAR", true);
+  const std::vector<Row> rows = {
+      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      {"paint", WM_PAINT, 0, 0, {}, 0},
+      {"paint into a DC", WM_PAINT, DCw(), 0, {}, 0},
+      {"erase", WM_ERASEBKGND, DCw(), 0, {}, 0},
+      {"frame paint", WM_NCPAINT, 1, 0, {}, 0},
+      {"button up", WM_LBUTTONUP, 0, 0, {Wnd(WM_LBUTTONUP)}},
+  };
+  CheckRows(rows);
+  Acsbutils::UninitializeACWnd(wnd, true, false, w);
+  CheckPassedUnchanged(rows);
+}
+// ---- end of tool, status and track bars
 
 }  // namespace wrapperseq

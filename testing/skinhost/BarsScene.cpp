@@ -1,0 +1,45 @@
+// The scene "bars": a listed status bar with panels and speed buttons on the
+// form, and a system dialog beside it with a native tool bar and a
+// horizontal and a vertical track bar.
+#include "classlib/win/Buttons.h"
+#include "classlib/win/ComCtrls.h"
+#include "testing/skinhost/DialogScenes.h"
+#include "testing/skinhost/SkinHost.h"
+
+namespace Skinhost {
+
+void SetBarsLists(TsSkinManager* m) {
+  if (!m) return;
+  for (int k = 0; k < acThirdCount; ++k) {
+    const char* list = k == tpStatusBar ? "TStatusBar" : k == tpSpeedButton ? "TSpeedButton" : " ";
+    m->ThirdPartyClassLists[size_t(k)]->SetText(list);
+  }
+}
+
+void AddBarsControls(TForm* f) {
+  auto* bar = new TStatusBar(f);
+  bar->SetParent(f);
+  for (const char* text : {"Ready", "Panel two", "Three"}) {
+    TStatusPanel* p = bar->Panels()->Add();
+    p->SetWidth(160);
+    p->SetText(text);
+  }
+  for (int i = 0; i < 2; ++i) {
+    auto* b = new TSpeedButton(f);
+    b->SetParent(f);
+    b->SetBounds(20 + i * 110, 20, 100, 28);
+    b->SetCaption(i ? "Flat" : "Speed");
+    b->SetFlat(i == 1);
+  }
+}
+
+HWND MakeBarsDialog() {
+  return CreateSceneDialog("bars dialog",
+                           {
+                               {"ToolbarWindow32", CCS_NORESIZE | CCS_NOPARENTALIGN, 0, "", 5, 5, 150, 14, 1},
+                               {"msctls_trackbar32", TBS_AUTOTICKS, 0, "", 5, 30, 150, 20, 2},
+                               {"msctls_trackbar32", TBS_AUTOTICKS | TBS_VERT, 0, "", 170, 5, 20, 100, 3},
+                           });
+}
+
+}  // namespace Skinhost
