@@ -11,6 +11,7 @@
 #include "skin/hooks/acPanelWndWin.h"
 #include "skin/hooks/acSBUtilsBoxWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
+#include "skin/hooks/acSBWndWin.h"
 #include "skin/hooks/acScrollWin.h"
 #include "skin/hooks/acSpinWndWin.h"
 #include "skin/hooks/acStaticWndWin.h"
@@ -35,6 +36,7 @@ void RegisterUnits() {
   System::RegisterUnit("acTabWnd", Actabwnd::Initialization, Actabwnd::Finalization);
   System::RegisterUnit("acPanelWnd", Acpanelwnd::Initialization, Acpanelwnd::Finalization);
   System::RegisterUnit("acStaticWnd", Acstaticwnd::Initialization, Acstaticwnd::Finalization);
+  System::RegisterUnit("acSBWnd", Acsbwnd::Initialization, Acsbwnd::Finalization);
 }
 
 }  // namespace Skinhooksunits

@@ -12,11 +12,13 @@
 #include "classlib/rtl/Win32.h"
 
 #include <memory>
+#include <string>
 
 #include "classlib/rtl/System.h"
 #include "skin/hooks/acSBUtilsWin.h"
 #include "skin/hooks/acScrollMachine.h"
 #include "skin/hooks/acScrollModel.h"
+#include "skin/hooks/acScrollPaint.h"
 
 class TacScrollWnd;
 class TsCommonData;
@@ -78,6 +80,13 @@ class TacScrollWnd : public TacMainWnd {
 };
 
 namespace Acsbutils {
+
+// The part of the skin one piece of a bar paints with.
+struct TPieceSkin {
+  Integer section = -1, border = -1, texture = -1, hot = -1, glyph = -1;
+  std::string name;
+};
+TPieceSkin PieceSkin(TsSkinManager* m, TacBarPiece piece, bool vertical);
 
 // Creates the bars and attaches the wrapper (the wrapper's AttachWindow).
 void InitializeACScrolls(TacScrollWnd* ListSW, HWND Handle, bool Repaint);

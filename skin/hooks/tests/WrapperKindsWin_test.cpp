@@ -62,6 +62,7 @@ const AdapterControl kAdapterControls[] = {
     {tpTabControl, "TTabControl", MakeOn<TTabControl>},
     {tpScrollControl, "TScrollBox", MakeOn<TScrollBox>},
     {tpUpDownBtn, "TUpDown", MakeOn<TUpDown>},
+    {tpScrollBar, "TScrollBar", MakeOn<TScrollBar>},
 };
 
 // A child of a dialog of each kind the dialog path makes a wrapper for: the
