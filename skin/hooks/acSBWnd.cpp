@@ -106,7 +106,8 @@ TRect TacSBModel::SliderRect() {
     start = Btn2Rect().Top - s;  // resting on the second button
   else
     start = RoundEven(PositionToCoord() - s / 2.0);
-  return RectSlider = Ctl.Vertical ? Rect(0, start, Ctl.Width, start + s) : Rect(start, 0, start + s, Ctl.Height);
+  return RectSlider =
+             Ctl.Vertical ? Rect(0, start, Ctl.Width, start + s) : Rect(start, 0, start + s, Ctl.Height);
 }
 
 Integer& TacSBModel::State(Integer What) {

@@ -35,8 +35,8 @@ Integer YOf(LPARAM lp) {
 
 }  // namespace
 
-TacSBWnd::TacSBWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const std::string& ASection,
-                   bool Repaint)
+TacSBWnd::TacSBWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
+                   const std::string& ASection, bool Repaint)
     : TacMainWnd(AHandle, ASkinData, ASkinManager, ASection, Repaint) {}
 
 void TacSBWnd::Sync() {
@@ -131,7 +131,8 @@ void TacSBWnd::WMNCHitTest(TMessage& Message) {
   if (!Ctl.Enabled) return;
   POINT p{XOf(Message.LParam), YOf(Message.LParam)};
   ScreenToClient(WindowHandle, &p);
-  if (const std::optional<Integer> pos = Hover(Point(p.x, p.y)); pos && BarControl) BarControl->SetPosition(*pos);
+  if (const std::optional<Integer> pos = Hover(Point(p.x, p.y)); pos && BarControl)
+    BarControl->SetPosition(*pos);
   UpdateBar();
 }
 
@@ -148,8 +149,8 @@ void TacSBWnd::CMMouseLeave(TMessage&) {
 // ---------------------------------------------------------------------------
 // Painting
 
-void TacSBWnd::PaintTrack(Acsbutils::TacBarPiece Piece, const TRect& R, Integer Own, TBitmap* Cache, const TCacheInfo& Bg,
-                          const TPoint& Origin, bool& Painted) {
+void TacSBWnd::PaintTrack(Acsbutils::TacBarPiece Piece, const TRect& R, Integer Own, TBitmap* Cache,
+                          const TCacheInfo& Bg, const TPoint& Origin, bool& Painted) {
   Painted = false;
   TsSkinManager* m = SkinData->GetSkinManager();
   if (!m) return;
@@ -157,8 +158,8 @@ void TacSBWnd::PaintTrack(Acsbutils::TacBarPiece Piece, const TRect& R, Integer 
   if (!m->IsValidSkinIndex(s.section)) return;
   Painted = true;
   if (R.IsEmpty()) return;
-  Sgraphutils::PaintItemFast(s.section, s.border, s.texture, s.hot, s.name, Bg, true, TrackState(Own, BarIsHot()),
-                             R, Origin, Cache, m);
+  Sgraphutils::PaintItemFast(s.section, s.border, s.texture, s.hot, s.name, Bg, true,
+                             TrackState(Own, BarIsHot()), R, Origin, Cache, m);
 }
 
 void TacSBWnd::WMPaint(TMessage& Message) {
@@ -196,7 +197,8 @@ void TacSBWnd::WMPaint(TMessage& Message) {
                    Point(left + RectBar2.Left, top + RectBar2.Top), second);
       }
       if (bmp != cache)
-        BitBlt(bmp->Canvas()->Handle(), 0, 0, bmp->Width(), bmp->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
+        BitBlt(bmp->Canvas()->Handle(), 0, 0, bmp->Width(), bmp->Height(), cache->Canvas()->Handle(), 0, 0,
+               SRCCOPY);
       GlyphBG = Acntutils::MakeCacheInfo(bmp);
       if (Ctl.Vertical) {
         DrawBtnTop(bmp);
@@ -250,8 +252,8 @@ void TacSBWnd::DrawBtn(Acsbutils::TacBarPiece Piece, const TRect& Item, const TR
     GlyphAt = Point(GlyphRect.Left + (gw - Smaskdata::WidthOfImage(md)) / 2,
                     GlyphRect.Top + (gh - Smaskdata::HeightOfImage(md)) / 2);
   } else if (OwnBitmapGlyph && md.Bitmap->Width() / 3 < gw) {
-    GlyphAt =
-        Point(GlyphRect.Left + (gw - md.Bitmap->Width() / 3) / 2, GlyphRect.Top + (gh - md.Bitmap->Height() / 2) / 2);
+    GlyphAt = Point(GlyphRect.Left + (gw - md.Bitmap->Width() / 3) / 2,
+                    GlyphRect.Top + (gh - md.Bitmap->Height() / 2) / 2);
   } else {
     GlyphAt.X = -1;  // a glyph with a picture of its own that does not fit
   }
@@ -280,13 +282,15 @@ void TacSBWnd::DrawSlider(TBitmap* Bmp) {
   auto along = [&](const TRect& x) { return Ctl.Vertical ? x.Height() : x.Width(); };
   if (!m || Length() - along(RectBtn1) - along(RectBtn2) < along(r) || r.IsEmpty()) return;
   std::unique_ptr<TBitmap> tmp(Sgraphutils::CreateBmp32(r.Width(), r.Height()));
-  BitBlt(tmp->Canvas()->Handle(), 0, 0, r.Width(), r.Height(), Bmp->Canvas()->Handle(), r.Left, r.Top, SRCCOPY);
+  BitBlt(tmp->Canvas()->Handle(), 0, 0, r.Width(), r.Height(), Bmp->Canvas()->Handle(), r.Left, r.Top,
+         SRCCOPY);
   GlyphBG = Acntutils::MakeCacheInfo(Bmp);
   const Acsbutils::TPieceSkin s = Acsbutils::PieceSkin(m, TacBarPiece::Thumb, Ctl.Vertical);
   if (m->IsValidSkinIndex(s.section))
     Sgraphutils::PaintItemFast(s.section, s.border, s.texture, s.hot, s.name, GlyphBG, true, StateSlider,
                                Rect(0, 0, r.Width(), r.Height()), Point(r.Left, r.Top), tmp.get(), m);
-  BitBlt(Bmp->Canvas()->Handle(), r.Left, r.Top, r.Width(), r.Height(), tmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+  BitBlt(Bmp->Canvas()->Handle(), r.Left, r.Top, r.Width(), r.Height(), tmp->Canvas()->Handle(), 0, 0,
+         SRCCOPY);
   GlyphBG.Bitmap = Bmp;
   if (!m->IsValidImgIndex(s.glyph)) return;
   const TsMaskData& md = m->Images[size_t(s.glyph)];
@@ -378,7 +382,8 @@ void TacSBWnd::acWndProc(TMessage& Message) {
     return;
   }
   if (Message.Msg == SM_ALPHACMD && !BarControl->ComponentState().Contains(csDestroying)) {
-    const bool own = SkinData && reinterpret_cast<TsSkinManager*>(Message.LParam) == SkinData->GetSkinManager();
+    const bool own =
+        SkinData && reinterpret_cast<TsSkinManager*>(Message.LParam) == SkinData->GetSkinManager();
     switch (Smessages::AlphaCode(Message.WParam)) {
       case Smessages::accSkinLoaded:
       case Smessages::accSkinUnloaded:

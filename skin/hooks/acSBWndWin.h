@@ -72,10 +72,10 @@ class TacSBWnd : public TacMainWnd, public Acsbwnd::TacSBModel {
   void RepaintAndRelock(Integer N);
   void SetScrollInfoMsg(TMessage& Message);
   TPoint CursorInClient() const;
-  void PaintTrack(Acsbutils::TacBarPiece Piece, const TRect& R, Integer Own, TBitmap* Cache, const TCacheInfo& Bg,
-                  const TPoint& Origin, bool& Painted);
-  void DrawBtn(Acsbutils::TacBarPiece Piece, const TRect& Item, const TRect& GlyphRect, Integer State, bool OwnBitmapGlyph,
-               TBitmap* Bmp);
+  void PaintTrack(Acsbutils::TacBarPiece Piece, const TRect& R, Integer Own, TBitmap* Cache,
+                  const TCacheInfo& Bg, const TPoint& Origin, bool& Painted);
+  void DrawBtn(Acsbutils::TacBarPiece Piece, const TRect& Item, const TRect& GlyphRect, Integer State,
+               bool OwnBitmapGlyph, TBitmap* Bmp);
   void DrawGlyphAt(TBitmap* Bmp, Integer Mask, Integer State);
   bool following_ = false;
 };

@@ -19,6 +19,7 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/StdCtrls.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/acWrapperKindsWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sSkinMenusWin.h"
@@ -31,6 +32,7 @@
 #include "skin/hooks/acPanelWndWin.h"
 #include "skin/hooks/acSBUtilsBoxWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
+#include "skin/hooks/acSBWndWin.h"
 #include "skin/hooks/acScrollWin.h"
 #include "skin/hooks/acSpinWndWin.h"
 #include "skin/hooks/acStaticWndWin.h"
@@ -1011,6 +1013,58 @@ TEST_F(WrapperSeqTest, ScrollBars) {
   std::vector<Row> plain;
   for (const Row& r : rows)  // a click on the bar itself would start the system's own tracking
     if (r.msg != WM_NCLBUTTONDOWN && r.msg != WM_SYSCOMMAND) plain.push_back(r);
+  CheckPassedUnchanged(plain);
+  System::Free(data);
+}
+
+// The standalone scroll bar paints itself whole: paints and frame paints
+// never reach the bar; a range change reaches it with redrawing switched
+// off and is painted at once; the mouse's enter and leave stay the
+// wrapper's.
+TEST_F(WrapperSeqTest, StandaloneScrollBar) {
+  Open();
+  auto* bar = new TScrollBar(form);
+  bar->SetParent(form);
+  bar->SetKind(sbVertical);
+  bar->SetBounds(10, 10, 17, 150);
+  Record(bar);
+  TsCommonData* data = DataFor(bar, "CHECKBOX");
+  TObject* made = Acwrapperkinds::MakeAdapterWrapper(tpScrollBar, bar, data, manager, "CHECKBOX");
+  auto* w = dynamic_cast<TacSBWnd*>(made);
+  ASSERT_NE(w, nullptr);
+  SCROLLINFO si{sizeof si, SIF_POS, 0, 0, 0, 30, 0};
+  const std::vector<Row> rows = {
+      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      {"application", SM_ALPHACMD, MakeAlphaWParam(accQueryApplication), 0, {}, App()},
+      {"refresh", SM_ALPHACMD, MakeAlphaWParam(accSkinRefresh), Mgr(), {}},
+      {"end of update", SM_ALPHACMD, MakeAlphaWParam(accParentUpdated), 0, {}},
+      {"paint", WM_PAINT, 0, 0, {}},
+      {"frame paint", WM_NCPAINT, 1, 0, {}, 0},
+      {"print", WM_PRINT, DCw(), PRF_CLIENT, {}},
+      {"redraw off", WM_SETREDRAW, 0, 0, {Wnd(WM_SETREDRAW, 0)}},
+      {"redraw on", WM_SETREDRAW, 1, 0, {Wnd(WM_SETREDRAW, 1)}},
+      {"position",
+       SBM_SETSCROLLINFO,
+       1,
+       reinterpret_cast<LPARAM>(&si),
+       {Wnd(WM_SETREDRAW, 0), Wnd(SBM_SETSCROLLINFO, 1), Wnd(WM_SETREDRAW, 1), WndAny(WM_ERASEBKGND)}},
+      {"changed",
+       CM_CHANGED,
+       0,
+       0,
+       {Wnd(WM_SETREDRAW, 0), Wnd(CM_CHANGED), Wnd(WM_SETREDRAW, 1), WndAny(WM_ERASEBKGND)}},
+      {"mouse entered", CM_MOUSEENTER, 0, 0, {}},
+      {"mouse left", CM_MOUSELEAVE, 0, 0, {}},
+      {"capture lost", WM_CAPTURECHANGED, 0, 0, {Wnd(WM_CAPTURECHANGED)}},
+  };
+  CheckRows(rows);
+  EXPECT_EQ(w->ScrollData.nPos, 30) << "the copy follows the position";
+  EXPECT_EQ(w->RedrawOffCount, 0) << "every redraw switch came back";
+  TacMainWnd* off = w;
+  Acsbutils::UninitializeACWnd(wnd, true, false, off);
+  std::vector<Row> plain;
+  for (const Row& r : rows)  // the control answers the position itself
+    if (r.msg != SBM_SETSCROLLINFO) plain.push_back(r);
   CheckPassedUnchanged(plain);
   System::Free(data);
 }

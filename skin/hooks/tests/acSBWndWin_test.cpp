@@ -152,13 +152,14 @@ std::vector<ScrollNote> DragThumb(TForm* form, TScrollBar* b, int dy) {
   const POINT half = wintest::ScreenOf(b, 8, mid + dy / 2), to = wintest::ScreenOf(b, 8, mid + dy);
   EXPECT_TRUE(wintest::MoveMouse(from));
   using namespace wintest::input_detail;
-  EXPECT_TRUE(Send({Mouse(MOUSEEVENTF_LEFTDOWN, from), Mouse(MOUSEEVENTF_MOVE, half), Mouse(MOUSEEVENTF_MOVE, to),
-                    Mouse(MOUSEEVENTF_LEFTUP, to)}));
+  EXPECT_TRUE(Send({Mouse(MOUSEEVENTF_LEFTDOWN, from), Mouse(MOUSEEVENTF_MOVE, half),
+                    Mouse(MOUSEEVENTF_MOVE, to), Mouse(MOUSEEVENTF_LEFTUP, to)}));
   std::vector<ScrollNote> notes;
   auto collect = [&] {
     notes.clear();
     for (const wintest::MsgRecord& r : seq.Got())
-      if (reinterpret_cast<HWND>(r.lParam) == b->Handle()) notes.push_back({LOWORD(r.wParam), HIWORD(r.wParam)});
+      if (reinterpret_cast<HWND>(r.lParam) == b->Handle())
+        notes.push_back({LOWORD(r.wParam), HIWORD(r.wParam)});
     return !notes.empty() && notes.back().code == SB_ENDSCROLL;
   };
   EXPECT_TRUE(wintest::PumpUntil(collect)) << seq.Dump();

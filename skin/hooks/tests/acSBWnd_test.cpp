@@ -133,9 +133,9 @@ TEST(StandaloneBar, ElementStatesFollowEachOther) {
     States to;
   };
   const Case cases[] = {
-      {{0, 0, 0, 0, 0}, 0, 2, {2, 0, 1, 1, 0}},  {{0, 2, 0, 0, 2}, 0, 1, {1, 0, 1, 1, 0}},
-      {{0, 0, 0, 0, 0}, 1, 1, {0, 1, 1, 1, 0}},  {{1, 0, 2, 0, 1}, 2, 1, {0, 0, 1, 1, 0}},
-      {{1, 1, 0, 0, 1}, 3, 2, {0, 0, 1, 2, 0}},  {{1, 1, 0, 0, 0}, 4, 2, {0, 0, 1, 1, 2}},
+      {{0, 0, 0, 0, 0}, 0, 2, {2, 0, 1, 1, 0}}, {{0, 2, 0, 0, 2}, 0, 1, {1, 0, 1, 1, 0}},
+      {{0, 0, 0, 0, 0}, 1, 1, {0, 1, 1, 1, 0}}, {{1, 0, 2, 0, 1}, 2, 1, {0, 0, 1, 1, 0}},
+      {{1, 1, 0, 0, 1}, 3, 2, {0, 0, 1, 2, 0}}, {{1, 1, 0, 0, 0}, 4, 2, {0, 0, 1, 1, 2}},
       {{2, 1, 2, 2, 2}, 4, 0, {2, 1, 2, 2, 0}},  // out: alone
       {{2, 1, 0, 0, 0}, 0, 2, {2, 1, 0, 0, 0}},  // already so: nothing
       {{1, 1, 1, 1, 1}, 5, 2, {1, 1, 1, 1, 1}},  // no such element
@@ -261,15 +261,16 @@ TEST(StandaloneBar, ScrollInfoKeepsTheCopyAndTheControlInStep) {
   const Case cases[] = {
       {"max below min: both 0; the control keeps its range without a position", 1, Info(50, 20, 0, 0),
        Info(0, 0, 1, 0), std::nullopt, std::nullopt, std::nullopt},
-      {"a range with a position: the control follows", 5, Info(10, 200, 0, 30), Info(10, 200, 10, 30), 10, 200,
+      {"a range with a position: the control follows", 5, Info(10, 200, 0, 30), Info(10, 200, 10, 30), 10,
+       200, std::nullopt},
+      {"a page beyond the new range is cut to nMax", 7, Info(0, 50, 60, 0), Info(0, 50, 51, 0), std::nullopt,
+       50, 50},
+      {"a position past the last page", 4, Info(0, 0, 0, 99), Info(0, 100, 10, 91), std::nullopt,
+       std::nullopt, std::nullopt},
+      {"below the range", 4, Info(0, 0, 0, -5), Info(0, 100, 10, 0), std::nullopt, std::nullopt,
        std::nullopt},
-      {"a page beyond the new range is cut to nMax", 7, Info(0, 50, 60, 0), Info(0, 50, 51, 0), std::nullopt, 50,
-       50},
-      {"a position past the last page", 4, Info(0, 0, 0, 99), Info(0, 100, 10, 91), std::nullopt, std::nullopt,
-       std::nullopt},
-      {"below the range", 4, Info(0, 0, 0, -5), Info(0, 100, 10, 0), std::nullopt, std::nullopt, std::nullopt},
-      {"a negative page is none", 2, Info(0, 0, 0xFFFFFFFFu, 0), Info(0, 100, 0, 5), std::nullopt, std::nullopt,
-       std::nullopt},
+      {"a negative page is none", 2, Info(0, 0, 0xFFFFFFFFu, 0), Info(0, 100, 0, 5), std::nullopt,
+       std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
