@@ -16,6 +16,7 @@
 #include "skin/hooks/acSpinWndWin.h"
 #include "skin/hooks/acStaticWndWin.h"
 #include "skin/hooks/acTabWndWin.h"
+#include "skin/hooks/acTreeViewWndWin.h"
 
 namespace Skinhooksunits {
 
@@ -37,6 +38,7 @@ void RegisterUnits() {
   System::RegisterUnit("acPanelWnd", Acpanelwnd::Initialization, Acpanelwnd::Finalization);
   System::RegisterUnit("acStaticWnd", Acstaticwnd::Initialization, Acstaticwnd::Finalization);
   System::RegisterUnit("acSBWnd", Acsbwnd::Initialization, Acsbwnd::Finalization);
+  System::RegisterUnit("acTreeViewWnd", Actreeviewwnd::Initialization, Actreeviewwnd::Finalization);
 }
 
 }  // namespace Skinhooksunits

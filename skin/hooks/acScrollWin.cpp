@@ -8,7 +8,6 @@
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
-#include "skin/core/acWrapperKindsWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sGraphUtilsBGWin.h"
@@ -504,22 +503,6 @@ void RefreshScrolls(TsCommonData* SkinData, TacScrollWnd*& ListSW) {
     if (ListSW) UninitializeACScroll(h, true, true, ListSW);
     if (Ac_InitializeFlatSB) Ac_InitializeFlatSB(h);
   }
-}
-
-void RefreshTreeScrolls(TsCommonData* SkinData, TacScrollWnd*& ListSW) {
-  if (!SkinData) return;
-  if (!SkinData->Skinned(false)) {
-    if (ListSW) UninitializeACScroll(ListSW->WindowHandle, true, false, ListSW);
-    return;
-  }
-  if (ListSW && ListSW->Detached) UninitializeACScroll(ListSW->WindowHandle, true, false, ListSW);
-  auto* c = dynamic_cast<TWinControl*>(SkinData->HostControl);
-  if (ListSW || !c || !c->HandleAllocated()) return;
-  TObject* made = Acwrapperkinds::MakeAdapterWrapper(tpTreeView, c, SkinData, SkinData->GetSkinManager(),
-                                                     SkinData->SkinSection());
-  ListSW = dynamic_cast<TacScrollWnd*>(made);
-  if (auto* other = made && !ListSW ? dynamic_cast<TacMainWnd*>(made) : nullptr)
-    UninitializeACWnd(c->Handle(), true, false, other);  // a tree wrapper has scroll bars; this one does not
 }
 
 TacScrollWnd* Ac_GetScrollWndFromHwnd(HWND Handle) {

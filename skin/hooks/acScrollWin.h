@@ -100,9 +100,6 @@ TacScrollWnd* HookScrollWnd(HWND Handle, TsSkinManager* SkinManager, TsCommonDat
 void InitControl(HWND Handle, TsCommonData* SkinData, TsSkinManager* SkinManager);
 // Keeps a plain scroll wrapper on the skin data's control in step with the skin.
 void RefreshScrolls(TsCommonData* SkinData, TacScrollWnd*& ListSW);
-// The same for a tree view's wrapper, made by the tree-view kind's factory
-// (nothing is made while no tree wrapper is registered).
-void RefreshTreeScrolls(TsCommonData* SkinData, TacScrollWnd*& ListSW);
 
 TacScrollWnd* Ac_GetScrollWndFromHwnd(HWND Handle);
 TacScrollBar* Ac_GetScrollBarFromHwnd(HWND Handle, Word Bar);

@@ -63,6 +63,9 @@ const AdapterControl kAdapterControls[] = {
     {tpScrollControl, "TScrollBox", MakeOn<TScrollBox>},
     {tpUpDownBtn, "TUpDown", MakeOn<TUpDown>},
     {tpScrollBar, "TScrollBar", MakeOn<TScrollBar>},
+    {tpTreeView, "TTreeView", MakeOn<TTreeView>},
+    // any class listed as the foreign kind
+    {tpVirtualTree, "TTreeView", MakeOn<TTreeView>},
 };
 
 // A child of a dialog of each kind the dialog path makes a wrapper for: the
@@ -90,6 +93,7 @@ const DialogChild kDialogChildren[] = {
     {dkEdge, {"STATIC", SS_ICON, WS_EX_STATICEDGE, "", 70, 125, 16, 16, 114}},
     {dkLink, {"SysLink", 0, 0, "<a>link</a>", 90, 125, 40, 10, 115}},
     {dkSizer, {"SCROLLBAR", SBS_SIZEGRIP, 0, "", 140, 125, 10, 10, 116}},
+    {tpTreeView, {"SysTreeView32", WS_BORDER, 0, "", 160, 125, 50, 30, 117}},
 };
 
 // The dialog path needs the creation hook of a manager on the test skin.
