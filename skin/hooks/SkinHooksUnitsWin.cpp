@@ -6,6 +6,7 @@
 #include "skin/hooks/acDialogWndWin.h"
 #include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acEditWndWin.h"
+#include "skin/hooks/acGridWndWin.h"
 #include "skin/hooks/acListViewWndWin.h"
 #include "skin/hooks/acMnuWndWin.h"
 #include "skin/hooks/acPanelWndWin.h"
@@ -39,6 +40,7 @@ void RegisterUnits() {
   System::RegisterUnit("acStaticWnd", Acstaticwnd::Initialization, Acstaticwnd::Finalization);
   System::RegisterUnit("acSBWnd", Acsbwnd::Initialization, Acsbwnd::Finalization);
   System::RegisterUnit("acTreeViewWnd", Actreeviewwnd::Initialization, Actreeviewwnd::Finalization);
+  System::RegisterUnit("acGridWnd", Acgridwnd::Initialization, Acgridwnd::Finalization);
 }
 
 }  // namespace Skinhooksunits

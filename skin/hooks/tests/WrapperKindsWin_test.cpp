@@ -18,6 +18,7 @@
 #include "classlib/win/ComCtrlsViews.h"
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
+#include "classlib/win/Grids.h"
 #include "classlib/win/StdCtrls.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -66,6 +67,8 @@ const AdapterControl kAdapterControls[] = {
     {tpTreeView, "TTreeView", MakeOn<TTreeView>},
     // any class listed as the foreign kind
     {tpVirtualTree, "TTreeView", MakeOn<TTreeView>},
+    {tpGrid, "TDrawGrid", MakeOn<TDrawGrid>},
+    {tpGridEh, "TDrawGrid", MakeOn<TDrawGrid>},
 };
 
 // A child of a dialog of each kind the dialog path makes a wrapper for: the
