@@ -17,6 +17,7 @@
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
+#include "classlib/win/Grids.h"
 #include "classlib/win/StdCtrls.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/acWrapperKindsWin.h"
@@ -27,6 +28,7 @@
 #include "skin/hooks/acComboWndWin.h"
 #include "skin/hooks/acDialogWndWin.h"
 #include "skin/hooks/acEditWndWin.h"
+#include "skin/hooks/acGridWndWin.h"
 #include "skin/hooks/acListViewWndWin.h"
 #include "skin/hooks/acMnuWndWin.h"
 #include "skin/hooks/acPanelWndWin.h"
@@ -37,6 +39,7 @@
 #include "skin/hooks/acSpinWndWin.h"
 #include "skin/hooks/acStaticWndWin.h"
 #include "skin/hooks/acTabWndWin.h"
+#include "skin/hooks/acTreeViewWndWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/MsgSeq.h"
@@ -1066,6 +1069,49 @@ TEST_F(WrapperSeqTest, StandaloneScrollBar) {
   for (const Row& r : rows)  // the control answers the position itself
     if (r.msg != SBM_SETSCROLLINFO) plain.push_back(r);
   CheckPassedUnchanged(plain);
+  System::Free(data);
+}
+
+// The tree-view wrapper erases the tree itself in the section colour; the
+// rest goes the edit wrapper's way.
+TEST_F(WrapperSeqTest, TreeView) {
+  Open();
+  Record(Make(WC_TREEVIEWA, "", TVS_HASLINES, WS_EX_CLIENTEDGE, 160, 120));
+  TacScrollWnd* w = System::Create<TacTreeViewWnd>(wnd, nullptr, manager, "", true);
+  const std::vector<Row> rows = {
+      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      {"erase", WM_ERASEBKGND, DCw(), 0, {}, 0},
+      {"frame paint", WM_NCPAINT, 1, 0, {}},
+      // the tree's own custom-draw notice
+      {"paint", WM_PAINT, 0, 0, {Wnd(WM_PAINT), {WM_NOTIFY, wintest::parent, 0, 0, "parent"}}},
+      {"button up", WM_LBUTTONUP, 0, 0, {Wnd(WM_LBUTTONUP)}},
+  };
+  CheckRows(rows);
+  Acsbutils::UninitializeACScroll(wnd, true, false, w);
+  CheckPassedUnchanged(rows);
+}
+
+// The grid wrapper leaves the cells to the grid and erases nothing.
+TEST_F(WrapperSeqTest, Grid) {
+  Open();
+  auto* grid = new TDrawGrid(form);
+  grid->SetParent(form);
+  grid->SetBounds(10, 10, 200, 150);
+  Record(grid);
+  TsCommonData* data = DataFor(grid, "EDIT");
+  TObject* made = Acwrapperkinds::MakeAdapterWrapper(tpGrid, grid, data, manager, "EDIT");
+  auto* w = dynamic_cast<TacScrollWnd*>(made);
+  ASSERT_NE(w, nullptr);
+  const std::vector<Row> rows = {
+      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      {"erase", WM_ERASEBKGND, DCw(), 0, {}, 1},
+      {"frame paint", WM_NCPAINT, 1, 0, {}},
+      {"paint", WM_PAINT, 0, 0, {Wnd(WM_PAINT)}},
+      {"line down, not a data grid", WM_VSCROLL, SB_LINEDOWN, 0, {Wnd(WM_VSCROLL, SB_LINEDOWN)}},
+  };
+  CheckRows(rows);
+  Acsbutils::UninitializeACScroll(wnd, true, false, w);
+  CheckPassedUnchanged(rows);
   System::Free(data);
 }
 
