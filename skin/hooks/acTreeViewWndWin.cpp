@@ -1,7 +1,5 @@
 #include "skin/hooks/acTreeViewWndWin.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 #include <memory>
 
