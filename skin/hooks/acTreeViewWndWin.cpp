@@ -335,8 +335,8 @@ void TacVirtualTreeViewWnd::NCPaint(TMessage& Message) {
 
 void TacVirtualTreeViewWnd::Print(TMessage& Message) {
   const HWND h = WindowHandle;
-  SkinData->SetUpdating(false);
   if (!SkinData) return;
+  SkinData->SetUpdating(false);
   PrepareFrame();
   auto* dc = reinterpret_cast<HDC>(Message.WParam);
   if (!dc) return;
