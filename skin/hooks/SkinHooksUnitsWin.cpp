@@ -6,12 +6,14 @@
 #include "skin/hooks/acDialogWndWin.h"
 #include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acEditWndWin.h"
+#include "skin/hooks/acGridWndWin.h"
 #include "skin/hooks/acListViewWndWin.h"
 #include "skin/hooks/acMDIWndWin.h"
 #include "skin/hooks/acMnuWndWin.h"
 #include "skin/hooks/acPanelWndWin.h"
 #include "skin/hooks/acSBUtilsBoxWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
+#include "skin/hooks/acSBWndWin.h"
 #include "skin/hooks/acScrollWin.h"
 #include "skin/hooks/acSpeedButtonHandlerWin.h"
 #include "skin/hooks/acSpinWndWin.h"
@@ -21,6 +23,7 @@
 #include "skin/hooks/acToolBarVCLWndWin.h"
 #include "skin/hooks/acToolBarWndWin.h"
 #include "skin/hooks/acTrackWndWin.h"
+#include "skin/hooks/acTreeViewWndWin.h"
 
 namespace Skinhooksunits {
 
@@ -48,6 +51,9 @@ void RegisterUnits() {
   System::RegisterUnit("acTrackWnd", Actrackwnd::Initialization, Actrackwnd::Finalization);
   System::RegisterUnit("acSpeedButtonHandler", Acspeedbuttonhandler::Initialization,
                        Acspeedbuttonhandler::Finalization);
+  System::RegisterUnit("acSBWnd", Acsbwnd::Initialization, Acsbwnd::Finalization);
+  System::RegisterUnit("acTreeViewWnd", Actreeviewwnd::Initialization, Actreeviewwnd::Finalization);
+  System::RegisterUnit("acGridWnd", Acgridwnd::Initialization, Acgridwnd::Finalization);
 }
 
 }  // namespace Skinhooksunits

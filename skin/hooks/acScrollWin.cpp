@@ -8,7 +8,6 @@
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
-#include "skin/core/acWrapperKindsWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sGraphUtilsBGWin.h"
@@ -111,60 +110,6 @@ LRESULT PassOn(TacScrollWnd* w, UINT msg, WPARAM& wp, LPARAM& lp) {
   return m.Result;
 }
 
-// The part of the skin one piece paints with.
-struct TPieceSkin {
-  Integer section = -1, border = -1, texture = -1, hot = -1, glyph = -1;
-  std::string name;
-};
-
-TPieceSkin SkinOf(TsSkinManager* m, TacBarPiece piece, bool vertical) {
-  const TConstantSkinData& f = m->FixedIndexes;
-  TPieceSkin s;
-  switch (piece) {
-    case TacBarPiece::TrackBefore:
-      if (vertical)
-        s = {f.ScrollBar1VSection, f.ScrollBar1VBorder, f.ScrollBar1VTexture, f.ScrollBar1VHotTexture, -1,
-             "SCROLLBAR1V"};
-      else
-        s = {f.ScrollBar1HSection, f.ScrollBar1HBorder, f.ScrollBar1HTexture, f.ScrollBar1HHotTexture, -1,
-             "SCROLLBAR1H"};
-      break;
-    case TacBarPiece::TrackAfter:
-      if (vertical)
-        s = {f.ScrollBar2VSection, f.ScrollBar2VBorder, f.ScrollBar2VTexture, f.ScrollBar2VHotTexture, -1,
-             "SCROLLBAR2V"};
-      else
-        s = {f.ScrollBar2HSection, f.ScrollBar2HBorder, f.ScrollBar2HTexture, f.ScrollBar2HHotTexture, -1,
-             "SCROLLBAR2H"};
-      break;
-    case TacBarPiece::FirstArrow:
-      if (vertical)
-        s = {f.ScrollBtnTopSection, f.ScrollBtnTopBorder, f.ScrollBtnTopTexture, f.ScrollBtnTopHotTexture,
-             f.ScrollBtnTopGlyph, "SCROLLBTNTOP"};
-      else
-        s = {f.ScrollBtnLeftSection, f.ScrollBtnLeftBorder, f.ScrollBtnLeftTexture, f.ScrollBtnLeftHotTexture,
-             f.ScrollBtnLeftGlyph, "SCROLLBTNLEFT"};
-      break;
-    case TacBarPiece::SecondArrow:
-      if (vertical)
-        s = {f.ScrollBtnBottomSection, f.ScrollBtnBottomBorder, f.ScrollBtnBottomTexture,
-             f.ScrollBtnBottomHotTexture, f.ScrollBtnBottomGlyph, "SCROLLBTNBOTTOM"};
-      else
-        s = {f.ScrollBtnRightSection, f.ScrollBtnRightBorder, f.ScrollBtnRightTexture,
-             f.ScrollBtnRightHotTexture, f.ScrollBtnRightGlyph, "SCROLLBTNRIGHT"};
-      break;
-    case TacBarPiece::Thumb:
-      if (vertical)
-        s = {f.SliderVSection, f.SliderVBorder, f.SliderVTexture, f.SliderVHotTexture, f.SliderVGlyph,
-             "SCROLLSLIDERV"};
-      else
-        s = {f.SliderHSection, f.SliderHBorder, f.SliderHTexture, f.SliderHHotTexture, f.SliderHGlyph,
-             "SCROLLSLIDERH"};
-      break;
-  }
-  return s;
-}
-
 // A glyph image's state at p of bmp, drawn over what bmp holds there.
 void DrawGlyph(TBitmap* bmp, TsSkinManager* m, Integer image, Integer state, const TRect& r) {
   if (!m->IsValidImgIndex(image)) return;
@@ -181,7 +126,7 @@ void DrawGlyph(TBitmap* bmp, TsSkinManager* m, Integer image, Integer state, con
 // One piece into the bar's bitmap. Arrows and the thumb are composed on
 // their own bitmap over what the bar holds under them.
 void PaintPiece(TBitmap* bmp, TsSkinManager* m, const TCacheInfo& ci, const Acsbutils::TacPiece& p, bool vertical) {
-  const TPieceSkin s = SkinOf(m, p.Piece, vertical);
+  const TPieceSkin s = PieceSkin(m, p.Piece, vertical);
   if (!m->IsValidSkinIndex(s.section) || p.R.IsEmpty()) return;
   if (p.Piece == TacBarPiece::TrackBefore || p.Piece == TacBarPiece::TrackAfter) {
     Sgraphutils::PaintItemFast(s.section, s.border, s.texture, s.hot, s.name, ci, true, p.State, p.R, p.Origin,
@@ -558,22 +503,6 @@ void RefreshScrolls(TsCommonData* SkinData, TacScrollWnd*& ListSW) {
     if (ListSW) UninitializeACScroll(h, true, true, ListSW);
     if (Ac_InitializeFlatSB) Ac_InitializeFlatSB(h);
   }
-}
-
-void RefreshTreeScrolls(TsCommonData* SkinData, TacScrollWnd*& ListSW) {
-  if (!SkinData) return;
-  if (!SkinData->Skinned(false)) {
-    if (ListSW) UninitializeACScroll(ListSW->WindowHandle, true, false, ListSW);
-    return;
-  }
-  if (ListSW && ListSW->Detached) UninitializeACScroll(ListSW->WindowHandle, true, false, ListSW);
-  auto* c = dynamic_cast<TWinControl*>(SkinData->HostControl);
-  if (ListSW || !c || !c->HandleAllocated()) return;
-  TObject* made = Acwrapperkinds::MakeAdapterWrapper(tpTreeView, c, SkinData, SkinData->GetSkinManager(),
-                                                     SkinData->SkinSection());
-  ListSW = dynamic_cast<TacScrollWnd*>(made);
-  if (auto* other = made && !ListSW ? dynamic_cast<TacMainWnd*>(made) : nullptr)
-    UninitializeACWnd(c->Handle(), true, false, other);  // a tree wrapper has scroll bars; this one does not
 }
 
 TacScrollWnd* Ac_GetScrollWndFromHwnd(HWND Handle) {
@@ -1044,6 +973,58 @@ void ScrollsFinalization() {
   Acskincalls::Calls.CreateFormScrollWrapper = nullptr;
   Acskincalls::Calls.FreeScrollWrapper = nullptr;
   Acskincalls::Calls.ScrollWrapperDetached = nullptr;
+}
+
+}  // namespace Acsbutils
+
+namespace Acsbutils {
+
+TPieceSkin PieceSkin(TsSkinManager* m, TacBarPiece piece, bool vertical) {
+  const TConstantSkinData& f = m->FixedIndexes;
+  TPieceSkin s;
+  switch (piece) {
+    case TacBarPiece::TrackBefore:
+      if (vertical)
+        s = {f.ScrollBar1VSection, f.ScrollBar1VBorder, f.ScrollBar1VTexture, f.ScrollBar1VHotTexture, -1,
+             "SCROLLBAR1V"};
+      else
+        s = {f.ScrollBar1HSection, f.ScrollBar1HBorder, f.ScrollBar1HTexture, f.ScrollBar1HHotTexture, -1,
+             "SCROLLBAR1H"};
+      break;
+    case TacBarPiece::TrackAfter:
+      if (vertical)
+        s = {f.ScrollBar2VSection, f.ScrollBar2VBorder, f.ScrollBar2VTexture, f.ScrollBar2VHotTexture, -1,
+             "SCROLLBAR2V"};
+      else
+        s = {f.ScrollBar2HSection, f.ScrollBar2HBorder, f.ScrollBar2HTexture, f.ScrollBar2HHotTexture, -1,
+             "SCROLLBAR2H"};
+      break;
+    case TacBarPiece::FirstArrow:
+      if (vertical)
+        s = {f.ScrollBtnTopSection, f.ScrollBtnTopBorder, f.ScrollBtnTopTexture, f.ScrollBtnTopHotTexture,
+             f.ScrollBtnTopGlyph, "SCROLLBTNTOP"};
+      else
+        s = {f.ScrollBtnLeftSection, f.ScrollBtnLeftBorder, f.ScrollBtnLeftTexture, f.ScrollBtnLeftHotTexture,
+             f.ScrollBtnLeftGlyph, "SCROLLBTNLEFT"};
+      break;
+    case TacBarPiece::SecondArrow:
+      if (vertical)
+        s = {f.ScrollBtnBottomSection, f.ScrollBtnBottomBorder, f.ScrollBtnBottomTexture,
+             f.ScrollBtnBottomHotTexture, f.ScrollBtnBottomGlyph, "SCROLLBTNBOTTOM"};
+      else
+        s = {f.ScrollBtnRightSection, f.ScrollBtnRightBorder, f.ScrollBtnRightTexture,
+             f.ScrollBtnRightHotTexture, f.ScrollBtnRightGlyph, "SCROLLBTNRIGHT"};
+      break;
+    case TacBarPiece::Thumb:
+      if (vertical)
+        s = {f.SliderVSection, f.SliderVBorder, f.SliderVTexture, f.SliderVHotTexture, f.SliderVGlyph,
+             "SCROLLSLIDERV"};
+      else
+        s = {f.SliderHSection, f.SliderHBorder, f.SliderHTexture, f.SliderHHotTexture, f.SliderHGlyph,
+             "SCROLLSLIDERH"};
+      break;
+  }
+  return s;
 }
 
 }  // namespace Acsbutils

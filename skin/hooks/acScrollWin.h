@@ -12,11 +12,13 @@
 #include "classlib/rtl/Win32.h"
 
 #include <memory>
+#include <string>
 
 #include "classlib/rtl/System.h"
 #include "skin/hooks/acSBUtilsWin.h"
 #include "skin/hooks/acScrollMachine.h"
 #include "skin/hooks/acScrollModel.h"
+#include "skin/hooks/acScrollPaint.h"
 
 class TacScrollWnd;
 class TsCommonData;
@@ -79,6 +81,13 @@ class TacScrollWnd : public TacMainWnd {
 
 namespace Acsbutils {
 
+// The part of the skin one piece of a bar paints with.
+struct TPieceSkin {
+  Integer section = -1, border = -1, texture = -1, hot = -1, glyph = -1;
+  std::string name;
+};
+TPieceSkin PieceSkin(TsSkinManager* m, TacBarPiece piece, bool vertical);
+
 // Creates the bars and attaches the wrapper (the wrapper's AttachWindow).
 void InitializeACScrolls(TacScrollWnd* ListSW, HWND Handle, bool Repaint);
 // Detaches (bars freed, frame recalculated when visible) and, with
@@ -91,9 +100,6 @@ TacScrollWnd* HookScrollWnd(HWND Handle, TsSkinManager* SkinManager, TsCommonDat
 void InitControl(HWND Handle, TsCommonData* SkinData, TsSkinManager* SkinManager);
 // Keeps a plain scroll wrapper on the skin data's control in step with the skin.
 void RefreshScrolls(TsCommonData* SkinData, TacScrollWnd*& ListSW);
-// The same for a tree view's wrapper, made by the tree-view kind's factory
-// (nothing is made while no tree wrapper is registered).
-void RefreshTreeScrolls(TsCommonData* SkinData, TacScrollWnd*& ListSW);
 
 TacScrollWnd* Ac_GetScrollWndFromHwnd(HWND Handle);
 TacScrollBar* Ac_GetScrollBarFromHwnd(HWND Handle, Word Bar);

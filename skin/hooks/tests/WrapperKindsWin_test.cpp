@@ -18,6 +18,7 @@
 #include "classlib/win/ComCtrlsViews.h"
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
+#include "classlib/win/Grids.h"
 #include "classlib/win/StdCtrls.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -64,6 +65,12 @@ const AdapterControl kAdapterControls[] = {
     {tpUpDownBtn, "TUpDown", MakeOn<TUpDown>},
     {tpToolBar, "TToolBar", MakeOn<TToolBar>},
     {tpStatusBar, "TStatusBar", MakeOn<TStatusBar>},
+    {tpScrollBar, "TScrollBar", MakeOn<TScrollBar>},
+    {tpTreeView, "TTreeView", MakeOn<TTreeView>},
+    // any class listed as the foreign kind
+    {tpVirtualTree, "TTreeView", MakeOn<TTreeView>},
+    {tpGrid, "TDrawGrid", MakeOn<TDrawGrid>},
+    {tpGridEh, "TDrawGrid", MakeOn<TDrawGrid>},
 };
 
 // A child of a dialog of each kind the dialog path makes a wrapper for: the
@@ -93,6 +100,7 @@ const DialogChild kDialogChildren[] = {
     {dkSizer, {"SCROLLBAR", SBS_SIZEGRIP, 0, "", 140, 125, 10, 10, 116}},
     {tpToolBar, {"ToolbarWindow32", CCS_NORESIZE | CCS_NOPARENTALIGN, 0, "", 5, 145, 80, 14, 117}},
     {dkTrackBar, {"msctls_trackbar32", 0, 0, "", 90, 145, 80, 16, 118}},
+    {tpTreeView, {"SysTreeView32", WS_BORDER, 0, "", 220, 125, 50, 30, 119}},
 };
 
 // The dialog path needs the creation hook of a manager on the test skin.

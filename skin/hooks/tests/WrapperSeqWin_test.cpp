@@ -18,8 +18,10 @@
 #include "classlib/win/ComCtrls.h"
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
+#include "classlib/win/Grids.h"
 #include "classlib/win/StdCtrls.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/acWrapperKindsWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sMDIFormWin.h"
@@ -28,12 +30,14 @@
 #include "skin/hooks/acComboWndWin.h"
 #include "skin/hooks/acDialogWndWin.h"
 #include "skin/hooks/acEditWndWin.h"
+#include "skin/hooks/acGridWndWin.h"
 #include "skin/hooks/acListViewWndWin.h"
 #include "skin/hooks/acMDIWndWin.h"
 #include "skin/hooks/acMnuWndWin.h"
 #include "skin/hooks/acPanelWndWin.h"
 #include "skin/hooks/acSBUtilsBoxWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
+#include "skin/hooks/acSBWndWin.h"
 #include "skin/hooks/acScrollWin.h"
 #include "skin/hooks/acSpinWndWin.h"
 #include "skin/hooks/acStaticWndWin.h"
@@ -42,6 +46,7 @@
 #include "skin/hooks/acToolBarVCLWndWin.h"
 #include "skin/hooks/acToolBarWndWin.h"
 #include "skin/hooks/acTrackWndWin.h"
+#include "skin/hooks/acTreeViewWndWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/MsgSeq.h"
@@ -1184,5 +1189,100 @@ TEST_F(WrapperSeqTest, TrackBar) {
   CheckPassedUnchanged(rows);
 }
 // ---- end of tool, status and track bars
+
+// The standalone scroll bar paints itself whole: paints and frame paints
+// never reach the bar; a range change reaches it with redrawing switched
+// off and is painted at once; the mouse's enter and leave stay the
+// wrapper's.
+TEST_F(WrapperSeqTest, StandaloneScrollBar) {
+  Open();
+  auto* bar = new TScrollBar(form);
+  bar->SetParent(form);
+  bar->SetKind(sbVertical);
+  bar->SetBounds(10, 10, 17, 150);
+  Record(bar);
+  TsCommonData* data = DataFor(bar, "CHECKBOX");
+  TObject* made = Acwrapperkinds::MakeAdapterWrapper(tpScrollBar, bar, data, manager, "CHECKBOX");
+  auto* w = dynamic_cast<TacSBWnd*>(made);
+  ASSERT_NE(w, nullptr);
+  SCROLLINFO si{sizeof si, SIF_POS, 0, 0, 0, 30, 0};
+  const std::vector<Row> rows = {
+      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      {"application", SM_ALPHACMD, MakeAlphaWParam(accQueryApplication), 0, {}, App()},
+      {"refresh", SM_ALPHACMD, MakeAlphaWParam(accSkinRefresh), Mgr(), {}},
+      {"end of update", SM_ALPHACMD, MakeAlphaWParam(accParentUpdated), 0, {}},
+      {"paint", WM_PAINT, 0, 0, {}},
+      {"frame paint", WM_NCPAINT, 1, 0, {}, 0},
+      {"print", WM_PRINT, DCw(), PRF_CLIENT, {}},
+      {"redraw off", WM_SETREDRAW, 0, 0, {Wnd(WM_SETREDRAW, 0)}},
+      {"redraw on", WM_SETREDRAW, 1, 0, {Wnd(WM_SETREDRAW, 1)}},
+      {"position",
+       SBM_SETSCROLLINFO,
+       1,
+       reinterpret_cast<LPARAM>(&si),
+       {Wnd(WM_SETREDRAW, 0), Wnd(SBM_SETSCROLLINFO, 1), Wnd(WM_SETREDRAW, 1), WndAny(WM_ERASEBKGND)}},
+      {"changed",
+       CM_CHANGED,
+       0,
+       0,
+       {Wnd(WM_SETREDRAW, 0), Wnd(CM_CHANGED), Wnd(WM_SETREDRAW, 1), WndAny(WM_ERASEBKGND)}},
+      {"mouse entered", CM_MOUSEENTER, 0, 0, {}},
+      {"mouse left", CM_MOUSELEAVE, 0, 0, {}},
+      {"capture lost", WM_CAPTURECHANGED, 0, 0, {Wnd(WM_CAPTURECHANGED)}},
+  };
+  CheckRows(rows);
+  EXPECT_EQ(w->ScrollData.nPos, 30) << "the copy follows the position";
+  EXPECT_EQ(w->RedrawOffCount, 0) << "every redraw switch came back";
+  TacMainWnd* off = w;
+  Acsbutils::UninitializeACWnd(wnd, true, false, off);
+  std::vector<Row> plain;
+  for (const Row& r : rows)  // the control answers the position itself
+    if (r.msg != SBM_SETSCROLLINFO) plain.push_back(r);
+  CheckPassedUnchanged(plain);
+  System::Free(data);
+}
+
+// The tree-view wrapper erases the tree itself in the section colour; the
+// rest goes the edit wrapper's way.
+TEST_F(WrapperSeqTest, TreeView) {
+  Open();
+  Record(Make(WC_TREEVIEWA, "", TVS_HASLINES, WS_EX_CLIENTEDGE, 160, 120));
+  TacScrollWnd* w = System::Create<TacTreeViewWnd>(wnd, nullptr, manager, "", true);
+  const std::vector<Row> rows = {
+      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      {"erase", WM_ERASEBKGND, DCw(), 0, {}, 0},
+      {"frame paint", WM_NCPAINT, 1, 0, {}},
+      // the tree's own custom-draw notice
+      {"paint", WM_PAINT, 0, 0, {Wnd(WM_PAINT), {WM_NOTIFY, wintest::parent, 0, 0, "parent"}}},
+      {"button up", WM_LBUTTONUP, 0, 0, {Wnd(WM_LBUTTONUP)}},
+  };
+  CheckRows(rows);
+  Acsbutils::UninitializeACScroll(wnd, true, false, w);
+  CheckPassedUnchanged(rows);
+}
+
+// The grid wrapper leaves the cells to the grid and erases nothing.
+TEST_F(WrapperSeqTest, Grid) {
+  Open();
+  auto* grid = new TDrawGrid(form);
+  grid->SetParent(form);
+  grid->SetBounds(10, 10, 200, 150);
+  Record(grid);
+  TsCommonData* data = DataFor(grid, "EDIT");
+  TObject* made = Acwrapperkinds::MakeAdapterWrapper(tpGrid, grid, data, manager, "EDIT");
+  auto* w = dynamic_cast<TacScrollWnd*>(made);
+  ASSERT_NE(w, nullptr);
+  const std::vector<Row> rows = {
+      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      {"erase", WM_ERASEBKGND, DCw(), 0, {}, 1},
+      {"frame paint", WM_NCPAINT, 1, 0, {}},
+      {"paint", WM_PAINT, 0, 0, {Wnd(WM_PAINT)}},
+      {"line down, not a data grid", WM_VSCROLL, SB_LINEDOWN, 0, {Wnd(WM_VSCROLL, SB_LINEDOWN)}},
+  };
+  CheckRows(rows);
+  Acsbutils::UninitializeACScroll(wnd, true, false, w);
+  CheckPassedUnchanged(rows);
+  System::Free(data);
+}
 
 }  // namespace wrapperseq

@@ -16,7 +16,6 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/StdCtrls.h"
 #include "skin/core/Smessages.h"
-#include "skin/core/acWrapperKindsWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/hooks/tests/ScrollTestData.h"
@@ -884,62 +883,6 @@ TEST_F(ScrollFormsTest, ThumbDragThroughTheHandlers) {
   EXPECT_EQ(LOWORD(scrolls[want.size() + 1].wp), SB_ENDSCROLL);
   EXPECT_EQ(GetScrollPos(child, SB_VERT), 90);
   EXPECT_EQ(SeenMessages().back(), UINT(WM_LBUTTONUP)) << "the release goes on after the scroll messages";
-}
-
-TacScrollWnd* g_treeMade = nullptr;
-TObject* TreeFactory(HWND Wnd, TWinControl*, TsCommonData* SkinData, TsSkinManager* Manager,
-                     const std::string& Section) {
-  g_treeMade = System::Create<TacScrollWnd>(Wnd, SkinData, Manager, Section, false);
-  return g_treeMade;
-}
-
-class TreeScrollsTest : public skintest::ActestFormTest {};
-
-// A tree view's wrapper comes from the tree kind's factory: none while no
-// tree wrapper is registered; made, kept, replaced once off its window and
-// freed when the skin goes.
-TEST_F(TreeScrollsTest, RefreshTreeScrollsKeepsTheKindsWrapper) {
-  auto* tree = new TTreeView(form);
-  tree->SetParent(form);
-  tree->SetBounds(10, 10, 120, 80);
-  form->Show();
-  auto* data = new TsCommonData(tree, true);
-  data->SetSkinManager(manager);
-  data->SetSkinSection("EDIT");
-  data->UpdateIndexes();
-  ASSERT_TRUE(data->Skinned(false));
-  const HWND h = tree->Handle();
-  const Acwrapperkinds::TacWrapperFactories saved = Acwrapperkinds::Factories(tpTreeView);
-
-  TacScrollWnd* w = nullptr;
-  Acwrapperkinds::Register(tpTreeView, {});
-  RefreshTreeScrolls(data, w);
-  EXPECT_EQ(w, nullptr);
-  EXPECT_EQ(WrapperOf(h), nullptr);
-
-  Acwrapperkinds::Register(tpTreeView, {TreeFactory, nullptr});
-  RefreshTreeScrolls(data, w);
-  ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w, g_treeMade);
-  EXPECT_EQ(WrapperOf(h), w);
-  TacScrollWnd* first = w;
-  RefreshTreeScrolls(data, w);
-  EXPECT_EQ(w, first);
-  TacScrollWnd* off = w;
-  UninitializeACScroll(h, false, false, off);
-  ASSERT_TRUE(w->Detached);
-  RefreshTreeScrolls(data, w);
-  ASSERT_NE(w, nullptr);
-  EXPECT_FALSE(w->Detached);
-  EXPECT_EQ(WrapperOf(h), w);
-
-  data->SetSkinSection("");
-  ASSERT_FALSE(data->Skinned(false));
-  RefreshTreeScrolls(data, w);
-  EXPECT_EQ(w, nullptr);
-  EXPECT_EQ(WrapperOf(h), nullptr);
-  Acwrapperkinds::Register(tpTreeView, saved);
-  System::Free(data);
 }
 
 }  // namespace
