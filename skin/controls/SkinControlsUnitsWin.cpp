@@ -3,6 +3,7 @@
 #include "classlib/rtl/System.h"
 #include "skin/controls/sButtonWin.h"
 #include "skin/controls/sCheckBoxWin.h"
+#include "skin/controls/sEditWin.h"
 #include "skin/controls/sLabelWin.h"
 
 namespace Skincontrolsunits {
@@ -13,6 +14,7 @@ void RegisterUnits() {
   System::RegisterUnit("sButton", Sbutton::Initialization, Sbutton::Finalization);
   System::RegisterUnit("sCheckBox", Scheckbox::Initialization, Scheckbox::Finalization);
   System::RegisterUnit("sLabel", Slabel::Initialization, Slabel::Finalization);
+  System::RegisterUnit("sEdit", Sedit::Initialization, Sedit::Finalization);
 }
 
 }  // namespace Skincontrolsunits

@@ -117,7 +117,7 @@ namespace {
 void Unskinned(IacSkinnedCtl& C, TMessage& Message) {
   TWinControl* w = C.CtlControl();
   TsCommonData* d = C.CtlSkinData();
-  if (!Destroying(w) && (Message.Msg == CM_MOUSEENTER || Message.Msg == CM_MOUSELEAVE)) {
+  if (C.CtlTraits().UnskinnedHover && !Destroying(w) && (Message.Msg == CM_MOUSEENTER || Message.Msg == CM_MOUSELEAVE)) {
     const bool entered = Message.Msg == CM_MOUSEENTER;
     d->MouseOver = entered;
     w->Repaint();
