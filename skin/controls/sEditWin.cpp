@@ -275,7 +275,7 @@ void TsEdit::WndProc(TMessage& Message) {
         return;
       case Smessages::accQueryBGColor:
         if (!skinData_->Skinned()) {
-          Message.Result = LRESULT(ColorToRGB(Color()));
+          Message.Result = LRESULT(Graphics::ColorToRGB(Color()));
           return;
         }
         break;
@@ -296,6 +296,17 @@ void TsEdit::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
 
 bool TsEdit::CtlMessage(TMessage& Message) {
   const bool animating = Svclutils::InAnimationProcess;
+  if (Message.Msg == SM_ALPHACMD && Smessages::AlphaCode(Message.WParam) == Smessages::accParentUpdated) {
+    CtlAncestor(Message);
+    if (skinData_->Skinned() && skinData_->UpdatingFlag) {
+      skinData_->SetUpdating(false);
+      if (!skinData_->GetUpdating()) {
+        Repaint();
+        SendNCPaint(this);
+      }
+    }
+    return true;
+  }
   switch (Message.Msg) {
     case WM_PAINT: {
       RefreshUpdating();
@@ -334,7 +345,7 @@ bool TsEdit::CtlMessage(TMessage& Message) {
       OurPaintHandler(dc);
       // The native client prints inside the frame; the caller gets its DC
       // back as it gave it.
-      const int saved = SaveDC(dc);
+      SaveDC(dc);
       POINT org{};
       GetWindowOrgEx(dc, &org);
       SetWindowOrgEx(dc, org.x - n, org.y - n, nullptr);
@@ -343,19 +354,6 @@ bool TsEdit::CtlMessage(TMessage& Message) {
     }
     case CM_COLORCHANGED:
       if (skinData_->CustomColor()) skinData_->BackgroundStale = true;
-      break;
-    case SM_ALPHACMD:
-      if (Smessages::AlphaCode(Message.WParam) == Smessages::accParentUpdated) {
-        CtlAncestor(Message);
-        if (skinData_->Skinned() && skinData_->UpdatingFlag) {
-          skinData_->SetUpdating(false);
-          if (!skinData_->GetUpdating()) {
-            Repaint();
-            SendNCPaint(this);
-          }
-        }
-        return true;
-      }
       break;
     default:
       break;
@@ -496,7 +494,7 @@ bool TsMaskEdit::PaintWithGraphicChildren(TMessage& Message) {
       RestoreDC(cdc, saved);
     }
     const HDC dc = GetWindowDC(h);
-    BitBlt(dc, f, f, c->Width() - 2 * f, c->Height() - 2 * f, c->Handle(), f, f, SRCCOPY);
+    BitBlt(dc, f, f, Width() - 2 * f, Height() - 2 * f, c->Handle(), f, f, SRCCOPY);
     ReleaseDC(h, dc);
   }
   EndPaint(h, &ps);
@@ -523,6 +521,13 @@ void TsMaskEdit::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Messag
 
 bool TsMaskEdit::CtlMessage(TMessage& Message) {
   const bool animating = Svclutils::InAnimationProcess;
+  if (Message.Msg == SM_ALPHACMD && Smessages::AlphaCode(Message.WParam) == Smessages::accParentUpdated &&
+      skinData_->UpdatingFlag) {
+    skinData_->SetUpdating(false);
+    InvalidateRect(Handle(), nullptr, TRUE);
+    SendNCPaint(this);
+    return true;
+  }
   switch (Message.Msg) {
     case WM_PAINT:
       if (Focused()) {
@@ -565,14 +570,6 @@ bool TsMaskEdit::CtlMessage(TMessage& Message) {
     case CM_COLORCHANGED:
     case CM_CHANGED:
       skinData_->BackgroundStale = true;
-      break;
-    case SM_ALPHACMD:
-      if (Smessages::AlphaCode(Message.WParam) == Smessages::accParentUpdated && skinData_->UpdatingFlag) {
-        skinData_->SetUpdating(false);
-        InvalidateRect(Handle(), nullptr, TRUE);
-        SendNCPaint(this);
-        return true;
-      }
       break;
     default:
       break;
