@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+// A namespace of its own: the test files are compiled in batches.
+namespace edit_test {
 
 constexpr uint32_t kRight = 0x0002, kSingleLine = 0x0020, kExternalLeading = 0x0200, kNoPrefix = 0x0800,
                    kRtlReading = 0x20000;
@@ -87,4 +88,4 @@ TEST(EditBoundLabel, DisabledOnlyWithTheBlendedLook) {
   EXPECT_TRUE(Sedit::LabelEnabled(false, false));
 }
 
-}  // namespace
+}  // namespace edit_test
