@@ -1,6 +1,7 @@
 #include "skin/controls/SkinControlsUnitsWin.h"
 
 #include "classlib/rtl/System.h"
+#include "skin/controls/sBitBtnWin.h"
 #include "skin/controls/sButtonWin.h"
 #include "skin/controls/sCheckBoxWin.h"
 #include "skin/controls/sEditWin.h"
@@ -15,6 +16,7 @@ void RegisterUnits() {
   System::RegisterUnit("sCheckBox", Scheckbox::Initialization, Scheckbox::Finalization);
   System::RegisterUnit("sLabel", Slabel::Initialization, Slabel::Finalization);
   System::RegisterUnit("sEdit", Sedit::Initialization, Sedit::Finalization);
+  System::RegisterUnit("sBitBtn", Sbitbtn::Initialization, Sbitbtn::Finalization);
 }
 
 }  // namespace Skincontrolsunits

@@ -60,6 +60,9 @@ struct TacProtocolTraits {
   // repaints it before the ancestor gets the message (else only the
   // ancestor).
   bool UnskinnedHover = true;
+  // ... and repaints it (else the mark and the control's hover handlers
+  // only).
+  bool UnskinnedHoverRepaints = true;
 };
 
 // The messages the phase depends on; the Windows half sorts them.

@@ -126,7 +126,7 @@ void Unskinned(IacSkinnedCtl& C, TMessage& Message) {
       (Message.Msg == CM_MOUSEENTER || Message.Msg == CM_MOUSELEAVE)) {
     const bool entered = Message.Msg == CM_MOUSEENTER;
     d->MouseOver = entered;
-    w->Repaint();
+    if (C.CtlTraits().UnskinnedHoverRepaints) w->Repaint();
     if (w->Enabled() && !Designing(w)) C.CtlHoverEvent(entered);
   }
   C.CtlAncestor(Message);

@@ -104,7 +104,7 @@ TEST(BitBtnLayout, GlyphAndCaptionCentredAsOneBlock) {
   TPoint glyph;
   TRect text;
   Sgraphutils::CalcButtonLayout(Rect(0, 0, 100, 30), TPoint{16, 16}, TSize{40, 13}, Sgraphutils::aglLeft,
-                                Sgraphutils::ataCenter, Sbitbtn::GenMargin(-1), 4, glyph, text, 0);
+                                Sgraphutils::ataCenter, -1, 4, glyph, text, 0);
   // Block 16 + 4 + 40 = 60 wide: it starts at (100 - 60) / 2.
   EXPECT_EQ(glyph.X, 20);
   EXPECT_EQ(glyph.Y, 7);
@@ -113,7 +113,7 @@ TEST(BitBtnLayout, GlyphAndCaptionCentredAsOneBlock) {
   TPoint rtlGlyph;
   TRect rtlText;
   Sgraphutils::CalcButtonLayout(Rect(0, 0, 100, 30), TPoint{16, 16}, TSize{40, 13}, Sgraphutils::aglLeft,
-                                Sgraphutils::ataCenter, Sbitbtn::GenMargin(-1), 4, rtlGlyph, rtlText, kRight);
+                                Sgraphutils::ataCenter, -1, 4, rtlGlyph, rtlText, kRight);
   EXPECT_GT(rtlGlyph.X, rtlText.Left);
 }
 
