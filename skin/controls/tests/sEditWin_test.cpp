@@ -398,3 +398,39 @@ TEST_F(EditTest, NoLeaksOverCycles) {
 }
 
 }  // namespace edit_win_test
+
+namespace edit_win_test {
+
+// A graphic child painting itself in one colour.
+class TSolidChild : public TGraphicControl {
+  MX_CLASS(TSolidChild, TGraphicControl)
+ public:
+  using TGraphicControl::TGraphicControl;
+  void Paint() override {
+    Canvas()->Brush()->SetColor(TColor(0x00204080));  // $00BBGGRR
+    Canvas()->FillRect(ClientRect());
+  }
+};
+
+// Without a skin and not focused, a masked edit with a graphic child paints
+// its colour and the child through its cache, the child at its place
+// inside the 2-pixel frame.
+TEST_F(EditTest, UnskinnedMaskEditPaintsGraphicChildrenThroughItsCache) {
+  auto* m = Make<TsMaskEdit>();
+  m->SetColor(TColor(0x00E0F0D0));
+  auto* child = System::Create<TSolidChild>(form);
+  child->SetParent(m);
+  child->SetBounds(60, 2, 20, 12);
+  ShowForm();
+  manager->SetActive(false);
+  skintest::Pump();
+  ASSERT_FALSE(m->Focused());
+  RedrawWindow(m->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ASSERT_NE(m->SkinData()->CacheBitmap, nullptr);
+  EXPECT_EQ(CachePx(m->SkinData(), 2 + 60, 2 + 2), Px(0x80, 0x40, 0x20));
+  EXPECT_EQ(CachePx(m->SkinData(), 2 + 79, 2 + 13), Px(0x80, 0x40, 0x20));
+  EXPECT_EQ(CachePx(m->SkinData(), 2 + 80, 2 + 2), Px(0xD0, 0xF0, 0xE0));
+  EXPECT_EQ(CachePx(m->SkinData(), 2 + 59, 2 + 2), Px(0xD0, 0xF0, 0xE0));
+}
+
+}  // namespace edit_win_test
