@@ -417,13 +417,14 @@ class TSolidChild : public TGraphicControl {
 // inside the 2-pixel frame.
 TEST_F(EditTest, UnskinnedMaskEditPaintsGraphicChildrenThroughItsCache) {
   auto* m = Make<TsMaskEdit>();
-  m->SetColor(TColor(0x00E0F0D0));
   auto* child = System::Create<TSolidChild>(form);
   child->SetParent(m);
   child->SetBounds(60, 2, 20, 12);
   ShowForm();
   manager->SetActive(false);
   skintest::Pump();
+  // Set once the skin is gone: its removal gives the control the ancestor's colour.
+  m->SetColor(TColor(0x00E0F0D0));
   ASSERT_FALSE(m->Focused());
   RedrawWindow(m->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   ASSERT_NE(m->SkinData()->CacheBitmap, nullptr);

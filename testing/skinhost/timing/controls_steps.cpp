@@ -102,7 +102,8 @@ Formtiming::TRegistrar steps({
        Sfade::SetClock(nullptr);
      },
      [] { return gButton ? gButton->Handle() : nullptr; }},
-    {"controls-repaint", "skinned, from the caches", [] { OpenForm(true); }, RepaintAll, CloseForm, FormWindow},
+    {"controls-repaint", "skinned, from the caches", [] { OpenForm(true); }, RepaintAll, CloseForm,
+     FormWindow},
     {"controls-repaint", "skin off (the ancestors paint)",
      [] {
        OpenForm(true);
