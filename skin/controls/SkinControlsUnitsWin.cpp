@@ -1,8 +1,10 @@
 #include "skin/controls/SkinControlsUnitsWin.h"
 
 #include "classlib/rtl/System.h"
+#include "skin/controls/sBitBtnWin.h"
 #include "skin/controls/sButtonWin.h"
 #include "skin/controls/sCheckBoxWin.h"
+#include "skin/controls/sEditWin.h"
 #include "skin/controls/sLabelWin.h"
 
 namespace Skincontrolsunits {
@@ -13,6 +15,8 @@ void RegisterUnits() {
   System::RegisterUnit("sButton", Sbutton::Initialization, Sbutton::Finalization);
   System::RegisterUnit("sCheckBox", Scheckbox::Initialization, Scheckbox::Finalization);
   System::RegisterUnit("sLabel", Slabel::Initialization, Slabel::Finalization);
+  System::RegisterUnit("sEdit", Sedit::Initialization, Sedit::Finalization);
+  System::RegisterUnit("sBitBtn", Sbitbtn::Initialization, Sbitbtn::Finalization);
 }
 
 }  // namespace Skincontrolsunits

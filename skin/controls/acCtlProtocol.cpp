@@ -33,6 +33,7 @@ TacPhase Phase(const TacMsgFacts& f, const TacProtocolTraits& t) {
   if (f.Kind == TacMsgKind::KillFocus && f.Destroying && t.SilentKillFocusWhileDestroying)
     return TacPhase::Silent;
   if (!f.Ready || !f.Skinned) return TacPhase::Ancestor;
+  if (t.OwnsPainting) return TacPhase::Own;
   switch (f.Kind) {
     case TacMsgKind::SkinCmd:
       if (f.Code == accParentUpdated) return TacPhase::EndUpdate;

@@ -52,6 +52,17 @@ struct TacProtocolTraits {
   // The end of an update repaints and goes on to the ancestor (else it
   // ends there when the control was updating).
   bool EndUpdatePassesOn = false;
+  // Painting, printing, erasing, the end of an update and urgent painting
+  // go to the control's own handling like any other message (the edits,
+  // whose client the native control paints while they are active).
+  bool OwnsPainting = false;
+  // Not skinned, the mouse entering or leaving marks the control and
+  // repaints it before the ancestor gets the message (else only the
+  // ancestor).
+  bool UnskinnedHover = true;
+  // ... and repaints it (else the mark and the control's hover handlers
+  // only).
+  bool UnskinnedHoverRepaints = true;
 };
 
 // The messages the phase depends on; the Windows half sorts them.

@@ -3,9 +3,14 @@
 #include "classlib/win/ActnList.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
+#include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sSkinPaintManagerWin.h"
+#include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/graphics/acGlowWin.h"
+#include "skin/graphics/sAlphaGraphWin.h"
 
 using Smessages::SM_ALPHACMD;
 
@@ -28,11 +33,6 @@ Acctlprotocol::TacMsgKind KindOf(UINT msg) {
     default:
       return TacMsgKind::Other;
   }
-}
-
-void HideGlow(TsCommonData* d) {
-  if (d->GlowHandle >= 0) Acglow::HideGlow(d->GlowHandle);
-  d->GlowHandle = -1;
 }
 
 }  // namespace
@@ -78,6 +78,11 @@ void QuietAncestor(IacSkinnedCtl& C, TMessage& Message) {
   if (own && w->HandleAllocated()) SendMessageA(w->Handle(), WM_SETREDRAW, 1, 0);
 }
 
+void HideGlow(TsCommonData* D) {
+  if (D->GlowHandle >= 0) Acglow::HideGlow(D->GlowHandle);
+  D->GlowHandle = -1;
+}
+
 void CommonTail(IacSkinnedCtl& C, TMessage& Message) {
   TWinControl* w = C.CtlControl();
   TsCommonData* d = C.CtlSkinData();
@@ -91,7 +96,7 @@ void CommonTail(IacSkinnedCtl& C, TMessage& Message) {
       d->Invalidate();
       break;
     case CM_CANCELMODE:
-      if (d->GlowHandle >= 0) HideGlow(d);
+      if (d->GlowHandle >= 0) Acctlprotocol::HideGlow(d);
       break;
     case CM_VISIBLECHANGED:
       d->BackgroundStale = true;
@@ -117,10 +122,11 @@ namespace {
 void Unskinned(IacSkinnedCtl& C, TMessage& Message) {
   TWinControl* w = C.CtlControl();
   TsCommonData* d = C.CtlSkinData();
-  if (!Destroying(w) && (Message.Msg == CM_MOUSEENTER || Message.Msg == CM_MOUSELEAVE)) {
+  if (C.CtlTraits().UnskinnedHover && !Destroying(w) &&
+      (Message.Msg == CM_MOUSEENTER || Message.Msg == CM_MOUSELEAVE)) {
     const bool entered = Message.Msg == CM_MOUSEENTER;
     d->MouseOver = entered;
-    w->Repaint();
+    if (C.CtlTraits().UnskinnedHoverRepaints) w->Repaint();
     if (w->Enabled() && !Designing(w)) C.CtlHoverEvent(entered);
   }
   C.CtlAncestor(Message);
@@ -246,6 +252,146 @@ void Dispatch(IacSkinnedCtl& C, TMessage& Message) {
       if (!C.CtlMessage(Message)) tail();
       return;
   }
+}
+
+}  // namespace Acctlprotocol
+
+// ---------------------------------------------------------------------------
+void TacButtonRegion::Drop() {
+  if (Real()) DeleteObject(region_);
+  region_ = nullptr;
+}
+
+HRGN TacButtonRegion::Renew(Integer W, Integer H) {
+  if (Real()) DeleteObject(region_);
+  region_ = CreateRectRgn(0, 0, W, H);
+  return region_;
+}
+
+void TacButtonRegion::HandTo(TWinControl* C, TsCommonData* D, HDC DC, bool Redraw) {
+  if (DC == D->PrintTargetDC || C->ControlState().Contains(csAlignmentNeeded) || !Real()) return;
+  SetWindowRgn(C->Handle(), region_, Redraw);
+  const TRect now = C->BoundsRect();
+  TCacheInfo parentCache;
+  Scommondata::GetParentCache(D, parentCache);
+  const TsMaskData* md = Acctlprotocol::BorderOf(D);
+  TWinControl* p = C->Parent();
+  if (md && p && p->HandleAllocated() && !parentCache.Ready &&
+      (lastBounds_.Width() > now.Width() || lastBounds_.Height() > now.Height())) {
+    // What the old corners covered in the parent shows again.
+    const TRect& o = lastBounds_;
+    const Integer l = md->BorderLeft, t = md->BorderTop, r = md->BorderRight, b = md->BorderBottom;
+    const RECT gone[] = {{o.Right - r, o.Top, o.Right, o.Top + t},
+                         {o.Right - r, o.Bottom - b, o.Right, o.Bottom},
+                         {o.Left, o.Bottom - b, o.Left + l, o.Bottom}};
+    for (const RECT& g : gone) InvalidateRect(p->Handle(), &g, TRUE);
+  }
+  lastBounds_ = now;
+  region_ = nullptr;  // the window owns it now
+}
+
+namespace Acctlprotocol {
+
+namespace {
+
+// The huge button's mask: its corners cut the window's region.
+constexpr int16_t kRegionCorners = 2;
+
+}  // namespace
+
+const TsGeneralData* SectionOf(TsCommonData* D) {
+  TsSkinManager* m = D->GetSkinManager();
+  if (!m || !m->IsValidSkinIndex(D->SectionIndex)) return nullptr;
+  return &m->Sections[size_t(D->SectionIndex)];
+}
+
+const TsMaskData* BorderOf(TsCommonData* D) {
+  TsSkinManager* m = D->GetSkinManager();
+  if (!m || !m->IsValidImgIndex(D->BorderMaskIndex)) return nullptr;
+  return &m->Images[size_t(D->BorderMaskIndex)];
+}
+
+bool RegionCorners(const TsMaskData* Md) {
+  return Md && Md->CornerKey == kRegionCorners;
+}
+
+void PaintButtonBorder(TsCommonData* D, TacButtonRegion& R, TBitmap* Bmp, const TCacheInfo& Ci, TPoint Pos,
+                       Integer State, bool RegionAllowed, TacBorderStep Step) {
+  const TsMaskData* md = BorderOf(D);
+  if (!md) return;
+  const bool shown = !(State == 0 && (md->PaintMode & 2));
+  const Integer w = Bmp->Width(), h = Bmp->Height();
+  if (RegionCorners(md) && RegionAllowed) {
+    if (Step != TacBorderStep::PaintOnly) R.Renew(w, h);
+    if (Step != TacBorderStep::RenewOnly && shown && R.Handle())
+      Sborders::PaintRgnBorder(Bmp, R.Handle(), true, *md, State);
+  } else if (Step != TacBorderStep::RenewOnly && shown) {
+    TCacheInfo moved = Ci;
+    moved.OffsetX += Pos.X;
+    moved.OffsetY += Pos.Y;
+    Salphagraph::DrawSkinRect(Bmp, Rect(0, 0, w, h), moved, *md, State, true, D->GetSkinManager());
+  }
+}
+
+void PaintButtonWindow(IacSkinnedCtl& C, TacButtonRegion& R, HDC DC, Integer State, bool Rebuild) {
+  TWinControl* c = C.CtlControl();
+  TsCommonData* d = C.CtlSkinData();
+  if (Svclutils::InAnimationProcess && !(DC && DC == d->PrintTargetDC)) return;
+  const HWND h = c->Handle();
+  PAINTSTRUCT ps{};
+  const bool began = !DC && !Svclutils::InAnimationProcess;
+  if (began) BeginPaint(h, &ps);
+  const bool own = !DC;
+  const HDC dc = own ? GetDC(h) : DC;
+  d->SetUpdating(d->GetUpdating());
+  if (!d->UpdatingFlag && !C.CtlFadeRunning()) {
+    TWinControl* p = c->Parent();
+    const bool halfVisible = p && !Acntutils::RectInRect(p->ClientRect(), c->BoundsRect());
+    d->BackgroundStale =
+        d->BackgroundStale || halfVisible || (p && Svclutils::GetBoolMsg(p, Smessages::accQueryPartVisible));
+    const bool regionRedraw = R.NoneYet() || Sstylesimply::aSkinChanging;
+    R.Forget();
+    const TsMaskData* md = BorderOf(d);
+    bool ready = true;
+    if (RegionCorners(md) && !Designing(c)) {
+      ready = C.CtlPrepareCache();
+      if (ready) {
+        Salphagraph::UpdateCorners(d, State, TsCorners{scLeftTop, scLeftBottom, scRightTop, scRightBottom});
+        const Integer w = c->Width(), ht = c->Height();
+        const HDC src = d->CacheBitmap->Canvas()->Handle();
+        TsSkinManager* m = d->GetSkinManager();
+        const Integer l = m->MaskWidthLeft(d->BorderMaskIndex), t = m->MaskWidthTop(d->BorderMaskIndex);
+        const Integer r = m->MaskWidthRight(d->BorderMaskIndex), b = m->MaskWidthBottom(d->BorderMaskIndex);
+        BitBlt(dc, 0, 0, l, t, src, 0, 0, SRCCOPY);
+        BitBlt(dc, 0, ht - b, w, b, src, 0, ht - b, SRCCOPY);
+        BitBlt(dc, w - r, ht - b, r, b, src, w - r, ht - b, SRCCOPY);
+        BitBlt(dc, w - r, 0, r, t, src, w - r, 0, SRCCOPY);
+        R.HandTo(c, d, dc, regionRedraw);
+      }
+    } else if (d->BackgroundStale || Rebuild) {
+      ready = C.CtlPrepareCache();
+    }
+    if (ready && d->CacheBitmap) {
+      const int saved = SaveDC(dc);
+      BitBlt(dc, 0, 0, c->Width(), c->Height(), d->CacheBitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
+      RestoreDC(dc, saved);
+    }
+  }
+  if (own) ReleaseDC(h, dc);
+  if (began) EndPaint(h, &ps);
+}
+
+void SaveHints() {
+  if (Sconst::ShowHintStored) return;
+  Sconst::AppShowHint = Forms::Application->ShowHint();
+  Forms::Application->SetShowHint(false);
+  Sconst::ShowHintStored = true;
+}
+
+void RestoreHints() {
+  if (!Sconst::ShowHintStored) return;
+  Forms::Application->SetShowHint(Sconst::AppShowHint);
+  Sconst::ShowHintStored = false;
 }
 
 }  // namespace Acctlprotocol

@@ -11,6 +11,7 @@
 #include "classlib/win/Controls.h"
 #include "skin/controls/acCtlProtocol.h"
 #include "skin/core/sCommonDataWin.h"
+#include "skin/core/sMaskData.h"
 
 class IacSkinnedCtl {
  public:
@@ -44,6 +45,36 @@ class IacSkinnedCtl {
   }
 };
 
+// The window region of a button whose border image has key-coloured
+// corners: made while the cache is painted, handed to the window when the
+// cache is copied (the window owns it from then on).
+class TacButtonRegion {
+ public:
+  TacButtonRegion() = default;
+  TacButtonRegion(const TacButtonRegion&) = delete;
+  TacButtonRegion& operator=(const TacButtonRegion&) = delete;
+  ~TacButtonRegion() { Drop(); }
+  // A region waiting to be handed over.
+  bool Real() const { return reinterpret_cast<uintptr_t>(region_) > 1; }
+  // Nothing made since the control was created.
+  bool NoneYet() const { return region_ == kNoneYet; }
+  void Drop();
+  // A fresh W x H region that the border cuts its corners out of.
+  HRGN Renew(Integer W, Integer H);
+  HRGN Handle() const { return Real() ? region_ : nullptr; }
+  void Forget() {
+    if (NoneYet()) region_ = nullptr;
+  }
+  // Gives the region to the window (not while printing or aligning); what
+  // the old, larger corners covered in the parent is invalidated.
+  void HandTo(TWinControl* C, TsCommonData* D, HDC DC, bool Redraw);
+
+ private:
+  static inline const HRGN kNoneYet = reinterpret_cast<HRGN>(uintptr_t(1));
+  HRGN region_ = kNoneYet;
+  TRect lastBounds_;
+};
+
 namespace Acctlprotocol {
 
 // The whole window procedure of a skinned control.
@@ -62,5 +93,30 @@ void RepaintStale(IacSkinnedCtl& C);
 // Redraw off round the ancestor's handling of a message, so only our
 // painting shows.
 void QuietAncestor(IacSkinnedCtl& C, TMessage& Message);
+void HideGlow(TsCommonData* D);
+
+// The skin data's section and border image, null without them.
+const TsGeneralData* SectionOf(TsCommonData* D);
+const TsMaskData* BorderOf(TsCommonData* D);
+// The border image's corners cut the window's region.
+bool RegionCorners(const TsMaskData* Md);
+
+// A button's border in its cache: with region corners (and the region
+// allowed) renewed and cut into the region, else drawn over the whole
+// cache; a border image whose normal state is not drawn (draw mode bit 1)
+// leaves state 0 alone.
+enum class TacBorderStep : uint8_t { RenewAndPaint, RenewOnly, PaintOnly };
+void PaintButtonBorder(TsCommonData* D, TacButtonRegion& R, TBitmap* Bmp, const TCacheInfo& Ci, TPoint Pos,
+                       Integer State, bool RegionAllowed, TacBorderStep Step);
+// A button's window from its cache: with region corners the cache is
+// rebuilt, the border strips copied and the region handed over; otherwise
+// the cache is rebuilt when stale (or Rebuild). Nothing while updating or
+// fading.
+void PaintButtonWindow(IacSkinnedCtl& C, TacButtonRegion& R, HDC DC, Integer State, bool Rebuild);
+
+// The application's hints off while a mouse button is held on a button,
+// back when released (only what was stored is given back).
+void SaveHints();
+void RestoreHints();
 
 }  // namespace Acctlprotocol

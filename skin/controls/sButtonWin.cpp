@@ -20,7 +20,10 @@
 #include "skin/graphics/sGraphUtils.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 
+using Acctlprotocol::BorderOf;
 using Acctlprotocol::Designing;
+using Acctlprotocol::HideGlow;
+using Acctlprotocol::SectionOf;
 using Acctlprotocol::Shown;
 using Smessages::SM_ALPHACMD;
 
@@ -28,17 +31,6 @@ namespace {
 
 // One for all buttons: set while a button passes a focus change on.
 bool focusChanging = false;
-
-const HRGN kNoRegionYet = reinterpret_cast<HRGN>(uintptr_t(1));
-
-bool RealRegion(HRGN r) {
-  return reinterpret_cast<uintptr_t>(r) > 1;
-}
-
-void HideGlow(TsCommonData* d) {
-  if (d->GlowHandle >= 0) Acglow::HideGlow(d->GlowHandle);
-  d->GlowHandle = -1;
-}
 
 template <class T>
 bool Store(T& field, const T& value) {
@@ -336,24 +328,6 @@ void TsButton::DrawCaption(TCanvas* Canvas) {
 }
 
 // Painting ------------------------------------------------------------------
-namespace {
-
-const TsGeneralData* SectionOf(TsCommonData* d) {
-  TsSkinManager* m = d->GetSkinManager();
-  if (!m || !m->IsValidSkinIndex(d->SectionIndex)) return nullptr;
-  return &m->Sections[size_t(d->SectionIndex)];
-}
-
-const TsMaskData* BorderOf(TsCommonData* d) {
-  TsSkinManager* m = d->GetSkinManager();
-  if (!m || !m->IsValidImgIndex(d->BorderMaskIndex)) return nullptr;
-  return &m->Images[size_t(d->BorderMaskIndex)];
-}
-
-// The huge button's mask: its corners cut the window's region.
-constexpr int16_t kRegionCorners = 2;
-
-}  // namespace
 
 bool TsButton::PrepareCache() {
   TacBGInfo info;
@@ -372,19 +346,9 @@ bool TsButton::PrepareCache() {
   const Integer state = Sbutton::StateIndex(CurrentState(), sec ? sec->StateCount : 1);
   const TPoint pos{Left(), Top()};
   Sgraphutils::PaintItemBG(skinData_, ci, state, Rect(0, 0, w, h), pos, bmp);
-  if (const TsMaskData* md = BorderOf(skinData_)) {
-    const bool borderShown = !(state == 0 && (md->PaintMode & 2));
-    if (md->CornerKey == kRegionCorners && !Svclutils::InAnimationProcess && !CtlFadeRunning()) {
-      if (RealRegion(region_)) DeleteObject(region_);
-      region_ = CreateRectRgn(0, 0, w, h);
-      if (borderShown) Sborders::PaintRgnBorder(bmp, region_, true, *md, state);
-    } else if (borderShown) {
-      TCacheInfo moved = ci;
-      moved.OffsetX += pos.X;
-      moved.OffsetY += pos.Y;
-      Salphagraph::DrawSkinRect(bmp, Rect(0, 0, w, h), moved, *md, state, true, skinData_->GetSkinManager());
-    }
-  }
+  Acctlprotocol::PaintButtonBorder(skinData_, region_, bmp, ci, pos, state,
+                                   !Svclutils::InAnimationProcess && !CtlFadeRunning(),
+                                   Acctlprotocol::TacBorderStep::RenewAndPaint);
   if (skinData_->HUEOffset() || skinData_->Saturation()) {
     TacRaster raster = Acraster::RasterOf(bmp);
     if (skinData_->HUEOffset()) Sgraphutils::ChangeBmpHUE(&raster, skinData_->HUEOffset());
@@ -409,74 +373,8 @@ bool TsButton::PrepareCache() {
   return true;
 }
 
-void TsButton::SetRegion(HDC DC, bool Redraw) {
-  if (DC == skinData_->PrintTargetDC || ControlState().Contains(csAlignmentNeeded) || !RealRegion(region_))
-    return;
-  SetWindowRgn(Handle(), region_, Redraw);
-  const TRect now = BoundsRect();
-  TCacheInfo parentCache;
-  Scommondata::GetParentCache(skinData_, parentCache);
-  const TsMaskData* md = BorderOf(skinData_);
-  if (md && Parent() && Parent()->HandleAllocated() && !parentCache.Ready &&
-      (lastRgnBounds_.Width() > now.Width() || lastRgnBounds_.Height() > now.Height())) {
-    // What the old corners covered in the parent shows again.
-    const TRect& o = lastRgnBounds_;
-    const Integer l = md->BorderLeft, t = md->BorderTop, r = md->BorderRight, b = md->BorderBottom;
-    const RECT gone[] = {{o.Right - r, o.Top, o.Right, o.Top + t},
-                         {o.Right - r, o.Bottom - b, o.Right, o.Bottom},
-                         {o.Left, o.Bottom - b, o.Left + l, o.Bottom}};
-    for (const RECT& g : gone) InvalidateRect(Parent()->Handle(), &g, TRUE);
-  }
-  lastRgnBounds_ = now;
-  region_ = nullptr;  // the window owns it now
-}
-
 void TsButton::OurPaintHandler(HDC DC) {
-  if (Svclutils::InAnimationProcess && !(DC && DC == skinData_->PrintTargetDC)) return;
-  const HWND h = Handle();
-  PAINTSTRUCT ps{};
-  const bool began = !DC && !Svclutils::InAnimationProcess;
-  if (began) BeginPaint(h, &ps);
-  const bool own = !DC;
-  HDC dc = own ? GetDC(h) : DC;
-  skinData_->SetUpdating(skinData_->GetUpdating());
-  if (!skinData_->UpdatingFlag && !CtlFadeRunning()) {
-    const bool halfVisible = Parent() && !Acntutils::RectInRect(Parent()->ClientRect(), BoundsRect());
-    skinData_->BackgroundStale =
-        skinData_->BackgroundStale || halfVisible ||
-        (Parent() && Svclutils::GetBoolMsg(Parent(), Smessages::accQueryPartVisible));
-    const bool regionRedraw = region_ == kNoRegionYet || Sstylesimply::aSkinChanging;
-    if (region_ == kNoRegionYet) region_ = nullptr;
-    const TsMaskData* md = BorderOf(skinData_);
-    bool ready = true;
-    if (md && md->CornerKey == kRegionCorners && !Designing(this)) {
-      ready = PrepareCache();
-      if (ready) {
-        Salphagraph::UpdateCorners(skinData_, CurrentState(),
-                                   TsCorners{scLeftTop, scLeftBottom, scRightTop, scRightBottom});
-        const Integer w = Width(), ht = Height();
-        const HDC src = skinData_->CacheBitmap->Canvas()->Handle();
-        const Integer l = skinData_->GetSkinManager()->MaskWidthLeft(skinData_->BorderMaskIndex);
-        const Integer t = skinData_->GetSkinManager()->MaskWidthTop(skinData_->BorderMaskIndex);
-        const Integer r = skinData_->GetSkinManager()->MaskWidthRight(skinData_->BorderMaskIndex);
-        const Integer b = skinData_->GetSkinManager()->MaskWidthBottom(skinData_->BorderMaskIndex);
-        BitBlt(dc, 0, 0, l, t, src, 0, 0, SRCCOPY);
-        BitBlt(dc, 0, ht - b, w, b, src, 0, ht - b, SRCCOPY);
-        BitBlt(dc, w - r, ht - b, r, b, src, w - r, ht - b, SRCCOPY);
-        BitBlt(dc, w - r, 0, r, t, src, w - r, 0, SRCCOPY);
-        SetRegion(dc, regionRedraw);
-      }
-    } else if (skinData_->BackgroundStale) {
-      ready = PrepareCache();
-    }
-    if (ready && skinData_->CacheBitmap) {
-      const int saved = SaveDC(dc);
-      BitBlt(dc, 0, 0, Width(), Height(), skinData_->CacheBitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
-      RestoreDC(dc, saved);
-    }
-  }
-  if (own) ReleaseDC(h, dc);
-  if (began) EndPaint(h, &ps);
+  Acctlprotocol::PaintButtonWindow(*this, region_, DC, CurrentState(), false);
 }
 
 // Messages ------------------------------------------------------------------
@@ -497,22 +395,17 @@ void TsButton::ChangePaint(bool Clicked, TacAnimatEvent Event) {
                        fdUp);
 }
 
-void TsButton::DropRegion() {
-  if (RealRegion(region_)) DeleteObject(region_);
-  region_ = nullptr;
-}
-
 void TsButton::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
   using Acctlprotocol::TacCmdStep;
   if (Step != TacCmdStep::NewSkin && HandleAllocated()) {
-    if (Step == TacCmdStep::SkinRemoved) DropRegion();
+    if (Step == TacCmdStep::SkinRemoved) region_.Drop();
     SetWindowRgn(Handle(), nullptr, FALSE);
   }
   IacSkinnedCtl::CtlSkinCommand(Step, Message);
 }
 
 void TsButton::CtlFrameComing() {
-  if (RealRegion(region_)) DropRegion();
+  if (region_.Real()) region_.Drop();
 }
 
 void TsButton::CtlHoverEvent(bool Entered) {
@@ -690,22 +583,8 @@ void TsButton::StandardDraw(HDC DC, UINT ItemState) {
 }
 
 // Mouse ---------------------------------------------------------------------
-namespace {
-
-void SaveHints() {
-  if (Sconst::ShowHintStored) return;
-  Sconst::AppShowHint = Forms::Application->ShowHint();
-  Forms::Application->SetShowHint(false);
-  Sconst::ShowHintStored = true;
-}
-
-void RestoreHints() {
-  if (!Sconst::ShowHintStored) return;
-  Forms::Application->SetShowHint(Sconst::AppShowHint);
-  Sconst::ShowHintStored = false;
-}
-
-}  // namespace
+using Acctlprotocol::RestoreHints;
+using Acctlprotocol::SaveHints;
 
 void TsButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   const Integer w = Width();

@@ -145,8 +145,6 @@ class TsButton : public TButton, public IacSkinnedCtl {
   Sbutton::TacContentFacts ContentFacts();
   Sbutton::TacTextMeasurer Measurer(TCanvas* Canvas);
   void ChangePaint(bool Clicked, TacAnimatEvent Event);
-  void DropRegion();
-  void SetRegion(HDC DC, bool Redraw);
   void StandardDraw(HDC DC, UINT ItemState);
   bool FocusIn(TMessage& Message);
   bool FocusOut(TMessage& Message);
@@ -172,9 +170,7 @@ class TsButton : public TButton, public IacSkinnedCtl {
   bool mouseClicked_ = false;
   bool droppedDown_ = false;
   bool defaultFlag_ = false;  // the last SetButtonStyle
-  // 1: no region made yet; 0: none; else a region not yet handed to the window.
-  HRGN region_ = reinterpret_cast<HRGN>(uintptr_t(1));
-  TRect lastRgnBounds_;
+  TacButtonRegion region_;
   TChangeLink* imageChangeLink_ = nullptr;
 };
 

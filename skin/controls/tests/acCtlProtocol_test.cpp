@@ -42,6 +42,8 @@ TEST(CtlProtocol, NotReadyOrUnskinnedGoesToTheAncestor) {
   const TacProtocolTraits button;
   TacProtocolTraits quiet;
   quiet.SilentKillFocusWhileDestroying = false;
+  TacProtocolTraits edit = quiet;
+  edit.OwnsPainting = true;
   struct Case {
     const char* what;
     TacMsgKind kind;
@@ -68,6 +70,15 @@ TEST(CtlProtocol, NotReadyOrUnskinnedGoesToTheAncestor) {
       {"focus lost while destroying", TacMsgKind::KillFocus, 0, true, false, false, button, TacPhase::Silent},
       {"focus lost while destroying, not silent", TacMsgKind::KillFocus, 0, true, false, false, quiet,
        TacPhase::Ancestor},
+      // An edit paints, prints, erases and ends its updates itself; not
+      // ready or unskinned it is the ancestor's as any control.
+      {"edit paint", TacMsgKind::Paint, 0, false, true, true, edit, TacPhase::Own},
+      {"edit print", TacMsgKind::Print, 0, false, true, true, edit, TacPhase::Own},
+      {"edit erase", TacMsgKind::Erase, 0, false, true, true, edit, TacPhase::Own},
+      {"edit end of update", TacMsgKind::SkinCmd, accParentUpdated, false, true, true, edit, TacPhase::Own},
+      {"edit urgent", TacMsgKind::SkinCmd, accSetUrgent, false, true, true, edit, TacPhase::Own},
+      {"edit paint unskinned", TacMsgKind::Paint, 0, false, true, false, edit, TacPhase::Ancestor},
+      {"edit paint not ready", TacMsgKind::Paint, 0, false, false, true, edit, TacPhase::Ancestor},
   };
   for (const Case& c : cases) {
     TacMsgFacts f;

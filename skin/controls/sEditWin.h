@@ -1,0 +1,163 @@
+// The skinned edits: the class library's edit, masked edit and memo with
+// their frame (and, while not active, their client) painted from the skin
+// section "EDIT" through the cache of their skin data, a bound caption
+// label, and for the memo the emulated scroll bars of the edit wrapper.
+// Their window procedure is the controls' protocol (acCtlProtocolWin);
+// they paint in their own handling because the native edit paints the
+// client while they are active.
+#pragma once
+
+#include "classlib/rtl/Win32.h"
+
+#include "classlib/win/Mask.h"
+#include "classlib/win/StdCtrls.h"
+#include "skin/controls/acCtlProtocolWin.h"
+#include "skin/controls/sEdit.h"
+#include "skin/core/sBoundLabelWin.h"
+#include "skin/core/sCommonDataWin.h"
+#include "skin/core/sConst.h"
+
+class TacEditWnd;
+
+class TsEdit : public TEdit, public IacSkinnedCtl {
+  MX_CLASS(TsEdit, TEdit)
+ public:
+  explicit TsEdit(TComponent* AOwner);
+  ~TsEdit() override;
+  void AfterConstruction() override;
+  void Loaded() override;
+  void WndProc(TMessage& Message) override;
+
+  TsCtrlSkinData* SkinData() const { return skinData_; }
+  TsBoundLabel* BoundLabel() const { return boundLabel_; }
+  TsDisabledKind DisabledKind() const { return disabledKind_; }
+  void SetDisabledKind(TsDisabledKind v);
+
+  // Builds the cache: frame and background, the text, the disabled look;
+  // false while the parent's background is not ready.
+  virtual bool PrepareCache();
+  // The text into the cache.
+  virtual void PaintText();
+  // Cuts the child controls out of DC's clip region.
+  virtual void ExcludeChildControls(HDC DC);
+  // The whole window from the cache into DC (0: the window's DC).
+  void OurPaintHandler(HDC DC);
+  // The frame from the cache into the window's DC.
+  void PaintBorder();
+
+  // IacSkinnedCtl
+  TWinControl* CtlControl() override { return this; }
+  TsCommonData* CtlSkinData() override { return skinData_; }
+  const Acctlprotocol::TacProtocolTraits& CtlTraits() const override;
+  void CtlAncestor(TMessage& Message) override { TEdit::WndProc(Message); }
+  bool CtlPrepareCache() override { return PrepareCache(); }
+  void CtlPaint(HDC DC) override { OurPaintHandler(DC); }
+  void CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) override;
+  bool CtlMessage(TMessage& Message) override;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+
+ private:
+  Integer FrameWidth() const;
+  void RefreshUpdating();
+
+  TsCtrlSkinData* skinData_ = nullptr;
+  TsBoundLabel* boundLabel_ = nullptr;
+  TsDisabledKind disabledKind_{dkBlended};
+};
+
+class TsMaskEdit : public TMaskEdit, public IacSkinnedCtl {
+  MX_CLASS(TsMaskEdit, TMaskEdit)
+ public:
+  explicit TsMaskEdit(TComponent* AOwner);
+  ~TsMaskEdit() override;
+  void AfterConstruction() override;
+  void Loaded() override;
+  void WndProc(TMessage& Message) override;
+
+  TsCtrlSkinData* SkinData() const { return skinData_; }
+  TsBoundLabel* BoundLabel() const { return boundLabel_; }
+  TsDisabledKind DisabledKind() const { return disabledKind_; }
+  void SetDisabledKind(TsDisabledKind v);
+  // The text's inset: Ctl3D + 2 when bordered, else 0.
+  Integer BorderWidth() const;
+
+  // A hook for edits that keep room for a button.
+  virtual void SetEditRect() {}
+  // The frame from the cache into DC (0: the window's DC).
+  virtual void PaintBorder(HDC DC);
+  virtual bool PrepareCache();
+  virtual void PaintText();
+  virtual void OurPaintHandler(HDC DC);
+  virtual void ExcludeChildControls(HDC DC);
+  // The skin state the cache is painted in (normal or active).
+  virtual bool IsActive();
+
+  // IacSkinnedCtl
+  TWinControl* CtlControl() override { return this; }
+  TsCommonData* CtlSkinData() override { return skinData_; }
+  const Acctlprotocol::TacProtocolTraits& CtlTraits() const override;
+  void CtlAncestor(TMessage& Message) override { TMaskEdit::WndProc(Message); }
+  bool CtlPrepareCache() override { return PrepareCache(); }
+  void CtlPaint(HDC DC) override { OurPaintHandler(DC); }
+  void CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) override;
+  bool CtlMessage(TMessage& Message) override;
+
+ protected:
+  // Nothing while the form is being read.
+  void Change() override;
+
+ private:
+  // Not skinned and not focused, graphic children paint through the cache.
+  bool PaintWithGraphicChildren(TMessage& Message);
+
+  TsCtrlSkinData* skinData_ = nullptr;
+  TsBoundLabel* boundLabel_ = nullptr;
+  TsDisabledKind disabledKind_{dkBlended};
+};
+
+class TsMemo : public TMemo, public IacSkinnedCtl {
+  MX_CLASS(TsMemo, TMemo)
+ public:
+  explicit TsMemo(TComponent* AOwner);
+  ~TsMemo() override;
+  void AfterConstruction() override;
+  void Loaded() override;
+  void WndProc(TMessage& Message) override;
+
+  TsCtrlSkinData* SkinData() const { return skinData_; }
+  TsBoundLabel* BoundLabel() const { return boundLabel_; }
+  TsDisabledKind DisabledKind() const { return disabledKind_; }
+  void SetDisabledKind(TsDisabledKind v);
+  // The emulated scroll bars while skinned.
+  TacEditWnd* ScrollWnd() const { return scrollWnd_; }
+  TNotifyEvent OnVScroll;
+  TNotifyEvent OnScrollCaret;
+
+  // IacSkinnedCtl
+  TWinControl* CtlControl() override { return this; }
+  TsCommonData* CtlSkinData() override { return skinData_; }
+  const Acctlprotocol::TacProtocolTraits& CtlTraits() const override;
+  void CtlAncestor(TMessage& Message) override { TMemo::WndProc(Message); }
+  bool CtlPrepareCache() override { return true; }
+  void CtlPaint(HDC) override {}
+  void CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) override;
+  bool CtlMessage(TMessage& Message) override;
+
+ private:
+  void FreeScrollWnd();
+  // The section's colours unless the control keeps its own.
+  void TakeSectionColors();
+
+  TsCtrlSkinData* skinData_ = nullptr;
+  TsBoundLabel* boundLabel_ = nullptr;
+  TsDisabledKind disabledKind_{dkBlended};
+  TacEditWnd* scrollWnd_ = nullptr;
+};
+
+namespace Sedit {
+// The edits' published properties.
+void Initialization();
+void Finalization();
+}  // namespace Sedit
