@@ -4,6 +4,7 @@
 #include "skin/controls/sButtonWin.h"
 #include "skin/controls/sCheckBoxWin.h"
 #include "skin/controls/sLabelWin.h"
+#include "skin/controls/sRadioButtonWin.h"
 
 namespace Skincontrolsunits {
 
@@ -12,6 +13,7 @@ void RegisterUnits() {
   // unit list in CMakeLists.txt.
   System::RegisterUnit("sButton", Sbutton::Initialization, Sbutton::Finalization);
   System::RegisterUnit("sCheckBox", Scheckbox::Initialization, Scheckbox::Finalization);
+  System::RegisterUnit("sRadioButton", Sradiobutton::Initialization, Sradiobutton::Finalization);
   System::RegisterUnit("sLabel", Slabel::Initialization, Slabel::Finalization);
 }
 

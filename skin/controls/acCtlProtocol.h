@@ -49,9 +49,12 @@ struct TacProtocolTraits {
   bool CommonFirst = false;
   // After printing, the ancestor gets the message too.
   bool PrintPassesOn = false;
-  // The end of an update repaints and goes on to the ancestor (else it
-  // ends there when the control was updating).
+  // The end of an update repaints (also when half visible) and goes on to
+  // the ancestor (else it ends there when the control was updating).
   bool EndUpdatePassesOn = false;
+  // ... and paints at once, designing or not (else it repaints unless
+  // designing).
+  bool EndUpdatePaintsAtOnce = false;
 };
 
 // The messages the phase depends on; the Windows half sorts them.
