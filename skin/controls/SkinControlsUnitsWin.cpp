@@ -4,6 +4,7 @@
 #include "skin/controls/sButtonWin.h"
 #include "skin/controls/sCheckBoxWin.h"
 #include "skin/controls/sLabelWin.h"
+#include "skin/controls/sPanelWin.h"
 #include "skin/controls/sRadioButtonWin.h"
 
 namespace Skincontrolsunits {
@@ -14,6 +15,7 @@ void RegisterUnits() {
   System::RegisterUnit("sButton", Sbutton::Initialization, Sbutton::Finalization);
   System::RegisterUnit("sCheckBox", Scheckbox::Initialization, Scheckbox::Finalization);
   System::RegisterUnit("sRadioButton", Sradiobutton::Initialization, Sradiobutton::Finalization);
+  System::RegisterUnit("sPanel", Spanel::Initialization, Spanel::Finalization);
   System::RegisterUnit("sLabel", Slabel::Initialization, Slabel::Finalization);
 }
 
