@@ -6,6 +6,8 @@
 #include "skin/controls/sCheckBoxWin.h"
 #include "skin/controls/sEditWin.h"
 #include "skin/controls/sLabelWin.h"
+#include "skin/controls/sPanelWin.h"
+#include "skin/controls/sRadioButtonWin.h"
 
 namespace Skincontrolsunits {
 
@@ -14,6 +16,8 @@ void RegisterUnits() {
   // unit list in CMakeLists.txt.
   System::RegisterUnit("sButton", Sbutton::Initialization, Sbutton::Finalization);
   System::RegisterUnit("sCheckBox", Scheckbox::Initialization, Scheckbox::Finalization);
+  System::RegisterUnit("sRadioButton", Sradiobutton::Initialization, Sradiobutton::Finalization);
+  System::RegisterUnit("sPanel", Spanel::Initialization, Spanel::Finalization);
   System::RegisterUnit("sLabel", Slabel::Initialization, Slabel::Finalization);
   System::RegisterUnit("sEdit", Sedit::Initialization, Sedit::Finalization);
   System::RegisterUnit("sBitBtn", Sbitbtn::Initialization, Sbitbtn::Finalization);

@@ -49,9 +49,12 @@ struct TacProtocolTraits {
   bool CommonFirst = false;
   // After printing, the ancestor gets the message too.
   bool PrintPassesOn = false;
-  // The end of an update repaints and goes on to the ancestor (else it
-  // ends there when the control was updating).
+  // The end of an update repaints (also when half visible) and goes on to
+  // the ancestor (else it ends there when the control was updating).
   bool EndUpdatePassesOn = false;
+  // ... and paints at once, designing or not (else it repaints unless
+  // designing).
+  bool EndUpdatePaintsAtOnce = false;
   // Painting, printing, erasing, the end of an update and urgent painting
   // go to the control's own handling like any other message (the edits,
   // whose client the native control paints while they are active).

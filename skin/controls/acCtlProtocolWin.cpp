@@ -213,9 +213,12 @@ void Dispatch(IacSkinnedCtl& C, TMessage& Message) {
       return;
     case TacPhase::EndUpdate:
       if (t.EndUpdatePassesOn) {
-        if (d->GetUpdating()) {
+        if (d->GetUpdating() || d->PartlyVisible) {
           d->SetUpdating(false);
-          if (!Designing(w)) w->Repaint();
+          if (t.EndUpdatePaintsAtOnce)
+            C.CtlPaint(nullptr);
+          else if (!Designing(w))
+            w->Repaint();
         }
         C.CtlAncestor(Message);
         return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Messages.h"
@@ -22,7 +23,17 @@ using Acctlprotocol::Designing;
 
 namespace {
 
-Acctlprotocol::TacProtocolTraits CheckBoxTraits() {
+const Acctlprotocol::TacProtocolTraits kCheckBoxTraits = Scheckbox::GlyphTraits();
+
+TShiftState ShiftOf(const TMessage& m) {
+  return KeysToShiftState(UINT(m.WParam));
+}
+
+}  // namespace
+
+namespace Scheckbox {
+
+Acctlprotocol::TacProtocolTraits GlyphTraits() {
   Acctlprotocol::TacProtocolTraits t;
   t.SilentKillFocusWhileDestroying = false;
   t.EraseFromCache = false;
@@ -32,43 +43,549 @@ Acctlprotocol::TacProtocolTraits CheckBoxTraits() {
   return t;
 }
 
-const Acctlprotocol::TacProtocolTraits kCheckBoxTraits = CheckBoxTraits();
+}  // namespace Scheckbox
 
-TShiftState ShiftOf(const TMessage& m) {
-  return KeysToShiftState(UINT(m.WParam));
-}
-
-}  // namespace
-
-TsCheckBox::TsCheckBox(TComponent* AOwner) : TCustomCheckBox(AOwner) {
+// The shared glyph control ---------------------------------------------------
+template <class Base>
+TacCheckCtl<Base>::TacCheckCtl(TComponent* AOwner, Integer KindCode) : Base(AOwner) {
   skinData_ = new TsCtrlSkinData(this, true);
-  skinData_->KindCode = 32;
+  skinData_->KindCode = KindCode;
   glyphChecked_ = new TBitmap();
   glyphUnChecked_ = new TBitmap();
-  SetAutoSize(true);
+  this->SetAutoSize(true);
 }
 
-TsCheckBox::~TsCheckBox() {
+template <class Base>
+TacCheckCtl<Base>::~TacCheckCtl() {
   CtlStopFading();
   System::Free(skinData_);
   System::Free(glyphChecked_);
   System::Free(glyphUnChecked_);
 }
 
-void TsCheckBox::AfterConstruction() {
-  TCustomCheckBox::AfterConstruction();
+template <class Base>
+void TacCheckCtl<Base>::AfterConstruction() {
+  Base::AfterConstruction();
   skinData_->Loaded();
 }
 
-void TsCheckBox::Loaded() {
-  TCustomCheckBox::Loaded();
+template <class Base>
+void TacCheckCtl<Base>::Loaded() {
+  Base::Loaded();
   skinData_->Loaded();
-  AdjustSize();
+  this->AdjustSize();
 }
 
-const Acctlprotocol::TacProtocolTraits& TsCheckBox::CtlTraits() const {
+template <class Base>
+const Acctlprotocol::TacProtocolTraits& TacCheckCtl<Base>::CtlTraits() const {
   return kCheckBoxTraits;
 }
+
+template <class Base>
+TAlignment TacCheckCtl<Base>::GetControlsAlignment() const {
+  if (!this->UseRightToLeftAlignment()) return this->Alignment();
+  return this->Alignment() == taLeftJustify ? taRightJustify : taLeftJustify;
+}
+
+// Setters -------------------------------------------------------------------
+template <class Base>
+void TacCheckCtl<Base>::SizeAgain() {
+  if (this->AutoSize()) this->AdjustSize();
+}
+
+template <class Base>
+void TacCheckCtl<Base>::SetDisabledKind(TsDisabledKind v) {
+  if (disabledKind_ == v) return;
+  disabledKind_ = v;
+  skinData_->Invalidate();
+}
+
+template <class Base>
+void TacCheckCtl<Base>::SetGlyphChecked(TBitmap* v) {
+  glyphChecked_->Assign(v);
+  SizeAgain();
+  skinData_->Invalidate();
+}
+
+template <class Base>
+void TacCheckCtl<Base>::SetGlyphUnChecked(TBitmap* v) {
+  glyphUnChecked_->Assign(v);
+  SizeAgain();
+  this->Invalidate();
+}
+
+template <class Base>
+void TacCheckCtl<Base>::SetMargin(Integer v) {
+  if (margin_ == v) return;
+  margin_ = v;
+  SizeAgain();
+  this->Invalidate();
+}
+
+template <class Base>
+void TacCheckCtl<Base>::SetTextIndent(Integer v) {
+  if (textIndent_ == v) return;
+  textIndent_ = v;
+  SizeAgain();
+  this->Invalidate();
+}
+
+template <class Base>
+void TacCheckCtl<Base>::SetShowFocus(bool v) {
+  if (showFocus_ == v) return;
+  showFocus_ = v;
+  this->Invalidate();
+}
+
+template <class Base>
+void TacCheckCtl<Base>::SetWordWrap(bool v) {
+  if (this->wordWrap_ == v) return;
+  this->wordWrap_ = v;
+  skinData_->BackgroundStale = true;
+  if (this->AutoSize()) this->SetAutoSize(false);
+  this->Repaint();
+}
+
+template <class Base>
+void TacCheckCtl<Base>::SetVerticalAlign(TvaAlign v) {
+  if (verticalAlign_ == v) return;
+  verticalAlign_ = v;
+  this->Repaint();
+}
+
+// Glyph ---------------------------------------------------------------------
+template <class Base>
+bool TacCheckCtl<Base>::Active() {
+  return Scommondata::ControlIsActive(skinData_) && !ReadOnly();
+}
+
+template <class Base>
+TBitmap* TacCheckCtl<Base>::Glyph() {
+  TBitmap* b = this->Checked() ? glyphChecked_ : glyphUnChecked_;
+  return b->Empty() ? nullptr : b;
+}
+
+template <class Base>
+Integer TacCheckCtl<Base>::MaskIndex(const char* Name) {
+  TsSkinManager* m = skinData_->GetSkinManager();
+  if (!m) return -1;
+  return m->GetMaskIndex(m->Tables.FixedIndexes.GlobalSection, "GLOBALINFO", Name);
+}
+
+template <class Base>
+Integer TacCheckCtl<Base>::SkinGlyphWidth(Integer MaskIndex) {
+  TsSkinManager* m = skinData_->GetSkinManager();
+  return m && m->IsValidImgIndex(MaskIndex) ? Smaskdata::WidthOfImage(m->Images[size_t(MaskIndex)]) : 0;
+}
+
+template <class Base>
+Integer TacCheckCtl<Base>::SkinGlyphHeight(Integer MaskIndex) {
+  TsSkinManager* m = skinData_->GetSkinManager();
+  return m && m->IsValidImgIndex(MaskIndex) ? Smaskdata::HeightOfImage(m->Images[size_t(MaskIndex)]) : 0;
+}
+
+template <class Base>
+Integer TacCheckCtl<Base>::GlyphWidth() {
+  TBitmap* g = Glyph();
+  return g ? Scheckbox::FrameSize(g->Width(), g->Height()).cx : 16;
+}
+
+template <class Base>
+Integer TacCheckCtl<Base>::GlyphHeight() {
+  TBitmap* g = Glyph();
+  return g ? g->Height() : 16;
+}
+
+template <class Base>
+TRect TacCheckCtl<Base>::SkinCheckRect(Integer MaskIndex) {
+  const TSize g{SkinGlyphWidth(MaskIndex), SkinGlyphHeight(MaskIndex)};
+  return Scheckbox::GlyphRect(this->Width(), this->Height(), g, margin_,
+                              GetControlsAlignment() == taRightJustify, verticalAlign_);
+}
+
+template <class Base>
+TRect TacCheckCtl<Base>::CheckRect() {
+  if (UserGlyphPlaces())
+    return Scheckbox::GlyphRect(this->Width(), this->Height(), TSize{GlyphWidth(), GlyphHeight()}, margin_,
+                                GetControlsAlignment() == taRightJustify, verticalAlign_);
+  const Integer mask = PlacingMask();
+  TsSkinManager* m = skinData_->GetSkinManager();
+  if (m && m->IsValidImgIndex(mask)) return SkinCheckRect(mask);
+  return Rect(0, 0, 16, 16);
+}
+
+// Size ----------------------------------------------------------------------
+template <class Base>
+TSize TacCheckCtl<Base>::TextSize() {
+  if (this->Caption().empty()) return TSize{0, 0};
+  TBitmap* cache = skinData_->CacheBitmap;
+  if (!cache) return TSize{0, 0};
+  cache->Canvas()->Font()->Assign(this->Font());
+  TRect r = Rect(0, 0, 0, 0);
+  Sgraphutils::acDrawText(cache->Canvas()->Handle(), this->Caption(), r, DT_CALCRECT | DT_SINGLELINE);
+  return TSize{r.Width(), r.Height()};
+}
+
+template <class Base>
+bool TacCheckCtl<Base>::CanAutoSize(Integer& NewWidth, Integer& NewHeight) {
+  if (skinData_->Skinned()) {
+    if (this->ComponentState().Contains(csLoading) || !this->AutoSize()) return false;
+    const TRect cr = CheckRect();
+    const TSize s = Scheckbox::SkinnedAutoSize(TSize{cr.Width(), cr.Height()}, margin_, textIndent_,
+                                               TextSize(), this->Caption().empty());
+    NewWidth = s.cx, NewHeight = s.cy;
+    return true;
+  }
+  if (this->AutoSize()) {
+    const TSize s = Scheckbox::PlainAutoSize(TextSize());
+    NewWidth = s.cx, NewHeight = s.cy;
+    return true;
+  }
+  return Base::CanAutoSize(NewWidth, NewHeight);
+}
+
+// Painting ------------------------------------------------------------------
+template <class Base>
+bool TacCheckCtl<Base>::PrepareCache() {
+  Scommondata::InitCacheBmp(skinData_);
+  TBitmap* bmp = skinData_->CacheBitmap;
+  if (!bmp) return false;
+  bmp->SetSize(this->Width(), this->Height());
+  bmp->Canvas()->Font()->Assign(this->Font());
+  bmp->Canvas()->Lock();
+  TacBGInfo info;
+  info.Origin = TPoint{this->Left(), this->Top()};
+  info.Area = Rect(0, 0, this->Width(), this->Height());
+  Sgraphutils::GetBGInfo(info, this->Parent(), false);
+  bmp->Canvas()->Unlock();
+  if (info.Kind == btNotReady) {
+    skinData_->SetUpdating(true);
+    return false;
+  }
+  if (info.Kind == btUnknown) {
+    info.Kind = btCache;
+    info.Bitmap = bmp;
+  }
+  const TCacheInfo ci = Sgraphutils::BGInfoToCI(info);
+  const TPoint pos{this->Left(), this->Top()};
+  Sgraphutils::PaintItem(skinData_, ci, true, Active() ? 1 : 0, Rect(0, 0, bmp->Width(), this->Height()), pos,
+                         bmp, true);
+  DrawCheckText();
+  DrawCheckArea();
+  if (!this->Enabled()) Salphagraph::BmpDisabledKind(bmp, disabledKind_, this->Parent(), ci, pos);
+  skinData_->BackgroundStale = false;
+  return true;
+}
+
+template <class Base>
+void TacCheckCtl<Base>::DrawCheckText() {
+  if (this->Caption().empty()) return;
+  TCanvas* c = skinData_->CacheBitmap->Canvas();
+  const bool wrap = this->wordWrap_;
+  Scheckbox::TacCheckTextFacts f;
+  f.Width = this->Width(), f.Height = this->Height();
+  f.GlyphWidth = CheckRect().Width();
+  f.Margin = margin_, f.TextIndent = textIndent_;
+  f.GlyphLeft = this->Alignment() == taRightJustify;
+  f.RightToLeft = !Svclutils::LeftToRight(this);
+  f.WordWrap = wrap;
+  TRect m = Rect(0, 0, Scheckbox::TextRoom(f), 0);
+  Sgraphutils::acDrawText(c->Handle(), this->Caption(), m,
+                          DT_CALCRECT | (wrap ? DT_WORDBREAK : DT_SINGLELINE));
+  Scheckbox::TacCheckText t = Scheckbox::TextRect(f, TSize{m.Width(), m.Height()});
+  Sgraphutils::acWriteTextEx(c, this->Caption().c_str(), true, t.Rect, t.Flags, skinData_, Active(),
+                             skinData_->GetSkinManager());
+  c->Pen()->SetStyle(psClear);
+  c->Brush()->SetStyle(bsSolid);
+  if (this->Focused() && showFocus_) {
+    TRect r = t.Rect;
+    if (!wrap) r.Bottom -= 1;
+    r.Top += 1;
+    r = Rect(r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1);
+    Sgraphutils::FocusRect(c, r, clBtnFace, clBlack);
+  }
+}
+
+template <class Base>
+void TacCheckCtl<Base>::DrawCheckArea() {
+  if (DrawOwnGlyph()) return;
+  if (TBitmap* g = Glyph()) {
+    PaintGlyph(g, Scheckbox::FrameIndex(Scheckbox::FrameCount(g->Width(), g->Height()), pressed_,
+                                        Scommondata::ControlIsActive(skinData_), ReadOnly()));
+    return;
+  }
+  const Integer mask = StateMask();
+  TsSkinManager* m = skinData_->GetSkinManager();
+  if (m && m->IsValidImgIndex(mask)) DrawSkinGlyph(mask);
+}
+
+template <class Base>
+void TacCheckCtl<Base>::DrawSkinGlyph(Integer MaskIndex) {
+  TBitmap* bmp = skinData_->CacheBitmap;
+  TsSkinManager* m = skinData_->GetSkinManager();
+  if (!bmp || bmp->Width() < 1 || !m || !m->IsValidImgIndex(MaskIndex)) return;
+  const Integer state = Scheckbox::GlyphState(pressed_, Scommondata::ControlIsActive(skinData_), ReadOnly());
+  TacRaster target = Acraster::RasterOf(bmp);
+  TacRaster holder;
+  const TacBGRaster bg = Salphagraph::BGOf(Acntutils::MakeCacheInfo(bmp, 0, 0), holder);
+  Salphagraph::DrawSkinGlyph(target, SkinCheckRect(MaskIndex).TopLeft(), state, 1,
+                             Skinpaintmanager::ImageOfOwner(m->Images[size_t(MaskIndex)]), bg);
+}
+
+template <class Base>
+void TacCheckCtl<Base>::PaintGlyph(TBitmap* Bmp, Integer Index) {
+  TBitmap* cache = skinData_->CacheBitmap;
+  if (!cache || cache->Width() == 0 || !Bmp) return;
+  if (Bmp->PixelFormat() != pf32bit) {
+    Bmp->SetPixelFormat(pf32bit);
+    TacRaster r = Acraster::RasterOf(Bmp);
+    Salphagraph::FillAlphaRect(r, Rect(0, 0, Bmp->Width(), Bmp->Height()), 255);
+  }
+  const TRect cr = CheckRect();
+  const Integer w = Scheckbox::FrameSize(Bmp->Width(), Bmp->Height()).cx;
+  const TRect src = Rect(Index * w, 0, (Index + 1) * w, Bmp->Height());
+  Sgraphutils::CopyByMask(cr, src, cache, Bmp, Sconst::EmptyCI, true);
+}
+
+template <class Base>
+void TacCheckCtl<Base>::PaintControl(HDC DC) {
+  if (skinData_->GetUpdating() || CtlFadeRunning() || !PrepareCache()) return;
+  Salphagraph::UpdateCorners(skinData_, 0, TsCorners{scLeftTop, scLeftBottom, scRightTop, scRightBottom});
+  BitBlt(DC, 0, 0, this->Width(), this->Height(), skinData_->CacheBitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
+}
+
+template <class Base>
+void TacCheckCtl<Base>::PaintHandler(TMessage& Message) {
+  auto* given = reinterpret_cast<HDC>(Message.WParam);
+  const bool useGiven = given && skinData_->PrintTargetDC;
+  PAINTSTRUCT ps{};
+  HDC dc = useGiven ? given : BeginPaint(this->Handle(), &ps);
+  PaintInto(dc);
+  if (!useGiven) EndPaint(this->Handle(), &ps);
+}
+
+template <class Base>
+void TacCheckCtl<Base>::PaintInto(HDC DC) {
+  if (skinData_->GetUpdating()) {
+    skinData_->SetUpdating(true);
+    return;
+  }
+  const int saved = SaveDC(DC);
+  PaintControl(DC);
+  RestoreDC(DC, saved);
+}
+
+template <class Base>
+void TacCheckCtl<Base>::CtlPaint(HDC DC) {
+  TMessage m{};
+  m.Msg = WM_PAINT;
+  m.WParam = reinterpret_cast<WPARAM>(DC);
+  // Printing always paints into the given DC.
+  if (DC && !skinData_->PrintTargetDC) {
+    const int saved = SaveDC(DC);
+    if (!skinData_->GetUpdating()) PaintControl(DC);
+    RestoreDC(DC, saved);
+    return;
+  }
+  PaintHandler(m);
+}
+
+// Messages ------------------------------------------------------------------
+template <class Base>
+void TacCheckCtl<Base>::ChangePaint(TacAnimatEvent Event, bool Halved) {
+  Sfade::DoChangePaint(fadeTimer_, skinData_, Halved, Sfade::EventEnabled(Event, animatEvents_, nullptr),
+                       fdUp);
+}
+
+template <class Base>
+void TacCheckCtl<Base>::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
+  using Acctlprotocol::TacCmdStep;
+  CtlStopFading();
+  Scommondata::CommonWndProc(Message, skinData_);
+  if (Step == TacCmdStep::SkinRemoved) {
+    if (this->HandleAllocated()) SendMessageA(this->Handle(), BM_SETCHECK, WindowCheck(), 0);
+    if (!Designing(this) && Svclutils::uxthemeLib && Svclutils::Ac_SetWindowTheme && this->HandleAllocated())
+      Svclutils::Ac_SetWindowTheme(this->Handle(), nullptr, nullptr);
+    this->Repaint();
+  } else if (Step == TacCmdStep::Refresh) {
+    SizeAgain();
+    this->Repaint();
+  }
+}
+
+// What the class library's control gets without a skin, with the read-only
+// guard and the pressed flag; true when the message is dropped.
+template <class Base>
+bool TacCheckCtl<Base>::Unplain(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_LBUTTONDOWN:
+      pressed_ = true;
+      return false;
+    case WM_KEYDOWN:
+      if (Message.WParam == VK_SPACE) pressed_ = true;
+      return false;
+    case WM_LBUTTONUP:
+      pressed_ = false;
+      return false;
+    case WM_KEYUP:
+      if (Message.WParam == VK_SPACE) pressed_ = false;
+      return false;
+    case BM_SETCHECK:
+    case BM_SETSTATE:
+      return ReadOnly() && pressed_ && !this->ControlState().Contains(csCreating);
+    case WM_LBUTTONDBLCLK:
+      return ReadOnly();
+    case CM_FONTCHANGED:
+    case CM_TEXTCHANGED:
+      SizeAgain();
+      return false;
+    default:
+      return false;
+  }
+}
+
+// Hover and focus while skinned; true when the message ended here.
+template <class Base>
+bool TacCheckCtl<Base>::HoverAndFocus(TMessage& Message) {
+  switch (Message.Msg) {
+    case CM_MOUSEENTER:
+      if (this->Enabled() && !Designing(this) && !skinData_->MouseOver) {
+        skinData_->MouseOver = true;
+        ChangePaint(aeMouseEnter);
+      }
+      return false;
+    case CM_MOUSELEAVE:
+      if (this->Enabled() && !Designing(this)) {
+        skinData_->MouseOver = false;
+        pressed_ = false;
+        ChangePaint(aeMouseLeave);
+      }
+      return false;
+    case WM_SETFOCUS:
+    case CM_ENTER:
+      if (Designing(this)) return false;
+      if (this->Enabled()) {
+        CtlAncestor(Message);
+        skinData_->BackgroundStale = true;
+        if (fadeTimer_)
+          fadeTimer_->Change();
+        else
+          this->Repaint();
+      }
+      return true;
+    case WM_KILLFOCUS:
+    case CM_EXIT:
+      if (Designing(this) || !this->Enabled()) return false;
+      CtlStopFading();
+      Acctlprotocol::QuietAncestor(*this, Message);
+      skinData_->HasFocus = false;
+      skinData_->MouseOver = false;
+      skinData_->Invalidate();
+      return true;
+    default:
+      return false;
+  }
+}
+
+template <class Base>
+void TacCheckCtl<Base>::WndProc(TMessage& Message) {
+  if (!skinData_->Skinned(true)) {
+    if (Message.Msg != Smessages::SM_ALPHACMD && Unplain(Message)) return;
+  } else if (HoverAndFocus(Message)) {
+    return;
+  }
+  Acctlprotocol::Dispatch(*this, Message);
+}
+
+template <class Base>
+bool TacCheckCtl<Base>::InputAllowed() {
+  return this->Enabled() && !Designing(this);
+}
+
+template <class Base>
+void TacCheckCtl<Base>::Press(TMessage& Message, bool EventsFirst) {
+  auto events = [&] {
+    if (Message.Msg == WM_LBUTTONDBLCLK) {
+      if (this->OnDblClick) this->OnDblClick(this);
+    } else if (this->OnMouseDown) {
+      this->OnMouseDown(this, mbLeft, ShiftOf(Message), Integer(int16_t(LOWORD(Message.LParam))),
+                        Integer(int16_t(HIWORD(Message.LParam))));
+    }
+  };
+  if (EventsFirst) events();
+  pressed_ = true;
+  ChangePaint(aeMouseDown, true);
+  if (!this->Focused()) this->SetFocus();
+  if (!EventsFirst) events();
+}
+
+template <class Base>
+void TacCheckCtl<Base>::MouseUpEvent(TMessage& Message) {
+  if (this->OnMouseUp)
+    this->OnMouseUp(this, mbLeft, ShiftOf(Message), Integer(int16_t(LOWORD(Message.LParam))),
+                    Integer(int16_t(HIWORD(Message.LParam))));
+}
+
+template <class Base>
+void TacCheckCtl<Base>::KeyUpEvent(TMessage& Message) {
+  if (this->OnKeyUp) {
+    Word key = Word(Message.WParam);
+    this->OnKeyUp(this, key, KeyDataToShiftState(Message.LParam));
+  }
+}
+
+template <class Base>
+bool TacCheckCtl<Base>::CtlMessage(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_ENABLE:
+    case WM_NCPAINT:
+      return true;
+    case WM_KEYDOWN:
+      if (!InputAllowed() || Message.WParam != VK_SPACE) return false;
+      if (ReadOnly()) return true;
+      pressed_ = true;
+      if (!this->Focused()) {
+        const bool was = this->clicksDisabled_;
+        this->clicksDisabled_ = true;
+        this->SetFocus();
+        this->clicksDisabled_ = was;
+      }
+      this->Repaint();
+      if (this->OnKeyDown) {
+        Word key = Word(Message.WParam);
+        this->OnKeyDown(this, key, KeyDataToShiftState(Message.LParam));
+      }
+      return true;
+    case WM_KEYUP:
+      if (!InputAllowed() || Message.WParam != VK_SPACE) return false;
+      if (ReadOnly()) return true;
+      SpaceReleased(std::exchange(pressed_, false), Message);
+      return true;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (!InputAllowed() || this->DragMode() != dmManual) return false;
+      if (ReadOnly()) return true;
+      Press(Message, EventsBeforePress());
+      return true;
+    case CM_ENABLEDCHANGED:
+      CtlAncestor(Message);
+      this->Repaint();
+      return true;
+    case CM_FONTCHANGED:
+    case CM_TEXTCHANGED:
+      SizeAgain();
+      this->Repaint();
+      return true;
+    default:
+      return CheckMessage(Message);
+  }
+}
+
+template class TacCheckCtl<TCustomCheckBox>;
+template class TacCheckCtl<TRadioButton>;
+
+// The check box ---------------------------------------------------------------
+TsCheckBox::TsCheckBox(TComponent* AOwner) : TacCheckCtl<TCustomCheckBox>(AOwner, 32) {}
 
 void TsCheckBox::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomCheckBox::Notification(AComponent, Operation);
@@ -80,34 +597,6 @@ void TsCheckBox::ActionChange(TObject* Sender, bool CheckDefaults) {
   skinData_->BackgroundStale = true;
   TCustomCheckBox::ActionChange(Sender, CheckDefaults);
   Repaint();
-}
-
-TAlignment TsCheckBox::GetControlsAlignment() const {
-  if (!UseRightToLeftAlignment()) return Alignment();
-  return Alignment() == taLeftJustify ? taRightJustify : taLeftJustify;
-}
-
-// Setters -------------------------------------------------------------------
-void TsCheckBox::SizeAgain() {
-  if (AutoSize()) AdjustSize();
-}
-
-void TsCheckBox::SetDisabledKind(TsDisabledKind v) {
-  if (disabledKind_ == v) return;
-  disabledKind_ = v;
-  skinData_->Invalidate();
-}
-
-void TsCheckBox::SetGlyphChecked(TBitmap* v) {
-  glyphChecked_->Assign(v);
-  SizeAgain();
-  skinData_->Invalidate();
-}
-
-void TsCheckBox::SetGlyphUnChecked(TBitmap* v) {
-  glyphUnChecked_->Assign(v);
-  SizeAgain();
-  Invalidate();
 }
 
 void TsCheckBox::SetImages(TCustomImageList* v) {
@@ -133,40 +622,6 @@ void TsCheckBox::SetImgUnchecked(Integer v) {
   if (!Checked()) skinData_->Invalidate();
 }
 
-void TsCheckBox::SetMargin(Integer v) {
-  if (margin_ == v) return;
-  margin_ = v;
-  SizeAgain();
-  Invalidate();
-}
-
-void TsCheckBox::SetTextIndent(Integer v) {
-  if (textIndent_ == v) return;
-  textIndent_ = v;
-  SizeAgain();
-  Invalidate();
-}
-
-void TsCheckBox::SetShowFocus(bool v) {
-  if (showFocus_ == v) return;
-  showFocus_ = v;
-  Invalidate();
-}
-
-void TsCheckBox::SetWordWrap(bool v) {
-  if (wordWrap_ == v) return;
-  wordWrap_ = v;
-  skinData_->BackgroundStale = true;
-  if (AutoSize()) SetAutoSize(false);
-  Repaint();
-}
-
-void TsCheckBox::SetVerticalAlign(TvaAlign v) {
-  if (verticalAlign_ == v) return;
-  verticalAlign_ = v;
-  Repaint();
-}
-
 void TsCheckBox::SetChecked(bool Value) {
   if (ComponentState().Contains(csLoading)) return;
   const bool changed = Value != Checked();
@@ -176,248 +631,51 @@ void TsCheckBox::SetChecked(bool Value) {
   if (changed && OnValueChanged) OnValueChanged(this);
 }
 
-// Glyph ---------------------------------------------------------------------
 bool TsCheckBox::ImageListSource() {
   return images_ && imgChecked_ >= 0 && imgUnchecked_ >= 0;
 }
 
-bool TsCheckBox::Active() {
-  return Scommondata::ControlIsActive(skinData_) && !ReadOnly();
-}
-
-TBitmap* TsCheckBox::Glyph() {
-  TBitmap* b = Checked() ? glyphChecked_ : glyphUnChecked_;
-  return b->Empty() ? nullptr : b;
-}
-
 Integer TsCheckBox::GlyphMaskIndex(TCheckBoxState CheckState) {
-  TsSkinManager* m = skinData_->GetSkinManager();
-  if (!m) return -1;
-  return m->GetMaskIndex(m->Tables.FixedIndexes.GlobalSection, "GLOBALINFO",
-                         Scheckbox::BoxMaskName(CheckState));
+  return MaskIndex(Scheckbox::BoxMaskName(CheckState));
 }
 
-Integer TsCheckBox::SkinGlyphWidth(Integer MaskIndex) {
-  TsSkinManager* m = skinData_->GetSkinManager();
-  return m && m->IsValidImgIndex(MaskIndex) ? Smaskdata::WidthOfImage(m->Images[size_t(MaskIndex)]) : 0;
-}
-
-Integer TsCheckBox::SkinGlyphHeight(Integer MaskIndex) {
-  TsSkinManager* m = skinData_->GetSkinManager();
-  return m && m->IsValidImgIndex(MaskIndex) ? Smaskdata::HeightOfImage(m->Images[size_t(MaskIndex)]) : 0;
+Integer TsCheckBox::StateMask() {
+  return GlyphMaskIndex(Scheckbox::PaintState != -1 ? TCheckBoxState(Scheckbox::PaintState) : State());
 }
 
 Integer TsCheckBox::GlyphWidth() {
   if (ImageListSource()) return Scheckbox::FrameSize(images_->Width(), images_->Height()).cx;
-  TBitmap* g = Glyph();
-  return g ? Scheckbox::FrameSize(g->Width(), g->Height()).cx : 16;
+  return TacCheckCtl::GlyphWidth();
 }
 
 Integer TsCheckBox::GlyphHeight() {
   if (ImageListSource()) return images_->Height();
-  TBitmap* g = Glyph();
-  return g ? g->Height() : 16;
+  return TacCheckCtl::GlyphHeight();
 }
 
-TRect TsCheckBox::SkinCheckRect(Integer MaskIndex) {
-  const TSize g{SkinGlyphWidth(MaskIndex), SkinGlyphHeight(MaskIndex)};
-  return Scheckbox::GlyphRect(Width(), Height(), g, margin_, GetControlsAlignment() == taRightJustify,
-                              verticalAlign_);
-}
-
-TRect TsCheckBox::CheckRect() {
-  if (ImageListSource() || glyphChecked_->Width() > 0)
-    return Scheckbox::GlyphRect(Width(), Height(), TSize{GlyphWidth(), GlyphHeight()}, margin_,
-                                GetControlsAlignment() == taRightJustify, verticalAlign_);
-  const Integer checked = GlyphMaskIndex(cbChecked);
-  TsSkinManager* m = skinData_->GetSkinManager();
-  if (m && m->IsValidImgIndex(checked)) return SkinCheckRect(checked);
-  return Rect(0, 0, 16, 16);
-}
-
-// Size ----------------------------------------------------------------------
-TSize TsCheckBox::TextSize() {
-  if (Caption().empty()) return TSize{0, 0};
-  TBitmap* cache = skinData_->CacheBitmap;
-  if (!cache) return TSize{0, 0};
-  cache->Canvas()->Font()->Assign(Font());
-  TRect r = Rect(0, 0, 0, 0);
-  Sgraphutils::acDrawText(cache->Canvas()->Handle(), Caption(), r, DT_CALCRECT | DT_SINGLELINE);
-  return TSize{r.Width(), r.Height()};
-}
-
-bool TsCheckBox::CanAutoSize(Integer& NewWidth, Integer& NewHeight) {
-  const bool skinned = skinData_->Skinned();
-  if (skinned) {
-    if (ComponentState().Contains(csLoading) || !AutoSize()) return false;
-    const TRect cr = CheckRect();
-    const TSize s = Scheckbox::SkinnedAutoSize(TSize{cr.Width(), cr.Height()}, margin_, textIndent_,
-                                               TextSize(), Caption().empty());
-    NewWidth = s.cx, NewHeight = s.cy;
+bool TsCheckBox::DrawOwnGlyph() {
+  if (!ImageListSource()) return false;
+  const TRect cr = CheckRect();
+  const Integer index = Checked() ? imgChecked_ : imgUnchecked_;
+  const Integer iw = images_->Width(), ih = images_->Height();
+  if (ih <= 0 || iw / ih < 2 || iw % ih != 0) {
+    images_->Draw(skinData_->CacheBitmap->Canvas(), cr.Left, cr.Top, index, true);
     return true;
   }
-  if (AutoSize()) {
-    const TSize s = Scheckbox::PlainAutoSize(TextSize());
-    NewWidth = s.cx, NewHeight = s.cy;
-    return true;
-  }
-  return TCustomCheckBox::CanAutoSize(NewWidth, NewHeight);
-}
-
-// Painting ------------------------------------------------------------------
-bool TsCheckBox::PrepareCache() {
-  Scommondata::InitCacheBmp(skinData_);
-  TBitmap* bmp = skinData_->CacheBitmap;
-  if (!bmp) return false;
-  bmp->SetSize(Width(), Height());
-  bmp->Canvas()->Font()->Assign(Font());
-  bmp->Canvas()->Lock();
-  TacBGInfo info;
-  info.Origin = TPoint{Left(), Top()};
-  info.Area = Rect(0, 0, Width(), Height());
-  Sgraphutils::GetBGInfo(info, Parent(), false);
-  bmp->Canvas()->Unlock();
-  if (info.Kind == btNotReady) {
-    skinData_->SetUpdating(true);
-    return false;
-  }
-  if (info.Kind == btUnknown) {
-    info.Kind = btCache;
-    info.Bitmap = bmp;
-  }
-  const TCacheInfo ci = Sgraphutils::BGInfoToCI(info);
-  const TPoint pos{Left(), Top()};
-  Sgraphutils::PaintItem(skinData_, ci, true, Active() ? 1 : 0, Rect(0, 0, bmp->Width(), Height()), pos, bmp,
-                         true);
-  DrawCheckText();
-  DrawCheckArea();
-  if (!Enabled()) Salphagraph::BmpDisabledKind(bmp, disabledKind_, Parent(), ci, pos);
-  skinData_->BackgroundStale = false;
+  std::unique_ptr<TBitmap> tmp(new TBitmap());
+  const bool got = dynamic_cast<TsAlphaImageList*>(images_)
+                       ? static_cast<TsAlphaImageList*>(images_)->GetBitmap32(index, tmp.get())
+                       : images_->GetBitmap(index, tmp.get());
+  if (got)
+    PaintGlyph(tmp.get(),
+               Scheckbox::FrameIndex(iw / ih, pressed_, Scommondata::ControlIsActive(skinData_), ReadOnly()));
   return true;
 }
 
-void TsCheckBox::DrawCheckText() {
-  if (Caption().empty()) return;
-  TCanvas* c = skinData_->CacheBitmap->Canvas();
-  Scheckbox::TacCheckTextFacts f;
-  f.Width = Width(), f.Height = Height();
-  f.GlyphWidth = CheckRect().Width();
-  f.Margin = margin_, f.TextIndent = textIndent_;
-  f.GlyphLeft = Alignment() == taRightJustify;
-  f.RightToLeft = !Svclutils::LeftToRight(this);
-  f.WordWrap = wordWrap_;
-  TRect m = Rect(0, 0, Scheckbox::TextRoom(f), 0);
-  Sgraphutils::acDrawText(c->Handle(), Caption(), m,
-                          DT_CALCRECT | (wordWrap_ ? DT_WORDBREAK : DT_SINGLELINE));
-  Scheckbox::TacCheckText t = Scheckbox::TextRect(f, TSize{m.Width(), m.Height()});
-  Sgraphutils::acWriteTextEx(c, Caption().c_str(), true, t.Rect, t.Flags, skinData_, Active(),
-                             skinData_->GetSkinManager());
-  c->Pen()->SetStyle(psClear);
-  c->Brush()->SetStyle(bsSolid);
-  if (Focused() && showFocus_) {
-    TRect r = t.Rect;
-    if (!wordWrap_) r.Bottom -= 1;
-    r.Top += 1;
-    r = Rect(r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1);
-    Sgraphutils::FocusRect(c, r, clBtnFace, clBlack);
-  }
-}
-
-void TsCheckBox::DrawCheckArea() {
-  const TRect cr = CheckRect();
-  if (ImageListSource()) {
-    const Integer index = Checked() ? imgChecked_ : imgUnchecked_;
-    const Integer iw = images_->Width(), ih = images_->Height();
-    if (ih <= 0 || iw / ih < 2 || iw % ih != 0) {
-      images_->Draw(skinData_->CacheBitmap->Canvas(), cr.Left, cr.Top, index, true);
-      return;
-    }
-    std::unique_ptr<TBitmap> tmp(new TBitmap());
-    const bool got = dynamic_cast<TsAlphaImageList*>(images_)
-                         ? static_cast<TsAlphaImageList*>(images_)->GetBitmap32(index, tmp.get())
-                         : images_->GetBitmap(index, tmp.get());
-    if (got)
-      PaintGlyph(tmp.get(), Scheckbox::FrameIndex(iw / ih, pressed_, Scommondata::ControlIsActive(skinData_),
-                                                  ReadOnly()));
-    return;
-  }
-  if (TBitmap* g = Glyph()) {
-    if (g->Width() != 0)
-      PaintGlyph(g, Scheckbox::FrameIndex(Scheckbox::FrameCount(g->Width(), g->Height()), pressed_,
-                                          Scommondata::ControlIsActive(skinData_), ReadOnly()));
-    return;
-  }
-  const Integer mask =
-      GlyphMaskIndex(Scheckbox::PaintState != -1 ? TCheckBoxState(Scheckbox::PaintState) : State());
-  TsSkinManager* m = skinData_->GetSkinManager();
-  if (m && m->IsValidImgIndex(mask)) DrawSkinGlyph(mask);
-}
-
-void TsCheckBox::DrawSkinGlyph(Integer MaskIndex) {
-  TBitmap* bmp = skinData_->CacheBitmap;
-  TsSkinManager* m = skinData_->GetSkinManager();
-  if (!bmp || bmp->Width() < 1 || !m || !m->IsValidImgIndex(MaskIndex)) return;
-  const Integer state = Scheckbox::GlyphState(pressed_, Scommondata::ControlIsActive(skinData_), ReadOnly());
-  TacRaster target = Acraster::RasterOf(bmp);
-  TacRaster holder;
-  const TacBGRaster bg = Salphagraph::BGOf(Acntutils::MakeCacheInfo(bmp, 0, 0), holder);
-  Salphagraph::DrawSkinGlyph(target, SkinCheckRect(MaskIndex).TopLeft(), state, 1,
-                             Skinpaintmanager::ImageOfOwner(m->Images[size_t(MaskIndex)]), bg);
-}
-
-void TsCheckBox::PaintGlyph(TBitmap* Bmp, Integer Index) {
-  TBitmap* cache = skinData_->CacheBitmap;
-  if (!cache || cache->Width() == 0 || !Bmp) return;
-  if (Bmp->PixelFormat() != pf32bit) {
-    Bmp->SetPixelFormat(pf32bit);
-    TacRaster r = Acraster::RasterOf(Bmp);
-    Salphagraph::FillAlphaRect(r, Rect(0, 0, Bmp->Width(), Bmp->Height()), 255);
-  }
-  const TRect cr = CheckRect();
-  const Integer w = Scheckbox::FrameSize(Bmp->Width(), Bmp->Height()).cx;
-  const TRect src = Rect(Index * w, 0, (Index + 1) * w, Bmp->Height());
-  Sgraphutils::CopyByMask(cr, src, cache, Bmp, Sconst::EmptyCI, true);
-}
-
-void TsCheckBox::PaintControl(HDC DC) {
-  if (skinData_->GetUpdating() || CtlFadeRunning() || !PrepareCache()) return;
-  Salphagraph::UpdateCorners(skinData_, 0, TsCorners{scLeftTop, scLeftBottom, scRightTop, scRightBottom});
-  BitBlt(DC, 0, 0, Width(), Height(), skinData_->CacheBitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
-}
-
-void TsCheckBox::PaintHandler(TMessage& Message) {
-  auto* given = reinterpret_cast<HDC>(Message.WParam);
-  const bool useGiven = given && skinData_->PrintTargetDC;
-  PAINTSTRUCT ps{};
-  HDC dc = useGiven ? given : BeginPaint(Handle(), &ps);
-  if (skinData_->GetUpdating()) {
-    skinData_->SetUpdating(true);
-  } else {
-    const int saved = SaveDC(dc);
-    PaintControl(dc);
-    RestoreDC(dc, saved);
-  }
-  if (!useGiven) EndPaint(Handle(), &ps);
-}
-
-void TsCheckBox::CtlPaint(HDC DC) {
-  TMessage m{};
-  m.Msg = WM_PAINT;
-  m.WParam = reinterpret_cast<WPARAM>(DC);
-  // Printing always paints into the given DC.
-  if (DC && !skinData_->PrintTargetDC) {
-    const int saved = SaveDC(DC);
-    if (!skinData_->GetUpdating()) PaintControl(DC);
-    RestoreDC(DC, saved);
-    return;
-  }
-  PaintHandler(m);
-}
-
-// Messages ------------------------------------------------------------------
-void TsCheckBox::ChangePaint(TacAnimatEvent Event, bool Halved) {
-  Sfade::DoChangePaint(fadeTimer_, skinData_, Halved, Sfade::EventEnabled(Event, animatEvents_, nullptr),
-                       fdUp);
+void TsCheckBox::SpaceReleased(bool WasPressed, TMessage& Message) {
+  if (WasPressed) Toggle();
+  KeyUpEvent(Message);
+  FadeCheck();
 }
 
 void TsCheckBox::FadeCheck() {
@@ -427,170 +685,20 @@ void TsCheckBox::FadeCheck() {
   }
 }
 
-void TsCheckBox::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
-  using Acctlprotocol::TacCmdStep;
-  CtlStopFading();
-  Scommondata::CommonWndProc(Message, skinData_);
-  if (Step == TacCmdStep::SkinRemoved) {
-    if (HandleAllocated()) SendMessageA(Handle(), BM_SETCHECK, WPARAM(State()), 0);
-    if (!Designing(this) && Svclutils::uxthemeLib && Svclutils::Ac_SetWindowTheme && HandleAllocated())
-      Svclutils::Ac_SetWindowTheme(Handle(), nullptr, nullptr);
-    Repaint();
-  } else if (Step == TacCmdStep::Refresh) {
-    SizeAgain();
-    Repaint();
-  }
-}
-
-// What the class library's check box gets without a skin, with the read-only
-// guard and the pressed flag; true when the message is dropped.
-bool TsCheckBox::Unplain(TMessage& Message) {
+bool TsCheckBox::CheckMessage(TMessage& Message) {
   switch (Message.Msg) {
-    case WM_LBUTTONDOWN:
-      pressed_ = true;
-      return false;
-    case WM_KEYDOWN:
-      if (Message.WParam == VK_SPACE) pressed_ = true;
-      return false;
-    case WM_LBUTTONUP:
-      pressed_ = false;
-      return false;
-    case WM_KEYUP:
-      if (Message.WParam == VK_SPACE) pressed_ = false;
-      return false;
-    case BM_SETCHECK:
-    case BM_SETSTATE:
-      return ReadOnly() && pressed_ && !ControlState().Contains(csCreating);
-    case WM_LBUTTONDBLCLK:
-      return ReadOnly();
-    case CM_FONTCHANGED:
-    case CM_TEXTCHANGED:
-      SizeAgain();
-      return false;
-    default:
-      return false;
-  }
-}
-
-void TsCheckBox::WndProc(TMessage& Message) {
-  if (!skinData_->Skinned(true)) {
-    if (Message.Msg != Smessages::SM_ALPHACMD && Unplain(Message)) return;
-    Acctlprotocol::Dispatch(*this, Message);
-    return;
-  }
-  switch (Message.Msg) {
-    case CM_MOUSEENTER:
-      if (Enabled() && !Designing(this) && !skinData_->MouseOver) {
-        skinData_->MouseOver = true;
-        ChangePaint(aeMouseEnter);
-      }
-      break;
-    case CM_MOUSELEAVE:
-      if (Enabled() && !Designing(this)) {
-        skinData_->MouseOver = false;
-        pressed_ = false;
-        ChangePaint(aeMouseLeave);
-      }
-      break;
-    case WM_SETFOCUS:
-    case CM_ENTER:
-      if (Designing(this)) break;
-      if (Enabled()) {
-        CtlAncestor(Message);
-        skinData_->BackgroundStale = true;
-        if (fadeTimer_)
-          fadeTimer_->Change();
-        else
-          Repaint();
-      }
-      return;
-    case WM_KILLFOCUS:
-    case CM_EXIT:
-      if (Designing(this) || !Enabled()) break;
-      CtlStopFading();
-      Acctlprotocol::QuietAncestor(*this, Message);
-      skinData_->HasFocus = false;
-      skinData_->MouseOver = false;
-      skinData_->Invalidate();
-      return;
-    default:
-      break;
-  }
-  Acctlprotocol::Dispatch(*this, Message);
-}
-
-bool TsCheckBox::CtlMessage(TMessage& Message) {
-  const bool input = Enabled() && !Designing(this);
-  switch (Message.Msg) {
-    case WM_ENABLE:
-    case WM_NCPAINT:
-      return true;
     case BM_SETCHECK:
       if (fadeTimer_ && fadeTimer_->State().Level < fadeTimer_->State().Iterations) CtlStopFading();
       state_ = TCheckBoxState(Scheckbox::StateOfSetCheck(Message.WParam));
       Acctlprotocol::RepaintStale(*this);
       return true;
-    case WM_KEYDOWN:
-      if (!input || Message.WParam != VK_SPACE) return false;
-      if (ReadOnly()) return true;
-      pressed_ = true;
-      if (!Focused()) {
-        const bool was = clicksDisabled_;
-        clicksDisabled_ = true;
-        SetFocus();
-        clicksDisabled_ = was;
-      }
-      Repaint();
-      if (OnKeyDown) {
-        Word key = Word(Message.WParam);
-        OnKeyDown(this, key, KeyDataToShiftState(Message.LParam));
-      }
-      return true;
-    case WM_KEYUP:
-      if (!input || Message.WParam != VK_SPACE) return false;
-      if (ReadOnly()) return true;
-      if (pressed_) {
-        pressed_ = false;
-        Toggle();
-      }
-      if (OnKeyUp) {
-        Word key = Word(Message.WParam);
-        OnKeyUp(this, key, KeyDataToShiftState(Message.LParam));
-      }
-      FadeCheck();
-      return true;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      if (!input || DragMode() != dmManual) return false;
-      if (ReadOnly()) return true;
-      if (Message.Msg == WM_LBUTTONDBLCLK) {
-        if (OnDblClick) OnDblClick(this);
-      } else if (OnMouseDown) {
-        OnMouseDown(this, mbLeft, ShiftOf(Message), Integer(int16_t(LOWORD(Message.LParam))),
-                    Integer(int16_t(HIWORD(Message.LParam))));
-      }
-      pressed_ = true;
-      ChangePaint(aeMouseDown, true);
-      if (!Focused()) SetFocus();
-      return true;
     case WM_LBUTTONUP:
-      if (!input) return false;
+      if (!InputAllowed()) return false;
       if (ReadOnly()) return true;
       if (pressed_) Toggle();
       pressed_ = false;
-      if (OnMouseUp)
-        OnMouseUp(this, mbLeft, ShiftOf(Message), Integer(int16_t(LOWORD(Message.LParam))),
-                  Integer(int16_t(HIWORD(Message.LParam))));
+      MouseUpEvent(Message);
       FadeCheck();
-      return true;
-    case CM_ENABLEDCHANGED:
-      CtlAncestor(Message);
-      Repaint();
-      return true;
-    case CM_FONTCHANGED:
-    case CM_TEXTCHANGED:
-      SizeAgain();
-      Repaint();
       return true;
     case CM_CHANGED:
       if (Designing(this))
@@ -606,30 +714,11 @@ bool TsCheckBox::CtlMessage(TMessage& Message) {
 namespace Scheckbox {
 
 void Initialization() {
-  Typinfo::Register<TsCheckBox>()
-      .Prop("SkinData", &TsCheckBox::SkinData, nullptr)
-      .Prop("AnimatEvents", &TsCheckBox::AnimatEvents, &TsCheckBox::SetAnimatEvents)
-      .Default(Int64(1) << aeGlobalDef)
-      .Prop("DisabledKind", &TsCheckBox::DisabledKind, &TsCheckBox::SetDisabledKind)
-      .Default(Int64(1) << dkBlended)
-      .Prop("GlyphChecked", &TsCheckBox::GlyphChecked, &TsCheckBox::SetGlyphChecked)
-      .Prop("GlyphUnChecked", &TsCheckBox::GlyphUnChecked, &TsCheckBox::SetGlyphUnChecked)
-      .Prop("ImgChecked", &TsCheckBox::ImgChecked, &TsCheckBox::SetImgChecked)
+  auto b = Typinfo::Register<TsCheckBox>();
+  RegisterShared(b);
+  b.Prop("ImgChecked", &TsCheckBox::ImgChecked, &TsCheckBox::SetImgChecked)
       .Prop("ImgUnchecked", &TsCheckBox::ImgUnchecked, &TsCheckBox::SetImgUnchecked)
-      .Prop("Images", &TsCheckBox::Images, &TsCheckBox::SetImages)
-      .Prop("Margin", &TsCheckBox::Margin, &TsCheckBox::SetMargin)
-      .Default(2)
-      .Prop("ReadOnly", &TsCheckBox::ReadOnly, &TsCheckBox::SetReadOnly)
-      .Default(0)
-      .Prop("ShowFocus", &TsCheckBox::ShowFocus, &TsCheckBox::SetShowFocus)
-      .Default(1)
-      .Prop("TextIndent", &TsCheckBox::TextIndent, &TsCheckBox::SetTextIndent)
-      .Default(0)
-      .Prop("WordWrap", &TsCheckBox::WordWrap, &TsCheckBox::SetWordWrap)
-      .Default(0)
-      .Prop("VerticalAlign", &TsCheckBox::VerticalAlign, &TsCheckBox::SetVerticalAlign)
-      .Default(vaMiddle)
-      .Prop("OnValueChanged", &TsCheckBox::OnValueChanged);
+      .Prop("Images", &TsCheckBox::Images, &TsCheckBox::SetImages);
 }
 
 void Finalization() {}

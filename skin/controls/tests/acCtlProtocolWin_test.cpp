@@ -15,6 +15,7 @@
 #include "classlib/win/Messages.h"
 #include "skin/controls/sButtonWin.h"
 #include "skin/controls/sCheckBoxWin.h"
+#include "skin/controls/sRadioButtonWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skintest/SkinWinTest.h"
@@ -51,6 +52,16 @@ class TWatchedCheckBox : public TsCheckBox {
   }
 };
 
+class TWatchedRadioButton : public TsRadioButton {
+  MX_CLASS(TWatchedRadioButton, TsRadioButton)
+ public:
+  using TsRadioButton::TsRadioButton;
+  void CtlAncestor(TMessage& Message) override {
+    if (reached) reached->push_back(Noted(Message));
+    TsRadioButton::CtlAncestor(Message);
+  }
+};
+
 struct TClassUnderTest {
   const char* name;
   std::function<TWinControl*(TComponent*)> make;
@@ -59,6 +70,7 @@ struct TClassUnderTest {
 const TClassUnderTest kClasses[] = {
     {"TsButton", [](TComponent* o) -> TWinControl* { return System::Create<TWatchedButton>(o); }},
     {"TsCheckBox", [](TComponent* o) -> TWinControl* { return System::Create<TWatchedCheckBox>(o); }},
+    {"TsRadioButton", [](TComponent* o) -> TWinControl* { return System::Create<TWatchedRadioButton>(o); }},
 };
 
 // Per class (in kClasses' order): does the ancestor get it, skinned / not.
@@ -67,26 +79,26 @@ struct Row {
   UINT msg;       // 0: the skin command (registered at start-up)
   uint16_t code;  // of the skin command
   int manager;    // lParam: 0 none, 1 the own manager, 2 another
-  bool skinned[2], unskinned[2];
+  bool skinned[3], unskinned[3];
 };
 
 const Row kRows[] = {
-    {"skinned? (7)", 0, accQuerySkinned, 0, {false, false}, {false, false}},
-    {"application (60)", 0, accQueryApplication, 0, {false, false}, {false, false}},
-    {"fade ended (16)", 0, accStopFade, 0, {false, false}, {false, false}},
-    {"own manager's refresh (3)", 0, accSkinRefresh, 1, {false, false}, {false, false}},
-    {"another manager's refresh (3)", 0, accSkinRefresh, 2, {true, true}, {true, true}},
-    {"another manager's new skin (1)", 0, accSkinLoaded, 2, {true, true}, {true, true}},
-    {"another manager's removal (2)", 0, accSkinUnloaded, 2, {true, true}, {true, true}},
+    {"skinned? (7)", 0, accQuerySkinned, 0, {false, false, false}, {false, false, false}},
+    {"application (60)", 0, accQueryApplication, 0, {false, false, false}, {false, false, false}},
+    {"fade ended (16)", 0, accStopFade, 0, {false, false, false}, {false, false, false}},
+    {"own manager's refresh (3)", 0, accSkinRefresh, 1, {false, false, false}, {false, false, false}},
+    {"another manager's refresh (3)", 0, accSkinRefresh, 2, {true, true, true}, {true, true, true}},
+    {"another manager's new skin (1)", 0, accSkinLoaded, 2, {true, true, true}, {true, true, true}},
+    {"another manager's removal (2)", 0, accSkinUnloaded, 2, {true, true, true}, {true, true, true}},
     // Skinned, the skin data answers it.
-    {"background asked (34)", 0, accQueryBGInfo, 0, {false, false}, {true, true}},
-    {"enable", WM_ENABLE, 0, 0, {false, false}, {true, true}},
-    {"erase", WM_ERASEBKGND, 0, 0, {false, false}, {true, true}},
-    {"frame", WM_NCPAINT, 0, 0, {true, false}, {true, true}},
-    {"owner draw", CN_DRAWITEM, 0, 0, {false, true}, {true, true}},
-    {"focus cues", WM_UPDATEUISTATE, 0, 0, {false, true}, {true, true}},
-    {"text changed", CM_TEXTCHANGED, 0, 0, {false, false}, {true, true}},
-    {"size", WM_SIZE, 0, 0, {true, true}, {true, true}},
+    {"background asked (34)", 0, accQueryBGInfo, 0, {false, false, false}, {true, true, true}},
+    {"enable", WM_ENABLE, 0, 0, {false, false, false}, {true, true, true}},
+    {"erase", WM_ERASEBKGND, 0, 0, {false, false, false}, {true, true, true}},
+    {"frame", WM_NCPAINT, 0, 0, {true, false, false}, {true, true, true}},
+    {"owner draw", CN_DRAWITEM, 0, 0, {false, true, true}, {true, true, true}},
+    {"focus cues", WM_UPDATEUISTATE, 0, 0, {false, true, true}, {true, true, true}},
+    {"text changed", CM_TEXTCHANGED, 0, 0, {false, false, false}, {true, true, true}},
+    {"size", WM_SIZE, 0, 0, {true, true, true}, {true, true, true}},
 };
 
 class CtlProtocolTest : public skintest::ActestFormTest {

@@ -15,6 +15,7 @@
 #include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/Smessages.h"
 #include "skin/graphics/acRasterWin.h"
+#include "testing/skintest/GlyphColour.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
@@ -35,17 +36,6 @@ std::unique_ptr<TBitmap> Strip(std::initializer_list<unsigned> colours) {
     ++i;
   }
   return b;
-}
-
-// The engine blends an opaque glyph as alpha 255 of 256: a channel may come
-// out one lower.
-testing::AssertionResult Near(unsigned got, unsigned want) {
-  for (int shift : {0, 8, 16}) {
-    const int g = int((got >> shift) & 0xFF), w = int((want >> shift) & 0xFF);
-    if (g > w || g < w - 1)
-      return testing::AssertionFailure() << std::hex << "got 0x" << got << ", want 0x" << want;
-  }
-  return testing::AssertionSuccess();
 }
 
 class CheckBoxTest : public skintest::ActestFormTest {
@@ -86,9 +76,9 @@ TEST_F(CheckBoxTest, UserGlyphPerCheckState) {
   c->SetGlyphChecked(checked.get());
   c->SetGlyphUnChecked(unchecked.get());
   ASSERT_TRUE(c->SkinData()->Skinned(true));
-  EXPECT_TRUE(Near(GlyphPixel(c), kUnchecked));
+  EXPECT_TRUE(skintest::NearGlyphColour(GlyphPixel(c), kUnchecked));
   c->SetChecked(true);
-  EXPECT_TRUE(Near(GlyphPixel(c), kChecked));
+  EXPECT_TRUE(skintest::NearGlyphColour(GlyphPixel(c), kChecked));
   // The glyph at the left, the margin from the edge; sized to hold it.
   EXPECT_EQ(c->CheckRect().Left, 2);
   EXPECT_GE(c->Height(), 16);
@@ -100,15 +90,15 @@ TEST_F(CheckBoxTest, StripFramePerVisualState) {
   c->SetGlyphUnChecked(strip.get());
   c->SetGlyphChecked(strip.get());
   EXPECT_EQ(c->GlyphWidth(), 16);
-  EXPECT_TRUE(Near(GlyphPixel(c), kFrames[0]));
+  EXPECT_TRUE(skintest::NearGlyphColour(GlyphPixel(c), kFrames[0]));
   c->Perform(CM_MOUSEENTER, 0, 0);
-  EXPECT_TRUE(Near(GlyphPixel(c), kFrames[1]));
+  EXPECT_TRUE(skintest::NearGlyphColour(GlyphPixel(c), kFrames[1]));
   SendMessageA(c->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-  EXPECT_TRUE(Near(GlyphPixel(c), kFrames[2]));
+  EXPECT_TRUE(skintest::NearGlyphColour(GlyphPixel(c), kFrames[2]));
   SendMessageA(c->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   EXPECT_TRUE(c->Checked());
   c->SetReadOnly(true);
-  EXPECT_TRUE(Near(GlyphPixel(c), kFrames[0]));  // read-only is never hot
+  EXPECT_TRUE(skintest::NearGlyphColour(GlyphPixel(c), kFrames[0]));  // read-only is never hot
 }
 
 TEST_F(CheckBoxTest, SetCheckWhileSkinned) {

@@ -1,0 +1,93 @@
+// The skinned panels: TsPanel paints its background, border and caption
+// from its section (default "PANEL"), cached or straight onto the DC, and
+// hands its picture to the skinned controls on it (sub-commands 10 and 34);
+// without an active skin the class library's panel with OnPaint and the
+// mouse events added. TsDragBar moves the control it drags, TsContainer is a
+// plain container, TsGrip a small panel drawn from a linked control.
+#pragma once
+
+#include "classlib/rtl/Win32.h"
+
+#include "classlib/win/ExtCtrls.h"
+#include "skin/core/sCommonDataWin.h"
+#include "skin/core/sConstWin.h"
+
+class TsPanel : public TPanel {
+  MX_CLASS(TsPanel, TPanel)
+ public:
+  explicit TsPanel(TComponent* AOwner);
+  ~TsPanel() override;
+  void AfterConstruction() override;
+  void Loaded() override;
+  void WndProc(TMessage& Message) override;
+  void Invalidate() override;
+
+  TsCtrlSkinData* SkinData() const { return skinData_; }
+  TPaintEvent OnPaint;
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+
+  bool PrepareCache();
+  virtual void OurPaint(HDC DC, bool SendUpdated = true);
+  virtual void WriteText(TRect R, TCanvas* ACanvas = nullptr, HDC DC = nullptr);
+  void PaintWindow(HDC DC) override;
+
+ protected:
+  void Paint() override;
+  // Paints through the cache (else straight onto the DC).
+  bool Cached();
+  Integer Inset() const;
+  TsCtrlSkinData* skinData_ = nullptr;
+
+ private:
+  void CachedPaint(HDC DC);
+  void UncachedPaint(HDC DC);
+  // Sub-command 34: the background under a child; false to go the general way.
+  bool AnswerBackground(TMessage& Message);
+  bool Unskinned(TMessage& Message);
+  bool Skinned(TMessage& Message);
+  void EndOfUpdate();
+  void General(TMessage& Message);
+  void FollowBevel();
+  void RedrawNow();
+
+  TBevelCut lastBevel_ = bvRaised;
+};
+
+class TsDragBar : public TsPanel {
+  MX_CLASS(TsDragBar, TsPanel)
+ public:
+  explicit TsDragBar(TComponent* AOwner);
+  void WndProc(TMessage& Message) override;
+  void ReadState(TReader* Reader) override;
+  TControl* DraggedControl() const { return draggedControl_; }
+  void SetDraggedControl(TControl* v);
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  TControl* draggedControl_ = nullptr;
+};
+
+class TsContainer : public TsPanel {
+  MX_CLASS(TsContainer, TsPanel)
+ public:
+  using TsPanel::TsPanel;
+};
+
+class TsGrip : public TsPanel {
+  MX_CLASS(TsGrip, TsPanel)
+ public:
+  explicit TsGrip(TComponent* AOwner);
+  bool Transparent = false;
+  TControl* LinkedControl = nullptr;
+
+ protected:
+  void Paint() override;
+};
+
+namespace Spanel {
+void Initialization();
+void Finalization();
+}  // namespace Spanel
