@@ -5,6 +5,7 @@
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/acTitleBarWin.h"
+#include "skin/forms/sAnimationsWin.h"
 #include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sFormImageWin.h"
 #include "skin/forms/sMinAnimWin.h"
@@ -85,6 +86,10 @@ void ProviderInit() {
     return Sskinprovider::GetSkinProvider(f);
   };
   Sborderform::BlurBehindEntry = Sskinprovider::BlurBehind;
+  // show and hide animations
+  Calls.ShowAfterChange = Sskinprovider::ShowAfterChange;
+  Calls.AnimateHideMainForm = Sskinprovider::AnimateHideMainForm;
+  Svclutils::AnimHostOf = Sskinprovider::AnimHost;
 }
 
 void ProviderFini() {
@@ -99,6 +104,10 @@ void ProviderFini() {
   Calls.ThumbnailMessage = nullptr;
   Sskinprovider::MinAnimHostOf = nullptr;
   Sborderform::BlurBehindEntry = nullptr;
+  Calls.ShowAfterChange = nullptr;
+  Calls.AnimateHideMainForm = nullptr;
+  Svclutils::AnimHostOf = nullptr;
+  Svclutils::FreeHideTimer();
   Calls.AeroIsEnabled = nullptr;
   Sskinprovider::FreeDwmApi();
 }
