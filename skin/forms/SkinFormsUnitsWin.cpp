@@ -8,6 +8,7 @@
 #include "skin/forms/sAnimationsWin.h"
 #include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sFormImageWin.h"
+#include "skin/forms/sFrameAdapterWin.h"
 #include "skin/forms/sMinAnimWin.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSkinProviderWin.h"
@@ -175,6 +176,7 @@ void RegisterUnits() {
   System::RegisterUnit("sSkinProvider", ProviderInit, ProviderFini);
   System::RegisterUnit("sSkinMenus", MenusInit, MenusFini);
   System::RegisterUnit("acTitleBar", Actitlebar::Initialization, Actitlebar::Finalization);
+  System::RegisterUnit("sFrameAdapter", Sframeadapter::Initialization, Sframeadapter::Finalization);
 }
 
 }  // namespace Skinformsunits
