@@ -5,8 +5,10 @@
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/acTitleBarWin.h"
+#include "skin/forms/sAnimationsWin.h"
 #include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sFormImageWin.h"
+#include "skin/forms/sFrameAdapterWin.h"
 #include "skin/forms/sMinAnimWin.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSkinProviderWin.h"
@@ -85,6 +87,10 @@ void ProviderInit() {
     return Sskinprovider::GetSkinProvider(f);
   };
   Sborderform::BlurBehindEntry = Sskinprovider::BlurBehind;
+  // show and hide animations
+  Calls.ShowAfterChange = Sskinprovider::ShowAfterChange;
+  Calls.AnimateHideMainForm = Sskinprovider::AnimateHideMainForm;
+  Svclutils::AnimHostOf = Sskinprovider::AnimHost;
 }
 
 void ProviderFini() {
@@ -99,6 +105,10 @@ void ProviderFini() {
   Calls.ThumbnailMessage = nullptr;
   Sskinprovider::MinAnimHostOf = nullptr;
   Sborderform::BlurBehindEntry = nullptr;
+  Calls.ShowAfterChange = nullptr;
+  Calls.AnimateHideMainForm = nullptr;
+  Svclutils::AnimHostOf = nullptr;
+  Svclutils::FreeHideTimer();
   Calls.AeroIsEnabled = nullptr;
   Sskinprovider::FreeDwmApi();
 }
@@ -166,6 +176,7 @@ void RegisterUnits() {
   System::RegisterUnit("sSkinProvider", ProviderInit, ProviderFini);
   System::RegisterUnit("sSkinMenus", MenusInit, MenusFini);
   System::RegisterUnit("acTitleBar", Actitlebar::Initialization, Actitlebar::Finalization);
+  System::RegisterUnit("sFrameAdapter", Sframeadapter::Initialization, Sframeadapter::Finalization);
 }
 
 }  // namespace Skinformsunits

@@ -122,6 +122,17 @@ void TacBorderForm::FreeWindow() {
   rgnChanged_ = false;
 }
 
+HWND TacBorderForm::ForgetWindow() {
+  HWND w = wnd_;
+  wnd_ = nullptr;
+  rgnChanged_ = false;
+  if (w) {
+    SetWindowLongPtrA(w, GWLP_USERDATA, 0);
+    SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcA));
+  }
+  return w;
+}
+
 TSize TacBorderForm::WindowSize() const {
   RECT r{};
   if (!wnd_ || !GetWindowRect(wnd_, &r)) return {};
@@ -355,6 +366,12 @@ void TacBorderForm::BorderProc(TMessage& Message) {
         result = 0;
         return;
       }
+      // The main form's hide animation shows its picture here instead.
+      if (wp == 0 && (lp == 0 || lp == SW_PARENTCLOSING) && Sgraphutils::acLayered() &&
+          !Svclutils::InAnimationProcess && owner_->HideByAnimation()) {
+        result = 0;
+        return;
+      }
       break;
     case WM_SETCURSOR:
       if (Ex_WMSetCursor(TWMSetCursor(Message))) {
@@ -393,7 +410,11 @@ void TacBorderForm::BorderProc(TMessage& Message) {
       WPARAM code = static_cast<WPARAM>(-1);  // the owner asks Ex_WMNCHitTest
       if (msg == WM_NCLBUTTONDOWN) {
         Locked = false;
-        if (Ex_WMNCHitTest(s) == Ht::SysMenu) code = Ht::SysMenu;
+        const Integer hit = Ex_WMNCHitTest(s);
+        if (hit == Ht::SysMenu) code = Ht::SysMenu;
+        // The owner may be freed during the drag: nothing of this object
+        // is touched after it.
+        if (hit == Ht::Caption && owner_->StartBlend()) return;
       } else if (msg == WM_NCRBUTTONDOWN) {
         code = static_cast<WPARAM>(Ex_WMNCHitTest(s));
       }

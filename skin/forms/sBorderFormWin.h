@@ -23,6 +23,8 @@
 class TsCommonData;
 class TsSkinManager;
 class TBitmap;
+class TForm;
+class TacBorderForm;
 class TGraphic;
 
 // What the border window asks of its owner.
@@ -81,6 +83,25 @@ class TacBorderOwner {
   virtual bool Modal() { return false; }
   // The owner is the application's main form (the system may hide its frame).
   virtual bool MainForm() { return false; }
+  // A press on the title: the owner's blend on moving, when it has it on
+  // (true: the drag ran).
+  virtual bool StartBlend() { return false; }
+  // The main form is being hidden: true when the owner took its hide
+  // picture onto the border window (the hide is then the animation's).
+  virtual bool HideByAnimation() { return false; }
+  // What a dialog frame's show and hide animations ask (a form's provider
+  // answers its animations itself): its border object (null without
+  // extended borders), the cover laid over it (handed over), the client's
+  // offsets in the cache, how far the border window's picture lies left
+  // and up of the window, the children printed into a DC, and the region
+  // set anew.
+  virtual TacBorderForm* OwnerBorderForm() { return nullptr; }
+  virtual void FreeOwnerBorderForm() {}
+  virtual TForm* TakeHideCover() { return nullptr; }
+  virtual TPoint ClientOffset() { return {}; }
+  virtual TPoint AnimOffset() { return {}; }
+  virtual void PrintClient(HDC) {}
+  virtual void UpdateOwnerRgn() {}
 };
 
 class TacBorderForm : public TPersistent {
@@ -98,6 +119,11 @@ class TacBorderForm : public TPersistent {
   // Creates the window (hidden) when missing; frees it.
   void CreateNewForm();
   void FreeWindow();
+  // Hands the window over (an animation takes it and destroys it); this
+  // object forgets it and no message of it reaches here any more.
+  HWND ForgetWindow();
+  // The window's region as MakeRgn gives it.
+  void ApplyOwnRgn() { ApplyRgn(MakeRgn()); }
 
   TRect ShadowSize();
   Integer OffsetX();

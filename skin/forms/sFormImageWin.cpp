@@ -85,6 +85,8 @@ void PaintInto(HDC dc, TControl* c, TacFormImageHost* provider) {
   }
 }
 
+}  // namespace
+
 // asForm: the control is the provider's form (Host: the provider as a
 // picture host, when it is one).
 void PaintControl(TBitmap* Bitmap, TControl* Control, Integer Left, Integer Top, bool asForm,
@@ -115,8 +117,6 @@ void PaintControl(TBitmap* Bitmap, TControl* Control, Integer Left, Integer Top,
     if (c.Right > c.Left && c.Bottom > c.Top) Salphagraph::FillAlphaRect(r, c, 255);
   }
 }
-
-}  // namespace
 
 void SetFormBlendValue(HWND Window, TBitmap* Picture, Integer Value, const TPoint* Location) {
   if (!Window || !Sgraphutils::UpdateLayeredWindow) return;
@@ -179,8 +179,17 @@ TBitmap* GetFormImage(TacFormImageHost* Provider, bool FreeCache) {
   return out;
 }
 
+}  // namespace Sskinprovider
+
+namespace Svclutils {
+
 void SkinPaintTo(TBitmap* Bitmap, TControl* Control, Integer Left, Integer Top, TComponent* Provider) {
-  PaintControl(Bitmap, Control, Left, Top, Provider != nullptr, dynamic_cast<TacFormImageHost*>(Provider));
+  Sskinprovider::PaintControl(Bitmap, Control, Left, Top, Provider != nullptr,
+                              dynamic_cast<TacFormImageHost*>(Provider));
 }
 
-}  // namespace Sskinprovider
+void SkinPaintTo(TBitmap* Bitmap, TControl* Control, Integer Left, Integer Top, TacFormImageHost* Provider) {
+  Sskinprovider::PaintControl(Bitmap, Control, Left, Top, Provider != nullptr, Provider);
+}
+
+}  // namespace Svclutils

@@ -42,9 +42,15 @@ TForm* MakeCoverForm(HWND Window);
 // bitmap. FreeCache frees the provider's cache bitmap afterwards.
 TBitmap* GetFormImage(TacFormImageHost* Provider, bool FreeCache);
 
+}  // namespace Sskinprovider
+
+namespace Svclutils {
+
 // Paints the control and its windowed children into the bitmap with the
 // control's top-left at (Left, Top). Provider: the form's provider when the
 // control is that form (its picture host, if it is one).
 void SkinPaintTo(TBitmap* Bitmap, TControl* Control, Integer Left, Integer Top, TComponent* Provider = nullptr);
+// The same with the form's picture host.
+void SkinPaintTo(TBitmap* Bitmap, TControl* Control, Integer Left, Integer Top, TacFormImageHost* Provider);
 
-}  // namespace Sskinprovider
+}  // namespace Svclutils

@@ -5,6 +5,8 @@
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/acTitleBarWin.h"
+#include "skin/forms/sAnimationsWin.h"
+#include "skin/forms/sBlendMoveWin.h"
 #include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sFormImageWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
@@ -206,6 +208,22 @@ class ProviderOwnerImpl final : public TacBorderOwner {
   bool Modal() override { return p_->Form() && p_->Form()->FormState().Contains(fsModal); }
   bool MainForm() override {
     return Forms::Application && p_->Form() && Forms::Application->MainForm() == p_->Form();
+  }
+  bool StartBlend() override {
+    TsSkinManager* m = p_->Manager();
+    const TacBlendOnMoving* b = m && m->AnimEffects ? m->AnimEffects->BlendOnMoving : nullptr;
+    HWND h = Handle();
+    if (!b || !b->Active || !h || IsZoomed(h) || IsIconic(h)) return false;
+    if (Sskinprovider::AeroIsEnabled() && (b->BlendValue == 255 || !p_->AllowBlendOnMoving)) return false;
+    Sskinprovider::StartBlendOnMoving(Sskinprovider::AnimHost(p_).get());
+    return true;
+  }
+  bool HideByAnimation() override {
+    TsSkinManager* m = p_->Manager();
+    if (!MainForm() || !m || m->PendingShowAction == 2 || !Sskinprovider::HideAnimationWanted(p_))
+      return false;
+    Sskinprovider::PrepareHideImage(p_);
+    return true;
   }
 
  private:

@@ -6,6 +6,8 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/forms/acTitleBarWin.h"
+#include "skin/forms/sAnimationsWin.h"
+#include "skin/forms/sBlendMoveWin.h"
 #include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sFormSizing.h"
 #include "skin/forms/sFrameGeometry.h"
@@ -656,6 +658,18 @@ void OnNCLButtonDown(TsSkinProvider* P, TMessage& M) {
     if (!moving) d.Anchor(down);
     StoreDrag(d);
     P->StartMove(down.X, down.Y);
+    return;
+  }
+  TsSkinManager* bm = P->Manager();
+  const TacBlendOnMoving* blend = bm && bm->AnimEffects ? bm->AnimEffects->BlendOnMoving : nullptr;
+  if (fullDrag && code == HTCAPTION && !IsMdiChild(P) && blend && blend->Active && blend->BlendValue < 255 &&
+      P->AllowBlendOnMoving && !IsIconic(h)) {
+    if (!P->FormIsActive) {
+      P->FormIsActive = true;
+      if (P->SkinData) P->SkinData->BackgroundStale = true;
+    }
+    SetFocus(h);
+    Sskinprovider::StartBlendOnMoving(Sskinprovider::AnimHost(P).get());
     return;
   }
   P->CallPrevWndProc(M);

@@ -148,8 +148,10 @@ void TsSkinProvider::AC_WMNCCalcSize(TMessage& Message) {
 void TsSkinProvider::NewWndProc(TMessage& Message) {
   if (Message.Msg == WM_DESTROY && HostForm) {
     mdiChildMenuAtDestroy_ = HostForm->FormStyle() == fsMDIChild && HostForm->Menu();
-    // A minimize animation stops and its windows go with the form.
+    // A minimize animation stops and its windows go with the form; a hide
+    // animation of it raises its event while the provider is there.
     Sskinprovider::StopMinimizing(this);
+    Sskinprovider::ReleaseAnimations(this);
   }
   const TMsgKind kind = KindOf(Message.Msg);
   const uint16_t command = kind == mkCommand ? Smessages::AlphaCode(Message.WParam) : 0;
@@ -904,15 +906,62 @@ void TsSkinProvider::DoShowingChanged(TMessage& m) {
   }
   TryInitMenu();
   if (CtrlAdapter) CtrlAdapter->AddAllItems(HostForm);
-  // No show animation is made here: the form shows at once, and no redraw
-  // lock is left behind.
-  FormAnimating = false;
-  SkinData->SetUpdating(false);
+  // The show animation: the form is shown layered and transparent with its
+  // children not redrawing, then the animation shows its picture.
+  FormAnimating = AllowAnimation && !HostForm->Parent() && mgr && mgr->AnimEffects &&
+                  mgr->AnimEffects->FormShow->Active && h && h != Sconst::acPreviewHandle;
+  auto childrenRedraw = [&](bool on) {
+    for (Integer i = 0; i < HostForm->ControlCount(); ++i) {
+      auto* c = dynamic_cast<TWinControl*>(HostForm->Controls(i));
+      if (c && c->Visible() && c->HandleAllocated() && !c->ClassNameIs("TCoolBar"))
+        SendMessageA(c->Handle(), WM_SETREDRAW, on ? 1 : 0, 0);
+    }
+  };
+  bool addedLayer = false;
+  if (FormAnimating) {
+    SkinData->SetUpdating(true);
+    AnimationActive = true;
+    addedLayer = Sskinprovider::DoLayered(h, true, 1);
+    if (addedLayer) {
+      Sskinprovider::UpdateRgn(this, false);
+      RegionBusy = false;
+    }
+    childrenRedraw(false);
+  } else {
+    SkinData->SetUpdating(false);
+  }
   if (mgr) InitExBorders(mgr->ExtendedBorders());
   CallPrevWndProc(m);
-  if (!SkinData->Skinned()) return;
+  if (!SkinData->Skinned()) {
+    if (FormAnimating) {
+      childrenRedraw(true);
+      if (h) {
+        SetWindowLongPtrA(h, GWL_EXSTYLE, GetWindowLongPtrA(h, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_LAYERED));
+        RedrawWindow(h, nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE);
+      }
+      RegionBusy = false;
+      FormAnimating = false;
+      AnimationActive = false;
+    }
+    return;
+  }
   UpdateFormScrolls();
-  if (h) RedrawWindow(h, nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE);
+  if (FormAnimating) {
+    childrenRedraw(true);
+    if (addedLayer) Sskinprovider::DoLayered(h, false, 1);
+    FormAnimating = false;
+    Sskinprovider::ShowFormAnimated(this);
+    // Whatever way the animation went, the form is not left half shown.
+    if (AnimationActive) {
+      AnimationActive = false;
+      SkinData->SetUpdating(false);
+      SendMessageA(h, WM_SETREDRAW, 1, 0);
+      RedrawWindow(h, nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_FRAME);
+    }
+    RegionBusy = false;
+  } else if (h) {
+    RedrawWindow(h, nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE);
+  }
 }
 
 void TsSkinProvider::DoPaint(TMessage& m) {

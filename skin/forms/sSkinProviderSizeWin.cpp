@@ -8,12 +8,16 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinRoles.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/sAnimationsWin.h"
+#include "skin/forms/sBlendMoveWin.h"
+#include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sFormSizing.h"
 #include "skin/forms/sMDIFormWin.h"
 #include "skin/forms/sMinAnimWin.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSysMenuWin.h"
 #include "skin/graphics/acGlowWin.h"
+#include "skin/graphics/sGraphUtilsWin.h"
 
 namespace Fs = Sformsizing;
 
@@ -160,6 +164,8 @@ void OnSize(TsSkinProvider* P, TMessage& M) {
   InvalidateGripAreas(P, client);
   FreeCaptionGlows(P);
   P->MenuLinesCache = -1;
+  if (P->FormState & Formstate::BlendMoving)
+    Sskinprovider::FinishBlendOnMoving(Sskinprovider::AnimHost(P).get());
 
   const bool lock = !form->Parent() && P->DrawClientArea && P->SkinData;
   if (lock) P->SkinData->BeginUpdate();
@@ -219,6 +225,13 @@ void OnWindowPosChanging(TsSkinProvider* P, TMessage& M) {
       return;
     }
   }
+  // A form about to be hidden leaves its picture behind for the hide
+  // animation (on the border window or a layered cover).
+  TsSkinManager* m = P->Manager();
+  if (wp && m && Sgraphutils::acLayered() && P->DrawNonClientArea() && !P->NoAnimation &&
+      (wp->flags & SWP_HIDEWINDOW) && P->SkinData && P->SkinData->CacheBitmap && !IsIconic(h) &&
+      m->PendingShowAction != 2 && Sskinprovider::HideAnimationWanted(P))
+    Sskinprovider::PrepareHideImage(P);
   P->CallPrevWndProc(M);
 }
 
@@ -230,6 +243,30 @@ void OnWindowPosChanged(TsSkinProvider* P, TMessage& M) {
   }
   const WINDOWPOS* wp = reinterpret_cast<const WINDOWPOS*>(M.LParam);
   const bool sized = wp && !(wp->flags & SWP_NOSIZE);
+  TsSkinManager* m = P->Manager();
+  if (wp && (wp->flags & SWP_HIDEWINDOW) && m && Sgraphutils::acLayered() && P->DrawNonClientArea() &&
+      !P->NoAnimation && P->SkinData && P->SkinData->CacheBitmap && !IsIconic(h)) {
+    TApplication* app = Forms::Application;
+    const bool minimizing = m->PendingShowAction == 2;
+    if (!(minimizing && app && app->MainForm() == P->Form())) {
+      if (!minimizing && Sskinprovider::HideAnimationWanted(P)) {
+        const bool aero = Sskinprovider::AeroIsEnabled();
+        if (aero) Sskinprovider::DoLayered(h, true, 1);
+        P->CallPrevWndProc(M);
+        P->NoAnimation = true;
+        Svclutils::AnimHideForm(P);
+        if (app && app->Terminated()) return;
+        if (aero) Sskinprovider::DoLayered(h, false, 1);
+        P->NoAnimation = false;
+        return;
+      }
+      if (P->BorderWindow) P->BorderWindow->FreeWindow();
+    } else if (m->AnimEffects && m->AnimEffects->Minimizing->Active) {
+      P->CallPrevWndProc(M);
+      P->FormAnimating = false;
+      return;
+    }
+  }
   P->CallPrevWndProc(M);
   if (PendingSize.Provider == P) {
     const TPendingSize s = PendingSize;

@@ -203,6 +203,7 @@ TsSkinProvider::~TsSkinProvider() {
   TitleIcon = nullptr;
   TitleButtons = nullptr;
   SysSubMenu = nullptr;
+  Sskinprovider::ReleaseAnimations(this);
   AdapterRemove();
   FreeScrollWrapper();
   delete SkinData;

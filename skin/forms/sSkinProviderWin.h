@@ -25,6 +25,7 @@
 #include "classlib/rtl/Win32.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,7 @@ class TacTitleBarItem;
 class TacBorderForm;
 class TacScrollWnd;
 class TacThreadedTimer;
+class TacAnimHost;
 class THintWindow;
 
 enum TsGripMode { gmNone, gmRightBottom };
@@ -536,6 +538,19 @@ void DrawAppIcon(TsSkinProvider* AProvider);
 // ---- size and MDI (sSkinProviderSizeWin.cpp)
 void UpdateMainForm(bool Repaint = true);
 void acWorkRect(TCustomForm* Form, TRect& R);
+
+// ---- animations (sSkinProviderAnimWin.cpp): the animations' host over a
+// provider (null for anything else), the hide picture taken before the form
+// goes, and the entries of the skin change and the main form's end.
+std::unique_ptr<TacAnimHost> AnimHost(TObject* Provider);
+bool HideAnimationWanted(TsSkinProvider* P);
+void PrepareHideImage(TsSkinProvider* P);
+void ShowFormAnimated(TsSkinProvider* P);
+void ShowAfterChange(TObject* Provider, bool Animate);
+// The provider is going: its animation timer and cover go first, and a hide
+// animation of its form raises its event now, not into a freed provider.
+void ReleaseAnimations(TsSkinProvider* P);
+void AnimateHideMainForm(TsSkinManager* Manager);
 
 // Start-up and shut-down of the unit (its call-table entries, dwmapi).
 void Initialization();

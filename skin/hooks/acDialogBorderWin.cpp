@@ -5,6 +5,7 @@
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sBorderFormWin.h"
+#include "skin/forms/sSkinProviderWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 
 namespace D = Acdlgframe;
@@ -65,6 +66,29 @@ class DialogOwnerImpl final : public TacBorderOwner {
   void TitleDoubleClick(Integer code) override {
     if (HWND h = Handle()) SendMessageA(h, WM_NCLBUTTONDBLCLK, WPARAM(code), LPARAM(GetMessagePos()));
   }
+
+  // The animations' questions.
+  TacBorderForm* OwnerBorderForm() override { return d_->AnimBorderForm(); }
+  void FreeOwnerBorderForm() override { d_->FreeAnimBorderForm(); }
+  TForm* TakeHideCover() override { return d_->TakeAnimHideCover(); }
+  TPoint ClientOffset() override {
+    const D::TacDlgFacts f = d_->Facts();
+    return {D::OffsetX(f), D::OffsetY(f)};
+  }
+  // The border window's picture: the shadow and the skinned title's extra
+  // height above the dialog's window, the skinned border's extra width left.
+  TPoint AnimOffset() override {
+    TacBorderForm* bf = d_->AnimBorderForm();
+    HWND h = Handle();
+    if (!bf || !h) return {};
+    const TRect sh = bf->ShadowSize();
+    const Integer sys = Sskinprovider::SysBorderWidth(h, bf, false);
+    return {Sskinprovider::SkinBorderWidth(bf) + sh.Left - sys,
+            sh.Top + Sskinprovider::SkinTitleHeight(bf) - D::CaptionHeight(d_->Facts(), false) - sys};
+  }
+  void PrintClient(HDC dc) override { d_->PrintAnimClient(dc); }
+  void UpdateOwnerRgn() override { d_->UpdateAnimRgn(); }
+  bool StartBlend() override { return d_->StartBlendFromBorder(); }
 
  private:
   TacDialogBorderHost* d_;

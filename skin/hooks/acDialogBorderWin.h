@@ -14,6 +14,8 @@
 #include "skin/hooks/acDialogFrame.h"
 
 class TacMainWnd;
+class TacBorderForm;
+class TForm;
 
 // What the border window's owner asks of the dialog frame; the frame
 // implements it.
@@ -30,6 +32,16 @@ class TacDialogBorderHost {
   // Rebuilds the frame's cache.
   virtual void PaintAll() = 0;
   virtual void SetHotHT(Integer Code, bool Repaint) = 0;
+  // What the frame's show and hide animations and blend on moving ask: its
+  // border object (null without one), freeing it, its hide cover (handed
+  // over), its children printed into a DC, its region set anew, and a
+  // title press on the border window (true: the drag ran).
+  virtual TacBorderForm* AnimBorderForm() { return nullptr; }
+  virtual void FreeAnimBorderForm() {}
+  virtual TForm* TakeAnimHideCover() { return nullptr; }
+  virtual void PrintAnimClient(HDC) {}
+  virtual void UpdateAnimRgn() {}
+  virtual bool StartBlendFromBorder() { return false; }
 
  protected:
   ~TacDialogBorderHost() = default;

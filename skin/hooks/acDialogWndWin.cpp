@@ -14,11 +14,14 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/sAnimationsWin.h"
+#include "skin/forms/sBlendMoveWin.h"
 #include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sDwmApiWin.h"
 #include "skin/forms/sFormImageWin.h"
 #include "skin/forms/sFormRegionWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
+#include "skin/forms/sMinAnim.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/graphics/SbordersWin.h"
 #include "skin/graphics/acRasterWin.h"
@@ -119,6 +122,10 @@ TacDialogWnd::~TacDialogWnd() {
   CtrlAdapter = nullptr;
   System::Free(adapter);
   KillAnimations();
+  System::Free(BlendTimer);
+  BlendTimer = nullptr;
+  System::Free(HideCover);
+  HideCover = nullptr;
   TacSystemMenu* menu = SysMenu;
   SysMenu = nullptr;
   System::Free(menu);
@@ -776,16 +783,118 @@ void Acdials::StartBlendOnMovingDlg(TacDialogWnd* Dlg) {
   TsSkinManager* m = Dlg->SkinManager;
   const TacBlendOnMoving* blend = m && m->AnimEffects ? m->AnimEffects->BlendOnMoving : nullptr;
   if ((Dlg->FormState & Sborderform::Bits::BlendMoving) || !blend || !blend->Active) return;
+  const HWND h = Dlg->WindowHandle;
   Dlg->FormState |= Sborderform::Bits::BlendMoving;
-  // The move loop runs inside this call.
-  SendMessageA(Dlg->WindowHandle, WM_SYSCOMMAND, D::Sc::DragMove, 0);
+  System::Free(Dlg->BlendTimer);
+  // A dialog fades by a thirtieth of the way a tick, whatever the time.
+  auto* t = new TacMoveTimer(Forms::Application);
+  t->SetEnabled(false);
+  t->Schedule.Current = 255;
+  t->Schedule.Target = blend->BlendValue;
+  t->Schedule.Step = Byte((255 - blend->BlendValue) / 30);
+  t->BorderForm = Dlg->BorderWindow;
+  t->FormHandle = h;
+  t->SetInterval(Sminanim::Clock().TickInterval(Sanimations::TickMs));
+  Dlg->BlendTimer = t;
+  if (TacBorderForm* bw = Dlg->BorderWindow) {
+    bw->UpdateExBordersPos(true, 255);
+    bw->Locked = true;
+    HWND w = bw->Window();
+    SetWindowPos(h, w, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+    SetWindowLongPtrA(h, GWL_EXSTYLE, GetWindowLongPtrA(h, GWL_EXSTYLE) | WS_EX_LAYERED);
+    Sskinprovider::SetFormBlendValue(h, nullptr, 0, nullptr);
+    t->SetEnabled(true);
+    // The move loop runs inside this call.
+    if (w) SendMessageA(w, WM_SYSCOMMAND, D::Sc::DragMove, 0);
+  } else {
+    TForm* cover = Sskinprovider::MakeCoverForm(h);
+    Sskinprovider::DoLayered(h, true, 255);
+    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    System::Free(cover);
+    t->SetEnabled(true);
+    SendMessageA(h, WM_SYSCOMMAND, D::Sc::DragMove, 0);
+  }
   FinishBlendOnMovingDlg(Dlg);
 }
 
 void Acdials::FinishBlendOnMovingDlg(TacDialogWnd* Dlg) {
+  const HWND h = Dlg->WindowHandle;
+  const bool alive = !Dlg->Detached && IsWindow(h);
+  constexpr UINT kRedraw = RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE;
+  TacBorderForm* bw = Dlg->BorderWindow;
+  if (alive && bw && bw->Window()) {
+    HWND w = bw->Window();
+    Sskinprovider::SetFormBlendValue(w, Dlg->SkinData ? Dlg->SkinData->CacheBitmap : nullptr, 255, nullptr);
+    RECT r{};
+    GetWindowRect(w, &r);
+    const TRect sh = bw->ShadowSize();
+    const Integer dx =
+        Sskinprovider::SkinBorderWidth(bw) + sh.Left - Sskinprovider::SysBorderWidth(h, bw, false);
+    SetWindowPos(h, nullptr, r.left + dx, r.top + bw->OffsetY(), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+    Dlg->FormState &= ~Sborderform::Bits::BlendMoving;
+    SetWindowLongPtrA(h, GWL_EXSTYLE, GetWindowLongPtrA(h, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_LAYERED));
+    SetFocus(h);
+    RedrawWindow(h, nullptr, nullptr, kRedraw);
+    Sminanim::Clock().Sleep(40);
+    SetWindowPos(
+        w, h, 0, 0, 0, 0,
+        SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+  } else if (alive) {
+    TForm* cover = Sskinprovider::MakeCoverForm(h);
+    SetWindowLongPtrA(h, GWL_EXSTYLE, GetWindowLongPtrA(h, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_LAYERED));
+    UpdateWindow(h);
+    if (Dlg->BlendTimer) Dlg->BlendTimer->SetEnabled(false);
+    SetFocus(h);
+    RedrawWindow(h, nullptr, nullptr, kRedraw);
+    System::Free(cover);
+  }
   Dlg->FormState &= ~Sborderform::Bits::BlendMoving;
-  if (Dlg->Detached || !IsWindow(Dlg->WindowHandle)) return;
-  Dlg->FollowExBorders(true);
+  System::Free(Dlg->BlendTimer);
+  Dlg->BlendTimer = nullptr;
+  if (alive && Dlg->BorderWindow) {
+    Dlg->BorderWindow->Locked = false;
+    Dlg->BorderWindow->UpdateExBordersPos(true, 255);
+  }
+}
+
+TForm* TacDialogWnd::TakeAnimHideCover() {
+  TForm* c = HideCover;
+  HideCover = nullptr;
+  return c;
+}
+
+void TacDialogWnd::PrintAnimClient(HDC DC) {
+  if (OwnerProvider) OwnerProvider->PrintHwndControls(WindowHandle, DC);
+}
+
+void TacDialogWnd::UpdateAnimRgn() {
+  Acdials::UpdateRgn(this, false);
+}
+
+bool TacDialogWnd::StartBlendFromBorder() {
+  const TacBlendOnMoving* blend =
+      SkinManager && SkinManager->AnimEffects ? SkinManager->AnimEffects->BlendOnMoving : nullptr;
+  if (!blend || !blend->Active || IsIconic(WindowHandle) || IsZoomed(WindowHandle)) return false;
+  Acdials::StartBlendOnMovingDlg(this);
+  return true;
+}
+
+void TacDialogWnd::PrepareHidePicture() {
+  const TacFormAnimation* hide =
+      SkinManager && SkinManager->AnimEffects ? SkinManager->AnimEffects->DialogHide : nullptr;
+  if (!hide || !hide->Active || hide->Time == 0 || !SkinData || !SkinData->CacheBitmap) return;
+  std::unique_ptr<TacBorderOwner> owner = Acdialogborder::DialogOwner(this);
+  Svclutils::PrintDlgClient(owner.get(), SkinData->CacheBitmap, true);
+  if (BorderWindow && BorderWindow->Window()) {
+    SetWindowRgn(BorderWindow->Window(), nullptr, FALSE);
+    Sskinprovider::SetFormBlendValue(BorderWindow->Window(), SkinData->CacheBitmap, 255);
+    BorderWindow->Locked = true;
+  } else {
+    System::Free(HideCover);
+    HideCover = Sskinprovider::MakeCoverForm(WindowHandle);
+  }
 }
 
 void TacDialogWnd::Ac_WMNCPaint(TMessage&) {
@@ -1160,6 +1269,20 @@ bool TacDialogWnd::FrameMessage(TMessage& Message) {
     case WM_SHOWWINDOW:
       ShowWindowMsg(Message);
       return true;
+    case WM_COMMAND:
+      // Closing by Cancel or Yes: the hide animation's picture is taken
+      // while the dialog still shows.
+      if (Message.WParam == IDCANCEL || Message.WParam == IDYES) {
+        PrepareHidePicture();
+        if (BorderWindow && BorderWindow->Locked) {
+          prev();
+          return true;
+        }
+      }
+      return false;
+    case CM_VISIBLECHANGED:
+      if (Message.WParam == 0) KillAnimations();
+      return false;
     case WM_DRAWITEM:
       Ac_DrawStaticItem(Message);
       return false;
@@ -1224,6 +1347,14 @@ void TacDialogWnd::ShowWindowMsg(TMessage& Message) {
   if (!IsWindow(h)) return;
   if (layer) SetWindowLongPtrA(h, GWL_EXSTYLE, GetWindowLongPtrA(h, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_LAYERED));
   Sskinprovider::InitDwm(h, true, false);
+  const TacFormAnimation* show =
+      SkinManager && SkinManager->AnimEffects ? SkinManager->AnimEffects->DialogShow : nullptr;
+  if (Message.WParam == 1 && show && show->Active && show->Time > 0) {
+    WndText = Acsbutils::GetWndTextA(h);
+    ScanNow();
+    std::unique_ptr<TacBorderOwner> owner = Acdialogborder::DialogOwner(this);
+    Svclutils::AnimShowDlg(owner.get(), show->Time, 255, show->Mode);
+  }
 }
 
 void TacDialogWnd::PosChanged(TMessage& Message) {
@@ -1232,6 +1363,13 @@ void TacDialogWnd::PosChanged(TMessage& Message) {
   if (hidden) RegionDirty = true;
   Message.Result = CallPrevWndProc(WindowHandle, Message.Msg, Message.WParam, Message.LParam);
   if (hidden) {
+    const TacFormAnimation* hide =
+        SkinManager && SkinManager->AnimEffects ? SkinManager->AnimEffects->DialogHide : nullptr;
+    if (Sgraphutils::acLayered() && hide && hide->Active && hide->Time > 0 && IsWindow(WindowHandle)) {
+      std::unique_ptr<TacBorderOwner> owner = Acdialogborder::DialogOwner(this);
+      Svclutils::AnimHideDlg(owner.get());
+      Sskinprovider::DoLayered(WindowHandle, false, 1);
+    }
     // A hidden dialog takes its frame along; it comes back with the next
     // skin command or paint.
     InitExBorders(false);

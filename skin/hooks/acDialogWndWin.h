@@ -54,6 +54,15 @@ class TacDialogWnd : public TacScrollWnd, public TacSysMenuDlgHost, public TacDi
   Cardinal& BorderFormState() override { return FormState; }
   Acdlgframe::TacDlgButtons BorderButtons() const override { return Recs(); }
   TRect BorderLastClient() const override { return PrevClientRect; }
+  TacBorderForm* AnimBorderForm() override { return BorderWindow; }
+  void FreeAnimBorderForm() override { InitExBorders(false); }
+  TForm* TakeAnimHideCover() override;
+  void PrintAnimClient(HDC DC) override;
+  void UpdateAnimRgn() override;
+  bool StartBlendFromBorder() override;
+  // The frame's picture hidden with the dialog's hide animation, when it
+  // closes by a button (on the border window or a cover).
+  void PrepareHidePicture();
 
   // Title buttons shown and enabled, and the active look.
   bool VisibleClose() const { return Acdlgframe::VisibleClose(Facts()); }

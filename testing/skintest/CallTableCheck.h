@@ -18,8 +18,7 @@ namespace skintest {
 // Entries of built units that later steps set: drop a name when its step
 // lands.
 inline const std::set<std::string>& NotBuiltYet() {
-  static const std::set<std::string> names = {// sSkinProvider: snapshots, animations and thumbnails.
-                                              "ShowAfterChange", "AnimateHideMainForm"};
+  static const std::set<std::string> names = {};
   return names;
 }
 

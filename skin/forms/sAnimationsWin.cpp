@@ -1,0 +1,749 @@
+#include "skin/forms/sAnimationsWin.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "skin/core/Smessages.h"
+#include "skin/core/sCommonDataWin.h"
+#include "skin/core/sConst.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/sBorderFormWin.h"
+#include "skin/forms/sDwmApiWin.h"
+#include "skin/forms/sFormState.h"
+#include "skin/forms/sMinAnim.h"
+#include "skin/graphics/acGlowWin.h"
+#include "skin/graphics/acRasterWin.h"
+#include "skin/graphics/sAlphaGraph.h"
+#include "skin/graphics/sGraphUtils.h"
+#include "skin/graphics/sGraphUtilsWin.h"
+
+using Sanimations::TacFrame;
+using Sanimations::TacShowSchedule;
+
+namespace {
+
+constexpr COLORREF kNoKey = 0x1FFFFFFF;
+constexpr UINT kShowPos =
+    SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING;
+constexpr UINT kBehind =
+    SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING;
+constexpr UINT kRedrawAll = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME;
+constexpr Cardinal kAeroSettleMs = 48;
+
+void MakeOpaque(TBitmap* b) {
+  TacRaster r = Acraster::Bits32(b);
+  if (!r.Empty()) Salphagraph::FillAlphaRect(r, TRect{0, 0, b->Width(), b->Height()}, 255);
+}
+
+TBitmap* CopyOf(TBitmap* src) {
+  TBitmap* b = Acraster::NewBmp32(src->Width(), src->Height());
+  BitBlt(b->Canvas()->Handle(), 0, 0, src->Width(), src->Height(), src->Canvas()->Handle(), 0, 0, SRCCOPY);
+  return b;
+}
+
+void AddExStyle(HWND h, LONG_PTR bits) {
+  const LONG_PTR ex = GetWindowLongPtrA(h, GWL_EXSTYLE);
+  if ((ex & bits) != bits) SetWindowLongPtrA(h, GWL_EXSTYLE, ex | bits);
+}
+
+bool Topmost(HWND h) {
+  return (GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
+void Layered(HWND h, bool on, Byte alpha) {
+  if (!h) return;
+  const LONG_PTR ex = GetWindowLongPtrA(h, GWL_EXSTYLE);
+  if (on) {
+    if (!(ex & WS_EX_LAYERED)) SetWindowLongPtrA(h, GWL_EXSTYLE, ex | WS_EX_LAYERED);
+    if (Sgraphutils::SetLayeredWindowAttributes)
+      Sgraphutils::SetLayeredWindowAttributes(h, kNoKey, alpha, LWA_ALPHA);
+  } else if (ex & WS_EX_LAYERED) {
+    SetWindowLongPtrA(h, GWL_EXSTYLE, ex & ~LONG_PTR(WS_EX_LAYERED));
+  }
+}
+
+void LayeredUpdate(HWND w, HDC screen, TBitmap* picture, Byte alpha) {
+  if (!w || !Sgraphutils::UpdateLayeredWindow) return;
+  SIZE size{picture->Width(), picture->Height()};
+  POINT src{0, 0};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA};
+  Sgraphutils::UpdateLayeredWindow(w, screen, nullptr, &size, picture->Canvas()->Handle(), &src, kNoKey,
+                                   &blend, ULW_ALPHA);
+}
+
+// Draws the picture into the frame bitmap as the frame says: once for the
+// fading kind, stretched into the frame's rectangle for the aero kind.
+void DrawFrame(TBitmap* frame, TBitmap* picture, const TacFrame& f, bool fading, bool& copied) {
+  HDC dst = frame->Canvas()->Handle();
+  HDC src = picture->Canvas()->Handle();
+  const Integer w = picture->Width(), h = picture->Height();
+  if (fading) {
+    if (!copied) BitBlt(dst, 0, 0, w, h, src, 0, 0, SRCCOPY);
+    copied = true;
+    return;
+  }
+  if (f.Scaled) {
+    // Transparent black around the stretched picture.
+    TacRaster r = Acraster::Bits32(frame);
+    for (int32_t y = 0; y < r.Height(); ++y) std::fill_n(r.Row32(y), r.Width(), TRasterPixel{});
+    const int old = SetStretchBltMode(dst, COLORONCOLOR);
+    StretchBlt(dst, f.Rect.Left, f.Rect.Top, f.Rect.Width(), f.Rect.Height(), src, 0, 0, w, h, SRCCOPY);
+    SetStretchBltMode(dst, old);
+  } else {
+    BitBlt(dst, 0, 0, w, h, src, 0, 0, SRCCOPY);
+  }
+}
+
+// The z position a new animation window takes: over a topmost form, else
+// right behind the window before the form.
+HWND ZOrderFor(HWND form, TForm* anim) {
+  if (Topmost(form)) {
+    if (anim) anim->SetFormStyle(fsStayOnTop);
+    return HWND_TOPMOST;
+  }
+  HWND prev = GetWindow(form, GW_HWNDPREV);
+  return prev ? prev : HWND_TOP;
+}
+
+TForm* NewAnimForm() {
+  auto* f = System::Create<TForm>(static_cast<TComponent*>(Forms::Application), 0);
+  f->SetTag(-98);
+  f->SetBorderStyle(bsNone);
+  f->SetVisible(false);
+  AddExStyle(f->Handle(), WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE);
+  return f;
+}
+
+// Shows picture P on window W at Bounds as an animation starts: layered, not
+// activating, at the first opacity.
+void ShowAnimWindow(HWND w, HWND z, const TRect& bounds, TBitmap* p, HDC screen, Byte alpha) {
+  AddExStyle(w, WS_EX_LAYERED | WS_EX_NOACTIVATE);
+  LayeredUpdate(w, screen, p, alpha);
+  ShowWindow(w, SW_SHOWNOACTIVATE);
+  SetWindowPos(w, z, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(), kShowPos);
+}
+
+TacFormAnimation* FormHideOf(TsSkinManager* m) {
+  return m && m->AnimEffects ? m->AnimEffects->FormHide : nullptr;
+}
+
+void SettleUnderComposition() {
+  if (Sskinprovider::AeroIsEnabled()) Sminanim::Clock().Sleep(kAeroSettleMs);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TOutputWindow
+
+TOutputWindow::TOutputWindow(TComponent* AOwner) : TCustomControl(AOwner) {
+  SetText("acOutputWindow");
+  SetVisible(false);
+  SetColor(TColor(0xFF00FF));
+  SetTag(-98);
+}
+
+void TOutputWindow::CreateParams(TCreateParams& Params) {
+  TCustomControl::CreateParams(Params);
+  if (Parent()) return;
+  Params.Style = WS_POPUP;
+  auto* owner = dynamic_cast<TWinControl*>(Owner());
+  if (owner && owner->HandleAllocated() && Topmost(owner->Handle())) Params.ExStyle |= WS_EX_TOPMOST;
+  if (Forms::Application) Params.WndParent = Forms::Application->Handle();
+}
+
+void TOutputWindow::WndProc(TMessage& Message) {
+  // Nothing of its own is drawn: the screen under it stays until the fade
+  // draws into its window DC.
+  if (Message.Msg == WM_ERASEBKGND) {
+    Message.Result = 1;
+    return;
+  }
+  if (Message.Msg == WM_NCPAINT) {
+    Message.Result = 0;
+    return;
+  }
+  TCustomControl::WndProc(Message);
+}
+
+// ---------------------------------------------------------------------------
+// TacHideTimer
+
+TacHideTimer::TacHideTimer(TComponent* AOwner) : TacThreadedTimer(AOwner) {
+  Window = nullptr;
+  EventCalled = false;
+}
+
+TacHideTimer::~TacHideTimer() {
+  // The hidden form hears of the end before the windows go.
+  SetEnabled(false);
+  CallEvent();
+  delete SrcBmp;
+  delete DstBmp;
+  SrcBmp = DstBmp = nullptr;
+  FreeWindow();
+  if (Svclutils::acHideTimer == this) Svclutils::acHideTimer = nullptr;
+}
+
+HWND TacHideTimer::AnimWindow() const {
+  if (Form) return Form->HandleAllocated() ? Form->Handle() : nullptr;
+  return BareWindow;
+}
+
+void TacHideTimer::FreeWindow() {
+  if (Form) {
+    System::Free(Form);
+    Form = nullptr;
+  }
+  if (BareWindow) {
+    if (IsWindow(BareWindow)) DestroyWindow(BareWindow);
+    BareWindow = nullptr;
+  }
+}
+
+void TacHideTimer::Anim_Init() {
+  Schedule.Init(StepCount, StartAlpha, AnimType, Size.cx, Size.cy);
+}
+
+void TacHideTimer::Anim_DoNext() {
+  const TacFrame f = Schedule.DoNext();
+  Blend.SourceConstantAlpha = f.Alpha;
+  if (!SrcBmp || !DstBmp) return;
+  bool copied = !f.CopyWhole;
+  if (AnimType == atFading) {
+    if (f.CopyWhole) DrawFrame(DstBmp, SrcBmp, f, true, copied);
+  } else {
+    DrawFrame(DstBmp, SrcBmp, f, false, copied);
+  }
+}
+
+void TacHideTimer::Anim_GoToNext() {
+  Schedule.GoToNext();
+}
+
+void TacHideTimer::CallEvent() {
+  if (EventCalled || !Window || !IsWindow(Window) || !Svclutils::AnimHostOf) return;
+  auto* p = reinterpret_cast<TObject*>(Svclutils::SendAMessage(Window, Smessages::accQueryProvider));
+  std::unique_ptr<TacAnimHost> host = p ? Svclutils::AnimHostOf(p) : nullptr;
+  if (!host) return;
+  EventCalled = true;
+  if (!host->AfterAnimation(true)) EventCalled = false;
+}
+
+void TacHideTimer::OnTimerProc(TObject*) {
+  HWND w = AnimWindow();
+  if (!w) return;
+  if (StepNumber > StepCount) {
+    CallEvent();
+    SetInterval(65535);
+    SetOnTimer(TNotifyEvent());
+    SetEnabled(false);
+    FreeWindow();
+    delete SrcBmp;
+    delete DstBmp;
+    SrcBmp = DstBmp = nullptr;
+    return;
+  }
+  Anim_DoNext();
+  if (DstBmp && Sgraphutils::UpdateLayeredWindow) {
+    DC = GetDC(nullptr);
+    Sgraphutils::UpdateLayeredWindow(w, DC, nullptr, &Size, DstBmp->Canvas()->Handle(), &Source, kNoKey,
+                                     &Blend, ULW_ALPHA);
+    ReleaseDC(nullptr, DC);
+    DC = nullptr;
+  }
+  Anim_GoToNext();
+  ++StepNumber;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace Svclutils {
+
+TacHideTimer* acHideTimer = nullptr;
+TWinControl* ow = nullptr;
+std::unique_ptr<TacAnimHost> (*AnimHostOf)(TObject* Provider) = nullptr;
+
+namespace {
+
+// The snapshot of the screen under a control, taken by PrepareForAnimation.
+TBitmap* gSnapshot = nullptr;
+
+// What a show leaves behind on any way out: the busy flag, the provider's
+// animation state and the form's redrawing.
+struct TShowScope {
+  TacAnimHost* host;
+  HWND form;
+  bool done = false;
+  void Finish() {
+    if (done) return;
+    done = true;
+    if (host) host->LeaveAnimation();
+    if (form) SendMessageA(form, WM_SETREDRAW, 1, 0);
+    InAnimationProcess = false;
+  }
+  ~TShowScope() { Finish(); }
+};
+
+}  // namespace
+
+void AnimShowForm(TacAnimHost* P, Word Time, Integer MaxAlpha, TacAnimType Mode) {
+  TsCommonData* sd = P ? P->FormSkinData() : nullptr;
+  TCustomForm* form = P ? P->Form() : nullptr;
+  HWND h = P ? P->FormHandle() : nullptr;
+  if (!sd || !form || !h) return;
+  InAnimationProcess = true;
+  TShowScope scope{P, h};
+
+  // 2. The window: the border window, or a new borderless form.
+  TacBorderForm* border = P->BorderForm();
+  std::unique_ptr<TForm, void (*)(TForm*)> own(nullptr, [](TForm* f) { System::Free(f); });
+  HWND anim = nullptr;
+  if (border) {
+    border->CreateNewForm();
+    anim = border->Window();
+    if (anim) SetWindowRgn(anim, nullptr, FALSE);
+    P->PaintAll();
+  } else {
+    P->PaintAll();
+    own.reset(NewAnimForm());
+    anim = own->Handle();
+  }
+  // 3. Nothing more without the cache.
+  TBitmap* cache = sd->CacheBitmap;
+  if (!anim || !cache || cache->Empty()) return;
+  std::unique_ptr<TBitmap> pic(Acraster::NewBmp32(cache->Width(), cache->Height()));
+  pic->Canvas()->Lock();
+  SkinPaintTo(pic.get(), form, 0, 0, static_cast<TacFormImageHost*>(P));
+  pic->Canvas()->Unlock();
+  if (!border) MakeOpaque(pic.get());
+
+  // 4.-7. The window over the form at the first opacity.
+  const TacShowSchedule schedule(Time, MaxAlpha, Mode, pic->Width(), pic->Height());
+  const Byte first = Byte(schedule.Frames() > 0 ? 0 : MaxAlpha);
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  const TPoint off = border ? P->BorderOffset(true) : TPoint{0, 0};
+  const TRect base =
+      border ? TRect{form->Left(), form->Top(), form->Left() + form->Width(), form->Top() + form->Height()}
+             : TRect{wr.left, wr.top, wr.right, wr.bottom};
+  const TRect bounds{base.Left - off.X, base.Top - off.Y, base.Left - off.X + pic->Width(),
+                     base.Top - off.Y + pic->Height()};
+  HDC screen = GetDC(nullptr);
+  ShowAnimWindow(anim, ZOrderFor(h, own.get()), bounds, pic.get(), screen, first);
+
+  // 8. The frames, then the picture itself at MaxAlpha.
+  std::unique_ptr<TBitmap> frame(Acraster::NewBmp32(pic->Width(), pic->Height()));
+  bool copied = false;
+  schedule.Play([&](const TacFrame& f) {
+    DrawFrame(frame.get(), pic.get(), f, Mode != atAero, copied);
+    LayeredUpdate(anim, screen, frame.get(), f.Alpha);
+  });
+  SetWindowPos(anim, nullptr, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(),
+               kShowPos | SWP_NOZORDER);
+  LayeredUpdate(anim, screen, pic.get(), Byte(MaxAlpha));
+
+  // 9. The form takes over below the picture.
+  ReleaseDC(nullptr, screen);
+  P->LeaveAnimation();
+  SetWindowPos(h, anim, 0, 0, 0, 0, kBehind);
+  scope.Finish();
+  RedrawWindow(h, nullptr, nullptr, kRedrawAll | RDW_ERASENOW);
+  pic.reset();
+  // 10.-11.
+  SettleUnderComposition();
+  SetWindowPos(anim, h, 0, 0, 0, 0, kBehind);
+  if (border) {
+    border->ApplyOwnRgn();
+    TsSkinManager* m = P->Manager();
+    if (m && m->CompanionSkinData.AeroBlur) border->UpdateExBordersPos(true, 255);
+  }
+  own.reset();
+  // 12.
+  P->AfterAnimation(false);
+}
+
+void FreeHideTimer() {
+  if (!acHideTimer) return;
+  TacHideTimer* t = acHideTimer;
+  acHideTimer = nullptr;
+  System::Free(t);
+}
+
+void StartHiding(TForm* Form, HWND Bare, TBitmap* S, Integer Time, HWND Hidden, TacAnimType Mode,
+                 Integer StartAlpha) {
+  // 1. An earlier hide's window goes.
+  if (acHideTimer) acHideTimer->FreeWindow();
+  // 2.
+  const Integer steps = Sanimations::StepCount(Time);
+  if (steps == 0 || !S) {
+    System::Free(Form);
+    if (Bare && IsWindow(Bare)) DestroyWindow(Bare);
+    delete S;
+    return;
+  }
+  // 3.
+  if (!acHideTimer) {
+    acHideTimer = System::Create<TacHideTimer>(static_cast<TComponent*>(Forms::Application));
+    acHideTimer->SetEnabled(false);
+  }
+  TacHideTimer* t = acHideTimer;
+  t->Window = Hidden;
+  t->EventCalled = false;
+  t->StepNumber = 0;
+  delete t->SrcBmp;
+  t->SrcBmp = S;
+  t->Form = Form;
+  t->BareWindow = Form ? nullptr : Bare;
+  t->StartAlpha = StartAlpha;
+  t->AnimType = Mode;
+  t->SetInterval(Sminanim::Clock().TickInterval(Sanimations::TickMs));
+  t->Delay = Sanimations::TickMs;
+  t->StepCount = steps;
+  t->Size = SIZE{S->Width(), S->Height()};
+  t->Source = POINT{0, 0};
+  t->Blend = BLENDFUNCTION{AC_SRC_OVER, 0, Byte(StartAlpha), AC_SRC_ALPHA};
+  // 4.
+  HWND w = t->AnimWindow();
+  if (!w) return;
+  AddExStyle(w, WS_EX_LAYERED | WS_EX_NOACTIVATE);
+  HDC screen = GetDC(nullptr);
+  LayeredUpdate(w, screen, S, Byte(StartAlpha));
+  ReleaseDC(nullptr, screen);
+  ShowWindow(w, SW_SHOWNOACTIVATE);
+  RECT r{};
+  GetWindowRect(w, &r);
+  const UINT flags = SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOOWNERZORDER;
+  if (Topmost(w))
+    SetWindowPos(w, HWND_TOPMOST, r.left, r.top, S->Width(), S->Height(), flags);
+  else
+    SetWindowPos(w, nullptr, r.left, r.top, S->Width(), S->Height(), flags | SWP_NOZORDER);
+  // 5.
+  delete t->DstBmp;
+  t->DstBmp = Acraster::NewBmp32(S->Width(), S->Height());
+  t->Anim_Init();
+  // 6.
+  if (Forms::Application && Forms::Application->Terminated()) {
+    while (t->StepNumber <= t->StepCount) {
+      t->OnTimerProc(t);
+      Sminanim::Clock().Sleep(Sanimations::TickMs);
+    }
+    return;
+  }
+  t->SetOnTimer(System::MethodOf<&TacHideTimer::OnTimerProc>(t));
+  t->StepNumber = 0;
+  t->OnTimerProc(t);
+  t->SetEnabled(true);
+}
+
+void AnimHideForm(TObject* FormSkinProvider) {
+  Acglow::ClearGlows(true);
+  std::unique_ptr<TacAnimHost> P = FormSkinProvider && AnimHostOf ? AnimHostOf(FormSkinProvider) : nullptr;
+  TCustomForm* form = P ? P->Form() : nullptr;
+  TsCommonData* sd = P ? P->FormSkinData() : nullptr;
+  HWND h = P ? P->FormHandle() : nullptr;
+  if (!form || !h || form->FormStyle() == fsMDIChild || !sd || !sd->CacheBitmap || sd->CacheBitmap->Empty())
+    return;
+  InAnimationProcess = true;
+  if (!(P->State() & Formstate::HideImageTaken)) P->PaintAll();
+  TBitmap* cache = sd->CacheBitmap;
+  if (!cache || cache->Empty()) {
+    InAnimationProcess = false;
+    return;
+  }
+  TForm* cover = nullptr;
+  HWND bare = nullptr;
+  TBitmap* S = nullptr;
+  TacBorderForm* border = P->BorderForm();
+  if (border) {
+    border->CreateNewForm();
+    S = CopyOf(cache);
+    bare = border->ForgetWindow();
+    Layered(h, true, 1);
+  } else {
+    cover = P->TakeHideCover();
+    if (!cover) cover = Sskinprovider::MakeCoverForm(h);
+    Layered(h, true, 1);
+    S = CopyOf(cache);
+    MakeOpaque(S);
+  }
+  TacFormAnimation* hide = FormHideOf(P->Manager());
+  StartHiding(cover, bare, S, hide ? hide->Time : 0, h, hide ? hide->Mode : atFading, 255);
+  Layered(h, false, 255);
+  if (border) {
+    if (Forms::Application && Forms::Application->Terminated())
+      P->FreeBorderForm();
+    else if (TacBorderForm* b = P->BorderForm())
+      b->FreeWindow();
+  }
+  InAnimationProcess = false;
+}
+
+namespace {
+
+TacFormAnimation* DialogHideOf(TsSkinManager* m) {
+  return m && m->AnimEffects ? m->AnimEffects->DialogHide : nullptr;
+}
+
+// The client rectangle at the frame's offsets inside a bitmap, made opaque.
+void OpaqueClient(TBitmap* b, TPoint at, Integer w, Integer h) {
+  TacRaster r = Acraster::Bits32(b);
+  if (r.Empty()) return;
+  TRect c{std::max<Integer>(at.X, 0), std::max<Integer>(at.Y, 0), std::min<Integer>(at.X + w, b->Width()),
+          std::min<Integer>(at.Y + h, b->Height())};
+  if (c.Right > c.Left && c.Bottom > c.Top) Salphagraph::FillAlphaRect(r, c, 255);
+}
+
+// The dialog's children printed into the bitmap at the client's place.
+void PrintDlgControls(TacBorderOwner* D, TBitmap* b) {
+  HWND h = D->Handle();
+  RECT cr{};
+  GetClientRect(h, &cr);
+  const TPoint at = D->ClientOffset();
+  HDC dc = b->Canvas()->Handle();
+  b->Canvas()->Lock();
+  const int saved = SaveDC(dc);
+  OffsetViewportOrgEx(dc, at.X, at.Y, nullptr);
+  IntersectClipRect(dc, 0, 0, cr.right, cr.bottom);
+  D->PrintClient(dc);
+  RestoreDC(dc, saved);
+  b->Canvas()->Unlock();
+}
+
+}  // namespace
+
+void AnimShowDlg(TacBorderOwner* D, Word Time, Integer MaxAlpha, TacAnimType Mode) {
+  HWND h = D ? D->Handle() : nullptr;
+  TsCommonData* sd = D ? D->SkinData() : nullptr;
+  if (!h || !sd) return;
+  InAnimationProcess = true;
+  TShowScope scope{nullptr, h};
+  TacBorderForm* border = D->OwnerBorderForm();
+  std::unique_ptr<TForm, void (*)(TForm*)> own(nullptr, [](TForm* f) { System::Free(f); });
+  HWND anim = nullptr;
+  if (border) {
+    border->CreateNewForm();
+    anim = border->Window();
+  } else {
+    own.reset(NewAnimForm());
+    anim = own->Handle();
+  }
+  D->PaintAll();
+  TBitmap* cache = sd->CacheBitmap;
+  if (!anim || !cache || cache->Empty()) return;
+  std::unique_ptr<TBitmap> pic(CopyOf(cache));
+  PrintDlgControls(D, pic.get());
+  RECT cr{};
+  GetClientRect(h, &cr);
+  if (border)
+    OpaqueClient(pic.get(), D->ClientOffset(), cr.right, cr.bottom);
+  else
+    MakeOpaque(pic.get());
+
+  const TPoint off = border ? D->AnimOffset() : TPoint{0, 0};
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  const TRect bounds{wr.left - off.X, wr.top - off.Y, wr.left - off.X + pic->Width(),
+                     wr.top - off.Y + pic->Height()};
+  const TacShowSchedule schedule(Time, MaxAlpha, Mode, pic->Width(), pic->Height(), true);
+  HDC screen = GetDC(nullptr);
+  ShowAnimWindow(anim, ZOrderFor(h, own.get()), bounds, pic.get(), screen,
+                 schedule.Frames() > 0 ? 0 : MaxAlpha);
+  std::unique_ptr<TBitmap> frame(Acraster::NewBmp32(pic->Width(), pic->Height()));
+  bool copied = false;
+  schedule.Play([&](const TacFrame& f) {
+    DrawFrame(frame.get(), pic.get(), f, Mode != atAero, copied);
+    LayeredUpdate(anim, screen, frame.get(), f.Alpha);
+  });
+  SetWindowRgn(anim, nullptr, FALSE);
+  SetWindowPos(anim, HWND_TOP, 0, 0, 0, 0, kBehind);
+  LayeredUpdate(anim, screen, pic.get(), Byte(MaxAlpha));
+  frame.reset();
+  ReleaseDC(nullptr, screen);
+  D->UpdateOwnerRgn();
+  scope.Finish();
+  SettleUnderComposition();
+  RedrawWindow(h, nullptr, nullptr, kRedrawAll);
+  if (border) {
+    D->UpdateOwnerRgn();
+    border->UpdateExBordersPos(true, 255);
+  }
+  SetWindowPos(anim, h, 0, 0, 0, 0, kBehind);
+}
+
+void AnimHideDlg(TacBorderOwner* D) {
+  HWND h = D ? D->Handle() : nullptr;
+  TsCommonData* sd = D ? D->SkinData() : nullptr;
+  if (!h || !sd || !sd->CacheBitmap || sd->CacheBitmap->Empty()) return;
+  InAnimationProcess = true;
+  Acglow::ClearGlows(false);
+  TForm* cover = nullptr;
+  HWND bare = nullptr;
+  TacBorderForm* border = D->OwnerBorderForm();
+  if (border) {
+    border->CreateNewForm();
+    bare = border->ForgetWindow();
+  } else {
+    cover = D->TakeHideCover();
+    if (!cover) cover = Sskinprovider::MakeCoverForm(h);
+  }
+  TacFormAnimation* hide = DialogHideOf(D->Manager());
+  StartHiding(cover, bare, CopyOf(sd->CacheBitmap), hide ? hide->Time : 0, nullptr,
+              hide ? hide->Mode : atFading, 255);
+  if (border) D->FreeOwnerBorderForm();
+  InAnimationProcess = false;
+}
+
+void PrintDlgClient(TacBorderOwner* D, TBitmap* ABitmap, bool FromScreen) {
+  HWND h = D ? D->Handle() : nullptr;
+  if (!h || !ABitmap) return;
+  RECT cr{};
+  GetClientRect(h, &cr);
+  const TPoint at = D->ClientOffset();
+  if (!FromScreen) {
+    PrintDlgControls(D, ABitmap);
+    return;
+  }
+  // The client as the screen shows it, in window coordinates.
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  POINT origin{0, 0};
+  ClientToScreen(h, &origin);
+  HDC wdc = GetWindowDC(h);
+  BitBlt(ABitmap->Canvas()->Handle(), at.X, at.Y, cr.right, cr.bottom, wdc, origin.x - wr.left,
+         origin.y - wr.top, SRCCOPY);
+  ReleaseDC(h, wdc);
+  OpaqueClient(ABitmap, at, cr.right, cr.bottom);
+}
+
+void PrepareForAnimation(TWinControl* AControl) {
+  if (!AControl || !AControl->HandleAllocated()) return;
+  HWND h = AControl->Handle();
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  const Integer w = wr.right - wr.left, ht = wr.bottom - wr.top;
+  if (!gSnapshot) gSnapshot = Acraster::NewBmp32(w, ht);
+  HDC screen = GetDC(nullptr);
+  BitBlt(gSnapshot->Canvas()->Handle(), 0, 0, w, ht, screen, wr.left, wr.top, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  if (!ow) ow = System::Create<TOutputWindow>(static_cast<TComponent*>(AControl));
+  if (TWinControl* parent = AControl->Parent()) {
+    ow->SetParent(parent);
+    const TRect b = AControl->BoundsRect();
+    ow->SetBounds(b.Left, b.Top, b.Width(), b.Height());
+    // Right after the control in its parent's order, so it covers it.
+    SetWindowPos(ow->Handle(), h, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ShowWindow(ow->Handle(), SW_SHOWNA);
+  } else {
+    ow->SetBounds(wr.left, wr.top, w, ht);
+    SetWindowPos(ow->Handle(), GetWindow(h, GW_HWNDPREV), 0, 0, 0, 0,
+                 SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+  }
+}
+
+namespace {
+
+// The form path of a cross-fade without extended borders: the new look fades
+// in over the frozen old one on a borderless layered form.
+void CrossFadeForm(TacAnimHost* P, TCustomForm* form, HWND h, Word Time, Integer MaxAlpha, TacAnimType Mode) {
+  delete P->TakeCoverBitmap();
+  P->PaintAll();
+  TsCommonData* sd = P->FormSkinData();
+  TBitmap* cache = sd ? sd->CacheBitmap : nullptr;
+  if (!cache || cache->Empty()) return;
+  std::unique_ptr<TBitmap> pic(Acraster::NewBmp32(cache->Width(), cache->Height()));
+  pic->Canvas()->Lock();
+  SkinPaintTo(pic.get(), form, 0, 0, static_cast<TacFormImageHost*>(P));
+  pic->Canvas()->Unlock();
+  MakeOpaque(pic.get());
+  TForm* f = NewAnimForm();
+  ow = f;
+  f->SetBounds(form->Left(), form->Top(), form->Width(), form->Height());
+  const TacShowSchedule schedule(Time, MaxAlpha, Mode, pic->Width(), pic->Height());
+  const TRect bounds{form->Left(), form->Top(), form->Left() + pic->Width(), form->Top() + pic->Height()};
+  HDC screen = GetDC(nullptr);
+  ShowAnimWindow(f->Handle(), ZOrderFor(h, f), bounds, pic.get(), screen,
+                 schedule.Frames() > 0 ? 0 : MaxAlpha);
+  std::unique_ptr<TBitmap> frame(Acraster::NewBmp32(pic->Width(), pic->Height()));
+  bool copied = false;
+  schedule.Play([&](const TacFrame& fr) {
+    DrawFrame(frame.get(), pic.get(), fr, Mode != atAero, copied);
+    LayeredUpdate(f->Handle(), screen, frame.get(), fr.Alpha);
+  });
+  ReleaseDC(nullptr, screen);
+  InAnimationProcess = false;
+  SendMessageA(h, WM_SETREDRAW, 1, 0);
+  RedrawWindow(h, nullptr, nullptr, kRedrawAll);
+  ow = nullptr;
+  System::Free(f);
+}
+
+}  // namespace
+
+void AnimShowControl(TWinControl* AControl, Word Time, Integer MaxAlpha, TacAnimType Mode) {
+  if (!AControl || !AControl->HandleAllocated()) return;
+  InAnimationProcess = true;
+  HWND h = AControl->Handle();
+  std::unique_ptr<TacAnimHost> P;
+  if (auto* form = dynamic_cast<TCustomForm*>(AControl)) {
+    auto* p = reinterpret_cast<TObject*>(SendAMessage(h, Smessages::accQueryProvider));
+    if (p && AnimHostOf) P = AnimHostOf(p);
+    if (P && Sgraphutils::acLayered() && !P->BorderForm()) {
+      CrossFadeForm(P.get(), form, h, Time, MaxAlpha, Mode);
+      InAnimationProcess = false;
+      return;
+    }
+  }
+  // The control path.
+  if (!ow) PrepareForAnimation(AControl);
+  if (!ow || !gSnapshot) {
+    InAnimationProcess = false;
+    return;
+  }
+  const Integer w = AControl->Width(), ht = AControl->Height();
+  std::unique_ptr<TBitmap> pic(Acraster::NewBmp32(w, ht));
+  pic->Canvas()->Lock();
+  const int saved = SaveDC(pic->Canvas()->Handle());
+  SkinPaintTo(pic.get(), AControl, 0, 0);
+  RestoreDC(pic->Canvas()->Handle(), saved);
+  pic->Canvas()->Unlock();
+  std::unique_ptr<TBitmap> frame(Acraster::NewBmp32(w, ht));
+  HDC dc = GetWindowDC(ow->Handle());
+  const Integer n = Sanimations::StepCount(Time);
+  auto refreshMagnifier = [] {
+    if (auto* m = dynamic_cast<TWinControl*>(Sconst::acMagnForm); m && m->HandleAllocated())
+      SendAMessage(m->Handle(), Smessages::accSkinRefresh);
+  };
+  if (n > 0) {
+    TacRaster snap = Acraster::Bits32(gSnapshot), now = Acraster::Bits32(pic.get()),
+              out = Acraster::Bits32(frame.get());
+    for (Integer i = 0; i <= n; ++i) {
+      if (i > 0) Sminanim::Clock().Sleep(Sanimations::TickMs);
+      if (!snap.Empty() && !now.Empty() && !out.Empty())
+        Sgraphutils::SumBitmapsByMask(out, snap, now, nullptr, uint16_t(Sanimations::CrossFadeWeight(i, n)));
+      BitBlt(dc, 0, 0, w, ht, frame->Canvas()->Handle(), 0, 0, SRCCOPY);
+      refreshMagnifier();
+    }
+  }
+  BitBlt(dc, 0, 0, w, ht, pic->Canvas()->Handle(), 0, 0, SRCCOPY);
+  refreshMagnifier();
+  InAnimationProcess = false;
+  if (AControl->Visible()) {
+    SendMessageA(h, WM_SETREDRAW, 1, 0);
+    if (LOBYTE(LOWORD(GetVersion())) >= 6) RedrawWindow(h, nullptr, nullptr, kRedrawAll);
+    const bool layeredForm =
+        dynamic_cast<TCustomForm*>(AControl) && (GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_LAYERED);
+    if (!layeredForm)
+      SetWindowPos(ow->Handle(), nullptr, 0, 0, 0, 0,
+                   SWP_HIDEWINDOW | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+  }
+  ReleaseDC(ow->Handle(), dc);
+  TWinControl* o = ow;
+  ow = nullptr;
+  System::Free(o);
+  delete gSnapshot;
+  gSnapshot = nullptr;
+}
+
+}  // namespace Svclutils

@@ -1,0 +1,259 @@
+// The show and hide animations and blend on moving on real windows, driven
+// by a fast clock: every picture the layered windows are given is recorded
+// (window, opacity) through the layered-update seam, and the opacities are
+// compared with the schedule worked out by hand; the form ends shown or
+// hidden, opaque, not layered, with no animation state left.
+#include "skin/forms/sAnimationsWin.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "classlib/win/tests/CycleCheck.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/sFormState.h"
+#include "skin/forms/sSkinProviderWin.h"
+#include "skin/graphics/sGraphUtilsWin.h"
+#include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/GdiCount.h"
+
+// A namespace of its own: the unity build joins this suite with others.
+namespace form_animations_test {
+
+class FastClock : public Sminanim::TacAnimClock {
+ public:
+  Cardinal TickInterval(Cardinal) override { return 1; }
+  void Sleep(Cardinal Ms) override { sleeps.push_back(Ms); }
+  std::vector<Cardinal> sleeps;
+};
+
+struct Update {
+  HWND wnd;
+  Byte alpha;
+};
+std::vector<Update> gUpdates;
+Sgraphutils::TUpdateLayeredWindow gRealUpdate = nullptr;
+
+BOOL WINAPI RecordUpdate(HWND w, HDC dst, POINT* at, SIZE* size, HDC src, POINT* from, COLORREF key,
+                         BLENDFUNCTION* blend, DWORD flags) {
+  gUpdates.push_back({w, blend ? blend->SourceConstantAlpha : Byte(255)});
+  return gRealUpdate(w, dst, at, size, src, from, key, blend, flags);
+}
+
+bool Layered(HWND h) {
+  return (GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+}
+
+// The opacities one window was given, in order.
+std::vector<int> AlphasOf(HWND w) {
+  std::vector<int> out;
+  for (const Update& u : gUpdates)
+    if (u.wnd == w) out.push_back(u.alpha);
+  return out;
+}
+
+// The window that got the first recorded update other than the form.
+HWND AnimWindow(HWND form) {
+  for (const Update& u : gUpdates)
+    if (u.wnd != form) return u.wnd;
+  return nullptr;
+}
+
+class FormAnimations : public ::testing::Test {
+ protected:
+  void SetUp() override { Start(Skinhost::FormsSkin); }
+  void Start(const std::string& skin) {
+    Sminanim::SetClock(&clock);
+    gRealUpdate = Sgraphutils::UpdateLayeredWindow;
+    ASSERT_NE(gRealUpdate, nullptr);
+    Sgraphutils::UpdateLayeredWindow = RecordUpdate;
+    gUpdates.clear();
+    manager = Skinhost::MakeManager(skin);
+    ASSERT_NE(manager, nullptr);
+    TacAnimEffects* fx = manager->AnimEffects;
+    fx->FormShow->Active = true;
+    fx->FormShow->Time = 120;  // n = 10
+    fx->FormShow->Mode = atFading;
+    fx->FormHide->Active = true;
+    fx->FormHide->Time = 120;
+    fx->FormHide->Mode = atAero;
+    scene = Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), false, TRect(100, 100, 500, 400));
+    scene.Provider->OnAfterAnimation = System::MethodOf<&FormAnimations::AfterAnimation>(this);
+  }
+  void TearDown() override {
+    Skinhost::FreeScene(scene);
+    System::Free(manager);
+    Skinhost::Pump();
+    Sgraphutils::UpdateLayeredWindow = gRealUpdate;
+    Sminanim::SetClock(nullptr);
+  }
+  void AfterAnimation(TacAnimEvent e) { events.push_back(e); }
+  HWND Form() const { return scene.Form->Handle(); }
+  void ExpectNoAnimationLeft() {
+    EXPECT_FALSE(Svclutils::InAnimationProcess);
+    EXPECT_FALSE(scene.Provider->AnimationActive);
+    EXPECT_FALSE(scene.Provider->FormAnimating);
+    EXPECT_FALSE(Layered(Form()));
+  }
+  bool HideWindowGone() {
+    TacHideTimer* t = Svclutils::acHideTimer;
+    return !t || !t->AnimWindow();
+  }
+  // Ticks until the hide window is gone (bounded, not timed).
+  bool RunHideToEnd() {
+    return Skinhost::PumpUntil([](void* p) { return static_cast<FormAnimations*>(p)->HideWindowGone(); },
+                               this, 10000);
+  }
+  FastClock clock;
+  TsSkinManager* manager = nullptr;
+  Skinhost::TScene scene;
+  std::vector<TacAnimEvent> events;
+};
+
+// Show, 120 ms to 255: the window starts transparent, then frame i shows
+// round((i + 1) x 25.5) (halves to even), a 12 ms sleep after each of the 11
+// frames, and the picture itself at 255 last.
+TEST_F(FormAnimations, ShowFadesInALayeredWindowAndLeavesTheFormOpaque) {
+  scene.Form->Show();
+  Skinhost::Pump();
+  HWND anim = AnimWindow(Form());
+  ASSERT_NE(anim, nullptr);
+  const std::vector<int> expected = {0, 26, 51, 76, 102, 128, 153, 178, 204, 230, 255, 255, 255};
+  EXPECT_EQ(AlphasOf(anim), expected);
+  EXPECT_EQ(std::count(clock.sleeps.begin(), clock.sleeps.end(), 12u), 11);
+  EXPECT_FALSE(IsWindow(anim));  // the animation's own form went
+  EXPECT_TRUE(IsWindowVisible(Form()));
+  ExpectNoAnimationLeft();
+  EXPECT_EQ(events, std::vector<TacAnimEvent>{aeShowing});
+}
+
+// Hide, aero, 120 ms: the cover laid over the form as it goes shows it at
+// 255 and becomes the animation's window; the first frame is shown at once
+// at 255 - 25.5, then one frame a tick down to 0; the window goes after the
+// last one and the form hears of it once.
+TEST_F(FormAnimations, HideFadesOutOnTheTimerAndEndsHidden) {
+  scene.Form->Show();
+  Skinhost::Pump();
+  gUpdates.clear();
+  events.clear();
+  scene.Form->Hide();
+  EXPECT_FALSE(IsWindowVisible(Form()));
+  ASSERT_NE(Svclutils::acHideTimer, nullptr);
+  HWND anim = Svclutils::acHideTimer->AnimWindow();
+  ASSERT_NE(anim, nullptr);
+  EXPECT_FALSE(Svclutils::InAnimationProcess);
+  ASSERT_TRUE(RunHideToEnd());
+  const std::vector<int> expected = {255, 255, 230, 204, 178, 153, 128, 102, 76, 51, 26, 0, 0};
+  EXPECT_EQ(AlphasOf(anim), expected);
+  EXPECT_FALSE(IsWindow(anim));
+  EXPECT_FALSE(IsWindowVisible(Form()));
+  ExpectNoAnimationLeft();
+  EXPECT_EQ(events, std::vector<TacAnimEvent>{aeHiding});
+  EXPECT_FALSE(scene.Provider->FormState & Formstate::HideImageTaken && scene.Provider->HideCover);
+}
+
+TEST_F(FormAnimations, ShowAndHideCyclesLeaveNothingBehind) {
+  scene.Form->Show();
+  Skinhost::Pump();
+  scene.Form->Hide();
+  ASSERT_TRUE(RunHideToEnd());
+  wintest::ExpectStableOverCycles(
+      [&] {
+        scene.Form->Show();
+        Skinhost::Pump();
+        scene.Form->Hide();
+        RunHideToEnd();
+      },
+      50);
+  ExpectNoAnimationLeft();
+}
+
+TEST_F(FormAnimations, FormFreedMidHideRaisesTheEventFirst) {
+  scene.Form->Show();
+  Skinhost::Pump();
+  events.clear();
+  scene.Form->Hide();
+  ASSERT_NE(Svclutils::acHideTimer, nullptr);
+  HWND anim = Svclutils::acHideTimer->AnimWindow();
+  Skinhost::FreeScene(scene);
+  EXPECT_EQ(events, std::vector<TacAnimEvent>{aeHiding});
+  // The picture finishes on its own and goes.
+  ASSERT_TRUE(RunHideToEnd());
+  EXPECT_FALSE(IsWindow(anim));
+}
+
+// A skin without a FORM section: the provider has no picture to show; the
+// form shows at once and nothing stays busy or locked.
+class NoFormSection : public FormAnimations {
+ protected:
+  void SetUp() override { Start("variants/NOFORM"); }
+};
+
+TEST_F(NoFormSection, ShowLeavesNoAnimationState) {
+  scene.Form->Show();
+  Skinhost::Pump();
+  EXPECT_TRUE(IsWindowVisible(Form()));
+  ExpectNoAnimationLeft();
+  scene.Form->Hide();
+  RunHideToEnd();
+  EXPECT_FALSE(IsWindowVisible(Form()));
+  EXPECT_FALSE(Svclutils::InAnimationProcess);
+}
+
+// Blend on moving: the caption pressed starts the system's move loop with
+// the form layered; a timer of the test reads the form's opacity during the
+// loop and ends it with Return.
+HWND gDragged = nullptr;
+int gTicks = 0;
+BYTE gAlphaDuringDrag = 0;
+bool gLayeredDuringDrag = false;
+bool gBlendBitDuringDrag = false;
+TsSkinProvider* gDragProvider = nullptr;
+
+void CALLBACK DragTick(HWND, UINT, UINT_PTR id, DWORD) {
+  if (++gTicks < 5) return;
+  KillTimer(nullptr, id);
+  gLayeredDuringDrag = Layered(gDragged);
+  COLORREF key = 0;
+  DWORD flags = 0;
+  GetLayeredWindowAttributes(gDragged, &key, &gAlphaDuringDrag, &flags);
+  gBlendBitDuringDrag = gDragProvider && (gDragProvider->FormState & Formstate::BlendMoving);
+  PostMessageA(gDragged, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+TEST_F(FormAnimations, DraggingTheCaptionBlendsTheFormAndRestoresIt) {
+  manager->AnimEffects->FormShow->Active = false;
+  TacBlendOnMoving* blend = manager->AnimEffects->BlendOnMoving;
+  blend->Active = true;
+  blend->Time = 12;  // the second tick already shows the blend value
+  blend->BlendValue = 150;
+  // Blend on moving is for systems that drag full windows.
+  BOOL full = FALSE;
+  SystemParametersInfoA(SPI_GETDRAGFULLWINDOWS, 0, &full, 0);
+  SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
+  struct Restore {
+    BOOL was;
+    ~Restore() { SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, was, nullptr, 0); }
+  } restore{full};
+  scene.Form->Show();
+  Skinhost::Pump();
+  gDragged = Form();
+  gDragProvider = scene.Provider;
+  gTicks = 0;
+  SetTimer(nullptr, 0, 20, DragTick);
+  RECT wr{};
+  GetWindowRect(Form(), &wr);
+  SendMessageA(Form(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(wr.left + 60, wr.top + 8));
+  EXPECT_TRUE(gLayeredDuringDrag);
+  EXPECT_EQ(gAlphaDuringDrag, 150);
+  EXPECT_TRUE(gBlendBitDuringDrag);
+  // Released: opaque and not layered, the bit and the timer gone.
+  EXPECT_FALSE(Layered(Form()));
+  EXPECT_FALSE(scene.Provider->FormState & Formstate::BlendMoving);
+  EXPECT_EQ(scene.Provider->AnimTimer, nullptr);
+  EXPECT_TRUE(IsWindowVisible(Form()));
+}
+
+}  // namespace form_animations_test
