@@ -24,6 +24,7 @@ class TsCommonData;
 class TsSkinManager;
 class TBitmap;
 class TGraphic;
+class TacBorderForm;
 
 // What the border window asks of its owner.
 class TacBorderOwner {
@@ -81,6 +82,11 @@ class TacBorderOwner {
   virtual bool Modal() { return false; }
   // The owner is the application's main form (the system may hide its frame).
   virtual bool MainForm() { return false; }
+  // Title-button fades (sTitleFadeWin): the owner's border window, whether
+  // the owner is a form's provider, and a user title button's glyph.
+  virtual TacBorderForm* BorderWindow() { return nullptr; }
+  virtual bool FormProvider() { return false; }
+  virtual TBitmap* UserButtonGlyph(Integer /*Code*/) { return nullptr; }
 };
 
 class TacBorderForm : public TPersistent {

@@ -12,6 +12,7 @@
 #include "skin/forms/sFramePaint.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSysMenuWin.h"
+#include "skin/forms/sTitleFade.h"
 #include "skin/graphics/acGlowWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraph.h"
@@ -345,6 +346,19 @@ void TsSkinProvider::RepaintButton(Integer Code) {
   if (!rec) return;
   if (rec->ButtonState == -1) {
     HideButtonGlow(*rec);
+    return;
+  }
+  // A button of a top form fades while the form is idle, with glowing or
+  // a border window.
+  TCustomForm* form = Form();
+  if (!child && ((m->Effects && m->Effects->GetAllowGlowing()) || BorderWindow) && FormState == 0 && form &&
+      !form->Parent() && !IsMdiChild(this)) {
+    const Integer state = rec->ButtonState;
+    // A user button fades the skin's title-button image, when it uses one.
+    if (user) rec->SkinImageIndex = user->UseSkinData ? UserButtonImageIndex : -1;
+    const Integer steps = state == 2 ? Stitlefade::PressedSteps : state == 1 ? Stitlefade::HotSteps
+                                                                             : Stitlefade::NormalSteps;
+    Sskinprovider::StartSBAnimation(rec, state, steps, state != 0, this, nullptr);
     return;
   }
   if (rec->ButtonRect.Left <= TitleIconRect.Right) return;

@@ -12,6 +12,7 @@
 #include "skin/forms/sCtrlAdapterWin.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSysMenuWin.h"
+#include "skin/forms/sTitleFadeWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 
 using Smessages::SM_ALPHACMD;
@@ -54,6 +55,7 @@ TsTitleButton::TsTitleButton(TCollection* Collection) : TCollectionItem(Collecti
 }
 
 TsTitleButton::~TsTitleButton() {
+  Stitlefade::KillButtonFade(BtnData);
   Sskinprovider::HideTitleButtonHint(this);
   delete Glyph;
 }
@@ -380,7 +382,10 @@ bool TsSkinProvider::ExtBordersAllowed() {
 }
 
 void TsSkinProvider::KillAnimations() {
-  // No title-button or item fades run (FadeAnimation stays null).
+  for (TsCaptionButton* b : {&ButtonMin, &ButtonMax, &ButtonClose, &ButtonHelp})
+    Stitlefade::KillButtonFade(*b);
+  if (TitleButtons)
+    for (Integer i = 0; i < TitleButtons->Count(); ++i) Stitlefade::KillButtonFade(TitleButtons->Item(i)->BtnData);
 }
 
 void TsSkinProvider::RepaintRestored() {

@@ -18,8 +18,9 @@
 // form's scroll-bar wrapper (skin/hooks, through the call table). The title
 // bar (acTitleBarWin) is the form's own component, found among its
 // components and laid out, painted and hit-tested here
-// (sSkinProviderTitleBarWin.cpp). Nothing makes MDI support or title-button
-// fades: MDISupport and each button's FadeAnimation stay null.
+// (sSkinProviderTitleBarWin.cpp). Nothing makes MDI support: MDISupport
+// stays null. Title-button fades are sTitleFadeWin's
+// (sSkinProviderBorderWin.cpp starts them).
 #pragma once
 
 #include "classlib/rtl/Win32.h"
@@ -50,6 +51,7 @@ class TsSkinProvider;
 class TsTitleBar;
 class TacTitleBarItem;
 class TacBorderForm;
+class TacBorderOwner;
 class TsMDIForm;
 class TacScrollWnd;
 class TacThreadedTimer;
@@ -520,6 +522,11 @@ void SnapEdge(Integer& Pos, Integer Edge, Integer Buffer, Integer Offset);
 // The border window of a provider's form, for tests and tools (null without
 // one).
 HWND BorderWindowOf(TsSkinProvider* p);
+// Starts or redirects the fade of a title button of a provider's form or,
+// without a provider, of a dialog frame (the dialog as its border window's
+// owner); with neither nothing happens.
+void StartSBAnimation(PsCaptionButton Button, Integer State, Integer Steps, bool FadeIn,
+                      TsSkinProvider* Provider, TacBorderOwner* Dialog);
 
 // ---- window region (sSkinProviderRgnWin.cpp)
 void FillArOR(TsSkinProvider* AProvider);

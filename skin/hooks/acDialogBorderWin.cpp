@@ -59,6 +59,7 @@ class DialogOwnerImpl final : public TacBorderOwner {
   }
 
   void SetHotHT(Integer code) override { d_->SetHotHT(code, true); }
+  TacBorderForm* BorderWindow() override { return d_->BorderForm(); }
 
   // The dialog decides a double click on its title as it does without a
   // border window (maximize or restore on the caption, close on the icon).

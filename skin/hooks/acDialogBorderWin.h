@@ -30,6 +30,7 @@ class TacDialogBorderHost {
   // Rebuilds the frame's cache.
   virtual void PaintAll() = 0;
   virtual void SetHotHT(Integer Code, bool Repaint) = 0;
+  virtual TacBorderForm* BorderForm() = 0;
 
  protected:
   ~TacDialogBorderHost() = default;

@@ -54,6 +54,7 @@ class TacDialogWnd : public TacScrollWnd, public TacSysMenuDlgHost, public TacDi
   Cardinal& BorderFormState() override { return FormState; }
   Acdlgframe::TacDlgButtons BorderButtons() const override { return Recs(); }
   TRect BorderLastClient() const override { return PrevClientRect; }
+  TacBorderForm* BorderForm() override { return BorderWindow; }
 
   // Title buttons shown and enabled, and the active look.
   bool VisibleClose() const { return Acdlgframe::VisibleClose(Facts()); }
@@ -207,6 +208,8 @@ class TacDialogWnd : public TacScrollWnd, public TacSysMenuDlgHost, public TacDi
   // The title band as it was before the buttons were drawn: a button
   // repainted alone is drawn over it.
   std::unique_ptr<TBitmap> titleBG_;
+  // The dialog as its title-button fades ask about it.
+  std::unique_ptr<TacBorderOwner> fadeHost_;
   bool standDown_ = false;
   HBRUSH brush_ = nullptr;
   TColor brushColor_ = 0;
