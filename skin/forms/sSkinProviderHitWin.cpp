@@ -625,11 +625,9 @@ void OnNCLButtonDown(TsSkinProvider* P, TMessage& M) {
   }
   if (TsTitleButton* b = UserButton(P, code)) {
     P->SetPressedHT(code);
-    if (b->OnMouseDown) {
-      POINT c{};
-      GetCursorPos(&c);
-      b->OnMouseDown(b, mbLeft, TShiftState(), c.x, c.y);
-    }
+    POINT c{};
+    GetCursorPos(&c);
+    b->MouseDown(code - Ht::UserButton, mbLeft, TShiftState(), c.x, c.y);
     return;
   }
   if (P->TitleBarItem(code)) {
@@ -771,10 +769,10 @@ void OnLButtonUp(TsSkinProvider* P, TMessage& M, bool NonClient) {
       default:
         if (TsTitleButton* b = UserButton(P, code)) {
           EndPress();
-          if (acts && b->OnMouseUp) {
+          if (acts) {
             POINT c{};
             GetCursorPos(&c);
-            b->OnMouseUp(b, mbLeft, TShiftState(), c.x, c.y);
+            b->MouseUp(code - Ht::UserButton, mbLeft, TShiftState(), c.x, c.y);
           }
           P->SetHotHT(0, true);
           return;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "classlib/win/tests/CycleCheck.h"
@@ -216,6 +217,46 @@ TEST_F(TitleFade, HundredFadesLeakNothing) {
         p->KillAnimations();
       },
       100);
+}
+
+// User title buttons: new ones share the class name; a new glyph drops the
+// button's fade (the next hover builds it anew); their mouse events come
+// with the button as Sender.
+TEST_F(TitleFade, UserButtonsNamesGlyphsAndEvents) {
+  auto* b0 = static_cast<TsTitleButton*>(p->TitleButtons->Add());
+  auto* b1 = static_cast<TsTitleButton*>(p->TitleButtons->Add());
+  EXPECT_EQ(b0->Name, "TsTitleButton");
+  EXPECT_EQ(b1->GetDisplayName(), "TsTitleButton");
+  EXPECT_EQ(p->TitleButtons->GetItem(1), b1);
+
+  Sskinprovider::StartSBAnimation(&b0->BtnData, 1, Stitlefade::HotSteps, true, p, nullptr);
+  ASSERT_NE(b0->BtnData.FadeAnimation, nullptr);
+  std::unique_ptr<TBitmap> g(Acraster::NewBmp32(8, 8));
+  b0->SetGlyph(g.get());
+  EXPECT_EQ(b0->BtnData.FadeAnimation, nullptr);
+  EXPECT_EQ(b0->Glyph->Width(), 8);
+
+  struct Sink {
+    std::vector<TObject*> Senders;
+    void Event(TObject* Sender, TMouseButton, TShiftState, Integer, Integer) { Senders.push_back(Sender); }
+  } sink;
+  b1->OnMouseDown = System::MethodOf<&Sink::Event>(&sink);
+  b1->OnMouseUp = System::MethodOf<&Sink::Event>(&sink);
+  b1->MouseDown(1, mbLeft, TShiftState(), 3, 4);
+  b1->MouseUp(1, mbLeft, TShiftState(), 3, 4);
+  EXPECT_EQ(sink.Senders, (std::vector<TObject*>{b1, b1}));
+
+  // Copied to another button: the settings and the events.
+  b1->Hint = "hint";
+  b1->Enabled = false;
+  b1->SetName("B1");
+  b0->Assign(b1);
+  EXPECT_EQ(b0->Name, "B1");
+  EXPECT_EQ(b0->Hint, "hint");
+  EXPECT_FALSE(b0->Enabled);
+  EXPECT_TRUE(b0->Glyph->Empty());
+  b0->MouseUp(0, mbLeft, TShiftState(), 0, 0);
+  EXPECT_EQ(sink.Senders.back(), b0);
 }
 
 // With extended borders and glowing off the buttons fade their own images:
