@@ -427,8 +427,12 @@ HWND AllocateHWnd(TWndMethod Method) {
 
 void DeallocateHWnd(HWND Wnd) {
   if (!Wnd) return;
-  if (TWindowRecord* r = FindRecord(Wnd)) r->Util = nullptr;
+  TWindowRecord* r = FindRecord(Wnd);
+  if (r) r->Util = nullptr;
   DestroyWindow(Wnd);
+  // Without its method the window's WM_NCDESTROY no longer reaches the
+  // record: it goes now, or when a procedure running on it returns.
+  if (r && FindRecord(Wnd) == r) ReleaseIfDone(r);
 }
 
 WNDPROC MakeObjectInstance(TWndMethod Method) {

@@ -102,6 +102,11 @@ class TacBorderOwner {
   virtual TPoint AnimOffset() { return {}; }
   virtual void PrintClient(HDC) {}
   virtual void UpdateOwnerRgn() {}
+  // Title-button fades (sTitleFadeWin): whether the owner is a form's
+  // provider, and a user title button's glyph (the border window is
+  // OwnerBorderForm).
+  virtual bool FormProvider() { return false; }
+  virtual TBitmap* UserButtonGlyph(Integer /*Code*/) { return nullptr; }
 };
 
 class TacBorderForm : public TPersistent {

@@ -11,6 +11,7 @@
 #include "skin/forms/sFormImageWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
 #include "skin/forms/sSkinProviderWin.h"
+#include "skin/forms/sTitleFadeWin.h"
 
 namespace Bf = Sborderform;
 namespace Ht = Sframegeometry::Ht;
@@ -205,6 +206,14 @@ class ProviderOwnerImpl final : public TacBorderOwner {
     p_->FormState |= bit;
   }
 
+  TacBorderForm* OwnerBorderForm() override { return p_->BorderWindow; }
+  bool FormProvider() override { return true; }
+  TBitmap* UserButtonGlyph(Integer Code) override {
+    const Integer i = Code - Ht::UserButton;
+    TsTitleButtons* b = p_->TitleButtons;
+    return b && i >= 0 && i < b->Count() ? b->Item(i)->Glyph : nullptr;
+  }
+
   bool Modal() override { return p_->Form() && p_->Form()->FormState().Contains(fsModal); }
   bool MainForm() override {
     return Forms::Application && p_->Form() && Forms::Application->MainForm() == p_->Form();
@@ -256,6 +265,16 @@ namespace Sskinprovider {
 
 HWND BorderWindowOf(TsSkinProvider* p) {
   return p && p->BorderWindow ? p->BorderWindow->Window() : nullptr;
+}
+
+void StartSBAnimation(PsCaptionButton Button, Integer State, Integer Steps, bool FadeIn,
+                      TsSkinProvider* Provider, TacBorderOwner* Dialog) {
+  if (Provider) {
+    Stitlefade::StartButtonFade(Button, State, Steps, FadeIn, Provider, nullptr,
+                                [Provider] { return std::make_unique<ProviderOwnerImpl>(Provider); });
+    return;
+  }
+  if (Dialog) Stitlefade::StartButtonFade(Button, State, Steps, FadeIn, Forms::Application, Dialog);
 }
 
 }  // namespace Sskinprovider

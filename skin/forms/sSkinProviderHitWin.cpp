@@ -14,6 +14,7 @@
 #include "skin/forms/sFramePaint.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSysMenuWin.h"
+#include "skin/forms/sTitleFade.h"
 #include "skin/graphics/acGlowWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraph.h"
@@ -349,6 +350,19 @@ void TsSkinProvider::RepaintButton(Integer Code) {
     HideButtonGlow(*rec);
     return;
   }
+  // A button of a top form fades while the form is idle, with glowing or
+  // a border window.
+  TCustomForm* form = Form();
+  if (!child && ((m->Effects && m->Effects->GetAllowGlowing()) || BorderWindow) && FormState == 0 && form &&
+      !form->Parent() && !IsMdiChild(this)) {
+    const Integer state = rec->ButtonState;
+    // A user button fades the skin's title-button image, when it uses one.
+    if (user) rec->SkinImageIndex = user->UseSkinData ? UserButtonImageIndex : -1;
+    const Integer steps = state == 2 ? Stitlefade::PressedSteps : state == 1 ? Stitlefade::HotSteps
+                                                                             : Stitlefade::NormalSteps;
+    Sskinprovider::StartSBAnimation(rec, state, steps, state != 0, this, nullptr);
+    return;
+  }
   if (rec->ButtonRect.Left <= TitleIconRect.Right) return;
 
   // The image: restore, iconic and disabled looks of the system buttons.
@@ -613,11 +627,9 @@ void OnNCLButtonDown(TsSkinProvider* P, TMessage& M) {
   }
   if (TsTitleButton* b = UserButton(P, code)) {
     P->SetPressedHT(code);
-    if (b->OnMouseDown) {
-      POINT c{};
-      GetCursorPos(&c);
-      b->OnMouseDown(b, mbLeft, TShiftState(), c.x, c.y);
-    }
+    POINT c{};
+    GetCursorPos(&c);
+    b->MouseDown(code - Ht::UserButton, mbLeft, TShiftState(), c.x, c.y);
     return;
   }
   if (P->TitleBarItem(code)) {
@@ -771,10 +783,10 @@ void OnLButtonUp(TsSkinProvider* P, TMessage& M, bool NonClient) {
       default:
         if (TsTitleButton* b = UserButton(P, code)) {
           EndPress();
-          if (acts && b->OnMouseUp) {
+          if (acts) {
             POINT c{};
             GetCursorPos(&c);
-            b->OnMouseUp(b, mbLeft, TShiftState(), c.x, c.y);
+            b->MouseUp(code - Ht::UserButton, mbLeft, TShiftState(), c.x, c.y);
           }
           P->SetHotHT(0, true);
           return;

@@ -13,6 +13,7 @@
 #include "skin/forms/sMDIFormWin.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSysMenuWin.h"
+#include "skin/forms/sTitleFadeWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 
 using Smessages::SM_ALPHACMD;
@@ -51,10 +52,66 @@ WPARAM Cmd(uint16_t code) {
 
 TsTitleButton::TsTitleButton(TCollection* Collection) : TCollectionItem(Collection) {
   Glyph = new TBitmap();
-  Name = "TsTitleButton";
+  Glyph->OnChange = System::MethodOf<&TsTitleButton::OnGlyphChange>(this);
+  if (Name.empty()) Name = "TsTitleButton";
+}
+
+namespace {
+
+TsSkinProvider* ProviderOf(TsTitleButton* b) {
+  auto* owner = dynamic_cast<TsTitleButtons*>(b->Collection());
+  return owner ? owner->Provider : nullptr;
+}
+
+bool Loading(TsSkinProvider* p) {
+  return !p || Has(p, csLoading) || Has(p, csDesigning);
+}
+
+}  // namespace
+
+void TsTitleButton::AssignTo(TPersistent* Dest) {
+  auto* d = dynamic_cast<TsTitleButton*>(Dest);
+  if (!d) {
+    TCollectionItem::AssignTo(Dest);
+    return;
+  }
+  d->Enabled = Enabled;
+  d->SetGlyph(Glyph);
+  d->Hint = Hint;
+  d->Name = Name;
+  d->UseSkinData = UseSkinData;
+  d->OnMouseDown = OnMouseDown;
+  d->OnMouseUp = OnMouseUp;
+}
+
+void TsTitleButton::SetGlyph(TBitmap* Value) {
+  Glyph->Assign(Value);
+}
+
+void TsTitleButton::SetName(const AnsiString& Value) {
+  if (Name != Value) Name = Value;
+}
+
+void TsTitleButton::SetVisible(bool Value) {
+  if (Visible == Value) return;
+  Visible = Value;
+  if (TsSkinProvider* p = ProviderOf(this)) Sskinprovider::UpdateSkinCaption(p);
+}
+
+void TsTitleButton::OnGlyphChange(TObject*) {
+  Stitlefade::KillButtonFade(BtnData);
+}
+
+void TsTitleButton::MouseDown(Integer, TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TsTitleButton::MouseUp(Integer, TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
 }
 
 TsTitleButton::~TsTitleButton() {
+  Stitlefade::KillButtonFade(BtnData);
   Sskinprovider::HideTitleButtonHint(this);
   delete Glyph;
 }
@@ -70,6 +127,16 @@ TsTitleIcon::~TsTitleIcon() {
   delete Glyph;
 }
 
+void TsTitleIcon::SetGlyph(TBitmap* Value) {
+  Glyph->Assign(Value);
+}
+
+void TsTitleIcon::SetVisible(bool Value) {
+  if (Visible == Value) return;
+  Visible = Value;
+  if (!Loading(Provider)) Sskinprovider::UpdateSkinCaption(Provider);
+}
+
 TacAddedTitle::TacAddedTitle() {
   Font = new TFont();
   Font->SetColor(clNone);
@@ -77,6 +144,27 @@ TacAddedTitle::TacAddedTitle() {
 
 TacAddedTitle::~TacAddedTitle() {
   delete Font;
+}
+
+void TacAddedTitle::SetFont(TFont* Value) {
+  Font->Assign(Value);
+  Repaint();
+}
+
+void TacAddedTitle::SetShowMainCaption(bool Value) {
+  if (ShowMainCaption == Value) return;
+  ShowMainCaption = Value;
+  Repaint();
+}
+
+void TacAddedTitle::SetText(const std::string& Value) {
+  if (Text == Value) return;
+  Text = Value;
+  Repaint();
+}
+
+void TacAddedTitle::Repaint() {
+  if (Provider && !Has(Provider, csLoading)) Sskinprovider::UpdateSkinCaption(Provider);
 }
 
 // ---------------------------------------------------------------------------
@@ -394,7 +482,10 @@ bool TsSkinProvider::ExtBordersAllowed() {
 }
 
 void TsSkinProvider::KillAnimations() {
-  // No title-button or item fades run (FadeAnimation stays null).
+  for (TsCaptionButton* b : {&ButtonMin, &ButtonMax, &ButtonClose, &ButtonHelp})
+    Stitlefade::KillButtonFade(*b);
+  if (TitleButtons)
+    for (Integer i = 0; i < TitleButtons->Count(); ++i) Stitlefade::KillButtonFade(TitleButtons->Item(i)->BtnData);
 }
 
 void TsSkinProvider::RepaintRestored() {

@@ -18,8 +18,8 @@
 // form's scroll-bar wrapper (skin/hooks, through the call table); an MDI
 // main form's support object (sMDIFormWin). The title bar (acTitleBarWin)
 // is the form's own component, found among its components and laid out,
-// painted and hit-tested here (sSkinProviderTitleBarWin.cpp). Nothing makes
-// title-button fades: each button's FadeAnimation stays null.
+// painted and hit-tested here (sSkinProviderTitleBarWin.cpp). Title-button
+// fades are sTitleFadeWin's (sSkinProviderBorderWin.cpp starts them).
 #pragma once
 
 #include "classlib/rtl/Win32.h"
@@ -52,6 +52,8 @@ class TsSkinProvider;
 class TsTitleBar;
 class TacTitleBarItem;
 class TacBorderForm;
+class TacBorderOwner;
+class TsMDIForm;
 class TacScrollWnd;
 class TacThreadedTimer;
 class TacAnimHost;
@@ -73,6 +75,16 @@ class TsTitleButton : public TCollectionItem {
   explicit TsTitleButton(TCollection* Collection);
   ~TsTitleButton() override;
   AnsiString GetDisplayName() override { return Name; }
+  void AssignTo(TPersistent* Dest) override;
+  void SetGlyph(TBitmap* Value);
+  void SetName(const AnsiString& Value);
+  // A changed visibility repaints the provider's caption.
+  void SetVisible(bool Value);
+  // A new picture drops the button's fade, rebuilt on the next hover.
+  void OnGlyphChange(TObject* Sender);
+  // The button's events with itself as Sender (Index is not passed on).
+  void MouseDown(Integer Index, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+  void MouseUp(Integer Index, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
   bool Enabled = true;
   TBitmap* Glyph = nullptr;  // owned
   std::string Hint;
@@ -90,6 +102,8 @@ class TsTitleButtons : public TOwnedCollection {
  public:
   explicit TsTitleButtons(TsSkinProvider* Provider);
   TsTitleButton* Item(Integer Index) const { return static_cast<TsTitleButton*>(Items(Index)); }
+  TsTitleButton* GetItem(Integer Index) const { return Item(Index); }
+  void SetItem(Integer Index, TsTitleButton* Value) { Item(Index)->Assign(Value); }
   TsSkinProvider* Provider;
 };
 
@@ -98,6 +112,11 @@ class TsTitleIcon : public TPersistent {
  public:
   explicit TsTitleIcon(TsSkinProvider* Provider);
   ~TsTitleIcon() override;
+  void SetGlyph(TBitmap* Value);
+  void SetHeight(Integer Value) { Height = Value; }
+  void SetWidth(Integer Value) { Width = Value; }
+  // A changed visibility repaints the caption, unless the provider loads.
+  void SetVisible(bool Value);
   TsSkinProvider* Provider;
   TBitmap* Glyph = nullptr;  // owned
   Integer Height = 0;        // 0: from the caption height
@@ -110,6 +129,11 @@ class TacAddedTitle : public TPersistent {
  public:
   TacAddedTitle();
   ~TacAddedTitle() override;
+  // The setters store and repaint the caption (Repaint).
+  void SetFont(TFont* Value);
+  void SetShowMainCaption(bool Value);
+  void SetText(const std::string& Value);
+  void Repaint();
   bool ShowMainCaption = true;
   std::string Text;
   TFont* Font = nullptr;  // owned; colour starts as clNone
@@ -523,6 +547,11 @@ void SnapEdge(Integer& Pos, Integer Edge, Integer Buffer, Integer Offset);
 // The border window of a provider's form, for tests and tools (null without
 // one).
 HWND BorderWindowOf(TsSkinProvider* p);
+// Starts or redirects the fade of a title button of a provider's form or,
+// without a provider, of a dialog frame (the dialog as its border window's
+// owner); with neither nothing happens.
+void StartSBAnimation(PsCaptionButton Button, Integer State, Integer Steps, bool FadeIn,
+                      TsSkinProvider* Provider, TacBorderOwner* Dialog);
 
 // ---- window region (sSkinProviderRgnWin.cpp)
 void FillArOR(TsSkinProvider* AProvider);

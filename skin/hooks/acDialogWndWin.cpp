@@ -23,6 +23,7 @@
 #include "skin/forms/sFrameGeometryWin.h"
 #include "skin/forms/sMinAnim.h"
 #include "skin/forms/sSkinProviderWin.h"
+#include "skin/forms/sTitleFadeWin.h"
 #include "skin/graphics/SbordersWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraphWin.h"
@@ -279,7 +280,8 @@ Integer TacDialogWnd::BarWidth(Integer ImageMaskIndex) const {
 }
 
 void TacDialogWnd::KillAnimations() {
-  // No title-button fades run yet: FadeAnimation stays null on all four.
+  for (TsCaptionButton* b : {&ButtonMin, &ButtonMax, &ButtonClose, &ButtonHelp})
+    Stitlefade::KillButtonFade(*b);
 }
 
 void TacDialogWnd::SendToAdapter(const TMessage& Message) {
@@ -661,8 +663,15 @@ void TacDialogWnd::PaintBorderIcons() {
 void TacDialogWnd::RepaintButton(Integer Code) {
   TsSkinManager* m = SkinManager;
   if (!m || !SkinData || !SkinData->CacheBitmap || SkinData->BackgroundStale) return;
-  const TsCaptionButton* rec = ButtonByCode(Code);
+  TsCaptionButton* rec = ButtonByCode(Code);
   if (!rec || rec->ButtonRect.IsEmpty() || rec->ButtonState < 0) return;
+  if (m->Effects && m->Effects->GetAllowGlowing()) {
+    if (!fadeHost_) fadeHost_ = Acdialogborder::DialogOwner(this);
+    const Integer state = rec->ButtonState;
+    Sskinprovider::StartSBAnimation(rec, state, state == 2 ? Stitlefade::PressedSteps : Stitlefade::HotSteps,
+                                    state != 0, nullptr, fadeHost_.get());
+    return;
+  }
   const D::TacDlgFacts f = Facts();
   // Buttons right of the icon only.
   if (rec->ButtonRect.Left <= D::SysBorderWidth(f, true) + f.CxSmIcon) return;

@@ -216,6 +216,8 @@ class TacDialogWnd : public TacScrollWnd, public TacSysMenuDlgHost, public TacDi
   // The title band as it was before the buttons were drawn: a button
   // repainted alone is drawn over it.
   std::unique_ptr<TBitmap> titleBG_;
+  // The dialog as its title-button fades ask about it.
+  std::unique_ptr<TacBorderOwner> fadeHost_;
   bool standDown_ = false;
   HBRUSH brush_ = nullptr;
   TColor brushColor_ = 0;

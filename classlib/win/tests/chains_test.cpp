@@ -494,6 +494,14 @@ TEST_F(ChainsTest, ATimerFreedByItsOwnTickGoesWhenTheTickReturns) {
   EXPECT_EQ(Controls::WindowRecordCount(), records);
 }
 
+TEST_F(ChainsTest, ATimerFreedFromOutsideLeavesNoRecord) {
+  auto* t = new TTimer(nullptr);
+  t->SetInterval(10);
+  EXPECT_EQ(Controls::WindowRecordCount(), records + 1);
+  System::Free(t);
+  EXPECT_EQ(Controls::WindowRecordCount(), records);
+}
+
 // ---------------------------------------------------------------------------
 // Message maps of objects that are not controls
 

@@ -12,6 +12,8 @@
 #include "classlib/win/Messages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sFormSizing.h"
+#include "skin/forms/sTitleFadeWin.h"
+#include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/acGlowWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/Input.h"
@@ -259,6 +261,9 @@ unsigned ButtonPixel(HWND h, const TRect& r) {
 // 255, 80, 80 hot, 120, 0, 0 pressed; the restore look of maximize is
 // 0, 160, 160.
 TEST_F(TitleMouse, OneButtonRepaintsInItsState) {
+  // Without glowing (and without a border window) buttons do not fade: the
+  // frame repaints the button itself.
+  manager->Effects->AllowGlowing = false;
   const TRect close = p->ButtonClose.ButtonRect;
   ASSERT_EQ(ButtonPixel(h, close), 0xC80000u);
   ASSERT_TRUE(wintest::MoveMouse(CenterOf(h, close)));
@@ -306,35 +311,45 @@ using TitleGlow = TitleMouse;
 
 }  // namespace
 
+// A hot system button's glow comes with its fade: the fade window shows the
+// skin's glow image (26 x 24, the button's glow colour at alpha 128); no
+// separate glow window is made.
 TEST_F(TitleGlow, OnlyTheHotButtonGlows) {
+  auto glowShown = [](const TsCaptionButton& b, Byte r, Byte g) {
+    TacSBAnimation* a = b.FadeAnimation;
+    if (!a || !a->FadeImage || a->FadeImage->Width() != 26 || a->FadeImage->Height() != 24) return false;
+    const TRasterPixel px = Acraster::Bits32(a->FadeImage).Row32(12)[13];
+    return px.A == 128 && (px.R != 0) == (r != 0) && (px.G != 0) == (g != 0) && px.B == 0;
+  };
   ASSERT_TRUE(wintest::MoveMouse(CenterOf(h, p->ButtonClose.ButtonRect)));
   ASSERT_TRUE(wintest::PumpUntil([&] { return p->HotHitCode == HTCLOSE; }));
-  const Integer close = p->ButtonClose.GlowIdent;
-  ASSERT_GE(close, 0);
-  EXPECT_NE(Acglow::Glow(close), nullptr);
+  EXPECT_TRUE(glowShown(p->ButtonClose, 255, 0));
+  EXPECT_TRUE(p->ButtonClose.FadeAnimation->Counter.FadingIn);
+  EXPECT_EQ(p->ButtonClose.GlowIdent, -1);
 
   ASSERT_TRUE(wintest::MoveMouse(CenterOf(h, p->ButtonMin.ButtonRect)));
   ASSERT_TRUE(wintest::PumpUntil([&] { return p->HotHitCode == HTMINBUTTON; }));
-  EXPECT_EQ(p->ButtonClose.GlowIdent, -1);
-  EXPECT_EQ(Acglow::Glow(close), nullptr);
-  const Integer min = p->ButtonMin.GlowIdent;
-  ASSERT_GE(min, 0);
-  EXPECT_NE(Acglow::Glow(min), nullptr);
+  ASSERT_NE(p->ButtonClose.FadeAnimation, nullptr);
+  EXPECT_FALSE(p->ButtonClose.FadeAnimation->Counter.FadingIn) << "the close button's glow fades out";
+  EXPECT_TRUE(glowShown(p->ButtonMin, 0, 255));
+  EXPECT_EQ(p->ButtonMin.GlowIdent, -1);
 
   // Over the client area nothing glows.
   RECT wr{};
   GetWindowRect(h, &wr);
   ASSERT_TRUE(wintest::MoveMouse({(wr.left + wr.right) / 2, (wr.top + wr.bottom) / 2}));
   ASSERT_TRUE(wintest::PumpUntil([&] { return p->ButtonMin.ButtonState == 0; }));
-  EXPECT_EQ(p->ButtonMin.GlowIdent, -1);
-  EXPECT_EQ(Acglow::Glow(min), nullptr);
+  EXPECT_FALSE(p->ButtonMin.FadeAnimation->Counter.FadingIn);
+  ASSERT_TRUE(wintest::PumpUntil([&] { return !p->ButtonMin.FadeAnimation->FadeForm; }));
 
-  // Glowing switched off in the manager: hot without a glow.
+  // Glowing switched off in the manager: hot without a glow or a fade.
+  p->KillAnimations();
   manager->Effects->AllowGlowing = false;
   ASSERT_TRUE(wintest::MoveMouse(CenterOf(h, p->ButtonClose.ButtonRect)));
   ASSERT_TRUE(wintest::PumpUntil([&] { return p->HotHitCode == HTCLOSE; }));
   EXPECT_EQ(p->ButtonClose.ButtonState, 1);
   EXPECT_EQ(p->ButtonClose.GlowIdent, -1);
+  EXPECT_EQ(p->ButtonClose.FadeAnimation, nullptr);
 }
 
 TEST_F(TitleGlow, ButtonsThatNeverGlowedLeaveOtherGlowsAlone) {

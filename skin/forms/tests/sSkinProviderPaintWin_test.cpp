@@ -180,6 +180,9 @@ TEST_F(FramePixels, SystemButtonsInEachState) {
 }
 
 TEST_F(FramePixels, RepaintedButtonOverSavedBackground) {
+  // Without glowing (and without a border window) buttons do not fade: the
+  // frame repaints the button itself.
+  manager->Effects->AllowGlowing = false;
   Show("sizeable");
   const int closeRight = 800 - kBiRight - frame;
   const TPoint c = ButtonCentre(closeRight, 20, false);

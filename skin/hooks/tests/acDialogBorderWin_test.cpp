@@ -212,6 +212,9 @@ TEST_F(DialogBorderTest, TheDialogKeepsItsClientRectangle) {
 }
 
 TEST_F(DialogBorderTest, SlotsOfCloseAndHelpAndAClickOnClose) {
+  // Without glowing the title buttons do not fade: the frame repaints the
+  // button itself.
+  manager->Effects->AllowGlowing = false;
   Open(WS_EX_CONTEXTHELP);
   const RECT close = CloseRect();
   // Help left of close, one BISPACE apart, 17 wide.

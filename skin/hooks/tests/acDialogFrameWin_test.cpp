@@ -15,6 +15,8 @@
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/sTitleFadeWin.h"
+#include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/SbordersWin.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/MsgSeq.h"
@@ -212,6 +214,9 @@ TEST_F(DialogFrameTest, DialogThatClaimsItsRegionKeepsIt) {
 }
 
 TEST_F(DialogFrameTest, CloseButtonHotPressedAndReleased) {
+  // Without glowing the title buttons do not fade: the frame repaints the
+  // button itself.
+  manager->Effects->AllowGlowing = false;
   Open();
   const POINT c = CloseMiddle();
   const LPARAM at = ScreenPoint(dlg, c.x, c.y);
@@ -538,7 +543,52 @@ TEST_F(DialogFrameTest, RegionByTheUnitFunctions) {
 // The painting steps by their own names paint what the skin gives: the
 // client part of the cache into a DC, the client through WM_ERASEBKGND's
 // handler, and the title buttons over the title band.
+// The dialog's title buttons fade while glowing is allowed: hot close (the
+// small close, which has no glow image) fades in its hot image on a window
+// of its own; the dialog closed mid-fade takes the fade and its window along.
+TEST_F(DialogFrameTest, HotCloseFadesAndGoesWithTheDialog) {
+  struct Clock : Stitlefade::TacFadeClock {
+    std::vector<Stitlefade::TacFadeTicker*> Armed;
+    bool Arm(Stitlefade::TacFadeTicker* t, Cardinal) override {
+      Armed.push_back(t);
+      return true;
+    }
+    void Disarm(Stitlefade::TacFadeTicker* t) override { std::erase(Armed, t); }
+  } clock;
+  Stitlefade::SetClock(&clock);
+  ASSERT_TRUE(manager->Effects->GetAllowGlowing());
+  Open();
+  const POINT c = CloseMiddle();
+  EXPECT_EQ(SendMessageA(dlg, WM_NCHITTEST, 0, ScreenPoint(dlg, c.x, c.y)), HTCLOSE);
+  TacSBAnimation* a = frame->ButtonClose.FadeAnimation;
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(a->FadeForm, nullptr);
+  ASSERT_NE(a->FadeImage, nullptr);
+  const TRect& r = frame->ButtonClose.ButtonRect;
+  EXPECT_EQ(a->FadeImage->Width(), r.Width());
+  EXPECT_EQ(a->FadeImage->Height(), r.Height());
+  const TRasterPixel px = Acraster::Bits32(a->FadeImage).Row32(r.Height() / 2)[r.Width() / 2];
+  EXPECT_EQ(unsigned(px.R) << 16 | unsigned(px.G) << 8 | px.B, kCloseHot);
+  // The frame keeps the button normal under the fade.
+  EXPECT_EQ(WindowPixel(dlg, c.x, c.y), kCloseNormal);
+  ASSERT_EQ(clock.Armed.size(), 1u);
+  for (int i = 0; i < 9; ++i) clock.Armed.front()->Tick();
+  // The ninth tick reaches full opacity and finds the cursor away from the
+  // button: the dialog hears WM_MOUSELEAVE and the fade turns.
+  EXPECT_EQ(frame->ButtonClose.ButtonState, 0);
+  EXPECT_FALSE(a->Counter.FadingIn);
+  EXPECT_EQ(a->Counter.StepTotal, Stitlefade::NormalSteps);
+  HWND fw = a->FadeForm->Handle();
+  Close();
+  EXPECT_FALSE(IsWindow(fw));
+  EXPECT_TRUE(clock.Armed.empty());
+  Stitlefade::SetClock(nullptr);
+}
+
 TEST_F(DialogFrameTest, PaintingStepsByName) {
+  // Without glowing the title buttons do not fade: the frame repaints the
+  // button itself.
+  manager->Effects->AllowGlowing = false;
   Open();
   wintest::DibPixels dib(kW, kH);
   HDC dc = dib.DC();

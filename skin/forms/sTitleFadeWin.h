@@ -1,0 +1,85 @@
+// The fade of a title button: a layered window laid over the button shows
+// the button's image in its new state and fades it in or out every 12 ms
+// while the frame keeps painting the button normal. The counting is
+// sTitleFade's; the owner (a form's provider or a dialog frame) is reached
+// through its border window's owner interface, so the fade knows neither.
+#pragma once
+
+#include "classlib/rtl/Win32.h"
+
+#include <functional>
+#include <memory>
+
+#include "classlib/win/ExtCtrls.h"
+#include "classlib/win/Forms.h"
+#include "classlib/win/Graphics.h"
+#include "skin/forms/sBorderFormWin.h"
+#include "skin/forms/sFrameGeometryWin.h"
+#include "skin/forms/sTitleFade.h"
+
+class TsCommonData;
+
+class TacSBAnimation : public TTimer, public Stitlefade::TacFadeTicker, private Stitlefade::TacFadeSink {
+  MX_CLASS(TacSBAnimation, TTimer)
+ public:
+  explicit TacSBAnimation(TComponent* AOwner);
+  ~TacSBAnimation() override;
+
+  TacBorderForm* BorderWindow = nullptr;  // not owned
+  TsCommonData* SkinData = nullptr;       // not owned
+  HWND OwnerHandle = nullptr;
+  PsCaptionButton AnimButton = nullptr;
+  Stitlefade::TacFadeCounter Counter;  // StepIndex, AnimState, FadingIn, StepTotal
+  TForm* FadeForm = nullptr;           // owned
+  TBitmap* FadeImage = nullptr;        // owned
+  // The form or dialog the button belongs to.
+  TacBorderOwner* Host = nullptr;
+
+  // Host owned by the fade (a form's); a dialog keeps its own.
+  void SetHost(std::unique_ptr<TacBorderOwner> Value);
+  void StartAnimation(Integer State, bool FadeIn);
+  void ChangeState(Integer State, bool FadeIn);
+  // A running fade turned towards State (StartSBAnimation on an existing one).
+  void Redirect(Integer State, Integer Steps, bool FadeIn);
+  void OnAnimTimer(TObject* Sender);
+  Integer Step() const { return Counter.Step(); }
+  Integer Offset();
+  TRect GetFormBounds();
+  void MakeForm();
+  void MakeImg();
+  void UpdateForm(Integer Alpha);
+  void CheckMouseLeave();
+  // The timer's state, on the fade clock in use.
+  bool Running() const { return running_; }
+  void Tick() override { OnAnimTimer(this); }
+
+ private:
+  void Show(Integer Alpha) override { UpdateForm(Alpha); }
+  void Poll() override { CheckMouseLeave(); }
+  void Free() override;
+  void Remake() override;
+  void Sync();
+  void Enable(bool Value);
+  void TimerAction(TObject*) {}
+  // The glow image of the button in its present image, or -1.
+  Integer GlowIndex(Integer Image);
+  HWND ReferenceWindow() const;
+
+  std::unique_ptr<TacBorderOwner> ownedHost_;
+  bool running_ = false;
+  bool armedOnClock_ = false;
+  Stitlefade::TacFadeClock* clock_ = nullptr;
+};
+
+namespace Stitlefade {
+
+// Starts or redirects the fade of one title button. A new fade is owned by
+// AnimOwner and asks the host MakeHost gives (called only then) about its
+// owner; with Shared set the host is not owned by the fade.
+using TacHostMaker = std::function<std::unique_ptr<TacBorderOwner>()>;
+void StartButtonFade(PsCaptionButton Button, Integer State, Integer Steps, bool FadeIn, TComponent* AnimOwner,
+                     TacBorderOwner* Shared, const TacHostMaker& MakeHost = {});
+// Frees the fade of a record (its window and image go with it).
+void KillButtonFade(TsCaptionButton& Button);
+
+}  // namespace Stitlefade

@@ -1,0 +1,302 @@
+// Title-button fades on a skinned form, with real mouse input and a virtual
+// fade clock: the alphas each frame shows (recorded at UpdateLayeredWindow),
+// the fade window's place and picture against the test skin's colours, the
+// turn back when the cursor leaves, and nothing left behind.
+#include "skin/forms/sTitleFadeWin.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "classlib/win/tests/CycleCheck.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/sSkinProviderWin.h"
+#include "skin/graphics/acRasterWin.h"
+#include "skin/graphics/sGraphUtilsWin.h"
+#include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/Input.h"
+
+// Own names: the unity build joins this file with other suites.
+namespace titlefade_win {
+
+// Keeps the fades it is asked to arm and ticks them when told.
+struct VirtualClock : Stitlefade::TacFadeClock {
+  std::vector<Stitlefade::TacFadeTicker*> Armed;
+  bool Arm(Stitlefade::TacFadeTicker* t, Cardinal) override {
+    Armed.push_back(t);
+    return true;
+  }
+  void Disarm(Stitlefade::TacFadeTicker* t) override { std::erase(Armed, t); }
+  void Tick(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      const std::vector<Stitlefade::TacFadeTicker*> now = Armed;
+      for (Stitlefade::TacFadeTicker* t : now)
+        if (std::find(Armed.begin(), Armed.end(), t) != Armed.end()) t->Tick();
+    }
+  }
+};
+
+// The constant alpha of every UpdateLayeredWindow, per window.
+std::map<HWND, std::vector<int>> gAlphas;
+Sgraphutils::TUpdateLayeredWindow gRealUpdate = nullptr;
+
+BOOL WINAPI RecordingUpdate(HWND h, HDC dst, POINT* at, SIZE* size, HDC src, POINT* from, COLORREF key,
+                            BLENDFUNCTION* blend, DWORD flags) {
+  if (blend) gAlphas[h].push_back(blend->SourceConstantAlpha);
+  return gRealUpdate(h, dst, at, size, src, from, key, blend, flags);
+}
+
+RECT RectOf(HWND h) {
+  RECT r{};
+  GetWindowRect(h, &r);
+  return r;
+}
+
+COLORREF ScreenPixel(POINT p) {
+  HDC screen = GetDC(nullptr);
+  const COLORREF c = GetPixel(screen, p.x, p.y);
+  ReleaseDC(nullptr, screen);
+  return c;
+}
+
+// A sizeable skinned form in front, the mouse away from it, fades on the
+// virtual clock.
+class TitleFade : public ::testing::Test {
+ protected:
+  virtual const char* Skin() const { return "variants/FORMS"; }
+  virtual const char* SceneName() const { return "sizeable"; }
+  virtual bool ExBorders() const { return false; }
+  void SetUp() override {
+    Stitlefade::SetClock(&clock);
+    gAlphas.clear();
+    gRealUpdate = Sgraphutils::UpdateLayeredWindow;
+    ASSERT_NE(gRealUpdate, nullptr);
+    Sgraphutils::UpdateLayeredWindow = RecordingUpdate;
+    manager = Skinhost::MakeManager(Skin());
+    ASSERT_NE(manager, nullptr);
+    if (ExBorders()) manager->SetExtendedBorders(true);
+    ASSERT_TRUE(wintest::MoveMouse({2, 2}));
+    scene = Skinhost::MakeScene(*Skinhost::FindScene(SceneName()), true, TRect(80, 60, 560, 420));
+    form = scene.Form;
+    p = scene.Provider;
+    h = form->Handle();
+    SetForegroundWindow(h);
+    const RECT wr = RectOf(h);
+    if (ExBorders()) {
+      ASSERT_TRUE(wintest::PumpUntil([&] { return bw() && IsWindowVisible(bw()); })) << "no border window";
+    } else {
+      ASSERT_TRUE(wintest::PumpUntil([&] {
+        return WindowFromPoint({(wr.left + wr.right) / 2, wr.top + 8}) == h;
+      }));
+    }
+    Skinhost::Pump();
+  }
+  void TearDown() override {
+    wintest::MoveMouse({2, 2});
+    if (scene.Form) Skinhost::FreeScene(scene);
+    System::Free(manager);
+    Skinhost::Pump();
+    EXPECT_TRUE(clock.Armed.empty()) << "a fade outlived its form";
+    Sgraphutils::UpdateLayeredWindow = gRealUpdate;
+    Stitlefade::SetClock(nullptr);
+  }
+  // The screen point at the centre of a title button.
+  POINT Centre(const TRect& r) {
+    const RECT o = RectOf(bw() ? bw() : h);
+    return {o.left + (r.Left + r.Right) / 2, o.top + (r.Top + r.Bottom) / 2};
+  }
+  HWND bw() { return Sskinprovider::BorderWindowOf(p); }
+  // Hovers the close button until its fade has begun.
+  TacSBAnimation* HoverClose() {
+    EXPECT_TRUE(wintest::MoveMouse(Centre(p->ButtonClose.ButtonRect)));
+    EXPECT_TRUE(wintest::PumpUntil([&] { return p->ButtonClose.FadeAnimation != nullptr; }));
+    return p->ButtonClose.FadeAnimation;
+  }
+  std::vector<int> Alphas(TacSBAnimation* a) {
+    return a && a->FadeForm ? std::exchange(gAlphas[a->FadeForm->Handle()], {}) : std::vector<int>{};
+  }
+
+  VirtualClock clock;
+  TsSkinManager* manager = nullptr;
+  Skinhost::TScene scene;
+  TForm* form = nullptr;
+  TsSkinProvider* p = nullptr;
+  HWND h = nullptr;
+};
+
+// The form skin's close button glows: BICONCLOSEGLOW0 is 26 x 24 of
+// (255, 0, 0) at alpha 128, margin 2.
+TEST_F(TitleFade, HotCloseFadesItsGlowInAndOutWhenTheCursorLeaves) {
+  ASSERT_TRUE(manager->Effects->GetAllowGlowing());
+  TacSBAnimation* a = HoverClose();
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(a->FadeForm, nullptr);
+  EXPECT_EQ(Alphas(a), std::vector<int>{25});
+  EXPECT_TRUE(a->Running());
+
+  // The window lies over the button, reaching out by the glow margin, and
+  // shows the glow image: never activated, the mouse passes through.
+  HWND fw = a->FadeForm->Handle();
+  const RECT fr = RectOf(fw);
+  const RECT wr = RectOf(h);
+  const TRect& br = p->ButtonClose.ButtonRect;
+  EXPECT_EQ(fr.left, wr.left + br.Left - 2);
+  EXPECT_EQ(fr.top, wr.top + br.Top - 2);
+  EXPECT_EQ(fr.right - fr.left, 26);
+  EXPECT_EQ(fr.bottom - fr.top, 24);
+  const LONG_PTR ex = GetWindowLongPtrA(fw, GWL_EXSTYLE);
+  EXPECT_EQ(ex & (WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW),
+            WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
+  ASSERT_NE(a->FadeImage, nullptr);
+  const TRasterPixel mid = Acraster::Bits32(a->FadeImage).Row32(12)[13];
+  EXPECT_EQ(mid.A, 128);
+  EXPECT_GT(mid.R, 0);
+  EXPECT_EQ(mid.G, 0);
+  EXPECT_EQ(mid.B, 0);
+
+  clock.Tick(9);
+  EXPECT_EQ(Alphas(a), (std::vector<int>{50, 75, 100, 125, 150, 175, 200, 225, 255}));
+  // Held: the frame keeps the button normal under the fade window.
+  clock.Tick(3);
+  EXPECT_TRUE(Alphas(a).empty());
+  EXPECT_EQ(p->ButtonClose.FadeAnimation, a);
+
+  // Off the form: the next tick finds the cursor gone and the fade turns.
+  ASSERT_TRUE(wintest::MoveMouse({2, 2}));
+  clock.Tick();
+  EXPECT_EQ(p->ButtonClose.ButtonState, 0);
+  clock.Tick(10);
+  EXPECT_EQ(Alphas(a), (std::vector<int>{250, 225, 200, 175, 150, 125, 100, 75, 50, 25}));
+  clock.Tick();
+  EXPECT_EQ(a->FadeForm, nullptr);
+  EXPECT_EQ(a->FadeImage, nullptr);
+  EXPECT_FALSE(IsWindow(fw));
+  EXPECT_FALSE(a->Running());
+  EXPECT_TRUE(clock.Armed.empty());
+  EXPECT_EQ(p->ButtonClose.FadeAnimation, a) << "the fade stays with its button";
+}
+
+TEST_F(TitleFade, ReturningDuringTheFadeOutRisesFromTheCurrentStep) {
+  TacSBAnimation* a = HoverClose();
+  ASSERT_NE(a, nullptr);
+  clock.Tick(9);
+  RECT wr = RectOf(h);
+  ASSERT_TRUE(wintest::MoveMouse({(wr.left + wr.right) / 2, (wr.top + wr.bottom) / 2}));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return p->ButtonClose.ButtonState == 0; }));
+  Alphas(a);
+  clock.Tick(3);
+  EXPECT_EQ(Alphas(a), (std::vector<int>{250, 225, 200}));
+  a = HoverClose();
+  ASSERT_TRUE(wintest::PumpUntil([&] { return p->ButtonClose.ButtonState == 1; }));
+  clock.Tick(2);
+  EXPECT_EQ(Alphas(a), (std::vector<int>{175, 200}));
+}
+
+TEST_F(TitleFade, AFormFreedMidFadeTakesItsFadeWindowAlong) {
+  TacSBAnimation* a = HoverClose();
+  ASSERT_NE(a, nullptr);
+  clock.Tick(3);
+  HWND fw = a->FadeForm->Handle();
+  Skinhost::FreeScene(scene);
+  scene = {};
+  EXPECT_FALSE(IsWindow(fw));
+  EXPECT_TRUE(clock.Armed.empty());
+}
+
+TEST_F(TitleFade, HundredFadesLeakNothing) {
+  wintest::ExpectStableOverCycles(
+      [&] {
+        TacSBAnimation* a = HoverClose();
+        ASSERT_NE(a, nullptr);
+        clock.Tick(10);
+        ASSERT_TRUE(wintest::MoveMouse({2, 2}));
+        clock.Tick(12);
+        p->KillAnimations();
+      },
+      100);
+}
+
+// User title buttons: new ones share the class name; a new glyph drops the
+// button's fade (the next hover builds it anew); their mouse events come
+// with the button as Sender.
+TEST_F(TitleFade, UserButtonsNamesGlyphsAndEvents) {
+  auto* b0 = static_cast<TsTitleButton*>(p->TitleButtons->Add());
+  auto* b1 = static_cast<TsTitleButton*>(p->TitleButtons->Add());
+  EXPECT_EQ(b0->Name, "TsTitleButton");
+  EXPECT_EQ(b1->GetDisplayName(), "TsTitleButton");
+  EXPECT_EQ(p->TitleButtons->GetItem(1), b1);
+
+  Sskinprovider::StartSBAnimation(&b0->BtnData, 1, Stitlefade::HotSteps, true, p, nullptr);
+  ASSERT_NE(b0->BtnData.FadeAnimation, nullptr);
+  std::unique_ptr<TBitmap> g(Acraster::NewBmp32(8, 8));
+  b0->SetGlyph(g.get());
+  EXPECT_EQ(b0->BtnData.FadeAnimation, nullptr);
+  EXPECT_EQ(b0->Glyph->Width(), 8);
+
+  struct Sink {
+    std::vector<TObject*> Senders;
+    void Event(TObject* Sender, TMouseButton, TShiftState, Integer, Integer) { Senders.push_back(Sender); }
+  } sink;
+  b1->OnMouseDown = System::MethodOf<&Sink::Event>(&sink);
+  b1->OnMouseUp = System::MethodOf<&Sink::Event>(&sink);
+  b1->MouseDown(1, mbLeft, TShiftState(), 3, 4);
+  b1->MouseUp(1, mbLeft, TShiftState(), 3, 4);
+  EXPECT_EQ(sink.Senders, (std::vector<TObject*>{b1, b1}));
+
+  // Copied to another button: the settings and the events.
+  b1->Hint = "hint";
+  b1->Enabled = false;
+  b1->SetName("B1");
+  b0->Assign(b1);
+  EXPECT_EQ(b0->Name, "B1");
+  EXPECT_EQ(b0->Hint, "hint");
+  EXPECT_FALSE(b0->Enabled);
+  EXPECT_TRUE(b0->Glyph->Empty());
+  b0->MouseUp(0, mbLeft, TShiftState(), 0, 0);
+  EXPECT_EQ(sink.Senders.back(), b0);
+}
+
+// With extended borders and glowing off the buttons fade their own images:
+// the close button is (200, 0, 0) normal, (255, 80, 80) hot, (120, 0, 0)
+// pressed. At full opacity the screen shows the fade window's picture.
+class TitleFadeEx : public TitleFade {
+ protected:
+  const char* Skin() const override { return "variants/EXFORMS"; }
+  const char* SceneName() const override { return "exborders"; }
+  bool ExBorders() const override { return true; }
+};
+
+TEST_F(TitleFadeEx, HotThenPressedOverTheBorderWindow) {
+  manager->Effects->AllowGlowing = false;
+  ASSERT_NE(bw(), nullptr);
+  const POINT c = Centre(p->ButtonClose.ButtonRect);
+  EXPECT_EQ(ScreenPixel(c), RGB(200, 0, 0));
+  TacSBAnimation* a = HoverClose();
+  ASSERT_NE(a, nullptr);
+  const RECT fr = RectOf(a->FadeForm->Handle());
+  const TRect& br = p->ButtonClose.ButtonRect;
+  EXPECT_EQ(fr.right - fr.left, br.Width()) << "no glow: the button's size";
+  clock.Tick(9);
+  EXPECT_EQ(Alphas(a).back(), 255);
+  Skinhost::Pump();
+  EXPECT_EQ(ScreenPixel(c), RGB(255, 80, 80));
+
+  ASSERT_TRUE(wintest::ButtonDownAt(c));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return p->ButtonClose.ButtonState == 2; }));
+  const std::vector<int> onPress = Alphas(a);
+  EXPECT_TRUE(onPress.empty()) << "remade, shown on the next tick";
+  clock.Tick();
+  EXPECT_EQ(Alphas(a), std::vector<int>{255});
+  Skinhost::Pump();
+  EXPECT_EQ(ScreenPixel(c), RGB(120, 0, 0));
+  // Released off the button: nothing closes.
+  const RECT wr = RectOf(h);
+  ASSERT_TRUE(wintest::ButtonUpAt({(wr.left + wr.right) / 2, (wr.top + wr.bottom) / 2}));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return p->ButtonClose.ButtonState == 0; }));
+  EXPECT_TRUE(IsWindowVisible(h));
+}
+
+}  // namespace titlefade_win
