@@ -41,7 +41,8 @@ Integer DropDownPartState(bool droppedDown, bool down, bool downOrExclusive, boo
 Integer TextWidth(const TacSpeedFacts& f) {
   if (!f.ShowCaption || !f.HasCaption) return 0;
   Integer w = f.Width - 2 * f.Margin - f.ArrowWidth;
-  if ((f.Layout == glGlyphLeft || f.Layout == glGlyphRight) && f.GlyphWidth > 0) w -= f.GlyphWidth + f.Spacing;
+  if ((f.Layout == glGlyphLeft || f.Layout == glGlyphRight) && f.GlyphWidth > 0)
+    w -= f.GlyphWidth + f.Spacing;
   return w;
 }
 

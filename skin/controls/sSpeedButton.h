@@ -54,7 +54,7 @@ TRect CaptionRect(const TacSpeedFacts& f, TSize text);
 TRect ImgRect(const TacSpeedFacts& f, TSize text);
 
 // DrawText flags of the caption without the alignment's and reading order's.
-inline constexpr uint32_t CaptionFlags = 0x40 | 0x10;  // DT_EXPANDTABS | DT_WORDBREAK
+inline constexpr uint32_t CaptionFlags = 0x40 | 0x10;           // DT_EXPANDTABS | DT_WORDBREAK
 inline constexpr uint32_t MeasureFlags = 0x400 | CaptionFlags;  // | DT_CALCRECT
 
 // The width after a change of ButtonStyle (the arrow part added or taken).

@@ -89,14 +89,15 @@ TsSpeedButton::~TsSpeedButton() {
 void TsSpeedButton::AfterConstruction() {
   TSpeedButton::AfterConstruction();
   skinData_->Loaded();
-  if (Skinned()) controlStyle_.Include(csOpaque);
+  if (skinData_->Skinned()) controlStyle_.Include(csOpaque);
 }
 
 void TsSpeedButton::Loaded() {
   TSpeedButton::Loaded();
   skinData_->Loaded();
-  if (Skinned()) controlStyle_.Include(csOpaque);
-  if (images_ && imageIndex_ >= 0 && imageIndex_ < Sthirdparty::GetImageCount(images_)) glyph_->Assign(nullptr);
+  if (skinData_->Skinned()) controlStyle_.Include(csOpaque);
+  if (images_ && imageIndex_ >= 0 && imageIndex_ < Sthirdparty::GetImageCount(images_))
+    glyph_->Assign(nullptr);
 }
 
 bool TsSpeedButton::Skinned() const {
@@ -199,7 +200,8 @@ void TsSpeedButton::SetImages(TCustomImageList* Value) {
 
 void TsSpeedButton::SetButtonStyle(TToolButtonStyle Value) {
   if (buttonStyle_ == Value) return;
-  if (!Loading()) SetWidth(Sspeedbutton::WidthForStyle(Width(), buttonStyle_ == tbsDropDown, Value == tbsDropDown));
+  if (!Loading())
+    SetWidth(Sspeedbutton::WidthForStyle(Width(), buttonStyle_ == tbsDropDown, Value == tbsDropDown));
   buttonStyle_ = Value;
   StaleRepaint();
 }
@@ -406,7 +408,8 @@ bool TsSpeedButton::PrepareCache() {
     TsSkinManager* m = skinData_->GetSkinManager();
     if (buttonStyle_ == tbsDivider && m) {
       const Integer section = m->GetSkinIndex("DIVIDER");
-      const Integer mask = m->IsValidSkinIndex(section) ? m->GetMaskIndex(section, "DIVIDER", "BORDERSMASK") : -1;
+      const Integer mask =
+          m->IsValidSkinIndex(section) ? m->GetMaskIndex(section, "DIVIDER", "BORDERSMASK") : -1;
       if (m->IsValidImgIndex(mask))
         Salphagraph::DrawSkinRect(bmp, Sspeedbutton::DividerRect(w, h), ci, m->Images[size_t(mask)], 0, false,
                                   m);
@@ -489,9 +492,9 @@ void TsSpeedButton::Paint() {
 
 void TsSpeedButton::GraphRepaint() {
   const TComponentState cs = ComponentState();
-  if (cs.Contains(csDestroying) || cs.Contains(csLoading) || ControlState().Contains(csCreating) || !Parent() ||
-      Svclutils::InAnimationProcess || !Parent()->HandleAllocated() || !IsWindowVisible(Parent()->Handle()) ||
-      !Visible())
+  if (cs.Contains(csDestroying) || cs.Contains(csLoading) || ControlState().Contains(csCreating) ||
+      !Parent() || Svclutils::InAnimationProcess || !Parent()->HandleAllocated() ||
+      !IsWindowVisible(Parent()->Handle()) || !Visible())
     return;
   if (!Skinned() || Designing()) {
     Repaint();
@@ -514,12 +517,15 @@ void TsSpeedButton::PaintSiblings() {
   TBitmap* bmp = skinData_->CacheBitmap;
   if (!p || !bmp) return;
   const TRect b = BoundsRect();
-  auto inside = [&b](Integer x, Integer y) { return x >= b.Left && x < b.Right && y >= b.Top && y < b.Bottom; };
+  auto inside = [&b](Integer x, Integer y) {
+    return x >= b.Left && x < b.Right && y >= b.Top && y < b.Bottom;
+  };
   TCanvas* c = bmp->Canvas();
   for (Integer i = 0; i < p->ControlCount(); ++i) {
     TControl* s = p->Controls(i);
     if (s == this || !s->Visible() || !s->ControlStyle().Contains(csOpaque)) continue;
-    if (!inside(s->Left(), s->Top()) && !inside(s->Left() + s->Width() - 1, s->Top() + s->Height() - 1)) continue;
+    if (!inside(s->Left(), s->Top()) && !inside(s->Left() + s->Width() - 1, s->Top() + s->Height() - 1))
+      continue;
     const int saved = SaveDC(c->Handle());
     c->Lock();
     s->SetControlState(s->ControlState() + TControlState{csPaintCopy});
@@ -594,8 +600,7 @@ void TsSpeedButton::StdPaint(bool PaintButton) {
       c->Brush()->SetColor(clBtnText);
       c->Brush()->SetStyle(bsSolid);
       c->Pen()->SetColor(clBtnText);
-      const POINT pts[3] = {{t.P[0].X, t.P[0].Y}, {t.P[1].X, t.P[1].Y}, {t.P[2].X, t.P[2].Y}};
-      Polygon(c->Handle(), pts, 3);
+      c->Polygon({t.P[0], t.P[1], t.P[2]});
     }
   }
   DrawCaption();
@@ -607,8 +612,8 @@ void TsSpeedButton::StdPaint(bool PaintButton) {
 void TsSpeedButton::ChangeState(bool Clicked, TacAnimatEvent Event) {
   if (!Sspeedbutton::GlowingAllowed(this)) return;
   const bool animated = Sfade::EventEnabled(Event, animatEvents_, skinData_->GetSkinManager());
-  if (animated && !Sstylesimply::aSkinChanging && Sfade::FadingEnabled(skinData_) && !Sconst::FadingForbidden &&
-      !skinData_->BackgroundStale) {
+  if (animated && !Sstylesimply::aSkinChanging && Sfade::FadingEnabled(skinData_) &&
+      !Sconst::FadingForbidden && !skinData_->BackgroundStale) {
     skinData_->BackgroundStale = true;
     StartFade(Clicked);
   } else {
@@ -638,7 +643,8 @@ void TsSpeedButton::StartFade(bool Clicked) {
   if (skinData_->CacheBitmap) fadeTimer_->StartPicture()->Assign(skinData_->CacheBitmap);
   PrepareCache();
   PaintSiblings();
-  Salphagraph::UpdateCorners(skinData_, CurrentState(), TsCorners{scLeftTop, scLeftBottom, scRightTop, scRightBottom});
+  Salphagraph::UpdateCorners(skinData_, CurrentState(),
+                             TsCorners{scLeftTop, scLeftBottom, scRightTop, scRightBottom});
   fadeTimer_->Enable(true);
   fadeTimer_->DoFade();
 }
@@ -854,8 +860,8 @@ void TsSpeedButton::WndProc(TMessage& Message) {
 // Mouse ---------------------------------------------------------------------
 void TsSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   SaveHints();
-  if (!Sspeedbutton::OpensMenu(Button == mbLeft, Enabled(), buttonStyle_ == tbsDropDown, dropdownMenu_ != nullptr,
-                               X, Width(), bool(OnClick))) {
+  if (!Sspeedbutton::OpensMenu(Button == mbLeft, Enabled(), buttonStyle_ == tbsDropDown,
+                               dropdownMenu_ != nullptr, X, Width(), bool(OnClick))) {
     TSpeedButton::MouseDown(Button, Shift, X, Y);
     return;
   }

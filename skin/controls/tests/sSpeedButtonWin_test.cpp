@@ -27,32 +27,32 @@ using namespace Smessages;
 
 namespace {
 
-constexpr unsigned Px(unsigned r, unsigned g, unsigned b) {
+constexpr unsigned SbPx(unsigned r, unsigned g, unsigned b) {
   return (r << 16) | (g << 8) | b;
 }
 
 // The CONTROLS variant's speed button colours (testing/skins/make_test_skins.py).
-constexpr unsigned kColor = Px(120, 200, 120), kHot = Px(200, 120, 200);
-constexpr unsigned kBorder[3] = {Px(10, 90, 170), Px(170, 90, 10), Px(90, 10, 170)};
-constexpr unsigned kDivider = Px(250, 140, 20);
+constexpr unsigned kSbColor = SbPx(120, 200, 120), kSbHot = SbPx(200, 120, 200);
+constexpr unsigned kSbBorder[3] = {SbPx(10, 90, 170), SbPx(170, 90, 10), SbPx(90, 10, 170)};
+constexpr unsigned kSbDivider = SbPx(250, 140, 20);
 // The scripted parent's fill, $00BBGGRR.
-constexpr TColor kFill = TColor(0x00402010);
-constexpr unsigned kFillPx = Px(0x10, 0x20, 0x40);
-constexpr unsigned kPrefill = Px(1, 2, 3);
+constexpr TColor kSbFill = TColor(0x00402010);
+constexpr unsigned kSbFillPx = SbPx(0x10, 0x20, 0x40);
+constexpr unsigned kSbPrefill = SbPx(1, 2, 3);
 
-unsigned Rgb(TColor c) {
+unsigned SbRgb(TColor c) {
   const auto v = unsigned(Graphics::ColorToRGB(c));
-  return Px(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+  return SbPx(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
 }
 
 // Each channel within 1 of the other's.
-bool Near(unsigned a, unsigned b) {
+bool SbNear(unsigned a, unsigned b) {
   for (int s = 0; s < 24; s += 8)
     if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > 1) return false;
   return true;
 }
 
-unsigned Mid(unsigned a, unsigned b) {
+unsigned SbMid(unsigned a, unsigned b) {
   unsigned r = 0;
   for (int s = 0; s < 24; s += 8) r |= ((((a >> s) & 0xFF) + ((b >> s) & 0xFF)) / 2) << s;
   return r;
@@ -67,7 +67,7 @@ class TSpeedParent : public TPanel {
     if (m.Msg == SM_ALPHACMD && AlphaCode(m.WParam) == accQueryBGInfo && m.LParam) {
       auto* info = reinterpret_cast<TacBGInfo*>(m.LParam);
       info->Kind = Kind;
-      info->BackColor = kFill;
+      info->BackColor = kSbFill;
       info->Bitmap = Cache;
       info->Origin = TPoint{0, 0};
       m.Result = 1;
@@ -174,28 +174,28 @@ TEST_F(SpeedButtonTest, StatesAsPixels) {
     EXPECT_EQ(dib->At(59, 29), c.border) << c.what;
     EXPECT_EQ(dib->At(30, 15), c.centre) << c.what;
   };
-  check({"up", kBorder[0], kColor});
+  check({"up", kSbBorder[0], kSbColor});
   b->Perform(CM_MOUSEENTER, 0, 0);
   ASSERT_TRUE(b->SkinData()->MouseOver);
-  check({"hot", kBorder[1], kHot});
+  check({"hot", kSbBorder[1], kSbHot});
   b->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
   EXPECT_EQ(b->CurrentState(), 2);
-  check({"pressed", kBorder[2], kHot});
+  check({"pressed", kSbBorder[2], kSbHot});
   b->Perform(WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
   b->Perform(CM_MOUSELEAVE, 0, 0);
   EXPECT_FALSE(b->SkinData()->MouseOver);
-  check({"up again", kBorder[0], kColor});
+  check({"up again", kSbBorder[0], kSbColor});
   b->SetGroupIndex(1);
   b->SetDown(true);
-  check({"down in its group", kBorder[2], kHot});
+  check({"down in its group", kSbBorder[2], kSbHot});
   b->SetDown(false);
   b->SetAllowAllUp(true);
   b->SetDown(false);
   b->SetEnabled(false);
   // Disabled: half way to the parent's fill.
   auto dib = Print(b);
-  EXPECT_TRUE(Near(dib->At(30, 15), Mid(kColor, kFillPx))) << std::hex << dib->At(30, 15);
-  EXPECT_TRUE(Near(dib->At(0, 0), Mid(kBorder[0], kFillPx))) << std::hex << dib->At(0, 0);
+  EXPECT_TRUE(SbNear(dib->At(30, 15), SbMid(kSbColor, kSbFillPx))) << std::hex << dib->At(30, 15);
+  EXPECT_TRUE(SbNear(dib->At(0, 0), SbMid(kSbBorder[0], kSbFillPx))) << std::hex << dib->At(0, 0);
 }
 
 TEST_F(SpeedButtonTest, GroupedButtonsReleaseEachOther) {
@@ -207,16 +207,16 @@ TEST_F(SpeedButtonTest, GroupedButtonsReleaseEachOther) {
     b[i]->SetGroupIndex(7);
   }
   b[0]->SetDown(true);
-  EXPECT_EQ(Print(b[0])->At(30, 15), kHot);
+  EXPECT_EQ(Print(b[0])->At(30, 15), kSbHot);
   // A real click on the second.
   SetForegroundWindow(form->Handle());
   ASSERT_TRUE(wintest::Click(wintest::ScreenOf(b[1], 30, 15)));
   ASSERT_TRUE(wintest::PumpUntil([&] { return b[1]->Down(); }));
   EXPECT_FALSE(b[0]->Down());
   EXPECT_FALSE(b[2]->Down());
-  EXPECT_EQ(Print(b[0])->At(0, 0), kBorder[0]);
-  EXPECT_EQ(Print(b[0])->At(30, 15), kColor);
-  EXPECT_EQ(Print(b[1])->At(0, 0), kBorder[2]);
+  EXPECT_EQ(Print(b[0])->At(0, 0), kSbBorder[0]);
+  EXPECT_EQ(Print(b[0])->At(30, 15), kSbColor);
+  EXPECT_EQ(Print(b[1])->At(0, 0), kSbBorder[2]);
   // The last one down of a group stays down.
   b[1]->SetDown(false);
   EXPECT_TRUE(b[1]->Down());
@@ -274,31 +274,32 @@ TEST_F(SpeedButtonTest, DropDownArrowPartPainted) {
   b->SetButtonStyle(tbsDropDown);
   ASSERT_EQ(b->Width(), 76);
   auto dib = Print(b);
-  EXPECT_EQ(dib->At(60, 0), kBorder[0]);
-  EXPECT_EQ(dib->At(75, 29), kBorder[0]);
-  EXPECT_EQ(dib->At(59, 29), kBorder[0]);  // the main part's own border
-  EXPECT_EQ(dib->At(30, 15), kColor);
+  EXPECT_EQ(dib->At(60, 0), kSbBorder[0]);
+  EXPECT_EQ(dib->At(75, 29), kSbBorder[0]);
+  EXPECT_EQ(dib->At(59, 29), kSbBorder[0]);  // the main part's own border
+  EXPECT_EQ(dib->At(30, 15), kSbColor);
 }
 
 TEST_F(SpeedButtonTest, SeparatorShowsTheParentAndDividerItsLine) {
   std::unique_ptr<TBitmap> cache(Acraster::NewBmp32(280, 160));
   TacRaster r = Acraster::RasterOf(cache.get());
   for (int y = 0; y < 160; ++y)
-    for (int x = 0; x < 280; ++x) r.Row32(y)[x] = TsColor::FromC(uint32_t(0xFF000000u | (x << 16) | (y << 8) | 9));
+    for (int x = 0; x < 280; ++x)
+      r.Row32(y)[x] = TsColor::FromC(uint32_t(0xFF000000u | (x << 16) | (y << 8) | 9));
   parent->Kind = btCache;
   parent->Cache = cache.get();
   auto* s = Make(20, 10);
   s->SetButtonStyle(tbsSeparator);
   auto dib = Print(s);
   for (const TPoint p : {TPoint{0, 0}, TPoint{9, 29}, TPoint{5, 12}})
-    EXPECT_EQ(dib->At(p.X, p.Y), Px(unsigned(20 + p.X), unsigned(30 + p.Y), 9)) << p.X << "," << p.Y;
+    EXPECT_EQ(dib->At(p.X, p.Y), SbPx(unsigned(20 + p.X), unsigned(30 + p.Y), 9)) << p.X << "," << p.Y;
   auto* d = Make(40, 10);
   d->SetButtonStyle(tbsDivider);
   dib = Print(d);
-  EXPECT_EQ(dib->At(4, 10), kDivider);
-  EXPECT_EQ(dib->At(5, 10), kDivider);
-  EXPECT_EQ(dib->At(1, 10), Px(41, 40, 9));
-  EXPECT_EQ(dib->At(8, 10), Px(48, 40, 9));
+  EXPECT_EQ(dib->At(4, 10), kSbDivider);
+  EXPECT_EQ(dib->At(5, 10), kSbDivider);
+  EXPECT_EQ(dib->At(1, 10), SbPx(41, 40, 9));
+  EXPECT_EQ(dib->At(8, 10), SbPx(48, 40, 9));
 }
 
 // Without a skin the ancestor's look: frame, the group's checkerboard,
@@ -312,7 +313,7 @@ TEST_F(SpeedButtonTest, UnskinnedPainting) {
   b->SetDown(true);
   auto dib = Print(b);
   // Pushed frame: the shadow at the top-left; inside the checkerboard.
-  const unsigned face = Rgb(clBtnFace), light = Rgb(clBtnHighlight);
+  const unsigned face = SbRgb(clBtnFace), light = SbRgb(clBtnHighlight);
   int faces = 0, lights = 0;
   for (int x = 10; x < 50; ++x) {
     const unsigned a = dib->At(x, 15), n = dib->At(x + 1, 15);
@@ -327,7 +328,7 @@ TEST_F(SpeedButtonTest, UnskinnedPainting) {
   c->SetCaption("WWW");
   c->SetEnabled(false);
   dib = Print(c);
-  const unsigned shadow = Rgb(clBtnShadow);
+  const unsigned shadow = SbRgb(clBtnShadow);
   int pairs = 0, shadows = 0;
   for (int y = 3; y < 27; ++y)
     for (int x = 3; x < 56; ++x)
@@ -342,25 +343,36 @@ TEST_F(SpeedButtonTest, UnskinnedPainting) {
   auto* d = Make(180, 23);
   d->SetButtonStyle(tbsDropDown);
   ASSERT_EQ(d->Width(), 39);
-  const unsigned text = Rgb(clBtnText);
+  const unsigned text = SbRgb(clBtnText);
+  // The first text-coloured pixel of the part, row by row.
+  auto tip = [&](wintest::DibPixels& p) {
+    for (int y = 2; y < 28; ++y)
+      for (int x = 25; x < 37; ++x)
+        if (p.At(x, y) == text) return TPoint{x, y};
+    return TPoint{-1, -1};
+  };
   dib = Print(d);
   // Part x 23..39: x = 23 + 5 = 28, y = (30 - 5) / 2 = 12.
-  EXPECT_EQ(dib->At(28, 12), text);
+  const TPoint up = tip(*dib);
+  EXPECT_EQ(up.X, 28);
+  EXPECT_EQ(up.Y, 12);
   EXPECT_EQ(dib->At(32, 12), text);
   EXPECT_EQ(dib->At(30, 16), text);
   EXPECT_NE(dib->At(30, 18), text);
   d->SetGroupIndex(2);
   d->SetDown(true);
   dib = Print(d);
-  EXPECT_EQ(dib->At(33, 13), text);
-  EXPECT_EQ(dib->At(30, 17), text);
+  const TPoint pushed = tip(*dib);
+  EXPECT_EQ(pushed.X, up.X + 1);
+  EXPECT_EQ(pushed.Y, up.Y + 1);
+  EXPECT_EQ(dib->At(31, 17), text);
 
   // A separator leaves everything as it was.
   auto* s = Make(230, 10);
   s->SetButtonStyle(tbsSeparator);
   dib = Print(s);
-  EXPECT_EQ(dib->At(0, 0), kPrefill);
-  EXPECT_EQ(dib->At(5, 15), kPrefill);
+  EXPECT_EQ(dib->At(0, 0), kSbPrefill);
+  EXPECT_EQ(dib->At(5, 15), kSbPrefill);
 }
 
 TEST_F(SpeedButtonTest, UnskinnedHoverEventsAndTimerButton) {

@@ -6,7 +6,7 @@
 
 using namespace Sspeedbutton;
 
-namespace {
+namespace speedbtn {
 
 std::string Str(const TRect& r) {
   return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
@@ -22,7 +22,8 @@ TacSpeedFacts Facts(TacGlyphLayout layout, TacTextAlign align, Integer margin = 
 }
 constexpr TSize kText{30, 10};
 
-}  // namespace
+}  // namespace speedbtn
+using namespace speedbtn;
 
 TEST(SpeedButtonMeasures, MarginGlyphAndArrow) {
   EXPECT_EQ(GenMargin(-1), 0);
@@ -82,8 +83,10 @@ TEST(SpeedButtonLayout, CaptionAndGlyphPerLayoutAndAlignment) {
   };
   for (const Case& c : cases) {
     const TacSpeedFacts f = Facts(c.layout, c.align, c.margin);
-    EXPECT_EQ(Str(CaptionRect(f, kText)), Str(c.caption)) << int(c.layout) << "/" << int(c.align) << "/" << c.margin;
-    EXPECT_EQ(Str(ImgRect(f, kText)), Str(c.glyph)) << int(c.layout) << "/" << int(c.align) << "/" << c.margin;
+    EXPECT_EQ(Str(CaptionRect(f, kText)), Str(c.caption))
+        << int(c.layout) << "/" << int(c.align) << "/" << c.margin;
+    EXPECT_EQ(Str(ImgRect(f, kText)), Str(c.glyph))
+        << int(c.layout) << "/" << int(c.align) << "/" << c.margin;
   }
 }
 
