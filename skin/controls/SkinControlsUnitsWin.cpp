@@ -8,6 +8,7 @@
 #include "skin/controls/sLabelWin.h"
 #include "skin/controls/sPanelWin.h"
 #include "skin/controls/sRadioButtonWin.h"
+#include "skin/controls/sSpeedButtonWin.h"
 
 namespace Skincontrolsunits {
 
@@ -21,6 +22,7 @@ void RegisterUnits() {
   System::RegisterUnit("sLabel", Slabel::Initialization, Slabel::Finalization);
   System::RegisterUnit("sEdit", Sedit::Initialization, Sedit::Finalization);
   System::RegisterUnit("sBitBtn", Sbitbtn::Initialization, Sbitbtn::Finalization);
+  System::RegisterUnit("sSpeedButton", Sspeedbutton::Initialization, Sspeedbutton::Finalization);
 }
 
 }  // namespace Skincontrolsunits

@@ -937,6 +937,31 @@ def huge_pixel(x, y):
     return CTL_HUGE_BORDER[x // 16]
 
 
+# The speed button's sections (in every CONTROLS variant):
+#   SPEEDBUTTON  COLOR CTL_SPEED[0], HOTCOLOR CTL_SPEED[1] (hot and pressed),
+#                STATES 3, FONTCOLOR / HOTFONTCOLOR CTL_SPEED_FONT; BORDERSMASK
+#                SPEEDBTN.BMP: 3 states of 12 x 12, solid CTL_SPEED_BORDER[s],
+#                black mask half, borders 2, draw mode 0.
+#   DIVIDER      BORDERSMASK DIVIDER.BMP: one state of 6 x 6, solid
+#                CTL_DIVIDER, black mask half, borders 1.
+CTL_SPEED = [(120, 200, 120), (200, 120, 200)]
+CTL_SPEED_FONT = [(0, 64, 0), (64, 0, 64)]
+CTL_SPEED_BORDER = [(10, 90, 170), (170, 90, 10), (90, 10, 170)]
+CTL_DIVIDER = (250, 140, 20)
+
+
+def speed_sections():
+    return ('[SPEEDBUTTON]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\nSTATES=3\r\nFONTCOLOR=%s\r\nHOTFONTCOLOR=%s\r\n'
+            'BORDERSMASK=!SPEEDBTN.BMP!3!1!0!2!2!2!2!0\r\n' % (
+                tcolor(CTL_SPEED[0]), tcolor(CTL_SPEED[1]), tcolor(CTL_SPEED_FONT[0]), tcolor(CTL_SPEED_FONT[1])) +
+            '[DIVIDER]\r\nBORDERSMASK=!DIVIDER.BMP!1!1!0!1!1!1!1!0\r\n')
+
+
+def write_speed_images(folder):
+    write(os.path.join(folder, 'SPEEDBTN.BMP'), solid_states(12, 12, CTL_SPEED_BORDER, True))
+    write(os.path.join(folder, 'DIVIDER.BMP'), solid_states(6, 6, [CTL_DIVIDER], True))
+
+
 def controls_options(states=4):
     s = ACTEST_SECTIONS.replace(ACTEST_SECTIONS[ACTEST_SECTIONS.index('[BUTTON]'):
                                                 ACTEST_SECTIONS.index('[PANEL]')], '')
@@ -947,7 +972,7 @@ def controls_options(states=4):
             tcolor(CTL_BUTTON_FONT[1])) +
         '[BUTTON_HUGE]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\nSTATES=4\r\n'
         'BORDERSMASK=!HUGE.BMP!4!1!0!4!4!4!4!0\r\n' % (tcolor(CTL_HUGE), tcolor(CTL_HUGE)) +
-        '[CTLCLEAR]\r\nTRANSPARENCY=100\r\nHOTTRANSPARENCY=100\r\n'))
+        '[CTLCLEAR]\r\nTRANSPARENCY=100\r\nHOTTRANSPARENCY=100\r\n' + speed_sections()))
 
 
 def write_controls_variants(out):
@@ -956,6 +981,7 @@ def write_controls_variants(out):
         write_images(folder)
         write(os.path.join(folder, 'CTLBTN.BMP'), solid_states(12, 12, CTL_BUTTON_BORDER, True))
         write(os.path.join(folder, 'HUGE.BMP'), bmp24(64, 32, huge_pixel))
+        write_speed_images(folder)
         write(os.path.join(folder, 'Options.dat'), controls_options(states))
 # ------------------------------------------ end of skinned controls block
 

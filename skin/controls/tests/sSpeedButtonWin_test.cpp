@@ -1,0 +1,411 @@
+// The skinned speed button on real windows: its states read back as pixels
+// against the colours of the CONTROLS test skin, buttons of a group
+// releasing each other, the drop-down menu, the separator and divider, the
+// unskinned painting of its ancestor and leaks over many cycles.
+#include "skin/controls/sSpeedButtonWin.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "classlib/win/ExtCtrls.h"
+#include "classlib/win/Forms.h"
+#include "classlib/win/Messages.h"
+#include "classlib/win/tests/CycleCheck.h"
+#include "skin/core/Smessages.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sSkinRoles.h"
+#include "skin/graphics/acRasterWin.h"
+#include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/Input.h"
+#include "testing/wintest/WinPixels.h"
+
+using Smessages::SM_ALPHACMD;
+using namespace Smessages;
+
+namespace {
+
+constexpr unsigned SbPx(unsigned r, unsigned g, unsigned b) {
+  return (r << 16) | (g << 8) | b;
+}
+
+// The CONTROLS variant's speed button colours (testing/skins/make_test_skins.py).
+constexpr unsigned kSbColor = SbPx(120, 200, 120), kSbHot = SbPx(200, 120, 200);
+constexpr unsigned kSbBorder[3] = {SbPx(10, 90, 170), SbPx(170, 90, 10), SbPx(90, 10, 170)};
+constexpr unsigned kSbDivider = SbPx(250, 140, 20);
+// The scripted parent's fill, $00BBGGRR.
+constexpr TColor kSbFill = TColor(0x00402010);
+constexpr unsigned kSbFillPx = SbPx(0x10, 0x20, 0x40);
+constexpr unsigned kSbPrefill = SbPx(1, 2, 3);
+
+unsigned SbRgb(TColor c) {
+  const auto v = unsigned(Graphics::ColorToRGB(c));
+  return SbPx(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+}
+
+// Each channel within 1 of the other's.
+bool SbNear(unsigned a, unsigned b) {
+  for (int s = 0; s < 24; s += 8)
+    if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > 1) return false;
+  return true;
+}
+
+unsigned SbMid(unsigned a, unsigned b) {
+  unsigned r = 0;
+  for (int s = 0; s < 24; s += 8) r |= ((((a >> s) & 0xFF) + ((b >> s) & 0xFF)) / 2) << s;
+  return r;
+}
+
+// A parent that answers the background request with a fill or its cache.
+class TSpeedParent : public TPanel {
+  MX_CLASS(TSpeedParent, TPanel)
+ public:
+  using TPanel::TPanel;
+  void WndProc(TMessage& m) override {
+    if (m.Msg == SM_ALPHACMD && AlphaCode(m.WParam) == accQueryBGInfo && m.LParam) {
+      auto* info = reinterpret_cast<TacBGInfo*>(m.LParam);
+      info->Kind = Kind;
+      info->BackColor = kSbFill;
+      info->Bitmap = Cache;
+      info->Origin = TPoint{0, 0};
+      m.Result = 1;
+      return;
+    }
+    TPanel::WndProc(m);
+  }
+  TacBGType Kind = btFill;
+  TBitmap* Cache = nullptr;
+};
+
+// A menu that records its showing instead of tracking.
+class TRecordingMenu : public TPopupMenu {
+  MX_CLASS(TRecordingMenu, TPopupMenu)
+ public:
+  using TPopupMenu::TPopupMenu;
+  void Popup(Integer X, Integer Y) override {
+    ++Shown;
+    At = TPoint{X, Y};
+    auto* b = dynamic_cast<TsSpeedButton*>(PopupComponent());
+    DroppedDownMeanwhile = b && b->DroppedDown();
+    TempMeanwhile = Sconst::TempControl;
+    HintsMeanwhile = Forms::Application->ShowHint();
+  }
+  int Shown = 0;
+  TPoint At;
+  bool DroppedDownMeanwhile = false;
+  bool HintsMeanwhile = true;
+  TControl* TempMeanwhile = nullptr;
+};
+
+struct TClicks : TObject {
+  int n = 0;
+  void Clicked(TObject*) { ++n; }
+};
+
+class SpeedButtonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager = new TsSkinManager(Forms::Application);
+    manager->AfterConstruction();
+    manager->SetSkinDirectory(skintest::SkinsDir());
+    manager->SetSkinName("variants/CONTROLS");
+    ASSERT_TRUE(manager->Active());
+    form = Forms::Create<TForm>(nullptr);
+    form->SetBounds(0, 0, 300, 200);
+    parent = System::Create<TSpeedParent>(form);
+    parent->SetParent(form);
+    parent->SetBounds(0, 0, 280, 160);
+  }
+  void TearDown() override {
+    System::Free(form);
+    System::Free(manager);
+    skintest::Pump();
+  }
+  template <class T = TsSpeedButton>
+  T* Make(Integer left = 20, Integer width = 60) {
+    auto* b = System::Create<T>(form);
+    b->SetParent(parent);
+    b->SetBounds(left, 30, width, 30);
+    return b;
+  }
+  // The button's own painting into a DIB pre-filled with a colour no skin has.
+  std::unique_ptr<wintest::DibPixels> Print(TControl* b) {
+    auto dib = std::make_unique<wintest::DibPixels>(b->Width(), b->Height());
+    for (int y = 0; y < b->Height(); ++y)
+      for (int x = 0; x < b->Width(); ++x) SetPixel(dib->DC(), x, y, RGB(1, 2, 3));
+    b->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dib->DC()), 0);
+    return dib;
+  }
+  TsSkinManager* manager = nullptr;
+  TForm* form = nullptr;
+  TSpeedParent* parent = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SpeedButtonTest, PlaysTheSpeedButtonRoleAndIsOpaqueWhileSkinned) {
+  auto* b = Make();
+  EXPECT_TRUE(HasRole<IacSpeedButton>(static_cast<TControl*>(b)));
+  EXPECT_EQ(b->SkinData()->KindCode, 92);
+  EXPECT_TRUE(b->ControlStyle().Contains(csOpaque));
+  b->Perform(SM_ALPHACMD, MakeAlphaWParam(accSkinUnloaded), reinterpret_cast<LPARAM>(manager));
+  EXPECT_FALSE(b->ControlStyle().Contains(csOpaque));
+  b->Perform(SM_ALPHACMD, MakeAlphaWParam(accSkinLoaded), reinterpret_cast<LPARAM>(manager));
+  EXPECT_TRUE(b->ControlStyle().Contains(csOpaque));
+  EXPECT_EQ(b->Perform(SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0), 1);
+  EXPECT_EQ(b->Perform(SM_ALPHACMD, MakeAlphaWParam(accQueryApplication), 0),
+            reinterpret_cast<LRESULT>(Forms::Application));
+}
+
+// Border at the corner, section colour in the middle, for each state.
+TEST_F(SpeedButtonTest, StatesAsPixels) {
+  form->Show();
+  skintest::Pump();
+  auto* b = Make();
+  struct Case {
+    const char* what;
+    unsigned border, centre;
+  };
+  auto check = [&](const Case& c) {
+    auto dib = Print(b);
+    EXPECT_EQ(dib->At(0, 0), c.border) << c.what;
+    EXPECT_EQ(dib->At(59, 29), c.border) << c.what;
+    EXPECT_EQ(dib->At(30, 15), c.centre) << c.what;
+  };
+  check({"up", kSbBorder[0], kSbColor});
+  b->Perform(CM_MOUSEENTER, 0, 0);
+  ASSERT_TRUE(b->SkinData()->MouseOver);
+  check({"hot", kSbBorder[1], kSbHot});
+  b->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+  EXPECT_EQ(b->CurrentState(), 2);
+  check({"pressed", kSbBorder[2], kSbHot});
+  b->Perform(WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+  b->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(b->SkinData()->MouseOver);
+  check({"up again", kSbBorder[0], kSbColor});
+  b->SetGroupIndex(1);
+  b->SetDown(true);
+  check({"down in its group", kSbBorder[2], kSbHot});
+  b->SetDown(false);
+  b->SetAllowAllUp(true);
+  b->SetDown(false);
+  b->SetEnabled(false);
+  // Disabled: half way to the parent's fill.
+  auto dib = Print(b);
+  EXPECT_TRUE(SbNear(dib->At(30, 15), SbMid(kSbColor, kSbFillPx))) << std::hex << dib->At(30, 15);
+  EXPECT_TRUE(SbNear(dib->At(0, 0), SbMid(kSbBorder[0], kSbFillPx))) << std::hex << dib->At(0, 0);
+}
+
+TEST_F(SpeedButtonTest, GroupedButtonsReleaseEachOther) {
+  form->Show();
+  skintest::Pump();
+  TsSpeedButton* b[3];
+  for (int i = 0; i < 3; ++i) {
+    b[i] = Make(10 + i * 70);
+    b[i]->SetGroupIndex(7);
+  }
+  b[0]->SetDown(true);
+  EXPECT_EQ(Print(b[0])->At(30, 15), kSbHot);
+  // A real click on the second.
+  SetForegroundWindow(form->Handle());
+  ASSERT_TRUE(wintest::Click(wintest::ScreenOf(b[1], 30, 15)));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return b[1]->Down(); }));
+  EXPECT_FALSE(b[0]->Down());
+  EXPECT_FALSE(b[2]->Down());
+  EXPECT_EQ(Print(b[0])->At(0, 0), kSbBorder[0]);
+  EXPECT_EQ(Print(b[0])->At(30, 15), kSbColor);
+  EXPECT_EQ(Print(b[1])->At(0, 0), kSbBorder[2]);
+  // The last one down of a group stays down.
+  b[1]->SetDown(false);
+  EXPECT_TRUE(b[1]->Down());
+  EXPECT_TRUE(Forms::Application->ShowHint());
+  EXPECT_FALSE(Sconst::ShowHintStored);
+}
+
+TEST_F(SpeedButtonTest, DropDownWidthMenuAndClick) {
+  auto* b = Make(20, 23);
+  b->SetButtonStyle(tbsDropDown);
+  EXPECT_EQ(b->Width(), 39);
+  b->SetButtonStyle(tbsButton);
+  EXPECT_EQ(b->Width(), 23);
+  b->SetButtonStyle(tbsDropDown);
+  auto* menu = System::Create<TRecordingMenu>(form);
+  b->SetDropdownMenu(menu);
+  TClicks clicks;
+  b->OnClick = System::MethodOf<&TClicks::Clicked>(&clicks);
+  form->Show();
+  skintest::Pump();
+  // On the arrow part: the menu below the button, the button dropped down meanwhile.
+  b->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 10));
+  EXPECT_EQ(menu->Shown, 1);
+  const TPoint below = b->ClientToScreen(TPoint{0, 31});
+  EXPECT_EQ(menu->At.X, below.X);
+  EXPECT_EQ(menu->At.Y, below.Y);
+  EXPECT_TRUE(menu->DroppedDownMeanwhile);
+  EXPECT_EQ(menu->TempMeanwhile, b);
+  EXPECT_FALSE(menu->HintsMeanwhile);
+  EXPECT_FALSE(b->DroppedDown());
+  EXPECT_EQ(Sconst::TempControl, nullptr);
+  EXPECT_EQ(menu->PopupComponent(), b);
+  b->Perform(WM_LBUTTONUP, 0, MAKELPARAM(30, 10));
+  EXPECT_EQ(clicks.n, 0);
+  // Left of it: a click, no menu.
+  b->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 10));
+  b->Perform(WM_LBUTTONUP, 0, MAKELPARAM(5, 10));
+  EXPECT_EQ(menu->Shown, 1);
+  EXPECT_EQ(clicks.n, 1);
+  // Without a click handler anywhere opens it.
+  b->OnClick = nullptr;
+  b->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 10));
+  EXPECT_EQ(menu->Shown, 2);
+  b->Perform(WM_LBUTTONUP, 0, MAKELPARAM(5, 10));
+  EXPECT_TRUE(Forms::Application->ShowHint());
+  EXPECT_FALSE(Sconst::ShowHintStored);
+  // A freed menu is forgotten.
+  System::Free(menu);
+  EXPECT_EQ(b->DropdownMenu(), nullptr);
+}
+
+// The skinned drop-down paints its arrow part in the part's state at the right.
+TEST_F(SpeedButtonTest, DropDownArrowPartPainted) {
+  auto* b = Make(20, 60);
+  b->SetButtonStyle(tbsDropDown);
+  ASSERT_EQ(b->Width(), 76);
+  auto dib = Print(b);
+  EXPECT_EQ(dib->At(60, 0), kSbBorder[0]);
+  EXPECT_EQ(dib->At(75, 29), kSbBorder[0]);
+  EXPECT_EQ(dib->At(59, 29), kSbBorder[0]);  // the main part's own border
+  EXPECT_EQ(dib->At(30, 15), kSbColor);
+}
+
+TEST_F(SpeedButtonTest, SeparatorShowsTheParentAndDividerItsLine) {
+  std::unique_ptr<TBitmap> cache(Acraster::NewBmp32(280, 160));
+  TacRaster r = Acraster::RasterOf(cache.get());
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 280; ++x)
+      r.Row32(y)[x] = TsColor::FromC(uint32_t(0xFF000000u | (x << 16) | (y << 8) | 9));
+  parent->Kind = btCache;
+  parent->Cache = cache.get();
+  auto* s = Make(20, 10);
+  s->SetButtonStyle(tbsSeparator);
+  auto dib = Print(s);
+  for (const TPoint p : {TPoint{0, 0}, TPoint{9, 29}, TPoint{5, 12}})
+    EXPECT_EQ(dib->At(p.X, p.Y), SbPx(unsigned(20 + p.X), unsigned(30 + p.Y), 9)) << p.X << "," << p.Y;
+  auto* d = Make(40, 10);
+  d->SetButtonStyle(tbsDivider);
+  dib = Print(d);
+  EXPECT_EQ(dib->At(4, 10), kSbDivider);
+  EXPECT_EQ(dib->At(5, 10), kSbDivider);
+  EXPECT_EQ(dib->At(1, 10), SbPx(41, 40, 9));
+  EXPECT_EQ(dib->At(8, 10), SbPx(48, 40, 9));
+}
+
+// Without a skin the ancestor's look: frame, the group's checkerboard,
+// the embossed disabled caption, the drop-down triangle.
+TEST_F(SpeedButtonTest, UnskinnedPainting) {
+  manager->SetActive(false);
+  auto* b = Make(20, 60);
+  ASSERT_FALSE(b->SkinData()->Skinned());
+  EXPECT_FALSE(b->ControlStyle().Contains(csOpaque));
+  b->SetGroupIndex(1);
+  b->SetDown(true);
+  auto dib = Print(b);
+  // Pushed frame: the shadow at the top-left; inside the checkerboard.
+  const unsigned face = SbRgb(clBtnFace), light = SbRgb(clBtnHighlight);
+  int faces = 0, lights = 0;
+  for (int x = 10; x < 50; ++x) {
+    const unsigned a = dib->At(x, 15), n = dib->At(x + 1, 15);
+    if (a == face && n == light) ++faces;
+    if (a == light && n == face) ++lights;
+  }
+  EXPECT_GE(faces, 15);
+  EXPECT_GE(lights, 15);
+
+  // A disabled caption: highlight one pixel right and down of the shadow.
+  auto* c = Make(100, 60);
+  c->SetCaption("WWW");
+  c->SetEnabled(false);
+  dib = Print(c);
+  const unsigned shadow = SbRgb(clBtnShadow);
+  int pairs = 0, shadows = 0;
+  for (int y = 3; y < 27; ++y)
+    for (int x = 3; x < 56; ++x)
+      if (dib->At(x, y) == shadow) {
+        ++shadows;
+        if (dib->At(x + 1, y + 1) == light || dib->At(x + 1, y + 1) == shadow) ++pairs;
+      }
+  EXPECT_GT(shadows, 10);
+  EXPECT_EQ(pairs, shadows);
+
+  // The drop-down triangle, 5 wide at the part's middle; one pixel lower while pushed.
+  auto* d = Make(180, 23);
+  d->SetButtonStyle(tbsDropDown);
+  ASSERT_EQ(d->Width(), 39);
+  const unsigned text = SbRgb(clBtnText);
+  // The first text-coloured pixel of the part, row by row.
+  auto tip = [&](wintest::DibPixels& p) {
+    for (int y = 2; y < 28; ++y)
+      for (int x = 25; x < 37; ++x)
+        if (p.At(x, y) == text) return TPoint{x, y};
+    return TPoint{-1, -1};
+  };
+  dib = Print(d);
+  // Part x 23..39: x = 23 + 5 = 28, y = (30 - 5) / 2 = 12.
+  const TPoint up = tip(*dib);
+  EXPECT_EQ(up.X, 28);
+  EXPECT_EQ(up.Y, 12);
+  EXPECT_EQ(dib->At(32, 12), text);
+  EXPECT_EQ(dib->At(30, 16), text);
+  EXPECT_NE(dib->At(30, 18), text);
+  d->SetGroupIndex(2);
+  d->SetDown(true);
+  dib = Print(d);
+  const TPoint pushed = tip(*dib);
+  EXPECT_EQ(pushed.X, up.X + 1);
+  EXPECT_EQ(pushed.Y, up.Y + 1);
+  EXPECT_EQ(dib->At(31, 17), text);
+
+  // A separator leaves everything as it was.
+  auto* s = Make(230, 10);
+  s->SetButtonStyle(tbsSeparator);
+  dib = Print(s);
+  EXPECT_EQ(dib->At(0, 0), kSbPrefill);
+  EXPECT_EQ(dib->At(5, 15), kSbPrefill);
+}
+
+TEST_F(SpeedButtonTest, UnskinnedHoverEventsAndTimerButton) {
+  manager->SetActive(false);
+  auto* b = Make();
+  TClicks entered, left;
+  b->OnMouseEnter = System::MethodOf<&TClicks::Clicked>(&entered);
+  b->OnMouseLeave = System::MethodOf<&TClicks::Clicked>(&left);
+  b->Perform(CM_MOUSEENTER, 0, 0);
+  b->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(entered.n, 1);
+  EXPECT_EQ(left.n, 1);
+  auto* t = System::Create<Sspeedbutton::TsTimerSpeedButton>(form);
+  EXPECT_EQ(t->Width(), t->Height() - 4);
+  EXPECT_TRUE(t->AllowTimer());
+}
+
+TEST_F(SpeedButtonTest, NoLeaksOverCycles) {
+  form->Show();
+  skintest::Pump();
+  auto* menu = System::Create<TRecordingMenu>(form);
+  const Integer anims = Sconst::acAnimCount;
+  wintest::ExpectStableOverCycles([&] {
+    auto* b = Make();
+    b->SetCaption("Cycle");
+    b->SetButtonStyle(tbsDropDown);
+    b->SetDropdownMenu(menu);
+    Print(b);
+    b->Perform(CM_MOUSEENTER, 0, 0);
+    Print(b);
+    b->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(70, 10));
+    System::Free(b);
+  });
+  EXPECT_EQ(Sconst::acAnimCount, anims);
+  EXPECT_EQ(manager->HotGraphicControl, nullptr);
+}
