@@ -25,6 +25,7 @@
 #include "logbook/CardUi.h"
 #include "reader/Cardterm.h"
 #include "reader/Readerseams.h"
+#include "skin/composite/SkinCompositeUnitsWin.h"
 #include "skin/controls/SkinControlsUnitsWin.h"
 #include "skin/core/SkinCoreUnitsWin.h"
 #include "skin/forms/SkinFormsUnitsWin.h"
@@ -112,6 +113,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR cmdLine, int) {
   Skinformsunits::RegisterUnits();
   Skinhooksunits::RegisterUnits();
   Skincontrolsunits::RegisterUnits();
+  Skincompositeunits::RegisterUnits();
   System::InitializeUnits();
 
   const std::string line = Sysutils::AnsiLowerCase(cmdLine ? cmdLine : "");

@@ -73,11 +73,30 @@ TsSkinManager* MakeManager(const std::string& skin) {
   return m;
 }
 
-const std::vector<TSceneDef>& Scenes() {
+namespace {
+
+struct TUpperScene {
+  std::string Name;
+  TSceneFill Fill;
+  TSceneCheck Check;
+};
+
+std::vector<TUpperScene>& UpperScenes() {
+  static std::vector<TUpperScene> scenes;
+  return scenes;
+}
+
+const TUpperScene* FindUpperScene(const std::string& name) {
+  for (const auto& s : UpperScenes())
+    if (s.Name == name) return &s;
+  return nullptr;
+}
+
+std::vector<TSceneDef>& SceneList() {
   static const TBorderIcons all{biSystemMenu, biMinimize, biMaximize};
   static const TBorderIcons help{biSystemMenu, biMinimize, biHelp};
   static const TBorderIcons sys{biSystemMenu};
-  static const std::vector<TSceneDef> scenes = {
+  static std::vector<TSceneDef> scenes = {
       {"sizeable", bsSizeable, all, wsNormal, fsNormal},
       {"sizeable-max", bsSizeable, all, wsMaximized, fsNormal},
       {"sizeable-min", bsSizeable, all, wsMinimized, fsNormal},
@@ -102,6 +121,23 @@ const std::vector<TSceneDef>& Scenes() {
       // end tool, status and track bars
   };
   return scenes;
+}
+
+}  // namespace
+
+const std::vector<TSceneDef>& Scenes() {
+  return SceneList();
+}
+
+void RegisterScene(const TSceneDef& def, TSceneFill fill, TSceneCheck check) {
+  if (FindScene(def.Name)) return;
+  SceneList().push_back(def);
+  UpperScenes().push_back({def.Name, fill, check});
+}
+
+bool CheckScene(const std::string& name, const TScene& scene) {
+  const TUpperScene* s = FindUpperScene(name);
+  return !s || !s->Check || s->Check(scene);
 }
 
 const TSceneDef* FindScene(const std::string& name) {
@@ -165,6 +201,8 @@ TScene MakeScene(const TSceneDef& def, bool show, TRect bounds) {
     if (show) sc.Dialog = MakeBarsDialog();
   }
   // end tool, status and track bars
+  if (const TUpperScene* upper = FindUpperScene(def.Name))
+    if (upper->Fill) upper->Fill(sc, show);
   sc.Provider = new TsSkinProvider(sc.Form);
   sc.Provider->AfterConstruction();
   if (show) {

@@ -81,4 +81,16 @@ void AddBarsControls(TForm* form);
 HWND MakeBarsDialog();
 // end tool, status and track bars
 
+// Scenes of the layers above the window hooks (skinned and composite
+// controls) live in files of their own (library mx_skinhost_scenes, listed in
+// UpperScenes.cpp) and register here. Fill adds the scene's controls to its
+// form before the provider comes (Show as given to MakeScene); Check says
+// whether "skinhost --check" finds them skinned. A second registration of a
+// name is ignored.
+using TSceneFill = void (*)(TScene& scene, bool show);
+using TSceneCheck = bool (*)(const TScene& scene);
+void RegisterScene(const TSceneDef& def, TSceneFill fill, TSceneCheck check = nullptr);
+// The registered check of the scene of that name (true without one).
+bool CheckScene(const std::string& name, const TScene& scene);
+
 }  // namespace Skinhost

@@ -13,6 +13,7 @@
 
 #include "classlib/rtl/System.h"
 #include "classlib/win/WinUnits.h"
+#include "skin/composite/SkinCompositeUnitsWin.h"
 #include "skin/controls/SkinControlsUnitsWin.h"
 #include "skin/core/SkinCoreUnitsWin.h"
 #include "skin/forms/SkinFormsUnitsWin.h"
@@ -21,6 +22,7 @@
 #include "skin/hooks/SkinHooksUnitsWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/skinhost/UpperScenes.h"
 
 namespace {
 
@@ -42,6 +44,7 @@ void StartUnits() {
   Skinformsunits::RegisterUnits();
   Skinhooksunits::RegisterUnits();
   Skincontrolsunits::RegisterUnits();
+  Skincompositeunits::RegisterUnits();
   System::InitializeUnits();
 }
 
@@ -74,6 +77,7 @@ int CheckAll() {
       ok = ok && a && a->Count() == 1 && a->Items[0]->Wrapper && a->GraphItems.size() == 2 && sc.Dialog;
       for (int id = 1; ok && id <= 3; ++id) ok = Acsbutils::WrapperOf(GetDlgItem(sc.Dialog, id)) != nullptr;
     }
+    ok = ok && Skinhost::CheckScene(name, sc);
     std::printf("%-14s %s\n", def.Name, ok ? "skinned" : "NOT SKINNED");
     if (!ok) ++failed;
     Skinhost::FreeScene(sc);
@@ -94,6 +98,7 @@ int CheckAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Skinhost::RegisterUpperScenes();
   if (argc < 2) {
     for (const auto& s : Skinhost::Scenes()) std::printf("%s\n", s.Name);
     return 0;

@@ -1,0 +1,14 @@
+#include "testing/skinhost/UpperScenes.h"
+
+namespace Skinhost {
+
+// Each scene file's registration, one a line.
+
+void RegisterUpperScenes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  // One call a scene file, in the order of the declarations above.
+}
+
+}  // namespace Skinhost
