@@ -651,7 +651,9 @@ bool TsCustomComboBox::CtlMessage(TMessage& Message) {
       break;
     case CN_COMMAND:
       if (HIWORD(Message.WParam) == CBN_DROPDOWN) {
+        // The button shows pressed from the next paint on.
         dropped_ = true;
+        d->BackgroundStale = true;
       } else if (HIWORD(Message.WParam) == CBN_CLOSEUP) {
         dropped_ = false;
         d->BackgroundStale = true;
