@@ -45,6 +45,23 @@ struct TCounter : TObject {
   void Count(TObject*) { ++n; }
 };
 
+// An OnDrawItem that fills the item's rectangle in one colour.
+struct TItemPainter : TObject {
+  int calls = 0;
+  TRect last;
+  TOwnerDrawState lastState;
+  void Draw(TWinControl* c, Integer, TRect r, TOwnerDrawState st) {
+    ++calls;
+    last = r;
+    lastState = st;
+    TCanvas* cv = static_cast<TsComboBox*>(c)->Canvas();
+    cv->Brush()->SetStyle(bsSolid);
+    cv->Brush()->SetColor(TColor(0x00345678));
+    cv->FillRect(r);
+  }
+};
+constexpr unsigned kUserFill = Px(0x78, 0x56, 0x34);
+
 // What the ancestor got: the message and the sub-command of a skin command.
 std::vector<std::pair<UINT, uint16_t>>* reached = nullptr;
 
@@ -349,6 +366,63 @@ TEST_F(ComboTest, UnskinnedIsTheAncestor) {
   EXPECT_GT(highlighted, 20);
   // The style still owner-draws the items.
   EXPECT_TRUE(GetWindowLongA(c->Handle(), GWL_STYLE) & CBS_OWNERDRAWFIXED);
+}
+
+// A simple box: no button, a cache as high as an item plus 8, and only the
+// 3-pixel frame copied (the native edit and list paint the rest).
+TEST_F(ComboTest, SimpleBoxCopiesOnlyTheFrame) {
+  auto* c = Make(csSimple);
+  c->SetHeight(90);
+  ShowForm();
+  EXPECT_EQ(c->ButtonRect().Width(), 0);
+  c->PrepareCache();
+  ASSERT_TRUE(c->SkinData()->CacheBitmap);
+  EXPECT_EQ(c->SkinData()->CacheBitmap->Height(), c->ItemHeight() + 8);
+  wintest::DibPixels dib(c->Width(), c->Height());
+  const RECT all{0, 0, c->Width(), c->Height()};
+  FillRect(dib.DC(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  SendMessageA(c->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_CLIENT | PRF_NONCLIENT);
+  EXPECT_EQ(dib.At(1, 5), kBox[0]);
+  EXPECT_EQ(dib.At(c->Width() - 2, 5), kBox[0]);
+  EXPECT_EQ(dib.At(20, 1), kBox[0]);
+  // Inside the frame nothing of the cache.
+  EXPECT_EQ(dib.At(20, 5), 0u);
+  EXPECT_EQ(dib.At(c->Width() / 2, c->ItemHeight() / 2 + 3), 0u);
+}
+
+// Items drawn by OnDrawItem: called for the edit part with its rectangle and
+// state at every paint (the cache is rebuilt each time), and never blended
+// when disabled; a box drawn by the control is.
+TEST_F(ComboTest, UserDrawnItemsAndTheDisabledLook) {
+  auto* u = Make(csOwnerDrawFixed, 10);
+  auto* p = Make(csDropDownList, 50);
+  TItemPainter painter;
+  u->OnDrawItem = System::MethodOf<&TItemPainter::Draw>(&painter);
+  u->SetItemIndex(0);
+  ShowForm();
+  painter.calls = 0;
+  auto dib = Print(u);
+  const TRect edit = Scombobox::EditPartRect(u->Width(), u->Height(), u->ButtonRect(), false);
+  EXPECT_EQ(painter.calls, 1);
+  EXPECT_EQ(painter.last.Left, edit.Left);
+  EXPECT_EQ(painter.last.Top, edit.Top);
+  EXPECT_EQ(painter.last.Right, edit.Right);
+  EXPECT_EQ(painter.last.Bottom, edit.Bottom);
+  EXPECT_TRUE(painter.lastState.Contains(odComboBoxEdit));
+  EXPECT_EQ(dib->At(edit.Left + 1, edit.Top + 1), kUserFill);
+  EXPECT_EQ(dib->At(edit.Right - 1, edit.Bottom - 1), kUserFill);
+  EXPECT_EQ(dib->At(1, u->Height() / 2), kBox[0]);
+  dib = Print(u);
+  EXPECT_EQ(painter.calls, 2);
+  u->SetEnabled(false);
+  p->SetEnabled(false);
+  skintest::Pump();
+  dib = Print(u);
+  EXPECT_EQ(dib->At(edit.Left + 1, edit.Top + 1), kUserFill);
+  EXPECT_EQ(dib->At(1, u->Height() / 2), kBox[0]);
+  dib = Print(p);
+  EXPECT_NE(dib->At(1, p->Height() / 2), kBox[0]);
+  u->OnDrawItem = nullptr;
 }
 
 TEST_F(ComboTest, NoLeaksOverCycles) {
