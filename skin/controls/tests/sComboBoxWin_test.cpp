@@ -425,6 +425,26 @@ TEST_F(ComboTest, UserDrawnItemsAndTheDisabledLook) {
   u->OnDrawItem = nullptr;
 }
 
+// The bound label follows the box as it follows the edits, and moves with it.
+TEST_F(ComboTest, BoundLabelFollowsTheBox) {
+  auto* c = Make(csDropDownList);
+  c->SetName("NameCombo");
+  c->BoundLabel()->SetActive(true);
+  TCustomLabel* l = c->BoundLabel()->FLabel;
+  ASSERT_NE(l, nullptr);
+  const Integer gap = c->Left() - l->Left();
+  c->SetLeft(c->Left() + 30);
+  EXPECT_EQ(c->Left() - l->Left(), gap);
+  c->SetEnabled(false);
+  EXPECT_FALSE(l->Enabled());
+  c->SetEnabled(true);
+  EXPECT_TRUE(l->Enabled());
+  c->SetVisible(false);
+  EXPECT_FALSE(l->Visible());
+  c->SetVisible(true);
+  EXPECT_TRUE(l->Visible());
+}
+
 TEST_F(ComboTest, NoLeaksOverCycles) {
   form->Show();
   wintest::ExpectStableOverCycles(
