@@ -4,6 +4,7 @@
 #include "skin/controls/sBitBtnWin.h"
 #include "skin/controls/sButtonWin.h"
 #include "skin/controls/sCheckBoxWin.h"
+#include "skin/controls/sComboBoxWin.h"
 #include "skin/controls/sEditWin.h"
 #include "skin/controls/sLabelWin.h"
 #include "skin/controls/sPanelWin.h"
@@ -23,6 +24,7 @@ void RegisterUnits() {
   System::RegisterUnit("sEdit", Sedit::Initialization, Sedit::Finalization);
   System::RegisterUnit("sBitBtn", Sbitbtn::Initialization, Sbitbtn::Finalization);
   System::RegisterUnit("sSpeedButton", Sspeedbutton::Initialization, Sspeedbutton::Finalization);
+  System::RegisterUnit("sComboBox", Scombobox::Initialization, Scombobox::Finalization);
 }
 
 }  // namespace Skincontrolsunits

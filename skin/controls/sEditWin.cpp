@@ -146,8 +146,25 @@ void ExcludeChildren(TWinControl* c, HDC DC, Integer shift) {
   }
 }
 
+template <class T>
+bool Store(T& field, const T& value) {
+  if (field == value) return false;
+  field = value;
+  return true;
+}
+
+// The text in the cache with the skin's colours.
+void WriteText(TsCommonData* d, TFont* font, const AnsiString& text, TRect r, uint32_t flags, bool hot) {
+  TCanvas* c = d->CacheBitmap->Canvas();
+  c->Font()->Assign(font);
+  c->Brush()->SetStyle(bsClear);
+  Sgraphutils::acWriteTextEx(c, text.c_str(), true, r, flags, d, hot, d->GetSkinManager());
+}
+
+}  // namespace
+
 // The bound label follows its control after each message.
-void FollowControl(TWinControl* c, TsBoundLabel* b, TsDisabledKind kind, UINT msg) {
+void Sedit::FollowControl(TWinControl* c, TsBoundLabel* b, TsDisabledKind kind, UINT msg) {
   if (!b || !b->FLabel) return;
   TCustomLabel* l = b->FLabel;
   switch (msg) {
@@ -168,23 +185,6 @@ void FollowControl(TWinControl* c, TsBoundLabel* b, TsDisabledKind kind, UINT ms
   }
   b->AlignLabel();
 }
-
-template <class T>
-bool Store(T& field, const T& value) {
-  if (field == value) return false;
-  field = value;
-  return true;
-}
-
-// The text in the cache with the skin's colours.
-void WriteText(TsCommonData* d, TFont* font, const AnsiString& text, TRect r, uint32_t flags, bool hot) {
-  TCanvas* c = d->CacheBitmap->Canvas();
-  c->Font()->Assign(font);
-  c->Brush()->SetStyle(bsClear);
-  Sgraphutils::acWriteTextEx(c, text.c_str(), true, r, flags, d, hot, d->GetSkinManager());
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 TsEdit::TsEdit(TComponent* AOwner) : TEdit(AOwner) {
@@ -284,7 +284,7 @@ void TsEdit::WndProc(TMessage& Message) {
     }
   }
   Acctlprotocol::Dispatch(*this, Message);
-  FollowControl(this, boundLabel_, disabledKind_, Message.Msg);
+  Sedit::FollowControl(this, boundLabel_, disabledKind_, Message.Msg);
 }
 
 void TsEdit::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
@@ -506,7 +506,7 @@ void TsMaskEdit::WndProc(TMessage& Message) {
       PaintWithGraphicChildren(Message))
     return;
   Acctlprotocol::Dispatch(*this, Message);
-  FollowControl(this, boundLabel_, disabledKind_, Message.Msg);
+  Sedit::FollowControl(this, boundLabel_, disabledKind_, Message.Msg);
 }
 
 void TsMaskEdit::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
@@ -644,7 +644,7 @@ void TsMemo::TakeSectionColors() {
 
 void TsMemo::WndProc(TMessage& Message) {
   Acctlprotocol::Dispatch(*this, Message);
-  FollowControl(this, boundLabel_, disabledKind_, Message.Msg);
+  Sedit::FollowControl(this, boundLabel_, disabledKind_, Message.Msg);
 }
 
 void TsMemo::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {

@@ -157,6 +157,9 @@ class TsMemo : public TMemo, public IacSkinnedCtl {
 };
 
 namespace Sedit {
+// The bound label follows its control after each of the control's messages
+// (the edits' and the other controls that carry one).
+void FollowControl(TWinControl* c, TsBoundLabel* b, TsDisabledKind kind, UINT msg);
 // The edits' published properties.
 void Initialization();
 void Finalization();

@@ -1067,6 +1067,44 @@ def write_bars_variants(out):
 # ------------------------------- end of tool, status and track bars block
 
 
+# ------------------------------------------------------ combo box (block)
+# variants/COMBO: ACTEST with the skinned combo box's sections flat and each
+# state its own colour (r, g, b); TColor values are $00BBGGRR.
+#   COMBOBOX  COLOR CMB_BOX[0], HOTCOLOR CMB_BOX[1] (active), FONTCOLOR
+#             CMB_FONT, no border; GLYPHMASK ARROW.BMP: 3 states of 8 x 5,
+#             CMB_GLYPH[s], no mask.
+#   COMBOBTN  COLOR CMB_BTN[0], HOTCOLOR CMB_BTN[1] (hot and pressed),
+#             STATES 3; BORDERSMASK CMBBTN.BMP: 3 states of 12 x 12, solid
+#             CMB_BTN_BORDER[s], black (opaque) mask half, borders 2, draw
+#             mode 0 (the centre shows the section colour).
+# ACTEST's SELECTION stays (HOTCOLOR $00A00000: selected items, state 1).
+CMB_BOX = [(210, 230, 250), (250, 230, 210)]
+CMB_FONT = (20, 60, 20)
+CMB_BTN = [(100, 180, 100), (180, 100, 180)]
+CMB_BTN_BORDER = [(200, 20, 120), (20, 120, 200), (120, 200, 20)]
+CMB_GLYPH = [(10, 10, 10), (250, 250, 250), (250, 250, 0)]
+
+
+def combo_options():
+    s = ACTEST_SECTIONS.replace(
+        ACTEST_SECTIONS[ACTEST_SECTIONS.index('[COMBOBTN]'):ACTEST_SECTIONS.index('[SELECTION]')], '')
+    return actest_options(sections=s + (
+        '[COMBOBOX]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\nFONTCOLOR=%s\r\nHOTFONTCOLOR=%s\r\n'
+        'GLYPHMASK=!ARROW.BMP!3!0!2\r\n' % (tcolor(CMB_BOX[0]), tcolor(CMB_BOX[1]), tcolor(CMB_FONT),
+                                            tcolor(CMB_FONT)) +
+        '[COMBOBTN]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\nSTATES=3\r\n'
+        'BORDERSMASK=!CMBBTN.BMP!3!1!0!2!2!2!2!0\r\n' % (tcolor(CMB_BTN[0]), tcolor(CMB_BTN[1]))))
+
+
+def write_combo_variant(out):
+    folder = os.path.join(out, 'variants', 'COMBO')
+    write_images(folder)
+    write(os.path.join(folder, 'ARROW.BMP'), solid_states(8, 5, CMB_GLYPH, False))
+    write(os.path.join(folder, 'CMBBTN.BMP'), solid_states(12, 12, CMB_BTN_BORDER, True))
+    write(os.path.join(folder, 'Options.dat'), combo_options())
+# ----------------------------------------------- end of combo box block
+
+
 # --------------------------------------------------- replacement pictures
 
 # Files that replace one image or texture of a loaded skin: a bitmap whose
@@ -1153,6 +1191,7 @@ def main_out(out):
     write_bars_variants(out)
     write_replacements(out)
     write_mdi_variants(out)
+    write_combo_variant(out)
     # A listing directory: folders with and without Options.dat, packed files.
     listing = os.path.join(out, 'listing')
     shutil.copytree(actest, os.path.join(listing, 'Alpha'))
