@@ -41,7 +41,8 @@ Integer CheckActiveTab(const TacPages& Pages, Integer PageIndex) {
 }
 
 Integer VisibleTabsCount(const TacPages& Pages) {
-  return Integer(std::count_if(Pages.begin(), Pages.end(), [](const TacPageFacts& p) { return p.TabVisible; }));
+  return Integer(
+      std::count_if(Pages.begin(), Pages.end(), [](const TacPageFacts& p) { return p.TabVisible; }));
 }
 
 Integer PageIndexFromTabIndex(const TacPages& Pages, Integer TabNo) {
@@ -93,10 +94,18 @@ TRect TabsRect(Integer W, Integer H, const TRect& Client, Integer Position, bool
   if (!HasTabs) return TRect{};
   TRect r = Rect(0, 0, W, H);
   switch (Position) {
-    case posTop: r.Bottom = Client.Top - 4; break;
-    case posBottom: r.Top = Client.Bottom + 2; break;
-    case posLeft: r.Right = Client.Left - 1; break;
-    default: r.Left = Client.Right + 1; break;
+    case posTop:
+      r.Bottom = Client.Top - 4;
+      break;
+    case posBottom:
+      r.Top = Client.Bottom + 2;
+      break;
+    case posLeft:
+      r.Right = Client.Left - 1;
+      break;
+    default:
+      r.Left = Client.Right + 1;
+      break;
   }
   return r;
 }
@@ -105,23 +114,32 @@ TRect PageRect(Integer W, Integer H, const TRect& Client, Integer Position, bool
   TRect r = Rect(0, 0, W, H);
   if (!HasTabs) return r;
   switch (Position) {
-    case posTop: r.Top = Client.Top - 4; break;
-    case posBottom: r.Bottom = Client.Bottom + 2; break;
-    case posLeft: r.Left = Client.Left - 1; break;
-    default: r.Right = Client.Right + 1; break;
+    case posTop:
+      r.Top = Client.Top - 4;
+      break;
+    case posBottom:
+      r.Bottom = Client.Bottom + 2;
+      break;
+    case posLeft:
+      r.Left = Client.Left - 1;
+      break;
+    default:
+      r.Right = Client.Right + 1;
+      break;
   }
   return r;
 }
 
 std::string PaintSection(const std::string& Section, Integer Position, const TacHasSection& Has) {
   if (Position == posTop || Section != "PAGECONTROL") return Section;
-  static const char* const names[] = {"PAGECONTROL", "PAGECONTROLBOTTOM", "PAGECONTROLLEFT", "PAGECONTROLRIGHT"};
+  static const char* const names[] = {"PAGECONTROL", "PAGECONTROLBOTTOM", "PAGECONTROLLEFT",
+                                      "PAGECONTROLRIGHT"};
   const std::string own = names[std::clamp<Integer>(Position, posTop, posRight)];
   return Has(own) ? own : Section;
 }
 
-std::string TabSection(bool Special, TacTabType Type, const std::string& TabSkin, Integer Style, Integer Position,
-                       const TacHasSection& Has) {
+std::string TabSection(bool Special, TacTabType Type, const std::string& TabSkin, Integer Style,
+                       Integer Position, const TacHasSection& Has) {
   if (Special) {
     std::string s = TabSkin.empty() ? "MENUBTN" : TabSkin;
     if (!Has(s)) s = Type == ttMenu ? "MENUITEM" : "SPEEDBUTTON";
@@ -201,8 +219,9 @@ TacTabData Horizontal(const TacTabLayoutIn& In) {
     if (active) i = In.Style == styTabs ? Moved(i, 1, 1) : Moved(i, 1, 0);
   } else {
     const bool arrowRight = menu && !under;
-    t.Left = hasClose || arrowRight || (In.ShowCloseBtns && In.Type == ttTab) ? r.Left + 4
-                                                                               : (r.Width() - In.TextWidth) / 2 + r.Left;
+    t.Left = hasClose || arrowRight || (In.ShowCloseBtns && In.Type == ttTab)
+                 ? r.Left + 4
+                 : (r.Width() - In.TextWidth) / 2 + r.Left;
   }
   t.Right = std::min(t.Left + In.TextWidth + 2, d.ArrowRect.Left == d.BtnRect.Right ? t.Right - 3 : t.Right);
   t.Top = t.Top + (t.Height() - In.TextHeight) / 2;
@@ -248,8 +267,9 @@ TacTabData Vertical(const TacTabLayoutIn& In) {
   }
   if (In.HasImage) {
     TRect& i = d.ImgRect;
-    i.Bottom = hasClose ? r.Bottom - 3
-                        : std::min(r.Bottom - (r.Height() - (In.TextWidth + In.ImageH + 6)) / 2, r.Bottom - 3);
+    i.Bottom = hasClose
+                   ? r.Bottom - 3
+                   : std::min(r.Bottom - (r.Height() - (In.TextWidth + In.ImageH + 6)) / 2, r.Bottom - 3);
     i.Top = i.Bottom - In.ImageH;
     i.Left = (r.Width() - In.ImageW) / 2 + r.Left + 1;
     i.Right = i.Left + In.ImageW;

@@ -66,8 +66,8 @@ using TacHasSection = std::function<bool(const std::string&)>;
 // "PAGECONTROL" when the skin lacks that one.
 std::string PaintSection(const std::string& Section, Integer Position, const TacHasSection& Has);
 // The section of one tab (TabSkin is the page's own, may be empty).
-std::string TabSection(bool Special, TacTabType Type, const std::string& TabSkin, Integer Style, Integer Position,
-                       const TacHasSection& Has);
+std::string TabSection(bool Special, TacTabType Type, const std::string& TabSkin, Integer Style,
+                       Integer Position, const TacHasSection& Has);
 // "UPDOWNBTN" when the skin has it, else "BUTTON".
 std::string SpinSection(const TacHasSection& Has);
 

@@ -15,11 +15,20 @@ TacPages P(const char* s) {
   for (; *s; ++s) {
     TacPageFacts f;
     switch (*s) {
-      case 'b': f.TabType = ttButton; break;
-      case 'm': f.TabType = ttMenu; break;
-      case '-': f.TabVisible = false; break;
-      case 'x': f.Enabled = false; break;
-      default: break;
+      case 'b':
+        f.TabType = ttButton;
+        break;
+      case 'm':
+        f.TabType = ttMenu;
+        break;
+      case '-':
+        f.TabVisible = false;
+        break;
+      case 'x':
+        f.Enabled = false;
+        break;
+      default:
+        break;
     }
     v.push_back(f);
   }
@@ -37,14 +46,15 @@ TEST(PageControlPages, ActivePageSkipsSpecialTabs) {
     const char* pages;
     Integer index, expected;
   } cases[] = {
-      {"tbmt", 1, 3},   // upward to the next normal tab
-      {"tbm", 2, 0},    // none above: the nearest below
-      {"bm", 0, 0},     // none at all: the page itself
-      {"t-t", 1, 1},    // a hidden tab's page stays
-      {"tbt", 0, 0},    // a normal tab stays
-      {"tbt", 7, 7},    // out of range: unchanged
+      {"tbmt", 1, 3},  // upward to the next normal tab
+      {"tbm", 2, 0},   // none above: the nearest below
+      {"bm", 0, 0},    // none at all: the page itself
+      {"t-t", 1, 1},   // a hidden tab's page stays
+      {"tbt", 0, 0},   // a normal tab stays
+      {"tbt", 7, 7},   // out of range: unchanged
   };
-  for (const Case& c : cases) EXPECT_EQ(CheckActiveTab(P(c.pages), c.index), c.expected) << c.pages << c.index;
+  for (const Case& c : cases)
+    EXPECT_EQ(CheckActiveTab(P(c.pages), c.index), c.expected) << c.pages << c.index;
   EXPECT_TRUE(IsSpecialTab(P("tm"), 1, true));
   EXPECT_FALSE(IsSpecialTab(P("tb"), 1, true));
   EXPECT_FALSE(IsSpecialTab(P("t-"), 1));
@@ -79,9 +89,10 @@ TEST(PageControlPages, KeysFindTheirTargetAndTheCheckDecides) {
   struct Case {
     const char* pages;
     Integer active, expected;
-  } cases[] = {{"ttt", 0, 1}, {"t-t", 0, 2}, {"ttt", 2, 0}, {"-tt", 2, 1}, {"tt--", 1, -1}, {"t", 0, 0},
-               {"tt", -1, -1}};
-  for (const Case& c : cases) EXPECT_EQ(CtrlTabTarget(P(c.pages), c.active), c.expected) << c.pages << c.active;
+  } cases[] = {{"ttt", 0, 1},   {"t-t", 0, 2}, {"ttt", 2, 0}, {"-tt", 2, 1},
+               {"tt--", 1, -1}, {"t", 0, 0},   {"tt", -1, -1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CtrlTabTarget(P(c.pages), c.active), c.expected) << c.pages << c.active;
 }
 
 TEST(PageControlGeometry, PaddingNeverWraps) {
@@ -91,8 +102,8 @@ TEST(PageControlGeometry, PaddingNeverWraps) {
     bool images;
     Integer padding, expected;
   } cases[] = {
-      {true, 15, false, 0, 14}, {true, 15, true, 0, 11}, {false, 15, false, 0, 6}, {false, 15, true, 3, 7},
-      {true, 14, false, 5, 19}, {false, 15, false, -7, 0},  // was 65535
+      {true, 15, false, 0, 14},   {true, 15, true, 0, 11},  {false, 15, false, 0, 6},
+      {false, 15, true, 3, 7},    {true, 14, false, 5, 19}, {false, 15, false, -7, 0},  // was 65535
       {true, 15, false, -100, 0},
   };
   for (const Case& c : cases)
@@ -124,7 +135,8 @@ TEST(PageControlGeometry, BandAndFrameFollowThePosition) {
 }
 
 TEST(PageControlSections, FrameAndTabSections) {
-  const auto full = Skin({"PAGECONTROL", "PAGECONTROLBOTTOM", "PAGECONTROLLEFT", "PAGECONTROLRIGHT", "MENUBTN"});
+  const auto full =
+      Skin({"PAGECONTROL", "PAGECONTROLBOTTOM", "PAGECONTROLLEFT", "PAGECONTROLRIGHT", "MENUBTN"});
   EXPECT_EQ(PaintSection("PAGECONTROL", posTop, full), "PAGECONTROL");
   EXPECT_EQ(PaintSection("PAGECONTROL", posBottom, full), "PAGECONTROLBOTTOM");
   EXPECT_EQ(PaintSection("PAGECONTROL", posLeft, full), "PAGECONTROLLEFT");
@@ -132,7 +144,8 @@ TEST(PageControlSections, FrameAndTabSections) {
   EXPECT_EQ(PaintSection("MYPAGES", posRight, full), "MYPAGES");
   // Without the position's section: the page control's own, never none.
   const auto bare = Skin({"PAGECONTROL"});
-  for (Integer pos : {posBottom, posLeft, posRight}) EXPECT_EQ(PaintSection("PAGECONTROL", pos, bare), "PAGECONTROL");
+  for (Integer pos : {posBottom, posLeft, posRight})
+    EXPECT_EQ(PaintSection("PAGECONTROL", pos, bare), "PAGECONTROL");
 
   struct Case {
     bool special;
@@ -280,8 +293,12 @@ TEST(PageControlCloseButton, ClosesOnlyOnReleaseOverThePressedOne) {
       {"release on another tab's button", {{'d', 1, true, false}, {'u', 2, true, false}}},
       {"release without a press", {{'u', 1, true, false}}},
       {"pressed on a tab, not the button", {{'d', 1, false, false}, {'u', 1, true, false}}},
-      {"moved off and back", {{'h', 1, true, false}, {'d', 1, true, false}, {'h', 1, false, false},
-                              {'h', 1, true, false}, {'u', 1, true, false}}},
+      {"moved off and back",
+       {{'h', 1, true, false},
+        {'d', 1, true, false},
+        {'h', 1, false, false},
+        {'h', 1, true, false},
+        {'u', 1, true, false}}},
       {"second release", {{'d', 0, true, false}, {'u', 0, true, true}, {'u', 0, true, false}}},
   };
   for (const Case& c : cases) {
