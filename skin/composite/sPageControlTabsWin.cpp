@@ -18,10 +18,6 @@
 
 namespace {
 
-TRect Moved(const TRect& r, Integer dx, Integer dy) {
-  return Rect(r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy);
-}
-
 void Embolden(TFont* F) {
   TFontStyles s = F->Style();
   s.Include(fsBold);

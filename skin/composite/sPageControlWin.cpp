@@ -5,6 +5,7 @@
 
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
+#include "classlib/win/MessageViews.h"
 #include "classlib/win/Messages.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
@@ -779,6 +780,19 @@ bool TsPageControl::DialogKey(TMessage& Message) {
   return false;
 }
 
+void TsPageControl::CMHintShow(TMessage& Message) {
+  auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
+  const Integer q = info ? GetTabUnderMouse(info->CursorPos) : -1;
+  if (q < 0) {
+    TPageControl::WndProc(Message);
+    return;
+  }
+  const TPoint s = ClientToScreen(info->CursorPos);
+  info->HintPos = TPoint{s.X + GetSystemMetrics(SM_CXCURSOR) / 2, s.Y + GetSystemMetrics(SM_CYCURSOR) / 2};
+  info->HintStr = Pages(q)->Hint();
+  Message.Result = 0;
+}
+
 // ---------------------------------------------------------------------------
 // Painting the whole control.
 bool TsPageControl::PrintingTo(HDC DC) const {
@@ -818,9 +832,12 @@ void TsPageControl::AcPaint(HDC GivenDC) {
     GetClipBox(dc, &clip);
     skinData_->PartlyVisible =
         !(clip.left <= 0 && clip.top <= 0 && clip.right >= Width() && clip.bottom >= Height());
-    paintSection_ = Spagecontrol::PaintSection(skinData_->SkinSection(), TabPosition(),
+    const std::string own = skinData_->SkinSection().empty()
+                                ? Scommondata::DefaultSection(skinData_->KindCode)
+                                : skinData_->SkinSection();
+    paintSection_ = Spagecontrol::PaintSection(own, TabPosition(),
                                                [m](const std::string& n) { return m->GetSkinIndex(n) >= 0; });
-    if (paintSection_ != skinData_->SkinSection()) {
+    if (paintSection_ != own) {
       skinData_->SectionIndex = m->GetSkinIndex(paintSection_);
       skinData_->BorderMaskIndex = m->GetMaskIndex(skinData_->SectionIndex, paintSection_, "BORDERSMASK");
     } else {
@@ -1174,6 +1191,9 @@ void TsPageControl::WndProc(TMessage& Message) {
     case CM_DIALOGKEY:
       if (DialogKey(Message)) return;
       break;
+    case CM_HINTSHOW:
+      CMHintShow(Message);
+      return;
     case TCM_SETIMAGELIST:
       TPageControl::WndProc(Message);
       if (HandleAllocated()) Perform(WM_SIZE);

@@ -176,6 +176,8 @@ class TsPageControl : public TPageControl {
 
  protected:
   void UpdateActivePage() override;
+  // Over a tab the hint is its page's, shown beside the cursor.
+  void CMHintShow(TMessage& Message);
 
  private:
   friend class TsTabSheet;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "classlib/win/Forms.h"
+#include "classlib/win/MessageViews.h"
 #include "classlib/win/Messages.h"
 #include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -214,8 +215,9 @@ TEST_F(PageControlTest, MultiLineRowsAreAllDrawn) {
     }
     // Each tab's right edge in its normal state (the active one is page 0).
     const unsigned v = At(px, r.Right - 1, (r.Top + r.Bottom) / 2);
-    if (!Spagecontrol::EnlargedTabRect(Native(0), 0).Contains(TPoint{r.Right - 1, (r.Top + r.Bottom) / 2}))
+    if (!Spagecontrol::EnlargedTabRect(Native(0), 0).Contains(TPoint{r.Right - 1, (r.Top + r.Bottom) / 2})) {
       EXPECT_TRUE(Near(v, kTabState[0])) << i << " " << std::hex << v;
+    }
   }
   EXPECT_GE(rows, 2);
 }
@@ -378,6 +380,30 @@ TEST_F(PageControlTest, SceneIsSkinnedAndStableOverCreateAndFreeCycles) {
         skintest::Pump();
       },
       100);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageControlTest, HintOverATabIsItsPagesBesideTheCursor) {
+  Load("ACTEST");
+  Make(3);
+  pc->Pages(1)->SetHint("second");
+  const TRect t = Native(1);
+  THintInfo over;
+  over.HintStr = "own";
+  over.CursorPos = TPoint{t.Left + 2, t.Top + 2};
+  pc->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&over));
+  EXPECT_EQ(over.HintStr, "second");
+  const TPoint s = pc->ClientToScreen(over.CursorPos);
+  EXPECT_EQ(over.HintPos,
+            (TPoint{s.X + GetSystemMetrics(SM_CXCURSOR) / 2, s.Y + GetSystemMetrics(SM_CYCURSOR) / 2}));
+  THintInfo off;
+  off.HintStr = "own";
+  off.CursorPos = TPoint{pc->Width() - 5, pc->Height() - 5};
+  pc->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&off));
+  EXPECT_EQ(off.HintStr, "own");
 }
 
 }  // namespace
