@@ -1175,8 +1175,8 @@ def write_mdi_variants(out):
 #   a glyph of 3 states of PAGE_CLOSE_W x PAGE_CLOSE_H side by side, no
 #   mask, PAGE_CLOSE[s] (the close buttons on the tabs); and TABLEFT and
 #   TABRIGHT (above) after ACTEST's sections.
-# variants/TABTOPFIRST: ACTEST with TABTOP moved to the first section (its
-#   index 0: no tab background is drawn).
+# variants/TABTOPFIRST: ACTEST with TABTOP moved before GLOBALINFO, the
+#   first section (its index 0: no tab background is drawn).
 # variants/NOPAGEBOTTOM: ACTEST without PAGECONTROLBOTTOM, PAGECONTROLLEFT
 #   and PAGECONTROLRIGHT (those positions fall back to PAGECONTROL).
 # variants/NOSELECTION: ACTEST without SELECTION.
@@ -1198,7 +1198,7 @@ def page_variants():
     return {
         'PAGES': actest_options(sections=ACTEST_SECTIONS + side_tab_sections()).replace(
             GLOBAL_KEYS, GLOBAL_KEYS + 'SICONCLOSE=!PGCLOSE.BMP!3!0!2\r\n', 1),
-        'TABTOPFIRST': actest_options(sections=ACTEST_TABTOP + ACTEST_SECTIONS.replace(ACTEST_TABTOP, '')),
+        'TABTOPFIRST': ACTEST_TABTOP + actest_options(sections=ACTEST_SECTIONS.replace(ACTEST_TABTOP, '')),
         'NOPAGEBOTTOM': actest_options(sections=bottomless),
         'NOSELECTION': actest_options(sections=without_section(ACTEST_SECTIONS, 'SELECTION')),
     }

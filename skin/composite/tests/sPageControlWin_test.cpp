@@ -25,32 +25,32 @@
 
 namespace {
 
-constexpr unsigned Px(unsigned r, unsigned g, unsigned b) {
+constexpr unsigned PgPx(unsigned r, unsigned g, unsigned b) {
   return (r << 16) | (g << 8) | b;
 }
 
 // testing/skins/make_test_skins.py: TABTOP's border image states
 // (STATE_COLOURS), the side tabs of variants/PAGES, the page frames
 // (PAGE_FRAME) and the close glyph (PAGE_CLOSE).
-constexpr unsigned kTabState[3] = {Px(200, 40, 40), Px(40, 200, 40), Px(40, 40, 200)};
-constexpr unsigned kLeftTab[2] = {Px(210, 120, 60), Px(60, 120, 210)};
-constexpr unsigned kRightTab[2] = {Px(120, 210, 60), Px(210, 60, 120)};
-constexpr unsigned kFrame[4] = {Px(70, 110, 150), Px(120, 40, 80), Px(90, 90, 40), Px(40, 90, 90)};
-constexpr unsigned kClose[3] = {Px(250, 200, 0), Px(0, 200, 250), Px(200, 0, 250)};
+constexpr unsigned kPgTabState[3] = {PgPx(200, 40, 40), PgPx(40, 200, 40), PgPx(40, 40, 200)};
+constexpr unsigned kPgLeftTab[2] = {PgPx(210, 120, 60), PgPx(60, 120, 210)};
+constexpr unsigned kPgRightTab[2] = {PgPx(120, 210, 60), PgPx(210, 60, 120)};
+constexpr unsigned kPgFrame[4] = {PgPx(70, 110, 150), PgPx(120, 40, 80), PgPx(90, 90, 40), PgPx(40, 90, 90)};
+constexpr unsigned kPgClose[3] = {PgPx(250, 200, 0), PgPx(0, 200, 250), PgPx(200, 0, 250)};
 
-unsigned RgbOf(TColor c) {
+unsigned PgRgb(TColor c) {
   const auto v = unsigned(Graphics::ColorToRGB(c));
-  return Px(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+  return PgPx(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
 }
 
-bool Near(unsigned a, unsigned b, int tolerance = 2) {
+bool PgNear(unsigned a, unsigned b, int tolerance = 2) {
   for (int s = 0; s < 24; s += 8)
     if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > tolerance) return false;
   return true;
 }
 
 // 0.6 of the background and 0.4 of the tab: the faded look.
-unsigned Faded(unsigned tab, unsigned bg) {
+unsigned PgFaded(unsigned tab, unsigned bg) {
   unsigned r = 0;
   for (int s = 0; s < 24; s += 8) {
     const double v = 0.6 * ((bg >> s) & 0xFF) + 0.4 * ((tab >> s) & 0xFF);
@@ -59,7 +59,7 @@ unsigned Faded(unsigned tab, unsigned bg) {
   return r;
 }
 
-struct TCloses : TObject {
+struct TPgEvents : TObject {
   std::vector<Integer> tabs;
   TacCloseAction action = acaFree;
   void Clicked(TComponent*, Integer TabIndex, bool&, TacCloseAction& Action) {
@@ -130,10 +130,10 @@ TEST_F(PageControlTest, ActiveTabLiesOverItsNeighboursAtEveryPosition) {
     TTabPosition pos;
     unsigned active, neighbour;  // a pixel the two could both own
   } cases[] = {
-      {tpTop, kTabState[2], kTabState[0]},
-      {tpBottom, kTabState[2], kTabState[0]},
-      {tpLeft, kLeftTab[1], kLeftTab[0]},
-      {tpRight, kRightTab[1], kRightTab[0]},
+      {tpTop, kPgTabState[2], kPgTabState[0]},
+      {tpBottom, kPgTabState[2], kPgTabState[0]},
+      {tpLeft, kPgLeftTab[1], kPgLeftTab[0]},
+      {tpRight, kPgRightTab[1], kPgRightTab[0]},
   };
   for (const Case& c : cases) {
     Make(3, c.pos);
@@ -148,8 +148,10 @@ TEST_F(PageControlTest, ActiveTabLiesOverItsNeighboursAtEveryPosition) {
     const TPoint own =
         side ? TPoint{(n.Left + n.Right) / 2, n.Top + 1} : TPoint{n.Left + 1, (n.Top + n.Bottom) / 2};
     ASSERT_TRUE(n.Contains(over)) << c.pos;
-    EXPECT_TRUE(Near(At(px, over.X, over.Y), c.active)) << c.pos << " " << std::hex << At(px, over.X, over.Y);
-    EXPECT_TRUE(Near(At(px, own.X, own.Y), c.neighbour)) << c.pos << " " << std::hex << At(px, own.X, own.Y);
+    EXPECT_TRUE(PgNear(At(px, over.X, over.Y), c.active))
+        << c.pos << " " << std::hex << At(px, over.X, over.Y);
+    EXPECT_TRUE(PgNear(At(px, own.X, own.Y), c.neighbour))
+        << c.pos << " " << std::hex << At(px, own.X, own.Y);
     System::Free(form);
     form = nullptr;
   }
@@ -161,12 +163,12 @@ TEST_F(PageControlTest, PageFrameTakesItsPositionsSectionOrFallsBack) {
     TTabPosition pos;
     unsigned frame;
   } cases[] = {
-      {"ACTEST", tpTop, kFrame[0]},
-      {"ACTEST", tpBottom, kFrame[1]},
-      {"ACTEST", tpLeft, kFrame[2]},
-      {"ACTEST", tpRight, kFrame[3]},
-      {"variants/NOPAGEBOTTOM", tpBottom, kFrame[0]},
-      {"variants/NOPAGEBOTTOM", tpLeft, kFrame[0]},
+      {"ACTEST", tpTop, kPgFrame[0]},
+      {"ACTEST", tpBottom, kPgFrame[1]},
+      {"ACTEST", tpLeft, kPgFrame[2]},
+      {"ACTEST", tpRight, kPgFrame[3]},
+      {"variants/NOPAGEBOTTOM", tpBottom, kPgFrame[0]},
+      {"variants/NOPAGEBOTTOM", tpLeft, kPgFrame[0]},
   };
   for (const Case& c : cases) {
     Load(c.skin);
@@ -177,7 +179,7 @@ TEST_F(PageControlTest, PageFrameTakesItsPositionsSectionOrFallsBack) {
     const TRect r = pc->PageRect();
     const TPoint p =
         c.pos == tpTop || c.pos == tpLeft ? TPoint{r.Right - 1, r.Bottom - 1} : TPoint{r.Left, r.Top};
-    EXPECT_TRUE(Near(At(px, p.X, p.Y), c.frame))
+    EXPECT_TRUE(PgNear(At(px, p.X, p.Y), c.frame))
         << c.skin << " " << c.pos << " " << std::hex << At(px, p.X, p.Y);
     System::Free(form);
     form = nullptr;
@@ -191,12 +193,13 @@ TEST_F(PageControlTest, DisabledPagesTabIsFadedTowardTheBackground) {
   Make(3);
   pc->Pages(2)->SetEnabled(false);
   const std::vector<unsigned> px = Shot();
-  const unsigned bg = RgbOf(form->Color());
+  const unsigned bg = PgRgb(form->Color());
   const TRect d = Native(2), e = Native(1);
-  const unsigned disabled = At(px, d.Left, (d.Top + d.Bottom) / 2);
-  const unsigned enabled = At(px, e.Left, (e.Top + e.Bottom) / 2);
-  EXPECT_TRUE(Near(enabled, kTabState[0])) << std::hex << enabled;
-  EXPECT_TRUE(Near(disabled, Faded(kTabState[0], bg))) << std::hex << disabled << " bg " << bg;
+  // The right edges: the active tab 0 reaches over tab 1's left one.
+  const unsigned disabled = At(px, d.Right - 1, (d.Top + d.Bottom) / 2);
+  const unsigned enabled = At(px, e.Right - 1, (e.Top + e.Bottom) / 2);
+  EXPECT_TRUE(PgNear(enabled, kPgTabState[0])) << std::hex << enabled;
+  EXPECT_TRUE(PgNear(disabled, PgFaded(kPgTabState[0], bg))) << std::hex << disabled << " bg " << bg;
 }
 
 TEST_F(PageControlTest, MultiLineRowsAreAllDrawn) {
@@ -216,7 +219,7 @@ TEST_F(PageControlTest, MultiLineRowsAreAllDrawn) {
     // Each tab's right edge in its normal state (the active one is page 0).
     const unsigned v = At(px, r.Right - 1, (r.Top + r.Bottom) / 2);
     if (!Spagecontrol::EnlargedTabRect(Native(0), 0).Contains(TPoint{r.Right - 1, (r.Top + r.Bottom) / 2})) {
-      EXPECT_TRUE(Near(v, kTabState[0])) << i << " " << std::hex << v;
+      EXPECT_TRUE(PgNear(v, kPgTabState[0])) << i << " " << std::hex << v;
     }
   }
   EXPECT_GE(rows, 2);
@@ -227,16 +230,16 @@ TEST_F(PageControlTest, TabtopAtIndexZeroDrawsNoTabs) {
   Make(2);
   const std::vector<unsigned> px = Shot();
   const TRect n = Native(1);
-  const unsigned v = At(px, n.Left + 1, (n.Top + n.Bottom) / 2);
-  EXPECT_FALSE(Near(v, kTabState[0], 10)) << std::hex << v;
-  EXPECT_FALSE(Near(v, kTabState[2], 10)) << std::hex << v;
+  const unsigned v = At(px, n.Right - 1, (n.Top + n.Bottom) / 2);
+  EXPECT_FALSE(PgNear(v, kPgTabState[0], 10)) << std::hex << v;
+  EXPECT_FALSE(PgNear(v, kPgTabState[2], 10)) << std::hex << v;
 }
 
 TEST_F(PageControlTest, CloseButtonIsDrawnWhereItIsHitAndClosesOnReleaseOverIt) {
   Load("variants/PAGES");
   Make(3);
-  TCloses closes;
-  pc->OnCloseBtnClick = System::MethodOf<&TCloses::Clicked>(&closes);
+  TPgEvents closes;
+  pc->OnCloseBtnClick = System::MethodOf<&TPgEvents::Clicked>(&closes);
   pc->SetShowCloseBtns(true);
   skintest::Pump();
   // The active tab's button: its glyph where the mouse hits it.
@@ -244,8 +247,8 @@ TEST_F(PageControlTest, CloseButtonIsDrawnWhereItIsHitAndClosesOnReleaseOverIt) 
   ASSERT_FALSE(b.IsEmpty());
   const std::vector<unsigned> px = Shot();
   const TPoint mid{(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2};
-  EXPECT_TRUE(Near(At(px, mid.X, mid.Y), kClose[0])) << std::hex << At(px, mid.X, mid.Y);
-  EXPECT_TRUE(Near(At(px, b.Right - 1, b.Top), kClose[0])) << std::hex << At(px, b.Right - 1, b.Top);
+  EXPECT_TRUE(PgNear(At(px, mid.X, mid.Y), kPgClose[0])) << std::hex << At(px, mid.X, mid.Y);
+  EXPECT_TRUE(PgNear(At(px, b.Right - 1, b.Top), kPgClose[0])) << std::hex << At(px, b.Right - 1, b.Top);
 
   // Pressed on the button, released beside it: nothing closes.
   Click(mid, true, false);
@@ -276,8 +279,8 @@ TEST_F(PageControlTest, CloseButtonIsDrawnWhereItIsHitAndClosesOnReleaseOverIt) 
 TEST_F(PageControlTest, PageChangeVetoesAsMessageSequences) {
   Load("ACTEST");
   Make(3);
-  TCloses events;
-  pc->OnChanging = System::MethodOf<&TCloses::AncestorChanging>(&events);
+  TPgEvents events;
+  pc->OnChanging = System::MethodOf<&TPgEvents::AncestorChanging>(&events);
   const TRect t = Native(1);
   const TPoint p{(t.Left + t.Right) / 2, (t.Top + t.Bottom) / 2};
   wintest::MsgSeq seq;
@@ -290,7 +293,7 @@ TEST_F(PageControlTest, PageChangeVetoesAsMessageSequences) {
   Click(p, true, false);
   static const wintest::MsgEntry refused[] = {
       {WM_LBUTTONDOWN, wintest::sent, 0, 0, "pc"},
-      {CN_NOTIFY, wintest::sent | wintest::id, 0, 0, "pc", UINT(TCN_SELCHANGING)},
+      {CN_NOTIFY, wintest::perform | wintest::defwinproc | wintest::id, 0, 0, "pc", UINT(TCN_SELCHANGING)},
       {0, 0}};
   EXPECT_TRUE(seq.Matches(refused, "ancestor's veto"));
   EXPECT_EQ(pc->TPageControl::ActivePageIndex(), 0);
@@ -298,7 +301,7 @@ TEST_F(PageControlTest, PageChangeVetoesAsMessageSequences) {
   // The page control's own event refuses before the native control hears
   // the click.
   events.veto = false;
-  pc->OnPageChanging = System::MethodOf<&TCloses::Changing>(&events);
+  pc->OnPageChanging = System::MethodOf<&TPgEvents::Changing>(&events);
   events.veto = true;
   Click(p, true, false);
   static const wintest::MsgEntry own[] = {{WM_LBUTTONDOWN, wintest::sent, 0, 0, "pc"}, {0, 0}};
@@ -310,8 +313,8 @@ TEST_F(PageControlTest, PageChangeVetoesAsMessageSequences) {
   Click(p, true, false);
   static const wintest::MsgEntry allowed[] = {
       {WM_LBUTTONDOWN, wintest::sent, 0, 0, "pc"},
-      {CN_NOTIFY, wintest::sent | wintest::id, 0, 0, "pc", UINT(TCN_SELCHANGING)},
-      {CN_NOTIFY, wintest::sent | wintest::id, 0, 0, "pc", UINT(TCN_SELCHANGE)},
+      {CN_NOTIFY, wintest::perform | wintest::defwinproc | wintest::id, 0, 0, "pc", UINT(TCN_SELCHANGING)},
+      {CN_NOTIFY, wintest::perform | wintest::defwinproc | wintest::id, 0, 0, "pc", UINT(TCN_SELCHANGE)},
       {0, 0}};
   EXPECT_TRUE(seq.Matches(allowed, "allowed"));
   EXPECT_EQ(pc->TPageControl::ActivePageIndex(), 1);

@@ -10,7 +10,7 @@ namespace {
 
 // Pages from a picture: 't' normal tab, 'b' button tab, 'm' menu tab,
 // '-' hidden tab, 'x' disabled normal tab.
-TacPages P(const char* s) {
+TacPages PagesOf(const char* s) {
   TacPages v;
   for (; *s; ++s) {
     TacPageFacts f;
@@ -35,7 +35,7 @@ TacPages P(const char* s) {
   return v;
 }
 
-TacHasSection Skin(std::set<std::string> names) {
+TacHasSection SkinWith(std::set<std::string> names) {
   return [names](const std::string& n) { return names.count(n) != 0; };
 }
 
@@ -54,14 +54,14 @@ TEST(PageControlPages, ActivePageSkipsSpecialTabs) {
       {"tbt", 7, 7},   // out of range: unchanged
   };
   for (const Case& c : cases)
-    EXPECT_EQ(CheckActiveTab(P(c.pages), c.index), c.expected) << c.pages << c.index;
-  EXPECT_TRUE(IsSpecialTab(P("tm"), 1, true));
-  EXPECT_FALSE(IsSpecialTab(P("tb"), 1, true));
-  EXPECT_FALSE(IsSpecialTab(P("t-"), 1));
+    EXPECT_EQ(CheckActiveTab(PagesOf(c.pages), c.index), c.expected) << c.pages << c.index;
+  EXPECT_TRUE(IsSpecialTab(PagesOf("tm"), 1, true));
+  EXPECT_FALSE(IsSpecialTab(PagesOf("tb"), 1, true));
+  EXPECT_FALSE(IsSpecialTab(PagesOf("t-"), 1));
 }
 
 TEST(PageControlPages, VisibleTabsAndTheirPages) {
-  const TacPages p = P("-t-tt");
+  const TacPages p = PagesOf("-t-tt");
   EXPECT_EQ(VisibleTabsCount(p), 3);
   EXPECT_EQ(PageIndexFromTabIndex(p, 0), 1);
   EXPECT_EQ(PageIndexFromTabIndex(p, 2), 4);
@@ -72,17 +72,17 @@ TEST(PageControlPages, VisibleTabsAndTheirPages) {
 
 TEST(PageControlPages, KeysFindTheirTargetAndTheCheckDecides) {
   // Arrows stop at the neighbouring visible tab, whatever it is.
-  EXPECT_EQ(ArrowTarget(P("tbt"), 0, true), 1);
-  EXPECT_FALSE(MayChangeTo(P("tbt"), 1, true));
-  EXPECT_EQ(ArrowTarget(P("t-t"), 0, true), 2);
-  EXPECT_EQ(ArrowTarget(P("t-t"), 2, false), 0);
-  EXPECT_EQ(ArrowTarget(P("tt"), 1, true), -1);
-  EXPECT_EQ(ArrowTarget(P("tt"), 0, false), -1);
+  EXPECT_EQ(ArrowTarget(PagesOf("tbt"), 0, true), 1);
+  EXPECT_FALSE(MayChangeTo(PagesOf("tbt"), 1, true));
+  EXPECT_EQ(ArrowTarget(PagesOf("t-t"), 0, true), 2);
+  EXPECT_EQ(ArrowTarget(PagesOf("t-t"), 2, false), 0);
+  EXPECT_EQ(ArrowTarget(PagesOf("tt"), 1, true), -1);
+  EXPECT_EQ(ArrowTarget(PagesOf("tt"), 0, false), -1);
   // A disabled page stops the arrows only without accessible disabled pages.
-  EXPECT_EQ(ArrowTarget(P("txt"), 0, true), 1);
-  EXPECT_TRUE(MayChangeTo(P("txt"), 1, true));
-  EXPECT_FALSE(MayChangeTo(P("txt"), 1, false));
-  EXPECT_FALSE(MayChangeTo(P("txt"), 3, true));
+  EXPECT_EQ(ArrowTarget(PagesOf("txt"), 0, true), 1);
+  EXPECT_TRUE(MayChangeTo(PagesOf("txt"), 1, true));
+  EXPECT_FALSE(MayChangeTo(PagesOf("txt"), 1, false));
+  EXPECT_FALSE(MayChangeTo(PagesOf("txt"), 3, true));
 
   // Ctrl+Tab: from the page after the active one upward; from the last page
   // from page 0; nothing when no visible tab follows.
@@ -92,7 +92,7 @@ TEST(PageControlPages, KeysFindTheirTargetAndTheCheckDecides) {
   } cases[] = {{"ttt", 0, 1},   {"t-t", 0, 2}, {"ttt", 2, 0}, {"-tt", 2, 1},
                {"tt--", 1, -1}, {"t", 0, 0},   {"tt", -1, -1}};
   for (const Case& c : cases)
-    EXPECT_EQ(CtrlTabTarget(P(c.pages), c.active), c.expected) << c.pages << c.active;
+    EXPECT_EQ(CtrlTabTarget(PagesOf(c.pages), c.active), c.expected) << c.pages << c.active;
 }
 
 TEST(PageControlGeometry, PaddingNeverWraps) {
@@ -136,14 +136,14 @@ TEST(PageControlGeometry, BandAndFrameFollowThePosition) {
 
 TEST(PageControlSections, FrameAndTabSections) {
   const auto full =
-      Skin({"PAGECONTROL", "PAGECONTROLBOTTOM", "PAGECONTROLLEFT", "PAGECONTROLRIGHT", "MENUBTN"});
+      SkinWith({"PAGECONTROL", "PAGECONTROLBOTTOM", "PAGECONTROLLEFT", "PAGECONTROLRIGHT", "MENUBTN"});
   EXPECT_EQ(PaintSection("PAGECONTROL", posTop, full), "PAGECONTROL");
   EXPECT_EQ(PaintSection("PAGECONTROL", posBottom, full), "PAGECONTROLBOTTOM");
   EXPECT_EQ(PaintSection("PAGECONTROL", posLeft, full), "PAGECONTROLLEFT");
   EXPECT_EQ(PaintSection("PAGECONTROL", posRight, full), "PAGECONTROLRIGHT");
   EXPECT_EQ(PaintSection("MYPAGES", posRight, full), "MYPAGES");
   // Without the position's section: the page control's own, never none.
-  const auto bare = Skin({"PAGECONTROL"});
+  const auto bare = SkinWith({"PAGECONTROL"});
   for (Integer pos : {posBottom, posLeft, posRight})
     EXPECT_EQ(PaintSection("PAGECONTROL", pos, bare), "PAGECONTROL");
 
@@ -167,7 +167,7 @@ TEST(PageControlSections, FrameAndTabSections) {
   for (const Case& c : cases)
     EXPECT_EQ(TabSection(c.special, c.type, c.tabSkin, c.style, c.pos, full), c.expected) << c.expected;
   EXPECT_EQ(TabSection(true, ttButton, "", styTabs, posTop, bare), "SPEEDBUTTON");
-  EXPECT_EQ(SpinSection(Skin({"UPDOWNBTN"})), "UPDOWNBTN");
+  EXPECT_EQ(SpinSection(SkinWith({"UPDOWNBTN"})), "UPDOWNBTN");
   EXPECT_EQ(SpinSection(bare), "BUTTON");
   EXPECT_TRUE(VerticalCaption(posLeft, false));
   EXPECT_TRUE(VerticalCaption(posTop, true));
@@ -175,7 +175,7 @@ TEST(PageControlSections, FrameAndTabSections) {
 }
 
 // A tab of 30 x 24 at the top, text 20 x 13, close buttons 15 x 15.
-TacTabLayoutIn TopTab(Integer state) {
+TacTabLayoutIn TopTabIn(Integer state) {
   TacTabLayoutIn in;
   in.R = Rect(0, 0, 30, 24);
   in.State = state;
@@ -186,14 +186,14 @@ TacTabLayoutIn TopTab(Integer state) {
 }
 
 TEST(PageControlTabLayout, HorizontalTabWithCloseButton) {
-  const TacTabData a = InitTabContent(TopTab(2));
+  const TacTabData a = InitTabContent(TopTabIn(2));
   EXPECT_EQ(a.BtnRect, Rect(11, 3, 26, 18));
   // R.Left + 4 after the moves (-1, -2) and (3, 0), then (1, 1).
   EXPECT_EQ(a.TextRect.Left, 7);
   EXPECT_TRUE(a.ImgRect.IsEmpty());
   EXPECT_TRUE(a.ArrowRect.IsEmpty());
 
-  TacTabLayoutIn n = TopTab(0);
+  TacTabLayoutIn n = TopTabIn(0);
   n.R = Rect(0, 0, 26, 20);
   const TacTabData d = InitTabContent(n);
   // R: bottom 18, top + 2 then down 1: (0, 3, 26, 19).
@@ -211,7 +211,7 @@ TEST(PageControlTabLayout, HorizontalTabWithCloseButton) {
 TEST(PageControlTabLayout, CloseButtonIsHitWhereItIsDrawn) {
   // The active top tab at [49,2,75,22] draws its button at [58,3,73,18]; the
   // native rectangle would put it at [56,3,71,18].
-  TacTabLayoutIn in = TopTab(2);
+  TacTabLayoutIn in = TopTabIn(2);
   EXPECT_EQ(CloseBtnRect(in, Rect(49, 2, 75, 22)), Rect(58, 3, 73, 18));
   in.R = Rect(49, 2, 75, 22);
   EXPECT_EQ(InitTabContent(in).BtnRect, Rect(56, 3, 71, 18));
@@ -243,7 +243,7 @@ TEST(PageControlTabLayout, MenuArrowUnderOrBeside) {
 }
 
 TEST(PageControlTabLayout, ImageFocusAndVerticalCaption) {
-  TacTabLayoutIn in = TopTab(2);
+  TacTabLayoutIn in = TopTabIn(2);
   in.ShowCloseBtns = false;
   in.R = Rect(0, 0, 60, 24);
   in.HasImage = true;
