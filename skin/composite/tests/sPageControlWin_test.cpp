@@ -410,3 +410,24 @@ TEST_F(PageControlTest, HintOverATabIsItsPagesBesideTheCursor) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a skin the control draws its own tabs: the standard close button
+// (muted red under a white cross, on white) where the mouse hits it.
+TEST_F(PageControlTest, UnskinnedTabsCarryTheStandardCloseButton) {
+  Make(3);
+  ASSERT_FALSE(pc->SkinData()->Skinned());
+  pc->SetShowCloseBtns(true);
+  skintest::Pump();
+  const std::vector<unsigned> px = Shot();
+  for (Integer page : {0, 1}) {
+    const TRect b = pc->CloseBtnRect(page);
+    ASSERT_EQ(b.Width(), 15) << page;
+    EXPECT_TRUE(PgNear(At(px, b.Left + 2, b.Top + 2), PgPx(0xAB, 0x58, 0x58)))
+        << page << std::hex << " " << At(px, b.Left + 2, b.Top + 2);
+    EXPECT_TRUE(PgNear(At(px, b.Left, b.Top), PgPx(255, 255, 255))) << page;
+  }
+}
+
+}  // namespace
