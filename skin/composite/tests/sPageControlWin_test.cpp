@@ -17,6 +17,7 @@
 #include "classlib/win/Messages.h"
 #include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/hooks/acSBUtilsWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/skinhost/UpperScenes.h"
 #include "testing/skintest/SkinWinTest.h"
@@ -428,6 +429,26 @@ TEST_F(PageControlTest, UnskinnedTabsCarryTheStandardCloseButton) {
         << page << std::hex << " " << At(px, b.Left + 2, b.Top + 2);
     EXPECT_TRUE(PgNear(At(px, b.Left, b.Top), PgPx(255, 255, 255))) << page;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Tabs that do not fit: the native scroller gets a wrapper with the skin's
+// up-down section, and goes when the control shows no scroller.
+TEST_F(PageControlTest, ScrollerIsWrappedOrDestroyed) {
+  Load("ACTEST");
+  Make(8, tpTop, 150, 120);
+  HWND ud = FindWindowExA(pc->Handle(), nullptr, "msctls_updown32", nullptr);
+  ASSERT_NE(ud, nullptr);
+  pc->CheckUpDown();
+  ASSERT_NE(pc->SpinWrapper(), nullptr);
+  EXPECT_EQ(pc->SpinWrapper()->WindowHandle, ud);
+  EXPECT_EQ(pc->SpinSection(), "UPDOWNBTN");
+  pc->SetShowUpDown(false);
+  EXPECT_EQ(pc->SpinWrapper(), nullptr);
+  EXPECT_EQ(FindWindowExA(pc->Handle(), nullptr, "msctls_updown32", nullptr), nullptr);
 }
 
 }  // namespace
