@@ -1,12 +1,14 @@
 #include "skin/composite/SkinCompositeUnitsWin.h"
 
 #include "classlib/rtl/System.h"
+#include "skin/composite/sPageControlWin.h"
 
 namespace Skincompositeunits {
 
 void RegisterUnits() {
   // The layer's units register here as they are built, in the order of the
   // unit list in CMakeLists.txt.
+  System::RegisterUnit("sPageControl", Spagecontrol::Initialization, Spagecontrol::Finalization);
 }
 
 }  // namespace Skincompositeunits

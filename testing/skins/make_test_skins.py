@@ -216,6 +216,43 @@ ACTEST_SECTIONS += ''.join('[%s]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\n' % (name, tcolor
                            for name, n, h in SCROLL_COLOURS)
 # ------------------------------------- end of emulated scroll bars block
 
+
+# ---------------------------------------------- page control (ACTEST block)
+# ACTEST's sections of the skinned page control, after all the others so no
+# section or image index moves; solid colours only (no image: ACTEST's files
+# and image indexes are pinned). Colours (r, g, b), TColor $00BBGGRR:
+#   PAGECONTROL        COLOR PAGE_FRAME[0]: the page frame, tabs at the top.
+#   PAGECONTROLBOTTOM / PAGECONTROLLEFT / PAGECONTROLRIGHT  COLOR
+#                      PAGE_FRAME[1] / [2] / [3].
+#   UPDOWNBTN          COLOR PAGE_SPIN[0], HOTCOLOR PAGE_SPIN[1].
+# The top tabs are ACTEST's TABTOP (border image states STATE_COLOURS), the
+# bottom ones its TABBOTTOM. The side tabs' sections are in variants/PAGES
+# only (the core pins ACTEST without TABLEFT):
+#   TABLEFT / TABRIGHT COLOR PAGE_LEFT_TAB / PAGE_RIGHT_TAB [0] (normal),
+#                      HOTCOLOR [1] (hot and active), FONTCOLOR / HOTFONTCOLOR
+#                      PAGE_SIDE_FONT.
+PAGE_FRAME = [(70, 110, 150), (120, 40, 80), (90, 90, 40), (40, 90, 90)]
+PAGE_LEFT_TAB = [(210, 120, 60), (60, 120, 210)]
+PAGE_RIGHT_TAB = [(120, 210, 60), (210, 60, 120)]
+PAGE_SIDE_FONT = [(0, 0, 0), (255, 255, 255)]
+PAGE_SPIN = [(30, 170, 90), (170, 30, 90)]
+
+
+def page_sections():
+    s = ''.join('[%s]\r\nCOLOR=%s\r\n' % (n, tcolor(c)) for n, c in zip(
+        ('PAGECONTROL', 'PAGECONTROLBOTTOM', 'PAGECONTROLLEFT', 'PAGECONTROLRIGHT'), PAGE_FRAME))
+    return s + '[UPDOWNBTN]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\n' % (tcolor(PAGE_SPIN[0]), tcolor(PAGE_SPIN[1]))
+
+
+def side_tab_sections():
+    return ''.join('[%s]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\nFONTCOLOR=%s\r\nHOTFONTCOLOR=%s\r\n' % (
+        name, tcolor(c[0]), tcolor(c[1]), tcolor(PAGE_SIDE_FONT[0]), tcolor(PAGE_SIDE_FONT[1]))
+        for name, c in (('TABLEFT', PAGE_LEFT_TAB), ('TABRIGHT', PAGE_RIGHT_TAB)))
+
+
+ACTEST_SECTIONS += page_sections()
+# --------------------------------------- end of page control (ACTEST block)
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, 'wb') as f:
@@ -887,6 +924,7 @@ TABS_SECTIONS = (
 def tabs_options():
     s = ACTEST_SECTIONS.replace('[TABTOP]\r\nBORDERSMASK=#TABTOP (80,0,110,20) (3,1,0,1)\r\n', '')
     s = s.replace('[GROUPBOX]\r\nTRANSPARENCY=50\r\n', '')
+    s = s.replace(page_sections(), '')  # TABS_SECTIONS has its own
     for name, f in (('SCROLLBTNLEFT', 'ARROWL.BMP'), ('SCROLLBTNRIGHT', 'ARROWR.BMP')):
         s = s.replace('[%s]\r\n' % name, '[%s]\r\nGLYPHMASK=!%s!3!0!2\r\n' % (name, f))
     return actest_options(sections=s + TABS_SECTIONS)
@@ -1170,6 +1208,50 @@ def write_mdi_variants(out):
 # ------------------------------------ end of MDI wall and class-library tool bar
 
 
+# ------------------------------------------------- page control variants
+# variants/PAGES: ACTEST with GLOBALINFO's SICONCLOSE (after ACTEST's keys):
+#   a glyph of 3 states of PAGE_CLOSE_W x PAGE_CLOSE_H side by side, no
+#   mask, PAGE_CLOSE[s] (the close buttons on the tabs); and TABLEFT and
+#   TABRIGHT (above) after ACTEST's sections.
+# variants/TABTOPFIRST: ACTEST with TABTOP moved before GLOBALINFO, the
+#   first section (its index 0: no tab background is drawn).
+# variants/NOPAGEBOTTOM: ACTEST without PAGECONTROLBOTTOM, PAGECONTROLLEFT
+#   and PAGECONTROLRIGHT (those positions fall back to PAGECONTROL).
+# variants/NOSELECTION: ACTEST without SELECTION.
+PAGE_CLOSE_W, PAGE_CLOSE_H = 12, 11
+PAGE_CLOSE = [(250, 200, 0), (0, 200, 250), (200, 0, 250)]
+ACTEST_TABTOP = '[TABTOP]\r\nBORDERSMASK=#TABTOP (80,0,110,20) (3,1,0,1)\r\n'
+
+
+def without_section(sections, name):
+    start = sections.index('[%s]\r\n' % name)
+    end = sections.find('\r\n[', start)
+    return sections[:start] + sections[end + 2:]
+
+
+def page_variants():
+    bottomless = ACTEST_SECTIONS
+    for name in ('PAGECONTROLBOTTOM', 'PAGECONTROLLEFT', 'PAGECONTROLRIGHT'):
+        bottomless = without_section(bottomless, name)
+    return {
+        'PAGES': actest_options(sections=ACTEST_SECTIONS + side_tab_sections()).replace(
+            GLOBAL_KEYS, GLOBAL_KEYS + 'SICONCLOSE=!PGCLOSE.BMP!3!0!2\r\n', 1),
+        'TABTOPFIRST': ACTEST_TABTOP + actest_options(sections=ACTEST_SECTIONS.replace(ACTEST_TABTOP, '')),
+        'NOPAGEBOTTOM': actest_options(sections=bottomless),
+        'NOSELECTION': actest_options(sections=without_section(ACTEST_SECTIONS, 'SELECTION')),
+    }
+
+
+def write_page_variants(out):
+    for name, text in page_variants().items():
+        folder = os.path.join(out, 'variants', name)
+        write_images(folder)
+        if name == 'PAGES':
+            write(os.path.join(folder, 'PGCLOSE.BMP'), solid_states(PAGE_CLOSE_W, PAGE_CLOSE_H, PAGE_CLOSE, False))
+        write(os.path.join(folder, 'Options.dat'), text)
+# ------------------------------------------ end of page control variants
+
+
 def main_out(out):
     actest = os.path.join(out, 'ACTEST')
     write_images(actest)
@@ -1192,6 +1274,7 @@ def main_out(out):
     write_replacements(out)
     write_mdi_variants(out)
     write_combo_variant(out)
+    write_page_variants(out)
     # A listing directory: folders with and without Options.dat, packed files.
     listing = os.path.join(out, 'listing')
     shutil.copytree(actest, os.path.join(listing, 'Alpha'))

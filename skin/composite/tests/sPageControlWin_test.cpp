@@ -1,0 +1,454 @@
+// The skinned page control on real windows: the active tab over its
+// neighbours at every position, a disabled page's faded tab, multi-line
+// rows and the page frame, read back as pixels against the colours of the
+// generated test skins; the close button drawn where it is hit and closing
+// only on a release over it; the page-change vetoes as message sequences;
+// tab types and their sections; leaks over many cycles.
+#include "skin/composite/sPageControlWin.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "classlib/win/Forms.h"
+#include "classlib/win/MessageViews.h"
+#include "classlib/win/Messages.h"
+#include "classlib/win/tests/CycleCheck.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/hooks/acSBUtilsWin.h"
+#include "testing/skinhost/SkinHost.h"
+#include "testing/skinhost/UpperScenes.h"
+#include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/WinPixels.h"
+
+namespace {
+
+constexpr unsigned PgPx(unsigned r, unsigned g, unsigned b) {
+  return (r << 16) | (g << 8) | b;
+}
+
+// testing/skins/make_test_skins.py: TABTOP's border image states
+// (STATE_COLOURS), the side tabs of variants/PAGES, the page frames
+// (PAGE_FRAME) and the close glyph (PAGE_CLOSE).
+constexpr unsigned kPgTabState[3] = {PgPx(200, 40, 40), PgPx(40, 200, 40), PgPx(40, 40, 200)};
+constexpr unsigned kPgLeftTab[2] = {PgPx(210, 120, 60), PgPx(60, 120, 210)};
+constexpr unsigned kPgRightTab[2] = {PgPx(120, 210, 60), PgPx(210, 60, 120)};
+constexpr unsigned kPgFrame[4] = {PgPx(70, 110, 150), PgPx(120, 40, 80), PgPx(90, 90, 40), PgPx(40, 90, 90)};
+constexpr unsigned kPgClose[3] = {PgPx(250, 200, 0), PgPx(0, 200, 250), PgPx(200, 0, 250)};
+
+unsigned PgRgb(TColor c) {
+  const auto v = unsigned(Graphics::ColorToRGB(c));
+  return PgPx(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+}
+
+bool PgNear(unsigned a, unsigned b, int tolerance = 2) {
+  for (int s = 0; s < 24; s += 8)
+    if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > tolerance) return false;
+  return true;
+}
+
+// 0.6 of the background and 0.4 of the tab: the faded look.
+unsigned PgFaded(unsigned tab, unsigned bg) {
+  unsigned r = 0;
+  for (int s = 0; s < 24; s += 8) {
+    const double v = 0.6 * ((bg >> s) & 0xFF) + 0.4 * ((tab >> s) & 0xFF);
+    r |= unsigned(v + 0.5) << s;
+  }
+  return r;
+}
+
+struct TPgEvents : TObject {
+  std::vector<Integer> tabs;
+  TacCloseAction action = acaFree;
+  void Clicked(TComponent*, Integer TabIndex, bool&, TacCloseAction& Action) {
+    tabs.push_back(TabIndex);
+    Action = action;
+  }
+  bool veto = false;
+  void Changing(TObject*, TsTabSheet*, bool& Allow) { Allow = !veto; }
+  void AncestorChanging(TObject*, bool& Allow) { Allow = !veto; }
+};
+
+class PageControlTest : public ::testing::Test {
+ protected:
+  void Load(const char* skin) {
+    manager = new TsSkinManager(Forms::Application);
+    manager->AfterConstruction();
+    manager->SetSkinDirectory(skintest::SkinsDir());
+    manager->SetSkinName(skin);
+    ASSERT_TRUE(manager->Active());
+  }
+  void Make(Integer pages, TTabPosition pos = tpTop, Integer w = 320, Integer h = 200) {
+    form = Forms::Create<TForm>(nullptr);
+    form->SetBounds(0, 0, w + 40, h + 60);
+    pc = System::Create<TsPageControl>(form);
+    pc->SetParent(form);
+    pc->SetBounds(10, 10, w, h);
+    pc->SetTabPosition(pos);
+    static const char* const names[] = {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight"};
+    for (Integer i = 0; i < pages; ++i) {
+      auto* p = System::Create<TsTabSheet>(form);
+      p->SetPageControl(pc);
+      p->SetCaption(names[i % 8]);
+    }
+    pc->TPageControl::SetActivePage(pc->Pages(0));
+    form->Show();
+    skintest::Pump();
+  }
+  void TearDown() override {
+    System::Free(form);
+    System::Free(manager);
+    skintest::Pump();
+  }
+  TRect Native(Integer page) { return pc->SkinTabRect(pc->Pages(page)->TabIndex(), false); }
+  std::vector<unsigned> Shot() {
+    RedrawWindow(pc->Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    skintest::Pump();
+    return wintest::ReadClient(pc->Handle(), pc->Width(), pc->Height());
+  }
+  unsigned At(const std::vector<unsigned>& px, Integer x, Integer y) {
+    return px[size_t(y * pc->Width() + x)];
+  }
+  void Click(TPoint p, bool down = true, bool up = true) {
+    const LPARAM lp = MAKELPARAM(p.X, p.Y);
+    if (down) SendMessageA(pc->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, lp);
+    if (up) SendMessageA(pc->Handle(), WM_LBUTTONUP, 0, lp);
+    skintest::Pump();
+  }
+
+  TsSkinManager* manager = nullptr;
+  TForm* form = nullptr;
+  TsPageControl* pc = nullptr;
+};
+
+TEST_F(PageControlTest, ActiveTabLiesOverItsNeighboursAtEveryPosition) {
+  Load("variants/PAGES");
+  struct Case {
+    TTabPosition pos;
+    unsigned active, neighbour;  // a pixel the two could both own
+  } cases[] = {
+      {tpTop, kPgTabState[2], kPgTabState[0]},
+      {tpBottom, kPgTabState[2], kPgTabState[0]},
+      {tpLeft, kPgLeftTab[1], kPgLeftTab[0]},
+      {tpRight, kPgRightTab[1], kPgRightTab[0]},
+  };
+  for (const Case& c : cases) {
+    Make(3, c.pos);
+    pc->TPageControl::SetActivePage(pc->Pages(1));
+    const std::vector<unsigned> px = Shot();
+    const TRect a = Native(1), n = Native(0);
+    const bool side = c.pos == tpLeft || c.pos == tpRight;
+    // Just inside the neighbour's own rectangle, where the active tab's
+    // enlarged one reaches over it; and the neighbour's far edge.
+    const TPoint over =
+        side ? TPoint{(a.Left + a.Right) / 2, a.Top - 2} : TPoint{a.Left - 2, (a.Top + a.Bottom) / 2};
+    const TPoint own =
+        side ? TPoint{(n.Left + n.Right) / 2, n.Top + 1} : TPoint{n.Left + 1, (n.Top + n.Bottom) / 2};
+    ASSERT_TRUE(n.Contains(over)) << c.pos;
+    EXPECT_TRUE(PgNear(At(px, over.X, over.Y), c.active))
+        << c.pos << " " << std::hex << At(px, over.X, over.Y);
+    EXPECT_TRUE(PgNear(At(px, own.X, own.Y), c.neighbour))
+        << c.pos << " " << std::hex << At(px, own.X, own.Y);
+    System::Free(form);
+    form = nullptr;
+  }
+}
+
+TEST_F(PageControlTest, PageFrameTakesItsPositionsSectionOrFallsBack) {
+  struct Case {
+    const char* skin;
+    TTabPosition pos;
+    unsigned frame;
+  } cases[] = {
+      {"ACTEST", tpTop, kPgFrame[0]},
+      {"ACTEST", tpBottom, kPgFrame[1]},
+      {"ACTEST", tpLeft, kPgFrame[2]},
+      {"ACTEST", tpRight, kPgFrame[3]},
+      {"variants/NOPAGEBOTTOM", tpBottom, kPgFrame[0]},
+      {"variants/NOPAGEBOTTOM", tpLeft, kPgFrame[0]},
+  };
+  for (const Case& c : cases) {
+    Load(c.skin);
+    Make(2, c.pos);
+    const std::vector<unsigned> px = Shot();
+    // The frame around the page: the corner of the page rectangle away from
+    // the tabs.
+    const TRect r = pc->PageRect();
+    const TPoint p =
+        c.pos == tpTop || c.pos == tpLeft ? TPoint{r.Right - 1, r.Bottom - 1} : TPoint{r.Left, r.Top};
+    EXPECT_TRUE(PgNear(At(px, p.X, p.Y), c.frame))
+        << c.skin << " " << c.pos << " " << std::hex << At(px, p.X, p.Y);
+    System::Free(form);
+    form = nullptr;
+    System::Free(manager);
+    manager = nullptr;
+  }
+}
+
+TEST_F(PageControlTest, DisabledPagesTabIsFadedTowardTheBackground) {
+  Load("variants/PAGES");
+  Make(3);
+  pc->Pages(2)->SetEnabled(false);
+  const std::vector<unsigned> px = Shot();
+  const unsigned bg = PgRgb(form->Color());
+  const TRect d = Native(2), e = Native(1);
+  // The right edges: the active tab 0 reaches over tab 1's left one.
+  const unsigned disabled = At(px, d.Right - 1, (d.Top + d.Bottom) / 2);
+  const unsigned enabled = At(px, e.Right - 1, (e.Top + e.Bottom) / 2);
+  EXPECT_TRUE(PgNear(enabled, kPgTabState[0])) << std::hex << enabled;
+  EXPECT_TRUE(PgNear(disabled, PgFaded(kPgTabState[0], bg))) << std::hex << disabled << " bg " << bg;
+}
+
+TEST_F(PageControlTest, MultiLineRowsAreAllDrawn) {
+  Load("variants/PAGES");
+  Make(8, tpTop, 180, 200);
+  pc->SetMultiLine(true);
+  skintest::Pump();
+  ASSERT_GE(SendMessageA(pc->Handle(), TCM_GETROWCOUNT, 0, 0), 2);
+  const std::vector<unsigned> px = Shot();
+  Integer rows = 0, lastTop = -1;
+  for (Integer i = 1; i < pc->PageCount(); ++i) {
+    const TRect r = Native(i);
+    if (r.Top != lastTop) {
+      ++rows;
+      lastTop = r.Top;
+    }
+    // Each tab's right edge in its normal state (the active one is page 0).
+    const unsigned v = At(px, r.Right - 1, (r.Top + r.Bottom) / 2);
+    if (!Spagecontrol::EnlargedTabRect(Native(0), 0).Contains(TPoint{r.Right - 1, (r.Top + r.Bottom) / 2})) {
+      EXPECT_TRUE(PgNear(v, kPgTabState[0])) << i << " " << std::hex << v;
+    }
+  }
+  EXPECT_GE(rows, 2);
+}
+
+TEST_F(PageControlTest, TabtopAtIndexZeroDrawsNoTabs) {
+  Load("variants/TABTOPFIRST");
+  Make(2);
+  const std::vector<unsigned> px = Shot();
+  const TRect n = Native(1);
+  const unsigned v = At(px, n.Right - 1, (n.Top + n.Bottom) / 2);
+  EXPECT_FALSE(PgNear(v, kPgTabState[0], 10)) << std::hex << v;
+  EXPECT_FALSE(PgNear(v, kPgTabState[2], 10)) << std::hex << v;
+}
+
+TEST_F(PageControlTest, CloseButtonIsDrawnWhereItIsHitAndClosesOnReleaseOverIt) {
+  Load("variants/PAGES");
+  Make(3);
+  TPgEvents closes;
+  pc->OnCloseBtnClick = System::MethodOf<&TPgEvents::Clicked>(&closes);
+  pc->SetShowCloseBtns(true);
+  skintest::Pump();
+  // The active tab's button: its glyph where the mouse hits it.
+  const TRect b = pc->CloseBtnRect(0);
+  ASSERT_FALSE(b.IsEmpty());
+  const std::vector<unsigned> px = Shot();
+  const TPoint mid{(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2};
+  EXPECT_TRUE(PgNear(At(px, mid.X, mid.Y), kPgClose[0])) << std::hex << At(px, mid.X, mid.Y);
+  EXPECT_TRUE(PgNear(At(px, b.Right - 1, b.Top), kPgClose[0])) << std::hex << At(px, b.Right - 1, b.Top);
+
+  // Pressed on the button, released beside it: nothing closes.
+  Click(mid, true, false);
+  Click(TPoint{b.Left - 6, mid.Y}, false, true);
+  EXPECT_TRUE(closes.tabs.empty());
+  // Pressed on tab 1's button, released on tab 0's: nothing closes.
+  const TRect b1 = pc->CloseBtnRect(1);
+  Click(TPoint{(b1.Left + b1.Right) / 2, (b1.Top + b1.Bottom) / 2}, true, false);
+  Click(mid, false, true);
+  EXPECT_TRUE(closes.tabs.empty());
+  EXPECT_EQ(pc->PageCount(), 3);
+  // Pressed and released on it: the active page goes, the one now at its
+  // index becomes active.
+  Click(mid);
+  ASSERT_EQ(closes.tabs.size(), 1u);
+  EXPECT_EQ(closes.tabs[0], 0);
+  EXPECT_EQ(pc->PageCount(), 2);
+  EXPECT_EQ(pc->TPageControl::ActivePageIndex(), 0);
+  EXPECT_EQ(pc->Pages(0)->Caption(), "Two");
+  // acaHide keeps the page and hides its tab.
+  closes.action = acaHide;
+  const TRect h = pc->CloseBtnRect(1);
+  Click(TPoint{(h.Left + h.Right) / 2, (h.Top + h.Bottom) / 2});
+  EXPECT_EQ(pc->PageCount(), 2);
+  EXPECT_FALSE(pc->Pages(1)->TabVisible());
+}
+
+TEST_F(PageControlTest, PageChangeVetoesAsMessageSequences) {
+  Load("ACTEST");
+  Make(3);
+  TPgEvents events;
+  pc->OnChanging = System::MethodOf<&TPgEvents::AncestorChanging>(&events);
+  const TRect t = Native(1);
+  const TPoint p{(t.Left + t.Right) / 2, (t.Top + t.Bottom) / 2};
+  wintest::MsgSeq seq;
+  seq.WatchControl(pc, "pc");
+  seq.OnlyMessages({WM_LBUTTONDOWN, CN_NOTIFY});
+
+  // The native control asks first (TCN_SELCHANGING); the ancestor's event
+  // says no, and no TCN_SELCHANGE follows.
+  events.veto = true;
+  Click(p, true, false);
+  static const wintest::MsgEntry refused[] = {
+      {WM_LBUTTONDOWN, wintest::sent, 0, 0, "pc"},
+      {CN_NOTIFY, wintest::perform | wintest::defwinproc | wintest::id, 0, 0, "pc", UINT(TCN_SELCHANGING)},
+      {0, 0}};
+  EXPECT_TRUE(seq.Matches(refused, "ancestor's veto"));
+  EXPECT_EQ(pc->TPageControl::ActivePageIndex(), 0);
+
+  // The page control's own event refuses before the native control hears
+  // the click.
+  events.veto = false;
+  pc->OnPageChanging = System::MethodOf<&TPgEvents::Changing>(&events);
+  events.veto = true;
+  Click(p, true, false);
+  static const wintest::MsgEntry own[] = {{WM_LBUTTONDOWN, wintest::sent, 0, 0, "pc"}, {0, 0}};
+  EXPECT_TRUE(seq.Matches(own, "own veto"));
+  EXPECT_EQ(pc->TPageControl::ActivePageIndex(), 0);
+
+  // Allowed: the change and its notice.
+  events.veto = false;
+  Click(p, true, false);
+  static const wintest::MsgEntry allowed[] = {
+      {WM_LBUTTONDOWN, wintest::sent, 0, 0, "pc"},
+      {CN_NOTIFY, wintest::perform | wintest::defwinproc | wintest::id, 0, 0, "pc", UINT(TCN_SELCHANGING)},
+      {CN_NOTIFY, wintest::perform | wintest::defwinproc | wintest::id, 0, 0, "pc", UINT(TCN_SELCHANGE)},
+      {0, 0}};
+  EXPECT_TRUE(seq.Matches(allowed, "allowed"));
+  EXPECT_EQ(pc->TPageControl::ActivePageIndex(), 1);
+}
+
+TEST_F(PageControlTest, TabTypesKeepTheActivePageANormalTab) {
+  Load("ACTEST");
+  Make(3);
+  auto* p0 = dynamic_cast<TsTabSheet*>(pc->Pages(0));
+  auto* p1 = dynamic_cast<TsTabSheet*>(pc->Pages(1));
+  ASSERT_TRUE(p0 && p1);
+  // The active page turning into a button hands the activation on.
+  p0->SetTabType(ttButton);
+  EXPECT_EQ(p0->TabSkin(), "SPEEDBUTTON");
+  EXPECT_EQ(pc->TPageControl::ActivePageIndex(), 1);
+  // Back to a normal tab: its section goes, also one chosen by hand.
+  p0->SetTabType(ttTab);
+  EXPECT_EQ(p0->TabSkin(), "");
+  p1->SetTabSkin("MINE");
+  p1->SetTabType(ttMenu);
+  EXPECT_EQ(p1->TabSkin(), "MINE");
+  p1->SetTabType(ttTab);
+  EXPECT_EQ(p1->TabSkin(), "");
+  p1->SetTabType(ttMenu);
+  EXPECT_EQ(p1->TabSkin(), "MENUBTN");
+  // A button tab's click runs its event and selects nothing.
+  int clicks = 0;
+  struct TCount : TObject {
+    int* n;
+    void Clicked(TObject*) { ++*n; }
+  } count;
+  count.n = &clicks;
+  p0->SetTabType(ttButton);
+  p0->OnClickBtn = System::MethodOf<&TCount::Clicked>(&count);
+  const TRect t = Native(0);
+  Click(TPoint{(t.Left + t.Right) / 2, (t.Top + t.Bottom) / 2});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_NE(pc->TPageControl::ActivePageIndex(), 0);
+  // Ctrl+Tab from the last page starts at page 0, a button tab's page:
+  // the check refuses it and the key is dropped.
+  pc->TPageControl::SetActivePage(pc->Pages(2));
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  EXPECT_EQ(pc->Perform(CM_DIALOGKEY, VK_TAB, 0), 1);
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+  EXPECT_EQ(pc->TPageControl::ActivePageIndex(), 2);
+}
+
+TEST_F(PageControlTest, SceneIsSkinnedAndStableOverCreateAndFreeCycles) {
+  Load("variants/PAGES");
+  Skinhost::RegisterUpperScenes();
+  const Skinhost::TSceneDef* def = Skinhost::FindScene("pagecontrol");
+  ASSERT_NE(def, nullptr);
+  Skinhost::TScene first = Skinhost::MakeScene(*def, true, TRect(20, 20, 520, 360));
+  EXPECT_TRUE(Skinhost::CheckScene("pagecontrol", first));
+  Skinhost::FreeScene(first);
+  wintest::ExpectStableOverCycles(
+      [&] {
+        Skinhost::TScene sc = Skinhost::MakeScene(*def, true, TRect(20, 20, 520, 360));
+        RedrawWindow(sc.Form->Handle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Skinhost::FreeScene(sc);
+        skintest::Pump();
+      },
+      100);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageControlTest, HintOverATabIsItsPagesBesideTheCursor) {
+  Load("ACTEST");
+  Make(3);
+  pc->Pages(1)->SetHint("second");
+  const TRect t = Native(1);
+  THintInfo over;
+  over.HintStr = "own";
+  over.CursorPos = TPoint{t.Left + 2, t.Top + 2};
+  pc->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&over));
+  EXPECT_EQ(over.HintStr, "second");
+  const TPoint s = pc->ClientToScreen(over.CursorPos);
+  EXPECT_EQ(over.HintPos,
+            (TPoint{s.X + GetSystemMetrics(SM_CXCURSOR) / 2, s.Y + GetSystemMetrics(SM_CYCURSOR) / 2}));
+  THintInfo off;
+  off.HintStr = "own";
+  off.CursorPos = TPoint{pc->Width() - 5, pc->Height() - 5};
+  pc->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&off));
+  EXPECT_EQ(off.HintStr, "own");
+}
+
+}  // namespace
+
+namespace {
+
+// Without a skin the control draws its own tabs: the standard close button
+// (muted red under a white cross, on white) where the mouse hits it.
+TEST_F(PageControlTest, UnskinnedTabsCarryTheStandardCloseButton) {
+  Make(3);
+  ASSERT_FALSE(pc->SkinData()->Skinned());
+  pc->SetShowCloseBtns(true);
+  skintest::Pump();
+  const std::vector<unsigned> px = Shot();
+  for (Integer page : {0, 1}) {
+    const TRect b = pc->CloseBtnRect(page);
+    ASSERT_EQ(b.Width(), 15) << page;
+    EXPECT_TRUE(PgNear(At(px, b.Left + 2, b.Top + 2), PgPx(0xAB, 0x58, 0x58)))
+        << page << std::hex << " " << At(px, b.Left + 2, b.Top + 2);
+    EXPECT_TRUE(PgNear(At(px, b.Left, b.Top), PgPx(255, 255, 255))) << page;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Tabs that do not fit: the native scroller gets a wrapper with the skin's
+// up-down section, and goes when the control shows no scroller.
+TEST_F(PageControlTest, ScrollerIsWrappedOrDestroyed) {
+  Load("ACTEST");
+  Make(8, tpTop, 150, 120);
+  HWND ud = FindWindowExA(pc->Handle(), nullptr, "msctls_updown32", nullptr);
+  ASSERT_NE(ud, nullptr);
+  pc->CheckUpDown();
+  ASSERT_NE(pc->SpinWrapper(), nullptr);
+  EXPECT_EQ(pc->SpinWrapper()->WindowHandle, ud);
+  EXPECT_EQ(pc->SpinSection(), "UPDOWNBTN");
+  pc->SetShowUpDown(false);
+  EXPECT_EQ(pc->SpinWrapper(), nullptr);
+  EXPECT_EQ(FindWindowExA(pc->Handle(), nullptr, "msctls_updown32", nullptr), nullptr);
+}
+
+}  // namespace
