@@ -108,7 +108,8 @@ bool TsEditButton::PrepareCache() {
   if (ed->CacheBitmap)
     BitBlt(bmp->Canvas()->Handle(), 0, 0, Width(), Height(), CacheDC(ed), Left() + inset, Top() + inset,
            SRCCOPY);
-  DrawGlyph();
+  // Into the cache whether or not the skin has the button's own section.
+  Sthirdparty::DrawBtnGlyph(this, GlyphParams(), bmp->Canvas());
   SkinData()->BackgroundStale = false;
   EndInitGlyph();
   if ((!Enabled() || FOwner->GetReadOnly()) && ed->CacheBitmap) {
@@ -207,9 +208,11 @@ Sce::TacGlyphGeometry TsGlyphMode::Geometry() const {
 }
 
 void TsGlyphMode::Invalidate() {
-  if (!dynamic_cast<TsCustomComboEdit*>(owner_) || !button_) return;
+  auto* edit = dynamic_cast<TsCustomComboEdit*>(owner_);
+  if (!edit || !button_) return;
   const Sce::TacGlyphGeometry g = Geometry();
-  button_->SetWidth(Sce::ButtonWidth(g));
+  // A removed button keeps its width 0.
+  if (edit->ShowButton()) button_->SetWidth(Sce::ButtonWidth(g));
   button_->SetNumGlyphs(g.ImageCount);
   button_->Invalidate();
 }
