@@ -1,12 +1,16 @@
 #include "skin/composite/SkinCompositeUnitsWin.h"
 
 #include "classlib/rtl/System.h"
+#include "skin/composite/sComboEditWin.h"
+#include "skin/composite/sCustomComboEditWin.h"
 
 namespace Skincompositeunits {
 
 void RegisterUnits() {
   // The layer's units register here as they are built, in the order of the
   // unit list in CMakeLists.txt.
+  System::RegisterUnit("sCustomComboEdit", Scustomcomboedit::Initialization, Scustomcomboedit::Finalization);
+  System::RegisterUnit("sComboEdit", Scomboedit::Initialization, Scomboedit::Finalization);
 }
 
 }  // namespace Skincompositeunits

@@ -18,6 +18,7 @@
 #include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/graphics/acAlphaImageListWin.h"
+#include "testing/skinhost/SkinHost.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
@@ -427,6 +428,26 @@ TEST_F(ComboEditTest, NoLeaksOverCycles) {
         e->Update();
         Print(e);
         System::Free(e);
+      },
+      100);
+}
+
+// The skinhost scene comes up skinned (its own check) and goes without a
+// trace, a hundred times.
+TEST_F(ComboEditTest, SceneChecksAndCycles) {
+  const Skinhost::TSceneDef* def = Skinhost::FindScene("comboedit");
+  ASSERT_NE(def, nullptr);
+  {
+    Skinhost::TScene sc = Skinhost::MakeScene(*def, true, TRect(60, 60, 460, 360));
+    skintest::Pump();
+    EXPECT_TRUE(Skinhost::CheckScene("comboedit", sc));
+    Skinhost::FreeScene(sc);
+  }
+  wintest::ExpectStableOverCycles(
+      [def] {
+        Skinhost::TScene sc = Skinhost::MakeScene(*def, true, TRect(60, 60, 460, 360));
+        skintest::Pump();
+        Skinhost::FreeScene(sc);
       },
       100);
 }
