@@ -458,7 +458,6 @@ void TsCustomComboEdit::KeyPress(char& Key) {
   TCustomForm* form = Forms::GetParentForm(this);
   const Sce::TacKeyRoute r = Sce::KeyPressRoute(Key, form != nullptr);
   if (r.DialogKey) form->Perform(CM_DIALOGKEY, WPARAM(uint8_t(Key)), 0);
-  if (Key == 0) return;
   TsMaskEdit::KeyPress(Key);
   if (r.Cleared) Key = 0;
 }

@@ -35,6 +35,8 @@ constexpr unsigned Px(unsigned r, unsigned g, unsigned b) {
 
 // ACTEST's EDIT (testing/skins/make_test_skins.py): COLOR white.
 constexpr unsigned kEditColor = Px(255, 255, 255);
+// EDITBORDER.BMP's one-pixel ring per state: normal and active.
+constexpr unsigned kRing[2] = {Px(200, 40, 40), Px(40, 200, 40)};
 // resources/images/SE.png, the "..." box: its normal and hot frames have
 // dark grey dots on a clear ground; drawn over white they stay darker than
 // half, and blended half way to white (disabled) they no longer are.
@@ -214,6 +216,47 @@ TEST_F(ComboEditTest, SkinnedButtonPixels) {
   skintest::Pump();
   auto p = Print(e);
   EXPECT_EQ(Count(*p, 3, 3, e->Width() - 3, e->Height() - 3, [](unsigned c) { return Dark(c) < 200; }), 0);
+}
+
+// The button's states: the mouse over it makes the whole edit active (the
+// ring in its hot colour, the dots as before); held down, the glyph's
+// pressed frame shows (grey at half alpha: no dark dot, a mid grey).
+TEST_F(ComboEditTest, ButtonStatesAgainstTheSkin) {
+  auto* e = Make();
+  ShowForm();
+  const TRect br = ButtonInWindow(e);
+  const Integer i = e->ClientInset();
+  const POINT over = wintest::ScreenOf(e, br.Left - i + br.Width() / 2, br.Top - i + 2);
+  auto mid = [](unsigned c) { return Dark(c) >= 0x90 && Dark(c) < 0xF0; };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    unsigned ring;
+    bool dots;
+  } steps[] = {
+      {"normal", [] {}, kRing[0], true},
+      {"hot", [&] { ASSERT_TRUE(wintest::MoveMouse(over)); }, kRing[1], true},
+      {"pressed", [&] { ASSERT_TRUE(wintest::ButtonDownAt(over)); }, kRing[1], false},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    st.act();
+    skintest::Pump();
+    e->Button()->SkinData()->BackgroundStale = true;
+    e->SkinData()->BackgroundStale = true;
+    auto p = Print(e);
+    EXPECT_EQ(p->At(10, 0), st.ring);
+    const int dots = Count(*p, br.Left, br.Top, br.Right, br.Bottom, IsDot);
+    if (st.dots) {
+      EXPECT_GT(dots, 6);
+    } else {
+      EXPECT_EQ(dots, 0);
+      EXPECT_GT(Count(*p, br.Left, br.Top, br.Right, br.Bottom, mid), 6);
+    }
+  }
+  ASSERT_TRUE(wintest::ButtonUpAt(over));
+  ASSERT_TRUE(wintest::MoveMouse(POINT{1, 1}));
+  skintest::Pump();
 }
 
 // The user's image list when it holds ImageIndex, else the class's glyph
