@@ -1,6 +1,8 @@
 #include "skin/composite/SkinCompositeUnitsWin.h"
 
 #include "classlib/rtl/System.h"
+#include "skin/composite/sComboEditWin.h"
+#include "skin/composite/sCustomComboEditWin.h"
 #include "skin/composite/sPageControlWin.h"
 
 namespace Skincompositeunits {
@@ -9,6 +11,8 @@ void RegisterUnits() {
   // The layer's units register here as they are built, in the order of the
   // unit list in CMakeLists.txt.
   System::RegisterUnit("sPageControl", Spagecontrol::Initialization, Spagecontrol::Finalization);
+  System::RegisterUnit("sCustomComboEdit", Scustomcomboedit::Initialization, Scustomcomboedit::Finalization);
+  System::RegisterUnit("sComboEdit", Scomboedit::Initialization, Scomboedit::Finalization);
 }
 
 }  // namespace Skincompositeunits

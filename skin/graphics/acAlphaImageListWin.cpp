@@ -782,15 +782,15 @@ void Finalization() {}
 namespace Sglyphutils {
 
 TsAlphaImageList* acResImgList = nullptr;
+const char* const acGlyphsResNames[acGlyphsResCount] = {"SF", "SR", "SD", "SE", "SC"};
 
 void Initialization() {
   acResImgList = System::Create<TsAlphaImageList>(static_cast<TComponent*>(nullptr));
   acResImgList->TCustomImageList::SetWidth(48);
   acResImgList->TCustomImageList::SetHeight(16);
   acResImgList->CreateImgList();
-  static const char* const names[] = {"SF", "SR", "SD", "SE", "SC"};
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  for (const char* name : names) {
+  for (const char* name : acGlyphsResNames) {
     try {
       TResourceStream res(instance, name, Streams::rtRCData);
       TsImgListItem* item = acResImgList->Items()->AddItem();

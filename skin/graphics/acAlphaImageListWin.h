@@ -192,6 +192,9 @@ namespace Sglyphutils {
 // The combo-edit buttons' glyphs, built at start-up from the resources
 // "SF", "SR", "SD", "SE" and "SC".
 extern TsAlphaImageList* acResImgList;
+// The resources of its items, in the list's order.
+inline constexpr int acGlyphsResCount = 5;
+extern const char* const acGlyphsResNames[acGlyphsResCount];
 void Initialization();
 void Finalization();
 }  // namespace Sglyphutils

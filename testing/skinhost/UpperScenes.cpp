@@ -4,6 +4,7 @@ namespace Skinhost {
 
 // Each scene file's registration, one a line.
 void RegisterPageControlScene();
+void RegisterComboEditScene();
 
 void RegisterUpperScenes() {
   static bool done = false;
@@ -11,6 +12,7 @@ void RegisterUpperScenes() {
   done = true;
   // One call a scene file, in the order of the declarations above.
   RegisterPageControlScene();
+  RegisterComboEditScene();
 }
 
 }  // namespace Skinhost

@@ -1,0 +1,129 @@
+#include "skin/composite/sCustomComboEdit.h"
+
+namespace Scustomcomboedit {
+
+uint32_t StyleBits(TacComboAlign a) {
+  constexpr uint32_t multiline = 0x4, clipChildren = 0x2000000;
+  static constexpr uint32_t align[] = {0 /* ES_LEFT */, 2 /* ES_RIGHT */, 1 /* ES_CENTER */};
+  return multiline | clipChildren | align[a <= caCenter ? a : caLeftJustify];
+}
+
+TRect EditRect(Integer clientWidth, Integer clientHeight, bool bordered, bool ctl3d, bool showButton,
+               Integer buttonWidth) {
+  const Integer left = bordered && !ctl3d ? 2 : 0;
+  const Integer right = clientWidth - (showButton ? buttonWidth : 0);
+  return Rect(left, 0, right, clientHeight);
+}
+
+Integer ClientInset(bool bordered, bool ctl3d) {
+  return bordered && ctl3d ? 2 : 0;
+}
+
+TRect TextRect(Integer width, Integer height, Integer borderWidth, bool ctl3d, bool showButton,
+               Integer buttonWidth) {
+  const Integer b = borderWidth;
+  return Rect(b + (ctl3d ? 0 : 2), b, width - b - (showButton ? buttonWidth : 0), height - b);
+}
+
+TacGlyphGeometry GlyphGeometry(Integer listWidth, Integer listHeight, bool noGlyph) {
+  TacGlyphGeometry g;
+  g.ImageCount =
+      listHeight > 0 && listWidth % listHeight == 0 && listWidth >= listHeight ? listWidth / listHeight : 1;
+  g.Width = noGlyph ? 0 : listWidth / g.ImageCount;
+  g.Height = listHeight;
+  return g;
+}
+
+Integer ButtonWidth(const TacGlyphGeometry& g) {
+  return g.Width + 2;
+}
+
+TacGlyphChoice ChooseGlyph(Integer userCount, Integer imageIndex, Integer imageIndexHot,
+                           Integer imageIndexPressed, Integer state, Integer current, Integer defaultIndex) {
+  TacGlyphChoice c;
+  if (userCount > 0 && imageIndex >= 0 && imageIndex < userCount) {
+    c.UserImages = true;
+    c.NumGlyphs = 1;
+    Integer i = current;
+    if (state == 0) i = imageIndex;
+    if (state == 1) i = imageIndexHot;
+    if (state == 2) i = imageIndexPressed;
+    c.ImageIndex = i < 0 || i >= userCount ? imageIndex : i;
+    return c;
+  }
+  c.ImageIndex = defaultIndex;
+  c.NumGlyphs = 3;
+  return c;
+}
+
+TPoint PopupPos(TPoint editOnScreen, TSize edit, TSize popup, TacPopupAlign align, const TacDesktop& desk) {
+  const Integer pw = popup.cx, ph = popup.cy, ew = edit.cx;
+  Integer y = editOnScreen.Y + edit.cy;
+  if (desk.Height < y + ph) y = editOnScreen.Y - ph;
+  Integer x;
+  if (align == paRight) {
+    x = editOnScreen.X + ew - pw;
+    if (x < desk.Left) x += pw - ew;
+  } else {
+    x = editOnScreen.X;
+    if (desk.Width < x + pw) x -= pw - ew;
+  }
+  if (x < desk.Left)
+    x = desk.Left;
+  else if (desk.Width < x + pw)
+    x = desk.Width - pw;
+  return TPoint{x, y};
+}
+
+TacPopupState StateOf(bool assigned, bool visible) {
+  if (!assigned) return TacPopupState::None;
+  return visible ? TacPopupState::DroppedDown : TacPopupState::Hidden;
+}
+
+TacPopupAct Decide(TacPopupEvent e, const TacPopupFacts& f) {
+  const bool dropped = f.State == TacPopupState::DroppedDown;
+  switch (e) {
+    case TacPopupEvent::ButtonClick:
+      if (f.ReadOnly) return TacPopupAct::Nothing;
+      if (dropped) return TacPopupAct::Close;
+      return f.State == TacPopupState::Hidden ? TacPopupAct::Show : TacPopupAct::Nothing;
+    case TacPopupEvent::EditMouseDown:
+      return dropped ? TacPopupAct::Close : TacPopupAct::Nothing;
+    case TacPopupEvent::CancelMode:
+      if (!dropped || f.Sender == TacSender::Edit || f.Sender == TacSender::Popup ||
+          f.Sender == TacSender::Button || f.Sender == TacSender::InsidePopup)
+        return TacPopupAct::Nothing;
+      return TacPopupAct::Close;
+    case TacPopupEvent::FocusChanged:
+      return dropped && f.ToOtherControl ? TacPopupAct::Close : TacPopupAct::Nothing;
+    case TacPopupEvent::KillFocus:
+      return f.ClosesOnKillFocus && f.State != TacPopupState::None ? TacPopupAct::Close
+                                                                   : TacPopupAct::Nothing;
+  }
+  return TacPopupAct::Nothing;
+}
+
+bool ChangeFires(TacPopupState s) {
+  return s != TacPopupState::DroppedDown;
+}
+
+bool TypingReadOnly(bool directInput, bool readOnly) {
+  return !directInput || readOnly;
+}
+
+bool PasteAllowed(bool directInput, bool readOnly) {
+  return directInput && !readOnly;
+}
+
+bool ClickKeyActs(uint16_t pressed, uint16_t clickKey, Integer glyphWidth) {
+  return pressed == clickKey && glyphWidth > 0;
+}
+
+TacKeyRoute KeyPressRoute(char key, bool hasParentForm) {
+  TacKeyRoute r;
+  r.DialogKey = (key == '\r' || key == '\x1b') && hasParentForm;
+  r.Cleared = key == '\r';
+  return r;
+}
+
+}  // namespace Scustomcomboedit
