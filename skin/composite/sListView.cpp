@@ -1,7 +1,8 @@
 #include "skin/composite/sListView.h"
 
 #include <algorithm>
-#include <cstdlib>
+
+#include "skin/hooks/acListViewWnd.h"
 
 namespace Slistview {
 
@@ -71,15 +72,6 @@ void WriteCsv(const std::vector<AnsiString>& Columns, const std::vector<TacCsvIt
 
 // ----- columns
 
-Integer AllColWidth(const std::vector<Integer>& Widths) {
-  Integer sum = 0;
-  for (Integer w : Widths) {
-    if (std::abs(int64_t(w)) > 999999) break;
-    sum += w;
-  }
-  return sum;
-}
-
 Integer ColumnLeft(const std::vector<Integer>& Widths, Integer Count) {
   Integer sum = 0;
   for (Integer i = 0; i < Count && size_t(i) < Widths.size(); ++i) sum += Widths[size_t(i)];
@@ -145,26 +137,12 @@ Integer HeaderImageTop(Integer TextHeight, Integer ImageHeight, bool Pressed) {
 
 Integer SectionAt(const std::vector<TRect>& ByPosition, const std::vector<Integer>& ItemOfPosition,
                   TPoint P) {
-  for (size_t i = 0; i < ByPosition.size(); ++i) {
-    const TRect& r = ByPosition[i];
-    if (P.X >= r.Left && P.X < r.Right && P.Y >= r.Top && P.Y < r.Bottom)
-      return i < ItemOfPosition.size() ? ItemOfPosition[i] : Integer(i);
-  }
-  return NoHover;
-}
-
-TRect FillerRect(const std::vector<TRect>& Sections, Integer HeaderWidth, Integer HeaderHeight) {
-  Integer right = 0;
-  for (const TRect& r : Sections)
-    if (!r.IsEmpty()) right = std::max(right, r.Right);
-  return {right, 0, HeaderWidth, HeaderHeight};
+  const Integer pos = Aclistviewwnd::PositionAt(ByPosition, P);
+  if (pos < 0) return NoHover;
+  return size_t(pos) < ItemOfPosition.size() ? ItemOfPosition[size_t(pos)] : pos;
 }
 
 // ----- scrolling
-
-Integer ThumbPosition(uintptr_t WParam, intptr_t LParam) {
-  return LParam != 0 ? Integer(LParam) : Integer(int16_t(uint16_t(WParam >> 16)));
-}
 
 TRect ScrolledInStrip(const TRect& Client, Integer Delta) {
   if (Delta < 0) return {Client.Left, Client.Top, Client.Right, Client.Top - Delta};

@@ -1,6 +1,6 @@
 // The skinned list view's decisions, free of windows: the comma-separated
 // export, the column header's section states, text and sort-arrow layout,
-// the column sums, the thumb-track scrolling, and the rectangles the item
+// the column edges, the strip a thumb drag scrolls in, and the rectangles the item
 // painter draws into (selection, caption, check box, sub-item cells) with
 // the caption shortening of the icon view.
 #pragma once
@@ -41,9 +41,8 @@ void WriteCsv(const std::vector<AnsiString>& Columns, const std::vector<TacCsvIt
 
 // ----- columns
 
-// Sum of the widths from column 0, stopping before the first whose
-// absolute value exceeds 999999.
-Integer AllColWidth(const std::vector<Integer>& Widths);
+// (The sum of all widths, the filler's rectangle and the thumb position
+// are the list-view wrapper's: Aclistviewwnd.)
 // Left edge of column Count: the widths of columns 0 .. Count - 1.
 Integer ColumnLeft(const std::vector<Integer>& Widths, Integer Count);
 
@@ -95,14 +94,8 @@ Integer HeaderImageTop(Integer TextHeight, Integer ImageHeight, bool Pressed);
 // item index of the first that holds P, or NoHover.
 Integer SectionAt(const std::vector<TRect>& ByPosition, const std::vector<Integer>& ItemOfPosition, TPoint P);
 
-// The filler right of the last section: from the greatest right edge to
-// the header's width.
-TRect FillerRect(const std::vector<TRect>& Sections, Integer HeaderWidth, Integer HeaderHeight);
-
 // ----- scrolling
 
-// A thumb-track position: lParam when not 0, else the high word of wParam.
-Integer ThumbPosition(uintptr_t WParam, intptr_t LParam);
 // The strip of the client a vertical scroll by Delta pixels brings in.
 TRect ScrolledInStrip(const TRect& Client, Integer Delta);
 

@@ -87,11 +87,7 @@ TEST(CsvNames, CsvAnywhereInTheLowerCaseNameKeepsIt) {
   for (const auto& c : cases) EXPECT_EQ(Slistview::CsvFileName(c.in), c.out) << c.in;
 }
 
-TEST(ListViewColumns, SumsStopBeforeAnAbsurdWidth) {
-  EXPECT_EQ(Slistview::AllColWidth({50, 60, 70}), 180);
-  EXPECT_EQ(Slistview::AllColWidth({50, 1000000, 70}), 50);
-  EXPECT_EQ(Slistview::AllColWidth({50, -1000000, 70}), 50);
-  EXPECT_EQ(Slistview::AllColWidth({50, 999999}), 1000049);
+TEST(ListViewColumns, LeftEdges) {
   EXPECT_EQ(Slistview::ColumnLeft({50, 60, 70}, 0), 0);
   EXPECT_EQ(Slistview::ColumnLeft({50, 60, 70}, 2), 110);
   EXPECT_EQ(Slistview::ColumnLeft({50, 60, 70}, 9), 180);
@@ -164,21 +160,16 @@ TEST(ListViewHeader, TextArrowAndImagePlacement) {
   EXPECT_EQ(Slistview::HeaderImageTop(18, 16, true), 2);
 }
 
-TEST(ListViewHeader, SectionUnderPointAndFiller) {
+TEST(ListViewHeader, SectionUnderPointIsTheItemOfItsPosition) {
   // Dragged order: position 0 shows item 2.
   const std::vector<TRect> rects{{0, 0, 50, 20}, {50, 0, 120, 20}};
   const std::vector<Integer> items{2, 0};
   EXPECT_EQ(Slistview::SectionAt(rects, items, {10, 5}), 2);
   EXPECT_EQ(Slistview::SectionAt(rects, items, {50, 5}), 0);
   EXPECT_EQ(Slistview::SectionAt(rects, items, {130, 5}), Slistview::NoHover);
-  EXPECT_EQ(Slistview::FillerRect(rects, 200, 20), (TRect{120, 0, 200, 20}));
-  // No columns: one filler over the whole header.
-  EXPECT_EQ(Slistview::FillerRect({}, 200, 20), (TRect{0, 0, 200, 20}));
 }
 
-TEST(ListViewScrolling, ThumbPositionAndStrip) {
-  EXPECT_EQ(Slistview::ThumbPosition(uintptr_t(7) << 16 | 5, 0), 7);
-  EXPECT_EQ(Slistview::ThumbPosition(uintptr_t(7) << 16 | 5, 300), 300);
+TEST(ListViewScrolling, StripScrolledIn) {
   const TRect client{0, 0, 200, 100};
   EXPECT_EQ(Slistview::ScrolledInStrip(client, -16), (TRect{0, 0, 200, 16}));
   EXPECT_EQ(Slistview::ScrolledInStrip(client, 32), (TRect{0, 68, 200, 100}));
