@@ -20,6 +20,13 @@ class TacEditWnd;
 using TColumnResizeEvent = Event<void(TCustomListView* Sender, Integer ColumnIndex, Integer ColumnWidth)>;
 using TMeasureItemEvent = Event<void(TWinControl* Control, Integer Index, Integer& Height)>;
 
+// Access to the item list's protected members; nothing creates one.
+class TsHackedListItems : public TListItems {
+  MX_CLASS(TsHackedListItems, TListItems)
+ public:
+  using TListItems::TListItems;
+};
+
 class TsCustomListView : public TCustomListView {
   MX_CLASS(TsCustomListView, TCustomListView)
  public:
