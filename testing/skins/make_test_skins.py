@@ -366,12 +366,13 @@ VARIANTS['COMBOS'] = actest_options(sections=ACTEST_SECTIONS + COLHEADER_SECTION
 # The skinned list view's header sections: COMBOS's COLHEADER, appended
 # after every section ACTEST had before (no index moves).
 ACTEST_SECTIONS += COLHEADER_SECTION
-# variants/LISTHEADER (sort arrows): ACTEST whose SCROLLBTNTOP and
-# SCROLLBTNBOTTOM carry the three-state BOXCHECKED square as their
-# GLYPHMASK (10 x 10, one STATE_COLOURS colour per state).
+# variants/LISTHEADER (sort arrows): ACTEST whose SCROLLBTNTOP carries the
+# three-state BOXCHECKED square as its GLYPHMASK (10 x 10, one STATE_COLOURS
+# colour per state) and SCROLLBTNBOTTOM the top half of COMBOBTN's border
+# (the same squares, state 0 with its magenta, see-through, corner pixel).
 VARIANTS['LISTHEADER'] = actest_options(sections=ACTEST_SECTIONS.replace(
     '[SCROLLBTNTOP]\r\n', '[SCROLLBTNTOP]\r\nGLYPHMASK=' + glyph_value((30, 0, 60, 10), 3, 0) + '\r\n').replace(
-    '[SCROLLBTNBOTTOM]\r\n', '[SCROLLBTNBOTTOM]\r\nGLYPHMASK=' + glyph_value((30, 0, 60, 10), 3, 0) + '\r\n'))
+    '[SCROLLBTNBOTTOM]\r\n', '[SCROLLBTNBOTTOM]\r\nGLYPHMASK=' + glyph_value((0, 0, 30, 10), 3, 0) + '\r\n'))
 # ------------------------------------- end of list-view column header block
 
 # variants/FADE5 and FADE1 (state fades): ACTEST whose BUTTON section fades,

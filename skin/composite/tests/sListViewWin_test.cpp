@@ -96,7 +96,6 @@ class ListViewTest : public skintest::ActestFormTest {
 }  // namespace listviewtest
 
 using listviewtest::ListViewTest;
-using listviewtest::Rgb;
 
 TEST_F(ListViewTest, HeaderSectionsPerStateFillerNeverLit) {
   TsListView* l = Make();
@@ -215,11 +214,11 @@ TEST_F(ListViewTest, SelectedRowInTheSelectionColours) {
     RECT c{};
     GetClientRect(l->Handle(), &c);
     const std::vector<unsigned> px = wintest::ReadClient(l->Handle(), c.right, c.bottom);
-    // Right of the last column, half way down the row.
-    return px[size_t((r.Top + r.Height() / 2) * c.right + 245)] & 0xFFFFFF;
+    // In the last column right of its text, half way down the row.
+    return px[size_t((r.Top + r.Height() / 2) * c.right + 235)] & 0xFFFFFF;
   };
   EXPECT_EQ(pixelOf(1), listviewtest::kSelection);
-  EXPECT_EQ(pixelOf(2), Rgb(255, 255, 255));  // EDIT's colour
+  EXPECT_EQ(pixelOf(2), listviewtest::Rgb(255, 255, 255));  // EDIT's colour
   l->SetFocus();
   skintest::Pump();
   RedrawWindow(l->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
@@ -231,7 +230,9 @@ TEST_F(ListViewTest, SelectedRowInTheSelectionColours) {
   form->SetFocus();
   skintest::Pump();
   RedrawWindow(l->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-  if (!l->Focused()) EXPECT_EQ(pixelOf(1), Rgb(255, 255, 255));
+  if (!l->Focused()) {
+    EXPECT_EQ(pixelOf(1), listviewtest::Rgb(255, 255, 255));
+  }
 }
 
 TEST_F(ListViewTest, HeaderSeenFromCreation) {
@@ -244,7 +245,7 @@ TEST_F(ListViewTest, HeaderSeenFromCreation) {
   seq.WatchControl(l, "list");
   seq.OnlyMessages({WM_PARENTNOTIFY});
   l->HandleNeeded();
-  static const wintest::MsgEntry created[] = {{WM_PARENTNOTIFY, wintest::sent, 0, 0, "list"}, {0}};
+  static const wintest::MsgEntry created[] = {{WM_PARENTNOTIFY, wintest::sent, 0, 0, "list"}, {0, 0}};
   EXPECT_TRUE(seq.Matches(created, "header created"));
   const HWND header = FindWindowExA(l->Handle(), nullptr, "SysHeader32", nullptr);
   ASSERT_TRUE(header);
@@ -255,8 +256,16 @@ TEST_F(ListViewTest, HeaderSeenFromCreation) {
   seq.OnlyMessages({WM_PAINT, WM_ERASEBKGND});
   seq.WatchWindow(header, "header");
   Show();
+  seq.Clear();
   RedrawWindow(header, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-  static const wintest::MsgEntry painted[] = {{WM_PAINT, wintest::sent, 0, 0, "header"}, {0}};
+  // Erased by the update (optional), painted by us: the erase our BeginPaint
+  // asks for is swallowed.
+  static const wintest::MsgEntry painted[] = {
+      {WM_ERASEBKGND, wintest::sent | wintest::optional, 0, 0, "header"},
+      {WM_PAINT, wintest::sent, 0, 0, "header"},
+      {WM_ERASEBKGND, wintest::sent | wintest::defwinproc | wintest::beginpaint | wintest::optional, 0, 0,
+       "header"},
+      {0, 0}};
   EXPECT_TRUE(seq.Matches(painted, "header painted", {"header"}));
   int w = 0;
   const TRect s0 = l->GetHeaderColumnRect(0);

@@ -16,9 +16,8 @@
 
 namespace treeviewtest {
 
-constexpr unsigned Rgb(unsigned r, unsigned g, unsigned b) {
-  return (r << 16) | (g << 8) | b;
-}
+// SELECTION's HOTCOLOR 0x00A00000 (focused), as RGB.
+constexpr unsigned kSelectionFocused = 0x0000A0;
 
 struct TUserItem : TObject {
   int calls = 0;
@@ -52,7 +51,6 @@ class TreeViewTest : public skintest::ActestFormTest {
 
 }  // namespace treeviewtest
 
-using treeviewtest::Rgb;
 using treeviewtest::TreeViewTest;
 
 TEST_F(TreeViewTest, NodeByTextIgnoresCaseLowestAbsoluteIndexFirst) {
@@ -81,19 +79,19 @@ TEST_F(TreeViewTest, SelectedNodeFromSelectionOnceLoaded) {
   Repaint(t);
   const TRect r = root->DisplayRect(true);
   // Created in code: the tree view draws its selection itself.
-  EXPECT_NE(PixelIn(t, r, 1, 1), Rgb(0, 0, 0xA0));
+  EXPECT_NE(PixelIn(t, r, 1, 1), treeviewtest::kSelectionFocused);
   treeviewtest::TUserItem user;
   t->OnAdvancedCustomDrawItem = System::MethodOf<&treeviewtest::TUserItem::Draw>(&user);
   t->Loaded();
   Repaint(t);
   EXPECT_GT(user.calls, 0);
   // Focused: SELECTION's hot colour over the text rectangle.
-  EXPECT_EQ(PixelIn(t, r, 1, 1), Rgb(0, 0, 0xA0));
-  EXPECT_EQ(PixelIn(t, r, r.Width() - 1, r.Height() - 1), Rgb(0, 0, 0xA0));
+  EXPECT_EQ(PixelIn(t, r, 1, 1), treeviewtest::kSelectionFocused);
+  EXPECT_EQ(PixelIn(t, r, r.Width() - 1, r.Height() - 1), treeviewtest::kSelectionFocused);
   // The user's handler ending the default drawing leaves it to the tree.
   user.keepDefault = false;
   Repaint(t);
-  EXPECT_NE(PixelIn(t, r, 1, 1), Rgb(0, 0, 0xA0));
+  EXPECT_NE(PixelIn(t, r, 1, 1), treeviewtest::kSelectionFocused);
 }
 
 TEST_F(TreeViewTest, SkinRemovedGivesTheWindowColoursUnlessCustom) {
