@@ -248,8 +248,8 @@ void TsCustomListView::SelectItem(Integer Index) {
 }
 
 void TsCustomListView::InvalidateSmooth(bool Always) {
+  // A smooth repaint needs FullRepaint, which this control never asks for.
   (void)Always;
-  if (!FullRepaint()) return;
 }
 
 void TsCustomListView::SetViewStyle(TViewStyle Value) {
@@ -825,8 +825,7 @@ void TsCustomListView::ColumnSkinPaint(const TRect& R, Integer Index) {
       Sgraphutils::acWriteTextEx(c, text, true, t, flags, sec, state != 0, m);
       if (image)
         SmallImages()->Draw(c, out.ImageLeft,
-                            Slistview::HeaderImageTop(out.Text.Height(), SmallImages()->Height(), false) +
-                                out.Text.Top - 1 + (state == 2 ? 0 : 0),
+                            Slistview::HeaderImageTop(out.Text.Height(), SmallImages()->Height(), state == 2),
                             item.iImage, Enabled());
     }
     if (HDC print = skinData_->PrintTargetDC) {
