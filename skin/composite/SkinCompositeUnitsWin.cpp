@@ -3,7 +3,9 @@
 #include "classlib/rtl/System.h"
 #include "skin/composite/sComboEditWin.h"
 #include "skin/composite/sCustomComboEditWin.h"
+#include "skin/composite/sListViewWin.h"
 #include "skin/composite/sPageControlWin.h"
+#include "skin/composite/sTreeViewWin.h"
 
 namespace Skincompositeunits {
 
@@ -13,6 +15,8 @@ void RegisterUnits() {
   System::RegisterUnit("sPageControl", Spagecontrol::Initialization, Spagecontrol::Finalization);
   System::RegisterUnit("sCustomComboEdit", Scustomcomboedit::Initialization, Scustomcomboedit::Finalization);
   System::RegisterUnit("sComboEdit", Scomboedit::Initialization, Scomboedit::Finalization);
+  System::RegisterUnit("sListView", Slistview::Initialization, Slistview::Finalization);
+  System::RegisterUnit("sTreeView", Streeview::Initialization, Streeview::Finalization);
 }
 
 }  // namespace Skincompositeunits

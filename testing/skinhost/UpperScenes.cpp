@@ -5,6 +5,7 @@ namespace Skinhost {
 // Each scene file's registration, one a line.
 void RegisterPageControlScene();
 void RegisterComboEditScene();
+void RegisterListViewScene();
 
 void RegisterUpperScenes() {
   static bool done = false;
@@ -13,6 +14,7 @@ void RegisterUpperScenes() {
   // One call a scene file, in the order of the declarations above.
   RegisterPageControlScene();
   RegisterComboEditScene();
+  RegisterListViewScene();
 }
 
 }  // namespace Skinhost

@@ -394,10 +394,23 @@ VARIANTS = {
 # normal, (40, 200, 40) hot, (40, 40, 200) pressed, around COLOR
 # (208, 224, 240) when normal and HOTCOLOR (144, 160, 176) when hot or
 # pressed (a section has two colour states).
-VARIANTS['COMBOS'] = actest_options(sections=ACTEST_SECTIONS +
-                                    '[COLHEADER]\r\nCOLOR=0x00F0E0D0\r\nHOTCOLOR=0x00B0A090\r\n'
-                                    'FONTCOLOR=0x00000000\r\nHOTFONTCOLOR=0x00000000\r\n'
-                                    'BORDERSMASK=!EDITBORDER.BMP!3!1\r\n')
+COLHEADER_SECTION = ('[COLHEADER]\r\nCOLOR=0x00F0E0D0\r\nHOTCOLOR=0x00B0A090\r\n'
+                     'FONTCOLOR=0x00000000\r\nHOTFONTCOLOR=0x00000000\r\n'
+                     'BORDERSMASK=!EDITBORDER.BMP!3!1\r\n')
+VARIANTS['COMBOS'] = actest_options(sections=ACTEST_SECTIONS + COLHEADER_SECTION)
+
+# ------------------------------------------ list-view column header (ACTEST)
+# The skinned list view's header sections: COMBOS's COLHEADER, appended
+# after every section ACTEST had before (no index moves).
+ACTEST_SECTIONS += COLHEADER_SECTION
+# variants/LISTHEADER (sort arrows): ACTEST whose SCROLLBTNTOP carries the
+# three-state BOXCHECKED square as its GLYPHMASK (10 x 10, one STATE_COLOURS
+# colour per state) and SCROLLBTNBOTTOM the top half of COMBOBTN's border
+# (the same squares, state 0 with its magenta, see-through, corner pixel).
+VARIANTS['LISTHEADER'] = actest_options(sections=ACTEST_SECTIONS.replace(
+    '[SCROLLBTNTOP]\r\n', '[SCROLLBTNTOP]\r\nGLYPHMASK=' + glyph_value((30, 0, 60, 10), 3, 0) + '\r\n').replace(
+    '[SCROLLBTNBOTTOM]\r\n', '[SCROLLBTNBOTTOM]\r\nGLYPHMASK=' + glyph_value((0, 0, 30, 10), 3, 0) + '\r\n'))
+# ------------------------------------- end of list-view column header block
 
 # variants/FADE5 and FADE1 (state fades): ACTEST whose BUTTON section fades,
 # in 5 frames (the default count, written out) and in 1 (a click then has no

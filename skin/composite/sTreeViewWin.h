@@ -1,0 +1,52 @@
+// The skinned tree view: the class library's tree view with its colours
+// from its skin section, its border and emulated scroll bars from the tree
+// wrapper of the hooks, its selected node painted from the skin's
+// "SELECTION" (the highlight colours without it), and a bound label. The
+// painter is installed when the control is loaded from a form; every other
+// node, line, button and image is the tree view's own.
+#pragma once
+
+#include "classlib/rtl/Win32.h"
+
+#include "classlib/win/ComCtrlsViews.h"
+#include "skin/core/sBoundLabelWin.h"
+#include "skin/core/sCommonDataWin.h"
+
+class TacScrollWnd;
+
+class TsTreeView : public TTreeView {
+  MX_CLASS(TsTreeView, TTreeView)
+ public:
+  explicit TsTreeView(TComponent* AOwner);
+  ~TsTreeView() override;
+  void AfterConstruction() override;
+  void Loaded() override;
+  void WndProc(TMessage& Message) override;
+
+  TsCtrlSkinData* SkinData() const { return skinData_; }
+  TsBoundLabel* BoundLabel() const { return boundLabel_; }
+  TacScrollWnd* ScrollWnd() const { return scrollWnd_; }
+
+  // The selected-node painter (OnAdvancedCustomDrawItem while installed).
+  void SkinCustomDrawItem(TCustomTreeView* Sender, TTreeNode* Node, TCustomDrawState State,
+                          TCustomDrawStage Stage, bool& PaintImages, bool& DefaultDraw);
+
+ private:
+  bool SkinCommand(TMessage& Message);
+  void FollowLabel(UINT Msg);
+
+  TsCtrlSkinData* skinData_ = nullptr;
+  TsBoundLabel* boundLabel_ = nullptr;
+  TacScrollWnd* scrollWnd_ = nullptr;
+  TTVAdvancedCustomDrawItemEvent savedItemDraw_;
+};
+
+// The first node in absolute order whose text equals Text regardless of
+// case; null when none does.
+TTreeNode* GetNodeByText(TCustomTreeView* TreeView, const AnsiString& Text);
+
+namespace Streeview {
+// The tree view's published properties.
+void Initialization();
+void Finalization();
+}  // namespace Streeview
