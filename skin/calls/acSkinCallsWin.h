@@ -116,10 +116,18 @@ struct TacSkinCalls {
   // acSBUtils (window hooks): the emulated scroll bars of a form's own
   // window for its skin provider (null: the form keeps the system's), and
   // comctl32's flat-scroll-bar functions as that unit looked them up.
-  TacScrollWnd* (*CreateFormScrollWrapper)(HWND wnd, TsCommonData* skinData, TsSkinManager* manager) = nullptr;
+  TacScrollWnd* (*CreateFormScrollWrapper)(HWND wnd, TsCommonData* skinData,
+                                           TsSkinManager* manager) = nullptr;
   void (*FreeScrollWrapper)(TacScrollWnd* wrapper) = nullptr;
   // The wrapper no longer sits on its window (taken off from outside).
   bool (*ScrollWrapperDetached)(TacScrollWnd* wrapper) = nullptr;
+  // The emulated scroll bars a container keeps on itself (a frame): made,
+  // renewed or freed as its skin data is skinned or not; their information
+  // read again (and painted); painted into a DC (null: the window's own).
+  void (*RefreshScrolls)(TsCommonData* skinData, TacScrollWnd*& wrapper) = nullptr;
+  void (*UpdateScrolls)(TacScrollWnd* wrapper, bool repaint) = nullptr;
+  Integer (*Ac_NCDraw)(TacScrollWnd* wrapper, HWND wnd, WPARAM wParam, LPARAM lParam, Integer thumbPos,
+                       HDC dc) = nullptr;
   void (*InitializeFlatSB)(HWND wnd) = nullptr;
   void (*UninitializeFlatSB)(HWND wnd) = nullptr;
 

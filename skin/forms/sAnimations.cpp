@@ -99,6 +99,14 @@ Byte OldPictureAlpha(Integer MaxAlpha, Integer Current) {
   return Byte(std::clamp<Integer>(3 * (MaxAlpha - Current), 0, 255));
 }
 
+Integer CrossFadeOffsetY(const TacCrossFadeInput& In) {
+  if (In.MaxTitleTaller) return In.ShadowTop;
+  const Integer y = In.ShadowTop + In.SkinTitleHeight - In.SysCaptHeight - In.SysBorderWidth;
+  // A maximized form's title is painted MAXHEIGHT high.
+  if (In.Zoomed && In.MaxHeight != In.TitleHeight) return y + In.TitleHeight - In.MaxHeight;
+  return y;
+}
+
 TacMoveSchedule::TacMoveSchedule(Integer TimeMs, Byte BlendValue, bool Allowed) {
   Target = Allowed ? BlendValue : 255;
   Current = 255;

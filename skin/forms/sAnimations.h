@@ -80,6 +80,20 @@ Byte CrossFadeChannel(Byte Old, Byte New, Integer Weight);
 // after the first third.
 Byte OldPictureAlpha(Integer MaxAlpha, Integer Current);
 
+// How far up of a form's window the new border window of a cross-fade
+// with extended borders lies (the left offset is the border window's own).
+struct TacCrossFadeInput {
+  Integer ShadowTop = 0;
+  Integer SkinTitleHeight = 0;  // of the border window
+  Integer SysCaptHeight = 0;    // the system's title of the form
+  Integer SysBorderWidth = 0;   // the system's border (not the skin's)
+  bool MaxTitleTaller = false;  // the provider's flag of a maximized form with a short title
+  bool Zoomed = false;
+  Integer TitleHeight = 0;  // TITLEHEIGHT
+  Integer MaxHeight = 0;    // MAXHEIGHT
+};
+Integer CrossFadeOffsetY(const TacCrossFadeInput& In);
+
 // Blend on moving: the fade of a dragged form, one value a tick.
 struct TacMoveSchedule {
   // BlendValue applies only when the provider allows it (else 255 stays).

@@ -679,6 +679,63 @@ void CrossFadeForm(TacAnimHost* P, TCustomForm* form, HWND h, Word Time, Integer
   System::Free(f);
 }
 
+// The form path with extended borders: the border window showing the old
+// look stays while a new one fades the new look in over the form; the old
+// one fades out within the first third.
+void CrossFadeExBorders(TacAnimHost* P, TCustomForm* form, HWND h, Word Time, Integer MaxAlpha,
+                        TacAnimType Mode) {
+  TacBorderForm* border = P->BorderForm();
+  TsCommonData* sd = P->FormSkinData();
+  if (!border || !sd) return;
+  std::unique_ptr<TBitmap> old(P->TakeCoverBitmap());
+  if (!old && sd->CacheBitmap && !sd->CacheBitmap->Empty()) old.reset(CopyOf(sd->CacheBitmap));
+  P->PaintAll();
+  TBitmap* cache = sd->CacheBitmap;
+  if (!cache || cache->Empty()) return;
+  std::unique_ptr<TBitmap> pic(Acraster::NewBmp32(cache->Width(), cache->Height()));
+  pic->Canvas()->Lock();
+  SkinPaintTo(pic.get(), form, 0, 0, static_cast<TacFormImageHost*>(P));
+  pic->Canvas()->Unlock();
+  // The window showing the old look is handed over; the border object makes
+  // the one of the new look.
+  border->CreateNewForm();
+  HWND oldWnd = border->ForgetWindow();
+  struct TOldWindow {
+    HWND w;
+    ~TOldWindow() {
+      if (w && IsWindow(w)) DestroyWindow(w);
+    }
+  } oldScope{oldWnd};
+  border->CreateNewForm();
+  HWND anim = border->Window();
+  if (!anim) return;
+  const TPoint off = P->CrossFadeOffset();
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  const TRect bounds{wr.left - off.X, wr.top - off.Y, wr.left - off.X + pic->Width(),
+                     wr.top - off.Y + pic->Height()};
+  const TacShowSchedule schedule(Time, MaxAlpha, Mode, pic->Width(), pic->Height());
+  HWND prev = GetWindow(h, GW_HWNDPREV);
+  HDC screen = GetDC(nullptr);
+  ShowAnimWindow(anim, prev ? prev : HWND_TOP, bounds, pic.get(), screen,
+                 schedule.Frames() > 0 ? 0 : MaxAlpha);
+  std::unique_ptr<TBitmap> frame(Acraster::NewBmp32(pic->Width(), pic->Height()));
+  bool copied = false;
+  schedule.Play([&](const TacFrame& f) {
+    DrawFrame(frame.get(), pic.get(), f, Mode != atAero, copied);
+    LayeredUpdate(anim, screen, frame.get(), f.Alpha);
+    if (oldWnd && old)
+      Sskinprovider::SetFormBlendValue(oldWnd, old.get(), Sanimations::OldPictureAlpha(MaxAlpha, f.Alpha),
+                                       nullptr);
+  });
+  ReleaseDC(nullptr, screen);
+  InAnimationProcess = false;
+  SendMessageA(h, WM_SETREDRAW, 1, 0);
+  RedrawWindow(h, nullptr, nullptr, kRedrawAll);
+  border->ApplyOwnRgn();
+  border->UpdateExBordersPos(false, 255);
+}
+
 }  // namespace
 
 void AnimShowControl(TWinControl* AControl, Word Time, Integer MaxAlpha, TacAnimType Mode) {
@@ -689,8 +746,11 @@ void AnimShowControl(TWinControl* AControl, Word Time, Integer MaxAlpha, TacAnim
   if (auto* form = dynamic_cast<TCustomForm*>(AControl)) {
     auto* p = reinterpret_cast<TObject*>(SendAMessage(h, Smessages::accQueryProvider));
     if (p && AnimHostOf) P = AnimHostOf(p);
-    if (P && Sgraphutils::acLayered() && !P->BorderForm()) {
-      CrossFadeForm(P.get(), form, h, Time, MaxAlpha, Mode);
+    if (P && Sgraphutils::acLayered()) {
+      if (P->BorderForm())
+        CrossFadeExBorders(P.get(), form, h, Time, MaxAlpha, Mode);
+      else
+        CrossFadeForm(P.get(), form, h, Time, MaxAlpha, Mode);
       InAnimationProcess = false;
       return;
     }

@@ -39,6 +39,9 @@ class TacAnimHost : public TacFormImageHost {
   // bounds. ForShow: the flag of a maximized form with a short title is
   // taken anew first.
   virtual TPoint BorderOffset(bool ForShow) = 0;
+  // Where a cross-fade's new border window lies left and up of the form's
+  // window (extended borders only).
+  virtual TPoint CrossFadeOffset() = 0;
   // The provider's state word (Formstate bits).
   virtual unsigned& State() = 0;
   // The provider leaves its in-animation state (its skin data no longer

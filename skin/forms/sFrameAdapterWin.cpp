@@ -35,6 +35,12 @@ bool SkinActive(TsSkinManager* m) {
   return m && m->CompanionSkinData.Loaded && m->Active();
 }
 
+// The frame's emulated scroll bars live with the window hooks; without
+// them the frame keeps the system's.
+void RefreshScrolls(TsCommonData* d, TacScrollWnd*& w) {
+  if (Calls.RefreshScrolls) Calls.RefreshScrolls(d, w);
+}
+
 }  // namespace
 
 TsFrameAdapter::TsFrameAdapter(TComponent* AOwner) : TComponent(AOwner) {
@@ -147,6 +153,7 @@ bool TsFrameAdapter::SkinCommandAnyState(TMessage& Message) {
       if (m) {
         BroadcastToChildren(Message);
         if (h) RedrawWindow(h, nullptr, nullptr, kRedrawAll);
+        RefreshScrolls(SkinData, ScrollWrapper);
       }
       return true;
     case accQuerySkinned:
@@ -289,13 +296,23 @@ void TsFrameAdapter::NewWndProc(TMessage& Message) {
       if ((what == WM_CREATE || what == WM_DESTROY) && !ComponentState().Contains(csLoading) &&
           !Frame->ControlState().Contains(csCreating)) {
         if (what == WM_CREATE && m->SkinningRules().Contains(srThirdParty)) Svclutils::AddToAdapter(Frame);
+        OldWndProc(Message);
+        // A child came or went: the scroll ranges may have changed.
+        if (Calls.UpdateScrolls) Calls.UpdateScrolls(ScrollWrapper, false);
+        return;
       }
       OldWndProc(Message);
       return;
     }
     case WM_PRINT:
       SkinData->SetUpdating(false);
-      if (Svclutils::ControlIsReady(Frame)) OurPaintHandler(reinterpret_cast<HDC>(Message.WParam));
+      if (Svclutils::ControlIsReady(Frame)) {
+        OurPaintHandler(reinterpret_cast<HDC>(Message.WParam));
+        // The emulated bars go into the same picture.
+        if (Calls.Ac_NCDraw)
+          Calls.Ac_NCDraw(ScrollWrapper, h, Message.WParam, Message.LParam, -1,
+                          reinterpret_cast<HDC>(Message.WParam));
+      }
       return;
     case CM_VISIBLECHANGED:
       SkinData->BackgroundStale = true;
@@ -306,6 +323,7 @@ void TsFrameAdapter::NewWndProc(TMessage& Message) {
     case CM_SHOWINGCHANGED:
       Scommondata::UpdateSkinState(SkinData, true);
       OldWndProc(Message);
+      RefreshScrolls(SkinData, ScrollWrapper);
       if (m->SkinningRules().Contains(srThirdParty)) Svclutils::AddToAdapter(Frame);
       return;
     default:

@@ -48,6 +48,24 @@ class TacProviderAnim : public TacAnimHost {
     const Integer y = p_->MaxTitleTaller ? sys + sh.Top + Sskinprovider::DiffTitle(bw) : bw->OffsetY();
     return {Sskinprovider::SkinBorderWidth(bw) - sys + sh.Left, y};
   }
+  TPoint CrossFadeOffset() override {
+    TacBorderForm* bw = p_->BorderWindow;
+    HWND h = p_->FormHandle();
+    TsSkinManager* m = p_->Manager();
+    if (!bw || !h || !m) return {};
+    const TRect sh = p_->ShadowSize();
+    Sanimations::TacCrossFadeInput in;
+    in.ShadowTop = sh.Top;
+    in.SkinTitleHeight = Sskinprovider::SkinTitleHeight(bw);
+    in.SysCaptHeight = Sskinprovider::SysCaptHeight(p_->Form());
+    in.SysBorderWidth = Sskinprovider::SysBorderWidth(h, bw, false);
+    in.MaxTitleTaller = p_->MaxTitleTaller;
+    in.Zoomed = IsZoomed(h);
+    in.TitleHeight = m->CompanionSkinData.FrameTitleHeight;
+    in.MaxHeight = m->CompanionSkinData.FrameMaxTitleHeight;
+    return {Sskinprovider::SkinBorderWidth(bw) - in.SysBorderWidth + sh.Left,
+            Sanimations::CrossFadeOffsetY(in)};
+  }
   unsigned& State() override { return p_->FormState; }
   void LeaveAnimation() override {
     p_->AnimationActive = false;

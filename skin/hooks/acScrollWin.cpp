@@ -967,12 +967,18 @@ void ScrollsInitialization() {
   Acskincalls::Calls.CreateFormScrollWrapper = CreateFormScrollWrapper;
   Acskincalls::Calls.FreeScrollWrapper = FreeScrollWrapper;
   Acskincalls::Calls.ScrollWrapperDetached = ScrollWrapperDetached;
+  Acskincalls::Calls.RefreshScrolls = RefreshScrolls;
+  Acskincalls::Calls.UpdateScrolls = UpdateScrolls;
+  Acskincalls::Calls.Ac_NCDraw = Ac_NCDraw;
 }
 
 void ScrollsFinalization() {
   Acskincalls::Calls.CreateFormScrollWrapper = nullptr;
   Acskincalls::Calls.FreeScrollWrapper = nullptr;
   Acskincalls::Calls.ScrollWrapperDetached = nullptr;
+  Acskincalls::Calls.RefreshScrolls = nullptr;
+  Acskincalls::Calls.UpdateScrolls = nullptr;
+  Acskincalls::Calls.Ac_NCDraw = nullptr;
 }
 
 }  // namespace Acsbutils

@@ -1,6 +1,6 @@
 // The scene "bars": a listed status bar with panels and speed buttons on the
-// form, and a system dialog beside it with a native tool bar and a
-// horizontal and a vertical track bar.
+// form, and a system dialog beside it with a native tool bar of two buttons
+// and a horizontal and a vertical track bar.
 #include "classlib/win/Buttons.h"
 #include "classlib/win/ComCtrls.h"
 #include "testing/skinhost/DialogScenes.h"
@@ -34,12 +34,27 @@ void AddBarsControls(TForm* f) {
 }
 
 HWND MakeBarsDialog() {
-  return CreateSceneDialog("bars dialog",
-                           {
-                               {"ToolbarWindow32", CCS_NORESIZE | CCS_NOPARENTALIGN, 0, "", 5, 5, 150, 14, 1},
-                               {"msctls_trackbar32", TBS_AUTOTICKS, 0, "", 5, 30, 150, 20, 2},
-                               {"msctls_trackbar32", TBS_AUTOTICKS | TBS_VERT, 0, "", 170, 5, 20, 100, 3},
-                           });
+  HWND dlg = CreateSceneDialog(
+      "bars dialog", {
+                         {"ToolbarWindow32", CCS_NORESIZE | CCS_NOPARENTALIGN, 0, "", 5, 5, 150, 14, 1},
+                         {"msctls_trackbar32", TBS_AUTOTICKS, 0, "", 5, 30, 150, 20, 2},
+                         {"msctls_trackbar32", TBS_AUTOTICKS | TBS_VERT, 0, "", 170, 5, 20, 100, 3},
+                     });
+  // Two text buttons on the tool bar: its buttons show in the scene too.
+  if (HWND tools = dlg ? GetDlgItem(dlg, 1) : nullptr) {
+    SendMessageA(tools, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    TBBUTTON buttons[2] = {};
+    const char* texts[2] = {"One", "Two"};
+    for (int i = 0; i < 2; ++i) {
+      buttons[i].iBitmap = I_IMAGENONE;
+      buttons[i].idCommand = 100 + i;
+      buttons[i].fsState = TBSTATE_ENABLED;
+      buttons[i].fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE;
+      buttons[i].iString = reinterpret_cast<INT_PTR>(texts[i]);
+    }
+    SendMessageA(tools, TB_ADDBUTTONSA, 2, reinterpret_cast<LPARAM>(buttons));
+  }
+  return dlg;
 }
 
 }  // namespace Skinhost

@@ -109,8 +109,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "unknown scene %s\n", argv[1]);
     return 2;
   }
-  // Extended borders show with a skin that has a shadow and a dialog frame.
-  std::string skin = def->Name == std::string("exborders") ? "variants/EXDIALOGS" : Skinhost::FormsSkin;
+  // Extended borders show with a skin that has a shadow and a dialog frame,
+  // the bars with one that has their sections.
+  const std::string name = def->Name;
+  std::string skin = name == "exborders" ? "variants/EXDIALOGS"
+                     : name == "bars"    ? "variants/BARSFORMS"
+                                         : Skinhost::FormsSkin;
   int seconds = 0;
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)

@@ -1102,10 +1102,14 @@ def bars_options(ticks=True):
             tcolor(BARS_SPEED[0]), tcolor(BARS_SPEED[1]), tcolor(BARS_FONT[0]), tcolor(BARS_FONT[1]))))
 
 
+# BARSFORMS: BARS with the form frame of FORMS, so that a skinned form's
+# adapter wraps the listed status bar and speed buttons (skinhost's "bars").
 def write_bars_variants(out):
-    for name, ticks in (('BARS', True), ('BARS_NOTICKS', False)):
+    for name, ticks, form in (('BARS', True, False), ('BARS_NOTICKS', False, False), ('BARSFORMS', True, True)):
         folder = os.path.join(out, 'variants', name)
         write_images(folder)
+        if form:
+            write_form_images(folder)
         write(os.path.join(folder, 'DIVIDER.BMP'), solid_states(6, 6, [BARS_DIVIDER], True))
         write(os.path.join(folder, 'PANEL.BMP'), solid_states(6, 6, [BARS_PANEL], True))
         write(os.path.join(folder, 'CHANNEL.BMP'), solid_states(8, 5, BARS_CHANNEL, True))
@@ -1114,7 +1118,10 @@ def write_bars_variants(out):
         write(os.path.join(folder, 'TICKH.BMP'), solid_states(2, 4, BARS_TICK, False))
         write(os.path.join(folder, 'TICKV.BMP'), solid_states(4, 2, BARS_TICK, False))
         write(os.path.join(folder, 'ARROWD.BMP'), solid_states(6, 4, BARS_ARROW, False))
-        write(os.path.join(folder, 'Options.dat'), bars_options(ticks))
+        options = bars_options(ticks)
+        if form:
+            options = options.replace(GLOBAL_KEYS, GLOBAL_KEYS + FORM_GLOBAL, 1) + FORM_SECTIONS
+        write(os.path.join(folder, 'Options.dat'), options)
 # ------------------------------- end of tool, status and track bars block
 
 

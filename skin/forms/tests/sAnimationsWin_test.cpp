@@ -64,7 +64,7 @@ HWND AnimWindow(HWND form) {
 class FormAnimations : public ::testing::Test {
  protected:
   void SetUp() override { Start(Skinhost::FormsSkin); }
-  void Start(const std::string& skin) {
+  void Start(const std::string& skin, bool exBorders = false) {
     Sminanim::SetClock(&clock);
     gRealUpdate = Sgraphutils::UpdateLayeredWindow;
     ASSERT_NE(gRealUpdate, nullptr);
@@ -72,6 +72,7 @@ class FormAnimations : public ::testing::Test {
     gUpdates.clear();
     manager = Skinhost::MakeManager(skin);
     ASSERT_NE(manager, nullptr);
+    if (exBorders) manager->SetExtendedBorders(true);
     TacAnimEffects* fx = manager->AnimEffects;
     fx->FormShow->Active = true;
     fx->FormShow->Time = 120;  // n = 10
@@ -199,6 +200,67 @@ TEST_F(NoFormSection, ShowLeavesNoAnimationState) {
   scene.Form->Hide();
   RunHideToEnd();
   EXPECT_FALSE(IsWindowVisible(Form()));
+  EXPECT_FALSE(Svclutils::InAnimationProcess);
+}
+
+// The cross-fade of a form with extended borders (after a skin change):
+// the border window showing the old look is handed over, a new one fades the
+// new look in where the border window belongs, the old one fades out over
+// the first third and goes.
+class ExBorderCrossFade : public FormAnimations {
+ protected:
+  void SetUp() override {
+    Start("variants/EXFORMS", true);
+    manager->AnimEffects->FormShow->Active = false;
+    manager->AnimEffects->FormHide->Active = false;
+    scene.Form->Show();
+    ASSERT_TRUE(Skinhost::PumpUntil(
+        [](void* p) {
+          HWND bw = Sskinprovider::BorderWindowOf(static_cast<TsSkinProvider*>(p));
+          return bw && IsWindowVisible(bw);
+        },
+        scene.Provider, 10000));
+    Skinhost::Pump();
+  }
+};
+
+TEST_F(ExBorderCrossFade, NewLookFadesInOverTheOldBorderWindow) {
+  HWND oldBw = Sskinprovider::BorderWindowOf(scene.Provider);
+  RECT before{};
+  GetWindowRect(oldBw, &before);
+  gUpdates.clear();
+  clock.sleeps.clear();
+  Svclutils::AnimShowControl(scene.Form, 120, 255, atFading);
+
+  HWND newBw = Sskinprovider::BorderWindowOf(scene.Provider);
+  ASSERT_NE(newBw, nullptr);
+  EXPECT_NE(newBw, oldBw);
+  EXPECT_FALSE(IsWindow(oldBw));
+  EXPECT_TRUE(IsWindowVisible(newBw));
+  // n = 10: shown transparent, then round((i + 1) x 25.5) for 11 frames.
+  const std::vector<int> in = {0, 26, 51, 76, 102, 128, 153, 178, 204, 230, 255, 255};
+  std::vector<int> got = AlphasOf(newBw);
+  ASSERT_GE(got.size(), in.size());
+  got.resize(in.size());
+  EXPECT_EQ(got, in);
+  // The old look at 3 x (255 - new), clamped: gone once the new one is at 2/3.
+  const std::vector<int> out = {255, 255, 255, 255, 255, 255, 231, 153, 75, 0, 0};
+  EXPECT_EQ(AlphasOf(oldBw), out);
+  EXPECT_EQ(std::count(clock.sleeps.begin(), clock.sleeps.end(), 12u), 11);
+  // The new window lies where the border window of the form belongs.
+  RECT after{};
+  GetWindowRect(newBw, &after);
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_EQ(after.right, before.right);
+  EXPECT_EQ(after.bottom, before.bottom);
+  EXPECT_FALSE(Svclutils::InAnimationProcess);
+  EXPECT_EQ(Svclutils::ow, nullptr);
+}
+
+TEST_F(ExBorderCrossFade, CyclesLeaveNothingBehind) {
+  wintest::ExpectStableOverCycles([&] { Svclutils::AnimShowControl(scene.Form, 36, 255, atAero); }, 30);
+  EXPECT_NE(Sskinprovider::BorderWindowOf(scene.Provider), nullptr);
   EXPECT_FALSE(Svclutils::InAnimationProcess);
 }
 

@@ -122,6 +122,23 @@ TEST(CrossFade, WeightsFallFromTheOldPictureToAlmostTheNew) {
   EXPECT_EQ(OldPictureAlpha(255, 255), 0);
 }
 
+TEST(CrossFade, BorderWindowOffsetOfAFormWithExtendedBorders) {
+  struct Case {
+    const char* what;
+    TacCrossFadeInput in;
+    Integer y;
+  };
+  // Shadow 10, skin title 30, system title 19 and border 4.
+  const Case cases[] = {
+      {"normal", {10, 30, 19, 4, false, false, 30, 24}, 17},
+      {"maximized, MAXHEIGHT 24 under TITLEHEIGHT 30", {10, 30, 19, 4, false, true, 30, 24}, 23},
+      {"maximized, same heights", {10, 30, 19, 4, false, true, 30, 30}, 17},
+      {"maximized with a short title: the shadow alone", {10, 30, 19, 4, true, true, 30, 24}, 10},
+      {"heights differ but not maximized", {10, 30, 19, 4, false, false, 30, 40}, 17},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CrossFadeOffsetY(c.in), c.y) << c.what;
+}
+
 TEST(MoveSchedule, FadeOfADraggedForm) {
   struct Case {
     const char* name;

@@ -357,6 +357,7 @@ struct LockWatch {
   bool locked = false, unlocked = false;
   unsigned stateAtLock = 0, stateAtUnlock = 0;
   bool regionAtLock = true;
+  bool snapshotAtLock = false;
 };
 LockWatch* gWatch = nullptr;
 
@@ -368,6 +369,7 @@ LRESULT CALLBACK WatchLocks(int code, WPARAM wp, LPARAM lp) {
       gWatch->stateAtLock = gWatch->provider->FormState;
       HWND w = Sskinprovider::BorderWindowOf(gWatch->provider);
       gWatch->regionAtLock = w && HasRegion(w);
+      gWatch->snapshotAtLock = gWatch->provider->SnapshotBmp != nullptr;
     } else if (m->wParam == 1 && !gWatch->unlocked) {
       gWatch->unlocked = true;
       gWatch->stateAtUnlock = gWatch->provider->FormState;
@@ -424,7 +426,9 @@ TEST_F(ExBorderSkinChange, TheSnapshotCoversTheChangeAndTheNewSkinFollows) {
     EXPECT_TRUE(w.stateAtLock & Formstate::SkinChangeImage);
     EXPECT_FALSE(w.regionAtLock);
     EXPECT_TRUE(w.stateAtUnlock & Formstate::SkinChangeImage);
-    ASSERT_NE(p->SnapshotBmp, nullptr);
+    ASSERT_TRUE(w.snapshotAtLock);
+    // The change's cross-fade took the snapshot over as its old picture.
+    EXPECT_EQ(p->SnapshotBmp, nullptr);
     // Over: the bit is gone, the window follows again with its hole and
     // shows the new skin's frame.
     EXPECT_FALSE(p->FormState & Formstate::SkinChangeImage);

@@ -8,6 +8,7 @@
 
 #include "classlib/win/ComCtrls.h"
 #include "classlib/win/Forms.h"
+#include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/SkinHost.h"
@@ -164,6 +165,34 @@ TEST_F(StatusWrapTest, SimpleBarIsFramedWhole) {
   EXPECT_EQ(dib.At(0, H() / 2), kPanel);
   EXPECT_EQ(dib.At(W() - 1, H() / 2), kPanel);
   EXPECT_EQ(dib.At(W() / 2, 0), kPanel);
+}
+
+// A hundred status bars with panels made, wrapped, painted and freed leave
+// no GDI objects or windows behind.
+TEST_F(StatusWrapTest, BarsComeAndGoWithoutLeaks) {
+  wintest::ExpectStableOverCycles(
+      [this] {
+        auto* b = new TStatusBar(form);
+        b->SetParent(form);
+        b->SetSizeGrip(false);
+        for (int i = 0; i < 3; ++i) {
+          TStatusPanel* p = b->Panels()->Add();
+          p->SetWidth(90);
+          p->SetText("panel");
+        }
+        auto* d = new TsCommonData(b, true);
+        d->SetSkinManager(manager);
+        d->SetSkinSection("STATUSBAR");
+        d->UpdateIndexes();
+        TacMainWnd* w = System::Create<TacStatusBarWnd>(b->Handle(), d, manager, "STATUSBAR", true);
+        wintest::DibPixels dib(b->Width(), b->Height());
+        SendMessageA(b->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_CLIENT | PRF_NONCLIENT);
+        RedrawWindow(b->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+        Acsbutils::UninitializeACWnd(b->Handle(), true, false, w);
+        delete d;
+        System::Free(b);
+      },
+      100);
 }
 
 }  // namespace statuswrap

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "classlib/win/Forms.h"
+#include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/skintest/SkinWinTest.h"
@@ -117,6 +118,23 @@ class TrackWrapTest : public ::testing::Test {
   HWND wnd = nullptr;
   TacMainWnd* wrapper = nullptr;
 };
+
+// A hundred track bars, horizontal and vertical, made, wrapped, painted,
+// moved and freed leave no GDI objects or windows behind.
+TEST_F(TrackWrapTest, BarsComeAndGoWithoutLeaks) {
+  Open();
+  int i = 0;
+  wintest::ExpectStableOverCycles(
+      [&] {
+        Make(TBS_AUTOTICKS | (i++ % 2 ? TBS_VERT : 0), 120, 120);
+        wintest::DibPixels dib(120, 120);
+        Paint(dib);
+        SendMessageA(wnd, TBM_SETPOS, TRUE, 3);
+        RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+        Unwrap();
+      },
+      100);
+}
 
 // Ticks below: the section's colour, the channel, five tick images under
 // it and the thumb as the image is (its first part above).
