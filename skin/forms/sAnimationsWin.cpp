@@ -646,12 +646,13 @@ namespace {
 
 // The form path of a cross-fade without extended borders: the new look fades
 // in over the frozen old one on a borderless layered form.
-void CrossFadeForm(TacAnimHost* P, TCustomForm* form, HWND h, Word Time, Integer MaxAlpha, TacAnimType Mode) {
+// False when there was nothing to fade.
+bool CrossFadeForm(TacAnimHost* P, TCustomForm* form, HWND h, Word Time, Integer MaxAlpha, TacAnimType Mode) {
   delete P->TakeCoverBitmap();
   P->PaintAll();
   TsCommonData* sd = P->FormSkinData();
   TBitmap* cache = sd ? sd->CacheBitmap : nullptr;
-  if (!cache || cache->Empty()) return;
+  if (!cache || cache->Empty()) return false;
   std::unique_ptr<TBitmap> pic(Acraster::NewBmp32(cache->Width(), cache->Height()));
   pic->Canvas()->Lock();
   SkinPaintTo(pic.get(), form, 0, 0, static_cast<TacFormImageHost*>(P));
@@ -677,21 +678,22 @@ void CrossFadeForm(TacAnimHost* P, TCustomForm* form, HWND h, Word Time, Integer
   RedrawWindow(h, nullptr, nullptr, kRedrawAll);
   ow = nullptr;
   System::Free(f);
+  return true;
 }
 
 // The form path with extended borders: the border window showing the old
 // look stays while a new one fades the new look in over the form; the old
 // one fades out within the first third.
-void CrossFadeExBorders(TacAnimHost* P, TCustomForm* form, HWND h, Word Time, Integer MaxAlpha,
+bool CrossFadeExBorders(TacAnimHost* P, TCustomForm* form, HWND h, Word Time, Integer MaxAlpha,
                         TacAnimType Mode) {
   TacBorderForm* border = P->BorderForm();
   TsCommonData* sd = P->FormSkinData();
-  if (!border || !sd) return;
+  if (!border || !sd) return false;
   std::unique_ptr<TBitmap> old(P->TakeCoverBitmap());
   if (!old && sd->CacheBitmap && !sd->CacheBitmap->Empty()) old.reset(CopyOf(sd->CacheBitmap));
   P->PaintAll();
   TBitmap* cache = sd->CacheBitmap;
-  if (!cache || cache->Empty()) return;
+  if (!cache || cache->Empty()) return false;
   std::unique_ptr<TBitmap> pic(Acraster::NewBmp32(cache->Width(), cache->Height()));
   pic->Canvas()->Lock();
   SkinPaintTo(pic.get(), form, 0, 0, static_cast<TacFormImageHost*>(P));
@@ -708,7 +710,7 @@ void CrossFadeExBorders(TacAnimHost* P, TCustomForm* form, HWND h, Word Time, In
   } oldScope{oldWnd};
   border->CreateNewForm();
   HWND anim = border->Window();
-  if (!anim) return;
+  if (!anim) return false;
   const TPoint off = P->CrossFadeOffset();
   RECT wr{};
   GetWindowRect(h, &wr);
@@ -734,6 +736,15 @@ void CrossFadeExBorders(TacAnimHost* P, TCustomForm* form, HWND h, Word Time, In
   RedrawWindow(h, nullptr, nullptr, kRedrawAll);
   border->ApplyOwnRgn();
   border->UpdateExBordersPos(false, 255);
+  return true;
+}
+
+// The caller froze the control for the change: without a fade it must not
+// stay frozen (a hidden one is left hidden: redraw on shows a window).
+void Unfreeze(TWinControl* AControl, HWND h) {
+  if (!AControl->Visible()) return;
+  SendMessageA(h, WM_SETREDRAW, 1, 0);
+  RedrawWindow(h, nullptr, nullptr, kRedrawAll);
 }
 
 }  // namespace
@@ -747,11 +758,10 @@ void AnimShowControl(TWinControl* AControl, Word Time, Integer MaxAlpha, TacAnim
     auto* p = reinterpret_cast<TObject*>(SendAMessage(h, Smessages::accQueryProvider));
     if (p && AnimHostOf) P = AnimHostOf(p);
     if (P && Sgraphutils::acLayered()) {
-      if (P->BorderForm())
-        CrossFadeExBorders(P.get(), form, h, Time, MaxAlpha, Mode);
-      else
-        CrossFadeForm(P.get(), form, h, Time, MaxAlpha, Mode);
+      const bool faded = P->BorderForm() ? CrossFadeExBorders(P.get(), form, h, Time, MaxAlpha, Mode)
+                                         : CrossFadeForm(P.get(), form, h, Time, MaxAlpha, Mode);
       InAnimationProcess = false;
+      if (!faded) Unfreeze(AControl, h);
       return;
     }
   }
@@ -759,6 +769,7 @@ void AnimShowControl(TWinControl* AControl, Word Time, Integer MaxAlpha, TacAnim
   if (!ow) PrepareForAnimation(AControl);
   if (!ow || !gSnapshot) {
     InAnimationProcess = false;
+    Unfreeze(AControl, h);
     return;
   }
   const Integer w = AControl->Width(), ht = AControl->Height();

@@ -203,6 +203,20 @@ TEST_F(NoFormSection, ShowLeavesNoAnimationState) {
   EXPECT_FALSE(Svclutils::InAnimationProcess);
 }
 
+// A cross-fade with nothing to show (no picture of the form): the caller
+// froze the form for the change; it must not stay frozen.
+TEST_F(NoFormSection, CrossFadeWithoutAPictureUnfreezesTheForm) {
+  manager->AnimEffects->FormShow->Active = false;
+  scene.Form->Show();
+  Skinhost::Pump();
+  SendMessageA(Form(), WM_SETREDRAW, 0, 0);
+  ASSERT_FALSE(IsWindowVisible(Form()));
+  Svclutils::AnimShowControl(scene.Form, 120, 255, atFading);
+  EXPECT_TRUE(IsWindowVisible(Form()));
+  EXPECT_FALSE(Svclutils::InAnimationProcess);
+  EXPECT_EQ(Svclutils::ow, nullptr);
+}
+
 // The cross-fade of a form with extended borders (after a skin change):
 // the border window showing the old look is handed over, a new one fades the
 // new look in where the border window belongs, the old one fades out over
