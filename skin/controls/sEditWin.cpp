@@ -169,13 +169,6 @@ void FollowControl(TWinControl* c, TsBoundLabel* b, TsDisabledKind kind, UINT ms
   b->AlignLabel();
 }
 
-template <class T>
-bool Store(T& field, const T& value) {
-  if (field == value) return false;
-  field = value;
-  return true;
-}
-
 // The text in the cache with the skin's colours.
 void WriteText(TsCommonData* d, TFont* font, const AnsiString& text, TRect r, uint32_t flags, bool hot) {
   TCanvas* c = d->CacheBitmap->Canvas();
@@ -185,6 +178,8 @@ void WriteText(TsCommonData* d, TFont* font, const AnsiString& text, TRect r, ui
 }
 
 }  // namespace
+
+using Acctlprotocol::Store;
 
 // ---------------------------------------------------------------------------
 TsEdit::TsEdit(TComponent* AOwner) : TEdit(AOwner) {
