@@ -216,16 +216,20 @@ TSize TsBitBtn::TextRectSize() {
   const Integer avail =
       Sbitbtn::CaptionWidth(showCaption_, Caption().empty(), Width(), Margin(),
                             Sbitbtn::TacBtnLayout(TBitBtn::Layout()), GlyphWidth(), Spacing());
+  // Measured on the cache's canvas; before there is one, on a memory DC of
+  // its own (the canvas puts its font back before the DC goes).
   TCanvas canvas;
-  const HDC dc = CreateCompatibleDC(nullptr);
-  TCanvas* c = skinData_->CacheBitmap ? skinData_->CacheBitmap->Canvas() : &canvas;
-  if (c == &canvas) canvas.SetHandle(dc);
+  const HDC dc = skinData_->CacheBitmap ? nullptr : CreateCompatibleDC(nullptr);
+  TCanvas* c = dc ? &canvas : skinData_->CacheBitmap->Canvas();
+  if (dc) canvas.SetHandle(dc);
   c->Font()->Assign(Font());
   TRect r = Rect(0, 0, avail, 0);
   const uint32_t flags = Sbitbtn::MeasureFlags(Svclutils::GetStringFlags(this, textAlignment_), wordWrap_);
   DrawTextA(c->Handle(), Caption().c_str(), -1, reinterpret_cast<RECT*>(&r), flags);
-  if (c == &canvas) canvas.SetHandle(nullptr);
-  DeleteDC(dc);
+  if (dc) {
+    canvas.SetHandle(nullptr);
+    DeleteDC(dc);
+  }
   if (avail == 0) return TSize{0, 0};
   return TSize{r.Width(), r.Height()};
 }

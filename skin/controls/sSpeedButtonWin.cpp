@@ -665,6 +665,8 @@ bool TsSpeedButton::WndProcSkinCommand(TMessage& Message) {
       return true;
     case Smessages::accSkinUnloaded:
       if (!ours || Destroying()) return false;
+      // Unskinned, the button would no longer hear the fade's end.
+      StopFade();
       Scommondata::CommonWndProc(Message, skinData_);
       controlStyle_.Exclude(csOpaque);
       if (Visible()) Repaint();

@@ -3,10 +3,13 @@
 // counted, not waited.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <vector>
 
 #include "skin/controls/sFade.h"
+#include "skin/core/sConst.h"
 
 namespace skintest {
 
@@ -27,9 +30,23 @@ class TManualFadeClock : public Sfade::TacFadeClock {
     for (auto* t : now)
       if (std::find(armed.begin(), armed.end(), t) != armed.end()) t->Tick();
   }
+  // The fades' clock from now on; the count of live fade timers noted.
+  void Install() {
+    Sfade::SetClock(this);
+    animCount = Sconst::acAnimCount;
+  }
+  // At the end of a test: no timer left armed, the count back, the real
+  // clock and fading allowed again.
+  void ExpectReleased() {
+    EXPECT_TRUE(armed.empty());
+    EXPECT_EQ(Sconst::acAnimCount, animCount);
+    Sfade::SetClock(nullptr);
+    Sconst::FadingForbidden = false;
+  }
   std::vector<Sfade::TacFadeTicker*> armed;
   Cardinal interval = 0;
   Cardinal slept = 0;
+  Integer animCount = 0;
 };
 
 }  // namespace skintest

@@ -118,16 +118,13 @@ class FadeTest : public skintest::ActestFormTest {
   }
   void SetUp() override {
     ActestFormTest::SetUp();
-    Sfade::SetClock(&clock);
-    animCount = Sconst::acAnimCount;
+    clock.Install();
+    animCount = clock.animCount;
   }
   void TearDown() override {
     if (probe) seq.Unwatch(probe);
     ActestFormTest::TearDown();
-    EXPECT_TRUE(clock.armed.empty());
-    EXPECT_EQ(Sconst::acAnimCount, animCount);
-    Sfade::SetClock(nullptr);
-    Sconst::FadingForbidden = false;
+    clock.ExpectReleased();
   }
   // The skin sub-commands (and paints, as 0) the probe got since the last call.
   std::vector<int> Heard() {

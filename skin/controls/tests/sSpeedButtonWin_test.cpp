@@ -425,8 +425,8 @@ class SpeedFadeTest : public SpeedButtonTest {
     ASSERT_TRUE(wintest::MoveMouse({GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1}));
     manager->SetSkinName("variants/CONTROLS_SPEEDFADE");
     ASSERT_TRUE(manager->Active());
-    Sfade::SetClock(&clock);
-    animCount = Sconst::acAnimCount;
+    clock.Install();
+    animCount = clock.animCount;
     form->Show();
     b = Make();
     skintest::Pump();
@@ -439,10 +439,7 @@ class SpeedFadeTest : public SpeedButtonTest {
   void TearDown() override {
     if (b) seq.Unwatch(b);
     SpeedButtonTest::TearDown();
-    EXPECT_TRUE(clock.armed.empty());
-    EXPECT_EQ(Sconst::acAnimCount, animCount);
-    Sfade::SetClock(nullptr);
-    Sconst::FadingForbidden = false;
+    clock.ExpectReleased();
   }
   // The fade's sub-commands since the last call: 8 (updating off), 18 (show
   // the frame) and 16 (the end).
@@ -525,8 +522,9 @@ TEST_F(SpeedFadeTest, FramesOnTheVirtualClock) {
 }
 
 // Forbidden fades repaint at once; a fade that starts while one runs takes
-// over the frames still owed; a button freed mid-fade leaves no timer.
-TEST_F(SpeedFadeTest, ForbiddenRestartedAndFreedMidFade) {
+// over the frames still owed; a button unskinned or freed mid-fade leaves
+// no timer.
+TEST_F(SpeedFadeTest, ForbiddenRestartedUnskinnedAndFreedMidFade) {
   Sconst::FadingForbidden = true;
   b->Perform(CM_MOUSEENTER, 0, 0);
   EXPECT_EQ(Heard(), std::vector<int>{});
@@ -550,6 +548,17 @@ TEST_F(SpeedFadeTest, ForbiddenRestartedAndFreedMidFade) {
   clock.Advance();
   EXPECT_EQ(Heard(), std::vector<int>{accStopFade});
   EXPECT_EQ(Centre(), kSbColor);
+
+  b->Perform(CM_MOUSEENTER, 0, 0);
+  clock.Advance();
+  ASSERT_EQ(clock.armed.size(), 1u);
+  manager->SetActive(false);
+  EXPECT_TRUE(clock.armed.empty());
+  EXPECT_EQ(Sconst::acAnimCount, animCount);
+  b->Perform(CM_MOUSELEAVE, 0, 0);
+  manager->SetActive(true);
+  skintest::Pump();
+  Print(b);
 
   b->Perform(CM_MOUSEENTER, 0, 0);
   clock.Advance();
