@@ -80,4 +80,13 @@ struct TacMsgFacts {
 };
 TacPhase Phase(const TacMsgFacts& f, const TacProtocolTraits& t);
 
+// A property setter's first step: true when the value changed (and is
+// stored).
+template <class T>
+bool Store(T& field, const T& value) {
+  if (field == value) return false;
+  field = value;
+  return true;
+}
+
 }  // namespace Acctlprotocol

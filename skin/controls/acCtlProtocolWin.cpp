@@ -302,6 +302,18 @@ constexpr int16_t kRegionCorners = 2;
 
 }  // namespace
 
+TBitmap* BeginCache(TsCommonData* D, TWinControl* Parent, TCacheInfo& Ci) {
+  TacBGInfo info;
+  Sgraphutils::GetBGInfo(info, Parent, false);
+  if (info.Kind == btNotReady) {
+    D->SetUpdating(true);
+    return nullptr;
+  }
+  Ci = Sgraphutils::BGInfoToCI(info);
+  Scommondata::InitCacheBmp(D);
+  return D->CacheBitmap;
+}
+
 const TsGeneralData* SectionOf(TsCommonData* D) {
   TsSkinManager* m = D->GetSkinManager();
   if (!m || !m->IsValidSkinIndex(D->SectionIndex)) return nullptr;
@@ -395,6 +407,18 @@ void RestoreHints() {
   if (!Sconst::ShowHintStored) return;
   Forms::Application->SetShowHint(Sconst::AppShowHint);
   Sconst::ShowHintStored = false;
+}
+
+void LinkImages(TComponent* Owner, TCustomImageList*& Field, TCustomImageList* Value, TChangeLink* Link) {
+  if (Field) {
+    Field->UnRegisterChanges(Link);
+    Field->RemoveFreeNotification(Owner);
+  }
+  Field = Value;
+  if (Field) {
+    Field->RegisterChanges(Link);
+    Field->FreeNotification(Owner);
+  }
 }
 
 }  // namespace Acctlprotocol

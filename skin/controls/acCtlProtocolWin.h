@@ -9,6 +9,7 @@
 #include "classlib/rtl/Win32.h"
 
 #include "classlib/win/Controls.h"
+#include "classlib/win/ImgList.h"
 #include "skin/controls/acCtlProtocol.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sMaskData.h"
@@ -95,6 +96,11 @@ void RepaintStale(IacSkinnedCtl& C);
 void QuietAncestor(IacSkinnedCtl& C, TMessage& Message);
 void HideGlow(TsCommonData* D);
 
+// Asks the parent for the background and makes the cache bitmap ready:
+// null while the background is not ready (the skin data then updating) or
+// without a cache.
+TBitmap* BeginCache(TsCommonData* D, TWinControl* Parent, TCacheInfo& Ci);
+
 // The skin data's section and border image, null without them.
 const TsGeneralData* SectionOf(TsCommonData* D);
 const TsMaskData* BorderOf(TsCommonData* D);
@@ -118,5 +124,9 @@ void PaintButtonWindow(IacSkinnedCtl& C, TacButtonRegion& R, HDC DC, Integer Sta
 // back when released (only what was stored is given back).
 void SaveHints();
 void RestoreHints();
+
+// An image list property set: change notices and free notification move
+// from the old list to the new one.
+void LinkImages(TComponent* Owner, TCustomImageList*& Field, TCustomImageList* Value, TChangeLink* Link);
 
 }  // namespace Acctlprotocol

@@ -33,14 +33,26 @@ Acctlprotocol::TacProtocolTraits BitBtnTraits() {
 
 const Acctlprotocol::TacProtocolTraits kBitBtnTraits = BitBtnTraits();
 
-template <class T>
-bool Store(T& field, const T& value) {
-  if (field == value) return false;
-  field = value;
-  return true;
+TacButtonTraits BitBtnButtonTraits() {
+  TacButtonTraits t{&focusChanging};
+  t.UiStateResult = 0;
+  t.DrawItemClears = false;
+  t.SizeHidesGlow = false;
+  t.QuietSetText = true;
+  t.TextChangeWhenShown = true;
+  t.NewSkinStopsFade = true;
+  t.KillFocusAsSetFocus = false;
+  t.ReleaseEndsUnpressed = false;
+  t.BackgroundFollowsPress = true;
+  t.RegionWhileDesigning = false;
+  return t;
 }
 
+const TacButtonTraits kBitBtnButtonTraits = BitBtnButtonTraits();
+
 }  // namespace
+
+using Acctlprotocol::Store;
 
 TsBitBtn::TsBitBtn(TComponent* AOwner) : TBitBtn(AOwner) {
   SetControlStyle(ControlStyle() - TControlStyle{csOpaque});
@@ -74,6 +86,10 @@ void TsBitBtn::Loaded() {
 
 const Acctlprotocol::TacProtocolTraits& TsBitBtn::CtlTraits() const {
   return kBitBtnTraits;
+}
+
+const TacButtonTraits& TsBitBtn::ButtonTraits() const {
+  return kBitBtnButtonTraits;
 }
 
 void TsBitBtn::Notification(TComponent* AComponent, TOperation Operation) {
@@ -151,15 +167,7 @@ void TsBitBtn::SetDown(bool v) {
 }
 
 void TsBitBtn::SetImages(TCustomImageList* v) {
-  if (images_) {
-    images_->UnRegisterChanges(imageChangeLink_);
-    images_->RemoveFreeNotification(this);
-  }
-  images_ = v;
-  if (images_) {
-    images_->RegisterChanges(imageChangeLink_);
-    images_->FreeNotification(this);
-  }
+  Acctlprotocol::LinkImages(this, images_, v, imageChangeLink_);
   skinData_->Invalidate();
 }
 
@@ -169,14 +177,7 @@ void TsBitBtn::ImageListChange(TObject*) {
 
 // State, glyph and layout ---------------------------------------------------
 Integer TsBitBtn::CurrentState() {
-  Sbutton::TacStateFacts f;
-  if (HandleAllocated()) f.Pushed = (SendMessageA(Handle(), BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
-  f.GlobalFlag = Sconst::fGlobalFlag;
-  f.MouseOver = skinData_->MouseOver;
-  f.LeftHeld = GetAsyncKeyState(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) < 0;
-  f.Down = down_;
-  f.Designing = Designing(this);
-  f.Active = Scommondata::ControlIsActive(skinData_);
+  Sbutton::TacStateFacts f = StateFacts();
   f.Default = Default();
   return Sbitbtn::CurrentState(f);
 }
@@ -215,16 +216,20 @@ TSize TsBitBtn::TextRectSize() {
   const Integer avail =
       Sbitbtn::CaptionWidth(showCaption_, Caption().empty(), Width(), Margin(),
                             Sbitbtn::TacBtnLayout(TBitBtn::Layout()), GlyphWidth(), Spacing());
+  // Measured on the cache's canvas; before there is one, on a memory DC of
+  // its own (the canvas puts its font back before the DC goes).
   TCanvas canvas;
-  const HDC dc = CreateCompatibleDC(nullptr);
-  TCanvas* c = skinData_->CacheBitmap ? skinData_->CacheBitmap->Canvas() : &canvas;
-  if (c == &canvas) canvas.SetHandle(dc);
+  const HDC dc = skinData_->CacheBitmap ? nullptr : CreateCompatibleDC(nullptr);
+  TCanvas* c = dc ? &canvas : skinData_->CacheBitmap->Canvas();
+  if (dc) canvas.SetHandle(dc);
   c->Font()->Assign(Font());
   TRect r = Rect(0, 0, avail, 0);
   const uint32_t flags = Sbitbtn::MeasureFlags(Svclutils::GetStringFlags(this, textAlignment_), wordWrap_);
   DrawTextA(c->Handle(), Caption().c_str(), -1, reinterpret_cast<RECT*>(&r), flags);
-  if (c == &canvas) canvas.SetHandle(nullptr);
-  DeleteDC(dc);
+  if (dc) {
+    canvas.SetHandle(nullptr);
+    DeleteDC(dc);
+  }
   if (avail == 0) return TSize{0, 0};
   return TSize{r.Width(), r.Height()};
 }
@@ -292,46 +297,14 @@ void TsBitBtn::DrawCaption(TCanvas* Canvas) {
 }
 
 // Painting ------------------------------------------------------------------
-bool TsBitBtn::PrepareCache() {
-  TacBGInfo info;
-  Sgraphutils::GetBGInfo(info, Parent(), false);
-  if (info.Kind == btNotReady) {
-    skinData_->SetUpdating(true);
-    return false;
-  }
-  const TCacheInfo ci = Sgraphutils::BGInfoToCI(info);
-  Scommondata::InitCacheBmp(skinData_);
-  TBitmap* bmp = skinData_->CacheBitmap;
-  if (!bmp) return false;
-  const Integer w = Width(), h = Height();
-  const TsGeneralData* sec = SectionOf(skinData_);
-  const Integer state = Sbutton::StateIndex(CurrentState(), sec ? sec->StateCount : 1);
-  const TPoint pos{Left(), Top()};
-  // The background moves with the pressed button.
-  const TPoint bgPos = state == 2 ? TPoint{pos.X + 1, pos.Y + 1} : pos;
-  Sgraphutils::PaintItemBG(skinData_, ci, state, Rect(0, 0, w, h), bgPos, bmp);
-  const bool regionAllowed = !Svclutils::InAnimationProcess && !CtlFadeRunning() && !Designing(this);
-  using Acctlprotocol::TacBorderStep;
-  Acctlprotocol::PaintButtonBorder(skinData_, region_, bmp, ci, pos, state, regionAllowed,
-                                   drawOverBorder_ ? TacBorderStep::RenewAndPaint : TacBorderStep::RenewOnly);
-  if (skinData_->HUEOffset() || skinData_->Saturation()) {
-    TacRaster raster = Acraster::RasterOf(bmp);
-    if (skinData_->HUEOffset()) Sgraphutils::ChangeBmpHUE(&raster, skinData_->HUEOffset());
-    if (skinData_->Saturation()) Sgraphutils::ChangeBmpSaturation(&raster, skinData_->Saturation());
-  }
-  Layout(bmp->Canvas());
+void TsBitBtn::PaintContent(TBitmap* Bmp, Integer) {
+  Layout(Bmp->Canvas());
   if (showCaption_) DrawCaption();
   Sthirdparty::DrawBtnGlyph(this, nullptr);
-  // Drawn last, the border lies over glyph and caption.
-  if (!drawOverBorder_)
-    Acctlprotocol::PaintButtonBorder(skinData_, region_, bmp, ci, pos, state, regionAllowed,
-                                     TacBorderStep::PaintOnly);
-  auto* action = dynamic_cast<TCustomAction*>(Action());
-  if (!Enabled() || (action && !action->Enabled()))
-    Salphagraph::BmpDisabledKind(bmp, disabledKind_, Parent(), ci, pos);
-  if (OnPaint) OnPaint(this, bmp);
-  skinData_->BackgroundStale = false;
-  return true;
+}
+
+void TsBitBtn::CachePainted(TBitmap* Bmp) {
+  if (OnPaint) OnPaint(this, Bmp);
 }
 
 void TsBitBtn::OurPaintHandler(HDC DC) {
@@ -380,138 +353,9 @@ void TsBitBtn::WndProc(TMessage& Message) {
   Acctlprotocol::Dispatch(*this, Message);
 }
 
-bool TsBitBtn::CtlFadeRunning() {
-  return fadeTimer_ && fadeTimer_->Running();
-}
-
-void TsBitBtn::CtlStopFading() {
-  Sfade::StopFading(fadeTimer_, skinData_);
-}
-
-void TsBitBtn::ChangePaint(bool Clicked, TacAnimatEvent Event) {
-  Sfade::DoChangePaint(fadeTimer_, skinData_, Clicked, Sfade::EventEnabled(Event, animatEvents_, nullptr),
-                       fdUp);
-}
-
-void TsBitBtn::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
-  using Acctlprotocol::TacCmdStep;
-  // A new skin stops a fade whatever the button sits on.
-  if (Step == TacCmdStep::NewSkin) CtlStopFading();
-  if (Step != TacCmdStep::NewSkin && HandleAllocated()) {
-    if (Step == TacCmdStep::SkinRemoved) region_.Drop();
-    SetWindowRgn(Handle(), nullptr, FALSE);
-  }
-  IacSkinnedCtl::CtlSkinCommand(Step, Message);
-}
-
-void TsBitBtn::CtlFrameComing() {
-  if (region_.Real()) region_.Drop();
-}
-
-void TsBitBtn::CtlHoverEvent(bool Entered) {
-  const TNotifyEvent& e = Entered ? OnMouseEnter : OnMouseLeave;
-  if (e) e(this);
-}
-
-bool TsBitBtn::FocusIn(TMessage& Message) {
-  if (Designing(this) || !Visible()) return false;
-  if (Enabled() && !Acctlprotocol::Destroying(this) && !focusChanging) {
-    focusChanging = true;
-    Acctlprotocol::QuietAncestor(*this, Message);
-    focusChanging = false;
-    if (fadeTimer_)
-      fadeTimer_->Change();
-    else
-      skinData_->Invalidate();
-    return true;
-  }
-  CtlAncestor(Message);
-  return true;
-}
-
-bool TsBitBtn::CtlMessage(TMessage& Message) {
-  switch (Message.Msg) {
-    case WM_UPDATEUISTATE:
-      if (!Shown(this)) return false;
-      Message.Result = 0;
-      return true;
-    case CN_DRAWITEM:
-      Message.Result = 1;
-      return true;
-    case WM_ENABLE:
-      return true;
-    case WM_MOVE:
-      if (const TsGeneralData* s = SectionOf(skinData_))
-        if (s->Transparency > 0 || (s->HotTransparency > 0 && Scommondata::ControlIsActive(skinData_)))
-          Acctlprotocol::RepaintStale(*this);
-      return false;
-    case WM_WINDOWPOSCHANGED:
-      skinData_->BackgroundStale = true;
-      return false;
-    case WM_SETFOCUS:
-    case CM_ENTER:
-      return FocusIn(Message);
-    case WM_KILLFOCUS:
-    case CM_EXIT:
-      if (!Enabled() || Acctlprotocol::Destroying(this)) return false;
-      CtlStopFading();
-      Acctlprotocol::QuietAncestor(*this, Message);
-      if (skinData_->Skinned()) {
-        skinData_->HasFocus = false;
-        skinData_->Invalidate();
-        HideGlow(skinData_);
-      }
-      return true;
-    case CM_FOCUSCHANGED:
-      if (Visible()) {
-        if (focusChanging)
-          CtlAncestor(Message);
-        else
-          Acctlprotocol::QuietAncestor(*this, Message);
-      }
-      return false;
-    case WM_SETTEXT:
-      if (!Showing()) return false;
-      CtlStopFading();
-      Acctlprotocol::QuietAncestor(*this, Message);
-      return true;
-    case CM_DIALOGCHAR:
-      if (Enabled() && Focused() && Message.WParam == VK_SPACE) {
-        CtlStopFading();
-        HideGlow(skinData_);
-        Acctlprotocol::RepaintStale(*this);
-      }
-      return false;
-    case CM_TEXTCHANGED:
-      if (!Acctlprotocol::Destroying(this) && Shown(this)) skinData_->Invalidate();
-      return true;
-    case CM_MOUSEENTER:
-      if (Enabled() && !Designing(this) && !skinData_->MouseOver && !Sconst::MouseForbidden) {
-        if (OnMouseEnter) OnMouseEnter(this);
-        skinData_->MouseOver = true;
-        skinData_->BackgroundStale = false;
-        ChangePaint(false, aeMouseEnter);
-      }
-      return false;
-    case CM_MOUSELEAVE:
-      if (Enabled() && !Designing(this)) {
-        if (OnMouseLeave) OnMouseLeave(this);
-        skinData_->MouseOver = false;
-        skinData_->BackgroundStale = false;
-        ChangePaint(false, aeMouseLeave);
-      }
-      return false;
-    case CM_UIACTIVATE:
-      skinData_->SetUpdating(false);
-      return false;
-    default:
-      return false;
-  }
-}
-
 void TsBitBtn::WMKeyUp(TMessage& Message) {
   MX_INHERITED(Message);
-  if (skinData_->Skinned() && Message.WParam == VK_SPACE) Acctlprotocol::RepaintStale(*this);
+  KeyReleased(Message);
 }
 
 void TsBitBtn::CNDrawItem(TMessage& Message) {
@@ -524,46 +368,12 @@ void TsBitBtn::CNDrawItem(TMessage& Message) {
 
 // Mouse ---------------------------------------------------------------------
 void TsBitBtn::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  if (skinData_->Skinned() && Enabled() && !Designing(this)) {
-    skinData_->SetUpdating(false);
-    if (Button == mbLeft) Acctlprotocol::SaveHints();
-    mouseClicked_ = true;
-    if (Button == mbLeft && !down_) {
-      skinData_->BackgroundStale = false;
-      ChangePaint(true, aeMouseDown);
-    }
-    Acctlprotocol::RestoreHints();
-  }
+  Pressed(Button);
   TBitBtn::MouseDown(Button, Shift, X, Y);
 }
 
 void TsBitBtn::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  if (skinData_->Skinned() && Enabled() && !Designing(this)) {
-    // Only hints that were stored are given back (a press that began
-    // elsewhere stored none).
-    if (Button == mbLeft) Acctlprotocol::RestoreHints();
-    if (!mouseClicked_ || Acctlprotocol::Destroying(this)) {
-      CtlStopFading();
-      TBitBtn::MouseUp(Button, Shift, X, Y);
-      return;
-    }
-    mouseClicked_ = false;
-    if (Button == mbLeft) {
-      if (fadeTimer_ && fadeTimer_->State().Level < fadeTimer_->State().Iterations) {
-        // A click shorter than the fade shows the pressed picture a moment.
-        fadeTimer_->Enable(false);
-        skinData_->BackgroundStale = true;
-        Sconst::fGlobalFlag = true;
-        RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        Sconst::fGlobalFlag = false;
-        Sfade::Clock().Sleep(30);
-      }
-      skinData_->SetUpdating(false);
-      skinData_->BackgroundStale = false;
-      ChangePaint(true, aeMouseUp);
-    }
-  }
-  TBitBtn::MouseUp(Button, Shift, X, Y);
+  if (Released(Button)) TBitBtn::MouseUp(Button, Shift, X, Y);
 }
 
 // Start-up ------------------------------------------------------------------

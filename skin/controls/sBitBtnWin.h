@@ -1,10 +1,11 @@
 // The skinned bitmap button: the class library's bitmap button painted
-// whole from the skin section "BUTTON" as the push button is (background,
-// border and its region, fading, disabled look), its glyph from Glyph or an
-// image list drawn by sThirdParty's glyph painter, glyph and caption placed
-// by the button layout from Layout, Alignment, Margin and Spacing; without
-// an active skin the class library's owner-drawn frame with the same
-// layout. Its window procedure is the controls' protocol (acCtlProtocolWin).
+// whole from the skin section "BUTTON" through the push button's protocol
+// (TacSkinnedButton: background, border and its region, fading, disabled
+// look), its glyph from Glyph or an image list drawn by sThirdParty's glyph
+// painter, glyph and caption placed by the button layout from Layout,
+// Alignment, Margin and Spacing; without an active skin the class library's
+// owner-drawn frame with the same layout. Its window procedure is the
+// controls' protocol (acCtlProtocolWin).
 #pragma once
 
 #include "classlib/rtl/Win32.h"
@@ -13,6 +14,7 @@
 #include "classlib/win/ImgList.h"
 #include "skin/controls/acCtlProtocolWin.h"
 #include "skin/controls/sBitBtn.h"
+#include "skin/controls/sButtonWin.h"
 #include "skin/controls/sFadeWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sConst.h"
@@ -20,7 +22,7 @@
 
 using TBmpPaintEvent = Event<void(TObject* Sender, TBitmap* Bmp)>;
 
-class TsBitBtn : public TBitBtn, public IacSkinnedCtl, public IacGlyphSource {
+class TsBitBtn : public TBitBtn, public TacSkinnedButton, public IacGlyphSource {
   MX_CLASS(TsBitBtn, TBitBtn)
  public:
   explicit TsBitBtn(TComponent* AOwner);
@@ -65,13 +67,9 @@ class TsBitBtn : public TBitBtn, public IacSkinnedCtl, public IacGlyphSource {
   void SetTextOffset(Integer v);
   bool WordWrap() const { return wordWrap_; }
   void SetWordWrap(bool v);
-  TNotifyEvent OnMouseEnter;
-  TNotifyEvent OnMouseLeave;
   TBmpPaintEvent OnPaint;
 
-  // 0 normal, 1 hot, 2 pressed, 3 default.
-  virtual Integer CurrentState();
-  bool PrepareCache();
+  Integer CurrentState() override;
   void OurPaintHandler(HDC DC);
   Integer GlyphWidth();
   Integer GlyphHeight();
@@ -89,20 +87,17 @@ class TsBitBtn : public TBitBtn, public IacSkinnedCtl, public IacGlyphSource {
   TWinControl* CtlControl() override { return this; }
   TsCommonData* CtlSkinData() override { return skinData_; }
   void CtlAncestor(TMessage& Message) override { TBitBtn::WndProc(Message); }
-  bool CtlPrepareCache() override { return PrepareCache(); }
   void CtlPaint(HDC DC) override { OurPaintHandler(DC); }
   const Acctlprotocol::TacProtocolTraits& CtlTraits() const override;
-  bool CtlFadeRunning() override;
-  void CtlStopFading() override;
-  void CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) override;
-  void CtlFrameComing() override;
-  void CtlHoverEvent(bool Entered) override;
-  bool CtlMessage(TMessage& Message) override;
 
   // IacGlyphSource
   TacGlyphParams GlyphParams() override;
 
  protected:
+  const TacButtonTraits& ButtonTraits() const override;
+  void PaintContent(TBitmap* Bmp, Integer State) override;
+  bool BorderOverContent() const override { return !drawOverBorder_; }
+  void CachePainted(TBitmap* Bmp) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void SetButtonStyle(bool ADefault) override;
   void ActionChange(TObject* Sender, bool CheckDefaults) override;
@@ -117,18 +112,12 @@ class TsBitBtn : public TBitBtn, public IacSkinnedCtl, public IacGlyphSource {
   // The layout's glyph position and caption rectangle for the client.
   void Layout(TCanvas* Canvas);
   void ImageListChange(TObject* Sender);
-  void ChangePaint(bool Clicked, TacAnimatEvent Event);
   void StandardDraw(HDC DC, UINT ItemState);
-  bool FocusIn(TMessage& Message);
 
-  TsCtrlSkinData* skinData_ = nullptr;
-  TacAnimatEvents animatEvents_{aeGlobalDef};
   TAlignment alignment_ = taCenter;
   TAlignment textAlignment_ = taCenter;
   Integer blend_ = 0;
   TsDisabledGlyphKind disabledGlyphKind_{dgBlended};
-  TsDisabledKind disabledKind_{dkBlended};
-  bool down_ = false;
   Integer focusMargin_ = 1;
   bool grayed_ = false;
   TImageIndex imageIndex_ = -1;
@@ -140,10 +129,7 @@ class TsBitBtn : public TBitBtn, public IacSkinnedCtl, public IacGlyphSource {
   Integer textOffset_ = 0;
   bool wordWrap_ = true;
 
-  TsFadeTimer* fadeTimer_ = nullptr;  // only while a fade runs
-  bool mouseClicked_ = false;
   bool defaultFlag_ = false;
-  TacButtonRegion region_;
   TChangeLink* imageChangeLink_ = nullptr;
   TPoint glyphPos_;
   TRect captionRect_;

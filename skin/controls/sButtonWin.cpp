@@ -32,14 +32,11 @@ namespace {
 // One for all buttons: set while a button passes a focus change on.
 bool focusChanging = false;
 
-template <class T>
-bool Store(T& field, const T& value) {
-  if (field == value) return false;
-  field = value;
-  return true;
-}
+const TacButtonTraits kButtonTraits{&focusChanging};
 
 }  // namespace
+
+using Acctlprotocol::Store;
 
 // ---------------------------------------------------------------------------
 void TImageMargins::SetMargin(Integer Index, Integer Value) {
@@ -174,15 +171,7 @@ void TsButton::SetImageAlignment(Sbutton::TImageAlignment v) {
 }
 
 void TsButton::SetImages(TCustomImageList* v) {
-  if (images_) {
-    images_->UnRegisterChanges(imageChangeLink_);
-    images_->RemoveFreeNotification(this);
-  }
-  images_ = v;
-  if (images_) {
-    images_->RegisterChanges(imageChangeLink_);
-    images_->FreeNotification(this);
-  }
+  Acctlprotocol::LinkImages(this, images_, v, imageChangeLink_);
   skinData_->Invalidate();
 }
 
@@ -207,15 +196,8 @@ void TsButton::MarginsChange(TObject*) {
 
 // State and content ---------------------------------------------------------
 Integer TsButton::CurrentState() {
-  Sbutton::TacStateFacts f;
-  if (HandleAllocated()) f.Pushed = (SendMessageA(Handle(), BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
-  f.GlobalFlag = Sconst::fGlobalFlag;
-  f.MouseOver = skinData_->MouseOver;
-  f.LeftHeld = GetAsyncKeyState(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) < 0;
-  f.Down = down_;
+  Sbutton::TacStateFacts f = StateFacts();
   f.DroppedDown = droppedDown_;
-  f.Designing = Designing(this);
-  f.Active = Scommondata::ControlIsActive(skinData_);
   f.Default = Default();
   return Sbutton::CurrentState(f);
 }
@@ -329,48 +311,25 @@ void TsButton::DrawCaption(TCanvas* Canvas) {
 
 // Painting ------------------------------------------------------------------
 
-bool TsButton::PrepareCache() {
-  TacBGInfo info;
-  Sgraphutils::GetBGInfo(info, Parent(), false);
-  if (info.Kind == btNotReady) {
-    skinData_->SetUpdating(true);
-    return false;
-  }
-  TCacheInfo ci = Sgraphutils::BGInfoToCI(info);
-  Scommondata::InitCacheBmp(skinData_);
-  TBitmap* bmp = skinData_->CacheBitmap;
-  if (!bmp) return false;
-  bmp->Canvas()->Font()->Assign(Font());
-  const Integer w = Width(), h = Height();
-  const TsGeneralData* sec = SectionOf(skinData_);
-  const Integer state = Sbutton::StateIndex(CurrentState(), sec ? sec->StateCount : 1);
-  const TPoint pos{Left(), Top()};
-  Sgraphutils::PaintItemBG(skinData_, ci, state, Rect(0, 0, w, h), pos, bmp);
-  Acctlprotocol::PaintButtonBorder(skinData_, region_, bmp, ci, pos, state,
-                                   !Svclutils::InAnimationProcess && !CtlFadeRunning(),
-                                   Acctlprotocol::TacBorderStep::RenewAndPaint);
-  if (skinData_->HUEOffset() || skinData_->Saturation()) {
-    TacRaster raster = Acraster::RasterOf(bmp);
-    if (skinData_->HUEOffset()) Sgraphutils::ChangeBmpHUE(&raster, skinData_->HUEOffset());
-    if (skinData_->Saturation()) Sgraphutils::ChangeBmpSaturation(&raster, skinData_->Saturation());
-  }
+const TacButtonTraits& TsButton::ButtonTraits() const {
+  return kButtonTraits;
+}
+
+void TsButton::PaintContent(TBitmap* Bmp, Integer State) {
   DrawGlyph();
   DrawCaption();
   if (style_ == Sbutton::bsSplitButton) {
-    TCanvas* c = bmp->Canvas();
+    const TsGeneralData* sec = SectionOf(skinData_);
+    const Integer w = Width(), h = Height();
+    TCanvas* c = Bmp->Canvas();
     const TColor color =
-        sec ? (state == 0 ? sec->FontColor.Color : sec->HotFontColor.Color) : Font()->Color();
+        sec ? (State == 0 ? sec->FontColor.Color : sec->HotFontColor.Color) : Font()->Color();
     c->Pen()->SetWidth(1);
     c->Pen()->SetColor(color);
     c->MoveTo(w - 15, 4);
     c->LineTo(w - 15, h - 4);
     Sgraphutils::DrawColorArrow(c, color, Rect(w - Sbutton::SplitWidth, 0, w, h), 8);
   }
-  auto* action = dynamic_cast<TCustomAction*>(Action());
-  if (!Enabled() || (action && !action->Enabled()))
-    Salphagraph::BmpDisabledKind(bmp, disabledKind_, Parent(), ci, pos);
-  skinData_->BackgroundStale = false;
-  return true;
 }
 
 void TsButton::OurPaintHandler(HDC DC) {
@@ -382,144 +341,9 @@ void TsButton::WndProc(TMessage& Message) {
   Acctlprotocol::Dispatch(*this, Message);
 }
 
-bool TsButton::CtlFadeRunning() {
-  return fadeTimer_ && fadeTimer_->Running();
-}
-
-void TsButton::CtlStopFading() {
-  Sfade::StopFading(fadeTimer_, skinData_);
-}
-
-void TsButton::ChangePaint(bool Clicked, TacAnimatEvent Event) {
-  Sfade::DoChangePaint(fadeTimer_, skinData_, Clicked, Sfade::EventEnabled(Event, animatEvents_, nullptr),
-                       fdUp);
-}
-
-void TsButton::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
-  using Acctlprotocol::TacCmdStep;
-  if (Step != TacCmdStep::NewSkin && HandleAllocated()) {
-    if (Step == TacCmdStep::SkinRemoved) region_.Drop();
-    SetWindowRgn(Handle(), nullptr, FALSE);
-  }
-  IacSkinnedCtl::CtlSkinCommand(Step, Message);
-}
-
-void TsButton::CtlFrameComing() {
-  if (region_.Real()) region_.Drop();
-}
-
-void TsButton::CtlHoverEvent(bool Entered) {
-  const TNotifyEvent& e = Entered ? OnMouseEnter : OnMouseLeave;
-  if (e) e(this);
-}
-
-bool TsButton::FocusIn(TMessage& Message) {
-  if (Designing(this) || !Visible()) return false;
-  if (Enabled() && !Acctlprotocol::Destroying(this) && !focusChanging) {
-    focusChanging = true;
-    Acctlprotocol::QuietAncestor(*this, Message);
-    focusChanging = false;
-    if (fadeTimer_)
-      fadeTimer_->Change();
-    else
-      skinData_->Invalidate();
-    return true;
-  }
-  CtlAncestor(Message);
-  return true;
-}
-
-bool TsButton::FocusOut(TMessage& Message) {
-  if (Designing(this) || !Visible()) return false;
-  if (Enabled() && !Acctlprotocol::Destroying(this)) {
-    CtlStopFading();
-    Acctlprotocol::QuietAncestor(*this, Message);
-    if (skinData_->Skinned()) {
-      skinData_->HasFocus = false;
-      skinData_->Invalidate();
-      HideGlow(skinData_);
-    }
-    return true;
-  }
-  CtlAncestor(Message);
-  return true;
-}
-
-bool TsButton::CtlMessage(TMessage& Message) {
-  switch (Message.Msg) {
-    case WM_UPDATEUISTATE:
-      if (!Shown(this)) return false;
-      Message.Result = 1;
-      return true;
-    case CN_DRAWITEM:
-      Message.WParam = 0;
-      Message.LParam = 0;
-      Message.Result = 1;
-      return true;
-    case WM_ENABLE:
-      return true;
-    case WM_MOVE:
-      if (const TsGeneralData* s = SectionOf(skinData_))
-        if (s->Transparency > 0 || (s->HotTransparency > 0 && Scommondata::ControlIsActive(skinData_)))
-          Acctlprotocol::RepaintStale(*this);
-      return false;
-    case WM_SIZE:
-      HideGlow(skinData_);
-      return false;
-    case WM_WINDOWPOSCHANGED:
-      skinData_->BackgroundStale = true;
-      return false;
-    case WM_SETFOCUS:
-    case CM_ENTER:
-      return FocusIn(Message);
-    case WM_KILLFOCUS:
-    case CM_EXIT:
-      return FocusOut(Message);
-    case CM_FOCUSCHANGED:
-      if (Visible()) {
-        if (focusChanging)
-          CtlAncestor(Message);
-        else
-          Acctlprotocol::QuietAncestor(*this, Message);
-      }
-      return false;
-    case CM_DIALOGCHAR:
-      if (Enabled() && Focused() && Message.WParam == VK_SPACE) {
-        CtlStopFading();
-        HideGlow(skinData_);
-        Acctlprotocol::RepaintStale(*this);
-      }
-      return false;
-    case CM_TEXTCHANGED:
-      if (!Acctlprotocol::Destroying(this)) skinData_->Invalidate();
-      return true;
-    case CM_MOUSEENTER:
-      if (Enabled() && !Designing(this) && !skinData_->MouseOver && !Sconst::MouseForbidden) {
-        if (OnMouseEnter) OnMouseEnter(this);
-        skinData_->MouseOver = true;
-        skinData_->BackgroundStale = false;
-        ChangePaint(false, aeMouseEnter);
-      }
-      return false;
-    case CM_MOUSELEAVE:
-      if (Enabled() && !Designing(this)) {
-        if (OnMouseLeave) OnMouseLeave(this);
-        skinData_->MouseOver = false;
-        skinData_->BackgroundStale = false;
-        ChangePaint(false, aeMouseLeave);
-      }
-      return false;
-    case CM_UIACTIVATE:
-      skinData_->SetUpdating(false);
-      return false;
-    default:
-      return false;
-  }
-}
-
 void TsButton::WMKeyUp(TMessage& Message) {
   MX_INHERITED(Message);
-  if (skinData_->Skinned() && Message.WParam == VK_SPACE) Acctlprotocol::RepaintStale(*this);
+  KeyReleased(Message);
 }
 
 void TsButton::CNMeasureItem(TMessage& Message) {
@@ -583,9 +407,6 @@ void TsButton::StandardDraw(HDC DC, UINT ItemState) {
 }
 
 // Mouse ---------------------------------------------------------------------
-using Acctlprotocol::RestoreHints;
-using Acctlprotocol::SaveHints;
-
 void TsButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   const Integer w = Width();
   if (style_ == Sbutton::bsSplitButton && dropDownMenu_ && X >= w - Sbutton::SplitWidth && X < w && Y >= 0 &&
@@ -598,43 +419,12 @@ void TsButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Inte
     skinData_->Invalidate();
     return;
   }
-  if (skinData_->Skinned() && Enabled() && !Designing(this)) {
-    skinData_->SetUpdating(false);
-    if (Button == mbLeft) SaveHints();
-    mouseClicked_ = true;
-    if (Button == mbLeft && !down_) {
-      skinData_->BackgroundStale = false;
-      ChangePaint(true, aeMouseDown);
-    }
-    RestoreHints();
-  }
+  Pressed(Button);
   TButton::MouseDown(Button, Shift, X, Y);
 }
 
 void TsButton::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  if (Acctlprotocol::Destroying(this)) return;
-  if (skinData_->Skinned() && Enabled() && !Designing(this)) {
-    if (Button == mbLeft) RestoreHints();
-    if (!mouseClicked_) return;
-    mouseClicked_ = false;
-    if (Button == mbLeft && Enabled()) {
-      if (fadeTimer_ && fadeTimer_->State().Level < fadeTimer_->State().Iterations) {
-        // A click shorter than the fade shows the pressed picture a moment.
-        fadeTimer_->Enable(false);
-        skinData_->BackgroundStale = true;
-        Sconst::fGlobalFlag = true;
-        RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        Sconst::fGlobalFlag = false;
-        Sfade::Clock().Sleep(30);
-      }
-      skinData_->SetUpdating(false);
-      if (!Acctlprotocol::Destroying(this)) {
-        skinData_->BackgroundStale = false;
-        ChangePaint(true, aeMouseUp);
-      }
-    }
-  }
-  TButton::MouseUp(Button, Shift, X, Y);
+  if (Released(Button)) TButton::MouseUp(Button, Shift, X, Y);
 }
 
 // Start-up ------------------------------------------------------------------

@@ -3,7 +3,8 @@
 // caption, focus rectangle, disabled look) with the command link and split
 // button layouts; without an active skin the class library's button drawn
 // by its own owner-draw code. Its window procedure is the controls'
-// protocol (acCtlProtocolWin).
+// protocol (acCtlProtocolWin); what it shares with the bitmap button is
+// TacSkinnedButton (sButtonProtocolWin.cpp).
 #pragma once
 
 #include "classlib/rtl/Win32.h"
@@ -16,6 +17,92 @@
 #include "skin/controls/sFadeWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sConst.h"
+
+// Where a push-like button departs from the push button.
+struct TacButtonTraits {
+  // Set while a button of the class passes a focus change on (one flag a
+  // class).
+  bool* FocusChanging = nullptr;
+  // The answer to WM_UPDATEUISTATE while shown.
+  LRESULT UiStateResult = 1;
+  // CN_DRAWITEM is answered with its parameters cleared.
+  bool DrawItemClears = true;
+  // Sizing hides the glow.
+  bool SizeHidesGlow = true;
+  // A new caption while showing stops the fade and reaches the ancestor
+  // with redraw off.
+  bool QuietSetText = false;
+  // A changed text repaints only while shown.
+  bool TextChangeWhenShown = false;
+  // A new skin of the own manager stops a fade wherever the button sits.
+  bool NewSkinStopsFade = false;
+  // Losing the focus is guarded as getting it (designing or hidden: the
+  // common tail; disabled or destroying: the ancestor alone); else disabled
+  // or destroying goes to the common tail.
+  bool KillFocusAsSetFocus = true;
+  // A release the button did not see pressed (or one while destroying)
+  // ends there; else it stops the fade and reaches the ancestor.
+  bool ReleaseEndsUnpressed = true;
+  // The background moves one pixel with the pressed button.
+  bool BackgroundFollowsPress = false;
+  // The border's region is made while designing too.
+  bool RegionWhileDesigning = true;
+};
+
+// The push-button protocol that the push and bitmap buttons share: fade,
+// region, focus, hover, press and release, and the cache's background,
+// border and disabled look round the button's own content. A button brings
+// its content and state and says where it departs in TacButtonTraits.
+class TacSkinnedButton : public IacSkinnedCtl {
+ public:
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+
+  // 0 normal, 1 hot, 2 pressed, 3 default.
+  virtual Integer CurrentState() = 0;
+  // Builds the cache: background, border, the button's content, disabled
+  // look.
+  bool PrepareCache();
+
+  bool CtlPrepareCache() override { return PrepareCache(); }
+  bool CtlFadeRunning() override;
+  void CtlStopFading() override;
+  void CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) override;
+  void CtlFrameComing() override;
+  void CtlHoverEvent(bool Entered) override;
+  bool CtlMessage(TMessage& Message) override;
+
+ protected:
+  virtual const TacButtonTraits& ButtonTraits() const = 0;
+  // The glyph, caption and what else the button shows, onto the cache.
+  virtual void PaintContent(TBitmap* Bmp, Integer State) = 0;
+  // The border goes over the content (else under it).
+  virtual bool BorderOverContent() const { return false; }
+  // The cache is complete.
+  virtual void CachePainted(TBitmap* Bmp) { (void)Bmp; }
+
+  // What the state choice needs, from the window and the skin data.
+  Sbutton::TacStateFacts StateFacts();
+  void ChangePaint(bool Clicked, TacAnimatEvent Event);
+  // The shared part of a press; the ancestor's MouseDown follows.
+  void Pressed(TMouseButton Button);
+  // The shared part of a release: true when the ancestor's MouseUp follows.
+  bool Released(TMouseButton Button);
+  // WM_KEYUP after the ancestor: Space repaints.
+  void KeyReleased(const TMessage& Message);
+
+  TsCtrlSkinData* skinData_ = nullptr;
+  TacAnimatEvents animatEvents_{aeGlobalDef};
+  TsDisabledKind disabledKind_{dkBlended};
+  bool down_ = false;
+  TsFadeTimer* fadeTimer_ = nullptr;  // only while a fade runs
+  bool mouseClicked_ = false;
+  TacButtonRegion region_;
+
+ private:
+  bool FocusIn(TMessage& Message);
+  bool FocusOut(TMessage& Message);
+};
 
 class TImageMargins : public TPersistent {
   MX_CLASS(TImageMargins, TPersistent)
@@ -48,7 +135,7 @@ class TPushButtonActionLink : public TButtonActionLink {
   void SetImageIndex(Integer Value) override;
 };
 
-class TsButton : public TButton, public IacSkinnedCtl {
+class TsButton : public TButton, public TacSkinnedButton {
   MX_CLASS(TsButton, TButton)
  public:
   explicit TsButton(TComponent* AOwner);
@@ -96,12 +183,8 @@ class TsButton : public TButton, public IacSkinnedCtl {
   void SetReflected(bool v);
   // Hides the class library's: a change only repaints.
   void SetWordWrap(bool v);
-  TNotifyEvent OnMouseEnter;
-  TNotifyEvent OnMouseLeave;
 
-  // 0 normal, 1 hot, 2 pressed, 3 default.
-  Integer CurrentState();
-  bool PrepareCache();
+  Integer CurrentState() override;
   void OurPaintHandler(HDC DC);
   // Content (the cache canvas when Canvas is null).
   virtual void DrawCaption(TCanvas* Canvas = nullptr);
@@ -115,16 +198,11 @@ class TsButton : public TButton, public IacSkinnedCtl {
   TWinControl* CtlControl() override { return this; }
   TsCommonData* CtlSkinData() override { return skinData_; }
   void CtlAncestor(TMessage& Message) override { TButton::WndProc(Message); }
-  bool CtlPrepareCache() override { return PrepareCache(); }
   void CtlPaint(HDC DC) override { OurPaintHandler(DC); }
-  bool CtlFadeRunning() override;
-  void CtlStopFading() override;
-  void CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) override;
-  void CtlFrameComing() override;
-  void CtlHoverEvent(bool Entered) override;
-  bool CtlMessage(TMessage& Message) override;
 
  protected:
+  const TacButtonTraits& ButtonTraits() const override;
+  void PaintContent(TBitmap* Bmp, Integer State) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void CreateParams(TCreateParams& Params) override;
   void SetButtonStyle(bool ADefault) override;
@@ -144,17 +222,10 @@ class TsButton : public TButton, public IacSkinnedCtl {
   void InvalidateWithImages();
   Sbutton::TacContentFacts ContentFacts();
   Sbutton::TacTextMeasurer Measurer(TCanvas* Canvas);
-  void ChangePaint(bool Clicked, TacAnimatEvent Event);
   void StandardDraw(HDC DC, UINT ItemState);
-  bool FocusIn(TMessage& Message);
-  bool FocusOut(TMessage& Message);
 
-  TsCtrlSkinData* skinData_ = nullptr;
-  TacAnimatEvents animatEvents_{aeGlobalDef};
   bool showFocus_ = true;
   Integer focusMargin_ = 1;
-  TsDisabledKind disabledKind_{dkBlended};
-  bool down_ = false;
   Integer contentMargin_ = 6;
   Sbutton::TButtonStyle style_ = Sbutton::bsPushButton;
   AnsiString commandLinkHint_;
@@ -166,11 +237,8 @@ class TsButton : public TButton, public IacSkinnedCtl {
   TImageMargins* imageMargins_ = nullptr;
   bool reflected_ = false;
 
-  TsFadeTimer* fadeTimer_ = nullptr;  // only while a fade runs
-  bool mouseClicked_ = false;
   bool droppedDown_ = false;
   bool defaultFlag_ = false;  // the last SetButtonStyle
-  TacButtonRegion region_;
   TChangeLink* imageChangeLink_ = nullptr;
 };
 

@@ -146,13 +146,6 @@ void ExcludeChildren(TWinControl* c, HDC DC, Integer shift) {
   }
 }
 
-template <class T>
-bool Store(T& field, const T& value) {
-  if (field == value) return false;
-  field = value;
-  return true;
-}
-
 // The text in the cache with the skin's colours.
 void WriteText(TsCommonData* d, TFont* font, const AnsiString& text, TRect r, uint32_t flags, bool hot) {
   TCanvas* c = d->CacheBitmap->Canvas();
@@ -185,6 +178,8 @@ void Sedit::FollowControl(TWinControl* c, TsBoundLabel* b, TsDisabledKind kind, 
   }
   b->AlignLabel();
 }
+
+using Acctlprotocol::Store;
 
 // ---------------------------------------------------------------------------
 TsEdit::TsEdit(TComponent* AOwner) : TEdit(AOwner) {

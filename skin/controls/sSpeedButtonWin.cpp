@@ -6,6 +6,7 @@
 #include "classlib/win/ActnList.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
+#include "skin/controls/acCtlProtocolWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -23,23 +24,10 @@ namespace {
 // One drop-down menu of a speed button at a time.
 bool menuOpen = false;
 
-template <class T>
-bool Store(T& field, const T& value) {
-  if (field == value) return false;
-  field = value;
-  return true;
-}
-
-const TsMaskData* BorderOf(TsCommonData* d) {
-  TsSkinManager* m = d->GetSkinManager();
-  if (!m || !m->IsValidImgIndex(d->BorderMaskIndex)) return nullptr;
-  return &m->Images[size_t(d->BorderMaskIndex)];
-}
-
 // The border image drawn over what is in the cache at r.
 void DrawBorder(TsCommonData* d, TBitmap* bmp, const TRect& r, TCacheInfo ci, TPoint pos, Integer state,
                 bool updateCorners) {
-  const TsMaskData* md = BorderOf(d);
+  const TsMaskData* md = Acctlprotocol::BorderOf(d);
   if (!md) return;
   ci.OffsetX += pos.X;
   ci.OffsetY += pos.Y;
@@ -50,19 +38,11 @@ bool PushedState(TButtonState s) {
   return s == bsDown || s == bsExclusive;
 }
 
-void SaveHints() {
-  if (Sconst::ShowHintStored) return;
-  Sconst::AppShowHint = Forms::Application->ShowHint();
-  Forms::Application->SetShowHint(false);
-  Sconst::ShowHintStored = true;
-}
-
-void RestoreHints() {
-  Forms::Application->SetShowHint(Sconst::AppShowHint);
-  Sconst::ShowHintStored = false;
-}
-
 }  // namespace
+
+using Acctlprotocol::RestoreHints;
+using Acctlprotocol::SaveHints;
+using Acctlprotocol::Store;
 
 // ---------------------------------------------------------------------------
 TsSpeedButton::TsSpeedButton(TComponent* AOwner) : TSpeedButton(AOwner) {
@@ -186,15 +166,7 @@ void TsSpeedButton::SetImageIndex(Integer Value) {
 
 void TsSpeedButton::SetImages(TCustomImageList* Value) {
   if (images_ == Value) return;
-  if (images_) {
-    images_->UnRegisterChanges(imageChangeLink_);
-    images_->RemoveFreeNotification(this);
-  }
-  images_ = Value;
-  if (images_) {
-    images_->RegisterChanges(imageChangeLink_);
-    images_->FreeNotification(this);
-  }
+  Acctlprotocol::LinkImages(this, images_, Value, imageChangeLink_);
   ImageRepaint();
 }
 
@@ -390,15 +362,8 @@ void TsSpeedButton::DropDownPart(const TCacheInfo& ci, Integer& state) {
 }
 
 bool TsSpeedButton::PrepareCache() {
-  TacBGInfo info;
-  Sgraphutils::GetBGInfo(info, Parent(), false);
-  if (info.Kind == btNotReady) {
-    skinData_->SetUpdating(true);
-    return false;
-  }
-  const TCacheInfo ci = Sgraphutils::BGInfoToCI(info);
-  Scommondata::InitCacheBmp(skinData_);
-  TBitmap* bmp = skinData_->CacheBitmap;
+  TCacheInfo ci;
+  TBitmap* bmp = Acctlprotocol::BeginCache(skinData_, Parent(), ci);
   if (!bmp) return false;
   bmp->Canvas()->Font()->Assign(Font());
   if (ci.Ready && ci.Bitmap && ci.Bitmap->Width() == 0) return true;
@@ -625,7 +590,9 @@ void TsSpeedButton::ChangeState(bool Clicked, TacAnimatEvent Event) {
 }
 
 void TsSpeedButton::StartFade(bool Clicked) {
-  if (Designing()) return;
+  // Freeing the button tells it the mouse left (the manager drops its hot
+  // control) after the fade was stopped: no new one then.
+  if (Designing() || Destroying()) return;
   Integer owed = 1;
   if (fadeTimer_) {
     owed = Sspeedbutton::FramesOwed(true, fadeTimer_->State().Iterations, fadeTimer_->State().Level);
@@ -698,6 +665,8 @@ bool TsSpeedButton::WndProcSkinCommand(TMessage& Message) {
       return true;
     case Smessages::accSkinUnloaded:
       if (!ours || Destroying()) return false;
+      // Unskinned, the button would no longer hear the fade's end.
+      StopFade();
       Scommondata::CommonWndProc(Message, skinData_);
       controlStyle_.Exclude(csOpaque);
       if (Visible()) Repaint();

@@ -6,6 +6,7 @@ namespace Skinhost {
 void RegisterPageControlScene();
 void RegisterComboEditScene();
 void RegisterListViewScene();
+void RegisterControlsScene();  // ControlsScene.cpp
 
 void RegisterUpperScenes() {
   static bool done = false;
@@ -15,6 +16,7 @@ void RegisterUpperScenes() {
   RegisterPageControlScene();
   RegisterComboEditScene();
   RegisterListViewScene();
+  RegisterControlsScene();
 }
 
 }  // namespace Skinhost

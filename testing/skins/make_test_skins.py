@@ -1034,6 +1034,18 @@ def write_controls_variants(out):
         write(os.path.join(folder, 'HUGE.BMP'), bmp24(64, 32, huge_pixel))
         write_speed_images(folder)
         write(os.path.join(folder, 'Options.dat'), controls_options(states))
+    write_speed_fade_variant(out)
+
+
+# variants/CONTROLS_SPEEDFADE: CONTROLS whose SPEEDBUTTON fades in 5 frames.
+def write_speed_fade_variant(out):
+    folder = os.path.join(out, 'variants', 'CONTROLS_SPEEDFADE')
+    write_images(folder)
+    write(os.path.join(folder, 'CTLBTN.BMP'), solid_states(12, 12, CTL_BUTTON_BORDER, True))
+    write(os.path.join(folder, 'HUGE.BMP'), bmp24(64, 32, huge_pixel))
+    write_speed_images(folder)
+    write(os.path.join(folder, 'Options.dat'), controls_options().replace(
+        '[SPEEDBUTTON]\r\n', '[SPEEDBUTTON]\r\nFADINGENABLED=1\r\nFADINGITERATIONS=5\r\n'))
 # ------------------------------------------ end of skinned controls block
 
 

@@ -13,6 +13,7 @@
 
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
+#include "skin/controls/sBitBtnWin.h"
 #include "skin/controls/sButtonWin.h"
 #include "skin/controls/sCheckBoxWin.h"
 #include "skin/controls/sRadioButtonWin.h"
@@ -39,6 +40,16 @@ class TWatchedButton : public TsButton {
   void CtlAncestor(TMessage& Message) override {
     if (reached) reached->push_back(Noted(Message));
     TsButton::CtlAncestor(Message);
+  }
+};
+
+class TWatchedBitBtn : public TsBitBtn {
+  MX_CLASS(TWatchedBitBtn, TsBitBtn)
+ public:
+  using TsBitBtn::TsBitBtn;
+  void CtlAncestor(TMessage& Message) override {
+    if (reached) reached->push_back(Noted(Message));
+    TsBitBtn::CtlAncestor(Message);
   }
 };
 
@@ -71,6 +82,7 @@ const TClassUnderTest kClasses[] = {
     {"TsButton", [](TComponent* o) -> TWinControl* { return System::Create<TWatchedButton>(o); }},
     {"TsCheckBox", [](TComponent* o) -> TWinControl* { return System::Create<TWatchedCheckBox>(o); }},
     {"TsRadioButton", [](TComponent* o) -> TWinControl* { return System::Create<TWatchedRadioButton>(o); }},
+    {"TsBitBtn", [](TComponent* o) -> TWinControl* { return System::Create<TWatchedBitBtn>(o); }},
 };
 
 // Per class (in kClasses' order): does the ancestor get it, skinned / not.
@@ -79,26 +91,51 @@ struct Row {
   UINT msg;       // 0: the skin command (registered at start-up)
   uint16_t code;  // of the skin command
   int manager;    // lParam: 0 none, 1 the own manager, 2 another
-  bool skinned[3], unskinned[3];
+  bool skinned[4], unskinned[4];
 };
 
 const Row kRows[] = {
-    {"skinned? (7)", 0, accQuerySkinned, 0, {false, false, false}, {false, false, false}},
-    {"application (60)", 0, accQueryApplication, 0, {false, false, false}, {false, false, false}},
-    {"fade ended (16)", 0, accStopFade, 0, {false, false, false}, {false, false, false}},
-    {"own manager's refresh (3)", 0, accSkinRefresh, 1, {false, false, false}, {false, false, false}},
-    {"another manager's refresh (3)", 0, accSkinRefresh, 2, {true, true, true}, {true, true, true}},
-    {"another manager's new skin (1)", 0, accSkinLoaded, 2, {true, true, true}, {true, true, true}},
-    {"another manager's removal (2)", 0, accSkinUnloaded, 2, {true, true, true}, {true, true, true}},
+    {"skinned? (7)", 0, accQuerySkinned, 0, {false, false, false, false}, {false, false, false, false}},
+    {"application (60)",
+     0,
+     accQueryApplication,
+     0,
+     {false, false, false, false},
+     {false, false, false, false}},
+    {"fade ended (16)", 0, accStopFade, 0, {false, false, false, false}, {false, false, false, false}},
+    {"own manager's refresh (3)",
+     0,
+     accSkinRefresh,
+     1,
+     {false, false, false, false},
+     {false, false, false, false}},
+    {"another manager's refresh (3)",
+     0,
+     accSkinRefresh,
+     2,
+     {true, true, true, true},
+     {true, true, true, true}},
+    {"another manager's new skin (1)",
+     0,
+     accSkinLoaded,
+     2,
+     {true, true, true, true},
+     {true, true, true, true}},
+    {"another manager's removal (2)",
+     0,
+     accSkinUnloaded,
+     2,
+     {true, true, true, true},
+     {true, true, true, true}},
     // Skinned, the skin data answers it.
-    {"background asked (34)", 0, accQueryBGInfo, 0, {false, false, false}, {true, true, true}},
-    {"enable", WM_ENABLE, 0, 0, {false, false, false}, {true, true, true}},
-    {"erase", WM_ERASEBKGND, 0, 0, {false, false, false}, {true, true, true}},
-    {"frame", WM_NCPAINT, 0, 0, {true, false, false}, {true, true, true}},
-    {"owner draw", CN_DRAWITEM, 0, 0, {false, true, true}, {true, true, true}},
-    {"focus cues", WM_UPDATEUISTATE, 0, 0, {false, true, true}, {true, true, true}},
-    {"text changed", CM_TEXTCHANGED, 0, 0, {false, false, false}, {true, true, true}},
-    {"size", WM_SIZE, 0, 0, {true, true, true}, {true, true, true}},
+    {"background asked (34)", 0, accQueryBGInfo, 0, {false, false, false, false}, {true, true, true, true}},
+    {"enable", WM_ENABLE, 0, 0, {false, false, false, false}, {true, true, true, true}},
+    {"erase", WM_ERASEBKGND, 0, 0, {false, false, false, false}, {true, true, true, true}},
+    {"frame", WM_NCPAINT, 0, 0, {true, false, false, true}, {true, true, true, true}},
+    {"owner draw", CN_DRAWITEM, 0, 0, {false, true, true, false}, {true, true, true, true}},
+    {"focus cues", WM_UPDATEUISTATE, 0, 0, {false, true, true, false}, {true, true, true, true}},
+    {"text changed", CM_TEXTCHANGED, 0, 0, {false, false, false, false}, {true, true, true, true}},
+    {"size", WM_SIZE, 0, 0, {true, true, true, true}, {true, true, true, true}},
 };
 
 class CtlProtocolTest : public skintest::ActestFormTest {

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "classlib/win/Forms.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "testing/skintest/FadeClock.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/MsgSeq.h"
 
@@ -18,27 +18,7 @@ using Smessages::SM_ALPHACMD;
 
 namespace {
 
-// Ticks the armed fade timers only when told; sleeps are counted.
-class TManualClock : public Sfade::TacFadeClock {
- public:
-  bool Arm(Sfade::TacFadeTicker* t, Cardinal ms) override {
-    armed.push_back(t);
-    interval = ms;
-    return true;
-  }
-  void Disarm(Sfade::TacFadeTicker* t) override {
-    armed.erase(std::remove(armed.begin(), armed.end(), t), armed.end());
-  }
-  void Sleep(Cardinal ms) override { slept += ms; }
-  void Advance() {
-    const auto now = armed;
-    for (auto* t : now)
-      if (std::find(armed.begin(), armed.end(), t) != armed.end()) t->Tick();
-  }
-  std::vector<Sfade::TacFadeTicker*> armed;
-  Cardinal interval = 0;
-  Cardinal slept = 0;
-};
+using TManualClock = skintest::TManualFadeClock;
 
 // A windowed control that fades as the skinned buttons do: plain colours of
 // its section (COLOR normal, HOTCOLOR hot) in its cache.
@@ -138,16 +118,13 @@ class FadeTest : public skintest::ActestFormTest {
   }
   void SetUp() override {
     ActestFormTest::SetUp();
-    Sfade::SetClock(&clock);
-    animCount = Sconst::acAnimCount;
+    clock.Install();
+    animCount = clock.animCount;
   }
   void TearDown() override {
     if (probe) seq.Unwatch(probe);
     ActestFormTest::TearDown();
-    EXPECT_TRUE(clock.armed.empty());
-    EXPECT_EQ(Sconst::acAnimCount, animCount);
-    Sfade::SetClock(nullptr);
-    Sconst::FadingForbidden = false;
+    clock.ExpectReleased();
   }
   // The skin sub-commands (and paints, as 0) the probe got since the last call.
   std::vector<int> Heard() {

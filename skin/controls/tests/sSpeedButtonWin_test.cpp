@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
@@ -18,8 +19,10 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinRoles.h"
 #include "skin/graphics/acRasterWin.h"
+#include "testing/skintest/FadeClock.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/Input.h"
+#include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
 
 using Smessages::SM_ALPHACMD;
@@ -408,4 +411,208 @@ TEST_F(SpeedButtonTest, NoLeaksOverCycles) {
   });
   EXPECT_EQ(Sconst::acAnimCount, anims);
   EXPECT_EQ(manager->HotGraphicControl, nullptr);
+}
+
+namespace {
+
+// A speed button of CONTROLS_SPEEDFADE on the virtual fade clock, its skin
+// sub-commands recorded.
+class SpeedFadeTest : public SpeedButtonTest {
+ protected:
+  void SetUp() override {
+    SpeedButtonTest::SetUp();
+    // The real pointer stays off the form: only the test's messages hover.
+    ASSERT_TRUE(wintest::MoveMouse({GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1}));
+    manager->SetSkinName("variants/CONTROLS_SPEEDFADE");
+    ASSERT_TRUE(manager->Active());
+    clock.Install();
+    animCount = clock.animCount;
+    form->Show();
+    b = Make();
+    skintest::Pump();
+    Print(b);
+    ASSERT_TRUE(Sfade::FadingEnabled(b->SkinData()));
+    ASSERT_FALSE(b->SkinData()->BackgroundStale);
+    seq.WatchControl(b, "sb");
+    seq.OnlyMessages({SM_ALPHACMD});
+  }
+  void TearDown() override {
+    if (b) seq.Unwatch(b);
+    SpeedButtonTest::TearDown();
+    clock.ExpectReleased();
+  }
+  // The fade's sub-commands since the last call: 8 (updating off), 18 (show
+  // the frame) and 16 (the end).
+  std::vector<int> Heard() {
+    std::vector<int> v;
+    for (const auto& r : seq.Got()) {
+      const int code = AlphaCode(r.wParam);
+      if (code == accSetUpdating) {
+        EXPECT_EQ(LOWORD(r.wParam), 0u);
+      }
+      if (code == accSetUpdating || code == accRedrawFrame || code == accStopFade) v.push_back(code);
+    }
+    seq.Clear();
+    return v;
+  }
+  unsigned Centre() { return Print(b)->At(30, 15); }
+
+  skintest::TManualFadeClock clock;
+  wintest::MsgSeq seq;
+  TsSpeedButton* b = nullptr;
+  Integer animCount = 0;
+};
+
+const std::vector<int> kFrame{accSetUpdating, accRedrawFrame};
+
+// Unit of the blend: alpha 255 the old picture, 0 the new.
+unsigned SbBlend(unsigned oldC, unsigned newC, unsigned alpha) {
+  unsigned r = 0;
+  for (int s = 0; s < 24; s += 8) {
+    const int o = int((oldC >> s) & 0xFF), n = int((newC >> s) & 0xFF);
+    r |= unsigned((int(alpha) * (o - n) + n * 256) >> 8) << s;
+  }
+  return r;
+}
+
+}  // namespace
+
+// Entering shows the first frame at once and one more a tick; the tick
+// after the last frame sends 16 and the timer goes. A press fades in half
+// the frames. Each frame blends the normal colour into the hot one.
+TEST_F(SpeedFadeTest, FramesOnTheVirtualClock) {
+  struct Case {
+    bool clicked;
+    std::vector<unsigned> alphas;
+  };
+  for (const Case& c : {Case{false, {204, 153, 102, 51, 0}}, Case{true, {128, 0}}}) {
+    SCOPED_TRACE(c.clicked ? "pressed" : "entered");
+    if (c.clicked)
+      b->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 15));
+    else
+      b->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(Heard(), kFrame);
+    EXPECT_EQ(Sconst::acAnimCount, animCount + 1);
+    ASSERT_EQ(clock.armed.size(), 1u);
+    EXPECT_EQ(clock.interval, 10u);
+    std::vector<unsigned> frames{Centre()};
+    for (size_t i = 1; i < c.alphas.size(); ++i) {
+      clock.Advance();
+      EXPECT_EQ(Heard(), kFrame) << "tick " << i;
+      frames.push_back(Centre());
+    }
+    clock.Advance();
+    EXPECT_EQ(Heard(), std::vector<int>{accStopFade});
+    EXPECT_TRUE(clock.armed.empty());
+    EXPECT_EQ(Sconst::acAnimCount, animCount);
+    EXPECT_FALSE(b->FadeRunning());
+    ASSERT_EQ(frames.size(), c.alphas.size());
+    for (size_t i = 0; i < frames.size(); ++i)
+      EXPECT_TRUE(SbNear(frames[i], SbBlend(kSbColor, kSbHot, c.alphas[i])))
+          << "frame " << i << ": " << std::hex << frames[i];
+    EXPECT_EQ(Centre(), kSbHot);
+    // Back to the normal look without a fade.
+    Sconst::FadingForbidden = true;
+    if (c.clicked) b->Perform(WM_LBUTTONUP, 0, MAKELPARAM(30, 15));
+    b->Perform(CM_MOUSELEAVE, 0, 0);
+    Sconst::FadingForbidden = false;
+    EXPECT_EQ(Centre(), kSbColor);
+    Heard();
+  }
+}
+
+// Forbidden fades repaint at once; a fade that starts while one runs takes
+// over the frames still owed; a button unskinned or freed mid-fade leaves
+// no timer.
+TEST_F(SpeedFadeTest, ForbiddenRestartedUnskinnedAndFreedMidFade) {
+  Sconst::FadingForbidden = true;
+  b->Perform(CM_MOUSEENTER, 0, 0);
+  EXPECT_EQ(Heard(), std::vector<int>{});
+  EXPECT_TRUE(clock.armed.empty());
+  EXPECT_EQ(Centre(), kSbHot);
+  b->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(Centre(), kSbColor);
+  Sconst::FadingForbidden = false;
+
+  b->Perform(CM_MOUSEENTER, 0, 0);
+  clock.Advance();
+  // Level 3 of 5 when the mouse leaves: 5 - 3 = 2 frames owed, so the
+  // leave fade starts at level 2 (alpha 153) and needs 4 ticks to end.
+  b->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(clock.armed.size(), 1u);
+  EXPECT_EQ(Sconst::acAnimCount, animCount + 1);
+  Heard();
+  for (int i = 0; i < 3; ++i) clock.Advance();
+  EXPECT_EQ(Heard(), (std::vector<int>{accSetUpdating, accRedrawFrame, accSetUpdating, accRedrawFrame,
+                                       accSetUpdating, accRedrawFrame}));
+  clock.Advance();
+  EXPECT_EQ(Heard(), std::vector<int>{accStopFade});
+  EXPECT_EQ(Centre(), kSbColor);
+
+  b->Perform(CM_MOUSEENTER, 0, 0);
+  clock.Advance();
+  ASSERT_EQ(clock.armed.size(), 1u);
+  manager->SetActive(false);
+  EXPECT_TRUE(clock.armed.empty());
+  EXPECT_EQ(Sconst::acAnimCount, animCount);
+  b->Perform(CM_MOUSELEAVE, 0, 0);
+  manager->SetActive(true);
+  skintest::Pump();
+  Print(b);
+
+  b->Perform(CM_MOUSEENTER, 0, 0);
+  clock.Advance();
+  ASSERT_EQ(clock.armed.size(), 1u);
+  seq.Unwatch(b);
+  System::Free(b);
+  b = nullptr;
+  EXPECT_TRUE(clock.armed.empty());
+  EXPECT_EQ(Sconst::acAnimCount, animCount);
+  EXPECT_EQ(manager->HotGraphicControl, nullptr);
+  clock.Advance();
+}
+
+// The skin commands a speed button answers itself, and the own manager's
+// from another's: a foreign removal leaves it opaque and skinned.
+TEST_F(SpeedButtonTest, SkinCommandAnswers) {
+  form->Show();
+  auto* b = Make();
+  skintest::Pump();
+  EXPECT_EQ(b->Perform(SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0), 1);
+  EXPECT_EQ(b->Perform(SM_ALPHACMD, MakeAlphaWParam(accQueryApplication), 0),
+            reinterpret_cast<LRESULT>(Forms::Application));
+  int foreign = 0;
+  b->Perform(SM_ALPHACMD, MakeAlphaWParam(accSkinUnloaded), reinterpret_cast<LPARAM>(&foreign));
+  EXPECT_TRUE(b->ControlStyle().Contains(csOpaque));
+  EXPECT_TRUE(b->SkinData()->Skinned());
+  EXPECT_EQ(Print(b)->At(30, 15), kSbColor);
+  manager->SetActive(false);
+  skintest::Pump();
+  EXPECT_FALSE(b->ControlStyle().Contains(csOpaque));
+  manager->SetActive(true);
+  skintest::Pump();
+  EXPECT_TRUE(b->ControlStyle().Contains(csOpaque));
+}
+
+// A release the button did not see pressed gives back no hints it did not
+// store; a press and release leave them as they were.
+TEST_F(SpeedButtonTest, HintsStayAsTheyWere) {
+  form->Show();
+  auto* b = Make();
+  skintest::Pump();
+  for (const bool hints : {true, false}) {
+    SCOPED_TRACE(hints ? "hints on" : "hints off");
+    Forms::Application->SetShowHint(hints);
+    Sconst::ShowHintStored = false;
+    Sconst::AppShowHint = !hints;  // what a stale store would give back
+    b->Perform(WM_LBUTTONUP, 0, MAKELPARAM(30, 15));
+    EXPECT_EQ(Forms::Application->ShowHint(), hints);
+    EXPECT_FALSE(Sconst::ShowHintStored);
+    b->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 15));
+    EXPECT_FALSE(Forms::Application->ShowHint());
+    b->Perform(WM_LBUTTONUP, 0, MAKELPARAM(30, 15));
+    EXPECT_EQ(Forms::Application->ShowHint(), hints);
+    EXPECT_FALSE(Sconst::ShowHintStored);
+  }
+  Forms::Application->SetShowHint(true);
 }
