@@ -73,7 +73,7 @@ void TsStatusBar::DoDrawText(const AnsiString& Text, TRect& R, UINT Flags) {
 }
 
 void TsStatusBar::DrawPanel(TStatusPanel* Panel, const TRect& Rect) {
-  if (skinData_->Skinned())
+  if (skinData_->Skinned(true))
     InternalDrawPanel(Panel, AnsiString(), Sstatusbar::PaintRect(Rect));
   else
     TStatusBar::DrawPanel(Panel, Rect);
@@ -198,7 +198,7 @@ void TsStatusBar::OurPaintHandler(HDC DC) {
 
 void TsStatusBar::PaintWindow(HDC DC) {
   TStatusBar::PaintWindow(DC);
-  if (skinData_->Skinned()) OurPaintHandler(DC);
+  if (skinData_->Skinned(true)) OurPaintHandler(DC);
 }
 
 void TsStatusBar::NCPaint() {
@@ -321,7 +321,7 @@ bool TsStatusBar::Skinned(TMessage& Message) {
 
 void TsStatusBar::WndProc(TMessage& Message) {
   if (Message.Msg == SM_ALPHACMD && SkinCommand(Message)) return;
-  if (!Svclutils::ControlIsReady(this) || !skinData_->Skinned()) {
+  if (!Svclutils::ControlIsReady(this) || !skinData_->Skinned(true)) {
     TStatusBar::WndProc(Message);
     return;
   }

@@ -73,7 +73,7 @@ void TsToolBar::Loaded() {
 
 void TsToolBar::Notification(TComponent* AComponent, TOperation Operation) {
   TToolBar::Notification(AComponent, Operation);
-  if (Has(this, csDesigning) || !skinData_ || !skinData_->Skinned()) return;
+  if (Has(this, csDesigning) || !skinData_ || !skinData_->Skinned(true)) return;
   auto* menu = dynamic_cast<TPopupMenu*>(AComponent);
   if (!menu || !Sskinmanager::DefaultManager) return;
   if (TsSkinableMenus* menus = Sskinmenus::MenusOf(Sskinmanager::DefaultManager))
@@ -108,7 +108,7 @@ bool TsToolBar::Tracking() const {
 
 void TsToolBar::UpdateEvents() {
   const bool designing = Has(this, csDesigning);
-  if (skinData_->Skinned()) {
+  if (skinData_->Skinned(true)) {
     OnAdvancedCustomDraw = System::MethodOf<&TsToolBar::OurAdvancedCustomDraw>(this);
     if (!designing)
       OnAdvancedCustomDrawButton = System::MethodOf<&TsToolBar::OurAdvancedCustomDrawButton>(this);
@@ -169,7 +169,7 @@ void TsToolBar::CopyFrame(HDC DC, const TRect& CR) {
 }
 
 void TsToolBar::WMNCPaint(TMessage& Message) {
-  if (!skinData_->Skinned()) {
+  if (!skinData_->Skinned(true)) {
     TToolBar::WndProc(Message);
     return;
   }
@@ -211,7 +211,7 @@ void TsToolBar::RepaintButton(Integer Index) {
 
 void TsToolBar::OurAdvancedCustomDraw(TToolBar*, const TRect& ARect, TCustomDrawStage Stage,
                                       bool& DefaultDraw) {
-  if (!skinData_->Skinned()) {
+  if (!skinData_->Skinned(true)) {
     DefaultDraw = true;
     return;
   }
@@ -275,7 +275,7 @@ void TsToolBar::PaintButtonPart(TToolButton* Button, TBitmap* Bmp, TCacheInfo Ci
 void TsToolBar::OurAdvancedCustomDrawButton(TToolBar*, TToolButton* Button, TCustomDrawState State,
                                             TCustomDrawStage Stage, TTBCustomDrawFlags& Flags,
                                             bool& DefaultDraw) {
-  if (!skinData_->Skinned()) {
+  if (!skinData_->Skinned(true)) {
     DefaultDraw = true;
     return;
   }
@@ -449,7 +449,7 @@ bool TsToolBar::SkinCommand(TMessage& Message) {
 
 void TsToolBar::WndProc(TMessage& Message) {
   if (Message.Msg == SM_ALPHACMD && SkinCommand(Message)) return;
-  if (!Svclutils::ControlIsReady(this) || !skinData_->Skinned()) {
+  if (!Svclutils::ControlIsReady(this) || !skinData_->Skinned(true)) {
     TToolBar::WndProc(Message);
     return;
   }
@@ -508,7 +508,7 @@ void TsToolBar::WndProc(TMessage& Message) {
 }
 
 void TsToolBar::AfterAncestor(TMessage& Message, UINT Msg) {
-  if (!HandleAllocated() || !skinData_->Skinned()) return;
+  if (!HandleAllocated() || !skinData_->Skinned(true)) return;
   switch (Msg) {
     case WM_SIZE:
     case CM_VISIBLECHANGED:
