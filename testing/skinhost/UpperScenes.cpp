@@ -1,5 +1,8 @@
 #include "testing/skinhost/UpperScenes.h"
 
+#include "testing/skinhost/StatusBarScene.h"
+#include "testing/skinhost/ToolBarScene.h"
+
 namespace Skinhost {
 
 // Each scene file's registration, one a line.
@@ -9,6 +12,8 @@ void RegisterUpperScenes() {
   if (done) return;
   done = true;
   // One call a scene file, in the order of the declarations above.
+  RegisterStatusBarScene();
+  RegisterToolBarScene();
 }
 
 }  // namespace Skinhost
