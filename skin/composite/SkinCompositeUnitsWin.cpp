@@ -2,6 +2,7 @@
 
 #include "classlib/rtl/System.h"
 #include "skin/composite/sStatusBarWin.h"
+#include "skin/composite/sTabControlWin.h"
 #include "skin/composite/sToolBarWin.h"
 
 namespace Skincompositeunits {
@@ -11,6 +12,7 @@ void RegisterUnits() {
   // unit list in CMakeLists.txt.
   System::RegisterUnit("sStatusBar", Sstatusbar::Initialization, Sstatusbar::Finalization);
   System::RegisterUnit("sToolBar", Stoolbar::Initialization, Stoolbar::Finalization);
+  System::RegisterUnit("sTabControl", Stabcontrol::Initialization, Stabcontrol::Finalization);
 }
 
 }  // namespace Skincompositeunits

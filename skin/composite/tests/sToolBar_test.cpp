@@ -26,8 +26,8 @@ TEST(ToolBar, ResizedCacheStrips) {
   EXPECT_EQ(StripH(150, 100, 30, 3, false), Rect(97, 0, 100, 30));
   EXPECT_TRUE(StripH(100, 100, 30, 3, false).IsEmpty());
   EXPECT_TRUE(StripH(100, 150, 30, 3, true).IsEmpty());
-  EXPECT_EQ(StripV(20, 30, 150, 2, false), Rect(0, 18, 150, 30));
-  EXPECT_TRUE(StripV(30, 30, 150, 2, false).IsEmpty());
+  EXPECT_EQ(StripV(20, 150, 30, 2, false), Rect(0, 18, 150, 30));
+  EXPECT_TRUE(StripV(30, 150, 30, 2, false).IsEmpty());
 }
 
 TEST(ToolBar, DividerBarIsFourWideInTheMiddle) {
