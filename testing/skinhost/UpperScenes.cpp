@@ -1,6 +1,7 @@
 #include "testing/skinhost/UpperScenes.h"
 
 #include "testing/skinhost/StatusBarScene.h"
+#include "testing/skinhost/TabControlScene.h"
 #include "testing/skinhost/ToolBarScene.h"
 
 namespace Skinhost {
@@ -14,6 +15,7 @@ void RegisterUpperScenes() {
   // One call a scene file, in the order of the declarations above.
   RegisterStatusBarScene();
   RegisterToolBarScene();
+  RegisterTabControlScene();
 }
 
 }  // namespace Skinhost

@@ -13,6 +13,7 @@
 #include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/skinhost/UpperScenes.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
@@ -177,6 +178,28 @@ TEST_F(TabControlTest, AHundredControlsMadeAndFreedLeaveNothing) {
         System::Free(t);
       },
       100);
+}
+
+// The skinhost scene comes up skinned on the forms' test skin, and a
+// hundred scenes made and freed leave nothing behind.
+TEST(TabControlScene, ComesUpSkinnedAndLeavesNothing) {
+  Skinhost::RegisterUpperScenes();
+  TsSkinManager* m = Skinhost::MakeManager();
+  ASSERT_NE(m, nullptr);
+  const Skinhost::TSceneDef* def = Skinhost::FindScene("tabcontrol");
+  ASSERT_NE(def, nullptr);
+  Skinhost::TScene scene = Skinhost::MakeScene(*def);
+  skintest::Pump();
+  EXPECT_TRUE(Skinhost::CheckScene(def->Name, scene));
+  Skinhost::FreeScene(scene);
+  ExpectStableOverCycles(
+      [&] {
+        Skinhost::TScene s = Skinhost::MakeScene(*def);
+        Skinhost::FreeScene(s);
+      },
+      100);
+  System::Free(m);
+  skintest::Pump();
 }
 
 }  // namespace tabcontroltest
