@@ -5,6 +5,9 @@
 #include "skin/composite/sCustomComboEditWin.h"
 #include "skin/composite/sListViewWin.h"
 #include "skin/composite/sPageControlWin.h"
+#include "skin/composite/sStatusBarWin.h"
+#include "skin/composite/sTabControlWin.h"
+#include "skin/composite/sToolBarWin.h"
 #include "skin/composite/sTreeViewWin.h"
 
 namespace Skincompositeunits {
@@ -17,6 +20,9 @@ void RegisterUnits() {
   System::RegisterUnit("sComboEdit", Scomboedit::Initialization, Scomboedit::Finalization);
   System::RegisterUnit("sListView", Slistview::Initialization, Slistview::Finalization);
   System::RegisterUnit("sTreeView", Streeview::Initialization, Streeview::Finalization);
+  System::RegisterUnit("sStatusBar", Sstatusbar::Initialization, Sstatusbar::Finalization);
+  System::RegisterUnit("sToolBar", Stoolbar::Initialization, Stoolbar::Finalization);
+  System::RegisterUnit("sTabControl", Stabcontrol::Initialization, Stabcontrol::Finalization);
 }
 
 }  // namespace Skincompositeunits

@@ -86,6 +86,100 @@ HFONT RotatedFont(HDC dc, Integer Angle) {
 
 }  // namespace
 
+namespace Actabwnd {
+
+void PaintTabFace(TsSkinManager* m, Integer style, Integer pos, TBitmap* cache, const TRect& R2,
+                  Integer State, bool Selected, TBitmap* Bmp, TPoint Offset, const TRect& Page) {
+  HDC dc = Bmp->Canvas()->Handle();
+  const char* name = Actabwnd::TabSection(style, pos);
+  Integer section = -1, mask = -1;
+  if (style == 0) {
+    const auto& f = m->FixedIndexes;
+    const int16_t sections[] = {f.TabTopSection, f.TabBottomSection, f.TabLeftSection, f.TabRightSection};
+    const int16_t borders[] = {f.TabTopBorder, f.TabBottomBorder, f.TabLeftBorder, f.TabRightBorder};
+    section = sections[pos];
+    mask = borders[pos];
+  } else {
+    section = m->GetSkinIndex(name);
+    mask = m->GetMaskIndex(section, name, "BORDERSMASK");
+  }
+  if (m->FixedIndexes.TabTopSection > 0 && m->IsValidImgIndex(mask) && cache) {
+    const Integer w = std::max<Integer>(0, R2.Width()), h = std::max<Integer>(0, R2.Height());
+    std::unique_ptr<TBitmap> work(Sgraphutils::CreateBmp32(w, h));
+    HDC wdc = work->Canvas()->Handle();
+    if (Selected) {
+      BitBlt(wdc, 0, 0, w, h, cache->Canvas()->Handle(), R2.Left, R2.Top, SRCCOPY);
+      BitBlt(dc, R2.Left + Offset.X, R2.Top + Offset.Y, w, h, wdc, 0, 0, SRCCOPY);
+      Sgraphutils::PaintItem(section, name, Acntutils::MakeCacheInfo(work.get(), 0, 0), true, 2,
+                             Rect(0, 0, w, h), TPoint{0, 0}, Bmp, m);
+    } else {
+      Sgraphutils::PaintItem(section, name, Acntutils::MakeCacheInfo(cache, 0, 0), true, State,
+                             Rect(0, 0, w, h), R2.TopLeft(), work.get(), m);
+      const int saved = SaveDC(dc);
+      // The page frame stays over the tabs that reach under it.
+      if (pos == 0 || pos == 2) {
+        const TRect p = Moved(Page, Offset);
+        ExcludeClipRect(dc, p.Left, p.Top, p.Right, p.Bottom);
+      }
+      BitBlt(dc, R2.Left + Offset.X, R2.Top + Offset.Y, w, h, wdc, 0, 0, SRCCOPY);
+      RestoreDC(dc, saved);
+    }
+  }
+}
+
+void DrawTabContent(HWND Wnd, TControl* Owner, TsSkinManager* m, Integer Style, Integer pos, Integer Index,
+                    Integer State, TBitmap* Bmp, TRect R2, bool Active) {
+  char text[4096] = {};
+  TCITEMA item{};
+  item.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_STATE;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  item.iImage = -1;
+  if (!SendMessageA(Wnd, TCM_GETITEMA, WPARAM(Index), reinterpret_cast<LPARAM>(&item))) text[0] = 0;
+  TCanvas* canvas = Bmp->Canvas();
+  HDC dc = canvas->Handle();
+  if (TControl* c = Owner) {
+    canvas->Font()->Assign(c->Font());
+    SelectObject(dc, canvas->Font()->Handle());
+  }
+  auto il = reinterpret_cast<HIMAGELIST>(SendMessageA(Wnd, TCM_GETIMAGELIST, 0, 0));
+  int cx = 0, cy = 0;
+  const bool icon = il && item.iImage >= 0 && ImageList_GetIconSize(il, &cx, &cy);
+  const Integer section = m->GetSkinIndex(Actabwnd::TabSection(Style, pos));
+  const size_t len = std::strlen(text);
+  if (pos < 2) {
+    if (icon) {
+      SIZE t{};
+      GetTextExtentPoint32A(dc, text, int(len), &t);
+      const Actabwnd::TacTabContent c = Actabwnd::FlatTabContent(R2, t.cx, cx, cy);
+      ImageList_Draw(il, item.iImage, dc, c.Icon.X, c.Icon.Y, ILD_NORMAL);
+      R2 = c.Box;
+    }
+    SetBkMode(dc, TRANSPARENT);
+    Sgraphutils::acWriteTextEx(canvas, text, true, R2, DT_CENTER | DT_VCENTER | DT_SINGLELINE, section,
+                               State != 0, m);
+    return;
+  }
+  const bool left = pos == 2;
+  TSelectedFont turned(dc, RotatedFont(dc, left ? -2700 : -900), true);
+  SetBkMode(dc, TRANSPARENT);
+  if (m->IsValidSkinIndex(section)) {
+    const TsGeneralData& s = m->Sections[size_t(section)];
+    const TsGenState& st = s.StateProps[State != 0 && s.StateCount > 1 ? 1 : 0];
+    SetTextColor(dc, COLORREF(Graphics::ColorToRGB(st.FontColors.Color)));
+  }
+  // The extent of turned text is measured along it.
+  SIZE t{};
+  GetTextExtentPoint32A(dc, text, int(len), &t);
+  const Actabwnd::TacTabContent c =
+      Actabwnd::SideTabContent(R2, left, t.cx, t.cy, icon ? cx : 0, icon ? cy : 0, Active);
+  if (icon) ImageList_Draw(il, item.iImage, dc, c.Icon.X, c.Icon.Y, ILD_TRANSPARENT);
+  RECT clip{c.Box.Left, c.Box.Top, c.Box.Right, c.Box.Bottom};
+  ExtTextOutA(dc, c.Text.X, c.Text.Y, ETO_CLIPPED, &clip, text, UINT(len), nullptr);
+}
+
+}  // namespace Actabwnd
+
 // ---------------------------------------------------------------------------
 TacTabControlWnd::TacTabControlWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
                                    const std::string& ASection, bool Repaint)
@@ -154,9 +248,9 @@ void TacTabControlWnd::DrawSkinTabs(const TCacheInfo& CI) {
   const TRect r = TabsRect();
   HDC dc = cache->Canvas()->Handle();
   if (CI.Ready && CI.Bitmap)
-    BitBlt(dc, r.Left, r.Top, std::min(r.Width(), CI.Bitmap->Width()), std::min(r.Height(), CI.Bitmap->Height()),
-           CI.Bitmap->Canvas()->Handle(), CI.OffsetX + PosInParent.X + r.Left, CI.OffsetY + PosInParent.Y + r.Top,
-           SRCCOPY);
+    BitBlt(dc, r.Left, r.Top, std::min(r.Width(), CI.Bitmap->Width()),
+           std::min(r.Height(), CI.Bitmap->Height()), CI.Bitmap->Canvas()->Handle(),
+           CI.OffsetX + PosInParent.X + r.Left, CI.OffsetY + PosInParent.Y + r.Top, SRCCOPY);
   else
     Sgraphutils::FillDC(dc, r, CI.BackColor);
   const Integer rows = std::max<Integer>(1, Integer(SendMessageA(WindowHandle, TCM_GETROWCOUNT, 0, 0)));
@@ -175,42 +269,8 @@ void TacTabControlWnd::DrawSkinTab(Integer Index, Integer State, TBitmap* Bmp, T
   const TRect r1 = SkinTabRect(Index, Index == active);
   if (State == 1 && r1.Left < 0) return;
   TRect r2 = SkinTabRect(Index, State == 2 && Index == active);
-  const Integer style = Style(), pos = TabPosition();
-  const char* name = Actabwnd::TabSection(style, pos);
-  Integer section = -1, mask = -1;
-  if (style == 0) {
-    const auto& f = m->FixedIndexes;
-    const int16_t sections[] = {f.TabTopSection, f.TabBottomSection, f.TabLeftSection, f.TabRightSection};
-    const int16_t borders[] = {f.TabTopBorder, f.TabBottomBorder, f.TabLeftBorder, f.TabRightBorder};
-    section = sections[pos];
-    mask = borders[pos];
-  } else {
-    section = m->GetSkinIndex(name);
-    mask = m->GetMaskIndex(section, name, "BORDERSMASK");
-  }
-  TBitmap* cache = SkinData->CacheBitmap;
-  if (m->FixedIndexes.TabTopSection > 0 && m->IsValidImgIndex(mask) && cache) {
-    const Integer w = std::max<Integer>(0, r2.Width()), h = std::max<Integer>(0, r2.Height());
-    std::unique_ptr<TBitmap> work(Sgraphutils::CreateBmp32(w, h));
-    HDC wdc = work->Canvas()->Handle();
-    if (State == 2 && Index == active) {
-      BitBlt(wdc, 0, 0, w, h, cache->Canvas()->Handle(), r2.Left, r2.Top, SRCCOPY);
-      BitBlt(dc, r2.Left + Offset.X, r2.Top + Offset.Y, w, h, wdc, 0, 0, SRCCOPY);
-      Sgraphutils::PaintItem(section, name, Acntutils::MakeCacheInfo(work.get(), 0, 0), true, 2, Rect(0, 0, w, h),
-                             TPoint{0, 0}, Bmp, m);
-    } else {
-      Sgraphutils::PaintItem(section, name, Acntutils::MakeCacheInfo(cache, 0, 0), true, State, Rect(0, 0, w, h),
-                             r2.TopLeft(), work.get(), m);
-      const int saved = SaveDC(dc);
-      // The page frame stays over the tabs that reach under it.
-      if (pos == 0 || pos == 2) {
-        const TRect p = Moved(PageRect(), Offset);
-        ExcludeClipRect(dc, p.Left, p.Top, p.Right, p.Bottom);
-      }
-      BitBlt(dc, r2.Left + Offset.X, r2.Top + Offset.Y, w, h, wdc, 0, 0, SRCCOPY);
-      RestoreDC(dc, saved);
-    }
-  }
+  Actabwnd::PaintTabFace(m, Style(), TabPosition(), SkinData->CacheBitmap, r2, State,
+                         State == 2 && Index == active, Bmp, Offset, PageRect());
   r2 = Moved(r2, Offset);
   if (auto* pc = dynamic_cast<TPageControl*>(OwnerControl()); pc && pc->OwnerDraw() && pc->OnDrawTab) {
     TCanvas* c = pc->Canvas();
@@ -223,55 +283,8 @@ void TacTabControlWnd::DrawSkinTab(Integer Index, Integer State, TBitmap* Bmp, T
 }
 
 void TacTabControlWnd::DrawContent(Integer Index, Integer State, TBitmap* Bmp, TRect R2, bool Active) {
-  TsSkinManager* m = SkinData->GetSkinManager();
-  char text[4096] = {};
-  TCITEMA item{};
-  item.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_STATE;
-  item.pszText = text;
-  item.cchTextMax = sizeof text;
-  item.iImage = -1;
-  if (!SendMessageA(WindowHandle, TCM_GETITEMA, WPARAM(Index), reinterpret_cast<LPARAM>(&item))) text[0] = 0;
-  TCanvas* canvas = Bmp->Canvas();
-  HDC dc = canvas->Handle();
-  if (TControl* c = OwnerControl()) {
-    canvas->Font()->Assign(c->Font());
-    SelectObject(dc, canvas->Font()->Handle());
-  }
-  auto il = reinterpret_cast<HIMAGELIST>(SendMessageA(WindowHandle, TCM_GETIMAGELIST, 0, 0));
-  int cx = 0, cy = 0;
-  const bool icon = il && item.iImage >= 0 && ImageList_GetIconSize(il, &cx, &cy);
-  const Integer pos = TabPosition();
-  const Integer section = m->GetSkinIndex(Actabwnd::TabSection(Style(), pos));
-  const size_t len = std::strlen(text);
-  if (pos < 2) {
-    if (icon) {
-      SIZE t{};
-      GetTextExtentPoint32A(dc, text, int(len), &t);
-      const Actabwnd::TacTabContent c = Actabwnd::FlatTabContent(R2, t.cx, cx, cy);
-      ImageList_Draw(il, item.iImage, dc, c.Icon.X, c.Icon.Y, ILD_NORMAL);
-      R2 = c.Box;
-    }
-    SetBkMode(dc, TRANSPARENT);
-    Sgraphutils::acWriteTextEx(canvas, text, true, R2, DT_CENTER | DT_VCENTER | DT_SINGLELINE, section, State != 0,
-                               m);
-    return;
-  }
-  const bool left = pos == 2;
-  TSelectedFont turned(dc, RotatedFont(dc, left ? -2700 : -900), true);
-  SetBkMode(dc, TRANSPARENT);
-  if (m->IsValidSkinIndex(section)) {
-    const TsGeneralData& s = m->Sections[size_t(section)];
-    const TsGenState& st = s.StateProps[State != 0 && s.StateCount > 1 ? 1 : 0];
-    SetTextColor(dc, COLORREF(Graphics::ColorToRGB(st.FontColors.Color)));
-  }
-  // The extent of turned text is measured along it.
-  SIZE t{};
-  GetTextExtentPoint32A(dc, text, int(len), &t);
-  const Actabwnd::TacTabContent c =
-      Actabwnd::SideTabContent(R2, left, t.cx, t.cy, icon ? cx : 0, icon ? cy : 0, Active);
-  if (icon) ImageList_Draw(il, item.iImage, dc, c.Icon.X, c.Icon.Y, ILD_TRANSPARENT);
-  RECT clip{c.Box.Left, c.Box.Top, c.Box.Right, c.Box.Bottom};
-  ExtTextOutA(dc, c.Text.X, c.Text.Y, ETO_CLIPPED, &clip, text, UINT(len), nullptr);
+  Actabwnd::DrawTabContent(WindowHandle, OwnerControl(), SkinData->GetSkinManager(), Style(), TabPosition(),
+                           Index, State, Bmp, R2, Active);
 }
 
 void TacTabControlWnd::DrawSkinTab(Integer Index, Integer State, HDC DC) {
@@ -348,7 +361,8 @@ void TacTabControlWnd::CheckUpDown() {
   if (!ud || Acsbutils::WrapperOf(ud)) return;
   UpDownWrapper = System::Create<TacSpinWnd>(ud, nullptr, SkinManager, "UPDOWNBTN", true);
   Acsbutils::InitCtrlData(ud, UpDownWrapper->ParentHandle, UpDownWrapper->WindowScreenRect,
-                          UpDownWrapper->ParentScreenRect, UpDownWrapper->WindowExtent, UpDownWrapper->PosInParent);
+                          UpDownWrapper->ParentScreenRect, UpDownWrapper->WindowExtent,
+                          UpDownWrapper->PosInParent);
 }
 
 bool TacTabControlWnd::SameManager(const TMessage& Message) const {
@@ -448,7 +462,8 @@ void TacTabControlWnd::acWndProc(TMessage& Message) {
     CheckUpDown();
     RECT r{};
     GetWindowRect(h, &r);
-    if (r.right - r.left < before.cx || r.bottom - r.top < before.cy) RedrawWindow(h, nullptr, nullptr, 0x471);
+    if (r.right - r.left < before.cx || r.bottom - r.top < before.cy)
+      RedrawWindow(h, nullptr, nullptr, 0x471);
   } else if (msg == CM_CONTROLLISTCHANGE) {
     CheckUpDown();
   }
@@ -483,7 +498,8 @@ void TacPageControlWnd::InitPages() {
   if (auto* pc = dynamic_cast<TPageControl*>(OwnerControl())) {
     for (Integer i = 0; i < pc->PageCount(); ++i) {
       TTabSheet* sheet = pc->Pages(i);
-      if (!sheet || !sheet->HandleAllocated() || Svclutils::GetBoolMsg(sheet->Handle(), Smessages::accQuerySkinned))
+      if (!sheet || !sheet->HandleAllocated() ||
+          Svclutils::GetBoolMsg(sheet->Handle(), Smessages::accQuerySkinned))
         continue;
       auto* w = System::Create<TacPageWnd>(sheet->Handle(), nullptr, SkinManager, "CHECKBOX", true);
       w->Sheet = sheet;
@@ -530,7 +546,8 @@ TacPageWnd::TacPageWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASk
                        const std::string& ASection, bool Repaint)
     : TacMainWnd(AHandle, ASkinData, ASkinManager, ASection, Repaint) {
   if (SkinData->GetSkinManager()) SkinData->UpdateIndexes();
-  Acsbutils::InitCtrlData(AHandle, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
+  Acsbutils::InitCtrlData(AHandle, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent,
+                          PosInParent);
 }
 
 Integer TacPageWnd::TabPosition() const {
@@ -552,20 +569,29 @@ void TacPageWnd::AC_WMEraseBKGnd(TMessage& Message) {
       SendMessageA(GetParent(h), WM_PAINT, reinterpret_cast<WPARAM>(info.Bitmap->Canvas()->Handle()), 0);
     // The parent could not paint: the page stays as it is.
     if (info.Bitmap->Empty()) return;
-    BitBlt(dc, 0, 0, W, H, info.Bitmap->Canvas()->Handle(), p.X + info.Origin.X, p.Y + info.Origin.Y, SRCCOPY);
+    BitBlt(dc, 0, 0, W, H, info.Bitmap->Canvas()->Handle(), p.X + info.Origin.X, p.Y + info.Origin.Y,
+           SRCCOPY);
   } else {
     // A page found among the children has no sheet but still needs its
     // background: it gets the colour.
     Sgraphutils::FillDC(dc, Rect(0, 0, W, H), info.BackColor);
-    if (Sheet && Sheet->PageControl() && SendMessageA(GetParent(h), TCM_GETITEMCOUNT, 0, 0) > 0 && info.Bitmap &&
-        !info.Bitmap->Empty()) {
+    if (Sheet && Sheet->PageControl() && SendMessageA(GetParent(h), TCM_GETITEMCOUNT, 0, 0) > 0 &&
+        info.Bitmap && !info.Bitmap->Empty()) {
       HDC src = info.Bitmap->Canvas()->Handle();
       const Integer ox = info.Origin.X, oy = info.Origin.Y;
       switch (TabPosition()) {
-        case 0: BitBlt(dc, 0, 0, W, 3, src, p.X + ox, p.Y + oy, SRCCOPY); break;
-        case 1: BitBlt(dc, 0, H - 3, W, 3, src, p.X, p.Y + H - 3, SRCCOPY); break;
-        case 2: BitBlt(dc, 0, 0, 3, H, src, p.X, p.Y, SRCCOPY); break;
-        default: BitBlt(dc, W - 3, 0, 3, H, src, p.X + W - 3, p.Y, SRCCOPY); break;
+        case 0:
+          BitBlt(dc, 0, 0, W, 3, src, p.X + ox, p.Y + oy, SRCCOPY);
+          break;
+        case 1:
+          BitBlt(dc, 0, H - 3, W, 3, src, p.X, p.Y + H - 3, SRCCOPY);
+          break;
+        case 2:
+          BitBlt(dc, 0, 0, 3, H, src, p.X, p.Y, SRCCOPY);
+          break;
+        default:
+          BitBlt(dc, W - 3, 0, 3, H, src, p.X + W - 3, p.Y, SRCCOPY);
+          break;
       }
     }
   }

@@ -14,14 +14,15 @@
 class TacSpinWnd;
 class TTabSheet;
 class TBitmap;
+class TControl;
 struct TCacheInfo;
 
 class TacTabControlWnd : public TacMainWnd {
   MX_CLASS(TacTabControlWnd, TacMainWnd)
  public:
   // An empty section means "PAGECONTROL".
-  TacTabControlWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const std::string& ASection,
-                   bool Repaint = true);
+  TacTabControlWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
+                   const std::string& ASection, bool Repaint = true);
   ~TacTabControlWnd() override;
   void acWndProc(TMessage& Message) override;
 
@@ -84,6 +85,18 @@ class TacPageWnd : public TacMainWnd {
 };
 
 namespace Actabwnd {
+// One tab's face into Bmp (Offset: where the control's origin lies in it)
+// from the section of the style and position over the control's cache:
+// the selected tab (Selected) over the cache under it, others with the page
+// frame Page kept over them at the top and left. Nothing while the skin's
+// "TABTOP" is its first section or the tab section has no border image.
+void PaintTabFace(TsSkinManager* m, Integer Style, Integer Position, TBitmap* Cache, const TRect& R2,
+                  Integer State, bool Selected, TBitmap* Bmp, TPoint Offset, const TRect& Page);
+// The tab's caption and image as the native control Wnd holds them, into
+// its rectangle R2 of Bmp in the font of Owner (may be null), turned for
+// side tabs, in the tab section's colours for the state.
+void DrawTabContent(HWND Wnd, TControl* Owner, TsSkinManager* m, Integer Style, Integer Position,
+                    Integer Index, Integer State, TBitmap* Bmp, TRect R2, bool Active);
 // The page wrappers made so far; each goes with its window.
 const std::vector<TacPageWnd*>& PageWrappers();
 // Registers the tab-control kind; the shut-down frees the page wrappers.

@@ -19,6 +19,7 @@
 #include "skin/graphics/sAlphaGraph.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/sThirdPartyWin.h"
 
 using Smessages::SM_ALPHACMD;
 using namespace Actoolbarvclwnd;
@@ -34,34 +35,6 @@ HDC CacheDC(TsCommonData* d) {
 
 Integer EdgeCount(TToolBar* b) {
   return (b->EdgeInner() != esNone ? 1 : 0) + (b->EdgeOuter() != esNone ? 1 : 0);
-}
-
-// The button's image from the bar's lists into its picture: the hot list
-// for a hot or pressed button that has an image there, the disabled list
-// for a disabled button, else the bar's images.
-void DrawButtonImage(TToolBar* Bar, TToolButton* Button, Integer State, TBitmap* Bmp) {
-  TCustomImageList* images = Bar->Images();
-  const Integer index = Button->ImageIndex();
-  TCustomImageList* list = images;
-  if (State != 0 && Bar->HotImages() && index < Bar->HotImages()->Count())
-    list = Bar->HotImages();
-  else if (!Button->Enabled() && Bar->DisabledImages())
-    list = Bar->DisabledImages();
-  if (!list || index < 0 || index >= list->Count()) return;
-  Integer left, top;
-  if (Bar->List()) {
-    left = 5;
-    top = (Button->Height() - images->Height()) / 2;
-  } else {
-    left = (Button->Width() - images->Width()) / 2 + 1 - (Button->Style() == tbsDropDown ? 8 : 0);
-    const Integer text = Bar->ShowCaptions() ? Bmp->Canvas()->TextHeight("A") + 3 : 0;
-    top = (Button->Height() - images->Height() - text) / 2;
-  }
-  if (State == 2) {
-    ++left;
-    ++top;
-  }
-  list->Draw(Bmp->Canvas(), left, top, index, Button->Enabled());
 }
 
 }  // namespace
@@ -307,7 +280,7 @@ void TacToolBarVCLWnd::OurAdvancedCustomDrawButton(TToolBar* Sender, TToolButton
                                DT_CENTER | DT_VCENTER | DT_SINGLELINE,
                                Scommondata::GetFontIndex(Button, section, m, st), st > 0, m);
   }
-  if (ToolBar->Images()) DrawButtonImage(ToolBar, Button, st, bmp.get());
+  if (ToolBar->Images()) Sthirdparty::CopyToolBtnGlyph(ToolBar, Button, State, Stage, Flags, bmp.get());
 
   const Integer arrow = m->Tables.FixedIndexes.ScrollBtnBottomGlyph;
   if (dropDown && arrow >= 0 && m->IsValidImgIndex(arrow)) {

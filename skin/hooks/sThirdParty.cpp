@@ -41,4 +41,25 @@ bool AlphaIsEmpty(const TacRaster& Bmp) {
   return true;
 }
 
+Integer ToolBtnGlyphMode(bool NoState, bool SelectedOrChecked) {
+  if (NoState) return 0;
+  return SelectedOrChecked ? 2 : 1;
+}
+
+TRect ToolBtnGlyphRect(const TacToolGlyphInput& In) {
+  Integer left, top;
+  if (In.List) {
+    left = 5;
+    top = (In.ButtonHeight - In.ImgHeight) / 2;
+  } else {
+    left = (In.ButtonWidth - In.ImgWidth) / 2 + 1 - (In.DropDown ? 8 : 0);
+    top = (In.ButtonHeight - In.ImgHeight - (In.TextHeight + 3) * (In.ShowCaptions ? 1 : 0)) / 2;
+  }
+  if (In.Mode == 2) {
+    ++left;
+    ++top;
+  }
+  return Bounds(left, top, In.ImgWidth, In.ImgHeight);
+}
+
 }  // namespace Sthirdparty

@@ -33,4 +33,20 @@ bool GlyphNeedsCheck(bool DeviceDependent, bool Enabled, bool CheckEmptyAlpha, b
 // drawn as a 24-bit one.
 bool AlphaIsEmpty(const TacRaster& Bmp);
 
+// A tool button's glyph: its mode (0 normal: no state or only disabled; 2
+// selected or checked; else 1), and where its image of ImgW x ImgH goes in
+// the button's picture (TextHeight: of "A", counted only with captions
+// shown under the image).
+Integer ToolBtnGlyphMode(bool NoState, bool SelectedOrChecked);
+struct TacToolGlyphInput {
+  bool List = false;
+  bool DropDown = false;
+  bool ShowCaptions = false;
+  Integer ButtonWidth = 0, ButtonHeight = 0;
+  Integer ImgWidth = 0, ImgHeight = 0;
+  Integer TextHeight = 0;
+  Integer Mode = 0;
+};
+TRect ToolBtnGlyphRect(const TacToolGlyphInput& In);
+
 }  // namespace Sthirdparty

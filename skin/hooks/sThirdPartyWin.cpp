@@ -1,6 +1,7 @@
 #include "skin/hooks/sThirdPartyWin.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "skin/core/sConst.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -194,6 +195,76 @@ void DrawBtnGlyph(TControl* Control, const TacGlyphParams& P, TCanvas* Canvas) {
   }
   if (P.Images && P.ImageIndex >= 0 && P.ImageIndex < GetImageCount(P.Images))
     DrawListGlyph(Control, P, Canvas, grey);
+}
+
+namespace {
+
+Integer GlyphMode(TCustomDrawState State) {
+  return ToolBtnGlyphMode(State.Empty() || State == TCustomDrawState{cdsDisabled},
+                          State.Contains(cdsSelected) || State.Contains(cdsChecked));
+}
+
+TRect ToolGlyphRect(TToolBar* Bar, TToolButton* Button, Integer Mode, TCanvas* Measure) {
+  TacToolGlyphInput in;
+  in.List = Bar->List();
+  in.DropDown = Button->Style() == tbsDropDown;
+  in.ShowCaptions = Bar->ShowCaptions();
+  in.ButtonWidth = Button->Width();
+  in.ButtonHeight = Button->Height();
+  in.ImgWidth = Bar->Images()->Width();
+  in.ImgHeight = Bar->Images()->Height();
+  in.TextHeight = in.ShowCaptions ? Measure->TextHeight("A") : 0;
+  in.Mode = Mode;
+  return ToolBtnGlyphRect(in);
+}
+
+bool HotListHolds(TToolBar* Bar, TToolButton* Button, Integer Mode) {
+  return Mode != 0 && Bar->HotImages() && Button->ImageIndex() < Bar->HotImages()->Count();
+}
+
+}  // namespace
+
+void CopyToolBtnGlyph(TToolBar* ToolBar, TToolButton* Button, TCustomDrawState State, TCustomDrawStage& Stage,
+                      TTBCustomDrawFlags Flags, TBitmap* Bmp) {
+  (void)Stage;
+  (void)Flags;
+  if (!ToolBar || !Button || !Bmp || !ToolBar->Images()) return;
+  const Integer mode = GlyphMode(State);
+  const TRect r = ToolGlyphRect(ToolBar, Button, mode, Bmp->Canvas());
+  TCustomImageList* list = HotListHolds(ToolBar, Button, mode)               ? ToolBar->HotImages()
+                           : Button->Enabled() || !ToolBar->DisabledImages() ? ToolBar->Images()
+                                                                             : ToolBar->DisabledImages();
+  const Integer index = Button->ImageIndex();
+  if (index < 0 || index >= GetImageCount(list)) return;
+  if (dynamic_cast<TsAlphaImageList*>(list) || dynamic_cast<TsVirtualImageList*>(list)) {
+    const Integer state = State.Contains(cdsHot) ? 1 : State.Contains(cdsChecked) ? 2 : 0;
+    Acalphaimagelist::DrawAlphaImgList(list, Bmp, r.Left, r.Top, index, 0, clNone, state, 1, false);
+    return;
+  }
+  std::unique_ptr<TBitmap> img(Acraster::NewBmp32(list->Width(), list->Height()));
+  const TColor bk = ToolBar->Images()->BkColor();
+  const TColor key = bk == clNone ? KeyColour : bk;
+  img->Canvas()->Brush()->SetColor(key);
+  img->Canvas()->FillRect(Rect(0, 0, img->Width(), img->Height()));
+  list->GetBitmap(index, img.get());
+  Sgraphutils::CopyTransBitmaps(Bmp, img.get(), r.Left, r.Top, TsColor::FromC(uint32_t(key)));
+}
+
+void CopyToolBtnGlyph(IacSkinToolBar* ToolBar, TToolButton* Button, TCustomDrawState State,
+                      TCustomDrawStage& Stage, TTBCustomDrawFlags Flags, TBitmap* Bmp) {
+  (void)Stage;
+  (void)Flags;
+  TToolBar* bar = ToolBar ? ToolBar->GlyphToolBar() : nullptr;
+  if (!bar || !Button || !Bmp || !bar->Images()) return;
+  const Integer mode = GlyphMode(State);
+  TCanvas* measure = ToolBar->GlyphCacheCanvas() ? ToolBar->GlyphCacheCanvas() : Bmp->Canvas();
+  const TRect r = ToolGlyphRect(bar, Button, mode, measure);
+  TCustomImageList* list = !(Button->Enabled() || !bar->DisabledImages()) ? bar->DisabledImages()
+                           : HotListHolds(bar, Button, mode)              ? bar->HotImages()
+                                                                          : bar->Images();
+  const Integer index = Button->ImageIndex();
+  if (index < 0 || index >= GetImageCount(list)) return;
+  list->Draw(Bmp->Canvas(), r.Left, r.Top, index, true);
 }
 
 }  // namespace Sthirdparty

@@ -7,6 +7,7 @@
 
 #include "classlib/rtl/Win32.h"
 
+#include "classlib/win/ComCtrls.h"
 #include "classlib/win/Controls.h"
 #include "classlib/win/Graphics.h"
 #include "classlib/win/ImgList.h"
@@ -36,6 +37,16 @@ class IacGlyphSource {
   virtual TacGlyphParams GlyphParams() = 0;
 };
 
+// A skinned tool bar (a class above this layer) as its buttons' glyph
+// painter sees it: the bar, and the canvas of its skin cache, which
+// measures the caption under the image.
+class IacSkinToolBar {
+ public:
+  virtual ~IacSkinToolBar() = default;
+  virtual TToolBar* GlyphToolBar() = 0;
+  virtual TCanvas* GlyphCacheCanvas() = 0;
+};
+
 namespace Sthirdparty {
 
 // 0 for none; a virtual list's own count; else the list's count.
@@ -45,5 +56,15 @@ Integer GetImageCount(TCustomImageList* ImageList);
 void DrawBtnGlyph(TControl* Control, TCanvas* Canvas = nullptr);
 // The same with the parameters given.
 void DrawBtnGlyph(TControl* Control, const TacGlyphParams& P, TCanvas* Canvas);
+
+// The image of a tool button into Bmp, its picture in the button's own
+// coordinates. Stage and Flags are not used. The form of the class
+// library's bar (the tool-bar wrapper's) draws alpha lists by their own
+// painter and others through a key-coloured copy; the skinned bar's draws
+// with the list's own Draw.
+void CopyToolBtnGlyph(TToolBar* ToolBar, TToolButton* Button, TCustomDrawState State, TCustomDrawStage& Stage,
+                      TTBCustomDrawFlags Flags, TBitmap* Bmp);
+void CopyToolBtnGlyph(IacSkinToolBar* ToolBar, TToolButton* Button, TCustomDrawState State,
+                      TCustomDrawStage& Stage, TTBCustomDrawFlags Flags, TBitmap* Bmp);
 
 }  // namespace Sthirdparty

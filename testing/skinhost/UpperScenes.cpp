@@ -1,5 +1,9 @@
 #include "testing/skinhost/UpperScenes.h"
 
+#include "testing/skinhost/StatusBarScene.h"
+#include "testing/skinhost/TabControlScene.h"
+#include "testing/skinhost/ToolBarScene.h"
+
 namespace Skinhost {
 
 // Each scene file's registration, one a line.
@@ -17,6 +21,9 @@ void RegisterUpperScenes() {
   RegisterComboEditScene();
   RegisterListViewScene();
   RegisterControlsScene();
+  RegisterStatusBarScene();
+  RegisterToolBarScene();
+  RegisterTabControlScene();
 }
 
 }  // namespace Skinhost

@@ -140,7 +140,7 @@ GRADIENT = '0x00FF0000;0x000000FF;50;0;0;0x000000FF;0x0000FF00;100;1;0;'
 
 
 def actest_options(version='8.0', extra_global='', sections=None):
-    s = sections if sections is not None else ACTEST_SECTIONS
+    s = sections if sections is not None else ACTEST_SECTIONS + COMPOSITE_BARS_SECTIONS
     return ('; ACTEST, the skin core test skin\r\n[GLOBALINFO]\r\n'
             + (('VERSION=%s\r\n' % version) if version is not None else '') + extra_global + GLOBAL_KEYS + s)
 
@@ -252,6 +252,28 @@ def side_tab_sections():
 
 ACTEST_SECTIONS += page_sections()
 # --------------------------------------- end of page control (ACTEST block)
+
+# ------------------------------------ composite bars (ACTEST, FORMS)
+# Sections of the skinned status bar, tool bar and the page control's menu
+# tabs, appended to ACTEST's own (and so to FORMS's) after every other
+# section, so no index moves; each state a solid colour (r, g, b):
+#   STATUSBAR   COLOR COMP_STATUS, FONTCOLOR COMP_STATUS_FONT; no panel
+#               frame and no DIVIDER: plain text on the background.
+#   TOOLBUTTON  COLOR COMP_TOOL[0], HOTCOLOR COMP_TOOL[1] (states 1 and 2),
+#               FONTCOLOR / HOTFONTCOLOR COMP_TOOL_FONT.
+#   MENUBTN     COLOR COMP_MENU[0], HOTCOLOR COMP_MENU[1].
+COMP_STATUS = (60, 100, 140)
+COMP_STATUS_FONT = (250, 250, 200)
+COMP_TOOL = [(100, 160, 60), (160, 60, 100)]
+COMP_TOOL_FONT = [(10, 30, 10), (250, 240, 250)]
+COMP_MENU = [(140, 120, 200), (200, 120, 140)]
+COMPOSITE_BARS_SECTIONS = (
+    '[STATUSBAR]\r\nCOLOR=%s\r\nFONTCOLOR=%s\r\n' % (tcolor(COMP_STATUS), tcolor(COMP_STATUS_FONT)) +
+    '[TOOLBUTTON]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\nFONTCOLOR=%s\r\nHOTFONTCOLOR=%s\r\n' % (
+        tcolor(COMP_TOOL[0]), tcolor(COMP_TOOL[1]), tcolor(COMP_TOOL_FONT[0]), tcolor(COMP_TOOL_FONT[1])) +
+    '[MENUBTN]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\n' % (tcolor(COMP_MENU[0]), tcolor(COMP_MENU[1])))
+# ----------------------------- end of composite bars (ACTEST, FORMS)
+
 
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -532,7 +554,7 @@ def write_form_images(folder):
 def actest_form_options(sections=None):
     """ACTEST with the form frame: its globals after ACTEST's, its
     sections after ACTEST's."""
-    return actest_options(sections=(ACTEST_SECTIONS if sections is None else sections)).replace(
+    return actest_options(sections=(ACTEST_SECTIONS + COMPOSITE_BARS_SECTIONS if sections is None else sections)).replace(
         GLOBAL_KEYS, GLOBAL_KEYS + FORM_GLOBAL, 1) + FORM_SECTIONS
 
 
@@ -1236,7 +1258,7 @@ def write_mdi_variants(out):
         folder = os.path.join(out, 'variants', name)
         write_images(folder)
         write_form_images(folder)
-        write(os.path.join(folder, 'Options.dat'), actest_form_options() + sections)
+        write(os.path.join(folder, 'Options.dat'), actest_form_options(ACTEST_SECTIONS) + sections)
 # ------------------------------------ end of MDI wall and class-library tool bar
 
 

@@ -57,3 +57,41 @@ TEST(ThirdPartyGlyph, EmptyAlphaIsFoundOnlyInThirtyTwoBits) {
 }
 
 }  // namespace
+
+TEST(ThirdParty, ToolButtonGlyphModeAndPlace) {
+  EXPECT_EQ(ToolBtnGlyphMode(true, false), 0);
+  EXPECT_EQ(ToolBtnGlyphMode(false, true), 2);
+  EXPECT_EQ(ToolBtnGlyphMode(false, false), 1);
+  struct Case {
+    bool list, dropDown, captions;
+    Integer mode;
+    TRect want;
+  };
+  // A 40 x 36 button, 16 x 16 images, "A" 13 high.
+  const Case cases[] = {
+      {false, false, false, 0, Bounds(13, 10, 16, 16)},
+      {false, false, true, 0, Bounds(13, 2, 16, 16)},    // (36 - 16 - 16) / 2
+      {false, true, false, 0, Bounds(5, 10, 16, 16)},    // 8 left for the arrow
+      {true, false, true, 0, Bounds(5, 10, 16, 16)},     // list: captions do not move it
+      {false, false, false, 2, Bounds(14, 11, 16, 16)},  // pressed: one right and down
+      {true, true, false, 2, Bounds(6, 11, 16, 16)},
+  };
+  for (const Case& c : cases) {
+    TacToolGlyphInput in;
+    in.List = c.list;
+    in.DropDown = c.dropDown;
+    in.ShowCaptions = c.captions;
+    in.ButtonWidth = 40;
+    in.ButtonHeight = 36;
+    in.ImgWidth = in.ImgHeight = 16;
+    in.TextHeight = 13;
+    in.Mode = c.mode;
+    EXPECT_EQ(ToolBtnGlyphRect(in), c.want) << c.list << c.dropDown << c.captions << c.mode;
+  }
+  // Halving rounds toward zero: an image larger than the button.
+  TacToolGlyphInput big;
+  big.ButtonWidth = 10;
+  big.ButtonHeight = 10;
+  big.ImgWidth = big.ImgHeight = 15;
+  EXPECT_EQ(ToolBtnGlyphRect(big).TopLeft(), Point(-1, -2));
+}

@@ -1,0 +1,572 @@
+#include "skin/composite/sToolBarWin.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "classlib/rtl/TypInfo.h"
+#include "classlib/win/Forms.h"
+#include "classlib/win/Messages.h"
+#include "skin/composite/sToolBar.h"
+#include "skin/core/Acntutils.h"
+#include "skin/core/Smessages.h"
+#include "skin/core/sConst.h"
+#include "skin/core/sGraphUtilsItemsWin.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sSkinPaintManagerWin.h"
+#include "skin/core/sStyleSimplyWin.h"
+#include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/sSkinMenusWin.h"
+#include "skin/graphics/acRasterWin.h"
+#include "skin/graphics/sAlphaGraphWin.h"
+#include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/acToolBarVCLWnd.h"
+
+using namespace Smessages;
+using namespace Actoolbarvclwnd;
+
+namespace {
+
+constexpr char kToolButton[] = "TOOLBUTTON";
+constexpr char kSpeedButton[] = "SPEEDBUTTON";
+constexpr char kDivider[] = "DIVIDER";
+constexpr UINT kColorChanged = 0xB00D;
+
+bool Has(TComponent* c, TComponentStateItem f) {
+  return c->ComponentState().Contains(f);
+}
+
+HDC CacheDC(TsCommonData* d) {
+  return d->CacheBitmap ? d->CacheBitmap->Canvas()->Handle() : nullptr;
+}
+
+// The "BORDERSMASK" of a section by name, -1 without one.
+Integer BorderOf(TsSkinManager* m, const char* Section) {
+  const Integer s = m->GetSkinIndex(Section);
+  const Integer b = s >= 0 ? m->GetMaskIndex(s, Section, "BORDERSMASK") : -1;
+  return m->IsValidImgIndex(b) ? b : -1;
+}
+
+}  // namespace
+
+TsToolBar::TsToolBar(TComponent* AOwner) : TToolBar(AOwner) {
+  skinData_ = new TsCommonData(this, true);
+  skinData_->KindCode = 54;
+  SetDoubleBuffered(true);
+}
+
+TsToolBar::~TsToolBar() {
+  System::Free(skinData_);
+  skinData_ = nullptr;
+}
+
+void TsToolBar::AfterConstruction() {
+  TToolBar::AfterConstruction();
+  skinData_->Loaded();
+  UpdateEvents();
+}
+
+void TsToolBar::Loaded() {
+  TToolBar::Loaded();
+  skinData_->Loaded();
+  UpdateEvents();
+}
+
+void TsToolBar::Notification(TComponent* AComponent, TOperation Operation) {
+  TToolBar::Notification(AComponent, Operation);
+  if (Has(this, csDesigning) || !skinData_ || !skinData_->Skinned(true)) return;
+  auto* menu = dynamic_cast<TPopupMenu*>(AComponent);
+  if (!menu || !Sskinmanager::DefaultManager) return;
+  if (TsSkinableMenus* menus = Sskinmenus::MenusOf(Sskinmanager::DefaultManager))
+    menus->HookPopupMenu(menu, Operation == opInsert);
+}
+
+void TsToolBar::SetDisabledKind(TsDisabledKind Value) {
+  if (btnDisabledKind_ == Value) return;
+  btnDisabledKind_ = Value;
+  if (HandleAllocated()) Repaint();
+}
+
+TCanvas* TsToolBar::GlyphCacheCanvas() {
+  return skinData_->CacheBitmap ? skinData_->CacheBitmap->Canvas() : nullptr;
+}
+
+Integer TsToolBar::EdgeCount() const {
+  return (EdgeInner() != esNone ? 1 : 0) + (EdgeOuter() != esNone ? 1 : 0);
+}
+
+Integer TsToolBar::OffsetX() {
+  return Stoolbar::ClientOffset(EdgeBorders().Contains(ebLeft), BorderWidth(), EdgeCount());
+}
+
+Integer TsToolBar::OffsetY() {
+  return Stoolbar::ClientOffset(EdgeBorders().Contains(ebTop), BorderWidth(), EdgeCount());
+}
+
+bool TsToolBar::Tracking() const {
+  return !Flat() && !ComponentState().Contains(csDesigning);
+}
+
+void TsToolBar::UpdateEvents() {
+  const bool designing = Has(this, csDesigning);
+  if (skinData_->Skinned(true)) {
+    OnAdvancedCustomDraw = System::MethodOf<&TsToolBar::OurAdvancedCustomDraw>(this);
+    if (!designing)
+      OnAdvancedCustomDrawButton = System::MethodOf<&TsToolBar::OurAdvancedCustomDrawButton>(this);
+  } else {
+    OnAdvancedCustomDraw = {};
+    if (!designing) OnAdvancedCustomDrawButton = {};
+  }
+}
+
+void TsToolBar::GetButtonRect(Integer Index, TRect& R) {
+  RECT r{};
+  if (HandleAllocated() && Perform(TB_GETITEMRECT, WPARAM(Index), LPARAM(&r)))
+    R = Rect(r.left, r.top, r.right, r.bottom);
+  else
+    R.Left = R.Right;
+}
+
+Integer TsToolBar::IndexByMouse(TPoint P) {
+  for (Integer i = 0; i < ButtonCount(); ++i) {
+    TRect r;
+    GetButtonRect(i, r);
+    if (!r.Contains(P)) continue;
+    TToolButton* b = Buttons(i);
+    return b && b->Style() < tbsSeparator ? i : -1;
+  }
+  return -1;
+}
+
+void TsToolBar::PrepareCache() {
+  TsSkinManager* m = skinData_->GetSkinManager();
+  const TBitmap* old = skinData_->CacheBitmap;
+  if (m && old && m->IsValidSkinIndex(skinData_->SectionIndex)) {
+    const TsGeneralData& s = m->Sections[size_t(skinData_->SectionIndex)];
+    const Integer b = skinData_->BorderMaskIndex;
+    const bool border = m->IsValidImgIndex(b);
+    const bool gradient = s.GradientPercent != 0;
+    skinData_->ScrollStripH =
+        Stoolbar::StripH(old->Width(), Width(), Height(), border ? m->MaskWidthRight(b) : 0,
+                         gradient && (skinData_->BackgroundKind & 1));
+    skinData_->ScrollStripV =
+        Stoolbar::StripV(old->Height(), Width(), Height(), border ? m->MaskWidthBottom(b) : 0,
+                         gradient && (skinData_->BackgroundKind & 2));
+  }
+  Scommondata::InitCacheBmp(skinData_);
+  TCacheInfo ci;
+  Scommondata::GetParentCache(skinData_, ci);
+  if (skinData_->CacheBitmap && Width() > 0 && Height() > 0)
+    Sgraphutils::PaintItem(skinData_, ci, true, 0, Rect(0, 0, Width(), Height()), Point(Left(), Top()),
+                           skinData_->CacheBitmap, false);
+  skinData_->BackgroundStale = false;
+}
+
+void TsToolBar::CopyFrame(HDC DC, const TRect& CR) {
+  HDC src = CacheDC(skinData_);
+  if (!src) return;
+  for (const TRect& s : FrameStrips(CR, Width(), Height()))
+    if (!s.IsEmpty()) BitBlt(DC, s.Left, s.Top, s.Width(), s.Height(), src, s.Left, s.Top, SRCCOPY);
+}
+
+void TsToolBar::WMNCPaint(TMessage& Message) {
+  if (!skinData_->Skinned(true)) {
+    TToolBar::WndProc(Message);
+    return;
+  }
+  skinData_->SetUpdating(skinData_->GetUpdating());
+  Message.Result = 0;
+  if (Has(this, csDestroying) || skinData_->UpdatingFlag) return;
+  if (Has(this, csDesigning) && skinData_->BackgroundStale) PrepareCache();
+  if (!skinData_->CacheBitmap || !HandleAllocated()) return;
+  const TRect cr = Svclutils::ACClientRect(Handle());
+  HDC dc = GetWindowDC(Handle());
+  if (!dc) return;
+  const int saved = SaveDC(dc);
+  ExcludeClipRect(dc, cr.Left, cr.Top, cr.Right, cr.Bottom);
+  CopyFrame(dc, cr);
+  RestoreDC(dc, saved);
+  ReleaseDC(Handle(), dc);
+}
+
+void TsToolBar::RepaintButton(Integer Index) {
+  if (Index < 0 || Index >= ButtonCount() || !HandleAllocated()) return;
+  TToolButton* b = Buttons(Index);
+  if (!b || !b->Visible()) return;
+  HDC dc = GetWindowDC(Handle());
+  if (!dc) return;
+  const int saved = SaveDC(dc);
+  try {
+    const TRect cr = Svclutils::ACClientRect(Handle());
+    SetWindowOrgEx(dc, -cr.Left, -cr.Top, nullptr);
+    Canvas()->SetHandle(dc);
+    TTBCustomDrawFlags flags{tbNoEdges, tbNoEtchedEffect};
+    bool defaultDraw = true;
+    OurAdvancedCustomDrawButton(this, b, TCustomDrawState{}, cdPrePaint, flags, defaultDraw);
+  } catch (...) {
+  }
+  Canvas()->SetHandle(nullptr);
+  RestoreDC(dc, saved);
+  ReleaseDC(Handle(), dc);
+}
+
+void TsToolBar::OurAdvancedCustomDraw(TToolBar*, const TRect& ARect, TCustomDrawStage Stage,
+                                      bool& DefaultDraw) {
+  if (!skinData_->Skinned(true)) {
+    DefaultDraw = true;
+    return;
+  }
+  skinData_->SetUpdating(skinData_->GetUpdating());
+  if (Stage != cdPrePaint) {
+    DefaultDraw = false;
+    return;
+  }
+  if (skinData_->BackgroundStale || !skinData_->CacheBitmap) PrepareCache();
+  if (!skinData_->CacheBitmap) return;
+  skinData_->CacheBitmap->Canvas()->Font()->Assign(Font());
+  const TRect cr = Svclutils::ACClientRect(Handle());
+  HDC dc = Canvas()->Handle();
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, ARect.Left, ARect.Top, ARect.Right, ARect.Bottom);
+  const bool designing = Has(this, csDesigning);
+  for (Integer i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    const bool graphic = dynamic_cast<TGraphicControl*>(c) != nullptr;
+    if (!c->Visible() || (designing && dynamic_cast<TToolButton*>(c)) || (graphic && Sconst::StdTransparency))
+      continue;
+    const TRect b = Bounds(c->Left(), c->Top(), c->Width(), c->Height());
+    if (b.Right <= ARect.Left || b.Left >= ARect.Right || b.Bottom <= ARect.Top || b.Top >= ARect.Bottom)
+      continue;
+    if (c->ControlStyle().Contains(csOpaque) || graphic || designing)
+      ExcludeClipRect(dc, b.Left, b.Top, b.Right, b.Bottom);
+  }
+  BitBlt(dc, ARect.Left, ARect.Top, ARect.Width(), ARect.Height(), CacheDC(skinData_), cr.Left, cr.Top,
+         SRCCOPY);
+  RestoreDC(dc, saved);
+  Svclutils::PaintControls(dc, this, true, Point(0, 0));
+  Svclutils::SetParentUpdated(this);
+  if (!NoFrame(cr, Width(), Height())) SendMessageA(Handle(), WM_NCPAINT, 0, 0);
+}
+
+// The drop-down part: the border of "TOOLBUTTON" whatever the bar's
+// section, and the skin's bottom arrow.
+void TsToolBar::PaintButtonPart(TToolButton* Button, TBitmap* Bmp, TCacheInfo Ci, Integer State,
+                                Integer FaceWidth, TCustomDrawState DrawState) {
+  TsSkinManager* m = skinData_->GetSkinManager();
+  const Integer arrow = m->FixedIndexes.ScrollBtnBottomGlyph;
+  if (!m->IsValidImgIndex(arrow)) return;
+  (void)State;
+  const Integer as = ArrowState(Button == droppedButton_, Button->DropdownMenu() != nullptr, Button->Down(),
+                                DrawState.Contains(cdsHot));
+  const Integer border = BorderOf(m, kToolButton);
+  if (border >= 0)
+    Salphagraph::DrawSkinRect(Bmp, Rect(FaceWidth, 0, Button->Width(), Button->Height()), Ci,
+                              m->Images[size_t(border)], as, true, m);
+  const TsMaskData& md = m->Images[size_t(arrow)];
+  const Integer w = Acntutils::WidthOf(md.SourceRect) / std::max<Integer>(1, md.StateCount);
+  const Integer h = Acntutils::HeightOf(md.SourceRect) / (md.MaskKind + 1);
+  const Integer aw = Button->Width() - FaceWidth;
+  TacRaster target = Acraster::RasterOf(Bmp);
+  TacRaster holder;
+  const TacBGRaster bg = Salphagraph::BGOf(Acntutils::MakeCacheInfo(Bmp, 0, 0), holder);
+  Salphagraph::DrawSkinGlyph(target, ArrowPoint(aw, w, h, FaceWidth, ButtonHeight()), as, 1,
+                             Skinpaintmanager::ImageOfOwner(md), bg);
+}
+
+void TsToolBar::OurAdvancedCustomDrawButton(TToolBar*, TToolButton* Button, TCustomDrawState State,
+                                            TCustomDrawStage Stage, TTBCustomDrawFlags& Flags,
+                                            bool& DefaultDraw) {
+  if (!skinData_->Skinned(true)) {
+    DefaultDraw = true;
+    return;
+  }
+  DefaultDraw = false;
+  TsSkinManager* m = skinData_->GetSkinManager();
+  if (Stage != cdPrePaint || !Button || !m) return;
+  const Integer index = Button->Index();
+  if (Tracking() && index == hotButton_) State.Include(cdsHot);
+  Flags.Include(tbNoEdges);
+  Flags.Include(tbNoEtchedEffect);
+  TRect r;
+  GetButtonRect(index, r);
+  if (r.Width() != Button->Width()) {
+    Loaded();
+    GetButtonRect(index, r);
+  }
+  if (r.Width() <= 0 || r.Height() <= 0) return;
+  if (skinData_->BackgroundStale || !skinData_->CacheBitmap) PrepareCache();
+  std::unique_ptr<TBitmap> bmp(Sgraphutils::CreateBmp32(r.Width(), r.Height()));
+  bmp->Canvas()->Font()->Assign(Font());
+
+  TacButtonFacts facts;
+  facts.NoState = State.Empty() || State == TCustomDrawState{cdsDisabled};
+  facts.SelectedOrChecked = State.Contains(cdsSelected) || State.Contains(cdsChecked);
+  facts.Marked = Button->Marked();
+  facts.Indeterminate = Button->Indeterminate();
+  const Integer st = ButtonState(facts);
+
+  const char* sectionName = Flat() ? kToolButton : kSpeedButton;
+  const Integer section = m->GetSkinIndex(sectionName);
+  const TPoint off = BackgroundOffset(EdgeBorders().Contains(ebLeft), EdgeBorders().Contains(ebTop),
+                                      EdgeCount(), BorderWidth());
+  TCacheInfo ci = Acntutils::MakeCacheInfo(skinData_->CacheBitmap, off.X, off.Y);
+  Sgraphutils::PaintItemBG(section, sectionName, ci, st, Rect(0, 0, r.Width(), Button->Height()),
+                           Point(Button->Left(), Button->Top()), bmp.get(), m, -1, -1, 0xFF00FF);
+  const bool dropDown = Button->Style() == tbsDropDown;
+  const Integer face = ButtonPartWidth(r.Width(), dropDown, GetSystemMetrics(SM_CXVSCROLL) - 2);
+  ci.OffsetX += Button->Left();
+  ci.OffsetY += Button->Top();
+  const Integer border = BorderOf(m, sectionName);
+  if (border >= 0)
+    Salphagraph::DrawSkinRect(bmp.get(), Rect(0, 0, r.Width(), r.Height()), ci, m->Images[size_t(border)], st,
+                              true, m);
+  if (ShowCaptions()) {
+    const AnsiString caption = Button->Caption();
+    TacCaptionInput in;
+    in.ButtonWidth = r.Width();
+    in.ButtonHeight = Button->Height();
+    in.DropDown = dropDown;
+    in.ArrowSpace = r.Width() - face;
+    in.List = List();
+    in.HasImages = Images() != nullptr;
+    in.HasImage = in.HasImages && Button->ImageIndex() >= 0;
+    if (in.HasImages) {
+      in.ImagesWidth = Images()->Width();
+      in.ImagesHeight = Images()->Height();
+    }
+    TCanvas* measure = skinData_->CacheBitmap ? skinData_->CacheBitmap->Canvas() : bmp->Canvas();
+    in.TextWidth = measure->TextWidth(caption);
+    in.TextHeight = measure->TextHeight("A");
+    in.State = st;
+    TRect box = CaptionRect(in);
+    Sgraphutils::acWriteTextEx(bmp->Canvas(), caption.c_str(), Enabled() && !DisabledImages(), box,
+                               DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                               Scommondata::GetFontIndex(Button, section, m, st), st != 0, nullptr);
+  }
+  if (Images() && Button->ImageIndex() >= 0 && Button->ImageIndex() < Images()->Count())
+    Sthirdparty::CopyToolBtnGlyph(static_cast<IacSkinToolBar*>(this), Button, State, Stage, Flags, bmp.get());
+  if (dropDown) PaintButtonPart(Button, bmp.get(), ci, st, face, State);
+  if ((!Button->Enabled() || Button->Indeterminate()) && !DisabledImages()) {
+    TCacheInfo pci;
+    Scommondata::GetParentCache(skinData_, pci);
+    Salphagraph::BmpDisabledKind(bmp.get(), btnDisabledKind_, Parent(), pci,
+                                 Point(Left() + Button->Left(), Top() + Button->Top()));
+  }
+  BitBlt(Canvas()->Handle(), Button->Left(), Button->Top(), r.Width(), r.Height(), bmp->Canvas()->Handle(), 0,
+         0, SRCCOPY);
+}
+
+void TsToolBar::PaintSeparator(HDC DC, const TRect& B, bool Divider) {
+  TsSkinManager* m = skinData_->GetSkinManager();
+  if (!m || BorderOf(m, kDivider) < 0 || B.IsEmpty()) return;
+  std::unique_ptr<TBitmap> bmp(Sgraphutils::CreateBmp32(B.Width(), B.Height()));
+  TacBGInfo bg;
+  bg.Area = Rect(0, 0, B.Width(), B.Height());
+  bg.Origin = Point(0, 0);
+  Sgraphutils::GetBGInfo(bg, Handle(), false);
+  if (bg.Kind == btCache && bg.Bitmap)
+    BitBlt(bmp->Canvas()->Handle(), 0, 0, B.Width(), B.Height(), bg.Bitmap->Canvas()->Handle(),
+           bg.Origin.X + B.Left, bg.Origin.Y + B.Top, SRCCOPY);
+  else
+    Sgraphutils::FillDC(bmp->Canvas()->Handle(), Rect(0, 0, B.Width(), B.Height()), bg.BackColor);
+  if (Divider)
+    Sgraphutils::PaintItem(m->GetSkinIndex(kDivider), kDivider, Acntutils::MakeCacheInfo(bmp.get()), true, 0,
+                           Stoolbar::DividerBar(B.Width(), B.Height()),
+                           Point(B.Left + BorderWidth(), B.Top + BorderWidth()), bmp.get(), m);
+  POINT old{};
+  const bool printing = DC == skinData_->PrintTargetDC;
+  const TRect cr = Svclutils::ACClientRect(Handle());
+  if (printing) OffsetWindowOrgEx(DC, cr.Left, cr.Top, &old);
+  BitBlt(DC, B.Left + OffsetX(), B.Top + OffsetY(), B.Width(), B.Height(), bmp->Canvas()->Handle(), 0, 0,
+         SRCCOPY);
+  if (printing) SetWindowOrgEx(DC, old.x, old.y, nullptr);
+}
+
+void TsToolBar::PaintSeparators(HDC DC) {
+  for (Integer i = 0; i < ButtonCount(); ++i) {
+    TToolButton* b = Buttons(i);
+    if (!b->Visible() || b->Wrap() || b->Style() < tbsSeparator) continue;
+    TRect r;
+    GetButtonRect(i, r);
+    PaintSeparator(DC, r, b->Style() == tbsDivider);
+  }
+}
+
+void TsToolBar::Print(TMessage& Message) {
+  auto* dc = reinterpret_cast<HDC>(Message.WParam);
+  skinData_->SetUpdating(false);
+  if (skinData_->BackgroundStale || !skinData_->CacheBitmap) PrepareCache();
+  const TRect cr = Svclutils::ACClientRect(Handle());
+  CopyFrame(dc, cr);
+  const int saved = SaveDC(dc);
+  SetWindowOrgEx(dc, -cr.Left, -cr.Top, nullptr);
+  IntersectClipRect(dc, 0, 0, cr.Width(), cr.Height());
+  HWND parent = Sstylesimply::aSkinChanging && Parent() ? Parent()->Handle() : nullptr;
+  if (parent) SendMessageA(parent, WM_SETREDRAW, 0, 0);
+  SendMessageA(Handle(), WM_PAINT, WPARAM(dc), 0);
+  if (parent) SendMessageA(parent, WM_SETREDRAW, 1, 0);
+  PaintSeparators(dc);
+  RestoreDC(dc, saved);
+}
+
+// The skin commands; true when the message ended here.
+bool TsToolBar::SkinCommand(TMessage& Message) {
+  if (!HandleAllocated()) return false;
+  const bool own = reinterpret_cast<TsSkinManager*>(Message.LParam) == skinData_->GetSkinManager();
+  switch (AlphaCode(Message.WParam)) {
+    case accSkinLoaded:
+      if (!own) return false;
+      Svclutils::AlphaBroadCast(this, Message);
+      Scommondata::CommonWndProc(Message, skinData_);
+      UpdateEvents();
+      return true;
+    case accSkinUnloaded:
+    case accSkinRefresh:
+      if (!own) return false;
+      droppedButton_ = nullptr;
+      Scommondata::CommonWndProc(Message, skinData_);
+      Svclutils::AlphaBroadCast(this, Message);
+      UpdateEvents();
+      Repaint();
+      SendMessageA(Handle(), WM_NCPAINT, 0, 0);
+      return true;
+    case accParentUpdated:
+      if (skinData_->UpdatingFlag) {
+        skinData_->SetUpdating(false);
+        skinData_->BackgroundStale = true;
+        RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+      }
+      return true;
+    case accQuerySkinned:
+      Message.Result = 1;
+      return true;
+    case accQueryApplication:
+      Message.Result = reinterpret_cast<LRESULT>(Forms::Application);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TsToolBar::WndProc(TMessage& Message) {
+  if (Message.Msg == SM_ALPHACMD && SkinCommand(Message)) return;
+  if (!Svclutils::ControlIsReady(this) || !skinData_->Skinned(true)) {
+    TToolBar::WndProc(Message);
+    return;
+  }
+  if (Message.Msg == SM_ALPHACMD && AlphaCode(Message.WParam) == accQueryBGInfo) {
+    auto* info = reinterpret_cast<PacBGInfo>(Message.LParam);
+    info->Origin = Point(0, 0);
+    Scommondata::InitBGInfo(skinData_, info, 0);
+    info->Origin.X += OffsetX();
+    info->Origin.Y += OffsetY();
+    return;
+  }
+  switch (Message.Msg) {
+    case WM_PAINT:
+      if (Svclutils::InAnimationProcess && !skinData_->PrintTargetDC) return;
+      break;
+    case WM_ERASEBKGND:
+      if (Has(this, csDesigning)) break;
+      skinData_->SetUpdating(skinData_->GetUpdating());
+      Message.Result = 1;
+      return;
+    case WM_PRINT:
+      Print(Message);
+      return;
+    case kColorChanged:
+      return;
+    case CM_TEXTCHANGED:
+      Repaint();
+      break;
+    case CN_NOTIFY: {
+      auto* hdr = reinterpret_cast<NMHDR*>(Message.LParam);
+      if (!hdr) break;
+      if (hdr->code == UINT(TBN_DELETINGBUTTON)) {
+        if (hotButton_ >= ButtonCount()) hotButton_ = -1;
+      } else if (hdr->code == UINT(TBN_DROPDOWN)) {
+        auto* tb = reinterpret_cast<NMTOOLBARA*>(Message.LParam);
+        TBBUTTON button{};
+        const Integer pos = Integer(Perform(TB_COMMANDTOINDEX, WPARAM(tb->iItem), 0));
+        if (pos >= 0 && Perform(TB_GETBUTTON, WPARAM(pos), LPARAM(&button)))
+          if (auto* b = reinterpret_cast<TToolButton*>(button.dwData)) {
+            droppedButton_ = b;
+            RepaintButton(b->Index());
+          }
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  if (Scommondata::CommonWndProc(Message, skinData_)) return;
+  const UINT msg = Message.Msg;
+  if (msg == WM_NCPAINT)
+    WMNCPaint(Message);
+  else
+    TToolBar::WndProc(Message);
+  AfterAncestor(Message, msg);
+}
+
+void TsToolBar::AfterAncestor(TMessage& Message, UINT Msg) {
+  if (!HandleAllocated() || !skinData_->Skinned(true)) return;
+  switch (Msg) {
+    case WM_SIZE:
+    case CM_VISIBLECHANGED:
+    case CM_ENABLEDCHANGED:
+      skinData_->BackgroundStale = true;
+      InvalidateRect(Handle(), nullptr, FALSE);
+      break;
+    case WM_PAINT: {
+      if (Svclutils::InAnimationProcess) break;
+      TsSkinManager* m = skinData_->GetSkinManager();
+      if (!m || m->GetSkinIndex(kDivider) < 0) break;
+      auto* given = reinterpret_cast<HDC>(Message.WParam);
+      HDC dc = given ? given : GetDC(Handle());
+      PaintSeparators(dc);
+      if (!given) ReleaseDC(Handle(), dc);
+      break;
+    }
+    case WM_MOUSEMOVE: {
+      if (!Tracking()) break;
+      const Integer i = IndexByMouse(Point(short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))));
+      const bool enabled = i < 0 || Buttons(i)->Enabled();
+      const bool oldDown = hotButton_ >= 0 && hotButton_ < ButtonCount() && Buttons(hotButton_)->Down();
+      const bool newDown = i >= 0 && Buttons(i)->Down();
+      const TacHotMove move = HotMove(hotButton_, i, enabled, oldDown, newDown);
+      hotButton_ = move.NewHot;
+      for (Integer b : move.Repaint) RepaintButton(b);
+      break;
+    }
+    case CN_DROPDOWNCLOSED:
+      if (droppedButton_) {
+        hotButton_ = -1;
+        const Integer index = droppedButton_->Index();
+        droppedButton_ = nullptr;
+        RepaintButton(index);
+      }
+      break;
+    case CM_MOUSELEAVE: {
+      // A button's leaving reaches the bar too (its lParam): only the bar's
+      // own leaving clears the hot button.
+      if (!Tracking() || (Message.LParam != 0 && Message.LParam != LPARAM(this))) break;
+      const Integer old = hotButton_;
+      hotButton_ = -1;
+      if (old >= 0 && old < ButtonCount() && !Buttons(old)->Down()) RepaintButton(old);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+namespace Stoolbar {
+
+void Initialization() {
+  Typinfo::Register<TsToolBar>()
+      .Prop("SkinData", &TsToolBar::SkinData, nullptr)
+      .Prop("BtnDisabledKind", &TsToolBar::BtnDisabledKind, &TsToolBar::SetDisabledKind);
+}
+
+void Finalization() {}
+
+}  // namespace Stoolbar

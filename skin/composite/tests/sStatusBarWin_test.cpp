@@ -1,0 +1,199 @@
+// The skinned status bar under Wine on the test skin variants/BARS
+// (make_test_skins.py): panel frames with the size grip's room kept,
+// separators where the section has no panel frame, simple mode framing the
+// whole bar, a panel text marking the cache stale, the skin's removal
+// giving the bar a new native window, and bars made and freed leaving
+// nothing behind.
+#include "skin/composite/sStatusBarWin.h"
+
+#include <gtest/gtest.h>
+
+#include "classlib/win/ComCtrls.h"
+#include "classlib/win/Forms.h"
+#include "classlib/win/tests/CycleCheck.h"
+#include "skin/core/Smessages.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "testing/skinhost/SkinHost.h"
+#include "testing/skinhost/UpperScenes.h"
+#include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/WinPixels.h"
+
+namespace statusbartest {
+
+using namespace wintest;
+
+// variants/BARS, (r, g, b) as 0xRRGGBB: STATUSBAR's COLOR and its panel
+// frame, STATUSPLAIN's COLOR (no frame) and the DIVIDER's image.
+constexpr unsigned kStatus = 0x6E3C96, kPanel = 0xF0D21E, kPlain = 0x468246, kDivider = 0x14C878;
+
+class StatusBarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager = Skinhost::MakeManager("variants/BARS");
+    ASSERT_NE(manager, nullptr);
+    form = Forms::Create<TForm>(nullptr);
+    form->SetBounds(0, 0, 340, 200);
+    form->Show();
+  }
+  void TearDown() override {
+    System::Free(form);
+    System::Free(manager);
+    skintest::Pump();
+  }
+  TsStatusBar* MakeBar(const char* section, bool grip, int panels = 3) {
+    auto* bar = System::Create<TsStatusBar>(form);
+    bar->SkinData()->SetSkinManager(manager);
+    bar->SkinData()->SetSkinSection(section);
+    bar->SetParent(form);
+    bar->SetSizeGrip(grip);
+    for (int i = 0; i < panels; ++i) bar->Panels()->Add()->SetWidth(90);
+    skintest::Pump();
+    return bar;
+  }
+  // The bar as it prints itself.
+  void Print(TsStatusBar* bar, wintest::DibPixels& dib) {
+    SendMessageA(bar->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_CLIENT | PRF_NONCLIENT);
+    GdiFlush();
+  }
+
+  TsSkinManager* manager = nullptr;
+  TForm* form = nullptr;
+};
+
+// Every panel framed where the portable layout puts it; the last one stops
+// 18 short of the right edge, which keeps the section's colour.
+TEST_F(StatusBarTest, PanelFramesLeaveTheGripsRoom) {
+  TsStatusBar* bar = MakeBar("STATUSBAR", true);
+  const int w = bar->Width(), h = bar->Height();
+  wintest::DibPixels dib(w, h);
+  Print(bar, dib);
+  // Painted rectangles: each place shrunk by one; the last to W - 18.
+  const TRect painted[] = {Rect(1, 1, 89, h - 1), Rect(91, 1, 179, h - 1), Rect(181, 1, w - 18 - 1, h - 1)};
+  for (const TRect& p : painted) {
+    SCOPED_TRACE(p.Left);
+    EXPECT_EQ(dib.At(p.Left, h / 2), kPanel);
+    EXPECT_EQ(dib.At(p.Right - 1, h / 2), kPanel);
+    EXPECT_EQ(dib.At((p.Left + p.Right) / 2, p.Top), kPanel);
+  }
+  for (int x = w - 17; x < w - 12; ++x) EXPECT_EQ(dib.At(x, 1), kStatus) << x;
+  for (unsigned px : dib.All()) ASSERT_NE(px, kDivider);
+}
+
+// No panel frame: a separator 4 wide (the divider image's borders) at the
+// right of every panel but the last, rows 1 to H - 2.
+TEST_F(StatusBarTest, SeparatorsWithoutAPanelFrame) {
+  TsStatusBar* bar = MakeBar("STATUSPLAIN", false);
+  const int w = bar->Width(), h = bar->Height();
+  wintest::DibPixels dib(w, h);
+  Print(bar, dib);
+  EXPECT_EQ(dib.At(0, 0), kPlain);
+  for (int right : {90, 180}) {
+    SCOPED_TRACE(right);
+    for (int x = right - 4; x < right; ++x) {
+      EXPECT_EQ(dib.At(x, 1), kDivider) << x;
+      EXPECT_EQ(dib.At(x, h - 2), kDivider) << x;
+      EXPECT_EQ(dib.At(x, 0), kPlain) << x;
+      EXPECT_EQ(dib.At(x, h - 1), kPlain) << x;
+    }
+    EXPECT_EQ(dib.At(right - 5, h / 2), kPlain);
+    EXPECT_EQ(dib.At(right, h / 2), kPlain);
+  }
+  for (int x = 180; x < w; ++x) ASSERT_NE(dib.At(x, h / 2), kDivider) << x;
+}
+
+// Simple mode (asked for, or no panels) frames the whole bar, grip room
+// included, and draws no separator.
+TEST_F(StatusBarTest, SimpleModeFramesTheWholeBar) {
+  for (int panels : {3, 0}) {
+    SCOPED_TRACE(panels);
+    TsStatusBar* bar = MakeBar("STATUSBAR", true, panels);
+    if (panels) bar->SetSimplePanel(true);
+    bar->SetSimpleText("simple");
+    const int w = bar->Width(), h = bar->Height();
+    wintest::DibPixels dib(w, h);
+    Print(bar, dib);
+    EXPECT_EQ(dib.At(0, 0), kPanel);
+    EXPECT_EQ(dib.At(w - 1, h - 1), kPanel);
+    EXPECT_EQ(dib.At(w - 1, 0), kPanel);
+    EXPECT_EQ(dib.At(95, 0), kPanel);  // no panel's own frame breaks it
+    EXPECT_NE(dib.At(90, h / 2), kPanel);
+    System::Free(bar);
+  }
+}
+
+// A panel text reaches the window as SB_SETTEXT, which marks the cache
+// stale; the next paint rebuilds it and shows the text's colour change.
+TEST_F(StatusBarTest, PanelTextMarksTheCacheStale) {
+  TsStatusBar* bar = MakeBar("STATUSPLAIN", false);
+  wintest::DibPixels dib(bar->Width(), bar->Height());
+  Print(bar, dib);
+  ASSERT_FALSE(bar->SkinData()->BackgroundStale);
+  wintest::MsgSeq seq;
+  seq.OnlyMessages({SB_SETTEXTA});
+  seq.WatchControl(bar, "bar");
+  bar->Panels()->Items(1)->SetText("WWWW");
+  static const wintest::MsgEntry setText[] = {{SB_SETTEXTA, sent | wparam, 1, 0, "bar"}, {0, 0}};
+  EXPECT_TRUE(seq.Matches(setText, "panel text"));
+  EXPECT_TRUE(bar->SkinData()->BackgroundStale);
+}
+
+// The skin's removal gives the bar a fresh native window (the class
+// library's bar paints itself from then on); a new skin leaves the window.
+TEST_F(StatusBarTest, SkinRemovedRecreatesTheWindow) {
+  TsStatusBar* bar = MakeBar("STATUSBAR", true);
+  wintest::MsgSeq seq;
+  seq.OnlyMessages({WM_DESTROY, WM_NCDESTROY, WM_NCCREATE, WM_CREATE});
+  seq.WatchCreatedWindows(true);
+  seq.WatchWindow(bar->Handle(), "bar");
+  const HWND before = bar->Handle();
+  bar->Perform(Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accSkinUnloaded),
+               reinterpret_cast<LPARAM>(manager));
+  static const wintest::MsgEntry recreated[] = {{WM_DESTROY, sent, 0, 0, "bar"},
+                                                {WM_NCDESTROY, sent, 0, 0, "bar"},
+                                                {WM_NCCREATE, sent, 0, 0, nullptr},
+                                                {WM_CREATE, sent, 0, 0, nullptr},
+                                                {0, 0}};
+  bar->HandleNeeded();
+  EXPECT_TRUE(seq.Matches(recreated, "skin removed"));
+  EXPECT_NE(bar->Handle(), before);
+  const HWND after = bar->Handle();
+  bar->Perform(Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accSkinLoaded),
+               reinterpret_cast<LPARAM>(manager));
+  EXPECT_EQ(bar->Handle(), after);
+}
+
+TEST_F(StatusBarTest, AHundredBarsMadeAndFreedLeaveNothing) {
+  wintest::ExpectStableOverCycles(
+      [&] {
+        TsStatusBar* bar = MakeBar("STATUSPLAIN", true);
+        bar->Panels()->Items(0)->SetText("text");
+        UpdateWindow(bar->Handle());
+        System::Free(bar);
+      },
+      100);
+}
+
+// The skinhost scene comes up skinned on the forms' test skin, and a
+// hundred scenes made and freed leave nothing behind.
+TEST(StatusBarScene, ComesUpSkinnedAndLeavesNothing) {
+  Skinhost::RegisterUpperScenes();
+  TsSkinManager* m = Skinhost::MakeManager();
+  ASSERT_NE(m, nullptr);
+  const Skinhost::TSceneDef* def = Skinhost::FindScene("statusbar");
+  ASSERT_NE(def, nullptr);
+  Skinhost::TScene scene = Skinhost::MakeScene(*def);
+  skintest::Pump();
+  EXPECT_TRUE(Skinhost::CheckScene(def->Name, scene));
+  Skinhost::FreeScene(scene);
+  wintest::ExpectStableOverCycles(
+      [&] {
+        Skinhost::TScene s = Skinhost::MakeScene(*def);
+        Skinhost::FreeScene(s);
+      },
+      100);
+  System::Free(m);
+  skintest::Pump();
+}
+
+}  // namespace statusbartest

@@ -1,0 +1,205 @@
+// The skinned tab control under Wine on the test skin variants/TABS
+// (make_test_skins.py): the selected tab drawn over its neighbours at every
+// position, the page frame from the position's section, the hot tab
+// following the mouse but never onto the selected tab, a TCN_SELCHANGING
+// veto keeping the selection, and controls made and freed leaving nothing
+// behind.
+#include "skin/composite/sTabControlWin.h"
+
+#include <gtest/gtest.h>
+
+#include "classlib/win/ComCtrls.h"
+#include "classlib/win/Forms.h"
+#include "classlib/win/tests/CycleCheck.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "testing/skinhost/SkinHost.h"
+#include "testing/skinhost/UpperScenes.h"
+#include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/WinPixels.h"
+
+namespace tabcontroltest {
+
+using namespace wintest;
+
+// variants/TABS, (r, g, b) as 0xRRGGBB. Per position: the tab section's
+// colour for normal tabs and for the selected one (state 2 paints with the
+// hot colour), its border image's colour in states 0 and 2, and the page
+// frame's section colour.
+struct Look {
+  TTabPosition pos;
+  unsigned normal, selected, border0, border2, page;
+};
+constexpr Look kLooks[] = {
+    {tpTop, 0xDCB428, 0x28B4DC, 0x965A14, 0xC81EA0, 0x3C648C},
+    {tpBottom, 0xDCB428, 0x28B4DC, 0x965A14, 0xC81EA0, 0x6E1E46},
+    {tpLeft, 0xC8643C, 0x3C64C8, 0x782828, 0xE67800, 0x50501E},
+    {tpRight, 0x64C83C, 0xC83C64, 0x287828, 0x0078E6, 0x1E5050},
+};
+
+class TabControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager = Skinhost::MakeManager("variants/TABS");
+    ASSERT_NE(manager, nullptr);
+    form = Forms::Create<TForm>(nullptr);
+    form->SetBounds(20, 20, 400, 300);
+    form->Show();
+  }
+  void TearDown() override {
+    System::Free(form);
+    System::Free(manager);
+    skintest::Pump();
+  }
+  TsTabControl* MakeTabs(TTabPosition pos) {
+    auto* t = System::Create<TsTabControl>(form);
+    t->SkinData()->SetSkinManager(manager);
+    t->SkinData()->SetSkinSection("PAGECONTROL");
+    t->SetParent(form);
+    t->SetBounds(10, 10, 300, 220);
+    t->SetTabPosition(pos);
+    for (const char* s : {"One", "Two", "Three"}) t->Tabs()->Add(s);
+    t->SetTabIndex(1);
+    skintest::Pump();
+    return t;
+  }
+  void Print(TsTabControl* t, DibPixels& dib) {
+    SendMessageA(t->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_CLIENT | PRF_NONCLIENT);
+    GdiFlush();
+  }
+
+  TsSkinManager* manager = nullptr;
+  TForm* form = nullptr;
+};
+
+// The selected tab grows over its neighbours (by 2 at the sides it shares
+// with them) and its border covers theirs; the others keep the normal look.
+TEST_F(TabControlTest, SelectedTabLiesOverItsNeighbours) {
+  for (const Look& l : kLooks) {
+    SCOPED_TRACE(int(l.pos));
+    TsTabControl* t = MakeTabs(l.pos);
+    DibPixels dib(t->Width(), t->Height());
+    Print(t, dib);
+    const TRect sel = t->SkinTabRect(1, true), other = t->SkinTabRect(0, false);
+    const bool side = l.pos == tpLeft || l.pos == tpRight;
+    // Inside the border, away from the caption.
+    EXPECT_EQ(dib.At(sel.Left + 4, sel.Top + 4), l.selected);
+    EXPECT_EQ(dib.At(other.Left + 4, other.Top + 4), l.normal);
+    if (side) {
+      // Tab 0 lies above: the selected tab's top border is drawn over it.
+      EXPECT_LT(sel.Top, other.Bottom);
+      EXPECT_EQ(dib.At(sel.Left + 5, sel.Top + 1), l.border2);
+      EXPECT_EQ(dib.At(other.Left + 5, other.Top + 1), l.border0);
+    } else {
+      // Tab 0 lies left: the selected tab's left border is drawn over it.
+      EXPECT_LT(sel.Left, other.Right);
+      EXPECT_EQ(dib.At(sel.Left + 1, sel.Top + 8), l.border2);
+      EXPECT_EQ(dib.At(other.Left + 1, other.Top + 8), l.border0);
+    }
+    // The page frame's section follows the position.
+    const TRect page = t->PageRect();
+    EXPECT_EQ(dib.At((page.Left + page.Right) / 2, (page.Top + page.Bottom) / 2), l.page);
+    System::Free(t);
+  }
+}
+
+// With no tabs both bands are the whole control.
+TEST_F(TabControlTest, NoTabsMeansTheWholeControl) {
+  auto* t = System::Create<TsTabControl>(form);
+  t->SetParent(form);
+  t->SetBounds(10, 10, 200, 100);
+  skintest::Pump();
+  EXPECT_EQ(t->TabsRect(), Rect(0, 0, 200, 100));
+  EXPECT_EQ(t->PageRect(), Rect(0, 0, 200, 100));
+}
+
+TEST_F(TabControlTest, HotTabFollowsTheMouseButNotOntoTheSelected) {
+  TsTabControl* t = MakeTabs(tpTop);
+  t->SetHotTrack(true);
+  auto move = [&](Integer index) {
+    const TRect r = t->SkinTabRect(index, false);
+    SendMessageA(t->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM((r.Left + r.Right) / 2, r.Top + 3));
+  };
+  move(2);
+  EXPECT_EQ(t->HotTab(), 2);
+  move(0);
+  EXPECT_EQ(t->HotTab(), 0);
+  move(1);  // the selected tab
+  EXPECT_EQ(t->HotTab(), -1);
+  move(2);
+  SendMessageA(t->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(150, 150));  // over the page
+  EXPECT_EQ(t->HotTab(), -1);
+  // Without HotTrack and with tabs nothing is tracked.
+  t->SetHotTrack(false);
+  move(2);
+  EXPECT_EQ(t->HotTab(), -1);
+}
+
+// A click on another tab asks first (TCN_SELCHANGING); a veto keeps the
+// selection and no change follows.
+TEST_F(TabControlTest, SelChangingVetoKeepsTheSelection) {
+  struct Veto {
+    bool allow = false;
+    void Changing(TObject*, bool& AllowChange) { AllowChange = allow; }
+  } veto;
+  TsTabControl* t = MakeTabs(tpTop);
+  t->OnChanging = System::MethodOf<&Veto::Changing>(&veto);
+  const TRect r = t->SkinTabRect(2, false);
+  const LPARAM at = MAKELPARAM((r.Left + r.Right) / 2, r.Top + 5);
+  MsgSeq seq;
+  seq.OnlyMessages({CN_NOTIFY});
+  seq.WatchControl(t, "tabs");
+  auto click = [&] {
+    SendMessageA(t->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(t->Handle(), WM_LBUTTONUP, 0, at);
+    skintest::Pump();
+  };
+  click();
+  static const MsgEntry vetoed[] = {{CN_NOTIFY, perform | id, 0, 0, "tabs", UINT(TCN_SELCHANGING)},
+                                    {CN_NOTIFY, perform | id | optional, 0, 0, "tabs", UINT(NM_CLICK)},
+                                    {0, 0}};
+  EXPECT_TRUE(seq.Matches(vetoed, "vetoed"));
+  EXPECT_EQ(t->TabIndex(), 1);
+  veto.allow = true;
+  click();
+  static const MsgEntry allowed[] = {{CN_NOTIFY, perform | id, 0, 0, "tabs", UINT(TCN_SELCHANGING)},
+                                     {CN_NOTIFY, perform | id, 0, 0, "tabs", UINT(TCN_SELCHANGE)},
+                                     {CN_NOTIFY, perform | id | optional, 0, 0, "tabs", UINT(NM_CLICK)},
+                                     {0, 0}};
+  EXPECT_TRUE(seq.Matches(allowed, "allowed"));
+  EXPECT_EQ(t->TabIndex(), 2);
+}
+
+TEST_F(TabControlTest, AHundredControlsMadeAndFreedLeaveNothing) {
+  ExpectStableOverCycles(
+      [&] {
+        TsTabControl* t = MakeTabs(tpTop);
+        UpdateWindow(t->Handle());
+        System::Free(t);
+      },
+      100);
+}
+
+// The skinhost scene comes up skinned on the forms' test skin, and a
+// hundred scenes made and freed leave nothing behind.
+TEST(TabControlScene, ComesUpSkinnedAndLeavesNothing) {
+  Skinhost::RegisterUpperScenes();
+  TsSkinManager* m = Skinhost::MakeManager();
+  ASSERT_NE(m, nullptr);
+  const Skinhost::TSceneDef* def = Skinhost::FindScene("tabcontrol");
+  ASSERT_NE(def, nullptr);
+  Skinhost::TScene scene = Skinhost::MakeScene(*def);
+  skintest::Pump();
+  EXPECT_TRUE(Skinhost::CheckScene(def->Name, scene));
+  Skinhost::FreeScene(scene);
+  ExpectStableOverCycles(
+      [&] {
+        Skinhost::TScene s = Skinhost::MakeScene(*def);
+        Skinhost::FreeScene(s);
+      },
+      100);
+  System::Free(m);
+  skintest::Pump();
+}
+
+}  // namespace tabcontroltest

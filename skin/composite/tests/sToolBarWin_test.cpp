@@ -1,0 +1,258 @@
+// The skinned tool bar under Wine on the test skin variants/BARS
+// (make_test_skins.py): flat bars paint their buttons from "TOOLBUTTON",
+// others from "SPEEDBUTTON", pressed buttons in the hot colour; the hot
+// button of a bar that is not flat follows the mouse but not onto a
+// disabled button; a drop-down button's arrow shows its menu open until the
+// menu closes; the custom-draw handlers come and go with the skin; bars
+// made and freed leave nothing behind.
+#include "skin/composite/sToolBarWin.h"
+
+#include <gtest/gtest.h>
+
+#include "classlib/win/ComCtrls.h"
+#include "classlib/win/Forms.h"
+#include "classlib/win/Menus.h"
+#include "classlib/win/tests/CycleCheck.h"
+#include "skin/core/Smessages.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "testing/skinhost/SkinHost.h"
+#include "testing/skinhost/UpperScenes.h"
+#include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/WinPixels.h"
+
+namespace toolbartest {
+
+using namespace wintest;
+
+// variants/BARS, (r, g, b) as 0xRRGGBB: TOOLBUTTON and SPEEDBUTTON, normal
+// and hot (the pressed state paints with the hot colour), the drop-down
+// arrow's three states (SCROLLBTNBOTTOM's glyph, 6 x 4).
+constexpr unsigned kTool[] = {0x5A8CC8, 0xC88C5A};
+constexpr unsigned kSpeed[] = {0xB4C8DC, 0xDCC8B4};
+constexpr unsigned kArrow[] = {0xFF5000, 0x0050FF, 0x50FF00};
+
+using Smessages::MakeAlphaWParam;
+using Smessages::SM_ALPHACMD;
+
+class ToolBarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager = Skinhost::MakeManager("variants/BARS");
+    ASSERT_NE(manager, nullptr);
+    form = Forms::Create<TForm>(nullptr);
+    form->SetBounds(30, 30, 360, 160);
+    form->Show();
+  }
+  void TearDown() override {
+    System::Free(form);
+    System::Free(manager);
+    skintest::Pump();
+  }
+  // Three buttons (the second disabled), a separator and a drop-down button.
+  TsToolBar* MakeBar(bool flat) {
+    auto* bar = System::Create<TsToolBar>(form);
+    bar->SkinData()->SetSkinManager(manager);
+    bar->SetParent(form);
+    bar->SetFlat(flat);
+    bar->SetBounds(0, 0, 300, 30);
+    const TToolButtonStyle styles[] = {tbsButton, tbsButton, tbsButton, tbsSeparator, tbsDropDown};
+    for (int i = 0; i < 5; ++i) {
+      auto* b = new TToolButton(bar);
+      b->SetParent(bar);
+      b->SetStyle(styles[i]);
+      if (i == 1) b->SetEnabled(false);
+    }
+    bar->HandleNeeded();
+    skintest::Pump();
+    return bar;
+  }
+  RECT ItemRect(TsToolBar* bar, int index) {
+    RECT r{};
+    SendMessageA(bar->Handle(), TB_GETITEMRECT, WPARAM(index), LPARAM(&r));
+    return r;
+  }
+  unsigned ClientPixel(TsToolBar* bar, int x, int y) {
+    wintest::DibPixels px(1, 1);
+    HDC dc = GetDC(bar->Handle());
+    BitBlt(px.DC(), 0, 0, 1, 1, dc, x, y, SRCCOPY);
+    ReleaseDC(bar->Handle(), dc);
+    GdiFlush();
+    return px.At(0, 0);
+  }
+  void Redraw(TsToolBar* bar) {
+    RedrawWindow(bar->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    skintest::Pump();
+  }
+  unsigned PixelOfButton(TsToolBar* bar, int index) {
+    const RECT r = ItemRect(bar, index);
+    return ClientPixel(bar, r.left + 3, r.top + 3);
+  }
+  LPARAM At(TsToolBar* bar, int index) {
+    const RECT r = ItemRect(bar, index);
+    return MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+  void Hover(TsToolBar* bar, int index) {
+    const LPARAM at = At(bar, index);
+    POINT p{short(LOWORD(at)), short(HIWORD(at))};
+    ClientToScreen(bar->Handle(), &p);
+    SetCursorPos(p.x, p.y);
+    SendMessageA(bar->Handle(), WM_MOUSEMOVE, 0, at);
+  }
+
+  TsSkinManager* manager = nullptr;
+  TForm* form = nullptr;
+};
+
+TEST_F(ToolBarTest, FlatBarsPaintFromToolButtonOthersFromSpeedButton) {
+  struct Case {
+    bool flat;
+    const unsigned* colours;
+  };
+  for (const Case& c : {Case{true, kTool}, Case{false, kSpeed}}) {
+    SCOPED_TRACE(c.flat);
+    TsToolBar* bar = MakeBar(c.flat);
+    Redraw(bar);
+    EXPECT_EQ(PixelOfButton(bar, 0), c.colours[0]);
+    EXPECT_EQ(PixelOfButton(bar, 2), c.colours[0]);
+    // The disabled button is blended with what lies behind it.
+    EXPECT_NE(PixelOfButton(bar, 1), c.colours[0]);
+    // A pressed (down) button takes the hot colour.
+    bar->Buttons(2)->SetStyle(tbsCheck);
+    bar->Buttons(2)->SetDown(true);
+    Redraw(bar);
+    EXPECT_EQ(PixelOfButton(bar, 2), c.colours[1]);
+    System::Free(bar);
+  }
+}
+
+TEST_F(ToolBarTest, HotButtonOfABarThatIsNotFlatFollowsTheMouse) {
+  TsToolBar* bar = MakeBar(false);
+  Redraw(bar);
+  Hover(bar, 0);
+  EXPECT_EQ(bar->HotButton(), 0);
+  EXPECT_EQ(PixelOfButton(bar, 0), kSpeed[1]);
+  Hover(bar, 2);
+  EXPECT_EQ(bar->HotButton(), 2);
+  EXPECT_EQ(PixelOfButton(bar, 0), kSpeed[0]);
+  EXPECT_EQ(PixelOfButton(bar, 2), kSpeed[1]);
+  // A disabled button does not take the hot state.
+  Hover(bar, 1);
+  EXPECT_EQ(bar->HotButton(), 2);
+  bar->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(bar->HotButton(), -1);
+  EXPECT_EQ(PixelOfButton(bar, 2), kSpeed[0]);
+  // A flat bar leaves the hot state to the tool bar window.
+  TsToolBar* flat = MakeBar(true);
+  Hover(flat, 0);
+  EXPECT_EQ(flat->HotButton(), -1);
+}
+
+// The drop-down part shows the arrow's pressed state while its menu is open
+// and the normal one once the menu has closed.
+TEST_F(ToolBarTest, DropDownArrowFollowsItsMenu) {
+  TsToolBar* bar = MakeBar(true);
+  auto* menu = new TPopupMenu(form);
+  TToolButton* drop = bar->Buttons(4);
+  drop->SetDropdownMenu(menu);
+  Redraw(bar);
+  const RECT r = ItemRect(bar, 4);
+  const int aw = GetSystemMetrics(SM_CXVSCROLL) - 2, face = (r.right - r.left) - aw;
+  // The arrow's centre: ((aw - 6 - 3) / 2 + face + 2, (ButtonHeight - 4) / 2) plus half its size.
+  const int ax = r.left + (aw - 9) / 2 + face + 2 + 3, ay = r.top + (bar->ButtonHeight() - 4) / 2 + 2;
+  EXPECT_EQ(ClientPixel(bar, ax, ay), kArrow[0]);
+
+  TBBUTTON tb{};
+  SendMessageA(bar->Handle(), TB_GETBUTTON, 4, LPARAM(&tb));
+  NMTOOLBARA nm{};
+  nm.hdr.hwndFrom = bar->Handle();
+  nm.hdr.code = UINT(TBN_DROPDOWN);
+  nm.iItem = tb.idCommand;
+  wintest::MsgSeq seq;
+  seq.OnlyMessages({CN_NOTIFY, CN_DROPDOWNCLOSED});
+  seq.WatchControl(bar, "bar");
+  bar->Perform(CN_NOTIFY, 0, LPARAM(&nm));
+  EXPECT_EQ(bar->DroppedButton(), drop);
+  EXPECT_EQ(ClientPixel(bar, ax, ay), kArrow[2]);
+  bar->Perform(CN_DROPDOWNCLOSED, 0, 0);
+  static const wintest::MsgEntry dropped[] = {{CN_NOTIFY, perform | id, 0, 0, "bar", UINT(TBN_DROPDOWN)},
+                                              {CN_DROPDOWNCLOSED, perform, 0, 0, "bar"},
+                                              {0, 0}};
+  EXPECT_TRUE(seq.Matches(dropped, "drop-down"));
+  EXPECT_EQ(bar->DroppedButton(), nullptr);
+  EXPECT_EQ(bar->HotButton(), -1);
+  EXPECT_EQ(ClientPixel(bar, ax, ay), kArrow[0]);
+}
+
+// The bar's custom-draw events are the skin's while it is on and empty
+// once it is removed; a new skin sets them again.
+TEST_F(ToolBarTest, CustomDrawHandlersComeAndGoWithTheSkin) {
+  TsToolBar* bar = MakeBar(true);
+  const TTBAdvancedCustomDrawEvent ours = System::MethodOf<&TsToolBar::OurAdvancedCustomDraw>(bar);
+  const TTBAdvancedCustomDrawBtnEvent oursBtn =
+      System::MethodOf<&TsToolBar::OurAdvancedCustomDrawButton>(bar);
+  EXPECT_TRUE(bar->OnAdvancedCustomDraw == ours);
+  EXPECT_TRUE(bar->OnAdvancedCustomDrawButton == oursBtn);
+  wintest::MsgSeq seq;
+  seq.OnlyMessages({SM_ALPHACMD, WM_NCPAINT});
+  seq.WatchControl(bar, "bar");
+  manager->SetActive(false);
+  skintest::Pump();
+  EXPECT_FALSE(bar->OnAdvancedCustomDraw.Assigned());
+  EXPECT_FALSE(bar->OnAdvancedCustomDrawButton.Assigned());
+  // The removal reaches the bar, which repaints its frame at once.
+  const WPARAM query = MakeAlphaWParam(Smessages::accQuerySkinned),
+               unloaded = MakeAlphaWParam(Smessages::accSkinUnloaded);
+  const wintest::MsgEntry removed[] = {{SM_ALPHACMD, sent | wparam | optional, query, 0, "bar"},
+                                       {SM_ALPHACMD, sent | wparam, unloaded, 0, "bar"},
+                                       {WM_NCPAINT, sent | defwinproc, 0, 0, "bar"},
+                                       // the form passes the command on to its children too
+                                       {SM_ALPHACMD, sent | wparam | optional, query, 0, "bar"},
+                                       {SM_ALPHACMD, sent | wparam | optional, unloaded, 0, "bar"},
+                                       {WM_NCPAINT, sent | defwinproc | optional, 0, 0, "bar"},
+                                       {0, 0}};
+  EXPECT_TRUE(seq.Matches(removed, "skin removed", {"bar"}));
+  Redraw(bar);
+  EXPECT_NE(PixelOfButton(bar, 0), kTool[0]);
+  manager->SetActive(true);
+  skintest::Pump();
+  EXPECT_TRUE(bar->OnAdvancedCustomDraw == ours);
+  EXPECT_TRUE(bar->OnAdvancedCustomDrawButton == oursBtn);
+  Redraw(bar);
+  EXPECT_EQ(PixelOfButton(bar, 0), kTool[0]);
+}
+
+TEST_F(ToolBarTest, AHundredBarsMadeAndFreedLeaveNothing) {
+  wintest::ExpectStableOverCycles(
+      [&] {
+        TsToolBar* bar = MakeBar(false);
+        UpdateWindow(bar->Handle());
+        Hover(bar, 0);
+        System::Free(bar);
+      },
+      100);
+}
+
+// The skinhost scene comes up skinned on the forms' test skin, and a
+// hundred scenes made and freed leave nothing behind.
+TEST(ToolBarScene, ComesUpSkinnedAndLeavesNothing) {
+  Skinhost::RegisterUpperScenes();
+  TsSkinManager* m = Skinhost::MakeManager();
+  ASSERT_NE(m, nullptr);
+  const Skinhost::TSceneDef* def = Skinhost::FindScene("toolbar");
+  ASSERT_NE(def, nullptr);
+  Skinhost::TScene scene = Skinhost::MakeScene(*def);
+  skintest::Pump();
+  EXPECT_TRUE(Skinhost::CheckScene(def->Name, scene));
+  Skinhost::FreeScene(scene);
+  wintest::ExpectStableOverCycles(
+      [&] {
+        Skinhost::TScene s = Skinhost::MakeScene(*def);
+        Skinhost::FreeScene(s);
+      },
+      100);
+  System::Free(m);
+  skintest::Pump();
+}
+
+}  // namespace toolbartest

@@ -1,0 +1,6 @@
+// The skinned tab control's skinhost scene.
+#pragma once
+
+namespace Skinhost {
+void RegisterTabControlScene();
+}  // namespace Skinhost
