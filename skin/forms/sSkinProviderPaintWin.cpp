@@ -251,9 +251,8 @@ void PaintCaptionText(TsSkinProvider* p, TsSkinManager* m, const TacCacheLayout&
   const AnsiString caption = f->Caption();
   TacAddedTitle* added = p->AddedTitle;
   const std::string addedText = added ? added->Text : std::string();
-  const bool shown = Stitleextras::MainCaptionShown(p->TitleBar != nullptr,
-                                                    p->TitleBar && p->TitleBar->ShowCaption,
-                                                    !added || added->ShowMainCaption);
+  const bool shown = Stitleextras::MainCaptionShown(
+      p->TitleBar != nullptr, p->TitleBar && p->TitleBar->ShowCaption, !added || added->ShowMainCaption);
   TSize addedExtent;
   if (!addedText.empty()) {
     cv->Font()->Assign(added->Font);
@@ -784,10 +783,11 @@ void TsSkinProvider::PaintTitleContent() {
     TBitmap* g = u->Glyph;
     if (!g || g->Empty()) continue;
     const TSize gs{g->Width(), g->Height()};
-    const TPoint at = Stitleextras::UserGlyphOrigin(u->BtnData.ButtonRect, UserButtonWidth(u), ButtonHeight(), gs);
+    const TPoint at =
+        Stitleextras::UserGlyphOrigin(u->BtnData.ButtonRect, UserButtonWidth(u), ButtonHeight(), gs);
     if (g->PixelFormat() == pf32bit)
-      Sgraphutils::CopyByMask(Bounds(at.X, at.Y, gs.cx, gs.cy), Rect(0, 0, gs.cx, gs.cy), SkinData->CacheBitmap, g,
-                              Sconst::EmptyCI, false);
+      Sgraphutils::CopyByMask(Bounds(at.X, at.Y, gs.cx, gs.cy), Rect(0, 0, gs.cx, gs.cy),
+                              SkinData->CacheBitmap, g, Sconst::EmptyCI, false);
     else
       Sgraphutils::CopyTransBitmaps(SkinData->CacheBitmap, g, at.X, at.Y,
                                     TsColor::FromC(uint32_t(g->Canvas()->Pixels(0, gs.cy - 1))));
@@ -839,10 +839,12 @@ void DrawTitleGlyph(TsSkinProvider* p, TBitmap* cache, const TRect& r) {
   g->SetTransparent(true);
   const Integer gw = g->Width(), gh = g->Height();
   if (g->PixelFormat() == pf32bit) {
-    Sgraphutils::CopyByMask(Bounds(r.Left, r.Top, gw, gh), Rect(0, 0, gw, gh), cache, g, Sconst::EmptyCI, false);
+    Sgraphutils::CopyByMask(Bounds(r.Left, r.Top, gw, gh), Rect(0, 0, gw, gh), cache, g, Sconst::EmptyCI,
+                            false);
     return;
   }
-  const TSize size = Stitleextras::TitleGlyphSize(p->TitleIcon->Width, p->TitleIcon->Height, p->HeaderHeight());
+  const TSize size =
+      Stitleextras::TitleGlyphSize(p->TitleIcon->Width, p->TitleIcon->Height, p->HeaderHeight());
   cache->Canvas()->StretchDraw(Bounds(r.Left, r.Top, size.cx, size.cy), g);
 }
 

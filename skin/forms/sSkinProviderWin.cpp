@@ -487,7 +487,8 @@ void TsSkinProvider::KillAnimations() {
   if (TitleButtons)
     for (Integer i = 0; i < TitleButtons->Count(); ++i) Stitlefade::KillButtonFade(TitleButtons->Item(i)->BtnData);
   if (TitleBar)
-    for (Integer i = 0; i < TitleBar->Items->Count(); ++i) System::FreeAndNil(TitleBar->Items->Item(i)->HoverAnimation);
+    for (Integer i = 0; i < TitleBar->Items->Count(); ++i)
+      System::FreeAndNil(TitleBar->Items->Item(i)->HoverAnimation);
 }
 
 void TsSkinProvider::RepaintRestored() {
