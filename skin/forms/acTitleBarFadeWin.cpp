@@ -46,6 +46,10 @@ void TacItemAnimation::Free() {
   System::FreeAndNil(FadeImage);
   System::FreeAndNil(FadeForm);
   System::FreeAndNil(OldFadeForm);
+  // The title may have been painted while the fade covered the item (in its
+  // hot look): it shows the item's look of now again.
+  if (AnimItem)
+    if (TsTitleBar* b = AnimItem->Bar()) b->Invalidate();
 }
 
 void TacItemAnimation::Remake() {

@@ -113,6 +113,14 @@ class TitleBarScene : public ::testing::Test {
     GdiFlush();
     return px.At(at.X, at.Y);
   }
+  // What the screen shows there, fade windows included (0xRRGGBB).
+  unsigned ScreenPixel(TPoint at) {
+    const POINT s = Screen(at);
+    HDC screen = GetDC(nullptr);
+    const COLORREF c = GetPixel(screen, s.x, s.y);
+    ReleaseDC(nullptr, screen);
+    return (unsigned(GetRValue(c)) << 16) | (unsigned(GetGValue(c)) << 8) | GetBValue(c);
+  }
   POINT Screen(TPoint at) {
     RECT wr{};
     GetWindowRect(h, &wr);
@@ -181,7 +189,8 @@ TEST_F(TitleBarScene, HoverPressAndReleaseClickTheButtonOnce) {
   ASSERT_TRUE(wintest::PumpUntil([&] { return p->HotHitCode == 2000; }));
   EXPECT_EQ(button->GetState(), Actitlebar::StHot);
   EXPECT_EQ(events[0].entered, 1);
-  ASSERT_TRUE(wintest::PumpUntil([&] { return Pixel(button->ItemRect.TopLeft()) == kBtnHot; }));
+  // The hot look fades in over the title in the item's fade window.
+  ASSERT_TRUE(wintest::PumpUntil([&] { return ScreenPixel(button->ItemRect.TopLeft()) == kBtnHot; }));
 
   ASSERT_TRUE(wintest::ButtonDownAt(c));
   ASSERT_TRUE(wintest::PumpUntil([&] { return button->GetState() == Actitlebar::StPressed; }));
@@ -203,7 +212,9 @@ TEST_F(TitleBarScene, HoverPressAndReleaseClickTheButtonOnce) {
   ASSERT_TRUE(wintest::MoveMouse({(wr.left + wr.right) / 2, (wr.top + wr.bottom) / 2}));
   ASSERT_TRUE(wintest::PumpUntil([&] { return button->GetState() == Actitlebar::StNormal; }));
   EXPECT_EQ(events[0].left, 1);
+  ASSERT_TRUE(wintest::PumpUntil([&] { return button->HoverAnimation && !button->HoverAnimation->FadeForm; }));
   ASSERT_TRUE(wintest::PumpUntil([&] { return Pixel(button->ItemRect.TopLeft()) == kBtn; }));
+  EXPECT_EQ(ScreenPixel(button->ItemRect.TopLeft()), kBtn);
 }
 
 TEST_F(TitleBarScene, ATabSwitchesOnThePress) {
