@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "testing/skinhost/SkinHost.h"
@@ -25,6 +27,14 @@ constexpr unsigned kBtn = 0x804020, kBtnHot = 0xE0A030;
 constexpr unsigned kTab = 0x206080, kTabHot = 0x40B0E0;
 // FORMTITLE, inactive and active.
 constexpr unsigned kTitle = 0x906030, kTitleActive = 0xD0A050;
+
+// Within one step per channel (0xRRGGBB): a layered fade window's image is
+// premultiplied.
+bool Near(unsigned a, unsigned b) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 1) return false;
+  return true;
+}
 
 // Counts an item's events.
 struct Events : TObject {
@@ -190,7 +200,7 @@ TEST_F(TitleBarScene, HoverPressAndReleaseClickTheButtonOnce) {
   EXPECT_EQ(button->GetState(), Actitlebar::StHot);
   EXPECT_EQ(events[0].entered, 1);
   // The hot look fades in over the title in the item's fade window.
-  ASSERT_TRUE(wintest::PumpUntil([&] { return ScreenPixel(button->ItemRect.TopLeft()) == kBtnHot; }));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return Near(ScreenPixel(button->ItemRect.TopLeft()), kBtnHot); }));
 
   ASSERT_TRUE(wintest::ButtonDownAt(c));
   ASSERT_TRUE(wintest::PumpUntil([&] { return button->GetState() == Actitlebar::StPressed; }));
@@ -214,7 +224,7 @@ TEST_F(TitleBarScene, HoverPressAndReleaseClickTheButtonOnce) {
   EXPECT_EQ(events[0].left, 1);
   ASSERT_TRUE(wintest::PumpUntil([&] { return button->HoverAnimation && !button->HoverAnimation->FadeForm; }));
   ASSERT_TRUE(wintest::PumpUntil([&] { return Pixel(button->ItemRect.TopLeft()) == kBtn; }));
-  EXPECT_EQ(ScreenPixel(button->ItemRect.TopLeft()), kBtn);
+  EXPECT_TRUE(Near(ScreenPixel(button->ItemRect.TopLeft()), kBtn));
 }
 
 TEST_F(TitleBarScene, ATabSwitchesOnThePress) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "skin/core/sSkinManagerWin.h"
@@ -14,9 +15,17 @@
 #include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
 
-namespace {
+// Own names: the unity build joins this file with other suites.
+namespace titleextras_win {
 
 constexpr unsigned kGreen = 0x00C800, kBlue = 0x0000C8, kRed = 0xC80000;
+
+// Within one step per channel (0xRRGGBB): a glyph is blended by its alpha.
+bool Near(unsigned a, unsigned b) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 1) return false;
+  return true;
+}
 
 // A glyph of one colour (0xRRGGBB) with its bottom-left pixel in Key (in a
 // user button's picture without alpha that colour is left out) and its
@@ -81,8 +90,6 @@ class TitleExtras : public ::testing::Test {
   HWND h = nullptr;
 };
 
-}  // namespace
-
 TEST_F(TitleExtras, UserButtonsShowTheirGlyphsAndAnswerTheirCodes) {
   auto* b0 = static_cast<TsTitleButton*>(p->TitleButtons->Add());
   auto* hidden = static_cast<TsTitleButton*>(p->TitleButtons->Add());
@@ -99,13 +106,13 @@ TEST_F(TitleExtras, UserButtonsShowTheirGlyphsAndAnswerTheirCodes) {
   ASSERT_FALSE(r2.IsEmpty());
   const TPoint g0 = Stitleextras::UserGlyphOrigin(r0, p->UserButtonWidth(b0), p->ButtonHeight(), {10, 10});
   const TPoint g2 = Stitleextras::UserGlyphOrigin(r2, p->UserButtonWidth(b2), p->ButtonHeight(), {10, 10});
-  EXPECT_EQ(px->At(g0.X + 5, g0.Y + 5), kGreen);
-  EXPECT_EQ(px->At(g0.X + 9, g0.Y), kGreen);
+  EXPECT_TRUE(Near(px->At(g0.X + 5, g0.Y + 5), kGreen));
+  EXPECT_TRUE(Near(px->At(g0.X + 9, g0.Y), kGreen));
   // Without alpha the bottom-left pixel's colour is the glyph's key.
   EXPECT_NE(px->At(g0.X, g0.Y + 9), kRed);
   // With alpha every pixel is copied.
-  EXPECT_EQ(px->At(g2.X + 5, g2.Y + 5), kBlue);
-  EXPECT_EQ(px->At(g2.X, g2.Y + 9), kRed);
+  EXPECT_TRUE(Near(px->At(g2.X + 5, g2.Y + 5), kBlue));
+  EXPECT_TRUE(Near(px->At(g2.X, g2.Y + 9), kRed));
 
   // Codes 1000 + index, a hidden button keeps what it had.
   EXPECT_EQ(b0->BtnData.HitTestCode, 1000);
@@ -126,10 +133,10 @@ TEST_F(TitleExtras, TitleIconGlyphWithoutAlphaKeepsTheTitleUnderItsKeyColour) {
   p->TitleIcon->SetGlyph(g.get());
   Repaint();
   const auto px = Frame();
-  EXPECT_EQ(px->At(icon.Left + icon.Width() / 2, icon.Top + icon.Height() / 2), kGreen);
-  EXPECT_EQ(px->At(icon.Left + 1, icon.Top + icon.Height() - 1), kGreen);
+  EXPECT_TRUE(Near(px->At(icon.Left + icon.Width() / 2, icon.Top + icon.Height() / 2), kGreen));
+  EXPECT_TRUE(Near(px->At(icon.Left + 1, icon.Top + icon.Height() - 1), kGreen));
   EXPECT_NE(px->At(icon.Left, icon.Top), 0xFF00FFu);
-  EXPECT_EQ(px->At(icon.Left, icon.Top + 1), kGreen);
+  EXPECT_TRUE(Near(px->At(icon.Left, icon.Top + 1), kGreen));
   EXPECT_NE(before, kGreen);
 }
 
@@ -153,3 +160,5 @@ TEST_F(TitleExtras, AddedTitleFollowsTheCaptionOrTakesItsPlace) {
   Repaint();
   EXPECT_EQ(FirstColumn(*Frame(), kGreen, top, bottom), -1);
 }
+
+}  // namespace titleextras_win
