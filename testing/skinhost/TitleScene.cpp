@@ -84,8 +84,9 @@ bool Check(const TScene& scene) {
 }  // namespace
 
 void RegisterTitleScene() {
-  RegisterScene({"titlebar", bsSizeable, TBorderIcons{biSystemMenu, biMinimize, biMaximize}, wsNormal, fsNormal},
-                Fill, Check);
+  RegisterScene(
+      {"titlebar", bsSizeable, TBorderIcons{biSystemMenu, biMinimize, biMaximize}, wsNormal, fsNormal}, Fill,
+      Check);
 }
 
 }  // namespace Skinhost

@@ -222,7 +222,8 @@ TEST_F(TitleBarScene, HoverPressAndReleaseClickTheButtonOnce) {
   ASSERT_TRUE(wintest::MoveMouse({(wr.left + wr.right) / 2, (wr.top + wr.bottom) / 2}));
   ASSERT_TRUE(wintest::PumpUntil([&] { return button->GetState() == Actitlebar::StNormal; }));
   EXPECT_EQ(events[0].left, 1);
-  ASSERT_TRUE(wintest::PumpUntil([&] { return button->HoverAnimation && !button->HoverAnimation->FadeForm; }));
+  ASSERT_TRUE(
+      wintest::PumpUntil([&] { return button->HoverAnimation && !button->HoverAnimation->FadeForm; }));
   ASSERT_TRUE(wintest::PumpUntil([&] { return Pixel(button->ItemRect.TopLeft()) == kBtn; }));
   EXPECT_TRUE(Near(ScreenPixel(button->ItemRect.TopLeft()), kBtn));
 }

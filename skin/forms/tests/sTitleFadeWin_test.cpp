@@ -308,7 +308,8 @@ constexpr COLORREF kItemBtn = RGB(0x80, 0x40, 0x20), kItemBtnHot = RGB(0xE0, 0xA
 // Within one step per channel: the layered window's image is premultiplied.
 bool Near(COLORREF a, COLORREF b) {
   return std::abs(int(GetRValue(a)) - int(GetRValue(b))) <= 1 &&
-         std::abs(int(GetGValue(a)) - int(GetGValue(b))) <= 1 && std::abs(int(GetBValue(a)) - int(GetBValue(b))) <= 1;
+         std::abs(int(GetGValue(a)) - int(GetGValue(b))) <= 1 &&
+         std::abs(int(GetBValue(a)) - int(GetBValue(b))) <= 1;
 }
 
 class ItemFade : public TitleFade {
@@ -328,8 +329,10 @@ class ItemFade : public TitleFade {
     SendMessageA(h, WM_NCPAINT, 0, 0);
     Skinhost::Pump();
   }
-  POINT ItemPoint() { return Centre(Rect(item->ItemRect.Left, item->ItemRect.Top, item->ItemRect.Left + 4,
-                                         item->ItemRect.Top + 4)); }
+  POINT ItemPoint() {
+    return Centre(
+        Rect(item->ItemRect.Left, item->ItemRect.Top, item->ItemRect.Left + 4, item->ItemRect.Top + 4));
+  }
   TacItemAnimation* Hover() {
     EXPECT_TRUE(wintest::MoveMouse(Centre(item->ItemRect)));
     EXPECT_TRUE(wintest::PumpUntil([&] { return item->HoverAnimation != nullptr; }));
