@@ -113,16 +113,7 @@ class TitleBarScene : public ::testing::Test {
     wintest::PumpUntil([&] { return GetTickCount() >= until; });
   }
   // The window's pixel at a point of the frame (0xRRGGBB).
-  unsigned Pixel(TPoint at) {
-    RECT wr{};
-    GetWindowRect(h, &wr);
-    wintest::DibPixels px(wr.right - wr.left, wr.bottom - wr.top);
-    HDC dc = GetWindowDC(h);
-    BitBlt(px.DC(), 0, 0, px.Width(), px.Height(), dc, 0, 0, SRCCOPY);
-    ReleaseDC(h, dc);
-    GdiFlush();
-    return px.At(at.X, at.Y);
-  }
+  unsigned Pixel(TPoint at) { return wintest::ReadWindow(h).At(at.X, at.Y); }
   // What the screen shows there, fade windows included (0xRRGGBB).
   unsigned ScreenPixel(TPoint at) {
     const POINT s = Screen(at);

@@ -65,20 +65,11 @@ class TitleExtras : public ::testing::Test {
     Skinhost::Pump();
   }
   // The frame as the window shows it.
-  std::unique_ptr<wintest::DibPixels> Frame() {
-    RECT wr{};
-    GetWindowRect(h, &wr);
-    auto px = std::make_unique<wintest::DibPixels>(wr.right - wr.left, wr.bottom - wr.top);
-    HDC dc = GetWindowDC(h);
-    BitBlt(px->DC(), 0, 0, px->Width(), px->Height(), dc, 0, 0, SRCCOPY);
-    ReleaseDC(h, dc);
-    GdiFlush();
-    return px;
-  }
+  wintest::WindowPixels Frame() { return wintest::ReadWindow(h); }
   // The leftmost column of the title rows [top, bottom) showing the colour,
   // or -1.
-  static int FirstColumn(const wintest::DibPixels& px, unsigned colour, int top, int bottom) {
-    for (int x = 0; x < px.Width(); ++x)
+  static int FirstColumn(const wintest::WindowPixels& px, unsigned colour, int top, int bottom) {
+    for (int x = 0; x < px.Width; ++x)
       for (int y = top; y < bottom; ++y)
         if (px.At(x, y) == colour) return x;
     return -1;
@@ -106,13 +97,13 @@ TEST_F(TitleExtras, UserButtonsShowTheirGlyphsAndAnswerTheirCodes) {
   ASSERT_FALSE(r2.IsEmpty());
   const TPoint g0 = Stitleextras::UserGlyphOrigin(r0, p->UserButtonWidth(b0), p->ButtonHeight(), {10, 10});
   const TPoint g2 = Stitleextras::UserGlyphOrigin(r2, p->UserButtonWidth(b2), p->ButtonHeight(), {10, 10});
-  EXPECT_TRUE(Near(px->At(g0.X + 5, g0.Y + 5), kGreen));
-  EXPECT_TRUE(Near(px->At(g0.X + 9, g0.Y), kGreen));
+  EXPECT_TRUE(Near(px.At(g0.X + 5, g0.Y + 5), kGreen));
+  EXPECT_TRUE(Near(px.At(g0.X + 9, g0.Y), kGreen));
   // Without alpha the bottom-left pixel's colour is the glyph's key.
-  EXPECT_NE(px->At(g0.X, g0.Y + 9), kRed);
+  EXPECT_NE(px.At(g0.X, g0.Y + 9), kRed);
   // With alpha every pixel is copied.
-  EXPECT_TRUE(Near(px->At(g2.X + 5, g2.Y + 5), kBlue));
-  EXPECT_TRUE(Near(px->At(g2.X, g2.Y + 9), kRed));
+  EXPECT_TRUE(Near(px.At(g2.X + 5, g2.Y + 5), kBlue));
+  EXPECT_TRUE(Near(px.At(g2.X, g2.Y + 9), kRed));
 
   // Codes 1000 + index, a hidden button keeps what it had.
   EXPECT_EQ(b0->BtnData.HitTestCode, 1000);
@@ -127,16 +118,16 @@ TEST_F(TitleExtras, UserButtonsShowTheirGlyphsAndAnswerTheirCodes) {
 TEST_F(TitleExtras, TitleIconGlyphWithoutAlphaKeepsTheTitleUnderItsKeyColour) {
   const TRect icon = p->TitleIconRect;
   ASSERT_FALSE(icon.IsEmpty());
-  const unsigned before = Frame()->At(icon.Left, icon.Top + 1);
+  const unsigned before = Frame().At(icon.Left, icon.Top + 1);
   // The key colour in the top-left corner.
   auto g = Glyph(icon.Width(), kGreen, kGreen, pf24bit, 0xFF00FF);
   p->TitleIcon->SetGlyph(g.get());
   Repaint();
   const auto px = Frame();
-  EXPECT_TRUE(Near(px->At(icon.Left + icon.Width() / 2, icon.Top + icon.Height() / 2), kGreen));
-  EXPECT_TRUE(Near(px->At(icon.Left + 1, icon.Top + icon.Height() - 1), kGreen));
-  EXPECT_NE(px->At(icon.Left, icon.Top), 0xFF00FFu);
-  EXPECT_TRUE(Near(px->At(icon.Left, icon.Top + 1), kGreen));
+  EXPECT_TRUE(Near(px.At(icon.Left + icon.Width() / 2, icon.Top + icon.Height() / 2), kGreen));
+  EXPECT_TRUE(Near(px.At(icon.Left + 1, icon.Top + icon.Height() - 1), kGreen));
+  EXPECT_NE(px.At(icon.Left, icon.Top), 0xFF00FFu);
+  EXPECT_TRUE(Near(px.At(icon.Left, icon.Top + 1), kGreen));
   EXPECT_NE(before, kGreen);
 }
 
@@ -146,19 +137,19 @@ TEST_F(TitleExtras, AddedTitleFollowsTheCaptionOrTakesItsPlace) {
   p->AddedTitle->SetText("WWWW");
   Repaint();
   const int top = p->TitleIconRect.Top, bottom = p->TitleIconRect.Bottom;
-  const int after = FirstColumn(*Frame(), kGreen, top, bottom);
+  const int after = FirstColumn(Frame(), kGreen, top, bottom);
   ASSERT_GT(after, p->TitleIconRect.Right) << "the added title is drawn after the caption";
 
   p->AddedTitle->SetShowMainCaption(false);
   Repaint();
-  const int alone = FirstColumn(*Frame(), kGreen, top, bottom);
+  const int alone = FirstColumn(Frame(), kGreen, top, bottom);
   ASSERT_GT(alone, p->TitleIconRect.Right);
   EXPECT_LT(alone, after) << "without the caption it stands where the caption began";
 
   // A text of 4 pixels or less is not drawn.
   p->AddedTitle->SetText(".");
   Repaint();
-  EXPECT_EQ(FirstColumn(*Frame(), kGreen, top, bottom), -1);
+  EXPECT_EQ(FirstColumn(Frame(), kGreen, top, bottom), -1);
 }
 
 }  // namespace titleextras_win

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "skin/forms/sFramePaint.h"
-
 using namespace Stitleextras;
 
 namespace {
@@ -15,44 +13,24 @@ TEST(TitleExtras, TheTitleBarOrTheAddedTitleSaysWhetherTheCaptionShows) {
   EXPECT_FALSE(MainCaptionShown(false, true, false));
 }
 
-// The caption and the added title are aligned together in the band, the
-// added title 4 pixels after where the caption's text ends.
-TEST(TitleExtras, CaptionAndAddedTitleAlignedTogether) {
-  // The band of 27 .. 218 (as the frame painter's own table), a caption of
-  // 60 and an added title of 40 pixels.
-  Sframepaint::TacCaptionInput in;
-  in.SysBorderWidthSkin = 4;
-  in.IconVisible = true;
-  in.IconWidth = 16;
-  in.BiLeft = 3;
-  in.CacheWidth = 300;
-  in.TitleBtnsWidth = 70;
-  in.TitleBottomY = 22;
-  in.TitleMiddleY = 11;
-  in.TextWidth = 60;
-  in.TextHeight = 14;
-  in.AddedWidth = 40;
+// The added title stands 4 pixels after where the caption's text ends, in
+// each alignment of the caption's band (the frame painter's table: the
+// band 27 .. 218, a caption of 60 and an added title of 40 pixels).
+TEST(TitleExtras, AddedTitleAfterTheCaption) {
   const struct {
     const char* Name;
-    Sframepaint::TacAlign Align;
     TRect Caption;
-    TRect Added;  // after a caption measured as wide as its band allows
+    TRect Added;
   } cases[] = {
-      {"left", Sframepaint::TacAlign::Left, Rect(27, 4, 218, 18), Rect(91, 4, 135, 18)},
-      {"right: both end 4 pixels before the band's end", Sframepaint::TacAlign::Right, Rect(114, 4, 218, 18),
-       Rect(178, 4, 222, 18)},
-      {"centre: both centred, the caption's band as wide as its text", Sframepaint::TacAlign::Center,
-       Rect(70, 4, 130, 18), Rect(134, 4, 178, 18)},
+      {"left", Rect(27, 4, 218, 18), Rect(91, 4, 135, 18)},
+      {"right", Rect(114, 4, 218, 18), Rect(178, 4, 222, 18)},
+      {"centre", Rect(70, 4, 130, 18), Rect(134, 4, 178, 18)},
   };
   for (const auto& k : cases) {
-    SCOPED_TRACE(k.Name);
-    in.Alignment = k.Align;
-    const Sframepaint::TacCaptionLayout l = Sframepaint::CaptionLayout(in);
-    ASSERT_TRUE(l.Draw);
-    EXPECT_EQ(l.Text, k.Caption);
-    const Integer captionEnd = l.Text.Left + in.TextWidth;
-    EXPECT_EQ(AddedTitlePlace(true, captionEnd, l.Text.Right, l.Text.Top, l.Text.Bottom, 40),
-              (TacAddedTitlePlace{true, k.Added}));
+    const TRect& c = k.Caption;
+    EXPECT_EQ(AddedTitlePlace(true, c.Left + 60, c.Right, c.Top, c.Bottom, 40),
+              (TacAddedTitlePlace{true, k.Added}))
+        << k.Name;
   }
 }
 

@@ -117,6 +117,19 @@ class TitleFade : public ::testing::Test {
     EXPECT_TRUE(wintest::PumpUntil([&] { return p->ButtonClose.FadeAnimation != nullptr; }));
     return p->ButtonClose.FadeAnimation;
   }
+  // A hundred fades in, out and killed leave no window or GDI object.
+  template <class Hover>
+  void HundredFades(Hover hover) {
+    wintest::ExpectStableOverCycles(
+        [&] {
+          ASSERT_TRUE(hover());
+          clock.Tick(10);
+          ASSERT_TRUE(wintest::MoveMouse({2, 2}));
+          clock.Tick(12);
+          p->KillAnimations();
+        },
+        100);
+  }
   std::vector<int> Alphas(TacSBAnimation* a) {
     return a && a->FadeForm ? std::exchange(gAlphas[a->FadeForm->Handle()], {}) : std::vector<int>{};
   }
@@ -209,16 +222,7 @@ TEST_F(TitleFade, AFormFreedMidFadeTakesItsFadeWindowAlong) {
 }
 
 TEST_F(TitleFade, HundredFadesLeakNothing) {
-  wintest::ExpectStableOverCycles(
-      [&] {
-        TacSBAnimation* a = HoverClose();
-        ASSERT_NE(a, nullptr);
-        clock.Tick(10);
-        ASSERT_TRUE(wintest::MoveMouse({2, 2}));
-        clock.Tick(12);
-        p->KillAnimations();
-      },
-      100);
+  HundredFades([&] { return HoverClose() != nullptr; });
 }
 
 // User title buttons: new ones share the class name; a new glyph drops the
@@ -415,16 +419,7 @@ TEST_F(ItemFade, KillAnimationsFreesItemFades) {
 }
 
 TEST_F(ItemFade, HundredItemFadesLeakNothing) {
-  wintest::ExpectStableOverCycles(
-      [&] {
-        TacItemAnimation* a = Hover();
-        ASSERT_NE(a, nullptr);
-        clock.Tick(10);
-        ASSERT_TRUE(wintest::MoveMouse({2, 2}));
-        clock.Tick(12);
-        p->KillAnimations();
-      },
-      100);
+  HundredFades([&] { return Hover() != nullptr; });
 }
 
 }  // namespace titlefade_win
