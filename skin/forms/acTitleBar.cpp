@@ -126,4 +126,8 @@ int32_t ItemIndexOfCode(int32_t code) {
   return code >= 2000 && code <= 2255 ? code - 2000 : -1;
 }
 
+bool FadesTitleHint(size_t hintLength, bool toolTipAnimation, bool toolTipFade) {
+  return hintLength < 100 && toolTipAnimation && toolTipFade;
+}
+
 }  // namespace Actitlebar

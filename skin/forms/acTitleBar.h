@@ -100,4 +100,8 @@ TRect MenuButtonSource(int32_t pictureWidth, int32_t pictureHeight, int32_t stat
 int32_t ItemCode(int32_t index);
 int32_t ItemIndexOfCode(int32_t code);  // -1 outside 2000 .. 2255
 
+// A title hint (of a title button or an item) fades in when it is short
+// (under 100 characters) and the system both animates and fades tooltips.
+bool FadesTitleHint(size_t hintLength, bool toolTipAnimation, bool toolTipFade);
+
 }  // namespace Actitlebar

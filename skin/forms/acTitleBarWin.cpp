@@ -211,7 +211,7 @@ void TacTitleBarItem::Invalidate(bool Resize) {
   if (!f || Loading(f)) return;
   if (Resize && AutoSize) UpdateSize(false);
   // A fade's picture shows the old look.
-  System::FreeAndNil(HoverAnimation);
+  if (HoverAnimation) HoverAnimation->DropImage();
   AskCaptionRepaint(FormWindow(f));
 }
 
@@ -525,19 +525,27 @@ void ShowHintWnd(TacTitleBarItem* Item) {
       work = {mi.rcWork.left, mi.rcWork.top, mi.rcWork.right, mi.rcWork.bottom};
   }
   Item->HintWindow = hint;
-  hint->ActivateHint(Sformsizing::TitleHintRect({c.x, c.y}, {size.Width(), size.Height()}, work), Item->Hint);
+  ActivateTitleHint(hint, Sformsizing::TitleHintRect({c.x, c.y}, {size.Width(), size.Height()}, work),
+                    Item->Hint);
+}
+
+void ActivateTitleHint(THintWindow* Hint, const TRect& R, const std::string& Text) {
+  if (!Hint) return;
+  Hint->SetCaption(Text);
+  Hint->SetBoundsRect(R);
+  HWND h = Hint->Handle();
+  if (Forms::Application) SetWindowLongPtrA(h, GWLP_HWNDPARENT, LONG_PTR(Forms::Application->Handle()));
+  SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  BOOL animation = FALSE, fade = FALSE;
+  SystemParametersInfoA(SPI_GETTOOLTIPANIMATION, 0, &animation, 0);
+  SystemParametersInfoA(SPI_GETTOOLTIPFADE, 0, &fade, 0);
+  if (FadesTitleHint(Text.size(), animation, fade)) AnimateWindow(h, 200, AW_BLEND);
+  ShowWindow(h, SW_SHOWNOACTIVATE);
+  Hint->Invalidate();
 }
 
 void HideHintWnd(TacTitleBarItem* Item) {
   if (Item) System::FreeAndNil(Item->HintWindow);
-}
-
-void StartItemAnimation(TacTitleBarItem* Item, Integer, Integer, bool, HWND OriginForm) {
-  // The fade window comes with the fade machine; until then the item's new
-  // look is painted into the title at once.
-  if (!Item) return;
-  Item->OriginForm = OriginForm;
-  if (TCustomForm* f = Item->OwnerForm()) AskCaptionRepaint(FormWindow(f));
 }
 
 void PaintItemNoAlpha(TBitmap* Dst, TBitmap* Src, const TRect& R, const TRect& Margins,

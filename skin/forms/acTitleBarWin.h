@@ -18,9 +18,11 @@
 #include "classlib/win/Menus.h"
 #include "skin/core/sSkinRoles.h"
 #include "skin/forms/acTitleBar.h"
+#include "skin/forms/sTitleFadeWin.h"
 
 class TsTitleBar;
 class TacTitleBarItem;
+class TacItemAnimation;
 
 using TacDrawItemEvent = Event<void(TacTitleBarItem* Item, TRect R, TBitmap* ABitmap, bool NoAlpha)>;
 
@@ -142,8 +144,50 @@ class TacTitleBarItem : public TCollectionItem {
   THintWindow* HintWindow = nullptr;  // owned, null while no hint shows
   TRect ItemRect;
   TacItemSkinData** ItemSkinData = nullptr;  // owned holder
-  TObject* HoverAnimation = nullptr;         // owned
+  TacItemAnimation* HoverAnimation = nullptr;  // owned
   HWND OriginForm = nullptr;                 // the window ItemRect counts from, when not the form's
+};
+
+// The hover fade of a title-bar item: the fade machine of the title
+// buttons, its image painted by the item's draw event, its place given by
+// the item's rectangle in its origin window. A pressed state fades in over
+// the window of the state before, which goes when the fade-in completes.
+class TacItemAnimation : public TacFadeTimer, private Stitlefade::TacFadeSink {
+  MX_CLASS(TacItemAnimation, TacFadeTimer)
+ public:
+  explicit TacItemAnimation(TComponent* AOwner);
+  ~TacItemAnimation() override;
+
+  HWND OwnerHandle = nullptr;
+  TacTitleBarItem* AnimItem = nullptr;  // owns this fade
+  TForm* FadeForm = nullptr;            // owned
+  TForm* OldFadeForm = nullptr;         // owned
+  TBitmap* FadeImage = nullptr;         // owned
+
+  void StartAnimation(Integer State, bool FadeIn);
+  void ChangeState(bool FadeIn);
+  // A running fade turned towards the item's state (StartItemAnimation).
+  void Redirect(Integer Steps, bool FadeIn);
+  void OnAnimTimer(TObject* Sender);
+  Integer Step() const { return Counter.Step(); }
+  void UpdateForm(Integer Alpha);
+  void MakeForm();
+  void MakeImg();
+  TRect GetFormBounds();
+  Integer Offset() const { return 0; }
+  void CheckMouseLeave();
+  // The fade window and image go (the item's look changed).
+  void DropImage();
+  void Tick() override { OnAnimTimer(this); }
+
+ private:
+  void Show(Integer Alpha) override { UpdateForm(Alpha); }
+  void Poll() override { CheckMouseLeave(); }
+  void Free() override;
+  void Remake() override;
+  void KeepAsOld() override;
+  void DropOld() override;
+  HWND ReferenceWindow() const;
 };
 
 class TacTitleItems : public TCollection {
@@ -206,6 +250,9 @@ namespace Actitlebar {
 // monitor; and freed.
 void ShowHintWnd(TacTitleBarItem* Item);
 void HideHintWnd(TacTitleBarItem* Item);
+// Shows a title hint at R over every window without activating it; a short
+// hint fades in when the system fades tooltips.
+void ActivateTitleHint(THintWindow* Hint, const TRect& R, const std::string& Text);
 // The item's hover fade (the fade machine's hook): the provider calls it
 // when an item becomes hot, pressed or normal.
 void StartItemAnimation(TacTitleBarItem* Item, Integer State, Integer Steps, bool FadeIn, HWND OriginForm);

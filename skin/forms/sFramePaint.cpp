@@ -142,7 +142,7 @@ TacCaptionLayout CaptionLayout(const TacCaptionInput& in) {
   TacAlign align = in.Alignment;
   if (in.RightToLeft && align != TacAlign::Center)
     align = align == TacAlign::Left ? TacAlign::Right : TacAlign::Left;
-  const Integer need = in.TextWidth + 4;
+  const Integer need = in.TextWidth + in.AddedWidth + 4;
   if (align == TacAlign::Right) {
     if (need < r - l) l = r - need;
   } else if (align == TacAlign::Center) {

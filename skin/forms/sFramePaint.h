@@ -159,6 +159,7 @@ struct TacCaptionInput {
   bool Maximized = false, ExBorders = false;
   Integer TitleBottomY = 0, TitleMiddleY = 0;
   Integer TextWidth = 0, TextHeight = 0;
+  Integer AddedWidth = 0;  // the added title after the caption, aligned with it
   TacAlign Alignment = TacAlign::Left;
   bool RightToLeft = false;  // mirrors left and right alignment
   // With a title bar the band lies between its left and right items.

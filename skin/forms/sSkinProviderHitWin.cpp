@@ -279,7 +279,8 @@ void ShowTitleButtonHint(TsTitleButton* Item) {
   TRect work;
   acWorkRect(form, work);
   Item->HintWnd = hint;
-  hint->ActivateHint(Fs::TitleHintRect({c.x, c.y}, {size.Width(), size.Height()}, work), Item->Hint);
+  Actitlebar::ActivateTitleHint(hint, Fs::TitleHintRect({c.x, c.y}, {size.Width(), size.Height()}, work),
+                                Item->Hint);
 }
 
 void HideTitleButtonHint(TsTitleButton* Item) {

@@ -20,6 +20,7 @@
 #include "skin/forms/sFramePaint.h"
 #include "skin/forms/sMDIForm.h"
 #include "skin/forms/sSysMenuWin.h"
+#include "skin/forms/sTitleExtras.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraph.h"
 #include "skin/graphics/sAlphaGraphWin.h"
@@ -239,7 +240,7 @@ void PaintTitleBackground(TsSkinProvider* p, TsSkinManager* m, const TacCacheLay
 }
 
 // Caption text: the system caption font, the caption section behind the
-// text, the glow, the text in the section's colours.
+// text, the glow, the text in the section's colours; then the added title.
 void PaintCaptionText(TsSkinProvider* p, TsSkinManager* m, const TacCacheLayout& l) {
   const Integer ch = p->CaptionHeight(true);
   TCustomForm* f = p->HostForm;
@@ -248,14 +249,25 @@ void PaintCaptionText(TsSkinProvider* p, TsSkinManager* m, const TacCacheLayout&
   TCanvas* cv = cache->Canvas();
   const Integer captionSection = m->GetSkinIndex("CAPTION");
   const AnsiString caption = f->Caption();
-
-  if (HFONT hf = Acntutils::acGetTitleFont()) {
-    cv->Font()->SetHandle(hf);
-    DeleteObject(hf);
+  TacAddedTitle* added = p->AddedTitle;
+  const std::string addedText = added ? added->Text : std::string();
+  const bool shown = Stitleextras::MainCaptionShown(
+      p->TitleBar != nullptr, p->TitleBar && p->TitleBar->ShowCaption, !added || added->ShowMainCaption);
+  TSize addedExtent;
+  if (!addedText.empty()) {
+    cv->Font()->Assign(added->Font);
+    addedExtent = Sgraphutils::acTextExtent(cv, addedText);
   }
-  cv->Font()->SetHeight(Acntutils::GetCaptionFontSize());
-  cv->Font()->SetCharset(Sconst::ac_UseSysCharSet ? DEFAULT_CHARSET : f->Font()->Charset());
-  const TSize extent = Sgraphutils::acTextExtent(cv, caption);
+  TSize extent = addedExtent;
+  if (shown) {
+    if (HFONT hf = Acntutils::acGetTitleFont()) {
+      cv->Font()->SetHandle(hf);
+      DeleteObject(hf);
+    }
+    cv->Font()->SetHeight(Acntutils::GetCaptionFontSize());
+    cv->Font()->SetCharset(Sconst::ac_UseSysCharSet ? DEFAULT_CHARSET : f->Font()->Charset());
+    extent = Sgraphutils::acTextExtent(cv, caption);
+  }
 
   TacCaptionInput in;
   in.SysBorderWidthSkin = Sskinprovider::SysBorderWidth(p->FormHandle(), p->BorderWindow, true);
@@ -279,6 +291,7 @@ void PaintCaptionText(TsSkinProvider* p, TsSkinManager* m, const TacCacheLayout&
   }
   in.TextWidth = extent.cx;
   in.TextHeight = extent.cy;
+  in.AddedWidth = shown ? addedExtent.cx : 0;
   in.Alignment = p->CaptionAlignment() == taRightJustify ? TacAlign::Right
                  : p->CaptionAlignment() == taCenter     ? TacAlign::Center
                                                          : TacAlign::Left;
@@ -288,31 +301,54 @@ void PaintCaptionText(TsSkinProvider* p, TsSkinManager* m, const TacCacheLayout&
   const Cardinal flags = kCaptionFlags | (f->UseRightToLeftReading() ? kRtlReading : 0);
   TRect text = lay.Text;
   const bool active = p->FormIsActive;
-
-  Integer textSection = p->TitleSkinIndex();
-  if (in.CaptionSection) {
+  Integer left = text.Left;
+  if (shown) {
     TRect measured = text;
     Sgraphutils::acDrawText(DCOf(cache), caption, measured, flags | DT_CALCRECT);
-    const TRect band = CaptionSectionRect(measured);
-    std::unique_ptr<TBitmap> behind(Sgraphutils::CreateBmp32(cache->Width(), l.TitleBottomY));
-    BitBlt(DCOf(behind.get()), 0, 0, cache->Width(), l.TitleBottomY, DCOf(cache), 0, 0, SRCCOPY);
-    Sgraphutils::PaintItem(captionSection, "CAPTION", CacheInfoOf(behind.get(), band.Left, band.Top), true,
-                           StateOf(p, m, captionSection), band, band.TopLeft(), cache, m);
-    textSection = captionSection;
+    Integer textSection = p->TitleSkinIndex();
+    if (in.CaptionSection) {
+      const TRect band = CaptionSectionRect(measured);
+      std::unique_ptr<TBitmap> behind(Sgraphutils::CreateBmp32(cache->Width(), l.TitleBottomY));
+      BitBlt(DCOf(behind.get()), 0, 0, cache->Width(), l.TitleBottomY, DCOf(cache), 0, 0, SRCCOPY);
+      Sgraphutils::PaintItem(captionSection, "CAPTION", CacheInfoOf(behind.get(), band.Left, band.Top), true,
+                             StateOf(p, m, captionSection), band, band.TopLeft(), cache, m);
+      textSection = captionSection;
+    }
+    if (ValidSection(m, textSection)) {
+      const TsGeneralData& sec = m->Tables.Sections[size_t(textSection)];
+      const char* glowKey = GlowSizeKey(active, Sconst::x64woAero, m->Tables.CompanionSkinData.SkinVersion);
+      const Integer glow = *glowKey ? (active ? sec.HotGlowSize : sec.GlowSize) : 0;
+      if (glow > 0)
+        Sgraphutils::acDrawGlowForText(cache, caption.c_str(), text, flags, 0, glow,
+                                       active ? sec.HotGlowColor : sec.GlowColor,
+                                       active ? p->ActiveTextGlow : p->InactiveTextGlow);
+      cv->Brush()->SetStyle(bsClear);
+      if (p->BorderWindow)
+        Salphagraph::WriteText32(cache, caption.c_str(), f->Enabled(), text, flags, textSection, active, m);
+      else
+        Sgraphutils::acWriteTextEx(cv, caption.c_str(), f->Enabled(), text, flags, textSection, active, m);
+    }
+    left = measured.Right;
   }
-  if (!ValidSection(m, textSection)) return;
-  const TsGeneralData& sec = m->Tables.Sections[size_t(textSection)];
-  const char* glowKey = GlowSizeKey(active, Sconst::x64woAero, m->Tables.CompanionSkinData.SkinVersion);
-  const Integer glow = *glowKey ? (active ? sec.HotGlowSize : sec.GlowSize) : 0;
-  if (glow > 0)
-    Sgraphutils::acDrawGlowForText(cache, caption.c_str(), text, flags, 0, glow,
-                                   active ? sec.HotGlowColor : sec.GlowColor,
-                                   active ? p->ActiveTextGlow : p->InactiveTextGlow);
-  cv->Brush()->SetStyle(bsClear);
-  if (p->BorderWindow)
-    Salphagraph::WriteText32(cache, caption.c_str(), f->Enabled(), text, flags, textSection, active, m);
-  else
-    Sgraphutils::acWriteTextEx(cv, caption.c_str(), f->Enabled(), text, flags, textSection, active, m);
+  if (addedText.empty()) return;
+  const Stitleextras::TacAddedTitlePlace place =
+      Stitleextras::AddedTitlePlace(shown, left, text.Right, text.Top, text.Bottom, addedExtent.cx);
+  if (!place.Draw) return;
+  cv->Font()->Assign(added->Font);
+  const Integer title = p->TitleSkinIndex();
+  TColor titleHot = clBlack, titleNormal = clBlack;
+  if (ValidSection(m, title)) {
+    titleHot = m->Tables.Sections[size_t(title)].HotFontColor.Color;
+    titleNormal = m->Tables.Sections[size_t(title)].FontColor.Color;
+  }
+  cv->Font()->SetColor(Stitleextras::AddedTitleColor(added->Font->Color(), active, titleHot, titleNormal));
+  TRect at = place.Text;
+  if (p->BorderWindow) {
+    Salphagraph::WriteText32(cache, addedText.c_str(), true, at, flags, -1, false, m);
+  } else {
+    cv->Brush()->SetStyle(bsClear);
+    Sgraphutils::acDrawText(DCOf(cache), addedText, at, flags);
+  }
 }
 
 }  // namespace
@@ -738,7 +774,24 @@ void TsSkinProvider::PaintTitleContent() {
                                                                  : ButtonHelp;
     DrawButton(this, m, b, use.Enabled);
   }
-  // User title buttons come with their own unit.
+  // User title buttons, their glyphs centred on them.
+  for (Integer i = 0; TitleButtons && i < TitleButtons->Count(); ++i) {
+    TsTitleButton* u = TitleButtons->Item(i);
+    if (!u->Visible) continue;
+    DrawButton(this, m, u->BtnData, u->Enabled);
+    u->BtnData.HitTestCode = Sframegeometry::Ht::UserButton + i;
+    TBitmap* g = u->Glyph;
+    if (!g || g->Empty()) continue;
+    const TSize gs{g->Width(), g->Height()};
+    const TPoint at =
+        Stitleextras::UserGlyphOrigin(u->BtnData.ButtonRect, UserButtonWidth(u), ButtonHeight(), gs);
+    if (g->PixelFormat() == pf32bit)
+      Sgraphutils::CopyByMask(Bounds(at.X, at.Y, gs.cx, gs.cy), Rect(0, 0, gs.cx, gs.cy),
+                              SkinData->CacheBitmap, g, Sconst::EmptyCI, false);
+    else
+      Sgraphutils::CopyTransBitmaps(SkinData->CacheBitmap, g, at.X, at.Y,
+                                    TsColor::FromC(uint32_t(g->Canvas()->Pixels(0, gs.cy - 1))));
+  }
   // Title-bar items, the tabs that are down over their neighbours.
   PaintTitleBarItems();
 
@@ -769,6 +822,34 @@ void TsSkinProvider::PaintTitleContent() {
   }
 }
 
+namespace {
+
+// The application's own title icon: a glyph without alpha gets it wherever
+// it is not the key colour.
+void DrawTitleGlyph(TsSkinProvider* p, TBitmap* cache, const TRect& r) {
+  TBitmap* g = p->TitleIcon->Glyph;
+  if (g->PixelFormat() != pf32bit) {
+    g->SetPixelFormat(pf32bit);
+    TacRaster t = RasterOf32(g);
+    for (Integer y = 0; y < t.Height(); ++y)
+      for (TsColor* px = t.Row32(y); px != t.Row32(y) + t.Width(); ++px)
+        if ((px->C() & 0xFFFFFF) != 0xFF00FFu) px->A = 255;
+  }
+  g->SetTransparentColor(TColor(0xFF00FF));
+  g->SetTransparent(true);
+  const Integer gw = g->Width(), gh = g->Height();
+  if (g->PixelFormat() == pf32bit) {
+    Sgraphutils::CopyByMask(Bounds(r.Left, r.Top, gw, gh), Rect(0, 0, gw, gh), cache, g, Sconst::EmptyCI,
+                            false);
+    return;
+  }
+  const TSize size =
+      Stitleextras::TitleGlyphSize(p->TitleIcon->Width, p->TitleIcon->Height, p->HeaderHeight());
+  cache->Canvas()->StretchDraw(Bounds(r.Left, r.Top, size.cx, size.cy), g);
+}
+
+}  // namespace
+
 namespace Sskinprovider {
 
 void DrawAppIcon(TsSkinProvider* p) {
@@ -776,6 +857,10 @@ void DrawAppIcon(TsSkinProvider* p) {
   TBitmap* cache = p->SkinData->CacheBitmap;
   const TRect r = p->TitleIconRect;
   if (r.IsEmpty()) return;
+  if (p->TitleIcon && p->TitleIcon->Glyph && !p->TitleIcon->Glyph->Empty()) {
+    DrawTitleGlyph(p, cache, r);
+    return;
+  }
   const Integer cx = r.Width(), cy = r.Height();
   TCustomForm* f = p->HostForm;
   HICON icon = nullptr;

@@ -486,6 +486,9 @@ void TsSkinProvider::KillAnimations() {
     Stitlefade::KillButtonFade(*b);
   if (TitleButtons)
     for (Integer i = 0; i < TitleButtons->Count(); ++i) Stitlefade::KillButtonFade(TitleButtons->Item(i)->BtnData);
+  if (TitleBar)
+    for (Integer i = 0; i < TitleBar->Items->Count(); ++i)
+      System::FreeAndNil(TitleBar->Items->Item(i)->HoverAnimation);
 }
 
 void TsSkinProvider::RepaintRestored() {

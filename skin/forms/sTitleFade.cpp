@@ -30,10 +30,13 @@ void TacFadeCounter::StartAnimation(Integer State, bool FadeIn, TacFadeSink& Sin
   } else {
     FadingIn = false;
     --StepIndex;
-    Sink.Show(std::min<Integer>(Step(), 255));
+    Sink.Show(Kind == TacFadeKind::Item ? 255 : std::min<Integer>(Step(), 255));
   }
   // A single step (pressed) shows its image at once and needs no timer.
-  Enabled = StepTotal > 1;
+  if (Kind == TacFadeKind::Button)
+    Enabled = StepTotal > 1;
+  else if (StepTotal > 1)
+    Enabled = true;
 }
 
 void TacFadeCounter::Redirect(Integer State, Integer Steps, bool FadeIn, TacFadeSink& Sink) {
@@ -47,6 +50,16 @@ void TacFadeCounter::Redirect(Integer State, Integer Steps, bool FadeIn, TacFade
   }
 }
 
+void TacFadeCounter::RedirectItem(Integer State, Integer Steps, bool FadeIn, TacFadeSink& Sink) {
+  if ((State == 1 && AnimState == 2) || State == 2) Sink.KeepAsOld();
+  if (FadeIn) AnimState = State;
+  StepTotal = Steps;
+  ChangeState(FadeIn);
+  StartAnimation(State, true, Sink);
+  // A press is shown whole on the next tick.
+  if (State == 2) StepIndex = Steps;
+}
+
 void TacFadeCounter::Tick(TacFadeSink& Sink) {
   if (!Enabled) return;
   if (FadingIn) {
@@ -54,9 +67,11 @@ void TacFadeCounter::Tick(TacFadeSink& Sink) {
       Sink.Poll();
       // The poll may have turned the fade round (the cursor left): the
       // fade-out then runs with its own steps.
-      if (!FadingIn || StepTotal == -1) return;
-      StepTotal = -1;
-      Sink.Show(255);
+      if (FadingIn && StepTotal != -1) {
+        StepTotal = -1;
+        Sink.Show(255);
+      }
+      Sink.DropOld();
       return;
     }
     Sink.Show(Clamped(Step() * StepIndex));

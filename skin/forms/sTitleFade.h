@@ -31,7 +31,15 @@ class TacFadeSink {
   virtual void Free() = 0;
   // Drop the image and window and make them anew (a change to pressed).
   virtual void Remake() = 0;
+  // An item's fade: the shown window stays on screen as the old one while
+  // the new state fades in over it, and goes when that fade-in completes.
+  virtual void KeepAsOld() {}
+  virtual void DropOld() {}
 };
+
+// A title button's fade or a title-bar item's hover fade: the item's
+// fade-out starts at full opacity and a start never stops a running timer.
+enum class TacFadeKind : uint8_t { Button, Item };
 
 // The counter of one fade: 10 steps show alpha 25, 50, ..., 225 and hold
 // 255; fading out runs down from the current step.
@@ -42,6 +50,7 @@ class TacFadeCounter {
   bool FadingIn = false;
   Integer StepTotal = 0;  // -1: a fade-in has completed
   bool Enabled = false;   // the timer runs
+  TacFadeKind Kind = TacFadeKind::Button;
 
   // Alpha added per step (0 once a fade-in completed).
   Integer Step() const;
@@ -49,6 +58,9 @@ class TacFadeCounter {
   void StartAnimation(Integer State, bool FadeIn, TacFadeSink& Sink);
   // A fade that runs already is turned towards State.
   void Redirect(Integer State, Integer Steps, bool FadeIn, TacFadeSink& Sink);
+  // An item's fade that runs already is turned towards State, the item's
+  // state now (a press keeps the hot window under the pressed one).
+  void RedirectItem(Integer State, Integer Steps, bool FadeIn, TacFadeSink& Sink);
   void ChangeState(bool FadeIn) {
     FadingIn = FadeIn;
     Enabled = true;

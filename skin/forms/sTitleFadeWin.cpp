@@ -24,31 +24,11 @@ bool AllowGlowing(TsSkinManager* m) {
   return m && m->Effects && m->Effects->GetAllowGlowing();
 }
 
-TPoint WindowOrigin(HWND w) {
-  RECT r{};
-  if (w) GetWindowRect(w, &r);
-  return {r.left, r.top};
-}
-
 }  // namespace
 
-TacSBAnimation::TacSBAnimation(TComponent* AOwner) : TTimer(AOwner) {
-  SetOnTimer(System::MethodOf<&TacSBAnimation::OnAnimTimer>(this));
-}
+using Tf::WindowOrigin;
 
-TacSBAnimation::~TacSBAnimation() {
-  Enable(false);
-  System::FreeAndNil(FadeForm);
-  System::FreeAndNil(FadeImage);
-  if (AnimButton && AnimButton->FadeAnimation == this) AnimButton->FadeAnimation = nullptr;
-}
-
-void TacSBAnimation::SetHost(std::unique_ptr<TacBorderOwner> Value) {
-  ownedHost_ = std::move(Value);
-  Host = ownedHost_.get();
-}
-
-void TacSBAnimation::Enable(bool Value) {
+void TacFadeTimer::Enable(bool Value) {
   if (Value == running_) return;
   running_ = Value;
   if (Value) {
@@ -62,8 +42,22 @@ void TacSBAnimation::Enable(bool Value) {
   }
 }
 
-void TacSBAnimation::Sync() {
-  Enable(Counter.Enabled);
+// ---------------------------------------------------------------------------
+
+TacSBAnimation::TacSBAnimation(TComponent* AOwner) : TacFadeTimer(AOwner) {
+  SetOnTimer(System::MethodOf<&TacSBAnimation::OnAnimTimer>(this));
+}
+
+TacSBAnimation::~TacSBAnimation() {
+  Enable(false);
+  System::FreeAndNil(FadeForm);
+  System::FreeAndNil(FadeImage);
+  if (AnimButton && AnimButton->FadeAnimation == this) AnimButton->FadeAnimation = nullptr;
+}
+
+void TacSBAnimation::SetHost(std::unique_ptr<TacBorderOwner> Value) {
+  ownedHost_ = std::move(Value);
+  Host = ownedHost_.get();
 }
 
 void TacSBAnimation::StartAnimation(Integer State, bool FadeIn) {
@@ -82,7 +76,7 @@ void TacSBAnimation::Redirect(Integer State, Integer Steps, bool FadeIn) {
 }
 
 void TacSBAnimation::OnAnimTimer(TObject*) {
-  if (!running_) return;
+  if (!Running()) return;
   Counter.Tick(*this);
   Sync();
 }
@@ -141,17 +135,8 @@ TRect TacSBAnimation::GetFormBounds() {
 
 void TacSBAnimation::MakeForm() {
   if (FadeForm) return;
-  auto* f = System::Create<TForm>(static_cast<TComponent*>(nullptr), 0);
-  f->SetTag(-98);
-  f->SetVisible(false);
-  f->SetBorderStyle(bsNone);
-  HWND h = f->Handle();
-  LONG_PTR ex = GetWindowLongPtrA(h, GWL_EXSTYLE) | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE;
-  if (BorderWindow && BorderWindow->Window() &&
-      (GetWindowLongPtrA(BorderWindow->Window(), GWL_EXSTYLE) & WS_EX_TOPMOST))
-    ex |= WS_EX_TOPMOST;
-  SetWindowLongPtrA(h, GWL_EXSTYLE, ex);
-  FadeForm = f;
+  FadeForm = Tf::MakeFadeForm(BorderWindow && BorderWindow->Window() &&
+                              (GetWindowLongPtrA(BorderWindow->Window(), GWL_EXSTYLE) & WS_EX_TOPMOST));
 }
 
 void TacSBAnimation::MakeImg() {
@@ -218,26 +203,7 @@ void TacSBAnimation::MakeImg() {
 void TacSBAnimation::UpdateForm(Integer Alpha) {
   if (!FadeImage) MakeImg();
   if (!FadeForm) MakeForm();
-  if (!FadeImage || !FadeForm || !Sgraphutils::UpdateLayeredWindow) return;
-  const TSize size{FadeImage->Width(), FadeImage->Height()};
-  const TRect r = Tf::ShownBounds(GetFormBounds(), size);
-  HWND ref = ReferenceWindow();
-  HWND after = (ref && (GetWindowLongPtrA(ref, GWL_EXSTYLE) & WS_EX_TOPMOST)) ? HWND_TOPMOST
-                                                                              : GetWindow(ref, GW_HWNDPREV);
-  FadeForm->SetBounds(r.Left, r.Top, size.cx, size.cy);
-  HWND h = FadeForm->Handle();
-  SetWindowPos(h, after, 0, 0, 0, 0,
-               SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
-  SetWindowLongPtrA(h, GWL_EXSTYLE,
-                    GetWindowLongPtrA(h, GWL_EXSTYLE) | WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT);
-  HDC screen = GetDC(nullptr);
-  SIZE sz{size.cx, size.cy};
-  POINT src{0, 0};
-  BLENDFUNCTION blend{AC_SRC_OVER, 0, BYTE(std::clamp<Integer>(Alpha, 0, 255)), AC_SRC_ALPHA};
-  Sgraphutils::UpdateLayeredWindow(h, screen, nullptr, &sz, FadeImage->Canvas()->Handle(), &src, 0x1FFFFFFF,
-                                   &blend, ULW_ALPHA);
-  ReleaseDC(nullptr, screen);
-  ShowWindow(h, SW_SHOWNOACTIVATE);
+  Tf::ShowFadeWindow(FadeForm, FadeImage, GetFormBounds(), ReferenceWindow(), Alpha);
 }
 
 void TacSBAnimation::CheckMouseLeave() {
@@ -285,6 +251,47 @@ void KillButtonFade(TsCaptionButton& Button) {
   TacSBAnimation* a = Button.FadeAnimation;
   Button.FadeAnimation = nullptr;
   System::Free(a);
+}
+
+TForm* MakeFadeForm(bool Topmost) {
+  auto* f = System::Create<TForm>(static_cast<TComponent*>(nullptr), 0);
+  f->SetTag(-98);
+  f->SetVisible(false);
+  f->SetBorderStyle(bsNone);
+  HWND h = f->Handle();
+  LONG_PTR ex = GetWindowLongPtrA(h, GWL_EXSTYLE) | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE;
+  if (Topmost) ex |= WS_EX_TOPMOST;
+  SetWindowLongPtrA(h, GWL_EXSTYLE, ex);
+  return f;
+}
+
+void ShowFadeWindow(TForm* Form, TBitmap* Image, const TRect& Bounds, HWND Reference, Integer Alpha) {
+  if (!Image || !Form || !Sgraphutils::UpdateLayeredWindow) return;
+  const TSize size{Image->Width(), Image->Height()};
+  const TRect r = ShownBounds(Bounds, size);
+  HWND after = (Reference && (GetWindowLongPtrA(Reference, GWL_EXSTYLE) & WS_EX_TOPMOST))
+                   ? HWND_TOPMOST
+                   : GetWindow(Reference, GW_HWNDPREV);
+  Form->SetBounds(r.Left, r.Top, size.cx, size.cy);
+  HWND h = Form->Handle();
+  SetWindowPos(h, after, 0, 0, 0, 0,
+               SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+  SetWindowLongPtrA(h, GWL_EXSTYLE,
+                    GetWindowLongPtrA(h, GWL_EXSTYLE) | WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT);
+  HDC screen = GetDC(nullptr);
+  SIZE sz{size.cx, size.cy};
+  POINT src{0, 0};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, BYTE(std::clamp<Integer>(Alpha, 0, 255)), AC_SRC_ALPHA};
+  Sgraphutils::UpdateLayeredWindow(h, screen, nullptr, &sz, Image->Canvas()->Handle(), &src, 0x1FFFFFFF,
+                                   &blend, ULW_ALPHA);
+  ReleaseDC(nullptr, screen);
+  ShowWindow(h, SW_SHOWNOACTIVATE);
+}
+
+TPoint WindowOrigin(HWND Window) {
+  RECT r{};
+  if (Window) GetWindowRect(Window, &r);
+  return {r.left, r.top};
 }
 
 }  // namespace Stitlefade

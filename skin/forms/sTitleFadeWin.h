@@ -19,8 +19,29 @@
 
 class TsCommonData;
 
-class TacSBAnimation : public TTimer, public Stitlefade::TacFadeTicker, private Stitlefade::TacFadeSink {
-  MX_CLASS(TacSBAnimation, TTimer)
+// The timer of a title fade on the fade clock in use: a virtual clock keeps
+// and ticks it, the real one leaves it to the system timer.
+class TacFadeTimer : public TTimer, public Stitlefade::TacFadeTicker {
+  MX_CLASS(TacFadeTimer, TTimer)
+ public:
+  explicit TacFadeTimer(TComponent* AOwner) : TTimer(AOwner) {}
+  ~TacFadeTimer() override { Enable(false); }
+  Stitlefade::TacFadeCounter Counter;  // StepIndex, AnimState, FadingIn, StepTotal
+  bool Running() const { return running_; }
+
+ protected:
+  void Enable(bool Value);
+  // The timer follows the counter.
+  void Sync() { Enable(Counter.Enabled); }
+
+ private:
+  bool running_ = false;
+  bool armedOnClock_ = false;
+  Stitlefade::TacFadeClock* clock_ = nullptr;
+};
+
+class TacSBAnimation : public TacFadeTimer, private Stitlefade::TacFadeSink {
+  MX_CLASS(TacSBAnimation, TacFadeTimer)
  public:
   explicit TacSBAnimation(TComponent* AOwner);
   ~TacSBAnimation() override;
@@ -29,7 +50,6 @@ class TacSBAnimation : public TTimer, public Stitlefade::TacFadeTicker, private 
   TsCommonData* SkinData = nullptr;       // not owned
   HWND OwnerHandle = nullptr;
   PsCaptionButton AnimButton = nullptr;
-  Stitlefade::TacFadeCounter Counter;  // StepIndex, AnimState, FadingIn, StepTotal
   TForm* FadeForm = nullptr;           // owned
   TBitmap* FadeImage = nullptr;        // owned
   // The form or dialog the button belongs to.
@@ -49,8 +69,6 @@ class TacSBAnimation : public TTimer, public Stitlefade::TacFadeTicker, private 
   void MakeImg();
   void UpdateForm(Integer Alpha);
   void CheckMouseLeave();
-  // The timer's state, on the fade clock in use.
-  bool Running() const { return running_; }
   void Tick() override { OnAnimTimer(this); }
 
  private:
@@ -58,17 +76,11 @@ class TacSBAnimation : public TTimer, public Stitlefade::TacFadeTicker, private 
   void Poll() override { CheckMouseLeave(); }
   void Free() override;
   void Remake() override;
-  void Sync();
-  void Enable(bool Value);
-  void TimerAction(TObject*) {}
   // The glow image of the button in its present image, or -1.
   Integer GlowIndex(Integer Image);
   HWND ReferenceWindow() const;
 
   std::unique_ptr<TacBorderOwner> ownedHost_;
-  bool running_ = false;
-  bool armedOnClock_ = false;
-  Stitlefade::TacFadeClock* clock_ = nullptr;
 };
 
 namespace Stitlefade {
@@ -81,5 +93,14 @@ void StartButtonFade(PsCaptionButton Button, Integer State, Integer Steps, bool 
                      TacBorderOwner* Shared, const TacHostMaker& MakeHost = {});
 // Frees the fade of a record (its window and image go with it).
 void KillButtonFade(TsCaptionButton& Button);
+
+// A fade window: hidden, borderless, never activated, letting the mouse
+// through; topmost over a topmost owner. Tag -98 keeps skinning off it.
+TForm* MakeFadeForm(bool Topmost);
+// Shows Image in Form at Bounds (centred on them when the widths differ),
+// right above Reference in the z-order, with constant alpha Alpha.
+void ShowFadeWindow(TForm* Form, TBitmap* Image, const TRect& Bounds, HWND Reference, Integer Alpha);
+// The top-left corner of a window on the screen (0, 0 without one).
+TPoint WindowOrigin(HWND Window);
 
 }  // namespace Stitlefade

@@ -11,6 +11,7 @@ void RegisterPageControlScene();
 void RegisterComboEditScene();
 void RegisterListViewScene();
 void RegisterControlsScene();  // ControlsScene.cpp
+void RegisterTitleScene();
 
 void RegisterUpperScenes() {
   static bool done = false;
@@ -24,6 +25,7 @@ void RegisterUpperScenes() {
   RegisterStatusBarScene();
   RegisterToolBarScene();
   RegisterTabControlScene();
+  RegisterTitleScene();
 }
 
 }  // namespace Skinhost

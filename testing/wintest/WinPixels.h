@@ -72,6 +72,27 @@ inline std::vector<unsigned> ReadClient(HWND wnd, int w, int h) {
   return px;
 }
 
+// A shown window whole, its frame included (the window DC).
+struct WindowPixels {
+  int Width = 0;
+  std::vector<unsigned> Px;
+  unsigned At(int x, int y) const { return Px[size_t(y) * size_t(Width) + size_t(x)]; }
+};
+inline WindowPixels ReadWindow(HWND wnd) {
+  RECT r{};
+  GetWindowRect(wnd, &r);
+  WindowPixels out;
+  out.Width = r.right - r.left;
+  HDC wdc = GetWindowDC(wnd);
+  {
+    DibPixels dib(out.Width, r.bottom - r.top);
+    BitBlt(dib.DC(), 0, 0, dib.Width(), dib.Height(), wdc, 0, 0, SRCCOPY);
+    out.Px = dib.All();
+  }
+  ReleaseDC(wnd, wdc);
+  return out;
+}
+
 // The whole client area of a shown window, row by row.
 inline std::vector<unsigned> ReadClient(HWND wnd) {
   RECT r;

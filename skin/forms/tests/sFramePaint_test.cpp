@@ -314,6 +314,15 @@ TEST(FramePaintTitle, CaptionBandAndAlignment) {
   EXPECT_EQ(CaptionLayout(bar), (TacCaptionLayout{true, Rect(118, 4, 178, 18)}));
   bar.BarBandRight = 100;  // left and right items meet: nothing
   EXPECT_FALSE(CaptionLayout(bar).Draw);
+  // An added title of 40 pixels is aligned with the caption: right, both
+  // end 4 pixels before the band's end; centred, both together, the
+  // caption's band as wide as its text.
+  TacCaptionInput added = in;
+  added.AddedWidth = 40;
+  added.Alignment = TacAlign::Right;
+  EXPECT_EQ(CaptionLayout(added), (TacCaptionLayout{true, Rect(114, 4, 218, 18)}));
+  added.Alignment = TacAlign::Center;
+  EXPECT_EQ(CaptionLayout(added), (TacCaptionLayout{true, Rect(70, 4, 130, 18)}));
 }
 
 TEST(FramePaintClient, BorderPartsUnderGripAndInSimpleClient) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "testing/skinhost/SkinHost.h"
@@ -25,6 +27,14 @@ constexpr unsigned kBtn = 0x804020, kBtnHot = 0xE0A030;
 constexpr unsigned kTab = 0x206080, kTabHot = 0x40B0E0;
 // FORMTITLE, inactive and active.
 constexpr unsigned kTitle = 0x906030, kTitleActive = 0xD0A050;
+
+// Within one step per channel (0xRRGGBB): a layered fade window's image is
+// premultiplied.
+bool Near(unsigned a, unsigned b) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 1) return false;
+  return true;
+}
 
 // Counts an item's events.
 struct Events : TObject {
@@ -103,15 +113,14 @@ class TitleBarScene : public ::testing::Test {
     wintest::PumpUntil([&] { return GetTickCount() >= until; });
   }
   // The window's pixel at a point of the frame (0xRRGGBB).
-  unsigned Pixel(TPoint at) {
-    RECT wr{};
-    GetWindowRect(h, &wr);
-    wintest::DibPixels px(wr.right - wr.left, wr.bottom - wr.top);
-    HDC dc = GetWindowDC(h);
-    BitBlt(px.DC(), 0, 0, px.Width(), px.Height(), dc, 0, 0, SRCCOPY);
-    ReleaseDC(h, dc);
-    GdiFlush();
-    return px.At(at.X, at.Y);
+  unsigned Pixel(TPoint at) { return wintest::ReadWindow(h).At(at.X, at.Y); }
+  // What the screen shows there, fade windows included (0xRRGGBB).
+  unsigned ScreenPixel(TPoint at) {
+    const POINT s = Screen(at);
+    HDC screen = GetDC(nullptr);
+    const COLORREF c = GetPixel(screen, s.x, s.y);
+    ReleaseDC(nullptr, screen);
+    return (unsigned(GetRValue(c)) << 16) | (unsigned(GetGValue(c)) << 8) | GetBValue(c);
   }
   POINT Screen(TPoint at) {
     RECT wr{};
@@ -181,7 +190,8 @@ TEST_F(TitleBarScene, HoverPressAndReleaseClickTheButtonOnce) {
   ASSERT_TRUE(wintest::PumpUntil([&] { return p->HotHitCode == 2000; }));
   EXPECT_EQ(button->GetState(), Actitlebar::StHot);
   EXPECT_EQ(events[0].entered, 1);
-  ASSERT_TRUE(wintest::PumpUntil([&] { return Pixel(button->ItemRect.TopLeft()) == kBtnHot; }));
+  // The hot look fades in over the title in the item's fade window.
+  ASSERT_TRUE(wintest::PumpUntil([&] { return Near(ScreenPixel(button->ItemRect.TopLeft()), kBtnHot); }));
 
   ASSERT_TRUE(wintest::ButtonDownAt(c));
   ASSERT_TRUE(wintest::PumpUntil([&] { return button->GetState() == Actitlebar::StPressed; }));
@@ -203,7 +213,10 @@ TEST_F(TitleBarScene, HoverPressAndReleaseClickTheButtonOnce) {
   ASSERT_TRUE(wintest::MoveMouse({(wr.left + wr.right) / 2, (wr.top + wr.bottom) / 2}));
   ASSERT_TRUE(wintest::PumpUntil([&] { return button->GetState() == Actitlebar::StNormal; }));
   EXPECT_EQ(events[0].left, 1);
+  ASSERT_TRUE(
+      wintest::PumpUntil([&] { return button->HoverAnimation && !button->HoverAnimation->FadeForm; }));
   ASSERT_TRUE(wintest::PumpUntil([&] { return Pixel(button->ItemRect.TopLeft()) == kBtn; }));
+  EXPECT_TRUE(Near(ScreenPixel(button->ItemRect.TopLeft()), kBtn));
 }
 
 TEST_F(TitleBarScene, ATabSwitchesOnThePress) {

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/acTitleBarWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
@@ -115,6 +117,19 @@ class TitleFade : public ::testing::Test {
     EXPECT_TRUE(wintest::PumpUntil([&] { return p->ButtonClose.FadeAnimation != nullptr; }));
     return p->ButtonClose.FadeAnimation;
   }
+  // A hundred fades in, out and killed leave no window or GDI object.
+  template <class Hover>
+  void HundredFades(Hover hover) {
+    wintest::ExpectStableOverCycles(
+        [&] {
+          ASSERT_TRUE(hover());
+          clock.Tick(10);
+          ASSERT_TRUE(wintest::MoveMouse({2, 2}));
+          clock.Tick(12);
+          p->KillAnimations();
+        },
+        100);
+  }
   std::vector<int> Alphas(TacSBAnimation* a) {
     return a && a->FadeForm ? std::exchange(gAlphas[a->FadeForm->Handle()], {}) : std::vector<int>{};
   }
@@ -207,16 +222,7 @@ TEST_F(TitleFade, AFormFreedMidFadeTakesItsFadeWindowAlong) {
 }
 
 TEST_F(TitleFade, HundredFadesLeakNothing) {
-  wintest::ExpectStableOverCycles(
-      [&] {
-        TacSBAnimation* a = HoverClose();
-        ASSERT_NE(a, nullptr);
-        clock.Tick(10);
-        ASSERT_TRUE(wintest::MoveMouse({2, 2}));
-        clock.Tick(12);
-        p->KillAnimations();
-      },
-      100);
+  HundredFades([&] { return HoverClose() != nullptr; });
 }
 
 // User title buttons: new ones share the class name; a new glyph drops the
@@ -297,6 +303,123 @@ TEST_F(TitleFadeEx, HotThenPressedOverTheBorderWindow) {
   ASSERT_TRUE(wintest::ButtonUpAt({(wr.left + wr.right) / 2, (wr.top + wr.bottom) / 2}));
   ASSERT_TRUE(wintest::PumpUntil([&] { return p->ButtonClose.ButtonState == 0; }));
   EXPECT_TRUE(IsWindowVisible(h));
+}
+
+// The hover fade of a title-bar item on the same machine, under the skin
+// variants/TITLEBAR: TB_BTN is (128, 64, 32) normal and (224, 160, 48) hot.
+constexpr COLORREF kItemBtn = RGB(0x80, 0x40, 0x20), kItemBtnHot = RGB(0xE0, 0xA0, 0x30);
+
+// Within one step per channel: the layered window's image is premultiplied.
+bool Near(COLORREF a, COLORREF b) {
+  return std::abs(int(GetRValue(a)) - int(GetRValue(b))) <= 1 &&
+         std::abs(int(GetGValue(a)) - int(GetGValue(b))) <= 1 &&
+         std::abs(int(GetBValue(a)) - int(GetBValue(b))) <= 1;
+}
+
+class ItemFade : public TitleFade {
+ protected:
+  const char* Skin() const override { return "variants/TITLEBAR"; }
+  void SetUp() override {
+    TitleFade::SetUp();
+    if (HasFatalFailure()) return;
+    bar = new TsTitleBar(form);
+    item = bar->Items->Add();
+    item->AutoSize = false;
+    item->Width = 40;
+    item->Height = 18;
+    item->SetSkinSection("TB_BTN");
+    p->SetTitleBar(bar);
+    p->SkinData->BackgroundStale = true;
+    SendMessageA(h, WM_NCPAINT, 0, 0);
+    Skinhost::Pump();
+  }
+  POINT ItemPoint() {
+    return Centre(
+        Rect(item->ItemRect.Left, item->ItemRect.Top, item->ItemRect.Left + 4, item->ItemRect.Top + 4));
+  }
+  TacItemAnimation* Hover() {
+    EXPECT_TRUE(wintest::MoveMouse(Centre(item->ItemRect)));
+    EXPECT_TRUE(wintest::PumpUntil([&] { return item->HoverAnimation != nullptr; }));
+    return item->HoverAnimation;
+  }
+  std::vector<int> Alphas(TacItemAnimation* a) {
+    return a && a->FadeForm ? std::exchange(gAlphas[a->FadeForm->Handle()], {}) : std::vector<int>{};
+  }
+  TsTitleBar* bar = nullptr;
+  TacTitleBarItem* item = nullptr;
+};
+
+TEST_F(ItemFade, HotFadesInOverTheItemAndOutFromFullOpacity) {
+  EXPECT_TRUE(Near(ScreenPixel(ItemPoint()), kItemBtn));
+  TacItemAnimation* a = Hover();
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(a->FadeForm, nullptr);
+  EXPECT_EQ(Alphas(a), std::vector<int>{25});
+  // Mid fade the screen mixes the hot image into the normal title.
+  clock.Tick(4);
+  EXPECT_EQ(Alphas(a), (std::vector<int>{50, 75, 100, 125}));
+  // Mid fade the window holds the hot image, shown at alpha 125.
+  ASSERT_NE(a->FadeImage, nullptr);
+  const TRasterPixel mid = Acraster::Bits32(a->FadeImage).Row32(2)[2];
+  EXPECT_TRUE(Near(RGB(mid.R, mid.G, mid.B), kItemBtnHot));
+  EXPECT_EQ(mid.A, 255);
+
+  // The window lies on the item, never activated, the mouse passing through.
+  HWND fw = a->FadeForm->Handle();
+  const RECT fr = RectOf(fw);
+  const RECT wr = RectOf(h);
+  EXPECT_EQ(fr.left, wr.left + item->ItemRect.Left);
+  EXPECT_EQ(fr.top, wr.top + item->ItemRect.Top);
+  EXPECT_EQ(fr.right - fr.left, item->ItemRect.Width());
+  EXPECT_EQ(GetWindowLongPtrA(fw, GWL_EXSTYLE) & (WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE),
+            WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE);
+
+  clock.Tick(5);
+  EXPECT_EQ(Alphas(a), (std::vector<int>{150, 175, 200, 225, 255}));
+  Skinhost::Pump();
+  EXPECT_TRUE(Near(ScreenPixel(ItemPoint()), kItemBtnHot));
+
+  // Away: the cursor poll reports it, the fade-out starts at full opacity.
+  ASSERT_TRUE(wintest::MoveMouse({2, 2}));
+  clock.Tick();
+  EXPECT_EQ(item->GetState(), Actitlebar::StNormal);
+  EXPECT_EQ(Alphas(a).front(), 255);
+  clock.Tick(9);
+  EXPECT_EQ(Alphas(a), (std::vector<int>{225, 200, 175, 150, 125, 100, 75, 50, 25}));
+  clock.Tick();
+  EXPECT_EQ(a->FadeForm, nullptr);
+  EXPECT_FALSE(IsWindow(fw));
+  EXPECT_TRUE(clock.Armed.empty()) << "no timer left";
+  EXPECT_EQ(item->HoverAnimation, a) << "the fade stays with its item";
+  Skinhost::Pump();
+  EXPECT_TRUE(Near(ScreenPixel(ItemPoint()), kItemBtn));
+}
+
+TEST_F(ItemFade, ItemsFreedMidFadeTakeTheirFadeWindowsAlong) {
+  TacItemAnimation* a = Hover();
+  ASSERT_NE(a, nullptr);
+  clock.Tick(3);
+  HWND fw = a->FadeForm->Handle();
+  System::Free(item);
+  item = nullptr;
+  EXPECT_FALSE(IsWindow(fw));
+  EXPECT_TRUE(clock.Armed.empty());
+  EXPECT_LT(p->HotHitCode, 2000);
+}
+
+TEST_F(ItemFade, KillAnimationsFreesItemFades) {
+  TacItemAnimation* a = Hover();
+  ASSERT_NE(a, nullptr);
+  clock.Tick(2);
+  HWND fw = a->FadeForm->Handle();
+  p->KillAnimations();
+  EXPECT_EQ(item->HoverAnimation, nullptr);
+  EXPECT_FALSE(IsWindow(fw));
+  EXPECT_TRUE(clock.Armed.empty());
+}
+
+TEST_F(ItemFade, HundredItemFadesLeakNothing) {
+  HundredFades([&] { return Hover() != nullptr; });
 }
 
 }  // namespace titlefade_win

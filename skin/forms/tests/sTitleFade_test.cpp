@@ -175,4 +175,84 @@ TEST(TitleFade, GlyphCentredAndShiftedWhilePressed) {
   EXPECT_EQ(GlyphOrigin({15, 15}, {16, 16}, 0), Point(0, 0)) << "halves truncate toward zero";
 }
 
+// --- The hover fade of a title-bar item -------------------------------------
+
+// The item's fade also keeps the window of the state before ("old") under a
+// press and drops it ("dropold") once a fade-in has completed.
+struct ItemRecorder : Recorder {
+  void KeepAsOld() override { Log.push_back("old"); }
+  void DropOld() override { Log.push_back("dropold"); }
+};
+
+TacFadeCounter StartedItem(Integer State, ItemRecorder& r) {
+  TacFadeCounter c;
+  c.Kind = TacFadeKind::Item;
+  c.StepTotal = HotSteps;
+  c.StartAnimation(State, true, r);
+  return c;
+}
+
+TEST(ItemFade, HotFadesInLikeAButtonAndTheFadeOutStartsAtFullOpacity) {
+  ItemRecorder r;
+  TacFadeCounter c = StartedItem(1, r);
+  EXPECT_EQ(r.Take(), Log{"25"});
+  TickN(c, r, 9);
+  EXPECT_EQ(r.Take(), (Log{"50", "75", "100", "125", "150", "175", "200", "225", "poll", "255", "dropold"}));
+  EXPECT_EQ(c.StepTotal, -1);
+
+  // The cursor left: the item is normal again.
+  c.RedirectItem(0, NormalSteps, false, r);
+  EXPECT_EQ(r.Take(), Log{"255"}) << "the fade-out shows the hot image whole first";
+  EXPECT_EQ(c.AnimState, 0);
+  TickN(c, r, 10);
+  EXPECT_EQ(r.Take(), (Log{"225", "200", "175", "150", "125", "100", "75", "50", "25", "free"}));
+  EXPECT_EQ(c.AnimState, -1);
+  EXPECT_FALSE(c.Enabled);
+}
+
+TEST(ItemFade, APressFadesInOverTheHotWindowWhichGoesWhenItIsWhole) {
+  ItemRecorder r;
+  TacFadeCounter c = StartedItem(1, r);
+  TickN(c, r, 3);
+  r.Take();
+  c.RedirectItem(2, HotSteps, true, r);
+  EXPECT_EQ(r.Take(), Log{"old"}) << "the hot window stays on screen";
+  EXPECT_EQ(c.AnimState, 2);
+  EXPECT_EQ(c.StepIndex, HotSteps);
+  c.Tick(r);
+  EXPECT_EQ(r.Take(), (Log{"poll", "255", "dropold"}));
+
+  // Released over the item: hot again, over the pressed window.
+  c.RedirectItem(1, HotSteps, true, r);
+  EXPECT_EQ(r.Take(), Log{"old"});
+  c.Tick(r);
+  EXPECT_EQ(r.Take(), (Log{"poll", "255", "dropold"}));
+}
+
+TEST(ItemFade, ReturningDuringTheFadeOutRisesFromTheCurrentStep) {
+  ItemRecorder r;
+  TacFadeCounter c = StartedItem(1, r);
+  TickN(c, r, 9);
+  c.RedirectItem(0, NormalSteps, false, r);
+  TickN(c, r, 3);  // 225 200 175, index 6
+  r.Take();
+  c.RedirectItem(1, HotSteps, true, r);
+  EXPECT_TRUE(r.Take().empty()) << "no new window while the hot image still shows";
+  TickN(c, r, 5);
+  EXPECT_EQ(r.Take(), (Log{"150", "175", "200", "225", "poll", "255", "dropold"}));
+}
+
+TEST(ItemFade, HotAgainAfterAFinishedFadeOutStartsFromNothing) {
+  ItemRecorder r;
+  TacFadeCounter c = StartedItem(1, r);
+  TickN(c, r, 9);
+  c.RedirectItem(0, NormalSteps, false, r);
+  TickN(c, r, 10);
+  r.Take();
+  c.RedirectItem(1, HotSteps, true, r);
+  TickN(c, r, 3);
+  EXPECT_EQ(r.Take(), (Log{"0", "25", "50"}));
+  EXPECT_TRUE(c.Enabled);
+}
+
 }  // namespace
