@@ -82,6 +82,9 @@ class PageControlTest : public ::testing::Test {
     ASSERT_TRUE(manager->Active());
   }
   void Make(Integer pages, TTabPosition pos = tpTop, Integer w = 320, Integer h = 200) {
+    // The pointer off the form: a tab under it (left there by an earlier
+    // program on the display) would come up hot.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     form = Forms::Create<TForm>(nullptr);
     form->SetBounds(0, 0, w + 40, h + 60);
     pc = System::Create<TsPageControl>(form);
