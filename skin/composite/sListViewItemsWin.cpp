@@ -56,6 +56,10 @@ void ThroughBitmap(TCanvas* canvas, const TRect& cell, const TColor* fill, Draw 
 
 void TsCustomListView::NewAdvancedCustomDraw(TCustomListView* Sender, const TRect& ARect,
                                              TCustomDrawStage Stage, bool& DefaultDraw) {
+  painting_ = Stage == cdPrePaint;
+  paintWidths_.clear();
+  paintItem_ = nullptr;
+  if (painting_) paintCursor_ = CursorInClient();
   if (!Designing() && savedDraw_) {
     savedDraw_(Sender, ARect, Stage, DefaultDraw);
     return;
@@ -70,6 +74,22 @@ void TsCustomListView::NewAdvancedCustomDraw(TCustomListView* Sender, const TRec
   }
   // The list never erases its background itself.
   if (Stage == cdPreErase) DefaultDraw = false;
+}
+
+POINT TsCustomListView::CursorInClient() {
+  POINT p{};
+  GetCursorPos(&p);
+  ::ScreenToClient(Handle(), &p);
+  return p;
+}
+
+Integer TsCustomListView::ColumnWidth(Integer Index) {
+  if (!painting_) return Integer(SendMessageA(Handle(), LVM_GETCOLUMNWIDTH, WPARAM(Index), 0));
+  if (paintWidths_.empty())
+    for (Integer i = 0, n = std::max<Integer>(Columns()->Count(), 1); i < n; ++i)
+      paintWidths_.push_back(Integer(SendMessageA(Handle(), LVM_GETCOLUMNWIDTH, WPARAM(i), 0)));
+  if (Index >= 0 && size_t(Index) < paintWidths_.size()) return paintWidths_[size_t(Index)];
+  return Integer(SendMessageA(Handle(), LVM_GETCOLUMNWIDTH, WPARAM(Index), 0));
 }
 
 void TsCustomListView::BlendHot(TBitmap* Bmp, const TRect& At, Integer Shift) {
@@ -120,13 +140,15 @@ void TsCustomListView::NewAdvancedCustomDrawItem(TCustomListView* Sender, TListI
   const Integer index = Item->Index();
   const TRect b = ItemRect(Handle(), index, LVIR_BOUNDS);
   if (b.IsEmpty() || uint32_t(b.Left) == 0x80000023u) return;
-  const Integer w0 = Integer(SendMessageA(Handle(), LVM_GETCOLUMNWIDTH, 0, 0));
+  const Integer w0 = ColumnWidth(0);
+  if (painting_) {
+    paintItem_ = Item;
+    paintItemBounds_ = b;
+  }
   bool selected = Item->Selected() && (!HideSelection() || Focused());
   bool hot = false;
   if (!selected && Windows6() && !GetCapture()) {
-    POINT p{};
-    GetCursorPos(&p);
-    ::ScreenToClient(Handle(), &p);
+    const POINT p = painting_ ? paintCursor_ : CursorInClient();
     RECT client{};
     GetClientRect(Handle(), &client);
     const TRect clip = Canvas()->ClipRect();
@@ -410,12 +432,11 @@ void TsCustomListView::NewAdvancedCustomDrawSubItem(TCustomListView* Sender, TLi
     if (!DefaultDraw) return;
   }
   if (!Skinned() || (Stage != cdPrePaint && Stage != cdPostPaint)) return;
-  const TRect b = ItemRect(Handle(), Item->Index(), LVIR_BOUNDS);
+  const TRect b =
+      painting_ && Item == paintItem_ ? paintItemBounds_ : ItemRect(Handle(), Item->Index(), LVIR_BOUNDS);
   if (b.IsEmpty()) return;
   TsSkinManager* m = skinData_->GetSkinManager();
-  TRect cell =
-      Slistview::SubItemCell(b, ColumnLeft(SubItem + 1),
-                             Integer(SendMessageA(Handle(), LVM_GETCOLUMNWIDTH, WPARAM(SubItem + 1), 0)));
+  TRect cell = Slistview::SubItemCell(b, ColumnLeft(SubItem + 1), ColumnWidth(SubItem + 1));
   TCanvas* surface = c;
   if (rowBitmap) {
     cell = Offset(cell, -b.Left, -b.Top);
