@@ -59,7 +59,10 @@ void TsCustomListView::NewAdvancedCustomDraw(TCustomListView* Sender, const TRec
   painting_ = Stage == cdPrePaint;
   paintWidths_.clear();
   paintItem_ = nullptr;
-  if (painting_) paintCursor_ = CursorInClient();
+  if (painting_) {
+    paintCursor_ = CursorInClient();
+    paintCapture_ = GetCapture();
+  }
   if (!Designing() && savedDraw_) {
     savedDraw_(Sender, ARect, Stage, DefaultDraw);
     return;
@@ -81,6 +84,10 @@ POINT TsCustomListView::CursorInClient() {
   GetCursorPos(&p);
   ::ScreenToClient(Handle(), &p);
   return p;
+}
+
+HWND TsCustomListView::CaptureWindow() const {
+  return painting_ ? paintCapture_ : GetCapture();
 }
 
 Integer TsCustomListView::ColumnWidth(Integer Index) {
@@ -147,15 +154,19 @@ void TsCustomListView::NewAdvancedCustomDrawItem(TCustomListView* Sender, TListI
   }
   bool selected = Item->Selected() && (!HideSelection() || Focused());
   bool hot = false;
-  if (!selected && Windows6() && !GetCapture()) {
+  if (!selected && Windows6() && !CaptureWindow()) {
     const POINT p = painting_ ? paintCursor_ : CursorInClient();
-    RECT client{};
-    GetClientRect(Handle(), &client);
-    const TRect clip = Canvas()->ClipRect();
-    const TRect inClip{std::max(b.Left, clip.Left), std::max(b.Top, clip.Top), std::min(b.Right, clip.Right),
-                       std::min(b.Bottom, clip.Bottom)};
     const TPoint at{p.x, p.y};
-    if (PtInRect(&client, p) && b.Contains(at) && inClip.Contains(at)) {
+    // The client and clip boxes are asked for only under the mouse's row.
+    auto underMouse = [&] {
+      RECT client{};
+      GetClientRect(Handle(), &client);
+      const TRect clip = Canvas()->ClipRect();
+      const TRect inClip{std::max(b.Left, clip.Left), std::max(b.Top, clip.Top),
+                         std::min(b.Right, clip.Right), std::min(b.Bottom, clip.Bottom)};
+      return PtInRect(&client, p) && inClip.Contains(at);
+    };
+    if (b.Contains(at) && underMouse()) {
       if (hotItem_ >= 0 && hotItem_ < Items()->Count() && hotItem_ != index) {
         const TRect old = ItemRect(Handle(), hotItem_, LVIR_BOUNDS);
         const RECT r{old.Left, old.Top, old.Right, old.Bottom};
@@ -248,13 +259,13 @@ void TsCustomListView::DrawRow(TListItem* Item, TCustomDrawState State, TCustomD
   caption.Left = icon.Right + 1;
   const Integer col0 = Columns()->Count() > 0 ? Column(0)->Width() : -1;
   caption.Right =
-      Slistview::RowCaptionRight(headerWnd_ && GetCapture() == headerWnd_, W0, col0, rowLeft, rowRight);
+      Slistview::RowCaptionRight(headerWnd_ && CaptureWindow() == headerWnd_, W0, col0, rowLeft, rowRight);
   if (!caption.IsEmpty()) {
     caption.Left += 1;
     DrawCaption(surface, Item->Caption(), caption, flags, S, Selected, Hot, true);
   }
   // Grid lines.
-  if (GridLines() && !GetCapture()) {
+  if (GridLines() && !CaptureWindow()) {
     surface->Pen()->SetColor(TColor(clBtnFace));
     surface->MoveTo(0, rowBottom - 1);
     surface->LineTo(Width(), rowBottom - 1);
@@ -397,7 +408,7 @@ void TsCustomListView::DrawItemCell(TListItem* Item, TCustomDrawState State, TCu
   }
   if (view == vsReport) {
     RestoreDC(c->Handle(), saved);
-    if (GridLines() && !GetCapture()) {
+    if (GridLines() && !CaptureWindow()) {
       c->Pen()->SetColor(TColor(clBtnFace));
       c->MoveTo(0, B.Bottom - 1);
       c->LineTo(Width(), B.Bottom - 1);
