@@ -56,6 +56,13 @@ void ThroughBitmap(TCanvas* canvas, const TRect& cell, const TColor* fill, Draw 
 
 void TsCustomListView::NewAdvancedCustomDraw(TCustomListView* Sender, const TRect& ARect,
                                              TCustomDrawStage Stage, bool& DefaultDraw) {
+  painting_ = Stage == cdPrePaint;
+  paintWidths_.clear();
+  paintItem_ = nullptr;
+  if (painting_) {
+    paintCursor_ = CursorInClient();
+    paintCapture_ = GetCapture();
+  }
   if (!Designing() && savedDraw_) {
     savedDraw_(Sender, ARect, Stage, DefaultDraw);
     return;
@@ -70,6 +77,26 @@ void TsCustomListView::NewAdvancedCustomDraw(TCustomListView* Sender, const TRec
   }
   // The list never erases its background itself.
   if (Stage == cdPreErase) DefaultDraw = false;
+}
+
+POINT TsCustomListView::CursorInClient() {
+  POINT p{};
+  GetCursorPos(&p);
+  ::ScreenToClient(Handle(), &p);
+  return p;
+}
+
+HWND TsCustomListView::CaptureWindow() const {
+  return painting_ ? paintCapture_ : GetCapture();
+}
+
+Integer TsCustomListView::ColumnWidth(Integer Index) {
+  if (!painting_) return Integer(SendMessageA(Handle(), LVM_GETCOLUMNWIDTH, WPARAM(Index), 0));
+  if (paintWidths_.empty())
+    for (Integer i = 0, n = std::max<Integer>(Columns()->Count(), 1); i < n; ++i)
+      paintWidths_.push_back(Integer(SendMessageA(Handle(), LVM_GETCOLUMNWIDTH, WPARAM(i), 0)));
+  if (Index >= 0 && size_t(Index) < paintWidths_.size()) return paintWidths_[size_t(Index)];
+  return Integer(SendMessageA(Handle(), LVM_GETCOLUMNWIDTH, WPARAM(Index), 0));
 }
 
 void TsCustomListView::BlendHot(TBitmap* Bmp, const TRect& At, Integer Shift) {
@@ -120,20 +147,26 @@ void TsCustomListView::NewAdvancedCustomDrawItem(TCustomListView* Sender, TListI
   const Integer index = Item->Index();
   const TRect b = ItemRect(Handle(), index, LVIR_BOUNDS);
   if (b.IsEmpty() || uint32_t(b.Left) == 0x80000023u) return;
-  const Integer w0 = Integer(SendMessageA(Handle(), LVM_GETCOLUMNWIDTH, 0, 0));
+  const Integer w0 = ColumnWidth(0);
+  if (painting_) {
+    paintItem_ = Item;
+    paintItemBounds_ = b;
+  }
   bool selected = Item->Selected() && (!HideSelection() || Focused());
   bool hot = false;
-  if (!selected && Windows6() && !GetCapture()) {
-    POINT p{};
-    GetCursorPos(&p);
-    ::ScreenToClient(Handle(), &p);
-    RECT client{};
-    GetClientRect(Handle(), &client);
-    const TRect clip = Canvas()->ClipRect();
-    const TRect inClip{std::max(b.Left, clip.Left), std::max(b.Top, clip.Top), std::min(b.Right, clip.Right),
-                       std::min(b.Bottom, clip.Bottom)};
+  if (!selected && Windows6() && !CaptureWindow()) {
+    const POINT p = painting_ ? paintCursor_ : CursorInClient();
     const TPoint at{p.x, p.y};
-    if (PtInRect(&client, p) && b.Contains(at) && inClip.Contains(at)) {
+    // The client and clip boxes are asked for only under the mouse's row.
+    auto underMouse = [&] {
+      RECT client{};
+      GetClientRect(Handle(), &client);
+      const TRect clip = Canvas()->ClipRect();
+      const TRect inClip{std::max(b.Left, clip.Left), std::max(b.Top, clip.Top),
+                         std::min(b.Right, clip.Right), std::min(b.Bottom, clip.Bottom)};
+      return PtInRect(&client, p) && inClip.Contains(at);
+    };
+    if (b.Contains(at) && underMouse()) {
       if (hotItem_ >= 0 && hotItem_ < Items()->Count() && hotItem_ != index) {
         const TRect old = ItemRect(Handle(), hotItem_, LVIR_BOUNDS);
         const RECT r{old.Left, old.Top, old.Right, old.Bottom};
@@ -226,13 +259,13 @@ void TsCustomListView::DrawRow(TListItem* Item, TCustomDrawState State, TCustomD
   caption.Left = icon.Right + 1;
   const Integer col0 = Columns()->Count() > 0 ? Column(0)->Width() : -1;
   caption.Right =
-      Slistview::RowCaptionRight(headerWnd_ && GetCapture() == headerWnd_, W0, col0, rowLeft, rowRight);
+      Slistview::RowCaptionRight(headerWnd_ && CaptureWindow() == headerWnd_, W0, col0, rowLeft, rowRight);
   if (!caption.IsEmpty()) {
     caption.Left += 1;
     DrawCaption(surface, Item->Caption(), caption, flags, S, Selected, Hot, true);
   }
   // Grid lines.
-  if (GridLines() && !GetCapture()) {
+  if (GridLines() && !CaptureWindow()) {
     surface->Pen()->SetColor(TColor(clBtnFace));
     surface->MoveTo(0, rowBottom - 1);
     surface->LineTo(Width(), rowBottom - 1);
@@ -375,7 +408,7 @@ void TsCustomListView::DrawItemCell(TListItem* Item, TCustomDrawState State, TCu
   }
   if (view == vsReport) {
     RestoreDC(c->Handle(), saved);
-    if (GridLines() && !GetCapture()) {
+    if (GridLines() && !CaptureWindow()) {
       c->Pen()->SetColor(TColor(clBtnFace));
       c->MoveTo(0, B.Bottom - 1);
       c->LineTo(Width(), B.Bottom - 1);
@@ -410,12 +443,11 @@ void TsCustomListView::NewAdvancedCustomDrawSubItem(TCustomListView* Sender, TLi
     if (!DefaultDraw) return;
   }
   if (!Skinned() || (Stage != cdPrePaint && Stage != cdPostPaint)) return;
-  const TRect b = ItemRect(Handle(), Item->Index(), LVIR_BOUNDS);
+  const TRect b =
+      painting_ && Item == paintItem_ ? paintItemBounds_ : ItemRect(Handle(), Item->Index(), LVIR_BOUNDS);
   if (b.IsEmpty()) return;
   TsSkinManager* m = skinData_->GetSkinManager();
-  TRect cell =
-      Slistview::SubItemCell(b, ColumnLeft(SubItem + 1),
-                             Integer(SendMessageA(Handle(), LVM_GETCOLUMNWIDTH, WPARAM(SubItem + 1), 0)));
+  TRect cell = Slistview::SubItemCell(b, ColumnLeft(SubItem + 1), ColumnWidth(SubItem + 1));
   TCanvas* surface = c;
   if (rowBitmap) {
     cell = Offset(cell, -b.Left, -b.Top);

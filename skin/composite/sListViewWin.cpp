@@ -234,8 +234,7 @@ Integer TsCustomListView::AllColWidth() {
 
 Integer TsCustomListView::ColumnLeft(Integer Count) {
   Integer sum = 0;
-  for (Integer i = 0; i < Count; ++i)
-    sum += Integer(SendMessageA(Handle(), LVM_GETCOLUMNWIDTH, WPARAM(i), 0));
+  for (Integer i = 0; i < Count; ++i) sum += ColumnWidth(i);
   return sum;
 }
 
@@ -320,6 +319,8 @@ void TsCustomListView::WndProc(TMessage& Message) {
   } else {
     TCustomListView::WndProc(Message);
   }
+  // A paint stopped before the control's post-paint leaves nothing kept.
+  if (msg == WM_PAINT) painting_ = false;
   // 5: the bound label.
   if (boundLabel_ && boundLabel_->FLabel) {
     switch (msg) {

@@ -8,6 +8,8 @@
 // as comma-separated lines.
 #pragma once
 
+#include <vector>
+
 #include "classlib/rtl/Win32.h"
 
 #include "classlib/win/ComCtrlsViews.h"
@@ -120,6 +122,9 @@ class TsCustomListView : public TCustomListView {
   void DrawItemCell(TListItem* Item, TCustomDrawState State, TCustomDrawStage Stage, const TRect& B,
                     Integer W0, bool Selected, bool Hot, Integer S, bool& DefaultDraw);
   void BlendHot(TBitmap* Bmp, const TRect& At, Integer Shift);
+  POINT CursorInClient();
+  Integer ColumnWidth(Integer Index);
+  HWND CaptureWindow() const;
 
   TsCommonData* skinData_ = nullptr;
   TsBoundLabel* boundLabel_ = nullptr;
@@ -129,6 +134,17 @@ class TsCustomListView : public TCustomListView {
   Integer pressedColumn_ = Slistview::NoPressed;
   Integer hoverColumn_ = Slistview::NoHover;
   Integer hotItem_ = -1;
+  // Kept from the control's pre-paint to its post-paint: the mouse in client
+  // coordinates, the capture, the column widths and the bounds of the item
+  // being painted.
+  // Each would otherwise be asked of the window (or the system) once per item
+  // or sub-item, and none of them changes while the items are painted.
+  bool painting_ = false;
+  POINT paintCursor_{};
+  HWND paintCapture_ = nullptr;
+  std::vector<Integer> paintWidths_;
+  TListItem* paintItem_ = nullptr;
+  TRect paintItemBounds_;
   bool headerMouseDown_ = false;
   bool loading_ = true;
   bool styleChanging_ = false;
