@@ -140,6 +140,9 @@ namespace input_detail {
 // thread has read the marker's release: by then everything sent before it
 // has been taken from the queue and dispatched.
 inline bool SendKeysAndWait(std::vector<INPUT> in, DWORD TimeoutMs) {
+  // Keys go to the foreground thread: an earlier program on the display may
+  // have left the foreground elsewhere while this thread's window is active.
+  if (HWND active = GetActiveWindow(); active && GetForegroundWindow() != active) SetForegroundWindow(active);
   const WORD marker = VK_F24;
   const SHORT toggleBefore = GetKeyState(marker) & 1;
   in.push_back(Key(marker, false));
