@@ -136,24 +136,36 @@ inline bool Wheel(POINT screen, int Delta) {
 
 namespace input_detail {
 
+// Set by the keyboard hook below when the thread takes the marker's release
+// from its queue.
+inline bool& MarkerReleaseTaken() {
+  static bool taken = false;
+  return taken;
+}
+
+inline LRESULT CALLBACK MarkerHook(int code, WPARAM wp, LPARAM lp) {
+  if (code == HC_ACTION && wp == VK_F24 && (lp & 0x80000000)) MarkerReleaseTaken() = true;
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
+
 // Sends key input followed by a marker key nobody uses and pumps until the
-// thread has read the marker's release: by then everything sent before it
-// has been taken from the queue and dispatched.
+// thread has taken the marker's release from its queue: by then everything
+// sent before it has been taken and dispatched. The thread's key state is no
+// witness: the system may bring it up to date with keys still queued, and a
+// toggle seen early flips back when they are read.
 inline bool SendKeysAndWait(std::vector<INPUT> in, DWORD TimeoutMs) {
   // Keys go to the foreground thread: an earlier program on the display may
   // have left the foreground elsewhere while this thread's window is active.
   if (HWND active = GetActiveWindow(); active && GetForegroundWindow() != active) SetForegroundWindow(active);
   const WORD marker = VK_F24;
-  const SHORT toggleBefore = GetKeyState(marker) & 1;
   in.push_back(Key(marker, false));
   in.push_back(Key(marker, true));
-  if (!Send(std::move(in))) return false;
-  return PumpUntil(
-      [&] {
-        const SHORT s = GetKeyState(marker);
-        return (s & 1) != toggleBefore && s >= 0;
-      },
-      TimeoutMs);
+  HHOOK hook = SetWindowsHookExA(WH_KEYBOARD, MarkerHook, nullptr, GetCurrentThreadId());
+  if (!hook) return false;
+  MarkerReleaseTaken() = false;
+  bool done = Send(std::move(in)) && PumpUntil([] { return MarkerReleaseTaken(); }, TimeoutMs);
+  UnhookWindowsHookEx(hook);
+  return done;
 }
 
 }  // namespace input_detail
