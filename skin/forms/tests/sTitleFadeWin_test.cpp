@@ -64,6 +64,18 @@ COLORREF ScreenPixel(POINT p) {
   return c;
 }
 
+// The display draws a window's update when it gets to it: the screen is read
+// until Shows holds or a while has passed, and the last reading answered.
+template <class Pred>
+COLORREF ScreenPixelOnceShown(POINT p, Pred Shows) {
+  COLORREF c = ScreenPixel(p);
+  wintest::PumpUntil([&] { return Shows(c = ScreenPixel(p)); }, 3000);
+  return c;
+}
+COLORREF ScreenPixelOnceShown(POINT p, COLORREF want) {
+  return ScreenPixelOnceShown(p, [&](COLORREF c) { return c == want; });
+}
+
 // A sizeable skinned form in front, the mouse away from it, fades on the
 // virtual clock.
 class TitleFade : public ::testing::Test {
@@ -279,7 +291,7 @@ TEST_F(TitleFadeEx, HotThenPressedOverTheBorderWindow) {
   manager->Effects->AllowGlowing = false;
   ASSERT_NE(bw(), nullptr);
   const POINT c = Centre(p->ButtonClose.ButtonRect);
-  EXPECT_EQ(ScreenPixel(c), RGB(200, 0, 0));
+  EXPECT_EQ(ScreenPixelOnceShown(c, RGB(200, 0, 0)), RGB(200, 0, 0));
   TacSBAnimation* a = HoverClose();
   ASSERT_NE(a, nullptr);
   const RECT fr = RectOf(a->FadeForm->Handle());
@@ -288,7 +300,7 @@ TEST_F(TitleFadeEx, HotThenPressedOverTheBorderWindow) {
   clock.Tick(9);
   EXPECT_EQ(Alphas(a).back(), 255);
   Skinhost::Pump();
-  EXPECT_EQ(ScreenPixel(c), RGB(255, 80, 80));
+  EXPECT_EQ(ScreenPixelOnceShown(c, RGB(255, 80, 80)), RGB(255, 80, 80));
 
   ASSERT_TRUE(wintest::ButtonDownAt(c));
   ASSERT_TRUE(wintest::PumpUntil([&] { return p->ButtonClose.ButtonState == 2; }));
@@ -297,7 +309,7 @@ TEST_F(TitleFadeEx, HotThenPressedOverTheBorderWindow) {
   clock.Tick();
   EXPECT_EQ(Alphas(a), std::vector<int>{255});
   Skinhost::Pump();
-  EXPECT_EQ(ScreenPixel(c), RGB(120, 0, 0));
+  EXPECT_EQ(ScreenPixelOnceShown(c, RGB(120, 0, 0)), RGB(120, 0, 0));
   // Released off the button: nothing closes.
   const RECT wr = RectOf(h);
   ASSERT_TRUE(wintest::ButtonUpAt({(wr.left + wr.right) / 2, (wr.top + wr.bottom) / 2}));
@@ -350,7 +362,7 @@ class ItemFade : public TitleFade {
 };
 
 TEST_F(ItemFade, HotFadesInOverTheItemAndOutFromFullOpacity) {
-  EXPECT_TRUE(Near(ScreenPixel(ItemPoint()), kItemBtn));
+  EXPECT_TRUE(Near(ScreenPixelOnceShown(ItemPoint(), [](COLORREF c) { return Near(c, kItemBtn); }), kItemBtn));
   TacItemAnimation* a = Hover();
   ASSERT_NE(a, nullptr);
   ASSERT_NE(a->FadeForm, nullptr);
@@ -377,7 +389,7 @@ TEST_F(ItemFade, HotFadesInOverTheItemAndOutFromFullOpacity) {
   clock.Tick(5);
   EXPECT_EQ(Alphas(a), (std::vector<int>{150, 175, 200, 225, 255}));
   Skinhost::Pump();
-  EXPECT_TRUE(Near(ScreenPixel(ItemPoint()), kItemBtnHot));
+  EXPECT_TRUE(Near(ScreenPixelOnceShown(ItemPoint(), [](COLORREF c) { return Near(c, kItemBtnHot); }), kItemBtnHot));
 
   // Away: the cursor poll reports it, the fade-out starts at full opacity.
   ASSERT_TRUE(wintest::MoveMouse({2, 2}));
@@ -392,7 +404,7 @@ TEST_F(ItemFade, HotFadesInOverTheItemAndOutFromFullOpacity) {
   EXPECT_TRUE(clock.Armed.empty()) << "no timer left";
   EXPECT_EQ(item->HoverAnimation, a) << "the fade stays with its item";
   Skinhost::Pump();
-  EXPECT_TRUE(Near(ScreenPixel(ItemPoint()), kItemBtn));
+  EXPECT_TRUE(Near(ScreenPixelOnceShown(ItemPoint(), [](COLORREF c) { return Near(c, kItemBtn); }), kItemBtn));
 }
 
 TEST_F(ItemFade, ItemsFreedMidFadeTakeTheirFadeWindowsAlong) {
