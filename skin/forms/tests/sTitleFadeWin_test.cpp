@@ -362,7 +362,8 @@ class ItemFade : public TitleFade {
 };
 
 TEST_F(ItemFade, HotFadesInOverTheItemAndOutFromFullOpacity) {
-  EXPECT_TRUE(Near(ScreenPixelOnceShown(ItemPoint(), [](COLORREF c) { return Near(c, kItemBtn); }), kItemBtn));
+  EXPECT_TRUE(
+      Near(ScreenPixelOnceShown(ItemPoint(), [](COLORREF c) { return Near(c, kItemBtn); }), kItemBtn));
   TacItemAnimation* a = Hover();
   ASSERT_NE(a, nullptr);
   ASSERT_NE(a->FadeForm, nullptr);
@@ -389,7 +390,8 @@ TEST_F(ItemFade, HotFadesInOverTheItemAndOutFromFullOpacity) {
   clock.Tick(5);
   EXPECT_EQ(Alphas(a), (std::vector<int>{150, 175, 200, 225, 255}));
   Skinhost::Pump();
-  EXPECT_TRUE(Near(ScreenPixelOnceShown(ItemPoint(), [](COLORREF c) { return Near(c, kItemBtnHot); }), kItemBtnHot));
+  EXPECT_TRUE(
+      Near(ScreenPixelOnceShown(ItemPoint(), [](COLORREF c) { return Near(c, kItemBtnHot); }), kItemBtnHot));
 
   // Away: the cursor poll reports it, the fade-out starts at full opacity.
   ASSERT_TRUE(wintest::MoveMouse({2, 2}));
@@ -404,7 +406,8 @@ TEST_F(ItemFade, HotFadesInOverTheItemAndOutFromFullOpacity) {
   EXPECT_TRUE(clock.Armed.empty()) << "no timer left";
   EXPECT_EQ(item->HoverAnimation, a) << "the fade stays with its item";
   Skinhost::Pump();
-  EXPECT_TRUE(Near(ScreenPixelOnceShown(ItemPoint(), [](COLORREF c) { return Near(c, kItemBtn); }), kItemBtn));
+  EXPECT_TRUE(
+      Near(ScreenPixelOnceShown(ItemPoint(), [](COLORREF c) { return Near(c, kItemBtn); }), kItemBtn));
 }
 
 TEST_F(ItemFade, ItemsFreedMidFadeTakeTheirFadeWindowsAlong) {
