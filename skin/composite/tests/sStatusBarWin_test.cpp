@@ -13,9 +13,10 @@
 #include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
-#include "testing/skinhost/SkinHost.h"
-#include "testing/skinhost/UpperScenes.h"
+#include "testing/skintest/ReadBack.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/skintest/UpperSceneCheck.h"
+#include "testing/skintest/VariantFormTest.h"
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
 
@@ -27,20 +28,9 @@ using namespace wintest;
 // frame, STATUSPLAIN's COLOR (no frame) and the DIVIDER's image.
 constexpr unsigned kStatus = 0x6E3C96, kPanel = 0xF0D21E, kPlain = 0x468246, kDivider = 0x14C878;
 
-class StatusBarTest : public ::testing::Test {
+class StatusBarTest : public skintest::VariantFormTest {
  protected:
-  void SetUp() override {
-    manager = Skinhost::MakeManager("variants/BARS");
-    ASSERT_NE(manager, nullptr);
-    form = Forms::Create<TForm>(nullptr);
-    form->SetBounds(0, 0, 340, 200);
-    form->Show();
-  }
-  void TearDown() override {
-    System::Free(form);
-    System::Free(manager);
-    skintest::Pump();
-  }
+  StatusBarTest() : VariantFormTest("variants/BARS", 0, 0, 340, 200) {}
   TsStatusBar* MakeBar(const char* section, bool grip, int panels = 3) {
     auto* bar = System::Create<TsStatusBar>(form);
     bar->SkinData()->SetSkinManager(manager);
@@ -51,14 +41,6 @@ class StatusBarTest : public ::testing::Test {
     skintest::Pump();
     return bar;
   }
-  // The bar as it prints itself.
-  void Print(TsStatusBar* bar, wintest::DibPixels& dib) {
-    SendMessageA(bar->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_CLIENT | PRF_NONCLIENT);
-    GdiFlush();
-  }
-
-  TsSkinManager* manager = nullptr;
-  TForm* form = nullptr;
 };
 
 // Every panel framed where the portable layout puts it; the last one stops
@@ -67,7 +49,7 @@ TEST_F(StatusBarTest, PanelFramesLeaveTheGripsRoom) {
   TsStatusBar* bar = MakeBar("STATUSBAR", true);
   const int w = bar->Width(), h = bar->Height();
   wintest::DibPixels dib(w, h);
-  Print(bar, dib);
+  skintest::PrintInto(bar->Handle(), dib);
   // Painted rectangles: each place shrunk by one; the last to W - 18.
   const TRect painted[] = {Rect(1, 1, 89, h - 1), Rect(91, 1, 179, h - 1), Rect(181, 1, w - 18 - 1, h - 1)};
   for (const TRect& p : painted) {
@@ -86,7 +68,7 @@ TEST_F(StatusBarTest, SeparatorsWithoutAPanelFrame) {
   TsStatusBar* bar = MakeBar("STATUSPLAIN", false);
   const int w = bar->Width(), h = bar->Height();
   wintest::DibPixels dib(w, h);
-  Print(bar, dib);
+  skintest::PrintInto(bar->Handle(), dib);
   EXPECT_EQ(dib.At(0, 0), kPlain);
   for (int right : {90, 180}) {
     SCOPED_TRACE(right);
@@ -112,7 +94,7 @@ TEST_F(StatusBarTest, SimpleModeFramesTheWholeBar) {
     bar->SetSimpleText("simple");
     const int w = bar->Width(), h = bar->Height();
     wintest::DibPixels dib(w, h);
-    Print(bar, dib);
+    skintest::PrintInto(bar->Handle(), dib);
     EXPECT_EQ(dib.At(0, 0), kPanel);
     EXPECT_EQ(dib.At(w - 1, h - 1), kPanel);
     EXPECT_EQ(dib.At(w - 1, 0), kPanel);
@@ -127,7 +109,7 @@ TEST_F(StatusBarTest, SimpleModeFramesTheWholeBar) {
 TEST_F(StatusBarTest, PanelTextMarksTheCacheStale) {
   TsStatusBar* bar = MakeBar("STATUSPLAIN", false);
   wintest::DibPixels dib(bar->Width(), bar->Height());
-  Print(bar, dib);
+  skintest::PrintInto(bar->Handle(), dib);
   ASSERT_FALSE(bar->SkinData()->BackgroundStale);
   wintest::MsgSeq seq;
   seq.OnlyMessages({SB_SETTEXTA});
@@ -177,23 +159,7 @@ TEST_F(StatusBarTest, AHundredBarsMadeAndFreedLeaveNothing) {
 // The skinhost scene comes up skinned on the forms' test skin, and a
 // hundred scenes made and freed leave nothing behind.
 TEST(StatusBarScene, ComesUpSkinnedAndLeavesNothing) {
-  Skinhost::RegisterUpperScenes();
-  TsSkinManager* m = Skinhost::MakeManager();
-  ASSERT_NE(m, nullptr);
-  const Skinhost::TSceneDef* def = Skinhost::FindScene("statusbar");
-  ASSERT_NE(def, nullptr);
-  Skinhost::TScene scene = Skinhost::MakeScene(*def);
-  skintest::Pump();
-  EXPECT_TRUE(Skinhost::CheckScene(def->Name, scene));
-  Skinhost::FreeScene(scene);
-  wintest::ExpectStableOverCycles(
-      [&] {
-        Skinhost::TScene s = Skinhost::MakeScene(*def);
-        Skinhost::FreeScene(s);
-      },
-      100);
-  System::Free(m);
-  skintest::Pump();
+  skintest::ExpectSceneSkinnedAndLeavingNothing("statusbar");
 }
 
 }  // namespace statusbartest

@@ -12,9 +12,10 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/sSkinManagerWin.h"
-#include "testing/skinhost/SkinHost.h"
-#include "testing/skinhost/UpperScenes.h"
+#include "testing/skintest/ReadBack.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/skintest/UpperSceneCheck.h"
+#include "testing/skintest/VariantFormTest.h"
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
 
@@ -37,20 +38,9 @@ constexpr Look kLooks[] = {
     {tpRight, 0x64C83C, 0xC83C64, 0x287828, 0x0078E6, 0x1E5050},
 };
 
-class TabControlTest : public ::testing::Test {
+class TabControlTest : public skintest::VariantFormTest {
  protected:
-  void SetUp() override {
-    manager = Skinhost::MakeManager("variants/TABS");
-    ASSERT_NE(manager, nullptr);
-    form = Forms::Create<TForm>(nullptr);
-    form->SetBounds(20, 20, 400, 300);
-    form->Show();
-  }
-  void TearDown() override {
-    System::Free(form);
-    System::Free(manager);
-    skintest::Pump();
-  }
+  TabControlTest() : VariantFormTest("variants/TABS", 20, 20, 400, 300) {}
   TsTabControl* MakeTabs(TTabPosition pos) {
     auto* t = System::Create<TsTabControl>(form);
     t->SkinData()->SetSkinManager(manager);
@@ -63,13 +53,6 @@ class TabControlTest : public ::testing::Test {
     skintest::Pump();
     return t;
   }
-  void Print(TsTabControl* t, DibPixels& dib) {
-    SendMessageA(t->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_CLIENT | PRF_NONCLIENT);
-    GdiFlush();
-  }
-
-  TsSkinManager* manager = nullptr;
-  TForm* form = nullptr;
 };
 
 // The selected tab grows over its neighbours (by 2 at the sides it shares
@@ -79,7 +62,7 @@ TEST_F(TabControlTest, SelectedTabLiesOverItsNeighbours) {
     SCOPED_TRACE(int(l.pos));
     TsTabControl* t = MakeTabs(l.pos);
     DibPixels dib(t->Width(), t->Height());
-    Print(t, dib);
+    skintest::PrintInto(t->Handle(), dib);
     const TRect sel = t->SkinTabRect(1, true), other = t->SkinTabRect(0, false);
     const bool side = l.pos == tpLeft || l.pos == tpRight;
     // Inside the border, away from the caption.
@@ -183,23 +166,7 @@ TEST_F(TabControlTest, AHundredControlsMadeAndFreedLeaveNothing) {
 // The skinhost scene comes up skinned on the forms' test skin, and a
 // hundred scenes made and freed leave nothing behind.
 TEST(TabControlScene, ComesUpSkinnedAndLeavesNothing) {
-  Skinhost::RegisterUpperScenes();
-  TsSkinManager* m = Skinhost::MakeManager();
-  ASSERT_NE(m, nullptr);
-  const Skinhost::TSceneDef* def = Skinhost::FindScene("tabcontrol");
-  ASSERT_NE(def, nullptr);
-  Skinhost::TScene scene = Skinhost::MakeScene(*def);
-  skintest::Pump();
-  EXPECT_TRUE(Skinhost::CheckScene(def->Name, scene));
-  Skinhost::FreeScene(scene);
-  ExpectStableOverCycles(
-      [&] {
-        Skinhost::TScene s = Skinhost::MakeScene(*def);
-        Skinhost::FreeScene(s);
-      },
-      100);
-  System::Free(m);
-  skintest::Pump();
+  skintest::ExpectSceneSkinnedAndLeavingNothing("tabcontrol");
 }
 
 }  // namespace tabcontroltest

@@ -15,9 +15,10 @@
 #include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
-#include "testing/skinhost/SkinHost.h"
-#include "testing/skinhost/UpperScenes.h"
+#include "testing/skintest/ReadBack.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/skintest/UpperSceneCheck.h"
+#include "testing/skintest/VariantFormTest.h"
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
 
@@ -35,20 +36,9 @@ constexpr unsigned kArrow[] = {0xFF5000, 0x0050FF, 0x50FF00};
 using Smessages::MakeAlphaWParam;
 using Smessages::SM_ALPHACMD;
 
-class ToolBarTest : public ::testing::Test {
+class ToolBarTest : public skintest::VariantFormTest {
  protected:
-  void SetUp() override {
-    manager = Skinhost::MakeManager("variants/BARS");
-    ASSERT_NE(manager, nullptr);
-    form = Forms::Create<TForm>(nullptr);
-    form->SetBounds(30, 30, 360, 160);
-    form->Show();
-  }
-  void TearDown() override {
-    System::Free(form);
-    System::Free(manager);
-    skintest::Pump();
-  }
+  ToolBarTest() : VariantFormTest("variants/BARS", 30, 30, 360, 160) {}
   // Three buttons (the second disabled), a separator and a drop-down button.
   TsToolBar* MakeBar(bool flat) {
     auto* bar = System::Create<TsToolBar>(form);
@@ -67,41 +57,10 @@ class ToolBarTest : public ::testing::Test {
     skintest::Pump();
     return bar;
   }
-  RECT ItemRect(TsToolBar* bar, int index) {
-    RECT r{};
-    SendMessageA(bar->Handle(), TB_GETITEMRECT, WPARAM(index), LPARAM(&r));
-    return r;
-  }
-  unsigned ClientPixel(TsToolBar* bar, int x, int y) {
-    wintest::DibPixels px(1, 1);
-    HDC dc = GetDC(bar->Handle());
-    BitBlt(px.DC(), 0, 0, 1, 1, dc, x, y, SRCCOPY);
-    ReleaseDC(bar->Handle(), dc);
-    GdiFlush();
-    return px.At(0, 0);
-  }
-  void Redraw(TsToolBar* bar) {
-    RedrawWindow(bar->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    skintest::Pump();
-  }
   unsigned PixelOfButton(TsToolBar* bar, int index) {
-    const RECT r = ItemRect(bar, index);
-    return ClientPixel(bar, r.left + 3, r.top + 3);
+    const RECT r = skintest::ToolItemRect(bar->Handle(), index);
+    return skintest::ClientPixel(bar->Handle(), r.left + 3, r.top + 3);
   }
-  LPARAM At(TsToolBar* bar, int index) {
-    const RECT r = ItemRect(bar, index);
-    return MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  }
-  void Hover(TsToolBar* bar, int index) {
-    const LPARAM at = At(bar, index);
-    POINT p{short(LOWORD(at)), short(HIWORD(at))};
-    ClientToScreen(bar->Handle(), &p);
-    SetCursorPos(p.x, p.y);
-    SendMessageA(bar->Handle(), WM_MOUSEMOVE, 0, at);
-  }
-
-  TsSkinManager* manager = nullptr;
-  TForm* form = nullptr;
 };
 
 TEST_F(ToolBarTest, FlatBarsPaintFromToolButtonOthersFromSpeedButton) {
@@ -112,7 +71,7 @@ TEST_F(ToolBarTest, FlatBarsPaintFromToolButtonOthersFromSpeedButton) {
   for (const Case& c : {Case{true, kTool}, Case{false, kSpeed}}) {
     SCOPED_TRACE(c.flat);
     TsToolBar* bar = MakeBar(c.flat);
-    Redraw(bar);
+    skintest::Redraw(bar->Handle());
     EXPECT_EQ(PixelOfButton(bar, 0), c.colours[0]);
     EXPECT_EQ(PixelOfButton(bar, 2), c.colours[0]);
     // The disabled button is blended with what lies behind it.
@@ -120,7 +79,7 @@ TEST_F(ToolBarTest, FlatBarsPaintFromToolButtonOthersFromSpeedButton) {
     // A pressed (down) button takes the hot colour.
     bar->Buttons(2)->SetStyle(tbsCheck);
     bar->Buttons(2)->SetDown(true);
-    Redraw(bar);
+    skintest::Redraw(bar->Handle());
     EXPECT_EQ(PixelOfButton(bar, 2), c.colours[1]);
     System::Free(bar);
   }
@@ -128,23 +87,23 @@ TEST_F(ToolBarTest, FlatBarsPaintFromToolButtonOthersFromSpeedButton) {
 
 TEST_F(ToolBarTest, HotButtonOfABarThatIsNotFlatFollowsTheMouse) {
   TsToolBar* bar = MakeBar(false);
-  Redraw(bar);
-  Hover(bar, 0);
+  skintest::Redraw(bar->Handle());
+  skintest::HoverToolItem(bar->Handle(), 0);
   EXPECT_EQ(bar->HotButton(), 0);
   EXPECT_EQ(PixelOfButton(bar, 0), kSpeed[1]);
-  Hover(bar, 2);
+  skintest::HoverToolItem(bar->Handle(), 2);
   EXPECT_EQ(bar->HotButton(), 2);
   EXPECT_EQ(PixelOfButton(bar, 0), kSpeed[0]);
   EXPECT_EQ(PixelOfButton(bar, 2), kSpeed[1]);
   // A disabled button does not take the hot state.
-  Hover(bar, 1);
+  skintest::HoverToolItem(bar->Handle(), 1);
   EXPECT_EQ(bar->HotButton(), 2);
   bar->Perform(CM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(bar->HotButton(), -1);
   EXPECT_EQ(PixelOfButton(bar, 2), kSpeed[0]);
   // A flat bar leaves the hot state to the tool bar window.
   TsToolBar* flat = MakeBar(true);
-  Hover(flat, 0);
+  skintest::HoverToolItem(flat->Handle(), 0);
   EXPECT_EQ(flat->HotButton(), -1);
 }
 
@@ -155,12 +114,12 @@ TEST_F(ToolBarTest, DropDownArrowFollowsItsMenu) {
   auto* menu = new TPopupMenu(form);
   TToolButton* drop = bar->Buttons(4);
   drop->SetDropdownMenu(menu);
-  Redraw(bar);
-  const RECT r = ItemRect(bar, 4);
+  skintest::Redraw(bar->Handle());
+  const RECT r = skintest::ToolItemRect(bar->Handle(), 4);
   const int aw = GetSystemMetrics(SM_CXVSCROLL) - 2, face = (r.right - r.left) - aw;
   // The arrow's centre: ((aw - 6 - 3) / 2 + face + 2, (ButtonHeight - 4) / 2) plus half its size.
   const int ax = r.left + (aw - 9) / 2 + face + 2 + 3, ay = r.top + (bar->ButtonHeight() - 4) / 2 + 2;
-  EXPECT_EQ(ClientPixel(bar, ax, ay), kArrow[0]);
+  EXPECT_EQ(skintest::ClientPixel(bar->Handle(), ax, ay), kArrow[0]);
 
   TBBUTTON tb{};
   SendMessageA(bar->Handle(), TB_GETBUTTON, 4, LPARAM(&tb));
@@ -173,7 +132,7 @@ TEST_F(ToolBarTest, DropDownArrowFollowsItsMenu) {
   seq.WatchControl(bar, "bar");
   bar->Perform(CN_NOTIFY, 0, LPARAM(&nm));
   EXPECT_EQ(bar->DroppedButton(), drop);
-  EXPECT_EQ(ClientPixel(bar, ax, ay), kArrow[2]);
+  EXPECT_EQ(skintest::ClientPixel(bar->Handle(), ax, ay), kArrow[2]);
   bar->Perform(CN_DROPDOWNCLOSED, 0, 0);
   static const wintest::MsgEntry dropped[] = {{CN_NOTIFY, perform | id, 0, 0, "bar", UINT(TBN_DROPDOWN)},
                                               {CN_DROPDOWNCLOSED, perform, 0, 0, "bar"},
@@ -181,7 +140,7 @@ TEST_F(ToolBarTest, DropDownArrowFollowsItsMenu) {
   EXPECT_TRUE(seq.Matches(dropped, "drop-down"));
   EXPECT_EQ(bar->DroppedButton(), nullptr);
   EXPECT_EQ(bar->HotButton(), -1);
-  EXPECT_EQ(ClientPixel(bar, ax, ay), kArrow[0]);
+  EXPECT_EQ(skintest::ClientPixel(bar->Handle(), ax, ay), kArrow[0]);
 }
 
 // The bar's custom-draw events are the skin's while it is on and empty
@@ -212,13 +171,13 @@ TEST_F(ToolBarTest, CustomDrawHandlersComeAndGoWithTheSkin) {
                                        {WM_NCPAINT, sent | defwinproc | optional, 0, 0, "bar"},
                                        {0, 0}};
   EXPECT_TRUE(seq.Matches(removed, "skin removed", {"bar"}));
-  Redraw(bar);
+  skintest::Redraw(bar->Handle());
   EXPECT_NE(PixelOfButton(bar, 0), kTool[0]);
   manager->SetActive(true);
   skintest::Pump();
   EXPECT_TRUE(bar->OnAdvancedCustomDraw == ours);
   EXPECT_TRUE(bar->OnAdvancedCustomDrawButton == oursBtn);
-  Redraw(bar);
+  skintest::Redraw(bar->Handle());
   EXPECT_EQ(PixelOfButton(bar, 0), kTool[0]);
 }
 
@@ -227,7 +186,7 @@ TEST_F(ToolBarTest, AHundredBarsMadeAndFreedLeaveNothing) {
       [&] {
         TsToolBar* bar = MakeBar(false);
         UpdateWindow(bar->Handle());
-        Hover(bar, 0);
+        skintest::HoverToolItem(bar->Handle(), 0);
         System::Free(bar);
       },
       100);
@@ -236,23 +195,7 @@ TEST_F(ToolBarTest, AHundredBarsMadeAndFreedLeaveNothing) {
 // The skinhost scene comes up skinned on the forms' test skin, and a
 // hundred scenes made and freed leave nothing behind.
 TEST(ToolBarScene, ComesUpSkinnedAndLeavesNothing) {
-  Skinhost::RegisterUpperScenes();
-  TsSkinManager* m = Skinhost::MakeManager();
-  ASSERT_NE(m, nullptr);
-  const Skinhost::TSceneDef* def = Skinhost::FindScene("toolbar");
-  ASSERT_NE(def, nullptr);
-  Skinhost::TScene scene = Skinhost::MakeScene(*def);
-  skintest::Pump();
-  EXPECT_TRUE(Skinhost::CheckScene(def->Name, scene));
-  Skinhost::FreeScene(scene);
-  wintest::ExpectStableOverCycles(
-      [&] {
-        Skinhost::TScene s = Skinhost::MakeScene(*def);
-        Skinhost::FreeScene(s);
-      },
-      100);
-  System::Free(m);
-  skintest::Pump();
+  skintest::ExpectSceneSkinnedAndLeavingNothing("toolbar");
 }
 
 }  // namespace toolbartest

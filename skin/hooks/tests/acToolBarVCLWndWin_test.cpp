@@ -16,8 +16,9 @@
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
-#include "testing/skinhost/SkinHost.h"
+#include "testing/skintest/ReadBack.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/skintest/VariantFormTest.h"
 #include "testing/wintest/WinPixels.h"
 
 namespace toolbartest {
@@ -45,21 +46,15 @@ class TAppHandlers : public TObject {
   int bar = 0, button = 0;
 };
 
-class ToolBarVCLTest : public ::testing::Test {
+class ToolBarVCLTest : public skintest::VariantFormTest {
  protected:
-  void SetUp() override {
-    manager = Skinhost::MakeManager("variants/TOOLBTN");
-    ASSERT_NE(manager, nullptr);
-    form = Forms::Create<TForm>(nullptr);
-    form->SetBounds(30, 30, 360, 160);
-    form->Show();
-  }
+  ToolBarVCLTest() : VariantFormTest("variants/TOOLBTN", 30, 30, 360, 160) {}
   void TearDown() override {
     System::Free(wrapper);
     System::Free(form);
+    form = nullptr;
     System::Free(data);
-    System::Free(manager);
-    skintest::Pump();
+    VariantFormTest::TearDown();
   }
   // A bar of three plain buttons (the second disabled) at the form's top.
   TToolBar* MakeBar(bool flat) {
@@ -80,38 +75,16 @@ class ToolBarVCLTest : public ::testing::Test {
     data->SetSkinManager(manager);
     wrapper = System::Create<TacToolBarVCLWnd>(bar->Handle(), data, manager, "", true);
   }
-  // The bar's client as it shows.
+  // A button's face as the screen shows it, and the same after a repaint.
+  unsigned ButtonPixel(TToolBar* bar, int index) {
+    const RECT r = skintest::ToolItemRect(bar->Handle(), index);
+    return skintest::ClientPixel(bar->Handle(), (r.left + r.right) / 2, r.top + 3);
+  }
   unsigned PixelOfButton(TToolBar* bar, int index) {
-    RedrawWindow(bar->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    skintest::Pump();
-    RECT r{};
-    SendMessageA(bar->Handle(), TB_GETITEMRECT, WPARAM(index), LPARAM(&r));
-    return ClientPixel(bar, (r.left + r.right) / 2, r.top + 3);
-  }
-  unsigned ClientPixel(TToolBar* bar, int x, int y) {
-    wintest::DibPixels px(1, 1);
-    HDC dc = GetDC(bar->Handle());
-    BitBlt(px.DC(), 0, 0, 1, 1, dc, x, y, SRCCOPY);
-    ReleaseDC(bar->Handle(), dc);
-    return px.At(0, 0);
-  }
-  LPARAM At(TToolBar* bar, int index) {
-    RECT r{};
-    SendMessageA(bar->Handle(), TB_GETITEMRECT, WPARAM(index), LPARAM(&r));
-    return MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  }
-  // The mouse over a button: the cursor goes there too, or the library
-  // sees it leave at once.
-  void Hover(TToolBar* bar, int index) {
-    const LPARAM at = At(bar, index);
-    POINT p{short(LOWORD(at)), short(HIWORD(at))};
-    ClientToScreen(bar->Handle(), &p);
-    SetCursorPos(p.x, p.y);
-    SendMessageA(bar->Handle(), WM_MOUSEMOVE, 0, at);
+    skintest::Redraw(bar->Handle());
+    return ButtonPixel(bar, index);
   }
 
-  TsSkinManager* manager = nullptr;
-  TForm* form = nullptr;
   TsCommonData* data = nullptr;
   TacToolBarVCLWnd* wrapper = nullptr;
 };
@@ -135,24 +108,21 @@ TEST_F(ToolBarVCLTest, TheHotButtonOfABarThatIsNotFlatFollowsTheMouse) {
   TToolBar* bar = MakeBar(false);
   Wrap(bar);
   EXPECT_EQ(PixelOfButton(bar, 0), kNormal);
-  Hover(bar, 0);
+  skintest::HoverToolItem(bar->Handle(), 0);
   EXPECT_EQ(wrapper->HotIndex, 0);
-  RECT r0{}, r2{};
-  SendMessageA(bar->Handle(), TB_GETITEMRECT, 0, LPARAM(&r0));
-  SendMessageA(bar->Handle(), TB_GETITEMRECT, 2, LPARAM(&r2));
-  EXPECT_EQ(ClientPixel(bar, (r0.left + r0.right) / 2, r0.top + 3), kHot);
+  EXPECT_EQ(ButtonPixel(bar, 0), kHot);
   // Onto the disabled button: nothing changes.
-  Hover(bar, 1);
+  skintest::HoverToolItem(bar->Handle(), 1);
   EXPECT_EQ(wrapper->HotIndex, 0);
   // On to the third: the first is normal again, the third hot.
-  Hover(bar, 2);
+  skintest::HoverToolItem(bar->Handle(), 2);
   EXPECT_EQ(wrapper->HotIndex, 2);
-  EXPECT_EQ(ClientPixel(bar, (r0.left + r0.right) / 2, r0.top + 3), kNormal);
-  EXPECT_EQ(ClientPixel(bar, (r2.left + r2.right) / 2, r2.top + 3), kHot);
+  EXPECT_EQ(ButtonPixel(bar, 0), kNormal);
+  EXPECT_EQ(ButtonPixel(bar, 2), kHot);
   // Away from the bar.
   SendMessageA(bar->Handle(), CM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(wrapper->HotIndex, -1);
-  EXPECT_EQ(ClientPixel(bar, (r2.left + r2.right) / 2, r2.top + 3), kNormal);
+  EXPECT_EQ(ButtonPixel(bar, 2), kNormal);
 }
 
 TEST_F(ToolBarVCLTest, TheApplicationsHandlersAreKeptAndGivenBack) {
@@ -195,7 +165,7 @@ TEST_F(ToolBarVCLTest, AHundredBarsMadeAndFreedLeaveNothing) {
         d->SetSkinManager(manager);
         auto* w = System::Create<TacToolBarVCLWnd>(bar->Handle(), d, manager, "", true);
         UpdateWindow(bar->Handle());
-        Hover(bar, 0);
+        skintest::HoverToolItem(bar->Handle(), 0);
         System::Free(w);
         System::Free(bar);
         System::Free(d);
