@@ -19,59 +19,12 @@
 #include "skin/controls/sRadioButtonWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "testing/skintest/AncestorWatch.h"
 #include "testing/skintest/SkinWinTest.h"
 
 using namespace Smessages;
 
 namespace {
-
-// What the ancestors got: the message, and the sub-command of a skin command.
-std::vector<std::pair<UINT, uint16_t>>* reached = nullptr;
-
-std::pair<UINT, uint16_t> Noted(const TMessage& m) {
-  return {m.Msg, m.Msg == SM_ALPHACMD ? AlphaCode(m.WParam) : uint16_t(0)};
-}
-
-// The classes with their ancestor watched.
-class TWatchedButton : public TsButton {
-  MX_CLASS(TWatchedButton, TsButton)
- public:
-  using TsButton::TsButton;
-  void CtlAncestor(TMessage& Message) override {
-    if (reached) reached->push_back(Noted(Message));
-    TsButton::CtlAncestor(Message);
-  }
-};
-
-class TWatchedBitBtn : public TsBitBtn {
-  MX_CLASS(TWatchedBitBtn, TsBitBtn)
- public:
-  using TsBitBtn::TsBitBtn;
-  void CtlAncestor(TMessage& Message) override {
-    if (reached) reached->push_back(Noted(Message));
-    TsBitBtn::CtlAncestor(Message);
-  }
-};
-
-class TWatchedCheckBox : public TsCheckBox {
-  MX_CLASS(TWatchedCheckBox, TsCheckBox)
- public:
-  using TsCheckBox::TsCheckBox;
-  void CtlAncestor(TMessage& Message) override {
-    if (reached) reached->push_back(Noted(Message));
-    TsCheckBox::CtlAncestor(Message);
-  }
-};
-
-class TWatchedRadioButton : public TsRadioButton {
-  MX_CLASS(TWatchedRadioButton, TsRadioButton)
- public:
-  using TsRadioButton::TsRadioButton;
-  void CtlAncestor(TMessage& Message) override {
-    if (reached) reached->push_back(Noted(Message));
-    TsRadioButton::CtlAncestor(Message);
-  }
-};
 
 struct TClassUnderTest {
   const char* name;
@@ -79,10 +32,10 @@ struct TClassUnderTest {
 };
 
 const TClassUnderTest kClasses[] = {
-    {"TsButton", [](TComponent* o) -> TWinControl* { return System::Create<TWatchedButton>(o); }},
-    {"TsCheckBox", [](TComponent* o) -> TWinControl* { return System::Create<TWatchedCheckBox>(o); }},
-    {"TsRadioButton", [](TComponent* o) -> TWinControl* { return System::Create<TWatchedRadioButton>(o); }},
-    {"TsBitBtn", [](TComponent* o) -> TWinControl* { return System::Create<TWatchedBitBtn>(o); }},
+    {"TsButton", skintest::MakeWatched<TsButton>},
+    {"TsCheckBox", skintest::MakeWatched<TsCheckBox>},
+    {"TsRadioButton", skintest::MakeWatched<TsRadioButton>},
+    {"TsBitBtn", skintest::MakeWatched<TsBitBtn>},
 };
 
 // Per class (in kClasses' order): does the ancestor get it, skinned / not.
@@ -138,19 +91,12 @@ const Row kRows[] = {
     {"size", WM_SIZE, 0, 0, {true, true, true, true}, {true, true, true, true}},
 };
 
-class CtlProtocolTest : public skintest::ActestFormTest {
- protected:
-  void TearDown() override {
-    reached = nullptr;
-    skintest::ActestFormTest::TearDown();
-  }
-};
+class CtlProtocolTest : public skintest::ActestFormTest {};
 
 }  // namespace
 
 TEST_F(CtlProtocolTest, WhatReachesTheAncestor) {
-  std::vector<std::pair<UINT, uint16_t>> got;
-  reached = &got;
+  skintest::AncestorWatch watch;
   std::vector<TWinControl*> controls;
   for (const TClassUnderTest& k : kClasses) {
     TWinControl* c = k.make(form);
@@ -161,7 +107,6 @@ TEST_F(CtlProtocolTest, WhatReachesTheAncestor) {
   }
   form->Show();
   skintest::Pump();
-  int foreign = 0;
   for (const bool skinned : {true, false}) {
     if (!skinned) {
       manager->SetActive(false);
@@ -170,16 +115,9 @@ TEST_F(CtlProtocolTest, WhatReachesTheAncestor) {
     for (size_t i = 0; i < controls.size(); ++i) {
       TWinControl* c = controls[i];
       for (const Row& r : kRows) {
-        const LPARAM lp = r.manager == 1   ? reinterpret_cast<LPARAM>(manager)
-                          : r.manager == 2 ? reinterpret_cast<LPARAM>(&foreign)
-                                           : 0;
-        const UINT msg = r.msg ? r.msg : SM_ALPHACMD;
-        const WPARAM wp = r.msg ? 0 : MakeAlphaWParam(r.code);
-        got.clear();
-        const LRESULT res = SendMessageA(c->Handle(), msg, wp, lp);
-        bool seen = false;
-        const std::pair<UINT, uint16_t> sent{msg, r.code};
-        for (const auto& m : got) seen = seen || m == sent;
+        LRESULT res = 0;
+        const bool seen =
+            watch.Reaches(c->Handle(), r.msg, r.code, watch.ManagerParam(r.manager, manager), &res);
         EXPECT_EQ(seen, skinned ? r.skinned[i] : r.unskinned[i])
             << kClasses[i].name << ": " << r.what << (skinned ? ", skinned" : ", unskinned");
         if (!r.msg && r.code == accQuerySkinned) {

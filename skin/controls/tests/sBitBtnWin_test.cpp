@@ -18,6 +18,9 @@
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/graphics/acRasterWin.h"
+#include "testing/skintest/AncestorWatch.h"
+#include "testing/skintest/ControlsVariant.h"
+#include "testing/skintest/ReadBack.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
@@ -27,14 +30,8 @@ using namespace Smessages;
 // A namespace of its own: the test files are compiled in batches.
 namespace bitbtn_win_test {
 
-// 0x00RRGGBB as DibPixels reads it.
-constexpr unsigned Px(unsigned r, unsigned g, unsigned b) {
-  return (r << 16) | (g << 8) | b;
-}
+using skintest::Px;
 
-// The CONTROLS variant's BUTTON (testing/skins/make_test_skins.py).
-constexpr unsigned kButtonColor = Px(200, 200, 200), kButtonHot = Px(230, 190, 150);
-constexpr unsigned kBorder[4] = {Px(180, 30, 30), Px(30, 180, 30), Px(30, 30, 180), Px(180, 180, 30)};
 // An opaque glyph in a colour no skin has; copied through the alpha
 // blend a channel may come out one lower.
 constexpr unsigned kGlyph = Px(20, 220, 120);
@@ -46,30 +43,8 @@ bool IsGlyph(unsigned c) {
   return true;
 }
 
-std::vector<std::pair<UINT, uint16_t>>* reached = nullptr;
-
-class TWatchedBitBtn : public TsBitBtn {
-  MX_CLASS(TWatchedBitBtn, TsBitBtn)
- public:
-  using TsBitBtn::TsBitBtn;
-  void CtlAncestor(TMessage& m) override {
-    if (reached) reached->push_back({m.Msg, m.Msg == SM_ALPHACMD ? AlphaCode(m.WParam) : uint16_t(0)});
-    TsBitBtn::CtlAncestor(m);
-  }
-};
-
-class BitBtnTest : public skintest::ActestFormTest {
+class BitBtnTest : public skintest::ControlsFormTest {
  protected:
-  void SetUp() override {
-    skintest::ActestFormTest::SetUp();
-    manager->SetSkinName("variants/CONTROLS");
-    ASSERT_TRUE(manager->Active());
-  }
-  void TearDown() override {
-    reached = nullptr;
-    Sconst::fGlobalFlag = false;
-    skintest::ActestFormTest::TearDown();
-  }
   template <class T = TsBitBtn>
   T* Make(const AnsiString& caption = "") {
     auto* b = System::Create<T>(form);
@@ -87,11 +62,7 @@ class BitBtnTest : public skintest::ActestFormTest {
       for (int x = 0; x < 32; ++x) r.Row32(y)[x] = TsColor::FromC(0xFF000000u | kGlyph);
     b->SetGlyph(g.get());
   }
-  std::unique_ptr<wintest::DibPixels> Print(TWinControl* b) {
-    auto dib = std::make_unique<wintest::DibPixels>(b->Width(), b->Height());
-    SendMessageA(b->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dib->DC()), PRF_CLIENT);
-    return dib;
-  }
+  std::unique_ptr<wintest::DibPixels> Print(TWinControl* b) { return skintest::Printed(b); }
   // The glyph's top row and left column, -1 without it.
   static TPoint GlyphAt(const wintest::DibPixels& d, int w, int h) {
     TPoint p{-1, -1};
@@ -112,28 +83,7 @@ class BitBtnTest : public skintest::ActestFormTest {
 };
 
 TEST_F(BitBtnTest, StatePixels) {
-  auto* b = Make();
-  struct Case {
-    const char* what;
-    void (*set)(TsBitBtn*);
-    unsigned border, centre;
-  };
-  const Case cases[] = {
-      {"normal", [](TsBitBtn*) {}, kBorder[0], kButtonColor},
-      {"hot", [](TsBitBtn* x) { x->Perform(CM_MOUSEENTER, 0, 0); }, kBorder[1], kButtonHot},
-      {"pressed", [](TsBitBtn* x) { x->SetDown(true); }, kBorder[2], kButtonHot},
-      {"default", [](TsBitBtn* x) { x->SetDefault(true); }, kBorder[3], kButtonHot},
-  };
-  for (const Case& c : cases) {
-    b->Perform(CM_MOUSELEAVE, 0, 0);
-    b->SetDown(false);
-    b->SetDefault(false);
-    c.set(b);
-    b->SkinData()->BackgroundStale = true;
-    auto dib = Print(b);
-    EXPECT_EQ(dib->At(1, 20), c.border) << c.what;
-    EXPECT_EQ(dib->At(45, 20), c.centre) << c.what;
-  }
+  skintest::ExpectButtonStatePixels(Make(), 20);
 }
 
 // Reflected lifts the glyph by its width / 6 (32 -> 5), not by its height.
@@ -195,39 +145,26 @@ TEST_F(BitBtnTest, HugeButtonCornersCut) {
   b->SkinData()->SetSkinSection("BUTTON_HUGE");
   form->Show();
   skintest::Pump();
-  Print(b);
-  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-  ASSERT_NE(GetWindowRgn(b->Handle(), rgn), ERROR);
-  EXPECT_FALSE(PtInRegion(rgn, 0, 0));
-  EXPECT_FALSE(PtInRegion(rgn, 89, 39));
-  EXPECT_TRUE(PtInRegion(rgn, 45, 20));
-  SendMessageA(b->Handle(), SM_ALPHACMD, MakeAlphaWParam(accSkinUnloaded), reinterpret_cast<LPARAM>(manager));
-  EXPECT_EQ(GetWindowRgn(b->Handle(), rgn), ERROR);
-  DeleteObject(rgn);
+  skintest::ExpectHugeButtonCornersCut(b, manager, {TPoint{45, 20}});
 }
 
 // Unskinned the ancestor gets every message but the answers (7, 60);
 // skinned the skin commands stop at the button.
 TEST_F(BitBtnTest, WhatReachesTheAncestor) {
-  std::vector<std::pair<UINT, uint16_t>> got;
-  reached = &got;
-  auto* b = Make<TWatchedBitBtn>("Go");
+  skintest::AncestorWatch watch;
+  auto* b = Make<skintest::TAncestorWatched<TsBitBtn>>("Go");
   form->Show();
   skintest::Pump();
   struct Row {
-    UINT msg;
+    UINT msg;  // 0: the skin command
     uint16_t code;
     bool skinned, unskinned;
   };
   const Row rows[] = {
-      {SM_ALPHACMD, accQuerySkinned, false, false},
-      {SM_ALPHACMD, accQueryApplication, false, false},
-      {SM_ALPHACMD, accQueryBGInfo, false, true},
-      {WM_ERASEBKGND, 0, false, true},
-      {CM_TEXTCHANGED, 0, false, true},
-      {WM_UPDATEUISTATE, 0, false, true},
-      {CM_MOUSEENTER, 0, true, true},
-      {CM_MOUSELEAVE, 0, true, true},
+      {0, accQuerySkinned, false, false}, {0, accQueryApplication, false, false},
+      {0, accQueryBGInfo, false, true},   {WM_ERASEBKGND, 0, false, true},
+      {CM_TEXTCHANGED, 0, false, true},   {WM_UPDATEUISTATE, 0, false, true},
+      {CM_MOUSEENTER, 0, true, true},     {CM_MOUSELEAVE, 0, true, true},
   };
   for (const bool skinned : {true, false}) {
     if (!skinned) {
@@ -235,13 +172,10 @@ TEST_F(BitBtnTest, WhatReachesTheAncestor) {
       skintest::Pump();
     }
     for (const Row& r : rows) {
-      got.clear();
-      const WPARAM wp = r.msg == SM_ALPHACMD ? MakeAlphaWParam(r.code) : 0;
-      const LRESULT res = SendMessageA(b->Handle(), r.msg, wp, 0);
-      bool seen = false;
-      for (const auto& m : got) seen = seen || m == std::pair<UINT, uint16_t>{r.msg, r.code};
+      LRESULT res = 0;
+      const bool seen = watch.Reaches(b->Handle(), r.msg, r.code, 0, &res);
       EXPECT_EQ(seen, skinned ? r.skinned : r.unskinned) << r.msg << "/" << r.code << " skinned " << skinned;
-      if (r.msg == SM_ALPHACMD && r.code == accQuerySkinned) {
+      if (r.msg == 0 && r.code == accQuerySkinned) {
         EXPECT_EQ(res, 1);
       }
     }

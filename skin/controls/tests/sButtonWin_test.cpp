@@ -17,6 +17,8 @@
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/graphics/acRasterWin.h"
+#include "testing/skintest/ControlsVariant.h"
+#include "testing/skintest/ReadBack.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
@@ -26,65 +28,23 @@ using namespace Smessages;
 
 namespace {
 
-// 0x00RRGGBB as DibPixels reads it.
-constexpr unsigned Px(unsigned r, unsigned g, unsigned b) {
-  return (r << 16) | (g << 8) | b;
-}
-
-// The CONTROLS variant's colours (testing/skins/make_test_skins.py).
-constexpr unsigned kButtonColor = Px(200, 200, 200), kButtonHot = Px(230, 190, 150);
-constexpr unsigned kBorder[4] = {Px(180, 30, 30), Px(30, 180, 30), Px(30, 30, 180), Px(180, 180, 30)};
+using skintest::kButtonBorder;
+using skintest::kButtonColor;
+using skintest::kButtonHot;
+using skintest::Px;
+using skintest::TBackgroundParent;
 
 WPARAM Cmd(uint16_t code) {
   return Smessages::MakeAlphaWParam(code);
 }
-
-// A parent whose answer to the background request the test chooses.
-class TScriptedParent : public TPanel {
-  MX_CLASS(TScriptedParent, TPanel)
- public:
-  using TPanel::TPanel;
-  void WndProc(TMessage& m) override {
-    if (m.Msg == SM_ALPHACMD && AlphaCode(m.WParam) == accQueryBGInfo && m.LParam) {
-      auto* info = reinterpret_cast<TacBGInfo*>(m.LParam);
-      info->Kind = Kind;
-      info->BackColor = Fill;
-      info->Bitmap = Cache;
-      info->Origin = Origin;
-      m.Result = 1;
-      return;
-    }
-    TPanel::WndProc(m);
-  }
-  TacBGType Kind = btFill;
-  TColor Fill = 0;
-  TBitmap* Cache = nullptr;
-  TPoint Origin;
-};
 
 struct TClickCounter : TObject {
   int* n = nullptr;
   void Clicked(TObject*) { ++*n; }
 };
 
-class ButtonTest : public ::testing::Test {
+class ButtonTest : public skintest::ControlsFormTest {
  protected:
-  void SetUp() override { Load("variants/CONTROLS"); }
-  void TearDown() override {
-    System::Free(form);
-    System::Free(manager);
-    Sconst::fGlobalFlag = false;
-    skintest::Pump();
-  }
-  void Load(const std::string& skin) {
-    manager = new TsSkinManager(Forms::Application);
-    manager->AfterConstruction();
-    manager->SetSkinDirectory(skintest::SkinsDir());
-    manager->SetSkinName(skin);
-    ASSERT_TRUE(manager->Active());
-    form = Forms::Create<TForm>(nullptr);
-    form->SetBounds(0, 0, 300, 200);
-  }
   template <class T = TsButton>
   T* MakeButton(TWinControl* parent = nullptr, const AnsiString& caption = "") {
     auto* b = System::Create<T>(form);
@@ -94,16 +54,8 @@ class ButtonTest : public ::testing::Test {
     b->HandleNeeded();
     return b;
   }
-  // The button printed into a DIB pre-filled with a colour that no skin has.
-  std::unique_ptr<wintest::DibPixels> Print(TWinControl* b) {
-    auto dib = std::make_unique<wintest::DibPixels>(b->Width(), b->Height());
-    for (int y = 0; y < b->Height(); ++y)
-      for (int x = 0; x < b->Width(); ++x) SetPixel(dib->DC(), x, y, RGB(1, 2, 3));
-    SendMessageA(b->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dib->DC()), PRF_CLIENT);
-    return dib;
-  }
-  TsSkinManager* manager = nullptr;
-  TForm* form = nullptr;
+  // The button's client printed over a colour no skin has.
+  std::unique_ptr<wintest::DibPixels> Print(TWinControl* b) { return skintest::Printed(b); }
 };
 
 }  // namespace
@@ -122,7 +74,7 @@ TEST_F(ButtonTest, ForeignManagersSkinRemovalIsIgnored) {
 // The background a parent hands over: a fill, its cache at an offset, or not
 // ready (nothing painted, updating until sub-command 6).
 TEST_F(ButtonTest, BackgroundFromTheParent) {
-  auto* parent = System::Create<TScriptedParent>(form);
+  auto* parent = System::Create<TBackgroundParent>(form);
   parent->SetParent(form);
   parent->SetBounds(0, 0, 200, 120);
   auto* b = MakeButton(parent);
@@ -151,7 +103,7 @@ TEST_F(ButtonTest, BackgroundFromTheParent) {
   parent->Kind = btNotReady;
   b->SkinData()->BackgroundStale = true;
   dib = Print(b);
-  EXPECT_EQ(dib->At(45, 15), Px(1, 2, 3));
+  EXPECT_EQ(dib->At(45, 15), skintest::kPrefill);
   EXPECT_TRUE(b->SkinData()->UpdatingFlag);
   parent->Kind = btFill;
   SendMessageA(b->Handle(), SM_ALPHACMD, Cmd(accParentUpdated), 0);
@@ -164,28 +116,7 @@ TEST_F(ButtonTest, BackgroundFromTheParent) {
 // States 0-3 from the border image's state (left edge) and the section's
 // normal or hot colour (the centre; no caption).
 TEST_F(ButtonTest, StatePixels) {
-  auto* b = MakeButton();
-  struct Case {
-    const char* what;
-    void (*set)(TsButton*);
-    unsigned border, centre;
-  };
-  const Case cases[] = {
-      {"normal", [](TsButton*) {}, kBorder[0], kButtonColor},
-      {"hot", [](TsButton* x) { x->Perform(CM_MOUSEENTER, 0, 0); }, kBorder[1], kButtonHot},
-      {"pressed", [](TsButton* x) { x->SetDown(true); }, kBorder[2], kButtonHot},
-      {"default", [](TsButton* x) { x->SetDefault(true); }, kBorder[3], kButtonHot},
-  };
-  for (const Case& c : cases) {
-    b->Perform(CM_MOUSELEAVE, 0, 0);
-    b->SetDown(false);
-    b->SetDefault(false);
-    c.set(b);
-    b->SkinData()->BackgroundStale = true;
-    auto dib = Print(b);
-    EXPECT_EQ(dib->At(1, 15), c.border) << c.what;
-    EXPECT_EQ(dib->At(45, 15), c.centre) << c.what;
-  }
+  skintest::ExpectButtonStatePixels(MakeButton(), 15);
 }
 
 // The default look with 3 states is the hot image; with 1 state everything
@@ -195,8 +126,8 @@ TEST_F(ButtonTest, DefaultLookPerSectionStates) {
     const char* skin;
     unsigned normal, hot, deflt;
   };
-  const Case cases[] = {{"variants/CONTROLS_STATES3", kBorder[0], kBorder[1], kBorder[1]},
-                        {"variants/CONTROLS_STATES1", kBorder[0], kBorder[0], kBorder[0]}};
+  const Case cases[] = {{"variants/CONTROLS_STATES3", kButtonBorder[0], kButtonBorder[1], kButtonBorder[1]},
+                        {"variants/CONTROLS_STATES1", kButtonBorder[0], kButtonBorder[0], kButtonBorder[0]}};
   for (const Case& c : cases) {
     TearDown();
     Load(c.skin);
@@ -219,16 +150,7 @@ TEST_F(ButtonTest, HugeButtonCornersCut) {
   b->SkinData()->SetSkinSection("BUTTON_HUGE");
   form->Show();
   skintest::Pump();
-  Print(b);
-  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-  ASSERT_NE(GetWindowRgn(b->Handle(), rgn), ERROR);
-  EXPECT_FALSE(PtInRegion(rgn, 0, 0));
-  EXPECT_FALSE(PtInRegion(rgn, 89, 29));
-  EXPECT_TRUE(PtInRegion(rgn, 2, 2));
-  EXPECT_TRUE(PtInRegion(rgn, 45, 15));
-  SendMessageA(b->Handle(), SM_ALPHACMD, Cmd(accSkinUnloaded), reinterpret_cast<LPARAM>(manager));
-  EXPECT_EQ(GetWindowRgn(b->Handle(), rgn), ERROR);
-  DeleteObject(rgn);
+  skintest::ExpectHugeButtonCornersCut(b, manager, {TPoint{2, 2}, TPoint{45, 15}});
 }
 
 TEST_F(ButtonTest, ClickAndSpaceClickOnce) {

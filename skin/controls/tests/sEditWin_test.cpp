@@ -19,6 +19,9 @@
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/hooks/acEditWndWin.h"
+#include "testing/skintest/AncestorWatch.h"
+#include "testing/skintest/ControlsVariant.h"
+#include "testing/skintest/ReadBack.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/WinPixels.h"
 
@@ -27,10 +30,7 @@ using namespace Smessages;
 // A namespace of its own: the test files are compiled in batches.
 namespace edit_win_test {
 
-// 0x00RRGGBB as DibPixels reads it.
-constexpr unsigned Px(unsigned r, unsigned g, unsigned b) {
-  return (r << 16) | (g << 8) | b;
-}
+using skintest::Px;
 
 // ACTEST's EDIT (testing/skins/make_test_skins.py): COLOR white, FONTCOLOR
 // $00000080 (no HOTFONTCOLOR: black when hot); its border image EDITBORDER.BMP has an opaque one-pixel ring
@@ -43,74 +43,9 @@ unsigned CachePx(TsCommonData* d, int x, int y) {
   return Px(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
-// What the ancestors got: the message and the sub-command of a skin command.
-std::vector<std::pair<UINT, uint16_t>>* reached = nullptr;
-
-void Note(const TMessage& m) {
-  if (reached) reached->push_back({m.Msg, m.Msg == SM_ALPHACMD ? AlphaCode(m.WParam) : uint16_t(0)});
-}
-
-class TWatchedEdit : public TsEdit {
-  MX_CLASS(TWatchedEdit, TsEdit)
- public:
-  using TsEdit::TsEdit;
-  void CtlAncestor(TMessage& m) override {
-    Note(m);
-    TsEdit::CtlAncestor(m);
-  }
-};
-
-class TWatchedMaskEdit : public TsMaskEdit {
-  MX_CLASS(TWatchedMaskEdit, TsMaskEdit)
- public:
-  using TsMaskEdit::TsMaskEdit;
-  void CtlAncestor(TMessage& m) override {
-    Note(m);
-    TsMaskEdit::CtlAncestor(m);
-  }
-};
-
-class TWatchedMemo : public TsMemo {
-  MX_CLASS(TWatchedMemo, TsMemo)
- public:
-  using TsMemo::TsMemo;
-  void CtlAncestor(TMessage& m) override {
-    Note(m);
-    TsMemo::CtlAncestor(m);
-  }
-};
-
-// A parent whose answer to the background request the test chooses.
-class TEditParent : public TPanel {
-  MX_CLASS(TEditParent, TPanel)
- public:
-  using TPanel::TPanel;
-  void WndProc(TMessage& m) override {
-    if (m.Msg == SM_ALPHACMD && AlphaCode(m.WParam) == accQueryBGInfo && m.LParam) {
-      auto* info = reinterpret_cast<TacBGInfo*>(m.LParam);
-      info->Kind = Kind;
-      info->BackColor = Fill;
-      m.Result = 1;
-      return;
-    }
-    TPanel::WndProc(m);
-  }
-  TacBGType Kind = btFill;
-  TColor Fill = 0;
-};
-
-class EditTest : public skintest::ActestFormTest {
+// ACTEST with the controls' sections (CTLCLEAR among them).
+class EditTest : public skintest::ControlsFormTest {
  protected:
-  void SetUp() override {
-    skintest::ActestFormTest::SetUp();
-    // ACTEST with the controls' sections (CTLCLEAR among them).
-    manager->SetSkinName("variants/CONTROLS");
-    ASSERT_TRUE(manager->Active());
-  }
-  void TearDown() override {
-    reached = nullptr;
-    skintest::ActestFormTest::TearDown();
-  }
   // Shows the form with the focus on a button of its own, so no edit is
   // active unless a test makes it so.
   void ShowForm() {
@@ -129,13 +64,6 @@ class EditTest : public skintest::ActestFormTest {
     e->SetBounds(20, top, 100, 24);
     e->HandleNeeded();
     return e;
-  }
-  std::unique_ptr<wintest::DibPixels> Print(TWinControl* c) {
-    auto dib = std::make_unique<wintest::DibPixels>(c->Width(), c->Height());
-    for (int y = 0; y < c->Height(); ++y)
-      for (int x = 0; x < c->Width(); ++x) SetPixel(dib->DC(), x, y, RGB(1, 2, 3));
-    SendMessageA(c->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dib->DC()), PRF_CLIENT | PRF_NONCLIENT);
-    return dib;
   }
 };
 
@@ -167,13 +95,12 @@ const Row kRows[] = {
 };
 
 TEST_F(EditTest, WhatReachesTheAncestor) {
-  std::vector<std::pair<UINT, uint16_t>> got;
-  reached = &got;
+  skintest::AncestorWatch watch;
   const char* names[] = {"TsEdit", "TsMaskEdit", "TsMemo"};
-  TWinControl* controls[] = {Make<TWatchedEdit>(nullptr, 10), Make<TWatchedMaskEdit>(nullptr, 40),
-                             Make<TWatchedMemo>(nullptr, 70)};
+  TWinControl* controls[] = {Make<skintest::TAncestorWatched<TsEdit>>(nullptr, 10),
+                             Make<skintest::TAncestorWatched<TsMaskEdit>>(nullptr, 40),
+                             Make<skintest::TAncestorWatched<TsMemo>>(nullptr, 70)};
   ShowForm();
-  int foreign = 0;
   for (const bool skinned : {true, false}) {
     if (!skinned) {
       manager->SetActive(false);
@@ -181,15 +108,9 @@ TEST_F(EditTest, WhatReachesTheAncestor) {
     }
     for (size_t i = 0; i < 3; ++i) {
       for (const Row& r : kRows) {
-        const LPARAM lp = r.manager == 1   ? reinterpret_cast<LPARAM>(manager)
-                          : r.manager == 2 ? reinterpret_cast<LPARAM>(&foreign)
-                                           : 0;
-        const UINT msg = r.msg ? r.msg : SM_ALPHACMD;
-        const WPARAM wp = r.msg ? 0 : MakeAlphaWParam(r.code);
-        got.clear();
-        const LRESULT res = SendMessageA(controls[i]->Handle(), msg, wp, lp);
-        bool seen = false;
-        for (const auto& m : got) seen = seen || m == std::pair<UINT, uint16_t>{msg, r.code};
+        LRESULT res = 0;
+        const bool seen =
+            watch.Reaches(controls[i]->Handle(), r.msg, r.code, watch.ManagerParam(r.manager, manager), &res);
         // Not skinned, the ancestor gets everything but the answers every
         // control gives (7, 60, the own manager's commands, the plain
         // edit's 19).
@@ -255,7 +176,7 @@ TEST_F(EditTest, CacheStatesAndText) {
 // A see-through section shows what the parent hands over; not ready, the
 // edit paints nothing and waits for sub-command 6.
 TEST_F(EditTest, BackgroundFromTheParent) {
-  auto* parent = System::Create<TEditParent>(form);
+  auto* parent = System::Create<skintest::TBackgroundParent>(form);
   parent->SetParent(form);
   parent->SetBounds(0, 0, 200, 120);
   auto* e = Make<TsEdit>(parent);

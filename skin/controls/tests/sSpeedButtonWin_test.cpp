@@ -19,7 +19,9 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinRoles.h"
 #include "skin/graphics/acRasterWin.h"
+#include "testing/skintest/ControlsVariant.h"
 #include "testing/skintest/FadeClock.h"
+#include "testing/skintest/ReadBack.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
@@ -30,22 +32,19 @@ using namespace Smessages;
 
 namespace {
 
-constexpr unsigned SbPx(unsigned r, unsigned g, unsigned b) {
-  return (r << 16) | (g << 8) | b;
-}
+using skintest::Px;
 
 // The CONTROLS variant's speed button colours (testing/skins/make_test_skins.py).
-constexpr unsigned kSbColor = SbPx(120, 200, 120), kSbHot = SbPx(200, 120, 200);
-constexpr unsigned kSbBorder[3] = {SbPx(10, 90, 170), SbPx(170, 90, 10), SbPx(90, 10, 170)};
-constexpr unsigned kSbDivider = SbPx(250, 140, 20);
+constexpr unsigned kSbColor = Px(120, 200, 120), kSbHot = Px(200, 120, 200);
+constexpr unsigned kSbBorder[3] = {Px(10, 90, 170), Px(170, 90, 10), Px(90, 10, 170)};
+constexpr unsigned kSbDivider = Px(250, 140, 20);
 // The scripted parent's fill, $00BBGGRR.
 constexpr TColor kSbFill = TColor(0x00402010);
-constexpr unsigned kSbFillPx = SbPx(0x10, 0x20, 0x40);
-constexpr unsigned kSbPrefill = SbPx(1, 2, 3);
+constexpr unsigned kSbFillPx = Px(0x10, 0x20, 0x40);
 
 unsigned SbRgb(TColor c) {
   const auto v = unsigned(Graphics::ColorToRGB(c));
-  return SbPx(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+  return Px(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
 }
 
 // Each channel within 1 of the other's.
@@ -60,27 +59,6 @@ unsigned SbMid(unsigned a, unsigned b) {
   for (int s = 0; s < 24; s += 8) r |= ((((a >> s) & 0xFF) + ((b >> s) & 0xFF)) / 2) << s;
   return r;
 }
-
-// A parent that answers the background request with a fill or its cache.
-class TSpeedParent : public TPanel {
-  MX_CLASS(TSpeedParent, TPanel)
- public:
-  using TPanel::TPanel;
-  void WndProc(TMessage& m) override {
-    if (m.Msg == SM_ALPHACMD && AlphaCode(m.WParam) == accQueryBGInfo && m.LParam) {
-      auto* info = reinterpret_cast<TacBGInfo*>(m.LParam);
-      info->Kind = Kind;
-      info->BackColor = kSbFill;
-      info->Bitmap = Cache;
-      info->Origin = TPoint{0, 0};
-      m.Result = 1;
-      return;
-    }
-    TPanel::WndProc(m);
-  }
-  TacBGType Kind = btFill;
-  TBitmap* Cache = nullptr;
-};
 
 // A menu that records its showing instead of tracking.
 class TRecordingMenu : public TPopupMenu {
@@ -107,24 +85,16 @@ struct TClicks : TObject {
   void Clicked(TObject*) { ++n; }
 };
 
-class SpeedButtonTest : public ::testing::Test {
+// The buttons stand on a parent that answers the background request with
+// kSbFill or its cache.
+class SpeedButtonTest : public skintest::ControlsFormTest {
  protected:
   void SetUp() override {
-    manager = new TsSkinManager(Forms::Application);
-    manager->AfterConstruction();
-    manager->SetSkinDirectory(skintest::SkinsDir());
-    manager->SetSkinName("variants/CONTROLS");
-    ASSERT_TRUE(manager->Active());
-    form = Forms::Create<TForm>(nullptr);
-    form->SetBounds(0, 0, 300, 200);
-    parent = System::Create<TSpeedParent>(form);
+    skintest::ControlsFormTest::SetUp();
+    parent = System::Create<skintest::TBackgroundParent>(form);
     parent->SetParent(form);
     parent->SetBounds(0, 0, 280, 160);
-  }
-  void TearDown() override {
-    System::Free(form);
-    System::Free(manager);
-    skintest::Pump();
+    parent->Fill = kSbFill;
   }
   template <class T = TsSpeedButton>
   T* Make(Integer left = 20, Integer width = 60) {
@@ -141,9 +111,7 @@ class SpeedButtonTest : public ::testing::Test {
     b->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dib->DC()), 0);
     return dib;
   }
-  TsSkinManager* manager = nullptr;
-  TForm* form = nullptr;
-  TSpeedParent* parent = nullptr;
+  skintest::TBackgroundParent* parent = nullptr;
 };
 
 }  // namespace
@@ -295,14 +263,14 @@ TEST_F(SpeedButtonTest, SeparatorShowsTheParentAndDividerItsLine) {
   s->SetButtonStyle(tbsSeparator);
   auto dib = Print(s);
   for (const TPoint p : {TPoint{0, 0}, TPoint{9, 29}, TPoint{5, 12}})
-    EXPECT_EQ(dib->At(p.X, p.Y), SbPx(unsigned(20 + p.X), unsigned(30 + p.Y), 9)) << p.X << "," << p.Y;
+    EXPECT_EQ(dib->At(p.X, p.Y), Px(unsigned(20 + p.X), unsigned(30 + p.Y), 9)) << p.X << "," << p.Y;
   auto* d = Make(40, 10);
   d->SetButtonStyle(tbsDivider);
   dib = Print(d);
   EXPECT_EQ(dib->At(4, 10), kSbDivider);
   EXPECT_EQ(dib->At(5, 10), kSbDivider);
-  EXPECT_EQ(dib->At(1, 10), SbPx(41, 40, 9));
-  EXPECT_EQ(dib->At(8, 10), SbPx(48, 40, 9));
+  EXPECT_EQ(dib->At(1, 10), Px(41, 40, 9));
+  EXPECT_EQ(dib->At(8, 10), Px(48, 40, 9));
 }
 
 // Without a skin the ancestor's look: frame, the group's checkerboard,
@@ -374,8 +342,8 @@ TEST_F(SpeedButtonTest, UnskinnedPainting) {
   auto* s = Make(230, 10);
   s->SetButtonStyle(tbsSeparator);
   dib = Print(s);
-  EXPECT_EQ(dib->At(0, 0), kSbPrefill);
-  EXPECT_EQ(dib->At(5, 15), kSbPrefill);
+  EXPECT_EQ(dib->At(0, 0), skintest::kPrefill);
+  EXPECT_EQ(dib->At(5, 15), skintest::kPrefill);
 }
 
 TEST_F(SpeedButtonTest, UnskinnedHoverEventsAndTimerButton) {
