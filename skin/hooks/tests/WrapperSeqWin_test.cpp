@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "classlib/rtl/TypInfo.h"
@@ -83,6 +85,14 @@ MsgEntry Command(WORD code, WORD id = 0) {
   return {WM_COMMAND, wintest::parent | wintest::wparam, MAKEWPARAM(id, code), 0, "parent"};
 }
 
+// Redrawing switched off around a message the window gets, then what
+// follows.
+std::vector<MsgEntry> RedrawOff(MsgEntry e, std::vector<MsgEntry> then = {}) {
+  std::vector<MsgEntry> v = {Wnd(WM_SETREDRAW, 0), e, Wnd(WM_SETREDRAW, 1)};
+  v.insert(v.end(), then.begin(), then.end());
+  return v;
+}
+
 struct Row {
   const char* what;
   UINT msg;
@@ -91,6 +101,25 @@ struct Row {
   std::vector<MsgEntry> out;           // in order, across window and parent
   std::optional<LRESULT> result = {};  // the answer, where it is fixed
 };
+
+// A row of the skin command `code`.
+Row SkinCmd(const char* what, uint16_t code, LPARAM lp, std::vector<MsgEntry> out,
+            std::optional<LRESULT> result = {}) {
+  return {what, SM_ALPHACMD, MakeAlphaWParam(code), lp, std::move(out), result};
+}
+// A skin command that reaches the window as it came.
+Row PassedOn(const char* what, uint16_t code, LPARAM lp = 0) {
+  return SkinCmd(what, code, lp, {Cmd(code)});
+}
+// A skin command the wrapper keeps to itself, answered where the answer is
+// fixed.
+Row Kept(const char* what, uint16_t code, LPARAM lp = 0, std::optional<LRESULT> result = {}) {
+  return SkinCmd(what, code, lp, {}, result);
+}
+// The question every wrapper answers itself.
+Row AskedSkinned() {
+  return Kept("skinned?", accQuerySkinned, 0, 1);
+}
 
 // The messages that tell what a wrapper did with one: what it passes on,
 // what it sends the window around it (redraw switched, paints), and what
@@ -216,6 +245,33 @@ class WrapperSeqTest : public ::testing::Test {
     }
   }
 
+  // The table with the wrapper on, then (the rows of `detached`, all
+  // when not given) once the wrapper is taken off and freed.
+  template <class Wrapper>
+  void CheckWrapped(const std::vector<Row>& rows, Wrapper* w,
+                    const std::optional<std::vector<Row>>& detached = {}) {
+    static_assert(std::is_same_v<Wrapper, TacMainWnd> || std::is_same_v<Wrapper, TacScrollWnd>);
+    CheckRows(rows);
+    TakeOff(w);
+    CheckPassedUnchanged(detached ? *detached : rows);
+  }
+  void TakeOff(TacMainWnd* w) { Acsbutils::UninitializeACWnd(wnd, true, false, w); }
+  void TakeOff(TacScrollWnd* w) { Acsbutils::UninitializeACScroll(wnd, true, false, w); }
+
+  // Without a section of its own the wrapper paints as the skin's edit.
+  void ExpectPaintsAsEdit(int index) {
+    EXPECT_NE(manager->GetSkinIndex("EDIT"), -1);
+    EXPECT_EQ(index, manager->GetSkinIndex("EDIT"));
+  }
+
+  // The rows but those of the messages named.
+  static std::vector<Row> Without(const std::vector<Row>& rows, std::initializer_list<UINT> msgs) {
+    std::vector<Row> kept;
+    for (const Row& r : rows)
+      if (std::find(msgs.begin(), msgs.end(), r.msg) == msgs.end()) kept.push_back(r);
+    return kept;
+  }
+
   template <class Wrapper>
   void ButtonTable(DWORD style);
 
@@ -238,38 +294,17 @@ TEST_F(WrapperSeqTest, Edit) {
   int index = -2;
   TacBGInfo info{};
   const std::vector<Row> rows = {
-      {"skin loaded", SM_ALPHACMD, MakeAlphaWParam(accSkinLoaded), Mgr(), {Cmd(accSkinLoaded)}},
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
-      {"skin data",
-       SM_ALPHACMD,
-       MakeAlphaWParam(accQuerySkinData),
-       0,
-       {},
-       reinterpret_cast<LRESULT>(w->SkinData)},
-      {"application", SM_ALPHACMD, MakeAlphaWParam(accQueryApplication), 0, {}, App()},
-      {"prepare cache", SM_ALPHACMD, MakeAlphaWParam(accPrepareCache), 0, {}},
-      {"section index",
-       SM_ALPHACMD,
-       MakeAlphaWParam(accQuerySectionIndex),
-       reinterpret_cast<LPARAM>(&index),
-       {}},
-      {"background info",
-       SM_ALPHACMD,
-       MakeAlphaWParam(accQueryBGInfo),
-       reinterpret_cast<LPARAM>(&info),
-       {Cmd(accQueryBGInfo)}},
-      {"before scroll",
-       SM_ALPHACMD,
-       MakeAlphaWParam(accBeforeScroll),
-       MAKELPARAM(SB_LINEDOWN, WM_VSCROLL),
-       {Cmd(accBeforeScroll)}},
-      {"after scroll",
-       SM_ALPHACMD,
-       MakeAlphaWParam(accAfterScroll),
-       MAKELPARAM(SB_LINEDOWN, WM_VSCROLL),
-       {Cmd(accAfterScroll)}},
-      {"parent updated", SM_ALPHACMD, MakeAlphaWParam(accParentUpdated), 0, {Cmd(accParentUpdated)}},
-      {"other command", SM_ALPHACMD, MakeAlphaWParam(accSetStale), 0, {Cmd(accSetStale)}},
+      PassedOn("skin loaded", accSkinLoaded, Mgr()),
+      AskedSkinned(),
+      Kept("skin data", accQuerySkinData, 0, reinterpret_cast<LRESULT>(w->SkinData)),
+      Kept("application", accQueryApplication, 0, App()),
+      Kept("prepare cache", accPrepareCache),
+      Kept("section index", accQuerySectionIndex, reinterpret_cast<LPARAM>(&index)),
+      PassedOn("background info", accQueryBGInfo, reinterpret_cast<LPARAM>(&info)),
+      PassedOn("before scroll", accBeforeScroll, MAKELPARAM(SB_LINEDOWN, WM_VSCROLL)),
+      PassedOn("after scroll", accAfterScroll, MAKELPARAM(SB_LINEDOWN, WM_VSCROLL)),
+      PassedOn("parent updated", accParentUpdated),
+      PassedOn("other command", accSetStale),
       {"set text",
        WM_SETTEXT,
        0,
@@ -293,10 +328,8 @@ TEST_F(WrapperSeqTest, Edit) {
       {"focus lost", WM_KILLFOCUS, 0, 0, {Wnd(WM_KILLFOCUS), Command(EN_KILLFOCUS)}},
   };
   CheckRows(rows);
-  // Without a section of its own the wrapper paints as the skin's edit.
-  EXPECT_NE(manager->GetSkinIndex("EDIT"), -1);
-  EXPECT_EQ(index, manager->GetSkinIndex("EDIT"));
-  Acsbutils::UninitializeACScroll(wnd, true, false, w);
+  ExpectPaintsAsEdit(index);
+  TakeOff(w);
   CheckPassedUnchanged(rows);
 }
 
@@ -309,39 +342,28 @@ void WrapperSeqTest::ButtonTable(DWORD style) {
   Record(Make("BUTTON", "Push", style, 0, 90, 28));
   TacMainWnd* w = System::Create<Wrapper>(wnd, nullptr, manager, "", true);
   const std::vector<Row> rows = {
-      {"skin loaded", SM_ALPHACMD, MakeAlphaWParam(accSkinLoaded), Mgr(), {Cmd(accSkinLoaded)}},
-      {"refresh", SM_ALPHACMD, MakeAlphaWParam(accSkinRefresh), Mgr(), {}},
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
-      {"parent updated", SM_ALPHACMD, MakeAlphaWParam(accParentUpdated), 0, {Cmd(accParentUpdated)}},
-      {"mouse entered, not hot", SM_ALPHACMD, MakeAlphaWParam(accMouseEnter), 0, {Cmd(accMouseEnter)}},
-      {"mouse left, not above", SM_ALPHACMD, MakeAlphaWParam(accMouseLeave), 0, {Cmd(accMouseLeave)}},
-      {"prepare cache", SM_ALPHACMD, MakeAlphaWParam(accPrepareCache), 0, {Cmd(accPrepareCache)}},
-      {"skin data",
-       SM_ALPHACMD,
-       MakeAlphaWParam(accQuerySkinData),
-       0,
-       {},
-       reinterpret_cast<LRESULT>(w->SkinData)},
+      PassedOn("skin loaded", accSkinLoaded, Mgr()),
+      Kept("refresh", accSkinRefresh, Mgr()),
+      AskedSkinned(),
+      PassedOn("parent updated", accParentUpdated),
+      PassedOn("mouse entered, not hot", accMouseEnter),
+      PassedOn("mouse left, not above", accMouseLeave),
+      PassedOn("prepare cache", accPrepareCache),
+      Kept("skin data", accQuerySkinData, 0, reinterpret_cast<LRESULT>(w->SkinData)),
       {"paint", WM_PAINT, 0, 0, {}},
       {"print", WM_PRINT, DCw(), PRF_CLIENT, {}},
       {"erase", WM_ERASEBKGND, DCw(), 0, {}, 1},
       {"frame paint", WM_NCPAINT, 1, 0, {}, 1},
       {"ui state", WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0, {}, 1},
-      {"focus", WM_SETFOCUS, 0, 0, {Wnd(WM_SETREDRAW, 0), Wnd(WM_SETFOCUS), Wnd(WM_SETREDRAW, 1)}},
-      {"focus lost", WM_KILLFOCUS, 0, 0, {Wnd(WM_SETREDRAW, 0), Wnd(WM_KILLFOCUS), Wnd(WM_SETREDRAW, 1)}},
-      {"enable", WM_ENABLE, 1, 0, {Wnd(WM_SETREDRAW, 0), Wnd(WM_ENABLE, 1), Wnd(WM_SETREDRAW, 1)}},
-      {"set text",
-       WM_SETTEXT,
-       0,
-       reinterpret_cast<LPARAM>("Other"),
-       {Wnd(WM_SETREDRAW, 0), Wnd(WM_SETTEXT), Wnd(WM_SETREDRAW, 1)}},
-      {"pressed", BM_SETSTATE, 1, 0, {Wnd(WM_SETREDRAW, 0), Wnd(BM_SETSTATE, 1), Wnd(WM_SETREDRAW, 1)}},
-      {"released", BM_SETSTATE, 0, 0, {Wnd(WM_SETREDRAW, 0), Wnd(BM_SETSTATE, 0), Wnd(WM_SETREDRAW, 1)}},
+      {"focus", WM_SETFOCUS, 0, 0, RedrawOff(Wnd(WM_SETFOCUS))},
+      {"focus lost", WM_KILLFOCUS, 0, 0, RedrawOff(Wnd(WM_KILLFOCUS))},
+      {"enable", WM_ENABLE, 1, 0, RedrawOff(Wnd(WM_ENABLE, 1))},
+      {"set text", WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Other"), RedrawOff(Wnd(WM_SETTEXT))},
+      {"pressed", BM_SETSTATE, 1, 0, RedrawOff(Wnd(BM_SETSTATE, 1))},
+      {"released", BM_SETSTATE, 0, 0, RedrawOff(Wnd(BM_SETSTATE, 0))},
       {"mouse leave", WM_MOUSELEAVE, 0, 0, {Wnd(WM_MOUSELEAVE)}},
   };
-  CheckRows(rows);
-  Acsbutils::UninitializeACWnd(wnd, true, false, w);
-  CheckPassedUnchanged(rows);
+  CheckWrapped(rows, w);
 }
 
 TEST_F(WrapperSeqTest, Button) {
@@ -360,31 +382,21 @@ TEST_F(WrapperSeqTest, CheckBox) {
   Record(Make("BUTTON", "Check", BS_AUTOCHECKBOX, 0, 120, 24));
   TacMainWnd* w = System::Create<TacCheckBoxWnd>(wnd, nullptr, manager, "", true);
   const std::vector<Row> rows = {
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
-      {"mouse entered", SM_ALPHACMD, MakeAlphaWParam(accMouseEnter), 0, {Cmd(accMouseEnter)}},
-      {"mouse left", SM_ALPHACMD, MakeAlphaWParam(accMouseLeave), 0, {Cmd(accMouseLeave)}},
+      AskedSkinned(),
+      PassedOn("mouse entered", accMouseEnter),
+      PassedOn("mouse left", accMouseLeave),
       {"paint", WM_PAINT, 0, 0, {}},
       {"erase", WM_ERASEBKGND, DCw(), 0, {}},
       {"frame paint", WM_NCPAINT, 1, 0, {}},
-      {"checked",
-       BM_SETCHECK,
-       BST_CHECKED,
-       0,
-       {Wnd(WM_SETREDRAW, 0), Wnd(BM_SETCHECK, BST_CHECKED), Wnd(WM_SETREDRAW, 1)}},
-      {"pressed", BM_SETSTATE, 1, 0, {Wnd(WM_SETREDRAW, 0), Wnd(BM_SETSTATE, 1), Wnd(WM_SETREDRAW, 1)}},
-      {"released", BM_SETSTATE, 0, 0, {Wnd(WM_SETREDRAW, 0), Wnd(BM_SETSTATE, 0), Wnd(WM_SETREDRAW, 1)}},
-      {"enable", WM_ENABLE, 1, 0, {Wnd(WM_SETREDRAW, 0), Wnd(WM_ENABLE, 1), Wnd(WM_SETREDRAW, 1)}},
-      {"text changed",
-       CM_TEXTCHANGED,
-       0,
-       0,
-       {Wnd(WM_SETREDRAW, 0), Wnd(CM_TEXTCHANGED), Wnd(WM_SETREDRAW, 1)}},
+      {"checked", BM_SETCHECK, BST_CHECKED, 0, RedrawOff(Wnd(BM_SETCHECK, BST_CHECKED))},
+      {"pressed", BM_SETSTATE, 1, 0, RedrawOff(Wnd(BM_SETSTATE, 1))},
+      {"released", BM_SETSTATE, 0, 0, RedrawOff(Wnd(BM_SETSTATE, 0))},
+      {"enable", WM_ENABLE, 1, 0, RedrawOff(Wnd(WM_ENABLE, 1))},
+      {"text changed", CM_TEXTCHANGED, 0, 0, RedrawOff(Wnd(CM_TEXTCHANGED))},
       {"focus", WM_SETFOCUS, 0, 0, {Wnd(WM_SETFOCUS)}},
       {"focus lost", WM_KILLFOCUS, 0, 0, {Wnd(WM_KILLFOCUS)}},
   };
-  CheckRows(rows);
-  Acsbutils::UninitializeACWnd(wnd, true, false, w);
-  CheckPassedUnchanged(rows);
+  CheckWrapped(rows, w);
 }
 
 // The combo box wrapper on a drop-down list: it paints over the combo's own
@@ -396,11 +408,11 @@ TEST_F(WrapperSeqTest, ComboBox) {
   for (const char* item : {"one", "two", "three"}) SendMessageA(wnd, CB_ADDSTRING, 0, LPARAM(item));
   TacScrollWnd* w = System::Create<TacComboBoxWnd>(wnd, nullptr, manager, "", true);
   const std::vector<Row> rows = {
-      {"skin loaded", SM_ALPHACMD, MakeAlphaWParam(accSkinLoaded), Mgr(), {Cmd(accSkinLoaded)}},
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
-      {"mouse entered", SM_ALPHACMD, MakeAlphaWParam(accMouseEnter), 0, {Cmd(accMouseEnter)}},
-      {"mouse left", SM_ALPHACMD, MakeAlphaWParam(accMouseLeave), 0, {Cmd(accMouseLeave)}},
-      {"prepare cache", SM_ALPHACMD, MakeAlphaWParam(accPrepareCache), 0, {}},
+      PassedOn("skin loaded", accSkinLoaded, Mgr()),
+      AskedSkinned(),
+      PassedOn("mouse entered", accMouseEnter),
+      PassedOn("mouse left", accMouseLeave),
+      Kept("prepare cache", accPrepareCache),
       {"paint", WM_PAINT, 0, 0, {Wnd(WM_PAINT)}},
       {"erase", WM_ERASEBKGND, DCw(), 0, {}},
       {"frame paint", WM_NCPAINT, 1, 0, {}},
@@ -417,9 +429,7 @@ TEST_F(WrapperSeqTest, ComboBox) {
        0,
        {Wnd(WM_COMMAND, MAKEWPARAM(0, CBN_CLOSEUP))}},
   };
-  CheckRows(rows);
-  Acsbutils::UninitializeACScroll(wnd, true, false, w);
-  CheckPassedUnchanged(rows);
+  CheckWrapped(rows, w);
 }
 
 // Another vendor's combo edit as far as the wrapper sees it: a windowed
@@ -453,8 +463,8 @@ TEST_F(WrapperSeqTest, ForeignComboEdit) {
   TsCommonData* data = DataFor(c, "");
   TacScrollWnd* w = System::Create<TacWWComboBoxWnd>(c, data, manager, "", true);
   const std::vector<Row> rows = {
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
-      {"mouse entered", SM_ALPHACMD, MakeAlphaWParam(accMouseEnter), 0, {Cmd(accMouseEnter)}},
+      AskedSkinned(),
+      PassedOn("mouse entered", accMouseEnter),
       {"paint", WM_PAINT, 0, 0, {Wnd(WM_PAINT)}},
       {"erase", WM_ERASEBKGND, DCw(), 0, {}},
       {"frame paint", WM_NCPAINT, 1, 0, {}},
@@ -464,9 +474,7 @@ TEST_F(WrapperSeqTest, ForeignComboEdit) {
        reinterpret_cast<LPARAM>(wnd),
        {Wnd(WM_CTLCOLORLISTBOX, DCw())}},
   };
-  CheckRows(rows);
-  Acsbutils::UninitializeACScroll(wnd, true, false, w);
-  CheckPassedUnchanged(rows);
+  CheckWrapped(rows, w);
   System::Free(data);
 }
 
@@ -487,7 +495,7 @@ TEST_F(WrapperSeqTest, ComboList) {
   skintest::Pump();
   ASSERT_NE(Acsbutils::WrapperOf(wnd), nullptr);
   const std::vector<Row> rows = {
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      AskedSkinned(),
       {"erase with a DC", WM_ERASEBKGND, DCw(), 0, {}},
       {"frame paint", WM_NCPAINT, 1, 0, {}},
       {"print client", WM_PRINTCLIENT, DCw(), PRF_CLIENT, {Wnd(WM_PRINTCLIENT, DCw())}},
@@ -519,18 +527,9 @@ TEST_F(WrapperSeqTest, ListView) {
   int index = -2;
   const LPARAM bar = reinterpret_cast<LPARAM>(form->Handle());
   const std::vector<Row> rows = {
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
-      {"section index",
-       SM_ALPHACMD,
-       MakeAlphaWParam(accQuerySectionIndex),
-       reinterpret_cast<LPARAM>(&index),
-       {}},
-      {"before scroll",
-       SM_ALPHACMD,
-       MakeAlphaWParam(accBeforeScroll),
-       MAKELPARAM(SB_LINEDOWN, WM_VSCROLL),
-       {},
-       1},
+      AskedSkinned(),
+      Kept("section index", accQuerySectionIndex, reinterpret_cast<LPARAM>(&index)),
+      Kept("before scroll", accBeforeScroll, MAKELPARAM(SB_LINEDOWN, WM_VSCROLL), 1),
       {"frame paint", WM_NCPAINT, 1, 0, {}},
       {"vertical line",
        WM_VSCROLL,
@@ -539,10 +538,8 @@ TEST_F(WrapperSeqTest, ListView) {
        {{WM_VSCROLL, kSent | wintest::lparam, SB_LINEDOWN, 0, "wnd"}}},
   };
   CheckRows(rows);
-  // Without a section of its own the wrapper paints as the skin's edit.
-  EXPECT_NE(manager->GetSkinIndex("EDIT"), -1);
-  EXPECT_EQ(index, manager->GetSkinIndex("EDIT"));
-  Acsbutils::UninitializeACScroll(wnd, true, false, w);
+  ExpectPaintsAsEdit(index);
+  TakeOff(w);
   CheckPassedUnchanged(rows);
 }
 
@@ -553,8 +550,8 @@ TEST_F(WrapperSeqTest, UpDown) {
   Record(Make(UPDOWN_CLASSA, "", UDS_ARROWKEYS, 0, 20, 40));
   TacMainWnd* w = System::Create<TacSpinWnd>(wnd, nullptr, manager, "BUTTON", true);
   const std::vector<Row> rows = {
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
-      {"mouse left", SM_ALPHACMD, MakeAlphaWParam(accMouseLeave), 0, {Cmd(accMouseLeave)}},
+      AskedSkinned(),
+      PassedOn("mouse left", accMouseLeave),
       {"paint", WM_PAINT, 0, 0, {}, 0},
       {"erase", WM_ERASEBKGND, DCw(), 0, {}, 0},
       {"frame paint", WM_NCPAINT, 1, 0, {}, 0},
@@ -562,9 +559,7 @@ TEST_F(WrapperSeqTest, UpDown) {
       {"mouse leave", WM_MOUSELEAVE, 0, 0, {Wnd(WM_MOUSELEAVE)}},
       {"enable", WM_ENABLE, 1, 0, {Wnd(WM_ENABLE, 1)}},
   };
-  CheckRows(rows);
-  Acsbutils::UninitializeACWnd(wnd, true, false, w);
-  CheckPassedUnchanged(rows);
+  CheckWrapped(rows, w);
 }
 
 // The tab control wrapper answers and spreads skin commands itself, paints
@@ -583,23 +578,21 @@ TEST_F(WrapperSeqTest, TabControl) {
   TacMainWnd* w = System::Create<TacTabControlWnd>(wnd, nullptr, manager, "", true);
   TacBGInfo info{};
   const std::vector<Row> rows = {
-      {"skin loaded", SM_ALPHACMD, MakeAlphaWParam(accSkinLoaded), Mgr(), {}},
-      {"refresh", SM_ALPHACMD, MakeAlphaWParam(accSkinRefresh), Mgr(), {}},
-      {"parent updated", SM_ALPHACMD, MakeAlphaWParam(accParentUpdated), 0, {}},
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
-      {"updating?", SM_ALPHACMD, MakeAlphaWParam(accQueryStale), 0, {}, 0},
-      {"manager", SM_ALPHACMD, MakeAlphaWParam(accQueryWrapperData), 0, {}, Mgr()},
-      {"background info", SM_ALPHACMD, MakeAlphaWParam(accQueryBGInfo), reinterpret_cast<LPARAM>(&info), {}},
-      {"other command", SM_ALPHACMD, MakeAlphaWParam(accSetStale), 0, {Cmd(accSetStale)}},
+      Kept("skin loaded", accSkinLoaded, Mgr()),
+      Kept("refresh", accSkinRefresh, Mgr()),
+      Kept("parent updated", accParentUpdated),
+      AskedSkinned(),
+      Kept("updating?", accQueryStale, 0, 0),
+      Kept("manager", accQueryWrapperData, 0, Mgr()),
+      Kept("background info", accQueryBGInfo, reinterpret_cast<LPARAM>(&info)),
+      PassedOn("other command", accSetStale),
       {"paint", WM_PAINT, 0, 0, {}},
       {"erase", WM_ERASEBKGND, DCw(), 0, {}, 0},
       {"frame paint", WM_NCPAINT, 1, 0, {}},
       {"print", WM_PRINT, DCw(), PRF_CLIENT, {}},
-      {"select", TCM_SETCURSEL, 1, 0, {Wnd(WM_SETREDRAW, 0), Wnd(TCM_SETCURSEL, 1), Wnd(WM_SETREDRAW, 1)}},
+      {"select", TCM_SETCURSEL, 1, 0, RedrawOff(Wnd(TCM_SETCURSEL, 1))},
   };
-  CheckRows(rows);
-  Acsbutils::UninitializeACWnd(wnd, true, false, w);
-  CheckPassedUnchanged(rows);
+  CheckWrapped(rows, w);
 }
 
 // A page of a wrapped page control: its background comes from the tab
@@ -625,11 +618,11 @@ TEST_F(WrapperSeqTest, Page) {
   const MsgEntry announced = {SM_ALPHACMD, kSent | wintest::lparam, MakeAlphaWParam(accAddToAdapter), 0,
                               "top"};
   const std::vector<Row> rows = {
-      {"skin loaded", SM_ALPHACMD, MakeAlphaWParam(accSkinLoaded), Mgr(), {}},
-      {"refresh", SM_ALPHACMD, MakeAlphaWParam(accSkinRefresh), Mgr(), {}},
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
-      {"updating?", SM_ALPHACMD, MakeAlphaWParam(accQueryStale), 0, {}, 0},
-      {"background info", SM_ALPHACMD, MakeAlphaWParam(accQueryBGInfo), reinterpret_cast<LPARAM>(&info), {}},
+      Kept("skin loaded", accSkinLoaded, Mgr()),
+      Kept("refresh", accSkinRefresh, Mgr()),
+      AskedSkinned(),
+      Kept("updating?", accQueryStale, 0, 0),
+      Kept("background info", accQueryBGInfo, reinterpret_cast<LPARAM>(&info)),
       {"paint", WM_PAINT, 0, 0, {}},
       {"erase", WM_ERASEBKGND, DCw(), 0, {}},
       {"frame paint", WM_NCPAINT, 1, 0, {}},
@@ -658,26 +651,20 @@ TEST_F(WrapperSeqTest, Panel) {
   data->SetSkinManager(manager);
   TacMainWnd* w = System::Create<TacPanelWnd>(wnd, data, manager, "", true);
   const std::vector<Row> rows = {
-      {"skin loaded", SM_ALPHACMD, MakeAlphaWParam(accSkinLoaded), Mgr(), {Cmd(accSkinLoaded)}},
-      {"refresh", SM_ALPHACMD, MakeAlphaWParam(accSkinRefresh), Mgr(), {}},
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
-      {"prepare cache", SM_ALPHACMD, MakeAlphaWParam(accPrepareCache), 0, {}},
-      {"application", SM_ALPHACMD, MakeAlphaWParam(accQueryApplication), 0, {}, App()},
+      PassedOn("skin loaded", accSkinLoaded, Mgr()),
+      Kept("refresh", accSkinRefresh, Mgr()),
+      AskedSkinned(),
+      Kept("prepare cache", accPrepareCache),
+      Kept("application", accQueryApplication, 0, App()),
       {"paint", WM_PAINT, 0, 0, {}},
       {"erase", WM_ERASEBKGND, DCw(), 0, {}, 1},
       {"frame paint", WM_NCPAINT, 1, 0, {}, 0},
       {"ui state", WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0, {}, 1},
       {"print", WM_PRINT, DCw(), PRF_CLIENT, {}},
       {"text changed", CM_TEXTCHANGED, 0, 0, {WndAny(CM_TEXTCHANGED)}},
-      {"set text",
-       WM_SETTEXT,
-       0,
-       reinterpret_cast<LPARAM>("Other"),
-       {Wnd(WM_SETREDRAW, 0), Wnd(WM_SETTEXT), Wnd(WM_SETREDRAW, 1)}},
+      {"set text", WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Other"), RedrawOff(Wnd(WM_SETTEXT))},
   };
-  CheckRows(rows);
-  Acsbutils::UninitializeACWnd(wnd, true, false, w);
-  CheckPassedUnchanged(rows);
+  CheckWrapped(rows, w);
   System::Free(data);
 }
 
@@ -688,27 +675,17 @@ TEST_F(WrapperSeqTest, GroupBox) {
   Record(Make("BUTTON", "Group", BS_GROUPBOX, 0, 160, 90));
   TacMainWnd* w = System::Create<TacGroupBoxWnd>(wnd, nullptr, manager, "", true);
   const std::vector<Row> rows = {
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
-      {"caption height", SM_ALPHACMD, MakeAlphaWParam(accQueryWrapperData), 0, {}},
+      AskedSkinned(),
+      Kept("caption height", accQueryWrapperData),
       {"paint", WM_PAINT, 0, 0, {}, 0},
       {"erase", WM_ERASEBKGND, DCw(), LPARAM(DCw()), {}, 1},
       {"print", WM_PRINT, DCw(), PRF_CLIENT, {}},
       {"frame paint", WM_NCPAINT, 1, 0, {Wnd(WM_NCPAINT, 1)}},
-      {"focus",
-       WM_SETFOCUS,
-       0,
-       0,
-       {Wnd(WM_SETREDRAW, 0), Wnd(WM_SETFOCUS), Wnd(WM_SETREDRAW, 1), Wnd(WM_NCPAINT, 1)}},
-      {"focus lost",
-       WM_KILLFOCUS,
-       0,
-       0,
-       {Wnd(WM_SETREDRAW, 0), Wnd(WM_KILLFOCUS), Wnd(WM_SETREDRAW, 1), Wnd(WM_NCPAINT, 1)}},
+      {"focus", WM_SETFOCUS, 0, 0, RedrawOff(Wnd(WM_SETFOCUS), {Wnd(WM_NCPAINT, 1)})},
+      {"focus lost", WM_KILLFOCUS, 0, 0, RedrawOff(Wnd(WM_KILLFOCUS), {Wnd(WM_NCPAINT, 1)})},
       {"set text", WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Other"), {Wnd(WM_SETTEXT), Wnd(WM_NCPAINT, 1)}},
   };
-  CheckRows(rows);
-  Acsbutils::UninitializeACWnd(wnd, true, false, w);
-  CheckPassedUnchanged(rows);
+  CheckWrapped(rows, w);
 }
 
 // The scroll box wrapper on a scroll box of ours: paints from the erase,
@@ -722,24 +699,18 @@ TEST_F(WrapperSeqTest, ScrollBox) {
   TsCommonData* data = DataFor(box, "PANEL_LOW");
   TacScrollWnd* w = System::Create<TacScrollBoxWnd>(wnd, data, manager, "PANEL_LOW", false);
   const std::vector<Row> rows = {
-      {"skin loaded", SM_ALPHACMD, MakeAlphaWParam(accSkinLoaded), Mgr(), {Cmd(accSkinLoaded)}},
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
-      {"prepare cache", SM_ALPHACMD, MakeAlphaWParam(accPrepareCache), 0, {}},
-      {"application", SM_ALPHACMD, MakeAlphaWParam(accQueryApplication), 0, {}, App()},
+      PassedOn("skin loaded", accSkinLoaded, Mgr()),
+      AskedSkinned(),
+      Kept("prepare cache", accPrepareCache),
+      Kept("application", accQueryApplication, 0, App()),
       {"paint", WM_PAINT, 0, 0, {}},
       {"erase", WM_ERASEBKGND, DCw(), 0, {}, 1},
       {"frame paint", WM_NCPAINT, 1, 0, {}},
       {"ui state", WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0, {}, 1},
       {"print", WM_PRINT, DCw(), PRF_CLIENT, {}},
-      {"set text",
-       WM_SETTEXT,
-       0,
-       reinterpret_cast<LPARAM>("Other"),
-       {Wnd(WM_SETREDRAW, 0), Wnd(WM_SETTEXT), Wnd(WM_SETREDRAW, 1)}},
+      {"set text", WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Other"), RedrawOff(Wnd(WM_SETTEXT))},
   };
-  CheckRows(rows);
-  Acsbutils::UninitializeACScroll(wnd, true, false, w);
-  CheckPassedUnchanged(rows);
+  CheckWrapped(rows, w);
   System::Free(data);
 }
 
@@ -754,20 +725,18 @@ TEST_F(WrapperSeqTest, PopupMenuWindow) {
   Sskinmenus::acCanHookMenu = true;
   TacScrollWnd* w = System::Create<TacMnuWnd>(wnd, nullptr, manager, std::string("MAINMENU"), false);
   const std::vector<Row> rows = {
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
-      {"region set?", SM_ALPHACMD, MakeAlphaWParam(Acmnuwnd::accQueryRgnSet), 0, {}, 0},
-      {"region set", SM_ALPHACMD, MakeAlphaWParam(Acmnuwnd::accRgnSet), 0, {}},
-      {"region set now", SM_ALPHACMD, MakeAlphaWParam(Acmnuwnd::accQueryRgnSet), 0, {}, 1},
+      AskedSkinned(),
+      Kept("region set?", Acmnuwnd::accQueryRgnSet, 0, 0),
+      Kept("region set", Acmnuwnd::accRgnSet),
+      Kept("region set now", Acmnuwnd::accQueryRgnSet, 0, 1),
       {"erase", WM_ERASEBKGND, DCw(), 0, {}},
-      {"region cleared", SM_ALPHACMD, MakeAlphaWParam(Acmnuwnd::accQueryRgnSet), 0, {}, 0},
-      {"application", SM_ALPHACMD, MakeAlphaWParam(accQueryApplication), 0, {}, App()},
-      {"other command", SM_ALPHACMD, MakeAlphaWParam(accSetStale), 0, {}},
+      Kept("region cleared", Acmnuwnd::accQueryRgnSet, 0, 0),
+      Kept("application", accQueryApplication, 0, App()),
+      Kept("other command", accSetStale),
       {"frame paint", WM_NCPAINT, 1, 0, {}},
       {"set text", WM_SETTEXT, 0, reinterpret_cast<LPARAM>("x"), {Wnd(WM_SETTEXT)}},
   };
-  CheckRows(rows);
-  Acsbutils::UninitializeACScroll(wnd, true, false, w);
-  CheckPassedUnchanged(rows);
+  CheckWrapped(rows, w);
   Sskinmenus::acCanHookMenu = false;
   DestroyWindow(wnd);
 }
@@ -780,22 +749,16 @@ TEST_F(WrapperSeqTest, Static) {
   Record(Make("STATIC", "Text", SS_LEFT, 0, 90, 20));
   TacMainWnd* w = System::Create<TacStaticWnd>(wnd, nullptr, manager, "CHECKBOX", true);
   const std::vector<Row> rows = {
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      AskedSkinned(),
       {"paint", WM_PAINT, 0, 0, {}, 0},
       {"erase", WM_ERASEBKGND, DCw(), 0, {}, 1},
       {"frame paint", WM_NCPAINT, 1, 0, {}, 0},
       {"print", WM_PRINT, DCw(), PRF_CLIENT, {}},
       {"move", WM_MOVE, 0, MAKELPARAM(10, 10), {Wnd(WM_MOVE)}},
       {"enable", WM_ENABLE, 1, 0, {Wnd(WM_ENABLE, 1)}},
-      {"set text",
-       WM_SETTEXT,
-       0,
-       reinterpret_cast<LPARAM>("Other"),
-       {Wnd(WM_SETREDRAW, 0), Wnd(WM_SETTEXT), Wnd(WM_SETREDRAW, 1)}},
+      {"set text", WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Other"), RedrawOff(Wnd(WM_SETTEXT))},
   };
-  CheckRows(rows);
-  Acsbutils::UninitializeACWnd(wnd, true, false, w);
-  CheckPassedUnchanged(rows);
+  CheckWrapped(rows, w);
 }
 
 // An icon static: the static protocol; the icon comes from the window.
@@ -804,15 +767,13 @@ TEST_F(WrapperSeqTest, IconStatic) {
   Record(Make("STATIC", "", SS_ICON, 0, 32, 32));
   TacMainWnd* w = System::Create<TacIconWnd>(wnd, nullptr, manager, "CHECKBOX", true);
   const std::vector<Row> rows = {
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      AskedSkinned(),
       {"icon", STM_GETICON, 0, 0, {Wnd(STM_GETICON)}},
       {"paint", WM_PAINT, 0, 0, {Wnd(STM_GETICON)}, 0},
       {"erase", WM_ERASEBKGND, DCw(), 0, {}, 1},
       {"frame paint", WM_NCPAINT, 1, 0, {}, 0},
   };
-  CheckRows(rows);
-  Acsbutils::UninitializeACWnd(wnd, true, false, w);
-  CheckPassedUnchanged(rows);
+  CheckWrapped(rows, w);
 }
 
 // An image static with a static edge paints itself first; the wrapper
@@ -822,15 +783,13 @@ TEST_F(WrapperSeqTest, EdgeStatic) {
   Record(Make("STATIC", "", SS_ICON, WS_EX_STATICEDGE, 32, 32));
   TacMainWnd* w = System::Create<TacEdgeWnd>(wnd, nullptr, manager, "EDIT", true);
   const std::vector<Row> rows = {
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      AskedSkinned(),
       {"paint", WM_PAINT, 0, 0, {Wnd(WM_PAINT)}},
       {"erase", WM_ERASEBKGND, DCw(), 0, {}, 0},
       {"frame paint", WM_NCPAINT, 1, 0, {}, 0},
       {"move", WM_MOVE, 0, MAKELPARAM(10, 10), {Wnd(WM_MOVE)}},
   };
-  CheckRows(rows);
-  Acsbutils::UninitializeACWnd(wnd, true, false, w);
-  CheckPassedUnchanged(rows);
+  CheckWrapped(rows, w);
 }
 
 // A link paints on erase; its own paint is only validated; a move or a new
@@ -842,17 +801,15 @@ TEST_F(WrapperSeqTest, Link) {
   Record(Make("SysLink", "<a>link</a>", 0, 0, 90, 20));
   TacMainWnd* w = System::Create<TacLinkWnd>(wnd, nullptr, manager, "CHECKBOX", true);
   const std::vector<Row> rows = {
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      AskedSkinned(),
       {"paint", WM_PAINT, 0, 0, {}, 0},
       {"erase", WM_ERASEBKGND, DCw(), 0, {}, 1},
       {"frame paint", WM_NCPAINT, 1, 0, {}, 0},
       {"move", WM_MOVE, 0, MAKELPARAM(10, 10), {Wnd(WM_MOVE)}},
       {"set text", WM_SETTEXT, 0, reinterpret_cast<LPARAM>("<a>other</a>"), {Wnd(WM_SETTEXT)}},
   };
-  CheckRows(rows);
-  Acsbutils::UninitializeACWnd(wnd, true, false, w);
   // A wide-character window gets an ANSI text converted, at another address.
-  CheckPassedUnchanged({rows.begin(), rows.end() - 1});
+  CheckWrapped(rows, w, Without(rows, {WM_SETTEXT}));
 }
 
 // A size box: painted by the wrapper alone, a bottom-right sizing edge.
@@ -861,16 +818,14 @@ TEST_F(WrapperSeqTest, SizeBox) {
   Record(Make("SCROLLBAR", "", SBS_SIZEGRIP, 0, 16, 16));
   TacMainWnd* w = System::Create<TacSizerWnd>(wnd, nullptr, manager, "CHECKBOX", true);
   const std::vector<Row> rows = {
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      AskedSkinned(),
       {"paint", WM_PAINT, 0, 0, {}, 0},
       {"erase", WM_ERASEBKGND, DCw(), 0, {}, 0},
       {"frame paint", WM_NCPAINT, 1, 0, {}, 0},
       {"hit test", WM_NCHITTEST, 0, 0, {}, HTBOTTOMRIGHT},
   };
-  CheckRows(rows);
-  Acsbutils::UninitializeACWnd(wnd, true, false, w);
   // Hit tests are never recorded.
-  CheckPassedUnchanged({rows.begin(), rows.end() - 1});
+  CheckWrapped(rows, w, Without(rows, {WM_NCHITTEST}));
 }
 
 // The tab window wrapper keeps paints and erasing from the tab control;
@@ -880,15 +835,13 @@ TEST_F(WrapperSeqTest, TabWindow) {
   Record(Make(WC_TABCONTROLA, "", 0, 0, 160, 80));
   TacMainWnd* w = System::Create<TacTabWnd>(wnd, nullptr, manager, "CHECKBOX", true);
   const std::vector<Row> rows = {
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      AskedSkinned(),
       {"paint", WM_PAINT, 0, 0, {}, 0},
       {"print", WM_PRINT, DCw(), PRF_CLIENT, {}, 0},
       {"erase", WM_ERASEBKGND, DCw(), 0, {}, 0},
       {"frame paint", WM_NCPAINT, 1, 0, {Wnd(WM_NCPAINT, 1)}},
   };
-  CheckRows(rows);
-  Acsbutils::UninitializeACWnd(wnd, true, false, w);
-  CheckPassedUnchanged(rows);
+  CheckWrapped(rows, w);
 }
 
 INT_PTR CALLBACK PlainDlgProc(HWND, UINT, WPARAM, LPARAM) {
@@ -924,29 +877,21 @@ TEST_F(WrapperSeqTest, DialogFrame) {
   ShowWindow(wnd, SW_SHOW);
   SetActiveWindow(wnd);
   const std::vector<Row> rows = {
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
-      {"refresh", SM_ALPHACMD, MakeAlphaWParam(accSkinRefresh), Mgr(), {}},
-      {"set updating off",
-       SM_ALPHACMD,
-       MakeAlphaWParam(accSetUpdating, uint16_t(0)),
-       0,
-       {{SM_ALPHACMD, kSent, MakeAlphaWParam(accSetUpdating, uint16_t(0)), 0, "wnd"}}},
-      {"updating?", SM_ALPHACMD, MakeAlphaWParam(accQueryStale), 0, {}, 0},
-      {"textured?", SM_ALPHACMD, MakeAlphaWParam(accQueryTextured), 0, {}},
-      {"background colour", SM_ALPHACMD, MakeAlphaWParam(accQueryBGColor), 0, {}},
-      {"client offset",
-       SM_ALPHACMD,
-       MakeAlphaWParam(accClientOffset),
-       0,
-       {},
-       MAKELONG(Acdlgframe::OffsetX(frame->Facts()), Acdlgframe::OffsetY(frame->Facts()))},
-      {"other command", SM_ALPHACMD, MakeAlphaWParam(accSetStale), 0, {Cmd(accSetStale)}},
+      AskedSkinned(),
+      Kept("refresh", accSkinRefresh, Mgr()),
+      PassedOn("set updating off", accSetUpdating),  // flag 0: off
+      Kept("updating?", accQueryStale, 0, 0),
+      Kept("textured?", accQueryTextured),
+      Kept("background colour", accQueryBGColor),
+      Kept("client offset", accClientOffset, 0,
+           MAKELONG(Acdlgframe::OffsetX(frame->Facts()), Acdlgframe::OffsetY(frame->Facts()))),
+      PassedOn("other command", accSetStale),
       {"dialog code", WM_GETDLGCODE, 0, 0, {}},
       {"erase", WM_ERASEBKGND, DCw(), 0, {}, 1},
       {"frame paint", WM_NCPAINT, 1, 0, {}},
       {"enable", WM_ENABLE, 1, 0, {Wnd(WM_ENABLE, 1)}},
       {"set text", WM_SETTEXT, 0, reinterpret_cast<LPARAM>("New title"), {Wnd(WM_SETTEXT)}},
-      {"activated", WM_NCACTIVATE, 1, 0, {Wnd(WM_SETREDRAW, 0), Wnd(WM_NCACTIVATE, 1), Wnd(WM_SETREDRAW, 1)}},
+      {"activated", WM_NCACTIVATE, 1, 0, RedrawOff(Wnd(WM_NCACTIVATE, 1))},
       {"mouse leave", WM_MOUSELEAVE, 0, 0, {Wnd(WM_MOUSELEAVE)}},
       {"right press on caption", WM_NCRBUTTONDOWN, HTCAPTION, 0, {}, 0},
       {"double-click icon", WM_NCLBUTTONDBLCLK, HTSYSMENU, 0, {}, 0},
@@ -960,10 +905,8 @@ TEST_F(WrapperSeqTest, DialogFrame) {
   }
   TacMainWnd* w = frame;
   Acsbutils::UninitializeACWnd(wnd, false, false, w);
-  std::vector<Row> plain;
-  for (const Row& r : rows)  // the system's right press on the caption waits for the release
-    if (r.msg != WM_NCRBUTTONDOWN) plain.push_back(r);
-  CheckPassedUnchanged(plain);
+  // The system's right press on the caption waits for the release.
+  CheckPassedUnchanged(Without(rows, {WM_NCRBUTTONDOWN}));
   DestroyWindow(wnd);
   System::Free(frame);
 }
@@ -992,16 +935,12 @@ TEST_F(WrapperSeqTest, ScrollBars) {
   const MsgEntry afterEnd = {SM_ALPHACMD, kSent | wintest::lparam, MakeAlphaWParam(accAfterScroll),
                              MAKELPARAM(SB_ENDSCROLL, WM_VSCROLL), "wnd"};
   const std::vector<Row> rows = {
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
-      {"skin data", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinData), 0, {}, reinterpret_cast<LRESULT>(data)},
-      {"application", SM_ALPHACMD, MakeAlphaWParam(accQueryApplication), 0, {}, App()},
-      {"set updating off",
-       SM_ALPHACMD,
-       MakeAlphaWParam(accSetUpdating, uint16_t(0)),
-       0,
-       {{SM_ALPHACMD, kSent, MakeAlphaWParam(accSetUpdating, uint16_t(0)), 0, "wnd"}}},
-      {"background colour", SM_ALPHACMD, MakeAlphaWParam(accQueryBGColor), 0, {Cmd(accQueryBGColor)}},
-      {"other command", SM_ALPHACMD, MakeAlphaWParam(accSetStale), 0, {Cmd(accSetStale)}},
+      AskedSkinned(),
+      Kept("skin data", accQuerySkinData, 0, reinterpret_cast<LRESULT>(data)),
+      Kept("application", accQueryApplication, 0, App()),
+      PassedOn("set updating off", accSetUpdating),  // flag 0: off
+      PassedOn("background colour", accQueryBGColor),
+      PassedOn("other command", accSetStale),
       {"ui state", WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0, {}, 0},
       {"frame paint", WM_NCPAINT, 1, 0, {Wnd(WM_NCPAINT, 1), Optional(Cmd(accPrepareCache))}},
       {"right press on the bar", WM_NCRBUTTONDOWN, HTVSCROLL, at, {}, 0},
@@ -1018,12 +957,8 @@ TEST_F(WrapperSeqTest, ScrollBars) {
        0,
        {beforeEnd, Wnd(WM_VSCROLL, SB_ENDSCROLL), afterEnd, Wnd(WM_LBUTTONUP)}},
   };
-  CheckRows(rows);
-  Acsbutils::UninitializeACScroll(wnd, true, false, w);
-  std::vector<Row> plain;
-  for (const Row& r : rows)  // a click on the bar itself would start the system's own tracking
-    if (r.msg != WM_NCLBUTTONDOWN && r.msg != WM_SYSCOMMAND) plain.push_back(r);
-  CheckPassedUnchanged(plain);
+  // A click on the bar itself would start the system's own tracking.
+  CheckWrapped(rows, w, Without(rows, {WM_NCLBUTTONDOWN, WM_SYSCOMMAND}));
   System::Free(data);
 }
 
@@ -1045,31 +980,17 @@ TEST_F(WrapperSeqTest, MDIClient) {
   support->ConnectToClient();
   ASSERT_NE(dynamic_cast<TacMDIWnd*>(support->Wrapper), nullptr);
   TacBGInfo info{};
+  // The command as the form gets it from the client.
+  const auto toForm = [](uint16_t code) {
+    return MsgEntry{SM_ALPHACMD, kSent, MakeAlphaWParam(code), 0, "form"};
+  };
   const std::vector<Row> rows = {
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
-      {"before a thumb scroll",
-       SM_ALPHACMD,
-       MakeAlphaWParam(accBeforeScroll),
-       MAKELPARAM(SB_THUMBPOSITION, 0),
-       {},
-       1},
-      {"before a line scroll",
-       SM_ALPHACMD,
-       MakeAlphaWParam(accBeforeScroll),
-       MAKELPARAM(SB_LINEDOWN, 0),
-       {},
-       0},
-      {"after scroll", SM_ALPHACMD, MakeAlphaWParam(accAfterScroll), 0, {}},
-      {"background info",
-       SM_ALPHACMD,
-       MakeAlphaWParam(accQueryBGInfo),
-       reinterpret_cast<LPARAM>(&info),
-       {{SM_ALPHACMD, kSent, MakeAlphaWParam(accQueryBGInfo), 0, "form"}}},
-      {"a child paints",
-       SM_ALPHACMD,
-       MakeAlphaWParam(accBeforeChildPaint),
-       0,
-       {{SM_ALPHACMD, kSent, MakeAlphaWParam(accBeforeChildPaint), 0, "form"}}},
+      AskedSkinned(),
+      Kept("before a thumb scroll", accBeforeScroll, MAKELPARAM(SB_THUMBPOSITION, 0), 1),
+      Kept("before a line scroll", accBeforeScroll, MAKELPARAM(SB_LINEDOWN, 0), 0),
+      Kept("after scroll", accAfterScroll),
+      SkinCmd("background info", accQueryBGInfo, reinterpret_cast<LPARAM>(&info), {toForm(accQueryBGInfo)}),
+      SkinCmd("a child paints", accBeforeChildPaint, 0, {toForm(accBeforeChildPaint)}),
       {"erase", WM_ERASEBKGND, DCw(), 0, {}, 1},
       {"frame paint", WM_NCPAINT, 1, 0, {}, 1},
       {"print", WM_PRINT, DCw(), PRF_CLIENT, {}, 0},
@@ -1108,16 +1029,14 @@ TEST_F(WrapperSeqTest, ClassLibraryToolBar) {
   TacMainWnd* w = System::Create<TacToolBarVCLWnd>(wnd, data, manager, "", true);
   TacBGInfo info{};
   const std::vector<Row> rows = {
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
-      {"application", SM_ALPHACMD, MakeAlphaWParam(accQueryApplication), 0, {}, App()},
-      {"background info", SM_ALPHACMD, MakeAlphaWParam(accQueryBGInfo), reinterpret_cast<LPARAM>(&info), {}},
+      AskedSkinned(),
+      Kept("application", accQueryApplication, 0, App()),
+      Kept("background info", accQueryBGInfo, reinterpret_cast<LPARAM>(&info)),
       {"erase", WM_ERASEBKGND, DCw(), 0, {}, 1},
       {"frame paint", WM_NCPAINT, 1, 0, {}, 0},
       {"mouse leaves", CM_MOUSELEAVE, 0, 0, {WndAny(CM_MOUSELEAVE)}},
   };
-  CheckRows(rows);
-  Acsbutils::UninitializeACWnd(wnd, true, false, w);
-  CheckPassedUnchanged(rows);
+  CheckWrapped(rows, w);
   System::Free(data);
 }
 // end MDI client and class-library tool bar
@@ -1133,16 +1052,14 @@ TEST_F(WrapperSeqTest, ToolBar) {
   SendMessageA(wnd, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&b));
   TacMainWnd* w = System::Create<TacToolBarWnd>(wnd, nullptr, manager, "CHECKBOX", true);
   const std::vector<Row> rows = {
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      AskedSkinned(),
       {"paint", WM_PAINT, 0, 0, {}, 0},
       {"erase", WM_ERASEBKGND, DCw(), 0, {}, 0},
       {"frame paint", WM_NCPAINT, 1, 0, {}, 0},
       {"print", WM_PRINT, DCw(), PRF_CLIENT, {}},
       {"size", WM_SIZE, 0, MAKELPARAM(200, 30), {Wnd(WM_SIZE)}},
   };
-  CheckRows(rows);
-  Acsbutils::UninitializeACWnd(wnd, true, false, w);
-  CheckPassedUnchanged(rows);
+  CheckWrapped(rows, w);
 }
 
 // The status bar wrapper paints in the erase its own paint brings; the bar
@@ -1157,16 +1074,14 @@ TEST_F(WrapperSeqTest, StatusBar) {
   TsCommonData* data = DataFor(bar, "STATUSBAR");
   TacMainWnd* w = System::Create<TacStatusBarWnd>(wnd, data, manager, "STATUSBAR", true);
   const std::vector<Row> rows = {
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      AskedSkinned(),
       {"paint", WM_PAINT, 0, 0, {}, 0},
       {"erase", WM_ERASEBKGND, DCw(), 0, {}, 1},
       {"frame paint", WM_NCPAINT, 1, 0, {}, 0},
       {"print", WM_PRINT, DCw(), PRF_CLIENT, {}},
       {"size", WM_SIZE, 0, MAKELPARAM(bar->Width(), bar->Height()), {Wnd(WM_SIZE)}},
   };
-  CheckRows(rows);
-  Acsbutils::UninitializeACWnd(wnd, true, false, w);
-  CheckPassedUnchanged(rows);
+  CheckWrapped(rows, w);
   System::Free(data);
 }
 
@@ -1177,16 +1092,14 @@ TEST_F(WrapperSeqTest, TrackBar) {
   Record(Make(TRACKBAR_CLASSA, "", TBS_AUTOTICKS, 0, 160, 32));
   TacMainWnd* w = System::Create<TacTrackWnd>(wnd, nullptr, manager, "TRACKBAR", true);
   const std::vector<Row> rows = {
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      AskedSkinned(),
       {"paint", WM_PAINT, 0, 0, {}, 0},
       {"paint into a DC", WM_PAINT, DCw(), 0, {}, 0},
       {"erase", WM_ERASEBKGND, DCw(), 0, {}, 0},
       {"frame paint", WM_NCPAINT, 1, 0, {}, 0},
       {"button up", WM_LBUTTONUP, 0, 0, {Wnd(WM_LBUTTONUP)}},
   };
-  CheckRows(rows);
-  Acsbutils::UninitializeACWnd(wnd, true, false, w);
-  CheckPassedUnchanged(rows);
+  CheckWrapped(rows, w);
 }
 // ---- end of tool, status and track bars
 
@@ -1207,25 +1120,18 @@ TEST_F(WrapperSeqTest, StandaloneScrollBar) {
   ASSERT_NE(w, nullptr);
   SCROLLINFO si{sizeof si, SIF_POS, 0, 0, 0, 30, 0};
   const std::vector<Row> rows = {
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
-      {"application", SM_ALPHACMD, MakeAlphaWParam(accQueryApplication), 0, {}, App()},
-      {"refresh", SM_ALPHACMD, MakeAlphaWParam(accSkinRefresh), Mgr(), {}},
-      {"end of update", SM_ALPHACMD, MakeAlphaWParam(accParentUpdated), 0, {}},
+      AskedSkinned(),
+      Kept("application", accQueryApplication, 0, App()),
+      Kept("refresh", accSkinRefresh, Mgr()),
+      Kept("end of update", accParentUpdated),
       {"paint", WM_PAINT, 0, 0, {}},
       {"frame paint", WM_NCPAINT, 1, 0, {}, 0},
       {"print", WM_PRINT, DCw(), PRF_CLIENT, {}},
       {"redraw off", WM_SETREDRAW, 0, 0, {Wnd(WM_SETREDRAW, 0)}},
       {"redraw on", WM_SETREDRAW, 1, 0, {Wnd(WM_SETREDRAW, 1)}},
-      {"position",
-       SBM_SETSCROLLINFO,
-       1,
-       reinterpret_cast<LPARAM>(&si),
-       {Wnd(WM_SETREDRAW, 0), Wnd(SBM_SETSCROLLINFO, 1), Wnd(WM_SETREDRAW, 1), WndAny(WM_ERASEBKGND)}},
-      {"changed",
-       CM_CHANGED,
-       0,
-       0,
-       {Wnd(WM_SETREDRAW, 0), Wnd(CM_CHANGED), Wnd(WM_SETREDRAW, 1), WndAny(WM_ERASEBKGND)}},
+      {"position", SBM_SETSCROLLINFO, 1, reinterpret_cast<LPARAM>(&si),
+       RedrawOff(Wnd(SBM_SETSCROLLINFO, 1), {WndAny(WM_ERASEBKGND)})},
+      {"changed", CM_CHANGED, 0, 0, RedrawOff(Wnd(CM_CHANGED), {WndAny(WM_ERASEBKGND)})},
       {"mouse entered", CM_MOUSEENTER, 0, 0, {}},
       {"mouse left", CM_MOUSELEAVE, 0, 0, {}},
       {"capture lost", WM_CAPTURECHANGED, 0, 0, {Wnd(WM_CAPTURECHANGED)}},
@@ -1233,12 +1139,9 @@ TEST_F(WrapperSeqTest, StandaloneScrollBar) {
   CheckRows(rows);
   EXPECT_EQ(w->ScrollData.nPos, 30) << "the copy follows the position";
   EXPECT_EQ(w->RedrawOffCount, 0) << "every redraw switch came back";
-  TacMainWnd* off = w;
-  Acsbutils::UninitializeACWnd(wnd, true, false, off);
-  std::vector<Row> plain;
-  for (const Row& r : rows)  // the control answers the position itself
-    if (r.msg != SBM_SETSCROLLINFO) plain.push_back(r);
-  CheckPassedUnchanged(plain);
+  TakeOff(static_cast<TacMainWnd*>(w));
+  // The control answers the position itself.
+  CheckPassedUnchanged(Without(rows, {SBM_SETSCROLLINFO}));
   System::Free(data);
 }
 
@@ -1249,16 +1152,14 @@ TEST_F(WrapperSeqTest, TreeView) {
   Record(Make(WC_TREEVIEWA, "", TVS_HASLINES, WS_EX_CLIENTEDGE, 160, 120));
   TacScrollWnd* w = System::Create<TacTreeViewWnd>(wnd, nullptr, manager, "", true);
   const std::vector<Row> rows = {
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      AskedSkinned(),
       {"erase", WM_ERASEBKGND, DCw(), 0, {}, 0},
       {"frame paint", WM_NCPAINT, 1, 0, {}},
       // the tree's own custom-draw notice
       {"paint", WM_PAINT, 0, 0, {Wnd(WM_PAINT), {WM_NOTIFY, wintest::parent, 0, 0, "parent"}}},
       {"button up", WM_LBUTTONUP, 0, 0, {Wnd(WM_LBUTTONUP)}},
   };
-  CheckRows(rows);
-  Acsbutils::UninitializeACScroll(wnd, true, false, w);
-  CheckPassedUnchanged(rows);
+  CheckWrapped(rows, w);
 }
 
 // The grid wrapper leaves the cells to the grid and erases nothing.
@@ -1273,15 +1174,13 @@ TEST_F(WrapperSeqTest, Grid) {
   auto* w = dynamic_cast<TacScrollWnd*>(made);
   ASSERT_NE(w, nullptr);
   const std::vector<Row> rows = {
-      {"skinned?", SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0, {}, 1},
+      AskedSkinned(),
       {"erase", WM_ERASEBKGND, DCw(), 0, {}, 1},
       {"frame paint", WM_NCPAINT, 1, 0, {}},
       {"paint", WM_PAINT, 0, 0, {Wnd(WM_PAINT)}},
       {"line down, not a data grid", WM_VSCROLL, SB_LINEDOWN, 0, {Wnd(WM_VSCROLL, SB_LINEDOWN)}},
   };
-  CheckRows(rows);
-  Acsbutils::UninitializeACScroll(wnd, true, false, w);
-  CheckPassedUnchanged(rows);
+  CheckWrapped(rows, w);
   System::Free(data);
 }
 

@@ -633,77 +633,49 @@ class OriginTest : public skintest::ActestFormTest {
       seq->WatchWindow(h, "below");
     return {System::Create<W>(h, d, manager, section, false), h};
   }
+  // A kind on a plain child window (or a popup) of the class and style.
+  template <class W>
+  static Kind OnChild(const char* name, const char* cls, DWORD style, const char* section = "") {
+    return {name, [=](OriginTest& t) { return t.template On<W>(t.Child(cls, style), nullptr, section); }};
+  }
+  template <class W>
+  static Kind OnPopup(const char* name, const char* cls, DWORD style, const char* section) {
+    return {name, [=](OriginTest& t) { return t.template On<W>(t.Popup(cls, style), nullptr, section); }};
+  }
   wintest::MsgSeq* seq = nullptr;
   std::vector<Kind> Kinds() {
     return {
-        {"base",
-         [](OriginTest& t) { return t.template On<TacMainWnd>(t.Child("EDIT", 0), nullptr, "EDIT"); }},
-        {"scroll",
-         [](OriginTest& t) {
-           return t.template On<TacScrollWnd>(t.Child("EDIT", ES_MULTILINE | WS_VSCROLL), nullptr, "EDIT");
-         }},
-        {"edit", [](OriginTest& t) { return t.template On<TacEditWnd>(t.Child("EDIT", 0), nullptr, ""); }},
-        {"button",
-         [](OriginTest& t) {
-           return t.template On<TacBtnWnd>(t.Child("BUTTON", BS_PUSHBUTTON), nullptr, "");
-         }},
-        {"check box",
-         [](OriginTest& t) {
-           return t.template On<TacCheckBoxWnd>(t.Child("BUTTON", BS_AUTOCHECKBOX), nullptr, "");
-         }},
-        {"group box",
-         [](OriginTest& t) {
-           return t.template On<TacGroupBoxWnd>(t.Child("BUTTON", BS_GROUPBOX), nullptr, "");
-         }},
-        {"combo box",
-         [](OriginTest& t) {
-           return t.template On<TacComboBoxWnd>(t.Child("COMBOBOX", CBS_DROPDOWNLIST), nullptr, "");
-         }},
-        {"combo list",
-         [](OriginTest& t) {
-           return t.template On<TacComboListWnd>(t.Child("LISTBOX", WS_VSCROLL), nullptr, "");
-         }},
-        {"list view",
-         [](OriginTest& t) {
-           return t.template On<TacListViewWnd>(t.Child(WC_LISTVIEWA, LVS_REPORT), nullptr, "");
-         }},
-        {"tab control",
-         [](OriginTest& t) {
-           return t.template On<TacTabControlWnd>(t.Child(WC_TABCONTROLA, 0), nullptr, "");
-         }},
-        {"page control",
-         [](OriginTest& t) {
-           return t.template On<TacPageControlWnd>(t.Child(WC_TABCONTROLA, 0), nullptr, "");
-         }},
+        OnChild<TacMainWnd>("base", "EDIT", 0, "EDIT"),
+        OnChild<TacScrollWnd>("scroll", "EDIT", ES_MULTILINE | WS_VSCROLL, "EDIT"),
+        OnChild<TacEditWnd>("edit", "EDIT", 0),
+        OnChild<TacBtnWnd>("button", "BUTTON", BS_PUSHBUTTON),
+        OnChild<TacCheckBoxWnd>("check box", "BUTTON", BS_AUTOCHECKBOX),
+        OnChild<TacGroupBoxWnd>("group box", "BUTTON", BS_GROUPBOX),
+        OnChild<TacComboBoxWnd>("combo box", "COMBOBOX", CBS_DROPDOWNLIST),
+        OnChild<TacComboListWnd>("combo list", "LISTBOX", WS_VSCROLL),
+        OnChild<TacListViewWnd>("list view", WC_LISTVIEWA, LVS_REPORT),
+        OnChild<TacTabControlWnd>("tab control", WC_TABCONTROLA, 0),
+        OnChild<TacPageControlWnd>("page control", WC_TABCONTROLA, 0),
         {"page",
          [](OriginTest& t) {
            HWND tab = t.Child(WC_TABCONTROLA, 0);
            return t.template On<TacPageWnd>(t.Child("STATIC", 0, tab), nullptr, "");
          }},
-        {"up-down",
-         [](OriginTest& t) { return t.template On<TacSpinWnd>(t.Child(UPDOWN_CLASSA, 0), nullptr, ""); }},
+        OnChild<TacSpinWnd>("up-down", UPDOWN_CLASSA, 0),
         {"panel",
          [](OriginTest& t) {
            TPanel* p = t.Placed(new TPanel(t.form));
            return t.template On<TacPanelWnd>(p->Handle(), t.DataOf(p, "PANEL"), "");
          }},
-        {"dialog panel",
-         [](OriginTest& t) {
-           return t.template On<TacDlgPanelWnd>(t.Child("STATIC", 0), nullptr, "CHECKBOX");
-         }},
-        {"dialog in a dialog",
-         [](OriginTest& t) { return t.template On<TacTransPanelWnd>(t.Child("STATIC", 0), nullptr, ""); }},
+        OnChild<TacDlgPanelWnd>("dialog panel", "STATIC", 0, "CHECKBOX"),
+        OnChild<TacTransPanelWnd>("dialog in a dialog", "STATIC", 0),
         {"scroll box",
          [](OriginTest& t) {
            TScrollBox* b = t.Placed(new TScrollBox(t.form));
            return t.template On<TacScrollBoxWnd>(b->Handle(), t.DataOf(b, "PANEL_LOW"), "PANEL_LOW");
          }},
-        {"popup menu",
-         [](OriginTest& t) { return t.template On<TacMnuWnd>(t.Popup("STATIC", 0), nullptr, "MAINMENU"); }},
-        {"dialog frame",
-         [](OriginTest& t) {
-           return t.template On<TacDialogWnd>(t.Popup("#32770", WS_CAPTION | WS_SYSMENU), nullptr, "DIALOG");
-         }},
+        OnPopup<TacMnuWnd>("popup menu", "STATIC", 0, "MAINMENU"),
+        OnPopup<TacDialogWnd>("dialog frame", "#32770", WS_CAPTION | WS_SYSMENU, "DIALOG"),
     };
   }
 
