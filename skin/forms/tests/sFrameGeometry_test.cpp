@@ -54,9 +54,10 @@ TacMaskSize OwnMask(int index, int bitmapW, int h, int states) {
   return m;
 }
 
-// Big buttons of own bitmaps with 3 states: close 20 x 18, max 19, norm
+// The form with title-button images. Big ones of own bitmaps with 3
+// states: close 20 x 18, max 19, norm
 // 19, min 18, help 17; small ones 14 x 12 from the master bitmap.
-void AddButtonMasks(TacFrameInput& f) {
+TacFrameInput WithButtons(TacFrameInput f) {
   f.Mask(TacTitleMask::BiconClose) = OwnMask(10, 60, 18, 3);
   f.Mask(TacTitleMask::BiconMax) = OwnMask(11, 57, 18, 3);
   f.Mask(TacTitleMask::BiconNorm) = OwnMask(12, 57, 18, 3);
@@ -75,6 +76,22 @@ void AddButtonMasks(TacFrameInput& f) {
   }
   f.BiRight = 2;
   f.BiSpace = 1;
+  return f;
+}
+
+// The form's title buttons with their images chosen.
+TacTitleButtons ButtonsOf(const TacFrameInput& f) {
+  TacTitleButtons b;
+  UpdateIconsIndexes(f, b);
+  return b;
+}
+
+// A sizeable form with the button masks and its icon, 3 from the left.
+TacFrameInput IconForm() {
+  TacFrameInput f = WithButtons(Sizeable());
+  f.BiLeft = 3;
+  f.IconVisible = true;
+  return f;
 }
 
 TacButtonRec Rec(int imageIndex) {
@@ -267,22 +284,31 @@ TEST(FrameGeometry, BorderAndGripRules) {
 }
 
 TEST(FrameGeometry, ButtonWidthsAndMissingImages) {
-  TacFrameInput f = Sizeable();
-  AddButtonMasks(f);
+  TacFrameInput f = WithButtons(Sizeable());
   const TacButtonRec close = Rec(10), small = Rec(20), none = Rec(-1), unknown = Rec(77);
-  EXPECT_EQ(SysButtonWidth(f, close), 20);  // own bitmap 60 / 3
-  EXPECT_EQ(SysButtonWidth(f, small), 14);  // master part: 42 / 3
-  EXPECT_EQ(SysButtonWidth(f, none), 21);
-  EXPECT_EQ(SysButtonWidth(f, unknown), 21);
-  EXPECT_EQ(ButtonHeight(f, close), 18);
-  EXPECT_EQ(ButtonHeight(f, small), 12);  // mask kind 1: half of 24
-  EXPECT_EQ(ButtonHeight(f, none), 21);
-  EXPECT_EQ(SmallButtonWidth(f, small), 14);
-  EXPECT_EQ(SmallButtonHeight(f, small), 12);
-  EXPECT_EQ(SmallButtonWidth(f, close), 20);  // own bitmap: width / 3
-  EXPECT_EQ(SmallButtonHeight(f, close), 9);  // own bitmap: height / 2
-  EXPECT_EQ(SmallButtonWidth(f, none), 16);
-  EXPECT_EQ(SmallButtonHeight(f, none), 16);
+  using Size = int32_t (*)(const TacFrameInput&, const TacButtonRec&);
+  struct Case {
+    const char* what;
+    Size size;
+    TacButtonRec button;
+    int32_t want;
+  };
+  const Case cases[] = {
+      {"width of an own bitmap: 60 / 3", SysButtonWidth, close, 20},
+      {"width of a master part: 42 / 3", SysButtonWidth, small, 14},
+      {"width without an image", SysButtonWidth, none, 21},
+      {"width of an unknown image", SysButtonWidth, unknown, 21},
+      {"height of an own bitmap", ButtonHeight, close, 18},
+      {"height of mask kind 1: half of 24", ButtonHeight, small, 12},
+      {"height without an image", ButtonHeight, none, 21},
+      {"small width of a master part", SmallButtonWidth, small, 14},
+      {"small height of a master part", SmallButtonHeight, small, 12},
+      {"small width of an own bitmap: width / 3", SmallButtonWidth, close, 20},
+      {"small height of an own bitmap: height / 2", SmallButtonHeight, close, 9},
+      {"small width without an image", SmallButtonWidth, none, 16},
+      {"small height without an image", SmallButtonHeight, none, 16},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.size(f, c.button), c.want) << c.what;
   // User buttons: 21 without TITLEBUTTON, else its width per state; a glyph
   // + 2 when wider.
   TacUserButton u;
@@ -298,8 +324,7 @@ TEST(FrameGeometry, ButtonWidthsAndMissingImages) {
 TEST(FrameGeometry, AnImageWithNoStatesHasNoWidth) {
   // Loading accepts a title-button image whose state count is 0: every
   // width taken from it is 0, for an own bitmap and a part of the master.
-  TacFrameInput f = Sizeable();
-  AddButtonMasks(f);
+  TacFrameInput f = WithButtons(Sizeable());
   f.Mask(TacTitleMask::BiconClose).StateCount = 0;
   f.Mask(TacTitleMask::SiconClose).StateCount = 0;
   f.Mask(TacTitleMask::TitleButton) = OwnMask(40, 90, 20, 0);
@@ -312,8 +337,7 @@ TEST(FrameGeometry, AnImageWithNoStatesHasNoWidth) {
   u.GlyphWidth = 10;
   EXPECT_EQ(UserButtonWidth(f, u), 12);
   // The whole layout runs: close takes no room.
-  TacTitleButtons b;
-  UpdateIconsIndexes(f, b);
+  TacTitleButtons b = ButtonsOf(f);
   std::vector<TacUserButton> users{TacUserButton{}};
   TacTitleLayout l = CalcItems(f, b, users, false);
   EXPECT_EQ(b.Close.Rect.Width(), 0);
@@ -322,11 +346,9 @@ TEST(FrameGeometry, AnImageWithNoStatesHasNoWidth) {
 }
 
 TEST(FrameGeometry, TitleButtonsWidth) {
-  TacFrameInput f = Sizeable();
-  AddButtonMasks(f);
+  TacFrameInput f = WithButtons(Sizeable());
   f.BiHelp = true;
-  TacTitleButtons b;
-  UpdateIconsIndexes(f, b);
+  TacTitleButtons b = ButtonsOf(f);
   // BIRIGHT 2 + close 20 + (max 19 + 1) + (min 18 + 1) + (help 17 + 1).
   EXPECT_EQ(TitleBtnsWidth(f, b, {}), 2 + 20 + 20 + 19 + 18);
   std::vector<TacUserButton> users(2);
@@ -338,11 +360,9 @@ TEST(FrameGeometry, TitleButtonsWidth) {
   EXPECT_EQ(TitleBtnsWidth(f, b, {}), 2);
   EXPECT_EQ(SysButtonsCount(f), 0);
   // A tool window puts no space between its buttons.
-  TacFrameInput tool = Form(TacFormBorder::ToolWindow, kCaption, 394, 279);
-  AddButtonMasks(tool);
+  TacFrameInput tool = WithButtons(Form(TacFormBorder::ToolWindow, kCaption, 394, 279));
   tool.VisibleMax = tool.VisibleMin = false;
-  TacTitleButtons tb;
-  UpdateIconsIndexes(tool, tb);
+  TacTitleButtons tb = ButtonsOf(tool);
   EXPECT_EQ(TitleBtnsWidth(tool, tb, users), 2 + 14 + 6 + 21 + 21);
 }
 
@@ -393,15 +413,13 @@ TEST(FrameGeometry, ButtonImagesChosenByStyleAndSkin) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    TacFrameInput f = Form(r.style, kCaption, 394, 275);
-    AddButtonMasks(f);
+    TacFrameInput f = WithButtons(Form(r.style, kCaption, 394, 275));
     f.Mask(M::BicloseAlone) = OwnMask(50, 60, 18, 3);
     f.Mask(M::SiconHelp).Index = 23;
     f.Mask(M::SiconHelp).StateCount = 3;
     for (M m : r.absent) f.Mask(m) = {};
     f.VisibleMax = f.VisibleMin = r.showMaxMin;
-    TacTitleButtons b;
-    UpdateIconsIndexes(f, b);
+    TacTitleButtons b = ButtonsOf(f);
     EXPECT_EQ(b.Close.ImageIndex, r.close);
     EXPECT_EQ(b.Min.ImageIndex, r.min);
     EXPECT_EQ(b.Max.ImageIndex, r.max);
@@ -415,38 +433,32 @@ TEST(FrameGeometry, ButtonImagesChosenByStyleAndSkin) {
     EXPECT_EQ(b.Help.HitTestCode, 0);
   }
   // No GLOBALINFO: nothing is chosen.
-  TacFrameInput f = Sizeable();
-  AddButtonMasks(f);
+  TacFrameInput f = WithButtons(Sizeable());
   f.GlobalInfoValid = false;
-  TacTitleButtons b;
-  UpdateIconsIndexes(f, b);
+  TacTitleButtons b = ButtonsOf(f);
   EXPECT_EQ(b.Close.ImageIndex, -1);
   EXPECT_EQ(b.Close.HitTestCode, 0);
 }
 
 TEST(FrameGeometry, ChildButtonImagesOfAnMdiMainForm) {
   using M = TacTitleMask;
-  TacFrameInput f = Sizeable();
-  AddButtonMasks(f);
+  TacFrameInput f = WithButtons(Sizeable());
   f.MdiForm = true;
-  TacTitleButtons b;
-  UpdateIconsIndexes(f, b);
+  TacTitleButtons b = ButtonsOf(f);
   EXPECT_EQ(b.ChildMin.ImageIndex, 22);
   EXPECT_EQ(b.ChildMax.ImageIndex, 21);
   EXPECT_EQ(b.ChildClose.ImageIndex, 20);
   EXPECT_FALSE(b.ChildClose.BigImage);
   // No small minimize: the child buttons copy the form's own.
   f.Mask(M::SiconMin) = {};
-  b = {};
-  UpdateIconsIndexes(f, b);
+  b = ButtonsOf(f);
   EXPECT_EQ(b.ChildMin.ImageIndex, 13);
   EXPECT_EQ(b.ChildMax.ImageIndex, 11);
   EXPECT_EQ(b.ChildClose.ImageIndex, 10);
   EXPECT_TRUE(b.ChildMin.BigImage);
   // In design mode the child buttons are left alone.
   f.ManagerDesigning = true;
-  b = {};
-  UpdateIconsIndexes(f, b);
+  b = ButtonsOf(f);
   EXPECT_EQ(b.ChildMin.ImageIndex, -1);
 }
 
@@ -469,13 +481,11 @@ TEST(FrameGeometry, TitleLayoutOfTheSystemButtons) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    TacFrameInput f = Sizeable();
-    AddButtonMasks(f);
+    TacFrameInput f = WithButtons(Sizeable());
     f.VisibleMax = r.max;
     f.VisibleMin = r.min;
     f.BiHelp = r.help;
-    TacTitleButtons b;
-    UpdateIconsIndexes(f, b);
+    TacTitleButtons b = ButtonsOf(f);
     std::vector<TacUserButton> users;
     TacTitleLayout l = CalcItems(f, b, users, false);
     EXPECT_EQ(l.TitleMiddleY, 11);
@@ -489,10 +499,8 @@ TEST(FrameGeometry, TitleLayoutOfTheSystemButtons) {
 }
 
 TEST(FrameGeometry, TitleLayoutImagesFollowTheState) {
-  TacFrameInput f = Sizeable();
-  AddButtonMasks(f);
-  TacTitleButtons b;
-  UpdateIconsIndexes(f, b);
+  TacFrameInput f = WithButtons(Sizeable());
+  TacTitleButtons b = ButtonsOf(f);
   std::vector<TacUserButton> users;
   f.Maximized = true;
   TacTitleLayout l = CalcItems(f, b, users, false);
@@ -510,23 +518,17 @@ TEST(FrameGeometry, TitleLayoutImagesFollowTheState) {
   CalcItems(f, b, users, false);
   EXPECT_EQ(b.Min.ImageIndex, 13);
   // Without a system menu only close is emptied.
-  TacFrameInput nosys = Sizeable();
-  AddButtonMasks(nosys);
+  TacFrameInput nosys = WithButtons(Sizeable());
   nosys.BiSystemMenu = false;
-  TacTitleButtons nb;
-  UpdateIconsIndexes(nosys, nb);
+  TacTitleButtons nb = ButtonsOf(nosys);
   nb.Close.Rect = Rect(1, 1, 9, 9);
   CalcItems(nosys, nb, users, false);
   EXPECT_EQ(nb.Close.Rect, Rect(1, 1, 1, 9));
 }
 
 TEST(FrameGeometry, TitleLayoutOfIconUserButtonsAndBar) {
-  TacFrameInput f = Sizeable();
-  AddButtonMasks(f);
-  f.BiLeft = 3;
-  f.IconVisible = true;
-  TacTitleButtons b;
-  UpdateIconsIndexes(f, b);
+  TacFrameInput f = IconForm();
+  TacTitleButtons b = ButtonsOf(f);
   std::vector<TacUserButton> users(2);
   users[1].Visible = false;
   users[1].Rec.Rect = Rect(1, 2, 3, 4);
@@ -553,14 +555,12 @@ TEST(FrameGeometry, TitleLayoutOfIconUserButtonsAndBar) {
 }
 
 TEST(FrameGeometry, TitleLayoutWithExtendedBorders) {
-  TacFrameInput f = Extended();
-  AddButtonMasks(f);
+  TacFrameInput f = WithButtons(Extended());
   f.CenterOffset = 1;
   f.BiTop = 2;
   f.BiVAlign = 1;
   f.BiHelp = true;
-  TacTitleButtons b;
-  UpdateIconsIndexes(f, b);
+  TacTitleButtons b = ButtonsOf(f);
   std::vector<TacUserButton> users;
   TacTitleLayout l = CalcItems(f, b, users, false);
   // Middle: 3 + 30 / 2 + 30 - 30 + 1; the cache is 416 wide.
@@ -580,12 +580,8 @@ TEST(FrameGeometry, TitleLayoutWithExtendedBorders) {
 }
 
 TEST(FrameGeometry, CaptionTextBand) {
-  TacFrameInput f = Sizeable();
-  AddButtonMasks(f);
-  f.BiLeft = 3;
-  f.IconVisible = true;
-  TacTitleButtons b;
-  UpdateIconsIndexes(f, b);
+  TacFrameInput f = IconForm();
+  TacTitleButtons b = ButtonsOf(f);
   std::vector<TacUserButton> users;
   TacTitleLayout l = CalcItems(f, b, users, false);
   int asked = 0;
@@ -649,15 +645,13 @@ TEST(FrameGeometry, SlotCodesOfTheSystemButtons) {
   };
   for (const SlotRow& r : rows) {
     SCOPED_TRACE(r.name);
-    TacFrameInput f = Sizeable();
-    AddButtonMasks(f);
+    TacFrameInput f = WithButtons(Sizeable());
     f.VisibleMax = r.max;
     f.VisibleMin = r.min;
     f.BiHelp = r.help;
     f.Iconic = r.iconic;
     f.MainForm = true;
-    TacTitleButtons b;
-    UpdateIconsIndexes(f, b);
+    TacTitleButtons b = ButtonsOf(f);
     std::vector<TacUserButton> users;
     CalcItems(f, b, users, false);
     const TacSlotInput in = SlotInputOf(f, b, users, {});
@@ -740,12 +734,8 @@ TEST(FrameGeometry, SlotsOfADialogFrame) {
 // --- The title bar in the title layout -------------------------------------
 
 TEST(FrameGeometry, TitleBarItemsInTheTitleLayout) {
-  TacFrameInput f = Sizeable();
-  AddButtonMasks(f);
-  f.BiLeft = 3;
-  f.IconVisible = true;
-  TacTitleButtons b;
-  UpdateIconsIndexes(f, b);
+  TacFrameInput f = IconForm();
+  TacTitleButtons b = ButtonsOf(f);
   std::vector<TacUserButton> users;
   const TacTitleLayout l = CalcItems(f, b, users, true);
   // The bar: after the icon (23) + 6, up to the minimize button (334) - 6.
@@ -764,9 +754,9 @@ TEST(FrameGeometry, TitleBarItemsInTheTitleLayout) {
     TRect want;
   };
   const Row rows[] = {
-      {bsButton, tbaLeft, "File", Rect(29, 2, 59, 21)},  // 24 + 6 wide, 19 high on 11
-      {bsMenu, tbaLeft, "Edit", Rect(59, 0, 97, 20)},    // 24 + 14 wide, from the top
-      {bsTab, tbaRight, "One", Rect(300, 3, 328, 23)},   // 18 + 4 + 6 wide, on the bottom
+      {bsButton, tbaLeft, "File", Rect(29, 2, 59, 21)},    // 24 + 6 wide, 19 high on 11
+      {bsMenu, tbaLeft, "Edit", Rect(59, 0, 97, 20)},      // 24 + 14 wide, from the top
+      {bsTab, tbaRight, "One", Rect(300, 3, 328, 23)},     // 18 + 4 + 6 wide, on the bottom
       {bsInfo, tbaCenter, "Info", Rect(196, 2, 226, 21)},  // 29 + (394 - 29 - 30) / 2
       // Between the groups: 29 + 68 + (299 - 28 - 68 - 18) / 2.
       {bsButton, tbaCenterInSpace, "Go", Rect(189, 2, 207, 21)},

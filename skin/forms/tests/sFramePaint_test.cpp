@@ -394,71 +394,67 @@ TacMenuStep Child(Integer index, Integer position, Integer x, Integer y, Integer
 }
 
 TEST(FramePaintMenuLine, ChildItemsMergeByGroupIndex) {
+  // The line starts at (4, 22), breaks at 296 unless a case says otherwise;
+  // items are 18 high. A child menu's icon first is 20 wide.
   struct Case {
     std::string name;
-    TacMenuLineInput in;
+    std::vector<TacMenuItem> main, child;
+    bool childMenu;
     std::vector<TacMenuStep> want;
+    Integer breakWidth = 296;
+    bool childIconFirst = false;
   };
-  auto base = [] {
+  const Case cases[] = {
+      // No child menu: its items are never merged.
+      {"own items only, invisible skipped",
+       {Item(0, 40), Item(0, 40, false), Item(0, 30)},
+       {Item(1, 30)},
+       false,
+       {Main(0, 0), Main(2, 1)}},
+      {"child groups between",
+       {Item(0, 40), Item(9, 60)},
+       {Item(1, 30), Item(2, 35)},
+       true,
+       {Main(0, 0), Child(0, 1, 44, 22, 30), Child(1, 2, 74, 22, 35), Main(1, 3)}},
+      {"child group replaces the main one",
+       {Item(0, 40), Item(1, 40), Item(5, 30)},
+       {Item(1, 50), Item(3, 45)},
+       true,
+       {Main(0, 0), Child(0, 1, 44, 22, 50), Child(1, 2, 94, 22, 45), Main(2, 3)}},
+      {"child items after the last main item",
+       {Item(0, 40)},
+       {Item(10, 30)},
+       true,
+       {Main(0, 0), Child(0, 1, 44, 22, 30)}},
+      {"line break",
+       {Item(0, 60)},
+       {Item(1, 30), Item(2, 30)},
+       true,
+       {Main(0, 0), Child(0, 1, 64, 22, 30), Child(1, 2, 4, 40, 30)},
+       100},
+      {"child icon first; hidden and undrawable child items skipped",
+       {Item(0, 40)},
+       {Item(1, 30, false), Item(1, 30, true, false), Item(2, 30)},
+       true,
+       {Main(0, 1), Child(2, 2, 64, 22, 30)},
+       296,
+       true},
+  };
+  for (const Case& c : cases) {
     TacMenuLineInput in;
     in.StartX = 4;
     in.StartY = 22;
-    in.BreakWidth = 296;
+    in.BreakWidth = c.breakWidth;
     in.MenuHeight = 18;
-    return in;
-  };
-  std::vector<Case> cases;
-  {
-    TacMenuLineInput in = base();
-    in.Main = {Item(0, 40), Item(0, 40, false), Item(0, 30)};
-    in.ChildItems = {Item(1, 30)};  // no child menu: never merged
-    cases.push_back({"own items only, invisible skipped", in, {Main(0, 0), Main(2, 1)}});
+    in.Main = c.main;
+    in.ChildItems = c.child;
+    in.ChildMenu = c.childMenu;
+    if (c.childIconFirst) {
+      in.ChildIconFirst = true;
+      in.ChildIconWidth = 20;
+    }
+    EXPECT_EQ(MenuLineSteps(in), c.want) << c.name;
   }
-  {
-    TacMenuLineInput in = base();
-    in.Main = {Item(0, 40), Item(9, 60)};
-    in.ChildItems = {Item(1, 30), Item(2, 35)};
-    in.ChildMenu = true;
-    cases.push_back({"child groups between",
-                     in,
-                     {Main(0, 0), Child(0, 1, 44, 22, 30), Child(1, 2, 74, 22, 35), Main(1, 3)}});
-  }
-  {
-    TacMenuLineInput in = base();
-    in.Main = {Item(0, 40), Item(1, 40), Item(5, 30)};
-    in.ChildItems = {Item(1, 50), Item(3, 45)};
-    in.ChildMenu = true;
-    cases.push_back({"child group replaces the main one",
-                     in,
-                     {Main(0, 0), Child(0, 1, 44, 22, 50), Child(1, 2, 94, 22, 45), Main(2, 3)}});
-  }
-  {
-    TacMenuLineInput in = base();
-    in.Main = {Item(0, 40)};
-    in.ChildItems = {Item(10, 30)};
-    in.ChildMenu = true;
-    cases.push_back({"child items after the last main item", in, {Main(0, 0), Child(0, 1, 44, 22, 30)}});
-  }
-  {
-    TacMenuLineInput in = base();
-    in.BreakWidth = 100;
-    in.Main = {Item(0, 60)};
-    in.ChildItems = {Item(1, 30), Item(2, 30)};
-    in.ChildMenu = true;
-    cases.push_back({"line break", in, {Main(0, 0), Child(0, 1, 64, 22, 30), Child(1, 2, 4, 40, 30)}});
-  }
-  {
-    TacMenuLineInput in = base();
-    in.ChildIconFirst = true;
-    in.ChildIconWidth = 20;
-    in.Main = {Item(0, 40)};
-    in.ChildItems = {Item(1, 30, false), Item(1, 30, true, false), Item(2, 30)};
-    in.ChildMenu = true;
-    cases.push_back({"child icon first; hidden and undrawable child items skipped",
-                     in,
-                     {Main(0, 1), Child(2, 2, 64, 22, 30)}});
-  }
-  for (const Case& c : cases) EXPECT_EQ(MenuLineSteps(c.in), c.want) << c.name;
 }
 
 TEST(FramePaintPixels, OldSkinCorrectionOnlyForTranslucentColouredPixels) {
