@@ -179,6 +179,18 @@ class WrapperSeqTest : public ::testing::Test {
     seq->WatchParent(GetParent(wnd), "parent");
     dc = GetDC(wnd);
   }
+  // A control of ours on the form at (10, 10), not recorded yet.
+  template <class T>
+  T* Placed(T* c, int w, int h) {
+    c->SetParent(form);
+    c->SetBounds(10, 10, w, h);
+    return c;
+  }
+  // The wrapper the control adapter makes for a kind, as the class asked.
+  template <class W>
+  W* AdapterWrapper(int kind, TWinControl* c, TsCommonData* data, const char* section) {
+    return dynamic_cast<W*>(Acwrapperkinds::MakeAdapterWrapper(kind, c, data, manager, section));
+  }
   TsCommonData* DataFor(TControl* c, const char* section) {
     auto* d = new TsCommonData(c, true);
     d->SetSkinManager(manager);
@@ -455,10 +467,7 @@ class TSeqForeignCombo : public TCustomControl {
 TEST_F(WrapperSeqTest, ForeignComboEdit) {
   Open();
   TSeqForeignCombo::RegisterType();
-  auto* c = new TSeqForeignCombo(form);
-  c->SetParent(form);
-  c->SetBounds(10, 10, 150, 26);
-  c->HandleNeeded();
+  auto* c = Placed(new TSeqForeignCombo(form), 150, 26);
   Record(c);
   TsCommonData* data = DataFor(c, "");
   TacScrollWnd* w = System::Create<TacWWComboBoxWnd>(c, data, manager, "", true);
@@ -642,9 +651,7 @@ TEST_F(WrapperSeqTest, Page) {
 // switches redrawing off around a caption change.
 TEST_F(WrapperSeqTest, Panel) {
   Open();
-  auto* panel = new TPanel(form);
-  panel->SetParent(form);
-  panel->SetBounds(10, 10, 120, 60);
+  auto* panel = Placed(new TPanel(form), 120, 60);
   panel->SetCaption("Panel");
   Record(panel);
   auto* data = new TsCommonData(panel, true);
@@ -692,9 +699,7 @@ TEST_F(WrapperSeqTest, GroupBox) {
 // keeps cache requests, spreads new skin and refresh to the children.
 TEST_F(WrapperSeqTest, ScrollBox) {
   Open();
-  auto* box = new TScrollBox(form);
-  box->SetParent(form);
-  box->SetBounds(10, 10, 120, 80);
+  auto* box = Placed(new TScrollBox(form), 120, 80);
   Record(box);
   TsCommonData* data = DataFor(box, "PANEL_LOW");
   TacScrollWnd* w = System::Create<TacScrollBoxWnd>(wnd, data, manager, "PANEL_LOW", false);
@@ -1115,8 +1120,7 @@ TEST_F(WrapperSeqTest, StandaloneScrollBar) {
   bar->SetBounds(10, 10, 17, 150);
   Record(bar);
   TsCommonData* data = DataFor(bar, "CHECKBOX");
-  TObject* made = Acwrapperkinds::MakeAdapterWrapper(tpScrollBar, bar, data, manager, "CHECKBOX");
-  auto* w = dynamic_cast<TacSBWnd*>(made);
+  auto* w = AdapterWrapper<TacSBWnd>(tpScrollBar, bar, data, "CHECKBOX");
   ASSERT_NE(w, nullptr);
   SCROLLINFO si{sizeof si, SIF_POS, 0, 0, 0, 30, 0};
   const std::vector<Row> rows = {
@@ -1165,13 +1169,10 @@ TEST_F(WrapperSeqTest, TreeView) {
 // The grid wrapper leaves the cells to the grid and erases nothing.
 TEST_F(WrapperSeqTest, Grid) {
   Open();
-  auto* grid = new TDrawGrid(form);
-  grid->SetParent(form);
-  grid->SetBounds(10, 10, 200, 150);
+  auto* grid = Placed(new TDrawGrid(form), 200, 150);
   Record(grid);
   TsCommonData* data = DataFor(grid, "EDIT");
-  TObject* made = Acwrapperkinds::MakeAdapterWrapper(tpGrid, grid, data, manager, "EDIT");
-  auto* w = dynamic_cast<TacScrollWnd*>(made);
+  auto* w = AdapterWrapper<TacScrollWnd>(tpGrid, grid, data, "EDIT");
   ASSERT_NE(w, nullptr);
   const std::vector<Row> rows = {
       AskedSkinned(),
