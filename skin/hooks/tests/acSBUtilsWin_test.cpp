@@ -101,6 +101,18 @@ class WrapperTest : public skintest::ActestFormTest {
   LRESULT Cmd(uint16_t code, LPARAM lp = 0) {
     return SendMessageA(edit, SM_ALPHACMD, MakeAlphaWParam(code), lp);
   }
+  // Runs `step` for every order of three, each with a recorder of
+  // WM_USER + 1 on the edit's procedure and that procedure as it was.
+  void InEveryOrder(const std::function<void(const std::array<int, 3>&, wintest::MsgSeq&, LONG_PTR)>& step) {
+    std::array<int, 3> order{0, 1, 2};
+    do {
+      SCOPED_TRACE(std::to_string(order[0]) + std::to_string(order[1]) + std::to_string(order[2]));
+      wintest::MsgSeq seq;
+      seq.WatchWindow(edit, "edit");
+      seq.OnlyMessages({WM_USER + 1});
+      step(order, seq, GetWindowLongPtrA(edit, GWLP_WNDPROC));
+    } while (std::next_permutation(order.begin(), order.end()));
+  }
   HWND edit = nullptr;
 };
 
@@ -233,13 +245,7 @@ TEST_F(WrapperTest, AddressCommandsFromAnotherThreadAreRefused) {
 // procedure really came off, and the window ends with the procedure it had.
 TEST_F(WrapperTest, ThreeWrappersComeOffInAnyOrder) {
   const LONG_PTR original = GetWindowLongPtrA(edit, GWLP_WNDPROC);
-  std::array<int, 3> order{0, 1, 2};
-  do {
-    SCOPED_TRACE(std::to_string(order[0]) + std::to_string(order[1]) + std::to_string(order[2]));
-    wintest::MsgSeq seq;
-    seq.WatchWindow(edit, "edit");
-    seq.OnlyMessages({WM_USER + 1});
-    const LONG_PTR below = GetWindowLongPtrA(edit, GWLP_WNDPROC);
+  InEveryOrder([&](const std::array<int, 3>& order, wintest::MsgSeq& seq, LONG_PTR below) {
     std::array<bool, 3> gone{};
     std::array<TacMainWnd*, 3> w{};
     for (int i = 0; i < 3; ++i) w[size_t(i)] = Wrap(&gone[size_t(i)]);
@@ -266,19 +272,13 @@ TEST_F(WrapperTest, ThreeWrappersComeOffInAnyOrder) {
       EXPECT_TRUE(gone[i]);
     }
     SendMessageA(edit, WM_USER + 1, 0, 0);
-  } while (std::next_permutation(order.begin(), order.end()));
+  });
   EXPECT_EQ(GetWindowLongPtrA(edit, GWLP_WNDPROC), original);
 }
 
 // Freeing wrappers (not detaching first) in every order behaves alike.
 TEST_F(WrapperTest, ThreeWrappersFreedInAnyOrder) {
-  std::array<int, 3> order{0, 1, 2};
-  do {
-    SCOPED_TRACE(std::to_string(order[0]) + std::to_string(order[1]) + std::to_string(order[2]));
-    wintest::MsgSeq seq;
-    seq.WatchWindow(edit, "edit");
-    seq.OnlyMessages({WM_USER + 1});
-    const LONG_PTR below = GetWindowLongPtrA(edit, GWLP_WNDPROC);
+  InEveryOrder([&](const std::array<int, 3>& order, wintest::MsgSeq& seq, LONG_PTR below) {
     std::array<TacMainWnd*, 3> w{};
     for (size_t i = 0; i < 3; ++i) w[i] = Wrap();
     for (int k = 0; k < 3; ++k) {
@@ -289,7 +289,7 @@ TEST_F(WrapperTest, ThreeWrappersFreedInAnyOrder) {
     }
     EXPECT_EQ(GetWindowLongPtrA(edit, GWLP_WNDPROC), below);
     EXPECT_EQ(GetPropA(edit, acWrapperProp), nullptr);
-  } while (std::next_permutation(order.begin(), order.end()));
+  });
 }
 
 // A foreign subclasser above the wrapper: the wrapper is freed, messages
