@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "classlib/win/Forms.h"
 #include "skin/core/sSkinManagerWin.h"
