@@ -90,43 +90,48 @@ TRect EnlargedTabRect(const TRect& Native, Integer Style) {
   return Inflated(Native, 2, 2);
 }
 
+namespace {
+
+// Where the tab band meets the page: off the client's side facing the tabs.
+Integer Seam(const TRect& Client, Integer Position) {
+  switch (Position) {
+    case posTop:
+      return Client.Top - 4;
+    case posBottom:
+      return Client.Bottom + 2;
+    case posLeft:
+      return Client.Left - 1;
+    default:
+      return Client.Right + 1;
+  }
+}
+
+// R's edge on the tabs' side, or (Across) on the side across from them.
+Integer& EdgeOf(TRect& R, Integer Position, bool Across) {
+  switch (Position) {
+    case posTop:
+      return Across ? R.Bottom : R.Top;
+    case posBottom:
+      return Across ? R.Top : R.Bottom;
+    case posLeft:
+      return Across ? R.Right : R.Left;
+    default:
+      return Across ? R.Left : R.Right;
+  }
+}
+
+}  // namespace
+
 TRect TabsRect(Integer W, Integer H, const TRect& Client, Integer Position, bool HasTabs) {
   if (!HasTabs) return TRect{};
   TRect r = Rect(0, 0, W, H);
-  switch (Position) {
-    case posTop:
-      r.Bottom = Client.Top - 4;
-      break;
-    case posBottom:
-      r.Top = Client.Bottom + 2;
-      break;
-    case posLeft:
-      r.Right = Client.Left - 1;
-      break;
-    default:
-      r.Left = Client.Right + 1;
-      break;
-  }
+  EdgeOf(r, Position, true) = Seam(Client, Position);
   return r;
 }
 
 TRect PageRect(Integer W, Integer H, const TRect& Client, Integer Position, bool HasTabs) {
   TRect r = Rect(0, 0, W, H);
-  if (!HasTabs) return r;
-  switch (Position) {
-    case posTop:
-      r.Top = Client.Top - 4;
-      break;
-    case posBottom:
-      r.Bottom = Client.Bottom + 2;
-      break;
-    case posLeft:
-      r.Left = Client.Left - 1;
-      break;
-    default:
-      r.Right = Client.Right + 1;
-      break;
-  }
+  if (HasTabs) EdgeOf(r, Position, false) = Seam(Client, Position);
   return r;
 }
 

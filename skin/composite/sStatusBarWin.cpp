@@ -16,6 +16,7 @@
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/acSBUtilsWin.h"
 
 using namespace Smessages;
 
@@ -261,14 +262,8 @@ bool TsStatusBar::SkinCommand(TMessage& Message) {
       Repaint();
       Perform(WM_NCPAINT, 0, 0);
       return true;
-    case accQuerySkinned:
-      Message.Result = 1;
-      return true;
-    case accQueryApplication:
-      Message.Result = reinterpret_cast<LRESULT>(Forms::Application);
-      return true;
     default:
-      return false;
+      return Acsbutils::StdAnswer(Message);
   }
 }
 

@@ -19,7 +19,8 @@
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
-#include "skin/hooks/acToolBarVCLWnd.h"
+#include "skin/hooks/acSBUtilsWin.h"
+#include "skin/hooks/acToolBarVCLWndWin.h"
 
 using namespace Smessages;
 using namespace Actoolbarvclwnd;
@@ -127,14 +128,7 @@ void TsToolBar::GetButtonRect(Integer Index, TRect& R) {
 }
 
 Integer TsToolBar::IndexByMouse(TPoint P) {
-  for (Integer i = 0; i < ButtonCount(); ++i) {
-    TRect r;
-    GetButtonRect(i, r);
-    if (!r.Contains(P)) continue;
-    TToolButton* b = Buttons(i);
-    return b && b->Style() < tbsSeparator ? i : -1;
-  }
-  return -1;
+  return Actoolbarvclwnd::ButtonAt(this, P, [this](Integer i, TRect& r) { GetButtonRect(i, r); });
 }
 
 void TsToolBar::PrepareCache() {
@@ -436,14 +430,8 @@ bool TsToolBar::SkinCommand(TMessage& Message) {
         RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
       }
       return true;
-    case accQuerySkinned:
-      Message.Result = 1;
-      return true;
-    case accQueryApplication:
-      Message.Result = reinterpret_cast<LRESULT>(Forms::Application);
-      return true;
     default:
-      return false;
+      return Acsbutils::StdAnswer(Message);
   }
 }
 
@@ -509,6 +497,7 @@ void TsToolBar::WndProc(TMessage& Message) {
 
 void TsToolBar::AfterAncestor(TMessage& Message, UINT Msg) {
   if (!HandleAllocated() || !skinData_->Skinned(true)) return;
+  const auto repaint = [this](Integer i) { RepaintButton(i); };
   switch (Msg) {
     case WM_SIZE:
     case CM_VISIBLECHANGED:
@@ -529,29 +518,17 @@ void TsToolBar::AfterAncestor(TMessage& Message, UINT Msg) {
     case WM_MOUSEMOVE: {
       if (!Tracking()) break;
       const Integer i = IndexByMouse(Point(short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))));
-      const bool enabled = i < 0 || Buttons(i)->Enabled();
-      const bool oldDown = hotButton_ >= 0 && hotButton_ < ButtonCount() && Buttons(hotButton_)->Down();
-      const bool newDown = i >= 0 && Buttons(i)->Down();
-      const TacHotMove move = HotMove(hotButton_, i, enabled, oldDown, newDown);
-      hotButton_ = move.NewHot;
-      for (Integer b : move.Repaint) RepaintButton(b);
+      Actoolbarvclwnd::MoveHot(this, hotButton_, i, repaint);
       break;
     }
     case CN_DROPDOWNCLOSED:
-      if (droppedButton_) {
-        hotButton_ = -1;
-        const Integer index = droppedButton_->Index();
-        droppedButton_ = nullptr;
-        RepaintButton(index);
-      }
+      Actoolbarvclwnd::DropDownClosed(droppedButton_, hotButton_, repaint);
       break;
     case CM_MOUSELEAVE: {
       // A button's leaving reaches the bar too (its lParam): only the bar's
       // own leaving clears the hot button.
       if (!Tracking() || (Message.LParam != 0 && Message.LParam != LPARAM(this))) break;
-      const Integer old = hotButton_;
-      hotButton_ = -1;
-      if (old >= 0 && old < ButtonCount() && !Buttons(old)->Down()) RepaintButton(old);
+      Actoolbarvclwnd::LeaveHot(this, hotButton_, repaint);
       break;
     }
     default:

@@ -12,6 +12,7 @@
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/acSBUtilsWin.h"
 #include "skin/hooks/acScrollWin.h"
 #include "skin/hooks/acTreeViewWndWin.h"
 
@@ -83,14 +84,8 @@ bool TsTreeView::SkinCommand(TMessage& Message) {
       skinData_->UpdatingFlag = false;
       Perform(WM_NCPAINT, 0, 0);
       return true;
-    case accQuerySkinned:
-      Message.Result = 1;
-      return true;
-    case accQueryApplication:
-      Message.Result = reinterpret_cast<LRESULT>(Forms::Application);
-      return true;
     default:
-      return false;
+      return Acsbutils::StdAnswer(Message);
   }
 }
 

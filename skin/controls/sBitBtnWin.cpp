@@ -242,21 +242,7 @@ void TsBitBtn::Layout(TCanvas*) {
 }
 
 TacGlyphParams TsBitBtn::GlyphParams() {
-  TacGlyphParams p;
-  p.Images = images_;
-  p.Glyph = Glyph();
-  p.ImageIndex = imageIndex_;
-  p.SkinData = skinData_;
-  p.Rect = ImgRect();
-  p.NumGlyphs = NumGlyphs();
-  p.Enabled = Enabled();
-  p.Blend = blend_;
-  p.Down = down_;
-  p.Grayed = grayed_;
-  p.State = CurrentState();
-  p.DisabledKind = disabledGlyphKind_;
-  p.Reflected = reflected_;
-  return p;
+  return Sthirdparty::GlyphParamsOf(*this);
 }
 
 // Caption -------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "classlib/win/ActnList.h"
 #include "classlib/win/Messages.h"
 #include "skin/controls/sButtonWin.h"
+#include "skin/core/acAnimClock.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
@@ -254,7 +255,7 @@ bool TacSkinnedButton::Released(TMouseButton Button) {
     Sconst::fGlobalFlag = true;
     RedrawWindow(w->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     Sconst::fGlobalFlag = false;
-    Sfade::Clock().Sleep(30);
+    Acanimclock::Clock().Sleep(30);
   }
   skinData_->SetUpdating(false);
   if (!Destroying(w)) {

@@ -182,7 +182,7 @@ void Sedit::FollowControl(TWinControl* c, TsBoundLabel* b, TsDisabledKind kind, 
 using Acctlprotocol::Store;
 
 // ---------------------------------------------------------------------------
-TsEdit::TsEdit(TComponent* AOwner) : TEdit(AOwner) {
+TsEdit::TsEdit(TComponent* AOwner) : TacSkinnedEdit(AOwner) {
   skinData_ = new TsCtrlSkinData(this, true);
   skinData_->KindCode = 3;
   boundLabel_ = new TsBoundLabel(this, skinData_);
@@ -209,10 +209,6 @@ void TsEdit::CreateParams(TCreateParams& Params) {
 
 const Acctlprotocol::TacProtocolTraits& TsEdit::CtlTraits() const {
   return kEditTraits;
-}
-
-void TsEdit::SetDisabledKind(TsDisabledKind v) {
-  if (Store(disabledKind_, v)) skinData_->Invalidate(false);
 }
 
 Integer TsEdit::FrameWidth() const {
@@ -387,7 +383,7 @@ bool TsEdit::CtlMessage(TMessage& Message) {
 }
 
 // ---------------------------------------------------------------------------
-TsMaskEdit::TsMaskEdit(TComponent* AOwner) : TMaskEdit(AOwner) {
+TsMaskEdit::TsMaskEdit(TComponent* AOwner) : TacSkinnedEdit(AOwner) {
   SetControlStyle(ControlStyle() - TControlStyle{csSetCaption});
   skinData_ = new TsCtrlSkinData(this, true);
   skinData_->KindCode = 3;
@@ -412,10 +408,6 @@ void TsMaskEdit::Loaded() {
 
 const Acctlprotocol::TacProtocolTraits& TsMaskEdit::CtlTraits() const {
   return kEditTraits;
-}
-
-void TsMaskEdit::SetDisabledKind(TsDisabledKind v) {
-  if (Store(disabledKind_, v)) skinData_->Invalidate(false);
 }
 
 Integer TsMaskEdit::BorderWidth() const {
@@ -588,7 +580,7 @@ bool TsMaskEdit::CtlMessage(TMessage& Message) {
 }
 
 // ---------------------------------------------------------------------------
-TsMemo::TsMemo(TComponent* AOwner) : TMemo(AOwner) {
+TsMemo::TsMemo(TComponent* AOwner) : TacSkinnedEdit(AOwner) {
   SetControlStyle(ControlStyle() - TControlStyle{csOpaque});
   skinData_ = new TsCtrlSkinData(this, true);
   skinData_->KindCode = 7;
@@ -615,10 +607,6 @@ void TsMemo::Loaded() {
 
 const Acctlprotocol::TacProtocolTraits& TsMemo::CtlTraits() const {
   return kEditTraits;
-}
-
-void TsMemo::SetDisabledKind(TsDisabledKind v) {
-  if (Store(disabledKind_, v)) skinData_->Invalidate(false);
 }
 
 void TsMemo::FreeScrollWnd() {

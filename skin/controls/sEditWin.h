@@ -19,7 +19,33 @@
 
 class TacEditWnd;
 
-class TsEdit : public TEdit, public IacSkinnedCtl {
+// What the three skinned edits share over their class-library edit: the
+// skin data, the bound caption label, the disabled look, and the protocol's
+// ways to the control and its ancestor.
+template <class TBase>
+class TacSkinnedEdit : public TBase, public IacSkinnedCtl {
+ public:
+  using TBase::TBase;
+
+  TsCtrlSkinData* SkinData() const { return skinData_; }
+  TsBoundLabel* BoundLabel() const { return boundLabel_; }
+  TsDisabledKind DisabledKind() const { return disabledKind_; }
+  void SetDisabledKind(TsDisabledKind v) {
+    if (Acctlprotocol::Store(disabledKind_, v)) skinData_->Invalidate(false);
+  }
+
+  // IacSkinnedCtl
+  TWinControl* CtlControl() override { return this; }
+  TsCommonData* CtlSkinData() override { return skinData_; }
+  void CtlAncestor(TMessage& Message) override { TBase::WndProc(Message); }
+
+ protected:
+  TsCtrlSkinData* skinData_ = nullptr;
+  TsBoundLabel* boundLabel_ = nullptr;
+  TsDisabledKind disabledKind_{dkBlended};
+};
+
+class TsEdit : public TacSkinnedEdit<TEdit> {
   MX_CLASS(TsEdit, TEdit)
  public:
   explicit TsEdit(TComponent* AOwner);
@@ -27,11 +53,6 @@ class TsEdit : public TEdit, public IacSkinnedCtl {
   void AfterConstruction() override;
   void Loaded() override;
   void WndProc(TMessage& Message) override;
-
-  TsCtrlSkinData* SkinData() const { return skinData_; }
-  TsBoundLabel* BoundLabel() const { return boundLabel_; }
-  TsDisabledKind DisabledKind() const { return disabledKind_; }
-  void SetDisabledKind(TsDisabledKind v);
 
   // Builds the cache: frame and background, the text, the disabled look;
   // false while the parent's background is not ready.
@@ -46,10 +67,7 @@ class TsEdit : public TEdit, public IacSkinnedCtl {
   void PaintBorder();
 
   // IacSkinnedCtl
-  TWinControl* CtlControl() override { return this; }
-  TsCommonData* CtlSkinData() override { return skinData_; }
   const Acctlprotocol::TacProtocolTraits& CtlTraits() const override;
-  void CtlAncestor(TMessage& Message) override { TEdit::WndProc(Message); }
   bool CtlPrepareCache() override { return PrepareCache(); }
   void CtlPaint(HDC DC) override { OurPaintHandler(DC); }
   void CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) override;
@@ -61,13 +79,9 @@ class TsEdit : public TEdit, public IacSkinnedCtl {
  private:
   Integer FrameWidth() const;
   void RefreshUpdating();
-
-  TsCtrlSkinData* skinData_ = nullptr;
-  TsBoundLabel* boundLabel_ = nullptr;
-  TsDisabledKind disabledKind_{dkBlended};
 };
 
-class TsMaskEdit : public TMaskEdit, public IacSkinnedCtl {
+class TsMaskEdit : public TacSkinnedEdit<TMaskEdit> {
   MX_CLASS(TsMaskEdit, TMaskEdit)
  public:
   explicit TsMaskEdit(TComponent* AOwner);
@@ -76,10 +90,6 @@ class TsMaskEdit : public TMaskEdit, public IacSkinnedCtl {
   void Loaded() override;
   void WndProc(TMessage& Message) override;
 
-  TsCtrlSkinData* SkinData() const { return skinData_; }
-  TsBoundLabel* BoundLabel() const { return boundLabel_; }
-  TsDisabledKind DisabledKind() const { return disabledKind_; }
-  void SetDisabledKind(TsDisabledKind v);
   // The text's inset: Ctl3D + 2 when bordered, else 0.
   Integer BorderWidth() const;
 
@@ -95,10 +105,7 @@ class TsMaskEdit : public TMaskEdit, public IacSkinnedCtl {
   virtual bool IsActive();
 
   // IacSkinnedCtl
-  TWinControl* CtlControl() override { return this; }
-  TsCommonData* CtlSkinData() override { return skinData_; }
   const Acctlprotocol::TacProtocolTraits& CtlTraits() const override;
-  void CtlAncestor(TMessage& Message) override { TMaskEdit::WndProc(Message); }
   bool CtlPrepareCache() override { return PrepareCache(); }
   void CtlPaint(HDC DC) override { OurPaintHandler(DC); }
   void CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) override;
@@ -111,13 +118,9 @@ class TsMaskEdit : public TMaskEdit, public IacSkinnedCtl {
  private:
   // Not skinned and not focused, graphic children paint through the cache.
   bool PaintWithGraphicChildren(TMessage& Message);
-
-  TsCtrlSkinData* skinData_ = nullptr;
-  TsBoundLabel* boundLabel_ = nullptr;
-  TsDisabledKind disabledKind_{dkBlended};
 };
 
-class TsMemo : public TMemo, public IacSkinnedCtl {
+class TsMemo : public TacSkinnedEdit<TMemo> {
   MX_CLASS(TsMemo, TMemo)
  public:
   explicit TsMemo(TComponent* AOwner);
@@ -126,20 +129,13 @@ class TsMemo : public TMemo, public IacSkinnedCtl {
   void Loaded() override;
   void WndProc(TMessage& Message) override;
 
-  TsCtrlSkinData* SkinData() const { return skinData_; }
-  TsBoundLabel* BoundLabel() const { return boundLabel_; }
-  TsDisabledKind DisabledKind() const { return disabledKind_; }
-  void SetDisabledKind(TsDisabledKind v);
   // The emulated scroll bars while skinned.
   TacEditWnd* ScrollWnd() const { return scrollWnd_; }
   TNotifyEvent OnVScroll;
   TNotifyEvent OnScrollCaret;
 
   // IacSkinnedCtl
-  TWinControl* CtlControl() override { return this; }
-  TsCommonData* CtlSkinData() override { return skinData_; }
   const Acctlprotocol::TacProtocolTraits& CtlTraits() const override;
-  void CtlAncestor(TMessage& Message) override { TMemo::WndProc(Message); }
   bool CtlPrepareCache() override { return true; }
   void CtlPaint(HDC) override {}
   void CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) override;
@@ -150,9 +146,6 @@ class TsMemo : public TMemo, public IacSkinnedCtl {
   // The section's colours unless the control keeps its own.
   void TakeSectionColors();
 
-  TsCtrlSkinData* skinData_ = nullptr;
-  TsBoundLabel* boundLabel_ = nullptr;
-  TsDisabledKind disabledKind_{dkBlended};
   TacEditWnd* scrollWnd_ = nullptr;
 };
 

@@ -1,8 +1,5 @@
 #include "skin/controls/sFade.h"
 
-#include <chrono>
-#include <thread>
-
 namespace Sfade {
 
 bool EventEnabledBy(TacAnimatEvent Event, TacAnimatEvents Events, TacBtnEvents ManagerEvents) {
@@ -39,24 +36,6 @@ TacFadeStep TacFadeState::Step() const {
   if (PastEnd()) return TacFadeStep::End;
   if (Direction == fdNone || Iterations == 0) return TacFadeStep::Idle;
   return TacFadeStep::Frame;
-}
-
-// ---------------------------------------------------------------------------
-void TacFadeClock::Sleep(Cardinal Ms) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(Ms));
-}
-
-namespace {
-TacFadeClock realClock;
-TacFadeClock* current = &realClock;
-}  // namespace
-
-TacFadeClock& Clock() {
-  return *current;
-}
-
-void SetClock(TacFadeClock* Value) {
-  current = Value ? Value : &realClock;
 }
 
 }  // namespace Sfade

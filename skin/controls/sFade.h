@@ -1,13 +1,14 @@
 // Decisions of the state fades that need no window: which animation events a
 // control fades on, the frame counter of a fade (its start, restart, the
-// alpha of each frame and its end) and of the speed button's animation, and
-// the clock the fade timers and the buttons' short waits go through, so that
-// tests run fades on virtual time.
+// alpha of each frame and its end) and of the speed button's animation. The
+// fade timers and the buttons' short waits go through the animation clock,
+// so that tests run fades on virtual time.
 #pragma once
 
 #include <cstdint>
 
 #include "classlib/rtl/System.h"
+#include "skin/core/acAnimClock.h"
 #include "skin/core/sConst.h"
 
 namespace Sfade {
@@ -65,28 +66,10 @@ struct TacAnimState {
   bool FrameDue() const { return !Busy && Iterations != 0 && Level >= 0; }
 };
 
-// ---------------------------------------------------------------------------
-// Clock. A fade timer asks the clock to arm it; the real clock answers false
-// and the system timer runs it; a virtual clock keeps it and ticks it when
-// the test says so.
-class TacFadeTicker {
- public:
-  virtual ~TacFadeTicker() = default;
-  virtual void Tick() = 0;
-};
-
-class TacFadeClock {
- public:
-  virtual ~TacFadeClock() = default;
-  virtual bool Arm(TacFadeTicker*, Cardinal /*IntervalMs*/) { return false; }
-  virtual void Disarm(TacFadeTicker*) {}
-  virtual void Sleep(Cardinal Ms);
-};
-
-// The clock in use (never null).
-TacFadeClock& Clock();
-// Installs a clock (not owned); null puts the real one back. Timers armed on
-// the previous clock stay with it: install before fades start.
-void SetClock(TacFadeClock* Value);
+// The fades run on the animation clock (tests call it by these names).
+using TacFadeTicker = Acanimclock::TacAnimTicker;
+using TacFadeClock = Acanimclock::TacAnimClock;
+using Acanimclock::Clock;
+using Acanimclock::SetClock;
 
 }  // namespace Sfade

@@ -51,7 +51,7 @@ TBitmap* Copy32(TBitmap* source) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-TacFadeTimerBase::TacFadeTimerBase(TComponent* AOwner) : TTimer(AOwner), startPicture_(new TBitmap) {
+TacFadeTimerBase::TacFadeTimerBase(TComponent* AOwner) : TacClockTimer(AOwner), startPicture_(new TBitmap) {
   ++Sconst::acAnimCount;
   TTimer::SetEnabled(false);
   SetOnTimer(System::MethodOf<&TacFadeTimerBase::TimerAction>(this));
@@ -61,20 +61,6 @@ TacFadeTimerBase::~TacFadeTimerBase() {
   Enable(false);
   System::Free(startPicture_);
   --Sconst::acAnimCount;
-}
-
-void TacFadeTimerBase::Enable(bool Value) {
-  if (Value == running_) return;
-  running_ = Value;
-  if (Value) {
-    clock_ = &Sfade::Clock();
-    armedOnClock_ = clock_->Arm(this, Interval());
-    TTimer::SetEnabled(!armedOnClock_);
-  } else {
-    if (armedOnClock_ && clock_) clock_->Disarm(this);
-    armedOnClock_ = false;
-    TTimer::SetEnabled(false);
-  }
 }
 
 TControl* TacFadeTimerBase::LiveOwner() const {

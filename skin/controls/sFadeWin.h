@@ -10,21 +10,18 @@
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Graphics.h"
 #include "skin/controls/sFade.h"
+#include "skin/core/acAnimClockWin.h"
 #include "skin/core/sCommonDataWin.h"
 
 class TsSkinManager;
 
-// Runs on the fade clock: a virtual clock ticks it, the real one leaves it
-// to the system timer.
-class TacFadeTimerBase : public TTimer, public Sfade::TacFadeTicker {
-  MX_CLASS(TacFadeTimerBase, TTimer)
+// Runs on the animation clock.
+class TacFadeTimerBase : public TacClockTimer {
+  MX_CLASS(TacFadeTimerBase, TacClockTimer)
  public:
   explicit TacFadeTimerBase(TComponent* AOwner);
   ~TacFadeTimerBase() override;
   void Tick() override { Timer(); }
-  // The timer's Enabled, on the clock in use.
-  void Enable(bool Value);
-  bool Running() const { return running_; }
   // The empty OnTimer handler: the system timer runs only with one; the
   // work is in Timer.
   void TimerAction(TObject*) {}
@@ -37,9 +34,6 @@ class TacFadeTimerBase : public TTimer, public Sfade::TacFadeTicker {
  protected:
   TsCommonData* ownerData_ = nullptr;
   TBitmap* startPicture_;
-  bool running_ = false;
-  bool armedOnClock_ = false;
-  Sfade::TacFadeClock* clock_ = nullptr;
 };
 
 class TsFadeTimer : public TacFadeTimerBase {

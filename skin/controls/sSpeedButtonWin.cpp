@@ -302,21 +302,7 @@ void TsSpeedButton::DrawCaption() {
 }
 
 TacGlyphParams TsSpeedButton::GlyphParams() {
-  TacGlyphParams p;
-  p.Images = images_;
-  p.Glyph = glyph_;
-  p.ImageIndex = imageIndex_;
-  p.SkinData = skinData_;
-  p.Rect = ImgRect();
-  p.NumGlyphs = NumGlyphs();
-  p.Enabled = Enabled();
-  p.Blend = blend_;
-  p.Down = Down();
-  p.Grayed = grayed_;
-  p.State = CurrentState();
-  p.DisabledKind = disabledGlyphKind_;
-  p.Reflected = reflected_;
-  return p;
+  return Sthirdparty::GlyphParamsOf(*this);
 }
 
 void TsSpeedButton::DrawGlyph() {

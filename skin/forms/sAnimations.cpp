@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "skin/core/acAnimClock.h"
 #include "skin/forms/sMinAnim.h"
 
 namespace Sanimations {
@@ -41,7 +42,7 @@ TacFrame TacShowSchedule::Frame(Integer i) const {
 void TacShowSchedule::Play(const std::function<void(const TacFrame&)>& Draw) const {
   for (Integer i = 0; i < Frames(); ++i) {
     Draw(Frame(i));
-    Sminanim::Clock().Sleep(TickMs);
+    Acanimclock::Clock().Sleep(TickMs);
   }
 }
 

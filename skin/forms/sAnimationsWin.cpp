@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "skin/core/Smessages.h"
+#include "skin/core/acAnimClock.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -11,7 +12,6 @@
 #include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sDwmApiWin.h"
 #include "skin/forms/sFormState.h"
-#include "skin/forms/sMinAnim.h"
 #include "skin/graphics/acGlowWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraph.h"
@@ -129,7 +129,7 @@ TacFormAnimation* FormHideOf(TsSkinManager* m) {
 }
 
 void SettleUnderComposition() {
-  if (Sskinprovider::AeroIsEnabled()) Sminanim::Clock().Sleep(kAeroSettleMs);
+  if (Sskinprovider::AeroIsEnabled()) Acanimclock::Clock().Sleep(kAeroSettleMs);
 }
 
 }  // namespace
@@ -398,7 +398,7 @@ void StartHiding(TForm* Form, HWND Bare, TBitmap* S, Integer Time, HWND Hidden, 
   t->BareWindow = Form ? nullptr : Bare;
   t->StartAlpha = StartAlpha;
   t->AnimType = Mode;
-  t->SetInterval(Sminanim::Clock().TickInterval(Sanimations::TickMs));
+  t->SetInterval(Acanimclock::Clock().TickInterval(Sanimations::TickMs));
   t->Delay = Sanimations::TickMs;
   t->StepCount = steps;
   t->Size = SIZE{S->Width(), S->Height()};
@@ -427,7 +427,7 @@ void StartHiding(TForm* Form, HWND Bare, TBitmap* S, Integer Time, HWND Hidden, 
   if (Forms::Application && Forms::Application->Terminated()) {
     while (t->StepNumber <= t->StepCount) {
       t->OnTimerProc(t);
-      Sminanim::Clock().Sleep(Sanimations::TickMs);
+      Acanimclock::Clock().Sleep(Sanimations::TickMs);
     }
     return;
   }
@@ -790,7 +790,7 @@ void AnimShowControl(TWinControl* AControl, Word Time, Integer MaxAlpha, TacAnim
     TacRaster snap = Acraster::Bits32(gSnapshot), now = Acraster::Bits32(pic.get()),
               out = Acraster::Bits32(frame.get());
     for (Integer i = 0; i <= n; ++i) {
-      if (i > 0) Sminanim::Clock().Sleep(Sanimations::TickMs);
+      if (i > 0) Acanimclock::Clock().Sleep(Sanimations::TickMs);
       if (!snap.Empty() && !now.Empty() && !out.Empty())
         Sgraphutils::SumBitmapsByMask(out, snap, now, nullptr, uint16_t(Sanimations::CrossFadeWeight(i, n)));
       BitBlt(dc, 0, 0, w, ht, frame->Canvas()->Handle(), 0, 0, SRCCOPY);

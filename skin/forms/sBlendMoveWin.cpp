@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "skin/core/acAnimClock.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sAnimationsWin.h"
@@ -9,7 +10,6 @@
 #include "skin/forms/sDwmApiWin.h"
 #include "skin/forms/sFormImageWin.h"
 #include "skin/forms/sFormState.h"
-#include "skin/forms/sMinAnim.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 
 namespace {
@@ -72,7 +72,7 @@ void StartBlendOnMoving(TacAnimHost* P) {
   t->Provider = P->Component();
   t->BorderForm = P->BorderForm();
   t->FormHandle = h;
-  t->SetInterval(Sminanim::Clock().TickInterval(Sanimations::TickMs));
+  t->SetInterval(Acanimclock::Clock().TickInterval(Sanimations::TickMs));
   P->AnimationTimer() = t;
   if (TacBorderForm* bw = P->BorderForm()) {
     bw->UpdateExBordersPos(false, 255);
@@ -122,7 +122,7 @@ void FinishBlendOnMoving(TacAnimHost* P) {
     DropLayered(h);
     if (sd) sd->BackgroundStale = true;
     RedrawWindow(h, nullptr, nullptr, kRedraw | RDW_FRAME);
-    Sminanim::Clock().Sleep(20);
+    Acanimclock::Clock().Sleep(20);
     SetWindowPos(
         h, nullptr, 0, 0, 0, 0,
         SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);

@@ -1,30 +1,9 @@
 #include "skin/forms/sMinAnim.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace Sminanim {
-
-namespace {
-
-TacAnimClock gRealClock;
-TacAnimClock* gClock = nullptr;
-
-}  // namespace
-
-void TacAnimClock::Sleep(Cardinal Ms) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(Ms));
-}
-
-TacAnimClock& Clock() {
-  return gClock ? *gClock : gRealClock;
-}
-
-void SetClock(TacAnimClock* Value) {
-  gClock = Value;
-}
 
 Integer RoundEven(double V) {
   return Integer(std::nearbyint(V));
@@ -39,10 +18,18 @@ TacTaskbarPos TaskbarPos(const TRect& Tray) {
 TRect EdgeTarget(const TRect& Tray, Integer StartCX, Integer StartCY) {
   TPoint p;
   switch (TaskbarPos(Tray)) {
-    case tpLeft: p = Point(Tray.Right, StartCY); break;
-    case tpRight: p = Point(Tray.Left, StartCY); break;
-    case tpTop: p = Point(StartCX, Tray.Bottom); break;
-    case tpBottom: p = Point(StartCX, Tray.Top); break;
+    case tpLeft:
+      p = Point(Tray.Right, StartCY);
+      break;
+    case tpRight:
+      p = Point(Tray.Left, StartCY);
+      break;
+    case tpTop:
+      p = Point(StartCX, Tray.Bottom);
+      break;
+    case tpBottom:
+      p = Point(StartCX, Tray.Top);
+      break;
   }
   return Rect(p.X, p.Y, p.X, p.Y);
 }
@@ -133,7 +120,8 @@ TacMinFrame TacMinSchedule::Frame(Integer W, Integer H) const {
   const Integer cx = RoundEven(Left + w / 2);
   const Integer cy = RoundEven(Top + h / 2);
   TacMinFrame f;
-  f.Picture = Bounds(std::max(RoundEven(W - w), 0) / 2, std::max(RoundEven(H - h), 0) / 2, RoundEven(w), RoundEven(h));
+  f.Picture = Bounds(std::max(RoundEven(W - w), 0) / 2, std::max(RoundEven(H - h), 0) / 2, RoundEven(w),
+                     RoundEven(h));
   f.WindowPos = Point(cx - W / 2, cy - H / 2);
   return f;
 }

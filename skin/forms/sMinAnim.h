@@ -3,30 +3,21 @@
 // when it ends), where on the taskbar it heads, how a taskbar button record
 // of the shell's bitness is read, and the size of a taskbar thumbnail. The
 // Windows part (sMinAnimWin) feeds it from the screen and acts on it. Its
-// timers and sleeps go through a clock the tests can replace.
+// timers and sleeps go through the animation clock, which tests replace.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "classlib/rtl/System.h"
+#include "skin/core/acAnimClock.h"
 
 namespace Sminanim {
 
-// ---------------------------------------------------------------------------
-// Clock: the tick interval a timer really uses and the sleeps of the
-// animation. The default one sleeps for real; tests install a fast one.
-class TacAnimClock {
- public:
-  virtual ~TacAnimClock() = default;
-  virtual Cardinal TickInterval(Cardinal NominalMs) { return NominalMs; }
-  virtual void Sleep(Cardinal Ms);
-};
-
-// The clock in use (never null).
-TacAnimClock& Clock();
-// Installs a clock (not owned); null puts the real one back.
-void SetClock(TacAnimClock* Value);
+// The animation runs on the animation clock (tests call it by these names).
+using TacAnimClock = Acanimclock::TacAnimClock;
+using Acanimclock::Clock;
+using Acanimclock::SetClock;
 
 constexpr Cardinal TickMs = 15;           // one frame
 constexpr Cardinal RestoreSettleMs = 20;  // after the form is shown again
@@ -105,7 +96,9 @@ struct TacTbLayout {
 
 // The shell is 64-bit when the system is and the shell does not run under
 // the 32-bit layer.
-inline bool ShellIs64(bool SystemIs64, bool ShellIsWow64) { return SystemIs64 && !ShellIsWow64; }
+inline bool ShellIs64(bool SystemIs64, bool ShellIsWow64) {
+  return SystemIs64 && !ShellIsWow64;
+}
 TacTbLayout TbLayout(bool Shell64);
 
 struct TacTbButton {
@@ -120,7 +113,9 @@ bool ReadTbButton(const Byte* Bytes, size_t Count, bool Shell64, TacTbButton& Ou
 bool SkipTbButton(const TacTbButton& B);
 // Window handles carry 32 significant bits in both bitnesses: the first 4
 // bytes of the shell's record are compared.
-inline bool SameWindow(uint32_t RecordValue, uintptr_t Handle) { return RecordValue == uint32_t(Handle); }
+inline bool SameWindow(uint32_t RecordValue, uintptr_t Handle) {
+  return RecordValue == uint32_t(Handle);
+}
 
 // ---------------------------------------------------------------------------
 // Thumbnail size: the source fitted into Width x Height with its aspect

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "skin/core/AcntutilsWin.h"
+#include "skin/core/acAnimClock.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sBorderFormWin.h"
@@ -20,7 +21,8 @@ namespace {
 constexpr UINT kNoMoveSize = SWP_NOSIZE | SWP_NOMOVE;
 // No size, no move, no redraw, no activation, owner's order kept, no
 // WM_WINDOWPOSCHANGING.
-constexpr UINT kQuietPos = kNoMoveSize | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING;
+constexpr UINT kQuietPos =
+    kNoMoveSize | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING;
 
 TsSkinManager* ManagerOf(TacMinAnimHost* P) {
   return P ? P->Manager() : nullptr;
@@ -44,7 +46,8 @@ void SetLayered(HWND h, bool on) {
 // The form stays where it is but shows nothing.
 void MakeInvisible(HWND h) {
   SetLayered(h, true);
-  if (Sgraphutils::SetLayeredWindowAttributes) Sgraphutils::SetLayeredWindowAttributes(h, 0x1FFFFFFF, 0, LWA_ALPHA);
+  if (Sgraphutils::SetLayeredWindowAttributes)
+    Sgraphutils::SetLayeredWindowAttributes(h, 0x1FFFFFFF, 0, LWA_ALPHA);
 }
 
 template <class F>
@@ -137,7 +140,7 @@ void TacMinTimer::Abandon() {
 }
 
 void TacMinTimer::InitData() {
-  SetInterval(Clock().TickInterval(Sminanim::TickMs));
+  SetInterval(Acanimclock::Clock().TickInterval(Sminanim::TickMs));
   Provider = dynamic_cast<TacMinAnimHost*>(OwnerComponent());
   if (!Provider) return;
   if (!FormWnd) FormWnd = Provider->FormHandle();
@@ -156,7 +159,8 @@ void TacMinTimer::InitData() {
     Schedule.StartAtDestination();
   }
   const TRect& s = Schedule.StartRect;
-  if (!WorkBmp) WorkBmp = Acraster::NewBmp32(s.Width(), s.Height());
+  if (!WorkBmp)
+    WorkBmp = Acraster::NewBmp32(s.Width(), s.Height());
   else if (WorkBmp->Width() != s.Width() || WorkBmp->Height() != s.Height()) {
     WorkBmp->SetWidth(s.Width());
     WorkBmp->SetHeight(s.Height());
@@ -212,7 +216,8 @@ void TacMinTimer::FinishRestore(HWND anim) {
   HWND form = FormWnd;
   SetEnabled(false);
   const TPoint at = Schedule.StartRect.TopLeft();
-  if (SavedImage && !SavedImage->Empty()) Sskinprovider::SetFormBlendValue(anim, SavedImage, Schedule.InitialAlpha, &at);
+  if (SavedImage && !SavedImage->Empty())
+    Sskinprovider::SetFormBlendValue(anim, SavedImage, Schedule.InitialAlpha, &at);
   WithoutSystemAnimation([&] { ShowWindow(form, IsZoomed(form) ? SW_SHOWMAXIMIZED : SW_SHOWNOACTIVATE); });
   SetWindowPos(anim, HWND_TOP, 0, 0, 0, 0, kQuietPos);
   SetLayered(form, false);
@@ -222,7 +227,8 @@ void TacMinTimer::FinishRestore(HWND anim) {
   if (border) border->Locked = false;
   if (!UseBorder && p->Form() && p->Form()->Menu() && Sskinprovider::AeroIsEnabled() && p->FormSkinData())
     p->FormSkinData()->BackgroundStale = true;
-  RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+  RedrawWindow(form, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
   if (UseBorder) {
     // The border window stays the form's frame: no longer above every
     // window (placing it by the form does not take that away), and round
@@ -237,7 +243,7 @@ void TacMinTimer::FinishRestore(HWND anim) {
     SetWindowPos(anim, form, 0, 0, 0, 0, kQuietPos);
     FreeAnimForm();
   }
-  Clock().Sleep(Sminanim::RestoreSettleMs);
+  Acanimclock::Clock().Sleep(Sminanim::RestoreSettleMs);
   SetFocus(form);
   if (Forms::Application && Forms::Application->OnRestore) Forms::Application->OnRestore(Forms::Application);
 }
@@ -276,8 +282,9 @@ void TacMinTimer::TimeHandler() {
   const Integer W = WorkBmp->Width(), H = WorkBmp->Height();
   const Sminanim::TacMinFrame f = Schedule.Frame(W, H);
   if (SavedImage && !SavedImage->Empty() && f.Picture.Width() > 0 && f.Picture.Height() > 0)
-    StretchBlt(WorkBmp->Canvas()->Handle(), f.Picture.Left, f.Picture.Top, f.Picture.Width(), f.Picture.Height(),
-               SavedImage->Canvas()->Handle(), 0, 0, SavedImage->Width(), SavedImage->Height(), SRCCOPY);
+    StretchBlt(WorkBmp->Canvas()->Handle(), f.Picture.Left, f.Picture.Top, f.Picture.Width(),
+               f.Picture.Height(), SavedImage->Canvas()->Handle(), 0, 0, SavedImage->Width(),
+               SavedImage->Height(), SRCCOPY);
   Sskinprovider::SetFormBlendValue(anim, WorkBmp, Schedule.Alpha, &f.WindowPos);
   SetWindowPos(anim, Sskinprovider::ShellTrayWnd(), 0, 0, 0, 0, kQuietPos | SWP_SHOWWINDOW);
 }
@@ -467,7 +474,8 @@ bool FindTaskbarButtonIn(HWND Tray, HWND Window, HWND Other, TRect& Out) {
     if (!Sminanim::ReadTbButton(rec, size, shell64, b) || Sminanim::SkipTbButton(b) || !b.Data) continue;
     uint32_t owner = 0;
     if (!mem.Read(b.Data, &owner, sizeof owner)) continue;
-    if (!Sminanim::SameWindow(owner, uintptr_t(Window)) && !(Other && Sminanim::SameWindow(owner, uintptr_t(Other))))
+    if (!Sminanim::SameWindow(owner, uintptr_t(Window)) &&
+        !(Other && Sminanim::SameWindow(owner, uintptr_t(Other))))
       continue;
     RECT r{};
     if (!SendMessageA(tb, TB_GETITEMRECT, WPARAM(i), mem.Page()) || !mem.ReadPage(&r, sizeof r)) return false;
@@ -642,7 +650,8 @@ bool AnimateRestore(TsSkinManager*) {
     if (!p->DrawNonClientArea()) return false;
     if (!StartRestoring(p) && h) {
       ShowWindow(h, SW_RESTORE);
-      RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+      RedrawWindow(h, nullptr, nullptr,
+                   RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }
     if (AeroIsEnabled()) return false;
     WithoutSystemAnimation([&] { app->Restore(); });
@@ -650,7 +659,9 @@ bool AnimateRestore(TsSkinManager*) {
   }
   if (!AeroIsEnabled()) return false;
   WithoutSystemAnimation([&] { app->Restore(); });
-  if (h) RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  if (h)
+    RedrawWindow(h, nullptr, nullptr,
+                 RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   return true;
 }
 

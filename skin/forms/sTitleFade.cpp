@@ -1,4 +1,4 @@
-// Title fades: the fade counter, the fade window's rectangles and the clock.
+// Title fades: the fade counter and the fade window's rectangles.
 #include "skin/forms/sTitleFade.h"
 
 #include <algorithm>
@@ -121,23 +121,6 @@ TRect ShownBounds(const TRect& Bounds, TSize Image) {
 TPoint GlyphOrigin(TSize Area, TSize Glyph, Integer ButtonState) {
   const Integer shift = ButtonState == 2 ? 1 : 0;
   return {(Area.cx - Glyph.cx) / 2 + shift, (Area.cy - Glyph.cy) / 2 + shift};
-}
-
-// ---------------------------------------------------------------------------
-
-namespace {
-
-TacFadeClock realClock;
-TacFadeClock* current = &realClock;
-
-}  // namespace
-
-TacFadeClock& Clock() {
-  return *current;
-}
-
-void SetClock(TacFadeClock* Value) {
-  current = Value ? Value : &realClock;
 }
 
 }  // namespace Stitlefade

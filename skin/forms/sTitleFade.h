@@ -1,13 +1,14 @@
 // Title fades: the counter that fades a title element's image in and out
 // (a title button of a form or dialog, an item of a title bar), the
-// rectangles its fade window takes, and the clock its timer runs on, so that
-// tests run fades on virtual time. The window side (sTitleFadeWin) owns the
-// fade window and acts on what the counter asks.
+// rectangles its fade window takes. Its timer runs on the animation clock,
+// so that tests run fades on virtual time. The window side (sTitleFadeWin)
+// owns the fade window and acts on what the counter asks.
 #pragma once
 
 #include <cstdint>
 
 #include "classlib/rtl/System.h"
+#include "skin/core/acAnimClock.h"
 
 namespace Stitlefade {
 
@@ -85,27 +86,10 @@ TRect ShownBounds(const TRect& Bounds, TSize Image);
 // one pixel right and down while pressed.
 TPoint GlyphOrigin(TSize Area, TSize Glyph, Integer ButtonState);
 
-// ---------------------------------------------------------------------------
-// Clock. A fade's timer asks the clock to arm it; the real clock answers
-// false and the system timer runs it; a virtual clock keeps it and ticks it
-// when the test says so.
-class TacFadeTicker {
- public:
-  virtual ~TacFadeTicker() = default;
-  virtual void Tick() = 0;
-};
-
-class TacFadeClock {
- public:
-  virtual ~TacFadeClock() = default;
-  virtual bool Arm(TacFadeTicker*, Cardinal /*IntervalMs*/) { return false; }
-  virtual void Disarm(TacFadeTicker*) {}
-};
-
-// The clock in use (never null).
-TacFadeClock& Clock();
-// Installs a clock (not owned); null puts the real one back. Install before
-// fades start: a fade armed on one clock stays with it.
-void SetClock(TacFadeClock* Value);
+// The fades run on the animation clock (tests call it by these names).
+using TacFadeTicker = Acanimclock::TacAnimTicker;
+using TacFadeClock = Acanimclock::TacAnimClock;
+using Acanimclock::Clock;
+using Acanimclock::SetClock;
 
 }  // namespace Stitlefade

@@ -28,20 +28,6 @@ bool AllowGlowing(TsSkinManager* m) {
 
 using Tf::WindowOrigin;
 
-void TacFadeTimer::Enable(bool Value) {
-  if (Value == running_) return;
-  running_ = Value;
-  if (Value) {
-    clock_ = &Tf::Clock();
-    armedOnClock_ = clock_->Arm(this, Interval());
-    SetEnabled(!armedOnClock_);
-  } else {
-    if (armedOnClock_ && clock_) clock_->Disarm(this);
-    armedOnClock_ = false;
-    SetEnabled(false);
-  }
-}
-
 // ---------------------------------------------------------------------------
 
 TacSBAnimation::TacSBAnimation(TComponent* AOwner) : TacFadeTimer(AOwner) {

@@ -13,31 +13,23 @@
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
+#include "skin/core/acAnimClockWin.h"
 #include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
 #include "skin/forms/sTitleFade.h"
 
 class TsCommonData;
 
-// The timer of a title fade on the fade clock in use: a virtual clock keeps
-// and ticks it, the real one leaves it to the system timer.
-class TacFadeTimer : public TTimer, public Stitlefade::TacFadeTicker {
-  MX_CLASS(TacFadeTimer, TTimer)
+// The timer of a title fade, on the animation clock.
+class TacFadeTimer : public TacClockTimer {
+  MX_CLASS(TacFadeTimer, TacClockTimer)
  public:
-  explicit TacFadeTimer(TComponent* AOwner) : TTimer(AOwner) {}
-  ~TacFadeTimer() override { Enable(false); }
+  explicit TacFadeTimer(TComponent* AOwner) : TacClockTimer(AOwner) {}
   Stitlefade::TacFadeCounter Counter;  // StepIndex, AnimState, FadingIn, StepTotal
-  bool Running() const { return running_; }
 
  protected:
-  void Enable(bool Value);
   // The timer follows the counter.
   void Sync() { Enable(Counter.Enabled); }
-
- private:
-  bool running_ = false;
-  bool armedOnClock_ = false;
-  Stitlefade::TacFadeClock* clock_ = nullptr;
 };
 
 class TacSBAnimation : public TacFadeTimer, private Stitlefade::TacFadeSink {
@@ -50,8 +42,8 @@ class TacSBAnimation : public TacFadeTimer, private Stitlefade::TacFadeSink {
   TsCommonData* SkinData = nullptr;       // not owned
   HWND OwnerHandle = nullptr;
   PsCaptionButton AnimButton = nullptr;
-  TForm* FadeForm = nullptr;           // owned
-  TBitmap* FadeImage = nullptr;        // owned
+  TForm* FadeForm = nullptr;     // owned
+  TBitmap* FadeImage = nullptr;  // owned
   // The form or dialog the button belongs to.
   TacBorderOwner* Host = nullptr;
 

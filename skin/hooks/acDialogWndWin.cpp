@@ -8,6 +8,7 @@
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/acAnimClock.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
@@ -21,7 +22,6 @@
 #include "skin/forms/sFormImageWin.h"
 #include "skin/forms/sFormRegionWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
-#include "skin/forms/sMinAnim.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/forms/sTitleFadeWin.h"
 #include "skin/graphics/SbordersWin.h"
@@ -803,7 +803,7 @@ void Acdials::StartBlendOnMovingDlg(TacDialogWnd* Dlg) {
   t->Schedule.Step = Byte((255 - blend->BlendValue) / 30);
   t->BorderForm = Dlg->BorderWindow;
   t->FormHandle = h;
-  t->SetInterval(Sminanim::Clock().TickInterval(Sanimations::TickMs));
+  t->SetInterval(Acanimclock::Clock().TickInterval(Sanimations::TickMs));
   Dlg->BlendTimer = t;
   if (TacBorderForm* bw = Dlg->BorderWindow) {
     bw->UpdateExBordersPos(true, 255);
@@ -846,7 +846,7 @@ void Acdials::FinishBlendOnMovingDlg(TacDialogWnd* Dlg) {
     SetWindowLongPtrA(h, GWL_EXSTYLE, GetWindowLongPtrA(h, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_LAYERED));
     SetFocus(h);
     RedrawWindow(h, nullptr, nullptr, kRedraw);
-    Sminanim::Clock().Sleep(40);
+    Acanimclock::Clock().Sleep(40);
     SetWindowPos(
         w, h, 0, 0, 0, 0,
         SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);

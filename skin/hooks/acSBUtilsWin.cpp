@@ -151,25 +151,12 @@ void TacMainWnd::WndProcEntry(TMessage& Message) {
     Unskinned(Message);
     return;
   }
-  if (Message.Msg == SM_ALPHACMD && StdAnswer(Message)) return;
+  if (Message.Msg == SM_ALPHACMD && Acsbutils::StdAnswer(Message)) return;
   acWndProc(Message);
 }
 
 bool TacMainWnd::Skinning() const {
   return !Detached && SkinData && SkinData->Skinned(false);
-}
-
-bool TacMainWnd::StdAnswer(TMessage& Message) {
-  switch (Smessages::AlphaCode(Message.WParam)) {
-    case Smessages::accQuerySkinned:
-      Message.Result = 1;
-      return true;
-    case Smessages::accQueryApplication:
-      Message.Result = Acsbutils::ApplicationAnswer();
-      return true;
-    default:
-      return false;
-  }
 }
 
 void TacMainWnd::ContainerSkinUnloaded(TControl* Container) {
@@ -269,7 +256,8 @@ void TacMainWnd::acWndProc(TMessage& Message) {
     case WM_CONTEXTMENU: {
       TControl* c = OwnerControl();
       if (c && c->PopupMenu() && SkinData->GetSkinManager() && Calls.HookPopupMenu)
-        Calls.HookPopupMenu(reinterpret_cast<TComponent*>(c->PopupMenu()), SkinData->GetSkinManager()->Active());
+        Calls.HookPopupMenu(reinterpret_cast<TComponent*>(c->PopupMenu()),
+                            SkinData->GetSkinManager()->Active());
       break;
     }
     case WM_UPDATEUISTATE:
@@ -291,7 +279,7 @@ void TacMainWnd::acWndProc(TMessage& Message) {
     Message.Result = CallPrevWndProc(WindowHandle, Message.Msg, Message.WParam, Message.LParam);
     return;
   }
-  if (StdAnswer(Message)) return;
+  if (Acsbutils::StdAnswer(Message)) return;
   const uint16_t code = Smessages::AlphaCode(Message.WParam);
   TsSkinManager* own = SkinData->GetSkinManager();
   const bool fromOwn = reinterpret_cast<TsSkinManager*>(Message.LParam) == own;
@@ -324,7 +312,8 @@ void TacMainWnd::acWndProc(TMessage& Message) {
         SkinData->UpdatingFlag = false;
         SkinData->UpdatingFlag = SkinData->GetUpdating();
         if (!SkinData->UpdatingFlag)
-          RedrawWindow(WindowHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+          RedrawWindow(WindowHandle, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
         passOn = false;
       }
       break;
@@ -333,7 +322,8 @@ void TacMainWnd::acWndProc(TMessage& Message) {
       passOn = false;
       break;
     case Smessages::accSetSection:
-      if (auto* info = reinterpret_cast<TacSectionInfo*>(Message.LParam)) SkinData->SetSkinSection(info->Name);
+      if (auto* info = reinterpret_cast<TacSectionInfo*>(Message.LParam))
+        SkinData->SetSkinSection(info->Name);
       break;
     case Smessages::accQueryTextured:
       if (OwnerControl()) {
@@ -491,7 +481,7 @@ void PrepareCache(TsCommonData* SkinData, HWND Handle, bool Simple) {
       std::string text = edit->Text();
       if (!text.empty() && edit->PasswordChar()) text.assign(text.size(), edit->PasswordChar());
       Sgraphutils::acWriteTextEx(canvas, text.c_str(), true, r, flags, SkinData,
-                                       Scommondata::ControlIsActive(SkinData), SkinData->GetSkinManager());
+                                 Scommondata::ControlIsActive(SkinData), SkinData->GetSkinManager());
     }
     if (c && !c->Enabled()) {
       // The window may change the kind (skin command 35, lParam the set).
@@ -523,6 +513,32 @@ LRESULT ApplicationAnswer() {
   return reinterpret_cast<LRESULT>(static_cast<TObject*>(Forms::Application));
 }
 
+bool StdAnswer(TMessage& Message) {
+  switch (Smessages::AlphaCode(Message.WParam)) {
+    case Smessages::accQuerySkinned:
+      Message.Result = 1;
+      return true;
+    case Smessages::accQueryApplication:
+      Message.Result = Acsbutils::ApplicationAnswer();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void PaintFromCache(HWND Handle, TsCommonData* SkinData, TMessage& Message,
+                    const std::function<void(HDC)>& Draw) {
+  auto* given = reinterpret_cast<HDC>(Message.WParam);
+  PAINTSTRUCT ps;
+  // A print request has no update region to validate.
+  const bool paintMsg = Message.Msg == WM_PAINT && !given;
+  if (paintMsg) BeginPaint(Handle, &ps);
+  SkinData->SetUpdating(SkinData->GetUpdating());
+  if (!SkinData->UpdatingFlag) Draw(given);
+  if (paintMsg) EndPaint(Handle, &ps);
+  Message.Result = 0;
+}
+
 void EmptyPaint(HWND Handle) {
   PAINTSTRUCT ps;
   BeginPaint(Handle, &ps);
@@ -532,9 +548,11 @@ void EmptyPaint(HWND Handle) {
 bool MayBeHot(TsCommonData* SkinData) {
   TsSkinManager* m = SkinData ? SkinData->GetSkinManager() : nullptr;
   if (!m || SkinData->SectionIndex < 0 || SkinData->BorderMaskIndex < 0) return false;
-  if (m->IsValidImgIndex(SkinData->BorderMaskIndex) && m->Images[size_t(SkinData->BorderMaskIndex)].StateCount > 1)
+  if (m->IsValidImgIndex(SkinData->BorderMaskIndex) &&
+      m->Images[size_t(SkinData->BorderMaskIndex)].StateCount > 1)
     return true;
-  return m->IsValidSkinIndex(SkinData->SectionIndex) && m->Sections[size_t(SkinData->SectionIndex)].StateCount > 1;
+  return m->IsValidSkinIndex(SkinData->SectionIndex) &&
+         m->Sections[size_t(SkinData->SectionIndex)].StateCount > 1;
 }
 
 void InitCtrlData(HWND Handle, HWND& ParentHandle, TRect& WindowScreenRect, TRect& ParentScreenRect,
@@ -626,8 +644,9 @@ void UpdateWndCorners(TsCommonData* SkinData, Integer State, TacMainWnd* Wrapper
   // its place there come from the window.
   TCacheInfo parent;
   Scommondata::GetParentCacheHwnd(Wrapper->WindowHandle, parent);
-  Salphagraph::UpdateCornersOver(SkinData, State, TsCorners{scLeftTop, scLeftBottom, scRightTop, scRightBottom},
-                                 parent, Wrapper->PosInParent, Wrapper->WindowExtent.cx, Wrapper->WindowExtent.cy);
+  Salphagraph::UpdateCornersOver(SkinData, State,
+                                 TsCorners{scLeftTop, scLeftBottom, scRightTop, scRightBottom}, parent,
+                                 Wrapper->PosInParent, Wrapper->WindowExtent.cx, Wrapper->WindowExtent.cy);
 }
 
 namespace {

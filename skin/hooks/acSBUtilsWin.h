@@ -15,6 +15,7 @@
 
 #include "classlib/rtl/Win32.h"
 
+#include <functional>
 #include <string>
 
 #include "classlib/rtl/System.h"
@@ -104,8 +105,6 @@ class TacMainWnd : public TObject {
   virtual bool Skinning() const;
   // What the wrapper does with a message while it is not Skinning.
   virtual void Unskinned(TMessage& Message) { TacMainWnd::acWndProc(Message); }
-  // accQuerySkinned and accQueryApplication; true when answered.
-  static bool StdAnswer(TMessage& Message);
   // The skin commands of a wrapper whose window holds skinned children (a
   // panel, a scroll box): a new or refreshed skin goes on to them, an
   // unloaded one leaves the container its own background, the cache is
@@ -170,6 +169,37 @@ void AlphaBroadCastCheck(TControl* Control, HWND Handle, TMessage& Message);
 void DropOpaque(TControl* Control);
 // The answer to accQueryApplication: the application object of this module.
 LRESULT ApplicationAnswer();
+// The skin commands every skinned window answers alike, accQuerySkinned and
+// accQueryApplication; true when answered.
+bool StdAnswer(TMessage& Message);
+// WM_PAINT, or printing into the DC in wParam, of a wrapper painted wholly
+// from its cache: Draw(the given DC or null) runs unless the skin data is
+// updating; WM_PAINT's update region is validated.
+void PaintFromCache(HWND Handle, TsCommonData* SkinData, TMessage& Message,
+                    const std::function<void(HDC)>& Draw);
+// The messages such a wrapper that the left button presses (spin, track
+// bar) takes first: WM_PAINT goes to Paint, erasing and the frame end with
+// 0, the left button sets or clears Pressed. True when the message ended.
+template <class F>
+bool PressablePaintStep(TMessage& Message, bool& Pressed, F&& Paint) {
+  switch (Message.Msg) {
+    case WM_PAINT:
+      Paint(Message);
+      return true;
+    case WM_ERASEBKGND:
+    case WM_NCPAINT:
+      Message.Result = 0;
+      return true;
+    case WM_LBUTTONDOWN:
+      Pressed = true;
+      return false;
+    case WM_LBUTTONUP:
+      Pressed = false;
+      return false;
+    default:
+      return false;
+  }
+}
 // Validates the window without drawing in it (its look comes from the erase
 // or stays as it is).
 void EmptyPaint(HWND Handle);

@@ -33,8 +33,8 @@ TRect WindowRectOf(HWND h) {
 
 }  // namespace
 
-TacSpinWnd::TacSpinWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const std::string& ASection,
-                       bool Repaint)
+TacSpinWnd::TacSpinWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
+                       const std::string& ASection, bool Repaint)
     : TacMainWnd(AHandle, ASkinData, ASkinManager, ASection, Repaint) {
   if (SkinData->GetSkinManager()) SkinData->UpdateIndexes();
 }
@@ -98,26 +98,17 @@ void TacSpinWnd::AC_WMPaint(TMessage& Message) {
   const HWND h = WindowHandle;
   Acsbutils::InitCtrlData(h, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
   UpdateStates();
-  auto* given = reinterpret_cast<HDC>(Message.WParam);
-  PAINTSTRUCT ps;
-  // A print request has no update region to validate.
-  const bool paintMsg = Message.Msg == WM_PAINT && !given;
-  if (paintMsg) BeginPaint(h, &ps);
-  SkinData->SetUpdating(SkinData->GetUpdating());
-  if (!SkinData->UpdatingFlag) {
+  Acsbutils::PaintFromCache(h, SkinData, Message, [&](HDC given) {
     HDC dc = given ? given : GetDC(h);
-    if (dc) {
-      SkinData->BackgroundStale = true;
-      PrepareCache();
-      if (TBitmap* bmp = SkinData->CacheBitmap) {
-        const Integer x = IsVertical() ? LeftInset : 0;
-        BitBlt(dc, x, 0, bmp->Width() - x, bmp->Height(), bmp->Canvas()->Handle(), x, 0, SRCCOPY);
-      }
-      if (!given) ReleaseDC(h, dc);
+    if (!dc) return;
+    SkinData->BackgroundStale = true;
+    PrepareCache();
+    if (TBitmap* bmp = SkinData->CacheBitmap) {
+      const Integer x = IsVertical() ? LeftInset : 0;
+      BitBlt(dc, x, 0, bmp->Width() - x, bmp->Height(), bmp->Canvas()->Handle(), x, 0, SRCCOPY);
     }
-  }
-  if (paintMsg) EndPaint(h, &ps);
-  Message.Result = 0;
+    if (!given) ReleaseDC(h, dc);
+  });
 }
 
 void TacSpinWnd::TrackMouse() {
@@ -136,27 +127,10 @@ void TacSpinWnd::TrackMouse() {
 }
 
 void TacSpinWnd::acWndProc(TMessage& Message) {
-  if (Message.Msg == SM_ALPHACMD && Smessages::AlphaCode(Message.WParam) == Smessages::accMouseLeave) Redraw();
-  switch (Message.Msg) {
-    case WM_PAINT:
-      AC_WMPaint(Message);
-      return;
-    case WM_ERASEBKGND:
-    case WM_NCPAINT:
-      Message.Result = 0;
-      return;
-    case WM_LBUTTONDOWN:
-      Pressed = true;
-      break;
-    case WM_LBUTTONUP:
-      Pressed = false;
-      break;
-    case WM_MOUSELEAVE:
-      InvalidateRect(WindowHandle, nullptr, FALSE);
-      break;
-    default:
-      break;
-  }
+  if (Message.Msg == SM_ALPHACMD && Smessages::AlphaCode(Message.WParam) == Smessages::accMouseLeave)
+    Redraw();
+  if (Acsbutils::PressablePaintStep(Message, Pressed, [this](TMessage& m) { AC_WMPaint(m); })) return;
+  if (Message.Msg == WM_MOUSELEAVE) InvalidateRect(WindowHandle, nullptr, FALSE);
   const UINT msg = Message.Msg;
   TacMainWnd::acWndProc(Message);
   if (Detached) return;

@@ -101,14 +101,7 @@ void TacToolBarVCLWnd::GetButtonRect(Integer Index, TRect& R) {
 
 Integer TacToolBarVCLWnd::IndexByMouse(TPoint P) {
   if (!ToolBar) return -1;
-  for (Integer i = 0; i < ToolBar->ButtonCount(); ++i) {
-    TRect r;
-    GetButtonRect(i, r);
-    if (!r.Contains(P)) continue;
-    TToolButton* b = ToolBar->Buttons(i);
-    return b && b->Style() < tbsSeparator ? i : -1;
-  }
-  return -1;
+  return Actoolbarvclwnd::ButtonAt(ToolBar, P, [this](Integer i, TRect& r) { GetButtonRect(i, r); });
 }
 
 void TacToolBarVCLWnd::PrepareCache() {
@@ -405,6 +398,7 @@ void TacToolBarVCLWnd::Unskinned(TMessage& Message) {
 }
 
 void TacToolBarVCLWnd::AfterBase(TMessage& Message, UINT Msg) {
+  const auto repaint = [this](Integer i) { RepaintButton(i); };
   switch (Msg) {
     case WM_SIZE:
       if (!SkinData->GetUpdating()) RedrawWindow(WindowHandle, nullptr, nullptr, RDW_INVALIDATE);
@@ -412,32 +406,17 @@ void TacToolBarVCLWnd::AfterBase(TMessage& Message, UINT Msg) {
     case WM_MOUSEMOVE: {
       if (!NotFlat()) break;
       const Integer i = IndexByMouse(Point(short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))));
-      const bool enabled = i < 0 || ToolBar->Buttons(i)->Enabled();
-      const bool oldDown =
-          HotIndex >= 0 && HotIndex < ToolBar->ButtonCount() && ToolBar->Buttons(HotIndex)->Down();
-      const bool newDown = i >= 0 && ToolBar->Buttons(i)->Down();
-      const TacHotMove move = HotMove(HotIndex, i, enabled, oldDown, newDown);
-      HotIndex = move.NewHot;
-      for (Integer b : move.Repaint) RepaintButton(b);
+      Actoolbarvclwnd::MoveHot(ToolBar, HotIndex, i, repaint);
       break;
     }
     case CN_DROPDOWNCLOSED:
-      if (DroppedButton) {
-        HotIndex = -1;
-        const Integer index = DroppedButton->Index();
-        DroppedButton = nullptr;
-        RepaintButton(index);
-      }
+      Actoolbarvclwnd::DropDownClosed(DroppedButton, HotIndex, repaint);
       break;
     case CM_MOUSELEAVE:
       // A button of the bar that the mouse leaves tells the bar too (its
       // lParam): only the bar's own leaving clears the hot button.
       if (Message.LParam != 0 && Message.LParam != LPARAM(ToolBar)) break;
-      if (NotFlat()) {
-        const Integer old = HotIndex;
-        HotIndex = -1;
-        if (old >= 0 && old < ToolBar->ButtonCount() && !ToolBar->Buttons(old)->Down()) RepaintButton(old);
-      }
+      if (NotFlat()) Actoolbarvclwnd::LeaveHot(ToolBar, HotIndex, repaint);
       break;
     default:
       break;
@@ -465,6 +444,40 @@ void Finalization() {
   Acwrapperkinds::TacWrapperFactories f = Acwrapperkinds::Factories(tpToolBar);
   f.Adapter = nullptr;
   Acwrapperkinds::Register(tpToolBar, f);
+}
+
+Integer ButtonAt(TToolBar* Bar, TPoint P, const std::function<void(Integer, TRect&)>& RectOf) {
+  for (Integer i = 0; i < Bar->ButtonCount(); ++i) {
+    TRect r;
+    RectOf(i, r);
+    if (!r.Contains(P)) continue;
+    TToolButton* b = Bar->Buttons(i);
+    return b && b->Style() < tbsSeparator ? i : -1;
+  }
+  return -1;
+}
+
+void MoveHot(TToolBar* Bar, Integer& Hot, Integer Index, const TacButtonRepaint& Repaint) {
+  const bool enabled = Index < 0 || Bar->Buttons(Index)->Enabled();
+  const bool oldDown = Hot >= 0 && Hot < Bar->ButtonCount() && Bar->Buttons(Hot)->Down();
+  const bool newDown = Index >= 0 && Bar->Buttons(Index)->Down();
+  const TacHotMove move = HotMove(Hot, Index, enabled, oldDown, newDown);
+  Hot = move.NewHot;
+  for (Integer b : move.Repaint) Repaint(b);
+}
+
+void DropDownClosed(TToolButton*& Dropped, Integer& Hot, const TacButtonRepaint& Repaint) {
+  if (!Dropped) return;
+  Hot = -1;
+  const Integer index = Dropped->Index();
+  Dropped = nullptr;
+  Repaint(index);
+}
+
+void LeaveHot(TToolBar* Bar, Integer& Hot, const TacButtonRepaint& Repaint) {
+  const Integer old = Hot;
+  Hot = -1;
+  if (old >= 0 && old < Bar->ButtonCount() && !Bar->Buttons(old)->Down()) Repaint(old);
 }
 
 }  // namespace Actoolbarvclwnd

@@ -10,6 +10,8 @@
 
 #include "classlib/rtl/Win32.h"
 
+#include <functional>
+
 #include "classlib/win/ComCtrls.h"
 #include "skin/hooks/acSBUtilsWin.h"
 #include "skin/hooks/acToolBarVCLWnd.h"
@@ -61,4 +63,19 @@ namespace Actoolbarvclwnd {
 // stays as the native tool bar's unit sets it).
 void Initialization();
 void Finalization();
+
+// Hot tracking of a bar that is not flat, the wrapper's and the skinned
+// bar's: Hot is the hot button's index (-1 none), Repaint repaints a button.
+using TacButtonRepaint = std::function<void(Integer)>;
+// The button under P (client coordinates) by the button rectangles RectOf
+// gives; -1 on a separator, a divider or nothing.
+Integer ButtonAt(TToolBar* Bar, TPoint P, const std::function<void(Integer, TRect&)>& RectOf);
+// The mouse moved onto button Index (-1 none).
+void MoveHot(TToolBar* Bar, Integer& Hot, Integer Index, const TacButtonRepaint& Repaint);
+// The drop-down menu of Dropped closed: nothing is hot and Dropped, now
+// forgotten, is repainted.
+void DropDownClosed(TToolButton*& Dropped, Integer& Hot, const TacButtonRepaint& Repaint);
+// The mouse left the bar: nothing is hot; the hot button, unless down, is
+// repainted.
+void LeaveHot(TToolBar* Bar, Integer& Hot, const TacButtonRepaint& Repaint);
 }  // namespace Actoolbarvclwnd

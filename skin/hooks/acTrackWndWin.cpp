@@ -236,47 +236,21 @@ void TacTrackWnd::PrepareCache() {
 void TacTrackWnd::AC_WMPaint(TMessage& Message) {
   const HWND h = WindowHandle;
   Acsbutils::InitCtrlData(h, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
-  auto* given = reinterpret_cast<HDC>(Message.WParam);
-  PAINTSTRUCT ps;
-  // A print request has no update region to validate.
-  const bool paintMsg = Message.Msg == WM_PAINT && !given;
-  if (paintMsg) BeginPaint(h, &ps);
-  SkinData->SetUpdating(SkinData->GetUpdating());
-  if (!SkinData->UpdatingFlag) {
+  Acsbutils::PaintFromCache(h, SkinData, Message, [&](HDC given) {
     Acsbutils::InitCtrlData(h, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
     if (ParentHandle) Svclutils::SendAMessage(ParentHandle, accParentCacheFirst);
-    if (IsWindowVisible(h) || given) {
-      HDC dc = given ? given : GetDC(h);
-      if (dc) {
-        PrepareCache();
-        if (TBitmap* bmp = SkinData->CacheBitmap)
-          BitBlt(dc, 0, 0, bmp->Width(), bmp->Height(), bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
-        if (!given) ReleaseDC(h, dc);
-      }
-    }
-  }
-  if (paintMsg) EndPaint(h, &ps);
-  Message.Result = 0;
+    if (!IsWindowVisible(h) && !given) return;
+    HDC dc = given ? given : GetDC(h);
+    if (!dc) return;
+    PrepareCache();
+    if (TBitmap* bmp = SkinData->CacheBitmap)
+      BitBlt(dc, 0, 0, bmp->Width(), bmp->Height(), bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+    if (!given) ReleaseDC(h, dc);
+  });
 }
 
 void TacTrackWnd::acWndProc(TMessage& Message) {
-  switch (Message.Msg) {
-    case WM_PAINT:
-      AC_WMPaint(Message);
-      return;
-    case WM_ERASEBKGND:
-    case WM_NCPAINT:
-      Message.Result = 0;
-      return;
-    case WM_LBUTTONDOWN:
-      Pressed = true;
-      break;
-    case WM_LBUTTONUP:
-      Pressed = false;
-      break;
-    default:
-      break;
-  }
+  if (Acsbutils::PressablePaintStep(Message, Pressed, [this](TMessage& m) { AC_WMPaint(m); })) return;
   TacMainWnd::acWndProc(Message);
 }
 

@@ -57,6 +57,27 @@ void DrawBtnGlyph(TControl* Control, TCanvas* Canvas = nullptr);
 // The same with the parameters given.
 void DrawBtnGlyph(TControl* Control, const TacGlyphParams& P, TCanvas* Canvas);
 
+// The parameters of a button with the glyph properties of the skinned
+// buttons, as it stands now.
+template <class TButton>
+TacGlyphParams GlyphParamsOf(TButton& B) {
+  TacGlyphParams p;
+  p.Images = B.Images();
+  p.Glyph = B.Glyph();
+  p.ImageIndex = B.ImageIndex();
+  p.SkinData = B.SkinData();
+  p.Rect = B.ImgRect();
+  p.NumGlyphs = B.NumGlyphs();
+  p.Enabled = B.Enabled();
+  p.Blend = B.Blend();
+  p.Down = B.Down();
+  p.Grayed = B.Grayed();
+  p.State = B.CurrentState();
+  p.DisabledKind = B.DisabledGlyphKind();
+  p.Reflected = B.Reflected();
+  return p;
+}
+
 // The image of a tool button into Bmp, its picture in the button's own
 // coordinates. Stage and Flags are not used. The form of the class
 // library's bar (the tool-bar wrapper's) draws alpha lists by their own

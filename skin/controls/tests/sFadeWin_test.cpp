@@ -164,8 +164,8 @@ TEST_F(FadeTest, EnteringSendsPrepareOnceAFramePerTickAndTheEndAfterNPlusOne) {
     EXPECT_EQ(Heard(), std::vector<int>{Smessages::accPrepareCache});
     ASSERT_NE(probe->Timer, nullptr);
     EXPECT_EQ(Sconst::acAnimCount, animCount + 1);
-    EXPECT_EQ(clock.armed.size(), 1u);
-    EXPECT_EQ(clock.interval, 10u);
+    EXPECT_EQ(clock.Armed.size(), 1u);
+    EXPECT_EQ(clock.Interval, 10u);
     for (size_t i = 0; i < c.alphas.size(); ++i) {
       clock.Advance();
       EXPECT_EQ(Heard(), std::vector<int>{Smessages::accFadePaint}) << "tick " << i + 1;
@@ -173,7 +173,7 @@ TEST_F(FadeTest, EnteringSendsPrepareOnceAFramePerTickAndTheEndAfterNPlusOne) {
     clock.Advance();
     EXPECT_EQ(Heard(), std::vector<int>{Smessages::accStopFade});
     EXPECT_EQ(probe->Timer, nullptr);
-    EXPECT_TRUE(clock.armed.empty());
+    EXPECT_TRUE(clock.Armed.empty());
     EXPECT_EQ(Sconst::acAnimCount, animCount);
 
     std::vector<COLORREF> want;
@@ -196,7 +196,7 @@ TEST_F(FadeTest, AFadeStartedDuringARunningOneRestartsFromTheFirstFrame) {
   Heard();
   probe->Hover(false);
   EXPECT_EQ(Heard(), std::vector<int>{Smessages::accPrepareCache});
-  EXPECT_EQ(clock.armed.size(), 1u);
+  EXPECT_EQ(clock.Armed.size(), 1u);
   EXPECT_EQ(Sconst::acAnimCount, animCount + 1);
   for (int i = 0; i < 6; ++i) clock.Advance();
   EXPECT_EQ(probe->Timer, nullptr);
@@ -233,11 +233,11 @@ TEST_F(FadeTest, DestroyMidFadeLeavesNoTimer) {
     probe->Hover(true);
     clock.Advance();
     clock.Advance();
-    ASSERT_EQ(clock.armed.size(), 1u);
+    ASSERT_EQ(clock.Armed.size(), 1u);
     seq.Unwatch(probe);
     System::Free(probe);
     probe = nullptr;
-    EXPECT_TRUE(clock.armed.empty());
+    EXPECT_TRUE(clock.Armed.empty());
     EXPECT_EQ(Sconst::acAnimCount, animCount);
     clock.Advance();
   }

@@ -461,8 +461,8 @@ TEST_F(SpeedFadeTest, FramesOnTheVirtualClock) {
       b->Perform(CM_MOUSEENTER, 0, 0);
     EXPECT_EQ(Heard(), kFrame);
     EXPECT_EQ(Sconst::acAnimCount, animCount + 1);
-    ASSERT_EQ(clock.armed.size(), 1u);
-    EXPECT_EQ(clock.interval, 10u);
+    ASSERT_EQ(clock.Armed.size(), 1u);
+    EXPECT_EQ(clock.Interval, 10u);
     std::vector<unsigned> frames{Centre()};
     for (size_t i = 1; i < c.alphas.size(); ++i) {
       clock.Advance();
@@ -471,7 +471,7 @@ TEST_F(SpeedFadeTest, FramesOnTheVirtualClock) {
     }
     clock.Advance();
     EXPECT_EQ(Heard(), std::vector<int>{accStopFade});
-    EXPECT_TRUE(clock.armed.empty());
+    EXPECT_TRUE(clock.Armed.empty());
     EXPECT_EQ(Sconst::acAnimCount, animCount);
     EXPECT_FALSE(b->FadeRunning());
     ASSERT_EQ(frames.size(), c.alphas.size());
@@ -496,7 +496,7 @@ TEST_F(SpeedFadeTest, ForbiddenRestartedUnskinnedAndFreedMidFade) {
   Sconst::FadingForbidden = true;
   b->Perform(CM_MOUSEENTER, 0, 0);
   EXPECT_EQ(Heard(), std::vector<int>{});
-  EXPECT_TRUE(clock.armed.empty());
+  EXPECT_TRUE(clock.Armed.empty());
   EXPECT_EQ(Centre(), kSbHot);
   b->Perform(CM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(Centre(), kSbColor);
@@ -507,7 +507,7 @@ TEST_F(SpeedFadeTest, ForbiddenRestartedUnskinnedAndFreedMidFade) {
   // Level 3 of 5 when the mouse leaves: 5 - 3 = 2 frames owed, so the
   // leave fade starts at level 2 (alpha 153) and needs 4 ticks to end.
   b->Perform(CM_MOUSELEAVE, 0, 0);
-  EXPECT_EQ(clock.armed.size(), 1u);
+  EXPECT_EQ(clock.Armed.size(), 1u);
   EXPECT_EQ(Sconst::acAnimCount, animCount + 1);
   Heard();
   for (int i = 0; i < 3; ++i) clock.Advance();
@@ -519,9 +519,9 @@ TEST_F(SpeedFadeTest, ForbiddenRestartedUnskinnedAndFreedMidFade) {
 
   b->Perform(CM_MOUSEENTER, 0, 0);
   clock.Advance();
-  ASSERT_EQ(clock.armed.size(), 1u);
+  ASSERT_EQ(clock.Armed.size(), 1u);
   manager->SetActive(false);
-  EXPECT_TRUE(clock.armed.empty());
+  EXPECT_TRUE(clock.Armed.empty());
   EXPECT_EQ(Sconst::acAnimCount, animCount);
   b->Perform(CM_MOUSELEAVE, 0, 0);
   manager->SetActive(true);
@@ -530,11 +530,11 @@ TEST_F(SpeedFadeTest, ForbiddenRestartedUnskinnedAndFreedMidFade) {
 
   b->Perform(CM_MOUSEENTER, 0, 0);
   clock.Advance();
-  ASSERT_EQ(clock.armed.size(), 1u);
+  ASSERT_EQ(clock.Armed.size(), 1u);
   seq.Unwatch(b);
   System::Free(b);
   b = nullptr;
-  EXPECT_TRUE(clock.armed.empty());
+  EXPECT_TRUE(clock.Armed.empty());
   EXPECT_EQ(Sconst::acAnimCount, animCount);
   EXPECT_EQ(manager->HotGraphicControl, nullptr);
   clock.Advance();
