@@ -475,7 +475,8 @@ bool TsCustomListView::SkinnedMessage(TMessage& Message) {
           return false;
       }
     case WM_VSCROLL:
-      Acsbutils::UpdateScrolls(scrollWnd_, true);
+      // The bars are painted once, by their wrapper after the list has
+      // scrolled; painted here they would show the old position first.
       if (LOWORD(Message.WParam) == SB_THUMBTRACK) {
         ThumbScroll(Message, true);
       } else {
