@@ -277,6 +277,7 @@ TListItem* TListItems::AddItem(TListItem* Item, Integer Index) {
     item->data_ = Item->data_;
   }
   items_.insert(items_.begin() + Index, item);
+  Moved(Index);
   InsertInWindow(item, Index);
   owner_->InsertItem(item);
   return item;
@@ -325,8 +326,11 @@ void TListItems::Delete(Integer Index) {
   else
     owner_->Delete(item);
   // The handler may have moved things: find the item again.
-  auto pos = std::find(items_.begin(), items_.end(), item);
-  if (pos != items_.end()) items_.erase(pos);
+  const Integer at = IndexOf(item);
+  if (at >= 0) {
+    items_.erase(items_.begin() + at);
+    Moved(at);
+  }
   delete item;
 }
 
@@ -353,9 +357,14 @@ TListItem* TListItems::Item(Integer Index) {
 
 Integer TListItems::IndexOf(const TListItem* Value) const {
   if (owner_->OwnerData()) return Value == owner_->virtualItem_ ? Value->virtualIndex_ : -1;
-  // From the end: the item just added is the one most often asked for.
-  auto pos = std::find(items_.rbegin(), items_.rend(), Value);
-  return pos == items_.rend() ? -1 : static_cast<Integer>(items_.rend() - pos) - 1;
+  if (!Value) return -1;
+  const auto n = static_cast<Integer>(items_.size());
+  auto holds = [&](Integer i) { return i >= 0 && i < n && items_[static_cast<size_t>(i)] == Value; };
+  if (holds(Value->index_)) return Value->index_;
+  // Renumbered once after a change, so a page of rows asks in constant time.
+  for (Integer i = staleFrom_; i < n; ++i) items_[static_cast<size_t>(i)]->index_ = i;
+  staleFrom_ = n;
+  return holds(Value->index_) ? Value->index_ : -1;
 }
 
 void TListItems::BeginUpdate() {
@@ -908,6 +917,7 @@ bool TCustomListView::CustomSort(TLVCompare SortProc, LPARAM lParam) {
     std::stable_sort(items_->items_.begin(), items_->items_.end(), [&](TListItem* a, TListItem* b) {
       return proc(reinterpret_cast<LPARAM>(a), reinterpret_cast<LPARAM>(b), data) < 0;
     });
+    items_->Moved(0);
     return true;
   }
   const bool ok =
@@ -925,6 +935,7 @@ void TCustomListView::ResyncOrder() {
     if (SendMessageA(handle_, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&it)) && it.lParam)
       items_->items_[i] = ItemOfParam(it.lParam);
   }
+  items_->Moved(0);
 }
 
 bool TCustomListView::OwnerDataFetch(TListItem* Item, TItemRequest) {

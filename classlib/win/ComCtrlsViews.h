@@ -5,6 +5,7 @@
 
 #include "classlib/rtl/Win32.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "classlib/rtl/Strings.h"
@@ -80,6 +81,9 @@ class TListItem : public TPersistent {
   bool checked_ = false;
   bool deleting_ = false;
   Integer virtualIndex_ = -1;
+  // Where the list last saw the item; trusted only while the list holds it
+  // there (TListItems::IndexOf).
+  mutable Integer index_ = -1;
 };
 
 class TListItems : public TPersistent {
@@ -109,8 +113,13 @@ class TListItems : public TPersistent {
   friend class TCustomListView;
   friend class TListItem;
   void InsertInWindow(TListItem* Item, Integer Index);
+  // Items from Index on have moved: their remembered places are renumbered
+  // when next asked for.
+  void Moved(Integer Index) { staleFrom_ = std::min(staleFrom_, Index); }
   TCustomListView* owner_;
   std::vector<TListItem*> items_;
+  // Items before it know their place.
+  mutable Integer staleFrom_ = 0;
   Integer virtualCount_ = 0;
   Integer updateCount_ = 0;
 };

@@ -930,6 +930,7 @@ void TCustomComboBox::ComboWndProc(TMessage& M, HWND ComboWnd) {
       break;
   }
   Controls::CallPreviousProc(ComboWnd, link, M);
+  if (edit) EditMouse(M);
   if (M.Msg == WM_NCDESTROY) {
     // The window went with its combo box; nothing of ours is left on it.
     if (edit) {
@@ -939,6 +940,32 @@ void TCustomComboBox::ComboWndProc(TMessage& M, HWND ComboWnd) {
       listHandle_ = nullptr;
       listLink_ = 0;
     }
+  }
+}
+void TCustomComboBox::EditMouse(const TMessage& M) {
+  if (M.Msg < WM_MOUSEFIRST || M.Msg > WM_MBUTTONDBLCLK || !editHandle_ || !handle_) return;
+  // The edit keeps its own handling (caret, selection, capture); the combo
+  // box hears the mouse as if over itself.
+  POINT p{static_cast<short>(LOWORD(M.LParam)), static_cast<short>(HIWORD(M.LParam))};
+  MapWindowPoints(editHandle_, handle_, &p, 1);
+  const TShiftState shift = KeysToShiftState(static_cast<UINT>(M.WParam));
+  if (M.Msg == WM_MOUSEMOVE) {
+    MouseMove(shift, p.x, p.y);
+    return;
+  }
+  // From WM_LBUTTONDOWN on, three messages a button: down, up, double click.
+  const UINT step = M.Msg - WM_LBUTTONDOWN;
+  const auto button = static_cast<TMouseButton>(step / 3);
+  switch (step % 3) {
+    case 0:
+      MouseDown(button, shift, p.x, p.y);
+      break;
+    case 1:
+      MouseUp(button, shift, p.x, p.y);
+      break;
+    default:
+      MouseDown(button, shift + TShiftState{ssDouble}, p.x, p.y);
+      break;
   }
 }
 void TCustomComboBox::SetItemHeight(Integer v) {

@@ -324,7 +324,8 @@ class TCustomComboBox : public TWinControl {
   Integer MaxLength() const { return maxLength_; }
   void SetMaxLength(Integer v);
   // The edit (none for drop-down lists) and the list of the combo box; both
-  // are subclassed through ComboWndProc while the combo has its window.
+  // are subclassed through ComboWndProc while the combo has its window;
+  // the edit's mouse messages also reach the combo box's mouse events.
   HWND EditHandle();
   HWND ListHandle();
   TCanvas* Canvas() const { return canvas_; }
@@ -383,6 +384,9 @@ class TCustomComboBox : public TWinControl {
  private:
   void EditWndProc(TMessage& M);
   void ListWndProc(TMessage& M);
+  // A mouse message the edit has handled goes on to the combo box's mouse
+  // events, at the combo box's client coordinates.
+  void EditMouse(const TMessage& M);
   void UnhookChildren();
   HWND editHandle_ = nullptr;
   HWND listHandle_ = nullptr;

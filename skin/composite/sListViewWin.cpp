@@ -1,6 +1,7 @@
 #include "skin/composite/sListViewWin.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -182,13 +183,24 @@ TCustomImageList* TsCustomListView::GetImageList() {
 
 Integer TsCustomListView::FindColumnIndex(const NMHEADERA* Header) {
   if (!Header) return -1;
-  char text[129] = {};
-  HDITEMA item{};
-  item.mask = HDI_TEXT;
-  item.pszText = text;
-  item.cchTextMax = 128;
-  SendMessageA(Header->hdr.hwndFrom, HDM_GETITEMA, WPARAM(Header->iItem), reinterpret_cast<LPARAM>(&item));
-  const AnsiString caption = text;
+  // The header gives no length: a text that fills the buffer may be cut,
+  // so ask again with twice the room until it ends short of the end.
+  AnsiString caption;
+  for (int room = 128;; room *= 2) {
+    std::vector<char> text(size_t(room) + 1, '\0');
+    HDITEMA item{};
+    item.mask = HDI_TEXT;
+    item.pszText = text.data();
+    item.cchTextMax = room;
+    if (!SendMessageA(Header->hdr.hwndFrom, HDM_GETITEMA, WPARAM(Header->iItem),
+                      reinterpret_cast<LPARAM>(&item)))
+      break;
+    const size_t len = strnlen(text.data(), size_t(room));
+    if (len + 1 < size_t(room) || room >= (1 << 20)) {
+      caption.assign(text.data(), len);
+      break;
+    }
+  }
   const Integer n = Columns()->Count();
   if (Header->iItem >= 0 && Header->iItem < n && Column(Header->iItem)->Caption() == caption)
     return Header->iItem;
@@ -463,7 +475,8 @@ bool TsCustomListView::SkinnedMessage(TMessage& Message) {
           return false;
       }
     case WM_VSCROLL:
-      Acsbutils::UpdateScrolls(scrollWnd_, true);
+      // The bars are painted once, by their wrapper after the list has
+      // scrolled; painted here they would show the old position first.
       if (LOWORD(Message.WParam) == SB_THUMBTRACK) {
         ThumbScroll(Message, true);
       } else {

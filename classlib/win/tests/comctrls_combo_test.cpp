@@ -1,5 +1,6 @@
-// The combo box's subclassed edit and list, owner drawing, dropping down and
-// completion as the user types; radio buttons turning their siblings off;
+// The combo box's subclassed edit and list (the edit's keys and mouse heard
+// by the combo box), owner drawing, dropping down and completion as the user
+// types; radio buttons turning their siblings off;
 // speed buttons in groups and the pattern of a button that is down.
 #include <gtest/gtest.h>
 
@@ -101,6 +102,68 @@ TEST_F(ComboTest, EditAndListMessagesPassThroughComboWndProc) {
   EXPECT_EQ(cb->seen.size(), 1u);
   System::Free(cb);
   EXPECT_EQ(Controls::WindowRecordCount(), records) << "no record left on the edit or the list";
+}
+
+struct Mice {
+  std::vector<std::string> log;
+  static std::string Name(TMouseButton b) { return b == mbLeft ? "L" : b == mbRight ? "R" : "M"; }
+  static std::string At(TShiftState s, Integer x, Integer y) {
+    return (s.Contains(ssDouble) ? " double " : " ") + std::to_string(x) + "," + std::to_string(y);
+  }
+  void Down(TObject*, TMouseButton b, TShiftState s, Integer x, Integer y) {
+    log.push_back("down " + Name(b) + At(s, x, y));
+  }
+  void Up(TObject*, TMouseButton b, TShiftState s, Integer x, Integer y) {
+    log.push_back("up " + Name(b) + At(s, x, y));
+  }
+  void Move(TObject*, TShiftState s, Integer x, Integer y) { log.push_back("move" + At(s, x, y)); }
+};
+
+// The edit's mouse messages reach the combo box's mouse events at the combo
+// box's client coordinates, and the edit still handles them (a click puts
+// the focus and the caret there).
+TEST_F(ComboTest, EditMouseReachesTheComboMouseEvents) {
+  form->Show();
+  auto* cb = new TComboBox(form);
+  cb->SetParent(form);
+  cb->SetBounds(30, 40, 200, 21);
+  cb->SetText("mouse");
+  Mice mice;
+  cb->OnMouseDown = System::MethodOf<&Mice::Down>(&mice);
+  cb->OnMouseUp = System::MethodOf<&Mice::Up>(&mice);
+  cb->OnMouseMove = System::MethodOf<&Mice::Move>(&mice);
+  const HWND edit = cb->EditHandle();
+  ASSERT_NE(edit, nullptr);
+  POINT at{3, 4};
+  MapWindowPoints(edit, cb->Handle(), &at, 1);
+  ASSERT_GT(at.x, 3) << "the edit sits inside the combo box's frame";
+  const std::string pos = std::to_string(at.x) + "," + std::to_string(at.y);
+  const struct {
+    UINT msg;
+    WPARAM keys;
+    std::string heard;
+  } cases[] = {
+      {WM_MOUSEMOVE, 0, "move " + pos},
+      {WM_LBUTTONDOWN, MK_LBUTTON, "down L " + pos},
+      {WM_LBUTTONUP, 0, "up L " + pos},
+      {WM_LBUTTONDBLCLK, MK_LBUTTON, "down L double " + pos},
+      {WM_RBUTTONDOWN, MK_RBUTTON, "down R " + pos},
+      // (no right button up: the edit would open its context menu)
+      {WM_MBUTTONDOWN, MK_MBUTTON, "down M " + pos},
+      {WM_MBUTTONUP, 0, "up M " + pos},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heard);
+    mice.log.clear();
+    SendMessageA(edit, c.msg, c.keys, MAKELPARAM(3, 4));
+    EXPECT_EQ(mice.log, std::vector<std::string>{c.heard});
+  }
+  EXPECT_EQ(GetFocus(), edit) << "the edit handled its click";
+  if (GetCapture() == edit) ReleaseCapture();
+  // The list's mouse stays the list's.
+  mice.log.clear();
+  SendMessageA(cb->ListHandle(), WM_MOUSEMOVE, 0, MAKELPARAM(3, 4));
+  EXPECT_TRUE(mice.log.empty());
 }
 
 TEST_F(ComboTest, OwnerDrawnItemsTakeTheirHeightsAndPaintWhatOnDrawItemDraws) {

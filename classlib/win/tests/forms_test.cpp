@@ -372,6 +372,43 @@ TEST_F(ControlsTest, MenuCommandsAndShortcutsReachTheItems) {
   EXPECT_STREQ(text, "&File");
 }
 
+// A menu bar that comes or goes on a shown form changes its frame: the
+// form's size and client size follow the window, whichever way the bar
+// comes (the menu set with its items, or its first item added later).
+TEST_F(ControlsTest, FormSizeFollowsTheWindowWhenTheMenuBarChanges) {
+  form->Show();
+  wintest::Pump();
+  auto expectWindow = [&](const char* step) {
+    SCOPED_TRACE(step);
+    RECT wr{}, cr{};
+    GetWindowRect(form->Handle(), &wr);
+    GetClientRect(form->Handle(), &cr);
+    EXPECT_EQ(form->Left(), wr.left);
+    EXPECT_EQ(form->Top(), wr.top);
+    EXPECT_EQ(form->Width(), wr.right - wr.left);
+    EXPECT_EQ(form->Height(), wr.bottom - wr.top);
+    EXPECT_EQ(form->ClientWidth(), cr.right);
+    EXPECT_EQ(form->ClientHeight(), cr.bottom);
+  };
+  const Integer clientBefore = form->ClientHeight();
+  auto* menu = new TMainMenu(form);
+  auto* file = new TMenuItem(form);
+  file->SetCaption("&File");
+  menu->Items()->Add(file);
+  form->SetMenu(menu);
+  expectWindow("menu set");
+  EXPECT_NE(form->ClientHeight(), clientBefore) << "the bar took room";
+  form->SetMenu(nullptr);
+  expectWindow("menu taken off");
+  auto* later = new TMainMenu(form);
+  form->SetMenu(later);
+  expectWindow("empty menu set");
+  auto* edit = new TMenuItem(form);
+  edit->SetCaption("&Edit");
+  later->Items()->Add(edit);
+  expectWindow("first item added");
+}
+
 TEST(MenusUnit, ShortCutTexts) {
   EXPECT_EQ(Menus::TextToShortCut("Alt+F4"), 0x8073);
   EXPECT_EQ(Menus::ShortCutToText(0x8073), "Alt+F4");

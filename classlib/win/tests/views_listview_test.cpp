@@ -386,6 +386,53 @@ TEST_F(ListViewTest, EditingAsksAndTakesTheNewCaption) {
   EXPECT_EQ(e.asked, 2);
 }
 
+// Every item knows its place after each change, whether the list has its
+// window (sorted by the control) or not (sorted by us); the places are
+// asked for between the changes, so a place kept from before shows.
+TEST_F(ListViewTest, ItemIndicesFollowInsertDeleteSortAndClear) {
+  auto* bare = new TListView(form);  // no parent: no window
+  for (TListView* v : {lv, bare}) {
+    SCOPED_TRACE(v == lv ? "with window" : "without window");
+    TListItems* items = v->Items();
+    auto expectPlaces = [&](std::vector<std::string> captions) {
+      ASSERT_EQ(items->Count(), static_cast<Integer>(captions.size()));
+      for (Integer i = 0; i < items->Count(); ++i) {
+        TListItem* it = items->Item(i);
+        EXPECT_EQ(it->Caption(), captions[static_cast<size_t>(i)]);
+        EXPECT_EQ(it->Index(), i);
+        EXPECT_EQ(items->IndexOf(it), i);
+      }
+    };
+    for (const char* c : {"f", "e", "d", "c"}) items->Add()->SetCaption(c);
+    expectPlaces({"f", "e", "d", "c"});
+    items->Insert(0)->SetCaption("z");
+    expectPlaces({"z", "f", "e", "d", "c"});
+    items->Insert(3)->SetCaption("y");
+    expectPlaces({"z", "f", "e", "y", "d", "c"});
+    items->Delete(1);
+    expectPlaces({"z", "e", "y", "d", "c"});
+    items->Item(2)->Delete();
+    expectPlaces({"z", "e", "d", "c"});
+    items->Delete(3);
+    items->Add()->SetCaption("b");
+    expectPlaces({"z", "e", "d", "b"});
+    EXPECT_TRUE(v->AlphaSort());
+    expectPlaces({"b", "d", "e", "z"});
+    // An item of the other list has no place here.
+    TListView* other = v == lv ? bare : lv;
+    other->Items()->Add()->SetCaption("elsewhere");
+    EXPECT_EQ(items->IndexOf(other->Items()->Item(0)), -1);
+    EXPECT_EQ(items->IndexOf(nullptr), -1);
+    other->Items()->Clear();
+    items->Clear();
+    expectPlaces({});
+    items->Add()->SetCaption("again");
+    expectPlaces({"again"});
+    items->Clear();
+  }
+  EXPECT_FALSE(bare->HandleAllocated());
+}
+
 TEST(ListViewCycles, CreateFreeLeavesNothingBehind) {
   auto* form = Forms::Create<TForm>(nullptr);
   form->Show();

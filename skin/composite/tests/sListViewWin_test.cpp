@@ -3,7 +3,8 @@
 // the SCROLLBTNTOP / SCROLLBTNBOTTOM glyphs, a selected row in the SELECTION
 // colour, the header taken over from its creation, the custom-draw handlers
 // swapped in and out with the skin (the user's kept), the export through
-// the control, and no leaks over the scene's cycles.
+// the control, the column resize events, and no leaks over the scene's
+// cycles.
 #include "skin/composite/sListViewWin.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,14 @@ struct TUserDraw : TObject {
   int calls = 0;
   void Draw(TCustomListView*, const TRect&, TCustomDrawStage, bool&) { ++calls; }
   void DrawItem(TCustomListView*, TListItem*, TRect, TOwnerDrawState) {}
+};
+
+// The column resize events as they come: (column, width) each.
+struct TResizeRecorder : TObject {
+  std::vector<std::pair<Integer, Integer>> begun, tracked, ended;
+  void Begin(TCustomListView*, Integer i, Integer w) { begun.emplace_back(i, w); }
+  void Track(TCustomListView*, Integer i, Integer w) { tracked.emplace_back(i, w); }
+  void End(TCustomListView*, Integer i, Integer w) { ended.emplace_back(i, w); }
 };
 
 class ListViewTest : public skintest::ActestFormTest {
@@ -367,6 +376,42 @@ TEST_F(ListViewTest, ColumnsSelectItemAndMeasures) {
   EXPECT_TRUE(l->Items()->Item(1)->Focused());
   EXPECT_EQ(l->GetImageList(), l->SmallImages());
   EXPECT_FALSE(l->FullRepaint());
+}
+
+// A divider dragged in the header reaches the resize events with its
+// column's index, however long the captions: two captions that differ only
+// past their 128th character still tell their columns apart.
+TEST_F(ListViewTest, ColumnResizeEventsFindLongCaptions) {
+  listviewtest::TResizeRecorder rec;
+  TsListView* l = Make();
+  const std::string stem(200, 'c');
+  l->Column(1)->SetCaption(stem + "1");
+  l->Column(2)->SetCaption(stem + "2");
+  l->OnBeginColumnResize = System::MethodOf<&listviewtest::TResizeRecorder::Begin>(&rec);
+  l->OnColumnResize = System::MethodOf<&listviewtest::TResizeRecorder::Track>(&rec);
+  l->OnEndColumnResize = System::MethodOf<&listviewtest::TResizeRecorder::End>(&rec);
+  Show();
+  const HWND hdr = l->HeaderHandle();
+  for (Integer col : {0, 1, 2}) {
+    SCOPED_TRACE(col);
+    rec.begun.clear();
+    rec.tracked.clear();
+    rec.ended.clear();
+    RECT r{};
+    ASSERT_TRUE(SendMessageA(hdr, HDM_GETITEMRECT, WPARAM(col), reinterpret_cast<LPARAM>(&r)));
+    const int y = (r.top + r.bottom) / 2;
+    SendMessageA(hdr, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.right - 1, y));
+    SendMessageA(hdr, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(r.right + 9, y));
+    SendMessageA(hdr, WM_LBUTTONUP, 0, MAKELPARAM(r.right + 9, y));
+    skintest::Pump();
+    ASSERT_FALSE(rec.tracked.empty());
+    ASSERT_FALSE(rec.ended.empty());
+    EXPECT_EQ(rec.begun.size(), 1u);
+    for (const auto& e : rec.begun) EXPECT_EQ(e.first, col);
+    for (const auto& e : rec.tracked) EXPECT_EQ(e.first, col);
+    for (const auto& e : rec.ended) EXPECT_EQ(e.first, col);
+    EXPECT_GT(rec.tracked.back().second, r.right - r.left);
+  }
 }
 
 TEST_F(ListViewTest, NoLeaksOverSceneCycles) {
