@@ -11,8 +11,8 @@
 
 #include "reader/Cardterm.h"
 #include "reader/Readerseams.h"
-#include "reader/tests/PcscStack.h"
 #include "testing/logbookcard/VirtualLogbookCard.h"
+#include "testing/pcsc/PcscStack.h"
 #include "testing/pcsc/SimCard.h"
 #include "testing/pcsc/VpcdCard.h"
 

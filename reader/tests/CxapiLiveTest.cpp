@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "reader/Cxapi.h"
-#include "reader/tests/PcscStack.h"
+#include "testing/pcsc/PcscStack.h"
 #include "testing/pcsc/SimCard.h"
 #include "testing/pcsc/VpcdCard.h"
 

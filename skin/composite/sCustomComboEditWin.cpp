@@ -6,6 +6,7 @@
 #include "classlib/win/Messages.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
@@ -577,6 +578,7 @@ bool TsCustomComboEdit::SkinnedBefore(TMessage& Message) {
 }
 
 void TsCustomComboEdit::WndProc(TMessage& Message) {
+  if (Scommondata::ForeignCommand((HandleAllocated() ? Handle() : nullptr), Message)) return;
   if (Message.Msg == SM_ALPHACMD && Smessages::AlphaCode(Message.WParam) == Smessages::accQueryBGInfo &&
       Message.LParam) {
     auto* info = reinterpret_cast<PacBGInfo>(Message.LParam);

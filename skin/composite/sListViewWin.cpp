@@ -12,6 +12,7 @@
 #include "classlib/win/Messages.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sMaskData.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -312,6 +313,7 @@ HIMAGELIST TsCustomListView::MakeDragImage(TMessage& Message) {
 
 // Window procedure ----------------------------------------------------------
 void TsCustomListView::WndProc(TMessage& Message) {
+  if (Scommondata::ForeignCommand((HandleAllocated() ? Handle() : nullptr), Message)) return;
   const UINT msg = Message.Msg;
   // 1: the control's own enter and leave.
   if ((msg == CM_MOUSEENTER || msg == CM_MOUSELEAVE) && Message.LParam == 0) {

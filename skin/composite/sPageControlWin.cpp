@@ -9,6 +9,7 @@
 #include "classlib/win/Messages.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
@@ -241,6 +242,7 @@ bool TsTabSheet::SkinCommand(TMessage& Message) {
 }
 
 void TsTabSheet::WndProc(TMessage& Message) {
+  if (Scommondata::ForeignCommand((HandleAllocated() ? Handle() : nullptr), Message)) return;
   TsPageControl* pc = Owner();
   if (!pc) {
     TTabSheet::WndProc(Message);
@@ -1153,6 +1155,7 @@ bool TsPageControl::SkinnedMessage(TMessage& Message) {
 }
 
 void TsPageControl::WndProc(TMessage& Message) {
+  if (Scommondata::ForeignCommand((HandleAllocated() ? Handle() : nullptr), Message)) return;
   const bool runtime = !Designing();
   switch (Message.Msg) {
     case WM_PAINT:

@@ -8,6 +8,7 @@
 #include "skin/composite/sStatusBar.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sMaskData.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -263,7 +264,7 @@ bool TsStatusBar::SkinCommand(TMessage& Message) {
       Perform(WM_NCPAINT, 0, 0);
       return true;
     default:
-      return Acsbutils::StdAnswer(Message);
+      return Scommondata::StandardAnswer(Message);
   }
 }
 
@@ -315,6 +316,7 @@ bool TsStatusBar::Skinned(TMessage& Message) {
 }
 
 void TsStatusBar::WndProc(TMessage& Message) {
+  if (Scommondata::ForeignCommand((HandleAllocated() ? Handle() : nullptr), Message)) return;
   if (Message.Msg == SM_ALPHACMD && SkinCommand(Message)) return;
   if (!Svclutils::ControlIsReady(this) || !skinData_->Skinned(true)) {
     TStatusBar::WndProc(Message);

@@ -9,6 +9,7 @@
 #include "skin/composite/sTabControl.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
@@ -405,6 +406,7 @@ void TsTabControl::AfterAncestor(TMessage& Message) {
 }
 
 void TsTabControl::WndProc(TMessage& Message) {
+  if (Scommondata::ForeignCommand((HandleAllocated() ? Handle() : nullptr), Message)) return;
   if (!skinData_) {
     TTabControl::WndProc(Message);
     return;

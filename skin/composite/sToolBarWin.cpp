@@ -9,6 +9,7 @@
 #include "skin/composite/sToolBar.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -431,11 +432,12 @@ bool TsToolBar::SkinCommand(TMessage& Message) {
       }
       return true;
     default:
-      return Acsbutils::StdAnswer(Message);
+      return Scommondata::StandardAnswer(Message);
   }
 }
 
 void TsToolBar::WndProc(TMessage& Message) {
+  if (Scommondata::ForeignCommand((HandleAllocated() ? Handle() : nullptr), Message)) return;
   if (Message.Msg == SM_ALPHACMD && SkinCommand(Message)) return;
   if (!Svclutils::ControlIsReady(this) || !skinData_->Skinned(true)) {
     TToolBar::WndProc(Message);

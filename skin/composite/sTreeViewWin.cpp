@@ -7,6 +7,7 @@
 #include "classlib/win/Messages.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
@@ -85,11 +86,12 @@ bool TsTreeView::SkinCommand(TMessage& Message) {
       Perform(WM_NCPAINT, 0, 0);
       return true;
     default:
-      return Acsbutils::StdAnswer(Message);
+      return Scommondata::StandardAnswer(Message);
   }
 }
 
 void TsTreeView::WndProc(TMessage& Message) {
+  if (Scommondata::ForeignCommand((HandleAllocated() ? Handle() : nullptr), Message)) return;
   if (Message.Msg == SM_ALPHACMD && SkinCommand(Message)) return;
   if (Svclutils::ControlIsReady(this) && skinData_->Skinned()) {
     switch (Message.Msg) {

@@ -5,6 +5,7 @@
 #include "classlib/win/Messages.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sStyleSimplyWin.h"
@@ -48,6 +49,7 @@ void IacSkinnedCtl::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Mes
   if (Step != TacCmdStep::NewSkin || !Svclutils::GetOwnerFrame(w) || !Acctlprotocol::Designing(w))
     CtlStopFading();
   Scommondata::CommonWndProc(Message, d);
+  if (Step != TacCmdStep::NewSkin) CtlForgetRegion();
   if (Step == TacCmdStep::SkinRemoved || (Step == TacCmdStep::Refresh && !d->PrintTargetDC)) w->Repaint();
 }
 
@@ -158,6 +160,8 @@ void Dispatch(IacSkinnedCtl& C, TMessage& Message) {
   TsCommonData* d = C.CtlSkinData();
   const bool destroying = Destroying(w);
   uint16_t code = 0;
+  // The sender check comes before any step of the control's own.
+  if (Scommondata::ForeignCommand(w->HandleAllocated() ? w->Handle() : nullptr, Message)) return;
   if (Message.Msg == SM_ALPHACMD) {
     code = Smessages::AlphaCode(Message.WParam);
     const bool own = reinterpret_cast<TsSkinManager*>(Message.LParam) == d->GetSkinManager();
@@ -169,13 +173,11 @@ void Dispatch(IacSkinnedCtl& C, TMessage& Message) {
         C.CtlSkinCommand(step, Message);
         return;
       case TacCmdStep::AnswerSkinned:
-        Message.Result = 1;
+      case TacCmdStep::AnswerApp:
+        Scommondata::StandardAnswer(Message);
         return;
       case TacCmdStep::FadeEnded:
         C.CtlStopFading();
-        return;
-      case TacCmdStep::AnswerApp:
-        Message.Result = reinterpret_cast<LRESULT>(Forms::Application);
         return;
       case TacCmdStep::PrepareThenOn:
         C.CtlPrepareCache();

@@ -34,6 +34,9 @@ class IacSkinnedCtl {
   virtual void CtlStopFading() {}
   // The own manager's new skin (1), removed skin (2) or refresh (3).
   virtual void CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message);
+  // After the common handling of a removed skin (2) or a refresh (3), before
+  // the repaint: the control lets go of its window region.
+  virtual void CtlForgetRegion() {}
   // Sub-command 24: a fade frame is about to be painted.
   virtual void CtlFrameComing() {}
   // The mouse entered or left while the control is not skinned.

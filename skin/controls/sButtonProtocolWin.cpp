@@ -80,13 +80,15 @@ void TacSkinnedButton::ChangePaint(bool Clicked, TacAnimatEvent Event) {
 
 void TacSkinnedButton::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
   using Acctlprotocol::TacCmdStep;
-  TWinControl* w = CtlControl();
   if (Step == TacCmdStep::NewSkin && ButtonTraits().NewSkinStopsFade) CtlStopFading();
-  if (Step != TacCmdStep::NewSkin && w->HandleAllocated()) {
-    if (Step == TacCmdStep::SkinRemoved) region_.Drop();
-    SetWindowRgn(w->Handle(), nullptr, FALSE);
-  }
   IacSkinnedCtl::CtlSkinCommand(Step, Message);
+}
+
+void TacSkinnedButton::CtlForgetRegion() {
+  // A region not yet handed to the window is still ours to delete.
+  region_.Drop();
+  TWinControl* w = CtlControl();
+  if (w->HandleAllocated()) SetWindowRgn(w->Handle(), nullptr, FALSE);
 }
 
 void TacSkinnedButton::CtlFrameComing() {

@@ -68,6 +68,7 @@ class TacSkinnedButton : public IacSkinnedCtl {
   bool CtlFadeRunning() override;
   void CtlStopFading() override;
   void CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) override;
+  void CtlForgetRegion() override;
   void CtlFrameComing() override;
   void CtlHoverEvent(bool Entered) override;
   bool CtlMessage(TMessage& Message) override;

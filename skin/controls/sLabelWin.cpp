@@ -6,6 +6,7 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Publish.h"
 #include "skin/calls/acSkinCallsWin.h"
+#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sGraphUtilsBGWin.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
@@ -122,6 +123,7 @@ void TsCustomLabel::DoDrawText(TRect& Rect, UINT Flags) {
 }
 
 void TsCustomLabel::WndProc(TMessage& Message) {
+  if (Scommondata::ForeignCommand(nullptr, Message)) return;
   if (Message.Msg == CM_FONTCHANGED && !Destroying() && !fontChanging) {
     if (!painting) {
       fontChanging = true;
@@ -160,6 +162,7 @@ TFont* TsLabel::GetCurrentFont() {
 }
 
 void TsLabel::WndProc(TMessage& Message) {
+  if (Scommondata::ForeignCommand(nullptr, Message)) return;
   if (Message.Msg == SM_ALPHACMD && Code(Message) == Smessages::accSkinUnloaded) {
     TsSkinManager* m = Manager();
     if (!Destroying() && m && Message.LParam == reinterpret_cast<LPARAM>(m) && useSkinColor_ &&

@@ -8,6 +8,7 @@
 #include "classlib/win/Messages.h"
 #include "skin/controls/sPanel.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
@@ -412,6 +413,7 @@ bool TsPanel::Skinned(TMessage& Message) {
 }
 
 void TsPanel::WndProc(TMessage& Message) {
+  if (Scommondata::ForeignCommand((HandleAllocated() ? Handle() : nullptr), Message)) return;
   if (Message.Msg == SM_ALPHACMD) {
     const uint16_t code = AlphaCode(Message.WParam);
     const bool own = reinterpret_cast<TsSkinManager*>(Message.LParam) == skinData_->GetSkinManager();

@@ -8,6 +8,7 @@
 #include "classlib/win/Messages.h"
 #include "skin/controls/acCtlProtocolWin.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
@@ -792,6 +793,7 @@ void TsSpeedButton::SkinnedAfter(TMessage& Message) {
 }
 
 void TsSpeedButton::WndProc(TMessage& Message) {
+  if (Scommondata::ForeignCommand(nullptr, Message)) return;
   if (Message.Msg == SM_ALPHACMD && WndProcSkinCommand(Message)) return;
   if (!Skinned()) {
     const bool hover = Enabled() && !Designing();

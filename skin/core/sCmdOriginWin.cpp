@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "classlib/win/Controls.h"
+#include "classlib/win/Forms.h"
 #include "skin/core/Smessages.h"
 
 namespace Scommondata {
@@ -133,6 +134,30 @@ bool CommandFromOwnThread(HWND self) {
   if (f.Msg != Smessages::SM_ALPHACMD || f.Judged) return true;
   if (self && f.Wnd == self) f.Judged = true;
   return !f.Foreign;
+}
+
+bool ForeignCommand(HWND self, TMessage& m) {
+  if (m.Msg != Smessages::SM_ALPHACMD || Smessages::SM_ALPHACMD == 0) return false;
+  const bool own = CommandFromOwnThread(self);
+  if (own || !Smessages::CommandCarriesPointer(Smessages::AlphaCode(m.WParam))) return false;
+  // Another thread's or process's address is never followed, kept or
+  // compared.
+  m.Result = 0;
+  return true;
+}
+
+bool StandardAnswer(TMessage& m) {
+  if (m.Msg != Smessages::SM_ALPHACMD) return false;
+  switch (Smessages::AlphaCode(m.WParam)) {
+    case Smessages::accQuerySkinned:
+      m.Result = 1;
+      return true;
+    case Smessages::accQueryApplication:
+      m.Result = reinterpret_cast<LRESULT>(static_cast<TObject*>(Forms::Application));
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace Scommondata

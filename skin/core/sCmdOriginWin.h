@@ -16,6 +16,7 @@
 #pragma once
 
 #include "classlib/rtl/Win32.h"
+#include "classlib/win/Messages.h"
 
 namespace Scommondata {
 
@@ -29,5 +30,17 @@ void UnwatchCommandOrigin();
 // For the skin command now reaching the control whose window is self (null
 // for a control without a window): true when it comes from this thread.
 bool CommandFromOwnThread(HWND self);
+
+// The one entry every skin command passes first, before any control's own
+// handling and before a container passes it on: an address-carrying command
+// from another thread or process is refused (Result 0, true: it goes no
+// further). Every command is judged here, so that what our own handling of
+// it sends on counts as ours.
+bool ForeignCommand(HWND self, TMessage& m);
+
+// The answers every skinned window gives alike: accQuerySkinned (1) and
+// accQueryApplication (this module's application object); true when
+// answered.
+bool StandardAnswer(TMessage& m);
 
 }  // namespace Scommondata

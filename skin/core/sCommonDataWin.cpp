@@ -888,10 +888,7 @@ bool CommonMessage(TMessage& m, TsCommonData* d) {
   uint16_t code = Smessages::AlphaCode(m.WParam);
   // Every command is judged, so that what our own handling of it sends on
   // counts as ours; another thread's addresses are never followed.
-  if (!CommandFromOwnThread(WindowOf(d)) && CommandCarriesPointer(code)) {
-    m.Result = 0;
-    return true;
-  }
+  if (ForeignCommand(WindowOf(d), m)) return true;
   bool flag = Smessages::AlphaFlag(m.WParam);
   auto* mgr = reinterpret_cast<TsSkinManager*>(m.LParam);
   switch (code) {
@@ -927,8 +924,7 @@ bool CommonMessage(TMessage& m, TsCommonData* d) {
       }
       return false;
     case Smessages::accQuerySkinned:
-      m.Result = 1;
-      return true;
+      return StandardAnswer(m);
     case Smessages::accSetUpdating:
       d->UpdatingFlag = flag;
       return false;
@@ -1014,8 +1010,7 @@ bool CommonMessage(TMessage& m, TsCommonData* d) {
       m.Result = 1;
       return true;
     case Smessages::accQueryApplication:
-      m.Result = reinterpret_cast<LRESULT>(Forms::Application);
-      return true;
+      return StandardAnswer(m);
     default:
       return false;
   }

@@ -15,7 +15,7 @@ const TacFillMode acFillModes[15] = {fmTiled,         fmStretched,        fmTile
 const TsHintStyle aHintStyles[6] = {hsSimply, hsComics, hsEllipse, hsBalloon, hsStandard, hsNone};
 // Five entries, indexed by TacAnimatEvent; the last has no button event of
 // its own and maps to the first.
-const TacBtnEvent acBtnEvents[5] = {beMouseEnter, beMouseLeave, beMouseDown, beMouseUp, beMouseEnter};
+const TacBtnEvent acBtnEvents[5] = {beMouseEnter, beMouseLeave, beMouseDown, beMouseUp, beMouseUp};
 const int aScrollCodes[9] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
 const char* const sBoolArray[2] = {"FALSE", "TRUE"};
 

@@ -139,19 +139,12 @@ TControl* TacMainWnd::OwnerControl() const {
 }
 
 void TacMainWnd::WndProcEntry(TMessage& Message) {
-  if (Message.Msg == SM_ALPHACMD && SM_ALPHACMD != 0 &&
-      Scommondata::CommandCarriesPointer(Smessages::AlphaCode(Message.WParam)) &&
-      !Scommondata::CommandFromOwnThread(WindowHandle)) {
-    // Another thread's or process's address is never followed, kept or
-    // compared, and the command goes no further.
-    Message.Result = 0;
-    return;
-  }
+  if (Scommondata::ForeignCommand(WindowHandle, Message)) return;
   if (!Skinning()) {
     Unskinned(Message);
     return;
   }
-  if (Message.Msg == SM_ALPHACMD && Acsbutils::StdAnswer(Message)) return;
+  if (Message.Msg == SM_ALPHACMD && Scommondata::StandardAnswer(Message)) return;
   acWndProc(Message);
 }
 
@@ -279,7 +272,7 @@ void TacMainWnd::acWndProc(TMessage& Message) {
     Message.Result = CallPrevWndProc(WindowHandle, Message.Msg, Message.WParam, Message.LParam);
     return;
   }
-  if (Acsbutils::StdAnswer(Message)) return;
+  if (Scommondata::StandardAnswer(Message)) return;
   const uint16_t code = Smessages::AlphaCode(Message.WParam);
   TsSkinManager* own = SkinData->GetSkinManager();
   const bool fromOwn = reinterpret_cast<TsSkinManager*>(Message.LParam) == own;
@@ -511,19 +504,6 @@ void DropOpaque(TControl* Control) {
 
 LRESULT ApplicationAnswer() {
   return reinterpret_cast<LRESULT>(static_cast<TObject*>(Forms::Application));
-}
-
-bool StdAnswer(TMessage& Message) {
-  switch (Smessages::AlphaCode(Message.WParam)) {
-    case Smessages::accQuerySkinned:
-      Message.Result = 1;
-      return true;
-    case Smessages::accQueryApplication:
-      Message.Result = Acsbutils::ApplicationAnswer();
-      return true;
-    default:
-      return false;
-  }
 }
 
 void PaintFromCache(HWND Handle, TsCommonData* SkinData, TMessage& Message,

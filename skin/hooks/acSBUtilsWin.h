@@ -169,9 +169,6 @@ void AlphaBroadCastCheck(TControl* Control, HWND Handle, TMessage& Message);
 void DropOpaque(TControl* Control);
 // The answer to accQueryApplication: the application object of this module.
 LRESULT ApplicationAnswer();
-// The skin commands every skinned window answers alike, accQuerySkinned and
-// accQueryApplication; true when answered.
-bool StdAnswer(TMessage& Message);
 // WM_PAINT, or printing into the DC in wParam, of a wrapper painted wholly
 // from its cache: Draw(the given DC or null) runs unless the skin data is
 // updating; WM_PAINT's update region is validated.

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/skinhost/UpperScenes.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/CycleCheck.h"
 
 namespace skintest {
 

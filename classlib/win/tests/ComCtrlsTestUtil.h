@@ -9,9 +9,9 @@
 
 #include "classlib/win/Controls.h"
 #include "classlib/win/Forms.h"
-#include "classlib/win/tests/WinTestUtil.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
+#include "testing/wintest/WinTestUtil.h"
 
 namespace cctest {
 

@@ -8,8 +8,8 @@
 #include "classlib/win/ImgList.h"
 #include "classlib/win/Menus.h"
 #include "classlib/win/StdCtrls.h"
-#include "classlib/win/tests/WinTestUtil.h"
 #include "testing/wintest/Input.h"
+#include "testing/wintest/WinTestUtil.h"
 
 namespace {
 

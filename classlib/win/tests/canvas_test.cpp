@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "classlib/win/Graphics.h"
-#include "classlib/win/tests/WinTestUtil.h"
+#include "testing/wintest/WinTestUtil.h"
 
 namespace {
 

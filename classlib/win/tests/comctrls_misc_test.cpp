@@ -14,7 +14,7 @@
 #include "classlib/win/ImgList.h"
 #include "classlib/win/StdCtrls.h"
 #include "classlib/win/tests/ComCtrlsTestUtil.h"
-#include "classlib/win/tests/CycleCheck.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/GdiCount.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "classlib/win/ExtDlgs.h"
 #include "classlib/win/FileCtrl.h"
 #include "classlib/win/Forms.h"
-#include "classlib/win/tests/WinTestUtil.h"
+#include "testing/wintest/WinTestUtil.h"
 
 namespace {
 
@@ -149,11 +149,13 @@ TEST_F(CommonDialogs, ANameThatDoesNotFitIsToldApartFromACancel) {
   TSmallSaveDialog d(nullptr);
   auto typeAndOk = [&](HWND dlg) {
     SendMessageA(FileNameField(dlg), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
-    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDOK)));
+    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDOK)));
   };
   EXPECT_FALSE(WhileUp::Run(typeAndOk, [&] { return d.Execute(); }));
   EXPECT_TRUE(d.NameTooLong());
-  EXPECT_FALSE(WhileUp::Run([](HWND dlg) { PostMessageA(dlg, WM_COMMAND, IDCANCEL, 0); }, [&] { return d.Execute(); }));
+  EXPECT_FALSE(WhileUp::Run([](HWND dlg) { PostMessageA(dlg, WM_COMMAND, IDCANCEL, 0); },
+                            [&] { return d.Execute(); }));
   EXPECT_FALSE(d.NameTooLong());
 }
 

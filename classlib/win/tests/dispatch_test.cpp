@@ -8,8 +8,8 @@
 
 #include "classlib/win/Controls.h"
 #include "classlib/win/Forms.h"
-#include "classlib/win/tests/WinTestUtil.h"
 #include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/WinTestUtil.h"
 
 namespace {
 
@@ -228,12 +228,10 @@ TEST_F(DispatchTest, FontAndColourChangesReachParentFontChildren) {
 
   form->Font()->SetName("Arial");
   // Each child hears of the parent's font; followers change theirs.
-  static const MsgEntry font[] = {{CM_PARENTFONTCHANGED, 0, 0, 0, "G"},
-                                  {CM_FONTCHANGED, 0, 0, 0, "G"},
-                                  {CM_PARENTFONTCHANGED, 0, 0, 0, "O"},
-                                  {CM_PARENTFONTCHANGED, 0, 0, 0, "W.WndProc"},
-                                  {CM_FONTCHANGED, 0, 0, 0, "W.WndProc"},
-                                  {0, 0}};
+  static const MsgEntry font[] = {
+      {CM_PARENTFONTCHANGED, 0, 0, 0, "G"},   {CM_FONTCHANGED, 0, 0, 0, "G"},
+      {CM_PARENTFONTCHANGED, 0, 0, 0, "O"},   {CM_PARENTFONTCHANGED, 0, 0, 0, "W.WndProc"},
+      {CM_FONTCHANGED, 0, 0, 0, "W.WndProc"}, {0, 0}};
   EXPECT_TRUE(seq.Matches(font, "parent font", {"G", "O", "W.WndProc"}));
   EXPECT_EQ(win->Font()->Name(), "Arial");
   EXPECT_EQ(gfx->Font()->Name(), "Arial");
@@ -245,7 +243,8 @@ TEST_F(DispatchTest, FontAndColourChangesReachParentFontChildren) {
   EXPECT_EQ(gfx->Color(), clYellow);
   EXPECT_EQ(win->Color(), clYellow);
   const auto g = seq.Got({"G"});
-  EXPECT_TRUE(std::any_of(g.begin(), g.end(), [](const auto& r) { return r.message == CM_PARENTCOLORCHANGED; }));
+  EXPECT_TRUE(
+      std::any_of(g.begin(), g.end(), [](const auto& r) { return r.message == CM_PARENTCOLORCHANGED; }));
 }
 
 TEST_F(DispatchTest, MouseEnterAndLeaveForWindowlessChildren) {
@@ -271,10 +270,11 @@ TEST_F(DispatchTest, MouseEnterAndLeaveForWindowlessChildren) {
   SendMessageA(h, WM_MOUSEMOVE, 0, PointToLParam(80, 80));
   // The parent hears of each child's enter and leave, then of its own.
   static const MsgEntry expected[] = {
-      {CM_MOUSEENTER, 0, 0, 0, "A"}, {CM_MOUSEENTER, 0, 0, 0, "P.WndProc"}, {CM_MOUSELEAVE, 0, 0, 0, "A"},
-      {CM_MOUSELEAVE, 0, 0, 0, "P.WndProc"}, {CM_MOUSEENTER, 0, 0, 0, "B"}, {CM_MOUSEENTER, 0, 0, 0, "P.WndProc"},
-      {CM_MOUSELEAVE, 0, 0, 0, "B"}, {CM_MOUSELEAVE, 0, 0, 0, "P.WndProc"}, {CM_MOUSEENTER, 0, 0, 0, "P.WndProc"},
-      {0, 0}};
+      {CM_MOUSEENTER, 0, 0, 0, "A"},         {CM_MOUSEENTER, 0, 0, 0, "P.WndProc"},
+      {CM_MOUSELEAVE, 0, 0, 0, "A"},         {CM_MOUSELEAVE, 0, 0, 0, "P.WndProc"},
+      {CM_MOUSEENTER, 0, 0, 0, "B"},         {CM_MOUSEENTER, 0, 0, 0, "P.WndProc"},
+      {CM_MOUSELEAVE, 0, 0, 0, "B"},         {CM_MOUSELEAVE, 0, 0, 0, "P.WndProc"},
+      {CM_MOUSEENTER, 0, 0, 0, "P.WndProc"}, {0, 0}};
   EXPECT_TRUE(seq.Matches(expected, "enter and leave", {"A", "B", "P.WndProc"}));
   Controls::SetMouseControl(nullptr);
 }
@@ -313,14 +313,11 @@ TEST_F(DispatchTest, ControlListChangesAreAnnouncedToTheParent) {
   auto* g = new TRecGraphic(form, &seq, "G");
   g->SetParent(panel);
   g->SetParent(nullptr);
-  static const MsgEntry expected[] = {{CM_CONTROLLISTCHANGE, 0, 0, 0, "P.WndProc"},
-                                      {CM_CONTROLLISTCHANGE, 0, 0, 0, "P.Default"},
-                                      {CM_PARENTCOLORCHANGED, 0, 0, 0, "G"},
-                                      {CM_COLORCHANGED, 0, 0, 0, "G"},
-                                      {CM_PARENTFONTCHANGED, 0, 0, 0, "G"},
-                                      {CM_CONTROLLISTCHANGE, 0, 0, 0, "P.WndProc"},
-                                      {CM_CONTROLLISTCHANGE, 0, 0, 0, "P.Default"},
-                                      {0, 0}};
+  static const MsgEntry expected[] = {
+      {CM_CONTROLLISTCHANGE, 0, 0, 0, "P.WndProc"}, {CM_CONTROLLISTCHANGE, 0, 0, 0, "P.Default"},
+      {CM_PARENTCOLORCHANGED, 0, 0, 0, "G"},        {CM_COLORCHANGED, 0, 0, 0, "G"},
+      {CM_PARENTFONTCHANGED, 0, 0, 0, "G"},         {CM_CONTROLLISTCHANGE, 0, 0, 0, "P.WndProc"},
+      {CM_CONTROLLISTCHANGE, 0, 0, 0, "P.Default"}, {0, 0}};
   EXPECT_TRUE(seq.Matches(expected, "insert and remove"));
 }
 

@@ -6,7 +6,7 @@
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/StdCtrls.h"
-#include "classlib/win/tests/WinTestUtil.h"
+#include "testing/wintest/WinTestUtil.h"
 
 namespace {
 

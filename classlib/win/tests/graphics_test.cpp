@@ -10,7 +10,7 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
 #include "classlib/win/StdCtrls.h"
-#include "classlib/win/tests/WinTestUtil.h"
+#include "testing/wintest/WinTestUtil.h"
 
 namespace {
 
@@ -156,11 +156,21 @@ TEST(BitmapTest, BitFieldFilesAreReadThroughTheirMasks) {
     uint8_t leftAlpha;
   } cases[] = {
       // Stored bytes blue, green, red, alpha: the masks change nothing.
-      {"BGRA after a 40-byte header", 40, {0xFF0000, 0xFF00, 0xFF, 0}, {0x20, 0x40, 0x80, 0x7F, 0, 0, 0xFF, 0},
-       TColor(0x204080), clRed, 0x7F},
+      {"BGRA after a 40-byte header",
+       40,
+       {0xFF0000, 0xFF00, 0xFF, 0},
+       {0x20, 0x40, 0x80, 0x7F, 0, 0, 0xFF, 0},
+       TColor(0x204080),
+       clRed,
+       0x7F},
       // Stored bytes red, green, blue, alpha.
-      {"RGBA in a version-5 header", 124, {0xFF, 0xFF00, 0xFF0000, 0xFF000000},
-       {0x80, 0x40, 0x20, 0x7F, 0, 0, 0xFF, 0}, TColor(0x204080), clBlue, 0x7F},
+      {"RGBA in a version-5 header",
+       124,
+       {0xFF, 0xFF00, 0xFF0000, 0xFF000000},
+       {0x80, 0x40, 0x20, 0x7F, 0, 0, 0xFF, 0},
+       TColor(0x204080),
+       clBlue,
+       0x7F},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -6,8 +6,8 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/MessageViews.h"
 #include "classlib/win/StdCtrls.h"
-#include "classlib/win/tests/WinTestUtil.h"
 #include "testing/wintest/Input.h"
+#include "testing/wintest/WinTestUtil.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Mask.h"
-#include "classlib/win/tests/CycleCheck.h"
-#include "classlib/win/tests/WinTestUtil.h"
+#include "testing/wintest/CycleCheck.h"
+#include "testing/wintest/WinTestUtil.h"
 
 namespace {
 

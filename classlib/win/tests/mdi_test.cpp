@@ -10,8 +10,8 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Menus.h"
 #include "classlib/win/StdCtrls.h"
-#include "classlib/win/tests/WinTestUtil.h"
 #include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/WinTestUtil.h"
 
 namespace {
 

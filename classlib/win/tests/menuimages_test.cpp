@@ -9,9 +9,9 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/ImgList.h"
 #include "classlib/win/Menus.h"
-#include "classlib/win/tests/WinTestUtil.h"
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
+#include "testing/wintest/WinTestUtil.h"
 
 namespace {
 

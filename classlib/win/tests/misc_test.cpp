@@ -10,7 +10,7 @@
 #include "classlib/win/ImgList.h"
 #include "classlib/win/StdCtrls.h"
 #include "classlib/win/Threads.h"
-#include "classlib/win/tests/WinTestUtil.h"
+#include "testing/wintest/WinTestUtil.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "classlib/win/Forms.h"
-#include "classlib/win/tests/WinTestUtil.h"
+#include "testing/wintest/WinTestUtil.h"
 
 namespace {
 

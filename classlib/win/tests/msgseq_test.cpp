@@ -14,8 +14,8 @@
 #include "classlib/win/Menus.h"
 #include "classlib/win/MessageViews.h"
 #include "classlib/win/StdCtrls.h"
-#include "classlib/win/tests/WinTestUtil.h"
 #include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/WinTestUtil.h"
 
 namespace {
 
@@ -137,7 +137,8 @@ TEST_F(MsgSeqTest, FocusMovesBetweenEdits) {
   const MsgEntry moves[] = {
       {WM_KILLFOCUS, sent | wparam, reinterpret_cast<WPARAM>(b->Handle()), 0, "a"},
       {WM_COMMAND, sent | wparam, MAKEWPARAM(GetDlgCtrlID(a->Handle()), EN_KILLFOCUS), 0, "form"},
-      {CN_COMMAND, perform | wparam | defwinproc, MAKEWPARAM(GetDlgCtrlID(a->Handle()), EN_KILLFOCUS), 0, "a"},
+      {CN_COMMAND, perform | wparam | defwinproc, MAKEWPARAM(GetDlgCtrlID(a->Handle()), EN_KILLFOCUS), 0,
+       "a"},
       {WM_SETFOCUS, sent | wparam, reinterpret_cast<WPARAM>(a->Handle()), 0, "b"},
       {CM_CANCELMODE, perform | lparam, 0, B, "a"},
       {CM_EXIT, perform, 0, 0, "a"},
@@ -227,7 +228,9 @@ TEST_F(MsgSeqTest, EachActionSendsItsComponentMessages) {
          SendMessageA(panel->Handle(), WM_LBUTTONUP, 0, PointToLParam(150, 80));
        },
        {{CM_CANCELMODE, perform | wparam | lparam, 0, reinterpret_cast<LPARAM>(panel), "button"}}},
-      {"ui activate", [&] { form->SetFocus(); }, {{CM_UIACTIVATE, perform | wparam | lparam, 0, 0, "button"}}},
+      {"ui activate",
+       [&] { form->SetFocus(); },
+       {{CM_UIACTIVATE, perform | wparam | lparam, 0, 0, "button"}}},
       {"hide",
        [&] { panel->SetVisible(false); },
        // The button keeps its own showing state; its window goes with the
@@ -332,10 +335,12 @@ TEST_F(MsgSeqTest, ApplicationBiDiModeReachesFormsControlsAndMenus) {
   seq.Ignore(CM_CONTROLLISTCHANGE);
 
   Forms::Application->SetBiDiMode(bdRightToLeft);
-  static const MsgEntry toRtl[] = {
-      {CM_PARENTBIDIMODECHANGED, perform, 0, 0, "form"},  {CM_BIDIMODECHANGED, perform | defwinproc, 0, 0, "form"},
-      {CM_PARENTBIDIMODECHANGED, perform, 0, 0, "edit"},  {CM_BIDIMODECHANGED, perform | defwinproc, 0, 0, "edit"},
-      {CM_MENUCHANGED, sent | optional, 0, 0, "form"}, {0, 0}};
+  static const MsgEntry toRtl[] = {{CM_PARENTBIDIMODECHANGED, perform, 0, 0, "form"},
+                                   {CM_BIDIMODECHANGED, perform | defwinproc, 0, 0, "form"},
+                                   {CM_PARENTBIDIMODECHANGED, perform, 0, 0, "edit"},
+                                   {CM_BIDIMODECHANGED, perform | defwinproc, 0, 0, "edit"},
+                                   {CM_MENUCHANGED, sent | optional, 0, 0, "form"},
+                                   {0, 0}};
   MaybeDump(seq, "application bidi");
   EXPECT_TRUE(seq.Matches(toRtl, "application right to left"));
   EXPECT_EQ(form->BiDiMode(), bdRightToLeft);
@@ -386,8 +391,9 @@ TEST_F(MsgSeqTest, ForeignWindowsHooksAndNoRecordLeftBehind) {
                                        {0, 0}};
     EXPECT_TRUE(seq.Matches(created, "created"));
     // Somebody else's procedure goes on top of the recorder's link.
-    SetPropA(w, "mx.prev",
-             reinterpret_cast<HANDLE>(SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Forwarder))));
+    SetPropA(
+        w, "mx.prev",
+        reinterpret_cast<HANDLE>(SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Forwarder))));
   }
   // The link below forwards only; the window works and its record goes with it.
   SetWindowTextA(w, "after");
@@ -409,9 +415,8 @@ TEST_F(MsgSeqTest, EraseInsidePaintIsMarked) {
   seq.WatchControl(panel, "panel");
   InvalidateRect(panel->Handle(), nullptr, TRUE);
   UpdateWindow(panel->Handle());
-  static const MsgEntry expected[] = {{WM_PAINT, sent | posted, 0, 0, "panel"},
-                                      {WM_ERASEBKGND, sent | beginpaint, 0, 0, "panel"},
-                                      {0, 0}};
+  static const MsgEntry expected[] = {
+      {WM_PAINT, sent | posted, 0, 0, "panel"}, {WM_ERASEBKGND, sent | beginpaint, 0, 0, "panel"}, {0, 0}};
   EXPECT_TRUE(seq.Matches(expected, "paint"));
 }
 

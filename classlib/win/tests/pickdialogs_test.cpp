@@ -7,7 +7,7 @@
 #include "classlib/win/ExtDlgs.h"
 #include "classlib/win/FileCtrl.h"
 #include "classlib/win/StdCtrls.h"
-#include "classlib/win/tests/WinTestUtil.h"
+#include "testing/wintest/WinTestUtil.h"
 
 namespace {
 

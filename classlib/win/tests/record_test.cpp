@@ -11,8 +11,8 @@
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/StdCtrls.h"
-#include "classlib/win/tests/WinTestUtil.h"
 #include "testing/wintest/Input.h"
+#include "testing/wintest/WinTestUtil.h"
 
 namespace {
 
@@ -404,7 +404,7 @@ TEST_F(RecordTest, BiDiModeGivesDrawTextFlagsOnAMiddleEastSystem) {
 
 }  // namespace
 
-#include "classlib/win/tests/CycleCheck.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/GdiCount.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/ComCtrls.h"
-#include "classlib/win/tests/CycleCheck.h"
-#include "classlib/win/tests/WinTestUtil.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/Input.h"
+#include "testing/wintest/WinTestUtil.h"
 
 namespace {
 

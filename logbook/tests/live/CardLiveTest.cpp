@@ -15,8 +15,8 @@
 #include "logbook/tests/CardTestSupport.h"
 #include "reader/Cardterm.h"
 #include "reader/Readerseams.h"
-#include "reader/tests/PcscStack.h"
 #include "testing/logbookcard/CardImageBuilder.h"
+#include "testing/pcsc/PcscStack.h"
 #include "testing/pcsc/SimCard.h"
 #include "testing/pcsc/VpcdCard.h"
 
@@ -77,12 +77,12 @@ class CardLiveTest : public pcscstack::LiveTest {
 
 const std::vector<std::string>& SampleListing() {
   static const std::vector<std::string> lines = {
-      "Driver: 4711", "The card is not full", "Certified", std::string(50, '-'),
-      "100001: parameters", "100002: parameters 2 (1)", "100003: opened",
-      "5550001: trip block", "100004: saved with entries", "5550001: trip block",
-      "100005: closed (1)", "100006: saved (other)", "200001: opened (1)",
-      "5550002: trip block", "200002: saved", "200003: parameters (1)",
-      "200004: parameters 2", "200005: closed"};
+      "Driver: 4711",           "The card is not full", "Certified",
+      std::string(50, '-'),     "100001: parameters",   "100002: parameters 2 (1)",
+      "100003: opened",         "5550001: trip block",  "100004: saved with entries",
+      "5550001: trip block",    "100005: closed (1)",   "100006: saved (other)",
+      "200001: opened (1)",     "5550002: trip block",  "200002: saved",
+      "200003: parameters (1)", "200004: parameters 2", "200005: closed"};
   return lines;
 }
 

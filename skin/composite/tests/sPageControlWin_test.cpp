@@ -15,12 +15,12 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/MessageViews.h"
 #include "classlib/win/Messages.h"
-#include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/skinhost/UpperScenes.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
 

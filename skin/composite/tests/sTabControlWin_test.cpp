@@ -10,12 +10,12 @@
 
 #include "classlib/win/ComCtrls.h"
 #include "classlib/win/Forms.h"
-#include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skintest/ReadBack.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/skintest/UpperSceneCheck.h"
 #include "testing/skintest/VariantFormTest.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
 

@@ -3,11 +3,11 @@
 // the whole scene leaves nothing behind.
 #include <gtest/gtest.h>
 
-#include "classlib/win/tests/CycleCheck.h"
 #include "skin/controls/sPanelWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/ControlsScene.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/WinPixels.h"
 
 namespace {

@@ -14,7 +14,6 @@
 
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
-#include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/graphics/acRasterWin.h"
@@ -22,6 +21,7 @@
 #include "testing/skintest/ControlsVariant.h"
 #include "testing/skintest/ReadBack.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
 

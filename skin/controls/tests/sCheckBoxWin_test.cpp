@@ -12,11 +12,11 @@
 #include "classlib/win/ImgList.h"
 #include "classlib/win/Messages.h"
 #include "classlib/win/StdCtrls.h"
-#include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/Smessages.h"
 #include "skin/graphics/acRasterWin.h"
 #include "testing/skintest/GlyphColour.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
 

@@ -15,7 +15,6 @@
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
-#include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/hooks/acEditWndWin.h"
@@ -23,6 +22,7 @@
 #include "testing/skintest/ControlsVariant.h"
 #include "testing/skintest/ReadBack.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/WinPixels.h"
 
 using namespace Smessages;

@@ -10,11 +10,11 @@
 
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
-#include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skintest/GlyphColour.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
 

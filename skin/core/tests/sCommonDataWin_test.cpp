@@ -7,12 +7,12 @@
 
 #include "classlib/rtl/Win32.h"
 
-#include "classlib/win/tests/WinTestUtil.h"
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sSkinRoles.h"
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/WinTestUtil.h"
 
 using namespace skintest;
 using Smessages::SM_ALPHACMD;

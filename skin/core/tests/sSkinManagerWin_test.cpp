@@ -14,7 +14,6 @@
 #include <type_traits>
 
 #include "classlib/rtl/TypInfo.h"
-#include "classlib/win/tests/WinTestUtil.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/sConstWin.h"
 #include "skin/core/sStyleSimplyWin.h"
@@ -24,6 +23,7 @@
 #include "skin/graphics/sGraphUtils.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/SelfProcess.h"
+#include "testing/wintest/WinTestUtil.h"
 
 using namespace skintest;
 using Smessages::SM_ALPHACMD;

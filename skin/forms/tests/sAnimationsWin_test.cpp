@@ -10,13 +10,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/forms/sFormState.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/GdiCount.h"
 
 // A namespace of its own: the unity build joins this suite with others.

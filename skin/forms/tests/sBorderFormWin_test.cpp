@@ -14,10 +14,10 @@
 
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Messages.h"
-#include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/RectCheck.h"
@@ -83,7 +83,9 @@ class ExBorders : public ::testing::Test {
     const RECT r = RectOf(bw);
     return {r.left + p.X, r.top + p.Y};
   }
-  POINT CenterOnBorder(const TRect& r) const { return OnBorder({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}); }
+  POINT CenterOnBorder(const TRect& r) const {
+    return OnBorder({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+  }
 
   TsSkinManager* manager = nullptr;
   Skinhost::TScene scene;
@@ -138,7 +140,7 @@ TEST_F(ExBorders, HitTestsOfTheBorderWindow) {
   const int hgt = RectOf(bw).bottom - RectOf(bw).top;
   struct Case {
     POINT at;
-    LRESULT nc;  // WM_NCHITTEST of the border window
+    LRESULT nc;    // WM_NCHITTEST of the border window
     Integer zone;  // its own zone
   };
   const Case cases[] = {
@@ -146,8 +148,8 @@ TEST_F(ExBorders, HitTestsOfTheBorderWindow) {
       {CenterOnBorder(p->ButtonMax.ButtonRect), 19, HTMAXBUTTON},
       {CenterOnBorder(p->ButtonMin.ButtonRect), 19, HTMINBUTTON},
       {OnBorder({w / 2, kShadow.Top + 12}), 19, HTCAPTION},
-      {OnBorder({kShadow.Left - 2, hgt / 2}), 19, HTLEFT},         // the frame's edge widened by 2
-      {OnBorder({kShadow.Left - 3, hgt / 2}), HTCLIENT, -1},       // the shadow
+      {OnBorder({kShadow.Left - 2, hgt / 2}), 19, HTLEFT},    // the frame's edge widened by 2
+      {OnBorder({kShadow.Left - 3, hgt / 2}), HTCLIENT, -1},  // the shadow
       {OnBorder({w - kShadow.Right + 2, hgt - kShadow.Bottom + 2}), 19, HTBOTTOMRIGHT},
       {OnBorder({w / 2, hgt - 2}), HTCLIENT, -1},
   };
@@ -371,8 +373,9 @@ TEST_F(ExBorders, TheClientShowsThroughTheHole) {
 TEST_F(ExBorders, ClicksOverTheShadowFallThrough) {
   // A window below the shadow's left strip (SS_NOTIFY: it takes the mouse).
   const RECT b = RectOf(bw);
-  HWND below = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "STATIC", "", WS_POPUP | WS_VISIBLE | SS_NOTIFY,
-                               b.left - 20, b.top, 40, b.bottom - b.top, nullptr, nullptr, nullptr, nullptr);
+  HWND below =
+      CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "STATIC", "", WS_POPUP | WS_VISIBLE | SS_NOTIFY,
+                      b.left - 20, b.top, 40, b.bottom - b.top, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(below, nullptr);
   SetWindowPos(below, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -538,7 +541,8 @@ TEST(ExBordersStayOnTop, TheBorderWindowIsStackedAboveTheRaisedForm) {
   TsSkinManager* manager = Skinhost::MakeManager("variants/EXFORMS");
   ASSERT_NE(manager, nullptr);
   manager->SetExtendedBorders(true);
-  Skinhost::TScene scene = Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), false, TRect(120, 100, 520, 400));
+  Skinhost::TScene scene =
+      Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), false, TRect(120, 100, 520, 400));
   scene.Form->SetFormStyle(fsStayOnTop);
   scene.Form->Show();
   HWND h = scene.Form->Handle(), bw = nullptr;
@@ -551,7 +555,8 @@ TEST(ExBordersStayOnTop, TheBorderWindowIsStackedAboveTheRaisedForm) {
   Skinhost::Pump();
   EXPECT_TRUE(GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_TOPMOST);
   bool formBelow = false;
-  for (HWND w = GetWindow(bw, GW_HWNDNEXT); w && !formBelow; w = GetWindow(w, GW_HWNDNEXT)) formBelow = w == h;
+  for (HWND w = GetWindow(bw, GW_HWNDNEXT); w && !formBelow; w = GetWindow(w, GW_HWNDNEXT))
+    formBelow = w == h;
   EXPECT_TRUE(formBelow) << "the border window lies below its form";
   Skinhost::FreeScene(scene);
   System::Free(manager);
@@ -622,7 +627,8 @@ TEST_F(ExBorders, AStretchedFormDraggedAwayGetsItsSizeBack) {
   Settle();
   ASSERT_NE(RectOf(h).right - RectOf(h).left, before.right - before.left);
   // Moved: the stretched width goes, the height stays as it was.
-  SetWindowPos(h, nullptr, before.left + 30, before.top + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(h, nullptr, before.left + 30, before.top + 20, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   Settle();
   const RECT r = RectOf(h);
   EXPECT_EQ(r.right - r.left, before.right - before.left);

@@ -16,13 +16,13 @@
 #include <memory>
 
 #include "classlib/win/ExtCtrls.h"
-#include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sFormImageWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/Input.h"
 
 // Named: the window tests are compiled in batches of several files.

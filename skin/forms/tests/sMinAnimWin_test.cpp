@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "classlib/win/ExtCtrls.h"
-#include "classlib/win/tests/CycleCheck.h"
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sFormImageWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/GdiCount.h"
 #include "testing/wintest/WinPixels.h"
 
@@ -305,14 +305,15 @@ class FakeTray {
     RegisterClassA(&wc);
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES | ICC_COOL_CLASSES};
     InitCommonControlsEx(&icc);
-    tray = CreateWindowExA(0, "MinAnimTestTray", "", WS_POPUP, 0, 700, 800, 40, nullptr, nullptr, wc.hInstance,
-                           nullptr);
+    tray = CreateWindowExA(0, "MinAnimTestTray", "", WS_POPUP, 0, 700, 800, 40, nullptr, nullptr,
+                           wc.hInstance, nullptr);
     HWND rebar = CreateWindowExA(0, "ReBarWindow32", "", WS_CHILD, 0, 0, 800, 40, tray, nullptr, wc.hInstance,
                                  nullptr);
     HWND sw = CreateWindowExA(0, "MSTaskSwWClass", "", WS_CHILD, 0, 0, 800, 40, rebar, nullptr, wc.hInstance,
                               nullptr);
-    toolbar = CreateWindowExA(0, "ToolbarWindow32", "", WS_CHILD | CCS_NORESIZE | CCS_NOPARENTALIGN | TBSTYLE_LIST,
-                              30, 2, 700, 36, sw, nullptr, wc.hInstance, nullptr);
+    toolbar =
+        CreateWindowExA(0, "ToolbarWindow32", "", WS_CHILD | CCS_NORESIZE | CCS_NOPARENTALIGN | TBSTYLE_LIST,
+                        30, 2, 700, 36, sw, nullptr, wc.hInstance, nullptr);
     SendMessageA(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SendMessageA(toolbar, TB_SETBUTTONSIZE, 0, MAKELPARAM(100, 30));
   }
@@ -352,10 +353,10 @@ TEST_F(MinimizeAnimation, TaskbarButtonFoundInAShellLikeToolbar) {
   HWND h = Form();
   HWND stranger = Forms::Application->Handle();
   FakeTray t;
-  t.Add(h, TBSTATE_ENABLED, BTNS_SEP);                    // separator: not a window's button
+  t.Add(h, TBSTATE_ENABLED, BTNS_SEP);                      // separator: not a window's button
   t.Add(h, TBSTATE_ENABLED | TBSTATE_HIDDEN, BTNS_BUTTON);  // hidden
-  t.Add(stranger, TBSTATE_ENABLED, BTNS_BUTTON);          // another window
-  t.Add(h, TBSTATE_ENABLED, BTNS_BUTTON);                 // the form's
+  t.Add(stranger, TBSTATE_ENABLED, BTNS_BUTTON);            // another window
+  t.Add(h, TBSTATE_ENABLED, BTNS_BUTTON);                   // the form's
   ASSERT_EQ(SendMessageA(t.toolbar, TB_BUTTONCOUNT, 0, 0), 4);
   const DWORD handles = OpenHandles();
   TRect r;

@@ -9,18 +9,20 @@
 
 #include <cmath>
 
-#include "classlib/win/tests/CycleCheck.h"
 #include "classlib/win/StdCtrls.h"
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sConst.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/WinPixels.h"
 
 namespace {
 
 // Generator colours (make_test_skins.py, variants/MENUS) as 0x00RRGGBB.
-constexpr unsigned kRgb(unsigned r, unsigned g, unsigned b) { return (r << 16) | (g << 8) | b; }
+constexpr unsigned kRgb(unsigned r, unsigned g, unsigned b) {
+  return (r << 16) | (g << 8) | b;
+}
 constexpr unsigned kMainMenu = kRgb(200, 220, 240);
 constexpr unsigned kItem = kRgb(230, 200, 160);
 constexpr unsigned kItemHot = kRgb(40, 90, 200);
@@ -102,7 +104,8 @@ TEST_F(SkinnedMenus, ItemsMeasureByTheFormulaWithTheMenuFont) {
   struct Case {
     TMenuItem* item;
     std::string measured;
-  } cases[] = {{plain, "Paste"}, {sc, "Copy" + Menus::ShortCutToText(sc->ShortCut())}, {caption, "--Tools--"}};
+  } cases[] = {
+      {plain, "Paste"}, {sc, "Copy" + Menus::ShortCutToText(sc->ShortCut())}, {caption, "--Tools--"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.measured);
     MEASUREITEMSTRUCT m{};
@@ -268,7 +271,8 @@ TEST_F(SkinnedMenus, FirstItemPaintReleasesTheDroppingButton) {
     TWindowProc old;
     int leaves = 0;
     void Proc(TMessage& m) {
-      if (m.Msg == Smessages::SM_ALPHACMD && Smessages::AlphaCode(m.WParam) == Smessages::accMouseLeave) ++leaves;
+      if (m.Msg == Smessages::SM_ALPHACMD && Smessages::AlphaCode(m.WParam) == Smessages::accMouseLeave)
+        ++leaves;
       old(m);
     }
   } probe;

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "classlib/win/tests/CycleCheck.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/CycleCheck.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include <string>
 
-#include "classlib/win/tests/CycleCheck.h"
 #include "skin/forms/sFormRegionWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
 #include "skin/forms/tests/FormsSkinSizes.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/CycleCheck.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "classlib/win/ExtCtrls.h"
-#include "classlib/win/tests/CycleCheck.h"
 #include "skin/forms/sFrameGeometry.h"
 #include "skin/forms/tests/FormsSkinSizes.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/WinPixels.h"
 
 // Named: the window tests are compiled in batches of several files.

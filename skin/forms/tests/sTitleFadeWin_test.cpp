@@ -12,13 +12,13 @@
 #include <memory>
 #include <vector>
 
-#include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/acTitleBarWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/Input.h"
 
 // Own names: the unity build joins this file with other suites.

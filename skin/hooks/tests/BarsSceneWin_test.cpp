@@ -12,10 +12,10 @@
 
 #include "classlib/win/Buttons.h"
 #include "classlib/win/ComCtrls.h"
-#include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/WinPixels.h"
 
 // A namespace of its own: the unity build joins this suite with others.

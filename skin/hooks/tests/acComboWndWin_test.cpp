@@ -18,7 +18,6 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
 #include "classlib/win/StdCtrls.h"
-#include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -28,6 +27,7 @@
 #include "testing/skinhost/DialogScenes.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/GdiCount.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
@@ -75,10 +75,12 @@ class ComboWrapTest : public skintest::ActestFormTest {
  protected:
   void Make(DWORD style, int items = 30) {
     form->Show();
-    combo = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | style, 20, 20, 140,
-                            160, form->Handle(), reinterpret_cast<HMENU>(INT_PTR(50)), nullptr, nullptr);
+    combo =
+        CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | style, 20, 20,
+                        140, 160, form->Handle(), reinterpret_cast<HMENU>(INT_PTR(50)), nullptr, nullptr);
     ASSERT_NE(combo, nullptr);
-    for (int i = 0; i < items; ++i) SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(("item " + std::to_string(i)).c_str()));
+    for (int i = 0; i < items; ++i)
+      SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(("item " + std::to_string(i)).c_str()));
     other = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE, 200, 20, 40, 20, form->Handle(), nullptr,
                             nullptr, nullptr);
   }
@@ -196,7 +198,8 @@ TEST_F(ComboWrapTest, DropListWrappedOnceAndTracks) {
   EXPECT_EQ(wrapper->DropListWrapper, first);
   Drop(false);
   // The skin going takes the list's wrapper off.
-  SendMessageA(combo, SM_ALPHACMD, MakeAlphaWParam(Smessages::accSkinUnloaded), reinterpret_cast<LPARAM>(manager));
+  SendMessageA(combo, SM_ALPHACMD, MakeAlphaWParam(Smessages::accSkinUnloaded),
+               reinterpret_cast<LPARAM>(manager));
   EXPECT_EQ(wrapper->DropListWrapper, nullptr);
   EXPECT_EQ(Acsbutils::WrapperOf(list), nullptr);
 }
@@ -249,8 +252,8 @@ TEST_F(ComboWrapTest, OneListBrushPerColour) {
   const HWND list = CbListOf(combo);
   HDC dc = GetDC(list);
   auto ask = [&] {
-    return reinterpret_cast<HBRUSH>(
-        SendMessageA(combo, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(list)));
+    return reinterpret_cast<HBRUSH>(SendMessageA(combo, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc),
+                                                 reinterpret_cast<LPARAM>(list)));
   };
   HBRUSH first = ask();
   ASSERT_NE(first, nullptr);
@@ -263,7 +266,8 @@ TEST_F(ComboWrapTest, OneListBrushPerColour) {
   for (int i = 0; i < 100; ++i) others += ask() != first;
   EXPECT_EQ(others, 0);
   EXPECT_EQ(wintest::ProcessGdiObjects(), gdi);
-  SendMessageA(combo, SM_ALPHACMD, MakeAlphaWParam(Smessages::accSkinRefresh), reinterpret_cast<LPARAM>(manager));
+  SendMessageA(combo, SM_ALPHACMD, MakeAlphaWParam(Smessages::accSkinRefresh),
+               reinterpret_cast<LPARAM>(manager));
   EXPECT_EQ(GetObjectType(first), 0u) << "deleted with the skin change";
   HBRUSH second = ask();
   ASSERT_NE(second, nullptr);
@@ -333,8 +337,8 @@ class ListViewWrapTest : public skintest::ActestFormTest {
   }
   void Make(int columnWidth, bool recordBelow = false) {
     form->Show();
-    list = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 10, 10, 300, 150,
-                           form->Handle(), nullptr, nullptr, nullptr);
+    list = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 10, 10,
+                           300, 150, form->Handle(), nullptr, nullptr, nullptr);
     ASSERT_NE(list, nullptr);
     const char* names[] = {"One", "Two", "Three"};
     for (int i = 0; i < 3; ++i) {
@@ -432,7 +436,8 @@ TEST_F(ListViewWrapTest, HeaderSectionsPerState) {
     ExpectSection(*dib, ItemRect(1), kCbState[1], kCbHeaderHot, "hot");
   }
   const RECT r2 = ItemRect(2);
-  SendMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((r2.left + r2.right) / 2, (r2.top + r2.bottom) / 2));
+  SendMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON,
+               MAKELPARAM((r2.left + r2.right) / 2, (r2.top + r2.bottom) / 2));
   EXPECT_EQ(wrapper->DownColumn, 2);
   {
     auto dib = PaintHeader();
@@ -550,7 +555,8 @@ TEST_F(ListViewWrapTest, ButtonUpReleasesTheListsCapture) {
     const char* what;
     LPARAM at;
   };
-  const Case cases[] = {{"on the rows", MAKELPARAM(20, 60)}, {"right of the rows", MAKELPARAM(280, 120)},
+  const Case cases[] = {{"on the rows", MAKELPARAM(20, 60)},
+                        {"right of the rows", MAKELPARAM(280, 120)},
                         {"on the header's height", MAKELPARAM(20, (header0.top + header0.bottom) / 2)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -625,8 +631,8 @@ TEST_F(ComboWrapTest, DropDownsAndWrappersDoNotLeak) {
       50);
   wintest::ExpectStableOverCycles(
       [&] {
-        HWND lv = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 10, 10,
-                                  200, 100, form->Handle(), nullptr, nullptr, nullptr);
+        HWND lv = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 10,
+                                  10, 200, 100, form->Handle(), nullptr, nullptr, nullptr);
         LVCOLUMNA col{};
         col.mask = LVCF_TEXT | LVCF_WIDTH;
         col.cx = 80;
@@ -669,14 +675,16 @@ TEST_F(ComboWrapTest, SimpleComboStripShowsTheParentBackground) {
   panel->SetParent(form);
   panel->SetBounds(0, 0, 260, 180);
   skintest::Pump();
-  combo = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_SIMPLE, 20, 10, 150, 118,
-                          panel->Handle(), nullptr, nullptr, nullptr);
+  combo = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_SIMPLE, 20, 10, 150,
+                          118, panel->Handle(), nullptr, nullptr, nullptr);
   ASSERT_NE(combo, nullptr);
-  for (int i = 0; i < 20; ++i) SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(("item " + std::to_string(i)).c_str()));
+  for (int i = 0; i < 20; ++i)
+    SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(("item " + std::to_string(i)).c_str()));
   Wrap();
   const HWND list = CbListOf(combo);
   ASSERT_NE(list, nullptr);
-  RedrawWindow(combo, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RedrawWindow(combo, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   skintest::Pump();
   auto* lw = dynamic_cast<TacComboListWnd*>(Acsbutils::WrapperOf(list));
   ASSERT_NE(lw, nullptr);
@@ -1008,8 +1016,8 @@ TEST_F(ComboWrapTest, ExtendedComboPaintsOnceThroughItsInnerCombo) {
 // any combo and wraps the list.
 TEST_F(ComboWrapTest, ExtendedComboWrappedAlonePaintsItself) {
   form->Show();
-  combo = CreateWindowExA(0, "ComboBoxEx32", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 20, 20, 140,
-                          160, form->Handle(), nullptr, nullptr, nullptr);
+  combo = CreateWindowExA(0, "ComboBoxEx32", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 20,
+                          20, 140, 160, form->Handle(), nullptr, nullptr, nullptr);
   ASSERT_NE(combo, nullptr);
   for (int i = 0; i < 20; ++i) {
     const std::string t = "entry " + std::to_string(i);
@@ -1042,11 +1050,12 @@ TEST_F(ComboWrapTest, ComboKindsDoNotLeak) {
   form->Show();
   wintest::ExpectStableOverCycles(
       [&] {
-        HWND c = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_SIMPLE, 20, 10, 150,
-                                 118, form->Handle(), nullptr, nullptr, nullptr);
+        HWND c = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_SIMPLE, 20, 10,
+                                 150, 118, form->Handle(), nullptr, nullptr, nullptr);
         for (int i = 0; i < 20; ++i) SendMessageA(c, CB_ADDSTRING, 0, LPARAM("item"));
         TacScrollWnd* w = System::Create<TacComboBoxWnd>(c, nullptr, manager, "", true);
-        RedrawWindow(c, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        RedrawWindow(c, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
         Acsbutils::UninitializeACScroll(c, true, false, w);
         DestroyWindow(c);
       },

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "classlib/win/Forms.h"
-#include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/hooks/acDialogWndWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/RectCheck.h"
 
@@ -34,9 +34,9 @@ constexpr int kW = 320, kH = 220;
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
 
 // Colours of the test skin (0xAARRGGBB as the cache holds them).
-constexpr uint32_t kRed = 0xFFC82828;    // STATE_COLOURS[0]: template rows 0-9, x 0-9
-constexpr uint32_t kGreen = 0xFF28C828;  // STATE_COLOURS[1]: template rows 0-9, x 10-19
-constexpr uint32_t kWhite = 0xFFFFFFFF;  // the template's lower half inside its black edge
+constexpr uint32_t kRed = 0xFFC82828;           // STATE_COLOURS[0]: template rows 0-9, x 0-9
+constexpr uint32_t kGreen = 0xFF28C828;         // STATE_COLOURS[1]: template rows 0-9, x 10-19
+constexpr uint32_t kWhite = 0xFFFFFFFF;         // the template's lower half inside its black edge
 constexpr uint32_t kBorderActive = 0xFF28AA5A;  // DLGBORDER state 1
 
 INT_PTR CALLBACK DlgProc(HWND w, UINT msg, WPARAM wp, LPARAM) {

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "classlib/win/Forms.h"
-#include "classlib/win/tests/CycleCheck.h"
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sTitleFadeWin.h"
-#include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/SbordersWin.h"
+#include "skin/graphics/acRasterWin.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
 

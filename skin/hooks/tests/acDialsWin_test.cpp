@@ -14,7 +14,6 @@
 
 #include "classlib/rtl/System.h"
 #include "classlib/win/Forms.h"
-#include "classlib/win/tests/CycleCheck.h"
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/acWrapperKindsWin.h"
@@ -24,6 +23,7 @@
 #include "testing/skinhost/DialogScenes.h"
 #include "testing/skintest/CallTableCheck.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/CycleCheck.h"
 
 namespace {
 
@@ -107,8 +107,8 @@ std::string Expected(HWND w) {
   if (cls == "button") {
     const LONG t = style & 0xF;
     if (t == BS_GROUPBOX) return "GroupBox";
-    if (t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_3STATE || t == BS_AUTO3STATE || t == BS_RADIOBUTTON ||
-        t == BS_AUTORADIOBUTTON || t == BS_OWNERDRAW)
+    if (t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_3STATE || t == BS_AUTO3STATE ||
+        t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON || t == BS_OWNERDRAW)
       return "CheckBox";
     return "Button";
   }

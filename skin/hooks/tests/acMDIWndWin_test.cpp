@@ -10,7 +10,6 @@
 
 #include "classlib/win/Forms.h"
 #include "classlib/win/Menus.h"
-#include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sConst.h"
@@ -19,6 +18,7 @@
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/WinPixels.h"
 
 namespace mditest {

@@ -14,7 +14,6 @@
 
 #include "classlib/win/Forms.h"
 #include "classlib/win/Menus.h"
-#include "classlib/win/tests/CycleCheck.h"
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -22,6 +21,7 @@
 #include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/tests/PopupTestUtil.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/Input.h"
 
 namespace {

@@ -16,12 +16,12 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
 #include "classlib/win/Messages.h"
-#include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/WinPixels.h"
 
 namespace {
@@ -49,7 +49,8 @@ std::vector<HWND> g_skinLoaded;
 
 // A window that fills its client with kOwn when asked to paint into a DC.
 LRESULT CALLBACK OwnPaintProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == Smessages::SM_ALPHACMD && Smessages::AlphaCode(wp) == Smessages::accSkinLoaded) g_skinLoaded.push_back(h);
+  if (msg == Smessages::SM_ALPHACMD && Smessages::AlphaCode(wp) == Smessages::accSkinLoaded)
+    g_skinLoaded.push_back(h);
   if (msg == WM_PAINT) {
     PAINTSTRUCT ps{};
     HDC dc = wp ? reinterpret_cast<HDC>(wp) : BeginPaint(h, &ps);
@@ -187,9 +188,15 @@ TEST_F(PanelWrapTest, PanelFrameBackgroundAndCaption) {
     EXPECT_GT(font, 0);
     ASSERT_GE(inkRight, inkLeft);
     switch (c.alignment) {
-      case taLeftJustify: EXPECT_LE(inkLeft, 2 + 2); break;
-      case taRightJustify: EXPECT_GE(inkRight, W - 2 - 3); break;
-      default: EXPECT_NEAR((inkLeft + inkRight) / 2, W / 2, 2); break;
+      case taLeftJustify:
+        EXPECT_LE(inkLeft, 2 + 2);
+        break;
+      case taRightJustify:
+        EXPECT_GE(inkRight, W - 2 - 3);
+        break;
+      default:
+        EXPECT_NEAR((inkLeft + inkRight) / 2, W / 2, 2);
+        break;
     }
     Acsbutils::UninitializeACWnd(panel->Handle(), true, false, w);
     System::Free(panel);
@@ -205,8 +212,8 @@ TEST_F(PanelWrapTest, DialogPanelFrameFromTheCacheInsideByTheWindow) {
   constexpr int W = 100, H = 60;
   for (DWORD border : {DWORD(0), DWORD(WS_BORDER)}) {
     SCOPED_TRACE(border ? "border" : "no border");
-    HWND h = CreateWindowExA(0, OwnPaintClass(), "", WS_CHILD | WS_VISIBLE | border, 30, 30, W, H, form->Handle(),
-                             nullptr, nullptr, nullptr);
+    HWND h = CreateWindowExA(0, OwnPaintClass(), "", WS_CHILD | WS_VISIBLE | border, 30, 30, W, H,
+                             form->Handle(), nullptr, nullptr, nullptr);
     RECT cr{};
     GetClientRect(h, &cr);
     const int b = (W - cr.right) / 2, cw = cr.right, ch = cr.bottom;
@@ -235,8 +242,8 @@ TEST_F(PanelWrapTest, DialogPanelFrameFromTheCacheInsideByTheWindow) {
     EXPECT_EQ(SendMessageA(h, WM_NCPAINT, 1, 0), 1);
     EXPECT_EQ(SendMessageA(h, WM_UPDATEUISTATE, 0, 0), 1);
     // A new skin reaches the windows inside too.
-    HWND inner =
-        CreateWindowExA(0, OwnPaintClass(), "", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, h, nullptr, nullptr, nullptr);
+    HWND inner = CreateWindowExA(0, OwnPaintClass(), "", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, h, nullptr,
+                                 nullptr, nullptr);
     g_skinLoaded.clear();
     SendMessageA(h, Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accSkinLoaded),
                  reinterpret_cast<LPARAM>(manager));
@@ -357,7 +364,8 @@ TEST_F(PanelWrapTest, PanelsLeaveNothingBehind) {
                                  form->Handle(), nullptr, nullptr, nullptr);
         TacMainWnd* dw = System::Create<TacDlgPanelWnd>(h, nullptr, manager, "", true);
         for (HWND w : {panel->Handle(), h}) {
-          RedrawWindow(w, nullptr, nullptr, RDW_FRAME | RDW_ERASE | RDW_INVALIDATE | RDW_ERASENOW | RDW_UPDATENOW);
+          RedrawWindow(w, nullptr, nullptr,
+                       RDW_FRAME | RDW_ERASE | RDW_INVALIDATE | RDW_ERASENOW | RDW_UPDATENOW);
           wintest::DibPixels dib(90, 50);
           SendMessageA(w, WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_CLIENT | PRF_NONCLIENT);
         }

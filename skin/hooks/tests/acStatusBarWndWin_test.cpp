@@ -8,11 +8,11 @@
 
 #include "classlib/win/ComCtrls.h"
 #include "classlib/win/Forms.h"
-#include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/WinPixels.h"
 
 namespace statuswrap {

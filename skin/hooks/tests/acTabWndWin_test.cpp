@@ -9,7 +9,6 @@
 #include <string>
 
 #include "classlib/win/Forms.h"
-#include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -19,6 +18,7 @@
 #include "testing/skinhost/DialogScenes.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/WinPixels.h"
 
 namespace {
@@ -70,8 +70,9 @@ class TabsSkinTest : public ::testing::Test {
   }
   // A single-line tab control of fixed-width tabs "A", "B", ...
   HWND MakeTabs(int count, int selected, DWORD style = 0, int w = kTabW, int h = kTabH) {
-    HWND t = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_FIXEDWIDTH | style,
-                             10, 10, w, h, form->Handle(), nullptr, nullptr, nullptr);
+    HWND t = CreateWindowExA(0, WC_TABCONTROLA, "",
+                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_FIXEDWIDTH | style, 10, 10, w, h,
+                             form->Handle(), nullptr, nullptr, nullptr);
     SendMessageA(t, TCM_SETITEMSIZE, 0, MAKELPARAM(kItemW, kItemH));
     for (int i = 0; i < count; ++i) {
       char text[2] = {char('A' + i), 0};
@@ -208,7 +209,8 @@ TEST_F(TabWrapTest, PageWrappersGoWithTheirWindows) {
     HWND t = MakeTabs(check ? 2 : 6, 0, positions[round++ % 3]);
     HWND pages[2];
     for (HWND& p : pages)
-      p = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 4, 28, 100, 40, t, nullptr, nullptr, nullptr);
+      p = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 4, 28, 100, 40, t, nullptr, nullptr,
+                          nullptr);
     TacMainWnd* w = System::Create<TacPageControlWnd>(t, nullptr, manager, "", true);
     if (check) {
       EXPECT_EQ(Actabwnd::PageWrappers().size(), start + 2);
@@ -236,8 +238,8 @@ TEST_F(TabWrapTest, PageWrappersGoWithTheirWindows) {
 // the section's font colour.
 TEST_F(TabWrapTest, GroupBoxCaptionAndFrame) {
   constexpr int W = 160, H = 80;
-  window = CreateWindowExA(0, "BUTTON", "Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 20, 20, W, H, form->Handle(),
-                           nullptr, nullptr, nullptr);
+  window = CreateWindowExA(0, "BUTTON", "Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 20, 20, W, H,
+                           form->Handle(), nullptr, nullptr, nullptr);
   HFONT font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
   SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   wrapper = System::Create<TacGroupBoxWnd>(window, nullptr, manager, "", true);
@@ -319,7 +321,6 @@ TEST_F(TabWrapTest, DialogChildrenGetTheseWrappers) {
       20);
 }
 
-
 // Side tabs, three in a column, the middle one selected. Each side paints
 // with its own sections: the selected tab in state 2 (its border over the
 // neighbour above, which it overlaps by 2 rows), the others in state 0, the
@@ -333,7 +334,8 @@ TEST_F(TabWrapTest, SideTabsSelectedOnTopTurnedCaptions) {
     TabSideColours c;
     bool left;
   };
-  const Side sides[] = {{"left", TCS_VERTICAL, kLeft, true}, {"right", TCS_VERTICAL | TCS_RIGHT, kRight, false}};
+  const Side sides[] = {{"left", TCS_VERTICAL, kLeft, true},
+                        {"right", TCS_VERTICAL | TCS_RIGHT, kRight, false}};
   constexpr int W = 160, H = 200;
   HFONT font = CreateFontA(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
   for (const Side& side : sides) {
@@ -392,7 +394,8 @@ TEST_F(TabWrapTest, SideTabsSelectedOnTopTurnedCaptions) {
     // Turned: longer down than across, centred in the tab (a right tab's
     // content 2 left and 1 up).
     EXPECT_GT(bottom - top, 2 * (r - l + 1));
-    const int cx = side.left ? ax : ax - 2, cy = side.left ? (a.top + a.bottom) / 2 : (a.top + a.bottom) / 2 - 1;
+    const int cx = side.left ? ax : ax - 2,
+              cy = side.left ? (a.top + a.bottom) / 2 : (a.top + a.bottom) / 2 - 1;
     EXPECT_NEAR((top + bottom) / 2, cy, 3);
     EXPECT_NEAR((l + r) / 2, cx, 3);
     // The heavy "WWW" starts the caption: at the bottom on the left, at
@@ -432,8 +435,8 @@ TEST_F(TabWrapTest, TabArrowsHaveOneWrapper) {
   const Case cases[] = {{"plain", 0, true}, {"owner-drawn", TCS_OWNERDRAWFIXED, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    HWND d = Skinhost::CreateSceneDialog("arrows", {{"SysTabControl32", WS_VISIBLE | c.style, 0, "", 4, 4, 100, 40,
-                                                     1001}});
+    HWND d = Skinhost::CreateSceneDialog(
+        "arrows", {{"SysTabControl32", WS_VISIBLE | c.style, 0, "", 4, 4, 100, 40, 1001}});
     ASSERT_NE(d, nullptr);
     skintest::Pump();
     TacProvider* provider = nullptr;

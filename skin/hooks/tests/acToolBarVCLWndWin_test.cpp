@@ -12,13 +12,13 @@
 
 #include "classlib/win/ComCtrls.h"
 #include "classlib/win/Forms.h"
-#include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skintest/ReadBack.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/skintest/VariantFormTest.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/WinPixels.h"
 
 namespace toolbartest {

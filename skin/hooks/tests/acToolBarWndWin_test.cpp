@@ -9,10 +9,10 @@
 #include <cstdlib>
 
 #include "classlib/win/Forms.h"
-#include "classlib/win/tests/CycleCheck.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
 

@@ -8,8 +8,8 @@
 #include "classlib/rtl/Win32.h"
 
 #include "classlib/win/Controls.h"
-#include "classlib/win/tests/WinTestUtil.h"
 #include "testing/wintest/GdiCount.h"
+#include "testing/wintest/WinTestUtil.h"
 
 namespace wintest {
 

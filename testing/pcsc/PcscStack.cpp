@@ -1,4 +1,4 @@
-#include "reader/tests/PcscStack.h"
+#include "testing/pcsc/PcscStack.h"
 
 #include <cstring>
 #include <memory>
