@@ -42,10 +42,12 @@ class IacSpeedButton {
 };
 
 // A scroll box that may scroll by the wheel itself (TsScrollBox): the
-// form's wheel goes to the innermost one under the cursor.
+// form's wheel goes to the innermost one under the cursor while it takes
+// the wheel itself.
 class IacScrollBox {
  public:
   virtual ~IacScrollBox() = default;
+  virtual bool AutoMouseWheel() const = 0;
 };
 
 // A label that takes the skin by itself (TsCustomLabel).

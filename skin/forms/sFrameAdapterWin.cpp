@@ -5,6 +5,7 @@
 #include "classlib/win/Menus.h"
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sGraphUtilsBGWin.h"
@@ -157,8 +158,8 @@ bool TsFrameAdapter::SkinCommandAnyState(TMessage& Message) {
       }
       return true;
     case accQuerySkinned:
-      Message.Result = 1;
-      return true;
+    case accQueryApplication:
+      return Scommondata::StandardAnswer(Message);
     case accStopFade:
       BroadcastToChildren(Message);
       return false;
@@ -175,9 +176,6 @@ bool TsFrameAdapter::SkinCommandAnyState(TMessage& Message) {
         RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
       }
       return false;
-    case accQueryApplication:
-      Message.Result = reinterpret_cast<LRESULT>(Forms::Application);
-      return true;
     default:
       return false;
   }

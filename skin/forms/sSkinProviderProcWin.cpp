@@ -3,6 +3,7 @@
 // messages go to their own files. Decisions of the dispatch live in
 // sProviderRoute.
 #include "classlib/rtl/SysUtils.h"
+#include "classlib/win/ComCtrls.h"
 #include "classlib/win/Messages.h"
 #include "classlib/win/StdCtrls.h"
 #include "skin/calls/acSkinCallsWin.h"
@@ -39,52 +40,110 @@ constexpr UINT kDwmPreview = 0x326;
 TMsgKind KindOf(UINT msg) {
   if (msg == SM_ALPHACMD) return mkCommand;
   switch (msg) {
-    case WM_NCHITTEST: case WM_NCMOUSEMOVE: case WM_NCLBUTTONDOWN: case WM_NCLBUTTONUP: case WM_LBUTTONUP:
-    case WM_NCLBUTTONDBLCLK: case WM_NCRBUTTONDOWN: case WM_NCRBUTTONUP: case WM_MOUSEMOVE: case WM_MOUSELEAVE:
-    case CM_MOUSELEAVE: case kSysMenuRequest:
+    case WM_NCHITTEST:
+    case WM_NCMOUSEMOVE:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_LBUTTONUP:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONUP:
+    case WM_MOUSEMOVE:
+    case WM_MOUSELEAVE:
+    case CM_MOUSELEAVE:
+    case kSysMenuRequest:
       return mkHit;
-    case WM_SIZE: case WM_MOVE: case WM_WINDOWPOSCHANGING: case WM_WINDOWPOSCHANGED: case WM_SIZING:
-    case WM_EXITSIZEMOVE: case WM_GETMINMAXINFO: case WM_SYSCOMMAND: case WM_CHILDACTIVATE: case WM_MDIACTIVATE:
-    case WM_MDIRESTORE: case CM_MOUSEWHEEL:
+    case WM_SIZE:
+    case WM_MOVE:
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+    case WM_SIZING:
+    case WM_EXITSIZEMOVE:
+    case WM_GETMINMAXINFO:
+    case WM_SYSCOMMAND:
+    case WM_CHILDACTIVATE:
+    case WM_MDIACTIVATE:
+    case WM_MDIRESTORE:
+    case CM_MOUSEWHEEL:
       return mkSize;
-    case WM_INITMENUPOPUP: case WM_MEASUREITEM: case WM_ENTERIDLE: case WM_ENTERMENULOOP: case WM_EXITMENULOOP:
+    case WM_INITMENUPOPUP:
+    case WM_MEASUREITEM:
+    case WM_ENTERIDLE:
+    case WM_ENTERMENULOOP:
+    case WM_EXITMENULOOP:
     case CM_MENUCHANGED:
       return mkMenu;
-    case WM_CREATE: return mkCreate;
-    case WM_NCCREATE: return mkNCCreate;
-    case WM_CLOSE: return mkClose;
-    case WM_QUERYENDSESSION: return mkQueryEndSession;
-    case WM_ACTIVATE: return mkActivate;
-    case WM_NCACTIVATE: return mkNCActivate;
-    case WM_ACTIVATEAPP: return mkActivateApp;
-    case WM_SETREDRAW: return mkSetRedraw;
-    case WM_SETTEXT: return mkSetText;
-    case WM_SETICON: return mkSetIcon;
-    case WM_STYLECHANGED: return mkStyleChanged;
-    case WM_SHOWWINDOW: return mkShowWindow;
-    case WM_SETTINGCHANGE: return mkSettingChange;
-    case WM_SYSCOLORCHANGE: return mkSysColorChange;
-    case WM_PAINT: return mkPaint;
-    case WM_ERASEBKGND: return mkEraseBkgnd;
-    case WM_NCPAINT: return mkNCPaint;
-    case WM_PRINT: return mkPrint;
-    case WM_PRINTCLIENT: return mkPrintClient;
-    case WM_NOTIFY: return mkNotify;
-    case WM_PARENTNOTIFY: return mkParentNotify;
-    case WM_CONTEXTMENU: return mkContextMenu;
-    case WM_COPYDATA: return mkCopyData;
-    case kEditorMessage: return mkEditor;
-    case kDwmThumbnail: return mkDwmThumbnail;
-    case kDwmPreview: return mkDwmPreview;
-    case CM_VISIBLECHANGED: return mkVisibleChanged;
-    case CM_ENABLEDCHANGED: return mkEnabledChanged;
-    case CM_MOUSEENTER: return mkMouseEnter;
-    case CM_SHOWINGCHANGED: return mkShowingChanged;
-    case CM_CONTROLLISTCHANGE: return mkControlListChange;
-    case CM_FLOAT: return mkFloat;
-    case 0xB04C: case 0xBC4D: return mkSwallowed;
-    case WM_NCCALCSIZE: return mkNCCalcSize;
-    default: return mkOther;
+    case WM_CREATE:
+      return mkCreate;
+    case WM_NCCREATE:
+      return mkNCCreate;
+    case WM_CLOSE:
+      return mkClose;
+    case WM_QUERYENDSESSION:
+      return mkQueryEndSession;
+    case WM_ACTIVATE:
+      return mkActivate;
+    case WM_NCACTIVATE:
+      return mkNCActivate;
+    case WM_ACTIVATEAPP:
+      return mkActivateApp;
+    case WM_SETREDRAW:
+      return mkSetRedraw;
+    case WM_SETTEXT:
+      return mkSetText;
+    case WM_SETICON:
+      return mkSetIcon;
+    case WM_STYLECHANGED:
+      return mkStyleChanged;
+    case WM_SHOWWINDOW:
+      return mkShowWindow;
+    case WM_SETTINGCHANGE:
+      return mkSettingChange;
+    case WM_SYSCOLORCHANGE:
+      return mkSysColorChange;
+    case WM_PAINT:
+      return mkPaint;
+    case WM_ERASEBKGND:
+      return mkEraseBkgnd;
+    case WM_NCPAINT:
+      return mkNCPaint;
+    case WM_PRINT:
+      return mkPrint;
+    case WM_PRINTCLIENT:
+      return mkPrintClient;
+    case WM_NOTIFY:
+      return mkNotify;
+    case WM_PARENTNOTIFY:
+      return mkParentNotify;
+    case WM_CONTEXTMENU:
+      return mkContextMenu;
+    case WM_COPYDATA:
+      return mkCopyData;
+    case kEditorMessage:
+      return mkEditor;
+    case kDwmThumbnail:
+      return mkDwmThumbnail;
+    case kDwmPreview:
+      return mkDwmPreview;
+    case CM_VISIBLECHANGED:
+      return mkVisibleChanged;
+    case CM_ENABLEDCHANGED:
+      return mkEnabledChanged;
+    case CM_MOUSEENTER:
+      return mkMouseEnter;
+    case CM_SHOWINGCHANGED:
+      return mkShowingChanged;
+    case CM_CONTROLLISTCHANGE:
+      return mkControlListChange;
+    case CM_FLOAT:
+      return mkFloat;
+    case 0xB04C:
+    case 0xBC4D:
+      return mkSwallowed;
+    case WM_NCCALCSIZE:
+      return mkNCCalcSize;
+    default:
+      return mkOther;
   }
 }
 
@@ -237,7 +296,8 @@ bool TsSkinProvider::CommandAnyState(TMessage& m) {
       }
       return false;
     case accQuerySkinned:
-      m.Result = 1;
+    case accQueryApplication:
+      Scommondata::StandardAnswer(m);
       return false;
     case accUpdateEnded:
       if (SkinData && (SkinData->StateBits & 0x400)) {
@@ -275,9 +335,6 @@ bool TsSkinProvider::CommandAnyState(TMessage& m) {
     }
     case accSkinState:
       m.Result = SkinData ? SkinData->StateBits : 0;
-      return false;
-    case accQueryApplication:
-      m.Result = LRESULT(Forms::Application);
       return false;
     case accClientOffset:
       m.Result = LRESULT(DWORD(MAKELONG(WORD(OffsetX()), WORD(OffsetY()))));
@@ -811,7 +868,8 @@ void TsSkinProvider::DoNCActivate(TMessage& m) {
   if (SkinData->SectionIndex < 0 ||
       (mgr && SkinData->BorderMaskIndex >= 0 && mgr->IsValidImgIndex(SkinData->BorderMaskIndex) &&
        mgr->Images[SkinData->BorderMaskIndex].StateCount > 1) ||
-      (mgr && mgr->IsValidSkinIndex(SkinData->SectionIndex) && mgr->Sections[SkinData->SectionIndex].StateCount > 1))
+      (mgr && mgr->IsValidSkinIndex(SkinData->SectionIndex) &&
+       mgr->Sections[SkinData->SectionIndex].StateCount > 1))
     SkinData->BackgroundStale = true;
   SkinData->SetUpdating(false);
   bool aero = Sskinprovider::AeroIsEnabled();
@@ -913,7 +971,7 @@ void TsSkinProvider::DoShowingChanged(TMessage& m) {
   auto childrenRedraw = [&](bool on) {
     for (Integer i = 0; i < HostForm->ControlCount(); ++i) {
       auto* c = dynamic_cast<TWinControl*>(HostForm->Controls(i));
-      if (c && c->Visible() && c->HandleAllocated() && !c->ClassNameIs("TCoolBar"))
+      if (c && c->Visible() && c->HandleAllocated() && !dynamic_cast<TCoolBar*>(c))
         SendMessageA(c->Handle(), WM_SETREDRAW, on ? 1 : 0, 0);
     }
   };
@@ -1000,9 +1058,9 @@ void TsSkinProvider::DoEraseBkgnd(TMessage& m) {
       if (SkinData->CacheBitmap && !SkinData->BackgroundStale && !SkinData->GetUpdating()) {
         Integer ox = OffsetX(), oy = OffsetY();
         TRect src(ox, oy, ox + HostForm->ClientWidth(), oy + HostForm->ClientHeight());
-        Scommondata::CopyWinControlCache(HostForm, SkinData, src, TRect(0, 0, HostForm->ClientWidth(),
-                                                                       HostForm->ClientHeight()),
-                                         dc, false, 0, 0);
+        Scommondata::CopyWinControlCache(HostForm, SkinData, src,
+                                         TRect(0, 0, HostForm->ClientWidth(), HostForm->ClientHeight()), dc,
+                                         false, 0, 0);
         Svclutils::SetParentUpdated(HostForm);
       }
     } else {
@@ -1017,8 +1075,8 @@ void TsSkinProvider::DoEraseBkgnd(TMessage& m) {
   }
   if (dc && !SkinData->BackgroundStale) {
     if (Scommondata::IsCached(SkinData) && SkinData->CacheBitmap) {
-      BitBlt(dc, 0, 0, HostForm->Width(), HostForm->Height(), SkinData->CacheBitmap->Canvas()->Handle(), OffsetX(),
-             OffsetY(), SRCCOPY);
+      BitBlt(dc, 0, 0, HostForm->Width(), HostForm->Height(), SkinData->CacheBitmap->Canvas()->Handle(),
+             OffsetX(), OffsetY(), SRCCOPY);
     } else {
       HBRUSH b = CreateSolidBrush(COLORREF(Graphics::ColorToRGB(FormColor())));
       RECT r{0, 0, HostForm->Width(), HostForm->Height()};
@@ -1031,8 +1089,8 @@ void TsSkinProvider::DoEraseBkgnd(TMessage& m) {
 
 void TsSkinProvider::DoNCPaint(TMessage& m) {
   if (!SysMenu) PrepareForm();
-  if (DrawNonClientArea_ &&
-      ((SkinData->StateBits & 0x800) || (SkinData->StateBits & 0x400) || (FormState & Formstate::HideImageTaken)))
+  if (DrawNonClientArea_ && ((SkinData->StateBits & 0x800) || (SkinData->StateBits & 0x400) ||
+                             (FormState & Formstate::HideImageTaken)))
     return;
   if (CreatedAtRunTime) {
     CreatedAtRunTime = false;
@@ -1116,7 +1174,8 @@ void TsSkinProvider::DoPrint(TMessage& m) {
     RestoreDC(dc, inner);
   }
   if (HostForm->FormStyle() != fsMDIForm && !controlsPainted)
-    Svclutils::PaintControls(dc, HostForm, true, TPoint(0, 0), nullptr, !(FormState & Formstate::HideImageTaken));
+    Svclutils::PaintControls(dc, HostForm, true, TPoint(0, 0), nullptr,
+                             !(FormState & Formstate::HideImageTaken));
   if (HostForm->FormStyle() == fsMDIForm && HostForm->ClientHandle())
     SendMessageA(HostForm->ClientHandle(), WM_PRINT, m.WParam, m.LParam);
   RestoreDC(dc, saved);

@@ -1,7 +1,6 @@
 // Size, position, system-command and MDI messages of a skinned form.
 #include "skin/forms/sSkinProviderWin.h"
 
-#include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Controls.h"
 #include "skin/core/AcntutilsWin.h"
 #include "skin/core/Smessages.h"
@@ -23,8 +22,12 @@ namespace Fs = Sformsizing;
 
 namespace {
 
-bool IsMdiChild(TsSkinProvider* P) { return P->Form() && P->Form()->FormStyle() == fsMDIChild; }
-bool IsMdiForm(TsSkinProvider* P) { return P->Form() && P->Form()->FormStyle() == fsMDIForm; }
+bool IsMdiChild(TsSkinProvider* P) {
+  return P->Form() && P->Form()->FormStyle() == fsMDIChild;
+}
+bool IsMdiForm(TsSkinProvider* P) {
+  return P->Form() && P->Form()->FormStyle() == fsMDIForm;
+}
 
 // The provider of the MDI main form, while it and its form live.
 TsSkinProvider* LiveMainProvider() {
@@ -46,7 +49,9 @@ void MarkChanged(TsSkinProvider* P) {
   if (P->SkinData) P->SkinData->BackgroundStale = true;
 }
 
-bool Updating(TsSkinProvider* P) { return P->SkinData && P->SkinData->GetUpdating(); }
+bool Updating(TsSkinProvider* P) {
+  return P->SkinData && P->SkinData->GetUpdating();
+}
 
 // The system's window animation off while Run passes a command on.
 template <class F>
@@ -87,7 +92,8 @@ void InvalidateGripAreas(TsSkinProvider* P, const TRect& Client) {
   if ((shrank || prev.IsEmpty()) && P->SkinData) {
     const Integer section = P->SkinData->SectionIndex;
     for (const char* name : {"IMGTOPRIGHT", "IMGBTMRIGHT"}) {
-      const Integer i = m->IsValidSkinIndex(section) ? m->GetMaskIndex(section, P->SkinData->SkinSection(), name) : -1;
+      const Integer i =
+          m->IsValidSkinIndex(section) ? m->GetMaskIndex(section, P->SkinData->SkinSection(), name) : -1;
       if (!m->IsValidImgIndex(i)) continue;
       const TsMaskData& md = m->Images[size_t(i)];
       const Integer count = md.StateCount > 0 ? md.StateCount : 1;
@@ -186,15 +192,16 @@ void OnWindowPosChanging(TsSkinProvider* P, TMessage& M) {
   HWND h = P->FormHandle();
   TCustomForm* form = P->Form();
   const bool loading = P->ComponentState().Contains(csLoading);
-  if (wp && !P->RegionBusy && !loading && !IsZoomed(h) && !(wp->flags & SWP_NOMOVE) && (wp->x != 0 || wp->y != 0)) {
+  if (wp && !P->RegionBusy && !loading && !IsZoomed(h) && !(wp->flags & SWP_NOMOVE) &&
+      (wp->x != 0 || wp->y != 0)) {
     if (P->ScreenSnap && form->Showing()) {
       TRect work;
       Sskinprovider::acWorkRect(form, work);
       // Without SWP_NOSIZE the new size counts, else the present one.
       RECT wr{};
       GetWindowRect(h, &wr);
-      const TPoint size = (wp->flags & SWP_NOSIZE) ? TPoint{wr.right - wr.left, wr.bottom - wr.top}
-                                                    : TPoint{wp->cx, wp->cy};
+      const TPoint size =
+          (wp->flags & SWP_NOSIZE) ? TPoint{wr.right - wr.left, wr.bottom - wr.top} : TPoint{wp->cx, wp->cy};
       const TPoint p = Fs::SnapToWork({wp->x, wp->y}, size, work, P->SnapBuffer, 0, 0);
       wp->x = p.X;
       wp->y = p.Y;
@@ -346,7 +353,8 @@ void MdiChildCommand(TsSkinProvider* P, TMessage& M) {
             TCustomForm* c = mf->MDIChildren(i);
             if (c == P->Form() || !c->HandleAllocated() || !IsZoomed(c->Handle())) continue;
             c->SetWindowState(wsNormal);
-            RedrawWindow(c->Handle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INTERNALPAINT);
+            RedrawWindow(c->Handle(), nullptr, nullptr,
+                         RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INTERNALPAINT);
           }
       }
       if (p) Sskinprovider::UpdateMainForm(true);
@@ -510,7 +518,8 @@ void acWorkRect(TCustomForm* Form, TRect& R) {
 void TsSkinProvider::AC_WMGetMinMaxInfo(TMessage& Message) {
   TCustomForm* form = Form();
   HWND h = FormHandle();
-  if (!DrawNonClientArea() || !form || !h || form->BorderStyle() == bsNone || IsMdiChild(this) || form->Parent())
+  if (!DrawNonClientArea() || !form || !h || form->BorderStyle() == bsNone || IsMdiChild(this) ||
+      form->Parent())
     return;
   MINMAXINFO* mmi = reinterpret_cast<MINMAXINFO*>(Message.LParam);
   if (!mmi) return;
@@ -533,23 +542,24 @@ void TsSkinProvider::AC_CMMouseWheel(TMessage& Message) {
   if (busy || Message.Result != 0 || !Form()) return;
   busy = true;
   // The scroll box under the cursor, searched down through windowed
-  // controls (the skinned scroll box is known by its class name).
+  // controls.
   POINT c{};
   GetCursorPos(&c);
   TWinControl* at = Form();
-  TControl* answer = nullptr;
+  TWinControl* answer = nullptr;
+  IacScrollBox* box = nullptr;
   while (at) {
     const TPoint local = at->ScreenToClient({c.x, c.y});
     TControl* ctl = at->ControlAtPos(local, false, true);
     TWinControl* win = dynamic_cast<TWinControl*>(ctl);
     if (!win) break;
-    if (HasRole<IacScrollBox>(win)) {
+    if ((box = dynamic_cast<IacScrollBox*>(win))) {
       answer = win;
       break;
     }
     at = win;
   }
-  if (answer && Typinfo::IsPublishedProp(answer, "AutoMouseWheel") && Typinfo::GetOrdProp(answer, "AutoMouseWheel") != 0) {
+  if (answer && box->AutoMouseWheel()) {
     const TShiftState shift = TShiftState::FromBits(Message.WParam & 0xFF);
     const Integer delta = SmallInt(HIWORD(Message.WParam));
     const TPoint pos{int16_t(LOWORD(DWORD(Message.LParam))), int16_t(HIWORD(DWORD(Message.LParam)))};

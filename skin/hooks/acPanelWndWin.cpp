@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <typeinfo>
 
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
@@ -90,8 +91,8 @@ void TacPanelWnd::WriteText(TRect R) {
   else
     flags |= DT_CENTER;
   TControl* c = OwnerControl();
-  Sgraphutils::acWriteTextEx(canvas, WndText.c_str(), c ? c->Enabled() : true, R, flags, SkinData->SectionIndex,
-                             false, SkinData->GetSkinManager());
+  Sgraphutils::acWriteTextEx(canvas, WndText.c_str(), c ? c->Enabled() : true, R, flags,
+                             SkinData->SectionIndex, false, SkinData->GetSkinManager());
 }
 
 void TacPanelWnd::PrepareCache() {
@@ -110,7 +111,8 @@ void TacPanelWnd::PrepareCache() {
   Sgraphutils::PaintItem(SkinData, ci, true, 0, Rect(0, 0, w, h), at, bmp, false);
   RECT cr{};
   GetClientRect(WindowHandle, &cr);
-  const Integer bw = OwnerPanel ? OwnerPanel->BorderWidth() : 0, bv = OwnerPanel ? OwnerPanel->BevelWidth() : 0;
+  const Integer bw = OwnerPanel ? OwnerPanel->BorderWidth() : 0,
+                bv = OwnerPanel ? OwnerPanel->BevelWidth() : 0;
   const TRect client = Rect(cr.left, cr.top, cr.right, cr.bottom);
   const Integer d = bw + bv * (OwnerPanel ? Bevels(OwnerPanel) : 0);
   WriteText(Rect(client.Left + d, client.Top + d, client.Right - d, client.Bottom - d));
@@ -120,7 +122,8 @@ void TacPanelWnd::PrepareCache() {
 void TacPanelWnd::AC_WMPaint(HDC DC) {
   TControl* c = OwnerControl();
   if (SkinData->UpdatingFlag || (c && c->ComponentState().Contains(csDestroying))) return;
-  Acsbutils::InitCtrlData(WindowHandle, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
+  Acsbutils::InitCtrlData(WindowHandle, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent,
+                          PosInParent);
   Acraster::TWndDC dc(WindowHandle, true, DC);
   if (!dc.Handle()) return;
   if (SkinData->BackgroundStale || SkinData->PartlyVisible) {
@@ -136,7 +139,8 @@ void TacPanelWnd::AC_WMPaint(HDC DC) {
   GetClientRect(WindowHandle, &cr);
   const Integer b = std::max<Integer>(0, (WindowExtent.cx - cr.right) / 2);
   if (TBitmap* bmp = SkinData->CacheBitmap)
-    BitBlt(dc.Handle(), b, b, WindowExtent.cx - 2 * b, WindowExtent.cy - 2 * b, bmp->Canvas()->Handle(), b, b, SRCCOPY);
+    BitBlt(dc.Handle(), b, b, WindowExtent.cx - 2 * b, WindowExtent.cy - 2 * b, bmp->Canvas()->Handle(), b, b,
+           SRCCOPY);
   if (auto* owner = dynamic_cast<TWinControl*>(c)) {
     Svclutils::PaintControls(dc.Handle(), owner, true, TPoint{0, 0});
     Svclutils::SetParentUpdated(owner);
@@ -145,7 +149,8 @@ void TacPanelWnd::AC_WMPaint(HDC DC) {
 
 void TacPanelWnd::AC_WMNCPaint(HDC DC) {
   if (SkinData->UpdatingFlag) return;
-  Acsbutils::InitCtrlData(WindowHandle, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
+  Acsbutils::InitCtrlData(WindowHandle, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent,
+                          PosInParent);
   SendMessageA(WindowHandle, SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accPrepareCache), 0);
   RECT cr{};
   GetClientRect(WindowHandle, &cr);
@@ -259,7 +264,7 @@ TacDlgPanelWnd::TacDlgPanelWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinMana
   if (DialogPanel) panel_ = System::TWeakObject(DialogPanel);
   // A plain panel takes the skin's colour at once; a panel class of the
   // program's own keeps its look until it is painted.
-  const bool plain = DialogPanel && DialogPanel->ClassName() == "TPanel";
+  const bool plain = DialogPanel && typeid(*DialogPanel) == typeid(TPanel);
   TsSkinManager* m = SkinData->GetSkinManager();
   if (plain && m) DialogPanel->SetColor(m->GetGlobalColor());
   SkinData->SetSkinSection(plain ? "CHECKBOX" : "GROUPBOX");
@@ -280,7 +285,8 @@ void TacDlgPanelWnd::SetSkinParams() {
 }
 
 void TacDlgPanelWnd::PrepareCache() {
-  Acsbutils::InitCtrlData(WindowHandle, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
+  Acsbutils::InitCtrlData(WindowHandle, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent,
+                          PosInParent);
   Scommondata::InitCacheBmp(SkinData);
   TBitmap* bmp = SkinData->CacheBitmap;
   const Integer w = WindowExtent.cx, h = WindowExtent.cy;
@@ -293,7 +299,8 @@ void TacDlgPanelWnd::PrepareCache() {
 }
 
 void TacDlgPanelWnd::AC_WMNCPaint(HDC DC) {
-  Acsbutils::InitCtrlData(WindowHandle, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
+  Acsbutils::InitCtrlData(WindowHandle, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent,
+                          PosInParent);
   // The frame reaches into the client as far as the inside starts.
   const Integer b = BorderOf(WindowHandle) + kDlgPanelInset;
   SkinData->BackgroundStale = true;
@@ -302,7 +309,8 @@ void TacDlgPanelWnd::AC_WMNCPaint(HDC DC) {
   if (!bmp || bmp->Empty()) return;
   Acraster::TWndDC dc(WindowHandle, true, DC);
   if (!dc.Handle()) return;
-  Sgraphutils::BitBltBorder(dc.Handle(), 0, 0, WindowExtent.cx, WindowExtent.cy, bmp->Canvas()->Handle(), 0, 0, b);
+  Sgraphutils::BitBltBorder(dc.Handle(), 0, 0, WindowExtent.cx, WindowExtent.cy, bmp->Canvas()->Handle(), 0,
+                            0, b);
 }
 
 void TacDlgPanelWnd::AC_WMPaint(HDC DC) {
@@ -313,8 +321,8 @@ void TacDlgPanelWnd::AC_WMPaint(HDC DC) {
     PrepareCache();
     const Integer b = BorderOf(WindowHandle);
     if (TBitmap* bmp = SkinData->CacheBitmap; bmp && !bmp->Empty())
-      BitBlt(dc.Handle(), b, b, WindowExtent.cx - 2 * b, WindowExtent.cy - 2 * b, bmp->Canvas()->Handle(), b, b,
-             SRCCOPY);
+      BitBlt(dc.Handle(), b, b, WindowExtent.cx - 2 * b, WindowExtent.cy - 2 * b, bmp->Canvas()->Handle(), b,
+             b, SRCCOPY);
   }
 }
 
@@ -350,7 +358,8 @@ void TacDlgPanelWnd::acWndProc(TMessage& Message) {
       SetViewportOrgEx(dc, old.x, old.y, nullptr);
       RECT cr{};
       GetClientRect(h, &cr);
-      IntersectClipRect(dc, kDlgPanelInset, kDlgPanelInset, cr.right - kDlgPanelInset, cr.bottom - kDlgPanelInset);
+      IntersectClipRect(dc, kDlgPanelInset, kDlgPanelInset, cr.right - kDlgPanelInset,
+                        cr.bottom - kDlgPanelInset);
       LPARAM lp = 0;
       CallPrevWndProc(h, WM_PAINT, reinterpret_cast<WPARAM>(dc), lp);
       RestoreDC(dc, saved);
@@ -401,8 +410,8 @@ void TacTransPanelWnd::AC_WMPaint(TMessage& Message) {
   SendMessageA(h, SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accPrepareCache), 0);
   Acraster::TWndDC dc(h, true, reinterpret_cast<HDC>(Message.WParam));
   if (dc.Handle() && SkinData->CacheBitmap)
-    BitBlt(dc.Handle(), 0, 0, WindowExtent.cx, WindowExtent.cy, SkinData->CacheBitmap->Canvas()->Handle(), 0, 0,
-           SRCCOPY);
+    BitBlt(dc.Handle(), 0, 0, WindowExtent.cx, WindowExtent.cy, SkinData->CacheBitmap->Canvas()->Handle(), 0,
+           0, SRCCOPY);
   Message.Result = 1;
 }
 
@@ -421,7 +430,8 @@ void TacTransPanelWnd::acWndProc(TMessage& Message) {
 // ---------------------------------------------------------------------------
 TacGroupBoxWnd::TacGroupBoxWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
                                const std::string& ASection, bool Repaint)
-    : TacMainWnd(AHandle, ASkinData, ASkinManager, ASection.empty() ? std::string("GROUPBOX") : ASection, Repaint) {
+    : TacMainWnd(AHandle, ASkinData, ASkinManager, ASection.empty() ? std::string("GROUPBOX") : ASection,
+                 Repaint) {
   if (SkinData->SkinSection().empty()) SkinData->SetSkinSection(ASection.empty() ? "GROUPBOX" : ASection);
   if (SkinData->GetSkinManager()) SkinData->UpdateIndexes();
 }
@@ -482,8 +492,8 @@ void TacGroupBoxWnd::PrepareCache() {
   ParentBackground(Rect(0, 0, w, q.Bottom));
   const TCacheInfo ci = ParentCI(WindowHandle);
   const Integer half = q.Height() / 2;
-  Sgraphutils::PaintItem(SkinData, ci, true, 0, Rect(0, half, w, h), TPoint(PosInParent.X, PosInParent.Y + half),
-                         bmp, false);
+  Sgraphutils::PaintItem(SkinData, ci, true, 0, Rect(0, half, w, h),
+                         TPoint(PosInParent.X, PosInParent.Y + half), bmp, false);
   if (!WndText.empty()) WriteText(q);
   SkinData->BackgroundStale = false;
 }
@@ -564,8 +574,8 @@ void TacGroupBoxWnd::acWndProc(TMessage& Message) {
         if (!SkinData->BackgroundStale) {
           auto* dc = reinterpret_cast<HDC>(Message.WParam);
           if (SkinData->CacheBitmap)
-            BitBlt(dc, 0, 0, WindowExtent.cx, WindowExtent.cy, SkinData->CacheBitmap->Canvas()->Handle(), 0, 0,
-                   SRCCOPY);
+            BitBlt(dc, 0, 0, WindowExtent.cx, WindowExtent.cy, SkinData->CacheBitmap->Canvas()->Handle(), 0,
+                   0, SRCCOPY);
           else
             Sgraphutils::FillDC(dc, Rect(0, 0, WindowExtent.cx, WindowExtent.cy),
                                 Svclutils::GetControlColor(h));

@@ -502,10 +502,6 @@ void DropOpaque(TControl* Control) {
   Control->SetControlStyle(s);
 }
 
-LRESULT ApplicationAnswer() {
-  return reinterpret_cast<LRESULT>(static_cast<TObject*>(Forms::Application));
-}
-
 void PaintFromCache(HWND Handle, TsCommonData* SkinData, TMessage& Message,
                     const std::function<void(HDC)>& Draw) {
   auto* given = reinterpret_cast<HDC>(Message.WParam);

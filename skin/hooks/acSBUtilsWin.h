@@ -167,8 +167,6 @@ void PrepareCache(TsCommonData* SkinData, HWND Handle, bool Simple);
 void AlphaBroadCastCheck(TControl* Control, HWND Handle, TMessage& Message);
 // At a skin unload the control paints its own background again.
 void DropOpaque(TControl* Control);
-// The answer to accQueryApplication: the application object of this module.
-LRESULT ApplicationAnswer();
 // WM_PAINT, or printing into the DC in wParam, of a wrapper painted wholly
 // from its cache: Draw(the given DC or null) runs unless the skin data is
 // updating; WM_PAINT's update region is validated.

@@ -7,6 +7,7 @@
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/acWrapperKindsWin.h"
+#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sGraphUtilsBGWin.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
@@ -404,14 +405,12 @@ void TacSBWnd::acWndProc(TMessage& Message) {
         BarControl->Repaint();
         return;
       case Smessages::accQuerySkinned:
-        Message.Result = 1;
+      case Smessages::accQueryApplication:
+        Scommondata::StandardAnswer(Message);
         return;
       case Smessages::accRedrawFrame:
         BarControl->Repaint();
         break;
-      case Smessages::accQueryApplication:
-        Message.Result = Acsbutils::ApplicationAnswer();
-        return;
       default:
         break;
     }

@@ -5,6 +5,7 @@
 #include "classlib/win/Buttons.h"
 #include "classlib/win/Graphics.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sGraphUtilsBGWin.h"
@@ -228,16 +229,14 @@ void TacSpeedButtonHandler::acWndProc(TMessage& Message) {
         Redraw();
         return;
       case accQuerySkinned:
-        Message.Result = 1;
+      case accQueryApplication:
+        Scommondata::StandardAnswer(Message);
         return;
       case accRedrawFrame:
         SkinData->UpdatingFlag = false;
         SkinData->BackgroundStale = true;
         Redraw();
         break;
-      case accQueryApplication:
-        Message.Result = Acsbutils::ApplicationAnswer();
-        return;
       default:
         break;
     }
