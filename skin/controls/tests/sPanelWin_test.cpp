@@ -15,12 +15,14 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
 #include "skin/controls/sEditWin.h"
+#include "skin/controls/sSpeedButtonWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/Input.h"
+#include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
 
 namespace paneltest {
@@ -119,6 +121,29 @@ Snapshot Snap(TControl* c, const TsCommonData* d) {
           c->ControlStyle().Contains(csOpaque),
           c->Color()};
 }
+
+// A panel that writes its parts of a skin change into the record.
+constexpr UINT kChanging = WM_APP + 1, kChanged = WM_APP + 2, kPassed = WM_APP + 3;
+class TRecordingPanel : public TsPanel {
+  MX_CLASS(TRecordingPanel, TsPanel)
+ public:
+  using TsPanel::TsPanel;
+  wintest::MsgSeq* Seq = nullptr;
+
+ protected:
+  void CtlSkinChanging(Acctlprotocol::TacCmdStep Step, bool Own, TMessage& Message) override {
+    Seq->Add("panel", kChanging, Message.WParam);
+    TsPanel::CtlSkinChanging(Step, Own, Message);
+  }
+  bool CtlSkinChanged(Acctlprotocol::TacCmdStep Step, TMessage& Message) override {
+    Seq->Add("panel", kChanged, Message.WParam);
+    return TsPanel::CtlSkinChanged(Step, Message);
+  }
+  void CtlSkinPassed(Acctlprotocol::TacCmdStep Step, bool Own, TMessage& Message) override {
+    Seq->Add("panel", kPassed, Message.WParam);
+    TsPanel::CtlSkinPassed(Step, Own, Message);
+  }
+};
 
 }  // namespace paneltest
 
@@ -277,5 +302,61 @@ TEST_F(PanelTest, AnotherThreadsCommandsReachNoPanelAndNoChild) {
     EXPECT_TRUE(edit->SkinData()->Skinned(true));
     EXPECT_TRUE(p->SkinData()->Skinned(true));
     System::Free(p);
+  }
+}
+
+// A panel passes a new skin on before it takes it, a removed skin and a
+// refresh after its own part (a refresh only while shown), and another
+// manager's as they come.
+TEST_F(PanelTest, SkinChangesReachTheChildrenInThePanelsOrder) {
+  using Smessages::MakeAlphaWParam;
+  wintest::MsgSeq seq;
+  auto* p = System::Create<paneltest::TRecordingPanel>(form);
+  p->Seq = &seq;
+  p->SetParent(form);
+  p->SetBoundsRect(Rect(10, 10, 210, 110));
+  auto* b = System::Create<TsSpeedButton>(p);
+  b->SetParent(p);
+  b->SetBounds(10, 10, 40, 24);
+  form->Show();
+  skintest::Pump();
+  seq.WatchControl(b, "speed");
+  seq.OnlyMessages({Smessages::SM_ALPHACMD, paneltest::kChanging, paneltest::kChanged, paneltest::kPassed});
+  int another = 0;
+  const LPARAM own = reinterpret_cast<LPARAM>(manager), foreign = reinterpret_cast<LPARAM>(&another);
+  const UINT cmd = Smessages::SM_ALPHACMD;
+  using paneltest::kChanged;
+  using paneltest::kChanging;
+  using paneltest::kPassed;
+  const struct {
+    const char* what;
+    uint16_t code;
+    LPARAM manager;
+    bool shown;
+    std::vector<UINT> order;  // 0: the child gets the command
+  } rows[] = {
+      {"new skin", Smessages::accSkinLoaded, own, true, {kChanging, 0, kChanged, kPassed}},
+      {"refresh", Smessages::accSkinRefresh, own, true, {kChanging, kChanged, 0, kPassed}},
+      {"removed skin", Smessages::accSkinUnloaded, own, true, {kChanging, kChanged, 0, kPassed}},
+      {"new skin again", Smessages::accSkinLoaded, own, true, {kChanging, 0, kChanged, kPassed}},
+      {"another's new skin", Smessages::accSkinLoaded, foreign, true, {kChanging, 0, kPassed}},
+      {"another's removed skin", Smessages::accSkinUnloaded, foreign, true, {kChanging, 0, kPassed}},
+      {"another's refresh", Smessages::accSkinRefresh, foreign, true, {kChanging, 0, kPassed}},
+      {"refresh while hidden", Smessages::accSkinRefresh, own, false, {kChanging, kChanged, kPassed}},
+  };
+  for (const auto& r : rows) {
+    p->SetVisible(r.shown);
+    skintest::Pump();
+    seq.Clear();
+    const WPARAM w = MakeAlphaWParam(r.code);
+    SendMessageA(p->Handle(), cmd, w, r.manager);
+    // The child's repaints ask for other commands meanwhile.
+    std::vector<UINT> got;
+    for (const wintest::MsgRecord& g : seq.Got())
+      if (g.who == "panel")
+        got.push_back(g.message);
+      else if (g.message == cmd && g.wParam == w && (g.flags & wintest::perform))
+        got.push_back(0);
+    EXPECT_EQ(got, r.order) << r.what << "\n" << seq.Dump();
   }
 }
