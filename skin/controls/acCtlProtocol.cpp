@@ -50,4 +50,55 @@ TacPhase Phase(const TacMsgFacts& f, const TacProtocolTraits& t) {
   }
 }
 
+TacCmdStep CommandStep(uint16_t code, bool ownManager, bool destroying, const TacProtocolTraits& t) {
+  const TacCmdStep s = CommandStep(code, ownManager, destroying);
+  switch (s) {
+    case TacCmdStep::AnswerSkinned:
+    case TacCmdStep::AnswerApp:
+      return t.StandardAnswers ? s : TacCmdStep::On;
+    case TacCmdStep::FadeEnded:
+    case TacCmdStep::PrepareThenOn:
+    case TacCmdStep::FrameThenOn:
+      return t.FadeSteps ? s : TacCmdStep::On;
+    default:
+      return s;
+  }
+}
+
+TacContainerPlan ContainerSteps(uint16_t code, bool ownManager, const TacProtocolTraits& t) {
+  TacContainerPlan p;
+  if (!t.Container || (!ownManager && !t.PassesForeignOn)) return p;
+  TacPassAt at = TacPassAt::AfterOwn;
+  switch (code) {
+    case accSkinLoaded:
+      p.Change = TacCmdStep::NewSkin;
+      at = t.LoadedPassAt;
+      break;
+    case accSkinUnloaded:
+      p.Change = TacCmdStep::SkinRemoved;
+      at = t.UnloadedPassAt;
+      break;
+    case accSkinRefresh:
+      p.Change = TacCmdStep::Refresh;
+      at = t.RefreshPassAt;
+      break;
+    default:
+      return p;
+  }
+  using S = TacContainerStep;
+  size_t n = 0;
+  p.Steps[n++] = S::Prepare;
+  if (ownManager) {
+    if (at == TacPassAt::BeforeCommon) p.Steps[n++] = S::PassOn;
+    p.Steps[n++] = S::Common;
+    if (at == TacPassAt::AfterCommon) p.Steps[n++] = S::PassOn;
+    p.Steps[n++] = S::Own;
+    if (at == TacPassAt::AfterOwn) p.Steps[n++] = S::PassOn;
+  } else {
+    p.Steps[n++] = S::PassOn;
+  }
+  p.Steps[n++] = S::Finish;
+  return p;
+}
+
 }  // namespace Acctlprotocol

@@ -5,6 +5,7 @@
 // says where it departs from the push button's protocol in TacProtocolTraits.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "classlib/rtl/System.h"
@@ -38,6 +39,13 @@ enum class TacPhase : uint8_t {
   Own,        // the control's own skinned handling, then (unless it ends it) the common tail
 };
 
+// Where a container's own manager's 1-3 reach its children.
+enum class TacPassAt : uint8_t {
+  BeforeCommon,  // before the skin data's handling
+  AfterCommon,   // between the skin data's handling and the control's
+  AfterOwn,      // after the control's handling, unless it keeps them back
+};
+
 // Where a control departs from the push button.
 struct TacProtocolTraits {
   // Losing the focus while destroying reaches nobody.
@@ -66,6 +74,21 @@ struct TacProtocolTraits {
   // ... and repaints it (else the mark and the control's hover handlers
   // only).
   bool UnskinnedHoverRepaints = true;
+  // 7 and 60 are answered (else they go on as any message: a control
+  // without skin data of its own, the labels).
+  bool StandardAnswers = true;
+  // 16 ends the control's fade, 23 builds its cache first and 24 tells it
+  // that a frame comes (else the three go on as any message).
+  bool FadeSteps = true;
+  // A container: 1-3 go on to its children as well, in the order
+  // ContainerSteps gives, and end there.
+  bool Container = false;
+  TacPassAt LoadedPassAt = TacPassAt::BeforeCommon;
+  TacPassAt UnloadedPassAt = TacPassAt::AfterOwn;
+  TacPassAt RefreshPassAt = TacPassAt::AfterOwn;
+  // ... another manager's 1-3 go to the children too (else they go on as
+  // for any control).
+  bool PassesForeignOn = true;
 };
 
 // The messages the phase depends on; the Windows half sorts them.
@@ -79,6 +102,28 @@ struct TacMsgFacts {
   bool Skinned = false;  // skinned with the active test
 };
 TacPhase Phase(const TacMsgFacts& f, const TacProtocolTraits& t);
+
+// The first step of a skin command with the control's departures.
+TacCmdStep CommandStep(uint16_t code, bool ownManager, bool destroying, const TacProtocolTraits& t);
+
+// What a container does with a new skin, a removed skin or a refresh
+// (1-3), once the sender check has passed it.
+enum class TacContainerStep : uint8_t {
+  Prepare,  // the control's first part (any manager)
+  Common,   // the skin data's handling (own manager)
+  Own,      // the control's part after it (own manager); may keep the command from the children
+  PassOn,   // to the children
+  Finish,   // the control's last part (any manager)
+  End,
+};
+struct TacContainerPlan {
+  // NewSkin, SkinRemoved or Refresh for 1, 2 or 3 (of any manager); On
+  // when the command takes the way of any control.
+  TacCmdStep Change = TacCmdStep::On;
+  std::array<TacContainerStep, 6> Steps{TacContainerStep::End, TacContainerStep::End, TacContainerStep::End,
+                                        TacContainerStep::End, TacContainerStep::End, TacContainerStep::End};
+};
+TacContainerPlan ContainerSteps(uint16_t code, bool ownManager, const TacProtocolTraits& t);
 
 // A property setter's first step: true when the value changed (and is
 // stored).

@@ -19,6 +19,16 @@ namespace {
 
 const Acctlprotocol::TacProtocolTraits kButtonTraits;
 
+Acctlprotocol::TacProtocolTraits GraphicTraits() {
+  Acctlprotocol::TacProtocolTraits t;
+  t.SilentKillFocusWhileDestroying = false;
+  t.OwnsPainting = true;
+  t.UnskinnedHover = false;
+  return t;
+}
+
+const Acctlprotocol::TacProtocolTraits kGraphicTraits = GraphicTraits();
+
 Acctlprotocol::TacMsgKind KindOf(UINT msg) {
   using Acctlprotocol::TacMsgKind;
   if (msg == SM_ALPHACMD) return TacMsgKind::SkinCmd;
@@ -51,6 +61,26 @@ void IacSkinnedCtl::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Mes
   Scommondata::CommonWndProc(Message, d);
   if (Step != TacCmdStep::NewSkin) CtlForgetRegion();
   if (Step == TacCmdStep::SkinRemoved || (Step == TacCmdStep::Refresh && !d->PrintTargetDC)) w->Repaint();
+}
+
+TsSkinManager* IacSkinnedGraphic::CtlManager() {
+  TsCommonData* d = CtlSkinData();
+  return d ? d->GetSkinManager() : Sskinmanager::DefaultManager;
+}
+
+const Acctlprotocol::TacProtocolTraits& IacSkinnedGraphic::CtlTraits() const {
+  return kGraphicTraits;
+}
+
+bool IacSkinnedGraphic::CtlSkinned() {
+  TsCommonData* d = CtlSkinData();
+  return d && d->Skinned();
+}
+
+bool IacSkinnedGraphic::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
+  (void)Step;
+  Scommondata::CommonWndProc(Message, CtlSkinData());
+  return true;
 }
 
 namespace Acctlprotocol {
@@ -122,6 +152,7 @@ void CommonTail(IacSkinnedCtl& C, TMessage& Message) {
 namespace {
 
 void Unskinned(IacSkinnedCtl& C, TMessage& Message) {
+  if (C.CtlUnskinned(Message)) return;
   TWinControl* w = C.CtlControl();
   TsCommonData* d = C.CtlSkinData();
   if (C.CtlTraits().UnskinnedHover && !Destroying(w) &&
@@ -153,6 +184,34 @@ void Erase(IacSkinnedCtl& C, TMessage& Message) {
   Message.Result = 0;
 }
 
+// A container's 1-3 in the plan's order; false without a plan.
+bool PassOn(IacSkinnedCtl& C, TMessage& Message, bool Own, const TacContainerPlan& Plan) {
+  if (Plan.Change == TacCmdStep::On) return false;
+  bool pass = true;
+  for (TacContainerStep s : Plan.Steps) {
+    switch (s) {
+      case TacContainerStep::Prepare:
+        C.CtlSkinChanging(Plan.Change, Own, Message);
+        break;
+      case TacContainerStep::Common:
+        Scommondata::CommonWndProc(Message, C.CtlSkinData());
+        break;
+      case TacContainerStep::Own:
+        pass = C.CtlSkinChanged(Plan.Change, Message);
+        break;
+      case TacContainerStep::PassOn:
+        if (pass) Svclutils::AlphaBroadCast(C.CtlControl(), Message);
+        break;
+      case TacContainerStep::Finish:
+        C.CtlSkinPassed(Plan.Change, Own, Message);
+        break;
+      case TacContainerStep::End:
+        return true;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void Dispatch(IacSkinnedCtl& C, TMessage& Message) {
@@ -165,7 +224,9 @@ void Dispatch(IacSkinnedCtl& C, TMessage& Message) {
   if (Message.Msg == SM_ALPHACMD) {
     code = Smessages::AlphaCode(Message.WParam);
     const bool own = reinterpret_cast<TsSkinManager*>(Message.LParam) == d->GetSkinManager();
-    const TacCmdStep step = CommandStep(code, own, destroying);
+    // A container passes 1-3 on only here, behind the sender check.
+    if (PassOn(C, Message, own, ContainerSteps(code, own, C.CtlTraits()))) return;
+    const TacCmdStep step = CommandStep(code, own, destroying, C.CtlTraits());
     switch (step) {
       case TacCmdStep::NewSkin:
       case TacCmdStep::SkinRemoved:
@@ -188,6 +249,7 @@ void Dispatch(IacSkinnedCtl& C, TMessage& Message) {
       case TacCmdStep::On:
         break;
     }
+    if (C.CtlCommandFirst(Message)) return;
   }
   TacMsgFacts f;
   f.Kind = KindOf(Message.Msg);
@@ -255,6 +317,65 @@ void Dispatch(IacSkinnedCtl& C, TMessage& Message) {
       return;
     case TacPhase::Own:
       if (!C.CtlMessage(Message)) tail();
+      return;
+  }
+}
+
+void Dispatch(IacSkinnedGraphic& C, TMessage& Message) {
+  TControl* c = C.CtlControl();
+  TsCommonData* d = C.CtlSkinData();
+  const bool destroying = Destroying(c);
+  uint16_t code = 0;
+  // Without a window the sender check goes by the thread alone.
+  if (Scommondata::ForeignCommand(nullptr, Message)) return;
+  const TacProtocolTraits& t = C.CtlTraits();
+  if (Message.Msg == SM_ALPHACMD) {
+    code = Smessages::AlphaCode(Message.WParam);
+    const bool own = reinterpret_cast<TsSkinManager*>(Message.LParam) == C.CtlManager();
+    const TacCmdStep step = CommandStep(code, own, destroying, t);
+    switch (step) {
+      case TacCmdStep::NewSkin:
+      case TacCmdStep::SkinRemoved:
+      case TacCmdStep::Refresh:
+        if (C.CtlSkinCommand(step, Message)) return;
+        break;
+      case TacCmdStep::AnswerSkinned:
+      case TacCmdStep::AnswerApp:
+        Scommondata::StandardAnswer(Message);
+        return;
+      case TacCmdStep::FadeEnded:
+        C.CtlStopFading();
+        return;
+      case TacCmdStep::PrepareThenOn:
+        C.CtlPrepareCache();
+        break;
+      case TacCmdStep::FrameThenOn:
+        C.CtlFrameComing();
+        break;
+      case TacCmdStep::On:
+        break;
+    }
+    if (C.CtlCommandFirst(Message)) return;
+  }
+  TacMsgFacts f;
+  f.Kind = KindOf(Message.Msg);
+  f.Code = code;
+  f.Destroying = destroying;
+  f.Ready = Svclutils::ControlIsReady(c);
+  f.Skinned = f.Ready && C.CtlSkinned();
+  switch (Phase(f, t)) {
+    case TacPhase::Silent:
+      return;
+    case TacPhase::Ancestor:
+      if (!C.CtlUnskinned(Message)) C.CtlAncestor(Message);
+      return;
+    default:
+      // Nothing paints a window here: whatever else the phase, the
+      // control's own handling takes it.
+      if (C.CtlMessage(Message)) return;
+      if (d) Scommondata::CommonWndProc(Message, d);
+      C.CtlAncestor(Message);
+      C.CtlAfterTail(Message);
       return;
   }
 }

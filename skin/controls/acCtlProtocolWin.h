@@ -47,6 +47,87 @@ class IacSkinnedCtl {
     (void)Message;
     return false;
   }
+  // Any other skin command, before readiness and skin are looked at; true
+  // when it ended the message.
+  virtual bool CtlCommandFirst(TMessage& Message) {
+    (void)Message;
+    return false;
+  }
+  // Not ready or not skinned: the control's own handling; true when it
+  // ended the message (no hover marks, no ancestor then).
+  virtual bool CtlUnskinned(TMessage& Message) {
+    (void)Message;
+    return false;
+  }
+
+  // A container (TacProtocolTraits::Container) runs a new skin, a removed
+  // skin or a refresh (Step NewSkin, SkinRemoved or Refresh, of any
+  // manager) through these in the order ContainerSteps gives, the skin
+  // data's handling and the passing on to its children between them: its
+  // first part (any manager) ...
+  virtual void CtlSkinChanging(Acctlprotocol::TacCmdStep Step, bool Own, TMessage& Message) {
+    (void)Step, (void)Own, (void)Message;
+  }
+  // ... its part after the skin data's handling (own manager); false keeps
+  // the command from the children ...
+  virtual bool CtlSkinChanged(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
+    (void)Step, (void)Message;
+    return true;
+  }
+  // ... and its last part, after the children (any manager).
+  virtual void CtlSkinPassed(Acctlprotocol::TacCmdStep Step, bool Own, TMessage& Message) {
+    (void)Step, (void)Own, (void)Message;
+  }
+};
+
+// The protocol of the skinned controls without a window (the speed button,
+// the labels): the entry, the sender check and the command steps of the
+// window controls, then the control's own handling, skinned or not. Their
+// traits own the painting (no window paints); 16, 23 and 24 reach the
+// control's own handling unless FadeSteps is set.
+class IacSkinnedGraphic {
+ public:
+  virtual ~IacSkinnedGraphic() = default;
+
+  virtual TControl* CtlControl() = 0;
+  // Null for a control without skin data of its own (the labels).
+  virtual TsCommonData* CtlSkinData() = 0;
+  // The manager whose 1-3 are the control's own: its skin data's, without
+  // skin data the default manager.
+  virtual TsSkinManager* CtlManager();
+  virtual const Acctlprotocol::TacProtocolTraits& CtlTraits() const;
+  // The class library's handling of the control's ancestor.
+  virtual void CtlAncestor(TMessage& Message) = 0;
+  // Skinned once ready (false without skin data).
+  virtual bool CtlSkinned();
+
+  virtual void CtlStopFading() {}
+  virtual bool CtlPrepareCache() { return false; }
+  virtual void CtlFrameComing() {}
+  // The own manager's new skin (1), removed skin (2, not while destroying)
+  // or refresh (3); true when it ended the message, else it goes on as any
+  // message.
+  virtual bool CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message);
+  // Any other skin command, before readiness and skin are looked at; true
+  // when it ended the message.
+  virtual bool CtlCommandFirst(TMessage& Message) {
+    (void)Message;
+    return false;
+  }
+  // Not ready or not skinned: the control's own handling; true when it
+  // ended the message, else the ancestor takes it.
+  virtual bool CtlUnskinned(TMessage& Message) {
+    (void)Message;
+    return false;
+  }
+  // Skinned: the control's own handling; true when it ended the message,
+  // else the tail: the skin data's handling, the ancestor (also after the
+  // skin data took the message) and CtlAfterTail.
+  virtual bool CtlMessage(TMessage& Message) {
+    (void)Message;
+    return false;
+  }
+  virtual void CtlAfterTail(TMessage& Message) { (void)Message; }
 };
 
 // The window region of a button whose border image has key-coloured
@@ -83,6 +164,8 @@ namespace Acctlprotocol {
 
 // The whole window procedure of a skinned control.
 void Dispatch(IacSkinnedCtl& C, TMessage& Message);
+// ... of a skinned control without a window.
+void Dispatch(IacSkinnedGraphic& C, TMessage& Message);
 // The common tail: the skin data's handling, the ancestor, then what every
 // control does after a font, visibility, enabling or action change.
 void CommonTail(IacSkinnedCtl& C, TMessage& Message);

@@ -6,7 +6,6 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Publish.h"
 #include "skin/calls/acSkinCallsWin.h"
-#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sGraphUtilsBGWin.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
@@ -55,6 +54,20 @@ TColor GlobalKey(TsSkinManager* m, TColor TsFontColor::*key) {
 void SetColour(TFont* f, TColor c) {
   if (c != KeyColour && c != f->Color()) f->SetColor(c);
 }
+
+Acctlprotocol::TacProtocolTraits LabelTraits() {
+  Acctlprotocol::TacProtocolTraits t;
+  t.SilentKillFocusWhileDestroying = false;
+  t.OwnsPainting = true;
+  t.UnskinnedHover = false;
+  // Without skin data of their own the labels are not skinned controls to
+  // those who ask, and have no fade.
+  t.StandardAnswers = false;
+  t.FadeSteps = false;
+  return t;
+}
+
+const Acctlprotocol::TacProtocolTraits kLabelTraits = LabelTraits();
 
 }  // namespace
 
@@ -122,8 +135,19 @@ void TsCustomLabel::DoDrawText(TRect& Rect, UINT Flags) {
   Rect = {r.left, r.top, r.right, r.bottom};
 }
 
-void TsCustomLabel::WndProc(TMessage& Message) {
-  if (Scommondata::ForeignCommand(nullptr, Message)) return;
+const Acctlprotocol::TacProtocolTraits& TsCustomLabel::CtlTraits() const {
+  return kLabelTraits;
+}
+
+bool TsCustomLabel::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
+  // A new skin and a refresh go on as any message.
+  if (Step != Acctlprotocol::TacCmdStep::SkinRemoved) return false;
+  CtlAncestor(Message);
+  if (Manager() && Font()->Color() != clWindowText) Font()->SetColor(clWindowText);
+  return true;
+}
+
+bool TsCustomLabel::CtlUnskinned(TMessage& Message) {
   if (Message.Msg == CM_FONTCHANGED && !Destroying() && !fontChanging) {
     if (!painting) {
       fontChanging = true;
@@ -131,22 +155,21 @@ void TsCustomLabel::WndProc(TMessage& Message) {
       Invalidate();
       fontChanging = false;
     }
-    return;
+    return true;
   }
   if (Message.Msg == CM_MOUSEENTER && OnMouseEnter) OnMouseEnter(this);
-  TCustomLabel::WndProc(Message);
+  CtlAncestor(Message);
   if (Message.Msg == SM_ALPHACMD) {
-    if (Code(Message) == Smessages::accSkinUnloaded) {
-      TsSkinManager* m = Manager();
-      if (!Destroying() && m && Message.LParam == reinterpret_cast<LPARAM>(m) &&
-          Font()->Color() != clWindowText)
-        Font()->SetColor(clWindowText);
-    } else if (Code(Message) == Smessages::accSkinRefresh && Designing() && !Destroying()) {
-      Invalidate();
-    }
+    // Any manager's refresh.
+    if (Code(Message) == Smessages::accSkinRefresh && Designing() && !Destroying()) Invalidate();
   } else if (Message.Msg == CM_MOUSELEAVE && OnMouseLeave) {
     OnMouseLeave(this);
   }
+  return true;
+}
+
+void TsCustomLabel::WndProc(TMessage& Message) {
+  Acctlprotocol::Dispatch(*this, Message);
 }
 
 // ---------------------------------------------------------------------------
@@ -161,16 +184,17 @@ TFont* TsLabel::GetCurrentFont() {
   return TsCustomLabel::GetCurrentFont();
 }
 
-void TsLabel::WndProc(TMessage& Message) {
-  if (Scommondata::ForeignCommand(nullptr, Message)) return;
-  if (Message.Msg == SM_ALPHACMD && Code(Message) == Smessages::accSkinUnloaded) {
-    TsSkinManager* m = Manager();
-    if (!Destroying() && m && Message.LParam == reinterpret_cast<LPARAM>(m) && useSkinColor_ &&
-        !InDesignedFrame() && Font()->Color() != clWindowText)
-      Font()->SetColor(clWindowText);
-    return;
-  }
-  TsCustomLabel::WndProc(Message);
+bool TsLabel::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
+  if (Step != Acctlprotocol::TacCmdStep::SkinRemoved) return TsCustomLabel::CtlSkinCommand(Step, Message);
+  if (Manager() && useSkinColor_ && !InDesignedFrame() && Font()->Color() != clWindowText)
+    Font()->SetColor(clWindowText);
+  return true;
+}
+
+bool TsLabel::CtlUnskinned(TMessage& Message) {
+  // Another manager's removed skin, or any while destroying, ends here.
+  if (Message.Msg == SM_ALPHACMD && Code(Message) == Smessages::accSkinUnloaded) return true;
+  return TsCustomLabel::CtlUnskinned(Message);
 }
 
 // ---------------------------------------------------------------------------
@@ -242,18 +266,18 @@ void TsWebLabel::HoverChanged(bool Value) {
   }
 }
 
-void TsWebLabel::WndProc(TMessage& Message) {
+bool TsWebLabel::CtlUnskinned(TMessage& Message) {
   switch (Message.Msg) {
     case WM_ERASEBKGND:
-      return;
+      return true;
     case WM_LBUTTONDOWN:
-      TsLabel::WndProc(Message);
+      TsLabel::CtlUnskinned(Message);
       if (!url_.empty() && Slabel::ShellOpen) Slabel::ShellOpen(url_, Integer(showMode_));
-      return;
+      return true;
     default:
       break;
   }
-  TsLabel::WndProc(Message);
+  TsLabel::CtlUnskinned(Message);
   switch (Message.Msg) {
     case CM_MOUSEENTER:
       HoverChanged(true);
@@ -271,6 +295,7 @@ void TsWebLabel::WndProc(TMessage& Message) {
     default:
       break;
   }
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -382,13 +407,13 @@ void TsStickyLabel::NewWinProc(TMessage& Message) {
   if (savedProc_) savedProc_(Message);
 }
 
-void TsStickyLabel::WndProc(TMessage& Message) {
+bool TsStickyLabel::CtlUnskinned(TMessage& Message) {
   if (Message.Msg == WM_WINDOWPOSCHANGED && !Destroying() && attachTo_ && !adjusting_) {
     adjusting_ = true;
     Adjust(false);
     adjusting_ = false;
   }
-  TsLabel::WndProc(Message);
+  return TsLabel::CtlUnskinned(Message);
 }
 
 void TsStickyLabel::Notification(TComponent* AComponent, TOperation Operation) {

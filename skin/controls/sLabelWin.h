@@ -4,6 +4,10 @@
 // with the parent's; the bound caption label of edit-like controls, the
 // link label and the label that sticks to one side of another control.
 // Without an active skin they behave as the class library's label.
+// Their window procedure is the windowless variant of the controls'
+// protocol (acCtlProtocolWin); they have no skin data of their own, so
+// every message but the removal of the default manager's skin is their own
+// handling (CtlUnskinned).
 #pragma once
 
 #include "classlib/rtl/Win32.h"
@@ -11,12 +15,13 @@
 #include <string>
 
 #include "classlib/win/StdCtrls.h"
+#include "skin/controls/acCtlProtocolWin.h"
 #include "skin/controls/sLabel.h"
 #include "skin/core/sBoundLabelWin.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sSkinRoles.h"
 
-class TsCustomLabel : public TCustomLabel, public IacSkinLabel {
+class TsCustomLabel : public TCustomLabel, public IacSkinLabel, public IacSkinnedGraphic {
   MX_CLASS(TsCustomLabel, TCustomLabel)
  public:
   explicit TsCustomLabel(TComponent* AOwner);
@@ -35,6 +40,14 @@ class TsCustomLabel : public TCustomLabel, public IacSkinLabel {
   bool Destroying() const { return ComponentState().Contains(csDestroying); }
   bool Designing() const { return ComponentState().Contains(csDesigning); }
 
+  // IacSkinnedGraphic
+  TControl* CtlControl() override { return this; }
+  TsCommonData* CtlSkinData() override { return nullptr; }
+  const Acctlprotocol::TacProtocolTraits& CtlTraits() const override;
+  void CtlAncestor(TMessage& Message) override { TCustomLabel::WndProc(Message); }
+  bool CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) override;
+  bool CtlUnskinned(TMessage& Message) override;
+
  private:
   std::string skinSection_;
   Integer paintSection_ = -1;
@@ -44,7 +57,6 @@ class TsLabel : public TsCustomLabel {
   MX_CLASS(TsLabel, TsCustomLabel)
  public:
   explicit TsLabel(TComponent* AOwner);
-  void WndProc(TMessage& Message) override;
   TFont* GetCurrentFont() override;
   bool UseSkinColor() const { return useSkinColor_; }
   void SetUseSkinColor(bool Value) { useSkinColor_ = Value; }
@@ -52,6 +64,8 @@ class TsLabel : public TsCustomLabel {
  protected:
   // Design time inside a frame: the label keeps its own colour.
   bool InDesignedFrame() const;
+  bool CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) override;
+  bool CtlUnskinned(TMessage& Message) override;
 
  private:
   bool useSkinColor_ = true;
@@ -75,7 +89,6 @@ class TsWebLabel : public TsLabel {
  public:
   explicit TsWebLabel(TComponent* AOwner);
   ~TsWebLabel() override;
-  void WndProc(TMessage& Message) override;
   void Loaded() override;
   TFont* GetCurrentFont() override;
 
@@ -89,6 +102,9 @@ class TsWebLabel : public TsLabel {
   TsWindowShowMode ShowMode() const { return showMode_; }
   void SetShowMode(TsWindowShowMode Value) { showMode_ = Value; }
   bool Hovered() const { return hovered_; }
+
+ protected:
+  bool CtlUnskinned(TMessage& Message) override;
 
  private:
   void HoverChanged(bool Value);
@@ -104,7 +120,6 @@ class TsStickyLabel : public TsLabel {
  public:
   explicit TsStickyLabel(TComponent* AOwner);
   ~TsStickyLabel() override;
-  void WndProc(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
   // Moves the label beside its control (True) or the control beside it.
@@ -118,6 +133,9 @@ class TsStickyLabel : public TsLabel {
   void SetAlignTo(TAlignTo Value);
   Integer Gap() const { return gap_; }
   void SetGap(Integer Value);
+
+ protected:
+  bool CtlUnskinned(TMessage& Message) override;
 
  private:
   void Unhook();

@@ -8,7 +8,6 @@
 #include "classlib/win/Messages.h"
 #include "skin/controls/sPanel.h"
 #include "skin/core/Smessages.h"
-#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
@@ -28,6 +27,24 @@ Spanel::TacBevel BevelOf(TBevelCut b) {
   return Spanel::TacBevel(b);
 }
 
+Acctlprotocol::TacProtocolTraits PanelTraits() {
+  Acctlprotocol::TacProtocolTraits t;
+  t.SilentKillFocusWhileDestroying = false;
+  t.OwnsPainting = true;
+  t.UnskinnedHover = false;
+  t.FadeSteps = false;
+  // A new skin reaches the children before the panel takes it, a removed
+  // skin and a refresh after; another manager's go to them as well.
+  t.Container = true;
+  t.LoadedPassAt = Acctlprotocol::TacPassAt::BeforeCommon;
+  t.UnloadedPassAt = Acctlprotocol::TacPassAt::AfterOwn;
+  t.RefreshPassAt = Acctlprotocol::TacPassAt::AfterOwn;
+  t.PassesForeignOn = true;
+  return t;
+}
+
+const Acctlprotocol::TacProtocolTraits kPanelTraits = PanelTraits();
+
 }  // namespace
 
 TsPanel::TsPanel(TComponent* AOwner) : TPanel(AOwner) {
@@ -42,6 +59,10 @@ TsPanel::~TsPanel() {
 void TsPanel::AfterConstruction() {
   TPanel::AfterConstruction();
   skinData_->Loaded();
+}
+
+const Acctlprotocol::TacProtocolTraits& TsPanel::CtlTraits() const {
+  return kPanelTraits;
 }
 
 void TsPanel::Loaded() {
@@ -412,74 +433,67 @@ bool TsPanel::Skinned(TMessage& Message) {
   return false;
 }
 
-void TsPanel::WndProc(TMessage& Message) {
-  if (Scommondata::ForeignCommand((HandleAllocated() ? Handle() : nullptr), Message)) return;
-  if (Message.Msg == SM_ALPHACMD) {
-    const uint16_t code = AlphaCode(Message.WParam);
-    const bool own = reinterpret_cast<TsSkinManager*>(Message.LParam) == skinData_->GetSkinManager();
-    switch (code) {
-      case accQuerySkinned:
-        Message.Result = 1;
-        return;
-      case accQueryApplication:
-        Message.Result = reinterpret_cast<LRESULT>(Forms::Application);
-        return;
-      case accSkinLoaded:
-        controlStyle_.Exclude(csOpaque);
-        Svclutils::AlphaBroadCast(this, Message);
-        if (own) Scommondata::CommonWndProc(Message, skinData_);
-        return;
-      case accSkinUnloaded:
-        controlStyle_.Exclude(csOpaque);
-        if (own) {
-          Scommondata::CommonWndProc(Message, skinData_);
-          Invalidate();
-        }
-        Svclutils::AlphaBroadCast(this, Message);
-        return;
-      case accSkinRefresh:
-        if (!own) {
-          Svclutils::AlphaBroadCast(this, Message);
-          return;
-        }
-        Scommondata::CommonWndProc(Message, skinData_);
-        if (HandleAllocated() && !Has(this, csLoading) && Visible()) {
-          RedrawNow();
-          Svclutils::AlphaBroadCast(this, Message);
-        }
-        return;
-      case accQueryBGInfo:
-        if (AnswerBackground(Message)) return;
-        break;
-      default:
-        break;
-    }
+void TsPanel::SkinnedCommand(TMessage& Message) {
+  const uint16_t code = AlphaCode(Message.WParam);
+  if (code == accParentUpdated) {
+    EndOfUpdate();
+    return;
   }
-  const bool skinned = Svclutils::ControlIsReady(this) && skinData_->Skinned(true);
-  bool ended = false;
-  if (!skinned) {
-    ended = Unskinned(Message);
-  } else if (Message.Msg == SM_ALPHACMD) {
-    const uint16_t code = AlphaCode(Message.WParam);
-    if (code == accParentUpdated) {
-      EndOfUpdate();
-      return;
-    }
-    if (code == accQueryStale) {
-      Scommondata::InUpdating(skinData_);
-      TBitmap* cache = skinData_->CacheBitmap;
-      Message.Result =
-          Cached() && (!cache || cache->Width() != Width() || cache->Height() != Height()) ? 1 : 0;
-      return;
-    }
-    if (Scommondata::CommonMessage(Message, skinData_)) return;
-    General(Message);
-  } else {
-    ended = Skinned(Message);
+  if (code == accQueryStale) {
+    Scommondata::InUpdating(skinData_);
+    TBitmap* cache = skinData_->CacheBitmap;
+    Message.Result = Cached() && (!cache || cache->Width() != Width() || cache->Height() != Height()) ? 1 : 0;
+    return;
   }
-  if (ended) return;
+  if (Scommondata::CommonMessage(Message, skinData_)) return;
+  General(Message);
+}
+
+void TsPanel::MouseEvents(const TMessage& Message) {
   if (Message.Msg == CM_MOUSEENTER && OnMouseEnter) OnMouseEnter(this);
   if (Message.Msg == CM_MOUSELEAVE && OnMouseLeave) OnMouseLeave(this);
+}
+
+bool TsPanel::CtlCommandFirst(TMessage& Message) {
+  return AlphaCode(Message.WParam) == accQueryBGInfo && AnswerBackground(Message);
+}
+
+bool TsPanel::CtlUnskinned(TMessage& Message) {
+  if (!Unskinned(Message)) MouseEvents(Message);
+  return true;
+}
+
+bool TsPanel::CtlMessage(TMessage& Message) {
+  if (Message.Msg == SM_ALPHACMD)
+    SkinnedCommand(Message);
+  else if (!Skinned(Message))
+    MouseEvents(Message);
+  return true;
+}
+
+void TsPanel::CtlSkinChanging(Acctlprotocol::TacCmdStep Step, bool Own, TMessage& Message) {
+  (void)Own, (void)Message;
+  if (Step != Acctlprotocol::TacCmdStep::Refresh) controlStyle_.Exclude(csOpaque);
+}
+
+bool TsPanel::CtlSkinChanged(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
+  (void)Message;
+  switch (Step) {
+    case Acctlprotocol::TacCmdStep::SkinRemoved:
+      Invalidate();
+      return true;
+    case Acctlprotocol::TacCmdStep::Refresh:
+      // A panel not shown keeps its refresh from the children.
+      if (!HandleAllocated() || Has(this, csLoading) || !Visible()) return false;
+      RedrawNow();
+      return true;
+    default:
+      return true;
+  }
+}
+
+void TsPanel::WndProc(TMessage& Message) {
+  Acctlprotocol::Dispatch(*this, Message);
 }
 
 // The drag bar ------------------------------------------------------------------
@@ -512,8 +526,24 @@ void TsDragBar::ReadState(TReader* Reader) {
     if (auto* c = dynamic_cast<TControl*>(Reader->Parent())) SetDraggedControl(Forms::GetParentForm(c));
 }
 
-void TsDragBar::WndProc(TMessage& Message) {
-  TsPanel::WndProc(Message);
+bool TsDragBar::CtlUnskinned(TMessage& Message) {
+  TsPanel::CtlUnskinned(Message);
+  BarMessage(Message);
+  return true;
+}
+
+bool TsDragBar::CtlMessage(TMessage& Message) {
+  TsPanel::CtlMessage(Message);
+  BarMessage(Message);
+  return true;
+}
+
+void TsDragBar::CtlSkinPassed(Acctlprotocol::TacCmdStep Step, bool Own, TMessage& Message) {
+  (void)Own, (void)Message;
+  if (Step == Acctlprotocol::TacCmdStep::SkinRemoved) SetColor(clActiveCaption);
+}
+
+void TsDragBar::BarMessage(TMessage& Message) {
   switch (Message.Msg) {
     case WM_LBUTTONDOWN:
       if (auto* w = dynamic_cast<TWinControl*>(draggedControl_); w && w->HandleAllocated()) {
@@ -531,8 +561,6 @@ void TsDragBar::WndProc(TMessage& Message) {
       Font()->SetColor(Message.WParam ? clActiveCaption : clInactiveCaption);
       break;
     default:
-      if (Message.Msg == SM_ALPHACMD && AlphaCode(Message.WParam) == accSkinUnloaded)
-        SetColor(clActiveCaption);
       break;
   }
 }

@@ -4,15 +4,18 @@
 // without an active skin the class library's panel with OnPaint and the
 // mouse events added. TsDragBar moves the control it drags, TsContainer is a
 // plain container, TsGrip a small panel drawn from a linked control.
+// Their window procedure is the container variant of the controls'
+// protocol (acCtlProtocolWin): skin changes go on to the children there.
 #pragma once
 
 #include "classlib/rtl/Win32.h"
 
 #include "classlib/win/ExtCtrls.h"
+#include "skin/controls/acCtlProtocolWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sConstWin.h"
 
-class TsPanel : public TPanel {
+class TsPanel : public TPanel, public IacSkinnedCtl {
   MX_CLASS(TsPanel, TPanel)
  public:
   explicit TsPanel(TComponent* AOwner);
@@ -39,6 +42,19 @@ class TsPanel : public TPanel {
   Integer Inset() const;
   TsCtrlSkinData* skinData_ = nullptr;
 
+  // IacSkinnedCtl
+  TWinControl* CtlControl() override { return this; }
+  TsCommonData* CtlSkinData() override { return skinData_; }
+  const Acctlprotocol::TacProtocolTraits& CtlTraits() const override;
+  void CtlAncestor(TMessage& Message) override { TPanel::WndProc(Message); }
+  bool CtlPrepareCache() override { return PrepareCache(); }
+  void CtlPaint(HDC DC) override { OurPaint(DC); }
+  bool CtlCommandFirst(TMessage& Message) override;
+  bool CtlUnskinned(TMessage& Message) override;
+  bool CtlMessage(TMessage& Message) override;
+  void CtlSkinChanging(Acctlprotocol::TacCmdStep Step, bool Own, TMessage& Message) override;
+  bool CtlSkinChanged(Acctlprotocol::TacCmdStep Step, TMessage& Message) override;
+
  private:
   void CachedPaint(HDC DC);
   void UncachedPaint(HDC DC);
@@ -46,6 +62,9 @@ class TsPanel : public TPanel {
   bool AnswerBackground(TMessage& Message);
   bool Unskinned(TMessage& Message);
   bool Skinned(TMessage& Message);
+  // A skin command while skinned and ready.
+  void SkinnedCommand(TMessage& Message);
+  void MouseEvents(const TMessage& Message);
   void EndOfUpdate();
   void General(TMessage& Message);
   void FollowBevel();
@@ -58,15 +77,19 @@ class TsDragBar : public TsPanel {
   MX_CLASS(TsDragBar, TsPanel)
  public:
   explicit TsDragBar(TComponent* AOwner);
-  void WndProc(TMessage& Message) override;
   void ReadState(TReader* Reader) override;
   TControl* DraggedControl() const { return draggedControl_; }
   void SetDraggedControl(TControl* v);
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  bool CtlUnskinned(TMessage& Message) override;
+  bool CtlMessage(TMessage& Message) override;
+  void CtlSkinPassed(Acctlprotocol::TacCmdStep Step, bool Own, TMessage& Message) override;
 
  private:
+  // After the panel's handling.
+  void BarMessage(TMessage& Message);
   TControl* draggedControl_ = nullptr;
 };
 

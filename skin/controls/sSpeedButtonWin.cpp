@@ -8,7 +8,6 @@
 #include "classlib/win/Messages.h"
 #include "skin/controls/acCtlProtocolWin.h"
 #include "skin/core/Smessages.h"
-#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
@@ -641,36 +640,55 @@ void TsSpeedButton::Ac_CMMouseLeave() {
 }
 
 // Messages ------------------------------------------------------------------
-bool TsSpeedButton::WndProcSkinCommand(TMessage& Message) {
-  TsSkinManager* own = skinData_->GetSkinManager();
-  const bool ours = reinterpret_cast<TsSkinManager*>(Message.LParam) == own;
-  switch (Smessages::AlphaCode(Message.WParam)) {
-    case Smessages::accSkinLoaded:
-      if (!ours) return false;
+namespace {
+
+Acctlprotocol::TacProtocolTraits SpeedTraits() {
+  Acctlprotocol::TacProtocolTraits t;
+  t.SilentKillFocusWhileDestroying = false;
+  t.OwnsPainting = true;
+  t.UnskinnedHover = false;
+  // 16 ends the fade only while skinned (CtlMessage); 23 and 24 are
+  // nothing to it.
+  t.FadeSteps = false;
+  return t;
+}
+
+const Acctlprotocol::TacProtocolTraits kSpeedTraits = SpeedTraits();
+
+}  // namespace
+
+const Acctlprotocol::TacProtocolTraits& TsSpeedButton::CtlTraits() const {
+  return kSpeedTraits;
+}
+
+bool TsSpeedButton::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
+  using Acctlprotocol::TacCmdStep;
+  switch (Step) {
+    case TacCmdStep::NewSkin:
       Scommondata::CommonWndProc(Message, skinData_);
       if (skinData_->Skinned()) controlStyle_.Include(csOpaque);
       return true;
-    case Smessages::accSkinUnloaded:
-      if (!ours || Destroying()) return false;
+    case TacCmdStep::SkinRemoved:
       // Unskinned, the button would no longer hear the fade's end.
       StopFade();
       Scommondata::CommonWndProc(Message, skinData_);
       controlStyle_.Exclude(csOpaque);
       if (Visible()) Repaint();
       return false;
-    case Smessages::accSkinRefresh:
-      if (!ours) return false;
+    default:
       Scommondata::CommonWndProc(Message, skinData_);
       if (Visible()) Repaint();
       return true;
+  }
+}
+
+bool TsSpeedButton::CtlCommandFirst(TMessage& Message) {
+  switch (Smessages::AlphaCode(Message.WParam)) {
     case Smessages::accParentUpdated:
       if (skinData_->UpdatingFlag) {
         skinData_->SetUpdating(false);
         GraphRepaint();
       }
-      return true;
-    case Smessages::accQuerySkinned:
-      Message.Result = 1;
       return true;
     case Smessages::accRedrawFrame:
       skinData_->SetUpdating(false);
@@ -680,15 +698,25 @@ bool TsSpeedButton::WndProcSkinCommand(TMessage& Message) {
     case Smessages::accMouseLeave:
       Ac_CMMouseLeave();
       return true;
-    case Smessages::accQueryApplication:
-      Message.Result = reinterpret_cast<LRESULT>(Forms::Application);
-      return true;
     default:
       return false;
   }
 }
 
-bool TsSpeedButton::SkinnedBefore(TMessage& Message) {
+bool TsSpeedButton::CtlUnskinned(TMessage& Message) {
+  const bool hover = Enabled() && !Designing();
+  if (Message.Msg == CM_MOUSEENTER && hover) {
+    skinData_->MouseOver = true;
+    if (OnMouseEnter) OnMouseEnter(this);
+  } else if (Message.Msg == CM_MOUSELEAVE && hover) {
+    skinData_->MouseOver = false;
+    if (OnMouseLeave) OnMouseLeave(this);
+    if (state_ == bsDown) state_ = bsUp;
+  }
+  return false;
+}
+
+bool TsSpeedButton::CtlMessage(TMessage& Message) {
   if (Message.Msg == SM_ALPHACMD) {
     switch (Smessages::AlphaCode(Message.WParam)) {
       case Smessages::accQueryStale:
@@ -743,7 +771,7 @@ bool TsSpeedButton::SkinnedBefore(TMessage& Message) {
   }
 }
 
-void TsSpeedButton::SkinnedAfter(TMessage& Message) {
+void TsSpeedButton::CtlAfterTail(TMessage& Message) {
   const bool designing = Designing();
   switch (Message.Msg) {
     case WM_MOVE:
@@ -793,25 +821,7 @@ void TsSpeedButton::SkinnedAfter(TMessage& Message) {
 }
 
 void TsSpeedButton::WndProc(TMessage& Message) {
-  if (Scommondata::ForeignCommand(nullptr, Message)) return;
-  if (Message.Msg == SM_ALPHACMD && WndProcSkinCommand(Message)) return;
-  if (!Skinned()) {
-    const bool hover = Enabled() && !Designing();
-    if (Message.Msg == CM_MOUSEENTER && hover) {
-      skinData_->MouseOver = true;
-      if (OnMouseEnter) OnMouseEnter(this);
-    } else if (Message.Msg == CM_MOUSELEAVE && hover) {
-      skinData_->MouseOver = false;
-      if (OnMouseLeave) OnMouseLeave(this);
-      if (state_ == bsDown) state_ = bsUp;
-    }
-    TSpeedButton::WndProc(Message);
-    return;
-  }
-  if (SkinnedBefore(Message)) return;
-  Scommondata::CommonWndProc(Message, skinData_);
-  TSpeedButton::WndProc(Message);
-  SkinnedAfter(Message);
+  Acctlprotocol::Dispatch(*this, Message);
 }
 
 // Mouse ---------------------------------------------------------------------

@@ -3,7 +3,9 @@
 // tool-button styles (a drop-down arrow part with its menu, a separator, a
 // divider), an image-list glyph, its own placement of glyph and caption
 // and a state fade. Without an active skin it paints as its ancestor does.
-// It is the base of the small buttons of the composite controls.
+// It is the base of the small buttons of the composite controls. Its
+// window procedure is the windowless variant of the controls' protocol
+// (acCtlProtocolWin).
 #pragma once
 
 #include "classlib/rtl/Win32.h"
@@ -12,6 +14,7 @@
 #include "classlib/win/ComCtrls.h"
 #include "classlib/win/ImgList.h"
 #include "classlib/win/Menus.h"
+#include "skin/controls/acCtlProtocolWin.h"
 #include "skin/controls/sFadeWin.h"
 #include "skin/controls/sSpeedButton.h"
 #include "skin/core/sCommonDataWin.h"
@@ -20,7 +23,10 @@
 #include "skin/core/sSkinRoles.h"
 #include "skin/hooks/sThirdPartyWin.h"
 
-class TsSpeedButton : public TSpeedButton, public IacSpeedButton, public IacGlyphSource {
+class TsSpeedButton : public TSpeedButton,
+                      public IacSpeedButton,
+                      public IacGlyphSource,
+                      public IacSkinnedGraphic {
   MX_CLASS(TsSpeedButton, TSpeedButton)
  public:
   explicit TsSpeedButton(TComponent* AOwner);
@@ -105,6 +111,18 @@ class TsSpeedButton : public TSpeedButton, public IacSpeedButton, public IacGlyp
   bool Designing() const { return ComponentState().Contains(csDesigning); }
   bool Destroying() const { return ComponentState().Contains(csDestroying); }
 
+  // IacSkinnedGraphic
+  TControl* CtlControl() override { return this; }
+  TsCommonData* CtlSkinData() override { return skinData_; }
+  const Acctlprotocol::TacProtocolTraits& CtlTraits() const override;
+  void CtlAncestor(TMessage& Message) override { TSpeedButton::WndProc(Message); }
+  void CtlStopFading() override { StopFade(); }
+  bool CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) override;
+  bool CtlCommandFirst(TMessage& Message) override;
+  bool CtlUnskinned(TMessage& Message) override;
+  bool CtlMessage(TMessage& Message) override;
+  void CtlAfterTail(TMessage& Message) override;
+
  private:
   Sspeedbutton::TacSpeedFacts Facts();
   void GlyphChange(TObject* Sender);
@@ -120,9 +138,6 @@ class TsSpeedButton : public TSpeedButton, public IacSpeedButton, public IacGlyp
   // The parent's background under the button.
   void ParentBackground(const TCacheInfo& ci, TBitmap* bmp);
   void DropDownPart(const TCacheInfo& ci, Integer& state);
-  bool WndProcSkinCommand(TMessage& Message);
-  bool SkinnedBefore(TMessage& Message);
-  void SkinnedAfter(TMessage& Message);
 
   TsCtrlSkinData* skinData_ = nullptr;
   TacAnimatEvents animatEvents_{aeGlobalDef};

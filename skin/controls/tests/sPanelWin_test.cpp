@@ -2,21 +2,27 @@
 // colour, a custom colour painted uncached, a see-through child showing
 // exactly its panel's picture (again after a resize), the section that
 // follows the bevel, a child told to wait while the panel's picture is
-// stale, and printing without a skin.
+// stale, printing without a skin, and skin commands from another thread
+// refused before any panel code or child sees them.
 #include "skin/controls/sPanelWin.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
+#include "skin/controls/sEditWin.h"
+#include "skin/controls/sSpeedButtonWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/Input.h"
+#include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
 
 namespace paneltest {
@@ -61,6 +67,81 @@ class PanelTest : public skintest::ActestFormTest {
     std::vector<unsigned> px = wintest::ReadClient(c->Handle(), c->Width(), c->Height());
     for (unsigned& p : px) p &= 0xFFFFFF;
     return px;
+  }
+};
+
+// Sends one message from a thread of its own and waits for it, pumping
+// this thread's messages meanwhile.
+struct ForeignSend {
+  HWND Wnd;
+  UINT Msg;
+  WPARAM WParam;
+  LPARAM LParam;
+  LRESULT Result = -1;
+
+  static DWORD WINAPI Run(LPVOID p) {
+    auto* j = static_cast<ForeignSend*>(p);
+    j->Result = SendMessageA(j->Wnd, j->Msg, j->WParam, j->LParam);
+    return 0;
+  }
+  LRESULT Go() {
+    HANDLE t = CreateThread(nullptr, 0, &Run, this, 0, nullptr);
+    EXPECT_NE(t, nullptr);
+    EXPECT_TRUE(skintest::PumpUntil([&] { return WaitForSingleObject(t, 0) == WAIT_OBJECT_0; }));
+    CloseHandle(t);
+    skintest::Pump();
+    return Result;
+  }
+};
+
+// Memory another thread hands over: it must stay as it is.
+struct Sentinel {
+  unsigned char Bytes[256];
+  Sentinel() { std::memset(Bytes, 0xAB, sizeof Bytes); }
+  LPARAM Address() { return reinterpret_cast<LPARAM>(Bytes); }
+  bool Untouched() const {
+    for (unsigned char b : Bytes)
+      if (b != 0xAB) return false;
+    return true;
+  }
+};
+
+// What a skin command could change of a control.
+struct Snapshot {
+  Integer SectionIndex, BorderMaskIndex;
+  bool Updating, Stale, Opaque;
+  TColor Color;
+  friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+Snapshot Snap(TControl* c, const TsCommonData* d) {
+  return {d->SectionIndex,
+          d->BorderMaskIndex,
+          d->UpdatingFlag,
+          d->BackgroundStale,
+          c->ControlStyle().Contains(csOpaque),
+          c->Color()};
+}
+
+// A panel that writes its parts of a skin change into the record.
+constexpr UINT kChanging = WM_APP + 1, kChanged = WM_APP + 2, kPassed = WM_APP + 3;
+class TRecordingPanel : public TsPanel {
+  MX_CLASS(TRecordingPanel, TsPanel)
+ public:
+  using TsPanel::TsPanel;
+  wintest::MsgSeq* Seq = nullptr;
+
+ protected:
+  void CtlSkinChanging(Acctlprotocol::TacCmdStep Step, bool Own, TMessage& Message) override {
+    Seq->Add("panel", kChanging, Message.WParam);
+    TsPanel::CtlSkinChanging(Step, Own, Message);
+  }
+  bool CtlSkinChanged(Acctlprotocol::TacCmdStep Step, TMessage& Message) override {
+    Seq->Add("panel", kChanged, Message.WParam);
+    return TsPanel::CtlSkinChanged(Step, Message);
+  }
+  void CtlSkinPassed(Acctlprotocol::TacCmdStep Step, bool Own, TMessage& Message) override {
+    Seq->Add("panel", kPassed, Message.WParam);
+    TsPanel::CtlSkinPassed(Step, Own, Message);
   }
 };
 
@@ -147,4 +228,135 @@ TEST_F(PanelTest, NoLeaksOverCycles) {
     Shown(child);
     System::Free(p);
   });
+}
+
+// Every panel kind, holding an edit: another thread's background query and
+// skin changes carry addresses and are refused at the entry, so neither the
+// panel nor the edit it would pass them on to reads, writes or changes
+// anything; from the window's own thread they work.
+TEST_F(PanelTest, AnotherThreadsCommandsReachNoPanelAndNoChild) {
+  const struct {
+    const char* name;
+    std::function<TsPanel*()> make;
+  } kinds[] = {
+      {"panel", [&] { return System::Create<TsPanel>(form); }},
+      {"container", [&] { return System::Create<TsContainer>(form); }},
+      {"grip", [&] { return System::Create<TsGrip>(form); }},
+      {"drag bar",
+       [&] {
+         // The test skin has no section of its own for it.
+         auto* b = System::Create<TsDragBar>(form);
+         b->SkinData()->SetSkinSection("PANEL");
+         return b;
+       }},
+  };
+  const LPARAM mgr = reinterpret_cast<LPARAM>(manager);
+  const WPARAM bg = Smessages::MakeAlphaWParam(Smessages::accQueryBGInfo);
+  form->Show();
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.name);
+    TsPanel* p = k.make();
+    p->SetParent(form);
+    p->SetAlign(alNone);
+    p->SetBoundsRect(Rect(10, 10, 210, 110));
+    p->SetColor(TColor(0x00102030));
+    auto* edit = System::Create<TsEdit>(p);
+    edit->SetParent(p);
+    edit->SetBounds(10, 10, 100, 24);
+    p->HandleNeeded();
+    edit->HandleNeeded();
+    skintest::Pump();
+    ASSERT_TRUE(p->SkinData()->Skinned(true));
+    ASSERT_TRUE(edit->SkinData()->Skinned(true));
+    const paneltest::Snapshot panelBefore = paneltest::Snap(p, p->SkinData());
+    const paneltest::Snapshot editBefore = paneltest::Snap(edit, edit->SkinData());
+    paneltest::Sentinel memory;
+    const struct {
+      uint16_t code;
+      LPARAM lParam;
+    } rows[] = {
+        {Smessages::accQueryBGInfo, memory.Address()},  // would fill a background record
+        {Smessages::accSkinLoaded, mgr},                // would reach the edit too
+        {Smessages::accSkinUnloaded, mgr},              // would unskin both
+        {Smessages::accSkinRefresh, mgr},
+    };
+    for (const auto& r : rows) {
+      SCOPED_TRACE(testing::Message() << "command " << r.code);
+      paneltest::ForeignSend s{p->Handle(), Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(r.code),
+                               r.lParam};
+      EXPECT_EQ(s.Go(), 0);
+      EXPECT_TRUE(memory.Untouched());
+      EXPECT_EQ(paneltest::Snap(p, p->SkinData()), panelBefore);
+      EXPECT_EQ(paneltest::Snap(edit, edit->SkinData()), editBefore);
+    }
+    // From this thread the panel answers and passes a removed skin on.
+    TacBGInfo info;
+    SendMessageA(p->Handle(), Smessages::SM_ALPHACMD, bg, reinterpret_cast<LPARAM>(&info));
+    EXPECT_NE(info.Kind, btUnknown);
+    SendMessageA(p->Handle(), Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accSkinUnloaded),
+                 mgr);
+    EXPECT_LT(edit->SkinData()->SectionIndex, 0);
+    EXPECT_LT(p->SkinData()->SectionIndex, 0);
+    SendMessageA(p->Handle(), Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accSkinLoaded),
+                 mgr);
+    EXPECT_TRUE(edit->SkinData()->Skinned(true));
+    EXPECT_TRUE(p->SkinData()->Skinned(true));
+    System::Free(p);
+  }
+}
+
+// A panel passes a new skin on before it takes it, a removed skin and a
+// refresh after its own part (a refresh only while shown), and another
+// manager's as they come.
+TEST_F(PanelTest, SkinChangesReachTheChildrenInThePanelsOrder) {
+  using Smessages::MakeAlphaWParam;
+  wintest::MsgSeq seq;
+  auto* p = System::Create<paneltest::TRecordingPanel>(form);
+  p->Seq = &seq;
+  p->SetParent(form);
+  p->SetBoundsRect(Rect(10, 10, 210, 110));
+  auto* b = System::Create<TsSpeedButton>(p);
+  b->SetParent(p);
+  b->SetBounds(10, 10, 40, 24);
+  form->Show();
+  skintest::Pump();
+  seq.WatchControl(b, "speed");
+  seq.OnlyMessages({Smessages::SM_ALPHACMD, paneltest::kChanging, paneltest::kChanged, paneltest::kPassed});
+  int another = 0;
+  const LPARAM own = reinterpret_cast<LPARAM>(manager), foreign = reinterpret_cast<LPARAM>(&another);
+  const UINT cmd = Smessages::SM_ALPHACMD;
+  using paneltest::kChanged;
+  using paneltest::kChanging;
+  using paneltest::kPassed;
+  const struct {
+    const char* what;
+    uint16_t code;
+    LPARAM manager;
+    bool shown;
+    std::vector<UINT> order;  // 0: the child gets the command
+  } rows[] = {
+      {"new skin", Smessages::accSkinLoaded, own, true, {kChanging, 0, kChanged, kPassed}},
+      {"refresh", Smessages::accSkinRefresh, own, true, {kChanging, kChanged, 0, kPassed}},
+      {"removed skin", Smessages::accSkinUnloaded, own, true, {kChanging, kChanged, 0, kPassed}},
+      {"new skin again", Smessages::accSkinLoaded, own, true, {kChanging, 0, kChanged, kPassed}},
+      {"another's new skin", Smessages::accSkinLoaded, foreign, true, {kChanging, 0, kPassed}},
+      {"another's removed skin", Smessages::accSkinUnloaded, foreign, true, {kChanging, 0, kPassed}},
+      {"another's refresh", Smessages::accSkinRefresh, foreign, true, {kChanging, 0, kPassed}},
+      {"refresh while hidden", Smessages::accSkinRefresh, own, false, {kChanging, kChanged, kPassed}},
+  };
+  for (const auto& r : rows) {
+    p->SetVisible(r.shown);
+    skintest::Pump();
+    seq.Clear();
+    const WPARAM w = MakeAlphaWParam(r.code);
+    SendMessageA(p->Handle(), cmd, w, r.manager);
+    // The child's repaints ask for other commands meanwhile.
+    std::vector<UINT> got;
+    for (const wintest::MsgRecord& g : seq.Got())
+      if (g.who == "panel")
+        got.push_back(g.message);
+      else if (g.message == cmd && g.wParam == w && (g.flags & wintest::perform))
+        got.push_back(0);
+    EXPECT_EQ(got, r.order) << r.what << "\n" << seq.Dump();
+  }
 }
