@@ -47,6 +47,14 @@ class IacSkinnedCtl {
     (void)Message;
     return false;
   }
+  // The control's own handling while it is not ready or not skinned (a
+  // control with a look of its own without a skin, or its own test of being
+  // skinned), before anything else of that path; true when it ended the
+  // message, false for the push button's way (hover, then the ancestor).
+  virtual bool CtlUnskinnedMessage(TMessage& Message) {
+    (void)Message;
+    return false;
+  }
 };
 
 // The window region of a button whose border image has key-coloured
