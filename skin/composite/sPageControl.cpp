@@ -317,6 +317,12 @@ TPoint MenuPopupPoint(const TRect& Native, bool Vertical) {
   return Vertical ? TPoint{Native.Right, Native.Top} : TPoint{Native.Left, Native.Bottom};
 }
 
+TacCloseSpot CloseSpot(bool ShowCloseBtns, TacTabType Type, bool UseCloseBtn,
+                       const std::function<bool()>& InButton) {
+  if (!ShowCloseBtns || Type != ttTab) return TacCloseSpot::None;
+  return UseCloseBtn && InButton() ? TacCloseSpot::On : TacCloseSpot::Off;
+}
+
 bool TacCloseBtnMachine::Move(Integer Tab, bool OnButton) {
   if (OnButton) {
     if (hovered_ == Tab) return false;

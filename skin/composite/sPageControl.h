@@ -111,6 +111,15 @@ TacTabSize RotatedTabSize(const TRect& Reference, Integer Position);
 // Where a menu tab's popup opens, relative to the control.
 TPoint MenuPopupPoint(const TRect& Native, bool Vertical);
 
+// What the pointer over a tab means to the close buttons: None (they take
+// no part: hidden, or a button or menu tab), Off (a normal tab, off any close
+// button: one hovered elsewhere goes cold, also over a tab whose page has no
+// button) or On (on the tab's own button). InButton, whether the point lies
+// where the tab's button is drawn, is asked only when the tab has one.
+enum class TacCloseSpot : uint8_t { None, Off, On };
+TacCloseSpot CloseSpot(bool ShowCloseBtns, TacTabType Type, bool UseCloseBtn,
+                       const std::function<bool()>& InButton);
+
 // A tab's close button between press and release: it closes only when
 // released over the button of the tab it was pressed on.
 class TacCloseBtnMachine {

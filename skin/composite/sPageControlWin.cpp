@@ -9,7 +9,6 @@
 #include "classlib/win/Messages.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
-#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
@@ -30,6 +29,19 @@ bool Has(const TComponent* c, TComponentStateItem f) {
 TPoint PointOf(const TMessage& M) {
   return TPoint{Integer(int16_t(LOWORD(M.LParam))), Integer(int16_t(HIWORD(M.LParam)))};
 }
+
+// The page control and its pages handle every message themselves once the
+// protocol's first steps have passed it on: painting, and also without a
+// skin (the control draws its own tabs).
+Acctlprotocol::TacProtocolTraits PageTraits() {
+  Acctlprotocol::TacProtocolTraits t;
+  t.SilentKillFocusWhileDestroying = false;
+  t.OwnsPainting = true;
+  t.UnskinnedHover = false;
+  return t;
+}
+
+const Acctlprotocol::TacProtocolTraits kPageTraits = PageTraits();
 
 }  // namespace
 
@@ -70,6 +82,21 @@ TsPageControl* TsTabSheet::Owner() const {
 bool TsTabSheet::Skinned() const {
   TsPageControl* pc = Owner();
   return pc && pc->Skinned();
+}
+
+TsCommonData* TsTabSheet::CtlSkinData() {
+  TsPageControl* pc = Owner();
+  return pc ? pc->SkinData() : nullptr;
+}
+
+const Acctlprotocol::TacProtocolTraits& TsTabSheet::CtlTraits() const {
+  return kPageTraits;
+}
+
+bool TsTabSheet::OwnManager(const TMessage& Message) const {
+  TsPageControl* pc = Owner();
+  TsSkinManager* m = pc ? pc->SkinData()->GetSkinManager() : nullptr;
+  return m && reinterpret_cast<TsSkinManager*>(Message.LParam) == m;
 }
 
 void TsTabSheet::SetTabType(TacTabType Value) {
@@ -122,6 +149,10 @@ void TsTabSheet::PaintFromCache(HDC DC) {
   Svclutils::SetParentUpdated(this);
 }
 
+void TsTabSheet::CtlPaint(HDC DC) {
+  if (DC) PaintFromCache(DC);
+}
+
 void TsTabSheet::WMEraseBkGnd(TMessage& Message) {
   TsPageControl* pc = Owner();
   if (Has(this, csDestroying) || !pc || Has(pc, csDestroying) || !pc->Skinned() || !Showing()) {
@@ -162,29 +193,32 @@ void TsTabSheet::WMNCPaint(TMessage& Message) {
   Message.Result = 1;
 }
 
+// 1-3: the page repaints first (for its own manager), then its children
+// hear, whichever manager sent it; the ancestor last.
+void TsTabSheet::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
+  using Acctlprotocol::TacCmdStep;
+  if (OwnManager(Message) && (Step == TacCmdStep::SkinRemoved ||
+                              (Step == TacCmdStep::Refresh && (Visible() || Has(this, csDesigning)))))
+    Invalidate();
+  Svclutils::AlphaBroadCast(this, Message);
+  CtlAncestor(Message);
+}
+
 bool TsTabSheet::SkinCommand(TMessage& Message) {
   TsPageControl* pc = Owner();
   TsCommonData* d = pc->SkinData();
   TsSkinManager* m = d->GetSkinManager();
-  const bool own = m && reinterpret_cast<TsSkinManager*>(Message.LParam) == m;
-  switch (AlphaCode(Message.WParam)) {
+  const uint16_t code = AlphaCode(Message.WParam);
+  switch (code) {
     case accSkinUnloaded:
-      if (own) Invalidate();
-      Svclutils::AlphaBroadCast(this, Message);
-      return false;
     case accSkinRefresh:
-      if (own && (Visible() || Has(this, csDesigning))) Invalidate();
-      Svclutils::AlphaBroadCast(this, Message);
-      return false;
     case accSkinLoaded:
-      Svclutils::AlphaBroadCast(this, Message);
-      return false;
+      // Another manager's, or a removed skin while the page goes.
+      CtlSkinCommand(Acctlprotocol::CommandStep(code, true, false), Message);
+      return true;
     case accParentUpdated:
       if (HandleAllocated()) RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
       Svclutils::SetParentUpdated(this);
-      return true;
-    case accQuerySkinned:
-      Message.Result = 1;
       return true;
     case accQueryStale:
       if (!pc->Skinned()) return false;
@@ -233,34 +267,31 @@ bool TsTabSheet::SkinCommand(TMessage& Message) {
         Message.Result = d->StateBits;
       }
       return true;
-    case accQueryApplication:
-      Message.Result = reinterpret_cast<LRESULT>(Forms::Application);
-      return true;
     default:
       return false;
   }
 }
 
 void TsTabSheet::WndProc(TMessage& Message) {
-  if (Scommondata::ForeignCommand((HandleAllocated() ? Handle() : nullptr), Message)) return;
+  Acctlprotocol::Dispatch(*this, Message);
+}
+
+bool TsTabSheet::CtlMessage(TMessage& Message) {
+  // Only a page of a skinned page control gets here (it has skin data).
   TsPageControl* pc = Owner();
-  if (!pc) {
-    TTabSheet::WndProc(Message);
-    return;
-  }
   if (Message.Msg == SM_ALPHACMD) {
-    if (!SkinCommand(Message)) TTabSheet::WndProc(Message);
-    return;
+    if (!SkinCommand(Message)) CtlAncestor(Message);
+    return true;
   }
   const bool skinned = pc->Skinned();
   if (skinned) {
     switch (Message.Msg) {
       case WM_ERASEBKGND:
         WMEraseBkGnd(Message);
-        return;
+        return true;
       case WM_NCPAINT:
         WMNCPaint(Message);
-        return;
+        return true;
       case WM_PAINT:
         if (Visible() || Has(this, csDesigning)) {
           if (!Has(this, csDestroying) && Parent()) InvalidateRect(Handle(), nullptr, TRUE);
@@ -268,7 +299,7 @@ void TsTabSheet::WndProc(TMessage& Message) {
           BeginPaint(Handle(), &ps);
           EndPaint(Handle(), &ps);
           Message.Result = 0;
-          return;
+          return true;
         }
         break;
       case WM_MOUSEMOVE:
@@ -279,7 +310,7 @@ void TsTabSheet::WndProc(TMessage& Message) {
       case WM_PRINT:
         if (auto dc = reinterpret_cast<HDC>(Message.WParam)) PaintFromCache(dc);
         Message.Result = 0;
-        return;
+        return true;
       case CM_TEXTCHANGED:
         pc->SkinData()->BackgroundStale = true;
         break;
@@ -288,10 +319,10 @@ void TsTabSheet::WndProc(TMessage& Message) {
     }
   } else if (Message.Msg == WM_NCPAINT) {
     WMNCPaint(Message);
-    return;
+    return true;
   }
-  TTabSheet::WndProc(Message);
-  if (!skinned) return;
+  CtlAncestor(Message);
+  if (!skinned) return true;
   if (Message.Msg == CM_VISIBLECHANGED && Sconst::ac_OptimizeMemory && !Has(this, csDestroying) &&
       HandleAllocated()) {
     if (Visible())
@@ -305,6 +336,7 @@ void TsTabSheet::WndProc(TMessage& Message) {
     pc->SkinData()->BackgroundStale = true;
     pc->Redraw(RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
   }
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -625,9 +657,12 @@ bool TsPageControl::MouseMove(TMessage& Message) {
     if (q >= PageCount()) return true;
     TsTabSheet* p = Page(q);
     const Integer own = Pages(q) == TPageControl::ActivePage() ? 2 : 1;
-    if (showCloseBtns_ && p && p->TabType() == ttTab && p->UseCloseBtn()) {
+    const Spagecontrol::TacCloseSpot spot =
+        Spagecontrol::CloseSpot(showCloseBtns_, p ? p->TabType() : ttTab, p && p->UseCloseBtn(),
+                                [&] { return CloseBtnRect(q).Contains(pt); });
+    if (spot != Spagecontrol::TacCloseSpot::None) {
       const Integer prev = close_.Hovered();
-      const bool on = CloseBtnRect(q).Contains(pt);
+      const bool on = spot == Spagecontrol::TacCloseSpot::On;
       if (close_.Move(q, on)) {
         if (on && prev != -1 && prev != q) RepaintTab(prev, 0);
         RepaintTab(q, own);
@@ -751,7 +786,9 @@ bool TsPageControl::MouseButton(TMessage& Message) {
     }
     return true;
   }
-  if (showCloseBtns_ && p && p->UseCloseBtn() && CloseBtnRect(q).Contains(pt)) {
+  if (Spagecontrol::CloseSpot(showCloseBtns_, type, p && p->UseCloseBtn(), [&] {
+        return CloseBtnRect(q).Contains(pt);
+      }) == Spagecontrol::TacCloseSpot::On) {
     if (down) {
       close_.Down(q, true);
       RepaintTab(q, Pages(q) == TPageControl::ActivePage() ? 2 : 1);
@@ -1009,29 +1046,34 @@ void TsPageControl::PageChangeNotify(TMessage& Message) {
   }
 }
 
-bool TsPageControl::SkinCommand(TMessage& Message) {
+// 1-3 of the own manager, each in its order: a new skin reaches the pages
+// before the control takes it; a removed skin leaves the control first,
+// then the pages, then the ancestor; a refresh reaches the scroller and
+// then the pages after the control has repainted.
+void TsPageControl::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
+  using Acctlprotocol::TacCmdStep;
   TsSkinManager* m = skinData_->GetSkinManager();
-  const bool own = m && reinterpret_cast<TsSkinManager*>(Message.LParam) == m;
+  if (!m || reinterpret_cast<TsSkinManager*>(Message.LParam) != m) {
+    CtlAncestor(Message);
+    return;
+  }
   const bool showing = HandleAllocated() && Showing() && !Loading() && !Has(this, csDestroying);
-  switch (AlphaCode(Message.WParam)) {
-    case accSkinLoaded:
-      if (!own) return false;
+  switch (Step) {
+    case TacCmdStep::NewSkin:
       Svclutils::AlphaBroadCast(this, Message);
       Scommondata::CommonWndProc(Message, skinData_);
       UpdateBtnData();
       if (!Loading()) Perform(WM_SIZE);
-      return true;
-    case accSkinUnloaded:
-      if (own) {
-        Scommondata::CommonWndProc(Message, skinData_);
-        CheckUpDown();
-        UpdateBtnData();
-        Svclutils::AlphaBroadCast(this, Message);
-        if (showing) Redraw(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
-      }
-      return false;
-    case accSkinRefresh:
-      if (!own) return false;
+      return;
+    case TacCmdStep::SkinRemoved:
+      Scommondata::CommonWndProc(Message, skinData_);
+      CheckUpDown();
+      UpdateBtnData();
+      Svclutils::AlphaBroadCast(this, Message);
+      if (showing) Redraw(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+      CtlAncestor(Message);
+      return;
+    default:
       Scommondata::CommonWndProc(Message, skinData_);
       UpdateBtnData();
       if (showing) Redraw(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
@@ -1039,6 +1081,19 @@ bool TsPageControl::SkinCommand(TMessage& Message) {
       CheckUpDown();
       if (spinWrapper_) SendMessageA(spinWrapper_->WindowHandle, Message.Msg, Message.WParam, Message.LParam);
       Svclutils::AlphaBroadCast(this, Message);
+      return;
+  }
+}
+
+bool TsPageControl::SkinCommand(TMessage& Message) {
+  const uint16_t code = AlphaCode(Message.WParam);
+  switch (code) {
+    case accSkinLoaded:
+    case accSkinUnloaded:
+    case accSkinRefresh:
+      // Another manager's (to the ancestor), or a removed skin while the
+      // control goes.
+      CtlSkinCommand(Acctlprotocol::CommandStep(code, true, false), Message);
       return true;
     case accParentUpdated:
       if (skinData_->UpdatingFlag) {
@@ -1073,9 +1128,6 @@ bool TsPageControl::SkinCommand(TMessage& Message) {
       } else {
         Message.Result = skinData_->StateBits;
       }
-      return true;
-    case accQueryApplication:
-      Message.Result = reinterpret_cast<LRESULT>(Forms::Application);
       return true;
     default:
       return Scommondata::CommonMessage(Message, skinData_);
@@ -1155,7 +1207,14 @@ bool TsPageControl::SkinnedMessage(TMessage& Message) {
 }
 
 void TsPageControl::WndProc(TMessage& Message) {
-  if (Scommondata::ForeignCommand((HandleAllocated() ? Handle() : nullptr), Message)) return;
+  Acctlprotocol::Dispatch(*this, Message);
+}
+
+const Acctlprotocol::TacProtocolTraits& TsPageControl::CtlTraits() const {
+  return kPageTraits;
+}
+
+bool TsPageControl::CtlMessage(TMessage& Message) {
   const bool runtime = !Designing();
   switch (Message.Msg) {
     case WM_PAINT:
@@ -1171,37 +1230,37 @@ void TsPageControl::WndProc(TMessage& Message) {
         }
         if (!given) EndPaint(Handle(), &ps);
         Message.Result = 0;
-        return;
+        return true;
       }
       break;
     case WM_KEYDOWN:
-      if (KeyDown(Message)) return;
+      if (KeyDown(Message)) return true;
       break;
     case WM_MOUSEMOVE:
-      if (runtime && MouseMove(Message)) return;
+      if (runtime && MouseMove(Message)) return true;
       break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
-      if (runtime && MouseButton(Message)) return;
+      if (runtime && MouseButton(Message)) return true;
       break;
     case WM_MOUSELEAVE:
     case CM_MOUSELEAVE:
       if (runtime) {
         MouseLeave(Message);
-        return;
+        return true;
       }
       break;
     case CM_DIALOGKEY:
-      if (DialogKey(Message)) return;
+      if (DialogKey(Message)) return true;
       break;
     case CM_HINTSHOW:
       CMHintShow(Message);
-      return;
+      return true;
     case TCM_SETIMAGELIST:
       TPageControl::WndProc(Message);
       if (HandleAllocated()) Perform(WM_SIZE);
       CheckUpDown();
-      return;
+      return true;
     case TCM_SETCURSEL:
       TPageControl::WndProc(Message);
       if (Skinned()) {
@@ -1211,29 +1270,29 @@ void TsPageControl::WndProc(TMessage& Message) {
       } else {
         Redraw(RDW_INVALIDATE | RDW_FRAME);
       }
-      return;
+      return true;
     case CN_NOTIFY:
       PageChangeNotify(Message);
-      return;
+      return true;
     default:
       break;
   }
-  if (Message.Msg == SM_ALPHACMD && skinData_) {
-    if (SkinCommand(Message)) return;
+  if (Message.Msg == SM_ALPHACMD) {
+    if (SkinCommand(Message)) return true;
   } else if (Skinned()) {
     if (Message.Msg == WM_SETFOCUS || Message.Msg == WM_KILLFOCUS) {
       if (runtime) {
         skinData_->BackgroundStale = true;
         TPageControl::WndProc(Message);
         if (TTabSheet* a = TPageControl::ActivePage()) RepaintTab(a->PageIndex(), 2);
-        return;
+        return true;
       }
     } else if (Message.Msg == TCM_INSERTITEMA) {
       skinData_->BackgroundStale = true;
     }
-    if (SkinnedMessage(Message)) return;
+    if (SkinnedMessage(Message)) return true;
   }
-  TPageControl::WndProc(Message);
+  CtlAncestor(Message);
   switch (Message.Msg) {
     case WM_CREATE:
       if (HandleAllocated()) {
@@ -1271,6 +1330,7 @@ void TsPageControl::WndProc(TMessage& Message) {
     default:
       break;
   }
+  return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "classlib/win/ComCtrls.h"
 #include "classlib/win/Menus.h"
 #include "skin/composite/sPageControl.h"
+#include "skin/controls/acCtlProtocolWin.h"
 #include "skin/controls/sSpeedButtonWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sConst.h"
@@ -56,7 +57,9 @@ class TsTabBtn : public TsSpeedButton {
   void Paint() override;
 };
 
-class TsTabSheet : public TTabSheet, public IacTabPage {
+// A page runs on the skinned controls' protocol with its page control's
+// skin data; outside a skinned page control it is the class library's page.
+class TsTabSheet : public TTabSheet, public IacTabPage, public IacSkinnedCtl {
   MX_CLASS(TsTabSheet, TTabSheet)
  public:
   explicit TsTabSheet(TComponent* AOwner);
@@ -85,7 +88,21 @@ class TsTabSheet : public TTabSheet, public IacTabPage {
   void CreateParams(TCreateParams& Params) override;
 
  private:
+  // IacSkinnedCtl
+  TWinControl* CtlControl() override { return this; }
+  TsCommonData* CtlSkinData() override;
+  const Acctlprotocol::TacProtocolTraits& CtlTraits() const override;
+  void CtlAncestor(TMessage& Message) override { TTabSheet::WndProc(Message); }
+  // The picture is the page control's.
+  bool CtlPrepareCache() override { return true; }
+  void CtlPaint(HDC DC) override;
+  void CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) override;
+  bool CtlMessage(TMessage& Message) override;
+  // Whether the page is skinned is the page control's to say, in CtlMessage.
+  bool CtlUnskinned(TMessage& Message) override { return CtlMessage(Message); }
+
   bool Skinned() const;
+  bool OwnManager(const TMessage& Message) const;
   void WMEraseBkGnd(TMessage& Message);
   void WMNCPaint(TMessage& Message);
   void PaintFromCache(HDC DC);
@@ -98,7 +115,7 @@ class TsTabSheet : public TTabSheet, public IacTabPage {
   bool useCloseBtn_ = true;
 };
 
-class TsPageControl : public TPageControl {
+class TsPageControl : public TPageControl, public IacSkinnedCtl {
   MX_CLASS(TsPageControl, TPageControl)
  public:
   explicit TsPageControl(TComponent* AOwner);
@@ -181,6 +198,21 @@ class TsPageControl : public TPageControl {
 
  private:
   friend class TsTabSheet;
+  // IacSkinnedCtl
+  TWinControl* CtlControl() override { return this; }
+  TsCommonData* CtlSkinData() override { return skinData_; }
+  const Acctlprotocol::TacProtocolTraits& CtlTraits() const override;
+  void CtlAncestor(TMessage& Message) override { TPageControl::WndProc(Message); }
+  // The cache is built while painting; sub-command 23 goes on to the
+  // ancestor.
+  bool CtlPrepareCache() override { return true; }
+  void CtlPaint(HDC DC) override { AcPaint(DC); }
+  void CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) override;
+  bool CtlMessage(TMessage& Message) override;
+  // Without a skin the control draws its own tabs; its own test of being
+  // skinned decides, in CtlMessage.
+  bool CtlUnskinned(TMessage& Message) override { return CtlMessage(Message); }
+
   bool Skinned() const;
   bool Designing() const;
   bool Loading() const;

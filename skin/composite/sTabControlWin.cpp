@@ -9,7 +9,6 @@
 #include "skin/composite/sTabControl.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
-#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
@@ -27,6 +26,18 @@ bool Has(TComponent* c, TComponentStateItem f) {
 }
 
 bool HotTracking = false;
+
+// The control handles every message itself once the protocol's first steps
+// have passed it on: its skin data sees each one first, skinned or not.
+Acctlprotocol::TacProtocolTraits TabTraits() {
+  Acctlprotocol::TacProtocolTraits t;
+  t.SilentKillFocusWhileDestroying = false;
+  t.OwnsPainting = true;
+  t.UnskinnedHover = false;
+  return t;
+}
+
+const Acctlprotocol::TacProtocolTraits kTabTraits = TabTraits();
 
 }  // namespace
 
@@ -252,16 +263,18 @@ void TsTabControl::MouseMove(TMessage& Message) {
   HotStep(s.Hot, s.Normal, s.HotTab);
 }
 
-bool TsTabControl::SkinCommand(TMessage& Message) {
-  const bool own = reinterpret_cast<TsSkinManager*>(Message.LParam) == skinData_->GetSkinManager();
-  switch (AlphaCode(Message.WParam)) {
-    case accSkinLoaded:
-      if (!own) return false;
+// 1-3 of the own manager, each in its order: a new skin reaches the
+// children before the control takes it; a removed skin or a refresh leaves
+// the control repainted first, then reaches the children (a removed skin
+// then the ancestor).
+void TsTabControl::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
+  using Acctlprotocol::TacCmdStep;
+  switch (Step) {
+    case TacCmdStep::NewSkin:
       Svclutils::AlphaBroadCast(this, Message);
       Scommondata::CommonWndProc(Message, skinData_);
-      return true;
-    case accSkinUnloaded:
-      if (!own) return false;
+      return;
+    case TacCmdStep::SkinRemoved:
       Scommondata::CommonWndProc(Message, skinData_);
       CheckUpDown();
       FreeScroller();
@@ -269,10 +282,9 @@ bool TsTabControl::SkinCommand(TMessage& Message) {
         RedrawWindow(Handle(), nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
       Svclutils::AlphaBroadCast(this, Message);
-      TTabControl::WndProc(Message);
-      return true;
-    case accSkinRefresh:
-      if (!own) return false;
+      CtlAncestor(Message);
+      return;
+    default:
       Scommondata::CommonWndProc(Message, skinData_);
       if (HandleAllocated()) {
         Repaint();
@@ -280,14 +292,30 @@ bool TsTabControl::SkinCommand(TMessage& Message) {
       }
       CheckUpDown();
       Svclutils::AlphaBroadCast(this, Message);
+      return;
+  }
+}
+
+const Acctlprotocol::TacProtocolTraits& TsTabControl::CtlTraits() const {
+  return kTabTraits;
+}
+
+bool TsTabControl::SkinCommand(TMessage& Message) {
+  const bool own = reinterpret_cast<TsSkinManager*>(Message.LParam) == skinData_->GetSkinManager();
+  const uint16_t code = AlphaCode(Message.WParam);
+  switch (code) {
+    case accSkinLoaded:
+    case accSkinUnloaded:
+    case accSkinRefresh:
+      // Another manager's goes on; the own manager's removed skin while the
+      // control goes is taken as always.
+      if (!own) return false;
+      CtlSkinCommand(Acctlprotocol::CommandStep(code, true, false), Message);
       return true;
     case accParentUpdated:
       if (!skinData_->Skinned(true) || !skinData_->UpdatingFlag) return false;
       skinData_->SetUpdating(false);
       if (HandleAllocated()) InvalidateRect(Handle(), nullptr, TRUE);
-      return true;
-    case accQuerySkinned:
-      Message.Result = 1;
       return true;
     case accQueryStale:
       Message.Result = skinData_->UpdatingFlag ? 1 : 0;
@@ -295,9 +323,6 @@ bool TsTabControl::SkinCommand(TMessage& Message) {
     case accQueryBGInfo:
       if (!skinData_->Skinned(true)) return false;
       Scommondata::CommonWndProc(Message, skinData_);
-      return true;
-    case accQueryApplication:
-      Message.Result = reinterpret_cast<LRESULT>(Forms::Application);
       return true;
     default:
       return false;
@@ -406,16 +431,16 @@ void TsTabControl::AfterAncestor(TMessage& Message) {
 }
 
 void TsTabControl::WndProc(TMessage& Message) {
-  if (Scommondata::ForeignCommand((HandleAllocated() ? Handle() : nullptr), Message)) return;
-  if (!skinData_) {
-    TTabControl::WndProc(Message);
-    return;
-  }
-  if (Message.Msg == SM_ALPHACMD && SkinCommand(Message)) return;
-  if (Scommondata::CommonWndProc(Message, skinData_) && Message.Msg == SM_ALPHACMD) return;
-  if (skinData_->Skinned(true) && HandleAllocated() && Skinned(Message)) return;
-  TTabControl::WndProc(Message);
+  Acctlprotocol::Dispatch(*this, Message);
+}
+
+bool TsTabControl::CtlMessage(TMessage& Message) {
+  if (Message.Msg == SM_ALPHACMD && SkinCommand(Message)) return true;
+  if (Scommondata::CommonWndProc(Message, skinData_) && Message.Msg == SM_ALPHACMD) return true;
+  if (skinData_->Skinned(true) && HandleAllocated() && Skinned(Message)) return true;
+  CtlAncestor(Message);
   AfterAncestor(Message);
+  return true;
 }
 
 namespace Stabcontrol {

@@ -10,11 +10,12 @@
 #include "classlib/rtl/Win32.h"
 
 #include "classlib/win/ComCtrls.h"
+#include "skin/controls/acCtlProtocolWin.h"
 #include "skin/core/sCommonDataWin.h"
 
 class TacSpinWnd;
 
-class TsTabControl : public TTabControl {
+class TsTabControl : public TTabControl, public IacSkinnedCtl {
   MX_CLASS(TsTabControl, TTabControl)
  public:
   explicit TsTabControl(TComponent* AOwner);
@@ -42,6 +43,20 @@ class TsTabControl : public TTabControl {
   void AC_WMPaint(HDC DC, bool GivenDC);
 
  private:
+  // IacSkinnedCtl
+  TWinControl* CtlControl() override { return this; }
+  TsCommonData* CtlSkinData() override { return skinData_; }
+  const Acctlprotocol::TacProtocolTraits& CtlTraits() const override;
+  void CtlAncestor(TMessage& Message) override { TTabControl::WndProc(Message); }
+  // The cache is built while painting.
+  bool CtlPrepareCache() override { return true; }
+  void CtlPaint(HDC DC) override { AC_WMPaint(DC, DC != nullptr); }
+  void CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) override;
+  bool CtlMessage(TMessage& Message) override;
+  // The skin data's handling comes first also without a skin: CtlMessage
+  // sorts the rest.
+  bool CtlUnskinned(TMessage& Message) override { return CtlMessage(Message); }
+
   Integer Position() const { return Integer(TabPosition()); }
   Integer StyleCode() const { return Integer(Style()); }
   Integer NativeCount();

@@ -221,6 +221,12 @@ void Dispatch(IacSkinnedCtl& C, TMessage& Message) {
   uint16_t code = 0;
   // The sender check comes before any step of the control's own.
   if (Scommondata::ForeignCommand(w->HandleAllocated() ? w->Handle() : nullptr, Message)) return;
+  // Without skin data (a part whose owner is no skinned control) the
+  // ancestor takes everything.
+  if (!d) {
+    C.CtlAncestor(Message);
+    return;
+  }
   if (Message.Msg == SM_ALPHACMD) {
     code = Smessages::AlphaCode(Message.WParam);
     const bool own = reinterpret_cast<TsSkinManager*>(Message.LParam) == d->GetSkinManager();

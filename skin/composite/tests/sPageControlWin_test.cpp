@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "testing/skinhost/UpperScenes.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/CycleCheck.h"
+#include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
 
@@ -452,6 +455,172 @@ TEST_F(PageControlTest, ScrollerIsWrappedOrDestroyed) {
   pc->SetShowUpDown(false);
   EXPECT_EQ(pc->SpinWrapper(), nullptr);
   EXPECT_EQ(FindWindowExA(pc->Handle(), nullptr, "msctls_updown32", nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TPoint PgMid(const TRect& r) {
+  return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
+
+// The pointer from outside onto tab 0, onto its close button, then straight
+// onto tab 1, whose page has no close button: tab 0's button goes cold, and
+// nothing is left hovered to paint it hot again when the control is painted
+// anew, at every tab position.
+TEST_F(PageControlTest, CloseButtonGoesColdOnATabWithoutOne) {
+  Load("variants/PAGES");
+  for (TTabPosition pos : {tpTop, tpBottom, tpLeft, tpRight}) {
+    Make(3, pos);
+    pc->SetShowCloseBtns(true);
+    auto* second = dynamic_cast<TsTabSheet*>(pc->Pages(1));
+    ASSERT_NE(second, nullptr);
+    second->SetUseCloseBtn(false);
+    Shot();
+    const TRect b = pc->CloseBtnRect(0), t0 = Native(0);
+    ASSERT_FALSE(b.IsEmpty()) << pos;
+    ASSERT_TRUE(pc->CloseBtnRect(1).IsEmpty()) << pos;
+    // A point of tab 0 away from its button.
+    TPoint body{-1, -1};
+    for (const TPoint p : {TPoint{t0.Left + 3, PgMid(t0).Y}, TPoint{t0.Right - 4, PgMid(t0).Y},
+                           TPoint{PgMid(t0).X, t0.Top + 3}, TPoint{PgMid(t0).X, t0.Bottom - 4}})
+      if (!b.Contains(p)) {
+        body = p;
+        break;
+      }
+    ASSERT_TRUE(t0.Contains(body)) << pos;
+    const TPoint btn = PgMid(b), other = PgMid(Native(1));
+    ASSERT_TRUE(wintest::MoveMouse(wintest::ScreenOf(pc, body.X, body.Y))) << pos;
+    ASSERT_TRUE(wintest::MoveMouse(wintest::ScreenOf(pc, btn.X, btn.Y))) << pos;
+    ASSERT_EQ(pc->HoveredBtnIndex(), 0) << pos;
+    std::vector<unsigned> px = wintest::ReadClient(pc->Handle(), pc->Width(), pc->Height());
+    EXPECT_TRUE(PgNear(At(px, btn.X, btn.Y), kPgClose[1])) << pos << " " << std::hex << At(px, btn.X, btn.Y);
+
+    ASSERT_TRUE(wintest::MoveMouse(wintest::ScreenOf(pc, other.X, other.Y))) << pos;
+    EXPECT_EQ(pc->HoveredBtnIndex(), -1) << pos;
+    EXPECT_EQ(pc->PressedCloseBtn(), -1) << pos;
+    EXPECT_EQ(pc->CurItem(), 1) << pos;
+    // Painted whole again, from a fresh picture.
+    pc->SkinData()->BackgroundStale = true;
+    px = Shot();
+    EXPECT_TRUE(PgNear(At(px, btn.X, btn.Y), kPgClose[0])) << pos << " " << std::hex << At(px, btn.X, btn.Y);
+    System::Free(form);
+    form = nullptr;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using Smessages::SM_ALPHACMD;
+
+// Sends one skin command from a thread of its own and waits for it,
+// pumping this thread's messages meanwhile; the answer.
+struct PgForeignSend {
+  HWND Wnd;
+  WPARAM WParam;
+  LPARAM LParam;
+  LRESULT Result = -1;
+  static DWORD WINAPI Run(LPVOID p) {
+    auto* j = static_cast<PgForeignSend*>(p);
+    j->Result = SendMessageA(j->Wnd, SM_ALPHACMD, j->WParam, j->LParam);
+    return 0;
+  }
+};
+
+LRESULT PgFromAnotherThread(HWND h, uint16_t code, LPARAM lp) {
+  PgForeignSend j{h, Smessages::MakeAlphaWParam(code), lp};
+  HANDLE t = CreateThread(nullptr, 0, &PgForeignSend::Run, &j, 0, nullptr);
+  EXPECT_NE(t, nullptr);
+  EXPECT_TRUE(skintest::PumpUntil([&] { return WaitForSingleObject(t, 0) == WAIT_OBJECT_0; }));
+  CloseHandle(t);
+  skintest::Pump();
+  return j.Result;
+}
+
+// What a command could change of the page control's skin data (its pages
+// share it).
+struct PgSnapshot {
+  Integer SectionIndex, BorderMaskIndex;
+  bool Updating, Stale;
+  uint16_t StateBits;
+  HDC PrintDC;
+  friend bool operator==(const PgSnapshot&, const PgSnapshot&) = default;
+};
+PgSnapshot PgSnap(const TsCommonData* d) {
+  return {d->SectionIndex,    d->BorderMaskIndex, d->UpdatingFlag,
+          d->BackgroundStale, d->StateBits,       d->PrintTargetDC};
+}
+
+// Another thread's skin commands with addresses reach neither the page
+// control's nor a page's own handling, nor their children: a background
+// or section query writes nothing into the buffer it names, and the own
+// manager's new skin, removed skin and refresh change nothing and go no
+// further. From the window's own thread the same commands are served.
+TEST_F(PageControlTest, AddressCommandsFromAnotherThreadAreRefused) {
+  Load("ACTEST");
+  Make(2);
+  auto* page = dynamic_cast<TsTabSheet*>(pc->Pages(0));
+  ASSERT_NE(page, nullptr);
+  auto* panel = new skintest::TTestPanel(form);
+  panel->SetBounds(5, 5, 60, 40);
+  panel->SetParent(page);
+  Shot();
+  ASSERT_TRUE(pc->SkinData()->Skinned(true));
+  wintest::MsgSeq seq;
+  seq.WatchControl(page, "page");
+  seq.WatchControl(panel, "panel");
+  seq.OnlyMessages({SM_ALPHACMD});
+  const auto mgr = reinterpret_cast<LPARAM>(manager);
+
+  // The page is a child of the page control; sent to the page, the
+  // command itself is recorded there.
+  struct Target {
+    const char* name;
+    HWND wnd;
+    bool pageIsChild;
+  } targets[] = {{"page control", pc->Handle(), true}, {"page", page->Handle(), false}};
+  for (const Target& t : targets) {
+    for (uint16_t code : {Smessages::accQueryBGInfo, Smessages::accQuerySectionIndex}) {
+      unsigned char buffer[256];
+      std::memset(buffer, 0xAB, sizeof buffer);
+      EXPECT_EQ(PgFromAnotherThread(t.wnd, code, reinterpret_cast<LPARAM>(buffer)), 0)
+          << t.name << " " << code;
+      EXPECT_TRUE(
+          std::all_of(std::begin(buffer), std::end(buffer), [](unsigned char b) { return b == 0xAB; }))
+          << t.name << " " << code;
+    }
+    const PgSnapshot before = PgSnap(pc->SkinData());
+    seq.Clear();
+    for (uint16_t code : {Smessages::accSkinLoaded, Smessages::accSkinUnloaded, Smessages::accSkinRefresh}) {
+      EXPECT_EQ(PgFromAnotherThread(t.wnd, code, mgr), 0) << t.name << " " << code;
+      EXPECT_TRUE(PgSnap(pc->SkinData()) == before) << t.name << " " << code;
+      EXPECT_TRUE(pc->SkinData()->Skinned(true)) << t.name << " " << code;
+    }
+    static const wintest::MsgEntry none[] = {{0, 0}};
+    EXPECT_TRUE(t.pageIsChild ? seq.Matches(none, t.name, {"page", "panel"})
+                              : seq.Matches(none, t.name, {"panel"}));
+  }
+
+  // From this thread: the queries are answered, a refresh reaches the page
+  // and its panel.
+  TacBGInfo info;
+  SendMessageA(page->Handle(), SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accQueryBGInfo),
+               reinterpret_cast<LPARAM>(&info));
+  EXPECT_NE(info.Kind, btUnknown);
+  Integer index = -5;
+  SendMessageA(page->Handle(), SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accQuerySectionIndex),
+               reinterpret_cast<LPARAM>(&index));
+  EXPECT_EQ(index, pc->SkinData()->SectionIndex);
+  EXPECT_EQ(
+      SendMessageA(pc->Handle(), SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accQuerySkinned), 0), 1);
+  seq.Clear();
+  SendMessageA(pc->Handle(), SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accSkinRefresh), mgr);
+  const std::vector<skintest::Cmd> refresh{{Smessages::accSkinRefresh, mgr}};
+  EXPECT_EQ(skintest::Announcements(seq, "page"), refresh);
+  EXPECT_EQ(skintest::Announcements(seq, "panel"), refresh);
 }
 
 }  // namespace

@@ -332,3 +332,34 @@ TEST(PageControlCloseButton, HoverChangesAndLeaving) {
   EXPECT_FALSE(m.Armed());
   EXPECT_FALSE(m.Up(1, true));
 }
+
+TEST(PageControlCloseButton, EveryNormalTabEndsAnotherTabsHover) {
+  // asked: whether the point was tested against the button's rectangle.
+  struct Case {
+    bool show;
+    TacTabType type;
+    bool use, in;
+    TacCloseSpot spot;
+    bool asked;
+  } cases[] = {
+      {false, ttTab, true, true, TacCloseSpot::None, false},
+      {true, ttButton, true, true, TacCloseSpot::None, false},
+      {true, ttMenu, true, true, TacCloseSpot::None, false},
+      {true, ttTab, true, true, TacCloseSpot::On, true},
+      {true, ttTab, true, false, TacCloseSpot::Off, true},
+      // A page without a button, the point where one would be.
+      {true, ttTab, false, true, TacCloseSpot::Off, false},
+      {true, ttTab, false, false, TacCloseSpot::Off, false},
+  };
+  for (const Case& c : cases) {
+    bool asked = false;
+    EXPECT_EQ(CloseSpot(c.show, c.type, c.use,
+                        [&] {
+                          asked = true;
+                          return c.in;
+                        }),
+              c.spot)
+        << c.show << " " << c.type << " " << c.use << " " << c.in;
+    EXPECT_EQ(asked, c.asked) << c.show << " " << c.type << " " << c.use << " " << c.in;
+  }
+}

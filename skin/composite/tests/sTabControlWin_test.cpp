@@ -2,11 +2,15 @@
 // (make_test_skins.py): the selected tab drawn over its neighbours at every
 // position, the page frame from the position's section, the hot tab
 // following the mouse but never onto the selected tab, a TCN_SELCHANGING
-// veto keeping the selection, and controls made and freed leaving nothing
-// behind.
+// veto keeping the selection, skin commands with addresses from another
+// thread refused, and controls made and freed leaving nothing behind.
 #include "skin/composite/sTabControlWin.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "classlib/win/ComCtrls.h"
 #include "classlib/win/Forms.h"
@@ -161,6 +165,70 @@ TEST_F(TabControlTest, AHundredControlsMadeAndFreedLeaveNothing) {
         System::Free(t);
       },
       100);
+}
+
+// Sends one skin command from a thread of its own and waits for it,
+// pumping this thread's messages meanwhile; the answer.
+struct TabForeignSend {
+  HWND Wnd;
+  WPARAM WParam;
+  LPARAM LParam;
+  LRESULT Result = -1;
+  static DWORD WINAPI Run(LPVOID p) {
+    auto* j = static_cast<TabForeignSend*>(p);
+    j->Result = SendMessageA(j->Wnd, Smessages::SM_ALPHACMD, j->WParam, j->LParam);
+    return 0;
+  }
+  LRESULT Go() {
+    HANDLE h = CreateThread(nullptr, 0, &Run, this, 0, nullptr);
+    EXPECT_NE(h, nullptr);
+    EXPECT_TRUE(skintest::PumpUntil([&] { return WaitForSingleObject(h, 0) == WAIT_OBJECT_0; }));
+    CloseHandle(h);
+    skintest::Pump();
+    return Result;
+  }
+};
+
+// Another thread's background query writes nothing, and its new skin,
+// removed skin and refresh leave the control skinned and reach no child;
+// from the window's own thread the same are served and passed on.
+TEST_F(TabControlTest, AddressCommandsFromAnotherThreadAreRefused) {
+  TsTabControl* t = MakeTabs(tpTop);
+  auto* panel = new skintest::TTestPanel(form);
+  panel->SetBounds(20, 40, 60, 40);
+  panel->SetParent(t);
+  skintest::Pump();
+  ASSERT_TRUE(t->SkinData()->Skinned(true));
+  MsgSeq seq;
+  seq.WatchControl(panel, "panel");
+  seq.OnlyMessages({Smessages::SM_ALPHACMD});
+  const auto mgr = reinterpret_cast<LPARAM>(manager);
+  auto code = [](uint16_t c) { return Smessages::MakeAlphaWParam(c); };
+
+  unsigned char buffer[256];
+  std::memset(buffer, 0xAB, sizeof buffer);
+  EXPECT_EQ(
+      (TabForeignSend{t->Handle(), code(Smessages::accQueryBGInfo), reinterpret_cast<LPARAM>(buffer)}.Go()),
+      0);
+  EXPECT_TRUE(std::all_of(std::begin(buffer), std::end(buffer), [](unsigned char b) { return b == 0xAB; }));
+  const Integer section = t->SkinData()->SectionIndex;
+  const bool updating = t->SkinData()->UpdatingFlag;
+  for (uint16_t c : {Smessages::accSkinLoaded, Smessages::accSkinUnloaded, Smessages::accSkinRefresh}) {
+    EXPECT_EQ((TabForeignSend{t->Handle(), code(c), mgr}.Go()), 0) << c;
+    EXPECT_TRUE(t->SkinData()->Skinned(true)) << c;
+    EXPECT_EQ(t->SkinData()->SectionIndex, section) << c;
+    EXPECT_EQ(t->SkinData()->UpdatingFlag, updating) << c;
+  }
+  static const MsgEntry none[] = {{0, 0}};
+  EXPECT_TRUE(seq.Matches(none, "another thread"));
+
+  TacBGInfo info;
+  SendMessageA(t->Handle(), Smessages::SM_ALPHACMD, code(Smessages::accQueryBGInfo),
+               reinterpret_cast<LPARAM>(&info));
+  EXPECT_NE(info.Kind, btUnknown);
+  SendMessageA(t->Handle(), Smessages::SM_ALPHACMD, code(Smessages::accSkinRefresh), mgr);
+  const std::vector<skintest::Cmd> refresh{{Smessages::accSkinRefresh, mgr}};
+  EXPECT_EQ(skintest::Announcements(seq, "panel"), refresh);
 }
 
 // The skinhost scene comes up skinned on the forms' test skin, and a
