@@ -163,6 +163,10 @@ void Dispatch(IacSkinnedCtl& C, TMessage& Message) {
   // The sender check comes before any step of the control's own.
   if (Scommondata::ForeignCommand(w->HandleAllocated() ? w->Handle() : nullptr, Message)) return;
   if (Message.Msg == SM_ALPHACMD) {
+    if (C.CtlTraits().SkinCommandsNeedWindow && !w->HandleAllocated()) {
+      C.CtlAncestor(Message);
+      return;
+    }
     code = Smessages::AlphaCode(Message.WParam);
     const bool own = reinterpret_cast<TsSkinManager*>(Message.LParam) == d->GetSkinManager();
     const TacCmdStep step = CommandStep(code, own, destroying);
@@ -177,17 +181,26 @@ void Dispatch(IacSkinnedCtl& C, TMessage& Message) {
         Scommondata::StandardAnswer(Message);
         return;
       case TacCmdStep::FadeEnded:
+        if (!C.CtlTraits().TakesFadeCommands) break;
         C.CtlStopFading();
         return;
       case TacCmdStep::PrepareThenOn:
+        if (!C.CtlTraits().TakesFadeCommands) break;
         C.CtlPrepareCache();
         break;
       case TacCmdStep::FrameThenOn:
+        if (!C.CtlTraits().TakesFadeCommands) break;
         C.CtlFrameComing();
         break;
       case TacCmdStep::On:
+        if (code == Smessages::accSkinUnloaded && own && destroying &&
+            C.CtlTraits().SkinRemovedWhileDestroying) {
+          C.CtlSkinCommand(TacCmdStep::SkinRemoved, Message);
+          return;
+        }
         break;
     }
+    if (C.CtlCommandAnyState(code, Message)) return;
   }
   TacMsgFacts f;
   f.Kind = KindOf(Message.Msg);
@@ -196,6 +209,9 @@ void Dispatch(IacSkinnedCtl& C, TMessage& Message) {
   f.Ready = Svclutils::ControlIsReady(w);
   f.Skinned = f.Ready && d->Skinned(true);
   const TacProtocolTraits& t = C.CtlTraits();
+  if (t.ReadyUnlessCreating) f.Ready = !w->ControlState().Contains(csCreating);
+  if (!t.SkinnedNeedsActiveManager || t.ReadyUnlessCreating)
+    f.Skinned = f.Ready && d->Skinned(t.SkinnedNeedsActiveManager);
   TacPhase phase = Phase(f, t);
   if (t.CommonFirst && phase != TacPhase::Ancestor && phase != TacPhase::Silent) {
     if (Scommondata::CommonWndProc(Message, d)) return;

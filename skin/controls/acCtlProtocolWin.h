@@ -41,6 +41,14 @@ class IacSkinnedCtl {
   virtual void CtlFrameComing() {}
   // The mouse entered or left while the control is not skinned.
   virtual void CtlHoverEvent(bool Entered) { (void)Entered; }
+  // A skin command the skeleton's first step passed on (1-3 of another
+  // manager included), before the readiness and skinned tests: true when
+  // the control answered it whatever its state.
+  virtual bool CtlCommandAnyState(uint16_t Code, TMessage& Message) {
+    (void)Code;
+    (void)Message;
+    return false;
+  }
   // The control's own handling while skinned; true when it ended the
   // message, false for the common tail.
   virtual bool CtlMessage(TMessage& Message) {
