@@ -6,7 +6,6 @@
 #include "classlib/win/Messages.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
-#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
@@ -577,33 +576,42 @@ bool TsCustomComboEdit::SkinnedBefore(TMessage& Message) {
   }
 }
 
+void TsCustomComboEdit::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
+  TsMaskEdit::CtlSkinCommand(Step, Message);
+  Svclutils::AlphaBroadCast(this, Message);
+  SetEditRect();
+}
+
+// The background record is answered whatever the edit's state: the button
+// paints from it.
+bool TsCustomComboEdit::CtlCommandFirst(TMessage& Message) {
+  const uint16_t Code = Smessages::AlphaCode(Message.WParam);
+  if (Code != Smessages::accQueryBGInfo || !Message.LParam) return false;
+  auto* info = reinterpret_cast<PacBGInfo>(Message.LParam);
+  Scommondata::InitBGInfo(SkinData(), info, 0);
+  info->Origin = TPoint{BorderWidth(), BorderWidth()};
+  Message.Result = 1;
+  return true;
+}
+
+bool TsCustomComboEdit::CtlMessage(TMessage& Message) {
+  return SkinnedBefore(Message) || TsMaskEdit::CtlMessage(Message);
+}
+
 void TsCustomComboEdit::WndProc(TMessage& Message) {
-  if (Scommondata::ForeignCommand((HandleAllocated() ? Handle() : nullptr), Message)) return;
-  if (Message.Msg == SM_ALPHACMD && Smessages::AlphaCode(Message.WParam) == Smessages::accQueryBGInfo &&
-      Message.LParam) {
-    auto* info = reinterpret_cast<PacBGInfo>(Message.LParam);
-    Scommondata::InitBGInfo(SkinData(), info, 0);
-    info->Origin = TPoint{BorderWidth(), BorderWidth()};
-    Message.Result = 1;
-    return;
-  }
   if (Message.Msg == WM_KILLFOCUS && HasRole<IacPopupGoesWithFocus>(this)) {
     Sce::TacPopupFacts f;
     f.State = PopupState();
     f.ClosesOnKillFocus = true;
     if (Sce::Decide(Sce::TacPopupEvent::KillFocus, f) == Sce::TacPopupAct::Close) CloseForm();
   }
-  if (Svclutils::ControlIsReady(this) && Skinned() && SkinnedBefore(Message)) return;
   TsMaskEdit::WndProc(Message);
+  AfterMessage(Message);
+}
+
+void TsCustomComboEdit::AfterMessage(TMessage& Message) {
   if (Message.Msg == SM_ALPHACMD) {
-    const uint16_t code = Smessages::AlphaCode(Message.WParam);
-    if (code >= Smessages::accSkinLoaded && code <= Smessages::accSkinRefresh &&
-        reinterpret_cast<TsSkinManager*>(Message.LParam) == SkinData()->GetSkinManager()) {
-      Svclutils::AlphaBroadCast(this, Message);
-      SetEditRect();
-    } else if (code == Smessages::accQueryStale) {
-      Message.Result = 0;
-    }
+    if (Smessages::AlphaCode(Message.WParam) == Smessages::accQueryStale) Message.Result = 0;
     return;
   }
   switch (Message.Msg) {

@@ -100,6 +100,11 @@ class TsCustomComboEdit : public TsMaskEdit {
   void WndProc(TMessage& Message) override;
   void Invalidate() override;
 
+  // IacSkinnedCtl (the masked edit's, with the button)
+  void CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) override;
+  bool CtlCommandFirst(TMessage& Message) override;
+  bool CtlMessage(TMessage& Message) override;
+
   void SetEditRect() override;
   void PaintBorder(HDC DC) override;
   void PaintText() override;
@@ -177,7 +182,11 @@ class TsCustomComboEdit : public TsMaskEdit {
   // The cache when stale, the corners, the frame of width n into DC.
   bool CopyBorder(HDC DC, Integer n);
   Scustomcomboedit::TacSender SenderOf(TControl* C) const;
+  // Erasing and printing while skinned and ready; true when it ended the
+  // message.
   bool SkinnedBefore(TMessage& Message);
+  // What follows every message, skinned or not.
+  void AfterMessage(TMessage& Message);
 
   TsEditButton* button_ = nullptr;
   TsGlyphMode* glyphMode_ = nullptr;

@@ -7,12 +7,10 @@
 
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TypInfo.h"
-#include "classlib/win/Forms.h"
 #include "classlib/win/ImgList.h"
 #include "classlib/win/Messages.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
-#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sMaskData.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -48,6 +46,24 @@ TPoint PointOf(LPARAM lp) {
 TRect ToRect(const RECT& r) {
   return {r.left, r.top, r.right, r.bottom};
 }
+
+// The native view paints itself, from the moment its window is no longer
+// being created, and a usable manager's section is enough to be skinned;
+// the fade's commands and the unskinned hover go on to the view; the
+// removed skin is followed while being destroyed too.
+Acctlprotocol::TacProtocolTraits ListTraits() {
+  Acctlprotocol::TacProtocolTraits t;
+  t.SilentKillFocusWhileDestroying = false;
+  t.OwnsPainting = true;
+  t.UnskinnedHover = false;
+  t.SkinRemovedWhileDestroying = true;
+  t.FadeSteps = false;
+  t.SkinnedNeedsActiveManager = false;
+  t.ReadyUnlessCreating = true;
+  return t;
+}
+
+const Acctlprotocol::TacProtocolTraits kListTraits = ListTraits();
 
 }  // namespace
 
@@ -312,32 +328,36 @@ HIMAGELIST TsCustomListView::MakeDragImage(TMessage& Message) {
 }
 
 // Window procedure ----------------------------------------------------------
+const Acctlprotocol::TacProtocolTraits& TsCustomListView::CtlTraits() const {
+  return kListTraits;
+}
+
+bool TsCustomListView::CtlPrepareCache() {
+  PrepareCache();
+  return true;
+}
+
+void TsCustomListView::CtlPaint(HDC DC) {
+  if (HandleAllocated()) SendMessageA(Handle(), WM_PAINT, WPARAM(DC), 0);
+}
+
 void TsCustomListView::WndProc(TMessage& Message) {
-  if (Scommondata::ForeignCommand((HandleAllocated() ? Handle() : nullptr), Message)) return;
   const UINT msg = Message.Msg;
-  // 1: the control's own enter and leave.
+  // The control's own enter and leave.
   if ((msg == CM_MOUSEENTER || msg == CM_MOUSELEAVE) && Message.LParam == 0) {
     const TNotifyEvent& e = msg == CM_MOUSEENTER ? OnMouseEnter : OnMouseLeave;
     if (e) e(this);
   }
-  // 2: skin commands.
-  if (msg == SM_ALPHACMD) {
-    bool done = false;
-    SkinCommand(Message, done);
-    if (done) return;
-  }
-  // 3, 4: the skinned cases and the common tail.
-  if (!ControlState().Contains(csCreating) && skinData_ && Skinned()) {
-    if (SkinnedMessage(Message)) return;
-    Tail(Message);
-  } else {
-    TCustomListView::WndProc(Message);
-  }
+  Acctlprotocol::Dispatch(*this, Message);
+  AfterMessage(msg, Message);
+}
+
+void TsCustomListView::AfterMessage(UINT Msg, TMessage& Message) {
   // A paint stopped before the control's post-paint leaves nothing kept.
-  if (msg == WM_PAINT) painting_ = false;
-  // 5: the bound label.
+  if (Msg == WM_PAINT) painting_ = false;
+  // The bound label.
   if (boundLabel_ && boundLabel_->FLabel) {
-    switch (msg) {
+    switch (Msg) {
       case WM_SIZE:
       case WM_WINDOWPOSCHANGED:
         boundLabel_->AlignLabel();
@@ -354,8 +374,8 @@ void TsCustomListView::WndProc(TMessage& Message) {
         break;
     }
   }
-  // 6: row heights of the owner-drawn report.
-  if ((msg == WM_MEASUREITEM || msg == CN_MEASUREITEM) && OnMeasureItem && ViewStyle() == vsReport) {
+  // Row heights of the owner-drawn report.
+  if ((Msg == WM_MEASUREITEM || Msg == CN_MEASUREITEM) && OnMeasureItem && ViewStyle() == vsReport) {
     auto* ms = reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
     Integer h = Integer(ms->itemHeight);
     OnMeasureItem(this, Integer(ms->itemID), h);
@@ -364,18 +384,14 @@ void TsCustomListView::WndProc(TMessage& Message) {
   }
 }
 
-void TsCustomListView::SkinCommand(TMessage& Message, bool& Done) {
-  using namespace Smessages;
-  const bool own = reinterpret_cast<TsSkinManager*>(Message.LParam) == skinData_->GetSkinManager();
-  Done = true;
-  switch (AlphaCode(Message.WParam)) {
-    case accSkinLoaded:
-      if (!own) break;
+void TsCustomListView::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
+  using Acctlprotocol::TacCmdStep;
+  switch (Step) {
+    case TacCmdStep::NewSkin:
       Scommondata::CommonWndProc(Message, skinData_);
       InitControl(Skinned());
       return;
-    case accSkinUnloaded:
-      if (!own) break;
+    case TacCmdStep::SkinRemoved:
       Items()->BeginUpdate();
       Scommondata::CommonWndProc(Message, skinData_);
       FreeScrollWnd();
@@ -399,8 +415,7 @@ void TsCustomListView::SkinCommand(TMessage& Message, bool& Done) {
       InitControl(false);
       if (HandleAllocated()) RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_ERASE | RDW_INVALIDATE);
       return;
-    case accSkinRefresh:
-      if (!own) break;
+    default:
       Items()->BeginUpdate();
       InitControl(true);
       Scommondata::CommonWndProc(Message, skinData_);
@@ -414,28 +429,33 @@ void TsCustomListView::SkinCommand(TMessage& Message, bool& Done) {
       }
       Items()->EndUpdate();
       return;
+  }
+}
+
+bool TsCustomListView::CtlCommandFirst(TMessage& Message) {
+  const uint16_t Code = Smessages::AlphaCode(Message.WParam);
+  using namespace Smessages;
+  switch (Code) {
     case accParentUpdated:
-      if (!skinData_->UpdatingFlag) {
-        skinData_->PrintTargetDC = nullptr;
-        skinData_->UpdatingFlag = false;
-        PaintHeader();
-        return;
-      }
-      break;
-    case accQuerySkinned:
+      if (skinData_->UpdatingFlag) return false;
+      skinData_->PrintTargetDC = nullptr;
+      skinData_->UpdatingFlag = false;
+      PaintHeader();
+      return true;
     case accBeforeScroll:
       Message.Result = 1;
-      return;
+      return true;
     case accQueryStale:
       Message.Result = skinData_->UpdatingFlag ? 1 : 0;
-      return;
-    case accQueryApplication:
-      Message.Result = reinterpret_cast<LRESULT>(Forms::Application);
-      return;
+      return true;
     default:
-      break;
+      return false;
   }
-  Done = false;
+}
+
+bool TsCustomListView::CtlMessage(TMessage& Message) {
+  if (!SkinnedMessage(Message)) Tail(Message);
+  return true;
 }
 
 bool TsCustomListView::SkinnedMessage(TMessage& Message) {

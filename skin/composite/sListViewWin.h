@@ -14,6 +14,7 @@
 
 #include "classlib/win/ComCtrlsViews.h"
 #include "skin/composite/sListView.h"
+#include "skin/controls/acCtlProtocolWin.h"
 #include "skin/core/sBoundLabelWin.h"
 #include "skin/core/sCommonDataWin.h"
 
@@ -29,7 +30,7 @@ class TsHackedListItems : public TListItems {
   using TListItems::TListItems;
 };
 
-class TsCustomListView : public TCustomListView {
+class TsCustomListView : public TCustomListView, public IacSkinnedCtl {
   MX_CLASS(TsCustomListView, TCustomListView)
  public:
   explicit TsCustomListView(TComponent* AOwner);
@@ -92,6 +93,17 @@ class TsCustomListView : public TCustomListView {
   Integer HoverColumn() const { return hoverColumn_; }
   Integer SelectionIndex() const { return selectionIndex_; }
 
+  // IacSkinnedCtl
+  TWinControl* CtlControl() override { return this; }
+  TsCommonData* CtlSkinData() override { return skinData_; }
+  const Acctlprotocol::TacProtocolTraits& CtlTraits() const override;
+  void CtlAncestor(TMessage& Message) override { TCustomListView::WndProc(Message); }
+  bool CtlPrepareCache() override;
+  void CtlPaint(HDC DC) override;
+  void CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) override;
+  bool CtlCommandFirst(TMessage& Message) override;
+  bool CtlMessage(TMessage& Message) override;
+
  protected:
   void CreateWnd() override;
   void CMMouseLeave(TMessage& Message);
@@ -104,8 +116,9 @@ class TsCustomListView : public TCustomListView {
  private:
   bool Skinned() const;
   bool Designing() const;
-  void SkinCommand(TMessage& Message, bool& Done);
   bool SkinnedMessage(TMessage& Message);
+  // What follows every message, skinned or not.
+  void AfterMessage(UINT Msg, TMessage& Message);
   void Tail(TMessage& Message);
   void FreeScrollWnd();
   void TakeSectionColors();

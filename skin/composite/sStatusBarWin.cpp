@@ -8,7 +8,6 @@
 #include "skin/composite/sStatusBar.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
-#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sMaskData.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -29,6 +28,21 @@ bool Has(TComponent* c, TComponentStateItem f) {
 
 constexpr char kPanelMask[] = "STATUSPANELMASK";
 constexpr char kDivider[] = "DIVIDER";
+
+// The bar paints itself whole; the fade's commands and the unskinned hover
+// go on to the status bar window; the removed skin is followed while being
+// destroyed too.
+Acctlprotocol::TacProtocolTraits BarTraits() {
+  Acctlprotocol::TacProtocolTraits t;
+  t.SilentKillFocusWhileDestroying = false;
+  t.OwnsPainting = true;
+  t.UnskinnedHover = false;
+  t.SkinRemovedWhileDestroying = true;
+  t.FadeSteps = false;
+  return t;
+}
+
+const Acctlprotocol::TacProtocolTraits kBarTraits = BarTraits();
 
 }  // namespace
 
@@ -234,38 +248,40 @@ void TsStatusBar::Print(TMessage& Message) {
   RestoreDC(dc, saved);
 }
 
-// Sub-commands of the skin message; true when it ended here.
-bool TsStatusBar::SkinCommand(TMessage& Message) {
-  const bool own = reinterpret_cast<TsSkinManager*>(Message.LParam) == skinData_->GetSkinManager();
-  switch (AlphaCode(Message.WParam)) {
-    case accSkinLoaded:
-    case accSkinRefresh:
-      if (!own) return false;
-      Canvas()->Brush()->SetStyle(bsClear);
-      SetBkMode(Canvas()->Handle(), TRANSPARENT);
-      Svclutils::AlphaBroadCast(this, Message);
-      Scommondata::CommonWndProc(Message, skinData_);
-      if (AlphaCode(Message.WParam) == accSkinRefresh && HandleAllocated()) {
-        Repaint();
-        Perform(WM_NCPAINT, 0, 0);
-      }
-      return true;
-    case accSkinUnloaded:
-      if (!own) return false;
-      if (HandleAllocated()) SetBkMode(Canvas()->Handle(), OPAQUE);
-      Scommondata::CommonWndProc(Message, skinData_);
-      if (HandleAllocated()) RecreateWnd();
-      Svclutils::AlphaBroadCast(this, Message);
-      return true;
-    case accParentUpdated:
-      if (!skinData_->UpdatingFlag) return false;
-      skinData_->SetUpdating(false);
-      Repaint();
-      Perform(WM_NCPAINT, 0, 0);
-      return true;
-    default:
-      return Scommondata::StandardAnswer(Message);
+const Acctlprotocol::TacProtocolTraits& TsStatusBar::CtlTraits() const {
+  return kBarTraits;
+}
+
+bool TsStatusBar::CtlPrepareCache() {
+  PrepareCache();
+  return true;
+}
+
+void TsStatusBar::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
+  if (Step == Acctlprotocol::TacCmdStep::SkinRemoved) {
+    if (HandleAllocated()) SetBkMode(Canvas()->Handle(), OPAQUE);
+    Scommondata::CommonWndProc(Message, skinData_);
+    if (HandleAllocated()) RecreateWnd();
+    Svclutils::AlphaBroadCast(this, Message);
+    return;
   }
+  Canvas()->Brush()->SetStyle(bsClear);
+  SetBkMode(Canvas()->Handle(), TRANSPARENT);
+  Svclutils::AlphaBroadCast(this, Message);
+  Scommondata::CommonWndProc(Message, skinData_);
+  if (Step == Acctlprotocol::TacCmdStep::Refresh && HandleAllocated()) {
+    Repaint();
+    Perform(WM_NCPAINT, 0, 0);
+  }
+}
+
+bool TsStatusBar::CtlCommandFirst(TMessage& Message) {
+  const uint16_t Code = Smessages::AlphaCode(Message.WParam);
+  if (Code != accParentUpdated || !skinData_->UpdatingFlag) return false;
+  skinData_->SetUpdating(false);
+  Repaint();
+  Perform(WM_NCPAINT, 0, 0);
+  return true;
 }
 
 // Skinned and ready; true when the message ended here.
@@ -316,14 +332,12 @@ bool TsStatusBar::Skinned(TMessage& Message) {
 }
 
 void TsStatusBar::WndProc(TMessage& Message) {
-  if (Scommondata::ForeignCommand((HandleAllocated() ? Handle() : nullptr), Message)) return;
-  if (Message.Msg == SM_ALPHACMD && SkinCommand(Message)) return;
-  if (!Svclutils::ControlIsReady(this) || !skinData_->Skinned(true)) {
-    TStatusBar::WndProc(Message);
-    return;
-  }
-  if (Skinned(Message)) return;
-  if (Scommondata::CommonWndProc(Message, skinData_)) return;
+  Acctlprotocol::Dispatch(*this, Message);
+}
+
+bool TsStatusBar::CtlMessage(TMessage& Message) {
+  if (Skinned(Message)) return true;
+  if (Scommondata::CommonWndProc(Message, skinData_)) return true;
   TStatusBar::WndProc(Message);
   switch (Message.Msg) {
     case WM_PAINT:
@@ -341,6 +355,7 @@ void TsStatusBar::WndProc(TMessage& Message) {
     default:
       break;
   }
+  return true;
 }
 
 namespace Sstatusbar {

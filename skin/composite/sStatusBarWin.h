@@ -10,9 +10,10 @@
 #include "classlib/rtl/Win32.h"
 
 #include "classlib/win/ComCtrls.h"
+#include "skin/controls/acCtlProtocolWin.h"
 #include "skin/core/sCommonDataWin.h"
 
-class TsStatusBar : public TStatusBar {
+class TsStatusBar : public TStatusBar, public IacSkinnedCtl {
   MX_CLASS(TsStatusBar, TStatusBar)
  public:
   explicit TsStatusBar(TComponent* AOwner);
@@ -34,6 +35,19 @@ class TsStatusBar : public TStatusBar {
   // Paints onto DC (null: a window DC).
   void OurPaintHandler(HDC DC);
 
+  // IacSkinnedCtl
+  TWinControl* CtlControl() override { return this; }
+  TsCommonData* CtlSkinData() override { return skinData_; }
+  const Acctlprotocol::TacProtocolTraits& CtlTraits() const override;
+  void CtlAncestor(TMessage& Message) override { TStatusBar::WndProc(Message); }
+  bool CtlPrepareCache() override;
+  void CtlPaint(HDC DC) override { OurPaintHandler(DC); }
+  // A container: the children hear of the own manager's skin in the bar's
+  // order.
+  void CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) override;
+  bool CtlCommandFirst(TMessage& Message) override;
+  bool CtlMessage(TMessage& Message) override;
+
  protected:
   void DrawPanel(TStatusPanel* Panel, const TRect& Rect) override;
 
@@ -42,7 +56,6 @@ class TsStatusBar : public TStatusBar {
   void Separator(const TRect& R);
   void Print(TMessage& Message);
   void NCPaint();
-  bool SkinCommand(TMessage& Message);
   bool Skinned(TMessage& Message);
   TsCommonData* skinData_ = nullptr;
 };

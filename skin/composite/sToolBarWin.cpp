@@ -9,7 +9,6 @@
 #include "skin/composite/sToolBar.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
-#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -32,6 +31,22 @@ constexpr char kToolButton[] = "TOOLBUTTON";
 constexpr char kSpeedButton[] = "SPEEDBUTTON";
 constexpr char kDivider[] = "DIVIDER";
 constexpr UINT kColorChanged = 0xB00D;
+
+// The bar paints itself through custom draw; the fade's commands and the
+// unskinned hover go on to the tool bar window; the skin state comes with
+// the window, and the removed skin is followed while being destroyed too.
+Acctlprotocol::TacProtocolTraits BarTraits() {
+  Acctlprotocol::TacProtocolTraits t;
+  t.SilentKillFocusWhileDestroying = false;
+  t.OwnsPainting = true;
+  t.UnskinnedHover = false;
+  t.SkinCommandsNeedWindow = true;
+  t.SkinRemovedWhileDestroying = true;
+  t.FadeSteps = false;
+  return t;
+}
+
+const Acctlprotocol::TacProtocolTraits kBarTraits = BarTraits();
 
 bool Has(TComponent* c, TComponentStateItem f) {
   return c->ComponentState().Contains(f);
@@ -403,68 +418,74 @@ void TsToolBar::Print(TMessage& Message) {
   RestoreDC(dc, saved);
 }
 
-// The skin commands; true when the message ended here.
-bool TsToolBar::SkinCommand(TMessage& Message) {
-  if (!HandleAllocated()) return false;
-  const bool own = reinterpret_cast<TsSkinManager*>(Message.LParam) == skinData_->GetSkinManager();
-  switch (AlphaCode(Message.WParam)) {
-    case accSkinLoaded:
-      if (!own) return false;
-      Svclutils::AlphaBroadCast(this, Message);
-      Scommondata::CommonWndProc(Message, skinData_);
-      UpdateEvents();
-      return true;
-    case accSkinUnloaded:
-    case accSkinRefresh:
-      if (!own) return false;
-      droppedButton_ = nullptr;
-      Scommondata::CommonWndProc(Message, skinData_);
-      Svclutils::AlphaBroadCast(this, Message);
-      UpdateEvents();
-      Repaint();
-      SendMessageA(Handle(), WM_NCPAINT, 0, 0);
-      return true;
-    case accParentUpdated:
-      if (skinData_->UpdatingFlag) {
-        skinData_->SetUpdating(false);
-        skinData_->BackgroundStale = true;
-        RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
-      }
-      return true;
-    default:
-      return Scommondata::StandardAnswer(Message);
+const Acctlprotocol::TacProtocolTraits& TsToolBar::CtlTraits() const {
+  return kBarTraits;
+}
+
+bool TsToolBar::CtlPrepareCache() {
+  PrepareCache();
+  return true;
+}
+
+// The bar paints through its custom-draw events.
+void TsToolBar::CtlPaint(HDC DC) {
+  if (HandleAllocated()) SendMessageA(Handle(), WM_PAINT, WPARAM(DC), 0);
+}
+
+void TsToolBar::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
+  if (Step == Acctlprotocol::TacCmdStep::NewSkin) {
+    Svclutils::AlphaBroadCast(this, Message);
+    Scommondata::CommonWndProc(Message, skinData_);
+    UpdateEvents();
+    return;
   }
+  droppedButton_ = nullptr;
+  Scommondata::CommonWndProc(Message, skinData_);
+  Svclutils::AlphaBroadCast(this, Message);
+  UpdateEvents();
+  Repaint();
+  SendMessageA(Handle(), WM_NCPAINT, 0, 0);
+}
+
+bool TsToolBar::CtlCommandFirst(TMessage& Message) {
+  const uint16_t Code = Smessages::AlphaCode(Message.WParam);
+  if (Code != accParentUpdated) return false;
+  if (skinData_->UpdatingFlag) {
+    skinData_->SetUpdating(false);
+    skinData_->BackgroundStale = true;
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+  }
+  return true;
 }
 
 void TsToolBar::WndProc(TMessage& Message) {
-  if (Scommondata::ForeignCommand((HandleAllocated() ? Handle() : nullptr), Message)) return;
-  if (Message.Msg == SM_ALPHACMD && SkinCommand(Message)) return;
-  if (!Svclutils::ControlIsReady(this) || !skinData_->Skinned(true)) {
-    TToolBar::WndProc(Message);
-    return;
-  }
+  Acctlprotocol::Dispatch(*this, Message);
+}
+
+bool TsToolBar::CtlMessage(TMessage& Message) {
   if (Message.Msg == SM_ALPHACMD && AlphaCode(Message.WParam) == accQueryBGInfo) {
-    auto* info = reinterpret_cast<PacBGInfo>(Message.LParam);
-    info->Origin = Point(0, 0);
-    Scommondata::InitBGInfo(skinData_, info, 0);
-    info->Origin.X += OffsetX();
-    info->Origin.Y += OffsetY();
-    return;
+    if (auto* info = reinterpret_cast<PacBGInfo>(Message.LParam)) {
+      info->Origin = Point(0, 0);
+      Scommondata::InitBGInfo(skinData_, info, 0);
+      info->Origin.X += OffsetX();
+      info->Origin.Y += OffsetY();
+    }
+    return true;
   }
   switch (Message.Msg) {
     case WM_PAINT:
-      if (Svclutils::InAnimationProcess && !skinData_->PrintTargetDC) return;
+      if (Svclutils::InAnimationProcess && !skinData_->PrintTargetDC) return true;
       break;
     case WM_ERASEBKGND:
       if (Has(this, csDesigning)) break;
       skinData_->SetUpdating(skinData_->GetUpdating());
       Message.Result = 1;
-      return;
+      return true;
     case WM_PRINT:
       Print(Message);
-      return;
+      return true;
     case kColorChanged:
-      return;
+      return true;
     case CM_TEXTCHANGED:
       Repaint();
       break;
@@ -488,13 +509,14 @@ void TsToolBar::WndProc(TMessage& Message) {
     default:
       break;
   }
-  if (Scommondata::CommonWndProc(Message, skinData_)) return;
+  if (Scommondata::CommonWndProc(Message, skinData_)) return true;
   const UINT msg = Message.Msg;
   if (msg == WM_NCPAINT)
     WMNCPaint(Message);
   else
     TToolBar::WndProc(Message);
   AfterAncestor(Message, msg);
+  return true;
 }
 
 void TsToolBar::AfterAncestor(TMessage& Message, UINT Msg) {

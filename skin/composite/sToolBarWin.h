@@ -10,10 +10,11 @@
 #include "classlib/rtl/Win32.h"
 
 #include "classlib/win/ComCtrls.h"
+#include "skin/controls/acCtlProtocolWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/hooks/sThirdPartyWin.h"
 
-class TsToolBar : public TToolBar, public IacSkinToolBar {
+class TsToolBar : public TToolBar, public IacSkinToolBar, public IacSkinnedCtl {
   MX_CLASS(TsToolBar, TToolBar)
  public:
   explicit TsToolBar(TComponent* AOwner);
@@ -48,6 +49,19 @@ class TsToolBar : public TToolBar, public IacSkinToolBar {
   TToolBar* GlyphToolBar() override { return this; }
   TCanvas* GlyphCacheCanvas() override;
 
+  // IacSkinnedCtl
+  TWinControl* CtlControl() override { return this; }
+  TsCommonData* CtlSkinData() override { return skinData_; }
+  const Acctlprotocol::TacProtocolTraits& CtlTraits() const override;
+  void CtlAncestor(TMessage& Message) override { TToolBar::WndProc(Message); }
+  bool CtlPrepareCache() override;
+  void CtlPaint(HDC DC) override;
+  // A container: the children hear of the own manager's skin in the bar's
+  // order.
+  void CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) override;
+  bool CtlCommandFirst(TMessage& Message) override;
+  bool CtlMessage(TMessage& Message) override;
+
  protected:
   void WMNCPaint(TMessage& Message);
 
@@ -60,7 +74,6 @@ class TsToolBar : public TToolBar, public IacSkinToolBar {
   void CopyFrame(HDC DC, const TRect& CR);
   void PaintButtonPart(TToolButton* Button, TBitmap* Bmp, TCacheInfo Ci, Integer State, Integer FaceWidth,
                        TCustomDrawState DrawState);
-  bool SkinCommand(TMessage& Message);
   void Print(TMessage& Message);
   void AfterAncestor(TMessage& Message, UINT Msg);
 

@@ -7,7 +7,6 @@
 #include "classlib/win/Messages.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
-#include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
@@ -17,7 +16,25 @@
 #include "skin/hooks/acScrollWin.h"
 #include "skin/hooks/acTreeViewWndWin.h"
 
-using Smessages::SM_ALPHACMD;
+namespace {
+
+// The native view paints itself; a usable manager's section is enough to be
+// skinned; the fade's commands and the unskinned hover go on to the view;
+// the removed skin is followed while being destroyed too.
+Acctlprotocol::TacProtocolTraits TreeTraits() {
+  Acctlprotocol::TacProtocolTraits t;
+  t.SilentKillFocusWhileDestroying = false;
+  t.OwnsPainting = true;
+  t.UnskinnedHover = false;
+  t.SkinRemovedWhileDestroying = true;
+  t.FadeSteps = false;
+  t.SkinnedNeedsActiveManager = false;
+  return t;
+}
+
+const Acctlprotocol::TacProtocolTraits kTreeTraits = TreeTraits();
+
+}  // namespace
 
 TsTreeView::TsTreeView(TComponent* AOwner) : TTreeView(AOwner) {
   skinData_ = new TsCtrlSkinData(this, true);
@@ -53,23 +70,27 @@ void TsTreeView::Loaded() {
   OnAdvancedCustomDrawItem = own;
 }
 
-bool TsTreeView::SkinCommand(TMessage& Message) {
-  using namespace Smessages;
-  const bool own = reinterpret_cast<TsSkinManager*>(Message.LParam) == skinData_->GetSkinManager();
-  switch (AlphaCode(Message.WParam)) {
-    case accSkinLoaded:
-      if (!own) return false;
+const Acctlprotocol::TacProtocolTraits& TsTreeView::CtlTraits() const {
+  return kTreeTraits;
+}
+
+void TsTreeView::CtlPaint(HDC DC) {
+  if (HandleAllocated()) SendMessageA(Handle(), WM_PAINT, WPARAM(DC), 0);
+}
+
+void TsTreeView::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
+  using Acctlprotocol::TacCmdStep;
+  switch (Step) {
+    case TacCmdStep::NewSkin:
       Scommondata::CommonWndProc(Message, skinData_);
-      return true;
-    case accSkinUnloaded:
-      if (!own) return false;
+      return;
+    case TacCmdStep::SkinRemoved:
       if (scrollWnd_) Acsbutils::UninitializeACScroll(Handle(), true, false, scrollWnd_);
       Scommondata::CommonWndProc(Message, skinData_);
       if (!skinData_->CustomColor()) SetColor(clWindow);
       if (!skinData_->CustomFont()) Font()->SetColor(clWindowText);
-      return true;
-    case accSkinRefresh:
-      if (!own) return false;
+      return;
+    default:
       if (skinData_->Skinned()) {
         TsSkinManager* m = skinData_->GetSkinManager();
         if (m && m->IsValidSkinIndex(skinData_->SectionIndex)) {
@@ -79,39 +100,39 @@ bool TsTreeView::SkinCommand(TMessage& Message) {
         }
       }
       Acsbutils::RefreshTreeScrolls(skinData_, scrollWnd_);
-      return true;
-    case accParentUpdated:
-      if (!skinData_->GetUpdating()) return false;
-      skinData_->UpdatingFlag = false;
-      Perform(WM_NCPAINT, 0, 0);
-      return true;
-    default:
-      return Scommondata::StandardAnswer(Message);
+      return;
   }
 }
 
-void TsTreeView::WndProc(TMessage& Message) {
-  if (Scommondata::ForeignCommand((HandleAllocated() ? Handle() : nullptr), Message)) return;
-  if (Message.Msg == SM_ALPHACMD && SkinCommand(Message)) return;
-  if (Svclutils::ControlIsReady(this) && skinData_->Skinned()) {
-    switch (Message.Msg) {
-      case WM_MOVE:
-      case CM_VISIBLECHANGED:
-      case CM_ENABLEDCHANGED:
-        skinData_->BackgroundStale = true;
-        break;
-      case WM_SETREDRAW:
-        skinData_->UpdatingFlag = Message.WParam != 1;
-        break;
-      default:
-        break;
-    }
-    Scommondata::CommonWndProc(Message, skinData_);
-    TTreeView::WndProc(Message);
-    if (Message.Msg == CM_SHOWINGCHANGED) Acsbutils::RefreshTreeScrolls(skinData_, scrollWnd_);
-  } else {
-    TTreeView::WndProc(Message);
+bool TsTreeView::CtlCommandFirst(TMessage& Message) {
+  const uint16_t Code = Smessages::AlphaCode(Message.WParam);
+  if (Code != Smessages::accParentUpdated || !skinData_->GetUpdating()) return false;
+  skinData_->UpdatingFlag = false;
+  Perform(WM_NCPAINT, 0, 0);
+  return true;
+}
+
+bool TsTreeView::CtlMessage(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_MOVE:
+    case CM_VISIBLECHANGED:
+    case CM_ENABLEDCHANGED:
+      skinData_->BackgroundStale = true;
+      break;
+    case WM_SETREDRAW:
+      skinData_->UpdatingFlag = Message.WParam != 1;
+      break;
+    default:
+      break;
   }
+  Scommondata::CommonWndProc(Message, skinData_);
+  TTreeView::WndProc(Message);
+  if (Message.Msg == CM_SHOWINGCHANGED) Acsbutils::RefreshTreeScrolls(skinData_, scrollWnd_);
+  return true;
+}
+
+void TsTreeView::WndProc(TMessage& Message) {
+  Acctlprotocol::Dispatch(*this, Message);
   FollowLabel(Message.Msg);
 }
 

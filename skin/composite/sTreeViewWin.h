@@ -9,12 +9,13 @@
 #include "classlib/rtl/Win32.h"
 
 #include "classlib/win/ComCtrlsViews.h"
+#include "skin/controls/acCtlProtocolWin.h"
 #include "skin/core/sBoundLabelWin.h"
 #include "skin/core/sCommonDataWin.h"
 
 class TacScrollWnd;
 
-class TsTreeView : public TTreeView {
+class TsTreeView : public TTreeView, public IacSkinnedCtl {
   MX_CLASS(TsTreeView, TTreeView)
  public:
   explicit TsTreeView(TComponent* AOwner);
@@ -31,8 +32,19 @@ class TsTreeView : public TTreeView {
   void SkinCustomDrawItem(TCustomTreeView* Sender, TTreeNode* Node, TCustomDrawState State,
                           TCustomDrawStage Stage, bool& PaintImages, bool& DefaultDraw);
 
+  // IacSkinnedCtl
+  TWinControl* CtlControl() override { return this; }
+  TsCommonData* CtlSkinData() override { return skinData_; }
+  const Acctlprotocol::TacProtocolTraits& CtlTraits() const override;
+  void CtlAncestor(TMessage& Message) override { TTreeView::WndProc(Message); }
+  // No cache: the tree view paints itself.
+  bool CtlPrepareCache() override { return true; }
+  void CtlPaint(HDC DC) override;
+  void CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) override;
+  bool CtlCommandFirst(TMessage& Message) override;
+  bool CtlMessage(TMessage& Message) override;
+
  private:
-  bool SkinCommand(TMessage& Message);
   void FollowLabel(UINT Msg);
 
   TsCtrlSkinData* skinData_ = nullptr;

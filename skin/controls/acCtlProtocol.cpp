@@ -51,6 +51,8 @@ TacPhase Phase(const TacMsgFacts& f, const TacProtocolTraits& t) {
 }
 
 TacCmdStep CommandStep(uint16_t code, bool ownManager, bool destroying, const TacProtocolTraits& t) {
+  if (code == accSkinUnloaded && ownManager && destroying && t.SkinRemovedWhileDestroying)
+    return TacCmdStep::SkinRemoved;
   const TacCmdStep s = CommandStep(code, ownManager, destroying);
   switch (s) {
     case TacCmdStep::AnswerSkinned:

@@ -89,6 +89,18 @@ struct TacProtocolTraits {
   // ... another manager's 1-3 go to the children too (else they go on as
   // for any control).
   bool PassesForeignOn = true;
+  // Without a window every skin command goes to the ancestor, the answers
+  // to 7 and 60 included (a control whose skin state comes with its window).
+  bool SkinCommandsNeedWindow = false;
+  // The own manager's removed skin (2) is handled while the control is being
+  // destroyed too (else it goes on like any other message).
+  bool SkinRemovedWhileDestroying = false;
+  // Skinned needs an active manager (else a usable manager's section is
+  // enough).
+  bool SkinnedNeedsActiveManager = true;
+  // Ready as soon as the window is not being created, with or without a
+  // handle or a parent (else when it can paint: Svclutils::ControlIsReady).
+  bool ReadyUnlessCreating = false;
 };
 
 // The messages the phase depends on; the Windows half sorts them.

@@ -228,6 +228,10 @@ void Dispatch(IacSkinnedCtl& C, TMessage& Message) {
     return;
   }
   if (Message.Msg == SM_ALPHACMD) {
+    if (C.CtlTraits().SkinCommandsNeedWindow && !w->HandleAllocated()) {
+      C.CtlAncestor(Message);
+      return;
+    }
     code = Smessages::AlphaCode(Message.WParam);
     const bool own = reinterpret_cast<TsSkinManager*>(Message.LParam) == d->GetSkinManager();
     // A container passes 1-3 on only here, behind the sender check.
@@ -264,6 +268,9 @@ void Dispatch(IacSkinnedCtl& C, TMessage& Message) {
   f.Ready = Svclutils::ControlIsReady(w);
   f.Skinned = f.Ready && d->Skinned(true);
   const TacProtocolTraits& t = C.CtlTraits();
+  if (t.ReadyUnlessCreating) f.Ready = !w->ControlState().Contains(csCreating);
+  if (!t.SkinnedNeedsActiveManager || t.ReadyUnlessCreating)
+    f.Skinned = f.Ready && d->Skinned(t.SkinnedNeedsActiveManager);
   TacPhase phase = Phase(f, t);
   if (t.CommonFirst && phase != TacPhase::Ancestor && phase != TacPhase::Silent) {
     if (Scommondata::CommonWndProc(Message, d)) return;

@@ -47,8 +47,9 @@ class IacSkinnedCtl {
     (void)Message;
     return false;
   }
-  // Any other skin command, before readiness and skin are looked at; true
-  // when it ended the message.
+  // A skin command the skeleton's first step passed on (1-3 of another
+  // manager included), before readiness and skin are looked at: true when
+  // the control answered it whatever its state.
   virtual bool CtlCommandFirst(TMessage& Message) {
     (void)Message;
     return false;

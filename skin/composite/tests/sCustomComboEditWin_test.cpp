@@ -15,6 +15,8 @@
 #include "classlib/win/Clipbrd.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
+#include "skin/composite/tests/CommandFromThread.h"
+#include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/graphics/acAlphaImageListWin.h"
 #include "testing/skinhost/SkinHost.h"
@@ -458,6 +460,55 @@ TEST_F(ComboEditTest, AncestorWithoutSkin) {
   e->PopupWindowClose();
   skintest::Pump();
   EXPECT_FALSE(e->GetDroppedDown());
+}
+
+// Skin commands carrying an address are refused when another thread sends
+// them: the background record is not written, and the own manager's
+// removed skin changes nothing on the edit and is not passed on to its
+// button. From the edit's own thread the record is filled with the
+// client's place inside the bordered 3-D frame (answered 1), and the
+// removed skin reaches the button.
+TEST_F(ComboEditTest, AddressCommandsFromAnotherThreadAreRefused) {
+  using namespace Smessages;
+  auto* e = Make();
+  ShowForm();
+  const Integer section = e->SkinData()->SectionIndex;
+  ASSERT_GE(section, 0);
+  const WPARAM unloaded = MakeAlphaWParam(accSkinUnloaded);
+  wintest::MsgSeq seq;
+  seq.OnlyMessages({SM_ALPHACMD});
+  seq.WatchControl(e->Button(), "button");
+  auto removalsHeard = [&] {
+    size_t n = 0;
+    for (const wintest::MsgRecord& r : seq.Got())
+      if (r.wParam == unloaded) ++n;
+    return n;
+  };
+  compositetest::Sentinel mem;
+  struct Case {
+    const char* what;
+    uint16_t code;
+    LPARAM lp;
+  };
+  const Case cases[] = {
+      {"background record", accQueryBGInfo, mem.Address()},
+      {"skin removed, our manager", accSkinUnloaded, LPARAM(manager)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(compositetest::CommandFromThread(e->Handle(), c.code, c.lp), 0) << c.what;
+    EXPECT_TRUE(mem.Untouched()) << c.what;
+    EXPECT_EQ(e->SkinData()->SectionIndex, section) << c.what;
+  }
+  EXPECT_EQ(removalsHeard(), 0u);
+
+  TacBGInfo info;
+  EXPECT_EQ(SendMessageA(e->Handle(), SM_ALPHACMD, MakeAlphaWParam(accQueryBGInfo), LPARAM(&info)), 1);
+  EXPECT_EQ(info.Origin.X, 3);
+  EXPECT_EQ(info.Origin.Y, 3);
+  EXPECT_NE(info.Kind, btUnknown);
+  SendMessageA(e->Handle(), SM_ALPHACMD, unloaded, LPARAM(manager));
+  EXPECT_EQ(e->SkinData()->SectionIndex, -1);
+  EXPECT_EQ(removalsHeard(), 1u);
 }
 
 TEST_F(ComboEditTest, NoLeaksOverCycles) {

@@ -16,6 +16,7 @@
 
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
+#include "skin/composite/tests/CommandFromThread.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/SkinHost.h"
@@ -411,6 +412,38 @@ TEST_F(ListViewTest, ColumnResizeEventsFindLongCaptions) {
     for (const auto& e : rec.tracked) EXPECT_EQ(e.first, col);
     for (const auto& e : rec.ended) EXPECT_EQ(e.first, col);
     EXPECT_GT(rec.tracked.back().second, r.right - r.left);
+  }
+}
+
+// The list's answers hold skinned or not: skinned 1, before-scroll 1,
+// stale the updating flag, the application. The own manager's removed skin
+// sent from another thread is refused (the list keeps its section); what
+// carries no address is answered to that thread as well.
+TEST_F(ListViewTest, AnswersWhateverTheStateRefusedFromAnotherThread) {
+  using namespace Smessages;
+  TsListView* l = Make();
+  Show();
+  const HWND h = l->Handle();
+  const Integer section = l->SkinData()->SectionIndex;
+  ASSERT_GE(section, 0);
+  EXPECT_EQ(compositetest::CommandFromThread(h, accSkinUnloaded, LPARAM(manager)), 0);
+  EXPECT_EQ(l->SkinData()->SectionIndex, section);
+  EXPECT_EQ(compositetest::CommandFromThread(h, accQuerySkinned, 0), 1);
+  auto ask = [h](uint16_t code) { return SendMessageA(h, SM_ALPHACMD, MakeAlphaWParam(code), 0); };
+  for (bool skinned : {true, false}) {
+    SCOPED_TRACE(skinned);
+    if (!skinned) {
+      manager->SetActive(false);
+      skintest::Pump();
+      ASSERT_EQ(l->SkinData()->SectionIndex, -1);
+    }
+    EXPECT_EQ(ask(accQuerySkinned), 1);
+    EXPECT_EQ(ask(accBeforeScroll), 1);
+    EXPECT_EQ(ask(accQueryApplication), LRESULT(static_cast<TObject*>(Forms::Application)));
+    for (bool updating : {true, false}) {
+      l->SkinData()->UpdatingFlag = updating;
+      EXPECT_EQ(ask(accQueryStale), updating ? 1 : 0);
+    }
   }
 }
 

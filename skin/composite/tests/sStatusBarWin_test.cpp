@@ -10,6 +10,8 @@
 
 #include "classlib/win/ComCtrls.h"
 #include "classlib/win/Forms.h"
+#include "skin/composite/tests/CommandFromThread.h"
+#include "skin/controls/sEditWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skintest/ReadBack.h"
@@ -143,6 +145,56 @@ TEST_F(StatusBarTest, SkinRemovedRecreatesTheWindow) {
   bar->Perform(Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accSkinLoaded),
                reinterpret_cast<LPARAM>(manager));
   EXPECT_EQ(bar->Handle(), after);
+}
+
+// The own manager's new, removed or refreshed skin sent from another
+// thread is refused before the bar does anything: the bar keeps its window
+// (no recreation) and its skin, and the edit it holds hears nothing. From
+// the bar's own thread the removal recreates the window and reaches the
+// edit, and the new skin reaches the edit again.
+TEST_F(StatusBarTest, SkinCommandsFromAnotherThreadAreRefused) {
+  using namespace Smessages;
+  TsStatusBar* bar = MakeBar("STATUSBAR", true);
+  auto* edit = System::Create<TsEdit>(form);
+  edit->SkinData()->SetSkinManager(manager);
+  edit->SetParent(bar);
+  edit->HandleNeeded();
+  skintest::Pump();
+  struct Look {
+    HWND Wnd;
+    Integer BarSection;
+    Integer EditSection;
+    bool EditSkinned;
+    bool operator==(const Look&) const = default;
+  };
+  auto look = [&] {
+    return Look{bar->Handle(), bar->SkinData()->SectionIndex, edit->SkinData()->SectionIndex,
+                edit->SkinData()->Skinned(true)};
+  };
+  const Look before = look();
+  ASSERT_GE(before.BarSection, 0);
+  ASSERT_TRUE(before.EditSkinned);
+  struct Case {
+    const char* what;
+    uint16_t code;
+  };
+  const Case cases[] = {
+      {"new skin", accSkinLoaded},
+      {"skin removed", accSkinUnloaded},
+      {"refresh", accSkinRefresh},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(compositetest::CommandFromThread(bar->Handle(), c.code, LPARAM(manager)), 0) << c.what;
+    skintest::Pump();
+    EXPECT_TRUE(look() == before) << c.what;
+  }
+
+  SendMessageA(before.Wnd, SM_ALPHACMD, MakeAlphaWParam(accSkinUnloaded), LPARAM(manager));
+  EXPECT_EQ(edit->SkinData()->SectionIndex, -1);
+  EXPECT_NE(bar->Handle(), before.Wnd);
+  SendMessageA(bar->Handle(), SM_ALPHACMD, MakeAlphaWParam(accSkinLoaded), LPARAM(manager));
+  EXPECT_EQ(edit->SkinData()->SectionIndex, before.EditSection);
+  EXPECT_TRUE(edit->SkinData()->Skinned(true));
 }
 
 TEST_F(StatusBarTest, AHundredBarsMadeAndFreedLeaveNothing) {

@@ -12,6 +12,8 @@
 #include "classlib/win/ComCtrls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Menus.h"
+#include "skin/composite/tests/CommandFromThread.h"
+#include "skin/controls/sEditWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skintest/ReadBack.h"
@@ -179,6 +181,68 @@ TEST_F(ToolBarTest, CustomDrawHandlersComeAndGoWithTheSkin) {
   EXPECT_TRUE(bar->OnAdvancedCustomDrawButton == oursBtn);
   skintest::Redraw(bar->Handle());
   EXPECT_EQ(PixelOfButton(bar, 0), kTool[0]);
+}
+
+// Skin commands carrying an address are refused when another thread sends
+// them, before the bar does anything: the background record is neither
+// read nor written, and the own manager's new, removed or refreshed skin
+// changes nothing on the bar and is not passed on to the edit it holds.
+// From the bar's own thread the record is filled, a null one is left
+// alone, and the removed skin reaches the edit.
+TEST_F(ToolBarTest, AddressCommandsFromAnotherThreadAreRefused) {
+  using namespace Smessages;
+  TsToolBar* bar = MakeBar(true);
+  auto* edit = System::Create<TsEdit>(form);
+  edit->SkinData()->SetSkinManager(manager);
+  edit->SetParent(bar);
+  edit->HandleNeeded();
+  skintest::Pump();
+  const TTBAdvancedCustomDrawEvent ours = System::MethodOf<&TsToolBar::OurAdvancedCustomDraw>(bar);
+  struct Look {
+    HWND Wnd;
+    Integer BarSection;
+    bool Events;
+    Integer EditSection;
+    bool EditSkinned;
+    bool operator==(const Look&) const = default;
+  };
+  auto look = [&] {
+    return Look{bar->Handle(), bar->SkinData()->SectionIndex, bar->OnAdvancedCustomDraw == ours,
+                edit->SkinData()->SectionIndex, edit->SkinData()->Skinned(true)};
+  };
+  const Look before = look();
+  ASSERT_GE(before.BarSection, 0);
+  ASSERT_TRUE(before.EditSkinned);
+  compositetest::Sentinel mem;
+  struct Case {
+    const char* what;
+    uint16_t code;
+    LPARAM lp;
+  };
+  const Case cases[] = {
+      {"background record", accQueryBGInfo, mem.Address()},
+      {"new skin, our manager", accSkinLoaded, LPARAM(manager)},
+      {"skin removed, our manager", accSkinUnloaded, LPARAM(manager)},
+      {"refresh, our manager", accSkinRefresh, LPARAM(manager)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(compositetest::CommandFromThread(bar->Handle(), c.code, c.lp), 0) << c.what;
+    skintest::Pump();
+    EXPECT_TRUE(mem.Untouched()) << c.what;
+    EXPECT_TRUE(look() == before) << c.what;
+  }
+
+  const HWND h = bar->Handle();
+  TacBGInfo info;
+  SendMessageA(h, SM_ALPHACMD, MakeAlphaWParam(accQueryBGInfo), LPARAM(&info));
+  EXPECT_NE(info.Kind, btUnknown);
+  EXPECT_EQ(SendMessageA(h, SM_ALPHACMD, MakeAlphaWParam(accQueryBGInfo), 0), 0);
+  EXPECT_TRUE(look() == before);
+  SendMessageA(h, SM_ALPHACMD, MakeAlphaWParam(accSkinUnloaded), LPARAM(manager));
+  EXPECT_EQ(edit->SkinData()->SectionIndex, -1);
+  EXPECT_FALSE(bar->OnAdvancedCustomDraw.Assigned());
+  SendMessageA(h, SM_ALPHACMD, MakeAlphaWParam(accSkinLoaded), LPARAM(manager));
+  EXPECT_TRUE(look() == before);
 }
 
 TEST_F(ToolBarTest, AHundredBarsMadeAndFreedLeaveNothing) {

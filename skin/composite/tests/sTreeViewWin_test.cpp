@@ -10,6 +10,8 @@
 
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
+#include "skin/composite/tests/CommandFromThread.h"
+#include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/WinPixels.h"
@@ -107,6 +109,25 @@ TEST_F(TreeViewTest, SkinRemovedGivesTheWindowColoursUnlessCustom) {
   EXPECT_EQ(t->Font()->Color(), clWindowText);
   EXPECT_EQ(own->Color(), TColor(0x00123456));
   EXPECT_EQ(t->ScrollWnd(), nullptr);
+}
+
+// The own manager's new, removed or refreshed skin sent from another
+// thread is refused: the view keeps its section and the skin's colour.
+TEST_F(TreeViewTest, SkinCommandsFromAnotherThreadAreRefused) {
+  using namespace Smessages;
+  TsTreeView* t = Make();
+  form->Show();
+  skintest::Pump();
+  const Integer section = t->SkinData()->SectionIndex;
+  const TColor color = t->Color();
+  ASSERT_GE(section, 0);
+  ASSERT_NE(color, clWindow);
+  for (uint16_t code : {accSkinLoaded, accSkinUnloaded, accSkinRefresh}) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(compositetest::CommandFromThread(t->Handle(), code, LPARAM(manager)), 0);
+    EXPECT_EQ(t->SkinData()->SectionIndex, section);
+    EXPECT_EQ(t->Color(), color);
+  }
 }
 
 TEST_F(TreeViewTest, RedrawOffRaisesUpdating) {

@@ -123,6 +123,14 @@ TEST(CtlProtocol, DeparturesFromTheFirstStep) {
   answersOnly.StandardAnswers = true;
   EXPECT_EQ(CommandStep(accQuerySkinned, false, false, answersOnly), TacCmdStep::AnswerSkinned);
   EXPECT_EQ(CommandStep(accStopFade, false, false, answersOnly), TacCmdStep::On);
+  // A bar that hands its children back while it goes: its own 2 still
+  // counts while destroying, another manager's never does.
+  TacProtocolTraits bar;
+  bar.SkinRemovedWhileDestroying = true;
+  EXPECT_EQ(CommandStep(accSkinUnloaded, true, true, TacProtocolTraits{}), TacCmdStep::On);
+  EXPECT_EQ(CommandStep(accSkinUnloaded, true, true, bar), TacCmdStep::SkinRemoved);
+  EXPECT_EQ(CommandStep(accSkinUnloaded, false, true, bar), TacCmdStep::On);
+  EXPECT_EQ(CommandStep(accSkinLoaded, true, true, bar), TacCmdStep::NewSkin);
 }
 
 TEST(CtlProtocol, ContainersPassSkinChangesOnInTheirOrder) {
