@@ -53,13 +53,13 @@ class TsCustomLabel : public TCustomLabel, public IacSkinLabel, public IacSkinne
   Integer paintSection_ = -1;
 };
 
-class TsLabel : public TsCustomLabel {
+class TsLabel : public TsCustomLabel, public IacSkinColorLabel {
   MX_CLASS(TsLabel, TsCustomLabel)
  public:
   explicit TsLabel(TComponent* AOwner);
   TFont* GetCurrentFont() override;
-  bool UseSkinColor() const { return useSkinColor_; }
-  void SetUseSkinColor(bool Value) { useSkinColor_ = Value; }
+  bool UseSkinColor() const override { return useSkinColor_; }
+  void SetUseSkinColor(bool Value) override { useSkinColor_ = Value; }
 
  protected:
   // Design time inside a frame: the label keeps its own colour.

@@ -880,8 +880,8 @@ TsTimerSpeedButton::TsTimerSpeedButton(TComponent* AOwner) : TsSpeedButton(AOwne
 
 bool GlowingAllowed(TsSpeedButton* Button) {
   TPopupMenu* menu = Button ? Button->DropdownMenu() : nullptr;
-  if (!menu || !menu->ClassNameIs("TPopupActionBar")) return true;
-  return !(Typinfo::HasProperty(menu, "PopupMenu") && Typinfo::GetObjectProp(menu, "PopupMenu"));
+  auto* bar = dynamic_cast<const IacActionBarPopup*>(menu);
+  return !bar || !bar->CarriesPopupMenu();
 }
 
 void Initialization() {

@@ -1,7 +1,7 @@
 #include "skin/core/sBoundLabelWin.h"
 
-#include "classlib/rtl/TypInfo.h"
 #include "skin/calls/acSkinCallsWin.h"
+#include "skin/core/sSkinRoles.h"
 
 TsBoundLabel::TsBoundLabel(TObject*, TsCommonData* skinData) : font_(new TFont), skinData_(skinData) {}
 
@@ -84,14 +84,12 @@ void TsBoundLabel::SetLayout(TsCaptionLayout value) {
 }
 
 bool TsBoundLabel::UseSkinColor() const {
-  if (FLabel && Typinfo::IsPublishedProp(FLabel, "UseSkinColor"))
-    return Typinfo::GetOrdProp(FLabel, "UseSkinColor") != 0;
-  return true;
+  auto* l = dynamic_cast<const IacSkinColorLabel*>(FLabel);
+  return !l || l->UseSkinColor();
 }
 
 void TsBoundLabel::SetUseSkinColor(bool value) {
-  if (FLabel && Typinfo::IsPublishedProp(FLabel, "UseSkinColor"))
-    Typinfo::SetOrdProp(FLabel, "UseSkinColor", value ? 1 : 0);
+  if (auto* l = dynamic_cast<IacSkinColorLabel*>(FLabel)) l->SetUseSkinColor(value);
 }
 
 void TsBoundLabel::UpdateAlignment() {

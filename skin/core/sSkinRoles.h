@@ -56,6 +56,23 @@ class IacSkinLabel {
   virtual ~IacSkinLabel() = default;
 };
 
+// A label whose font colour may follow the skin (TsLabel): a bound label
+// passes its own choice on to it.
+class IacSkinColorLabel {
+ public:
+  virtual ~IacSkinColorLabel() = default;
+  virtual bool UseSkinColor() const = 0;
+  virtual void SetUseSkinColor(bool Value) = 0;
+};
+
+// A popup menu shown as an action bar that may carry a popup menu of its
+// own: a speed button dropping it down does not glow while it does.
+class IacActionBarPopup {
+ public:
+  virtual ~IacActionBarPopup() = default;
+  virtual bool CarriesPopupMenu() const = 0;
+};
+
 // True when obj plays the role Role.
 template <class Role, class T>
 bool HasRole(const T* obj) {

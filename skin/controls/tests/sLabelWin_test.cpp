@@ -135,6 +135,24 @@ TEST_F(LabelTest, BoundLabelsLabelIsAnEditLabelAndForgottenWhenFreed) {
   EXPECT_NE(bound.FLabel, nullptr);
 }
 
+// The bound label's skin-colour choice is its edit label's.
+TEST_F(LabelTest, BoundLabelPassesItsSkinColourChoiceToItsLabel) {
+  auto* host = new skintest::TTestButton(form);
+  host->SetParent(form);
+  host->SetBounds(100, 50, 80, 21);
+  TsBoundLabel bound(host, host->SkinData);
+  EXPECT_TRUE(bound.UseSkinColor());  // no label yet
+  bound.SetActive(true);
+  auto* label = dynamic_cast<TsLabel*>(bound.FLabel);
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(bound.UseSkinColor());
+  bound.SetUseSkinColor(false);
+  EXPECT_FALSE(label->UseSkinColor());
+  EXPECT_FALSE(bound.UseSkinColor());
+  label->SetUseSkinColor(true);
+  EXPECT_TRUE(bound.UseSkinColor());
+}
+
 // A left click opens the URL with the show mode; an empty URL opens nothing.
 TEST_F(LabelTest, WebLabelOpensItsUrlOnALeftClick) {
   static std::string opened;

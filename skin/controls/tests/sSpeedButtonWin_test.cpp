@@ -239,6 +239,27 @@ TEST_F(SpeedButtonTest, DropDownWidthMenuAndClick) {
   EXPECT_EQ(b->DropdownMenu(), nullptr);
 }
 
+// An action-bar popup that may carry a menu of its own.
+class TActionBarMenu : public TPopupMenu, public IacActionBarPopup {
+  MX_CLASS(TActionBarMenu, TPopupMenu)
+ public:
+  using TPopupMenu::TPopupMenu;
+  bool CarriesPopupMenu() const override { return Carries; }
+  bool Carries = false;
+};
+
+TEST_F(SpeedButtonTest, GlowsUnlessItsMenuIsAnActionBarCarryingAMenu) {
+  auto* b = Make(20, 23);
+  EXPECT_TRUE(Sspeedbutton::GlowingAllowed(b));
+  b->SetDropdownMenu(System::Create<TRecordingMenu>(form));
+  EXPECT_TRUE(Sspeedbutton::GlowingAllowed(b));
+  auto* bar = System::Create<TActionBarMenu>(form);
+  b->SetDropdownMenu(bar);
+  EXPECT_TRUE(Sspeedbutton::GlowingAllowed(b));
+  bar->Carries = true;
+  EXPECT_FALSE(Sspeedbutton::GlowingAllowed(b));
+}
+
 // The skinned drop-down paints its arrow part in the part's state at the right.
 TEST_F(SpeedButtonTest, DropDownArrowPartPainted) {
   auto* b = Make(20, 60);
