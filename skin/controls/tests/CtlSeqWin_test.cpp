@@ -1,0 +1,496 @@
+// One message-sequence table per skinned control of this folder, run by the
+// shared loop of testing/skintest/CtlSeq.h: the protocol's skin commands
+// (the standard answers, another manager's announcements passed by, the
+// own manager's removal and refresh, the end of an update), a repaint and
+// an erase, focus and hover, skinned and unskinned. A row shows the message,
+// what the class-library ancestor got of it and of what followed (for the
+// panel and the label, which have no ancestor hook, what reached the class
+// library's default handling), the repaint it caused and what the parent
+// heard.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "classlib/win/Forms.h"
+#include "classlib/win/Messages.h"
+#include "skin/controls/sBitBtnWin.h"
+#include "skin/controls/sButtonWin.h"
+#include "skin/controls/sCheckBoxWin.h"
+#include "skin/controls/sEditWin.h"
+#include "skin/controls/sLabelWin.h"
+#include "skin/controls/sPanelWin.h"
+#include "skin/controls/sRadioButtonWin.h"
+#include "skin/core/Smessages.h"
+#include "testing/skintest/CtlSeq.h"
+
+namespace ctlseqtest {
+
+using namespace Smessages;
+using namespace skintest::ctlseq;
+
+// ---- the push button
+std::vector<skintest::CtlExpected> ButtonSkinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(7, kS)}},
+      {"application (60)", {CtlCmd(60, kS)}},
+      {"another manager's new skin (1)", {CtlCmd(1, kS), AncCmd(1)}},
+      {"another manager's removal (2)", {CtlCmd(2, kS), AncCmd(2)}},
+      {"another manager's refresh (3)", {CtlCmd(3, kS), AncCmd(3)}},
+      {"own manager's removal (2)",
+       {CtlCmd(2, kS), CtlAny(WM_WINDOWPOSCHANGING, kS | kD), AncAny(WM_WINDOWPOSCHANGING),
+        CtlAny(WM_WINDOWPOSCHANGED, kS | kD), AncAny(WM_WINDOWPOSCHANGED), CtlAny(WM_PAINT, kS | kD),
+        AncAny(WM_PAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"own manager's refresh (3)",
+       {CtlCmd(3, kS), CtlAny(WM_WINDOWPOSCHANGING, kS | kD), AncAny(WM_WINDOWPOSCHANGING),
+        CtlAny(WM_WINDOWPOSCHANGED, kS | kD), AncAny(WM_WINDOWPOSCHANGED), CtlAny(WM_PAINT, kS | kD),
+        CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+      {"end of an update (6)",
+       {CtlCmd(6, kS), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+      {"repaint", {CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+      {"mouse enter",
+       {Ctl(CM_MOUSEENTER, 0x0, kP), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB),
+        CtlCmd(29, kS | kD), AncCmd(29), Anc(CM_MOUSEENTER, 0x0), Par(CM_MOUSEENTER, 0x0, kP)}},
+      {"mouse leave",
+       {Ctl(CM_MOUSELEAVE, 0x0, kP), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB),
+        Anc(CM_MOUSELEAVE, 0x0), Par(CM_MOUSELEAVE, 0x0, kP)}},
+      {"erase", {CtlAny(WM_ERASEBKGND, kS)}},
+      {"focus",
+       {Ctl(WM_SETFOCUS, 0x0, kS), Ctl(WM_SETREDRAW, 0x0, kS | kD), Anc(WM_SETREDRAW, 0x0),
+        Anc(WM_SETFOCUS, 0x0), Ctl(WM_SETREDRAW, 0x1, kS | kD), Anc(WM_SETREDRAW, 0x1), CtlAny(WM_PAINT, kS),
+        CtlAny(WM_NCPAINT, kS | kD | kB), AncAny(WM_NCPAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+      {"focus lost",
+       {Ctl(WM_KILLFOCUS, 0x0, kS), Ctl(WM_SETREDRAW, 0x0, kS | kD), Anc(WM_SETREDRAW, 0x0),
+        Anc(WM_KILLFOCUS, 0x0), Ctl(WM_SETREDRAW, 0x1, kS | kD), Anc(WM_SETREDRAW, 0x1), CtlAny(WM_PAINT, kS),
+        CtlAny(WM_NCPAINT, kS | kD | kB), AncAny(WM_NCPAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+  };
+}
+std::vector<skintest::CtlExpected> ButtonUnskinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(7, kS)}},
+      {"application (60)", {CtlCmd(60, kS)}},
+      {"another manager's new skin (1)", {CtlCmd(1, kS), AncCmd(1)}},
+      {"another manager's removal (2)", {CtlCmd(2, kS), AncCmd(2)}},
+      {"another manager's refresh (3)", {CtlCmd(3, kS), AncCmd(3)}},
+      {"own manager's removal (2)",
+       {CtlCmd(2, kS), CtlAny(WM_WINDOWPOSCHANGING, kS | kD), AncAny(WM_WINDOWPOSCHANGING),
+        CtlAny(WM_WINDOWPOSCHANGED, kS | kD), AncAny(WM_WINDOWPOSCHANGED), CtlAny(WM_PAINT, kS | kD),
+        AncAny(WM_PAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"own manager's refresh (3)",
+       {CtlCmd(3, kS), CtlAny(WM_WINDOWPOSCHANGING, kS | kD), AncAny(WM_WINDOWPOSCHANGING),
+        CtlAny(WM_WINDOWPOSCHANGED, kS | kD), AncAny(WM_WINDOWPOSCHANGED), CtlAny(WM_PAINT, kS | kD),
+        AncAny(WM_PAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"end of an update (6)", {CtlCmd(6, kS), AncCmd(6)}},
+      {"repaint",
+       {CtlAny(WM_PAINT, kS), AncAny(WM_PAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"mouse enter",
+       {Ctl(CM_MOUSEENTER, 0x0, kP), CtlAny(WM_PAINT, kS | kD), AncAny(WM_PAINT),
+        CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND), Anc(CM_MOUSEENTER, 0x0),
+        Par(CM_MOUSEENTER, 0x0, kP)}},
+      {"mouse leave",
+       {Ctl(CM_MOUSELEAVE, 0x0, kP), CtlAny(WM_PAINT, kS | kD), AncAny(WM_PAINT),
+        CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND), Anc(CM_MOUSELEAVE, 0x0),
+        Par(CM_MOUSELEAVE, 0x0, kP)}},
+      {"erase", {CtlAny(WM_ERASEBKGND, kS), AncAny(WM_ERASEBKGND)}},
+      {"focus",
+       {Ctl(WM_SETFOCUS, 0x0, kS), Anc(WM_SETFOCUS, 0x0), CtlAny(WM_PAINT, kS), AncAny(WM_PAINT),
+        CtlAny(WM_NCPAINT, kS | kD | kB), AncAny(WM_NCPAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB),
+        AncAny(WM_ERASEBKGND)}},
+      {"focus lost",
+       {Ctl(WM_KILLFOCUS, 0x0, kS), Anc(WM_KILLFOCUS, 0x0), CtlAny(WM_PAINT, kS), AncAny(WM_PAINT)}},
+  };
+}
+
+// ---- the bit button
+std::vector<skintest::CtlExpected> BitButtonSkinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(7, kS)}},
+      {"application (60)", {CtlCmd(60, kS)}},
+      {"another manager's new skin (1)", {CtlCmd(1, kS), AncCmd(1)}},
+      {"another manager's removal (2)", {CtlCmd(2, kS), AncCmd(2)}},
+      {"another manager's refresh (3)", {CtlCmd(3, kS), AncCmd(3)}},
+      {"own manager's removal (2)",
+       {CtlCmd(2, kS), CtlAny(WM_WINDOWPOSCHANGING, kS | kD), AncAny(WM_WINDOWPOSCHANGING),
+        CtlAny(WM_WINDOWPOSCHANGED, kS | kD), AncAny(WM_WINDOWPOSCHANGED), CtlAny(WM_PAINT, kS | kD),
+        AncAny(WM_PAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"own manager's refresh (3)",
+       {CtlCmd(3, kS), CtlAny(WM_WINDOWPOSCHANGING, kS | kD), AncAny(WM_WINDOWPOSCHANGING),
+        CtlAny(WM_WINDOWPOSCHANGED, kS | kD), AncAny(WM_WINDOWPOSCHANGED), CtlAny(WM_PAINT, kS | kD),
+        CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+      {"end of an update (6)",
+       {CtlCmd(6, kS), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+      {"repaint", {CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+      {"mouse enter",
+       {Ctl(CM_MOUSEENTER, 0x0, kP), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB),
+        CtlCmd(29, kS | kD), AncCmd(29), Anc(CM_MOUSEENTER, 0x0), Par(CM_MOUSEENTER, 0x0, kP)}},
+      {"mouse leave",
+       {Ctl(CM_MOUSELEAVE, 0x0, kP), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB),
+        Anc(CM_MOUSELEAVE, 0x0), Par(CM_MOUSELEAVE, 0x0, kP)}},
+      {"erase", {CtlAny(WM_ERASEBKGND, kS)}},
+      {"focus",
+       {Ctl(WM_SETFOCUS, 0x0, kS), Ctl(WM_SETREDRAW, 0x0, kS | kD), Anc(WM_SETREDRAW, 0x0),
+        Anc(WM_SETFOCUS, 0x0), Ctl(WM_SETREDRAW, 0x1, kS | kD), Anc(WM_SETREDRAW, 0x1), CtlAny(WM_PAINT, kS),
+        CtlAny(WM_NCPAINT, kS | kD | kB), AncAny(WM_NCPAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+      {"focus lost",
+       {Ctl(WM_KILLFOCUS, 0x0, kS), Ctl(WM_SETREDRAW, 0x0, kS | kD), Anc(WM_SETREDRAW, 0x0),
+        Anc(WM_KILLFOCUS, 0x0), Ctl(WM_SETREDRAW, 0x1, kS | kD), Anc(WM_SETREDRAW, 0x1), CtlAny(WM_PAINT, kS),
+        CtlAny(WM_NCPAINT, kS | kD | kB), AncAny(WM_NCPAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+  };
+}
+std::vector<skintest::CtlExpected> BitButtonUnskinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(7, kS)}},
+      {"application (60)", {CtlCmd(60, kS)}},
+      {"another manager's new skin (1)", {CtlCmd(1, kS), AncCmd(1)}},
+      {"another manager's removal (2)", {CtlCmd(2, kS), AncCmd(2)}},
+      {"another manager's refresh (3)", {CtlCmd(3, kS), AncCmd(3)}},
+      {"own manager's removal (2)",
+       {CtlCmd(2, kS), CtlAny(WM_WINDOWPOSCHANGING, kS | kD), AncAny(WM_WINDOWPOSCHANGING),
+        CtlAny(WM_WINDOWPOSCHANGED, kS | kD), AncAny(WM_WINDOWPOSCHANGED), CtlAny(WM_PAINT, kS | kD),
+        AncAny(WM_PAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"own manager's refresh (3)",
+       {CtlCmd(3, kS), CtlAny(WM_WINDOWPOSCHANGING, kS | kD), AncAny(WM_WINDOWPOSCHANGING),
+        CtlAny(WM_WINDOWPOSCHANGED, kS | kD), AncAny(WM_WINDOWPOSCHANGED), CtlAny(WM_PAINT, kS | kD),
+        AncAny(WM_PAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"end of an update (6)", {CtlCmd(6, kS), AncCmd(6)}},
+      {"repaint",
+       {CtlAny(WM_PAINT, kS), AncAny(WM_PAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"mouse enter", {Ctl(CM_MOUSEENTER, 0x0, kP), Anc(CM_MOUSEENTER, 0x0), Par(CM_MOUSEENTER, 0x0, kP)}},
+      {"mouse leave", {Ctl(CM_MOUSELEAVE, 0x0, kP), Anc(CM_MOUSELEAVE, 0x0), Par(CM_MOUSELEAVE, 0x0, kP)}},
+      {"erase", {CtlAny(WM_ERASEBKGND, kS), AncAny(WM_ERASEBKGND)}},
+      {"focus",
+       {Ctl(WM_SETFOCUS, 0x0, kS), Anc(WM_SETFOCUS, 0x0), CtlAny(WM_PAINT, kS), AncAny(WM_PAINT),
+        CtlAny(WM_NCPAINT, kS | kD | kB), AncAny(WM_NCPAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB),
+        AncAny(WM_ERASEBKGND)}},
+      {"focus lost",
+       {Ctl(WM_KILLFOCUS, 0x0, kS), Anc(WM_KILLFOCUS, 0x0), CtlAny(WM_PAINT, kS), AncAny(WM_PAINT)}},
+  };
+}
+
+// ---- the check box
+std::vector<skintest::CtlExpected> CheckBoxSkinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(7, kS)}},
+      {"application (60)", {CtlCmd(60, kS)}},
+      {"another manager's new skin (1)", {CtlCmd(1, kS), AncCmd(1)}},
+      {"another manager's removal (2)", {CtlCmd(2, kS), AncCmd(2)}},
+      {"another manager's refresh (3)", {CtlCmd(3, kS), AncCmd(3)}},
+      {"own manager's removal (2)",
+       {CtlCmd(2, kS), CtlAny(WM_PAINT, kS | kD), AncAny(WM_PAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB),
+        AncAny(WM_ERASEBKGND)}},
+      {"own manager's refresh (3)",
+       {CtlCmd(3, kS), CtlAny(WM_WINDOWPOSCHANGING, kS | kD), AncAny(WM_WINDOWPOSCHANGING),
+        ParAny(WM_ERASEBKGND, kS), CtlAny(WM_WINDOWPOSCHANGED, kS | kD), AncAny(WM_WINDOWPOSCHANGED),
+        CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB), ParAny(WM_PAINT, kS)}},
+      {"end of an update (6)",
+       {CtlCmd(6, kS), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncCmd(6)}},
+      {"repaint", {CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+      {"mouse enter",
+       {Ctl(CM_MOUSEENTER, 0x0, kP), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB),
+        CtlCmd(29, kS | kD), AncCmd(29), Anc(CM_MOUSEENTER, 0x0), Par(CM_MOUSEENTER, 0x0, kP)}},
+      {"mouse leave",
+       {Ctl(CM_MOUSELEAVE, 0x0, kP), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB),
+        Anc(CM_MOUSELEAVE, 0x0), Par(CM_MOUSELEAVE, 0x0, kP)}},
+      {"erase", {CtlAny(WM_ERASEBKGND, kS)}},
+      {"focus",
+       {Ctl(WM_SETFOCUS, 0x0, kS), Anc(WM_SETFOCUS, 0x0), CtlAny(WM_PAINT, kS | kD),
+        CtlAny(WM_ERASEBKGND, kS | kD | kB), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+      {"focus lost",
+       {Ctl(WM_KILLFOCUS, 0x0, kS), Ctl(WM_SETREDRAW, 0x0, kS | kD), Anc(WM_SETREDRAW, 0x0),
+        Anc(WM_KILLFOCUS, 0x0), Ctl(WM_SETREDRAW, 0x1, kS | kD), Anc(WM_SETREDRAW, 0x1), CtlAny(WM_PAINT, kS),
+        CtlAny(WM_NCPAINT, kS | kD | kB), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+  };
+}
+std::vector<skintest::CtlExpected> CheckBoxUnskinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(7, kS)}},
+      {"application (60)", {CtlCmd(60, kS)}},
+      {"another manager's new skin (1)", {CtlCmd(1, kS), AncCmd(1)}},
+      {"another manager's removal (2)", {CtlCmd(2, kS), AncCmd(2)}},
+      {"another manager's refresh (3)", {CtlCmd(3, kS), AncCmd(3)}},
+      {"own manager's removal (2)",
+       {CtlCmd(2, kS), CtlAny(WM_PAINT, kS | kD), AncAny(WM_PAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB),
+        AncAny(WM_ERASEBKGND)}},
+      {"own manager's refresh (3)",
+       {CtlCmd(3, kS), CtlAny(WM_WINDOWPOSCHANGING, kS | kD), AncAny(WM_WINDOWPOSCHANGING),
+        ParAny(WM_ERASEBKGND, kS), CtlAny(WM_WINDOWPOSCHANGED, kS | kD), AncAny(WM_WINDOWPOSCHANGED),
+        CtlAny(WM_PAINT, kS | kD), AncAny(WM_PAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB),
+        AncAny(WM_ERASEBKGND), ParAny(WM_PAINT, kS)}},
+      {"end of an update (6)", {CtlCmd(6, kS), AncCmd(6)}},
+      {"repaint",
+       {CtlAny(WM_PAINT, kS), AncAny(WM_PAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"mouse enter",
+       {Ctl(CM_MOUSEENTER, 0x0, kP), CtlAny(WM_PAINT, kS | kD), AncAny(WM_PAINT),
+        CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND), Anc(CM_MOUSEENTER, 0x0),
+        Par(CM_MOUSEENTER, 0x0, kP)}},
+      {"mouse leave",
+       {Ctl(CM_MOUSELEAVE, 0x0, kP), CtlAny(WM_PAINT, kS | kD), AncAny(WM_PAINT),
+        CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND), Anc(CM_MOUSELEAVE, 0x0),
+        Par(CM_MOUSELEAVE, 0x0, kP)}},
+      {"erase", {CtlAny(WM_ERASEBKGND, kS), AncAny(WM_ERASEBKGND)}},
+      {"focus", {Ctl(WM_SETFOCUS, 0x0, kS), Anc(WM_SETFOCUS, 0x0)}},
+      {"focus lost",
+       {Ctl(WM_KILLFOCUS, 0x0, kS), Anc(WM_KILLFOCUS, 0x0), CtlAny(WM_PAINT, kS), AncAny(WM_PAINT)}},
+  };
+}
+
+// ---- the radio button
+std::vector<skintest::CtlExpected> RadioButtonSkinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(7, kS)}},
+      {"application (60)", {CtlCmd(60, kS)}},
+      {"another manager's new skin (1)", {CtlCmd(1, kS), AncCmd(1)}},
+      {"another manager's removal (2)", {CtlCmd(2, kS), AncCmd(2)}},
+      {"another manager's refresh (3)", {CtlCmd(3, kS), AncCmd(3)}},
+      {"own manager's removal (2)",
+       {CtlCmd(2, kS), CtlAny(WM_PAINT, kS | kD), AncAny(WM_PAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB),
+        AncAny(WM_ERASEBKGND)}},
+      {"own manager's refresh (3)",
+       {CtlCmd(3, kS), CtlAny(WM_WINDOWPOSCHANGING, kS | kD), AncAny(WM_WINDOWPOSCHANGING),
+        ParAny(WM_ERASEBKGND, kS), CtlAny(WM_WINDOWPOSCHANGED, kS | kD), AncAny(WM_WINDOWPOSCHANGED),
+        CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB), ParAny(WM_PAINT, kS)}},
+      {"end of an update (6)", {CtlCmd(6, kS), AncCmd(6)}},
+      {"repaint", {CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+      {"mouse enter",
+       {Ctl(CM_MOUSEENTER, 0x0, kP), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB),
+        CtlCmd(29, kS | kD), AncCmd(29), Anc(CM_MOUSEENTER, 0x0), Par(CM_MOUSEENTER, 0x0, kP)}},
+      {"mouse leave",
+       {Ctl(CM_MOUSELEAVE, 0x0, kP), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB),
+        Anc(CM_MOUSELEAVE, 0x0), Par(CM_MOUSELEAVE, 0x0, kP)}},
+      {"erase", {CtlAny(WM_ERASEBKGND, kS)}},
+      {"focus",
+       {Ctl(WM_SETFOCUS, 0x0, kS), Anc(WM_SETFOCUS, 0x0), CtlAny(WM_PAINT, kS | kD),
+        CtlAny(WM_ERASEBKGND, kS | kD | kB), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+      {"focus lost",
+       {Ctl(WM_KILLFOCUS, 0x0, kS), Ctl(WM_SETREDRAW, 0x0, kS | kD), Anc(WM_SETREDRAW, 0x0),
+        Anc(WM_KILLFOCUS, 0x0), Ctl(WM_SETREDRAW, 0x1, kS | kD), Anc(WM_SETREDRAW, 0x1), CtlAny(WM_PAINT, kS),
+        CtlAny(WM_NCPAINT, kS | kD | kB), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+  };
+}
+std::vector<skintest::CtlExpected> RadioButtonUnskinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(7, kS)}},
+      {"application (60)", {CtlCmd(60, kS)}},
+      {"another manager's new skin (1)", {CtlCmd(1, kS), AncCmd(1)}},
+      {"another manager's removal (2)", {CtlCmd(2, kS), AncCmd(2)}},
+      {"another manager's refresh (3)", {CtlCmd(3, kS), AncCmd(3)}},
+      {"own manager's removal (2)",
+       {CtlCmd(2, kS), CtlAny(WM_PAINT, kS | kD), AncAny(WM_PAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB),
+        AncAny(WM_ERASEBKGND)}},
+      {"own manager's refresh (3)",
+       {CtlCmd(3, kS), CtlAny(WM_WINDOWPOSCHANGING, kS | kD), AncAny(WM_WINDOWPOSCHANGING),
+        ParAny(WM_ERASEBKGND, kS), CtlAny(WM_WINDOWPOSCHANGED, kS | kD), AncAny(WM_WINDOWPOSCHANGED),
+        CtlAny(WM_PAINT, kS | kD), AncAny(WM_PAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB),
+        AncAny(WM_ERASEBKGND), ParAny(WM_PAINT, kS)}},
+      {"end of an update (6)", {CtlCmd(6, kS), AncCmd(6)}},
+      {"repaint",
+       {CtlAny(WM_PAINT, kS), AncAny(WM_PAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"mouse enter",
+       {Ctl(CM_MOUSEENTER, 0x0, kP), CtlAny(WM_PAINT, kS | kD), AncAny(WM_PAINT),
+        CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND), Anc(CM_MOUSEENTER, 0x0),
+        Par(CM_MOUSEENTER, 0x0, kP)}},
+      {"mouse leave",
+       {Ctl(CM_MOUSELEAVE, 0x0, kP), CtlAny(WM_PAINT, kS | kD), AncAny(WM_PAINT),
+        CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND), Anc(CM_MOUSELEAVE, 0x0),
+        Par(CM_MOUSELEAVE, 0x0, kP)}},
+      {"erase", {CtlAny(WM_ERASEBKGND, kS), AncAny(WM_ERASEBKGND)}},
+      {"focus", {Ctl(WM_SETFOCUS, 0x0, kS), Anc(WM_SETFOCUS, 0x0)}},
+      {"focus lost",
+       {Ctl(WM_KILLFOCUS, 0x0, kS), Anc(WM_KILLFOCUS, 0x0), CtlAny(WM_PAINT, kS), AncAny(WM_PAINT)}},
+  };
+}
+
+// ---- the edit
+std::vector<skintest::CtlExpected> EditSkinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(7, kS)}},
+      {"application (60)", {CtlCmd(60, kS)}},
+      {"another manager's new skin (1)", {CtlCmd(1, kS), AncCmd(1)}},
+      {"another manager's removal (2)", {CtlCmd(2, kS), AncCmd(2)}},
+      {"another manager's refresh (3)", {CtlCmd(3, kS), AncCmd(3)}},
+      {"own manager's removal (2)",
+       {CtlCmd(2, kS), CtlAny(WM_PAINT, kS), AncAny(WM_PAINT), CtlAny(WM_NCPAINT, kS | kD | kB),
+        AncAny(WM_NCPAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"own manager's refresh (3)",
+       {CtlCmd(3, kS), CtlAny(WM_PAINT, kS), CtlAny(WM_NCPAINT, kS | kD | kB),
+        CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"end of an update (6)",
+       {CtlCmd(6, kS), AncCmd(6), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB),
+        AncAny(WM_ERASEBKGND), CtlAny(WM_NCPAINT, kS | kD)}},
+      {"repaint", {CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"mouse enter",
+       {Ctl(CM_MOUSEENTER, 0x0, kP), CtlCmd(29, kS | kD), AncCmd(29), CtlAny(WM_NCPAINT, kS | kD),
+        Anc(CM_MOUSEENTER, 0x0), Par(CM_MOUSEENTER, 0x0, kP)}},
+      {"mouse leave",
+       {Ctl(CM_MOUSELEAVE, 0x0, kP), CtlAny(WM_NCPAINT, kS | kD), Anc(CM_MOUSELEAVE, 0x0),
+        Par(CM_MOUSELEAVE, 0x0, kP)}},
+      {"erase", {CtlAny(WM_ERASEBKGND, kS), AncAny(WM_ERASEBKGND)}},
+      {"focus",
+       {Ctl(WM_SETFOCUS, 0x0, kS), Anc(WM_SETFOCUS, 0x0), ParAny(WM_COMMAND, kS), CtlAny(WM_PAINT, kS),
+        AncAny(WM_PAINT), CtlAny(WM_NCPAINT, kS | kD | kB)}},
+      {"focus lost",
+       {Ctl(WM_KILLFOCUS, 0x0, kS), Anc(WM_KILLFOCUS, 0x0), ParAny(WM_COMMAND, kS), CtlAny(WM_PAINT, kS | kD),
+        CtlAny(WM_NCPAINT, kS | kD | kB), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+  };
+}
+std::vector<skintest::CtlExpected> EditUnskinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(7, kS)}},
+      {"application (60)", {CtlCmd(60, kS)}},
+      {"another manager's new skin (1)", {CtlCmd(1, kS), AncCmd(1)}},
+      {"another manager's removal (2)", {CtlCmd(2, kS), AncCmd(2)}},
+      {"another manager's refresh (3)", {CtlCmd(3, kS), AncCmd(3)}},
+      {"own manager's removal (2)",
+       {CtlCmd(2, kS), CtlAny(WM_PAINT, kS), AncAny(WM_PAINT), CtlAny(WM_NCPAINT, kS | kD | kB),
+        AncAny(WM_NCPAINT)}},
+      {"own manager's refresh (3)",
+       {CtlCmd(3, kS), CtlAny(WM_PAINT, kS), AncAny(WM_PAINT), CtlAny(WM_NCPAINT, kS | kD | kB),
+        AncAny(WM_NCPAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"end of an update (6)", {CtlCmd(6, kS), AncCmd(6)}},
+      {"repaint",
+       {CtlAny(WM_PAINT, kS), AncAny(WM_PAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"mouse enter", {Ctl(CM_MOUSEENTER, 0x0, kP), Anc(CM_MOUSEENTER, 0x0), Par(CM_MOUSEENTER, 0x0, kP)}},
+      {"mouse leave", {Ctl(CM_MOUSELEAVE, 0x0, kP), Anc(CM_MOUSELEAVE, 0x0), Par(CM_MOUSELEAVE, 0x0, kP)}},
+      {"erase", {CtlAny(WM_ERASEBKGND, kS), AncAny(WM_ERASEBKGND)}},
+      {"focus", {Ctl(WM_SETFOCUS, 0x0, kS), Anc(WM_SETFOCUS, 0x0), ParAny(WM_COMMAND, kS)}},
+      {"focus lost", {Ctl(WM_KILLFOCUS, 0x0, kS), Anc(WM_KILLFOCUS, 0x0), ParAny(WM_COMMAND, kS)}},
+  };
+}
+
+// ---- the panel
+std::vector<skintest::CtlExpected> PanelSkinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(7, kS)}},
+      {"application (60)", {CtlCmd(60, kS)}},
+      {"another manager's new skin (1)", {CtlCmd(1, kS)}},
+      {"another manager's removal (2)", {CtlCmd(2, kS)}},
+      {"another manager's refresh (3)", {CtlCmd(3, kS)}},
+      {"own manager's removal (2)",
+       {CtlCmd(2, kS), CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+      {"own manager's refresh (3)",
+       {CtlCmd(3, kS), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_NCPAINT, kS | kD | kB), DefAny(WM_NCPAINT),
+        CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+      {"end of an update (6)",
+       {CtlCmd(6, kS), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_NCPAINT, kS | kD | kB), DefAny(WM_NCPAINT),
+        CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+      {"repaint", {CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+      {"mouse enter",
+       {Ctl(CM_MOUSEENTER, 0x0, kP), CtlCmd(29, kS | kD), DefCmd(29), Par(CM_MOUSEENTER, 0x0, kP)}},
+      {"mouse leave", {Ctl(CM_MOUSELEAVE, 0x0, kP), Par(CM_MOUSELEAVE, 0x0, kP)}},
+      {"erase", {CtlAny(WM_ERASEBKGND, kS)}},
+      {"focus", {Ctl(WM_SETFOCUS, 0x0, kS), Def(WM_SETFOCUS, 0x0)}},
+      {"focus lost", {Ctl(WM_KILLFOCUS, 0x0, kS), Def(WM_KILLFOCUS, 0x0)}},
+  };
+}
+std::vector<skintest::CtlExpected> PanelUnskinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(7, kS)}},
+      {"application (60)", {CtlCmd(60, kS)}},
+      {"another manager's new skin (1)", {CtlCmd(1, kS)}},
+      {"another manager's removal (2)", {CtlCmd(2, kS)}},
+      {"another manager's refresh (3)", {CtlCmd(3, kS)}},
+      {"own manager's removal (2)",
+       {CtlCmd(2, kS), CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+      {"own manager's refresh (3)",
+       {CtlCmd(3, kS), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_NCPAINT, kS | kD | kB), DefAny(WM_NCPAINT),
+        CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+      {"end of an update (6)", {CtlCmd(6, kS), DefCmd(6)}},
+      {"repaint", {CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+      {"mouse enter", {Ctl(CM_MOUSEENTER, 0x0, kP), Par(CM_MOUSEENTER, 0x0, kP)}},
+      {"mouse leave", {Ctl(CM_MOUSELEAVE, 0x0, kP), Par(CM_MOUSELEAVE, 0x0, kP)}},
+      {"erase", {CtlAny(WM_ERASEBKGND, kS)}},
+      {"focus", {Ctl(WM_SETFOCUS, 0x0, kS), Def(WM_SETFOCUS, 0x0)}},
+      {"focus lost", {Ctl(WM_KILLFOCUS, 0x0, kS), Def(WM_KILLFOCUS, 0x0)}},
+  };
+}
+
+// ---- the label
+std::vector<skintest::CtlExpected> LabelSkinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(7, kP), DefCmd(7)}},
+      {"application (60)", {CtlCmd(60, kP), DefCmd(60)}},
+      {"another manager's new skin (1)", {CtlCmd(1, kP), DefCmd(1)}},
+      {"another manager's removal (2)", {CtlCmd(2, kP)}},
+      {"another manager's refresh (3)", {CtlCmd(3, kP), DefCmd(3)}},
+      {"own manager's removal (2)",
+       {CtlCmd(2, kP), CtlAny(WM_WINDOWPOSCHANGED, kP | kD), DefAny(WM_WINDOWPOSCHANGED),
+        ParAny(WM_PAINT, kS), ParAny(WM_ERASEBKGND, kS | kD | kB), CtlAny(WM_PAINT, kP),
+        ParCmd(26, kS | kD | kB)}},
+      {"own manager's refresh (3)", {CtlCmd(3, kP), DefCmd(3)}},
+      {"end of an update (6)", {CtlCmd(6, kP), DefCmd(6)}},
+      {"repaint",
+       {ParAny(WM_PAINT, kS), ParAny(WM_ERASEBKGND, kS | kD | kB), CtlAny(WM_PAINT, kP),
+        ParCmd(26, kS | kD | kB)}},
+      {"mouse enter", {Ctl(CM_MOUSEENTER, 0x0, kP), Par(CM_MOUSEENTER, 0x0, kP)}},
+      {"mouse leave", {Ctl(CM_MOUSELEAVE, 0x0, kP), Par(CM_MOUSELEAVE, 0x0, kP)}},
+  };
+}
+std::vector<skintest::CtlExpected> LabelUnskinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(7, kP), DefCmd(7)}},
+      {"application (60)", {CtlCmd(60, kP), DefCmd(60)}},
+      {"another manager's new skin (1)", {CtlCmd(1, kP), DefCmd(1)}},
+      {"another manager's removal (2)", {CtlCmd(2, kP)}},
+      {"another manager's refresh (3)", {CtlCmd(3, kP), DefCmd(3)}},
+      {"own manager's removal (2)", {CtlCmd(2, kP)}},
+      {"own manager's refresh (3)", {CtlCmd(3, kP), DefCmd(3)}},
+      {"end of an update (6)", {CtlCmd(6, kP), DefCmd(6)}},
+      {"repaint", {ParAny(WM_PAINT, kS), ParAny(WM_ERASEBKGND, kS | kD | kB), CtlAny(WM_PAINT, kP)}},
+      {"mouse enter", {Ctl(CM_MOUSEENTER, 0x0, kP), Par(CM_MOUSEENTER, 0x0, kP)}},
+      {"mouse leave", {Ctl(CM_MOUSELEAVE, 0x0, kP), Par(CM_MOUSELEAVE, 0x0, kP)}},
+  };
+}
+
+class CtlSeqTest : public skintest::CtlSeqTest {};
+
+}  // namespace ctlseqtest
+
+using ctlseqtest::CtlSeqTest;
+
+// The own manager's removal and refresh: the fade stopped, the common
+// handling, the window region let go (SetWindowRgn(null): the window's
+// position messages, inside the command), then the repaint (after a
+// removal already unskinned: the ancestor paints).
+TEST_F(CtlSeqTest, Button) {
+  Both(skintest::MakeSeq<skintest::TSeqAncestor<TsButton>>, true, ctlseqtest::ButtonSkinned(),
+       ctlseqtest::ButtonUnskinned());
+}
+
+TEST_F(CtlSeqTest, BitButton) {
+  Both(skintest::MakeSeq<skintest::TSeqAncestor<TsBitBtn>>, true, ctlseqtest::BitButtonSkinned(),
+       ctlseqtest::BitButtonUnskinned());
+}
+
+TEST_F(CtlSeqTest, CheckBox) {
+  Both(skintest::MakeSeq<skintest::TSeqAncestor<TsCheckBox>>, true, ctlseqtest::CheckBoxSkinned(),
+       ctlseqtest::CheckBoxUnskinned());
+}
+
+TEST_F(CtlSeqTest, RadioButton) {
+  Both(skintest::MakeSeq<skintest::TSeqAncestor<TsRadioButton>>, true, ctlseqtest::RadioButtonSkinned(),
+       ctlseqtest::RadioButtonUnskinned());
+}
+
+TEST_F(CtlSeqTest, Edit) {
+  Both(skintest::MakeSeq<skintest::TSeqAncestor<TsEdit>>, true, ctlseqtest::EditSkinned(),
+       ctlseqtest::EditUnskinned());
+}
+
+// Another manager's announcements go to the panel's children only.
+TEST_F(CtlSeqTest, Panel) {
+  Both(skintest::MakeSeq<skintest::TSeqDefault<TsPanel>>, true, ctlseqtest::PanelSkinned(),
+       ctlseqtest::PanelUnskinned());
+}
+
+// The label has no window: everything comes by Perform, its repaint is its
+// parent's. It answers neither 7 nor 60 itself: both reach the class
+// library's default handling and are answered 0.
+TEST_F(CtlSeqTest, Label) {
+  Both(skintest::MakeSeq<skintest::TSeqDefault<TsLabel>>, false, ctlseqtest::LabelSkinned(),
+       ctlseqtest::LabelUnskinned(), [](std::vector<skintest::CtlRow>& rows) {
+         for (skintest::CtlRow& r : rows) {
+           r.perform = true;
+           if (r.result) r.result = 0;
+         }
+       });
+}
