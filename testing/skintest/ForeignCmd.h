@@ -80,7 +80,10 @@ inline int FromAnotherProcess(HWND wnd, const std::vector<LPARAM>& lParams,
                               const char* sendSwitch = kSendAddressCommands) {
   std::string args = std::string(sendSwitch) + " " + std::to_string(reinterpret_cast<uintptr_t>(wnd));
   for (LPARAM lp : lParams) args += " " + std::to_string(static_cast<uintptr_t>(lp));
-  return wintest::RunSelf(args);
+  // A process that could not start (a busy machine) is tried once more:
+  // starting it is not what the test is about.
+  const int rc = wintest::RunSelf(args);
+  return rc == -1 ? wintest::RunSelf(args) : rc;
 }
 
 // The second process: argv[1] the switch, argv[2] the window, then the

@@ -494,3 +494,49 @@ TEST_F(CtlSeqTest, Label) {
          }
        });
 }
+
+// A push button whose border cuts its corners out of the window region
+// (variants/CONTROLS, BUTTON_HUGE) holds a region: the own manager's removal
+// and refresh let go of it inside the command (the window's position
+// messages of SetWindowRgn(null)) after the common handling and before the
+// repaint; the repaint after a removal is the unskinned ancestor's and the
+// window keeps no region, the repaint after a refresh hands a new one over.
+TEST_F(CtlSeqTest, ButtonLetsGoOfItsRegionBeforeTheRepaint) {
+  UseSkin("variants/CONTROLS");
+  auto huge = [](TComponent* o) -> TControl* {
+    auto* b = System::Create<skintest::TSeqAncestor<TsButton>>(o);
+    b->SkinData()->SetSkinSection("BUTTON_HUGE");
+    return b;
+  };
+  auto region = [](skintest::CtlSeqTest& t) {
+    HRGN r = CreateRectRgn(0, 0, 0, 0);
+    const int kind = GetWindowRgn(t.Wnd(), r);
+    DeleteObject(r);
+    return kind;
+  };
+  auto holding = [region](skintest::CtlSeqTest& t) {
+    t.Repaint();
+    ASSERT_NE(region(t), ERROR) << "no region to let go";
+  };
+  using namespace skintest::ctlseq;
+  const std::vector<MsgEntry> letGo = {CtlAny(WM_WINDOWPOSCHANGING, kS | kD), AncAny(WM_WINDOWPOSCHANGING),
+                                       CtlAny(WM_WINDOWPOSCHANGED, kS | kD), AncAny(WM_WINDOWPOSCHANGED)};
+  std::vector<skintest::CtlRow> rows = {
+      skintest::SkinCmdRow("own manager's removal (2)", accSkinUnloaded, Own(),
+                           Seq({{CtlCmd(accSkinUnloaded, kS)},
+                                letGo,
+                                {CtlAny(WM_PAINT, kS | kD), AncAny(WM_PAINT),
+                                 CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}})),
+      skintest::SkinCmdRow("own manager's refresh (3)", accSkinRefresh, Own(),
+                           Seq({{CtlCmd(accSkinRefresh, kS)},
+                                letGo,
+                                {CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB),
+                                 // the new region handed over while painting
+                                 CtlAny(WM_WINDOWPOSCHANGING, kS | kD | kB), AncAny(WM_WINDOWPOSCHANGING),
+                                 CtlAny(WM_WINDOWPOSCHANGED, kS | kD | kB), AncAny(WM_WINDOWPOSCHANGED)}})),
+  };
+  rows[0].before = rows[1].before = holding;
+  rows[0].after = [region](skintest::CtlSeqTest& t) { EXPECT_EQ(region(t), ERROR); };
+  rows[1].after = [region](skintest::CtlSeqTest& t) { EXPECT_NE(region(t), ERROR); };
+  Run(huge, rows);
+}
