@@ -501,12 +501,31 @@ TEST_F(CtlSeqTest, Label) {
 // messages of SetWindowRgn(null)) after the common handling and before the
 // repaint; the repaint after a removal is the unskinned ancestor's and the
 // window keeps no region, the repaint after a refresh hands a new one over.
+namespace ctlseqtest {
+// Notes whether the button was still skinned when the region was let go
+// (the first position message its ancestor got).
+class THugeButton : public skintest::TSeqAncestor<TsButton> {
+  MX_CLASS(THugeButton, skintest::TSeqAncestor<TsButton>)
+ public:
+  using skintest::TSeqAncestor<TsButton>::TSeqAncestor;
+  void CtlAncestor(TMessage& m) override {
+    if (m.Msg == WM_WINDOWPOSCHANGING && skinnedAtRegion < 0) skinnedAtRegion = SkinData()->Skinned() ? 1 : 0;
+    skintest::TSeqAncestor<TsButton>::CtlAncestor(m);
+  }
+  int skinnedAtRegion = -1;
+};
+}  // namespace ctlseqtest
+
 TEST_F(CtlSeqTest, ButtonLetsGoOfItsRegionBeforeTheRepaint) {
   UseSkin("variants/CONTROLS");
   auto huge = [](TComponent* o) -> TControl* {
-    auto* b = System::Create<skintest::TSeqAncestor<TsButton>>(o);
+    auto* b = System::Create<ctlseqtest::THugeButton>(o);
     b->SkinData()->SetSkinSection("BUTTON_HUGE");
     return b;
+  };
+  // The common handling of a removal (the skin gone) comes first.
+  auto skinnedAtRegion = [](skintest::CtlSeqTest& t) {
+    return static_cast<ctlseqtest::THugeButton*>(t.ctl)->skinnedAtRegion;
   };
   auto region = [](skintest::CtlSeqTest& t) {
     HRGN r = CreateRectRgn(0, 0, 0, 0);
@@ -535,8 +554,17 @@ TEST_F(CtlSeqTest, ButtonLetsGoOfItsRegionBeforeTheRepaint) {
                                  CtlAny(WM_WINDOWPOSCHANGING, kS | kD | kB), AncAny(WM_WINDOWPOSCHANGING),
                                  CtlAny(WM_WINDOWPOSCHANGED, kS | kD | kB), AncAny(WM_WINDOWPOSCHANGED)}})),
   };
-  rows[0].before = rows[1].before = holding;
-  rows[0].after = [region](skintest::CtlSeqTest& t) { EXPECT_EQ(region(t), ERROR); };
-  rows[1].after = [region](skintest::CtlSeqTest& t) { EXPECT_NE(region(t), ERROR); };
+  rows[0].before = rows[1].before = [holding](skintest::CtlSeqTest& t) {
+    holding(t);
+    static_cast<ctlseqtest::THugeButton*>(t.ctl)->skinnedAtRegion = -1;
+  };
+  rows[0].after = [region, skinnedAtRegion](skintest::CtlSeqTest& t) {
+    EXPECT_EQ(region(t), ERROR);
+    EXPECT_EQ(skinnedAtRegion(t), 0);
+  };
+  rows[1].after = [region, skinnedAtRegion](skintest::CtlSeqTest& t) {
+    EXPECT_NE(region(t), ERROR);
+    EXPECT_EQ(skinnedAtRegion(t), 1);
+  };
   Run(huge, rows);
 }
