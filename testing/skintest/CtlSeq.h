@@ -86,17 +86,9 @@ inline MsgEntry At(const char* who, UINT msg, WPARAM wp = 0, unsigned extra = 0)
 inline MsgEntry AtAny(const char* who, UINT msg, unsigned extra = 0) {
   return {msg, extra, 0, 0, who};
 }
-// ... both parameters compared.
-inline MsgEntry AtBoth(const char* who, UINT msg, WPARAM wp, LPARAM lp, unsigned extra = 0) {
-  return {msg, wintest::wparam | wintest::lparam | extra, wp, lp, who};
-}
 // The skin command `code` as `who` got it.
 inline MsgEntry Cmd(const char* who, uint16_t code, unsigned extra = 0) {
   return At(who, Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(code), extra);
-}
-inline MsgEntry Optional(MsgEntry e) {
-  e.flags |= wintest::optional;
-  return e;
 }
 
 // Sequences that come up in many rows.
@@ -243,11 +235,6 @@ class CtlSeqTest : public ControlsFormTest {
       UpdateWindow(parent->Handle());
     }
     return 0;
-  }
-
-  // What a test asks a control directly, for a row's before or after.
-  LRESULT Ask(uint16_t code, LPARAM lp = 0) {
-    return ctl->Perform(Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(code), lp);
   }
 
   // The messages a row shows: skin commands, painting, focus, hover, the
