@@ -10,9 +10,11 @@
 #include "skin/graphics/SkinGraphicsUnitsWin.h"
 #include "skin/hooks/SkinHooksUnitsWin.h"
 #include "testing/skinhost/UpperScenes.h"
+#include "testing/skintest/ForeignCmd.h"
 #include "testing/wintest/TestMain.h"
 
 int main(int argc, char** argv) {
+  if (skintest::IsSendAddressCommands(argc, argv)) return skintest::SendAddressCommandsMain(argc, argv);
   return wintest::RunWindowTests(argc, argv, [] {
     Winunits::RegisterUnits();
     Skingraphicsunits::RegisterUnits();

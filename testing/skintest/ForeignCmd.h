@@ -1,0 +1,178 @@
+// Skin commands that carry an address, sent to one of our windows by another
+// thread or by a second process: every sub-command of
+// Smessages::CommandCarriesPointer with each lParam given, each waited for.
+// The second process is this test program started again with
+// kSendAddressCommands; its main hands such a start to
+// SendAddressCommandsMain before anything else. Header only.
+#pragma once
+
+#include "classlib/rtl/Win32.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "classlib/win/Controls.h"
+#include "skin/core/Smessages.h"
+#include "skin/core/sCommonDataWin.h"
+#include "skin/core/sConst.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/SelfProcess.h"
+
+namespace skintest {
+
+constexpr const char* kSendAddressCommands = "--send-address-commands";
+
+// Reading or writing here faults (34 would write at 0x1240).
+constexpr LPARAM kBogusAddress = 0x1234;
+
+inline std::vector<uint16_t> AddressCommands() {
+  std::vector<uint16_t> codes;
+  for (uint16_t code = 1; code < 64; ++code)
+    if (Smessages::CommandCarriesPointer(code)) codes.push_back(code);
+  return codes;
+}
+
+// Sends them all and says which were not refused (answered other than 0, or
+// not answered at all); empty when every one was. The message number is the
+// fixed one: a second process sends before any unit of ours started.
+inline std::string SendAddressCommands(HWND wnd, const std::vector<LPARAM>& lParams) {
+  std::string wrong;
+  for (uint16_t code : AddressCommands())
+    for (LPARAM lp : lParams) {
+      DWORD_PTR r = 0;
+      const bool answered = SendMessageTimeoutA(wnd, Smessages::acAlphaCmdMessage,
+                                                Smessages::MakeAlphaWParam(code), lp, SMTO_NORMAL, 20000, &r);
+      if (!answered || r != 0)
+        wrong += " " + std::to_string(code) + (answered ? "=" + std::to_string(r) : "=timeout") +
+                 " (lParam " + std::to_string(static_cast<uintptr_t>(lp)) + ")";
+    }
+  return wrong;
+}
+
+inline std::string FromAnotherThread(HWND wnd, const std::vector<LPARAM>& lParams) {
+  struct Job {
+    HWND Wnd;
+    const std::vector<LPARAM>* LParams;
+    std::string Wrong;
+  } job{wnd, &lParams, "not sent"};
+  HANDLE t = CreateThread(
+      nullptr, 0,
+      [](void* p) -> DWORD {
+        auto* j = static_cast<Job*>(p);
+        j->Wrong = SendAddressCommands(j->Wnd, *j->LParams);
+        return 0;
+      },
+      &job, 0, nullptr);
+  if (!t) return "no thread";
+  EXPECT_TRUE(PumpUntil([&] { return WaitForSingleObject(t, 0) == WAIT_OBJECT_0; }, 120000));
+  CloseHandle(t);
+  return job.Wrong;
+}
+
+// The count of commands the window did not refuse (-1: not started). The
+// switch is the one the program's main answers.
+inline int FromAnotherProcess(HWND wnd, const std::vector<LPARAM>& lParams,
+                              const char* sendSwitch = kSendAddressCommands) {
+  std::string args = std::string(sendSwitch) + " " + std::to_string(reinterpret_cast<uintptr_t>(wnd));
+  for (LPARAM lp : lParams) args += " " + std::to_string(static_cast<uintptr_t>(lp));
+  // A process that could not start (a busy machine) is tried once more:
+  // starting it is not what the test is about.
+  const int rc = wintest::RunSelf(args);
+  return rc == -1 ? wintest::RunSelf(args) : rc;
+}
+
+// The second process: argv[1] the switch, argv[2] the window, then the
+// lParams; the exit code is the count of commands not refused.
+inline bool IsSendAddressCommands(int argc, char** argv) {
+  return argc > 2 && std::strcmp(argv[1], kSendAddressCommands) == 0;
+}
+inline int SendAddressCommandsMain(int argc, char** argv) {
+  HWND wnd = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::stoull(argv[2])));
+  std::vector<LPARAM> lps;
+  for (int i = 3; i < argc; ++i) lps.push_back(static_cast<LPARAM>(std::stoull(argv[i])));
+  int wrong = 0;
+  for (uint16_t code : AddressCommands())
+    for (LPARAM lp : lps) {
+      DWORD_PTR r = 0;
+      if (!SendMessageTimeoutA(wnd, Smessages::acAlphaCmdMessage, Smessages::MakeAlphaWParam(code), lp,
+                               SMTO_NORMAL, 20000, &r) ||
+          r != 0)
+        ++wrong;
+    }
+  return wrong;
+}
+
+// What a refused command could have changed on a skinned window control
+// and on a skinned child of it.
+struct TForeignState {
+  HWND Wnd = nullptr;
+  bool Skinned = false;
+  Integer Section = -1;
+  TsSkinManager* Manager = nullptr;
+  HWND Child = nullptr;
+  bool ChildSkinned = false;
+  friend bool operator==(const TForeignState&, const TForeignState&) = default;
+};
+
+inline TForeignState ForeignStateOf(TWinControl* c, TsCommonData* d, TWinControl* child,
+                                    TsCommonData* childData) {
+  TForeignState s;
+  s.Wnd = c->HandleAllocated() ? c->Handle() : nullptr;
+  s.Skinned = d->Skinned(true);
+  s.Section = d->SectionIndex;
+  s.Manager = d->GetSkinManager();
+  if (child) {
+    s.Child = child->HandleAllocated() ? child->Handle() : nullptr;
+    s.ChildSkinned = childData->Skinned(true);
+  }
+  return s;
+}
+
+// The sender check on a skinned window control (and its skinned child, if
+// any): every address command from another thread and from a second
+// process is answered 0, writes nothing into a live buffer of ours, and
+// changes nothing; the same commands from the window's own thread are
+// still served (the background asked, the skin removed and loaded again:
+// seen on `served`, the control's own data unless it only passes them on).
+inline void ExpectForeignCommandsRefused(TWinControl* c, TsCommonData* d, TsSkinManager* m,
+                                         TWinControl* child = nullptr, TsCommonData* childData = nullptr,
+                                         TsCommonData* served = nullptr) {
+  if (!served) served = d;
+  Pump();
+  const TForeignState before = ForeignStateOf(c, d, child, childData);
+  ASSERT_NE(before.Wnd, nullptr);
+  ASSERT_TRUE(before.Skinned);
+  if (child) {
+    ASSERT_TRUE(before.ChildSkinned);
+  }
+  const std::vector<unsigned char> filled(1024, 0xAB);
+  std::vector<unsigned char> buffer = filled;
+  const std::vector<LPARAM> lps{reinterpret_cast<LPARAM>(m), reinterpret_cast<LPARAM>(buffer.data()),
+                                kBogusAddress};
+  EXPECT_EQ(FromAnotherThread(before.Wnd, lps), "") << "from another thread";
+  EXPECT_EQ(FromAnotherProcess(before.Wnd, lps), 0) << "from another process";
+  Pump();
+  EXPECT_EQ(buffer, filled);
+  EXPECT_TRUE(ForeignStateOf(c, d, child, childData) == before) << "changed by refused commands";
+
+  // From its own thread.
+  TacBGInfo info;
+  SendMessageA(c->Handle(), Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accQueryBGInfo),
+               reinterpret_cast<LPARAM>(&info));
+  EXPECT_NE(info.Kind, btUnknown) << "own thread: background not answered";
+  SendMessageA(c->Handle(), Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accSkinUnloaded),
+               reinterpret_cast<LPARAM>(m));
+  Pump();
+  EXPECT_FALSE(served->Skinned(true)) << "own thread: the skin not removed";
+  SendMessageA(c->Handle(), Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accSkinLoaded),
+               reinterpret_cast<LPARAM>(m));
+  Pump();
+  EXPECT_TRUE(served->Skinned(true)) << "own thread: the skin not loaded again";
+}
+
+}  // namespace skintest
