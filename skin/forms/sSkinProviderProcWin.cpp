@@ -36,6 +36,10 @@ constexpr UINT kSysMenuRequest = 0x313;
 constexpr UINT kDwmThumbnail = 0x323;
 constexpr UINT kDwmPreview = 0x326;
 
+}  // namespace
+
+namespace Sskinprovider {
+
 TMsgKind KindOf(UINT msg) {
   if (msg == SM_ALPHACMD) return mkCommand;
   switch (msg) {
@@ -87,6 +91,10 @@ TMsgKind KindOf(UINT msg) {
     default: return mkOther;
   }
 }
+
+}  // namespace Sskinprovider
+
+namespace {
 
 // accSkinState with lParam 1 to every child of parent: the children read
 // their state again after a control came or went.
@@ -153,7 +161,7 @@ void TsSkinProvider::NewWndProc(TMessage& Message) {
     Sskinprovider::StopMinimizing(this);
     Sskinprovider::ReleaseAnimations(this);
   }
-  const TMsgKind kind = KindOf(Message.Msg);
+  const TMsgKind kind = Sskinprovider::KindOf(Message.Msg);
   const uint16_t command = kind == mkCommand ? Smessages::AlphaCode(Message.WParam) : 0;
   // Every command is judged, so that what its handling sends on counts as ours.
   const bool fromOwnThread = kind != mkCommand || Scommondata::CommandFromOwnThread(FormHandle());
