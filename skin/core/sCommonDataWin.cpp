@@ -13,10 +13,8 @@
 #include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinRoles.h"
-#include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/graphics/acGlowWin.h"
-#include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sGraphUtils.h"
 
 using namespace Sysutils;
@@ -24,21 +22,15 @@ using Acskincalls::Calls;
 using Graphics::ColorToRGB;
 using Smessages::SM_ALPHACMD;
 
-namespace {
+// Helpers the unit's files share.
+namespace Scommondata::detail {
 
-// Rounded borders show the parent behind all four corners.
-const TsCorners AllCorners{scLeftTop, scLeftBottom, scRightTop, scRightBottom};
-
-WPARAM CodeParam(Integer code, uint16_t flag = 0) {
+WPARAM CodeParam(Integer code, uint16_t flag) {
   return WPARAM((uint32_t(code) << 16) + flag);
 }
 
 bool Has(const TComponent* c, TComponentStateItem s) {
   return c && c->ComponentState().Contains(s);
-}
-
-bool ManagerUsable(const TsSkinManager* m) {
-  return m && !Has(m, csDestroying);
 }
 
 const TsGeneralData* SectionOf(const TsCommonData* d) {
@@ -53,13 +45,6 @@ const TsMaskData* BorderMaskOf(const TsCommonData* d) {
   return &m->Images[size_t(d->BorderMaskIndex)];
 }
 
-void HideShownGlow(TsCommonData* d) {
-  if (d->GlowHandle >= 0) {
-    Acglow::HideGlow(d->GlowHandle);
-    d->GlowHandle = -1;
-  }
-}
-
 void EmptyCache(TsCommonData* d) {
   if (d->CacheBitmap) d->CacheBitmap->SetSize(0, 0);
 }
@@ -71,6 +56,23 @@ TWinControl* Windowed(TControl* c) {
 // Per channel p * t / 100 + s * (100 - t) / 100, top byte from p.
 TColor Mix(TColor p, TColor s, Integer t) {
   return Sgraphutils::MixColors(p, s, t / 100.0);
+}
+
+}  // namespace Scommondata::detail
+
+using namespace Scommondata::detail;
+
+namespace {
+
+bool ManagerUsable(const TsSkinManager* m) {
+  return m && !Has(m, csDestroying);
+}
+
+void HideShownGlow(TsCommonData* d) {
+  if (d->GlowHandle >= 0) {
+    Acglow::HideGlow(d->GlowHandle);
+    d->GlowHandle = -1;
+  }
 }
 
 }  // namespace
@@ -533,232 +535,6 @@ Integer GetFontIndex(TControl* control, Integer def, TsSkinManager* m, Integer s
   return def;
 }
 
-// -------------------------------------------------- background protocol
-
-namespace {
-
-// T, G and I of the normal or the hot state.
-struct StateLook {
-  Integer T, G, I;
-};
-StateLook LookOf(const TsGeneralData& s, Integer state) {
-  if (state != 0) return {s.HotTransparency, s.HotGradientPercent, s.HotImagePercent};
-  return {s.Transparency, s.GradientPercent, s.ImagePercent};
-}
-
-void FillArea(HDC dc, const TRect& r, TColor c) {
-  RECT rc{r.Left, r.Top, r.Right, r.Bottom};
-  HBRUSH b = CreateSolidBrush(COLORREF(ColorToRGB(c)));
-  FillRect(dc, &rc, b);
-  DeleteObject(b);
-}
-
-}  // namespace
-
-void InitBGInfo(TsCommonData* d, PacBGInfo info, Integer state, HWND handle) {
-  if (!d->Skinned() || d->CustomColor_) {
-    info->Kind = btFill;
-    if (d->HostControl)
-      info->BackColor = d->HostControl->Color();
-    else if (TCustomForm* f = d->ProviderForm())
-      info->BackColor = f->Color();
-    return;
-  }
-  TsSkinManager* m = d->GetSkinManager();
-  StateLook l = LookOf(*SectionOf(d), state);
-  TBitmap* cache = d->CacheBitmap;
-  if (l.T == 0 && l.G < 1 && l.I < 1) {
-    info->Kind = btFill;
-    info->Bitmap = cache;
-    info->BackColor = GetBGColor(d, state, nullptr);
-    if (info->PaintNow) FillArea(info->TargetDC, info->Area, info->BackColor);
-    return;
-  }
-  if (l.T == 0) {
-    info->BackColor = m->GetGlobalColor();
-    if (!cache || cache->Empty()) {
-      info->Kind = btNotReady;
-      return;
-    }
-  } else if (l.T > 0 && l.T < 100) {
-    if (!cache) {
-      info->BackColor = 0xFF00FF;
-      info->Kind = btFill;
-      return;
-    }
-    if (cache->Empty()) {
-      d->UpdatingFlag = true;
-      info->Kind = btNotReady;
-      return;
-    }
-  } else if ((d->StateBits & 1) || !cache || d->BackgroundStale) {
-    // Fully transparent: whatever lies behind answers, moved by our place.
-    TPoint offset;
-    TControl* ancestor = nullptr;
-    if (d->HostControl) {
-      ancestor = d->HostControl->Parent();
-      offset = {d->HostControl->Left(), d->HostControl->Top()};
-    } else if (TCustomForm* f = d->ProviderForm()) {
-      ancestor = f->Parent();
-      offset = {f->Left(), f->Top()};
-    }
-    if (ancestor) {
-      Sgraphutils::GetBGInfo(*info, ancestor, info->PaintNow);
-      if (info->Kind != btCache) return;
-    } else if (!handle) {
-      info->Kind = btFill;
-      TsSkinManager* dm = Sskinmanager::DefaultManager;
-      info->BackColor = dm ? dm->GetGlobalColor() : clBtnFace;
-      return;
-    } else {
-      HWND parent = GetParent(handle);
-      Sgraphutils::GetBGInfo(*info, parent, false);
-      if (info->Kind != btCache) return;
-      RECT wr;
-      GetWindowRect(handle, &wr);
-      POINT p{wr.left, wr.top};
-      ScreenToClient(parent, &p);
-      offset = {p.x, p.y};
-    }
-    info->Origin.X += offset.X;
-    info->Origin.Y += offset.Y;
-    return;
-  }
-  info->Kind = btCache;
-  if (info->PaintNow) {
-    BitBlt(info->TargetDC, info->Area.Left, info->Area.Top, info->Area.Width(), info->Area.Height(),
-           cache->Canvas()->Handle(), info->Origin.X, info->Origin.Y, SRCCOPY);
-  } else {
-    info->Bitmap = cache;
-    info->Origin = {0, 0};
-  }
-}
-
-TColor GetBGColor(TsCommonData* d, Integer state, HWND handle) {
-  TColor f = clBtnFace;
-  if (d->HostControl)
-    f = d->HostControl->Color();
-  else if (TCustomForm* form = d->ProviderForm())
-    f = form->Color();
-  if (!d->Skinned()) return f;
-  const TsGeneralData& s = *SectionOf(d);
-  Integer k = state > 0 && s.StateCount > 1 ? 1 : 0;
-  Integer t = k ? s.HotTransparency : s.Transparency;
-  TColor sc = k ? s.HotColor : s.Color;
-  if (t == 0) return d->CustomColor_ ? f : sc;
-  TColor p;
-  if (d->HostControl)
-    p = Svclutils::GetControlColor(d->HostControl->Parent());
-  else if (handle)
-    p = Svclutils::GetControlColor(GetParent(handle));
-  else
-    return clBtnFace;
-  if (t == 100) return p;
-  return Mix(p, sc, t);
-}
-
-bool ParentTextured(TsCommonData* d) {
-  if (!d->HostControl) return false;
-  TWinControl* p = d->HostControl->Parent();
-  if (!p || !p->HandleAllocated()) return false;
-  return Svclutils::GetBoolMsg(p->Handle(), Smessages::accQueryTextured);
-}
-
-void GetParentCache(TsCommonData* d, TCacheInfo& ci) {
-  if (d->Skinned() && d->HostControl) {
-    TacBGInfo info;
-    info.TargetDC = nullptr;
-    info.PaintNow = false;
-    info.Kind = btUnknown;
-    bool asked = true;
-    if (TWinControl* p = d->HostControl->Parent())
-      Sgraphutils::GetBGInfo(info, p, false);
-    else if (auto* w = Windowed(d->HostControl); w && w->HandleAllocated())
-      Sgraphutils::GetBGInfo(info, GetParent(w->Handle()), false);
-    else
-      asked = false;
-    if (asked) {
-      if (info.Kind == btNotReady) {
-        ci.BackColor = 0xFF00FF;
-        ci.Ready = false;
-      } else {
-        ci = Sgraphutils::BGInfoToCI(info);
-      }
-      return;
-    }
-  }
-  ci.OffsetX = ci.OffsetY = 0;
-  ci.BackColor = GetBGColor(d, 0, nullptr);
-  ci.Ready = false;
-}
-
-void GetParentCacheHwnd(HWND handle, TCacheInfo& ci) {
-  ci.Ready = false;
-  HWND parent = GetParent(handle);
-  if (parent) {
-    TacBGInfo info;
-    Sgraphutils::GetBGInfo(info, parent, false);
-    ci = Sgraphutils::BGInfoToCI(info);
-  } else {
-    ci = Sconst::EmptyCI;
-  }
-}
-
-void CopyWinControlCache(TWinControl* control, TsCommonData* d, const TRect& source, const TRect& target,
-                         HDC dc, bool updateCorners, Integer ox, Integer oy) {
-  if (!d->CacheBitmap) return;
-  if (updateCorners) Salphagraph::UpdateCorners(d, 0, AllCorners);
-  int saved = SaveDC(dc);
-  IntersectClipRect(dc, target.Left, target.Top, target.Right, target.Bottom);
-  for (Integer i = 0; i < control->ControlCount(); ++i) {
-    TControl* c = control->Controls(i);
-    bool graphic = dynamic_cast<TGraphicControl*>(c) != nullptr;
-    if ((graphic && Sconst::StdTransparency) || HasRole<IacSplitter>(c) || !c->Visible()) continue;
-    if (c->Left() >= target.Right || c->Top() >= target.Bottom || c->Left() + c->Width() <= target.Left ||
-        c->Top() + c->Height() <= target.Top)
-      continue;
-    if (Has(c, csDesigning) || c->ControlStyle().Contains(csOpaque) || graphic)
-      ExcludeClipRect(dc, c->Left() + ox, c->Top() + oy, c->Left() + c->Width() + ox,
-                      c->Top() + c->Height() + oy);
-  }
-  BitBlt(dc, target.Left, target.Top, target.Width(), target.Height(), d->CacheBitmap->Canvas()->Handle(),
-         source.Left, source.Top, SRCCOPY);
-  RestoreDC(dc, saved);
-}
-
-void CopyHwndCache(HWND handle, TsCommonData* d, const TRect& source, const TRect& target, HDC dc,
-                   bool updateCorners, Integer ox, Integer oy) {
-  // Nothing to copy without a cache.
-  if (!d || !d->CacheBitmap) return;
-  if (updateCorners) Salphagraph::UpdateCorners(d, 0, AllCorners);
-  int saved = SaveDC(dc);
-  IntersectClipRect(dc, target.Left, target.Top, target.Right, target.Bottom);
-  RECT hr;
-  GetWindowRect(handle, &hr);
-  for (HWND w = GetTopWindow(handle); w; w = GetWindow(w, GW_HWNDNEXT)) {
-    if (!IsWindowVisible(w)) continue;
-    RECT r;
-    GetWindowRect(w, &r);
-    OffsetRect(&r, -hr.left - ox, -hr.top - oy);
-    LONG_PTR style = GetWindowLongPtrA(w, GWL_STYLE), ex = GetWindowLongPtrA(w, GWL_EXSTYLE);
-    if ((style & 7) != BS_GROUPBOX || (ex & WS_EX_CLIENTEDGE)) {
-      ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
-      continue;
-    }
-    TsSkinManager* m = Sskinmanager::DefaultManager;
-    if (!m) continue;
-    Integer mask = m->GetMaskIndex(m->GetSkinIndex("GROUPBOX"), "GROUPBOX", "BORDERSMASK");
-    Integer caption = Integer(Svclutils::SendAMessage(w, Smessages::accQueryWrapperData));
-    ExcludeClipRect(dc, r.left, r.top, r.right, r.top + caption);
-    ExcludeClipRect(dc, r.left, r.top, r.left + m->MaskWidthLeft(mask), r.bottom);
-    ExcludeClipRect(dc, r.right - m->MaskWidthRight(mask), r.top, r.right, r.bottom);
-    ExcludeClipRect(dc, r.left, r.bottom - m->MaskWidthBottom(mask), r.right, r.bottom);
-  }
-  BitBlt(dc, target.Left, target.Top, target.Width(), target.Height(), d->CacheBitmap->Canvas()->Handle(),
-         source.Left, source.Top, SRCCOPY);
-  RestoreDC(dc, saved);
-}
-
 // ----------------------------------------------------- common handling
 
 void ShowGlowingIfNeeded(TsCommonData* d, bool hide, HWND handle) {
@@ -814,43 +590,6 @@ void ShowGlowingIfNeeded(TsCommonData* d, bool hide, HWND handle) {
 
 namespace {
 
-LRESULT BGColorAnswer(TsCommonData* d) {
-  TControl* c = d->HostControl;
-  if (!d->Skinned()) return ColorToRGB(c->Color());
-  const TsGeneralData& s = *SectionOf(d);
-  if (s.Transparency == 0) return s.Color;
-  TWinControl* p = c->Parent();
-  TColor pc;
-  if (p && p->HandleAllocated()) {
-    pc = TColor(SendMessageA(p->Handle(), SM_ALPHACMD, CodeParam(Smessages::accQueryBGColor), 0));
-    if (s.Transparency == 100) {
-      if (pc == 0xFF00FF) pc = p->Color();
-      return pc;
-    }
-  } else if (p) {
-    pc = TColor(p->Perform(SM_ALPHACMD, CodeParam(Smessages::accQueryBGColor), 0));
-    if (s.Transparency == 100) return pc == 0xFF00FF ? p->Color() : pc;
-  } else {
-    pc = ColorToRGB(c->Color());
-    if (s.Transparency == 100) return pc;
-  }
-  return Mix(pc, s.Color, s.Transparency);
-}
-
-LRESULT TexturedAnswer(TsCommonData* d) {
-  const TsGeneralData& s = *SectionOf(d);
-  if (s.Transparency > 0 && d->HostControl && d->HostControl->Parent()) return ParentTextured(d) ? 1 : 0;
-  if (s.GradientPercent + s.ImagePercent > 0 || d->RepaintIfMoved()) return 1;
-  if (const TsMaskData* b = BorderMaskOf(d); b && (b->PaintMode & 4)) return 1;
-  return 0;
-}
-
-HWND WindowOf(TsCommonData* d) {
-  if (auto* w = Windowed(d->HostControl)) return w->HandleAllocated() ? w->Handle() : nullptr;
-  if (TCustomForm* f = d->ProviderForm(); f && f->HandleAllocated()) return f->Handle();
-  return nullptr;
-}
-
 // Does what a state decision asks of the control's windows.
 void Act(TsCommonData* d, const TacCtlDecision& r) {
   TControl* c = d->HostControl;
@@ -873,148 +612,7 @@ void Act(TsCommonData* d, const TacCtlDecision& r) {
     SendMessageA(w->Handle(), WM_NCPAINT, 0, 0);
 }
 
-void DropCaches(TsCommonData* d) {
-  if (auto* w = Windowed(d->HostControl))
-    for (Integer i = 0; i < w->ControlCount(); ++i)
-      if (auto* cw = Windowed(w->Controls(i)); cw && cw->HandleAllocated())
-        Svclutils::SendAMessage(cw->Handle(), Smessages::accDropCaches);
-  EmptyCache(d);
-}
-
 }  // namespace
-
-bool CommonMessage(TMessage& m, TsCommonData* d) {
-  if (!d || m.Msg != SM_ALPHACMD) return false;
-  uint16_t code = Smessages::AlphaCode(m.WParam);
-  // Every command is judged, so that what our own handling of it sends on
-  // counts as ours; another thread's addresses are never followed.
-  if (ForeignCommand(WindowOf(d), m)) return true;
-  bool flag = Smessages::AlphaFlag(m.WParam);
-  auto* mgr = reinterpret_cast<TsSkinManager*>(m.LParam);
-  switch (code) {
-    case Smessages::accSkinLoaded:
-      if (mgr == d->GetSkinManager()) {
-        d->UpdateIndexes();
-        UpdateSkinState(d, false);
-        RestrictDrawing = false;
-      }
-      return false;
-    case Smessages::accSkinUnloaded:
-      if (mgr == d->GetSkinManager()) {
-        if (d->ManagerStored() && Has(mgr, csDestroying)) d->SetSkinManager(nullptr);
-        d->BorderMaskIndex = d->SectionIndex = d->TextureIndex = d->HotTextureIndex = -1;
-        d->UpdatingFlag = true;
-        EmptyCache(d);
-        if (auto* e = dynamic_cast<TCustomEdit*>(d->HostControl)) {
-          if (!d->CustomColor_) e->SetColor(clWindow);
-          if (!d->CustomFont_) e->Font()->SetColor(clWindowText);
-          if (e->HandleAllocated()) RedrawWindow(e->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-        } else if (auto* w = Windowed(d->HostControl)) {
-          for (Integer i = 0; i < w->ControlCount(); ++i)
-            if (auto* l = dynamic_cast<TLabel*>(w->Controls(i))) l->Font()->SetColor(clWindowText);
-        }
-      }
-      return false;
-    case Smessages::accSkinRefresh:
-      if (mgr == d->GetSkinManager()) {
-        FeedState(d, TacCtlEvent::SkinChanged, KindTraits(d->KindCode));
-        d->UpdatingFlag = false;
-        d->ApplySkinColors(true);
-        UpdateSkinState(d, false);
-      }
-      return false;
-    case Smessages::accQuerySkinned:
-      return StandardAnswer(m);
-    case Smessages::accSetUpdating:
-      d->UpdatingFlag = flag;
-      return false;
-    case Smessages::accSetUrgent:
-      d->PaintUrgently = flag;
-      return false;
-    case Smessages::accQueryStale:
-      m.Result = d->BackgroundStale || d->UpdatingFlag ? 1 : 0;
-      return true;
-    case Smessages::accQueryPartVisible:
-      m.Result = d->PartlyVisible ? 1 : 0;
-      return true;
-    case Smessages::accSectionRepaint:
-      if (UpperCase(d->SkinSection_) == Sstylesimply::GlobalSectionName) {
-        RestrictDrawing = false;
-        d->Invalidate(false);
-      }
-      return false;
-    case Smessages::accSetSection:
-      if (m.LParam) d->SetSkinSection(reinterpret_cast<TacSectionInfo*>(m.LParam)->Name);
-      return false;
-    case Smessages::accSetStale:
-      FeedState(d, TacCtlEvent::CacheInvalidated, KindTraits(d->KindCode));
-      return false;
-    case Smessages::accQueryTextured:
-      if (d->SectionIndex < 0 || !SectionOf(d)) return false;
-      m.Result = TexturedAnswer(d);
-      m.LParam = m.Result;
-      return true;
-    case Smessages::accBackgroundChanged: {
-      bool moved = d->RepaintIfMoved();
-      if (moved) FeedState(d, TacCtlEvent::CacheInvalidated, KindTraits(d->KindCode));
-      if (auto* w = Windowed(d->HostControl)) {
-        if (flag && w->HandleAllocated())
-          RedrawWindow(w->Handle(), nullptr, nullptr,
-                       RDW_INVALIDATE | RDW_NOERASE | RDW_NOINTERNALPAINT | RDW_ALLCHILDREN);
-        if (moved)
-          for (Integer i = 0; i < w->ControlCount(); ++i)
-            if (!Has(w->Controls(i), csDestroying))
-              Svclutils::SendAMessage(w->Controls(i), Smessages::accBackgroundChanged);
-      }
-      return false;
-    }
-    case Smessages::accQueryBGColor:
-      if (!d->HostControl) return false;
-      m.Result = BGColorAnswer(d);
-      return true;
-    case Smessages::accSetPartVisible:
-      d->PartlyVisible = true;
-      return false;
-    case Smessages::accQuerySectionIndex:
-      if (m.LParam) *reinterpret_cast<int32_t*>(m.LParam) = d->SectionIndex;
-      m.Result = 1;
-      return true;
-    case Smessages::accDropCaches:
-      if (d->CacheBitmap) {
-        DropCaches(d);
-        FeedState(d, TacCtlEvent::CacheInvalidated, KindTraits(d->KindCode));
-        d->UpdatingFlag = true;
-      }
-      return false;
-    case Smessages::accQueryBGInfo:
-      if (m.LParam) InitBGInfo(d, reinterpret_cast<PacBGInfo>(m.LParam), 0, nullptr);
-      m.Result = 1;
-      return true;
-    case Smessages::accSkinState:
-      if (m.LParam == 1) {
-        UpdateSkinState(d, true);
-      } else if (d->StateBits == 2) {
-        UpdateSkinState(d, false);
-      }
-      m.Result = d->StateBits;
-      return true;
-    case Smessages::accQuerySkinData:
-      m.Result = reinterpret_cast<LRESULT>(d);
-      return true;
-    case Smessages::accPrintDC:
-      if (m.LParam)
-        d->StateBits |= 0x200;
-      else
-        d->StateBits &= uint16_t(~0x200u);
-      d->PrintTargetDC = reinterpret_cast<HDC>(m.LParam);
-      m.Result = 1;
-      return true;
-    case Smessages::accQueryApplication:
-      return StandardAnswer(m);
-    default:
-      return false;
-  }
-}
 
 bool CommonWndProc(TMessage& m, TsCommonData* d) {
   if (!d) return false;
@@ -1186,115 +784,3 @@ TacCtlDecision FeedState(TsCommonData* d, TacCtlEvent e) {
 }
 
 }  // namespace Scommondata
-
-namespace Sgraphutils {
-
-bool GetBGInfo(TacBGInfo& info, HWND handle, bool paintNow) {
-  info.Kind = btUnknown;
-  info.PaintNow = paintNow;
-  SendMessageA(handle, Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accQueryBGInfo),
-               reinterpret_cast<LPARAM>(&info));
-  if (info.Kind != btUnknown) return true;
-  if (paintNow) {
-    if (info.TargetDC && handle && IsWindow(handle))
-      PaintNowInto(info, [handle](UINT msg, WPARAM dc) { SendMessageA(handle, msg, dc, 0); });
-    return false;
-  }
-  info.Kind = btFill;
-  TsSkinManager* m = Sskinmanager::DefaultManager;
-  info.BackColor = m ? m->GetGlobalColor() : Graphics::ColorToRGB(clBtnFace);
-  return false;
-}
-
-}  // namespace Sgraphutils
-
-namespace Salphagraph {
-
-void UpdateCorners(TsCommonData* D, Integer state, TsCorners corners) {
-  if (!D || !D->CacheBitmap || !D->HostControl) return;
-  TControl* host = D->HostControl;
-  TacBGInfo info;
-  if (host->Parent()) {
-    Sgraphutils::GetBGInfo(info, host->Parent(), false);
-  } else if (auto* w = dynamic_cast<TWinControl*>(host);
-             w && w->HandleAllocated() && GetParent(w->Handle())) {
-    Sgraphutils::GetBGInfo(info, GetParent(w->Handle()), false);
-  } else {
-    return;
-  }
-  UpdateCornersOver(D, state, corners, Sgraphutils::BGInfoToCI(info), TPoint{host->Left(), host->Top()},
-                    host->Width(), host->Height());
-}
-
-void UpdateCornersOver(TsCommonData* D, Integer state, TsCorners corners, const TCacheInfo& parentCache,
-                       TPoint posInParent, Integer W, Integer H) {
-  if (!D || !D->CacheBitmap) return;
-  TsSkinManager* m = D->GetSkinManager();
-  if (!m || !m->IsValidImgIndex(D->BorderMaskIndex)) return;
-  const TsMaskData& md = m->Images[size_t(D->BorderMaskIndex)];
-  if (!md.Owner) return;
-  TacBGInfo info;
-  info.Kind = parentCache.Ready && parentCache.Bitmap ? btCache : btFill;
-  info.Bitmap = parentCache.Bitmap;
-  info.Origin = TPoint{parentCache.OffsetX, parentCache.OffsetY};
-  info.BackColor = parentCache.BackColor;
-  TacRaster parent;
-  const bool fromCache = info.Kind == btCache && info.Bitmap;
-  if (fromCache) {
-    info.Origin.X += posInParent.X;
-    info.Origin.Y += posInParent.Y;
-    parent = Acraster::RasterOf(info.Bitmap);
-  } else {
-    info.BackColor = Graphics::ColorToRGB(info.BackColor);
-  }
-  TacSkinImage img = Smaskdata::ImageOf(md, m->Tables.MasterBitmap.get());
-  if (img.StateCount == 0 && img.OwnBitmap && img.Source) {
-    img.StateCount = 3;
-    img.MaskKind = 1;
-    img.SourceRect = TRect{0, 0, img.Source->Width(), img.Source->Height()};
-  }
-  if (!img.Source || img.StateCount <= 0) return;
-  TBitmap* cacheBmp = D->CacheBitmap;
-  if (cacheBmp->PixelFormat() != Acraster::pf32bit) return;
-  TacRaster cache = Acraster::RasterOf(cacheBmp);
-  const TacRaster& src = *img.Source;
-  const Integer l = img.BorderLeft, t = img.BorderTop, r = img.BorderRight, b = img.BorderBottom;
-  state = std::max(Integer(0), std::min(state, Integer(img.StateCount) - 1));
-  const Integer sw = img.StateWidth(), ih = img.ImageHeight();
-  const Integer sx = img.SourceRect.Left + state * sw, sy = img.SourceRect.Top;
-  // The fill colour in pixel order, its top byte as alpha.
-  const TsColor fill{uint8_t(info.BackColor >> 16), uint8_t(info.BackColor >> 8), uint8_t(info.BackColor),
-                     uint8_t(uint32_t(info.BackColor) >> 24)};
-  struct Piece {
-    TsCorner corner;
-    TRect source;
-    TPoint target;
-  } pieces[] = {{scLeftTop, TRect{sx, sy, sx + l, sy + t}, TPoint{0, 0}},
-                {scLeftBottom, TRect{sx, sy + ih - b, sx + l, sy + ih}, TPoint{0, H - b}},
-                {scRightBottom, TRect{sx + sw - r, sy + ih - b, sx + sw, sy + ih}, TPoint{W - r, H - b}},
-                {scRightTop, TRect{sx + sw - r, sy, sx + sw, sy + t}, TPoint{W - r, 0}}};
-  for (const Piece& p : pieces) {
-    if (!corners.Contains(p.corner)) continue;
-    const TRect target{p.target.X, p.target.Y, p.target.X + p.source.Width(), p.target.Y + p.source.Height()};
-    const TacBlock blk =
-        Acpaint::ClipBlock(target, p.source, cache.Width(), cache.Height(), src.Width(), src.Height());
-    for (int32_t i = 0; i < blk.Height; ++i) {
-      const TsColor* s = src.Row32(blk.SrcY + i) + blk.SrcX;
-      TsColor* d = cache.Row32(blk.DstY + i) + blk.DstX;
-      for (int32_t j = 0; j < blk.Width; ++j) {
-        if (s[j].C() != 0x00FF00FF) continue;
-        if (fromCache) {
-          const int32_t px = blk.DstX + j + info.Origin.X, py = blk.DstY + i + info.Origin.Y;
-          if (px >= parent.Width()) break;
-          if (px < 0 || py < 0 || py >= parent.Height()) continue;
-          const TsColor c = parent.Row32(py)[px];
-          d[j].R = c.R, d[j].G = c.G, d[j].B = c.B;
-        } else if (img.MaskKind != 0 || (uint32_t(info.BackColor) & 0xFFFFFF) != 0xFF00FF) {
-          d[j] = fill;
-        }
-      }
-    }
-  }
-}
-
-}  // namespace Salphagraph

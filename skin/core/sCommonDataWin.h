@@ -151,6 +151,23 @@ TacCtlDecision FeedState(TsCommonData* d, TacCtlEvent e);
 
 }  // namespace Scommondata
 
+struct TsGeneralData;
+struct TsMaskData;
+
+// Helpers shared by the unit's files (sCommonData*Win.cpp); not for other
+// units.
+namespace Scommondata::detail {
+
+WPARAM CodeParam(Integer code, uint16_t flag = 0);
+bool Has(const TComponent* c, TComponentStateItem s);
+const TsGeneralData* SectionOf(const TsCommonData* d);
+const TsMaskData* BorderMaskOf(const TsCommonData* d);
+void EmptyCache(TsCommonData* d);
+TWinControl* Windowed(TControl* c);
+TColor Mix(TColor p, TColor s, Integer t);
+
+}  // namespace Scommondata::detail
+
 namespace Sgraphutils {
 
 // The background request for a window that is not a class-library control

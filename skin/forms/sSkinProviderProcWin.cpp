@@ -2,6 +2,10 @@
 // showing, painting requests and printing; the mouse, size and menu
 // messages go to their own files. Decisions of the dispatch live in
 // sProviderRoute.
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/win/ComCtrls.h"
 #include "classlib/win/Messages.h"
@@ -37,115 +41,103 @@ constexpr UINT kSysMenuRequest = 0x313;
 constexpr UINT kDwmThumbnail = 0x323;
 constexpr UINT kDwmPreview = 0x326;
 
+struct TMsgKindEntry {
+  UINT Msg;
+  TMsgKind Kind;
+};
+
+// The messages the procedure tells apart (the rest are mkOther), by number
+// for KindOf's binary search.
+constexpr TMsgKindEntry kMsgKinds[] = {
+    {WM_CREATE, mkCreate},
+    {WM_MOVE, mkSize},
+    {WM_SIZE, mkSize},
+    {WM_ACTIVATE, mkActivate},
+    {WM_SETREDRAW, mkSetRedraw},
+    {WM_SETTEXT, mkSetText},
+    {WM_PAINT, mkPaint},
+    {WM_CLOSE, mkClose},
+    {WM_QUERYENDSESSION, mkQueryEndSession},
+    {WM_ERASEBKGND, mkEraseBkgnd},
+    {WM_SYSCOLORCHANGE, mkSysColorChange},
+    {WM_SHOWWINDOW, mkShowWindow},
+    {WM_SETTINGCHANGE, mkSettingChange},
+    {WM_ACTIVATEAPP, mkActivateApp},
+    {WM_CHILDACTIVATE, mkSize},
+    {WM_GETMINMAXINFO, mkSize},
+    {WM_MEASUREITEM, mkMenu},
+    {WM_WINDOWPOSCHANGING, mkSize},
+    {WM_WINDOWPOSCHANGED, mkSize},
+    {WM_COPYDATA, mkCopyData},
+    {WM_NOTIFY, mkNotify},
+    {WM_CONTEXTMENU, mkContextMenu},
+    {WM_STYLECHANGED, mkStyleChanged},
+    {WM_SETICON, mkSetIcon},
+    {WM_NCCREATE, mkNCCreate},
+    {WM_NCCALCSIZE, mkNCCalcSize},
+    {WM_NCHITTEST, mkHit},
+    {WM_NCPAINT, mkNCPaint},
+    {WM_NCACTIVATE, mkNCActivate},
+    {WM_NCMOUSEMOVE, mkHit},
+    {WM_NCLBUTTONDOWN, mkHit},
+    {WM_NCLBUTTONUP, mkHit},
+    {WM_NCLBUTTONDBLCLK, mkHit},
+    {WM_NCRBUTTONDOWN, mkHit},
+    {WM_NCRBUTTONUP, mkHit},
+    {WM_SYSCOMMAND, mkSize},
+    {WM_INITMENUPOPUP, mkMenu},
+    {WM_ENTERIDLE, mkMenu},
+    {WM_MOUSEMOVE, mkHit},
+    {WM_LBUTTONUP, mkHit},
+    {WM_PARENTNOTIFY, mkParentNotify},
+    {WM_ENTERMENULOOP, mkMenu},
+    {WM_EXITMENULOOP, mkMenu},
+    {WM_SIZING, mkSize},
+    {WM_MDIACTIVATE, mkSize},
+    {WM_MDIRESTORE, mkSize},
+    {WM_EXITSIZEMOVE, mkSize},
+    {WM_MOUSELEAVE, mkHit},
+    {kSysMenuRequest, mkHit},
+    {WM_PRINT, mkPrint},
+    {WM_PRINTCLIENT, mkPrintClient},
+    {kDwmThumbnail, mkDwmThumbnail},
+    {kDwmPreview, mkDwmPreview},
+    {kEditorMessage, mkEditor},
+    {CM_VISIBLECHANGED, mkVisibleChanged},
+    {CM_ENABLEDCHANGED, mkEnabledChanged},
+    {CM_MOUSEENTER, mkMouseEnter},
+    {CM_MOUSELEAVE, mkHit},
+    {CM_SHOWINGCHANGED, mkShowingChanged},
+    {CM_CONTROLLISTCHANGE, mkControlListChange},
+    {CM_MOUSEWHEEL, mkSize},
+    {0xB04C, mkSwallowed},
+    {CM_FLOAT, mkFloat},
+    {CM_MENUCHANGED, mkMenu},
+    {0xBC4D, mkSwallowed},
+};
+
+constexpr bool StrictlyAscending() {
+  for (size_t i = 1; i < std::size(kMsgKinds); ++i)
+    if (kMsgKinds[i - 1].Msg >= kMsgKinds[i].Msg) return false;
+  return true;
+}
+static_assert(StrictlyAscending(), "KindOf's binary search needs each message once, in ascending order");
+
+}  // namespace
+
+namespace Sskinprovider {
+
 TMsgKind KindOf(UINT msg) {
   if (msg == SM_ALPHACMD) return mkCommand;
-  switch (msg) {
-    case WM_NCHITTEST:
-    case WM_NCMOUSEMOVE:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONUP:
-    case WM_LBUTTONUP:
-    case WM_NCLBUTTONDBLCLK:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCRBUTTONUP:
-    case WM_MOUSEMOVE:
-    case WM_MOUSELEAVE:
-    case CM_MOUSELEAVE:
-    case kSysMenuRequest:
-      return mkHit;
-    case WM_SIZE:
-    case WM_MOVE:
-    case WM_WINDOWPOSCHANGING:
-    case WM_WINDOWPOSCHANGED:
-    case WM_SIZING:
-    case WM_EXITSIZEMOVE:
-    case WM_GETMINMAXINFO:
-    case WM_SYSCOMMAND:
-    case WM_CHILDACTIVATE:
-    case WM_MDIACTIVATE:
-    case WM_MDIRESTORE:
-    case CM_MOUSEWHEEL:
-      return mkSize;
-    case WM_INITMENUPOPUP:
-    case WM_MEASUREITEM:
-    case WM_ENTERIDLE:
-    case WM_ENTERMENULOOP:
-    case WM_EXITMENULOOP:
-    case CM_MENUCHANGED:
-      return mkMenu;
-    case WM_CREATE:
-      return mkCreate;
-    case WM_NCCREATE:
-      return mkNCCreate;
-    case WM_CLOSE:
-      return mkClose;
-    case WM_QUERYENDSESSION:
-      return mkQueryEndSession;
-    case WM_ACTIVATE:
-      return mkActivate;
-    case WM_NCACTIVATE:
-      return mkNCActivate;
-    case WM_ACTIVATEAPP:
-      return mkActivateApp;
-    case WM_SETREDRAW:
-      return mkSetRedraw;
-    case WM_SETTEXT:
-      return mkSetText;
-    case WM_SETICON:
-      return mkSetIcon;
-    case WM_STYLECHANGED:
-      return mkStyleChanged;
-    case WM_SHOWWINDOW:
-      return mkShowWindow;
-    case WM_SETTINGCHANGE:
-      return mkSettingChange;
-    case WM_SYSCOLORCHANGE:
-      return mkSysColorChange;
-    case WM_PAINT:
-      return mkPaint;
-    case WM_ERASEBKGND:
-      return mkEraseBkgnd;
-    case WM_NCPAINT:
-      return mkNCPaint;
-    case WM_PRINT:
-      return mkPrint;
-    case WM_PRINTCLIENT:
-      return mkPrintClient;
-    case WM_NOTIFY:
-      return mkNotify;
-    case WM_PARENTNOTIFY:
-      return mkParentNotify;
-    case WM_CONTEXTMENU:
-      return mkContextMenu;
-    case WM_COPYDATA:
-      return mkCopyData;
-    case kEditorMessage:
-      return mkEditor;
-    case kDwmThumbnail:
-      return mkDwmThumbnail;
-    case kDwmPreview:
-      return mkDwmPreview;
-    case CM_VISIBLECHANGED:
-      return mkVisibleChanged;
-    case CM_ENABLEDCHANGED:
-      return mkEnabledChanged;
-    case CM_MOUSEENTER:
-      return mkMouseEnter;
-    case CM_SHOWINGCHANGED:
-      return mkShowingChanged;
-    case CM_CONTROLLISTCHANGE:
-      return mkControlListChange;
-    case CM_FLOAT:
-      return mkFloat;
-    case 0xB04C:
-    case 0xBC4D:
-      return mkSwallowed;
-    case WM_NCCALCSIZE:
-      return mkNCCalcSize;
-    default:
-      return mkOther;
-  }
+  const auto* end = std::end(kMsgKinds);
+  const auto* e = std::lower_bound(std::begin(kMsgKinds), end, msg,
+                                   [](const TMsgKindEntry& a, UINT m) { return a.Msg < m; });
+  return e != end && e->Msg == msg ? e->Kind : mkOther;
 }
+
+}  // namespace Sskinprovider
+
+namespace {
 
 // accSkinState with lParam 1 to every child of parent: the children read
 // their state again after a control came or went.
@@ -212,7 +204,7 @@ void TsSkinProvider::NewWndProc(TMessage& Message) {
     Sskinprovider::StopMinimizing(this);
     Sskinprovider::ReleaseAnimations(this);
   }
-  const TMsgKind kind = KindOf(Message.Msg);
+  const TMsgKind kind = Sskinprovider::KindOf(Message.Msg);
   const uint16_t command = kind == mkCommand ? Smessages::AlphaCode(Message.WParam) : 0;
   // Every command is judged, so that what its handling sends on counts as ours.
   const bool fromOwnThread = kind != mkCommand || Scommondata::CommandFromOwnThread(FormHandle());

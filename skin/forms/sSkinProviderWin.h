@@ -501,6 +501,9 @@ bool DoLayered(HWND Handle, bool Active, Byte Alpha);
 // The main form (or the first form shown without one) tells the skin
 // editor that asked for previews where to send them (sSkinProviderProcWin.cpp).
 void AnnouncePreview(HWND Handle);
+// What kind of message the provider's window procedure takes Msg for
+// (mkOther for those it does not tell apart).
+Sproviderroute::TMsgKind KindOf(UINT Msg);
 
 // ---- frame geometry (sSkinProviderGeomWin.cpp)
 Integer SysBorderWidth(HWND Handle, TacBorderForm* BorderWin, bool UseSkin = true);

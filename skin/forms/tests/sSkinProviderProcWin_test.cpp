@@ -388,3 +388,43 @@ TEST_F(ProviderChain, AddressesFromAnotherThreadOrProcessAreRefused) {
   Command(h, accQueryBGInfo, LPARAM(&info));
   EXPECT_NE(info.Kind, btUnknown);
 }
+
+// Every message the procedure tells apart, with its kind; messages next to
+// them and at both ends of the number range are mkOther.
+TEST(ProviderMessageKind, EachMessageMapsToItsKind) {
+  using namespace Sproviderroute;
+  struct Case {
+    UINT Msg;
+    TMsgKind Kind;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {SM_ALPHACMD, mkCommand},
+      {WM_NCHITTEST, mkHit}, {WM_NCMOUSEMOVE, mkHit}, {WM_NCLBUTTONDOWN, mkHit}, {WM_NCLBUTTONUP, mkHit},
+      {WM_LBUTTONUP, mkHit}, {WM_NCLBUTTONDBLCLK, mkHit}, {WM_NCRBUTTONDOWN, mkHit}, {WM_NCRBUTTONUP, mkHit},
+      {WM_MOUSEMOVE, mkHit}, {WM_MOUSELEAVE, mkHit}, {CM_MOUSELEAVE, mkHit}, {0x313, mkHit},
+      {WM_SIZE, mkSize}, {WM_MOVE, mkSize}, {WM_WINDOWPOSCHANGING, mkSize}, {WM_WINDOWPOSCHANGED, mkSize},
+      {WM_SIZING, mkSize}, {WM_EXITSIZEMOVE, mkSize}, {WM_GETMINMAXINFO, mkSize}, {WM_SYSCOMMAND, mkSize},
+      {WM_CHILDACTIVATE, mkSize}, {WM_MDIACTIVATE, mkSize}, {WM_MDIRESTORE, mkSize}, {CM_MOUSEWHEEL, mkSize},
+      {WM_INITMENUPOPUP, mkMenu}, {WM_MEASUREITEM, mkMenu}, {WM_ENTERIDLE, mkMenu}, {WM_ENTERMENULOOP, mkMenu},
+      {WM_EXITMENULOOP, mkMenu}, {CM_MENUCHANGED, mkMenu},
+      {WM_CREATE, mkCreate}, {WM_NCCREATE, mkNCCreate}, {WM_CLOSE, mkClose},
+      {WM_QUERYENDSESSION, mkQueryEndSession}, {WM_ACTIVATE, mkActivate}, {WM_NCACTIVATE, mkNCActivate},
+      {WM_ACTIVATEAPP, mkActivateApp}, {WM_SETREDRAW, mkSetRedraw}, {WM_SETTEXT, mkSetText},
+      {WM_SETICON, mkSetIcon}, {WM_STYLECHANGED, mkStyleChanged}, {WM_SHOWWINDOW, mkShowWindow},
+      {WM_SETTINGCHANGE, mkSettingChange}, {WM_SYSCOLORCHANGE, mkSysColorChange}, {WM_PAINT, mkPaint},
+      {WM_ERASEBKGND, mkEraseBkgnd}, {WM_NCPAINT, mkNCPaint}, {WM_PRINT, mkPrint},
+      {WM_PRINTCLIENT, mkPrintClient}, {WM_NOTIFY, mkNotify}, {WM_PARENTNOTIFY, mkParentNotify},
+      {WM_CONTEXTMENU, mkContextMenu}, {WM_COPYDATA, mkCopyData}, {0xA400, mkEditor},
+      {0x323, mkDwmThumbnail}, {0x326, mkDwmPreview}, {CM_VISIBLECHANGED, mkVisibleChanged},
+      {CM_ENABLEDCHANGED, mkEnabledChanged}, {CM_MOUSEENTER, mkMouseEnter},
+      {CM_SHOWINGCHANGED, mkShowingChanged}, {CM_CONTROLLISTCHANGE, mkControlListChange},
+      {CM_FLOAT, mkFloat}, {0xB04C, mkSwallowed}, {0xBC4D, mkSwallowed}, {WM_NCCALCSIZE, mkNCCalcSize},
+      // not told apart
+      {WM_NULL, mkOther}, {WM_DESTROY, mkOther}, {WM_KEYDOWN, mkOther}, {WM_LBUTTONDOWN, mkOther},
+      {WM_NCRBUTTONDBLCLK, mkOther}, {0x312, mkOther}, {0x314, mkOther}, {0xA3FF, mkOther},
+      {0xA401, mkOther}, {0xB04B, mkOther}, {0xBC4E, mkOther}, {WM_USER, mkOther}, {0xFFFFFFFFu, mkOther},
+  };
+  // clang-format on
+  for (const Case& c : cases) EXPECT_EQ(Sskinprovider::KindOf(c.Msg), c.Kind) << std::hex << c.Msg;
+}
