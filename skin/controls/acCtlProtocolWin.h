@@ -13,13 +13,11 @@
 #include "skin/controls/acCtlProtocol.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sMaskData.h"
+#include "skin/core/sSkinRoles.h"
 
-class IacSkinnedCtl {
+class IacSkinnedCtl : public IacSkinDataOwner {
  public:
-  virtual ~IacSkinnedCtl() = default;
-
   virtual TWinControl* CtlControl() = 0;
-  virtual TsCommonData* CtlSkinData() = 0;
   virtual const Acctlprotocol::TacProtocolTraits& CtlTraits() const;
   // The class library's handling of the control's ancestor.
   virtual void CtlAncestor(TMessage& Message) = 0;

@@ -519,9 +519,8 @@ Integer FontIndexFrom(TControl* control, TControl* recurseWith, Integer s, Integ
 Integer GetFontIndex(TControl* control, Integer def, TsSkinManager* m, Integer state) {
   if (!control || !control->Parent() || !m) return def;
   TWinControl* parent = control->Parent();
-  TObject* data =
-      Typinfo::IsPublishedProp(parent, "SkinData") ? Typinfo::GetObjectProp(parent, "SkinData") : nullptr;
-  if (auto* sd = dynamic_cast<TsCommonData*>(data)) {
+  auto* owner = dynamic_cast<IacSkinDataOwner*>(parent);
+  if (TsCommonData* sd = owner ? owner->CtlSkinData() : nullptr) {
     if (sd->SectionIndex >= 0 && m->IsValidSkinIndex(sd->SectionIndex))
       return FontIndexFrom(control, parent->Parent(), sd->SectionIndex, def, m, state);
     return def;

@@ -4,7 +4,16 @@
 // never by the class's name, so a new class takes part by implementing it.
 #pragma once
 
+class TsCommonData;
 class TsTitleBar;
+
+// A skinned window control with skin data of its own (every control on the
+// controls' protocol): the core reads a parent's section from it.
+class IacSkinDataOwner {
+ public:
+  virtual ~IacSkinDataOwner() = default;
+  virtual TsCommonData* CtlSkinData() = 0;
+};
 
 // The component that skins a form (TsSkinProvider): the per-control data it
 // owns stands for the form's frame and client.
