@@ -9,15 +9,10 @@
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/AcntutilsWin.h"
-#include "skin/core/Smessages.h"
-#include "skin/core/acThdTimerWin.h"
-#include "skin/core/sCommonDataWin.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sConstWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
-#include "skin/core/sStyleSimplyWin.h"
-#include "skin/core/sVclUtilsWin.h"
 #include "skin/graphics/acPNGTrans.h"
 #include "skin/graphics/acPNGWin.h"
 
@@ -42,6 +37,10 @@ TGraphic* LoadShadow(const char* name) {
   }
   return png;
 }
+
+}  // namespace
+
+namespace Skincoreunits {
 
 void SkinManagerInit() {
   if (usageCount++ != 0) return;
@@ -128,22 +127,6 @@ void UtilsInit() {
 void UtilsFini() {
   Acntutils::WinFinalization();
   Acntutils::SetMessageSink(nullptr);
-}
-
-}  // namespace
-
-namespace Skincoreunits {
-
-void RegisterUnits() {
-  System::RegisterUnit("Smessages", Smessages::Initialization, nullptr);
-  System::RegisterUnit("sConst", ConstInit, ConstFini);
-  System::RegisterUnit("Acntutils", UtilsInit, UtilsFini);
-  System::RegisterUnit("sDefaults", Sdefaults::Initialization, Sdefaults::Finalization);
-  System::RegisterUnit("sSkinManager", SkinManagerInit, SkinManagerFini);
-  System::RegisterUnit("sCommonData", Scommondata::Initialization, Scommondata::Finalization);
-  System::RegisterUnit("sVclUtils", Svclutils::Initialization, Svclutils::Finalization);
-  System::RegisterUnit("sStyleSimply", Sstylesimply::Initialization, Sstylesimply::Finalization);
-  System::RegisterUnit("acThdTimer", Acthdtimer::RegisterClasses, nullptr);
 }
 
 }  // namespace Skincoreunits

@@ -8,7 +8,6 @@
 #include "skin/forms/sAnimationsWin.h"
 #include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sFormImageWin.h"
-#include "skin/forms/sFrameAdapterWin.h"
 #include "skin/forms/sMinAnimWin.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSkinProviderWin.h"
@@ -71,6 +70,10 @@ void RefreshExBorders(TObject* provider) {
   p->BorderWindow->UpdateExBordersPos(true, 255);
 }
 
+}  // namespace
+
+namespace Skinformsunits {
+
 void ProviderInit() {
   Typinfo::Register<TsTitleButton>();
   Calls.ProviderLock = ProviderLock;
@@ -113,6 +116,10 @@ void ProviderFini() {
   Sskinprovider::FreeDwmApi();
 }
 
+}  // namespace Skinformsunits
+
+namespace {
+
 TObject* CreateSkinnableMenus(TsSkinManager* manager) {
   return new TsSkinableMenus(manager);
 }
@@ -148,6 +155,10 @@ void DrawMenuBorder(TsSkinManager* manager, HWND menuWnd, TObject* item) {
   if (menuWnd && info.Bmp) m->DrawWndBorder(menuWnd, info.Bmp);
 }
 
+}  // namespace
+
+namespace Skinformsunits {
+
 void MenusInit() {
   Calls.CreateSkinnableMenus = CreateSkinnableMenus;
   Calls.ResetMenuBorderCache = ResetMenuBorderCache;
@@ -165,18 +176,8 @@ void MenusFini() {
   Sskinmenus::FinalizeUnit();
 }
 
-}  // namespace
-
-namespace Skinformsunits {
-
-void RegisterUnits() {
-  // The core's start-up asks whether composition is on before the units
-  // start: the entry is set at registration.
+void SetAeroEntry() {
   Calls.AeroIsEnabled = Sskinprovider::AeroIsEnabled;
-  System::RegisterUnit("sSkinProvider", ProviderInit, ProviderFini);
-  System::RegisterUnit("sSkinMenus", MenusInit, MenusFini);
-  System::RegisterUnit("acTitleBar", Actitlebar::Initialization, Actitlebar::Finalization);
-  System::RegisterUnit("sFrameAdapter", Sframeadapter::Initialization, Sframeadapter::Finalization);
 }
 
 }  // namespace Skinformsunits

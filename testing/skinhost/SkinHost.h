@@ -82,8 +82,8 @@ HWND MakeBarsDialog();
 // end tool, status and track bars
 
 // Scenes of the layers above the window hooks (skinned and composite
-// controls) live in files of their own (library mx_skinhost_scenes, listed in
-// UpperScenes.cpp) and register here. Fill adds the scene's controls to its
+// controls) live in files of their own (library mx_skinhost_scenes, one line
+// each in its scene list in CMakeLists.txt) and register here. Fill adds the scene's controls to its
 // form before the provider comes (Show as given to MakeScene); Check says
 // whether "skinhost --check" finds them skinned. A second registration of a
 // name is ignored.
