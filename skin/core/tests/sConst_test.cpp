@@ -15,7 +15,7 @@ TEST(AnimEvents, EachAnimationEventMapsToItsButtonEvent) {
                         {aeMouseDown, beMouseDown},
                         {aeMouseUp, beMouseUp},
                         {aeGlobalDef, beMouseUp}};
-  for (const Case& c : cases) EXPECT_EQ(acBtnEvents[c.Event], c.Expected) << int(c.Event);
+  for (const Case& c : cases) EXPECT_EQ(Sconst::acBtnEvents[c.Event], c.Expected) << int(c.Event);
 }
 
 }  // namespace
