@@ -698,6 +698,15 @@ bool IsDeviceName(const std::string& path) {
   return (d >= '0' && d <= '9') || d == 0xB9 || d == 0xB2 || d == 0xB3;  // also superscript 1, 2, 3
 }
 
+// A file name (without its folder and extension) of blanks only: no name a
+// card file could be found by again.
+bool BlankName(const std::string& chosen) {
+  const size_t sep = chosen.find_last_of("\\/");
+  std::string name = sep == std::string::npos ? chosen : chosen.substr(sep + 1);
+  name.resize(std::min(name.size(), name.find_last_of('.')));
+  return !name.empty() && name.find_first_not_of(' ') == std::string::npos;
+}
+
 // Nothing there yet, or a regular file (not a device, pipe or folder).
 bool FileOrNothing(const std::string& path) {
   std::error_code ec;
@@ -780,6 +789,10 @@ bool SaveCardToFile() {
   for (;;) {
     std::string name = ProposedFileName();
     if (!Cardui::SaveDialog(filter, name)) return false;
+    if (BlankName(name)) {
+      Cardui::MessageById(0, 0x10, 251, {name});
+      continue;
+    }
     const std::string path = ChiPath(name);
     // A device is never written to: the card would be emptied with its
     // data gone nowhere.

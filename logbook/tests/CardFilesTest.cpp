@@ -203,6 +203,24 @@ TEST_F(CardFilesTest, DevicesAreNeverCardFiles) {
 #endif
 }
 
+// A name of blanks only is refused with the name as it came from the
+// dialog, and the dialog asked again; blanks around a name are no fault.
+TEST_F(CardFilesTest, NamesOfBlanksOnlyAreRefused) {
+  ASSERT_TRUE(Fbdef::ReadAndShowCard());
+  struct Case {
+    std::string name;
+    bool refused;
+  } cases[] = {{"   ", true}, {"  .CHI", true}, {" .txt", true}, {" x ", false}};
+  for (const auto& c : cases) {
+    const std::string chosen = dir + "/" + c.name;
+    ui.calls.clear();
+    ui.dialogAnswers = {chosen, ""};
+    EXPECT_EQ(Fbdef::SaveCardToFile(), !c.refused) << "'" << c.name << "'";
+    EXPECT_EQ(ui.Called("Message 0 16 251 " + chosen), c.refused) << "'" << c.name << "'";
+    EXPECT_EQ(std::filesystem::is_empty(dir), c.refused) << "'" << c.name << "'";
+  }
+}
+
 // Overwriting asks first, then makes the old file an ordinary one (archive
 // only): a hidden or read-only card file is replaced.
 TEST_F(CardFilesTest, HiddenOrReadOnlyCardFileIsOverwritten) {
