@@ -6,13 +6,6 @@
 #include <filesystem>
 #include <new>
 
-#ifdef _WIN32
-#include <io.h>
-#include "classlib/rtl/Win32.h"
-#else
-#include <sys/stat.h>
-#endif
-
 #include "appcore/Globals.h"
 #include "appcore/Log.h"
 #include "appcore/Translator.h"
@@ -705,6 +698,15 @@ bool IsDeviceName(const std::string& path) {
   return (d >= '0' && d <= '9') || d == 0xB9 || d == 0xB2 || d == 0xB3;  // also superscript 1, 2, 3
 }
 
+// A file name (without its folder and extension) of blanks only: no name a
+// card file could be found by again.
+bool BlankName(const std::string& chosen) {
+  const size_t sep = chosen.find_last_of("\\/");
+  std::string name = sep == std::string::npos ? chosen : chosen.substr(sep + 1);
+  name.resize(std::min(name.size(), name.find_last_of('.')));
+  return !name.empty() && name.find_first_not_of(' ') == std::string::npos;
+}
+
 // Nothing there yet, or a regular file (not a device, pipe or folder).
 bool FileOrNothing(const std::string& path) {
   std::error_code ec;
@@ -712,45 +714,50 @@ bool FileOrNothing(const std::string& path) {
   return type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular;
 }
 
-// The opened file lies on a disk: not a device, pipe or console.
-bool IsDiskFile(std::FILE* f) {
-#ifdef _WIN32
-  const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f)));
-  return h != INVALID_HANDLE_VALUE && GetFileType(h) == FILE_TYPE_DISK;
-#else
-  struct stat st {};
-  return fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
-#endif
-}
-
 // The file holds exactly these bytes.
-bool ReadsBack(const std::string& path, const uint8_t* bytes, size_t n) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+bool ReadsBack(Filesystem::IFileSystem& fs, const std::string& path, const uint8_t* bytes, size_t n) {
+  auto f = fs.OpenFile(path, Filesystem::OpenMode::Read, fmShareDenyWrite);
   if (f == nullptr) return false;
   std::vector<uint8_t> got(n + 1);
-  const size_t r = std::fread(got.data(), 1, got.size(), f);
-  const bool ok = std::ferror(f) == 0;
-  std::fclose(f);
-  return ok && r == n && std::memcmp(got.data(), bytes, n) == 0;
+  size_t have = 0;
+  while (have < got.size()) {
+    const int64_t r = f->Read(got.data() + have, static_cast<int64_t>(got.size() - have));
+    if (r < 0) return false;
+    if (r == 0) break;
+    have += static_cast<size_t>(r);
+  }
+  return have == n && std::memcmp(got.data(), bytes, n) == 0;
+}
+
+// A name beside `path` that is not taken: the card file is written there
+// first.
+std::string FreeNameBeside(Filesystem::IFileSystem& fs, const std::string& path) {
+  for (int i = 0; i < 1000; ++i) {
+    const std::string name = path + ".~" + std::to_string(i);
+    if (!fs.FileExists(name) && !fs.DirectoryExists(name)) return name;
+  }
+  return std::string();
 }
 
 enum class Written { Proven, NotOpened, NotProven };
 
-// Writes the card file; proven only when it is a disk file that reads back
-// as written, since the card is emptied after it. A disk file that is not
-// proven (a full disk fails the write or the close) is removed: no empty or
-// partial card file stays behind to be taken for a saved card.
+// Writes the card file; proven only when it reads back as written, since
+// the card is emptied after it. It is written under a free name in the same
+// folder and put in the place of `path` only once proven, so a full disk
+// leaves an older card file of that name as it was; what failed is removed,
+// so no partial card file stays behind to be taken for a saved card.
 Written WriteProvenFile(const std::string& path, const uint8_t* bytes, size_t n) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return Written::NotOpened;
-  if (!IsDiskFile(f)) {
-    std::fclose(f);
-    return Written::NotProven;
+  Filesystem::IFileSystem& fs = Filesystem::Current();
+  const std::string temp = FreeNameBeside(fs, path);
+  if (temp.empty()) return Written::NotOpened;
+  bool written = false;
+  {
+    auto f = fs.OpenFile(temp, Filesystem::OpenMode::Create, fmShareExclusive);
+    if (f == nullptr) return Written::NotOpened;
+    written = f->Write(bytes, static_cast<int64_t>(n)) == static_cast<int64_t>(n);
   }
-  const size_t written = std::fwrite(bytes, 1, n, f);
-  const bool closed = std::fclose(f) == 0;
-  if (written == n && closed && ReadsBack(path, bytes, n)) return Written::Proven;
-  std::remove(path.c_str());
+  if (written && ReadsBack(fs, temp, bytes, n) && fs.RenameReplacing(temp, path)) return Written::Proven;
+  fs.RemoveFile(temp);
   return Written::NotProven;
 }
 
@@ -782,6 +789,10 @@ bool SaveCardToFile() {
   for (;;) {
     std::string name = ProposedFileName();
     if (!Cardui::SaveDialog(filter, name)) return false;
+    if (BlankName(name)) {
+      Cardui::MessageById(0, 0x10, 251, {name});
+      continue;
+    }
     const std::string path = ChiPath(name);
     // A device is never written to: the card would be emptied with its
     // data gone nowhere.

@@ -249,6 +249,15 @@ uint16_t TSmartCardTerminal::PollState() {
     if (event & ScardStateChanged) TraceReaderState(event, "EventState");
     g_new = StateChar(event, g_new);
     readerStates_[0].dwCurrentState = event;
+    // The upper word counts insertions and removals: a card present before
+    // and after with the count moved was pulled and another (or the same)
+    // put in. Reported as the removal it was; the next poll sees the card
+    // come in (the slot is taken as empty) and connects it afresh.
+    if (current != 0 && g_new == 'A' && g_previous == 'A' && (event >> 16) != (current >> 16)) {
+      Trace("Card swapped");
+      readerStates_[0].dwCurrentState = ScardStateEmpty;
+      g_new = '-';
+    }
     if (g_new != g_previous) {
       g_new |= 0x8000;
       if ((g_new & 0xFF) == 'U' && !retry) {

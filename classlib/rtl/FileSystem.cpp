@@ -137,6 +137,10 @@ std::string IFileSystem::FullPathName(const std::string& name) {
   return ResolvePath(name, GetCurrentDir());
 }
 
+bool IFileSystem::RenameReplacing(const std::string&, const std::string&) {
+  return false;
+}
+
 #ifndef _WIN32
 
 namespace {
@@ -316,6 +320,11 @@ bool NativeFileSystem::RenameFile(const std::string& from, const std::string& to
   return rename(HostPath(from).c_str(), target.c_str()) == 0;
 }
 
+bool NativeFileSystem::RenameReplacing(const std::string& from, const std::string& to) {
+  if (!FileExists(from)) return false;
+  return rename(HostPath(from).c_str(), HostPath(to).c_str()) == 0;
+}
+
 std::string NativeFileSystem::GetCurrentDir() {
   // Like Win32: no trailing delimiter except at a root.
   std::string c = current_;
@@ -486,6 +495,10 @@ bool Win32FileSystem::RemoveFile(const std::string& name) {
 }
 bool Win32FileSystem::RenameFile(const std::string& from, const std::string& to) {
   return MoveFileA(from.c_str(), to.c_str()) != 0;
+}
+
+bool Win32FileSystem::RenameReplacing(const std::string& from, const std::string& to) {
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 std::string Win32FileSystem::GetCurrentDir() {

@@ -71,6 +71,9 @@ class IFileSystem {
   // Absolute form of a name: relative to the current directory, "." and ".."
   // resolved. The default works on the strings alone.
   virtual std::string FullPathName(const std::string& name);
+  // Puts the file `from` in the place of `to` in one step, replacing a file
+  // there (RenameFile never replaces). The default cannot: false.
+  virtual bool RenameReplacing(const std::string& from, const std::string& to);
 };
 
 // Resolves a Windows path against a current directory (itself absolute,
@@ -99,6 +102,7 @@ class NativeFileSystem : public IFileSystem {
   std::unique_ptr<FindHandle> FindFirst(const std::string& pattern, FindEntry& first) override;
   std::unique_ptr<FileHandle> OpenFile(const std::string& name, OpenMode mode, int share) override;
   std::string FullPathName(const std::string& name) override;
+  bool RenameReplacing(const std::string& from, const std::string& to) override;
 
   // POSIX path of a Windows path (existing parts matched case-insensitively).
   std::string HostPath(const std::string& name);
@@ -125,6 +129,7 @@ class Win32FileSystem : public IFileSystem {
   std::unique_ptr<FindHandle> FindFirst(const std::string& pattern, FindEntry& first) override;
   std::unique_ptr<FileHandle> OpenFile(const std::string& name, OpenMode mode, int share) override;
   std::string FullPathName(const std::string& name) override;
+  bool RenameReplacing(const std::string& from, const std::string& to) override;
 };
 #endif
 

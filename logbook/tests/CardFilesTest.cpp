@@ -10,6 +10,7 @@
 #include <csignal>
 #endif
 
+#include "classlib/rtl/FileSystem.h"
 #include "logbook/tests/CardFixture.h"
 
 using namespace cardtest;
@@ -202,6 +203,24 @@ TEST_F(CardFilesTest, DevicesAreNeverCardFiles) {
 #endif
 }
 
+// A name of blanks only is refused with the name as it came from the
+// dialog, and the dialog asked again; blanks around a name are no fault.
+TEST_F(CardFilesTest, NamesOfBlanksOnlyAreRefused) {
+  ASSERT_TRUE(Fbdef::ReadAndShowCard());
+  struct Case {
+    std::string name;
+    bool refused;
+  } cases[] = {{"   ", true}, {"  .CHI", true}, {" .txt", true}, {" x ", false}};
+  for (const auto& c : cases) {
+    const std::string chosen = dir + "/" + c.name;
+    ui.calls.clear();
+    ui.dialogAnswers = {chosen, ""};
+    EXPECT_EQ(Fbdef::SaveCardToFile(), !c.refused) << "'" << c.name << "'";
+    EXPECT_EQ(ui.Called("Message 0 16 251 " + chosen), c.refused) << "'" << c.name << "'";
+    EXPECT_EQ(std::filesystem::is_empty(dir), c.refused) << "'" << c.name << "'";
+  }
+}
+
 // Overwriting asks first, then makes the old file an ordinary one (archive
 // only): a hidden or read-only card file is replaced.
 TEST_F(CardFilesTest, HiddenOrReadOnlyCardFileIsOverwritten) {
@@ -280,6 +299,107 @@ TEST_F(CardFilesTest, KardErrorWhileOpeningForSaveIsReported) {
   EXPECT_FALSE(ui.busy);
 }
 
+// The disk under the save path, failing as a full or faulty disk does:
+// writes that fail, fall short or land wrong, or a file that cannot be put
+// in the place of the old one.
+enum class DiskFault { WriteFails, WriteShort, WriteWrong, NoReplace };
+
+class FaultyFile : public Filesystem::FileHandle {
+ public:
+  FaultyFile(std::unique_ptr<Filesystem::FileHandle> f, DiskFault fault) : f_(std::move(f)), fault_(fault) {}
+  int64_t Read(void* b, int64_t n) override { return f_->Read(b, n); }
+  int64_t Write(const void* b, int64_t n) override {
+    switch (fault_) {
+      case DiskFault::WriteFails:
+        return -1;
+      case DiskFault::WriteShort:
+        return f_->Write(b, n / 2);
+      case DiskFault::WriteWrong: {
+        std::vector<uint8_t> wrong(static_cast<const uint8_t*>(b), static_cast<const uint8_t*>(b) + n);
+        if (!wrong.empty()) wrong[wrong.size() / 2] ^= 0x40;
+        return f_->Write(wrong.data(), n);
+      }
+      default:
+        return f_->Write(b, n);
+    }
+  }
+  int64_t Seek(int64_t o, int origin) override { return f_->Seek(o, origin); }
+  bool Truncate() override { return f_->Truncate(); }
+
+ private:
+  std::unique_ptr<Filesystem::FileHandle> f_;
+  DiskFault fault_;
+};
+
+#ifdef _WIN32
+using HostFileSystem = Filesystem::Win32FileSystem;
+#else
+struct HostFileSystem : Filesystem::NativeFileSystem {
+  HostFileSystem() : NativeFileSystem("/") {}
+};
+#endif
+
+class FaultyDisk : public HostFileSystem {
+ public:
+  explicit FaultyDisk(DiskFault fault) : fault_(fault) {}
+  std::unique_ptr<Filesystem::FileHandle> OpenFile(const std::string& name, Filesystem::OpenMode mode,
+                                                   int share) override {
+    auto f = HostFileSystem::OpenFile(name, mode, share);
+    if (f == nullptr || mode == Filesystem::OpenMode::Read) return f;
+    return std::make_unique<FaultyFile>(std::move(f), fault_);
+  }
+  bool RenameReplacing(const std::string& from, const std::string& to) override {
+    return fault_ != DiskFault::NoReplace && HostFileSystem::RenameReplacing(from, to);
+  }
+
+ private:
+  DiskFault fault_;
+};
+
+// A save over an older card file that fails on the disk keeps the older
+// file byte for byte, leaves nothing else behind and does not empty the
+// card (the card window empties only after a save that succeeded).
+TEST_F(CardFilesTest, FailedReplacementKeepsTheOlderCardFile) {
+  ASSERT_TRUE(Fbdef::ReadAndShowCard());
+  const auto image = card.Image();
+  const std::string path = dir + "/old.CHI";
+  auto older = image;
+  older[7768 + 40] ^= 0xFF;  // another card's file, as far as the disk knows
+  struct Case {
+    const char* name;
+    DiskFault fault;
+  } cases[] = {{"write fails", DiskFault::WriteFails},
+               {"write falls short", DiskFault::WriteShort},
+               {"bytes land wrong", DiskFault::WriteWrong},
+               {"no replacement", DiskFault::NoReplace}};
+  for (const auto& c : cases) {
+    WriteBytes(path, older);
+    ui.calls.clear();
+    ui.dialogAnswers = {path, ""};
+    ui.messageAnswers = {6};  // Yes, replace
+    Filesystem::SetCurrent(std::make_shared<FaultyDisk>(c.fault));
+    bool saved = Fbdef::SaveCardToFile();
+    if (saved) {
+      TFahrtenbuchDaten d;
+      d.EraseCardData();
+    }
+    Filesystem::SetCurrent(nullptr);
+    EXPECT_FALSE(saved) << c.name;
+    EXPECT_TRUE(ui.Called("Message 0 16 252 " + path)) << c.name;
+    EXPECT_EQ(ReadBytes(path), older) << c.name;
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"old.CHI"}) << c.name;
+    EXPECT_EQ(card.Image(), image) << c.name;
+  }
+  // On a sound disk the same save replaces it.
+  ui.dialogAnswers = {path};
+  ui.messageAnswers = {6};
+  ASSERT_TRUE(Fbdef::SaveCardToFile());
+  EXPECT_EQ(ReadBytes(path), image);
+}
+
 }  // namespace
 
 namespace {
@@ -303,12 +423,16 @@ TEST_F(CardSwapTest, CardSwappedDuringASaveIsNotEmptied) {
   };
   ASSERT_TRUE(Fbdef::SaveCardToFile());
   std::ifstream f(dir + "/a.CHI", std::ios::binary);
-  EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()),
-            cardA);
+  EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()), cardA);
+  card.ResetCounters();
+  ui.calls.clear();
   {
     TFahrtenbuchDaten d;
     EXPECT_FALSE(d.EraseCardData());
   }
+  // Stopped with the removal message, nothing sent to card B.
+  EXPECT_EQ(ui.CallsStarting("Message"), std::vector<std::string>{"Message 0 16 320"});
+  EXPECT_EQ(card.Count().updateBinary, 0u);
   EXPECT_EQ(card.Image(), cardB);  // card B keeps its logbook
   // The card window reads again: the new card is noticed, not mixed with
   // what was cached of card A, and the next check lists it.
@@ -377,13 +501,18 @@ TEST_F(CardFilesTest, AFullDiskLeavesNoCardFile) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &room), 0) << c.name;
     EXPECT_FALSE(ok) << c.name;
     EXPECT_TRUE(ui.Called("Message 0 16 252 " + path)) << c.name;
-    EXPECT_FALSE(std::filesystem::exists(path)) << c.name << ": " << ReadBytes(path).size() << " bytes left";
+    if (c.existed)
+      EXPECT_EQ(ReadBytes(path), (std::vector<uint8_t>{1, 2, 3})) << c.name;  // the older one stays
+    else
+      EXPECT_FALSE(std::filesystem::exists(path))
+          << c.name << ": " << ReadBytes(path).size() << " bytes left";
     EXPECT_EQ(card.Image(), image) << c.name;
     EXPECT_FALSE(ui.busy) << c.name;
   }
   std::signal(SIGXFSZ, oldHandler);
-  // With room again the same name is saved whole.
+  // With room again the same name is saved whole (over the older one).
   ui.dialogAnswers = {dir + "/full.CHI"};
+  ui.messageAnswers = {6};
   EXPECT_TRUE(Fbdef::SaveCardToFile());
   EXPECT_EQ(ReadBytes(dir + "/full.CHI"), image);
 }

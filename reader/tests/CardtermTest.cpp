@@ -142,6 +142,31 @@ TEST_F(CardtermTest, InsertionConnectsWithT1AndRemovalEjects) {
   EXPECT_EQ(F().Count("Connect"), 1u);
 }
 
+// The upper word of the event state counts insertions and removals. A card
+// pulled and another put in between two polls leaves the slot "present":
+// only the count tells, and the terminal reports the removal, then the new
+// card, connected afresh.
+TEST_F(CardtermTest, CardSwappedBetweenPollsIsARemovalThenAnInsertion) {
+  auto& t = Open({"OMNIKEY CardMan 3x21"});
+  const auto counted = [](uint32_t state, uint32_t count) { return state | (count << 16); };
+  F().status = {{0, counted(kPresent, 1)}};
+  ASSERT_EQ(t.PollState(), 0x8041);
+  F().status = {{0, counted(kPresent, 3)}};
+  EXPECT_EQ(t.PollState(), 0x802D);
+  EXPECT_EQ(F().Count("Disconnect"), 1u);
+  EXPECT_EQ(t.GetProtocolFlag(), -1);
+  // The next poll asks as for an empty slot and finds the card.
+  F().status = {{0, counted(kPresent, 3)}};
+  EXPECT_EQ(t.PollState(), 0x8041);
+  EXPECT_EQ(F().lastCurrentState, ScardStateEmpty);
+  EXPECT_EQ(F().Count("Connect"), 2u);
+  EXPECT_EQ(t.GetProtocolFlag(), 1);
+  // A change of the other bits with the same count is no swap.
+  F().status = {{0, counted(kPresent | ScardStateInuse, 3)}};
+  EXPECT_EQ(t.PollState(), 0x0041);
+  EXPECT_EQ(F().Count("Disconnect"), 1u);
+}
+
 TEST_F(CardtermTest, MuteCardGetsOneMoreWait) {
   auto& t = Open({"OMNIKEY CardMan 3x21"});
   F().status = {{0, kMute}, {0, kPresent}};

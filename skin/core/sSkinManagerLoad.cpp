@@ -1,6 +1,7 @@
 // The skin loader: GLOBALINFO, sections with inheritance, image values,
 // textures and the extra common sections, into new tables.
 #include <algorithm>
+#include <cstdint>
 #include <set>
 
 #include "classlib/rtl/Streams.h"
@@ -82,10 +83,14 @@ struct Loader {
     m.BorderBottom = m.BorderTop;
   }
 
-  void CheckCounts(const TsMaskData& m, const std::string& s, const std::string& k,
-                   const std::string& v) const {
-    if (m.StateCount <= 0) Fail(s, k, v, "state count " + std::to_string(m.StateCount));
-    if (m.MaskKind < 0) Fail(s, k, v, "mask kind " + std::to_string(m.MaskKind));
+  // Counts are read as integers and checked before they narrow to the
+  // record's 16 bits, so a value out of range is refused, never wrapped.
+  void SetCounts(TsMaskData& m, Integer states, Integer maskKind, const std::string& s, const std::string& k,
+                 const std::string& v) const {
+    if (states <= 0 || states > INT16_MAX) Fail(s, k, v, "state count " + std::to_string(states));
+    if (maskKind < 0 || maskKind > INT16_MAX) Fail(s, k, v, "mask kind " + std::to_string(maskKind));
+    m.StateCount = int16_t(states);
+    m.MaskKind = int16_t(maskKind);
   }
 
   // Master-bitmap rectangles must lie inside the master bitmap; without a
@@ -140,9 +145,7 @@ struct Loader {
     m.ImageName = k;
     m.SectionName = s;
     m.Owner = opt.Owner;
-    m.StateCount = int16_t(Tolerant(word(2)));
-    m.MaskKind = int16_t(Tolerant(word(3)));
-    CheckCounts(m, s, k, v);
+    SetCounts(m, Tolerant(word(2)), Tolerant(word(3)), s, k, v);
     m.SourceRect = TRect{0, 0, bmp->Width(), bmp->Height()};
     if (words < 5) {
       DefaultBorders(m);
@@ -183,9 +186,8 @@ struct Loader {
     }
     if (form == '@') {
       m.ImageKind = itisaGlyph;
-      m.StateCount = int16_t(Column(v, 22, 22, s, k));
-      m.MaskKind = int16_t(Column(v, 24, 24, s, k));
-      CheckCounts(m, s, k, v);
+      const Integer states = Column(v, 22, 22, s, k), maskKind = Column(v, 24, 24, s, k);
+      SetCounts(m, states, maskKind, s, k, v);
       CheckRect(m.SourceRect, s, k, v);
       t.Images.push_back(std::move(m));
       return;
@@ -195,11 +197,10 @@ struct Loader {
     m.BorderTop = int16_t(Column(v, 27, 30, s, k));
     m.BorderRight = int16_t(Column(v, 32, 35, s, k));
     m.BorderBottom = int16_t(Column(v, 37, 40, s, k));
-    m.StateCount = int16_t(Column(v, 42, 42, s, k));
-    m.MaskKind = int16_t(Column(v, 44, 44, s, k));
+    const Integer states = Column(v, 42, 42, s, k), maskKind = Column(v, 44, 44, s, k);
     m.PaintMode = int16_t(Column(v, 46, 46, s, k));
     m.CommonBorder = int16_t(Column(v, 48, 48, s, k));
-    CheckCounts(m, s, k, v);
+    SetCounts(m, states, maskKind, s, k, v);
     CheckRect(m.SourceRect, s, k, v);
     if (m.MaskKind > 0 && t.CompanionSkinData.SkinVersion < 7.4) {
       bool one = m.SourceRect.Width() / m.StateCount - m.BorderLeft - m.BorderRight == 1 &&

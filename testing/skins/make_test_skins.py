@@ -386,6 +386,10 @@ VARIANTS = {
     'STATE0': actest_options(sections='[COMBOBTN]\r\nBORDERSMASK=' +
                              border_value((0, 0, 30, 20), (3, 3, 3, 3), 0, 1, 0, 0) + '\r\n'),
     'STATE0FILE': actest_options(sections='[EDIT]\r\nBORDERSMASK=!EDITBORDER.BMP!0!1\r\n'),
+    # Counts beyond the record's 16 bits: refused, not wrapped to -31072 or 3.
+    'STATEBIG': actest_options(sections='[EDIT]\r\nBORDERSMASK=!EDITBORDER.BMP!100000!1\r\n'),
+    'STATE65539': actest_options(sections='[EDIT]\r\nBORDERSMASK=!EDITBORDER.BMP!65539!1\r\n'),
+    'MASKBIG': actest_options(sections='[EDIT]\r\nBORDERSMASK=!EDITBORDER.BMP!3!65536\r\n'),
     'MASKNEG': actest_options(sections='[EDIT]\r\nBORDERSMASK=!EDITBORDER.BMP!3!-1\r\n'),
     'NEGTYPE': actest_options(sections='[EDIT]\r\nBORDERSMASK=!EDITBORDER.BMP!3!1!-2\r\n'),
     'FILLMODE': actest_options(sections='[SCROLLBTNTOP]\r\nPATTERN=' + texture_value((60, 0, 80, 20), 15) +
