@@ -9,6 +9,7 @@
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/ImgList.h"
 #include "classlib/win/Messages.h"
+#include "skin/composite/acNativeViewTraits.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
@@ -47,17 +48,10 @@ TRect ToRect(const RECT& r) {
   return {r.left, r.top, r.right, r.bottom};
 }
 
-// The native view paints itself, from the moment its window is no longer
-// being created, and a usable manager's section is enough to be skinned;
-// the fade's commands and the unskinned hover go on to the view; the
-// removed skin is followed while being destroyed too.
+// The view is ready from the moment its window is no longer being created,
+// and a usable manager's section is enough to be skinned.
 Acctlprotocol::TacProtocolTraits ListTraits() {
-  Acctlprotocol::TacProtocolTraits t;
-  t.SilentKillFocusWhileDestroying = false;
-  t.OwnsPainting = true;
-  t.UnskinnedHover = false;
-  t.SkinRemovedWhileDestroying = true;
-  t.FadeSteps = false;
+  Acctlprotocol::TacProtocolTraits t = Acnativeviewtraits::NativeViewTraits();
   t.SkinnedNeedsActiveManager = false;
   t.ReadyUnlessCreating = true;
   return t;

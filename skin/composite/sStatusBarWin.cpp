@@ -5,6 +5,7 @@
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
+#include "skin/composite/acNativeViewTraits.h"
 #include "skin/composite/sStatusBar.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
@@ -29,20 +30,8 @@ bool Has(TComponent* c, TComponentStateItem f) {
 constexpr char kPanelMask[] = "STATUSPANELMASK";
 constexpr char kDivider[] = "DIVIDER";
 
-// The bar paints itself whole; the fade's commands and the unskinned hover
-// go on to the status bar window; the removed skin is followed while being
-// destroyed too.
-Acctlprotocol::TacProtocolTraits BarTraits() {
-  Acctlprotocol::TacProtocolTraits t;
-  t.SilentKillFocusWhileDestroying = false;
-  t.OwnsPainting = true;
-  t.UnskinnedHover = false;
-  t.SkinRemovedWhileDestroying = true;
-  t.FadeSteps = false;
-  return t;
-}
-
-const Acctlprotocol::TacProtocolTraits kBarTraits = BarTraits();
+// The bar paints itself whole.
+const Acctlprotocol::TacProtocolTraits kBarTraits = Acnativeviewtraits::NativeViewTraits();
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
+#include "skin/composite/acNativeViewTraits.h"
 #include "skin/composite/sToolBar.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
@@ -32,17 +33,11 @@ constexpr char kSpeedButton[] = "SPEEDBUTTON";
 constexpr char kDivider[] = "DIVIDER";
 constexpr UINT kColorChanged = 0xB00D;
 
-// The bar paints itself through custom draw; the fade's commands and the
-// unskinned hover go on to the tool bar window; the skin state comes with
-// the window, and the removed skin is followed while being destroyed too.
+// The bar paints itself through custom draw; the skin state comes with the
+// window.
 Acctlprotocol::TacProtocolTraits BarTraits() {
-  Acctlprotocol::TacProtocolTraits t;
-  t.SilentKillFocusWhileDestroying = false;
-  t.OwnsPainting = true;
-  t.UnskinnedHover = false;
+  Acctlprotocol::TacProtocolTraits t = Acnativeviewtraits::NativeViewTraits();
   t.SkinCommandsNeedWindow = true;
-  t.SkinRemovedWhileDestroying = true;
-  t.FadeSteps = false;
   return t;
 }
 

@@ -5,6 +5,7 @@
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
+#include "skin/composite/acNativeViewTraits.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
@@ -18,16 +19,9 @@
 
 namespace {
 
-// The native view paints itself; a usable manager's section is enough to be
-// skinned; the fade's commands and the unskinned hover go on to the view;
-// the removed skin is followed while being destroyed too.
+// A usable manager's section is enough to be skinned.
 Acctlprotocol::TacProtocolTraits TreeTraits() {
-  Acctlprotocol::TacProtocolTraits t;
-  t.SilentKillFocusWhileDestroying = false;
-  t.OwnsPainting = true;
-  t.UnskinnedHover = false;
-  t.SkinRemovedWhileDestroying = true;
-  t.FadeSteps = false;
+  Acctlprotocol::TacProtocolTraits t = Acnativeviewtraits::NativeViewTraits();
   t.SkinnedNeedsActiveManager = false;
   return t;
 }
