@@ -1,6 +1,7 @@
 // Skin commands that carry an address, sent to one of our windows by another
 // thread or by a second process: every sub-command of
-// Smessages::CommandCarriesPointer with each lParam given, each waited for.
+// Smessages::CommandCarriesPointer with each lParam given, each waited for;
+// or one command from another thread, with memory it must leave alone.
 // The second process is this test program started again with
 // kSendAddressCommands; its main hands such a start to
 // SendAddressCommandsMain before anything else. Header only.
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,25 +56,54 @@ inline std::string SendAddressCommands(HWND wnd, const std::vector<LPARAM>& lPar
   return wrong;
 }
 
-inline std::string FromAnotherThread(HWND wnd, const std::vector<LPARAM>& lParams) {
-  struct Job {
-    HWND Wnd;
-    const std::vector<LPARAM>* LParams;
-    std::string Wrong;
-  } job{wnd, &lParams, "not sent"};
+// Runs `job` on a thread of its own and waits for it, answering this
+// thread's messages meanwhile (a sender there waits in SendMessage for
+// them): "" once it ended, else what went wrong.
+inline std::string OnAnotherThread(const std::function<void()>& job) {
   HANDLE t = CreateThread(
       nullptr, 0,
       [](void* p) -> DWORD {
-        auto* j = static_cast<Job*>(p);
-        j->Wrong = SendAddressCommands(j->Wnd, *j->LParams);
+        (*static_cast<const std::function<void()>*>(p))();
         return 0;
       },
-      &job, 0, nullptr);
+      const_cast<std::function<void()>*>(&job), 0, nullptr);
   if (!t) return "no thread";
-  EXPECT_TRUE(PumpUntil([&] { return WaitForSingleObject(t, 0) == WAIT_OBJECT_0; }, 120000));
+  const bool ended = PumpUntil([&] { return WaitForSingleObject(t, 0) == WAIT_OBJECT_0; }, 120000);
   CloseHandle(t);
-  return job.Wrong;
+  return ended ? "" : "not ended";
 }
+
+inline std::string FromAnotherThread(HWND wnd, const std::vector<LPARAM>& lParams) {
+  std::string wrong = "not sent";
+  const std::string failed = OnAnotherThread([&] { wrong = SendAddressCommands(wnd, lParams); });
+  EXPECT_EQ(failed, "");
+  return failed.empty() ? wrong : failed;
+}
+
+// One skin command from another thread: its answer, -1 without one (-3 when
+// the thread did not run to its end).
+inline LRESULT CommandFromAnotherThread(HWND wnd, uint16_t code, LPARAM lParam) {
+  LRESULT answer = -1;
+  const std::string failed = OnAnotherThread([&] {
+    DWORD_PTR r = 0;
+    if (SendMessageTimeoutA(wnd, Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(code), lParam,
+                            SMTO_NORMAL, 60000, &r))
+      answer = LRESULT(r);
+  });
+  return failed.empty() ? answer : -3;
+}
+
+// Memory a refused command must leave as it was.
+struct Sentinel {
+  unsigned char Bytes[256];
+  Sentinel() { std::memset(Bytes, 0xAB, sizeof Bytes); }
+  LPARAM Address() { return reinterpret_cast<LPARAM>(Bytes); }
+  bool Untouched() const {
+    for (unsigned char b : Bytes)
+      if (b != 0xAB) return false;
+    return true;
+  }
+};
 
 // The count of commands the window did not refuse (-1: not started). The
 // switch is the one the program's main answers.

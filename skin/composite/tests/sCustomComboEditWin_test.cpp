@@ -15,11 +15,11 @@
 #include "classlib/win/Clipbrd.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
-#include "skin/composite/tests/CommandFromThread.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/graphics/acAlphaImageListWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/skintest/ForeignCmd.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/Input.h"
@@ -484,7 +484,7 @@ TEST_F(ComboEditTest, AddressCommandsFromAnotherThreadAreRefused) {
       if (r.wParam == unloaded) ++n;
     return n;
   };
-  compositetest::Sentinel mem;
+  skintest::Sentinel mem;
   struct Case {
     const char* what;
     uint16_t code;
@@ -495,7 +495,7 @@ TEST_F(ComboEditTest, AddressCommandsFromAnotherThreadAreRefused) {
       {"skin removed, our manager", accSkinUnloaded, LPARAM(manager)},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(compositetest::CommandFromThread(e->Handle(), c.code, c.lp), 0) << c.what;
+    EXPECT_EQ(skintest::CommandFromAnotherThread(e->Handle(), c.code, c.lp), 0) << c.what;
     EXPECT_TRUE(mem.Untouched()) << c.what;
     EXPECT_EQ(e->SkinData()->SectionIndex, section) << c.what;
   }

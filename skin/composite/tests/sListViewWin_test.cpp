@@ -16,10 +16,10 @@
 
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
-#include "skin/composite/tests/CommandFromThread.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/skintest/ForeignCmd.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/MsgSeq.h"
@@ -426,9 +426,9 @@ TEST_F(ListViewTest, AnswersWhateverTheStateRefusedFromAnotherThread) {
   const HWND h = l->Handle();
   const Integer section = l->SkinData()->SectionIndex;
   ASSERT_GE(section, 0);
-  EXPECT_EQ(compositetest::CommandFromThread(h, accSkinUnloaded, LPARAM(manager)), 0);
+  EXPECT_EQ(skintest::CommandFromAnotherThread(h, accSkinUnloaded, LPARAM(manager)), 0);
   EXPECT_EQ(l->SkinData()->SectionIndex, section);
-  EXPECT_EQ(compositetest::CommandFromThread(h, accQuerySkinned, 0), 1);
+  EXPECT_EQ(skintest::CommandFromAnotherThread(h, accQuerySkinned, 0), 1);
   auto ask = [h](uint16_t code) { return SendMessageA(h, SM_ALPHACMD, MakeAlphaWParam(code), 0); };
   for (bool skinned : {true, false}) {
     SCOPED_TRACE(skinned);

@@ -10,10 +10,10 @@
 
 #include "classlib/win/ComCtrls.h"
 #include "classlib/win/Forms.h"
-#include "skin/composite/tests/CommandFromThread.h"
 #include "skin/controls/sEditWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "testing/skintest/ForeignCmd.h"
 #include "testing/skintest/ReadBack.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/skintest/UpperSceneCheck.h"
@@ -184,7 +184,7 @@ TEST_F(StatusBarTest, SkinCommandsFromAnotherThreadAreRefused) {
       {"refresh", accSkinRefresh},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(compositetest::CommandFromThread(bar->Handle(), c.code, LPARAM(manager)), 0) << c.what;
+    EXPECT_EQ(skintest::CommandFromAnotherThread(bar->Handle(), c.code, LPARAM(manager)), 0) << c.what;
     skintest::Pump();
     EXPECT_TRUE(look() == before) << c.what;
   }

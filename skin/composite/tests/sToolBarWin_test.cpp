@@ -12,10 +12,10 @@
 #include "classlib/win/ComCtrls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Menus.h"
-#include "skin/composite/tests/CommandFromThread.h"
 #include "skin/controls/sEditWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "testing/skintest/ForeignCmd.h"
 #include "testing/skintest/ReadBack.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/skintest/UpperSceneCheck.h"
@@ -213,7 +213,7 @@ TEST_F(ToolBarTest, AddressCommandsFromAnotherThreadAreRefused) {
   const Look before = look();
   ASSERT_GE(before.BarSection, 0);
   ASSERT_TRUE(before.EditSkinned);
-  compositetest::Sentinel mem;
+  skintest::Sentinel mem;
   struct Case {
     const char* what;
     uint16_t code;
@@ -226,7 +226,7 @@ TEST_F(ToolBarTest, AddressCommandsFromAnotherThreadAreRefused) {
       {"refresh, our manager", accSkinRefresh, LPARAM(manager)},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(compositetest::CommandFromThread(bar->Handle(), c.code, c.lp), 0) << c.what;
+    EXPECT_EQ(skintest::CommandFromAnotherThread(bar->Handle(), c.code, c.lp), 0) << c.what;
     skintest::Pump();
     EXPECT_TRUE(mem.Untouched()) << c.what;
     EXPECT_TRUE(look() == before) << c.what;

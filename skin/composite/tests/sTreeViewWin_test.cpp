@@ -10,9 +10,9 @@
 
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
-#include "skin/composite/tests/CommandFromThread.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "testing/skintest/ForeignCmd.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/WinPixels.h"
 
@@ -124,7 +124,7 @@ TEST_F(TreeViewTest, SkinCommandsFromAnotherThreadAreRefused) {
   ASSERT_NE(color, clWindow);
   for (uint16_t code : {accSkinLoaded, accSkinUnloaded, accSkinRefresh}) {
     SCOPED_TRACE(code);
-    EXPECT_EQ(compositetest::CommandFromThread(t->Handle(), code, LPARAM(manager)), 0);
+    EXPECT_EQ(skintest::CommandFromAnotherThread(t->Handle(), code, LPARAM(manager)), 0);
     EXPECT_EQ(t->SkinData()->SectionIndex, section);
     EXPECT_EQ(t->Color(), color);
   }

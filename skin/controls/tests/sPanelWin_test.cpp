@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+#include "testing/skintest/ForeignCmd.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/Input.h"
@@ -67,42 +67,6 @@ class PanelTest : public skintest::ActestFormTest {
     std::vector<unsigned> px = wintest::ReadClient(c->Handle(), c->Width(), c->Height());
     for (unsigned& p : px) p &= 0xFFFFFF;
     return px;
-  }
-};
-
-// Sends one message from a thread of its own and waits for it, pumping
-// this thread's messages meanwhile.
-struct ForeignSend {
-  HWND Wnd;
-  UINT Msg;
-  WPARAM WParam;
-  LPARAM LParam;
-  LRESULT Result = -1;
-
-  static DWORD WINAPI Run(LPVOID p) {
-    auto* j = static_cast<ForeignSend*>(p);
-    j->Result = SendMessageA(j->Wnd, j->Msg, j->WParam, j->LParam);
-    return 0;
-  }
-  LRESULT Go() {
-    HANDLE t = CreateThread(nullptr, 0, &Run, this, 0, nullptr);
-    EXPECT_NE(t, nullptr);
-    EXPECT_TRUE(skintest::PumpUntil([&] { return WaitForSingleObject(t, 0) == WAIT_OBJECT_0; }));
-    CloseHandle(t);
-    skintest::Pump();
-    return Result;
-  }
-};
-
-// Memory another thread hands over: it must stay as it is.
-struct Sentinel {
-  unsigned char Bytes[256];
-  Sentinel() { std::memset(Bytes, 0xAB, sizeof Bytes); }
-  LPARAM Address() { return reinterpret_cast<LPARAM>(Bytes); }
-  bool Untouched() const {
-    for (unsigned char b : Bytes)
-      if (b != 0xAB) return false;
-    return true;
   }
 };
 
@@ -270,7 +234,7 @@ TEST_F(PanelTest, AnotherThreadsCommandsReachNoPanelAndNoChild) {
     ASSERT_TRUE(edit->SkinData()->Skinned(true));
     const paneltest::Snapshot panelBefore = paneltest::Snap(p, p->SkinData());
     const paneltest::Snapshot editBefore = paneltest::Snap(edit, edit->SkinData());
-    paneltest::Sentinel memory;
+    skintest::Sentinel memory;
     const struct {
       uint16_t code;
       LPARAM lParam;
@@ -282,9 +246,8 @@ TEST_F(PanelTest, AnotherThreadsCommandsReachNoPanelAndNoChild) {
     };
     for (const auto& r : rows) {
       SCOPED_TRACE(testing::Message() << "command " << r.code);
-      paneltest::ForeignSend s{p->Handle(), Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(r.code),
-                               r.lParam};
-      EXPECT_EQ(s.Go(), 0);
+      EXPECT_EQ(skintest::CommandFromAnotherThread(p->Handle(), r.code, r.lParam), 0);
+      skintest::Pump();
       EXPECT_TRUE(memory.Untouched());
       EXPECT_EQ(paneltest::Snap(p, p->SkinData()), panelBefore);
       EXPECT_EQ(paneltest::Snap(edit, edit->SkinData()), editBefore);
