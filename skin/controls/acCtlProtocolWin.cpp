@@ -212,6 +212,45 @@ bool PassOn(IacSkinnedCtl& C, TMessage& Message, bool Own, const TacContainerPla
   return true;
 }
 
+// A windowed control's own part always ends 1-3; a windowless one's says
+// whether it did.
+bool SkinCommandEnds(IacSkinnedCtl& C, TacCmdStep Step, TMessage& Message) {
+  C.CtlSkinCommand(Step, Message);
+  return true;
+}
+bool SkinCommandEnds(IacSkinnedGraphic& C, TacCmdStep Step, TMessage& Message) {
+  return C.CtlSkinCommand(Step, Message);
+}
+
+// A skin command's first step, then the control's own look at it: true
+// when the message ended there.
+template <class Ctl>
+bool CommandTaken(Ctl& C, TacCmdStep Step, TMessage& Message) {
+  switch (Step) {
+    case TacCmdStep::NewSkin:
+    case TacCmdStep::SkinRemoved:
+    case TacCmdStep::Refresh:
+      if (SkinCommandEnds(C, Step, Message)) return true;
+      break;
+    case TacCmdStep::AnswerSkinned:
+    case TacCmdStep::AnswerApp:
+      Scommondata::StandardAnswer(Message);
+      return true;
+    case TacCmdStep::FadeEnded:
+      C.CtlStopFading();
+      return true;
+    case TacCmdStep::PrepareThenOn:
+      C.CtlPrepareCache();
+      break;
+    case TacCmdStep::FrameThenOn:
+      C.CtlFrameComing();
+      break;
+    case TacCmdStep::On:
+      break;
+  }
+  return C.CtlCommandFirst(Message);
+}
+
 }  // namespace
 
 void Dispatch(IacSkinnedCtl& C, TMessage& Message) {
@@ -236,30 +275,7 @@ void Dispatch(IacSkinnedCtl& C, TMessage& Message) {
     const bool own = reinterpret_cast<TsSkinManager*>(Message.LParam) == d->GetSkinManager();
     // A container passes 1-3 on only here, behind the sender check.
     if (PassOn(C, Message, own, ContainerSteps(code, own, C.CtlTraits()))) return;
-    const TacCmdStep step = CommandStep(code, own, destroying, C.CtlTraits());
-    switch (step) {
-      case TacCmdStep::NewSkin:
-      case TacCmdStep::SkinRemoved:
-      case TacCmdStep::Refresh:
-        C.CtlSkinCommand(step, Message);
-        return;
-      case TacCmdStep::AnswerSkinned:
-      case TacCmdStep::AnswerApp:
-        Scommondata::StandardAnswer(Message);
-        return;
-      case TacCmdStep::FadeEnded:
-        C.CtlStopFading();
-        return;
-      case TacCmdStep::PrepareThenOn:
-        C.CtlPrepareCache();
-        break;
-      case TacCmdStep::FrameThenOn:
-        C.CtlFrameComing();
-        break;
-      case TacCmdStep::On:
-        break;
-    }
-    if (C.CtlCommandFirst(Message)) return;
+    if (CommandTaken(C, CommandStep(code, own, destroying, C.CtlTraits()), Message)) return;
   }
   TacMsgFacts f;
   f.Kind = KindOf(Message.Msg);
@@ -345,30 +361,7 @@ void Dispatch(IacSkinnedGraphic& C, TMessage& Message) {
   if (Message.Msg == SM_ALPHACMD) {
     code = Smessages::AlphaCode(Message.WParam);
     const bool own = reinterpret_cast<TsSkinManager*>(Message.LParam) == C.CtlManager();
-    const TacCmdStep step = CommandStep(code, own, destroying, t);
-    switch (step) {
-      case TacCmdStep::NewSkin:
-      case TacCmdStep::SkinRemoved:
-      case TacCmdStep::Refresh:
-        if (C.CtlSkinCommand(step, Message)) return;
-        break;
-      case TacCmdStep::AnswerSkinned:
-      case TacCmdStep::AnswerApp:
-        Scommondata::StandardAnswer(Message);
-        return;
-      case TacCmdStep::FadeEnded:
-        C.CtlStopFading();
-        return;
-      case TacCmdStep::PrepareThenOn:
-        C.CtlPrepareCache();
-        break;
-      case TacCmdStep::FrameThenOn:
-        C.CtlFrameComing();
-        break;
-      case TacCmdStep::On:
-        break;
-    }
-    if (C.CtlCommandFirst(Message)) return;
+    if (CommandTaken(C, CommandStep(code, own, destroying, t), Message)) return;
   }
   TacMsgFacts f;
   f.Kind = KindOf(Message.Msg);
