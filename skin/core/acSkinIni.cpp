@@ -1,6 +1,6 @@
 #include "skin/core/acSkinIni.h"
 
-#include <set>
+#include <algorithm>
 
 #include "classlib/rtl/SysUtils.h"
 
@@ -50,19 +50,22 @@ TacSkinIni::TacSkinIni(const std::string& text) {
   }
 }
 
-const TacSkinIni::Section* TacSkinIni::Find(const std::string& name) const {
+const TacSkinIni::Section* TacSkinIni::Find(std::string_view name) const {
   auto it = sections_.find(name);
   return it == sections_.end() ? nullptr : &it->second;
 }
 
-const std::string* TacSkinIni::Value(const std::string& section, const std::string& key) const {
-  const Section* s = Find(section);
+const std::string* TacSkinIni::Value(const Section* s, std::string_view key) {
   if (!s) return nullptr;
   auto it = s->index.find(key);
   return it == s->index.end() ? nullptr : &s->values[it->second].second;
 }
 
-std::vector<std::string> TacSkinIni::Keys(const std::string& section) const {
+const std::string* TacSkinIni::Value(std::string_view section, std::string_view key) const {
+  return Value(Find(section), key);
+}
+
+std::vector<std::string> TacSkinIni::Keys(std::string_view section) const {
   std::vector<std::string> keys;
   if (const Section* s = Find(section))
     for (size_t i = 0; i < s->values.size(); ++i)
@@ -70,11 +73,11 @@ std::vector<std::string> TacSkinIni::Keys(const std::string& section) const {
   return keys;
 }
 
-bool TacSkinIni::ValueExists(const std::string& section, const std::string& key) const {
+bool TacSkinIni::ValueExists(std::string_view section, std::string_view key) const {
   return Value(section, key) != nullptr;
 }
 
-std::string TacSkinIni::ReadString(const std::string& section, const std::string& key,
+std::string TacSkinIni::ReadString(std::string_view section, std::string_view key,
                                    const std::string& def) const {
   const std::string* v = Value(section, key);
   return v ? *v : def;
@@ -139,26 +142,26 @@ bool TacSkinIni::ParseVersion(const std::string& text, double& value) {
   return true;
 }
 
-Integer TacSkinIni::ReadInteger(const std::string& section, const std::string& key, Integer def) const {
+Integer TacSkinIni::ReadInteger(std::string_view section, std::string_view key, Integer def) const {
   const std::string* v = Value(section, key);
   Integer r;
   return v && ParseInteger(*v, r) ? r : def;
 }
 
-bool TacSkinIni::ReadBool(const std::string& section, const std::string& key, bool def) const {
+bool TacSkinIni::ReadBool(std::string_view section, std::string_view key, bool def) const {
   const std::string* v = Value(section, key);
   if (!v) return def;
   std::string u = UpperCase(*v);
   return u == "1" || u == "TRUE";
 }
 
-double TacSkinIni::ReadVersion(const std::string& section, const std::string& key) const {
+double TacSkinIni::ReadVersion(std::string_view section, std::string_view key) const {
   const std::string* v = Value(section, key);
   double r = 0;
   return v && ParseVersion(*v, r) ? r : 0;
 }
 
-Integer TacSkinIni::ReadStrict(const std::string& section, const std::string& key,
+Integer TacSkinIni::ReadStrict(std::string_view section, std::string_view key,
                                const std::string& defText) const {
   std::string text = ReadString(section, key, defText);
   size_t i = 0;
@@ -166,35 +169,44 @@ Integer TacSkinIni::ReadStrict(const std::string& section, const std::string& ke
   Integer r;
   bool ok = i < text.size() && text.find_first_not_of("0123456789", i) == std::string::npos &&
             ParseInteger(text, r);
-  if (!ok) throw EConvertError("'" + text + "' is not a valid integer value (" + section + "." + key + ")");
+  if (!ok)
+    throw EConvertError("'" + text + "' is not a valid integer value (" + std::string(section) + "." +
+                        std::string(key) + ")");
   return r;
 }
 
-std::string TacSkinIni::InheritedString(const std::string& section, const std::string& key,
-                                        const std::string& def) const {
-  std::set<std::string> visited;
-  std::string s = section;
-  for (;;) {
-    visited.insert(s);
-    std::string v = ReadString(s, key, "?");
-    if (v != "?") return v;
-    std::string p = ReadString(s, "PARENTCLASS", "?");
-    if (p.empty() || p == "?" || visited.count(p)) return def;
-    s = p;
-  }
-}
-
-Integer TacSkinIni::InheritedInteger(const std::string& section, const std::string& key, Integer def) const {
-  std::set<std::string> visited;
-  std::string s = section;
-  bool inParent = false;
-  for (;;) {
-    visited.insert(s);
-    Integer v = ReadInteger(s, key, -1);
-    if (v != -1) return inParent ? Acraster::ColorToRGB(v) : v;
-    std::string p = ReadString(s, "PARENTCLASS", "?");
-    if (p.empty() || p == "?" || visited.count(p)) return def;
-    s = p;
+template <class Accept>
+const TacSkinIni::Section* TacSkinIni::Inherited(std::string_view section, std::string_view key,
+                                                 Accept accept, bool& inParent) const {
+  // Chains are short; a few pointers beat a set of names.
+  std::vector<const Section*> visited;
+  const Section* s = Find(section);
+  inParent = false;
+  while (s) {
+    visited.push_back(s);
+    if (const std::string* v = Value(s, key); v && accept(*v)) return s;
+    const std::string* p = Value(s, "PARENTCLASS");
+    // "?" is the missing mark of the readers this follows.
+    if (!p || p->empty() || *p == "?") return nullptr;
+    s = Find(*p);
+    if (std::find(visited.begin(), visited.end(), s) != visited.end()) return nullptr;
     inParent = true;
   }
+  return nullptr;
+}
+
+std::string TacSkinIni::InheritedString(std::string_view section, std::string_view key,
+                                        const std::string& def) const {
+  bool inParent;
+  const Section* s = Inherited(
+      section, key, [](const std::string& v) { return v != "?"; }, inParent);
+  return s ? *Value(s, key) : def;
+}
+
+Integer TacSkinIni::InheritedInteger(std::string_view section, std::string_view key, Integer def) const {
+  Integer r = -1;
+  auto accept = [&r](const std::string& v) { return ParseInteger(v, r) && r != -1; };
+  bool inParent;
+  if (!Inherited(section, key, accept, inParent)) return def;
+  return inParent ? Acraster::ColorToRGB(r) : r;
 }

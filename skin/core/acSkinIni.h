@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -24,42 +25,56 @@ class TacSkinIni {
   explicit TacSkinIni(const std::string& text);
 
   const std::vector<std::string>& Sections() const { return order_; }
-  bool HasSection(const std::string& section) const { return Find(section) != nullptr; }
+  bool HasSection(std::string_view section) const { return Find(section) != nullptr; }
   // Keys of a section in file order (each once).
-  std::vector<std::string> Keys(const std::string& section) const;
-  bool ValueExists(const std::string& section, const std::string& key) const;
+  std::vector<std::string> Keys(std::string_view section) const;
+  bool ValueExists(std::string_view section, std::string_view key) const;
 
-  std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
+  std::string ReadString(std::string_view section, std::string_view key, const std::string& def) const;
   // Decimal, "$hex" or "0x"/"0X" hex; a missing or malformed value gives def.
-  Integer ReadInteger(const std::string& section, const std::string& key, Integer def) const;
+  Integer ReadInteger(std::string_view section, std::string_view key, Integer def) const;
   // Upper-cased "1" or "TRUE"; anything else False; missing: def.
-  bool ReadBool(const std::string& section, const std::string& key, bool def) const;
+  bool ReadBool(std::string_view section, std::string_view key, bool def) const;
   // A number with "." as decimal separator whatever the locale; 0 when
   // missing or malformed ("8,5" is malformed).
-  double ReadVersion(const std::string& section, const std::string& key) const;
+  double ReadVersion(std::string_view section, std::string_view key) const;
   // The value (or defText) must be a decimal integer: EConvertError names the
   // section, key and value otherwise.
-  Integer ReadStrict(const std::string& section, const std::string& key, const std::string& defText) const;
+  Integer ReadStrict(std::string_view section, std::string_view key, const std::string& defText) const;
 
   // Readers of section keys that fall back to the PARENTCLASS chain. A chain
   // that returns to a section already visited ends there (default).
-  std::string InheritedString(const std::string& section, const std::string& key,
-                              const std::string& def) const;
+  std::string InheritedString(std::string_view section, std::string_view key, const std::string& def) const;
   // A value found in a parent passes through ColorToRGB.
-  Integer InheritedInteger(const std::string& section, const std::string& key, Integer def) const;
+  Integer InheritedInteger(std::string_view section, std::string_view key, Integer def) const;
 
   // Integer text rules shared with other readers.
   static bool ParseInteger(const std::string& text, Integer& value);
   static bool ParseVersion(const std::string& text, double& value);
 
  private:
+  // Look-ups by string_view: the loader asks with literals and substrings
+  // thousands of times per skin, so no key string is built to ask.
+  struct ViewHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view v) const { return std::hash<std::string_view>()(v); }
+  };
+  template <class T>
+  using ViewMap = std::unordered_map<std::string, T, ViewHash, std::equal_to<>>;
+
   struct Section {
     std::vector<std::pair<std::string, std::string>> values;
-    std::unordered_map<std::string, size_t> index;  // first occurrence
+    ViewMap<size_t> index;  // first occurrence
   };
-  const Section* Find(const std::string& name) const;
-  const std::string* Value(const std::string& section, const std::string& key) const;
+  const Section* Find(std::string_view name) const;
+  static const std::string* Value(const Section* section, std::string_view key);
+  const std::string* Value(std::string_view section, std::string_view key) const;
+  // The first section up the PARENTCLASS chain from section (itself
+  // included) whose key passes accept; a chain that comes back ends.
+  template <class Accept>
+  const Section* Inherited(std::string_view section, std::string_view key, Accept accept,
+                           bool& inParent) const;
 
   std::vector<std::string> order_;
-  std::unordered_map<std::string, Section> sections_;
+  ViewMap<Section> sections_;
 };

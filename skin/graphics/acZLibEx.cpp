@@ -145,11 +145,12 @@ void DecompressBuffer(TZStreamRec& zs, const void* in, int32_t inSize, std::vect
   const uint64_t bound = uint64_t(inSize) * 1032 + 256;
   size_t size = estimate > 0 ? size_t(std::min<uint64_t>(uint64_t(estimate), bound)) : step;
   // The estimate may come from outside data: the output grows towards it by
-  // doubling from 64 KiB instead of being allocated and filled whole up
+  // doubling from a few times the input (deflate rarely does better than
+  // 4 : 1 on real data) instead of being allocated and filled whole up
   // front, so a false estimate costs no more than the output itself. Past
   // the estimate it grows by the step.
-  constexpr size_t kFirst = 65536;
-  size_t room = std::min(size, kFirst);
+  const size_t first = std::clamp<size_t>(4 * step, 4096, 65536);
+  size_t room = std::min(size, first);
   out.clear();
   zs.next_in = static_cast<Bytef*>(const_cast<void*>(in));
   zs.avail_in = uInt(inSize);
@@ -161,7 +162,7 @@ void DecompressBuffer(TZStreamRec& zs, const void* in, int32_t inSize, std::vect
             throw EZDecompressionError(Z_BUF_ERROR);
           size += step;
         }
-        room = std::min(size, std::max(room * 2, kFirst));
+        room = std::min(size, room * 2);
       }
       out.resize(room);
       zs.next_out = out.data() + zs.total_out;

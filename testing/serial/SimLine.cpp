@@ -106,10 +106,17 @@ void SimLine::At(uint64_t t, std::function<void()> action) {
   actions_.emplace(t, std::move(action));
 }
 
+// Bytes are queued in arrival order (the device's sender is serial and
+// CancelPending only drops a tail), so the queue is sorted by time.
+std::deque<SimLine::InByte>::const_iterator SimLine::FirstAfter(uint64_t t) const {
+  return std::upper_bound(input.begin(), input.end(), t,
+                          [](uint64_t v, const InByte& b) { return v < b.time; });
+}
+
 uint64_t SimLine::NextEventAfter(uint64_t t) const {
   uint64_t next = UINT64_MAX;
-  for (const auto& b : input)
-    if (b.time > t) next = std::min(next, b.time);
+  auto first = FirstAfter(t);
+  if (first != input.end()) next = first->time;
   auto it = actions_.upper_bound(t);
   if (it != actions_.end()) next = std::min(next, it->first);
   return next;
@@ -124,10 +131,7 @@ void SimLine::RunUntil(uint64_t t) {
 }
 
 uint32_t SimLine::ArrivedCount() const {
-  uint32_t n = 0;
-  for (const auto& b : input)
-    if (b.time <= clock.nowUs) ++n;
-  return n;
+  return static_cast<uint32_t>(FirstAfter(clock.nowUs) - input.begin());
 }
 
 // The driver the port layer talks to.

@@ -130,6 +130,7 @@ class SimLine {
 
  private:
   friend class LineDriver;
+  std::deque<InByte>::const_iterator FirstAfter(uint64_t t) const;
   Device* device_ = nullptr;
   std::multimap<uint64_t, std::function<void()>> actions_;
 };
