@@ -1054,13 +1054,9 @@ void TBitmap::NewImage(Integer W, Integer H, TPixelFormat pf, TBitmapHandleType 
     }
     handle_ = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(bi.data()), DIB_RGB_COLORS, &bits_,
                                nullptr, 0);
-    if (handle_ && bits_) {
-      size_t total = size_t(StrideOf(width_, bits)) * size_t(height_);
-      if (srcBits)
-        std::memcpy(bits_, srcBits, total);
-      else
-        std::memset(bits_, 0, total);
-    }
+    // A section the system allocates comes zeroed: only a copy writes.
+    if (handle_ && bits_ && srcBits)
+      std::memcpy(bits_, srcBits, size_t(StrideOf(width_, bits)) * size_t(height_));
   }
   if (!handle_) {
     width_ = height_ = 0;

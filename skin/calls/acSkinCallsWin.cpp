@@ -18,6 +18,8 @@ std::vector<TacCallEntry> Entries() {
       {"CoverExBorders", "sSkinProvider", c.CoverExBorders != nullptr},
       {"RefreshExBorders", "sSkinProvider", c.RefreshExBorders != nullptr},
       {"ShowAfterChange", "sSkinProvider", c.ShowAfterChange != nullptr},
+      {"BeginChangeFades", "sSkinProvider", c.BeginChangeFades != nullptr},
+      {"PlayChangeFades", "sSkinProvider", c.PlayChangeFades != nullptr},
       {"AnimateMinimize", "sSkinProvider", c.AnimateMinimize != nullptr},
       {"AnimateRestore", "sSkinProvider", c.AnimateRestore != nullptr},
       {"AnimateHideMainForm", "sSkinProvider", c.AnimateHideMainForm != nullptr},

@@ -78,6 +78,10 @@ struct TacSkinCalls {
   void (*RefreshExBorders)(TObject* provider) = nullptr;
   // Shows a form again after a skin change, animated or not.
   void (*ShowAfterChange)(TObject* provider, bool animate) = nullptr;
+  // Around the forms shown again after one skin change: their fades are
+  // kept, then played together.
+  void (*BeginChangeFades)() = nullptr;
+  void (*PlayChangeFades)() = nullptr;
   // Main-window hook: the minimize and restore animations; true when the
   // message is handled and the main window's own handling is skipped.
   bool (*AnimateMinimize)(TsSkinManager* manager) = nullptr;

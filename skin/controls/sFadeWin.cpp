@@ -1,5 +1,7 @@
 #include "skin/controls/sFadeWin.h"
 
+#include <cstring>
+
 #include "classlib/win/Forms.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sStyleSimplyWin.h"
@@ -39,13 +41,25 @@ void RefreshMagnifier() {
     Command(magnifier, Smessages::accSkinRefresh);
 }
 
-// A copy of the picture as a 32-bit DIB.
-TBitmap* Copy32(TBitmap* source) {
-  auto* b = new TBitmap;
-  b->Assign(source);
-  b->SetHandleType(bmDIB);
-  b->SetPixelFormat(pf32bit);
-  return b;
+// The picture's pixels copied into a 32-bit DIB that is kept for the fade's
+// life: a new bitmap a frame cost a kernel mapping and a fill, many times
+// the blend itself. The target is made again only when the size changes.
+void CopyInto32(TBitmap* source, TBitmap* target) {
+  if (source->Empty()) {
+    target->Assign(source);
+    return;
+  }
+  TacRaster from = Acraster::Bits32(source);
+  if (target->Width() != from.Width() || target->Height() != from.Height() ||
+      target->PixelFormat() != pf32bit || target->HandleType() != bmDIB) {
+    target->SetHandle(nullptr);
+    target->SetPixelFormat(pf32bit);
+    target->SetHandleType(bmDIB);
+    target->SetSize(from.Width(), from.Height());
+  }
+  TacRaster to = Acraster::Bits32(target);
+  const size_t bytes = size_t(from.Width()) * 4;
+  for (int32_t y = 0; y < from.Height(); ++y) std::memcpy(to.ScanLine(y), from.ScanLine(y), bytes);
 }
 
 }  // namespace
@@ -73,7 +87,9 @@ TControl* TacFadeTimerBase::LiveOwner() const {
 // ---------------------------------------------------------------------------
 TsFadeTimer::TsFadeTimer(TComponent* AOwner) : TacFadeTimerBase(AOwner) {}
 
-TsFadeTimer::~TsFadeTimer() = default;
+TsFadeTimer::~TsFadeTimer() {
+  System::Free(frame_);
+}
 
 void TsFadeTimer::SetDirection(TFadeDirection Value) {
   state_.SetDirection(Value);
@@ -116,7 +132,9 @@ void TsFadeTimer::Change() {
     return;
   }
   if (state_.Step() != Sfade::TacFadeStep::Frame) return;
-  TBitmap* frame = Copy32(startPicture_);
+  if (!frame_) frame_ = new TBitmap;
+  TBitmap* frame = frame_;
+  CopyInto32(startPicture_, frame);
   if (ownerData_->CacheBitmap) {
     TacRaster target = Acraster::Bits32(frame);
     TacRaster source = Acraster::Bits32(ownerData_->CacheBitmap);
@@ -134,7 +152,6 @@ void TsFadeTimer::Change() {
     Command(c, Smessages::accFadePaint, reinterpret_cast<LPARAM>(frame));
   }
   RefreshMagnifier();
-  System::Free(frame);
   state_.Advance();
 }
 
@@ -168,8 +185,7 @@ void TsAnimTimer::DoFade() {
   TControl* c = LiveOwner();
   if (c && state_.FrameDue()) {
     state_.Busy = true;
-    framePicture_->Assign(startPicture_);
-    framePicture_->SetPixelFormat(pf32bit);
+    CopyInto32(startPicture_, framePicture_);
     if (ownerData_->CacheBitmap) {
       TacRaster target = Acraster::Bits32(framePicture_);
       TacRaster source = Acraster::Bits32(ownerData_->CacheBitmap);

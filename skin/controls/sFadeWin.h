@@ -56,6 +56,7 @@ class TsFadeTimer : public TacFadeTimerBase {
 
  private:
   Sfade::TacFadeState state_;
+  TBitmap* frame_ = nullptr;  // kept for the fade's life
 };
 
 class TsAnimTimer : public TacFadeTimerBase {

@@ -11,6 +11,12 @@ void TacAnimClock::Sleep(Cardinal Ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(Ms));
 }
 
+uint64_t TacAnimClock::NowMs() {
+  return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count());
+}
+
 namespace {
 TacAnimClock realClock;
 TacAnimClock* current = &realClock;

@@ -5,6 +5,7 @@
 // to run animations on virtual time.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "classlib/rtl/System.h"
@@ -28,6 +29,8 @@ class TacAnimClock {
   // The interval a system timer of this nominal interval really uses.
   virtual Cardinal TickInterval(Cardinal NominalMs) { return NominalMs; }
   virtual void Sleep(Cardinal Ms);
+  // Milliseconds on this clock from an arbitrary start.
+  virtual uint64_t NowMs();
 };
 
 // The clock in use (never null).
@@ -44,6 +47,8 @@ class TacVirtualClock : public TacAnimClock {
   void Disarm(TacAnimTicker* Ticker) override;
   Cardinal TickInterval(Cardinal) override { return 1; }
   void Sleep(Cardinal Ms) override { Sleeps.push_back(Ms); }
+  // Virtual time moves only by the sleeps.
+  uint64_t NowMs() override { return Slept(); }
   // Count rounds, each one tick of every timer armed at its start (one that
   // an earlier tick of the round disarmed is skipped).
   void Advance(Integer Count = 1);

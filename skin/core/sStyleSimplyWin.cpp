@@ -197,6 +197,8 @@ void UnLockVisible(TsSkinManager* manager, bool animate, const TacSkinChange& ch
     if (*lock.FormState & FormLocked)
       SendMessageA(static_cast<TCustomForm*>(HookedComponents[i])->Handle(), WM_SETREDRAW, 1, 0);
   }
+  // The forms fade in together, on one clock.
+  if (animate && Calls.BeginChangeFades) Calls.BeginChangeFades();
   for (size_t i = 0; i < HookedComponents.size(); ++i) {
     TacProviderLock lock;
     TObject* provider = nullptr;
@@ -232,6 +234,7 @@ void UnLockVisible(TsSkinManager* manager, bool animate, const TacSkinChange& ch
     }
     *lock.FormState &= ~FormLocked;
   }
+  if (animate && Calls.PlayChangeFades) Calls.PlayChangeFades();
 }
 
 }  // namespace

@@ -92,6 +92,8 @@ void ProviderInit() {
   Sborderform::BlurBehindEntry = Sskinprovider::BlurBehind;
   // show and hide animations
   Calls.ShowAfterChange = Sskinprovider::ShowAfterChange;
+  Calls.BeginChangeFades = Svclutils::BeginChangeFades;
+  Calls.PlayChangeFades = Svclutils::PlayChangeFades;
   Calls.AnimateHideMainForm = Sskinprovider::AnimateHideMainForm;
   Svclutils::AnimHostOf = Sskinprovider::AnimHost;
 }
@@ -109,6 +111,8 @@ void ProviderFini() {
   Sskinprovider::MinAnimHostOf = nullptr;
   Sborderform::BlurBehindEntry = nullptr;
   Calls.ShowAfterChange = nullptr;
+  Calls.BeginChangeFades = nullptr;
+  Calls.PlayChangeFades = nullptr;
   Calls.AnimateHideMainForm = nullptr;
   Svclutils::AnimHostOf = nullptr;
   Svclutils::FreeHideTimer();

@@ -270,6 +270,29 @@ namespace {
 // The snapshot of the screen under a control, taken by PrepareForAnimation.
 TBitmap* gSnapshot = nullptr;
 
+// Forms shown again after a skin change fade together: while a batch is
+// open each form only prepares its fade (pictures, window); PlayChangeFades
+// then runs them all on one clock. One after another, 50 forms took 50 times
+// the animation's time.
+struct TacPendingFade {
+  TacShowSchedule Schedule;
+  std::function<void(const TacFrame&)> Draw;
+  std::function<void()> Finish;
+  Integer Drawn = -1;
+};
+std::vector<TacPendingFade>* gChangeFades = nullptr;
+
+// Plays now, or keeps for the batch when one is open.
+void PlayOrKeep(const TacShowSchedule& schedule, std::function<void(const TacFrame&)> draw,
+                std::function<void()> finish) {
+  if (gChangeFades) {
+    gChangeFades->push_back({schedule, std::move(draw), std::move(finish)});
+    return;
+  }
+  schedule.Play(draw);
+  finish();
+}
+
 // What a show leaves behind on any way out: the busy flag, the provider's
 // animation state and the form's redrawing.
 struct TShowScope {
@@ -653,7 +676,7 @@ bool CrossFadeForm(TacAnimHost* P, TCustomForm* form, HWND h, Word Time, Integer
   TsCommonData* sd = P->FormSkinData();
   TBitmap* cache = sd ? sd->CacheBitmap : nullptr;
   if (!cache || cache->Empty()) return false;
-  std::unique_ptr<TBitmap> pic(Acraster::NewBmp32(cache->Width(), cache->Height()));
+  std::shared_ptr<TBitmap> pic(Acraster::NewBmp32(cache->Width(), cache->Height()));
   pic->Canvas()->Lock();
   SkinPaintTo(pic.get(), form, 0, 0, static_cast<TacFormImageHost*>(P));
   pic->Canvas()->Unlock();
@@ -666,18 +689,27 @@ bool CrossFadeForm(TacAnimHost* P, TCustomForm* form, HWND h, Word Time, Integer
   HDC screen = GetDC(nullptr);
   ShowAnimWindow(f->Handle(), ZOrderFor(h, f), bounds, pic.get(), screen,
                  schedule.Frames() > 0 ? 0 : MaxAlpha);
-  std::unique_ptr<TBitmap> frame(Acraster::NewBmp32(pic->Width(), pic->Height()));
-  bool copied = false;
-  schedule.Play([&](const TacFrame& fr) {
-    DrawFrame(frame.get(), pic.get(), fr, Mode != atAero, copied);
-    LayeredUpdate(f->Handle(), screen, frame.get(), fr.Alpha);
-  });
   ReleaseDC(nullptr, screen);
-  InAnimationProcess = false;
-  SendMessageA(h, WM_SETREDRAW, 1, 0);
-  RedrawWindow(h, nullptr, nullptr, kRedrawAll);
-  ow = nullptr;
-  System::Free(f);
+  // A batch may hold several of these windows: none is "the" cross-fade.
+  if (gChangeFades) ow = nullptr;
+  std::shared_ptr<TBitmap> frame(Acraster::NewBmp32(pic->Width(), pic->Height()));
+  auto copied = std::make_shared<bool>(false);
+  HWND fw = f->Handle();
+  PlayOrKeep(
+      schedule,
+      [=](const TacFrame& fr) {
+        DrawFrame(frame.get(), pic.get(), fr, Mode != atAero, *copied);
+        HDC dc = GetDC(nullptr);
+        LayeredUpdate(fw, dc, frame.get(), fr.Alpha);
+        ReleaseDC(nullptr, dc);
+      },
+      [=] {
+        InAnimationProcess = false;
+        SendMessageA(h, WM_SETREDRAW, 1, 0);
+        RedrawWindow(h, nullptr, nullptr, kRedrawAll);
+        if (ow == f) ow = nullptr;
+        System::Free(f);
+      });
   return true;
 }
 
@@ -689,25 +721,27 @@ bool CrossFadeExBorders(TacAnimHost* P, TCustomForm* form, HWND h, Word Time, In
   TacBorderForm* border = P->BorderForm();
   TsCommonData* sd = P->FormSkinData();
   if (!border || !sd) return false;
-  std::unique_ptr<TBitmap> old(P->TakeCoverBitmap());
+  std::shared_ptr<TBitmap> old(P->TakeCoverBitmap());
   if (!old && sd->CacheBitmap && !sd->CacheBitmap->Empty()) old.reset(CopyOf(sd->CacheBitmap));
   P->PaintAll();
   TBitmap* cache = sd->CacheBitmap;
   if (!cache || cache->Empty()) return false;
-  std::unique_ptr<TBitmap> pic(Acraster::NewBmp32(cache->Width(), cache->Height()));
+  std::shared_ptr<TBitmap> pic(Acraster::NewBmp32(cache->Width(), cache->Height()));
   pic->Canvas()->Lock();
   SkinPaintTo(pic.get(), form, 0, 0, static_cast<TacFormImageHost*>(P));
   pic->Canvas()->Unlock();
   // The window showing the old look is handed over; the border object makes
-  // the one of the new look.
+  // the one of the new look. The old one goes when the fade ends, whichever
+  // way it ends.
   border->CreateNewForm();
-  HWND oldWnd = border->ForgetWindow();
   struct TOldWindow {
     HWND w;
     ~TOldWindow() {
       if (w && IsWindow(w)) DestroyWindow(w);
     }
-  } oldScope{oldWnd};
+  };
+  auto oldScope = std::make_shared<TOldWindow>(TOldWindow{border->ForgetWindow()});
+  HWND oldWnd = oldScope->w;
   border->CreateNewForm();
   HWND anim = border->Window();
   if (!anim) return false;
@@ -721,21 +755,28 @@ bool CrossFadeExBorders(TacAnimHost* P, TCustomForm* form, HWND h, Word Time, In
   HDC screen = GetDC(nullptr);
   ShowAnimWindow(anim, prev ? prev : HWND_TOP, bounds, pic.get(), screen,
                  schedule.Frames() > 0 ? 0 : MaxAlpha);
-  std::unique_ptr<TBitmap> frame(Acraster::NewBmp32(pic->Width(), pic->Height()));
-  bool copied = false;
-  schedule.Play([&](const TacFrame& f) {
-    DrawFrame(frame.get(), pic.get(), f, Mode != atAero, copied);
-    LayeredUpdate(anim, screen, frame.get(), f.Alpha);
-    if (oldWnd && old)
-      Sskinprovider::SetFormBlendValue(oldWnd, old.get(), Sanimations::OldPictureAlpha(MaxAlpha, f.Alpha),
-                                       nullptr);
-  });
   ReleaseDC(nullptr, screen);
-  InAnimationProcess = false;
-  SendMessageA(h, WM_SETREDRAW, 1, 0);
-  RedrawWindow(h, nullptr, nullptr, kRedrawAll);
-  border->ApplyOwnRgn();
-  border->UpdateExBordersPos(false, 255);
+  std::shared_ptr<TBitmap> frame(Acraster::NewBmp32(pic->Width(), pic->Height()));
+  auto copied = std::make_shared<bool>(false);
+  PlayOrKeep(
+      schedule,
+      [=](const TacFrame& f) {
+        DrawFrame(frame.get(), pic.get(), f, Mode != atAero, *copied);
+        HDC dc = GetDC(nullptr);
+        LayeredUpdate(anim, dc, frame.get(), f.Alpha);
+        ReleaseDC(nullptr, dc);
+        if (oldWnd && old)
+          Sskinprovider::SetFormBlendValue(oldWnd, old.get(), Sanimations::OldPictureAlpha(MaxAlpha, f.Alpha),
+                                           nullptr);
+      },
+      [=]() mutable {
+        InAnimationProcess = false;
+        SendMessageA(h, WM_SETREDRAW, 1, 0);
+        RedrawWindow(h, nullptr, nullptr, kRedrawAll);
+        border->ApplyOwnRgn();
+        border->UpdateExBordersPos(false, 255);
+        oldScope.reset();
+      });
   return true;
 }
 
@@ -748,6 +789,37 @@ void Unfreeze(TWinControl* AControl, HWND h) {
 }
 
 }  // namespace
+
+void BeginChangeFades() {
+  if (!gChangeFades) gChangeFades = new std::vector<TacPendingFade>;
+}
+
+void PlayChangeFades() {
+  std::unique_ptr<std::vector<TacPendingFade>> fades(gChangeFades);
+  gChangeFades = nullptr;
+  if (!fades) return;
+  // Frames follow the clock, not a count: when a round over every form
+  // takes longer than a tick, the next round shows the frame now due, and
+  // each fade ends on its last frame.
+  Acanimclock::TacAnimClock& clock = Acanimclock::Clock();
+  const uint64_t start = clock.NowMs();
+  for (;;) {
+    const Integer due = Integer((clock.NowMs() - start) / Sanimations::TickMs);
+    bool more = false;
+    for (TacPendingFade& f : *fades) {
+      const Integer last = f.Schedule.Frames() - 1;
+      const Integer i = std::min(due, last);
+      if (i > f.Drawn) {
+        f.Draw(f.Schedule.Frame(i));
+        f.Drawn = i;
+      }
+      more = more || i < last;
+    }
+    if (!more) break;
+    clock.Sleep(Sanimations::TickMs);
+  }
+  for (TacPendingFade& f : *fades) f.Finish();
+}
 
 void AnimShowControl(TWinControl* AControl, Word Time, Integer MaxAlpha, TacAnimType Mode) {
   if (!AControl || !AControl->HandleAllocated()) return;

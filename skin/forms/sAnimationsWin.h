@@ -118,6 +118,12 @@ extern TWinControl* ow;
 // command 4 (set by form skinning's start-up; null: no provider).
 extern std::unique_ptr<TacAnimHost> (*AnimHostOf)(TObject* Provider);
 
+// Around the forms shown again after a skin change: between the two, a
+// form's cross-fade is prepared but not played; PlayChangeFades plays all of
+// them together and ends them.
+void BeginChangeFades();
+void PlayChangeFades();
+
 void AnimShowForm(TacAnimHost* FormSkinProvider, Word Time, Integer MaxAlpha, TacAnimType Mode);
 void AnimHideForm(TObject* FormSkinProvider);
 
