@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "classlib/rtl/SysUtils.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
 #include "skin/core/Smessages.h"
@@ -332,6 +333,40 @@ TEST_F(ComboExTest, ReadOnlySwallowsKeysMouseAndNotifications) {
   skintest::Pump();
   EXPECT_EQ(c->ItemIndex(), 1);
   EXPECT_EQ(ev.log, std::vector<std::string>{"select"});
+}
+
+// Before Windows 6 a skinned drop-down list's edit colour query answers the
+// null brush on a transparent background (reached through the version
+// seam: the prefix reports 6.1); from 6 on, and for a box with an edit, the
+// ancestor answers.
+TEST_F(ComboExTest, EditColourBeforeVersionSix) {
+  auto* list = Make(csExDropDownList);
+  auto* drop = Make(csExDropDown, 60);
+  ShowForm();
+  struct Back {
+    ~Back() { Sysutils::SetOSVersion(nullptr); }
+  } back;
+  const HBRUSH null = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+  auto ask = [&](TsComboBoxEx* c, int& mode) {
+    DibPixels dib(4, 4);
+    SetBkMode(dib.DC(), OPAQUE);
+    const auto r = reinterpret_cast<HBRUSH>(SendMessageA(c->Handle(), WM_CTLCOLOREDIT,
+                                                         reinterpret_cast<WPARAM>(dib.DC()),
+                                                         reinterpret_cast<LPARAM>(c->InnerCombo())));
+    mode = GetBkMode(dib.DC());
+    return r;
+  };
+  for (int major : {5, 6}) {
+    SCOPED_TRACE(major);
+    Sysutils::TOSVersion v;
+    v.MajorVersion = major;
+    Sysutils::SetOSVersion(&v);
+    int mode = 0;
+    const HBRUSH got = ask(list, mode);
+    EXPECT_EQ(got == null, major < 6);
+    EXPECT_EQ(mode == TRANSPARENT, major < 6);
+    EXPECT_NE(ask(drop, mode), null);
+  }
 }
 
 // Without a skin manager the ancestor gets every message but the answers,
