@@ -153,6 +153,15 @@ TEST_F(ComboExTest, FrameButtonAndGlyphPerState) {
   sink->SetFocus();
   skintest::Pump();
   check(0, 0, "focus gone");
+  // Disabled: the picture blended towards the parent.
+  c->SetEnabled(false);
+  skintest::Pump();
+  dib = Print(c);
+  EXPECT_NE(dib->At(1, h / 2), kBox[0]);
+  EXPECT_NE(dib->At(1, h / 2), skintest::kPrefill);
+  c->SetEnabled(true);
+  skintest::Pump();
+  check(0, 0, "enabled again");
   // Without the button: the box colour up to the frame.
   c->SetShowButton(false);
   EXPECT_EQ(c->ButtonRect().Width(), 0);
