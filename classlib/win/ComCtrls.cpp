@@ -1549,11 +1549,114 @@ void TCustomComboBoxEx::CreateWnd() {
   SendMessageA(handle_, CBEM_SETEXTENDEDSTYLE, 0, ex);
   SendMessageA(handle_, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(ImageListHandle(images_)));
   UpdateItems();
-  if (itemIndex_ >= 0) SendMessageA(handle_, CB_SETCURSEL, static_cast<WPARAM>(itemIndex_), 0);
+  comboHandle_ = GetWindow(handle_, GW_CHILD);
+  if (comboHandle_)
+    comboLink_ =
+        Controls::SubclassWindow(comboHandle_, System::MethodOf<&TCustomComboBoxEx::ComboProc>(this));
+  editHandle_ = reinterpret_cast<HWND>(SendMessageA(handle_, CBEM_GETEDITCONTROL, 0, 0));
+  if (editHandle_)
+    editLink_ = Controls::SubclassWindow(editHandle_, System::MethodOf<&TCustomComboBoxEx::EditProc>(this));
+  if (itemHeight_ != 16) SendMessageA(handle_, CB_SETITEMHEIGHT, 0, itemHeight_);
+  if (maxLength_ && editHandle_) SendMessageA(editHandle_, EM_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
+  if (itemIndex_ >= 0)
+    SendMessageA(handle_, CB_SETCURSEL, static_cast<WPARAM>(itemIndex_), 0);
+  else if (editHandle_ && !TextBuf().empty())
+    SetWindowTextA(editHandle_, TextBuf().c_str());
+}
+void TCustomComboBoxEx::UnhookChildren() {
+  if (comboLink_ && IsWindow(comboHandle_)) Controls::RemoveSubclass(comboHandle_, comboLink_);
+  if (editLink_ && IsWindow(editHandle_)) Controls::RemoveSubclass(editHandle_, editLink_);
+  comboHandle_ = editHandle_ = nullptr;
+  comboLink_ = editLink_ = 0;
 }
 void TCustomComboBoxEx::DestroyWnd() {
   itemIndex_ = ItemIndex();
+  // The box's own window has no text: the edit's is kept.
+  const AnsiString text = GetText();
+  UnhookChildren();
   TWinControl::DestroyWnd();
+  SetTextBuf(text);
+}
+HWND TCustomComboBoxEx::EditHandle() {
+  HandleNeeded();
+  return editHandle_;
+}
+void TCustomComboBoxEx::ComboProc(TMessage& M) {
+  ComboWndProc(M, comboHandle_);
+}
+void TCustomComboBoxEx::EditProc(TMessage& M) {
+  ComboWndProc(M, editHandle_);
+}
+void TCustomComboBoxEx::ComboWndProc(TMessage& M, HWND ComboWnd) {
+  const bool edit = ComboWnd == editHandle_;
+  // The children's keys are the box's keys.
+  switch (M.Msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      if (DoKeyDown(M)) return;
+      break;
+    case WM_CHAR:
+      if (DoKeyPress(M)) return;
+      break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      if (DoKeyUp(M)) return;
+      break;
+    default:
+      break;
+  }
+  Controls::CallPreviousProc(ComboWnd, edit ? editLink_ : comboLink_, M);
+  if (M.Msg == WM_NCDESTROY) {
+    // The window went with the box; nothing of ours is left on it.
+    if (edit) {
+      editHandle_ = nullptr;
+      editLink_ = 0;
+    } else {
+      comboHandle_ = nullptr;
+      comboLink_ = 0;
+    }
+  }
+}
+Integer TCustomComboBoxEx::GetItemHt() {
+  if (!handle_) return itemHeight_;
+  return static_cast<Integer>(SendMessageA(handle_, CB_GETITEMHEIGHT, 0, 0));
+}
+void TCustomComboBoxEx::SetItemHeight(Integer v) {
+  if (v <= 0) return;
+  itemHeight_ = v;
+  if (handle_) SendMessageA(handle_, CB_SETITEMHEIGHT, 0, v);
+}
+void TCustomComboBoxEx::SetMaxLength(Integer v) {
+  maxLength_ = std::max(0, v);
+  if (editHandle_) SendMessageA(editHandle_, EM_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
+}
+AnsiString TCustomComboBoxEx::GetText() const {
+  if (!handle_) {
+    if (style_ != csExDropDownList) return TControl::GetText();
+    return itemIndex_ >= 0 && itemIndex_ < itemsEx_->Count() ? itemsEx_->Items(itemIndex_)->Caption()
+                                                             : AnsiString();
+  }
+  if (editHandle_) {
+    const int n = GetWindowTextLengthA(editHandle_);
+    std::string s(static_cast<size_t>(n) + 1, '\0');
+    const int got = GetWindowTextA(editHandle_, s.data(), n + 1);
+    s.resize(static_cast<size_t>(std::max(0, got)));
+    return s;
+  }
+  const auto i = static_cast<Integer>(SendMessageA(handle_, CB_GETCURSEL, 0, 0));
+  return i >= 0 && i < itemsEx_->Count() ? itemsEx_->Items(i)->Caption() : AnsiString();
+}
+void TCustomComboBoxEx::SetTextImpl(const AnsiString& v) {
+  SetTextBuf(v);
+  if (style_ == csExDropDownList) {
+    for (Integer i = 0; i < itemsEx_->Count(); ++i)
+      if (itemsEx_->Items(i)->Caption() == v) {
+        SetItemIndex(i);
+        return;
+      }
+    return;
+  }
+  if (editHandle_) SetWindowTextA(editHandle_, v.c_str());
 }
 void TCustomComboBoxEx::UpdateItems() {
   if (!handle_) return;

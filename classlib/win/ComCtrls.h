@@ -705,6 +705,17 @@ class TCustomComboBoxEx : public TWinControl {
   void SetDroppedDown(bool v);
   // The combo box inside the extended one.
   HWND ComboHandle();
+  // The edit of csExDropDown and csExSimple boxes (null for a drop-down
+  // list). The inner combo and the edit are subclassed through
+  // ComboWndProc while the box has its window.
+  HWND EditHandle();
+  Integer ItemHeight() { return GetItemHt(); }
+  void SetItemHeight(Integer v);
+  Integer MaxLength() const { return maxLength_; }
+  void SetMaxLength(Integer v);
+  // The edit's text; for a drop-down list the selected item's caption
+  // (setting it selects the first item of that caption).
+  AnsiString GetText() const override;
   void ChangeScale(Integer M, Integer D) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
@@ -726,6 +737,13 @@ class TCustomComboBoxEx : public TWinControl {
   virtual void CloseUp();
   void UpdateItems();
   void ImageListChange(TObject* Sender);
+  void SetTextImpl(const AnsiString& v) override;
+  // Every message of the inner combo and its edit comes here first; what is
+  // passed on to the inherited ComboWndProc reaches the window's own
+  // procedure (their keys reach the box's OnKeyDown, OnKeyPress and
+  // OnKeyUp first). ComboWnd is the inner combo or the edit.
+  virtual void ComboWndProc(TMessage& Message, HWND ComboWnd);
+  virtual Integer GetItemHt();
   void CNCommand(TMessage& M);
   void CNNotify(TMessage& M);
   void WMGetDlgCode(TMessage& M);
@@ -739,6 +757,17 @@ class TCustomComboBoxEx : public TWinControl {
   TComboBoxExStyles styleEx_{};
   Integer itemIndex_ = -1;
   Integer dropDownCount_ = 8;
+  Integer itemHeight_ = 16;
+  Integer maxLength_ = 0;
+
+ private:
+  void ComboProc(TMessage& M);
+  void EditProc(TMessage& M);
+  void UnhookChildren();
+  HWND comboHandle_ = nullptr;
+  HWND editHandle_ = nullptr;
+  Controls::TSubclassId comboLink_ = 0;
+  Controls::TSubclassId editLink_ = 0;
 };
 
 class TComboBoxEx : public TCustomComboBoxEx {

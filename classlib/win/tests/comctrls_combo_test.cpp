@@ -1,13 +1,16 @@
 // The combo box's subclassed edit and list (the edit's keys and mouse heard
 // by the combo box), owner drawing, dropping down and completion as the user
 // types; radio buttons turning their siblings off;
-// speed buttons in groups and the pattern of a button that is down.
+// speed buttons in groups and the pattern of a button that is down; the
+// extended combo box's subclassed inner combo and edit, item height, text and
+// text limit.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "classlib/win/Buttons.h"
+#include "classlib/win/ComCtrls.h"
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/StdCtrls.h"
@@ -216,6 +219,91 @@ TEST_F(ComboTest, DroppingDownAndClosingUpFireTheirEvents) {
   cb->SetDroppedDown(false);
   EXPECT_FALSE(cb->DroppedDown());
   EXPECT_EQ(keys.log, (std::vector<std::string>{"dropdown", "closeup"}));
+}
+
+// Records what reaches the extended box's ComboWndProc, and can swallow a
+// message.
+class TSpyComboEx : public TComboBoxEx {
+  MX_CLASS(TSpyComboEx, TComboBoxEx)
+ public:
+  explicit TSpyComboEx(TComponent* o) : TComboBoxEx(o) {}
+  std::vector<std::pair<UINT, HWND>> seen;
+  UINT swallow = 0;
+
+ protected:
+  void ComboWndProc(TMessage& m, HWND wnd) override {
+    if (m.Msg == WM_CHAR || m.Msg == CB_GETCOUNT || m.Msg == swallow) seen.push_back({m.Msg, wnd});
+    if (m.Msg == swallow) {
+      m.Result = 77;
+      return;
+    }
+    TComboBoxEx::ComboWndProc(m, wnd);
+  }
+};
+
+TEST_F(ComboTest, ExtendedBoxInnerComboAndEditPassThroughComboWndProc) {
+  form->HandleNeeded();
+  const size_t records = Controls::WindowRecordCount();
+  auto* cb = new TSpyComboEx(form);
+  cb->SetParent(form);
+  cb->ItemsEx()->AddItem("eins", -1, -1, -1, 0, nullptr);
+  cb->ItemsEx()->AddItem("zwei", -1, -1, -1, 0, nullptr);
+  const HWND inner = cb->ComboHandle();
+  const HWND edit = cb->EditHandle();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit, reinterpret_cast<HWND>(SendMessageA(cb->Handle(), CBEM_GETEDITCONTROL, 0, 0)));
+  EXPECT_EQ(inner, GetWindow(cb->Handle(), GW_CHILD));
+  SendMessageA(edit, WM_CHAR, 'x', 0);
+  EXPECT_EQ(cb->Text(), "x") << "passed on to the edit's own procedure";
+  EXPECT_EQ(SendMessageA(inner, CB_GETCOUNT, 0, 0), 2) << "passed on to the inner combo's own procedure";
+  cb->swallow = WM_APP + 3;
+  EXPECT_EQ(SendMessageA(inner, WM_APP + 3, 0, 0), 77);
+  EXPECT_EQ(SendMessageA(edit, WM_APP + 3, 0, 0), 77);
+  EXPECT_EQ(cb->seen, (std::vector<std::pair<UINT, HWND>>{
+                          {WM_CHAR, edit}, {CB_GETCOUNT, inner}, {WM_APP + 3, inner}, {WM_APP + 3, edit}}));
+
+  // A drop-down list has no edit; a new window gets new links.
+  cb->SetStyle(csExDropDownList);
+  EXPECT_EQ(cb->EditHandle(), nullptr);
+  cb->seen.clear();
+  SendMessageA(cb->ComboHandle(), CB_GETCOUNT, 0, 0);
+  EXPECT_EQ(cb->seen.size(), 1u);
+  System::Free(cb);
+  EXPECT_EQ(Controls::WindowRecordCount(), records) << "no record left on the inner combo or the edit";
+}
+
+// Item height, text and text limit, set before and after the window exists.
+TEST_F(ComboTest, ExtendedBoxItemHeightTextAndMaxLength) {
+  for (const bool early : {true, false}) {
+    SCOPED_TRACE(early ? "before the window" : "on the window");
+    auto* cb = new TComboBoxEx(form);
+    cb->SetParent(form);
+    for (const char* t : {"eins", "zwei"}) cb->ItemsEx()->AddItem(t, -1, -1, -1, 0, nullptr);
+    if (!early) cb->HandleNeeded();
+    cb->SetItemHeight(21);
+    cb->SetMaxLength(4);
+    cb->SetText("abc");
+    cb->HandleNeeded();
+    EXPECT_EQ(cb->ItemHeight(), 21);
+    EXPECT_EQ(SendMessageA(cb->Handle(), CB_GETITEMHEIGHT, 0, 0), 21);
+    EXPECT_EQ(cb->Text(), "abc");
+    char buf[16] = {};
+    GetWindowTextA(cb->EditHandle(), buf, sizeof buf);
+    EXPECT_STREQ(buf, "abc");
+    EXPECT_EQ(cb->MaxLength(), 4);
+    EXPECT_EQ(SendMessageA(cb->EditHandle(), EM_GETLIMITTEXT, 0, 0), 4);
+    SendMessageA(cb->EditHandle(), EM_SETSEL, 3, 3);
+    for (char c : std::string("defg")) SendMessageA(cb->EditHandle(), WM_CHAR, static_cast<WPARAM>(c), 0);
+    EXPECT_EQ(cb->Text(), "abcd") << "the limit holds typing";
+    // A drop-down list shows the selected item; its text selects by caption.
+    cb->SetStyle(csExDropDownList);
+    EXPECT_EQ(cb->Text(), "");
+    cb->SetText("zwei");
+    EXPECT_EQ(cb->ItemIndex(), 1);
+    EXPECT_EQ(cb->Text(), "zwei");
+    EXPECT_EQ(cb->ItemHeight(), 21) << "kept over a new window";
+    System::Free(cb);
+  }
 }
 
 TEST_F(ComboTest, TypingCompletesFromTheItems) {
