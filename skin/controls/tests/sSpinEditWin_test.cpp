@@ -269,4 +269,102 @@ TEST_F(SpinTest, TimePickerStepsByWheelAndSkipsPastedText) {
   EXPECT_EQ(p->Text(), "12:34");
 }
 
+// The protocol of the spin edit: the edit's; while it is not active its
+// cache holds its buttons, which ask the pair for their background and the
+// pair asks the edit for its colour (21), once a button. Its pair, made by
+// itself (not a spin edit's), has no manager: every command but the
+// standard answers and the swallowed end of an update goes to the class
+// library; focus repaints the focused button.
+std::vector<skintest::CtlExpected> SpinSkinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(accQuerySkinned, kS)}},
+      {"application (60)", {CtlCmd(accQueryApplication, kS)}},
+      {"another manager's new skin (1)", {CtlCmd(accSkinLoaded, kS), AncCmd(accSkinLoaded)}},
+      {"another manager's removal (2)", {CtlCmd(accSkinUnloaded, kS), AncCmd(accSkinUnloaded)}},
+      {"another manager's refresh (3)", {CtlCmd(accSkinRefresh, kS), AncCmd(accSkinRefresh)}},
+      {"own manager's removal (2)",
+       {CtlCmd(accSkinUnloaded, kS), CtlAny(WM_PAINT, kS), AncAny(WM_PAINT), CtlAny(WM_NCPAINT, kS | kD | kB),
+        AncAny(WM_NCPAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"own manager's refresh (3)",
+       {CtlCmd(accSkinRefresh, kS), CtlAny(WM_PAINT, kS), CtlAny(WM_NCPAINT, kS | kD | kB),
+        CtlCmd(accQueryBGColor, kP | kD | kB), CtlCmd(accQueryBGColor, kP | kD | kB),
+        CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"end of an update (6)",
+       {CtlCmd(accParentUpdated, kS), AncCmd(accParentUpdated), CtlAny(WM_PAINT, kS | kD),
+        CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND), CtlAny(WM_NCPAINT, kS | kD)}},
+      {"repaint", {CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"mouse enter",
+       {Ctl(CM_MOUSEENTER, 0, kP), CtlCmd(accMouseEnter, kS | kD), AncCmd(accMouseEnter),
+        CtlAny(WM_NCPAINT, kS | kD), Anc(CM_MOUSEENTER, 0), Par(CM_MOUSEENTER, 0, kP)}},
+      {"mouse leave",
+       {Ctl(CM_MOUSELEAVE, 0, kP), CtlAny(WM_NCPAINT, kS | kD), CtlCmd(accQueryBGColor, kP | kD),
+        CtlCmd(accQueryBGColor, kP | kD), Anc(CM_MOUSELEAVE, 0), Par(CM_MOUSELEAVE, 0, kP)}},
+      {"erase", {CtlAny(WM_ERASEBKGND, kS), AncAny(WM_ERASEBKGND)}},
+      {"focus",
+       {Ctl(WM_SETFOCUS, 0, kS), Anc(WM_SETFOCUS, 0), ParAny(WM_COMMAND, kS), CtlAny(WM_PAINT, kS),
+        AncAny(WM_PAINT), CtlAny(WM_NCPAINT, kS | kD | kB)}},
+      {"focus lost",
+       {Ctl(WM_KILLFOCUS, 0, kS), Anc(WM_KILLFOCUS, 0), ParAny(WM_COMMAND, kS), CtlAny(WM_PAINT, kS | kD),
+        CtlAny(WM_NCPAINT, kS | kD | kB), CtlCmd(accQueryBGColor, kP | kD | kB),
+        CtlCmd(accQueryBGColor, kP | kD | kB), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+  };
+}
+std::vector<skintest::CtlExpected> SpinUnskinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(accQuerySkinned, kS)}},
+      {"application (60)", {CtlCmd(accQueryApplication, kS)}},
+      {"another manager's new skin (1)", {CtlCmd(accSkinLoaded, kS), AncCmd(accSkinLoaded)}},
+      {"another manager's removal (2)", {CtlCmd(accSkinUnloaded, kS), AncCmd(accSkinUnloaded)}},
+      {"another manager's refresh (3)", {CtlCmd(accSkinRefresh, kS), AncCmd(accSkinRefresh)}},
+      {"own manager's removal (2)",
+       {CtlCmd(accSkinUnloaded, kS), CtlAny(WM_PAINT, kS), AncAny(WM_PAINT), CtlAny(WM_NCPAINT, kS | kD | kB),
+        AncAny(WM_NCPAINT)}},
+      {"own manager's refresh (3)",
+       {CtlCmd(accSkinRefresh, kS), CtlAny(WM_PAINT, kS), AncAny(WM_PAINT), CtlAny(WM_NCPAINT, kS | kD | kB),
+        AncAny(WM_NCPAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"end of an update (6)", {CtlCmd(accParentUpdated, kS), AncCmd(accParentUpdated)}},
+      {"repaint",
+       {CtlAny(WM_PAINT, kS), AncAny(WM_PAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"mouse enter", {Ctl(CM_MOUSEENTER, 0, kP), Anc(CM_MOUSEENTER, 0), Par(CM_MOUSEENTER, 0, kP)}},
+      {"mouse leave", {Ctl(CM_MOUSELEAVE, 0, kP), Anc(CM_MOUSELEAVE, 0), Par(CM_MOUSELEAVE, 0, kP)}},
+      {"erase", {CtlAny(WM_ERASEBKGND, kS), AncAny(WM_ERASEBKGND)}},
+      {"focus", {Ctl(WM_SETFOCUS, 0, kS), Anc(WM_SETFOCUS, 0), ParAny(WM_COMMAND, kS)}},
+      {"focus lost", {Ctl(WM_KILLFOCUS, 0, kS), Anc(WM_KILLFOCUS, 0), ParAny(WM_COMMAND, kS)}},
+  };
+}
+std::vector<skintest::CtlExpected> LonePair() {
+  return {
+      {"skinned? (7)", {CtlCmd(accQuerySkinned, kS)}},
+      {"application (60)", {CtlCmd(accQueryApplication, kS)}},
+      {"another manager's new skin (1)", {CtlCmd(accSkinLoaded, kS), AncCmd(accSkinLoaded)}},
+      {"another manager's removal (2)", {CtlCmd(accSkinUnloaded, kS), AncCmd(accSkinUnloaded)}},
+      {"another manager's refresh (3)", {CtlCmd(accSkinRefresh, kS), AncCmd(accSkinRefresh)}},
+      {"own manager's removal (2)", {CtlCmd(accSkinUnloaded, kS), AncCmd(accSkinUnloaded)}},
+      {"own manager's refresh (3)", {CtlCmd(accSkinRefresh, kS), AncCmd(accSkinRefresh)}},
+      {"end of an update (6)", {CtlCmd(accParentUpdated, kS)}},
+      {"repaint",
+       {CtlAny(WM_PAINT, kS), AncAny(WM_PAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"mouse enter", {Ctl(CM_MOUSEENTER, 0, kP), Anc(CM_MOUSEENTER, 0), Par(CM_MOUSEENTER, 0, kP)}},
+      {"mouse leave", {Ctl(CM_MOUSELEAVE, 0, kP), Anc(CM_MOUSELEAVE, 0), Par(CM_MOUSELEAVE, 0, kP)}},
+      {"erase", {CtlAny(WM_ERASEBKGND, kS), AncAny(WM_ERASEBKGND)}},
+      {"focus",
+       {Ctl(WM_SETFOCUS, 0, kS), Anc(WM_SETFOCUS, 0), CtlAny(WM_PAINT, kS), AncAny(WM_PAINT),
+        CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"focus lost",
+       {Ctl(WM_KILLFOCUS, 0, kS), Anc(WM_KILLFOCUS, 0), CtlAny(WM_PAINT, kS), AncAny(WM_PAINT),
+        CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+  };
+}
+
+using SpinSeqTest = skintest::CtlSeqTest;
+
+TEST_F(SpinSeqTest, SpinEdit) {
+  Both(skintest::MakeSeq<skintest::TSeqAncestor<TsSpinEdit>>, true, SpinSkinned(), SpinUnskinned());
+}
+
+TEST_F(SpinSeqTest, LoneSpinButton) {
+  Both(skintest::MakeSeq<skintest::TSeqAncestor<TsSpinButton>>, true, LonePair(), LonePair(), nullptr,
+       Rect(20, 20, 38, 42));
+}
+
 }  // namespace spinedit_win_test
