@@ -168,8 +168,8 @@ bool TsUpDown::CtlSkinned() {
 }
 
 bool TsUpDown::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
+  // The own manager's removal and refresh only repaint it.
   if (Step == Acctlprotocol::TacCmdStep::NewSkin) return false;
-  CtlAncestor(Message);
   if (HandleAllocated()) Repaint();
   return true;
 }

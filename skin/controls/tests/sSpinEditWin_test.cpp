@@ -84,6 +84,27 @@ TEST_F(SpinTest, PairTakesTheEditsRightEdgeAndItsManager) {
   EXPECT_EQ(lone->UpButton()->SkinData()->ManagerStored(), false);
 }
 
+// Skinned and disabled, the edit shows its buttons in its own cache: the
+// pair hides; unskinned the buttons themselves are disabled.
+TEST_F(SpinTest, DisabledEditHidesItsPairOnlyWhileSkinned) {
+  auto* e = Make<TsSpinEdit>();
+  form->Show();
+  skintest::Pump();
+  TsSpinButton* pair = e->Button();
+  EXPECT_TRUE(pair->Visible());
+  e->SetEnabled(false);
+  EXPECT_FALSE(pair->Visible());
+  EXPECT_FALSE(pair->Enabled());
+  e->SetEnabled(true);
+  EXPECT_TRUE(pair->Visible());
+  manager->SetActive(false);
+  skintest::Pump();
+  e->SetEnabled(false);
+  EXPECT_TRUE(pair->Visible());
+  EXPECT_FALSE(pair->UpButton()->Enabled());
+  EXPECT_FALSE(pair->DownButton()->Enabled());
+}
+
 TEST_F(SpinTest, HeldButtonRepeatsOnTheVirtualClockThenClicksOnRelease) {
   skintest::TManualFadeClock clock;
   clock.Install();

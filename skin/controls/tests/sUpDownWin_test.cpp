@@ -159,7 +159,7 @@ TEST_F(UpDownTest, OnAPageControlItPaintsWithItsManager) {
 }
 
 // The protocol: 7 and 60 answered, another manager's 1-3 left to the
-// system control, the own manager's removal and refresh repaint it; while
+// system control, the own manager's removal and refresh only repaint it; while
 // skinned it paints itself and never erases; unskinned the ancestor gets
 // everything.
 std::vector<skintest::CtlExpected> UpDownSkinned() {
@@ -170,11 +170,9 @@ std::vector<skintest::CtlExpected> UpDownSkinned() {
       {"another manager's removal (2)", {CtlCmd(accSkinUnloaded, kS), AncCmd(accSkinUnloaded)}},
       {"another manager's refresh (3)", {CtlCmd(accSkinRefresh, kS), AncCmd(accSkinRefresh)}},
       {"own manager's removal (2)",
-       {CtlCmd(accSkinUnloaded, kS), AncCmd(accSkinUnloaded), CtlAny(WM_PAINT, kS | kD),
-        CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+       {CtlCmd(accSkinUnloaded, kS), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
       {"own manager's refresh (3)",
-       {CtlCmd(accSkinRefresh, kS), AncCmd(accSkinRefresh), CtlAny(WM_PAINT, kS | kD),
-        CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+       {CtlCmd(accSkinRefresh, kS), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
       {"end of an update (6)", {CtlCmd(accParentUpdated, kS), AncCmd(accParentUpdated)}},
       {"repaint", {CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
       {"mouse enter", {Ctl(CM_MOUSEENTER, 0, kP), Anc(CM_MOUSEENTER, 0), Par(CM_MOUSEENTER, 0, kP)}},
@@ -192,10 +190,10 @@ std::vector<skintest::CtlExpected> UpDownUnskinned() {
       {"another manager's removal (2)", {CtlCmd(accSkinUnloaded, kS), AncCmd(accSkinUnloaded)}},
       {"another manager's refresh (3)", {CtlCmd(accSkinRefresh, kS), AncCmd(accSkinRefresh)}},
       {"own manager's removal (2)",
-       {CtlCmd(accSkinUnloaded, kS), AncCmd(accSkinUnloaded), CtlAny(WM_PAINT, kS | kD), AncAny(WM_PAINT),
+       {CtlCmd(accSkinUnloaded, kS), CtlAny(WM_PAINT, kS | kD), AncAny(WM_PAINT),
         CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
       {"own manager's refresh (3)",
-       {CtlCmd(accSkinRefresh, kS), AncCmd(accSkinRefresh), CtlAny(WM_PAINT, kS | kD), AncAny(WM_PAINT),
+       {CtlCmd(accSkinRefresh, kS), CtlAny(WM_PAINT, kS | kD), AncAny(WM_PAINT),
         CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
       {"end of an update (6)", {CtlCmd(accParentUpdated, kS), AncCmd(accParentUpdated)}},
       {"repaint",
