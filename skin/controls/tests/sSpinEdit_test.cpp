@@ -96,6 +96,27 @@ TEST(SpinEditTyping, IntegerMinusAndDigits) {
   EXPECT_FALSE(IntValidChar('5', f, 0).Valid);
 }
 
+TEST(SpinEditTyping, BaseCharacters) {
+  struct Case {
+    char Key;
+    bool AllowNegative, EditorEnabled, Valid;
+  };
+  const Case cases[] = {
+      {'5', true, true, true},     {'+', true, true, true},    {',', true, true, true},
+      {'.', true, true, false},    {'-', false, true, false},  {'\r', true, true, false},
+      {'\b', true, true, true},    {'\b', true, false, false}, {'5', true, false, false},
+      {'\x1b', true, false, true}, {'a', true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.Key));
+    // Under a comma separator.
+    const TacCharCheck r = BaseValidChar(c.Key, c.AllowNegative, c.EditorEnabled, ',');
+    EXPECT_EQ(r.Valid, c.Valid);
+    // A refused character is swallowed.
+    EXPECT_EQ(r.Cleared, !c.Valid);
+  }
+}
+
 TEST(SpinEditTyping, DecimalSeparatorTable) {
   struct Case {
     char Key, SysSep;
