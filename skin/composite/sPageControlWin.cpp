@@ -356,6 +356,10 @@ void TsPageControl::AfterConstruction() {
   skinData_->Loaded();
 }
 
+TsSkinManager* TsPageControl::PageSkinManager() {
+  return skinData_->GetSkinManager();
+}
+
 void TsPageControl::Loaded() {
   TPageControl::Loaded();
   skinData_->Loaded();

@@ -115,7 +115,7 @@ class TsTabSheet : public TTabSheet, public IacTabPage, public IacSkinnedCtl {
   bool useCloseBtn_ = true;
 };
 
-class TsPageControl : public TPageControl, public IacSkinnedCtl {
+class TsPageControl : public TPageControl, public IacSkinnedCtl, public IacPageSkinManager {
   MX_CLASS(TsPageControl, TPageControl)
  public:
   explicit TsPageControl(TComponent* AOwner);
@@ -125,6 +125,8 @@ class TsPageControl : public TPageControl, public IacSkinnedCtl {
   void WndProc(TMessage& Message) override;
 
   TsCommonData* SkinData() const { return skinData_; }
+  // IacPageSkinManager
+  TsSkinManager* PageSkinManager() override;
   TsTabSheet* GetActivePage() const;
   void SetActivePage(TsTabSheet* Page);
   Integer GetActivePageIndex() const { return TPageControl::ActivePageIndex(); }

@@ -356,7 +356,7 @@ void Dispatch(IacSkinnedGraphic& C, TMessage& Message) {
   const bool destroying = Destroying(c);
   uint16_t code = 0;
   // Without a window the sender check goes by the thread alone.
-  if (Scommondata::ForeignCommand(nullptr, Message)) return;
+  if (Scommondata::ForeignCommand(C.CtlWindow(), Message)) return;
   const TacProtocolTraits& t = C.CtlTraits();
   if (Message.Msg == SM_ALPHACMD) {
     code = Smessages::AlphaCode(Message.WParam);

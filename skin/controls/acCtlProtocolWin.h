@@ -89,6 +89,9 @@ class IacSkinnedGraphic {
   virtual ~IacSkinnedGraphic() = default;
 
   virtual TControl* CtlControl() = 0;
+  // A windowed control on this protocol (one without skin data of its own)
+  // names its window for the sender check.
+  virtual HWND CtlWindow() { return nullptr; }
   // Null for a control without skin data of its own (the labels).
   virtual TsCommonData* CtlSkinData() = 0;
   // The manager whose 1-3 are the control's own: its skin data's, without

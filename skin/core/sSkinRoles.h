@@ -5,6 +5,7 @@
 #pragma once
 
 class TsCommonData;
+class TsSkinManager;
 class TsTitleBar;
 
 // A skinned window control with skin data of its own (every control on the
@@ -80,6 +81,14 @@ class IacActionBarPopup {
  public:
   virtual ~IacActionBarPopup() = default;
   virtual bool CarriesPopupMenu() const = 0;
+};
+
+// A page control (TsPageControl): the skin manager a control on it paints
+// with when it has no skin data of its own (the up-down).
+class IacPageSkinManager {
+ public:
+  virtual ~IacPageSkinManager() = default;
+  virtual TsSkinManager* PageSkinManager() = 0;
 };
 
 // True when obj plays the role Role.

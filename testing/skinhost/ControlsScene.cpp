@@ -15,6 +15,7 @@
 #include "skin/core/Smessages.h"
 #include "testing/skinhost/ControlsScene.h"
 #include "testing/skinhost/ControlsSceneCombos.h"
+#include "testing/skinhost/ControlsSceneSpin.h"
 
 namespace Skinhost {
 
@@ -71,6 +72,7 @@ void FillControls(TScene& sc, bool) {
   sticky->SetCaption("Sticky");
   sticky->SetAttachTo(Add<TsEdit>(f, panel, 330, 240, 120, 24));
   AddExtendedCombos(f, panel);
+  AddSpinControls(f, panel, 332);
 }
 
 // A label has no skin data: it takes its colours from a manager whose skin
