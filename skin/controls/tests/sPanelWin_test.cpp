@@ -18,6 +18,7 @@
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+#include "testing/skintest/CtlSeq.h"
 #include "testing/skintest/ForeignCmd.h"
 #include "testing/skintest/ReadBack.h"
 #include "testing/skintest/SkinWinTest.h"
@@ -455,4 +456,111 @@ TEST_F(PanelTest, SwatchesLeakNothingOverCycles) {
     skintest::Redraw(p->Handle());
     System::Free(p);
   });
+}
+
+// The swatch panel's message sequences: as the panel's, but without a skin
+// its painting sends itself WM_NCPAINT (the class library's frame) before
+// it paints the swatches; with a swatch selected, focus and its loss
+// repaint it (the focus rectangle).
+namespace paneltest {
+
+using namespace Smessages;
+using namespace skintest::ctlseq;
+
+// The frame the unskinned painting asks for (the whole window).
+wintest::MsgEntry Frame() {
+  return Ctl(WM_NCPAINT, 1, kS | kD | kB);
+}
+
+std::vector<skintest::CtlExpected> SwatchesSkinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(accQuerySkinned, kS)}},
+      {"application (60)", {CtlCmd(accQueryApplication, kS)}},
+      {"another manager's new skin (1)", {CtlCmd(accSkinLoaded, kS)}},
+      {"another manager's removal (2)", {CtlCmd(accSkinUnloaded, kS)}},
+      {"another manager's refresh (3)", {CtlCmd(accSkinRefresh, kS)}},
+      {"own manager's removal (2)",
+       {CtlCmd(accSkinUnloaded, kS), CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB), Frame(),
+        DefAny(WM_NCPAINT)}},
+      {"own manager's refresh (3)",
+       {CtlCmd(accSkinRefresh, kS), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_NCPAINT, kS | kD | kB),
+        DefAny(WM_NCPAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+      {"end of an update (6)",
+       {CtlCmd(accParentUpdated, kS), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_NCPAINT, kS | kD | kB),
+        DefAny(WM_NCPAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+      {"repaint", {CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+      {"mouse enter",
+       {Ctl(CM_MOUSEENTER, 0, kP), CtlCmd(accMouseEnter, kS | kD), DefCmd(accMouseEnter),
+        Par(CM_MOUSEENTER, 0, kP)}},
+      {"mouse leave", {Ctl(CM_MOUSELEAVE, 0, kP), Par(CM_MOUSELEAVE, 0, kP)}},
+      {"erase", {CtlAny(WM_ERASEBKGND, kS)}},
+      {"focus", {Ctl(WM_SETFOCUS, 0, kS), Def(WM_SETFOCUS, 0)}},
+      {"focus lost", {Ctl(WM_KILLFOCUS, 0, kS), Def(WM_KILLFOCUS, 0)}},
+  };
+}
+std::vector<skintest::CtlExpected> SwatchesUnskinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(accQuerySkinned, kS)}},
+      {"application (60)", {CtlCmd(accQueryApplication, kS)}},
+      {"another manager's new skin (1)", {CtlCmd(accSkinLoaded, kS)}},
+      {"another manager's removal (2)", {CtlCmd(accSkinUnloaded, kS)}},
+      {"another manager's refresh (3)", {CtlCmd(accSkinRefresh, kS)}},
+      {"own manager's removal (2)",
+       {CtlCmd(accSkinUnloaded, kS), CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB), Frame(),
+        DefAny(WM_NCPAINT)}},
+      {"own manager's refresh (3)",
+       {CtlCmd(accSkinRefresh, kS), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_NCPAINT, kS | kD | kB),
+        DefAny(WM_NCPAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB), Frame(), DefAny(WM_NCPAINT)}},
+      {"end of an update (6)", {CtlCmd(accParentUpdated, kS), DefCmd(accParentUpdated)}},
+      {"repaint", {CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB), Frame(), DefAny(WM_NCPAINT)}},
+      {"mouse enter", {Ctl(CM_MOUSEENTER, 0, kP), Par(CM_MOUSEENTER, 0, kP)}},
+      {"mouse leave", {Ctl(CM_MOUSELEAVE, 0, kP), Par(CM_MOUSELEAVE, 0, kP)}},
+      {"erase", {CtlAny(WM_ERASEBKGND, kS)}},
+      {"focus", {Ctl(WM_SETFOCUS, 0, kS), Def(WM_SETFOCUS, 0)}},
+      {"focus lost", {Ctl(WM_KILLFOCUS, 0, kS), Def(WM_KILLFOCUS, 0)}},
+  };
+}
+
+class SwatchSeqTest : public skintest::CtlSeqTest {};
+
+}  // namespace paneltest
+
+using paneltest::SwatchSeqTest;
+
+TEST_F(SwatchSeqTest, ColoursPanel) {
+  Both(skintest::MakeSeq<skintest::TSeqDefault<TsColorsPanel>>, true, paneltest::SwatchesSkinned(),
+       paneltest::SwatchesUnskinned(), nullptr, Rect(10, 10, 160, 80));
+}
+
+// With a swatch selected, focus and its loss repaint the panel after the
+// class library took them (at once, nothing erased: the panel is opaque):
+// the focus rectangle is drawn or taken away.
+TEST_F(SwatchSeqTest, FocusRepaintsASelection) {
+  using namespace skintest::ctlseq;
+  auto select = [](skintest::CtlSeqTest& t) { static_cast<TsColorsPanel*>(t.ctl)->SetItemIndex(1); };
+  auto focused = [](skintest::CtlSeqTest& t) {
+    static_cast<TsColorsPanel*>(t.ctl)->SetItemIndex(1);
+    SetFocus(t.Wnd());
+  };
+  std::vector<skintest::CtlRow> rows = {
+      {"focus",
+       WM_SETFOCUS,
+       0,
+       0,
+       {Ctl(WM_SETFOCUS, 0, kS), Def(WM_SETFOCUS, 0), CtlAny(WM_PAINT, kS | kD)},
+       {},
+       false,
+       {},
+       select},
+      {"focus lost",
+       WM_KILLFOCUS,
+       0,
+       0,
+       {Ctl(WM_KILLFOCUS, 0, kS), Def(WM_KILLFOCUS, 0), CtlAny(WM_PAINT, kS | kD)},
+       {},
+       false,
+       {},
+       focused},
+  };
+  Run(skintest::MakeSeq<skintest::TSeqDefault<TsColorsPanel>>, rows, Rect(10, 10, 160, 80));
 }
