@@ -10,11 +10,13 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "classlib/win/Forms.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "testing/skintest/CtlSeq.h"
 #include "testing/skintest/FadeClock.h"
 #include "testing/skintest/ReadBack.h"
 #include "testing/skintest/SkinWinTest.h"
@@ -256,4 +258,48 @@ TEST_F(GaugeTest, NoLeaksOverCycles) {
     Show(g);
     System::Free(g);
   });
+}
+
+// The gauge's message sequences (a control without a window: everything by
+// Perform, its repaint is its parent's).
+namespace gaugetest {
+
+using namespace Smessages;
+using namespace skintest::ctlseq;
+
+// Skinned or not alike: 7 and 60 answered; another manager's 1-3 and the
+// end of an update of a gauge that is not updating (the paint that settles
+// the row has taken the flag of 8 from its parent again) reach the class
+// library; the own manager's removal and refresh repaint the gauge through
+// its parent, inside the command, the class library not asked; hover
+// tells the parent.
+std::vector<skintest::CtlExpected> GaugeRows() {
+  return {
+      {"skinned? (7)", {CtlCmd(accQuerySkinned, kP)}},
+      {"application (60)", {CtlCmd(accQueryApplication, kP)}},
+      {"another manager's new skin (1)", {CtlCmd(accSkinLoaded, kP), DefCmd(accSkinLoaded)}},
+      {"another manager's removal (2)", {CtlCmd(accSkinUnloaded, kP), DefCmd(accSkinUnloaded)}},
+      {"another manager's refresh (3)", {CtlCmd(accSkinRefresh, kP), DefCmd(accSkinRefresh)}},
+      {"own manager's removal (2)",
+       {CtlCmd(accSkinUnloaded, kP), ParAny(WM_PAINT, kS), CtlAny(WM_PAINT, kP | kD)}},
+      {"own manager's refresh (3)",
+       {CtlCmd(accSkinRefresh, kP), ParAny(WM_PAINT, kS), CtlAny(WM_PAINT, kP | kD)}},
+      {"end of an update (6)", {CtlCmd(accParentUpdated, kP), DefCmd(accParentUpdated)}},
+      {"repaint", {ParAny(WM_PAINT, kS), CtlAny(WM_PAINT, kP)}},
+      {"mouse enter", {Ctl(CM_MOUSEENTER, 0, kP), Par(CM_MOUSEENTER, 0, kP)}},
+      {"mouse leave", {Ctl(CM_MOUSELEAVE, 0, kP), Par(CM_MOUSELEAVE, 0, kP)}},
+  };
+}
+
+class GaugeSeqTest : public skintest::CtlSeqTest {};
+
+}  // namespace gaugetest
+
+using gaugetest::GaugeSeqTest;
+
+TEST_F(GaugeSeqTest, Gauge) {
+  Both(skintest::MakeSeq<skintest::TSeqDefault<TsGauge>>, false, gaugetest::GaugeRows(),
+       gaugetest::GaugeRows(), [](std::vector<skintest::CtlRow>& rows) {
+         for (skintest::CtlRow& r : rows) r.perform = true;
+       });
 }
