@@ -641,17 +641,30 @@ void TsLabelFX::DoDrawText(TRect& Rect, UINT Flags) {
 
 void TsLabelFX::AdjustBounds() {
   if (Loading() || !AutoSize()) return;
-  TsCustomLabel::AdjustBounds();
-  // What measuring through DoDrawText adds: room for the shadow.
-  if (shadow_->Mode() == smNone && sectionIndex_ < 0) return;
-  if (!Enabled()) return;
-  const TacShadowData sd = CurrentShadowData();
-  margins_ = Slabel::ShadowMargins(sd.Distance, sd.Blur);
-  if (remembered_ == -777) remembered_ = margins_.LeftTop;
-  if (sd.Color == clNone || sd.Blur == 0) return;
-  const Integer g = margins_.Growth();
-  const Integer x = Alignment() == taRightJustify ? Left() - g : Left();
-  SetBounds(x, Top(), Width() + g, Height() + g);
+  // Measured as DoDrawText measures (DT_CALCRECT), grown by the shadow's
+  // margins, and placed once.
+  Integer g = 0;
+  if ((shadow_->Mode() != smNone || sectionIndex_ >= 0) && Enabled()) {
+    const TacShadowData sd = CurrentShadowData();
+    margins_ = Slabel::ShadowMargins(sd.Distance, sd.Blur);
+    if (remembered_ == -777) remembered_ = margins_.LeftTop;
+    if (sd.Color != clNone && sd.Blur != 0) g = margins_.Growth();
+  }
+  HDC dc = GetDC(nullptr);
+  TCanvas c;
+  c.SetHandle(dc);
+  c.Font()->Assign(Font());
+  AnsiString text = GetText();
+  if (text.empty()) text = " ";
+  RECT r{0, 0, WordWrap() ? std::max<Integer>(0, Width() - g) : 0, 0};
+  const UINT flags =
+      DT_CALCRECT | DT_EXPANDTABS | (WordWrap() ? DT_WORDBREAK : 0) | (ShowAccelChar() ? 0 : DT_NOPREFIX);
+  DrawTextA(c.Handle(), text.c_str(), int(text.size()), &r, flags);
+  c.SetHandle(nullptr);
+  ReleaseDC(nullptr, dc);
+  const Integer w = r.right + g, h = r.bottom + g;
+  const Integer x = Alignment() == taRightJustify ? Left() + Width() - w : Left();
+  SetBounds(x, Top(), w, h);
 }
 
 void TsLabelFX::WndProc(TMessage& Message) {

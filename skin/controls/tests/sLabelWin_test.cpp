@@ -17,6 +17,7 @@
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/graphics/sGraphUtils.h"
 #include "testing/skintest/CallTableCheck.h"
+#include "testing/skintest/CtlSeq.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/WinPixels.h"
 
@@ -413,4 +414,57 @@ TEST_F(LabelTest, SkinKindWithASectionWritesInTheSectionsColour) {
   EXPECT_GE(fx->SectionIndex(), 0);
   auto inks = Inks(fx);
   EXPECT_GT(inks[Px(TColor(0x000080))], 0);
+}
+
+// The shadow label's message sequences.
+namespace {
+
+using namespace Smessages;
+using namespace skintest::ctlseq;
+
+// As the label's base (no skin data: 7 and 60 and every other manager's
+// command reach the class library), and the own manager's removal resets
+// the font colour, which sizes the label again (once) before its parent
+// repaints it.
+std::vector<skintest::CtlExpected> LabelFXSkinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(accQuerySkinned, kP), DefCmd(accQuerySkinned)}},
+      {"application (60)", {CtlCmd(accQueryApplication, kP), DefCmd(accQueryApplication)}},
+      {"another manager's new skin (1)", {CtlCmd(accSkinLoaded, kP), DefCmd(accSkinLoaded)}},
+      {"another manager's removal (2)", {CtlCmd(accSkinUnloaded, kP), DefCmd(accSkinUnloaded)}},
+      {"another manager's refresh (3)", {CtlCmd(accSkinRefresh, kP), DefCmd(accSkinRefresh)}},
+      {"own manager's removal (2)",
+       {CtlCmd(accSkinUnloaded, kP), DefCmd(accSkinUnloaded), CtlAny(WM_WINDOWPOSCHANGED, kP | kD),
+        DefAny(WM_WINDOWPOSCHANGED), ParAny(WM_PAINT, kS), ParAny(WM_ERASEBKGND, kS | kD | kB),
+        CtlAny(WM_PAINT, kP), ParCmd(accQuerySectionIndex, kS | kD | kB)}},
+      {"own manager's refresh (3)", {CtlCmd(accSkinRefresh, kP), DefCmd(accSkinRefresh)}},
+      {"end of an update (6)", {CtlCmd(accParentUpdated, kP), DefCmd(accParentUpdated)}},
+      {"repaint",
+       {ParAny(WM_PAINT, kS), ParAny(WM_ERASEBKGND, kS | kD | kB), CtlAny(WM_PAINT, kP),
+        ParCmd(accQuerySectionIndex, kS | kD | kB)}},
+      {"mouse enter", {Ctl(CM_MOUSEENTER, 0, kP), Par(CM_MOUSEENTER, 0, kP)}},
+      {"mouse leave", {Ctl(CM_MOUSELEAVE, 0, kP), Par(CM_MOUSELEAVE, 0, kP)}},
+  };
+}
+// Without the skin the removal changes nothing more and the parent's
+// painting asks nothing of the label.
+std::vector<skintest::CtlExpected> LabelFXUnskinned() {
+  std::vector<skintest::CtlExpected> rows = LabelFXSkinned();
+  rows[5].out = {CtlCmd(accSkinUnloaded, kP), DefCmd(accSkinUnloaded)};
+  rows[8].out = {ParAny(WM_PAINT, kS), ParAny(WM_ERASEBKGND, kS | kD | kB), CtlAny(WM_PAINT, kP)};
+  return rows;
+}
+
+class LabelFXSeqTest : public skintest::CtlSeqTest {};
+
+}  // namespace
+
+TEST_F(LabelFXSeqTest, ShadowLabel) {
+  Both(skintest::MakeSeq<skintest::TSeqDefault<TsLabelFX>>, false, LabelFXSkinned(), LabelFXUnskinned(),
+       [](std::vector<skintest::CtlRow>& rows) {
+         for (skintest::CtlRow& r : rows) {
+           r.perform = true;
+           if (r.result) r.result = 0;
+         }
+       });
 }
