@@ -16,6 +16,7 @@
 #include "testing/skinhost/ControlsScene.h"
 #include "testing/skinhost/ControlsSceneCombos.h"
 #include "testing/skinhost/ControlsSceneSpin.h"
+#include "testing/skinhost/ControlsSceneGauges.h"
 
 namespace Skinhost {
 
@@ -73,6 +74,7 @@ void FillControls(TScene& sc, bool) {
   sticky->SetAttachTo(Add<TsEdit>(f, panel, 330, 240, 120, 24));
   AddExtendedCombos(f, panel);
   AddSpinControls(f, panel, 332);
+  AddGaugesAndSwatches(f, panel);
 }
 
 // A label has no skin data: it takes its colours from a manager whose skin
