@@ -173,6 +173,16 @@ void TsPopupCalendar::WMMouseActivate(TMessage& Message) {
   Message.Result = MA_NOACTIVATE;
 }
 
+void TsPopupCalendar::CMShowingChanged(TMessage&) {
+  const bool show = Showing();
+  try {
+    show ? DoShow() : DoHide();
+  } catch (...) {
+    if (Forms::Application) Forms::Application->HandleException(this);
+  }
+  if (HandleAllocated()) ShowWindow(Handle(), show ? SW_SHOWNOACTIVATE : SW_HIDE);
+}
+
 bool TsPopupCalendar::EditSkinActive() const {
   return edit_ && ManagerActive(edit_->EditSkinManager());
 }

@@ -76,7 +76,10 @@ class TsPopupCalendar : public TForm, public IacPopupCalendar {
   void CreateWnd() override;
   void KeyPress(char& Key) override;
   void WMMouseActivate(TMessage& Message);
-  MX_MESSAGE_MAP(MX_MSG(WM_MOUSEACTIVATE, WMMouseActivate))
+  // Shown and hidden without taking the activation or the focus from the
+  // edit's form.
+  void CMShowingChanged(TMessage& Message);
+  MX_MESSAGE_MAP(MX_MSG(WM_MOUSEACTIVATE, WMMouseActivate), MX_MSG(CM_SHOWINGCHANGED, CMShowingChanged))
 
  private:
   // The corners of the calendar's border mask, cut from the window region.

@@ -121,7 +121,7 @@ void TsCustomDateEdit::SetMinDate(TDateTime Value) {
 }
 
 void TsCustomDateEdit::SetMaxDate(TDateTime Value) {
-  if (Value == maxDate_ || Value < minDate_) return;
+  if (Value == maxDate_ || (Value != Sdateutils::NullDate && Value < minDate_)) return;
   maxDate_ = Value;
   // 0 takes the bound away; the date stays.
   if (Value != Sdateutils::NullDate && GetDate() > Value) SetDate(Value);
@@ -275,6 +275,9 @@ void TsCustomDateEdit::KeyDown(Word& Key, TShiftState Shift) {
       case VK_DOWN:
       case VK_ADD:
       case VK_SUBTRACT:
+        // The Escape character that follows would undo the edit's text (the
+        // masked edit's reset) once the calendar is gone.
+        escapeTaken_ = Key == VK_ESCAPE;
         cal->sMonthCalendar1->Grid()->KeyDown(Key, Shift);
         Key = 0;
         break;
@@ -294,6 +297,12 @@ void TsCustomDateEdit::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TsCustomDateEdit::KeyPress(char& Key) {
+  if (Key == char(VK_ESCAPE) && escapeTaken_) {
+    escapeTaken_ = false;
+    Key = 0;
+    return;
+  }
+  escapeTaken_ = false;
   const bool ours = Key == '+' || Key == '-' || Key == 'T' || Key == 't';
   TsPopupCalendar* cal = Calendar();
   if (ours && GetDroppedDown() && cal) {

@@ -112,6 +112,7 @@ class TsCustomDateEdit : public TsCustomComboEdit, public IacPopupGoesWithFocus,
   TYearDigits yearDigits_ = dyFour;
   AnsiString dateFormat_;
   bool formatting_ = false;
+  bool escapeTaken_ = false;
   TDateTime minDate_ = 0, maxDate_ = 0;
   bool showCurrentDate_ = true;
   bool showWeeks_ = false;
