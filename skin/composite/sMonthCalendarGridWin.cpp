@@ -54,7 +54,21 @@ void TsCalendGrid::CreateWnd() {
 
 void TsCalendGrid::Paint() {
   if (ComponentState().Contains(csDestroying) || ComponentState().Contains(csLoading)) return;
-  TDrawGrid::Paint();
+  // One question to the calendar for the whole paint, not one a cell.
+  bg_ = TacBGInfo{};
+  if (calendar_) {
+    TControl* host = calendar_->GridHost();
+    bg_.BackColor = host->Color();
+    Sgraphutils::GetBGInfo(bg_, host, false);
+    bgKnown_ = true;
+  }
+  try {
+    TDrawGrid::Paint();
+  } catch (...) {
+    bgKnown_ = false;
+    throw;
+  }
+  bgKnown_ = false;
 }
 
 bool TsCalendGrid::SelectCell(Integer ACol, Integer ARow) {
@@ -205,10 +219,12 @@ void TsCalendGrid::WndProc(TMessage& Message) {
 // Painting -------------------------------------------------------------------
 void TsCalendGrid::FillBackground(HDC DC, const TRect& R) {
   TControl* host = calendar_->GridHost();
-  TacBGInfo info;
-  info.PaintNow = false;
-  info.BackColor = host->Color();
-  Sgraphutils::GetBGInfo(info, host, false);
+  TacBGInfo info = bg_;
+  if (!bgKnown_) {
+    info = TacBGInfo{};
+    info.BackColor = host->Color();
+    Sgraphutils::GetBGInfo(info, host, false);
+  }
   if (info.Kind == btCache && info.Bitmap) {
     BitBlt(DC, R.Left, R.Top, R.Width(), R.Height(), info.Bitmap->Canvas()->Handle(),
            Left() + R.Left + info.Origin.X, Top() + R.Top + info.Origin.Y, SRCCOPY);

@@ -102,6 +102,9 @@ class TsCalendGrid : public TDrawGrid {
 
   IacGridCalendar* calendar_ = nullptr;
   bool busy_ = false;
+  // The calendar's background while a paint runs.
+  TacBGInfo bg_;
+  bool bgKnown_ = false;
 };
 
 class TsMonthCalendar : public TsPanel, public IacGridCalendar {

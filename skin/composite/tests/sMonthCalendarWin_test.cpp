@@ -12,10 +12,13 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/win/Forms.h"
+#include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "testing/skintest/CtlSeq.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/Input.h"
@@ -264,4 +267,101 @@ TEST_F(CalendarTest, CreateAndFreeLeavesNoWindowsOrGdiObjects) {
         skintest::Pump();
       },
       100);
+}
+
+// The calendar's message-sequence table, run by the shared loop of
+// testing/skintest/CtlSeq.h: it is a container panel of the protocol, so it
+// answers as the panel does; its own manager's removal and refresh bring
+// the calendar up to date and repaint its grid (a child, not watched).
+namespace monthcalendarseq {
+
+using namespace Smessages;
+using namespace skintest::ctlseq;
+
+// A child's question for the background under it (34), passed on to the
+// class library, and the colour asked after it (21).
+std::vector<wintest::MsgEntry> ChildAsks() {
+  return {CtlCmd(accQueryBGInfo, kS | kD), DefCmd(accQueryBGInfo), CtlCmd(accQueryBGColor, kP | kD),
+          DefCmd(accQueryBGColor)};
+}
+
+// The grid asks once for its cells and once for the strip right of them.
+std::vector<wintest::MsgEntry> GridPaints() {
+  return Seq({ChildAsks(), ChildAsks()});
+}
+
+// The same answered by the skinned calendar while it paints.
+std::vector<wintest::MsgEntry> GridPaintsSkinned() {
+  return {CtlCmd(accQueryBGInfo, kS | kD | kB), CtlCmd(accQueryBGInfo, kS | kD | kB)};
+}
+
+std::vector<wintest::MsgEntry> PanelPaint(unsigned paintFlags) {
+  return {CtlAny(WM_PAINT, paintFlags), CtlAny(WM_NCPAINT, kS | kD | kB), DefAny(WM_NCPAINT),
+          CtlAny(WM_ERASEBKGND, kS | kD | kB)};
+}
+
+std::vector<skintest::CtlExpected> Skinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(accQuerySkinned, kS)}},
+      {"application (60)", {CtlCmd(accQueryApplication, kS)}},
+      {"another manager's new skin (1)", {CtlCmd(accSkinLoaded, kS)}},
+      {"another manager's removal (2)", {CtlCmd(accSkinUnloaded, kS)}},
+      {"another manager's refresh (3)", {CtlCmd(accSkinRefresh, kS)}},
+      // The grid repaints inside the command; the calendar is unskinned by
+      // then and hands the questions on.
+      {"own manager's removal (2)", Seq({{CtlCmd(accSkinUnloaded, kS)},
+                                         GridPaints(),
+                                         {CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB)}})},
+      // The children come back: the grid, the title bar's and spacer's
+      // questions whether the background changes (10), is textured (19).
+      {"own manager's refresh (3)",
+       Seq({{CtlCmd(accSkinRefresh, kS)},
+            PanelPaint(kS | kD),
+            GridPaintsSkinned(),
+            {CtlCmd(accQueryStale, kS | kD), CtlCmd(accQueryStale, kS | kD), CtlCmd(accQueryStale, kS | kD),
+             CtlCmd(accQueryTextured, kS | kD), CtlCmd(accQueryBGInfo, kS | kD),
+             CtlCmd(accQueryBGInfo, kS | kD), CtlCmd(accQueryBGInfo, kS | kD)}})},
+      {"end of an update (6)",
+       Seq({{CtlCmd(accParentUpdated, kS)}, PanelPaint(kS | kD), GridPaintsSkinned()})},
+      {"repaint", Seq({{CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB)}, GridPaintsSkinned()})},
+      {"mouse enter",
+       {Ctl(CM_MOUSEENTER, 0, kP), CtlCmd(accMouseEnter, kS | kD), DefCmd(accMouseEnter),
+        Par(CM_MOUSEENTER, 0, kP)}},
+      {"mouse leave", {Ctl(CM_MOUSELEAVE, 0, kP), Par(CM_MOUSELEAVE, 0, kP)}},
+      {"erase", {CtlAny(WM_ERASEBKGND, kS)}},
+      {"focus", {Ctl(WM_SETFOCUS, 0, kS), Def(WM_SETFOCUS, 0)}},
+      {"focus lost", {Ctl(WM_KILLFOCUS, 0, kS), Def(WM_KILLFOCUS, 0)}},
+  };
+}
+
+std::vector<skintest::CtlExpected> Unskinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(accQuerySkinned, kS)}},
+      {"application (60)", {CtlCmd(accQueryApplication, kS)}},
+      {"another manager's new skin (1)", {CtlCmd(accSkinLoaded, kS)}},
+      {"another manager's removal (2)", {CtlCmd(accSkinUnloaded, kS)}},
+      {"another manager's refresh (3)", {CtlCmd(accSkinRefresh, kS)}},
+      {"own manager's removal (2)", Seq({{CtlCmd(accSkinUnloaded, kS)},
+                                         GridPaints(),
+                                         {CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB)}})},
+      {"own manager's refresh (3)", Seq({{CtlCmd(accSkinRefresh, kS)}, PanelPaint(kS | kD), GridPaints()})},
+      {"end of an update (6)", {CtlCmd(accParentUpdated, kS), DefCmd(accParentUpdated)}},
+      {"repaint", {CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+      {"mouse enter", {Ctl(CM_MOUSEENTER, 0, kP), Par(CM_MOUSEENTER, 0, kP)}},
+      {"mouse leave", {Ctl(CM_MOUSELEAVE, 0, kP), Par(CM_MOUSELEAVE, 0, kP)}},
+      {"erase", {CtlAny(WM_ERASEBKGND, kS)}},
+      {"focus", {Ctl(WM_SETFOCUS, 0, kS), Def(WM_SETFOCUS, 0)}},
+      {"focus lost", {Ctl(WM_KILLFOCUS, 0, kS), Def(WM_KILLFOCUS, 0)}},
+  };
+}
+
+class MonthCalendarSeqTest : public skintest::CtlSeqTest {};
+
+}  // namespace monthcalendarseq
+
+using monthcalendarseq::MonthCalendarSeqTest;
+
+TEST_F(MonthCalendarSeqTest, Table) {
+  Both(skintest::MakeSeq<skintest::TSeqDefault<TsMonthCalendar>>, true, monthcalendarseq::Skinned(),
+       monthcalendarseq::Unskinned(), nullptr, Rect(20, 20, 198, 159));
 }
