@@ -10,13 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/StdCtrls.h"
 #include "skin/composite/sDateUtils.h"
+#include "skin/core/Smessages.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "testing/skintest/CtlSeq.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/Input.h"
@@ -329,4 +332,94 @@ TEST_F(DateEditTest, DropDownsLeaveNoWindowsOrGdiObjects) {
         skintest::Pump();
       },
       100);
+}
+
+// The date edit's message-sequence table, run by the shared loop of
+// testing/skintest/CtlSeq.h: the masked edit's protocol with the button
+// (a child without a window) and the date edit's own steps on the own
+// manager's commands (format and mask again, nothing sent).
+namespace dateeditseq {
+
+using namespace Smessages;
+using namespace skintest::ctlseq;
+
+// The repaint the own commands end with: the date edit set its text
+// again (an empty one here) after the combo edit's own repaint.
+std::vector<wintest::MsgEntry> TextRepaint() {
+  return {CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)};
+}
+
+std::vector<skintest::CtlExpected> Skinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(accQuerySkinned, kS)}},
+      {"application (60)", {CtlCmd(accQueryApplication, kS)}},
+      {"another manager's new skin (1)", {CtlCmd(accSkinLoaded, kS), AncCmd(accSkinLoaded)}},
+      {"another manager's removal (2)", {CtlCmd(accSkinUnloaded, kS), AncCmd(accSkinUnloaded)}},
+      {"another manager's refresh (3)", {CtlCmd(accSkinRefresh, kS), AncCmd(accSkinRefresh)}},
+      {"own manager's removal (2)",
+       Seq({{CtlCmd(accSkinUnloaded, kS), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_NCPAINT, kS | kD | kB),
+             AncAny(WM_NCPAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)},
+            TextRepaint()})},
+      {"own manager's refresh (3)",
+       Seq({{CtlCmd(accSkinRefresh, kS), CtlAny(WM_NCPAINT, kS | kD), CtlAny(WM_PAINT, kS | kD),
+             CtlAny(WM_NCPAINT, kS | kD | kB), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND),
+             CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)},
+            TextRepaint()})},
+      {"end of an update (6)",
+       {CtlCmd(accParentUpdated, kS), CtlAny(WM_NCPAINT, kS | kD), CtlAny(WM_PAINT, kS),
+        CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"repaint", {CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"mouse enter",
+       {Ctl(CM_MOUSEENTER, 0, kP), CtlCmd(accMouseEnter, kS | kD), AncCmd(accMouseEnter),
+        CtlAny(WM_NCPAINT, kS | kD), Anc(CM_MOUSEENTER, 0), Par(CM_MOUSEENTER, 0, kP)}},
+      {"mouse leave",
+       {Ctl(CM_MOUSELEAVE, 0, kP), CtlAny(WM_NCPAINT, kS | kD), Anc(CM_MOUSELEAVE, 0),
+        Par(CM_MOUSELEAVE, 0, kP)}},
+      {"erase", {CtlAny(WM_ERASEBKGND, kS), AncAny(WM_ERASEBKGND)}},
+      {"focus",
+       {Ctl(WM_SETFOCUS, 0, kS), Anc(WM_SETFOCUS, 0), ParAny(WM_COMMAND, kS), CtlAny(WM_PAINT, kS),
+        CtlAny(WM_NCPAINT, kS | kD | kB), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"focus lost",
+       {Ctl(WM_KILLFOCUS, 0, kS), Anc(WM_KILLFOCUS, 0), ParAny(WM_COMMAND, kS), CtlAny(WM_PAINT, kS),
+        CtlAny(WM_NCPAINT, kS | kD | kB)}},
+  };
+}
+
+std::vector<skintest::CtlExpected> Unskinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(accQuerySkinned, kS)}},
+      {"application (60)", {CtlCmd(accQueryApplication, kS)}},
+      {"another manager's new skin (1)", {CtlCmd(accSkinLoaded, kS), AncCmd(accSkinLoaded)}},
+      {"another manager's removal (2)", {CtlCmd(accSkinUnloaded, kS), AncCmd(accSkinUnloaded)}},
+      {"another manager's refresh (3)", {CtlCmd(accSkinRefresh, kS), AncCmd(accSkinRefresh)}},
+      {"own manager's removal (2)",
+       Seq({{CtlCmd(accSkinUnloaded, kS), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_NCPAINT, kS | kD | kB),
+             AncAny(WM_NCPAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)},
+            TextRepaint()})},
+      {"own manager's refresh (3)",
+       Seq({{CtlCmd(accSkinRefresh, kS), CtlAny(WM_NCPAINT, kS | kD), AncAny(WM_NCPAINT),
+             CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND),
+             CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)},
+            TextRepaint()})},
+      {"end of an update (6)", {CtlCmd(accParentUpdated, kS), AncCmd(accParentUpdated)}},
+      {"repaint", {CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"mouse enter", {Ctl(CM_MOUSEENTER, 0, kP), Anc(CM_MOUSEENTER, 0), Par(CM_MOUSEENTER, 0, kP)}},
+      {"mouse leave", {Ctl(CM_MOUSELEAVE, 0, kP), Anc(CM_MOUSELEAVE, 0), Par(CM_MOUSELEAVE, 0, kP)}},
+      {"erase", {CtlAny(WM_ERASEBKGND, kS), AncAny(WM_ERASEBKGND)}},
+      {"focus",
+       {Ctl(WM_SETFOCUS, 0, kS), Anc(WM_SETFOCUS, 0), ParAny(WM_COMMAND, kS), CtlAny(WM_PAINT, kS),
+        CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"focus lost", {Ctl(WM_KILLFOCUS, 0, kS), Anc(WM_KILLFOCUS, 0), ParAny(WM_COMMAND, kS)}},
+  };
+}
+
+class DateEditSeqTest : public skintest::CtlSeqTest {};
+
+}  // namespace dateeditseq
+
+using dateeditseq::DateEditSeqTest;
+
+TEST_F(DateEditSeqTest, Table) {
+  Both(skintest::MakeSeq<skintest::TSeqAncestor<TsDateEdit>>, true, dateeditseq::Skinned(),
+       dateeditseq::Unskinned(), nullptr, Rect(20, 20, 140, 41));
 }
