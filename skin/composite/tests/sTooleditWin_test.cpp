@@ -334,6 +334,29 @@ TEST_F(DateEditTest, DropDownsLeaveNoWindowsOrGdiObjects) {
       100);
 }
 
+// Skin changes with the calendar dropped: the calendar follows them (its
+// colour is the skin's again) and nothing piles up.
+TEST_F(DateEditTest, SkinChangesWithADroppedCalendar) {
+  auto* e = Make();
+  Show();
+  FocusOn(e);
+  e->DoClick();
+  skintest::Pump();
+  TsPopupCalendar* cal = e->Calendar();
+  ASSERT_TRUE(cal && cal->Visible());
+  wintest::ExpectStableOverCycles(
+      [&] {
+        manager->SetActive(false);
+        skintest::Pump();
+        manager->SetActive(true);
+        skintest::Pump();
+      },
+      25);
+  EXPECT_TRUE(cal->sMonthCalendar1->SkinData()->Skinned());
+  e->PopupWindowClose();
+  skintest::Pump();
+}
+
 // The date edit's message-sequence table, run by the shared loop of
 // testing/skintest/CtlSeq.h: the masked edit's protocol with the button
 // (a child without a window) and the date edit's own steps on the own
