@@ -11,6 +11,10 @@
 #    on <target>'s include path.
 # The tools directory must come first (it defines formc).
 #
+# Windows builds: a global property MX_SKIN_FORMS lists the skin engine's
+# own form files (the drop-downs of the composite controls), compiled with
+# every target's forms.
+#
 # Windows builds: a global property MX_FORMS_RC_INCLUDES lists further .rc
 # files (each with the folder its file names are relative to) compiled into
 # the same object. All named RCDATA must be in one object: the linker sorts
@@ -30,8 +34,13 @@ function(mx_add_forms target)
   set(outdir ${CMAKE_CURRENT_BINARY_DIR}/${target}_forms)
   file(MAKE_DIRECTORY ${outdir})
 
+  set(forms ${ARGN})
+  if(MX_WINDOWS)
+    get_property(skin_forms GLOBAL PROPERTY MX_SKIN_FORMS)
+    list(APPEND forms ${skin_forms})
+  endif()
   set(bins)
-  foreach(form ${ARGN})
+  foreach(form ${forms})
     get_filename_component(src ${form} ABSOLUTE)
     get_filename_component(stem ${form} NAME_WE)
     set(bin ${outdir}/${stem}.bin)

@@ -1,0 +1,375 @@
+// The calendar's day grid (TsCalendGrid).
+#include <cmath>
+
+#include "classlib/rtl/SysUtils.h"
+#include "classlib/win/Forms.h"
+#include "classlib/win/Messages.h"
+#include "skin/composite/sDateUtils.h"
+#include "skin/composite/sMonthCalendarWin.h"
+#include "skin/core/sGraphUtilsBGWin.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/graphics/sGraphUtils.h"
+
+namespace {
+
+TDateTime Today() {
+  return std::floor(Sysutils::Now());
+}
+
+constexpr TColor kNoBackground = TColor(0xFF00FF);
+
+}  // namespace
+
+TsCalendGrid::TsCalendGrid(TComponent* AOwner) : TDrawGrid(AOwner) {
+  calendar_ = dynamic_cast<IacGridCalendar*>(AOwner);
+  SetCtl3D(false);
+  SetBorderStyle(bsNone);
+  SetFixedCols(0);
+  SetFixedRows(1);
+  SetColCount(7);
+  SetRowCount(8);
+  SetScrollBars(ssNone);
+  SetOptions(TGridOptions{});
+  SetAlign(alClient);
+  SetTag(-98);
+}
+
+void TsCalendGrid::AfterConstruction() {
+  TDrawGrid::AfterConstruction();
+}
+
+void TsCalendGrid::Loaded() {
+  TDrawGrid::Loaded();
+}
+
+void TsCalendGrid::CreateParams(TCreateParams& Params) {
+  TDrawGrid::CreateParams(Params);
+}
+
+void TsCalendGrid::CreateWnd() {
+  TDrawGrid::CreateWnd();
+  SetDefaultDrawing(false);
+  busy_ = false;
+}
+
+void TsCalendGrid::Paint() {
+  if (ComponentState().Contains(csDestroying) || ComponentState().Contains(csLoading)) return;
+  // One question to the calendar for the whole paint, not one a cell.
+  bg_ = TacBGInfo{};
+  if (calendar_) {
+    TControl* host = calendar_->GridHost();
+    bg_.BackColor = host->Color();
+    Sgraphutils::GetBGInfo(bg_, host, false);
+    bgKnown_ = true;
+  }
+  try {
+    TDrawGrid::Paint();
+  } catch (...) {
+    bgKnown_ = false;
+    throw;
+  }
+  bgKnown_ = false;
+}
+
+bool TsCalendGrid::SelectCell(Integer ACol, Integer ARow) {
+  if (!calendar_ || (!calendar_->GridUpdating() && calendar_->GridReadOnly())) return false;
+  AnsiString t;
+  calendar_->GetCellText(ACol, ARow, t);
+  return !t.empty() && TDrawGrid::SelectCell(ACol, ARow);
+}
+
+void TsCalendGrid::Click() {
+  TDrawGrid::Click();
+  if (!calendar_ || calendar_->GridUpdating()) return;
+  AnsiString t;
+  calendar_->GetCellText(Col(), Row(), t);
+  if (!t.empty()) calendar_->SetDateElement(3, Sysutils::StrToIntDef(t, 0));
+  if (TControl* host = calendar_->GridHost(); host && host->OnClick) host->OnClick(host);
+}
+
+void TsCalendGrid::WMSize(TMessage& Message) {
+  MX_INHERITED(Message);
+  const Integer w = LOWORD(Message.LParam), h = HIWORD(Message.LParam);
+  const Integer cols = 7 + (calendar_ && calendar_->GridShowWeeks() ? 1 : 0);
+  SetDefaultColWidth(w / cols);
+  SetDefaultRowHeight(h / 7);
+}
+
+void TsCalendGrid::WMMouseActivate(TMessage& Message) {
+  Message.Result = MA_NOACTIVATE;
+}
+
+// Keys -----------------------------------------------------------------------
+void TsCalendGrid::KeyDown(Word& Key, TShiftState Shift) {
+  if (!calendar_) return TDrawGrid::KeyDown(Key, Shift);
+  IacPopupCalendar* popup = PopupCalendarOf(calendar_->GridHost());
+  const bool plain = !(Shift.Contains(ssShift) || Shift.Contains(ssCtrl) || Shift.Contains(ssAlt));
+  switch (Key) {
+    case VK_RETURN:
+      if (popup) popup->AcceptByKey();
+      break;
+    case VK_ESCAPE:
+      if (popup) popup->CancelByKey();
+      break;
+    case VK_PRIOR:
+      Shift.Contains(ssCtrl) ? calendar_->PrevYear() : calendar_->PrevMonth();
+      return;
+    case VK_NEXT:
+      Shift.Contains(ssCtrl) ? calendar_->NextYear() : calendar_->NextMonth();
+      return;
+    case VK_LEFT:
+    case VK_SUBTRACT:
+      if (plain) {
+        if (calendar_->GetDateElement(3) > 1)
+          calendar_->SetDateElement(3, calendar_->GetDateElement(3) - 1);
+        else
+          calendar_->SetCalendarDate(calendar_->GetCalendarDate() - 1);
+        return;
+      }
+      break;
+    case VK_RIGHT:
+    case VK_ADD:
+      if (plain) {
+        const Integer d = calendar_->GetDateElement(3);
+        if (d < Sdateutils::DaysPerMonth(calendar_->GetDateElement(1), calendar_->GetDateElement(2)))
+          calendar_->SetDateElement(3, d + 1);
+        else
+          calendar_->SetCalendarDate(calendar_->GetCalendarDate() + 1);
+        return;
+      }
+      break;
+    case VK_UP:
+    case VK_DOWN:
+      Shift.Exclude(ssCtrl);
+      break;
+    default:
+      break;
+  }
+  TDrawGrid::KeyDown(Key, Shift);
+}
+
+void TsCalendGrid::KeyPress(char& Key) {
+  if ((Key == 'T' || Key == 't') && calendar_) {
+    calendar_->SetCalendarDate(Today());
+    Key = 0;
+  }
+  TDrawGrid::KeyPress(Key);
+}
+
+// Mouse ----------------------------------------------------------------------
+void TsCalendGrid::PopupMouse(TMessage& Message) {
+  IacPopupCalendar* popup = PopupCalendarOf(this);
+  const Integer x = Integer(int16_t(LOWORD(Message.LParam))), y = Integer(int16_t(HIWORD(Message.LParam)));
+  if (Message.Msg == WM_LBUTTONDOWN) {
+    // The class library's press would take the focus from the edit.
+    if (popup->PopupShowing() && !busy_) {
+      const TGridCoord c = MouseCoord(x, y);
+      if (c.Y > 0 && c.X >= 0 && c.X < ColCount() && c.Y < RowCount()) FocusCell(c.X, c.Y, true);
+      Invalidate();
+    }
+    return;
+  }
+  TDrawGrid::WndProc(Message);
+  if (popup->PopupShowing() && !busy_) {
+    busy_ = true;
+    popup->CalendarClick();
+    busy_ = false;
+  }
+}
+
+void TsCalendGrid::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_ERASEBKGND:
+      Message.Result = 1;
+      return;
+    case WM_MOUSEMOVE:
+    case CM_MOUSEENTER:
+    case CM_MOUSELEAVE:
+      return;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+      if (calendar_ && PopupCalendarOf(this)) return PopupMouse(Message);
+      break;
+    case WM_LBUTTONDBLCLK: {
+      TDrawGrid::WndProc(Message);
+      TControl* host = calendar_ ? calendar_->GridHost() : nullptr;
+      IacPopupCalendar* popup = PopupCalendarOf(this);
+      if (host && host->OnDblClick && host->ControlStyle().Contains(csDoubleClicks) &&
+          !(popup && popup->DateEdit()))
+        host->OnDblClick(host);
+      return;
+    }
+    case WM_PAINT: {
+      TDrawGrid::WndProc(Message);
+      if (!HandleAllocated() || !calendar_) return;
+      const TRect strip{ColCount() * DefaultColWidth(), 0, Width(), Height()};
+      if (strip.Left >= strip.Right) return;
+      const HDC given = reinterpret_cast<HDC>(Message.WParam);
+      const HDC dc = given ? given : GetDC(Handle());
+      FillBackground(dc, strip);
+      if (!given) ReleaseDC(Handle(), dc);
+      return;
+    }
+    default:
+      break;
+  }
+  TDrawGrid::WndProc(Message);
+}
+
+// Painting -------------------------------------------------------------------
+void TsCalendGrid::FillBackground(HDC DC, const TRect& R) {
+  TControl* host = calendar_->GridHost();
+  TacBGInfo info = bg_;
+  if (!bgKnown_) {
+    info = TacBGInfo{};
+    info.BackColor = host->Color();
+    Sgraphutils::GetBGInfo(info, host, false);
+  }
+  if (info.Kind == btCache && info.Bitmap) {
+    BitBlt(DC, R.Left, R.Top, R.Width(), R.Height(), info.Bitmap->Canvas()->Handle(),
+           Left() + R.Left + info.Origin.X, Top() + R.Top + info.Origin.Y, SRCCOPY);
+    return;
+  }
+  const HBRUSH b = CreateSolidBrush(COLORREF(Graphics::ColorToRGB(info.BackColor)));
+  RECT r{R.Left, R.Top, R.Right, R.Bottom};
+  FillRect(DC, &r, b);
+  DeleteObject(b);
+}
+
+void TsCalendGrid::DrawCell(Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState) {
+  if (!calendar_) return;
+  AnsiString text;
+  calendar_->GetCellText(ACol, ARow, text);
+  const bool weeks = calendar_->GridShowWeeks();
+  const Integer w = weeks ? 1 : 0;
+  const bool weekCol = weeks && ACol == 0;
+  TsSkinManager* sm = calendar_->GridManager();
+  TCanvas* cv = Canvas();
+  TRect R = ARect;
+
+  // 1. The calendar's background under the cell (to the edges in the last
+  // column and row).
+  TRect B = R;
+  if (ACol == 6 + w) B.Right = Width();
+  if (ARow == 6) B.Bottom = Height();
+  FillBackground(cv->Handle(), B);
+
+  // 2.-3.
+  cv->SetFont(Font());
+  cv->Brush()->SetColor(Color());
+  if (!calendar_->GridShowSelectAlways() && !Focused()) AState.Exclude(gdSelected);
+  const bool selected = AState.Contains(gdSelected);
+  if (calendar_->GridShowCurrentDate() && selected) cv->Font()->SetColor(clBlack);
+  cv->Brush()->SetStyle(bsClear);
+  cv->Font()->SetStyle(TFontStyles{});
+
+  // 4. Today.
+  const Integer year = calendar_->GetDateElement(1), month = calendar_->GetDateElement(2);
+  bool today = false;
+  if (!weekCol && ARow > 0 && calendar_->GridShowCurrentDate() && !text.empty()) {
+    TDateTime d = 0;
+    today = Sysutils::TryEncodeDate(year, month, Sysutils::StrToIntDef(text, 0), d) && d == Today();
+  }
+  if (today) {
+    B = R;
+    B.Left += 1;
+    B.Bottom += 1;
+    const TColor face = sm ? sm->GetGlobalColor() : Graphics::ColorToRGB(clBtnFace);
+    cv->Brush()->SetStyle(bsSolid);
+    cv->Brush()->SetColor(
+        Sgraphutils::MixColors(Graphics::ColorToRGB(calendar_->GridWeekendColor()), face, 0.3));
+    cv->Pen()->SetStyle(psClear);
+    cv->RoundRect(B.Left, B.Top, B.Right, B.Bottom, 8, 8);
+    cv->Pen()->SetStyle(psSolid);
+    cv->Font()->SetColor(clWhite);
+    cv->Font()->SetStyle(TFontStyles{fsBold});
+    cv->Brush()->SetStyle(bsClear);
+  } else if (calendar_->IsWeekend(ACol, ARow)) {
+    // 5. Weekends (the day names too), the week column, the others.
+    cv->Font()->SetColor(calendar_->GridWeekendColor());
+  } else if (weekCol) {
+    if (ARow == 0) {
+      cv->Font()->SetName("Small Fonts");
+      cv->Font()->SetSize(6);
+    } else {
+      cv->Font()->SetStyle(TFontStyles{fsBold});
+    }
+    const TColor c = sm ? Sgraphutils::MixColors(sm->GetGlobalFontColor(), sm->GetGlobalColor(), 0.3)
+                        : Graphics::ColorToRGB(clGrayText);
+    cv->Font()->SetColor(c);
+    cv->Pen()->SetStyle(psSolid);
+    cv->Pen()->SetColor(c);
+    cv->MoveTo(R.Right - 1, R.Top);
+    cv->LineTo(R.Right - 1, R.Bottom);
+    R.Right -= 3;
+  } else {
+    const TColor fc = sm ? sm->GetGlobalFontColor() : clNone;
+    cv->Font()->SetColor(sm && fc != kNoBackground ? fc : Graphics::ColorToRGB(clWindowText));
+  }
+
+  // 6. The selection.
+  if (selected && !weekCol && ARow > 0) {
+    if (text.empty()) return;
+    cv->Font()->SetStyle(TFontStyles{fsBold});
+    B.Left += 2 + 1;
+    B.Top += 2 - 1;
+    B.Right -= 2;
+    B.Bottom -= 2;
+    if (!today) {
+      cv->Brush()->SetStyle(bsSolid);
+      cv->Brush()->SetColor(sm ? sm->GetHighLightColor(true) : Graphics::ColorToRGB(clHighlight));
+      cv->Font()->SetColor(sm ? sm->GetHighLightFontColor(true) : Graphics::ColorToRGB(clHighlightText));
+      cv->FillRect(B);
+    }
+    cv->Brush()->SetColor(Color());
+    cv->Brush()->SetStyle(bsClear);
+    cv->Pen()->SetStyle(psClear);
+  }
+
+  // 7. Per-day colours, faded days outside the bounds.
+  TColor brush = Color();
+  bool brushSet = false;
+  if (ARow > 0 && !weekCol && !text.empty()) {
+    TDateTime d = 0;
+    if (Sysutils::TryEncodeDate(year, month, Sysutils::StrToIntDef(text, 0), d)) {
+      const TGetCellParams& drawDay = calendar_->GridDrawDay();
+      const TGetCellParams& params = calendar_->GridCellParams();
+      if (drawDay || params) {
+        TColor bg = kNoBackground;
+        if (drawDay) {
+          IacPopupCalendar* popup = PopupCalendarOf(this);
+          drawDay(popup && popup->DateEdit() ? popup->DateEdit() : this, d, cv->Font(), bg);
+        } else {
+          params(this, d, cv->Font(), bg);
+        }
+        if (bg != kNoBackground) {
+          cv->Brush()->SetStyle(bsSolid);
+          cv->Brush()->SetColor(bg);
+          brush = bg;
+          brushSet = true;
+        }
+      }
+      if (!calendar_->IsValidDate(d)) {
+        const TColor under = brushSet || (selected && !today) ? Graphics::ColorToRGB(cv->Brush()->Color())
+                                                              : Graphics::ColorToRGB(Color());
+        cv->Font()->SetColor(Sgraphutils::MixColors(Graphics::ColorToRGB(cv->Font()->Color()), under, 0.3));
+      }
+    }
+  }
+  (void)brush;
+
+  // 8. The text, centred.
+  if (!text.empty()) {
+    const Integer tw = cv->TextWidth(text), th = cv->TextHeight(text);
+    cv->TextRect(R, R.Left + (R.Width() - tw) / 2, R.Top + (R.Height() - th) / 2, text);
+  }
+  // 9.
+  if (selected && !weekCol && ARow > 0 && cv->Brush()->Style() == bsClear && Focused()) {
+    TRect f = B;
+    f.Left -= 1;
+    f.Top -= 1;
+    f.Right += 1;
+    f.Bottom += 1;
+    cv->DrawFocusRect(f);
+  }
+}
