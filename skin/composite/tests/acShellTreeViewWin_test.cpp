@@ -8,13 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/win/Forms.h"
 #include "skin/core/Acntutils.h"
+#include "testing/skintest/CtlSeq.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/skintest/UpperSceneCheck.h"
 
 namespace shelltreewin {
 
@@ -335,6 +338,97 @@ TEST_F(ShellTreeView, NothingBuiltWhileFoldersAreNotGenerated) {
   EXPECT_EQ(t->Items()->Count(), 0);
   EXPECT_EQ(t->SelectedFolder(), nullptr);
   EXPECT_EQ(t->GetPath(), "");
+}
+
+}  // namespace shelltreewin
+
+// The shell tree answers the protocol as the skinned tree view it is built
+// on: the tree view's own table, on a tree of the desktop's folders.
+namespace treeviewseq {
+std::vector<skintest::CtlExpected> Skinned();
+std::vector<skintest::CtlExpected> Unskinned();
+}  // namespace treeviewseq
+
+namespace shelltreewin {
+
+class ShellTreeSeqTest : public skintest::CtlSeqTest {};
+
+TEST_F(ShellTreeSeqTest, TreeViewTable) {
+  Both(skintest::MakeSeq<skintest::TSeqDefault<TsShellTreeView>>, true, treeviewseq::Skinned(),
+       treeviewseq::Unskinned(), nullptr, Rect(20, 20, 160, 120));
+}
+
+// Counts the task allocator's blocks made and freed while it is registered.
+class TMallocSpy : public IMallocSpy {
+ public:
+  std::set<void*> live;
+  size_t made = 0;
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+    if (riid == IID_IUnknown || riid == IID_IMallocSpy) {
+      *ppv = this;
+      return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  SIZE_T STDMETHODCALLTYPE PreAlloc(SIZE_T cb) override { return cb; }
+  void* STDMETHODCALLTYPE PostAlloc(void* p) override {
+    if (p) {
+      live.insert(p);
+      ++made;
+    }
+    return p;
+  }
+  void* STDMETHODCALLTYPE PreFree(void* p, BOOL spyed) override {
+    if (spyed) live.erase(p);
+    return p;
+  }
+  void STDMETHODCALLTYPE PostFree(BOOL) override {}
+  SIZE_T STDMETHODCALLTYPE PreRealloc(void* p, SIZE_T cb, void** out, BOOL spyed) override {
+    if (spyed && p) live.erase(p);
+    *out = p;
+    return cb;
+  }
+  void* STDMETHODCALLTYPE PostRealloc(void* p, BOOL spyed) override {
+    if (spyed && p) live.insert(p);
+    return p;
+  }
+  void* STDMETHODCALLTYPE PreGetSize(void* p, BOOL) override { return p; }
+  SIZE_T STDMETHODCALLTYPE PostGetSize(SIZE_T cb, BOOL) override { return cb; }
+  void* STDMETHODCALLTYPE PreDidAlloc(void* p, BOOL) override { return p; }
+  int STDMETHODCALLTYPE PostDidAlloc(void*, BOOL, int actual) override { return actual; }
+  void STDMETHODCALLTYPE PreHeapMinimize() override {}
+  void STDMETHODCALLTYPE PostHeapMinimize() override {}
+};
+
+TEST_F(ShellTreeView, ListsBalancedOverNavigations) {
+  const std::string deep = root + "\\alpha\\one\\two\\three";
+  {
+    // Once first: the shell's own caches fill.
+    TsShellTreeView* warm = Make();
+    warm->SetPath(deep);
+    delete warm;
+  }
+  TMallocSpy spy;
+  ASSERT_HRESULT_SUCCEEDED(CoRegisterMallocSpy(&spy));
+  TsShellTreeView* t = Make();
+  for (int i = 0; i < 100; ++i) {
+    t->SetRoot(i % 2 ? root + "\\alpha" : root);
+    t->SetPath(deep);
+  }
+  delete t;
+  skintest::Pump();
+  const size_t made = spy.made;
+  const size_t left = spy.live.size();
+  CoRevokeMallocSpy();
+  EXPECT_GT(made, 1000u);
+  EXPECT_EQ(left, 0u) << "of " << made << " blocks";
+}
+
+TEST(ShellTreeScene, ComesUpSkinnedAndLeavesNothing) {
+  skintest::ExpectSceneSkinnedAndLeavingNothing("shelltree");
 }
 
 }  // namespace shelltreewin
