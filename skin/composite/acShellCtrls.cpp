@@ -352,6 +352,12 @@ std::vector<AnsiString> FallbackDetails(const TacFindFacts& F, Integer Count) {
   return r;
 }
 
+AnsiString NewFolderName(const std::function<bool(const AnsiString&)>& Exists) {
+  AnsiString name = "New Folder";
+  for (int n = 2; Exists(name); ++n) name = "New Folder(" + std::to_string(n) + ")";
+  return name;
+}
+
 int CompareFoldersFirst(bool AFolder, bool BFolder, int ShellOrder) {
   if (AFolder != BFolder) return AFolder ? -1 : 1;
   return ShellOrder;

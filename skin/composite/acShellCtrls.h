@@ -179,6 +179,9 @@ struct TacFindFacts {
 // Texts of columns 1..Count: size, extension, time, attributes, then empty.
 std::vector<AnsiString> FallbackDetails(const TacFindFacts& F, Integer Count);
 
+// "New Folder", else "New Folder(n)" for the smallest free n from 2.
+AnsiString NewFolderName(const std::function<bool(const AnsiString&)>& Exists);
+
 // Folders before files; within each the shell's order.
 int CompareFoldersFirst(bool AFolder, bool BFolder, int ShellOrder);
 

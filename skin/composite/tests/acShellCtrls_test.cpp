@@ -316,6 +316,16 @@ TEST(Details, FromFindRecord) {
   EXPECT_TRUE(FallbackDetails(f, 0).empty());
 }
 
+TEST(NewFolder, Names) {
+  std::set<AnsiString> there;
+  auto exists = [&](const AnsiString& n) { return there.count(n) > 0; };
+  EXPECT_EQ(NewFolderName(exists), "New Folder");
+  there = {"New Folder"};
+  EXPECT_EQ(NewFolderName(exists), "New Folder(2)");
+  there = {"New Folder", "New Folder(2)", "New Folder(4)"};
+  EXPECT_EQ(NewFolderName(exists), "New Folder(3)");
+}
+
 TEST(Sorting, FoldersFirst) {
   struct Item {
     bool folder;
