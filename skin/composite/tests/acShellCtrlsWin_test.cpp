@@ -183,6 +183,38 @@ TEST_F(ShellTree, DetailColumns) {
   EXPECT_THROW(fresh->GetDetails(1), Exception);
 }
 
+TEST_F(ShellTree, FolderTwoFromVersionFiveOn) {
+  EXPECT_TRUE(IsEqualIID(IID_acShellFolder2, IID_IShellFolder2));
+  Seams().MajorVersion = 4;
+  std::unique_ptr<TacShellFolder> old(Item(root));
+  IShellFolder2* f2 = reinterpret_cast<IShellFolder2*>(1);
+  BindShellFolder2(old->ShellFolder(), old->AbsoluteID(), nullptr, &f2);
+  EXPECT_EQ(f2, nullptr);
+  EXPECT_EQ(old->GetDetailInterface(), nullptr) << "no details interface under Wine either";
+  Seams().MajorVersion = 5;
+  std::unique_ptr<TacShellFolder> fresh(Item(root));
+  EXPECT_NE(fresh->GetDetailInterface(), nullptr);
+  EXPECT_EQ(fresh->GetDetailInterface(), static_cast<IUnknown*>(fresh->GeTacShellFolder2()));
+}
+
+struct TExecuteEx {
+  static inline SHELLEXECUTEINFOA seen{};
+  static BOOL Run(SHELLEXECUTEINFOA* Info) {
+    seen = *Info;
+    return TRUE;
+  }
+};
+
+TEST_F(ShellTree, DefaultVerbRecord) {
+  Seams().ShellExecuteEx = &TExecuteEx::Run;
+  std::unique_ptr<TacShellFolder> file(Item(root + "\\one.txt"));
+  EXPECT_TRUE(file->ExecuteDefault());
+  EXPECT_EQ(TExecuteEx::seen.cbSize, sizeof(SHELLEXECUTEINFOA));
+  EXPECT_EQ(TExecuteEx::seen.fMask, ULONG(SEE_MASK_INVOKEIDLIST));
+  EXPECT_EQ(TExecuteEx::seen.nShow, SW_SHOW);
+  EXPECT_EQ(TExecuteEx::seen.lpIDList, static_cast<void*>(file->AbsoluteID()));
+}
+
 TEST_F(ShellTree, FileSystemColumnsWithoutTheDetailInterfaces) {
   const std::string big = root + "\\big.bin";
   HANDLE h = CreateFileA(big.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
