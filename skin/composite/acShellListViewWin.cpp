@@ -1,0 +1,584 @@
+#include "skin/composite/acShellListViewWin.h"
+
+#include <algorithm>
+
+#include "classlib/rtl/Exceptions.h"
+#include "classlib/rtl/SysUtils.h"
+#include "classlib/rtl/TypInfo.h"
+#include "classlib/win/Forms.h"
+#include "classlib/win/Menus.h"
+
+using namespace Acshellctrls;
+
+namespace {
+
+std::wstring Widen(const AnsiString& s) {
+  const int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
+  std::wstring w(size_t(n > 0 ? n : 1), L'\0');
+  if (n > 0) MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, w.data(), n);
+  w.resize(w.size() - 1);
+  return w;
+}
+
+bool DirectoryThere(const AnsiString& Path) {
+  const DWORD a = GetFileAttributesA(Path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+struct THourGlass {
+  THourGlass() : saved(Forms::Screen ? Forms::Screen->Cursor() : crDefault) {
+    if (Forms::Screen) Forms::Screen->SetCursor(crHourGlass);
+  }
+  ~THourGlass() {
+    if (Forms::Screen) Forms::Screen->SetCursor(saved);
+  }
+  TCursor saved;
+};
+
+}  // namespace
+
+TacCustomShellListView::TacCustomShellListView(TComponent* AOwner) : TsCustomListView(AOwner) {
+  SetOwnerData(true);
+  SetHideSelection(false);
+  SHFILEINFOA sfi{};
+  smallImages_ = reinterpret_cast<HIMAGELIST>(
+      SHGetFileInfoA("C:\\", 0, &sfi, sizeof sfi, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+  largeImages_ =
+      reinterpret_cast<HIMAGELIST>(SHGetFileInfoA("C:\\", 0, &sfi, sizeof sfi, SHGFI_SYSICONINDEX));
+}
+
+TacCustomShellListView::~TacCustomShellListView() {
+  System::FreeAndNil(notifier_);
+  delete rootFolder_;
+  rootFolder_ = nullptr;
+  ClearFolders();
+  if (combo_) combo_->ViewComponent()->RemoveFreeNotification(this);
+  if (tree_) tree_->TreeComponent()->RemoveFreeNotification(this);
+}
+
+void TacCustomShellListView::InitControl(bool) {}
+
+void TacCustomShellListView::ClearFolders() {
+  for (TacShellFolder* f : folders_) delete f;
+  folders_.clear();
+}
+
+void TacCustomShellListView::Loaded() {
+  TsCustomListView::Loaded();
+  SetAutoRefresh(autoRefresh_);
+}
+
+void TacCustomShellListView::Notification(TComponent* AComponent, TOperation Operation) {
+  TsCustomListView::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (combo_ && combo_->ViewComponent() == AComponent) combo_ = nullptr;
+  if (tree_ && tree_->TreeComponent() == AComponent) tree_ = nullptr;
+}
+
+void TacCustomShellListView::CreateRoot() {
+  if (ComponentState().Contains(csLoading) || DontFoldersGenerate) return;
+  rootFolder_ = RootFolderFromName(rootFolder_, oldRoot_, root_);
+}
+
+void TacCustomShellListView::Populate() {
+  if ((ComponentState().Contains(csLoading) && !HandleAllocated()) || DontFoldersGenerate) return;
+  SkinData()->BeginUpdate();
+  Items()->BeginUpdate();
+  try {
+    if (!ComponentState().Contains(csDestroying)) Items()->SetCount(0);
+    ClearFolders();
+    THourGlass cursor;
+    IShellFolder* folder = rootFolder_ ? rootFolder_->ShellFolder() : nullptr;
+    TacIntf<IEnumIDList> en;
+    if (folder &&
+        SUCCEEDED(folder->EnumObjects(Forms::Application ? Forms::Application->Handle() : nullptr,
+                                      ObjectTypeFlags(objectTypes_), en.Out())) &&
+        en) {
+      std::vector<AnsiString> words;
+      for (size_t at = 0; at <= mask_.size();) {
+        const size_t end = std::min(mask_.find(';', at), mask_.size());
+        if (end > at) words.push_back(mask_.substr(at, end - at));
+        at = end + 1;
+      }
+      PItemIDList id = nullptr;
+      ULONG fetched = 0;
+      while (en->Next(1, &id, &fetched) == S_OK && fetched == 1) {
+        TacIntf<IShellFolder> child;
+        BindChildFolder(folder, id, nullptr, child.Out());
+        auto* item = new TacShellFolder(rootFolder_, id, child.Get());
+        DisposePIDL(id);
+        id = nullptr;
+        bool accept = item->IsFolder("", true) || words.empty();
+        if (!accept) {
+          const AnsiString name = item->DisplayName(seShow);
+          for (const AnsiString& w : words)
+            if (G_ValidateWildText(name, w, '?', '*')) accept = true;
+        }
+        if (OnAddFolder) OnAddFolder(this, item, accept);
+        if (accept)
+          folders_.push_back(item);
+        else
+          delete item;
+      }
+      if (sorted_) {
+        // Folders first, then the shell's order.
+        std::vector<std::pair<bool, TacShellFolder*>> keyed;
+        for (TacShellFolder* f : folders_) keyed.emplace_back(f->IsFolder("", true), f);
+        std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+          const int shell =
+              short(HRESULT_CODE(folder->CompareIDs(0, a.second->RelativeID(), b.second->RelativeID())));
+          return CompareFoldersFirst(a.first, b.first, shell) < 0;
+        });
+        for (size_t i = 0; i < keyed.size(); ++i) folders_[i] = keyed[i].second;
+      }
+      Items()->SetCount(Integer(folders_.size()));
+    }
+  } catch (...) {
+    Items()->EndUpdate();
+    SkinData()->EndUpdate(false);
+    throw;
+  }
+  Items()->EndUpdate();
+  SkinData()->EndUpdate(false);
+}
+
+bool TacCustomShellListView::OwnerDataFetch(TListItem* Item, TItemRequest Request) {
+  const Integer i = Item->Index();
+  if (i < 0 || i >= FolderCount()) return true;
+  TacShellFolder* f = folders_[size_t(i)];
+  Item->SetCaption(f->DisplayName(showExt_));
+  if (Request.Contains(irImage)) Item->SetImageIndex(f->ImageIndex(ViewStyle() == vsIcon));
+  if (ViewStyle() == vsReport && rootFolder_) {
+    const Integer count = Columns()->Count();
+    f->LoadColumnDetails(rootFolder_, HandleAllocated() ? Handle() : nullptr, count);
+    Item->SubItems()->Clear();
+    for (Integer c = 1; c < count; ++c) Item->SubItems()->Add(f->GetDetails(c));
+  }
+  return true;
+}
+
+Integer TacCustomShellListView::OwnerDataFind(TItemFind Find, const AnsiString& FindString, const TPoint&,
+                                              void*, Integer StartIndex, TSearchDirection, bool Wrap) {
+  if (Find != ifPartialString && Find != ifExactString) return -1;
+  const Integer n = FolderCount();
+  if (n == 0) return -1;
+  const AnsiString want = Sysutils::AnsiUpperCase(FindString);
+  Integer i = std::clamp<Integer>(StartIndex, 0, n - 1);
+  for (Integer seen = 0; seen < n; ++seen) {
+    const AnsiString caption = Sysutils::AnsiUpperCase(folders_[size_t(i)]->DisplayName(showExt_));
+    if (caption.compare(0, want.size(), want) == 0) return i;
+    if (++i >= n) {
+      if (!Wrap) break;
+      i = 0;
+    }
+  }
+  return -1;
+}
+
+void TacCustomShellListView::AddColumn(const AnsiString& Caption, Integer Format, Integer Chars) {
+  if (Caption.empty()) return;
+  TListColumn* c = Columns()->Add();
+  c->SetCaption(Caption);
+  c->SetAlignment(Format == 1 ? taRightJustify : Format == 2 ? taCenter : taLeftJustify);
+  SIZE x{};
+  if (HandleAllocated()) {
+    HDC dc = GetDC(Handle());
+    HGDIOBJ old = SelectObject(dc, Font()->Handle());
+    GetTextExtentPoint32A(dc, "X", 1, &x);
+    SelectObject(dc, old);
+    ReleaseDC(Handle(), dc);
+  }
+  c->SetWidth(Chars * (x.cx ? x.cx : 8));
+}
+
+void TacCustomShellListView::EnumColumns() {
+  if (!rootFolder_ || !rootFolder_->ShellFolder()) return;
+  Columns()->BeginUpdate();
+  if (HandleAllocated()) SendMessageA(Handle(), WM_SETREDRAW, 0, 0);
+  try {
+    Columns()->Clear();
+    const HWND wnd = HandleAllocated() ? Handle() : nullptr;
+    rootFolder_->LoadColumnDetails(rootFolder_, wnd, 0);
+    if (IShellFolder2* f2 = rootFolder_->GeTacShellFolder2()) {
+      bool metDefault = false;
+      for (UINT c = 0;; ++c) {
+        SHELLDETAILS sd;
+        std::memset(&sd, 0, sizeof sd);
+        if (FAILED(f2->GetDetailsOf(nullptr, c, &sd))) break;
+        SHCOLSTATEF state = 0;
+        f2->GetDefaultColumnState(c, &state);
+        const bool onByDefault = (state & SHCOLSTATE_ONBYDEFAULT) != 0;
+        if (metDefault && !onByDefault) break;
+        metDefault = metDefault || onByDefault;
+        AddColumn(StrRetToString(sd.str, nullptr), sd.fmt, sd.cxChar);
+      }
+    } else if (IShellDetails* d = rootFolder_->GetShellDetails()) {
+      std::vector<AnsiString> seen;
+      for (UINT c = 0;; ++c) {
+        SHELLDETAILS sd;
+        std::memset(&sd, 0, sizeof sd);
+        if (FAILED(d->GetDetailsOf(nullptr, c, &sd))) break;
+        const AnsiString caption = StrRetToString(sd.str, nullptr);
+        if (std::any_of(seen.begin(), seen.end(),
+                        [&](const AnsiString& s) { return Sysutils::SameText(s, caption); }))
+          break;
+        seen.push_back(caption);
+        AddColumn(caption, sd.fmt, sd.cxChar);
+      }
+    } else {
+      AddColumn("Name", 0, 25);
+      if (rootFolder_->Properties().Contains(fpFileSystem)) {
+        AddColumn("Size", 1, 10);
+        AddColumn("Type", 0, 10);
+        AddColumn("Modified", 0, 14);
+      }
+    }
+  } catch (...) {
+    if (HandleAllocated()) SendMessageA(Handle(), WM_SETREDRAW, 1, 0);
+    Columns()->EndUpdate();
+    throw;
+  }
+  if (HandleAllocated()) SendMessageA(Handle(), WM_SETREDRAW, 1, 0);
+  Columns()->EndUpdate();
+}
+
+void TacCustomShellListView::SetPathFromID(PItemIDList ID) {
+  if (updating_ || !ID) return;
+  if (rootFolder_ && PidlSame(rootFolder_->AbsoluteID(), ID)) return;
+  TacShellFolder* fresh = CreateRootFromPIDL(ID);
+  delete rootFolder_;
+  rootFolder_ = fresh;
+  rootByName_ = false;
+  RootChanged();
+}
+
+void TacCustomShellListView::TreeUpdate(PItemIDList NewPath) {
+  SetPathFromID(NewPath);
+}
+
+void TacCustomShellListView::SetRoot(const TacRoot& Value) {
+  if (Sysutils::SameText(Value, root_)) return;
+  oldRoot_ = root_;
+  root_ = Value;
+  CreateRoot();
+  rootByName_ = true;
+  if (root_ != oldRoot_) RootChanged();
+}
+
+void TacCustomShellListView::RootChanged() {
+  if (updating_ || ComponentState().Contains(csLoading)) return;
+  updating_ = true;
+  const bool autoRefresh = autoRefresh_;
+  try {
+    SetAutoRefresh(false);
+    SynchPaths();
+    Populate();
+    if (ViewStyle() == vsReport) EnumColumns();
+  } catch (...) {
+    updating_ = false;
+    throw;
+  }
+  updating_ = false;
+  SetAutoRefresh(autoRefresh);
+}
+
+void TacCustomShellListView::SynchPaths() {
+  if (rootByName_) {
+    if (tree_) tree_->SetRoot(root_);
+    if (combo_) combo_->SetRoot(root_);
+  } else if (rootFolder_) {
+    if (tree_) tree_->SetPathFromID(rootFolder_->AbsoluteID());
+    if (combo_) combo_->TreeUpdate(rootFolder_->AbsoluteID());
+  }
+  rootByName_ = false;
+}
+
+void TacCustomShellListView::Refresh() {
+  const Integer selected = ItemIndex();
+  SetItemIndex(-1);
+  if (!rootFolder_) return;
+  PItemIDList id = PidlDuplicate(rootFolder_->AbsoluteID());
+  delete rootFolder_;
+  rootFolder_ = nullptr;
+  try {
+    SetPathFromID(id);
+  } catch (...) {
+    DisposePIDL(id);
+    throw;
+  }
+  DisposePIDL(id);
+  if (selected >= 0 && selected < Items()->Count()) SetItemIndex(selected);
+}
+
+void TacCustomShellListView::Back() {
+  if (!rootFolder_ || PidlItemCount(rootFolder_->AbsoluteID()) == 0) return;
+  PItemIDList id = PidlDuplicate(rootFolder_->AbsoluteID());
+  PidlRemoveLast(id);
+  try {
+    SetPathFromID(id);
+  } catch (...) {
+    DisposePIDL(id);
+    throw;
+  }
+  DisposePIDL(id);
+}
+
+void TacCustomShellListView::MakeNewFolder() {
+  if (!rootFolder_) return;
+  const bool autoRefresh = autoRefresh_;
+  SetAutoRefresh(false);
+  if (HandleAllocated()) SendMessageA(Handle(), WM_SETREDRAW, 0, 0);
+  const AnsiString dir = Sysutils::IncludeTrailingPathDelimiter(rootFolder_->PathName());
+  const AnsiString name = NewFolderName([&](const AnsiString& n) { return DirectoryThere(dir + n); });
+  CreateDirectoryA((dir + name).c_str(), nullptr);
+  Refresh();
+  if (HandleAllocated() && CanFocus()) SetFocus();
+  Integer row = -1;
+  for (Integer i = 0; i < FolderCount() && row < 0; ++i)
+    if (folders_[size_t(i)]->DisplayName(seShow) == name) row = i;
+  if (row >= 0) SetItemIndex(row);
+  if (HandleAllocated()) SendMessageA(Handle(), WM_SETREDRAW, 1, 0);
+  if (row >= 0) {
+    if (TListItem* item = Items()->Item(row))
+      if (CanEdit(item)) item->EditCaption();
+  }
+  SetAutoRefresh(autoRefresh);
+}
+
+TacShellFolder* TacCustomShellListView::SelectedFolder() {
+  return GetFolder(ItemIndex());
+}
+
+TacShellFolder* TacCustomShellListView::GetFolder(Integer Index) {
+  return Index >= 0 && Index < FolderCount() ? folders_[size_t(Index)] : nullptr;
+}
+
+void TacCustomShellListView::EditText() {
+  const Integer i = ItemIndex();
+  if (i >= 0 && i < Items()->Count())
+    if (TListItem* item = Items()->Item(i)) item->EditCaption();
+}
+
+void TacCustomShellListView::SetTreeLink(IacShellTree* Tree) {
+  tree_ = Tree;
+}
+
+void TacCustomShellListView::SetTreeView(TacCustomShellTreeView* Value) {
+  if (tree_ == Value) return;
+  if (tree_) {
+    tree_->TreeComponent()->RemoveFreeNotification(this);
+    if (auto* t = dynamic_cast<TacCustomShellTreeView*>(tree_)) t->SetListView(nullptr);
+  }
+  tree_ = Value;
+  if (!Value) return;
+  Value->SetRoot(root_);
+  Value->SetListView(this);
+  Value->FreeNotification(this);
+}
+
+void TacCustomShellListView::SetComboBox(IacShellView* Value) {
+  if (combo_ == Value) return;
+  if (combo_) combo_->ViewComponent()->RemoveFreeNotification(this);
+  combo_ = Value;
+  if (!Value) return;
+  Value->SetRoot(root_);
+  Value->ViewComponent()->FreeNotification(this);
+}
+
+void TacCustomShellListView::SetObjectTypes(TacShellObjectTypes Value) {
+  objectTypes_ = Value;
+  if (!ComponentState().Contains(csLoading)) RootChanged();
+}
+
+void TacCustomShellListView::SetSorted(bool Value) {
+  if (sorted_ == Value) return;
+  sorted_ = Value;
+  Populate();
+}
+
+void TacCustomShellListView::SetMask(const AnsiString& Value) {
+  if (mask_ == Value) return;
+  mask_ = Value;
+  if (!ComponentState().Contains(csLoading)) Populate();
+}
+
+void TacCustomShellListView::SetAutoRefresh(bool Value) {
+  autoRefresh_ = Value;
+  if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning) || !rootFolder_) return;
+  System::FreeAndNil(notifier_);
+  if (!Value) return;
+  notifier_ = new TacShellChangeNotifier(this);
+  notifier_->SetSubComponent(true);
+  notifier_->SetWatchSubTree(false);
+  notifier_->SetRoot(rootFolder_->PathName());
+  notifier_->SetOnChange(System::MethodOf<&TacCustomShellListView::Refresh>(this));
+}
+
+void TacCustomShellListView::ShowFolder(TacShellFolder* Item) {
+  PItemIDList id = PidlDuplicate(Item->AbsoluteID());
+  try {
+    SetPathFromID(id);
+  } catch (...) {
+    DisposePIDL(id);
+    throw;
+  }
+  DisposePIDL(id);
+}
+
+void TacCustomShellListView::DblClick() {
+  if (AutoNavigate) {
+    if (TacShellFolder* f = SelectedFolder()) {
+      if (f->IsFolder("", true)) {
+        ShowFolder(f);
+      } else {
+        const AnsiString path = f->PathName();
+        Seams().ShellExecute(HandleAllocated() ? Handle() : nullptr, nullptr, path.c_str(), nullptr,
+                             Sysutils::ExtractFilePath(path).c_str(), SW_SHOW);
+      }
+    }
+  }
+  TsCustomListView::DblClick();
+}
+
+void TsDlgShellListView::DblClick() {
+  if (OnDblClick) OnDblClick(this);
+}
+
+void TacCustomShellListView::KeyDown(Word& Key, TShiftState Shift) {
+  if (AutoNavigate) {
+    if (Key == VK_BACK && !IsEditing()) {
+      Back();
+    } else if (Key == VK_RETURN && Shift.Contains(ssAlt)) {
+      InvokeFolderVerb(SelectedFolder(), "properties");
+      Key = 0;
+    } else if (Key == VK_RETURN) {
+      if (TacShellFolder* f = SelectedFolder()) {
+        if (f->IsFolder("", true))
+          ShowFolder(f);
+        else
+          f->ExecuteDefault();
+      }
+    } else if (Key == VK_F5) {
+      Refresh();
+    }
+  }
+  TsCustomListView::KeyDown(Key, Shift);
+}
+
+void TacCustomShellListView::DoContextPopup(TPoint MousePos, bool& Handled) {
+  if (!AutoContextMenus || !SelectedFolder()) return;
+  InvokeContextMenu(this, SelectedFolder(), MousePos.X, MousePos.Y);
+  Handled = true;
+}
+
+void TacCustomShellListView::Edit(TListItem* Item, AnsiString& S) {
+  if (!Item || S.empty()) return;
+  const Integer i = Item->Index();
+  if (i < 0 || i >= FolderCount()) return;
+  try {
+    folders_[size_t(i)]->Rename(Widen(S));
+  } catch (...) {
+    S = Item->Caption();
+    Controls::HandleCurrentException(this);
+    return;
+  }
+  Item->Update();
+}
+
+void TacCustomShellListView::ExecuteCommand(const AnsiString& Verb, bool& Handled) {
+  if (Sysutils::SameText(Verb, "rename")) {
+    EditText();
+    Handled = true;
+  } else if (Sysutils::SameText(Verb, "open")) {
+    char dir[MAX_PATH + 1] = {};
+    GetCurrentDirectoryA(MAX_PATH, dir);
+    savedDir_ = dir;
+    if (TacShellFolder* f = SelectedFolder())
+      SetCurrentDirectoryA(Sysutils::ExtractFilePath(f->PathName()).c_str());
+  }
+}
+
+void TacCustomShellListView::CommandCompleted(const AnsiString& Verb, bool Succeeded) {
+  if (!Succeeded) return;
+  if (Sysutils::SameText(Verb, "delete") || Sysutils::SameText(Verb, "paste"))
+    Refresh();
+  else if (Sysutils::SameText(Verb, "open"))
+    SetCurrentDirectoryA(savedDir_.c_str());
+}
+
+void TacCustomShellListView::CreateWnd() {
+  TsCustomListView::CreateWnd();
+  if (smallImages_)
+    SendMessageA(Handle(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(smallImages_));
+  if (largeImages_)
+    SendMessageA(Handle(), LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(largeImages_));
+  CreateRoot();
+  RootChanged();
+}
+
+void TacCustomShellListView::DestroyWnd() {
+  Items()->SetCount(0);
+  ClearFolders();
+  TsCustomListView::DestroyWnd();
+}
+
+void TacCustomShellListView::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_INITMENUPOPUP:
+    case WM_DRAWITEM:
+    case WM_MENUCHAR:
+    case WM_MEASUREITEM:
+      if (OpenContextMenu2) {
+        OpenContextMenu2->HandleMenuMsg(Message.Msg, Message.WParam, Message.LParam);
+        Message.Result = 0;
+        return;
+      }
+      if (Message.Msg == WM_DRAWITEM && updating_) return;
+      break;
+    case WM_CONTEXTMENU: {
+      TPoint p{short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))};
+      if (p.X == -1 && p.Y == -1)
+        p = TPoint{0, 0};
+      else
+        p = ScreenToClient(p);
+      bool handled = false;
+      try {
+        DoContextPopup(p, handled);
+      } catch (...) {
+        Controls::HandleCurrentException(this);
+        handled = true;
+      }
+      if (handled) {
+        Message.Result = 1;
+        return;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  TsCustomListView::WndProc(Message);
+  if (Message.Msg == WM_STYLECHANGED && ViewStyle() == vsReport && !ComponentState().Contains(csLoading) &&
+      !ComponentState().Contains(csReading)) {
+    try {
+      EnumColumns();
+    } catch (...) {
+      Controls::HandleCurrentException(this);
+    }
+  }
+}
+
+namespace Acshelllistview {
+
+void Initialization() {
+  Typinfo::Register<TsShellListView>()
+      .Prop("Root", &TacCustomShellListView::Root, &TacCustomShellListView::SetRoot)
+      .Prop("Mask", &TacCustomShellListView::Mask, &TacCustomShellListView::SetMask)
+      .Prop("Sorted", &TacCustomShellListView::Sorted, &TacCustomShellListView::SetSorted)
+      .Prop("AutoRefresh", &TacCustomShellListView::AutoRefresh, &TacCustomShellListView::SetAutoRefresh);
+  Typinfo::Register<TsDlgShellListView>();
+}
+
+void Finalization() {}
+
+}  // namespace Acshelllistview

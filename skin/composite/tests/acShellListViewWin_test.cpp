@@ -1,0 +1,150 @@
+// The shell list view over a temporary folder tree under Wine: folders
+// first, masks of two words, the new-folder names, type-ahead with and
+// without wrapping, Back at the desktop, the fallback report columns, and
+// the list and tree following each other.
+#include "skin/composite/acShellListViewWin.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "classlib/rtl/SysUtils.h"
+#include "classlib/win/Forms.h"
+#include "testing/skintest/SkinWinTest.h"
+
+namespace shelllistwin {
+
+using namespace Acshellctrls;
+
+void Touch(const std::string& name) {
+  HANDLE f = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
+}
+
+class ShellListView : public skintest::ActestFormTest {
+ protected:
+  void SetUp() override {
+    ActestFormTest::SetUp();
+    saved = Seams();
+    root = skintest::TempDir("shelllist");
+    for (const char* d : {"\\zeta", "\\Alpha"}) CreateDirectoryA((root + d).c_str(), nullptr);
+    for (const char* f : {"\\b.txt", "\\a.DAT", "\\c.bin", "\\readme"}) Touch(root + f);
+  }
+  void TearDown() override {
+    Seams() = saved;
+    ActestFormTest::TearDown();
+  }
+  TsShellListView* Make() {
+    auto* l = System::Create<TsShellListView>(form);
+    l->SetParent(form);
+    l->SetBounds(10, 10, 270, 170);
+    l->SetRoot(root);
+    l->HandleNeeded();
+    return l;
+  }
+  static std::vector<std::string> Names(TacCustomShellListView* l) {
+    std::vector<std::string> r;
+    for (Integer i = 0; i < l->FolderCount(); ++i) r.push_back(l->GetFolder(i)->DisplayName(seShow));
+    return r;
+  }
+  std::string root;
+  TacShellSeams saved;
+};
+
+TEST_F(ShellListView, FoldersFirstAndMasks) {
+  TsShellListView* l = Make();
+  EXPECT_EQ(Names(l), (std::vector<std::string>{"Alpha", "zeta", "a.DAT", "b.txt", "c.bin", "readme"}));
+  EXPECT_EQ(l->Items()->Count(), 6);
+  const struct {
+    const char* mask;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"*.TXT;*.dat", {"Alpha", "zeta", "a.DAT", "b.txt"}},
+      {"readme", {"Alpha", "zeta", "readme"}},
+      {"read", {"Alpha", "zeta"}},
+      {"*.b*n", {"Alpha", "zeta", "c.bin"}},
+      {"", {"Alpha", "zeta", "a.DAT", "b.txt", "c.bin", "readme"}},
+  };
+  for (const auto& c : cases) {
+    l->SetMask(c.mask);
+    EXPECT_EQ(Names(l), c.names) << c.mask;
+  }
+}
+
+TEST_F(ShellListView, NewFolderNames) {
+  TsShellListView* l = Make();
+  form->Show();
+  CreateDirectoryA((root + "\\New Folder").c_str(), nullptr);
+  l->Refresh();
+  l->MakeNewFolder();
+  EXPECT_NE(GetFileAttributesA((root + "\\New Folder(2)").c_str()), INVALID_FILE_ATTRIBUTES);
+  ASSERT_NE(l->SelectedFolder(), nullptr);
+  EXPECT_EQ(l->SelectedFolder()->DisplayName(seShow), "New Folder(2)");
+  EXPECT_TRUE(l->IsEditing());
+  SendMessageA(l->Handle(), LVM_CANCELEDITLABEL, 0, 0);
+  l->MakeNewFolder();
+  EXPECT_NE(GetFileAttributesA((root + "\\New Folder(3)").c_str()), INVALID_FILE_ATTRIBUTES);
+  SendMessageA(l->Handle(), LVM_CANCELEDITLABEL, 0, 0);
+}
+
+TEST_F(ShellListView, TypeAheadWraps) {
+  TsShellListView* l = Make();
+  auto find = [&](const char* text, int after, bool wrap) {
+    LVFINDINFOA fi{};
+    fi.flags = LVFI_PARTIAL | LVFI_STRING | (wrap ? LVFI_WRAP : 0);
+    fi.psz = text;
+    return int(SendMessageA(l->Handle(), LVM_FINDITEMA, WPARAM(after), reinterpret_cast<LPARAM>(&fi)));
+  };
+  EXPECT_EQ(find("re", -1, false), 5) << "the last row is reached";
+  EXPECT_EQ(find("AL", 2, true), 0) << "wrapping round to the first row";
+  EXPECT_EQ(find("AL", 2, false), -1);
+  EXPECT_EQ(find("x", -1, true), -1);
+}
+
+TEST_F(ShellListView, BackStaysAtTheDesktop) {
+  TsShellListView* l = Make();
+  l->Back();
+  EXPECT_TRUE(Sysutils::SameText(l->RootFolder()->PathName(),
+                                 Sysutils::ExcludeTrailingPathDelimiter(Sysutils::ExtractFilePath(root))));
+  l->SetRoot("rfDesktop");
+  l->Back();
+  EXPECT_EQ(PidlItemCount(l->RootFolder()->AbsoluteID()), 0);
+}
+
+TEST_F(ShellListView, FallbackReportColumns) {
+  Seams().WithholdDetailInterfaces = true;
+  TsShellListView* l = Make();
+  l->SetViewStyle(vsReport);
+  std::vector<std::string> captions;
+  for (Integer i = 0; i < l->Columns()->Count(); ++i) captions.push_back(l->Columns()->Items(i)->Caption());
+  EXPECT_EQ(captions, (std::vector<std::string>{"Name", "Size", "Type", "Modified"}));
+  char text[64] = {};
+  LVITEMA it{};
+  it.iSubItem = 1;
+  it.pszText = text;
+  it.cchTextMax = sizeof text;
+  SendMessageA(l->Handle(), LVM_GETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&it));
+  EXPECT_STREQ(text, "-1") << "a folder's size";
+}
+
+TEST_F(ShellListView, FollowsTheTreeAndLeadsIt) {
+  TsShellListView* l = Make();
+  auto* t = System::Create<TsShellTreeView>(form);
+  t->SetParent(form);
+  t->SetBounds(10, 190, 200, 100);
+  t->HandleNeeded();
+  l->SetTreeView(t);
+  EXPECT_EQ(t->Root(), root);
+  EXPECT_EQ(t->ShellListView(), static_cast<IacShellView*>(l));
+  TTreeNode* alphaNode = nullptr;
+  for (TTreeNode* c = t->Items()->GetFirstNode()->GetFirstChild(); c; c = c->GetNextSibling())
+    if (c->Text() == "Alpha") alphaNode = c;
+  ASSERT_NE(alphaNode, nullptr);
+  t->SetSelected(alphaNode);
+  EXPECT_TRUE(Sysutils::SameText(l->RootFolder()->PathName(), root + "\\Alpha"));
+  l->Back();
+  EXPECT_EQ(t->Selected(), t->Items()->GetFirstNode());
+}
+
+}  // namespace shelllistwin
