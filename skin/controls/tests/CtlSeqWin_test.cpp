@@ -555,6 +555,7 @@ TEST_F(CtlSeqTest, ButtonLetsGoOfItsRegionBeforeTheRepaint) {
     t.Repaint();
     ASSERT_NE(region(t), ERROR) << "no region to let go";
   };
+  using namespace Smessages;
   using namespace skintest::ctlseq;
   const std::vector<MsgEntry> letGo = {CtlAny(WM_WINDOWPOSCHANGING, kS | kD), AncAny(WM_WINDOWPOSCHANGING),
                                        CtlAny(WM_WINDOWPOSCHANGED, kS | kD), AncAny(WM_WINDOWPOSCHANGED)};
