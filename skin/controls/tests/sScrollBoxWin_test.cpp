@@ -98,9 +98,9 @@ TEST_F(ScrollBoxTest, ChildsBackgroundIsOffsetByTheBorder) {
     TacBGInfo info;
     info.Origin = TPoint{7, 9};
     info.Area = Rect(0, 0, 10, 10);
-    // The box's own answer (its window's emulated-bar wrapper answers for
-    // the window while it is attached).
-    b->Perform(SM_ALPHACMD, MakeAlphaWParam(accQueryBGInfo), reinterpret_cast<LPARAM>(&info));
+    // Through the window, where the emulated bars' wrapper sits first.
+    ASSERT_NE(b->ScrollWnd(), nullptr);
+    SendMessageA(b->Handle(), SM_ALPHACMD, MakeAlphaWParam(accQueryBGInfo), reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(info.Kind, btCache);
     // The box's picture starts at its window's corner: the client lies B in.
     EXPECT_EQ(info.Origin.X, c.grow);
