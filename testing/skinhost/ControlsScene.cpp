@@ -17,6 +17,7 @@
 #include "testing/skinhost/ControlsSceneCombos.h"
 #include "testing/skinhost/ControlsSceneSpin.h"
 #include "testing/skinhost/ControlsSceneGauges.h"
+#include "testing/skinhost/ControlsSceneBoxes.h"
 
 namespace Skinhost {
 
@@ -46,7 +47,7 @@ T* AddSpeed(TForm* f, TWinControl* parent, int x, int y, int w, int h) {
 
 void FillControls(TScene& sc, bool) {
   TForm* f = sc.Form;
-  auto* panel = Add<TsPanel>(f, f, 10, 10, 640, 420);
+  auto* panel = Add<TsPanel>(f, f, 10, 10, 760, 530);
   panel->SkinData()->SetSkinSection(ControlsPanelSection);
   panel->SetCaption("");
   Add<TsButton>(f, panel, 20, 20, 110, 30)->SetCaption("Button");
@@ -66,7 +67,7 @@ void FillControls(TScene& sc, bool) {
   inner->SetCaption("Panel");
   Add<TsDragBar>(f, inner, 0, 0, 180, 20)->SetCaption("Drag bar");
   Add<TsContainer>(f, panel, 420, 150, 180, 60);
-  Add<TsGrip>(f, panel, 600, 400, 20, 20);
+  Add<TsGrip>(f, panel, 740, 510, 20, 20);
   Add<TsLabel>(f, panel, 20, 240, 200, 20)->SetCaption("Label");
   Add<TsWebLabel>(f, panel, 20, 268, 200, 20)->SetCaption("Web label");
   auto* sticky = Add<TsStickyLabel>(f, panel, 240, 240, 80, 20);
@@ -75,6 +76,7 @@ void FillControls(TScene& sc, bool) {
   AddExtendedCombos(f, panel);
   AddSpinControls(f, panel, 332);
   AddGaugesAndSwatches(f, panel);
+  AddBoxControls(f, panel);
 }
 
 // A label has no skin data: it takes its colours from a manager whose skin
