@@ -71,6 +71,9 @@ struct TChanging : TObject {
 }  // namespace groupboxtest
 
 using groupboxtest::GroupBoxTest;
+// The tests below are outside the namespace: they name these too.
+using namespace Smessages;
+using skintest::Px;
 
 TEST_F(GroupBoxTest, UnderAParentNotReadyItWaitsThenRepaintsAtItsEndOfUpdate) {
   auto* g = Make(Rect(10, 10, 150, 90), "Group");

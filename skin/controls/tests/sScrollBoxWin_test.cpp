@@ -70,6 +70,9 @@ struct TCount : TObject {
 }  // namespace scrollboxtest
 
 using scrollboxtest::ScrollBoxTest;
+// The tests below are outside the namespace: they name these too.
+using namespace Smessages;
+using skintest::Px;
 
 TEST_F(ScrollBoxTest, ClientInTheSectionColourBorderOutsideIt) {
   auto* b = Make(form, Rect(10, 10, 130, 70));

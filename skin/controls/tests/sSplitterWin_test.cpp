@@ -8,6 +8,7 @@
 
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
+#include "skin/core/Smessages.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skintest/ControlsVariant.h"
@@ -68,6 +69,9 @@ class SplitterTest : public skintest::ControlsFormTest {
 }  // namespace splittertest
 
 using splittertest::SplitterTest;
+// The tests below are outside the namespace: they name these too.
+using namespace Smessages;
+using skintest::Px;
 
 TEST_F(SplitterTest, NormalHotAndPressedLooks) {
   auto* s = Make(alLeft);
