@@ -2,6 +2,8 @@
 
 #include "classlib/rtl/Win32.h"
 
+#include <algorithm>
+
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Publish.h"
@@ -11,6 +13,7 @@
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/graphics/sGraphUtilsWin.h"
 
 using Graphics::ColorToRGB;
 using Smessages::SM_ALPHACMD;
@@ -422,6 +425,243 @@ void TsStickyLabel::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 // ---------------------------------------------------------------------------
+// The shadow label ------------------------------------------------------------
+TsShadow::TsShadow(TComponent* AOwner, TsLabelFX* Label) : label_(Label) {
+  (void)AOwner;
+  UpdateRGB();
+}
+
+void TsShadow::SetAlphaValue(uint8_t Value) {
+  if (Acctlprotocol::Store(alphaValue_, Value)) label_->Invalidate();
+}
+
+void TsShadow::SetBlurCount(Integer Value) {
+  blurCount_ = Value;
+  label_->UpdatePosition();
+  label_->Invalidate();
+}
+
+void TsShadow::SetColor(TColor Value) {
+  color_ = Value;
+  UpdateRGB();
+  label_->Invalidate();
+}
+
+void TsShadow::SetDistance(Integer Value) {
+  distance_ = Value;
+  label_->UpdatePosition();
+  label_->Invalidate();
+}
+
+void TsShadow::SetMode(TsShadowMode Value) {
+  mode_ = Value;
+  UpdateRGB();
+  label_->UpdatePosition();
+  label_->Invalidate();
+}
+
+void TsShadow::UpdateRGB() {
+  SetRGB(ColorToRGB(color_));
+}
+
+void TsShadow::SetRGB(TColor RGB) {
+  r_ = uint8_t(RGB);
+  g_ = uint8_t(RGB >> 8);
+  b_ = uint8_t(RGB >> 16);
+}
+
+TsKind::TsKind(TsLabelFX* Label) : label_(Label) {}
+
+void TsKind::SetKindType(TsKindType Value) {
+  if (Acctlprotocol::Store(kindType_, Value)) label_->Invalidate();
+}
+
+void TsKind::SetColor(TColor Value) {
+  if (Acctlprotocol::Store(color_, Value)) label_->Invalidate();
+}
+
+TsLabelFX::TsLabelFX(TComponent* AOwner)
+    : TsCustomLabel(AOwner),
+      shadow_(new TsShadow(this, this)),
+      kind_(new TsKind(this)),
+      shadowBmp_(Sgraphutils::CreateBmp32(0, 0)) {}
+
+TsLabelFX::~TsLabelFX() {
+  System::Free(shadow_);
+  System::Free(shadowBmp_);
+  System::Free(kind_);
+}
+
+void TsLabelFX::SetShadow(TsShadow* Value) {
+  shadow_->SetAlphaValue(Value->AlphaValue());
+  shadow_->SetBlurCount(Value->BlurCount());
+  shadow_->SetColor(Value->Color());
+  shadow_->SetDistance(Value->Distance());
+  shadow_->SetMode(Value->Mode());
+}
+
+void TsLabelFX::SetKind(TsKind* Value) {
+  kind_->SetKindType(Value->KindType());
+  kind_->SetColor(Value->Color());
+}
+
+TsLabelFX::TacShadowData TsLabelFX::CurrentShadowData() {
+  TacShadowData d;
+  switch (shadow_->Mode()) {
+    case smNone:
+      return d;
+    case smSkin1: {
+      TsSkinManager* m = Manager();
+      if (m && m->Active() && m->CompanionSkinData.ShadowBlur != -1) {
+        d.Color = m->CompanionSkinData.ShadowColor;
+        d.Blur = m->CompanionSkinData.ShadowBlur;
+        d.Distance = m->CompanionSkinData.ShadowOffset;
+        d.Alpha = shadow_->AlphaValue();
+        return d;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  d.Color = shadow_->Color();
+  d.Blur = shadow_->BlurCount();
+  d.Distance = shadow_->Distance();
+  d.Alpha = shadow_->AlphaValue();
+  return d;
+}
+
+TColor TsLabelFX::CurrentFontColor() {
+  switch (kind_->KindType()) {
+    case ktStandard:
+      return ColorToRGB(Color());
+    case ktCustom:
+      return ColorToRGB(kind_->Color());
+    default:
+      break;
+  }
+  TsSkinManager* m = Manager();
+  if (!m || !m->Active()) return ColorToRGB(kind_->Color());
+  if (!SkinSection().empty()) sectionIndex_ = m->GetSkinIndex(SkinSection());
+  // With a section the text takes its colour, whichever path paints it.
+  if (sectionIndex_ != -1 && m->IsValidSkinIndex(sectionIndex_))
+    return ColorToRGB(m->Sections[size_t(sectionIndex_)].FontColor.Color);
+  const TColor left = GlobalKey(m, &TsFontColor::Left);
+  if (left != NoColour && left != -1) return ColorToRGB(left);
+  return ColorToRGB(kind_->Color());
+}
+
+void TsLabelFX::UpdatePosition() {
+  const TacShadowData sd = CurrentShadowData();
+  const Integer d = sd.Distance - sd.Blur;
+  if (remembered_ == -777) {
+    remembered_ = d;
+    return;
+  }
+  if (remembered_ == d) return;
+  const Slabel::TacLabelSide side = Alignment() == taLeftJustify    ? Slabel::lsLeft
+                                    : Alignment() == taRightJustify ? Slabel::lsRight
+                                                                    : Slabel::lsCentre;
+  const TPoint move = Slabel::ShadowMove(side, remembered_, d);
+  if (move.X || move.Y) SetBounds(Left() + move.X, Top() + move.Y, Width(), Height());
+  AdjustBounds();
+  remembered_ = d;
+}
+
+void TsLabelFX::DoDrawText(TRect& Rect, UINT Flags) {
+  if (Loading() || (shadow_->Mode() == smNone && sectionIndex_ < 0)) {
+    TsCustomLabel::DoDrawText(Rect, Flags);
+    return;
+  }
+  const TacShadowData sd = CurrentShadowData();
+  shadow_->SetRGB(ColorToRGB(sd.Color));
+  margins_ = Slabel::ShadowMargins(sd.Distance, sd.Blur);
+  if (remembered_ == -777) remembered_ = margins_.LeftTop;
+  AnsiString text = GetText();
+  if ((Flags & DT_CALCRECT) && (text.empty() || (ShowAccelChar() && text == "&"))) text += " ";
+  if (!ShowAccelChar()) Flags |= DT_NOPREFIX;
+  Flags = DrawTextBiDiModeFlags(Flags);
+  TCanvas* c = Canvas();
+  c->Font()->Assign(Font());
+  c->Brush()->SetStyle(bsClear);
+  if (!Enabled()) {
+    TRect r = Rect;
+    r.Left += 1, r.Top += 1, r.Right += 1, r.Bottom += 1;
+    c->Font()->SetColor(clBtnHighlight);
+    Sgraphutils::acDrawText(c->Handle(), text, r, Flags);
+    c->Font()->SetColor(clBtnShadow);
+    Sgraphutils::acDrawText(c->Handle(), text, Rect, Flags);
+    return;
+  }
+  c->Font()->SetColor(CurrentFontColor());
+  const bool noShadow = sd.Color == clNone || sd.Blur == 0;
+  if ((Flags & DT_CALCRECT) || noShadow) {
+    Sgraphutils::acDrawText(c->Handle(), text, Rect, Flags);
+    if ((Flags & DT_CALCRECT) && !noShadow) {
+      Rect.Right += margins_.Growth();
+      Rect.Bottom += margins_.Growth();
+    }
+    return;
+  }
+  // The mask: the text in white on black where the shadow falls.
+  const Integer w = std::max<Integer>(0, Rect.Width()), h = std::max<Integer>(0, Rect.Height());
+  shadowBmp_->SetSize(w, h);
+  HDC bdc = shadowBmp_->Canvas()->Handle();
+  PatBlt(bdc, 0, 0, w, h, BLACKNESS);
+  TCanvas* bc = shadowBmp_->Canvas();
+  bc->Font()->Assign(c->Font());
+  bc->Font()->SetColor(clWhite);
+  bc->Brush()->SetStyle(bsClear);
+  TRect m = Slabel::ShadowTextRect(Rect, margins_);
+  m.Left += sd.Distance, m.Top += sd.Distance, m.Right += sd.Distance, m.Bottom += sd.Distance;
+  Sgraphutils::acDrawText(bc->Handle(), text, m, Flags);
+  GdiFlush();
+  buffer_.Prepare(w, h);
+  {
+    TRaster px = shadowBmp_->Raster();
+    Slabel::ShadowBlur(buffer_, px, sd.Blur);
+  }
+  const bool see = Transparent();
+  if (see) BitBlt(bdc, 0, 0, w, h, c->Handle(), 0, 0, SRCCOPY);
+  GdiFlush();
+  {
+    TRaster px = shadowBmp_->Raster();
+    const TColor back = ColorToRGB(Color());
+    Slabel::ShadowBlend(px, buffer_, uint8_t(sd.Alpha),
+                        TRasterPixel{shadow_->B(), shadow_->G(), shadow_->R(), 0}, see,
+                        TRasterPixel{uint8_t(back >> 16), uint8_t(back >> 8), uint8_t(back), 0});
+  }
+  BitBlt(c->Handle(), 0, 0, w, h, bdc, 0, 0, SRCCOPY);
+  TRect t = Slabel::ShadowTextRect(Rect, margins_);
+  if (sectionIndex_ == -1)
+    Sgraphutils::acDrawText(c->Handle(), text, t, Flags);
+  else
+    Sgraphutils::acWriteTextEx(c, text.c_str(), Enabled(), t, Flags, sectionIndex_, false, Manager());
+}
+
+void TsLabelFX::AdjustBounds() {
+  if (Loading() || !AutoSize()) return;
+  TsCustomLabel::AdjustBounds();
+  // What measuring through DoDrawText adds: room for the shadow.
+  if (shadow_->Mode() == smNone && sectionIndex_ < 0) return;
+  if (!Enabled()) return;
+  const TacShadowData sd = CurrentShadowData();
+  margins_ = Slabel::ShadowMargins(sd.Distance, sd.Blur);
+  if (remembered_ == -777) remembered_ = margins_.LeftTop;
+  if (sd.Color == clNone || sd.Blur == 0) return;
+  const Integer g = margins_.Growth();
+  const Integer x = Alignment() == taRightJustify ? Left() - g : Left();
+  SetBounds(x, Top(), Width() + g, Height() + g);
+}
+
+void TsLabelFX::WndProc(TMessage& Message) {
+  TsCustomLabel::WndProc(Message);
+  if (Message.Msg == SM_ALPHACMD && !Destroying()) {
+    const uint16_t code = Code(Message);
+    if (code == Smessages::accSkinLoaded || code == Smessages::accSkinUnloaded) UpdatePosition();
+  }
+}
+
 namespace Slabel {
 
 namespace {
@@ -486,6 +726,30 @@ void Initialization() {
       .Default(altLeft)
       .Prop("Gap", &TsStickyLabel::Gap, &TsStickyLabel::SetGap)
       .Default(2);
+  Typinfo::RegisterEnum<TsShadowMode>("TsShadowMode", {"smNone", "smCustom", "smSkin1"});
+  Typinfo::RegisterEnum<TsKindType>("TsKindType", {"ktStandard", "ktCustom", "ktSkin"});
+  Typinfo::Register<TsShadow>()
+      .Prop("AlphaValue", &TsShadow::AlphaValue, &TsShadow::SetAlphaValue)
+      .Default(255)
+      .Prop("BlurCount", &TsShadow::BlurCount, &TsShadow::SetBlurCount)
+      .Default(4)
+      .Prop("Color", &TsShadow::Color, &TsShadow::SetColor)
+      .Default(0)
+      .Prop("Distance", &TsShadow::Distance, &TsShadow::SetDistance)
+      .Default(1)
+      .Prop("Mode", &TsShadow::Mode, &TsShadow::SetMode)
+      .Default(smSkin1);
+  Typinfo::Register<TsKind>()
+      .Prop("KindType", &TsKind::KindType, &TsKind::SetKindType)
+      .Default(ktSkin)
+      .Prop("Color", &TsKind::Color, &TsKind::SetColor)
+      .Default(0xFFFFFF);
+  {
+    auto fx = Typinfo::Register<TsLabelFX>();
+    Publish::Common(fx, {"Font"});
+    fx.Prop("Kind", &TsLabelFX::Kind, &TsLabelFX::SetKind)
+        .Prop("Shadow", &TsLabelFX::Shadow, &TsLabelFX::SetShadow);
+  }
 }
 
 void Finalization() {

@@ -4,6 +4,8 @@
 // with the parent's; the bound caption label of edit-like controls, the
 // link label and the label that sticks to one side of another control.
 // Without an active skin they behave as the class library's label.
+// TsLabelFX paints its text over a soft shadow (a blurred mask blended in
+// the shadow colour), its options its own or the skin's.
 // Their window procedure is the windowless variant of the controls'
 // protocol (acCtlProtocolWin); they have no skin data of their own, so
 // every message but the removal of the default manager's skin is their own
@@ -14,6 +16,7 @@
 
 #include <string>
 
+#include "classlib/win/Graphics.h"
 #include "classlib/win/StdCtrls.h"
 #include "skin/controls/acCtlProtocolWin.h"
 #include "skin/controls/sLabel.h"
@@ -146,6 +149,98 @@ class TsStickyLabel : public TsLabel {
   bool adjusting_ = false;
   TWindowProc savedProc_;
   bool hooked_ = false;
+};
+
+enum TsShadowMode { smNone, smCustom, smSkin1 };
+enum TsKindType { ktStandard, ktCustom, ktSkin };
+
+class TsLabelFX;
+
+class TsShadow : public TPersistent {
+  MX_CLASS(TsShadow, TPersistent)
+ public:
+  TsShadow(TComponent* AOwner, TsLabelFX* Label);
+  uint8_t AlphaValue() const { return alphaValue_; }
+  void SetAlphaValue(uint8_t Value);
+  Integer BlurCount() const { return blurCount_; }
+  void SetBlurCount(Integer Value);
+  TColor Color() const { return color_; }
+  void SetColor(TColor Value);
+  Integer Distance() const { return distance_; }
+  void SetDistance(Integer Value);
+  TsShadowMode Mode() const { return mode_; }
+  void SetMode(TsShadowMode Value);
+  // The colour's bytes from Color.
+  void UpdateRGB();
+  // The bytes painted with (the effective shadow colour of the last painting).
+  void SetRGB(TColor RGB);
+  uint8_t R() const { return r_; }
+  uint8_t G() const { return g_; }
+  uint8_t B() const { return b_; }
+
+ private:
+  TsLabelFX* label_;
+  uint8_t alphaValue_ = 255;
+  Integer blurCount_ = 4;
+  TColor color_ = 0;
+  Integer distance_ = 1;
+  TsShadowMode mode_ = smSkin1;
+  uint8_t r_ = 0, g_ = 0, b_ = 0;
+};
+
+class TsKind : public TPersistent {
+  MX_CLASS(TsKind, TPersistent)
+ public:
+  explicit TsKind(TsLabelFX* Label);
+  TsKindType KindType() const { return kindType_; }
+  void SetKindType(TsKindType Value);
+  TColor Color() const { return color_; }
+  void SetColor(TColor Value);
+
+ private:
+  TsLabelFX* label_;
+  TsKindType kindType_ = ktSkin;
+  TColor color_ = 0xFFFFFF;
+};
+
+class TsLabelFX : public TsCustomLabel {
+  MX_CLASS(TsLabelFX, TsCustomLabel)
+ public:
+  explicit TsLabelFX(TComponent* AOwner);
+  ~TsLabelFX() override;
+  void WndProc(TMessage& Message) override;
+
+  // Colour, blur passes, distance and alpha of the shadow as painted.
+  struct TacShadowData {
+    TColor Color = 0;
+    Integer Blur = 0, Distance = 0, Alpha = 0;
+  };
+  TacShadowData CurrentShadowData();
+  // The text colour (RGB).
+  TColor CurrentFontColor();
+  // Moves the label so the text stays put when the shadow's offset changes.
+  void UpdatePosition();
+
+  TsShadow* Shadow() const { return shadow_; }
+  void SetShadow(TsShadow* Value);
+  TsKind* Kind() const { return kind_; }
+  void SetKind(TsKind* Value);
+  Integer SectionIndex() const { return sectionIndex_; }
+
+ protected:
+  void DoDrawText(TRect& Rect, UINT Flags) override;
+  // The text's size grown by the shadow's margins.
+  void AdjustBounds() override;
+
+ private:
+  bool Loading() const { return ComponentState().Contains(csLoading); }
+  TsShadow* shadow_;
+  TsKind* kind_;
+  TBitmap* shadowBmp_;
+  Slabel::TacShadowBuffer buffer_;
+  Slabel::TacShadowMargins margins_;
+  Integer remembered_ = -777;
+  Integer sectionIndex_ = -1;
 };
 
 namespace Slabel {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "classlib/rtl/Raster.h"
+#include "classlib/rtl/Strings.h"
 #include "classlib/rtl/System.h"
 
 namespace Spanel {
@@ -29,5 +31,36 @@ TColor UncachedFill(Integer transparency, TColor own, TColor parentFill);
 // The caption's rows: centred in a rectangle of the given height, moved down
 // by the border width.
 Integer CaptionTop(Integer rectHeight, Integer textHeight, Integer borderWidth);
+
+// Colour swatch panels ----------------------------------------------------
+
+struct TacSwatchGrid {
+  Integer ColCount = 5, RowCount = 2;
+  Integer ItemWidth = 21, ItemHeight = 21;
+  // Between swatches and round the grid.
+  Integer ItemMargin = 6;
+  Integer Cells() const { return ColCount > 0 && RowCount > 0 ? ColCount * RowCount : 0; }
+};
+
+struct TacSwatch {
+  Integer Index = 0;
+  TColor Color = 0;
+  TRect R;
+  bool Selected = false;
+};
+
+// The swatch of row r, column c.
+TRect SwatchRect(const TacSwatchGrid& G, Integer Row, Integer Col);
+// The colour a swatch string names: its first word (up to a blank, CR or
+// LF) as hexadecimal red, green, blue; black when it is not hexadecimal.
+TColor SwatchColor(const std::string& Text);
+// One record per cell, row by row; cells without a string get white and
+// the string "FFFFFF" is appended for them.
+std::vector<TacSwatch> GenerateSwatches(TStrings& Colors, const TacSwatchGrid& G, Integer ItemIndex);
+// The first swatch whose rectangle grown by the margin holds P (a point in
+// a gap goes to the lower index); -1 for none.
+Integer SwatchAt(const std::vector<TacSwatch>& Swatches, Integer Margin, TPoint P);
+// An index that names no cell becomes -1.
+Integer CellOrNone(Integer Index, Integer Cells);
 
 }  // namespace Spanel

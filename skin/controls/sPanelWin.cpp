@@ -595,6 +595,161 @@ void TsGrip::Paint() {
   Sgraphutils::FillDC(Canvas()->Handle(), Rect(0, 0, Width(), Height()), fill);
 }
 
+// The colour swatches ----------------------------------------------------------
+TsColorsPanel::TsColorsPanel(TComponent* AOwner) : TsPanel(AOwner), colors_(new TStringList) {
+  SetCaption(" ");
+  SetWidth(140);
+  SetHeight(60);
+  GenerateColors();
+}
+
+TsColorsPanel::~TsColorsPanel() {
+  System::Free(colors_);
+}
+
+void TsColorsPanel::AfterConstruction() {
+  TsPanel::AfterConstruction();
+  GenerateColors();
+}
+
+void TsColorsPanel::Loaded() {
+  TsPanel::Loaded();
+  GenerateColors();
+}
+
+void TsColorsPanel::GenerateColors() {
+  // A selection the grid no longer has goes: no swatch is read or written
+  // for it.
+  itemIndex_ = Spanel::CellOrNone(itemIndex_, grid_.Cells());
+  swatches_ = Spanel::GenerateSwatches(*colors_, grid_, itemIndex_);
+}
+
+TColor TsColorsPanel::ColorValue() const {
+  return itemIndex_ < 0 ? clWhite : swatches_[size_t(itemIndex_)].Color;
+}
+
+Integer TsColorsPanel::GetItemByCoord(TPoint P) const {
+  return Spanel::SwatchAt(swatches_, grid_.ItemMargin, P);
+}
+
+void TsColorsPanel::GridChanged() {
+  GenerateColors();
+  skinData_->Invalidate();
+}
+
+void TsColorsPanel::SetColors(TStrings* Value) {
+  colors_->Assign(Value);
+  GridChanged();
+}
+
+void TsColorsPanel::SetColCount(Integer Value) {
+  if (Value == grid_.ColCount) return;
+  grid_.ColCount = Value;
+  GridChanged();
+}
+
+void TsColorsPanel::SetRowCount(Integer Value) {
+  if (Value == grid_.RowCount) return;
+  grid_.RowCount = Value;
+  GridChanged();
+}
+
+void TsColorsPanel::SetItemWidth(Integer Value) {
+  if (Value == grid_.ItemWidth) return;
+  grid_.ItemWidth = Value;
+  GridChanged();
+}
+
+void TsColorsPanel::SetItemHeight(Integer Value) {
+  if (Value == grid_.ItemHeight) return;
+  grid_.ItemHeight = Value;
+  GridChanged();
+}
+
+void TsColorsPanel::SetItemMargin(Integer Value) {
+  if (Value == grid_.ItemMargin) return;
+  grid_.ItemMargin = Value;
+  GridChanged();
+}
+
+void TsColorsPanel::SetItemIndex(Integer Value) {
+  const Integer cells = Integer(swatches_.size());
+  itemIndex_ = Spanel::CellOrNone(itemIndex_, cells);
+  Value = Spanel::CellOrNone(Value, cells);
+  if (Value == itemIndex_) return;
+  if (itemIndex_ >= 0) swatches_[size_t(itemIndex_)].Selected = false;
+  oldSelected_ = itemIndex_;
+  itemIndex_ = Value;
+  if (itemIndex_ >= 0) swatches_[size_t(itemIndex_)].Selected = true;
+  if (OnChange) OnChange(this);
+  Repaint();
+}
+
+void TsColorsPanel::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TsPanel::MouseDown(Button, Shift, X, Y);
+  if (CanFocus()) SetFocus();
+  SetItemIndex(GetItemByCoord(TPoint{X, Y}));
+}
+
+void TsColorsPanel::PaintColors(HDC DC) {
+  for (const Spanel::TacSwatch& s : swatches_) Sgraphutils::FillDC(DC, s.R, s.Color);
+}
+
+void TsColorsPanel::PaintSelection(HDC DC) {
+  if (itemIndex_ < 0 || OnPaint) return;
+  const TRect& s = swatches_[size_t(itemIndex_)].R;
+  RECT r{s.Left, s.Top, s.Right, s.Bottom};
+  InflateRect(&r, 1, 1);
+  FrameRect(DC, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  InflateRect(&r, 1, 1);
+  FrameRect(DC, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  if (Focused()) {
+    InflateRect(&r, 2, 2);
+    DrawFocusRect(DC, &r);
+  }
+}
+
+void TsColorsPanel::OurPaint(HDC DC, bool SendUpdated) {
+  if (Has(this, csDestroying) || !skinData_) return;
+  if (Parent() && Parent()->ControlState().Contains(csCreating)) return;
+  HDC dc = DC ? DC : Canvas()->Handle();
+  if (skinData_->Skinned()) {
+    skinData_->SetUpdating(skinData_->GetUpdating());
+    if (skinData_->UpdatingFlag) return;
+    Scommondata::InitCacheBmp(skinData_);
+    TBitmap* cache = skinData_->CacheBitmap;
+    if (Parent()) {
+      // The far corner on the parent's right or bottom edge counts as cut.
+      const TRect pr = Parent()->ClientRect();
+      skinData_->PartlyVisible =
+          !(pr.Contains(TPoint{Left(), Top()}) && pr.Contains(TPoint{Left() + Width(), Top() + Height()}));
+    }
+    if (!skinData_->PaintUrgently) {
+      TCacheInfo ci;
+      Scommondata::GetParentCache(skinData_, ci);
+      Sgraphutils::PaintItem(skinData_, ci, false, 0, Rect(0, 0, Width(), Height()), TPoint{Left(), Top()},
+                             cache, false);
+      skinData_->BackgroundStale = false;
+      if (!OnPaint) PaintColors(cache->Canvas()->Handle());
+    }
+    if (OnPaint) OnPaint(this, cache->Canvas());
+    const TRect whole = Rect(0, 0, Width(), Height());
+    Scommondata::CopyWinControlCache(this, skinData_, whole, whole, dc, false, 0, 0);
+    Svclutils::PaintControls(dc, this, true, TPoint{0, 0});
+    if (SendUpdated) Svclutils::SetParentUpdated(this);
+  } else {
+    TsPanel::OurPaint(DC, SendUpdated);
+    if (HandleAllocated()) SendMessageA(Handle(), WM_NCPAINT, 1, 0);
+    if (!OnPaint) PaintColors(dc);
+  }
+  PaintSelection(dc);
+}
+
+void TsColorsPanel::WndProc(TMessage& Message) {
+  TsPanel::WndProc(Message);
+  if ((Message.Msg == WM_SETFOCUS || Message.Msg == WM_KILLFOCUS) && itemIndex_ >= 0) Repaint();
+}
+
 namespace Spanel {
 
 void Initialization() {
@@ -607,6 +762,26 @@ void Initialization() {
                                       &TsDragBar::SetDraggedControl);
   Typinfo::Register<TsContainer>();
   Typinfo::Register<TsGrip>();
+  Typinfo::Register<TsColorsPanel>()
+      .Prop("Colors", &TsColorsPanel::Colors, &TsColorsPanel::SetColors)
+      .Prop("ColCount", &TsColorsPanel::ColCount, &TsColorsPanel::SetColCount)
+      .Default(5)
+      .Prop("RowCount", &TsColorsPanel::RowCount, &TsColorsPanel::SetRowCount)
+      .Default(2)
+      .Prop("ItemWidth", &TsColorsPanel::ItemWidth, &TsColorsPanel::SetItemWidth)
+      .Default(21)
+      .Prop("ItemHeight", &TsColorsPanel::ItemHeight, &TsColorsPanel::SetItemHeight)
+      .Default(21)
+      .Prop("ItemMargin", &TsColorsPanel::ItemMargin, &TsColorsPanel::SetItemMargin)
+      .Default(6)
+      .Prop("ItemIndex", &TsColorsPanel::ItemIndex, &TsColorsPanel::SetItemIndex)
+      .Default(-1)
+      .Prop("OnChange", &TsColorsPanel::OnChange)
+      .Inherit("Width")
+      .Default(140)
+      .Inherit("Height")
+      .Default(60);
+  Typinfo::Register<TsStdColorsPanel>();
 }
 
 void Finalization() {}

@@ -4,14 +4,19 @@
 // without an active skin the class library's panel with OnPaint and the
 // mouse events added. TsDragBar moves the control it drags, TsContainer is a
 // plain container, TsGrip a small panel drawn from a linked control.
+// TsColorsPanel shows a grid of colour swatches (TsStdColorsPanel is the
+// same under a second name) and selects one by the mouse.
 // Their window procedure is the container variant of the controls'
 // protocol (acCtlProtocolWin): skin changes go on to the children there.
 #pragma once
 
 #include "classlib/rtl/Win32.h"
 
+#include <vector>
+
 #include "classlib/win/ExtCtrls.h"
 #include "skin/controls/acCtlProtocolWin.h"
+#include "skin/controls/sPanel.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sConstWin.h"
 
@@ -108,6 +113,61 @@ class TsGrip : public TsPanel {
 
  protected:
   void Paint() override;
+};
+
+class TsColorsPanel : public TsPanel {
+  MX_CLASS(TsColorsPanel, TsPanel)
+ public:
+  explicit TsColorsPanel(TComponent* AOwner);
+  ~TsColorsPanel() override;
+  void AfterConstruction() override;
+  void Loaded() override;
+  void WndProc(TMessage& Message) override;
+  void OurPaint(HDC DC, bool SendUpdated = true) override;
+
+  // Rebuilds the swatches from the strings and the grid.
+  void GenerateColors();
+  // The selected swatch's colour, white without a selection.
+  TColor ColorValue() const;
+  Integer Count() const { return colors_->Count(); }
+  Integer GetItemByCoord(TPoint P) const;
+  void PaintColors(HDC DC);
+
+  TStrings* Colors() const { return colors_; }
+  void SetColors(TStrings* Value);
+  Integer ColCount() const { return grid_.ColCount; }
+  void SetColCount(Integer Value);
+  Integer RowCount() const { return grid_.RowCount; }
+  void SetRowCount(Integer Value);
+  Integer ItemWidth() const { return grid_.ItemWidth; }
+  void SetItemWidth(Integer Value);
+  Integer ItemHeight() const { return grid_.ItemHeight; }
+  void SetItemHeight(Integer Value);
+  Integer ItemMargin() const { return grid_.ItemMargin; }
+  void SetItemMargin(Integer Value);
+  Integer ItemIndex() const { return itemIndex_; }
+  void SetItemIndex(Integer Value);
+  Integer OldSelected() const { return oldSelected_; }
+  const std::vector<Spanel::TacSwatch>& Swatches() const { return swatches_; }
+  TNotifyEvent OnChange;
+
+ protected:
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+
+ private:
+  void GridChanged();
+  void PaintSelection(HDC DC);
+  TStrings* colors_;
+  Spanel::TacSwatchGrid grid_;
+  std::vector<Spanel::TacSwatch> swatches_;
+  Integer itemIndex_ = -1;
+  Integer oldSelected_ = 0;
+};
+
+class TsStdColorsPanel : public TsColorsPanel {
+  MX_CLASS(TsStdColorsPanel, TsColorsPanel)
+ public:
+  using TsColorsPanel::TsColorsPanel;
 };
 
 namespace Spanel {

@@ -14,6 +14,7 @@
 #include "skin/controls/sSpeedButtonWin.h"
 #include "skin/core/Smessages.h"
 #include "testing/skinhost/ControlsScene.h"
+#include "testing/skinhost/ControlsSceneGauges.h"
 
 namespace Skinhost {
 
@@ -69,6 +70,7 @@ void FillControls(TScene& sc, bool) {
   auto* sticky = Add<TsStickyLabel>(f, panel, 240, 240, 80, 20);
   sticky->SetCaption("Sticky");
   sticky->SetAttachTo(Add<TsEdit>(f, panel, 330, 240, 120, 24));
+  AddGaugesAndSwatches(f, panel);
 }
 
 // A label has no skin data: it takes its colours from a manager whose skin

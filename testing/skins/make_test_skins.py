@@ -1310,6 +1310,47 @@ def write_page_variants(out):
 # ------------------------------------------ end of page control variants
 
 
+# ------------------------------------------ gauges and shadow labels
+# variants/GAUGES: ACTEST with the gauge's sections in flat colours and the
+# skin's label shadow. (r, g, b):
+#   GAUGE      COLOR GAUGE_BODY; no border.
+#   GAUGE_RES  COLOR GAUGE_RES_BODY, RESERVEDBOOLEAN=1 (the bar lies inside
+#              the border), BORDERSMASK GBORDER.BMP: one 6 x 6 state of
+#              GAUGE_BORDER over its black mask half, borders 2.
+#   PROGRESSH  COLOR GAUGE_BAR_H; LRGN LRGN.BMP (one black 6 x 6 state, no
+#              mask half, borders 2): the light shows wherever it is lit.
+#   PROGRESSV  COLOR GAUGE_BAR_V; LRGN as PROGRESSH.
+# GLOBALINFO: SHADOW1COLOR LABEL_SHADOW, SHADOW1BLUR 2, SHADOW1OFFSET 3 (in
+# place of ACTEST's 2).
+GAUGE_BODY = (30, 60, 90)
+GAUGE_RES_BODY = (90, 60, 30)
+GAUGE_BORDER = (250, 250, 0)
+GAUGE_BAR_H = (200, 40, 40)
+GAUGE_BAR_V = (40, 200, 40)
+LABEL_SHADOW = (0, 0, 160)
+
+
+def gauge_options():
+    sections = ACTEST_SECTIONS + (
+        '[GAUGE]\r\nCOLOR=%s\r\n' % tcolor(GAUGE_BODY) +
+        '[GAUGE_RES]\r\nCOLOR=%s\r\nRESERVEDBOOLEAN=1\r\nBORDERSMASK=!GBORDER.BMP!1!1!0!2!2!2!2!0\r\n' %
+        tcolor(GAUGE_RES_BODY) +
+        ''.join('[%s]\r\nCOLOR=%s\r\nLRGN=!LRGN.BMP!1!0!0!2!2!2!2!0\r\n' % (name, tcolor(c))
+                for name, c in (('PROGRESSH', GAUGE_BAR_H), ('PROGRESSV', GAUGE_BAR_V))))
+    text = actest_options(sections=sections)
+    return text.replace('SHADOW1OFFSET=2\r\n', 'SHADOW1OFFSET=3\r\nSHADOW1COLOR=%s\r\nSHADOW1BLUR=2\r\n' %
+                        tcolor(LABEL_SHADOW))
+
+
+def write_gauge_variant(out):
+    folder = os.path.join(out, 'variants', 'GAUGES')
+    write_images(folder)
+    write(os.path.join(folder, 'GBORDER.BMP'), solid_states(6, 6, [GAUGE_BORDER], True))
+    write(os.path.join(folder, 'LRGN.BMP'), solid_states(6, 6, [(0, 0, 0)], False))
+    write(os.path.join(folder, 'Options.dat'), gauge_options())
+# ------------------------------------------ end of gauges and shadow labels
+
+
 def main_out(out):
     actest = os.path.join(out, 'ACTEST')
     write_images(actest)
@@ -1333,6 +1374,7 @@ def main_out(out):
     write_mdi_variants(out)
     write_combo_variant(out)
     write_page_variants(out)
+    write_gauge_variant(out)
     # A listing directory: folders with and without Options.dat, packed files.
     listing = os.path.join(out, 'listing')
     shutil.copytree(actest, os.path.join(listing, 'Alpha'))

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
@@ -267,4 +268,149 @@ TEST_F(LabelTest, StickyLabelGivesTheWindowProcBackOnlyWhileItIsOurs) {
 TEST(LabelUnit, StartedUnitsSetTheirCallTableEntries) {
   EXPECT_TRUE(System::UnitInitialized("sLabel"));
   skintest::ExpectStartedUnitsSetTheirEntries();
+}
+
+// The shadow label ------------------------------------------------------------
+
+namespace {
+
+// The label painted into a DIB prefilled with the ground colour.
+std::vector<unsigned> Painted(TControl* label) {
+  wintest::DibPixels dib(label->Width(), label->Height());
+  HBRUSH b = CreateSolidBrush(RGB(0, 255, 0));
+  RECT r{0, 0, label->Width(), label->Height()};
+  FillRect(dib.DC(), &r, b);
+  DeleteObject(b);
+  label->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dib.DC()), 0);
+  return dib.All();
+}
+
+TsLabelFX* PlaceFX(TForm* form, const char* caption, int x, int y) {
+  auto* l = new TsLabelFX(form);
+  l->SetParent(form);
+  l->Font()->SetSize(14);
+  l->SetCaption(caption);
+  l->SetLeft(x);
+  l->SetTop(y);
+  return l;
+}
+
+}  // namespace
+
+// Auto-sizing makes room for the shadow: with the label's own defaults
+// (distance 1, blur 4; ACTEST has no skin blur) 5 - (-3) = 8 pixels each
+// way; with the skin's (GAUGES: blur 2, offset 3) 5 - 0.
+TEST_F(LabelTest, ShadowLabelGrowsByItsMargins) {
+  auto* plain = Place<TsLabel>("Shadow");
+  plain->Font()->SetSize(14);
+  auto* fx = PlaceFX(form, "Shadow", 10, 60);
+  EXPECT_EQ(fx->Width(), plain->Width() + 8);
+  EXPECT_EQ(fx->Height(), plain->Height() + 8);
+  manager->SetSkinDirectory(skintest::SkinsPath("variants"));
+  manager->SetSkinName("GAUGES");
+  ASSERT_TRUE(manager->Active());
+  TsLabelFX::TacShadowData sd = fx->CurrentShadowData();
+  EXPECT_EQ(sd.Color, TColor(0x00A00000));
+  EXPECT_EQ(sd.Blur, 2);
+  EXPECT_EQ(sd.Distance, 3);
+  EXPECT_EQ(sd.Alpha, 255);
+  fx->SetAutoSize(false);
+  fx->SetAutoSize(true);
+  EXPECT_EQ(fx->Width(), plain->Width() + 5);
+  fx->Shadow()->SetMode(smNone);
+  sd = fx->CurrentShadowData();
+  EXPECT_EQ(sd.Blur, 0);
+  EXPECT_EQ(sd.Alpha, 0);
+}
+
+// A left-justified label whose blur goes from 4 to 6 (offset -3 to -5)
+// moves two pixels left and up, so the text stays; right-justified it
+// moves two right and up and auto-sizing then grows it by 4 to the left
+// (its right edge kept), so its text's end (right edge less 7, was less 5)
+// stays too; centred it does not move.
+TEST_F(LabelTest, ShadowLabelMovesSoTheTextStays) {
+  const struct {
+    TAlignment alignment;
+    int dx, dy;
+  } cases[] = {{taLeftJustify, -2, -2}, {taRightJustify, -2, -2}, {taCenter, 0, 0}};
+  for (const auto& c : cases) {
+    auto* fx = PlaceFX(form, "Moves", 50, 50);
+    fx->Shadow()->SetMode(smCustom);
+    fx->SetAlignment(c.alignment);
+    const TRect before = fx->BoundsRect();
+    fx->Shadow()->SetBlurCount(6);
+    EXPECT_EQ(fx->Left(), before.Left + c.dx) << c.alignment;
+    EXPECT_EQ(fx->Top(), before.Top + c.dy) << c.alignment;
+    EXPECT_EQ(fx->Width(), before.Width() + 4) << c.alignment;
+    System::Free(fx);
+  }
+}
+
+// The shadow in its colour below and right of the text over an opaque
+// label's colour; the text on top in its own colour; nothing of the
+// shadow without blur, with the colour clNone or on a disabled label.
+TEST_F(LabelTest, ShadowUnderTheTextInTheShadowColour) {
+  auto* fx = PlaceFX(form, "MW", 10, 60);
+  fx->SetTransparent(false);
+  fx->SetColor(clWhite);
+  fx->Shadow()->SetMode(smCustom);
+  fx->Shadow()->SetColor(clBlue);
+  fx->Shadow()->SetDistance(3);
+  fx->Shadow()->SetBlurCount(2);
+  fx->Kind()->SetKindType(ktCustom);
+  fx->Kind()->SetColor(clBlack);
+  auto shadowInk = [&] {
+    int blue = 0;
+    for (unsigned p : Painted(fx)) {
+      const unsigned r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      if (b > r + 40 && b > g + 40) ++blue;
+    }
+    return blue;
+  };
+  const std::vector<unsigned> px = Painted(fx);
+  // The label's colour where no shadow falls, through the blend: a = 0,
+  // (255 x 255) shr 8 = 254 a byte.
+  EXPECT_EQ(px[0], 0xFEFEFEu);
+  int text = 0;
+  for (unsigned p : px)
+    if (p == 0) ++text;
+  EXPECT_GT(text, 0);
+  EXPECT_GT(shadowInk(), 0);
+  fx->Shadow()->SetBlurCount(0);
+  EXPECT_EQ(shadowInk(), 0);
+  fx->Shadow()->SetBlurCount(2);
+  fx->Shadow()->SetColor(clNone);
+  EXPECT_EQ(shadowInk(), 0);
+  fx->Shadow()->SetColor(clBlue);
+  fx->SetEnabled(false);
+  EXPECT_EQ(shadowInk(), 0);
+}
+
+// Without a shadow and without a section the label paints as the plain
+// skinned label does.
+TEST_F(LabelTest, ShadowLabelWithoutShadowPaintsAsALabel) {
+  auto* plain = new TsCustomLabel(form);
+  plain->SetParent(form);
+  plain->Font()->SetSize(14);
+  plain->SetCaption("Plain text");
+  plain->SetBounds(10, 10, 120, 30);
+  plain->SetAutoSize(false);
+  auto* fx = PlaceFX(form, "Plain text", 10, 60);
+  fx->Shadow()->SetMode(smNone);
+  fx->SetAutoSize(false);
+  fx->SetBounds(10, 60, 120, 30);
+  EXPECT_EQ(Painted(fx), Painted(plain));
+}
+
+// A skin-coloured label naming a section of the skin writes the plain
+// paths (here blur 0) in the section's font colour (EDIT: 0x000080).
+TEST_F(LabelTest, SkinKindWithASectionWritesInTheSectionsColour) {
+  auto* fx = PlaceFX(form, "WWW", 10, 60);
+  fx->Shadow()->SetMode(smCustom);
+  fx->Shadow()->SetBlurCount(0);
+  fx->SetSkinSection("EDIT");
+  EXPECT_EQ(fx->CurrentFontColor(), TColor(0x000080));
+  EXPECT_GE(fx->SectionIndex(), 0);
+  auto inks = Inks(fx);
+  EXPECT_GT(inks[Px(TColor(0x000080))], 0);
 }

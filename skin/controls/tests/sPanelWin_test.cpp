@@ -18,7 +18,9 @@
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+#include "testing/skintest/CtlSeq.h"
 #include "testing/skintest/ForeignCmd.h"
+#include "testing/skintest/ReadBack.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/Input.h"
@@ -322,4 +324,243 @@ TEST_F(PanelTest, SkinChangesReachTheChildrenInThePanelsOrder) {
         got.push_back(0);
     EXPECT_EQ(got, r.order) << r.what << "\n" << seq.Dump();
   }
+}
+
+// Colour swatch panels --------------------------------------------------------
+
+namespace paneltest {
+
+struct TChangeCount : TObject {
+  int count = 0;
+  void Changed(TObject*) { ++count; }
+};
+
+// Red, green, blue, yellow, cyan; the other five cells white.
+TsColorsPanel* MakeSwatches(TForm* form, TChangeCount* changes) {
+  auto* p = System::Create<TsColorsPanel>(form);
+  p->SetParent(form);
+  p->SetBounds(10, 10, 160, 80);
+  TStringList colors;
+  for (const char* c : {"FF0000", "00FF00", "0000FF", "FFFF00", "00FFFF"}) colors.Add(c);
+  p->SetColors(&colors);
+  if (changes) p->OnChange = System::MethodOf<&TChangeCount::Changed>(changes);
+  p->HandleNeeded();
+  return p;
+}
+
+}  // namespace paneltest
+
+// The swatches in their colours over the panel's section, and the ring of
+// the selected one: white right round it, black outside that; the ring
+// goes with the selection.
+TEST_F(PanelTest, SwatchesAndTheSelectionRing) {
+  using skintest::Px;
+  auto* p = paneltest::MakeSwatches(form, nullptr);
+  form->Show();
+  const TColor face = Graphics::ColorToRGB(clBtnFace);
+  const struct {
+    const char* what;
+    unsigned panel;  // the panel's own colour between the swatches
+  } skins[] = {
+      {"skinned", Px(0x80, 0x60, 0x40)},  // PANEL's COLOR 0x00406080
+      {"unskinned", Px(face & 0xFF, (face >> 8) & 0xFF, (face >> 16) & 0xFF)},
+  };
+  for (const auto& s : skins) {
+    SCOPED_TRACE(s.what);
+    if (s.what != skins[0].what) {
+      manager->SetActive(false);
+      skintest::Pump();
+    }
+    p->SetItemIndex(1);
+    skintest::Redraw(p->Handle());
+    auto at = [&](int x, int y) { return skintest::ClientPixel(p->Handle(), x, y); };
+    // Swatch 1 spans x 33..53, y 6..26; swatch 0 ends at x 26.
+    EXPECT_EQ(at(43, 16), Px(0, 255, 0));
+    EXPECT_EQ(at(26, 16), Px(255, 0, 0));
+    EXPECT_EQ(at(32, 16), Px(255, 255, 255));  // the ring: white ...
+    EXPECT_EQ(at(31, 16), Px(0, 0, 0));        // ... then black
+    EXPECT_EQ(at(30, 16), s.panel);
+    EXPECT_EQ(at(43, 5), Px(255, 255, 255));
+    EXPECT_EQ(at(43, 28), Px(0, 0, 0));
+    EXPECT_EQ(at(120, 40), Px(255, 255, 255));  // a white cell of its own
+    p->SetItemIndex(3);
+    skintest::Redraw(p->Handle());
+    EXPECT_EQ(at(32, 16), s.panel);
+    EXPECT_EQ(at(31, 16), s.panel);
+    EXPECT_EQ(at(86, 16), Px(255, 255, 255));  // swatch 3 starts at x 87
+    EXPECT_EQ(at(85, 16), Px(0, 0, 0));
+  }
+}
+
+// A press selects the swatch under it, a press in a gap the lower one, a
+// press beside every swatch none; OnChange fires for changes only.
+TEST_F(PanelTest, PressSelectsTheSwatchUnderIt) {
+  paneltest::TChangeCount changes;
+  auto* p = paneltest::MakeSwatches(form, &changes);
+  form->Show();
+  skintest::Pump();
+  const struct {
+    int x, y;
+    Integer index;
+    int changes;
+  } presses[] = {
+      {43, 16, 1, 1}, {30, 16, 0, 2},  // the gap between 0 and 1
+      {29, 16, 0, 2},                  // the same again: no change
+      {60, 45, 7, 3}, {150, 70, -1, 4},
+  };
+  for (const auto& r : presses) {
+    SendMessageA(p->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.x, r.y));
+    SendMessageA(p->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(r.x, r.y));
+    EXPECT_EQ(p->ItemIndex(), r.index) << r.x << "," << r.y;
+    EXPECT_EQ(changes.count, r.changes) << r.x << "," << r.y;
+  }
+  EXPECT_EQ(p->ColorValue(), clWhite);
+  p->SetItemIndex(2);
+  EXPECT_EQ(p->ColorValue(), clBlue);
+  EXPECT_EQ(p->OldSelected(), -1);
+}
+
+// An index naming no cell is none: assigned beyond the last cell, or left
+// there when the grid shrinks; the panel then paints without a ring.
+TEST_F(PanelTest, AnIndexNamingNoCellBecomesNone) {
+  paneltest::TChangeCount changes;
+  auto* p = paneltest::MakeSwatches(form, &changes);
+  p->SetItemIndex(10);
+  EXPECT_EQ(p->ItemIndex(), -1);
+  EXPECT_EQ(changes.count, 0);
+  p->SetItemIndex(9);
+  EXPECT_EQ(changes.count, 1);
+  p->SetColCount(3);
+  EXPECT_EQ(p->ItemIndex(), -1);
+  EXPECT_EQ(p->ColorValue(), clWhite);
+  EXPECT_EQ(p->Swatches().size(), 6u);
+  for (const Spanel::TacSwatch& s : p->Swatches()) EXPECT_FALSE(s.Selected);
+  p->SetItemIndex(5);
+  p->SetRowCount(1);
+  EXPECT_EQ(p->ItemIndex(), -1);
+  EXPECT_EQ(p->Count(), 10);  // strings are kept
+  auto dib = skintest::Printed(p);
+  EXPECT_EQ(dib->At(60, 16), skintest::Px(0, 0, 255));  // swatch 2 stays blue
+  // A selection that is still a cell stays.
+  p->SetItemIndex(2);
+  p->SetColCount(4);
+  EXPECT_EQ(p->ItemIndex(), 2);
+  EXPECT_TRUE(p->Swatches()[2].Selected);
+}
+
+TEST_F(PanelTest, SwatchesLeakNothingOverCycles) {
+  form->Show();
+  wintest::ExpectStableOverCycles([&] {
+    auto* p = paneltest::MakeSwatches(form, nullptr);
+    p->SetItemIndex(4);
+    skintest::Redraw(p->Handle());
+    System::Free(p);
+  });
+}
+
+// The swatch panel's message sequences: as the panel's, but without a skin
+// its painting sends itself WM_NCPAINT (the class library's frame) before
+// it paints the swatches; with a swatch selected, focus and its loss
+// repaint it (the focus rectangle).
+namespace paneltest {
+
+using namespace Smessages;
+using namespace skintest::ctlseq;
+
+// The frame the unskinned painting asks for (the whole window).
+wintest::MsgEntry Frame() {
+  return Ctl(WM_NCPAINT, 1, kS | kD | kB);
+}
+
+std::vector<skintest::CtlExpected> SwatchesSkinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(accQuerySkinned, kS)}},
+      {"application (60)", {CtlCmd(accQueryApplication, kS)}},
+      {"another manager's new skin (1)", {CtlCmd(accSkinLoaded, kS)}},
+      {"another manager's removal (2)", {CtlCmd(accSkinUnloaded, kS)}},
+      {"another manager's refresh (3)", {CtlCmd(accSkinRefresh, kS)}},
+      {"own manager's removal (2)",
+       {CtlCmd(accSkinUnloaded, kS), CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB), Frame(),
+        DefAny(WM_NCPAINT)}},
+      {"own manager's refresh (3)",
+       {CtlCmd(accSkinRefresh, kS), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_NCPAINT, kS | kD | kB),
+        DefAny(WM_NCPAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+      {"end of an update (6)",
+       {CtlCmd(accParentUpdated, kS), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_NCPAINT, kS | kD | kB),
+        DefAny(WM_NCPAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+      {"repaint", {CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB)}},
+      {"mouse enter",
+       {Ctl(CM_MOUSEENTER, 0, kP), CtlCmd(accMouseEnter, kS | kD), DefCmd(accMouseEnter),
+        Par(CM_MOUSEENTER, 0, kP)}},
+      {"mouse leave", {Ctl(CM_MOUSELEAVE, 0, kP), Par(CM_MOUSELEAVE, 0, kP)}},
+      {"erase", {CtlAny(WM_ERASEBKGND, kS)}},
+      {"focus", {Ctl(WM_SETFOCUS, 0, kS), Def(WM_SETFOCUS, 0)}},
+      {"focus lost", {Ctl(WM_KILLFOCUS, 0, kS), Def(WM_KILLFOCUS, 0)}},
+  };
+}
+std::vector<skintest::CtlExpected> SwatchesUnskinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(accQuerySkinned, kS)}},
+      {"application (60)", {CtlCmd(accQueryApplication, kS)}},
+      {"another manager's new skin (1)", {CtlCmd(accSkinLoaded, kS)}},
+      {"another manager's removal (2)", {CtlCmd(accSkinUnloaded, kS)}},
+      {"another manager's refresh (3)", {CtlCmd(accSkinRefresh, kS)}},
+      {"own manager's removal (2)",
+       {CtlCmd(accSkinUnloaded, kS), CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB), Frame(),
+        DefAny(WM_NCPAINT)}},
+      {"own manager's refresh (3)",
+       {CtlCmd(accSkinRefresh, kS), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_NCPAINT, kS | kD | kB),
+        DefAny(WM_NCPAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB), Frame(), DefAny(WM_NCPAINT)}},
+      {"end of an update (6)", {CtlCmd(accParentUpdated, kS), DefCmd(accParentUpdated)}},
+      {"repaint", {CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB), Frame(), DefAny(WM_NCPAINT)}},
+      {"mouse enter", {Ctl(CM_MOUSEENTER, 0, kP), Par(CM_MOUSEENTER, 0, kP)}},
+      {"mouse leave", {Ctl(CM_MOUSELEAVE, 0, kP), Par(CM_MOUSELEAVE, 0, kP)}},
+      {"erase", {CtlAny(WM_ERASEBKGND, kS)}},
+      {"focus", {Ctl(WM_SETFOCUS, 0, kS), Def(WM_SETFOCUS, 0)}},
+      {"focus lost", {Ctl(WM_KILLFOCUS, 0, kS), Def(WM_KILLFOCUS, 0)}},
+  };
+}
+
+class SwatchSeqTest : public skintest::CtlSeqTest {};
+
+}  // namespace paneltest
+
+using paneltest::SwatchSeqTest;
+
+TEST_F(SwatchSeqTest, ColoursPanel) {
+  Both(skintest::MakeSeq<skintest::TSeqDefault<TsColorsPanel>>, true, paneltest::SwatchesSkinned(),
+       paneltest::SwatchesUnskinned(), nullptr, Rect(10, 10, 160, 80));
+}
+
+// With a swatch selected, focus and its loss repaint the panel after the
+// class library took them (at once, nothing erased: the panel is opaque):
+// the focus rectangle is drawn or taken away.
+TEST_F(SwatchSeqTest, FocusRepaintsASelection) {
+  using namespace skintest::ctlseq;
+  auto select = [](skintest::CtlSeqTest& t) { static_cast<TsColorsPanel*>(t.ctl)->SetItemIndex(1); };
+  auto focused = [](skintest::CtlSeqTest& t) {
+    static_cast<TsColorsPanel*>(t.ctl)->SetItemIndex(1);
+    SetFocus(t.Wnd());
+  };
+  std::vector<skintest::CtlRow> rows = {
+      {"focus",
+       WM_SETFOCUS,
+       0,
+       0,
+       {Ctl(WM_SETFOCUS, 0, kS), Def(WM_SETFOCUS, 0), CtlAny(WM_PAINT, kS | kD)},
+       {},
+       false,
+       {},
+       select},
+      {"focus lost",
+       WM_KILLFOCUS,
+       0,
+       0,
+       {Ctl(WM_KILLFOCUS, 0, kS), Def(WM_KILLFOCUS, 0), CtlAny(WM_PAINT, kS | kD)},
+       {},
+       false,
+       {},
+       focused},
+  };
+  Run(skintest::MakeSeq<skintest::TSeqDefault<TsColorsPanel>>, rows, Rect(10, 10, 160, 80));
 }
