@@ -1,6 +1,11 @@
 #include "skin/composite/sDialogsWin.h"
 
+#include "classlib/rtl/TypInfo.h"
+#include "skin/composite/sColorDialogWin.h"
+#include "skin/controls/acColorPickerWin.h"
 #include "skin/core/Acntutils.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/sSkinProviderWin.h"
 #include "skin/hooks/acDialsWin.h"
 
 namespace Sdialogs {
@@ -135,8 +140,57 @@ TForm* sCreateMessageDialog(const AnsiString& Caption, const AnsiString& Msg, TM
   return f;
 }
 
+namespace {
+
+// The colour boxes' dialog: the skinned colour dialog.
+class TacSkinnedPicker : public IacColorPicker {
+ public:
+  TacSkinnedPicker() : dialog_(System::Create<TsColorDialog>(nullptr)) {}
+  ~TacSkinnedPicker() override { System::Free(dialog_); }
+  TColor PickerColor() override { return dialog_->Color(); }
+  void SetPickerColor(TColor Value) override { dialog_->SetColor(Value); }
+  bool PickerExecute() override { return dialog_->Execute(); }
+  std::vector<std::string> PickerCustomColors() override {
+    std::vector<std::string> v;
+    TStrings* s = dialog_->CustomColors();
+    for (Integer i = 0; i < s->Count(); ++i) {
+      std::string t = s->Strings(i);
+      const size_t eq = t.find('=');
+      v.push_back(eq == std::string::npos ? t : t.substr(eq + 1));
+    }
+    return v;
+  }
+
+ private:
+  TsColorDialog* dialog_;
+};
+
+IacColorPicker* MakeSkinnedPicker() {
+  return new TacSkinnedPicker();
+}
+
+}  // namespace
+
 void Initialization() {
   ShowBox = DefaultBox;
+  Typinfo::RegisterEnum<TsZipShowing>("TsZipShowing", {"zsAsFolder", "zsAsFile"});
+  Typinfo::Register<TsOpenDialog>()
+      .Prop("ZipShowing", &TsOpenDialog::ZipShowing, &TsOpenDialog::SetZipShowing)
+      .Default(zsAsFolder);
+  Typinfo::Register<TsSaveDialog>();
+  Typinfo::Register<TsOpenPictureDialog>()
+      .Prop("Filter", &TsOpenPictureDialog::Filter, &TsOpenPictureDialog::SetFilter)
+      .Stored([](TsOpenPictureDialog* d) { return d->IsFilterStored(); });
+  Typinfo::Register<TsSavePictureDialog>()
+      .Prop("Filter", &TsSavePictureDialog::Filter, &TsSavePictureDialog::SetFilter)
+      .Stored([](TsSavePictureDialog* d) { return d->IsFilterStored(); });
+  Typinfo::Register<TsColorDialog>()
+      .Prop("MainColors", &TsColorDialog::MainColors, &TsColorDialog::SetMainColors)
+      .Prop("StandardDlg", &TsColorDialog::StandardDlg, &TsColorDialog::SetStandardDlg)
+      .Default(0)
+      .Prop("Options", &TsColorDialog::Options, &TsColorDialog::SetOptions)
+      .Default(Int64(1) << cdFullOpen);
+  Accolorpicker::RegisterMaker(MakeSkinnedPicker);
   previousSink = Acntutils::MessageSink();
   // The engine's own boxes (confirmations, warnings, errors) come here.
   Acntutils::SetMessageSink([](const std::string& text, Acntutils::TacMsgKind kind, int buttons) -> Integer {
@@ -149,6 +203,96 @@ void Finalization() {
   Acntutils::SetMessageSink(std::move(previousSink));
   previousSink = nullptr;
   ShowBox = nullptr;
+  if (Accolorpicker::RegisteredMaker() == MakeSkinnedPicker) Accolorpicker::RegisterMaker(nullptr);
 }
 
 }  // namespace Sdialogs
+
+// Dialog components ------------------------------------------------------------
+TsOpenDialog::TsOpenDialog(TComponent* AOwner) : TOpenDialog(AOwner) {
+  zipShowing_ = zsAsFolder;
+}
+
+TsOpenPictureDialog::TsOpenPictureDialog(TComponent* AOwner) : TOpenPictureDialog(AOwner) {
+  SetFilter(Graphics::GraphicFilter(TGraphic::StaticClass()));
+}
+
+bool TsOpenPictureDialog::IsFilterStored() const {
+  return Filter() != Graphics::GraphicFilter(TGraphic::StaticClass());
+}
+
+void TsOpenPictureDialog::DoSelectionChange() {
+  if (ComponentState().Contains(csDestroying)) return;
+  TOpenPictureDialog::DoSelectionChange();
+}
+
+void TsOpenPictureDialog::DoShow() {
+  TOpenPictureDialog::DoShow();
+}
+
+TsSavePictureDialog::TsSavePictureDialog(TComponent* AOwner) : TSavePictureDialog(AOwner) {
+  SetFilter(Graphics::GraphicFilter(TGraphic::StaticClass()));
+}
+
+bool TsSavePictureDialog::IsFilterStored() const {
+  return Filter() != Graphics::GraphicFilter(TGraphic::StaticClass());
+}
+
+TsColorDialog::TsColorDialog(TComponent* AOwner) : TColorDialog(AOwner), mainColors_(new TStringList()) {
+  SetOptions(TColorDialogOptions{cdFullOpen});
+}
+
+TsColorDialog::~TsColorDialog() {
+  delete mainColors_;
+}
+
+void TsColorDialog::SetMainColors(TStrings* Value) {
+  mainColors_->Assign(Value);
+}
+
+void TsColorDialog::DoShow() {
+  TColorDialog::DoShow();
+}
+
+void TsColorDialog::DoClose() {
+  TColorDialog::DoClose();
+}
+
+bool TsColorDialog::Execute() {
+  if (standardDlg_ || !Sskinmanager::DefaultManager) return TColorDialog::Execute();
+  using Scolordialog::sColorDialogForm;
+  // The global never outlives the form, whatever way Execute ends.
+  struct FormGuard {
+    TsColorDialogForm* form = nullptr;
+    ~FormGuard() {
+      sColorDialogForm = nullptr;
+      System::Free(form);
+    }
+  } guard;
+  guard.form = Forms::Create<TsColorDialogForm>(Forms::Application);
+  TsColorDialogForm* f = guard.form;
+  sColorDialogForm = f;
+  f->InitLngCaptions();
+  f->Owner_ = this;
+  if (CustomColors()->Count() > 0) {
+    f->AddPal->SetColors(CustomColors());
+    f->AddPal->GenerateColors();
+  }
+  if (mainColors_->Count() > 0) {
+    f->MainPal->SetColors(mainColors_);
+    f->MainPal->GenerateColors();
+  }
+  f->SetModalResult(mrCancel);
+  f->SetBorderStyle(bsSingle);
+  f->sBitBtn4->SetEnabled(!Options().Contains(cdFullOpen));
+  f->SetWidth(f->sBitBtn4->Enabled() ? Scolordialog::CompactWidth : Scolordialog::FullWidthAsked);
+  if (Options().Contains(cdPreventFullOpen)) f->sBitBtn4->SetEnabled(false);
+  f->sBitBtn5->SetVisible(Options().Contains(cdShowHelp));
+  f->sSkinProvider1->PrepareForm();
+  f->SelectedPanel->Brush()->SetColor(Color());
+  const bool ok = f->ShowModal() == mrOk;
+  CustomColors()->Assign(f->AddPal->Colors());
+  DoClose();
+  if (ok) SetColor(f->SelectedPanel->Brush()->Color());
+  return ok;
+}

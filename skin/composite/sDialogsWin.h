@@ -14,6 +14,67 @@
 #include "classlib/win/ExtDlgs.h"
 #include "skin/composite/sDialogs.h"
 
+enum TsZipShowing { zsAsFolder, zsAsFile };
+
+class TsOpenDialog : public TOpenDialog {
+  MX_CLASS(TsOpenDialog, TOpenDialog)
+ public:
+  explicit TsOpenDialog(TComponent* AOwner);
+  // Published; nothing here reads it.
+  TsZipShowing ZipShowing() const { return zipShowing_; }
+  void SetZipShowing(TsZipShowing v) { zipShowing_ = v; }
+
+ private:
+  TsZipShowing zipShowing_ = zsAsFolder;
+};
+
+class TsSaveDialog : public TSaveDialog {
+  MX_CLASS(TsSaveDialog, TSaveDialog)
+ public:
+  using TSaveDialog::TSaveDialog;
+};
+
+class TsOpenPictureDialog : public TOpenPictureDialog {
+  MX_CLASS(TsOpenPictureDialog, TOpenPictureDialog)
+ public:
+  explicit TsOpenPictureDialog(TComponent* AOwner);
+  // The filter differs from every registered picture format.
+  bool IsFilterStored() const;
+
+ protected:
+  void DoSelectionChange() override;
+  void DoShow() override;
+};
+
+class TsSavePictureDialog : public TSavePictureDialog {
+  MX_CLASS(TsSavePictureDialog, TSavePictureDialog)
+ public:
+  explicit TsSavePictureDialog(TComponent* AOwner);
+  bool IsFilterStored() const;
+};
+
+class TsColorDialog : public TColorDialog {
+  MX_CLASS(TsColorDialog, TColorDialog)
+ public:
+  explicit TsColorDialog(TComponent* AOwner);
+  ~TsColorDialog() override;
+  // The skinned form while a skin manager exists (unless StandardDlg),
+  // else the system dialog.
+  bool Execute() override;
+  TStrings* MainColors() const { return mainColors_; }
+  void SetMainColors(TStrings* Value);
+  bool StandardDlg() const { return standardDlg_; }
+  void SetStandardDlg(bool Value) { standardDlg_ = Value; }
+
+ protected:
+  void DoShow() override;
+  void DoClose() override;
+
+ private:
+  TStringList* mainColors_;
+  bool standardDlg_ = false;
+};
+
 namespace Sdialogs {
 
 // The box itself: by default the class library's message sink when one is
