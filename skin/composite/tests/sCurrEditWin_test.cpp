@@ -2,8 +2,8 @@
 // form as its resource lays it out, the calculator driven through the edit
 // by real key presses, the kept rules of the edit's keys (an operator opens
 // the calculator, Escape restores the stored value without a beep, a
-// read-only edit drops the operator), and the calculator's state carried
-// over to the next drop-down.
+// read-only edit drops the operator), the calculator's state carried over
+// to the next drop-down, and the edit's message-sequence table.
 #include "skin/composite/sCurrencyEditWin.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/win/Forms.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "testing/skintest/CtlSeq.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/Input.h"
 
@@ -203,3 +204,86 @@ TEST_F(NumEditTest, UnfocusedValueShowsThroughTheDisplayFormat) {
 }
 
 }  // namespace numedit_win_test
+
+// The calculator edit's message-sequence table, run by the shared loop of
+// testing/skintest/CtlSeq.h: the combo edit's protocol, the calculator
+// taking no part in it while it is not made. Another manager's commands
+// reach the ancestor unchanged; the own manager's removal and refresh and
+// the end of an update repaint the edit; the mouse entering makes it hot
+// and repaints its frame, and goes no further (the parent is not told);
+// focus changes tell the parent (EN_SETFOCUS,
+// EN_KILLFOCUS) and repaint.
+namespace numedit_seq {
+
+using namespace Smessages;
+using namespace skintest::ctlseq;
+
+std::vector<skintest::CtlExpected> Skinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(accQuerySkinned, kS)}},
+      {"application (60)", {CtlCmd(accQueryApplication, kS)}},
+      {"another manager's new skin (1)", {CtlCmd(accSkinLoaded, kS), AncCmd(accSkinLoaded)}},
+      {"another manager's removal (2)", {CtlCmd(accSkinUnloaded, kS), AncCmd(accSkinUnloaded)}},
+      {"another manager's refresh (3)", {CtlCmd(accSkinRefresh, kS), AncCmd(accSkinRefresh)}},
+      {"own manager's removal (2)",
+       {CtlCmd(accSkinUnloaded, kS), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_NCPAINT, kS | kD | kB),
+        AncAny(WM_NCPAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"own manager's refresh (3)",
+       {CtlCmd(accSkinRefresh, kS), CtlAny(WM_NCPAINT, kS | kD), CtlAny(WM_PAINT, kS | kD),
+        CtlAny(WM_NCPAINT, kS | kD | kB), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND),
+        CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"end of an update (6)",
+       {CtlCmd(accParentUpdated, kS), CtlAny(WM_NCPAINT, kS | kD), CtlAny(WM_PAINT, kS),
+        CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"repaint", {CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"mouse enter",
+       {Ctl(CM_MOUSEENTER, 0x0, kP), CtlCmd(accMouseEnter, kS | kD), AncCmd(accMouseEnter),
+        CtlAny(WM_NCPAINT, kS | kD)}},
+      {"mouse leave",
+       {Ctl(CM_MOUSELEAVE, 0x0, kP), CtlAny(WM_NCPAINT, kS | kD), Anc(CM_MOUSELEAVE, 0x0),
+        Par(CM_MOUSELEAVE, 0x0, kP)}},
+      {"erase", {CtlAny(WM_ERASEBKGND, kS), AncAny(WM_ERASEBKGND)}},
+      {"focus",
+       {CtlAny(WM_SETFOCUS, kS), AncAny(WM_SETFOCUS), ParAny(WM_COMMAND, kS), CtlAny(WM_PAINT, kS),
+        CtlAny(WM_NCPAINT, kS | kD | kB), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"focus lost",
+       {CtlAny(WM_KILLFOCUS, kS), AncAny(WM_KILLFOCUS), ParAny(WM_COMMAND, kS), CtlAny(WM_PAINT, kS),
+        CtlAny(WM_NCPAINT, kS | kD | kB)}},
+  };
+}
+
+// Without a skin the commands but the standard answers and the own
+// manager's reach the ancestor; painting and erasing are the edit's own.
+std::vector<skintest::CtlExpected> Unskinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(accQuerySkinned, kS)}},
+      {"application (60)", {CtlCmd(accQueryApplication, kS)}},
+      {"another manager's new skin (1)", {CtlCmd(accSkinLoaded, kS), AncCmd(accSkinLoaded)}},
+      {"another manager's removal (2)", {CtlCmd(accSkinUnloaded, kS), AncCmd(accSkinUnloaded)}},
+      {"another manager's refresh (3)", {CtlCmd(accSkinRefresh, kS), AncCmd(accSkinRefresh)}},
+      {"own manager's removal (2)",
+       {CtlCmd(accSkinUnloaded, kS), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_NCPAINT, kS | kD | kB),
+        AncAny(WM_NCPAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"own manager's refresh (3)",
+       {CtlCmd(accSkinRefresh, kS), CtlAny(WM_NCPAINT, kS | kD), AncAny(WM_NCPAINT),
+        CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND),
+        CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"end of an update (6)", {CtlCmd(accParentUpdated, kS), AncCmd(accParentUpdated)}},
+      {"repaint", {CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"mouse enter", {Ctl(CM_MOUSEENTER, 0x0, kP), Anc(CM_MOUSEENTER, 0x0), Par(CM_MOUSEENTER, 0x0, kP)}},
+      {"mouse leave", {Ctl(CM_MOUSELEAVE, 0x0, kP), Anc(CM_MOUSELEAVE, 0x0), Par(CM_MOUSELEAVE, 0x0, kP)}},
+      {"erase", {CtlAny(WM_ERASEBKGND, kS), AncAny(WM_ERASEBKGND)}},
+      {"focus",
+       {CtlAny(WM_SETFOCUS, kS), AncAny(WM_SETFOCUS), ParAny(WM_COMMAND, kS), CtlAny(WM_PAINT, kS),
+        CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"focus lost", {CtlAny(WM_KILLFOCUS, kS), AncAny(WM_KILLFOCUS), ParAny(WM_COMMAND, kS)}},
+  };
+}
+
+using CalcEditSeq = skintest::CtlSeqTest;
+
+TEST_F(CalcEditSeq, CalcEdit) {
+  Both(skintest::MakeSeq<skintest::TSeqAncestor<TsCalcEdit>>, true, Skinned(), Unskinned());
+}
+
+}  // namespace numedit_seq
