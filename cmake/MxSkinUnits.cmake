@@ -218,8 +218,8 @@ endfunction()
 #   generated test skins (MX_TEST_SKINS) with the given form file among its
 #   forms.
 function(mx_skin_floor name prefix)
-  cmake_parse_arguments(F "TESTS_ON_WINDOWS" "BELOW;UNITS_HEADER;WIN_TEST_MAIN;WIN_TEST_SKINS"
-      "LIBS;PART;WIN_SOURCES;WIN_LIBS;TEST_EXTRA;WIN_TEST_EXTRA;WIN_TEST_LIBS;WIN_TEST_ARGS" ${ARGN})
+  cmake_parse_arguments(F "TESTS_ON_WINDOWS" "BELOW;UNITS_HEADER;WIN_TEST_MAIN"
+      "LIBS;PART;WIN_SOURCES;WIN_LIBS;TEST_EXTRA;WIN_TEST_EXTRA;WIN_TEST_LIBS;WIN_TEST_ARGS;WIN_TEST_SKINS" ${ARGN})
   set(lib mx_skin_${name})
   set(below)
   set(below_win)

@@ -336,6 +336,9 @@ Integer Show(const std::string& text, TacMsgKind kind, int buttons) {
 void SetMessageSink(TacMessageSink sink) {
   Sink() = std::move(sink);
 }
+TacMessageSink MessageSink() {
+  return Sink();
+}
 Integer ShowWarning(const std::string& text) {
   return Show(text, mkWarning, 0);
 }

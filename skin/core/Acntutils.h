@@ -130,6 +130,7 @@ std::string GetAppPath();
 enum TacMsgKind { mkWarning, mkError, mkInformation, mkConfirmation };
 using TacMessageSink = std::function<Integer(const std::string& text, TacMsgKind kind, int buttons)>;
 void SetMessageSink(TacMessageSink sink);  // empty: answer 1 (OK) without showing
+TacMessageSink MessageSink();
 Integer ShowWarning(const std::string& text);
 Integer ShowError(const std::string& text);
 Integer ShowInformation(const std::string& text);

@@ -1,0 +1,620 @@
+#include "skin/composite/sColorDialogWin.h"
+
+#include <cmath>
+
+#include "classlib/rtl/Exceptions.h"
+#include "classlib/rtl/TypInfo.h"
+#include "skin/core/sConst.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/sSkinProviderWin.h"
+
+namespace Scolordialog {
+
+TsColorDialogForm* sColorDialogForm = nullptr;
+TColor InternalColor = 0xFF;
+THsvRec SelectedHsv;
+TPoint ColorCoord{0, 0};
+Integer GradY = 0;
+bool ExPressed = false;
+bool GradPressed = false;
+bool UseCoords = false;
+Integer CurrCustomIndex = 0;
+TColor PickColor = 0;
+bool ColorChanging = false;
+bool HexChanging = false;
+bool DecChanging = false;
+bool HsvChanging = false;
+bool RgbChanging = false;
+TacScreenCapture ScreenCapture;
+
+namespace {
+
+template <class T>
+void Bind(TComponent* owner, T*& field, const char* name) {
+  TComponent* c = owner->FindComponent(name);
+  if (!c || !c->InheritsFrom(T::StaticClass()))
+    throw Exception(owner->Name() + ": component " + name + " missing from the form resource");
+  field = static_cast<T*>(c);
+}
+
+// A flag set for a scope, cleared on every way out.
+struct Raise {
+  explicit Raise(bool& f) : flag(f) { flag = true; }
+  ~Raise() { flag = false; }
+  bool& flag;
+};
+
+TBitmap* CaptureScreen(const TRect& m) {
+  auto* b = new TBitmap();
+  b->SetPixelFormat(pf32bit);
+  b->SetWidth(m.Right - m.Left);
+  b->SetHeight(m.Bottom - m.Top);
+  const HDC screen = GetDC(nullptr);
+  BitBlt(b->Canvas()->Handle(), 0, 0, b->Width(), b->Height(), screen, m.Left, m.Top, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  return b;
+}
+
+Integer EditInt(TsCurrencyEdit* e) {
+  return e ? e->GetAsInteger() : 0;
+}
+
+void ShowInt(TsCurrencyEdit* e, Integer v) {
+  if (e) e->SetValue(v);
+}
+
+}  // namespace
+
+void Initialization() {
+  ScreenCapture = CaptureScreen;
+  TsColorDialogForm::RegisterClass();
+}
+
+void Finalization() {
+  ScreenCapture = nullptr;
+  sColorDialogForm = nullptr;
+}
+
+}  // namespace Scolordialog
+
+using namespace Scolordialog;
+
+TsColorDialogForm::TsColorDialogForm(TComponent* AOwner) : TForm(AOwner) {}
+
+TsColorDialogForm::~TsColorDialogForm() {
+  ReleaseConfinement();
+  delete markerBg_;
+  delete extBmp_;
+  if (sColorDialogForm == this) sColorDialogForm = nullptr;
+}
+
+bool TsColorDialogForm::Skinned() const {
+  return sSkinProvider1 && sSkinProvider1->SkinData && sSkinProvider1->SkinData->Skinned();
+}
+
+void TsColorDialogForm::ReleaseConfinement() {
+  if (ExPressed || GradPressed) ClipCursor(nullptr);
+  ExPressed = false;
+  GradPressed = false;
+}
+
+// Creation -------------------------------------------------------------------
+void TsColorDialogForm::FormCreate(TObject*) {
+  Bind(this, sLabel1, "sLabel1");
+  Bind(this, sLabel2, "sLabel2");
+  Bind(this, sLabel4, "sLabel4");
+  Bind(this, sLabel5, "sLabel5");
+  Bind(this, sLabel6, "sLabel6");
+  Bind(this, sSpeedButton1, "sSpeedButton1");
+  Bind(this, sBitBtn1, "sBitBtn1");
+  Bind(this, sBitBtn2, "sBitBtn2");
+  Bind(this, sBitBtn3, "sBitBtn3");
+  Bind(this, sBitBtn4, "sBitBtn4");
+  Bind(this, sBitBtn5, "sBitBtn5");
+  Bind(this, ColorPanel, "ColorPanel");
+  Bind(this, GradPanel, "GradPanel");
+  Bind(this, SelectedPanel, "SelectedPanel");
+  Bind(this, sHEdit, "sHEdit");
+  Bind(this, sSEdit, "sSEdit");
+  Bind(this, sVEdit, "sVEdit");
+  Bind(this, sREdit, "sREdit");
+  Bind(this, sGEdit, "sGEdit");
+  Bind(this, sBEdit, "sBEdit");
+  Bind(this, sEditDecimal, "sEditDecimal");
+  Bind(this, sEditHex, "sEditHex");
+  Bind(this, MainPal, "MainPal");
+  Bind(this, AddPal, "AddPal");
+  // The provider is made here with the settings the form's table gives it.
+  sSkinProvider1 = System::Create<TsSkinProvider>(this);
+  sSkinProvider1->SetName("sSkinProvider1");
+  sSkinProvider1->SetCaptionAlignment(taCenter);
+  sSkinProvider1->SkinData->SetSkinSection("DIALOG");
+  sSkinProvider1->ScreenSnap = true;
+  sSkinProvider1->SetShowAppIcon(false);
+  sHEdit->BoundLabel()->SetText("H :");
+  sSEdit->BoundLabel()->SetText("S :");
+  sVEdit->BoundLabel()->SetText("B :");
+  for (TsCurrencyEdit* e : {sHEdit, sSEdit, sVEdit, sREdit, sGEdit, sBEdit, sEditDecimal}) {
+    e->BoundLabel()->SetActive(true);
+    e->SetDecimalPlaces(0);
+    e->SetDisplayFormat("0");
+  }
+  sEditHex->BoundLabel()->SetActive(true);
+  if (HBITMAP glyph = LoadBitmapA(GetModuleHandleA(nullptr), "ACPIPETTE")) {
+    sSpeedButton1->Glyph()->SetHandle(glyph);
+  }
+  colorPanelProc_ = ColorPanel->WindowProc;
+  ColorPanel->WindowProc = System::MethodOf<&TsColorDialogForm::ColorPanelWndProc>(this);
+  gradPanelProc_ = GradPanel->WindowProc;
+  GradPanel->WindowProc = System::MethodOf<&TsColorDialogForm::GradPanelWndProc>(this);
+  CurrCustomIndex = 0;
+  CreateExtBmp();
+}
+
+namespace {
+bool EndsPress(UINT msg) {
+  return msg == WM_CAPTURECHANGED || msg == WM_CANCELMODE || msg == WM_DESTROY;
+}
+}  // namespace
+
+void TsColorDialogForm::ColorPanelWndProc(TMessage& M) {
+  if (EndsPress(M.Msg)) ReleaseConfinement();
+  colorPanelProc_(M);
+}
+
+void TsColorDialogForm::GradPanelWndProc(TMessage& M) {
+  if (EndsPress(M.Msg)) ReleaseConfinement();
+  gradPanelProc_(M);
+}
+
+void TsColorDialogForm::FormDestroy(TObject*) {
+  ReleaseConfinement();
+  if (ColorPanel && ColorPanel->WindowProc == System::MethodOf<&TsColorDialogForm::ColorPanelWndProc>(this))
+    ColorPanel->WindowProc = colorPanelProc_;
+  if (GradPanel && GradPanel->WindowProc == System::MethodOf<&TsColorDialogForm::GradPanelWndProc>(this))
+    GradPanel->WindowProc = gradPanelProc_;
+  delete extBmp_;
+  extBmp_ = nullptr;
+}
+
+void TsColorDialogForm::InitLngCaptions() {
+  sBitBtn1->SetCaption(Sconst::acs_MsgDlgOK);
+  sBitBtn2->SetCaption(Sconst::acs_MsgDlgCancel);
+  sBitBtn3->SetCaption(Sconst::acs_ColorDlgAdd);
+  sBitBtn4->SetCaption(Sconst::acs_ColorDlgDefine);
+  sBitBtn5->SetCaption(Sconst::acs_MsgDlgHelp);
+  sLabel1->SetCaption(Sconst::acs_ColorDlgMainPal);
+  sLabel2->SetCaption(Sconst::acs_ColorDlgAddPal);
+  SetCaption(Sconst::acs_ColorDlgTitle);
+  sREdit->BoundLabel()->SetText(Sconst::acs_ColorDlgRed);
+  sGEdit->BoundLabel()->SetText(Sconst::acs_ColorDlgGreen);
+  sBEdit->BoundLabel()->SetText(Sconst::acs_ColorDlgBlue);
+  sEditHex->BoundLabel()->SetText(Sconst::acs_ColorDlgHex);
+  sEditDecimal->BoundLabel()->SetText(Sconst::acs_ColorDlgDecimal);
+}
+
+void TsColorDialogForm::CreateExtBmp() {
+  delete extBmp_;
+  extBmp_ = new TBitmap();
+  extBmp_->SetPixelFormat(pf32bit);
+  const Integer w = ColorPanel->Width(), h = ColorPanel->Height();
+  extBmp_->SetWidth(w);
+  extBmp_->SetHeight(h);
+  TCanvas* c = extBmp_->Canvas();
+  for (Integer y = 0; y < h; ++y)
+    for (Integer x = 0; x < w; ++x) c->SetPixel(x, y, FieldColor(x, y, w, h));
+}
+
+void TsColorDialogForm::FormShow(TObject*) {
+  TColor c = Owner_ ? Owner_->Color() : SelectedPanel->Brush()->Color();
+  SetCurrentColor(TColor(Graphics::ColorToRGB(c)));
+  delete markerBg_;
+  markerBg_ = nullptr;
+}
+
+// The colour in step everywhere ---------------------------------------------
+void TsColorDialogForm::SetCurrentColor(TColor Value) {
+  Raise changing(ColorChanging);
+  SelectedPanel->Brush()->SetColor(Value);
+  if (!UseCoords) {
+    SelectedHsv = HsvOf(Value);
+    InternalColor = HsvToColor(SelectedHsv.h, SelectedHsv.s, 1);
+  }
+  const Integer h = GradPanel->Height();
+  const double half = h / 2.0;
+  if (!HsvChanging) {
+    ShowInt(sHEdit, SelectedHsv.h);
+    if (UseCoords) {
+      if (GradY < half)
+        ShowInt(sSEdit, ClampPercent(Integer(std::lround(SelectedHsv.s * 100 * 2 * (GradY + 1) / h))));
+      else
+        ShowInt(sVEdit, ClampPercent(Integer(std::lround((1 - std::fabs(half - GradY) / half) * 100))));
+    } else {
+      ShowInt(sSEdit, Integer(std::lround(SelectedHsv.s * 100)));
+      ShowInt(sVEdit, Integer(std::lround(SelectedHsv.v * 100)));
+    }
+  }
+  if (!RgbChanging) {
+    ShowInt(sREdit, RedOf(Value));
+    ShowInt(sGEdit, GreenOf(Value));
+    ShowInt(sBEdit, BlueOf(Value));
+  }
+  if (!DecChanging) ShowInt(sEditDecimal, Value & 0xFFFFFF);
+  if (!HexChanging) sEditHex->SetText(HexText(Value));
+  if (!UseCoords)
+    ColorCoord = FieldPoint(SelectedHsv.h, SelectedHsv.s, ColorPanel->Width(), ColorPanel->Height());
+  SetMarker();
+  if (sSkinProvider1 && sSkinProvider1->SkinData) sSkinProvider1->SkinData->BackgroundStale = true;
+  if (HandleAllocated()) {
+    const TRect r = MarkerRect();
+    RECT rr{r.Left, r.Top, r.Right, r.Bottom};
+    InvalidateRect(Handle(), &rr, FALSE);
+  }
+  ExitPanels();
+}
+
+void TsColorDialogForm::SetInternalColor(Integer Hue, double Sat) {
+  Raise changing(ColorChanging);
+  SelectedHsv.h = Hue;
+  SelectedHsv.s = Sat;
+  InternalColor = HsvToColor(Hue, Sat, 1);
+  const double half = GradPanel->Height() / 2.0;
+  ShowInt(sHEdit, ClampHue(Hue));
+  ShowInt(sSEdit, ClampPercent(Integer(std::lround(Sat * 100))));
+  ShowInt(sVEdit, GradY < half ? 100 : ClampPercent(Integer(std::lround((1 - (GradY - half) / half) * 100))));
+  GradPanel->Invalidate();
+  const TColor c = GradToColor(GradY);
+  ShowInt(sREdit, RedOf(c));
+  ShowInt(sGEdit, GreenOf(c));
+  ShowInt(sBEdit, BlueOf(c));
+  ShowInt(sEditDecimal, c & 0xFFFFFF);
+  sEditHex->SetText(HexText(c));
+  SelectedPanel->Brush()->SetColor(c);
+  ColorCoord = FieldPoint(ClampHue(Hue), Sat, ColorPanel->Width(), ColorPanel->Height());
+  ExitPanels();
+}
+
+void TsColorDialogForm::SetColorFromEdit(TColor Value, bool& GroupFlag) {
+  if (ColorChanging) return;
+  Raise group(GroupFlag);
+  SetCurrentColor(Value);
+  MainPal->SetItemIndex(-1);
+  ColorPanel->Invalidate();
+}
+
+TColor TsColorDialogForm::GradToColor(Integer Y) {
+  return Scolordialog::GradToColor(Y, GradPanel->Height(), InternalColor);
+}
+
+Integer TsColorDialogForm::GetColorCoord(TColor C) {
+  return Scolordialog::GetColorCoord(C, GradPanel->Height(), InternalColor);
+}
+
+TRect TsColorDialogForm::MarkerRect() {
+  return TRect{GradPanel->Left() + GradPanel->Width(), 0, ClientWidth(),
+               GradPanel->Top() + GradPanel->Height() + 4};
+}
+
+void TsColorDialogForm::SetMarker() {
+  GradPanel->Invalidate();
+  GradY = GetColorCoord(SelectedPanel->Brush()->Color());
+  if (HandleAllocated()) {
+    const TRect r = MarkerRect();
+    RECT rr{r.Left, r.Top, r.Right, r.Bottom};
+    InvalidateRect(Handle(), &rr, TRUE);
+  }
+}
+
+void TsColorDialogForm::PaintCursor() {
+  ColorPanel->Invalidate();
+}
+
+void TsColorDialogForm::ExitPanels() {
+  if (MainPal->ItemIndex() >= 0 && MainPal->ColorValue() != SelectedPanel->Brush()->Color())
+    MainPal->SetItemIndex(-1);
+  if (AddPal->ItemIndex() >= 0 && AddPal->ColorValue() != SelectedPanel->Brush()->Color()) {
+    CurrCustomIndex = AddPal->ItemIndex();
+    AddPal->SetItemIndex(-1);
+  }
+}
+
+// Painting -------------------------------------------------------------------
+void TsColorDialogForm::DrawIndicator(TCanvas* C, Integer X, Integer Y) {
+  const TColor ink = Skinned() && Sskinmanager::DefaultManager
+                         ? Sskinmanager::DefaultManager->GetGlobalFontColor()
+                         : clBlack;
+  for (Integer k = -4; k <= 4; ++k)
+    for (Integer x = X + 1 + std::abs(k); x <= X + 5; ++x) C->SetPixel(x, Y + k, ink);
+}
+
+void TsColorDialogForm::FormPaint(TObject*) {
+  DrawIndicator(Canvas(), GradPanel->Left() + GradPanel->Width(), GradPanel->Top() + GradY);
+}
+
+void TsColorDialogForm::ColorPanelPaint(TObject*, TCanvas* C) {
+  if (extBmp_) C->Draw(0, 0, extBmp_);
+  if (ExPressed) return;
+  C->Brush()->SetStyle(bsClear);
+  C->Pen()->SetColor(clBlack);
+  const TPoint p = UseCoords
+                       ? ColorCoord
+                       : FieldPoint(SelectedHsv.h, SelectedHsv.s, ColorPanel->Width(), ColorPanel->Height());
+  C->Ellipse(p.X - 5, p.Y - 5, p.X + 5, p.Y + 5);
+}
+
+void TsColorDialogForm::GradPanelPaint(TObject*, TCanvas* C) {
+  const Integer h = GradPanel->Height(), w = GradPanel->Width();
+  for (Integer y = 0; y < h; ++y) {
+    C->Pen()->SetColor(StripColor(y, h, InternalColor));
+    C->MoveTo(0, y);
+    C->LineTo(w, y);
+  }
+}
+
+// The mouse --------------------------------------------------------------------
+void TsColorDialogForm::ColorPanelMouseDown(TObject*, TMouseButton, TShiftState, Integer X, Integer Y) {
+  if (ColorPanel->CanFocus()) ColorPanel->SetFocus();
+  ExPressed = true;
+  UseCoords = true;
+  const Integer w = ColorPanel->Width(), h = ColorPanel->Height();
+  SetInternalColor(Integer(std::lround(double(std::clamp<Integer>(X, 0, w)) * 360 / w)) % 360,
+                   1 - double(std::clamp<Integer>(Y, 0, h)) / h);
+  ColorCoord = TPoint{X, Y};
+  ColorPanel->Invalidate();
+  const TPoint tl = ColorPanel->ClientToScreen(TPoint{0, 0});
+  RECT r{tl.X, tl.Y, tl.X + w, tl.Y + h};
+  ClipCursor(&r);
+}
+
+void TsColorDialogForm::ColorPanelMouseMove(TObject*, TShiftState, Integer X, Integer Y) {
+  if (!ExPressed) return;
+  const Integer w = ColorPanel->Width(), h = ColorPanel->Height();
+  SetInternalColor(Integer(std::lround(double(std::clamp<Integer>(X, 0, w)) * 360 / w)) % 360,
+                   1 - double(std::clamp<Integer>(Y, 0, h)) / h);
+  ColorCoord = TPoint{X, Y};
+}
+
+void TsColorDialogForm::ColorPanelMouseUp(TObject*, TMouseButton, TShiftState, Integer, Integer) {
+  ReleaseConfinement();
+  UseCoords = false;
+  ColorPanel->Invalidate();
+}
+
+void TsColorDialogForm::GradPanelMouseDown(TObject*, TMouseButton, TShiftState, Integer, Integer Y) {
+  if (GradPanel->CanFocus()) GradPanel->SetFocus();
+  GradPressed = true;
+  GradY = std::clamp<Integer>(Y, 0, GradPanel->Height() - 1);
+  UseCoords = true;
+  SetCurrentColor(GradToColor(GradY));
+  GradY = std::clamp<Integer>(Y, 0, GradPanel->Height() - 1);
+  Invalidate();
+}
+
+void TsColorDialogForm::GradPanelMouseMove(TObject*, TShiftState, Integer, Integer Y) {
+  if (!GradPressed) return;
+  GradY = std::clamp<Integer>(Y, 0, GradPanel->Height() - 1);
+  UseCoords = true;
+  SetCurrentColor(GradToColor(GradY));
+  GradY = std::clamp<Integer>(Y, 0, GradPanel->Height() - 1);
+  Invalidate();
+}
+
+void TsColorDialogForm::GradPanelMouseUp(TObject*, TMouseButton, TShiftState, Integer, Integer) {
+  ReleaseConfinement();
+  UseCoords = false;
+  Invalidate();
+}
+
+void TsColorDialogForm::FormMouseDown(TObject* S, TMouseButton B, TShiftState Sh, Integer X, Integer Y) {
+  const TRect r = MarkerRect();
+  if (X >= r.Left && X < r.Right && Y >= GradPanel->Top() && Y < GradPanel->Top() + GradPanel->Height())
+    GradPanelMouseDown(S, B, Sh, X - r.Left, Y - GradPanel->Top());
+}
+
+void TsColorDialogForm::FormMouseMove(TObject* S, TShiftState Sh, Integer X, Integer Y) {
+  if (GradPressed) GradPanelMouseMove(S, Sh, X - MarkerRect().Left, Y - GradPanel->Top());
+}
+
+void TsColorDialogForm::FormMouseUp(TObject* S, TMouseButton B, TShiftState Sh, Integer X, Integer Y) {
+  if (GradPressed) GradPanelMouseUp(S, B, Sh, X - MarkerRect().Left, Y - GradPanel->Top());
+}
+
+void TsColorDialogForm::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    // The confinement never outlives the press: lost capture, deactivation
+    // and closing end it too.
+    case WM_CAPTURECHANGED:
+    case WM_CANCELMODE:
+    case WM_CLOSE:
+    case WM_DESTROY:
+      ReleaseConfinement();
+      break;
+    case WM_ACTIVATE:
+      if (LOWORD(Message.WParam) == WA_INACTIVE) ReleaseConfinement();
+      break;
+    case CM_CANCELMODE:
+      ReleaseConfinement();
+      break;
+    default:
+      break;
+  }
+  Inherited::WndProc(Message);
+}
+
+// Edits and palettes ---------------------------------------------------------
+void TsColorDialogForm::sEditHexChange(TObject*) {
+  SetColorFromEdit(HexToColor(sEditHex->GetText()), HexChanging);
+}
+
+void TsColorDialogForm::sEditHexKeyPress(TObject*, char& Key) {
+  if (!HexKeyAccepted(Key)) Key = 0;
+}
+
+void TsColorDialogForm::sEditDecimalChange(TObject*) {
+  int64_t v = 0;
+  try {
+    v = int64_t(sEditDecimal->GetValue());
+  } catch (...) {
+    v = 0;
+  }
+  SetColorFromEdit(TColor(ClampDecimal(v)), DecChanging);
+}
+
+void TsColorDialogForm::sHEditChange(TObject*) {
+  SetColorFromEdit(HsvToColor(ClampHue(EditInt(sHEdit)), ClampPercent(EditInt(sSEdit)) / 100.0,
+                              ClampPercent(EditInt(sVEdit)) / 100.0),
+                   HsvChanging);
+}
+
+void TsColorDialogForm::sREditChange(TObject*) {
+  SetColorFromEdit(RgbToColor(EditInt(sREdit), EditInt(sGEdit), EditInt(sBEdit)), RgbChanging);
+}
+
+void TsColorDialogForm::MainPalChange(TObject* Sender) {
+  auto* pal = dynamic_cast<TsColorsPanel*>(Sender);
+  if (!pal || pal->ItemIndex() < 0) return;
+  if (pal == AddPal && pal->ItemIndex() < pal->Colors()->Count() &&
+      pal->Colors()->Strings(pal->ItemIndex()) == EmptySlot)
+    return;
+  SetCurrentColor(pal->ColorValue());
+  ColorPanel->Invalidate();
+}
+
+void TsColorDialogForm::MainPalDblClick(TObject*) {
+  sBitBtn1Click(this);
+}
+
+void TsColorDialogForm::AddPalDblClick(TObject*) {
+  sBitBtn1Click(this);
+}
+
+// Buttons --------------------------------------------------------------------
+void TsColorDialogForm::sBitBtn1Click(TObject*) {
+  SetModalResult(mrOk);
+}
+
+void TsColorDialogForm::sBitBtn2Click(TObject*) {
+  SetModalResult(mrCancel);
+}
+
+void TsColorDialogForm::sBitBtn3Click(TObject*) {
+  TStrings* colors = AddPal->Colors();
+  while (colors->Count() < CustomSlots) colors->Add(EmptySlot);
+  const std::string hex = HexText(SelectedPanel->Brush()->Color());
+  if (AddPal->ItemIndex() < 0) {
+    colors->Put(CurrCustomIndex, hex);
+    CurrCustomIndex = NextCustomIndex(CurrCustomIndex);
+  } else {
+    colors->Put(AddPal->ItemIndex(), hex);
+  }
+  AddPal->GenerateColors();
+  AddPal->Invalidate();
+}
+
+void TsColorDialogForm::sBitBtn4Click(TObject*) {
+  SetWidth(FullWidth);
+  sBitBtn4->SetEnabled(false);
+}
+
+void TsColorDialogForm::sBitBtn5Click(TObject*) {
+  if (Forms::Application && Owner_) Forms::Application->HelpCommand(HELP_CONTEXT, Owner_->HelpContext());
+}
+
+// The screen picker ----------------------------------------------------------
+void TsColorDialogForm::sSpeedButton1Click(TObject*) {
+  HMONITOR mon = MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST);
+  MONITORINFO mi{};
+  mi.cbSize = sizeof mi;
+  GetMonitorInfoA(mon, &mi);
+  const TRect m{mi.rcMonitor.left, mi.rcMonitor.top, mi.rcMonitor.right, mi.rcMonitor.bottom};
+  pickBmp_ = ScreenCapture ? ScreenCapture(m) : nullptr;
+  if (!pickBmp_) return;
+  const TColor before = SelectedPanel->Brush()->Color();
+  PickColor = before;
+  pickForm_ = System::Create<TForm>(static_cast<TComponent*>(Forms::Application), 0);
+  try {
+    pickForm_->SetTag(-98);
+    pickForm_->SetBorderStyle(bsNone);
+    pickForm_->SetDoubleBuffered(true);
+    pickForm_->SetBounds(m.Left, m.Top, m.Right - m.Left, m.Bottom - m.Top);
+    pickForm_->SetCursor(crCross);
+    pickForm_->OnPaint = System::MethodOf<&TsColorDialogForm::PickFormPaint>(this);
+    pickForm_->OnMouseDown = System::MethodOf<&TsColorDialogForm::PickFormMouseDown>(this);
+    pickForm_->OnMouseMove = System::MethodOf<&TsColorDialogForm::PickFormMouseMove>(this);
+    pickForm_->OnKeyDown = System::MethodOf<&TsColorDialogForm::PickFormKeyDown>(this);
+    pickPanel_ = System::Create<TPanel>(pickForm_);
+    pickPanel_->SetParent(pickForm_);
+    pickPanel_->SetBevelOuter(bvNone);
+    pickPanel_->SetBorderStyle(bsSingle);
+    pickPanel_->SetCtl3D(false);
+    const TPoint at = SelectedPanel->ClientToScreen(TPoint{0, 0});
+    pickPanel_->SetBounds(at.X - m.Left, at.Y - m.Top, SelectedPanel->Width(), SelectedPanel->Height());
+    pickPanel_->SetColor(before);
+    pickForm_->ShowModal();
+  } catch (...) {
+    System::Free(pickForm_);
+    pickForm_ = nullptr;
+    pickPanel_ = nullptr;
+    delete pickBmp_;
+    pickBmp_ = nullptr;
+    throw;
+  }
+  System::Free(pickForm_);
+  pickForm_ = nullptr;
+  pickPanel_ = nullptr;
+  delete pickBmp_;
+  pickBmp_ = nullptr;
+}
+
+void TsColorDialogForm::PickFormPaint(TObject*) {
+  if (pickForm_ && pickBmp_) pickForm_->Canvas()->Draw(0, 0, pickBmp_);
+}
+
+void TsColorDialogForm::PickFormMouseMove(TObject*, TShiftState, Integer X, Integer Y) {
+  if (!pickBmp_) return;
+  PickColor = TColor(pickBmp_->Canvas()->Pixels(X, Y) & 0xFFFFFF);
+  if (pickPanel_) pickPanel_->SetColor(PickColor);
+}
+
+void TsColorDialogForm::PickFormMouseDown(TObject* S, TMouseButton, TShiftState Sh, Integer X, Integer Y) {
+  PickFormMouseMove(S, Sh, X, Y);
+  SetCurrentColor(PickColor);
+  if (pickForm_) pickForm_->SetModalResult(mrOk);
+}
+
+void TsColorDialogForm::PickFormKeyDown(TObject*, Word& Key, TShiftState) {
+  if (Key == VK_ESCAPE && pickForm_) pickForm_->SetModalResult(mrCancel);
+}
+
+void TsColorDialogForm::RegisterClass() {
+  Typinfo::Register<TsColorDialogForm>()
+      .Method<&TsColorDialogForm::FormCreate>("FormCreate")
+      .Method<&TsColorDialogForm::FormDestroy>("FormDestroy")
+      .Method<&TsColorDialogForm::FormShow>("FormShow")
+      .Method<&TsColorDialogForm::FormPaint>("FormPaint")
+      .Method<&TsColorDialogForm::FormMouseDown>("FormMouseDown")
+      .Method<&TsColorDialogForm::FormMouseMove>("FormMouseMove")
+      .Method<&TsColorDialogForm::FormMouseUp>("FormMouseUp")
+      .Method<&TsColorDialogForm::ColorPanelPaint>("ColorPanelPaint")
+      .Method<&TsColorDialogForm::ColorPanelMouseDown>("ColorPanelMouseDown")
+      .Method<&TsColorDialogForm::ColorPanelMouseMove>("ColorPanelMouseMove")
+      .Method<&TsColorDialogForm::ColorPanelMouseUp>("ColorPanelMouseUp")
+      .Method<&TsColorDialogForm::GradPanelPaint>("GradPanelPaint")
+      .Method<&TsColorDialogForm::GradPanelMouseDown>("GradPanelMouseDown")
+      .Method<&TsColorDialogForm::GradPanelMouseMove>("GradPanelMouseMove")
+      .Method<&TsColorDialogForm::GradPanelMouseUp>("GradPanelMouseUp")
+      .Method<&TsColorDialogForm::MainPalChange>("MainPalChange")
+      .Method<&TsColorDialogForm::MainPalDblClick>("MainPalDblClick")
+      .Method<&TsColorDialogForm::AddPalDblClick>("AddPalDblClick")
+      .Method<&TsColorDialogForm::sEditHexChange>("sEditHexChange")
+      .Method<&TsColorDialogForm::sEditHexKeyPress>("sEditHexKeyPress")
+      .Method<&TsColorDialogForm::sEditDecimalChange>("sEditDecimalChange")
+      .Method<&TsColorDialogForm::sHEditChange>("sHEditChange")
+      .Method<&TsColorDialogForm::sREditChange>("sREditChange")
+      .Method<&TsColorDialogForm::sBitBtn1Click>("sBitBtn1Click")
+      .Method<&TsColorDialogForm::sBitBtn2Click>("sBitBtn2Click")
+      .Method<&TsColorDialogForm::sBitBtn3Click>("sBitBtn3Click")
+      .Method<&TsColorDialogForm::sBitBtn4Click>("sBitBtn4Click")
+      .Method<&TsColorDialogForm::sBitBtn5Click>("sBitBtn5Click")
+      .Method<&TsColorDialogForm::sSpeedButton1Click>("sSpeedButton1Click");
+}

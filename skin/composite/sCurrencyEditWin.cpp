@@ -1,0 +1,35 @@
+#include "skin/composite/sCurrencyEditWin.h"
+
+#include "classlib/rtl/TypInfo.h"
+
+TsCurrencyEdit::TsCurrencyEdit(TComponent* AOwner) : TsCustomNumEdit(AOwner) {
+  SkinData()->KindCode = 41;
+  glyphless_ = true;
+  SetAutoSize(false);
+  SetWidth(80);
+  const TControlState st = ControlState();
+  TControlState creating = st;
+  SetControlState(creating.Include(csCreating));
+  if (TsEditButton* b = Button()) {
+    b->SetParent(nullptr);
+    b->SetWidth(0);
+    b->SetParent(this);
+  }
+  SetControlState(st);
+  if (GlyphMode()) GlyphMode()->Invalidate();
+}
+
+void TsCurrencyEdit::CreateParams(TCreateParams& Params) {
+  TsCustomNumEdit::CreateParams(Params);
+  Params.Style &= ~DWORD(ES_MULTILINE);
+}
+
+namespace Scurrencyedit {
+
+void Initialization() {
+  Typinfo::Register<TsCurrencyEdit>();
+}
+
+void Finalization() {}
+
+}  // namespace Scurrencyedit

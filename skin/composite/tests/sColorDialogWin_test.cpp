@@ -1,0 +1,113 @@
+// The colour dialog's form on real windows: its layout from the resource,
+// the colour kept in step from the hex edit, the edits held in range, and
+// the mouse confinement to the colour field gone after a lost capture.
+#include "skin/composite/sColorDialogWin.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "classlib/win/Forms.h"
+#include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/Input.h"
+
+namespace colordialog_win_test {
+
+using namespace Scolordialog;
+
+class ColorFormTest : public skintest::ActestFormTest {
+ protected:
+  void TearDown() override {
+    if (f) System::Free(f);
+    ClipCursor(nullptr);
+    skintest::ActestFormTest::TearDown();
+  }
+  TsColorDialogForm* f = nullptr;
+};
+
+TEST_F(ColorFormTest, FormComesFromItsResource) {
+  f = Forms::Create<TsColorDialogForm>(nullptr);
+  EXPECT_EQ(f->ClientWidth(), 532);
+  // The height is the constraints' 416 whatever the frame's metrics leave
+  // of the resource's 385 client rows.
+  EXPECT_EQ(f->Height(), 416);
+  EXPECT_LE(std::abs(f->ClientHeight() - 385), 8);
+  ASSERT_EQ(f->MainPal->Colors()->Count(), 48);
+  for (Integer i = 0; i < 48; ++i) EXPECT_EQ(f->MainPal->Colors()->Strings(i), MainPalette[size_t(i)]) << i;
+  ASSERT_EQ(f->AddPal->Colors()->Count(), 16);
+  for (Integer i = 0; i < 16; ++i) EXPECT_EQ(f->AddPal->Colors()->Strings(i), "FFFFFF") << i;
+  EXPECT_EQ(f->ColorPanel->Width(), FieldSize);
+  EXPECT_EQ(f->GradPanel->Height(), StripHeight);
+  EXPECT_FALSE(f->sBitBtn4->Enabled());
+  ASSERT_NE(f->ExtBmp(), nullptr);
+  // The field's corner pixel is full red.
+  EXPECT_EQ(f->ExtBmp()->Canvas()->Pixels(0, 0) & 0xFFFFFF, 0x0000FF);
+}
+
+TEST_F(ColorFormTest, HexRedReachesEveryEdit) {
+  f = Forms::Create<TsColorDialogForm>(nullptr);
+  f->Show();
+  skintest::Pump();
+  f->MainPal->SetItemIndex(0);
+  f->sEditHex->SetText("FF0000");
+  skintest::Pump();
+  EXPECT_EQ(f->sREdit->GetAsInteger(), 255);
+  EXPECT_EQ(f->sGEdit->GetAsInteger(), 0);
+  EXPECT_EQ(f->sBEdit->GetAsInteger(), 0);
+  EXPECT_EQ(f->sEditDecimal->GetAsInteger(), 255);
+  EXPECT_EQ(f->sHEdit->GetAsInteger(), 0);
+  EXPECT_EQ(f->sSEdit->GetAsInteger(), 100);
+  EXPECT_EQ(f->sVEdit->GetAsInteger(), 100);
+  EXPECT_EQ(f->SelectedPanel->Brush()->Color(), 0x0000FF);
+  EXPECT_EQ(f->MainPal->ItemIndex(), -1);  // changed through an edit: no palette selection
+  // Out of range: held at the end, not wrapped.
+  f->sREdit->SetValue(256);
+  skintest::Pump();
+  EXPECT_EQ(RedOf(f->SelectedPanel->Brush()->Color()), 255);
+}
+
+TEST_F(ColorFormTest, CustomSlotsFillInTurnAndStopAtTheLast) {
+  f = Forms::Create<TsColorDialogForm>(nullptr);
+  f->Show();
+  for (int i = 0; i < 17; ++i) {
+    f->sEditHex->SetText(i == 16 ? "123456" : "00FF00");
+    f->sBitBtn3Click(f);
+  }
+  EXPECT_EQ(f->AddPal->Colors()->Strings(14), "00FF00");
+  EXPECT_EQ(f->AddPal->Colors()->Strings(15), "123456");  // the 17th overwrote the 16th
+  // A slot still "FFFFFF" changes nothing.
+  f->sEditHex->SetText("0000FF");
+  const TColor before = f->SelectedPanel->Brush()->Color();
+  TsColorDialogForm* g = Forms::Create<TsColorDialogForm>(nullptr);
+  g->AddPal->SetItemIndex(3);
+  g->SelectedPanel->Brush()->SetColor(before);
+  g->MainPalChange(g->AddPal);
+  EXPECT_EQ(g->SelectedPanel->Brush()->Color(), before);
+  System::Free(g);
+}
+
+TEST_F(ColorFormTest, ConfinementGoesWithALostCapture) {
+  f = Forms::Create<TsColorDialogForm>(nullptr);
+  f->SetBounds(50, 50, 541, 416);
+  f->Show();
+  skintest::Pump();
+  const POINT at = wintest::ScreenOf(f->ColorPanel, 100, 100);
+  ASSERT_TRUE(wintest::MoveMouse(at));
+  wintest::input_detail::Send({wintest::input_detail::Mouse(MOUSEEVENTF_LEFTDOWN, at)});
+  ASSERT_TRUE(wintest::PumpUntil([] { return ExPressed; }));
+  RECT clip{};
+  GetClipCursor(&clip);
+  const TPoint tl = f->ColorPanel->ClientToScreen(TPoint{0, 0});
+  EXPECT_EQ(clip.left, tl.X);
+  EXPECT_EQ(clip.right, tl.X + FieldSize);
+  // The capture goes elsewhere before the button is up.
+  ReleaseCapture();
+  skintest::Pump();
+  GetClipCursor(&clip);
+  EXPECT_EQ(clip.right - clip.left, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+  EXPECT_FALSE(ExPressed);
+  wintest::input_detail::Send({wintest::input_detail::Mouse(MOUSEEVENTF_LEFTUP, at)});
+  skintest::Pump();
+}
+
+}  // namespace colordialog_win_test

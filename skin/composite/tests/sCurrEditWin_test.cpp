@@ -1,0 +1,289 @@
+// The numeric edits and the calculator on real windows: the calculator's
+// form as its resource lays it out, the calculator driven through the edit
+// by real key presses, the kept rules of the edit's keys (an operator opens
+// the calculator, Escape restores the stored value without a beep, a
+// read-only edit drops the operator), the calculator's state carried over
+// to the next drop-down, and the edit's message-sequence table.
+#include "skin/composite/sCurrencyEditWin.h"
+
+#include <gtest/gtest.h>
+
+#include "classlib/rtl/SysUtils.h"
+#include "classlib/win/Forms.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "testing/skintest/CtlSeq.h"
+#include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/Input.h"
+
+namespace numedit_win_test {
+
+using namespace wintest;
+
+class NumEditTest : public skintest::ActestFormTest {
+ protected:
+  void SetUp() override {
+    skintest::ActestFormTest::SetUp();
+    Sysutils::SetLocale(nullptr);
+    form->SetBounds(100, 100, 300, 200);
+    beeps = 0;
+    Scurredit::BeepSound = [this] { ++beeps; };
+  }
+  void TearDown() override {
+    Scurredit::BeepSound = [] { MessageBeep(0); };
+    skintest::ActestFormTest::TearDown();
+  }
+  template <class T = TsCalcEdit>
+  T* Make() {
+    auto* e = System::Create<T>(form);
+    e->SetParent(form);
+    e->SetBounds(20, 30, 120, 21);
+    return e;
+  }
+  void ShowFocused(TWinControl* e) {
+    form->Show();
+    MoveMouse(POINT{1, 1});
+    skintest::Pump();
+    SetForegroundWindow(form->Handle());
+    e->SetFocus();
+    skintest::Pump();
+  }
+  static bool Shown(TsCustomNumEdit* e) {
+    TsCalcForm* c = e->CalcForm();
+    return c && c->HandleAllocated() && IsWindowVisible(c->Handle());
+  }
+  int beeps = 0;
+};
+
+TEST_F(NumEditTest, CalculatorFormComesFromItsResource) {
+  auto* f = Forms::Create<TsCalcForm>(nullptr);
+  EXPECT_EQ(f->ClientWidth(), 214);
+  EXPECT_EQ(f->ClientHeight(), 172);
+  EXPECT_EQ(f->Tag(), -98);
+  EXPECT_TRUE(f->KeyPreview());
+  struct Place {
+    int n;
+    const char* caption;
+    Integer left, top, width;
+  } const places[] = {
+      {1, "<-", 89, 29, 55},    {2, "C", 146, 29, 55},  {3, "MC", 5, 51, 31},
+      {8, "sqrt", 170, 51, 31}, {9, "MR", 5, 73, 31},   {12, "6", 104, 73, 31},
+      {20, "1/%", 170, 95, 31}, {22, "0", 38, 117, 31}, {26, "=", 170, 117, 31},
+  };
+  for (const Place& p : places) {
+    TsSpeedButton* b = f->Buttons[size_t(p.n - 1)];
+    ASSERT_NE(b, nullptr) << p.n;
+    EXPECT_EQ(b->Caption(), p.caption) << p.n;
+    EXPECT_EQ(b->Left(), p.left) << p.n;
+    EXPECT_EQ(b->Top(), p.top) << p.n;
+    EXPECT_EQ(b->Width(), p.width) << p.n;
+    EXPECT_EQ(b->Height(), 20) << p.n;
+    EXPECT_EQ(b->Parent(), f->FCalculatorPanel) << p.n;
+  }
+  EXPECT_FALSE(f->Buttons[19]->Visible());  // "1/%"
+  EXPECT_EQ(f->Buttons[22]->Caption(), "\xB1");
+  int keys = 0;
+  for (TsSpeedButton* b : f->Buttons) keys += b ? 1 : 0;
+  EXPECT_EQ(keys, 26);
+  // Digits by their tags; the display follows the engine.
+  f->Buttons[16]->Click();  // "2"
+  f->Buttons[24]->Click();  // "+"
+  f->Buttons[17]->Click();  // "3"
+  f->Buttons[25]->Click();  // "="
+  EXPECT_EQ(f->DisplayText(), "5");
+  EXPECT_EQ(f->FDisplayPanel->Caption(), "5 ");
+  f->Buttons[14]->Click();  // MS
+  EXPECT_EQ(f->FCalcPanel->Caption(), "M");
+  f->Buttons[2]->Click();  // MC
+  EXPECT_EQ(f->FCalcPanel->Caption(), "");
+  // The drop shadow is the calculator's class's alone.
+  EXPECT_TRUE(GetClassLongPtrA(f->Handle(), GCL_STYLE) & CS_DROPSHADOW);
+  EXPECT_FALSE(GetClassLongPtrA(form->Handle(), GCL_STYLE) & CS_DROPSHADOW);
+  System::Free(f);
+}
+
+TEST_F(NumEditTest, CalculatorThroughTheEditByRealKeys) {
+  TsCalcEdit* e = Make();
+  int changes = 0;
+  struct TCount : TObject {
+    int* n;
+    void Changed(TObject*) { ++*n; }
+  } counter;
+  counter.n = &changes;
+  e->OnChange = System::MethodOf<&TCount::Changed>(&counter);
+  ShowFocused(e);
+  ASSERT_TRUE(TypeText("-"));
+  skintest::Pump();
+  ASSERT_TRUE(Shown(e));
+  EXPECT_EQ(e->GetText(), "0");  // the operator did not enter the text
+  // Below the edit.
+  RECT r{}, er{};
+  GetWindowRect(e->CalcForm()->Handle(), &r);
+  GetWindowRect(e->Handle(), &er);
+  EXPECT_EQ(r.top, er.bottom);
+  // The "-" was the calculator's first key: 0 - 12 + 3.
+  ASSERT_TRUE(TypeText("12+3="));
+  skintest::Pump();
+  EXPECT_FALSE(Shown(e));
+  EXPECT_EQ(e->GetValue(), -9);
+  EXPECT_EQ(e->GetText(), "-9");
+  EXPECT_EQ(GetFocus(), e->Handle());
+  // "C" starts afresh: 12 + 3.
+  ASSERT_TRUE(TypeText("+"));
+  skintest::Pump();
+  ASSERT_TRUE(Shown(e));
+  ASSERT_TRUE(TypeText("c12+3="));
+  skintest::Pump();
+  EXPECT_FALSE(Shown(e));
+  EXPECT_EQ(e->GetValue(), 15);
+  EXPECT_EQ(e->GetText(), "15");
+  EXPECT_GE(changes, 2);
+  EXPECT_EQ(beeps, 0);
+  // The engine's state stays with the form; its display follows the edit.
+  ASSERT_TRUE(TypeText("+"));
+  skintest::Pump();
+  ASSERT_TRUE(Shown(e));
+  EXPECT_EQ(e->CalcForm()->DisplayText(), "15");
+  ASSERT_TRUE(PressKey(VK_ESCAPE));  // "15": cleared
+  skintest::Pump();
+  EXPECT_EQ(e->CalcForm()->DisplayText(), "0");
+  ASSERT_TRUE(PressKey(VK_ESCAPE));  // "0": closes and focuses the edit
+  skintest::Pump();
+  EXPECT_FALSE(Shown(e));
+  EXPECT_EQ(GetFocus(), e->Handle());
+}
+
+TEST_F(NumEditTest, KeysKeptAsSpecified) {
+  TsCalcEdit* e = Make();
+  e->SetValue(7);
+  ShowFocused(e);
+  // Escape with the calculator hidden: the stored value again, no beep.
+  ASSERT_TRUE(TypeText("3"));
+  skintest::Pump();
+  EXPECT_NE(e->TsCustomComboEdit::GetText(), "7");
+  ASSERT_TRUE(PressKey(VK_ESCAPE));
+  skintest::Pump();
+  EXPECT_EQ(e->GetText(), "7");
+  EXPECT_EQ(beeps, 0);
+  // A letter is refused with a beep.
+  ASSERT_TRUE(TypeText("x"));
+  skintest::Pump();
+  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(e->GetText().find('x'), std::string::npos);
+  // Read-only: the operator is dropped, nothing opens.
+  e->SetReadOnly(true);
+  ASSERT_TRUE(TypeText("*"));
+  skintest::Pump();
+  EXPECT_FALSE(Shown(e));
+}
+
+TEST_F(NumEditTest, CurrencyEditHasNoButtonButOpensTheCalculator) {
+  auto* e = Make<TsCurrencyEdit>();
+  EXPECT_EQ(e->Button()->Width(), 2);
+  EXPECT_FALSE(GetWindowLongA(e->Handle(), GWL_STYLE) & ES_MULTILINE);
+  ShowFocused(e);
+  ASSERT_TRUE(TypeText("+"));
+  skintest::Pump();
+  EXPECT_TRUE(Shown(e));
+  ASSERT_TRUE(PressKey(VK_ESCAPE));
+  skintest::Pump();
+  EXPECT_FALSE(Shown(e));
+}
+
+TEST_F(NumEditTest, UnfocusedValueShowsThroughTheDisplayFormat) {
+  TsCalcEdit* e = Make();
+  e->SetValue(1234.5);
+  EXPECT_EQ(e->GetText(), "1234.5");
+  EXPECT_EQ(e->GetDisplayText(), "1 234.50");
+  e->SetDisplayFormat("");
+  EXPECT_EQ(e->GetDisplayText(), "1234.5");
+  e->SetMinValue(0);
+  e->SetMaxValue(100);
+  EXPECT_EQ(e->GetValue(), 100);
+  e->SetText(" 5");  // blanks never make the value the lower bound
+  EXPECT_EQ(e->GetValue(), 5);
+}
+
+}  // namespace numedit_win_test
+
+// The calculator edit's message-sequence table, run by the shared loop of
+// testing/skintest/CtlSeq.h: the combo edit's protocol, the calculator
+// taking no part in it while it is not made. Another manager's commands
+// reach the ancestor unchanged; the own manager's removal and refresh and
+// the end of an update repaint the edit; the mouse entering makes it hot
+// and repaints its frame, and goes no further (the parent is not told);
+// focus changes tell the parent (EN_SETFOCUS,
+// EN_KILLFOCUS) and repaint.
+namespace numedit_seq {
+
+using namespace Smessages;
+using namespace skintest::ctlseq;
+
+std::vector<skintest::CtlExpected> Skinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(accQuerySkinned, kS)}},
+      {"application (60)", {CtlCmd(accQueryApplication, kS)}},
+      {"another manager's new skin (1)", {CtlCmd(accSkinLoaded, kS), AncCmd(accSkinLoaded)}},
+      {"another manager's removal (2)", {CtlCmd(accSkinUnloaded, kS), AncCmd(accSkinUnloaded)}},
+      {"another manager's refresh (3)", {CtlCmd(accSkinRefresh, kS), AncCmd(accSkinRefresh)}},
+      {"own manager's removal (2)",
+       {CtlCmd(accSkinUnloaded, kS), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_NCPAINT, kS | kD | kB),
+        AncAny(WM_NCPAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"own manager's refresh (3)",
+       {CtlCmd(accSkinRefresh, kS), CtlAny(WM_NCPAINT, kS | kD), CtlAny(WM_PAINT, kS | kD),
+        CtlAny(WM_NCPAINT, kS | kD | kB), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND),
+        CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"end of an update (6)",
+       {CtlCmd(accParentUpdated, kS), CtlAny(WM_NCPAINT, kS | kD), CtlAny(WM_PAINT, kS),
+        CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"repaint", {CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"mouse enter",
+       {Ctl(CM_MOUSEENTER, 0x0, kP), CtlCmd(accMouseEnter, kS | kD), AncCmd(accMouseEnter),
+        CtlAny(WM_NCPAINT, kS | kD)}},
+      {"mouse leave",
+       {Ctl(CM_MOUSELEAVE, 0x0, kP), CtlAny(WM_NCPAINT, kS | kD), Anc(CM_MOUSELEAVE, 0x0),
+        Par(CM_MOUSELEAVE, 0x0, kP)}},
+      {"erase", {CtlAny(WM_ERASEBKGND, kS), AncAny(WM_ERASEBKGND)}},
+      {"focus",
+       {CtlAny(WM_SETFOCUS, kS), AncAny(WM_SETFOCUS), ParAny(WM_COMMAND, kS), CtlAny(WM_PAINT, kS),
+        CtlAny(WM_NCPAINT, kS | kD | kB), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"focus lost",
+       {CtlAny(WM_KILLFOCUS, kS), AncAny(WM_KILLFOCUS), ParAny(WM_COMMAND, kS), CtlAny(WM_PAINT, kS),
+        CtlAny(WM_NCPAINT, kS | kD | kB)}},
+  };
+}
+
+// Without a skin the commands but the standard answers and the own
+// manager's reach the ancestor; painting and erasing are the edit's own.
+std::vector<skintest::CtlExpected> Unskinned() {
+  return {
+      {"skinned? (7)", {CtlCmd(accQuerySkinned, kS)}},
+      {"application (60)", {CtlCmd(accQueryApplication, kS)}},
+      {"another manager's new skin (1)", {CtlCmd(accSkinLoaded, kS), AncCmd(accSkinLoaded)}},
+      {"another manager's removal (2)", {CtlCmd(accSkinUnloaded, kS), AncCmd(accSkinUnloaded)}},
+      {"another manager's refresh (3)", {CtlCmd(accSkinRefresh, kS), AncCmd(accSkinRefresh)}},
+      {"own manager's removal (2)",
+       {CtlCmd(accSkinUnloaded, kS), CtlAny(WM_PAINT, kS | kD), CtlAny(WM_NCPAINT, kS | kD | kB),
+        AncAny(WM_NCPAINT), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"own manager's refresh (3)",
+       {CtlCmd(accSkinRefresh, kS), CtlAny(WM_NCPAINT, kS | kD), AncAny(WM_NCPAINT),
+        CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND),
+        CtlAny(WM_PAINT, kS | kD), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"end of an update (6)", {CtlCmd(accParentUpdated, kS), AncCmd(accParentUpdated)}},
+      {"repaint", {CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"mouse enter", {Ctl(CM_MOUSEENTER, 0x0, kP), Anc(CM_MOUSEENTER, 0x0), Par(CM_MOUSEENTER, 0x0, kP)}},
+      {"mouse leave", {Ctl(CM_MOUSELEAVE, 0x0, kP), Anc(CM_MOUSELEAVE, 0x0), Par(CM_MOUSELEAVE, 0x0, kP)}},
+      {"erase", {CtlAny(WM_ERASEBKGND, kS), AncAny(WM_ERASEBKGND)}},
+      {"focus",
+       {CtlAny(WM_SETFOCUS, kS), AncAny(WM_SETFOCUS), ParAny(WM_COMMAND, kS), CtlAny(WM_PAINT, kS),
+        CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      {"focus lost", {CtlAny(WM_KILLFOCUS, kS), AncAny(WM_KILLFOCUS), ParAny(WM_COMMAND, kS)}},
+  };
+}
+
+using CalcEditSeq = skintest::CtlSeqTest;
+
+TEST_F(CalcEditSeq, CalcEdit) {
+  Both(skintest::MakeSeq<skintest::TSeqAncestor<TsCalcEdit>>, true, Skinned(), Unskinned());
+}
+
+}  // namespace numedit_seq
