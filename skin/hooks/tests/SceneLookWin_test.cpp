@@ -1,0 +1,77 @@
+// What a user sees of the skinhost scenes the window hooks skin, read back
+// from the screen against the test skins' values (make_test_skins.py).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "skin/core/sSkinManagerWin.h"
+#include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/WinPixels.h"
+
+// A namespace of its own: the unity build joins this suite with others.
+namespace scene_look_test {
+
+// (r, g, b) as 0xRRGGBB.
+constexpr unsigned kEditFace = 0xFFFFFF;  // EDIT COLOR 0x00FFFFFF
+constexpr unsigned kDialog = 0x308050;    // DIALOG COLOR 0x00508030 (EXDIALOGS)
+
+std::string Hex(unsigned v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%06X", v);
+  return b;
+}
+
+// Pumps for a while so that every pending paint is done.
+void Settle(DWORD ms) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < ms) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    Skinhost::Pump();
+  }
+}
+
+// A pixel of the screen as the user sees it: whatever window is on top
+// there.
+unsigned ScreenPixel(int x, int y) {
+  wintest::DibPixels px(1, 1);
+  HDC dc = GetDC(nullptr);
+  BitBlt(px.DC(), 0, 0, 1, 1, dc, x, y, SRCCOPY);
+  ReleaseDC(nullptr, dc);
+  return px.At(0, 0);
+}
+
+RECT ScreenRect(HWND w) {
+  RECT r{};
+  GetWindowRect(w, &r);
+  return r;
+}
+
+// The scene "exborders" shows a skinned system dialog that never becomes
+// active: its edit and button show on the screen all the same, not the
+// border window's picture of the dialog's empty client.
+TEST(SceneLook, InactiveDialogPaintsItsChildren) {
+  for (const char* skin : {"variants/EXDIALOGS", "variants/DIALOGS"}) {
+    SCOPED_TRACE(skin);
+    TsSkinManager* manager = Skinhost::MakeManager(skin);
+    ASSERT_NE(manager, nullptr);
+    Skinhost::TScene scene =
+        Skinhost::MakeScene(*Skinhost::FindScene("exborders"), true, TRect(40, 40, 440, 300));
+    ASSERT_NE(scene.Dialog, nullptr);
+    Settle(500);
+    ASSERT_NE(GetActiveWindow(), scene.Dialog);
+    const RECT edit = ScreenRect(GetDlgItem(scene.Dialog, 1000));
+    const unsigned face = ScreenPixel(edit.right - 6, (edit.top + edit.bottom) / 2);
+    EXPECT_EQ(face, kEditFace) << Hex(face);
+    const RECT ok = ScreenRect(GetDlgItem(scene.Dialog, IDOK));
+    const unsigned button = ScreenPixel(ok.left + 4, ok.top + 4);
+    EXPECT_NE(button, kDialog) << Hex(button);
+
+    Skinhost::FreeScene(scene);
+    System::Free(manager);
+    Skinhost::Pump();
+  }
+}
+
+}  // namespace scene_look_test
