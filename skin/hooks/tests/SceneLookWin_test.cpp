@@ -16,6 +16,8 @@ namespace scene_look_test {
 // (r, g, b) as 0xRRGGBB.
 constexpr unsigned kEditFace = 0xFFFFFF;  // EDIT COLOR 0x00FFFFFF
 constexpr unsigned kDialog = 0x308050;    // DIALOG COLOR 0x00508030 (EXDIALOGS)
+constexpr unsigned kForm = 0x204060;      // FORM COLOR 0x00604020 (FORMS)
+constexpr unsigned kFormHot = 0x6080A0;   // FORM HOTCOLOR 0x00A08060 (active)
 
 std::string Hex(unsigned v) {
   char b[16];
@@ -72,6 +74,28 @@ TEST(SceneLook, InactiveDialogPaintsItsChildren) {
     System::Free(manager);
     Skinhost::Pump();
   }
+}
+
+// A skin without a DIALOG section frames the dialog as its forms (FORM),
+// as it does the controls inside: not a system frame round skinned
+// controls.
+TEST(SceneLook, DialogWithoutItsSectionTakesTheFormsLook) {
+  TsSkinManager* manager = Skinhost::MakeManager("variants/FORMS");
+  ASSERT_NE(manager, nullptr);
+  ASSERT_LT(manager->GetSkinIndex("DIALOG"), 0);
+  Skinhost::TScene scene =
+      Skinhost::MakeScene(*Skinhost::FindScene("exborders"), true, TRect(40, 40, 440, 300));
+  ASSERT_NE(scene.Dialog, nullptr);
+  Settle(500);
+  RECT cr{};
+  GetClientRect(scene.Dialog, &cr);
+  POINT p{cr.right - 3, cr.bottom - 3};
+  ClientToScreen(scene.Dialog, &p);
+  const unsigned client = ScreenPixel(p.x, p.y);
+  EXPECT_TRUE(client == kForm || client == kFormHot) << Hex(client);
+  Skinhost::FreeScene(scene);
+  System::Free(manager);
+  Skinhost::Pump();
 }
 
 }  // namespace scene_look_test
