@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "classlib/win/Buttons.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/WinPixels.h"
@@ -96,6 +97,35 @@ TEST(SceneLook, DialogWithoutItsSectionTakesTheFormsLook) {
   Skinhost::FreeScene(scene);
   System::Free(manager);
   Skinhost::Pump();
+}
+
+// A speed button whose section the skin lacks (a flat one's
+// SPEEDBUTTON_SMALL is in no test skin; BAREFORMS has no SPEEDBUTTON either)
+// shows its caption on the form's background, not on a black block.
+TEST(SceneLook, SpeedButtonWithoutItsSectionShowsTheFormBehind) {
+  for (const char* skin : {"variants/BARSFORMS", "variants/BAREFORMS"}) {
+    SCOPED_TRACE(skin);
+    TsSkinManager* manager = Skinhost::MakeManager(skin);
+    ASSERT_NE(manager, nullptr);
+    Skinhost::TScene scene = Skinhost::MakeScene(*Skinhost::FindScene("bars"), true, TRect(40, 40, 560, 400));
+    // The dialog out of the way, so that the form shows whole.
+    SetWindowPos(scene.Dialog, nullptr, 600, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle(300);
+    int checked = 0;
+    for (Integer i = 0; i < scene.Form->ControlCount(); ++i) {
+      auto* b = dynamic_cast<TSpeedButton*>(scene.Form->Controls(i));
+      if (!b || manager->GetSkinIndex(b->Flat() ? "SPEEDBUTTON_SMALL" : "SPEEDBUTTON") >= 0) continue;
+      POINT p{b->Left() + 2, b->Top() + 2};
+      ClientToScreen(scene.Form->Handle(), &p);
+      const unsigned px = ScreenPixel(p.x, p.y);
+      EXPECT_TRUE(px == kForm || px == kFormHot) << b->Caption().c_str() << " " << Hex(px);
+      ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    Skinhost::FreeScene(scene);
+    System::Free(manager);
+    Skinhost::Pump();
+  }
 }
 
 }  // namespace scene_look_test
