@@ -20,6 +20,10 @@ constexpr unsigned kDialog = 0x308050;    // DIALOG COLOR 0x00508030 (EXDIALOGS)
 constexpr unsigned kForm = 0x204060;      // FORM COLOR 0x00604020 (FORMS)
 constexpr unsigned kFormHot = 0x6080A0;   // FORM HOTCOLOR 0x00A08060 (active)
 
+constexpr unsigned Px(unsigned r, unsigned g, unsigned b) {
+  return (r << 16) | (g << 8) | b;
+}
+
 std::string Hex(unsigned v) {
   char b[16];
   std::snprintf(b, sizeof b, "%06X", v);
@@ -126,6 +130,32 @@ TEST(SceneLook, SpeedButtonWithoutItsSectionShowsTheFormBehind) {
     System::Free(manager);
     Skinhost::Pump();
   }
+}
+
+// A skin without radio images (FORMS has only BOXCHECKED and BOXUNCHECKED)
+// shows the system's radio glyph: its centre is the system's window colour,
+// or its text colour when checked, not the panel behind.
+TEST(SceneLook, RadioButtonWithoutSkinGlyphShowsTheSystemOne) {
+  TsSkinManager* manager = Skinhost::MakeManager("variants/FORMS");
+  ASSERT_NE(manager, nullptr);
+  Skinhost::TScene scene =
+      Skinhost::MakeScene(*Skinhost::FindScene("adapter"), true, TRect(40, 40, 560, 400));
+  Settle(400);
+  TRadioButton* radio = nullptr;
+  for (Integer i = 0; i < scene.Form->ControlCount() && !radio; ++i)
+    radio = dynamic_cast<TRadioButton*>(scene.Form->Controls(i));
+  ASSERT_NE(radio, nullptr);
+  RECT r{};
+  GetWindowRect(radio->Handle(), &r);
+  const unsigned px = ScreenPixel(r.left + 8, (r.top + r.bottom) / 2);
+  auto rgb = [](int index) {
+    const COLORREF c = GetSysColor(index);
+    return Px(GetRValue(c), GetGValue(c), GetBValue(c));
+  };
+  EXPECT_TRUE(px == rgb(COLOR_WINDOW) || px == rgb(COLOR_WINDOWTEXT)) << Hex(px);
+  Skinhost::FreeScene(scene);
+  System::Free(manager);
+  Skinhost::Pump();
 }
 
 }  // namespace scene_look_test
