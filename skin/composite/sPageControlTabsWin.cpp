@@ -90,9 +90,12 @@ void TsPageControl::DrawSkinTab(Integer PageIndex, Integer State, HDC DC) {
   TRect r = SkinTabRect(sheet->TabIndex(), State == 2 && !special);
   // "TABTOP" at index 0 counts as absent: such a skin draws no tabs.
   if ((State != 0 && r.Left < 0) || m->FixedIndexes.TabTopSection <= 0 || r.IsEmpty()) return;
-  const std::string section = Spagecontrol::TabSection(
+  std::string section = Spagecontrol::TabSection(
       special, page ? page->TabType() : ttTab, page ? page->TabSkin() : std::string(), Style(), TabPosition(),
       [m](const std::string& n) { return m->GetSkinIndex(n) >= 0; });
+  // A button tab in a skin without SPEEDBUTTON looks like the skin's
+  // buttons (as the spin does without UPDOWNBTN), not an empty black block.
+  if (special && m->GetSkinIndex(section) < 0 && m->GetSkinIndex("BUTTON") >= 0) section = "BUTTON";
   if (special)
     r = TabPosition() >= tpLeft ? Rect(r.Left + 1, r.Top + 3, r.Right - 1, r.Bottom - 3)
                                 : Rect(r.Left + 3, r.Top + 1, r.Right - 3, r.Bottom - 1);

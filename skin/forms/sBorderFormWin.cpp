@@ -11,6 +11,7 @@
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/sFormImageWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraph.h"
@@ -284,10 +285,22 @@ void TacBorderForm::UpdateExBordersPos(bool Repaint, Byte Alpha) {
     POINT dst{pos.X, pos.Y};
     SIZE size{wanted.cx, wanted.cy};
     POINT src{0, 0};
-    HDC screen = GetDC(nullptr);
-    UpdateLayeredWindow(wnd_, screen, &dst, &size, cache->Canvas()->Handle(), &src, 0, &blend, ULW_ALPHA);
-    ReleaseDC(nullptr, screen);
     const unsigned anim = state & (Bf::Bits::BlendMoving | Bf::Bits::Minimizing | Bf::Bits::SkinChange);
+    // Wine shapes the window by its picture's alpha, not by its region: the
+    // hole over the owner's client is transparent in what is shown.
+    std::unique_ptr<TBitmap> shown;
+    if (anim != Bf::Bits::BlendMoving) {
+      const Bf::TacBorderRgn r = MakeRgn();
+      if (!r.None && !r.Rects.empty()) {
+        HRGN g = Sborderform::RgnOf(r.Rects);
+        shown.reset(Sskinprovider::PictureInRgn(cache, g));
+        if (g) DeleteObject(g);
+      }
+    }
+    HDC screen = GetDC(nullptr);
+    UpdateLayeredWindow(wnd_, screen, &dst, &size, (shown ? shown.get() : cache)->Canvas()->Handle(), &src, 0,
+                        &blend, ULW_ALPHA);
+    ReleaseDC(nullptr, screen);
     if (anim != Bf::Bits::BlendMoving) ApplyRgn(MakeRgn());
     if (IsWindowVisible(wnd_)) {
       SetWindowPos(wnd_, target, 0, 0, 0, 0, place.Flags | SWP_NOSIZE | SWP_NOMOVE);

@@ -118,6 +118,20 @@ void PaintControl(TBitmap* Bitmap, TControl* Control, Integer Left, Integer Top,
   }
 }
 
+TBitmap* PictureInRgn(TBitmap* Picture, HRGN Rgn) {
+  if (!Picture || !Rgn) return nullptr;
+  const Integer w = Picture->Width(), h = Picture->Height();
+  TBitmap* out = Acraster::NewBmp32(w, h);
+  HDC dc = out->Canvas()->Handle();
+  PatBlt(dc, 0, 0, w, h, BLACKNESS);
+  const int saved = SaveDC(dc);
+  SelectClipRgn(dc, Rgn);
+  BitBlt(dc, 0, 0, w, h, Picture->Canvas()->Handle(), 0, 0, SRCCOPY);
+  RestoreDC(dc, saved);
+  GdiFlush();
+  return out;
+}
+
 void SetFormBlendValue(HWND Window, TBitmap* Picture, Integer Value, const TPoint* Location) {
   if (!Window || !Sgraphutils::UpdateLayeredWindow) return;
   std::unique_ptr<TBitmap> own;
@@ -126,6 +140,16 @@ void SetFormBlendValue(HWND Window, TBitmap* Picture, Integer Value, const TPoin
     GetWindowRect(Window, &r);
     own.reset(Acraster::NewBmp32(r.right - r.left, r.bottom - r.top));
     Picture = own.get();
+  }
+  // Wine shapes a layered window by its picture's alpha, not by its region:
+  // what the region leaves out must be transparent in the picture too.
+  std::unique_ptr<TBitmap> inRgn;
+  if (HRGN rgn = CreateRectRgn(0, 0, 0, 0)) {
+    if (GetWindowRgn(Window, rgn) != ERROR) {
+      inRgn.reset(PictureInRgn(Picture, rgn));
+      Picture = inRgn.get();
+    }
+    DeleteObject(rgn);
   }
   const LONG_PTR ex = GetWindowLongPtrA(Window, GWL_EXSTYLE);
   if (!(ex & WS_EX_LAYERED)) SetWindowLongPtrA(Window, GWL_EXSTYLE, ex | WS_EX_LAYERED);

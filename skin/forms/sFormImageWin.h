@@ -33,6 +33,11 @@ namespace Sskinprovider {
 // keeps the window where it is. Adds WS_EX_LAYERED when missing.
 void SetFormBlendValue(HWND Window, TBitmap* Picture, Integer Value, const TPoint* Location = nullptr);
 
+// A new 32-bit copy of the picture, fully transparent outside the region
+// (device coordinates); the caller frees it. Null without a picture or
+// region.
+TBitmap* PictureInRgn(TBitmap* Picture, HRGN Rgn);
+
 // A topmost, non-activating layered copy of the window's current look over
 // it; the caller frees it. Null without a window.
 TForm* MakeCoverForm(HWND Window);

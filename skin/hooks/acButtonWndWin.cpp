@@ -483,7 +483,24 @@ void TacCheckBoxWnd::DrawCheckText() {
 void TacCheckBoxWnd::DrawSkinGlyph(Integer Index) {
   TBitmap* bmp = SkinData->CacheBitmap;
   TsSkinManager* m = SkinData->GetSkinManager();
-  if (!bmp || bmp->Width() < 1 || Index < 0 || !m || !m->IsValidImgIndex(Index)) return;
+  if (!bmp || bmp->Width() < 1) return;
+  const uint32_t style = uint32_t(GetWindowLongA(WindowHandle, GWL_STYLE)) & 0xF;
+  const bool radio = style == BS_RADIOBUTTON || style == BS_AUTORADIOBUTTON;
+  if (radio && (Index < 0 || !m || !m->IsValidImgIndex(Index))) {
+    // A skin without radio images (many have none): the system's glyph, so
+    // that the state shows and the text is not indented past nothing.
+    const LRESULT state = ButtonState(WindowHandle);
+    UINT kind = DFCS_BUTTONRADIO;
+    if (state & BST_CHECKED) kind |= DFCS_CHECKED;
+    if (state & BST_PUSHED) kind |= DFCS_PUSHED;
+    if (!IsWindowEnabled(WindowHandle)) kind |= DFCS_INACTIVE;
+    const TRect c = CheckRect();
+    const int top = std::max<int>(0, (WindowExtent.cy - c.Height()) / 2);
+    RECT r{c.Left, top, c.Right, top + c.Height()};
+    DrawFrameControl(bmp->Canvas()->Handle(), &r, DFC_BUTTON, kind);
+    return;
+  }
+  if (Index < 0 || !m || !m->IsValidImgIndex(Index)) return;
   const TRect r = SkinCheckRect(Index);
   TacRaster target = Acraster::RasterOf(bmp);
   TacRaster holder;

@@ -79,6 +79,17 @@ bool Composition() {
   return Calls.AeroIsEnabled ? Calls.AeroIsEnabled() : Sskinprovider::AeroIsEnabled();
 }
 
+// A skin without the dialog's own section frames dialogs as its forms, as
+// the title takes FORMTITLE without DIALOGTITLE: a system frame round
+// skinned controls would mix two looks in one window.
+void PickSection(TsCommonData* data, TsSkinManager* manager) {
+  if (!data || !manager) return;
+  data->SetSkinSection("DIALOG");
+  data->UpdateIndexes();
+  if (!manager->IsValidSkinIndex(data->SectionIndex) && manager->GetSkinIndex("FORM") >= 0)
+    data->SetSkinSection("FORM");
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -96,6 +107,7 @@ TacDialogWnd::TacDialogWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager*
   if (Sskinmanager::DefaultManager && Sskinmanager::DefaultManager->SkinnedPopups() && Calls.HookPopupMenu)
     Calls.HookPopupMenu(SysMenu, true);
   if (SkinData) {
+    PickSection(SkinData, SkinManager);
     SkinData->UpdateIndexes();
     SkinData->SetUpdating(true);
   }
@@ -1176,7 +1188,9 @@ bool TacDialogWnd::EveryState(TMessage& Message) {
   if (Message.Msg == SM_ALPHACMD && Smessages::AlphaCode(Message.WParam) == Smessages::accSkinLoaded &&
       SkinData && reinterpret_cast<TsSkinManager*>(Message.LParam) == SkinData->GetSkinManager() &&
       !Detached) {
-    // A skin without the dialog's section leaves the system's frame.
+    // A skin without the dialog's section (nor a form's) leaves the
+    // system's frame.
+    PickSection(SkinData, SkinManager);
     SkinData->UpdateIndexes();
     if (HasSection())
       standDown_ = false;

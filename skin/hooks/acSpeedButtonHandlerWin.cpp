@@ -177,6 +177,15 @@ void TacSpeedButtonHandler::PrepareCache() {
   const Integer w = Control->Width(), h = Control->Height();
   bmp->SetSize(w, h);
   const Integer state = CurrentState();
+  // A skin without the button's section paints nothing of it: the caption
+  // and glyph go on the parent's background, not on an empty (black) cache.
+  if (!SkinManager || !SkinManager->IsValidSkinIndex(SkinData->SectionIndex)) {
+    if (ci.Ready && ci.Bitmap)
+      BitBlt(bmp->Canvas()->Handle(), 0, 0, w, h, ci.Bitmap->Canvas()->Handle(), Control->Left() + ci.OffsetX,
+             Control->Top() + ci.OffsetY, SRCCOPY);
+    else
+      Sgraphutils::FillDC(bmp->Canvas()->Handle(), Rect(0, 0, w, h), ci.BackColor);
+  }
   Sgraphutils::PaintItem(SkinData, ci, true, state, Rect(0, 0, w, h), TPoint(Control->Left(), Control->Top()),
                          bmp, true);
   Salphagraph::UpdateCorners(SkinData, state, kAllCorners);

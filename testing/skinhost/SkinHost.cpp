@@ -53,6 +53,14 @@ std::string SkinPath(const std::string& skin) {
   // A host path ("/home/me/skins/Mine") is drive Z: under Wine.
   if (!skin.empty() && skin[0] == '/') return "Z:" + path;
   if (drive || path.rfind("\\\\", 0) == 0) return path;
+  // A relative path that names a folder or a packed skin from the current
+  // folder is taken from there; otherwise it is below the test skins.
+  if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES ||
+      GetFileAttributesA((path + ".asz").c_str()) != INVALID_FILE_ATTRIBUTES) {
+    char full[MAX_PATH] = {};
+    const DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+    if (n > 0 && n < MAX_PATH) return full;
+  }
   return SkinsPath(path);
 }
 
@@ -71,6 +79,25 @@ TsSkinManager* MakeManager(const std::string& skin) {
     return nullptr;
   }
   return m;
+}
+
+std::string SkinPathProblem(const std::string& path) {
+  const DWORD folder = GetFileAttributesA(path.c_str());
+  const std::string packed = path + ".asz";
+  if (folder != INVALID_FILE_ATTRIBUTES && (folder & FILE_ATTRIBUTE_DIRECTORY)) {
+    if (GetFileAttributesA((path + "\\Options.dat").c_str()) == INVALID_FILE_ATTRIBUTES)
+      return "not a skin: the folder " + path + " has no Options.dat";
+    return "";
+  }
+  const std::string file = folder != INVALID_FILE_ATTRIBUTES ? path : packed;
+  HANDLE h = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return "not found: " + path + " (neither a skin folder nor " + packed + ")";
+  char magic[4] = {};
+  DWORD got = 0;
+  ReadFile(h, magic, 4, &got, nullptr);
+  CloseHandle(h);
+  if (got != 4 || std::string(magic, 4) != "ASzf") return "not a skin: " + file + " is not a packed skin";
+  return "";
 }
 
 namespace {

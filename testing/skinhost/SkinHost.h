@@ -21,8 +21,9 @@ std::string SkinsPath(const std::string& rel);
 void Pump();
 bool PumpUntil(bool (*done)(void*), void* arg, DWORD ms = 30000);
 
-// Where a skin is: a name or path below the test skins, or an absolute path
-// (a host path "/..." is drive Z:; "C:\..." and UNC paths as they are).
+// Where a skin is: a relative path that exists from the current folder, a
+// name or path below the test skins, or an absolute path (a host path "/..."
+// is drive Z:; "C:\..." and UNC paths as they are).
 std::string SkinPath(const std::string& skin);
 
 // The test skin with the frame of a skinned form.
@@ -30,6 +31,9 @@ constexpr const char* FormsSkin = "variants/FORMS";
 // A skin manager on a skin (as SkinPath finds it); it becomes the default
 // manager. Null when the skin cannot be loaded.
 TsSkinManager* MakeManager(const std::string& skin = FormsSkin);
+// Why the skin at that path (as SkinPath gives it) would not load, as far
+// as its files tell: "not found", "not a skin" with the reason, or empty.
+std::string SkinPathProblem(const std::string& path);
 
 // What one scene shows.
 struct TSceneDef {

@@ -1,11 +1,14 @@
 // Shows one scene of skinned forms on a test skin until it is closed:
 //   skinhost SCENE [SKIN] [--seconds N]
 // SKIN is a test skin (below the generated test skins, e.g. variants/EXFORMS)
-// or a skin of one's own by its absolute path (/home/me/skins/Mine,
-// Z:\home\me\skins\Mine.asz). Without arguments it lists the scenes;
-// "skinhost --check" shows every scene once and fails when one does not come
-// up skinned. The units start as in a program using the engine, the window
-// hooks' included, so dialogs and controls are skinned as there.
+// or a skin of one's own by a path from the current folder or an absolute
+// one (/home/me/skins/Mine, Z:\home\me\skins\Mine.asz). Without arguments
+// it lists the scenes, with --help the usage too; "skinhost --check" shows
+// every scene once and fails when one does not come up skinned. The units
+// start as in a program using the engine, the window hooks' included, so
+// dialogs and controls are skinned as there. A timed run (--seconds) is a
+// scripted one: a skin error is printed and ends it with status 3 instead of
+// a box that waits for a click.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +18,7 @@
 #include "classlib/win/WinUnits.h"
 #include "skin/composite/SkinCompositeUnitsWin.h"
 #include "skin/controls/SkinControlsUnitsWin.h"
+#include "skin/core/Acntutils.h"
 #include "skin/core/SkinCoreUnitsWin.h"
 #include "skin/forms/SkinFormsUnitsWin.h"
 #include "skin/forms/sCtrlAdapterWin.h"
@@ -95,6 +99,24 @@ int CheckAll() {
   return failed ? 1 : 0;
 }
 
+void ListScenes(FILE* to) {
+  for (const auto& s : Skinhost::Scenes()) std::fprintf(to, "  %s\n", s.Name);
+}
+
+void Usage(FILE* to) {
+  std::fprintf(to,
+               "usage: skinhost SCENE [SKIN] [--seconds N]\n"
+               "       skinhost --check\n"
+               "SKIN: a test skin (e.g. variants/EXFORMS), a skin folder or .asz file from the\n"
+               "current folder, or an absolute path. --seconds N: close after N seconds; skin\n"
+               "errors are then printed and end the run with status 3.\n"
+               "scenes:\n");
+  ListScenes(to);
+}
+
+// The text of the last skin error the engine reported (scripted runs).
+std::string gSkinError;
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,10 +125,15 @@ int main(int argc, char** argv) {
     for (const auto& s : Skinhost::Scenes()) std::printf("%s\n", s.Name);
     return 0;
   }
+  if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+    Usage(stdout);
+    return 0;
+  }
   if (std::strcmp(argv[1], "--check") == 0) return CheckAll();
   const Skinhost::TSceneDef* def = Skinhost::FindScene(argv[1]);
   if (!def) {
-    std::fprintf(stderr, "unknown scene %s\n", argv[1]);
+    std::fprintf(stderr, "unknown scene %s; the scenes are:\n", argv[1]);
+    ListScenes(stderr);
     return 2;
   }
   // Extended borders show with a skin that has a shadow and a dialog frame,
@@ -117,15 +144,37 @@ int main(int argc, char** argv) {
                                          : Skinhost::FormsSkin;
   int seconds = 0;
   for (int i = 2; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
-      seconds = std::atoi(argv[++i]);
-    else
+    if (std::strcmp(argv[i], "--seconds") == 0) {
+      char* end = nullptr;
+      const long n = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
+      if (i + 1 >= argc || end == argv[i + 1] || *end != 0 || n <= 0 || n > 86400) {
+        std::fprintf(stderr, "--seconds needs a whole number of seconds (1 to 86400)\n");
+        return 2;
+      }
+      seconds = int(n);
+      ++i;
+    } else {
       skin = argv[i];
+    }
   }
   StartUnits();
+  // A scripted run must not wait on a box: the engine's messages are printed.
+  if (seconds > 0)
+    Acntutils::SetMessageSink([](const std::string& text, Acntutils::TacMsgKind, int) -> Integer {
+      std::fprintf(stderr, "skin error: %s\n", text.c_str());
+      gSkinError = text;
+      return 1;
+    });
   int rc = 0;
-  if (!Skinhost::MakeManager(skin)) {
-    std::fprintf(stderr, "skin %s not loaded\n", skin.c_str());
+  const std::string path = Skinhost::SkinPath(skin);
+  const std::string problem = Skinhost::SkinPathProblem(path);
+  if (!problem.empty() || !Skinhost::MakeManager(path)) {
+    std::fprintf(stderr, "skin %s not loaded: %s\n", skin.c_str(),
+                 !problem.empty()      ? problem.c_str()
+                 : !gSkinError.empty() ? gSkinError.c_str()
+                                       : "the engine did not take it (see the message it showed)");
+    rc = 3;
+  } else if (!gSkinError.empty()) {
     rc = 3;
   } else {
     Skinhost::TScene sc = Skinhost::MakeScene(*def);

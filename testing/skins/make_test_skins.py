@@ -591,6 +591,60 @@ FORM_VARIANTS['EXFORMS'] = lambda: actest_form_options().replace(GLOBAL_KEYS, GL
 # ------------------------------------------------ end of extended borders
 
 
+# ------------------------------------------------ dark and bare form skins
+# variants/DARKFORMS: variants/FORMS with dark faces and light texts, so a
+# painter that takes one of a section's colours and not the other, or falls
+# back to black text, shows. Replaced values (TColor $00BBGGRR; every other
+# key is FORMS's):
+#   GLOBALINFO  COLOR DARK_FACE, FONTCOLOR DARK_TEXT, HOTCOLOR DARK_HOT
+#   EDIT        COLOR DARK_EDIT, FONTCOLOR DARK_EDIT_TEXT
+#   BUTTON      COLOR DARK_BUTTON, HOTCOLOR DARK_HOT, plus FONTCOLOR and
+#               HOTFONTCOLOR DARK_TEXT
+#   PANEL       FONTCOLOR DARK_TEXT (FORMS: the system's window text)
+#   COLHEADER   COLOR DARK_BUTTON, FONTCOLOR and HOTFONTCOLOR DARK_TEXT
+#   CAPTION     COLOR DARK_CAPTION, FONTCOLOR DARK_TEXT
+# variants/BAREFORMS: the form frame of FORMS (its globals, FORM, FORMTITLE
+# and CAPTION) and ACTEST's globals, without any control section: every
+# control falls back to its parent's or the system's look.
+DARK_FACE = (40, 36, 48)
+DARK_TEXT = (240, 240, 230)
+DARK_HOT = (70, 64, 90)
+DARK_EDIT = (24, 28, 40)
+DARK_EDIT_TEXT = (230, 240, 250)
+DARK_BUTTON = (56, 52, 72)
+DARK_CAPTION = (20, 50, 70)
+
+
+def dark_form_options():
+    text = actest_form_options()
+    swaps = [
+        ('COLOR=$00E0E0E0\r\nFONTCOLOR=0x00000010\r\nHOTCOLOR=0x00C0FFC0\r\n',
+         'COLOR=%s\r\nFONTCOLOR=%s\r\nHOTCOLOR=%s\r\n' % (tcolor(DARK_FACE), tcolor(DARK_TEXT), tcolor(DARK_HOT))),
+        ('[EDIT]\r\nCOLOR=0x00FFFFFF\r\nFONTCOLOR=0x00000080\r\n',
+         '[EDIT]\r\nCOLOR=%s\r\nFONTCOLOR=%s\r\n' % (tcolor(DARK_EDIT), tcolor(DARK_EDIT_TEXT))),
+        ('[BUTTON]\r\nCOLOR=0x00C0C0C0\r\nHOTCOLOR=0x00D0D0FF\r\n',
+         '[BUTTON]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\nFONTCOLOR=%s\r\nHOTFONTCOLOR=%s\r\n' % (
+             tcolor(DARK_BUTTON), tcolor(DARK_HOT), tcolor(DARK_TEXT), tcolor(DARK_TEXT))),
+        ('[PANEL]\r\nCOLOR=0x00406080\r\nFONTCOLOR=0x80000008\r\n',
+         '[PANEL]\r\nCOLOR=0x00406080\r\nFONTCOLOR=%s\r\n' % tcolor(DARK_TEXT)),
+        ('[COLHEADER]\r\nCOLOR=0x00F0E0D0\r\nHOTCOLOR=0x00B0A090\r\nFONTCOLOR=0x00000000\r\n'
+         'HOTFONTCOLOR=0x00000000\r\n',
+         '[COLHEADER]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\nFONTCOLOR=%s\r\nHOTFONTCOLOR=%s\r\n' % (
+             tcolor(DARK_BUTTON), tcolor(DARK_HOT), tcolor(DARK_TEXT), tcolor(DARK_TEXT))),
+        ('[CAPTION]\r\nCOLOR=0x00909030\r\nHOTCOLOR=0x00D0D050\r\nFONTCOLOR=0x00000000\r\n',
+         '[CAPTION]\r\nCOLOR=%s\r\nHOTCOLOR=0x00D0D050\r\nFONTCOLOR=%s\r\n' % (tcolor(DARK_CAPTION), tcolor(DARK_TEXT))),
+    ]
+    for old, new in swaps:
+        assert text.count(old) == 1, old
+        text = text.replace(old, new)
+    return text
+
+
+FORM_VARIANTS['DARKFORMS'] = dark_form_options
+FORM_VARIANTS['BAREFORMS'] = lambda: actest_form_options(sections='')
+# ----------------------------------------- end of dark and bare form skins
+
+
 # ------------------------------------- skin change with extended borders
 # variants/EXFORMS2: variants/EXFORMS whose FORMTITLE has other colours,
 # COLOR 0x00408020 (r 0x20, g 0x80, b 0x40) and HOTCOLOR 0x0080C040
