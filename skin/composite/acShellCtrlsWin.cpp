@@ -90,10 +90,19 @@ PItemIDList ParsePath(const AnsiString& Path) {
   return id;
 }
 
+// The seams are plain functions; the system's are stdcall on 32 bits.
+HINSTANCE RealShellExecute(HWND Wnd, LPCSTR Verb, LPCSTR File, LPCSTR Params, LPCSTR Dir, INT Show) {
+  return ShellExecuteA(Wnd, Verb, File, Params, Dir, Show);
+}
+
+BOOL RealShellExecuteEx(SHELLEXECUTEINFOA* Info) {
+  return ShellExecuteExA(Info);
+}
+
 }  // namespace
 
 TacShellSeams& Seams() {
-  static TacShellSeams s{&RealFileExists, &ShellExecuteA, &ShellExecuteExA, false, 0};
+  static TacShellSeams s{&RealFileExists, &RealShellExecute, &RealShellExecuteEx, false, 0};
   return s;
 }
 
