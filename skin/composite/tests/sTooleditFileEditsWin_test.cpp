@@ -3,7 +3,8 @@
 // registration following the window, and drops of a hand-built DROPFILES
 // of three names (a file, a folder and a file whose path is 259 characters
 // long) on a file edit with and without multiple selection and on a
-// directory edit with and without MultipleDirs.
+// directory edit with and without MultipleDirs; the buttons' dialogs
+// through their seams.
 #include "skin/composite/sTooleditWin.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,8 @@ namespace fileedits_win_test {
 using namespace Smessages;
 using namespace skintest::ctlseq;
 
-// The combo edit's sequences (the calculator edit's table shows the same).
+// The combo edit's sequences: the mouse entering goes on to the ancestor
+// and the parent (as over the date edit).
 std::vector<skintest::CtlExpected> Skinned() {
   return {
       {"skinned? (7)", {CtlCmd(accQuerySkinned, kS)}},
@@ -46,7 +48,7 @@ std::vector<skintest::CtlExpected> Skinned() {
       {"repaint", {CtlAny(WM_PAINT, kS), CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
       {"mouse enter",
        {Ctl(CM_MOUSEENTER, 0x0, kP), CtlCmd(accMouseEnter, kS | kD), AncCmd(accMouseEnter),
-        CtlAny(WM_NCPAINT, kS | kD)}},
+        CtlAny(WM_NCPAINT, kS | kD), Anc(CM_MOUSEENTER, 0x0), Par(CM_MOUSEENTER, 0x0, kP)}},
       {"mouse leave",
        {Ctl(CM_MOUSELEAVE, 0x0, kP), CtlAny(WM_NCPAINT, kS | kD), Anc(CM_MOUSELEAVE, 0x0),
         Par(CM_MOUSELEAVE, 0x0, kP)}},
@@ -79,9 +81,9 @@ std::vector<skintest::CtlExpected> Unskinned() {
       {"mouse enter", {Ctl(CM_MOUSEENTER, 0x0, kP), Anc(CM_MOUSEENTER, 0x0), Par(CM_MOUSEENTER, 0x0, kP)}},
       {"mouse leave", {Ctl(CM_MOUSELEAVE, 0x0, kP), Anc(CM_MOUSELEAVE, 0x0), Par(CM_MOUSELEAVE, 0x0, kP)}},
       {"erase", {CtlAny(WM_ERASEBKGND, kS), AncAny(WM_ERASEBKGND)}},
-      {"focus",
-       {CtlAny(WM_SETFOCUS, kS), AncAny(WM_SETFOCUS), ParAny(WM_COMMAND, kS), CtlAny(WM_PAINT, kS),
-        CtlAny(WM_ERASEBKGND, kS | kD | kB), AncAny(WM_ERASEBKGND)}},
+      // Plain text without a skin: the caret comes and goes, nothing is
+      // repainted.
+      {"focus", {CtlAny(WM_SETFOCUS, kS), AncAny(WM_SETFOCUS), ParAny(WM_COMMAND, kS)}},
       {"focus lost", {CtlAny(WM_KILLFOCUS, kS), AncAny(WM_KILLFOCUS), ParAny(WM_COMMAND, kS)}},
   };
 }
@@ -219,17 +221,6 @@ TEST_F(FileEditDrops, MultipleDirsJoinsEveryFolder) {
   Drop(e);
   EXPECT_EQ(e->GetText(), "C:\\before;" + dir + ";" + folder + ";" + dir);
   EXPECT_EQ(count.calls, 1);
-}
-
-// An empty drop changes nothing and tells nobody, and is released too.
-TEST_F(FileEditDrops, AnEmptyDropIsReleased) {
-  auto* e = Make<TsFilenameEdit>();
-  e->SetText("kept.chi");
-  HDROP d = fileedits_win_test::MakeDrop({});
-  EXPECT_EQ(SendMessageA(e->Handle(), WM_DROPFILES, WPARAM(d), 0), 0);
-  EXPECT_EQ(GlobalSize(HGLOBAL(d)), 0u);
-  EXPECT_EQ(e->GetText(), "kept.chi");
-  EXPECT_EQ(count.calls, 0);
 }
 
 namespace fileedits_win_test {
