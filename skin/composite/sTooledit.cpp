@@ -5,6 +5,7 @@
 #include "classlib/rtl/Exceptions.h"
 #include "classlib/rtl/SysUtils.h"
 #include "skin/composite/sDateUtils.h"
+#include "skin/core/Acntutils.h"
 #include "skin/core/sConst.h"
 
 namespace Stooledit {
@@ -97,6 +98,48 @@ TDateTime StrToDateFmtDef(const std::string& DateFormat, const std::string& S, T
   TDateTime d = 0;
   if (!Sdateutils::InternalStrToDate(DateFormat, S, d)) return std::trunc(Default);
   return d;
+}
+
+// File and directory edits ----------------------------------------------------
+
+std::string DroppedFolder(const std::string& Name, bool IsFile) {
+  return IsFile ? Sysutils::ExtractFileDir(Name) : Name;
+}
+
+std::string AddDroppedDir(const std::string& Text, const std::string& Folder, bool Multiple) {
+  if (Multiple && !Text.empty()) return Text + ";" + Folder;
+  return Folder;
+}
+
+std::string ConvertDirList(const std::string& Text, bool Multiple, const TacPathConvert& Convert) {
+  if (!Multiple) return Convert(Text);
+  std::string result;
+  Integer pos = 1;
+  while (pos <= Integer(Text.size())) {
+    const std::string part = Convert(Acntutils::ExtractSubStr(Text, pos, ";"));
+    if (!result.empty() && !part.empty()) result += ";";
+    result += part;
+  }
+  return result;
+}
+
+Integer DroppedNamesTaken(Integer Count, bool Multiple) {
+  if (Count <= 0) return 0;
+  return Multiple ? Count : 1;
+}
+
+TacFileDialogStart FileDialogStart(const std::string& Name, const TacDirExists& DirExists) {
+  TacFileDialogStart s;
+  if (!Acntutils::ValidFileName(Name)) return s;
+  const std::string dir = Sysutils::ExtractFilePath(Name);
+  if (DirExists(dir)) {
+    s.SetInitialDir = true;
+    s.InitialDir = dir;
+  }
+  const std::string file = Sysutils::ExtractFileName(Name);
+  s.SetFileName = true;
+  s.FileName = file.empty() || !Acntutils::ValidFileName(file) ? std::string() : Name;
+  return s;
 }
 
 }  // namespace Stooledit

@@ -1,9 +1,13 @@
 // The date edit's decisions, free of windows: where the fields of its date
 // format lie, how an incomplete year is completed on exit, which field a
 // click selects, which cell of the text a point falls in, whether the text
-// holds anything typed, and the date readers of the unit.
+// holds anything typed, and the date readers of the unit. The file and
+// directory edits' rules on names: the folder a dropped name gives, how
+// dropped folders join, the conversion of a folder list, where the file
+// dialog starts.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,5 +51,33 @@ bool TextStored(const std::string& Text, char BlanksChar, char DateSeparator);
 TDateTime StrToDateFmt(const std::string& DateFormat, const std::string& S);
 // ... or the whole days of Default.
 TDateTime StrToDateFmtDef(const std::string& DateFormat, const std::string& S, TDateTime Default);
+
+// The folder a dropped name gives the directory edit: a file's folder, a
+// folder itself.
+std::string DroppedFolder(const std::string& Name, bool IsFile);
+// The directory edit's text after a dropped Folder: appended after ";" to a
+// non-empty text when it holds several folders, else the folder alone.
+std::string AddDroppedDir(const std::string& Text, const std::string& Folder, bool Multiple);
+// Every folder of Text converted (long or short form): with Multiple the
+// ";"-separated parts each, joined again with ";" where both sides hold
+// something; else the whole text.
+using TacPathConvert = std::function<std::string(const std::string&)>;
+std::string ConvertDirList(const std::string& Text, bool Multiple, const TacPathConvert& Convert);
+// How many of Count dropped names an edit takes: all when it holds several,
+// else the first.
+Integer DroppedNamesTaken(Integer Count, bool Multiple);
+
+// Where the file dialog starts for the edit's Name: a valid name gives its
+// existing folder as the start folder and itself as the dialog's name (none
+// when its file part is empty); an invalid one changes nothing.
+struct TacFileDialogStart {
+  bool SetInitialDir = false;
+  std::string InitialDir;
+  bool SetFileName = false;
+  std::string FileName;
+  friend bool operator==(const TacFileDialogStart&, const TacFileDialogStart&) = default;
+};
+using TacDirExists = std::function<bool(const std::string&)>;
+TacFileDialogStart FileDialogStart(const std::string& Name, const TacDirExists& DirExists);
 
 }  // namespace Stooledit

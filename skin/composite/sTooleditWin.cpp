@@ -2,11 +2,16 @@
 
 #include <cmath>
 
+#include "classlib/rtl/Exceptions.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TypInfo.h"
+#include "classlib/win/ExtDlgs.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
 #include "skin/composite/sDateUtils.h"
+#include "skin/composite/sDialogsWin.h"
+#include "skin/core/Acntutils.h"
+#include "skin/core/AcntutilsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
 
@@ -403,7 +408,250 @@ TsDateEdit::TsDateEdit(TComponent* AOwner) : TsCustomDateEdit(AOwner) {
   UpdateMask();
 }
 
+// File and directory edits ----------------------------------------------------
+namespace {
+
+// The file dialog's filter until the user gives one.
+const char* const DefaultFilter = "All files (*.*)|*.*";
+
+bool Exists(const std::string& Dir) {
+  return Sysutils::DirectoryExists(Dir);
+}
+
+}  // namespace
+
+TsFileDirEdit::TsFileDirEdit(TComponent* AOwner) : TsCustomComboEdit(AOwner) {
+  SkinData()->KindCode = 132;
+  SetMaxLength(255);
+}
+
+void TsFileDirEdit::CreateHandle() {
+  TsCustomComboEdit::CreateHandle();
+}
+
+// Every window the edit gets (first or re-created) is registered again.
+void TsFileDirEdit::CreateWnd() {
+  TsCustomComboEdit::CreateWnd();
+  if (acceptFiles_) SetDragAccept(true);
+}
+
+void TsFileDirEdit::DestroyWindowHandle() {
+  if (acceptFiles_ && HandleAllocated()) SetDragAccept(false);
+  TsCustomComboEdit::DestroyWindowHandle();
+}
+
+void TsFileDirEdit::SetDragAccept(bool Value) {
+  if (ComponentState().Contains(csDesigning)) return;
+  // A control that cannot have a window yet is registered when it gets one.
+  if (!HandleAllocated() && !Parent() && !ParentWindow()) return;
+  ::DragAcceptFiles(Handle(), Value ? TRUE : FALSE);
+}
+
+void TsFileDirEdit::SetAcceptFiles(bool Value) {
+  if (acceptFiles_ == Value) return;
+  SetDragAccept(Value);
+  acceptFiles_ = Value;
+}
+
+void TsFileDirEdit::DoBeforeDialog(AnsiString& FileName, bool& Action) {
+  if (OnBeforeDialog) OnBeforeDialog(this, FileName, Action);
+}
+
+void TsFileDirEdit::DoAfterDialog(AnsiString& FileName, bool& Action) {
+  if (OnAfterDialog) OnAfterDialog(this, FileName, Action);
+}
+
+void TsFileDirEdit::WMDropFiles(TMessage& Message) {
+  HDROP drop = reinterpret_cast<HDROP>(Message.WParam);
+  Message.Result = 0;
+  // The drop's memory is released whatever the edit makes of the names.
+  struct Finish {
+    HDROP h;
+    ~Finish() { ::DragFinish(h); }
+  } finish{drop};
+  const Integer count = Integer(::DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0));
+  if (count <= 0) return;
+  ClearFileList();
+  const Integer taken = Stooledit::DroppedNamesTaken(count, multiple_);
+  for (Integer i = 0; i < taken; ++i) {
+    // Asked for its length first: a long name comes whole.
+    const UINT len = ::DragQueryFileA(drop, UINT(i), nullptr, 0);
+    std::string name(size_t(len) + 1, '\0');
+    name.resize(::DragQueryFileA(drop, UINT(i), name.data(), len + 1));
+    ReceptFileDir(name);
+  }
+  if (OnDropFiles) OnDropFiles(this);
+}
+
+TsFilenameEdit::TsFilenameEdit(TComponent* AOwner) : TsFileDirEdit(AOwner) {
+  SkinData()->KindCode = 133;
+  defBmpID_ = 0;
+  CreateEditDialog();
+}
+
+void TsFilenameEdit::CreateEditDialog() {
+  TOpenDialog* d = nullptr;
+  switch (dialogKind_) {
+    case dkOpen: {
+      auto* o = System::Create<TsOpenDialog>(this);
+      o->SetZipShowing(zsAsFile);
+      d = o;
+      break;
+    }
+    case dkSave:
+      d = System::Create<TsSaveDialog>(this);
+      break;
+    case dkOpenPicture:
+      d = System::Create<TOpenPictureDialog>(this);
+      break;
+    case dkSavePicture:
+      d = System::Create<TSavePictureDialog>(this);
+      break;
+  }
+  if (dialog_) {
+    d->SetDefaultExt(dialog_->DefaultExt());
+    d->SetFileEditStyle(dialog_->FileEditStyle());
+    d->SetFileName(dialog_->FileName());
+    d->SetFilter(dialog_->Filter());
+    d->SetFilterIndex(dialog_->FilterIndex());
+    d->SetInitialDir(dialog_->InitialDir());
+    d->SetHistoryList(dialog_->HistoryList());
+    d->Files()->Assign(dialog_->Files());
+    d->SetOptions(dialog_->Options());
+    System::Free(dialog_);
+  } else {
+    d->SetFilter(DefaultFilter);
+    d->SetOptions(TOpenOptions{ofHideReadOnly, ofEnableSizing});
+  }
+  dialog_ = d;
+}
+
+void TsFilenameEdit::SetDialogKind(TFileDialogKind Value) {
+  if (dialogKind_ == Value) return;
+  dialogKind_ = Value;
+  CreateEditDialog();
+}
+
+AnsiString TsFilenameEdit::GetFileName() const {
+  return GetText();
+}
+
+void TsFilenameEdit::SetFileName(const AnsiString& Value) {
+  if (!Value.empty() && !Acntutils::ValidFileName(Value)) throw Exception("Invalid file name");
+  SetText(Value);
+  ClearFileList();
+}
+
+void TsFilenameEdit::SetOptions(TOpenOptions Value) {
+  if (Value == dialog_->Options()) return;
+  multiple_ = Value.Contains(ofAllowMultiSelect);
+  dialog_->SetOptions(Value);
+  if (!multiple_) ClearFileList();
+}
+
+void TsFilenameEdit::ClearFileList() {
+  dialog_->Files()->Clear();
+}
+
+void TsFilenameEdit::ReceptFileDir(const AnsiString& AFileName) {
+  if (multiple_) {
+    if (dialog_->Files()->Count() == 0) SetFileName(AFileName);
+    dialog_->Files()->Add(AFileName);
+  } else {
+    SetFileName(AFileName);
+  }
+}
+
+bool TsFilenameEdit::IsCustomFilter() const {
+  return dialog_->Filter() != DefaultFilter;
+}
+
+bool TsFilenameEdit::IsCustomTitle() const {
+  return dialog_->Title() != Sconst::acs_FileOpen;
+}
+
+void TsFilenameEdit::ButtonClick() {
+  TsFileDirEdit::ButtonClick();
+  AnsiString name = GetText();
+  bool action = true;
+  DoBeforeDialog(name, action);
+  if (!action) return;
+  const Stooledit::TacFileDialogStart start = Stooledit::FileDialogStart(name, Exists);
+  if (start.SetInitialDir) dialog_->SetInitialDir(start.InitialDir);
+  if (start.SetFileName) {
+    name = start.FileName;
+    dialog_->SetFileName(name);
+  }
+  action = dialog_->Execute();
+  if (action) name = dialog_->FileName();
+  if (CanFocus()) SetFocus();
+  DoAfterDialog(name, action);
+  if (action) {
+    SetText(name);
+    dialog_->SetInitialDir(Sysutils::ExtractFilePath(dialog_->FileName()));
+  }
+}
+
+TsDirectoryEdit::TsDirectoryEdit(TComponent* AOwner) : TsFileDirEdit(AOwner) {
+  SkinData()->KindCode = 134;
+  defBmpID_ = 1;
+}
+
+AnsiString TsDirectoryEdit::GetLongName() {
+  return Stooledit::ConvertDirList(GetText(), multiple_, Acntutils::ShortToLongPath);
+}
+
+AnsiString TsDirectoryEdit::GetShortName() {
+  return Stooledit::ConvertDirList(GetText(), multiple_, Acntutils::LongToShortPath);
+}
+
+void TsDirectoryEdit::ReceptFileDir(const AnsiString& AFileName) {
+  const bool isFile = Sysutils::FileExists(AFileName) && !Sysutils::DirectoryExists(AFileName);
+  SetText(Stooledit::AddDroppedDir(GetText(), Stooledit::DroppedFolder(AFileName, isFile), multiple_));
+}
+
+void TsDirectoryEdit::ButtonClick() {
+  TsFileDirEdit::ButtonClick();
+  AnsiString name = GetText();
+  bool action = true;
+  DoBeforeDialog(name, action);
+  if (!action) return;
+  if (name.empty()) name = initialDir_;
+  if (!Sysutils::DirectoryExists(name))
+    name.clear();
+  else if (!noChangeDir_)
+    Sysutils::ChDir(name);
+  Stooledit::TacDirDialogParams p;
+  p.Path = name;
+  p.Root = root_;
+  p.Text = dialogText_;
+  p.Options = dialogOptions_;
+  p.ShowRootBtns = showRootBtns_;
+  AnsiString chosen = name;
+  if (Stooledit::ShowDirDialog && Stooledit::ShowDirDialog(p, chosen)) {
+    name = chosen;
+    if (Sysutils::DirectoryExists(name)) initialDir_ = name;
+  } else {
+    name = GetText();
+  }
+  DoAfterDialog(name, action);
+  if (action) SetText(name);
+}
+
 namespace Stooledit {
+
+namespace {
+
+// The class library's folder browse: a root given as a folder, else the
+// desktop.
+bool BrowseForFolder(const TacDirDialogParams& Params, AnsiString& Path) {
+  const AnsiString root = Sysutils::DirectoryExists(Params.Root) ? Params.Root : AnsiString();
+  return Filectrl::SelectDirectory(Params.Text, root, Path);
+}
+
+}  // namespace
+
+TacShowDirDialog ShowDirDialog = BrowseForFolder;
 
 namespace {
 
@@ -444,6 +692,44 @@ void Initialization() {
       .Prop("OnCloseUp", &TsCustomDateEdit::OnCloseUp)
       .Prop("OnDrawDay", &TsCustomDateEdit::OnDrawDay)
       .Prop("OnGetCellParams", &TsCustomDateEdit::OnGetCellParams);
+  Typinfo::RegisterEnum<TFileDialogKind>("TFileDialogKind",
+                                         {"dkOpen", "dkSave", "dkOpenPicture", "dkSavePicture"});
+  Typinfo::Register<TsFileDirEdit>()
+      .Prop("AcceptFiles", &TsFileDirEdit::AcceptFiles, &TsFileDirEdit::SetAcceptFiles)
+      .Default(0)
+      .Prop("OnBeforeDialog", &TsFileDirEdit::OnBeforeDialog)
+      .Prop("OnAfterDialog", &TsFileDirEdit::OnAfterDialog)
+      .Prop("OnDropFiles", &TsFileDirEdit::OnDropFiles);
+  Typinfo::Register<TsFilenameEdit>()
+      .Prop("DefaultExt", &TsFilenameEdit::GetDefaultExt, &TsFilenameEdit::SetDefaultExt)
+      .Prop("DialogKind", &TsFilenameEdit::DialogKind, &TsFilenameEdit::SetDialogKind)
+      .Default(Int64(dkOpen))
+      .Prop("DialogOptions", &TsFilenameEdit::DialogOptions, &TsFilenameEdit::SetOptions)
+      .Default(TOpenOptions{ofHideReadOnly, ofEnableSizing}.Bits())
+      .Prop("DialogTitle", &TsFilenameEdit::GetDialogTitle, &TsFilenameEdit::SetDialogTitle)
+      .Stored(&TsFilenameEdit::IsCustomTitle)
+      .Prop("FileEditStyle", &TsFilenameEdit::GetFileEditStyle, &TsFilenameEdit::SetFileEditStyle)
+      .Default(Int64(fsEdit))
+      .Prop("FileName", &TsFilenameEdit::GetFileName, &TsFilenameEdit::SetFileName)
+      .Stored(false)
+      .Prop("Filter", &TsFilenameEdit::GetFilter, &TsFilenameEdit::SetFilter)
+      .Stored(&TsFilenameEdit::IsCustomFilter)
+      .Prop("FilterIndex", &TsFilenameEdit::GetFilterIndex, &TsFilenameEdit::SetFilterIndex)
+      .Default(1)
+      .Prop("HistoryList", &TsFilenameEdit::GetHistoryList, &TsFilenameEdit::SetHistoryList)
+      .Prop("InitialDir", &TsFilenameEdit::GetInitialDir, &TsFilenameEdit::SetInitialDir);
+  Typinfo::Register<TsDirectoryEdit>()
+      .Prop("MultipleDirs", &TsDirectoryEdit::MultipleDirs, &TsDirectoryEdit::SetMultipleDirs)
+      .Default(0)
+      .Prop("DialogOptions", &TsDirectoryEdit::DialogOptions, &TsDirectoryEdit::SetDialogOptions)
+      .Default(TSelectDirOpts{sdAllowCreate, sdPerformCreate, sdPrompt}.Bits())
+      .Prop("InitialDir", &TsDirectoryEdit::InitialDir, &TsDirectoryEdit::SetInitialDir)
+      .Prop("Root", &TsDirectoryEdit::Root, &TsDirectoryEdit::SetRoot)
+      .Prop("DialogText", &TsDirectoryEdit::DialogText, &TsDirectoryEdit::SetDialogText)
+      .Prop("NoChangeDir", &TsDirectoryEdit::NoChangeDir, &TsDirectoryEdit::SetNoChangeDir)
+      .Default(0)
+      .Prop("ShowRootBtns", &TsDirectoryEdit::ShowRootBtns, &TsDirectoryEdit::SetShowRootBtns)
+      .Default(0);
 }
 
 void Finalization() {}

@@ -2,11 +2,17 @@
 // mask and format from the locale's short date format; the button or
 // Alt+Down drops down the popup calendar (one open in the program, named
 // by Sconst::sPopupCalendar), keys step the date by a day or set today.
+// The file name and directory edits: their button opens a file dialog or
+// the folder dialog, and they take names dropped from the shell.
 #pragma once
 
 #include "classlib/rtl/Win32.h"
 
+#include <functional>
+
 #include "classlib/rtl/Strings.h"
+#include "classlib/win/Dialogs.h"
+#include "classlib/win/FileCtrl.h"
 #include "skin/composite/sCustomComboEditWin.h"
 #include "skin/composite/sPopupClndrWin.h"
 #include "skin/composite/sTooledit.h"
@@ -125,7 +131,147 @@ class TsDateEdit : public TsCustomDateEdit {
   explicit TsDateEdit(TComponent* AOwner);
 };
 
+using TExecOpenDialogEvent = Event<void(TObject* Sender, AnsiString& Name, bool& Action)>;
+enum TFileDialogKind { dkOpen, dkSave, dkOpenPicture, dkSavePicture };
+// A root of the shell's namespace by name ("rfDesktop", ...) or a folder.
+using TacRoot = AnsiString;
+
+// What the file and directory edits share: shell drops and the events
+// round their dialog.
+class TsFileDirEdit : public TsCustomComboEdit {
+  MX_CLASS(TsFileDirEdit, TsCustomComboEdit)
+ public:
+  explicit TsFileDirEdit(TComponent* AOwner);
+
+  virtual AnsiString GetLongName() = 0;
+  virtual AnsiString GetShortName() = 0;
+  // One dropped name.
+  virtual void ReceptFileDir(const AnsiString& AFileName) = 0;
+  virtual void ClearFileList() {}
+
+  // The window, registered for drops when AcceptFiles is on.
+  void CreateHandle();
+  bool AcceptFiles() const { return acceptFiles_; }
+  void SetAcceptFiles(bool Value);
+  // The edit takes several names (folders, or files of the dialog).
+  bool Multiple() const { return multiple_; }
+
+  TNotifyEvent OnDropFiles;
+  TExecOpenDialogEvent OnBeforeDialog;
+  TExecOpenDialogEvent OnAfterDialog;
+
+ protected:
+  void CreateWnd() override;
+  void DestroyWindowHandle() override;
+  virtual void DoBeforeDialog(AnsiString& FileName, bool& Action);
+  virtual void DoAfterDialog(AnsiString& FileName, bool& Action);
+  void SetDragAccept(bool Value);
+  void WMDropFiles(TMessage& Message);
+  MX_MESSAGE_MAP(MX_MSG(WM_DROPFILES, WMDropFiles))
+
+  bool multiple_ = false;
+
+ private:
+  bool acceptFiles_ = false;
+};
+
+class TsFilenameEdit : public TsFileDirEdit {
+  MX_CLASS(TsFilenameEdit, TsFileDirEdit)
+ public:
+  explicit TsFilenameEdit(TComponent* AOwner);
+
+  AnsiString GetLongName() override { return GetFileName(); }
+  AnsiString GetShortName() override { return GetFileName(); }
+  void ReceptFileDir(const AnsiString& AFileName) override;
+  void ClearFileList() override;
+
+  TOpenDialog* Dialog() const { return dialog_; }
+  TFileDialogKind DialogKind() const { return dialogKind_; }
+  void SetDialogKind(TFileDialogKind Value);
+  AnsiString GetFileName() const;
+  // "Invalid file name" for a name that is not one.
+  void SetFileName(const AnsiString& Value);
+  TOpenOptions DialogOptions() const { return dialog_->Options(); }
+  void SetOptions(TOpenOptions Value);
+  AnsiString GetDefaultExt() const { return dialog_->DefaultExt(); }
+  void SetDefaultExt(const AnsiString& Value) { dialog_->SetDefaultExt(Value); }
+  AnsiString GetFilter() const { return dialog_->Filter(); }
+  void SetFilter(const AnsiString& Value) { dialog_->SetFilter(Value); }
+  Integer GetFilterIndex() const { return dialog_->FilterIndex(); }
+  void SetFilterIndex(Integer Value) { dialog_->SetFilterIndex(Value); }
+  AnsiString GetInitialDir() const { return dialog_->InitialDir(); }
+  void SetInitialDir(const AnsiString& Value) { dialog_->SetInitialDir(Value); }
+  TStrings* GetHistoryList() const { return dialog_->HistoryList(); }
+  void SetHistoryList(TStrings* Value) { dialog_->SetHistoryList(Value); }
+  TStrings* GetDialogFiles() const { return dialog_->Files(); }
+  AnsiString GetDialogTitle() const { return dialog_->Title(); }
+  void SetDialogTitle(const AnsiString& Value) { dialog_->SetTitle(Value); }
+  TFileEditStyle GetFileEditStyle() const { return dialog_->FileEditStyle(); }
+  void SetFileEditStyle(TFileEditStyle Value) { dialog_->SetFileEditStyle(Value); }
+  bool IsCustomFilter() const;
+  bool IsCustomTitle() const;
+
+ protected:
+  void ButtonClick() override;
+  void CreateEditDialog();
+
+ private:
+  TOpenDialog* dialog_ = nullptr;
+  TFileDialogKind dialogKind_ = dkOpen;
+};
+
+class TsDirectoryEdit : public TsFileDirEdit {
+  MX_CLASS(TsDirectoryEdit, TsFileDirEdit)
+ public:
+  explicit TsDirectoryEdit(TComponent* AOwner);
+
+  AnsiString GetLongName() override;
+  AnsiString GetShortName() override;
+  void ReceptFileDir(const AnsiString& AFileName) override;
+
+  bool MultipleDirs() const { return multiple_; }
+  void SetMultipleDirs(bool Value) { multiple_ = Value; }
+  TSelectDirOpts DialogOptions() const { return dialogOptions_; }
+  void SetDialogOptions(TSelectDirOpts Value) { dialogOptions_ = Value; }
+  AnsiString InitialDir() const { return initialDir_; }
+  void SetInitialDir(const AnsiString& Value) { initialDir_ = Value; }
+  TacRoot Root() const { return root_; }
+  void SetRoot(const TacRoot& Value) { root_ = Value; }
+  AnsiString DialogText() const { return dialogText_; }
+  void SetDialogText(const AnsiString& Value) { dialogText_ = Value; }
+  bool NoChangeDir() const { return noChangeDir_; }
+  void SetNoChangeDir(bool Value) { noChangeDir_ = Value; }
+  bool ShowRootBtns() const { return showRootBtns_; }
+  void SetShowRootBtns(bool Value) { showRootBtns_ = Value; }
+
+ protected:
+  void ButtonClick() override;
+
+ private:
+  TSelectDirOpts dialogOptions_{sdAllowCreate, sdPerformCreate, sdPrompt};
+  AnsiString initialDir_;
+  TacRoot root_ = "rfDesktop";
+  AnsiString dialogText_;
+  bool noChangeDir_ = false;
+  bool showRootBtns_ = false;
+};
+
 namespace Stooledit {
+// The folder dialog of the directory edit: what it is opened with.
+struct TacDirDialogParams {
+  AnsiString Path;  // the start folder (empty: the root's)
+  TacRoot Root;
+  AnsiString Text;  // the label over the folder tree
+  TSelectDirOpts Options;
+  bool ShowRootBtns = false;
+  Integer HelpContext = 0;
+};
+// Shows the folder dialog modally: true and the chosen folder in Path on
+// OK. By default the class library's folder browse; the skinned path
+// dialog sets its own at start-up.
+using TacShowDirDialog = std::function<bool(const TacDirDialogParams& Params, AnsiString& Path)>;
+extern TacShowDirDialog ShowDirDialog;
+
 // Every date edit of the screen's forms takes the locale's format again.
 void DateFormatChanged();
 void Initialization();

@@ -1,9 +1,12 @@
 // The date edit's decisions: year completion on exit and the field a click
 // selects, for day-, month- and year-first formats, two- and four-digit
-// years; the text-stored rule and the readers' failure.
+// years; the text-stored rule and the readers' failure. The file and
+// directory edits' rules on dropped names and where the file dialog starts.
 #include "skin/composite/sTooledit.h"
 
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 #include "classlib/rtl/Exceptions.h"
 #include "classlib/rtl/SysUtils.h"
@@ -67,4 +70,78 @@ TEST(DateEditText, StoredOnlyWithSomethingTyped) {
   EXPECT_FALSE(TextStored("00/00/0000", '_', '/'));
   EXPECT_FALSE(TextStored("__.__.____", '_', '.'));
   EXPECT_TRUE(TextStored("1 /  /    ", ' ', '/'));
+}
+
+// The file and directory edits' rules on names.
+TEST(DirectoryEditNames, ADroppedFileGivesItsFolderAFolderItself) {
+  EXPECT_EQ(DroppedFolder("C:\\data\\cards\\a.chi", true), "C:\\data\\cards");
+  EXPECT_EQ(DroppedFolder("C:\\a.chi", true), "C:\\");
+  EXPECT_EQ(DroppedFolder("C:\\data\\cards", false), "C:\\data\\cards");
+}
+
+TEST(DirectoryEditNames, DroppedFoldersJoinOnlyWhenSeveralAreHeld) {
+  const struct {
+    const char* text;
+    bool multiple;
+    const char* after;
+  } cases[] = {
+      {"", false, "C:\\b"},
+      {"C:\\a", false, "C:\\b"},  // replaced
+      {"", true, "C:\\b"},        // no leading ";"
+      {"C:\\a", true, "C:\\a;C:\\b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + (c.multiple ? " multiple" : ""));
+    EXPECT_EQ(AddDroppedDir(c.text, "C:\\b", c.multiple), c.after);
+  }
+}
+
+TEST(DirectoryEditNames, AFolderListIsConvertedPartByPart) {
+  // Upper case stands for the long form; "gone" converts to nothing.
+  const TacPathConvert convert = [](const std::string& s) {
+    if (s == "gone") return std::string();
+    std::string u = s;
+    for (char& c : u) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+  };
+  const struct {
+    const char* text;
+    bool multiple;
+    const char* converted;
+  } cases[] = {
+      {"a;b", false, "A;B"},                             // one folder: the text whole
+      {"a;b", true, "A;B"},  {"a;gone;b", true, "A;B"},  // a part that converts to nothing leaves no ";;"
+      {"gone;b", true, "B"},                             // nor a leading ";"
+      {"a;", true, "A"},     {";a", true, "A"},         {"", true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ConvertDirList(c.text, c.multiple, convert), c.converted);
+  }
+}
+
+TEST(FileEditNames, OnlyTheFirstDroppedNameUnlessSeveralAreHeld) {
+  EXPECT_EQ(DroppedNamesTaken(0, false), 0);
+  EXPECT_EQ(DroppedNamesTaken(0, true), 0);
+  EXPECT_EQ(DroppedNamesTaken(3, false), 1);
+  EXPECT_EQ(DroppedNamesTaken(3, true), 3);
+}
+
+TEST(FileEditNames, TheDialogStartsInTheNamesFolder) {
+  const TacDirExists exists = [](const std::string& d) { return d == "C:\\data\\"; };
+  const struct {
+    const char* name;
+    TacFileDialogStart start;
+  } cases[] = {
+      {"C:\\data\\a.chi", {true, "C:\\data\\", true, "C:\\data\\a.chi"}},
+      {"C:\\gone\\a.chi", {false, "", true, "C:\\gone\\a.chi"}},  // the folder is not there
+      {"C:\\data\\", {true, "C:\\data\\", true, ""}},             // no file part: no name
+      {"a.chi", {false, "", true, "a.chi"}},
+      {"C:\\data\\a?.chi", {}},  // not a file name: the dialog keeps its own
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FileDialogStart(c.name, exists), c.start);
+  }
 }
