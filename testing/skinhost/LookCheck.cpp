@@ -62,10 +62,16 @@ bool Matches(const char* pattern, const std::string& v) {
   return std::strcmp(pattern, "*") == 0 || v == pattern;
 }
 
+// Which lines of kOpen matched a failure in this run.
+bool gSeen[sizeof kOpen / sizeof kOpen[0]] = {};
+
 bool Open(const std::string& scene, const std::string& skin, const std::string& rule) {
-  for (const TOpen& o : kOpen)
-    if (*o.Scene && Matches(o.Scene, scene) && Matches(o.Skin, skin) && Matches(o.Rule, rule)) return true;
-  return false;
+  bool open = false;
+  for (size_t i = 0; i < sizeof kOpen / sizeof kOpen[0]; ++i) {
+    const TOpen& o = kOpen[i];
+    if (Matches(o.Scene, scene) && Matches(o.Skin, skin) && Matches(o.Rule, rule)) open = gSeen[i] = true;
+  }
+  return open;
 }
 
 struct TFailure {
@@ -353,6 +359,11 @@ int LookCheck(const std::string& scene, const std::string& skin) {
       std::fflush(stdout);
     }
   }
+  // Lines of the table that found nothing (a whole run): their defect is
+  // mended and the line can go.
+  for (size_t i = 0; scene.empty() && skin.empty() && i < sizeof kOpen / sizeof kOpen[0]; ++i)
+    if (!gSeen[i])
+      std::printf("mended? %s %s %s no longer fails\n", kOpen[i].Scene, kOpen[i].Skin, kOpen[i].Rule);
   std::printf("look: %d failure(s), %d known open\n", failed, known);
   return failed;
 }
