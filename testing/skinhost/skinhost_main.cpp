@@ -25,6 +25,7 @@
 #include "skin/graphics/SkinGraphicsUnitsWin.h"
 #include "skin/hooks/SkinHooksUnitsWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
+#include "testing/skinhost/LookCheck.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/skinhost/UpperScenes.h"
 
@@ -106,7 +107,7 @@ void ListScenes(FILE* to) {
 void Usage(FILE* to) {
   std::fprintf(to,
                "usage: skinhost SCENE [SKIN] [--seconds N]\n"
-               "       skinhost --check\n"
+               "       skinhost --check [--look [--scene SCENE] [--skin SKIN]]\n"
                "SKIN: a test skin (e.g. variants/EXFORMS), a skin folder or .asz file from the\n"
                "current folder, or an absolute path. --seconds N: close after N seconds; skin\n"
                "errors are then printed and end the run with status 3.\n"
@@ -129,7 +130,19 @@ int main(int argc, char** argv) {
     Usage(stdout);
     return 0;
   }
-  if (std::strcmp(argv[1], "--check") == 0) return CheckAll();
+  if (std::strcmp(argv[1], "--check") == 0) {
+    // --look [--scene S] [--skin K]: what the scenes look like (LookCheck.h).
+    if (argc > 2 && std::strcmp(argv[2], "--look") == 0) {
+      std::string scene, skin;
+      for (int i = 3; i + 1 < argc; i += 2)
+        (std::strcmp(argv[i], "--scene") == 0 ? scene : skin) = argv[i + 1];
+      StartUnits();
+      const int failed = Skinhost::LookCheck(scene, skin);
+      System::FinalizeUnits();
+      return failed ? 1 : 0;
+    }
+    return CheckAll();
+  }
   const Skinhost::TSceneDef* def = Skinhost::FindScene(argv[1]);
   if (!def) {
     std::fprintf(stderr, "unknown scene %s; the scenes are:\n", argv[1]);

@@ -1,0 +1,371 @@
+// Looks at every scene as a user would: each captioned control (and tab,
+// tool bar button) must show its caption readable and whole, captions must
+// not run into each other, and a shown dialog's children must be painted
+// while the dialog is inactive. The rules are in LookRules.h; this file
+// finds what to look at and reads the screen.
+#include "testing/skinhost/LookCheck.h"
+
+#include "classlib/rtl/Win32.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "classlib/win/ComCtrls.h"
+#include "testing/skinhost/LookRules.h"
+#include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/WinPixels.h"
+
+namespace Skinhost {
+
+namespace {
+
+using Lookrules::TBox;
+using Lookrules::TRaster;
+
+// Failures known and still open: (scene, skin, rule), "*" for any. The
+// check tolerates these while it fails on every other one; a line goes
+// when its defect is mended.
+struct TOpen {
+  const char* Scene;
+  const char* Skin;
+  const char* Rule;
+};
+const TOpen kOpen[] = {
+    {"adapter", "variants/DARKFORMS", "contrast"},      // dark captions on dark faces
+    {"exborders", "variants/DARKFORMS", "contrast"},    // the dialog's button, the same
+    {"controls", "variants/DARKFORMS", "contrast"},     // the same, and the panel's
+    {"pagecontrol", "variants/DARKFORMS", "contrast"},  // the button-style tab
+    {"controls", "default", "contrast"},                // the panel's caption
+    {"controls", "variants/BAREFORMS", "contrast"},     // the panel's and group box's
+    {"controls", "variants/BAREFORMS", "blank"},        // the black grip
+    {"toolbar", "default", "blank"},                    // black tool bars
+    {"toolbar", "variants/DARKFORMS", "blank"},
+    {"toolbar", "*", "contrast"},                // the disabled "Off" (its Enabled() reads true)
+    {"bars", "variants/BAREFORMS", "blank"},     // the dialog's tool bar black
+    {"bars", "variants/BAREFORMS", "contrast"},  // the status bar's text
+    {"tabcontrol", "*", "contrast"},             // a tab's caption on white
+    {"monthcalendar", "*", "contrast"},          // the arrow buttons
+    {"monthcalendar", "*", "cut"},
+};
+
+// The skins every scene is looked at under: the scene's own, a dark one
+// with light texts and a bare one without control sections.
+const char* const kSkins[] = {"default", "variants/DARKFORMS", "variants/BAREFORMS"};
+
+std::string SceneSkin(const std::string& scene, const std::string& skin) {
+  if (skin != "default") return skin;
+  return scene == "exborders" ? "variants/EXDIALOGS" : scene == "bars" ? "variants/BARSFORMS" : FormsSkin;
+}
+
+bool Matches(const char* pattern, const std::string& v) {
+  return std::strcmp(pattern, "*") == 0 || v == pattern;
+}
+
+// Which lines of kOpen matched a failure in this run.
+bool gSeen[sizeof kOpen / sizeof kOpen[0]] = {};
+
+bool Open(const std::string& scene, const std::string& skin, const std::string& rule) {
+  bool open = false;
+  for (size_t i = 0; i < sizeof kOpen / sizeof kOpen[0]; ++i) {
+    const TOpen& o = kOpen[i];
+    if (Matches(o.Scene, scene) && Matches(o.Skin, skin) && Matches(o.Rule, rule)) open = gSeen[i] = true;
+  }
+  return open;
+}
+
+struct TFailure {
+  std::string Control, Rule, Detail;
+};
+
+// One thing with a caption to look at, in screen coordinates.
+struct TItem {
+  std::string Name;  // class and caption
+  std::string Text;
+  TBox Box;             // clipped to what its parents show
+  HFONT Font;           // what DrawText measures the caption with
+  void* Group;          // captions of one group must not overlap
+  bool Dimmed = false;  // disabled: grey text is its look
+};
+
+void Settle(DWORD ms) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < ms) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    Pump();
+  }
+}
+
+TRaster Capture() {
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  wintest::DibPixels dib(w, h);
+  HDC screen = GetDC(nullptr);
+  BitBlt(dib.DC(), 0, 0, w, h, screen, 0, 0, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  GdiFlush();
+  TRaster r(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) r.Set(x, y, dib.At(x, y) & 0xFFFFFF);
+  return r;
+}
+
+TBox ScreenBox(HWND w, bool client) {
+  RECT r{};
+  if (client) {
+    GetClientRect(w, &r);
+    MapWindowPoints(w, nullptr, reinterpret_cast<POINT*>(&r), 2);
+  } else {
+    GetWindowRect(w, &r);
+  }
+  return {int(r.left), int(r.top), int(r.right), int(r.bottom)};
+}
+
+// What a control's parents let show of a box.
+TBox ClipToParents(TBox b, TWinControl* parent) {
+  for (; parent; parent = parent->Parent())
+    if (parent->HandleAllocated()) b = Lookrules::Intersect(b, ScreenBox(parent->Handle(), true));
+  return b;
+}
+
+HFONT FontOf(HWND w) {
+  HFONT f = w ? reinterpret_cast<HFONT>(SendMessageA(w, WM_GETFONT, 0, 0)) : nullptr;
+  return f ? f : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+std::string Name(const char* kind, const std::string& text) {
+  return std::string(kind) + " \"" + text + "\"";
+}
+
+bool EnabledAll(TControl* c) {
+  for (; c; c = c->Parent())
+    if (!c->Enabled()) return false;
+  return true;
+}
+
+// A tab whose page is disabled shows its caption dimmed.
+bool TabDimmed(TWinControl* tabs, const std::string& text) {
+  for (Integer i = 0; i < tabs->ControlCount(); ++i)
+    if (auto* page = dynamic_cast<TTabSheet*>(tabs->Controls(i)); page && text == page->Caption().c_str())
+      return !page->Enabled();
+  return !EnabledAll(tabs);
+}
+
+bool Showing(TControl* c) {
+  for (TControl* p = c; p; p = p->Parent()) {
+    if (!p->Visible()) return false;
+    if (auto* w = dynamic_cast<TWinControl*>(p); w && w->HandleAllocated() && !IsWindowVisible(w->Handle()))
+      return false;
+  }
+  return true;
+}
+
+// Items of a VCL control tree: captions of controls (a tab sheet's is on
+// its tab, which the tab control gives), tabs.
+void Collect(TWinControl* parent, std::vector<TItem>& items) {
+  for (Integer i = 0; i < parent->ControlCount(); ++i) {
+    TControl* c = parent->Controls(i);
+    if (!c || !Showing(c)) continue;
+    auto* w = dynamic_cast<TWinControl*>(c);
+    const HWND h = w && w->HandleAllocated() ? w->Handle() : nullptr;
+    const TPoint at = parent->ClientToScreen(TPoint(c->Left(), c->Top()));
+    const TBox box = ClipToParents({at.X, at.Y, at.X + c->Width(), at.Y + c->Height()}, parent);
+    const std::string text = c->Caption().c_str();
+    if (!text.empty() && !dynamic_cast<TTabSheet*>(c) && !dynamic_cast<TForm*>(c))
+      items.push_back(
+          {Name(c->ClassName().c_str(), text), text, box, FontOf(h ? h : parent->Handle()), parent});
+    if (auto* tabs = dynamic_cast<TCustomTabControl*>(c); tabs && h) {
+      const Integer n = SendMessageA(h, TCM_GETITEMCOUNT, 0, 0);
+      for (Integer t = 0; t < n; ++t) {
+        char buf[256] = {};
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = buf;
+        item.cchTextMax = sizeof buf;
+        RECT r{};
+        if (!SendMessageA(h, TCM_GETITEMA, WPARAM(t), LPARAM(&item)) || !buf[0] ||
+            !SendMessageA(h, TCM_GETITEMRECT, WPARAM(t), LPARAM(&r)))
+          continue;
+        MapWindowPoints(h, nullptr, reinterpret_cast<POINT*>(&r), 2);
+        const TBox tb = ClipToParents({int(r.left), int(r.top), int(r.right), int(r.bottom)}, w);
+        items.push_back({Name("tab", buf), buf, tb, FontOf(h), w, TabDimmed(w, buf)});
+      }
+    }
+    if (w) Collect(w, items);
+  }
+}
+
+// A native tool bar's buttons (the bars dialog's).
+void CollectToolButtons(HWND bar, std::vector<TItem>& items) {
+  const int n = int(SendMessageA(bar, TB_BUTTONCOUNT, 0, 0));
+  for (int i = 0; i < n; ++i) {
+    TBBUTTON b{};
+    if (!SendMessageA(bar, TB_GETBUTTON, WPARAM(i), LPARAM(&b)) || (b.fsStyle & BTNS_SEP) ||
+        (b.fsState & TBSTATE_HIDDEN))
+      continue;
+    char buf[256] = {};
+    if (SendMessageA(bar, TB_GETBUTTONTEXTA, WPARAM(b.idCommand), LPARAM(buf)) <= 0 || !buf[0]) continue;
+    RECT r{};
+    SendMessageA(bar, TB_GETITEMRECT, WPARAM(i), LPARAM(&r));
+    MapWindowPoints(bar, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    items.push_back(
+        {Name("tool button", buf), buf,
+         Lookrules::Intersect({int(r.left), int(r.top), int(r.right), int(r.bottom)}, ScreenBox(bar, true)),
+         FontOf(bar), bar});
+  }
+}
+
+int MeasuredWidth(const TItem& it) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, it.Font);
+  RECT r{0, 0, 0, 0};
+  DrawTextA(dc, it.Text.c_str(), int(it.Text.size()), &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return int(r.right - r.left);
+}
+
+std::string Hex(uint32_t v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%06X", unsigned(v));
+  return b;
+}
+
+std::string Fmt(const char* f, double a, double b = 0, double c = 0) {
+  char s[160];
+  std::snprintf(s, sizeof s, f, a, b, c);
+  return s;
+}
+
+// The caption rules over the items of one raster.
+void LookAtItems(const TRaster& r, const std::vector<TItem>& items, std::vector<TFailure>& out) {
+  std::vector<TBox> inks(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    const TItem& it = items[i];
+    TBox area = it.Box;
+    if (area.W() > 8 && area.H() > 8) area = {area.L + 2, area.T + 2, area.R - 2, area.B - 2};
+    if (area.W() < 4 || area.H() < 4) continue;  // not shown
+    const std::string size = Fmt("%.0f x %.0f", area.W(), area.H());
+    if (Lookrules::SingleColour(r, area)) {
+      out.push_back({it.Name, "blank", "one colour " + Hex(r.At(area.L, area.T)) + " over " + size});
+      continue;
+    }
+    // A caption of blanks (a grip's, a calendar's) has a glyph to draw but
+    // no text to read or measure.
+    if (it.Text.find_first_not_of(" ") == std::string::npos) continue;
+    const Lookrules::TInk ink = Lookrules::InkIn(r, area);
+    inks[i] = ink.Extent;
+    if (ink.Pixels == 0) {
+      out.push_back({it.Name, "blank", "no ink on " + Hex(ink.Back) + " over " + size});
+      continue;
+    }
+    if (ink.Contrast < Lookrules::kReadable && !it.Dimmed)
+      out.push_back(
+          {it.Name, "contrast", Fmt("text %.2f:1 against ", ink.Contrast) + Hex(ink.Back) + " (needs 3:1)"});
+    const bool oneLine = it.Text.find('\n') == std::string::npos;
+    const int measured = MeasuredWidth(it);
+    if (oneLine && Lookrules::Cut(ink.Extent.W(), measured, area.W()))
+      out.push_back({it.Name, "cut",
+                     Fmt("drawn %.0f px of %.0f measured, room %.0f", ink.Extent.W(), measured, area.W())});
+  }
+  for (size_t i = 0; i < items.size(); ++i)
+    for (size_t j = i + 1; j < items.size(); ++j)
+      if (items[i].Group == items[j].Group && Lookrules::Overlap(inks[i], inks[j])) {
+        const TBox o = Lookrules::Intersect(inks[i], inks[j]);
+        out.push_back({items[i].Name + " / " + items[j].Name, "overlap",
+                       Fmt("inks share %.0f x %.0f px at %.0f", o.W(), o.H(), o.L) + Fmt(",%.0f", o.T)});
+      }
+}
+
+struct TDialogLook {
+  std::vector<TItem> Items;
+  std::vector<std::pair<std::string, TBox>> Children;
+};
+
+BOOL CALLBACK DialogChild(HWND w, LPARAM arg) {
+  auto* look = reinterpret_cast<TDialogLook*>(arg);
+  if (!IsWindowVisible(w)) return TRUE;
+  char cls[64] = {}, text[256] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  GetWindowTextA(w, text, sizeof text);
+  const HWND dialog = GetAncestor(w, GA_ROOT);
+  const TBox box = Lookrules::Intersect(ScreenBox(w, false), ScreenBox(dialog, true));
+  look->Children.push_back({Name(cls, text), box});
+  const bool edit = _stricmp(cls, "Edit") == 0;
+  if (text[0] && !edit)
+    look->Items.push_back({Name(cls, text), text, box, FontOf(w), GetParent(w), !IsWindowEnabled(w)});
+  if (_stricmp(cls, TOOLBARCLASSNAMEA) == 0) CollectToolButtons(w, look->Items);
+  return TRUE;
+}
+
+std::vector<TFailure> LookAt(TScene& sc) {
+  std::vector<TFailure> out;
+  Settle(400);
+  if (sc.Dialog) {
+    // The form first, the dialog out of its way below everything.
+    SetWindowPos(sc.Dialog, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Settle(200);
+  }
+  std::vector<TItem> items;
+  Collect(sc.Form, items);
+  if (sc.Child) Collect(sc.Child, items);
+  LookAtItems(Capture(), items, out);
+  if (!sc.Dialog) return out;
+
+  // The dialog on top but not active: its children paint all the same.
+  SetWindowPos(sc.Dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Settle(400);
+  const TRaster r = Capture();
+  if (GetActiveWindow() == sc.Dialog) out.push_back({"dialog", "inactive", "the dialog became active"});
+  TDialogLook look;
+  EnumChildWindows(sc.Dialog, DialogChild, LPARAM(&look));
+  const uint32_t back = Lookrules::Background(r, ScreenBox(sc.Dialog, true));
+  for (const auto& [name, box] : look.Children)
+    if (!box.Empty() && Lookrules::SingleColour(r, box) && r.At(box.L, box.T) == back)
+      out.push_back({name, "unpainted",
+                     "shows the dialog's " + Hex(back) + Fmt(" over %.0f x %.0f", box.W(), box.H())});
+  LookAtItems(r, look.Items, out);
+  return out;
+}
+
+}  // namespace
+
+int LookCheck(const std::string& scene, const std::string& skin) {
+  int failed = 0, known = 0;
+  for (const auto& def : Scenes()) {
+    const std::string name = def.Name;
+    if (!scene.empty() && scene != name) continue;
+    for (const char* s : kSkins) {
+      if (!skin.empty() && skin != s) continue;
+      std::vector<TFailure> found;
+      TsSkinManager* m = MakeManager(SceneSkin(name, s));
+      if (!m) {
+        found.push_back({"-", "skin", SceneSkin(name, s) + " not loaded"});
+      } else {
+        TScene sc = MakeScene(def);
+        found = LookAt(sc);
+        FreeScene(sc);
+      }
+      int mine = 0;
+      for (const TFailure& f : found) {
+        const bool open = Open(name, s, f.Rule);
+        std::printf("%s %-12s %-20s %-9s %s: %s\n", open ? "known" : "FAIL ", name.c_str(), s, f.Rule.c_str(),
+                    f.Control.c_str(), f.Detail.c_str());
+        (open ? known : mine) += 1;
+      }
+      if (found.empty()) std::printf("ok    %-12s %s\n", name.c_str(), s);
+      failed += mine;
+      System::Free(m);
+      Pump();
+      std::fflush(stdout);
+    }
+  }
+  // Lines of the table that found nothing (a whole run): their defect is
+  // mended and the line can go.
+  for (size_t i = 0; scene.empty() && skin.empty() && i < sizeof kOpen / sizeof kOpen[0]; ++i)
+    if (!gSeen[i])
+      std::printf("mended? %s %s %s no longer fails\n", kOpen[i].Scene, kOpen[i].Skin, kOpen[i].Rule);
+  std::printf("look: %d failure(s), %d known open\n", failed, known);
+  return failed;
+}
+
+}  // namespace Skinhost

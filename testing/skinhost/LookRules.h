@@ -1,0 +1,123 @@
+// The rules of "skinhost --check --look" on a raster of what the screen
+// shows: whether an area is one colour, how readable its drawn text is
+// against what is behind it, where the text's ink lies, and whether two
+// captions run into each other. Pure, so that the rules are tested natively.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace Lookrules {
+
+// 0x00RRGGBB pixels, row by row.
+struct TRaster {
+  int W = 0;
+  int H = 0;
+  std::vector<uint32_t> Px;
+  TRaster() = default;
+  TRaster(int w, int h, uint32_t fill = 0) : W(w), H(h), Px(size_t(w) * size_t(h), fill) {}
+  uint32_t At(int x, int y) const { return Px[size_t(y) * size_t(W) + size_t(x)]; }
+  void Set(int x, int y, uint32_t v) { Px[size_t(y) * size_t(W) + size_t(x)] = v; }
+};
+
+// Right and bottom exclusive.
+struct TBox {
+  int L = 0, T = 0, R = 0, B = 0;
+  bool Empty() const { return R <= L || B <= T; }
+  int W() const { return R - L; }
+  int H() const { return B - T; }
+};
+
+inline TBox Intersect(const TBox& a, const TBox& b) {
+  return {std::max(a.L, b.L), std::max(a.T, b.T), std::min(a.R, b.R), std::min(a.B, b.B)};
+}
+inline bool Overlap(const TBox& a, const TBox& b) {
+  return !a.Empty() && !b.Empty() && !Intersect(a, b).Empty();
+}
+
+// Relative luminance of an sRGB colour, 0 (black) to 1 (white).
+inline double Luminance(uint32_t rgb) {
+  auto lin = [](uint32_t c8) {
+    const double c = c8 / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin((rgb >> 16) & 0xFF) + 0.7152 * lin((rgb >> 8) & 0xFF) + 0.0722 * lin(rgb & 0xFF);
+}
+
+// 1 (the same) to 21 (black on white), either way round.
+inline double ContrastRatio(uint32_t a, uint32_t b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A ratio a person reads text at, and the least difference that counts as
+// drawn ink rather than a shade of the background.
+constexpr double kReadable = 3.0;
+constexpr double kInk = 1.25;
+
+// Whether every pixel of the box (clipped to the raster) is one colour.
+inline bool SingleColour(const TRaster& r, TBox b) {
+  b = Intersect(b, {0, 0, r.W, r.H});
+  if (b.Empty()) return false;
+  const uint32_t first = r.At(b.L, b.T);
+  for (int y = b.T; y < b.B; ++y)
+    for (int x = b.L; x < b.R; ++x)
+      if (r.At(x, y) != first) return false;
+  return true;
+}
+
+// The colour most of the box shows: what text is drawn on.
+inline uint32_t Background(const TRaster& r, TBox b) {
+  b = Intersect(b, {0, 0, r.W, r.H});
+  std::map<uint32_t, int> n;
+  for (int y = b.T; y < b.B; ++y)
+    for (int x = b.L; x < b.R; ++x) ++n[r.At(x, y)];
+  uint32_t best = 0;
+  int most = -1;
+  for (const auto& [c, k] : n)
+    if (k > most) most = k, best = c;
+  return best;
+}
+
+// What the ink in a box tells: its extent and how readable it is (the
+// median contrast of the ink pixels with the background, so that a few
+// strong frame or glyph pixels do not make faint text pass).
+struct TInk {
+  TBox Extent;  // empty without ink
+  int Pixels = 0;
+  uint32_t Back = 0;
+  double Contrast = 1.0;
+};
+
+inline TInk InkIn(const TRaster& r, TBox b) {
+  TInk ink;
+  b = Intersect(b, {0, 0, r.W, r.H});
+  if (b.Empty()) return ink;
+  ink.Back = Background(r, b);
+  std::vector<double> ratios;
+  TBox e{b.R, b.B, b.L, b.T};
+  for (int y = b.T; y < b.B; ++y)
+    for (int x = b.L; x < b.R; ++x) {
+      const double c = ContrastRatio(r.At(x, y), ink.Back);
+      if (c < kInk) continue;
+      ratios.push_back(c);
+      e = {std::min(e.L, x), std::min(e.T, y), std::max(e.R, x + 1), std::max(e.B, y + 1)};
+    }
+  ink.Pixels = int(ratios.size());
+  if (ratios.empty()) return ink;
+  ink.Extent = e;
+  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+  ink.Contrast = ratios[ratios.size() / 2];
+  return ink;
+}
+
+// A caption is cut when its control has room for the whole of it (the
+// measured width and some) but what is drawn is clearly narrower.
+inline bool Cut(int drawnWidth, int measuredWidth, int roomWidth) {
+  return measuredWidth > 0 && roomWidth >= measuredWidth + 4 && drawnWidth * 4 < measuredWidth * 3;
+}
+
+}  // namespace Lookrules

@@ -1,0 +1,98 @@
+// The look check's rules on synthetic rasters: contrast ratios, ink found
+// and measured against its background, cut and overlapping captions.
+#include "testing/skinhost/LookRules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Lookrules::TBox;
+using Lookrules::TRaster;
+
+// Contrast of colour pairs against the published sRGB ratios.
+TEST(LookRules, ContrastRatioOfKnownPairs) {
+  struct {
+    uint32_t a, b;
+    double ratio;
+  } cases[] = {
+      {0x000000, 0xFFFFFF, 21.0},  // black on white
+      {0xFFFFFF, 0x000000, 21.0},  // either way round
+      {0x777777, 0x777777, 1.0},   // the same colour
+      {0x767676, 0xFFFFFF, 4.54},  // the grey at the 4.5:1 boundary
+      {0x000000, 0x303030, 1.60},  // black caption on a dark face
+      {0xE0E0E0, 0xFFFFFF, 1.32},  // light text on white
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(Lookrules::ContrastRatio(c.a, c.b), c.ratio, 0.01) << std::hex << c.a << " on " << c.b;
+}
+
+// A raster of face colour with a block of "text" drawn at (x, y).
+TRaster WithText(uint32_t face, uint32_t ink, int x, int y, int w, int h) {
+  TRaster r(60, 20, face);
+  for (int j = y; j < y + h; ++j)
+    for (int i = x; i < x + w; ++i)
+      if ((i + j) % 3) r.Set(i, j, ink);  // strokes, not a solid block
+  return r;
+}
+
+TEST(LookRules, InkFoundWithItsExtentAndContrast) {
+  const TRaster r = WithText(0x303030, 0xF0F0F0, 10, 5, 20, 8);
+  const Lookrules::TInk ink = Lookrules::InkIn(r, {0, 0, 60, 20});
+  EXPECT_EQ(ink.Back, 0x303030u);
+  EXPECT_EQ(ink.Extent.L, 10);
+  EXPECT_EQ(ink.Extent.T, 5);
+  EXPECT_EQ(ink.Extent.W(), 20);
+  EXPECT_EQ(ink.Extent.H(), 8);
+  EXPECT_GT(ink.Contrast, Lookrules::kReadable);
+
+  // Dark text on the dark face: ink all the same, but not readable.
+  const Lookrules::TInk dark = Lookrules::InkIn(WithText(0x303030, 0x000000, 10, 5, 20, 8), {0, 0, 60, 20});
+  EXPECT_GT(dark.Pixels, 0);
+  EXPECT_LT(dark.Contrast, Lookrules::kReadable);
+}
+
+// A few strong frame pixels do not make faint text count as readable.
+TEST(LookRules, FaintTextStaysFaintBesideAStrongFrame) {
+  TRaster r = WithText(0xFFFFFF, 0xE0E0E0, 10, 5, 30, 8);
+  for (int i = 0; i < 60; ++i) r.Set(i, 0, 0x000000);
+  EXPECT_LT(Lookrules::InkIn(r, {0, 0, 60, 20}).Contrast, Lookrules::kReadable);
+}
+
+TEST(LookRules, SingleColourArea) {
+  TRaster r(10, 10, 0x123456);
+  EXPECT_TRUE(Lookrules::SingleColour(r, {0, 0, 10, 10}));
+  r.Set(9, 9, 0x123457);
+  EXPECT_FALSE(Lookrules::SingleColour(r, {0, 0, 10, 10}));
+  EXPECT_TRUE(Lookrules::SingleColour(r, {0, 0, 9, 9}));
+  EXPECT_FALSE(Lookrules::SingleColour(r, {20, 20, 30, 30}));  // nothing of it shown
+  EXPECT_EQ(Lookrules::InkIn(TRaster(10, 10, 7), {0, 0, 10, 10}).Pixels, 0);
+}
+
+// Cut: drawn narrower than measured while the control has room for more.
+TEST(LookRules, CutOnlyWithRoomToSpare) {
+  struct {
+    int drawn, measured, room;
+    bool cut;
+  } cases[] = {
+      {28, 30, 80, false},  // whole (anti-aliased ends a little short)
+      {12, 30, 80, true},   // "O..." for "Open"
+      {12, 30, 32, false},  // no room: an ellipsis is right
+      {40, 30, 80, false},  // a glyph beside the text
+      {0, 0, 80, false},    // nothing to measure
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Lookrules::Cut(c.drawn, c.measured, c.room), c.cut)
+        << c.drawn << "/" << c.measured << "/" << c.room;
+}
+
+// Captions drawn into each other: their inks share pixels; side by side
+// or not drawn at all they do not.
+TEST(LookRules, OverlapOfInks) {
+  const TBox open{10, 5, 30, 13}, keep{26, 5, 46, 13}, more{50, 5, 70, 13};
+  EXPECT_TRUE(Lookrules::Overlap(open, keep));
+  EXPECT_FALSE(Lookrules::Overlap(open, more));
+  EXPECT_FALSE(Lookrules::Overlap(TBox{30, 5, 50, 13}, open));  // touching edges
+  EXPECT_FALSE(Lookrules::Overlap(TBox{}, open));
+}
+
+}  // namespace
