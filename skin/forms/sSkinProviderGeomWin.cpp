@@ -410,6 +410,12 @@ void TsSkinProvider::CalcItems() {
     TitleBar->ButtonsRight = l.ButtonsRight;
     TitleBar->BarRect = l.BarRect;
     TitleBar->BarMiddleY = l.BarMiddleY;
+    // An item not measured yet is measured by its painter; measured here
+    // first, the layout gives it the room it will paint in.
+    for (Integer i = 0; i < TitleBar->Items->Count(); ++i) {
+      TacTitleBarItem* it = TitleBar->Items->Item(i);
+      if (it->Visible && it->ContentExtent.cx == 0) it->UpdateSize(!it->AutoSize);
+    }
     TitleBar->CalcSizes();
   }
 }
