@@ -1405,6 +1405,64 @@ def write_gauge_variant(out):
 # ------------------------------------------ end of gauges and shadow labels
 
 
+# ------------------------------------------ splitter, grips, small buttons
+# variants/CONTROLS_MORE: variants/CONTROLS with flat, state-distinct
+# sections of the splitter, the spin edits' buttons and the group box.
+# (r, g, b), TColor values $00BBGGRR:
+#   SPLITTER     COLOR MORE_SPLITTER[0], HOTCOLOR MORE_SPLITTER[1] (states 1
+#                and 2), STATES 3; BORDERSMASK SPLIT.BMP: 3 states of 12 x 12,
+#                solid MORE_SPLITTER_BORDER[s], black mask half, borders 2,
+#                draw mode 0.
+#   GLOBALINFO   GRIPVERT GRIPV.BMP (3 states of 4 x 20, MORE_GRIP_V[s]) and
+#                GRIPHORZ GRIPH.BMP (3 states of 20 x 4, MORE_GRIP_H[s]), no
+#                mask.
+#   SPEEDBUTTON_SMALL  COLOR MORE_SMALL[0], HOTCOLOR MORE_SMALL[1], STATES 3;
+#                BORDERSMASK SMALLBTN.BMP: 3 states of 12 x 12,
+#                MORE_SMALL_BORDER[s], black mask half, borders 2, draw mode 0.
+#   GROUPBOX     COLOR MORE_GROUP, FONTCOLOR MORE_GROUP_FONT; BORDERSMASK
+#                GROUPB.BMP: one 12 x 12 state of MORE_GROUP_BORDER, black
+#                mask half, borders 2, draw mode 0 (in place of ACTEST's).
+#   SCROLLBTNLEFT / SCROLLBTNRIGHT  ACTEST's, beside its SCROLLBTNTOP and
+#                SCROLLBTNBOTTOM (SCROLL_COLOURS).
+MORE_SPLITTER = [(70, 130, 190), (190, 130, 70)]
+MORE_SPLITTER_BORDER = [(250, 60, 120), (60, 250, 120), (120, 60, 250)]
+MORE_GRIP_V = [(255, 200, 0), (0, 200, 255), (200, 0, 255)]
+MORE_GRIP_H = [(255, 100, 0), (0, 100, 255), (100, 0, 255)]
+MORE_SMALL = [(170, 220, 90), (90, 170, 220)]
+MORE_SMALL_BORDER = [(100, 20, 60), (20, 100, 60), (60, 20, 100)]
+MORE_GROUP = (140, 110, 80)
+MORE_GROUP_FONT = (250, 250, 200)
+MORE_GROUP_BORDER = (20, 160, 140)
+
+
+def more_controls_options():
+    text = controls_options().replace('[GROUPBOX]\r\nTRANSPARENCY=50\r\n', '')
+    text = text.replace('SHADOW1OFFSET=2\r\n', 'SHADOW1OFFSET=2\r\nGRIPVERT=!GRIPV.BMP!3!0!2\r\n'
+                        'GRIPHORZ=!GRIPH.BMP!3!0!2\r\n')
+    return text + (
+        '[SPLITTER]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\nSTATES=3\r\nBORDERSMASK=!SPLIT.BMP!3!1!0!2!2!2!2!0\r\n' % (
+            tcolor(MORE_SPLITTER[0]), tcolor(MORE_SPLITTER[1])) +
+        '[SPEEDBUTTON_SMALL]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\nSTATES=3\r\n'
+        'BORDERSMASK=!SMALLBTN.BMP!3!1!0!2!2!2!2!0\r\n' % (tcolor(MORE_SMALL[0]), tcolor(MORE_SMALL[1])) +
+        '[GROUPBOX]\r\nCOLOR=%s\r\nFONTCOLOR=%s\r\nBORDERSMASK=!GROUPB.BMP!1!1!0!2!2!2!2!0\r\n' % (
+            tcolor(MORE_GROUP), tcolor(MORE_GROUP_FONT)))
+
+
+def write_more_controls_variant(out):
+    folder = os.path.join(out, 'variants', 'CONTROLS_MORE')
+    write_images(folder)
+    write(os.path.join(folder, 'CTLBTN.BMP'), solid_states(12, 12, CTL_BUTTON_BORDER, True))
+    write(os.path.join(folder, 'HUGE.BMP'), bmp24(64, 32, huge_pixel))
+    write_speed_images(folder)
+    write(os.path.join(folder, 'SPLIT.BMP'), solid_states(12, 12, MORE_SPLITTER_BORDER, True))
+    write(os.path.join(folder, 'GRIPV.BMP'), solid_states(4, 20, MORE_GRIP_V, False))
+    write(os.path.join(folder, 'GRIPH.BMP'), solid_states(20, 4, MORE_GRIP_H, False))
+    write(os.path.join(folder, 'SMALLBTN.BMP'), solid_states(12, 12, MORE_SMALL_BORDER, True))
+    write(os.path.join(folder, 'GROUPB.BMP'), solid_states(12, 12, [MORE_GROUP_BORDER], True))
+    write(os.path.join(folder, 'Options.dat'), more_controls_options())
+# ------------------------------------ end of splitter, grips, small buttons
+
+
 def main_out(out):
     actest = os.path.join(out, 'ACTEST')
     write_images(actest)
@@ -1429,6 +1487,7 @@ def main_out(out):
     write_combo_variant(out)
     write_page_variants(out)
     write_gauge_variant(out)
+    write_more_controls_variant(out)
     # A listing directory: folders with and without Options.dat, packed files.
     listing = os.path.join(out, 'listing')
     shutil.copytree(actest, os.path.join(listing, 'Alpha'))
