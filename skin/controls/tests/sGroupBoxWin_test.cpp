@@ -33,13 +33,14 @@ using skintest::Px;
 class GroupBoxTest : public skintest::ControlsFormTest {
  protected:
   void SetUp() override {
-    ControlsFormTest::SetUp();
+    Load(Skin());
     parent = new skintest::TBackgroundParent(form);
     parent->SetParent(form);
     parent->SetBounds(0, 0, 290, 190);
     parent->SetCaption("");
     parent->Fill = TColor(0x00102030);
   }
+  virtual std::string Skin() const { return "variants/CONTROLS"; }
   template <class T = TsGroupBox>
   T* Make(const TRect& r, const std::string& caption = "") {
     auto* g = System::Create<T>(form);
@@ -68,8 +69,16 @@ struct TChanging : TObject {
   }
 };
 
+// On the CONTROLS_MORE variant: GROUPBOX is COLOR (140, 110, 80) with a
+// 2-pixel border image of (20, 160, 140).
+class GroupBoxSectionTest : public GroupBoxTest {
+ protected:
+  std::string Skin() const override { return "variants/CONTROLS_MORE"; }
+};
+
 }  // namespace groupboxtest
 
+using groupboxtest::GroupBoxSectionTest;
 using groupboxtest::GroupBoxTest;
 // The tests below are outside the namespace: they name these too.
 using namespace Smessages;
@@ -125,6 +134,21 @@ TEST_F(GroupBoxTest, BandInItsCaptionSectionAndChildrenGetTheBoxsPicture) {
   EXPECT_EQ(info.Bitmap, g->SkinData()->CacheBitmap);
   EXPECT_EQ(info.Origin.X, 0);
   EXPECT_EQ(info.Origin.Y, 0);
+}
+
+// The band shows the parent's colour; below it the frame is GROUPBOX's.
+TEST_F(GroupBoxSectionTest, BandOverTheFrameOfItsSection) {
+  constexpr unsigned kGroup = Px(140, 110, 80), kGroupBorder = Px(20, 160, 140), kFill = Px(0x30, 0x20, 0x10);
+  auto* g = Make(Rect(10, 10, 150, 90), "i");
+  Show();
+  const TRect band = g->CaptionRect();
+  ASSERT_LT(band.Bottom, g->Height() / 2);
+  const HWND h = g->Handle();
+  EXPECT_EQ(skintest::ClientPixel(h, band.Left, band.Top + 1) & 0xFFFFFF, kFill);
+  EXPECT_EQ(skintest::ClientPixel(h, g->Width() - 2, 1) & 0xFFFFFF, kFill);
+  EXPECT_EQ(skintest::ClientPixel(h, 0, g->Height() / 2) & 0xFFFFFF, kGroupBorder);
+  EXPECT_EQ(skintest::ClientPixel(h, g->Width() - 1, g->Height() - 1) & 0xFFFFFF, kGroupBorder);
+  EXPECT_EQ(skintest::ClientPixel(h, g->Width() / 2, g->Height() / 2) & 0xFFFFFF, kGroup);
 }
 
 TEST_F(GroupBoxTest, CaptionYOffsetMovesTheClient) {

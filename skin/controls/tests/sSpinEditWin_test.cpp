@@ -105,6 +105,41 @@ TEST_F(SpinTest, DisabledEditHidesItsPairOnlyWhileSkinned) {
   EXPECT_FALSE(pair->DownButton()->Enabled());
 }
 
+// On the CONTROLS_MORE variant: SPEEDBUTTON_SMALL is COLOR (170, 220, 90)
+// with a 2-pixel border image whose normal state is (100, 20, 60).
+class SpinSmallButtonTest : public SpinTest {
+ protected:
+  void SetUp() override { Load("variants/CONTROLS_MORE"); }
+};
+
+// Disabled (no fade), the edit's cache holds both buttons in their section.
+TEST_F(SpinSmallButtonTest, DisabledEditsCacheHoldsItsButtons) {
+  constexpr unsigned kSmall = skintest::Px(170, 220, 90), kSmallBorder = skintest::Px(100, 20, 60);
+  auto* e = Make<TsSpinEdit>();
+  e->SetDisabledKind(TsDisabledKind());
+  form->Show();
+  skintest::Pump();
+  TsSpinButton* pair = e->Button();
+  ASSERT_EQ(pair->UpButton()->SkinData()->SkinSection(), "SPEEDBUTTON_SMALL");
+  e->SetEnabled(false);
+  skintest::Redraw(e->Handle());
+  ASSERT_FALSE(pair->Visible());
+  ASSERT_NE(e->SkinData()->CacheBitmap, nullptr);
+  const HDC dc = e->SkinData()->CacheBitmap->Canvas()->Handle();
+  auto at = [dc](int x, int y) {
+    const COLORREF c = GetPixel(dc, x, y);
+    return skintest::Px(GetRValue(c), GetGValue(c), GetBValue(c));
+  };
+  const int frame = (e->Width() - e->ClientWidth()) / 2;
+  for (Sspinedit::TsTimerSpeedButton* b : {pair->UpButton(), pair->DownButton()}) {
+    SCOPED_TRACE(b == pair->UpButton() ? "up" : "down");
+    const int x = frame + pair->Left() + b->Left(), y = frame + pair->Top() + b->Top();
+    EXPECT_EQ(at(x, y + b->Height() / 2), kSmallBorder);
+    EXPECT_EQ(at(x + b->Width() - 1, y + b->Height() / 2), kSmallBorder);
+    EXPECT_EQ(at(x + 2, y + 2), kSmall);
+  }
+}
+
 TEST_F(SpinTest, HeldButtonRepeatsOnTheVirtualClockThenClicksOnRelease) {
   skintest::TManualFadeClock clock;
   clock.Install();

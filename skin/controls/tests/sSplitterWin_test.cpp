@@ -35,7 +35,7 @@ class TTestSplitter : public TsSplitter {
 class SplitterTest : public skintest::ControlsFormTest {
  protected:
   void SetUp() override {
-    ControlsFormTest::SetUp();
+    Load(Skin());
     parent = new skintest::TBackgroundParent(form);
     parent->SetParent(form);
     parent->SetBounds(0, 0, 290, 190);
@@ -49,6 +49,7 @@ class SplitterTest : public skintest::ControlsFormTest {
     Forms::Application->SetShowHint(true);
     ControlsFormTest::TearDown();
   }
+  virtual std::string Skin() const { return "variants/CONTROLS"; }
   TTestSplitter* Make(TAlign align, const std::string& section = "BUTTON") {
     auto* s = System::Create<TTestSplitter>(form);
     if (!section.empty()) s->SkinData()->SetSkinSection(section);
@@ -66,8 +67,23 @@ class SplitterTest : public skintest::ControlsFormTest {
   skintest::TBackgroundParent* parent = nullptr;
 };
 
+// On the CONTROLS_MORE variant: SPLITTER is COLOR (70, 130, 190), HOTCOLOR
+// (190, 130, 70) for states 1 and 2, a 2-pixel border image per state; the
+// grip images GRIPVERT (4 x 20) and GRIPHORZ (20 x 4) one solid colour per
+// state.
+class SplitterSectionTest : public SplitterTest {
+ protected:
+  std::string Skin() const override { return "variants/CONTROLS_MORE"; }
+};
+
+constexpr unsigned kSplitter[2] = {Px(70, 130, 190), Px(190, 130, 70)};
+constexpr unsigned kSplitterBorder[3] = {Px(250, 60, 120), Px(60, 250, 120), Px(120, 60, 250)};
+constexpr unsigned kGripVert[3] = {Px(255, 200, 0), Px(0, 200, 255), Px(200, 0, 255)};
+constexpr unsigned kGripHorz[3] = {Px(255, 100, 0), Px(0, 100, 255), Px(100, 0, 255)};
+
 }  // namespace splittertest
 
+using splittertest::SplitterSectionTest;
 using splittertest::SplitterTest;
 // The tests below are outside the namespace: they name these too.
 using namespace Smessages;
@@ -123,6 +139,32 @@ TEST_F(SplitterTest, DottedGripWithoutAGripImage) {
     EXPECT_NE(At(s, 1, 37), Px(255, 255, 255));
     EXPECT_NE(At(s, 2, 39), Px(255, 255, 255));
     System::Free(holder);
+  }
+}
+
+// Its own section by state, the grip image of its direction in the middle.
+TEST_F(SplitterSectionTest, SectionAndGripImageByState) {
+  using namespace splittertest;
+  for (TAlign align : {alLeft, alTop}) {
+    auto* s = Make(align, "");
+    s->SetResizeStyle(rsUpdate);
+    s->SetShowGrip(true);
+    if (align == alLeft)
+      s->SetWidth(20);
+    else
+      s->SetHeight(20);
+    ASSERT_TRUE(s->SkinData()->Skinned());
+    const bool vertical = align == alLeft;
+    for (int state : {0, 1, 2}) {
+      SCOPED_TRACE(testing::Message() << (vertical ? "vertical" : "horizontal") << " state " << state);
+      s->SkinData()->MouseOver = state > 0;
+      if (state == 2) s->MouseDown(mbLeft, TShiftState{ssLeft}, 3, 3);
+      EXPECT_EQ(vertical ? At(s, 0, 30) : At(s, 30, 0), kSplitterBorder[state]);
+      EXPECT_EQ(At(s, 10, 10), kSplitter[state ? 1 : 0]);
+      EXPECT_EQ(At(s, s->Width() / 2, s->Height() / 2), (vertical ? kGripVert : kGripHorz)[state]);
+      if (state == 2) s->MouseUp(mbLeft, TShiftState(), 3, 3);
+    }
+    System::Free(s);
   }
 }
 
