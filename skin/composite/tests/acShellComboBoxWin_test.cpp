@@ -52,8 +52,10 @@ class ShellComboBox : public skintest::ActestFormTest {
          {"\\Beta", "\\alpha", "\\alpha\\one", "\\alpha\\one\\two", "\\alpha\\one\\two\\three"})
       CreateDirectoryA((root + d).c_str(), nullptr);
   }
+  Acntutils::TacMessageSink sinkBefore = Acntutils::MessageSink();
   void TearDown() override {
-    Acntutils::SetMessageSink(nullptr);
+    // The sink the units set at start-up (the skinned boxes) stays for the next tests.
+    Acntutils::SetMessageSink(sinkBefore);
     ActestFormTest::TearDown();
   }
   TsShellComboBox* Make(const std::string& r) {

@@ -143,6 +143,7 @@ TEST_F(ShellTree, RootNames) {
   EXPECT_TRUE(Sysutils::SameText(r->PathName(), root + "\\a"));
   // An unresolvable text shows the error and goes on with the old root.
   std::vector<std::string> shown;
+  const Acntutils::TacMessageSink before = Acntutils::MessageSink();
   Acntutils::SetMessageSink([&](const std::string& t, Acntutils::TacMsgKind, int) {
     shown.push_back(t);
     return 1;
@@ -150,7 +151,7 @@ TEST_F(ShellTree, RootNames) {
   const std::string bad = root + "\\missing\\x";
   text = bad;
   r = RootFolderFromName(r, root + "\\a\\b", text);
-  Acntutils::SetMessageSink(nullptr);
+  Acntutils::SetMessageSink(before);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], "Error Setting Path : " + bad);
   EXPECT_EQ(text, root + "\\a\\b");

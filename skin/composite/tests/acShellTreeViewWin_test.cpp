@@ -87,9 +87,11 @@ class ShellTreeView : public skintest::ActestFormTest {
     Touch(root + "\\files\\x.txt");
     Touch(root + "\\top.txt");
   }
+  Acntutils::TacMessageSink sinkBefore = Acntutils::MessageSink();
   void TearDown() override {
     Seams() = saved;
-    Acntutils::SetMessageSink(nullptr);
+    // The sink the units set at start-up (the skinned boxes) stays for the next tests.
+    Acntutils::SetMessageSink(sinkBefore);
     ActestFormTest::TearDown();
   }
   TsShellTreeView* Make() {
