@@ -1908,6 +1908,24 @@ void TWinControl::ScrollBy(Integer DeltaX, Integer DeltaY) {
   Realign();
 }
 
+void TWinControl::FlipChildren(bool AllLevels) {
+  if (ControlCount() == 0) return;
+  DisableAlign();
+  const Integer w = ClientWidth();
+  for (Integer i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (c->Align() == alLeft)
+      c->SetAlign(alRight);
+    else if (c->Align() == alRight)
+      c->SetAlign(alLeft);
+    c->SetLeft(w - c->Width() - c->Left());
+  }
+  if (AllLevels)
+    for (Integer i = 0; i < ControlCount(); ++i)
+      if (auto* wc = dynamic_cast<TWinControl*>(Controls(i))) wc->FlipChildren(true);
+  EnableAlign();
+}
+
 void TWinControl::RequestAlign() {
   TControl::RequestAlign();
 }

@@ -608,6 +608,9 @@ class TWinControl : public TControl {
   // Moves the window's contents and every child by DeltaX, DeltaY
   // (ScrollWindow for what shows, the bounds of the rest).
   virtual void ScrollBy(Integer DeltaX, Integer DeltaY);
+  // Mirrors the children's horizontal positions inside the client (left- and
+  // right-aligned ones swap sides); AllLevels flips their children too.
+  virtual void FlipChildren(bool AllLevels);
   // The children, then the control itself.
   void ChangeScale(Integer M, Integer D) override;
   // Scales the size, font and children; the position stays.

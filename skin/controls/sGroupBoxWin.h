@@ -133,7 +133,7 @@ class TsRadioGroup : public TsGroupBox {
   void WndProc(TMessage& Message) override;
   // The buttons are never stored nor flipped.
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;
-  void FlipChildren(bool AllLevels);
+  void FlipChildren(bool AllLevels) override;
 
   TsGroupButton* Buttons(Integer Index) const { return buttons_[size_t(Index)]; }
   Integer ButtonCount() const { return Integer(buttons_.size()); }

@@ -466,6 +466,47 @@ TEST_F(MiscTest, ChangeScaleScalesBoundsFontsAndTheControlsOwnMeasures) {
   EXPECT_EQ(panel->BoundsRect(), Bounds(15, 30, 200, 100));
 }
 
+TEST_F(MiscTest, FlipChildrenMirrorsInsideTheClientAndSwapsLeftAndRightAlignment) {
+  struct Case {
+    bool AllLevels;
+    Integer GrandchildLeft;
+  };
+  for (const Case& k : {Case{false, 5}, Case{true, 55}}) {
+    auto* panel = new TPanel(form);
+    panel->SetParent(form);
+    panel->SetBounds(0, 0, 200, 100);
+    panel->SetBevelOuter(bvNone);
+    auto* docked = new TPanel(form);
+    docked->SetParent(panel);
+    docked->SetWidth(30);
+    docked->SetAlign(alLeft);
+    auto* placed = new TPanel(form);
+    placed->SetParent(panel);
+    placed->SetBounds(10, 40, 50, 20);
+    auto* inner = new TPanel(form);
+    inner->SetParent(panel);
+    inner->SetBounds(70, 40, 80, 30);
+    auto* grandchild = new TPanel(form);
+    grandchild->SetParent(inner);
+    grandchild->SetBounds(5, 2, 20, 10);
+    form->HandleNeeded();
+    ASSERT_EQ(panel->ClientWidth(), 200);
+    panel->FlipChildren(k.AllLevels);
+    EXPECT_EQ(docked->Align(), alRight) << k.AllLevels;
+    EXPECT_EQ(docked->BoundsRect(), Bounds(170, 0, 30, 100)) << k.AllLevels;
+    EXPECT_EQ(placed->BoundsRect(), Bounds(140, 40, 50, 20)) << k.AllLevels;
+    EXPECT_EQ(inner->BoundsRect(), Bounds(50, 40, 80, 30)) << k.AllLevels;
+    EXPECT_EQ(grandchild->BoundsRect(), Bounds(k.GrandchildLeft, 2, 20, 10)) << k.AllLevels;
+    // Flipping back restores the layout.
+    panel->FlipChildren(k.AllLevels);
+    EXPECT_EQ(docked->Align(), alLeft);
+    EXPECT_EQ(docked->BoundsRect(), Bounds(0, 0, 30, 100));
+    EXPECT_EQ(placed->BoundsRect(), Bounds(10, 40, 50, 20));
+    EXPECT_EQ(grandchild->BoundsRect(), Bounds(5, 2, 20, 10));
+    System::Free(panel);
+  }
+}
+
 // Every class, created with a window and children, shown, freed.
 TEST(ComCtrlsLeaks, TwoHundredCyclesOfEachClassLeaveNothingBehind) {
   auto* f = Forms::Create<TForm>(nullptr);
