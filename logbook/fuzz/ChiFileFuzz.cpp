@@ -66,6 +66,16 @@ class OneFileSystem final : public Filesystem::IFileSystem {
   }
 };
 
+// The card's files equal the fresh card's: compared in place, no image copied.
+bool SameFiles(const mxtest::VirtualLogbookCard& a, const mxtest::VirtualLogbookCard& b) {
+  for (uint16_t id = mxtest::VirtualLogbookCard::kFirstFile; id <= mxtest::VirtualLogbookCard::kLastFile;
+       ++id) {
+    if (a.HasFile(id) != b.HasFile(id)) return false;
+    if (a.HasFile(id) && a.File(id) != b.File(id)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -81,17 +91,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   files->data = data;
   files->size = size;
-  mxtest::VirtualLogbookCard card(0xC806, 2);
-  card.SetLogging(false);
+  // Every input starts on a fresh card. Assigning the fresh one over the
+  // card of the last input reuses its files' memory instead of allocating
+  // and clearing two new files per input.
+  static const mxtest::VirtualLogbookCard fresh = [] {
+    mxtest::VirtualLogbookCard c(0xC806, 2);
+    c.SetLogging(false);
+    return c;
+  }();
+  static mxtest::VirtualLogbookCard card = fresh;
+  card = fresh;
   auto* term = new cardtest::CardTerminalDouble(card);
   Cardterm::CardTerminal = term;
   term->PollState();
   Cardfunc::ClearFileCache();
   ui->calls.clear();
   ui->dialogAnswers = {kCardFile, ""};
-  const auto before = card.Image();
   const bool written = Fbdef::LoadFileToCard();
-  if (!written && card.Image() != before) std::abort();  // refused, yet written
+  if (!written && !SameFiles(card, fresh)) std::abort();  // refused, yet written
   // A file is written only when it passes the checks of a reading.
   if (written && !Fbdef::ReadAndShowCard()) std::abort();
   delete Cardterm::CardTerminal;

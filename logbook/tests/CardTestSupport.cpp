@@ -42,7 +42,7 @@ bool CardTerminalDouble::Transmit(uint16_t commandLength, uint16_t* answerLength
   transmitFoundNoCard_ = false;
   if (protocolFlag_ != 1) return false;
   *answerLength = 0;
-  const auto a = card_.Transmit(command, commandLength);
+  const auto a = card_.Exchange(command, commandLength);
   if (a.empty() && !card_.Present()) transmitFoundNoCard_ = transmitTellsRemoval;
   if (a.size() < 2 || a.size() - 2 > answerSize) return false;
   *sw = static_cast<uint16_t>((a[a.size() - 2] << 8) | a.back());

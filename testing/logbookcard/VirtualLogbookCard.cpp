@@ -7,17 +7,9 @@ namespace mxtest {
 
 namespace {
 
-std::vector<uint8_t> Sw(uint16_t sw) {
-  return {static_cast<uint8_t>(sw >> 8), static_cast<uint8_t>(sw & 0xFF)};
+uint16_t Be16(const uint8_t* p) {
+  return static_cast<uint16_t>((p[0] << 8) | p[1]);
 }
-
-std::vector<uint8_t> WithSw(std::vector<uint8_t> data, uint16_t sw) {
-  data.push_back(static_cast<uint8_t>(sw >> 8));
-  data.push_back(static_cast<uint8_t>(sw & 0xFF));
-  return data;
-}
-
-uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
 
 }  // namespace
 
@@ -35,7 +27,18 @@ std::vector<uint8_t> VirtualLogbookCard::FreshFile() {
 
 std::vector<uint8_t> VirtualLogbookCard::Atr() const {
   // T=1 only, ten historical bytes naming the card and its OS version.
-  std::vector<uint8_t> atr = {0x3B, 0x8A, 0x80, 0x01, 'L', 'O', 'G', 'B', 'O', 'O', 'K', 0x00,
+  std::vector<uint8_t> atr = {0x3B,
+                              0x8A,
+                              0x80,
+                              0x01,
+                              'L',
+                              'O',
+                              'G',
+                              'B',
+                              'O',
+                              'O',
+                              'K',
+                              0x00,
                               static_cast<uint8_t>(version_ >> 8),
                               static_cast<uint8_t>(version_ & 0xFF)};
   uint8_t tck = 0;
@@ -77,7 +80,18 @@ void VirtualLogbookCard::Insert() {
   selected_.reset();
 }
 
-std::vector<uint8_t> VirtualLogbookCard::Transmit(const uint8_t* apdu, size_t n) {
+void VirtualLogbookCard::Sw(uint16_t sw) {
+  answer_.clear();
+  EndSw(sw);
+}
+
+void VirtualLogbookCard::EndSw(uint16_t sw) {
+  answer_.push_back(static_cast<uint8_t>(sw >> 8));
+  answer_.push_back(static_cast<uint8_t>(sw & 0xFF));
+}
+
+std::span<const uint8_t> VirtualLogbookCard::Exchange(const uint8_t* apdu, size_t n) {
+  answer_.clear();
   if (!present_ || apdu == nullptr) return {};
   ++counters_.commands;
   if (logging_) log_.emplace_back(apdu, apdu + n);
@@ -95,29 +109,28 @@ std::vector<uint8_t> VirtualLogbookCard::Transmit(const uint8_t* apdu, size_t n)
     if (fs.fault.nth == 0 || fs.fault.nth == fs.seen) hit = &fs.fault;
   }
 
-  std::vector<uint8_t> answer;
   if (hit && hit->mute) {
-    answer = {};
+    answer_.clear();
   } else if (hit && hit->status) {
-    answer = Sw(*hit->status);
+    Sw(*hit->status);
   } else {
-    answer = Answer(apdu, n);
-    if (hit && hit->lengthDelta != 0 && answer.size() >= 2) {
-      std::vector<uint8_t> data(answer.begin(), answer.end() - 2);
-      const uint16_t sw = Be16(&answer[answer.size() - 2]);
+    Answer(apdu, n);
+    if (hit && hit->lengthDelta != 0 && answer_.size() >= 2) {
+      const uint16_t sw = Be16(&answer_[answer_.size() - 2]);
+      answer_.resize(answer_.size() - 2);
       if (hit->lengthDelta < 0) {
-        data.resize(data.size() - std::min(data.size(), static_cast<size_t>(-hit->lengthDelta)));
+        answer_.resize(answer_.size() - std::min(answer_.size(), static_cast<size_t>(-hit->lengthDelta)));
       } else {
-        for (int i = 0; i < hit->lengthDelta; ++i) data.push_back(static_cast<uint8_t>(0xA5 ^ i));
+        for (int i = 0; i < hit->lengthDelta; ++i) answer_.push_back(static_cast<uint8_t>(0xA5 ^ i));
       }
-      answer = WithSw(std::move(data), sw);
+      EndSw(sw);
     }
   }
   if (pullAfter) present_ = false;
-  return answer;
+  return answer_;
 }
 
-std::vector<uint8_t> VirtualLogbookCard::Answer(const uint8_t* apdu, size_t n) {
+void VirtualLogbookCard::Answer(const uint8_t* apdu, size_t n) {
   if (n < 4) return Sw(kSwWrongLength);
   if (apdu[0] == 0x80 || apdu[0] == 0x84 || apdu[0] == 0xD0) {
     ++counters_.other;
@@ -151,36 +164,41 @@ std::vector<uint8_t> VirtualLogbookCard::Answer(const uint8_t* apdu, size_t n) {
   }
 }
 
-std::vector<uint8_t> VirtualLogbookCard::GetData(uint8_t p1, uint8_t p2, size_t le) {
-  std::vector<uint8_t> data;
+void VirtualLogbookCard::GetData(uint8_t p1, uint8_t p2, size_t le) {
   if (p1 != 0x01) return Sw(kSwWrongP1P2);
+  answer_.clear();
   switch (p2) {
-    case 0x82: data = {static_cast<uint8_t>(version_ >> 8), static_cast<uint8_t>(version_)}; break;
-    case 0x83: data = {lifeCycle_}; break;
-    case 0x85:
-      data = {static_cast<uint8_t>(availableMemory_ >> 8), static_cast<uint8_t>(availableMemory_)};
+    case 0x82:
+      answer_ = {static_cast<uint8_t>(version_ >> 8), static_cast<uint8_t>(version_)};
       break;
-    default: return Sw(kSwWrongP1P2);
+    case 0x83:
+      answer_ = {lifeCycle_};
+      break;
+    case 0x85:
+      answer_ = {static_cast<uint8_t>(availableMemory_ >> 8), static_cast<uint8_t>(availableMemory_)};
+      break;
+    default:
+      return Sw(kSwWrongP1P2);
   }
   (void)le;  // the card answers its data whatever length was asked for
-  return WithSw(std::move(data), kSwOk);
+  EndSw(kSwOk);
 }
 
-std::vector<uint8_t> VirtualLogbookCard::SelectAnswer(uint16_t id) const {
+void VirtualLogbookCard::SelectAnswer(uint16_t id) {
   const auto size = static_cast<uint16_t>(files_.at(id).size());
   const uint8_t sh = static_cast<uint8_t>(size >> 8), sl = static_cast<uint8_t>(size);
   const uint8_t ih = static_cast<uint8_t>(id >> 8), il = static_cast<uint8_t>(id);
   if (version_ == 0xC806 || version_ == 0xC80B) {
     // File control parameters: size (80), transparent (82), id (83).
-    return {0x62, 0x0E, 0x80, 0x02, sh, sl, 0x82, 0x01, 0x01, 0x83, 0x02, ih, il, 0x8A, 0x01, 0x05};
+    answer_ = {0x62, 0x0E, 0x80, 0x02, sh, sl, 0x82, 0x01, 0x01, 0x83, 0x02, ih, il, 0x8A, 0x01, 0x05};
+    return;
   }
-  std::vector<uint8_t> a = {0x00, sh, sl, ih, il, 0x01};
-  a.insert(a.end(), 9, 0xFF);
-  a.insert(a.end(), 7, 0x00);
-  return a;
+  answer_ = {0x00, sh, sl, ih, il, 0x01};
+  answer_.insert(answer_.end(), 9, 0xFF);
+  answer_.insert(answer_.end(), 7, 0x00);
 }
 
-std::vector<uint8_t> VirtualLogbookCard::Select(const uint8_t* apdu, size_t n) {
+void VirtualLogbookCard::Select(const uint8_t* apdu, size_t n) {
   const uint8_t p1 = apdu[2], p2 = apdu[3];
   if (n == 4) {  // the master file, no answer
     if (p1 != 0x00) return Sw(kSwWrongLength);
@@ -199,44 +217,47 @@ std::vector<uint8_t> VirtualLogbookCard::Select(const uint8_t* apdu, size_t n) {
   if (!HasFile(id)) return Sw(kSwFileNotFound);
   selected_ = id;
   if (!wantAnswer) return Sw(kSwOk);
-  return WithSw(SelectAnswer(id), kSwOk);
+  SelectAnswer(id);
+  EndSw(kSwOk);
 }
 
-std::vector<uint8_t> VirtualLogbookCard::ReadBinary(const uint8_t* apdu, size_t n) {
+void VirtualLogbookCard::ReadBinary(const uint8_t* apdu, size_t n) {
   if (n != 5) return Sw(kSwWrongLength);
   if (apdu[2] & 0x80) return Sw(kSwWrongP1P2);
-  if (!selected_ || !HasFile(*selected_)) return Sw(kSwNoFileSelected);
-  const auto& f = files_.at(*selected_);
+  const auto it = selected_ ? files_.find(*selected_) : files_.end();
+  if (it == files_.end()) return Sw(kSwNoFileSelected);
+  const auto& f = it->second;
   const size_t off = Be16(apdu + 2);
   const size_t le = apdu[4] == 0 ? 256 : apdu[4];
   if (off >= f.size()) return Sw(kSwWrongOffset);
   const size_t got = std::min(le, f.size() - off);
-  std::vector<uint8_t> data;
-  data.reserve(got + 2);  // room for the status word
-  data.assign(f.begin() + static_cast<long>(off), f.begin() + static_cast<long>(off + got));
+  answer_.assign(f.begin() + static_cast<long>(off), f.begin() + static_cast<long>(off + got));
   counters_.bytesRead += got;
-  return WithSw(std::move(data), got < le ? kSwEndOfFile : kSwOk);
+  EndSw(got < le ? kSwEndOfFile : kSwOk);
 }
 
-std::vector<uint8_t> VirtualLogbookCard::UpdateBinary(const uint8_t* apdu, size_t n) {
+void VirtualLogbookCard::UpdateBinary(const uint8_t* apdu, size_t n) {
   if (n < 5 || apdu[4] == 0 || n != 5u + apdu[4]) return Sw(kSwWrongLength);
   if (apdu[2] & 0x80) return Sw(kSwWrongP1P2);
-  if (!selected_ || !HasFile(*selected_)) return Sw(kSwNoFileSelected);
-  auto& f = files_.at(*selected_);
+  const auto it = selected_ ? files_.find(*selected_) : files_.end();
+  if (it == files_.end()) return Sw(kSwNoFileSelected);
+  auto& f = it->second;
   const size_t off = Be16(apdu + 2);
   const size_t lc = apdu[4];
   if (off + lc > f.size()) return Sw(kSwWrongOffset);
   std::copy(apdu + 5, apdu + 5 + lc, f.begin() + static_cast<long>(off));
   counters_.bytesWritten += lc;
-  return Sw(kSwOk);
+  Sw(kSwOk);
 }
 
-std::vector<uint8_t> VirtualLogbookCard::Personalise(const uint8_t* apdu, size_t n) {
+void VirtualLogbookCard::Personalise(const uint8_t* apdu, size_t n) {
   const uint8_t cla = apdu[0], ins = apdu[1];
   if (logging_) personalisation_.emplace_back(apdu, apdu + n);
   if (cla == 0x80 && ins == 0x10) {  // activation step
-    if (lifeCycle_ == 0x10) lifeCycle_ = 0x20;
-    else if (lifeCycle_ == 0x34) lifeCycle_ = 0x10;
+    if (lifeCycle_ == 0x10)
+      lifeCycle_ = 0x20;
+    else if (lifeCycle_ == 0x34)
+      lifeCycle_ = 0x10;
     return Sw(kSwOk);
   }
   if (cla == 0x84 && ins == 0x06) {
@@ -249,10 +270,10 @@ std::vector<uint8_t> VirtualLogbookCard::Personalise(const uint8_t* apdu, size_t
   }
   if ((cla == 0x84 && (ins == 0x20 || ins == 0x24 || ins == 0x40)) || (cla == 0xD0 && ins == 0x10))
     return Sw(kSwOk);
-  return Sw(kSwInsNotSupported);
+  Sw(kSwInsNotSupported);
 }
 
-std::vector<uint8_t> VirtualLogbookCard::CreateFile(const uint8_t* apdu, size_t n) {
+void VirtualLogbookCard::CreateFile(const uint8_t* apdu, size_t n) {
   if (n < 5 || n != 5u + apdu[4]) return Sw(kSwWrongLength);
   const uint8_t* d = apdu + 5;
   const size_t lc = apdu[4];
@@ -274,7 +295,7 @@ std::vector<uint8_t> VirtualLogbookCard::CreateFile(const uint8_t* apdu, size_t 
   if (HasFile(id)) return Sw(0x6A89);
   files_[id] = std::vector<uint8_t>(size, 0);
   selected_ = id;
-  return Sw(kSwOk);
+  Sw(kSwOk);
 }
 
 }  // namespace mxtest

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace mxtest {
@@ -74,17 +75,23 @@ class VirtualLogbookCard {
   // A card of `version` (0xC806, 0xC80B or 0xC002) with `files` logbook
   // files, each filled with zero bytes except for a freshly initialised
   // card header.
-  explicit VirtualLogbookCard(uint16_t version = 0xC806, int files = 4,
-                              uint8_t lifeCycle = 0x10);
+  explicit VirtualLogbookCard(uint16_t version = 0xC806, int files = 4, uint8_t lifeCycle = 0x10);
 
   std::vector<uint8_t> Atr() const;
 
   // One command APDU. Answer: data bytes followed by SW1 SW2; an empty
   // answer means the transmission failed (mute or removed card).
-  std::vector<uint8_t> Transmit(const uint8_t* apdu, size_t n);
+  std::vector<uint8_t> Transmit(const uint8_t* apdu, size_t n) {
+    const auto a = Exchange(apdu, n);
+    return {a.begin(), a.end()};
+  }
   std::vector<uint8_t> Transmit(const std::vector<uint8_t>& apdu) {
     return Transmit(apdu.data(), apdu.size());
   }
+  // The same answer, held by the card until its next command: no
+  // allocation per command once the buffer has grown (a fuzz run sends
+  // thousands).
+  std::span<const uint8_t> Exchange(const uint8_t* apdu, size_t n);
 
   // Card identity.
   uint16_t Version() const { return version_; }
@@ -118,7 +125,11 @@ class VirtualLogbookCard {
   void RemoveAfter(size_t n) { removeAfter_ = counters_.commands + n; }
   void SetMute(bool mute) { mute_ = mute; }
   void AddFault(const Fault& f) { faults_.push_back({f, 0}); }
-  void ClearFaults() { faults_.clear(); removeAfter_.reset(); mute_ = false; }
+  void ClearFaults() {
+    faults_.clear();
+    removeAfter_.reset();
+    mute_ = false;
+  }
 
   // Power cycle: nothing selected.
   void Reset() { selected_.reset(); }
@@ -145,14 +156,17 @@ class VirtualLogbookCard {
     Fault fault;
     size_t seen;
   };
-  std::vector<uint8_t> Answer(const uint8_t* apdu, size_t n);
-  std::vector<uint8_t> GetData(uint8_t p1, uint8_t p2, size_t le);
-  std::vector<uint8_t> Select(const uint8_t* apdu, size_t n);
-  std::vector<uint8_t> SelectAnswer(uint16_t id) const;
-  std::vector<uint8_t> ReadBinary(const uint8_t* apdu, size_t n);
-  std::vector<uint8_t> UpdateBinary(const uint8_t* apdu, size_t n);
-  std::vector<uint8_t> Personalise(const uint8_t* apdu, size_t n);
-  std::vector<uint8_t> CreateFile(const uint8_t* apdu, size_t n);
+  // Each writes the whole answer (data, then SW1 SW2) into answer_.
+  void Answer(const uint8_t* apdu, size_t n);
+  void GetData(uint8_t p1, uint8_t p2, size_t le);
+  void Select(const uint8_t* apdu, size_t n);
+  void SelectAnswer(uint16_t id);
+  void ReadBinary(const uint8_t* apdu, size_t n);
+  void UpdateBinary(const uint8_t* apdu, size_t n);
+  void Personalise(const uint8_t* apdu, size_t n);
+  void CreateFile(const uint8_t* apdu, size_t n);
+  void Sw(uint16_t sw);     // the status word alone
+  void EndSw(uint16_t sw);  // appended after the data
 
   uint16_t version_;
   uint8_t lifeCycle_;
@@ -168,6 +182,7 @@ class VirtualLogbookCard {
   Counters counters_;
   std::vector<std::vector<uint8_t>> log_;
   std::vector<std::vector<uint8_t>> personalisation_;
+  std::vector<uint8_t> answer_;
 };
 
 }  // namespace mxtest

@@ -62,8 +62,12 @@ void Report(benchmark::State& st, const Bytes& file, uint64_t pixels) {
 void Ours(benchmark::State& st, bool interlace) {
   const Bytes file = BigPicture(interlace);
   TPNGGraphic g;
+  // One stream over the file for the whole run, rewound for each decode: a
+  // stream made per decode would copy (and first clear) the 8 MiB file every
+  // time, which the peers, reading from the buffer, do not pay.
+  TestMemoryStream s(file);
   for (auto _ : st) {
-    TestMemoryStream s(file);
+    s.SetPosition(0);
     g.LoadFromStream(s);
     benchmark::DoNotOptimize(g.ScanLine(0));
   }
@@ -211,54 +215,6 @@ struct StartupSet {
 StartupSet& Startup() {
   static StartupSet s;
   return s;
-}
-
-void StartupOurs(benchmark::State& st) {
-  StartupSet& set = Startup();
-  for (auto _ : st) {
-    for (const auto& p : set.files) {
-      TFileStream f(p.string(), fmOpenRead | fmShareDenyWrite);
-      TPNGGraphic g;
-      g.LoadFromStream(f);
-      benchmark::DoNotOptimize(g.ScanLine(0));
-    }
-  }
-  st.SetItemsProcessed(int64_t(st.iterations() * set.pixels));
-  st.counters["files"] = double(set.files.size());
-}
-
-void StartupLibpng(benchmark::State& st) {
-  StartupSet& set = Startup();
-  std::vector<uint8_t> pixels;
-  for (auto _ : st) {
-    for (const auto& p : set.files) {
-      FILE* f = std::fopen(p.string().c_str(), "rb");
-      png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-      png_infop info = png_create_info_struct(png);
-      if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
-        st.SkipWithError("libpng failed");
-        return;
-      }
-      png_init_io(png, f);
-      png_read_info(png, info);
-      png_set_expand(png);  // palettes to RGB, as our bitmap shows them
-      png_read_update_info(png, info);
-      const size_t rb = png_get_rowbytes(png, info);
-      const png_uint_32 h = png_get_image_height(png, info);
-      pixels.resize(rb * h);
-      std::vector<png_bytep> rows(h);
-      for (png_uint_32 y = 0; y < h; ++y) rows[y] = pixels.data() + y * rb;
-      png_read_image(png, rows.data());
-      png_read_end(png, nullptr);
-      png_destroy_read_struct(&png, &info, nullptr);
-      std::fclose(f);
-      benchmark::DoNotOptimize(pixels.data());
-    }
-  }
-  st.SetItemsProcessed(int64_t(st.iterations() * set.pixels));
-  st.counters["files"] = double(set.files.size());
 }
 
 // --- Three sets: in memory, from files, fresh bitmaps -------------------------
@@ -552,6 +508,94 @@ void SetSpng(benchmark::State& st, SetKind kind, Mode mode) {
 }
 #endif
 
+// The start-up set end to end, each file opened and read. `fresh`: every
+// picture into new memory, as a skin keeps each picture it loads (ours a new
+// picture object per file, the peers a new buffer); `kept`: one picture
+// object or buffer for all files.
+void StartupOurs(benchmark::State& st, bool fresh) {
+  StartupSet& set = Startup();
+  TPNGGraphic kept;
+  const CountedLoop counted(st, std::string("Startup/") + (fresh ? "fresh" : "kept") + "/ours");
+  for (auto _ : st) {
+    for (const auto& p : set.files) {
+      std::unique_ptr<TPNGGraphic> own;
+      TPNGGraphic* g = &kept;
+      if (fresh) own = std::make_unique<TPNGGraphic>(), g = own.get();
+      TFileStream f(p.string(), fmOpenRead | fmShareDenyWrite);
+      g->LoadFromStream(f);
+      benchmark::DoNotOptimize(g->ScanLine(0));
+    }
+  }
+  st.SetItemsProcessed(int64_t(st.iterations() * set.pixels));
+  st.counters["files"] = double(set.files.size());
+}
+
+void StartupLibpng(benchmark::State& st, bool fresh) {
+  StartupSet& set = Startup();
+  PixelBuffer buffer(fresh);
+  std::vector<png_bytep> rows;
+  const CountedLoop counted(st, std::string("Startup/") + (fresh ? "fresh" : "kept") + "/libpng");
+  for (auto _ : st) {
+    for (const auto& p : set.files) {
+      FILE* f = std::fopen(p.string().c_str(), "rb");
+      const bool ok = LibpngDecode(nullptr, f, buffer, rows);  // expands palettes to RGB
+      std::fclose(f);
+      buffer.Done();
+      if (!ok) {
+        st.SkipWithError("libpng failed");
+        return;
+      }
+    }
+  }
+  st.SetItemsProcessed(int64_t(st.iterations() * set.pixels));
+  st.counters["files"] = double(set.files.size());
+}
+
+#ifdef MX_BENCH_SPNG
+void StartupSpng(benchmark::State& st, bool fresh) {
+  StartupSet& set = Startup();
+  PixelBuffer buffer(fresh);
+  const CountedLoop counted(st, std::string("Startup/") + (fresh ? "fresh" : "kept") + "/spng");
+  for (auto _ : st) {
+    for (const auto& p : set.files) {
+      FILE* f = std::fopen(p.string().c_str(), "rb");
+      spng_ctx* ctx = spng_ctx_new(0);
+      spng_set_png_file(ctx, f);
+      // 8-bit RGBA for every file: spng expands palettes only that way.
+      size_t size = 0;
+      int r = spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size);
+      uint8_t* pixels = r == 0 ? buffer.Get(size) : nullptr;
+      if (r == 0) r = spng_decode_image(ctx, pixels, size, SPNG_FMT_RGBA8, 0);
+      spng_ctx_free(ctx);
+      std::fclose(f);
+      if (r != 0) {
+        st.SkipWithError("spng failed");
+        return;
+      }
+      benchmark::DoNotOptimize(pixels);
+      buffer.Done();
+    }
+  }
+  st.SetItemsProcessed(int64_t(st.iterations() * set.pixels));
+  st.counters["files"] = double(set.files.size());
+}
+#endif
+
+[[maybe_unused]] const int kStartupRegistered = [] {
+  for (bool fresh : {true, false}) {
+    const std::string mode = fresh ? "fresh" : "kept";
+    benchmark::RegisterBenchmark(("Startup/" + mode + "/ours").c_str(), StartupOurs, fresh)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Startup/" + mode + "/libpng").c_str(), StartupLibpng, fresh)
+        ->Unit(benchmark::kMillisecond);
+#ifdef MX_BENCH_SPNG
+    benchmark::RegisterBenchmark(("Startup/" + mode + "/spng").c_str(), StartupSpng, fresh)
+        ->Unit(benchmark::kMillisecond);
+#endif
+  }
+  return 0;
+}();
+
 // Registered as Set/<set>/<mode>/<decoder>, so one filter selects a set or mode.
 [[maybe_unused]] const int kSetsRegistered = [] {
   for (SetKind kind : {SetKind::Rgba, SetKind::Photo, SetKind::Icons})
@@ -591,5 +635,3 @@ BENCHMARK_CAPTURE(Lodepng, rgba8_2048_interlaced, true)->Unit(benchmark::kMillis
 #ifdef MX_BENCH_STB
 BENCHMARK_CAPTURE(Stb, rgba8_2048_interlaced, true)->Unit(benchmark::kMillisecond);
 #endif
-BENCHMARK(StartupOurs)->Unit(benchmark::kMillisecond);
-BENCHMARK(StartupLibpng)->Unit(benchmark::kMillisecond);

@@ -640,6 +640,29 @@ TEST(PngStreams, ALoadReusesThePixelMemoryAndClearsRowEnds) {
   EXPECT_EQ(g.Width(), 64);
 }
 
+TEST(PngAgainstLibpng, EightBitColourRowsOfEveryWidthAroundOneStep) {
+  // 8-bit RGB and RGBA rows without gamma are swapped to BGR(A) several
+  // pixels at a time, 16 bytes a step, the rest pixel by pixel: widths 1 to
+  // 21 give every rest for both layouts and rows just shorter and longer
+  // than one step. A step that wrote past a row's last pixel would show in
+  // the row's pad bytes, or in the next row when that lies after it.
+  for (const int colorType : {2, 6})
+    for (uint32_t width = 1; width <= 21; ++width) {
+      ImageSpec s;
+      s.width = width, s.height = 4, s.colorType = colorType, s.seed = 40 + width;
+      SCOPED_TRACE(s.Name());
+      const Bytes file = Encode(s);
+      CompareWithLibpng(file);
+      TPNGGraphic g;
+      TestMemoryStream m(file);
+      g.LoadFromStream(m);
+      const size_t used = size_t(width) * (colorType == 6 ? 4 : 3);
+      for (int y = 0; y < g.Height(); ++y)
+        for (size_t i = used; i < size_t(g.Stride()); ++i) ASSERT_EQ(g.ScanLine(y)[i], 0) << y << " " << i;
+      if (HasFatalFailure()) return;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, PngAgainstLibpng, ::testing::ValuesIn(ReferenceSpecs()),
                          [](const ::testing::TestParamInfo<ImageSpec>& i) { return i.param.Name(); });
 
