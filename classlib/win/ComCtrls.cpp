@@ -1006,6 +1006,7 @@ void TToolBar::RecreateButtons() {
   std::vector<AnsiString> captions;
   captions.reserve(buttons_.size());
   std::vector<TBBUTTON> bb;
+  bool texts = false;
   for (size_t i = 0; i < buttons_.size(); ++i) {
     TToolButton* b = buttons_[i];
     const bool sep = b->style_ == tbsSeparator || b->style_ == tbsDivider;
@@ -1019,13 +1020,17 @@ void TToolBar::RecreateButtons() {
     t.iString = showCaptions_ && !sep && !captions.back().empty()
                     ? reinterpret_cast<INT_PTR>(captions.back().c_str())
                     : -1;
+    texts = texts || t.iString != -1;
     bb.push_back(t);
   }
   if (!bb.empty())
     SendMessageA(handle_, TB_ADDBUTTONSA, static_cast<WPARAM>(bb.size()),
                  reinterpret_cast<LPARAM>(bb.data()));
-  // Buttons with text are measured again when they come; the size is ours.
-  SendMessageA(handle_, TB_SETBUTTONSIZE, 0, MAKELPARAM(buttonWidth_, buttonHeight_));
+  // Buttons with text are measured again when they come: the size is ours,
+  // but never narrower than the control found the captions.
+  Integer width = buttonWidth_;
+  if (texts) width = std::max<Integer>(width, LOWORD(SendMessageA(handle_, TB_GETBUTTONSIZE, 0, 0)));
+  SendMessageA(handle_, TB_SETBUTTONSIZE, 0, MAKELPARAM(width, buttonHeight_));
   SendMessageA(handle_, TB_AUTOSIZE, 0, 0);
   UpdateButtonBounds();
 }

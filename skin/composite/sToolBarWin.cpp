@@ -58,6 +58,20 @@ Integer BorderOf(TsSkinManager* m, const char* Section) {
   return m->IsValidImgIndex(b) ? b : -1;
 }
 
+// What the bar's background copy covers: the rectangle the control names
+// and whatever else of the client the DC lets through. Painting into a
+// given DC (the double-buffered paint) the control names only its buttons'
+// bounds, and the rest of the buffer would reach the screen unpainted.
+TRect BackgroundArea(HDC DC, const TRect& Named, Integer ClientW, Integer ClientH) {
+  RECT clip{}, shown{};
+  const RECT client{0, 0, ClientW, ClientH};
+  if (GetClipBox(DC, &clip) == ERROR || !IntersectRect(&shown, &clip, &client)) return Named;
+  const RECT named{Named.Left, Named.Top, Named.Right, Named.Bottom};
+  RECT all{};
+  UnionRect(&all, &named, &shown);
+  return Rect(all.left, all.top, all.right, all.bottom);
+}
+
 }  // namespace
 
 TsToolBar::TsToolBar(TComponent* AOwner) : TToolBar(AOwner) {
@@ -230,8 +244,9 @@ void TsToolBar::OurAdvancedCustomDraw(TToolBar*, const TRect& ARect, TCustomDraw
   skinData_->CacheBitmap->Canvas()->Font()->Assign(Font());
   const TRect cr = Svclutils::ACClientRect(Handle());
   HDC dc = Canvas()->Handle();
+  const TRect area = BackgroundArea(dc, ARect, ClientWidth(), ClientHeight());
   const int saved = SaveDC(dc);
-  IntersectClipRect(dc, ARect.Left, ARect.Top, ARect.Right, ARect.Bottom);
+  IntersectClipRect(dc, area.Left, area.Top, area.Right, area.Bottom);
   const bool designing = Has(this, csDesigning);
   for (Integer i = 0; i < ControlCount(); ++i) {
     TControl* c = Controls(i);
@@ -239,13 +254,13 @@ void TsToolBar::OurAdvancedCustomDraw(TToolBar*, const TRect& ARect, TCustomDraw
     if (!c->Visible() || (designing && dynamic_cast<TToolButton*>(c)) || (graphic && Sconst::StdTransparency))
       continue;
     const TRect b = Bounds(c->Left(), c->Top(), c->Width(), c->Height());
-    if (b.Right <= ARect.Left || b.Left >= ARect.Right || b.Bottom <= ARect.Top || b.Top >= ARect.Bottom)
+    if (b.Right <= area.Left || b.Left >= area.Right || b.Bottom <= area.Top || b.Top >= area.Bottom)
       continue;
     if (c->ControlStyle().Contains(csOpaque) || graphic || designing)
       ExcludeClipRect(dc, b.Left, b.Top, b.Right, b.Bottom);
   }
-  BitBlt(dc, ARect.Left, ARect.Top, ARect.Width(), ARect.Height(), CacheDC(skinData_), cr.Left, cr.Top,
-         SRCCOPY);
+  BitBlt(dc, area.Left, area.Top, area.Width(), area.Height(), CacheDC(skinData_), cr.Left + area.Left,
+         cr.Top + area.Top, SRCCOPY);
   RestoreDC(dc, saved);
   Svclutils::PaintControls(dc, this, true, Point(0, 0));
   Svclutils::SetParentUpdated(this);
@@ -314,8 +329,15 @@ void TsToolBar::OurAdvancedCustomDrawButton(TToolBar*, TToolButton* Button, TCus
   const TPoint off = BackgroundOffset(EdgeBorders().Contains(ebLeft), EdgeBorders().Contains(ebTop),
                                       EdgeCount(), BorderWidth());
   TCacheInfo ci = Acntutils::MakeCacheInfo(skinData_->CacheBitmap, off.X, off.Y);
-  Sgraphutils::PaintItemBG(section, sectionName, ci, st, Rect(0, 0, r.Width(), Button->Height()),
-                           Point(Button->Left(), Button->Top()), bmp.get(), m, -1, -1, 0xFF00FF);
+  // A skin without the button's section shows the bar behind the button,
+  // its caption in the bar's colours.
+  const Integer textSection = section >= 0 ? section : skinData_->SectionIndex;
+  if (section >= 0)
+    Sgraphutils::PaintItemBG(section, sectionName, ci, st, Rect(0, 0, r.Width(), Button->Height()),
+                             Point(Button->Left(), Button->Top()), bmp.get(), m, -1, -1, 0xFF00FF);
+  else if (HDC cache = CacheDC(skinData_))
+    BitBlt(bmp->Canvas()->Handle(), 0, 0, r.Width(), r.Height(), cache, off.X + Button->Left(),
+           off.Y + Button->Top(), SRCCOPY);
   const bool dropDown = Button->Style() == tbsDropDown;
   const Integer face = ButtonPartWidth(r.Width(), dropDown, GetSystemMetrics(SM_CXVSCROLL) - 2);
   ci.OffsetX += Button->Left();
@@ -345,7 +367,7 @@ void TsToolBar::OurAdvancedCustomDrawButton(TToolBar*, TToolButton* Button, TCus
     TRect box = CaptionRect(in);
     Sgraphutils::acWriteTextEx(bmp->Canvas(), caption.c_str(), Enabled() && !DisabledImages(), box,
                                DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-                               Scommondata::GetFontIndex(Button, section, m, st), st != 0, nullptr);
+                               Scommondata::GetFontIndex(Button, textSection, m, st), st != 0, nullptr);
   }
   if (Images() && Button->ImageIndex() >= 0 && Button->ImageIndex() < Images()->Count())
     Sthirdparty::CopyToolBtnGlyph(static_cast<IacSkinToolBar*>(this), Button, State, Stage, Flags, bmp.get());

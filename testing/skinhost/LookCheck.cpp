@@ -39,13 +39,10 @@ const TOpen kOpen[] = {
     {"controls", "default", "contrast"},                // the panel's caption
     {"controls", "variants/BAREFORMS", "contrast"},     // the panel's and group box's
     {"controls", "variants/BAREFORMS", "blank"},        // the black grip
-    {"toolbar", "default", "blank"},                    // black tool bars
-    {"toolbar", "variants/DARKFORMS", "blank"},
-    {"toolbar", "*", "contrast"},                // the disabled "Off" (its Enabled() reads true)
-    {"bars", "variants/BAREFORMS", "blank"},     // the dialog's tool bar black
-    {"bars", "variants/BAREFORMS", "contrast"},  // the status bar's text
-    {"tabcontrol", "*", "contrast"},             // a tab's caption on white
-    {"monthcalendar", "*", "contrast"},          // the arrow buttons
+    {"bars", "variants/BAREFORMS", "blank"},            // the dialog's tool bar black
+    {"bars", "variants/BAREFORMS", "contrast"},         // the status bar's text
+    {"tabcontrol", "*", "contrast"},                    // a tab's caption on white
+    {"monthcalendar", "*", "contrast"},                 // the arrow buttons
     {"monthcalendar", "*", "cut"},
 };
 
@@ -171,8 +168,8 @@ void Collect(TWinControl* parent, std::vector<TItem>& items) {
     const TBox box = ClipToParents({at.X, at.Y, at.X + c->Width(), at.Y + c->Height()}, parent);
     const std::string text = c->Caption().c_str();
     if (!text.empty() && !dynamic_cast<TTabSheet*>(c) && !dynamic_cast<TForm*>(c))
-      items.push_back(
-          {Name(c->ClassName().c_str(), text), text, box, FontOf(h ? h : parent->Handle()), parent});
+      items.push_back({Name(c->ClassName().c_str(), text), text, box, FontOf(h ? h : parent->Handle()),
+                       parent, !EnabledAll(c)});
     if (auto* tabs = dynamic_cast<TCustomTabControl*>(c); tabs && h) {
       const Integer n = SendMessageA(h, TCM_GETITEMCOUNT, 0, 0);
       for (Integer t = 0; t < n; ++t) {
