@@ -155,6 +155,12 @@ namespace {
 bool EndsPress(UINT msg) {
   return msg == WM_CAPTURECHANGED || msg == WM_CANCELMODE || msg == WM_DESTROY;
 }
+
+// Skinned, the field and the strip are painted into their panel's cache: a
+// plain invalidation would copy the old picture again.
+void RepaintPanel(TsPanel* p) {
+  p->SkinData()->Invalidate();
+}
 }  // namespace
 
 void TsColorDialogForm::ColorPanelWndProc(TMessage& M) {
@@ -262,7 +268,7 @@ void TsColorDialogForm::SetInternalColor(Integer Hue, double Sat) {
   ShowInt(sHEdit, ClampHue(Hue));
   ShowInt(sSEdit, ClampPercent(Integer(std::lround(Sat * 100))));
   ShowInt(sVEdit, GradY < half ? 100 : ClampPercent(Integer(std::lround((1 - (GradY - half) / half) * 100))));
-  GradPanel->Invalidate();
+  RepaintPanel(GradPanel);
   const TColor c = GradToColor(GradY);
   ShowInt(sREdit, RedOf(c));
   ShowInt(sGEdit, GreenOf(c));
@@ -279,7 +285,7 @@ void TsColorDialogForm::SetColorFromEdit(TColor Value, bool& GroupFlag) {
   Raise group(GroupFlag);
   SetCurrentColor(Value);
   MainPal->SetItemIndex(-1);
-  ColorPanel->Invalidate();
+  RepaintPanel(ColorPanel);
 }
 
 TColor TsColorDialogForm::GradToColor(Integer Y) {
@@ -296,7 +302,7 @@ TRect TsColorDialogForm::MarkerRect() {
 }
 
 void TsColorDialogForm::SetMarker() {
-  GradPanel->Invalidate();
+  RepaintPanel(GradPanel);
   GradY = GetColorCoord(SelectedPanel->Brush()->Color());
   if (HandleAllocated()) {
     const TRect r = MarkerRect();
@@ -306,7 +312,7 @@ void TsColorDialogForm::SetMarker() {
 }
 
 void TsColorDialogForm::PaintCursor() {
-  ColorPanel->Invalidate();
+  RepaintPanel(ColorPanel);
 }
 
 void TsColorDialogForm::ExitPanels() {
@@ -360,7 +366,7 @@ void TsColorDialogForm::ColorPanelMouseDown(TObject*, TMouseButton, TShiftState,
   SetInternalColor(Integer(std::lround(double(std::clamp<Integer>(X, 0, w)) * 360 / w)) % 360,
                    1 - double(std::clamp<Integer>(Y, 0, h)) / h);
   ColorCoord = TPoint{X, Y};
-  ColorPanel->Invalidate();
+  RepaintPanel(ColorPanel);
   const TPoint tl = ColorPanel->ClientToScreen(TPoint{0, 0});
   RECT r{tl.X, tl.Y, tl.X + w, tl.Y + h};
   ClipCursor(&r);
@@ -377,7 +383,7 @@ void TsColorDialogForm::ColorPanelMouseMove(TObject*, TShiftState, Integer X, In
 void TsColorDialogForm::ColorPanelMouseUp(TObject*, TMouseButton, TShiftState, Integer, Integer) {
   ReleaseConfinement();
   UseCoords = false;
-  ColorPanel->Invalidate();
+  RepaintPanel(ColorPanel);
 }
 
 void TsColorDialogForm::GradPanelMouseDown(TObject*, TMouseButton, TShiftState, Integer, Integer Y) {
@@ -477,7 +483,7 @@ void TsColorDialogForm::MainPalChange(TObject* Sender) {
       pal->Colors()->Strings(pal->ItemIndex()) == EmptySlot)
     return;
   SetCurrentColor(pal->ColorValue());
-  ColorPanel->Invalidate();
+  RepaintPanel(ColorPanel);
 }
 
 void TsColorDialogForm::MainPalDblClick(TObject*) {

@@ -364,7 +364,12 @@ void TsCustomDateEdit::WMLButtonDown(TMessage& Message) {
 
 // Window and locale ---------------------------------------------------------------
 bool TsCustomDateEdit::FormatSettingsChange(TMessage& Message) {
-  if (Message.Msg == WM_WININICHANGE) UpdateMask();
+  if (Message.Msg == WM_WININICHANGE) {
+    // The hooks run before anything else reads the changed settings: the
+    // short date format is read here, or the mask keeps the old one.
+    Sysutils::GetFormatSettings();
+    UpdateMask();
+  }
   return false;
 }
 
