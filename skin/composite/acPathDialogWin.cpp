@@ -58,6 +58,9 @@ TPathDialogForm::TPathDialogForm(TComponent* AOwner) : TForm(AOwner) {}
 
 TPathDialogForm::~TPathDialogForm() {
   if (PathDialogForm == this) PathDialogForm = nullptr;
+  // Read with shared images, the list would keep the handle it made itself.
+  if (ImageList1 && ImageList1->HandleAllocated() && ImageList1->Handle() != FLargeImages)
+    ImageList1->SetShareImages(false);
 }
 
 void TPathDialogForm::RegisterClass() {
@@ -107,7 +110,13 @@ void TPathDialogForm::GenerateButtons() {
     FLargeImages = reinterpret_cast<HIMAGELIST>(
         SHGetFileInfoA("C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_LARGEICON));
   }
-  if (FLargeImages) ImageList1->SetHandle(FLargeImages);
+  if (FLargeImages) {
+    // Only the system's list is shared: the one the list made when it was
+    // read goes.
+    ImageList1->SetShareImages(false);
+    ImageList1->SetHandle(FLargeImages);
+    ImageList1->SetShareImages(true);
+  }
   IShellFolder* desktop = DesktopFolderItem() ? DesktopFolderItem()->ShellFolder() : nullptr;
   for (TacRootFolder f : {rfDesktop, rfMyComputer, rfPersonal, rfNetwork}) {
     PItemIDList id = nullptr;
@@ -154,7 +163,7 @@ void TPathDialogForm::UpdateAnchors() {
     sBitBtn1->SetAnchors(TAnchors{akRight, akBottom});
     sBitBtn2->SetAnchors(TAnchors{akRight, akBottom});
     sBitBtn3->SetAnchors(TAnchors{akLeft, akBottom});
-    if (sShellTreeView1->ScrollWnd()) Acsbutils::UpdateScrolls(sShellTreeView1->ScrollWnd(), true);
+    sShellTreeView1->RefreshScrolls();
   } catch (...) {
     EnableAlign();
     throw;
@@ -191,6 +200,7 @@ void TPathDialogForm::sBitBtn3Click(TObject*) {
     return;
   }
   sShellTreeView1->Refresh(sel);
+  sShellTreeView1->RefreshScrolls();
   if (sShellTreeView1->ScrollWnd()) Acsbutils::UpdateScrolls(sShellTreeView1->ScrollWnd(), true);
   sel = sShellTreeView1->Selected();
   if (!sel) return;

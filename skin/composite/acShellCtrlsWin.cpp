@@ -689,6 +689,11 @@ bool TacShellChangeThread::Running() {
   return runningEvent_->WaitFor(0) == wrSignaled;
 }
 
+bool TacShellChangeThread::Watching() {
+  TLock l(UnitLock());
+  return armed_ && !optionsChanged_;
+}
+
 void TacShellChangeThread::SetDirectoryOptions(const AnsiString& Directory, bool WatchSubTree,
                                                DWORD NotifyOptions) {
   {
@@ -719,6 +724,7 @@ void TacShellChangeThread::Recreate() {
   TLock l(UnitLock());
   if (notify_ != INVALID_HANDLE_VALUE) FindCloseChangeNotification(notify_);
   notify_ = FindFirstChangeNotificationA(directory_.c_str(), watchSubTree_ ? TRUE : FALSE, filters_);
+  armed_ = notify_ != INVALID_HANDLE_VALUE;
   optionsChanged_ = false;
 }
 
@@ -741,9 +747,13 @@ void TacShellChangeThread::Execute() {
           {
             TLock l(UnitLock());
             assigned = bool(handler_);
+            armed_ = false;
           }
           if (assigned) Synchronize(System::MethodOf<&TacShellChangeThread::CallHandler>(this));
-          if (terminateEvent_->WaitFor(0) == wrTimeout) FindNextChangeNotification(notify_);
+          if (terminateEvent_->WaitFor(0) == wrTimeout && FindNextChangeNotification(notify_)) {
+            TLock l(UnitLock());
+            armed_ = true;
+          }
           break;
         }
         case TacWake::Mutex:
@@ -765,8 +775,16 @@ void TacShellChangeThread::Execute() {
       if (changed) Recreate();
     }
   } catch (...) {
+    {
+      TLock l(UnitLock());
+      armed_ = false;
+    }
     runningEvent_->ResetEvent();
     throw;
+  }
+  {
+    TLock l(UnitLock());
+    armed_ = false;
   }
   runningEvent_->ResetEvent();
 }

@@ -159,6 +159,10 @@ class TacShellChangeThread : public TThread {
   void SetHandler(TThreadMethod Handler);
   HANDLE Mutex() const { return mutex_; }
   bool Running();
+  // The watch is armed on the latest options: a change made now is
+  // reported. Between a change and the re-arming that follows its report
+  // the system may drop further changes.
+  bool Watching();
 
  protected:
   void Execute() override;
@@ -173,6 +177,7 @@ class TacShellChangeThread : public TThread {
   bool watchSubTree_ = false;
   DWORD filters_ = 0;
   bool optionsChanged_ = false;
+  bool armed_ = false;
   TEvent* terminateEvent_ = nullptr;
   TEvent* runningEvent_ = nullptr;
   // Wakes the worker to take new options.

@@ -7,6 +7,8 @@
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Menus.h"
+#include "skin/hooks/acEditWndWin.h"
+#include "skin/hooks/acScrollWin.h"
 
 using namespace Acshellctrls;
 
@@ -240,6 +242,8 @@ void TacCustomShellListView::EnumColumns() {
   }
   if (HandleAllocated()) SendMessageA(Handle(), WM_SETREDRAW, 1, 0);
   Columns()->EndUpdate();
+  // New columns change the horizontal range the emulated bars show.
+  if (SkinData()->Skinned()) Acsbutils::UpdateScrolls(ScrollWnd(), true);
 }
 
 void TacCustomShellListView::SetPathFromID(PItemIDList ID) {

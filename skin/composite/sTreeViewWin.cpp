@@ -64,6 +64,10 @@ void TsTreeView::Loaded() {
   OnAdvancedCustomDrawItem = own;
 }
 
+void TsTreeView::RefreshScrolls() {
+  Acsbutils::RefreshTreeScrolls(skinData_, scrollWnd_);
+}
+
 const Acctlprotocol::TacProtocolTraits& TsTreeView::CtlTraits() const {
   return kTreeTraits;
 }

@@ -27,6 +27,9 @@ class TsTreeView : public TTreeView, public IacSkinnedCtl {
   TsCtrlSkinData* SkinData() const { return skinData_; }
   TsBoundLabel* BoundLabel() const { return boundLabel_; }
   TacScrollWnd* ScrollWnd() const { return scrollWnd_; }
+  // Keeps the emulated scroll bars in step with the skin: made while
+  // skinned and the window exists, freed when not skinned.
+  void RefreshScrolls();
 
   // The selected-node painter (OnAdvancedCustomDrawItem while installed).
   void SkinCustomDrawItem(TCustomTreeView* Sender, TTreeNode* Node, TCustomDrawState State,

@@ -293,8 +293,13 @@ TEST_F(Notifier, ReportsCreateRenameDeleteInTheGuiThread) {
       {"rename", [&] { MoveFileA((root + "\\new.txt").c_str(), (root + "\\newer.txt").c_str()); }},
       {"delete", [&] { DeleteFileA((root + "\\newer.txt").c_str()); }},
   };
+  // The worker re-arms its watch only after the handler of the last report
+  // ran; a change made before that may be dropped by the system, so each
+  // change waits for the armed watch (however long a loaded machine keeps
+  // the worker from running) and the bound counts from the change.
+  const auto armed = [&] { return n->Thread()->Watching(); };
   for (const auto& s : steps) {
-    skintest::Pump();
+    ASSERT_TRUE(skintest::PumpUntil(armed)) << s.what;
     sink.calls = 0;
     s.act();
     EXPECT_TRUE(skintest::PumpUntil([&] { return sink.calls > 0; }, 2000)) << s.what;
@@ -302,9 +307,7 @@ TEST_F(Notifier, ReportsCreateRenameDeleteInTheGuiThread) {
   }
   // Another folder: watched after the wake-up the options bring.
   n->SetRoot(root + "\\a");
-  skintest::Pump();
-  Sleep(100);
-  skintest::Pump();
+  ASSERT_TRUE(skintest::PumpUntil(armed));
   sink.calls = 0;
   Touch(root + "\\a\\there.txt");
   EXPECT_TRUE(skintest::PumpUntil([&] { return sink.calls > 0; }, 2000));
