@@ -259,7 +259,7 @@ void Collect(TWinControl* parent, std::vector<TItem>& items) {
         items.push_back({Name("tab", buf), buf, tb, FontOf(h), w, TabDimmed(w, buf)});
       }
     }
-    if (h && IsListView(h)) CollectListRows(h, items);
+    if (h && (dynamic_cast<TCustomListView*>(c) || IsListView(h))) CollectListRows(h, items);
     if (w) Collect(w, items);
   }
 }

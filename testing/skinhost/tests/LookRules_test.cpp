@@ -97,6 +97,21 @@ TEST(LookRules, TextAgainstShadedAndFramedFaces) {
   }
 }
 
+// In a row as low as a caption the stem of a "1" runs down most of its
+// column: it is still ink, and the caption is measured whole.
+TEST(LookRules, StemInALowBoxIsInk) {
+  TRaster r(40, 12, 0xFFFFFF);
+  for (int y = 2; y < 10; ++y) {
+    r.Set(10, y, 0x000000);  // "I"
+    r.Set(30, y, 0x000000);  // "1"
+  }
+  for (int x = 11; x < 28; x += 2) r.Set(x, 6, 0x000000);
+  const Lookrules::TInk ink = Lookrules::InkIn(r, {0, 0, 40, 12});
+  EXPECT_EQ(ink.Extent.L, 10);
+  EXPECT_EQ(ink.Extent.R, 31);
+  EXPECT_GT(ink.Contrast, Lookrules::kReadable);
+}
+
 TEST(LookRules, SingleColourArea) {
   TRaster r(10, 10, 0x123456);
   EXPECT_TRUE(Lookrules::SingleColour(r, {0, 0, 10, 10}));
