@@ -1,9 +1,8 @@
 // Looks at every scene as a user would: each captioned control (and tab,
 // tool bar button, list row, title-bar item) must show its caption readable
-// and whole, captions must
-// not run into each other, and a shown dialog's children must be painted
-// while the dialog is inactive. The rules are in LookRules.h; this file
-// finds what to look at and reads the screen.
+// and whole, captions must not run into each other, and a shown dialog's
+// children must be painted while the dialog is inactive. The rules are in
+// LookRules.h; this file finds what to look at and reads the screen.
 #include "testing/skinhost/LookCheck.h"
 
 #include "classlib/rtl/Win32.h"
