@@ -116,9 +116,9 @@ void TsCustomListView::DrawCaption(TCanvas* C, const AnsiString& Text, TRect& T,
     if (RowPainting) {
       C->Brush()->SetStyle(bsClear);
       if (!customFont && m) {
-        TColor sectionFont = Font()->Color();
-        if (m->IsValidSkinIndex(skinData_->SectionIndex))
-          sectionFont = m->Sections[size_t(skinData_->SectionIndex)].FontColor.Color;
+        // The font colour that came with the colour the row is filled
+        // with (the section's, or its hot ones while the list is active).
+        const TColor sectionFont = Font()->Color();
         C->Font()->SetColor(Selected && !Hot ? m->GetHighLightFontColor(focusedState) : sectionFont);
       }
     } else {

@@ -113,6 +113,16 @@ void TsCustomListView::TakeSectionColors() {
   if (!skinData_->CustomFont()) Font()->SetColor(s.FontColor.Color);
 }
 
+// The native list keeps colours of its own: it fills what no row covers
+// with them and draws the rows that no handler of ours paints.
+void TsCustomListView::TellNativeColors() {
+  if (!HandleAllocated()) return;
+  const COLORREF back = COLORREF(Graphics::ColorToRGB(Color()));
+  SendMessageA(Handle(), LVM_SETBKCOLOR, 0, LPARAM(back));
+  SendMessageA(Handle(), LVM_SETTEXTBKCOLOR, 0, LPARAM(back));
+  SendMessageA(Handle(), LVM_SETTEXTCOLOR, 0, LPARAM(COLORREF(Graphics::ColorToRGB(Font()->Color()))));
+}
+
 void TsCustomListView::InitSkinParams() {
   TsSkinManager* m = skinData_->GetSkinManager();
   selectionIndex_ = m ? m->GetSkinIndex("SELECTION") : -1;
@@ -349,6 +359,7 @@ void TsCustomListView::WndProc(TMessage& Message) {
 void TsCustomListView::AfterMessage(UINT Msg, TMessage& Message) {
   // A paint stopped before the control's post-paint leaves nothing kept.
   if (Msg == WM_PAINT) painting_ = false;
+  if ((Msg == CM_COLORCHANGED || Msg == CM_FONTCHANGED) && Skinned()) TellNativeColors();
   // The bound label.
   if (boundLabel_ && boundLabel_->FLabel) {
     switch (Msg) {

@@ -122,6 +122,7 @@ class TsCustomListView : public TCustomListView, public IacSkinnedCtl {
   void Tail(TMessage& Message);
   void FreeScrollWnd();
   void TakeSectionColors();
+  void TellNativeColors();
   void HookHeader(HWND Header);
   void UnhookHeader();
   Integer HeaderSectionAt(LPARAM ScreenPoint);

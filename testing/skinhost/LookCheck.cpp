@@ -1,17 +1,19 @@
 // Looks at every scene as a user would: each captioned control (and tab,
-// tool bar button) must show its caption readable and whole, captions must
-// not run into each other, and a shown dialog's children must be painted
-// while the dialog is inactive. The rules are in LookRules.h; this file
-// finds what to look at and reads the screen.
+// tool bar button, list row, title-bar item) must show its caption readable
+// and whole, captions must not run into each other, and a shown dialog's
+// children must be painted while the dialog is inactive. The rules are in
+// LookRules.h; this file finds what to look at and reads the screen.
 #include "testing/skinhost/LookCheck.h"
 
 #include "classlib/rtl/Win32.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "classlib/win/ComCtrls.h"
+#include "skin/forms/acTitleBarWin.h"
 #include "testing/skinhost/LookRules.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/WinPixels.h"
@@ -32,18 +34,9 @@ struct TOpen {
   const char* Rule;
 };
 const TOpen kOpen[] = {
-    {"adapter", "variants/DARKFORMS", "contrast"},      // dark captions on dark faces
-    {"exborders", "variants/DARKFORMS", "contrast"},    // the dialog's button, the same
-    {"controls", "variants/DARKFORMS", "contrast"},     // the same, and the panel's
-    {"pagecontrol", "variants/DARKFORMS", "contrast"},  // the button-style tab
-    {"controls", "default", "contrast"},                // the panel's caption
-    {"controls", "variants/BAREFORMS", "contrast"},     // the panel's and group box's
-    {"controls", "variants/BAREFORMS", "blank"},        // the black grip
-    {"bars", "variants/BAREFORMS", "blank"},            // the dialog's tool bar black
-    {"bars", "variants/BAREFORMS", "contrast"},         // the status bar's text
-    {"tabcontrol", "*", "contrast"},                    // a tab's caption on white
-    {"monthcalendar", "*", "contrast"},                 // the arrow buttons
-    {"monthcalendar", "*", "cut"},
+    {"controls", "variants/BAREFORMS", "blank"},  // the black grip
+    {"bars", "variants/BAREFORMS", "blank"},      // the dialog's tool bar black
+    {"bars", "default", "contrast"},              // the status bar: the skin's black text on its purple
 };
 
 // The skins every scene is looked at under: the scene's own, a dark one
@@ -156,6 +149,81 @@ bool Showing(TControl* c) {
   return true;
 }
 
+// What the windows round a box let show of it.
+TBox ClipToWindows(TBox b, HWND w) {
+  for (; w && (GetWindowLongA(w, GWL_STYLE) & WS_CHILD); w = GetParent(w))
+    b = Lookrules::Intersect(b, ScreenBox(GetParent(w), true));
+  return b;
+}
+
+bool IsListView(HWND w) {
+  char cls[64] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  return _stricmp(cls, WC_LISTVIEWA) == 0;
+}
+
+// The rows a list view shows: each cell's text where the list puts it,
+// below its header.
+void CollectListRows(HWND list, std::vector<TItem>& items) {
+  TBox shown = ClipToWindows(ScreenBox(list, true), list);
+  const auto header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+  const bool report = (GetWindowLongA(list, GWL_STYLE) & LVS_TYPEMASK) == LVS_REPORT;
+  if (report && header && IsWindowVisible(header)) shown.T = std::max(shown.T, ScreenBox(header, false).B);
+  const int columns = report && header ? int(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
+  const int count = int(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+  const int top = int(SendMessageA(list, LVM_GETTOPINDEX, 0, 0));
+  const int page = int(SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0));
+  for (int i = top; i < count && i <= top + page; ++i)
+    for (int col = 0; col < std::max(columns, 1); ++col) {
+      char buf[256] = {};
+      LVITEMA item{};
+      item.iSubItem = col;
+      item.pszText = buf;
+      item.cchTextMax = sizeof buf;
+      SendMessageA(list, LVM_GETITEMTEXTA, WPARAM(i), LPARAM(&item));
+      if (!buf[0]) continue;
+      RECT r{};
+      r.top = col;
+      r.left = LVIR_LABEL;
+      if (!SendMessageA(list, col == 0 ? LVM_GETITEMRECT : LVM_GETSUBITEMRECT, WPARAM(i), LPARAM(&r)))
+        continue;
+      MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&r), 2);
+      const TBox box = Lookrules::Intersect({int(r.left), int(r.top), int(r.right), int(r.bottom)}, shown);
+      items.push_back({Name("list row", buf), buf, box, FontOf(list), list, !IsWindowEnabled(list)});
+    }
+}
+
+// The captions of a form's title bar, where the bar places them in the
+// form's (or their own origin) window.
+void CollectTitleItems(TsSkinProvider* p, std::vector<TItem>& items) {
+  if (!p || !p->TitleBar || !p->Form() || !p->Form()->HandleAllocated()) return;
+  for (Integer i = 0; i < p->TitleBar->Items->Count(); ++i) {
+    TacTitleBarItem* it = p->TitleBar->Items->Item(i);
+    if (!it->Visible || it->Caption.empty() || it->Style == bsSpacing) continue;
+    RECT w{};
+    GetWindowRect(it->OriginForm ? it->OriginForm : p->Form()->Handle(), &w);
+    const TRect& r = it->ItemRect;
+    const TBox box{int(w.left + r.Left), int(w.top + r.Top), int(w.left + r.Right), int(w.top + r.Bottom)};
+    it->InitFont();
+    const HFONT font =
+        it->FontData && it->FontData->ActualFont ? it->FontData->ActualFont->Handle() : FontOf(nullptr);
+    items.push_back({Name("title item", it->Caption), it->Caption, box, font, p->TitleBar, !it->Enabled});
+  }
+}
+
+// What a row of tabs shows of a tab: the tabs beyond the room run under
+// the arrows that scroll them.
+TBox BesideScroller(TBox b, HWND tabs) {
+  for (HWND c = GetWindow(tabs, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    char cls[64] = {};
+    GetClassNameA(c, cls, sizeof cls);
+    if (_stricmp(cls, UPDOWN_CLASSA) != 0 || !IsWindowVisible(c)) continue;
+    const TBox arrows = ScreenBox(c, false);
+    if (Lookrules::Overlap(b, arrows)) b.R = std::min(b.R, arrows.L);
+  }
+  return b;
+}
+
 // Items of a VCL control tree: captions of controls (a tab sheet's is on
 // its tab, which the tab control gives), tabs.
 void Collect(TWinControl* parent, std::vector<TItem>& items) {
@@ -168,8 +236,8 @@ void Collect(TWinControl* parent, std::vector<TItem>& items) {
     const TBox box = ClipToParents({at.X, at.Y, at.X + c->Width(), at.Y + c->Height()}, parent);
     const std::string text = c->Caption().c_str();
     if (!text.empty() && !dynamic_cast<TTabSheet*>(c) && !dynamic_cast<TForm*>(c))
-      items.push_back({Name(c->ClassName().c_str(), text), text, box, FontOf(h ? h : parent->Handle()),
-                       parent, !EnabledAll(c)});
+      items.push_back({Name(c->ClassName().c_str(), text), text, box, h ? FontOf(h) : c->Font()->Handle(), parent,
+                       !EnabledAll(c)});
     if (auto* tabs = dynamic_cast<TCustomTabControl*>(c); tabs && h) {
       const Integer n = SendMessageA(h, TCM_GETITEMCOUNT, 0, 0);
       for (Integer t = 0; t < n; ++t) {
@@ -183,10 +251,12 @@ void Collect(TWinControl* parent, std::vector<TItem>& items) {
             !SendMessageA(h, TCM_GETITEMRECT, WPARAM(t), LPARAM(&r)))
           continue;
         MapWindowPoints(h, nullptr, reinterpret_cast<POINT*>(&r), 2);
-        const TBox tb = ClipToParents({int(r.left), int(r.top), int(r.right), int(r.bottom)}, w);
+        const TBox tb =
+            BesideScroller(ClipToParents({int(r.left), int(r.top), int(r.right), int(r.bottom)}, w), h);
         items.push_back({Name("tab", buf), buf, tb, FontOf(h), w, TabDimmed(w, buf)});
       }
     }
+    if (h && (dynamic_cast<TCustomListView*>(c) || IsListView(h))) CollectListRows(h, items);
     if (w) Collect(w, items);
   }
 }
@@ -211,11 +281,24 @@ void CollectToolButtons(HWND bar, std::vector<TItem>& items) {
   }
 }
 
+bool SymbolFont(HFONT font) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICA tm{};
+  const bool symbol = GetTextMetricsA(dc, &tm) && tm.tmCharSet == SYMBOL_CHARSET;
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return symbol;
+}
+
+// Blanks at either end of a caption take room but show no ink.
 int MeasuredWidth(const TItem& it) {
+  const size_t from = it.Text.find_first_not_of(' '), to = it.Text.find_last_not_of(' ');
+  const std::string shown = from == std::string::npos ? std::string() : it.Text.substr(from, to - from + 1);
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, it.Font);
   RECT r{0, 0, 0, 0};
-  DrawTextA(dc, it.Text.c_str(), int(it.Text.size()), &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  DrawTextA(dc, shown.c_str(), int(shown.size()), &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
   return int(r.right - r.left);
@@ -246,9 +329,10 @@ void LookAtItems(const TRaster& r, const std::vector<TItem>& items, std::vector<
       out.push_back({it.Name, "blank", "one colour " + Hex(r.At(area.L, area.T)) + " over " + size});
       continue;
     }
-    // A caption of blanks (a grip's, a calendar's) has a glyph to draw but
-    // no text to read or measure.
-    if (it.Text.find_first_not_of(" ") == std::string::npos) continue;
+    // A caption of blanks (a grip's, a calendar's) or of a symbol font's
+    // characters (arrows) has a glyph to draw but no text to read or
+    // measure.
+    if (it.Text.find_first_not_of(" ") == std::string::npos || SymbolFont(it.Font)) continue;
     const Lookrules::TInk ink = Lookrules::InkIn(r, area);
     inks[i] = ink.Extent;
     if (ink.Pixels == 0) {
@@ -291,6 +375,7 @@ BOOL CALLBACK DialogChild(HWND w, LPARAM arg) {
   if (text[0] && !edit)
     look->Items.push_back({Name(cls, text), text, box, FontOf(w), GetParent(w), !IsWindowEnabled(w)});
   if (_stricmp(cls, TOOLBARCLASSNAMEA) == 0) CollectToolButtons(w, look->Items);
+  if (IsListView(w)) CollectListRows(w, look->Items);
   return TRUE;
 }
 
@@ -304,7 +389,9 @@ std::vector<TFailure> LookAt(TScene& sc) {
   }
   std::vector<TItem> items;
   Collect(sc.Form, items);
+  CollectTitleItems(sc.Provider, items);
   if (sc.Child) Collect(sc.Child, items);
+  CollectTitleItems(sc.ChildProvider, items);
   LookAtItems(Capture(), items, out);
   if (!sc.Dialog) return out;
 

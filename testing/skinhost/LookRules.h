@@ -82,9 +82,33 @@ inline uint32_t Background(const TRaster& r, TBox b) {
   return best;
 }
 
+// The colour that covers at least the given share of the box, if one does.
+struct TDominant {
+  bool Found = false;
+  uint32_t Colour = 0;
+};
+
+inline TDominant Dominant(const TRaster& r, TBox b, double share) {
+  b = Intersect(b, {0, 0, r.W, r.H});
+  TDominant d;
+  if (b.Empty()) return d;
+  std::map<uint32_t, int> n;
+  for (int y = b.T; y < b.B; ++y)
+    for (int x = b.L; x < b.R; ++x) ++n[r.At(x, y)];
+  for (const auto& [c, k] : n)
+    if (k >= share * b.W() * b.H()) d = {true, c};
+  return d;
+}
+
 // What the ink in a box tells: its extent and how readable it is (the
-// median contrast of the ink pixels with the background, so that a few
-// strong frame or glyph pixels do not make faint text pass).
+// median contrast of the ink pixels with what is behind them, so that a few
+// strong glyph pixels do not make faint text pass). What is behind a pixel
+// is the colour that covers half its row (a face shaded from top to bottom
+// has a colour of its own in every row), else the one that covers half its
+// column (a face shaded from side to side), else the colour most of the box
+// shows. A pixel of the colour of its row, or of a colour that runs down
+// nearly all its column, is no ink: the sides of a frame, a band across the
+// face; a glyph's stem in a low box is.
 struct TInk {
   TBox Extent;  // empty without ink
   int Pixels = 0;
@@ -97,15 +121,27 @@ inline TInk InkIn(const TRaster& r, TBox b) {
   b = Intersect(b, {0, 0, r.W, r.H});
   if (b.Empty()) return ink;
   ink.Back = Background(r, b);
+  std::vector<TDominant> columns(size_t(b.W())), sides(size_t(b.W()));
+  for (int x = b.L; x < b.R; ++x) {
+    columns[size_t(x - b.L)] = Dominant(r, {x, b.T, x + 1, b.B}, 0.5);
+    sides[size_t(x - b.L)] = Dominant(r, {x, b.T, x + 1, b.B}, 0.9);
+  }
   std::vector<double> ratios;
   TBox e{b.R, b.B, b.L, b.T};
-  for (int y = b.T; y < b.B; ++y)
+  for (int y = b.T; y < b.B; ++y) {
+    const TDominant row = Dominant(r, {b.L, y, b.R, y + 1}, 0.5);
     for (int x = b.L; x < b.R; ++x) {
-      const double c = ContrastRatio(r.At(x, y), ink.Back);
+      const uint32_t px = r.At(x, y);
+      const TDominant &column = columns[size_t(x - b.L)], &side = sides[size_t(x - b.L)];
+      if ((row.Found && ContrastRatio(px, row.Colour) < kInk) ||
+          (side.Found && ContrastRatio(px, side.Colour) < kInk))
+        continue;
+      const double c = ContrastRatio(px, row.Found ? row.Colour : column.Found ? column.Colour : ink.Back);
       if (c < kInk) continue;
       ratios.push_back(c);
       e = {std::min(e.L, x), std::min(e.T, y), std::max(e.R, x + 1), std::max(e.B, y + 1)};
     }
+  }
   ink.Pixels = int(ratios.size());
   if (ratios.empty()) return ink;
   ink.Extent = e;

@@ -58,6 +58,60 @@ TEST(LookRules, FaintTextStaysFaintBesideAStrongFrame) {
   EXPECT_LT(Lookrules::InkIn(r, {0, 0, 60, 20}).Contrast, Lookrules::kReadable);
 }
 
+// Readability is judged against what is behind the text, not against the
+// colour most of the box shows: a face shaded from top to bottom, a frame
+// round the face, a face shaded from side to side.
+TEST(LookRules, TextAgainstShadedAndFramedFaces) {
+  enum Face { kTopDown, kFramed, kSideways };
+  struct {
+    Face face;
+    uint32_t ink;
+    bool readable;
+  } cases[] = {
+      {kTopDown, 0xF0F0E6, true},    // light caption on a dark shaded face
+      {kTopDown, 0x000000, false},   // black caption on it
+      {kFramed, 0x000000, true},     // black caption on white in a green frame
+      {kFramed, 0xE0E0E0, false},    // light grey caption there
+      {kSideways, 0xF0F0E6, true},   // light caption on dark bands
+      {kSideways, 0x000000, false},  // black caption on them
+  };
+  for (const auto& c : cases) {
+    TRaster r(60, 20);
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 60; ++x) {
+        const uint32_t shade = uint32_t(0x30 + (c.face == kTopDown ? y : x / 3) * 2);
+        const bool frame = x < 3 || y < 3 || x >= 57 || y >= 17;
+        r.Set(x, y, c.face == kFramed ? (frame ? 0x00C000u : 0xFFFFFFu) : (shade << 16) | 0x1010);
+      }
+    for (int y = 6; y < 14; ++y)
+      for (int x = 15; x < 45; ++x)
+        if ((x + y) % 3) r.Set(x, y, c.ink);
+    const Lookrules::TInk ink = Lookrules::InkIn(r, {0, 0, 60, 20});
+    SCOPED_TRACE(testing::Message() << "face " << c.face << " ink " << std::hex << c.ink);
+    EXPECT_EQ(ink.Contrast >= Lookrules::kReadable, c.readable) << ink.Contrast;
+    // The ink is the text's, the frame and the shades are not.
+    EXPECT_EQ(ink.Extent.L, 15);
+    EXPECT_EQ(ink.Extent.T, 6);
+    EXPECT_EQ(ink.Extent.R, 45);
+    EXPECT_EQ(ink.Extent.B, 14);
+  }
+}
+
+// In a row as low as a caption the stem of a "1" runs down most of its
+// column: it is still ink, and the caption is measured whole.
+TEST(LookRules, StemInALowBoxIsInk) {
+  TRaster r(40, 12, 0xFFFFFF);
+  for (int y = 2; y < 10; ++y) {
+    r.Set(10, y, 0x000000);  // "I"
+    r.Set(30, y, 0x000000);  // "1"
+  }
+  for (int x = 11; x < 28; x += 2) r.Set(x, 6, 0x000000);
+  const Lookrules::TInk ink = Lookrules::InkIn(r, {0, 0, 40, 12});
+  EXPECT_EQ(ink.Extent.L, 10);
+  EXPECT_EQ(ink.Extent.R, 31);
+  EXPECT_GT(ink.Contrast, Lookrules::kReadable);
+}
+
 TEST(LookRules, SingleColourArea) {
   TRaster r(10, 10, 0x123456);
   EXPECT_TRUE(Lookrules::SingleColour(r, {0, 0, 10, 10}));
