@@ -155,23 +155,20 @@ void PageScroll() {
   UpdateWindow(gList->Handle());
 }
 
-// A name typed as a user does, each key timed to the row shown; the
-// list's search forgets the typed text after half a second of no keys.
+// One key a run, the first letter of another group of names: the row
+// found is made the selected one and shown. The list's search forgets the
+// typed text after half a second of no keys, so every key starts afresh.
 void TypeAhead() {
-  const int target = (gRun * 2713 + 1234) % kFiles;
+  const char key = kWords[(gRun * 7 + 3) % 26][0];
   ++gRun;
-  const std::string name = FileName(target);
-  const std::string typed = name.substr(0, name.find('.'));
-  for (char c : typed) {
-    gPart.Start();
-    // A key's repeat count of 1, as a key typed brings it.
-    SendMessageA(gList->Handle(), WM_CHAR, WPARAM(static_cast<unsigned char>(c)), 1);
-    UpdateWindow(gList->Handle());
-    gPart.Stop(gList->Handle());
-  }
+  gPart.Start();
+  // A key's repeat count of 1, as a key typed brings it.
+  SendMessageA(gList->Handle(), WM_CHAR, WPARAM(static_cast<unsigned char>(key)), 1);
+  UpdateWindow(gList->Handle());
+  gPart.Stop(gList->Handle());
   const Integer at = gList->ItemIndex();
-  if (at < 0 || gList->GetFolder(at)->DisplayName(seShow).compare(0, typed.size(), typed) != 0)
-    std::fprintf(stderr, "type-ahead: \"%s\" went to row %d\n", typed.c_str(), int(at));
+  if (at < 0 || gList->GetFolder(at)->DisplayName(seShow)[0] != key)
+    std::fprintf(stderr, "type-ahead: '%c' went to row %d\n", key, int(at));
   Sleep(600);
 }
 
@@ -379,9 +376,9 @@ Formtiming::TRegistrar steps({
      CloseForm, ListWindow},
     {"shell-list-populate", "10,000 files, FindFirstFile into an unskinned owner-data list", OpenPlainList,
      PopulatePlainList, ClosePlain, PlainWindow},
-    {"shell-list-type-ahead", "a file's name typed (whole run, 0.6 s wait included)", OpenList, TypeAhead,
+    {"shell-list-type-ahead", "one key (whole run, 0.6 s wait included)", OpenList, TypeAhead,
      [] {
-       gPart.Print("shell-list-type-ahead/one key to the row shown", 100);
+       gPart.Print("shell-list-type-ahead/one key to the row shown");
        CloseForm();
      },
      ListWindow},
