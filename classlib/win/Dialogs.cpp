@@ -1,5 +1,6 @@
 #include "classlib/win/Dialogs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -38,6 +39,55 @@ bool RunTaskModal(F&& Call) {
 
 // The longest path the system takes, with its terminating NUL.
 constexpr size_t kLongestPath = 32768;
+
+// A wide text the code page holds: it comes back the same from the ANSI
+// form, with no character replaced by a default or a look-alike.
+bool FitsCodePage(const std::wstring& w) {
+  if (w.empty()) return true;
+  const int wn = static_cast<int>(w.size());
+  BOOL usedDefault = FALSE;
+  const int n =
+      WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w.data(), wn, nullptr, 0, nullptr, &usedDefault);
+  if (n <= 0 || usedDefault) return false;
+  std::string a(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w.data(), wn, a.data(), n, nullptr, &usedDefault);
+  const int back = MultiByteToWideChar(CP_ACP, 0, a.data(), n, nullptr, 0);
+  std::wstring r(static_cast<size_t>(std::max(back, 0)), L'\0');
+  if (back > 0) MultiByteToWideChar(CP_ACP, 0, a.data(), n, r.data(), back);
+  return !usedDefault && r == w;
+}
+
+// The ANSI dialog hands back a name already converted, characters outside
+// the code page replaced by look-alikes ("Omega" for one typed with a Greek
+// capital omega): the name is taken from the dialog's own wide text when it
+// is confirmed. One dialog runs at a time on the thread; the hook a dialog
+// class puts on itself is called after ours.
+struct TWideNameWatch {
+  LPOFNHOOKPROC Previous = nullptr;
+  std::wstring Typed;
+};
+TWideNameWatch* g_wideNameWatch = nullptr;
+// The dialog's name field: a combo box, or an edit in older layouts.
+constexpr int kNameCombo = 0x47C;
+constexpr int kNameEdit = 0x480;
+
+std::wstring WideText(HWND w) {
+  std::wstring s(static_cast<size_t>(std::max(GetWindowTextLengthW(w), 0)) + 1, L'\0');
+  s.resize(static_cast<size_t>(std::max(GetWindowTextW(w, s.data(), static_cast<int>(s.size())), 0)));
+  return s;
+}
+
+UINT_PTR CALLBACK WideNameHook(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+  TWideNameWatch* watch = g_wideNameWatch;
+  if (watch && msg == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lp)->code == CDN_FILEOK) {
+    // The hook's window is a child of the dialog.
+    HWND parent = GetParent(dlg);
+    HWND field = GetDlgItem(parent, kNameCombo);
+    if (!field) field = GetDlgItem(parent, kNameEdit);
+    if (field) watch->Typed = WideText(field);
+  }
+  return watch && watch->Previous ? watch->Previous(dlg, msg, wp, lp) : 0;
+}
 }  // namespace
 
 namespace Dialogs {
@@ -96,6 +146,7 @@ DWORD TOpenDialog::Flags() const {
 bool TOpenDialog::Execute() {
   files_->Clear();
   nameTooLong_ = false;
+  nameOutsideCodePage_.clear();
   if (g_dialogSink) {
     bool ok = g_dialogSink(this);
     if (ok && files_->Count() == 0 && !fileName_.empty()) files_->Add(fileName_);
@@ -122,13 +173,34 @@ bool TOpenDialog::Execute() {
   if (Forms::Screen) Forms::Screen->SetCursor(crDefault);
   DoShow();
   const bool save = IsSave();
-  bool ok = RunTaskModal([&] { return save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn); });
+  TWideNameWatch watch;
+  const bool watched = (ofn.Flags & OFN_EXPLORER) != 0;
+  if (watched) {
+    watch.Previous = (ofn.Flags & OFN_ENABLEHOOK) ? ofn.lpfnHook : nullptr;
+    ofn.Flags |= OFN_ENABLEHOOK;
+    ofn.lpfnHook = WideNameHook;
+  }
+  TWideNameWatch* outer = g_wideNameWatch;
+  if (watched) g_wideNameWatch = &watch;
+  bool ok;
+  try {
+    ok = RunTaskModal([&] { return save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn); });
+  } catch (...) {
+    g_wideNameWatch = outer;
+    throw;
+  }
+  g_wideNameWatch = outer;
   // Read before anything else can call into the dialog library.
   const DWORD error = ok ? 0 : CommDlgExtendedError();
   DoClose();
   if (Forms::Screen) Forms::Screen->SetCursor(saved);
   if (!ok) {
     nameTooLong_ = error == FNERR_BUFFERTOOSMALL;
+    return false;
+  }
+  if (!FitsCodePage(watch.Typed)) {
+    // What the dialog handed back names another file than the one typed.
+    nameOutsideCodePage_ = watch.Typed;
     return false;
   }
   filterIndex_ = static_cast<Integer>(ofn.nFilterIndex);

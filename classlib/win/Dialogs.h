@@ -6,6 +6,7 @@
 #include "classlib/rtl/Win32.h"
 
 #include <functional>
+#include <string>
 
 #include "classlib/rtl/Strings.h"
 #include "classlib/win/Forms.h"
@@ -107,6 +108,10 @@ class TOpenDialog : public TCommonDialog {
   // The last Execute failed because the chosen name did not fit the
   // dialog's buffer (the caller says so; nothing was chosen).
   bool NameTooLong() const { return nameTooLong_; }
+  // The last Execute failed because the name typed holds characters the
+  // program's code page lacks (the system would hand back a look-alike):
+  // the name as typed; empty otherwise.
+  const std::wstring& NameOutsideCodePage() const { return nameOutsideCodePage_; }
 
   // The OPENFILENAME flags for the options.
   DWORD Flags() const;
@@ -129,6 +134,7 @@ class TOpenDialog : public TCommonDialog {
   TOpenOptions options_{ofHideReadOnly, ofEnableSizing};
   TFileEditStyle fileEditStyle_ = fsEdit;
   bool nameTooLong_ = false;
+  std::wstring nameOutsideCodePage_;
 };
 
 class TSaveDialog : public TOpenDialog {

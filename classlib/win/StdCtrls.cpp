@@ -1,6 +1,7 @@
 #include "classlib/win/StdCtrls.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Publish.h"
@@ -10,6 +11,54 @@ namespace {
 void CheckListIndex(Integer Index, Integer Count) {
   if (Index < 0 || Index >= Count)
     throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
+}
+
+// A list box's procedure below its wide front, kept on the window.
+constexpr const char* kBelowFront = "MxListBelowWideFront";
+
+WNDPROC BelowFront(HWND wnd) {
+  return reinterpret_cast<WNDPROC>(GetPropA(wnd, kBelowFront));
+}
+
+// One line as the ANSI procedure below the front holds it, read into a
+// buffer of its own length; false for a line that is not there.
+bool ReadLine(WNDPROC below, HWND wnd, WPARAM index, std::string& line) {
+  const LRESULT len = CallWindowProcA(below, wnd, LB_GETTEXTLEN, index, 0);
+  if (len < 0) return false;
+  line.assign(static_cast<size_t>(len) + 1, '\0');
+  const LRESULT n = CallWindowProcA(below, wnd, LB_GETTEXT, index, reinterpret_cast<LPARAM>(line.data()));
+  line.resize(static_cast<size_t>(std::clamp<LRESULT>(n, 0, len)));
+  return n >= 0;
+}
+
+std::wstring Widened(const std::string& s) {
+  if (s.empty()) return {};
+  const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::wstring w(static_cast<size_t>(std::max(n, 0)), L'\0');
+  if (n > 0) MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+  return w;
+}
+
+// Screen readers and test drivers read the lines from other processes, in
+// UTF-16. Handed to the ANSI procedure, the system converts such a read
+// through a buffer of fixed size that long lines overrun; the front answers
+// them itself from the line read whole. Everything else goes on converted
+// as before.
+LRESULT CALLBACK WideFrontProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  WNDPROC below = BelowFront(wnd);
+  if (!below) return DefWindowProcW(wnd, msg, wp, lp);
+  if ((msg == LB_GETTEXT || msg == LB_GETTEXTLEN) && (GetWindowLongPtrW(wnd, GWL_STYLE) & LBS_HASSTRINGS)) {
+    std::string line;
+    if (!ReadLine(below, wnd, wp, line)) return LB_ERR;
+    const std::wstring wide = Widened(line);
+    if (msg == LB_GETTEXT) {
+      if (!lp) return LB_ERR;
+      std::memcpy(reinterpret_cast<wchar_t*>(lp), wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+    }
+    return static_cast<LRESULT>(wide.size());
+  }
+  if (msg == WM_NCDESTROY) RemovePropA(wnd, kBelowFront);
+  return CallWindowProcW(below, wnd, msg, wp, lp);
 }
 
 }  // namespace
@@ -420,6 +469,11 @@ Integer TListBoxStrings::GetCount() const {
 AnsiString TListBoxStrings::Get(Integer Index) const {
   CheckIndex(Index);
   if (listBox_->HandleAllocated()) {
+    // Our own reads go below the wide front: an ANSI read through it would
+    // be converted through the system's fixed buffer.
+    std::string line;
+    if (WNDPROC below = BelowFront(listBox_->handle_))
+      return ReadLine(below, listBox_->handle_, static_cast<WPARAM>(Index), line) ? line : "";
     auto len = SendMessageA(listBox_->handle_, LB_GETTEXTLEN, static_cast<WPARAM>(Index), 0);
     if (len < 0) return "";
     std::string s(static_cast<size_t>(len) + 1, '\0');
@@ -534,6 +588,9 @@ void TCustomListBox::CreateParams(TCreateParams& P) {
 
 void TCustomListBox::CreateWnd() {
   TWinControl::CreateWnd();
+  // The wide front goes on before anybody else subclasses the window.
+  SetPropA(handle_, kBelowFront, reinterpret_cast<HANDLE>(GetWindowLongPtrW(handle_, GWLP_WNDPROC)));
+  SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WideFrontProc));
   if (style_ == lbStandard) {
     // The system measures the items itself.
   } else if (style_ == lbOwnerDrawFixed) {

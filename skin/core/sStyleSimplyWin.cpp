@@ -188,6 +188,34 @@ void LockForms(TsSkinManager* manager) {
 
 namespace {
 
+// The fades of one skin change, opened together and played on every way
+// out: a batch left open would hold its forms' fades until the next change.
+class TChangeFadesBatch {
+ public:
+  explicit TChangeFadesBatch(bool open) : open_(open && Calls.BeginChangeFades && Calls.PlayChangeFades) {
+    if (open_) Calls.BeginChangeFades();
+  }
+  ~TChangeFadesBatch() {
+    if (!open_) return;
+    // Leaving by an exception: the fades are played all the same, and
+    // nothing more is thrown over the first.
+    try {
+      Calls.PlayChangeFades();
+    } catch (...) {
+    }
+  }
+  void Play() {
+    if (!open_) return;
+    open_ = false;
+    Calls.PlayChangeFades();
+  }
+  TChangeFadesBatch(const TChangeFadesBatch&) = delete;
+  TChangeFadesBatch& operator=(const TChangeFadesBatch&) = delete;
+
+ private:
+  bool open_;
+};
+
 // The locked forms that are still shown come back, with their new look.
 void UnLockVisible(TsSkinManager* manager, bool animate, const TacSkinChange& change) {
   for (size_t i = 0; i < HookedComponents.size(); ++i) {
@@ -198,7 +226,7 @@ void UnLockVisible(TsSkinManager* manager, bool animate, const TacSkinChange& ch
       SendMessageA(static_cast<TCustomForm*>(HookedComponents[i])->Handle(), WM_SETREDRAW, 1, 0);
   }
   // The forms fade in together, on one clock.
-  if (animate && Calls.BeginChangeFades) Calls.BeginChangeFades();
+  TChangeFadesBatch fades(animate);
   for (size_t i = 0; i < HookedComponents.size(); ++i) {
     TacProviderLock lock;
     TObject* provider = nullptr;
@@ -234,7 +262,7 @@ void UnLockVisible(TsSkinManager* manager, bool animate, const TacSkinChange& ch
     }
     *lock.FormState &= ~FormLocked;
   }
-  if (animate && Calls.PlayChangeFades) Calls.PlayChangeFades();
+  fades.Play();
 }
 
 }  // namespace

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "classlib/rtl/System.h"
 #include "classlib/win/Controls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/WinUnits.h"
+#include "classlib/win/tests/OutsideListReader.h"
 #include "testing/wintest/GdiCount.h"
 
 int main(int argc, char** argv) {
+  // Started again as the second process of a test: it only reads.
+  if (argc > 1 && std::strcmp(argv[1], outsidelist::kReadListSwitch) == 0)
+    return outsidelist::ReadListMain(argc, argv);
   // Unbuffered, so a hung test still shows how far it got.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   std::setvbuf(stderr, nullptr, _IONBF, 0);
