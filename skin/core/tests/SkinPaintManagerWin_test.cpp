@@ -94,6 +94,15 @@ TEST_F(SkinPaintManagerTest, CheckBoxFallsBackToTheSystemGlyph) {
 }
 
 TEST_F(SkinPaintManagerTest, GlowImagesComeFromTheManager) {
+  // The unit's entries as the start-up left them, for the tests after this.
+  struct Keep {
+    decltype(Acskincalls::Calls.GlowImage) glow = Acskincalls::Calls.GlowImage;
+    decltype(Acskincalls::Calls.ManagerDestroying) destroying = Acskincalls::Calls.ManagerDestroying;
+    ~Keep() {
+      Acskincalls::Calls.GlowImage = glow;
+      Acskincalls::Calls.ManagerDestroying = destroying;
+    }
+  } keep;
   Skinpaintmanager::Initialization();
   ASSERT_TRUE(Acskincalls::Calls.GlowImage);
   TacSkinImage image;

@@ -22,7 +22,12 @@ int throwAtShow = 0;  // the picture step that throws (1 = first), 0: none
 
 class UnLockTest : public ::testing::Test {
  protected:
-  const TacSkinCalls savedCalls = Acskincalls::Calls;
+  // Only the entries this test replaces are given back: others are set by
+  // units that start at their first use, during the test.
+  const decltype(TacSkinCalls::BeginChangeFades) savedBegin = Acskincalls::Calls.BeginChangeFades;
+  const decltype(TacSkinCalls::PlayChangeFades) savedPlay = Acskincalls::Calls.PlayChangeFades;
+  const decltype(TacSkinCalls::ShowAfterChange) savedShow = Acskincalls::Calls.ShowAfterChange;
+  const decltype(TacSkinCalls::ProviderLock) savedLock = Acskincalls::Calls.ProviderLock;
   void SetUp() override {
     InstallProviderCalls();
     auto& c = Acskincalls::Calls;
@@ -47,7 +52,11 @@ class UnLockTest : public ::testing::Test {
   void TearDown() override {
     for (TTestSkinForm* f : forms) System::Free(f);
     System::Free(manager);
-    Acskincalls::Calls = savedCalls;
+    auto& c = Acskincalls::Calls;
+    c.BeginChangeFades = savedBegin;
+    c.PlayChangeFades = savedPlay;
+    c.ShowAfterChange = savedShow;
+    c.ProviderLock = savedLock;
     steps.clear();
     throwAtShow = 0;
     Pump();
