@@ -3,7 +3,7 @@
 // section it shows the system's face, never an empty (black) picture.
 #include <gtest/gtest.h>
 
-#include <commctrl.h>
+#include "classlib/rtl/Win32.h"
 
 #include <cstdio>
 #include <memory>
