@@ -320,6 +320,15 @@ bool TsTabSheet::CtlMessage(TMessage& Message) {
   } else if (Message.Msg == WM_NCPAINT) {
     WMNCPaint(Message);
     return true;
+  } else if (Message.Msg == WM_ERASEBKGND && Message.WParam) {
+    // Unskinned (no skin, or one without the page control's section) the
+    // page shows its own colour, as the control's standard painting does
+    // round it; the window's class erases nothing.
+    RECT r{};
+    GetClientRect(Handle(), &r);
+    FillRect(reinterpret_cast<HDC>(Message.WParam), &r, Brush()->Handle());
+    Message.Result = 1;
+    return true;
   }
   CtlAncestor(Message);
   if (!skinned) return true;

@@ -577,22 +577,31 @@ TsGrip::TsGrip(TComponent* AOwner) : TsPanel(AOwner) {
 void TsGrip::Paint() {
   if (!Svclutils::ControlIsReady(this)) return;
   skinData_->BackgroundStale = false;
-  TColor fill = Svclutils::GetControlColor(Parent());
+  HDC dc = Canvas()->Handle();
+  TacBGInfo info;
+  info.Area = Rect(0, 0, Width(), Height());
   if (Transparent && LinkedControl) {
-    TacBGInfo info;
     info.Origin = TPoint{0, 0};
-    info.Area = Rect(0, 0, Width(), Height());
     Sgraphutils::GetBGInfo(info, LinkedControl, false);
     const TCacheInfo ci = Sgraphutils::BGInfoToCI(info);
     if (ci.Bitmap) {
-      BitBlt(Canvas()->Handle(), 0, 0, Width(), Height(), ci.Bitmap->Canvas()->Handle(),
+      BitBlt(dc, 0, 0, Width(), Height(), ci.Bitmap->Canvas()->Handle(),
              ci.Bitmap->Width() + ci.OffsetX - Width(), ci.Bitmap->Height() + ci.OffsetY - Height(), SRCCOPY);
       return;
     }
     if (info.Kind != btFill) return;
-    fill = info.BackColor;
+    Sgraphutils::FillDC(dc, Rect(0, 0, Width(), Height()), info.BackColor);
+    return;
   }
-  Sgraphutils::FillDC(Canvas()->Handle(), Rect(0, 0, Width(), Height()), fill);
+  // Otherwise the parent's background where the grip lies; a parent whose
+  // section the skin lacks gives its own colour.
+  info.Origin = TPoint{Left(), Top()};
+  Sgraphutils::GetBGInfo(info, Parent(), false);
+  if (info.Kind == btCache && info.Bitmap)
+    BitBlt(dc, 0, 0, Width(), Height(), info.Bitmap->Canvas()->Handle(), info.Origin.X, info.Origin.Y,
+           SRCCOPY);
+  else
+    Sgraphutils::FillDC(dc, Rect(0, 0, Width(), Height()), Graphics::ColorToRGB(info.BackColor));
 }
 
 // The colour swatches ----------------------------------------------------------

@@ -351,6 +351,23 @@ void PaintCaptionText(TsSkinProvider* p, TsSkinManager* m, const TacCacheLayout&
   }
 }
 
+// A skin without a menu-line section: the row behind the items takes the
+// items' own normal look (their section's background, the system's menu
+// colour without one) between the frame's sides, where the client lies
+// below it. The items then stand on one band and the frame keeps the width
+// it has along the client.
+void PaintLineWithoutSection(TsSkinManager* m, const TCacheInfo& ci, TBitmap* cache, TRect band,
+                             Integer side) {
+  band.Left += side;
+  band.Right -= side;
+  if (band.IsEmpty()) return;
+  const Integer item = m->GetSkinIndex("MENUITEM");
+  if (ValidSection(m, item))
+    Sgraphutils::PaintItemBG(item, "MENUITEM", ci, 0, band, band.TopLeft(), cache, m);
+  else
+    Sgraphutils::FillDC(DCOf(cache), band, Graphics::ColorToRGB(clMenu));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -452,6 +469,9 @@ Integer TsSkinProvider::PaintAll() {
         if (ValidSection(m, line))
           Sgraphutils::PaintItem(line, m->Tables.Sections[size_t(line)].SectionName, ci, true,
                                  StateOf(this, m, line), band, band.TopLeft(), cache, m);
+        else
+          PaintLineWithoutSection(m, ci, cache, band,
+                                  Sskinprovider::SysBorderWidth(FormHandle(), BorderWindow, true));
         if (MenuLineImage) {
           const TRect sh = ShadowSize();
           MenuLineImage->SetPixelFormat(pf32bit);

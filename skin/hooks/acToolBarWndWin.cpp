@@ -225,6 +225,21 @@ void TacToolBarWnd::DrawBtn(Integer Index, const TRect& R, HDC DC) {
   Copy(DC, R, bdc, 0, 0);
 }
 
+void TacToolBarWnd::Unskinned(TMessage& Message) {
+  // The system's bar leaves its erasing to a class brush it does not have:
+  // unskinned (no skin, or one without the bar's section) it shows the
+  // system's face under its buttons, not what the screen held before.
+  if (Message.Msg == WM_ERASEBKGND && Message.WParam &&
+      !(GetWindowLongA(WindowHandle, GWL_STYLE) & TBSTYLE_TRANSPARENT)) {
+    RECT r{};
+    GetClientRect(WindowHandle, &r);
+    FillRect(reinterpret_cast<HDC>(Message.WParam), &r, GetSysColorBrush(COLOR_BTNFACE));
+    Message.Result = 1;
+    return;
+  }
+  TacMainWnd::Unskinned(Message);
+}
+
 void TacToolBarWnd::acWndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_SIZE:

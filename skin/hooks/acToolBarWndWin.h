@@ -17,6 +17,7 @@ class TacToolBarWnd : public TacMainWnd {
   TacToolBarWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
                 const std::string& ASection, bool Repaint = true);
   void acWndProc(TMessage& Message) override;
+  void Unskinned(TMessage& Message) override;
 
   Integer Count() const;
   // In client coordinates; empty when the tool bar refuses.

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "classlib/win/ComCtrls.h"
+#include "classlib/win/Forms.h"
+#include "classlib/win/Menus.h"
 #include "skin/forms/acTitleBarWin.h"
 #include "testing/skinhost/LookRules.h"
 #include "testing/skinhost/SkinHost.h"
@@ -34,9 +36,7 @@ struct TOpen {
   const char* Rule;
 };
 const TOpen kOpen[] = {
-    {"controls", "variants/BAREFORMS", "blank"},  // the black grip
-    {"bars", "variants/BAREFORMS", "blank"},      // the dialog's tool bar black
-    {"bars", "default", "contrast"},              // the status bar: the skin's black text on its purple
+    {"bars", "default", "contrast"},  // the status bar: the skin's black text on its purple
 };
 
 // The skins every scene is looked at under: the scene's own, a dark one
@@ -72,10 +72,11 @@ struct TFailure {
 struct TItem {
   std::string Name;  // class and caption
   std::string Text;
-  TBox Box;             // clipped to what its parents show
-  HFONT Font;           // what DrawText measures the caption with
-  void* Group;          // captions of one group must not overlap
-  bool Dimmed = false;  // disabled: grey text is its look
+  TBox Box;                             // clipped to what its parents show
+  HFONT Font;                           // what DrawText measures the caption with
+  void* Group;                          // captions of one group must not overlap
+  bool Dimmed = false;                  // disabled: grey text is its look
+  TBox Parent{0, 0, 1 << 16, 1 << 16};  // what its parent shows
 };
 
 void Settle(DWORD ms) {
@@ -224,6 +225,26 @@ TBox BesideScroller(TBox b, HWND tabs) {
   return b;
 }
 
+// A status bar's panels: each caption where the bar lays its panel out
+// (the bar's own box would mix the panels' edges into its text).
+void CollectStatusPanels(TStatusBar* bar, HWND h, TBox clip, std::vector<TItem>& items) {
+  const bool simple = bar->SimplePanel() || bar->Panels()->Count() == 0;
+  const Integer n = simple ? 1 : bar->Panels()->Count();
+  for (Integer i = 0; i < n; ++i) {
+    const std::string text = simple ? bar->SimpleText().c_str() : bar->Panels()->Items(i)->Text().c_str();
+    RECT r{};
+    if (text.empty()) continue;
+    if (simple)
+      GetClientRect(h, &r);
+    else if (!SendMessageA(h, SB_GETRECT, WPARAM(i), LPARAM(&r)))
+      continue;
+    MapWindowPoints(h, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    items.push_back({Name("status panel", text), text,
+                     Lookrules::Intersect({int(r.left), int(r.top), int(r.right), int(r.bottom)}, clip),
+                     FontOf(h), bar});
+  }
+}
+
 // Items of a VCL control tree: captions of controls (a tab sheet's is on
 // its tab, which the tab control gives), tabs.
 void Collect(TWinControl* parent, std::vector<TItem>& items) {
@@ -235,9 +256,12 @@ void Collect(TWinControl* parent, std::vector<TItem>& items) {
     const TPoint at = parent->ClientToScreen(TPoint(c->Left(), c->Top()));
     const TBox box = ClipToParents({at.X, at.Y, at.X + c->Width(), at.Y + c->Height()}, parent);
     const std::string text = c->Caption().c_str();
-    if (!text.empty() && !dynamic_cast<TTabSheet*>(c) && !dynamic_cast<TForm*>(c))
-      items.push_back({Name(c->ClassName().c_str(), text), text, box, h ? FontOf(h) : c->Font()->Handle(), parent,
-                       !EnabledAll(c)});
+    auto* status = dynamic_cast<TStatusBar*>(c);
+    if (status && h)
+      CollectStatusPanels(status, h, box, items);
+    else if (!text.empty() && !dynamic_cast<TTabSheet*>(c) && !dynamic_cast<TForm*>(c))
+      items.push_back({Name(c->ClassName().c_str(), text), text, box, h ? FontOf(h) : c->Font()->Handle(),
+                       parent, !EnabledAll(c), ClipToParents(ScreenBox(parent->Handle(), true), parent)});
     if (auto* tabs = dynamic_cast<TCustomTabControl*>(c); tabs && h) {
       const Integer n = SendMessageA(h, TCM_GETITEMCOUNT, 0, 0);
       for (Integer t = 0; t < n; ++t) {
@@ -278,6 +302,37 @@ void CollectToolButtons(HWND bar, std::vector<TItem>& items) {
         {Name("tool button", buf), buf,
          Lookrules::Intersect({int(r.left), int(r.top), int(r.right), int(r.bottom)}, ScreenBox(bar, true)),
          FontOf(bar), bar});
+  }
+}
+
+// A menu item's caption as drawn: the accelerator's "&" is not shown.
+std::string MenuText(const std::string& caption) {
+  std::string t;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+    t += caption[i];
+  }
+  return t;
+}
+
+// The items of a form's menu line: the skinned line draws each where the
+// menu bar places it, in the menu font.
+void CollectMenuLine(TForm* form, std::vector<TItem>& items) {
+  TMainMenu* menu = form && form->HandleAllocated() ? form->Menu() : nullptr;
+  const HMENU bar = menu ? GetMenu(form->Handle()) : nullptr;
+  if (!bar) return;
+  HFONT font = Forms::Screen && Forms::Screen->MenuFont() ? Forms::Screen->MenuFont()->Handle() : nullptr;
+  for (Integer i = 0, pos = 0; i < menu->Items()->Count(); ++i) {
+    TMenuItem* item = menu->Items()->Items(i);
+    if (!item->Visible()) continue;
+    RECT r{};
+    const bool placed = GetMenuItemRect(form->Handle(), bar, UINT(pos++), &r);
+    const std::string text = MenuText(item->Caption().c_str());
+    if (!placed || text.empty() || text == "-") continue;
+    const TBox box = Lookrules::Intersect({int(r.left), int(r.top), int(r.right), int(r.bottom)},
+                                          ScreenBox(form->Handle(), false));
+    items.push_back(
+        {Name("menu item", text), text, box, font ? font : FontOf(nullptr), menu, !item->Enabled()});
   }
 }
 
@@ -325,6 +380,10 @@ void LookAtItems(const TRaster& r, const std::vector<TItem>& items, std::vector<
     if (area.W() > 8 && area.H() > 8) area = {area.L + 2, area.T + 2, area.R - 2, area.B - 2};
     if (area.W() < 4 || area.H() < 4) continue;  // not shown
     const std::string size = Fmt("%.0f x %.0f", area.W(), area.H());
+    const bool blanks = it.Text.find_first_not_of(" ") == std::string::npos;
+    // A control with nothing to write (a grip) that lets its parent show
+    // through is not a blank block.
+    if (blanks && Lookrules::SeeThrough(r, it.Box, 3, it.Parent)) continue;
     if (Lookrules::SingleColour(r, area)) {
       out.push_back({it.Name, "blank", "one colour " + Hex(r.At(area.L, area.T)) + " over " + size});
       continue;
@@ -332,7 +391,7 @@ void LookAtItems(const TRaster& r, const std::vector<TItem>& items, std::vector<
     // A caption of blanks (a grip's, a calendar's) or of a symbol font's
     // characters (arrows) has a glyph to draw but no text to read or
     // measure.
-    if (it.Text.find_first_not_of(" ") == std::string::npos || SymbolFont(it.Font)) continue;
+    if (blanks || SymbolFont(it.Font)) continue;
     const Lookrules::TInk ink = Lookrules::InkIn(r, area);
     inks[i] = ink.Extent;
     if (ink.Pixels == 0) {
@@ -390,6 +449,7 @@ std::vector<TFailure> LookAt(TScene& sc) {
   std::vector<TItem> items;
   Collect(sc.Form, items);
   CollectTitleItems(sc.Provider, items);
+  CollectMenuLine(sc.Form, items);
   if (sc.Child) Collect(sc.Child, items);
   CollectTitleItems(sc.ChildProvider, items);
   LookAtItems(Capture(), items, out);

@@ -100,6 +100,26 @@ inline TDominant Dominant(const TRaster& r, TBox b, double share) {
   return d;
 }
 
+// Whether the box is one colour and that colour is what most of the ring
+// of `width` pixels round it shows (the part inside `parent`): a
+// see-through control with nothing of its own to draw, not a block painted
+// over its parent.
+inline bool SeeThrough(const TRaster& r, TBox b, int width, TBox parent) {
+  const TBox in = Intersect(b, {0, 0, r.W, r.H});
+  if (!SingleColour(r, in)) return false;
+  const TBox out =
+      Intersect(Intersect({b.L - width, b.T - width, b.R + width, b.B + width}, {0, 0, r.W, r.H}), parent);
+  const uint32_t colour = r.At(in.L, in.T);
+  int same = 0, ring = 0;
+  for (int y = out.T; y < out.B; ++y)
+    for (int x = out.L; x < out.R; ++x) {
+      if (x >= in.L && x < in.R && y >= in.T && y < in.B) continue;
+      ++ring;
+      same += r.At(x, y) == colour;
+    }
+  return ring > 0 && same * 2 > ring;
+}
+
 // What the ink in a box tells: its extent and how readable it is (the
 // median contrast of the ink pixels with what is behind them, so that a few
 // strong glyph pixels do not make faint text pass). What is behind a pixel

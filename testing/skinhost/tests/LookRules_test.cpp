@@ -123,6 +123,35 @@ TEST(LookRules, SingleColourArea) {
 }
 
 // Cut: drawn narrower than measured while the control has room for more.
+// A one-colour box is see-through only when what lies round it is that
+// colour too; a block of its own colour on its parent is not.
+TEST(LookRules, SeeThroughOnlyOverItsOwnColour) {
+  struct {
+    const char* name;
+    uint32_t around, inside;
+    bool ink;  // a stroke inside the box
+    bool seeThrough;
+  } cases[] = {
+      {"parent's colour through it", 0xF5F5F5, 0xF5F5F5, false, true},
+      {"black block on a light parent", 0xF5F5F5, 0x000000, false, false},
+      {"something drawn in it", 0xF5F5F5, 0xF5F5F5, true, false},
+  };
+  for (const auto& c : cases) {
+    TRaster r(40, 40, c.around);
+    for (int y = 10; y < 26; ++y)
+      for (int x = 10; x < 26; ++x) r.Set(x, y, c.inside);
+    if (c.ink) r.Set(15, 15, 0x202020);
+    EXPECT_EQ(Lookrules::SeeThrough(r, {10, 10, 26, 26}, 3, {0, 0, 40, 40}), c.seeThrough) << c.name;
+  }
+  // In its parent's corner: only the ring inside the parent counts, not
+  // what lies beyond the parent's edge.
+  TRaster corner(40, 40, 0x406080);
+  for (int y = 0; y < 26; ++y)
+    for (int x = 0; x < 26; ++x) corner.Set(x, y, 0xF5F5F5);
+  EXPECT_TRUE(Lookrules::SeeThrough(corner, {16, 16, 26, 26}, 3, {0, 0, 26, 26}));
+  EXPECT_FALSE(Lookrules::SeeThrough(corner, {16, 16, 26, 26}, 3, {0, 0, 40, 40}));
+}
+
 TEST(LookRules, CutOnlyWithRoomToSpare) {
   struct {
     int drawn, measured, room;
