@@ -451,14 +451,44 @@ AnsiString TacShellFolder::PathName() const {
   return GetDisplayName(Desktop(), absolute_, SHGDN_FORPARSING, seSystem);
 }
 
+AnsiString TacShellFolder::KeptName(Integer Which) const {
+  static const DWORD flags[3] = {SHGDN_INFOLDER, SHGDN_FORPARSING, SHGDN_NORMAL};
+  if (!nameKept_[Which]) {
+    STRRET sr;
+    std::memset(&sr, 0, sizeof sr);
+    names_[Which] = SUCCEEDED(ParenTacShellFolder()->GetDisplayNameOf(relative_, flags[Which], &sr))
+                        ? StrRetToString(sr, relative_)
+                        : AnsiString();
+    nameKept_[Which] = true;
+  }
+  return names_[Which];
+}
+
 AnsiString TacShellFolder::DisplayName(TacShowExtension ShowExt) const {
   IShellFolder* f = ParenTacShellFolder();
   if (!f) return "?";
-  return GetDisplayName(f, relative_, SHGDN_INFOLDER, ShowExt);
+  auto shown = [&](Integer which) {
+    if (ShowExt == seSystem) return KeptName(which);
+    return ApplyShowExt(KeptName(which), KeptName(1), ShowExt, Seams().FileExists);
+  };
+  const AnsiString result = shown(0);
+  if (result.compare(0, 3, "::{") == 0) return shown(2);
+  return result;
 }
 
-Integer TacShellFolder::ImageIndex(bool Large) const {
-  return GetShellImage(absolute_, Large, false);
+Integer TacShellFolder::ImageIndex(bool Large, bool Open) const {
+  Integer& kept = images_[Large][Open];
+  if (kept == kNotAsked) kept = GetShellImage(absolute_, Large, Open);
+  return kept;
+}
+
+void TacShellFolder::ForgetKept() {
+  for (size_t k = 0; k < 3; ++k) {
+    names_[k].clear();
+    nameKept_[k] = false;
+  }
+  for (auto& row : images_)
+    for (Integer& i : row) i = kNotAsked;
 }
 
 DWORD TacShellFolder::Attributes(DWORD Request) const {
@@ -541,6 +571,7 @@ bool TacShellFolder::Rename(const std::wstring& NewName) {
   relative_ = fresh;
   absolute_ = parent_ ? PidlJoin(parent_->absolute_, relative_) : PidlDuplicate(relative_);
   details_.clear();
+  ForgetKept();
   return true;
 }
 

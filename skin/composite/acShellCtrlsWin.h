@@ -9,6 +9,7 @@
 
 #include "classlib/rtl/Win32.h"
 
+#include <cstdint>
 #include <string>
 
 #include "classlib/rtl/Classes.h"
@@ -79,8 +80,12 @@ class TacShellFolder : public TObject {
   // Borrowed: the parent's folder, else the desktop's.
   IShellFolder* ParenTacShellFolder() const;
   AnsiString PathName() const;
+  // The name and icons are kept once asked: the system is slow to answer
+  // and the views ask again for every row they draw or pass.
   AnsiString DisplayName(TacShowExtension ShowExt = seSystem) const;
-  Integer ImageIndex(bool Large) const;
+  Integer ImageIndex(bool Large, bool Open = false) const;
+  // Asks the system again at the next call (after a rename or a change).
+  void ForgetKept();
   TacShellFolderProperties Properties() const;
   TacShellFolderCapabilities Capabilities() const;
   bool SubFolders() const;
@@ -114,6 +119,13 @@ class TacShellFolder : public TObject {
   Integer level_ = 0;
   HWND handle_ = nullptr;
   std::vector<AnsiString> details_;
+  static constexpr Integer kNotAsked = INT32_MIN;
+  // The shell's names (in folder, for parsing, normal); the extension
+  // rule still runs at every call, as it asks whether the file exists.
+  AnsiString KeptName(Integer Which) const;
+  mutable AnsiString names_[3];
+  mutable bool nameKept_[3] = {};
+  mutable Integer images_[2][2] = {{kNotAsked, kNotAsked}, {kNotAsked, kNotAsked}};
 };
 
 // ----- links of the shell tree, combo box and list view

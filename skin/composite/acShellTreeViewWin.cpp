@@ -116,8 +116,8 @@ void TacCustomShellTreeView::CreateRoot() {
       TTreeNode* node =
           Items()->AddObject(nullptr, GetDisplayName(DesktopFolder(), item->AbsoluteID(), 0, showExt_), item);
       if (useShellImages_) {
-        node->SetImageIndex(GetShellImage(item->AbsoluteID(), false, false));
-        node->SetSelectedIndex(GetShellImage(item->AbsoluteID(), false, true));
+        node->SetImageIndex(item->ImageIndex(false, false));
+        node->SetSelectedIndex(item->ImageIndex(false, true));
       }
       node->SetHasChildren(item->SubFolders());
       node->Expand(false);
@@ -172,8 +172,8 @@ void TacCustomShellTreeView::InitNode(TTreeNode* Node, PItemIDList ID) {
   Node->SetData(item);
   Node->SetText(item->DisplayName(showExt_));
   if (useShellImages_) {
-    Node->SetImageIndex(GetShellImage(item->AbsoluteID(), false, false));
-    Node->SetSelectedIndex(GetShellImage(item->AbsoluteID(), false, true));
+    Node->SetImageIndex(item->ImageIndex(false, false));
+    Node->SetSelectedIndex(item->ImageIndex(false, true));
     if (Node->SelectedIndex() == 0) Node->SetSelectedIndex(Node->ImageIndex());
   }
   Node->SetHasChildren(item->SubFolders());
@@ -222,8 +222,8 @@ void TacCustomShellTreeView::Refresh(TTreeNode* Node) {
     auto* freshItem = new TacShellFolder(ItemOf(Node->Parent()), item->RelativeID(), item->ShellFolder());
     fresh->SetData(freshItem);
     PopulateNode(fresh);
-    fresh->SetImageIndex(GetShellImage(freshItem->AbsoluteID(), false, false));
-    fresh->SetSelectedIndex(GetShellImage(freshItem->AbsoluteID(), false, true));
+    fresh->SetImageIndex(freshItem->ImageIndex(false, false));
+    fresh->SetSelectedIndex(freshItem->ImageIndex(false, true));
     fresh->SetHasChildren(freshItem->SubFolders());
     fresh->SetText(freshItem->DisplayName(showExt_));
     const Integer level = Node->Level();

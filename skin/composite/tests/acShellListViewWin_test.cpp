@@ -1,11 +1,13 @@
 // The shell list view over a temporary folder tree under Wine: folders
 // first, masks of two words, the new-folder names, type-ahead with and
-// without wrapping, Back at the desktop, the fallback report columns, and
-// the list and tree following each other.
+// without wrapping, Back at the desktop, the fallback report columns, the
+// list and tree following each other, and the names and icons the items
+// keep following a rename.
 #include "skin/composite/acShellListViewWin.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,65 @@ TEST_F(ShellListView, FollowsTheTreeAndLeadsIt) {
   EXPECT_TRUE(Sysutils::SameText(l->RootFolder()->PathName(), root + "\\Alpha"));
   l->Back();
   EXPECT_EQ(t->Selected(), t->Items()->GetFirstNode());
+}
+
+// The items keep their names and icons once asked; a rename, made through
+// the item (as the label edit does) or on the disk and followed by the
+// refresh a change report runs, shows the new name in type-ahead (and, once
+// refreshed, in the row), and the icon the system gives the new name.
+TEST_F(ShellListView, KeptNamesAndIconsFollowARename) {
+  TsShellListView* l = Make();
+  auto rowOf = [&](const std::string& name) {
+    for (Integer i = 0; i < l->FolderCount(); ++i)
+      if (l->GetFolder(i)->DisplayName(seShow) == name) return int(i);
+    return -1;
+  };
+  auto rowText = [&](int row) {
+    char text[MAX_PATH] = {};
+    LVITEMA it{};
+    it.pszText = text;
+    it.cchTextMax = sizeof text;
+    SendMessageA(l->Handle(), LVM_GETITEMTEXTA, WPARAM(row), reinterpret_cast<LPARAM>(&it));
+    return std::string(text);
+  };
+  auto find = [&](const char* text) {
+    LVFINDINFOA fi{};
+    fi.flags = LVFI_PARTIAL | LVFI_STRING | LVFI_WRAP;
+    fi.psz = text;
+    return int(SendMessageA(l->Handle(), LVM_FINDITEMA, WPARAM(-1), reinterpret_cast<LPARAM>(&fi)));
+  };
+  const struct {
+    const char* from;
+    const char* to;
+    bool onDisk;  // else through the item
+  } cases[] = {
+      {"b.txt", "q.bmp", false},
+      {"c.bin", "r.txt", true},
+      {"q.bmp", "s.exe", true},
+  };
+  for (const auto& c : cases) {
+    const int before = rowOf(c.from);
+    ASSERT_GE(before, 0) << c.from;
+    // Asked once so that the item keeps them.
+    EXPECT_EQ(rowText(before), c.from);
+    l->GetFolder(before)->ImageIndex(false);
+    if (c.onDisk) {
+      ASSERT_TRUE(MoveFileA((root + "\\" + c.from).c_str(), (root + "\\" + c.to).c_str())) << c.to;
+      l->Refresh();
+    } else {
+      // As the list's label edit does.
+      ASSERT_TRUE(l->GetFolder(before)->Rename(std::wstring(c.to, c.to + std::strlen(c.to))));
+      l->Items()->Item(before)->Update();
+    }
+    const int row = rowOf(c.to);
+    ASSERT_GE(row, 0) << c.to;
+    EXPECT_EQ(rowOf(c.from), -1) << c.from;
+    if (c.onDisk) EXPECT_EQ(rowText(row), c.to);
+    EXPECT_EQ(find(c.to), row) << c.to;
+    EXPECT_EQ(l->GetFolder(row)->ImageIndex(false),
+              GetShellImage(l->GetFolder(row)->AbsoluteID(), false, false))
+        << c.to;
+  }
 }
 
 }  // namespace shelllistwin
