@@ -14,6 +14,8 @@ using namespace Acshellctrls;
 
 namespace {
 
+constexpr UINT WM_DEFERREDREFRESH = WM_USER + 1;
+
 std::wstring Widen(const AnsiString& s) {
   const int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
   std::wstring w(size_t(n > 0 ? n : 1), L'\0');
@@ -415,7 +417,14 @@ void TacCustomShellListView::SetAutoRefresh(bool Value) {
   notifier_->SetSubComponent(true);
   notifier_->SetWatchSubTree(false);
   notifier_->SetRoot(rootFolder_->PathName());
-  notifier_->SetOnChange(System::MethodOf<&TacCustomShellListView::Refresh>(this));
+  notifier_->SetOnChange(System::MethodOf<&TacCustomShellListView::DeferredRefresh>(this));
+}
+
+// A refresh frees the notifier (the folder is shown again with the watch
+// off): run from the notifier's own report it would wait for the notifier's
+// thread, which waits for the report to return.
+void TacCustomShellListView::DeferredRefresh() {
+  if (HandleAllocated()) PostMessageA(Handle(), WM_DEFERREDREFRESH, 0, 0);
 }
 
 void TacCustomShellListView::ShowFolder(TacShellFolder* Item) {
@@ -558,6 +567,13 @@ void TacCustomShellListView::WndProc(TMessage& Message) {
       }
       break;
     }
+    case WM_DEFERREDREFRESH:
+      try {
+        Refresh();
+      } catch (...) {
+        Controls::HandleCurrentException(this);
+      }
+      return;
     default:
       break;
   }

@@ -29,6 +29,8 @@ class TacCustomShellListView : public TsCustomListView,
 
   virtual void Populate();
   void Refresh();
+  // The notifier's handler: the refresh comes later, from the list's queue.
+  void DeferredRefresh();
   void Back();
   void MakeNewFolder();
   void SetPathFromID(PItemIDList ID) override;

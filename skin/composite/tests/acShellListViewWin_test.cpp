@@ -208,4 +208,29 @@ TEST_F(ShellListView, KeptNamesAndIconsFollowARename) {
   }
 }
 
+// With AutoRefresh a change on disk shows in the list by itself: the
+// notifier's report only asks for the refresh, which frees and remakes the
+// notifier later, outside the report (run inside it, the refresh would wait
+// for the notifier's thread while that thread waits for the report).
+TEST_F(ShellListView, AutoRefreshShowsARenameOnDisk) {
+  TsShellListView* l = Make();
+  l->SetAutoRefresh(true);
+  auto has = [&](const char* name) {
+    for (Integer i = 0; i < l->FolderCount(); ++i)
+      if (l->GetFolder(i)->DisplayName(seShow) == name) return true;
+    return false;
+  };
+  const struct {
+    const char* from;
+    const char* to;
+  } renames[] = {{"b.txt", "t.txt"}, {"t.txt", "u.txt"}};
+  for (const auto& r : renames) {
+    ASSERT_TRUE(l->Notifier());
+    ASSERT_TRUE(skintest::PumpUntil([&] { return l->Notifier() && l->Notifier()->Thread()->Watching(); }))
+        << r.to;
+    ASSERT_TRUE(MoveFileA((root + "\\" + r.from).c_str(), (root + "\\" + r.to).c_str())) << r.to;
+    EXPECT_TRUE(skintest::PumpUntil([&] { return has(r.to) && !has(r.from); }, 10000)) << r.to;
+  }
+}
+
 }  // namespace shelllistwin
