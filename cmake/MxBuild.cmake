@@ -160,7 +160,9 @@ function(mx_add_test name)
     # first of them: all get the virtual display, or a display-less desktop
     # would break the window tests that follow.
     set(fixtures wine display)
-    list(APPEND env MX_XVFB=${CMAKE_BINARY_DIR}/xvfb)
+    # A test program Wine ends abnormally can still exit with 0: wine-run
+    # then fails it when the suite's summary is missing.
+    list(APPEND env MX_XVFB=${CMAKE_BINARY_DIR}/xvfb MX_WANT_GTEST_SUMMARY=1)
     set_tests_properties(${tests} PROPERTIES FIXTURES_REQUIRED "${fixtures}")
     if(A_GUI)
       list(APPEND labels gui)
