@@ -47,6 +47,16 @@ inline HWND FindDialog() {
   return found;
 }
 
+// The file name field of a file dialog: an edit, or the edit in a combo box.
+inline HWND FileNameField(HWND dlg) {
+  HWND edit = GetDlgItem(dlg, 1152);
+  if (HWND combo = GetDlgItem(dlg, 1148)) {
+    HWND inner = FindWindowExA(combo, nullptr, "Edit", nullptr);
+    edit = inner ? inner : combo;
+  }
+  return edit;
+}
+
 inline LONG_PTR Style(HWND h) {
   return GetWindowLongPtrA(h, GWL_STYLE);
 }

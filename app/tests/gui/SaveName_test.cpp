@@ -11,6 +11,7 @@
 #include "app/Msg.h"
 #include "appcore/Translator.h"
 #include "classlib/win/Forms.h"
+#include "testing/wintest/WinTestUtil.h"
 
 namespace {
 
@@ -27,15 +28,6 @@ HWND TopDialog() {
   HWND found = nullptr;
   EnumThreadWindows(GetCurrentThreadId(), Find::Take, reinterpret_cast<LPARAM>(&found));
   return found;
-}
-
-HWND NameField(HWND dlg) {
-  HWND edit = GetDlgItem(dlg, 1152);
-  if (HWND combo = GetDlgItem(dlg, 1148)) {
-    HWND inner = FindWindowExA(combo, nullptr, "Edit", nullptr);
-    edit = inner ? inner : combo;
-  }
-  return edit;
 }
 
 // Each dialog that comes up gets the next step: a name typed and
@@ -55,7 +47,7 @@ struct Script {
       PostMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
       return;
     }
-    SendMessageW(NameField(dlg), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(step.c_str()));
+    SendMessageW(wintest::FileNameField(dlg), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(step.c_str()));
     PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDOK)));
   }

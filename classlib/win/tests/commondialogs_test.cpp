@@ -17,16 +17,6 @@ namespace {
 
 using wintest::FindDialog;
 
-// The file name field of a file dialog (an edit, or the edit in a combo box).
-HWND FileNameField(HWND dlg) {
-  HWND edit = GetDlgItem(dlg, 1152);
-  if (HWND combo = GetDlgItem(dlg, 1148)) {
-    HWND inner = FindWindowExA(combo, nullptr, "Edit", nullptr);
-    edit = inner ? inner : combo;
-  }
-  return edit;
-}
-
 // Calls Act once with the dialog as soon as one is up; cancels it after a
 // generous deadline so that a test never hangs.
 struct WhileUp {
@@ -148,7 +138,7 @@ TEST_F(CommonDialogs, ANameThatDoesNotFitIsToldApartFromACancel) {
   const std::string name(60, 'n');
   TSmallSaveDialog d(nullptr);
   auto typeAndOk = [&](HWND dlg) {
-    SendMessageA(FileNameField(dlg), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    SendMessageA(wintest::FileNameField(dlg), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
     PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDOK)));
   };

@@ -14,15 +14,6 @@
 
 namespace {
 
-HWND NameField(HWND dlg) {
-  HWND edit = GetDlgItem(dlg, 1152);
-  if (HWND combo = GetDlgItem(dlg, 1148)) {
-    HWND inner = FindWindowExA(combo, nullptr, "Edit", nullptr);
-    edit = inner ? inner : combo;
-  }
-  return edit;
-}
-
 // Types the name once the dialog is up and confirms it; cancels a dialog
 // still up long after (one that came again, or did not take the name).
 struct TypeAndConfirm {
@@ -35,7 +26,7 @@ struct TypeAndConfirm {
     if (!dlg) return;
     if (!typed) {
       typed = true;
-      SendMessageW(NameField(dlg), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Name.c_str()));
+      SendMessageW(wintest::FileNameField(dlg), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Name.c_str()));
       PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                    reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDOK)));
     } else if (ticks > 1500) {
