@@ -292,6 +292,16 @@ bool TsGauge::PrepareCache() {
     if (const TsMaskData* md = Acctlprotocol::BorderOf(skinData_))
       Salphagraph::DrawSkinRect(cache, whole, ci, *md, 0, false, skinData_->GetSkinManager());
   } else {
+    TsSkinManager* m = skinData_->GetSkinManager();
+    // Without its section the gauge stands on its parent's background, not
+    // on an empty (black) cache.
+    if (!m || !m->IsValidSkinIndex(skinData_->SectionIndex)) {
+      if (ci.Ready && ci.Bitmap)
+        BitBlt(DCOf(cache), 0, 0, Width(), Height(), DCOf(ci.Bitmap), Left() + ci.OffsetX, Top() + ci.OffsetY,
+               SRCCOPY);
+      else
+        Fill(DCOf(cache), whole, ci.BackColor);
+    }
     Sgraphutils::PaintItem(skinData_, ci, true, 0, whole, at, cache, false);
     SkinPaintBody(whole);
   }
@@ -379,7 +389,11 @@ void TsGauge::SkinPaintAsBar(const TRect& R) {
   }
   const Integer l = Sgauge::BarLength(percent, length);
   TBmp bar(Sgraphutils::CreateBmp32(length, thick));
-  if (l <= 0 || !m->IsValidSkinIndex(index)) return;
+  if (l <= 0) return;
+  if (!m->IsValidSkinIndex(index)) {
+    SystemBar(R, l);
+    return;
+  }
   bar->SetSize(l, thick);
   const bool reserved = Reserved();
   const bool light = animated_ && light_.Position < Sgauge::AnimSize + l;
@@ -442,6 +456,36 @@ void TsGauge::SkinPaintAsBar(const TRect& R) {
   }
 }
 
+// A skin is on but has no section for the gauge: it paints as skinned, on
+// its parent's background, rather than as the classic black gauge.
+bool TsGauge::SectionMissing() {
+  TsSkinManager* m = skinData_->GetSkinManager();
+  return m && m->Active() && !skinData_->SkinSection().empty() &&
+         !m->IsValidSkinIndex(skinData_->SectionIndex);
+}
+
+// A skin without a progress section: the filled part in the system's
+// highlight, its part of the text in the highlight's text colour.
+void TsGauge::SystemBar(const TRect& R, Integer L) {
+  TBitmap* cache = skinData_->CacheBitmap;
+  const TRect part = kind_ == gkVerticalBar ? Rect(R.Left, R.Bottom - L, R.Right, R.Bottom)
+                                            : Rect(R.Left, R.Top, R.Left + L, R.Bottom);
+  Fill(DCOf(cache), part, clHighlight);
+  if (!showText_) return;
+  TCanvas* c = cache->Canvas();
+  c->Font()->Assign(Font());
+  c->Font()->SetColor(clHighlightText);
+  c->Brush()->SetStyle(bsClear);
+  const HRGN clip = CreateRectRgn(part.Left, part.Top, part.Right, part.Bottom);
+  SelectClipRgn(c->Handle(), clip);
+  TRect r = R;
+  const AnsiString text = PaintedText();
+  Sgraphutils::WriteTextEx(c, text.c_str(), true, r, Svclutils::GetStringFlags(this, taCenter) | kTextFlags,
+                           -1, false, skinData_->GetSkinManager());
+  SelectClipRgn(c->Handle(), nullptr);
+  DeleteObject(clip);
+}
+
 void TsGauge::SkinPaintAsPie(const TRect& R) {
   HDC dc = DCOf(skinData_->CacheBitmap);
   const Integer w = R.Width(), h = R.Height();
@@ -475,7 +519,7 @@ void TsGauge::SkinPaintAsNeedle(const TRect& R) {
 
 void TsGauge::Paint() {
   if (Width() <= 0 || Height() <= 0) return;
-  if (!skinData_->Skinned()) {
+  if (!skinData_->Skinned() && !SectionMissing()) {
     PaintUnskinned();
     return;
   }

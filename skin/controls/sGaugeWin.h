@@ -116,6 +116,8 @@ class TsGauge : public TGraphicControl, public IacSkinnedGraphic {
   void PaintUnskinned();
   // The text into a bar painted with the progress section.
   void BarText(TBitmap* Bar, Integer Section, TRect R);
+  void SystemBar(const TRect& R, Integer L);
+  bool SectionMissing();
   // The gauge section's RESERVEDBOOLEAN.
   bool Reserved();
 

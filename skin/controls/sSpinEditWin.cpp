@@ -122,6 +122,32 @@ void TsTimerSpeedButton::DrawGlyph() {
   canvas->Polygon({a.P[0], a.P[1], a.P[2]});
 }
 
+bool TsTimerSpeedButton::PrepareCache() {
+  TsCommonData* d = SkinData();
+  TsSkinManager* m = d->GetSkinManager();
+  if (m && m->IsValidSkinIndex(d->SectionIndex)) return TsSpeedButton::PrepareCache();
+  // A skin without the buttons' section: the system's push button, not an
+  // empty (black) cache with the arrow lost on it.
+  TCacheInfo ci;
+  TBitmap* bmp = Acctlprotocol::BeginCache(d, Parent(), ci);
+  if (!bmp) return false;
+  RECT r{0, 0, Width(), Height()};
+  DrawFrameControl(bmp->Canvas()->Handle(), &r, DFC_BUTTON, DFCS_BUTTONPUSH | (Down() ? DFCS_PUSHED : 0));
+  if (Glyph()->Empty()) {
+    const TColor c = Enabled() ? TColor(clBtnText) : TColor(clGrayText);
+    TCanvas* canvas = bmp->Canvas();
+    canvas->Pen()->SetColor(c);
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(c);
+    const TacArrow a = ArrowPoints(Width(), Height(), Upper);
+    canvas->Polygon({a.P[0], a.P[1], a.P[2]});
+  } else {
+    DrawGlyph();
+  }
+  d->BackgroundStale = false;
+  return true;
+}
+
 void TsTimerSpeedButton::PaintTo(HDC DC, TPoint P) {
   PrepareCache();
   if (TBitmap* b = SkinData()->CacheBitmap)

@@ -43,6 +43,7 @@ class TsTimerSpeedButton : public TsSpeedButton {
   ~TsTimerSpeedButton() override;
 
   void DrawGlyph() override;
+  bool PrepareCache() override;
   // The cache prepared and copied to DC at P.
   void PaintTo(HDC DC, TPoint P);
   void TimerExpired(TObject* Sender);

@@ -1,0 +1,205 @@
+// What a user sees of the scene "controls" under form skins without the
+// sections of the spin edits' buttons, the combo boxes' drop glyph and the
+// gauge: the system's or the parent's look with arrows and text that show,
+// never a black or blank block.
+#include <gtest/gtest.h>
+
+#include "classlib/rtl/Win32.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "skin/controls/sComboBoxesWin.h"
+#include "skin/controls/sGaugeWin.h"
+#include "skin/controls/sSpinEditWin.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "testing/skinhost/ControlsScene.h"
+#include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/WinPixels.h"
+
+// A namespace of its own: the unity build joins this suite with others.
+namespace scene_look_controls_test {
+
+std::string Hex(unsigned v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%06X", v);
+  return b;
+}
+
+unsigned Rgb(COLORREF c) {
+  return unsigned(GetRValue(c)) << 16 | unsigned(GetGValue(c)) << 8 | GetBValue(c);
+}
+
+int Luma(unsigned rgb) {
+  return int(((rgb >> 16) & 0xFF) * 299 + ((rgb >> 8) & 0xFF) * 587 + (rgb & 0xFF) * 114) / 1000;
+}
+
+void Settle(DWORD ms) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < ms) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    Skinhost::Pump();
+  }
+}
+
+// The screen's pixels of a rectangle (screen coordinates).
+struct Grab {
+  explicit Grab(const RECT& r) : at(r) {
+    dib = std::make_unique<wintest::DibPixels>(r.right - r.left, r.bottom - r.top);
+    HDC dc = GetDC(nullptr);
+    BitBlt(dib->DC(), 0, 0, dib->Width(), dib->Height(), dc, r.left, r.top, SRCCOPY);
+    ReleaseDC(nullptr, dc);
+  }
+  unsigned At(int x, int y) const { return dib->At(x - at.left, y - at.top); }
+  int Area() const { return (at.right - at.left) * (at.bottom - at.top); }
+  int Count(unsigned colour) const {
+    int n = 0;
+    for (int y = at.top; y < at.bottom; ++y)
+      for (int x = at.left; x < at.right; ++x) n += At(x, y) == colour;
+    return n;
+  }
+  // Pixels of the middle half (both ways) that stand out from a colour: the
+  // ink of an arrow or of a text drawn there.
+  int InkAgainst(unsigned face) const {
+    const int w = at.right - at.left, h = at.bottom - at.top;
+    int n = 0;
+    for (int y = at.top + h / 4; y < at.bottom - h / 4; ++y)
+      for (int x = at.left + w / 4; x < at.right - w / 4; ++x)
+        n += std::abs(Luma(At(x, y)) - Luma(face)) >= 96;
+    return n;
+  }
+  RECT at;
+  std::unique_ptr<wintest::DibPixels> dib;
+};
+
+template <class T>
+void FindAll(TWinControl* parent, std::vector<T*>& out) {
+  for (Integer i = 0; i < parent->ControlCount(); ++i) {
+    if (auto* c = dynamic_cast<T*>(parent->Controls(i))) out.push_back(c);
+    if (auto* w = dynamic_cast<TWinControl*>(parent->Controls(i))) FindAll<T>(w, out);
+  }
+}
+
+// A control's rectangle r (its own coordinates) on the screen.
+RECT OnScreen(TControl* c, TRect r) {
+  POINT p{r.Left, r.Top};
+  if (auto* w = dynamic_cast<TWinControl*>(c)) {
+    ClientToScreen(w->Handle(), &p);
+  } else {
+    p.x += c->Left();
+    p.y += c->Top();
+    ClientToScreen(c->Parent()->Handle(), &p);
+  }
+  return RECT{p.x, p.y, p.x + r.Width(), p.y + r.Height()};
+}
+
+// The scene "controls" under a skin, set up and freed with the test.
+struct SceneUnder {
+  explicit SceneUnder(const char* skin) {
+    Skinhost::RegisterControlsScene();
+    manager = Skinhost::MakeManager(skin);
+    if (!manager) return;
+    scene = Skinhost::MakeScene(*Skinhost::FindScene("controls"));
+    Settle(500);
+  }
+  ~SceneUnder() {
+    if (scene.Form) Skinhost::FreeScene(scene);
+    System::Free(manager);
+    Skinhost::Pump();
+  }
+  TsSkinManager* manager = nullptr;
+  Skinhost::TScene scene;
+};
+
+const char* const kSkinsWithoutTheirSections[] = {"variants/FORMS", "variants/DARKFORMS"};
+
+// Each spin button without its section is the system's push button, its
+// face the system's and its arrow inked on it; none a black square.
+TEST(SceneLookControls, SpinButtonsShowTheSystemButtonWithItsArrow) {
+  const unsigned face = Rgb(GetSysColor(COLOR_BTNFACE));
+  for (const char* skin : kSkinsWithoutTheirSections) {
+    SCOPED_TRACE(skin);
+    SceneUnder s(skin);
+    ASSERT_NE(s.manager, nullptr);
+    ASSERT_LT(s.manager->GetSkinIndex("SPEEDBUTTON_SMALL"), 0);
+    std::vector<TsBaseSpinEdit*> edits;
+    FindAll(s.scene.Form, edits);
+    ASSERT_GE(edits.size(), 3u);
+    for (TsBaseSpinEdit* e : edits) {
+      SCOPED_TRACE(e->Left());
+      for (Sspinedit::TsTimerSpeedButton* b : {e->Button()->UpButton(), e->Button()->DownButton()}) {
+        SCOPED_TRACE(b->Upper ? "up" : "down");
+        const Grab px(OnScreen(b, Rect(0, 0, b->Width(), b->Height())));
+        EXPECT_LT(px.Count(0), px.Area() / 2) << "black square";
+        EXPECT_GE(px.Count(face), px.Area() / 4) << Hex(px.At(px.at.left + 3, px.at.top + 3));
+        EXPECT_GE(px.InkAgainst(face), 3) << "no arrow";
+      }
+    }
+  }
+}
+
+// The drop buttons of the extended and colour combo boxes keep the skin's
+// button and, with no combo glyph in the skin, show an arrow on it.
+TEST(SceneLookControls, ComboDropButtonsShowAnArrow) {
+  for (const char* skin : kSkinsWithoutTheirSections) {
+    SCOPED_TRACE(skin);
+    SceneUnder s(skin);
+    ASSERT_NE(s.manager, nullptr);
+    ASSERT_LT(s.manager->FixedIndexes.ComboGlyphImage, 0);
+    std::vector<TsCustomComboBoxEx*> combos;
+    FindAll(s.scene.Form, combos);
+    ASSERT_GE(combos.size(), 2u);
+    for (TsCustomComboBoxEx* c : combos) {
+      SCOPED_TRACE(c->Left());
+      const TRect b = c->ButtonRect();
+      ASSERT_FALSE(b.IsEmpty());
+      const Grab px(OnScreen(c, b));
+      // The button's own face beside the arrow, at mid height near its edge.
+      const unsigned beside = px.At(px.at.left + 3, (px.at.top + px.at.bottom) / 2);
+      EXPECT_GE(px.InkAgainst(beside), 6) << "no arrow on " << Hex(beside);
+    }
+  }
+}
+
+// The horizontal gauge without GAUGE and PROGRESSH: its progress part is the
+// system's highlight, not black, and the number shows on it and beside it.
+TEST(SceneLookControls, GaugeWithoutItsSectionsShowsItsProgressAndText) {
+  const unsigned highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
+  for (const char* skin : {"variants/FORMS", "variants/DARKFORMS", "variants/BAREFORMS"}) {
+    SCOPED_TRACE(skin);
+    SceneUnder s(skin);
+    ASSERT_NE(s.manager, nullptr);
+    ASSERT_LT(s.manager->GetSkinIndex("GAUGE"), 0);
+    ASSERT_LT(s.manager->GetSkinIndex("PROGRESSH"), 0);
+    std::vector<TsGauge*> gauges;
+    std::vector<TWinControl*> parents{s.scene.Form};
+    FindAll(s.scene.Form, parents);
+    for (TWinControl* p : parents)
+      for (Integer i = 0; i < p->ControlCount(); ++i)
+        if (auto* g = dynamic_cast<TsGauge*>(p->Controls(i)))
+          if (g->Kind() == gkHorizontalBar) gauges.push_back(g);
+    ASSERT_EQ(gauges.size(), 1u);
+    TsGauge* g = gauges[0];
+    const Integer filled = g->Width() * g->GetPercentDone() / 100;
+    ASSERT_GT(filled, 8);
+    ASSERT_TRUE(g->ShowText());
+    const Grab bar(OnScreen(g, Rect(0, 0, filled, g->Height())));
+    EXPECT_LT(bar.Count(0), bar.Area() / 4) << "black progress";
+    EXPECT_EQ(bar.At(bar.at.left + 2, bar.at.top + 2), highlight)
+        << Hex(bar.At(bar.at.left + 2, bar.at.top + 2));
+    // The number, centred, stands out from what is above it in its column,
+    // on the bar and beside it alike.
+    const Grab whole(OnScreen(g, Rect(0, 0, g->Width(), g->Height())));
+    const int mid = (whole.at.top + whole.at.bottom) / 2, cx = (whole.at.left + whole.at.right) / 2;
+    int ink = 0;
+    for (int y = mid - 6; y <= mid + 6; ++y)
+      for (int x = cx - 20; x < cx + 20; ++x)
+        ink += std::abs(Luma(whole.At(x, y)) - Luma(whole.At(x, whole.at.top + 2))) >= 96;
+    EXPECT_GE(ink, 10) << "text unreadable";
+  }
+}
+
+}  // namespace scene_look_controls_test
