@@ -1,6 +1,5 @@
 #include "skin/controls/sComboBoxWin.h"
 
-#include <cstdlib>
 #include <memory>
 
 #include "classlib/rtl/TypInfo.h"
@@ -272,10 +271,7 @@ void TsCustomComboBox::PaintButton() {
   if (f.ComboBtnSection >= 0)
     Sgraphutils::PaintItem(f.ComboBtnSection, "COMBOBTN", self, true, state, r, r.TopLeft(), cache, m,
                            f.ComboBtnTexture, f.ComboBtnHotTexture);
-  if (!m->IsValidImgIndex(f.ComboGlyphImage)) {
-    Scombobox::DrawPlainArrow(cache, r, Enabled());
-    return;
-  }
+  if (!m->IsValidImgIndex(f.ComboGlyphImage)) return;
   const TsMaskData& md = m->Images[size_t(f.ComboGlyphImage)];
   const TPoint p = Scombobox::GlyphPos(r, Height(), Smaskdata::WidthOfImage(md), ButtonHeight());
   TacRaster target = Acraster::RasterOf(cache);
@@ -685,22 +681,6 @@ bool TsCustomComboBox::CtlMessage(TMessage& Message) {
 
 // Start-up ------------------------------------------------------------------
 namespace Scombobox {
-
-namespace {
-Integer Luma(COLORREF c) {
-  return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000;
-}
-}  // namespace
-
-void DrawPlainArrow(TBitmap* Cache, const TRect& Button, bool Enabled) {
-  if (!Cache || Button.IsEmpty()) return;
-  const COLORREF under =
-      GetPixel(Cache->Canvas()->Handle(), (Button.Left + Button.Right) / 2, (Button.Top + Button.Bottom) / 2);
-  // The system's button text, or its light edge where that would not show.
-  TColor c = Enabled ? TColor(clBtnText) : TColor(clGrayText);
-  if (std::abs(Luma(under) - Luma(COLORREF(Graphics::ColorToRGB(c)))) < 96) c = clBtnHighlight;
-  Sgraphutils::DrawColorArrow(Cache->Canvas(), c, Button, 8);
-}
 
 void Initialization() {
   using C = TsCustomComboBox;

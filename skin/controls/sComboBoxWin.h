@@ -122,9 +122,6 @@ class TsComboBox : public TsCustomComboBox {
 };
 
 namespace Scombobox {
-// The drop-down arrow of a skin without the combo glyph, drawn into the
-// painted button of Cache so that it shows on whatever the button is.
-void DrawPlainArrow(TBitmap* Cache, const TRect& Button, bool Enabled);
 // The combo box's published properties.
 void Initialization();
 void Finalization();

@@ -266,10 +266,7 @@ void TsCustomComboBoxEx::PaintButton() {
   if (f.ComboBtnSection >= 0)
     Sgraphutils::PaintItem(f.ComboBtnSection, "COMBOBTN", self, true, state, r, r.TopLeft(), cache, m,
                            f.ComboBtnTexture, f.ComboBtnHotTexture);
-  if (!m->IsValidImgIndex(f.ComboGlyphImage)) {
-    Scombobox::DrawPlainArrow(cache, r, Enabled());
-    return;
-  }
+  if (!m->IsValidImgIndex(f.ComboGlyphImage)) return;
   const TsMaskData& md = m->Images[size_t(f.ComboGlyphImage)];
   const TPoint p = Scombobox::GlyphPos(r, Height(), Smaskdata::WidthOfImage(md), ButtonHeight());
   TacRaster target = Acraster::RasterOf(cache);
