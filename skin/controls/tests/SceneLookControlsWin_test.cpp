@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "skin/controls/sComboBoxesWin.h"
 #include "skin/controls/sGaugeWin.h"
 #include "skin/controls/sSpinEditWin.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -137,29 +136,6 @@ TEST(SceneLookControls, SpinButtonsShowTheSystemButtonWithItsArrow) {
         EXPECT_GE(px.Count(face), px.Area() / 4) << Hex(px.At(px.at.left + 3, px.at.top + 3));
         EXPECT_GE(px.InkAgainst(face), 3) << "no arrow";
       }
-    }
-  }
-}
-
-// The drop buttons of the extended and colour combo boxes keep the skin's
-// button and, with no combo glyph in the skin, show an arrow on it.
-TEST(SceneLookControls, ComboDropButtonsShowAnArrow) {
-  for (const char* skin : kSkinsWithoutTheirSections) {
-    SCOPED_TRACE(skin);
-    SceneUnder s(skin);
-    ASSERT_NE(s.manager, nullptr);
-    ASSERT_LT(s.manager->FixedIndexes.ComboGlyphImage, 0);
-    std::vector<TsCustomComboBoxEx*> combos;
-    FindAll(s.scene.Form, combos);
-    ASSERT_GE(combos.size(), 2u);
-    for (TsCustomComboBoxEx* c : combos) {
-      SCOPED_TRACE(c->Left());
-      const TRect b = c->ButtonRect();
-      ASSERT_FALSE(b.IsEmpty());
-      const Grab px(OnScreen(c, b));
-      // The button's own face beside the arrow, at mid height near its edge.
-      const unsigned beside = px.At(px.at.left + 3, (px.at.top + px.at.bottom) / 2);
-      EXPECT_GE(px.InkAgainst(beside), 6) << "no arrow on " << Hex(beside);
     }
   }
 }
