@@ -17,6 +17,7 @@
 #include "skin/composite/sColorDialog.h"
 #include "skin/composite/sColorDialogWin.h"
 #include "skin/composite/sDialogsWin.h"
+#include "skin/composite/tests/ModalDriver.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "testing/skintest/ReadBack.h"
 #include "testing/skintest/SkinWinTest.h"
@@ -26,28 +27,8 @@ namespace colordialog_driven_test {
 
 using skintest::Px;
 
-// Waits in another thread until `ready`, then runs `act` there.
-class Driver {
- public:
-  Driver(std::function<bool()> ready, std::function<void()> act)
-      : thread_([ready = std::move(ready), act = std::move(act), this] {
-          for (int i = 0; i < 4000 && !ready(); ++i) Sleep(5);
-          Sleep(20);
-          act();
-          done_ = true;
-        }) {}
-  ~Driver() { thread_.join(); }
-  bool Done() const { return done_; }
-
- private:
-  std::atomic<bool> done_{false};
-  std::thread thread_;
-};
-
-bool FormUp() {
-  TsColorDialogForm* f = Scolordialog::sColorDialogForm;
-  return f && f->HandleAllocated() && IsWindowVisible(f->Handle());
-}
+using modaldriver::Driver;
+constexpr auto FormUp = modaldriver::ColorFormUp;
 
 // A TColor as DibPixels and ClientPixel read it.
 unsigned PxOf(TColor c) {

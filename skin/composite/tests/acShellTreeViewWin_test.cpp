@@ -14,6 +14,7 @@
 
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/win/Forms.h"
+#include "skin/composite/tests/TaskAllocSpy.h"
 #include "skin/core/Acntutils.h"
 #include "testing/skintest/CtlSeq.h"
 #include "testing/skintest/SkinWinTest.h"
@@ -360,51 +361,6 @@ TEST_F(ShellTreeSeqTest, TreeViewTable) {
        treeviewseq::Unskinned(), nullptr, Rect(20, 20, 160, 120));
 }
 
-// Counts the task allocator's blocks made and freed while it is registered.
-class TMallocSpy : public IMallocSpy {
- public:
-  std::set<void*> live;
-  size_t made = 0;
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-    if (riid == IID_IUnknown || riid == IID_IMallocSpy) {
-      *ppv = this;
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  SIZE_T STDMETHODCALLTYPE PreAlloc(SIZE_T cb) override { return cb; }
-  void* STDMETHODCALLTYPE PostAlloc(void* p) override {
-    if (p) {
-      live.insert(p);
-      ++made;
-    }
-    return p;
-  }
-  void* STDMETHODCALLTYPE PreFree(void* p, BOOL spyed) override {
-    if (spyed) live.erase(p);
-    return p;
-  }
-  void STDMETHODCALLTYPE PostFree(BOOL) override {}
-  SIZE_T STDMETHODCALLTYPE PreRealloc(void* p, SIZE_T cb, void** out, BOOL spyed) override {
-    if (spyed && p) live.erase(p);
-    *out = p;
-    return cb;
-  }
-  void* STDMETHODCALLTYPE PostRealloc(void* p, BOOL spyed) override {
-    if (spyed && p) live.insert(p);
-    return p;
-  }
-  void* STDMETHODCALLTYPE PreGetSize(void* p, BOOL) override { return p; }
-  SIZE_T STDMETHODCALLTYPE PostGetSize(SIZE_T cb, BOOL) override { return cb; }
-  void* STDMETHODCALLTYPE PreDidAlloc(void* p, BOOL) override { return p; }
-  int STDMETHODCALLTYPE PostDidAlloc(void*, BOOL, int actual) override { return actual; }
-  void STDMETHODCALLTYPE PreHeapMinimize() override {}
-  void STDMETHODCALLTYPE PostHeapMinimize() override {}
-};
-
 TEST_F(ShellTreeView, ListsBalancedOverNavigations) {
   const std::string deep = root + "\\alpha\\one\\two\\three";
   {
@@ -413,7 +369,7 @@ TEST_F(ShellTreeView, ListsBalancedOverNavigations) {
     warm->SetPath(deep);
     delete warm;
   }
-  TMallocSpy spy;
+  shellspy::TTaskAllocSpy spy;
   ASSERT_HRESULT_SUCCEEDED(CoRegisterMallocSpy(&spy));
   TsShellTreeView* t = Make();
   for (int i = 0; i < 100; ++i) {
@@ -422,8 +378,8 @@ TEST_F(ShellTreeView, ListsBalancedOverNavigations) {
   }
   delete t;
   skintest::Pump();
-  const size_t made = spy.made;
-  const size_t left = spy.live.size();
+  const size_t made = spy.Made;
+  const size_t left = spy.Live.size();
   CoRevokeMallocSpy();
   EXPECT_GT(made, 1000u);
   EXPECT_EQ(left, 0u) << "of " << made << " blocks";

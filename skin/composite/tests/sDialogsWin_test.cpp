@@ -12,6 +12,7 @@
 
 #include "classlib/win/Forms.h"
 #include "skin/composite/sColorDialogWin.h"
+#include "skin/composite/tests/ModalDriver.h"
 #include "skin/core/Acntutils.h"
 #include "skin/hooks/acDialsWin.h"
 #include "testing/skintest/SkinWinTest.h"
@@ -19,29 +20,8 @@
 
 namespace dialogs_win_test {
 
-// Waits in another thread until `ready` says the modal window is up, then
-// runs `act` there.
-class Driver {
- public:
-  Driver(std::function<bool()> ready, std::function<void()> act)
-      : thread_([ready = std::move(ready), act = std::move(act), this] {
-          for (int i = 0; i < 2000 && !ready(); ++i) Sleep(5);
-          Sleep(50);
-          act();
-          done_ = true;
-        }) {}
-  ~Driver() { thread_.join(); }
-  bool Done() const { return done_; }
-
- private:
-  std::atomic<bool> done_{false};
-  std::thread thread_;
-};
-
-bool FormUp() {
-  TsColorDialogForm* f = Scolordialog::sColorDialogForm;
-  return f && f->HandleAllocated() && IsWindowVisible(f->Handle());
-}
+using modaldriver::Driver;
+constexpr auto FormUp = modaldriver::ColorFormUp;
 
 using DialogTest = skintest::ActestFormTest;
 
