@@ -68,6 +68,7 @@ TacCustomShellTreeView::~TacCustomShellTreeView() {
 
 void TacCustomShellTreeView::FreeNodeItem(TTreeNode* Node) {
   if (!Node) return;
+  imagesPending_.erase(Node);
   delete ItemOf(Node);
   Node->SetData(nullptr);
 }
@@ -115,10 +116,7 @@ void TacCustomShellTreeView::CreateRoot() {
       auto* item = new TacShellFolder(nullptr, rootFolder_->AbsoluteID(), rootFolder_->ShellFolder());
       TTreeNode* node =
           Items()->AddObject(nullptr, GetDisplayName(DesktopFolder(), item->AbsoluteID(), 0, showExt_), item);
-      if (useShellImages_) {
-        node->SetImageIndex(item->ImageIndex(false, false));
-        node->SetSelectedIndex(item->ImageIndex(false, true));
-      }
+      if (useShellImages_) ImagesWhenShown(node, false);
       node->SetHasChildren(item->SubFolders());
       node->Expand(false);
       node->SetSelected(true);
@@ -171,11 +169,7 @@ void TacCustomShellTreeView::InitNode(TTreeNode* Node, PItemIDList ID) {
   auto* item = new TacShellFolder(parent, ID, folder.Get());
   Node->SetData(item);
   Node->SetText(item->DisplayName(showExt_));
-  if (useShellImages_) {
-    Node->SetImageIndex(item->ImageIndex(false, false));
-    Node->SetSelectedIndex(item->ImageIndex(false, true));
-    if (Node->SelectedIndex() == 0) Node->SetSelectedIndex(Node->ImageIndex());
-  }
+  if (useShellImages_) ImagesWhenShown(Node);
   Node->SetHasChildren(item->SubFolders());
   if (item->Properties().Contains(fpShared)) Node->SetOverlayIndex(0);
   if (objectTypes_.Contains(otNonFolders) && item->ShellFolder())
@@ -222,8 +216,7 @@ void TacCustomShellTreeView::Refresh(TTreeNode* Node) {
     auto* freshItem = new TacShellFolder(ItemOf(Node->Parent()), item->RelativeID(), item->ShellFolder());
     fresh->SetData(freshItem);
     PopulateNode(fresh);
-    fresh->SetImageIndex(freshItem->ImageIndex(false, false));
-    fresh->SetSelectedIndex(freshItem->ImageIndex(false, true));
+    ImagesWhenShown(fresh, false);
     fresh->SetHasChildren(freshItem->SubFolders());
     fresh->SetText(freshItem->DisplayName(showExt_));
     const Integer level = Node->Level();
@@ -507,11 +500,41 @@ void TacCustomShellTreeView::Delete(TTreeNode* Node) {
   TsTreeView::Delete(Node);
 }
 
+void TacCustomShellTreeView::ImagesWhenShown(TTreeNode* Node, bool OpenFallsBack) {
+  imagesPending_[Node] = OpenFallsBack;
+}
+
+// Each shell icon costs a few milliseconds, so a node of a thousand
+// children would wait seconds for icons nobody sees: they are asked when the
+// tree first asks for them to draw the node (its items take the callback
+// index), kept on the node and on its item from then on.
+void TacCustomShellTreeView::ApplyShownImages(TTreeNode* Node) {
+  const auto pending = Node ? imagesPending_.find(Node) : imagesPending_.end();
+  if (pending == imagesPending_.end()) return;
+  const bool openFallsBack = pending->second;
+  imagesPending_.erase(pending);
+  TacShellFolder* item = ItemOf(Node);
+  if (!item) return;
+  // The window is asking for these values right now: nothing drawn before
+  // used them, so nothing is to be painted again.
+  applyingImages_ = true;
+  Node->SetImageIndex(item->ImageIndex(false, false));
+  Node->SetSelectedIndex(item->ImageIndex(false, true));
+  if (openFallsBack && Node->SelectedIndex() == 0) Node->SetSelectedIndex(Node->ImageIndex());
+  applyingImages_ = false;
+}
+
+void TacCustomShellTreeView::Invalidate() {
+  if (!applyingImages_) TsTreeView::Invalidate();
+}
+
 void TacCustomShellTreeView::GetImageIndex(TTreeNode* Node) {
+  ApplyShownImages(Node);
   if (Images()) TsTreeView::GetImageIndex(Node);
 }
 
 void TacCustomShellTreeView::GetSelectedIndex(TTreeNode* Node) {
+  ApplyShownImages(Node);
   if (Images()) TsTreeView::GetSelectedIndex(Node);
 }
 

@@ -7,6 +7,8 @@
 
 #include "classlib/rtl/Win32.h"
 
+#include <unordered_map>
+
 #include "skin/composite/acShellCtrlsWin.h"
 #include "skin/composite/sTreeViewWin.h"
 
@@ -20,6 +22,7 @@ class TacCustomShellTreeView : public TsTreeView, public IacShellCommandVerb, pu
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void WndProc(TMessage& Message) override;
+  void Invalidate() override;
 
   AnsiString GetPath();
   void SetPath(const AnsiString& Value);
@@ -86,6 +89,9 @@ class TacCustomShellTreeView : public TsTreeView, public IacShellCommandVerb, pu
 
  private:
   void FreeNodeItem(TTreeNode* Node);
+  // A node's shell icons are asked when the tree first shows it.
+  void ImagesWhenShown(TTreeNode* Node, bool OpenFallsBack = true);
+  void ApplyShownImages(TTreeNode* Node);
   void DeferredRefresh();
   void WMDeferredRefresh(TMessage& Message);
   void ApplyImages();
@@ -104,6 +110,10 @@ class TacCustomShellTreeView : public TsTreeView, public IacShellCommandVerb, pu
   IacShellView* list_ = nullptr;
   bool updating_ = false;
   bool imageGuard_ = false;
+  // Nodes whose closed and open icons are still to be asked, each with
+  // whether an open icon 0 gives way to the closed one.
+  std::unordered_map<TTreeNode*, bool> imagesPending_;
+  bool applyingImages_ = false;
   bool creatingRoot_ = false;
   TTreeNode* changingNode_ = nullptr;
   AnsiString savedDir_;
