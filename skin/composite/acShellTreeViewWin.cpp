@@ -516,11 +516,14 @@ void TacCustomShellTreeView::ApplyShownImages(TTreeNode* Node) {
   TacShellFolder* item = ItemOf(Node);
   if (!item) return;
   // The window is asking for these values right now: nothing drawn before
-  // used them, so nothing is to be painted again.
+  // used them, so nothing is to be painted again. An index set on the node
+  // since it was made (none is -1) stays, as it would have over the icon.
   applyingImages_ = true;
-  Node->SetImageIndex(item->ImageIndex(false, false));
-  Node->SetSelectedIndex(item->ImageIndex(false, true));
-  if (openFallsBack && Node->SelectedIndex() == 0) Node->SetSelectedIndex(Node->ImageIndex());
+  if (Node->ImageIndex() == -1) Node->SetImageIndex(item->ImageIndex(false, false));
+  if (Node->SelectedIndex() == -1) {
+    Node->SetSelectedIndex(item->ImageIndex(false, true));
+    if (openFallsBack && Node->SelectedIndex() == 0) Node->SetSelectedIndex(Node->ImageIndex());
+  }
   applyingImages_ = false;
 }
 

@@ -174,4 +174,24 @@ TEST_F(ShellTreeIcons, ShownNodesShowTheirFoldersClosedAndOpenIcons) {
   }
 }
 
+// The icons come late; an index the program gave the node before it was
+// shown is still the one shown, as it was when the icons came at once.
+TEST_F(ShellTreeIcons, IndexSetBeforeTheNodeIsShownStays) {
+  TsShellTreeView* t = Make();
+  TTreeNode* parent = Child(t->Items()->GetFirstNode(), "many");
+  ASSERT_NE(parent, nullptr);
+  parent->Expand(false);
+  UpdateWindow(t->Handle());
+  TTreeNode* last = Child(parent, FolderName(kFolders - 1));
+  ASSERT_NE(last, nullptr);
+  const std::string lastPath = many + "\\" + FolderName(kFolders - 1);
+  const int closed = SystemIcon(lastPath, false), open = SystemIcon(lastPath, true);
+  ASSERT_NE(closed, open);
+  last->SetImageIndex(open);
+  last->MakeVisible();
+  UpdateWindow(t->Handle());
+  EXPECT_TRUE(Shows(t, last, open));
+  EXPECT_EQ(Told(t, last), std::make_pair(open, open));
+}
+
 }  // namespace shelltreeicons
