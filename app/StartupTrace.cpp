@@ -25,6 +25,15 @@ LONGLONG g_start = 0;  // the counter at the entry function
 double g_entry = 0;    // the entry function's wall-clock time, Unix ms
 std::vector<Event> g_events;
 
+// The counter when the program's first static initialiser runs: the time
+// before it is the loader's (the image, the DLLs and their attach), the time
+// from it to the entry function the static initialisers' and the C runtime's.
+LARGE_INTEGER g_firstInit{};
+struct TFirstInit {
+  TFirstInit() { QueryPerformanceCounter(&g_firstInit); }
+};
+TFirstInit firstInit __attribute__((init_priority(101)));
+
 void Record(const char* kind, const char* name, bool end) {
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
@@ -37,11 +46,16 @@ double Ms(LONGLONG ticks) {
 
 // One line per step: kind, name, depth, start (ms since the entry function)
 // and time taken. The first line gives the entry function's wall-clock time,
-// for the time before it as seen from the process's starter.
+// for the time before it as seen from the process's starter, and its counter
+// in seconds (Wine's trace timestamps count on the same clock).
 void Write() {
   FILE* f = std::fopen(g_traceFile.c_str(), "w");
   if (!f) return;
-  std::fprintf(f, "# entry at %.3f Unix ms\n# kind\tname\tdepth\tstart ms\ttaken ms\n", g_entry);
+  std::fprintf(f, "# entry at %.3f Unix ms, counter %.6f s\n# kind\tname\tdepth\tstart ms\ttaken ms\n",
+               g_entry, Ms(g_start) / 1000.0);
+  if (g_firstInit.QuadPart != 0)
+    std::fprintf(f, "step\tstatic initialisers\t0\t%.3f\t%.3f\n", Ms(g_firstInit.QuadPart - g_start),
+                 Ms(g_start - g_firstInit.QuadPart));
   std::vector<size_t> open;
   struct Line {
     size_t begin;

@@ -10,6 +10,15 @@ namespace {
 
 bool painted = false;
 
+// The performance counter in seconds (Wine's trace timestamps count on the
+// same clock).
+double CounterSeconds() {
+  LARGE_INTEGER now, freq;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&freq);
+  return static_cast<double>(now.QuadPart) / static_cast<double>(freq.QuadPart);
+}
+
 double UnixMs() {
   FILETIME t;
   GetSystemTimePreciseAsFileTime(&t);
@@ -19,12 +28,13 @@ double UnixMs() {
 
 // The card tool's trace format (app/StartupTrace.cpp), one step: from the
 // entry function to the painted window.
-void Trace(double entry) {
+void Trace(double entry, double entryCounter) {
   char file[MAX_PATH];
   const DWORD n = GetEnvironmentVariableA("MX_STARTUP_TRACE", file, sizeof file);
   if (n == 0 || n >= sizeof file) return;
   if (FILE* f = std::fopen(file, "w")) {
-    std::fprintf(f, "# entry at %.3f Unix ms\n# kind\tname\tdepth\tstart ms\ttaken ms\n", entry);
+    std::fprintf(f, "# entry at %.3f Unix ms, counter %.6f s\n# kind\tname\tdepth\tstart ms\ttaken ms\n",
+                 entry, entryCounter);
     std::fprintf(f, "step\tcreate, show and paint the window\t0\t0.000\t%.3f\n", UnixMs() - entry);
     std::fclose(f);
   }
@@ -47,6 +57,7 @@ LRESULT CALLBACK WndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   const double entry = UnixMs();
+  const double entryCounter = CounterSeconds();
   WNDCLASSA wc{};
   wc.lpfnWndProc = WndProc;
   wc.hInstance = instance;
@@ -54,8 +65,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = "MxEmptyWindow";
   if (!RegisterClassA(&wc)) return 1;
-  HWND w = CreateWindowExA(0, wc.lpszClassName, "Empty", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr,
-                           instance, nullptr);
+  HWND w = CreateWindowExA(0, wc.lpszClassName, "Empty", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
+                           nullptr, instance, nullptr);
   if (!w) return 1;
   ShowWindow(w, show);
   UpdateWindow(w);
@@ -68,7 +79,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
       DispatchMessageA(&m);
     }
     if (painted) {
-      Trace(entry);
+      Trace(entry, entryCounter);
       ExitProcess(0);
     }
     WaitMessage();

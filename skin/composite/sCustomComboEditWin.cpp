@@ -77,7 +77,7 @@ void TsEditButton::BeginInitGlyph() {
   const Sce::TacGlyphChoice c = Sce::ChooseGlyph(
       user ? Sthirdparty::GetImageCount(g->Images()) : -1, g->ImageIndex(), g->ImageIndexHot(),
       g->ImageIndexPressed(), StateOfButton(this), ImageIndex(), FOwner->DefaultGlyphIndex());
-  SetImages(c.UserImages ? g->Images() : Sglyphutils::acResImgList);
+  SetImages(c.UserImages ? g->Images() : Sglyphutils::GlyphList());
   SetImageIndex(c.ImageIndex);
   SetNumGlyphs(c.NumGlyphs);
   --d->UpdateDepth;
@@ -198,7 +198,7 @@ bool TsGlyphMode::UserImages() const {
 }
 
 TCustomImageList* TsGlyphMode::SourceList() const {
-  return UserImages() ? images_ : Sglyphutils::acResImgList;
+  return UserImages() ? images_ : Sglyphutils::GlyphList();
 }
 
 Sce::TacGlyphGeometry TsGlyphMode::Geometry() const {

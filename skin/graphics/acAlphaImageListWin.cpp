@@ -68,7 +68,6 @@ TacRaster Blank(Integer w, Integer h) {
 
 }  // namespace
 
-
 // ------------------------------------------------------------ items ----
 
 TsImgListItem::TsImgListItem(TCollection* Collection)
@@ -784,6 +783,10 @@ namespace Sglyphutils {
 TsAlphaImageList* acResImgList = nullptr;
 const char* const acGlyphsResNames[acGlyphsResCount] = {"SF", "SR", "SD", "SE", "SC"};
 
+namespace {
+bool s_glyphsBuilt = false;
+}
+
 void Initialization() {
   acResImgList = System::Create<TsAlphaImageList>(static_cast<TComponent*>(nullptr));
   acResImgList->TCustomImageList::SetWidth(48);
@@ -802,12 +805,24 @@ void Initialization() {
       // A module without the glyphs (a test program) starts with fewer.
     }
   }
-  acResImgList->GenerateStdList();
+  // The Windows list waits for GlyphList(): each of its icons costs round
+  // trips to the display server (15 ms of every start), and a program may
+  // never show an edit button.
+  s_glyphsBuilt = false;
+}
+
+TsAlphaImageList* GlyphList() {
+  if (acResImgList && !s_glyphsBuilt) {
+    s_glyphsBuilt = true;
+    acResImgList->GenerateStdList();
+  }
+  return acResImgList;
 }
 
 void Finalization() {
   delete acResImgList;
   acResImgList = nullptr;
+  s_glyphsBuilt = false;
 }
 
 }  // namespace Sglyphutils

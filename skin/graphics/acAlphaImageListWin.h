@@ -189,9 +189,11 @@ void Finalization();
 }  // namespace Acalphaimagelist
 
 namespace Sglyphutils {
-// The combo-edit buttons' glyphs, built at start-up from the resources
-// "SF", "SR", "SD", "SE" and "SC".
+// The combo-edit buttons' glyphs: items from the resources "SF", "SR",
+// "SD", "SE" and "SC" made at start-up, the Windows list at first use.
 extern TsAlphaImageList* acResImgList;
+// acResImgList with its Windows list built; what the glyphs are drawn from.
+TsAlphaImageList* GlyphList();
 // The resources of its items, in the list's order.
 inline constexpr int acGlyphsResCount = 5;
 extern const char* const acGlyphsResNames[acGlyphsResCount];

@@ -113,7 +113,7 @@ void NinePart(int w, int h) {
 }
 
 void ImageList() {
-  TsAlphaImageList* list = Sglyphutils::acResImgList;
+  TsAlphaImageList* list = Sglyphutils::GlyphList();
   if (!list || list->Items()->Count() == 0) {
     std::printf("no glyph list\n");
     return;
@@ -139,6 +139,7 @@ void ImageList() {
   const double create = Time([] {
     Sglyphutils::Finalization();
     Sglyphutils::Initialization();
+    Sglyphutils::GlyphList();
   });
   std::printf("| acResImgList creation (5 PNG items, Windows list) | %.1f |\n", create);
 }

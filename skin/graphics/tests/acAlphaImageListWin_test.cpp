@@ -210,8 +210,9 @@ TEST(AlphaImageList, ImgDataRoundTripThroughTextBinaryAndReader) {
 }
 
 TEST(AlphaImageList, StartUpGlyphList) {
-  TsAlphaImageList* g = Sglyphutils::acResImgList;
+  TsAlphaImageList* g = Sglyphutils::GlyphList();
   ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g, Sglyphutils::acResImgList);
   EXPECT_EQ(g->Width(), 48);
   EXPECT_EQ(g->Height(), 16);
   ASSERT_EQ(g->Items()->Count(), 5);
