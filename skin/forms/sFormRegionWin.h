@@ -19,4 +19,7 @@ bool ClaimsRegion(HWND wnd);
 // not take is deleted. True when the window's region was changed.
 bool ApplyPlan(HWND wnd, const TacRgnPlan& plan, const TAOR& runs, bool repaint);
 
+// Whether wnd already has the region that the plan's Rect or Runs would set.
+bool HasPlanRegion(HWND wnd, const TacRgnPlan& plan, const TAOR& runs);
+
 }  // namespace Sformregion

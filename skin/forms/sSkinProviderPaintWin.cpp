@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "skin/core/AcntutilsWin.h"
 #include "skin/core/Smessages.h"
@@ -239,6 +240,22 @@ void PaintTitleBackground(TsSkinProvider* p, TsSkinManager* m, const TacCacheLay
                             StateOf(p, m, p->SkinData->SectionIndex), true, m);
 }
 
+// The provider's copy of the title band, w x h. A new one comes zeroed; a
+// kept one is zeroed only where the copy from a shorter cache leaves it.
+TBitmap* CaptionBehindOf(TsSkinProvider* p, Integer w, Integer h, Integer cacheHeight) {
+  TBitmap*& b = p->CaptionBehind;
+  if (b && (b->Width() != w || b->Height() != h)) {
+    delete b;
+    b = nullptr;
+  }
+  if (!b) {
+    b = Sgraphutils::CreateBmp32(w, h);
+  } else if (cacheHeight < h) {
+    Salphagraph::FillRect32(b, Rect(0, std::max<Integer>(cacheHeight, 0), w, h), 0, 0);
+  }
+  return b;
+}
+
 // Caption text: the system caption font, the caption section behind the
 // text, the glow, the text in the section's colours; then the added title.
 void PaintCaptionText(TsSkinProvider* p, TsSkinManager* m, const TacCacheLayout& l) {
@@ -308,9 +325,9 @@ void PaintCaptionText(TsSkinProvider* p, TsSkinManager* m, const TacCacheLayout&
     Integer textSection = p->TitleSkinIndex();
     if (in.CaptionSection) {
       const TRect band = CaptionSectionRect(measured);
-      std::unique_ptr<TBitmap> behind(Sgraphutils::CreateBmp32(cache->Width(), l.TitleBottomY));
-      BitBlt(DCOf(behind.get()), 0, 0, cache->Width(), l.TitleBottomY, DCOf(cache), 0, 0, SRCCOPY);
-      Sgraphutils::PaintItem(captionSection, "CAPTION", CacheInfoOf(behind.get(), band.Left, band.Top), true,
+      TBitmap* behind = CaptionBehindOf(p, cache->Width(), l.TitleBottomY, cache->Height());
+      BitBlt(DCOf(behind), 0, 0, cache->Width(), l.TitleBottomY, DCOf(cache), 0, 0, SRCCOPY);
+      Sgraphutils::PaintItem(captionSection, "CAPTION", CacheInfoOf(behind, band.Left, band.Top), true,
                              StateOf(p, m, captionSection), band, band.TopLeft(), cache, m);
       textSection = captionSection;
     }
@@ -549,7 +566,8 @@ void TsSkinProvider::AC_WMNCPaint() {
   if (!h) return;
   const LONG style = GetWindowLongA(h, GWL_STYLE);
   const bool cutsFrame = Sskinprovider::HaveBorder(this) || (style & WS_THICKFRAME) || IsIconic(h);
-  if (RegionDirty && !RegionBusy && cutsFrame && IsIconic(h) && (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_APPWINDOW))
+  if (RegionDirty && !RegionBusy && cutsFrame && IsIconic(h) &&
+      (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_APPWINDOW))
     return;
   SkinData->SetUpdating(false);
   if (SkinData->CacheBitmap && SkinData->CacheBitmap->Width() == 0) SkinData->BackgroundStale = true;
@@ -561,12 +579,12 @@ void TsSkinProvider::AC_WMNCPaint() {
       if (!BorderWindow) Sskinprovider::FillArOR(this);
       RegionDirty = false;
       if (HostForm->FormState().Contains(fsShowing) && HostForm->Position() != poDefault && !IsZoomed(h)) {
-        Sskinprovider::UpdateRgn(this, false);
+        Sskinprovider::UpdateRgn(this, false, true);
       } else {
         const bool redraw = !Svclutils::InAnimationProcess;
-        Sskinprovider::UpdateRgn(this, redraw);
-        // The region's redraw brings the frame to the window.
-        if (redraw) return;
+        // The region's redraw brings the frame to the window; a region kept
+        // as it was brings nothing, so the frame is copied below.
+        if (!Sskinprovider::UpdateRgn(this, redraw, true) && redraw) return;
       }
     } else {
       // No frame to cut: no region; the flag is cleared so that the region
@@ -900,17 +918,24 @@ void DrawAppIcon(TsSkinProvider* p) {
   }
   if (!icon) return;
   // The icon's pixels get alpha 255; what it leaves keeps the title below.
-  std::unique_ptr<TBitmap> saved(Sgraphutils::CreateBmp32(cx, cy));
-  BitBlt(DCOf(saved.get()), 0, 0, cx, cy, DCOf(cache), r.Left, r.Top, SRCCOPY);
+  // The title under the icon is kept in memory, not in a bitmap of its own.
+  const TRect in =
+      Rect(std::max<Integer>(r.Left, 0), std::max<Integer>(r.Top, 0),
+           std::min<Integer>(r.Right, cache->Width()), std::min<Integer>(r.Bottom, cache->Height()));
+  if (in.IsEmpty()) {
+    DrawIconEx(DCOf(cache), r.Left, r.Top, icon, cx, cy, 0, nullptr, DI_NORMAL);
+    return;
+  }
+  std::vector<TsColor> before(size_t(in.Width()) * size_t(in.Height()));
+  TacRaster under = RasterOf32(cache);
+  for (Integer y = in.Top; y < in.Bottom; ++y)
+    std::copy_n(under.Row32(y) + in.Left, in.Width(), before.begin() + (y - in.Top) * in.Width());
   DrawIconEx(DCOf(cache), r.Left, r.Top, icon, cx, cy, 0, nullptr, DI_NORMAL);
-  TacRaster before = RasterOf32(saved.get());
   TacRaster after = RasterOf32(cache);
-  for (Integer y = 0; y < cy; ++y) {
-    if (r.Top + y < 0 || r.Top + y >= after.Height()) continue;
-    for (Integer x = 0; x < cx; ++x) {
-      if (r.Left + x < 0 || r.Left + x >= after.Width()) continue;
-      TsColor& px = after.Row32(r.Top + y)[r.Left + x];
-      const TsColor old = before.Row32(y)[x];
+  for (Integer y = in.Top; y < in.Bottom; ++y) {
+    for (Integer x = in.Left; x < in.Right; ++x) {
+      TsColor& px = after.Row32(y)[x];
+      const TsColor old = before[size_t((y - in.Top) * in.Width() + (x - in.Left))];
       if (px.R == old.R && px.G == old.G && px.B == old.B)
         px = old;
       else

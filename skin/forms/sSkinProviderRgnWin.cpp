@@ -41,10 +41,10 @@ HRGN GetRgnFromArOR(TsSkinProvider* AProvider, Integer X, Integer Y) {
   return Sgraphutils::RgnFromRuns(AProvider->RegionRects, X, Y, AProvider->CaptionWidth(), h);
 }
 
-void UpdateRgn(TsSkinProvider* AProvider, bool Repaint) {
+bool UpdateRgn(TsSkinProvider* AProvider, bool Repaint, bool KeepEqual) {
   TCustomForm* form = AProvider->Form();
   HWND wnd = AProvider->FormHandle();
-  if (!form || !wnd) return;
+  if (!form || !wnd) return false;
   const Sframegeometry::TacFrameInput f = Sframegeometry::FrameInputOf(AProvider, false);
   Sformregion::TacRgnState s;
   s.DrawNonClientArea = AProvider->DrawNonClientArea();
@@ -57,17 +57,21 @@ void UpdateRgn(TsSkinProvider* AProvider, bool Repaint) {
   s.DockDrag = form->DragKind() == dkDock;
   s.HasMaxConstraint = form->Constraints()->MaxWidth() != 0 || form->Constraints()->MaxHeight() != 0;
   const Sformregion::TacRgnPlan plan = Sformregion::PlanRegion(f, s);
-  if (plan.Action == Sformregion::TacRgnAction::Leave) return;
+  if (plan.Action == Sformregion::TacRgnAction::Leave) return false;
   if (plan.Action == Sformregion::TacRgnAction::Remove) {
     Sformregion::ApplyPlan(wnd, plan, {}, false);
-    return;
+    return false;
   }
   AProvider->RegionBusy = true;
   // The bottom corners follow the height: a stale list is rebuilt first.
   if (plan.Action == Sformregion::TacRgnAction::Runs && AProvider->RegionDirty) FillArOR(AProvider);
   AProvider->RegionDirty = false;
-  Sformregion::ApplyPlan(wnd, plan, AProvider->RegionRects, Repaint);
+  // Setting a region changes the frame and redraws the window even when the
+  // region is the same: a rebuild of the frame at the same size keeps it.
+  const bool kept = KeepEqual && Sformregion::HasPlanRegion(wnd, plan, AProvider->RegionRects);
+  if (!kept) Sformregion::ApplyPlan(wnd, plan, AProvider->RegionRects, Repaint);
   AProvider->RegionBusy = false;
+  return kept;
 }
 
 }  // namespace Sskinprovider

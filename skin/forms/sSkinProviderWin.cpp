@@ -37,7 +37,8 @@ bool Has(const TComponent* c, TComponentStateItem s) {
 
 // A provider skins forms only; checked before the component joins its owner.
 TComponent* FormOwner(TComponent* AOwner) {
-  if (!dynamic_cast<TCustomForm*>(AOwner)) throw EAbort("TsSkinProvider component may be used with forms only!");
+  if (!dynamic_cast<TCustomForm*>(AOwner))
+    throw EAbort("TsSkinProvider component may be used with forms only!");
   return AOwner;
 }
 
@@ -285,6 +286,8 @@ TsSkinProvider::~TsSkinProvider() {
   delete ActiveTextGlow;
   delete InactiveTextGlow;
   ActiveTextGlow = InactiveTextGlow = nullptr;
+  delete CaptionBehind;
+  CaptionBehind = nullptr;
   delete TitleIcon;
   delete TitleButtons;
   delete SysSubMenu;
@@ -353,7 +356,8 @@ void TsSkinProvider::AssignTo(TPersistent* Dest) {
 
 void TsSkinProvider::PrepareForm() {
   TsSkinManager* m = Manager();
-  if (CreatedAtRunTime || IsDuplicate || !m || !HostForm || !HostForm->HandleAllocated() || !m->Active()) return;
+  if (CreatedAtRunTime || IsDuplicate || !m || !HostForm || !HostForm->HandleAllocated() || !m->Active())
+    return;
   if (HostForm->Menu() && HostForm->Menu()->OwnerDraw()) {
     AppMenuOwnerDraw = true;
     MenusReady = true;
@@ -485,7 +489,8 @@ void TsSkinProvider::KillAnimations() {
   for (TsCaptionButton* b : {&ButtonMin, &ButtonMax, &ButtonClose, &ButtonHelp})
     Stitlefade::KillButtonFade(*b);
   if (TitleButtons)
-    for (Integer i = 0; i < TitleButtons->Count(); ++i) Stitlefade::KillButtonFade(TitleButtons->Item(i)->BtnData);
+    for (Integer i = 0; i < TitleButtons->Count(); ++i)
+      Stitlefade::KillButtonFade(TitleButtons->Item(i)->BtnData);
   if (TitleBar)
     for (Integer i = 0; i < TitleBar->Items->Count(); ++i)
       System::FreeAndNil(TitleBar->Items->Item(i)->HoverAnimation);
@@ -529,7 +534,8 @@ Integer TsSkinProvider::TitleIconHeight() {
 
 void TsSkinProvider::UpdateFormScrolls() {
   HWND h = FormHandle();
-  if (Has(this, csDestroying) || !h || !HostForm->AutoScroll() || (FormState & Formstate::ScrollsAttaching)) return;
+  if (Has(this, csDestroying) || !h || !HostForm->AutoScroll() || (FormState & Formstate::ScrollsAttaching))
+    return;
   FormState |= Formstate::ScrollsAttaching;
   const TacSkinCalls& calls = Acskincalls::Calls;
   if (SkinData->Skinned()) {
@@ -579,7 +585,8 @@ void TsSkinProvider::SetCaptionAlignment(TAlignment Value) {
   if (CaptionAlignment_ == Value) return;
   CaptionAlignment_ = Value;
   SkinData->BackgroundStale = true;
-  if (HostForm && HostForm->Visible() && !Designing() && SkinData->Skinned()) Sskinprovider::UpdateSkinCaption(this);
+  if (HostForm && HostForm->Visible() && !Designing() && SkinData->Skinned())
+    Sskinprovider::UpdateSkinCaption(this);
 }
 
 void TsSkinProvider::SetShowAppIcon(bool Value) {
@@ -636,7 +643,8 @@ void TsSkinProvider::SetDrawNonClientArea(bool Value) {
   } else {
     InitExBorders(false);
     InitMenuItems(false);
-    if (h && Svclutils::uxthemeLib && Svclutils::Ac_SetWindowTheme) Svclutils::Ac_SetWindowTheme(h, nullptr, nullptr);
+    if (h && Svclutils::uxthemeLib && Svclutils::Ac_SetWindowTheme)
+      Svclutils::Ac_SetWindowTheme(h, nullptr, nullptr);
     FreeScrollWrapper();
     if (h && HaveSysMenu()) SetWindowLongPtrA(h, GWL_STYLE, GetWindowLongPtrA(h, GWL_STYLE) | WS_SYSMENU);
     if (h && HostForm->Showing()) SetWindowRgn(h, nullptr, TRUE);

@@ -362,6 +362,9 @@ class TsSkinProvider : public TComponent,
   bool AppMenuOwnerDraw = false;
   TBitmap* ActiveTextGlow = nullptr;
   TBitmap* InactiveTextGlow = nullptr;
+  // The title band as it was before the caption's section went over it;
+  // kept between rebuilds so that one of the same width makes no bitmap.
+  TBitmap* CaptionBehind = nullptr;
   TForm* HideCover = nullptr;
   TBitmap* SnapshotBmp = nullptr;
   TRect RestoreExtent;
@@ -560,7 +563,10 @@ void StartSBAnimation(PsCaptionButton Button, Integer State, Integer Steps, bool
 void FillArOR(TsSkinProvider* AProvider);
 // A new region the caller owns.
 HRGN GetRgnFromArOR(TsSkinProvider* AProvider, Integer X = 0, Integer Y = 0);
-void UpdateRgn(TsSkinProvider* AProvider, bool Repaint = true);
+// Sets the form's window region. With KeepEqual a region equal to the one
+// the window has is not set again (no frame change, no redraw): the result
+// is then true.
+bool UpdateRgn(TsSkinProvider* AProvider, bool Repaint = true, bool KeepEqual = false);
 
 // ---- painting (sSkinProviderPaintWin.cpp)
 void PaintGrip(HDC DC, TsSkinProvider* AProvider);
@@ -589,4 +595,3 @@ void Initialization();
 void Finalization();
 
 }  // namespace Sskinprovider
-

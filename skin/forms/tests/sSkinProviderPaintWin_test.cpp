@@ -212,6 +212,44 @@ TEST_F(FramePixels, CopiesFollowANewSize) {
   EXPECT_EQ(s.At(c.X, c.Y), kClose[0]);
 }
 
+// A rebuild of the frame after a resize, or at the size it had: frame,
+// caption and buttons at the size the window has, and the corners cut from
+// a region of that size (a rebuild at the same size keeps the region).
+TEST_F(FramePixels, RebuiltFrameAndRegionFollowTheSize) {
+  Show("sizeable");
+  const int left = frame + 16 + kBiLeft + 2 + 4;
+  const int mid = Middle(false);
+  const struct {
+    int w, hgt;
+  } sizes[] = {{800, 600}, {800, 450}, {640, 450}, {640, 500}, {640, 500}, {800, 600}};
+  for (const auto& size : sizes) {
+    const int w = size.w, hh = size.hgt;
+    scene.Form->SetBounds(40, 40, w, hh);
+    Skinhost::Pump();
+    Repaint();
+    WindowShot s(h);
+    ASSERT_EQ(s.w, w);
+    ASSERT_EQ(s.hgt, hh);
+    EXPECT_EQ(s.At(w / 2, hh - 2), kBorderActive) << w << " x " << hh << ": bottom border";
+    EXPECT_EQ(s.At(w - 2, hh / 2), kBorderActive) << w << " x " << hh << ": right border";
+    EXPECT_EQ(s.At(w / 2 + 100, mid), kTitleHot) << w << " x " << hh << ": title";
+    EXPECT_EQ(s.At(left - 2, mid), kCaptionHot) << w << " x " << hh << ": caption section";
+    const TPoint c = ButtonCentre(w - kBiRight - frame, 20, false);
+    EXPECT_EQ(s.At(c.X, c.Y), kClose[0]) << w << " x " << hh << ": close button";
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_EQ(GetWindowRgn(h, rgn), COMPLEXREGION);
+    RECT box{};
+    GetRgnBox(rgn, &box);
+    EXPECT_EQ(box.right, w);
+    EXPECT_EQ(box.bottom, hh);
+    EXPECT_FALSE(PtInRegion(rgn, 0, hh - 1)) << w << " x " << hh;
+    EXPECT_FALSE(PtInRegion(rgn, w - 2, hh - 2)) << w << " x " << hh;
+    EXPECT_TRUE(PtInRegion(rgn, w - 3, hh - 2)) << w << " x " << hh;
+    EXPECT_TRUE(PtInRegion(rgn, 1, hh - 3)) << w << " x " << hh;
+    DeleteObject(rgn);
+  }
+}
+
 TEST_F(FramePixels, MaximizedTitleAndRestoreButton) {
   Show("sizeable-max");
   ASSERT_TRUE(IsZoomed(h));
