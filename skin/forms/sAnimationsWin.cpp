@@ -690,8 +690,14 @@ bool CrossFadeForm(TacAnimHost* P, TCustomForm* form, HWND h, Word Time, Integer
   ShowAnimWindow(f->Handle(), ZOrderFor(h, f), bounds, pic.get(), screen,
                  schedule.Frames() > 0 ? 0 : MaxAlpha);
   ReleaseDC(nullptr, screen);
-  // A batch may hold several of these windows: none is "the" cross-fade.
-  if (gChangeFades) ow = nullptr;
+  if (gChangeFades) {
+    // A batch may hold several of these windows: none is "the" cross-fade.
+    ow = nullptr;
+    // The form stays frozen on its old look under the fade: its caller's
+    // repaint would otherwise paint the new look at once, before the fade,
+    // and the end of the fade paints it again.
+    SendMessageA(h, WM_SETREDRAW, 0, 0);
+  }
   std::shared_ptr<TBitmap> frame(Acraster::NewBmp32(pic->Width(), pic->Height()));
   auto copied = std::make_shared<bool>(false);
   HWND fw = f->Handle();
