@@ -81,6 +81,20 @@ void ReleaseUnlocked(TsSkinManager* manager) {
   }
 }
 
+// Forms still locked once the shown ones came back were hidden or minimised
+// meanwhile: the lock comes off all the same (a minimised one paints again),
+// or their provider would keep its change state for good.
+void ReleaseLocked(TsSkinManager* manager) {
+  for (size_t i = 0; i < HookedComponents.size(); ++i) {
+    TacProviderLock lock;
+    if (!HookedComponents[i] || !OfManager(HookedComponents[i], manager, lock)) continue;
+    if (!(*lock.FormState & FormLocked)) continue;
+    *lock.FormState &= ~FormLocked;
+    auto* form = static_cast<TCustomForm*>(HookedComponents[i]);
+    if (form->Visible()) SendMessageA(form->Handle(), WM_SETREDRAW, 1, 0);
+  }
+}
+
 DWORD MajorVersion() {
   return LOBYTE(LOWORD(GetVersion()));
 }
@@ -271,6 +285,7 @@ void UnLockForms(TsSkinManager* manager, bool animate) {
   const TacSkinChange change = ChangeOf(manager);
   if (change.IsDefault) Svclutils::InAnimationProcess = false;
   if (!AppIconic()) UnLockVisible(manager, animate, change);
+  ReleaseLocked(manager);
   ReleaseUnlocked(manager);
 }
 

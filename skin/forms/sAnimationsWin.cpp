@@ -690,8 +690,14 @@ bool CrossFadeForm(TacAnimHost* P, TCustomForm* form, HWND h, Word Time, Integer
   ShowAnimWindow(f->Handle(), ZOrderFor(h, f), bounds, pic.get(), screen,
                  schedule.Frames() > 0 ? 0 : MaxAlpha);
   ReleaseDC(nullptr, screen);
-  // A batch may hold several of these windows: none is "the" cross-fade.
-  if (gChangeFades) ow = nullptr;
+  if (gChangeFades) {
+    // A batch may hold several of these windows: none is "the" cross-fade.
+    ow = nullptr;
+    // The form stays frozen on its old look under the fade: its caller's
+    // repaint would otherwise paint the new look at once, before the fade,
+    // and the end of the fade paints it again.
+    SendMessageA(h, WM_SETREDRAW, 0, 0);
+  }
   std::shared_ptr<TBitmap> frame(Acraster::NewBmp32(pic->Width(), pic->Height()));
   auto copied = std::make_shared<bool>(false);
   HWND fw = f->Handle();
@@ -707,6 +713,57 @@ bool CrossFadeForm(TacAnimHost* P, TCustomForm* form, HWND h, Word Time, Integer
         InAnimationProcess = false;
         SendMessageA(h, WM_SETREDRAW, 1, 0);
         RedrawWindow(h, nullptr, nullptr, kRedrawAll);
+        if (ow == f) ow = nullptr;
+        System::Free(f);
+      });
+  return true;
+}
+
+// The fading kind inside a change batch: the new look is not painted into a
+// picture of its own. A cover showing the old look as the screen has it lies
+// over the form, the form paints its new look once underneath (its caller's
+// repaint), and the cover fades out: old at 255 - a over new is new at a over
+// old. False when there was nothing to fade.
+bool CoverFadeForm(TacAnimHost* P, TCustomForm* form, HWND h, Word Time, Integer MaxAlpha) {
+  delete P->TakeCoverBitmap();
+  P->PaintAll();
+  TsCommonData* sd = P->FormSkinData();
+  TBitmap* cache = sd ? sd->CacheBitmap : nullptr;
+  if (!cache || cache->Empty()) return false;
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  const Integer w = wr.right - wr.left, ht = wr.bottom - wr.top;
+  if (w <= 0 || ht <= 0) return false;
+  std::shared_ptr<TBitmap> old(Acraster::NewBmp32(w, ht));
+  HDC screen = GetDC(nullptr);
+  BitBlt(old->Canvas()->Handle(), 0, 0, w, ht, screen, wr.left, wr.top, SRCCOPY);
+  MakeOpaque(old.get());
+  TForm* f = NewAnimForm();
+  f->SetBounds(wr.left, wr.top, w, ht);
+  const TacShowSchedule schedule(Time, MaxAlpha, atFading, w, ht);
+  ShowAnimWindow(f->Handle(), ZOrderFor(h, f), TRect{wr.left, wr.top, wr.right, wr.bottom}, old.get(), screen,
+                 255);
+  ReleaseDC(nullptr, screen);
+  // Painted by the caller's repaint under the cover, or at the end at the
+  // latest.
+  RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+  HWND fw = f->Handle();
+  PlayOrKeep(
+      schedule,
+      [=](const TacFrame& fr) {
+        if (fr.Alpha >= MaxAlpha) {
+          // Fully faded out: the form itself shows.
+          ShowWindow(fw, SW_HIDE);
+          return;
+        }
+        HDC dc = GetDC(nullptr);
+        LayeredUpdate(fw, dc, old.get(), Byte(255 - fr.Alpha));
+        ReleaseDC(nullptr, dc);
+      },
+      [=] {
+        InAnimationProcess = false;
+        SendMessageA(h, WM_SETREDRAW, 1, 0);
+        RedrawWindow(h, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         if (ow == f) ow = nullptr;
         System::Free(f);
       });
@@ -798,15 +855,15 @@ void PlayChangeFades() {
   std::unique_ptr<std::vector<TacPendingFade>> fades(gChangeFades);
   gChangeFades = nullptr;
   if (!fades) return;
-  // Frames follow the clock, not a count: when a round over every form
-  // takes longer than a tick, the next round shows the frame now due, and
-  // each fade ends on its last frame.
+  // Frames follow the clock, not a count: each fade shows the frame due when
+  // its turn comes, so a round over many forms that is late (even the first)
+  // skips ahead, and each fade ends on its last frame.
   Acanimclock::TacAnimClock& clock = Acanimclock::Clock();
   const uint64_t start = clock.NowMs();
   for (;;) {
-    const Integer due = Integer((clock.NowMs() - start) / Sanimations::TickMs);
     bool more = false;
     for (TacPendingFade& f : *fades) {
+      const Integer due = Integer((clock.NowMs() - start) / Sanimations::TickMs);
       const Integer last = f.Schedule.Frames() - 1;
       const Integer i = std::min(due, last);
       if (i > f.Drawn) {
@@ -831,7 +888,9 @@ void AnimShowControl(TWinControl* AControl, Word Time, Integer MaxAlpha, TacAnim
     if (p && AnimHostOf) P = AnimHostOf(p);
     if (P && Sgraphutils::acLayered()) {
       const bool faded = P->BorderForm() ? CrossFadeExBorders(P.get(), form, h, Time, MaxAlpha, Mode)
-                                         : CrossFadeForm(P.get(), form, h, Time, MaxAlpha, Mode);
+                         : gChangeFades && Mode != atAero
+                             ? CoverFadeForm(P.get(), form, h, Time, MaxAlpha)
+                             : CrossFadeForm(P.get(), form, h, Time, MaxAlpha, Mode);
       InAnimationProcess = false;
       if (!faded) Unfreeze(AControl, h);
       return;

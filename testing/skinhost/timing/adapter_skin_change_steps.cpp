@@ -11,6 +11,7 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/StdCtrls.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sCtrlAdapterWin.h"
 #include "skin/hooks/acButtonWndWin.h"
 #include "skin/hooks/acEditWndWin.h"
@@ -76,12 +77,14 @@ void SetLists(TsSkinManager* m, bool on) {
   m->SetFSkinningRules(rules);
 }
 
-void Open(bool adapter, bool controls = true, bool skinned = true) {
+// Animate: the skin-changing animation (on by default, Time 100 ms).
+void Open(bool adapter, bool controls = true, bool skinned = true, bool animate = true) {
   StartWrappers();
   if (skinned) {
     gManager = Skinhost::MakeManager("variants/FORMS");
     if (!gManager) return;
     SetLists(gManager, adapter);
+    gManager->AnimEffects->SkinChanging->Active = animate;
   }
   gOther = false;
   for (int i = 0; i < FormCount; ++i) {
@@ -127,7 +130,8 @@ void RepaintAll() {
 // The adapter's scan alone, everything wrapped already (what each skin
 // change asks of it besides the wrappers' repainting).
 void RescanAll() {
-  for (TForm* f : gForms) SendMessageA(f->Handle(), Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(25), 0);
+  for (TForm* f : gForms)
+    SendMessageA(f->Handle(), Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(25), 0);
 }
 
 HWND LastForm() {
@@ -137,10 +141,15 @@ HWND LastForm() {
 Formtiming::TRegistrar steps({
     {"skin-change-50x20", "adapter on (wrapped controls)", [] { Open(true); }, ChangeSkin, Close, LastForm},
     {"skin-change-50x20", "adapter rule off", [] { Open(false); }, ChangeSkin, Close, LastForm},
-    {"skin-change-50x20", "adapter scan only, no change", [] { Open(true); }, RescanAll, Close, LastForm},
-    {"skin-change-50x20", "50 forms without controls", [] { Open(true, false); }, ChangeSkin, Close, LastForm},
-    {"skin-change-50x20", "floor: unskinned, every form repainted", [] { Open(false, true, false); }, RepaintAll,
+    {"skin-change-50x20", "adapter on, animation off", [] { Open(true, true, true, false); }, ChangeSkin,
      Close, LastForm},
+    {"skin-change-50x20", "adapter rule off, animation off", [] { Open(false, true, true, false); },
+     ChangeSkin, Close, LastForm},
+    {"skin-change-50x20", "adapter scan only, no change", [] { Open(true); }, RescanAll, Close, LastForm},
+    {"skin-change-50x20", "50 forms without controls", [] { Open(true, false); }, ChangeSkin, Close,
+     LastForm},
+    {"skin-change-50x20", "floor: unskinned, every form repainted", [] { Open(false, true, false); },
+     RepaintAll, Close, LastForm},
 });
 
 }  // namespace
