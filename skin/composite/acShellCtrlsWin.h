@@ -86,6 +86,9 @@ class TacShellFolder : public TObject {
   Integer ImageIndex(bool Large, bool Open = false) const;
   // Asks the system again at the next call (after a rename or a change).
   void ForgetKept();
+  // The name in the parent folder for parsing (a file's name), kept like
+  // the names above; the system answers it without the display rules.
+  AnsiString ParsingNameInFolder() const;
   TacShellFolderProperties Properties() const;
   TacShellFolderCapabilities Capabilities() const;
   bool SubFolders() const;
@@ -125,6 +128,8 @@ class TacShellFolder : public TObject {
   AnsiString KeptName(Integer Which) const;
   mutable AnsiString names_[3];
   mutable bool nameKept_[3] = {};
+  mutable AnsiString parsingInFolder_;
+  mutable bool parsingInFolderKept_ = false;
   mutable Integer images_[2][2] = {{kNotAsked, kNotAsked}, {kNotAsked, kNotAsked}};
 };
 

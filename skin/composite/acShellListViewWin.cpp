@@ -65,6 +65,21 @@ void TacCustomShellListView::InitControl(bool) {}
 void TacCustomShellListView::ClearFolders() {
   for (TacShellFolder* f : folders_) delete f;
   folders_.clear();
+  rowIsFolder_.clear();
+  namesLeadCaptions_ = false;
+}
+
+// A file's caption in a file-system folder is its name in the folder,
+// without the extension when the system hides it, so never more than a
+// prefix of that name (the extension rules of ShowExt keep that too). A
+// folder may show a localised name, and so may any item of a folder with
+// a desktop.ini; other namespaces name their items freely.
+bool TacCustomShellListView::NamesLeadCaptions() const {
+  if (!rootFolder_ || !rootFolder_->Properties().Contains(fpFileSystem)) return false;
+  const AnsiString path = rootFolder_->PathName();
+  if (path.empty() || path.compare(0, 2, "::") == 0) return false;
+  return GetFileAttributesA((Sysutils::IncludeTrailingPathDelimiter(path) + "desktop.ini").c_str()) ==
+         INVALID_FILE_ATTRIBUTES;
 }
 
 void TacCustomShellListView::Loaded() {
@@ -107,34 +122,47 @@ void TacCustomShellListView::Populate() {
       PItemIDList id = nullptr;
       ULONG fetched = 0;
       while (en->Next(1, &id, &fetched) == S_OK && fetched == 1) {
+        // The item's IsFolder (shell decides), asked once. Only a folder
+        // has a folder of its own to bind: a file's bind fails after four
+        // calls to the shell, which took most of the listing's time.
+        SFGAOF attributes = SFGAO_FOLDER;
+        LPCITEMIDLIST one = id;
+        const bool isFolder =
+            SUCCEEDED(folder->GetAttributesOf(1, &one, &attributes)) && (attributes & SFGAO_FOLDER);
         TacIntf<IShellFolder> child;
-        BindChildFolder(folder, id, nullptr, child.Out());
+        if (isFolder) BindChildFolder(folder, id, nullptr, child.Out());
         auto* item = new TacShellFolder(rootFolder_, id, child.Get());
         DisposePIDL(id);
         id = nullptr;
-        bool accept = item->IsFolder("", true) || words.empty();
+        bool accept = isFolder || words.empty();
         if (!accept) {
           const AnsiString name = item->DisplayName(seShow);
           for (const AnsiString& w : words)
             if (G_ValidateWildText(name, w, '?', '*')) accept = true;
         }
         if (OnAddFolder) OnAddFolder(this, item, accept);
-        if (accept)
+        if (accept) {
           folders_.push_back(item);
-        else
+          rowIsFolder_.push_back(isFolder);
+        } else {
           delete item;
+        }
       }
       if (sorted_) {
         // Folders first, then the shell's order.
         std::vector<std::pair<bool, TacShellFolder*>> keyed;
-        for (TacShellFolder* f : folders_) keyed.emplace_back(f->IsFolder("", true), f);
+        for (size_t i = 0; i < folders_.size(); ++i) keyed.emplace_back(rowIsFolder_[i], folders_[i]);
         std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
           const int shell =
               short(HRESULT_CODE(folder->CompareIDs(0, a.second->RelativeID(), b.second->RelativeID())));
           return CompareFoldersFirst(a.first, b.first, shell) < 0;
         });
-        for (size_t i = 0; i < keyed.size(); ++i) folders_[i] = keyed[i].second;
+        for (size_t i = 0; i < keyed.size(); ++i) {
+          rowIsFolder_[i] = keyed[i].first;
+          folders_[i] = keyed[i].second;
+        }
       }
+      namesLeadCaptions_ = NamesLeadCaptions();
       Items()->SetCount(Integer(folders_.size()));
     }
   } catch (...) {
@@ -169,8 +197,18 @@ Integer TacCustomShellListView::OwnerDataFind(TItemFind Find, const AnsiString& 
   const AnsiString want = Sysutils::AnsiUpperCase(FindString);
   Integer i = std::clamp<Integer>(StartIndex, 0, n - 1);
   for (Integer seen = 0; seen < n; ++seen) {
-    const AnsiString caption = Sysutils::AnsiUpperCase(folders_[size_t(i)]->DisplayName(showExt_));
-    if (caption.compare(0, want.size(), want) == 0) return i;
+    TacShellFolder* f = folders_[size_t(i)];
+    // The caption costs a call to the shell the first time a row is asked
+    // (a fifth of a millisecond under Wine), the name in the folder almost
+    // nothing: a row whose name rules the text out is passed over by it.
+    bool ruledOut = false;
+    if (namesLeadCaptions_ && !rowIsFolder_[size_t(i)]) {
+      const AnsiString name = f->ParsingNameInFolder();
+      ruledOut = !name.empty() && name.compare(0, 2, "::") != 0 &&
+                 Sysutils::AnsiUpperCase(name).compare(0, want.size(), want) != 0;
+    }
+    if (!ruledOut && Sysutils::AnsiUpperCase(f->DisplayName(showExt_)).compare(0, want.size(), want) == 0)
+      return i;
     if (++i >= n) {
       if (!Wrap) break;
       i = 0;
@@ -495,7 +533,10 @@ void TacCustomShellListView::Edit(TListItem* Item, AnsiString& S) {
     Controls::HandleCurrentException(this);
     return;
   }
-  Item->Update();
+  // The list view reads the row from its copy, fetched before the rename:
+  // fetched again, the row shows the new name (and icon) at once.
+  OwnerDataFetch(Item, TItemRequest{irText, irImage});
+  if (HandleAllocated()) SendMessageA(Handle(), LVM_REDRAWITEMS, WPARAM(i), LPARAM(i));
 }
 
 void TacCustomShellListView::ExecuteCommand(const AnsiString& Verb, bool& Handled) {

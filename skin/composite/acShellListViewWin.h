@@ -88,12 +88,17 @@ class TacCustomShellListView : public TsCustomListView,
 
  private:
   void ClearFolders();
+  bool NamesLeadCaptions() const;
   void AddColumn(const AnsiString& Caption, Integer Format, Integer Chars);
 
   TacRoot root_ = "rfDesktop";
   TacRoot oldRoot_;
   TacShellFolder* rootFolder_ = nullptr;
   std::vector<TacShellFolder*> folders_;
+  // Row by row with folders_: the shell's folder status, asked once.
+  std::vector<bool> rowIsFolder_;
+  // Type-ahead may pass over a file by its name in the folder.
+  bool namesLeadCaptions_ = false;
   TacShellObjectTypes objectTypes_{otFolders, otNonFolders};
   AnsiString mask_;
   bool sorted_ = true;
