@@ -495,6 +495,14 @@ AnsiString TacShellFolder::ParsingNameInFolder() const {
   return parsingInFolder_;
 }
 
+bool TacShellFolder::ImageKept(bool Large, bool Open) const {
+  return images_[Large][Open] != kNotAsked;
+}
+
+void TacShellFolder::KeepImageIndex(bool Large, bool Open, Integer Index) const {
+  images_[Large][Open] = Index;
+}
+
 void TacShellFolder::ForgetKept() {
   for (size_t k = 0; k < 3; ++k) {
     names_[k].clear();

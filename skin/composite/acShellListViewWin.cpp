@@ -1,6 +1,7 @@
 #include "skin/composite/acShellListViewWin.h"
 
 #include <algorithm>
+#include <string>
 
 #include "classlib/rtl/Exceptions.h"
 #include "classlib/rtl/SysUtils.h"
@@ -67,6 +68,7 @@ void TacCustomShellListView::ClearFolders() {
   folders_.clear();
   rowIsFolder_.clear();
   namesLeadCaptions_ = false;
+  for (auto& places : iconsByPlace_) places.clear();
 }
 
 // A file's caption in a file-system folder is its name in the folder,
@@ -179,7 +181,7 @@ bool TacCustomShellListView::OwnerDataFetch(TListItem* Item, TItemRequest Reques
   if (i < 0 || i >= FolderCount()) return true;
   TacShellFolder* f = folders_[size_t(i)];
   Item->SetCaption(f->DisplayName(showExt_));
-  if (Request.Contains(irImage)) Item->SetImageIndex(f->ImageIndex(ViewStyle() == vsIcon));
+  if (Request.Contains(irImage)) Item->SetImageIndex(RowImage(f, ViewStyle() == vsIcon));
   if (ViewStyle() == vsReport && rootFolder_) {
     const Integer count = Columns()->Count();
     f->LoadColumnDetails(rootFolder_, HandleAllocated() ? Handle() : nullptr, count);
@@ -187,6 +189,43 @@ bool TacCustomShellListView::OwnerDataFetch(TListItem* Item, TItemRequest Reques
     for (Integer c = 1; c < count; ++c) Item->SubItems()->Add(f->GetDetails(c));
   }
   return true;
+}
+
+// The system's icon index of an item costs milliseconds under Wine (the
+// item's folder is bound afresh from the desktop down); the place its icon
+// comes from is asked of the folder shown, which is at hand. Items of one
+// place (the files of one type) get the index the first of them got. A
+// place the shell says is no file or not to be kept is asked every time.
+Integer TacCustomShellListView::RowImage(TacShellFolder* Item, bool Large) {
+  if (Item->ImageKept(Large)) return Item->ImageIndex(Large);
+  static const IID kIID_IExtractIconW = {0x000214FA, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+  AnsiString place;
+  LPCITEMIDLIST one = Item->RelativeID();
+  TacIntf<IExtractIconW> extract;
+  if (rootFolder_ && Item->Parent() == rootFolder_ && rootFolder_->ShellFolder() &&
+      PidlItemCount(Item->RelativeID()) == 1 &&
+      SUCCEEDED(rootFolder_->ShellFolder()->GetUIObjectOf(nullptr, 1, &one, kIID_IExtractIconW, nullptr,
+                                                          extract.OutVoid())) &&
+      extract) {
+    wchar_t file[MAX_PATH + 1] = {};
+    int index = 0;
+    UINT flags = 0;
+    if (extract->GetIconLocation(GIL_FORSHELL, file, MAX_PATH, &index, &flags) == S_OK &&
+        !(flags & (GIL_NOTFILENAME | GIL_DONTCACHE | GIL_PERINSTANCE))) {
+      char narrow[3 * MAX_PATH + 1] = {};
+      WideCharToMultiByte(CP_UTF8, 0, file, -1, narrow, sizeof narrow - 1, nullptr, nullptr);
+      place = AnsiString(narrow) + "|" + std::to_string(index) + "|" + std::to_string(flags);
+    }
+  }
+  if (place.empty()) return Item->ImageIndex(Large);
+  const auto kept = iconsByPlace_[Large].find(place);
+  if (kept != iconsByPlace_[Large].end()) {
+    Item->KeepImageIndex(Large, false, kept->second);
+    return kept->second;
+  }
+  const Integer image = Item->ImageIndex(Large);
+  iconsByPlace_[Large][place] = image;
+  return image;
 }
 
 Integer TacCustomShellListView::OwnerDataFind(TItemFind Find, const AnsiString& FindString, const TPoint&,

@@ -143,6 +143,19 @@ TEST_F(ShellListRows, TypeAheadAnswersAsTheCaptionsDo) {
   }
 }
 
+// Rows of one icon share the index the first of them was given: every
+// row still shows what the system answers for it, small and large.
+TEST_F(ShellListRows, RowIconsAreTheSystemsOwn) {
+  for (const char* f : {"\\c.txt", "\\p.bmp", "\\q.bmp", "\\run.exe", "\\go.exe", "\\s.lnk"}) Touch(root + f);
+  TsShellListView* l = Make();
+  for (TViewStyle style : {vsReport, vsIcon}) {
+    l->SetViewStyle(style);
+    for (Integer i = 0; i < l->FolderCount(); ++i)
+      EXPECT_EQ(RowImage(l, int(i)), GetShellImage(l->GetFolder(i)->AbsoluteID(), style == vsIcon, false))
+          << l->GetFolder(i)->DisplayName() << ", view " << int(style);
+  }
+}
+
 TEST_F(ShellListRows, OnlyFoldersHaveAFolderBound) {
   TsShellListView* l = Make();
   ASSERT_EQ(l->FolderCount(), 8);
