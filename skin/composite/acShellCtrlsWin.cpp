@@ -482,11 +482,34 @@ Integer TacShellFolder::ImageIndex(bool Large, bool Open) const {
   return kept;
 }
 
+AnsiString TacShellFolder::ParsingNameInFolder() const {
+  if (!parsingInFolderKept_) {
+    STRRET sr;
+    std::memset(&sr, 0, sizeof sr);
+    parsingInFolder_ =
+        SUCCEEDED(ParenTacShellFolder()->GetDisplayNameOf(relative_, SHGDN_INFOLDER | SHGDN_FORPARSING, &sr))
+            ? StrRetToString(sr, relative_)
+            : AnsiString();
+    parsingInFolderKept_ = true;
+  }
+  return parsingInFolder_;
+}
+
+bool TacShellFolder::ImageKept(bool Large, bool Open) const {
+  return images_[Large][Open] != kNotAsked;
+}
+
+void TacShellFolder::KeepImageIndex(bool Large, bool Open, Integer Index) const {
+  images_[Large][Open] = Index;
+}
+
 void TacShellFolder::ForgetKept() {
   for (size_t k = 0; k < 3; ++k) {
     names_[k].clear();
     nameKept_[k] = false;
   }
+  parsingInFolder_.clear();
+  parsingInFolderKept_ = false;
   for (auto& row : images_)
     for (Integer& i : row) i = kNotAsked;
 }

@@ -84,8 +84,15 @@ class TacShellFolder : public TObject {
   // and the views ask again for every row they draw or pass.
   AnsiString DisplayName(TacShowExtension ShowExt = seSystem) const;
   Integer ImageIndex(bool Large, bool Open = false) const;
+  // Whether the index is kept; a view that knows the system's answer from
+  // an item of the same icon keeps it without asking.
+  bool ImageKept(bool Large, bool Open = false) const;
+  void KeepImageIndex(bool Large, bool Open, Integer Index) const;
   // Asks the system again at the next call (after a rename or a change).
   void ForgetKept();
+  // The name in the parent folder for parsing (a file's name), kept like
+  // the names above; the system answers it without the display rules.
+  AnsiString ParsingNameInFolder() const;
   TacShellFolderProperties Properties() const;
   TacShellFolderCapabilities Capabilities() const;
   bool SubFolders() const;
@@ -125,6 +132,8 @@ class TacShellFolder : public TObject {
   AnsiString KeptName(Integer Which) const;
   mutable AnsiString names_[3];
   mutable bool nameKept_[3] = {};
+  mutable AnsiString parsingInFolder_;
+  mutable bool parsingInFolderKept_ = false;
   mutable Integer images_[2][2] = {{kNotAsked, kNotAsked}, {kNotAsked, kNotAsked}};
 };
 

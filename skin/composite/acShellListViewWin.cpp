@@ -1,6 +1,7 @@
 #include "skin/composite/acShellListViewWin.h"
 
 #include <algorithm>
+#include <string>
 
 #include "classlib/rtl/Exceptions.h"
 #include "classlib/rtl/SysUtils.h"
@@ -65,6 +66,22 @@ void TacCustomShellListView::InitControl(bool) {}
 void TacCustomShellListView::ClearFolders() {
   for (TacShellFolder* f : folders_) delete f;
   folders_.clear();
+  rowIsFolder_.clear();
+  namesLeadCaptions_ = false;
+  for (auto& places : iconsByPlace_) places.clear();
+}
+
+// A file's caption in a file-system folder is its name in the folder,
+// without the extension when the system hides it, so never more than a
+// prefix of that name (the extension rules of ShowExt keep that too). A
+// folder may show a localised name, and so may any item of a folder with
+// a desktop.ini; other namespaces name their items freely.
+bool TacCustomShellListView::NamesLeadCaptions() const {
+  if (!rootFolder_ || !rootFolder_->Properties().Contains(fpFileSystem)) return false;
+  const AnsiString path = rootFolder_->PathName();
+  if (path.empty() || path.compare(0, 2, "::") == 0) return false;
+  return GetFileAttributesA((Sysutils::IncludeTrailingPathDelimiter(path) + "desktop.ini").c_str()) ==
+         INVALID_FILE_ATTRIBUTES;
 }
 
 void TacCustomShellListView::Loaded() {
@@ -107,34 +124,47 @@ void TacCustomShellListView::Populate() {
       PItemIDList id = nullptr;
       ULONG fetched = 0;
       while (en->Next(1, &id, &fetched) == S_OK && fetched == 1) {
+        // The item's IsFolder (shell decides), asked once. Only a folder
+        // has a folder of its own to bind: a file's bind fails after four
+        // calls to the shell, which took most of the listing's time.
+        SFGAOF attributes = SFGAO_FOLDER;
+        LPCITEMIDLIST one = id;
+        const bool isFolder =
+            SUCCEEDED(folder->GetAttributesOf(1, &one, &attributes)) && (attributes & SFGAO_FOLDER);
         TacIntf<IShellFolder> child;
-        BindChildFolder(folder, id, nullptr, child.Out());
+        if (isFolder) BindChildFolder(folder, id, nullptr, child.Out());
         auto* item = new TacShellFolder(rootFolder_, id, child.Get());
         DisposePIDL(id);
         id = nullptr;
-        bool accept = item->IsFolder("", true) || words.empty();
+        bool accept = isFolder || words.empty();
         if (!accept) {
           const AnsiString name = item->DisplayName(seShow);
           for (const AnsiString& w : words)
             if (G_ValidateWildText(name, w, '?', '*')) accept = true;
         }
         if (OnAddFolder) OnAddFolder(this, item, accept);
-        if (accept)
+        if (accept) {
           folders_.push_back(item);
-        else
+          rowIsFolder_.push_back(isFolder);
+        } else {
           delete item;
+        }
       }
       if (sorted_) {
         // Folders first, then the shell's order.
         std::vector<std::pair<bool, TacShellFolder*>> keyed;
-        for (TacShellFolder* f : folders_) keyed.emplace_back(f->IsFolder("", true), f);
+        for (size_t i = 0; i < folders_.size(); ++i) keyed.emplace_back(rowIsFolder_[i], folders_[i]);
         std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
           const int shell =
               short(HRESULT_CODE(folder->CompareIDs(0, a.second->RelativeID(), b.second->RelativeID())));
           return CompareFoldersFirst(a.first, b.first, shell) < 0;
         });
-        for (size_t i = 0; i < keyed.size(); ++i) folders_[i] = keyed[i].second;
+        for (size_t i = 0; i < keyed.size(); ++i) {
+          rowIsFolder_[i] = keyed[i].first;
+          folders_[i] = keyed[i].second;
+        }
       }
+      namesLeadCaptions_ = NamesLeadCaptions();
       Items()->SetCount(Integer(folders_.size()));
     }
   } catch (...) {
@@ -151,7 +181,7 @@ bool TacCustomShellListView::OwnerDataFetch(TListItem* Item, TItemRequest Reques
   if (i < 0 || i >= FolderCount()) return true;
   TacShellFolder* f = folders_[size_t(i)];
   Item->SetCaption(f->DisplayName(showExt_));
-  if (Request.Contains(irImage)) Item->SetImageIndex(f->ImageIndex(ViewStyle() == vsIcon));
+  if (Request.Contains(irImage)) Item->SetImageIndex(RowImage(f, ViewStyle() == vsIcon));
   if (ViewStyle() == vsReport && rootFolder_) {
     const Integer count = Columns()->Count();
     f->LoadColumnDetails(rootFolder_, HandleAllocated() ? Handle() : nullptr, count);
@@ -159,6 +189,43 @@ bool TacCustomShellListView::OwnerDataFetch(TListItem* Item, TItemRequest Reques
     for (Integer c = 1; c < count; ++c) Item->SubItems()->Add(f->GetDetails(c));
   }
   return true;
+}
+
+// The system's icon index of an item costs milliseconds under Wine (the
+// item's folder is bound afresh from the desktop down); the place its icon
+// comes from is asked of the folder shown, which is at hand. Items of one
+// place (the files of one type) get the index the first of them got. A
+// place the shell says is no file or not to be kept is asked every time.
+Integer TacCustomShellListView::RowImage(TacShellFolder* Item, bool Large) {
+  if (Item->ImageKept(Large)) return Item->ImageIndex(Large);
+  static const IID kIID_IExtractIconW = {0x000214FA, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+  AnsiString place;
+  LPCITEMIDLIST one = Item->RelativeID();
+  TacIntf<IExtractIconW> extract;
+  if (rootFolder_ && Item->Parent() == rootFolder_ && rootFolder_->ShellFolder() &&
+      PidlItemCount(Item->RelativeID()) == 1 &&
+      SUCCEEDED(rootFolder_->ShellFolder()->GetUIObjectOf(nullptr, 1, &one, kIID_IExtractIconW, nullptr,
+                                                          extract.OutVoid())) &&
+      extract) {
+    wchar_t file[MAX_PATH + 1] = {};
+    int index = 0;
+    UINT flags = 0;
+    if (extract->GetIconLocation(GIL_FORSHELL, file, MAX_PATH, &index, &flags) == S_OK &&
+        !(flags & (GIL_NOTFILENAME | GIL_DONTCACHE | GIL_PERINSTANCE))) {
+      char narrow[3 * MAX_PATH + 1] = {};
+      WideCharToMultiByte(CP_UTF8, 0, file, -1, narrow, sizeof narrow - 1, nullptr, nullptr);
+      place = AnsiString(narrow) + "|" + std::to_string(index) + "|" + std::to_string(flags);
+    }
+  }
+  if (place.empty()) return Item->ImageIndex(Large);
+  const auto kept = iconsByPlace_[Large].find(place);
+  if (kept != iconsByPlace_[Large].end()) {
+    Item->KeepImageIndex(Large, false, kept->second);
+    return kept->second;
+  }
+  const Integer image = Item->ImageIndex(Large);
+  iconsByPlace_[Large][place] = image;
+  return image;
 }
 
 Integer TacCustomShellListView::OwnerDataFind(TItemFind Find, const AnsiString& FindString, const TPoint&,
@@ -169,8 +236,18 @@ Integer TacCustomShellListView::OwnerDataFind(TItemFind Find, const AnsiString& 
   const AnsiString want = Sysutils::AnsiUpperCase(FindString);
   Integer i = std::clamp<Integer>(StartIndex, 0, n - 1);
   for (Integer seen = 0; seen < n; ++seen) {
-    const AnsiString caption = Sysutils::AnsiUpperCase(folders_[size_t(i)]->DisplayName(showExt_));
-    if (caption.compare(0, want.size(), want) == 0) return i;
+    TacShellFolder* f = folders_[size_t(i)];
+    // The caption costs a call to the shell the first time a row is asked
+    // (a fifth of a millisecond under Wine), the name in the folder almost
+    // nothing: a row whose name rules the text out is passed over by it.
+    bool ruledOut = false;
+    if (namesLeadCaptions_ && !rowIsFolder_[size_t(i)]) {
+      const AnsiString name = f->ParsingNameInFolder();
+      ruledOut = !name.empty() && name.compare(0, 2, "::") != 0 &&
+                 Sysutils::AnsiUpperCase(name).compare(0, want.size(), want) != 0;
+    }
+    if (!ruledOut && Sysutils::AnsiUpperCase(f->DisplayName(showExt_)).compare(0, want.size(), want) == 0)
+      return i;
     if (++i >= n) {
       if (!Wrap) break;
       i = 0;
@@ -495,7 +572,10 @@ void TacCustomShellListView::Edit(TListItem* Item, AnsiString& S) {
     Controls::HandleCurrentException(this);
     return;
   }
-  Item->Update();
+  // The list view reads the row from its copy, fetched before the rename:
+  // fetched again, the row shows the new name (and icon) at once.
+  OwnerDataFetch(Item, TItemRequest{irText, irImage});
+  if (HandleAllocated()) SendMessageA(Handle(), LVM_REDRAWITEMS, WPARAM(i), LPARAM(i));
 }
 
 void TacCustomShellListView::ExecuteCommand(const AnsiString& Verb, bool& Handled) {

@@ -7,6 +7,7 @@
 
 #include "classlib/rtl/Win32.h"
 
+#include <map>
 #include <vector>
 
 #include "skin/composite/acShellCtrlsWin.h"
@@ -88,12 +89,21 @@ class TacCustomShellListView : public TsCustomListView,
 
  private:
   void ClearFolders();
+  bool NamesLeadCaptions() const;
+  Integer RowImage(TacShellFolder* Item, bool Large);
   void AddColumn(const AnsiString& Caption, Integer Format, Integer Chars);
 
   TacRoot root_ = "rfDesktop";
   TacRoot oldRoot_;
   TacShellFolder* rootFolder_ = nullptr;
   std::vector<TacShellFolder*> folders_;
+  // Row by row with folders_: the shell's folder status, asked once.
+  std::vector<bool> rowIsFolder_;
+  // Type-ahead may pass over a file by its name in the folder.
+  bool namesLeadCaptions_ = false;
+  // The system's icon index by the icon's place (file, index, flags), small
+  // and large, as the first item of that place was answered.
+  std::map<AnsiString, Integer> iconsByPlace_[2];
   TacShellObjectTypes objectTypes_{otFolders, otNonFolders};
   AnsiString mask_;
   bool sorted_ = true;

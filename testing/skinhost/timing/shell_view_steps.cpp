@@ -1,11 +1,12 @@
 // The shell views over a temporary folder of 10,000 files: the skinned
 // shell list in report view populated (sorted) to its first paint, against
 // the same folder read by FindFirstFile into an unskinned owner-data list
-// view; type-ahead over those rows, each key to the row shown; a page
-// scroll of the shell list with its details (the skinned list view's own
-// page scroll is listview_steps'); a shell tree node of 1,000 folders
-// expanded to its paint, against the same FindFirstFile listing put into an
-// unskinned tree view.
+// view; type-ahead over those rows, each key to the row shown, and the
+// search alone on a list just populated; a page scroll of the shell list
+// with its details (the skinned list view's own page scroll is
+// listview_steps'); a shell tree node of 1,000 folders expanded to its
+// paint, against the same FindFirstFile listing put into an unskinned tree
+// view.
 #include "classlib/rtl/Win32.h"
 
 #include <algorithm>
@@ -170,6 +171,21 @@ void TypeAhead() {
   if (at < 0 || gList->GetFolder(at)->DisplayName(seShow)[0] != key)
     std::fprintf(stderr, "type-ahead: '%c' went to row %d\n", key, int(at));
   Sleep(600);
+}
+
+// The list's search alone, on a list just populated (no name asked yet):
+// the last group of names, from the top, as the list view asks it.
+void FindFromTheTop() {
+  gList->Populate();
+  Skinhost::Pump();
+  LVFINDINFOA fi{};
+  fi.flags = LVFI_PARTIAL | LVFI_STRING | LVFI_WRAP;
+  fi.psz = "zulu";
+  gPart.Start();
+  const int row =
+      int(SendMessageA(gList->Handle(), LVM_FINDITEMA, WPARAM(-1), reinterpret_cast<LPARAM>(&fi)));
+  gPart.Stop(gList->Handle());
+  if (row < 0 || gList->GetFolder(row)->DisplayName(seShow).compare(0, 4, "zulu") != 0) std::abort();
 }
 
 // The skinned shell tree -----------------------------------------------------
@@ -379,6 +395,13 @@ Formtiming::TRegistrar steps({
     {"shell-list-type-ahead", "one key (whole run, 0.6 s wait included)", OpenList, TypeAhead,
      [] {
        gPart.Print("shell-list-type-ahead/one key to the row shown");
+       CloseForm();
+     },
+     ListWindow},
+    {"shell-list-find", "\"zulu\" from the top of a list just populated (whole run, populate included)",
+     OpenList, FindFromTheTop,
+     [] {
+       gPart.Print("shell-list-find/the search alone");
        CloseForm();
      },
      ListWindow},
