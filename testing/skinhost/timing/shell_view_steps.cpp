@@ -254,7 +254,35 @@ HTREEITEM gPlainBig = nullptr;
 std::vector<TEntry> gRows;
 char gCell[64];
 
+// The row whose name starts with `text` (case ignored), from `start` on and
+// then, where the list view asks it, from the top.
+int FindPlainRow(const std::string& text, int start, bool wrap) {
+  const int n = int(gRows.size());
+  if (start < 0 || start >= n) start = 0;
+  for (int k = 0; k < n; ++k) {
+    const int row = start + k < n ? start + k : start + k - n;
+    if (start + k >= n && !wrap) break;
+    if (_strnicmp(gRows[size_t(row)].Name.c_str(), text.c_str(), text.size()) == 0) return row;
+  }
+  return -1;
+}
+
 LRESULT CALLBACK HostProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  const UINT code = m == WM_NOTIFY ? reinterpret_cast<NMHDR*>(lp)->code : 0;
+  if (code == LVN_ODFINDITEMA || code == LVN_ODFINDITEMW) {
+    const auto* f = reinterpret_cast<NMLVFINDITEMA*>(lp);
+    if (!(f->lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !f->lvfi.psz) return -1;
+    std::string text;
+    if (code == LVN_ODFINDITEMW) {
+      char buf[MAX_PATH] = {};
+      WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<const wchar_t*>(f->lvfi.psz), -1, buf, sizeof buf,
+                          nullptr, nullptr);
+      text = buf;
+    } else {
+      text = f->lvfi.psz;
+    }
+    return FindPlainRow(text, f->iStart, (f->lvfi.flags & LVFI_WRAP) != 0);
+  }
   if (m == WM_NOTIFY && reinterpret_cast<NMHDR*>(lp)->code == LVN_GETDISPINFOA) {
     LVITEMA& it = reinterpret_cast<NMLVDISPINFOA*>(lp)->item;
     if ((it.mask & LVIF_TEXT) && it.iItem >= 0 && size_t(it.iItem) < gRows.size()) {
@@ -334,6 +362,31 @@ void PopulatePlainList() {
   RedrawWindow(gPlain, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
 }
 
+// The list view's own type-ahead on the peer, keyed as the shell list's
+// step is.
+void OpenPlainTypeAhead() {
+  OpenPlainList();
+  PopulatePlainList();
+  Skinhost::Pump();
+  SetForegroundWindow(gHost);
+  SetFocus(gPlain);
+  Skinhost::Pump();
+  gRun = 0;
+}
+
+void PlainTypeAhead() {
+  const char key = kWords[(gRun * 7 + 3) % 26][0];
+  ++gRun;
+  gPart.Start();
+  SendMessageA(gPlain, WM_CHAR, WPARAM(static_cast<unsigned char>(key)), 1);
+  UpdateWindow(gPlain);
+  gPart.Stop(gPlain);
+  const int at = int(SendMessageA(gPlain, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
+  if (at < 0 || size_t(at) >= gRows.size() || gRows[size_t(at)].Name[0] != key)
+    std::fprintf(stderr, "plain type-ahead: '%c' went to row %d\n", key, at);
+  Sleep(600);
+}
+
 void OpenPlainTree() {
   OpenHost();
   gPlain = CreateWindowExA(WS_EX_CLIENTEDGE, WC_TREEVIEWA, "",
@@ -398,6 +451,13 @@ Formtiming::TRegistrar steps({
        CloseForm();
      },
      ListWindow},
+    {"shell-list-type-ahead", "FindFirstFile peer, unskinned owner-data list, one key (whole run)",
+     OpenPlainTypeAhead, PlainTypeAhead,
+     [] {
+       gPart.Print("shell-list-type-ahead/FindFirstFile peer, one key to the row shown");
+       ClosePlain();
+     },
+     PlainWindow},
     {"shell-list-find", "\"zulu\" from the top of a list just populated (whole run, populate included)",
      OpenList, FindFromTheTop,
      [] {
