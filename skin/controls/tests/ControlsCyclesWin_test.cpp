@@ -220,8 +220,12 @@ TEST_F(ControlsCyclesTest, MadePaintedAndFreedTwoHundredTimes) {
 }
 
 // Each skin change is a new skin loaded and broadcast to the control; back
-// on the first skin it is skinned again.
+// on the first skin it is skinned again. The clock stands still: a gauge's
+// light running on the real one holds more or fewer objects at any moment.
 TEST_F(ControlsCyclesTest, FiftySkinChangesWithEachControl) {
+  skintest::TManualFadeClock clock;
+  const controls_cycles_test::TClockBack back;
+  clock.Install();
   for (const controls_cycles_test::TMaker& m : controls_cycles_test::Makers()) {
     SCOPED_TRACE(m.name);
     TControl* c = m.make(form);
