@@ -89,21 +89,84 @@ function(mx_setup_googletest)
   endforeach()
 endfunction()
 
-# Xvfb and wineserver fixtures for the Windows tests (see cmake/wine-run).
+# Window tests run in lanes: each lane has its own virtual display and its own
+# Wine prefix (so its own wineserver, desktop, pointer, foreground window and
+# focus), and its window tests take turns on it. Two lanes keep two cores
+# busy with window tests; a single lane is one desktop for the whole run.
+set(MX_WINE_LANES 2 CACHE STRING "Lanes of the window tests (1 or 2), each a virtual display and a Wine prefix")
+if(NOT MX_WINE_LANES MATCHES "^[12]$")
+  message(FATAL_ERROR "MX_WINE_LANES is 1 or 2, not '${MX_WINE_LANES}'")
+endif()
+
+# The window tests that run in lane 1; every other one runs in lane 0 (as do
+# the Wine tests without windows). Chosen from the suites' times (the slowest
+# tests of scripts/test, docs/ci.md) so that both lanes take about as long:
+# a new slow window suite belongs on the shorter side.
+set(MX_WINE_LANE_1
+    skin_composite_win_tests_1 skin_hooks_win_tests skin_controls_win_tests_0
+    app_e2e skinhost_look skin_forms_win_tests_0 win_classlib_tests_2
+    win_classlib_tests_3 skin_graphics_win_tests app_startup_modules)
+
+# Xvfb and wineserver fixtures for the Windows tests (see cmake/wine-run):
+# lane 0's are wine_prefix_up / xvfb_up (fixtures "wine", "display"), lane
+# N's wine_prefix_up_N / xvfb_up_N (fixtures "wine_N", "display_N").
 macro(mx_setup_wine_fixtures)
   if(MX_RUN_TESTS AND MX_WINDOWS)
-    add_test(NAME wine_prefix_up
-             COMMAND ${CMAKE_SOURCE_DIR}/cmake/wine-run --build ${CMAKE_BINARY_DIR} --up)
-    add_test(NAME wine_prefix_down
-             COMMAND ${CMAKE_SOURCE_DIR}/cmake/wine-run --build ${CMAKE_BINARY_DIR} --down)
-    set_tests_properties(wine_prefix_up PROPERTIES FIXTURES_SETUP wine LABELS "wine")
-    set_tests_properties(wine_prefix_down PROPERTIES FIXTURES_CLEANUP wine LABELS "wine")
-    add_test(NAME xvfb_up COMMAND ${CMAKE_SOURCE_DIR}/cmake/xvfb-ctl up ${CMAKE_BINARY_DIR}/xvfb)
-    add_test(NAME xvfb_down COMMAND ${CMAKE_SOURCE_DIR}/cmake/xvfb-ctl down ${CMAKE_BINARY_DIR}/xvfb)
-    set_tests_properties(xvfb_up PROPERTIES FIXTURES_SETUP display LABELS "wine")
-    set_tests_properties(xvfb_down PROPERTIES FIXTURES_CLEANUP display LABELS "wine")
+    math(EXPR last_lane "${MX_WINE_LANES} - 1")
+    foreach(lane RANGE ${last_lane})
+      mx_wine_lane_names(${lane} sfx xvfb prefix)
+      add_test(NAME wine_prefix_up${sfx}
+               COMMAND ${CMAKE_SOURCE_DIR}/cmake/wine-run --build ${CMAKE_BINARY_DIR} --up)
+      add_test(NAME wine_prefix_down${sfx}
+               COMMAND ${CMAKE_SOURCE_DIR}/cmake/wine-run --build ${CMAKE_BINARY_DIR} --down)
+      set_tests_properties(wine_prefix_up${sfx} wine_prefix_down${sfx} PROPERTIES
+          LABELS "wine" ENVIRONMENT "MX_WINEPREFIX=${prefix}")
+      set_tests_properties(wine_prefix_up${sfx} PROPERTIES FIXTURES_SETUP wine${sfx})
+      set_tests_properties(wine_prefix_down${sfx} PROPERTIES FIXTURES_CLEANUP wine${sfx})
+      add_test(NAME xvfb_up${sfx} COMMAND ${CMAKE_SOURCE_DIR}/cmake/xvfb-ctl up ${xvfb})
+      add_test(NAME xvfb_down${sfx} COMMAND ${CMAKE_SOURCE_DIR}/cmake/xvfb-ctl down ${xvfb})
+      set_tests_properties(xvfb_up${sfx} PROPERTIES FIXTURES_SETUP display${sfx} LABELS "wine")
+      set_tests_properties(xvfb_down${sfx} PROPERTIES FIXTURES_CLEANUP display${sfx} LABELS "wine")
+    endforeach()
   endif()
 endmacro()
+
+# mx_wine_lane_names(<lane> <suffix-var> <xvfb-dir-var> <prefix-dir-var>)
+function(mx_wine_lane_names lane sfx xvfb prefix)
+  if(lane EQUAL 0)
+    set(s "")
+  else()
+    set(s _${lane})
+  endif()
+  set(${sfx} "${s}" PARENT_SCOPE)
+  set(${xvfb} ${CMAKE_BINARY_DIR}/xvfb${s} PARENT_SCOPE)
+  set(${prefix} ${CMAKE_BINARY_DIR}/wineprefix${s} PARENT_SCOPE)
+endfunction()
+
+# mx_wine_test(<test>... [GUI]): a ctest test that runs Windows programs
+# under Wine gets the fixtures, display and prefix of its lane; with GUI it
+# opens windows and takes turns with the other window tests of its lane.
+# Call it after any set_tests_properties(... ENVIRONMENT ...) of the test.
+function(mx_wine_test)
+  cmake_parse_arguments(A "GUI" "" "" ${ARGN})
+  foreach(t IN LISTS A_UNPARSED_ARGUMENTS)
+    set(lane 0)
+    if(A_GUI AND MX_WINE_LANES GREATER 1 AND t IN_LIST MX_WINE_LANE_1)
+      set(lane 1)
+    endif()
+    mx_wine_lane_names(${lane} sfx xvfb prefix)
+    # Every Wine process of a lane shares one desktop process, started by the
+    # first of them: all get the lane's virtual display, or a display-less
+    # desktop would break the window tests that follow.
+    set_tests_properties(${t} PROPERTIES FIXTURES_REQUIRED "wine${sfx};display${sfx}")
+    set_property(TEST ${t} APPEND PROPERTY ENVIRONMENT MX_XVFB=${xvfb} MX_WINEPREFIX=${prefix})
+    if(A_GUI)
+      # The pointer, the foreground window and focus belong to the lane's
+      # desktop: its window tests take turns, whatever else runs beside them.
+      set_tests_properties(${t} PROPERTIES RESOURCE_LOCK wine_desktop${sfx})
+    endif()
+  endforeach()
+endfunction()
 
 # mx_add_test(<name> SOURCES ... [LIBS ...] [GUI] [LABELS ...] [ENV ...] [TIMEOUT s] [SHARDS n]
 #             [ALONE gtest-filter])
@@ -156,20 +219,14 @@ function(mx_add_test name)
   set(labels ${MX_TEST_LABEL} ${A_LABELS})
   set(env ${A_ENV})
   if(MX_WINDOWS)
-    # Every Wine process of a run shares one desktop process, started by the
-    # first of them: all get the virtual display, or a display-less desktop
-    # would break the window tests that follow.
-    set(fixtures wine display)
     # A test program Wine ends abnormally can still exit with 0: wine-run
     # then fails it when the suite's summary is missing.
-    list(APPEND env MX_XVFB=${CMAKE_BINARY_DIR}/xvfb MX_WANT_GTEST_SUMMARY=1)
-    set_tests_properties(${tests} PROPERTIES FIXTURES_REQUIRED "${fixtures}")
+    list(APPEND env MX_WANT_GTEST_SUMMARY=1)
     if(A_GUI)
       list(APPEND labels gui)
-      # The pointer, the foreground window and focus belong to the one
-      # desktop all Wine processes of the run share: window tests take
-      # turns, whatever else runs beside them.
-      set_tests_properties(${tests} PROPERTIES RESOURCE_LOCK wine_desktop)
+      mx_wine_test(${tests} GUI)
+    else()
+      mx_wine_test(${tests})
     endif()
   endif()
   if(NOT A_TIMEOUT)

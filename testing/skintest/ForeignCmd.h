@@ -59,14 +59,13 @@ inline std::string SendAddressCommands(HWND wnd, const std::vector<LPARAM>& lPar
 // Runs `job` on a thread of its own and waits for it, answering this
 // thread's messages meanwhile (a sender there waits in SendMessage for
 // them): "" once it ended, else what went wrong.
+inline DWORD WINAPI RunThreadJob(void* p) {
+  (*static_cast<const std::function<void()>*>(p))();
+  return 0;
+}
+
 inline std::string OnAnotherThread(const std::function<void()>& job) {
-  HANDLE t = CreateThread(
-      nullptr, 0,
-      [](void* p) -> DWORD {
-        (*static_cast<const std::function<void()>*>(p))();
-        return 0;
-      },
-      const_cast<std::function<void()>*>(&job), 0, nullptr);
+  HANDLE t = CreateThread(nullptr, 0, RunThreadJob, const_cast<std::function<void()>*>(&job), 0, nullptr);
   if (!t) return "no thread";
   const bool ended = PumpUntil([&] { return WaitForSingleObject(t, 0) == WAIT_OBJECT_0; }, 120000);
   CloseHandle(t);

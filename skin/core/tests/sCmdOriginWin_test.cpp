@@ -261,15 +261,28 @@ TEST_F(CmdOrigin, PostedCommandsWithAddressesAreDropped) {
   EXPECT_TRUE(PumpUntil([&] { return d->BackgroundStale; }, 5000));
 }
 
+// The command another thread's window sends back when asked (WM_APP), and
+// the answer it got.
+struct PeerCommand {
+  HWND Target;
+  LPARAM Address;
+  LRESULT Result = -1;
+};
+
+LRESULT CALLBACK PeerCommandProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_APP) {
+    auto* b = reinterpret_cast<PeerCommand*>(GetWindowLongPtrA(w, GWLP_USERDATA));
+    b->Result = SendMessageA(b->Target, SM_ALPHACMD, Code(Smessages::accQuerySectionIndex), b->Address);
+    return 7;
+  }
+  return DefWindowProcA(w, m, wp, lp);
+}
+
 // Our thread waits in its own SendMessage to another thread's window, and
 // that thread sends a command back: it arrives inside no message of another
 // thread that our code handles, and must still be refused.
 TEST_F(CmdOrigin, ACommandArrivingWhileWeWaitOnAnotherThreadIsRefused) {
-  struct Back {
-    HWND Target;
-    LPARAM Address;
-    LRESULT Result = -1;
-  } back{child->Handle(), 0};
+  PeerCommand back{child->Handle(), 0};
   Sentinel memory;
   back.Address = memory.Address();
   HWND peer = nullptr;
@@ -277,14 +290,7 @@ TEST_F(CmdOrigin, ACommandArrivingWhileWeWaitOnAnotherThreadIsRefused) {
   std::thread worker([&] {
     WNDCLASSA wc{};
     wc.lpszClassName = "CmdOriginPeer";
-    wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-      if (m == WM_APP) {
-        auto* b = reinterpret_cast<Back*>(GetWindowLongPtrA(w, GWLP_USERDATA));
-        b->Result = SendMessageA(b->Target, SM_ALPHACMD, Code(Smessages::accQuerySectionIndex), b->Address);
-        return 7;
-      }
-      return DefWindowProcA(w, m, wp, lp);
-    };
+    wc.lpfnWndProc = PeerCommandProc;
     RegisterClassA(&wc);
     peer = CreateWindowA("CmdOriginPeer", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     SetWindowLongPtrA(peer, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&back));

@@ -39,24 +39,28 @@ bool WaitPumping(HANDLE waited) {
   return true;
 }
 
+// A skin command another thread sends, and its answer.
+struct SendJob {
+  HWND Wnd;
+  uint16_t Code;
+  LPARAM LParam;
+  LRESULT Answer = -1;
+};
+
+DWORD WINAPI RunSendJob(LPVOID p) {
+  auto* j = static_cast<SendJob*>(p);
+  DWORD_PTR answer = 0;
+  if (SendMessageTimeoutA(j->Wnd, SM_ALPHACMD, MakeAlphaWParam(j->Code), j->LParam, SMTO_NORMAL, 60000,
+                          &answer))
+    j->Answer = LRESULT(answer);
+  return 0;
+}
+
 // One skin command sent by SendMessageTimeout from a thread of its own: the
 // answer, or -1 without one.
 LRESULT SendFromThread(HWND h, uint16_t code, LPARAM lp) {
-  struct Job {
-    HWND Wnd;
-    uint16_t Code;
-    LPARAM LParam;
-    LRESULT Answer = -1;
-  } job{h, code, lp};
-  auto run = [](LPVOID p) -> DWORD {
-    auto* j = static_cast<Job*>(p);
-    DWORD_PTR answer = 0;
-    if (SendMessageTimeoutA(j->Wnd, SM_ALPHACMD, MakeAlphaWParam(j->Code), j->LParam, SMTO_NORMAL, 60000,
-                            &answer))
-      j->Answer = LRESULT(answer);
-    return 0;
-  };
-  HANDLE t = CreateThread(nullptr, 0, run, &job, 0, nullptr);
+  SendJob job{h, code, lp};
+  HANDLE t = CreateThread(nullptr, 0, RunSendJob, &job, 0, nullptr);
   if (!t) return -2;
   const bool ended = WaitPumping(t);
   CloseHandle(t);

@@ -70,16 +70,16 @@ RECT RectOf(HWND w) {
   return r;
 }
 
+BOOL CALLBACK CountOwnWindow(HWND w, LPARAM lp) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  if (pid == GetCurrentProcessId()) ++*reinterpret_cast<int*>(lp);
+  return TRUE;
+}
+
 int TopLevelWindowsOfProcess() {
   int n = 0;
-  EnumWindows(
-      [](HWND w, LPARAM lp) -> BOOL {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        if (pid == GetCurrentProcessId()) ++*reinterpret_cast<int*>(lp);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&n));
+  EnumWindows(CountOwnWindow, reinterpret_cast<LPARAM>(&n));
   return n;
 }
 

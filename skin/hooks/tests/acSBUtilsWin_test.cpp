@@ -213,18 +213,16 @@ TEST_F(WrapperTest, AddressCommandsFromAnotherThreadAreRefused) {
     HWND wnd;
     LRESULT r34, r7;
     TacBGInfo info;
+    static DWORD WINAPI Run(void* p) {
+      auto* a = static_cast<Arg*>(p);
+      a->r34 = SendMessageA(a->wnd, SM_ALPHACMD, MakeAlphaWParam(34), reinterpret_cast<LPARAM>(&a->info));
+      a->r7 = SendMessageA(a->wnd, SM_ALPHACMD, MakeAlphaWParam(7), 0);
+      return 0;
+    }
   } arg{edit, -1, -1, {}};
   arg.info.BackColor = 0x123456;
   arg.info.Kind = btUnknown;
-  HANDLE t = CreateThread(
-      nullptr, 0,
-      [](void* p) -> DWORD {
-        auto* a = static_cast<Arg*>(p);
-        a->r34 = SendMessageA(a->wnd, SM_ALPHACMD, MakeAlphaWParam(34), reinterpret_cast<LPARAM>(&a->info));
-        a->r7 = SendMessageA(a->wnd, SM_ALPHACMD, MakeAlphaWParam(7), 0);
-        return 0;
-      },
-      &arg, 0, nullptr);
+  HANDLE t = CreateThread(nullptr, 0, Arg::Run, &arg, 0, nullptr);
   ASSERT_TRUE(skintest::PumpUntil([&] { return WaitForSingleObject(t, 0) == WAIT_OBJECT_0; }));
   CloseHandle(t);
   EXPECT_EQ(arg.r7, 1);
@@ -419,21 +417,19 @@ TEST_F(WrapperTest, FailedAttachLeavesNoProperty) {
     HWND wnd = nullptr;
     HANDLE made = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    static DWORD WINAPI Run(void* p) {
+      auto* a = static_cast<Arg*>(p);
+      a->wnd = CreateWindowExA(0, "EDIT", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+      SetEvent(a->made);
+      while (MsgWaitForMultipleObjects(1, &a->done, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+      }
+      DestroyWindow(a->wnd);
+      return 0;
+    }
   } arg;
-  HANDLE t = CreateThread(
-      nullptr, 0,
-      [](void* p) -> DWORD {
-        auto* a = static_cast<Arg*>(p);
-        a->wnd = CreateWindowExA(0, "EDIT", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-        SetEvent(a->made);
-        while (MsgWaitForMultipleObjects(1, &a->done, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
-          MSG m;
-          while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-        }
-        DestroyWindow(a->wnd);
-        return 0;
-      },
-      &arg, 0, nullptr);
+  HANDLE t = CreateThread(nullptr, 0, Arg::Run, &arg, 0, nullptr);
   ASSERT_EQ(WaitForSingleObject(arg.made, 10000), WAIT_OBJECT_0);
   ASSERT_NE(arg.wnd, nullptr);
   EXPECT_THROW(System::Create<TTestWrapper>(arg.wnd, nullptr, manager, "EDIT", false), EInvalidOperation);
@@ -531,15 +527,13 @@ int FromAnotherThread(HWND Wnd, const std::vector<LPARAM>& LParams) {
     HWND Wnd;
     const std::vector<LPARAM>* LParams;
     int Wrong = -1;
+    static DWORD WINAPI Run(void* p) {
+      auto* j = static_cast<Job*>(p);
+      j->Wrong = SendAddressCommands(j->Wnd, *j->LParams);
+      return 0;
+    }
   } job{Wnd, &LParams};
-  HANDLE t = CreateThread(
-      nullptr, 0,
-      [](void* p) -> DWORD {
-        auto* j = static_cast<Job*>(p);
-        j->Wrong = SendAddressCommands(j->Wnd, *j->LParams);
-        return 0;
-      },
-      &job, 0, nullptr);
+  HANDLE t = CreateThread(nullptr, 0, Job::Run, &job, 0, nullptr);
   if (!t) return -1;
   EXPECT_TRUE(skintest::PumpUntil([&] { return WaitForSingleObject(t, 0) == WAIT_OBJECT_0; }, 120000));
   CloseHandle(t);
