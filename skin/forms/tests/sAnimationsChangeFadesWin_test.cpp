@@ -18,22 +18,15 @@
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/skintest/LayeredUpdates.h"
 
 // A namespace of its own: the unity build joins this suite with others.
 namespace change_fades_test {
 
-struct Update {
-  HWND wnd;
-  Byte alpha;
-};
-std::vector<Update> gUpdates;
-Sgraphutils::TUpdateLayeredWindow gRealUpdate = nullptr;
-
-BOOL WINAPI RecordUpdate(HWND w, HDC dst, POINT* at, SIZE* size, HDC src, POINT* from, COLORREF key,
-                         BLENDFUNCTION* blend, DWORD flags) {
-  gUpdates.push_back({w, blend ? blend->SourceConstantAlpha : Byte(255)});
-  return gRealUpdate(w, dst, at, size, src, from, key, blend, flags);
-}
+using Update = skintest::TLayeredUpdate;
+std::vector<Update>& gUpdates = skintest::LayeredUpdates();
+Sgraphutils::TUpdateLayeredWindow& gRealUpdate = skintest::RealLayeredUpdate();
+constexpr Sgraphutils::TUpdateLayeredWindow RecordUpdate = skintest::RecordLayeredUpdate;
 
 std::vector<int> AlphasOf(HWND w) {
   std::vector<int> out;

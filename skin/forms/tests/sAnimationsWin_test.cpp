@@ -16,6 +16,7 @@
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/skintest/LayeredUpdates.h"
 #include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/GdiCount.h"
 
@@ -29,18 +30,10 @@ class FastClock : public Sminanim::TacAnimClock {
   std::vector<Cardinal> sleeps;
 };
 
-struct Update {
-  HWND wnd;
-  Byte alpha;
-};
-std::vector<Update> gUpdates;
-Sgraphutils::TUpdateLayeredWindow gRealUpdate = nullptr;
-
-BOOL WINAPI RecordUpdate(HWND w, HDC dst, POINT* at, SIZE* size, HDC src, POINT* from, COLORREF key,
-                         BLENDFUNCTION* blend, DWORD flags) {
-  gUpdates.push_back({w, blend ? blend->SourceConstantAlpha : Byte(255)});
-  return gRealUpdate(w, dst, at, size, src, from, key, blend, flags);
-}
+using Update = skintest::TLayeredUpdate;
+std::vector<Update>& gUpdates = skintest::LayeredUpdates();
+Sgraphutils::TUpdateLayeredWindow& gRealUpdate = skintest::RealLayeredUpdate();
+constexpr Sgraphutils::TUpdateLayeredWindow RecordUpdate = skintest::RecordLayeredUpdate;
 
 bool Layered(HWND h) {
   return (GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
