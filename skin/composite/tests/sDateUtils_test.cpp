@@ -154,7 +154,9 @@ TEST_F(DateTexts, TextsReadByPositionsThenFreely) {
     TDateTime d = -1;
     const bool ok = InternalStrToDate(c.format, c.text, d);
     EXPECT_EQ(ok, c.ok) << c.format << " " << c.text;
-    if (ok && c.ok) EXPECT_DOUBLE_EQ(d, Sysutils::EncodeDate(c.y, c.m, c.d)) << c.text;
+    if (ok && c.ok) {
+      EXPECT_DOUBLE_EQ(d, Sysutils::EncodeDate(c.y, c.m, c.d)) << c.text;
+    }
   }
   TDateTime d = -1;
   EXPECT_TRUE(InternalStrToDate("DD/MM/YYYY", "", d));

@@ -199,7 +199,9 @@ TEST(MonthCalendarSteps, SetDateElementIgnoresWhatIsOutOfRangeOrUnchanged) {
   for (const auto& c : cases) {
     TDateTime r = -1;
     EXPECT_EQ(DateWithElement(c.from, c.index, c.value, r), c.changes) << c.index << " " << c.value;
-    if (c.changes) EXPECT_DOUBLE_EQ(r, c.to);
+    if (c.changes) {
+      EXPECT_DOUBLE_EQ(r, c.to);
+    }
   }
 }
 
