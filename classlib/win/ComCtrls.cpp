@@ -113,6 +113,7 @@ TCustomTabControl::~TCustomTabControl() {
 }
 void TCustomTabControl::CreateParams(TCreateParams& P) {
   TWinControl::CreateParams(P);
+  Comctrls::InitCommonControls();
   CreateSubClass(P, WC_TABCONTROLA);
   P.Style |= WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
   switch (tabPosition_) {
@@ -617,6 +618,7 @@ TStatusBar::~TStatusBar() {
 }
 void TStatusBar::CreateParams(TCreateParams& P) {
   TWinControl::CreateParams(P);
+  Comctrls::InitCommonControls();
   CreateSubClass(P, STATUSCLASSNAMEA);
   // Our alignment places the bar, not the control itself.
   P.Style |= CCS_NOPARENTALIGN | CCS_NORESIZE;
@@ -945,6 +947,7 @@ TToolButton* TToolBar::Buttons(Integer Index) const {
 }
 void TToolBar::CreateParams(TCreateParams& P) {
   TToolWindow::CreateParams(P);
+  Comctrls::InitCommonControls();
   CreateSubClass(P, TOOLBARCLASSNAMEA);
   // Our alignment places and sizes the bar.
   P.Style |= CCS_NOPARENTALIGN | CCS_NOMOVEY | CCS_NORESIZE | CCS_NODIVIDER | WS_CLIPCHILDREN;
@@ -1291,6 +1294,7 @@ TCustomUpDown::TCustomUpDown(TComponent* AOwner) : TWinControl(AOwner) {
 }
 void TCustomUpDown::CreateParams(TCreateParams& P) {
   TWinControl::CreateParams(P);
+  Comctrls::InitCommonControls();
   CreateSubClass(P, UPDOWN_CLASSA);
   P.Style |= UDS_SETBUDDYINT;
   if (alignButton_ == udRight)
@@ -1537,6 +1541,7 @@ TCustomComboBoxEx::~TCustomComboBoxEx() {
 }
 void TCustomComboBoxEx::CreateParams(TCreateParams& P) {
   TWinControl::CreateParams(P);
+  Comctrls::InitCommonControls();
   CreateSubClass(P, WC_COMBOBOXEXA);
   static const DWORD styles[] = {CBS_DROPDOWN, CBS_SIMPLE, CBS_DROPDOWNLIST};
   P.Style |= styles[style_] | WS_VSCROLL | CBS_AUTOHSCROLL;
@@ -1795,6 +1800,7 @@ TProgressBar::TProgressBar(TComponent* AOwner) : TWinControl(AOwner) {
 }
 void TProgressBar::CreateParams(TCreateParams& P) {
   TWinControl::CreateParams(P);
+  Comctrls::InitCommonControls();
   CreateSubClass(P, PROGRESS_CLASSA);
   if (orientation_ == pbVertical) P.Style |= PBS_VERTICAL;
   if (smooth_) P.Style |= PBS_SMOOTH;
@@ -1869,6 +1875,7 @@ TCoolBar::TCoolBar(TComponent* AOwner) : TToolWindow(AOwner) {
 }
 void TCoolBar::CreateParams(TCreateParams& P) {
   TToolWindow::CreateParams(P);
+  Comctrls::InitCommonControls();
   CreateSubClass(P, REBARCLASSNAMEA);
   P.Style |= CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER | WS_CLIPCHILDREN;
   P.WindowClass.style &= ~static_cast<UINT>(CS_HREDRAW | CS_VREDRAW);
@@ -2010,7 +2017,9 @@ void InitCommonControls() {
 }
 
 void Initialization() {
-  InitCommonControls();
+  // The common controls' classes are registered when the first of them is
+  // made (each one's CreateParams), not here: a program that shows none at
+  // start does not load the library at start.
   Typinfo::RegisterEnum<TCustomDrawTarget>("TCustomDrawTarget", {"dtControl", "dtItem", "dtSubItem"});
   Typinfo::RegisterEnum<TCustomDrawStage>("TCustomDrawStage",
                                           {"cdPrePaint", "cdPostPaint", "cdPreErase", "cdPostErase"});

@@ -785,9 +785,8 @@ const char* const acGlyphsResNames[acGlyphsResCount] = {"SF", "SR", "SD", "SE", 
 
 namespace {
 bool s_glyphsBuilt = false;
-}
 
-void Initialization() {
+void MakeGlyphList() {
   acResImgList = System::Create<TsAlphaImageList>(static_cast<TComponent*>(nullptr));
   acResImgList->TCustomImageList::SetWidth(48);
   acResImgList->TCustomImageList::SetHeight(16);
@@ -805,13 +804,20 @@ void Initialization() {
       // A module without the glyphs (a test program) starts with fewer.
     }
   }
-  // The Windows list waits for GlyphList(): each of its icons costs round
-  // trips to the display server (15 ms of every start), and a program may
-  // never show an edit button.
+}
+
+}  // namespace
+
+void Initialization() {
+  // The list waits for GlyphList(): its Windows list loads comctl32 (its
+  // attach is a good part of a start under Wine) and each of its icons costs
+  // round trips to the display server, and a program may never show an edit
+  // button.
   s_glyphsBuilt = false;
 }
 
 TsAlphaImageList* GlyphList() {
+  if (!acResImgList) MakeGlyphList();
   if (acResImgList && !s_glyphsBuilt) {
     s_glyphsBuilt = true;
     acResImgList->GenerateStdList();

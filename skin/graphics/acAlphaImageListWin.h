@@ -190,7 +190,8 @@ void Finalization();
 
 namespace Sglyphutils {
 // The combo-edit buttons' glyphs: items from the resources "SF", "SR",
-// "SD", "SE" and "SC" made at start-up, the Windows list at first use.
+// "SD", "SE" and "SC"; made with its Windows list at the first GlyphList()
+// (null before).
 extern TsAlphaImageList* acResImgList;
 // acResImgList with its Windows list built; what the glyphs are drawn from.
 TsAlphaImageList* GlyphList();

@@ -637,6 +637,33 @@ void InitializeFlatSB(HWND wnd) {
   if (Ac_InitializeFlatSB) Ac_InitializeFlatSB(wnd);
 }
 
+// comctl32's flat scroll-bar entries, looked up at their first call: a
+// program that never needs them does not load the library at start.
+TFlatSBProc s_initFlatSB = nullptr;
+TFlatSBProc s_uninitFlatSB = nullptr;
+bool s_flatSBLookedUp = false;
+
+void LookUpFlatSB() {
+  if (s_flatSBLookedUp) return;
+  s_flatSBLookedUp = true;
+  if (!hComCtl32Lib) hComCtl32Lib = LoadLibraryA("comctl32.dll");
+  if (!hComCtl32Lib) return;
+  s_uninitFlatSB = reinterpret_cast<TFlatSBProc>(
+      reinterpret_cast<void*>(GetProcAddress(hComCtl32Lib, "UninitializeFlatSB")));
+  s_initFlatSB = reinterpret_cast<TFlatSBProc>(
+      reinterpret_cast<void*>(GetProcAddress(hComCtl32Lib, "InitializeFlatSB")));
+}
+
+BOOL WINAPI FirstInitializeFlatSB(HWND wnd) {
+  LookUpFlatSB();
+  return s_initFlatSB ? s_initFlatSB(wnd) : FALSE;
+}
+
+BOOL WINAPI FirstUninitializeFlatSB(HWND wnd) {
+  LookUpFlatSB();
+  return s_uninitFlatSB ? s_uninitFlatSB(wnd) : FALSE;
+}
+
 void UninitializeFlatSB(HWND wnd) {
   if (Ac_UninitializeFlatSB) Ac_UninitializeFlatSB(wnd);
 }
@@ -651,13 +678,8 @@ void Initialization() {
   if (hUser32Lib)
     Ac_GetScrollBarInfo = reinterpret_cast<TGetScrollBarInfo>(
         reinterpret_cast<void*>(GetProcAddress(hUser32Lib, "GetScrollBarInfo")));
-  hComCtl32Lib = LoadLibraryA("comctl32.dll");
-  if (hComCtl32Lib) {
-    Ac_UninitializeFlatSB = reinterpret_cast<TFlatSBProc>(
-        reinterpret_cast<void*>(GetProcAddress(hComCtl32Lib, "UninitializeFlatSB")));
-    Ac_InitializeFlatSB = reinterpret_cast<TFlatSBProc>(
-        reinterpret_cast<void*>(GetProcAddress(hComCtl32Lib, "InitializeFlatSB")));
-  }
+  Ac_UninitializeFlatSB = FirstUninitializeFlatSB;
+  Ac_InitializeFlatSB = FirstInitializeFlatSB;
 }
 
 void Finalization() {
@@ -671,6 +693,8 @@ void Finalization() {
   if (hUser32Lib) FreeLibrary(hUser32Lib);
   if (hComCtl32Lib) FreeLibrary(hComCtl32Lib);
   hUser32Lib = hComCtl32Lib = nullptr;
+  s_initFlatSB = s_uninitFlatSB = nullptr;
+  s_flatSBLookedUp = false;
 }
 
 }  // namespace Acsbutils

@@ -148,7 +148,8 @@ namespace Acsbutils {
 // wrappers made then keep the window's visual style.
 extern bool acDlgMode;
 
-// The optional system entry points looked up at start-up (null without).
+// The optional system entry points looked up at start-up (null without);
+// comctl32's two flat scroll-bar entries at their first call.
 using TGetScrollBarInfo = BOOL(WINAPI*)(HWND, LONG, PSCROLLBARINFO);
 using TFlatSBProc = BOOL(WINAPI*)(HWND);
 extern HMODULE hUser32Lib;

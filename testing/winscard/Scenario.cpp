@@ -1,7 +1,6 @@
 #include "testing/winscard/Scenario.h"
 
 #include <algorithm>
-#include <sstream>
 
 namespace mxtest {
 
@@ -27,11 +26,27 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
+// Words split at blanks by hand: string streams would bring the C++ run-time's
+// locale machinery into the test winscard.dll, loaded by every program start.
+constexpr const char* kBlanks = " \t\n\v\f\r";
+
+// The next word from `pos` on; empty at the end.
+std::string NextWord(const std::string& s, size_t& pos) {
+  size_t b = s.find_first_not_of(kBlanks, pos);
+  if (b == std::string::npos) {
+    pos = s.size();
+    return {};
+  }
+  size_t e = s.find_first_of(kBlanks, b);
+  if (e == std::string::npos) e = s.size();
+  pos = e;
+  return s.substr(b, e - b);
+}
+
 }  // namespace
 
 std::optional<Scenario> ParseScenario(const std::string& text, std::string& error) {
   Scenario sc;
-  std::istringstream in(text);
   std::string line;
   int lineNo = 0;
   bool insertSeen = false;
@@ -39,19 +54,21 @@ std::optional<Scenario> ParseScenario(const std::string& text, std::string& erro
     error = "line " + std::to_string(lineNo) + ": " + why;
     return std::nullopt;
   };
-  while (std::getline(in, line)) {
+  for (size_t next = 0; next < text.size();) {
+    size_t end = text.find('\n', next);
+    if (end == std::string::npos) end = text.size();
+    line = text.substr(next, end - next);
+    next = end + 1;
     ++lineNo;
     size_t hash = line.find('#');
     if (hash != std::string::npos) line.resize(hash);
     line = Trim(line);
     if (line.empty()) continue;
-    std::istringstream words(line);
-    std::string cmd;
-    words >> cmd;
-    std::string rest;
-    std::getline(words, rest);
-    rest = Trim(rest);
-    std::istringstream args(rest);
+    size_t at = 0;
+    std::string cmd = NextWord(line, at);
+    std::string rest = Trim(line.substr(at));
+    size_t argAt = 0;
+    auto arg = [&] { return NextWord(rest, argAt); };
     if (cmd == "reader") {
       if (rest.empty()) return fail("reader needs a name");
       sc.readers.push_back(rest);
@@ -61,8 +78,7 @@ std::optional<Scenario> ParseScenario(const std::string& text, std::string& erro
     } else if (cmd == "no-service") {
       sc.noService = true;
     } else if (cmd == "card") {
-      std::string v, f, lc;
-      args >> v >> f >> lc;
+      std::string v = arg(), f = arg(), lc = arg();
       uint64_t nv, nf, nlc = 0x10;
       if (!ParseNumber(v, 16, nv) || nv > 0xFFFF || !ParseNumber(f, 10, nf) || nf > 8)
         return fail("card <hex version> <files 0..8> [hex life cycle]");
@@ -80,8 +96,7 @@ std::optional<Scenario> ParseScenario(const std::string& text, std::string& erro
       if (rest.empty()) return fail("trace needs a path");
       sc.tracePath = rest;
     } else if (cmd == "fault") {
-      std::string ins, nth, kind, value;
-      args >> ins >> nth >> kind >> value;
+      std::string ins = arg(), nth = arg(), kind = arg(), value = arg();
       ScenarioFault f;
       uint64_t n1, n2;
       if (!ParseNumber(ins, 16, n1) || n1 > 0xFF || !ParseNumber(nth, 10, n2))
@@ -104,8 +119,7 @@ std::optional<Scenario> ParseScenario(const std::string& text, std::string& erro
       }
       sc.faults.push_back(f);
     } else if (cmd == "at" || cmd == "when") {
-      std::string when, what, arg;
-      args >> when >> what >> arg;
+      std::string when = arg(), what = arg(), count = arg();
       ScenarioEvent ev;
       if (cmd == "at" && !ParseNumber(when, 10, ev.atMs)) return fail("at <ms> <event>");
       if (cmd == "when") {
@@ -116,7 +130,7 @@ std::optional<Scenario> ParseScenario(const std::string& text, std::string& erro
                                             "reader-error", "reader-ok", "remove-after"};
       if (std::find(std::begin(kEvents), std::end(kEvents), what) == std::end(kEvents))
         return fail("unknown event '" + what + "'");
-      if (what == "remove-after" && !ParseNumber(arg, 10, ev.arg)) return fail("remove-after <n>");
+      if (what == "remove-after" && !ParseNumber(count, 10, ev.arg)) return fail("remove-after <n>");
       ev.what = what;
       if (what == "insert" && cmd == "at") insertSeen = true;
       (cmd == "at" ? sc.events : sc.triggers).push_back(ev);

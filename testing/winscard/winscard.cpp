@@ -8,8 +8,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +23,22 @@ namespace {
 
 using namespace mxpcsc;
 
+// A whole file through Win32 (C++ file streams would bring the run-time's
+// locale machinery into this DLL, which every start of the program loads).
+// False when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  out.clear();
+  char buf[16384];
+  DWORD got = 0;
+  bool ok = true;
+  while ((ok = ReadFile(h, buf, sizeof buf, &got, nullptr) != 0) && got > 0) out.append(buf, got);
+  CloseHandle(h);
+  return ok;
+}
+
 class Simulator {
  public:
   Simulator() {
@@ -35,14 +49,7 @@ class Simulator {
     DWORD pathLen = GetEnvironmentVariableA("MX_WINSCARD_SCENARIO", pathBuf, sizeof pathBuf);
     const char* path = pathLen > 0 && pathLen < sizeof pathBuf ? pathBuf : nullptr;
     std::string text;
-    if (path && *path) {
-      std::ifstream f(path, std::ios::binary);
-      if (!f) {
-        loadError_ = std::string("cannot open scenario ") + path;
-      } else {
-        text.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-      }
-    }
+    if (path && *path && !ReadWholeFile(path, text)) loadError_ = std::string("cannot open scenario ") + path;
     std::string err;
     auto sc = mxtest::ParseScenario(text, err);
     if (!sc) {
@@ -55,9 +62,10 @@ class Simulator {
         std::make_unique<mxtest::VirtualLogbookCard>(scenario_.version, scenario_.files, scenario_.lifeCycle);
     if (scenario_.sample) card_->SetImage(mxtest::JoinFiles(mxtest::SampleCardFiles()));
     if (!scenario_.imagePath.empty()) {
-      std::ifstream f(scenario_.imagePath, std::ios::binary);
-      std::vector<uint8_t> image((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-      if (!f.good() && !f.eof())
+      std::string bytes;
+      bool read = ReadWholeFile(scenario_.imagePath, bytes);
+      std::vector<uint8_t> image(bytes.begin(), bytes.end());
+      if (!read)
         loadError_ = "cannot read image " + scenario_.imagePath;
       else if (image.empty() || image.size() % mxtest::VirtualLogbookCard::kFileSize != 0 ||
                image.size() / mxtest::VirtualLogbookCard::kFileSize > 8)

@@ -80,5 +80,40 @@ TEST(WinscardScenario, BadLinesNameTheirLine) {
   }
 }
 
+// Scenario files come from editors of both systems: words apart by tabs or
+// runs of blanks, lines ending in CR LF, the last line without an end.
+TEST(WinscardScenario, BlanksAndLineEndsBetweenWords) {
+  struct Case {
+    const char* text;
+    int version, files, lifeCycle;
+    size_t events;
+  };
+  const Case cases[] = {
+      {"card C002 3 20\n", 0xC002, 3, 0x20, 0},
+      {"card\tC002\t\t3   20", 0xC002, 3, 0x20, 0},
+      {"  card C002 3\r\nat 5\tremove-after\t7\r\n", 0xC002, 3, 0x10, 1},
+      {"sample\r\n\r\n\tcard   C806 4 10 # a comment\r\nat 1 insert", 0xC806, 4, 0x10, 1},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    auto sc = ParseScenario(c.text, err);
+    ASSERT_TRUE(sc) << c.text << " -> " << err;
+    EXPECT_EQ(sc->version, c.version) << c.text;
+    EXPECT_EQ(sc->files, c.files) << c.text;
+    EXPECT_EQ(sc->lifeCycle, c.lifeCycle) << c.text;
+    EXPECT_EQ(sc->events.size(), c.events) << c.text;
+  }
+  std::string err;
+  auto sc = ParseScenario("at 5 remove-after\t7\r\n", err);
+  ASSERT_TRUE(sc) << err;
+  EXPECT_EQ(sc->events.at(0).arg, 7u);
+  // A name keeps its inner blanks, and a word after the last one is missing.
+  sc = ParseScenario("reader  Two\tWords  \r\n", err);
+  ASSERT_TRUE(sc) << err;
+  EXPECT_EQ(sc->readers, std::vector<std::string>{"Two\tWords"});
+  EXPECT_FALSE(ParseScenario("fault B0\t1\r\n", err));
+  EXPECT_EQ(err.rfind("line 1:", 0), 0u) << err;
+}
+
 }  // namespace
 }  // namespace mxtest
