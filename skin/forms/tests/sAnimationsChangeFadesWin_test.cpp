@@ -1,9 +1,9 @@
 // The forms shown again after a skin change fade together on the virtual
-// clock: each shown form gets a cover of its old look that fades out over it
-// (opacities worked out by hand from the show schedule), one sleep a tick for
-// all of them, and every form ends shown, opaque, painted, with no cover
-// left. A form hidden while the forms are locked gets no fade and paints
-// when it is shown again.
+// clock: one cover of their old looks fades out over all the shown forms
+// (opacities worked out by hand from the show schedule), one sleep a tick,
+// and every form ends shown, opaque, painted, with no cover left. A form
+// hidden while the forms are locked gets no fade and paints when it is shown
+// again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -175,8 +175,8 @@ bool Near(unsigned a, unsigned b) {
   return true;
 }
 
-// The forms' windows of this thread other than the scenes' forms that are
-// shown or layered.
+// The windows of this thread, other than the scenes' forms, that are shown
+// or layered.
 std::vector<HWND> StrayWindows(const std::vector<Skinhost::TScene>& scenes) {
   struct Walk {
     const std::vector<Skinhost::TScene>* scenes;
@@ -197,8 +197,10 @@ std::vector<HWND> StrayWindows(const std::vector<Skinhost::TScene>& scenes) {
 }
 
 // Each form of the scenes carries a plain panel whose colour changes while
-// the forms are locked: the screen then shows the old colour blended with
-// the new one in the middle of the fade, and the new one alone after.
+// the forms are locked (the test skins' FORM sections share one client
+// colour, so a skin change alone shows no difference there): the screen
+// then shows the old colour blended with the new one in the middle of the
+// fade, and the new one alone after.
 class ChangeFadesOnScreen : public ChangeFades {
  protected:
   void SetUp() override {
