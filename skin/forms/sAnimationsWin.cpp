@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "skin/core/Smessages.h"
 #include "skin/core/acAnimClock.h"
@@ -281,6 +282,20 @@ struct TacPendingFade {
   Integer Drawn = -1;
 };
 std::vector<TacPendingFade>* gChangeFades = nullptr;
+
+// The forms of a batch that fade by the fading kind share one cover: a
+// layered window per form cost more to make and show than the whole fade
+// may take. Each form waits frozen on its old look until the cover, copied
+// from the screen in one piece, lies over all of them.
+struct TacCoveredForm {
+  HWND Handle;
+  TWinControl* Form;
+};
+struct TacChangeCover {
+  std::vector<TacCoveredForm> Forms;
+  std::optional<TacShowSchedule> Schedule;
+};
+TacChangeCover* gChangeCover = nullptr;
 
 // Plays now, or keeps for the batch when one is open.
 void PlayOrKeep(const TacShowSchedule& schedule, std::function<void(const TacFrame&)> draw,
@@ -719,54 +734,22 @@ bool CrossFadeForm(TacAnimHost* P, TCustomForm* form, HWND h, Word Time, Integer
   return true;
 }
 
-// The fading kind inside a change batch: the new look is not painted into a
-// picture of its own. A cover showing the old look as the screen has it lies
-// over the form, the form paints its new look once underneath (its caller's
-// repaint), and the cover fades out: old at 255 - a over new is new at a over
-// old. False when there was nothing to fade.
-bool CoverFadeForm(TacAnimHost* P, TCustomForm* form, HWND h, Word Time, Integer MaxAlpha) {
+// The fading kind inside a change batch: the form only joins the batch's
+// cover (PlayChangeFades lays it and paints the form under it). False when
+// there is nothing to fade.
+bool CoverFadeForm(TacAnimHost* P, TWinControl* form, HWND h, Word Time, Integer MaxAlpha) {
   delete P->TakeCoverBitmap();
   P->PaintAll();
   TsCommonData* sd = P->FormSkinData();
   TBitmap* cache = sd ? sd->CacheBitmap : nullptr;
   if (!cache || cache->Empty()) return false;
-  RECT wr{};
-  GetWindowRect(h, &wr);
-  const Integer w = wr.right - wr.left, ht = wr.bottom - wr.top;
-  if (w <= 0 || ht <= 0) return false;
-  std::shared_ptr<TBitmap> old(Acraster::NewBmp32(w, ht));
-  HDC screen = GetDC(nullptr);
-  BitBlt(old->Canvas()->Handle(), 0, 0, w, ht, screen, wr.left, wr.top, SRCCOPY);
-  MakeOpaque(old.get());
-  TForm* f = NewAnimForm();
-  f->SetBounds(wr.left, wr.top, w, ht);
-  const TacShowSchedule schedule(Time, MaxAlpha, atFading, w, ht);
-  ShowAnimWindow(f->Handle(), ZOrderFor(h, f), TRect{wr.left, wr.top, wr.right, wr.bottom}, old.get(), screen,
-                 255);
-  ReleaseDC(nullptr, screen);
-  // Painted by the caller's repaint under the cover, or at the end at the
-  // latest.
-  RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
-  HWND fw = f->Handle();
-  PlayOrKeep(
-      schedule,
-      [=](const TacFrame& fr) {
-        if (fr.Alpha >= MaxAlpha) {
-          // Fully faded out: the form itself shows.
-          ShowWindow(fw, SW_HIDE);
-          return;
-        }
-        HDC dc = GetDC(nullptr);
-        LayeredUpdate(fw, dc, old.get(), Byte(255 - fr.Alpha));
-        ReleaseDC(nullptr, dc);
-      },
-      [=] {
-        InAnimationProcess = false;
-        SendMessageA(h, WM_SETREDRAW, 1, 0);
-        RedrawWindow(h, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        if (ow == f) ow = nullptr;
-        System::Free(f);
-      });
+  const TacShowSchedule schedule(Time, MaxAlpha, atFading, 0, 0);
+  if (schedule.Frames() == 0) return false;
+  std::optional<TacShowSchedule>& batch = gChangeCover->Schedule;
+  if (!batch || schedule.Frames() > batch->Frames()) batch = schedule;
+  gChangeCover->Forms.push_back({h, form});
+  // Frozen until the cover lies over it: the caller's repaint paints nothing.
+  SendMessageA(h, WM_SETREDRAW, 0, 0);
   return true;
 }
 
@@ -845,16 +828,133 @@ void Unfreeze(TWinControl* AControl, HWND h) {
   RedrawWindow(h, nullptr, nullptr, kRedrawAll);
 }
 
+// The batch form highest in the z order (a topmost one when there is one).
+HWND HighestOf(const std::vector<HWND>& forms) {
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+    if (std::find(forms.begin(), forms.end(), w) != forms.end()) return w;
+  return forms.empty() ? nullptr : forms.front();
+}
+
+// Opaque inside the region, transparent black outside it: only the forms'
+// old looks cover anything.
+void KeepOnly(TBitmap* b, HRGN inside) {
+  TacRaster r = Acraster::Bits32(b);
+  if (r.Empty()) return;
+  const DWORD size = GetRegionData(inside, 0, nullptr);
+  std::vector<char> data(size);
+  auto* rd = reinterpret_cast<RGNDATA*>(data.data());
+  if (!size || !GetRegionData(inside, size, rd)) return;
+  std::vector<uint8_t> in(size_t(r.Width()) * size_t(r.Height()), 0);
+  const RECT* rects = reinterpret_cast<const RECT*>(rd->Buffer);
+  for (DWORD k = 0; k < rd->rdh.nCount; ++k) {
+    const RECT& q = rects[k];
+    for (LONG y = std::max<LONG>(q.top, 0); y < std::min<LONG>(q.bottom, r.Height()); ++y) {
+      TRasterPixel* row = r.Row32(y);
+      for (LONG x = std::max<LONG>(q.left, 0); x < std::min<LONG>(q.right, r.Width()); ++x) {
+        row[x].A = 255;
+        in[size_t(y) * size_t(r.Width()) + size_t(x)] = 1;
+      }
+    }
+  }
+  for (int32_t y = 0; y < r.Height(); ++y) {
+    TRasterPixel* row = r.Row32(y);
+    const uint8_t* mark = &in[size_t(y) * size_t(r.Width())];
+    for (int32_t x = 0; x < r.Width(); ++x)
+      if (!mark[x]) row[x] = TRasterPixel{};
+  }
+}
+
+// Lays the batch's one cover over its forms still shown, copied from the
+// screen while they show their old looks, and lets them paint their new
+// looks under it; the cover's fade joins the others.
+void LayCover(TacChangeCover& c, std::vector<TacPendingFade>& fades) {
+  std::vector<HWND> shown;
+  HRGN all = CreateRectRgn(0, 0, 0, 0);
+  for (const TacCoveredForm& f : c.Forms) {
+    if (!IsWindow(f.Handle) || !f.Form->Visible() || IsIconic(f.Handle)) continue;
+    RECT r{};
+    GetWindowRect(f.Handle, &r);
+    HRGN one = CreateRectRgnIndirect(&r);
+    CombineRgn(all, all, one, RGN_OR);
+    DeleteObject(one);
+    shown.push_back(f.Handle);
+  }
+  const int vx = GetSystemMetrics(SM_XVIRTUALSCREEN), vy = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  HRGN screenRgn = CreateRectRgn(vx, vy, vx + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                                 vy + GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  CombineRgn(all, all, screenRgn, RGN_AND);
+  DeleteObject(screenRgn);
+  RECT box{};
+  const bool any = GetRgnBox(all, &box) != NULLREGION && c.Schedule;
+  std::shared_ptr<TBitmap> old;
+  TForm* cover = nullptr;
+  if (any) {
+    const Integer w = box.right - box.left, ht = box.bottom - box.top;
+    old.reset(Acraster::NewBmp32(w, ht));
+    HDC screen = GetDC(nullptr);
+    BitBlt(old->Canvas()->Handle(), 0, 0, w, ht, screen, box.left, box.top, SRCCOPY);
+    OffsetRgn(all, -box.left, -box.top);
+    KeepOnly(old.get(), all);
+    // Clicks pass through to the forms under it.
+    cover = NewAnimForm();
+    AddExStyle(cover->Handle(), WS_EX_TRANSPARENT);
+    cover->SetBounds(box.left, box.top, w, ht);
+    ShowAnimWindow(cover->Handle(), ZOrderFor(HighestOf(shown), cover),
+                   TRect{box.left, box.top, box.right, box.bottom}, old.get(), screen, 255);
+    ReleaseDC(nullptr, screen);
+  }
+  DeleteObject(all);
+  for (const TacCoveredForm& f : c.Forms) {
+    if (!IsWindow(f.Handle)) continue;
+    if (!f.Form->Visible()) {
+      // Hidden while frozen: hiding a window whose redrawing is off leaves
+      // it on the screen.
+      SendMessageA(f.Handle, WM_SETREDRAW, 1, 0);
+      ShowWindow(f.Handle, SW_HIDE);
+      continue;
+    }
+    Unfreeze(f.Form, f.Handle);
+  }
+  if (!cover) return;
+  std::vector<TacCoveredForm> forms = c.Forms;
+  HWND cw = cover->Handle();
+  const Integer maxAlpha = c.Schedule->Frame(c.Schedule->Frames() - 1).Alpha;
+  fades.push_back({*c.Schedule,
+                   [=](const TacFrame& fr) {
+                     if (fr.Alpha >= maxAlpha) {
+                       // Fully faded out: the forms themselves show.
+                       ShowWindow(cw, SW_HIDE);
+                       return;
+                     }
+                     HDC dc = GetDC(nullptr);
+                     LayeredUpdate(cw, dc, old.get(), Byte(255 - fr.Alpha));
+                     ReleaseDC(nullptr, dc);
+                   },
+                   [=] {
+                     InAnimationProcess = false;
+                     System::Free(cover);
+                     // What the cover hid is shown again now, not at the
+                     // next pump.
+                     for (const TacCoveredForm& f : forms)
+                       if (IsWindow(f.Handle) && IsWindowVisible(f.Handle))
+                         RedrawWindow(f.Handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+                   }});
+}
+
 }  // namespace
 
 void BeginChangeFades() {
   if (!gChangeFades) gChangeFades = new std::vector<TacPendingFade>;
+  if (!gChangeCover) gChangeCover = new TacChangeCover;
 }
 
 void PlayChangeFades() {
   std::unique_ptr<std::vector<TacPendingFade>> fades(gChangeFades);
+  std::unique_ptr<TacChangeCover> cover(gChangeCover);
   gChangeFades = nullptr;
+  gChangeCover = nullptr;
   if (!fades) return;
+  if (cover) LayCover(*cover, *fades);
   // Frames follow the clock, not a count: each fade shows the frame due when
   // its turn comes, so a round over many forms that is late (even the first)
   // skips ahead, and each fade ends on its last frame.
@@ -873,7 +973,11 @@ void PlayChangeFades() {
       more = more || i < last;
     }
     if (!more) break;
-    clock.Sleep(Sanimations::TickMs);
+    // Until the next frame is due, no longer: a late round sleeps less.
+    const uint64_t next =
+        start + uint64_t(Integer((clock.NowMs() - start) / Sanimations::TickMs) + 1) * Sanimations::TickMs;
+    const uint64_t now = clock.NowMs();
+    if (next > now) clock.Sleep(Cardinal(next - now));
   }
   for (TacPendingFade& f : *fades) f.Finish();
 }
@@ -888,7 +992,7 @@ void AnimShowControl(TWinControl* AControl, Word Time, Integer MaxAlpha, TacAnim
     if (p && AnimHostOf) P = AnimHostOf(p);
     if (P && Sgraphutils::acLayered()) {
       const bool faded = P->BorderForm() ? CrossFadeExBorders(P.get(), form, h, Time, MaxAlpha, Mode)
-                         : gChangeFades && Mode != atAero
+                         : gChangeCover && Mode != atAero
                              ? CoverFadeForm(P.get(), form, h, Time, MaxAlpha)
                              : CrossFadeForm(P.get(), form, h, Time, MaxAlpha, Mode);
       InAnimationProcess = false;

@@ -1,14 +1,18 @@
 // The forms shown again after a skin change fade together on the virtual
-// clock: each shown form gets a cover of its old look that fades out over it
-// (opacities worked out by hand from the show schedule), one sleep a tick for
-// all of them, and every form ends shown, opaque, painted, with no cover
-// left. A form hidden while the forms are locked gets no fade and paints
-// when it is shown again.
+// clock: one cover of their old looks fades out over all the shown forms
+// (opacities worked out by hand from the show schedule), one sleep a tick,
+// and every form ends shown, opaque, painted, with no cover left. A form
+// hidden while the forms are locked gets no fade and paints when it is shown
+// again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <set>
 #include <vector>
+
+#include "classlib/win/ExtCtrls.h"
 
 #include "skin/core/acAnimClock.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -19,6 +23,9 @@
 #include "skin/graphics/sGraphUtilsWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/skintest/LayeredUpdates.h"
+#include "testing/skintest/ReadBack.h"
+#include "testing/wintest/Input.h"
+#include "testing/wintest/WinPixels.h"
 
 // A namespace of its own: the unity build joins this suite with others.
 namespace change_fades_test {
@@ -100,9 +107,9 @@ TEST_F(ChangeFades, ShownFormsFadeTogetherAndHiddenOnesPaintWhenShown) {
     if (c.hidden >= 0) scenes[size_t(c.hidden)].Form->Hide();
     Sstylesimply::UnLockForms(manager, true);
 
-    const size_t shown = c.hidden >= 0 ? scenes.size() - 1 : scenes.size();
+    // One cover over all the forms of the change.
     const std::vector<HWND> covers = Covers();
-    EXPECT_EQ(covers.size(), shown);
+    EXPECT_EQ(covers.size(), 1u);
     // The old look at full opacity, then 255 - round((i + 1) x 25.5) until
     // the new look is whole, when the cover goes.
     const std::vector<int> out = {255, 229, 204, 179, 153, 127, 102, 77, 51, 25};
@@ -126,6 +133,248 @@ TEST_F(ChangeFades, ShownFormsFadeTogetherAndHiddenOnesPaintWhenShown) {
       EXPECT_FALSE(GetUpdateRect(h, nullptr, FALSE));
     }
   }
+}
+
+// Virtual time that lets a test look at the screen while a fade sleeps.
+class TWatchedClock : public Acanimclock::TacVirtualClock {
+ public:
+  void Sleep(Cardinal Ms) override {
+    TacVirtualClock::Sleep(Ms);
+    if (OnSleep) OnSleep(Sleeps.size());
+  }
+  std::function<void(size_t)> OnSleep;
+};
+
+// 0x00RRGGBB of a screen point.
+unsigned ScreenAt(POINT p) {
+  wintest::DibPixels px(1, 1);
+  HDC dc = GetDC(nullptr);
+  BitBlt(px.DC(), 0, 0, 1, 1, dc, p.x, p.y, SRCCOPY);
+  ReleaseDC(nullptr, dc);
+  return px.At(0, 0);
+}
+
+unsigned Rgb(COLORREF c) {
+  return (unsigned(GetRValue(c)) << 16) | (unsigned(GetGValue(c)) << 8) | GetBValue(c);
+}
+
+// Old seen through new: the cover at opacity a (of 255) shows old over new.
+unsigned Over(unsigned old, unsigned now, int a) {
+  unsigned out = 0;
+  for (int shift : {16, 8, 0}) {
+    const int o = int((old >> shift) & 0xFF), n = int((now >> shift) & 0xFF);
+    out |= unsigned((o * a + n * (255 - a) + 127) / 255) << shift;
+  }
+  return out;
+}
+
+bool Near(unsigned a, unsigned b) {
+  const int tolerance = 2;
+  for (int shift : {16, 8, 0})
+    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
+  return true;
+}
+
+// The windows of this thread, other than the scenes' forms, that are shown
+// or layered.
+std::vector<HWND> StrayWindows(const std::vector<Skinhost::TScene>& scenes) {
+  struct Walk {
+    const std::vector<Skinhost::TScene>* scenes;
+    std::vector<HWND> found;
+  } walk{&scenes, {}};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND w, LPARAM lp) -> BOOL {
+        auto* k = reinterpret_cast<Walk*>(lp);
+        for (const Skinhost::TScene& s : *k->scenes)
+          if (s.Form->Handle() == w) return TRUE;
+        const LONG_PTR ex = GetWindowLongPtrA(w, GWL_EXSTYLE);
+        if (IsWindowVisible(w) || (ex & WS_EX_LAYERED)) k->found.push_back(w);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&walk));
+  return walk.found;
+}
+
+// Each form of the scenes carries a plain panel whose colour changes while
+// the forms are locked (the test skins' FORM sections share one client
+// colour, so a skin change alone shows no difference there): the screen
+// then shows the old colour blended with the new one in the middle of the
+// fade, and the new one alone after.
+class ChangeFadesOnScreen : public ChangeFades {
+ protected:
+  void SetUp() override {
+    ChangeFades::SetUp();
+    if (HasFatalFailure()) return;
+    Acanimclock::SetClock(&watched);
+    Sgraphutils::UpdateLayeredWindow = RecordUpdate;
+    for (Skinhost::TScene& s : scenes) {
+      auto* p = new TPanel(s.Form);
+      p->SetBevelOuter(bvNone);
+      p->SetColor(TColor(kOld));
+      p->SetBounds(30, 30, 120, 80);
+      p->SetParent(s.Form);
+      panels.push_back(p);
+    }
+    Skinhost::Pump();
+  }
+  POINT PanelCentre(size_t i) const { return wintest::ScreenOf(panels[i], 60, 40); }
+  // The cover's opacity now: its last update.
+  int CoverAlpha() const {
+    for (auto u = gUpdates.rbegin(); u != gUpdates.rend(); ++u)
+      if (!IsForm(u->wnd)) return u->alpha;
+    return -1;
+  }
+  static constexpr COLORREF kOld = RGB(200, 40, 30), kNew = RGB(20, 90, 210);
+  TWatchedClock watched;
+  std::vector<TPanel*> panels;
+};
+
+TEST_F(ChangeFadesOnScreen, OldAndNewBlendMidwayAndTheNewLookStaysAlone) {
+  // The fade's middle: the fifth of its ten sleeps.
+  const size_t middle = 5;
+  struct Seen {
+    int alpha = -1;
+    std::vector<unsigned> panel, under;
+    unsigned gap = 0;
+  } seen;
+  // Between the first two forms, inside the cover's rectangle but over no
+  // form: the cover shows what is there.
+  const POINT gap{290, 200};
+  const unsigned gapBefore = ScreenAt(gap);
+  watched.OnSleep = [&](size_t n) {
+    if (n != middle) return;
+    seen.alpha = CoverAlpha();
+    for (size_t i = 0; i < panels.size(); ++i) {
+      seen.panel.push_back(ScreenAt(PanelCentre(i)));
+      seen.under.push_back(skintest::ClientPixel(panels[i]->Handle(), 60, 40));
+    }
+    seen.gap = ScreenAt(gap);
+  };
+  EXPECT_EQ(ScreenAt(PanelCentre(0)), Rgb(kOld));
+
+  Sstylesimply::LockForms(manager);
+  for (TPanel* p : panels) p->SetColor(TColor(kNew));
+  Sstylesimply::UnLockForms(manager, true);
+  watched.OnSleep = nullptr;
+
+  ASSERT_EQ(Covers().size(), 1u);
+  // The display takes the cover's going in its own time.
+  wintest::PumpUntil([&] { return ScreenAt(PanelCentre(0)) == Rgb(kNew); }, 3000);
+  ASSERT_GT(seen.alpha, 0);
+  ASSERT_LT(seen.alpha, 255);
+  ASSERT_EQ(seen.panel.size(), panels.size());
+  for (size_t i = 0; i < panels.size(); ++i) {
+    SCOPED_TRACE(i);
+    // A display that composites layered windows shows old over new; a bare
+    // virtual display shows the cover's partly transparent pixels over
+    // black. The form under it has its new look either way.
+    const unsigned blended = Over(Rgb(kOld), Rgb(kNew), seen.alpha), bare = Over(Rgb(kOld), 0, seen.alpha);
+    EXPECT_TRUE(Near(seen.panel[i], blended) || Near(seen.panel[i], bare))
+        << std::hex << seen.panel[i] << " is neither " << blended << " nor " << bare;
+    EXPECT_EQ(seen.under[i], Rgb(kNew));
+    EXPECT_EQ(ScreenAt(PanelCentre(i)), Rgb(kNew));
+    HWND h = scenes[i].Form->Handle();
+    EXPECT_FALSE(Layered(h));
+    EXPECT_FALSE(GetUpdateRect(h, nullptr, FALSE));
+  }
+  EXPECT_EQ(seen.gap, gapBefore);
+  EXPECT_EQ(ScreenAt(gap), gapBefore);
+  EXPECT_TRUE(StrayWindows(scenes).empty());
+}
+
+// The cover takes no mouse: a click during the fade reaches the form under
+// it, and the active form stays the one that was.
+TEST_F(ChangeFadesOnScreen, ClicksDuringTheFadeReachTheFormUnderTheCover) {
+  scenes[0].Form->SetFocus();
+  Skinhost::Pump();
+  HWND active = GetActiveWindow();
+  const POINT at = PanelCentre(1);
+  ASSERT_TRUE(wintest::MoveMouse(at));
+  bool clicked = false;
+  HWND hit = nullptr;
+  watched.OnSleep = [&](size_t n) {
+    if (n != 5 || clicked) return;
+    clicked = true;
+    hit = WindowFromPoint(at);
+    namespace in = wintest::input_detail;
+    in::Send({in::Mouse(MOUSEEVENTF_LEFTDOWN, at), in::Mouse(MOUSEEVENTF_LEFTUP, at)});
+  };
+  std::vector<HWND> down;
+  static std::vector<HWND>* gDown = nullptr;
+  gDown = &down;
+  HHOOK hook = SetWindowsHookExA(
+      WH_GETMESSAGE,
+      [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
+        const MSG* m = reinterpret_cast<const MSG*>(lp);
+        if (code == HC_ACTION && wp == PM_REMOVE && m->message == WM_LBUTTONDOWN && gDown)
+          gDown->push_back(m->hwnd);
+        return CallNextHookEx(nullptr, code, wp, lp);
+      },
+      nullptr, GetCurrentThreadId());
+  Sstylesimply::LockForms(manager);
+  Sstylesimply::UnLockForms(manager, true);
+  watched.OnSleep = nullptr;
+  EXPECT_EQ(GetActiveWindow(), active);
+  wintest::PumpUntil([&] { return !down.empty(); }, 5000);
+  UnhookWindowsHookEx(hook);
+  gDown = nullptr;
+  ASSERT_TRUE(clicked);
+  EXPECT_EQ(hit, panels[1]->Handle());
+  ASSERT_EQ(down.size(), 1u);
+  EXPECT_EQ(down[0], panels[1]->Handle());
+}
+
+// A form hidden and one minimised after they joined the fade get no cover
+// over where they were: the screen there shows what is under them, in the
+// fade's middle and after it.
+TEST_F(ChangeFadesOnScreen, FormsHiddenOrMinimisedInTheBatchAreNotCovered) {
+  static HWND gLast = nullptr;
+  static std::function<void()> gOnFreeze;
+  gLast = scenes[2].Form->Handle();
+  const POINT hiddenAt = PanelCentre(0), minimisedAt = PanelCentre(1), shownAt = PanelCentre(2);
+  gOnFreeze = [&] {
+    scenes[0].Form->Hide();
+    ShowWindow(scenes[1].Form->Handle(), SW_MINIMIZE);
+  };
+  std::vector<unsigned> mid;
+  watched.OnSleep = [&](size_t n) {
+    if (n == 5) mid = {ScreenAt(hiddenAt), ScreenAt(minimisedAt), ScreenAt(shownAt)};
+  };
+  Sstylesimply::LockForms(manager);
+  for (TPanel* p : panels) p->SetColor(TColor(kNew));
+  // The last form is frozen as it joins the batch: the first two have
+  // joined already.
+  HHOOK hook = SetWindowsHookExA(
+      WH_CALLWNDPROC,
+      [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
+        const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+        if (code == HC_ACTION && m->hwnd == gLast && m->message == WM_SETREDRAW && m->wParam == 0 &&
+            gOnFreeze) {
+          std::function<void()> once = std::move(gOnFreeze);
+          gOnFreeze = nullptr;
+          once();
+        }
+        return CallNextHookEx(nullptr, code, wp, lp);
+      },
+      nullptr, GetCurrentThreadId());
+  Sstylesimply::UnLockForms(manager, true);
+  UnhookWindowsHookEx(hook);
+  watched.OnSleep = nullptr;
+  const bool hookRan = !gOnFreeze;
+  gOnFreeze = nullptr;
+  ASSERT_TRUE(hookRan);
+  Skinhost::Pump();
+  ASSERT_EQ(mid.size(), 3u);
+  EXPECT_FALSE(IsWindowVisible(scenes[0].Form->Handle()));
+  EXPECT_TRUE(IsIconic(scenes[1].Form->Handle()));
+  EXPECT_EQ(mid[0], ScreenAt(hiddenAt));
+  EXPECT_EQ(mid[1], ScreenAt(minimisedAt));
+  EXPECT_NE(mid[0], Rgb(kOld));
+  EXPECT_NE(mid[1], Rgb(kOld));
+  EXPECT_NE(mid[2], Rgb(kNew));  // the shown form is still fading
+  EXPECT_EQ(ScreenAt(shownAt), Rgb(kNew));
+  EXPECT_TRUE(StrayWindows(scenes).empty());
 }
 
 }  // namespace change_fades_test
