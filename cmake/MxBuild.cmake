@@ -65,6 +65,10 @@ add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=./)
 option(MX_PCH "Precompiled headers for the Windows class library's users" ON)
 set(MX_PCH_MIN_UNITS 3 CACHE STRING "Fewest C++ units of a target that gets precompiled headers")
 
+# Benchmark programs whose names do not end in _bench or _timing (see
+# mx_finalize): the start-up benchmark's yardstick.
+set(MX_BENCH_TARGETS empty_window)
+
 set(MX_SOURCE_DIR ${CMAKE_SOURCE_DIR})
 set(MX_TESTDATA_DIR ${CMAKE_SOURCE_DIR}/testing)
 
@@ -274,75 +278,170 @@ function(mx_finalize)
     endif()
   endif()
   mx_collect_targets(${CMAKE_SOURCE_DIR} targets)
+  # Timing and benchmark programs are run by hand (docs/benchmarks.md), never
+  # by a test: out of the default builds, built by their names or, natively,
+  # all at once by mx_bench_targets (the bench preset).
+  add_custom_target(mx_bench_targets)
+  foreach(t IN LISTS targets)
+    if(t MATCHES "_(bench|timing)$" OR t IN_LIST MX_BENCH_TARGETS)
+      set_target_properties(${t} PROPERTIES EXCLUDE_FROM_ALL ON)
+      add_dependencies(mx_bench_targets ${t})
+    endif()
+  endforeach()
   foreach(t IN LISTS targets)
     mx_move_path_definitions(${t})
     if(MX_PCH)
       mx_precompile_headers(${t})
     endif()
   endforeach()
-  if(MX_UNITY_TESTS)
-    get_property(tests GLOBAL PROPERTY MX_TEST_TARGETS)
-    foreach(t IN LISTS tests)
-      mx_unity_tests(${t})
-    endforeach()
-  endif()
+  foreach(t IN LISTS targets)
+    mx_unity(${t})
+  endforeach()
 endfunction()
 
-# Test units compiled in batches: a test file's own code is small beside what
-# every unit repeats (the test framework's headers and templates, the
-# precompiled header), and a batch of eight costs about what two units cost
-# alone. The batch files include the tests by their path from the tree's
-# root, so they read the same in every clone and the compiler cache hits.
-# Files of one batch share one translation unit: file-local names of test
-# files must not clash within their test program. A test that must start its
-# own unit (it checks what a unit sees first) has the source property
-# MX_OWN_UNIT.
+# Units compiled in batches. What every unit repeats (the platform and class
+# library headers, the test framework's headers and templates, the
+# precompiled header) costs more than most files' own code: a batch of eight
+# test files costs about what two cost alone, and the libraries' files gain
+# the same way. The batch files include their files by the path from the
+# tree's root, so they read the same in every clone and the compiler cache
+# hits. Files of one batch share one translation unit: their file-local names
+# (static functions, anonymous namespaces, file-level using-declarations,
+# macros) must not clash, and a file that defines a macro for itself #undefs
+# it at its end. A file that must start its own unit (it checks what a unit
+# sees first, or a name of it clashes) has the source property MX_OWN_UNIT,
+# a target whose files all share names the target property MX_NO_BATCHES;
+# files with compile options of their own, generated files and the programs
+# out of the default build stay out.
 option(MX_UNITY_TESTS "Compile each test program's test files in batches" ON)
 set(MX_UNITY_BATCH 8 CACHE STRING "Test files per batch")
+option(MX_UNITY_SOURCES "Compile the other sources of each target in batches" ON)
+set(MX_UNITY_SOURCE_BATCH 8 CACHE STRING "Sources per batch (MX_UNITY_SOURCES)")
+# Files kept out of batches by their path from the root (regular
+# expressions): the program's own units, whose start-up cost and layout
+# scripts/startup-bench measures, and the form and change animations, which
+# share helper names with the form picture code and change often.
+set(MX_UNITY_ASIDE "^app/" "^skin/forms/(sAnimations|sVclUtils|CoverFade)")
 
-function(mx_unity_tests t)
-  get_target_property(sources ${t} SOURCES)
-  get_target_property(dir ${t} SOURCE_DIR)
-  set(kept)
-  set(batched)
-  foreach(src IN LISTS sources)
-    get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${dir})
-    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${abs})
-    get_source_file_property(own ${abs} DIRECTORY ${dir} MX_OWN_UNIT)
-    if(rel MATCHES "^\\.\\." OR NOT rel MATCHES "(_test|Test)\\.cpp$" OR own)
-      list(APPEND kept ${src})
-    else()
-      list(APPEND batched ${rel})
-    endif()
-  endforeach()
-  list(LENGTH batched count)
-  if(count LESS 2)
+function(mx_unity t)
+  get_target_property(type ${t} TYPE)
+  get_target_property(imported ${t} IMPORTED)
+  if(imported OR NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY)$")
     return()
   endif()
+  get_target_property(dir ${t} SOURCE_DIR)
+  get_target_property(no_batches ${t} MX_NO_BATCHES)
+  get_target_property(aside ${t} EXCLUDE_FROM_ALL)
   set(out ${CMAKE_BINARY_DIR}/unity/${t})
+  string(FIND "${dir}/" "${CMAKE_SOURCE_DIR}/" under_root)
+  if(NOT under_root EQUAL 0 OR no_batches OR aside)
+    file(REMOVE_RECURSE ${out})
+    return()
+  endif()
+  get_property(test_targets GLOBAL PROPERTY MX_TEST_TARGETS)
+  set(is_test_program OFF)
+  if(t IN_LIST test_targets)
+    set(is_test_program ON)
+  endif()
+  get_target_property(sources ${t} SOURCES)
+  set(kept)
+  set(tests)
+  set(others)
+  foreach(src IN LISTS sources)
+    if(src MATCHES "^\\$<" OR NOT src MATCHES "\\.(cpp|cc|cxx)$")
+      list(APPEND kept ${src})
+      continue()
+    endif()
+    get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${dir})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${abs})
+    string(FIND "${abs}/" "${CMAKE_BINARY_DIR}/" in_build)
+    set(own OFF)
+    foreach(prop MX_OWN_UNIT GENERATED HEADER_FILE_ONLY COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS
+                 INCLUDE_DIRECTORIES OBJECT_DEPENDS SKIP_PRECOMPILE_HEADERS)
+      get_source_file_property(v ${abs} DIRECTORY ${dir} ${prop})
+      if(v)
+        set(own ON)
+      endif()
+    endforeach()
+    foreach(re IN LISTS MX_UNITY_ASIDE)
+      if(rel MATCHES "${re}")
+        set(own ON)
+      endif()
+    endforeach()
+    if(rel MATCHES "^\\.\\." OR in_build EQUAL 0 OR own)
+      list(APPEND kept ${src})
+    elseif(is_test_program AND rel MATCHES "(_test|Test)\\.cpp$")
+      if(MX_UNITY_TESTS)
+        list(APPEND tests ${rel})
+      else()
+        list(APPEND kept ${src})
+      endif()
+    elseif(MX_UNITY_SOURCES)
+      list(APPEND others ${rel})
+    else()
+      list(APPEND kept ${src})
+    endif()
+  endforeach()
+  file(GLOB stale ${out}/*.cpp)
+  _mx_unity_batches(${out} batch "${tests}" ${MX_UNITY_BATCH} test_units test_single)
+  _mx_unity_batches(${out} src "${others}" ${MX_UNITY_SOURCE_BATCH} src_units src_single)
+  if(stale AND (test_units OR src_units))
+    list(REMOVE_ITEM stale ${test_units} ${src_units})
+  endif()
+  if(stale)
+    file(REMOVE ${stale})
+  endif()
+  if(NOT test_units AND NOT src_units)
+    return()
+  endif()
+  # A lone file is compiled as itself, from its own folder.
+  foreach(rel IN LISTS test_single src_single)
+    list(APPEND kept ${CMAKE_SOURCE_DIR}/${rel})
+  endforeach()
+  set_property(TARGET ${t} PROPERTY SOURCES ${kept} ${test_units} ${src_units})
+  # The batch finds its files from the tree's root.
+  set_source_files_properties(${test_units} ${src_units} DIRECTORY ${dir}
+                              PROPERTIES INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR})
+  # Included files are headers to GCC: it warns of types in their anonymous
+  # namespaces used by other types.
+  target_compile_options(${t} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endfunction()
+
+# _mx_unity_batches(<dir> <stem> <files> <size> <units-var> <single-var>):
+# writes <dir>/<stem>N.cpp, each including up to <size> of <files> (paths from
+# the root), the batches about equal. Fewer than two files make no batch: they come back in
+# <single-var>.
+function(_mx_unity_batches out stem files size units_var single_var)
   set(units)
+  list(LENGTH files count)
+  if(count LESS 2 OR size LESS 2)
+    set(${units_var} "" PARENT_SCOPE)
+    set(${single_var} "${files}" PARENT_SCOPE)
+    return()
+  endif()
+  # As many batches as <size> needs, filled evenly.
+  math(EXPR batches "(${count} + ${size} - 1) / ${size}")
+  math(EXPR size "(${count} + ${batches} - 1) / ${batches}")
   set(content)
   set(n 0)
   set(i 0)
-  foreach(rel IN LISTS batched)
+  foreach(rel IN LISTS files)
     string(APPEND content "#include \"${rel}\"\n")
     math(EXPR n "${n} + 1")
-    if(n EQUAL MX_UNITY_BATCH)
-      file(CONFIGURE OUTPUT ${out}/batch${i}.cpp CONTENT "${content}" @ONLY)
-      list(APPEND units ${out}/batch${i}.cpp)
+    if(n EQUAL size)
+      file(CONFIGURE OUTPUT ${out}/${stem}${i}.cpp CONTENT "${content}" @ONLY)
+      list(APPEND units ${out}/${stem}${i}.cpp)
       math(EXPR i "${i} + 1")
       set(n 0)
       set(content)
     endif()
   endforeach()
   if(n GREATER 0)
-    file(CONFIGURE OUTPUT ${out}/batch${i}.cpp CONTENT "${content}" @ONLY)
-    list(APPEND units ${out}/batch${i}.cpp)
+    file(CONFIGURE OUTPUT ${out}/${stem}${i}.cpp CONTENT "${content}" @ONLY)
+    list(APPEND units ${out}/${stem}${i}.cpp)
   endif()
-  set_property(TARGET ${t} PROPERTY SOURCES ${kept} ${units})
-  # Test files are included into the batch: GCC then takes them for headers
-  # and warns of fixtures in their anonymous namespaces.
-  target_compile_options(${t} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  set(${units_var} ${units} PARENT_SCOPE)
+  set(${single_var} "" PARENT_SCOPE)
 endfunction()
 
 # mx_link_closure(<target> <out-var>): the targets <target> links, directly

@@ -639,6 +639,7 @@ void TBrush::SetStyle(TBrushStyle v) {
 void TBrush::SetBitmap(TBitmap* v) {
   MX_FONT_SETTER(bitmap_, v)
 }
+#undef MX_FONT_SETTER
 void TBrush::Assign(TPersistent* Source) {
   if (auto* b = dynamic_cast<TBrush*>(Source)) {
     Changing();

@@ -456,6 +456,7 @@ void TMenuItem::SetBreak(TMenuBreak v) {
 void TMenuItem::SetImageIndex(Integer v) {
   MX_ITEM_SETTER(imageIndex_, v)
 }
+#undef MX_ITEM_SETTER
 
 void TMenuItem::SetChecked(bool v) {
   if (checked_ == v) return;

@@ -100,9 +100,9 @@ Integer GetColorCoord(TColor c, Integer height, TColor internal) {
   const Integer want[3] = {RedOf(c), GreenOf(c), BlueOf(c)};
   for (Integer row = 0; row < height; ++row) {
     const Channels v = StripRow(row, height, internal, true);
-    bool near = true;
-    for (int k = 0; k < 3 && near; ++k) near = std::fabs(double(v.c[k]) - want[k]) < 2;
-    if (near) return row;
+    bool close = true;
+    for (int k = 0; k < 3 && close; ++k) close = std::fabs(double(v.c[k]) - want[k]) < 2;
+    if (close) return row;
   }
   return 0;
 }
