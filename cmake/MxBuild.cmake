@@ -566,3 +566,15 @@ ${table}  };
   target_sources(${t} PRIVATE ${src})
   target_compile_options(${t} PRIVATE "SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/MxBuildPaths.h")
 endfunction()
+
+# Wine reads a Windows image whole at every start, debug sections included:
+# they go to <file>.debug beside it, found through the debug link.
+function(mx_debug_beside t)
+  if(CMAKE_OBJCOPY AND CMAKE_BUILD_TYPE MATCHES "Deb")
+    add_custom_command(TARGET ${t} POST_BUILD
+      COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${t}> $<TARGET_FILE:${t}>.debug
+      COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=$<TARGET_FILE:${t}>.debug
+              $<TARGET_FILE:${t}>
+      VERBATIM)
+  endif()
+endfunction()
