@@ -315,7 +315,10 @@ endfunction()
 # out of the default build stay out.
 option(MX_UNITY_TESTS "Compile each test program's test files in batches" ON)
 set(MX_UNITY_BATCH 8 CACHE STRING "Test files per batch")
-option(MX_UNITY_SOURCES "Compile the other sources of each target in batches" ON)
+# Off until the library sources are safe in batches: many open namespaces
+# at file scope (using namespace), which then reach the next file of the
+# batch and can pick other overloads there without a word.
+option(MX_UNITY_SOURCES "Compile the other sources of each target in batches" OFF)
 set(MX_UNITY_SOURCE_BATCH 8 CACHE STRING "Sources per batch (MX_UNITY_SOURCES)")
 # Files kept out of batches by their path from the root (regular
 # expressions): the program's own units, whose start-up cost and layout
