@@ -192,6 +192,12 @@ function(mx_add_test name)
   endif()
   target_compile_definitions(${name} PRIVATE
       MX_TESTDATA_DIR="${MX_TESTDATA_DIR}" MX_SOURCE_DIR="${MX_SOURCE_DIR}")
+  # Windows test programs at -O1: their code is the test framework's
+  # templates and the tests' own, where -O2 costs compile time and gains
+  # nothing under Wine (the libraries they test stay at the preset's level).
+  if(MX_WINDOWS AND CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
   if(NOT MX_RUN_TESTS)
     return()
   endif()
@@ -294,6 +300,7 @@ function(mx_finalize)
       mx_precompile_headers(${t})
     endif()
   endforeach()
+  find_program(MX_PYTHON NAMES python3 HINTS /usr/bin REQUIRED)
   foreach(t IN LISTS targets)
     mx_unity(${t})
   endforeach()
@@ -315,10 +322,7 @@ endfunction()
 # out of the default build stay out.
 option(MX_UNITY_TESTS "Compile each test program's test files in batches" ON)
 set(MX_UNITY_BATCH 8 CACHE STRING "Test files per batch")
-# Off until the library sources are safe in batches: many open namespaces
-# at file scope (using namespace), which then reach the next file of the
-# batch and can pick other overloads there without a word.
-option(MX_UNITY_SOURCES "Compile the other sources of each target in batches" OFF)
+option(MX_UNITY_SOURCES "Compile the other sources of each target in batches" ON)
 set(MX_UNITY_SOURCE_BATCH 8 CACHE STRING "Sources per batch (MX_UNITY_SOURCES)")
 # Files kept out of batches by their path from the root (regular
 # expressions): the program's own units, whose start-up cost and layout
@@ -412,39 +416,44 @@ endfunction()
 
 # _mx_unity_batches(<dir> <stem> <files> <size> <units-var> <single-var>):
 # writes <dir>/<stem>N.cpp, each including up to <size> of <files> (paths from
-# the root), the batches about equal. Fewer than two files make no batch: they come back in
+# the root). cmake/mx-batches.py packs them: files that share a file-local
+# name never meet, and a file whose using-directives or macros reach the
+# files after it comes last in its batch. Files left alone come back in
 # <single-var>.
 function(_mx_unity_batches out stem files size units_var single_var)
   set(units)
+  set(single)
   list(LENGTH files count)
   if(count LESS 2 OR size LESS 2)
     set(${units_var} "" PARENT_SCOPE)
     set(${single_var} "${files}" PARENT_SCOPE)
     return()
   endif()
-  # As many batches as <size> needs, filled evenly.
-  math(EXPR batches "(${count} + ${size} - 1) / ${size}")
-  math(EXPR size "(${count} + ${batches} - 1) / ${batches}")
-  set(content)
-  set(n 0)
+  execute_process(COMMAND ${MX_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/mx-batches.py
+                          ${CMAKE_SOURCE_DIR} ${size} ${files}
+                  OUTPUT_VARIABLE packed RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cmake/mx-batches.py failed (${rc}) for ${out}")
+  endif()
+  string(REPLACE "\n" ";" lines "${packed}")
   set(i 0)
-  foreach(rel IN LISTS files)
-    string(APPEND content "#include \"${rel}\"\n")
-    math(EXPR n "${n} + 1")
-    if(n EQUAL size)
-      file(CONFIGURE OUTPUT ${out}/${stem}${i}.cpp CONTENT "${content}" @ONLY)
-      list(APPEND units ${out}/${stem}${i}.cpp)
-      math(EXPR i "${i} + 1")
-      set(n 0)
-      set(content)
+  foreach(line IN LISTS lines)
+    string(REPLACE "," ";" members "${line}")
+    list(LENGTH members n)
+    if(n LESS 2)
+      list(APPEND single ${members})
+      continue()
     endif()
-  endforeach()
-  if(n GREATER 0)
+    set(content)
+    foreach(rel IN LISTS members)
+      string(APPEND content "#include \"${rel}\"\n")
+    endforeach()
     file(CONFIGURE OUTPUT ${out}/${stem}${i}.cpp CONTENT "${content}" @ONLY)
     list(APPEND units ${out}/${stem}${i}.cpp)
-  endif()
+    math(EXPR i "${i} + 1")
+  endforeach()
   set(${units_var} ${units} PARENT_SCOPE)
-  set(${single_var} "" PARENT_SCOPE)
+  set(${single_var} ${single} PARENT_SCOPE)
 endfunction()
 
 # mx_link_closure(<target> <out-var>): the targets <target> links, directly

@@ -13,6 +13,7 @@
 
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/win/Forms.h"
+#include "skin/core/Acntutils.h"
 #include "testing/skintest/ComboExSeqRows.h"
 #include "testing/skintest/CtlSeq.h"
 #include "testing/skintest/SkinWinTest.h"

@@ -1,0 +1,228 @@
+#!/usr/bin/env python3
+"""Packs source files into batches that are safe to compile as one unit.
+
+Files of one batch share a translation unit, so what one file declares for
+itself reaches the files after it. This reads each file (comments and
+literals removed) for:
+  - its file-local names: functions, variables and types in anonymous
+    namespaces, static functions and variables at namespace scope. Two files
+    with one such name never share a batch: with equal signatures the unit
+    would not compile, with different ones the names overload and a call can
+    reach the other file's function without a word.
+  - what reaches the files after it: using-directives and using-declarations
+    at namespace scope, macros it defines and does not undefine. Such a file
+    is the last of its batch, and a batch holds at most one.
+
+Usage: mx-batches.py <root> <size> <path-from-root>...
+Prints one batch a line, its files separated by commas. A file
+that fits no batch with another comes out alone.
+"""
+import re
+import sys
+
+_STRIP = re.compile(
+    r'//[^\n]*'                      # line comment
+    r'|/\*.*?\*/'                    # block comment
+    r'|R"([^(\s]*)\((?:.|\n)*?\)\1"'  # raw string
+    r'|"(?:\\.|[^"\\\n])*"'          # string
+    r"|'(?:\\.|[^'\\\n])*'",         # character
+    re.S)
+
+
+def _blank(m):
+    s = m.group(0)
+    if s.startswith('/') or s.startswith('R'):
+        return ' ' + '\n' * s.count('\n')
+    return '""' if s.startswith('"') else "' '"
+
+
+_NAME = r'[A-Za-z_]\w*'
+_TOKEN = re.compile(r'[{}();]')
+_DEFINE = re.compile(r'^[ \t]*#[ \t]*define[ \t]+(' + _NAME + ')', re.M)
+_UNDEF = re.compile(r'^[ \t]*#[ \t]*undef[ \t]+(' + _NAME + ')', re.M)
+_DIRECTIVE = re.compile(r'^[ \t]*#(?:[^\n]*\\\n)*[^\n]*', re.M)
+_ALIAS = re.compile(r'using\s+(' + _NAME + r')\s*=')
+_TYPEDEF = re.compile(r'\btypedef\b.*?(' + _NAME + r')\s*(?:\[[^\]]*\]\s*)*$', re.S)
+_FUNC = re.compile(r'(?<![\w:~])(' + _NAME + r')\s*\($')
+_VAR = re.compile(r'(' + _NAME + r')\s*(?:\[[^\]]*\]\s*)*(?:=|\{|$)')
+_KEYWORDS = {'if', 'for', 'while', 'switch', 'return', 'sizeof', 'decltype', 'alignas', 'alignof',
+             'static_assert', 'noexcept', 'operator', 'const', 'constexpr', 'volatile', 'throw',
+             'void', 'bool', 'char', 'short', 'int', 'long', 'unsigned', 'signed', 'float', 'double', 'auto'}
+
+
+class Facts:
+    def __init__(self):
+        self.names = set()
+        self.leaks = []
+
+
+def scan(text):
+    facts = Facts()
+    text = _STRIP.sub(_blank, text)
+    macros = []
+    for m in _DEFINE.finditer(text):
+        macros.append(m.group(1))
+    undone = set(m.group(1) for m in _UNDEF.finditer(text))
+    facts.leaks += ['#define ' + n for n in macros if n not in undone]
+    text = _DIRECTIVE.sub(lambda m: '\n' * m.group(0).count('\n'), text)
+
+    # Open namespaces: 'ns:<name>', 'anon', 'ns' (extern "C"). Statements are
+    # read only while no other scope (a class, a function, an initialiser)
+    # is open.
+    stack = []
+    paren = 0
+
+    def scope():
+        # Names in different named namespaces do not meet.
+        return ''.join(k[3:] + '::' for k in stack if k.startswith('ns:'))
+
+    def note(statement, brace):
+        s = ' '.join(statement.split())
+        if not s:
+            return
+        in_anon = 'anon' in stack
+        if re.match(r'using\s+namespace\b', s):
+            facts.leaks.append(s)
+            return
+        m = re.match(r'using\s+[\w:]+::(\w+)\s*$', s)
+        if m:
+            # A function brought in joins the overloads of a later file's
+            # function of that name, as a file-local one does. Constants and
+            # types can only clash loudly.
+            if not re.match(r'(?:[A-Z][A-Z0-9_]*|T[A-Z]\w*)$', m.group(1)):
+                facts.names.add(scope() + m.group(1))
+            return
+        local = in_anon or re.match(r'(?:\[\[[^\]]*\]\]\s*)*(?:inline\s+)?static\b', s)
+        if not local:
+            return
+        body = re.sub(r'^(?:\[\[[^\]]*\]\]\s*)*(?:inline\s+)?(?:static\s+)?', '', s)
+        body = re.sub(r'^template\s*<.*?>\s*', '', body)
+        m = re.match(r'(?:struct|class|union|enum(?:\s+class|\s+struct)?)\s+(' + _NAME + r')\s*(?:final\b|:|$)', body)
+        if m and '(' not in body.split(m.group(1), 1)[0]:
+            if brace or body.endswith(m.group(1)):
+                facts.names.add(scope() + m.group(1))
+                return
+        m = _ALIAS.match(body)
+        if m:
+            facts.names.add(scope() + m.group(1))
+            return
+        if body.startswith('typedef'):
+            m = _TYPEDEF.search(body)
+            if m:
+                facts.names.add(scope() + m.group(1))
+            return
+        # A function: the name before the first parenthesis at depth 0.
+        depth = 0
+        for i, c in enumerate(body):
+            if c == '(':
+                if depth == 0:
+                    m = _FUNC.search(body[:i + 1])
+                    if m and m.group(1) not in _KEYWORDS:
+                        # TEST(...) { ... } and the like: a macro, not a name.
+                        if not re.match(r'[A-Z][A-Z0-9_]*$', m.group(1)):
+                            facts.names.add(scope() + m.group(1))
+                        return
+                    break
+                depth += 1
+            elif c == ')':
+                depth -= 1
+            elif c in '=[{':
+                break
+        head = re.split(r"[=({]", body, 1)[0]
+        m = _VAR.search(head.rstrip() + ' ')
+        if m:
+            for part in head.split(','):
+                m = re.search(r'(' + _NAME + r')\s*(?:\[[^\]]*\]\s*)*$', part.strip())
+                if m and m.group(1) not in _KEYWORDS:
+                    facts.names.add(scope() + m.group(1))
+
+    other = 0  # open scopes that are not namespaces
+    start = 0  # where the current statement began
+    for m in _TOKEN.finditer(text):
+        c = m.group(0)
+        if c == '(':
+            paren += 1
+            continue
+        if c == ')':
+            paren -= 1
+            continue
+        if other:
+            if c == '{':
+                other += 1
+            elif c == '}':
+                other -= 1
+                if not other:
+                    start = m.end()
+            continue
+        if paren:
+            continue
+        if c == '{':
+            s = text[start:m.start()].strip()
+            if re.search(r'\bnamespace\s*$', s) or re.search(r'\binline\s+namespace\s*$', s):
+                stack.append('anon')
+            elif re.search(r'\bnamespace\s+[\w:]+\s*$', s):
+                stack.append('ns:' + re.search(r'([\w:]+)\s*$', s).group(1))
+            elif re.search(r'\bextern\s*""\s*$', s):
+                stack.append('ns')
+            else:
+                note(s, True)
+                other = 1
+        elif c == '}':
+            if stack:
+                stack.pop()
+        else:
+            note(text[start:m.start()], False)
+        start = m.end()
+    return facts
+
+
+def pack(files, facts, size):
+    batches = []  # [names, files, leaker]
+    count = len(files)
+    if count < 2 or size < 2:
+        return [[f] for f in files]
+    # As many batches as the size needs, filled evenly where names allow.
+    n = (count + size - 1) // size
+    size = (count + n - 1) // n
+    for f in files:
+        fa = facts[f]
+        leaks = bool(fa.leaks)
+        for b in batches:
+            if len(b[1]) < size and not (b[0] & fa.names) and not (leaks and b[2]):
+                b[0] |= fa.names
+                b[1].append(f)
+                if leaks:
+                    b[2] = f
+                break
+        else:
+            batches.append([set(fa.names), [f], f if leaks else None])
+    out = []
+    for names, members, leaker in batches:
+        if leaker:
+            members = [m for m in members if m != leaker] + [leaker]
+        out.append(members)
+    return out
+
+
+def main(argv):
+    if len(argv) >= 2 and argv[1] == '--explain':
+        for path in argv[2:]:
+            with open(path, encoding='utf-8', errors='replace') as fh:
+                fa = scan(fh.read())
+            print(path)
+            print('  names:', ' '.join(sorted(fa.names)))
+            for leak in fa.leaks:
+                print('  reaches on:', leak)
+        return 0
+    root, size, files = argv[1], int(argv[2]), argv[3:]
+    facts = {}
+    for f in files:
+        with open(root + '/' + f, encoding='utf-8', errors='replace') as fh:
+            facts[f] = scan(fh.read())
+    for b in pack(files, facts, size):
+        print(','.join(b))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
