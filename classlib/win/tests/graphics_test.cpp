@@ -2,6 +2,7 @@
 // and controls painted into a bitmap and read back pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -10,6 +11,7 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
 #include "classlib/win/StdCtrls.h"
+#include "testing/wintest/FreedReads.h"
 #include "testing/wintest/WinTestUtil.h"
 
 namespace {
@@ -183,6 +185,21 @@ TEST(BitmapTest, BitFieldFilesAreReadThroughTheirMasks) {
     EXPECT_EQ(b.Canvas()->Pixels(1, 0), c.right);
     EXPECT_EQ(static_cast<uint8_t*>(b.ScanLine(0))[3], c.leftAlpha);
   }
+}
+
+// The watch below must see what it is for, or a count of 0 proves nothing.
+TEST(FreedReadWatchTest, SeesAReadOfAFreedBlock) {
+  wintest::FreedReadWatch watch;
+  auto* p = new int(7);
+  // Kept as a number: the compiler is not to see the read after delete.
+  volatile std::uintptr_t at = reinterpret_cast<std::uintptr_t>(p);
+  const int before = *reinterpret_cast<volatile int*>(at);
+  EXPECT_EQ(before, 7);
+  EXPECT_EQ(watch.Reads(), 0);
+  delete p;
+  const int after = *reinterpret_cast<volatile int*>(at);
+  EXPECT_EQ(after, 0) << "a freed block reads as zeros once seen";
+  EXPECT_EQ(watch.Reads(), 1);
 }
 
 TEST(PictureTest, LoadsByRegisteredExtension) {
