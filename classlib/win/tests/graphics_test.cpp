@@ -202,6 +202,31 @@ TEST(FreedReadWatchTest, SeesAReadOfAFreedBlock) {
   EXPECT_EQ(watch.Reads(), 1);
 }
 
+// A bitmap going away with its canvas: the canvas gives up its DC (and the
+// bitmap selected into it) before either is freed. A skin change's
+// animation pictures crashed here once the heap had written over the
+// freed canvas.
+TEST(BitmapTest, GoesAwayWithItsCanvasWithoutReadingFreedMemory) {
+  const Integer before = Graphics::LibraryGdiObjects();
+  wintest::FreedReadWatch watch;
+  for (bool withDc : {false, true}) {
+    SCOPED_TRACE(withDc ? "canvas with its DC" : "canvas without a DC");
+    auto* b = new TBitmap;
+    b->SetPixelFormat(pf32bit);
+    b->SetSize(6, 4);
+    TCanvas* c = b->Canvas();
+    if (withDc) {
+      c->Brush()->SetColor(clRed);
+      c->FillRect({0, 0, 6, 4});
+      c->TextOut(0, 0, "x");
+      ASSERT_TRUE(b->HasCanvasHandle());
+    }
+    delete b;
+    EXPECT_EQ(watch.Reads(), 0) << "freed memory read while the bitmap went away";
+  }
+  EXPECT_EQ(Graphics::LibraryGdiObjects(), before) << "the DC and the image are given back";
+}
+
 TEST(PictureTest, LoadsByRegisteredExtension) {
   auto dir = std::filesystem::temp_directory_path() / "mxpic";
   std::filesystem::create_directories(dir);
