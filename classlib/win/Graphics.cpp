@@ -989,8 +989,10 @@ class TBitmapCanvas : public TCanvas {
 TBitmap::TBitmap() = default;
 
 TBitmap::~TBitmap() {
-  delete canvas_;
+  // The image first: freeing it lets the canvas give up its DC, so the
+  // canvas must still be there.
   FreeImage();
+  delete canvas_;
 }
 
 void TBitmap::FreeCanvasDC() {

@@ -2,6 +2,7 @@
 // and controls painted into a bitmap and read back pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -10,6 +11,7 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
 #include "classlib/win/StdCtrls.h"
+#include "testing/wintest/FreedReads.h"
 #include "testing/wintest/WinTestUtil.h"
 
 namespace {
@@ -183,6 +185,46 @@ TEST(BitmapTest, BitFieldFilesAreReadThroughTheirMasks) {
     EXPECT_EQ(b.Canvas()->Pixels(1, 0), c.right);
     EXPECT_EQ(static_cast<uint8_t*>(b.ScanLine(0))[3], c.leftAlpha);
   }
+}
+
+// The watch below must see what it is for, or a count of 0 proves nothing.
+TEST(FreedReadWatchTest, SeesAReadOfAFreedBlock) {
+  wintest::FreedReadWatch watch;
+  auto* p = new int(7);
+  // Kept as a number: the compiler is not to see the read after delete.
+  volatile std::uintptr_t at = reinterpret_cast<std::uintptr_t>(p);
+  const int before = *reinterpret_cast<volatile int*>(at);
+  EXPECT_EQ(before, 7);
+  EXPECT_EQ(watch.Reads(), 0);
+  delete p;
+  const int after = *reinterpret_cast<volatile int*>(at);
+  EXPECT_EQ(after, 0) << "a freed block reads as zeros once seen";
+  EXPECT_EQ(watch.Reads(), 1);
+}
+
+// A bitmap going away with its canvas: the canvas gives up its DC (and the
+// bitmap selected into it) before either is freed. A skin change's
+// animation pictures crashed here once the heap had written over the
+// freed canvas.
+TEST(BitmapTest, GoesAwayWithItsCanvasWithoutReadingFreedMemory) {
+  const Integer before = Graphics::LibraryGdiObjects();
+  wintest::FreedReadWatch watch;
+  for (bool withDc : {false, true}) {
+    SCOPED_TRACE(withDc ? "canvas with its DC" : "canvas without a DC");
+    auto* b = new TBitmap;
+    b->SetPixelFormat(pf32bit);
+    b->SetSize(6, 4);
+    TCanvas* c = b->Canvas();
+    if (withDc) {
+      c->Brush()->SetColor(clRed);
+      c->FillRect({0, 0, 6, 4});
+      c->TextOut(0, 0, "x");
+      ASSERT_TRUE(b->HasCanvasHandle());
+    }
+    delete b;
+    EXPECT_EQ(watch.Reads(), 0) << "freed memory read while the bitmap went away";
+  }
+  EXPECT_EQ(Graphics::LibraryGdiObjects(), before) << "the DC and the image are given back";
 }
 
 TEST(PictureTest, LoadsByRegisteredExtension) {
