@@ -312,14 +312,13 @@ endfunction()
 # test files costs about what two cost alone, and the libraries' files gain
 # the same way. The batch files include their files by the path from the
 # tree's root, so they read the same in every clone and the compiler cache
-# hits. Files of one batch share one translation unit: their file-local names
-# (static functions, anonymous namespaces, file-level using-declarations,
-# macros) must not clash, and a file that defines a macro for itself #undefs
-# it at its end. A file that must start its own unit (it checks what a unit
-# sees first, or a name of it clashes) has the source property MX_OWN_UNIT,
-# a target whose files all share names the target property MX_NO_BATCHES;
-# files with compile options of their own, generated files and the programs
-# out of the default build stay out.
+# hits. Files of one batch share one translation unit: cmake/mx-batches.py
+# packs them so that no two files of a batch have a file-local name in
+# common and a file whose using-directives or macros reach on comes last. A
+# file that must start its own unit (it checks what a unit sees first) has
+# the source property MX_OWN_UNIT, a target that wants no batches the target
+# property MX_NO_BATCHES; files with compile options of their own,
+# generated files and the programs out of the default build stay out.
 option(MX_UNITY_TESTS "Compile each test program's test files in batches" ON)
 set(MX_UNITY_BATCH 8 CACHE STRING "Test files per batch")
 option(MX_UNITY_SOURCES "Compile the other sources of each target in batches" ON)
