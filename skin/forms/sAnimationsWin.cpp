@@ -727,7 +727,11 @@ bool CrossFadeForm(TacAnimHost* P, TCustomForm* form, HWND h, Word Time, Integer
       [=] {
         InAnimationProcess = false;
         SendMessageA(h, WM_SETREDRAW, 1, 0);
-        RedrawWindow(h, nullptr, nullptr, kRedrawAll);
+        if (IsWindow(h) && !form->Visible())
+          // Hidden while frozen in a batch: the hiding left it on the screen.
+          ShowWindow(h, SW_HIDE);
+        else
+          RedrawWindow(h, nullptr, nullptr, kRedrawAll);
         if (ow == f) ow = nullptr;
         System::Free(f);
       });

@@ -377,4 +377,42 @@ TEST_F(ChangeFadesOnScreen, FormsHiddenOrMinimisedInTheBatchAreNotCovered) {
   EXPECT_TRUE(StrayWindows(scenes).empty());
 }
 
+// The aero kind fades each form with a window of its own; a form hidden
+// after it joined the batch (frozen, so the hiding did not take) is really
+// hidden once the fades end, and the screen there shows what is under it.
+TEST_F(ChangeFadesOnScreen, AFormHiddenInAnAeroBatchIsHiddenAfterIt) {
+  static HWND gLast = nullptr;
+  static std::function<void()> gOnFreeze;
+  manager->AnimEffects->SkinChanging->Mode = atAero;
+  gLast = scenes[2].Form->Handle();
+  const POINT hiddenAt = PanelCentre(0), shownAt = PanelCentre(2);
+  gOnFreeze = [&] { scenes[0].Form->Hide(); };
+  Sstylesimply::LockForms(manager);
+  for (TPanel* p : panels) p->SetColor(TColor(kNew));
+  HHOOK hook = SetWindowsHookExA(
+      WH_CALLWNDPROC,
+      [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
+        const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+        if (code == HC_ACTION && m->hwnd == gLast && m->message == WM_SETREDRAW && m->wParam == 0 &&
+            gOnFreeze) {
+          std::function<void()> once = std::move(gOnFreeze);
+          gOnFreeze = nullptr;
+          once();
+        }
+        return CallNextHookEx(nullptr, code, wp, lp);
+      },
+      nullptr, GetCurrentThreadId());
+  Sstylesimply::UnLockForms(manager, true);
+  UnhookWindowsHookEx(hook);
+  const bool hookRan = !gOnFreeze;
+  gOnFreeze = nullptr;
+  ASSERT_TRUE(hookRan);
+  Skinhost::Pump();
+  EXPECT_FALSE(IsWindowVisible(scenes[0].Form->Handle()));
+  EXPECT_NE(ScreenAt(hiddenAt), Rgb(kOld));
+  EXPECT_NE(ScreenAt(hiddenAt), Rgb(kNew));
+  EXPECT_EQ(ScreenAt(shownAt), Rgb(kNew));
+  EXPECT_TRUE(StrayWindows(scenes).empty());
+}
+
 }  // namespace change_fades_test
