@@ -225,6 +225,33 @@ class ChangeFadesOnScreen : public ChangeFades {
       if (!IsForm(u->wnd)) return u->alpha;
     return -1;
   }
+  // Unlocks the forms; OnFreeze runs as the last form is frozen on joining
+  // the change's batch (the first two have joined already). False when it
+  // did not run.
+  bool UnlockFreezingLast(std::function<void()> OnFreeze) {
+    static HWND gLast = nullptr;
+    static std::function<void()> gOnFreeze;
+    gLast = scenes[2].Form->Handle();
+    gOnFreeze = std::move(OnFreeze);
+    HHOOK hook = SetWindowsHookExA(
+        WH_CALLWNDPROC,
+        [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
+          const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+          if (code == HC_ACTION && m->hwnd == gLast && m->message == WM_SETREDRAW && m->wParam == 0 &&
+              gOnFreeze) {
+            std::function<void()> once = std::move(gOnFreeze);
+            gOnFreeze = nullptr;
+            once();
+          }
+          return CallNextHookEx(nullptr, code, wp, lp);
+        },
+        nullptr, GetCurrentThreadId());
+    Sstylesimply::UnLockForms(manager, true);
+    UnhookWindowsHookEx(hook);
+    const bool ran = !gOnFreeze;
+    gOnFreeze = nullptr;
+    return ran;
+  }
   static constexpr COLORREF kOld = RGB(200, 40, 30), kNew = RGB(20, 90, 210);
   TWatchedClock watched;
   std::vector<TPanel*> panels;
@@ -329,40 +356,18 @@ TEST_F(ChangeFadesOnScreen, ClicksDuringTheFadeReachTheFormUnderTheCover) {
 // over where they were: the screen there shows what is under them, in the
 // fade's middle and after it.
 TEST_F(ChangeFadesOnScreen, FormsHiddenOrMinimisedInTheBatchAreNotCovered) {
-  static HWND gLast = nullptr;
-  static std::function<void()> gOnFreeze;
-  gLast = scenes[2].Form->Handle();
   const POINT hiddenAt = PanelCentre(0), minimisedAt = PanelCentre(1), shownAt = PanelCentre(2);
-  gOnFreeze = [&] {
-    scenes[0].Form->Hide();
-    ShowWindow(scenes[1].Form->Handle(), SW_MINIMIZE);
-  };
   std::vector<unsigned> mid;
   watched.OnSleep = [&](size_t n) {
     if (n == 5) mid = {ScreenAt(hiddenAt), ScreenAt(minimisedAt), ScreenAt(shownAt)};
   };
   Sstylesimply::LockForms(manager);
   for (TPanel* p : panels) p->SetColor(TColor(kNew));
-  // The last form is frozen as it joins the batch: the first two have
-  // joined already.
-  HHOOK hook = SetWindowsHookExA(
-      WH_CALLWNDPROC,
-      [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
-        const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(lp);
-        if (code == HC_ACTION && m->hwnd == gLast && m->message == WM_SETREDRAW && m->wParam == 0 &&
-            gOnFreeze) {
-          std::function<void()> once = std::move(gOnFreeze);
-          gOnFreeze = nullptr;
-          once();
-        }
-        return CallNextHookEx(nullptr, code, wp, lp);
-      },
-      nullptr, GetCurrentThreadId());
-  Sstylesimply::UnLockForms(manager, true);
-  UnhookWindowsHookEx(hook);
+  const bool hookRan = UnlockFreezingLast([&] {
+    scenes[0].Form->Hide();
+    ShowWindow(scenes[1].Form->Handle(), SW_MINIMIZE);
+  });
   watched.OnSleep = nullptr;
-  const bool hookRan = !gOnFreeze;
-  gOnFreeze = nullptr;
   ASSERT_TRUE(hookRan);
   Skinhost::Pump();
   ASSERT_EQ(mid.size(), 3u);
@@ -381,32 +386,11 @@ TEST_F(ChangeFadesOnScreen, FormsHiddenOrMinimisedInTheBatchAreNotCovered) {
 // after it joined the batch (frozen, so the hiding did not take) is really
 // hidden once the fades end, and the screen there shows what is under it.
 TEST_F(ChangeFadesOnScreen, AFormHiddenInAnAeroBatchIsHiddenAfterIt) {
-  static HWND gLast = nullptr;
-  static std::function<void()> gOnFreeze;
   manager->AnimEffects->SkinChanging->Mode = atAero;
-  gLast = scenes[2].Form->Handle();
   const POINT hiddenAt = PanelCentre(0), shownAt = PanelCentre(2);
-  gOnFreeze = [&] { scenes[0].Form->Hide(); };
   Sstylesimply::LockForms(manager);
   for (TPanel* p : panels) p->SetColor(TColor(kNew));
-  HHOOK hook = SetWindowsHookExA(
-      WH_CALLWNDPROC,
-      [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
-        const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(lp);
-        if (code == HC_ACTION && m->hwnd == gLast && m->message == WM_SETREDRAW && m->wParam == 0 &&
-            gOnFreeze) {
-          std::function<void()> once = std::move(gOnFreeze);
-          gOnFreeze = nullptr;
-          once();
-        }
-        return CallNextHookEx(nullptr, code, wp, lp);
-      },
-      nullptr, GetCurrentThreadId());
-  Sstylesimply::UnLockForms(manager, true);
-  UnhookWindowsHookEx(hook);
-  const bool hookRan = !gOnFreeze;
-  gOnFreeze = nullptr;
-  ASSERT_TRUE(hookRan);
+  ASSERT_TRUE(UnlockFreezingLast([&] { scenes[0].Form->Hide(); }));
   Skinhost::Pump();
   EXPECT_FALSE(IsWindowVisible(scenes[0].Form->Handle()));
   EXPECT_NE(ScreenAt(hiddenAt), Rgb(kOld));
