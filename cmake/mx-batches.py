@@ -44,7 +44,6 @@ _DIRECTIVE = re.compile(r'^[ \t]*#(?:[^\n]*\\\n)*[^\n]*', re.M)
 _ALIAS = re.compile(r'using\s+(' + _NAME + r')\s*=')
 _TYPEDEF = re.compile(r'\btypedef\b.*?(' + _NAME + r')\s*(?:\[[^\]]*\]\s*)*$', re.S)
 _FUNC = re.compile(r'(?<![\w:~])(' + _NAME + r')\s*\($')
-_VAR = re.compile(r'(' + _NAME + r')\s*(?:\[[^\]]*\]\s*)*(?:=|\{|$)')
 _KEYWORDS = {'if', 'for', 'while', 'switch', 'return', 'sizeof', 'decltype', 'alignas', 'alignof',
              'static_assert', 'noexcept', 'operator', 'const', 'constexpr', 'volatile', 'throw',
              'void', 'bool', 'char', 'short', 'int', 'long', 'unsigned', 'signed', 'float', 'double', 'auto'}
@@ -59,9 +58,7 @@ class Facts:
 def scan(text):
     facts = Facts()
     text = _STRIP.sub(_blank, text)
-    macros = []
-    for m in _DEFINE.finditer(text):
-        macros.append(m.group(1))
+    macros = [m.group(1) for m in _DEFINE.finditer(text)]
     undone = set(m.group(1) for m in _UNDEF.finditer(text))
     facts.leaks += ['#define ' + n for n in macros if n not in undone]
     text = _DIRECTIVE.sub(lambda m: '\n' * m.group(0).count('\n'), text)
@@ -111,30 +108,21 @@ def scan(text):
             if m:
                 facts.names.add(scope() + m.group(1))
             return
-        # A function: the name before the first parenthesis at depth 0.
-        depth = 0
-        for i, c in enumerate(body):
-            if c == '(':
-                if depth == 0:
-                    m = _FUNC.search(body[:i + 1])
-                    if m and m.group(1) not in _KEYWORDS:
-                        # TEST(...) { ... } and the like: a macro, not a name.
-                        if not re.match(r'[A-Z][A-Z0-9_]*$', m.group(1)):
-                            facts.names.add(scope() + m.group(1))
-                        return
-                    break
-                depth += 1
-            elif c == ')':
-                depth -= 1
-            elif c in '=[{':
-                break
-        head = re.split(r"[=({]", body, 1)[0]
-        m = _VAR.search(head.rstrip() + ' ')
+        # A function: the name before the first parenthesis, when no
+        # initialiser comes before it.
+        m = re.match(r'[^=\[{(]*\(', body)
         if m:
-            for part in head.split(','):
-                m = re.search(r'(' + _NAME + r')\s*(?:\[[^\]]*\]\s*)*$', part.strip())
-                if m and m.group(1) not in _KEYWORDS:
+            m = _FUNC.search(m.group(0))
+            if m and m.group(1) not in _KEYWORDS:
+                # TEST(...) { ... } and the like: a macro, not a name.
+                if not re.match(r'[A-Z][A-Z0-9_]*$', m.group(1)):
                     facts.names.add(scope() + m.group(1))
+                return
+        head = re.split(r"[=({]", body, 1)[0]
+        for part in head.split(','):
+            m = re.search(r'(' + _NAME + r')\s*(?:\[[^\]]*\]\s*)*$', part.strip())
+            if m and m.group(1) not in _KEYWORDS:
+                facts.names.add(scope() + m.group(1))
 
     other = 0  # open scopes that are not namespaces
     start = 0  # where the current statement began
