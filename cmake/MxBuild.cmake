@@ -299,6 +299,7 @@ function(mx_finalize)
     if(MX_PCH)
       mx_precompile_headers(${t})
     endif()
+    mx_include_build_paths(${t})
   endforeach()
   find_program(MX_PYTHON NAMES python3 HINTS /usr/bin REQUIRED)
   foreach(t IN LISTS targets)
@@ -573,9 +574,25 @@ ${table}  };
   std::abort();
 }
 ")
-  set_target_properties(${t} PROPERTIES COMPILE_DEFINITIONS "${kept}")
+  set_target_properties(${t} PROPERTIES COMPILE_DEFINITIONS "${kept}" MX_BUILD_PATHS ON)
   target_sources(${t} PRIVATE ${src})
-  target_compile_options(${t} PRIVATE "SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/MxBuildPaths.h")
+  set_source_files_properties(${src} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
+# The declaration of mx_build_path comes first in every unit of a target with
+# build paths: as the first header of its precompiled header where it has one
+# (a header forced in before it would leave that unused), else forced in.
+function(mx_include_build_paths t)
+  get_target_property(paths ${t} MX_BUILD_PATHS)
+  if(NOT paths)
+    return()
+  endif()
+  get_target_property(pch ${t} PRECOMPILE_HEADERS)
+  if(pch)
+    set_property(TARGET ${t} PROPERTY PRECOMPILE_HEADERS <cmake/MxBuildPaths.h> ${pch})
+  else()
+    target_compile_options(${t} PRIVATE "SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/MxBuildPaths.h")
+  endif()
 endfunction()
 
 # Wine reads a Windows image whole at every start, debug sections included:

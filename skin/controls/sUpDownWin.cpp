@@ -167,7 +167,7 @@ bool TsUpDown::CtlSkinned() {
   return SkinActive();
 }
 
-bool TsUpDown::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
+bool TsUpDown::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& /*Message*/) {
   // The own manager's removal and refresh only repaint it.
   if (Step == Acctlprotocol::TacCmdStep::NewSkin) return false;
   if (HandleAllocated()) Repaint();

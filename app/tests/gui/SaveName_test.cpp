@@ -41,7 +41,7 @@ struct Script {
     HWND dlg = TopDialog();
     if (!dlg || dlg == last) return;
     last = dlg;
-    const std::wstring step = done < Steps.size() ? Steps[done] : L"";
+    const std::wstring step = done < Steps.size() ? Steps[done] : std::wstring();
     ++done;
     if (step.empty()) {
       PostMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
@@ -65,7 +65,7 @@ TEST(SaveDialogName, ANameOutsideTheCodePageIsSaidAsTypedAndNothingIsChosen) {
     shown.push_back(text);
     return 1;
   });
-  Script::Steps = {L"\u03A9mega.CHI", L""};
+  Script::Steps = {L"\u03A9mega.CHI", std::wstring()};
   Script::done = 0;
   Script::last = nullptr;
   UINT_PTR t = SetTimer(nullptr, 0, 20, Script::Tick);

@@ -200,7 +200,9 @@ TEST_F(ShellListView, KeptNamesAndIconsFollowARename) {
     const int row = rowOf(c.to);
     ASSERT_GE(row, 0) << c.to;
     EXPECT_EQ(rowOf(c.from), -1) << c.from;
-    if (c.onDisk) EXPECT_EQ(rowText(row), c.to);
+    if (c.onDisk) {
+      EXPECT_EQ(rowText(row), c.to);
+    }
     EXPECT_EQ(find(c.to), row) << c.to;
     EXPECT_EQ(l->GetFolder(row)->ImageIndex(false),
               GetShellImage(l->GetFolder(row)->AbsoluteID(), false, false))
