@@ -35,4 +35,26 @@ void MakeWritable(const std::string& path) {
 #endif
 }
 
+int SavedAttributes(const std::string& path) {
+#ifdef _WIN32
+  const DWORD a = GetFileAttributesA(path.c_str());
+  return a == INVALID_FILE_ATTRIBUTES ? -1 : static_cast<int>(a);
+#else
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return -1;
+  return static_cast<int>(std::filesystem::status(path, ec).permissions());
+#endif
+}
+
+void RestoreAttributes(const std::string& path, int saved) {
+  if (saved < 0) return;
+#ifdef _WIN32
+  SetFileAttributesA(path.c_str(), static_cast<DWORD>(saved));
+#else
+  std::error_code ec;
+  std::filesystem::permissions(path, static_cast<std::filesystem::perms>(saved),
+                               std::filesystem::perm_options::replace, ec);
+#endif
+}
+
 }  // namespace Globals

@@ -16,6 +16,10 @@ std::string ReadParamString(const std::string& name);
 
 // Clears read-only, hidden and system (archive only) of an existing file.
 void MakeWritable(const std::string& path);
+// The attributes MakeWritable would clear, to put back with
+// RestoreAttributes when the file is kept after all; -1 for a missing file.
+int SavedAttributes(const std::string& path);
+void RestoreAttributes(const std::string& path, int saved);
 
 // Splits a Windows path: directory without the trailing backslash, name
 // without extension, extension with its dot (empty when there is none).

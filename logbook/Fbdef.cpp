@@ -730,16 +730,20 @@ bool ReadsBack(Filesystem::IFileSystem& fs, const std::string& path, const uint8
 }
 
 // A name beside `path` that is not taken: the card file is written there
-// first.
+// first. It is never longer than the card file's own name (".CHI" at the
+// least), so a path the system takes gives a temporary name it takes too.
 std::string FreeNameBeside(Filesystem::IFileSystem& fs, const std::string& path) {
+  const std::string dir = path.substr(0, path.find_last_of("\\/:") + 1);
   for (int i = 0; i < 1000; ++i) {
-    const std::string name = path + ".~" + std::to_string(i);
+    const std::string name = dir + "~" + std::to_string(i);
     if (!fs.FileExists(name) && !fs.DirectoryExists(name)) return name;
   }
   return std::string();
 }
 
-enum class Written { Proven, NotOpened, NotProven };
+// NotReplaced: written and proven, but the older file could not be
+// replaced (held open by another program); the older file is kept.
+enum class Written { Proven, NotOpened, NotProven, NotReplaced };
 
 // Writes the card file; proven only when it reads back as written, since
 // the card is emptied after it. It is written under a free name in the same
@@ -756,9 +760,10 @@ Written WriteProvenFile(const std::string& path, const uint8_t* bytes, size_t n)
     if (f == nullptr) return Written::NotOpened;
     written = f->Write(bytes, static_cast<int64_t>(n)) == static_cast<int64_t>(n);
   }
-  if (written && ReadsBack(fs, temp, bytes, n) && fs.RenameReplacing(temp, path)) return Written::Proven;
+  const bool proven = written && ReadsBack(fs, temp, bytes, n);
+  if (proven && fs.RenameReplacing(temp, path)) return Written::Proven;
   fs.RemoveFile(temp);
-  return Written::NotProven;
+  return proven ? Written::NotReplaced : Written::NotProven;
 }
 
 // Opening the card for a card-file operation; a KardError is reported here.
@@ -800,13 +805,19 @@ bool SaveCardToFile() {
       Cardui::MessageById(0, 0x10, 252, {path});
       continue;
     }
+    int kept = -1;
     if (Exists(path)) {
       if (Cardui::MessageById(0, 0x124, 1405, {path}) != 6) continue;
+      kept = Globals::SavedAttributes(path);
       Globals::MakeWritable(path);
     }
     const Written w = WriteProvenFile(path, CardImage, static_cast<size_t>(size));
     if (w != Written::Proven) {
-      Cardui::MessageById(0, 0x10, w == Written::NotOpened ? 251 : 252, {path});
+      // The older file stays as it was, read-only or hidden included.
+      Globals::RestoreAttributes(path, kept);
+      // 252 says a written file is incomplete: only for the bytes that did
+      // not land.
+      Cardui::MessageById(0, 0x10, w == Written::NotProven ? 252 : 251, {path});
       continue;
     }
     return true;

@@ -35,6 +35,10 @@ class CardFilesTest : public CardFixture {
     CardFixture::SetUp();
     LoadListingLanguage();
     dir = TempDir() + "/chi_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // Read-only files an earlier run left (Windows refuses to remove them).
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+      std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all, ec);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     Use(mxtest::SampleCardFiles());
@@ -356,9 +360,39 @@ class FaultyDisk : public HostFileSystem {
   DiskFault fault_;
 };
 
+// An older card file that is read-only (on Windows also hidden and
+// system); the attributes as the disk then holds them.
+#ifdef _WIN32
+DWORD MakeOlderFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  WriteBytes(path, bytes);
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  const DWORD a = GetFileAttributesA(path.c_str());
+  EXPECT_TRUE(a & FILE_ATTRIBUTE_READONLY);
+  return a;
+}
+DWORD AttributesOf(const std::string& path) {
+  return GetFileAttributesA(path.c_str());
+}
+#else
+std::filesystem::perms MakeOlderFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::error_code ec;
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all, ec);
+  WriteBytes(path, bytes);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  return std::filesystem::status(path).permissions();
+}
+std::filesystem::perms AttributesOf(const std::string& path) {
+  return std::filesystem::status(path).permissions();
+}
+#endif
+
 // A save over an older card file that fails on the disk keeps the older
-// file byte for byte, leaves nothing else behind and does not empty the
-// card (the card window empties only after a save that succeeded).
+// file byte for byte, read-only as it was, leaves nothing else behind and
+// does not empty the card (the card window empties only after a save that
+// succeeded). Bytes that did not land are 252 (written incompletely); a new
+// file proven but not put in the old one's place is 251 (cannot be written
+// or opened), nothing written being incomplete.
 TEST_F(CardFilesTest, FailedReplacementKeepsTheOlderCardFile) {
   ASSERT_TRUE(Fbdef::ReadAndShowCard());
   const auto image = card.Image();
@@ -368,12 +402,13 @@ TEST_F(CardFilesTest, FailedReplacementKeepsTheOlderCardFile) {
   struct Case {
     const char* name;
     DiskFault fault;
-  } cases[] = {{"write fails", DiskFault::WriteFails},
-               {"write falls short", DiskFault::WriteShort},
-               {"bytes land wrong", DiskFault::WriteWrong},
-               {"no replacement", DiskFault::NoReplace}};
+    int message;
+  } cases[] = {{"write fails", DiskFault::WriteFails, 252},
+               {"write falls short", DiskFault::WriteShort, 252},
+               {"bytes land wrong", DiskFault::WriteWrong, 252},
+               {"no replacement", DiskFault::NoReplace, 251}};
   for (const auto& c : cases) {
-    WriteBytes(path, older);
+    const auto attributes = MakeOlderFile(path, older);
     ui.calls.clear();
     ui.dialogAnswers = {path, ""};
     ui.messageAnswers = {6};  // Yes, replace
@@ -385,8 +420,9 @@ TEST_F(CardFilesTest, FailedReplacementKeepsTheOlderCardFile) {
     }
     Filesystem::SetCurrent(nullptr);
     EXPECT_FALSE(saved) << c.name;
-    EXPECT_TRUE(ui.Called("Message 0 16 252 " + path)) << c.name;
+    EXPECT_TRUE(ui.Called("Message 0 16 " + std::to_string(c.message) + " " + path)) << c.name;
     EXPECT_EQ(ReadBytes(path), older) << c.name;
+    EXPECT_EQ(AttributesOf(path), attributes) << c.name;
     std::vector<std::string> left;
     for (const auto& e : std::filesystem::directory_iterator(dir))
       left.push_back(e.path().filename().string());
@@ -399,6 +435,59 @@ TEST_F(CardFilesTest, FailedReplacementKeepsTheOlderCardFile) {
   ASSERT_TRUE(Fbdef::SaveCardToFile());
   EXPECT_EQ(ReadBytes(path), image);
 }
+
+// Save paths up to the system's limit are taken: the file written first
+// beside the card file must not need a longer path than the card file.
+// Natively the limit is the length of one name (255 bytes), on Windows the
+// length of the path (260 characters, its terminating zero left out).
+TEST_F(CardFilesTest, PathsUpToTheLimitAreSaved) {
+  ASSERT_TRUE(Fbdef::ReadAndShowCard());
+#ifdef _WIN32
+  const size_t limits[] = {255, 258, 259, 260};
+  const size_t fixed = dir.size() + 1 + 4;  // the folder, its separator, ".CHI"
+#else
+  const size_t limits[] = {250, 253, 254, 255};
+  const size_t fixed = 4;
+#endif
+  for (size_t length : limits) {
+    ASSERT_GT(length, fixed);
+    const std::string path = dir + "/" + std::string(length - fixed, 'n') + ".CHI";
+    ui.calls.clear();
+    ui.dialogAnswers = {path, ""};
+    EXPECT_TRUE(Fbdef::SaveCardToFile()) << length;
+    EXPECT_EQ(ReadBytes(path), card.Image()) << length;
+    std::filesystem::remove(path);
+  }
+}
+
+#ifdef _WIN32
+// The older card file held open by another program (without leave to
+// delete it): the new file is written and proven, but cannot take its
+// place. The older one stays whole and read-only, reported as a file that
+// cannot be written, and the card is kept.
+TEST_F(CardFilesTest, OlderCardFileHeldOpenIsKept) {
+  ASSERT_TRUE(Fbdef::ReadAndShowCard());
+  const auto image = card.Image();
+  const std::string path = dir + "/held.CHI";
+  const std::vector<uint8_t> older = {1, 2, 3};
+  const auto attributes = MakeOlderFile(path, older);
+  HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  ui.dialogAnswers = {path, ""};
+  ui.messageAnswers = {6};
+  const bool saved = Fbdef::SaveCardToFile();
+  CloseHandle(held);
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(ui.Called("Message 0 16 251 " + path));
+  EXPECT_FALSE(ui.Called("Message 0 16 252 " + path));
+  EXPECT_EQ(ReadBytes(path), older);
+  EXPECT_EQ(AttributesOf(path), attributes);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()),
+            1);
+  EXPECT_EQ(card.Image(), image);
+}
+#endif
 
 }  // namespace
 

@@ -16,6 +16,7 @@ namespace Smc = Smonthcalendar;
 namespace Smonthcalendar {
 
 AnsiString s_Today;
+bool s_TodayRead = false;
 // The numero sign of the Windows Cyrillic code page, then "/w".
 AnsiString s_WeeksTitle = "\xB9/w";
 
@@ -58,8 +59,15 @@ void Initialization() {
       .Default(1)
       .Prop("OnChange", &TsMonthCalendar::OnChange)
       .Prop("OnGetCellParams", &TsMonthCalendar::OnGetCellParams);
-  // comctl32 is loaded with the program; a build without it keeps the fixed
-  // caption. Only its string table is read, so no library is started here.
+}
+
+void ReadSystemToday() {
+  if (s_TodayRead) return;
+  s_TodayRead = true;
+  // Read at the first calendar, not at start-up: a program that shows none
+  // never maps comctl32 for it. Only its string table is read, so the
+  // library is mapped as data and never started; a build without it keeps
+  // the fixed caption.
   HMODULE lib = GetModuleHandleA("comctl32.dll");
   const bool own = !lib;
   if (own) lib = LoadLibraryExA("comctl32.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
@@ -72,6 +80,7 @@ void Initialization() {
 
 void Finalization() {
   SetWeekLocaleSource(nullptr);
+  s_TodayRead = false;
   s_Today.clear();
   AnsiString().swap(s_Today);
 }
@@ -158,6 +167,7 @@ TsMonthCalendar::TsMonthCalendar(TComponent* AOwner) : TsPanel(AOwner) {
   todayBtn_->SetAnimatEvents(TacAnimatEvents{});
   todayBtn_->SkinData()->SetSkinSection("TOOLBUTTON");
   todayBtn_->Font()->SetStyle(TFontStyles{fsBold});
+  Smc::ReadSystemToday();
   todayBtn_->SetCaption(Smc::TodayCaption(Smc::s_Today, Today()));
   todayBtn_->OnClick = System::MethodOf<&TsMonthCalendar::TodayClick>(this);
   CalendarUpdate(false);

@@ -240,11 +240,16 @@ class TsMonthCalendar : public TsPanel, public IacGridCalendar {
 };
 
 namespace Smonthcalendar {
-// comctl32's "Today:" text (string 4163), empty without it.
+// comctl32's "Today:" text (string 4163), empty without it or before the
+// first calendar.
 extern AnsiString s_Today;
+// s_Today has been read (at most once between start-up and shut-down).
+extern bool s_TodayRead;
 extern AnsiString s_WeeksTitle;
-// s_Today from comctl32 (already loaded by the program: no library is
-// loaded for it), the locale's week rules from GetLocaleInfoA at each use.
+// Reads s_Today at its first call; every calendar calls it.
+void ReadSystemToday();
+// The locale's week rules from GetLocaleInfoA at each use; s_Today is left
+// to the first calendar.
 void Initialization();
 void Finalization();
 }  // namespace Smonthcalendar

@@ -10,6 +10,8 @@
 #include "classlib/win/Forms.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/Input.h"
+#include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/WinPixels.h"
 
 namespace colordialog_win_test {
 
@@ -108,6 +110,56 @@ TEST_F(ColorFormTest, ConfinementGoesWithALostCapture) {
   EXPECT_FALSE(ExPressed);
   wintest::input_detail::Send({wintest::input_detail::Mouse(MOUSEEVENTF_LEFTUP, at)});
   skintest::Pump();
+}
+
+// A drag step on the colour field writes the new colour into the eight
+// edits; each edit is painted once for the step (client and frame), not
+// once for every value written, and shows after it what a full repaint
+// shows.
+TEST_F(ColorFormTest, ADragStepPaintsEachEditOnce) {
+  f = Forms::Create<TsColorDialogForm>(nullptr);
+  f->SetBounds(50, 50, 541, 416);
+  f->Show();
+  skintest::Pump();
+  const HWND field = f->ColorPanel->Handle();
+  SendMessageA(field, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
+  skintest::Pump();
+  ASSERT_TRUE(ExPressed);
+  TsCurrencyEdit* const numbers[] = {f->sHEdit, f->sSEdit, f->sVEdit,      f->sREdit,
+                                     f->sGEdit, f->sBEdit, f->sEditDecimal};
+  std::vector<std::pair<TWinControl*, std::string>> edits;
+  for (TsCurrencyEdit* e : numbers) edits.emplace_back(e, e->Name());
+  edits.emplace_back(f->sEditHex, f->sEditHex->Name());
+  wintest::MsgSeq seq;
+  seq.OnlyMessages({WM_PAINT, WM_NCPAINT});
+  for (const auto& [e, name] : edits) seq.WatchControl(e, name);
+  const POINT steps[] = {{30, 40}, {150, 20}, {60, 160}};
+  for (const POINT& at : steps) {
+    seq.Clear();
+    SendMessageA(field, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    RedrawWindow(f->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    for (const auto& [e, name] : edits) {
+      int paints = 0, frames = 0;
+      for (const wintest::MsgRecord& r : seq.Got({name})) (r.message == WM_PAINT ? paints : frames)++;
+      EXPECT_EQ(paints, 1) << name << " at " << at.x << "," << at.y;
+      EXPECT_LE(frames, 1) << name << " at " << at.x << "," << at.y;
+    }
+    // What the step left on the screen is what a full repaint gives.
+    for (const auto& [e, name] : edits) {
+      const int w = e->Width(), h = e->Height();
+      wintest::DibPixels shown(w, h), again(w, h);
+      HDC dc = GetWindowDC(e->Handle());
+      BitBlt(shown.DC(), 0, 0, w, h, dc, 0, 0, SRCCOPY);
+      RedrawWindow(e->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+      BitBlt(again.DC(), 0, 0, w, h, dc, 0, 0, SRCCOPY);
+      ReleaseDC(e->Handle(), dc);
+      int differ = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) differ += shown.At(x, y) != again.At(x, y);
+      EXPECT_EQ(differ, 0) << name << " at " << at.x << "," << at.y;
+    }
+  }
+  SendMessageA(field, WM_LBUTTONUP, 0, MAKELPARAM(60, 160));
 }
 
 }  // namespace colordialog_win_test

@@ -220,11 +220,24 @@ TEST_F(CalendarTest, KeysStepDaysMonthsAndYears) {
   EXPECT_EQ(c->TitleBar()->Caption(), "December 2026");
 }
 
+// Start-up leaves the system's "Today:" alone (no library mapped for a
+// program that shows no calendar); the first calendar reads it, once.
+TEST_F(CalendarTest, TheSystemTodayIsReadByTheFirstCalendar) {
+  Smonthcalendar::Finalization();
+  Smonthcalendar::Initialization();
+  Smonthcalendar::SetWeekLocaleSource(monthcalendar_win_test::MondayIso);
+  EXPECT_FALSE(Smonthcalendar::s_TodayRead);
+  EXPECT_EQ(Smonthcalendar::s_Today, "");
+  EXPECT_EQ(Make()->TodayBtn()->Caption(), "Today: December 14, 2026");
+  EXPECT_TRUE(Smonthcalendar::s_TodayRead);
+  EXPECT_EQ(Smonthcalendar::s_Today, "Today:");
+}
+
 // The today button reads the system's "Today:" and the date; with the
 // system's text withheld, the fixed text with two blanks.
 TEST_F(CalendarTest, TodayButtonCaptionWithAndWithoutTheSystemText) {
-  ASSERT_EQ(Smonthcalendar::s_Today, "Today:");
   auto* c = Make();
+  ASSERT_EQ(Smonthcalendar::s_Today, "Today:");
   EXPECT_EQ(c->TodayBtn()->Caption(), "Today: December 14, 2026");
   const AnsiString kept = Smonthcalendar::s_Today;
   Smonthcalendar::s_Today.clear();
