@@ -13,6 +13,7 @@
 #include "skin/composite/sCurrencyEditWin.h"
 #include "skin/composite/sMonthCalendarWin.h"
 #include "skin/composite/sTabControlWin.h"
+#include "skin/controls/sSplitterWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/WinPixels.h"
@@ -351,4 +352,23 @@ TEST(SceneLookClip, CalculatorDropDownShowsEveryButton) {
     edit->PopupWindowClose();
     Settle(100);
   }
+}
+
+// The controls scene's splitter stands between the two controls it
+// resizes, not down the edge of the scene's panel.
+TEST(SceneLookClip, SplitterBetweenWhatItSplits) {
+  Shown s("variants/FORMS", "controls");
+  ASSERT_NE(s.manager, nullptr);
+  const auto splitters = s.All<TsSplitter>();
+  ASSERT_EQ(splitters.size(), 1u);
+  TsSplitter* sp = splitters[0];
+  TWinControl* p = sp->Parent();
+  bool before = false, after = false;
+  for (Integer i = 0; i < p->ControlCount(); ++i) {
+    TControl* c = p->Controls(i);
+    if (c == sp || c->Top() >= sp->Top() + sp->Height() || c->Top() + c->Height() <= sp->Top()) continue;
+    before = before || c->Left() + c->Width() == sp->Left();
+    after = after || c->Left() == sp->Left() + sp->Width();
+  }
+  EXPECT_TRUE(before && after) << "at " << sp->Left() << " of a " << p->Width() << " wide parent";
 }
