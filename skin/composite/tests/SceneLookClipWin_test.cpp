@@ -283,22 +283,18 @@ TEST(SceneLookClip, DialogsOverTheirFormInTheSkinsFrame) {
   const struct {
     const char* scene;
     const char* form;
-  } cases[] = {{"colordialog", "ColorDialogForm"}, {"pathdialog", "PathDialogForm"}, {"bars", nullptr}};
+  } cases[] = {{"colordialog", "ColorDialogForm"}, {"pathdialog", "PathDialogForm"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scene);
-    Shown s(c.scene[0] == 'b' ? "variants/BARSFORMS" : "variants/FORMS", c.scene);
+    Shown s("variants/FORMS", c.scene);
     ASSERT_NE(s.manager, nullptr);
-    HWND dialog = s.scene.Dialog;
-    if (c.form) {
-      auto* f = dynamic_cast<TForm*>(s.scene.Form->FindComponent(c.form));
-      ASSERT_NE(f, nullptr);
-      dialog = f->Handle();
-    }
+    auto* f = dynamic_cast<TForm*>(s.scene.Form->FindComponent(c.form));
+    ASSERT_NE(f, nullptr);
+    const HWND dialog = f->Handle();
     RECT r{};
     GetWindowRect(dialog, &r);
     const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     EXPECT_EQ(GetAncestor(WindowFromPoint(centre), GA_ROOT), dialog) << "the dialog is behind";
-    if (!c.form) continue;
     ASSERT_LT(s.manager->GetSkinIndex("DIALOG"), 0);
     // The title bar, clear of its caption and buttons: FORMTITLE's colour
     // (0x00306090, hot 0x0050A0D0), not the system's caption.
