@@ -1,5 +1,7 @@
 #include "skin/composite/sCurrEditWin.h"
 
+#include <algorithm>
+
 #include "classlib/rtl/Exceptions.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TypInfo.h"
@@ -273,6 +275,22 @@ void TsCustomNumEdit::PopupWindowShow() {
   calc->FDisplayPanel->SetBorderStyle(bs);
   calc->SetText(GetText());
   calc->OnClose = System::MethodOf<&TsCustomNumEdit::CalcWindowClose>(this);
+  // The popup's size leaves the buttons' panel its designed room (the
+  // buttons and the panel's border round them); frames that take more of
+  // the form than the design allowed make the popup larger, not the
+  // buttons cut off.
+  calc->SetBounds(calc->Left(), calc->Top(), Sce::CalcPopupWidth, Sce::CalcPopupHeight);
+  TsPanel* pad = calc->FCalculatorPanel;
+  Integer right = 0, bottom = 0;
+  for (Integer i = 0; i < pad->ControlCount(); ++i) {
+    TControl* c = pad->Controls(i);
+    if (!c->Visible() || c->Align() != alNone) continue;
+    right = std::max(right, c->Left() + c->Width());
+    bottom = std::max(bottom, c->Top() + c->Height());
+  }
+  const Integer margin = pad->BorderWidth() + 1;
+  SetPopupWidth(Sce::CalcPopupWidth + std::max<Integer>(0, right + margin - pad->Width()));
+  SetPopupHeight(Sce::CalcPopupHeight + std::max<Integer>(0, bottom + margin - pad->Height()));
   TsCustomComboEdit::PopupWindowShow();
 }
 

@@ -358,7 +358,18 @@ void TsCalendGrid::DrawCell(Integer ACol, Integer ARow, TRect ARect, TGridDrawSt
   }
   (void)brush;
 
-  // 8. The text, centred.
+  // 8. The text, centred. Day names too wide for their columns are all
+  // shortened to the same number of letters, so that each shows whole with
+  // a gap to the next.
+  if (ARow == 0 && !weekCol && !text.empty()) {
+    size_t letters = text.size();
+    for (Integer c = w; c < 7 + w; ++c) {
+      AnsiString name;
+      calendar_->GetCellText(c, 0, name);
+      while (letters > 1 && cv->TextWidth(name.substr(0, letters)) > R.Width() - 2) --letters;
+    }
+    text = text.substr(0, letters);
+  }
   if (!text.empty()) {
     const Integer tw = cv->TextWidth(text), th = cv->TextHeight(text);
     cv->TextRect(R, R.Left + (R.Width() - tw) / 2, R.Top + (R.Height() - th) / 2, text);

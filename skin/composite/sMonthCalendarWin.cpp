@@ -1,5 +1,6 @@
 #include "skin/composite/sMonthCalendarWin.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "classlib/rtl/SysUtils.h"
@@ -8,6 +9,7 @@
 #include "classlib/win/Messages.h"
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/composite/sDateUtils.h"
+#include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
 
 using Smessages::SM_ALPHACMD;
@@ -99,6 +101,51 @@ TDateTime Today() {
   return std::floor(Sysutils::Now());
 }
 
+// A navigation button draws its arrows itself, as the other skinned buttons
+// draw theirs, in the colour its caption would have: a symbol font may lack
+// the characters (an empty box instead of an arrow).
+class TacCalendarNavButton : public Sspeedbutton::TsTimerSpeedButton {
+ public:
+  TacCalendarNavButton(TComponent* AOwner, Integer Direction, Integer Count)
+      : TsTimerSpeedButton(AOwner), direction_(Direction), count_(Count) {}
+
+  // The arrows and a margin: the caption between the buttons keeps its room.
+  Integer ArrowsWidth() const { return 4 * count_ + 8; }
+
+  void DrawCaption() override {
+    if (!ShowCaption()) return;
+    TBitmap* cache = SkinData()->CacheBitmap;
+    const bool skinned = Skinned() && cache;
+    TCanvas* c = skinned ? cache->Canvas() : Canvas();
+    const Integer state = CurrentState();
+    TColor color = Enabled() ? Font()->Color() : clGrayText;
+    TsSkinManager* m = skinned ? SkinData()->GetSkinManager() : nullptr;
+    const Integer fi = m ? Scommondata::GetFontIndex(this, SkinData()->SectionIndex, m, state) : -1;
+    if (m && m->IsValidSkinIndex(fi)) {
+      const TsGeneralData& s = m->Sections[size_t(fi)];
+      const Integer shown = std::min(state, std::max<Integer>(s.StateCount, 1) - 1);
+      color = shown == 0 ? s.FontColor.Color : s.HotFontColor.Color;
+    }
+    const Integer shift = state == 2 ? 1 : 0;
+    DrawArrows(c->Handle(), COLORREF(Graphics::ColorToRGB(color)), Width() / 2 + shift, Height() / 2 + shift);
+  }
+
+ private:
+  // Count triangles of 4 columns by 7 rows, pointing left (-1) or right (1),
+  // centred on (cx, cy).
+  void DrawArrows(HDC dc, COLORREF c, Integer cx, Integer cy) const {
+    const Integer width = 4 * count_;
+    const Integer left = cx - width / 2;
+    for (Integer k = 0; k < count_; ++k)
+      for (Integer i = 0; i < 4; ++i) {
+        const Integer x = direction_ < 0 ? left + 4 * k + i : left + 4 * k + 3 - i;
+        for (Integer y = cy - i; y <= cy + i; ++y) SetPixel(dc, x, y, c);
+      }
+  }
+
+  Integer direction_, count_;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -142,15 +189,16 @@ TsMonthCalendar::TsMonthCalendar(TComponent* AOwner) : TsPanel(AOwner) {
                                   System::MethodOf<&TsMonthCalendar::NextMonthBtnClick>(this),
                                   System::MethodOf<&TsMonthCalendar::NextYearBtnClick>(this)};
   const char* captions[4] = {"7", "3", "4", "8"};
+  const Integer directions[4] = {-1, -1, 1, 1}, counts[4] = {2, 1, 1, 2};
   for (int i = 0; i < 4; ++i) {
-    auto* b = new Sspeedbutton::TsTimerSpeedButton(this);
+    auto* b = new TacCalendarNavButton(this, directions[i], counts[i]);
     b->SetFlat(true);
     b->SkinData()->SetSkinSection("TOOLBUTTON");
     b->Font()->SetName("Webdings");
     b->Font()->SetSize(10);
     b->SetCaption(captions[i]);
     b->SetAlign(i < 2 ? alLeft : alRight);
-    b->SetWidth(20);
+    b->SetWidth(b->ArrowsWidth());
     b->OnClick = clicks[i];
     b->SetParent(titleBar_);
     navBtns_[i] = b;
@@ -515,7 +563,6 @@ void TsMonthCalendar::FontChanged() {
   ReleaseDC(nullptr, dc);
   todayBtn_->SetHeight(s.cy + 4);
   titleBar_->SetHeight(s.cy + 4);
-  for (auto* b : navBtns_) b->SetWidth(s.cx + 10);
 }
 
 void TsMonthCalendar::WndProc(TMessage& Message) {

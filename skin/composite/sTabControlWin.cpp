@@ -121,7 +121,26 @@ Integer TsTabControl::TabRow(Integer TabIndex) {
 
 TRect TsTabControl::SkinTabRect(Integer Index, bool Selected) {
   if (Index < 0 || Index >= NativeCount()) return {};
-  return Actabwnd::SkinTabRect(NativeTabRect(Index), Selected, StyleCode(), Position());
+  const TRect n = NativeTabRect(Index);
+  TRect r = Actabwnd::SkinTabRect(n, Selected, StyleCode(), Position());
+  // A tab reaches under the page frame only from the row next to it (the
+  // selected tab's row): in another row it would cover the captions of the
+  // row beside it.
+  const Integer sel = Integer(Perform(TCM_GETCURSEL, 0, 0));
+  if (Perform(TCM_GETROWCOUNT, 0, 0) > 1 && sel >= 0 && Index != sel) {
+    const TRect s = NativeTabRect(sel);
+    const bool across = Position() == 0 || Position() == 1;
+    if (across ? n.Top != s.Top : n.Left != s.Left) {
+      if (across) {
+        r.Top = std::max(r.Top, n.Top);
+        r.Bottom = std::min(r.Bottom, n.Bottom);
+      } else {
+        r.Left = std::max(r.Left, n.Left);
+        r.Right = std::min(r.Right, n.Right);
+      }
+    }
+  }
+  return r;
 }
 
 void TsTabControl::DrawSkinTab(Integer Index, Integer State, TBitmap* B, TPoint P) {
@@ -194,9 +213,20 @@ void TsTabControl::DrawSkinTabs(const TCacheInfo& CI) {
     Sgraphutils::FillDC(dc, r, CI.BackColor);
   const Integer rows = Integer(Perform(TCM_GETROWCOUNT, 0, 0));
   const Integer sel = Selected(), count = NativeCount();
+  // The tabs scrolled under the arrows show nothing of themselves there,
+  // not even the part that reaches below the arrows.
+  const int saved = SaveDC(dc);
+  const HWND ud = FindWindowExA(Handle(), nullptr, "msctls_updown32", nullptr);
+  if (ud && IsWindowVisible(ud)) {
+    RECT a{};
+    GetWindowRect(ud, &a);
+    MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&a), 2);
+    ExcludeClipRect(dc, a.left, r.Top, Width(), r.Bottom);
+  }
   for (Integer row = 1; row <= rows; ++row)
     for (Integer i = 0; i < count; ++i)
       if (i != sel && TabRow(i) == row) DrawSkinTab(i, 0, cache, Point(0, 0));
+  RestoreDC(dc, saved);
 }
 
 void TsTabControl::AC_WMPaint(HDC DC, bool GivenDC) {

@@ -195,6 +195,10 @@ void TsCommonData::UpdateIndexes() {
     BackgroundStale = true;
     TsSkinManager* m = GetSkinManager();
     SectionIndex = m && m->Active() ? m->GetSkinIndex(SkinSection_) : -1;
+    // A skin without a dialog section frames its dialogs as its forms, not
+    // with the system's frame round skinned controls.
+    if (SectionIndex < 0 && m && m->Active() && SkinSection_ == "DIALOG")
+      SectionIndex = m->GetSkinIndex("FORM");
     UpdateBackgroundKind();
     StateBits = 2;
     if (SectionIndex >= 0) {

@@ -1,13 +1,14 @@
 // The group box, radio group, scroll box and splitter of the "controls"
 // scene, on the scene's panel below the other controls: a box around a
 // check box, a group of three, a scroll box holding more than it shows, and
-// a splitter with its dotted grip. Header only: the scene's file calls it.
+// a splitter with its dotted grip between two panels. Header only: the scene's file calls it.
 #pragma once
 
 #include "classlib/win/Forms.h"
 #include "skin/controls/sCheckBoxWin.h"
 #include "skin/controls/sEditWin.h"
 #include "skin/controls/sGroupBoxWin.h"
+#include "skin/controls/sPanelWin.h"
 #include "skin/controls/sScrollBoxWin.h"
 #include "skin/controls/sSplitterWin.h"
 
@@ -33,9 +34,24 @@ inline void AddBoxControls(TForm* f, TWinControl* parent) {
   place(inside, box, 8, 8, 120, 24);
   inside->SetText("In a scroll box");
   place(System::Create<TsEdit>(f), box, 8, 160, 120, 24);
+  // The splitter between two panels of a holder, where it resizes the left
+  // one (a splitter aligned left on the scene's panel would run down its
+  // edge, splitting nothing).
+  auto* holder = System::Create<TsPanel>(f);
+  place(holder, parent, 600, 410, 150, 100);
+  holder->SetCaption("");
+  auto* left = System::Create<TsPanel>(f);
+  place(left, holder, 0, 0, 60, 100);
+  left->SetAlign(alLeft);
+  left->SetCaption("");
   auto* splitter = System::Create<TsSplitter>(f);
-  place(splitter, parent, 600, 410, 6, 100);
+  place(splitter, holder, 60, 0, 6, 100);
+  splitter->SetAlign(alLeft);
   splitter->SetShowGrip(true);
+  auto* right = System::Create<TsPanel>(f);
+  place(right, holder, 66, 0, 84, 100);
+  right->SetAlign(alClient);
+  right->SetCaption("");
 }
 
 }  // namespace Skinhost

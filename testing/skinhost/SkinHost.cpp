@@ -235,6 +235,12 @@ TScene MakeScene(const TSceneDef& def, bool show, TRect bounds) {
   if (show) {
     sc.Form->Show();
     if (def.WindowState != wsNormal) sc.Form->SetWindowState(def.WindowState);
+    // The dialog forms the scene opened stand over the form that opened
+    // them, as a form's dialogs do.
+    for (Integer i = 0; i < sc.Form->ComponentCount(); ++i)
+      if (auto* f = dynamic_cast<TCustomForm*>(sc.Form->Components(i));
+          f && f->HandleAllocated() && f->Visible())
+        SetWindowPos(f->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   if (def.FormStyle == fsMDIForm && show) {
     sc.Child = new TForm(Forms::Application, 1);
