@@ -378,7 +378,14 @@ void Initialization() {
   Typinfo::Register<TsShellComboBox>()
       .Prop("Root", &C::Root, &C::SetRoot)
       .Prop("UseShellImages", &C::UseShellImages, &C::SetUseShellImages)
-      .Default(1);
+      .Default(1)
+      .Prop(
+          "ShellTreeView", [](C* c) { return dynamic_cast<TacCustomShellTreeView*>(c->ShellTreeView()); },
+          &C::SetShellTreeView)
+      .Prop(
+          "ShellListView", [](C* c) { return dynamic_cast<TacCustomShellListView*>(c->ShellListView()); },
+          &C::SetShellListView)
+      .Prop("OnGetImageIndex", &C::OnGetImageIndex);
 }
 
 void Finalization() {}

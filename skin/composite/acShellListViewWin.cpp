@@ -8,6 +8,7 @@
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Menus.h"
+#include "skin/composite/acShellComboBoxWin.h"
 #include "skin/hooks/acEditWndWin.h"
 #include "skin/hooks/acScrollWin.h"
 
@@ -671,11 +672,27 @@ void TacCustomShellListView::WndProc(TMessage& Message) {
 namespace Acshelllistview {
 
 void Initialization() {
+  using L = TacCustomShellListView;
+  // ObjectTypes, Sorted and ShowExt have no declared default: always stored.
   Typinfo::Register<TsShellListView>()
-      .Prop("Root", &TacCustomShellListView::Root, &TacCustomShellListView::SetRoot)
-      .Prop("Mask", &TacCustomShellListView::Mask, &TacCustomShellListView::SetMask)
-      .Prop("Sorted", &TacCustomShellListView::Sorted, &TacCustomShellListView::SetSorted)
-      .Prop("AutoRefresh", &TacCustomShellListView::AutoRefresh, &TacCustomShellListView::SetAutoRefresh);
+      .Prop("Root", &L::Root, &L::SetRoot)
+      .Prop("ObjectTypes", &L::ObjectTypes, &L::SetObjectTypes)
+      .Prop("Mask", &L::Mask, &L::SetMask)
+      .Prop("Sorted", &L::Sorted, &L::SetSorted)
+      .Prop("ShowExt", &L::ShowExt, &L::SetShowExt)
+      .Prop("AutoNavigate", &L::AutoNavigate)
+      .Default(1)
+      .Prop("AutoContextMenus", &L::AutoContextMenus)
+      .Default(1)
+      .Prop("AutoRefresh", &L::AutoRefresh, &L::SetAutoRefresh)
+      .Default(0)
+      .Prop(
+          "ShellTreeView", [](L* l) { return dynamic_cast<TacCustomShellTreeView*>(l->ShellTreeView()); },
+          &L::SetTreeView)
+      .Prop(
+          "ShellComboBox", [](L* l) { return dynamic_cast<TacCustomShellComboBox*>(l->ShellComboBox()); },
+          [](L* l, TacCustomShellComboBox* v) { l->SetComboBox(v); })
+      .Prop("OnAddFolder", &L::OnAddFolder);
   Typinfo::Register<TsDlgShellListView>();
 }
 

@@ -19,6 +19,16 @@ TsCurrencyEdit::TsCurrencyEdit(TComponent* AOwner) : TsCustomNumEdit(AOwner) {
   if (GlyphMode()) GlyphMode()->Invalidate();
 }
 
+// AutoSize is published with the default True, yet constructed off: a form
+// file leaves out a True, so the first reading starts from it.
+void TsCurrencyEdit::ReadState(TReader* Reader) {
+  if (!readFromForm_) {
+    readFromForm_ = true;
+    SetAutoSize(true);
+  }
+  TsCustomNumEdit::ReadState(Reader);
+}
+
 void TsCurrencyEdit::CreateParams(TCreateParams& Params) {
   TsCustomNumEdit::CreateParams(Params);
   Params.Style &= ~DWORD(ES_MULTILINE);
@@ -27,7 +37,7 @@ void TsCurrencyEdit::CreateParams(TCreateParams& Params) {
 namespace Scurrencyedit {
 
 void Initialization() {
-  Typinfo::Register<TsCurrencyEdit>();
+  Typinfo::Register<TsCurrencyEdit>().Inherit("AutoSize").Default(1);
 }
 
 void Finalization() {}
