@@ -8,6 +8,7 @@
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Menus.h"
+#include "classlib/win/PublishFamilies.h"
 #include "skin/composite/acShellComboBoxWin.h"
 #include "skin/hooks/acEditWndWin.h"
 #include "skin/hooks/acScrollWin.h"
@@ -88,6 +89,17 @@ bool TacCustomShellListView::NamesLeadCaptions() const {
 void TacCustomShellListView::Loaded() {
   TsCustomListView::Loaded();
   SetAutoRefresh(autoRefresh_);
+}
+
+// ReadOnly and HideSelection are published True but constructed False: a
+// form file leaves out a True, so the first reading starts from it.
+void TsShellListView::ReadState(TReader* Reader) {
+  if (!readFromForm_) {
+    readFromForm_ = true;
+    SetReadOnly(true);
+    SetHideSelection(true);
+  }
+  TacCustomShellListView::ReadState(Reader);
 }
 
 void TacCustomShellListView::Notification(TComponent* AComponent, TOperation Operation) {
@@ -673,8 +685,50 @@ namespace Acshelllistview {
 
 void Initialization() {
   using L = TacCustomShellListView;
+  auto b = Typinfo::Register<TsShellListView>();
+  // The list view's set less what the shell list keeps to itself (its
+  // items, columns, images and drawing are its own).
+  Publish::ListView(b, {"BiDiMode",
+                        "Constraints",
+                        "DragKind",
+                        "ParentBiDiMode",
+                        "OnResize",
+                        "OnEndDock",
+                        "OnStartDock",
+                        "Checkboxes",
+                        "Columns",
+                        "FlatScrollBars",
+                        "FullDrag",
+                        "HideSelection",
+                        "LargeImages",
+                        "OwnerData",
+                        "OwnerDraw",
+                        "ReadOnly",
+                        "SmallImages",
+                        "SortType",
+                        "StateImages",
+                        "OnAdvancedCustomDraw",
+                        "OnAdvancedCustomDrawItem",
+                        "OnAdvancedCustomDrawSubItem",
+                        "OnCompare",
+                        "OnCustomDraw",
+                        "OnCustomDrawItem",
+                        "OnCustomDrawSubItem",
+                        "OnData",
+                        "OnDataFind",
+                        "OnDataHint",
+                        "OnDeletion",
+                        "OnDrawItem",
+                        "OnEdited",
+                        "OnGetImageIndex",
+                        "OnInfoTip",
+                        "OnSelectItem"});
   // ObjectTypes, Sorted and ShowExt have no declared default: always stored.
-  Typinfo::Register<TsShellListView>()
+  // ReadOnly and HideSelection are published True, constructed False.
+  b.Prop("ReadOnly", &L::ReadOnly, &L::SetReadOnly)
+      .Default(1)
+      .Prop("HideSelection", &L::HideSelection, &L::SetHideSelection)
+      .Default(1)
       .Prop("Root", &L::Root, &L::SetRoot)
       .Prop("ObjectTypes", &L::ObjectTypes, &L::SetObjectTypes)
       .Prop("Mask", &L::Mask, &L::SetMask)

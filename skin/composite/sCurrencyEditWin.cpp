@@ -1,6 +1,7 @@
 #include "skin/composite/sCurrencyEditWin.h"
 
 #include "classlib/rtl/TypInfo.h"
+#include "classlib/win/Publish.h"
 
 TsCurrencyEdit::TsCurrencyEdit(TComponent* AOwner) : TsCustomNumEdit(AOwner) {
   SkinData()->KindCode = 41;
@@ -37,7 +38,12 @@ void TsCurrencyEdit::CreateParams(TCreateParams& Params) {
 namespace Scurrencyedit {
 
 void Initialization() {
-  Typinfo::Register<TsCurrencyEdit>().Inherit("AutoSize").Default(1);
+  auto b = Typinfo::Register<TsCurrencyEdit>();
+  Publish::Common(b, {"HelpContext"});
+  b.Prop("OEMConvert", &TsCurrencyEdit::OEMConvert, &TsCurrencyEdit::SetOEMConvert)
+      .Default(0)
+      .Inherit("AutoSize")
+      .Default(1);
 }
 
 void Finalization() {}
