@@ -79,12 +79,14 @@ struct DefaultCase {
   const char* OtherText;
 };
 
-// Published defaults as the form files keep them; the first three differ
+// Published defaults as the form files keep them; the first five differ
 // from what the constructor sets.
 const DefaultCase kDefaults[] = {
     {"TsMonthCalendar", "BevelWidth", 1, "1", 5, "5", 2, "2"},
     {"TsMonthCalendar", "BorderWidth", 3, "3", 0, "0", 2, "2"},
     {"TsCurrencyEdit", "AutoSize", 0, "False", 1, "True", 0, "False"},
+    {"TsShellListView", "ReadOnly", 0, "False", 1, "True", 0, "False"},
+    {"TsShellListView", "HideSelection", 0, "False", 1, "True", 0, "False"},
     {"TsMonthCalendar", "Width", 178, "178", 178, "178", 200, "200"},
     {"TsMonthCalendar", "Height", 139, "139", 139, "139", 150, "150"},
     {"TsToolBar", "BtnDisabledKind", 1 << dkBlended, "[dkBlended]", 1 << dkBlended, "[dkBlended]", 0, "[]"},
@@ -161,6 +163,27 @@ TEST_F(FormFiles, DateEditTakesItsBoundsFromTheForm) {
   EXPECT_EQ(edit->StartOfWeek(), dowMonday);
   const std::string written = WriteForm(form_);
   EXPECT_EQ(written.find("DialogTitle"), std::string::npos);
+}
+
+TEST_F(FormFiles, ListViewTakesItsViewColumnsAndHoverFromTheForm) {
+  auto* lv = dynamic_cast<TsListView*>(Load(OneObject("TsListView",
+                                                      "ViewStyle = vsReport\n"
+                                                      "HoverTime = 300\n"
+                                                      "HotTrackStyles = [htUnderlineHot]\n"
+                                                      "Columns = <\n"
+                                                      "  item\n"
+                                                      "    Caption = 'Name'\n"
+                                                      "  end>")));
+  ASSERT_NE(lv, nullptr);
+  EXPECT_EQ(lv->ViewStyle(), vsReport);
+  EXPECT_EQ(lv->HoverTime(), 300);
+  EXPECT_EQ(lv->HotTrackStyles(), TListHotTrackStyles{htUnderlineHot});
+  ASSERT_EQ(lv->Columns()->Count(), 1);
+  EXPECT_EQ(lv->Column(0)->Caption(), "Name");
+  const std::string written = WriteForm(form_);
+  EXPECT_TRUE(HasLine(written, "ViewStyle = vsReport"));
+  EXPECT_TRUE(HasLine(written, "HoverTime = 300"));
+  EXPECT_TRUE(HasLine(written, "HotTrackStyles = [htUnderlineHot]"));
 }
 
 TEST_F(FormFiles, ShellViewsLinkByName) {
