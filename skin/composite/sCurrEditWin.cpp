@@ -371,8 +371,8 @@ TsCalcEdit::TsCalcEdit(TComponent* AOwner) : TsCustomNumEdit(AOwner) {
 namespace Scurredit {
 
 template <class E>
-void RegisterNumEdit() {
-  Typinfo::Register<E>()
+Typinfo::TClassBuilder<E> RegisterNumEdit() {
+  return Typinfo::Register<E>()
       .Prop("Alignment", &E::Alignment, &E::SetAlignment)
       .Default(taRightJustify)
       .Prop("BeepOnError", &E::BeepOnError, &E::SetBeepOnError)
@@ -393,7 +393,9 @@ void RegisterNumEdit() {
 void Initialization() {
   BeepSound = [] { MessageBeep(0); };
   RegisterNumEdit<TsCustomNumEdit>();
-  RegisterNumEdit<TsCalcEdit>();
+  RegisterNumEdit<TsCalcEdit>()
+      .Prop("PopupAlign", &TsCalcEdit::PopupAlign, &TsCalcEdit::SetPopupAlign)
+      .Default(pwaRight);
 }
 
 void Finalization() {
