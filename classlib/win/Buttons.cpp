@@ -5,7 +5,7 @@
 
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
-#include "classlib/win/Publish.h"
+#include "classlib/win/PublishFamilies.h"
 
 namespace Buttons {
 
@@ -421,42 +421,11 @@ void Initialization() {
                       "bkRetry", "bkIgnore", "bkAll"});
   {
     auto s = Typinfo::Register<TSpeedButton>();
-    Publish::Common(s, {"Align", "Anchors", "BiDiMode", "Caption", "Color", "Constraints", "Enabled", "Font",
-                        "ParentBiDiMode", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Visible",
-                        "OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
-    s.Prop("AllowAllUp", &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp)
-        .Default(0)
-        .Prop("GroupIndex", &TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex)
-        .Default(0)
-        .Prop("Down", &TSpeedButton::Down, &TSpeedButton::SetDown)
-        .Default(0)
-        .Prop("Flat", &TSpeedButton::Flat, &TSpeedButton::SetFlat)
-        .Default(0)
-        .Prop("Glyph", &TSpeedButton::Glyph, &TSpeedButton::SetGlyph)
-        .Prop("Layout", &TSpeedButton::Layout, &TSpeedButton::SetLayout)
-        .Default(blGlyphLeft)
-        .Prop("Margin", &TSpeedButton::Margin, &TSpeedButton::SetMargin)
-        .Default(-1)
-        .Prop("NumGlyphs", &TSpeedButton::NumGlyphs, &TSpeedButton::SetNumGlyphs)
-        .Default(1)
-        .Prop("Spacing", &TSpeedButton::Spacing, &TSpeedButton::SetSpacing)
-        .Default(4)
-        .Prop("Transparent", &TSpeedButton::Transparent, &TSpeedButton::SetTransparent)
-        .Default(1);
+    Publish::SpeedButton(s);
   }
   {
     auto b = Typinfo::Register<TBitBtn>();
-    b.Prop("Glyph", &TBitBtn::Glyph, &TBitBtn::SetGlyph)
-        .Prop("Kind", &TBitBtn::Kind, &TBitBtn::SetKind)
-        .Default(bkCustom)
-        .Prop("Layout", &TBitBtn::Layout, &TBitBtn::SetLayout)
-        .Default(blGlyphLeft)
-        .Prop("Margin", &TBitBtn::Margin, &TBitBtn::SetMargin)
-        .Default(-1)
-        .Prop("NumGlyphs", &TBitBtn::NumGlyphs, &TBitBtn::SetNumGlyphs)
-        .Default(1)
-        .Prop("Spacing", &TBitBtn::Spacing, &TBitBtn::SetSpacing)
-        .Default(4);
+    Publish::BitBtn(b);
   }
 }
 

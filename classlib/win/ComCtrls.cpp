@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "classlib/rtl/TypInfo.h"
-#include "classlib/win/Publish.h"
+#include "classlib/win/PublishFamilies.h"
 
 // ---------------------------------------------------------------------------
 namespace {
@@ -2050,33 +2050,7 @@ void Initialization() {
   Typinfo::Register<TCustomTabControl>();
   {
     auto t = Typinfo::Register<TTabControl>();
-    Publish::Common(
-        t, {"Align",     "Anchors",     "BiDiMode",    "Constraints",    "DragCursor", "DragKind",
-            "DragMode",  "Enabled",     "Font",        "ParentBiDiMode", "ParentFont", "ParentShowHint",
-            "PopupMenu", "ShowHint",    "TabOrder",    "TabStop",        "Visible",    "OnEnter",
-            "OnExit",    "OnMouseDown", "OnMouseMove", "OnMouseUp",      "OnResize"});
-    t.Prop("HotTrack", &TTabControl::HotTrack, &TTabControl::SetHotTrack)
-        .Default(0)
-        .Prop("Images", &TTabControl::Images, &TTabControl::SetImages)
-        .Prop("MultiLine", &TTabControl::MultiLine, &TTabControl::SetMultiLine)
-        .Default(0)
-        .Prop("OwnerDraw", &TTabControl::OwnerDraw, &TTabControl::SetOwnerDraw)
-        .Default(0)
-        .Prop("Style", &TTabControl::Style, &TTabControl::SetStyle)
-        .Default(tsTabs)
-        .Prop("TabHeight", &TTabControl::TabHeight, &TTabControl::SetTabHeight)
-        .Default(0)
-        .Prop("TabPosition", &TTabControl::TabPosition, &TTabControl::SetTabPosition)
-        .Default(tpTop)
-        .Prop("TabWidth", &TTabControl::TabWidth, &TTabControl::SetTabWidth)
-        .Default(0)
-        .Prop("Tabs", &TTabControl::Tabs, &TTabControl::SetTabs)
-        .Prop("TabIndex", &TTabControl::TabIndex, &TTabControl::SetTabIndex)
-        .Default(-1)
-        .Prop("OnChange", &TTabControl::OnChange)
-        .Prop("OnChanging", &TTabControl::OnChanging)
-        .Prop("OnDrawTab", &TTabControl::OnDrawTab)
-        .Prop("OnGetImageIndex", &TTabControl::OnGetImageIndex);
+    Publish::TabControl(t);
   }
   {
     auto t = Typinfo::Register<TTabSheet>();
@@ -2095,31 +2069,7 @@ void Initialization() {
   }
   {
     auto t = Typinfo::Register<TPageControl>();
-    Publish::Common(
-        t, {"Align",     "Anchors",     "BiDiMode",    "Constraints",    "DragCursor", "DragKind",
-            "DragMode",  "Enabled",     "Font",        "ParentBiDiMode", "ParentFont", "ParentShowHint",
-            "PopupMenu", "ShowHint",    "TabOrder",    "TabStop",        "Visible",    "OnEnter",
-            "OnExit",    "OnMouseDown", "OnMouseMove", "OnMouseUp",      "OnResize"});
-    t.Prop("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage)
-        .Prop("HotTrack", &TPageControl::HotTrack, &TPageControl::SetHotTrack)
-        .Default(0)
-        .Prop("Images", &TPageControl::Images, &TPageControl::SetImages)
-        .Prop("MultiLine", &TPageControl::MultiLine, &TPageControl::SetMultiLine)
-        .Default(0)
-        .Prop("OwnerDraw", &TPageControl::OwnerDraw, &TPageControl::SetOwnerDraw)
-        .Default(0)
-        .Prop("Style", &TPageControl::Style, &TPageControl::SetStyle)
-        .Default(tsTabs)
-        .Prop("TabHeight", &TPageControl::TabHeight, &TPageControl::SetTabHeight)
-        .Default(0)
-        .Prop("TabPosition", &TPageControl::TabPosition, &TPageControl::SetTabPosition)
-        .Default(tpTop)
-        .Prop("TabWidth", &TPageControl::TabWidth, &TPageControl::SetTabWidth)
-        .Default(0)
-        .Prop("OnChange", &TPageControl::OnChange)
-        .Prop("OnChanging", &TPageControl::OnChanging)
-        .Prop("OnDrawTab", &TPageControl::OnDrawTab)
-        .Prop("OnGetImageIndex", &TPageControl::OnGetImageIndex);
+    Publish::PageControl(t);
   }
   Typinfo::Register<TStatusPanel>()
       .Prop("Alignment", &TStatusPanel::Alignment, &TStatusPanel::SetAlignment)
@@ -2133,20 +2083,7 @@ void Initialization() {
   Typinfo::Register<TStatusPanels>();
   {
     auto t = Typinfo::Register<TStatusBar>();
-    Publish::Common(
-        t, {"Align",       "Anchors",    "BiDiMode",       "BorderWidth", "Color",     "Constraints",
-            "DragCursor",  "DragKind",   "DragMode",       "Enabled",     "Font",      "ParentBiDiMode",
-            "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu",   "ShowHint",  "Visible",
-            "OnClick",     "OnDblClick", "OnMouseDown",    "OnMouseMove", "OnMouseUp", "OnResize"});
-    t.Prop("AutoHint", &TStatusBar::AutoHint, &TStatusBar::SetAutoHint)
-        .Default(0)
-        .Prop("Panels", &TStatusBar::Panels, &TStatusBar::SetPanels)
-        .Prop("SimplePanel", &TStatusBar::SimplePanel, &TStatusBar::SetSimplePanel)
-        .Default(0)
-        .Prop("SimpleText", &TStatusBar::SimpleText, &TStatusBar::SetSimpleText)
-        .Prop("SizeGrip", &TStatusBar::SizeGrip, &TStatusBar::SetSizeGrip)
-        .Default(1)
-        .Prop("OnDrawPanel", &TStatusBar::OnDrawPanel);
+    Publish::StatusBar(t);
   }
   {
     auto t = Typinfo::Register<TToolButton>();
@@ -2180,70 +2117,12 @@ void Initialization() {
   Typinfo::Register<TToolWindow>();
   {
     auto t = Typinfo::Register<TToolBar>();
-    Publish::Common(
-        t, {"Align",       "Anchors",        "AutoSize",    "BiDiMode",    "BorderWidth",    "Color",
-            "Constraints", "Ctl3D",          "DragCursor",  "DragKind",    "DragMode",       "Enabled",
-            "Font",        "ParentBiDiMode", "ParentColor", "ParentFont",  "ParentShowHint", "PopupMenu",
-            "ShowHint",    "TabOrder",       "TabStop",     "Visible",     "OnClick",        "OnDblClick",
-            "OnEnter",     "OnExit",         "OnMouseDown", "OnMouseMove", "OnMouseUp",      "OnResize"});
-    t.Prop("ButtonHeight", &TToolBar::ButtonHeight, &TToolBar::SetButtonHeight)
-        .Default(22)
-        .Prop("ButtonWidth", &TToolBar::ButtonWidth, &TToolBar::SetButtonWidth)
-        .Default(23)
-        .Prop("DisabledImages", &TToolBar::DisabledImages, &TToolBar::SetDisabledImages)
-        .Prop("EdgeBorders", &TToolBar::EdgeBorders, &TToolBar::SetEdgeBorders)
-        .Default(TEdgeBorders{ebTop}.Bits())
-        .Prop("EdgeInner", &TToolBar::EdgeInner, &TToolBar::SetEdgeInner)
-        .Default(esRaised)
-        .Prop("EdgeOuter", &TToolBar::EdgeOuter, &TToolBar::SetEdgeOuter)
-        .Default(esLowered)
-        .Prop("Flat", &TToolBar::Flat, &TToolBar::SetFlat)
-        .Default(0)
-        .Prop("HotImages", &TToolBar::HotImages, &TToolBar::SetHotImages)
-        .Prop("Images", &TToolBar::Images, &TToolBar::SetImages)
-        .Prop("Indent", &TToolBar::Indent, &TToolBar::SetIndent)
-        .Default(0)
-        .Prop("List", &TToolBar::List, &TToolBar::SetList)
-        .Default(0)
-        .Prop("ShowCaptions", &TToolBar::ShowCaptions, &TToolBar::SetShowCaptions)
-        .Default(0)
-        .Prop("Transparent", &TToolBar::Transparent, &TToolBar::SetTransparent)
-        .Default(0)
-        .Prop("Wrapable", &TToolBar::Wrapable, &TToolBar::SetWrapable)
-        .Default(1)
-        .Prop("OnAdvancedCustomDraw", &TToolBar::OnAdvancedCustomDraw)
-        .Prop("OnAdvancedCustomDrawButton", &TToolBar::OnAdvancedCustomDrawButton)
-        .Prop("OnCustomDraw", &TToolBar::OnCustomDraw)
-        .Prop("OnCustomDrawButton", &TToolBar::OnCustomDrawButton);
+    Publish::ToolBar(t);
   }
   Typinfo::Register<TCustomUpDown>();
   {
     auto t = Typinfo::Register<TUpDown>();
-    Publish::Common(
-        t, {"Anchors", "Constraints", "Enabled", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder",
-            "TabStop", "Visible", "OnEnter", "OnExit", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
-    t.Prop("AlignButton", &TUpDown::AlignButton, &TUpDown::SetAlignButton)
-        .Default(udRight)
-        .Prop("Associate", &TUpDown::Associate, &TUpDown::SetAssociate)
-        .Prop("ArrowKeys", &TUpDown::ArrowKeys, &TUpDown::SetArrowKeys)
-        .Default(1)
-        .Prop("Increment", &TUpDown::Increment, &TUpDown::SetIncrement)
-        .Default(1)
-        .Prop("Max", &TUpDown::Max, &TUpDown::SetMax)
-        .Default(100)
-        .Prop("Min", &TUpDown::Min, &TUpDown::SetMin)
-        .Default(0)
-        .Prop("Orientation", &TUpDown::Orientation, &TUpDown::SetOrientation)
-        .Default(udVertical)
-        .Prop("Position", &TUpDown::Position, &TUpDown::SetPosition)
-        .Default(0)
-        .Prop("Thousands", &TUpDown::Thousands, &TUpDown::SetThousands)
-        .Default(1)
-        .Prop("Wrap", &TUpDown::Wrap, &TUpDown::SetWrap)
-        .Default(0)
-        .Prop("OnChanging", &TUpDown::OnChanging)
-        .Prop("OnChangingEx", &TUpDown::OnChangingEx)
-        .Prop("OnClick", &TUpDown::OnClick);
+    Publish::UpDown(t);
   }
   Typinfo::Register<TComboExItem>()
       .Prop("Caption", &TComboExItem::Caption, &TComboExItem::SetCaption)
@@ -2259,28 +2138,7 @@ void Initialization() {
   Typinfo::Register<TCustomComboBoxEx>();
   {
     auto t = Typinfo::Register<TComboBoxEx>();
-    Publish::Common(
-        t, {"Anchors",     "BiDiMode",    "Color",      "Constraints",    "Ctl3D",     "DragCursor",
-            "DragKind",    "DragMode",    "Enabled",    "Font",           "ImeName",   "ParentBiDiMode",
-            "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint",
-            "TabOrder",    "TabStop",     "Text",       "Visible",        "OnClick",   "OnDblClick",
-            "OnEnter",     "OnExit",      "OnKeyDown",  "OnKeyPress",     "OnKeyUp"});
-    t.Prop("DropDownCount", &TComboBoxEx::DropDownCount, &TComboBoxEx::SetDropDownCount)
-        .Default(8)
-        .Prop("Images", &TComboBoxEx::Images, &TComboBoxEx::SetImages)
-        .Prop("ItemsEx", &TComboBoxEx::ItemsEx, &TComboBoxEx::SetItemsEx)
-        .Prop("ItemIndex", &TComboBoxEx::ItemIndex, &TComboBoxEx::SetItemIndex)
-        .Default(-1)
-        .Prop("Style", &TComboBoxEx::Style, &TComboBoxEx::SetStyle)
-        .Default(csExDropDown)
-        .Prop("StyleEx", &TComboBoxEx::StyleEx, &TComboBoxEx::SetStyleEx)
-        .Default(0)
-        .Prop("OnBeginEdit", &TComboBoxEx::OnBeginEdit)
-        .Prop("OnChange", &TComboBoxEx::OnChange)
-        .Prop("OnCloseUp", &TComboBoxEx::OnCloseUp)
-        .Prop("OnDropDown", &TComboBoxEx::OnDropDown)
-        .Prop("OnEndEdit", &TComboBoxEx::OnEndEdit)
-        .Prop("OnSelect", &TComboBoxEx::OnSelect);
+    Publish::ComboBoxEx(t);
   }
   {
     auto t = Typinfo::Register<TProgressBar>();

@@ -5,7 +5,7 @@
 #include <functional>
 #include <unordered_map>
 
-#include "classlib/win/Publish.h"
+#include "classlib/win/PublishFamilies.h"
 
 namespace {
 
@@ -2281,125 +2281,13 @@ void Initialization() {
   Typinfo::Register<TCustomListView>();
   {
     auto l = Typinfo::Register<TListView>();
-    Publish::Common(
-        l, {"Align",       "Anchors",    "BiDiMode",       "Color",       "Constraints", "Ctl3D",
-            "DragCursor",  "DragKind",   "DragMode",       "Enabled",     "Font",        "ParentBiDiMode",
-            "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu",   "ShowHint",    "TabOrder",
-            "TabStop",     "Visible",    "OnClick",        "OnDblClick",  "OnEnter",     "OnExit",
-            "OnKeyDown",   "OnKeyPress", "OnKeyUp",        "OnMouseDown", "OnMouseMove", "OnMouseUp",
-            "OnResize"});
-    l.Prop("AllocBy", &TListView::AllocBy, &TListView::SetAllocBy)
-        .Default(0)
-        .Prop("BorderStyle", &TListView::BorderStyle, &TListView::SetBorderStyle)
-        .Default(bsSingle)
-        .Prop("Checkboxes", &TListView::Checkboxes, &TListView::SetCheckboxes)
-        .Default(0)
-        .Prop("ColumnClick", &TListView::ColumnClick, &TListView::SetColumnClick)
-        .Default(1)
-        .Prop("Columns", &TListView::Columns, &TListView::SetColumns)
-        .Prop("FlatScrollBars", &TListView::FlatScrollBars, &TListView::SetFlatScrollBars)
-        .Default(0)
-        .Prop("FullDrag", &TListView::FullDrag, &TListView::SetFullDrag)
-        .Default(0)
-        .Prop("GridLines", &TListView::GridLines, &TListView::SetGridLines)
-        .Default(0)
-        .Prop("HideSelection", &TListView::HideSelection, &TListView::SetHideSelection)
-        .Default(1)
-        .Prop("HotTrack", &TListView::HotTrack, &TListView::SetHotTrack)
-        .Default(0)
-        .Prop("IconOptions", &TListView::IconOptions, &TListView::SetIconOptions)
-        .Prop("LargeImages", &TListView::LargeImages, &TListView::SetLargeImages)
-        .Prop("MultiSelect", &TListView::MultiSelect, &TListView::SetMultiSelect)
-        .Default(0)
-        .Prop("OwnerData", &TListView::OwnerData, &TListView::SetOwnerData)
-        .Default(0)
-        .Prop("OwnerDraw", &TListView::OwnerDraw, &TListView::SetOwnerDraw)
-        .Default(0)
-        .Prop("ReadOnly", &TListView::ReadOnly, &TListView::SetReadOnly)
-        .Default(0)
-        .Prop("RowSelect", &TListView::RowSelect, &TListView::SetRowSelect)
-        .Default(0)
-        .Prop("ShowColumnHeaders", &TListView::ShowColumnHeaders, &TListView::SetShowColumnHeaders)
-        .Default(1)
-        .Prop("SmallImages", &TListView::SmallImages, &TListView::SetSmallImages)
-        .Prop("SortType", &TListView::SortType, &TListView::SetSortType)
-        .Default(stNone)
-        .Prop("StateImages", &TListView::StateImages, &TListView::SetStateImages)
-        .Prop("ViewStyle", &TListView::ViewStyle, &TListView::SetViewStyle)
-        .Default(vsIcon)
-        .Prop("OnAdvancedCustomDraw", &TListView::OnAdvancedCustomDraw)
-        .Prop("OnAdvancedCustomDrawItem", &TListView::OnAdvancedCustomDrawItem)
-        .Prop("OnAdvancedCustomDrawSubItem", &TListView::OnAdvancedCustomDrawSubItem)
-        .Prop("OnChange", &TListView::OnChange)
-        .Prop("OnChanging", &TListView::OnChanging)
-        .Prop("OnColumnClick", &TListView::OnColumnClick)
-        .Prop("OnCompare", &TListView::OnCompare)
-        .Prop("OnCustomDraw", &TListView::OnCustomDraw)
-        .Prop("OnCustomDrawItem", &TListView::OnCustomDrawItem)
-        .Prop("OnCustomDrawSubItem", &TListView::OnCustomDrawSubItem)
-        .Prop("OnData", &TListView::OnData)
-        .Prop("OnDataFind", &TListView::OnDataFind)
-        .Prop("OnDataHint", &TListView::OnDataHint)
-        .Prop("OnDeletion", &TListView::OnDeletion)
-        .Prop("OnDrawItem", &TListView::OnDrawItem)
-        .Prop("OnEdited", &TListView::OnEdited)
-        .Prop("OnEditing", &TListView::OnEditing)
-        .Prop("OnGetImageIndex", &TListView::OnGetImageIndex)
-        .Prop("OnInfoTip", &TListView::OnInfoTip)
-        .Prop("OnInsert", &TListView::OnInsert)
-        .Prop("OnSelectItem", &TListView::OnSelectItem);
+    Publish::ListView(l);
   }
   Typinfo::Register<TTreeNodes>();
   Typinfo::Register<TCustomTreeView>();
   {
     auto t = Typinfo::Register<TTreeView>();
-    Publish::Common(
-        t, {"Align",       "Anchors",     "BiDiMode",   "Color",          "Constraints", "Ctl3D",
-            "DragCursor",  "DragKind",    "DragMode",   "Enabled",        "Font",        "ParentBiDiMode",
-            "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu",   "ShowHint",
-            "TabOrder",    "TabStop",     "Visible",    "OnClick",        "OnDblClick",  "OnEnter",
-            "OnExit",      "OnKeyDown",   "OnKeyPress", "OnKeyUp",        "OnMouseDown", "OnMouseMove",
-            "OnMouseUp"});
-    t.Prop("BorderStyle", &TTreeView::BorderStyle, &TTreeView::SetBorderStyle)
-        .Default(bsSingle)
-        .Prop("ChangeDelay", &TTreeView::ChangeDelay, &TTreeView::SetChangeDelay)
-        .Default(0)
-        .Prop("HideSelection", &TTreeView::HideSelection, &TTreeView::SetHideSelection)
-        .Default(1)
-        .Prop("HotTrack", &TTreeView::HotTrack, &TTreeView::SetHotTrack)
-        .Default(0)
-        .Prop("Images", &TTreeView::Images, &TTreeView::SetImages)
-        .Prop(
-            "Indent", [](TTreeView* v) { return v->Indent(); }, &TTreeView::SetIndent)
-        .Prop("ReadOnly", &TTreeView::ReadOnly, &TTreeView::SetReadOnly)
-        .Default(0)
-        .Prop("RightClickSelect", &TTreeView::RightClickSelect, &TTreeView::SetRightClickSelect)
-        .Default(0)
-        .Prop("RowSelect", &TTreeView::RowSelect, &TTreeView::SetRowSelect)
-        .Default(0)
-        .Prop("ShowButtons", &TTreeView::ShowButtons, &TTreeView::SetShowButtons)
-        .Default(1)
-        .Prop("ShowLines", &TTreeView::ShowLines, &TTreeView::SetShowLines)
-        .Default(1)
-        .Prop("ShowRoot", &TTreeView::ShowRoot, &TTreeView::SetShowRoot)
-        .Default(1)
-        .Prop("StateImages", &TTreeView::StateImages, &TTreeView::SetStateImages)
-        .Prop("OnAdvancedCustomDraw", &TTreeView::OnAdvancedCustomDraw)
-        .Prop("OnAdvancedCustomDrawItem", &TTreeView::OnAdvancedCustomDrawItem)
-        .Prop("OnChange", &TTreeView::OnChange)
-        .Prop("OnChanging", &TTreeView::OnChanging)
-        .Prop("OnCollapsed", &TTreeView::OnCollapsed)
-        .Prop("OnCollapsing", &TTreeView::OnCollapsing)
-        .Prop("OnCompare", &TTreeView::OnCompare)
-        .Prop("OnCustomDraw", &TTreeView::OnCustomDraw)
-        .Prop("OnCustomDrawItem", &TTreeView::OnCustomDrawItem)
-        .Prop("OnDeletion", &TTreeView::OnDeletion)
-        .Prop("OnEdited", &TTreeView::OnEdited)
-        .Prop("OnEditing", &TTreeView::OnEditing)
-        .Prop("OnExpanded", &TTreeView::OnExpanded)
-        .Prop("OnExpanding", &TTreeView::OnExpanding)
-        .Prop("OnGetImageIndex", &TTreeView::OnGetImageIndex)
-        .Prop("OnGetSelectedIndex", &TTreeView::OnGetSelectedIndex);
+    Publish::TreeView(t);
   }
 }
 

@@ -625,6 +625,10 @@ void Initialization() {
       "TFormBorderStyle", {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
   Typinfo::RegisterEnum<TDragMode>("TDragMode", {"dmManual", "dmAutomatic"});
   Typinfo::RegisterEnum<TDragKind>("TDragKind", {"dkDrag", "dkDock"});
+  Typinfo::RegisterEnum<TBevelEdge>("TBevelEdge", {"beLeft", "beTop", "beRight", "beBottom"});
+  Typinfo::RegisterEnum<TImeMode>(
+      "TImeMode", {"imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha", "imHira", "imSKata",
+                   "imKata", "imChinese", "imSHanguel", "imHanguel"});
   Typinfo::RegisterEnum<TMouseButton>("TMouseButton", {"mbLeft", "mbRight", "mbMiddle"});
 
   Typinfo::Register<TSizeConstraints>()

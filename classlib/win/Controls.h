@@ -21,6 +21,7 @@ class TWinControl;
 class TCustomForm;
 class TPopupMenu;
 class TControlActionLink;
+class TDragObject;
 class TDragDockObject;
 // The link class a control creates for its action (a class reference).
 using TControlActionLinkClass = TControlActionLink* (*)(TControl* Client);
@@ -111,6 +112,22 @@ enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 enum TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
+enum TBevelEdge { beLeft, beTop, beRight, beBottom };
+using TBevelEdges = Set<TBevelEdge>;
+enum TImeMode {
+  imDisable,
+  imClose,
+  imOpen,
+  imDontCare,
+  imSAlpha,
+  imAlpha,
+  imHira,
+  imSKata,
+  imKata,
+  imChinese,
+  imSHanguel,
+  imHanguel
+};
 // Form border styles; controls use bsNone and bsSingle of the same type.
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 using TBorderStyle = TFormBorderStyle;
@@ -180,6 +197,15 @@ using TMouseWheelEvent =
     Event<void(TObject* Sender, TShiftState Shift, Integer WheelDelta, TPoint MousePos, bool& Handled)>;
 using TMouseWheelUpDownEvent =
     Event<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
+
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+using TDragDropEvent = Event<void(TObject* Sender, TObject* Source, Integer X, Integer Y)>;
+using TDragOverEvent =
+    Event<void(TObject* Sender, TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept)>;
+using TEndDragEvent = Event<void(TObject* Sender, TObject* Target, Integer X, Integer Y)>;
+using TStartDragEvent = Event<void(TObject* Sender, TDragObject*& DragObject)>;
+using TStartDockEvent = Event<void(TObject* Sender, TDragDockObject*& DragObject)>;
+using TContextPopupEvent = Event<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
 
 class TSizeConstraints : public TPersistent {
   MX_CLASS(TSizeConstraints, TPersistent)
@@ -281,6 +307,9 @@ class TControl : public TComponent, public TMessageDispatcher {
   void SetCursor(TCursor v);
   AnsiString Hint() const { return hint_; }
   void SetHint(const AnsiString& v) { hint_ = v; }
+  // Held for form files: the library has no help system to pass it to.
+  Integer HelpContext() const { return helpContext_; }
+  void SetHelpContext(Integer v) { helpContext_ = v; }
   // With ParentShowHint, the parent's.
   bool ShowHint() const;
   void SetShowHint(bool v) {
@@ -343,6 +372,16 @@ class TControl : public TComponent, public TMessageDispatcher {
   TMouseMoveEvent OnMouseMove;
   TMouseEvent OnMouseUp;
   TNotifyEvent OnResize;
+  // Held so that form files naming them load and save: the library starts
+  // no drag and drop and no dock drag, and shows PopupMenu with no hook
+  // before it, so nothing calls these.
+  TDragDropEvent OnDragDrop;
+  TDragOverEvent OnDragOver;
+  TEndDragEvent OnEndDrag;
+  TStartDragEvent OnStartDrag;
+  TEndDragEvent OnEndDock;
+  TStartDockEvent OnStartDock;
+  TContextPopupEvent OnContextPopup;
 
   // The wheel: OnMouseWheel first, then OnMouseWheelDown/Up for every whole
   // notch (WHEEL_DELTA) gathered; true when handled. MousePos is on the
@@ -469,6 +508,7 @@ class TControl : public TComponent, public TMessageDispatcher {
   TBiDiMode biDiMode_ = bdLeftToRight;
   bool parentBiDiMode_ = true;
   TPopupMenu* popupMenu_ = nullptr;
+  Integer helpContext_ = 0;
   TDragMode dragMode_ = dmManual;
   TDragKind dragKind_ = dkDrag;
   TCursor dragCursor_ = -12;
@@ -650,6 +690,9 @@ class TWinControl : public TControl {
   TBrush* Brush() const { return brush_; }
   AnsiString ImeName() const { return imeName_; }
   void SetImeName(const AnsiString& v) { imeName_ = v; }
+  // Held for form files: the input method is left to the system.
+  TImeMode ImeMode() const { return imeMode_; }
+  void SetImeMode(TImeMode v) { imeMode_ = v; }
 
   virtual void PaintWindow(HDC DC);
   // PaintTo of a windowed control: frame, background, itself with its
@@ -798,6 +841,7 @@ class TWinControl : public TControl {
   bool aligning_ = false;
   TBrush* brush_;
   AnsiString imeName_;
+  TImeMode imeMode_ = imDontCare;
   UINT_PTR childId_ = 0;
   bool dockSite_ = false;
   std::vector<TControl*> dockClients_;

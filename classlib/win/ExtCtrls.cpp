@@ -4,7 +4,7 @@
 
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
-#include "classlib/win/Publish.h"
+#include "classlib/win/PublishFamilies.h"
 
 namespace Extctrls {
 
@@ -475,25 +475,7 @@ void Initialization() {
   Typinfo::Register<TCustomPanel>();
   {
     auto p = Typinfo::Register<TPanel>();
-    Publish::Common(
-        p, {"Align",          "Anchors",     "AutoSize",       "BiDiMode",    "BorderWidth", "Caption",
-            "Color",          "Constraints", "Ctl3D",          "DragCursor",  "DragKind",    "DragMode",
-            "Enabled",        "Font",        "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",
-            "ParentShowHint", "PopupMenu",   "ShowHint",       "TabOrder",    "TabStop",     "Visible",
-            "OnClick",        "OnDblClick",  "OnEnter",        "OnExit",      "OnMouseDown", "OnMouseMove",
-            "OnMouseUp",      "OnResize"});
-    p.Prop("Alignment", &TPanel::Alignment, &TPanel::SetAlignment)
-        .Default(taCenter)
-        .Prop("BevelInner", &TPanel::BevelInner, &TPanel::SetBevelInner)
-        .Default(bvNone)
-        .Prop("BevelOuter", &TPanel::BevelOuter, &TPanel::SetBevelOuter)
-        .Default(bvRaised)
-        .Prop("BevelWidth", &TPanel::BevelWidth, &TPanel::SetBevelWidth)
-        .Default(1)
-        .Prop("BorderStyle", &TPanel::BorderStyle, &TPanel::SetBorderStyle)
-        .Default(bsNone)
-        .Prop("FullRepaint", &TPanel::FullRepaint, &TPanel::SetFullRepaint)
-        .Default(1);
+    Publish::Panel(p);
   }
   {
     auto i = Typinfo::Register<TImage>();
@@ -527,29 +509,12 @@ void Initialization() {
       .Prop("OnTimer", &TTimer::OnTimer, &TTimer::SetOnTimer);
   {
     auto s = Typinfo::Register<TSplitter>();
-    Publish::Common(s, {"Align", "Color", "Constraints", "ParentColor", "Visible"});
-    s.Prop("AutoSnap", &TSplitter::AutoSnap, &TSplitter::SetAutoSnap)
-        .Default(1)
-        .Prop("MinSize", &TSplitter::MinSize, &TSplitter::SetMinSize)
-        .Default(30)
-        .Prop("ResizeStyle", &TSplitter::ResizeStyle, &TSplitter::SetResizeStyle)
-        .Default(rsPattern)
-        .Prop("OnMoved", &TSplitter::OnMoved)
-        .Prop("OnPaint", &TSplitter::OnPaint);
+    Publish::Splitter(s);
   }
   Typinfo::Register<TCustomRadioGroup>();
   {
     auto r = Typinfo::Register<TRadioGroup>();
-    Publish::Common(r, {"Align",       "Anchors",        "BiDiMode",       "Caption",     "Color",
-                        "Constraints", "Ctl3D",          "DragCursor",     "DragKind",    "DragMode",
-                        "Enabled",     "Font",           "ParentBiDiMode", "ParentColor", "ParentCtl3D",
-                        "ParentFont",  "ParentShowHint", "PopupMenu",      "ShowHint",    "TabOrder",
-                        "TabStop",     "Visible",        "OnClick",        "OnEnter",     "OnExit"});
-    r.Prop("Columns", &TRadioGroup::Columns, &TRadioGroup::SetColumns)
-        .Default(1)
-        .Prop("ItemIndex", &TRadioGroup::ItemIndex, &TRadioGroup::SetItemIndex)
-        .Default(-1)
-        .Prop("Items", &TRadioGroup::Items, &TRadioGroup::SetItems);
+    Publish::RadioGroup(r);
   }
 }
 

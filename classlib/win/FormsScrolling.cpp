@@ -6,7 +6,7 @@
 
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/MessageViews.h"
-#include "classlib/win/Publish.h"
+#include "classlib/win/PublishFamilies.h"
 
 namespace {
 
@@ -565,30 +565,7 @@ void RegisterScrolling() {
   Typinfo::Register<TScrollingWinControl>();
   {
     auto b = Typinfo::Register<TScrollBox>();
-    Publish::Common(
-        b, {"Align",       "Anchors",        "AutoSize",    "BiDiMode",    "BorderWidth", "Color",
-            "Constraints", "Ctl3D",          "DragCursor",  "DragKind",    "DragMode",    "Enabled",
-            "Font",        "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",  "ParentShowHint",
-            "PopupMenu",   "ShowHint",       "TabOrder",    "TabStop",     "Visible",     "OnClick",
-            "OnDblClick",  "OnEnter",        "OnExit",      "OnMouseDown", "OnMouseMove", "OnMouseUp",
-            "OnResize"});
-    b.Prop("AutoScroll", &TScrollBox::AutoScroll, &TScrollBox::SetAutoScroll)
-        .Default(1)
-        .Prop("BevelInner", &TScrollBox::BevelInner, &TScrollBox::SetBevelInner)
-        .Default(bvRaised)
-        .Prop("BevelKind", &TScrollBox::BevelKind, &TScrollBox::SetBevelKind)
-        .Default(bkNone)
-        .Prop("BevelOuter", &TScrollBox::BevelOuter, &TScrollBox::SetBevelOuter)
-        .Default(bvLowered)
-        .Prop("BevelWidth", &TScrollBox::BevelWidth, &TScrollBox::SetBevelWidth)
-        .Default(1)
-        .Prop("BorderStyle", &TScrollBox::BorderStyle, &TScrollBox::SetBorderStyle)
-        .Default(bsSingle)
-        .Prop("HorzScrollBar", &TScrollBox::HorzScrollBar, &TScrollBox::SetHorzScrollBar)
-        .Prop("VertScrollBar", &TScrollBox::VertScrollBar, &TScrollBox::SetVertScrollBar)
-        .Prop("OnMouseWheel", &TScrollBox::OnMouseWheel)
-        .Prop("OnMouseWheelDown", &TScrollBox::OnMouseWheelDown)
-        .Prop("OnMouseWheelUp", &TScrollBox::OnMouseWheelUp);
+    Publish::ScrollBox(b);
   }
   Typinfo::Register<TCustomFrame>();
   {

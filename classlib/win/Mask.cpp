@@ -1,6 +1,6 @@
 #include "classlib/win/Mask.h"
 
-#include "classlib/win/Publish.h"
+#include "classlib/win/PublishFamilies.h"
 
 using Maskutils::TMaskEditState;
 
@@ -256,30 +256,7 @@ namespace Mask {
 void Initialization() {
   Typinfo::Register<TCustomMaskEdit>();
   auto e = Typinfo::Register<TMaskEdit>();
-  Publish::Common(
-      e, {"Anchors",        "AutoSize",    "BiDiMode",    "Color",      "Constraints",    "Ctl3D",
-          "DragCursor",     "DragKind",    "DragMode",    "Enabled",    "Font",           "ImeName",
-          "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu",
-          "ShowHint",       "TabOrder",    "TabStop",     "Visible",    "OnClick",        "OnDblClick",
-          "OnEnter",        "OnExit",      "OnKeyDown",   "OnKeyPress", "OnKeyUp",        "OnMouseDown",
-          "OnMouseMove",    "OnMouseUp"});
-  e.Prop("AutoSelect", &TMaskEdit::AutoSelect, &TMaskEdit::SetAutoSelect)
-      .Default(1)
-      .Prop("BorderStyle", &TMaskEdit::BorderStyle, &TMaskEdit::SetBorderStyle)
-      .Default(bsSingle)
-      .Prop("CharCase", &TMaskEdit::CharCase, &TMaskEdit::SetCharCase)
-      .Default(ecNormal)
-      .Prop("EditMask", &TMaskEdit::EditMask, &TMaskEdit::SetEditMask)
-      .Prop("HideSelection", &TMaskEdit::HideSelection, &TMaskEdit::SetHideSelection)
-      .Default(1)
-      .Prop("MaxLength", &TMaskEdit::MaxLength, &TMaskEdit::SetMaxLength)
-      .Default(0)
-      .Prop("PasswordChar", &TMaskEdit::PasswordChar, &TMaskEdit::SetPasswordChar)
-      .Default(0)
-      .Prop("ReadOnly", &TMaskEdit::ReadOnly, &TMaskEdit::SetReadOnly)
-      .Default(0)
-      .Prop("Text", &TControl::Caption, &TControl::SetCaption)
-      .Prop("OnChange", &TMaskEdit::OnChange);
+  Publish::MaskEdit(e);
 }
 
 void Finalization() {}

@@ -59,6 +59,8 @@ void Common(Typinfo::TClassBuilder<T>& b, std::initializer_list<const char*> nam
       b.Prop("ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored([](T* c) {
         return !c->ParentShowHint();
       });
+    } else if (is("HelpContext")) {
+      b.Prop("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext).Default(0);
     } else if (is("Visible")) {
       b.Prop("Visible", &TControl::Visible, &TControl::SetVisible).Default(1);
     } else if (is("OnClick")) {
@@ -73,6 +75,20 @@ void Common(Typinfo::TClassBuilder<T>& b, std::initializer_list<const char*> nam
       b.Prop("OnMouseUp", &TControl::OnMouseUp);
     } else if (is("OnResize")) {
       b.Prop("OnResize", &TControl::OnResize);
+    } else if (is("OnContextPopup")) {
+      b.Prop("OnContextPopup", &TControl::OnContextPopup);
+    } else if (is("OnDragDrop")) {
+      b.Prop("OnDragDrop", &TControl::OnDragDrop);
+    } else if (is("OnDragOver")) {
+      b.Prop("OnDragOver", &TControl::OnDragOver);
+    } else if (is("OnEndDock")) {
+      b.Prop("OnEndDock", &TControl::OnEndDock);
+    } else if (is("OnEndDrag")) {
+      b.Prop("OnEndDrag", &TControl::OnEndDrag);
+    } else if (is("OnStartDock")) {
+      b.Prop("OnStartDock", &TControl::OnStartDock);
+    } else if (is("OnStartDrag")) {
+      b.Prop("OnStartDrag", &TControl::OnStartDrag);
     } else if constexpr (std::is_base_of_v<TWinControl, T>) {
       if (is("TabOrder")) {
         b.Prop("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Default(-1);
@@ -90,6 +106,8 @@ void Common(Typinfo::TClassBuilder<T>& b, std::initializer_list<const char*> nam
         b.Prop("BorderWidth", &TWinControl::BorderWidth, &TWinControl::SetBorderWidth).Default(0);
       } else if (is("ImeName")) {
         b.Prop("ImeName", &TWinControl::ImeName, &TWinControl::SetImeName);
+      } else if (is("ImeMode")) {
+        b.Prop("ImeMode", &TWinControl::ImeMode, &TWinControl::SetImeMode).Default(imDontCare);
       } else if (is("OnEnter")) {
         b.Prop("OnEnter", &TWinControl::OnEnter);
       } else if (is("OnExit")) {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "classlib/rtl/TypInfo.h"
-#include "classlib/win/Publish.h"
+#include "classlib/win/PublishFamilies.h"
 
 namespace {
 
@@ -868,6 +868,8 @@ void TCustomComboBox::CreateParams(TCreateParams& P) {
                                  CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE};
   P.Style |= styles[style_];
   if (sorted_) P.Style |= CBS_SORT;
+  if (charCase_ == ecUpperCase) P.Style |= CBS_UPPERCASE;
+  if (charCase_ == ecLowerCase) P.Style |= CBS_LOWERCASE;
   // The drop-down list's height comes from the window height.
   if (style_ != csSimple) P.Height = height_ + itemHeight_ * dropDownCount_ + 2;
 }
@@ -938,6 +940,11 @@ void TCustomComboBox::SetStyle(TComboBoxStyle v) {
 void TCustomComboBox::SetSorted(bool v) {
   if (sorted_ == v) return;
   sorted_ = v;
+  RecreateWnd();
+}
+void TCustomComboBox::SetCharCase(TEditCharCase v) {
+  if (charCase_ == v) return;
+  charCase_ = v;
   RecreateWnd();
 }
 void TCustomComboBox::SetMaxLength(Integer v) {
@@ -1461,90 +1468,21 @@ void Initialization() {
                                                            "csOwnerDrawFixed", "csOwnerDrawVariable"});
   Typinfo::RegisterEnum<TCheckBoxState>("TCheckBoxState", {"cbUnchecked", "cbChecked", "cbGrayed"});
 
+  Typinfo::Register<TCustomLabel>();
   {
-    auto b = Typinfo::Register<TCustomLabel>();
     auto l = Typinfo::Register<TLabel>();
-    Publish::Common(
-        l, {"Align",       "Anchors",    "BiDiMode",       "Caption",     "Color",    "Constraints",
-            "DragCursor",  "DragKind",   "DragMode",       "Enabled",     "Font",     "ParentBiDiMode",
-            "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu",   "ShowHint", "Visible",
-            "OnClick",     "OnDblClick", "OnMouseDown",    "OnMouseMove", "OnMouseUp"});
-    l.Prop("Alignment", &TLabel::Alignment, &TLabel::SetAlignment)
-        .Default(taLeftJustify)
-        .Prop("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize)
-        .Default(1)
-        .Prop("FocusControl", &TLabel::FocusControl, &TLabel::SetFocusControl)
-        .Prop("Layout", &TLabel::Layout, &TLabel::SetLayout)
-        .Default(tlTop)
-        .Prop("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar)
-        .Default(1)
-        .Prop("Transparent", &TLabel::Transparent, &TLabel::SetTransparent)
-        .Default(0)
-        .Prop("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap)
-        .Default(0);
-    (void)b;
+    Publish::Label(l);
   }
   Typinfo::Register<TCustomEdit>();
   {
     auto e = Typinfo::Register<TEdit>();
-    Publish::Common(
-        e, {"Anchors",        "AutoSize",    "BiDiMode",    "Color",      "Constraints",    "Ctl3D",
-            "DragCursor",     "DragKind",    "DragMode",    "Enabled",    "Font",           "ImeName",
-            "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu",
-            "ShowHint",       "TabOrder",    "TabStop",     "Text",       "Visible",        "OnClick",
-            "OnDblClick",     "OnEnter",     "OnExit",      "OnKeyDown",  "OnKeyPress",     "OnKeyUp",
-            "OnMouseDown",    "OnMouseMove", "OnMouseUp"});
-    e.Prop("AutoSelect", &TEdit::AutoSelect, &TEdit::SetAutoSelect)
-        .Default(1)
-        .Prop("BorderStyle", &TEdit::BorderStyle, &TEdit::SetBorderStyle)
-        .Default(bsSingle)
-        .Prop("CharCase", &TEdit::CharCase, &TEdit::SetCharCase)
-        .Default(ecNormal)
-        .Prop("HideSelection", &TEdit::HideSelection, &TEdit::SetHideSelection)
-        .Default(1)
-        .Prop("MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength)
-        .Default(0)
-        .Prop("OEMConvert", &TEdit::OEMConvert, &TEdit::SetOEMConvert)
-        .Default(0)
-        .Prop("PasswordChar", &TEdit::PasswordChar, &TEdit::SetPasswordChar)
-        .Default(0)
-        .Prop("ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly)
-        .Default(0)
-        .Prop("OnChange", &TEdit::OnChange);
+    Publish::Edit(e);
   }
   Typinfo::Register<TMemoStrings>();
   Typinfo::Register<TCustomMemo>();
   {
     auto m = Typinfo::Register<TMemo>();
-    Publish::Common(
-        m, {"Align",          "Anchors",     "BiDiMode",    "Color",      "Constraints",    "Ctl3D",
-            "DragCursor",     "DragKind",    "DragMode",    "Enabled",    "Font",           "ImeName",
-            "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu",
-            "ShowHint",       "TabOrder",    "TabStop",     "Visible",    "OnClick",        "OnDblClick",
-            "OnEnter",        "OnExit",      "OnKeyDown",   "OnKeyPress", "OnKeyUp",        "OnMouseDown",
-            "OnMouseMove",    "OnMouseUp"});
-    m.Prop("Alignment", &TMemo::Alignment, &TMemo::SetAlignment)
-        .Default(taLeftJustify)
-        .Prop("BorderStyle", &TMemo::BorderStyle, &TMemo::SetBorderStyle)
-        .Default(bsSingle)
-        .Prop("HideSelection", &TMemo::HideSelection, &TMemo::SetHideSelection)
-        .Default(1)
-        .Prop("Lines", &TMemo::Lines, &TMemo::SetLines)
-        .Prop("MaxLength", &TMemo::MaxLength, &TMemo::SetMaxLength)
-        .Default(0)
-        .Prop("OEMConvert", &TMemo::OEMConvert, &TMemo::SetOEMConvert)
-        .Default(0)
-        .Prop("ReadOnly", &TMemo::ReadOnly, &TMemo::SetReadOnly)
-        .Default(0)
-        .Prop("ScrollBars", &TMemo::ScrollBars, &TMemo::SetScrollBars)
-        .Default(ssNone)
-        .Prop("WantReturns", &TMemo::WantReturns, &TMemo::SetWantReturns)
-        .Default(1)
-        .Prop("WantTabs", &TMemo::WantTabs, &TMemo::SetWantTabs)
-        .Default(0)
-        .Prop("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap)
-        .Default(1)
-        .Prop("OnChange", &TMemo::OnChange);
+    Publish::Memo(m);
   }
   Typinfo::Register<TListBoxStrings>();
   Typinfo::Register<TCustomListBox>();
@@ -1576,96 +1514,26 @@ void Initialization() {
   Typinfo::Register<TCustomComboBox>();
   {
     auto c = Typinfo::Register<TComboBox>();
-    Publish::Common(
-        c, {"Anchors",     "BiDiMode",    "Color",      "Constraints",    "Ctl3D",     "DragCursor",
-            "DragKind",    "DragMode",    "Enabled",    "Font",           "ImeName",   "ParentBiDiMode",
-            "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint",
-            "TabOrder",    "TabStop",     "Text",       "Visible",        "OnClick",   "OnDblClick",
-            "OnEnter",     "OnExit",      "OnKeyDown",  "OnKeyPress",     "OnKeyUp"});
-    c.Prop("DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount)
-        .Default(8)
-        .Prop("AutoComplete", &TComboBox::AutoComplete, &TComboBox::SetAutoComplete)
-        .Default(1)
-        .Prop("AutoDropDown", &TComboBox::AutoDropDown, &TComboBox::SetAutoDropDown)
-        .Default(0)
-        .Prop("ItemHeight", &TComboBox::ItemHeight, &TComboBox::SetItemHeight)
-        .Prop("ItemIndex", &TComboBox::ItemIndex, &TComboBox::SetItemIndex)
-        .Default(-1)
-        .Prop("Items", &TComboBox::Items, &TComboBox::SetItems)
-        .Prop("MaxLength", &TComboBox::MaxLength, &TComboBox::SetMaxLength)
-        .Default(0)
-        .Prop("Sorted", &TComboBox::Sorted, &TComboBox::SetSorted)
-        .Default(0)
-        .Prop("Style", &TComboBox::Style, &TComboBox::SetStyle)
-        .Default(csDropDown)
-        .Prop("OnChange", &TComboBox::OnChange)
-        .Prop("OnCloseUp", &TComboBox::OnCloseUp)
-        .Prop("OnDrawItem", &TComboBox::OnDrawItem)
-        .Prop("OnDropDown", &TComboBox::OnDropDown)
-        .Prop("OnMeasureItem", &TComboBox::OnMeasureItem)
-        .Prop("OnSelect", &TComboBox::OnSelect);
+    Publish::ComboBox(c);
   }
   Typinfo::Register<TButtonControl>();
   {
     auto b = Typinfo::Register<TButton>();
-    Publish::Common(b,
-                    {"Action",         "Anchors",     "BiDiMode", "Caption",   "Constraints",    "DragCursor",
-                     "DragKind",       "DragMode",    "Enabled",  "Font",      "ParentBiDiMode", "ParentFont",
-                     "ParentShowHint", "PopupMenu",   "ShowHint", "TabOrder",  "TabStop",        "Visible",
-                     "OnClick",        "OnEnter",     "OnExit",   "OnKeyDown", "OnKeyPress",     "OnKeyUp",
-                     "OnMouseDown",    "OnMouseMove", "OnMouseUp"});
-    b.Prop("Cancel", &TButton::Cancel, &TButton::SetCancel)
-        .Default(0)
-        .Prop("Default", &TButton::Default, &TButton::SetDefault)
-        .Default(0)
-        .Prop("ModalResult", &TButton::ModalResult, &TButton::SetModalResult)
-        .Default(0)
-        .Prop("WordWrap", &TButton::WordWrap, &TButton::SetWordWrap)
-        .Default(0);
+    Publish::Button(b);
   }
   Typinfo::Register<TCustomCheckBox>();
   {
     auto c = Typinfo::Register<TCheckBox>();
-    Publish::Common(
-        c, {"Anchors",     "BiDiMode",    "Caption",    "Color",          "Constraints", "Ctl3D",
-            "DragCursor",  "DragKind",    "DragMode",   "Enabled",        "Font",        "ParentBiDiMode",
-            "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu",   "ShowHint",
-            "TabOrder",    "TabStop",     "Visible",    "OnClick",        "OnEnter",     "OnExit",
-            "OnKeyDown",   "OnKeyPress",  "OnKeyUp",    "OnMouseDown",    "OnMouseMove", "OnMouseUp"});
-    c.Prop("Alignment", &TCheckBox::Alignment, &TCheckBox::SetAlignment)
-        .Default(taRightJustify)
-        .Prop("AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed)
-        .Default(0)
-        .Prop("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked)
-        .Default(0)
-        .Prop("State", &TCheckBox::State, &TCheckBox::SetState)
-        .Default(cbUnchecked)
-        .Prop("WordWrap", &TCheckBox::WordWrap, &TCheckBox::SetWordWrap)
-        .Default(0);
+    Publish::CheckBox(c);
   }
   {
     auto r = Typinfo::Register<TRadioButton>();
-    Publish::Common(
-        r, {"Anchors",     "BiDiMode",    "Caption",    "Color",          "Constraints", "Ctl3D",
-            "DragCursor",  "DragKind",    "DragMode",   "Enabled",        "Font",        "ParentBiDiMode",
-            "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu",   "ShowHint",
-            "TabOrder",    "TabStop",     "Visible",    "OnClick",        "OnDblClick",  "OnEnter",
-            "OnExit",      "OnKeyDown",   "OnKeyPress", "OnKeyUp",        "OnMouseDown", "OnMouseMove",
-            "OnMouseUp"});
-    r.Prop("Alignment", &TRadioButton::Alignment, &TRadioButton::SetAlignment)
-        .Default(taRightJustify)
-        .Prop("Checked", &TRadioButton::Checked, &TRadioButton::SetChecked)
-        .Default(0);
+    Publish::RadioButton(r);
   }
   Typinfo::Register<TCustomGroupBox>();
   {
     auto g = Typinfo::Register<TGroupBox>();
-    Publish::Common(
-        g, {"Align",          "Anchors",     "BiDiMode",    "Caption",     "Color",          "Constraints",
-            "Ctl3D",          "DragCursor",  "DragKind",    "DragMode",    "Enabled",        "Font",
-            "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",  "ParentShowHint", "PopupMenu",
-            "ShowHint",       "TabOrder",    "TabStop",     "Visible",     "OnClick",        "OnDblClick",
-            "OnEnter",        "OnExit",      "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+    Publish::GroupBox(g);
   }
 }
 

@@ -317,6 +317,8 @@ class TCustomComboBox : public TWinControl {
   void SetDropDownCount(Integer v) { dropDownCount_ = v; }
   bool Sorted() const { return sorted_; }
   void SetSorted(bool v);
+  TEditCharCase CharCase() const { return charCase_; }
+  void SetCharCase(TEditCharCase v);
   bool DroppedDown();
   void SetDroppedDown(bool v);
   Integer ItemHeight() { return GetItemHt(); }
@@ -373,6 +375,7 @@ class TCustomComboBox : public TWinControl {
   TComboBoxStrings* items_;
   TControlCanvas* canvas_;
   TComboBoxStyle style_ = csDropDown;
+  TEditCharCase charCase_ = ecNormal;
   Integer dropDownCount_ = 8;
   bool sorted_ = false;
   Integer itemHeight_ = 16;
