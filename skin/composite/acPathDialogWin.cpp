@@ -41,7 +41,9 @@ void Initialization() {
       .Prop("NoChangeDir", &TsPathDialog::NoChangeDir, &TsPathDialog::SetNoChangeDir)
       .Default(0)
       .Prop("ShowRootBtns", &TsPathDialog::ShowRootBtns, &TsPathDialog::SetShowRootBtns)
-      .Default(0);
+      .Default(0)
+      .Prop("DialogOptions", &TsPathDialog::DialogOptions, &TsPathDialog::SetDialogOptions)
+      .Default(TSelectDirOpts{sdAllowCreate, sdPerformCreate, sdPrompt}.Bits());
 }
 
 void Finalization() {

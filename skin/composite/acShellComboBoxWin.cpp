@@ -6,6 +6,7 @@
 #include "classlib/rtl/Exceptions.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TypInfo.h"
+#include "classlib/win/PublishFamilies.h"
 #include "skin/core/Acntutils.h"
 #include "skin/graphics/acAlphaImageListWin.h"
 
@@ -375,10 +376,22 @@ namespace Acshellcombobox {
 void Initialization() {
   using C = TacCustomShellComboBox;
   Typinfo::Register<C>();
-  Typinfo::Register<TsShellComboBox>()
-      .Prop("Root", &C::Root, &C::SetRoot)
+  auto b = Typinfo::Register<TsShellComboBox>();
+  // The extended combo box's set less its items, style and editing: the
+  // shell combo box fills and fixes them itself.
+  Publish::ComboBoxEx(b, {"Action", "Align", "Text", "ItemHeight", "ItemsEx", "ItemIndex", "Style", "StyleEx",
+                          "OnBeginEdit", "OnCloseUp", "OnEndEdit", "OnSelect", "OnContextPopup"});
+  Publish::Common(b, {"ImeMode"});
+  b.Prop("Root", &C::Root, &C::SetRoot)
       .Prop("UseShellImages", &C::UseShellImages, &C::SetUseShellImages)
-      .Default(1);
+      .Default(1)
+      .Prop(
+          "ShellTreeView", [](C* c) { return dynamic_cast<TacCustomShellTreeView*>(c->ShellTreeView()); },
+          &C::SetShellTreeView)
+      .Prop(
+          "ShellListView", [](C* c) { return dynamic_cast<TacCustomShellListView*>(c->ShellListView()); },
+          &C::SetShellListView)
+      .Prop("OnGetImageIndex", &C::OnGetImageIndex);
 }
 
 void Finalization() {}

@@ -5,6 +5,7 @@
 
 #include "classlib/rtl/Exceptions.h"
 #include "classlib/rtl/SysUtils.h"
+#include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
 #include "skin/core/Acntutils.h"
 #include "skin/graphics/acAlphaImageListWin.h"
@@ -147,7 +148,20 @@ CRITICAL_SECTION* UnitLock() {
   return &State().lock;
 }
 
-void Initialization() {}
+void Initialization() {
+  Typinfo::RegisterEnum<TacShellObjectType>("TacShellObjectType", {"otFolders", "otNonFolders", "otHidden"});
+  Typinfo::RegisterEnum<TacShowExtension>("TacShowExtension", {"seSystem", "seShow", "seHide"});
+  Typinfo::RegisterEnum<TacNotifyFilter>(
+      "TacNotifyFilter", {"nfFileNameChange", "nfDirNameChange", "nfAttributeChange", "nfSizeChange",
+                          "nfWriteChange", "nfSecurityChange"});
+  // The filters and the sub-tree flag are always stored: their values at
+  // creation are no declared defaults.
+  Typinfo::Register<TacShellChangeNotifier>()
+      .Prop("NotifyFilters", &TacShellChangeNotifier::NotifyFilters, &TacShellChangeNotifier::SetFilters)
+      .Prop("Root", &TacShellChangeNotifier::Root, &TacShellChangeNotifier::SetRoot)
+      .Prop("WatchSubTree", &TacShellChangeNotifier::WatchSubTree, &TacShellChangeNotifier::SetWatchSubTree)
+      .Prop("OnChange", &TacShellChangeNotifier::OnChange, &TacShellChangeNotifier::SetOnChange);
+}
 
 void Finalization() {
   TUnitState& s = State();

@@ -8,6 +8,8 @@
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Menus.h"
+#include "classlib/win/PublishFamilies.h"
+#include "skin/composite/acShellComboBoxWin.h"
 #include "skin/hooks/acEditWndWin.h"
 #include "skin/hooks/acScrollWin.h"
 
@@ -87,6 +89,17 @@ bool TacCustomShellListView::NamesLeadCaptions() const {
 void TacCustomShellListView::Loaded() {
   TsCustomListView::Loaded();
   SetAutoRefresh(autoRefresh_);
+}
+
+// ReadOnly and HideSelection are published True but constructed False: a
+// form file leaves out a True, so the first reading starts from it.
+void TsShellListView::ReadState(TReader* Reader) {
+  if (!readFromForm_) {
+    readFromForm_ = true;
+    SetReadOnly(true);
+    SetHideSelection(true);
+  }
+  TacCustomShellListView::ReadState(Reader);
 }
 
 void TacCustomShellListView::Notification(TComponent* AComponent, TOperation Operation) {
@@ -671,11 +684,69 @@ void TacCustomShellListView::WndProc(TMessage& Message) {
 namespace Acshelllistview {
 
 void Initialization() {
-  Typinfo::Register<TsShellListView>()
-      .Prop("Root", &TacCustomShellListView::Root, &TacCustomShellListView::SetRoot)
-      .Prop("Mask", &TacCustomShellListView::Mask, &TacCustomShellListView::SetMask)
-      .Prop("Sorted", &TacCustomShellListView::Sorted, &TacCustomShellListView::SetSorted)
-      .Prop("AutoRefresh", &TacCustomShellListView::AutoRefresh, &TacCustomShellListView::SetAutoRefresh);
+  using L = TacCustomShellListView;
+  auto b = Typinfo::Register<TsShellListView>();
+  // The list view's set less what the shell list keeps to itself (its
+  // items, columns, images and drawing are its own).
+  Publish::ListView(b, {"BiDiMode",
+                        "Constraints",
+                        "DragKind",
+                        "ParentBiDiMode",
+                        "OnResize",
+                        "OnEndDock",
+                        "OnStartDock",
+                        "Checkboxes",
+                        "Columns",
+                        "FlatScrollBars",
+                        "FullDrag",
+                        "HideSelection",
+                        "LargeImages",
+                        "OwnerData",
+                        "OwnerDraw",
+                        "ReadOnly",
+                        "SmallImages",
+                        "SortType",
+                        "StateImages",
+                        "OnAdvancedCustomDraw",
+                        "OnAdvancedCustomDrawItem",
+                        "OnAdvancedCustomDrawSubItem",
+                        "OnCompare",
+                        "OnCustomDraw",
+                        "OnCustomDrawItem",
+                        "OnCustomDrawSubItem",
+                        "OnData",
+                        "OnDataFind",
+                        "OnDataHint",
+                        "OnDeletion",
+                        "OnDrawItem",
+                        "OnEdited",
+                        "OnGetImageIndex",
+                        "OnInfoTip",
+                        "OnSelectItem"});
+  // ObjectTypes, Sorted and ShowExt have no declared default: always stored.
+  // ReadOnly and HideSelection are published True, constructed False.
+  b.Prop("ReadOnly", &L::ReadOnly, &L::SetReadOnly)
+      .Default(1)
+      .Prop("HideSelection", &L::HideSelection, &L::SetHideSelection)
+      .Default(1)
+      .Prop("Root", &L::Root, &L::SetRoot)
+      .Prop("ObjectTypes", &L::ObjectTypes, &L::SetObjectTypes)
+      .Prop("Mask", &L::Mask, &L::SetMask)
+      .Prop("Sorted", &L::Sorted, &L::SetSorted)
+      .Prop("ShowExt", &L::ShowExt, &L::SetShowExt)
+      .Prop("AutoNavigate", &L::AutoNavigate)
+      .Default(1)
+      .Prop("AutoContextMenus", &L::AutoContextMenus)
+      .Default(1)
+      .Prop("AutoRefresh", &L::AutoRefresh, &L::SetAutoRefresh)
+      .Default(0)
+      .Prop(
+          "ShellTreeView", [](L* l) { return dynamic_cast<TacCustomShellTreeView*>(l->ShellTreeView()); },
+          &L::SetTreeView)
+      .Prop(
+          "ShellComboBox", [](L* l) { return dynamic_cast<TacCustomShellComboBox*>(l->ShellComboBox()); },
+          [](L* l, TacCustomShellComboBox* v) { l->SetComboBox(v); })
+      .Prop("OnAddFolder", &L::OnAddFolder);
   Typinfo::Register<TsDlgShellListView>();
 }
 

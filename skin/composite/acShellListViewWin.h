@@ -123,6 +123,11 @@ class TsShellListView : public TacCustomShellListView {
   MX_CLASS(TsShellListView, TacCustomShellListView)
  public:
   explicit TsShellListView(TComponent* AOwner) : TacCustomShellListView(AOwner) {}
+  void ReadState(TReader* Reader) override;
+
+ private:
+  // Set once a form file was first read into the list.
+  bool readFromForm_ = false;
 };
 
 // Inside dialogs: a double click only reports.

@@ -5,6 +5,8 @@
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Menus.h"
+#include "skin/composite/acShellComboBoxWin.h"
+#include "skin/composite/acShellListViewWin.h"
 #include "skin/core/sVclUtilsWin.h"
 
 using namespace Acshellctrls;
@@ -646,13 +648,26 @@ void TacCustomShellTreeView::WndProc(TMessage& Message) {
 namespace Acshelltreeview {
 
 void Initialization() {
+  using T = TacCustomShellTreeView;
+  // ObjectTypes, UseShellImages, AutoRefresh and ShowExt have no declared
+  // default: they are always stored.
   Typinfo::Register<TsShellTreeView>()
-      .Prop("Root", &TacCustomShellTreeView::Root, &TacCustomShellTreeView::SetRoot)
-      .Prop("UseShellImages", &TacCustomShellTreeView::UseShellImages,
-            &TacCustomShellTreeView::SetUseShellImages)
-      .Prop("AutoRefresh", &TacCustomShellTreeView::AutoRefresh, &TacCustomShellTreeView::SetAutoRefresh)
-      .Prop("AutoContextMenus", &TacCustomShellTreeView::AutoContextMenus,
-            &TacCustomShellTreeView::SetAutoContextMenus);
+      .Prop("Root", &T::Root, &T::SetRoot)
+      .Prop("ObjectTypes", &T::ObjectTypes, &T::SetObjectTypes)
+      .Prop("UseShellImages", &T::UseShellImages, &T::SetUseShellImages)
+      .Prop("AutoRefresh", &T::AutoRefresh, &T::SetAutoRefresh)
+      .Prop("AutoContextMenus", &T::AutoContextMenus, &T::SetAutoContextMenus)
+      .Default(1)
+      .Prop("ShowExt", &T::ShowExt, &T::SetShowExt)
+      .Prop(
+          "ShellComboBox", [](T* t) { return dynamic_cast<TacCustomShellComboBox*>(t->ShellComboBox()); },
+          [](T* t, TacCustomShellComboBox* v) { t->SetComboBox(v); })
+      .Prop(
+          "ShellListView", [](T* t) { return dynamic_cast<TacCustomShellListView*>(t->ShellListView()); },
+          [](T* t, TacCustomShellListView* v) { t->SetListView(v); })
+      .Inherit("RightClickSelect")
+      .Default(1)
+      .Prop("OnAddFolder", &T::OnAddFolder);
 }
 
 void Finalization() {}

@@ -1,6 +1,7 @@
 #include "skin/composite/sComboEditWin.h"
 
 #include "classlib/rtl/TypInfo.h"
+#include "classlib/win/Publish.h"
 
 TsComboEdit::TsComboEdit(TComponent* AOwner) : TsCustomComboEdit(AOwner) {
   SkinData()->KindCode = 138;
@@ -10,9 +11,12 @@ TsComboEdit::TsComboEdit(TComponent* AOwner) : TsCustomComboEdit(AOwner) {
 namespace Scomboedit {
 
 void Initialization() {
-  Typinfo::Register<TsComboEdit>()
-      .Prop("Alignment", &TsComboEdit::Alignment, &TsComboEdit::SetAlignment)
-      .Default(taLeftJustify);
+  auto b = Typinfo::Register<TsComboEdit>();
+  Publish::Common(b, {"HelpContext"});
+  b.Prop("Alignment", &TsComboEdit::Alignment, &TsComboEdit::SetAlignment)
+      .Default(taLeftJustify)
+      .Prop("OEMConvert", &TsComboEdit::OEMConvert, &TsComboEdit::SetOEMConvert)
+      .Default(0);
 }
 
 void Finalization() {}

@@ -353,8 +353,8 @@ TsCalcEdit::TsCalcEdit(TComponent* AOwner) : TsCustomNumEdit(AOwner) {
 namespace Scurredit {
 
 template <class E>
-void RegisterNumEdit() {
-  Typinfo::Register<E>()
+Typinfo::TClassBuilder<E> RegisterNumEdit() {
+  return Typinfo::Register<E>()
       .Prop("Alignment", &E::Alignment, &E::SetAlignment)
       .Default(taRightJustify)
       .Prop("BeepOnError", &E::BeepOnError, &E::SetBeepOnError)
@@ -375,7 +375,9 @@ void RegisterNumEdit() {
 void Initialization() {
   BeepSound = [] { MessageBeep(0); };
   RegisterNumEdit<TsCustomNumEdit>();
-  RegisterNumEdit<TsCalcEdit>();
+  RegisterNumEdit<TsCalcEdit>()
+      .Prop("PopupAlign", &TsCalcEdit::PopupAlign, &TsCalcEdit::SetPopupAlign)
+      .Default(pwaRight);
 }
 
 void Finalization() {

@@ -1,6 +1,7 @@
 #include "skin/composite/sCurrencyEditWin.h"
 
 #include "classlib/rtl/TypInfo.h"
+#include "classlib/win/Publish.h"
 
 TsCurrencyEdit::TsCurrencyEdit(TComponent* AOwner) : TsCustomNumEdit(AOwner) {
   SkinData()->KindCode = 41;
@@ -19,6 +20,16 @@ TsCurrencyEdit::TsCurrencyEdit(TComponent* AOwner) : TsCustomNumEdit(AOwner) {
   if (GlyphMode()) GlyphMode()->Invalidate();
 }
 
+// AutoSize is published with the default True, yet constructed off: a form
+// file leaves out a True, so the first reading starts from it.
+void TsCurrencyEdit::ReadState(TReader* Reader) {
+  if (!readFromForm_) {
+    readFromForm_ = true;
+    SetAutoSize(true);
+  }
+  TsCustomNumEdit::ReadState(Reader);
+}
+
 void TsCurrencyEdit::CreateParams(TCreateParams& Params) {
   TsCustomNumEdit::CreateParams(Params);
   Params.Style &= ~DWORD(ES_MULTILINE);
@@ -27,7 +38,12 @@ void TsCurrencyEdit::CreateParams(TCreateParams& Params) {
 namespace Scurrencyedit {
 
 void Initialization() {
-  Typinfo::Register<TsCurrencyEdit>();
+  auto b = Typinfo::Register<TsCurrencyEdit>();
+  Publish::Common(b, {"HelpContext"});
+  b.Prop("OEMConvert", &TsCurrencyEdit::OEMConvert, &TsCurrencyEdit::SetOEMConvert)
+      .Default(0)
+      .Inherit("AutoSize")
+      .Default(1);
 }
 
 void Finalization() {}

@@ -10,9 +10,14 @@ class TsCurrencyEdit : public TsCustomNumEdit {
   MX_CLASS(TsCurrencyEdit, TsCustomNumEdit)
  public:
   explicit TsCurrencyEdit(TComponent* AOwner);
+  void ReadState(TReader* Reader) override;
 
  protected:
   void CreateParams(TCreateParams& Params) override;
+
+ private:
+  // Set once a form file was first read into the edit.
+  bool readFromForm_ = false;
 };
 
 namespace Scurrencyedit {

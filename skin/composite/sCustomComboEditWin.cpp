@@ -4,6 +4,7 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Menus.h"
 #include "classlib/win/Messages.h"
+#include "classlib/win/Publish.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -649,8 +650,9 @@ void Initialization() {
       .Default(-1)
       .Prop("ImageIndexPressed", &TsGlyphMode::ImageIndexPressed, &TsGlyphMode::SetImageIndexPressed)
       .Default(-1);
-  Typinfo::Register<TsCustomComboEdit>()
-      .Prop("ShowButton", &TsCustomComboEdit::ShowButton, &TsCustomComboEdit::SetShowButton)
+  auto b = Typinfo::Register<TsCustomComboEdit>();
+  Publish::Common(b, {"Align", "ImeMode"});
+  b.Prop("ShowButton", &TsCustomComboEdit::ShowButton, &TsCustomComboEdit::SetShowButton)
       .Default(1)
       .Prop("ClickKey", &TsCustomComboEdit::ClickKey, &TsCustomComboEdit::SetClickKey)
       .Default(DefaultClickKey)

@@ -9,6 +9,7 @@
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/ImgList.h"
 #include "classlib/win/Messages.h"
+#include "classlib/win/PublishFamilies.h"
 #include "skin/composite/acNativeViewTraits.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
@@ -178,6 +179,7 @@ void TsCustomListView::CreateWnd() {
     TakeSectionColors();
     InitControl(true);
   }
+  ApplyHotTrackStyles();
   // A divider drag must not repaint the columns all the way.
   if (HWND header = GetWindow(Handle(), GW_CHILD)) {
     const LONG_PTR style = GetWindowLongPtrA(header, GWL_STYLE);
@@ -880,6 +882,29 @@ void TsCustomListView::ColumnSkinPaint(const TRect& R, Integer Index) {
   }
 }
 
+void TsCustomListView::SetHotTrackStyles(TListHotTrackStyles Value) {
+  if (hotTrackStyles_ == Value) return;
+  hotTrackStyles_ = Value;
+  ApplyHotTrackStyles();
+}
+
+void TsCustomListView::SetHoverTime(Integer Value) {
+  if (hoverTime_ == Value) return;
+  hoverTime_ = Value;
+  ApplyHotTrackStyles();
+}
+
+void TsCustomListView::ApplyHotTrackStyles() {
+  if (!HandleAllocated()) return;
+  DWORD ex = 0;
+  if (hotTrackStyles_.Contains(htHandPoint)) ex |= LVS_EX_ONECLICKACTIVATE;
+  if (hotTrackStyles_.Contains(htUnderlineCold)) ex |= LVS_EX_UNDERLINECOLD;
+  if (hotTrackStyles_.Contains(htUnderlineHot)) ex |= LVS_EX_UNDERLINEHOT;
+  const DWORD mask = LVS_EX_ONECLICKACTIVATE | LVS_EX_UNDERLINECOLD | LVS_EX_UNDERLINEHOT;
+  SendMessageA(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, mask, ex);
+  SendMessageA(Handle(), LVM_SETHOVERTIME, 0, LPARAM(DWORD(hoverTime_)));
+}
+
 // Export --------------------------------------------------------------------
 void ListViewToCSV(TsListView* ListView, const AnsiString& FileName) {
   std::vector<AnsiString> columns;
@@ -908,7 +933,23 @@ void Initialization() {
       .Prop("OnBeginColumnResize", &TsCustomListView::OnBeginColumnResize)
       .Prop("OnColumnResize", &TsCustomListView::OnColumnResize)
       .Prop("OnEndColumnResize", &TsCustomListView::OnEndColumnResize);
-  Typinfo::Register<TsListView>();
+  auto l = Typinfo::Register<TsListView>();
+  Publish::ListView(l);
+  Publish::Common(l, {"BorderWidth"});
+  Publish::Redefault(l, "Color", clWindow);
+  Typinfo::RegisterEnum<TListHotTrackStyle>("TListHotTrackStyle",
+                                            {"htHandPoint", "htUnderlineCold", "htUnderlineHot"});
+  l.Prop("HotTrackStyles", &TsListView::HotTrackStyles, &TsListView::SetHotTrackStyles)
+      .Default(0)
+      .Prop("HoverTime", &TsListView::HoverTime, &TsListView::SetHoverTime)
+      .Default(-1)
+      .Prop("Items", &TsListView::Items, nullptr)
+      .Prop("ShowWorkAreas", &TsListView::ShowWorkAreas)
+      .Default(0)
+      .Prop("OnColumnDragged", &TsListView::OnColumnDragged)
+      .Prop("OnColumnRightClick", &TsListView::OnColumnRightClick)
+      .Prop("OnDataStateChange", &TsListView::OnDataStateChange)
+      .Prop("OnGetSubItemImage", &TsListView::OnGetSubItemImage);
 }
 
 void Finalization() {}

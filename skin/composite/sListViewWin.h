@@ -22,6 +22,15 @@ class TacEditWnd;
 
 using TColumnResizeEvent = Event<void(TCustomListView* Sender, Integer ColumnIndex, Integer ColumnWidth)>;
 using TMeasureItemEvent = Event<void(TWinControl* Control, Integer Index, Integer& Height)>;
+enum TListHotTrackStyle { htHandPoint, htUnderlineCold, htUnderlineHot };
+using TListHotTrackStyles = Set<TListHotTrackStyle>;
+enum TItemState { isNone, isCut, isDropHilited, isFocused, isSelected, isActivating };
+using TItemStates = Set<TItemState>;
+using TLVColumnRClickEvent = Event<void(TObject* Sender, TListColumn* Column, TPoint Point)>;
+using TLVDataStateChangeEvent = Event<void(TObject* Sender, Integer StartIndex, Integer EndIndex,
+                                           TItemStates OldState, TItemStates NewState)>;
+using TLVSubItemImageEvent =
+    Event<void(TObject* Sender, TListItem* Item, Integer SubItem, Integer& ImageIndex)>;
 
 // Access to the item list's protected members; nothing creates one.
 class TsHackedListItems : public TListItems {
@@ -49,6 +58,20 @@ class TsCustomListView : public TCustomListView, public IacSkinnedCtl {
   TColumnResizeEvent OnBeginColumnResize;
   TColumnResizeEvent OnColumnResize;
   TColumnResizeEvent OnEndColumnResize;
+
+  // The list view's published extras. Hot-track styles and the hover time
+  // reach the window; ShowWorkAreas and the four events below are kept for
+  // form files only (no work areas, no column drag, header right-click,
+  // owner-data state or sub-item image notifications are handled).
+  TListHotTrackStyles HotTrackStyles() const { return hotTrackStyles_; }
+  void SetHotTrackStyles(TListHotTrackStyles Value);
+  Integer HoverTime() const { return hoverTime_; }
+  void SetHoverTime(Integer Value);
+  bool ShowWorkAreas = false;
+  TNotifyEvent OnColumnDragged;
+  TLVColumnRClickEvent OnColumnRightClick;
+  TLVDataStateChangeEvent OnDataStateChange;
+  TLVSubItemImageEvent OnGetSubItemImage;
 
   virtual void DoBeginColumnResize(Integer ColumnIndex, Integer ColumnWidth);
   virtual void DoEndColumnResize(Integer ColumnIndex, Integer ColumnWidth);
@@ -163,6 +186,9 @@ class TsCustomListView : public TCustomListView, public IacSkinnedCtl {
   bool loading_ = true;
   bool styleChanging_ = false;
   bool highlightHeaders_ = true;
+  TListHotTrackStyles hotTrackStyles_;
+  Integer hoverTime_ = -1;
+  void ApplyHotTrackStyles();
   TLVAdvancedCustomDrawEvent savedDraw_;
   TLVAdvancedCustomDrawItemEvent savedItemDraw_;
   Integer selectionIndex_ = -1;

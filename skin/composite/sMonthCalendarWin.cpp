@@ -35,9 +35,24 @@ TacWeekLocale LocaleWeekRules() {
 
 void Initialization() {
   SetWeekLocaleSource(LocaleWeekRules);
+  Typinfo::RegisterEnum<TCalDayOfWeek>(
+      "TCalDayOfWeek", {"dowMonday", "dowTuesday", "dowWednesday", "dowThursday", "dowFriday", "dowSaturday",
+                        "dowSunday", "dowLocaleDefault"});
   Typinfo::Register<TsMonthCalendar>()
+      .Prop("CalendarDate", &TsMonthCalendar::CalendarDate, &TsMonthCalendar::SetCalendarDate)
+      .Stored(&TsMonthCalendar::StoreCalendarDate)
+      .Prop("Day", &TsMonthCalendar::Day, &TsMonthCalendar::SetDay)
+      .Stored(false)
+      .Prop("Month", &TsMonthCalendar::Month, &TsMonthCalendar::SetMonth)
+      .Stored(false)
+      .Prop("Year", &TsMonthCalendar::Year, &TsMonthCalendar::SetYear)
+      .Stored(false)
       .Prop("ReadOnly", &TsMonthCalendar::ReadOnly, &TsMonthCalendar::SetReadOnly)
       .Default(0)
+      .Prop("StartOfWeek", &TsMonthCalendar::StartOfWeek, &TsMonthCalendar::SetStartOfWeek)
+      .Default(dowLocaleDefault)
+      .Prop("Weekends", &TsMonthCalendar::Weekends, &TsMonthCalendar::SetWeekends)
+      .Default(TDaysOfWeek{dowSunday}.Bits())
       .Prop("WeekendColor", &TsMonthCalendar::WeekendColor, &TsMonthCalendar::SetWeekendColor)
       .Default(255)
       .Prop("ShowCurrentDate", &TsMonthCalendar::ShowCurrentDate, &TsMonthCalendar::SetShowCurrentDate)
@@ -57,7 +72,17 @@ void Initialization() {
       .Prop("UseCurrentDate", &TsMonthCalendar::UseCurrentDate, &TsMonthCalendar::SetUseCurrentDate)
       .Default(1)
       .Prop("OnChange", &TsMonthCalendar::OnChange)
-      .Prop("OnGetCellParams", &TsMonthCalendar::OnGetCellParams);
+      .Prop("OnGetCellParams", &TsMonthCalendar::OnGetCellParams)
+      .Inherit("Align")
+      .Default(alNone)
+      .Inherit("BorderWidth")
+      .Default(0)
+      .Inherit("BevelWidth")
+      .Default(5)
+      .Inherit("Width")
+      .Default(178)
+      .Inherit("Height")
+      .Default(139);
   // comctl32 is loaded with the program; a build without it keeps the fixed
   // caption. Only its string table is read, so no library is started here.
   HMODULE lib = GetModuleHandleA("comctl32.dll");
@@ -165,6 +190,18 @@ TsMonthCalendar::TsMonthCalendar(TComponent* AOwner) : TsPanel(AOwner) {
 
 TsMonthCalendar::~TsMonthCalendar() {
   if (menu_) HookMenu(false);
+}
+
+// The published bevel and border widths (5 and 0) are not the constructed
+// ones (1 and 3): a form file leaves out a value equal to the published
+// default, so the first reading starts from those defaults.
+void TsMonthCalendar::ReadState(TReader* Reader) {
+  if (!readFromForm_) {
+    readFromForm_ = true;
+    SetBevelWidth(5);
+    SetBorderWidth(0);
+  }
+  TsPanel::ReadState(Reader);
 }
 
 void TsMonthCalendar::Loaded() {

@@ -113,6 +113,7 @@ class TsMonthCalendar : public TsPanel, public IacGridCalendar {
   explicit TsMonthCalendar(TComponent* AOwner);
   ~TsMonthCalendar() override;
   void Loaded() override;
+  void ReadState(TReader* Reader) override;
   void WndProc(TMessage& Message) override;
 
   virtual void UpdateCalendar();
@@ -214,6 +215,8 @@ class TsMonthCalendar : public TsPanel, public IacGridCalendar {
   void FontChanged();
   void HookMenu(bool Active);
 
+  // Set once a form file was first read into the calendar.
+  bool readFromForm_ = false;
   TsDragBar* titleBar_ = nullptr;
   TsPanel* spacer_ = nullptr;
   TsCalendGrid* grid_ = nullptr;

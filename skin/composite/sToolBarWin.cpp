@@ -582,7 +582,8 @@ namespace Stoolbar {
 void Initialization() {
   Typinfo::Register<TsToolBar>()
       .Prop("SkinData", &TsToolBar::SkinData, nullptr)
-      .Prop("BtnDisabledKind", &TsToolBar::BtnDisabledKind, &TsToolBar::SetDisabledKind);
+      .Prop("BtnDisabledKind", &TsToolBar::BtnDisabledKind, &TsToolBar::SetDisabledKind)
+      .Default(TsDisabledKind{dkBlended}.Bits());
 }
 
 void Finalization() {}
