@@ -729,6 +729,19 @@ void TCustomForm::AfterConstruction() {
   if (formStyle_ == fsMDIChild && !visible_) SetVisible(true);
 }
 
+void TCustomForm::GetChildren(TGetChildProc Proc, TComponent* Root) {
+  TScrollingWinControl::GetChildren(Proc, Root);
+  Forms::OwnedWithoutParent(this, Proc, Root);
+}
+
+void Forms::OwnedWithoutParent(TComponent* Instance, TGetChildProc Proc, TComponent* Root) {
+  if (Instance != Root) return;
+  for (Integer i = 0; i < Instance->ComponentCount(); ++i) {
+    TComponent* c = Instance->Components(i);
+    if (!c->Is<TControl>() && !c->Is<TMenuItem>()) Proc(c);
+  }
+}
+
 void TCustomForm::BeforeDestruction() {
   try {
     if (OnDestroy) OnDestroy(this);

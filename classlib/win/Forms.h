@@ -68,6 +68,10 @@ int ShowMessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags
 using TInitComponentProc = bool (*)(TComponent* Instance, TClass RootAncestor);
 void SetInitComponentProc(TInitComponentProc Proc);
 bool InitInheritedComponent(TComponent* Instance, TClass RootAncestor);
+// The components Root owns that have no parent control (menu items go with
+// their menu): what a form or frame written as the root stores after its
+// controls. Nothing when Instance is not the root being written.
+void OwnedWithoutParent(TComponent* Instance, TGetChildProc Proc, TComponent* Root);
 
 // Windows of the thread other than the given one are disabled around a modal
 // form; the list is handed back to EnableTaskWindows.
@@ -301,6 +305,9 @@ class TCustomFrame : public TScrollingWinControl {
  public:
   explicit TCustomFrame(TComponent* AOwner);
   void AfterConstruction() override;
+  // Written as a root: its controls, then the components it owns that no
+  // control holds (menus, image lists).
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override;
 
  private:
   bool resourceRead_ = false;
@@ -323,6 +330,9 @@ class TCustomForm : public TScrollingWinControl {
   ~TCustomForm() override;
   void AfterConstruction() override;
   void BeforeDestruction() override;
+  // Written as a root: its controls, then the components it owns that no
+  // control holds (menus, image lists, dialogs).
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override;
 
   TFormBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TFormBorderStyle v);

@@ -520,6 +520,11 @@ void TCustomFrame::AfterConstruction() {
   }
 }
 
+void TCustomFrame::GetChildren(TGetChildProc Proc, TComponent* Root) {
+  TScrollingWinControl::GetChildren(Proc, Root);
+  Forms::OwnedWithoutParent(this, Proc, Root);
+}
+
 // ---------------------------------------------------------------------------
 namespace Forms::detail {
 

@@ -95,7 +95,11 @@ void Common(Typinfo::TClassBuilder<T>& b, std::initializer_list<const char*> nam
       } else if (is("TabStop")) {
         b.Prop("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop);
       } else if (is("Ctl3D")) {
-        b.Prop("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D);
+        // Stored only when not taken from the parent, or a reloaded form
+        // would store ParentCtl3D = False.
+        b.Prop("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D).Stored([](T* c) {
+          return !c->ParentCtl3D();
+        });
       } else if (is("ParentCtl3D")) {
         b.Prop("ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D).Default(1);
       } else if (is("BorderWidth")) {

@@ -6,6 +6,7 @@
 
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Messages.h"
+#include "classlib/win/PublishFamilies.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
@@ -714,11 +715,13 @@ bool TsCheckBox::CheckMessage(TMessage& Message) {
 namespace Scheckbox {
 
 void Initialization() {
+  Typinfo::RegisterEnum<TvaAlign>("TvaAlign", {"vaTop", "vaMiddle", "vaBottom"});
   auto b = Typinfo::Register<TsCheckBox>();
   RegisterShared(b);
   b.Prop("ImgChecked", &TsCheckBox::ImgChecked, &TsCheckBox::SetImgChecked)
       .Prop("ImgUnchecked", &TsCheckBox::ImgUnchecked, &TsCheckBox::SetImgUnchecked)
       .Prop("Images", &TsCheckBox::Images, &TsCheckBox::SetImages);
+  Publish::CheckBox(b, {"WordWrap"});
 }
 
 void Finalization() {}

@@ -204,7 +204,9 @@ void RegisterShared(Typinfo::TClassBuilder<T>& b) {
       .Default(0)
       .Prop("VerticalAlign", &T::VerticalAlign, &T::SetVerticalAlign)
       .Default(vaMiddle)
-      .Prop("OnValueChanged", &T::OnValueChanged);
+      .Prop("OnValueChanged", &T::OnValueChanged)
+      .Prop("AutoSize", &T::AutoSize, &T::SetAutoSize)
+      .Default(1);
 }
 
 void Initialization();

@@ -6,6 +6,7 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
 #include "classlib/win/Messages.h"
+#include "classlib/win/PublishFamilies.h"
 #include "skin/controls/sEditWin.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
@@ -684,8 +685,9 @@ namespace Scombobox {
 
 void Initialization() {
   using C = TsCustomComboBox;
-  Typinfo::Register<C>()
-      .Prop("SkinData", &C::SkinData, nullptr)
+  auto c = Typinfo::Register<C>();
+  Publish::Common(c, {"Align", "Anchors"});
+  c.Prop("SkinData", &C::SkinData, nullptr)
       .Prop("BoundLabel", &C::BoundLabel, nullptr)
       .Prop("DisabledKind", &C::DisabledKind, &C::SetDisabledKind)
       .Default(Int64(1) << dkBlended)
@@ -694,7 +696,10 @@ void Initialization() {
       .Default(0)
       .Prop("DropDownCount", &C::DropDownCount, &C::SetDropDownCount)
       .Default(16);
-  Typinfo::Register<TsComboBox>();
+  auto b = Typinfo::Register<TsComboBox>();
+  Publish::ComboBox(b, {"DropDownCount"});
+  Publish::Common(b, {"ImeMode"});
+  Publish::Redefault(b, "Color", clWindow);
 }
 
 void Finalization() {}

@@ -7,6 +7,7 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
 #include "classlib/win/Messages.h"
+#include "classlib/win/PublishFamilies.h"
 #include "skin/controls/acColorPickerWin.h"
 #include "skin/controls/sComboBox.h"
 #include "skin/controls/sComboBoxWin.h"
@@ -718,6 +719,10 @@ bool TsCustomComboBoxEx::CtlMessage(TMessage& Message) {
 namespace Scomboboxes {
 
 void Initialization() {
+  Typinfo::RegisterEnum<TsColorBoxStyles>(
+      "TsColorBoxStyles",
+      {"cbStandardColors", "cbExtendedColors", "cbSystemColors", "cbIncludeNone", "cbIncludeDefault",
+       "cbCustomColor", "cbPrettyNames", "cbCustomColors", "cbSavedColors"});
   using C = TsCustomComboBoxEx;
   Typinfo::Register<C>()
       .Prop("SkinData", &C::SkinData, nullptr)
@@ -728,7 +733,12 @@ void Initialization() {
       .Default(0)
       .Prop("ShowButton", &C::ShowButton, &C::SetShowButton)
       .Default(1);
-  Typinfo::Register<TsComboBoxEx>();
+  {
+    auto x = Typinfo::Register<TsComboBoxEx>();
+    Publish::ComboBoxEx(x);
+    Publish::Common(x, {"ImeMode"});
+    Publish::Redefault(x, "Color", clWindow);
+  }
   using B = TsCustomColorBox;
   Typinfo::Register<B>()
       .Prop("Margin", &B::Margin, &B::SetMargin)
@@ -738,8 +748,40 @@ void Initialization() {
       .Prop("DefaultColorColor", &B::DefaultColorColor, &B::SetDefaultColorColor)
       .Default(0)
       .Prop("NoneColorColor", &B::NoneColorColor, &B::SetNoneColorColor)
-      .Default(0);
-  Typinfo::Register<TsColorBox>();
+      .Default(0)
+      .Prop(
+          "Style", [](B* c) { return TsColorBoxStyleSet::FromBits(c->Style()); },
+          [](B* c, TsColorBoxStyleSet v) { c->SetStyle(static_cast<TsColorBoxStyle>(v.Bits())); })
+      .Default(Scomboboxes::DefaultColorBoxStyle)
+      .Prop("Selected", &B::Selected, &B::SetSelected)
+      .Default(0)
+      .Prop("OnColorName", &B::OnColorName)
+      .Prop("OnGetColors", &B::OnGetColors);
+  {
+    auto x = Typinfo::Register<TsColorBox>();
+    Publish::Common(x, {"Align",          "Anchors",     "BiDiMode",    "Color",
+                        "Constraints",    "Ctl3D",       "Enabled",     "Font",
+                        "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",
+                        "ParentShowHint", "PopupMenu",   "ShowHint",    "TabOrder",
+                        "TabStop",        "Visible",     "OnClick",     "OnDblClick",
+                        "OnEnter",        "OnExit",      "OnKeyDown",   "OnKeyPress",
+                        "OnKeyUp",        "OnMouseDown", "OnMouseUp",   MX_PUBLISH_DRAG_DOCK_EVENTS});
+    x.Prop("BevelEdges", &TsColorBox::BevelEdges, &TsColorBox::SetBevelEdges)
+        .Default(TBevelEdges{beLeft, beTop, beRight, beBottom}.Bits())
+        .Prop("BevelInner", &TsColorBox::BevelInner, &TsColorBox::SetBevelInner)
+        .Default(bvRaised)
+        .Prop("BevelKind", &TsColorBox::BevelKind, &TsColorBox::SetBevelKind)
+        .Default(bkNone)
+        .Prop("BevelOuter", &TsColorBox::BevelOuter, &TsColorBox::SetBevelOuter)
+        .Default(bvLowered)
+        .Prop("DropDownCount", &TsColorBox::DropDownCount, &TsColorBox::SetDropDownCount)
+        .Default(8)
+        .Prop("ItemHeight", &TsColorBox::ItemHeight, &TsColorBox::SetItemHeight)
+        .Prop("OnChange", &TsColorBox::OnChange)
+        .Prop("OnCloseUp", &TsColorBox::OnCloseUp)
+        .Prop("OnDropDown", &TsColorBox::OnDropDown)
+        .Prop("OnSelect", &TsColorBox::OnSelect);
+  }
 }
 
 void Finalization() {

@@ -115,6 +115,7 @@ class TsComboBoxEx : public TsCustomComboBoxEx {
 // ---------------------------------------------------------------------------
 using Scomboboxes::TsColorBoxStyle;
 using Scomboboxes::TsColorBoxStyles;
+using TsColorBoxStyleSet = Set<TsColorBoxStyles>;
 
 class TsCustomColorBox;
 using TGetColorsEvent = Event<void(TsCustomColorBox* Sender, TStrings* Items)>;
@@ -155,6 +156,16 @@ class TsCustomColorBox : public TsCustomComboBoxEx {
   TOnColorName OnColorName;
   TGetColorsEvent OnGetColors;
 
+  // Held for form files: the box draws no bevel of its own.
+  TBevelEdges BevelEdges() const { return bevelEdges_; }
+  void SetBevelEdges(TBevelEdges v) { bevelEdges_ = v; }
+  TBevelCut BevelInner() const { return bevelInner_; }
+  void SetBevelInner(TBevelCut v) { bevelInner_ = v; }
+  TBevelKind BevelKind() const { return bevelKind_; }
+  void SetBevelKind(TBevelKind v) { bevelKind_ = v; }
+  TBevelCut BevelOuter() const { return bevelOuter_; }
+  void SetBevelOuter(TBevelCut v) { bevelOuter_ = v; }
+
  protected:
   void CreateWnd() override;
   Integer GetItemHt() override;
@@ -175,6 +186,10 @@ class TsCustomColorBox : public TsCustomComboBoxEx {
   TColor storedSelection_ = 0;
   bool showColorName_ = true;
   Integer margin_ = 0;
+  TBevelEdges bevelEdges_{beLeft, beTop, beRight, beBottom};
+  TBevelCut bevelInner_ = bvRaised;
+  TBevelKind bevelKind_ = bkNone;
+  TBevelCut bevelOuter_ = bvLowered;
 };
 
 class TsColorBox : public TsCustomColorBox {

@@ -5,6 +5,7 @@
 
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Messages.h"
+#include "classlib/win/Publish.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
@@ -705,9 +706,16 @@ Typinfo::TClassBuilder<E> RegisterEdit() {
 }  // namespace
 
 void Initialization() {
-  RegisterEdit<TsEdit>();
-  RegisterEdit<TsMaskEdit>();
-  RegisterEdit<TsMemo>().Prop("OnVScroll", &TsMemo::OnVScroll).Prop("OnScrollCaret", &TsMemo::OnScrollCaret);
+  auto e = RegisterEdit<TsEdit>();
+  Publish::Common(e, {"Align"});
+  auto me = RegisterEdit<TsMaskEdit>();
+  Publish::Common(me, {"Align"});
+  auto m = RegisterEdit<TsMemo>();
+  m.Prop("OnVScroll", &TsMemo::OnVScroll)
+      .Prop("OnScrollCaret", &TsMemo::OnScrollCaret)
+      .Prop("CharCase", &TsMemo::CharCase, &TsMemo::SetCharCase)
+      .Default(ecNormal);
+  Publish::Common(m, {"Text"});
 }
 
 void Finalization() {}

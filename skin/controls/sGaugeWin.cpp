@@ -8,6 +8,7 @@
 #include "classlib/rtl/Streams.h"
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
+#include "classlib/win/Publish.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sConst.h"
@@ -656,8 +657,8 @@ namespace Sgauge {
 void Initialization() {
   Typinfo::RegisterEnum<TsGaugeKind>("TsGaugeKind",
                                      {"gkText", "gkHorizontalBar", "gkVerticalBar", "gkPie", "gkNeedle"});
-  Typinfo::Register<TsGauge>()
-      .Prop("Kind", &TsGauge::Kind, &TsGauge::SetKind)
+  auto g = Typinfo::Register<TsGauge>();
+  g.Prop("Kind", &TsGauge::Kind, &TsGauge::SetKind)
       .Default(gkHorizontalBar)
       .Prop("MinValue", &TsGauge::MinValue, &TsGauge::SetMinValue)
       .Default(0)
@@ -680,7 +681,11 @@ void Initialization() {
       .Default(clWhite)
       .Prop("ProgressSkin", &TsGauge::ProgressSkin, &TsGauge::SetProgressSkin)
       .Prop("SkinData", &TsGauge::SkinData, nullptr)
-      .Prop("OnChange", &TsGauge::OnChange);
+      .Prop("OnChange", &TsGauge::OnChange)
+      .Prop("OnPaintText", &TsGauge::OnPaintText);
+  Publish::Common(g, {"Align", "Anchors", "Constraints", "Enabled", "Font", "ParentFont", "ParentShowHint",
+                      "PopupMenu", "ShowHint", "Visible", "OnClick", "OnContextPopup", "OnDblClick",
+                      "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize"});
 }
 
 void Finalization() {}

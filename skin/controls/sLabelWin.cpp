@@ -6,7 +6,7 @@
 
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
-#include "classlib/win/Publish.h"
+#include "classlib/win/PublishFamilies.h"
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sGraphUtilsBGWin.h"
@@ -702,24 +702,10 @@ void Initialization() {
   Typinfo::RegisterEnum<TAlignTo>("TAlignTo", {"altLeft", "altTop", "altBottom", "altRight"});
   {
     auto c = Typinfo::Register<TsCustomLabel>();
-    Publish::Common(
-        c, {"Align",      "Anchors",        "BiDiMode",    "Caption",  "Color",          "Constraints",
-            "DragCursor", "DragKind",       "DragMode",    "Enabled",  "ParentBiDiMode", "ParentColor",
-            "ParentFont", "ParentShowHint", "PopupMenu",   "ShowHint", "Visible",        "OnClick",
-            "OnDblClick", "OnMouseDown",    "OnMouseMove", "OnMouseUp"});
-    c.Prop("Alignment", &TsCustomLabel::Alignment, &TsCustomLabel::SetAlignment)
-        .Default(taLeftJustify)
-        .Prop("AutoSize", &TsCustomLabel::AutoSize, &TsCustomLabel::SetAutoSize)
+    // The published font is TsLabel's (and the web label's own).
+    Publish::Label(c, {"Font", "Transparent"});
+    c.Prop("Transparent", &TsCustomLabel::Transparent, &TsCustomLabel::SetTransparent)
         .Default(1)
-        .Prop("FocusControl", &TsCustomLabel::FocusControl, &TsCustomLabel::SetFocusControl)
-        .Prop("Layout", &TsCustomLabel::Layout, &TsCustomLabel::SetLayout)
-        .Default(tlTop)
-        .Prop("ShowAccelChar", &TsCustomLabel::ShowAccelChar, &TsCustomLabel::SetShowAccelChar)
-        .Default(1)
-        .Prop("Transparent", &TsCustomLabel::Transparent, &TsCustomLabel::SetTransparent)
-        .Default(1)
-        .Prop("WordWrap", &TsCustomLabel::WordWrap, &TsCustomLabel::SetWordWrap)
-        .Default(0)
         .Prop("SkinSection", &TsCustomLabel::SkinSection, &TsCustomLabel::SetSkinSection)
         .Prop("OnMouseEnter", &TsCustomLabel::OnMouseEnter)
         .Prop("OnMouseLeave", &TsCustomLabel::OnMouseLeave);
@@ -730,9 +716,20 @@ void Initialization() {
     l.Prop("UseSkinColor", &TsLabel::UseSkinColor, &TsLabel::SetUseSkinColor).Default(1);
   }
   Typinfo::Register<TsEditLabel>();
+  Typinfo::RegisterEnum<TsWindowShowMode>(
+      "TsWindowShowMode",
+      {"soHide", "soNormal", "soShowMinimized", "soMaximize", "soShowNoActivate", "soShow", "soMinimize",
+       "soShowMinNoActive", "soShowNA", "soRestore", "soDefault"});
+  // The published font is the normal one; the working font follows it.
   Typinfo::Register<TsWebLabel>()
+      .Prop("Font", &TsWebLabel::NormalFont, &TsWebLabel::SetFont)
+      .Stored([](TsWebLabel* l) { return !l->ParentFont(); })
       .Prop("HoverFont", &TsWebLabel::HoverFont, &TsWebLabel::SetHoverFont)
-      .Prop("URL", &TsWebLabel::URL, &TsWebLabel::SetURL);
+      .Prop("URL", &TsWebLabel::URL, &TsWebLabel::SetURL)
+      .Prop("ShowMode", &TsWebLabel::ShowMode, &TsWebLabel::SetShowMode)
+      .Default(soDefault)
+      .Inherit("Cursor")
+      .Default(crHandPoint);
   Typinfo::Register<TsStickyLabel>()
       .Prop("AttachTo", &TsStickyLabel::AttachTo, &TsStickyLabel::SetAttachTo)
       .Prop("AlignTo", &TsStickyLabel::AlignTo, &TsStickyLabel::SetAlignTo)

@@ -766,9 +766,15 @@ void Initialization() {
       .Prop("SkinData", &TsPanel::SkinData, nullptr)
       .Prop("OnPaint", &TsPanel::OnPaint)
       .Prop("OnMouseEnter", &TsPanel::OnMouseEnter)
-      .Prop("OnMouseLeave", &TsPanel::OnMouseLeave);
-  Typinfo::Register<TsDragBar>().Prop("DraggedControl", &TsDragBar::DraggedControl,
-                                      &TsDragBar::SetDraggedControl);
+      .Prop("OnMouseLeave", &TsPanel::OnMouseLeave)
+      .Inherit("Color")
+      .Default(clBtnFace);
+  Typinfo::Register<TsDragBar>()
+      .Prop("DraggedControl", &TsDragBar::DraggedControl, &TsDragBar::SetDraggedControl)
+      .Inherit("Align")
+      .Default(alTop)
+      .Inherit("Color")
+      .Default(clActiveCaption);
   Typinfo::Register<TsContainer>();
   Typinfo::Register<TsGrip>();
   Typinfo::Register<TsColorsPanel>()

@@ -2,7 +2,7 @@
 
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Messages.h"
-#include "classlib/win/Publish.h"
+#include "classlib/win/PublishFamilies.h"
 #include "skin/controls/sScrollBox.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
@@ -563,13 +563,40 @@ void SkinScrollInView(TControl* Control, TsScrollBox* Box) {
 
 void Initialization() {
   auto b = Typinfo::Register<TsScrollBox>();
-  Publish::Common(
-      b, {"Align",          "Anchors",     "BiDiMode",    "BorderWidth", "Color",          "Constraints",
-          "Ctl3D",          "DragCursor",  "DragKind",    "DragMode",    "Enabled",        "Font",
-          "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",  "ParentShowHint", "PopupMenu",
-          "ShowHint",       "TabOrder",    "TabStop",     "Visible",     "OnClick",        "OnDblClick",
-          "OnEnter",        "OnExit",      "OnMouseDown", "OnMouseMove", "OnMouseUp",      "OnResize"});
-  b.Prop("AutoScroll", &TsScrollBox::AutoScroll, &TsScrollBox::SetAutoScroll)
+  Publish::Common(b, {"Align",
+                      "Anchors",
+                      "BiDiMode",
+                      "BorderWidth",
+                      "Color",
+                      "Constraints",
+                      "Ctl3D",
+                      "DragCursor",
+                      "DragKind",
+                      "DragMode",
+                      "Enabled",
+                      "Font",
+                      "ParentBiDiMode",
+                      "ParentColor",
+                      "ParentCtl3D",
+                      "ParentFont",
+                      "ParentShowHint",
+                      "PopupMenu",
+                      "ShowHint",
+                      "TabOrder",
+                      "TabStop",
+                      "Visible",
+                      "OnClick",
+                      "OnDblClick",
+                      "OnEnter",
+                      "OnExit",
+                      "OnMouseDown",
+                      "OnMouseMove",
+                      "OnMouseUp",
+                      "OnResize",
+                      MX_PUBLISH_DRAG_DOCK_EVENTS});
+  b.Prop("Canvas", &TsScrollBox::Canvas, nullptr)
+      .Stored(false)
+      .Prop("AutoScroll", &TsScrollBox::AutoScroll, &TsScrollBox::SetAutoScroll)
       .Default(1)
       .Prop("AutoMouseWheel", &TsScrollBox::AutoMouseWheel, &TsScrollBox::SetAutoMouseWheel)
       .Default(0)

@@ -6,6 +6,7 @@
 #include "classlib/win/ActnList.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
+#include "classlib/win/Publish.h"
 #include "skin/controls/acCtlProtocolWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
@@ -886,8 +887,9 @@ bool GlowingAllowed(TsSpeedButton* Button) {
 
 void Initialization() {
   using Typinfo::Register;
-  Register<TsSpeedButton>()
-      .Prop("SkinData", &TsSpeedButton::SkinData, nullptr)
+  auto s = Register<TsSpeedButton>();
+  Publish::Common(s, {"DragCursor", "DragKind", "DragMode", "OnDragDrop", "OnDragOver"});
+  s.Prop("SkinData", &TsSpeedButton::SkinData, nullptr)
       .Prop("AnimatEvents", &TsSpeedButton::AnimatEvents, &TsSpeedButton::SetAnimatEvents)
       .Default(Int64(1) << aeGlobalDef)
       .Prop("ButtonStyle", &TsSpeedButton::ButtonStyle, &TsSpeedButton::SetButtonStyle)

@@ -8,6 +8,7 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/MessageViews.h"
 #include "classlib/win/Messages.h"
+#include "classlib/win/PublishFamilies.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -1011,9 +1012,9 @@ void TsTimePicker::WndProc(TMessage& Message) {
 // Start-up ------------------------------------------------------------------
 namespace {
 
-template <class E>
-Typinfo::TClassBuilder<E> RegisterSpin() {
-  return Typinfo::Register<E>()
+void RegisterBaseSpin() {
+  using E = TsBaseSpinEdit;
+  Typinfo::Register<E>()
       .Prop("Alignment", &E::Alignment, &E::SetAlignment)
       .Default(taLeftJustify)
       .Prop("EditorEnabled", &E::EditorEnabled, &E::SetEditorEnabled)
@@ -1031,25 +1032,44 @@ Typinfo::TClassBuilder<E> RegisterSpin() {
 }  // namespace
 
 void Initialization() {
-  Typinfo::Register<TsSpinButton>()
-      .Prop("UpGlyph", &TsSpinButton::UpGlyph, &TsSpinButton::SetUpGlyph)
+  auto sb = Typinfo::Register<TsSpinButton>();
+  sb.Prop("UpGlyph", &TsSpinButton::UpGlyph, &TsSpinButton::SetUpGlyph)
       .Prop("DownGlyph", &TsSpinButton::DownGlyph, &TsSpinButton::SetDownGlyph)
       .Prop("FocusControl", &TsSpinButton::FocusControl, &TsSpinButton::SetFocusControl)
       .Prop("OnUpClick", &TsSpinButton::OnUpClick)
       .Prop("OnDownClick", &TsSpinButton::OnDownClick);
-  RegisterSpin<TsSpinEdit>()
+  Publish::Common(sb, {"Align",      "Anchors",   "Constraints", "Ctl3D",          "DragCursor", "DragKind",
+                       "DragMode",   "Enabled",   "ParentCtl3D", "ParentShowHint", "PopupMenu",  "ShowHint",
+                       "TabOrder",   "TabStop",   "Visible",     "OnEnter",        "OnExit",     "OnDragDrop",
+                       "OnDragOver", "OnEndDock", "OnEndDrag",   "OnStartDock",    "OnStartDrag"});
+  Publish::Redefault(sb, "TabStop", 0);
+  RegisterBaseSpin();
+  Typinfo::Register<TsSpinEdit>()
       .Prop("Value", &TsSpinEdit::Value, &TsSpinEdit::SetValue)
       .Prop("MinValue", &TsSpinEdit::MinValue, &TsSpinEdit::SetMinValue)
+      .Default(0)
       .Prop("MaxValue", &TsSpinEdit::MaxValue, &TsSpinEdit::SetMaxValue)
+      .Default(0)
       .Prop("Increment", &TsSpinEdit::Increment, &TsSpinEdit::SetIncrement)
       .Default(1);
-  RegisterSpin<TsDecimalSpinEdit>()
+  Typinfo::Register<TsDecimalSpinEdit>()
+      .Prop(
+          "Value", [](TsDecimalSpinEdit* e) { return e->Value(); }, &TsDecimalSpinEdit::SetValue)
+      .Prop("MinValue", &TsDecimalSpinEdit::MinValue, &TsDecimalSpinEdit::SetMinValue)
+      .Prop("MaxValue", &TsDecimalSpinEdit::MaxValue, &TsDecimalSpinEdit::SetMaxValue)
+      .Prop("Increment", &TsDecimalSpinEdit::Increment, &TsDecimalSpinEdit::SetIncrement)
       .Prop("DecimalPlaces", &TsDecimalSpinEdit::DecimalPlaces, &TsDecimalSpinEdit::SetDecimalPlaces)
       .Default(2)
       .Prop("UseSystemDecSeparator", &TsDecimalSpinEdit::UseSystemDecSeparator,
             &TsDecimalSpinEdit::SetUseSystemDecSeparator)
       .Default(1);
-  RegisterSpin<TsTimePicker>()
+  Typinfo::Register<TsTimePicker>()
+      .Prop(
+          "Value", [](TsTimePicker* e) { return e->Value(); }, &TsTimePicker::SetValue)
+      .Prop(
+          "Date", [](TsTimePicker* e) { return e->Date(); }, &TsTimePicker::SetDate)
+      .Prop(
+          "Time", [](TsTimePicker* e) { return e->Time(); }, &TsTimePicker::SetTime)
       .Prop("ShowSeconds", &TsTimePicker::ShowSeconds, &TsTimePicker::SetShowSeconds)
       .Default(1)
       .Prop("Use12Hour", &TsTimePicker::Use12Hour, &TsTimePicker::SetUse12Hour)

@@ -5,6 +5,7 @@
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
+#include "classlib/win/Publish.h"
 #include "skin/controls/sSplitter.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
@@ -261,7 +262,11 @@ void TsSplitter::WndProc(TMessage& Message) {
 namespace Ssplitter {
 
 void Initialization() {
-  Typinfo::Register<TsSplitter>()
+  auto b = Typinfo::Register<TsSplitter>();
+  Publish::Common(b, {"Enabled", "ParentShowHint", "ShowHint", "OnClick", "OnDblClick", "OnMouseDown",
+                      "OnMouseMove", "OnMouseUp", "OnResize"});
+  b.Inherit("Width")
+      .Default(6)
       .Prop("SkinData", &TsSplitter::SkinData, nullptr)
       .Prop("Glyph", &TsSplitter::Glyph, &TsSplitter::SetGlyph)
       .Prop("ShowGrip", &TsSplitter::ShowGrip, &TsSplitter::SetShowGrip)

@@ -4,6 +4,7 @@
 
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Messages.h"
+#include "classlib/win/PublishFamilies.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
@@ -245,8 +246,10 @@ void TsUpDown::WndProc(TMessage& Message) {
 namespace Supdown {
 
 void Initialization() {
-  Typinfo::Register<TsUpDown>()
-      .Prop("ShowInaccessibility", &TsUpDown::ShowInaccessibility, &TsUpDown::SetShowInaccessibility)
+  auto b = Typinfo::Register<TsUpDown>();
+  Publish::UpDown(b);
+  Publish::Redefault(b, "TabStop", 0);
+  b.Prop("ShowInaccessibility", &TsUpDown::ShowInaccessibility, &TsUpDown::SetShowInaccessibility)
       .Default(1)
       .Prop("DisabledKind", &TsUpDown::DisabledKind, &TsUpDown::SetDisabledKind)
       .Default(Int64(1) << dkBlended)

@@ -1,5 +1,6 @@
 #include "skin/core/sBoundLabelWin.h"
 
+#include "classlib/rtl/TypInfo.h"
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/sSkinRoles.h"
 
@@ -159,3 +160,27 @@ void TsBoundLabel::AlignLabel() {
   if (skinData_ && skinData_->HostControl) l->SetParent(skinData_->HostControl->Parent());
   if (maxWidth_ != 0) l->SetWordWrap(l->Width() >= l->Constraints()->MaxWidth() - 4);
 }
+
+namespace Sboundlabel {
+
+void Initialization() {
+  Typinfo::RegisterEnum<TsCaptionLayout>(
+      "TsCaptionLayout", {"sclLeft", "sclTopLeft", "sclTopCenter", "sclTopRight", "sclLeftTop",
+                          "sclBottomLeft", "sclBottomCenter", "sclBottomRight"});
+  // Active first: the font and the skin colour reach a label only once it
+  // exists, so a form sets them after the label is made.
+  using B = TsBoundLabel;
+  Typinfo::Register<TsBoundLabel>()
+      .Prop("Active", &B::Active, &B::SetActive)
+      .Default(0)
+      .Prop("Caption", &B::Caption, &B::SetText)
+      .Prop("Indent", &B::Indent, &B::SetIndent)
+      .Prop("Font", &B::Font, &B::SetFont)
+      .Prop("Layout", &B::Layout, &B::SetLayout)
+      .Prop("MaxWidth", &B::MaxWidth, &B::SetMaxWidth)
+      .Prop("UseSkinColor", &B::UseSkinColor, &B::SetUseSkinColor);
+}
+
+void Finalization() {}
+
+}  // namespace Sboundlabel

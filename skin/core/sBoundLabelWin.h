@@ -48,3 +48,9 @@ class TsBoundLabel : public TPersistent {
   bool active_ = false;
   TsCommonData* skinData_;
 };
+
+namespace Sboundlabel {
+// Start-up: the published properties of the bound label.
+void Initialization();
+void Finalization();
+}  // namespace Sboundlabel

@@ -101,9 +101,16 @@ void ThirdPartyList::SetString(Integer index, const std::string& value) {
   if (index >= 0 && index < acThirdCount) lists_[size_t(index)] = value;
 }
 
+TsStoredSkin::TsStoredSkin(TCollection* c) : TCollectionItem(c), MasterBitmap(new TBitmap) {}
+
+TsStoredSkin::~TsStoredSkin() {
+  delete MasterBitmap;
+}
+
 void TsStoredSkin::Assign(TPersistent* Source) {
   if (auto* s = dynamic_cast<TsStoredSkin*>(Source)) {
     Name = s->Name;
+    MasterBitmap->Assign(s->MasterBitmap);
     Shadow1Color = s->Shadow1Color;
     Shadow1Offset = s->Shadow1Offset;
     Shadow1Blur = s->Shadow1Blur;
@@ -972,6 +979,9 @@ void RegisterClasses() {
       .Prop("ExtraLineFont", &TacMenuSupport::GetExtraLineFont, &TacMenuSupport::SetExtraLineFont);
   Register<TsStoredSkin>()
       .Prop("Name", &TsStoredSkin::Name)
+      .Prop(
+          "MasterBitmap", [](TsStoredSkin* s) { return s->MasterBitmap; },
+          [](TsStoredSkin* s, TBitmap* v) { s->MasterBitmap->Assign(v); })
       .Prop("Shadow1Color", &TsStoredSkin::Shadow1Color)
       .Prop("Shadow1Offset", &TsStoredSkin::Shadow1Offset)
       .Prop("Shadow1Blur", &TsStoredSkin::Shadow1Blur)

@@ -138,11 +138,13 @@ using TacSkinningRules = Set<TacSkinningRule>;
 class TsStoredSkin : public TCollectionItem {
   MX_CLASS(TsStoredSkin, TCollectionItem)
  public:
-  explicit TsStoredSkin(TCollection* c) : TCollectionItem(c) {}
+  explicit TsStoredSkin(TCollection* c);
+  ~TsStoredSkin() override;
   void Assign(TPersistent* Source) override;
   void DefineProperties(TFiler* Filer) override;
   // Only Name and Data are read by a load; the rest is stored and copied.
   std::string Name;
+  TBitmap* MasterBitmap;  // owned; stored and copied, not read by a load
   TColor Shadow1Color = 0;
   Integer Shadow1Offset = 0;
   Integer Shadow1Blur = -1;

@@ -75,7 +75,7 @@ void RefreshExBorders(TObject* provider) {
 namespace Skinformsunits {
 
 void ProviderInit() {
-  Typinfo::Register<TsTitleButton>();
+  RegisterPublished();
   Calls.ProviderLock = ProviderLock;
   Calls.TakeFormImage = TakeFormImage;
   Calls.CoverExBorders = CoverExBorders;

@@ -15,4 +15,7 @@ void ProviderFini();
 void MenusInit();
 void MenusFini();
 void SetAeroEntry();
+// What form files set on the layer's components (SkinFormsPublishedWin.cpp),
+// registered by the provider's step, before the other units start.
+void RegisterPublished();
 }  // namespace Skinformsunits

@@ -593,9 +593,9 @@ void PaintItemNoAlpha(TBitmap* Dst, TBitmap* Src, const TRect& R, const TRect& M
   GdiFlush();
 }
 
-void Initialization() {
-  Typinfo::Register<TacTitleBarItem>();
-}
+// The bar and its items are registered with the provider's published
+// properties (Skinformsunits::RegisterPublished).
+void Initialization() {}
 
 void Finalization() {}
 

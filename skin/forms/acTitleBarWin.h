@@ -260,7 +260,7 @@ void StartItemAnimation(TacTitleBarItem* Item, Integer State, Integer Steps, boo
 // corners are skipped, the sides and centre stretched.
 void PaintItemNoAlpha(TBitmap* Dst, TBitmap* Src, const TRect& R, const TRect& Margins, const TRect& SrcRect);
 
-// Start-up: the item class by name.
+// Start-up (the classes are registered by Skinformsunits::RegisterPublished).
 void Initialization();
 void Finalization();
 

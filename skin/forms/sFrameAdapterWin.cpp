@@ -469,8 +469,8 @@ void CreateFrameAdapter(TWinControl* Frame) {
 
 }  // namespace
 
+// The adapter's published properties: Skinformsunits::RegisterPublished.
 void Initialization() {
-  Typinfo::Register<TsFrameAdapter>();
   Sctrladapter::Entries.CreateFrameAdapter = CreateFrameAdapter;
 }
 

@@ -585,6 +585,19 @@ TEST(FormStreaming, AFormFilledFromItsFormTextHasEveryStreamedProperty) {
   EXPECT_EQ(timer->Interval(), 250u);
   EXPECT_TRUE(timer->OnTimer());
 
+  // Written back, the components no control holds come along: reloaded,
+  // the menu with its items and the timer are there again.
+  TWriter w;
+  w.WriteRootComponent(form);
+  auto* copy = Forms::Create<TTestLayout>(nullptr);
+  TReader again(w.Data().data(), w.Data().size());
+  again.ReadRootComponent(copy);
+  auto* menu2 = dynamic_cast<TMainMenu*>(copy->FindComponent("MainMenu1"));
+  auto* timer2 = dynamic_cast<TTimer*>(copy->FindComponent("Timer1"));
+  EXPECT_TRUE(menu2 && copy->Menu() == menu2 && menu2->Items()->Items(0)->Items(0)->Name() == "MNI_Ende");
+  EXPECT_TRUE(timer2 && timer2->Interval() == 250u);
+  System::Free(copy);
+
   // Handlers are bound to this form.
   ok->Click();
   EXPECT_EQ(form->okClicks, 1);

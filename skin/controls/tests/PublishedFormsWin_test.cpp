@@ -1,0 +1,226 @@
+// The skinned controls as a form file lays them out: what a text form sets
+// reaches the control, events the library never fires still load and save,
+// and the published defaults are what a new control holds, so a saved form
+// reloads with the values it was saved with.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "classlib/rtl/Filer.h"
+#include "classlib/rtl/FormStream.h"
+#include "classlib/rtl/TypInfo.h"
+#include "classlib/win/Forms.h"
+#include "skin/controls/sCheckBoxWin.h"
+#include "skin/controls/sComboBoxWin.h"
+#include "skin/controls/sLabelWin.h"
+#include "skin/controls/sPanelWin.h"
+#include "skin/controls/sRadioButtonWin.h"
+#include "skin/controls/sSpinEditWin.h"
+#include "skin/controls/sSplitterWin.h"
+#include "testing/skintest/SkinWinTest.h"
+
+namespace {
+
+// A form with handlers for the events the library holds but never calls.
+class TPublishedHost : public TForm {
+  MX_CLASS(TPublishedHost, TForm)
+ public:
+  explicit TPublishedHost(TComponent* owner) : TForm(owner, 1) {}
+  void StartDock(TObject*, TDragDockObject*&) {}
+  void StartDrag(TObject*, TDragObject*&) {}
+  void EndDrag(TObject*, TObject*, Integer, Integer) {}
+  void DragDrop(TObject*, TObject*, Integer, Integer) {}
+  void DragOver(TObject*, TObject*, Integer, Integer, TDragState, bool&) {}
+  void ContextPopup(TObject*, TPoint, bool&) {}
+};
+
+void RegisterHost() {
+  Typinfo::Register<TPublishedHost>()
+      .Method<&TPublishedHost::StartDock>("StartDock")
+      .Method<&TPublishedHost::StartDrag>("StartDrag")
+      .Method<&TPublishedHost::EndDrag>("EndDrag")
+      .Method<&TPublishedHost::DragDrop>("DragDrop")
+      .Method<&TPublishedHost::DragOver>("DragOver")
+      .Method<&TPublishedHost::ContextPopup>("ContextPopup");
+}
+
+// Loads `object Host: TPublishedHost` holding `children` (form text).
+TPublishedHost* LoadHost(const std::string& children) {
+  RegisterHost();
+  auto* host = Forms::Create<TPublishedHost>(nullptr);
+  Formstream::Bytes bin =
+      Formstream::ObjectTextToBinary("object Host: TPublishedHost\n" + children + "end\n");
+  TReader reader(bin.data(), bin.size());
+  reader.ReadRootComponent(host);
+  return host;
+}
+
+std::string WriteText(TComponent* root) {
+  TWriter writer;
+  writer.WriteRootComponent(root);
+  return Formstream::ObjectBinaryToText(writer.Data());
+}
+
+template <class C>
+C* Child(TComponent* host, const char* name) {
+  auto* c = dynamic_cast<C*>(host->FindComponent(name));
+  EXPECT_NE(c, nullptr) << name;
+  return c;
+}
+
+class PublishedFormsTest : public skintest::ActestFormTest {};
+
+// The check state streams as State: Checked is taken only after loading.
+TEST_F(PublishedFormsTest, ACheckBoxFromTextHoldsWhatTheFormSets) {
+  TPublishedHost* host = LoadHost(R"(  object Box: TsCheckBox
+    Caption = 'x'
+    Checked = True
+    State = cbChecked
+    VerticalAlign = vaTop
+    Action = nil
+    Align = alBottom
+  end
+  object Radio: TsRadioButton
+    Checked = True
+    TabStop = True
+    VerticalAlign = vaBottom
+  end
+  object Combo: TsComboBox
+    Style = csDropDownList
+    CharCase = ecUpperCase
+    OnChange = nil
+  end
+)");
+  auto* box = Child<TsCheckBox>(host, "Box");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->Caption(), "x");
+  EXPECT_TRUE(box->Checked());
+  EXPECT_EQ(box->State(), cbChecked);
+  EXPECT_EQ(box->VerticalAlign(), vaTop);
+  EXPECT_EQ(box->Align(), alBottom);
+  auto* radio = Child<TsRadioButton>(host, "Radio");
+  ASSERT_NE(radio, nullptr);
+  EXPECT_TRUE(radio->Checked());
+  EXPECT_TRUE(radio->TabStop());
+  EXPECT_EQ(radio->VerticalAlign(), vaBottom);
+  auto* combo = Child<TsComboBox>(host, "Combo");
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->Style(), csDropDownList);
+  // The combo box's case reaches its window.
+  combo->SetParent(form);
+  combo->HandleNeeded();
+  EXPECT_NE(GetWindowLongA(combo->Handle(), GWL_STYLE) & CBS_UPPERCASE, 0);
+  delete host;
+}
+
+TEST(PublishedForms, EventsTheLibraryNeverFiresStillLoadAndSave) {
+  TPublishedHost* host = LoadHost(R"(  object Combo: TsComboBox
+    OnContextPopup = ContextPopup
+    OnDragDrop = DragDrop
+    OnDragOver = DragOver
+    OnEndDock = EndDrag
+    OnEndDrag = EndDrag
+    OnStartDock = StartDock
+    OnStartDrag = StartDrag
+  end
+  object Label: TsLabel
+    OnStartDock = StartDock
+    OnContextPopup = ContextPopup
+  end
+)");
+  auto* combo = Child<TsComboBox>(host, "Combo");
+  ASSERT_NE(combo, nullptr);
+  EXPECT_TRUE(combo->OnStartDock);
+  EXPECT_TRUE(combo->OnDragOver);
+  EXPECT_TRUE(combo->OnContextPopup);
+  const std::string text = WriteText(host);
+  for (const char* line :
+       {"OnContextPopup = ContextPopup", "OnDragDrop = DragDrop", "OnDragOver = DragOver",
+        "OnEndDock = EndDrag", "OnEndDrag = EndDrag", "OnStartDock = StartDock", "OnStartDrag = StartDrag"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  delete host;
+}
+
+// Defaults a new control really holds: a control saved with another value
+// stores it, and one saved with this value stores nothing.
+TEST(PublishedForms, PublishedDefaultsAreWhatANewControlHolds) {
+  struct Case {
+    const char* cls;
+    const char* prop;
+    Int64 value;
+  };
+  const Case cases[] = {
+      {"TsWebLabel", "Cursor", crHandPoint},
+      {"TsDragBar", "Align", alTop},
+      {"TsDragBar", "Color", clActiveCaption},
+      {"TsPanel", "Color", clBtnFace},
+      {"TsSplitter", "Width", 6},
+      {"TsRadioButton", "TabStop", 0},
+      {"TsSpinEdit", "MinValue", 0},
+      {"TsSpinEdit", "MaxValue", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.cls) + "." + c.prop);
+    TClass cls = Classes::GetClass(c.cls);
+    ASSERT_NE(cls, nullptr);
+    Typinfo::PPropInfo p = Typinfo::GetPropInfo(cls, c.prop);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->HasDefault());
+    EXPECT_EQ(p->Default, c.value);
+    TComponent* obj = Typinfo::GetClassData(cls)->ComponentFactory(nullptr);
+    EXPECT_EQ(Typinfo::GetOrdProp(obj, p), c.value);
+    EXPECT_TRUE(Typinfo::IsDefaultPropValue(obj, p));
+    delete obj;
+  }
+}
+
+TEST(PublishedForms, AControlSavedWithTheLibraryDefaultReloadsWithIt) {
+  TPublishedHost* host = LoadHost(R"(  object Web: TsWebLabel
+    Cursor = crDefault
+  end
+  object Bar: TsDragBar
+    Align = alNone
+  end
+)");
+  const std::string text = WriteText(host);
+  delete host;
+  RegisterHost();
+  auto* again = Forms::Create<TPublishedHost>(nullptr);
+  Formstream::Bytes bin = Formstream::ObjectTextToBinary(text);
+  TReader reader(bin.data(), bin.size());
+  reader.ReadRootComponent(again);
+  auto* web = Child<TsWebLabel>(again, "Web");
+  auto* bar = Child<TsDragBar>(again, "Bar");
+  ASSERT_TRUE(web && bar);
+  EXPECT_EQ(web->Cursor(), crDefault) << text;
+  EXPECT_EQ(bar->Align(), alNone) << text;
+  delete again;
+}
+
+TEST_F(PublishedFormsTest, AWebLabelKeepsTheFontAndShowModeItsFormSets) {
+  TPublishedHost* host = LoadHost(R"(  object Web: TsWebLabel
+    Caption = 'link'
+    Font.Color = clRed
+    Font.Height = -27
+    ParentFont = False
+    ShowMode = soMaximize
+    UseSkinColor = False
+  end
+)");
+  auto* web = Child<TsWebLabel>(host, "Web");
+  ASSERT_NE(web, nullptr);
+  EXPECT_EQ(web->ShowMode(), soMaximize);
+  EXPECT_EQ(web->NormalFont()->Color(), clRed);
+  EXPECT_EQ(web->NormalFont()->Height(), -27);
+  // Loaded and painting hand the normal font to the working one.
+  EXPECT_EQ(web->Font()->Color(), clRed);
+  web->SetParent(form);
+  form->Show();
+  web->Repaint();
+  EXPECT_EQ(web->Font()->Color(), clRed);
+  EXPECT_EQ(web->Font()->Height(), -27);
+  delete host;
+}
+
+}  // namespace
