@@ -56,8 +56,6 @@ TacCustomShellComboBox::~TacCustomShellComboBox() {
   delete rootFolder_;
   rootFolder_ = nullptr;
   if (useShellImages_ && SysSmallImageList && Images() == SysSmallImageList) SetImages(nullptr);
-  if (tree_) tree_->TreeComponent()->RemoveFreeNotification(this);
-  if (list_) list_->ViewComponent()->RemoveFreeNotification(this);
 }
 
 void TacCustomShellComboBox::ReadState(TReader* Reader) {
@@ -75,8 +73,8 @@ void TacCustomShellComboBox::Loaded() {
 void TacCustomShellComboBox::Notification(TComponent* AComponent, TOperation Operation) {
   TsCustomComboBoxEx::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (tree_ && tree_->TreeComponent() == AComponent) tree_ = nullptr;
-  if (list_ && list_->ViewComponent() == AComponent) list_ = nullptr;
+  if (tree_.Is(AComponent)) tree_ = nullptr;
+  if (list_.Is(AComponent)) list_ = nullptr;
 }
 
 void TacCustomShellComboBox::ClearItems() {
@@ -336,7 +334,7 @@ void TacCustomShellComboBox::SetShellTreeView(TacCustomShellTreeView* Value) {
   if (tree_ == static_cast<IacShellTree*>(Value)) return;
   if (tree_) {
     tree_->TreeComponent()->RemoveFreeNotification(this);
-    if (auto* t = dynamic_cast<TacCustomShellTreeView*>(tree_)) t->SetComboBox(nullptr);
+    if (auto* t = dynamic_cast<TacCustomShellTreeView*>(tree_.Get())) t->SetComboBox(nullptr);
     tree_ = nullptr;
   }
   if (!Value) return;
@@ -350,7 +348,7 @@ void TacCustomShellComboBox::SetShellListView(TacCustomShellListView* Value) {
   if (list_ == static_cast<IacShellView*>(Value)) return;
   if (list_) {
     list_->ViewComponent()->RemoveFreeNotification(this);
-    if (auto* l = dynamic_cast<TacCustomShellListView*>(list_)) l->SetComboBox(nullptr);
+    if (auto* l = dynamic_cast<TacCustomShellListView*>(list_.Get())) l->SetComboBox(nullptr);
     list_ = nullptr;
   }
   if (!Value) return;

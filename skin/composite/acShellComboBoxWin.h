@@ -76,8 +76,8 @@ class TacCustomShellComboBox : public TsCustomComboBoxEx, public IacShellView, p
   bool updating_ = false;
   // Only while read from a form: linked controls wait for Loaded.
   bool notLoaded_ = false;
-  IacShellTree* tree_ = nullptr;
-  IacShellView* list_ = nullptr;
+  TacViewLink<IacShellTree> tree_;
+  TacViewLink<IacShellView> list_;
 };
 
 class TsShellComboBox : public TacCustomShellComboBox {

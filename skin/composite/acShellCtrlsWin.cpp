@@ -229,9 +229,16 @@ AnsiString GetDisplayName(IShellFolder* Folder, PItemIDList Pidl, DWORD Flags, T
     if (FAILED(Folder->GetDisplayNameOf(Pidl, f, &sr))) return AnsiString();
     return StrRetToString(sr, Pidl);
   };
-  AnsiString result = ask(Flags);
-  if (ShowExt != seSystem) result = ApplyShowExt(result, ask(SHGDN_FORPARSING), ShowExt, Seams().FileExists);
-  if (result.compare(0, 3, "::{") == 0) return GetDisplayName(Folder, Pidl, SHGDN_NORMAL, ShowExt);
+  auto named = [&](DWORD f) {
+    AnsiString result = ask(f);
+    if (ShowExt != seSystem)
+      result = ApplyShowExt(result, ask(SHGDN_FORPARSING), ShowExt, Seams().FileExists);
+    return result;
+  };
+  AnsiString result = named(Flags);
+  // Asked once more, not again and again: a junction may answer "::{" to
+  // any flags.
+  if (result.compare(0, 3, "::{") == 0) return named(SHGDN_NORMAL);
   return result;
 }
 

@@ -168,6 +168,35 @@ class IacShellTreeFollower {
   virtual void SetTreeLink(IacShellTree* Tree) = 0;
 };
 
+inline TComponent* ComponentOf(IacShellView* View) {
+  return View->ViewComponent();
+}
+inline TComponent* ComponentOf(IacShellTree* Tree) {
+  return Tree->TreeComponent();
+}
+
+// A link to another view with that view's component kept beside it: the
+// removal of a view being destroyed is known by the component's address,
+// as its interface is no longer there to be asked.
+template <class I>
+class TacViewLink {
+ public:
+  TacViewLink& operator=(I* Value) {
+    view_ = Value;
+    component_ = Value ? ComponentOf(Value) : nullptr;
+    return *this;
+  }
+  I* Get() const { return view_; }
+  I* operator->() const { return view_; }
+  operator I*() const { return view_; }
+  TComponent* Component() const { return component_; }
+  bool Is(const TComponent* AComponent) const { return view_ && AComponent == component_; }
+
+ private:
+  I* view_ = nullptr;
+  TComponent* component_ = nullptr;
+};
+
 // ----- change notification
 
 class TacShellChangeThread : public TThread {

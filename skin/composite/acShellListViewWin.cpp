@@ -59,8 +59,6 @@ TacCustomShellListView::~TacCustomShellListView() {
   delete rootFolder_;
   rootFolder_ = nullptr;
   ClearFolders();
-  if (combo_) combo_->ViewComponent()->RemoveFreeNotification(this);
-  if (tree_) tree_->TreeComponent()->RemoveFreeNotification(this);
 }
 
 void TacCustomShellListView::InitControl(bool) {}
@@ -105,13 +103,22 @@ void TsShellListView::ReadState(TReader* Reader) {
 void TacCustomShellListView::Notification(TComponent* AComponent, TOperation Operation) {
   TsCustomListView::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (combo_ && combo_->ViewComponent() == AComponent) combo_ = nullptr;
-  if (tree_ && tree_->TreeComponent() == AComponent) tree_ = nullptr;
+  if (combo_.Is(AComponent)) combo_ = nullptr;
+  if (tree_.Is(AComponent)) tree_ = nullptr;
 }
 
 void TacCustomShellListView::CreateRoot() {
   if (ComponentState().Contains(csLoading) || DontFoldersGenerate) return;
-  rootFolder_ = RootFolderFromName(rootFolder_, oldRoot_, root_);
+  const TacRoot asked = root_;
+  TacShellFolder* fresh = RootFolderFromName(nullptr, oldRoot_, root_);
+  // A text that failed gave the old text back: the rows shown have the old
+  // root item as their parent, so it stays.
+  if (rootFolder_ && root_ != asked) {
+    delete fresh;
+    return;
+  }
+  delete rootFolder_;
+  rootFolder_ = fresh;
 }
 
 void TacCustomShellListView::Populate() {
@@ -463,7 +470,7 @@ void TacCustomShellListView::SetTreeView(TacCustomShellTreeView* Value) {
   if (tree_ == Value) return;
   if (tree_) {
     tree_->TreeComponent()->RemoveFreeNotification(this);
-    if (auto* t = dynamic_cast<TacCustomShellTreeView*>(tree_)) t->SetListView(nullptr);
+    if (auto* t = dynamic_cast<TacCustomShellTreeView*>(tree_.Get())) t->SetListView(nullptr);
   }
   tree_ = Value;
   if (!Value) return;

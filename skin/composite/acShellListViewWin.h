@@ -114,8 +114,8 @@ class TacCustomShellListView : public TsCustomListView,
   HIMAGELIST smallImages_ = nullptr;
   HIMAGELIST largeImages_ = nullptr;
   TacShellChangeNotifier* notifier_ = nullptr;
-  IacShellTree* tree_ = nullptr;
-  IacShellView* combo_ = nullptr;
+  TacViewLink<IacShellTree> tree_;
+  TacViewLink<IacShellView> combo_;
   AnsiString savedDir_;
 };
 

@@ -64,8 +64,6 @@ TacCustomShellTreeView::~TacCustomShellTreeView() {
   delete rootFolder_;
   rootFolder_ = nullptr;
   DisposePIDL(pendingRefresh_);
-  if (combo_) combo_->ViewComponent()->RemoveFreeNotification(this);
-  if (list_) list_->ViewComponent()->RemoveFreeNotification(this);
 }
 
 void TacCustomShellTreeView::FreeNodeItem(TTreeNode* Node) {
@@ -98,8 +96,8 @@ void TacCustomShellTreeView::Loaded() {
 void TacCustomShellTreeView::Notification(TComponent* AComponent, TOperation Operation) {
   TsTreeView::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (combo_ && combo_->ViewComponent() == AComponent) combo_ = nullptr;
-  if (list_ && list_->ViewComponent() == AComponent) list_ = nullptr;
+  if (combo_.Is(AComponent)) combo_ = nullptr;
+  if (list_.Is(AComponent)) list_ = nullptr;
 }
 
 void TacCustomShellTreeView::CreateRoot() {
@@ -414,10 +412,10 @@ void TacCustomShellTreeView::DeferredRefresh() {
   if (HandleAllocated()) PostMessageA(Handle(), WM_DEFERREDREFRESH, 0, 0);
 }
 
-void TacCustomShellTreeView::SetLink(IacShellView*& Slot, IacShellView* Value) {
+void TacCustomShellTreeView::SetLink(TacViewLink<IacShellView>& Slot, IacShellView* Value) {
   if (Slot == Value) return;
   if (Slot) {
-    if (auto* f = dynamic_cast<IacShellTreeFollower*>(Slot)) f->SetTreeLink(nullptr);
+    if (auto* f = dynamic_cast<IacShellTreeFollower*>(Slot.Get())) f->SetTreeLink(nullptr);
     Slot->ViewComponent()->RemoveFreeNotification(this);
   }
   Slot = Value;

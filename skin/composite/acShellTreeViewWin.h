@@ -95,7 +95,7 @@ class TacCustomShellTreeView : public TsTreeView, public IacShellCommandVerb, pu
   void DeferredRefresh();
   void WMDeferredRefresh(TMessage& Message);
   void ApplyImages();
-  void SetLink(IacShellView*& Slot, IacShellView* Value);
+  void SetLink(TacViewLink<IacShellView>& Slot, IacShellView* Value);
 
   TacRoot root_ = "rfDesktop";
   TacRoot oldRoot_;
@@ -106,8 +106,8 @@ class TacCustomShellTreeView : public TsTreeView, public IacShellCommandVerb, pu
   bool autoRefresh_ = false;
   bool autoContextMenus_ = true;
   TacShowExtension showExt_ = seSystem;
-  IacShellView* combo_ = nullptr;
-  IacShellView* list_ = nullptr;
+  TacViewLink<IacShellView> combo_;
+  TacViewLink<IacShellView> list_;
   bool updating_ = false;
   bool imageGuard_ = false;
   // Nodes whose closed and open icons are still to be asked, each with

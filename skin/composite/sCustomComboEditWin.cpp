@@ -179,7 +179,13 @@ void TsGlyphMode::SetHint(const AnsiString& Value) {
 }
 
 void TsGlyphMode::SetImages(TCustomImageList* Value) {
-  if (Store(images_, Value)) Invalidate();
+  if (images_ == Value) return;
+  // The list may belong to another form, or to none: it tells the edit
+  // when it goes, and the edit clears it here.
+  if (images_ && owner_) images_->RemoveFreeNotification(owner_);
+  images_ = Value;
+  if (images_ && owner_) images_->FreeNotification(owner_);
+  Invalidate();
 }
 
 void TsGlyphMode::SetImageIndex(Integer Value) {

@@ -131,6 +131,19 @@ void TsTabSheet::SetButtonSkin(const std::string& Value) {
   if (TsPageControl* pc = Owner()) pc->SkinData()->Invalidate();
 }
 
+// The menu may belong to another form: it tells the page when it goes.
+void TsTabSheet::SetTabMenu(TPopupMenu* Value) {
+  if (tabMenu_ == Value) return;
+  if (tabMenu_) tabMenu_->RemoveFreeNotification(this);
+  tabMenu_ = Value;
+  if (tabMenu_) tabMenu_->FreeNotification(this);
+}
+
+void TsTabSheet::Notification(TComponent* AComponent, TOperation Operation) {
+  TTabSheet::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == tabMenu_) tabMenu_ = nullptr;
+}
+
 void TsTabSheet::SetUseCloseBtn(bool Value) {
   if (useCloseBtn_ == Value) return;
   useCloseBtn_ = Value;

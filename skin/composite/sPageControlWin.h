@@ -73,7 +73,7 @@ class TsTabSheet : public TTabSheet, public IacTabPage, public IacSkinnedCtl {
   std::string ButtonSkin() const { return buttonSkin_; }
   void SetButtonSkin(const std::string& Value);
   TPopupMenu* TabMenu() const { return tabMenu_; }
-  void SetTabMenu(TPopupMenu* Value) { tabMenu_ = Value; }
+  void SetTabMenu(TPopupMenu* Value);
   bool UseCloseBtn() const { return useCloseBtn_; }
   void SetUseCloseBtn(bool Value);
   TsTabSkinData* SkinData() const { return skinData_; }
@@ -86,6 +86,7 @@ class TsTabSheet : public TTabSheet, public IacTabPage, public IacSkinnedCtl {
 
  protected:
   void CreateParams(TCreateParams& Params) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   // IacSkinnedCtl

@@ -99,6 +99,7 @@ void TsToolBar::Loaded() {
 
 void TsToolBar::Notification(TComponent* AComponent, TOperation Operation) {
   TToolBar::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == droppedButton_) droppedButton_ = nullptr;
   if (Has(this, csDesigning) || !skinData_ || !skinData_->Skinned(true)) return;
   auto* menu = dynamic_cast<TPopupMenu*>(AComponent);
   if (!menu || !Sskinmanager::DefaultManager) return;
@@ -518,6 +519,8 @@ bool TsToolBar::CtlMessage(TMessage& Message) {
         if (pos >= 0 && Perform(TB_GETBUTTON, WPARAM(pos), LPARAM(&button)))
           if (auto* b = reinterpret_cast<TToolButton*>(button.dwData)) {
             droppedButton_ = b;
+            // A button of another owner tells the bar when it goes.
+            b->FreeNotification(this);
             RepaintButton(b->Index());
           }
       }

@@ -69,10 +69,12 @@ TacLightPart LightPart(Integer Position, Integer BarWidth, Integer BarHeight) {
 Integer LightSourceTop(Integer PictureHeight, Integer Thickness, Integer GaugeHeight) {
   if (GaugeHeight >= PictureHeight) return 0;
   const Integer y = (PictureHeight - Thickness) / 2 + 1;
-  return 2 * y > Thickness ? 0 : y;
+  // A bar thicker than the picture starts at its first row, not above it.
+  return 2 * y > Thickness || y < 0 ? 0 : y;
 }
 
 void StretchLight(const TRaster& Picture, Integer Top, TRaster& Strip) {
+  Top = std::max<Integer>(0, Top);
   const Integer rows = Picture.Height() - Top;
   if (rows <= 0 || Picture.Width() <= 0) return;
   const Integer w = Strip.Width(), h = Strip.Height();

@@ -58,8 +58,8 @@ std::vector<TacSwatch> GenerateSwatches(TStrings& Colors, const TacSwatchGrid& G
   std::vector<TacSwatch> out;
   out.reserve(size_t(G.Cells()));
   Integer i = 0;
-  for (Integer r = 0; r < G.RowCount; ++r)
-    for (Integer c = 0; c < G.ColCount; ++c, ++i) {
+  for (Integer r = 0; r < TacSwatchGrid::Bounded(G.RowCount); ++r)
+    for (Integer c = 0; c < TacSwatchGrid::Bounded(G.ColCount); ++c, ++i) {
       TacSwatch s;
       s.Index = i;
       if (i < Colors.Count()) {

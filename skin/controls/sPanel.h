@@ -35,11 +35,15 @@ Integer CaptionTop(Integer rectHeight, Integer textHeight, Integer borderWidth);
 // Colour swatch panels ----------------------------------------------------
 
 struct TacSwatchGrid {
+  // Swatches a row or a column may hold: the grid's cells stay countable
+  // and each gets a record and a string.
+  static constexpr Integer MaxSide = 256;
+  static Integer Bounded(Integer Count) { return Count < 0 ? 0 : Count > MaxSide ? MaxSide : Count; }
   Integer ColCount = 5, RowCount = 2;
   Integer ItemWidth = 21, ItemHeight = 21;
   // Between swatches and round the grid.
   Integer ItemMargin = 6;
-  Integer Cells() const { return ColCount > 0 && RowCount > 0 ? ColCount * RowCount : 0; }
+  Integer Cells() const { return Bounded(ColCount) * Bounded(RowCount); }
 };
 
 struct TacSwatch {

@@ -652,12 +652,14 @@ void TsColorsPanel::SetColors(TStrings* Value) {
 }
 
 void TsColorsPanel::SetColCount(Integer Value) {
+  Value = Spanel::TacSwatchGrid::Bounded(Value);
   if (Value == grid_.ColCount) return;
   grid_.ColCount = Value;
   GridChanged();
 }
 
 void TsColorsPanel::SetRowCount(Integer Value) {
+  Value = Spanel::TacSwatchGrid::Bounded(Value);
   if (Value == grid_.RowCount) return;
   grid_.RowCount = Value;
   GridChanged();

@@ -151,9 +151,16 @@ class TsBaseSpinEdit : public TsEdit {
   bool AllowNegative() const { return allowNegative_; }
   void SetAllowNegative(bool Value) { allowNegative_ = Value; }
   TWinControl* NextTabControl() const { return nextTabControl_; }
-  void SetNextTabControl(TWinControl* Value) { nextTabControl_ = Value; }
+  // The controls may belong to another form: they tell the edit when they go.
+  void SetNextTabControl(TWinControl* Value) {
+    nextTabControl_ = Value;
+    if (Value) Value->FreeNotification(this);
+  }
   TWinControl* PrevTabControl() const { return prevTabControl_; }
-  void SetPrevTabControl(TWinControl* Value) { prevTabControl_ = Value; }
+  void SetPrevTabControl(TWinControl* Value) {
+    prevTabControl_ = Value;
+    if (Value) Value->FreeNotification(this);
+  }
   TNotifyEvent OnUpClick;
   TNotifyEvent OnDownClick;
 

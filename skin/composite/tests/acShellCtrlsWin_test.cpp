@@ -168,6 +168,57 @@ TEST_F(ShellTree, RootNames) {
   delete computer;
 }
 
+// A folder whose every name is a "::{" form, as a junction may answer: the
+// name is asked once more with flags 0 and that answer stands.
+struct TJunctionFolder : IShellFolder {
+  std::vector<DWORD> asked;
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override {
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE ParseDisplayName(HWND, IBindCtx*, LPWSTR, ULONG*, PIDLIST_RELATIVE*,
+                                             ULONG*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE EnumObjects(HWND, SHCONTF, IEnumIDList**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE BindToObject(PCUIDLIST_RELATIVE, IBindCtx*, REFIID, void**) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE BindToStorage(PCUIDLIST_RELATIVE, IBindCtx*, REFIID, void**) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE CompareIDs(LPARAM, PCUIDLIST_RELATIVE, PCUIDLIST_RELATIVE) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE CreateViewObject(HWND, REFIID, void**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetAttributesOf(UINT, PCUITEMID_CHILD_ARRAY, SFGAOF*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE GetUIObjectOf(HWND, UINT, PCUITEMID_CHILD_ARRAY, REFIID, UINT*, void**) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE GetDisplayNameOf(PCUITEMID_CHILD, SHGDNF flags, STRRET* name) override {
+    asked.push_back(flags);
+    name->uType = STRRET_CSTR;
+    std::strcpy(name->cStr, "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}");
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE SetNameOf(HWND, PCUITEMID_CHILD, LPCWSTR, SHGDNF, PITEMID_CHILD*) override {
+    return E_NOTIMPL;
+  }
+};
+
+TEST_F(ShellTree, AJunctionIsAskedOnceMore) {
+  PItemIDList file = Parse(root + "\\one.txt");
+  TJunctionFolder junction;
+  EXPECT_EQ(GetDisplayName(&junction, PidlLastItem(file), SHGDN_INFOLDER, seSystem),
+            "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}");
+  EXPECT_EQ(junction.asked, (std::vector<DWORD>{SHGDN_INFOLDER, SHGDN_NORMAL}));
+  DisposePIDL(file);
+}
+
 TEST_F(ShellTree, DetailColumns) {
   std::unique_ptr<TacShellFolder> folder(Item(root));
   std::unique_ptr<TacShellFolder> file(Item(root + "\\one.txt"));

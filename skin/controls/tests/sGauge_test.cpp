@@ -116,6 +116,20 @@ TEST(Gauge, LightOverTheBar) {
   EXPECT_EQ(LightSourceTop(20, 10, 12), 0);  // 2 x 6 exceeds 10
   EXPECT_EQ(LightSourceTop(20, 14, 16), 4);
   EXPECT_EQ(LightSourceTop(20, 30, 30), 0);
+  // A vertical bar 40 or 24 wide on a gauge lower than the picture: thicker
+  // than the picture, so from its first row (not 9 or 1 rows above it).
+  EXPECT_EQ(LightSourceTop(20, 40, 15), 0);
+  EXPECT_EQ(LightSourceTop(20, 24, 15), 0);
+}
+
+// A first row above the picture reads from its first row.
+TEST(Gauge, LightFromAboveThePictureStartsAtItsTop) {
+  TRaster pic(4, 4, pf32bit);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) pic.Row32(y)[x] = TRasterPixel{0, 0, 0, uint8_t(10 * y + x)};
+  TRaster strip(4, 4, pf32bit);
+  StretchLight(pic, -9, strip);
+  for (int y = 0; y < 4; ++y) EXPECT_EQ(strip.Row32(y)[0].A, 10 * y) << y;
 }
 
 TEST(Gauge, ClassicBars) {

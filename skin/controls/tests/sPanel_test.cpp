@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 using namespace Spanel;
@@ -106,4 +107,25 @@ TEST(Swatches, AnIndexNamingNoCellIsNone) {
   EXPECT_EQ(g.Cells(), 0);
   TStringList colors;
   EXPECT_TRUE(GenerateSwatches(colors, g, 0).empty());
+}
+
+// Counts beyond what a grid holds are bounded, so the cells are a count
+// (no wrapped product) and an index checked against them names a record.
+TEST(Swatches, HugeCountsAreBounded) {
+  const struct {
+    Integer cols, rows, cells;
+  } cases[] = {
+      {50000, 50000, TacSwatchGrid::MaxSide * TacSwatchGrid::MaxSide},
+      {70000, 1, TacSwatchGrid::MaxSide},
+      {INT32_MAX, 2, 2 * TacSwatchGrid::MaxSide},
+      {-3, 4, 0},
+  };
+  for (const auto& c : cases) {
+    TacSwatchGrid g;
+    g.ColCount = c.cols;
+    g.RowCount = c.rows;
+    EXPECT_EQ(g.Cells(), c.cells) << c.cols << " x " << c.rows;
+    TStringList colors;
+    EXPECT_EQ(Integer(GenerateSwatches(colors, g, -1).size()), c.cells);
+  }
 }
