@@ -166,7 +166,8 @@ TacCharCheck DecValidChar(char key, const TacDecTypingFacts& f, char sysDecSep) 
   }
   if (valid && (key == '+' || key == '-') && !((f.SelStart == 0 && !HasSign(f.Text)) || f.SelLength >= len))
     valid = false;
-  if (valid && !f.EditorEnabled && (!Control(key) || key == '\b')) valid = false;
+  // A closed editor takes no key at all, control keys (copy, paste, Escape) included.
+  if (!f.EditorEnabled) valid = false;
   return valid ? TacCharCheck{true, false} : Refused();
 }
 

@@ -175,6 +175,22 @@ TEST(SpinEditTyping, DecimalSignsAndSecondSeparator) {
   EXPECT_FALSE(DecValidChar('-', f, '.').Valid);
 }
 
+TEST(SpinEditTyping, DecimalEditorClosedRefusesEveryKey) {
+  // Tab and Enter are swallowed before the editor counts; every other key,
+  // control keys included, is refused (beeped at) and cleared.
+  TacDecTypingFacts f;
+  f.Text = "12";
+  f.DecimalPlaces = 2;
+  f.EditorEnabled = false;
+  for (char key : {'\x03', '\x16', '\x1b', '\b', '\x01', '5', '.', '+'}) {
+    SCOPED_TRACE(int(key));
+    const TacCharCheck r = DecValidChar(key, f, '.');
+    EXPECT_FALSE(r.Valid);
+    EXPECT_TRUE(r.Cleared);
+  }
+  for (char key : {'\t', '\r'}) EXPECT_TRUE(DecValidChar(key, f, '.').Cleared);
+}
+
 TEST(SpinEditValue, DecimalTextConvertsWithoutRaising) {
   Extended v = 7;
   EXPECT_TRUE(ParseDec("", '.', v));
