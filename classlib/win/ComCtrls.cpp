@@ -1252,7 +1252,10 @@ void TToolBar::CNNotify(TMessage& M) {
     }
     case TBN_DROPDOWN: {
       auto* tb = reinterpret_cast<NMTOOLBARA*>(M.LParam);
-      if (TToolButton* b = ButtonForCommand(static_cast<WPARAM>(tb->iItem))) b->CheckMenuDropdown();
+      // The menu has closed when CheckMenuDropdown returns; the bar hears it
+      // once this notification is done with.
+      if (TToolButton* b = ButtonForCommand(static_cast<WPARAM>(tb->iItem)))
+        if (b->CheckMenuDropdown() && handle_) PostMessageA(handle_, CN_DROPDOWNCLOSED, 0, 0);
       M.Result = TBDDRET_DEFAULT;
       break;
     }

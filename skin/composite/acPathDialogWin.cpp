@@ -120,12 +120,16 @@ void TPathDialogForm::GenerateButtons() {
     ImageList1->SetShareImages(true);
   }
   IShellFolder* desktop = DesktopFolderItem() ? DesktopFolderItem()->ShellFolder() : nullptr;
+  // Each newcomer starts below the ones before: top alignment keeps the order.
+  Integer below = 0;
   for (TacRootFolder f : {rfDesktop, rfMyComputer, rfPersonal, rfNetwork}) {
     PItemIDList id = nullptr;
     if (FAILED(SHGetSpecialFolderLocation(nullptr, nFolder[f], &id)) || !id) continue;
     auto* b = System::Create<TsSpeedButton>(sScrollBox1);
     b->SetParent(sScrollBox1);
+    b->SetTop(below);
     b->SetHeight(70);
+    below += 70;
     b->SetLayout(blGlyphTop);
     b->SetFlat(true);
     b->SkinData()->SetSkinSection("TOOLBUTTON");
@@ -225,7 +229,22 @@ TsPathDialog::TsPathDialog(TComponent* AOwner) : TComponent(AOwner) {}
 bool TsPathDialog::Execute() {
   const std::string start = StartFolder(path_, DirExists);
   if (!noChangeDir_ && !start.empty()) SetCurrentDirectoryA(start.c_str());
-  // The global never outlives the form, whatever way Execute ends.
+  TacPathFormSettings s;
+  s.Start = start;
+  s.Root = root_;
+  s.Caption = caption_;
+  s.Options = dialogOptions_;
+  s.ShowRootBtns = showRootBtns_;
+  AnsiString chosen;
+  if (!ShowPathForm(s, chosen)) return false;
+  // A folder gone while the dialog was open is no answer.
+  if (chosen.empty() || !DirExists(chosen)) return false;
+  path_ = chosen;
+  return true;
+}
+
+bool Acpathdialog::ShowPathForm(const TacPathFormSettings& Settings, AnsiString& Path) {
+  // The global never outlives the form, whatever way the dialog ends.
   struct FormGuard {
     TPathDialogForm* form = nullptr;
     ~FormGuard() {
@@ -237,8 +256,8 @@ bool TsPathDialog::Execute() {
   TPathDialogForm* f = guard.form;
   PathDialogForm = f;
   f->InitLngCaptions();
-  f->sBitBtn3->SetVisible(dialogOptions_.Contains(sdAllowCreate));
-  if (showRootBtns_) {
+  f->sBitBtn3->SetVisible(Settings.Options.Contains(sdAllowCreate));
+  if (Settings.ShowRootBtns) {
     f->sScrollBox1->SetVisible(true);
     f->sLabel1->SetVisible(true);
     const Integer shift = f->sScrollBox1->Width() + 4;
@@ -252,18 +271,15 @@ bool TsPathDialog::Execute() {
     f->sLabel1->SetVisible(false);
   }
   f->UpdateAnchors();
-  f->sShellTreeView1->BoundLabel()->SetText(caption_);
+  f->sShellTreeView1->BoundLabel()->SetText(Settings.Caption);
   // The tree's window first: making it later would rebuild the tree.
   f->sShellTreeView1->HandleNeeded();
-  f->sShellTreeView1->SetRoot(root_);
-  if (!start.empty())
-    f->sShellTreeView1->SetPath(start);
+  f->sShellTreeView1->SetRoot(Settings.Root);
+  if (!Settings.Start.empty())
+    f->sShellTreeView1->SetPath(Settings.Start);
   else if (TTreeNode* first = f->sShellTreeView1->Items()->GetFirstNode())
     f->sShellTreeView1->SetSelected(first);
   if (f->ShowModal() != mrOk) return false;
-  // A folder gone while the dialog was open is no answer.
-  const AnsiString chosen = f->sShellTreeView1->GetPath();
-  if (chosen.empty() || !DirExists(chosen)) return false;
-  path_ = chosen;
+  Path = f->sShellTreeView1->GetPath();
   return true;
 }

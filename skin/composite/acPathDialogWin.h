@@ -77,7 +77,19 @@ class TsPathDialog : public TComponent {
 };
 
 namespace Acpathdialog {
-// The form while TsPathDialog::Execute shows it, else null.
+// What the form is shown with, by the dialog component and by the
+// directory edit alike.
+struct TacPathFormSettings {
+  AnsiString Start;  // an existing folder shown first; empty: the root's first node
+  TacRoot Root = "rfDesktop";
+  AnsiString Caption;  // the tree's label
+  TSelectDirOpts Options{sdAllowCreate, sdPerformCreate, sdPrompt};
+  bool ShowRootBtns = false;
+};
+// Makes the form, shows it modally and frees it: true on OK, with the
+// tree's path in Path.
+bool ShowPathForm(const TacPathFormSettings& Settings, AnsiString& Path);
+// The form while it is shown, else null.
 extern TPathDialogForm* PathDialogForm;
 // The system's large icon list, fetched once (0 until needed).
 extern HIMAGELIST FLargeImages;

@@ -358,6 +358,13 @@ void TacCustomShellComboBox::SetShellListView(TacCustomShellListView* Value) {
   Value->FreeNotification(this);
 }
 
+void TacCustomShellComboBox::SetListLink(IacShellView* List) {
+  if (list_ == List) return;
+  if (list_) list_->ViewComponent()->RemoveFreeNotification(this);
+  list_ = List;
+  if (List) List->ViewComponent()->FreeNotification(this);
+}
+
 void TacCustomShellComboBox::CreateWnd() {
   TsCustomComboBoxEx::CreateWnd();
   SetUseShellImages(useShellImages_);

@@ -52,6 +52,8 @@ class TacCustomShellComboBox : public TsCustomComboBoxEx, public IacShellView, p
   void SetShellTreeView(TacCustomShellTreeView* Value);
   IacShellView* ShellListView() const { return list_; }
   void SetShellListView(TacCustomShellListView* Value);
+  // The list's side of the link the list made (no further calls back).
+  void SetListLink(IacShellView* List);
   TacShellFolder* RootFolder() const { return rootFolder_; }
 
   TacGetImageIndexEvent OnGetImageIndex;

@@ -109,6 +109,9 @@ class TacShellFolder : public TObject {
   IShellDetails* GetShellDetails();
   IShellFolder2* GeTacShellFolder2();
   void LoadColumnDetails(TacShellFolder* RootFolder, HWND Handle, Integer ColumnCount);
+  // The window the item's detail interfaces are bound for.
+  HWND OwnerWindow() const { return handle_; }
+  void SetOwnerWindow(HWND Handle) { handle_ = Handle; }
   AnsiString GetDetails(Integer Column);
   void SetDetails(Integer Column, const AnsiString& Text);
   Integer DetailCount() const { return Integer(details_.size()); }

@@ -298,8 +298,7 @@ void TacCustomShellListView::EnumColumns() {
   if (HandleAllocated()) SendMessageA(Handle(), WM_SETREDRAW, 0, 0);
   try {
     Columns()->Clear();
-    const HWND wnd = HandleAllocated() ? Handle() : nullptr;
-    rootFolder_->LoadColumnDetails(rootFolder_, wnd, 0);
+    rootFolder_->SetOwnerWindow(HandleAllocated() ? Handle() : nullptr);
     if (IShellFolder2* f2 = rootFolder_->GeTacShellFolder2()) {
       bool metDefault = false;
       for (UINT c = 0;; ++c) {
@@ -379,6 +378,7 @@ void TacCustomShellListView::RootChanged() {
     if (ViewStyle() == vsReport) EnumColumns();
   } catch (...) {
     updating_ = false;
+    SetAutoRefresh(autoRefresh);
     throw;
   }
   updating_ = false;
@@ -481,10 +481,15 @@ void TacCustomShellListView::SetTreeView(TacCustomShellTreeView* Value) {
 
 void TacCustomShellListView::SetComboBox(IacShellView* Value) {
   if (combo_ == Value) return;
-  if (combo_) combo_->ViewComponent()->RemoveFreeNotification(this);
+  if (combo_) {
+    combo_->ViewComponent()->RemoveFreeNotification(this);
+    if (auto* c = dynamic_cast<TacCustomShellComboBox*>(combo_)) c->SetListLink(nullptr);
+  }
   combo_ = Value;
   if (!Value) return;
   Value->SetRoot(root_);
+  // Linked both ways, as the box links itself.
+  if (auto* c = dynamic_cast<TacCustomShellComboBox*>(Value)) c->SetListLink(this);
   Value->ViewComponent()->FreeNotification(this);
 }
 

@@ -190,10 +190,10 @@ bool TacCustomShellTreeView::CanExpand(TTreeNode* Node) {
       if (item->IsFolder("", true)) {
         if (Node->HasChildren() && Node->Count() == 0) PopulateNode(Node);
       } else {
-        // A file opens where the user sees it.
+        // Expanding a file is no request to show it: it is run unseen.
         const AnsiString path = item->PathName();
         Seams().ShellExecute(HandleAllocated() ? Handle() : nullptr, nullptr, path.c_str(), nullptr,
-                             Sysutils::ExtractFilePath(path).c_str(), SW_SHOWNORMAL);
+                             Sysutils::ExtractFilePath(path).c_str(), SW_HIDE);
       }
     }
   }
@@ -557,6 +557,11 @@ void TacCustomShellTreeView::WMDestroy(TMessage& Message) {
   delete rootFolder_;
   rootFolder_ = nullptr;
   ClearItems();
+  if (useShellImages_ && SysSmallImageList && Images() == SysSmallImageList) {
+    imageGuard_ = true;
+    SetImages(nullptr);
+    imageGuard_ = false;
+  }
   (void)Message;
 }
 
@@ -582,10 +587,14 @@ void TacCustomShellTreeView::WndProc(TMessage& Message) {
     case TVM_SETIMAGELIST:
       if (!imageGuard_ && Message.WParam == TVSIL_NORMAL) {
         HIMAGELIST list = nullptr;
-        if (Images())
+        if (Images()) {
           list = Images()->Handle();
-        else if (useShellImages_)
+        } else if (useShellImages_) {
+          // The system's list becomes Images too: the image events run only with one.
+          EnsureStarted();
+          if (SysSmallImageList && !ComponentState().Contains(csDestroying)) SetImages(SysSmallImageList);
           list = SysSmallImages;
+        }
         imageGuard_ = true;
         Message.Result = HandleAllocated() ? SendMessageA(Handle(), TVM_SETIMAGELIST, TVSIL_NORMAL,
                                                           reinterpret_cast<LPARAM>(list))

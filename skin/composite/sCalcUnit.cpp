@@ -193,7 +193,8 @@ TacCalcEffect TacCalcEngine::CalcKey(char key, bool linked) {
     case '/':
     case '=':
       OperatorStep(key);
-      if (key == '=' && linked) e.Transfer = true;
+      // An error stays on the display: the edit keeps its value.
+      if (key == '=' && linked && status_ != csError) e.Transfer = true;
       break;
     default:
       if (key >= '0' && key <= '9') {

@@ -93,7 +93,11 @@ bool TsColorDialogForm::Skinned() const {
 }
 
 void TsColorDialogForm::ReleaseConfinement() {
-  if (ExPressed || GradPressed) ClipCursor(nullptr);
+  if (ExPressed || GradPressed) {
+    ClipCursor(nullptr);
+    // A press ended without its mouse-up: the next change comes from the edits again.
+    UseCoords = false;
+  }
   ExPressed = false;
   GradPressed = false;
 }

@@ -698,6 +698,11 @@ bool TsPageControl::MouseMove(TMessage& Message) {
     if (curItem_ == q) return true;
     if (curItem_ >= 0 && curItem_ < PageCount()) {
       if (OnTabMouseLeave) OnTabMouseLeave(this, curItem_);
+      // The handler may have removed pages.
+      if (curItem_ >= PageCount() || q >= PageCount()) {
+        curItem_ = -1;
+        return true;
+      }
       TsTabSheet* c = Page(curItem_);
       if (Pages(curItem_) == TPageControl::ActivePage()) {
         RepaintTab(curItem_, 2);
@@ -713,7 +718,7 @@ bool TsPageControl::MouseMove(TMessage& Message) {
     }
     if (OnTabMouseEnter) OnTabMouseEnter(this, q);
     curItem_ = q;
-    if (Pages(q) != TPageControl::ActivePage()) RepaintTab(q, 1);
+    if (q < PageCount() && Pages(q) != TPageControl::ActivePage()) RepaintTab(q, 1);
     return true;
   }
   close_.Leave();
@@ -727,8 +732,9 @@ bool TsPageControl::MouseMove(TMessage& Message) {
 
 void TsPageControl::MouseLeave(TMessage& Message) {
   close_.Leave();
+  if (curItem_ >= 0 && curItem_ < PageCount() && OnTabMouseLeave) OnTabMouseLeave(this, curItem_);
+  // Checked again: the handler may have removed pages.
   const bool valid = curItem_ >= 0 && curItem_ < PageCount();
-  if (valid && OnTabMouseLeave) OnTabMouseLeave(this, curItem_);
   if (valid && pressedTab_ == -1) {
     const Integer c = curItem_;
     TsTabSheet* p = Page(c);
@@ -1233,7 +1239,47 @@ bool TsPageControl::SkinnedMessage(TMessage& Message) {
 }
 
 void TsPageControl::WndProc(TMessage& Message) {
+  // Docking makes pages, skinned or not.
+  if (Message.Msg == CM_DOCKCLIENT) {
+    CMDockClient(Message);
+    return;
+  }
   Acctlprotocol::Dispatch(*this, Message);
+}
+
+void TsPageControl::CMDockClient(TMessage& Message) {
+  Message.Result = 0;
+  TDragDockObject* src = TCMDockClient(Message).DockSource();
+  if (!src || !src->Control) return;
+  TControl* client = src->Control;
+  struct TClear {
+    TsTabSheet*& page;
+    ~TClear() { page = nullptr; }
+  } clear{dockingPage_};
+  for (Integer i = 0; i < PageCount(); ++i)
+    if (client->Parent() == Pages(i)) {
+      Pages(i)->SetPageIndex(PageCount() - 1);
+      return;
+    }
+  dockingPage_ = System::Create<TsTabSheet>(this);
+  try {
+    if (auto* f = dynamic_cast<TCustomForm*>(client)) dockingPage_->SetCaption(f->Caption());
+    dockingPage_->SetPageControl(this);
+    client->Dock(this, src->DockRect);
+  } catch (...) {
+    System::Free(dockingPage_);
+    throw;
+  }
+  dockingPage_->SetTabVisible(client->Visible());
+  if (client->Visible()) SetActivePage(dockingPage_);
+  client->SetAlign(alClient);
+}
+
+void TsPageControl::DoAddDockClient(TControl* Client, const TRect& ARect) {
+  if (dockingPage_)
+    Client->SetParent(dockingPage_);
+  else
+    TPageControl::DoAddDockClient(Client, ARect);
 }
 
 const Acctlprotocol::TacProtocolTraits& TsPageControl::CtlTraits() const {

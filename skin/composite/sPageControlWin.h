@@ -198,8 +198,14 @@ class TsPageControl : public TPageControl, public IacSkinnedCtl, public IacPageS
   void UpdateActivePage() override;
   // Over a tab the hint is its page's, shown beside the cursor.
   void CMHintShow(TMessage& Message);
+  // A control docked here gets a page of its own (the docking page, owned
+  // here and set while CMDockClient docks it), or its page goes to the end
+  // when it is here already.
+  void CMDockClient(TMessage& Message);
+  void DoAddDockClient(TControl* Client, const TRect& ARect) override;
 
  private:
+  TsTabSheet* dockingPage_ = nullptr;
   friend class TsTabSheet;
   // IacSkinnedCtl
   TWinControl* CtlControl() override { return this; }

@@ -255,7 +255,8 @@ void TsStatusBar::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Messa
     return;
   }
   Canvas()->Brush()->SetStyle(bsClear);
-  SetBkMode(Canvas()->Handle(), TRANSPARENT);
+  // The canvas's handle would make the window: a bar without one waits.
+  if (HandleAllocated()) SetBkMode(Canvas()->Handle(), TRANSPARENT);
   Svclutils::AlphaBroadCast(this, Message);
   Scommondata::CommonWndProc(Message, skinData_);
   if (Step == Acctlprotocol::TacCmdStep::Refresh && HandleAllocated()) {

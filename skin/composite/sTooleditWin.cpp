@@ -8,6 +8,7 @@
 #include "classlib/win/ExtDlgs.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
+#include "skin/composite/acPathDialogWin.h"
 #include "skin/composite/sDateUtils.h"
 #include "skin/composite/sDialogsWin.h"
 #include "skin/core/Acntutils.h"
@@ -626,14 +627,14 @@ void TsDirectoryEdit::ButtonClick() {
     name.clear();
   else if (!noChangeDir_)
     Sysutils::ChDir(name);
-  Stooledit::TacDirDialogParams p;
-  p.Path = name;
+  Acpathdialog::TacPathFormSettings p;
+  p.Start = name;
   p.Root = root_;
-  p.Text = dialogText_;
+  p.Caption = dialogText_;
   p.Options = dialogOptions_;
   p.ShowRootBtns = showRootBtns_;
   AnsiString chosen = name;
-  if (Stooledit::ShowDirDialog && Stooledit::ShowDirDialog(p, chosen)) {
+  if (Acpathdialog::ShowPathForm(p, chosen)) {
     name = chosen;
     if (Sysutils::DirectoryExists(name)) initialDir_ = name;
   } else {
@@ -644,19 +645,6 @@ void TsDirectoryEdit::ButtonClick() {
 }
 
 namespace Stooledit {
-
-namespace {
-
-// The class library's folder browse: a root given as a folder, else the
-// desktop.
-bool BrowseForFolder(const TacDirDialogParams& Params, AnsiString& Path) {
-  const AnsiString root = Sysutils::DirectoryExists(Params.Root) ? Params.Root : AnsiString();
-  return Filectrl::SelectDirectory(Params.Text, root, Path);
-}
-
-}  // namespace
-
-TacShowDirDialog ShowDirDialog = BrowseForFolder;
 
 namespace {
 

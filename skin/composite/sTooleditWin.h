@@ -257,21 +257,6 @@ class TsDirectoryEdit : public TsFileDirEdit {
 };
 
 namespace Stooledit {
-// The folder dialog of the directory edit: what it is opened with.
-struct TacDirDialogParams {
-  AnsiString Path;  // the start folder (empty: the root's)
-  TacRoot Root;
-  AnsiString Text;  // the label over the folder tree
-  TSelectDirOpts Options;
-  bool ShowRootBtns = false;
-  Integer HelpContext = 0;
-};
-// Shows the folder dialog modally: true and the chosen folder in Path on
-// OK. By default the class library's folder browse; the skinned path
-// dialog sets its own at start-up.
-using TacShowDirDialog = std::function<bool(const TacDirDialogParams& Params, AnsiString& Path)>;
-extern TacShowDirDialog ShowDirDialog;
-
 // Every date edit of the screen's forms takes the locale's format again.
 void DateFormatChanged();
 void Initialization();

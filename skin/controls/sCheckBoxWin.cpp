@@ -663,13 +663,14 @@ bool TsCheckBox::DrawOwnGlyph() {
     images_->Draw(skinData_->CacheBitmap->Canvas(), cr.Left, cr.Top, index, true);
     return true;
   }
-  std::unique_ptr<TBitmap> tmp(new TBitmap());
+  // The alpha list renders at the size of the bitmap it is given: the strip's own.
+  std::unique_ptr<TBitmap> tmp(Acraster::NewBmp32(iw, ih));
   const bool got = dynamic_cast<TsAlphaImageList*>(images_)
                        ? static_cast<TsAlphaImageList*>(images_)->GetBitmap32(index, tmp.get())
                        : images_->GetBitmap(index, tmp.get());
-  if (got)
-    PaintGlyph(tmp.get(),
-               Scheckbox::FrameIndex(iw / ih, pressed_, Scommondata::ControlIsActive(skinData_), ReadOnly()));
+  if (!got) return false;  // the user glyph or the skin's instead of nothing
+  PaintGlyph(tmp.get(),
+             Scheckbox::FrameIndex(iw / ih, pressed_, Scommondata::ControlIsActive(skinData_), ReadOnly()));
   return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "skin/core/Acntutils.h"
+
 namespace Scomboboxes {
 
 TRect ButtonRect(Integer width, Integer height, TacExStyle s, bool showButton, bool rightToLeft,
@@ -103,23 +105,6 @@ void EraseValue(TacColorList& l, TColor v) {
   if (it != l.end()) l.erase(it);
 }
 
-uint32_t HexToColor(const std::string& s) {
-  uint32_t r = 0;
-  for (char c : s) {
-    int d;
-    if (c >= '0' && c <= '9')
-      d = c - '0';
-    else if (c >= 'A' && c <= 'F')
-      d = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f')
-      d = c - 'a' + 10;
-    else
-      return 0;
-    r = r * 16 + uint32_t(d);
-  }
-  return r;
-}
-
 }  // namespace
 
 TacColorList BuildColorList(TsColorBoxStyle style, const TacColorSources& src) {
@@ -143,7 +128,7 @@ TacColorList BuildColorList(TsColorBoxStyle style, const TacColorSources& src) {
     for (const std::string& s : src.Saved)
       if (s != "FFFFFF") {
         // Red first in the text, red in the low byte of a colour.
-        const uint32_t v = HexToColor(s);
+        const uint32_t v = uint32_t(Acntutils::HexToInt(s));
         const uint32_t swapped = (v & 0xFF00FF00u) | ((v & 0xFF) << 16) | ((v >> 16) & 0xFF);
         l.insert(l.begin(), {s, TColor(swapped)});
       }

@@ -348,10 +348,7 @@ bool TsCustomComboBoxEx::DrawSkinItem(Integer Index, TRect Rect, uint32_t State,
       Sgraphutils::FillDC(bdc, whole, fill);
   };
   if (l.Strip > 0) Sgraphutils::FillDC(bdc, ::Rect(0, 0, l.Strip, h), fill);
-  if (l.Empty) {
-    BitBlt(target, Rect.Left, Rect.Top, w, h, bdc, 0, 0, SRCCOPY);
-    return true;
-  }
+  if (l.Empty) return true;  // nothing left of the item to show: left undrawn
   const bool selectionPainted = selected && section >= 0 && section != skinData_->SectionIndex;
   if (selected && !(editPart && ExStyle() != TacExStyle::DropDownList)) {
     TCacheInfo ci;

@@ -28,16 +28,8 @@ Integer AddSaturated(Integer Progress, Integer Delta) {
 }
 
 std::string GaugeText(Integer Value, const std::string& Suffix) {
-  std::string s = std::to_string(Value);
-  for (size_t i = 0; i < Suffix.size(); ++i) {
-    if (Suffix[i] != '%') {
-      s += Suffix[i];
-    } else if (i + 1 < Suffix.size()) {
-      s += '%';
-      if (Suffix[i + 1] == '%') ++i;
-    }
-  }
-  return s;
+  // The suffix is text, not a format: "%" stays a percent sign.
+  return std::to_string(Value) + Suffix;
 }
 
 std::string RangeErrorText(int64_t Low, int64_t High) {

@@ -28,8 +28,7 @@ Integer BarLength(Integer Percent, Integer Length);
 // held at its end.
 Integer AddSaturated(Integer Progress, Integer Delta);
 
-// The value written in decimal and the suffix read as the rest of a format
-// ("%%" is one percent sign; a lone "%" at the end adds nothing).
+// The value written in decimal followed by the suffix as it stands.
 std::string GaugeText(Integer Value, const std::string& Suffix);
 // The range error's message, Windows-1252.
 std::string RangeErrorText(int64_t Low, int64_t High);

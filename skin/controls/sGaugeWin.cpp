@@ -564,7 +564,7 @@ void TsGauge::PaintUnskinned() {
       const Integer b = borderStyle_ == bsSingle ? 1 : 0;
       const TRect r = Rect(p.Left, p.Top, p.Left + p.Width() + b, p.Top + p.Height() + b);
       Fill(o, p, Color());
-      TPenBrush pb(o, foreColor_, backColor_, kind_ == gkNeedle);
+      TPenBrush pb(o, foreColor_, backColor_);
       if (kind_ == gkPie) {
         Ellipse(o, r.Left, r.Top, r.Width(), r.Height());
         if (percent > 0) {

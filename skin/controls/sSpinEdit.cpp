@@ -166,7 +166,8 @@ TacCharCheck DecValidChar(char key, const TacDecTypingFacts& f, char sysDecSep) 
   }
   if (valid && (key == '+' || key == '-') && !((f.SelStart == 0 && !HasSign(f.Text)) || f.SelLength >= len))
     valid = false;
-  if (valid && !f.EditorEnabled && (!Control(key) || key == '\b')) valid = false;
+  // A closed editor takes no key at all, control keys (copy, paste, Escape) included.
+  if (!f.EditorEnabled) valid = false;
   return valid ? TacCharCheck{true, false} : Refused();
 }
 
@@ -326,17 +327,45 @@ bool TacTimeModel::IsValidChar(char& key) {
   return valid;
 }
 
-TacTimeKeyResult TimeKeyPress(TacTimeModel& m, char& key) {
+namespace {
+
+// The base spin edit's key step: the key checked again; a key it takes
+// goes to the edit's own handling. True when it refused the key.
+bool BaseKeyStep(TacTimeModel& m, char& key, const std::function<void(char&)>& Ancestor) {
+  char copy = key;
+  const bool valid = m.IsValidChar(copy);
+  if (valid && copy != 0) {
+    if (Ancestor) Ancestor(key);
+    return false;
+  }
+  if (copy == 0) key = 0;
+  return !valid;
+}
+
+}  // namespace
+
+TacTimeKeyResult TimeKeyPress(TacTimeModel& m, char& key, const std::function<void(char&)>& Ancestor) {
+  TacTimeKeyResult r;
   char copy = key;
   if (m.IsValidChar(copy)) {
+    // A key valid at the old caret may not be at the first digit: checked there again.
     if (m.AllSelected()) m.SetPos(1, true);
-    m.ReplaceAtPos(m.Caret, key);
+    r.BaseBeep = BaseKeyStep(m, key, Ancestor);
+    if (key != 0) {
+      m.ReplaceAtPos(m.Caret, key);
+      r.Typed = true;
+    }
     key = 0;
     m.IncPos();
-    return {true, false};
+    return r;
+  }
+  if (copy != 0) {
+    r.BaseBeep = BaseKeyStep(m, key, Ancestor);
+    return r;
   }
   key = 0;
-  return {false, true};
+  r.Beep = true;
+  return r;
 }
 
 void TimeKeyDown(TacTimeModel& m, Word& key, bool shift, bool& beep) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "classlib/rtl/System.h"
@@ -141,13 +142,19 @@ struct TacTimeModel {
   bool IsValidChar(char& key);
 };
 
-// A key typed into the picker: the character written and the caret moved,
-// or refused (Beep true when it was cleared).
+// A key typed into the picker, the picker's one path: checked; when the
+// whole text is selected the caret goes to the first digit; then the base
+// edit's step checks the key again where the caret now is and hands a key
+// it takes to Ancestor (the edit's own key handling, may be empty), and a
+// key still there is written at the caret, which moves on. Typed: a
+// character was written; Beep: refused and cleared (the picker's DoBeep
+// beep); BaseBeep: refused by the base edit's step (its beep).
 struct TacTimeKeyResult {
   bool Typed = false;
   bool Beep = false;
+  bool BaseBeep = false;
 };
-TacTimeKeyResult TimeKeyPress(TacTimeModel& m, char& key);
+TacTimeKeyResult TimeKeyPress(TacTimeModel& m, char& key, const std::function<void(char&)>& Ancestor);
 
 // Keys the picker handles itself (VK_ codes); Key is cleared when taken.
 // Shift-arrows only move the caret (the edit extends the selection).

@@ -959,24 +959,14 @@ bool TsTimePicker::IsValidChar(char& Key) {
 }
 
 void TsTimePicker::KeyPress(char& Key) {
-  char copy = Key;
-  if (IsValidChar(copy)) {
-    Pull();
-    if (model_.AllSelected()) SetPos(1, true);
-    TsBaseSpinEdit::KeyPress(Key);
-    Pull();
-    if (Key != 0) model_.ReplaceAtPos(model_.Caret, Key);
-    Key = 0;
-    model_.IncPos();
+  Pull();
+  const Sspinedit::TacTimeKeyResult r = Sspinedit::TimeKeyPress(model_, Key, [this](char& k) {
     Push();
-    return;
-  }
-  if (copy != 0) {
-    TsBaseSpinEdit::KeyPress(Key);
-    return;
-  }
-  Key = 0;
-  if (doBeep_) Beep();
+    TsEdit::KeyPress(k);
+    Pull();
+  });
+  Push();
+  if (r.BaseBeep || (r.Beep && doBeep_)) Beep();
 }
 
 void TsTimePicker::KeyDown(Word& Key, TShiftState Shift) {

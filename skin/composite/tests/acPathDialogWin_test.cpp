@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "classlib/rtl/SysUtils.h"
 #include "skin/core/sConst.h"
@@ -140,13 +143,22 @@ TEST_F(PathDialog, RootButtonsWidenTheForm) {
   });
   d->SetShowRootBtns(true);
   std::atomic<int> buttons{0};
+  std::vector<std::pair<Integer, Integer>> column;  // top, folder
   Run(d, [&](TUser& u) {
     wide = Acpathdialog::PathDialogForm->Width();
-    buttons = Acpathdialog::PathDialogForm->sScrollBox1->ControlCount();
+    TsScrollBox* box = Acpathdialog::PathDialogForm->sScrollBox1;
+    buttons = box->ControlCount();
+    for (Integer i = 0; i < box->ControlCount(); ++i)
+      column.emplace_back(box->Controls(i)->Top(), box->Controls(i)->Tag());
     u.Press(Sconst::acs_MsgDlgCancel.c_str());
   });
   EXPECT_EQ(wide - plain, 101 + 4 + GetSystemMetrics(SM_CXFRAME));
   EXPECT_EQ(buttons, 4);
+  // From the top in the order they were made.
+  std::sort(column.begin(), column.end());
+  std::vector<Integer> folders;
+  for (const auto& c : column) folders.push_back(c.second);
+  EXPECT_EQ(folders, (std::vector<Integer>{rfDesktop, rfMyComputer, rfPersonal, rfNetwork}));
 }
 
 }  // namespace pathdialogwin

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "classlib/rtl/Exceptions.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/win/Forms.h"
+#include "skin/composite/acShellComboBoxWin.h"
 #include "testing/skintest/SkinWinTest.h"
 
 namespace shelllistwin {
@@ -121,6 +123,7 @@ TEST_F(ShellListView, FallbackReportColumns) {
   std::vector<std::string> captions;
   for (Integer i = 0; i < l->Columns()->Count(); ++i) captions.push_back(l->Columns()->Items(i)->Caption());
   EXPECT_EQ(captions, (std::vector<std::string>{"Name", "Size", "Type", "Modified"}));
+  EXPECT_EQ(l->RootFolder()->OwnerWindow(), l->Handle());  // the root item binds for the list
   char text[64] = {};
   LVITEMA it{};
   it.iSubItem = 1;
@@ -208,6 +211,35 @@ TEST_F(ShellListView, KeptNamesAndIconsFollowARename) {
               GetShellImage(l->GetFolder(row)->AbsoluteID(), false, false))
         << c.to;
   }
+}
+
+// The list links a combo box to itself both ways; the link goes both ways
+// again when either side drops it or is freed.
+TEST_F(ShellListView, ComboBoxLinkGoesBothWays) {
+  TsShellListView* l = Make();
+  auto* c = System::Create<TsShellComboBox>(form);
+  c->SetParent(form);
+  l->SetComboBox(c);
+  EXPECT_EQ(c->ShellListView(), static_cast<IacShellView*>(l));
+  EXPECT_EQ(c->Root(), l->Root());
+  l->SetComboBox(nullptr);
+  EXPECT_EQ(c->ShellListView(), nullptr);
+  l->SetComboBox(c);
+  System::Free(l);
+  EXPECT_EQ(c->ShellListView(), nullptr);
+}
+
+// A listing that fails leaves AutoRefresh as it was.
+TEST_F(ShellListView, AutoRefreshStaysOnWhenTheListingThrows) {
+  TsShellListView* l = Make();
+  l->SetAutoRefresh(true);
+  struct TRefuse {
+    void Add(TObject*, TacShellFolder*, bool&) { throw Exception("refused"); }
+  } refuse;
+  l->OnAddFolder = System::MethodOf<&TRefuse::Add>(&refuse);
+  EXPECT_THROW(l->SetObjectTypes({otFolders}), Exception);
+  l->OnAddFolder = nullptr;
+  EXPECT_TRUE(l->AutoRefresh());
 }
 
 // With AutoRefresh a change on disk shows in the list by itself: the

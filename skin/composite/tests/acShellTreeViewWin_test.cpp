@@ -16,6 +16,7 @@
 #include "classlib/win/Forms.h"
 #include "skin/composite/tests/TaskAllocSpy.h"
 #include "skin/core/Acntutils.h"
+#include "skin/graphics/acAlphaImageListWin.h"
 #include "testing/skintest/CtlSeq.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/skintest/UpperSceneCheck.h"
@@ -137,12 +138,26 @@ TEST_F(ShellTreeView, RootNodeAndItsFolders) {
     EXPECT_FALSE(n->HasChildren()) << name;
   }
   EXPECT_TRUE(Same(t->GetPath(), root));
-  EXPECT_EQ(t->Images(), nullptr);
+  // The system's list is the tree's Images too, so the image events run.
+  EXPECT_EQ(t->Images(), static_cast<TCustomImageList*>(SysSmallImageList));
   EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageA(t->Handle(), TVM_GETIMAGELIST, TVSIL_NORMAL, 0)),
             SysSmallImages);
+  struct TAsked {
+    int images = 0, selected = 0;
+    void Image(TObject*, TTreeNode*) { ++images; }
+    void Selected(TObject*, TTreeNode*) { ++selected; }
+  } asked;
+  t->OnGetImageIndex = System::MethodOf<&TAsked::Image>(&asked);
+  t->OnGetSelectedIndex = System::MethodOf<&TAsked::Selected>(&asked);
+  form->Show();
+  UpdateWindow(t->Handle());
+  EXPECT_GT(asked.images, 0);
+  EXPECT_GT(asked.selected, 0);
+  t->OnGetImageIndex = nullptr;
+  t->OnGetSelectedIndex = nullptr;
 }
 
-TEST_F(ShellTreeView, NonFoldersShownAndOpenedVisibly) {
+TEST_F(ShellTreeView, NonFoldersShownAndRunUnseen) {
   Seams().ShellExecute = &TExecuted::Run;
   TExecuted::files.clear();
   TExecuted::shows.clear();
@@ -159,7 +174,7 @@ TEST_F(ShellTreeView, NonFoldersShownAndOpenedVisibly) {
   files->GetFirstChild()->Expand(false);
   ASSERT_EQ(TExecuted::files.size(), 1u);
   EXPECT_TRUE(Same(TExecuted::files[0], root + "\\files\\x.txt"));
-  EXPECT_EQ(TExecuted::shows[0], SW_SHOWNORMAL);
+  EXPECT_EQ(TExecuted::shows[0], SW_HIDE);
 }
 
 TEST_F(ShellTreeView, PathFourLevelsDownAndLinkedViews) {

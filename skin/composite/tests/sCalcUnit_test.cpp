@@ -108,6 +108,29 @@ TEST(CalcEngine, EnterAndEqualsAskForTheTransfer) {
   }
 }
 
+TEST(CalcEngine, EqualsEndingInErrorWritesNothingBack) {
+  // Division by zero, and an overflow reached by the "=" itself: the display
+  // shows "Error", the edit keeps its value and the form stays open.
+  const std::string group = "9999999999999999*";
+  std::string overflow;
+  TacCalcEngine probe;  // how many products still fit
+  for (int i = 0; i < 400; ++i) {
+    for (char k : group) probe.CalcKey(k, false);
+    if (probe.Status() == csError) break;
+    overflow += group;
+  }
+  ASSERT_EQ(probe.Status(), csError);
+  overflow += "9999999999999999=";
+  for (const std::string& keys : {std::string("9/0="), overflow}) {
+    TacCalcEngine e;
+    Scalcunit::TacCalcEffect last;
+    for (char k : keys) last = e.CalcKey(k, true);
+    EXPECT_EQ(e.Text(), "Error") << keys;
+    EXPECT_FALSE(last.Transfer) << keys;
+    EXPECT_FALSE(last.Close) << keys;
+  }
+}
+
 TEST(CalcEngine, MemoryKeys) {
   TacCalcEngine e;
   for (char k : std::string("42")) e.CalcKey(k, false);

@@ -108,6 +108,12 @@ TEST_F(ColorFormTest, ConfinementGoesWithALostCapture) {
   GetClipCursor(&clip);
   EXPECT_EQ(clip.right - clip.left, GetSystemMetrics(SM_CXVIRTUALSCREEN));
   EXPECT_FALSE(ExPressed);
+  // Before any mouse-up the next colour change reaches the hue edit and the
+  // field's cursor again.
+  f->sEditHex->SetText("00FF00");
+  skintest::Pump();
+  EXPECT_EQ(f->sHEdit->GetAsInteger(), 120);
+  EXPECT_EQ(ColorCoord.X, FieldSize / 3);
   wintest::input_detail::Send({wintest::input_detail::Mouse(MOUSEEVENTF_LEFTUP, at)});
   skintest::Pump();
 }

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "classlib/rtl/Exceptions.h"
+#include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/MessageViews.h"
 #include "classlib/win/Messages.h"
@@ -469,6 +471,77 @@ TPoint PgMid(const TRect& r) {
 // onto tab 1, whose page has no close button: tab 0's button goes cold, and
 // nothing is left hovered to paint it hot again when the control is painted
 // anew, at every tab position.
+// A control docked onto the page control gets a page of its own, the last,
+// shown, filled by it; docked again it only takes its page to the end.
+TEST_F(PageControlTest, DockedControlsGetTheirOwnPages) {
+  Load("variants/PAGES");
+  Make(2);
+  pc->SetDockSite(true);
+  auto* a = System::Create<TPanel>(form);
+  a->SetParent(form);
+  a->SetBounds(0, 0, 50, 40);
+  auto* b = System::Create<TPanel>(form);
+  b->SetParent(form);
+  b->SetBounds(60, 0, 50, 40);
+  ASSERT_TRUE(a->ManualDock(pc));
+  ASSERT_EQ(pc->PageCount(), 3);
+  EXPECT_NE(dynamic_cast<TsTabSheet*>(pc->Pages(2)), nullptr);
+  EXPECT_EQ(a->Parent(), pc->Pages(2));
+  EXPECT_EQ(a->Align(), alClient);
+  EXPECT_EQ(pc->TPageControl::ActivePage(), pc->Pages(2));
+  EXPECT_TRUE(pc->Pages(2)->TabVisible());
+  ASSERT_TRUE(b->ManualDock(pc));
+  ASSERT_EQ(pc->PageCount(), 4);
+  EXPECT_EQ(b->Parent(), pc->Pages(3));
+  TTabSheet* pageOfA = pc->Pages(2);
+  ASSERT_TRUE(a->ManualDock(pc));
+  EXPECT_EQ(pc->PageCount(), 4);
+  EXPECT_EQ(pc->Pages(3), pageOfA);
+  EXPECT_EQ(a->Parent(), pageOfA);
+  skintest::Pump();
+}
+
+// The tab events' handlers may remove pages: the hover goes on with the
+// pages that are left.
+TEST_F(PageControlTest, TabMouseHandlersThatRemovePages) {
+  Load("variants/PAGES");
+  Make(3);
+  struct TRemover {
+    TsPageControl* pc;
+    std::vector<std::string> errors;  // what the window procedure raised
+    void Remove(TComponent*, Integer) {
+      while (pc->PageCount() > 1) System::Free(pc->Pages(pc->PageCount() - 1));
+    }
+    void Caught(TObject*, const Exception& E) { errors.push_back(E.Message()); }
+  } remover{pc, {}};
+  Forms::Application->OnException = System::MethodOf<&TRemover::Caught>(&remover);
+  const TPoint last = PgMid(Native(2)), first = PgMid(Native(0));
+  auto move = [&](TPoint p) { SendMessageA(pc->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(p.X, p.Y)); };
+  move(last);
+  pc->OnTabMouseLeave = System::MethodOf<&TRemover::Remove>(&remover);
+  move(first);  // leaves the last tab
+  EXPECT_EQ(pc->PageCount(), 1);
+  pc->OnTabMouseLeave = nullptr;
+  // The same through the entering tab's handler, and through the pointer
+  // leaving the control.
+  Make(3);
+  remover.pc = pc;
+  pc->OnTabMouseEnter = System::MethodOf<&TRemover::Remove>(&remover);
+  move(PgMid(Native(2)));
+  EXPECT_EQ(pc->PageCount(), 1);
+  pc->OnTabMouseEnter = nullptr;
+  Make(3);
+  remover.pc = pc;
+  move(PgMid(Native(2)));
+  pc->OnTabMouseLeave = System::MethodOf<&TRemover::Remove>(&remover);
+  pc->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(pc->PageCount(), 1);
+  pc->OnTabMouseLeave = nullptr;
+  skintest::Pump();
+  Forms::Application->OnException = nullptr;
+  EXPECT_TRUE(remover.errors.empty()) << remover.errors.front();
+}
+
 TEST_F(PageControlTest, CloseButtonGoesColdOnATabWithoutOne) {
   Load("variants/PAGES");
   for (TTabPosition pos : {tpTop, tpBottom, tpLeft, tpRight}) {

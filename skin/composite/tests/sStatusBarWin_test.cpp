@@ -147,6 +147,18 @@ TEST_F(StatusBarTest, SkinRemovedRecreatesTheWindow) {
   EXPECT_EQ(bar->Handle(), after);
 }
 
+// A bar without a window hears a new skin and a refresh without making one.
+TEST_F(StatusBarTest, SkinCommandsLeaveABarWithoutAWindowSo) {
+  auto* bar = System::Create<TsStatusBar>(form);
+  bar->SkinData()->SetSkinManager(manager);
+  ASSERT_FALSE(bar->HandleAllocated());
+  for (uint16_t code : {Smessages::accSkinLoaded, Smessages::accSkinRefresh}) {
+    bar->Perform(Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(code), reinterpret_cast<LPARAM>(manager));
+    EXPECT_FALSE(bar->HandleAllocated()) << code;
+  }
+  System::Free(bar);
+}
+
 // The own manager's new, removed or refreshed skin sent from another
 // thread is refused before the bar does anything: the bar keeps its window
 // (no recreation) and its skin, and the edit it holds hears nothing. From

@@ -135,9 +135,12 @@ TEST_F(ToolBarTest, DropDownArrowFollowsItsMenu) {
   bar->Perform(CN_NOTIFY, 0, LPARAM(&nm));
   EXPECT_EQ(bar->DroppedButton(), drop);
   EXPECT_EQ(skintest::ClientPixel(bar->Handle(), ax, ay), kArrow[2]);
-  bar->Perform(CN_DROPDOWNCLOSED, 0, 0);
+  // The menu has closed (it has no items): the bar has told itself so.
+  MSG closed{};
+  ASSERT_TRUE(PeekMessageA(&closed, bar->Handle(), CN_DROPDOWNCLOSED, CN_DROPDOWNCLOSED, PM_REMOVE));
+  DispatchMessageA(&closed);
   static const wintest::MsgEntry dropped[] = {{CN_NOTIFY, perform | id, 0, 0, "bar", UINT(TBN_DROPDOWN)},
-                                              {CN_DROPDOWNCLOSED, perform, 0, 0, "bar"},
+                                              {CN_DROPDOWNCLOSED, posted, 0, 0, "bar"},
                                               {0, 0}};
   EXPECT_TRUE(seq.Matches(dropped, "drop-down"));
   EXPECT_EQ(bar->DroppedButton(), nullptr);

@@ -3,12 +3,13 @@
 // registration following the window, and drops of a hand-built DROPFILES
 // of three names (a file, a folder and a file whose path is 259 characters
 // long) on a file edit with and without multiple selection and on a
-// directory edit with and without MultipleDirs; the buttons' dialogs
-// through their seams.
+// directory edit with and without MultipleDirs; the buttons' dialogs: the
+// file dialog through its seam, the path dialog as shipped.
 #include "skin/composite/sTooleditWin.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@
 #include "classlib/rtl/Exceptions.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/win/Dialogs.h"
+#include "skin/composite/acPathDialogWin.h"
 #include "skin/composite/sDialogsWin.h"
+#include "skin/composite/tests/ModalDriver.h"
 #include "skin/core/Smessages.h"
 #include "testing/skintest/CtlSeq.h"
 #include "testing/skintest/SkinWinTest.h"
@@ -239,18 +242,16 @@ struct TDialogEvents : TObject {
   }
 };
 
-// The button's dialogs through their seams: the class library's dialog
-// sink for the file dialog, the folder dialog's own.
+// The buttons' dialogs: the file dialog through the class library's dialog
+// sink, the path dialog shown and answered by a second thread.
 class FileEditButtons : public FileEditDrops {
  protected:
   void SetUp() override {
     FileEditDrops::SetUp();
-    savedDirDialog = Stooledit::ShowDirDialog;
     savedCurrentDir = Sysutils::GetCurrentDir();
   }
   void TearDown() override {
     Dialogs::SetDialogSink(nullptr);
-    Stooledit::ShowDirDialog = savedDirDialog;
     Sysutils::SetCurrentDir(savedCurrentDir);
     FileEditDrops::TearDown();
   }
@@ -261,7 +262,6 @@ class FileEditButtons : public FileEditDrops {
     e->OnAfterDialog = System::MethodOf<&TDialogEvents::After>(&events);
     return e;
   }
-  Stooledit::TacShowDirDialog savedDirDialog;
   std::string savedCurrentDir;
   TDialogEvents events;
 };
@@ -309,47 +309,86 @@ TEST_F(FileEditButtons, BeforeCancelsAfterRefuses) {
   EXPECT_EQ(e->GetText(), file);
 }
 
+// The directory edit's button opens the skinned path dialog itself; a
+// second thread plays the user once the form is up and reads what it shows.
+namespace {
+struct TPathDialogUser {
+  TPathDialogForm* Form() const { return Acpathdialog::PathDialogForm; }
+  bool Up() const {
+    TPathDialogForm* f = Form();
+    return f && f->HandleAllocated() && IsWindowVisible(f->Handle());
+  }
+  void Press(TsBitBtn* b) const {
+    DWORD_PTR r = 0;
+    SendMessageTimeoutA(Form()->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(b->Handle()), BN_CLICKED),
+                        LPARAM(b->Handle()), SMTO_NORMAL, 2000, &r);
+  }
+};
+}  // namespace
+
+TEST_F(FileEditButtons, TheDirectoryEditShowsThePathDialogWithItsSettings) {
+  auto* e = MakeWithEvents<TsDirectoryEdit>();
+  e->SetNoChangeDir(true);
+  e->SetRoot("rfMyComputer");
+  e->SetDialogText("Card folder");
+  e->SetDialogOptions(TSelectDirOpts{sdPrompt});
+  e->SetShowRootBtns(true);
+  e->SetText("C:\before");
+  TPathDialogUser user;
+  std::atomic<bool> createShown{true}, rootsShown{false};
+  std::string root, label;
+  {
+    modaldriver::Driver d([&] { return user.Up(); },
+                          [&] {
+                            TPathDialogForm* f = user.Form();
+                            createShown = f->sBitBtn3->Visible();
+                            rootsShown = f->sScrollBox1->Visible() && f->sScrollBox1->ControlCount() == 4;
+                            root = f->sShellTreeView1->Root();
+                            label = f->sShellTreeView1->BoundLabel()->Caption();
+                            user.Press(f->sBitBtn2);
+                          });
+    e->DoClick();
+    EXPECT_TRUE(d.Done());
+  }
+  EXPECT_FALSE(createShown);
+  EXPECT_TRUE(rootsShown);
+  EXPECT_EQ(root, "rfMyComputer");
+  EXPECT_EQ(label, "Card folder");
+  EXPECT_EQ(Acpathdialog::PathDialogForm, nullptr);
+  // Cancelled: the text stays and the after event hears it.
+  EXPECT_EQ(e->GetText(), "C:\before");
+  EXPECT_EQ(events.after, std::vector<std::string>{"C:\before"});
+}
+
 // Kept as the edit always did: the chosen start folder becomes the
-// program's current directory unless NoChangeDir is on.
+// program's current directory unless NoChangeDir is on; OK takes the
+// tree's folder.
 TEST_F(FileEditButtons, TheDirectoryEditChangesTheCurrentDirectory) {
   auto* e = MakeWithEvents<TsDirectoryEdit>();
+  e->SetRoot(dir);
   e->SetText(folder);
+  TPathDialogUser user;
   std::string seen;
-  Stooledit::ShowDirDialog = [&](const Stooledit::TacDirDialogParams& p, AnsiString& Path) {
-    seen = p.Path;
-    Path = dir;
-    return true;
+  auto okOnTheStart = [&] {
+    seen = user.Form()->sShellTreeView1->GetPath();
+    user.Press(user.Form()->sBitBtn1);
   };
-  e->DoClick();
-  EXPECT_EQ(seen, folder);
-  EXPECT_EQ(Sysutils::ExcludeTrailingPathDelimiter(Sysutils::GetCurrentDir()), folder);
-  EXPECT_EQ(e->GetText(), dir);
-  EXPECT_EQ(e->InitialDir(), dir);
+  {
+    modaldriver::Driver d([&] { return user.Up(); }, okOnTheStart);
+    e->DoClick();
+  }
+  EXPECT_TRUE(Sysutils::SameText(seen, folder)) << seen;
+  EXPECT_TRUE(Sysutils::SameText(Sysutils::ExcludeTrailingPathDelimiter(Sysutils::GetCurrentDir()), folder));
+  EXPECT_TRUE(Sysutils::SameText(e->GetText(), folder)) << e->GetText();
+  EXPECT_TRUE(Sysutils::SameText(e->InitialDir(), folder));
 
   Sysutils::SetCurrentDir(savedCurrentDir);
   e->SetNoChangeDir(true);
-  e->SetText(folder);
-  e->DoClick();
+  {
+    modaldriver::Driver d([&] { return user.Up(); }, okOnTheStart);
+    e->DoClick();
+  }
   EXPECT_EQ(Sysutils::GetCurrentDir(), savedCurrentDir);
-}
-
-// Cancelled: the text stays and the after event hears the old text; a
-// start folder that is not there is not given to the dialog.
-TEST_F(FileEditButtons, CancellingTheFolderDialogKeepsTheText) {
-  auto* e = MakeWithEvents<TsDirectoryEdit>();
-  e->SetNoChangeDir(true);
-  const std::string gone = dir + "\\gone";
-  e->SetText(gone);
-  std::string seen = "?";
-  Stooledit::ShowDirDialog = [&](const Stooledit::TacDirDialogParams& p, AnsiString& Path) {
-    seen = p.Path;
-    Path = dir;
-    return false;
-  };
-  e->DoClick();
-  EXPECT_EQ(seen, "");
-  EXPECT_EQ(e->GetText(), gone);
-  EXPECT_EQ(events.after, std::vector<std::string>{gone});
 }
 
 // A new dialog kind keeps the settings the old dialog held.

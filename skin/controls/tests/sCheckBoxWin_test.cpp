@@ -13,6 +13,7 @@
 #include "classlib/win/Messages.h"
 #include "classlib/win/StdCtrls.h"
 #include "skin/core/Smessages.h"
+#include "skin/graphics/acAlphaImageListWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "testing/skintest/GlyphColour.h"
 #include "testing/skintest/SkinWinTest.h"
@@ -99,6 +100,22 @@ TEST_F(CheckBoxTest, StripFramePerVisualState) {
   EXPECT_TRUE(c->Checked());
   c->SetReadOnly(true);
   EXPECT_TRUE(skintest::NearGlyphColour(GlyphPixel(c), kFrames[0]));  // read-only is never hot
+}
+
+TEST_F(CheckBoxTest, AlphaImageListStripFramePerVisualState) {
+  auto* c = Make();
+  auto* list = System::Create<TsAlphaImageList>(form);
+  list->SetWidth(48);
+  list->SetHeight(16);
+  auto strip = Strip({kFrames[0], kFrames[1], kFrames[2]});
+  ASSERT_EQ(list->Add(strip.get(), nullptr), 0);
+  c->SetImages(list);
+  c->SetImgChecked(0);
+  c->SetImgUnchecked(0);
+  EXPECT_EQ(c->GlyphWidth(), 16);
+  EXPECT_TRUE(skintest::NearGlyphColour(GlyphPixel(c), kFrames[0])) << std::hex << GlyphPixel(c);
+  c->Perform(CM_MOUSEENTER, 0, 0);
+  EXPECT_TRUE(skintest::NearGlyphColour(GlyphPixel(c), kFrames[1])) << std::hex << GlyphPixel(c);
 }
 
 TEST_F(CheckBoxTest, SetCheckWhileSkinned) {

@@ -170,17 +170,25 @@ TEST(ColorBoxList, CustomEntryAndSavedColorsComeFirst) {
   s.Custom = 0x123456;
   s.HaveDialog = true;
   // Red first in the texts; unused places are left out.
-  s.Saved = {"FF0000", "FFFFFF", "00FF80"};
+  // Read as hexadecimal numbers are read everywhere: any case, one trailing
+  // "H" allowed, anything else gives black.
+  s.Saved = {"FF0000", "FFFFFF", "00FF80", "0000FFH", "00ff00", "12G456"};
   const TsColorBoxStyle st = CbBit(cbStandardColors) | CbBit(cbCustomColor) | CbBit(cbSavedColors);
   TacColorList l = BuildColorList(st, s);
-  ASSERT_EQ(l.size(), 19u);
+  ASSERT_EQ(l.size(), 22u);
   EXPECT_EQ(Names(l)[0], "Custom...");
   EXPECT_EQ(l[0].Value, 0x123456);
-  EXPECT_EQ(l[1].Name, "00FF80");
-  EXPECT_EQ(l[1].Value, 0x80FF00);
-  EXPECT_EQ(l[2].Name, "FF0000");
-  EXPECT_EQ(l[2].Value, clRed);
-  EXPECT_EQ(l[3].Name, "clBlack");
+  EXPECT_EQ(l[1].Name, "12G456");
+  EXPECT_EQ(l[1].Value, clBlack);
+  EXPECT_EQ(l[2].Name, "00ff00");
+  EXPECT_EQ(l[2].Value, clLime);
+  EXPECT_EQ(l[3].Name, "0000FFH");
+  EXPECT_EQ(l[3].Value, clBlue);
+  EXPECT_EQ(l[4].Name, "00FF80");
+  EXPECT_EQ(l[4].Value, 0x80FF00);
+  EXPECT_EQ(l[5].Name, "FF0000");
+  EXPECT_EQ(l[5].Value, clRed);
+  EXPECT_EQ(l[6].Name, "clBlack");
   // Without the dialog no saved colours; without the style neither.
   s.HaveDialog = false;
   EXPECT_EQ(BuildColorList(st, s).size(), 17u);

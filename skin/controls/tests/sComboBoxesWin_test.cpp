@@ -213,9 +213,15 @@ TEST_F(ComboExTest, ItemsWithIndentAndImages) {
   EXPECT_EQ(dib->At(1, 9), kFill);
   EXPECT_EQ(dib->At(20, 9), kSelection);
   EXPECT_EQ(dib->At(118, 9), kFill);
-  // An indent that leaves nothing: drawn (only the strip).
+  // An indent that leaves nothing: the item is left undrawn.
   c->ItemsEx()->Items(0)->SetIndent(20);
-  EXPECT_TRUE(c->DrawSkinItem(0, Rect(0, 0, 120, 18), 0, draw(2, 0)->DC()));
+  DibPixels before(120, 18);
+  HBRUSH mark = CreateSolidBrush(RGB(1, 2, 3));
+  const RECT all{0, 0, 120, 18};
+  FillRect(before.DC(), &all, mark);
+  DeleteObject(mark);
+  EXPECT_TRUE(c->DrawSkinItem(0, Rect(0, 0, 120, 18), 0, before.DC()));
+  for (int x : {0, 60, 119}) EXPECT_EQ(before.At(x, 9), Px(1, 2, 3)) << x;
 }
 
 class ComboExSeqTest : public skintest::CtlSeqTest {};

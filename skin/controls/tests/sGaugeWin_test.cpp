@@ -205,6 +205,20 @@ TEST_F(GaugeTest, ClassicGaugeWithoutASkin) {
   EXPECT_GT(text, 0);
 }
 
+// Without a skin a needle's half disc is filled with BackColor, the corners
+// beside it keep the control's Color.
+TEST_F(GaugeTest, ClassicNeedleFillsItsHalfDisc) {
+  manager->SetActive(false);
+  skintest::Pump();
+  auto* g = Make(Rect(10, 10, 110, 60), gkNeedle, 0);
+  g->SetBorderStyle(bsNone);
+  g->SetColor(TColor(0x00FF00));      // green
+  g->SetBackColor(TColor(0x0000FF));  // red
+  Show(g);
+  EXPECT_EQ(At(g, 50, 30), Px(255, 0, 0));  // inside the disc, above the base line
+  EXPECT_EQ(At(g, 2, 2), Px(0, 255, 0));    // a corner outside it
+}
+
 // Limits: a minimum above the maximum (and the other way round) is refused
 // with the range error, byte for byte, and nothing is stored; equal limits
 // give 0 percent; Progress is held between them and AddProgress saturates.
@@ -226,7 +240,7 @@ TEST_F(GaugeTest, LimitsTextAndProgress) {
     EXPECT_EQ(e.Message(), std::string("Wert mu\xDF zwischen 1 und 2147483647 liegen"));
   }
   EXPECT_EQ(g->MaxValue(), 100);
-  EXPECT_EQ(g->PaintedText(), "47");  // the default suffix is the format's lone "%"
+  EXPECT_EQ(g->PaintedText(), "47%");  // the default suffix
   g->SetMinValue(100);
   EXPECT_EQ(g->Progress(), 100);
   EXPECT_EQ(changes.count, 0);  // moved by the limit, not by SetProgress

@@ -44,8 +44,8 @@ TEST(Gauge, BarLengthsAndSaturatedSums) {
 }
 
 TEST(Gauge, TextAndRangeError) {
-  EXPECT_EQ(GaugeText(47, "%"), "47");  // the lone percent sign of the format
-  EXPECT_EQ(GaugeText(47, "%%"), "47%");
+  EXPECT_EQ(GaugeText(47, "%"), "47%");    // the default suffix
+  EXPECT_EQ(GaugeText(47, "%%"), "47%%");  // taken as it stands, not as a format
   EXPECT_EQ(GaugeText(0, " units"), "0 units");
   EXPECT_EQ(GaugeText(-3, ""), "-3");
   EXPECT_EQ(GaugeText(5, " % done"), "5 % done");

@@ -293,13 +293,34 @@ TEST_F(SpinTest, TimePickerKeysEqualTheModel) {
     Sspinedit::TimeKeyDown(m, vk, false, beep);
     if (k.ch && vk) {
       char c = k.ch;
-      Sspinedit::TimeKeyPress(m, c);
+      Sspinedit::TimeKeyPress(m, c, nullptr);
     }
     EXPECT_EQ(std::string(p->Text()), m.Text);
     EXPECT_EQ(p->Caret(), m.Caret);
     EXPECT_EQ(p->SelStart(), m.SelStart);
     EXPECT_EQ(p->SelLength(), m.SelLength);
   }
+}
+
+// Typed over the whole text, a key is checked again on the first hour
+// digit: "7" is refused there (one beep), "0" goes in.
+TEST_F(SpinTest, TimePickerTypesOverTheWholeTextFromTheFirstDigit) {
+  BeepCount beeps;
+  auto* p = Make<TsTimePicker>();
+  p->SetValue(Sysutils::EncodeTime(12, 34, 56, 0));
+  ShowAndFocus(p);
+  p->SetPos(5, true);
+  p->SelectAll();
+  ASSERT_TRUE(wintest::TypeText("7"));
+  EXPECT_EQ(std::string(p->Text()), "12:34:56");
+  EXPECT_EQ(p->Caret(), 2);
+  EXPECT_EQ(beeps.count, 1);
+  p->SetPos(5, true);
+  p->SelectAll();
+  ASSERT_TRUE(wintest::TypeText("0"));
+  EXPECT_EQ(std::string(p->Text()), "02:34:56");
+  EXPECT_EQ(p->Caret(), 2);
+  EXPECT_EQ(beeps.count, 1);
 }
 
 TEST_F(SpinTest, TimePickerStepsByWheelAndSkipsPastedText) {

@@ -175,6 +175,22 @@ TEST(SpinEditTyping, DecimalSignsAndSecondSeparator) {
   EXPECT_FALSE(DecValidChar('-', f, '.').Valid);
 }
 
+TEST(SpinEditTyping, DecimalEditorClosedRefusesEveryKey) {
+  // Tab and Enter are swallowed before the editor counts; every other key,
+  // control keys included, is refused (beeped at) and cleared.
+  TacDecTypingFacts f;
+  f.Text = "12";
+  f.DecimalPlaces = 2;
+  f.EditorEnabled = false;
+  for (char key : {'\x03', '\x16', '\x1b', '\b', '\x01', '5', '.', '+'}) {
+    SCOPED_TRACE(int(key));
+    const TacCharCheck r = DecValidChar(key, f, '.');
+    EXPECT_FALSE(r.Valid);
+    EXPECT_TRUE(r.Cleared);
+  }
+  for (char key : {'\t', '\r'}) EXPECT_TRUE(DecValidChar(key, f, '.').Cleared);
+}
+
 TEST(SpinEditValue, DecimalTextConvertsWithoutRaising) {
   Extended v = 7;
   EXPECT_TRUE(ParseDec("", '.', v));
@@ -265,34 +281,54 @@ TEST(TimePickerTyping, DigitsByField) {
   // "3" on the first hour digit.
   TacTimeModel m = Time("12:34:56", 1);
   char k = '3';
-  EXPECT_TRUE(TimeKeyPress(m, k).Beep);
+  EXPECT_TRUE(TimeKeyPress(m, k, nullptr).Beep);
   EXPECT_EQ(m.Text, "12:34:56");
   // "2" over 25:00 refused unless all is selected.
   m = Time("25:00", 1, false);
   k = '2';
-  EXPECT_FALSE(TimeKeyPress(m, k).Typed);
+  EXPECT_FALSE(TimeKeyPress(m, k, nullptr).Typed);
   m.SelStart = 0, m.SelLength = 5;
   k = '2';
-  EXPECT_TRUE(TimeKeyPress(m, k).Typed);
+  EXPECT_TRUE(TimeKeyPress(m, k, nullptr).Typed);
   EXPECT_EQ(m.Text, "23:00");
   EXPECT_EQ(m.Caret, 2);
   // A digit at 5 goes into 5 and the caret skips the colon.
   m = Time("12:34:56", 5);
   k = '9';
-  EXPECT_TRUE(TimeKeyPress(m, k).Typed);
+  EXPECT_TRUE(TimeKeyPress(m, k, nullptr).Typed);
   EXPECT_EQ(m.Text, "12:39:56");
   EXPECT_EQ(m.Caret, 7);
   EXPECT_EQ(m.SelStart, 6);
   EXPECT_EQ(k, 0);
+  // All selected: a key valid where the caret was is checked again on the
+  // first hour digit, where "7" is refused by the base edit.
+  m = Time("12:34:56", 5);
+  m.SelStart = 0, m.SelLength = 8;
+  k = '7';
+  const TacTimeKeyResult over = TimeKeyPress(m, k, nullptr);
+  EXPECT_FALSE(over.Typed);
+  EXPECT_TRUE(over.BaseBeep);
+  EXPECT_EQ(m.Text, "12:34:56");
+  EXPECT_EQ(m.Caret, 2);
+  // The edit's own handling hears a key the base edit takes and may change it.
+  m = Time("12:34:56", 1);
+  k = '1';
+  std::string heard;
+  EXPECT_TRUE(TimeKeyPress(m, k, [&](char& c) {
+                heard += c;
+                c = '0';
+              }).Typed);
+  EXPECT_EQ(heard, "1");
+  EXPECT_EQ(m.Text, "02:34:56");
   // Minutes of 60 and more refused.
   m = Time("12:34:56", 4);
   k = '6';
-  EXPECT_FALSE(TimeKeyPress(m, k).Typed);
+  EXPECT_FALSE(TimeKeyPress(m, k, nullptr).Typed);
   // Read-only refuses everything.
   m = Time("12:34:56", 2);
   m.ReadOnly = true;
   k = '0';
-  EXPECT_FALSE(TimeKeyPress(m, k).Typed);
+  EXPECT_FALSE(TimeKeyPress(m, k, nullptr).Typed);
 }
 
 TEST(TimePickerKeys, MovesAndErases) {
