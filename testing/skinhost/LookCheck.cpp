@@ -35,13 +35,12 @@ struct TOpen {
   const char* Skin;
   const char* Rule;
 };
-const TOpen kOpen[] = {
-    {"bars", "default", "contrast"},  // the status bar: the skin's black text on its purple
-};
+const std::vector<TOpen> kOpen = {};
 
 // The skins every scene is looked at under: the scene's own, a dark one
-// with light texts and a bare one without control sections.
-const char* const kSkins[] = {"default", "variants/DARKFORMS", "variants/BAREFORMS"};
+// with light texts, a dark one whose buttons leave their text colour to the
+// engine and a bare one without control sections.
+const char* const kSkins[] = {"default", "variants/DARKFORMS", "variants/DARKPLAIN", "variants/BAREFORMS"};
 
 std::string SceneSkin(const std::string& scene, const std::string& skin) {
   if (skin != "default") return skin;
@@ -53,11 +52,11 @@ bool Matches(const char* pattern, const std::string& v) {
 }
 
 // Which lines of kOpen matched a failure in this run.
-bool gSeen[sizeof kOpen / sizeof kOpen[0]] = {};
+std::vector<bool> gSeen(kOpen.size());
 
 bool Open(const std::string& scene, const std::string& skin, const std::string& rule) {
   bool open = false;
-  for (size_t i = 0; i < sizeof kOpen / sizeof kOpen[0]; ++i) {
+  for (size_t i = 0; i < kOpen.size(); ++i) {
     const TOpen& o = kOpen[i];
     if (Matches(o.Scene, scene) && Matches(o.Skin, skin) && Matches(o.Rule, rule)) open = gSeen[i] = true;
   }
@@ -474,29 +473,38 @@ std::vector<TFailure> LookAt(TScene& sc) {
 }  // namespace
 
 int LookCheck(const std::string& scene, const std::string& skin) {
-  int failed = 0, known = 0;
+  // A skin given that is not one of the look skins is judged as it is (a
+  // test skin by name, a folder or packed skin by its path).
+  std::vector<std::string> skins;
+  for (const char* s : kSkins)
+    if (skin.empty() || skin == s) skins.push_back(s);
+  if (skins.empty()) skins.push_back(skin);
+  int failed = 0, known = 0, judged = 0;
   for (const auto& def : Scenes()) {
     const std::string name = def.Name;
     if (!scene.empty() && scene != name) continue;
-    for (const char* s : kSkins) {
-      if (!skin.empty() && skin != s) continue;
+    for (const std::string& s : skins) {
       std::vector<TFailure> found;
-      TsSkinManager* m = MakeManager(SceneSkin(name, s));
+      const std::string path = SkinPath(SceneSkin(name, s));
+      const std::string problem = SkinPathProblem(path);
+      TsSkinManager* m = problem.empty() ? MakeManager(path) : nullptr;
       if (!m) {
-        found.push_back({"-", "skin", SceneSkin(name, s) + " not loaded"});
+        found.push_back(
+            {"-", "skin", SceneSkin(name, s) + " not loaded" + (problem.empty() ? "" : ": " + problem)});
       } else {
         TScene sc = MakeScene(def);
         found = LookAt(sc);
         FreeScene(sc);
+        ++judged;
       }
       int mine = 0;
       for (const TFailure& f : found) {
         const bool open = Open(name, s, f.Rule);
-        std::printf("%s %-12s %-20s %-9s %s: %s\n", open ? "known" : "FAIL ", name.c_str(), s, f.Rule.c_str(),
-                    f.Control.c_str(), f.Detail.c_str());
+        std::printf("%s %-12s %-20s %-9s %s: %s\n", open ? "known" : "FAIL ", name.c_str(), s.c_str(),
+                    f.Rule.c_str(), f.Control.c_str(), f.Detail.c_str());
         (open ? known : mine) += 1;
       }
-      if (found.empty()) std::printf("ok    %-12s %s\n", name.c_str(), s);
+      if (found.empty()) std::printf("ok    %-12s %s\n", name.c_str(), s.c_str());
       failed += mine;
       System::Free(m);
       Pump();
@@ -505,10 +513,16 @@ int LookCheck(const std::string& scene, const std::string& skin) {
   }
   // Lines of the table that found nothing (a whole run): their defect is
   // mended and the line can go.
-  for (size_t i = 0; scene.empty() && skin.empty() && i < sizeof kOpen / sizeof kOpen[0]; ++i)
+  for (size_t i = 0; scene.empty() && skin.empty() && i < kOpen.size(); ++i)
     if (!gSeen[i])
       std::printf("mended? %s %s %s no longer fails\n", kOpen[i].Scene, kOpen[i].Skin, kOpen[i].Rule);
-  std::printf("look: %d failure(s), %d known open\n", failed, known);
+  // A check that looked at nothing has not passed anything.
+  if (judged == 0) {
+    const std::string why = !scene.empty() && !FindScene(scene) ? "no scene " + scene : "no skin loaded";
+    std::printf("look: nothing judged (%s)\n", why.c_str());
+    return std::max(failed, 1);
+  }
+  std::printf("look: %d scene(s) judged, %d failure(s), %d known open\n", judged, failed, known);
   return failed;
 }
 
