@@ -246,10 +246,7 @@ void TacSBWnd::DrawBtn(Acsbutils::TacBarPiece Piece, const TRect& Item, const TR
                                Point(0, 0), Bmp, m);
   // The glyph's background is the bar as painted so far.
   GlyphBG.Bitmap = Bmp;
-  if (!m->IsValidImgIndex(s.glyph)) {
-    Acsbutils::DrawArrowWithoutGlyph(Bmp, m, s, Piece, Ctl.Vertical, State, GlyphRect);
-    return;
-  }
+  if (!m->IsValidImgIndex(s.glyph)) return;
   const TsMaskData& md = m->Images[size_t(s.glyph)];
   const Integer gw = GlyphRect.Width(), gh = GlyphRect.Height();
   if (!md.Bitmap) {

@@ -141,7 +141,6 @@ void PaintPiece(TBitmap* bmp, TsSkinManager* m, const TCacheInfo& ci, const Acsb
   Acsbutils::TacPiece atZero = p;
   atZero.R = local;
   DrawGlyph(tmp.get(), m, s.glyph, p.State, GlyphStrip(atZero, vertical, Sconst::acScrollBtnLength));
-  DrawArrowWithoutGlyph(tmp.get(), m, s, p.Piece, vertical, p.State, local);
   BitBlt(bmp->Canvas()->Handle(), p.R.Left, p.R.Top, p.R.Width(), p.R.Height(), tmp->Canvas()->Handle(), 0, 0,
          SRCCOPY);
 }
@@ -985,18 +984,6 @@ void ScrollsFinalization() {
 }  // namespace Acsbutils
 
 namespace Acsbutils {
-
-void DrawArrowWithoutGlyph(TBitmap* bmp, TsSkinManager* m, const TPieceSkin& s, TacBarPiece piece,
-                           bool vertical, Integer state, const TRect& r) {
-  if (!bmp || !m || m->IsValidImgIndex(s.glyph) || r.IsEmpty()) return;
-  if (piece != TacBarPiece::FirstArrow && piece != TacBarPiece::SecondArrow) return;
-  using Sgraphutils::TacArrowDir;
-  const bool first = piece == TacBarPiece::FirstArrow;
-  const TacArrowDir dir = vertical ? (first ? TacArrowDir::Up : TacArrowDir::Down)
-                                   : (first ? TacArrowDir::Left : TacArrowDir::Right);
-  Sgraphutils::DrawSystemArrow(bmp->Canvas(), r, dir,
-                               Sgraphutils::SectionTextColor(m, s.section, state, clBtnText));
-}
 
 TPieceSkin PieceSkin(TsSkinManager* m, TacBarPiece piece, bool vertical) {
   const TConstantSkinData& f = m->FixedIndexes;

@@ -87,10 +87,6 @@ struct TPieceSkin {
   std::string name;
 };
 TPieceSkin PieceSkin(TsSkinManager* m, TacBarPiece piece, bool vertical);
-// An arrow piece whose skin has no glyph image gets the system's arrow in
-// its section's text colour, centred in r of bmp; other pieces nothing.
-void DrawArrowWithoutGlyph(TBitmap* bmp, TsSkinManager* m, const TPieceSkin& s, TacBarPiece piece,
-                           bool vertical, Integer state, const TRect& r);
 
 // Creates the bars and attaches the wrapper (the wrapper's AttachWindow).
 void InitializeACScrolls(TacScrollWnd* ListSW, HWND Handle, bool Repaint);

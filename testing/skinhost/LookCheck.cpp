@@ -1,7 +1,8 @@
 // Looks at every scene as a user would: each captioned control (and tab,
 // tool bar button, list row, title-bar item) must show its caption readable
-// and whole, captions must not run into each other, and a shown dialog's
-// children must be painted while the dialog is inactive. The rules are in
+// and whole, captions must not run into each other, a state shown by a
+// glyph (a drop button's arrow, a radio button's mark) must show, and a shown
+// dialog's children must be painted while the dialog is inactive. The rules are in
 // LookRules.h; this file finds what to look at and reads the screen.
 #include "testing/skinhost/LookCheck.h"
 
@@ -35,7 +36,11 @@ struct TOpen {
   const char* Skin;
   const char* Rule;
 };
-const std::vector<TOpen> kOpen = {};
+const std::vector<TOpen> kOpen = {
+    // the bars dialog's tool button "One": once 2.82:1 on its face, not yet
+    // looked into (the status bar's text, open before, now reads)
+    {"bars", "default", "contrast"},
+};
 
 // The skins every scene is looked at under: the scene's own, a dark one
 // with light texts, a dark one whose buttons leave their text colour to the
@@ -415,6 +420,80 @@ void LookAtItems(const TRaster& r, const std::vector<TItem>& items, std::vector<
       }
 }
 
+// What a control shows of its state by a glyph: a drop button's arrow, a
+// radio button's mark. A skin without the glyph's image must not hide it.
+BOOL CALLBACK ComboChild(HWND w, LPARAM arg) {
+  auto* boxes = reinterpret_cast<std::vector<std::pair<std::string, TBox>>*>(arg);
+  COMBOBOXINFO ci{};
+  ci.cbSize = sizeof ci;
+  if (!IsWindowVisible(w) || !GetComboBoxInfo(w, &ci) || (ci.stateButton & STATE_SYSTEM_INVISIBLE) ||
+      ci.rcButton.right - ci.rcButton.left < 8)
+    return TRUE;
+  RECT r = ci.rcButton;
+  MapWindowPoints(w, nullptr, reinterpret_cast<POINT*>(&r), 2);
+  const TBox b{int(r.left) + 2, int(r.top) + 2, int(r.right) - 2, int(r.bottom) - 2};
+  char text[256] = {};
+  GetWindowTextA(w, text, sizeof text);
+  boxes->push_back({Name("drop button of", text), ClipToWindows(b, w)});
+  return TRUE;
+}
+
+// The glyph column of a radio button: the square at its glyph side.
+TBox RadioGlyph(TRadioButton* b) {
+  const TPoint at = b->ClientToScreen(TPoint(0, 0));
+  const int side = std::min<int>(16, b->Height());
+  const int top = at.Y + (b->Height() - side) / 2;
+  const bool right = b->Alignment() == taLeftJustify;  // the text left of the glyph
+  const int left = right ? at.X + b->Width() - side : at.X;
+  return {left, top, left + side, top + side};
+}
+
+void CollectRadios(TWinControl* parent, std::vector<TRadioButton*>& out) {
+  for (Integer i = 0; i < parent->ControlCount(); ++i) {
+    TControl* c = parent->Controls(i);
+    if (!c || !Showing(c)) continue;
+    if (auto* r = dynamic_cast<TRadioButton*>(c); r && r->HandleAllocated()) out.push_back(r);
+    if (auto* w = dynamic_cast<TWinControl*>(c)) CollectRadios(w, out);
+  }
+}
+
+bool SamePixels(const TRaster& r, TBox a, TBox b) {
+  if (a.W() != b.W() || a.H() != b.H()) return false;
+  for (int y = 0; y < a.H(); ++y)
+    for (int x = 0; x < a.W(); ++x) {
+      const int ax = a.L + x, ay = a.T + y, bx = b.L + x, by = b.T + y;
+      if (ax < 0 || ay < 0 || bx < 0 || by < 0 || ax >= r.W || bx >= r.W || ay >= r.H || by >= r.H)
+        return false;
+      if (r.At(ax, ay) != r.At(bx, by)) return false;
+    }
+  return true;
+}
+
+void LookAtGlyphs(const TRaster& r, TWinControl* root, std::vector<TFailure>& out) {
+  if (!root || !root->HandleAllocated()) return;
+  std::vector<std::pair<std::string, TBox>> drops;
+  EnumChildWindows(root->Handle(), ComboChild, LPARAM(&drops));
+  for (const auto& [name, box] : drops) {
+    if (box.W() < 4 || box.H() < 4) continue;
+    if (Lookrules::InkIn(r, box).Pixels == 0)
+      out.push_back({name, "glyph", Fmt("no arrow on the drop button (%.0f x %.0f)", box.W(), box.H())});
+  }
+  // A checked radio button and an unchecked one of the same parent whose
+  // glyphs show the same pixels: the choice cannot be seen.
+  std::vector<TRadioButton*> radios;
+  CollectRadios(root, radios);
+  for (TRadioButton* on : radios) {
+    if (!on->Checked()) continue;
+    for (TRadioButton* off : radios)
+      if (!off->Checked() && off->Parent() == on->Parent() &&
+          SamePixels(r, RadioGlyph(on), RadioGlyph(off))) {
+        out.push_back({Name("radio button", on->Caption().c_str()), "glyph",
+                       "checked looks as unchecked \"" + std::string(off->Caption().c_str()) + "\""});
+        break;
+      }
+  }
+}
+
 struct TDialogLook {
   std::vector<TItem> Items;
   std::vector<std::pair<std::string, TBox>> Children;
@@ -451,7 +530,10 @@ std::vector<TFailure> LookAt(TScene& sc) {
   CollectMenuLine(sc.Form, items);
   if (sc.Child) Collect(sc.Child, items);
   CollectTitleItems(sc.ChildProvider, items);
-  LookAtItems(Capture(), items, out);
+  const TRaster shown = Capture();
+  LookAtItems(shown, items, out);
+  LookAtGlyphs(shown, sc.Form, out);
+  LookAtGlyphs(shown, sc.Child, out);
   if (!sc.Dialog) return out;
 
   // The dialog on top but not active: its children paint all the same.

@@ -90,7 +90,8 @@ TEST_F(SkinTables, InheritanceOverTwoStepsConvertsASystemColour) {
 
 // A section that gives no text colour (nor do its parents) gets one that
 // reads on its face: black on a light face as ever, else the skin's text
-// colour, else white; a colour the skin gives is kept, however it reads.
+// colour or white, whichever reads better; a colour the skin gives is kept,
+// however it reads.
 TEST_F(SkinTables, SectionWithoutTextColourGetsOneThatReadsOnItsFace) {
   const std::string dark = "COLOR=0x00483438\r\nHOTCOLOR=0x005A4046\r\n";  // (56, 52, 72), (70, 64, 90)
   const std::string sections = "[LIGHT]\r\nCOLOR=0x00C0C0C0\r\nHOTCOLOR=0x00202020\r\n[DARK]\r\n" + dark +
@@ -101,8 +102,9 @@ TEST_F(SkinTables, SectionWithoutTextColourGetsOneThatReadsOnItsFace) {
     const char* Section;
     TColor Normal, Hot;
   } cases[] = {
-      {"FONTCOLOR=0x00E6F0F0\r\n", "LIGHT", 0, 0xE6F0F0},
-      {"FONTCOLOR=0x00E6F0F0\r\n", "DARK", 0xE6F0F0, 0xE6F0F0},
+      {"FONTCOLOR=0x00E6F0F0\r\n", "LIGHT", 0, 0xFFFFFF},
+      {"FONTCOLOR=0x00E6F0F0\r\n", "DARK", 0xFFFFFF, 0xFFFFFF},  // white reads better than the skin's text
+      {"FONTCOLOR=0x00FFFFFF\r\n", "DARK", 0xFFFFFF, 0xFFFFFF},
       {"FONTCOLOR=0x00101010\r\n", "DARK", 0xFFFFFF, 0xFFFFFF},  // the skin's text no better than black
       {"", "DARK", 0xFFFFFF, 0xFFFFFF},
       {"FONTCOLOR=0x00E6F0F0\r\n", "GIVEN", 0, 0},
