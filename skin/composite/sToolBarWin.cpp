@@ -274,7 +274,6 @@ void TsToolBar::PaintButtonPart(TToolButton* Button, TBitmap* Bmp, TCacheInfo Ci
                                 Integer FaceWidth, TCustomDrawState DrawState) {
   TsSkinManager* m = skinData_->GetSkinManager();
   const Integer arrow = m->FixedIndexes.ScrollBtnBottomGlyph;
-  if (!m->IsValidImgIndex(arrow)) return;
   (void)State;
   const Integer as = ArrowState(Button == droppedButton_, Button->DropdownMenu() != nullptr, Button->Down(),
                                 DrawState.Contains(cdsHot));
@@ -282,6 +281,15 @@ void TsToolBar::PaintButtonPart(TToolButton* Button, TBitmap* Bmp, TCacheInfo Ci
   if (border >= 0)
     Salphagraph::DrawSkinRect(Bmp, Rect(FaceWidth, 0, Button->Width(), Button->Height()), Ci,
                               m->Images[size_t(border)], as, true, m);
+  if (!m->IsValidImgIndex(arrow)) {
+    // No arrow image in the skin: the drop-down part still shows its arrow.
+    const Integer section = m->GetSkinIndex(kToolButton);
+    const TColor c = Sgraphutils::SectionTextColor(m, section >= 0 ? section : skinData_->SectionIndex, as,
+                                                   Font()->Color());
+    Sgraphutils::DrawSystemArrow(Bmp->Canvas(), Rect(FaceWidth, 0, Button->Width(), Button->Height()),
+                                 Sgraphutils::TacArrowDir::Down, c);
+    return;
+  }
   const TsMaskData& md = m->Images[size_t(arrow)];
   const Integer w = Acntutils::WidthOf(md.SourceRect) / std::max<Integer>(1, md.StateCount);
   const Integer h = Acntutils::HeightOf(md.SourceRect) / (md.MaskKind + 1);

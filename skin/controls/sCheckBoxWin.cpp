@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "classlib/rtl/TypInfo.h"
@@ -317,7 +318,25 @@ void TacCheckCtl<Base>::DrawCheckArea() {
   }
   const Integer mask = StateMask();
   TsSkinManager* m = skinData_->GetSkinManager();
-  if (m && m->IsValidImgIndex(mask)) DrawSkinGlyph(mask);
+  if (m && m->IsValidImgIndex(mask)) {
+    DrawSkinGlyph(mask);
+    return;
+  }
+  // No glyph image in the skin for this state: the system's glyph in the
+  // text colour, so the state shows all the same.
+  TBitmap* bmp = skinData_->CacheBitmap;
+  if (!bmp || bmp->Width() < 1) return;
+  constexpr bool radio = std::is_same_v<Base, TRadioButton>;
+  Integer mark = this->Checked() ? 1 : 0;
+  if constexpr (!radio) mark = this->State() == cbGrayed ? 2 : mark;
+  const TRect r = Scheckbox::GlyphRect(this->Width(), this->Height(), TSize{13, 13}, margin_,
+                                       GetControlsAlignment() == taRightJustify, verticalAlign_);
+  const TColor c = this->Enabled()
+                       ? Sgraphutils::SectionTextColor(m, skinData_->SectionIndex,
+                                                       Scommondata::ControlIsActive(skinData_) ? 1 : 0,
+                                                       this->Font()->Color())
+                       : TColor(clGrayText);
+  Sgraphutils::DrawSystemCheck(bmp->Canvas(), r, radio, mark, c);
 }
 
 template <class Base>

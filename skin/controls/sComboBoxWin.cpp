@@ -272,7 +272,13 @@ void TsCustomComboBox::PaintButton() {
   if (f.ComboBtnSection >= 0)
     Sgraphutils::PaintItem(f.ComboBtnSection, "COMBOBTN", self, true, state, r, r.TopLeft(), cache, m,
                            f.ComboBtnTexture, f.ComboBtnHotTexture);
-  if (!m->IsValidImgIndex(f.ComboGlyphImage)) return;
+  if (!m->IsValidImgIndex(f.ComboGlyphImage)) {
+    // No arrow image in the skin: the drop button still shows its arrow.
+    const TColor c = Sgraphutils::SectionTextColor(
+        m, f.ComboBtnSection >= 0 ? f.ComboBtnSection : skinData_->SectionIndex, state, clWindowText);
+    Sgraphutils::DrawSystemArrow(cache->Canvas(), r, Sgraphutils::TacArrowDir::Down, c);
+    return;
+  }
   const TsMaskData& md = m->Images[size_t(f.ComboGlyphImage)];
   const TPoint p = Scombobox::GlyphPos(r, Height(), Smaskdata::WidthOfImage(md), ButtonHeight());
   TacRaster target = Acraster::RasterOf(cache);

@@ -116,11 +116,8 @@ void TsTimerSpeedButton::DrawGlyph() {
     }
   }
   TCanvas* canvas = skinned && d->CacheBitmap ? d->CacheBitmap->Canvas() : Canvas();
-  canvas->Pen()->SetColor(c);
-  canvas->Brush()->SetStyle(bsSolid);
-  canvas->Brush()->SetColor(c);
-  const TacArrow a = ArrowPoints(Width(), Height(), Upper);
-  canvas->Polygon({a.P[0], a.P[1], a.P[2]});
+  Sgraphutils::DrawSystemArrow(canvas, Rect(0, 0, Width(), Height()),
+                               Upper ? Sgraphutils::TacArrowDir::Up : Sgraphutils::TacArrowDir::Down, c);
 }
 
 bool TsTimerSpeedButton::PrepareCache() {
@@ -136,12 +133,8 @@ bool TsTimerSpeedButton::PrepareCache() {
   DrawFrameControl(bmp->Canvas()->Handle(), &r, DFC_BUTTON, DFCS_BUTTONPUSH | (Down() ? DFCS_PUSHED : 0));
   if (Glyph()->Empty()) {
     const TColor c = Enabled() ? TColor(clBtnText) : TColor(clGrayText);
-    TCanvas* canvas = bmp->Canvas();
-    canvas->Pen()->SetColor(c);
-    canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(c);
-    const TacArrow a = ArrowPoints(Width(), Height(), Upper);
-    canvas->Polygon({a.P[0], a.P[1], a.P[2]});
+    Sgraphutils::DrawSystemArrow(bmp->Canvas(), Rect(0, 0, Width(), Height()),
+                                 Upper ? Sgraphutils::TacArrowDir::Up : Sgraphutils::TacArrowDir::Down, c);
   } else {
     DrawGlyph();
   }

@@ -367,4 +367,63 @@ bool PaintSkinControl(TsCommonData* D, TControl* parent, bool, Integer state, co
   return true;
 }
 
+void DrawSystemArrow(TCanvas* canvas, const TRect& r, TacArrowDir dir, TColor color) {
+  if (!canvas) return;
+  // The up and down arrows as the spin buttons always drew them; the side
+  // ones the same turned.
+  const bool side = dir == TacArrowDir::Left || dir == TacArrowDir::Right;
+  const Integer x = r.Left + (r.Width() - (side ? 5 : 9)) / 2, y = r.Top + (r.Height() - (side ? 9 : 5)) / 2;
+  TPoint a[3];
+  switch (dir) {
+    case TacArrowDir::Up:
+      a[0] = {x + 1, y + 4}, a[1] = {x + 7, y + 4}, a[2] = {x + 4, y + 1};
+      break;
+    case TacArrowDir::Down:
+      a[0] = {x + 1, y + 1}, a[1] = {x + 7, y + 1}, a[2] = {x + 4, y + 4};
+      break;
+    case TacArrowDir::Left:
+      a[0] = {x + 4, y + 1}, a[1] = {x + 4, y + 7}, a[2] = {x + 1, y + 4};
+      break;
+    case TacArrowDir::Right:
+      a[0] = {x + 1, y + 1}, a[1] = {x + 1, y + 7}, a[2] = {x + 4, y + 4};
+      break;
+  }
+  canvas->Pen()->SetColor(color);
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(color);
+  canvas->Polygon({a[0], a[1], a[2]});
+}
+
+void DrawSystemCheck(TCanvas* canvas, const TRect& r, bool radio, Integer mark, TColor color) {
+  if (!canvas) return;
+  const Integer x = r.Left, y = r.Top;
+  canvas->Pen()->SetColor(color);
+  canvas->Brush()->SetStyle(bsClear);
+  if (radio)
+    canvas->Ellipse(x, y, x + 13, y + 13);
+  else
+    canvas->Rectangle(x, y, x + 13, y + 13);
+  if (mark == 0) return;
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(color);
+  if (radio) {
+    canvas->Ellipse(x + 4, y + 4, x + 9, y + 9);
+  } else if (mark == 2) {
+    canvas->FillRect(Rect(x + 3, y + 3, x + 10, y + 10));
+  } else {
+    // The tick: three rows thick, down to the left and up to the right.
+    for (Integer i = 0; i < 3; ++i) {
+      canvas->MoveTo(x + 3, y + 5 + i);
+      canvas->LineTo(x + 5, y + 7 + i);
+      canvas->LineTo(x + 10, y + 2 + i);
+    }
+  }
+}
+
+TColor SectionTextColor(TsSkinManager* manager, Integer section, Integer state, TColor fallback) {
+  if (!manager || !manager->IsValidSkinIndex(section)) return fallback;
+  const TsGeneralData& s = manager->Sections[size_t(section)];
+  return state > 0 && s.StateCount > 1 ? s.HotFontColor.Color : s.FontColor.Color;
+}
+
 }  // namespace Sgraphutils

@@ -62,4 +62,19 @@ bool PaintSkinControl(TsCommonData* data, TControl* parent, bool filling, Intege
                       const TPoint& p, TBitmap* bmp, bool updateCorners, Integer texture = -1,
                       Integer hotTexture = -1);
 
+// Where a skin lacks the glyph that shows a control's state (an arrow of a
+// drop button, a spin or a scroll button), the control draws the system's
+// arrow in its section's text colour instead of nothing.
+enum class TacArrowDir { Up, Down, Left, Right };
+// The small filled triangle (7 x 4, or 4 x 7 pointing sideways) centred in
+// r of the canvas.
+void DrawSystemArrow(TCanvas* canvas, const TRect& r, TacArrowDir dir, TColor color);
+// The system's check box or radio glyph in r (13 x 13 at its top left):
+// the frame, and the tick or the dot when checked (mark 1); mark 2 (grayed)
+// a filled square.
+void DrawSystemCheck(TCanvas* canvas, const TRect& r, bool radio, Integer mark, TColor color);
+// The text colour of the section for a paint state (0 normal, above 0 hot
+// when the section has a hot state); fallback for no such section.
+TColor SectionTextColor(TsSkinManager* manager, Integer section, Integer state, TColor fallback);
+
 }  // namespace Sgraphutils

@@ -1,6 +1,7 @@
 // The skin loader: GLOBALINFO, sections with inheritance, image values,
 // textures and the extra common sections, into new tables.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <set>
 
@@ -17,6 +18,32 @@ using Acraster::ColorToRGB;
 namespace {
 
 constexpr size_t MaxImageFileSize = TacRaster::MaxBytes;
+
+// How light a colour ($00BBGGRR) looks, 0 (black) to 1 (white).
+double Lightness(TColor c) {
+  auto lin = [](uint32_t v) {
+    const double x = v / 255.0;
+    return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+  };
+  const uint32_t u = uint32_t(c);
+  return 0.2126 * lin(u & 0xFF) + 0.7152 * lin((u >> 8) & 0xFF) + 0.0722 * lin((u >> 16) & 0xFF);
+}
+
+double Contrast(TColor a, TColor b) {
+  const double la = Lightness(a), lb = Lightness(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The text colour of a section that gives none (nor its parents): black as
+// ever where it reads on the section's face, else the skin's own text colour
+// or white, whichever reads better there (a dark face left without a text
+// colour would otherwise get black text).
+TColor ReadableText(TColor face, TColor skinText) {
+  constexpr double readable = 3.0;
+  if (Contrast(0, face) >= readable) return 0;
+  const TColor other = skinText >= 0 ? ColorToRGB(skinText) : TColor(0xFFFFFF);
+  return Contrast(other, face) >= Contrast(0xFFFFFF, face) ? other : TColor(0xFFFFFF);
+}
 
 struct Loader {
   const TacSkinIni& ini;
@@ -490,6 +517,12 @@ struct Loader {
         r.HotGlowColor = ColorToRGB(I("HGCOL", 0xFFFFFF));
         r.HotGlowSize = uint8_t(I("HGSIZE", 0));
       }
+      // A section without a text colour of its own (or its parents'): one
+      // that reads on its face.
+      const Integer skinText = ini.ReadInteger("GLOBALINFO", "FONTCOLOR", -1);
+      if (I("FONTCOLOR", -1) == -1) r.FontColor.Color = ReadableText(r.Color, skinText);
+      if (r.StateCount >= 2 && I("HOTFONTCOLOR", -1) == -1)
+        r.HotFontColor.Color = ReadableText(ColorToRGB(r.HotColor), skinText);
       FillStates(r);
       t.Sections.push_back(std::move(r));
     }

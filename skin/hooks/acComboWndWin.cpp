@@ -133,6 +133,11 @@ void TacComboBoxWnd::PaintButton(HDC DC) {
     TacRaster holder;
     const TacBGRaster bg = Salphagraph::BGOf(Acntutils::MakeCacheInfo(work.get(), 0, 0), holder);
     Salphagraph::DrawSkinGlyph(target, p, state, 1, Skinpaintmanager::ImageOfOwner(md), bg);
+  } else {
+    // No arrow image in the skin: the drop button still shows its arrow.
+    const TColor c = Sgraphutils::SectionTextColor(
+        m, f.ComboBtnSection >= 0 ? f.ComboBtnSection : SkinData->SectionIndex, state, clWindowText);
+    Sgraphutils::DrawSystemArrow(work->Canvas(), r, Sgraphutils::TacArrowDir::Down, c);
   }
   BitBlt(DC, r.Left, r.Top, r.Width(), r.Height(), wdc, r.Left, r.Top, SRCCOPY);
 }

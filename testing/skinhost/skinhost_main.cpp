@@ -111,12 +111,40 @@ void Usage(FILE* to) {
                "SKIN: a test skin (e.g. variants/EXFORMS), a skin folder or .asz file from the\n"
                "current folder, or an absolute path. --seconds N: close after N seconds; skin\n"
                "errors are then printed and end the run with status 3.\n"
+               "--check: every scene comes up skinned; --look: every scene under the look skins\n"
+               "(or the SKIN given) is read back from the screen and judged.\n"
+               "Exit status: 1 a check failed, 2 a bad command line, 3 a skin error, 4 no display.\n"
                "scenes:\n");
   ListScenes(to);
 }
 
 // The text of the last skin error the engine reported (scripted runs).
 std::string gSkinError;
+
+// Exit codes: a check or look failure 1, a bad command line 2, a skin that
+// did not load 3, no display to show windows on 4.
+constexpr int kFailed = 1, kBadArgs = 2, kNoDisplay = 4;
+
+// Without a display (Wine without X) no window can be made; every scene
+// would fail for that one reason.
+bool HaveDisplay() {
+  const HWND w = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  if (!w) return false;
+  DestroyWindow(w);
+  return true;
+}
+
+int NoDisplay() {
+  std::fprintf(stderr,
+               "skinhost: no display: the scenes need one (under Wine: DISPLAY or a virtual display)\n");
+  return kNoDisplay;
+}
+
+int BadOption(const char* arg) {
+  std::fprintf(stderr, "skinhost: unknown option %s\n", arg);
+  Usage(stderr);
+  return kBadArgs;
+}
 
 }  // namespace
 
@@ -134,20 +162,26 @@ int main(int argc, char** argv) {
     // --look [--scene S] [--skin K]: what the scenes look like (LookCheck.h).
     if (argc > 2 && std::strcmp(argv[2], "--look") == 0) {
       std::string scene, skin;
-      for (int i = 3; i + 1 < argc; i += 2)
+      for (int i = 3; i < argc; i += 2) {
+        const bool known = std::strcmp(argv[i], "--scene") == 0 || std::strcmp(argv[i], "--skin") == 0;
+        if (!known || i + 1 >= argc || !argv[i + 1][0]) return BadOption(argv[i]);
         (std::strcmp(argv[i], "--scene") == 0 ? scene : skin) = argv[i + 1];
+      }
+      if (!HaveDisplay()) return NoDisplay();
       StartUnits();
       const int failed = Skinhost::LookCheck(scene, skin);
       System::FinalizeUnits();
-      return failed ? 1 : 0;
+      return failed ? kFailed : 0;
     }
+    if (argc > 2) return BadOption(argv[2]);
+    if (!HaveDisplay()) return NoDisplay();
     return CheckAll();
   }
   const Skinhost::TSceneDef* def = Skinhost::FindScene(argv[1]);
   if (!def) {
     std::fprintf(stderr, "unknown scene %s; the scenes are:\n", argv[1]);
     ListScenes(stderr);
-    return 2;
+    return kBadArgs;
   }
   // Extended borders show with a skin that has a shadow and a dialog frame,
   // the bars with one that has their sections.
@@ -156,20 +190,25 @@ int main(int argc, char** argv) {
                      : name == "bars"    ? "variants/BARSFORMS"
                                          : Skinhost::FormsSkin;
   int seconds = 0;
+  bool given = false;  // a second skin is a mistake, not a choice
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--seconds") == 0) {
       char* end = nullptr;
       const long n = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
       if (i + 1 >= argc || end == argv[i + 1] || *end != 0 || n <= 0 || n > 86400) {
         std::fprintf(stderr, "--seconds needs a whole number of seconds (1 to 86400)\n");
-        return 2;
+        return kBadArgs;
       }
       seconds = int(n);
       ++i;
+    } else if (argv[i][0] == '-' || given) {
+      return BadOption(argv[i]);
     } else {
       skin = argv[i];
+      given = true;
     }
   }
+  if (!HaveDisplay()) return NoDisplay();
   StartUnits();
   // A scripted run must not wait on a box: the engine's messages are printed.
   if (seconds > 0)

@@ -641,6 +641,23 @@ def dark_form_options():
 
 
 FORM_VARIANTS['DARKFORMS'] = dark_form_options
+# variants/DARKPLAIN: DARKFORMS whose BUTTON and COLHEADER carry no text
+# colour of their own (no FONTCOLOR, no HOTFONTCOLOR): what a skin gives the
+# engine to choose a readable text for its dark faces by itself.
+DARK_PLAIN_CUTS = ['[BUTTON]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\n' % (tcolor(DARK_BUTTON), tcolor(DARK_HOT)),
+                   '[COLHEADER]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\n' % (tcolor(DARK_BUTTON), tcolor(DARK_HOT))]
+
+
+def dark_plain_options():
+    text = dark_form_options()
+    for keep in DARK_PLAIN_CUTS:
+        colours = 'FONTCOLOR=%s\r\nHOTFONTCOLOR=%s\r\n' % (tcolor(DARK_TEXT), tcolor(DARK_TEXT))
+        assert text.count(keep + colours) == 1, keep
+        text = text.replace(keep + colours, keep)
+    return text
+
+
+FORM_VARIANTS['DARKPLAIN'] = dark_plain_options
 FORM_VARIANTS['BAREFORMS'] = lambda: actest_form_options(sections='')
 # ----------------------------------------- end of dark and bare form skins
 

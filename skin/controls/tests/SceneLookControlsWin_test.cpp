@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "skin/controls/sComboBoxesWin.h"
 #include "skin/controls/sGaugeWin.h"
 #include "skin/controls/sSpinEditWin.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -175,6 +176,30 @@ TEST(SceneLookControls, GaugeWithoutItsSectionsShowsItsProgressAndText) {
       for (int x = cx - 20; x < cx + 20; ++x)
         ink += std::abs(Luma(whole.At(x, y)) - Luma(whole.At(x, whole.at.top + 2))) >= 96;
     EXPECT_GE(ink, 10) << "text unreadable";
+  }
+}
+
+// The drop buttons of the extended and colour combo boxes under skins
+// without the combo's arrow image (COMBOBOX has no GLYPHMASK): the arrow
+// is drawn in COMBOBTN's text colour. COMBOBTN gives no colour and its face
+// is white (no COLOR), so its text, and the arrow, is black.
+TEST(SceneLookControls, DropButtonsWithoutTheArrowImageShowTheArrow) {
+  for (const char* skin : kSkinsWithoutTheirSections) {
+    SCOPED_TRACE(skin);
+    SceneUnder s(skin);
+    ASSERT_NE(s.manager, nullptr);
+    ASSERT_GE(s.manager->GetSkinIndex("COMBOBTN"), 0);
+    ASSERT_LT(s.manager->FixedIndexes.ComboGlyphImage, 0);
+    std::vector<TsCustomComboBoxEx*> combos;
+    FindAll(s.scene.Form, combos);
+    ASSERT_EQ(combos.size(), 2u);
+    for (TsCustomComboBoxEx* c : combos) {
+      SCOPED_TRACE(c->ClassName().c_str());
+      const Grab px(OnScreen(c, c->ButtonRect()));
+      // A 7 x 4 triangle: 16 pixels.
+      EXPECT_GE(px.Count(0x000000), 14) << "no arrow";
+      EXPECT_LE(px.Count(0x000000), 20);
+    }
   }
 }
 

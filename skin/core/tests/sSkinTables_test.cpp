@@ -88,6 +88,38 @@ TEST_F(SkinTables, InheritanceOverTwoStepsConvertsASystemColour) {
   EXPECT_EQ(Sec(*t, "PANEL").FontColor.Color, Integer(0x80000008));
 }
 
+// A section that gives no text colour (nor do its parents) gets one that
+// reads on its face: black on a light face as ever, else the skin's text
+// colour or white, whichever reads better; a colour the skin gives is kept,
+// however it reads.
+TEST_F(SkinTables, SectionWithoutTextColourGetsOneThatReadsOnItsFace) {
+  const std::string dark = "COLOR=0x00483438\r\nHOTCOLOR=0x005A4046\r\n";  // (56, 52, 72), (70, 64, 90)
+  const std::string sections = "[LIGHT]\r\nCOLOR=0x00C0C0C0\r\nHOTCOLOR=0x00202020\r\n[DARK]\r\n" + dark +
+                               "[GIVEN]\r\n" + dark + "FONTCOLOR=0x00000000\r\nHOTFONTCOLOR=0x00000000\r\n" +
+                               "[CHILD]\r\nPARENTCLASS=GIVEN\r\n" + dark;
+  struct Case {
+    const char* Globals;
+    const char* Section;
+    TColor Normal, Hot;
+  } cases[] = {
+      {"FONTCOLOR=0x00E6F0F0\r\n", "LIGHT", 0, 0xFFFFFF},
+      {"FONTCOLOR=0x00E6F0F0\r\n", "DARK", 0xFFFFFF, 0xFFFFFF},  // white reads better than the skin's text
+      {"FONTCOLOR=0x00FFFFFF\r\n", "DARK", 0xFFFFFF, 0xFFFFFF},
+      {"FONTCOLOR=0x00101010\r\n", "DARK", 0xFFFFFF, 0xFFFFFF},  // the skin's text no better than black
+      {"", "DARK", 0xFFFFFF, 0xFFFFFF},
+      {"FONTCOLOR=0x00E6F0F0\r\n", "GIVEN", 0, 0},
+      {"FONTCOLOR=0x00E6F0F0\r\n", "CHILD", 0, 0},  // the parent's colour is its own
+  };
+  for (const Case& c : cases) {
+    auto t = LoadSkinTables("[GLOBALINFO]\r\n" + std::string(c.Globals) + sections, "", nullptr, {});
+    const TsGeneralData& s = Sec(*t, c.Section);
+    EXPECT_EQ(s.FontColor.Color, c.Normal) << c.Section << " " << c.Globals;
+    EXPECT_EQ(s.HotFontColor.Color, c.Hot) << c.Section << " " << c.Globals;
+    EXPECT_EQ(s.StateProps[0].FontColors.Color, c.Normal) << c.Section;
+    EXPECT_EQ(s.StateProps[1].FontColors.Color, c.Hot) << c.Section;
+  }
+}
+
 TEST_F(SkinTables, EachImageValueForm) {
   auto t = Load("ACTEST");
   const TsMaskData& edit = Img(*t, "EDIT", "BORDERSMASK");  // "!" with a BMP and its mask
