@@ -482,8 +482,8 @@ void TacCustomShellListView::SetTreeView(TacCustomShellTreeView* Value) {
 void TacCustomShellListView::SetComboBox(IacShellView* Value) {
   if (combo_ == Value) return;
   if (combo_) {
-    combo_->ViewComponent()->RemoveFreeNotification(this);
-    if (auto* c = dynamic_cast<TacCustomShellComboBox*>(combo_)) c->SetListLink(nullptr);
+    combo_.Component()->RemoveFreeNotification(this);
+    if (auto* c = dynamic_cast<TacCustomShellComboBox*>(combo_.Get())) c->SetListLink(nullptr);
   }
   combo_ = Value;
   if (!Value) return;

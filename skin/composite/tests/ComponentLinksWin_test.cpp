@@ -181,8 +181,9 @@ TEST_F(ComponentLinks, EveryComponentPropertyLetsGoOfAFreedValue) {
     System::Free(value);
     if (taken) {
       made.push_back(row.Name());
-      if (!(row.part && row.part->Name == "SkinData" && row.prop->Name == "SkinManager"))
+      if (!(row.part && row.part->Name == "SkinData" && row.prop->Name == "SkinManager")) {
         EXPECT_EQ(Typinfo::GetObjectProp(target, row.prop), nullptr) << "still held once freed";
+      }
       RedrawWindow(form->Handle(), nullptr, nullptr,
                    RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
       if (control) ClickCentre(control);
