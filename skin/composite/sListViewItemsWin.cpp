@@ -62,6 +62,7 @@ void TsCustomListView::NewAdvancedCustomDraw(TCustomListView* Sender, const TRec
   if (painting_) {
     paintCursor_ = CursorInClient();
     paintCapture_ = GetCapture();
+    paintFocused_ = Focused();
   }
   if (!Designing() && savedDraw_) {
     savedDraw_(Sender, ARect, Stage, DefaultDraw);
@@ -90,6 +91,10 @@ HWND TsCustomListView::CaptureWindow() const {
   return painting_ ? paintCapture_ : GetCapture();
 }
 
+bool TsCustomListView::FocusedNow() const {
+  return painting_ ? paintFocused_ : Focused();
+}
+
 Integer TsCustomListView::ColumnWidth(Integer Index) {
   if (!painting_) return Integer(SendMessageA(Handle(), LVM_GETCOLUMNWIDTH, WPARAM(Index), 0));
   if (paintWidths_.empty())
@@ -111,7 +116,7 @@ void TsCustomListView::DrawCaption(TCanvas* C, const AnsiString& Text, TRect& T,
                                    bool Selected, bool Hot, bool RowPainting) {
   TsSkinManager* m = skinData_->GetSkinManager();
   const bool customFont = skinData_->CustomFont();
-  const bool focusedState = Focused();
+  const bool focusedState = FocusedNow();
   if (S == -1 || customFont || !m) {
     if (RowPainting) {
       C->Brush()->SetStyle(bsClear);
@@ -131,7 +136,7 @@ void TsCustomListView::DrawCaption(TCanvas* C, const AnsiString& Text, TRect& T,
     Sgraphutils::acDrawText(C->Handle(), Text, T, Flags);
     return;
   }
-  Sgraphutils::acWriteTextEx(C, Text.c_str(), true, T, Flags, S, Focused() && !Hot, m);
+  Sgraphutils::acWriteTextEx(C, Text.c_str(), true, T, Flags, S, FocusedNow() && !Hot, m);
   if (!RowPainting) C->Font()->SetColor(Font()->Color());
 }
 
@@ -152,7 +157,7 @@ void TsCustomListView::NewAdvancedCustomDrawItem(TCustomListView* Sender, TListI
     paintItem_ = Item;
     paintItemBounds_ = b;
   }
-  bool selected = Item->Selected() && (!HideSelection() || Focused());
+  bool selected = Item->Selected() && (!HideSelection() || FocusedNow());
   bool hot = false;
   if (!selected && Windows6() && !CaptureWindow()) {
     const POINT p = painting_ ? paintCursor_ : CursorInClient();
@@ -207,7 +212,7 @@ void TsCustomListView::DrawRow(TListItem* Item, TCustomDrawState State, TCustomD
                                          : TColor(clHighlight));
       row->Canvas()->FillRect(whole);
     } else {
-      Sgraphutils::PaintItem(S, "SELECTION", ci, true, (Focused() && State.Contains(cdsFocused)) ? 1 : 0,
+      Sgraphutils::PaintItem(S, "SELECTION", ci, true, (FocusedNow() && State.Contains(cdsFocused)) ? 1 : 0,
                              whole, r.TopLeft(), row.get(), m);
     }
     if (Hot) BlendHot(row.get(), r, BorderStyle() != bsNone ? 2 : 0);
@@ -329,7 +334,7 @@ void TsCustomListView::DrawItemCell(TListItem* Item, TCustomDrawState State, TCu
       ci.Ready = false;
       ci.BackColor = Color();
       ThroughBitmap(c, h, nullptr, [&](TBitmap* bmp) {
-        Sgraphutils::PaintItem(S, "SELECTION", ci, true, Focused() ? 1 : 0, {0, 0, h.Width(), h.Height()},
+        Sgraphutils::PaintItem(S, "SELECTION", ci, true, FocusedNow() ? 1 : 0, {0, 0, h.Width(), h.Height()},
                                TPoint{0, 0}, bmp, m);
         if (Hot) BlendHot(bmp, h, BorderStyle() != bsNone ? 1 + (Ctl3D() ? 1 : 0) : 0);
       });
@@ -351,7 +356,7 @@ void TsCustomListView::DrawItemCell(TListItem* Item, TCustomDrawState State, TCu
     });
   }
   DrawCaption(c, shown, t, flags, S, Selected, Hot, false);
-  if (Selected && Focused() && S == -1) c->DrawFocusRect(q);
+  if (Selected && FocusedNow() && S == -1) c->DrawFocusRect(q);
   // State image or check box.
   Integer w = 0;
   TCacheInfo ci;
@@ -403,7 +408,7 @@ void TsCustomListView::DrawItemCell(TListItem* Item, TCustomDrawState State, TCu
         c->Brush()->SetColor(Color());
         c->FillRect(j);
       }
-      images->Draw(c, j.Left, j.Top, idx, Selected && Focused() ? dsFocus : dsNormal, itImage, true);
+      images->Draw(c, j.Left, j.Top, idx, Selected && FocusedNow() ? dsFocus : dsNormal, itImage, true);
     }
   }
   if (view == vsReport) {
@@ -484,7 +489,7 @@ void TsCustomListView::NewAdvancedCustomDrawSubItem(TCustomListView* Sender, TLi
     Sgraphutils::acDrawText(surface->Handle(), text, cell, flags);
   } else {
     TCanvas* bc = Bmp->Canvas();
-    const TColor fc = skinData_->CustomFont() ? c->Font()->Color() : m->GetHighLightFontColor(Focused());
+    const TColor fc = skinData_->CustomFont() ? c->Font()->Color() : m->GetHighLightFontColor(FocusedNow());
     if (!skinData_->CustomFont() && OnCustomDrawSubItem) {
       bc->Lock();
       HDC dc = bc->Handle();

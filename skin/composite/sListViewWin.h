@@ -162,6 +162,7 @@ class TsCustomListView : public TCustomListView, public IacSkinnedCtl {
   POINT CursorInClient();
   Integer ColumnWidth(Integer Index);
   HWND CaptureWindow() const;
+  bool FocusedNow() const;
 
   TsCommonData* skinData_ = nullptr;
   TsBoundLabel* boundLabel_ = nullptr;
@@ -172,13 +173,14 @@ class TsCustomListView : public TCustomListView, public IacSkinnedCtl {
   Integer hoverColumn_ = Slistview::NoHover;
   Integer hotItem_ = -1;
   // Kept from the control's pre-paint to its post-paint: the mouse in client
-  // coordinates, the capture, the column widths and the bounds of the item
-  // being painted.
+  // coordinates, the capture, the focus, the column widths and the bounds of
+  // the item being painted.
   // Each would otherwise be asked of the window (or the system) once per item
   // or sub-item, and none of them changes while the items are painted.
   bool painting_ = false;
   POINT paintCursor_{};
   HWND paintCapture_ = nullptr;
+  bool paintFocused_ = false;
   std::vector<Integer> paintWidths_;
   TListItem* paintItem_ = nullptr;
   TRect paintItemBounds_;

@@ -95,13 +95,20 @@ void TacBaseWnd::acWndProc(TMessage& Message) {
     default:
       break;
   }
+  const Cardinal barPaints = BarPaints;
   TacScrollWnd::acWndProc(Message);
   if (Detached) return;
   switch (msg) {
     case WM_SIZE:
+      if (!InScrollMessage) Acsbutils::UpdateScrolls(this, true);
+      break;
     case WM_HSCROLL:
     case WM_VSCROLL:
-      if (!InScrollMessage) Acsbutils::UpdateScrolls(this, true);
+      // A list view sets its bars, scrolls and repaints itself within the
+      // message, and the bars come with that paint at their new place:
+      // painted again here they would be the same.
+      if (!InScrollMessage)
+        Acsbutils::UpdateScrolls(this, BarPaints == barPaints || !::Is<TCustomListView>(OwnerControl()));
       break;
     case WM_ENABLE:
     case CM_ENABLEDCHANGED:

@@ -369,7 +369,11 @@ void TacListViewWnd::acWndProc(TMessage& Message) {
       Message.Result = 0;
       break;
     case WM_HSCROLL:
-    case WM_VSCROLL:
+    case WM_VSCROLL: {
+      // A list that scrolled repaints itself during the message, and the
+      // bars come with that paint at their new place (the list has set
+      // them before it scrolls): painted again here they would be the same.
+      const Cardinal barPaints = BarPaints;
       if (LOWORD(Message.WParam) == SB_THUMBTRACK) {
         ThumbTrack(Message, msg == WM_VSCROLL);
       } else {
@@ -378,8 +382,9 @@ void TacListViewWnd::acWndProc(TMessage& Message) {
         Message.LParam = 0;
         Message.Result = CallPrevWndProc(h, msg, Message.WParam, Message.LParam);
       }
-      if (!Detached && !InScrollMessage) Acsbutils::UpdateScrolls(this, true);
+      if (!Detached && !InScrollMessage) Acsbutils::UpdateScrolls(this, BarPaints == barPaints);
       return;
+    }
     default:
       break;
   }

@@ -923,7 +923,10 @@ Integer Ac_NCDraw(TacScrollWnd* ListSW, HWND Handle, WPARAM, LPARAM, Integer Thu
     Ac_NCDrawVScrollbar(ListSW->VertBar, Handle, dc, v, machine.PressedShown(t, 1), ThumbPos);
   }
   if (ListSW->HorzBar->BarVisible && ListSW->VertBar->BarVisible) PaintSizeBox(ListSW, Handle, dc, wr);
-  if (!DC) ReleaseDC(Handle, dc);
+  if (!DC) {
+    ReleaseDC(Handle, dc);
+    ++ListSW->BarPaints;
+  }
   return 0;
 }
 

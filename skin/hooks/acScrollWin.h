@@ -57,6 +57,8 @@ class TacScrollWnd : public TacMainWnd {
   Integer EdgeLeft = 0, EdgeRight = 0, EdgeTop = 0, EdgeBottom = 0;
   // Set while WM_NCCALCSIZE runs with the scroll styles taken off.
   bool StyleSwap = false;
+  // Paints of the bars onto the window (not into a DC given to print into).
+  Cardinal BarPaints = 0;
 
   // The bar of a number (0 horizontal, 1 vertical), or null.
   TacScrollBar* Bar(Integer Index) const { return Index == 0 ? HorzBar : Index == 1 ? VertBar : nullptr; }

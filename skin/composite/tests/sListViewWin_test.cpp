@@ -3,8 +3,8 @@
 // the SCROLLBTNTOP / SCROLLBTNBOTTOM glyphs, a selected row in the SELECTION
 // colour, the header taken over from its creation, the custom-draw handlers
 // swapped in and out with the skin (the user's kept), the export through
-// the control, the column resize events, and no leaks over the scene's
-// cycles.
+// the control, the column resize events, the bars painted once per scroll,
+// and no leaks over the scene's cycles.
 #include "skin/composite/sListViewWin.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "classlib/win/Messages.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/hooks/acScrollWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/skintest/ForeignCmd.h"
 #include "testing/skintest/SkinWinTest.h"
@@ -444,6 +445,38 @@ TEST_F(ListViewTest, AnswersWhateverTheStateRefusedFromAnotherThread) {
       l->SkinData()->UpdatingFlag = updating;
       EXPECT_EQ(ask(accQueryStale), updating ? 1 : 0);
     }
+  }
+}
+
+// A scroll message paints the bars once: the list repaints what it scrolled
+// within the message and the bars come with that paint, or, where nothing
+// moved, the wrapper paints them after it. Either way the window shows what
+// a fresh paint of the bars gives.
+TEST_F(ListViewTest, ScrollPaintsTheBarsOnceAtTheirPlace) {
+  TsListView* l = Make();
+  l->SetRowSelect(true);
+  l->Items()->BeginUpdate();
+  for (int i = 0; i < 60; ++i) l->Items()->Add()->SetCaption("row " + std::to_string(i));
+  l->Items()->EndUpdate();
+  Show();
+  const HWND h = l->Handle();
+  TacScrollWnd* w = Acsbutils::Ac_GetScrollWndFromHwnd(h);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->VertBar && w->VertBar->BarVisible);
+  struct Case {
+    const char* what;
+    WPARAM code;
+  };
+  for (const Case& c : {Case{"page down, scrolled", SB_PAGEDOWN}, Case{"page up, scrolled", SB_PAGEUP},
+                        Case{"line up at the top, nothing moved", SB_LINEUP}}) {
+    SCOPED_TRACE(c.what);
+    const Cardinal before = w->BarPaints;
+    SendMessageA(h, WM_VSCROLL, c.code, 0);
+    UpdateWindow(h);
+    EXPECT_EQ(w->BarPaints - before, 1u);
+    const wintest::WindowPixels shown = wintest::ReadWindow(h);
+    Acsbutils::Ac_NCDraw(w, h);
+    EXPECT_EQ(shown.Px, wintest::ReadWindow(h).Px);
   }
 }
 

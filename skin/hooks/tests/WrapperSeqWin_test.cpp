@@ -552,6 +552,31 @@ TEST_F(WrapperSeqTest, ListView) {
   CheckPassedUnchanged(rows);
 }
 
+// A page scroll of a wrapped list view paints the bars once: the list
+// repaints within the message and the bars come with that paint.
+TEST_F(WrapperSeqTest, ListViewPageScrollPaintsTheBarsOnce) {
+  Open();
+  wnd = Make(WC_LISTVIEWA, "", LVS_REPORT, WS_EX_CLIENTEDGE, 180, 120);
+  LVCOLUMNA col{};
+  col.mask = LVCF_TEXT | LVCF_WIDTH;
+  col.cx = 80;
+  col.pszText = const_cast<char*>("Name");
+  SendMessageA(wnd, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&col));
+  LVITEMA item{};
+  item.mask = LVIF_TEXT;
+  item.pszText = const_cast<char*>("row");
+  for (item.iItem = 0; item.iItem < 40; ++item.iItem)
+    SendMessageA(wnd, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  TacScrollWnd* w = System::Create<TacListViewWnd>(wnd, nullptr, manager, "", true);
+  UpdateWindow(wnd);
+  ASSERT_TRUE(w->VertBar && w->VertBar->BarVisible);
+  const Cardinal before = w->BarPaints;
+  SendMessageA(wnd, WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_NE(SendMessageA(wnd, LVM_GETTOPINDEX, 0, 0), 0);
+  EXPECT_EQ(w->BarPaints - before, 1u);
+  TakeOff(w);
+}
+
 // The up-down wrapper paints both buttons itself and redraws when the mouse
 // leaves; the control never paints or erases.
 TEST_F(WrapperSeqTest, UpDown) {
