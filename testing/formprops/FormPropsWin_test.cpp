@@ -29,13 +29,10 @@ using Typinfo::PPropInfo;
 
 // Classes whose registrations other work is completing: listed, not judged.
 const std::set<std::string> kPending = {
-    "TsShadow",        "TsCalcEdit",      "TsCheckBox",        "TsColorBox",       "TsComboBox",
-    "TsComboBoxEx",    "TsCurrencyEdit",  "TsCustomColorBox",  "TsCustomComboBox", "TsCustomComboEdit",
-    "TsCustomLabel",   "TsDateEdit",      "TsDecimalSpinEdit", "TsDragBar",        "TsEdit",
-    "TsFilenameEdit",  "TsGauge",         "TsListView",        "TsMaskEdit",       "TsMemo",
-    "TsMonthCalendar", "TsPageControl",   "TsPanel",           "TsRadioButton",    "TsRadioGroup",
-    "TsScrollBox",     "TsShellComboBox", "TsShellListView",   "TsShellTreeView",  "TsSpeedButton",
-    "TsSpinButton",    "TsSpinEdit",      "TsSplitter",        "TsTimePicker",     "TsUpDown",
+    "TsShadow",        "TsCalcEdit",        "TsColorBox",   "TsComboBox",      "TsComboBoxEx",
+    "TsCurrencyEdit",  "TsCustomComboEdit", "TsDateEdit",   "TsFilenameEdit",  "TsListView",
+    "TsMonthCalendar", "TsPageControl",     "TsRadioGroup", "TsShellComboBox", "TsShellListView",
+    "TsShellTreeView", "TsSpinButton",      "TsSpinEdit",   "TsTimePicker",    "TsUpDown",
     "TsWebLabel"};
 
 struct Row {
