@@ -28,12 +28,8 @@ using Sysutils::SameText;
 using Typinfo::PPropInfo;
 
 // Classes whose registrations other work is completing: listed, not judged.
-const std::set<std::string> kPending = {
-    "TsShadow",        "TsCalcEdit",        "TsColorBox",   "TsComboBox",      "TsComboBoxEx",
-    "TsCurrencyEdit",  "TsCustomComboEdit", "TsDateEdit",   "TsFilenameEdit",  "TsListView",
-    "TsMonthCalendar", "TsPageControl",     "TsRadioGroup", "TsShellComboBox", "TsShellListView",
-    "TsShellTreeView", "TsSpinButton",      "TsSpinEdit",   "TsTimePicker",    "TsUpDown",
-    "TsWebLabel"};
+const std::set<std::string> kPending = {"TsShadow",     "TsSpinButton",      "TsUpDown",  "TsWebLabel",
+                                        "TsTimePicker", "TsCustomComboEdit", "TsDateEdit"};
 
 struct Row {
   std::string cls, prop, def, value;
