@@ -27,9 +27,21 @@ using Graphics::IdentToColor;
 using Sysutils::SameText;
 using Typinfo::PPropInfo;
 
-// Classes whose registrations other work is completing: listed, not judged.
-const std::set<std::string> kPending = {"TsShadow",     "TsSpinButton",      "TsUpDown",  "TsWebLabel",
-                                        "TsTimePicker", "TsCustomComboEdit", "TsDateEdit"};
+// Classes that lose a value on save and reload, listed and not judged
+// until that is mended:
+const std::set<std::string> kPending = {
+    // Align is written after Anchors, and setting Align resets Anchors.
+    "TsCustomComboEdit",
+    // With YearDigits = dyTwo the two-digit Text read first reloads another Date.
+    "TsDateEdit",
+    // TsLabelFX moves by the shadow's offset on every reload.
+    "TsShadow",
+    // UpGlyph/DownGlyph are lost on reload.
+    "TsSpinButton",
+    // Orientation = udHorizontal swaps Width and Height on reload.
+    "TsUpDown",
+    // Loaded overwrites the published Font from the normal font.
+    "TsWebLabel"};
 
 struct Row {
   std::string cls, prop, def, value;
