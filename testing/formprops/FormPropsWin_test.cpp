@@ -36,8 +36,6 @@ const std::set<std::string> kPending = {
     "TsDateEdit",
     // TsLabelFX moves by the shadow's offset on every reload.
     "TsShadow",
-    // UpGlyph/DownGlyph are lost on reload.
-    "TsSpinButton",
     // Orientation = udHorizontal swaps Width and Height on reload.
     "TsUpDown",
     // Loaded overwrites the published Font from the normal font.
