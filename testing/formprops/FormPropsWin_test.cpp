@@ -34,8 +34,6 @@ const std::set<std::string> kPending = {
     "TsCustomComboEdit",
     // With YearDigits = dyTwo the two-digit Text read first reloads another Date.
     "TsDateEdit",
-    // TsLabelFX moves by the shadow's offset on every reload.
-    "TsShadow",
     // Orientation = udHorizontal swaps Width and Height on reload.
     "TsUpDown",
     // Loaded overwrites the published Font from the normal font.
