@@ -30,13 +30,16 @@ using Typinfo::PPropInfo;
 // Classes that lose a value on save and reload, listed and not judged
 // until that is mended:
 const std::set<std::string> kPending = {
-    // Align is written after Anchors, and setting Align resets Anchors.
+    // Align is written after Anchors, and the class library's SetAlign resets
+    // Anchors even while loading.
     "TsCustomComboEdit",
-    // With YearDigits = dyTwo the two-digit Text read first reloads another Date.
+    // With YearDigits = dyTwo the stored two-digit EditMask and Text, read
+    // before Date, reload another Date.
     "TsDateEdit",
-    // Orientation = udHorizontal swaps Width and Height on reload.
+    // The class library's up-down swaps Width and Height when Orientation
+    // loads, so every reload turns it.
     "TsUpDown",
-    // Loaded overwrites the published Font from the normal font.
+    // Loaded overwrites the published Font from the separate normal font.
     "TsWebLabel"};
 
 struct Row {
