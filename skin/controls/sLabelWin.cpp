@@ -554,7 +554,8 @@ TColor TsLabelFX::CurrentFontColor() {
 void TsLabelFX::UpdatePosition() {
   const TacShadowData sd = CurrentShadowData();
   const Integer d = sd.Distance - sd.Blur;
-  if (remembered_ == -777) {
+  // A form stores the position already moved for its shadow.
+  if (remembered_ == -777 || Loading()) {
     remembered_ = d;
     return;
   }

@@ -326,7 +326,8 @@ bool TsSpinButton::PairMessage(TMessage& Message) {
       return false;
     case CM_ENABLEDCHANGED:
       CtlAncestor(Message);
-      DefaultGlyphs();
+      // A form reader sets Enabled after the glyphs it has just read.
+      if (!ComponentState().Contains(csLoading)) DefaultGlyphs();
       return true;
     default:
       return false;

@@ -27,15 +27,19 @@ using Graphics::IdentToColor;
 using Sysutils::SameText;
 using Typinfo::PPropInfo;
 
-// Classes whose registrations other work is completing: listed, not judged.
+// Classes that lose a value on save and reload, listed and not judged
+// until that is mended:
 const std::set<std::string> kPending = {
-    "TsShadow",        "TsCalcEdit",      "TsCheckBox",        "TsColorBox",       "TsComboBox",
-    "TsComboBoxEx",    "TsCurrencyEdit",  "TsCustomColorBox",  "TsCustomComboBox", "TsCustomComboEdit",
-    "TsCustomLabel",   "TsDateEdit",      "TsDecimalSpinEdit", "TsDragBar",        "TsEdit",
-    "TsFilenameEdit",  "TsGauge",         "TsListView",        "TsMaskEdit",       "TsMemo",
-    "TsMonthCalendar", "TsPageControl",   "TsPanel",           "TsRadioButton",    "TsRadioGroup",
-    "TsScrollBox",     "TsShellComboBox", "TsShellListView",   "TsShellTreeView",  "TsSpeedButton",
-    "TsSpinButton",    "TsSpinEdit",      "TsSplitter",        "TsTimePicker",     "TsUpDown",
+    // Align is written after Anchors, and the class library's SetAlign resets
+    // Anchors even while loading.
+    "TsCustomComboEdit",
+    // With YearDigits = dyTwo the stored two-digit EditMask and Text, read
+    // before Date, reload another Date.
+    "TsDateEdit",
+    // The class library's up-down swaps Width and Height when Orientation
+    // loads, so every reload turns it.
+    "TsUpDown",
+    // Loaded overwrites the published Font from the separate normal font.
     "TsWebLabel"};
 
 struct Row {
