@@ -54,6 +54,7 @@ class TacCustomShellComboBox : public TsCustomComboBoxEx, public IacShellView, p
   void SetShellListView(TacCustomShellListView* Value);
   // The list's side of the link the list made (no further calls back).
   void SetListLink(IacShellView* List);
+  void ListLinked(IacShellView* List) override { SetListLink(List); }
   TacShellFolder* RootFolder() const { return rootFolder_; }
 
   TacGetImageIndexEvent OnGetImageIndex;

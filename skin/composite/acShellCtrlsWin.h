@@ -152,6 +152,8 @@ class IacShellView {
   virtual void SetRoot(const TacRoot& Value) = 0;
   virtual void SetPathFromID(PItemIDList ID) = 0;
   virtual bool GetUpdating() = 0;
+  // A list linked itself to this view (a combo box links back).
+  virtual void ListLinked(IacShellView* List) { (void)List; }
 };
 
 // What the tree offers the views it is linked to.

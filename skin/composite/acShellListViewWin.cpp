@@ -9,7 +9,7 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Menus.h"
 #include "classlib/win/PublishFamilies.h"
-#include "skin/composite/acShellComboBoxWin.h"
+#include "skin/controls/sComboBoxesWin.h"
 #include "skin/hooks/acEditWndWin.h"
 #include "skin/hooks/acScrollWin.h"
 
@@ -483,13 +483,13 @@ void TacCustomShellListView::SetComboBox(IacShellView* Value) {
   if (combo_ == Value) return;
   if (combo_) {
     combo_.Component()->RemoveFreeNotification(this);
-    if (auto* c = dynamic_cast<TacCustomShellComboBox*>(combo_.Get())) c->SetListLink(nullptr);
+    combo_->ListLinked(nullptr);
   }
   combo_ = Value;
   if (!Value) return;
   Value->SetRoot(root_);
   // Linked both ways, as the box links itself.
-  if (auto* c = dynamic_cast<TacCustomShellComboBox*>(Value)) c->SetListLink(this);
+  Value->ListLinked(this);
   Value->ViewComponent()->FreeNotification(this);
 }
 
@@ -756,8 +756,8 @@ void Initialization() {
           "ShellTreeView", [](L* l) { return dynamic_cast<TacCustomShellTreeView*>(l->ShellTreeView()); },
           &L::SetTreeView)
       .Prop(
-          "ShellComboBox", [](L* l) { return dynamic_cast<TacCustomShellComboBox*>(l->ShellComboBox()); },
-          [](L* l, TacCustomShellComboBox* v) { l->SetComboBox(v); })
+          "ShellComboBox", [](L* l) { return dynamic_cast<TsCustomComboBoxEx*>(l->ShellComboBox()); },
+          [](L* l, TsCustomComboBoxEx* v) { l->SetComboBox(dynamic_cast<IacShellView*>(v)); })
       .Prop("OnAddFolder", &L::OnAddFolder);
   Typinfo::Register<TsDlgShellListView>();
 }

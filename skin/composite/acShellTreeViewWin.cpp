@@ -5,8 +5,8 @@
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Menus.h"
-#include "skin/composite/acShellComboBoxWin.h"
-#include "skin/composite/acShellListViewWin.h"
+#include "skin/controls/sComboBoxesWin.h"
+#include "skin/composite/sListViewWin.h"
 #include "skin/core/sVclUtilsWin.h"
 
 using namespace Acshellctrls;
@@ -667,11 +667,11 @@ void Initialization() {
       .Default(1)
       .Prop("ShowExt", &T::ShowExt, &T::SetShowExt)
       .Prop(
-          "ShellComboBox", [](T* t) { return dynamic_cast<TacCustomShellComboBox*>(t->ShellComboBox()); },
-          [](T* t, TacCustomShellComboBox* v) { t->SetComboBox(v); })
+          "ShellComboBox", [](T* t) { return dynamic_cast<TsCustomComboBoxEx*>(t->ShellComboBox()); },
+          [](T* t, TsCustomComboBoxEx* v) { t->SetComboBox(dynamic_cast<IacShellView*>(v)); })
       .Prop(
-          "ShellListView", [](T* t) { return dynamic_cast<TacCustomShellListView*>(t->ShellListView()); },
-          [](T* t, TacCustomShellListView* v) { t->SetListView(v); })
+          "ShellListView", [](T* t) { return dynamic_cast<TsCustomListView*>(t->ShellListView()); },
+          [](T* t, TsCustomListView* v) { t->SetListView(dynamic_cast<IacShellView*>(v)); })
       .Inherit("RightClickSelect")
       .Default(1)
       .Prop("OnAddFolder", &T::OnAddFolder);
