@@ -28,11 +28,15 @@ struct MsgSpy {
   TWindowProc old;
   TControl* c = nullptr;
   std::vector<UINT> seen;
-  TDragDockObject* source = nullptr;
+  // The drag object lives on the sender's stack: keep what it said, not it.
+  bool hadSource = false;
+  bool sourceFloating = false;
   void WndProc(TMessage& M) {
     if (M.Msg == CM_DOCKCLIENT || M.Msg == CM_FLOAT) {
       seen.push_back(M.Msg);
-      source = M.Msg == CM_DOCKCLIENT ? TCMDockClient(M).DockSource() : TCMFloat(M).DockSource();
+      TDragDockObject* source = M.Msg == CM_DOCKCLIENT ? TCMDockClient(M).DockSource() : TCMFloat(M).DockSource();
+      hadSource = source != nullptr;
+      sourceFloating = source && source->Floating;
     }
     old(M);
   }
@@ -80,7 +84,7 @@ TEST_F(Docking, FormDocksIntoTheSiteAndFloatsAsItself) {
   HWND before = tool->Handle();
   ASSERT_TRUE(tool->ManualDock(site));
   EXPECT_EQ(siteSpy.seen, std::vector<UINT>{CM_DOCKCLIENT});
-  ASSERT_NE(siteSpy.source, nullptr);
+  ASSERT_TRUE(siteSpy.hadSource);
   ASSERT_EQ(site->added.size(), 1u);
   EXPECT_EQ(site->added[0], tool);
   EXPECT_EQ(site->lastRect, (TRect{0, 0, 120, 80}));
@@ -98,7 +102,8 @@ TEST_F(Docking, FormDocksIntoTheSiteAndFloatsAsItself) {
 
   ASSERT_TRUE(tool->ManualFloat(Bounds(600, 120, 150, 90)));
   EXPECT_EQ(toolSpy.seen, std::vector<UINT>{CM_FLOAT});
-  EXPECT_TRUE(toolSpy.source->Floating);
+  ASSERT_TRUE(toolSpy.hadSource);
+  EXPECT_TRUE(toolSpy.sourceFloating);
   EXPECT_EQ(tool->Parent(), nullptr);
   EXPECT_EQ(tool->HostDockSite(), nullptr);
   EXPECT_TRUE(tool->Floating());
