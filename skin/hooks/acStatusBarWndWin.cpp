@@ -130,6 +130,11 @@ void TacStatusBarWnd::PaintPanels() {
   for (Integer i = 0; i < n; ++i) {
     TRect r;
     PartRect(i, r);
+    // The system keeps a border above its parts for its own painting, which
+    // never runs here: the panels take the bar's height, as the dividers do,
+    // or a bar of the font's height cuts its texts at the bottom.
+    r.Top = 0;
+    r.Bottom = WindowExtent.cy;
     DrawPanel(i, r);
   }
 }

@@ -88,21 +88,31 @@ void TacToolBarWnd::PrepareCache() {
   Acsbutils::PrepareCache(SkinData, WindowHandle, false);
   Acsbutils::UpdateWndCorners(SkinData, 0, this);
   BorderWidth = (WindowExtent.cy - ClientRect.Height()) / 2;
+  POINT o{0, 0};
+  ClientToScreen(WindowHandle, &o);
+  ClientOffset = TPoint(o.x - WindowScreenRect.Left, o.y - WindowScreenRect.Top);
   SkinData->BackgroundStale = false;
 }
 
 void TacToolBarWnd::AC_WMNCPaint() {
-  if (!(GetWindowLongA(WindowHandle, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)) return;
   Acsbutils::InitCtrlData(WindowHandle, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent,
                           PosInParent);
+  // Any frame, not only a client edge: the divider a bar keeps along its
+  // top edge is frame too, and left to the system it stays unpainted.
+  RECT c{};
+  GetClientRect(WindowHandle, &c);
+  if (!(GetWindowLongA(WindowHandle, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) && c.right >= WindowExtent.cx &&
+      c.bottom >= WindowExtent.cy)
+    return;
   if (Updating()) return;
   PrepareCache();
   TBitmap* bmp = SkinData->CacheBitmap;
   if (!bmp) return;
   HDC dc = GetWindowDC(WindowHandle);
   const int saved = SaveDC(dc);
-  Sgraphutils::BitBltBorder(dc, 0, 0, WindowExtent.cx, WindowExtent.cy, bmp->Canvas()->Handle(), 0, 0,
-                            (WindowExtent.cx - ClientRect.Width()) / 2);
+  ExcludeClipRect(dc, ClientOffset.X, ClientOffset.Y, ClientOffset.X + ClientRect.Width(),
+                  ClientOffset.Y + ClientRect.Height());
+  BitBlt(dc, 0, 0, WindowExtent.cx, WindowExtent.cy, bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
   RestoreDC(dc, saved);
   ReleaseDC(WindowHandle, dc);
 }
@@ -127,8 +137,9 @@ void TacToolBarWnd::AC_WMPrint(TMessage& Message) {
   auto* given = reinterpret_cast<HDC>(Message.WParam);
   HDC dc = given ? given : GetDC(WindowHandle);
   if (!dc) return;
-  const Integer b = BorderWidth;
-  BitBlt(dc, 0, 0, cache->Width() - 2 * b, cache->Height() - 2 * b, all->Canvas()->Handle(), b, b, SRCCOPY);
+  // The client's own part of the cache, wherever the frame leaves it.
+  BitBlt(dc, 0, 0, ClientRect.Width(), ClientRect.Height(), all->Canvas()->Handle(), ClientOffset.X,
+         ClientOffset.Y, SRCCOPY);
   if (!given) ReleaseDC(WindowHandle, dc);
   Message.Result = 0;
 }
@@ -136,7 +147,7 @@ void TacToolBarWnd::AC_WMPrint(TMessage& Message) {
 void TacToolBarWnd::DrawButtons(TBitmap* Bmp) {
   const Integer n = Count();
   for (Integer i = 0; i < n; ++i) {
-    DrawBtn(i, Moved(ButtonRect(i), BorderWidth, BorderWidth), Bmp->Canvas()->Handle());
+    DrawBtn(i, Moved(ButtonRect(i), ClientOffset.X, ClientOffset.Y), Bmp->Canvas()->Handle());
   }
 }
 

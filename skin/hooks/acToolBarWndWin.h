@@ -34,6 +34,9 @@ class TacToolBarWnd : public TacMainWnd {
 
   TRect ClientRect{};
   Integer BorderWidth = 0;
+  // Where the client area starts in the window: a bar with its divider has
+  // a frame along its top edge only.
+  TPoint ClientOffset{};
 
  private:
   // The parent is updating or the skin data is.

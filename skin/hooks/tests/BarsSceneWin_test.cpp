@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "classlib/win/Buttons.h"
 #include "classlib/win/ComCtrls.h"
+#include "classlib/win/Graphics.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 #include "testing/skinhost/SkinHost.h"
@@ -23,6 +25,7 @@ namespace bars_scene_test {
 
 // variants/BARS and BARSFORMS (make_test_skins.py), (r, g, b) as 0xRRGGBB.
 constexpr unsigned kPanel = 0xF0D21E;       // STATUSPANELMASK (240, 210, 30)
+constexpr unsigned kStatus = 0x6E3C96;      // STATUSBAR (110, 60, 150)
 constexpr unsigned kToolButton = 0x5A8CC8;  // TOOLBUTTON normal (90, 140, 200)
 constexpr unsigned kTrack = 0x96963C;       // TRACKBAR normal (150, 150, 60)
 constexpr unsigned kChannel = 0xC82828;     // SLIDERCHANNEL normal (200, 40, 40)
@@ -151,6 +154,90 @@ TEST_F(BarsScene, ScenesComeAndGoWithoutLeaks) {
         Skinhost::FreeScene(sc);
       },
       100);
+}
+
+// Rows of the box that hold a pixel other than the given colours.
+int InkRows(const wintest::WindowPixels& w, RECT box, std::initializer_list<unsigned> plain) {
+  int rows = 0;
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x)
+      if (std::find(plain.begin(), plain.end(), w.At(x, y)) == plain.end()) {
+        ++rows;
+        break;
+      }
+  return rows;
+}
+
+// A panel's text shows whole, its descender included: as many rows of ink
+// as the bar's font draws the text with on its own, inside the frame.
+TEST_F(BarsScene, StatusPanelTextIsNotCut) {
+  scene = Skinhost::MakeScene(*def, true, TRect(40, 40, 560, 400));
+  SetWindowPos(scene.Dialog, nullptr, 600, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RedrawWindow(scene.Form->Handle(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Skinhost::Pump();
+  TStatusBar* status = nullptr;
+  for (Integer i = 0; i < scene.Form->ControlCount() && !status; ++i)
+    status = dynamic_cast<TStatusBar*>(scene.Form->Controls(i));
+  ASSERT_NE(status, nullptr);
+  const std::string text = status->Panels()->Items(0)->Text();
+  ASSERT_EQ(text, "Ready");
+
+  // The text on its own, black on white, in the bar's font.
+  wintest::DibPixels alone(200, 60);
+  RECT all{0, 0, 200, 60};
+  FillRect(alone.DC(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SelectObject(alone.DC(), status->Font()->Handle());
+  SetBkMode(alone.DC(), TRANSPARENT);
+  SetTextColor(alone.DC(), RGB(0, 0, 0));
+  TextOutA(alone.DC(), 4, 4, text.c_str(), int(text.size()));
+  int expected = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 200; ++x)
+      if (alone.At(x, y) != 0xFFFFFF) {
+        ++expected;
+        break;
+      }
+  ASSERT_GT(expected, 4);
+
+  const wintest::WindowPixels w = wintest::ReadWindow(status->Handle());
+  RECT part{};
+  SendMessageA(status->Handle(), SB_GETRECT, 0, reinterpret_cast<LPARAM>(&part));
+  RECT wr{};
+  GetWindowRect(status->Handle(), &wr);
+  // Inside the panel's frame (two pixels wide, one in from the part).
+  const RECT inner{part.left + 3, 3, part.right - 3, wr.bottom - wr.top - 3};
+  EXPECT_EQ(InkRows(w, inner, {kStatus}), expected);
+  EXPECT_EQ(InkRows(w, RECT{part.left, 0, part.right, wr.bottom - wr.top}, {kStatus, kPanel}), expected);
+}
+
+// The dialog's tool bar keeps the system's divider as a frame along its top:
+// that frame and the client's right edge show the bar's background, as its
+// middle does, not what the screen held (black).
+TEST_F(BarsScene, ToolBarEdgesShowItsBackground) {
+  scene = Skinhost::MakeScene(*def, true, TRect(40, 40, 560, 400));
+  ASSERT_NE(scene.Dialog, nullptr);
+  SetWindowPos(scene.Dialog, HWND_TOP, 600, 40, 0, 0, SWP_NOSIZE);
+  RedrawWindow(scene.Dialog, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Skinhost::Pump();
+  HWND tools = GetDlgItem(scene.Dialog, 1);
+  ASSERT_NE(Acsbutils::WrapperOf(tools), nullptr);
+  RECT wr{}, cr{};
+  GetWindowRect(tools, &wr);
+  GetClientRect(tools, &cr);
+  const int W = wr.right - wr.left, H = wr.bottom - wr.top;
+  ASSERT_LT(cr.bottom, H);  // the divider's frame
+  RECT last{};
+  SendMessageA(tools, TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&last));
+  ASSERT_LT(last.right + 10, W);
+  const wintest::WindowPixels w = wintest::ReadWindow(tools);
+  const unsigned back = w.At((last.right + W) / 2, H / 2);
+  EXPECT_NE(back, 0u);
+  for (int y : {0, H - int(cr.bottom) - 1})
+    for (int x = 0; x < W; ++x) ASSERT_EQ(w.At(x, y), back) << x << "," << y << " " << Hex(w.At(x, y));
+  for (int x : {W - 2, W - 1})
+    for (int y = 0; y < H; ++y) ASSERT_EQ(w.At(x, y), back) << x << "," << y << " " << Hex(w.At(x, y));
 }
 
 }  // namespace bars_scene_test

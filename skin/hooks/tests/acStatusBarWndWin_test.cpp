@@ -58,11 +58,11 @@ class StatusWrapTest : public ::testing::Test {
   void Print(wintest::DibPixels& dib) {
     SendMessageA(bar->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dib.DC()), PRF_CLIENT | PRF_NONCLIENT);
   }
-  // Part i shrunk by one: the panel's rectangle.
+  // Part i across the bar's height, shrunk by one: the panel's rectangle.
   TRect Panel(int i) {
     RECT r{};
     SendMessageA(bar->Handle(), SB_GETRECT, WPARAM(i), reinterpret_cast<LPARAM>(&r));
-    return Rect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
+    return Rect(r.left + 1, 1, r.right - 1, H() - 1);
   }
   int W() const { return bar->Width(); }
   int H() const { return bar->Height(); }
