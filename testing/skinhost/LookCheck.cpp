@@ -36,11 +36,7 @@ struct TOpen {
   const char* Skin;
   const char* Rule;
 };
-const std::vector<TOpen> kOpen = {
-    // the bars dialog's tool button "One": once 2.82:1 on its face, not yet
-    // looked into (the status bar's text, open before, now reads)
-    {"bars", "default", "contrast"},
-};
+const std::vector<TOpen> kOpen = {};
 
 // The skins every scene is looked at under: the scene's own, a dark one
 // with light texts, a dark one whose buttons leave their text colour to the
@@ -574,6 +570,9 @@ int LookCheck(const std::string& scene, const std::string& skin) {
         found.push_back(
             {"-", "skin", SceneSkin(name, s) + " not loaded" + (problem.empty() ? "" : ": " + problem)});
       } else {
+        // The pointer off every scene window: a control under it paints its
+        // hot look, and where an earlier program left it is chance.
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
         TScene sc = MakeScene(def);
         found = LookAt(sc);
         FreeScene(sc);
