@@ -389,9 +389,14 @@ bool TsCustomComboBoxEx::DrawSkinItem(Integer Index, TRect Rect, uint32_t State,
   }
   bc->Brush()->SetStyle(bsClear);
   if (editPart && ExStyle() == TacExStyle::DropDown) {
-    TRect r = ::Rect(l.TextLeft - 2, 1, l.Work.Right + 2, h - 1);
-    const AnsiString text = Text();
-    Sgraphutils::WriteTextEx(bc, text.c_str(), true, r, Scomboboxes::EditTextFlags, section, true, m);
+    // A shown edit window writes the text itself, a few pixels off this
+    // place: written here too, it shows twice.
+    const HWND edit = HandleAllocated() ? EditHandle() : nullptr;
+    if (!edit || !IsWindowVisible(edit)) {
+      TRect r = ::Rect(l.TextLeft - 2, 1, l.Work.Right + 2, h - 1);
+      const AnsiString text = Text();
+      Sgraphutils::WriteTextEx(bc, text.c_str(), true, r, Scomboboxes::EditTextFlags, section, true, m);
+    }
   } else if (item) {
     TRect r = ::Rect(l.TextLeft, 0, l.Work.Right, h);
     const AnsiString text = item->Caption();

@@ -224,6 +224,49 @@ TEST_F(ComboExTest, ItemsWithIndentAndImages) {
   for (int x : {0, 60, 119}) EXPECT_EQ(before.At(x, 9), Px(1, 2, 3)) << x;
 }
 
+// Columns of the box holding a pixel far darker than the box's light face.
+int InkColumns(const WindowPixels& w, int l, int t, int r, int b) {
+  int n = 0;
+  for (int x = l; x < r; ++x)
+    for (int y = t; y < b; ++y) {
+      const unsigned p = w.At(x, y);
+      if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 100) {
+        ++n;
+        break;
+      }
+    }
+  return n;
+}
+
+// A drop-down box's text shows once, where its edit window writes it: as
+// many columns of ink as the text alone takes in the box's font.
+TEST_F(ComboExTest, DropDownTextShowsOnce) {
+  auto* c = Make(csExDropDown);
+  c->SetItemIndex(0);
+  ShowForm();
+  RedrawWindow(c->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  skintest::Pump();
+  ASSERT_EQ(c->Text(), "One");
+  DibPixels alone(100, 40);
+  const RECT all{0, 0, 100, 40};
+  FillRect(alone.DC(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SelectObject(alone.DC(), c->Font()->Handle());
+  SetBkMode(alone.DC(), TRANSPARENT);
+  SetTextColor(alone.DC(), RGB(0, 0, 0));
+  TextOutA(alone.DC(), 4, 4, "One", 3);
+  int expected = 0;
+  for (int x = 0; x < 100; ++x)
+    for (int y = 0; y < 40; ++y)
+      if (alone.At(x, y) != 0xFFFFFF) {
+        ++expected;
+        break;
+      }
+  ASSERT_GT(expected, 5);
+  const WindowPixels w = ReadWindow(c->Handle());
+  const TRect button = c->ButtonRect();
+  EXPECT_EQ(InkColumns(w, 3, 3, button.Left - 1, c->Height() - 3), expected);
+}
+
 class ComboExSeqTest : public skintest::CtlSeqTest {};
 
 TEST_F(ComboExSeqTest, ExtendedComboBox) {
