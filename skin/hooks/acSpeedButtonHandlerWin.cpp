@@ -177,8 +177,9 @@ void TacSpeedButtonHandler::PrepareCache() {
   const Integer w = Control->Width(), h = Control->Height();
   bmp->SetSize(w, h);
   const Integer state = CurrentState();
-  // A skin without the button's section paints nothing of it: the caption
-  // and glyph go on the parent's background, not on an empty (black) cache.
+  // A skin without the button's section paints nothing of it (the button
+  // paints itself then): the cache shows the parent's background, not an
+  // empty (black) bitmap.
   if (!SkinManager || !SkinManager->IsValidSkinIndex(SkinData->SectionIndex)) {
     if (ci.Ready && ci.Bitmap)
       BitBlt(bmp->Canvas()->Handle(), 0, 0, w, h, ci.Bitmap->Canvas()->Handle(), Control->Left() + ci.OffsetX,
@@ -264,6 +265,10 @@ void TacSpeedButtonHandler::acWndProc(TMessage& Message) {
       }
       break;
     case WM_PAINT:
+      // A skin without the button's section does not serve it: the button
+      // paints itself, face and all, as without a skin (and as a skinned
+      // speed button does then), not a caption on no face.
+      if (!SkinManager || !SkinManager->IsValidSkinIndex(SkinData->SectionIndex)) break;
       AC_WMPaint(Message);
       return;
     case CM_MOUSEENTER:

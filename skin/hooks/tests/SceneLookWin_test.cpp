@@ -105,8 +105,11 @@ TEST(SceneLook, DialogWithoutItsSectionTakesTheFormsLook) {
 
 // A speed button whose section the skin lacks (a flat one's
 // SPEEDBUTTON_SMALL is in no test skin; BAREFORMS has no SPEEDBUTTON either)
-// shows its caption on the form's background, not on a black block.
-TEST(SceneLook, SpeedButtonWithoutItsSectionShowsTheFormBehind) {
+// paints itself as without a skin: a raised one on the system's button face,
+// a flat one its caption on the form's background.
+TEST(SceneLook, SpeedButtonWithoutItsSectionPaintsItsOwnFace) {
+  const COLORREF sys = GetSysColor(COLOR_BTNFACE);
+  const unsigned face = Px(GetRValue(sys), GetGValue(sys), GetBValue(sys));
   for (const char* skin : {"variants/BARSFORMS", "variants/BAREFORMS"}) {
     SCOPED_TRACE(skin);
     TsSkinManager* manager = Skinhost::MakeManager(skin);
@@ -119,10 +122,13 @@ TEST(SceneLook, SpeedButtonWithoutItsSectionShowsTheFormBehind) {
     for (Integer i = 0; i < scene.Form->ControlCount(); ++i) {
       auto* b = dynamic_cast<TSpeedButton*>(scene.Form->Controls(i));
       if (!b || manager->GetSkinIndex(b->Flat() ? "SPEEDBUTTON_SMALL" : "SPEEDBUTTON") >= 0) continue;
-      POINT p{b->Left() + 2, b->Top() + 2};
+      POINT p{b->Left() + 3, b->Top() + 3};
       ClientToScreen(scene.Form->Handle(), &p);
       const unsigned px = ScreenPixel(p.x, p.y);
-      EXPECT_TRUE(px == kForm || px == kFormHot) << b->Caption().c_str() << " " << Hex(px);
+      if (b->Flat())
+        EXPECT_TRUE(px == kForm || px == kFormHot) << b->Caption().c_str() << " " << Hex(px);
+      else
+        EXPECT_EQ(px, face) << b->Caption().c_str() << " " << Hex(px);
       ++checked;
     }
     EXPECT_GT(checked, 0);
