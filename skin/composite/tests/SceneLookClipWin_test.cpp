@@ -306,6 +306,23 @@ TEST(SceneLookClip, DialogsOverTheirFormInTheSkinsFrame) {
   }
 }
 
+// The bars scene's system dialog comes up whole over what it overlaps,
+// clear of the form beside it.
+TEST(SceneLookClip, BarsDialogShownWholeBesideItsForm) {
+  Shown s("variants/BARSFORMS", "bars");
+  ASSERT_NE(s.manager, nullptr);
+  const HWND dialog = s.scene.Dialog;
+  ASSERT_NE(dialog, nullptr);
+  RECT r{}, f{}, common{};
+  GetWindowRect(dialog, &r);
+  GetWindowRect(s.scene.Form->Handle(), &f);
+  EXPECT_FALSE(IntersectRect(&common, &r, &f)) << "the dialog covers its form";
+  for (POINT p : {POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, POINT{r.left + 2, r.top + 2},
+                  POINT{r.right - 3, r.bottom - 3}})
+    EXPECT_EQ(GetAncestor(WindowFromPoint(p), GA_ROOT), dialog)
+        << "the dialog is behind at " << p.x << "," << p.y;
+}
+
 // The calculator a numeric edit drops down shows every button whole: each
 // lies inside its panel, the panel inside the form, and the screen shows
 // the panel at each button's far corner.
