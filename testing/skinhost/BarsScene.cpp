@@ -48,6 +48,8 @@ HWND MakeBarsDialog(HWND form) {
   RECT r{};
   if (dlg && form && GetWindowRect(form, &r))
     SetWindowPos(dlg, nullptr, r.right + 8, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // The form stays the active window, as before the dialog came.
+  if (form) SetActiveWindow(form);
   // Two text buttons on the tool bar: its buttons show in the scene too.
   if (HWND tools = dlg ? GetDlgItem(dlg, 1) : nullptr) {
     SendMessageA(tools, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
