@@ -276,20 +276,53 @@ Integer TacCustomShellListView::OwnerDataFind(TItemFind Find, const AnsiString& 
   return -1;
 }
 
-void TacCustomShellListView::AddColumn(const AnsiString& Caption, Integer Format, Integer Chars) {
+namespace {
+
+// What a list view and its header keep free on each side of a text.
+constexpr Integer kColumnTextMargin = 8;
+
+// The widest date and time the user's formats make, as the shell writes a
+// file's dates into its detail column.
+std::string SampleDate() {
+  SYSTEMTIME st{};
+  st.wYear = 2000;
+  st.wMonth = 12;
+  st.wDay = 28;
+  st.wHour = 22;
+  st.wMinute = 58;
+  st.wSecond = 58;
+  char date[64] = {}, time[64] = {};
+  GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, date, sizeof date);
+  GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &st, nullptr, time, sizeof time);
+  return std::string(date) + " " + time;
+}
+
+}  // namespace
+
+void TacCustomShellListView::AddColumn(const AnsiString& Caption, Integer Format, Integer Chars, bool Date) {
   if (Caption.empty()) return;
   TListColumn* c = Columns()->Add();
   c->SetCaption(Caption);
   c->SetAlignment(Format == 1 ? taRightJustify : Format == 2 ? taCenter : taLeftJustify);
-  SIZE x{};
+  SIZE x{}, caption{}, date{};
   if (HandleAllocated()) {
     HDC dc = GetDC(Handle());
     HGDIOBJ old = SelectObject(dc, Font()->Handle());
     GetTextExtentPoint32A(dc, "X", 1, &x);
+    GetTextExtentPoint32A(dc, Caption.c_str(), int(Caption.size()), &caption);
+    if (Date) {
+      const std::string sample = SampleDate();
+      GetTextExtentPoint32A(dc, sample.c_str(), int(sample.size()), &date);
+    }
     SelectObject(dc, old);
     ReleaseDC(Handle(), dc);
   }
-  c->SetWidth(Chars * (x.cx ? x.cx : 8));
+  // The shell's character counts are too few for its own captions and dates
+  // in some fonts: a column shows at least its caption and, for dates, a
+  // whole date, with the margins the list and its header keep round a text.
+  const Integer margin = caption.cx || date.cx ? 2 * kColumnTextMargin : 0;
+  c->SetWidth(std::max(
+      {Integer(Chars * (x.cx ? x.cx : 8)), Integer(caption.cx) + margin, Integer(date.cx) + margin}));
 }
 
 void TacCustomShellListView::EnumColumns() {
@@ -310,7 +343,8 @@ void TacCustomShellListView::EnumColumns() {
         const bool onByDefault = (state & SHCOLSTATE_ONBYDEFAULT) != 0;
         if (metDefault && !onByDefault) break;
         metDefault = metDefault || onByDefault;
-        AddColumn(StrRetToString(sd.str, nullptr), sd.fmt, sd.cxChar);
+        AddColumn(StrRetToString(sd.str, nullptr), sd.fmt, sd.cxChar,
+                  (state & SHCOLSTATE_TYPEMASK) == SHCOLSTATE_TYPE_DATE);
       }
     } else if (IShellDetails* d = rootFolder_->GetShellDetails()) {
       std::vector<AnsiString> seen;
@@ -330,7 +364,7 @@ void TacCustomShellListView::EnumColumns() {
       if (rootFolder_->Properties().Contains(fpFileSystem)) {
         AddColumn("Size", 1, 10);
         AddColumn("Type", 0, 10);
-        AddColumn("Modified", 0, 14);
+        AddColumn("Modified", 0, 14, true);
       }
     }
   } catch (...) {

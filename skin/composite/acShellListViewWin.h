@@ -91,7 +91,9 @@ class TacCustomShellListView : public TsCustomListView,
   void ClearFolders();
   bool NamesLeadCaptions() const;
   Integer RowImage(TacShellFolder* Item, bool Large);
-  void AddColumn(const AnsiString& Caption, Integer Format, Integer Chars);
+  // A column of the shell's caption, format and width in characters; a date
+  // column is wide enough for a date in the list's font.
+  void AddColumn(const AnsiString& Caption, Integer Format, Integer Chars, bool Date = false);
 
   TacRoot root_ = "rfDesktop";
   TacRoot oldRoot_;

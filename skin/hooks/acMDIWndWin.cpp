@@ -41,6 +41,14 @@ TacMDIWnd::~TacMDIWnd() {
   FormProvider = nullptr;
 }
 
+bool TacMDIWnd::Skinning() const {
+  return TacBaseWnd::Skinning() || (!Detached && ClientSkinData && ClientSkinData->Skinned(false));
+}
+
+bool TacMDIWnd::OwnSkinned() const {
+  return SkinData && SkinData->Skinned(false);
+}
+
 bool TacMDIWnd::MaximizedChild() const {
   TCustomForm* child = ParentForm ? ParentForm->ActiveMDIChild() : nullptr;
   return child && child->HandleAllocated() && IsZoomed(child->Handle());
@@ -177,11 +185,15 @@ bool TacMDIWnd::ClientMessage(TMessage& M) {
         case TacClientPaint::PassOn:
           return false;
         case TacClientPaint::Wall:
+          // Without a section of its own the wrapper has no emulated bars:
+          // the system draws the frame and its bars, the wall's frame goes
+          // over that frame.
+          if (!OwnSkinned()) CallPrevWndProc(h, M.Msg, M.WParam, lp);
           if (HDC dc = GetWindowDC(h)) {
             PaintFrame(dc);
             ReleaseDC(h, dc);
           }
-          Acsbutils::Ac_NCDraw(this, h);
+          if (OwnSkinned()) Acsbutils::Ac_NCDraw(this, h);
           break;
         default:
           break;
@@ -196,7 +208,7 @@ bool TacMDIWnd::ClientMessage(TMessage& M) {
           HDC dc = reinterpret_cast<HDC>(M.WParam);
           const int saved = SaveDC(dc);
           PaintArea(dc, true);
-          Acsbutils::Ac_NCDraw(this, h, dc);
+          if (OwnSkinned()) Acsbutils::Ac_NCDraw(this, h, dc);
           RestoreDC(dc, saved);
           break;
         }

@@ -23,6 +23,9 @@ class TacMDIWnd : public TacBaseWnd {
             bool Repaint = true);
   ~TacMDIWnd() override;
   void acWndProc(TMessage& Message) override;
+  // The wall and frame follow the form's skin data: a skin without the
+  // wrapper's own section still paints them.
+  bool Skinning() const override;
   // The splitters of the form get their background while the active
   // child is maximized (the wall is hidden then).
   void UpdateGraphControls();
@@ -34,6 +37,8 @@ class TacMDIWnd : public TacBaseWnd {
  private:
   Acmdiwnd::TacClientFacts Facts(WPARAM WParam) const;
   bool MaximizedChild() const;
+  // The wrapper's own section is in the skin (its emulated bars).
+  bool OwnSkinned() const;
   TRect ClientInImage() const;
   bool HasMDIArea() const;
   void PaintArea(HDC DC, bool Printing);

@@ -33,13 +33,23 @@ void AddBarsControls(TForm* f) {
   }
 }
 
-HWND MakeBarsDialog() {
-  HWND dlg = CreateSceneDialog(
-      "bars dialog", {
-                         {"ToolbarWindow32", CCS_NORESIZE | CCS_NOPARENTALIGN, 0, "", 5, 5, 150, 14, 1},
-                         {"msctls_trackbar32", TBS_AUTOTICKS, 0, "", 5, 30, 150, 20, 2},
-                         {"msctls_trackbar32", TBS_AUTOTICKS | TBS_VERT, 0, "", 170, 5, 20, 100, 3},
-                     });
+HWND MakeBarsDialog(HWND form) {
+  HWND dlg =
+      CreateSceneDialog("bars dialog",
+                        {
+                            {"ToolbarWindow32", CCS_NORESIZE | CCS_NOPARENTALIGN, 0, "", 5, 5, 150, 14, 1},
+                            {"msctls_trackbar32", TBS_AUTOTICKS, 0, "", 5, 30, 150, 20, 2},
+                            {"msctls_trackbar32", TBS_AUTOTICKS | TBS_VERT, 0, "", 170, 5, 20, 100, 3},
+                        },
+                        200, 110);
+  // Made after the form is shown, beside it: whole on the screen, over
+  // what it overlaps. Not owned by the form: the window hooks leave a
+  // dialog with an owner to its owner's provider.
+  RECT r{};
+  if (dlg && form && GetWindowRect(form, &r))
+    SetWindowPos(dlg, nullptr, r.right + 8, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // The form stays the active window, as before the dialog came.
+  if (form) SetActiveWindow(form);
   // Two text buttons on the tool bar: its buttons show in the scene too.
   if (HWND tools = dlg ? GetDlgItem(dlg, 1) : nullptr) {
     SendMessageA(tools, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);

@@ -53,10 +53,10 @@ const std::vector<DlgItem>& AllControlsItems() {
   return items;
 }
 
-HWND CreateSceneDialog(const char* title, const std::vector<DlgItem>& items) {
+HWND CreateSceneDialog(const char* title, const std::vector<DlgItem>& items, short cx, short cy) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_USEREX_CLASSES | ICC_LINK_CLASS};
   InitCommonControlsEx(&icc);
-  DialogTemplate t(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME, title, 400, 260);
+  DialogTemplate t(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME, title, cx, cy);
   for (const DlgItem& i : items) t.Add(i);
   return CreateDialogIndirectParamA(GetModuleHandleA(nullptr), t.Get(), nullptr, SceneDlgProc, 0);
 }

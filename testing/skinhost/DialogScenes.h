@@ -75,7 +75,7 @@ class DialogTemplate {
 // Item ids start at 1000, in this order.
 const std::vector<DlgItem>& AllControlsItems();
 // A modeless top-level dialog of these items (common controls registered
-// first); null when it cannot be made.
-HWND CreateSceneDialog(const char* title, const std::vector<DlgItem>& items);
+// first), of the size given in dialog units; null when it cannot be made.
+HWND CreateSceneDialog(const char* title, const std::vector<DlgItem>& items, short cx = 400, short cy = 260);
 
 }  // namespace Skinhost

@@ -225,7 +225,6 @@ TScene MakeScene(const TSceneDef& def, bool show, TRect bounds) {
   if (std::string(def.Name) == "bars") {
     SetBarsLists(Sskinmanager::DefaultManager);
     AddBarsControls(sc.Form);
-    if (show) sc.Dialog = MakeBarsDialog();
   }
   // end tool, status and track bars
   if (const TUpperScene* upper = FindUpperScene(def.Name))
@@ -241,6 +240,8 @@ TScene MakeScene(const TSceneDef& def, bool show, TRect bounds) {
       if (auto* f = dynamic_cast<TCustomForm*>(sc.Form->Components(i));
           f && f->HandleAllocated() && f->Visible())
         SetWindowPos(f->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // tool, status and track bars: the dialog comes from the shown form
+    if (std::string(def.Name) == "bars") sc.Dialog = MakeBarsDialog(sc.Form->Handle());
   }
   if (def.FormStyle == fsMDIForm && show) {
     sc.Child = new TForm(Forms::Application, 1);

@@ -79,10 +79,11 @@ void AddAdapterControls(TForm* form);
 
 // tool, status and track bars: the scene "bars" holds a status bar with
 // panels and two speed buttons, listed for the adapter, and a system dialog
-// (the scene's Dialog) with a native tool bar and two track bars.
+// (the scene's Dialog) with a native tool bar and two track bars, made
+// once the form is shown and placed beside it.
 void SetBarsLists(TsSkinManager* manager);
 void AddBarsControls(TForm* form);
-HWND MakeBarsDialog();
+HWND MakeBarsDialog(HWND form);
 // end tool, status and track bars
 
 // Scenes of the layers above the window hooks (skinned and composite

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "classlib/win/Forms.h"
+#include "skin/composite/acPathDialogWin.h"
 #include "skin/composite/sColorDialog.h"
 #include "skin/composite/sColorDialogWin.h"
 #include "skin/composite/sDialogsWin.h"
@@ -229,4 +230,52 @@ TEST_F(DialogDrivenTest, PaletteRingFieldAndStripReadBack) {
   EXPECT_EQ(skintest::ClientPixel(f->GradPanel->Handle(), 10, StripHeight - 1), skintest::Px(0, 0, 0));
   System::Free(f);
   skintest::Pump();
+}
+
+// A dialog opened from the active form comes up over it: the screen at the
+// dialog's centre belongs to the dialog, whichever form calls it (here one
+// that covers the screen).
+TEST_F(DialogDrivenTest, DialogsComeUpOverTheFormThatOpenedThem) {
+  const struct {
+    const char* name;
+    std::function<TForm*()> form;
+    std::function<bool()> execute;
+    std::function<void(TForm*)> cancel;
+  } cases[] = {
+      {"colour", [] { return static_cast<TForm*>(Scolordialog::sColorDialogForm); },
+       [this] { return System::Create<TsColorDialog>(form)->Execute(); },
+       [](TForm* f) {
+         SendMessageA(static_cast<TsColorDialogForm*>(f)->sBitBtn2->Handle(), BM_CLICK, 0, 0);
+       }},
+      {"path", [] { return static_cast<TForm*>(Acpathdialog::PathDialogForm); },
+       [this] { return System::Create<TsPathDialog>(form)->Execute(); },
+       [](TForm* f) { SendMessageA(static_cast<TPathDialogForm*>(f)->sBitBtn2->Handle(), BM_CLICK, 0, 0); }},
+  };
+  const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  form->SetBounds(0, 0, sw, sh);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  skintest::Pump();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND dialog = nullptr, atCentre = nullptr;
+    colordialog_driven_test::Driver driver(
+        [&] {
+          TForm* f = c.form();
+          return f && f->HandleAllocated() && IsWindowVisible(f->Handle());
+        },
+        [&] {
+          TForm* f = c.form();
+          dialog = f->Handle();
+          RECT r{};
+          GetWindowRect(dialog, &r);
+          atCentre =
+              GetAncestor(WindowFromPoint(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}), GA_ROOT);
+          c.cancel(f);
+        });
+    EXPECT_FALSE(c.execute());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(atCentre, dialog) << "the dialog is behind "
+                                << (atCentre == form->Handle() ? "its form" : "a window");
+  }
 }

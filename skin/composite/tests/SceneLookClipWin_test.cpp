@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "skin/composite/acShellListViewWin.h"
 #include "skin/composite/sCalcUnitWin.h"
 #include "skin/composite/sColorDialogWin.h"
 #include "skin/composite/sCurrencyEditWin.h"
@@ -305,6 +306,23 @@ TEST(SceneLookClip, DialogsOverTheirFormInTheSkinsFrame) {
   }
 }
 
+// The bars scene's system dialog comes up whole over what it overlaps,
+// clear of the form beside it.
+TEST(SceneLookClip, BarsDialogShownWholeBesideItsForm) {
+  Shown s("variants/BARSFORMS", "bars");
+  ASSERT_NE(s.manager, nullptr);
+  const HWND dialog = s.scene.Dialog;
+  ASSERT_NE(dialog, nullptr);
+  RECT r{}, f{}, common{};
+  GetWindowRect(dialog, &r);
+  GetWindowRect(s.scene.Form->Handle(), &f);
+  EXPECT_FALSE(IntersectRect(&common, &r, &f)) << "the dialog covers its form";
+  for (POINT p : {POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, POINT{r.left + 2, r.top + 2},
+                  POINT{r.right - 3, r.bottom - 3}})
+    EXPECT_EQ(GetAncestor(WindowFromPoint(p), GA_ROOT), dialog)
+        << "the dialog is behind at " << p.x << "," << p.y;
+}
+
 // The calculator a numeric edit drops down shows every button whole: each
 // lies inside its panel, the panel inside the form, and the screen shows
 // the panel at each button's far corner.
@@ -367,4 +385,44 @@ TEST(SceneLookClip, SplitterBetweenWhatItSplits) {
     after = after || c->Left() == sp->Left() + sp->Width();
   }
   EXPECT_TRUE(before && after) << "at " << sp->Left() << " of a " << p->Width() << " wide parent";
+}
+
+// The shell list's columns show their captions and the date column a whole
+// date: the date cell's ink is as wide as the date in the list's font (a
+// cut date ends in an ellipsis, narrower), and it ends inside the column.
+TEST(SceneLookClip, ShellListColumnsFitCaptionsAndDates) {
+  for (const char* skin : kSkins) {
+    SCOPED_TRACE(skin);
+    Shown s(skin, "shelllist");
+    ASSERT_NE(s.manager, nullptr);
+    auto* l = dynamic_cast<TsShellListView*>(s.scene.Form->FindComponent("ShellList"));
+    ASSERT_NE(l, nullptr);
+    ASSERT_GT(l->FolderCount(), 0);
+    const HWND h = l->Handle();
+    const HFONT font = HFONT(l->Font()->Handle());
+    int dates = 0;
+    for (Integer c = 0; c < l->Columns()->Count(); ++c) {
+      const std::string caption = l->Columns()->Items(c)->Caption();
+      const int width = int(SendMessageA(h, LVM_GETCOLUMNWIDTH, WPARAM(c), 0));
+      // The header keeps three edges free on each side of its caption.
+      EXPECT_GE(width, TextSize(font, caption).cx + 6 * GetSystemMetrics(SM_CXEDGE)) << caption;
+      if (c == 0) continue;
+      const std::string text = l->GetFolder(0)->GetDetails(c);
+      if (text.find(':') == std::string::npos) continue;
+      ++dates;
+      RECT cell{};
+      cell.top = c;
+      cell.left = LVIR_LABEL;
+      ASSERT_TRUE(SendMessageA(h, LVM_GETSUBITEMRECT, 0, LPARAM(&cell)));
+      POINT o{0, 0};
+      ClientToScreen(h, &o);
+      const Shot shot(RECT{o.x + cell.left, o.y + cell.top, o.x + cell.right, o.y + cell.bottom});
+      const unsigned bg = shot.At(shot.W() - 1, 0);
+      const Ink ink = InkIn(shot, RECT{0, 0, shot.W(), shot.H()}, [&](unsigned p) { return p != bg; });
+      const int want = TextSize(font, text).cx;
+      EXPECT_GE(ink.Last - ink.First + 1, want - 3) << caption << " \"" << text << "\" cut in " << width;
+      EXPECT_LT(ink.Last, shot.W() - 1) << caption << " \"" << text << "\"";
+    }
+    EXPECT_EQ(dates, 1);
+  }
 }

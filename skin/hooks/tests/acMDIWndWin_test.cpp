@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "classlib/win/Forms.h"
 #include "classlib/win/Menus.h"
 #include "skin/core/Smessages.h"
@@ -217,6 +220,45 @@ TEST_F(MDIClientTest, FiftyChildrenOpenedAndClosedLeaveNothing) {
       },
       50);
   EXPECT_NE(Support()->Wrapper, nullptr);
+}
+
+// A skin with frame sections only (variants/BAREFORMS, without the
+// wrapper's own section) still wears the client in the form's picture, as
+// a skin with that section does: its 2-pixel frame shows the picture there
+// (the border FORMBORDER, active (30, 150, 30), inactive (150, 30, 30), or
+// FORM's colour below the title) and its wall FORM's colour (0x00604020, hot 0x00A08060), not the
+// system's client edge and workspace.
+TEST(MDIClientBare, FrameAndWallFromTheFormsPicture) {
+  TsSkinManager* manager = Skinhost::MakeManager("variants/BAREFORMS");
+  ASSERT_NE(manager, nullptr);
+  ASSERT_LT(manager->GetSkinIndex("CHECKBOX"), 0);
+  ASSERT_EQ(Forms::Application->MainForm(), nullptr);
+  Skinhost::TScene sc = Skinhost::MakeScene(*Skinhost::FindScene("mdi"), true, TRect(20, 20, 640, 500));
+  ASSERT_NE(sc.Child, nullptr);
+  SetForegroundWindow(sc.Form->Handle());
+  Skinhost::Pump();
+  RECT r{};
+  GetWindowRect(sc.Form->ClientHandle(), &r);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  wintest::DibPixels px(w, h);
+  HDC screen = GetDC(nullptr);
+  BitBlt(px.DC(), 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  auto in = [&](POINT p, std::initializer_list<unsigned> want) {
+    const unsigned got = px.At(p.x, p.y) & 0xFFFFFF;
+    return std::find(want.begin(), want.end(), got) != want.end();
+  };
+  // Both frame rows and columns on every side clear of the child.
+  for (POINT p : {POINT{w - 20, 0}, POINT{w - 20, 1}, POINT{0, h - 30}, POINT{1, h - 30}, POINT{w - 1, h / 2},
+                  POINT{w - 2, h / 2}, POINT{w / 2, h - 1}, POINT{w / 2, h - 2}})
+    EXPECT_TRUE(in(p, {Rgb(30, 150, 30), Rgb(150, 30, 30), Rgb(0x20, 0x40, 0x60), Rgb(0x60, 0x80, 0xA0)}))
+        << "frame at " << p.x << "," << p.y << ": " << std::hex << px.At(p.x, p.y);
+  for (POINT p : {POINT{w - 20, h - 20}, POINT{w / 2, h - 10}, POINT{w - 10, h / 2}})
+    EXPECT_TRUE(in(p, {Rgb(0x20, 0x40, 0x60), Rgb(0x60, 0x80, 0xA0)}))
+        << "wall at " << p.x << "," << p.y << ": " << std::hex << px.At(p.x, p.y);
+  Skinhost::FreeScene(sc);
+  System::Free(manager);
+  Skinhost::Pump();
 }
 
 }  // namespace mditest
