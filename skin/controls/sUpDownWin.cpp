@@ -135,6 +135,14 @@ void TsUpDown::DrawBtn(TBitmap* Bitmap, TsBtnKind Kind) {
     TacRaster holder;
     const TacBGRaster bg = Salphagraph::BGOf(Acntutils::MakeCacheInfo(Bitmap, 0, 0), holder);
     Salphagraph::DrawSkinGlyph(target, p, state, 1, Skinpaintmanager::ImageOfOwner(md), bg);
+  } else {
+    // No arrow image in the skin: each half still shows which way it goes.
+    const Sgraphutils::TacArrowDir dir = Kind == sbkTop      ? Sgraphutils::TacArrowDir::Up
+                                         : Kind == sbkBottom ? Sgraphutils::TacArrowDir::Down
+                                         : Kind == sbkLeft   ? Sgraphutils::TacArrowDir::Left
+                                                             : Sgraphutils::TacArrowDir::Right;
+    Sgraphutils::DrawSystemArrow(Bitmap->Canvas(), Rect(0, 0, w, h), dir,
+                                 Sgraphutils::SectionTextColor(m, section, state, clBtnText));
   }
   if (!LooksDisabled(Kind, f, Enabled())) return;
   if (ci.Ready)

@@ -388,6 +388,8 @@ void DrawSystemArrow(TCanvas* canvas, const TRect& r, TacArrowDir dir, TColor co
       a[0] = {x + 1, y + 1}, a[1] = {x + 1, y + 7}, a[2] = {x + 4, y + 4};
       break;
   }
+  // A painter before may have left the pen clear (the text's focus frame).
+  canvas->Pen()->SetStyle(psSolid);
   canvas->Pen()->SetColor(color);
   canvas->Brush()->SetStyle(bsSolid);
   canvas->Brush()->SetColor(color);
@@ -397,6 +399,8 @@ void DrawSystemArrow(TCanvas* canvas, const TRect& r, TacArrowDir dir, TColor co
 void DrawSystemCheck(TCanvas* canvas, const TRect& r, bool radio, Integer mark, TColor color) {
   if (!canvas) return;
   const Integer x = r.Left, y = r.Top;
+  // The frame is the pen's: a caption drawn before leaves it clear.
+  canvas->Pen()->SetStyle(psSolid);
   canvas->Pen()->SetColor(color);
   canvas->Brush()->SetStyle(bsClear);
   if (radio)

@@ -12,6 +12,7 @@ using namespace Sysutils;
 #include "skin/core/Acntutils.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/graphics/sAlphaGraph.h"
+#include "skin/graphics/sGraphUtils.h"
 
 using Acraster::ColorToRGB;
 
@@ -19,20 +20,7 @@ namespace {
 
 constexpr size_t MaxImageFileSize = TacRaster::MaxBytes;
 
-// How light a colour ($00BBGGRR) looks, 0 (black) to 1 (white).
-double Lightness(TColor c) {
-  auto lin = [](uint32_t v) {
-    const double x = v / 255.0;
-    return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-  };
-  const uint32_t u = uint32_t(c);
-  return 0.2126 * lin(u & 0xFF) + 0.7152 * lin((u >> 8) & 0xFF) + 0.0722 * lin((u >> 16) & 0xFF);
-}
-
-double Contrast(TColor a, TColor b) {
-  const double la = Lightness(a), lb = Lightness(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using Sgraphutils::ColourContrast;
 
 // The text colour of a section that gives none (nor its parents): black as
 // ever where it reads on the section's face, else the skin's own text colour
@@ -40,9 +28,9 @@ double Contrast(TColor a, TColor b) {
 // colour would otherwise get black text).
 TColor ReadableText(TColor face, TColor skinText) {
   constexpr double readable = 3.0;
-  if (Contrast(0, face) >= readable) return 0;
+  if (ColourContrast(0, face) >= readable) return 0;
   const TColor other = skinText >= 0 ? ColorToRGB(skinText) : TColor(0xFFFFFF);
-  return Contrast(other, face) >= Contrast(0xFFFFFF, face) ? other : TColor(0xFFFFFF);
+  return ColourContrast(other, face) >= ColourContrast(0xFFFFFF, face) ? other : TColor(0xFFFFFF);
 }
 
 struct Loader {

@@ -73,6 +73,24 @@ uint32_t SwapInteger(uint32_t v) {
   return (v % 256) * 65536 + ((v >> 8) % 256) * 256 + (v >> 16);
 }
 
+namespace {
+
+double Lightness(TColor c) {
+  auto lin = [](uint32_t v) {
+    const double x = v / 255.0;
+    return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+  };
+  const uint32_t u = uint32_t(c);
+  return 0.2126 * lin(u & 0xFF) + 0.7152 * lin((u >> 8) & 0xFF) + 0.0722 * lin((u >> 16) & 0xFF);
+}
+
+}  // namespace
+
+double ColourContrast(TColor a, TColor b) {
+  const double la = Lightness(a), lb = Lightness(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 TColor ChangeBrightness(TColor color, int32_t amount) {
   if (amount == 0) return color;
   uint8_t ch[3] = {RedOf(color), GreenOf(color), BlueOf(color)};

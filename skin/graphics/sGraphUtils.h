@@ -27,6 +27,9 @@ struct THsvRec {
 namespace Sgraphutils {
 
 uint32_t SwapInteger(uint32_t v);
+// How far apart two colours ($00BBGGRR) are in lightness: 1 (alike) to 21
+// (black and white), either way round.
+double ColourContrast(TColor a, TColor b);
 
 TColor ChangeBrightness(TColor color, int32_t amount);
 TColor ChangeSaturation(TColor color, int32_t amount);

@@ -244,9 +244,14 @@ void TacSBWnd::DrawBtn(Acsbutils::TacBarPiece Piece, const TRect& Item, const TR
   if (m->IsValidSkinIndex(s.section))
     Sgraphutils::PaintItemFast(s.section, s.border, s.texture, s.hot, s.name, GlyphBG, true, State, Item,
                                Point(0, 0), Bmp, m);
+  else
+    Acsbutils::DrawSystemFace(Bmp, Item);
   // The glyph's background is the bar as painted so far.
   GlyphBG.Bitmap = Bmp;
-  if (!m->IsValidImgIndex(s.glyph)) return;
+  if (!m->IsValidImgIndex(s.glyph)) {
+    Acsbutils::DrawArrowWithoutGlyph(Bmp, m, s, Piece, Ctl.Vertical, State, GlyphRect);
+    return;
+  }
   const TsMaskData& md = m->Images[size_t(s.glyph)];
   const Integer gw = GlyphRect.Width(), gh = GlyphRect.Height();
   if (!md.Bitmap) {
@@ -286,10 +291,13 @@ void TacSBWnd::DrawSlider(TBitmap* Bmp) {
   BitBlt(tmp->Canvas()->Handle(), 0, 0, r.Width(), r.Height(), Bmp->Canvas()->Handle(), r.Left, r.Top,
          SRCCOPY);
   GlyphBG = Acntutils::MakeCacheInfo(Bmp);
-  const Acsbutils::TPieceSkin s = Acsbutils::PieceSkin(m, TacBarPiece::Thumb, Ctl.Vertical);
+  // The bar stands on its own: its thumb need stand out from its track only.
+  const Acsbutils::TPieceSkin s = Acsbutils::ThumbSkin(m, Ctl.Vertical, -1);
   if (m->IsValidSkinIndex(s.section))
     Sgraphutils::PaintItemFast(s.section, s.border, s.texture, s.hot, s.name, GlyphBG, true, StateSlider,
                                Rect(0, 0, r.Width(), r.Height()), Point(r.Left, r.Top), tmp.get(), m);
+  else
+    Acsbutils::DrawSystemFace(tmp.get(), Rect(0, 0, r.Width(), r.Height()));
   BitBlt(Bmp->Canvas()->Handle(), r.Left, r.Top, r.Width(), r.Height(), tmp->Canvas()->Handle(), 0, 0,
          SRCCOPY);
   GlyphBG.Bitmap = Bmp;

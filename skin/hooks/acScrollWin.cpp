@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "classlib/win/Controls.h"
 #include "classlib/win/Graphics.h"
@@ -125,12 +126,22 @@ void DrawGlyph(TBitmap* bmp, TsSkinManager* m, Integer image, Integer state, con
 
 // One piece into the bar's bitmap. Arrows and the thumb are composed on
 // their own bitmap over what the bar holds under them.
-void PaintPiece(TBitmap* bmp, TsSkinManager* m, const TCacheInfo& ci, const Acsbutils::TacPiece& p, bool vertical) {
-  const TPieceSkin s = PieceSkin(m, p.Piece, vertical);
-  if (!m->IsValidSkinIndex(s.section) || p.R.IsEmpty()) return;
+void PaintPiece(TBitmap* bmp, TsSkinManager* m, const TCacheInfo& ci, const Acsbutils::TacPiece& p,
+                bool vertical, TColor beside) {
+  const bool thumb = p.Piece == TacBarPiece::Thumb;
+  const TPieceSkin s = thumb ? ThumbSkin(m, vertical, beside) : PieceSkin(m, p.Piece, vertical);
+  if (p.R.IsEmpty()) return;
+  if (!m->IsValidSkinIndex(s.section)) {
+    // A thumb or an arrow without a face of the skin: the system's, so the
+    // bar still shows where it is and which way it scrolls.
+    if (p.Piece == TacBarPiece::TrackBefore || p.Piece == TacBarPiece::TrackAfter) return;
+    DrawSystemFace(bmp, p.R);
+    DrawArrowWithoutGlyph(bmp, m, s, p.Piece, vertical, p.State, p.R);
+    return;
+  }
   if (p.Piece == TacBarPiece::TrackBefore || p.Piece == TacBarPiece::TrackAfter) {
-    Sgraphutils::PaintItemFast(s.section, s.border, s.texture, s.hot, s.name, ci, true, p.State, p.R, p.Origin,
-                               bmp, m);
+    Sgraphutils::PaintItemFast(s.section, s.border, s.texture, s.hot, s.name, ci, true, p.State, p.R,
+                               p.Origin, bmp, m);
     return;
   }
   std::unique_ptr<TBitmap> tmp(Sgraphutils::CreateBmp32(p.R.Width(), p.R.Height()));
@@ -141,8 +152,18 @@ void PaintPiece(TBitmap* bmp, TsSkinManager* m, const TCacheInfo& ci, const Acsb
   Acsbutils::TacPiece atZero = p;
   atZero.R = local;
   DrawGlyph(tmp.get(), m, s.glyph, p.State, GlyphStrip(atZero, vertical, Sconst::acScrollBtnLength));
+  DrawArrowWithoutGlyph(tmp.get(), m, s, p.Piece, vertical, p.State, local);
   BitBlt(bmp->Canvas()->Handle(), p.R.Left, p.R.Top, p.R.Width(), p.R.Height(), tmp->Canvas()->Handle(), 0, 0,
          SRCCOPY);
+}
+
+// What the bar lies next to: the face of the scrolled window's section, the
+// system's window colour without one.
+TColor BesideColour(HWND h, TsSkinManager* m) {
+  TacScrollWnd* w = Ac_GetScrollWndFromHwnd(h);
+  const Integer section = w && w->SkinData ? w->SkinData->SectionIndex : -1;
+  if (m->IsValidSkinIndex(section)) return m->Sections[size_t(section)].Color;
+  return Graphics::ColorToRGB(clWindow);
 }
 
 TCacheInfo BackgroundOf(HWND h) {
@@ -830,7 +851,9 @@ TacBarLayout BarLayoutOf(TacScrollBar* Bar, HWND Handle, const TRect& R, bool& a
 void PaintPlan(const TacBarPlan& plan, TsSkinManager* m, HWND Handle, HDC DC, const TRect& R, bool vertical) {
   std::unique_ptr<TBitmap> bmp(Sgraphutils::CreateBmp32(R.Width(), R.Height()));
   const TCacheInfo ci = BackgroundOf(Handle);
-  for (Integer i = 0; i < plan.Count; ++i) PaintPiece(bmp.get(), m, ci, plan.Pieces[size_t(i)], vertical);
+  const TColor beside = BesideColour(Handle, m);
+  for (Integer i = 0; i < plan.Count; ++i)
+    PaintPiece(bmp.get(), m, ci, plan.Pieces[size_t(i)], vertical, beside);
   if (plan.Fade) FadeDisabled(bmp.get(), Handle, R);
   BitBlt(DC, R.Left, R.Top, R.Width(), R.Height(), bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
@@ -987,6 +1010,57 @@ void ScrollsFinalization() {
 }  // namespace Acsbutils
 
 namespace Acsbutils {
+
+void DrawArrowWithoutGlyph(TBitmap* bmp, TsSkinManager* m, const TPieceSkin& s, TacBarPiece piece,
+                           bool vertical, Integer state, const TRect& r) {
+  if (!bmp || !m || m->IsValidImgIndex(s.glyph) || r.IsEmpty()) return;
+  if (piece != TacBarPiece::FirstArrow && piece != TacBarPiece::SecondArrow) return;
+  using Sgraphutils::TacArrowDir;
+  const bool first = piece == TacBarPiece::FirstArrow;
+  const TacArrowDir dir = vertical ? (first ? TacArrowDir::Up : TacArrowDir::Down)
+                                   : (first ? TacArrowDir::Left : TacArrowDir::Right);
+  Sgraphutils::DrawSystemArrow(
+      bmp->Canvas(), r, dir,
+      Sgraphutils::SectionTextColor(m, s.section, state, Graphics::ColorToRGB(clBtnText)));
+}
+
+namespace {
+
+// Whether a section's face can be told from the colours round it: a frame
+// image of its own does, a plain face must differ enough in lightness.
+bool FaceStandsOut(TsSkinManager* m, Integer section, const std::vector<TColor>& round) {
+  if (!m->IsValidSkinIndex(section)) return false;
+  const TsGeneralData& g = m->Sections[size_t(section)];
+  if (m->IsValidImgIndex(g.BorderImage)) return true;
+  for (TColor c : round)
+    if (Sgraphutils::ColourContrast(g.Color, c) < 1.25) return false;
+  return true;
+}
+
+}  // namespace
+
+TPieceSkin ThumbSkin(TsSkinManager* m, bool vertical, TColor beside) {
+  std::vector<TColor> round;
+  if (beside >= 0) round.push_back(beside);
+  for (TacBarPiece track : {TacBarPiece::TrackBefore, TacBarPiece::TrackAfter}) {
+    const Integer t = PieceSkin(m, track, vertical).section;
+    if (m->IsValidSkinIndex(t)) round.push_back(m->Sections[size_t(t)].Color);
+  }
+  const TPieceSkin own = PieceSkin(m, TacBarPiece::Thumb, vertical);
+  if (FaceStandsOut(m, own.section, round)) return own;
+  TPieceSkin arrow = PieceSkin(m, TacBarPiece::FirstArrow, vertical);
+  arrow.glyph = -1;  // the arrow's face, not its arrow
+  if (FaceStandsOut(m, arrow.section, round)) return arrow;
+  return TPieceSkin{};
+}
+
+void DrawSystemFace(TBitmap* bmp, const TRect& r) {
+  if (!bmp || r.IsEmpty()) return;
+  HDC dc = bmp->Canvas()->Handle();
+  RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+  Sgraphutils::FillDC(dc, r, Graphics::ColorToRGB(clBtnFace));
+  DrawEdge(dc, &rc, EDGE_RAISED, BF_RECT);
+}
 
 TPieceSkin PieceSkin(TsSkinManager* m, TacBarPiece piece, bool vertical) {
   const TConstantSkinData& f = m->FixedIndexes;

@@ -45,8 +45,8 @@ class TacScrollBar : public TObject {
 class TacScrollWnd : public TacMainWnd {
   MX_CLASS(TacScrollWnd, TacMainWnd)
  public:
-  TacScrollWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const std::string& ASection,
-               bool Repaint = true);
+  TacScrollWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
+               const std::string& ASection, bool Repaint = true);
   ~TacScrollWnd() override;
   void AttachWindow(bool Repaint) override;
   void acWndProc(TMessage& Message) override;
@@ -89,6 +89,19 @@ struct TPieceSkin {
   std::string name;
 };
 TPieceSkin PieceSkin(TsSkinManager* m, TacBarPiece piece, bool vertical);
+// An arrow piece whose skin has no glyph image gets the system's arrow in
+// its section's text colour (the system's button text without a section),
+// centred in r of bmp; other pieces nothing.
+void DrawArrowWithoutGlyph(TBitmap* bmp, TsSkinManager* m, const TPieceSkin& s, TacBarPiece piece,
+                           bool vertical, Integer state, const TRect& r);
+// The skin a bar's thumb paints with: its own section when its face stands
+// out from the bar's track and from `beside` (the window next to the bar;
+// a negative colour for none), else the bar's first arrow's section when that
+// does; section -1 when neither does or the skin has neither.
+TPieceSkin ThumbSkin(TsSkinManager* m, bool vertical, TColor beside);
+// The system's button face, raised, over r of bmp: a thumb or an arrow
+// button the skin gives no visible face.
+void DrawSystemFace(TBitmap* bmp, const TRect& r);
 
 // Creates the bars and attaches the wrapper (the wrapper's AttachWindow).
 void InitializeACScrolls(TacScrollWnd* ListSW, HWND Handle, bool Repaint);

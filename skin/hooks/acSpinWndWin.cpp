@@ -81,7 +81,16 @@ void TacSpinWnd::PrepareCache() {
     const TRect& r = buttons[i];
     Sgraphutils::PaintItem(SkinData, ci, true, states[i], r,
                            TPoint(PosInParent.X + r.Left, PosInParent.Y + r.Top), bmp, false);
-    if (!m->IsValidImgIndex(arrows[i])) continue;
+    if (!m->IsValidImgIndex(arrows[i])) {
+      // No arrow image in the skin: each half still shows which way it goes.
+      using Sgraphutils::TacArrowDir;
+      const TacArrowDir dir = vertical ? (i == 0 ? TacArrowDir::Up : TacArrowDir::Down)
+                                       : (i == 0 ? TacArrowDir::Left : TacArrowDir::Right);
+      Sgraphutils::DrawSystemArrow(bmp->Canvas(), r, dir,
+                                   Sgraphutils::SectionTextColor(m, SkinData->SectionIndex, states[i],
+                                                                 Graphics::ColorToRGB(clBtnText)));
+      continue;
+    }
     const TsMaskData& md = m->Images[size_t(arrows[i])];
     const Integer aw = Smaskdata::WidthOfImage(md), ah = Smaskdata::HeightOfImage(md);
     if (aw <= 0 || ah <= 0) continue;

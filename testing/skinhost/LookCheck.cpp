@@ -465,6 +465,62 @@ bool SamePixels(const TRaster& r, TBox a, TBox b) {
   return true;
 }
 
+// The arrow buttons of a window's scroll bars and of an up-down: the square
+// at each end of a bar (as long as the bar is thick), each half of an
+// up-down; inside by a few pixels, clear of the button's frame.
+struct TArrows {
+  std::vector<std::pair<std::string, TBox>> Boxes;
+};
+
+void AddArrow(TArrows& a, const std::string& name, TBox b, HWND w) {
+  const int in = std::min(b.W(), b.H()) >= 12 ? 3 : 1;
+  a.Boxes.push_back({name, ClipToWindows({b.L + in, b.T + in, b.R - in, b.B - in}, w)});
+}
+
+BOOL CALLBACK ArrowChild(HWND w, LPARAM arg) {
+  auto* a = reinterpret_cast<TArrows*>(arg);
+  if (!IsWindowVisible(w)) return TRUE;
+  char cls[64] = {}, text[256] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  GetWindowTextA(w, text, sizeof text);
+  const TBox wb = ScreenBox(w, false);
+  if (_stricmp(cls, UPDOWN_CLASSA) == 0 || _stricmp(cls, "TsUpDown") == 0) {
+    if (!(GetWindowLongA(w, GWL_STYLE) & UDS_HORZ)) {
+      AddArrow(*a, Name("up-down's upper half", cls), {wb.L, wb.T, wb.R, wb.T + wb.H() / 2}, w);
+      AddArrow(*a, Name("up-down's lower half", cls), {wb.L, wb.T + wb.H() / 2, wb.R, wb.B}, w);
+    } else {
+      AddArrow(*a, Name("up-down's left half", cls), {wb.L, wb.T, wb.L + wb.W() / 2, wb.B}, w);
+      AddArrow(*a, Name("up-down's right half", cls), {wb.L + wb.W() / 2, wb.T, wb.R, wb.B}, w);
+    }
+    return TRUE;
+  }
+  for (const LONG id : {OBJID_VSCROLL, OBJID_HSCROLL}) {
+    SCROLLBARINFO si{};
+    si.cbSize = sizeof si;
+    if (!GetScrollBarInfo(w, id, &si) ||
+        (si.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_UNAVAILABLE)))
+      continue;
+    const RECT& b = si.rcScrollBar;
+    const bool vertical = id == OBJID_VSCROLL;
+    const int across = vertical ? int(b.right - b.left) : int(b.bottom - b.top);
+    const int along = vertical ? int(b.bottom - b.top) : int(b.right - b.left);
+    if (across < 8 || along < 3 * across) continue;
+    const std::string bar = std::string(vertical ? "vertical" : "horizontal") + " scroll bar of";
+    if (vertical) {
+      AddArrow(*a, Name(("first arrow of the " + bar).c_str(), cls),
+               {int(b.left), int(b.top), int(b.right), int(b.top) + across}, w);
+      AddArrow(*a, Name(("second arrow of the " + bar).c_str(), cls),
+               {int(b.left), int(b.bottom) - across, int(b.right), int(b.bottom)}, w);
+    } else {
+      AddArrow(*a, Name(("first arrow of the " + bar).c_str(), cls),
+               {int(b.left), int(b.top), int(b.left) + across, int(b.bottom)}, w);
+      AddArrow(*a, Name(("second arrow of the " + bar).c_str(), cls),
+               {int(b.right) - across, int(b.top), int(b.right), int(b.bottom)}, w);
+    }
+  }
+  return TRUE;
+}
+
 void LookAtGlyphs(const TRaster& r, TWinControl* root, std::vector<TFailure>& out) {
   if (!root || !root->HandleAllocated()) return;
   std::vector<std::pair<std::string, TBox>> drops;
@@ -473,6 +529,17 @@ void LookAtGlyphs(const TRaster& r, TWinControl* root, std::vector<TFailure>& ou
     if (box.W() < 4 || box.H() < 4) continue;
     if (Lookrules::InkIn(r, box).Pixels == 0)
       out.push_back({name, "glyph", Fmt("no arrow on the drop button (%.0f x %.0f)", box.W(), box.H())});
+  }
+  // A scroll or up-down button that shows one colour: no arrow tells which
+  // way it goes.
+  TArrows arrows;
+  EnumChildWindows(root->Handle(), ArrowChild, LPARAM(&arrows));
+  for (const auto& [name, box] : arrows.Boxes) {
+    if (box.W() < 3 || box.H() < 3) continue;
+    if (Lookrules::InkIn(r, box).Pixels == 0)
+      out.push_back({name, "glyph",
+                     Fmt("no arrow on the button (%.0f x %.0f at %.0f", box.W(), box.H(), box.L) +
+                         Fmt(",%.0f)", box.T)});
   }
   // A checked radio button and an unchecked one of the same parent whose
   // glyphs show the same pixels: the choice cannot be seen.

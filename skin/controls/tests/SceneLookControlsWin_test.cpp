@@ -6,6 +6,7 @@
 
 #include "classlib/rtl/Win32.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "skin/controls/sComboBoxesWin.h"
 #include "skin/controls/sGaugeWin.h"
+#include "skin/controls/sRadioButtonWin.h"
 #include "skin/controls/sSpinEditWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/ControlsScene.h"
@@ -200,6 +202,69 @@ TEST(SceneLookControls, DropButtonsWithoutTheArrowImageShowTheArrow) {
       EXPECT_GE(px.Count(0x000000), 14) << "no arrow";
       EXPECT_LE(px.Count(0x000000), 20);
     }
+  }
+}
+
+// Where a radio's glyph shows in the column left of its caption: the box
+// round the pixels of the text colour there, and how many there are.
+struct GlyphInk {
+  RECT box{1 << 16, 1 << 16, -1, -1};
+  int pixels = 0;
+};
+
+GlyphInk InkOf(const Grab& px, unsigned colour, int columns) {
+  GlyphInk g;
+  for (int y = px.at.top; y < px.at.bottom; ++y)
+    for (int x = px.at.left; x < px.at.left + columns; ++x)
+      if (px.At(x, y) == colour) {
+        ++g.pixels;
+        g.box = RECT{std::min<LONG>(g.box.left, x), std::min<LONG>(g.box.top, y),
+                     std::max<LONG>(g.box.right, x + 1), std::max<LONG>(g.box.bottom, y + 1)};
+      }
+  return g;
+}
+
+// The radio buttons and the radio group's items under skins without the
+// radio glyph images: each shows the system's ring in its section's text
+// colour, and the checked one the dot in its middle, so the choice shows.
+// CHECKBOX takes its text colour from PANEL: the system's window text under
+// FORMS, the dark skin's light text (240, 240, 230) under DARKFORMS.
+TEST(SceneLookControls, RadiosWithoutTheGlyphImagesShowTheRingAndTheChoice) {
+  const struct {
+    const char* Skin;
+    unsigned Text;
+  } cases[] = {{"variants/FORMS", Rgb(GetSysColor(COLOR_WINDOWTEXT))}, {"variants/DARKFORMS", 0xF0F0E6}};
+  // No radio hot under the mouse.
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Skin);
+    SceneUnder s(c.Skin);
+    ASSERT_NE(s.manager, nullptr);
+    const Integer global = s.manager->Tables.FixedIndexes.GlobalSection;
+    for (const char* mask : {"RADIOCHECKED", "RADIOUNCHECKED"})
+      ASSERT_FALSE(s.manager->IsValidImgIndex(s.manager->GetMaskIndex(global, "GLOBALINFO", mask)));
+    std::vector<TsRadioButton*> radios;
+    FindAll(s.scene.Form, radios);
+    ASSERT_GE(radios.size(), 5u);  // two of their own, three of the group
+    int checked = 0;
+    for (TsRadioButton* r : radios) {
+      SCOPED_TRACE(r->Caption().c_str());
+      ASSERT_FALSE(r->Focused());  // drawn in the normal state's colour
+      // The glyph's column: 13 pixels after the margin, before the caption.
+      const Grab px(OnScreen(r, Rect(0, 0, r->Width(), r->Height())));
+      const GlyphInk ink = InkOf(px, c.Text, 16);
+      // The ring: 13 x 13.
+      EXPECT_EQ(ink.box.right - ink.box.left, 13) << ink.pixels << " pixels of " << Hex(c.Text);
+      EXPECT_EQ(ink.box.bottom - ink.box.top, 13);
+      const unsigned middle = px.At((ink.box.left + ink.box.right) / 2, (ink.box.top + ink.box.bottom) / 2);
+      if (r->Checked()) {
+        ++checked;
+        EXPECT_EQ(middle, c.Text) << Hex(middle);
+      } else {
+        EXPECT_NE(middle, c.Text);
+      }
+    }
+    EXPECT_EQ(checked, 1);  // the group's second item
   }
 }
 

@@ -120,10 +120,12 @@ TEST_F(UpDownTest, ButtonsAtTheirLimitsAndDisabled) {
 
 TEST_F(UpDownTest, HoverAndPressKeepAButtonAtItsLimitCold) {
   TsUpDown* u = Make(true, 5);
+  // The colour is read beside the arrow (9 wide, in the button's middle).
+  const int face = (u->Width() - 9) / 4;
   // The bottom button hot under the mouse.
   ASSERT_TRUE(wintest::MoveMouse(wintest::ScreenOf(u, 8, 15)));
   ASSERT_TRUE(skintest::PumpUntil([&] { return u->DrawingState() == Supdown::dsNextUp; }));
-  EXPECT_EQ(skintest::Printed(u)->At(8, 15), kBottomHot.px());
+  EXPECT_EQ(skintest::Printed(u)->At(face, 15), kBottomHot.px());
   // At Min it is inaccessible: hovering leaves it cold, pressing it too.
   u->SetPosition(0);
   ASSERT_TRUE(wintest::MoveMouse(wintest::ScreenOf(u, 8, 16)));
@@ -132,7 +134,7 @@ TEST_F(UpDownTest, HoverAndPressKeepAButtonAtItsLimitCold) {
   skintest::Pump();
   EXPECT_EQ(u->DrawingState(), Supdown::dsDefault);
   EXPECT_EQ(u->Position(), 0);
-  EXPECT_EQ(skintest::Printed(u)->At(8, 16), Faded(kBottom, kParent));
+  EXPECT_EQ(skintest::Printed(u)->At(face, 16), Faded(kBottom, kParent));
   SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
 }
 

@@ -114,7 +114,10 @@ TEST_F(SBWrapTest, ElementsShowTheirSectionColours) {
     const Integer b2 = c.vertical ? btn2.Top : btn2.Left;
     EXPECT_EQ(px((m + t0) / 2), SkinRgb(c.before)) << Hex(px((m + t0) / 2));
     EXPECT_EQ(px((t1 + b2) / 2), SkinRgb(c.after)) << Hex(px((t1 + b2) / 2));
-    EXPECT_EQ(px(b2 + m / 2), SkinRgb(c.second)) << Hex(px(b2 + m / 2));
+    // The second button's face beside its arrow: the arrow (5 pixels
+    // along) sits in the button's middle.
+    const Integer face = b2 + (m - 5) / 4;
+    EXPECT_EQ(px(face), SkinRgb(c.second)) << Hex(px(face));
     if (c.thumb) {
       EXPECT_EQ(px((t0 + t1) / 2), SkinRgb(c.thumb)) << Hex(px((t0 + t1) / 2));
     }

@@ -55,6 +55,17 @@ constexpr unsigned kRight = 0x28A050;        // SCROLLBTNRIGHT normal (40, 160, 
 constexpr unsigned kGlobal = 0xE0E0E0;       // GLOBALINFO COLOR: the size box's fill
 constexpr unsigned kEdit = 0xFFFFFF;         // EDIT COLOR: the wrapped window's own background
 
+// ACTEST's scroll buttons have no arrow image: the system's arrow (5 pixels
+// along the bar) is drawn in the middle of the square button. A point of the
+// face it leaves free: halfway from the button's end to the arrow.
+int ArrowFaceInset(int button) {
+  return (button - 5) / 4;
+}
+
+// SCROLLBTNBOTTOM gives no text colour and black reads on its face: the
+// arrow's colour.
+constexpr unsigned kDownArrow = 0x000000;
+
 std::string SkinsDir() {
   std::string s = "Z:" + std::string(MX_TEST_SKINS);
   std::replace(s.begin(), s.end(), '/', '\\');
@@ -199,6 +210,10 @@ class ScrollWinTest : public ::testing::Test {
     return col;
   }
 
+  // Offset along the bar of a point of the second arrow button's face that
+  // its arrow does not cover.
+  int SecondArrowFace() { return BarLength() - 1 - ArrowFaceInset(bar_); }
+
   // Screen point of an offset along the bar, in its middle.
   POINT BarPoint(int along) {
     RECT wr;
@@ -312,7 +327,10 @@ TEST_F(ScrollWinTest, PaintsTrackHalvesArrowsAndThumbFromTheSkin) {
   ASSERT_LT(start + size, len - 30);
   const std::vector<unsigned> col = BarColumn();
   ASSERT_EQ(int(col.size()), len);
-  EXPECT_EQ(col[size_t(len - 8)], kDown) << Hex(col[size_t(len - 8)]);
+  const size_t face = size_t(SecondArrowFace());
+  EXPECT_EQ(col[face], kDown) << Hex(col[face]);
+  // The arrow in the button's middle.
+  EXPECT_EQ(col[size_t(len - 1 - bar_ / 2)], kDownArrow) << Hex(col[size_t(len - 1 - bar_ / 2)]);
   EXPECT_EQ(col[size_t(start + size / 2)], kThumb) << Hex(col[size_t(start + size / 2)]);
   // The track halves meet under the thumb: above it the first, below it
   // the second, up to the arrows.
@@ -351,8 +369,9 @@ TEST_F(ScrollWinTest, BothBarsAndTheSizeBox) {
   }
   ReleaseDC(child, dc);
   const size_t n = row.size();
-  EXPECT_EQ(row[8], kLeft) << Hex(row[8]);
-  EXPECT_EQ(row[n - 8], kRight) << Hex(row[n - 8]);
+  const size_t face = size_t(ArrowFaceInset(thick));
+  EXPECT_EQ(row[face], kLeft) << Hex(row[face]);
+  EXPECT_EQ(row[n - 1 - face], kRight) << Hex(row[n - 1 - face]);
   EXPECT_EQ(row[18], kTrackLeft) << Hex(row[18]);
   EXPECT_EQ(row[n - 18], kTrackRight) << Hex(row[n - 18]);
   // Left of the thumb the first half, right of it the second, one thumb between.
@@ -363,6 +382,10 @@ TEST_F(ScrollWinTest, BothBarsAndTheSizeBox) {
   }
   EXPECT_LT(lastLeft, firstRight);
   EXPECT_GE(firstRight - lastLeft - 1, 10u) << "a thumb of at least the minimum length";
+  // SCROLLSLIDERH gives no face colour of its own: white, as the edit the
+  // bar lies beside. The thumb takes the first arrow's face, SCROLLBTNLEFT's.
+  const size_t mid = (lastLeft + firstRight) / 2;
+  EXPECT_EQ(row[mid], kLeft) << Hex(row[mid]);
   EXPECT_EQ(box, kGlobal) << Hex(box);
 }
 
@@ -402,7 +425,8 @@ TEST_F(ScrollWinTest, ADisabledWindowFadesItsBar) {
   ThumbOf(start, size);
   const std::vector<unsigned> col = BarColumn();
   const int len = BarLength();
-  EXPECT_TRUE(Near(col[size_t(len - 8)], Faded(kDown, kEdit), 2)) << Hex(col[size_t(len - 8)]);
+  const size_t face = size_t(SecondArrowFace());
+  EXPECT_TRUE(Near(col[face], Faded(kDown, kEdit), 2)) << Hex(col[face]);
   // No thumb: the track shows where it was.
   const unsigned mid = col[size_t(start + size / 2)];
   EXPECT_TRUE(Near(mid, Faded(kTrackAbove, kEdit), 2) || Near(mid, Faded(kTrackBelow, kEdit), 2)) << Hex(mid);
@@ -416,7 +440,7 @@ TEST_F(ScrollWinTest, HeldArrowScrollsRepeatedlyBetweenCommands) {
   const POINT down = BarPoint(BarLength() - 8);
   Press(down);
   // Held: drawn pressed.
-  EXPECT_EQ(BarColumn()[size_t(BarLength() - 8)], kDownHot);
+  EXPECT_EQ(BarColumn()[size_t(SecondArrowFace())], kDownHot);
   PumpFor(700);
   Release(down);
   const std::vector<ScrollMsg> msgs = Bracketed(ScrollTraffic(seq));
@@ -431,9 +455,9 @@ TEST_F(ScrollWinTest, HeldArrowScrollsRepeatedlyBetweenCommands) {
   EXPECT_EQ(SendMessageA(child, EM_GETFIRSTVISIBLELINE, 0, 0), LRESULT(msgs.size() - 1));
   // Released: the arrow stays lit while the mouse is on it, then normal;
   // no timer left scrolling.
-  EXPECT_EQ(BarColumn()[size_t(BarLength() - 8)], kDownHot);
+  EXPECT_EQ(BarColumn()[size_t(SecondArrowFace())], kDownHot);
   MoveAway();
-  EXPECT_EQ(BarColumn()[size_t(BarLength() - 8)], kDown);
+  EXPECT_EQ(BarColumn()[size_t(SecondArrowFace())], kDown);
   seq.Clear();
   PumpFor(400);
   EXPECT_TRUE(ScrollTraffic(seq).empty());
@@ -443,9 +467,9 @@ TEST_F(ScrollWinTest, HoverLightsTheArrowUntilTheMouseLeaves) {
   MakeEdit(100);
   ASSERT_TRUE(wintest::MoveMouse(BarPoint(BarLength() - 8)));
   PumpFor(150);
-  EXPECT_EQ(BarColumn()[size_t(BarLength() - 8)], kDownHot);
+  EXPECT_EQ(BarColumn()[size_t(SecondArrowFace())], kDownHot);
   MoveAway();
-  EXPECT_EQ(BarColumn()[size_t(BarLength() - 8)], kDown);
+  EXPECT_EQ(BarColumn()[size_t(SecondArrowFace())], kDown);
 }
 
 TEST_F(ScrollWinTest, ThumbDragOnAnEditTracksThenEnds) {
@@ -543,7 +567,7 @@ TEST_F(ScrollWinTest, LosingTheCaptureEndsAHeldArrow) {
   EXPECT_TRUE(ScrollTraffic(seq).empty()) << "the repeat stopped with the capture";
   ReleaseCapture();
   MoveAway();
-  EXPECT_EQ(BarColumn()[size_t(BarLength() - 8)], kDown) << "not drawn pressed";
+  EXPECT_EQ(BarColumn()[size_t(SecondArrowFace())], kDown) << "not drawn pressed";
   Release(down);
 }
 

@@ -83,13 +83,16 @@ TEST_F(FrameScrolls, AScrolledFrameKeepsSkinnedBarsWhileTheSkinIsOn) {
   Skinhost::Pump();
   const RECT b = BarRect();
   const int x = (b.left + b.right) / 2;
+  // The lower arrow's face beside its arrow (5 pixels along, in the middle
+  // of the square button).
+  const int face = b.bottom - 1 - (b.right - b.left - 5) / 4;
   RECT wr;
   GetWindowRect(frame->Handle(), &wr);
   HDC wdc = GetWindowDC(frame->Handle());
   {
     wintest::DibPixels dib(wr.right - wr.left, wr.bottom - wr.top, wdc);
     BitBlt(dib.DC(), 0, 0, dib.Width(), dib.Height(), wdc, 0, 0, SRCCOPY);
-    EXPECT_EQ(dib.At(x, b.bottom - 8), kDown) << Hex(dib.At(x, b.bottom - 8));
+    EXPECT_EQ(dib.At(x, face), kDown) << Hex(dib.At(x, face));
     EXPECT_EQ(dib.At(x, b.bottom - 20), kTrackBelow) << Hex(dib.At(x, b.bottom - 20));
   }
   ReleaseDC(frame->Handle(), wdc);
@@ -112,6 +115,7 @@ TEST_F(FrameScrolls, PrintingPutsTheBarsIntoTheSameDC) {
   GetWindowRect(frame->Handle(), &wr);
   const RECT b = BarRect();
   const int x = (b.left + b.right) / 2;
+  const int face = b.bottom - 1 - (b.right - b.left - 5) / 4;  // beside the lower arrow
   // What reaches the adapter's procedure (the wrapper ahead of it answers a
   // WM_PRINT sent to the window with its own painting).
   auto print = [&](wintest::DibPixels& dib) {
@@ -125,7 +129,7 @@ TEST_F(FrameScrolls, PrintingPutsTheBarsIntoTheSameDC) {
   {
     wintest::DibPixels dib(wr.right - wr.left, wr.bottom - wr.top);
     print(dib);
-    EXPECT_EQ(dib.At(x, b.bottom - 8), kDown) << Hex(dib.At(x, b.bottom - 8));
+    EXPECT_EQ(dib.At(x, face), kDown) << Hex(dib.At(x, face));
     EXPECT_EQ(dib.At(x, b.bottom - 20), kTrackBelow) << Hex(dib.At(x, b.bottom - 20));
   }
   // Without the window hooks' painter no bar is printed there.
@@ -134,7 +138,7 @@ TEST_F(FrameScrolls, PrintingPutsTheBarsIntoTheSameDC) {
   {
     wintest::DibPixels dib(wr.right - wr.left, wr.bottom - wr.top);
     print(dib);
-    EXPECT_NE(dib.At(x, b.bottom - 8), kDown) << Hex(dib.At(x, b.bottom - 8));
+    EXPECT_NE(dib.At(x, face), kDown) << Hex(dib.At(x, face));
     EXPECT_NE(dib.At(x, b.bottom - 20), kTrackBelow) << Hex(dib.At(x, b.bottom - 20));
   }
   Acskincalls::Calls = saved;
