@@ -83,7 +83,6 @@ TsColorDialogForm::TsColorDialogForm(TComponent* AOwner) : TForm(AOwner) {}
 
 TsColorDialogForm::~TsColorDialogForm() {
   ReleaseConfinement();
-  delete markerBg_;
   delete extBmp_;
   if (sColorDialogForm == this) sColorDialogForm = nullptr;
 }
@@ -218,8 +217,6 @@ void TsColorDialogForm::CreateExtBmp() {
 void TsColorDialogForm::FormShow(TObject*) {
   TColor c = Owner_ ? Owner_->Color() : SelectedPanel->Brush()->Color();
   SetCurrentColor(TColor(Graphics::ColorToRGB(c)));
-  delete markerBg_;
-  markerBg_ = nullptr;
 }
 
 // The colour in step everywhere ---------------------------------------------
@@ -337,6 +334,9 @@ void TsColorDialogForm::DrawIndicator(TCanvas* C, Integer X, Integer Y) {
     for (Integer x = X + 1 + std::abs(k); x <= X + 5; ++x) C->SetPixel(x, Y + k, ink);
 }
 
+// Every move invalidates the indicator's column with its background, so the
+// form's own erase (the skin's current look, active or not) lies under the
+// indicator; a column kept from an earlier look would bring that look back.
 void TsColorDialogForm::FormPaint(TObject*) {
   DrawIndicator(Canvas(), GradPanel->Left() + GradPanel->Width(), GradPanel->Top() + GradY);
 }

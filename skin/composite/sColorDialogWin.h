@@ -129,7 +129,6 @@ class TsColorDialogForm : public TForm {
   TWindowProc gradPanelProc_;
   bool Skinned() const;
   TBitmap* extBmp_ = nullptr;
-  TBitmap* markerBg_ = nullptr;
   TPanel* pickPanel_ = nullptr;
   TForm* pickForm_ = nullptr;
   TBitmap* pickBmp_ = nullptr;

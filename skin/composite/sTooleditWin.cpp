@@ -588,6 +588,7 @@ void TsFilenameEdit::ButtonClick() {
     name = start.FileName;
     dialog_->SetFileName(name);
   }
+  dialog_->SetHelpContext(HelpContext());
   action = dialog_->Execute();
   if (action) name = dialog_->FileName();
   if (CanFocus()) SetFocus();

@@ -77,6 +77,25 @@ void HideShownGlow(TsCommonData* d) {
 
 }  // namespace
 
+// The skin data is no component: this one is told when the stored manager
+// goes, whoever owns it, and the skin data lets go of it.
+class TsManagerWatch : public TComponent {
+  MX_CLASS(TsManagerWatch, TComponent)
+ public:
+  explicit TsManagerWatch(TsCommonData* data) : TComponent(nullptr), data_(data) {}
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    // The manager is half destroyed: compared by address only.
+    if (Operation == opRemove && data_->manager_ && AComponent == static_cast<TComponent*>(data_->manager_))
+      data_->ManagerFreed();
+  }
+
+ private:
+  TsCommonData* data_;
+};
+
 // ------------------------------------------------------------- TsCommonData
 
 TsCommonData::TsCommonData(TObject* owner, bool createCacheBmp) {
@@ -90,7 +109,9 @@ TsCommonData::~TsCommonData() {
   SectionIndex = BorderMaskIndex = TextureIndex = HotTextureIndex = -1;
   HostControl = nullptr;
   HostObject = nullptr;
+  if (managerWatch_ && manager_) managerWatch_->RemoveFreeNotification(manager_);
   manager_ = nullptr;
+  System::Free(managerWatch_);
   if (CacheBitmap) System::Free(CacheBitmap);
   CacheBitmap = nullptr;
   HideShownGlow(this);
@@ -112,7 +133,12 @@ TCustomForm* TsCommonData::ProviderForm() const {
 
 void TsCommonData::SetSkinManager(TsSkinManager* value) {
   if (value == manager_) return;
+  if (manager_ && managerWatch_) managerWatch_->RemoveFreeNotification(manager_);
   manager_ = value == Sskinmanager::DefaultManager ? nullptr : value;
+  if (manager_) {
+    if (!managerWatch_) managerWatch_ = new TsManagerWatch(this);
+    manager_->FreeNotification(managerWatch_);
+  }
   if (Has(HostControl, csLoading)) return;
   bool loaded = value && !value->Sections.empty();
   if (loaded)
@@ -124,6 +150,14 @@ void TsCommonData::SetSkinManager(TsSkinManager* value) {
   HostControl->Perform(SM_ALPHACMD,
                        CodeParam(refresh ? Smessages::accSkinRefresh : Smessages::accSkinUnloaded),
                        reinterpret_cast<LPARAM>(value));
+}
+
+// The stored manager is being freed: its indexes mean nothing now and the
+// owner is told as when the manager is taken away.
+void TsCommonData::ManagerFreed() {
+  BorderMaskIndex = SectionIndex = TextureIndex = HotTextureIndex = -1;
+  EmptyCache(this);
+  SetSkinManager(nullptr);
 }
 
 void TsCommonData::SetSkinSection(const std::string& value) {

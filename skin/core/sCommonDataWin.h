@@ -88,7 +88,12 @@ class TsCommonData : public TPersistent {
   TRect ScrollStripV;
 
  private:
+  friend class TsManagerWatch;
+  void ManagerFreed();
   TsSkinManager* manager_ = nullptr;
+  // Hears of the freeing of a stored manager of another owner; made when
+  // one is stored.
+  TComponent* managerWatch_ = nullptr;
 };
 
 class TsCtrlSkinData : public TsCommonData {

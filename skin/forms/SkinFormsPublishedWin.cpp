@@ -61,7 +61,7 @@ void RegisterProvider() {
       .Prop("Font", Sub(&TacAddedTitle::Font), &TacAddedTitle::SetFont);
   Register<TacSysSubMenu>()
       .Prop("Caption", &TacSysSubMenu::Caption)
-      .Prop("PopupMenu", &TacSysSubMenu::PopupMenu)
+      .Prop("PopupMenu", &TacSysSubMenu::PopupMenu, &TacSysSubMenu::SetPopupMenu)
       .Prop("Position", &TacSysSubMenu::Position)
       .Default(ipBeforeClose);
 

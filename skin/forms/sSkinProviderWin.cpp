@@ -221,7 +221,7 @@ void TsSkinProvider::Construct(TComponent* AOwner) {
   AeroAtStart = Sskinprovider::AeroIsEnabled();
   TitleIcon = new TsTitleIcon(this);
   TitleButtons = new TsTitleButtons(this);
-  SysSubMenu = new TacSysSubMenu();
+  SysSubMenu = new TacSysSubMenu(this);
 
   if (!Designing() && !IsDuplicate) {
     HostForm->SetDoubleBuffered(false);
@@ -331,17 +331,19 @@ void TsSkinProvider::Loaded() {
 void TsSkinProvider::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (!SkinData) return;
-  if (auto* m = dynamic_cast<TsSkinManager*>(AComponent)) {
-    if (Operation == opInsert && !SkinData->ManagerStored())
-      SkinData->SetSkinManager(m);
-    else if (Operation == opRemove && SkinData->ManagerStored() && SkinData->GetSkinManager() == m)
+  // A component being freed is no longer of its own class: what goes is
+  // known by its address only.
+  if (Operation == opRemove) {
+    if (SkinData->ManagerStored() && AComponent == static_cast<TComponent*>(SkinData->GetSkinManager()))
       SkinData->SetSkinManager(nullptr);
+    if (TitleBar && AComponent == static_cast<TComponent*>(TitleBar)) TitleBar = nullptr;
+    if (SysSubMenu) SysSubMenu->MenuFreed(AComponent);
     return;
   }
-  // A component being freed is no longer of its own class: the bar goes by
-  // its address.
-  if (Operation == opRemove && TitleBar && AComponent == static_cast<TComponent*>(TitleBar))
-    TitleBar = nullptr;
+  if (auto* m = dynamic_cast<TsSkinManager*>(AComponent)) {
+    if (Operation == opInsert && !SkinData->ManagerStored()) SkinData->SetSkinManager(m);
+    return;
+  }
   if (auto* t = dynamic_cast<IacTitleBar*>(AComponent))
     if (Operation == opInsert && !TitleBar) TitleBar = t->TitleBarObject();
   // Windowed controls join the control adapter once it exists.

@@ -34,6 +34,18 @@ void CopyItem(TComponent* owner, TMenuItem* parent, TMenuItem* src) {
 
 }  // namespace
 
+void TacSysSubMenu::SetPopupMenu(TPopupMenu* Value) {
+  if (popupMenu_ == Value) return;
+  if (popupMenu_ && owner_) popupMenu_->RemoveFreeNotification(owner_);
+  popupMenu_ = Value;
+  // A menu of another owner tells the provider when it goes.
+  if (popupMenu_ && owner_) popupMenu_->FreeNotification(owner_);
+}
+
+void TacSysSubMenu::MenuFreed(TComponent* AComponent) {
+  if (popupMenu_ && AComponent == static_cast<TComponent*>(popupMenu_)) popupMenu_ = nullptr;
+}
+
 TsSystemMenu::TsSystemMenu(TComponent* AOwner, TacSysMenuHost* AProvider)
     : TsCustomSysMenu(AOwner), Provider(AProvider), Form(AProvider->Form()) {
   SetName("acSysMenu" + std::to_string(GetTickCount()));
@@ -64,7 +76,7 @@ void TsSystemMenu::Generate() {
   TacSysSubMenu* subDef = Provider->ExtraSubMenu();
   Ssysmenu::TSubMenu sub;
   if (subDef) {
-    sub.Present = subDef->PopupMenu != nullptr;
+    sub.Present = subDef->PopupMenu() != nullptr;
     sub.Caption = subDef->Caption;
     sub.Position = Ssysmenu::TSubPos(subDef->Position);
   }
@@ -124,11 +136,11 @@ void TsSystemMenu::Generate() {
       it->OnClick = System::MethodOf<&TsSystemMenu::ExtClick>(this);
       ++ExtraItemsCount;
     }
-    if (item.Kind == Ssysmenu::ikSubMenu && subDef && subDef->PopupMenu) {
+    if (item.Kind == Ssysmenu::ikSubMenu && subDef && subDef->PopupMenu()) {
       SubMenuItem = it;
-      TMenuItem* src = subDef->PopupMenu->Items();
+      TMenuItem* src = subDef->PopupMenu()->Items();
       for (Integer i = 0; i < src->Count(); ++i) CopyItem(this, it, src->Items(i));
-      SetImages(subDef->PopupMenu->Images());
+      SetImages(subDef->PopupMenu()->Images());
     }
   }
 }
@@ -146,20 +158,42 @@ Ssysmenu::TFacts TsSystemMenu::Facts() {
   f.BiMinimize = Form && Form->BorderIcons().Contains(biMinimize);
   f.BiMaximize = Form && Form->BorderIcons().Contains(biMaximize);
   TWindowState ws = Form ? Form->WindowState() : wsNormal;
-  f.State = ws == wsMaximized ? Ssysmenu::stMaximized : ws == wsMinimized ? Ssysmenu::stMinimized : Ssysmenu::stNormal;
+  f.State = ws == wsMaximized   ? Ssysmenu::stMaximized
+            : ws == wsMinimized ? Ssysmenu::stMinimized
+                                : Ssysmenu::stNormal;
   return f;
 }
 
-bool TsSystemMenu::VisibleClose() { return Rules(Facts()).VisibleClose; }
-bool TsSystemMenu::VisibleMax() { return Rules(Facts()).VisibleMax; }
-bool TsSystemMenu::VisibleMin() { return Rules(Facts()).VisibleMin; }
-bool TsSystemMenu::VisibleRestore() { return Rules(Facts()).VisibleRestore; }
-bool TsSystemMenu::VisibleSize() { return Rules(Facts()).VisibleSize; }
-bool TsSystemMenu::EnabledMax() { return Rules(Facts()).EnabledMax; }
-bool TsSystemMenu::EnabledMin() { return Rules(Facts()).EnabledMin; }
-bool TsSystemMenu::EnabledMove() { return Rules(Facts()).EnabledMove; }
-bool TsSystemMenu::EnabledRestore() { return Rules(Facts()).EnabledRestore; }
-bool TsSystemMenu::EnabledSize() { return Rules(Facts()).EnabledSize; }
+bool TsSystemMenu::VisibleClose() {
+  return Rules(Facts()).VisibleClose;
+}
+bool TsSystemMenu::VisibleMax() {
+  return Rules(Facts()).VisibleMax;
+}
+bool TsSystemMenu::VisibleMin() {
+  return Rules(Facts()).VisibleMin;
+}
+bool TsSystemMenu::VisibleRestore() {
+  return Rules(Facts()).VisibleRestore;
+}
+bool TsSystemMenu::VisibleSize() {
+  return Rules(Facts()).VisibleSize;
+}
+bool TsSystemMenu::EnabledMax() {
+  return Rules(Facts()).EnabledMax;
+}
+bool TsSystemMenu::EnabledMin() {
+  return Rules(Facts()).EnabledMin;
+}
+bool TsSystemMenu::EnabledMove() {
+  return Rules(Facts()).EnabledMove;
+}
+bool TsSystemMenu::EnabledRestore() {
+  return Rules(Facts()).EnabledRestore;
+}
+bool TsSystemMenu::EnabledSize() {
+  return Rules(Facts()).EnabledSize;
+}
 
 void TsSystemMenu::UpdateItems(bool Regenerate) {
   if (Regenerate || !ItemClose) Generate();
@@ -183,8 +217,10 @@ void TsSystemMenu::MakeSkinItems() {
   if (!m) return;
   TStringList names;
   std::vector<std::string> internal;
-  for (Integer i = 0; i < m->InternalSkins->Count(); ++i) internal.push_back(m->InternalSkins->Items(i)->Name);
-  std::string dir = Sskinmanager::GetFullSkinDirectory(m->SkinDirectory(), Sysutils::ExtractFilePath(Sysutils::ParamStr(0)));
+  for (Integer i = 0; i < m->InternalSkins->Count(); ++i)
+    internal.push_back(m->InternalSkins->Items(i)->Name);
+  std::string dir = Sskinmanager::GetFullSkinDirectory(m->SkinDirectory(),
+                                                       Sysutils::ExtractFilePath(Sysutils::ParamStr(0)));
   Sskinmanager::GetSkinNames(dir, internal, names, Sskinmanager::stAllSkins);
   if (names.Count() == 0) return;
   auto* root = new TMenuItem(this);

@@ -21,9 +21,17 @@ enum TacMenuItemPos { ipTop, ipBottom, ipBeforeClose };
 class TacSysSubMenu : public TPersistent {
   MX_CLASS(TacSysSubMenu, TPersistent)
  public:
+  // The owner hears of the menu's freeing and passes it to MenuFreed.
+  explicit TacSysSubMenu(TComponent* AOwner = nullptr) : owner_(AOwner) {}
   std::string Caption;
-  TPopupMenu* PopupMenu = nullptr;
   TacMenuItemPos Position = ipBeforeClose;
+  TPopupMenu* PopupMenu() const { return popupMenu_; }
+  void SetPopupMenu(TPopupMenu* Value);
+  void MenuFreed(TComponent* AComponent);
+
+ private:
+  TComponent* owner_;
+  TPopupMenu* popupMenu_ = nullptr;
 };
 
 // What a system menu asks of the form's provider that owns it.

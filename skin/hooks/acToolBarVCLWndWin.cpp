@@ -367,6 +367,7 @@ void TacToolBarVCLWnd::acWndProc(TMessage& Message) {
         if (!hdr || !ToolBar) break;
         if (hdr->code == UINT(TBN_DELETINGBUTTON)) {
           if (HotIndex >= ToolBar->ButtonCount()) HotIndex = -1;
+          ForgetGoneDropped();
         } else if (hdr->code == UINT(TBN_DROPDOWN)) {
           auto* tb = reinterpret_cast<NMTOOLBARA*>(Message.LParam);
           TBBUTTON button{};
@@ -388,6 +389,16 @@ void TacToolBarVCLWnd::acWndProc(TMessage& Message) {
   TacMainWnd::acWndProc(Message);
   if (Detached || !SkinData || !SkinData->Skinned()) return;
   AfterBase(Message, msg);
+}
+
+// The bar's buttons are taken out of its list before the window's are
+// deleted: a dropped button no longer listed is gone (or going), compared by
+// address only.
+void TacToolBarVCLWnd::ForgetGoneDropped() {
+  if (!DroppedButton || !ToolBar) return;
+  for (Integer i = 0; i < ToolBar->ButtonCount(); ++i)
+    if (ToolBar->Buttons(i) == DroppedButton) return;
+  DroppedButton = nullptr;
 }
 
 void TacToolBarVCLWnd::Unskinned(TMessage& Message) {

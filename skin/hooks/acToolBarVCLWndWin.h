@@ -53,6 +53,7 @@ class TacToolBarVCLWnd : public TacMainWnd {
  private:
   void HookEvents();
   void UnhookEvents();
+  void ForgetGoneDropped();
   bool NotFlat() const;
   void CopyFrame(HDC DC, const TRect& CR);
   void AfterBase(TMessage& Message, UINT Msg);

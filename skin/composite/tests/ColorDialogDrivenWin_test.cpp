@@ -3,7 +3,7 @@
 // the screen picker closed by Esc keeps the colour (a click takes the
 // picked one); the form's palette, selection ring, colour field and value
 // strip read back from the screen against the palette's texts and the
-// colour maths.
+// colour maths; the strip's indicator moved on a skinned form.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "classlib/win/Forms.h"
 #include "skin/composite/acPathDialogWin.h"
@@ -22,6 +23,7 @@
 #include "skin/forms/sSkinProviderWin.h"
 #include "testing/skintest/ReadBack.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/skintest/VariantFormTest.h"
 #include "testing/wintest/CycleCheck.h"
 
 namespace colordialog_driven_test {
@@ -278,4 +280,54 @@ TEST_F(DialogDrivenTest, DialogsComeUpOverTheFormThatOpenedThem) {
     EXPECT_EQ(atCentre, dialog) << "the dialog is behind "
                                 << (atCentre == form->Handle() ? "its form" : "a window");
   }
+}
+
+// On variants/DIALOGS, whose DIALOG section skins the form: the active
+// form's client in DIALOG's HOTCOLOR 0x0070A050, the indicator in the
+// global FONTCOLOR 0x00000010.
+class SkinnedColorForm : public skintest::VariantFormTest {
+ protected:
+  SkinnedColorForm() : VariantFormTest("variants/DIALOGS", 0, 0, 100, 100) {}
+};
+
+// The indicator beside the value strip follows the colour's brightness.
+// Moved twice, it shows on its new row in the skin's font colour, and the
+// rows it left show the skinned form's background again (only the part the
+// indicator covered is repainted, no full redraw between the moves).
+TEST_F(SkinnedColorForm, TheStripIndicatorMovesWithoutTraces) {
+  using namespace Scolordialog;
+  const unsigned ink = skintest::Px(0x10, 0, 0);
+  const unsigned back = skintest::Px(0x50, 0xA0, 0x70);
+  auto* f = Forms::Create<TsColorDialogForm>(nullptr);
+  f->InitLngCaptions();
+  f->SetBounds(40, 40, FullWidth, 416);
+  f->sSkinProvider1->PrepareForm();
+  f->Show();
+  skintest::Pump();
+  const HWND h = f->Handle();
+  const Integer x = f->GradPanel->Left() + f->GradPanel->Width();
+  const Integer top = f->GradPanel->Top();
+  std::vector<Integer> rows;
+  for (const char* hex : {"C08040", "604020", "E0D0B0"}) {
+    SCOPED_TRACE(hex);
+    f->sEditHex->SetText(hex);
+    skintest::Pump();
+    const TColor c = f->SelectedPanel->Brush()->Color();
+    const THsvRec hsv = HsvOf(c);
+    const Integer row = GetColorCoord(c, StripHeight, HsvToColor(hsv.h, hsv.s, 1));
+    for (Integer was : rows) ASSERT_GT(std::abs(was - row), 10) << "the colours are to move the indicator";
+    // The triangle's tip row from x + 1, its widest; its last column x + 5
+    // from four rows above to four below; nothing right of it.
+    EXPECT_EQ(skintest::ClientPixel(h, x + 1, top + row), ink);
+    EXPECT_EQ(skintest::ClientPixel(h, x + 5, top + row - 4), ink);
+    EXPECT_EQ(skintest::ClientPixel(h, x + 5, top + row + 4), ink);
+    EXPECT_EQ(skintest::ClientPixel(h, x + 7, top + row), back);
+    for (Integer was : rows) {
+      EXPECT_EQ(skintest::ClientPixel(h, x + 1, top + was), back) << "left at row " << was;
+      EXPECT_EQ(skintest::ClientPixel(h, x + 5, top + was + 4), back) << "left at row " << was;
+    }
+    rows.push_back(row);
+  }
+  System::Free(f);
+  skintest::Pump();
 }

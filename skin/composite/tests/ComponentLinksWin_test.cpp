@@ -4,7 +4,8 @@
 // owner, that component freed, the holder painted, clicked and freed; the
 // shell views linked in pairs with one freed alone; the shell list whose
 // new root fails; the menu tab whose menu is gone; the tool bar whose
-// dropped button is deleted.
+// dropped button is deleted, on the skin's own bar and on the class
+// library's bar under the skin's wrapper.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,8 @@
 #include "skin/composite/sPageControlWin.h"
 #include "skin/composite/sToolBarWin.h"
 #include "skin/core/Acntutils.h"
+#include "skin/core/sCommonDataWin.h"
+#include "skin/hooks/acToolBarVCLWndWin.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/FreedReads.h"
 
@@ -149,10 +152,7 @@ class ComponentLinks : public skintest::ActestFormTest {
 
 // The first kind made checkable: any component property, a value of another
 // owner (so only a free notification tells the holder), freed before the
-// holder paints, is clicked and is freed. Open: a skin data's manager of
-// another owner is held past its freeing (no free notification reaches the
-// skin data) and some controls then paint with it; those rows are made but
-// not judged until the skin data hears of the freeing.
+// holder paints, is clicked and is freed.
 TEST_F(ComponentLinks, EveryComponentPropertyLetsGoOfAFreedValue) {
   const std::vector<TLinkRow> rows = ComponentProperties();
   ASSERT_FALSE(rows.empty());
@@ -203,14 +203,9 @@ TEST_F(ComponentLinks, EveryComponentPropertyLetsGoOfAFreedValue) {
     System::Free(value);
     if (taken) {
       made.push_back(row.Name());
-      // Open: the system menu's popup menu is held past its freeing too.
-      const bool heldOpen = (row.part && row.part->Name == "SkinData" && row.prop->Name == "SkinManager") ||
-                            (row.part && row.part->Name == "SysSubMenu" && row.prop->Name == "PopupMenu");
-      if (!heldOpen) {
-        // Let go of: a holder may fall back to a list of its own (the shell
-        // tree's system images), never keep the freed one.
-        EXPECT_NE(Typinfo::GetObjectProp(target, row.prop), freed) << "still held once freed";
-      }
+      // Let go of: a holder may fall back to a list of its own (the shell
+      // tree's system images), never keep the freed one.
+      EXPECT_NE(Typinfo::GetObjectProp(target, row.prop), freed) << "still held once freed";
       RedrawWindow(form->Handle(), nullptr, nullptr,
                    RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
       if (control) ClickCentre(control);
@@ -218,12 +213,7 @@ TEST_F(ComponentLinks, EveryComponentPropertyLetsGoOfAFreedValue) {
     System::Free(holder);
     System::Free(frame);
     skintest::Pump();
-    // Open, the same fault: a skinned control paints with the freed manager
-    // it still holds (speed buttons, tab controls, tree views).
-    const bool managerOpen = row.part && row.part->Name == "SkinData" && row.prop->Name == "SkinManager";
-    if (!managerOpen) {
-      EXPECT_EQ(watch.Reads(), 0) << "freed memory read";
-    }
+    EXPECT_EQ(watch.Reads(), 0) << "freed memory read";
     System::Free(other);
   }
   // The table is the registry's: it is not to shrink to nothing unseen.
@@ -421,6 +411,44 @@ TEST_F(ComponentLinks, ADroppedButtonDeleted) {
   EXPECT_EQ(bar->DroppedButton(), nullptr);
   bar->Perform(CN_DROPDOWNCLOSED, 0, 0);
   System::Free(bar);
+  EXPECT_EQ(watch.Reads(), 0);
+  System::Free(other);
+}
+
+// The same on the class library's tool bar under the skin's wrapper: the
+// deleted dropped button is forgotten, the menu's closing and the repaint
+// after it find none.
+TEST_F(ComponentLinks, ADroppedButtonOfAWrappedBarDeleted) {
+  TComponent* other = new TComponent(nullptr);
+  wintest::FreedReadWatch watch;
+  auto* bar = new TToolBar(form);
+  bar->SetParent(form);
+  bar->SetBounds(0, 0, 300, 30);
+  auto* kept = new TToolButton(bar);
+  kept->SetParent(bar);
+  auto* button = new TToolButton(other);
+  button->SetStyle(tbsDropDown);
+  button->SetParent(bar);
+  bar->HandleNeeded();
+  auto* data = new TsCommonData(bar, true);
+  data->SetSkinManager(manager);
+  auto* wrapper = System::Create<TacToolBarVCLWnd>(bar->Handle(), data, manager, "", true);
+  ASSERT_TRUE(data->Skinned());
+  TBBUTTON tb{};
+  SendMessageA(bar->Handle(), TB_GETBUTTON, 1, LPARAM(&tb));
+  NMTOOLBARA nm{};
+  nm.hdr.hwndFrom = bar->Handle();
+  nm.hdr.code = UINT(TBN_DROPDOWN);
+  nm.iItem = tb.idCommand;
+  bar->Perform(CN_NOTIFY, 0, LPARAM(&nm));
+  ASSERT_EQ(wrapper->DroppedButton, button);
+  System::Free(button);
+  EXPECT_EQ(wrapper->DroppedButton, nullptr);
+  bar->Perform(CN_DROPDOWNCLOSED, 0, 0);
+  RedrawWindow(bar->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  System::Free(wrapper);
+  System::Free(bar);
+  System::Free(data);
   EXPECT_EQ(watch.Reads(), 0);
   System::Free(other);
 }

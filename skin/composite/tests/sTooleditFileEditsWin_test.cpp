@@ -273,17 +273,21 @@ using fileedits_win_test::FileEditButtons;
 TEST_F(FileEditButtons, TheFileDialogStartsInTheNamesFolderAndItsChoiceIsTaken) {
   auto* e = MakeWithEvents<TsFilenameEdit>();
   e->SetText(file);
+  e->SetHelpContext(4711);
   std::string seenDir, seenName;
+  Integer seenHelp = 0;
   Dialogs::SetDialogSink([&](TCommonDialog* d) {
     auto* o = dynamic_cast<TOpenDialog*>(d);
     seenDir = o->InitialDir();
     seenName = o->FileName();
+    seenHelp = o->HelpContext();
     o->SetFileName(longFile);
     return true;
   });
   e->DoClick();
   EXPECT_EQ(seenDir, dir + "\\");
   EXPECT_EQ(seenName, file);
+  EXPECT_EQ(seenHelp, 4711);
   EXPECT_EQ(e->GetText(), longFile);
   EXPECT_EQ(e->GetInitialDir(), dir + "\\");
   EXPECT_EQ(events.after, std::vector<std::string>{longFile});
