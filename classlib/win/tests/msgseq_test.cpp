@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "classlib/win/Controls.h"
 #include "classlib/win/ExtCtrls.h"
@@ -97,6 +98,68 @@ TEST_F(MsgSeqTest, CreationAndDestructionOfAFormWithAWindowedAndAWindowlessChild
                               {0, 0}};
   EXPECT_TRUE(seq.Matches(destroy, "free form"));
   EXPECT_FALSE(IsWindow(panelWnd));
+}
+
+// A shown, active form freed, with a deactivation handler that hides the
+// form (as drop-down forms close themselves): the form leaves the screen
+// before its children go, so it paints nothing that each of them uncovers,
+// and the deactivation after its OnDestroy reaches no handler, which would
+// have made the children's windows again to destroy them once more.
+struct TDeactivations {
+  TForm* form = nullptr;
+  int calls = 0;
+  void Deactivate(TObject*) {
+    ++calls;
+    form->Hide();
+  }
+};
+
+TEST_F(MsgSeqTest, AShownFormFreedLeavesTheScreenFirstAndHearsNoDeactivation) {
+  auto* other = Forms::Create<TForm>(nullptr);  // takes the activation
+  other->SetBounds(400, 10, 200, 150);
+  other->Show();
+  std::vector<TPanel*> panels;
+  for (int i = 0; i < 4; ++i) {
+    auto* p = new TPanel(form);
+    p->SetParent(form);
+    p->SetBounds(10 + 70 * i, 10, 60, 60);
+    panels.push_back(p);
+  }
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  SetActiveWindow(form->Handle());
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), form->Handle());
+  TDeactivations log;
+  log.form = form;
+  form->OnDeactivate = System::MethodOf<&TDeactivations::Deactivate>(&log);
+  MsgSeq seq;
+  seq.WatchControl(form, "form");
+  for (size_t i = 0; i < panels.size(); ++i) seq.WatchControl(panels[i], "panel" + std::to_string(i));
+  seq.OnlyMessages({WM_WINDOWPOSCHANGED, WM_ERASEBKGND, WM_PAINT, WM_NCPAINT, WM_NCCREATE, WM_DESTROY});
+
+  System::Free(form);
+  form = nullptr;
+  MaybeDump(seq, "free shown form");
+  EXPECT_EQ(log.calls, 0);
+  int hiddenAt = -1, firstChildGone = -1, i = 0;
+  for (const MsgRecord& r : seq.Got()) {
+    if (r.who == "form") {
+      EXPECT_NE(r.message, WM_ERASEBKGND) << "the form repainted while freed";
+      EXPECT_NE(r.message, WM_PAINT) << "the form repainted while freed";
+      EXPECT_NE(r.message, WM_NCPAINT) << "the form repainted while freed";
+      // Its first change of position while freed is the hiding.
+      if (r.message == WM_WINDOWPOSCHANGED && hiddenAt < 0) hiddenAt = i;
+    } else {
+      EXPECT_NE(r.message, WM_NCCREATE) << r.who << " made again while freed";
+      if (r.message == WM_DESTROY && firstChildGone < 0) firstChildGone = i;
+    }
+    ++i;
+  }
+  ASSERT_GE(firstChildGone, 0);
+  EXPECT_GE(hiddenAt, 0);
+  EXPECT_LT(hiddenAt, firstChildGone) << "the form was still shown when its children went";
+  System::Free(other);
 }
 
 // Focus moving from one edit to another: the window messages first, then
