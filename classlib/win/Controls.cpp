@@ -1554,13 +1554,6 @@ void TWinControl::DestroyWindowHandle() {
 void TWinControl::DestroyHandle() {
   if (!handle_) return;
   controlState_.Include(csDestroyingHandle);
-  // A freed top-level window leaves the screen before its children go, as
-  // its own DestroyWindow would hide it: in a shown form each child's
-  // destruction had the form repaint what the child uncovered.
-  if (ComponentState().Contains(csDestroying) && IsWindowVisible(handle_) &&
-      !(GetWindowLongPtrA(handle_, GWL_STYLE) & WS_CHILD))
-    SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
-                 SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
   for (TWinControl* c : winControls_) c->DestroyHandle();
   DestroyWnd();
   controlState_.Exclude(csDestroyingHandle);
