@@ -1258,7 +1258,10 @@ void TCustomForm::WMActivate(TMessage& M) {
       return;
     }
     if (OnActivate) OnActivate(this);
-  } else if (OnDeactivate) {
+  } else if (OnDeactivate && !ComponentState().Contains(csDestroying)) {
+    // A form being freed loses the activation after its OnDestroy, with its
+    // children's windows already gone: a handler (one that hides the form)
+    // would make them again only to have them destroyed.
     OnDeactivate(this);
   }
   DefaultHandler(M);

@@ -1,6 +1,7 @@
 #include "skin/composite/sColorDialogWin.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "classlib/rtl/Exceptions.h"
 #include "classlib/rtl/TypInfo.h"
@@ -209,9 +210,15 @@ void TsColorDialogForm::CreateExtBmp() {
   const Integer w = ColorPanel->Width(), h = ColorPanel->Height();
   extBmp_->SetWidth(w);
   extBmp_->SetHeight(h);
-  TCanvas* c = extBmp_->Canvas();
-  for (Integer y = 0; y < h; ++y)
-    for (Integer x = 0; x < w; ++x) c->SetPixel(x, y, FieldColor(x, y, w, h));
+  // Written into the section's rows: a call into GDI for each of the field's
+  // pixels made the form slow to open.
+  for (Integer y = 0; y < h; ++y) {
+    auto* row = static_cast<uint32_t*>(extBmp_->ScanLine(y));
+    for (Integer x = 0; x < w; ++x) {
+      const TColor c = FieldColor(x, y, w, h);
+      row[x] = uint32_t(RedOf(c)) << 16 | uint32_t(GreenOf(c)) << 8 | uint32_t(BlueOf(c));
+    }
+  }
 }
 
 void TsColorDialogForm::FormShow(TObject*) {

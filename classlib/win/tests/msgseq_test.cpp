@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "classlib/win/Controls.h"
 #include "classlib/win/ExtCtrls.h"
@@ -97,6 +98,56 @@ TEST_F(MsgSeqTest, CreationAndDestructionOfAFormWithAWindowedAndAWindowlessChild
                               {0, 0}};
   EXPECT_TRUE(seq.Matches(destroy, "free form"));
   EXPECT_FALSE(IsWindow(panelWnd));
+}
+
+// A shown, active form freed, with a deactivation handler that hides the
+// form (as drop-down forms close themselves): the deactivation that comes
+// after its OnDestroy, its children's windows already gone, reaches no
+// handler; hiding the form there made the children's windows again only to
+// destroy them once more.
+struct TDeactivations {
+  TForm* form = nullptr;
+  int calls = 0;
+  void Deactivate(TObject*) {
+    ++calls;
+    form->Hide();
+  }
+};
+
+TEST_F(MsgSeqTest, AFormFreedWhileActiveHearsNoDeactivationAndMakesNoWindowAgain) {
+  auto* other = Forms::Create<TForm>(nullptr);  // takes the activation
+  other->SetBounds(400, 10, 200, 150);
+  other->Show();
+  std::vector<TPanel*> panels;
+  for (int i = 0; i < 4; ++i) {
+    auto* p = new TPanel(form);
+    p->SetParent(form);
+    p->SetBounds(10 + 70 * i, 10, 60, 60);
+    panels.push_back(p);
+  }
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  SetActiveWindow(form->Handle());
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), form->Handle());
+  TDeactivations log;
+  log.form = form;
+  form->OnDeactivate = System::MethodOf<&TDeactivations::Deactivate>(&log);
+  MsgSeq seq;
+  for (size_t i = 0; i < panels.size(); ++i) seq.WatchControl(panels[i], "panel" + std::to_string(i));
+  seq.OnlyMessages({WM_NCCREATE, WM_DESTROY});
+
+  System::Free(form);
+  form = nullptr;
+  MaybeDump(seq, "free active form");
+  EXPECT_EQ(log.calls, 0);
+  int destroyed = 0;
+  for (const MsgRecord& r : seq.Got()) {
+    EXPECT_NE(r.message, WM_NCCREATE) << r.who << " made again while freed";
+    if (r.message == WM_DESTROY) ++destroyed;
+  }
+  EXPECT_EQ(destroyed, 4);
+  System::Free(other);
 }
 
 // Focus moving from one edit to another: the window messages first, then

@@ -1,7 +1,9 @@
 // The engine's own forms made, shown, taken through a skin change and freed
 // (the popup calendar, the calculator and the colour dialog form) against a
 // month calendar control on a shown form doing the same. One run is one
-// cycle; the "free only" rows time the free of the shown form alone.
+// cycle; the rows after each cycle time its parts alone (made, shown, the
+// skin changed, freed), and "skin change, host only" the change with no
+// engine form, the floor of every cycle.
 #include "classlib/win/Forms.h"
 #include "skin/composite/SkinCompositeUnitsWin.h"
 #include "skin/composite/sCalcUnitWin.h"
@@ -15,12 +17,14 @@
 #include "testing/skinhost/timing/FormTiming.h"
 #include "testing/skinhost/timing/StepClock.h"
 
+#include <string>
+
 namespace {
 
 TsSkinManager* gManager = nullptr;
 TForm* gHost = nullptr;
 bool gOther = false;
-Formtiming::TStepClock gPart;
+Formtiming::TStepClock gCreate, gShow, gChange, gFree;
 
 void Open() {
   static bool started = false;
@@ -56,13 +60,19 @@ void ChangeSkin() {
 
 template <class F>
 void FormCycle() {
+  gCreate.Start();
   auto* f = Forms::Create<F>(nullptr);
+  gCreate.Stop(nullptr);
+  gShow.Start();
   f->Show();
   Skinhost::Pump();
+  gShow.Stop(f->Handle());
+  gChange.Start();
   ChangeSkin();
-  gPart.Start();
+  gChange.Stop(f->Handle());
+  gFree.Start();
   System::Free(f);
-  gPart.Stop(gHost->Handle());
+  gFree.Stop(gHost->Handle());
   Skinhost::Pump();
 }
 
@@ -81,25 +91,28 @@ HWND HostWindow() {
 }
 
 template <class F>
-Formtiming::TStep FreeOnly(const char* name, const char* row) {
+Formtiming::TStep Parts(const char* form) {
+  const std::string row = std::string("form-cycle/") + form;
   return {"form-cycle",
-          name,
+          std::string(form) + " (whole cycle)",
           Open,
           FormCycle<F>,
           [row] {
-            gPart.Print(row);
+            gCreate.Print(row + ", create");
+            gShow.Print(row + ", show");
+            gChange.Print(row + ", skin change");
+            gFree.Print(row + ", free only");
             Close();
           },
           HostWindow};
 }
 
 Formtiming::TRegistrar steps({
+    {"form-cycle", "skin change, host only", Open, ChangeSkin, Close, HostWindow},
     {"form-cycle", "month calendar control", Open, CalendarCycle, Close, HostWindow},
-    FreeOnly<TsPopupCalendar>("popup calendar form (whole cycle)",
-                              "form-cycle/popup calendar form, free only"),
-    FreeOnly<TsCalcForm>("calculator form (whole cycle)", "form-cycle/calculator form, free only"),
-    FreeOnly<TsColorDialogForm>("colour dialog form (whole cycle)",
-                                "form-cycle/colour dialog form, free only"),
+    Parts<TsPopupCalendar>("popup calendar form"),
+    Parts<TsCalcForm>("calculator form"),
+    Parts<TsColorDialogForm>("colour dialog form"),
 });
 
 }  // namespace
