@@ -1123,9 +1123,22 @@ bool TCustomForm::CloseQuery() {
   return can;
 }
 
+void TCustomForm::SetModalResult(TModalResult v) {
+  modalResult_ = v;
+  WakeModalLoop();
+}
+
+void TCustomForm::WakeModalLoop() {
+  // Set while handling a message another thread or program sent, the result
+  // is seen only when the modal loop's next wait ends; a posted message ends
+  // it, or the form stays up until the next input.
+  if (modalResult_ != mrNone && formState_.Contains(fsModal) && handle_) PostMessageA(handle_, WM_NULL, 0, 0);
+}
+
 void TCustomForm::Close() {
   if (formState_.Contains(fsModal)) {
     modalResult_ = mrCancel;
+    WakeModalLoop();
     return;
   }
   if (!CloseQuery()) return;

@@ -350,7 +350,7 @@ class TCustomForm : public TScrollingWinControl {
   bool KeyPreview() const { return keyPreview_; }
   void SetKeyPreview(bool v) { keyPreview_ = v; }
   TModalResult ModalResult() const { return modalResult_; }
-  void SetModalResult(TModalResult v) { modalResult_ = v; }
+  void SetModalResult(TModalResult v);
   TFormState FormState() const { return formState_; }
   TWinControl* ActiveControl() const { return activeControl_; }
   void SetActiveControl(TWinControl* v);
@@ -486,6 +486,7 @@ class TCustomForm : public TScrollingWinControl {
   // took it, tells that control with CM_UIACTIVATE.
   void SetWindowFocus();
   void ApplyPosition();
+  void WakeModalLoop();
   bool createNew_ = false;
   bool resourceRead_ = false;
   TFormBorderStyle borderStyle_ = bsSizeable;

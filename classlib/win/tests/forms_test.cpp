@@ -2,6 +2,9 @@
 // filled from its form text by the streaming reader.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "classlib/rtl/Filer.h"
 #include "classlib/rtl/FormStream.h"
 #include "classlib/rtl/TypInfo.h"
@@ -174,6 +177,55 @@ TEST_F(ModalTest, EnterAndEscapeReachDefaultAndCancelButtons) {
   Keys esc{edit, VK_ESCAPE};
   timer->SetOnTimer(System::MethodOf<&Keys::Tick>(&esc));
   EXPECT_EQ(form->ShowModal(), mrCancel);
+}
+
+// A close or a click sent by another thread is handled while the loop looks
+// for messages; with nothing else queued the loop must still see it and end
+// (a form that stays up until the next input is the fault).
+TEST_F(ModalTest, ACloseOrClickSentFromAnotherThreadEndsTheLoop) {
+  struct Case {
+    const char* what;
+    UINT msg;
+    bool click;
+    TModalResult want;
+  };
+  for (const Case& c : {Case{"close", WM_CLOSE, false, mrCancel}, Case{"click", WM_COMMAND, true, mrOk}}) {
+    SCOPED_TRACE(c.what);
+    struct Busy {
+      TTimer* timer;
+      HWND form;
+      HANDLE go, sent;
+      void Tick(TObject*) {
+        // Nothing pending once this returns but what the other thread sends.
+        timer->SetEnabled(false);
+        RedrawWindow(form, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        SetEvent(go);
+        WaitForSingleObject(sent, 5000);
+      }
+    } busy{timer, form->Handle(), CreateEventA(nullptr, TRUE, FALSE, nullptr),
+           CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+    timer->SetEnabled(true);
+    timer->SetOnTimer(System::MethodOf<&Busy::Tick>(&busy));
+    const HWND f = busy.form;
+    const WPARAM wp = c.click ? MAKEWPARAM(GetDlgCtrlID(button->Handle()), BN_CLICKED) : 0;
+    const LPARAM lp = c.click ? LPARAM(button->Handle()) : 0;
+    std::atomic<bool> stuck{false};
+    std::thread other([&] {
+      if (WaitForSingleObject(busy.go, 5000) != WAIT_OBJECT_0) return;
+      SendNotifyMessageA(f, c.msg, wp, lp);
+      SetEvent(busy.sent);
+      for (int i = 0; i < 600 && IsWindowVisible(f); ++i) Sleep(5);
+      if (!IsWindowVisible(f)) return;
+      stuck = true;
+      PostMessageA(f, WM_NULL, 0, 0);
+    });
+    const TModalResult r = form->ShowModal();
+    other.join();
+    CloseHandle(busy.go);
+    CloseHandle(busy.sent);
+    EXPECT_EQ(r, c.want);
+    EXPECT_FALSE(stuck) << "the loop waited for input after the result was set";
+  }
 }
 
 // ---------------------------------------------------------------------------

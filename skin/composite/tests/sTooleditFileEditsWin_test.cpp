@@ -330,16 +330,14 @@ struct TPathDialogUser {
 };
 }  // namespace
 
-// Off: after the rest of the suite the dialog it drives stays up and the
-// shard waits for it (alone it passes); to be found.
-TEST_F(FileEditButtons, DISABLED_TheDirectoryEditShowsThePathDialogWithItsSettings) {
+TEST_F(FileEditButtons, TheDirectoryEditShowsThePathDialogWithItsSettings) {
   auto* e = MakeWithEvents<TsDirectoryEdit>();
   e->SetNoChangeDir(true);
   e->SetRoot("rfMyComputer");
   e->SetDialogText("Card folder");
   e->SetDialogOptions(TSelectDirOpts{sdPrompt});
   e->SetShowRootBtns(true);
-  e->SetText("C:\before");
+  e->SetText("C:\\before");
   TPathDialogUser user;
   std::atomic<bool> createShown{true}, rootsShown{false};
   std::string root, label;
@@ -362,16 +360,14 @@ TEST_F(FileEditButtons, DISABLED_TheDirectoryEditShowsThePathDialogWithItsSettin
   EXPECT_EQ(label, "Card folder");
   EXPECT_EQ(Acpathdialog::PathDialogForm, nullptr);
   // Cancelled: the text stays and the after event hears it.
-  EXPECT_EQ(e->GetText(), "C:\before");
-  EXPECT_EQ(events.after, std::vector<std::string>{"C:\before"});
+  EXPECT_EQ(e->GetText(), "C:\\before");
+  EXPECT_EQ(events.after, std::vector<std::string>{"C:\\before"});
 }
 
 // Kept as the edit always did: the chosen start folder becomes the
 // program's current directory unless NoChangeDir is on; OK takes the
 // tree's folder.
-// Off: after the rest of the suite the dialog it drives stays up and the
-// shard waits for it (alone it passes); to be found.
-TEST_F(FileEditButtons, DISABLED_TheDirectoryEditChangesTheCurrentDirectory) {
+TEST_F(FileEditButtons, TheDirectoryEditChangesTheCurrentDirectory) {
   auto* e = MakeWithEvents<TsDirectoryEdit>();
   e->SetRoot(dir);
   e->SetText(folder);
