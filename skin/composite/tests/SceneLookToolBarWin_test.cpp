@@ -87,6 +87,9 @@ Ink CaptionInk(const BarPixels& px, const RECT& b) {
 
 struct Shown {
   explicit Shown(const char* skin) {
+    // A pointer left over a flat button by an earlier test lights it: the
+    // look judged here is the resting one.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     manager = Skinhost::MakeManager(skin);
     if (!manager) return;
     scene = Skinhost::MakeScene(*Skinhost::FindScene("toolbar"), true, TRect(40, 40, 560, 300));
