@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TypInfo.h"
@@ -229,10 +230,14 @@ void TsCommonData::UpdateIndexes() {
     BackgroundStale = true;
     TsSkinManager* m = GetSkinManager();
     SectionIndex = m && m->Active() ? m->GetSkinIndex(SkinSection_) : -1;
-    // A skin without a dialog section frames its dialogs as its forms, not
-    // with the system's frame round skinned controls.
-    if (SectionIndex < 0 && m && m->Active() && SkinSection_ == "DIALOG")
-      SectionIndex = m->GetSkinIndex("FORM");
+    // An incomplete skin: a section it lacks takes its nearest kin rather
+    // than leaving a system-grey hole among skinned controls. Dialogs are
+    // framed as forms; a bar (the path dialog's root bar, a wrapping tool
+    // bar of a system dialog) looks like the lowered panel a scroll box is.
+    static constexpr std::pair<const char*, const char*> kKin[] = {{"DIALOG", "FORM"}, {"BAR", "PANEL_LOW"}};
+    if (SectionIndex < 0 && m && m->Active())
+      for (const auto& [missing, kin] : kKin)
+        if (SkinSection_ == missing) SectionIndex = m->GetSkinIndex(kin);
     UpdateBackgroundKind();
     StateBits = 2;
     if (SectionIndex >= 0) {

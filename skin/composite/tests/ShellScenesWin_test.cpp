@@ -6,8 +6,11 @@
 // list after its columns are made, and of the path dialog's tree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/win/Forms.h"
@@ -18,6 +21,7 @@
 #include "skin/composite/tests/TaskAllocSpy.h"
 #include "skin/hooks/acEditWndWin.h"
 #include "skin/hooks/acScrollWin.h"
+#include "testing/skintest/ReadBack.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/skintest/UpperSceneCheck.h"
 #include "testing/wintest/CycleCheck.h"
@@ -175,6 +179,43 @@ TEST_F(ShellViews, PathDialogTreeBarsFollowTheSkin) {
     System::Free(f);
   }
   manager->SetActive(true);
+}
+
+// A skin without a "BAR" section: the root bar below its buttons is the
+// lowered panel, not the system's grey (ACTEST's PANEL_LOW is PANEL's
+// 0x406080 at 10 % transparency; the button column sets clAppWorkSpace).
+TEST_F(ShellViews, PathDialogRootBarBelowItsButtonsFollowsTheSkin) {
+  ASSERT_LT(manager->GetSkinIndex("BAR"), 0);
+  auto* f = Forms::Create<TPathDialogForm>(form);
+  // The column beside the tree, as the dialog lays it out.
+  f->sScrollBox1->SetVisible(true);
+  const Integer shift = f->sScrollBox1->Width() + 4;
+  for (TControl* c : {static_cast<TControl*>(f->sShellTreeView1), static_cast<TControl*>(f->sBitBtn1),
+                      static_cast<TControl*>(f->sBitBtn2)})
+    c->SetLeft(c->Left() + shift);
+  f->SetWidth(f->Width() + shift);
+  f->GenerateButtons();
+  f->UpdateAnchors();
+  f->SetLeft(40);
+  f->SetTop(40);
+  f->sSkinProvider1->PrepareForm();
+  f->Show();
+  skintest::Pump();
+  TsScrollBox* bar = f->sScrollBox1;
+  skintest::Redraw(bar->Handle());
+  Integer below = 0;
+  for (Integer i = 0; i < bar->ControlCount(); ++i) below = std::max(below, bar->Controls(i)->BoundsRect().Bottom);
+  RECT client{};
+  GetClientRect(bar->Handle(), &client);
+  ASSERT_LT(below + 4, client.bottom) << "the buttons fill the bar";
+  for (Integer y : {below + 2, Integer(client.bottom) - 3}) {
+    const unsigned c = skintest::ClientPixel(bar->Handle(), client.right / 2, y);  // 0x00RRGGBB
+    SCOPED_TRACE("y " + std::to_string(y));
+    EXPECT_LE(std::abs(int((c >> 16) & 0xFF) - 0x80), 26);
+    EXPECT_LE(std::abs(int((c >> 8) & 0xFF) - 0x60), 26);
+    EXPECT_LE(std::abs(int(c & 0xFF) - 0x40), 26);
+  }
+  System::Free(f);
 }
 
 // The dialog's form made and freed, as every Execute does, with and
