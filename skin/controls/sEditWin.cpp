@@ -302,8 +302,9 @@ bool TsEdit::CtlMessage(TMessage& Message) {
   switch (Message.Msg) {
     case WM_PAINT: {
       RefreshUpdating();
-      switch (Sedit::EditClientPaint(animating, skinData_->UpdatingFlag, Enabled(),
-                                     Scommondata::ControlIsActive(skinData_))) {
+      // Asked once: it costs a round trip to the window system.
+      const bool active = Scommondata::ControlIsActive(skinData_);
+      switch (Sedit::EditClientPaint(animating, skinData_->UpdatingFlag, Enabled(), active)) {
         case Sedit::TacClientPaint::ValidateOnly:
           Validate(Handle());
           break;
@@ -311,7 +312,7 @@ bool TsEdit::CtlMessage(TMessage& Message) {
           CtlAncestor(Message);
           break;
         case Sedit::TacClientPaint::FromCache:
-          OurPaintHandler(reinterpret_cast<HDC>(Message.WParam));
+          PaintFromCache(*this, reinterpret_cast<HDC>(Message.WParam), active ? 1 : 0, true);
           break;
       }
       return true;
