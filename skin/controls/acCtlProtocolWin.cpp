@@ -516,9 +516,10 @@ void PaintButtonWindow(IacSkinnedCtl& C, TacButtonRegion& R, HDC DC, Integer Sta
       ready = C.CtlPrepareCache();
     }
     if (ready && d->CacheBitmap) {
-      const int saved = SaveDC(dc);
+      // A DC of our own goes back as it came: its state needs no keeping.
+      const int saved = own ? 0 : SaveDC(dc);
       BitBlt(dc, 0, 0, c->Width(), c->Height(), d->CacheBitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
-      RestoreDC(dc, saved);
+      if (!own) RestoreDC(dc, saved);
     }
   }
   if (own) ReleaseDC(h, dc);

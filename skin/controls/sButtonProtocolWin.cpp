@@ -23,7 +23,10 @@ Sbutton::TacStateFacts TacSkinnedButton::StateFacts() {
   if (w->HandleAllocated()) f.Pushed = (SendMessageA(w->Handle(), BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
   f.GlobalFlag = Sconst::fGlobalFlag;
   f.MouseOver = skinData_->MouseOver;
-  f.LeftHeld = GetAsyncKeyState(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) < 0;
+  // Asked only where it decides the state (a pushed button with the pointer
+  // away): the question is not free, and every paint asks for the state.
+  if ((f.Pushed || f.GlobalFlag) && !f.MouseOver)
+    f.LeftHeld = GetAsyncKeyState(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) < 0;
   f.Down = down_;
   f.Designing = Designing(w);
   f.Active = Scommondata::ControlIsActive(skinData_);

@@ -31,6 +31,44 @@ TShiftState ShiftOf(const TMessage& m) {
   return KeysToShiftState(UINT(m.WParam));
 }
 
+// Messages that never change what the control shows: painting, and the
+// questions a repaint asks. Any other one may, and the cache is built again.
+bool LeavesLook(const TMessage& m) {
+  switch (m.Msg) {
+    case WM_PAINT:
+    case WM_ERASEBKGND:
+    case WM_NCPAINT:
+    case WM_PRINT:
+    case WM_PRINTCLIENT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_GETFONT:
+    case WM_NCHITTEST:
+    case WM_SETCURSOR:
+    case WM_GETDLGCODE:
+    case BM_GETCHECK:
+    case BM_GETSTATE:
+      return true;
+    default:
+      break;
+  }
+  if (m.Msg != Smessages::SM_ALPHACMD) return false;
+  switch (Smessages::AlphaCode(m.WParam)) {
+    case Smessages::accQuerySkinned:
+    case Smessages::accQueryStale:
+    case Smessages::accQueryPartVisible:
+    case Smessages::accQueryTextured:
+    case Smessages::accQueryBGColor:
+    case Smessages::accQuerySectionIndex:
+    case Smessages::accQueryBGInfo:
+    case Smessages::accQuerySkinData:
+    case Smessages::accQueryApplication:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 namespace Scheckbox {
@@ -99,12 +137,14 @@ template <class Base>
 void TacCheckCtl<Base>::SetDisabledKind(TsDisabledKind v) {
   if (disabledKind_ == v) return;
   disabledKind_ = v;
+  cacheFacts_.Fresh = false;
   skinData_->Invalidate();
 }
 
 template <class Base>
 void TacCheckCtl<Base>::SetGlyphChecked(TBitmap* v) {
   glyphChecked_->Assign(v);
+  cacheFacts_.Fresh = false;
   SizeAgain();
   skinData_->Invalidate();
 }
@@ -112,6 +152,7 @@ void TacCheckCtl<Base>::SetGlyphChecked(TBitmap* v) {
 template <class Base>
 void TacCheckCtl<Base>::SetGlyphUnChecked(TBitmap* v) {
   glyphUnChecked_->Assign(v);
+  cacheFacts_.Fresh = false;
   SizeAgain();
   this->Invalidate();
 }
@@ -120,6 +161,7 @@ template <class Base>
 void TacCheckCtl<Base>::SetMargin(Integer v) {
   if (margin_ == v) return;
   margin_ = v;
+  cacheFacts_.Fresh = false;
   SizeAgain();
   this->Invalidate();
 }
@@ -128,6 +170,7 @@ template <class Base>
 void TacCheckCtl<Base>::SetTextIndent(Integer v) {
   if (textIndent_ == v) return;
   textIndent_ = v;
+  cacheFacts_.Fresh = false;
   SizeAgain();
   this->Invalidate();
 }
@@ -136,6 +179,7 @@ template <class Base>
 void TacCheckCtl<Base>::SetShowFocus(bool v) {
   if (showFocus_ == v) return;
   showFocus_ = v;
+  cacheFacts_.Fresh = false;
   this->Invalidate();
 }
 
@@ -143,6 +187,7 @@ template <class Base>
 void TacCheckCtl<Base>::SetWordWrap(bool v) {
   if (this->wordWrap_ == v) return;
   this->wordWrap_ = v;
+  cacheFacts_.Fresh = false;
   skinData_->BackgroundStale = true;
   if (this->AutoSize()) this->SetAutoSize(false);
   this->Repaint();
@@ -152,6 +197,7 @@ template <class Base>
 void TacCheckCtl<Base>::SetVerticalAlign(TvaAlign v) {
   if (verticalAlign_ == v) return;
   verticalAlign_ = v;
+  cacheFacts_.Fresh = false;
   this->Repaint();
 }
 
@@ -276,7 +322,37 @@ bool TacCheckCtl<Base>::PrepareCache() {
   DrawCheckArea();
   if (!this->Enabled()) Salphagraph::BmpDisabledKind(bmp, disabledKind_, this->Parent(), ci, pos);
   skinData_->BackgroundStale = false;
+  cacheFacts_ = CurrentFacts();
+  cacheFacts_.Fresh = true;
   return true;
+}
+
+template <class Base>
+typename TacCheckCtl<Base>::TacCacheFacts TacCheckCtl<Base>::CurrentFacts() {
+  TacCacheFacts f;
+  f.Fresh = cacheFacts_.Fresh;
+  f.Width = this->Width(), f.Height = this->Height();
+  f.Section = skinData_->SectionIndex;
+  f.PaintState = Scheckbox::PaintState;
+  f.Alignment = GetControlsAlignment();
+  f.ReadOnly = ReadOnly();
+  return f;
+}
+
+// A glyph from a user bitmap or an image list may be drawn over in place,
+// unseen by the control: those are built at every paint.
+template <class Base>
+bool TacCheckCtl<Base>::CacheCurrent() {
+  TBitmap* bmp = skinData_->CacheBitmap;
+  if (!cacheFacts_.Fresh || skinData_->BackgroundStale || !bmp) return false;
+  if (!glyphChecked_->Empty() || !glyphUnChecked_->Empty() || UserGlyphPlaces()) return false;
+  if (bmp->Width() != this->Width() || bmp->Height() != this->Height() || !(CurrentFacts() == cacheFacts_))
+    return false;
+  // As the push button: a control cut by its parent's edge takes its
+  // background anew.
+  TWinControl* p = this->Parent();
+  return p && Acntutils::RectInRect(p->ClientRect(), this->BoundsRect()) &&
+         !Svclutils::GetBoolMsg(p, Smessages::accQueryPartVisible);
 }
 
 template <class Base>
@@ -369,7 +445,7 @@ void TacCheckCtl<Base>::PaintGlyph(TBitmap* Bmp, Integer Index) {
 
 template <class Base>
 void TacCheckCtl<Base>::PaintControl(HDC DC) {
-  if (skinData_->GetUpdating() || CtlFadeRunning() || !PrepareCache()) return;
+  if (skinData_->GetUpdating() || CtlFadeRunning() || (!CacheCurrent() && !PrepareCache())) return;
   Salphagraph::UpdateCorners(skinData_, 0, TsCorners{scLeftTop, scLeftBottom, scRightTop, scRightBottom});
   BitBlt(DC, 0, 0, this->Width(), this->Height(), skinData_->CacheBitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
@@ -509,6 +585,7 @@ bool TacCheckCtl<Base>::HoverAndFocus(TMessage& Message) {
 
 template <class Base>
 void TacCheckCtl<Base>::WndProc(TMessage& Message) {
+  if (!LeavesLook(Message)) cacheFacts_.Fresh = false;
   if (!skinData_->Skinned(true)) {
     if (Message.Msg != Smessages::SM_ALPHACMD && Unplain(Message)) return;
   } else if (HoverAndFocus(Message)) {
@@ -614,6 +691,7 @@ void TsCheckBox::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TsCheckBox::ActionChange(TObject* Sender, bool CheckDefaults) {
+  cacheFacts_.Fresh = false;
   skinData_->BackgroundStale = true;
   TCustomCheckBox::ActionChange(Sender, CheckDefaults);
   Repaint();
@@ -621,6 +699,7 @@ void TsCheckBox::ActionChange(TObject* Sender, bool CheckDefaults) {
 
 void TsCheckBox::SetImages(TCustomImageList* v) {
   if (images_ == v) return;
+  cacheFacts_.Fresh = false;
   if (images_) images_->RemoveFreeNotification(this);
   images_ = v;
   if (images_) images_->FreeNotification(this);
@@ -631,6 +710,7 @@ void TsCheckBox::SetImages(TCustomImageList* v) {
 void TsCheckBox::SetImgChecked(Integer v) {
   if (imgChecked_ == v) return;
   imgChecked_ = v;
+  cacheFacts_.Fresh = false;
   SizeAgain();
   if (Checked()) skinData_->Invalidate();
 }
@@ -638,6 +718,7 @@ void TsCheckBox::SetImgChecked(Integer v) {
 void TsCheckBox::SetImgUnchecked(Integer v) {
   if (imgUnchecked_ == v) return;
   imgUnchecked_ = v;
+  cacheFacts_.Fresh = false;
   SizeAgain();
   if (!Checked()) skinData_->Invalidate();
 }

@@ -52,7 +52,10 @@ class TacCheckCtl : public Base, public IacSkinnedCtl {
   void SetVerticalAlign(TvaAlign v);
   virtual bool GetReadOnly() const { return readOnly_; }
   bool ReadOnly() const { return GetReadOnly(); }
-  void SetReadOnly(bool v) { readOnly_ = v; }
+  void SetReadOnly(bool v) {
+    readOnly_ = v;
+    cacheFacts_.Fresh = false;
+  }
   TNotifyEvent OnValueChanged;
 
   TRect CheckRect();
@@ -64,6 +67,9 @@ class TacCheckCtl : public Base, public IacSkinnedCtl {
   // The user bitmap of the current state, or null when it is empty.
   TBitmap* Glyph();
   bool PrepareCache();
+  // PaintControl copies the cache as it stands while this holds, else it
+  // builds it first.
+  bool CacheCurrent();
   void PaintControl(HDC DC);
   virtual void PaintHandler(TMessage& Message);
   // PaintControl into DC with its state kept; only the flag while updating.
@@ -129,6 +135,17 @@ class TacCheckCtl : public Base, public IacSkinnedCtl {
   bool readOnly_ = false;
   bool pressed_ = false;
   TsFadeTimer* fadeTimer_ = nullptr;
+  // What the cache was built from, beyond the skin data's flags: any
+  // message that may change the look, and every setter, clears `Fresh`.
+  struct TacCacheFacts {
+    bool Fresh = false;
+    Integer Width = 0, Height = 0, Section = -1, PaintState = -1;
+    TAlignment Alignment = taLeftJustify;
+    bool ReadOnly = false;
+    bool operator==(const TacCacheFacts&) const = default;
+  };
+  TacCacheFacts cacheFacts_;
+  TacCacheFacts CurrentFacts();
 
  private:
   TSize TextSize();

@@ -100,7 +100,8 @@ void PaintFromCache(E& e, HDC DC, Integer state, bool plainEdit) {
   if (began) BeginPaint(h, &ps);
   const bool own = !DC;
   const HDC dc = own ? GetWindowDC(h) : DC;
-  const int saved = SaveDC(dc);
+  // A DC of our own goes back as it came: its state needs no keeping.
+  const int saved = own ? 0 : SaveDC(dc);
   bool updating;
   if (plainEdit) {
     d->SetUpdating(d->GetUpdating());
@@ -123,8 +124,10 @@ void PaintFromCache(E& e, HDC DC, Integer state, bool plainEdit) {
       BitBlt(dc, 0, 0, e.Width(), e.Height(), CacheDC(d), 0, 0, SRCCOPY);
     }
   }
-  RestoreDC(dc, saved);
-  if (own) ReleaseDC(h, dc);
+  if (own)
+    ReleaseDC(h, dc);
+  else
+    RestoreDC(dc, saved);
   if (began) EndPaint(h, &ps);
 }
 
@@ -250,10 +253,8 @@ void TsEdit::PaintBorder() {
   if (skinData_->UpdatingFlag) return;
   const HWND h = Handle();
   const HDC dc = GetWindowDC(h);
-  const int saved = SaveDC(dc);
-  if (!CopyFrame(*this, dc, Scommondata::ControlIsActive(skinData_) ? 1 : 0, FrameWidth(), true))
-    skinData_->SetUpdating(true);
-  RestoreDC(dc, saved);
+  const Integer state = paintState_ >= 0 ? paintState_ : Scommondata::ControlIsActive(skinData_) ? 1 : 0;
+  if (!CopyFrame(*this, dc, state, FrameWidth(), true)) skinData_->SetUpdating(true);
   ReleaseDC(h, dc);
 }
 
@@ -302,8 +303,15 @@ bool TsEdit::CtlMessage(TMessage& Message) {
   switch (Message.Msg) {
     case WM_PAINT: {
       RefreshUpdating();
-      switch (Sedit::EditClientPaint(animating, skinData_->UpdatingFlag, Enabled(),
-                                     Scommondata::ControlIsActive(skinData_))) {
+      // Asked once, also for the frame BeginPaint has painted: each ask is a
+      // round trip to the window system.
+      const bool active = Scommondata::ControlIsActive(skinData_);
+      struct TKeep {
+        Integer& state;
+        ~TKeep() { state = -1; }
+      } keep{paintState_};
+      paintState_ = active ? 1 : 0;
+      switch (Sedit::EditClientPaint(animating, skinData_->UpdatingFlag, Enabled(), active)) {
         case Sedit::TacClientPaint::ValidateOnly:
           Validate(Handle());
           break;
@@ -311,7 +319,7 @@ bool TsEdit::CtlMessage(TMessage& Message) {
           CtlAncestor(Message);
           break;
         case Sedit::TacClientPaint::FromCache:
-          OurPaintHandler(reinterpret_cast<HDC>(Message.WParam));
+          PaintFromCache(*this, reinterpret_cast<HDC>(Message.WParam), active ? 1 : 0, true);
           break;
       }
       return true;
@@ -535,10 +543,9 @@ bool TsMaskEdit::CtlMessage(TMessage& Message) {
       if (animating) return true;
       skinData_->SetUpdating(skinData_->GetUpdating());
       if (skinData_->UpdatingFlag) return true;
+      // The border keeps the DC's state itself.
       const HDC dc = GetWindowDC(Handle());
-      const int saved = SaveDC(dc);
       PaintBorder(dc);
-      RestoreDC(dc, saved);
       ReleaseDC(Handle(), dc);
       return true;
     }

@@ -79,6 +79,9 @@ class TsEdit : public TacSkinnedEdit<TEdit> {
  private:
   Integer FrameWidth() const;
   void RefreshUpdating();
+  // While its WM_PAINT runs: whether the edit is active (1) or not (0), for
+  // the frame painted from inside BeginPaint; -1 otherwise.
+  Integer paintState_ = -1;
 };
 
 class TsMaskEdit : public TacSkinnedEdit<TMaskEdit> {

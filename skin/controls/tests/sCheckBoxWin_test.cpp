@@ -1,6 +1,8 @@
 // The skinned check box on real windows: user glyphs and strip frames read
 // back from the window per state, clicks and Space toggling (not while read-only), the
-// image list reference cleared when the list goes, leaks over many cycles.
+// image list reference cleared when the list goes, leaks over many cycles; a
+// repaint with nothing changed copies the kept picture, and every change
+// shows what a picture built anew shows.
 #include "skin/controls/sCheckBoxWin.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/Input.h"
+#include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
 
 namespace {
@@ -40,7 +43,7 @@ std::unique_ptr<TBitmap> Strip(std::initializer_list<unsigned> colours) {
 }
 
 class CheckBoxTest : public skintest::ActestFormTest {
- protected:
+ public:
   TsCheckBox* Make(const AnsiString& caption = "Check") {
     auto* c = System::Create<TsCheckBox>(form);
     c->SetParent(form);
@@ -66,6 +69,17 @@ class CheckBoxTest : public skintest::ActestFormTest {
     const TRect r = c->CheckRect();
     const std::vector<unsigned> px = wintest::ReadClient(c->Handle(), c->Width(), c->Height());
     return px[size_t((r.Top + r.Bottom) / 2) * size_t(c->Width()) + size_t((r.Left + r.Right) / 2)];
+  }
+  // A check box with the skin's own glyph, shown with the focus elsewhere,
+  // painted once.
+  TsCheckBox* MakeShown(const AnsiString& caption = "Check") {
+    auto* c = Make(caption);
+    GlyphPixel(c);
+    return c;
+  }
+  std::vector<unsigned> Picture(TsCheckBox* c) {
+    c->Repaint();
+    return wintest::ReadClient(c->Handle(), c->Width(), c->Height());
   }
 };
 
@@ -172,4 +186,68 @@ TEST_F(CheckBoxTest, NoLeaksOverCycles) {
     GlyphPixel(c);
     System::Free(c);
   });
+}
+
+TEST_F(CheckBoxTest, RepaintCopiesTheKeptPicture) {
+  auto* c = MakeShown();
+  ASSERT_TRUE(c->SkinData()->Skinned(true));
+  wintest::MsgSeq seq;
+  seq.WatchControl(form, "form");
+  seq.WatchControl(c, "check");
+  seq.OnlyMessages({Smessages::SM_ALPHACMD, WM_GETTEXT, WM_PAINT});
+  for (int i = 0; i < 3; ++i) c->Repaint();
+  int paints = 0, backgrounds = 0, captions = 0;
+  for (const wintest::MsgRecord& r : seq.Got()) {
+    paints += r.who == "check" && r.message == WM_PAINT;
+    captions += r.who == "check" && r.message == WM_GETTEXT;
+    backgrounds += r.who == "form" && r.message == Smessages::SM_ALPHACMD &&
+                   Smessages::AlphaCode(r.wParam) == Smessages::accQueryBGInfo;
+  }
+  EXPECT_EQ(paints, 3);
+  // The parent's background only for the corners of the copy, the caption
+  // not at all: the picture is not built again.
+  EXPECT_EQ(backgrounds, 3) << seq.Dump();
+  EXPECT_EQ(captions, 0) << seq.Dump();
+}
+
+TEST_F(CheckBoxTest, EveryChangeShowsWhatANewPictureShows) {
+  struct Case {
+    const char* name;
+    void (*before)(TsCheckBox*);  // may be null
+    void (*change)(TsCheckBox*);
+  };
+  static const Case cases[] = {
+      {"grayed by message", nullptr, [](TsCheckBox* c) { SendMessageA(c->Handle(), BM_SETCHECK, 2, 0); }},
+      {"hot", nullptr, [](TsCheckBox* c) { c->Perform(CM_MOUSEENTER, 0, 0); }},
+      {"read-only while hot", [](TsCheckBox* c) { c->Perform(CM_MOUSEENTER, 0, 0); },
+       [](TsCheckBox* c) { c->SetReadOnly(true); }},
+      {"vertical place", nullptr, [](TsCheckBox* c) { c->SetVerticalAlign(vaTop); }},
+      {"glyph side", nullptr, [](TsCheckBox* c) { c->SetAlignment(taLeftJustify); }},
+      {"caption", nullptr, [](TsCheckBox* c) { c->SetCaption("Other words"); }},
+      {"font", nullptr, [](TsCheckBox* c) { c->Font()->SetStyle(TFontStyles{fsBold}); }},
+      {"disabled", nullptr, [](TsCheckBox* c) { c->SetEnabled(false); }},
+      {"unit paint state", nullptr, [](TsCheckBox*) { Scheckbox::PaintState = 2; }},
+  };
+  // A pointer left over the box by an earlier test would light it; later
+  // tests get it back where it was.
+  POINT pointer{};
+  GetCursorPos(&pointer);
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto* c = MakeShown("Check box");
+    c->SetAutoSize(false);
+    c->SetBounds(10, 10, 120, 24);
+    if (k.before) k.before(c);
+    const std::vector<unsigned> before = Picture(c);
+    k.change(c);
+    const std::vector<unsigned> shown = Picture(c);
+    c->SkinData()->BackgroundStale = true;
+    const std::vector<unsigned> rebuilt = Picture(c);
+    Scheckbox::PaintState = -1;
+    EXPECT_NE(shown, before);
+    EXPECT_EQ(shown, rebuilt);
+    System::Free(c);
+  }
+  SetCursorPos(pointer.x, pointer.y);
 }
