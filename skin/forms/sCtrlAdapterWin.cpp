@@ -138,7 +138,8 @@ void TacGraphItem::DoHook(TControl* Control) {
   SkinData->HostControl = Control;
   SkinData->HostObject = Control;
   if (Entries.CreateSpeedButtonHandler)
-    Handler = Entries.CreateSpeedButtonHandler(Control, SkinData, SkinData->GetSkinManager(), SkinData->SkinSection());
+    Handler = Entries.CreateSpeedButtonHandler(Control, SkinData, SkinData->GetSkinManager(),
+                                               SkinData->SkinSection());
 }
 
 // ---------------------------------------------------------------------------
@@ -315,13 +316,19 @@ void TacCtrlAdapter::RemoveAllItems() {
 }
 
 void TacCtrlAdapter::WndProc(TMessage& Message) {
+  // A wrapped container passes a refresh on to its children, which may be
+  // items too: each window takes it once.
+  Svclutils::TacRefreshRound round(Message);
   // By index: a control answering may make the adapter drop items.
   for (size_t i = 0; i < Items.size(); ++i) {
     TacAdapterItem* item = Items[i];
     if (!item || !item->Wrapper || item->WrapperDetached() || !item->Ctrl || !item->Ctrl->Parent() ||
         !item->Ctrl->HandleAllocated())
       continue;
-    SendMessageA(item->Ctrl->Handle(), Message.Msg, Message.WParam, Message.LParam);
+    const HWND h = item->Ctrl->Handle();
+    if (Svclutils::DeliveredInRound(h, Message)) continue;
+    Svclutils::NoteDelivery(h, Message);
+    SendMessageA(h, Message.Msg, Message.WParam, Message.LParam);
   }
 }
 
