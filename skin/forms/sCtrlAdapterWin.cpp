@@ -172,14 +172,17 @@ bool TacCtrlAdapter::AskItemEvent(TComponent* Item, std::string& Section) {
 bool TacCtrlAdapter::IsControlSupported(TComponent* Component) {
   if (!Component) return false;
   TacControlFacts f;
-  f.Sort = SortOf(Component);
-  f.ClassName = Component->ClassName();
   f.Tag = Component->Tag();
   if (auto* w = dynamic_cast<TWinControl*>(Component)) {
     f.Windowed = true;
     f.HandleAllocated = w->HandleAllocated();
     f.AlreadySkinned = f.HandleAllocated && AlreadySkinned(w);
   }
+  // Every scan meets the wrapped controls again: they are refused before
+  // their sort and name are looked up.
+  if (f.Windowed && (!f.HandleAllocated || f.AlreadySkinned)) return false;
+  f.Sort = SortOf(Component);
+  f.ClassName = Component->ClassName();
   const TacSupport s = Supported(f, Lists());
   if (s.Result != TacSupport::AskEvent) return s.Result == TacSupport::Yes;
   std::string section = s.Section;
@@ -342,10 +345,11 @@ void TacCtrlAdapter::AddAllItems(TWinControl* Control) {
     bFlag = false;
     return;
   }
-  CleanItems();
-  // The lists hold for the whole scan (the outermost call reads them).
+  // The lists hold for the whole scan and the items are cleaned once: the
+  // outermost call does both, the descents into each windowed child not.
   const bool outer = !listsHeld_;
   if (outer) {
+    CleanItems();
     lists_ = ClassLists(m);
     listsHeld_ = true;
   }
