@@ -138,8 +138,7 @@ void TacGraphItem::DoHook(TControl* Control) {
   SkinData->HostControl = Control;
   SkinData->HostObject = Control;
   if (Entries.CreateSpeedButtonHandler)
-    Handler = Entries.CreateSpeedButtonHandler(Control, SkinData, SkinData->GetSkinManager(),
-                                               SkinData->SkinSection());
+    Handler = Entries.CreateSpeedButtonHandler(Control, SkinData, SkinData->GetSkinManager(), SkinData->SkinSection());
 }
 
 // ---------------------------------------------------------------------------
