@@ -35,6 +35,9 @@ bool Destroying(const TComponent* c) {
 
 void SendToForm(TCustomForm* form, TMessage& m) {
   if (!form->HandleAllocated()) return;
+  // A refresh reaches the form's wrapped controls through its adapter
+  // first; the broadcast below then passes them over.
+  Svclutils::TacRefreshRound round(m);
   SendMessageA(form->Handle(), m.Msg, m.WParam, m.LParam);
   Svclutils::AlphaBroadCast(form, m);
   if (form->FormStyle() == fsMDIForm) {

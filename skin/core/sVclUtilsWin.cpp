@@ -1,5 +1,6 @@
 #include "skin/core/sVclUtilsWin.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "classlib/rtl/SysUtils.h"
@@ -66,6 +67,46 @@ void BroadCastMsg(HWND handle, TMessage& m) {
     if (GetWindowLongPtrA(w, GWL_STYLE) & WS_CHILD) SendMessageA(w, m.Msg, m.WParam, m.LParam);
 }
 
+struct TacRoundData {
+  WPARAM WParam;
+  LPARAM LParam;
+  std::vector<HWND> Got;
+};
+
+namespace {
+
+TacRoundData* openRound = nullptr;
+
+bool InRound(const TMessage& m) {
+  return openRound && m.Msg == SM_ALPHACMD && m.WParam == openRound->WParam && m.LParam == openRound->LParam;
+}
+
+}  // namespace
+
+TacRefreshRound::TacRefreshRound(const TMessage& m) {
+  if (m.Msg != SM_ALPHACMD || Smessages::AlphaCode(m.WParam) != Smessages::accSkinRefresh || InRound(m))
+    return;
+  outer_ = openRound;
+  openRound = new TacRoundData{m.WParam, m.LParam, {}};
+  owns_ = true;
+}
+
+TacRefreshRound::~TacRefreshRound() {
+  if (!owns_) return;
+  delete openRound;
+  openRound = outer_;
+}
+
+bool DeliveredInRound(HWND handle, const TMessage& m) {
+  if (!InRound(m)) return false;
+  const std::vector<HWND>& got = openRound->Got;
+  return std::find(got.begin(), got.end(), handle) != got.end();
+}
+
+void NoteDelivery(HWND handle, const TMessage& m) {
+  if (InRound(m)) openRound->Got.push_back(handle);
+}
+
 void AlphaBroadCast(TWinControl* control, TMessage& m) {
   if (!control) return;
   // Children may come and go while the message is delivered.
@@ -75,7 +116,12 @@ void AlphaBroadCast(TWinControl* control, TMessage& m) {
     auto* w = dynamic_cast<TWinControl*>(child);
     if (!w || !w->HandleAllocated()) {
       child->Perform(m.Msg, m.WParam, m.LParam);
+    } else if (DeliveredInRound(w->Handle(), m)) {
+      // Taken by another way this round; only skinned windows are noted,
+      // and the broadcast does not go below those.
+      continue;
     } else if (GetBoolMsg(w->Handle(), Smessages::accQuerySkinned)) {
+      NoteDelivery(w->Handle(), m);
       SendMessageA(w->Handle(), m.Msg, m.WParam, m.LParam);
     } else if (!(Acskincalls::Calls.CheckDevEx && Acskincalls::Calls.CheckDevEx(w))) {
       AlphaBroadCast(w, m);
@@ -98,7 +144,10 @@ BOOL CALLBACK CollectChildren(HWND w, LPARAM data) {
 void AlphaBroadCast(HWND handle, TMessage& m) {
   EnumData d{handle, {}};
   EnumChildWindows(handle, CollectChildren, reinterpret_cast<LPARAM>(&d));
-  for (HWND w : d.children) SendMessageA(w, m.Msg, m.WParam, m.LParam);
+  // Not noted here: an unskinned child takes it too, and a later broadcast
+  // by control goes on below such a one.
+  for (HWND w : d.children)
+    if (!DeliveredInRound(w, m)) SendMessageA(w, m.Msg, m.WParam, m.LParam);
 }
 
 TColor GetControlColor(TControl* control) {

@@ -36,6 +36,29 @@ void BroadCastMsg(HWND handle, TMessage& message);
 void AlphaBroadCast(TWinControl* control, TMessage& message);
 void AlphaBroadCast(HWND handle, TMessage& message);
 
+struct TacRoundData;
+
+// One delivery of a skin refresh to a form and what it holds. Several ways
+// lead to the same window (the broadcast to the form's children, its
+// control adapter, a wrapped container passing the command on); while a
+// round is open each window takes the refresh once. A round for the same
+// message joins the one open; other messages open none.
+class TacRefreshRound {
+ public:
+  explicit TacRefreshRound(const TMessage& message);
+  ~TacRefreshRound();
+  TacRefreshRound(const TacRefreshRound&) = delete;
+  TacRefreshRound& operator=(const TacRefreshRound&) = delete;
+
+ private:
+  TacRoundData* outer_ = nullptr;
+  bool owns_ = false;
+};
+// The window got this message in the open round already.
+bool DeliveredInRound(HWND handle, const TMessage& message);
+// The window gets the message now (nothing outside a round of it).
+void NoteDelivery(HWND handle, const TMessage& message);
+
 TColor GetControlColor(TControl* control);
 TColor GetControlColor(HWND handle);
 void PaintControls(HDC dc, TWinControl* owner, bool unused, TPoint offset, HWND unusedWnd = nullptr,

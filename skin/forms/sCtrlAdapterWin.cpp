@@ -171,14 +171,17 @@ bool TacCtrlAdapter::AskItemEvent(TComponent* Item, std::string& Section) {
 bool TacCtrlAdapter::IsControlSupported(TComponent* Component) {
   if (!Component) return false;
   TacControlFacts f;
-  f.Sort = SortOf(Component);
-  f.ClassName = Component->ClassName();
   f.Tag = Component->Tag();
   if (auto* w = dynamic_cast<TWinControl*>(Component)) {
     f.Windowed = true;
     f.HandleAllocated = w->HandleAllocated();
     f.AlreadySkinned = f.HandleAllocated && AlreadySkinned(w);
   }
+  // Every scan meets the wrapped controls again: they are refused before
+  // their sort and name are looked up.
+  if (f.Windowed && (!f.HandleAllocated || f.AlreadySkinned)) return false;
+  f.Sort = SortOf(Component);
+  f.ClassName = Component->ClassName();
   const TacSupport s = Supported(f, Lists());
   if (s.Result != TacSupport::AskEvent) return s.Result == TacSupport::Yes;
   std::string section = s.Section;
@@ -315,13 +318,19 @@ void TacCtrlAdapter::RemoveAllItems() {
 }
 
 void TacCtrlAdapter::WndProc(TMessage& Message) {
+  // A wrapped container passes a refresh on to its children, which may be
+  // items too: each window takes it once.
+  Svclutils::TacRefreshRound round(Message);
   // By index: a control answering may make the adapter drop items.
   for (size_t i = 0; i < Items.size(); ++i) {
     TacAdapterItem* item = Items[i];
     if (!item || !item->Wrapper || item->WrapperDetached() || !item->Ctrl || !item->Ctrl->Parent() ||
         !item->Ctrl->HandleAllocated())
       continue;
-    SendMessageA(item->Ctrl->Handle(), Message.Msg, Message.WParam, Message.LParam);
+    const HWND h = item->Ctrl->Handle();
+    if (Svclutils::DeliveredInRound(h, Message)) continue;
+    Svclutils::NoteDelivery(h, Message);
+    SendMessageA(h, Message.Msg, Message.WParam, Message.LParam);
   }
 }
 
@@ -335,10 +344,11 @@ void TacCtrlAdapter::AddAllItems(TWinControl* Control) {
     bFlag = false;
     return;
   }
-  CleanItems();
-  // The lists hold for the whole scan (the outermost call reads them).
+  // The lists hold for the whole scan and the items are cleaned once: the
+  // outermost call does both, the descents into each windowed child not.
   const bool outer = !listsHeld_;
   if (outer) {
+    CleanItems();
     lists_ = ClassLists(m);
     listsHeld_ = true;
   }

@@ -91,6 +91,7 @@ void TacBtnWnd::Repaint() {
 }
 
 Integer TacBtnWnd::CurrentState() {
+  if (preparedState_ >= 0) return preparedState_;
   Acbuttonwnd::TacBtnFacts f;
   f.Down = Down();
   if (f.Down) {
@@ -153,7 +154,12 @@ void TacBtnWnd::PrepareCache() {
   if (!bmp) return;
   const Integer w = WindowExtent.cx, h = WindowExtent.cy;
   bmp->SetSize(w, h);
-  Sgraphutils::PaintItem(SkinData, ci, true, CurrentState(), Rect(0, 0, w, h), PosInParent, bmp, true);
+  preparedState_ = CurrentState();
+  struct Reset {
+    Integer& s;
+    ~Reset() { s = -1; }
+  } reset{preparedState_};
+  Sgraphutils::PaintItem(SkinData, ci, true, preparedState_, Rect(0, 0, w, h), PosInParent, bmp, true);
   DrawCaption();
   DrawGlyph();
   if (!IsWindowEnabled(WindowHandle)) Acbuttonwnd::Dim(SkinData, ci, PosInParent, w, h);
@@ -458,7 +464,7 @@ TRect TacCheckBoxWnd::CheckRect() const {
   return i >= 0 ? SkinCheckRect(i) : Rect(0, 0, 16, 16);
 }
 
-void TacCheckBoxWnd::DrawCheckText() {
+void TacCheckBoxWnd::DrawCheckText(bool Active) {
   if (WndText.empty()) return;
   const uint32_t style = uint32_t(GetWindowLongA(WindowHandle, GWL_STYLE));
   const bool multi = (style & kMultiLine) != 0;
@@ -472,8 +478,8 @@ void TacCheckBoxWnd::DrawCheckText() {
   Acbuttonwnd::TacCheckText t =
       Acbuttonwnd::CheckTextRect(WindowExtent.cx, WindowExtent.cy, cw, m.Width(), m.Height(), style, rtl);
   SetBkMode(canvas->Handle(), TRANSPARENT);
-  Sgraphutils::acWriteTextEx(canvas, WndText.c_str(), true, t.Rect, t.Flags, SkinData->SectionIndex,
-                             Scommondata::ControlIsActive(SkinData), SkinData->GetSkinManager());
+  Sgraphutils::acWriteTextEx(canvas, WndText.c_str(), true, t.Rect, t.Flags, SkinData->SectionIndex, Active,
+                             SkinData->GetSkinManager());
   if (focused) {
     TRect f = Rect(t.Rect.Left - 1, t.Rect.Top, t.Rect.Right + 1, t.Rect.Bottom);
     Sgraphutils::FocusRect(canvas, f, clBtnFace, clBtnFace);
@@ -517,9 +523,9 @@ void TacCheckBoxWnd::PrepareCache() {
   bmp->SetSize(w, h);
   TCacheInfo ci;
   Scommondata::GetParentCacheHwnd(WindowHandle, ci);
-  Sgraphutils::PaintItem(SkinData, ci, true, Scommondata::ControlIsActive(SkinData) ? 1 : 0, Rect(0, 0, w, h),
-                         PosInParent, bmp, false);
-  DrawCheckText();
+  const bool active = Scommondata::ControlIsActive(SkinData);
+  Sgraphutils::PaintItem(SkinData, ci, true, active ? 1 : 0, Rect(0, 0, w, h), PosInParent, bmp, false);
+  DrawCheckText(active);
   DrawSkinGlyph(GlyphMaskIndex(State()));
   if (!IsWindowEnabled(WindowHandle)) Acbuttonwnd::Dim(SkinData, ci, PosInParent, w, h);
   SkinData->BackgroundStale = false;

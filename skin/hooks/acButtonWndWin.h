@@ -39,6 +39,11 @@ class TacBtnWnd : public TacMainWnd {
   void MouseLeft();
   void TrackMouse();
   void GuardedBase(TMessage& Message);
+
+ private:
+  // The state while one cache is prepared (-1 outside): its parts ask it
+  // several times, and each answer asks the system for the focus.
+  Integer preparedState_ = -1;
 };
 
 // A bitmap button: the window's BM_GETIMAGE bitmap left of the caption.
@@ -82,7 +87,9 @@ class TacCheckBoxWnd : public TacMainWnd {
  private:
   void AC_WMPaint(TMessage& Message);
   void PrepareCache();
-  void DrawCheckText();
+  // Active: the control is active (focused or under the mouse), asked once
+  // per cache.
+  void DrawCheckText(bool Active);
   void DrawSkinGlyph(Integer Index);
   void EraseOwnerDrawn(TMessage& Message);
 };

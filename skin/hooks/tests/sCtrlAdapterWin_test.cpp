@@ -14,10 +14,12 @@
 #include "classlib/win/ComCtrls.h"
 #include "classlib/win/ComCtrlsViews.h"
 #include "classlib/win/ExtCtrls.h"
-#include "classlib/win/Mask.h"
 #include "classlib/win/Forms.h"
+#include "classlib/win/Mask.h"
 #include "classlib/win/StdCtrls.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/acWrapperKindsWin.h"
+#include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/forms/sSkinProviderWin.h"
@@ -27,9 +29,11 @@
 #include "skin/hooks/acListViewWndWin.h"
 #include "skin/hooks/acPanelWndWin.h"
 #include "skin/hooks/acSBUtilsBoxWin.h"
+#include "skin/hooks/acScrollWin.h"
 #include "skin/hooks/acSpinWndWin.h"
 #include "skin/hooks/acTabWndWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
 
 namespace {
@@ -63,8 +67,8 @@ class AdapterTest : public ::testing::Test {
   }
   // The form's provider: the one the window hook gave it, else a new one.
   TsSkinProvider* Provider() {
-    auto* p = reinterpret_cast<TsSkinProvider*>(SendMessageA(form->Handle(), Smessages::SM_ALPHACMD,
-                                                             Smessages::MakeAlphaWParam(4), 0));
+    auto* p = reinterpret_cast<TsSkinProvider*>(
+        SendMessageA(form->Handle(), Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(4), 0));
     if (!p) {
       p = new TsSkinProvider(form);
       p->AfterConstruction();
@@ -312,7 +316,8 @@ TEST_F(AdapterTest, LabelsTakeTheSkin) {
   EXPECT_TRUE(label->Transparent());
   const TColor fontColour = 0x000010;  // GLOBALINFO FONTCOLOR of the test skin
   EXPECT_EQ(label->Font()->Color(), fontColour);
-  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  RedrawWindow(form->Handle(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   Skinhost::Pump();
   const std::vector<unsigned> px = wintest::ReadClient(form->Handle(), 340, 100);
   int red = 0, blue = 0, text = 0;
@@ -358,4 +363,83 @@ TEST_F(AdapterTest, SceneControlsAreAllWrapped) {
     EXPECT_GE(sc.Provider->CtrlAdapter->IndexOf(w), 0);
   }
   Skinhost::FreeScene(sc);
+}
+
+// A skin change reaches a wrapped control by two ways (the form's adapter
+// and the broadcast to the form's children), and a wrapped container passes
+// it on to children the adapter holds too: each window takes the refresh
+// once, and one reached by a single way still gets it. The edits then show
+// the new skin's face.
+TEST_F(AdapterTest, SkinChangeRefreshesEachWrapperOnce) {
+  manager->AnimEffects->SkinChanging->Active = false;
+  auto* edit = Add<TEdit>(10, 10, 120, 24);
+  auto* button = Add<TButton>(150, 10, 90, 28);
+  auto* box = Add<TScrollBox>(280, 10, 200, 150);
+  auto* inner = Add<TEdit>(10, 10, 100, 24, box);
+  // Wrapped by hand before the adapter scans: not its item, so only the
+  // broadcast reaches it.
+  auto* own = Add<TEdit>(10, 200, 120, 24);
+  own->HandleNeeded();
+  auto* ownData = new TsCommonData(own, true);
+  ownData->SetSkinManager(manager);
+  ownData->SetSkinSection("EDIT");
+  auto* ownWrapper =
+      dynamic_cast<TacScrollWnd*>(Acwrapperkinds::MakeAdapterWrapper(tpEdit, own, ownData, manager, "EDIT"));
+  ASSERT_NE(ownWrapper, nullptr);
+  ShowSkinned();
+  ASSERT_GE(provider->CtrlAdapter->IndexOf(inner), 0);
+  ASSERT_EQ(provider->CtrlAdapter->IndexOf(own), -1);
+  // A focused edit takes its colours in the focused state: none has it.
+  SetFocus(button->Handle());
+
+  const struct {
+    const char* Name;
+    TWinControl* Control;
+  } windows[] = {{"edit", edit}, {"button", button}, {"box", box}, {"inner", inner}, {"own", own}};
+  wintest::MsgSeq seq;
+  for (const auto& w : windows) seq.WatchWindow(w.Control->Handle(), w.Name);
+  seq.OnlyMessages({Smessages::SM_ALPHACMD});
+  auto refreshes = [&](const char* name) {
+    int n = 0;
+    for (const wintest::MsgRecord& r : seq.Got({name}))
+      n += Smessages::AlphaCode(r.wParam) == Smessages::accSkinRefresh;
+    return n;
+  };
+
+  const struct {
+    const char* What;
+    void (*Run)(TsSkinManager* m, TForm* f);
+    int Own;  // the hand-wrapped edit's count; every adapter item gets 1
+  } cases[] = {
+      {"skin change", [](TsSkinManager* m, TForm*) { m->SetSkinName("DARKFORMS"); }, 1},
+      // The form alone, no broadcast: the adapter's way only.
+      {"refresh sent to the form",
+       [](TsSkinManager* m, TForm* f) {
+         SendMessageA(f->Handle(), Smessages::SM_ALPHACMD,
+                      Smessages::MakeAlphaWParam(Smessages::accSkinRefresh), LPARAM(m));
+       },
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    seq.Clear();
+    c.Run(manager, form);
+    Skinhost::Pump();
+    for (const auto& w : windows) EXPECT_EQ(refreshes(w.Name), w.Control == own ? c.Own : 1) << w.Name;
+  }
+
+  // DARKFORMS' EDIT COLOR, (24, 28, 40), inside each edit.
+  RedrawWindow(form->Handle(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Skinhost::Pump();
+  for (const auto& w : windows) {
+    if (!Is<TEdit>(w.Control)) continue;
+    const std::vector<unsigned> px = wintest::ReadClient(w.Control->Handle());
+    RECT r;
+    GetClientRect(w.Control->Handle(), &r);
+    EXPECT_EQ(px[size_t(r.bottom / 2) * size_t(r.right) + size_t(r.right - 4)], 0x181C28u) << w.Name;
+  }
+  seq.Unwatch(own->Handle());
+  Acsbutils::UninitializeACScroll(own->Handle(), true, false, ownWrapper);
+  System::Free(ownData);
 }
