@@ -30,11 +30,6 @@ if(MX_WINDOWS)
   add_compile_definitions(WINVER=0x0601 _WIN32_WINNT=0x0601 NOMINMAX)
   # The program needs no DLL of ours: C and C++ run-time linked statically.
   add_link_options(-static -static-libgcc -static-libstdc++)
-  # Line tables are enough for the test runs' stack traces and cost a fraction
-  # of full debug information in compile, link and disk.
-  set(MX_WIN_DEBUG_INFO -g1 CACHE STRING
-      "Debug information of the Windows builds in Debug/RelWithDebInfo (-g1 line tables; -g for full)")
-  add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:${MX_WIN_DEBUG_INFO}>)
   # The shipped program is optimised at -O2, not -O3: a window program that
   # waits on the user and the card gains nothing from the longer compile.
   string(REPLACE "-O3" "-O2" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
@@ -42,6 +37,14 @@ if(MX_WINDOWS)
   set(CMAKE_CROSSCOMPILING_EMULATOR
       ${CMAKE_SOURCE_DIR}/cmake/wine-run --build ${CMAKE_BINARY_DIR})
 endif()
+
+# Line tables are enough for the test runs' stack traces and the sanitizers'
+# reports (function, file and line) and cost a fraction of full debug
+# information in compile, link and disk. -DMX_DEBUG_INFO=-g for a debugger's
+# view of locals.
+set(MX_DEBUG_INFO -g1 CACHE STRING
+    "Debug information in Debug/RelWithDebInfo builds (-g1 line tables; -g for full)")
+add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:${MX_DEBUG_INFO}>)
 
 if(MX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
