@@ -60,8 +60,11 @@ Integer EditInt(TsCurrencyEdit* e) {
   return e ? e->GetAsInteger() : 0;
 }
 
+// An edit that shows the value already is left as it is: writing it again
+// would only paint the edit once more (a drag keeps the brightness, say).
 void ShowInt(TsCurrencyEdit* e, Integer v) {
-  if (e) e->SetValue(v);
+  if (!e || e->EditText() == Scurredit::ValueText(v, Integer(e->DecimalPlaces()))) return;
+  e->SetValue(v);
 }
 
 }  // namespace
@@ -459,7 +462,10 @@ void TsColorDialogForm::WndProc(TMessage& Message) {
 }
 
 // Edits and palettes ---------------------------------------------------------
+// While the form writes the edits itself their changes are its own: the
+// handlers return before reading their group's edits back.
 void TsColorDialogForm::sEditHexChange(TObject*) {
+  if (ColorChanging) return;
   SetColorFromEdit(HexToColor(sEditHex->GetText()), HexChanging);
 }
 
@@ -468,6 +474,7 @@ void TsColorDialogForm::sEditHexKeyPress(TObject*, char& Key) {
 }
 
 void TsColorDialogForm::sEditDecimalChange(TObject*) {
+  if (ColorChanging) return;
   int64_t v = 0;
   try {
     v = int64_t(sEditDecimal->GetValue());
@@ -478,12 +485,14 @@ void TsColorDialogForm::sEditDecimalChange(TObject*) {
 }
 
 void TsColorDialogForm::sHEditChange(TObject*) {
+  if (ColorChanging) return;
   SetColorFromEdit(HsvToColor(ClampHue(EditInt(sHEdit)), ClampPercent(EditInt(sSEdit)) / 100.0,
                               ClampPercent(EditInt(sVEdit)) / 100.0),
                    HsvChanging);
 }
 
 void TsColorDialogForm::sREditChange(TObject*) {
+  if (ColorChanging) return;
   SetColorFromEdit(RgbToColor(EditInt(sREdit), EditInt(sGEdit), EditInt(sBEdit)), RgbChanging);
 }
 

@@ -88,7 +88,19 @@ Integer TsCustomNumEdit::GetAsInteger() {
 void TsCustomNumEdit::SetValue(Extended Value) {
   value_ = CheckValue(Value, false);
   DataChanged();
-  SkinData()->Invalidate();
+  InvalidateValue();
+}
+
+// A new value changes the client only. Skinned, every paint of the client
+// copies the frame from the same cache again (the whole window from it, or
+// the native client and then the frame), and the frame of a plain edit does
+// not depend on its text: the frame is not invalidated, which spares each
+// value its own frame message.
+void TsCustomNumEdit::InvalidateValue() {
+  if (ComponentState().Contains(csDestroying) || ComponentState().Contains(csLoading)) return;
+  SkinData()->BackgroundStale = true;
+  if (!Svclutils::ControlIsReady(this) || !HandleAllocated()) return;
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TsCustomNumEdit::SetText(const AnsiString& S) {

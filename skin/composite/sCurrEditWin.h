@@ -79,6 +79,8 @@ class TsCustomNumEdit : public TsCustomComboEdit, public IacCalcEditor {
   AnsiString TextToValText(const AnsiString& S) const;
   // Raises the conversion error when the text is not a number.
   void UpdateData();
+  // The cache stale and the client to paint again, not the frame.
+  void InvalidateValue();
 
  private:
   void Beep();

@@ -566,6 +566,11 @@ bool TsMaskEdit::CtlMessage(TMessage& Message) {
     case CM_CHANGED:
       skinData_->BackgroundStale = true;
       break;
+    case CN_COMMAND:
+      // The cache holds the text: a new one, typed or set, makes it stale
+      // (the class library's edit tells a change only this way).
+      if (HIWORD(Message.WParam) == EN_CHANGE) skinData_->BackgroundStale = true;
+      break;
     default:
       break;
   }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "classlib/win/Forms.h"
 #include "testing/skintest/SkinWinTest.h"
@@ -118,11 +120,30 @@ TEST_F(ColorFormTest, ConfinementGoesWithALostCapture) {
   skintest::Pump();
 }
 
+namespace {
+
+// The edit's whole window as it is on the screen.
+std::vector<unsigned> WindowPicture(TWinControl* e) {
+  const int w = e->Width(), h = e->Height();
+  wintest::DibPixels px(w, h);
+  HDC dc = GetWindowDC(e->Handle());
+  BitBlt(px.DC(), 0, 0, w, h, dc, 0, 0, SRCCOPY);
+  ReleaseDC(e->Handle(), dc);
+  std::vector<unsigned> out;
+  out.reserve(size_t(w) * size_t(h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) out.push_back(px.At(x, y));
+  return out;
+}
+
+}  // namespace
+
 // A drag step on the colour field writes the new colour into the eight
-// edits; each edit is painted once for the step (client and frame), not
-// once for every value written, and shows after it what a full repaint
-// shows.
-TEST_F(ColorFormTest, ADragStepPaintsEachEditOnce) {
+// edits. An edit whose text changes is painted once for the step, its
+// client only (its frame comes from the same picture and does not change);
+// an edit that already shows its value is not painted at all. Each edit
+// then shows what a picture built afresh shows.
+TEST_F(ColorFormTest, ADragStepPaintsEachChangedEditOnce) {
   f = Forms::Create<TsColorDialogForm>(nullptr);
   f->SetBounds(50, 50, 541, 416);
   f->Show();
@@ -133,39 +154,49 @@ TEST_F(ColorFormTest, ADragStepPaintsEachEditOnce) {
   ASSERT_TRUE(ExPressed);
   TsCurrencyEdit* const numbers[] = {f->sHEdit, f->sSEdit, f->sVEdit,      f->sREdit,
                                      f->sGEdit, f->sBEdit, f->sEditDecimal};
-  std::vector<std::pair<TWinControl*, std::string>> edits;
+  std::vector<std::pair<TsMaskEdit*, std::string>> edits;
   for (TsCurrencyEdit* e : numbers) edits.emplace_back(e, e->Name());
   edits.emplace_back(f->sEditHex, f->sEditHex->Name());
   wintest::MsgSeq seq;
   seq.OnlyMessages({WM_PAINT, WM_NCPAINT});
   for (const auto& [e, name] : edits) seq.WatchControl(e, name);
-  const POINT steps[] = {{30, 40}, {150, 20}, {60, 160}};
+  // The field leaves the brightness as the strip has it: one edit is
+  // written its own value at every step.
+  const AnsiString brightness = f->sVEdit->EditText();
+  const POINT steps[] = {{30, 40}, {150, 20}, {60, 160}, {61, 160}};
   for (const POINT& at : steps) {
+    std::vector<AnsiString> texts;
+    std::vector<std::vector<unsigned>> before;
+    for (const auto& [e, name] : edits) {
+      texts.push_back(e->EditText());
+      before.push_back(WindowPicture(e));
+    }
     seq.Clear();
     SendMessageA(field, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x, at.y));
     RedrawWindow(f->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    for (const auto& [e, name] : edits) {
+    int changed = 0;
+    for (size_t i = 0; i < edits.size(); ++i) {
+      const auto& [e, name] = edits[i];
+      SCOPED_TRACE(name + " at " + std::to_string(at.x) + "," + std::to_string(at.y));
+      const bool newText = e->EditText() != texts[i];
+      changed += newText;
       int paints = 0, frames = 0;
       for (const wintest::MsgRecord& r : seq.Got({name})) (r.message == WM_PAINT ? paints : frames)++;
-      EXPECT_EQ(paints, 1) << name << " at " << at.x << "," << at.y;
-      EXPECT_LE(frames, 1) << name << " at " << at.x << "," << at.y;
-    }
-    // What the step left on the screen is what a full repaint gives.
-    for (const auto& [e, name] : edits) {
-      const int w = e->Width(), h = e->Height();
-      wintest::DibPixels shown(w, h), again(w, h);
-      HDC dc = GetWindowDC(e->Handle());
-      BitBlt(shown.DC(), 0, 0, w, h, dc, 0, 0, SRCCOPY);
+      EXPECT_EQ(paints, newText ? 1 : 0);
+      EXPECT_EQ(frames, 0);
+      // What the step left on the screen is what a picture built again gives.
+      const std::vector<unsigned> shown = WindowPicture(e);
+      e->SkinData()->BackgroundStale = true;
       RedrawWindow(e->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
-      BitBlt(again.DC(), 0, 0, w, h, dc, 0, 0, SRCCOPY);
-      ReleaseDC(e->Handle(), dc);
-      int differ = 0;
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) differ += shown.At(x, y) != again.At(x, y);
-      EXPECT_EQ(differ, 0) << name << " at " << at.x << "," << at.y;
+      EXPECT_TRUE(shown == WindowPicture(e)) << "not what a picture built afresh shows";
+      if (newText) {
+        EXPECT_TRUE(shown != before[i]) << "the old text still shows";
+      }
     }
+    EXPECT_GT(changed, 0);
   }
-  SendMessageA(field, WM_LBUTTONUP, 0, MAKELPARAM(60, 160));
+  EXPECT_EQ(f->sVEdit->EditText(), brightness);
+  SendMessageA(field, WM_LBUTTONUP, 0, MAKELPARAM(61, 160));
 }
 
 }  // namespace colordialog_win_test

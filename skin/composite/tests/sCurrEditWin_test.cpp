@@ -8,12 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/win/Forms.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skintest/CtlSeq.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/Input.h"
+#include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/WinPixels.h"
 
 namespace numedit_win_test {
 
@@ -201,6 +205,64 @@ TEST_F(NumEditTest, UnfocusedValueShowsThroughTheDisplayFormat) {
   EXPECT_EQ(e->GetValue(), 100);
   e->SetText(" 5");  // blanks never make the value the lower bound
   EXPECT_EQ(e->GetValue(), 5);
+}
+
+namespace {
+
+std::vector<unsigned> WindowPicture(TWinControl* c) {
+  const int w = c->Width(), h = c->Height();
+  wintest::DibPixels px(w, h);
+  HDC dc = GetWindowDC(c->Handle());
+  BitBlt(px.DC(), 0, 0, w, h, dc, 0, 0, SRCCOPY);
+  ReleaseDC(c->Handle(), dc);
+  std::vector<unsigned> out;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) out.push_back(px.At(x, y));
+  return out;
+}
+
+}  // namespace
+
+// A new value paints the edit's client once and not its frame, skinned or
+// not, focused or not; what it shows is what a picture built afresh shows.
+TEST_F(NumEditTest, ANewValuePaintsTheClientOnly) {
+  struct Case {
+    const char* name;
+    bool skinned, focused;
+  } cases[] = {{"skinned", true, false}, {"skinned, focused", true, true}, {"not skinned", false, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto* sink = System::Create<TButton>(form);
+    sink->SetParent(form);
+    sink->SetBounds(20, 100, 60, 24);
+    TsCurrencyEdit* e = Make<TsCurrencyEdit>();
+    e->SetDecimalPlaces(0);
+    e->SetDisplayFormat("0");
+    e->SetValue(12);
+    manager->SetActive(k.skinned);
+    ShowFocused(k.focused ? static_cast<TWinControl*>(e) : sink);
+    if (k.focused) HideCaret(e->Handle());
+    ASSERT_EQ(e->SkinData()->Skinned(), k.skinned);
+    const std::vector<unsigned> before = WindowPicture(e);
+    wintest::MsgSeq seq;
+    seq.OnlyMessages({WM_PAINT, WM_NCPAINT});
+    seq.WatchControl(e, "edit");
+    e->SetValue(987);
+    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    int paints = 0, frames = 0;
+    for (const wintest::MsgRecord& r : seq.Got({"edit"})) (r.message == WM_PAINT ? paints : frames)++;
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(frames, 0);
+    const std::vector<unsigned> shown = WindowPicture(e);
+    e->SkinData()->BackgroundStale = true;
+    RedrawWindow(e->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    EXPECT_TRUE(shown != before) << "the old text still shows";
+    EXPECT_TRUE(shown == WindowPicture(e)) << "not what a picture built afresh shows";
+    System::Free(e);
+    System::Free(sink);
+    form->Hide();
+  }
+  manager->SetActive(true);
 }
 
 }  // namespace numedit_win_test

@@ -356,3 +356,58 @@ TEST_F(EditTest, UnskinnedMaskEditPaintsGraphicChildrenThroughItsCache) {
 }
 
 }  // namespace edit_win_test
+
+namespace edit_win_test {
+
+std::vector<unsigned> WindowPicture(TWinControl* c) {
+  const int w = c->Width(), h = c->Height();
+  wintest::DibPixels px(w, h);
+  HDC dc = GetWindowDC(c->Handle());
+  BitBlt(px.DC(), 0, 0, w, h, dc, 0, 0, SRCCOPY);
+  ReleaseDC(c->Handle(), dc);
+  std::vector<unsigned> out;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) out.push_back(px.At(x, y));
+  return out;
+}
+
+// The cache holds the text: a new text, set or typed, shows on the next
+// paint what a cache built afresh shows, also after the edit had the focus.
+TEST_F(EditTest, ANewTextShowsWhatANewPictureShows) {
+  auto* e = Make<TsEdit>(nullptr, 10);
+  auto* m = Make<TsMaskEdit>(nullptr, 50);
+  e->SetText("WWWW");
+  m->SetText("WWWW");
+  ShowForm();
+  TWinControl* sink = form->ActiveControl();
+  struct Case {
+    const char* name;
+    void (*change)(TCustomEdit*);
+  } cases[] = {
+      {"set", [](TCustomEdit* c) { c->SetText("MM"); }},
+      {"typed with the focus, then left",
+       [](TCustomEdit* c) {
+         c->SetFocus();
+         SendMessageA(c->Handle(), WM_CHAR, 'Q', 0);
+       }},
+  };
+  for (const Case& k : cases) {
+    for (TCustomEdit* c : {static_cast<TCustomEdit*>(e), static_cast<TCustomEdit*>(m)}) {
+      SCOPED_TRACE(std::string(k.name) + (c == e ? ", TsEdit" : ", TsMaskEdit"));
+      TsCommonData* d = c == e ? static_cast<TsCommonData*>(e->SkinData()) : m->SkinData();
+      skintest::Pump();
+      const std::vector<unsigned> before = WindowPicture(c);
+      k.change(c);
+      if (sink) sink->SetFocus();
+      skintest::Pump();
+      RedrawWindow(c->Handle(), nullptr, nullptr, RDW_UPDATENOW);
+      const std::vector<unsigned> shown = WindowPicture(c);
+      d->BackgroundStale = true;
+      RedrawWindow(c->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+      EXPECT_TRUE(shown != before) << "the old text still shows";
+      EXPECT_TRUE(shown == WindowPicture(c)) << "not what a picture built afresh shows";
+    }
+  }
+}
+
+}  // namespace edit_win_test
