@@ -1,5 +1,6 @@
 #include "skin/composite/sColorDialogWin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -88,6 +89,7 @@ TsColorDialogForm::TsColorDialogForm(TComponent* AOwner) : TForm(AOwner) {}
 TsColorDialogForm::~TsColorDialogForm() {
   ReleaseConfinement();
   delete extBmp_;
+  delete stripBmp_;
   if (sColorDialogForm == this) sColorDialogForm = nullptr;
 }
 
@@ -188,6 +190,8 @@ void TsColorDialogForm::FormDestroy(TObject*) {
     GradPanel->WindowProc = gradPanelProc_;
   delete extBmp_;
   extBmp_ = nullptr;
+  delete stripBmp_;
+  stripBmp_ = nullptr;
 }
 
 void TsColorDialogForm::InitLngCaptions() {
@@ -362,13 +366,27 @@ void TsColorDialogForm::ColorPanelPaint(TObject*, TCanvas* C) {
   C->Ellipse(p.X - 5, p.Y - 5, p.X + 5, p.Y + 5);
 }
 
+// The rows are written into a kept bitmap's memory and reach the canvas in
+// one copy: a line per row cost a new pen and two drawing calls each.
 void TsColorDialogForm::GradPanelPaint(TObject*, TCanvas* C) {
   const Integer h = GradPanel->Height(), w = GradPanel->Width();
-  for (Integer y = 0; y < h; ++y) {
-    C->Pen()->SetColor(StripColor(y, h, InternalColor));
-    C->MoveTo(0, y);
-    C->LineTo(w, y);
+  if (w <= 0 || h <= 0) return;
+  if (!stripBmp_ || stripBmp_->Width() != w || stripBmp_->Height() != h || stripColor_ != InternalColor) {
+    if (!stripBmp_) {
+      stripBmp_ = new TBitmap();
+      stripBmp_->SetPixelFormat(pf32bit);
+    }
+    stripBmp_->SetWidth(w);
+    stripBmp_->SetHeight(h);
+    for (Integer y = 0; y < h; ++y) {
+      const TColor c = StripColor(y, h, InternalColor);
+      const uint32_t px = uint32_t(RedOf(c)) << 16 | uint32_t(GreenOf(c)) << 8 | uint32_t(BlueOf(c));
+      auto* row = static_cast<uint32_t*>(stripBmp_->ScanLine(y));
+      std::fill(row, row + w, px);
+    }
+    stripColor_ = InternalColor;
   }
+  C->Draw(0, 0, stripBmp_);
 }
 
 // The mouse --------------------------------------------------------------------

@@ -129,6 +129,9 @@ class TsColorDialogForm : public TForm {
   TWindowProc gradPanelProc_;
   bool Skinned() const;
   TBitmap* extBmp_ = nullptr;
+  // The value strip's picture and the colour it was made for.
+  TBitmap* stripBmp_ = nullptr;
+  TColor stripColor_ = 0;
   TPanel* pickPanel_ = nullptr;
   TForm* pickForm_ = nullptr;
   TBitmap* pickBmp_ = nullptr;

@@ -194,6 +194,14 @@ TEST_F(ColorFormTest, ADragStepPaintsEachChangedEditOnce) {
       }
     }
     EXPECT_GT(changed, 0);
+    // The strip shows the new hue and saturation across its whole width.
+    const Integer sw = f->GradPanel->Width(), sh = f->GradPanel->Height();
+    HDC strip = GetDC(f->GradPanel->Handle());
+    for (Integer row : {Integer(0), Integer(40), sh / 2, Integer(200), sh - 1})
+      for (Integer x : {Integer(0), sw - 1})
+        EXPECT_EQ(GetPixel(strip, x, row), COLORREF(StripColor(row, sh, InternalColor)))
+            << "strip " << x << "," << row << " at " << at.x << "," << at.y;
+    ReleaseDC(f->GradPanel->Handle(), strip);
   }
   EXPECT_EQ(f->sVEdit->EditText(), brightness);
   SendMessageA(field, WM_LBUTTONUP, 0, MAKELPARAM(61, 160));
