@@ -346,8 +346,7 @@ void TsCustomNumEdit::PaintText() {
     flags |= DT_NOPREFIX | DT_SINGLELINE | DT_WORDBREAK;
   }
   if (shown.empty()) return;
-  Sgraphutils::acWriteTextEx(c, shown.c_str(), true, r, flags, d, Scommondata::ControlIsActive(d),
-                             d->GetSkinManager());
+  Sgraphutils::acWriteTextEx(c, shown.c_str(), true, r, flags, d, ControlActiveNow(), d->GetSkinManager());
 }
 
 void TsCustomNumEdit::WndProc(TMessage& Message) {

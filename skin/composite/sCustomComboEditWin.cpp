@@ -506,8 +506,8 @@ void TsCustomComboEdit::PaintText() {
   AnsiString shown = text;
   if (PasswordChar() != 0) Acntutils::acFillString(shown, Integer(text.size()), PasswordChar());
   const Cardinal flags = Svclutils::GetStringFlags(this, alignment_) | DT_NOPREFIX;
-  Sgraphutils::acWriteTextEx(c, shown.c_str(), Enabled() || Skinned(), r, flags, d,
-                             Scommondata::ControlIsActive(d), d->GetSkinManager());
+  Sgraphutils::acWriteTextEx(c, shown.c_str(), Enabled() || Skinned(), r, flags, d, ControlActiveNow(),
+                             d->GetSkinManager());
 }
 
 void TsCustomComboEdit::OurPaintHandler(HDC DC) {
@@ -534,7 +534,7 @@ void TsCustomComboEdit::OurPaintHandler(HDC DC) {
         Salphagraph::UpdateCorners(d, IsActive() ? 1 : 0, kAllCorners);
         BitBlt(dc, 0, 0, Width(), Height(), CacheDC(d), 0, 0, SRCCOPY);
       }
-      if ((!Focused() || dc == d->PrintTargetDC) && buttonShown) PaintButtonAt(dc);
+      if ((!FocusedNow() || dc == d->PrintTargetDC) && buttonShown) PaintButtonAt(dc);
     } else {
       d->SetUpdating(true);
     }
@@ -551,8 +551,7 @@ void TsCustomComboEdit::PaintBorder(HDC DC) {
   const bool own = !DC;
   const HDC dc = own ? GetWindowDC(Handle()) : DC;
   const int saved = SaveDC(dc);
-  if (CopyBorder(dc, Sedit::MaskFrameWidth) && Scommondata::ControlIsActive(SkinData()) && button_ &&
-      button_->Visible())
+  if (CopyBorder(dc, Sedit::MaskFrameWidth) && ControlActiveNow() && button_ && button_->Visible())
     PaintButtonAt(dc);
   RestoreDC(dc, saved);
   if (own) ReleaseDC(Handle(), dc);

@@ -428,7 +428,15 @@ void TsMaskEdit::Change() {
 }
 
 bool TsMaskEdit::IsActive() {
-  return Scommondata::ControlIsActive(skinData_);
+  return ControlActiveNow();
+}
+
+bool TsMaskEdit::FocusedNow() {
+  return paintFocused_ >= 0 ? paintFocused_ == 1 : Focused();
+}
+
+bool TsMaskEdit::ControlActiveNow() {
+  return paintActive_ >= 0 ? paintActive_ == 1 : Scommondata::ControlIsActive(skinData_);
 }
 
 bool TsMaskEdit::PrepareCache() {
@@ -525,14 +533,27 @@ bool TsMaskEdit::CtlMessage(TMessage& Message) {
     return true;
   }
   switch (Message.Msg) {
-    case WM_PAINT:
-      if (Focused()) {
+    case WM_PAINT: {
+      // Asked once for the paint, also for the frame BeginPaint may paint.
+      struct TKeep {
+        Integer &focused, &active;
+        const Integer oldFocused, oldActive;
+        ~TKeep() {
+          focused = oldFocused;
+          active = oldActive;
+        }
+      } keep{paintFocused_, paintActive_, paintFocused_, paintActive_};
+      const bool focused = Focused();
+      paintFocused_ = focused ? 1 : 0;
+      paintActive_ = Scommondata::ControlIsActive(skinData_) ? 1 : 0;
+      if (focused) {
         CtlAncestor(Message);
         PaintBorder(nullptr);
       } else {
         OurPaintHandler(reinterpret_cast<HDC>(Message.WParam));
       }
       return true;
+    }
     case WM_ERASEBKGND:
     case CN_DRAWITEM:
       if (animating) return true;

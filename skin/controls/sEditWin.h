@@ -117,10 +117,20 @@ class TsMaskEdit : public TacSkinnedEdit<TMaskEdit> {
  protected:
   // Nothing while the form is being read.
   void Change() override;
+  // Whether the window has the focus, and whether the skin data is active
+  // (Scommondata::ControlIsActive): while a WM_PAINT runs, the answers
+  // taken when it began (each ask is a round trip to the window system);
+  // asked anew otherwise.
+  bool FocusedNow();
+  bool ControlActiveNow();
 
  private:
   // Not skinned and not focused, graphic children paint through the cache.
   bool PaintWithGraphicChildren(TMessage& Message);
+  // The answers of FocusedNow and ControlActiveNow while a WM_PAINT runs
+  // (1 or 0); -1 otherwise.
+  Integer paintFocused_ = -1;
+  Integer paintActive_ = -1;
 };
 
 class TsMemo : public TacSkinnedEdit<TMemo> {

@@ -224,12 +224,18 @@ std::vector<unsigned> WindowPicture(TWinControl* c) {
 }  // namespace
 
 // A new value paints the edit's client once and not its frame, skinned or
-// not, focused or not; what it shows is what a picture built afresh shows.
+// not, focused, under the mouse or neither; what it shows is what a picture
+// built afresh shows, its frame in the state's colour of the test skin's
+// EDIT border (a one-pixel ring per state).
 TEST_F(NumEditTest, ANewValuePaintsTheClientOnly) {
+  const unsigned ring[2] = {skintest::Px(200, 40, 40), skintest::Px(40, 200, 40)};
   struct Case {
     const char* name;
-    bool skinned, focused;
-  } cases[] = {{"skinned", true, false}, {"skinned, focused", true, true}, {"not skinned", false, false}};
+    bool skinned, focused, hot;
+  } cases[] = {{"skinned", true, false, false},
+               {"skinned, focused", true, true, false},
+               {"skinned, under the mouse", true, false, true},
+               {"not skinned", false, false, false}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     auto* sink = System::Create<TButton>(form);
@@ -242,6 +248,7 @@ TEST_F(NumEditTest, ANewValuePaintsTheClientOnly) {
     manager->SetActive(k.skinned);
     ShowFocused(k.focused ? static_cast<TWinControl*>(e) : sink);
     if (k.focused) HideCaret(e->Handle());
+    if (k.hot) e->Perform(CM_MOUSEENTER, 0, 0);
     ASSERT_EQ(e->SkinData()->Skinned(), k.skinned);
     const std::vector<unsigned> before = WindowPicture(e);
     wintest::MsgSeq seq;
@@ -258,6 +265,10 @@ TEST_F(NumEditTest, ANewValuePaintsTheClientOnly) {
     RedrawWindow(e->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
     EXPECT_TRUE(shown != before) << "the old text still shows";
     EXPECT_TRUE(shown == WindowPicture(e)) << "not what a picture built afresh shows";
+    if (k.skinned) {
+      const size_t left = size_t(e->Height() / 2) * size_t(e->Width());
+      EXPECT_EQ(shown[left], ring[k.focused || k.hot ? 1 : 0]);
+    }
     System::Free(e);
     System::Free(sink);
     form->Hide();
