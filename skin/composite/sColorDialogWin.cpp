@@ -378,10 +378,11 @@ void TsColorDialogForm::GradPanelPaint(TObject*, TCanvas* C) {
     }
     stripBmp_->SetWidth(w);
     stripBmp_->SetHeight(h);
+    TRaster rows = stripBmp_->Raster();
     for (Integer y = 0; y < h; ++y) {
       const TColor c = StripColor(y, h, InternalColor);
       const uint32_t px = uint32_t(RedOf(c)) << 16 | uint32_t(GreenOf(c)) << 8 | uint32_t(BlueOf(c));
-      auto* row = static_cast<uint32_t*>(stripBmp_->ScanLine(y));
+      auto* row = reinterpret_cast<uint32_t*>(rows.ScanLine(y));
       std::fill(row, row + w, px);
     }
     stripColor_ = InternalColor;
