@@ -455,14 +455,14 @@ HWND WINAPI CountedFocus() {
   ++gFocusReads;
   return GetFocus();
 }
-WNDPROC gStaticProc = nullptr;
-HWND gFocusOnPaint = nullptr;
-LRESULT CALLBACK FocusOnPaint(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-  if (m == WM_PAINT && gFocusOnPaint) {
-    SetFocus(gFocusOnPaint);
-    gFocusOnPaint = nullptr;
+WNDPROC gMoverProc = nullptr;
+HWND gMoveFocusTo = nullptr;
+LRESULT CALLBACK MovesFocusOnPaint(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_PAINT && gMoveFocusTo) {
+    SetFocus(gMoveFocusTo);
+    gMoveFocusTo = nullptr;
   }
-  return CallWindowProcA(gStaticProc, w, m, wp, lp);
+  return CallWindowProcA(gMoverProc, w, m, wp, lp);
 }
 
 }  // namespace
@@ -506,11 +506,11 @@ TEST_F(AdapterTest, SkinChangeReadsTheFocusOncePerPass) {
   EXPECT_EQ(glyph(a), focused);
   EXPECT_EQ(glyph(b), rest);
 
-  gStaticProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(mover, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FocusOnPaint)));
-  gFocusOnPaint = b->Handle();
+  gMoverProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(mover, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MovesFocusOnPaint)));
+  gMoveFocusTo = b->Handle();
   manager->SetSkinName("FORMS");
-  EXPECT_EQ(gFocusOnPaint, nullptr);
+  EXPECT_EQ(gMoveFocusTo, nullptr);
   EXPECT_EQ(GetFocus(), b->Handle());
   Skinhost::Pump();
   EXPECT_EQ(glyph(a), rest);
