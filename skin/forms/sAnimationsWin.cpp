@@ -930,9 +930,14 @@ void LayCover(TacChangeCover& c, std::vector<TacPendingFade>& fades) {
     KeepOnly(old.get(), all);
     cw = CoverWindow();
     HWND highest = HighestOf(shown);
-    // Over a topmost form; else right behind the window before the highest.
-    HWND z = Topmost(highest) ? HWND_TOPMOST : GetWindow(highest, GW_HWNDPREV);
-    if (!z) z = HWND_TOP;
+    // Over a topmost form; else right behind the window before the highest
+    // (the cover itself may be that window, left there by the last change).
+    HWND z = HWND_TOPMOST;
+    if (!Topmost(highest)) {
+      z = GetWindow(highest, GW_HWNDPREV);
+      if (z == cw) z = GetWindow(cw, GW_HWNDPREV);
+      if (!z) z = HWND_TOP;
+    }
     if (z != HWND_TOPMOST && Topmost(cw)) SetWindowPos(cw, HWND_NOTOPMOST, 0, 0, 0, 0, kBehind);
     ShowAnimWindow(cw, z, TRect{box.left, box.top, box.right, box.bottom}, old.get(), screen, 255);
     ReleaseDC(nullptr, screen);
