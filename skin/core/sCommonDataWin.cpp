@@ -448,7 +448,7 @@ bool ControlIsActive(TsCommonData* d) {
   TControl* c = d->HostControl;
   if (!c || Has(c, csDestroying) || !c->Enabled() || Has(c, csDesigning)) return false;
   if (d->HasFocus) return true;
-  if (auto* w = Windowed(c); w && w->HandleAllocated() && w->Handle() == GetFocus())
+  if (auto* w = Windowed(c); w && w->HandleAllocated() && w->Handle() == Svclutils::FocusedWindow())
     return !dynamic_cast<TCustomPanel*>(c);
   if (!d->MouseOver) return false;
   return !Sconst::sForbidMouse.Contains(d->KindCode);
@@ -657,6 +657,7 @@ void Act(TsCommonData* d, const TacCtlDecision& r) {
 }  // namespace
 
 bool CommonWndProc(TMessage& m, TsCommonData* d) {
+  Svclutils::FocusMayMove(m.Msg);
   if (!d) return false;
   if (m.Msg == SM_ALPHACMD) return CommonMessage(m, d);
   TControl* c = d->HostControl;

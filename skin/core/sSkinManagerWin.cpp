@@ -533,6 +533,7 @@ void TsSkinManager::SendRemoveSkin() {
 }
 
 void TsSkinManager::RepaintForms(bool LockForms) {
+  std::vector<HWND> redrawn;
   TMessage m;
   m.Msg = SM_ALPHACMD;
   m.LParam = reinterpret_cast<LPARAM>(this);
@@ -549,6 +550,7 @@ void TsSkinManager::RepaintForms(bool LockForms) {
     if (LockForms) Sstylesimply::LockForms(this);
     Sstylesimply::AppBroadCastS(m);
     Sstylesimply::UnLockForms(this, true);
+    redrawn = Sstylesimply::TakeRedrawnForms();
   }
   if (auto* magnifier = dynamic_cast<TControl*>(Sconst::acMagnForm)) {
     auto* w = dynamic_cast<TWinControl*>(magnifier);
@@ -561,7 +563,8 @@ void TsSkinManager::RepaintForms(bool LockForms) {
     std::vector<HWND> windows;
     Calls.SupportedWindows(windows);
     for (HWND w : windows)
-      if (IsWindowVisible(w))
+      // A form the unlock redrew just now, the same way, is not redrawn again.
+      if (IsWindowVisible(w) && std::find(redrawn.begin(), redrawn.end(), w) == redrawn.end())
         RedrawWindow(w, nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   }

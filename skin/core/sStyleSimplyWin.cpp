@@ -233,6 +233,8 @@ class TChangeFadesBatch {
   bool open_;
 };
 
+std::vector<HWND> redrawnForms;
+
 // The locked forms that are still shown come back, with their new look.
 void UnLockVisible(TsSkinManager* manager, bool animate, const TacSkinChange& change) {
   for (size_t i = 0; i < HookedComponents.size(); ++i) {
@@ -242,6 +244,8 @@ void UnLockVisible(TsSkinManager* manager, bool animate, const TacSkinChange& ch
     if (*lock.FormState & FormLocked)
       SendMessageA(static_cast<TCustomForm*>(HookedComponents[i])->Handle(), WM_SETREDRAW, 1, 0);
   }
+  // Their repaint asks every control whether it has the focus.
+  Svclutils::TacFocusPass focus;
   // The forms fade in together, on one clock.
   TChangeFadesBatch fades(animate);
   for (size_t i = 0; i < HookedComponents.size(); ++i) {
@@ -271,9 +275,12 @@ void UnLockVisible(TsSkinManager* manager, bool animate, const TacSkinChange& ch
       // Cleared before the redraw: the frame's paint then moves the border
       // window on to the new look.
       if (lock.InAnimation) *lock.InAnimation = false;
-      if (lock.DrawNonClientArea || !Calls.ShowAfterChange)
+      if (lock.DrawNonClientArea || !Calls.ShowAfterChange) {
+        // Frozen by a fade, the form is redrawn the same way when the fade ends.
         RedrawWindow(h, nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+        redrawnForms.push_back(h);
+      }
       if (lock.ExBorderWindow && lock.DrawNonClientArea && MajorVersion() < 6 && Calls.RefreshExBorders)
         Calls.RefreshExBorders(provider);
     }
@@ -285,11 +292,18 @@ void UnLockVisible(TsSkinManager* manager, bool animate, const TacSkinChange& ch
 }  // namespace
 
 void UnLockForms(TsSkinManager* manager, bool animate) {
+  redrawnForms.clear();
   const TacSkinChange change = ChangeOf(manager);
   if (change.IsDefault) Svclutils::InAnimationProcess = false;
   if (!AppIconic()) UnLockVisible(manager, animate, change);
   ReleaseLocked(manager);
   ReleaseUnlocked(manager);
+}
+
+std::vector<HWND> TakeRedrawnForms() {
+  std::vector<HWND> out;
+  out.swap(redrawnForms);
+  return out;
 }
 
 void DropExForms(TsSkinManager* manager) {

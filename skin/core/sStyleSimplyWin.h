@@ -33,6 +33,9 @@ void SendToHooked(TMessage& message);
 void CopyExForms(TsSkinManager* manager);
 void LockForms(TsSkinManager* manager);
 void UnLockForms(TsSkinManager* manager, bool animate = true);
+// The forms the last UnLockForms redrew whole (frame, children, at once),
+// handed over once.
+std::vector<HWND> TakeRedrawnForms();
 // A change that ends without announcing a skin gives up the images
 // CopyExForms took: the forms leave their animation state.
 void DropExForms(TsSkinManager* manager);

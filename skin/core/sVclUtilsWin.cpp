@@ -67,6 +67,51 @@ void BroadCastMsg(HWND handle, TMessage& m) {
     if (GetWindowLongPtrA(w, GWL_STYLE) & WS_CHILD) SendMessageA(w, m.Msg, m.WParam, m.LParam);
 }
 
+TReadFocus ReadFocus = GetFocus;
+
+namespace {
+
+thread_local int focusPasses = 0;
+thread_local bool focusKnown = false;
+thread_local HWND focusRead = nullptr;
+
+}  // namespace
+
+TacFocusPass::TacFocusPass() {
+  ++focusPasses;
+}
+
+TacFocusPass::~TacFocusPass() {
+  if (--focusPasses == 0) focusKnown = false;
+}
+
+HWND FocusedWindow() {
+  if (!focusPasses) return ReadFocus();
+  if (!focusKnown) {
+    focusRead = ReadFocus();
+    focusKnown = true;
+  }
+  return focusRead;
+}
+
+void FocusMayMove(UINT msg) {
+  switch (msg) {
+    // The two ends of every move of the focus, and what takes it away
+    // without one: activation, a window disabled, hidden or destroyed.
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ACTIVATE:
+    case WM_ENABLE:
+    case WM_SHOWWINDOW:
+    case WM_DESTROY:
+    case WM_NCDESTROY:
+      focusKnown = false;
+      break;
+    default:
+      break;
+  }
+}
+
 struct TacRoundData {
   WPARAM WParam;
   LPARAM LParam;
@@ -89,6 +134,7 @@ TacRefreshRound::TacRefreshRound(const TMessage& m) {
   outer_ = openRound;
   openRound = new TacRoundData{m.WParam, m.LParam, {}};
   owns_ = true;
+  focus_.emplace();
 }
 
 TacRefreshRound::~TacRefreshRound() {

@@ -6,6 +6,7 @@
 
 #include "classlib/rtl/Win32.h"
 
+#include <optional>
 #include <string>
 
 #include "classlib/win/Controls.h"
@@ -36,6 +37,26 @@ void BroadCastMsg(HWND handle, TMessage& message);
 void AlphaBroadCast(TWinControl* control, TMessage& message);
 void AlphaBroadCast(HWND handle, TMessage& message);
 
+// The thread's focus read once for a pass of the engine over many controls
+// (a form's refresh round, the forms' repaint after a skin change): each
+// skinned control asked it at each paint, a round trip to the window system.
+// Passes nest. A message that can move the focus, reaching a skinned window,
+// drops the value read, and so does the end of the outermost pass.
+class TacFocusPass {
+ public:
+  TacFocusPass();
+  ~TacFocusPass();
+  TacFocusPass(const TacFocusPass&) = delete;
+  TacFocusPass& operator=(const TacFocusPass&) = delete;
+};
+// The focused window: GetFocus, read once while a pass is open.
+HWND FocusedWindow();
+// A skinned window's procedure calls this with each message it gets.
+void FocusMayMove(UINT msg);
+// How the focus is read (tests count the reads).
+using TReadFocus = HWND(WINAPI*)();
+extern TReadFocus ReadFocus;
+
 struct TacRoundData;
 
 // One delivery of a skin refresh to a form and what it holds. Several ways
@@ -53,6 +74,7 @@ class TacRefreshRound {
  private:
   TacRoundData* outer_ = nullptr;
   bool owns_ = false;
+  std::optional<TacFocusPass> focus_;
 };
 // The window got this message in the open round already.
 bool DeliveredInRound(HWND handle, const TMessage& message);

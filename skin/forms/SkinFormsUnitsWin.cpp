@@ -116,6 +116,7 @@ void ProviderFini() {
   Calls.AnimateHideMainForm = nullptr;
   Svclutils::AnimHostOf = nullptr;
   Svclutils::FreeHideTimer();
+  Svclutils::FreeChangeCover();
   Calls.AeroIsEnabled = nullptr;
   Sskinprovider::FreeDwmApi();
 }

@@ -868,6 +868,35 @@ void KeepOnly(TBitmap* b, HRGN inside) {
   }
 }
 
+// The change cover's window, kept hidden between changes: making and
+// freeing a top-level window at every change cost about as much as all the
+// rest of a one-form change's fade besides its frames. A plain layered popup
+// (not a form: broadcasts and the form lists never see it), on the thread
+// that made it.
+constexpr char kCoverClass[] = "TacChangeCover";
+HWND gCoverWnd = nullptr;
+
+HWND CoverWindow() {
+  if (gCoverWnd && IsWindow(gCoverWnd) &&
+      GetWindowThreadProcessId(gCoverWnd, nullptr) == GetCurrentThreadId())
+    return gCoverWnd;
+  static ATOM atom = 0;
+  if (!atom) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+    wc.lpszClassName = kCoverClass;
+    atom = RegisterClassExA(&wc);
+  }
+  // Clicks pass through to the forms under it.
+  gCoverWnd =
+      CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT, kCoverClass,
+                      "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  return gCoverWnd;
+}
+
 // Lays the batch's one cover over its forms still shown, copied from the
 // screen while they show their old looks, and lets them paint their new
 // looks under it; the cover's fade joins the others.
@@ -891,7 +920,7 @@ void LayCover(TacChangeCover& c, std::vector<TacPendingFade>& fades) {
   RECT box{};
   const bool any = GetRgnBox(all, &box) != NULLREGION && c.Schedule;
   std::shared_ptr<TBitmap> old;
-  TForm* cover = nullptr;
+  HWND cw = nullptr;
   if (any) {
     const Integer w = box.right - box.left, ht = box.bottom - box.top;
     old.reset(Acraster::NewBmp32(w, ht));
@@ -899,12 +928,18 @@ void LayCover(TacChangeCover& c, std::vector<TacPendingFade>& fades) {
     BitBlt(old->Canvas()->Handle(), 0, 0, w, ht, screen, box.left, box.top, SRCCOPY);
     OffsetRgn(all, -box.left, -box.top);
     KeepOnly(old.get(), all);
-    // Clicks pass through to the forms under it.
-    cover = NewAnimForm();
-    AddExStyle(cover->Handle(), WS_EX_TRANSPARENT);
-    cover->SetBounds(box.left, box.top, w, ht);
-    ShowAnimWindow(cover->Handle(), ZOrderFor(HighestOf(shown), cover),
-                   TRect{box.left, box.top, box.right, box.bottom}, old.get(), screen, 255);
+    cw = CoverWindow();
+    HWND highest = HighestOf(shown);
+    // Over a topmost form; else right behind the window before the highest
+    // (the cover itself may be that window, left there by the last change).
+    HWND z = HWND_TOPMOST;
+    if (!Topmost(highest)) {
+      z = GetWindow(highest, GW_HWNDPREV);
+      if (z == cw) z = GetWindow(cw, GW_HWNDPREV);
+      if (!z) z = HWND_TOP;
+    }
+    if (z != HWND_TOPMOST && Topmost(cw)) SetWindowPos(cw, HWND_NOTOPMOST, 0, 0, 0, 0, kBehind);
+    ShowAnimWindow(cw, z, TRect{box.left, box.top, box.right, box.bottom}, old.get(), screen, 255);
     ReleaseDC(nullptr, screen);
   }
   DeleteObject(all);
@@ -919,9 +954,8 @@ void LayCover(TacChangeCover& c, std::vector<TacPendingFade>& fades) {
     }
     Unfreeze(f.Form, f.Handle);
   }
-  if (!cover) return;
+  if (!cw) return;
   std::vector<TacCoveredForm> forms = c.Forms;
-  HWND cw = cover->Handle();
   const Integer maxAlpha = c.Schedule->Frame(c.Schedule->Frames() - 1).Alpha;
   fades.push_back({*c.Schedule,
                    [=](const TacFrame& fr) {
@@ -936,7 +970,8 @@ void LayCover(TacChangeCover& c, std::vector<TacPendingFade>& fades) {
                    },
                    [=] {
                      InAnimationProcess = false;
-                     System::Free(cover);
+                     // Kept for the next change.
+                     ShowWindow(cw, SW_HIDE);
                      // What the cover hid is shown again now, not at the
                      // next pump.
                      for (const TacCoveredForm& f : forms)
@@ -946,6 +981,13 @@ void LayCover(TacChangeCover& c, std::vector<TacPendingFade>& fades) {
 }
 
 }  // namespace
+
+void FreeChangeCover() {
+  if (gCoverWnd && IsWindow(gCoverWnd) &&
+      GetWindowThreadProcessId(gCoverWnd, nullptr) == GetCurrentThreadId())
+    DestroyWindow(gCoverWnd);
+  gCoverWnd = nullptr;
+}
 
 void BeginChangeFades() {
   if (!gChangeFades) gChangeFades = new std::vector<TacPendingFade>;

@@ -142,5 +142,7 @@ void StartHiding(TForm* Form, HWND Bare, TBitmap* S, Integer Time, HWND Hidden, 
 
 // Frees the hide timer (the application's end).
 void FreeHideTimer();
+// The skin change's cover window, kept hidden between changes, goes.
+void FreeChangeCover();
 
 }  // namespace Svclutils

@@ -99,7 +99,7 @@ Integer TacBtnWnd::CurrentState() {
     Acglow::ClearGlows(false);
   }
   f.Enabled = IsWindowEnabled(WindowHandle) != FALSE;
-  f.Focused = GetFocus() == WindowHandle;
+  f.Focused = Svclutils::FocusedWindow() == WindowHandle;
   f.Hot = IsHot(WindowHandle);
   f.HasOwner = OwnerControl() != nullptr;
   f.Style = CtrlStyle();

@@ -139,6 +139,7 @@ TControl* TacMainWnd::OwnerControl() const {
 }
 
 void TacMainWnd::WndProcEntry(TMessage& Message) {
+  Svclutils::FocusMayMove(Message.Msg);
   if (Scommondata::ForeignCommand(WindowHandle, Message)) return;
   if (!Skinning()) {
     Unskinned(Message);

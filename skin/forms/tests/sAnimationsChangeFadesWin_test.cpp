@@ -1,7 +1,7 @@
 // The forms shown again after a skin change fade together on the virtual
 // clock: one cover of their old looks fades out over all the shown forms
 // (opacities worked out by hand from the show schedule), one sleep a tick,
-// and every form ends shown, opaque, painted, with no cover left. A form
+// and every form ends shown, opaque, painted, with the cover hidden. A form
 // hidden while the forms are locked gets no fade and paints when it is shown
 // again.
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "classlib/win/ExtCtrls.h"
@@ -96,6 +97,7 @@ TEST_F(ChangeFades, ShownFormsFadeTogetherAndHiddenOnesPaintWhenShown) {
     const char* name;
     int hidden;  // the scene hidden while locked, or -1
   };
+  HWND cover = nullptr;
   for (const Case& c : {Case{"all shown", -1}, Case{"middle hidden while locked", 1}}) {
     SCOPED_TRACE(c.name);
     for (Skinhost::TScene& s : scenes) s.Form->Show();
@@ -115,7 +117,10 @@ TEST_F(ChangeFades, ShownFormsFadeTogetherAndHiddenOnesPaintWhenShown) {
     const std::vector<int> out = {255, 229, 204, 179, 153, 127, 102, 77, 51, 25};
     for (HWND w : covers) {
       EXPECT_EQ(AlphasOf(w), out);
-      EXPECT_FALSE(IsWindow(w));
+      // Hidden, and kept for the next change: one window for both.
+      EXPECT_FALSE(IsWindowVisible(w));
+      if (!cover) cover = w;
+      EXPECT_EQ(w, cover);
     }
     // One sleep a tick for all forms: 11 frames.
     EXPECT_EQ(std::count(clock.Sleeps.begin(), clock.Sleeps.end(), 12u), 10);
@@ -176,7 +181,8 @@ bool Near(unsigned a, unsigned b) {
 }
 
 // The windows of this thread, other than the scenes' forms, that are shown
-// or layered.
+// or layered; the change's cover, kept hidden between changes, only when it
+// shows.
 std::vector<HWND> StrayWindows(const std::vector<Skinhost::TScene>& scenes) {
   struct Walk {
     const std::vector<Skinhost::TScene>* scenes;
@@ -189,7 +195,10 @@ std::vector<HWND> StrayWindows(const std::vector<Skinhost::TScene>& scenes) {
         for (const Skinhost::TScene& s : *k->scenes)
           if (s.Form->Handle() == w) return TRUE;
         const LONG_PTR ex = GetWindowLongPtrA(w, GWL_EXSTYLE);
-        if (IsWindowVisible(w) || (ex & WS_EX_LAYERED)) k->found.push_back(w);
+        char cls[32] = {};
+        GetClassNameA(w, cls, sizeof cls);
+        const bool keptCover = std::string(cls) == "TacChangeCover";
+        if (IsWindowVisible(w) || (!keptCover && (ex & WS_EX_LAYERED))) k->found.push_back(w);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&walk));

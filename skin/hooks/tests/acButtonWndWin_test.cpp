@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "classlib/win/Buttons.h"
 #include "classlib/win/Forms.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sVclUtilsWin.h"
 #include "skin/hooks/acDialsWin.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/MsgSeq.h"
@@ -84,6 +86,74 @@ TEST_F(ButtonWrapTest, ButtonPaintsTheSectionPerState) {
     DestroyWindow(button);
     button = nullptr;
   }
+}
+
+namespace {
+
+// A plain window that hands the focus on when it paints.
+WNDPROC gStaticProc = nullptr;
+HWND gFocusOnPaint = nullptr;
+
+LRESULT CALLBACK FocusOnPaint(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_PAINT && gFocusOnPaint) {
+    SetFocus(gFocusOnPaint);
+    gFocusOnPaint = nullptr;
+  }
+  return CallWindowProcA(gStaticProc, w, m, wp, lp);
+}
+
+}  // namespace
+
+// While a repaint pass reads the focus once, a window painted in the middle
+// of it moves the focus from one wrapped button to the other: what either
+// button paints after that (still in the pass) shows the focus where it is
+// now, and so does the next move after the pass. Focused: hot
+// (140, 60, 140); else normal (120, 40, 120); read from the screen.
+TEST_F(ButtonWrapTest, FocusMovedDuringAPassShowsWhereItIs) {
+  form->Show();
+  auto wrapped = [&](int x) {
+    HWND b = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, x, 20, 90, 30,
+                             form->Handle(), nullptr, nullptr, nullptr);
+    return std::make_pair(b,
+                          System::Create<TacBtnWnd>(b, nullptr, manager, std::string("SCROLLBTNLEFT"), true));
+  };
+  const auto [a, wa] = wrapped(20);
+  HWND mover = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 120, 20, 20, 30, form->Handle(),
+                               nullptr, nullptr, nullptr);
+  gStaticProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(mover, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FocusOnPaint)));
+  const auto [b, wb] = wrapped(150);
+  const unsigned normal = Rgb(120, 40, 120), hot = Rgb(140, 60, 140);
+  auto look = [](HWND h) { return wintest::ReadClient(h, 4, 4)[size_t(3 * 4 + 3)] & 0xFFFFFF; };
+  SetFocus(a);
+  skintest::Pump();
+  EXPECT_EQ(look(a), hot);
+  EXPECT_EQ(look(b), normal);
+
+  gFocusOnPaint = b;
+  {
+    Svclutils::TacFocusPass pass;
+    RedrawWindow(form->Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // What the move left to paint, in the same pass.
+    UpdateWindow(a);
+    UpdateWindow(b);
+    EXPECT_EQ(gFocusOnPaint, nullptr);
+    EXPECT_EQ(GetFocus(), b);
+    EXPECT_EQ(look(a), normal);
+    EXPECT_EQ(look(b), hot);
+  }
+  SetFocus(a);
+  skintest::Pump();
+  EXPECT_EQ(look(a), hot);
+  EXPECT_EQ(look(b), normal);
+
+  for (auto [h, w] :
+       {std::make_pair(a, static_cast<TacMainWnd*>(wa)), std::make_pair(b, static_cast<TacMainWnd*>(wb))}) {
+    Acsbutils::UninitializeACWnd(h, true, false, w);
+    DestroyWindow(h);
+  }
+  DestroyWindow(mover);
 }
 
 // The mouse over the button makes it the manager's hot window: it lights.

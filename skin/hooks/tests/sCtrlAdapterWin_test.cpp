@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Mask.h"
 #include "classlib/win/StdCtrls.h"
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/acWrapperKindsWin.h"
 #include "skin/core/sCommonDataWin.h"
@@ -442,4 +444,106 @@ TEST_F(AdapterTest, SkinChangeRefreshesEachWrapperOnce) {
   seq.Unwatch(own->Handle());
   Acsbutils::UninitializeACScroll(own->Handle(), true, false, ownWrapper);
   System::Free(ownData);
+}
+
+namespace {
+
+// Focus reads counted; a plain window that hands the focus on when it
+// paints.
+int gFocusReads = 0;
+HWND WINAPI CountedFocus() {
+  ++gFocusReads;
+  return GetFocus();
+}
+WNDPROC gMoverProc = nullptr;
+HWND gMoveFocusTo = nullptr;
+LRESULT CALLBACK MovesFocusOnPaint(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_PAINT && gMoveFocusTo) {
+    SetFocus(gMoveFocusTo);
+    gMoveFocusTo = nullptr;
+  }
+  return CallWindowProcA(gMoverProc, w, m, wp, lp);
+}
+
+}  // namespace
+
+// A skin change reads the focus once for the form's refresh and once for
+// the forms' repaint, not once per wrapped control and paint (a round trip
+// to the window system each). A move of the focus during the repaint (by a
+// window painted between the check boxes) and one after the change show:
+// the check glyph (GLOBALINFO's, 10 x 10 at the left, centred down) is
+// (40, 200, 40) on the focused box, (200, 40, 40) on the other.
+TEST_F(AdapterTest, SkinChangeReadsTheFocusOncePerPass) {
+  manager->AnimEffects->SkinChanging->Active = false;
+  Add<TEdit>(10, 10, 120, 24);
+  Add<TMemo>(10, 40, 120, 60);
+  Add<TButton>(150, 10, 90, 28);
+  Add<TBitBtn>(150, 45, 90, 28);
+  auto* a = Add<TCheckBox>(10, 120, 120, 20);
+  HWND mover = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 150, 120, 10, form->Handle(),
+                               nullptr, nullptr, nullptr);
+  auto* b = Add<TCheckBox>(10, 170, 120, 20);
+  ShowSkinned();
+  ASSERT_GE(provider->CtrlAdapter->IndexOf(a), 0);
+  ASSERT_GE(provider->CtrlAdapter->IndexOf(b), 0);
+  SetFocus(a->Handle());
+  Skinhost::Pump();
+  auto glyph = [](TWinControl* c) {
+    RECT r;
+    GetClientRect(c->Handle(), &r);
+    return wintest::ReadClient(c->Handle())[size_t((r.bottom - 10) / 2 + 5) * size_t(r.right) + 5] & 0xFFFFFF;
+  };
+  const unsigned focused = 0x28C828, rest = 0xC82828;
+
+  const Svclutils::TReadFocus real = Svclutils::ReadFocus;
+  Svclutils::ReadFocus = CountedFocus;
+  gFocusReads = 0;
+  manager->SetSkinName("DARKFORMS");
+  const int reads = gFocusReads;
+  Svclutils::ReadFocus = real;
+  EXPECT_EQ(reads, 2);
+  Skinhost::Pump();
+  EXPECT_EQ(glyph(a), focused);
+  EXPECT_EQ(glyph(b), rest);
+
+  gMoverProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(mover, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MovesFocusOnPaint)));
+  gMoveFocusTo = b->Handle();
+  manager->SetSkinName("FORMS");
+  EXPECT_EQ(gMoveFocusTo, nullptr);
+  EXPECT_EQ(GetFocus(), b->Handle());
+  Skinhost::Pump();
+  EXPECT_EQ(glyph(a), rest);
+  EXPECT_EQ(glyph(b), focused);
+  SetFocus(a->Handle());
+  Skinhost::Pump();
+  EXPECT_EQ(glyph(a), focused);
+  EXPECT_EQ(glyph(b), rest);
+  DestroyWindow(mover);
+}
+
+// A form the window hook skinned is both a registered form, redrawn whole
+// when the change unlocks it, and a window of the hook's list, which the
+// change redraws the same way: it paints once, and so does each control.
+TEST_F(AdapterTest, SkinChangePaintsAHookSkinnedFormOnce) {
+  manager->AnimEffects->SkinChanging->Active = false;
+  auto* edit = Add<TEdit>(10, 10, 120, 24);
+  auto* button = Add<TButton>(150, 10, 90, 28);
+  ShowSkinned();
+  ASSERT_NE(Acskincalls::Calls.SupportedWindows, nullptr);
+  std::vector<HWND> listed;
+  Acskincalls::Calls.SupportedWindows(listed);
+  ASSERT_NE(std::find(listed.begin(), listed.end(), form->Handle()), listed.end());
+  wintest::MsgSeq seq;
+  seq.WatchWindow(form->Handle(), "form");
+  seq.WatchWindow(edit->Handle(), "edit");
+  seq.WatchWindow(button->Handle(), "button");
+  seq.OnlyMessages({WM_PAINT, WM_NCPAINT});
+  manager->SetSkinName("DARKFORMS");
+  for (const char* who : {"form", "edit", "button"})
+    for (UINT msg : {UINT(WM_PAINT), UINT(WM_NCPAINT)}) {
+      int n = 0;
+      for (const wintest::MsgRecord& r : seq.Got({who})) n += r.message == msg;
+      EXPECT_EQ(n, 1) << who << " " << msg;
+    }
 }
