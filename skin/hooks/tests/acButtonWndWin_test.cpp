@@ -16,6 +16,7 @@
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/hooks/acDialsWin.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/FocusOnPaint.h"
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
 
@@ -88,22 +89,6 @@ TEST_F(ButtonWrapTest, ButtonPaintsTheSectionPerState) {
   }
 }
 
-namespace {
-
-// A plain window that hands the focus on when it paints.
-WNDPROC gStaticProc = nullptr;
-HWND gFocusOnPaint = nullptr;
-
-LRESULT CALLBACK FocusOnPaint(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-  if (m == WM_PAINT && gFocusOnPaint) {
-    SetFocus(gFocusOnPaint);
-    gFocusOnPaint = nullptr;
-  }
-  return CallWindowProcA(gStaticProc, w, m, wp, lp);
-}
-
-}  // namespace
-
 // While a repaint pass reads the focus once, a window painted in the middle
 // of it moves the focus from one wrapped button to the other: what either
 // button paints after that (still in the pass) shows the focus where it is
@@ -120,8 +105,7 @@ TEST_F(ButtonWrapTest, FocusMovedDuringAPassShowsWhereItIs) {
   const auto [a, wa] = wrapped(20);
   HWND mover = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 120, 20, 20, 30, form->Handle(),
                                nullptr, nullptr, nullptr);
-  gStaticProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(mover, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FocusOnPaint)));
+  wintest::FocusOnPaint moves(mover);
   const auto [b, wb] = wrapped(150);
   const unsigned normal = Rgb(120, 40, 120), hot = Rgb(140, 60, 140);
   auto look = [](HWND h) { return wintest::ReadClient(h, 4, 4)[size_t(3 * 4 + 3)] & 0xFFFFFF; };
@@ -130,7 +114,7 @@ TEST_F(ButtonWrapTest, FocusMovedDuringAPassShowsWhereItIs) {
   EXPECT_EQ(look(a), hot);
   EXPECT_EQ(look(b), normal);
 
-  gFocusOnPaint = b;
+  moves.Arm(b);
   {
     Svclutils::TacFocusPass pass;
     RedrawWindow(form->Handle(), nullptr, nullptr,
@@ -138,7 +122,7 @@ TEST_F(ButtonWrapTest, FocusMovedDuringAPassShowsWhereItIs) {
     // What the move left to paint, in the same pass.
     UpdateWindow(a);
     UpdateWindow(b);
-    EXPECT_EQ(gFocusOnPaint, nullptr);
+    EXPECT_TRUE(moves.Moved());
     EXPECT_EQ(GetFocus(), b);
     EXPECT_EQ(look(a), normal);
     EXPECT_EQ(look(b), hot);

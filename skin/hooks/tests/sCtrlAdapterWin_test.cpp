@@ -35,6 +35,7 @@
 #include "skin/hooks/acSpinWndWin.h"
 #include "skin/hooks/acTabWndWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/FocusOnPaint.h"
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
 
@@ -448,21 +449,11 @@ TEST_F(AdapterTest, SkinChangeRefreshesEachWrapperOnce) {
 
 namespace {
 
-// Focus reads counted; a plain window that hands the focus on when it
-// paints.
+// Focus reads counted.
 int gFocusReads = 0;
 HWND WINAPI CountedFocus() {
   ++gFocusReads;
   return GetFocus();
-}
-WNDPROC gMoverProc = nullptr;
-HWND gMoveFocusTo = nullptr;
-LRESULT CALLBACK MovesFocusOnPaint(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-  if (m == WM_PAINT && gMoveFocusTo) {
-    SetFocus(gMoveFocusTo);
-    gMoveFocusTo = nullptr;
-  }
-  return CallWindowProcA(gMoverProc, w, m, wp, lp);
 }
 
 }  // namespace
@@ -506,11 +497,10 @@ TEST_F(AdapterTest, SkinChangeReadsTheFocusOncePerPass) {
   EXPECT_EQ(glyph(a), focused);
   EXPECT_EQ(glyph(b), rest);
 
-  gMoverProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(mover, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MovesFocusOnPaint)));
-  gMoveFocusTo = b->Handle();
+  wintest::FocusOnPaint moves(mover);
+  moves.Arm(b->Handle());
   manager->SetSkinName("FORMS");
-  EXPECT_EQ(gMoveFocusTo, nullptr);
+  EXPECT_TRUE(moves.Moved());
   EXPECT_EQ(GetFocus(), b->Handle());
   Skinhost::Pump();
   EXPECT_EQ(glyph(a), rest);
