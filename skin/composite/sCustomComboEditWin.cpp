@@ -294,7 +294,8 @@ void TsCustomComboEdit::SetEditRect() {
 
 void TsCustomComboEdit::Invalidate() {
   TsMaskEdit::Invalidate();
-  if (!button_ || Has(button_, csLoading)) return;
+  // A new text changes neither the button's place nor its picture.
+  if (textChanging_ || !button_ || Has(button_, csLoading)) return;
   if (!Scommondata::RestrictDrawing) button_->SkinData()->BackgroundStale = true;
   if (showButton_) {
     button_->SetWidth(Sce::ButtonWidth(glyphMode_->Geometry()));
@@ -605,6 +606,14 @@ bool TsCustomComboEdit::CtlMessage(TMessage& Message) {
 }
 
 void TsCustomComboEdit::WndProc(TMessage& Message) {
+  if (Message.Msg == CM_TEXTCHANGED) {
+    const bool was = textChanging_;
+    textChanging_ = true;
+    TsMaskEdit::WndProc(Message);
+    textChanging_ = was;
+    AfterMessage(Message);
+    return;
+  }
   if (Message.Msg == WM_KILLFOCUS && HasRole<IacPopupGoesWithFocus>(this)) {
     Sce::TacPopupFacts f;
     f.State = PopupState();

@@ -276,6 +276,46 @@ TEST_F(NumEditTest, ANewValuePaintsTheClientOnly) {
   manager->SetActive(true);
 }
 
+// A new value is a new text only: the button keeps its place and its
+// picture (not built again for every value), and the edit with its button
+// shows what pictures of both built afresh show.
+TEST_F(NumEditTest, ANewValueKeepsTheButtonsPicture) {
+  struct Case {
+    const char* name;
+    bool calc;  // the calculator edit's glyph button; else the currency edit's narrow one
+  } cases[] = {{"calculator edit", true}, {"currency edit", false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto* sink = System::Create<TButton>(form);
+    sink->SetParent(form);
+    sink->SetBounds(20, 100, 60, 24);
+    TsCustomNumEdit* e = k.calc ? static_cast<TsCustomNumEdit*>(Make()) : Make<TsCurrencyEdit>();
+    e->SetDecimalPlaces(0);
+    e->SetDisplayFormat("0");
+    e->SetValue(12);
+    ShowFocused(sink);
+    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    TsEditButton* b = e->Button();
+    ASSERT_FALSE(b->SkinData()->BackgroundStale);
+    const Integer width = b->Width(), left = b->Left();
+    const std::vector<unsigned> before = WindowPicture(e);
+    e->SetValue(987);
+    EXPECT_FALSE(b->SkinData()->BackgroundStale) << "the button's picture is built again";
+    EXPECT_EQ(b->Width(), width);
+    EXPECT_EQ(b->Left(), left);
+    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const std::vector<unsigned> shown = WindowPicture(e);
+    e->SkinData()->BackgroundStale = true;
+    b->SkinData()->BackgroundStale = true;
+    RedrawWindow(e->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    EXPECT_TRUE(shown != before) << "the old text still shows";
+    EXPECT_TRUE(shown == WindowPicture(e)) << "not what pictures built afresh show";
+    System::Free(e);
+    System::Free(sink);
+    form->Hide();
+  }
+}
+
 }  // namespace numedit_win_test
 
 // The calculator edit's message-sequence table, run by the shared loop of
