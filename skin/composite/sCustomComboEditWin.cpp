@@ -487,7 +487,13 @@ void TsCustomComboEdit::PaintButtonAt(HDC DC) {
 
 bool TsCustomComboEdit::CopyBorder(HDC DC, Integer n) {
   TsCommonData* d = SkinData();
-  if (d->BackgroundStale) PrepareCache();
+  // A picture built here is whole for where the edit lies now, as one the
+  // client's paint builds: that paint need not build it again (a new edit's
+  // first frame came before its first paint, and both built it).
+  if (d->BackgroundStale && PrepareCache()) {
+    TWinControl* p = Parent();
+    d->PartlyVisible = p && !Acntutils::RectInRect(p->ClientRect(), BoundsRect());
+  }
   if (!d->CacheBitmap) return false;
   Salphagraph::UpdateCorners(d, IsActive() ? 1 : 0, kAllCorners);
   Sgraphutils::BitBltBorder(DC, 0, 0, Width(), Height(), CacheDC(d), 0, 0, n);

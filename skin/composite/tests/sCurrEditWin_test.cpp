@@ -316,6 +316,33 @@ TEST_F(NumEditTest, ANewValueKeepsTheButtonsPicture) {
   }
 }
 
+// A new edit's first frame builds its picture; the first paint of its
+// client that follows copies that picture and does not build it again (a
+// mark put into the picture between the two still shows), and what shows is
+// what a picture built afresh shows.
+TEST_F(NumEditTest, TheFirstPaintUsesThePictureTheFrameBuilt) {
+  form->Show();
+  skintest::Pump();
+  auto* e = Make<TsCurrencyEdit>();
+  e->SetValue(42);
+  ASSERT_TRUE(e->SkinData()->Skinned());
+  SendMessageA(e->Handle(), WM_NCPAINT, 1, 0);
+  ASSERT_NE(e->SkinData()->CacheBitmap, nullptr);
+  ASSERT_FALSE(e->SkinData()->BackgroundStale);
+  const int x = 4, y = e->Height() / 2;
+  const COLORREF mark = RGB(1, 254, 3);
+  SetPixel(e->SkinData()->CacheBitmap->Canvas()->Handle(), x, y, mark);
+  RedrawWindow(e->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  std::vector<unsigned> shown = WindowPicture(e);
+  const size_t at = size_t(y) * size_t(e->Width()) + size_t(x);
+  EXPECT_EQ(shown[at], skintest::Px(1, 254, 3)) << "the picture was built again";
+  e->SkinData()->BackgroundStale = true;
+  RedrawWindow(e->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+  const std::vector<unsigned> fresh = WindowPicture(e);
+  shown[at] = fresh[at];
+  EXPECT_TRUE(shown == fresh) << "not what a picture built afresh shows";
+}
+
 }  // namespace numedit_win_test
 
 // The calculator edit's message-sequence table, run by the shared loop of
