@@ -613,10 +613,13 @@ bool TsCustomComboEdit::CtlMessage(TMessage& Message) {
 
 void TsCustomComboEdit::WndProc(TMessage& Message) {
   if (Message.Msg == CM_TEXTCHANGED) {
-    const bool was = textChanging_;
+    struct TKeep {
+      bool& flag;
+      const bool was;
+      ~TKeep() { flag = was; }
+    } keep{textChanging_, textChanging_};
     textChanging_ = true;
     TsMaskEdit::WndProc(Message);
-    textChanging_ = was;
     AfterMessage(Message);
     return;
   }
