@@ -87,8 +87,13 @@ Integer TsCustomNumEdit::GetAsInteger() {
 
 void TsCustomNumEdit::SetValue(Extended Value) {
   value_ = CheckValue(Value, false);
+  const AnsiString shown = TsCustomComboEdit::GetText();
   DataChanged();
-  InvalidateValue();
+  // A new text has invalidated the client already (CM_TEXTCHANGED).
+  if (TsCustomComboEdit::GetText() != shown)
+    SkinData()->BackgroundStale = true;
+  else
+    InvalidateValue();
 }
 
 // A new value changes the client only. Skinned, every paint of the client

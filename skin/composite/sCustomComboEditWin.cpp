@@ -294,7 +294,8 @@ void TsCustomComboEdit::SetEditRect() {
 
 void TsCustomComboEdit::Invalidate() {
   TsMaskEdit::Invalidate();
-  if (!button_ || Has(button_, csLoading)) return;
+  // A new text changes neither the button's place nor its picture.
+  if (textChanging_ || !button_ || Has(button_, csLoading)) return;
   if (!Scommondata::RestrictDrawing) button_->SkinData()->BackgroundStale = true;
   if (showButton_) {
     button_->SetWidth(Sce::ButtonWidth(glyphMode_->Geometry()));
@@ -486,7 +487,13 @@ void TsCustomComboEdit::PaintButtonAt(HDC DC) {
 
 bool TsCustomComboEdit::CopyBorder(HDC DC, Integer n) {
   TsCommonData* d = SkinData();
-  if (d->BackgroundStale) PrepareCache();
+  // A picture built here is whole for where the edit lies now, as one the
+  // client's paint builds: that paint need not build it again (a new edit's
+  // first frame came before its first paint, and both built it).
+  if (d->BackgroundStale && PrepareCache()) {
+    TWinControl* p = Parent();
+    d->PartlyVisible = p && !Acntutils::RectInRect(p->ClientRect(), BoundsRect());
+  }
   if (!d->CacheBitmap) return false;
   Salphagraph::UpdateCorners(d, IsActive() ? 1 : 0, kAllCorners);
   Sgraphutils::BitBltBorder(DC, 0, 0, Width(), Height(), CacheDC(d), 0, 0, n);
@@ -605,6 +612,17 @@ bool TsCustomComboEdit::CtlMessage(TMessage& Message) {
 }
 
 void TsCustomComboEdit::WndProc(TMessage& Message) {
+  if (Message.Msg == CM_TEXTCHANGED) {
+    struct TKeep {
+      bool& flag;
+      const bool was;
+      ~TKeep() { flag = was; }
+    } keep{textChanging_, textChanging_};
+    textChanging_ = true;
+    TsMaskEdit::WndProc(Message);
+    AfterMessage(Message);
+    return;
+  }
   if (Message.Msg == WM_KILLFOCUS && HasRole<IacPopupGoesWithFocus>(this)) {
     Sce::TacPopupFacts f;
     f.State = PopupState();

@@ -189,6 +189,7 @@ class TsCustomComboEdit : public TsMaskEdit {
   void AfterMessage(TMessage& Message);
 
   TsEditButton* button_ = nullptr;
+  bool textChanging_ = false;  // inside CM_TEXTCHANGED
   TsGlyphMode* glyphMode_ = nullptr;
   TShortCut clickKey_ = Scustomcomboedit::DefaultClickKey;
   bool ownReadOnly_ = false;

@@ -276,6 +276,73 @@ TEST_F(NumEditTest, ANewValuePaintsTheClientOnly) {
   manager->SetActive(true);
 }
 
+// A new value is a new text only: the button keeps its place and its
+// picture (not built again for every value), and the edit with its button
+// shows what pictures of both built afresh show.
+TEST_F(NumEditTest, ANewValueKeepsTheButtonsPicture) {
+  struct Case {
+    const char* name;
+    bool calc;  // the calculator edit's glyph button; else the currency edit's narrow one
+  } cases[] = {{"calculator edit", true}, {"currency edit", false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto* sink = System::Create<TButton>(form);
+    sink->SetParent(form);
+    sink->SetBounds(20, 100, 60, 24);
+    TsCustomNumEdit* e = k.calc ? static_cast<TsCustomNumEdit*>(Make()) : Make<TsCurrencyEdit>();
+    e->SetDecimalPlaces(0);
+    e->SetDisplayFormat("0");
+    e->SetValue(12);
+    ShowFocused(sink);
+    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    TsEditButton* b = e->Button();
+    ASSERT_FALSE(b->SkinData()->BackgroundStale);
+    const Integer width = b->Width(), left = b->Left();
+    const std::vector<unsigned> before = WindowPicture(e);
+    e->SetValue(987);
+    EXPECT_FALSE(b->SkinData()->BackgroundStale) << "the button's picture is built again";
+    EXPECT_EQ(b->Width(), width);
+    EXPECT_EQ(b->Left(), left);
+    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const std::vector<unsigned> shown = WindowPicture(e);
+    e->SkinData()->BackgroundStale = true;
+    b->SkinData()->BackgroundStale = true;
+    RedrawWindow(e->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    EXPECT_TRUE(shown != before) << "the old text still shows";
+    EXPECT_TRUE(shown == WindowPicture(e)) << "not what pictures built afresh show";
+    System::Free(e);
+    System::Free(sink);
+    form->Hide();
+  }
+}
+
+// A new edit's first frame builds its picture; the first paint of its
+// client that follows copies that picture and does not build it again (a
+// mark put into the picture between the two still shows), and what shows is
+// what a picture built afresh shows.
+TEST_F(NumEditTest, TheFirstPaintUsesThePictureTheFrameBuilt) {
+  form->Show();
+  skintest::Pump();
+  auto* e = Make<TsCurrencyEdit>();
+  e->SetValue(42);
+  ASSERT_TRUE(e->SkinData()->Skinned());
+  SendMessageA(e->Handle(), WM_NCPAINT, 1, 0);
+  ASSERT_NE(e->SkinData()->CacheBitmap, nullptr);
+  ASSERT_FALSE(e->SkinData()->BackgroundStale);
+  const int x = 4, y = e->Height() / 2;
+  const COLORREF mark = RGB(1, 254, 3);
+  SetPixel(e->SkinData()->CacheBitmap->Canvas()->Handle(), x, y, mark);
+  RedrawWindow(e->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  std::vector<unsigned> shown = WindowPicture(e);
+  const size_t at = size_t(y) * size_t(e->Width()) + size_t(x);
+  EXPECT_EQ(shown[at], skintest::Px(1, 254, 3)) << "the picture was built again";
+  e->SkinData()->BackgroundStale = true;
+  RedrawWindow(e->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+  const std::vector<unsigned> fresh = WindowPicture(e);
+  shown[at] = fresh[at];
+  EXPECT_TRUE(shown == fresh) << "not what a picture built afresh shows";
+}
+
 }  // namespace numedit_win_test
 
 // The calculator edit's message-sequence table, run by the shared loop of
