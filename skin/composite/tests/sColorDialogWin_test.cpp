@@ -120,24 +120,6 @@ TEST_F(ColorFormTest, ConfinementGoesWithALostCapture) {
   skintest::Pump();
 }
 
-namespace {
-
-// The edit's whole window as it is on the screen.
-std::vector<unsigned> WindowPicture(TWinControl* e) {
-  const int w = e->Width(), h = e->Height();
-  wintest::DibPixels px(w, h);
-  HDC dc = GetWindowDC(e->Handle());
-  BitBlt(px.DC(), 0, 0, w, h, dc, 0, 0, SRCCOPY);
-  ReleaseDC(e->Handle(), dc);
-  std::vector<unsigned> out;
-  out.reserve(size_t(w) * size_t(h));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) out.push_back(px.At(x, y));
-  return out;
-}
-
-}  // namespace
-
 // A drag step on the colour field writes the new colour into the eight
 // edits. An edit whose text changes is painted once for the step, its
 // client only (its frame comes from the same picture and does not change);
@@ -169,7 +151,7 @@ TEST_F(ColorFormTest, ADragStepPaintsEachChangedEditOnce) {
     std::vector<std::vector<unsigned>> before;
     for (const auto& [e, name] : edits) {
       texts.push_back(e->EditText());
-      before.push_back(WindowPicture(e));
+      before.push_back(wintest::ReadWindow(e->Handle()).Px);
     }
     seq.Clear();
     SendMessageA(field, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x, at.y));
@@ -185,10 +167,10 @@ TEST_F(ColorFormTest, ADragStepPaintsEachChangedEditOnce) {
       EXPECT_EQ(paints, newText ? 1 : 0);
       EXPECT_EQ(frames, 0);
       // What the step left on the screen is what a picture built again gives.
-      const std::vector<unsigned> shown = WindowPicture(e);
+      const std::vector<unsigned> shown = wintest::ReadWindow(e->Handle()).Px;
       e->SkinData()->BackgroundStale = true;
       RedrawWindow(e->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
-      EXPECT_TRUE(shown == WindowPicture(e)) << "not what a picture built afresh shows";
+      EXPECT_TRUE(shown == wintest::ReadWindow(e->Handle()).Px) << "not what a picture built afresh shows";
       if (newText) {
         EXPECT_TRUE(shown != before[i]) << "the old text still shows";
       }

@@ -207,22 +207,6 @@ TEST_F(NumEditTest, UnfocusedValueShowsThroughTheDisplayFormat) {
   EXPECT_EQ(e->GetValue(), 5);
 }
 
-namespace {
-
-std::vector<unsigned> WindowPicture(TWinControl* c) {
-  const int w = c->Width(), h = c->Height();
-  wintest::DibPixels px(w, h);
-  HDC dc = GetWindowDC(c->Handle());
-  BitBlt(px.DC(), 0, 0, w, h, dc, 0, 0, SRCCOPY);
-  ReleaseDC(c->Handle(), dc);
-  std::vector<unsigned> out;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) out.push_back(px.At(x, y));
-  return out;
-}
-
-}  // namespace
-
 // A new value paints the edit's client once and not its frame, skinned or
 // not, focused, under the mouse or neither; what it shows is what a picture
 // built afresh shows, its frame in the state's colour of the test skin's
@@ -250,7 +234,7 @@ TEST_F(NumEditTest, ANewValuePaintsTheClientOnly) {
     if (k.focused) HideCaret(e->Handle());
     if (k.hot) e->Perform(CM_MOUSEENTER, 0, 0);
     ASSERT_EQ(e->SkinData()->Skinned(), k.skinned);
-    const std::vector<unsigned> before = WindowPicture(e);
+    const std::vector<unsigned> before = wintest::ReadWindow(e->Handle()).Px;
     wintest::MsgSeq seq;
     seq.OnlyMessages({WM_PAINT, WM_NCPAINT});
     seq.WatchControl(e, "edit");
@@ -260,11 +244,11 @@ TEST_F(NumEditTest, ANewValuePaintsTheClientOnly) {
     for (const wintest::MsgRecord& r : seq.Got({"edit"})) (r.message == WM_PAINT ? paints : frames)++;
     EXPECT_EQ(paints, 1);
     EXPECT_EQ(frames, 0);
-    const std::vector<unsigned> shown = WindowPicture(e);
+    const std::vector<unsigned> shown = wintest::ReadWindow(e->Handle()).Px;
     e->SkinData()->BackgroundStale = true;
     RedrawWindow(e->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
     EXPECT_TRUE(shown != before) << "the old text still shows";
-    EXPECT_TRUE(shown == WindowPicture(e)) << "not what a picture built afresh shows";
+    EXPECT_TRUE(shown == wintest::ReadWindow(e->Handle()).Px) << "not what a picture built afresh shows";
     if (k.skinned) {
       const size_t left = size_t(e->Height() / 2) * size_t(e->Width());
       EXPECT_EQ(shown[left], ring[k.focused || k.hot ? 1 : 0]);
@@ -298,18 +282,18 @@ TEST_F(NumEditTest, ANewValueKeepsTheButtonsPicture) {
     TsEditButton* b = e->Button();
     ASSERT_FALSE(b->SkinData()->BackgroundStale);
     const Integer width = b->Width(), left = b->Left();
-    const std::vector<unsigned> before = WindowPicture(e);
+    const std::vector<unsigned> before = wintest::ReadWindow(e->Handle()).Px;
     e->SetValue(987);
     EXPECT_FALSE(b->SkinData()->BackgroundStale) << "the button's picture is built again";
     EXPECT_EQ(b->Width(), width);
     EXPECT_EQ(b->Left(), left);
     RedrawWindow(form->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    const std::vector<unsigned> shown = WindowPicture(e);
+    const std::vector<unsigned> shown = wintest::ReadWindow(e->Handle()).Px;
     e->SkinData()->BackgroundStale = true;
     b->SkinData()->BackgroundStale = true;
     RedrawWindow(e->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
     EXPECT_TRUE(shown != before) << "the old text still shows";
-    EXPECT_TRUE(shown == WindowPicture(e)) << "not what pictures built afresh show";
+    EXPECT_TRUE(shown == wintest::ReadWindow(e->Handle()).Px) << "not what pictures built afresh show";
     System::Free(e);
     System::Free(sink);
     form->Hide();
@@ -333,12 +317,12 @@ TEST_F(NumEditTest, TheFirstPaintUsesThePictureTheFrameBuilt) {
   const COLORREF mark = RGB(1, 254, 3);
   SetPixel(e->SkinData()->CacheBitmap->Canvas()->Handle(), x, y, mark);
   RedrawWindow(e->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  std::vector<unsigned> shown = WindowPicture(e);
+  std::vector<unsigned> shown = wintest::ReadWindow(e->Handle()).Px;
   const size_t at = size_t(y) * size_t(e->Width()) + size_t(x);
   EXPECT_EQ(shown[at], skintest::Px(1, 254, 3)) << "the picture was built again";
   e->SkinData()->BackgroundStale = true;
   RedrawWindow(e->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
-  const std::vector<unsigned> fresh = WindowPicture(e);
+  const std::vector<unsigned> fresh = wintest::ReadWindow(e->Handle()).Px;
   shown[at] = fresh[at];
   EXPECT_TRUE(shown == fresh) << "not what a picture built afresh shows";
 }

@@ -359,18 +359,6 @@ TEST_F(EditTest, UnskinnedMaskEditPaintsGraphicChildrenThroughItsCache) {
 
 namespace edit_win_test {
 
-std::vector<unsigned> WindowPicture(TWinControl* c) {
-  const int w = c->Width(), h = c->Height();
-  wintest::DibPixels px(w, h);
-  HDC dc = GetWindowDC(c->Handle());
-  BitBlt(px.DC(), 0, 0, w, h, dc, 0, 0, SRCCOPY);
-  ReleaseDC(c->Handle(), dc);
-  std::vector<unsigned> out;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) out.push_back(px.At(x, y));
-  return out;
-}
-
 // The cache holds the text: a new text, set or typed, shows on the next
 // paint what a cache built afresh shows, also after the edit had the focus.
 TEST_F(EditTest, ANewTextShowsWhatANewPictureShows) {
@@ -396,16 +384,16 @@ TEST_F(EditTest, ANewTextShowsWhatANewPictureShows) {
       SCOPED_TRACE(std::string(k.name) + (c == e ? ", TsEdit" : ", TsMaskEdit"));
       TsCommonData* d = c == e ? static_cast<TsCommonData*>(e->SkinData()) : m->SkinData();
       skintest::Pump();
-      const std::vector<unsigned> before = WindowPicture(c);
+      const std::vector<unsigned> before = wintest::ReadWindow(c->Handle()).Px;
       k.change(c);
       if (sink) sink->SetFocus();
       skintest::Pump();
       RedrawWindow(c->Handle(), nullptr, nullptr, RDW_UPDATENOW);
-      const std::vector<unsigned> shown = WindowPicture(c);
+      const std::vector<unsigned> shown = wintest::ReadWindow(c->Handle()).Px;
       d->BackgroundStale = true;
       RedrawWindow(c->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
       EXPECT_TRUE(shown != before) << "the old text still shows";
-      EXPECT_TRUE(shown == WindowPicture(c)) << "not what a picture built afresh shows";
+      EXPECT_TRUE(shown == wintest::ReadWindow(c->Handle()).Px) << "not what a picture built afresh shows";
     }
   }
 }
