@@ -253,8 +253,8 @@ void TsEdit::PaintBorder() {
   if (skinData_->UpdatingFlag) return;
   const HWND h = Handle();
   const HDC dc = GetWindowDC(h);
-  const Integer state = paintState_ >= 0 ? paintState_ : Scommondata::ControlIsActive(skinData_) ? 1 : 0;
-  if (!CopyFrame(*this, dc, state, FrameWidth(), true)) skinData_->SetUpdating(true);
+  if (!CopyFrame(*this, dc, Scommondata::ControlIsActive(skinData_) ? 1 : 0, FrameWidth(), true))
+    skinData_->SetUpdating(true);
   ReleaseDC(h, dc);
 }
 
@@ -303,14 +303,10 @@ bool TsEdit::CtlMessage(TMessage& Message) {
   switch (Message.Msg) {
     case WM_PAINT: {
       RefreshUpdating();
-      // Asked once, also for the frame BeginPaint has painted: each ask is a
-      // round trip to the window system.
+      // The focus read once, also for the frame BeginPaint paints: each read
+      // is a round trip to the window system.
+      Svclutils::TacFocusPass pass;
       const bool active = Scommondata::ControlIsActive(skinData_);
-      struct TKeep {
-        Integer& state;
-        ~TKeep() { state = -1; }
-      } keep{paintState_};
-      paintState_ = active ? 1 : 0;
       switch (Sedit::EditClientPaint(animating, skinData_->UpdatingFlag, Enabled(), active)) {
         case Sedit::TacClientPaint::ValidateOnly:
           Validate(Handle());
@@ -432,11 +428,11 @@ bool TsMaskEdit::IsActive() {
 }
 
 bool TsMaskEdit::FocusedNow() {
-  return paintFocused_ >= 0 ? paintFocused_ == 1 : Focused();
+  return HandleAllocated() && Svclutils::FocusedWindow() == Handle();
 }
 
 bool TsMaskEdit::ControlActiveNow() {
-  return paintActive_ >= 0 ? paintActive_ == 1 : Scommondata::ControlIsActive(skinData_);
+  return Scommondata::ControlIsActive(skinData_);
 }
 
 bool TsMaskEdit::PrepareCache() {
@@ -534,19 +530,10 @@ bool TsMaskEdit::CtlMessage(TMessage& Message) {
   }
   switch (Message.Msg) {
     case WM_PAINT: {
-      // Asked once for the paint, also for the frame BeginPaint may paint.
-      struct TKeep {
-        Integer &focused, &active;
-        const Integer oldFocused, oldActive;
-        ~TKeep() {
-          focused = oldFocused;
-          active = oldActive;
-        }
-      } keep{paintFocused_, paintActive_, paintFocused_, paintActive_};
-      const bool focused = Focused();
-      paintFocused_ = focused ? 1 : 0;
-      paintActive_ = Scommondata::ControlIsActive(skinData_) ? 1 : 0;
-      if (focused) {
+      // The focus read once for the paint, also for the frame BeginPaint may
+      // paint.
+      Svclutils::TacFocusPass pass;
+      if (FocusedNow()) {
         CtlAncestor(Message);
         PaintBorder(nullptr);
       } else {

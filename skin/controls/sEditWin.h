@@ -79,9 +79,6 @@ class TsEdit : public TacSkinnedEdit<TEdit> {
  private:
   Integer FrameWidth() const;
   void RefreshUpdating();
-  // While its WM_PAINT runs: whether the edit is active (1) or not (0), for
-  // the frame painted from inside BeginPaint; -1 otherwise.
-  Integer paintState_ = -1;
 };
 
 class TsMaskEdit : public TacSkinnedEdit<TMaskEdit> {
@@ -118,19 +115,14 @@ class TsMaskEdit : public TacSkinnedEdit<TMaskEdit> {
   // Nothing while the form is being read.
   void Change() override;
   // Whether the window has the focus, and whether the skin data is active
-  // (Scommondata::ControlIsActive): while a WM_PAINT runs, the answers
-  // taken when it began (each ask is a round trip to the window system);
-  // asked anew otherwise.
+  // (Scommondata::ControlIsActive): inside a WM_PAINT from the focus read
+  // once for it (Svclutils::TacFocusPass), else read anew.
   bool FocusedNow();
   bool ControlActiveNow();
 
  private:
   // Not skinned and not focused, graphic children paint through the cache.
   bool PaintWithGraphicChildren(TMessage& Message);
-  // The answers of FocusedNow and ControlActiveNow while a WM_PAINT runs
-  // (1 or 0); -1 otherwise.
-  Integer paintFocused_ = -1;
-  Integer paintActive_ = -1;
 };
 
 class TsMemo : public TacSkinnedEdit<TMemo> {
