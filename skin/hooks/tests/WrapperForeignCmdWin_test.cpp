@@ -125,6 +125,8 @@ class WrapperForeignCmdTest : public skintest::ActestFormTest {
     if (HasFatalFailure()) return;
     form->SetBounds(0, 0, 400, 300);
     form->Show();
+    // The pointer away from the form: a hover of its own is not a foreign command.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     skintest::Pump();
   }
 
