@@ -95,16 +95,24 @@ void TsToolBar::Loaded() {
   TToolBar::Loaded();
   skinData_->Loaded();
   UpdateEvents();
+  // Menus placed after the bar were announced before they were whole (a
+  // bare TComponent): hooked now.
+  if (TComponent* o = Owner())
+    for (Integer i = ComponentIndex() + 1; i < o->ComponentCount(); ++i)
+      if (auto* menu = dynamic_cast<TPopupMenu*>(o->Components(i))) HookMenu(menu, true);
 }
 
 void TsToolBar::Notification(TComponent* AComponent, TOperation Operation) {
   TToolBar::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == droppedButton_) droppedButton_ = nullptr;
-  if (Has(this, csDesigning) || !skinData_ || !skinData_->Skinned(true)) return;
-  auto* menu = dynamic_cast<TPopupMenu*>(AComponent);
-  if (!menu || !Sskinmanager::DefaultManager) return;
+  HookMenu(dynamic_cast<TPopupMenu*>(AComponent), Operation == opInsert);
+}
+
+void TsToolBar::HookMenu(TPopupMenu* Menu, bool Active) {
+  if (!Menu || Has(this, csDesigning) || !skinData_ || !skinData_->Skinned(true)) return;
+  if (!Sskinmanager::DefaultManager) return;
   if (TsSkinableMenus* menus = Sskinmenus::MenusOf(Sskinmanager::DefaultManager))
-    menus->HookPopupMenu(menu, Operation == opInsert);
+    menus->HookPopupMenu(Menu, Active);
 }
 
 void TsToolBar::SetDisabledKind(TsDisabledKind Value) {

@@ -66,6 +66,8 @@ class TsToolBar : public TToolBar, public IacSkinToolBar, public IacSkinnedCtl {
   void WMNCPaint(TMessage& Message);
 
  private:
+  // Hooks or unhooks a popup menu of the bar's form while the bar is skinned.
+  void HookMenu(TPopupMenu* Menu, bool Active);
   Integer EdgeCount() const;
   bool Tracking() const;
   // One separator or divider button onto DC.

@@ -394,6 +394,11 @@ void TacTitleBarItem::SetSkinSection(const std::string& Value) {
   Invalidate(false);
 }
 
+void TacTitleBarItem::SetDropdownMenu(TPopupMenu* Value) {
+  DropdownMenu = Value;
+  if (TsTitleBar* b = Bar(); b && Value) Value->FreeNotification(b);
+}
+
 void TacTitleBarItem::SetImageIndex(Integer Index, Integer Value) {
   if (GetState() == Actitlebar::StPressed) SetState(Actitlebar::StNormal);
   Integer* fields[] = {&DisabledImageIndex, &ImageIndex, &HotImageIndex, &PressedImageIndex};
@@ -455,7 +460,16 @@ void TsTitleBar::ImageListChange(TObject*) {
 
 void TsTitleBar::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == Images) Images = nullptr;
+  if (Operation != opRemove) return;
+  // By address: what goes is no longer of its own class.
+  if (AComponent == Images) Images = nullptr;
+  for (Integer i = 0; i < Items->Count(); ++i) {
+    TacTitleBarItem* it = Items->Item(i);
+    if (it->DropdownMenu && static_cast<TComponent*>(it->DropdownMenu) == AComponent)
+      it->DropdownMenu = nullptr;
+    // A provider that painted the items (of this form or another).
+    if (it->OnDrawItem && it->OnDrawItem.Object() == static_cast<TObject*>(AComponent)) it->OnDrawItem = {};
+  }
 }
 
 void TsTitleBar::SetImages(TCustomImageList* Value) {

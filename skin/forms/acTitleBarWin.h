@@ -98,7 +98,8 @@ class TacTitleBarItem : public TCollectionItem {
   void SetName(const std::string& Value) { Name = Value; }
   void SetEnabled(bool Value) { Enabled = Value; }
   void SetHint(const std::string& Value) { Hint = Value; }
-  void SetDropdownMenu(TPopupMenu* Value) { DropdownMenu = Value; }
+  // The bar hears of the menu's freeing and lets it go.
+  void SetDropdownMenu(TPopupMenu* Value);
   // 0 disabled, 1 normal, 2 hot, 3 pressed image.
   void SetImageIndex(Integer Index, Integer Value);
 
@@ -143,9 +144,9 @@ class TacTitleBarItem : public TCollectionItem {
   bool PressPending = false;
   THintWindow* HintWindow = nullptr;  // owned, null while no hint shows
   TRect ItemRect;
-  TacItemSkinData** ItemSkinData = nullptr;  // owned holder
+  TacItemSkinData** ItemSkinData = nullptr;    // owned holder
   TacItemAnimation* HoverAnimation = nullptr;  // owned
-  HWND OriginForm = nullptr;                 // the window ItemRect counts from, when not the form's
+  HWND OriginForm = nullptr;                   // the window ItemRect counts from, when not the form's
 };
 
 // The hover fade of a title-bar item: the fade machine of the title

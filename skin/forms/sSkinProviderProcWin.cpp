@@ -828,6 +828,7 @@ void TsSkinProvider::DoEnabledChanged(TMessage& m) {
 
 void TsSkinProvider::DoControlListChange(TMessage& m) {
   CallPrevWndProc(m);
+  AdoptComponents();
   auto* c = reinterpret_cast<TControl*>(m.WParam);
   if (c) {
     if (auto* w = dynamic_cast<TWinControl*>(c)) {

@@ -70,9 +70,7 @@ TacTitleBarItem* TsSkinProvider::TitleBarItem(Integer Code) const {
 
 void TsSkinProvider::UpdateTitleBar() {
   // A bar made after the provider was announced before it was whole.
-  if (!TitleBar && HostForm)
-    for (Integer i = 0; i < HostForm->ComponentCount() && !TitleBar; ++i)
-      if (auto* t = dynamic_cast<IacTitleBar*>(HostForm->Components(i))) TitleBar = t->TitleBarObject();
+  AdoptComponents();
   TsSkinManager* m = Manager();
   if (!TitleBar || !m) return;
   for (Integer i = 0; i < TitleBar->Items->Count(); ++i) {

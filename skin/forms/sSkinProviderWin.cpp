@@ -177,9 +177,12 @@ TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(FormOwner(AOwner
 
 TsSkinProvider::TsSkinProvider(TComponent* AOwner, bool) : TsSkinProvider(AOwner) {
   CreatedAtRunTime = true;
-  if (!TitleBar)
+  if (!TitleBar) {
+    TsTitleBar* last = nullptr;
     for (Integer i = 0; i < HostForm->ComponentCount(); ++i)
-      if (auto* t = dynamic_cast<IacTitleBar*>(HostForm->Components(i))) TitleBar = t->TitleBarObject();
+      if (auto* t = dynamic_cast<IacTitleBar*>(HostForm->Components(i))) last = t->TitleBarObject();
+    TakeTitleBar(last);
+  }
 }
 
 void TsSkinProvider::Construct(TComponent* AOwner) {
@@ -194,8 +197,10 @@ void TsSkinProvider::Construct(TComponent* AOwner) {
         throw EAbort("Only one instance of the TsSkinProvider component is allowed!");
       }
     }
+    TsTitleBar* last = nullptr;
     for (Integer i = 0; i < HostForm->ComponentCount(); ++i)
-      if (auto* t = dynamic_cast<IacTitleBar*>(HostForm->Components(i))) TitleBar = t->TitleBarObject();
+      if (auto* t = dynamic_cast<IacTitleBar*>(HostForm->Components(i))) last = t->TitleBarObject();
+    TakeTitleBar(last);
   } else {
     // A provider already on the form answers with itself.
     auto* other = reinterpret_cast<TsSkinProvider*>(
@@ -325,6 +330,7 @@ void TsSkinProvider::AfterConstruction() {
 
 void TsSkinProvider::Loaded() {
   TComponent::Loaded();
+  AdoptComponents();
   if (!IsDuplicate && !CreatedAtRunTime && Manager() && !Designing() && SkinData->Skinned(true)) LoadInit();
 }
 
@@ -345,7 +351,7 @@ void TsSkinProvider::Notification(TComponent* AComponent, TOperation Operation) 
     return;
   }
   if (auto* t = dynamic_cast<IacTitleBar*>(AComponent))
-    if (Operation == opInsert && !TitleBar) TitleBar = t->TitleBarObject();
+    if (Operation == opInsert && !TitleBar) TakeTitleBar(t->TitleBarObject());
   // Windowed controls join the control adapter once it exists.
   if (Operation == opInsert && CtrlAdapter)
     if (auto* w = dynamic_cast<TWinControl*>(AComponent))
@@ -357,6 +363,7 @@ void TsSkinProvider::AssignTo(TPersistent* Dest) {
 }
 
 void TsSkinProvider::PrepareForm() {
+  AdoptComponents();
   TsSkinManager* m = Manager();
   if (CreatedAtRunTime || IsDuplicate || !m || !HostForm || !HostForm->HandleAllocated() || !m->Active())
     return;
@@ -493,7 +500,8 @@ void TsSkinProvider::KillAnimations() {
   if (TitleButtons)
     for (Integer i = 0; i < TitleButtons->Count(); ++i)
       Stitlefade::KillButtonFade(TitleButtons->Item(i)->BtnData);
-  if (TitleBar)
+  // While this provider goes the items are left alone: they are the bar's.
+  if (TitleBar && !Has(this, csDestroying))
     for (Integer i = 0; i < TitleBar->Items->Count(); ++i)
       System::FreeAndNil(TitleBar->Items->Item(i)->HoverAnimation);
 }
@@ -624,8 +632,35 @@ void TsSkinProvider::SetMenuLineSkin(const std::string& Value) {
 
 void TsSkinProvider::SetTitleBar(TsTitleBar* Value) {
   if (TitleBar == Value) return;
-  TitleBar = Value;
+  TakeTitleBar(Value);
   Sskinprovider::UpdateSkinCaption(this);
+}
+
+void TsSkinProvider::TakeTitleBar(TsTitleBar* Value) {
+  TitleBar = Value;
+  if (!Value) return;
+  // Both ways: a form frees its components without a word to the others
+  // unless they asked, and a bar of another form goes with that form.
+  Value->FreeNotification(this);
+  FreeNotification(Value);
+}
+
+void TsSkinProvider::AdoptComponents() {
+  if (!HostForm || !SkinData || Has(this, csDestroying)) return;
+  // Only a manager placed after the provider: one placed before it was
+  // never announced to it.
+  if (!SkinData->ManagerStored())
+    for (Integer i = ComponentIndex() + 1; i < HostForm->ComponentCount(); ++i)
+      if (auto* m = dynamic_cast<TsSkinManager*>(HostForm->Components(i))) {
+        SkinData->SetSkinManager(m);
+        break;
+      }
+  if (!TitleBar)
+    for (Integer i = 0; i < HostForm->ComponentCount(); ++i)
+      if (auto* t = dynamic_cast<IacTitleBar*>(HostForm->Components(i))) {
+        TakeTitleBar(t->TitleBarObject());
+        break;
+      }
 }
 
 void TsSkinProvider::SetDrawNonClientArea(bool Value) {

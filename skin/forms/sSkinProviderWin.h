@@ -243,6 +243,12 @@ class TsSkinProvider : public TComponent,
   bool MenuMessage(TMessage& Message);
   // The title bar's items; without a title bar (TitleBar null) nothing.
   void UpdateTitleBar();
+  // The bar becomes TitleBar; each hears of the other's freeing, whoever
+  // owns them and in whatever order a form frees its components.
+  void TakeTitleBar(TsTitleBar* Value);
+  // A skin manager or title bar placed on the form after the provider was
+  // announced before it was whole (a bare TComponent): taken now.
+  void AdoptComponents();
   // menu line: repainting one item, the MDI Window menu's child listing
   // (owned here, freed at the next opening), the menu-loop icon cover
   void RepaintMenuItem(TMenuItem* Item, const TRect& R, TOwnerDrawState State);

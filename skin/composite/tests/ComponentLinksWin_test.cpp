@@ -2,7 +2,8 @@
 // library's watch for reads of freed memory: every published component
 // property of every registered component set to a component of another
 // owner, that component freed, the holder painted, clicked and freed; the
-// shell views linked in pairs with one freed alone; the shell list whose
+// shell views linked in pairs with one freed alone; a form freed whole with
+// its provider, title bar, items and menus; the shell list whose
 // new root fails; the menu tab whose menu is gone; the tool bar whose
 // dropped button is deleted, on the skin's own bar and on the class
 // library's bar under the skin's wrapper.
@@ -25,6 +26,8 @@
 #include "skin/composite/sToolBarWin.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/sCommonDataWin.h"
+#include "skin/forms/acTitleBarWin.h"
+#include "skin/forms/sSkinProviderWin.h"
 #include "skin/hooks/acToolBarVCLWndWin.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/FreedReads.h"
@@ -37,13 +40,18 @@ using Typinfo::PPropInfo;
 // ----- every published component property ---------------------------------
 
 // A property of a registered component (or of one of its persistent parts,
-// such as GlyphMode) that holds a component.
+// such as GlyphMode, or of the items of one of its collections, such as a
+// title bar's items) that holds a component.
 struct TLinkRow {
   TClass holder;
-  PPropInfo part;  // the persistent part, or nil
+  PPropInfo part;        // the persistent part, or nil
+  PPropInfo collection;  // the collection a new item is added to, or nil
   PPropInfo prop;
   std::string Name() const {
-    return holder->ClassName() + "." + (part ? part->Name + "." : std::string()) + prop->Name;
+    std::string n = holder->ClassName() + ".";
+    if (part) n += part->Name + ".";
+    if (collection) n += collection->Name + "[].";
+    return n + prop->Name;
   }
 };
 
@@ -53,23 +61,57 @@ bool HoldsComponent(PPropInfo p) {
          t->ClassType->InheritsFrom(TComponent::StaticClass());
 }
 
-std::vector<TLinkRow> ComponentProperties() {
+bool IsClassOf(PPropInfo p, TClass base) {
+  const Typinfo::TTypeInfo* t = p->PropType();
+  return t && t->Kind == Typinfo::tkClass && t->ClassType && t->ClassType->InheritsFrom(base);
+}
+
+TComponent* Make(TClass c, TComponent* owner) {
+  return Typinfo::GetClassData(c)->ComponentFactory(owner);
+}
+
+// A holder on the form; one that must sit on a frame (the frame adapter)
+// gets one.
+TComponent* MakeHolder(TClass c, TForm* form, TFrame*& frame) {
+  frame = nullptr;
+  try {
+    return Make(c, form);
+  } catch (const Exception&) {
+  }
+  frame = System::Create<TFrame>(form);
+  frame->SetParent(form);
+  return Make(c, frame);
+}
+
+// A collection's item class is known from an instance only: one holder is
+// made per collection property to read it.
+std::vector<TLinkRow> ComponentProperties(TForm* form) {
   std::vector<TLinkRow> rows;
   for (TClass c : Typinfo::RegisteredClasses()) {
     const Typinfo::TClassData* d = Typinfo::GetClassData(c);
     if (!d || !d->ComponentFactory) continue;
     for (PPropInfo p : Typinfo::GetPropList(c)) {
       if (HoldsComponent(p)) {
-        rows.push_back({c, nullptr, p});
+        rows.push_back({c, nullptr, nullptr, p});
+        continue;
+      }
+      if (IsClassOf(p, TCollection::StaticClass())) {
+        TFrame* frame = nullptr;
+        TComponent* holder = MakeHolder(c, form, frame);
+        auto* items = dynamic_cast<TCollection*>(Typinfo::GetObjectProp(holder, p));
+        const TClass itemClass = items ? items->ItemClass() : nullptr;
+        System::Free(holder);
+        System::Free(frame);
+        if (itemClass)
+          for (PPropInfo q : Typinfo::GetPropList(itemClass))
+            if (HoldsComponent(q)) rows.push_back({c, nullptr, p, q});
         continue;
       }
       // A part read through its getter only (not a value copied in).
-      const Typinfo::TTypeInfo* t = p->PropType();
-      if (!t || t->Kind != Typinfo::tkClass || !t->ClassType || p->SetObj ||
-          t->ClassType->InheritsFrom(TComponent::StaticClass()))
+      if (!IsClassOf(p, TPersistent::StaticClass()) || p->SetObj || IsClassOf(p, TComponent::StaticClass()))
         continue;
-      for (PPropInfo q : Typinfo::GetPropList(t->ClassType))
-        if (HoldsComponent(q)) rows.push_back({c, p, q});
+      for (PPropInfo q : Typinfo::GetPropList(p->PropType()->ClassType))
+        if (HoldsComponent(q)) rows.push_back({c, p, nullptr, q});
     }
   }
   std::sort(rows.begin(), rows.end(),
@@ -77,26 +119,25 @@ std::vector<TLinkRow> ComponentProperties() {
   return rows;
 }
 
-// The registered class made for a property of type T: T itself when it has
-// a factory, else the nearest descendant (by name among equals).
-TClass ValueClass(TClass T) {
-  TClass best = nullptr;
-  int bestDepth = 0;
+// The registered kinds that can be made for a property of type T, the
+// nearest first (by name among equals), a few at most: a holder may keep
+// only some of them (a shell view takes only shell views).
+std::vector<TClass> ValueClasses(TClass T) {
+  std::vector<std::pair<int, TClass>> found;
   for (TClass c : Typinfo::RegisteredClasses()) {
     const Typinfo::TClassData* d = Typinfo::GetClassData(c);
     if (!d || !d->ComponentFactory || !c->InheritsFrom(T)) continue;
     int depth = 0;
     for (TClass k = c; k != T; k = k->Parent) ++depth;
-    if (!best || depth < bestDepth || (depth == bestDepth && c->ClassName() < best->ClassName())) {
-      best = c;
-      bestDepth = depth;
-    }
+    found.push_back({depth, c});
   }
-  return best;
-}
-
-TComponent* Make(TClass c, TComponent* owner) {
-  return Typinfo::GetClassData(c)->ComponentFactory(owner);
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second->ClassName() < b.second->ClassName();
+  });
+  std::vector<TClass> out;
+  for (const auto& f : found)
+    if (out.size() < 8) out.push_back(f.second);
+  return out;
 }
 
 // While a click runs no top-level window may open: a dialog or a menu the
@@ -150,77 +191,108 @@ class ComponentLinks : public skintest::ActestFormTest {
   }
 };
 
-// The first kind made checkable: any component property, a value of another
-// owner (so only a free notification tells the holder), freed before the
-// holder paints, is clicked and is freed.
+// Where a value lives: under a bare component and freed alone, or on
+// another form freed whole (its components last to first).
+enum TValueHome { kOtherOwner, kOtherForm };
+
+// The first kind made checkable: any component property (of the holder, of
+// a part, of a new item of a collection), a value of another owner or form
+// (so only a free notification tells the holder), freed before the holder
+// paints, is clicked and is freed. A row that cannot be made is named with
+// the reason; none may go unseen.
 TEST_F(ComponentLinks, EveryComponentPropertyLetsGoOfAFreedValue) {
-  const std::vector<TLinkRow> rows = ComponentProperties();
+  const std::vector<TLinkRow> rows = ComponentProperties(form);
   ASSERT_FALSE(rows.empty());
-  std::vector<std::string> made;
+  std::vector<std::string> made, notMade;
   for (const TLinkRow& row : rows) {
-    SCOPED_TRACE(row.Name());
-    const TClass valueClass = ValueClass(row.prop->PropType()->ClassType);
-    if (!valueClass) continue;  // no registered kind to assign
-    TComponent* other = new TComponent(nullptr);
-    wintest::FreedReadWatch watch;
-    // A component that must sit on a frame (the frame adapter) gets one.
-    TFrame* frame = nullptr;
-    TComponent* holder = nullptr;
-    try {
-      holder = Make(row.holder, form);
-    } catch (const Exception&) {
-      frame = System::Create<TFrame>(form);
-      frame->SetParent(form);
-      holder = Make(row.holder, frame);
-    }
-    auto* control = dynamic_cast<TControl*>(holder);
-    if (control && !dynamic_cast<TCustomForm*>(holder)) {
-      control->SetParent(form);
-      control->SetBounds(20, 20, 160, 80);
-      control->SetVisible(true);
-    }
-    TObject* target = row.part ? Typinfo::GetObjectProp(holder, row.part) : holder;
-    TComponent* value = nullptr;
-    try {
-      value = Make(valueClass, other);
-    } catch (const Exception&) {
-      // A kind that only lives on a form (the title bar): no value to give.
-    }
-    if (!value) {
+    const std::vector<TClass> valueClasses = ValueClasses(row.prop->PropType()->ClassType);
+    std::string why = valueClasses.empty() ? "no registered kind to assign" : "";
+    bool taken[2] = {false, false};
+    for (TValueHome home : {kOtherOwner, kOtherForm}) {
+      if (valueClasses.empty()) break;
+      SCOPED_TRACE(row.Name() + (home == kOtherOwner ? ", another owner" : ", another form"));
+      TComponent* other = home == kOtherOwner ? new TComponent(nullptr) : Forms::Create<TForm>(nullptr);
+      wintest::FreedReadWatch watch;
+      TFrame* frame = nullptr;
+      TComponent* holder = MakeHolder(row.holder, form, frame);
+      auto* control = dynamic_cast<TControl*>(holder);
+      if (control && !dynamic_cast<TCustomForm*>(holder)) {
+        control->SetParent(form);
+        control->SetBounds(20, 20, 160, 80);
+        control->SetVisible(true);
+      }
+      TObject* target = holder;
+      if (row.part) target = Typinfo::GetObjectProp(holder, row.part);
+      if (row.collection) {
+        auto* items = dynamic_cast<TCollection*>(Typinfo::GetObjectProp(holder, row.collection));
+        target = items ? items->Add() : nullptr;
+      }
+      // A value inside the holder where only such a one is taken (a form's
+      // active control, a page control's active page).
+      TComponent* value = nullptr;
+      bool& kept = taken[home];
+      for (size_t k = 0; k < valueClasses.size() * 2 && !kept; ++k) {
+        const TClass valueClass = valueClasses[k / 2];
+        const bool inside = k % 2 == 1;
+        System::Free(value);
+        value = nullptr;
+        try {
+          value = Make(valueClass, other);
+        } catch (const Exception& e) {
+          why = valueClass->ClassName() + " refuses its owner: " + e.Message();
+          continue;
+        }
+        if (auto* v = dynamic_cast<TControl*>(value)) {
+          auto* h = dynamic_cast<TWinControl*>(holder);
+          if (inside && h && Typinfo::HasProperty(v, "PageControl"))
+            Typinfo::SetObjectProp(v, Typinfo::GetPropInfo(v, "PageControl"), h);
+          else if (inside && h)
+            v->SetParent(h);
+          else
+            v->SetParent(home == kOtherForm ? static_cast<TWinControl*>(static_cast<TForm*>(other)) : form);
+          if (auto* f = dynamic_cast<TCustomForm*>(holder); inside && f) f->Show();
+        }
+        try {
+          if (target) Typinfo::SetObjectProp(target, row.prop, value);
+          kept = target && Typinfo::GetObjectProp(target, row.prop) == value;
+        } catch (const Exception& e) {
+          why = "the holder refuses the value: " + e.Message();
+        }
+      }
+      if (value && !kept && why.empty()) why = "the holder does not keep the value";
+      const TObject* freed = value;
+      if (home == kOtherOwner) {
+        System::Free(value);
+      } else {
+        System::Free(other);
+        other = nullptr;
+      }
+      if (kept) {
+        // Let go of: a holder may fall back to a list of its own (the shell
+        // tree's system images), never keep the freed one.
+        EXPECT_NE(Typinfo::GetObjectProp(target, row.prop), freed) << "still held once freed";
+        RedrawWindow(form->Handle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        if (control) ClickCentre(control);
+      }
       System::Free(holder);
       System::Free(frame);
+      skintest::Pump();
+      EXPECT_EQ(watch.Reads(), 0) << "freed memory read";
       System::Free(other);
-      continue;
     }
-    if (auto* v = dynamic_cast<TControl*>(value)) v->SetParent(form);
-    bool taken = false;
-    try {
-      if (target) Typinfo::SetObjectProp(target, row.prop, value);
-      taken = target && Typinfo::GetObjectProp(target, row.prop) == value;
-    } catch (const Exception&) {
-    }
-    const TObject* freed = value;
-    System::Free(value);
-    if (taken) {
+    if (taken[kOtherOwner] || taken[kOtherForm])
       made.push_back(row.Name());
-      // Let go of: a holder may fall back to a list of its own (the shell
-      // tree's system images), never keep the freed one.
-      EXPECT_NE(Typinfo::GetObjectProp(target, row.prop), freed) << "still held once freed";
-      RedrawWindow(form->Handle(), nullptr, nullptr,
-                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-      if (control) ClickCentre(control);
-    }
-    System::Free(holder);
-    System::Free(frame);
-    skintest::Pump();
-    EXPECT_EQ(watch.Reads(), 0) << "freed memory read";
-    System::Free(other);
+    else
+      notMade.push_back(row.Name() + ": " + why);
   }
+  std::string all, unmade;
+  for (const std::string& n : made) all += n + " ";
+  for (const std::string& n : notMade) unmade += n + "\n";
+  RecordProperty("properties", all);
   // The table is the registry's: it is not to shrink to nothing unseen.
   EXPECT_GE(made.size(), 10u);
-  std::string all;
-  for (const std::string& n : made) all += n + " ";
-  RecordProperty("properties", all);
+  EXPECT_TRUE(notMade.empty()) << notMade.size() << " of " << rows.size() << " rows not made:\n" << unmade;
 }
 
 // ----- the shell views ------------------------------------------------------
@@ -350,6 +422,116 @@ TEST_F(ShellLinks, AListWhoseNewRootFailsKeepsItsRows) {
   EXPECT_EQ(names, (std::vector<std::string>{"in.txt", "two.txt"}));
   System::Free(l);
   EXPECT_EQ(watch.Reads(), 0);
+}
+
+// ----- a form's provider, title bar, items and menus --------------------------
+
+// A bar with a button that drops a menu and a tab, on a form.
+TsTitleBar* MakeBar(TForm* f, TPopupMenu* menu) {
+  auto* bar = new TsTitleBar(f);
+  TacTitleBarItem* button = bar->Items->Add();
+  button->Caption = "Go";
+  button->SetDropdownMenu(menu);
+  TacTitleBarItem* tab = bar->Items->Add();
+  tab->Style = bsTab;
+  tab->Caption = "Tab";
+  return bar;
+}
+
+TPopupMenu* MakeMenu(TComponent* owner) {
+  auto* menu = new TPopupMenu(owner);
+  auto* item = new TMenuItem(menu);
+  item->SetCaption("One");
+  menu->Items()->Add(item);
+  return menu;
+}
+
+TForm* ShownForm(Integer left) {
+  auto* f = Forms::Create<TForm>(nullptr);
+  f->SetBounds(left, 40, 360, 240);
+  f->Show();
+  skintest::Pump();
+  return f;
+}
+
+void PaintFrame(TForm* f) {
+  RedrawWindow(f->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  skintest::Pump();
+}
+
+// A form freed whole frees its components last to first without a word to
+// the others, unless they asked: the provider, its title bar (made before
+// or after it, or on another form freed first), the items and their menus
+// (made before or after the bar) go without a read of freed memory.
+TEST_F(ComponentLinks, AFormFreedWholeWithItsProviderTitleBarAndMenus) {
+  enum TOrder { kBarAfterProvider, kBarBeforeProvider, kBarOfAnotherForm };
+  for (TOrder order : {kBarAfterProvider, kBarBeforeProvider, kBarOfAnotherForm})
+    for (bool menuAfterBar : {true, false}) {
+      SCOPED_TRACE(testing::Message()
+                   << "order " << order << (menuAfterBar ? ", menu after" : ", menu before"));
+      wintest::FreedReadWatch watch;
+      TForm* f = ShownForm(40);
+      TForm* barForm = order == kBarOfAnotherForm ? ShownForm(420) : f;
+      TPopupMenu* menu = menuAfterBar ? nullptr : MakeMenu(barForm);
+      TsTitleBar* bar = order == kBarBeforeProvider ? MakeBar(barForm, menu) : nullptr;
+      auto* p = new TsSkinProvider(f);
+      p->AfterConstruction();
+      if (!bar) bar = MakeBar(barForm, menu);
+      if (!menu) {
+        menu = MakeMenu(barForm);
+        bar->Items->Item(0)->SetDropdownMenu(menu);
+      }
+      p->SetTitleBar(bar);
+      p->PrepareForm();
+      p->SkinData->BackgroundStale = true;
+      PaintFrame(f);
+      ASSERT_TRUE(bar->Items->Item(0)->OnDrawItem) << "the provider paints the items";
+      if (order == kBarOfAnotherForm) {
+        System::Free(barForm);
+        EXPECT_EQ(p->TitleBar, nullptr);
+        // The caption's hit test and paint find no bar.
+        RECT wr{};
+        GetWindowRect(f->Handle(), &wr);
+        SendMessageA(f->Handle(), WM_NCHITTEST, 0, MAKELPARAM(wr.left + 60, wr.top + 10));
+        p->SkinData->BackgroundStale = true;
+        PaintFrame(f);
+      }
+      System::Free(f);
+      skintest::Pump();
+      EXPECT_EQ(watch.Reads(), 0) << "freed memory read";
+    }
+}
+
+// An item's drop-down menu of another owner freed: the item lets it go and
+// a press drops nothing; a menu freed with its form likewise.
+TEST_F(ComponentLinks, ATitleBarItemWithoutItsMenu) {
+  for (bool withItsForm : {false, true}) {
+    SCOPED_TRACE(withItsForm ? "the menu's form freed" : "the menu freed");
+    TComponent* other = withItsForm ? Forms::Create<TForm>(nullptr) : new TComponent(nullptr);
+    wintest::FreedReadWatch watch;
+    auto* p = new TsSkinProvider(form);
+    p->AfterConstruction();
+    TsTitleBar* bar = MakeBar(form, MakeMenu(other));
+    p->SetTitleBar(bar);
+    TacTitleBarItem* button = bar->Items->Item(0);
+    if (withItsForm) {
+      System::Free(other);
+      other = nullptr;
+    } else {
+      System::Free(button->DropdownMenu);
+    }
+    EXPECT_EQ(button->DropdownMenu, nullptr);
+    {
+      TNoNewTopLevel guard;
+      button->DoMouseDown(mbLeft, {}, 0, 0);
+      button->DoMouseUp(mbLeft, {}, 0, 0);
+    }
+    System::Free(bar);
+    System::Free(p);
+    skintest::Pump();
+    EXPECT_EQ(watch.Reads(), 0) << "freed memory read";
+    System::Free(other);
+  }
 }
 
 // ----- menus and buttons held by the composite controls -----------------------

@@ -9,11 +9,14 @@
 #include <string>
 
 #include "classlib/rtl/Exceptions.h"
+#include "classlib/rtl/Filer.h"
+#include "classlib/rtl/FormStream.h"
 #include "classlib/win/ExtCtrls.h"
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sStyleSimplyWin.h"
+#include "skin/forms/acTitleBarWin.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSysMenuWin.h"
 #include "testing/skinhost/SkinHost.h"
@@ -104,14 +107,12 @@ TEST_F(ProviderLife, FreedProviderUnderALaterLinkIsNeverCalled) {
     // The provider's link stays under the later one and only forwards.
     EXPECT_EQ(AskProvider(form), 0);
     SendMessageA(form->Handle(), WM_USER + 7, 1, 2);
-    static const wintest::MsgEntry seen[] = {{SM_ALPHACMD, sent, 0, 0, "above"},
-                                             {WM_USER + 7, sent | wparam | lparam, 1, 2, "above"},
-                                             {0, 0}};
+    static const wintest::MsgEntry seen[] = {
+        {SM_ALPHACMD, sent, 0, 0, "above"}, {WM_USER + 7, sent | wparam | lparam, 1, 2, "above"}, {0, 0}};
     EXPECT_TRUE(above.Matches(seen, "above a freed provider"));
   }
-  static const wintest::MsgEntry below[] = {{SM_ALPHACMD, sent, 0, 0, "below"},
-                                            {WM_USER + 7, sent | wparam | lparam, 1, 2, "below"},
-                                            {0, 0}};
+  static const wintest::MsgEntry below[] = {
+      {SM_ALPHACMD, sent, 0, 0, "below"}, {WM_USER + 7, sent | wparam | lparam, 1, 2, "below"}, {0, 0}};
   EXPECT_TRUE(seq.Matches(below, "under a freed provider"));
   SendMessageA(form->Handle(), WM_USER + 7, 3, 4);
   static const wintest::MsgEntry after[] = {{WM_USER + 7, sent | wparam | lparam, 3, 4, "below"}, {0, 0}};
@@ -198,6 +199,58 @@ TEST_F(ProviderLife, SizeToolWindowLoadsWithoutBlendAndWithTheGlobalColour) {
   EXPECT_FALSE(p->AllowBlendOnMoving);
   EXPECT_TRUE(p->UseGlobalColor());
   EXPECT_EQ(form->Color(), manager->GetGlobalColor());
+}
+
+// A skin manager and a title bar placed on the form after the provider are
+// announced to it while they are bare components: the provider takes them
+// once they are whole, from a streamed form's loading, from a control
+// placed on the form and from its own preparation; a manager placed before
+// the provider is not its own.
+TEST_F(ProviderLife, AManagerPlacedAfterTheProviderBecomesItsOwn) {
+  enum TWhen { kLoaded, kControlPlaced, kPrepared };
+  for (TWhen when : {kLoaded, kControlPlaced, kPrepared}) {
+    SCOPED_TRACE(when);
+    auto* f = new TForm(Forms::Application, 1);
+    f->AfterConstruction();
+    TsSkinProvider* p = nullptr;
+    TsSkinManager* own = nullptr;
+    TsTitleBar* bar = nullptr;
+    if (when == kLoaded) {
+      const Formstream::Bytes bin = Formstream::ObjectTextToBinary(
+          "object Host: TForm\n  object P: TsSkinProvider\n  end\n  object M: TsSkinManager\n  end\n"
+          "  object B: TsTitleBar\n  end\nend\n");
+      TReader reader(bin.data(), bin.size());
+      reader.ReadRootComponent(f);
+      p = dynamic_cast<TsSkinProvider*>(f->FindComponent("P"));
+      own = dynamic_cast<TsSkinManager*>(f->FindComponent("M"));
+      bar = dynamic_cast<TsTitleBar*>(f->FindComponent("B"));
+      ASSERT_TRUE(p && own && bar);
+    } else {
+      f->SetBounds(50, 50, 320, 240);
+      f->HandleNeeded();
+      p = new TsSkinProvider(f);
+      p->AfterConstruction();
+      own = new TsSkinManager(f);
+      own->AfterConstruction();
+      bar = new TsTitleBar(f);
+      EXPECT_EQ(p->SkinData->GetSkinManager(), manager);  // the default one so far
+      if (when == kControlPlaced) {
+        auto* panel = new TPanel(f);
+        panel->SetParent(f);
+      } else {
+        p->PrepareForm();
+      }
+    }
+    EXPECT_EQ(p->SkinData->GetSkinManager(), own);
+    EXPECT_EQ(p->TitleBar, bar);
+    System::Free(f);
+  }
+  // Placed before: not announced, not taken.
+  auto* before = new TsSkinManager(form);
+  before->AfterConstruction();
+  TsSkinProvider* p = NewProvider();
+  p->PrepareForm();
+  EXPECT_EQ(p->SkinData->GetSkinManager(), manager);
 }
 
 TEST_F(ProviderLife, DrawNonClientAreaOffGivesTheSystemFrameBack) {
