@@ -34,6 +34,11 @@ if(MX_WINDOWS)
   # waits on the user and the card gains nothing from the longer compile.
   string(REPLACE "-O3" "-O2" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
   string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+  # The test builds keep the vtable resets of destructors, which the
+  # optimiser drops as dead stores: code that calls a half-destroyed object's
+  # virtual functions then stops with "pure virtual method called" or reaches
+  # the base's version, as it does unoptimised, instead of passing by luck.
+  add_compile_options($<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CONFIG:Debug,RelWithDebInfo>>:-fno-lifetime-dse>)
   set(CMAKE_CROSSCOMPILING_EMULATOR
       ${CMAKE_SOURCE_DIR}/cmake/wine-run --build ${CMAKE_BINARY_DIR})
 endif()

@@ -540,7 +540,12 @@ void TsSkinProvider::AC_WMGetMinMaxInfo(TMessage& Message) {
 void TsSkinProvider::AC_CMMouseWheel(TMessage& Message) {
   static bool busy = false;
   if (busy || Message.Result != 0 || !Form()) return;
+  // Cleared on every way out: a handler that raises would otherwise keep
+  // every later wheel turn from the scroll boxes.
   busy = true;
+  struct Guard {
+    ~Guard() { busy = false; }
+  } guard;
   // The scroll box under the cursor, searched down through windowed
   // controls.
   POINT c{};
@@ -565,7 +570,6 @@ void TsSkinProvider::AC_CMMouseWheel(TMessage& Message) {
     const TPoint pos{int16_t(LOWORD(DWORD(Message.LParam))), int16_t(HIWORD(DWORD(Message.LParam)))};
     Message.Result = answer->DoMouseWheel(shift, delta, pos) ? 1 : 0;
   }
-  busy = false;
 }
 
 bool TsSkinProvider::SizeMessage(TMessage& Message) {

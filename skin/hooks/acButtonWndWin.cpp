@@ -236,6 +236,13 @@ void TacBtnWnd::TrackMouse() {
     m->SetActiveControl(nullptr);
 }
 
+bool TacBtnWnd::SeeThrough() const {
+  TsSkinManager* m = SkinData->GetSkinManager();
+  if (!m || !m->IsValidSkinIndex(SkinData->SectionIndex)) return false;
+  const TsGeneralData& sec = m->Sections[size_t(SkinData->SectionIndex)];
+  return sec.Transparency > 0 || (sec.HotTransparency > 0 && Scommondata::ControlIsActive(SkinData));
+}
+
 void TacBtnWnd::acWndProc(TMessage& Message) {
   const HWND h = WindowHandle;
   if (Message.Msg == SM_ALPHACMD) {
@@ -253,6 +260,13 @@ void TacBtnWnd::acWndProc(TMessage& Message) {
     return;
   }
   switch (Message.Msg) {
+    case WM_MOVE:
+      // A see-through button shows what lies under its new place.
+      if (SeeThrough()) {
+        SkinData->BackgroundStale = true;
+        Repaint();
+      }
+      break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       if (!IsWindowEnabled(h)) break;

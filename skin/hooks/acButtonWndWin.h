@@ -39,6 +39,8 @@ class TacBtnWnd : public TacMainWnd {
   void MouseLeft();
   void TrackMouse();
   void GuardedBase(TMessage& Message);
+  // The section lets the background through (in the current state).
+  bool SeeThrough() const;
 
  private:
   // The state while one cache is prepared (-1 outside): its parts ask it

@@ -450,8 +450,16 @@ void TacComboListWnd::AfterConstruction() {
   // The skinned frame takes the place of the popup's own.
   if (!SimpleList && !Detached)
     SetWindowPos(WindowHandle, nullptr, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_FRAMECHANGED |
-                     SWP_NOSENDCHANGING);
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER |
+                     SWP_FRAMECHANGED | SWP_NOSENDCHANGING);
+}
+
+void TacComboListWnd::BeforeDestruction() {
+  const bool detached = Detached;
+  TacEditWnd::BeforeDestruction();
+  // The combo takes its list's wrapper off before freeing it: the list
+  // gets its style back all the same.
+  if (detached) GiveVisualStyleBack();
 }
 
 void TacComboListWnd::PrepareFrameCache() {

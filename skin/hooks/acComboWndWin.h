@@ -27,6 +27,7 @@ class TacComboListWnd : public TacEditWnd {
                   bool Repaint, bool Simple);
   bool KeepsVisualStyle() const override { return !CreateRepaint; }
   void AfterConstruction() override;
+  void BeforeDestruction() override;
   void acWndProc(TMessage& Message) override;
 
   // Between the combo's start and end of a tracking drag over the list.

@@ -127,8 +127,6 @@ TacDialogWnd::TacDialogWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager*
 }
 
 TacDialogWnd::~TacDialogWnd() {
-  // The base's destructor no longer reaches this class's part.
-  if (!Detached && SkinData && SkinManager) RestoreStdParams();
   InitExBorders(false);
   FreeBrush();
   TacCtrlAdapter* adapter = CtrlAdapter;

@@ -1,5 +1,6 @@
 #include "skin/hooks/acEditWndWin.h"
 
+#include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/ComCtrlsViews.h"
 #include "classlib/win/Forms.h"
@@ -139,6 +140,13 @@ void TacEditWnd::AfterConstruction() {
   IsSingleLine = E::IsSingleLine(::Is<TCustomEdit>(c), uint32_t(GetWindowLongA(WindowHandle, GWL_STYLE)));
   // A list view paints its items over a background it erases itself.
   if (::Is<TCustomListView>(c)) c->SetControlStyle(SavedControlStyle);
+}
+
+bool TacEditWnd::KeepsVisualStyle() const {
+  if (OwnsSkinData) return false;
+  if (ListKind() && Sysutils::Win32MajorVersion >= 6) return true;
+  TControl* c = OwnerControl();
+  return c && Typinfo::IsPublishedProp(c, "UseXPThemes");
 }
 
 TRect TacEditWnd::ClientRect() {

@@ -31,6 +31,9 @@ class TacEditWnd : public TacBaseWnd {
   void RestoreStdParams() override;
   void SetSkinParams() override;
   void acWndProc(TMessage& Message) override;
+  // On skin data it was given, a list view on Windows 6 or later and a
+  // control that chooses its visual style itself keep theirs.
+  bool KeepsVisualStyle() const override;
 
   // The client rectangle in window coordinates, computed once.
   TRect ClientRect();

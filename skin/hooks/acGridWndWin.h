@@ -20,6 +20,8 @@ class TacGridWnd : public TacEditWnd {
   void RestoreStdParams() override;
   void SetSkinParams() override;
   void acWndProc(TMessage& Message) override;
+  // The cells are the grid's own painting, in its own style.
+  bool KeepsVisualStyle() const override { return true; }
 
   // The sixteen colours the grid had (and the Eh grid's own).
   Acgridwnd::TacGridSaved Saved;

@@ -26,6 +26,11 @@ class TacListViewWnd : public TacEditWnd {
   void SetSkinParams() override;
   void acWndProc(TMessage& Message) override;
 
+ protected:
+  // Given skin data, the wrapper marks it as a list view's.
+  bool ListKind() const override { return !OwnsSkinData; }
+
+ public:
   // 0 icon, 1 small icon, 2 list, 3 report.
   Integer ViewStyle() const;
   // Columns are always hot-tracked.

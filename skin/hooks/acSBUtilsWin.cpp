@@ -104,7 +104,10 @@ void TacMainWnd::AttachWindow(bool) {
   Acsbutils::InitializeACWnd(this, WindowHandle);
 }
 
-TacMainWnd::~TacMainWnd() {
+void TacMainWnd::BeforeDestruction() {
+  TObject::BeforeDestruction();
+  // Here, not in the destructor: the derived wrapper's RestoreStdParams and
+  // style decisions still answer for the whole object.
   if (SkinData && !Detached && SkinManager) {
     TControl* c = OwnerControl();
     if (c && SavedControlStyle.Bits() != 0) c->SetControlStyle(SavedControlStyle);
@@ -114,17 +117,30 @@ TacMainWnd::~TacMainWnd() {
     if (WindowHandle && IsWindow(WindowHandle)) {
       if (GetPropA(WindowHandle, acWrapperProp) == this) RemovePropA(WindowHandle, acWrapperProp);
       RestoreStdParams();
-      const bool listUnderComposition =
-          SkinData->KindCode == 10 && (!Calls.AeroIsEnabled || Calls.AeroIsEnabled());
-      if (Svclutils::uxthemeLib && Svclutils::Ac_SetWindowTheme && ProviderDrawsNonClient(SkinData) &&
-          !listUnderComposition)
-        Svclutils::Ac_SetWindowTheme(WindowHandle, nullptr, nullptr);
+      if (!KeepsStyleAfterDetach()) GiveVisualStyleBack();
     }
     Detached = true;
-  } else {
-    // Whatever state the wrapper is in, nothing may reach it any more.
-    ReleaseWindowProc();
   }
+}
+
+void TacMainWnd::GiveVisualStyleBack() {
+  if (Svclutils::uxthemeLib && Svclutils::Ac_SetWindowTheme && ProviderDrawsNonClient(SkinData) &&
+      WindowHandle && IsWindow(WindowHandle))
+    Svclutils::Ac_SetWindowTheme(WindowHandle, nullptr, nullptr);
+}
+
+bool TacMainWnd::ListKind() const {
+  return SkinData && SkinData->KindCode == 10;
+}
+
+bool TacMainWnd::KeepsStyleAfterDetach() const {
+  return ListKind() && (!Calls.AeroIsEnabled || Calls.AeroIsEnabled());
+}
+
+TacMainWnd::~TacMainWnd() {
+  // BeforeDestruction has detached; whatever state the wrapper is in
+  // otherwise, nothing may reach it any more.
+  ReleaseWindowProc();
   // Nobody may find a freed wrapper by its window (a failed attach left the
   // property, or a detach was skipped).
   if (WindowHandle && IsWindow(WindowHandle) && GetPropA(WindowHandle, acWrapperProp) == this)

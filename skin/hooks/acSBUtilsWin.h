@@ -37,6 +37,9 @@ class TacMainWnd : public TObject {
              bool Repaint = true);
   ~TacMainWnd() override;
   void AfterConstruction() override;
+  // Detaches while the whole object still answers its virtual operations
+  // (System::Free calls it before the destructors run).
+  void BeforeDestruction() override;
 
   virtual void SaveStdParams() {}
   virtual void RestoreStdParams() {}
@@ -62,6 +65,11 @@ class TacMainWnd : public TObject {
   // Wrappers that paint their window whole keep its visual style (the
   // popup menu's).
   virtual bool KeepsVisualStyle() const { return false; }
+  // The window keeps the style it has when the wrapper is freed (a list
+  // view under desktop composition).
+  bool KeepsStyleAfterDetach() const;
+  // The window's own visual style back (the system's theme).
+  void GiveVisualStyleBack();
 
   // The two ways on (InitializeACWnd and the scrolled wrappers use them).
   void HookWindowProc(TControl* Control);
@@ -100,6 +108,9 @@ class TacMainWnd : public TObject {
   bool CreateRepaint = true;
 
  protected:
+  // A list view: the skin data's control-type code, or the list view
+  // wrapper on skin data it was given.
+  virtual bool ListKind() const;
   // The wrapper skins its window now: attached, with skin data whose
   // section is in the skin.
   virtual bool Skinning() const;

@@ -45,14 +45,15 @@ Integer TacSBModel::PositionToCoord() const {
   return FirstPoint() + s / 2 + RoundEven(free / double(span) * double(Int64{ShownPos} - ScrollData.nMin));
 }
 
-Integer TacSBModel::CoordToPosition(const TPoint& P) const {
+Int64 TacSBModel::CoordToPosition(const TPoint& P) const {
   if (!Ctl.Enabled) return 0;
   const Integer s = SliderSize();
   const Integer t = Length() - 2 * Ctl.M - s;
   if (t == 0) return 0;
   const Integer q = Ctl.Vertical ? P.Y : P.X;
   const Int64 span = Int64{ScrollData.nMax} - ScrollData.nMin - PageLess1(ScrollData.nPage);
-  return RoundEven((double(q) - Ctl.M - s / 2.0) * double(span) / double(t));
+  // Halves to even, as RoundEven, without its 32-bit limits.
+  return Int64(std::nearbyint((double(q) - Ctl.M - s / 2.0) * double(span) / double(t)));
 }
 
 TRect TacSBModel::Btn1Rect() {
@@ -211,7 +212,8 @@ std::optional<Integer> TacSBModel::Hover(const TPoint& P) {
       SetInteger(elSlider, esHot);
       return std::nullopt;
     }
-    const Integer pos = CoordToPosition(P) - GrabOffset;
+    const Int64 lo = std::min(Ctl.Min, Ctl.Max), hi = std::max(Ctl.Min, Ctl.Max);
+    const Integer pos = Integer(std::clamp(CoordToPosition(P) - GrabOffset, lo, hi));
     if (pos != Ctl.Position) return pos;
     return std::nullopt;
   }

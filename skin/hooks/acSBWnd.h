@@ -46,7 +46,8 @@ class TacSBModel {
   Integer FirstPoint() const;
   Integer SliderSize() const;
   Integer PositionToCoord() const;
-  Integer CoordToPosition(const TPoint& P) const;
+  // In 64 bits: a range may span more than 2^31.
+  Int64 CoordToPosition(const TPoint& P) const;
   // Each stores its result in its Rect field.
   TRect Btn1Rect();
   TRect Btn2Rect();
@@ -83,7 +84,7 @@ class TacSBModel {
   Acsbutils::TacScrollData ScrollData;
   Integer ShownPos = 0;
   TRect RectBtn1{}, RectBtn2{}, RectBar1{}, RectBar2{}, RectSlider{};
-  Integer GrabOffset = 0;
+  Int64 GrabOffset = 0;
   Integer PressCode = 0;
 
  private:

@@ -97,7 +97,7 @@ TRect TacSBWnd::Btn2DRect() { Sync(); return TacSBModel::Btn2DRect(); }
 TRect TacSBWnd::Bar1Rect() { Sync(); return TacSBModel::Bar1Rect(); }
 TRect TacSBWnd::Bar2Rect() { Sync(); return TacSBModel::Bar2Rect(); }
 TRect TacSBWnd::SliderRect() { Sync(); return TacSBModel::SliderRect(); }
-Integer TacSBWnd::CoordToPosition(const TPoint& P) { Sync(); return TacSBModel::CoordToPosition(P); }
+Int64 TacSBWnd::CoordToPosition(const TPoint& P) { Sync(); return TacSBModel::CoordToPosition(P); }
 // clang-format on
 
 bool TacSBWnd::BarIsHot() {

@@ -39,7 +39,7 @@ class TacSBWnd : public TacMainWnd, public Acsbwnd::TacSBModel {
   TRect Bar1Rect();
   TRect Bar2Rect();
   TRect SliderRect();
-  Integer CoordToPosition(const TPoint& P);
+  Int64 CoordToPosition(const TPoint& P);
   void SetInteger(Integer What, Integer Value) { TacSBModel::SetInteger(What, Value); }
   bool BarIsHot();
   void UpdateBar();

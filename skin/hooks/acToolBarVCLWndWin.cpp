@@ -44,12 +44,14 @@ TacToolBarVCLWnd::TacToolBarVCLWnd(HWND AHandle, TsCommonData* ASkinData, TsSkin
     : TacMainWnd(AHandle, ASkinData, ASkinManager, ASection, Repaint) {
   ToolBar = dynamic_cast<TToolBar*>(OwnerControl());
   if (!ToolBar) return;
+  barRef_ = System::TWeakObject(ToolBar);
   HookEvents();
   if (ASection.empty() && SkinData) SkinData->SetSkinSection("TOOLBAR");
 }
 
 TacToolBarVCLWnd::~TacToolBarVCLWnd() {
-  if (ToolBar && !ToolBar->ComponentState().Contains(csDestroying)) UnhookEvents();
+  auto* bar = static_cast<TToolBar*>(barRef_.Get());
+  if (bar && !bar->ComponentState().Contains(csDestroying)) UnhookEvents();
   ToolBar = nullptr;
 }
 

@@ -57,6 +57,10 @@ class TacToolBarVCLWnd : public TacMainWnd {
   bool NotFlat() const;
   void CopyFrame(HDC DC, const TRect& CR);
   void AfterBase(TMessage& Message, UINT Msg);
+
+  // The bar, known to be gone once freed: a form frees its controls before
+  // the components that free the wrapper.
+  System::TWeakObject barRef_;
 };
 
 namespace Actoolbarvclwnd {

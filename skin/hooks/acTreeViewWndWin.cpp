@@ -200,7 +200,7 @@ void TacVirtualTreeViewWnd::RestoreStdParams() {
   }
   for (const char* name : {"OnAdvancedHeaderDraw", "OnHeaderDrawQueryElements"}) {
     const Typinfo::TPropInfo* p = Typinfo::GetPropInfo(c, name);
-    if (p && p->Kind() == Typinfo::tkMethod && Typinfo::GetMethodProp(c, p))
+    if (p && p->Kind() == Typinfo::tkMethod && Typinfo::GetMethodProp(c, p).Object() == this)
       Typinfo::SetMethodProp(c, p, TMethod{});
   }
   TObject* header = Sub(c, "Header");

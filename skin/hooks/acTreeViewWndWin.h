@@ -40,6 +40,8 @@ class TacVirtualTreeViewWnd : public TacEditWnd {
   void RestoreStdParams() override;
   void SetSkinParams() override;
   void acWndProc(TMessage& Message) override;
+  // The tree paints itself, header included, in its own style.
+  bool KeepsVisualStyle() const override { return true; }
 
   void AdvancedHeaderDraw(TPersistent* Sender, THeaderPaintInfo& PaintInfo, THeaderPaintElements Elements);
   void HeaderDrawQueryElements(TPersistent* Sender, THeaderPaintInfo& PaintInfo,

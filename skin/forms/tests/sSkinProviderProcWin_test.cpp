@@ -10,7 +10,9 @@
 #include "classlib/win/Messages.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sSkinRoles.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/SelfProcess.h"
 #include "testing/wintest/WinPixels.h"
@@ -431,4 +433,45 @@ TEST(ProviderMessageKind, EachMessageMapsToItsKind) {
   };
   // clang-format on
   for (const Case& c : cases) EXPECT_EQ(Sskinprovider::KindOf(c.Msg), c.Kind) << std::hex << c.Msg;
+}
+
+namespace {
+
+// A scroll box that takes the wheel and whose handler may raise.
+class TWheelBox : public TWinControl, public IacScrollBox {
+  MX_CLASS(TWheelBox, TWinControl)
+ public:
+  explicit TWheelBox(TComponent* owner) : TWinControl(owner) {}
+  bool AutoMouseWheel() const override { return true; }
+  bool DoMouseWheel(TShiftState, Integer, TPoint) override {
+    ++turns;
+    if (raise) throw Exception("the application's wheel handler");
+    return true;
+  }
+  int turns = 0;
+  bool raise = false;
+};
+
+}  // namespace
+
+// A wheel handler that raises does not keep the provider from passing the
+// next turn of the wheel on to the scroll box under the mouse.
+TEST_F(ProviderChain, WheelReachesTheBoxAgainAfterAHandlerRaised) {
+  auto* box = new TWheelBox(form);
+  box->SetParent(form);
+  box->SetAlign(alClient);
+  form->Show();
+  Skinhost::Pump();
+  RECT r{};
+  GetWindowRect(box->Handle(), &r);
+  ASSERT_TRUE(wintest::MoveMouse(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
+  box->raise = true;
+  try {
+    form->Perform(CM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+  } catch (...) {
+  }
+  ASSERT_EQ(box->turns, 1);
+  box->raise = false;
+  form->Perform(CM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+  EXPECT_EQ(box->turns, 2);
 }

@@ -89,6 +89,26 @@ TEST_F(ButtonWrapTest, ButtonPaintsTheSectionPerState) {
   }
 }
 
+// A see-through section (ACTEST's GROUPBOX, TRANSPARENCY 50) paints the
+// button again when it moves, so that it shows what lies under its new
+// place; an opaque one (BUTTON) leaves that to the system.
+TEST_F(ButtonWrapTest, SeeThroughButtonRepaintsWhenMoved) {
+  const std::pair<const char*, bool> cases[] = {{"GROUPBOX", true}, {"BUTTON", false}};
+  for (const auto& [section, repaints] : cases) {
+    SCOPED_TRACE(section);
+    Wrap<TacBtnWnd>(BS_PUSHBUTTON, "", section);
+    wintest::MsgSeq seq;
+    seq.WatchWindow(button, "button");
+    seq.OnlyMessages({WM_PAINT});
+    SetWindowPos(button, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(!seq.Got().empty(), repaints) << seq.Dump();
+    seq.Unwatch(button);
+    Acsbutils::UninitializeACWnd(button, true, false, wrapper);
+    DestroyWindow(button);
+    button = nullptr;
+  }
+}
+
 // While a repaint pass reads the focus once, a window painted in the middle
 // of it moves the focus from one wrapped button to the other: what either
 // button paints after that (still in the pass) shows the focus where it is

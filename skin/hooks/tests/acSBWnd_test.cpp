@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+
 #include "skin/hooks/tests/ScrollTestData.h"
 
 using namespace Acsbwnd;
@@ -221,6 +225,35 @@ TEST(StandaloneBar, DraggingTheThumbMovesByTheDifference) {
     m.Release(Point(5, 180), true);
     EXPECT_EQ(m.PressCode, Acsbutils::sbThumbPosition);
     EXPECT_EQ(m.StateSlider, esNormal);
+  }
+}
+
+// Ranges wider than 2^31: the offset at the press and the position under
+// the mouse are worked out in 64 bits, and a drag to the end reaches it.
+TEST(StandaloneBar, DraggingAcrossARangeWiderThanAnInteger) {
+  struct Case {
+    const char* what;
+    Integer min, max;
+  };
+  const Case cases[] = {
+      {"the whole integer range", INT32_MIN, INT32_MAX},
+      {"from far below zero to far above it", -2000000000, 2000000000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TacSBModel m = Bar(true, 200, c.min, c.max, 0, c.min);
+    const TRect thumb = m.SliderRect();
+    const Integer grab = (thumb.Top + thumb.Bottom) / 2;
+    m.Press(Point(5, grab), true);
+    ASSERT_EQ(m.PressCode, Acsbutils::spThumb);
+    EXPECT_EQ(m.GrabOffset, m.CoordToPosition(Point(5, grab)) - Int64{c.min});
+    // Dragged by the thumb's own length past the far end: the end.
+    EXPECT_EQ(m.Hover(Point(5, 200 + thumb.Height())), c.max);
+    // Half way: about the middle of the range, whatever its sign.
+    const std::optional<Integer> mid = m.Hover(Point(5, grab + (200 - 2 * 17 - thumb.Height()) / 2));
+    ASSERT_TRUE(mid.has_value());
+    const Int64 middle = (Int64{c.min} + c.max) / 2;
+    EXPECT_LT(std::abs(*mid - middle), (Int64{c.max} - c.min) / 50) << *mid;
   }
 }
 

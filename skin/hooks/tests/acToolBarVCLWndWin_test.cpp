@@ -19,6 +19,7 @@
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/skintest/VariantFormTest.h"
 #include "testing/wintest/CycleCheck.h"
+#include "testing/wintest/FreedReads.h"
 #include "testing/wintest/WinPixels.h"
 
 namespace toolbartest {
@@ -155,6 +156,37 @@ TEST_F(ToolBarVCLTest, TheApplicationsHandlersAreKeptAndGivenBack) {
   EXPECT_GT(app->button, 0);
   System::Free(bar);
   delete app;
+}
+
+// What frees the wrapper as a component of the form (as a provider's
+// adapter does): the form frees it after its controls, the bar among them.
+class TWrapperHolder : public TComponent {
+  MX_CLASS(TWrapperHolder, TComponent)
+ public:
+  TWrapperHolder(TComponent* owner, TacToolBarVCLWnd* w, TsCommonData* d) : TComponent(owner), w_(w), d_(d) {}
+  ~TWrapperHolder() override {
+    System::Free(w_);
+    System::Free(d_);
+  }
+
+ private:
+  TacToolBarVCLWnd* w_;
+  TsCommonData* d_;
+};
+
+// The form freed whole, in its own order: the bar is gone when the wrapper
+// goes, and the wrapper does not look at it.
+TEST_F(ToolBarVCLTest, FreedWithItsFormAfterTheBar) {
+  wintest::FreedReadWatch watch;
+  TToolBar* bar = MakeBar(true);
+  Wrap(bar);
+  UpdateWindow(bar->Handle());
+  new TWrapperHolder(form, wrapper, data);
+  wrapper = nullptr;
+  data = nullptr;
+  System::Free(form);
+  form = nullptr;
+  EXPECT_EQ(watch.Reads(), 0);
 }
 
 TEST_F(ToolBarVCLTest, AHundredBarsMadeAndFreedLeaveNothing) {
