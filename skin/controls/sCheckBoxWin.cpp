@@ -724,7 +724,11 @@ void TsCheckBox::SetImgUnchecked(Integer v) {
 }
 
 void TsCheckBox::SetChecked(bool Value) {
-  if (ComponentState().Contains(csLoading)) return;
+  // A form's value is taken as State takes it: no repaint, no change event.
+  if (ComponentState().Contains(csLoading)) {
+    TCustomCheckBox::SetChecked(Value);
+    return;
+  }
   const bool changed = Value != Checked();
   if (changed) skinData_->BackgroundStale = true;
   TCustomCheckBox::SetChecked(Value);
