@@ -793,6 +793,10 @@ void TsCheckBox::FadeCheck() {
 
 bool TsCheckBox::CheckMessage(TMessage& Message) {
   switch (Message.Msg) {
+    // BM_SETCHECK stops here while skinned: the state is ours to tell.
+    case BM_GETCHECK:
+      Message.Result = LRESULT(State());
+      return true;
     case BM_SETCHECK:
       if (fadeTimer_ && fadeTimer_->State().Level < fadeTimer_->State().Iterations) CtlStopFading();
       state_ = TCheckBoxState(Scheckbox::StateOfSetCheck(Message.WParam));

@@ -82,6 +82,9 @@ TEST_F(PublishedFormsTest, ACheckBoxFromTextHoldsWhatTheFormSets) {
     Action = nil
     Align = alBottom
   end
+  object Alone: TsCheckBox
+    Checked = True
+  end
   object Radio: TsRadioButton
     Checked = True
     TabStop = True
@@ -100,6 +103,12 @@ TEST_F(PublishedFormsTest, ACheckBoxFromTextHoldsWhatTheFormSets) {
   EXPECT_EQ(box->State(), cbChecked);
   EXPECT_EQ(box->VerticalAlign(), vaTop);
   EXPECT_EQ(box->Align(), alBottom);
+  // Checked alone, and shown by the skinned window.
+  auto* alone = Child<TsCheckBox>(host, "Alone");
+  ASSERT_NE(alone, nullptr);
+  EXPECT_EQ(alone->State(), cbChecked);
+  alone->SetParent(form);
+  EXPECT_EQ(SendMessageA(alone->Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
   auto* radio = Child<TsRadioButton>(host, "Radio");
   ASSERT_NE(radio, nullptr);
   EXPECT_TRUE(radio->Checked());
