@@ -256,9 +256,22 @@ TEST_F(PublishedFormsTest, MenusTheSkinHooksAreStoredAsTheFormSetThem) {
     Caption = 'x'
     PopupMenu = Menu
   end
+  object Label: TsLabel
+    Caption = 'label'
+  end
+  object Web: TsWebLabel
+    Caption = 'link'
+  end
 )");
   host->Show();
   skintest::Pump();
+  for (const char* name : {"Label", "Web"}) {
+    auto* l = Child<TControl>(host, name);
+    ASSERT_NE(l, nullptr);
+    l->Repaint();
+    // Painting in the skin's font colour is no font of the user's.
+    EXPECT_TRUE(l->ParentFont()) << name;
+  }
   const std::string before = WriteText(host);
   auto* menu = Child<TPopupMenu>(host, "Menu");
   auto* own = Child<TPopupMenu>(host, "Own");
