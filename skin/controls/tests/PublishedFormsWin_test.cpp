@@ -353,6 +353,14 @@ TEST(PublishedForms, AValueSetAloneSurvivesTwoSaves) {
       {"TsColorBox", "Style = [cbStandardColors, cbSystemColors, cbIncludeNone]\nSelected = clNone",
        colorBox(true)},
       {"TsSpinEdit", "Value = 20", spin(20)},
+      // An empty text reads as 0: a saved new edit reloads as it was.
+      {"TsSpinEdit", "Value = 0",
+       [](TControl* c) {
+         auto* e = dynamic_cast<TsSpinEdit*>(c);
+         ASSERT_NE(e, nullptr);
+         EXPECT_EQ(e->Value(), 0);
+         EXPECT_EQ(WindowText(e), "");
+       }},
       {"TsSpinEdit", "MinValue = 5\nValue = 99\nMaxValue = 50", spin(50)},
       {"TsSpinEdit", "Value = 99\nMaxValue = 50\nMinValue = 5", spin(50)},
       {"TsSpinEdit", "Value = 1\nMinValue = 5", spin(5)},
