@@ -37,6 +37,8 @@ class TPublishedHost : public TForm {
   void DragDrop(TObject*, TObject*, Integer, Integer) {}
   void DragOver(TObject*, TObject*, Integer, Integer, TDragState, bool&) {}
   void ContextPopup(TObject*, TPoint, bool&) {}
+  void Clicked(TObject*) { ++clicks; }
+  int clicks = 0;
 };
 
 void RegisterHost() {
@@ -46,7 +48,8 @@ void RegisterHost() {
       .Method<&TPublishedHost::EndDrag>("EndDrag")
       .Method<&TPublishedHost::DragDrop>("DragDrop")
       .Method<&TPublishedHost::DragOver>("DragOver")
-      .Method<&TPublishedHost::ContextPopup>("ContextPopup");
+      .Method<&TPublishedHost::ContextPopup>("ContextPopup")
+      .Method<&TPublishedHost::Clicked>("Clicked");
 }
 
 // Loads `object Host: TPublishedHost` holding `children` (form text).
@@ -86,6 +89,7 @@ TEST_F(PublishedFormsTest, ACheckBoxFromTextHoldsWhatTheFormSets) {
     Align = alBottom
   end
   object Alone: TsCheckBox
+    OnClick = Clicked
     Checked = True
   end
   object Radio: TsRadioButton
@@ -110,6 +114,8 @@ TEST_F(PublishedFormsTest, ACheckBoxFromTextHoldsWhatTheFormSets) {
   auto* alone = Child<TsCheckBox>(host, "Alone");
   ASSERT_NE(alone, nullptr);
   EXPECT_EQ(alone->State(), cbChecked);
+  // Loading is no click.
+  EXPECT_EQ(host->clicks, 0);
   alone->SetParent(form);
   EXPECT_EQ(SendMessageA(alone->Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
   auto* radio = Child<TsRadioButton>(host, "Radio");
