@@ -724,7 +724,14 @@ void TsCheckBox::SetImgUnchecked(Integer v) {
 }
 
 void TsCheckBox::SetChecked(bool Value) {
-  if (ComponentState().Contains(csLoading)) return;
+  // A form's value is no click: no repaint, no click, no change event.
+  if (ComponentState().Contains(csLoading)) {
+    const bool disabled = ClicksDisabled();
+    SetClicksDisabled(true);
+    TCustomCheckBox::SetChecked(Value);
+    SetClicksDisabled(disabled);
+    return;
+  }
   const bool changed = Value != Checked();
   if (changed) skinData_->BackgroundStale = true;
   TCustomCheckBox::SetChecked(Value);
@@ -789,6 +796,10 @@ void TsCheckBox::FadeCheck() {
 
 bool TsCheckBox::CheckMessage(TMessage& Message) {
   switch (Message.Msg) {
+    // BM_SETCHECK stops here while skinned: the state is ours to tell.
+    case BM_GETCHECK:
+      Message.Result = LRESULT(State());
+      return true;
     case BM_SETCHECK:
       if (fadeTimer_ && fadeTimer_->State().Level < fadeTimer_->State().Iterations) CtlStopFading();
       state_ = TCheckBoxState(Scheckbox::StateOfSetCheck(Message.WParam));

@@ -9,10 +9,14 @@
 
 #include "classlib/rtl/Filer.h"
 #include "classlib/rtl/FormStream.h"
+#include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
+#include "classlib/win/Menus.h"
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/controls/sCheckBoxWin.h"
 #include "skin/controls/sComboBoxWin.h"
+#include "skin/controls/sComboBoxesWin.h"
 #include "skin/controls/sLabelWin.h"
 #include "skin/controls/sPanelWin.h"
 #include "skin/controls/sRadioButtonWin.h"
@@ -33,6 +37,8 @@ class TPublishedHost : public TForm {
   void DragDrop(TObject*, TObject*, Integer, Integer) {}
   void DragOver(TObject*, TObject*, Integer, Integer, TDragState, bool&) {}
   void ContextPopup(TObject*, TPoint, bool&) {}
+  void Clicked(TObject*) { ++clicks; }
+  int clicks = 0;
 };
 
 void RegisterHost() {
@@ -42,7 +48,8 @@ void RegisterHost() {
       .Method<&TPublishedHost::EndDrag>("EndDrag")
       .Method<&TPublishedHost::DragDrop>("DragDrop")
       .Method<&TPublishedHost::DragOver>("DragOver")
-      .Method<&TPublishedHost::ContextPopup>("ContextPopup");
+      .Method<&TPublishedHost::ContextPopup>("ContextPopup")
+      .Method<&TPublishedHost::Clicked>("Clicked");
 }
 
 // Loads `object Host: TPublishedHost` holding `children` (form text).
@@ -81,6 +88,10 @@ TEST_F(PublishedFormsTest, ACheckBoxFromTextHoldsWhatTheFormSets) {
     Action = nil
     Align = alBottom
   end
+  object Alone: TsCheckBox
+    OnClick = Clicked
+    Checked = True
+  end
   object Radio: TsRadioButton
     Checked = True
     TabStop = True
@@ -99,6 +110,14 @@ TEST_F(PublishedFormsTest, ACheckBoxFromTextHoldsWhatTheFormSets) {
   EXPECT_EQ(box->State(), cbChecked);
   EXPECT_EQ(box->VerticalAlign(), vaTop);
   EXPECT_EQ(box->Align(), alBottom);
+  // Checked alone, and shown by the skinned window.
+  auto* alone = Child<TsCheckBox>(host, "Alone");
+  ASSERT_NE(alone, nullptr);
+  EXPECT_EQ(alone->State(), cbChecked);
+  // Loading is no click.
+  EXPECT_EQ(host->clicks, 0);
+  alone->SetParent(form);
+  EXPECT_EQ(SendMessageA(alone->Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
   auto* radio = Child<TsRadioButton>(host, "Radio");
   ASSERT_NE(radio, nullptr);
   EXPECT_TRUE(radio->Checked());
@@ -221,6 +240,192 @@ TEST_F(PublishedFormsTest, AWebLabelKeepsTheFontAndShowModeItsFormSets) {
   EXPECT_EQ(web->Font()->Color(), clRed);
   EXPECT_EQ(web->Font()->Height(), -27);
   delete host;
+}
+
+// The engine's own run-time settings are not the user's: a popup menu it
+// hooks (as on a context menu) is stored as the form set it.
+TEST_F(PublishedFormsTest, MenusTheSkinHooksAreStoredAsTheFormSetThem) {
+  TPublishedHost* host = LoadHost(R"(  object Provider: TsSkinProvider
+  end
+  object Menu: TPopupMenu
+    object One: TMenuItem
+      Caption = 'One'
+    end
+  end
+  object Own: TPopupMenu
+    OwnerDraw = True
+    object Two: TMenuItem
+      Caption = 'Two'
+    end
+  end
+  object Box: TsCheckBox
+    Caption = 'x'
+    PopupMenu = Menu
+  end
+  object Label: TsLabel
+    Caption = 'label'
+  end
+  object Web: TsWebLabel
+    Caption = 'link'
+  end
+)");
+  host->Show();
+  skintest::Pump();
+  for (const char* name : {"Label", "Web"}) {
+    auto* l = Child<TControl>(host, name);
+    ASSERT_NE(l, nullptr);
+    l->Repaint();
+    // Painting in the skin's font colour is no font of the user's.
+    EXPECT_TRUE(l->ParentFont()) << name;
+  }
+  const std::string before = WriteText(host);
+  auto* menu = Child<TPopupMenu>(host, "Menu");
+  auto* own = Child<TPopupMenu>(host, "Own");
+  ASSERT_TRUE(menu && own);
+  ASSERT_NE(Acskincalls::Calls.HookPopupMenu, nullptr);
+  Acskincalls::Calls.HookPopupMenu(menu, true);
+  Acskincalls::Calls.HookPopupMenu(own, true);
+  // The engine draws the items all the same.
+  EXPECT_TRUE(menu->Items()->Items(0)->IsOwnerDrawn());
+  EXPECT_EQ(WriteText(host), before);
+  Acskincalls::Calls.HookPopupMenu(menu, false);
+  Acskincalls::Calls.HookPopupMenu(own, false);
+  EXPECT_TRUE(own->OwnerDraw());
+  EXPECT_EQ(WriteText(host), before);
+  host->Hide();
+  skintest::Pump();
+  delete host;
+}
+
+std::string WindowText(TWinControl* c) {
+  char text[64] = {};
+  GetWindowTextA(c->Handle(), text, sizeof text);
+  return text;
+}
+
+// A value a form sets alone (no companion line) reaches the control and its
+// window, whatever order the lines come in; saved, reloaded and saved again
+// the form reads the same.
+TEST(PublishedForms, AValueSetAloneSurvivesTwoSaves) {
+  struct Case {
+    const char* cls;
+    const char* body;
+    std::function<void(TControl*)> check;
+    const char* stored = nullptr;  // a line every written form holds
+  };
+  auto spin = [](Integer value) {
+    return [value](TControl* c) {
+      auto* e = dynamic_cast<TsSpinEdit*>(c);
+      ASSERT_NE(e, nullptr);
+      EXPECT_EQ(e->Value(), value);
+      EXPECT_EQ(WindowText(e), std::to_string(value));
+    };
+  };
+  auto time = [](const char* text) {
+    return [text](TControl* c) {
+      auto* t = dynamic_cast<TsTimePicker*>(c);
+      ASSERT_NE(t, nullptr);
+      EXPECT_EQ(WindowText(t), text);
+      EXPECT_DOUBLE_EQ(t->Time(), 0.5625);
+    };
+  };
+  auto webFont = [](TControl* c) {
+    auto* web = dynamic_cast<TsWebLabel*>(c);
+    ASSERT_NE(web, nullptr);
+    EXPECT_FALSE(web->ParentFont());
+    for (TFont* f : {web->NormalFont(), web->Font()}) {
+      EXPECT_EQ(f->Color(), clGreen);
+      EXPECT_EQ(f->Height(), -16);
+      EXPECT_EQ(f->Style(), TFontStyles{fsBold});
+    }
+  };
+  auto colorBox = [](bool listed) {
+    return [listed](TControl* c) {
+      auto* box = dynamic_cast<TsColorBox*>(c);
+      ASSERT_NE(box, nullptr);
+      box->HandleNeeded();
+      const auto shown = Integer(SendMessageA(box->Handle(), CB_GETCURSEL, 0, 0));
+      EXPECT_EQ(box->Selected(), listed ? clNone : TColor(0xFF000000));
+      if (listed)
+        EXPECT_EQ(box->GetColor(shown), clNone);
+      else
+        EXPECT_EQ(shown, -1);
+    };
+  };
+  const Case cases[] = {
+      // A colour the list does not hold reads as none selected, and the
+      // form keeps the colour it set.
+      {"TsColorBox", "Selected = clNone", colorBox(false), "Selected = 536870911"},
+      {"TsColorBox", "Style = [cbStandardColors, cbSystemColors, cbIncludeNone]\nSelected = clNone",
+       colorBox(true)},
+      {"TsSpinEdit", "Value = 20", spin(20)},
+      // An empty text reads as 0: a saved new edit reloads as it was.
+      {"TsSpinEdit", "Value = 0",
+       [](TControl* c) {
+         auto* e = dynamic_cast<TsSpinEdit*>(c);
+         ASSERT_NE(e, nullptr);
+         EXPECT_EQ(e->Value(), 0);
+         EXPECT_EQ(WindowText(e), "");
+       }},
+      {"TsSpinEdit", "MinValue = 5\nValue = 99\nMaxValue = 50", spin(50)},
+      {"TsSpinEdit", "Value = 99\nMaxValue = 50\nMinValue = 5", spin(50)},
+      {"TsSpinEdit", "Value = 1\nMinValue = 5", spin(5)},
+      {"TsSpinEdit", "MinValue = 5", spin(5)},
+      {"TsDecimalSpinEdit", "Value = 99.0\nMaxValue = 50.0\nMinValue = 5.0",
+       [](TControl* c) {
+         auto* e = dynamic_cast<TsDecimalSpinEdit*>(c);
+         ASSERT_NE(e, nullptr);
+         EXPECT_DOUBLE_EQ(e->Value(), 50.0);
+         EXPECT_EQ(WindowText(e), Sysutils::FormatFloat("0.00", 50.0));
+       }},
+      {"TsTimePicker", "Time = 0.5625", time("13:30:00")},
+      {"TsTimePicker", "Value = 0.5625", time("13:30:00")},
+      {"TsTimePicker", "Date = 0.5625", time("13:30:00")},
+      {"TsTimePicker", "Time = 0.5625\nShowSeconds = False", time("13:30")},
+      {"TsTimePicker", "ShowSeconds = False\nTime = 0.5625", time("13:30")},
+      {"TsCheckBox", "Checked = True",
+       [](TControl* c) {
+         auto* box = dynamic_cast<TsCheckBox*>(c);
+         ASSERT_NE(box, nullptr);
+         EXPECT_TRUE(box->Checked());
+         EXPECT_EQ(box->State(), cbChecked);
+         EXPECT_EQ(SendMessageA(box->Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
+       }},
+      {"TsWebLabel", "Font.Color = clGreen\nFont.Height = -16\nFont.Style = [fsBold]", webFont},
+      {"TsWebLabel", "Font.Style = [fsBold]\nFont.Height = -16\nFont.Color = clGreen\nParentFont = False",
+       webFont},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.cls) + ": " + c.body);
+    TPublishedHost* host = LoadHost("  object X: " + std::string(c.cls) + "\n" + c.body + "\n  end\n");
+    std::string written;
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE(round);
+      auto* x = Child<TControl>(host, "X");
+      ASSERT_NE(x, nullptr);
+      c.check(x);
+      const std::string again = WriteText(host);
+      if (c.stored) {
+        EXPECT_NE(again.find(std::string(" ") + c.stored + "\n"), std::string::npos) << again;
+      }
+      if (round > 0) {
+        EXPECT_EQ(again, written);
+      }
+      written = again;
+      delete host;
+      RegisterHost();
+      host = Forms::Create<TPublishedHost>(nullptr);
+      Formstream::Bytes bin = Formstream::ObjectTextToBinary(written);
+      TReader reader(bin.data(), bin.size());
+      try {
+        reader.ReadRootComponent(host);
+      } catch (const Exception& e) {
+        delete host;
+        FAIL() << e.Message() << "\n" << written;
+      }
+    }
+    delete host;
+  }
 }
 
 }  // namespace
