@@ -93,6 +93,7 @@ constexpr TMsgKindEntry kMsgKinds[] = {
     {WM_ENTERMENULOOP, mkMenu},
     {WM_EXITMENULOOP, mkMenu},
     {WM_SIZING, mkSize},
+    {WM_CAPTURECHANGED, mkHit},
     {WM_MDIACTIVATE, mkSize},
     {WM_MDIRESTORE, mkSize},
     {WM_EXITSIZEMOVE, mkSize},

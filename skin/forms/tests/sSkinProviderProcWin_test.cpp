@@ -407,6 +407,7 @@ TEST(ProviderMessageKind, EachMessageMapsToItsKind) {
       {WM_NCHITTEST, mkHit}, {WM_NCMOUSEMOVE, mkHit}, {WM_NCLBUTTONDOWN, mkHit}, {WM_NCLBUTTONUP, mkHit},
       {WM_LBUTTONUP, mkHit}, {WM_NCLBUTTONDBLCLK, mkHit}, {WM_NCRBUTTONDOWN, mkHit}, {WM_NCRBUTTONUP, mkHit},
       {WM_MOUSEMOVE, mkHit}, {WM_MOUSELEAVE, mkHit}, {CM_MOUSELEAVE, mkHit}, {0x313, mkHit},
+      {WM_CAPTURECHANGED, mkHit},
       {WM_SIZE, mkSize}, {WM_MOVE, mkSize}, {WM_WINDOWPOSCHANGING, mkSize}, {WM_WINDOWPOSCHANGED, mkSize},
       {WM_SIZING, mkSize}, {WM_EXITSIZEMOVE, mkSize}, {WM_GETMINMAXINFO, mkSize}, {WM_SYSCOMMAND, mkSize},
       {WM_CHILDACTIVATE, mkSize}, {WM_MDIACTIVATE, mkSize}, {WM_MDIRESTORE, mkSize}, {CM_MOUSEWHEEL, mkSize},
