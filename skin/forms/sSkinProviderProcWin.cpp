@@ -15,6 +15,8 @@
 #include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/sAnimationsWin.h"
+#include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sCtrlAdapterWin.h"
 #include "skin/forms/sFormRegionWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
@@ -235,6 +237,7 @@ void TsSkinProvider::NewWndProc(TMessage& Message) {
     case tUnskinnedPassOn:
       CallPrevWndProc(Message);
       if (Message.Msg == WM_NCDESTROY || Message.Msg == CM_MOUSEWHEEL) SizeMessageUnskinned(Message);
+      if (Message.Msg == WM_WINDOWPOSCHANGED) HiddenUnskinned(Message);
       return;
     case tSkinnedCommand:
       CommandSkinned(Message);
@@ -245,6 +248,23 @@ void TsSkinProvider::NewWndProc(TMessage& Message) {
       SkinnedMessage(Message, kind);
       return;
   }
+}
+
+// A form hidden on the way out (its window destroyed while shown) still
+// fades with the picture it had.
+void TsSkinProvider::HiddenUnskinned(const TMessage& m) {
+  const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);
+  TsSkinManager* mgr = Manager();
+  HWND h = FormHandle();
+  if (!wp || !(wp->flags & SWP_HIDEWINDOW) || !h || !mgr || !Sgraphutils::acLayered()) return;
+  if (!AllowAnimation || IsIconic(h) || NoAnimation || !mgr->Active() || !DrawNonClientArea_) return;
+  if (!mgr->AnimEffects || !mgr->AnimEffects->FormHide->Active) return;
+  // A hide still running on the earlier timer finishes there.
+  Svclutils::acHideTimer = nullptr;
+  NoAnimation = true;
+  Svclutils::AnimHideForm(this);
+  Sskinprovider::DoLayered(h, false, 1);
+  NoAnimation = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -618,6 +638,8 @@ void TsSkinProvider::SkinnedMessage(TMessage& m, TMsgKind kind) {
     case mkMouseEnter:
       CallPrevWndProc(m);
       if (TsSkinManager* mgr = Manager(); mgr && FormHandle()) mgr->SetActiveControl(FormHandle());
+      // Back from the shadow: the hole cut under the mouse there closes.
+      if (BorderWindow && !(FormState & Formstate::ExBordersMoving)) BorderWindow->UpdateRgn();
       return;
     case mkControlListChange:
       DoControlListChange(m);
@@ -821,7 +843,10 @@ void TsSkinProvider::DoVisibleChanged(TMessage& m) {
 void TsSkinProvider::DoEnabledChanged(TMessage& m) {
   HWND h = FormHandle();
   CallPrevWndProc(m);
-  if (DrawNonClientArea_ && h) {
+  if (!DrawNonClientArea_) return;
+  // The frame around a disabled form takes no clicks either.
+  if (HWND bw = Sskinprovider::BorderWindowOf(this)) EnableWindow(bw, HostForm->Enabled());
+  if (h) {
     SkinData->BackgroundStale = true;
     SendMessageA(h, WM_NCPAINT, 0, 0);
   }
@@ -1082,8 +1107,10 @@ void TsSkinProvider::DoEraseBkgnd(TMessage& m) {
 
 void TsSkinProvider::DoNCPaint(TMessage& m) {
   if (!SysMenu) PrepareForm();
+  // A menu line before its menu knows the window would be measured without it.
+  const bool menuWithoutWindow = HostForm->Menu() && !HostForm->Menu()->WindowHandle() && HasMenuLine();
   if (DrawNonClientArea_ && ((SkinData->StateBits & 0x800) || (SkinData->StateBits & 0x400) ||
-                             (FormState & Formstate::HideImageTaken)))
+                             menuWithoutWindow || (FormState & Formstate::HideImageTaken)))
     return;
   if (CreatedAtRunTime) {
     CreatedAtRunTime = false;

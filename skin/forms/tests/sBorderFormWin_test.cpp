@@ -345,6 +345,32 @@ TEST_F(ExBorders, ClickOnTheTitleCloseClosesTheForm) {
   EXPECT_FALSE(Sskinprovider::BorderWindowOf(p) && IsWindowVisible(Sskinprovider::BorderWindowOf(p)));
 }
 
+// The mouse went from the shadow (where a hole was cut under it) straight
+// onto the form: the border window hears nothing more, the form closes it.
+TEST_F(ExBorders, HoleOverTheShadowClosesWhenTheMouseEntersTheForm) {
+  const RECT b = RectOf(bw);
+  const int y = (b.bottom - b.top) / 2;
+  SendMessageA(bw, WM_MOUSEMOVE, 0, MAKELPARAM(2, y));
+  auto open = [&] {
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    const bool has = GetWindowRgn(bw, rgn) != ERROR;
+    const bool in = has && PtInRegion(rgn, 2, y);
+    DeleteObject(rgn);
+    return has && !in;
+  };
+  ASSERT_TRUE(open()) << "no hole cut over the shadow";
+  form->Perform(CM_MOUSEENTER, 0, 0);
+  EXPECT_FALSE(open());
+}
+
+// A disabled form's frame takes no clicks either, and takes them again.
+TEST_F(ExBorders, TheFrameIsEnabledWithTheForm) {
+  form->SetEnabled(false);
+  EXPECT_FALSE(IsWindowEnabled(bw));
+  form->SetEnabled(true);
+  EXPECT_TRUE(IsWindowEnabled(bw));
+}
+
 TEST_F(ExBorders, TheClientShowsThroughTheHole) {
   RECT cr{};
   GetClientRect(h, &cr);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "classlib/win/Menus.h"
 #include "classlib/win/Messages.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -264,6 +265,43 @@ TEST_F(ProviderChain, PrintClientIsConsumedAndHidingEmptiesTheCache) {
     EXPECT_EQ(b->Width(), 0);
     EXPECT_EQ(b->Height(), 0);
   }
+}
+
+// A main menu not yet bound to the form's window: the frame is not painted
+// (its menu line would be measured without the menu); bound, it is.
+TEST_F(ProviderChain, FrameWaitsForTheMenuLinesWindow) {
+  auto* menu = new TMainMenu(form);
+  auto* file = new TMenuItem(form);
+  file->SetCaption("File");
+  menu->Items()->Add(file);
+  form->SetMenu(menu);
+  form->Show();
+  Skinhost::Pump();
+  HWND h = form->Handle();
+  ASSERT_TRUE(provider->HasMenuLine());
+  constexpr COLORREF kMarker = RGB(1, 2, 3);
+  auto titlePixel = [&](bool mark) {
+    HDC dc = GetWindowDC(h);
+    RECT r{};
+    GetWindowRect(h, &r);
+    if (mark) {
+      HBRUSH b = CreateSolidBrush(kMarker);
+      RECT all{0, 0, r.right - r.left, r.bottom - r.top};
+      FillRect(dc, &all, b);
+      DeleteObject(b);
+    }
+    const COLORREF c = GetPixel(dc, (r.right - r.left) / 2, 4);
+    ReleaseDC(h, dc);
+    return c;
+  };
+  menu->SetWindowHandle(nullptr);
+  ASSERT_EQ(titlePixel(true), kMarker);
+  provider->SkinData->BackgroundStale = true;
+  SendMessageA(h, WM_NCPAINT, 1, 0);
+  EXPECT_EQ(titlePixel(false), kMarker) << "painted before the menu knew its window";
+  menu->SetWindowHandle(h);
+  SendMessageA(h, WM_NCPAINT, 1, 0);
+  EXPECT_NE(titlePixel(false), kMarker);
 }
 
 TEST(ProviderNoSkin, AnswersSkinnedBeforeAnySkinAndPassesTheRestOn) {
