@@ -207,6 +207,8 @@ void TsSkinProvider::NewWndProc(TMessage& Message) {
     Sskinprovider::StopMinimizing(this);
     Sskinprovider::ReleaseAnimations(this);
   }
+  if (Message.Msg == CM_CONTROLCHANGE && Message.LParam == 0 && CtrlAdapter)
+    CtrlAdapter->ForgetLabel(reinterpret_cast<const TControl*>(Message.WParam));
   const TMsgKind kind = Sskinprovider::KindOf(Message.Msg);
   const uint16_t command = kind == mkCommand ? Smessages::AlphaCode(Message.WParam) : 0;
   // Every command is judged, so that what its handling sends on counts as ours.
@@ -285,6 +287,7 @@ bool TsSkinProvider::CommandAnyState(TMessage& m) {
         Scommondata::CommonMessage(m, SkinData);
         MenuLinesCache = TitleIndexCache = CaptionSectionIndex = -1;
         if (HostForm) Svclutils::AlphaBroadCast(HostForm, m);
+        if (CtrlAdapter && !destroying) CtrlAdapter->GiveLabelsBack();
         AdapterRemove();
         if (mgr) Sskinmenus::DeleteUnusedBmps(true);
         if (destroying) return false;

@@ -9,6 +9,7 @@
 
 #include "classlib/win/Menus.h"
 #include "classlib/win/Messages.h"
+#include "classlib/win/StdCtrls.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/SkinHost.h"
@@ -302,6 +303,34 @@ TEST_F(ProviderChain, FrameWaitsForTheMenuLinesWindow) {
   menu->SetWindowHandle(h);
   SendMessageA(h, WM_NCPAINT, 1, 0);
   EXPECT_NE(titlePixel(false), kMarker);
+}
+
+// The skin shows labels see-through; when it goes, a label that was opaque
+// paints its own background again, a see-through one stays so.
+TEST_F(ProviderChain, LabelsOpaqueBeforeTheSkinAreOpaqueAfterIt) {
+  auto label = [&](Integer top, bool transparent) {
+    auto* l = new TLabel(form);
+    l->SetParent(form);
+    l->SetAutoSize(false);
+    l->SetBounds(10, top, 120, 30);
+    l->SetColor(TColor(0x0000FF));  // red
+    l->SetTransparent(transparent);
+    return l;
+  };
+  TLabel* opaque = label(10, false);
+  TLabel* clear = label(60, true);
+  form->Show();
+  Skinhost::Pump();
+  HWND h = form->Handle();
+  ASSERT_TRUE(opaque->Transparent()) << "the skin shows labels see-through";
+  Command(h, accSkinUnloaded, LPARAM(manager));
+  EXPECT_FALSE(opaque->Transparent());
+  EXPECT_TRUE(clear->Transparent());
+  RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Skinhost::Pump();
+  const std::vector<unsigned> px = wintest::ReadClient(h, 140, 100);
+  EXPECT_EQ(px[size_t(12) * 140 + 12], 0xFF0000u);
+  EXPECT_NE(px[size_t(62) * 140 + 12], 0xFF0000u);
 }
 
 TEST(ProviderNoSkin, AnswersSkinnedBeforeAnySkinAndPassesTheRestOn) {
