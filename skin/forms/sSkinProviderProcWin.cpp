@@ -1049,18 +1049,25 @@ void TsSkinProvider::DoPaint(TMessage& m) {
     CallPrevWndProc(m);
   } else if (HostForm->ControlState().Contains(csPaintCopy)) {
     return;
-  } else if (Scommondata::IsCached(SkinData) && HostForm->Showing()) {
-    OurPaintHandler(m);
-    Sskinprovider::NewChildMaximized = false;
-    m.Result = 0;
-  } else if (HostForm->Showing() && h) {
-    if (!Has(this, csDestroying)) InvalidateRect(h, nullptr, FALSE);
-    PAINTSTRUCT ps;
-    BeginPaint(h, &ps);
-    EndPaint(h, &ps);
-    m.Result = 0;
   } else {
-    CallPrevWndProc(m);
+    if (BorderWindow && !FormAnimating && !AnimationActive) {
+      // A painted form is seen: its frame must be too.
+      HWND bw = BorderWindow->Window();
+      if (!bw || !IsWindowVisible(bw)) BorderWindow->UpdateExBordersPos(false, 255);
+    }
+    if (Scommondata::IsCached(SkinData) && HostForm->Showing()) {
+      OurPaintHandler(m);
+      Sskinprovider::NewChildMaximized = false;
+      m.Result = 0;
+    } else if (HostForm->Showing() && h) {
+      if (!Has(this, csDestroying)) InvalidateRect(h, nullptr, FALSE);
+      PAINTSTRUCT ps;
+      BeginPaint(h, &ps);
+      EndPaint(h, &ps);
+      m.Result = 0;
+    } else {
+      CallPrevWndProc(m);
+    }
   }
   if (!DrawNonClientArea_ && HostForm->Menu() && h) SendMessageA(h, WM_NCPAINT, 0, 0);
 }

@@ -371,6 +371,19 @@ TEST_F(ExBorders, TheFrameIsEnabledWithTheForm) {
   EXPECT_TRUE(IsWindowEnabled(bw));
 }
 
+// The frame's window went while the form stayed: the form's next paint
+// brings it back where it belongs.
+TEST_F(ExBorders, APaintedFormHasItsFrame) {
+  p->BorderWindow->FreeWindow();
+  ASSERT_EQ(Sskinprovider::BorderWindowOf(p), nullptr);
+  RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  Settle();
+  const HWND now = Sskinprovider::BorderWindowOf(p);
+  ASSERT_NE(now, nullptr);
+  EXPECT_TRUE(IsWindowVisible(now));
+  ExpectRect(RectOf(now), Expected(), "placed round the form");
+}
+
 TEST_F(ExBorders, TheClientShowsThroughTheHole) {
   RECT cr{};
   GetClientRect(h, &cr);
