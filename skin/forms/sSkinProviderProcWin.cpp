@@ -760,6 +760,8 @@ void TsSkinProvider::DoSetText(TMessage& m) {
       FreeTitleCover();
       if (HostForm->AlphaBlend()) SendMessageA(h, WM_NCPAINT, 0, 0);
     }
+    // The title the user sees may be the border window's.
+    if (BorderWindow) BorderWindow->UpdateExBordersPos(true, 255);
   } else {
     CallPrevWndProc(m);
   }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Messages.h"
@@ -382,6 +383,25 @@ TEST_F(ExBorders, APaintedFormHasItsFrame) {
   ASSERT_NE(now, nullptr);
   EXPECT_TRUE(IsWindowVisible(now));
   ExpectRect(RectOf(now), Expected(), "placed round the form");
+}
+
+// A new caption: the title on the border window shows it (the screen holds
+// the frame's new picture), not the old one.
+TEST_F(ExBorders, NewCaptionReachesTheBorderWindow) {
+  const RECT b = RectOf(bw);
+  const int y = kShadow.Top + kTitle / 2;
+  auto screenRow = [&] {
+    std::vector<COLORREF> row;
+    HDC dc = GetDC(nullptr);
+    for (int x = (b.right - b.left) * 2 / 5; x < (b.right - b.left) * 4 / 5; ++x)
+      row.push_back(GetPixel(dc, b.left + x, b.top + y));
+    ReleaseDC(nullptr, dc);
+    return row;
+  };
+  const std::vector<COLORREF> before = screenRow();
+  form->SetCaption("A caption long enough to reach well past the first one, and on");
+  Settle();
+  EXPECT_NE(screenRow(), before);
 }
 
 TEST_F(ExBorders, TheClientShowsThroughTheHole) {
