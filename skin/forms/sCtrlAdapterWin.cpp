@@ -1,5 +1,8 @@
 #include "skin/forms/sCtrlAdapterWin.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "classlib/rtl/System.h"
 #include "classlib/win/Buttons.h"
 #include "classlib/win/Controls.h"
@@ -59,15 +62,38 @@ TacSort SortOf(TComponent* c) {
   return TacSort::Other;
 }
 
+}  // namespace
+
 // Transparent, in the skin's font colour.
-void SkinLabel(TControl* l) {
+void TacCtrlAdapter::SkinLabel(TControl* l) {
   TControlStyle cs = l->ControlStyle();
+  if (cs.Contains(csOpaque) &&
+      std::find(opaqueLabels_.begin(), opaqueLabels_.end(), l) == opaqueLabels_.end())
+    opaqueLabels_.push_back(l);
   cs.Exclude(csOpaque);
   l->SetControlStyle(cs);
   if (TsSkinManager* m = Sskinmanager::DefaultManager) l->Font()->SetColor(m->GetGlobalFontColor());
 }
 
-}  // namespace
+void TacCtrlAdapter::GiveLabelsBack() {
+  TWinControl* form = Provider ? Provider->Form() : nullptr;
+  if (!form || opaqueLabels_.empty()) return;
+  // Walked from the live form: only labels still on it are touched.
+  std::function<void(TWinControl*)> walk = [&](TWinControl* parent) {
+    for (Integer i = 0; i < parent->ControlCount(); ++i) {
+      TControl* c = parent->Controls(i);
+      if (auto* w = dynamic_cast<TWinControl*>(c)) {
+        walk(w);
+      } else if (dynamic_cast<TCustomLabel*>(c) &&
+                 std::find(opaqueLabels_.begin(), opaqueLabels_.end(), c) != opaqueLabels_.end()) {
+        c->SetControlStyle(c->ControlStyle() + TControlStyle{csOpaque});
+        c->Invalidate();
+      }
+    }
+  };
+  walk(form);
+  opaqueLabels_.clear();
+}
 
 // ---------------------------------------------------------------------------
 TacAdapterItem::TacAdapterItem() {

@@ -11,6 +11,7 @@
 
 #include "classlib/rtl/Win32.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,14 @@ class TacCtrlAdapter : public TPersistent {
   void AddAllItems(TWinControl* Control = nullptr);
   void CleanItems();
   void RemoveAllItems();
+  // The skin is going: labels it made see-through that were opaque before
+  // are opaque again.
+  void GiveLabelsBack();
+  // A control left the form: a label of that address is not this one.
+  void ForgetLabel(const TControl* Control) {
+    opaqueLabels_.erase(std::remove(opaqueLabels_.begin(), opaqueLabels_.end(), Control),
+                        opaqueLabels_.end());
+  }
   Integer IndexOf(TWinControl* Control) const;
   Integer Count() const { return Integer(Items.size()); }
 
@@ -113,6 +122,9 @@ class TacCtrlAdapter : public TPersistent {
  private:
   Sctrladapter::TacClassLists lists_;
   bool listsHeld_ = false;
+  // Only compared, never followed: a label may be gone since.
+  std::vector<const TControl*> opaqueLabels_;
+  void SkinLabel(TControl* Label);
   // The provider's OnSkinItem: CanBeAdded after the call (true unassigned).
   bool AskItemEvent(TComponent* Item, std::string& Section);
 };

@@ -517,7 +517,6 @@ void TsSkinProvider::StartMove(Integer X, Integer Y) {
 
 void TsSkinProvider::StopMove(Integer, Integer) {
   if (ResizeMode != rmBorder) return;
-  ReleaseCapture();
   HWND h = FormHandle();
   Fs::TBorderDrag d = LoadDrag();
   Sskinprovider::TacBorderDrag& b = Sskinprovider::BorderDrag;
@@ -536,6 +535,8 @@ void TsSkinProvider::StopMove(Integer, Integer) {
   TRect target;
   const bool moves = d.Stop({wr.left, wr.top, wr.right, wr.bottom}, target);
   StoreDrag(d);
+  // The drag is over before the capture goes: its loss has nothing to end.
+  ReleaseCapture();
   if (moves && h) {
     // A child window moves in its parent's coordinates.
     POINT tl{target.Left, target.Top};
@@ -900,6 +901,31 @@ void OnMouseMove(TsSkinProvider* P, TMessage& M) {
   if (drawn) frame();
 }
 
+// The capture went elsewhere mid-drag (another window took it, a dialog
+// came up, the user switched away): the drag ends where it is, the form
+// stays, and the next drag of the thread can start.
+void DropDrag(TsSkinProvider* P) {
+  Sskinprovider::TacBorderDrag& b = Sskinprovider::BorderDrag;
+  if (!b.bInProcess && !b.bCapture && !b.formDC) return;
+  Fs::TBorderDrag d = LoadDrag();
+  if (b.formDC) {
+    if (d.InProcess) {
+      if (d.Moving)
+        P->DrawFormBorder(d.Left, d.Top);
+      else
+        P->DrawFormBorder(0, 0);
+    }
+    RestoreDC(b.formDC, static_cast<int>(reinterpret_cast<INT_PTR>(b.nDC)));
+    ReleaseDC(b.deskwnd, b.formDC);
+    b.formDC = nullptr;
+  }
+  d.InProcess = false;
+  d.Capture = false;
+  d.Anchored = false;
+  StoreDrag(d);
+  b.DoStartMove = false;
+}
+
 }  // namespace
 
 bool TsSkinProvider::HitMessage(TMessage& Message) {
@@ -924,6 +950,10 @@ bool TsSkinProvider::HitMessage(TMessage& Message) {
       StoreDrag(d);
       return true;
     }
+    case WM_CAPTURECHANGED:
+      // Taking the capture again for the same window ends nothing.
+      if (reinterpret_cast<HWND>(Message.LParam) != FormHandle()) DropDrag(this);
+      return false;
     case WM_NCHITTEST:
       return OnNCHitTest(this, Message);
     case WM_NCMOUSEMOVE:

@@ -15,6 +15,8 @@
 #include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/sAnimationsWin.h"
+#include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sCtrlAdapterWin.h"
 #include "skin/forms/sFormRegionWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
@@ -93,6 +95,7 @@ constexpr TMsgKindEntry kMsgKinds[] = {
     {WM_ENTERMENULOOP, mkMenu},
     {WM_EXITMENULOOP, mkMenu},
     {WM_SIZING, mkSize},
+    {WM_CAPTURECHANGED, mkHit},
     {WM_MDIACTIVATE, mkSize},
     {WM_MDIRESTORE, mkSize},
     {WM_EXITSIZEMOVE, mkSize},
@@ -204,6 +207,8 @@ void TsSkinProvider::NewWndProc(TMessage& Message) {
     Sskinprovider::StopMinimizing(this);
     Sskinprovider::ReleaseAnimations(this);
   }
+  if (Message.Msg == CM_CONTROLCHANGE && Message.LParam == 0 && CtrlAdapter)
+    CtrlAdapter->ForgetLabel(reinterpret_cast<const TControl*>(Message.WParam));
   const TMsgKind kind = Sskinprovider::KindOf(Message.Msg);
   const uint16_t command = kind == mkCommand ? Smessages::AlphaCode(Message.WParam) : 0;
   // Every command is judged, so that what its handling sends on counts as ours.
@@ -234,6 +239,7 @@ void TsSkinProvider::NewWndProc(TMessage& Message) {
     case tUnskinnedPassOn:
       CallPrevWndProc(Message);
       if (Message.Msg == WM_NCDESTROY || Message.Msg == CM_MOUSEWHEEL) SizeMessageUnskinned(Message);
+      if (Message.Msg == WM_WINDOWPOSCHANGED) HiddenUnskinned(Message);
       return;
     case tSkinnedCommand:
       CommandSkinned(Message);
@@ -244,6 +250,23 @@ void TsSkinProvider::NewWndProc(TMessage& Message) {
       SkinnedMessage(Message, kind);
       return;
   }
+}
+
+// A form hidden on the way out (its window destroyed while shown) still
+// fades with the picture it had.
+void TsSkinProvider::HiddenUnskinned(const TMessage& m) {
+  const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);
+  TsSkinManager* mgr = Manager();
+  HWND h = FormHandle();
+  if (!wp || !(wp->flags & SWP_HIDEWINDOW) || !h || !mgr || !Sgraphutils::acLayered()) return;
+  if (!AllowAnimation || IsIconic(h) || NoAnimation || !mgr->Active() || !DrawNonClientArea_) return;
+  if (!mgr->AnimEffects || !mgr->AnimEffects->FormHide->Active) return;
+  // A hide still running on the earlier timer finishes there.
+  Svclutils::acHideTimer = nullptr;
+  NoAnimation = true;
+  Svclutils::AnimHideForm(this);
+  Sskinprovider::DoLayered(h, false, 1);
+  NoAnimation = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -264,6 +287,7 @@ bool TsSkinProvider::CommandAnyState(TMessage& m) {
         Scommondata::CommonMessage(m, SkinData);
         MenuLinesCache = TitleIndexCache = CaptionSectionIndex = -1;
         if (HostForm) Svclutils::AlphaBroadCast(HostForm, m);
+        if (CtrlAdapter && !destroying) CtrlAdapter->GiveLabelsBack();
         AdapterRemove();
         if (mgr) Sskinmenus::DeleteUnusedBmps(true);
         if (destroying) return false;
@@ -617,6 +641,8 @@ void TsSkinProvider::SkinnedMessage(TMessage& m, TMsgKind kind) {
     case mkMouseEnter:
       CallPrevWndProc(m);
       if (TsSkinManager* mgr = Manager(); mgr && FormHandle()) mgr->SetActiveControl(FormHandle());
+      // Back from the shadow: the hole cut under the mouse there closes.
+      if (BorderWindow && !(FormState & Formstate::ExBordersMoving)) BorderWindow->UpdateRgn();
       return;
     case mkControlListChange:
       DoControlListChange(m);
@@ -734,6 +760,8 @@ void TsSkinProvider::DoSetText(TMessage& m) {
       FreeTitleCover();
       if (HostForm->AlphaBlend()) SendMessageA(h, WM_NCPAINT, 0, 0);
     }
+    // The title the user sees may be the border window's.
+    if (BorderWindow) BorderWindow->UpdateExBordersPos(true, 255);
   } else {
     CallPrevWndProc(m);
   }
@@ -820,7 +848,10 @@ void TsSkinProvider::DoVisibleChanged(TMessage& m) {
 void TsSkinProvider::DoEnabledChanged(TMessage& m) {
   HWND h = FormHandle();
   CallPrevWndProc(m);
-  if (DrawNonClientArea_ && h) {
+  if (!DrawNonClientArea_) return;
+  // The frame around a disabled form takes no clicks either.
+  if (HWND bw = Sskinprovider::BorderWindowOf(this)) EnableWindow(bw, HostForm->Enabled());
+  if (h) {
     SkinData->BackgroundStale = true;
     SendMessageA(h, WM_NCPAINT, 0, 0);
   }
@@ -1021,18 +1052,25 @@ void TsSkinProvider::DoPaint(TMessage& m) {
     CallPrevWndProc(m);
   } else if (HostForm->ControlState().Contains(csPaintCopy)) {
     return;
-  } else if (Scommondata::IsCached(SkinData) && HostForm->Showing()) {
-    OurPaintHandler(m);
-    Sskinprovider::NewChildMaximized = false;
-    m.Result = 0;
-  } else if (HostForm->Showing() && h) {
-    if (!Has(this, csDestroying)) InvalidateRect(h, nullptr, FALSE);
-    PAINTSTRUCT ps;
-    BeginPaint(h, &ps);
-    EndPaint(h, &ps);
-    m.Result = 0;
   } else {
-    CallPrevWndProc(m);
+    if (BorderWindow && !FormAnimating && !AnimationActive) {
+      // A painted form is seen: its frame must be too.
+      HWND bw = BorderWindow->Window();
+      if (!bw || !IsWindowVisible(bw)) BorderWindow->UpdateExBordersPos(false, 255);
+    }
+    if (Scommondata::IsCached(SkinData) && HostForm->Showing()) {
+      OurPaintHandler(m);
+      Sskinprovider::NewChildMaximized = false;
+      m.Result = 0;
+    } else if (HostForm->Showing() && h) {
+      if (!Has(this, csDestroying)) InvalidateRect(h, nullptr, FALSE);
+      PAINTSTRUCT ps;
+      BeginPaint(h, &ps);
+      EndPaint(h, &ps);
+      m.Result = 0;
+    } else {
+      CallPrevWndProc(m);
+    }
   }
   if (!DrawNonClientArea_ && HostForm->Menu() && h) SendMessageA(h, WM_NCPAINT, 0, 0);
 }
@@ -1082,8 +1120,10 @@ void TsSkinProvider::DoEraseBkgnd(TMessage& m) {
 
 void TsSkinProvider::DoNCPaint(TMessage& m) {
   if (!SysMenu) PrepareForm();
+  // A menu line before its menu knows the window would be measured without it.
+  const bool menuWithoutWindow = HostForm->Menu() && !HostForm->Menu()->WindowHandle() && HasMenuLine();
   if (DrawNonClientArea_ && ((SkinData->StateBits & 0x800) || (SkinData->StateBits & 0x400) ||
-                             (FormState & Formstate::HideImageTaken)))
+                             menuWithoutWindow || (FormState & Formstate::HideImageTaken)))
     return;
   if (CreatedAtRunTime) {
     CreatedAtRunTime = false;

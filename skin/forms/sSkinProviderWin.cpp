@@ -288,6 +288,20 @@ TsSkinProvider::~TsSkinProvider() {
   }
   if (Sskinprovider::MaxChildProvider == this) Sskinprovider::MaxChildProvider = nullptr;
   if (Sskinprovider::MDIProvider() == this) Sskinmenus::MDISkinProvider = nullptr;
+  // The covers paint (and the title cover answers its messages) through this
+  // provider: they go with it.
+  if (TForm* cover = TitleCover) {
+    TitleCover = nullptr;
+    if (cover->WindowProc == System::MethodOf<&TsSkinProvider::NewCaptFormProc>(this))
+      cover->WindowProc = TitleCoverProc;
+    cover->OnPaint = nullptr;
+    delete cover;
+  }
+  if (TForm* icons = Sskinprovider::MDIIconsForm; icons && icons->OnPaint.Data() == this) {
+    Sskinprovider::MDIIconsForm = nullptr;
+    icons->OnPaint = nullptr;
+    delete icons;
+  }
   delete ActiveTextGlow;
   delete InactiveTextGlow;
   ActiveTextGlow = InactiveTextGlow = nullptr;

@@ -334,6 +334,7 @@ class TsSkinProvider : public TComponent,
   // The unskinned path after passing a message on (WM_NCDESTROY,
   // CM_MOUSEWHEEL).
   void SizeMessageUnskinned(TMessage& Message);
+  void HiddenUnskinned(const TMessage& Message);
 
   // ---- fields, in the record's order
   TAOR RegionRects;

@@ -178,6 +178,23 @@ TEST_F(FormAnimations, FormFreedMidHideRaisesTheEventFirst) {
   EXPECT_FALSE(IsWindow(anim));
 }
 
+// A shown form freed outright (its window destroyed while visible) fades
+// out as a hidden one does, with the picture it had.
+TEST_F(FormAnimations, FormFreedWhileShownFadesOut) {
+  scene.Form->Show();
+  Skinhost::Pump();
+  gUpdates.clear();
+  Skinhost::FreeScene(scene);
+  ASSERT_NE(Svclutils::acHideTimer, nullptr);
+  HWND anim = Svclutils::acHideTimer->AnimWindow();
+  ASSERT_NE(anim, nullptr);
+  ASSERT_TRUE(RunHideToEnd());
+  const std::vector<int> expected = {255, 255, 230, 204, 178, 153, 128, 102, 76, 51, 26, 0, 0};
+  EXPECT_EQ(AlphasOf(anim), expected);
+  EXPECT_FALSE(IsWindow(anim));
+  EXPECT_FALSE(Svclutils::InAnimationProcess);
+}
+
 // A skin without a FORM section: the provider has no picture to show; the
 // form shows at once and nothing stays busy or locked.
 class NoFormSection : public FormAnimations {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Messages.h"
@@ -343,6 +344,64 @@ TEST_F(ExBorders, ClickOnTheTitleCloseClosesTheForm) {
   seq.Unwatch(form);
   // The frame went with the form.
   EXPECT_FALSE(Sskinprovider::BorderWindowOf(p) && IsWindowVisible(Sskinprovider::BorderWindowOf(p)));
+}
+
+// The mouse went from the shadow (where a hole was cut under it) straight
+// onto the form: the border window hears nothing more, the form closes it.
+TEST_F(ExBorders, HoleOverTheShadowClosesWhenTheMouseEntersTheForm) {
+  const RECT b = RectOf(bw);
+  const int y = (b.bottom - b.top) / 2;
+  SendMessageA(bw, WM_MOUSEMOVE, 0, MAKELPARAM(2, y));
+  auto open = [&] {
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    const bool has = GetWindowRgn(bw, rgn) != ERROR;
+    const bool in = has && PtInRegion(rgn, 2, y);
+    DeleteObject(rgn);
+    return has && !in;
+  };
+  ASSERT_TRUE(open()) << "no hole cut over the shadow";
+  form->Perform(CM_MOUSEENTER, 0, 0);
+  EXPECT_FALSE(open());
+}
+
+// A disabled form's frame takes no clicks either, and takes them again.
+TEST_F(ExBorders, TheFrameIsEnabledWithTheForm) {
+  form->SetEnabled(false);
+  EXPECT_FALSE(IsWindowEnabled(bw));
+  form->SetEnabled(true);
+  EXPECT_TRUE(IsWindowEnabled(bw));
+}
+
+// The frame's window went while the form stayed: the form's next paint
+// brings it back where it belongs.
+TEST_F(ExBorders, APaintedFormHasItsFrame) {
+  p->BorderWindow->FreeWindow();
+  ASSERT_EQ(Sskinprovider::BorderWindowOf(p), nullptr);
+  RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  Settle();
+  const HWND now = Sskinprovider::BorderWindowOf(p);
+  ASSERT_NE(now, nullptr);
+  EXPECT_TRUE(IsWindowVisible(now));
+  ExpectRect(RectOf(now), Expected(), "placed round the form");
+}
+
+// A new caption: the title on the border window shows it (the screen holds
+// the frame's new picture), not the old one.
+TEST_F(ExBorders, NewCaptionReachesTheBorderWindow) {
+  const RECT b = RectOf(bw);
+  const int y = kShadow.Top + kTitle / 2;
+  auto screenRow = [&] {
+    std::vector<COLORREF> row;
+    HDC dc = GetDC(nullptr);
+    for (int x = (b.right - b.left) * 2 / 5; x < (b.right - b.left) * 4 / 5; ++x)
+      row.push_back(GetPixel(dc, b.left + x, b.top + y));
+    ReleaseDC(nullptr, dc);
+    return row;
+  };
+  const std::vector<COLORREF> before = screenRow();
+  form->SetCaption("A caption long enough to reach well past the first one, and on");
+  Settle();
+  EXPECT_NE(screenRow(), before);
 }
 
 TEST_F(ExBorders, TheClientShowsThroughTheHole) {

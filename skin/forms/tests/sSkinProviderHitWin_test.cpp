@@ -509,6 +509,75 @@ TEST_F(TitleMouse, BorderModeMovesTheFormByTheTitle) {
   EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
 }
 
+namespace {
+
+COLORREF ScreenPixel(POINT s) {
+  HDC dc = GetDC(nullptr);
+  const COLORREF c = GetPixel(dc, s.x, s.y);
+  ReleaseDC(nullptr, dc);
+  return c;
+}
+
+}  // namespace
+
+// The capture goes elsewhere in the middle of a drag: the inverted frame is
+// erased, the desktop DC given back, the form stays, and the next drag runs.
+TEST_F(TitleMouse, BorderDragThatLosesTheCaptureEndsAndTheNextOneRuns) {
+  SpiFlag full(SPI_GETDRAGFULLWINDOWS, SPI_SETDRAGFULLWINDOWS, TRUE);
+  p->ResizeMode = rmBorder;
+  HWND thief = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(thief, nullptr);
+  struct Case {
+    const char* how;
+    void (*lose)(HWND thief);
+  } cases[] = {
+      {"released", [](HWND) { ReleaseCapture(); }},
+      {"taken by another window", [](HWND w) { SetCapture(w); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    RECT before{};
+    GetWindowRect(h, &before);
+    const POINT start{(before.left + before.right) / 2, before.top + GetSystemMetrics(SM_CXFRAME) + 4};
+    // On the left edge of the dragged frame, over the form's client area.
+    const POINT onFrame{before.left + 30, before.top + 20 + 150};
+    const COLORREF plain = ScreenPixel(onFrame);
+    ASSERT_TRUE(wintest::ButtonDownAt(start));
+    ASSERT_TRUE(wintest::MoveMouse({start.x + 10, start.y + 5}));
+    ASSERT_TRUE(wintest::MoveMouse({start.x + 30, start.y + 20}));
+    ASSERT_TRUE(Sskinprovider::BorderDrag.bInProcess);
+    EXPECT_EQ(ScreenPixel(onFrame), ~plain & 0xFFFFFF) << "the frame is drawn inverted";
+    c.lose(thief);
+    EXPECT_FALSE(Sskinprovider::BorderDrag.bInProcess);
+    EXPECT_FALSE(Sskinprovider::BorderDrag.bCapture);
+    EXPECT_EQ(Sskinprovider::BorderDrag.formDC, nullptr);
+    EXPECT_EQ(ScreenPixel(onFrame), plain) << "the frame is erased";
+    ReleaseCapture();
+    ASSERT_TRUE(wintest::ButtonUpAt({start.x + 30, start.y + 20}));
+    Settle();
+    RECT stayed{};
+    GetWindowRect(h, &stayed);
+    EXPECT_TRUE(EqualRect(&stayed, &before));
+    // A drag that still ran would have blocked every later one. (Started
+    // away from the first press: no double click.)
+    ASSERT_FALSE(Sskinprovider::BorderDrag.bInProcess);
+    const POINT next{start.x - 40, start.y};
+    ASSERT_TRUE(wintest::ButtonDownAt(next));
+    ASSERT_TRUE(wintest::MoveMouse({next.x + 10, next.y + 5}));
+    ASSERT_TRUE(wintest::MoveMouse({next.x + 30, next.y + 20}));
+    ASSERT_TRUE(wintest::ButtonUpAt({next.x + 30, next.y + 20}));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return !Sskinprovider::BorderDrag.bInProcess; }));
+    Settle();
+    RECT after{};
+    GetWindowRect(h, &after);
+    EXPECT_EQ(after.left - before.left, 30);
+    EXPECT_EQ(after.top - before.top, 20);
+    EXPECT_EQ(Sskinprovider::BorderDrag.formDC, nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+  }
+  DestroyWindow(thief);
+}
+
 // ---------------------------------------------------------------------------
 // Size messages on two monitors: the primary one at the origin and a
 // smaller one right of it (the virtual display has one).

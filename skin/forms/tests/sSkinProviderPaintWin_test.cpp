@@ -16,6 +16,7 @@
 #include "skin/graphics/sGraphUtilsWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/CycleCheck.h"
+#include "testing/wintest/FreedReads.h"
 #include "testing/wintest/WinPixels.h"
 
 // Named: the window tests are compiled in batches of several files.
@@ -348,6 +349,49 @@ TEST_F(FramePixels, TitleCoverShowsTheCachedTitleOverTheForm) {
   scene.Provider->FreeTitleCover();
   EXPECT_EQ(scene.Provider->TitleCover, nullptr);
   EXPECT_FALSE(IsWindow(ch));
+}
+
+// A provider freed while one of its covers is up (a handler that frees it
+// from inside a caption change, a menu loop it never saw end): the cover
+// paints and answers through it, so it goes with it.
+TEST_F(FramePixels, CoversGoWithTheirProvider) {
+  struct Case {
+    const char* scene;
+    HWND (*show)(const Skinhost::TScene& s);
+  } cases[] = {
+      {"sizeable",
+       [](const Skinhost::TScene& s) {
+         s.Provider->ShowTitleCover(false);
+         return s.Provider->TitleCover ? s.Provider->TitleCover->Handle() : HWND(nullptr);
+       }},
+      {"mdi",
+       [](const Skinhost::TScene& s) {
+         s.Child->SetWindowState(wsMaximized);
+         Skinhost::Pump();
+         SendMessageA(s.Form->Handle(), WM_ENTERMENULOOP, 0, 0);
+         TForm* icons = Sskinprovider::MDIIconsForm;
+         return icons ? icons->Handle() : HWND(nullptr);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    wintest::FreedReadWatch watch;
+    Show(c.scene);
+    const HWND cover = c.show(scene);
+    ASSERT_NE(cover, nullptr);
+    ASSERT_TRUE(IsWindowVisible(cover));
+    System::Free(scene.Provider);
+    scene.Provider = nullptr;
+    if (IsWindow(cover)) {
+      SendMessageA(cover, WM_ERASEBKGND, 0, 0);
+      RedrawWindow(cover, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+    Skinhost::Pump();
+    EXPECT_FALSE(IsWindow(cover));
+    EXPECT_EQ(Sskinprovider::MDIIconsForm, nullptr);
+    EXPECT_EQ(watch.Reads(), 0);
+    Skinhost::FreeScene(scene);
+  }
 }
 
 TEST_F(FramePixels, GdiObjectsLevelOverRepaintsAndSkinChanges) {

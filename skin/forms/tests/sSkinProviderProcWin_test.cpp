@@ -7,7 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "classlib/win/Menus.h"
 #include "classlib/win/Messages.h"
+#include "classlib/win/StdCtrls.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinRoles.h"
@@ -268,6 +270,71 @@ TEST_F(ProviderChain, PrintClientIsConsumedAndHidingEmptiesTheCache) {
   }
 }
 
+// A main menu not yet bound to the form's window: the frame is not painted
+// (its menu line would be measured without the menu); bound, it is.
+TEST_F(ProviderChain, FrameWaitsForTheMenuLinesWindow) {
+  auto* menu = new TMainMenu(form);
+  auto* file = new TMenuItem(form);
+  file->SetCaption("File");
+  menu->Items()->Add(file);
+  form->SetMenu(menu);
+  form->Show();
+  Skinhost::Pump();
+  HWND h = form->Handle();
+  ASSERT_TRUE(provider->HasMenuLine());
+  constexpr COLORREF kMarker = RGB(1, 2, 3);
+  auto titlePixel = [&](bool mark) {
+    HDC dc = GetWindowDC(h);
+    RECT r{};
+    GetWindowRect(h, &r);
+    if (mark) {
+      HBRUSH b = CreateSolidBrush(kMarker);
+      RECT all{0, 0, r.right - r.left, r.bottom - r.top};
+      FillRect(dc, &all, b);
+      DeleteObject(b);
+    }
+    const COLORREF c = GetPixel(dc, (r.right - r.left) / 2, 4);
+    ReleaseDC(h, dc);
+    return c;
+  };
+  menu->SetWindowHandle(nullptr);
+  ASSERT_EQ(titlePixel(true), kMarker);
+  provider->SkinData->BackgroundStale = true;
+  SendMessageA(h, WM_NCPAINT, 1, 0);
+  EXPECT_EQ(titlePixel(false), kMarker) << "painted before the menu knew its window";
+  menu->SetWindowHandle(h);
+  SendMessageA(h, WM_NCPAINT, 1, 0);
+  EXPECT_NE(titlePixel(false), kMarker);
+}
+
+// The skin shows labels see-through; when it goes, a label that was opaque
+// paints its own background again, a see-through one stays so.
+TEST_F(ProviderChain, LabelsOpaqueBeforeTheSkinAreOpaqueAfterIt) {
+  auto label = [&](Integer top, bool transparent) {
+    auto* l = new TLabel(form);
+    l->SetParent(form);
+    l->SetAutoSize(false);
+    l->SetBounds(10, top, 120, 30);
+    l->SetColor(TColor(0x0000FF));  // red
+    l->SetTransparent(transparent);
+    return l;
+  };
+  TLabel* opaque = label(10, false);
+  TLabel* clear = label(60, true);
+  form->Show();
+  Skinhost::Pump();
+  HWND h = form->Handle();
+  ASSERT_TRUE(opaque->Transparent()) << "the skin shows labels see-through";
+  Command(h, accSkinUnloaded, LPARAM(manager));
+  EXPECT_FALSE(opaque->Transparent());
+  EXPECT_TRUE(clear->Transparent());
+  RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Skinhost::Pump();
+  const std::vector<unsigned> px = wintest::ReadClient(h, 140, 100);
+  EXPECT_EQ(px[size_t(12) * 140 + 12], 0xFF0000u);
+  EXPECT_NE(px[size_t(62) * 140 + 12], 0xFF0000u);
+}
+
 TEST(ProviderNoSkin, AnswersSkinnedBeforeAnySkinAndPassesTheRestOn) {
   ASSERT_EQ(Sskinmanager::DefaultManager, nullptr);
   auto* form = new TForm(Forms::Application, 1);
@@ -409,6 +476,7 @@ TEST(ProviderMessageKind, EachMessageMapsToItsKind) {
       {WM_NCHITTEST, mkHit}, {WM_NCMOUSEMOVE, mkHit}, {WM_NCLBUTTONDOWN, mkHit}, {WM_NCLBUTTONUP, mkHit},
       {WM_LBUTTONUP, mkHit}, {WM_NCLBUTTONDBLCLK, mkHit}, {WM_NCRBUTTONDOWN, mkHit}, {WM_NCRBUTTONUP, mkHit},
       {WM_MOUSEMOVE, mkHit}, {WM_MOUSELEAVE, mkHit}, {CM_MOUSELEAVE, mkHit}, {0x313, mkHit},
+      {WM_CAPTURECHANGED, mkHit},
       {WM_SIZE, mkSize}, {WM_MOVE, mkSize}, {WM_WINDOWPOSCHANGING, mkSize}, {WM_WINDOWPOSCHANGED, mkSize},
       {WM_SIZING, mkSize}, {WM_EXITSIZEMOVE, mkSize}, {WM_GETMINMAXINFO, mkSize}, {WM_SYSCOMMAND, mkSize},
       {WM_CHILDACTIVATE, mkSize}, {WM_MDIACTIVATE, mkSize}, {WM_MDIRESTORE, mkSize}, {CM_MOUSEWHEEL, mkSize},
