@@ -15,6 +15,7 @@
 #include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sCtrlAdapterWin.h"
 #include "skin/forms/sFormRegionWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
@@ -767,6 +768,8 @@ void TsSkinProvider::DoStyleChanged(TMessage& m) {
 void TsSkinProvider::DoShowWindow(TMessage& m) {
   HWND h = FormHandle();
   if (HostForm->FormStyle() != fsMDIChild && m.WParam == 1) {
+    // A hide animation held the frame still; shown again, it follows.
+    if (BorderWindow) BorderWindow->Locked = false;
     FormState &= Formstate::Restoring;
     if (Sskinprovider::AeroIsEnabled() && !Svclutils::InAnimationProcess && h &&
         !(GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_LAYERED))
@@ -950,6 +953,7 @@ void TsSkinProvider::DoShowingChanged(TMessage& m) {
   }
   if (HostForm->FormStyle() == fsMDIForm) HookMDI(true);
   FormState &= ~Formstate::HideImageTaken;
+  if (BorderWindow) BorderWindow->Locked = false;
   if (Sconst::acPreviewNeeded && h) {
     TCustomForm* mf = Forms::Application->MainForm();
     if (mf == HostForm || !mf) Sskinprovider::AnnouncePreview(h);
