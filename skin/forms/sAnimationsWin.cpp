@@ -686,7 +686,8 @@ void PrepareForAnimation(TWinControl* AControl) {
     // window placed after the control lies under it and shows nothing).
     HWND above = GetWindow(h, GW_HWNDPREV);
     if (above != ow->Handle())
-      SetWindowPos(ow->Handle(), above ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      SetWindowPos(ow->Handle(), above ? above : HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowWindow(ow->Handle(), SW_SHOWNA);
   } else {
     ow->SetBounds(wr.left, wr.top, w, ht);
