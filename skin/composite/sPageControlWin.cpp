@@ -1055,6 +1055,10 @@ void TsPageControl::PageChangeNotify(TMessage& Message) {
   const bool animate = Skinned() && !Designing() && m && m->AnimEffects->PageChange->Active && nm;
   if (!animate) {
     TPageControl::WndProc(Message);
+    // Allowed while the fade was on, and turned off (or the skin) before the
+    // change came: the cover prepared for it goes.
+    if (nm && nm->code == UINT(TCN_SELCHANGE) && Svclutils::ow && Svclutils::ow->Owner() == this)
+      Svclutils::DropControlFade();
     return;
   }
   if (nm->code == UINT(TCN_SELCHANGING)) {
@@ -1062,10 +1066,7 @@ void TsPageControl::PageChangeNotify(TMessage& Message) {
     TPageControl::WndProc(Message);
     if (Message.Result == 1 || !Svclutils::ow) {
       SendMessageA(Handle(), WM_SETREDRAW, 1, 0);
-      if (Svclutils::ow) {
-        System::Free(Svclutils::ow);
-        Svclutils::ow = nullptr;
-      }
+      Svclutils::DropControlFade();
       SendMessageA(Handle(), WM_MOUSEMOVE, 0, 0);
     }
     return;

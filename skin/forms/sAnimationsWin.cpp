@@ -145,6 +145,11 @@ TOutputWindow::TOutputWindow(TComponent* AOwner) : TCustomControl(AOwner) {
   SetTag(-98);
 }
 
+TOutputWindow::~TOutputWindow() {
+  // Freed with its owner, the control, while still the current cover.
+  if (Svclutils::ow == this) Svclutils::ow = nullptr;
+}
+
 void TOutputWindow::CreateParams(TCreateParams& Params) {
   TCustomControl::CreateParams(Params);
   if (Parent()) return;
@@ -657,10 +662,17 @@ void PrintDlgClient(TacBorderOwner* D, TBitmap* ABitmap, bool FromScreen) {
 
 void PrepareForAnimation(TWinControl* AControl) {
   if (!AControl || !AControl->HandleAllocated()) return;
+  if (ow && ow->Owner() != AControl) DropControlFade();
   HWND h = AControl->Handle();
   RECT wr{};
   GetWindowRect(h, &wr);
   const Integer w = wr.right - wr.left, ht = wr.bottom - wr.top;
+  // The fade blends only pictures of one size: a snapshot of another size
+  // (another control, or this one before a resize) is taken anew.
+  if (gSnapshot && (gSnapshot->Width() != w || gSnapshot->Height() != ht)) {
+    delete gSnapshot;
+    gSnapshot = nullptr;
+  }
   if (!gSnapshot) gSnapshot = Acraster::NewBmp32(w, ht);
   HDC screen = GetDC(nullptr);
   BitBlt(gSnapshot->Canvas()->Handle(), 0, 0, w, ht, screen, wr.left, wr.top, SRCCOPY);
@@ -670,14 +682,26 @@ void PrepareForAnimation(TWinControl* AControl) {
     ow->SetParent(parent);
     const TRect b = AControl->BoundsRect();
     ow->SetBounds(b.Left, b.Top, b.Width(), b.Height());
-    // Right after the control in its parent's order, so it covers it.
-    SetWindowPos(ow->Handle(), h, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Right above the control among its siblings, so it covers it (a
+    // window placed after the control lies under it and shows nothing).
+    HWND above = GetWindow(h, GW_HWNDPREV);
+    if (above != ow->Handle())
+      SetWindowPos(ow->Handle(), above ? above : HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowWindow(ow->Handle(), SW_SHOWNA);
   } else {
     ow->SetBounds(wr.left, wr.top, w, ht);
     SetWindowPos(ow->Handle(), GetWindow(h, GW_HWNDPREV), 0, 0, 0, 0,
                  SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
   }
+}
+
+void DropControlFade() {
+  TWinControl* o = ow;
+  ow = nullptr;
+  System::Free(o);
+  delete gSnapshot;
+  gSnapshot = nullptr;
 }
 
 namespace {
@@ -1046,7 +1070,8 @@ void AnimShowControl(TWinControl* AControl, Word Time, Integer MaxAlpha, TacAnim
       return;
     }
   }
-  // The control path.
+  // The control path. A cover left by another control is not this one's.
+  if (ow && ow->Owner() != AControl) DropControlFade();
   if (!ow) PrepareForAnimation(AControl);
   if (!ow || !gSnapshot) {
     InAnimationProcess = false;

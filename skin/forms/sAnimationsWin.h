@@ -67,6 +67,7 @@ class TOutputWindow : public TCustomControl {
   MX_CLASS(TOutputWindow, TCustomControl)
  public:
   explicit TOutputWindow(TComponent* AOwner);
+  ~TOutputWindow() override;
   void CreateParams(TCreateParams& Params) override;
   void WndProc(TMessage& Message) override;
 };
@@ -133,6 +134,9 @@ void AnimHideDlg(TacBorderOwner* DlgFrame);
 void PrintDlgClient(TacBorderOwner* DlgFrame, TBitmap* ABitmap, bool FromScreen);
 
 void PrepareForAnimation(TWinControl* AControl);
+// A control's cross-fade prepared and not played (refused, or its animation
+// turned off meanwhile): the cover window and the snapshot go.
+void DropControlFade();
 void AnimShowControl(TWinControl* AControl, Word Time, Integer MaxAlpha, TacAnimType Mode);
 
 // The shared start of a hide: W shows S (both handed over; W a form or,

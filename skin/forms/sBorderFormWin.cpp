@@ -343,6 +343,8 @@ void TacBorderForm::UpdateBlur(TBitmap* cache) {
 LRESULT CALLBACK TacBorderForm::WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
   auto* self = reinterpret_cast<TacBorderForm*>(GetWindowLongPtrA(wnd, GWLP_USERDATA));
   if (!self || self->wnd_ != wnd) return DefWindowProcA(wnd, msg, wp, lp);
+  // A free of the owner asked for meanwhile happens when this returns.
+  System::TEntryGuard keep(self->owner_->Keeper());
   TMessage m{msg, wp, lp, 0};
   self->BorderProc(m);
   return m.Result;

@@ -60,6 +60,9 @@ class TacBorderOwner {
   virtual bool Followable() = 0;
   // The owner is going away: it frees this object; nothing may follow.
   virtual bool Destroying() { return false; }
+  // The object whose free waits while the window's procedure runs (a drag's
+  // message loop runs inside it, where the owner may be released).
+  virtual TObject* Keeper() { return nullptr; }
   virtual Integer PaintAll() = 0;
   // The owner's title as it names it. The defaults read the zone and offset
   // snapshots, which hold the same metrics; a dialog has no menu line.

@@ -63,7 +63,10 @@ TsFrameAdapter::TsFrameAdapter(TComponent* AOwner) : TComponent(AOwner) {
 TsFrameAdapter::~TsFrameAdapter() {
   if (ScrollWrapper && Calls.FreeScrollWrapper) Calls.FreeScrollWrapper(ScrollWrapper);
   ScrollWrapper = nullptr;
-  if (Frame && OldWndProc && Frame->WindowProc == System::MethodOf<&TsFrameAdapter::NewWndProc>(this))
+  // Freed with the frame, this runs after the frame's control part (its
+  // WindowProc included) is gone: only a frame that stays is given it back.
+  const bool frameAlive = Frame && !Frame->ComponentState().Contains(csDestroying);
+  if (frameAlive && OldWndProc && Frame->WindowProc == System::MethodOf<&TsFrameAdapter::NewWndProc>(this))
     Frame->WindowProc = OldWndProc;
   Frame = nullptr;
   delete SkinData;

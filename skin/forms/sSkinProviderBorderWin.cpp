@@ -206,6 +206,7 @@ class ProviderOwnerImpl final : public TacBorderOwner {
     p_->FormState |= bit;
   }
 
+  TObject* Keeper() override { return p_; }
   TacBorderForm* OwnerBorderForm() override { return p_->BorderWindow; }
   bool FormProvider() override { return true; }
   TBitmap* UserButtonGlyph(Integer Code) override {

@@ -134,6 +134,13 @@ Fs::TTitleMouse Machine(TsSkinProvider* P) {
   sink.SetState = [P](Integer code, Integer state) {
     if (TsCaptionButton* r = Record(P, code)) r->ButtonState = state;
     if (code >= Ht::BarItem) P->SetItemState(code, state);
+    // A user button shows its hint while hot, not while pressed.
+    if (TsTitleButton* b = UserButton(P, code)) {
+      if (state == 1)
+        Sskinprovider::ShowTitleButtonHint(b);
+      else
+        Sskinprovider::HideTitleButtonHint(b);
+    }
   };
   sink.Repaint = [P](Integer code) { P->RepaintButton(code); };
   sink.CanPress = [P](Integer code) {
@@ -271,7 +278,9 @@ void ShowTitleButtonHint(TsTitleButton* Item) {
   if (!Item || Item->Hint.empty() || Item->HintWnd || !Forms::Application) return;
   auto* owner = dynamic_cast<TsTitleButtons*>(Item->Collection());
   TCustomForm* form = owner && owner->Provider ? owner->Provider->Form() : nullptr;
-  auto* hint = new THintWindow(Forms::Application);
+  // The button alone frees it: owned by the application too, it was freed
+  // twice when the program ended with a hint shown.
+  auto* hint = new THintWindow(nullptr);
   hint->SetColor(clInfoBk);
   const TRect size = hint->CalcHintRect(800, Item->Hint);
   POINT c{};

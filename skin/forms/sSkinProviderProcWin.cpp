@@ -795,6 +795,8 @@ void TsSkinProvider::DoStyleChanged(TMessage& m) {
 void TsSkinProvider::DoShowWindow(TMessage& m) {
   HWND h = FormHandle();
   if (HostForm->FormStyle() != fsMDIChild && m.WParam == 1) {
+    // A hide animation held the frame still; shown again, it follows.
+    if (BorderWindow) BorderWindow->Locked = false;
     FormState &= Formstate::Restoring;
     if (Sskinprovider::AeroIsEnabled() && !Svclutils::InAnimationProcess && h &&
         !(GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_LAYERED))
@@ -982,6 +984,7 @@ void TsSkinProvider::DoShowingChanged(TMessage& m) {
   }
   if (HostForm->FormStyle() == fsMDIForm) HookMDI(true);
   FormState &= ~Formstate::HideImageTaken;
+  if (BorderWindow) BorderWindow->Locked = false;
   if (Sconst::acPreviewNeeded && h) {
     TCustomForm* mf = Forms::Application->MainForm();
     if (mf == HostForm || !mf) Sskinprovider::AnnouncePreview(h);

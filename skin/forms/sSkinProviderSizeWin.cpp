@@ -379,6 +379,7 @@ void OnSysCommand(TsSkinProvider* P, TMessage& M) {
       form->Repaint();
     } else if (cmd == SC_RESTORE && (P->FormState & Formstate::HideImageTaken)) {
       P->FormState &= ~Formstate::HideImageTaken;
+      if (P->BorderWindow) P->BorderWindow->Locked = false;
       WithoutSystemAnimation([&] { P->CallPrevWndProc(M); });
       return;
     } else if (minimizeAnim && !IsMdiForm(P)) {

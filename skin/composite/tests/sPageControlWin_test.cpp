@@ -19,12 +19,15 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/MessageViews.h"
 #include "classlib/win/Messages.h"
+#include "skin/core/acAnimClock.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/sAnimationsWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/skinhost/UpperScenes.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/CycleCheck.h"
+#include "testing/wintest/FreedReads.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
@@ -327,6 +330,96 @@ TEST_F(PageControlTest, PageChangeVetoesAsMessageSequences) {
       {0, 0}};
   EXPECT_TRUE(seq.Matches(allowed, "allowed"));
   EXPECT_EQ(pc->TPageControl::ActivePageIndex(), 1);
+}
+
+// A page change allowed while its fade was on, with the fade turned off by
+// the change's own event: the cover prepared for it goes with the change,
+// and the next page fade (another control, after this one is freed) makes
+// its own.
+TEST_F(PageControlTest, AChangeWhoseFadeWasTurnedOffLeavesNoCoverBehind) {
+  Load("ACTEST");
+  TacFormAnimation* fade = manager->AnimEffects->PageChange;
+  fade->Active = true;
+  fade->Time = 36;
+  struct TOff : TObject {
+    TacFormAnimation* fade = nullptr;
+    void Changing(TObject*, bool& Allow) {
+      fade->Active = false;
+      Allow = true;
+    }
+  } off;
+  off.fade = fade;
+  wintest::FreedReadWatch watch;
+  Make(3);
+  pc->OnChanging = System::MethodOf<&TOff::Changing>(&off);
+  TRect t = Native(1);
+  Click(TPoint{(t.Left + t.Right) / 2, (t.Top + t.Bottom) / 2});
+  EXPECT_EQ(pc->TPageControl::ActivePageIndex(), 1);
+  EXPECT_EQ(Svclutils::ow, nullptr);
+  System::Free(form);
+  form = nullptr;
+
+  fade->Active = true;
+  Make(3, tpTop, 240, 160);
+  t = Native(1);
+  Click(TPoint{(t.Left + t.Right) / 2, (t.Top + t.Bottom) / 2});
+  EXPECT_EQ(pc->TPageControl::ActivePageIndex(), 1);
+  EXPECT_EQ(Svclutils::ow, nullptr);
+  EXPECT_EQ(watch.Reads(), 0);
+}
+
+// A refused page change of one control, then a fade of a control of another
+// size: the fade is seen over the control starting from the old look, and
+// no frame is black. The clock's sleeps fall between the frames; each reads the screen.
+struct TFadeFrames : Acanimclock::TacAnimClock {
+  POINT tab{}, middle{};
+  std::vector<COLORREF> tabs, middles;
+  void Sleep(Cardinal) override {
+    HDC dc = GetDC(nullptr);
+    tabs.push_back(GetPixel(dc, tab.x, tab.y));
+    middles.push_back(GetPixel(dc, middle.x, middle.y));
+    ReleaseDC(nullptr, dc);
+  }
+};
+
+TEST_F(PageControlTest, AFadeAfterARefusedChangeOfAnotherSizeShowsThePage) {
+  Load("ACTEST");
+  TacFormAnimation* fade = manager->AnimEffects->PageChange;
+  fade->Active = true;
+  fade->Time = 60;
+  TPgEvents events;
+  events.veto = true;
+  Make(3);
+  pc->OnChanging = System::MethodOf<&TPgEvents::AncestorChanging>(&events);
+  TRect t = Native(1);
+  Click(TPoint{(t.Left + t.Right) / 2, (t.Top + t.Bottom) / 2});
+  ASSERT_EQ(pc->TPageControl::ActivePageIndex(), 0);
+  EXPECT_EQ(Svclutils::ow, nullptr);
+  System::Free(form);
+  form = nullptr;
+
+  Make(3, tpTop, 240, 160);
+  t = Native(1);
+  const TPoint at{(t.Left + t.Right) / 2, (t.Top + t.Bottom) / 2};
+  // Just inside the second tab's edge: its normal state's colour before the
+  // change, the active tab's white inside after it.
+  const TPoint edge{t.Left + 2, at.Y};
+  ASSERT_TRUE(PgNear(At(Shot(), edge.X, edge.Y), kPgTabState[0]));
+  TFadeFrames frames;
+  frames.tab = {edge.X, edge.Y};
+  ClientToScreen(pc->Handle(), &frames.tab);
+  frames.middle = {pc->Width() / 2, pc->Height() / 2};
+  ClientToScreen(pc->Handle(), &frames.middle);
+  Acanimclock::SetClock(&frames);
+  Click(at);
+  Acanimclock::SetClock(nullptr);
+  EXPECT_EQ(pc->TPageControl::ActivePageIndex(), 1);
+  ASSERT_TRUE(PgNear(At(Shot(), edge.X, edge.Y), PgPx(255, 255, 255)));
+  ASSERT_GE(frames.tabs.size(), 2u);
+  for (size_t i = 0; i < frames.middles.size(); ++i)
+    EXPECT_NE(frames.middles[i] & 0xFFFFFF, 0u) << "frame " << i;
+  // The first frame is the old look, the snapshot's.
+  EXPECT_TRUE(PgNear(frames.tabs.front(), RGB(200, 40, 40))) << std::hex << frames.tabs.front();
 }
 
 TEST_F(PageControlTest, TabTypesKeepTheActivePageANormalTab) {

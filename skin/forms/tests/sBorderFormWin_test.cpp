@@ -16,9 +16,11 @@
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Messages.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/sAnimationsWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/CycleCheck.h"
+#include "testing/wintest/FreedReads.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/RectCheck.h"
@@ -692,4 +694,95 @@ TEST_F(ExBorders, AStretchedFormDraggedAwayGetsItsSizeBack) {
   const RECT r = RectOf(h);
   EXPECT_EQ(r.right - r.left, before.right - before.left);
   EXPECT_EQ(r.bottom - r.top, before.bottom - before.top);
+}
+
+// Blend on moving started on the border window runs the system's move loop
+// inside that window's procedure; a form released during the drag (a timer
+// of the test) goes once the drag is over, not under it.
+namespace {
+int gDragTicks = 0;
+TForm* gReleased = nullptr;
+HWND gDragWindow = nullptr;
+
+// Releases the form on the third tick and ends the drag with Return on the
+// fourth; a drag whose window went meanwhile is ended by taking the capture.
+void CALLBACK ReleaseMidDrag(HWND, UINT, UINT_PTR id, DWORD) {
+  ++gDragTicks;
+  if (gDragTicks == 3) gReleased->Release();
+  if (gDragTicks == 4) PostMessageA(gDragWindow, WM_KEYDOWN, VK_RETURN, 0);
+  if (gDragTicks < 6) return;
+  KillTimer(nullptr, id);
+  ReleaseCapture();
+  PostThreadMessageA(GetCurrentThreadId(), WM_KEYDOWN, VK_RETURN, 0);
+}
+}  // namespace
+
+TEST_F(ExBorders, AFormReleasedDuringABorderDragGoesAfterIt) {
+  Skinhost::FreeScene(scene);
+  TacBlendOnMoving* blend = manager->AnimEffects->BlendOnMoving;
+  blend->Active = true;
+  blend->Time = 12;
+  blend->BlendValue = 150;
+  BOOL full = FALSE;
+  SystemParametersInfoA(SPI_GETDRAGFULLWINDOWS, 0, &full, 0);
+  SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
+  {
+    wintest::FreedReadWatch watch;
+    scene = Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), true, TRect(120, 100, 520, 400));
+    p = scene.Provider;
+    ASSERT_TRUE(wintest::PumpUntil([&] {
+      bw = Sskinprovider::BorderWindowOf(p);
+      return bw && IsWindowVisible(bw);
+    }));
+    System::TWeakObject form(scene.Form);
+    gDragTicks = 0;
+    gReleased = scene.Form;
+    gDragWindow = bw;
+    SetTimer(nullptr, 0, 20, ReleaseMidDrag);
+    const POINT title = OnBorder({(RectOf(bw).right - RectOf(bw).left) / 2, kShadow.Top + 12});
+    ASSERT_EQ(p->BorderWindow->Ex_WMNCHitTest({title.x, title.y}), HTCAPTION);
+    SendMessageA(bw, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(title.x, title.y));
+    Skinhost::Pump();
+    EXPECT_EQ(watch.Reads(), 0);
+    EXPECT_EQ(form.Get(), nullptr);
+    EXPECT_FALSE(IsWindow(bw));
+  }
+  scene = Skinhost::TScene();
+  SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, full, nullptr, 0);
+}
+
+// Hidden with a hide animation (its picture taken onto the border window,
+// which is held still for it) and shown again, with and without a show
+// animation: the frame comes back and follows the form again.
+TEST_F(ExBorders, ShownAgainAfterAnimatedHideTheFrameIsBack) {
+  TacAnimEffects* fx = manager->AnimEffects;
+  fx->FormHide->Active = true;
+  fx->FormHide->Time = 36;
+  fx->FormHide->Mode = atFading;
+  fx->FormShow->Time = 36;
+  for (bool showAnimated : {false, true}) {
+    SCOPED_TRACE(showAnimated ? "show animated" : "show at once");
+    fx->FormShow->Active = showAnimated;
+    form->Hide();
+    ASSERT_TRUE(wintest::PumpUntil([] {
+      TacHideTimer* t = Svclutils::acHideTimer;
+      return !t || !t->AnimWindow();
+    }));
+    EXPECT_FALSE(IsWindowVisible(h));
+    form->Show();
+    ASSERT_TRUE(wintest::PumpUntil([&] {
+      bw = Sskinprovider::BorderWindowOf(p);
+      return bw && IsWindowVisible(bw);
+    })) << "no frame";
+    const RECT was = RectOf(h);
+    SetWindowPos(h, nullptr, was.left + 20, was.top + 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    bw = Sskinprovider::BorderWindowOf(p);
+    ASSERT_NE(bw, nullptr);
+    ExpectRect(RectOf(bw), Expected(), "following the form");
+    const RECT b = RectOf(bw);
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(GetPixel(screen, b.left + kShadow.Left + 1, (b.top + b.bottom) / 2), kActiveBorder);
+    ReleaseDC(nullptr, screen);
+  }
 }

@@ -16,6 +16,7 @@
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/acGlowWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/FreedReads.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
@@ -163,6 +164,58 @@ TEST_F(TitleMouse, TitleElementsAndButtonHints) {
   ASSERT_NE(button->HintWnd, nullptr);
   HWND hint = button->HintWnd->Handle();
   delete button;
+  EXPECT_FALSE(IsWindow(hint));
+}
+
+// A user button's hint follows the mouse: shown while the button is hot,
+// gone when the mouse leaves it and when the button is pressed.
+TEST_F(TitleMouse, UserButtonHintComesWithTheHoverAndGoesWithThePress) {
+  auto* button = static_cast<TsTitleButton*>(p->TitleButtons->Add());
+  button->Hint = "Pin the form";
+  p->SkinData->BackgroundStale = true;
+  SendMessageA(h, WM_NCPAINT, 0, 0);
+  Settle();
+  const TRect r = button->BtnData.ButtonRect;
+  ASSERT_FALSE(r.IsEmpty());
+  const POINT over = CenterOf(h, r);
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  const POINT title = {(wr.left + wr.right) / 2, over.y};
+  ASSERT_EQ(HitAt(h, title), HTCAPTION);
+  auto hintShown = [&] { return button->HintWnd && IsWindowVisible(button->HintWnd->Handle()); };
+
+  ASSERT_TRUE(wintest::MoveMouse(over));
+  EXPECT_TRUE(wintest::PumpUntil(hintShown)) << "hovered";
+  HWND first = button->HintWnd ? button->HintWnd->Handle() : nullptr;
+  ASSERT_TRUE(wintest::MoveMouse(title));
+  EXPECT_TRUE(wintest::PumpUntil([&] { return button->HintWnd == nullptr; })) << "left";
+  EXPECT_FALSE(first && IsWindow(first));
+
+  ASSERT_TRUE(wintest::MoveMouse(over));
+  EXPECT_TRUE(wintest::PumpUntil(hintShown)) << "hovered again";
+  ASSERT_TRUE(wintest::ButtonDownAt(over));
+  EXPECT_TRUE(wintest::PumpUntil([&] { return button->BtnData.ButtonState == 2; }));
+  EXPECT_EQ(button->HintWnd, nullptr) << "pressed";
+  ASSERT_TRUE(wintest::ButtonUpAt(over));
+  Settle();
+}
+
+// At the program's end the application frees what it owns before the forms
+// go with their title buttons: a hint shown then is freed once.
+TEST_F(TitleMouse, AHintShownAtTheProgramsEndIsFreedOnce) {
+  wintest::FreedReadWatch watch;
+  TApplication* real = Forms::Application;
+  auto* app = new TApplication(nullptr);
+  Forms::Application = app;
+  auto* button = static_cast<TsTitleButton*>(p->TitleButtons->Add());
+  button->Hint = "Pin the form";
+  Sskinprovider::ShowTitleButtonHint(button);
+  ASSERT_NE(button->HintWnd, nullptr);
+  HWND hint = button->HintWnd->Handle();
+  System::Free(app);
+  Forms::Application = real;
+  delete button;
+  EXPECT_EQ(watch.Reads(), 0);
   EXPECT_FALSE(IsWindow(hint));
 }
 
