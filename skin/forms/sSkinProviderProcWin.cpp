@@ -596,6 +596,8 @@ void TsSkinProvider::SkinnedMessage(TMessage& m, TMsgKind kind) {
       // Frame and menu sizes may have changed with the settings.
       Sframegeometry::ForgetSystemMetrics();
       SkinData->BackgroundStale = true;
+      // A picture flying to the taskbar heads for where the taskbar is now.
+      if (m.WParam == SPI_SETWORKAREA) Sskinprovider::MinTargetMoved(this);
       CallPrevWndProc(m);
       return;
     case mkSysColorChange:
@@ -982,6 +984,7 @@ void TsSkinProvider::DoShowingChanged(TMessage& m) {
   }
   if (HostForm->FormStyle() == fsMDIForm) HookMDI(true);
   FormState &= ~Formstate::HideImageTaken;
+  Sskinprovider::DropRunningMinTimer(this);
   if (Sconst::acPreviewNeeded && h) {
     TCustomForm* mf = Forms::Application->MainForm();
     if (mf == HostForm || !mf) Sskinprovider::AnnouncePreview(h);
