@@ -672,6 +672,8 @@ void TsSkinProvider::SkinnedMessage(TMessage& m, TMsgKind kind) {
         CtrlAdapter->AddAllItems(nullptr);
       return;
     case mkClose:
+      DoClose(m);
+      return;
     case mkNCCalcSize:
     case mkCommand:
     case mkOther:
@@ -806,6 +808,35 @@ void TsSkinProvider::DoShowWindow(TMessage& m) {
   if (m.WParam == 1 && HostForm->Parent() && HostForm->FormStyle() != fsMDIChild) {
     SkinData->StateBits &= uint16_t(~0x1);
     SkinData->BackgroundStale = true;
+  }
+}
+
+// A closed form leaves its whole picture (client included) as the cache, for
+// the hide animation to show; with extended borders the border window shows
+// it.
+void TsSkinProvider::DoClose(TMessage& m) {
+  TsSkinManager* mgr = Manager();
+  const bool hideAnim = AllowAnimation && mgr && mgr->AnimEffects && mgr->AnimEffects->FormHide->Active;
+  if (!hideAnim || !DrawNonClientArea_ || (FormState & Formstate::HideImageTaken) || HostForm->Parent()) {
+    CallPrevWndProc(m);
+    return;
+  }
+  CallPrevWndProc(m);
+  if (Has(this, csDestroying) || !HostForm || Has(HostForm, csDestroying)) return;
+  FormState |= Formstate::HideImageTaken;
+  if (TBitmap* img = Sskinprovider::GetFormImage(this, true)) SkinData->CacheBitmap = img;
+  FormState &= ~Formstate::HideImageTaken;
+  SkinData->BackgroundStale = false;
+  HWND h = FormHandle();
+  HWND bw = Sskinprovider::BorderWindowOf(this);
+  // Only round a form still on the screen: a frame left over a hidden form
+  // would stay there alone.
+  if (bw && h && IsWindowVisible(h) && SkinData->CacheBitmap && !SkinData->CacheBitmap->Empty()) {
+    BorderWindow->ApplyOwnRgn();
+    Sskinprovider::SetFormBlendValue(bw, SkinData->CacheBitmap, 255, nullptr);
+    SetWindowPos(bw, nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_SHOWWINDOW |
+                     SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
   }
 }
 

@@ -543,3 +543,46 @@ TEST_F(ProviderChain, WheelReachesTheBoxAgainAfterAHandlerRaised) {
   form->Perform(CM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
   EXPECT_EQ(box->turns, 2);
 }
+
+namespace {
+
+struct RefuseClose {
+  void CloseQuery(TObject*, bool& can) { can = false; }
+};
+
+}  // namespace
+
+// A form that hides with an animation leaves its whole picture, controls
+// included, as its cache when closed, for the hide to show; the picture
+// is taken, not pending.
+TEST_F(ProviderChain, CloseLeavesTheWholePictureForTheHide) {
+  auto* edit = new TEdit(form);
+  edit->SetParent(form);
+  edit->SetBounds(20, 20, 120, 24);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  Skinhost::Pump();
+  RefuseClose refuse;
+  form->OnCloseQuery = System::MethodOf<&RefuseClose::CloseQuery>(&refuse);
+  HWND h = form->Handle();
+  HDC edc = GetDC(edit->Handle());
+  const COLORREF shown = GetPixel(edc, 60, 12);
+  ReleaseDC(edit->Handle(), edc);
+  const int x = provider->OffsetX() + 20 + 60, y = provider->OffsetY() + 20 + 12;
+  auto cached = [&] {
+    TBitmap* b = provider->SkinData->CacheBitmap;
+    return b ? GetPixel(b->Canvas()->Handle(), x, y) & 0xFFFFFF : CLR_INVALID;
+  };
+  ASSERT_NE(cached(), shown) << "the frame's cache holds no controls";
+  // Without the hide animation the cache stays the frame's.
+  manager->AnimEffects->FormHide->Active = false;
+  SendMessageA(h, WM_CLOSE, 0, 0);
+  EXPECT_NE(cached(), shown);
+  manager->AnimEffects->FormHide->Active = true;
+  SendMessageA(h, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(IsWindowVisible(h));
+  EXPECT_EQ(cached(), shown);
+  EXPECT_EQ(provider->FormState & Formstate::HideImageTaken, 0u);
+  EXPECT_FALSE(provider->SkinData->BackgroundStale);
+  form->OnCloseQuery = nullptr;
+}
