@@ -937,6 +937,16 @@ void TsSkinProvider::DoNCActivate(TMessage& m) {
       if (!BorderWindow) {
         SendMessageA(h, WM_SETREDRAW, 0, 0);
         locked = true;
+      } else if (SkinData->CacheBitmap && GetLinesCount() > 0) {
+        // The system redraws the menu line's caption under composition:
+        // the frame window shows the picture over it meanwhile.
+        if (!BorderWindow->Window()) BorderWindow->CreateNewForm();
+        if (HWND bw = BorderWindow->Window()) {
+          BorderWindow->ApplyOwnRgn();
+          Sskinprovider::SetFormBlendValue(bw, SkinData->CacheBitmap, 255, nullptr);
+          SetWindowPos(bw, nullptr, 0, 0, 0, 0,
+                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+        }
       }
     } else if (FormAnimating || CreatedAtRunTime) {
       SendMessageA(h, WM_SETREDRAW, 0, 0);
@@ -987,7 +997,18 @@ void TsSkinProvider::DoNCActivate(TMessage& m) {
     }
   }
   FormState &= ~Formstate::NCActivating;
-  ProcessMessage(WM_NCPAINT, 0, 0);
+  // A running animation paints the form itself.
+  if (!AnimTimer || !AnimTimer->Enabled()) {
+    ProcessMessage(WM_NCPAINT, 0, 0);
+    if (BorderWindow) {
+      if (IsZoomed(h) && Sconst::ac_NoExtBordersIfMax) {
+        Sborderform::FreeBorderWindow(BorderWindow, RegionDirty, SkinData);
+        Sskinprovider::UpdateRgn(this, false);
+      } else {
+        BorderWindow->UpdateExBordersPos(true, 255);
+      }
+    }
+  }
   TryInitMenu();
   if (SkinData->Skinned() && !CtrlAdapter) AdapterCreate();
 }

@@ -11,8 +11,11 @@
 #include "classlib/win/Messages.h"
 #include "classlib/win/StdCtrls.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/acThdTimerWin.h"
+#include "skin/core/sConst.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinRoles.h"
+#include "skin/forms/sBorderFormWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
@@ -585,4 +588,83 @@ TEST_F(ProviderChain, CloseLeavesTheWholePictureForTheHide) {
   EXPECT_EQ(provider->FormState & Formstate::HideImageTaken, 0u);
   EXPECT_FALSE(provider->SkinData->BackgroundStale);
   form->OnCloseQuery = nullptr;
+}
+
+namespace {
+
+RECT WindowRectOf(HWND w) {
+  RECT r{};
+  GetWindowRect(w, &r);
+  return r;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// A sizeable form with extended borders, shown and active.
+class ProviderExBorders : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager = Skinhost::MakeManager("variants/EXFORMS");
+    ASSERT_NE(manager, nullptr);
+    manager->SetExtendedBorders(true);
+    scene = Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), true, TRect(120, 100, 520, 400));
+    p = scene.Provider;
+    h = scene.Form->Handle();
+    SetForegroundWindow(h);
+    ASSERT_TRUE(wintest::PumpUntil([&] {
+      bw = Sskinprovider::BorderWindowOf(p);
+      return bw && IsWindowVisible(bw);
+    })) << "no border window";
+  }
+  void TearDown() override {
+    Sconst::ac_NoExtBordersIfMax = false;
+    Skinhost::FreeScene(scene);
+    System::Free(manager);
+    Skinhost::Pump();
+  }
+  TsSkinManager* manager = nullptr;
+  Skinhost::TScene scene;
+  TsSkinProvider* p = nullptr;
+  HWND h = nullptr;
+  HWND bw = nullptr;
+};
+
+}  // namespace
+
+// Activation puts the frame window back round the form, unless an animation
+// runs (it places the window itself); a maximised form loses the frame
+// window when extended borders are not wanted maximised.
+TEST_F(ProviderExBorders, ActivationPlacesTheFrameWindowUnlessAnAnimationRuns) {
+  const RECT placed = WindowRectOf(bw);
+  auto displace = [&] {
+    SetWindowPos(bw, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return WindowRectOf(bw);
+  };
+  auto* running = new TacThreadedTimer(nullptr);
+  running->SetInterval(600000);
+  running->SetEnabled(true);
+  p->AnimTimer = running;
+  // A menu loop keeps the form's region as it is, so that only activation
+  // itself may move the frame window.
+  p->MenuLoopActive = true;
+  const RECT away = displace();
+  ASSERT_FALSE(SameRect(away, placed));
+  SendMessageA(h, WM_NCACTIVATE, 1, 0);
+  EXPECT_TRUE(SameRect(WindowRectOf(bw), away)) << "moved under a running animation";
+  running->SetEnabled(false);
+  SendMessageA(h, WM_NCACTIVATE, 1, 0);
+  EXPECT_TRUE(SameRect(WindowRectOf(bw), placed)) << "left where it was put";
+  p->AnimTimer = nullptr;
+  System::Free(running);
+  p->MenuLoopActive = false;
+
+  ShowWindow(h, SW_MAXIMIZE);
+  Skinhost::Pump();
+  ASSERT_NE(p->BorderWindow, nullptr);
+  Sconst::ac_NoExtBordersIfMax = true;
+  SendMessageA(h, WM_NCACTIVATE, 1, 0);
+  EXPECT_EQ(p->BorderWindow, nullptr);
+  ShowWindow(h, SW_RESTORE);
 }
