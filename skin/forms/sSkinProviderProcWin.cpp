@@ -471,6 +471,7 @@ void TsSkinProvider::CommandSkinned(TMessage& m) {
         SkinData->EndUpdate(false);
         if (SysMenu) SysMenu->UpdateGlyphs();
         SendToAdapter(m);
+        if (BorderWindow) BorderWindow->UpdateExBordersPos(true, 255);
       }
       return;
     case accQueryProvider:
@@ -793,6 +794,12 @@ void TsSkinProvider::DoStyleChanged(TMessage& m) {
       SysMenu->ItemClose->Visible() != HostForm->BorderIcons().Contains(biSystemMenu)) {
     SysMenu->UpdateItems(false);
     Sskinprovider::UpdateSkinCaption(this);
+  } else if (LONG_PTR(m.WParam) == GWL_EXSTYLE && BorderWindow &&
+             !(FormState & (Formstate::BlendMoving | Formstate::Minimizing | Formstate::Restoring))) {
+    // Layered or not, the form shows its frame differently: the frame
+    // window follows.
+    const auto* ss = reinterpret_cast<const STYLESTRUCT*>(m.LParam);
+    if (ss && ((ss->styleOld ^ ss->styleNew) & WS_EX_LAYERED)) BorderWindow->UpdateExBordersPos(true, 255);
   }
 }
 
@@ -804,7 +811,27 @@ void TsSkinProvider::DoShowWindow(TMessage& m) {
         !(GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_LAYERED))
       RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
   }
+  TsSkinManager* mgr = Manager();
+  if (HostForm->FormStyle() != fsMDIChild && m.LParam == SW_PARENTOPENING && mgr && mgr->AnimEffects &&
+      mgr->AnimEffects->Minimizing->Active && Forms::Application &&
+      Forms::Application->MainForm() == HostForm) {
+    CallPrevWndProc(m);
+    return;
+  }
   CallPrevWndProc(m);
+  if (m.WParam == 1 && HostForm->FormStyle() == fsMDIChild && HostForm->WindowState() == wsMaximized) {
+    TsSkinProvider* mdi = Sskinprovider::MDIProvider();
+    if (mdi && mdi != this) mdi->RepaintMenu();
+  }
+  if (m.WParam == 1 && HostForm->FormStyle() == fsMDIForm && Acskincalls::Calls.AddSupportedForm) {
+    // Children made before the skin came are skinned now.
+    for (Integer i = 0; i < HostForm->MDIChildCount(); ++i) {
+      TCustomForm* c = HostForm->MDIChildren(i);
+      if (c && c->HandleAllocated() &&
+          SendMessageA(c->Handle(), SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0) != 1)
+        Acskincalls::Calls.AddSupportedForm(c->Handle());
+    }
+  }
   if (m.WParam == 1 && HostForm->Parent() && HostForm->FormStyle() != fsMDIChild) {
     SkinData->StateBits &= uint16_t(~0x1);
     SkinData->BackgroundStale = true;
@@ -909,6 +936,9 @@ void TsSkinProvider::DoParentNotify(TMessage& m) {
       (LOWORD(m.WParam) == WM_CREATE || LOWORD(m.WParam) == WM_DESTROY)) {
     if (LOWORD(m.WParam) == WM_CREATE && CtrlAdapter) CtrlAdapter->AddAllItems(nullptr);
     BroadcastStateRefresh(HostForm);
+    // A child that came or went may change the form's scroll ranges.
+    if (DrawNonClientArea_ && ScrollWrapper && Acskincalls::Calls.UpdateScrolls)
+      Acskincalls::Calls.UpdateScrolls(ScrollWrapper, true);
   }
 }
 
@@ -1026,6 +1056,11 @@ void TsSkinProvider::DoShowingChanged(TMessage& m) {
   }
   bool becomingShown = HostForm->Visible();
   if (!becomingShown) {
+    // Without a hide animation long enough to show it, the frame window
+    // goes with the form.
+    const TacFormAnimation* hide = mgr && mgr->AnimEffects ? mgr->AnimEffects->FormHide : nullptr;
+    if (BorderWindow && (!hide || !hide->Active || hide->Time < 12 || !AllowAnimation))
+      Sborderform::FreeBorderWindow(BorderWindow, RegionDirty, SkinData);
     CallPrevWndProc(m);
     return;
   }
@@ -1116,6 +1151,14 @@ void TsSkinProvider::DoPaint(TMessage& m) {
     if (Scommondata::IsCached(SkinData) && HostForm->Showing()) {
       OurPaintHandler(m);
       Sskinprovider::NewChildMaximized = false;
+      if (HostForm->FormStyle() == fsMDIForm && h) {
+        // The main form's own windowless controls lie beside the MDI client.
+        HDC dc = reinterpret_cast<HDC>(m.WParam);
+        const bool own = !dc;
+        if (own) dc = GetWindowDC(h);
+        if (dc) Svclutils::PaintControls(dc, HostForm, true, TPoint(0, 0));
+        if (own && dc) ReleaseDC(h, dc);
+      }
       m.Result = 0;
     } else if (HostForm->Showing() && h) {
       if (!Has(this, csDestroying)) InvalidateRect(h, nullptr, FALSE);

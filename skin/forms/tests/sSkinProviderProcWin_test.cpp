@@ -668,3 +668,48 @@ TEST_F(ProviderExBorders, ActivationPlacesTheFrameWindowUnlessAnAnimationRuns) {
   EXPECT_EQ(p->BorderWindow, nullptr);
   ShowWindow(h, SW_RESTORE);
 }
+
+// A change of the form's layered style, and a skin refresh, put the frame
+// window back round the form; other style changes leave it.
+TEST_F(ProviderExBorders, LayeredChangeAndRefreshPlaceTheFrameWindow) {
+  const RECT placed = WindowRectOf(bw);
+  p->MenuLoopActive = true;  // the form's region stays as it is
+  auto displace = [&] {
+    SetWindowPos(bw, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return WindowRectOf(bw);
+  };
+  const LONG_PTR ex = GetWindowLongPtrA(h, GWL_EXSTYLE);
+  const RECT away = displace();
+  ASSERT_FALSE(SameRect(away, placed));
+  SetWindowLongPtrA(h, GWL_EXSTYLE, ex ^ WS_EX_CONTEXTHELP);
+  EXPECT_TRUE(SameRect(WindowRectOf(bw), away)) << "moved by an unrelated style";
+  SetWindowLongPtrA(h, GWL_EXSTYLE, ex ^ WS_EX_CONTEXTHELP ^ WS_EX_LAYERED);
+  EXPECT_TRUE(SameRect(WindowRectOf(bw), placed)) << "layered change";
+  SetWindowLongPtrA(h, GWL_EXSTYLE, ex);
+  displace();
+  SendMessageA(h, SM_ALPHACMD, MakeAlphaWParam(accSkinRefresh), LPARAM(manager));
+  EXPECT_TRUE(SameRect(WindowRectOf(bw), placed)) << "skin refresh";
+  p->MenuLoopActive = false;
+}
+
+// Hidden without a hide animation long enough to be seen, the form takes
+// its frame window along.
+TEST_F(ProviderExBorders, HidingWithoutAHideAnimationFreesTheFrameWindow) {
+  struct Case {
+    bool Active;
+    Word Time;
+    bool Kept;
+  };
+  const Case cases[] = {{false, 200, false}, {true, 11, false}, {true, 200, true}};
+  for (const Case& c : cases) {
+    manager->AnimEffects->FormHide->Active = c.Active;
+    manager->AnimEffects->FormHide->Time = c.Time;
+    p->NoAnimation = true;  // the hide itself is not played here
+    scene.Form->Show();
+    Skinhost::Pump();
+    ASSERT_NE(p->BorderWindow, nullptr);
+    scene.Form->Hide();
+    EXPECT_EQ(p->BorderWindow != nullptr, c.Kept) << c.Active << " " << c.Time;
+    p->NoAnimation = false;
+  }
+}
