@@ -37,6 +37,7 @@ std::vector<TacCallEntry> Entries() {
       {"FreeSupportedList", "acDials", c.FreeSupportedList != nullptr},
       {"ClearMnuArray", "acDials", c.ClearMnuArray != nullptr},
       {"SupportedWindows", "acDials", c.SupportedWindows != nullptr},
+      {"AddSupportedForm", "acDials", c.AddSupportedForm != nullptr},
       {"CreateFormScrollWrapper", "acScroll", c.CreateFormScrollWrapper != nullptr},
       {"FreeScrollWrapper", "acScroll", c.FreeScrollWrapper != nullptr},
       {"ScrollWrapperDetached", "acScroll", c.ScrollWrapperDetached != nullptr},

@@ -116,6 +116,8 @@ struct TacSkinCalls {
   void (*FreeSupportedList)() = nullptr;  // frees every entry and the list
   void (*ClearMnuArray)() = nullptr;
   void (*SupportedWindows)(std::vector<HWND>& windows) = nullptr;
+  // Skins a form's window now (an MDI child made before the skin came).
+  bool (*AddSupportedForm)(HWND window) = nullptr;
 
   // acSBUtils (window hooks): the emulated scroll bars of a form's own
   // window for its skin provider (null: the form keeps the system's), and

@@ -387,6 +387,30 @@ void StopMinimizing(TacMinAnimHost* AProvider) {
   AProvider->SetFormAnimating(false);
 }
 
+bool DropRunningMinTimer(TacMinAnimHost* AProvider) {
+  TacMinTimer* t = MinTimerOf(AProvider);
+  if (!t || !t->Enabled()) return false;
+  const HWND form = t->FormWnd;
+  StopMinimizing(AProvider);
+  // Made see-through for the flight; shown now, it must be seen.
+  if (form && IsWindow(form)) SetLayered(form, false);
+  AProvider->AnimationTimer() = nullptr;
+  System::Free(t);
+  return true;
+}
+
+bool MinTargetMoved(TacMinAnimHost* AProvider) {
+  TacMinTimer* t = MinTimerOf(AProvider);
+  if (!t || !t->Enabled()) return false;
+  t->UpdateDstRect();
+  Sminanim::TacMinSchedule& s = t->Schedule;
+  s.Left = s.DstRect.Left;
+  s.Top = s.DstRect.Top;
+  s.Right = s.DstRect.Right;
+  s.Bottom = s.DstRect.Bottom;
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // Taskbar
 

@@ -94,6 +94,12 @@ bool StartRestoring(TacMinAnimHost* AProvider);
 // The provider's form is going: its minimize timer stops and the animation
 // window goes first.
 void StopMinimizing(TacMinAnimHost* AProvider);
+// The form is shown again while its picture flies: the flight is dropped
+// and the form given back as it is (true when there was one).
+bool DropRunningMinTimer(TacMinAnimHost* AProvider);
+// The work area changed while a picture flies: it heads for the new target
+// from there on (true when there was one).
+bool MinTargetMoved(TacMinAnimHost* AProvider);
 
 // Blur behind a window (no action without the entry point).
 void BlurBehind(HWND Handle, bool Enable, HRGN Region);

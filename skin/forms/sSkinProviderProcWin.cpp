@@ -471,6 +471,7 @@ void TsSkinProvider::CommandSkinned(TMessage& m) {
         SkinData->EndUpdate(false);
         if (SysMenu) SysMenu->UpdateGlyphs();
         SendToAdapter(m);
+        if (BorderWindow) BorderWindow->UpdateExBordersPos(true, 255);
       }
       return;
     case accQueryProvider:
@@ -596,6 +597,8 @@ void TsSkinProvider::SkinnedMessage(TMessage& m, TMsgKind kind) {
       // Frame and menu sizes may have changed with the settings.
       Sframegeometry::ForgetSystemMetrics();
       SkinData->BackgroundStale = true;
+      // A picture flying to the taskbar heads for where the taskbar is now.
+      if (m.WParam == SPI_SETWORKAREA) Sskinprovider::MinTargetMoved(this);
       CallPrevWndProc(m);
       return;
     case mkSysColorChange:
@@ -670,6 +673,8 @@ void TsSkinProvider::SkinnedMessage(TMessage& m, TMsgKind kind) {
         CtrlAdapter->AddAllItems(nullptr);
       return;
     case mkClose:
+      DoClose(m);
+      return;
     case mkNCCalcSize:
     case mkCommand:
     case mkOther:
@@ -789,6 +794,12 @@ void TsSkinProvider::DoStyleChanged(TMessage& m) {
       SysMenu->ItemClose->Visible() != HostForm->BorderIcons().Contains(biSystemMenu)) {
     SysMenu->UpdateItems(false);
     Sskinprovider::UpdateSkinCaption(this);
+  } else if (LONG_PTR(m.WParam) == GWL_EXSTYLE && BorderWindow &&
+             !(FormState & (Formstate::BlendMoving | Formstate::Minimizing | Formstate::Restoring))) {
+    // Layered or not, the form shows its frame differently: the frame
+    // window follows.
+    const auto* ss = reinterpret_cast<const STYLESTRUCT*>(m.LParam);
+    if (ss && ((ss->styleOld ^ ss->styleNew) & WS_EX_LAYERED)) BorderWindow->UpdateExBordersPos(true, 255);
   }
 }
 
@@ -802,10 +813,59 @@ void TsSkinProvider::DoShowWindow(TMessage& m) {
         !(GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_LAYERED))
       RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
   }
+  TsSkinManager* mgr = Manager();
+  if (HostForm->FormStyle() != fsMDIChild && m.LParam == SW_PARENTOPENING && mgr && mgr->AnimEffects &&
+      mgr->AnimEffects->Minimizing->Active && Forms::Application &&
+      Forms::Application->MainForm() == HostForm) {
+    CallPrevWndProc(m);
+    return;
+  }
   CallPrevWndProc(m);
+  if (m.WParam == 1 && HostForm->FormStyle() == fsMDIChild && HostForm->WindowState() == wsMaximized) {
+    TsSkinProvider* mdi = Sskinprovider::MDIProvider();
+    if (mdi && mdi != this) mdi->RepaintMenu();
+  }
+  if (m.WParam == 1 && HostForm->FormStyle() == fsMDIForm && Acskincalls::Calls.AddSupportedForm) {
+    // Children made before the skin came are skinned now.
+    for (Integer i = 0; i < HostForm->MDIChildCount(); ++i) {
+      TCustomForm* c = HostForm->MDIChildren(i);
+      if (c && c->HandleAllocated() &&
+          SendMessageA(c->Handle(), SM_ALPHACMD, MakeAlphaWParam(accQuerySkinned), 0) != 1)
+        Acskincalls::Calls.AddSupportedForm(c->Handle());
+    }
+  }
   if (m.WParam == 1 && HostForm->Parent() && HostForm->FormStyle() != fsMDIChild) {
     SkinData->StateBits &= uint16_t(~0x1);
     SkinData->BackgroundStale = true;
+  }
+}
+
+// A closed form leaves its whole picture (client included) as the cache, for
+// the hide animation to show; with extended borders the border window shows
+// it.
+void TsSkinProvider::DoClose(TMessage& m) {
+  TsSkinManager* mgr = Manager();
+  const bool hideAnim = AllowAnimation && mgr && mgr->AnimEffects && mgr->AnimEffects->FormHide->Active;
+  if (!hideAnim || !DrawNonClientArea_ || (FormState & Formstate::HideImageTaken) || HostForm->Parent()) {
+    CallPrevWndProc(m);
+    return;
+  }
+  CallPrevWndProc(m);
+  if (Has(this, csDestroying) || !HostForm || Has(HostForm, csDestroying)) return;
+  FormState |= Formstate::HideImageTaken;
+  if (TBitmap* img = Sskinprovider::GetFormImage(this, true)) SkinData->CacheBitmap = img;
+  FormState &= ~Formstate::HideImageTaken;
+  SkinData->BackgroundStale = false;
+  HWND h = FormHandle();
+  HWND bw = Sskinprovider::BorderWindowOf(this);
+  // Only round a form still on the screen: a frame left over a hidden form
+  // would stay there alone.
+  if (bw && h && IsWindowVisible(h) && SkinData->CacheBitmap && !SkinData->CacheBitmap->Empty()) {
+    BorderWindow->ApplyOwnRgn();
+    Sskinprovider::SetFormBlendValue(bw, SkinData->CacheBitmap, 255, nullptr);
+    SetWindowPos(bw, nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_SHOWWINDOW |
+                     SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
   }
 }
 
@@ -878,6 +938,9 @@ void TsSkinProvider::DoParentNotify(TMessage& m) {
       (LOWORD(m.WParam) == WM_CREATE || LOWORD(m.WParam) == WM_DESTROY)) {
     if (LOWORD(m.WParam) == WM_CREATE && CtrlAdapter) CtrlAdapter->AddAllItems(nullptr);
     BroadcastStateRefresh(HostForm);
+    // A child that came or went may change the form's scroll ranges.
+    if (DrawNonClientArea_ && ScrollWrapper && Acskincalls::Calls.UpdateScrolls)
+      Acskincalls::Calls.UpdateScrolls(ScrollWrapper, true);
   }
 }
 
@@ -906,6 +969,16 @@ void TsSkinProvider::DoNCActivate(TMessage& m) {
       if (!BorderWindow) {
         SendMessageA(h, WM_SETREDRAW, 0, 0);
         locked = true;
+      } else if (SkinData->CacheBitmap && GetLinesCount() > 0) {
+        // The system redraws the menu line's caption under composition:
+        // the frame window shows the picture over it meanwhile.
+        if (!BorderWindow->Window()) BorderWindow->CreateNewForm();
+        if (HWND bw = BorderWindow->Window()) {
+          BorderWindow->ApplyOwnRgn();
+          Sskinprovider::SetFormBlendValue(bw, SkinData->CacheBitmap, 255, nullptr);
+          SetWindowPos(bw, nullptr, 0, 0, 0, 0,
+                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+        }
       }
     } else if (FormAnimating || CreatedAtRunTime) {
       SendMessageA(h, WM_SETREDRAW, 0, 0);
@@ -956,7 +1029,18 @@ void TsSkinProvider::DoNCActivate(TMessage& m) {
     }
   }
   FormState &= ~Formstate::NCActivating;
-  ProcessMessage(WM_NCPAINT, 0, 0);
+  // A running animation paints the form itself.
+  if (!AnimTimer || !AnimTimer->Enabled()) {
+    ProcessMessage(WM_NCPAINT, 0, 0);
+    if (BorderWindow) {
+      if (IsZoomed(h) && Sconst::ac_NoExtBordersIfMax) {
+        Sborderform::FreeBorderWindow(BorderWindow, RegionDirty, SkinData);
+        Sskinprovider::UpdateRgn(this, false);
+      } else {
+        BorderWindow->UpdateExBordersPos(true, 255);
+      }
+    }
+  }
   TryInitMenu();
   if (SkinData->Skinned() && !CtrlAdapter) AdapterCreate();
 }
@@ -974,6 +1058,11 @@ void TsSkinProvider::DoShowingChanged(TMessage& m) {
   }
   bool becomingShown = HostForm->Visible();
   if (!becomingShown) {
+    // Without a hide animation long enough to show it, the frame window
+    // goes with the form.
+    const TacFormAnimation* hide = mgr && mgr->AnimEffects ? mgr->AnimEffects->FormHide : nullptr;
+    if (BorderWindow && (!hide || !hide->Active || hide->Time < 12 || !AllowAnimation))
+      Sborderform::FreeBorderWindow(BorderWindow, RegionDirty, SkinData);
     CallPrevWndProc(m);
     return;
   }
@@ -985,6 +1074,7 @@ void TsSkinProvider::DoShowingChanged(TMessage& m) {
   if (HostForm->FormStyle() == fsMDIForm) HookMDI(true);
   FormState &= ~Formstate::HideImageTaken;
   if (BorderWindow) BorderWindow->Locked = false;
+  Sskinprovider::DropRunningMinTimer(this);
   if (Sconst::acPreviewNeeded && h) {
     TCustomForm* mf = Forms::Application->MainForm();
     if (mf == HostForm || !mf) Sskinprovider::AnnouncePreview(h);
@@ -1064,6 +1154,14 @@ void TsSkinProvider::DoPaint(TMessage& m) {
     if (Scommondata::IsCached(SkinData) && HostForm->Showing()) {
       OurPaintHandler(m);
       Sskinprovider::NewChildMaximized = false;
+      if (HostForm->FormStyle() == fsMDIForm && h) {
+        // The main form's own windowless controls lie beside the MDI client.
+        HDC dc = reinterpret_cast<HDC>(m.WParam);
+        const bool own = !dc;
+        if (own) dc = GetWindowDC(h);
+        if (dc) Svclutils::PaintControls(dc, HostForm, true, TPoint(0, 0));
+        if (own && dc) ReleaseDC(h, dc);
+      }
       m.Result = 0;
     } else if (HostForm->Showing() && h) {
       if (!Has(this, csDestroying)) InvalidateRect(h, nullptr, FALSE);

@@ -441,6 +441,7 @@ class TsSkinProvider : public TComponent,
   void DoSetIcon(TMessage& Message);
   void DoStyleChanged(TMessage& Message);
   void DoShowWindow(TMessage& Message);
+  void DoClose(TMessage& Message);
   void DoCopyData(TMessage& Message);
   void DoEditor(TMessage& Message);
   void DoVisibleChanged(TMessage& Message);

@@ -135,6 +135,57 @@ TEST_F(MinimizeAnimation, RestoreDuringMinimizeTurnsRound) {
   EXPECT_EQ(Timer()->AnimForm, nullptr);
 }
 
+// Hidden and shown again while the picture flies: the flight is dropped
+// and the form is seen, not left see-through under a frozen cover.
+TEST_F(MinimizeAnimation, ShownAgainMidFlightDropsTheFlight) {
+  HWND h = Form();
+  Minimize();
+  ASSERT_NE(Timer(), nullptr);
+  Ticks(3);
+  ASSERT_NE(Timer()->AnimForm, nullptr);
+  HWND cover = Timer()->AnimForm->Handle();
+  Timer()->SetEnabled(true);  // still flying when the form is shown
+  scene.Form->Hide();
+  scene.Form->Show();
+  EXPECT_EQ(scene.Provider->AnimTimer, nullptr);
+  EXPECT_FALSE(IsWindow(cover));
+  EXPECT_FALSE(scene.Provider->FormAnimating);
+  EXPECT_EQ(scene.Provider->FormState & (Formstate::Minimizing | Formstate::Restoring), 0u);
+  EXPECT_FALSE(Layered(h));
+  EXPECT_TRUE(IsWindowVisible(h));
+  // A later minimize flies again from the start.
+  ShowWindow(h, SW_RESTORE);
+  Minimize();
+  ASSERT_NE(Timer(), nullptr);
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_TRUE(IsIconic(h));
+  Restore();
+  ASSERT_TRUE(RunToEnd());
+}
+
+// The work area changes while the picture flies: it heads for the new
+// target from there on; other settings leave the flight alone.
+TEST_F(MinimizeAnimation, WorkAreaChangeSendsTheFlightToTheNewTarget) {
+  Minimize();
+  ASSERT_NE(Timer(), nullptr);
+  Ticks(2);
+  TacMinTimer* t = Timer();
+  t->SetEnabled(true);
+  const TRect stale = Rect(1, 2, 3, 4);
+  t->Schedule.DstRect = stale;
+  SendMessageA(Form(), WM_SETTINGCHANGE, SPI_SETDESKWALLPAPER, 0);
+  EXPECT_EQ(t->Schedule.DstRect, stale);
+  SendMessageA(Form(), WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+  const TRect target = t->GetRectTo();
+  EXPECT_EQ(t->Schedule.DstRect, target);
+  EXPECT_EQ(t->Schedule.Left, target.Left);
+  EXPECT_EQ(t->Schedule.Top, target.Top);
+  EXPECT_EQ(t->Schedule.Right, target.Right);
+  EXPECT_EQ(t->Schedule.Bottom, target.Bottom);
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_TRUE(IsIconic(Form()));
+}
+
 TEST_F(MinimizeAnimation, CyclesLeaveNoWindowsOrGdiObjects) {
   wintest::ExpectStableOverCycles(
       [&] {

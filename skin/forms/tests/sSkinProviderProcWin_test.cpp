@@ -11,8 +11,11 @@
 #include "classlib/win/Messages.h"
 #include "classlib/win/StdCtrls.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/acThdTimerWin.h"
+#include "skin/core/sConst.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinRoles.h"
+#include "skin/forms/sBorderFormWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
@@ -542,4 +545,171 @@ TEST_F(ProviderChain, WheelReachesTheBoxAgainAfterAHandlerRaised) {
   box->raise = false;
   form->Perform(CM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
   EXPECT_EQ(box->turns, 2);
+}
+
+namespace {
+
+struct RefuseClose {
+  void CloseQuery(TObject*, bool& can) { can = false; }
+};
+
+}  // namespace
+
+// A form that hides with an animation leaves its whole picture, controls
+// included, as its cache when closed, for the hide to show; the picture
+// is taken, not pending.
+TEST_F(ProviderChain, CloseLeavesTheWholePictureForTheHide) {
+  auto* edit = new TEdit(form);
+  edit->SetParent(form);
+  edit->SetBounds(20, 20, 120, 24);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  Skinhost::Pump();
+  RefuseClose refuse;
+  form->OnCloseQuery = System::MethodOf<&RefuseClose::CloseQuery>(&refuse);
+  HWND h = form->Handle();
+  HDC edc = GetDC(edit->Handle());
+  const COLORREF shown = GetPixel(edc, 60, 12);
+  ReleaseDC(edit->Handle(), edc);
+  const int x = provider->OffsetX() + 20 + 60, y = provider->OffsetY() + 20 + 12;
+  auto cached = [&] {
+    TBitmap* b = provider->SkinData->CacheBitmap;
+    return b ? GetPixel(b->Canvas()->Handle(), x, y) & 0xFFFFFF : CLR_INVALID;
+  };
+  ASSERT_NE(cached(), shown) << "the frame's cache holds no controls";
+  // Without the hide animation the cache stays the frame's.
+  manager->AnimEffects->FormHide->Active = false;
+  SendMessageA(h, WM_CLOSE, 0, 0);
+  EXPECT_NE(cached(), shown);
+  manager->AnimEffects->FormHide->Active = true;
+  SendMessageA(h, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(IsWindowVisible(h));
+  EXPECT_EQ(cached(), shown);
+  EXPECT_EQ(provider->FormState & Formstate::HideImageTaken, 0u);
+  EXPECT_FALSE(provider->SkinData->BackgroundStale);
+  form->OnCloseQuery = nullptr;
+}
+
+namespace {
+
+RECT WindowRectOf(HWND w) {
+  RECT r{};
+  GetWindowRect(w, &r);
+  return r;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// A sizeable form with extended borders, shown and active.
+class ProviderExBorders : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager = Skinhost::MakeManager("variants/EXFORMS");
+    ASSERT_NE(manager, nullptr);
+    manager->SetExtendedBorders(true);
+    scene = Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), true, TRect(120, 100, 520, 400));
+    p = scene.Provider;
+    h = scene.Form->Handle();
+    SetForegroundWindow(h);
+    ASSERT_TRUE(wintest::PumpUntil([&] {
+      bw = Sskinprovider::BorderWindowOf(p);
+      return bw && IsWindowVisible(bw);
+    })) << "no border window";
+  }
+  void TearDown() override {
+    Sconst::ac_NoExtBordersIfMax = false;
+    Skinhost::FreeScene(scene);
+    System::Free(manager);
+    Skinhost::Pump();
+  }
+  TsSkinManager* manager = nullptr;
+  Skinhost::TScene scene;
+  TsSkinProvider* p = nullptr;
+  HWND h = nullptr;
+  HWND bw = nullptr;
+};
+
+}  // namespace
+
+// Activation puts the frame window back round the form, unless an animation
+// runs (it places the window itself); a maximised form loses the frame
+// window when extended borders are not wanted maximised.
+TEST_F(ProviderExBorders, ActivationPlacesTheFrameWindowUnlessAnAnimationRuns) {
+  const RECT placed = WindowRectOf(bw);
+  auto displace = [&] {
+    SetWindowPos(bw, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return WindowRectOf(bw);
+  };
+  auto* running = new TacThreadedTimer(nullptr);
+  running->SetInterval(600000);
+  running->SetEnabled(true);
+  p->AnimTimer = running;
+  // A menu loop keeps the form's region as it is, so that only activation
+  // itself may move the frame window.
+  p->MenuLoopActive = true;
+  const RECT away = displace();
+  ASSERT_FALSE(SameRect(away, placed));
+  SendMessageA(h, WM_NCACTIVATE, 1, 0);
+  EXPECT_TRUE(SameRect(WindowRectOf(bw), away)) << "moved under a running animation";
+  running->SetEnabled(false);
+  SendMessageA(h, WM_NCACTIVATE, 1, 0);
+  EXPECT_TRUE(SameRect(WindowRectOf(bw), placed)) << "left where it was put";
+  p->AnimTimer = nullptr;
+  System::Free(running);
+  p->MenuLoopActive = false;
+
+  ShowWindow(h, SW_MAXIMIZE);
+  Skinhost::Pump();
+  ASSERT_NE(p->BorderWindow, nullptr);
+  Sconst::ac_NoExtBordersIfMax = true;
+  SendMessageA(h, WM_NCACTIVATE, 1, 0);
+  EXPECT_EQ(p->BorderWindow, nullptr);
+  ShowWindow(h, SW_RESTORE);
+}
+
+// A change of the form's layered style, and a skin refresh, put the frame
+// window back round the form; other style changes leave it.
+TEST_F(ProviderExBorders, LayeredChangeAndRefreshPlaceTheFrameWindow) {
+  const RECT placed = WindowRectOf(bw);
+  p->MenuLoopActive = true;  // the form's region stays as it is
+  auto displace = [&] {
+    SetWindowPos(bw, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return WindowRectOf(bw);
+  };
+  const LONG_PTR ex = GetWindowLongPtrA(h, GWL_EXSTYLE);
+  const RECT away = displace();
+  ASSERT_FALSE(SameRect(away, placed));
+  SetWindowLongPtrA(h, GWL_EXSTYLE, ex ^ WS_EX_CONTEXTHELP);
+  EXPECT_TRUE(SameRect(WindowRectOf(bw), away)) << "moved by an unrelated style";
+  SetWindowLongPtrA(h, GWL_EXSTYLE, ex ^ WS_EX_CONTEXTHELP ^ WS_EX_LAYERED);
+  EXPECT_TRUE(SameRect(WindowRectOf(bw), placed)) << "layered change";
+  SetWindowLongPtrA(h, GWL_EXSTYLE, ex);
+  displace();
+  SendMessageA(h, SM_ALPHACMD, MakeAlphaWParam(accSkinRefresh), LPARAM(manager));
+  EXPECT_TRUE(SameRect(WindowRectOf(bw), placed)) << "skin refresh";
+  p->MenuLoopActive = false;
+}
+
+// Hidden without a hide animation long enough to be seen, the form takes
+// its frame window along.
+TEST_F(ProviderExBorders, HidingWithoutAHideAnimationFreesTheFrameWindow) {
+  struct Case {
+    bool Active;
+    Word Time;
+    bool Kept;
+  };
+  const Case cases[] = {{false, 200, false}, {true, 11, false}, {true, 200, true}};
+  for (const Case& c : cases) {
+    manager->AnimEffects->FormHide->Active = c.Active;
+    manager->AnimEffects->FormHide->Time = c.Time;
+    p->NoAnimation = true;  // the hide itself is not played here
+    scene.Form->Show();
+    Skinhost::Pump();
+    ASSERT_NE(p->BorderWindow, nullptr);
+    scene.Form->Hide();
+    EXPECT_EQ(p->BorderWindow != nullptr, c.Kept) << c.Active << " " << c.Time;
+    p->NoAnimation = false;
+  }
 }
