@@ -272,7 +272,10 @@ TEST_F(PopupMenuTest, SkinnedPopupMenuOfOursEndToEnd) {
   }
   ASSERT_NE(Acskincalls::Calls.HookPopupMenu, nullptr);
   Acskincalls::Calls.HookPopupMenu(popup, true);
-  ASSERT_TRUE(popup->OwnerDraw());
+  // The items are drawn by the skinned menus; the menu's own OwnerDraw stays
+  // as the user set it (it is stored with the form).
+  EXPECT_FALSE(popup->OwnerDraw());
+  for (Integer i = 0; i < popup->Items()->Count(); ++i) ASSERT_TRUE(popup->Items()->Items(i)->IsOwnerDrawn());
   manager->MenuSupport->AlphaBlend = 200;
   bool measured = false;
   BYTE alpha = 0;
