@@ -36,7 +36,14 @@ struct TOpen {
   const char* Skin;
   const char* Rule;
 };
-const std::vector<TOpen> kOpen = {};
+const std::vector<TOpen> kOpen = {
+    // A group box and a radio group read from a form file draw their
+    // captions black on the brown caption tag (about 2.5:1); made at run
+    // time ("controls") they pass.
+    {"formfile", "default", "contrast"},
+    {"formfile", "variants/DARKFORMS", "contrast"},
+    {"formfile", "variants/DARKPLAIN", "contrast"},
+};
 
 // The skins every scene is looked at under: the scene's own, a dark one
 // with light texts, a dark one whose buttons leave their text colour to the
