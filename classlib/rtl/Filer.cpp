@@ -7,8 +7,14 @@ using Typinfo::PPropInfo;
 
 namespace {
 
-std::vector<Filer::TIdentToInt>& IntegerConsts() {
-  static std::vector<Filer::TIdentToInt> list;
+struct IntegerConst {
+  Filer::TIdentToInt ToInt;
+  Filer::TIntToIdent ToIdent;
+  AnsiString PropEnding;
+};
+
+std::vector<IntegerConst>& IntegerConsts() {
+  static std::vector<IntegerConst> list;
   return list;
 }
 
@@ -37,7 +43,9 @@ bool SameText(const AnsiString& a, const AnsiString& b) {
   return true;
 }
 
-bool IsIntegerTag(TValueType t) { return t == vaInt8 || t == vaInt16 || t == vaInt32 || t == vaInt64; }
+bool IsIntegerTag(TValueType t) {
+  return t == vaInt8 || t == vaInt16 || t == vaInt32 || t == vaInt64;
+}
 
 }  // namespace
 
@@ -56,7 +64,8 @@ TReader::TReader(TStream* Stream) : stream_(Stream), in_(nullptr, 0) {
   Init();
 }
 
-TReader::TReader(const std::uint8_t* Data, std::size_t Size) : buffer_(Data, Data + (Data ? Size : 0)), in_(nullptr, 0) {
+TReader::TReader(const std::uint8_t* Data, std::size_t Size)
+    : buffer_(Data, Data + (Data ? Size : 0)), in_(nullptr, 0) {
   Init();
 }
 
@@ -72,7 +81,9 @@ class TReader::TFreeWatch : public TComponent {
   TReader* reader_;
 };
 
-TReader::~TReader() { StopWatching(); }
+TReader::~TReader() {
+  StopWatching();
+}
 
 void TReader::AddLoaded(TComponent* Component) {
   if (!watch_) watch_ = new TFreeWatch(this);
@@ -105,7 +116,30 @@ void TReader::Init() {
   Classes::SetStreamingProcs(&ReadDataProc, &WriteDataProc);
 }
 
-void TReader::PropertyError(const AnsiString& what) const { throw EReadError(what); }
+void TReader::PropertyError(const AnsiString& what) const {
+  throw EReadError(what);
+}
+
+void TReader::SetTextLines(std::vector<Formstream::TTextLine> Lines) {
+  lines_ = std::move(Lines);
+}
+
+AnsiString TReader::PropNameAt(std::size_t Offset) const {
+  if (Offset > buffer_.size()) return AnsiString();
+  Formstream::TValueReader r(buffer_.data() + Offset, buffer_.size() - Offset);
+  return r.ReadStr();
+}
+
+AnsiString TReader::ComponentLabel(const TComponent* Component) {
+  return Component->Name().empty() ? Component->ClassName() : Component->Name();
+}
+
+void TReader::Located(const Exception& Error, const AnsiString& What, std::size_t Offset) const {
+  AnsiString where = "Error reading " + What;
+  if (const int line = lines_.empty() ? 0 : Formstream::LineAt(lines_, Offset))
+    where += " on line " + std::to_string(line);
+  throw EReadError(where + ": " + Error.Message());
+}
 
 Integer TReader::ReadInteger() {
   const Int64 v = in_.ReadInteger();
@@ -124,7 +158,8 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
   bool created = false;
   if (!Root) {
     TClass cls = Classes::GetClass(className);
-    if (!cls || !cls->InheritsFrom(TComponent::StaticClass())) throw EReadError("Class " + className + " not found");
+    if (!cls || !cls->InheritsFrom(TComponent::StaticClass()))
+      throw EReadError("Class " + className + " not found");
     Root = Classes::CreateComponent(cls, nullptr);
     created = true;
   }
@@ -169,7 +204,20 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
 void TReader::ReadData(TComponent* Instance) {
   in_.Enter(++depth_);
   current_ = Instance;
-  while (!in_.EndOfList()) ReadProperty(Instance);
+  while (!in_.EndOfList()) {
+    propStart_ = in_.Position();
+    try {
+      ReadProperty(Instance);
+    } catch (const EReadError& e) {
+      // A user with a long form needs to know where: component, property, line.
+      AnsiString prop;
+      try {
+        prop = PropNameAt(propStart_);
+      } catch (const EReadError&) {
+      }
+      Located(e, ComponentLabel(Instance) + (prop.empty() ? AnsiString() : "." + prop), propStart_);
+    }
+  }
   in_.ReadListEnd();
   TComponent* oldParent = parent_;
   TComponent* oldOwner = owner_;
@@ -194,21 +242,23 @@ void TReader::ReadData(TComponent* Instance) {
 }
 
 TComponent* TReader::ReadComponent() {
+  const std::size_t start = in_.Position();
   TFilerFlags flags;
   std::int32_t pos;
   in_.ReadPrefix(flags, pos);
   const AnsiString className = in_.ReadStr();
   const AnsiString name = in_.ReadStr();
+  const AnsiString what = name.empty() ? className : name;
   TComponent* c = nullptr;
   bool created = false;
   if (flags & ffInherited) {
     c = owner_->FindComponent(name);
-    if (!c) throw EReadError("Ancestor for '" + name + "' not found");
+    if (!c) Located(EReadError("Ancestor for '" + name + "' not found"), what, start);
   } else {
     TClass cls = Classes::GetClass(className);
-    if (!cls) throw EReadError("Class " + className + " not found");
+    if (!cls) Located(EReadError("Class " + className + " not found"), what, start);
     if (!cls->InheritsFrom(TComponent::StaticClass()))
-      throw EReadError("Class " + className + " is not a component");
+      Located(EReadError("Class " + className + " is not a component"), what, start);
     c = Classes::CreateComponent(cls, owner_);
     created = true;
   }
@@ -315,8 +365,8 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo Prop) {
       if (in_.NextValue() == vaIdent) {
         const AnsiString id = in_.ReadIdent();
         bool ok = false;
-        for (Filer::TIdentToInt f : IntegerConsts())
-          if (f(id, v)) {
+        for (const IntegerConst& f : IntegerConsts())
+          if (f.ToInt(id, v)) {
             ok = true;
             break;
           }
@@ -339,7 +389,8 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo Prop) {
       if (t != vaIdent && t != vaTrue && t != vaFalse) PropertyError("Identifier expected for " + name);
       const AnsiString id = in_.ReadIdent();
       const Int64 v = GetEnumValue(type, id);
-      if (v < 0 && !SameText(GetEnumName(type, v), id)) PropertyError("Invalid property value " + id + " for " + name);
+      if (v < 0 && !SameText(GetEnumName(type, v), id))
+        PropertyError("Invalid property value " + id + " for " + name);
       SetOrdProp(Instance, Prop, v);
       return;
     }
@@ -397,7 +448,7 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo Prop) {
       }
       if (t != vaIdent) PropertyError("Component name expected for " + name);
       // Resolved once the whole tree is there: the component may come later.
-      fixups_.push_back({current_, Instance, Prop, in_.ReadIdent(), lookupRoot_});
+      fixups_.push_back({current_, Instance, Prop, in_.ReadIdent(), lookupRoot_, propName_, propStart_});
       return;
     }
     default:
@@ -454,12 +505,14 @@ void TReader::FixupReferences() {
   std::vector<Fixup> fixups;
   fixups.swap(fixups_);
   for (const Fixup& f : fixups) {
+    const AnsiString what = ComponentLabel(f.Instance) + "." + f.Path;
     TComponent* ref = FindReference(f.Name, f.LookupRoot);
-    if (!ref) throw EReadError("Component " + f.Name + " not found for property " + f.Prop->Name);
+    if (!ref)
+      Located(EReadError("Component " + f.Name + " not found for property " + f.Prop->Name), what, f.Offset);
     try {
       Typinfo::SetObjectProp(f.Target, f.Prop, ref);
     } catch (const EPropertyError&) {
-      throw EReadError("Component " + f.Name + " does not fit property " + f.Prop->Name);
+      Located(EReadError("Component " + f.Name + " does not fit property " + f.Prop->Name), what, f.Offset);
     }
   }
 }
@@ -472,7 +525,9 @@ TWriter::TWriter(TStream* Stream) : stream_(Stream) {
   Classes::SetStreamingProcs(&ReadDataProc, &WriteDataProc);
 }
 
-TWriter::TWriter() { Classes::SetStreamingProcs(&ReadDataProc, &WriteDataProc); }
+TWriter::TWriter() {
+  Classes::SetStreamingProcs(&ReadDataProc, &WriteDataProc);
+}
 TWriter::~TWriter() = default;
 
 void TWriter::WriteIdent(const AnsiString& Value) {
@@ -493,7 +548,8 @@ void TWriter::WriteRootComponent(TComponent* Root) {
   WriteComponent(Root);
   if (stream_) {
     const auto& d = out_.Data();
-    if (d.size() > static_cast<std::size_t>(std::numeric_limits<Integer>::max())) throw EWriteError("Form too large");
+    if (d.size() > static_cast<std::size_t>(std::numeric_limits<Integer>::max()))
+      throw EWriteError("Form too large");
     stream_->WriteBuffer(d.data(), static_cast<Integer>(d.size()));
   }
 }
@@ -546,11 +602,17 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo Prop, const AnsiStr
       out_.WriteString(AnsiString(1, static_cast<char>(GetOrdProp(Instance, Prop))));
       return;
     case tkInteger:
-    case tkInt64:
+    case tkInt64: {
       if (!Prop->Writable() || IsDefaultPropValue(Instance, Prop)) return;
+      const Int64 v = GetOrdProp(Instance, Prop);
+      AnsiString id;
       out_.WriteStr(name);
-      out_.WriteInteger(GetOrdProp(Instance, Prop));
+      if (Filer::IntegerConstName(Prop->Name, v, id))
+        out_.WriteIdent(id);
+      else
+        out_.WriteInteger(v);
       return;
+    }
     case tkEnumeration: {
       if (!Prop->Writable() || IsDefaultPropValue(Instance, Prop)) return;
       const Int64 v = GetOrdProp(Instance, Prop);
@@ -572,7 +634,8 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo Prop, const AnsiStr
       for (int i = 0; i < 64; ++i)
         if (bits & (UInt64{1} << i)) {
           const AnsiString n = comp ? GetEnumName(comp, i) : AnsiString();
-          if (n.empty()) throw EWriteError("Set element " + std::to_string(i) + " of " + name + " has no name");
+          if (n.empty())
+            throw EWriteError("Set element " + std::to_string(i) + " of " + name + " has no name");
           names.push_back(n);
         }
       out_.WriteStr(name);
@@ -607,10 +670,13 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo Prop, const AnsiStr
     case tkClass: {
       TObject* obj = GetObjectProp(Instance, Prop);
       if (!obj) return;
-      if (obj->Is<TComponent>() && !static_cast<TComponent*>(obj)->ComponentStyle().Contains(csSubComponent)) {
+      if (obj->Is<TComponent>() &&
+          !static_cast<TComponent*>(obj)->ComponentStyle().Contains(csSubComponent)) {
         if (!Prop->Writable()) return;
+        const AnsiString ref = ReferenceName(static_cast<TComponent*>(obj), type ? type->ClassType : nullptr);
+        if (ref.empty()) return;
         out_.WriteStr(name);
-        out_.WriteIdent(ReferenceName(static_cast<TComponent*>(obj)));
+        out_.WriteIdent(ref);
         return;
       }
       if (obj->Is<TCollection>()) {
@@ -642,11 +708,25 @@ void TWriter::WriteCollection(TCollection* Collection) {
   out_.WriteListEnd();
 }
 
-AnsiString TWriter::ReferenceName(TComponent* Component) const {
-  if (Component == lookupRoot_ || Component->Owner() == lookupRoot_) return Component->Name();
-  if (Component->Owner() && !Component->Owner()->Name().empty())
-    return Component->Owner()->Name() + "." + Component->Name();
-  return Component->Name();
+AnsiString TWriter::ReferenceName(TComponent* Component, TClass Expected) const {
+  if (Component == root_ || Component == lookupRoot_) return Component->Name();
+  // An unnamed part (a calendar's inner control) or a component the reader
+  // cannot reach by "Owner.Name" is stood for by its nearest named owner that
+  // can be reached and fits the property; otherwise it is not stored.
+  for (TComponent* c = Component; c && c != root_ && c != lookupRoot_; c = c->Owner()) {
+    if (c->Name().empty()) continue;
+    TComponent* owner = c->Owner();
+    AnsiString name;
+    if (owner == root_ || owner == lookupRoot_)
+      name = c->Name();
+    else if (owner && !owner->Name().empty() && root_->FindComponent(owner->Name()) == owner)
+      name = owner->Name() + "." + c->Name();
+    else
+      continue;
+    if (c != Component && Expected && !c->InheritsFrom(Expected)) return AnsiString();
+    return name;
+  }
+  return AnsiString();
 }
 
 void TWriter::DefineProperty(const AnsiString& Name, TReaderProc, TWriterProc WriteData, bool HasData) {
@@ -668,16 +748,36 @@ void TWriter::DefineBinaryProperty(const AnsiString& Name, TStreamProc, TStreamP
 namespace Filer {
 
 void RegisterIntegerConsts(TIdentToInt Converter) {
-  auto& l = IntegerConsts();
-  if (Converter && std::find(l.begin(), l.end(), Converter) == l.end()) l.push_back(Converter);
+  RegisterIntegerConsts(nullptr, Converter, nullptr);
+}
+
+void RegisterIntegerConsts(const char* PropEnding, TIdentToInt Converter, TIntToIdent Namer) {
+  if (!Converter) return;
+  UnregisterIntegerConsts(Converter);
+  IntegerConsts().push_back({Converter, Namer, PropEnding ? PropEnding : ""});
 }
 
 void UnregisterIntegerConsts(TIdentToInt Converter) {
   auto& l = IntegerConsts();
-  l.erase(std::remove(l.begin(), l.end(), Converter), l.end());
+  l.erase(
+      std::remove_if(l.begin(), l.end(), [Converter](const IntegerConst& c) { return c.ToInt == Converter; }),
+      l.end());
 }
 
-void ReadComponentRes(TComponent* Instance) { ReadComponentRes(Instance->ClassName(), Instance); }
+bool IntegerConstName(const AnsiString& PropName, Int64 Value, AnsiString& Ident) {
+  for (const IntegerConst& c : IntegerConsts()) {
+    const AnsiString& end = c.PropEnding;
+    if (!c.ToIdent || end.empty() || PropName.size() < end.size() ||
+        !SameText(PropName.substr(PropName.size() - end.size()), end))
+      continue;
+    if (c.ToIdent(Value, Ident)) return true;
+  }
+  return false;
+}
+
+void ReadComponentRes(TComponent* Instance) {
+  ReadComponentRes(Instance->ClassName(), Instance);
+}
 
 void ReadComponentRes(const AnsiString& ResName, TComponent* Instance) {
   TResourceStream rs(nullptr, ResName, Streams::rtRCData);
@@ -685,13 +785,25 @@ void ReadComponentRes(const AnsiString& ResName, TComponent* Instance) {
   reader.ReadRootComponent(Instance);
 }
 
+TComponent* ReadComponentText(const AnsiString& Text, TComponent* Instance) {
+  std::vector<Formstream::TTextLine> lines;
+  const Formstream::Bytes bin = Formstream::ObjectTextToBinary(Text, &lines);
+  TReader reader(bin.data(), bin.size());
+  reader.SetTextLines(std::move(lines));
+  return reader.ReadRootComponent(Instance);
+}
+
 void AddFormResources(Streams::ResourceTable& Table, const Formstream::TFormResource* Forms) {
   for (const Formstream::TFormResource* f = Forms; f && f->Name; ++f)
     Table.Add(f->Name, Streams::rtRCData, std::vector<uint8_t>(f->Data, f->Data + f->Size));
 }
 
-void Initialization() { Classes::SetStreamingProcs(&ReadDataProc, &WriteDataProc); }
+void Initialization() {
+  Classes::SetStreamingProcs(&ReadDataProc, &WriteDataProc);
+}
 
-void Finalization() { Classes::SetStreamingProcs(nullptr, nullptr); }
+void Finalization() {
+  Classes::SetStreamingProcs(nullptr, nullptr);
+}
 
 }  // namespace Filer

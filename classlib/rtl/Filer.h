@@ -71,6 +71,10 @@ class TReader : public TFiler {
   void DefineBinaryProperty(const AnsiString& Name, TStreamProc ReadData, TStreamProc WriteData,
                             bool HasData) override;
 
+  // The lines of the text form the binary was made from (ObjectTextToBinary's
+  // Lines): read errors then name the line as well.
+  void SetTextLines(std::vector<Formstream::TTextLine> Lines);
+
   // Reads the properties and children of Instance (what TComponent::ReadState does).
   void ReadData(TComponent* Instance);
 
@@ -100,6 +104,8 @@ class TReader : public TFiler {
     Typinfo::PPropInfo Prop;
     AnsiString Name;
     TComponent* LookupRoot;
+    AnsiString Path;     // the property as the form names it, for errors
+    std::size_t Offset;  // where it stands in the form
   };
 
   void Init();
@@ -113,6 +119,10 @@ class TReader : public TFiler {
   void FixupReferences();
   TComponent* FindReference(const AnsiString& Name, TComponent* LookupRoot) const;
   [[noreturn]] void PropertyError(const AnsiString& what) const;
+  // Raises Error's text prefixed with "Error reading What" and the text line of Offset.
+  [[noreturn]] void Located(const Exception& Error, const AnsiString& What, std::size_t Offset) const;
+  AnsiString PropNameAt(std::size_t Offset) const;
+  static AnsiString ComponentLabel(const TComponent* Component);
 
   TStream* stream_ = nullptr;
   Int64 streamStart_ = 0;
@@ -121,12 +131,14 @@ class TReader : public TFiler {
   TComponent* parent_ = nullptr;
   TComponent* owner_ = nullptr;
   TComponent* current_ = nullptr;  // whose properties are being read
-  AnsiString propName_;       // full name of the property being read, for errors
-  AnsiString definedName_;    // the defined property asked for; cleared once read
+  AnsiString propName_;            // full name of the property being read, for errors
+  AnsiString definedName_;         // the defined property asked for; cleared once read
+  std::size_t propStart_ = 0;      // where the property being read starts
+  std::vector<Formstream::TTextLine> lines_;
   int depth_ = 0;
   std::vector<TComponent*> loaded_;  // in reading order; null once freed
   std::vector<Fixup> fixups_;
-  TComponent* watch_ = nullptr;      // a TFreeWatch, made for the first component read
+  TComponent* watch_ = nullptr;  // a TFreeWatch, made for the first component read
 };
 
 class TWriter : public TFiler {
@@ -166,7 +178,8 @@ class TWriter : public TFiler {
   void WriteProperties(TPersistent* Instance, const AnsiString& Prefix);
   void WriteProperty(TPersistent* Instance, Typinfo::PPropInfo Prop, const AnsiString& Prefix);
   void WriteCollection(TCollection* Collection);
-  AnsiString ReferenceName(TComponent* Component) const;
+  // Empty: the component cannot be named from this form.
+  AnsiString ReferenceName(TComponent* Component, TClass Expected) const;
 
   TStream* stream_ = nullptr;
   Formstream::TValueWriter out_;
@@ -178,15 +191,24 @@ namespace Filer {
 
 // Identifier constants of integer properties ("clBtnFace", "crDefault").
 // The reader tries every registered converter when an integer property gets
-// an identifier.
+// an identifier. With a name converter and a property-name ending ("Color"
+// for Color, BorderColor, ...), the writer stores the name of a value that
+// has one instead of the number, as form files carry them.
 using TIdentToInt = bool (*)(const AnsiString& Ident, Int64& Value);
+using TIntToIdent = bool (*)(Int64 Value, AnsiString& Ident);
 void RegisterIntegerConsts(TIdentToInt Converter);
+void RegisterIntegerConsts(const char* PropEnding, TIdentToInt Converter, TIntToIdent Namer);
 void UnregisterIntegerConsts(TIdentToInt Converter);
+// The registered name of Value for an integer property called PropName.
+bool IntegerConstName(const AnsiString& PropName, Int64 Value, AnsiString& Ident);
 
 // Reads Instance from the RCDATA resource named after its class (the form
 // constructor's step). EResNotFound when there is none.
 void ReadComponentRes(TComponent* Instance);
 void ReadComponentRes(const AnsiString& ResName, TComponent* Instance);
+// Reads Instance (null: created by its class name) from a text form; read
+// errors name the line.
+TComponent* ReadComponentText(const AnsiString& Text, TComponent* Instance);
 
 // Adds a table of compiled forms (from mx_add_forms, ended by a null Name)
 // to an in-memory resource table.

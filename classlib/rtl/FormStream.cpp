@@ -1,11 +1,13 @@
 #include "classlib/rtl/FormStream.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "classlib/rtl/SysUtils.h"
@@ -15,19 +17,21 @@ namespace Formstream {
 namespace {
 
 const char* const kTypeNames[] = {
-    "vaNull",   "vaList",   "vaInt8",  "vaInt16",     "vaInt32",  "vaExtended", "vaString",
-    "vaIdent",  "vaFalse",  "vaTrue",  "vaBinary",    "vaSet",    "vaLString",  "vaNil",
-    "vaCollection", "vaSingle", "vaCurrency", "vaDate", "vaWString", "vaInt64", "vaUTF8String"};
+    "vaNull",       "vaList",   "vaInt8",     "vaInt16",  "vaInt32",   "vaExtended", "vaString",
+    "vaIdent",      "vaFalse",  "vaTrue",     "vaBinary", "vaSet",     "vaLString",  "vaNil",
+    "vaCollection", "vaSingle", "vaCurrency", "vaDate",   "vaWString", "vaInt64",    "vaUTF8String"};
 constexpr std::uint8_t kLastValueType = vaUTF8String;
 
 // CP1252 0x80..0x9F; the five undefined bytes map to the same code point, as
 // the system conversion does.
-constexpr std::uint16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::uint16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                           0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-std::uint16_t GetLE16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t GetLE16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 std::uint32_t GetLE32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -152,8 +156,7 @@ std::u32string DecodeUtf8(const std::string& s) {
       if ((b & 0xC0) != 0x80) throw EReadError("Invalid UTF-8 string");
       cp = (cp << 6) | (b & 0x3F);
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000))
-      throw EReadError("Invalid UTF-8 string");
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) throw EReadError("Invalid UTF-8 string");
     out.push_back(cp);
     i += extra + 1;
   }
@@ -264,7 +267,9 @@ bool TValueReader::EndOfList() const {
   return data_[pos_] == 0;
 }
 
-void TValueReader::ReadListEnd() { CheckValue(vaNull); }
+void TValueReader::ReadListEnd() {
+  CheckValue(vaNull);
+}
 
 void TValueReader::ReadPrefix(TFilerFlags& flags, std::int32_t& childPos) {
   flags = 0;
@@ -392,7 +397,9 @@ std::vector<std::string> TValueReader::ReadSetBody() {
   return names;
 }
 
-std::int64_t TValueReader::ReadInteger() { return ReadIntegerBody(ReadValue()); }
+std::int64_t TValueReader::ReadInteger() {
+  return ReadIntegerBody(ReadValue());
+}
 
 bool TValueReader::ReadBoolean() {
   const TValueType t = ReadValue();
@@ -528,9 +535,13 @@ void TValueWriter::WriteRaw(const void* src, std::size_t n) {
   out_.insert(out_.end(), p, p + n);
 }
 
-void TValueWriter::WriteU32(std::uint32_t v) { PutLE(out_, v, 4); }
+void TValueWriter::WriteU32(std::uint32_t v) {
+  PutLE(out_, v, 4);
+}
 
-void TValueWriter::WriteSignature() { WriteRaw("TPF0", 4); }
+void TValueWriter::WriteSignature() {
+  WriteRaw("TPF0", 4);
+}
 
 void TValueWriter::WritePrefix(TFilerFlags flags, std::int32_t childPos) {
   if (!flags) return;
@@ -538,7 +549,9 @@ void TValueWriter::WritePrefix(TFilerFlags flags, std::int32_t childPos) {
   if (flags & ffChildPos) WriteInteger(childPos);
 }
 
-void TValueWriter::WriteValue(TValueType t) { out_.push_back(t); }
+void TValueWriter::WriteValue(TValueType t) {
+  out_.push_back(t);
+}
 
 void TValueWriter::WriteStr(const std::string& s) {
   if (s.size() > 255) throw EWriteError("Name too long: " + s.substr(0, 32) + "...");
@@ -642,8 +655,12 @@ namespace {
 bool IsIdentStart(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
-bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsIdentChar(char c) {
+  return IsIdentStart(c) || (c >= '0' && c <= '9');
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 bool SameText(const std::string& a, const char* b) {
   const std::size_t n = std::strlen(b);
@@ -681,7 +698,7 @@ struct StrChar {
 
 class TextParser {
  public:
-  explicit TextParser(const std::string& text) : s_(text) {
+  TextParser(const std::string& text, std::vector<TTextLine>* lines) : s_(text), lines_(lines) {
     if (s_.compare(0, 3, "\xEF\xBB\xBF") == 0) p_ = 3;  // editors' UTF-8 mark
     Next();
   }
@@ -730,7 +747,8 @@ class TextParser {
     } else if (c == '\'' || c == '#') {
       ScanString();
       tok_ = Tok::String;
-    } else if (c == '$' || IsDigit(c) || (c == '-' && p_ + 1 < s_.size() && (IsDigit(s_[p_ + 1]) || s_[p_ + 1] == '$'))) {
+    } else if (c == '$' || IsDigit(c) ||
+               (c == '-' && p_ + 1 < s_.size() && (IsDigit(s_[p_ + 1]) || s_[p_ + 1] == '$'))) {
       ScanNumber();
     } else {
       ++p_;
@@ -991,7 +1009,8 @@ class TextParser {
     if (!wide && !needUnicode) {
       std::string s;
       for (const auto& c : all)
-        s.push_back(static_cast<char>(c.kind == StrChar::Narrow ? c.value : static_cast<std::uint32_t>(UnicodeToCp1252(c.value))));
+        s.push_back(static_cast<char>(
+            c.kind == StrChar::Narrow ? c.value : static_cast<std::uint32_t>(UnicodeToCp1252(c.value))));
       w_.WriteString(s);
       return;
     }
@@ -1130,8 +1149,14 @@ class TextParser {
     }
   }
 
+  // Where the next value starts, and on which line its token stands.
+  void MarkLine() {
+    if (lines_) lines_->push_back({w_.Data().size(), tokLine_});
+  }
+
   void ConvertProperty(int depth) {
     if (tok_ != Tok::Symbol) Error("Property name expected");
+    MarkLine();
     w_.WriteStr(DottedIdent());
     Expect('=');
     ConvertValue(depth, false);
@@ -1141,6 +1166,7 @@ class TextParser {
 
   void ConvertObject(int depth) {
     if (depth > kMaxDepth) Error("Nested too deeply");
+    MarkLine();
     TFilerFlags flags = 0;
     if (IsSymbol("inherited"))
       flags = ffInherited;
@@ -1187,6 +1213,7 @@ class TextParser {
 
   const std::string& s_;
   std::size_t p_ = 0;
+  std::vector<TTextLine>* lines_;
   int line_ = 1, tokLine_ = 1;
   Tok tok_ = Tok::End;
   std::string text_;
@@ -1333,8 +1360,9 @@ class TextWriter {
     const bool neg = v < 0;
     const std::uint64_t m = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     char buf[40];
-    int n = std::snprintf(buf, sizeof buf, "%s%llu.%04llu", neg ? "-" : "",
-                          static_cast<unsigned long long>(m / 10000), static_cast<unsigned long long>(m % 10000));
+    int n =
+        std::snprintf(buf, sizeof buf, "%s%llu.%04llu", neg ? "-" : "",
+                      static_cast<unsigned long long>(m / 10000), static_cast<unsigned long long>(m % 10000));
     while (buf[n - 1] == '0') --n;
     if (buf[n - 1] == '.') --n;
     return std::string(buf, static_cast<std::size_t>(n)) + 'c';
@@ -1489,7 +1517,16 @@ class TextWriter {
 
 }  // namespace
 
-Bytes ObjectTextToBinary(const std::string& text) { return TextParser(text).Convert(); }
+Bytes ObjectTextToBinary(const std::string& text, std::vector<TTextLine>* Lines) {
+  if (Lines) Lines->clear();
+  return TextParser(text, Lines).Convert();
+}
+
+int LineAt(const std::vector<TTextLine>& Lines, std::size_t Offset) {
+  auto it = std::upper_bound(Lines.begin(), Lines.end(), Offset,
+                             [](std::size_t o, const TTextLine& l) { return o < l.Offset; });
+  return it == Lines.begin() ? 0 : std::prev(it)->Line;
+}
 
 std::string ObjectBinaryToText(const std::uint8_t* data, std::size_t size) {
   TValueReader r(data, size);

@@ -100,8 +100,8 @@ class TValueReader {
 
   // Bodies of tagged values whose tag has been read.
   std::int64_t ReadIntegerBody(TValueType t);
-  long double ReadFloatBody(TValueType t);    // vaExtended, vaSingle, vaDate
-  std::int64_t ReadCurrencyBody();            // value * 10000
+  long double ReadFloatBody(TValueType t);         // vaExtended, vaSingle, vaDate
+  std::int64_t ReadCurrencyBody();                 // value * 10000
   std::string ReadNarrowStringBody(TValueType t);  // vaString, vaLString, vaUTF8String raw bytes
   std::u16string ReadWideStringBody();
   Bytes ReadBinaryBody();
@@ -110,9 +110,9 @@ class TValueReader {
   // Tagged conveniences.
   std::int64_t ReadInteger();  // any integer tag
   bool ReadBoolean();
-  long double ReadFloat();       // any float tag or an integer
-  std::string ReadString();      // any string tag, as CP1252
-  std::string ReadIdent();       // vaIdent, vaFalse, vaTrue, vaNil, vaNull as text
+  long double ReadFloat();   // any float tag or an integer
+  std::string ReadString();  // any string tag, as CP1252
+  std::string ReadIdent();   // vaIdent, vaFalse, vaTrue, vaNil, vaNull as text
   void SkipValue(int depth = 0);
 
   // Depth bookkeeping for callers that recurse (objects, collections).
@@ -145,14 +145,14 @@ class TValueWriter {
 
   void WriteInteger(std::int64_t v);  // smallest integer tag
   void WriteBoolean(bool v) { WriteValue(v ? vaTrue : vaFalse); }
-  void WriteFloat(long double v);     // vaExtended
+  void WriteFloat(long double v);  // vaExtended
   void WriteSingle(float v);
   void WriteDate(double v);
   void WriteCurrency(std::int64_t scaled);  // value * 10000
   void WriteString(const std::string& s);   // vaString or vaLString
   void WriteWideString(const std::u16string& s);
   void WriteUTF8String(const std::string& utf8);
-  void WriteIdent(const std::string& s);    // plain vaIdent
+  void WriteIdent(const std::string& s);  // plain vaIdent
   void WriteBinary(const void* src, std::size_t n);
   void WriteSet(const std::vector<std::string>& names);
 
@@ -170,10 +170,21 @@ class TValueWriter {
 // (single, currency, date), quoted strings with #nnn and '+', identifiers
 // (True, False, nil, Null), ( list ), [ set ], { hex }, < item ... end >.
 // Parse errors raise EParserError with the line number.
-Bytes ObjectTextToBinary(const std::string& text);
+// Lines, when given, gets where each object and property starts in the
+// binary and the text line it came from (ascending offsets), so that a
+// reader can name the line of a value it refuses.
+struct TTextLine {
+  std::size_t Offset;
+  int Line;
+};
+Bytes ObjectTextToBinary(const std::string& text, std::vector<TTextLine>* Lines = nullptr);
+// The line of the object or property at Offset; 0 when unknown.
+int LineAt(const std::vector<TTextLine>& Lines, std::size_t Offset);
 // Raises EReadError for malformed binary input.
 std::string ObjectBinaryToText(const std::uint8_t* data, std::size_t size);
-inline std::string ObjectBinaryToText(const Bytes& b) { return ObjectBinaryToText(b.data(), b.size()); }
+inline std::string ObjectBinaryToText(const Bytes& b) {
+  return ObjectBinaryToText(b.data(), b.size());
+}
 
 // Class name of the root object of a binary form ("TForm1").
 std::string RootClassName(const std::uint8_t* data, std::size_t size);

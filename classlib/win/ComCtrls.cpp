@@ -1315,30 +1315,29 @@ void TCustomUpDown::CreateWnd() {
   ApplyRange();
   UDACCEL accel{0, static_cast<UINT>(increment_)};
   SendMessageA(handle_, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&accel));
-  if (associate_) {
-    SendMessageA(handle_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(associate_->Handle()), 0);
-    UndoAutoResizing(associate_);
-  }
+  if (associate_) AttachBuddy(associate_);
   // Also writes the position into the buddy.
   SendMessageA(handle_, UDM_SETPOS32, 0, position_);
 }
 void TCustomUpDown::ApplyRange() {
   if (handle_) SendMessageA(handle_, UDM_SETRANGE32, static_cast<WPARAM>(min_), max_);
 }
-// Attaching a buddy narrows it and moves the arrows beside it; our bounds
-// follow what the control did to both.
-void TCustomUpDown::UndoAutoResizing(TWinControl* Value) {
+// Attaching a buddy narrows it and moves the arrows onto its edge. The buddy
+// keeps the bounds it had (else it would lose the arrows' width at every
+// load) and the arrows go beside it.
+void TCustomUpDown::AttachBuddy(TWinControl* Value) {
+  const HWND buddy = Value ? Value->Handle() : nullptr;
+  const TRect kept = Value ? Value->BoundsRect() : TRect{};
+  SendMessageA(handle_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0);
+  if (Value) UndoAutoResizing(Value, kept);
+}
+void TCustomUpDown::UndoAutoResizing(TWinControl* Value, const TRect& Kept) {
   RECT r;
   GetWindowRect(handle_, &r);
-  HWND p = GetParent(handle_);
-  MapWindowPoints(nullptr, p, reinterpret_cast<POINT*>(&r), 2);
-  UpdateBoundsRect(ToTRect(r));
-  if (Value && Value->HandleAllocated()) {
-    RECT b;
-    GetWindowRect(Value->Handle(), &b);
-    MapWindowPoints(nullptr, GetParent(Value->Handle()), reinterpret_cast<POINT*>(&b), 2);
-    Value->SetBounds(b.left, b.top, b.right - b.left, b.bottom - b.top);
-  }
+  MapWindowPoints(nullptr, GetParent(handle_), reinterpret_cast<POINT*>(&r), 2);
+  Value->SetBounds(Kept.Left, Kept.Top, Kept.Width(), Kept.Height());
+  const Integer w = r.right - r.left;
+  SetBounds(alignButton_ == udRight ? Kept.Right : Kept.Left - w, r.top, w, r.bottom - r.top);
 }
 void TCustomUpDown::SetAssociate(TWinControl* v) {
   if (associate_ == v) return;
@@ -1351,11 +1350,8 @@ void TCustomUpDown::SetAssociate(TWinControl* v) {
   associate_ = v;
   if (v) v->FreeNotification(this);
   if (handle_) {
-    SendMessageA(handle_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(v ? v->Handle() : nullptr), 0);
-    if (v) {
-      UndoAutoResizing(v);
-      SendMessageA(handle_, UDM_SETPOS32, 0, position_);
-    }
+    AttachBuddy(v);
+    if (v) SendMessageA(handle_, UDM_SETPOS32, 0, position_);
   }
 }
 void TCustomUpDown::Notification(TComponent* AComponent, TOperation Operation) {
@@ -1403,7 +1399,8 @@ void TCustomUpDown::SetIncrement(Integer v) {
 void TCustomUpDown::SetOrientation(TUDOrientation v) {
   if (orientation_ == v) return;
   orientation_ = v;
-  std::swap(width_, height_);
+  // A form gives the size it wants already turned.
+  if (!ComponentState().Contains(csLoading)) std::swap(width_, height_);
   RecreateWnd();
 }
 void TCustomUpDown::SetWrap(bool v) {

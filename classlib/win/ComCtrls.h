@@ -604,7 +604,8 @@ class TCustomUpDown : public TWinControl {
   void WMVScroll(TMessage& M);
   MX_MESSAGE_MAP(MX_MSG(CN_NOTIFY, CNNotify), MX_MSG(CN_HSCROLL, CNScroll), MX_MSG(CN_VSCROLL, CNScroll),
                  MX_MSG(WM_HSCROLL, WMHScroll), MX_MSG(WM_VSCROLL, WMVScroll))
-  void UndoAutoResizing(TWinControl* Value);
+  void AttachBuddy(TWinControl* Value);
+  void UndoAutoResizing(TWinControl* Value, const TRect& Kept);
   void ApplyRange();
 
   TWinControl* associate_ = nullptr;

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 
+#include "classlib/rtl/ByteOrder.h"
+#include "classlib/rtl/Filer.h"
 #include "classlib/win/PublishFamilies.h"
 
 namespace {
@@ -390,6 +393,120 @@ void TListItems::Assign(TPersistent* Source) {
   Clear();
   for (TListItem* i : src->items_) AddItem(i);
   EndUpdate();
+}
+
+// Item data: count, then per item image index, state index, caption,
+// sub-item count and per sub-item its text and image; integers 32-bit
+// little-endian, texts as length and bytes.
+namespace {
+
+struct StoredItem {
+  Integer Image = -1, State = -1;
+  AnsiString Caption;
+  std::vector<std::pair<AnsiString, Integer>> Subs;
+};
+
+class ItemDataReader {
+ public:
+  explicit ItemDataReader(std::vector<uint8_t> b) : b_(std::move(b)) {}
+  Integer Int() {
+    Need(4);
+    const Integer v = static_cast<Integer>(Byteorder::Le32(b_.data() + p_));
+    p_ += 4;
+    return v;
+  }
+  // A count of things that take at least Each bytes each.
+  std::size_t Count(std::size_t Each) {
+    const Integer n = Int();
+    if (n < 0 || static_cast<std::size_t>(n) > (b_.size() - p_) / Each) Bad();
+    return static_cast<std::size_t>(n);
+  }
+  AnsiString Str() {
+    const std::size_t n = Count(1);
+    AnsiString s(reinterpret_cast<const char*>(b_.data() + p_), n);
+    p_ += n;
+    return s;
+  }
+  bool AtEnd() const { return p_ == b_.size(); }
+  [[noreturn]] static void Bad() { throw EReadError("Invalid list item data"); }
+
+ private:
+  void Need(std::size_t n) const {
+    if (b_.size() - p_ < n) Bad();
+  }
+  std::vector<uint8_t> b_;
+  std::size_t p_ = 0;
+};
+
+void AppendStr(std::vector<uint8_t>& v, const AnsiString& s) {
+  Byteorder::AppendLe32(v, static_cast<uint32_t>(s.size()));
+  v.insert(v.end(), s.begin(), s.end());
+}
+
+}  // namespace
+
+void TListItems::DefineProperties(TFiler* Filer) {
+  TPersistent::DefineProperties(Filer);
+  // Owner data items belong to the program, not to the form.
+  Filer->DefineBinaryProperty(
+      "Data", [this](TStream& S) { ReadItemData(S); }, [this](TStream& S) { WriteItemData(S); },
+      !owner_->OwnerData() && !items_.empty());
+}
+
+void TListItems::ReadItemData(TStream& S) {
+  const Int64 size = S.Size() - S.Position();
+  std::vector<uint8_t> bytes(static_cast<std::size_t>(std::max<Int64>(size, 0)));
+  if (!bytes.empty()) S.ReadBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
+  // All read and checked before the list changes.
+  ItemDataReader r(std::move(bytes));
+  std::vector<StoredItem> items(r.Count(16));
+  for (StoredItem& it : items) {
+    it.Image = r.Int();
+    it.State = r.Int();
+    it.Caption = r.Str();
+    it.Subs.resize(r.Count(8));
+    for (auto& sub : it.Subs) {
+      sub.first = r.Str();
+      sub.second = r.Int();
+    }
+  }
+  if (!r.AtEnd()) ItemDataReader::Bad();
+  BeginUpdate();
+  try {
+    Clear();
+    for (const StoredItem& it : items) {
+      TListItem* item = Add();
+      item->SetCaption(it.Caption);
+      item->SetImageIndex(it.Image);
+      item->SetStateIndex(it.State);
+      for (const auto& sub : it.Subs) item->SubItems()->Add(sub.first);
+      for (std::size_t i = 0; i < it.Subs.size(); ++i)
+        if (it.Subs[i].second != -1) item->SetSubItemImages(static_cast<Integer>(i), it.Subs[i].second);
+    }
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TListItems::WriteItemData(TStream& S) {
+  std::vector<uint8_t> v;
+  Byteorder::AppendLe32(v, static_cast<uint32_t>(items_.size()));
+  for (TListItem* it : items_) {
+    Byteorder::AppendLe32(v, static_cast<uint32_t>(it->ImageIndex()));
+    Byteorder::AppendLe32(v, static_cast<uint32_t>(it->StateIndex()));
+    AppendStr(v, it->Caption());
+    const Integer subs = it->subItems_ ? it->subItems_->Count() : 0;
+    Byteorder::AppendLe32(v, static_cast<uint32_t>(subs));
+    for (Integer i = 0; i < subs; ++i) {
+      AppendStr(v, it->subItems_->Strings(i));
+      Byteorder::AppendLe32(v, static_cast<uint32_t>(it->SubItemImages(i)));
+    }
+  }
+  if (v.size() > static_cast<std::size_t>(std::numeric_limits<Integer>::max()))
+    throw EWriteError("Too many list items");
+  S.WriteBuffer(v.data(), static_cast<Integer>(v.size()));
 }
 
 // ===========================================================================

@@ -108,11 +108,16 @@ class TListItems : public TPersistent {
   void EndUpdate();
   TCustomListView* Owner() const { return owner_; }
   void Assign(TPersistent* Source) override;
+  // The items (captions, sub-items, images) are stored in the form as the
+  // binary property "Data" of the list view's Items.
+  void DefineProperties(TFiler* Filer) override;
 
  private:
   friend class TCustomListView;
   friend class TListItem;
   void InsertInWindow(TListItem* Item, Integer Index);
+  void ReadItemData(TStream& S);
+  void WriteItemData(TStream& S);
   // Items from Index on have moved: their remembered places are renumbered
   // when next asked for.
   void Moved(Integer Index) { staleFrom_ = std::min(staleFrom_, Index); }

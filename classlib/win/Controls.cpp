@@ -612,8 +612,17 @@ bool CursorIdentToInt(const AnsiString& Ident, Int64& Value) {
   return false;
 }
 
+bool CursorIntToIdent(Int64 Value, AnsiString& Ident) {
+  for (const auto& c : kCursorNames)
+    if (Value == c.Value) {
+      Ident = c.Name;
+      return true;
+    }
+  return false;
+}
+
 void Initialization() {
-  Filer::RegisterIntegerConsts(CursorIdentToInt);
+  Filer::RegisterIntegerConsts("Cursor", CursorIdentToInt, CursorIntToIdent);
   Typinfo::RegisterEnum<TAlign>("TAlign",
                                 {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
   Typinfo::RegisterEnum<TAnchorKind>("TAnchorKind", {"akLeft", "akTop", "akRight", "akBottom"});
@@ -937,7 +946,8 @@ TPoint TControl::ScreenToClient(TPoint P) {
 void TControl::SetAlign(TAlign v) {
   if (align_ == v) return;
   align_ = v;
-  if (v != alNone && v != alCustom) anchors_ = {akLeft, akTop};
+  // A form gives Align and Anchors in either order; both are kept as read.
+  if (v != alNone && v != alCustom && !ComponentState().Contains(csLoading)) anchors_ = {akLeft, akTop};
   RequestAlign();
 }
 

@@ -255,6 +255,54 @@ bool IdentToColor(const AnsiString& Ident, TColor& Color) {
   return false;
 }
 
+namespace {
+struct CharsetName {
+  Integer Value;
+  const char* Name;
+};
+// The first name of a value is the one written.
+const CharsetName kCharsetNames[] = {
+    {ANSI_CHARSET, "ANSI_CHARSET"},
+    {DEFAULT_CHARSET, "DEFAULT_CHARSET"},
+    {SYMBOL_CHARSET, "SYMBOL_CHARSET"},
+    {MAC_CHARSET, "MAC_CHARSET"},
+    {SHIFTJIS_CHARSET, "SHIFTJIS_CHARSET"},
+    {HANGEUL_CHARSET, "HANGEUL_CHARSET"},
+    {HANGUL_CHARSET, "HANGUL_CHARSET"},
+    {JOHAB_CHARSET, "JOHAB_CHARSET"},
+    {GB2312_CHARSET, "GB2312_CHARSET"},
+    {CHINESEBIG5_CHARSET, "CHINESEBIG5_CHARSET"},
+    {GREEK_CHARSET, "GREEK_CHARSET"},
+    {TURKISH_CHARSET, "TURKISH_CHARSET"},
+    {VIETNAMESE_CHARSET, "VIETNAMESE_CHARSET"},
+    {HEBREW_CHARSET, "HEBREW_CHARSET"},
+    {ARABIC_CHARSET, "ARABIC_CHARSET"},
+    {BALTIC_CHARSET, "BALTIC_CHARSET"},
+    {RUSSIAN_CHARSET, "RUSSIAN_CHARSET"},
+    {THAI_CHARSET, "THAI_CHARSET"},
+    {EASTEUROPE_CHARSET, "EASTEUROPE_CHARSET"},
+    {OEM_CHARSET, "OEM_CHARSET"},
+};
+}  // namespace
+
+bool CharsetToIdent(Integer Charset, AnsiString& Ident) {
+  for (const auto& c : kCharsetNames)
+    if (c.Value == Charset) {
+      Ident = c.Name;
+      return true;
+    }
+  return false;
+}
+
+bool IdentToCharset(const AnsiString& Ident, Integer& Charset) {
+  for (const auto& c : kCharsetNames)
+    if (SameAscii(Ident, c.Name)) {
+      Charset = c.Value;
+      return true;
+    }
+  return false;
+}
+
 AnsiString ColorToString(TColor Color) {
   AnsiString s;
   if (ColorToIdent(Color, s)) return s;
@@ -335,6 +383,9 @@ TGraphic* CreateGraphic(TGraphicClass GraphicClass) {
 }
 
 bool ColorIdentToInt(const AnsiString& Ident, Int64& Value);
+bool ColorIntToIdent(Int64 Value, AnsiString& Ident);
+bool CharsetIdentToInt(const AnsiString& Ident, Int64& Value);
+bool CharsetIntToIdent(Int64 Value, AnsiString& Ident);
 
 void Initialization() {
   Typinfo::RegisterEnum<TFontPitch>("TFontPitch", {"fpDefault", "fpVariable", "fpFixed"});
@@ -379,7 +430,8 @@ void Initialization() {
   Typinfo::Register<TPicture>();
   TPicture::RegisterFileFormat("bmp", "Bitmaps", TBitmap::StaticClass());
   TPicture::RegisterFileFormat("ico", "Icons", TIcon::StaticClass());
-  Filer::RegisterIntegerConsts(ColorIdentToInt);
+  Filer::RegisterIntegerConsts("Color", ColorIdentToInt, ColorIntToIdent);
+  Filer::RegisterIntegerConsts("Charset", CharsetIdentToInt, CharsetIntToIdent);
 }
 
 bool ColorIdentToInt(const AnsiString& Ident, Int64& Value) {
@@ -389,8 +441,26 @@ bool ColorIdentToInt(const AnsiString& Ident, Int64& Value) {
   return true;
 }
 
+bool ColorIntToIdent(Int64 Value, AnsiString& Ident) {
+  // Colours read back from unsigned properties are the same 32-bit patterns.
+  return Value >= INT32_MIN && Value <= UINT32_MAX &&
+         ColorToIdent(static_cast<TColor>(static_cast<std::uint32_t>(Value)), Ident);
+}
+
+bool CharsetIdentToInt(const AnsiString& Ident, Int64& Value) {
+  Integer c;
+  if (!IdentToCharset(Ident, c)) return false;
+  Value = c;
+  return true;
+}
+
+bool CharsetIntToIdent(Int64 Value, AnsiString& Ident) {
+  return Value >= 0 && Value <= 255 && CharsetToIdent(static_cast<Integer>(Value), Ident);
+}
+
 void Finalization() {
   Filer::UnregisterIntegerConsts(ColorIdentToInt);
+  Filer::UnregisterIntegerConsts(CharsetIdentToInt);
   Formats().clear();
 }
 
@@ -1302,8 +1372,7 @@ void TBitmap::LoadFromBytes(const uint8_t* data, size_t size) {
 
 void TBitmap::LoadFromBmp(const TBmpHeader& h, const uint8_t* data) {
   // 16-bit pictures are not taken; bit-field ones become 32-bit BGRA.
-  if (h.Width > 32767 || h.Height > 32767 || h.Bits == 16)
-    throw EInvalidGraphic("Bitmap image is not valid");
+  if (h.Width > 32767 || h.Height > 32767 || h.Bits == 16) throw EInvalidGraphic("Bitmap image is not valid");
   const TRaster r = Bmpreader::ReadNative(h, data);
   std::vector<RGBQUAD> pal;
   for (const TPaletteEntry& e : r.Palette()) pal.push_back({e.peBlue, e.peGreen, e.peRed, 0});

@@ -67,6 +67,9 @@ AnsiString ColorToString(TColor Color);
 TColor StringToColor(const AnsiString& S);  // name ("clRed") or number; EConvertError
 bool IdentToColor(const AnsiString& Ident, TColor& Color);
 bool ColorToIdent(TColor Color, AnsiString& Ident);
+// Character set names of fonts ("DEFAULT_CHARSET"), as form files carry them.
+bool CharsetToIdent(Integer Charset, AnsiString& Ident);
+bool IdentToCharset(const AnsiString& Ident, Integer& Charset);
 // Calls Proc with every colour name we know (52 entries).
 void GetColorValues(void (*Proc)(const AnsiString& Name, void* Data), void* Data);
 

@@ -78,8 +78,14 @@ AnsiString TsCustomDateEdit::GetDateMask() const {
   return Sdateutils::DefDateMask(blanksChar_, FourDigitYear());
 }
 
+bool TsCustomDateEdit::Loading() const {
+  return Has(this, csLoading);
+}
+
 void TsCustomDateEdit::UpdateMask() {
-  const TDateTime d = GetDate();
+  const bool loading = Loading();
+  // Read before the format changes; a loaded value waits until Loaded.
+  const TDateTime d = loading ? 0 : GetDate();
   const AnsiString old = dateFormat_;
   UpdateFormat();
   if (GetDateMask() != EditMask() || old != dateFormat_) {
@@ -87,18 +93,27 @@ void TsCustomDateEdit::UpdateMask() {
     SetEditMask(GetDateMask());
   }
   UpdatePopup();
+  if (loading) return;
+  loadedKind_ = lvNone;
+  loadedText_.clear();
   SetDate(d);
 }
 
 // The date ---------------------------------------------------------------------
 TDateTime TsCustomDateEdit::GetDate() {
+  if (loadedKind_ == lvDate) return loadedDate_;
   const TDateTime def = defaultToday_ && !Has(this, csDesigning) ? Today() : Sdateutils::NullDate;
-  const AnsiString text = GetText();
+  const AnsiString text = loadedKind_ == lvText ? loadedText_ : GetText();
   if (text.find(' ') != AnsiString::npos) return Sdateutils::NullDate;
   return Stooledit::StrToDateFmtDef(dateFormat_, text, def);
 }
 
 void TsCustomDateEdit::SetDate(TDateTime Value) {
+  if (Loading()) {
+    loadedKind_ = lvDate;
+    loadedDate_ = Value;
+    return;
+  }
   if (!Sdateutils::ValidDate(Value) || Value == Sdateutils::NullDate)
     Value = defaultToday_ && !Has(this, csDesigning) ? Today() : Sdateutils::NullDate;
   const TDateTime before = GetDate();
@@ -109,6 +124,15 @@ void TsCustomDateEdit::SetDate(TDateTime Value) {
   const bool changed = GetDate() != before;
   SetModified(changed);
   if (changed) SkinData()->BackgroundStale = true;
+}
+
+void TsCustomDateEdit::SetDateText(const AnsiString& Value) {
+  if (Loading()) {
+    loadedKind_ = lvText;
+    loadedText_ = Value;
+    return;
+  }
+  SetText(Value);
 }
 
 void TsCustomDateEdit::ApplyDate(TDateTime Value) {
@@ -692,7 +716,7 @@ void Initialization() {
       .Default(1)
       .Prop("StartOfWeek", &TsCustomDateEdit::StartOfWeek, &TsCustomDateEdit::SetStartOfWeek)
       .Default(dowLocaleDefault)
-      .Inherit("Text")
+      .Prop("Text", &TControl::Caption, &TsCustomDateEdit::SetDateText)
       .Stored(&TsCustomDateEdit::DateIsStored)
       .Prop("Weekends", &TsCustomDateEdit::Weekends, &TsCustomDateEdit::SetWeekends)
       .Default(TDaysOfWeek{dowSunday}.Bits())

@@ -48,6 +48,8 @@ class TsCustomDateEdit : public TsCustomComboEdit, public IacPopupGoesWithFocus,
   AnsiString GetDateMask() const;
   TDateTime GetDate();
   void SetDate(TDateTime Value);
+  // Text as a form sets it: while loading it waits for the final format.
+  void SetDateText(const AnsiString& Value);
   bool TextStored() const;
   bool CheckValidDate();
   Integer CaretPos(Integer X);
@@ -105,6 +107,14 @@ class TsCustomDateEdit : public TsCustomComboEdit, public IacPopupGoesWithFocus,
  private:
   bool FormatSettingsChange(TMessage& Message);
   void Unhook();
+  bool Loading() const;
+
+  // A date or text read from a form, applied by Loaded with the format of
+  // the final YearDigits and BlanksChar (they may come later in the form).
+  enum TLoadedValue { lvNone, lvDate, lvText };
+  TLoadedValue loadedKind_ = lvNone;
+  TDateTime loadedDate_ = 0;
+  AnsiString loadedText_;
 
   AnsiString dialogTitle_ = "Date select";
   bool defaultToday_ = false;

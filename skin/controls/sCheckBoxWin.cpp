@@ -724,7 +724,11 @@ void TsCheckBox::SetImgUnchecked(Integer v) {
 }
 
 void TsCheckBox::SetChecked(bool Value) {
-  if (ComponentState().Contains(csLoading)) return;
+  // A form's value is taken as State takes it: no repaint, no change event.
+  if (ComponentState().Contains(csLoading)) {
+    TCustomCheckBox::SetChecked(Value);
+    return;
+  }
   const bool changed = Value != Checked();
   if (changed) skinData_->BackgroundStale = true;
   TCustomCheckBox::SetChecked(Value);
@@ -789,6 +793,10 @@ void TsCheckBox::FadeCheck() {
 
 bool TsCheckBox::CheckMessage(TMessage& Message) {
   switch (Message.Msg) {
+    // BM_SETCHECK stops here while skinned: the state is ours to tell.
+    case BM_GETCHECK:
+      Message.Result = LRESULT(State());
+      return true;
     case BM_SETCHECK:
       if (fadeTimer_ && fadeTimer_->State().Level < fadeTimer_->State().Iterations) CtlStopFading();
       state_ = TCheckBoxState(Scheckbox::StateOfSetCheck(Message.WParam));

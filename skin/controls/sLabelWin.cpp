@@ -213,6 +213,13 @@ TsWebLabel::TsWebLabel(TComponent* AOwner) : TsLabel(AOwner), normalFont_(new TF
   SetCursor(HandPoint);
   SetControlStyle(ControlStyle() + TControlStyle{csOpaque});
   SetTransparent(true);
+  normalFont_->OnChange = System::MethodOf<&TsWebLabel::NormalFontChanged>(this);
+}
+
+// A font set by a form or the program is the label's own, as for any control;
+// the skin's colour and the parent's font copied in are not.
+void TsWebLabel::NormalFontChanged(TObject*) {
+  if (!ownFontChange_) SetParentFont(false);
 }
 
 TsWebLabel::~TsWebLabel() {
@@ -251,7 +258,9 @@ TFont* TsWebLabel::GetCurrentFont() {
     c = m->Sections[size_t(i)].FontColor.Color;
   else if (m->IsValidSkinIndex(m->FixedIndexes.GlobalSection))
     c = GlobalKey(m, &TsFontColor::Bottom);
+  ownFontChange_ = true;
   SetColour(normalFont_, c);
+  ownFontChange_ = false;
   return normalFont_;
 }
 
@@ -290,7 +299,9 @@ bool TsWebLabel::CtlUnskinned(TMessage& Message) {
       break;
     case CM_PARENTFONTCHANGED:
       if (ParentFont() && Parent()) {
+        ownFontChange_ = true;
         normalFont_->Assign(Parent()->Font());
+        ownFontChange_ = false;
         hoverFont_->SetName(normalFont_->Name());
         hoverFont_->SetSize(normalFont_->Size());
       }

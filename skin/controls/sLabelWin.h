@@ -111,11 +111,14 @@ class TsWebLabel : public TsLabel {
 
  private:
   void HoverChanged(bool Value);
+  void NormalFontChanged(TObject* Sender);
   TFont* normalFont_;
   TFont* hoverFont_;
   std::string url_;
   TsWindowShowMode showMode_ = soDefault;
   bool hovered_ = false;
+  // Set while the label itself recolours or re-copies its normal font.
+  bool ownFontChange_ = false;
 };
 
 class TsStickyLabel : public TsLabel {

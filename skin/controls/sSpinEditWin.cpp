@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TypInfo.h"
@@ -636,7 +637,16 @@ TacTypingFacts TsSpinEdit::Typing() {
   return f;
 }
 
+void TsSpinEdit::Loaded() {
+  TsBaseSpinEdit::Loaded();
+  // The form may give the limits after the value: check it against them now.
+  const std::optional<Integer> loaded = std::exchange(loadedValue_, std::nullopt);
+  const Integer v = loaded.value_or(Value());
+  if (loaded || CheckValue(v) != v) SetValue(v);
+}
+
 Integer TsSpinEdit::Value() {
+  if (loadedValue_) return *loadedValue_;
   return ReadInt(Text(), minValue_);
 }
 
@@ -645,8 +655,12 @@ Integer TsSpinEdit::CheckValue(Integer NewValue) const {
 }
 
 void TsSpinEdit::SetValue(Integer Value) {
+  if (Loading()) {
+    loadedValue_ = Value;
+    return;
+  }
   if (Value < 0 && !AllowNegative()) Value = std::max<Integer>(0, minValue_);
-  if (!Loading()) SetText(Sysutils::IntToStr(CheckValue(Value)));
+  SetText(Sysutils::IntToStr(CheckValue(Value)));
 }
 
 void TsSpinEdit::UpClick(TObject* Sender) {
@@ -709,6 +723,13 @@ void TsSpinEdit::WndProc(TMessage& Message) {
 
 // ---------------------------------------------------------------------------
 TsDecimalSpinEdit::TsDecimalSpinEdit(TComponent* AOwner) : TsBaseSpinEdit(AOwner) {}
+
+void TsDecimalSpinEdit::Loaded() {
+  TsBaseSpinEdit::Loaded();
+  // The form may give the limits after the value.
+  value_ = ClampWrite(value_, Limits());
+  FormatText();
+}
 
 TacDecLimits TsDecimalSpinEdit::Limits() const {
   return TacDecLimits{minValue_, maxValue_, AllowNegative()};
@@ -872,11 +893,16 @@ bool TsTimePicker::DecodeValue() {
 }
 
 TDateTime TsTimePicker::GetValue() {
+  if (loadedValue_) return *loadedValue_;
   Pull();
   return model_.GetValue();
 }
 
 void TsTimePicker::SetValue(TDateTime Value) {
+  if (Loading()) {
+    loadedValue_ = Value;
+    return;
+  }
   Pull();
   model_.SetValue(Value);
   Push();
@@ -921,6 +947,8 @@ void TsTimePicker::ReplaceAtPos(Integer P, char C) {
 
 void TsTimePicker::Loaded() {
   TsBaseSpinEdit::Loaded();
+  // The time waits for ShowSeconds, which the form may give after it.
+  if (const std::optional<TDateTime> t = std::exchange(loadedValue_, std::nullopt)) SetValue(*t);
   Pull();
   if (model_.AllSelected())
     model_.Caret = model_.TextLength() + 1;

@@ -7,6 +7,8 @@
 // and answers its buttons' background with the edit's cache.
 #pragma once
 
+#include <optional>
+
 #include "classlib/rtl/Win32.h"
 
 #include "classlib/win/Controls.h"
@@ -198,6 +200,7 @@ class TsSpinEdit : public TsBaseSpinEdit {
   MX_CLASS(TsSpinEdit, TsBaseSpinEdit)
  public:
   explicit TsSpinEdit(TComponent* AOwner);
+  void Loaded() override;
   void WndProc(TMessage& Message) override;
 
   Integer Value();
@@ -220,12 +223,15 @@ class TsSpinEdit : public TsBaseSpinEdit {
   Integer minValue_ = 0;
   Integer maxValue_ = 0;
   Integer increment_ = 1;
+  // A value read from a form, shown by Loaded once the limits are known.
+  std::optional<Integer> loadedValue_;
 };
 
 class TsDecimalSpinEdit : public TsBaseSpinEdit {
   MX_CLASS(TsDecimalSpinEdit, TsBaseSpinEdit)
  public:
   explicit TsDecimalSpinEdit(TComponent* AOwner);
+  void Loaded() override;
   void WndProc(TMessage& Message) override;
 
   Extended Value();
@@ -325,6 +331,8 @@ class TsTimePicker : public TsBaseSpinEdit {
   TacTimeModel model_;
   bool use12Hour_ = false;
   bool doBeep_ = false;
+  // A time read from a form, written into the text by Loaded.
+  std::optional<TDateTime> loadedValue_;
 };
 
 // The published properties.

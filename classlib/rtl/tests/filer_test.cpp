@@ -198,21 +198,29 @@ class FilerTest : public ::testing::Test {
     Typinfo::RegisterEnum<TFilerAlign>("TFilerAlign", {"faNone", "faTop", "faClient"});
     Typinfo::RegisterEnum<TFilerStyle>("TFilerStyle", {"fyBold", "fyItalic", "fyUnderline"});
     Typinfo::Register<TFilerFont>()
-        .Prop("Size", &TFilerFont::Size).Default(8)
-        .Prop("Style", &TFilerFont::Style).Default(0);
+        .Prop("Size", &TFilerFont::Size)
+        .Default(8)
+        .Prop("Style", &TFilerFont::Style)
+        .Default(0);
     Typinfo::Register<TFilerLines>();
     Typinfo::Register<TFilerItem>()
-        .Prop("Width", &TFilerItem::Width).Default(0)
+        .Prop("Width", &TFilerItem::Width)
+        .Default(0)
         .Prop("Title", &TFilerItem::Title);
     Typinfo::Register<TFilerControl>()
-        .Prop("Left", &TFilerControl::Left).Default(0)
-        .Prop("Visible", &TFilerControl::Visible).Default(1)
-        .Prop("Align", &TFilerControl::Align).Default(faNone)
+        .Prop("Left", &TFilerControl::Left)
+        .Default(0)
+        .Prop("Visible", &TFilerControl::Visible)
+        .Default(1)
+        .Prop("Align", &TFilerControl::Align)
+        .Default(faNone)
         .Prop("Caption", &TFilerControl::Caption)
         .Prop("Ratio", &TFilerControl::Ratio)
         .Prop("Scale", &TFilerControl::Scale)
-        .Prop("Big", &TFilerControl::Big).Default(0)
-        .Prop("Color", &TFilerControl::Color).Default(0)
+        .Prop("Big", &TFilerControl::Big)
+        .Default(0)
+        .Prop("Color", &TFilerControl::Color)
+        .Default(0)
         .Prop("Partner", &TFilerControl::Partner)
         .Prop("Font", &TFilerControl::GetFont, nullptr)
         .Prop("Lines", &TFilerControl::GetLines, nullptr)
@@ -649,4 +657,146 @@ TEST_F(FilerTest, CharPropertiesAreOneCharacterStrings) {
     }
     EXPECT_EQ(edit.PasswordChar, '#');
   }
+}
+
+TEST_F(FilerTest, AReferenceIsWrittenAsANameTheReaderFinds) {
+  // Partner points at: what the form then says (empty: no line at all).
+  enum Target { kInnerOfM, kDeepOfM, kOwnerless, kOtherForm, kUnnamedOfRoot, kInnerOfPlainComponent };
+  const struct {
+    Target target;
+    const char* written;
+  } cases[] = {
+      {kInnerOfM, "M"},              // an unnamed part stands as its named owner
+      {kDeepOfM, "M.Deep"},          // a named one the reader finds through its owner
+      {kOwnerless, ""},              // nobody can find it
+      {kOtherForm, ""},              // another root's component
+      {kUnnamedOfRoot, ""},          // nothing named stands for it
+      {kInnerOfPlainComponent, ""},  // its owner does not fit the property
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    TFilerForm form(nullptr);
+    form.SetName("FM_Ref");
+    auto* m = new TFilerControl(&form);
+    m->SetName("M");
+    m->ParentCtl = &form;
+    auto* inner = new TFilerControl(m);
+    auto* deep = new TFilerControl(m);
+    deep->SetName("Deep");
+    TFilerControl ownerless(nullptr);
+    ownerless.SetName("Alone");
+    TFilerForm other(nullptr);
+    other.SetName("FM_Other");
+    auto* foreign = new TFilerControl(&other);
+    foreign->SetName("X");
+    auto* unnamed = new TFilerControl(&form);
+    auto* plain = new TComponent(&form);
+    plain->SetName("Plain");
+    auto* innerOfPlain = new TFilerControl(plain);
+    TFilerControl* targets[] = {inner, deep, &ownerless, foreign, unnamed, innerOfPlain};
+    m->Partner = targets[c.target];
+
+    TWriter w;
+    w.WriteRootComponent(&form);
+    m->Partner = nullptr;
+    const std::string text = Formstream::ObjectBinaryToText(w.Data());
+    const std::string line = std::string("Partner = ") + c.written + "\n";
+    if (*c.written)
+      EXPECT_NE(text.find(line), std::string::npos) << text;
+    else
+      EXPECT_EQ(text.find("Partner"), std::string::npos) << text;
+    if (c.target == kInnerOfM) {
+      TFilerForm copy(nullptr);
+      TReader r(w.Data().data(), w.Data().size());
+      r.ReadRootComponent(&copy);
+      ASSERT_NE(Ctl(&copy, "M"), nullptr);
+      EXPECT_EQ(Ctl(&copy, "M")->Partner, Ctl(&copy, "M"));
+    }
+  }
+}
+
+TEST_F(FilerTest, ReadErrorsNameComponentPropertyAndLine) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"object FM_Main: TFilerForm\n"
+       "  Left = 1\n"
+       "  object Box: TFilerControl\n"
+       "    Caption = 'x'\n"
+       "    Chekced = True\n"
+       "  end\n"
+       "end\n",
+       "Error reading Box.Chekced on line 5: Property Chekced does not exist"},
+      {"object FM_Main: TFilerForm\n"
+       "  Left = 1\n"
+       "  Partner = NoSuchMenu\n"
+       "  object Box: TFilerControl\n"
+       "  end\n"
+       "end\n",
+       "Error reading FM_Main.Partner on line 3: Component NoSuchMenu not found"},
+      {"object FM_Main: TFilerForm\n"
+       "  Items = <\n"
+       "    item\n"
+       "      Height = 1\n"
+       "    end>\n"
+       "end\n",
+       "Error reading FM_Main.Items on line 2: Property Height does not exist"},
+      {"object FM_Main: TFilerForm\n"
+       "  Font.Size = 'big'\n"
+       "end\n",
+       "Error reading FM_Main.Font.Size on line 2: "},
+      {"object FM_Main: TFilerForm\n"
+       "\n"
+       "  object Box: TNoSuchClass\n"
+       "  end\n"
+       "end\n",
+       "Error reading Box on line 3: Class TNoSuchClass not found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TFilerForm form(nullptr);
+    try {
+      Filer::ReadComponentText(c.text, &form);
+      ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message().rfind(c.message, 0), 0u) << e.Message();
+    }
+  }
+  // From a binary form the line is unknown; component and property are named.
+  TFilerForm form(nullptr);
+  try {
+    Read(&form, "object FM_Main: TFilerForm\n  object Box: TFilerControl\n    Chekced = True\n  end\nend\n");
+    ADD_FAILURE() << "no error";
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Message(), "Error reading Box.Chekced: Property Chekced does not exist");
+  }
+}
+
+namespace {
+bool RedIdent(Int64 v, AnsiString& id) {
+  return v == 0xFF ? (id = "clRed", true) : false;
+}
+}  // namespace
+
+TEST_F(FilerTest, IntegersWithARegisteredNameAreWrittenByName) {
+  // Properties whose name ends as registered get the name; others the number.
+  Filer::RegisterIntegerConsts("Color", &ColorIdents, &RedIdent);
+  TFilerForm form(nullptr);
+  form.SetName("FM_Names");
+  form.Color = 0xFF;
+  form.Left = 0xFF;
+  TWriter w;
+  w.WriteRootComponent(&form);
+  const std::string text = Formstream::ObjectBinaryToText(w.Data());
+  EXPECT_NE(text.find("  Color = clRed\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  Left = 255\n"), std::string::npos) << text;
+  TFilerForm copy(nullptr);
+  TReader(w.Data().data(), w.Data().size()).ReadRootComponent(&copy);
+  EXPECT_EQ(copy.Color, 0xFF);
+  // A value without a name stays a number.
+  form.Color = 0x10;
+  TWriter w2;
+  w2.WriteRootComponent(&form);
+  EXPECT_NE(Formstream::ObjectBinaryToText(w2.Data()).find("  Color = 16\n"), std::string::npos);
 }

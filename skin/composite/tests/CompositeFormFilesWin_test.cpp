@@ -165,6 +165,50 @@ TEST_F(FormFiles, DateEditTakesItsBoundsFromTheForm) {
   EXPECT_EQ(written.find("DialogTitle"), std::string::npos);
 }
 
+// A two-digit-year date edit keeps its date in whatever order the form
+// gives the date, its text and the year length, through two saves.
+TEST_F(FormFiles, DateEditWithTwoDigitYearsKeepsItsDate) {
+  const TDateTime day = 45400.0;  // 18 April 2024
+  const char* const kBodies[] = {
+      "Date = 45400.0\nYearDigits = dyTwo",
+      "YearDigits = dyTwo\nDate = 45400.0",
+      "Text = '%s'\nYearDigits = dyTwo",
+      "YearDigits = dyTwo\nText = '%s'",
+      "EditMask = '%m'\nText = '%s'\nDate = 45400.0\nYearDigits = dyTwo",
+      "Date = 45400.0\nText = '%s'\nEditMask = '%m'\nYearDigits = dyTwo",
+  };
+  // The text and mask a two-digit edit shows for the day, in this locale.
+  auto* probe = dynamic_cast<TsDateEdit*>(Load(OneObject("TsDateEdit", "YearDigits = dyTwo")));
+  ASSERT_NE(probe, nullptr);
+  const std::string mask = probe->EditMask();
+  const std::string shown = Sysutils::FormatDateTime(probe->GetDateFormat(), day);
+  for (const char* body : kBodies) {
+    std::string text = body;
+    for (auto [key, value] : {std::pair<std::string, std::string>{"%s", shown}, {"%m", mask}}) {
+      if (size_t at = text.find(key); at != std::string::npos) text.replace(at, 2, value);
+    }
+    SCOPED_TRACE(text);
+    auto* edit = dynamic_cast<TsDateEdit*>(Load(OneObject("TsDateEdit", text)));
+    ASSERT_NE(edit, nullptr);
+    std::string written;
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE(round);
+      EXPECT_EQ(edit->YearDigits(), dyTwo);
+      EXPECT_DOUBLE_EQ(edit->GetDate(), day);
+      char window[32] = {};
+      GetWindowTextA(edit->Handle(), window, sizeof window);
+      EXPECT_EQ(std::string(window), shown);
+      const std::string again = WriteForm(form_);
+      if (round > 0) {
+        EXPECT_EQ(again, written);
+      }
+      written = again;
+      edit = dynamic_cast<TsDateEdit*>(Load(written));
+      ASSERT_NE(edit, nullptr);
+    }
+  }
+}
+
 TEST_F(FormFiles, ListViewTakesItsViewColumnsAndHoverFromTheForm) {
   auto* lv = dynamic_cast<TsListView*>(Load(OneObject("TsListView",
                                                       "ViewStyle = vsReport\n"

@@ -9,6 +9,7 @@
 
 #include "classlib/rtl/Filer.h"
 #include "classlib/rtl/FormStream.h"
+#include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
 #include "skin/controls/sCheckBoxWin.h"
@@ -81,6 +82,9 @@ TEST_F(PublishedFormsTest, ACheckBoxFromTextHoldsWhatTheFormSets) {
     Action = nil
     Align = alBottom
   end
+  object Alone: TsCheckBox
+    Checked = True
+  end
   object Radio: TsRadioButton
     Checked = True
     TabStop = True
@@ -99,6 +103,12 @@ TEST_F(PublishedFormsTest, ACheckBoxFromTextHoldsWhatTheFormSets) {
   EXPECT_EQ(box->State(), cbChecked);
   EXPECT_EQ(box->VerticalAlign(), vaTop);
   EXPECT_EQ(box->Align(), alBottom);
+  // Checked alone, and shown by the skinned window.
+  auto* alone = Child<TsCheckBox>(host, "Alone");
+  ASSERT_NE(alone, nullptr);
+  EXPECT_EQ(alone->State(), cbChecked);
+  alone->SetParent(form);
+  EXPECT_EQ(SendMessageA(alone->Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
   auto* radio = Child<TsRadioButton>(host, "Radio");
   ASSERT_NE(radio, nullptr);
   EXPECT_TRUE(radio->Checked());
@@ -221,6 +231,107 @@ TEST_F(PublishedFormsTest, AWebLabelKeepsTheFontAndShowModeItsFormSets) {
   EXPECT_EQ(web->Font()->Color(), clRed);
   EXPECT_EQ(web->Font()->Height(), -27);
   delete host;
+}
+
+std::string WindowText(TWinControl* c) {
+  char text[64] = {};
+  GetWindowTextA(c->Handle(), text, sizeof text);
+  return text;
+}
+
+// A value a form sets alone (no companion line) reaches the control and its
+// window, whatever order the lines come in; saved, reloaded and saved again
+// the form reads the same.
+TEST(PublishedForms, AValueSetAloneSurvivesTwoSaves) {
+  struct Case {
+    const char* cls;
+    const char* body;
+    std::function<void(TControl*)> check;
+  };
+  auto spin = [](Integer value) {
+    return [value](TControl* c) {
+      auto* e = dynamic_cast<TsSpinEdit*>(c);
+      ASSERT_NE(e, nullptr);
+      EXPECT_EQ(e->Value(), value);
+      EXPECT_EQ(WindowText(e), std::to_string(value));
+    };
+  };
+  auto time = [](const char* text) {
+    return [text](TControl* c) {
+      auto* t = dynamic_cast<TsTimePicker*>(c);
+      ASSERT_NE(t, nullptr);
+      EXPECT_EQ(WindowText(t), text);
+      EXPECT_DOUBLE_EQ(t->Time(), 0.5625);
+    };
+  };
+  auto webFont = [](TControl* c) {
+    auto* web = dynamic_cast<TsWebLabel*>(c);
+    ASSERT_NE(web, nullptr);
+    EXPECT_FALSE(web->ParentFont());
+    for (TFont* f : {web->NormalFont(), web->Font()}) {
+      EXPECT_EQ(f->Color(), clGreen);
+      EXPECT_EQ(f->Height(), -16);
+      EXPECT_EQ(f->Style(), TFontStyles{fsBold});
+    }
+  };
+  const Case cases[] = {
+      {"TsSpinEdit", "Value = 20", spin(20)},
+      {"TsSpinEdit", "MinValue = 5\nValue = 99\nMaxValue = 50", spin(50)},
+      {"TsSpinEdit", "Value = 99\nMaxValue = 50\nMinValue = 5", spin(50)},
+      {"TsSpinEdit", "Value = 1\nMinValue = 5", spin(5)},
+      {"TsSpinEdit", "MinValue = 5", spin(5)},
+      {"TsDecimalSpinEdit", "Value = 99.0\nMaxValue = 50.0\nMinValue = 5.0",
+       [](TControl* c) {
+         auto* e = dynamic_cast<TsDecimalSpinEdit*>(c);
+         ASSERT_NE(e, nullptr);
+         EXPECT_DOUBLE_EQ(e->Value(), 50.0);
+         EXPECT_EQ(WindowText(e), Sysutils::FormatFloat("0.00", 50.0));
+       }},
+      {"TsTimePicker", "Time = 0.5625", time("13:30:00")},
+      {"TsTimePicker", "Value = 0.5625", time("13:30:00")},
+      {"TsTimePicker", "Date = 0.5625", time("13:30:00")},
+      {"TsTimePicker", "Time = 0.5625\nShowSeconds = False", time("13:30")},
+      {"TsTimePicker", "ShowSeconds = False\nTime = 0.5625", time("13:30")},
+      {"TsCheckBox", "Checked = True",
+       [](TControl* c) {
+         auto* box = dynamic_cast<TsCheckBox*>(c);
+         ASSERT_NE(box, nullptr);
+         EXPECT_TRUE(box->Checked());
+         EXPECT_EQ(box->State(), cbChecked);
+         EXPECT_EQ(SendMessageA(box->Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
+       }},
+      {"TsWebLabel", "Font.Color = clGreen\nFont.Height = -16\nFont.Style = [fsBold]", webFont},
+      {"TsWebLabel", "Font.Style = [fsBold]\nFont.Height = -16\nFont.Color = clGreen\nParentFont = False",
+       webFont},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.cls) + ": " + c.body);
+    TPublishedHost* host = LoadHost("  object X: " + std::string(c.cls) + "\n" + c.body + "\n  end\n");
+    std::string written;
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE(round);
+      auto* x = Child<TControl>(host, "X");
+      ASSERT_NE(x, nullptr);
+      c.check(x);
+      const std::string again = WriteText(host);
+      if (round > 0) {
+        EXPECT_EQ(again, written);
+      }
+      written = again;
+      delete host;
+      RegisterHost();
+      host = Forms::Create<TPublishedHost>(nullptr);
+      Formstream::Bytes bin = Formstream::ObjectTextToBinary(written);
+      TReader reader(bin.data(), bin.size());
+      try {
+        reader.ReadRootComponent(host);
+      } catch (const Exception& e) {
+        delete host;
+        FAIL() << e.Message() << "\n" << written;
+      }
+    }
+    delete host;
+  }
 }
 
 }  // namespace

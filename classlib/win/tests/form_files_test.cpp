@@ -1,0 +1,267 @@
+// Form files as a form designer writes them: named constants, anchors with
+// an alignment, up-down buttons beside their buddies, list view items and
+// references to components without a name of their own. Each loads, reads
+// back, and survives saving and loading again with the same text.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "classlib/rtl/Filer.h"
+#include "classlib/rtl/FormStream.h"
+#include "classlib/win/ComCtrls.h"
+#include "classlib/win/ComCtrlsViews.h"
+#include "classlib/win/ExtCtrls.h"
+#include "classlib/win/Forms.h"
+#include "classlib/win/StdCtrls.h"
+#include "classlib/win/tests/ComCtrlsTestUtil.h"
+
+namespace {
+
+// A form read from Text and shown, so that every control has its window.
+class FormFile {
+ public:
+  explicit FormFile(const std::string& Text) {
+    form = Forms::Create<TForm>(nullptr);
+    try {
+      Filer::ReadComponentText(Text, form);
+    } catch (...) {
+      System::Free(form);
+      throw;
+    }
+    form->Show();
+    wintest::Pump();
+  }
+  ~FormFile() {
+    System::Free(form);
+    wintest::Pump();
+  }
+  FormFile(const FormFile&) = delete;
+  FormFile& operator=(const FormFile&) = delete;
+
+  template <class T>
+  T* Get(const char* Name) const {
+    auto* c = dynamic_cast<T*>(form->FindComponent(Name));
+    if (!c) ADD_FAILURE() << Name << " missing";
+    return c;
+  }
+  std::string Save() const {
+    TWriter w;
+    w.WriteRootComponent(form);
+    return Formstream::ObjectBinaryToText(w.Data());
+  }
+
+  TForm* form = nullptr;
+};
+
+bool Has(const std::string& Text, const std::string& Line) {
+  return Text.find("\n" + Line + "\n") != std::string::npos;
+}
+
+TEST(FormFiles, CharsetNamesLoadAndNamesAreWrittenWhereRegistered) {
+  // Every standard character set name, with the value fonts get.
+  const struct {
+    const char* name;
+    int value;
+  } charsets[] = {
+      {"ANSI_CHARSET", 0},          {"DEFAULT_CHARSET", 1},    {"SYMBOL_CHARSET", 2},
+      {"MAC_CHARSET", 77},          {"SHIFTJIS_CHARSET", 128}, {"HANGEUL_CHARSET", 129},
+      {"HANGUL_CHARSET", 129},      {"JOHAB_CHARSET", 130},    {"GB2312_CHARSET", 134},
+      {"CHINESEBIG5_CHARSET", 136}, {"GREEK_CHARSET", 161},    {"TURKISH_CHARSET", 162},
+      {"VIETNAMESE_CHARSET", 163},  {"HEBREW_CHARSET", 177},   {"ARABIC_CHARSET", 178},
+      {"BALTIC_CHARSET", 186},      {"RUSSIAN_CHARSET", 204},  {"THAI_CHARSET", 222},
+      {"EASTEUROPE_CHARSET", 238},  {"OEM_CHARSET", 255},
+  };
+  for (const auto& c : charsets) {
+    SCOPED_TRACE(c.name);
+    FormFile f(std::string("object F: TForm\n  Font.Charset = ") + c.name + "\nend\n");
+    EXPECT_EQ(f.form->Font()->Charset(), c.value);
+  }
+
+  const std::string text =
+      "object F: TForm\n"
+      "  Font.Charset = DEFAULT_CHARSET\n"
+      "  Font.Color = clWindowText\n"
+      "  object L: TLabel\n"
+      "    Cursor = crHandPoint\n"
+      "    Font.Charset = RUSSIAN_CHARSET\n"
+      "    Font.Color = clRed\n"
+      "    ParentFont = False\n"
+      "  end\n"
+      "end\n";
+  FormFile f(text);
+  auto* l = f.Get<TLabel>("L");
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->Cursor(), crHandPoint);
+  EXPECT_EQ(l->Font()->Charset(), 204);
+  EXPECT_EQ(l->Font()->Color(), clRed);
+  const std::string saved = f.Save();
+  for (const char* line :
+       {"  Font.Charset = DEFAULT_CHARSET", "  Font.Color = clWindowText", "    Cursor = crHandPoint",
+        "    Font.Charset = RUSSIAN_CHARSET", "    Font.Color = clRed"})
+    EXPECT_TRUE(Has(saved, line)) << line << " in\n" << saved;
+  EXPECT_EQ(FormFile(saved).Save(), saved);
+}
+
+TEST(FormFiles, AnchorsAreKeptWhicheverOrderAlignComesIn) {
+  const char* orders[] = {
+      "    Anchors = [akLeft, akTop, akRight]\n    Align = alTop\n",
+      "    Align = alTop\n    Anchors = [akLeft, akTop, akRight]\n",
+  };
+  for (const char* lines : orders) {
+    SCOPED_TRACE(lines);
+    FormFile f(std::string("object F: TForm\n  object P: TPanel\n") + lines + "  end\nend\n");
+    auto* p = f.Get<TPanel>("P");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Align(), alTop);
+    EXPECT_EQ(p->Anchors(), (TAnchors{akLeft, akTop, akRight}));
+    const std::string saved = f.Save();
+    FormFile again(saved);
+    EXPECT_EQ(again.Get<TPanel>("P")->Anchors(), (TAnchors{akLeft, akTop, akRight}));
+    EXPECT_EQ(again.Save(), saved);
+  }
+  // Aligning at run time still starts from the plain anchors.
+  FormFile f("object F: TForm\n  object P: TPanel\n    Anchors = [akLeft, akTop, akRight]\n  end\nend\n");
+  f.Get<TPanel>("P")->SetAlign(alBottom);
+  EXPECT_EQ(f.Get<TPanel>("P")->Anchors(), (TAnchors{akLeft, akTop}));
+}
+
+TEST(FormFiles, UpDownKeepsItsSizeAndItsBuddyKeepsItsWidth) {
+  const std::string text =
+      "object F: TForm\n"
+      "  object H: TUpDown\n"
+      "    Left = 8\n"
+      "    Top = 8\n"
+      "    Width = 40\n"
+      "    Height = 17\n"
+      "    Orientation = udHorizontal\n"
+      "  end\n"
+      "  object E: TEdit\n"
+      "    Left = 8\n"
+      "    Top = 40\n"
+      "    Width = 60\n"
+      "    Height = 21\n"
+      "  end\n"
+      "  object V: TUpDown\n"
+      "    Left = 68\n"
+      "    Top = 40\n"
+      "    Width = 16\n"
+      "    Height = 21\n"
+      "    Associate = E\n"
+      "  end\n"
+      "end\n";
+  std::string saved = text, first;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    FormFile f(saved);
+    auto* h = f.Get<TUpDown>("H");
+    auto* e = f.Get<TEdit>("E");
+    auto* v = f.Get<TUpDown>("V");
+    ASSERT_TRUE(h && e && v);
+    EXPECT_EQ(h->Width(), 40);
+    EXPECT_EQ(h->Height(), 17);
+    RECT r;
+    GetWindowRect(h->Handle(), &r);
+    EXPECT_EQ(r.right - r.left, 40);
+    EXPECT_EQ(r.bottom - r.top, 17);
+    // The edit keeps its width, in the library and in its window; the arrows sit beside it.
+    EXPECT_EQ(e->Width(), 60);
+    GetWindowRect(e->Handle(), &r);
+    EXPECT_EQ(r.right - r.left, 60);
+    EXPECT_EQ(v->Left(), e->Left() + e->Width());
+    EXPECT_EQ(v->Associate(), e);
+    saved = f.Save();
+    if (round == 1) first = saved;
+    if (round == 2) {
+      EXPECT_EQ(saved, first);
+    }
+  }
+  // Turned at run time, the size turns with it.
+  auto* turned = new TUpDown(nullptr);
+  turned->SetBounds(0, 0, 16, 40);
+  turned->SetOrientation(udHorizontal);
+  EXPECT_EQ(turned->Width(), 40);
+  EXPECT_EQ(turned->Height(), 16);
+  System::Free(turned);
+}
+
+// A list view that publishes its items, as the skinned one does.
+class TItemsListView : public TListView {
+  MX_CLASS(TItemsListView, TListView)
+ public:
+  explicit TItemsListView(TComponent* AOwner) : TListView(AOwner) {}
+  static void Publish() {
+    Typinfo::Register<TItemsListView>().Prop("Items", &TItemsListView::Items, nullptr);
+  }
+};
+
+TEST(FormFiles, ListViewItemsAddedAtRunTimeSurviveSaveAndLoad) {
+  TItemsListView::Publish();
+  FormFile f("object F: TForm\n  object LV: TItemsListView\n    ViewStyle = vsReport\n  end\nend\n");
+  auto* lv = f.Get<TListView>("LV");
+  ASSERT_NE(lv, nullptr);
+  lv->Columns()->Add()->SetCaption("A");
+  lv->Columns()->Add()->SetCaption("B");
+  lv->Columns()->Add()->SetCaption("C");
+  TListItem* a = lv->Items()->Add();
+  a->SetCaption("Fahrer \xD6zdemir");
+  a->SetImageIndex(2);
+  a->SubItems()->Add("12.04.2024");
+  a->SubItems()->Add("");
+  a->SetSubItemImages(0, 5);
+  TListItem* b = lv->Items()->Add();
+  b->SetCaption("");
+  b->SetStateIndex(1);
+  const std::string saved = f.Save();
+  EXPECT_NE(saved.find("    Items.Data = {"), std::string::npos) << saved;
+
+  FormFile again(saved);
+  auto* lv2 = again.Get<TListView>("LV");
+  ASSERT_NE(lv2, nullptr);
+  ASSERT_EQ(lv2->Items()->Count(), 2);
+  EXPECT_EQ(SendMessageA(lv2->Handle(), LVM_GETITEMCOUNT, 0, 0), 2);
+  TListItem* a2 = lv2->Items()->Item(0);
+  EXPECT_EQ(a2->Caption(), "Fahrer \xD6zdemir");
+  EXPECT_EQ(a2->ImageIndex(), 2);
+  EXPECT_EQ(a2->StateIndex(), -1);
+  ASSERT_EQ(a2->SubItems()->Count(), 2);
+  EXPECT_EQ(a2->SubItems()->Strings(0), "12.04.2024");
+  EXPECT_EQ(a2->SubItems()->Strings(1), "");
+  EXPECT_EQ(a2->SubItemImages(0), 5);
+  EXPECT_EQ(a2->SubItemImages(1), -1);
+  char buf[64] = {};
+  LVITEMA it{};
+  it.iSubItem = 1;
+  it.pszText = buf;
+  it.cchTextMax = sizeof buf;
+  SendMessageA(lv2->Handle(), LVM_GETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&it));
+  EXPECT_STREQ(buf, "12.04.2024");
+  TListItem* b2 = lv2->Items()->Item(1);
+  EXPECT_EQ(b2->Caption(), "");
+  EXPECT_EQ(b2->StateIndex(), 1);
+  EXPECT_EQ(b2->SubItems()->Count(), 0);
+  EXPECT_EQ(again.Save(), saved);
+
+  // Damaged item data is refused and leaves no items behind.
+  for (const char* data : {"05000000", "01000000FFFFFFFFFFFFFFFF10000000", "00000000FF"}) {
+    SCOPED_TRACE(data);
+    EXPECT_THROW(FormFile(std::string("object F: TForm\n  object LV: TItemsListView\n    Items.Data = {") +
+                          data + "}\n  end\nend\n"),
+                 EReadError);
+  }
+}
+
+TEST(FormFiles, AFocusedUnnamedPartIsSavedAsItsNamedOwner) {
+  // A composite control whose focusable part it made itself, without a name.
+  FormFile f("object F: TForm\n  object M: TPanel\n  end\nend\n");
+  auto* m = f.Get<TPanel>("M");
+  ASSERT_NE(m, nullptr);
+  auto* inner = new TEdit(m);
+  inner->SetParent(m);
+  f.form->SetActiveControl(inner);
+  const std::string saved = f.Save();
+  EXPECT_TRUE(Has(saved, "  ActiveControl = M")) << saved;
+  FormFile again(saved);
+  EXPECT_EQ(again.form->ActiveControl(), again.Get<TPanel>("M"));
+}
+
+}  // namespace
