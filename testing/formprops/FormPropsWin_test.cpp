@@ -652,12 +652,17 @@ void TripIn(const Fixture& f, const std::vector<const Setting*>& set, const std:
     return false;
   };
   const std::string back = WriteBack(root.get());
-  const std::set<std::string> written = TrimmedLines(back);
+  // Every property the form set is written (its value is judged by the
+  // reload: the writer may name a value the form gave as a number).
+  std::set<std::string> written;
+  for (const std::string& l : TrimmedLines(back))
+    if (l.find(" = ") != std::string::npos) written.insert(l.substr(0, l.find(" = ")));
   for (const std::string& l :
-       TrimmedLines(Formstream::ObjectBinaryToText(Formstream::ObjectTextToBinary(text))))
-    if (!follows(l)) {
-      EXPECT_TRUE(written.count(l)) << f.cls << ": not written back: " << l << "\n" << back;
-    }
+       TrimmedLines(Formstream::ObjectBinaryToText(Formstream::ObjectTextToBinary(text)))) {
+    if (l.find(" = ") == std::string::npos || follows(l)) continue;
+    EXPECT_TRUE(written.count(l.substr(0, l.find(" = ")))) << f.cls << ": not written back: " << l << "\n"
+                                                           << back;
+  }
   // Saved and closed, then opened again.
   stage = "closing";
   root.reset();
