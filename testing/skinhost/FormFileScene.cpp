@@ -71,6 +71,7 @@ const char* const kFormText = R"(object FormFileScene: TForm
     Width = 110
     Height = 26
     Caption = 'Speed'
+    SkinData.SkinSection = 'BUTTON'
   end
   object CheckBox: TsCheckBox
     Left = 8
