@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iomanip>
 #include <map>
 #include <memory>
 #include <set>
@@ -315,6 +316,16 @@ Setting Choose(TObject* obj, PPropInfo p, const Row& r) {
       s.link += "object B" + name + ": " + parts[i].substr(7) + "\nend\n";
     else
       s.with.push_back(parts[i]);
+  }
+  TObject* list = p->Kind() == tkClass ? GetObjectProp(obj, p) : nullptr;
+  if (dynamic_cast<TStrings*>(list) && !value.empty() && value[0] == '(') {
+    // A list given as its lines: ('One' 'Two').
+    s.line = name + ".Strings = " + value;
+    s.expected = "Lines ";
+    std::istringstream in(value.substr(1, value.size() - 2));
+    std::string item;
+    for (bool first = true; in >> std::quoted(item, '\''); first = false) s.expected += (first ? "" : "|") + item;
+    return s;
   }
   if (!value.empty() && value.rfind("link:", 0) != 0 && value.rfind("child:", 0) != 0) {
     s.line = name + " = " + value;
@@ -638,12 +649,23 @@ void TripIn(const Fixture& f, const std::vector<const Setting*>& set, const std:
   stage = "reading back";
   check(root.get(), "loaded");
   stage = "writing";
-  // A value that is not stored is kept by the one it follows.
+  // A value that is not stored is kept by the one it follows; a needed line
+  // that gives a property its default, or one not stored, is not written
+  // either.
   std::vector<std::string> notStored;
-  if (TObject* o = Walk(root->FindComponent("X"), f.path))
+  if (TObject* o = Walk(root->FindComponent("X"), f.path)) {
     for (const Setting* s : set)
       if (!Typinfo::IsStoredProp(o, Typinfo::GetPropInfo(o, s->prop->Name)))
         notStored.push_back(s->prop->Name);
+    for (const Setting* s : set)
+      for (const std::string& l : s->with) {
+        PPropInfo q = Typinfo::GetPropInfo(o, LineProp(l));
+        const bool ordinal = q && (q->Kind() == Typinfo::tkInteger || q->Kind() == Typinfo::tkEnumeration ||
+                                   q->Kind() == Typinfo::tkSet || q->Kind() == Typinfo::tkChar);
+        if (ordinal && (!Typinfo::IsStoredProp(o, q) || (q->HasDefault() && Typinfo::GetOrdProp(o, q) == q->Default)))
+          notStored.push_back(q->Name);
+      }
+  }
   auto follows = [&](const std::string& l) {
     for (const std::string& n : notStored) {
       const size_t at = l.find(n + " = ");
