@@ -93,6 +93,11 @@ TColor TsCustomColorBox::GetSelected() {
   return i < 0 ? Scomboboxes::NoColorSelected : GetColor(i);
 }
 
+TColor TsCustomColorBox::SelectedToStore() {
+  const TColor c = GetSelected();
+  return c == Scomboboxes::NoColorSelected ? storedSelection_ : c;
+}
+
 void TsCustomColorBox::SetSelected(TColor v) {
   storedSelection_ = v;
   if (!HandleAllocated()) return;

@@ -761,7 +761,10 @@ void Initialization() {
           "Style", [](B* c) { return TsColorBoxStyleSet::FromBits(c->Style()); },
           [](B* c, TsColorBoxStyleSet v) { c->SetStyle(static_cast<TsColorBoxStyle>(v.Bits())); })
       .Default(Scomboboxes::DefaultColorBoxStyle)
-      .Prop("Selected", &B::Selected, &B::SetSelected)
+      .Prop(
+          "Selected",
+          [](B* c) { return c->ComponentState().Contains(csWriting) ? c->SelectedToStore() : c->Selected(); },
+          &B::SetSelected)
       .Default(0)
       .Prop("OnColorName", &B::OnColorName)
       .Prop("OnGetColors", &B::OnGetColors);

@@ -133,6 +133,8 @@ class TsCustomColorBox : public TsCustomComboBoxEx {
   void SetMargin(Integer v);
   TColor Selected() { return GetSelected(); }
   TColor GetSelected();
+  // What a form stores: the colour set last when the list does not hold it.
+  TColor SelectedToStore();
   void SetSelected(TColor v);
   bool ShowColorName() const { return showColorName_; }
   void SetShowColorName(bool v);

@@ -73,7 +73,9 @@ void DeleteUnusedBmps(bool) {
   MenuInfoArray.shrink_to_fit();
 }
 
-void ClearCache() { DeleteUnusedBmps(true); }
+void ClearCache() {
+  DeleteUnusedBmps(true);
+}
 
 TsSkinableMenus* MenusOf(TsSkinManager* Manager) {
   return Manager ? dynamic_cast<TsSkinableMenus*>(Manager->SkinnableMenus) : nullptr;
@@ -180,7 +182,9 @@ class TFontSel {
   HGDIOBJ old_;
 };
 
-bool Has(const TComponent* c, TComponentStateItem s) { return c->ComponentState().Contains(s); }
+bool Has(const TComponent* c, TComponentStateItem s) {
+  return c->ComponentState().Contains(s);
+}
 
 bool ValidSection(TsSkinManager* m, const std::string& name, Integer& index) {
   index = m ? m->GetSkinIndex(name) : -1;
@@ -206,7 +210,9 @@ void TsSkinableMenus::SetAlignment(TAlignment Value) {
   if (alignment_ != Value) alignment_ = Value;
 }
 
-void TsSkinableMenus::SetCaptionFont(TFont* Value) { captionFont_->Assign(Value); }
+void TsSkinableMenus::SetCaptionFont(TFont* Value) {
+  captionFont_->Assign(Value);
+}
 
 Integer TsSkinableMenus::GetSkinBorderWidth() {
   if (SkinBorderWidth >= 0) return SkinBorderWidth;
@@ -232,7 +238,9 @@ void TsSkinableMenus::PrepareFont(TCanvas* Canvas, TMenuItem* Item, bool WithCha
 
 // ---- switching and hooking
 
-void TsSkinableMenus::UpdateMenus() { SetActive(owner_ && owner_->Active()); }
+void TsSkinableMenus::UpdateMenus() {
+  SetActive(owner_ && owner_->Active());
+}
 
 void TsSkinableMenus::SetActive(bool Value) {
   if (Value != active_) InitItems(Value);
@@ -279,7 +287,8 @@ void Remove(TMenuItem* item) {
 void RemoveLine(TMenuItem* item) {
   if (HandlerIs<&TsSkinableMenus::sAdvancedDrawLineItem>(item->OnAdvancedDrawItem.Method()))
     item->OnAdvancedDrawItem = nullptr;
-  if (HandlerIs<&TsSkinableMenus::sMeasureLineItem>(item->OnMeasureItem.Method())) item->OnMeasureItem = nullptr;
+  if (HandlerIs<&TsSkinableMenus::sMeasureLineItem>(item->OnMeasureItem.Method()))
+    item->OnMeasureItem = nullptr;
 }
 
 void SetLine(TsSkinableMenus* self, TMenuItem* item) {
@@ -303,7 +312,8 @@ void TsSkinableMenus::HookItem(TMenuItem* Item, bool Value) {
 
 void TsSkinableMenus::HookPopupMenu(TPopupMenu* Menu, bool Value) {
   if (!Menu) return;
-  Menu->SetOwnerDraw(Value && owner_ && owner_->SkinnedPopups());
+  // OwnerDraw is the user's (a form stores it): the items' handlers alone make
+  // them owner-drawn, and the menu is built again with or without them.
   if (Value) {
     SavedAnimations().Save(Menu);
     Menu->SetMenuAnimation(maNone);
@@ -323,6 +333,7 @@ void TsSkinableMenus::HookPopupMenu(TPopupMenu* Menu, bool Value) {
       todo.push_back(c);
     }
   }
+  Menu->MenuChanged();
 }
 
 void TsSkinableMenus::InitItem(TMenuItem* Item, bool Value) {
@@ -374,12 +385,15 @@ void TsSkinableMenus::sMeasureItem(TObject* Sender, TCanvas* ACanvas, Integer& W
     }
   }
   PrepareFont(ACanvas, item, true);
-  const AnsiString text = TextToMeasure(CurrentItemType, item->Caption(), Menus::ShortCutToText(item->ShortCut()));
+  const AnsiString text =
+      TextToMeasure(CurrentItemType, item->Caption(), Menus::ShortCutToText(item->ShortCut()));
   TRect r{0, 0, CurrentItemType == smNormal ? 800 : 1, 0};
-  if (owner_ && owner_->OnGetPopupItemData) owner_->OnGetPopupItemData(item, TOwnerDrawState{}, {ACanvas->Font()});
+  if (owner_ && owner_->OnGetPopupItemData)
+    owner_->OnGetPopupItemData(item, TOwnerDrawState{}, {ACanvas->Font()});
   {
     TFontSel sel(ACanvas->Handle(), ACanvas->Font());
-    Sgraphutils::acDrawText(ACanvas->Handle(), text, r, DT_CALCRECT | DT_NOCLIP | DT_EXPANDTABS | DT_WORDBREAK);
+    Sgraphutils::acDrawText(ACanvas->Handle(), text, r,
+                            DT_CALCRECT | DT_NOCLIP | DT_EXPANDTABS | DT_WORDBREAK);
   }
   const bool useLine = owner_ && owner_->MenuSupport && owner_->MenuSupport->UseExtraLine;
   const Integer lineWidth = owner_ && owner_->MenuSupport ? owner_->MenuSupport->ExtraLineWidth : 0;
@@ -398,7 +412,8 @@ Integer TsSkinableMenus::GetItemHeight(TCanvas* Canvas, TMenuItem* Item) {
   TRect r{0, 0, 800, 0};
   if (Canvas) {
     TFontSel sel(Canvas->Handle(), Canvas->Font());
-    Sgraphutils::acDrawText(Canvas->Handle(), text, r, DT_CALCRECT | DT_NOCLIP | DT_EXPANDTABS | DT_WORDBREAK);
+    Sgraphutils::acDrawText(Canvas->Handle(), text, r,
+                            DT_CALCRECT | DT_NOCLIP | DT_EXPANDTABS | DT_WORDBREAK);
   }
   return PopupItemHeight(Metrics(), captionItem ? smCaption : smNormal, r.Height(), GlyphSize(Item, false).Y);
 }
@@ -406,11 +421,13 @@ Integer TsSkinableMenus::GetItemHeight(TCanvas* Canvas, TMenuItem* Item) {
 Integer TsSkinableMenus::GetItemWidth(TCanvas* Canvas, TMenuItem* Item, const TacMenuInfo& MenuInfo) {
   if (!Canvas || !Item) return 0;
   PrepareFont(Canvas, Item, true);
-  const AnsiString text = TextToMeasure(CurrentItemType, Item->Caption(), Menus::ShortCutToText(Item->ShortCut()));
+  const AnsiString text =
+      TextToMeasure(CurrentItemType, Item->Caption(), Menus::ShortCutToText(Item->ShortCut()));
   RECT r{0, 0, 1, 0};
   {
     TFontSel sel(Canvas->Handle(), Canvas->Font());
-    DrawTextA(Canvas->Handle(), text.c_str(), -1, &r, DT_CALCRECT | DT_NOCLIP | DT_EXPANDTABS | DT_SINGLELINE);
+    DrawTextA(Canvas->Handle(), text.c_str(), -1, &r,
+              DT_CALCRECT | DT_NOCLIP | DT_EXPANDTABS | DT_SINGLELINE);
   }
   return PopupItemWidth(Metrics(), GlyphSize(Item, false).X, r.right - r.left,
                         MenuInfo.HaveExtraLine ? ExtraWidth(MenuInfo) : 0);
@@ -458,7 +475,8 @@ Integer TsSkinableMenus::ParentWidth(TCanvas* Canvas, TMenuItem* Item) {
 
 Integer TsSkinableMenus::ParentHeight(TCanvas* Canvas, TMenuItem* Item) {
   std::vector<TacMeasuredItem> items;
-  for (TMenuItem* i : VisibleSiblings(Item)) items.push_back({i->Break() != mbNone, 0, GetItemHeight(Canvas, i)});
+  for (TMenuItem* i : VisibleSiblings(Item))
+    items.push_back({i->Break() != mbNone, 0, GetItemHeight(Canvas, i)});
   return Sskinmenus::ParentHeight(items);
 }
 
@@ -521,7 +539,8 @@ Integer TsSkinableMenus::PrepareMenuBG(TMenuItem* Item, Integer Width, Integer H
         TBitmap* b = Acraster::NewBmp32(iconColumnWidth_, Height - 2 * sb);
         Sgraphutils::PaintItem(ico, s->IcoLineSkin, ci, true, 0, TRect{0, 0, b->Width(), b->Height()},
                                TPoint{ew + sb, sb}, b, m);
-        BitBlt(bg->Canvas()->Handle(), ew + sb, sb, b->Width(), b->Height(), b->Canvas()->Handle(), 0, 0, SRCCOPY);
+        BitBlt(bg->Canvas()->Handle(), ew + sb, sb, b->Width(), b->Height(), b->Canvas()->Handle(), 0, 0,
+               SRCCOPY);
         System::Free(b);
       }
       const Integer mask = m->GetMaskIndex(sec, "MAINMENU", "BORDERSMASK");
@@ -555,11 +574,12 @@ void TsSkinableMenus::PaintExtraLine(TBitmap* bg, Integer section, Integer sb, I
   TacMenuSupport* s = m->MenuSupport;
   TBitmap* e = Acraster::NewBmp32(s->ExtraLineWidth, height);
   const TCacheInfo ci = Acntutils::MakeCacheInfo(bg, 0, 0);
-  Sgraphutils::PaintItem(section, extraSection, ci, true, 0, TRect{0, 0, e->Width(), e->Height()}, TPoint{sb, sb}, e,
-                         m);
+  Sgraphutils::PaintItem(section, extraSection, ci, true, 0, TRect{0, 0, e->Width(), e->Height()},
+                         TPoint{sb, sb}, e, m);
   Integer bottom = ExtraLineBottomOffset(extraGlyph != nullptr, extraGlyph ? extraGlyph->Height() : 0);
   if (extraGlyph)
-    e->Canvas()->Draw((e->Width() - extraGlyph->Width()) / 2, e->Height() - 12 - extraGlyph->Height(), extraGlyph);
+    e->Canvas()->Draw((e->Width() - extraGlyph->Width()) / 2, e->Height() - 12 - extraGlyph->Height(),
+                      extraGlyph);
   if (!extraCaption.empty()) {
     TFont* f = s->ExtraLineFont;
     LOGFONTA lf{};
@@ -575,13 +595,14 @@ void TsSkinableMenus::PaintExtraLine(TBitmap* bg, Integer section, Integer sb, I
     HDC dc = e->Canvas()->Handle();
     HGDIOBJ old = hf ? SelectObject(dc, hf) : nullptr;
     const Integer ls = m->GetSkinIndex(extraSection);
-    SetTextColor(dc, Graphics::ColorToRGB(m->IsValidSkinIndex(ls) ? m->Sections[size_t(ls)].FontColor.Color : clBlack));
+    SetTextColor(dc, Graphics::ColorToRGB(m->IsValidSkinIndex(ls) ? m->Sections[size_t(ls)].FontColor.Color
+                                                                  : clBlack));
     SetBkMode(dc, TRANSPARENT);
     TEXTMETRICA tm{};
     GetTextMetricsA(dc, &tm);
     RECT r{0, 0, e->Width(), e->Height()};
-    ExtTextOutA(dc, (e->Width() - tm.tmHeight) / 2, e->Height() - bottom, ETO_CLIPPED, &r, extraCaption.c_str(),
-                static_cast<UINT>(extraCaption.size()), nullptr);
+    ExtTextOutA(dc, (e->Width() - tm.tmHeight) / 2, e->Height() - bottom, ETO_CLIPPED, &r,
+                extraCaption.c_str(), static_cast<UINT>(extraCaption.size()), nullptr);
     if (old) SelectObject(dc, old);
     if (hf) DeleteObject(hf);
   }
@@ -610,7 +631,9 @@ void TsSkinableMenus::DrawWndBorder(HWND Window, TBitmap* ABitmap) {
 
 // ---- small tests
 
-bool TsSkinableMenus::IsDivText(TMenuItem* Item) const { return Item && Sskinmenus::IsDivText(Item->Caption()); }
+bool TsSkinableMenus::IsDivText(TMenuItem* Item) const {
+  return Item && Sskinmenus::IsDivText(Item->Caption());
+}
 
 bool TsSkinableMenus::IsTopLine(TMenuItem* Item) const {
   if (!Item) return false;

@@ -12,8 +12,11 @@
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
+#include "classlib/win/Menus.h"
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/controls/sCheckBoxWin.h"
 #include "skin/controls/sComboBoxWin.h"
+#include "skin/controls/sComboBoxesWin.h"
 #include "skin/controls/sLabelWin.h"
 #include "skin/controls/sPanelWin.h"
 #include "skin/controls/sRadioButtonWin.h"
@@ -233,6 +236,48 @@ TEST_F(PublishedFormsTest, AWebLabelKeepsTheFontAndShowModeItsFormSets) {
   delete host;
 }
 
+// The engine's own run-time settings are not the user's: a popup menu it
+// hooks (as on a context menu) is stored as the form set it.
+TEST_F(PublishedFormsTest, MenusTheSkinHooksAreStoredAsTheFormSetThem) {
+  TPublishedHost* host = LoadHost(R"(  object Provider: TsSkinProvider
+  end
+  object Menu: TPopupMenu
+    object One: TMenuItem
+      Caption = 'One'
+    end
+  end
+  object Own: TPopupMenu
+    OwnerDraw = True
+    object Two: TMenuItem
+      Caption = 'Two'
+    end
+  end
+  object Box: TsCheckBox
+    Caption = 'x'
+    PopupMenu = Menu
+  end
+)");
+  host->Show();
+  skintest::Pump();
+  const std::string before = WriteText(host);
+  auto* menu = Child<TPopupMenu>(host, "Menu");
+  auto* own = Child<TPopupMenu>(host, "Own");
+  ASSERT_TRUE(menu && own);
+  ASSERT_NE(Acskincalls::Calls.HookPopupMenu, nullptr);
+  Acskincalls::Calls.HookPopupMenu(menu, true);
+  Acskincalls::Calls.HookPopupMenu(own, true);
+  // The engine draws the items all the same.
+  EXPECT_TRUE(menu->Items()->Items(0)->IsOwnerDrawn());
+  EXPECT_EQ(WriteText(host), before);
+  Acskincalls::Calls.HookPopupMenu(menu, false);
+  Acskincalls::Calls.HookPopupMenu(own, false);
+  EXPECT_TRUE(own->OwnerDraw());
+  EXPECT_EQ(WriteText(host), before);
+  host->Hide();
+  skintest::Pump();
+  delete host;
+}
+
 std::string WindowText(TWinControl* c) {
   char text[64] = {};
   GetWindowTextA(c->Handle(), text, sizeof text);
@@ -247,6 +292,7 @@ TEST(PublishedForms, AValueSetAloneSurvivesTwoSaves) {
     const char* cls;
     const char* body;
     std::function<void(TControl*)> check;
+    const char* stored = nullptr;  // a line every written form holds
   };
   auto spin = [](Integer value) {
     return [value](TControl* c) {
@@ -274,7 +320,25 @@ TEST(PublishedForms, AValueSetAloneSurvivesTwoSaves) {
       EXPECT_EQ(f->Style(), TFontStyles{fsBold});
     }
   };
+  auto colorBox = [](bool listed) {
+    return [listed](TControl* c) {
+      auto* box = dynamic_cast<TsColorBox*>(c);
+      ASSERT_NE(box, nullptr);
+      box->HandleNeeded();
+      const auto shown = Integer(SendMessageA(box->Handle(), CB_GETCURSEL, 0, 0));
+      EXPECT_EQ(box->Selected(), listed ? clNone : TColor(0xFF000000));
+      if (listed)
+        EXPECT_EQ(box->GetColor(shown), clNone);
+      else
+        EXPECT_EQ(shown, -1);
+    };
+  };
   const Case cases[] = {
+      // A colour the list does not hold reads as none selected, and the
+      // form keeps the colour it set.
+      {"TsColorBox", "Selected = clNone", colorBox(false), "Selected = 536870911"},
+      {"TsColorBox", "Style = [cbStandardColors, cbSystemColors, cbIncludeNone]\nSelected = clNone",
+       colorBox(true)},
       {"TsSpinEdit", "Value = 20", spin(20)},
       {"TsSpinEdit", "MinValue = 5\nValue = 99\nMaxValue = 50", spin(50)},
       {"TsSpinEdit", "Value = 99\nMaxValue = 50\nMinValue = 5", spin(50)},
@@ -314,6 +378,9 @@ TEST(PublishedForms, AValueSetAloneSurvivesTwoSaves) {
       ASSERT_NE(x, nullptr);
       c.check(x);
       const std::string again = WriteText(host);
+      if (c.stored) {
+        EXPECT_NE(again.find(std::string(" ") + c.stored + "\n"), std::string::npos) << again;
+      }
       if (round > 0) {
         EXPECT_EQ(again, written);
       }

@@ -345,7 +345,9 @@ TEST_F(SkinnedMenus, HookOnAndOffLeavesTheMenuAsItWas) {
   const TMethod appDraw = own->OnAdvancedDrawItem.Method();
 
   menus->HookPopupMenu(popup, true);
-  EXPECT_TRUE(popup->OwnerDraw());
+  // The handlers make the items owner-drawn; the menu's own setting stays.
+  EXPECT_FALSE(popup->OwnerDraw());
+  EXPECT_TRUE(own->IsOwnerDrawn() && parent->IsOwnerDrawn() && child->IsOwnerDrawn());
   EXPECT_EQ(popup->MenuAnimation(), maNone);
   EXPECT_TRUE(own->OnAdvancedDrawItem.Method() == appDraw);
   EXPECT_TRUE(own->OnMeasureItem);
