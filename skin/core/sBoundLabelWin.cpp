@@ -4,7 +4,13 @@
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/sSkinRoles.h"
 
-TsBoundLabel::TsBoundLabel(TObject*, TsCommonData* skinData) : font_(new TFont), skinData_(skinData) {}
+TsBoundLabel::TsBoundLabel(TObject*, TsCommonData* skinData) : font_(new TFont), skinData_(skinData) {
+  font_->OnChange = System::MethodOf<&TsBoundLabel::OwnFontChanged>(this);
+}
+
+void TsBoundLabel::OwnFontChanged(TObject*) {
+  fontGiven_ = true;
+}
 
 TsBoundLabel::~TsBoundLabel() {
   System::Free(font_);
@@ -28,6 +34,8 @@ void TsBoundLabel::SetActive(bool value) {
     if (FLabel->Owner()) FLabel->Owner()->RemoveComponent(FLabel);
   }
   FLabel->SetVisible(false);
+  if (fontGiven_) FLabel->Font()->Assign(font_);
+  if (auto* l = dynamic_cast<IacSkinColorLabel*>(FLabel)) l->SetUseSkinColor(useSkinColor_);
   FLabel->SetParent(k->Parent());
   FLabel->SetFocusControl(k);
   UpdateAlignment();
@@ -59,7 +67,10 @@ TFont* TsBoundLabel::Font() const {
 }
 
 void TsBoundLabel::SetFont(TFont* value) {
-  if (!FLabel) return;
+  if (!FLabel) {
+    font_->Assign(value);
+    return;
+  }
   FLabel->Font()->Assign(value);
   if (skinData_ && skinData_->HostControl) FLabel->SetParent(skinData_->HostControl->Parent());
   AlignLabel();
@@ -86,10 +97,11 @@ void TsBoundLabel::SetLayout(TsCaptionLayout value) {
 
 bool TsBoundLabel::UseSkinColor() const {
   auto* l = dynamic_cast<const IacSkinColorLabel*>(FLabel);
-  return !l || l->UseSkinColor();
+  return l ? l->UseSkinColor() : useSkinColor_;
 }
 
 void TsBoundLabel::SetUseSkinColor(bool value) {
+  useSkinColor_ = value;
   if (auto* l = dynamic_cast<IacSkinColorLabel*>(FLabel)) l->SetUseSkinColor(value);
 }
 
@@ -167,8 +179,8 @@ void Initialization() {
   Typinfo::RegisterEnum<TsCaptionLayout>(
       "TsCaptionLayout", {"sclLeft", "sclTopLeft", "sclTopCenter", "sclTopRight", "sclLeftTop",
                           "sclBottomLeft", "sclBottomCenter", "sclBottomRight"});
-  // Active first: the font and the skin colour reach a label only once it
-  // exists, so a form sets them after the label is made.
+  // Active first: the program writes the font and the skin colour once the
+  // label is made; a form giving them earlier has them kept until then.
   using B = TsBoundLabel;
   Typinfo::Register<TsBoundLabel>()
       .Prop("Active", &B::Active, &B::SetActive)

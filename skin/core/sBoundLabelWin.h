@@ -35,6 +35,7 @@ class TsBoundLabel : public TPersistent {
   // The label is being freed (by whoever holds it): the bound label is no
   // longer active and forgets it.
   void LabelGone(TCustomLabel* label);
+  void OwnFontChanged(TObject* sender);
   // The label while active (the skinned label class when its unit is
   // linked, else a plain label).
   TCustomLabel* FLabel = nullptr;
@@ -46,6 +47,10 @@ class TsBoundLabel : public TPersistent {
   TFont* font_;
   Integer indent_ = 0;
   bool active_ = false;
+  // What a form gave before the label existed (a hand-written form may list
+  // them before Active): the label takes them when it is made.
+  bool fontGiven_ = false;
+  bool useSkinColor_ = true;
   TsCommonData* skinData_;
 };
 
