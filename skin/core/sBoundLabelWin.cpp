@@ -4,13 +4,7 @@
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/sSkinRoles.h"
 
-TsBoundLabel::TsBoundLabel(TObject*, TsCommonData* skinData) : font_(new TFont), skinData_(skinData) {
-  font_->OnChange = System::MethodOf<&TsBoundLabel::OwnFontChanged>(this);
-}
-
-void TsBoundLabel::OwnFontChanged(TObject*) {
-  fontGiven_ = true;
-}
+TsBoundLabel::TsBoundLabel(TObject*, TsCommonData* skinData) : font_(new TFont), skinData_(skinData) {}
 
 TsBoundLabel::~TsBoundLabel() {
   System::Free(font_);
@@ -34,7 +28,7 @@ void TsBoundLabel::SetActive(bool value) {
     if (FLabel->Owner()) FLabel->Owner()->RemoveComponent(FLabel);
   }
   FLabel->SetVisible(false);
-  if (fontGiven_) FLabel->Font()->Assign(font_);
+  if (!font_->Equals(TFont())) FLabel->Font()->Assign(font_);
   if (auto* l = dynamic_cast<IacSkinColorLabel*>(FLabel)) l->SetUseSkinColor(useSkinColor_);
   FLabel->SetParent(k->Parent());
   FLabel->SetFocusControl(k);

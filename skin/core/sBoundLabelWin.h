@@ -35,7 +35,6 @@ class TsBoundLabel : public TPersistent {
   // The label is being freed (by whoever holds it): the bound label is no
   // longer active and forgets it.
   void LabelGone(TCustomLabel* label);
-  void OwnFontChanged(TObject* sender);
   // The label while active (the skinned label class when its unit is
   // linked, else a plain label).
   TCustomLabel* FLabel = nullptr;
@@ -47,9 +46,9 @@ class TsBoundLabel : public TPersistent {
   TFont* font_;
   Integer indent_ = 0;
   bool active_ = false;
-  // What a form gave before the label existed (a hand-written form may list
-  // them before Active): the label takes them when it is made.
-  bool fontGiven_ = false;
+  // The skin colour choice a form gave before the label existed (a
+  // hand-written form may list it, and the font, before Active): the label
+  // takes them when it is made.
   bool useSkinColor_ = true;
   TsCommonData* skinData_;
 };
