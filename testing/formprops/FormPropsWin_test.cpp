@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iomanip>
@@ -231,7 +232,17 @@ std::string Render(TObject* root, TObject* obj, PPropInfo p) {
         return lines;
       }
       if (auto* c = dynamic_cast<TCollection*>(o)) return "Count " + std::to_string(c->Count());
-      if (auto* l = dynamic_cast<TListItems*>(o)) return "Count " + std::to_string(l->Count());
+      if (auto* l = dynamic_cast<TListItems*>(o)) {
+        std::string items = "Count " + std::to_string(l->Count()) + ":";
+        for (Integer i = 0; i < l->Count(); ++i) {
+          TListItem* it = l->Item(i);
+          items +=
+              (i ? "|" : " ") + std::string(it->Caption().c_str()) + "/" + std::to_string(it->ImageIndex());
+          for (Integer j = 0; j < it->SubItems()->Count(); ++j)
+            items += "," + std::string(it->SubItems()->Strings(j).c_str());
+        }
+        return items;
+      }
       return "object";
     }
     default:
@@ -262,6 +273,8 @@ const std::string& GlyphData() {
   }();
   return data;
 }
+
+std::string ListItemsData();
 
 // One property of the fixture: the form text that sets it, what reads back,
 // and the components it links to.
@@ -324,7 +337,8 @@ Setting Choose(TObject* obj, PPropInfo p, const Row& r) {
     s.expected = "Lines ";
     std::istringstream in(value.substr(1, value.size() - 2));
     std::string item;
-    for (bool first = true; in >> std::quoted(item, '\''); first = false) s.expected += (first ? "" : "|") + item;
+    for (bool first = true; in >> std::quoted(item, '\''); first = false)
+      s.expected += (first ? "" : "|") + item;
     return s;
   }
   if (!value.empty() && value.rfind("link:", 0) != 0 && value.rfind("child:", 0) != 0) {
@@ -386,6 +400,10 @@ Setting Choose(TObject* obj, PPropInfo p, const Row& r) {
       } else if (cur && dynamic_cast<TStrings*>(cur)) {
         s.line = name + ".Strings = (\n'vOne'\n'vTwo')";
         s.expected = "Lines vOne|vTwo";
+      } else if (cur && dynamic_cast<TListItems*>(cur)) {
+        // Two items as the program stores them: the form's binary data.
+        s.line = name + ".Data = {" + ListItemsData() + "}";
+        s.expected = "Count 2: vOne/1,vSub|vTwo/-1";
       } else if (cur && dynamic_cast<TCollection*>(cur)) {
         s.line = name + " = <\n item\n end\n item\n end>";
         s.expected = "Count 2";
@@ -481,6 +499,29 @@ std::string WriteBack(TComponent* root) {
   return Formstream::ObjectBinaryToText(w.Data());
 }
 
+// The stored data of two list items ("vOne" with image 1 and a sub-item,
+// "vTwo"), as the program writes a list view it filled.
+std::string ListItemsData() {
+  static const std::string data = [] {
+    Owned root = NewOwned("TPropsForm");
+    Load(root.get(), "object Root: TPropsForm\n object X: TsListView\n end\nend\n");
+    auto* view = dynamic_cast<TCustomListView*>(root->FindComponent("X"));
+    TListItem* one = view->Items()->Add();
+    one->SetCaption("vOne");
+    one->SetImageIndex(1);
+    one->SubItems()->Add("vSub");
+    view->Items()->Add()->SetCaption("vTwo");
+    const std::string text = WriteBack(root.get());
+    const size_t at = text.find("Items.Data = {");
+    if (at == std::string::npos) return std::string();
+    std::string hex;
+    for (size_t i = at + 14; i < text.size() && text[i] != '}'; ++i)
+      if (std::isxdigit(static_cast<unsigned char>(text[i]))) hex += text[i];
+    return hex;
+  }();
+  return data;
+}
+
 std::set<std::string> TrimmedLines(const std::string& text) {
   std::set<std::string> out;
   std::istringstream in(text);
@@ -545,6 +586,10 @@ std::string WindowDisagrees(TObject* o, const Setting& s, const std::string& emp
   }
   TObject* value = s.prop->Kind() == Typinfo::tkClass ? Typinfo::GetObjectProp(o, s.prop) : nullptr;
   if (auto* items = dynamic_cast<TStrings*>(value); items) {
+    const LRESULT n = WindowItemCount(o, h);
+    if (n >= 0 && n != items->Count()) return "the window holds " + std::to_string(n) + " item(s)";
+  }
+  if (auto* items = dynamic_cast<TListItems*>(value); items) {
     const LRESULT n = WindowItemCount(o, h);
     if (n >= 0 && n != items->Count()) return "the window holds " + std::to_string(n) + " item(s)";
   }
@@ -662,7 +707,8 @@ void TripIn(const Fixture& f, const std::vector<const Setting*>& set, const std:
         PPropInfo q = Typinfo::GetPropInfo(o, LineProp(l));
         const bool ordinal = q && (q->Kind() == Typinfo::tkInteger || q->Kind() == Typinfo::tkEnumeration ||
                                    q->Kind() == Typinfo::tkSet || q->Kind() == Typinfo::tkChar);
-        if (ordinal && (!Typinfo::IsStoredProp(o, q) || (q->HasDefault() && Typinfo::GetOrdProp(o, q) == q->Default)))
+        if (ordinal &&
+            (!Typinfo::IsStoredProp(o, q) || (q->HasDefault() && Typinfo::GetOrdProp(o, q) == q->Default)))
           notStored.push_back(q->Name);
       }
   }
