@@ -28,8 +28,12 @@ void TsBoundLabel::SetActive(bool value) {
     if (FLabel->Owner()) FLabel->Owner()->RemoveComponent(FLabel);
   }
   FLabel->SetVisible(false);
-  if (!font_->Equals(TFont())) FLabel->Font()->Assign(font_);
-  if (auto* l = dynamic_cast<IacSkinColorLabel*>(FLabel)) l->SetUseSkinColor(useSkinColor_);
+  if (k->ComponentState().Contains(csLoading)) {
+    if (!font_->Equals(TFont())) FLabel->Font()->Assign(font_);
+    if (auto* l = dynamic_cast<IacSkinColorLabel*>(FLabel); l && loadedSkinColor_)
+      l->SetUseSkinColor(*loadedSkinColor_);
+  }
+  loadedSkinColor_.reset();
   FLabel->SetParent(k->Parent());
   FLabel->SetFocusControl(k);
   UpdateAlignment();
@@ -61,10 +65,7 @@ TFont* TsBoundLabel::Font() const {
 }
 
 void TsBoundLabel::SetFont(TFont* value) {
-  if (!FLabel) {
-    font_->Assign(value);
-    return;
-  }
+  if (!FLabel) return;
   FLabel->Font()->Assign(value);
   if (skinData_ && skinData_->HostControl) FLabel->SetParent(skinData_->HostControl->Parent());
   AlignLabel();
@@ -91,12 +92,16 @@ void TsBoundLabel::SetLayout(TsCaptionLayout value) {
 
 bool TsBoundLabel::UseSkinColor() const {
   auto* l = dynamic_cast<const IacSkinColorLabel*>(FLabel);
-  return l ? l->UseSkinColor() : useSkinColor_;
+  return !l || l->UseSkinColor();
 }
 
 void TsBoundLabel::SetUseSkinColor(bool value) {
-  useSkinColor_ = value;
-  if (auto* l = dynamic_cast<IacSkinColorLabel*>(FLabel)) l->SetUseSkinColor(value);
+  if (auto* l = dynamic_cast<IacSkinColorLabel*>(FLabel)) {
+    l->SetUseSkinColor(value);
+    return;
+  }
+  auto* k = skinData_ ? skinData_->HostControl : nullptr;
+  if (k && k->ComponentState().Contains(csLoading)) loadedSkinColor_ = value;
 }
 
 void TsBoundLabel::UpdateAlignment() {
@@ -173,8 +178,9 @@ void Initialization() {
   Typinfo::RegisterEnum<TsCaptionLayout>(
       "TsCaptionLayout", {"sclLeft", "sclTopLeft", "sclTopCenter", "sclTopRight", "sclLeftTop",
                           "sclBottomLeft", "sclBottomCenter", "sclBottomRight"});
-  // Active first: the program writes the font and the skin colour once the
-  // label is made; a form giving them earlier has them kept until then.
+  // Active first: the font and the skin colour reach a label only once it
+  // exists, so the program writes them after it; a form read with them
+  // earlier has them kept for the label made while it loads.
   using B = TsBoundLabel;
   Typinfo::Register<TsBoundLabel>()
       .Prop("Active", &B::Active, &B::SetActive)
