@@ -724,9 +724,12 @@ void TsCheckBox::SetImgUnchecked(Integer v) {
 }
 
 void TsCheckBox::SetChecked(bool Value) {
-  // A form's value is taken as State takes it: no repaint, no change event.
+  // A form's value is no click: no repaint, no click, no change event.
   if (ComponentState().Contains(csLoading)) {
+    const bool disabled = ClicksDisabled();
+    SetClicksDisabled(true);
     TCustomCheckBox::SetChecked(Value);
+    SetClicksDisabled(disabled);
     return;
   }
   const bool changed = Value != Checked();

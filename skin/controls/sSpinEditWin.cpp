@@ -640,11 +640,11 @@ TacTypingFacts TsSpinEdit::Typing() {
 void TsSpinEdit::Loaded() {
   TsBaseSpinEdit::Loaded();
   // The form may give the limits after the value: check it against them now.
-  // A value the text already reads as is left as the text says (an empty
-  // text stays empty), so that a saved form reloads to the same text.
+  // A text that already reads as the value stays as it is (an empty one for 0).
   const std::optional<Integer> loaded = std::exchange(loadedValue_, std::nullopt);
-  const Integer v = loaded.value_or(Value());
-  if (v != Value() || CheckValue(v) != v) SetValue(v);
+  const Integer shown = Value();
+  const Integer v = loaded.value_or(shown);
+  if (v != shown || CheckValue(v) != v) SetValue(v);
 }
 
 Integer TsSpinEdit::Value() {

@@ -38,6 +38,8 @@ class TPublishedHost : public TForm {
   void DragDrop(TObject*, TObject*, Integer, Integer) {}
   void DragOver(TObject*, TObject*, Integer, Integer, TDragState, bool&) {}
   void ContextPopup(TObject*, TPoint, bool&) {}
+  void Clicked(TObject*) { ++clicks; }
+  int clicks = 0;
 };
 
 void RegisterHost() {
@@ -47,7 +49,8 @@ void RegisterHost() {
       .Method<&TPublishedHost::EndDrag>("EndDrag")
       .Method<&TPublishedHost::DragDrop>("DragDrop")
       .Method<&TPublishedHost::DragOver>("DragOver")
-      .Method<&TPublishedHost::ContextPopup>("ContextPopup");
+      .Method<&TPublishedHost::ContextPopup>("ContextPopup")
+      .Method<&TPublishedHost::Clicked>("Clicked");
 }
 
 // Loads `object Host: TPublishedHost` holding `children` (form text).
@@ -87,6 +90,7 @@ TEST_F(PublishedFormsTest, ACheckBoxFromTextHoldsWhatTheFormSets) {
     Align = alBottom
   end
   object Alone: TsCheckBox
+    OnClick = Clicked
     Checked = True
   end
   object Radio: TsRadioButton
@@ -111,6 +115,8 @@ TEST_F(PublishedFormsTest, ACheckBoxFromTextHoldsWhatTheFormSets) {
   auto* alone = Child<TsCheckBox>(host, "Alone");
   ASSERT_NE(alone, nullptr);
   EXPECT_EQ(alone->State(), cbChecked);
+  // Loading is no click.
+  EXPECT_EQ(host->clicks, 0);
   alone->SetParent(form);
   EXPECT_EQ(SendMessageA(alone->Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
   auto* radio = Child<TsRadioButton>(host, "Radio");
@@ -309,9 +315,22 @@ TEST_F(PublishedFormsTest, MenusTheSkinHooksAreStoredAsTheFormSetThem) {
     Caption = 'x'
     PopupMenu = Menu
   end
+  object Label: TsLabel
+    Caption = 'label'
+  end
+  object Web: TsWebLabel
+    Caption = 'link'
+  end
 )");
   host->Show();
   skintest::Pump();
+  for (const char* name : {"Label", "Web"}) {
+    auto* l = Child<TControl>(host, name);
+    ASSERT_NE(l, nullptr);
+    l->Repaint();
+    // Painting in the skin's font colour is no font of the user's.
+    EXPECT_TRUE(l->ParentFont()) << name;
+  }
   const std::string before = WriteText(host);
   auto* menu = Child<TPopupMenu>(host, "Menu");
   auto* own = Child<TPopupMenu>(host, "Own");
@@ -393,6 +412,14 @@ TEST(PublishedForms, AValueSetAloneSurvivesTwoSaves) {
       {"TsColorBox", "Style = [cbStandardColors, cbSystemColors, cbIncludeNone]\nSelected = clNone",
        colorBox(true)},
       {"TsSpinEdit", "Value = 20", spin(20)},
+      // An empty text reads as 0: a saved new edit reloads as it was.
+      {"TsSpinEdit", "Value = 0",
+       [](TControl* c) {
+         auto* e = dynamic_cast<TsSpinEdit*>(c);
+         ASSERT_NE(e, nullptr);
+         EXPECT_EQ(e->Value(), 0);
+         EXPECT_EQ(WindowText(e), "");
+       }},
       {"TsSpinEdit", "MinValue = 5\nValue = 99\nMaxValue = 50", spin(50)},
       {"TsSpinEdit", "Value = 99\nMaxValue = 50\nMinValue = 5", spin(50)},
       {"TsSpinEdit", "Value = 1\nMinValue = 5", spin(5)},
