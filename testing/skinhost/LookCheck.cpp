@@ -37,9 +37,13 @@ struct TOpen {
   const char* Rule;
 };
 const std::vector<TOpen> kOpen = {
-    // A group box and a radio group read from a form file draw their
-    // captions black on the brown caption tag (about 2.5:1); made at run
-    // time ("controls") they pass.
+    // A group box's caption: the group section's dark text on the check box
+    // section's brown tag, 10% over the TOOLBAR gradient below it. The
+    // contrast is near 3:1 wherever the tag sits (about 2.5:1 at the top of
+    // the form's 100-pixel panel, 3:1 from 40 pixels down, just above in
+    // "controls" near the foot of its tall panel): the test skin's colours,
+    // not the reading of the form (the box and its skin data are the same
+    // either way).
     {"formfile", "default", "contrast"},
     {"formfile", "variants/DARKFORMS", "contrast"},
     {"formfile", "variants/DARKPLAIN", "contrast"},
