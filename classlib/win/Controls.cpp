@@ -967,8 +967,10 @@ bool TControl::CanAutoSize(Integer&, Integer&) {
   return true;
 }
 
+// Not while loading: a size taken from half the form's values would
+// replace the size the form gives; Loaded sizes once all are read.
 void TControl::AdjustSize() {
-  if (!autoSize_) return;
+  if (!autoSize_ || ComponentState().Contains(csLoading)) return;
   Integer w = width_, h = height_;
   if (CanAutoSize(w, h)) SetBounds(left_, top_, w, h);
 }

@@ -110,6 +110,7 @@ void TsCustomListView::TakeSectionColors() {
   TsSkinManager* m = skinData_->GetSkinManager();
   if (!m || !m->IsValidSkinIndex(skinData_->SectionIndex)) return;
   const TsGeneralData& s = m->Sections[size_t(skinData_->SectionIndex)];
+  skinColors_ = true;
   if (!skinData_->CustomColor()) SetColor(s.Color);
   if (!skinData_->CustomFont()) Font()->SetColor(s.FontColor.Color);
 }
@@ -396,6 +397,7 @@ void TsCustomListView::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& 
   switch (Step) {
     case TacCmdStep::NewSkin:
       Scommondata::CommonWndProc(Message, skinData_);
+      if (Skinned()) skinColors_ = true;
       InitControl(Skinned());
       return;
     case TacCmdStep::SkinRemoved:
@@ -405,7 +407,10 @@ void TsCustomListView::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& 
       if (HandleAllocated())
         SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
                      SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
-      if (!skinData_->CustomColor()) {
+      // The window colours return only where a skin had taken them: a list
+      // view that was never skinned (told so when its section is first
+      // named) keeps the colours its form gave.
+      if (!skinData_->CustomColor() && skinColors_) {
         SetColor(clWindow);
         if (HandleAllocated()) {
           const COLORREF c = COLORREF(Graphics::ColorToRGB(clWindow));
@@ -413,11 +418,12 @@ void TsCustomListView::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& 
           SendMessageA(Handle(), LVM_SETTEXTBKCOLOR, 0, LPARAM(c));
         }
       }
-      if (!skinData_->CustomFont()) {
+      if (!skinData_->CustomFont() && skinColors_) {
         Font()->SetColor(clWindowText);
         if (HandleAllocated())
           SendMessageA(Handle(), LVM_SETTEXTCOLOR, 0, LPARAM(COLORREF(Graphics::ColorToRGB(clWindowText))));
       }
+      skinColors_ = false;
       Items()->EndUpdate();
       InitControl(false);
       if (HandleAllocated()) RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_ERASE | RDW_INVALIDATE);

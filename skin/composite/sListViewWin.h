@@ -186,6 +186,8 @@ class TsCustomListView : public TCustomListView, public IacSkinnedCtl {
   TRect paintItemBounds_;
   bool headerMouseDown_ = false;
   bool loading_ = true;
+  // Colours taken from a skin, to be given back when the skin goes.
+  bool skinColors_ = false;
   bool styleChanging_ = false;
   bool highlightHeaders_ = true;
   TListHotTrackStyles hotTrackStyles_;

@@ -28,6 +28,12 @@ void TsBoundLabel::SetActive(bool value) {
     if (FLabel->Owner()) FLabel->Owner()->RemoveComponent(FLabel);
   }
   FLabel->SetVisible(false);
+  if (k->ComponentState().Contains(csLoading)) {
+    if (!font_->Equals(TFont())) FLabel->Font()->Assign(font_);
+    if (auto* l = dynamic_cast<IacSkinColorLabel*>(FLabel); l && loadedSkinColor_)
+      l->SetUseSkinColor(*loadedSkinColor_);
+  }
+  loadedSkinColor_.reset();
   FLabel->SetParent(k->Parent());
   FLabel->SetFocusControl(k);
   UpdateAlignment();
@@ -90,7 +96,12 @@ bool TsBoundLabel::UseSkinColor() const {
 }
 
 void TsBoundLabel::SetUseSkinColor(bool value) {
-  if (auto* l = dynamic_cast<IacSkinColorLabel*>(FLabel)) l->SetUseSkinColor(value);
+  if (auto* l = dynamic_cast<IacSkinColorLabel*>(FLabel)) {
+    l->SetUseSkinColor(value);
+    return;
+  }
+  auto* k = skinData_ ? skinData_->HostControl : nullptr;
+  if (k && k->ComponentState().Contains(csLoading)) loadedSkinColor_ = value;
 }
 
 void TsBoundLabel::UpdateAlignment() {
@@ -168,7 +179,8 @@ void Initialization() {
       "TsCaptionLayout", {"sclLeft", "sclTopLeft", "sclTopCenter", "sclTopRight", "sclLeftTop",
                           "sclBottomLeft", "sclBottomCenter", "sclBottomRight"});
   // Active first: the font and the skin colour reach a label only once it
-  // exists, so a form sets them after the label is made.
+  // exists, so the program writes them after it; a form read with them
+  // earlier has them kept for the label made while it loads.
   using B = TsBoundLabel;
   Typinfo::Register<TsBoundLabel>()
       .Prop("Active", &B::Active, &B::SetActive)

@@ -3,6 +3,7 @@
 // focusing the control and following its visibility and enabled state.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "classlib/win/StdCtrls.h"
@@ -46,6 +47,10 @@ class TsBoundLabel : public TPersistent {
   TFont* font_;
   Integer indent_ = 0;
   bool active_ = false;
+  // A skin colour choice read from a form before the label existed (a
+  // hand-written form may list it, and the font, before Active): the label
+  // made while the form loads takes it, and the font.
+  std::optional<bool> loadedSkinColor_;
   TsCommonData* skinData_;
 };
 

@@ -1,11 +1,18 @@
 // What a form designer lays out loads again: every published property of
 // the skin components (published.txt beside this file) is registered with
-// its default, and a form setting each of them to another value loads, reads
-// back what was set and writes back the same text.
+// its default, and a form setting each of them to another value (alone, then
+// all of a class's in the order the program writes them and in another)
+// loads, reads back what was set from the component and from its window,
+// and writes a text that reloads to the same.
+#include "classlib/rtl/Win32.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <iomanip>
 #include <map>
 #include <memory>
 #include <set>
@@ -18,8 +25,11 @@
 #include "classlib/rtl/FormStream.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TypInfo.h"
+#include "classlib/win/ComCtrls.h"
+#include "classlib/win/ComCtrlsViews.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
+#include "classlib/win/StdCtrls.h"
 
 namespace {
 
@@ -27,23 +37,9 @@ using Graphics::IdentToColor;
 using Sysutils::SameText;
 using Typinfo::PPropInfo;
 
-// Classes that lose a value on save and reload, listed and not judged
-// until that is mended:
-const std::set<std::string> kPending = {
-    // Align is written after Anchors, and the class library's SetAlign resets
-    // Anchors even while loading.
-    "TsCustomComboEdit",
-    // With YearDigits = dyTwo the stored two-digit EditMask and Text, read
-    // before Date, reload another Date.
-    "TsDateEdit",
-    // The class library's up-down swaps Width and Height when Orientation
-    // loads, so every reload turns it.
-    "TsUpDown",
-    // Loaded overwrites the published Font from the separate normal font.
-    "TsWebLabel"};
-
 struct Row {
   std::string cls, prop, def, value;
+  std::string why;  // for a row not set from a form: the reason
   int line;
 };
 
@@ -84,8 +80,8 @@ const Table& Published() {
         t.hosts[f[0].substr(1)] = {f[1], f[2]};
         continue;
       }
-      f.resize(4);
-      t.rows.push_back({f[0], f[1], f[2], f[3], n});
+      f.resize(5);
+      t.rows.push_back({f[0], f[1], f[2], f[3], f[4], n});
     }
     return t;
   }();
@@ -135,7 +131,6 @@ bool DefaultMatches(PPropInfo p, const std::string& want, std::string& got) {
 
 TEST(FormProps, EveryPublishedPropertyHasItsDefault) {
   for (const Row& r : Published().rows) {
-    if (kPending.count(r.cls)) continue;
     SCOPED_TRACE("published.txt:" + std::to_string(r.line) + " " + r.cls + "." + r.prop);
     std::vector<TClass> targets = Targets(r.cls);
     EXPECT_FALSE(targets.empty()) << r.cls << " is not registered";
@@ -144,6 +139,12 @@ TEST(FormProps, EveryPublishedPropertyHasItsDefault) {
       if (!p) {
         ADD_FAILURE() << c->Name << "." << r.prop << " is not published";
         continue;
+      }
+      // A form can set anything it can write: only a value it cannot
+      // change, or one that is not stored and follows another, is left out.
+      if (r.value == "-") {
+        EXPECT_TRUE(!r.why.empty() && (!p->Writable() || (!p->StoredProc && !p->StoredConst)))
+            << "left out of the round trip without a reason a form cannot set it";
       }
       std::string got;
       if (!r.def.empty()) {
@@ -201,8 +202,9 @@ std::string Render(TObject* root, TObject* obj, PPropInfo p) {
   switch (p->Kind()) {
     case tkInteger:
     case tkInt64:
-    case tkChar:
       return std::to_string(GetOrdProp(obj, p));
+    case tkChar:
+      return Quote(std::string(1, static_cast<char>(GetOrdProp(obj, p))));
     case tkEnumeration:
       return GetEnumName(p->PropType(), GetOrdProp(obj, p));
     case tkSet:
@@ -224,6 +226,23 @@ std::string Render(TObject* root, TObject* obj, PPropInfo p) {
       if (auto* c = dynamic_cast<TComponent*>(o)) return c->Name();
       if (auto* f = dynamic_cast<TFont*>(o)) return "Color " + std::to_string(f->Color());
       if (auto* b = dynamic_cast<TBitmap*>(o)) return "Width " + std::to_string(b->Width());
+      if (auto* t = dynamic_cast<TStrings*>(o)) {
+        std::string lines = "Lines ";
+        for (Integer i = 0; i < t->Count(); ++i) lines += (i ? "|" : "") + std::string(t->Strings(i).c_str());
+        return lines;
+      }
+      if (auto* c = dynamic_cast<TCollection*>(o)) return "Count " + std::to_string(c->Count());
+      if (auto* l = dynamic_cast<TListItems*>(o)) {
+        std::string items = "Count " + std::to_string(l->Count()) + ":";
+        for (Integer i = 0; i < l->Count(); ++i) {
+          TListItem* it = l->Item(i);
+          items +=
+              (i ? "|" : " ") + std::string(it->Caption().c_str()) + "/" + std::to_string(it->ImageIndex());
+          for (Integer j = 0; j < it->SubItems()->Count(); ++j)
+            items += "," + std::string(it->SubItems()->Strings(j).c_str());
+        }
+        return items;
+      }
       return "object";
     }
     default:
@@ -255,12 +274,18 @@ const std::string& GlyphData() {
   return data;
 }
 
+std::string ListItemsData();
+
 // One property of the fixture: the form text that sets it, what reads back,
-// and a component it links to.
+// and the components it links to.
 struct Setting {
-  std::string text;      // "Name = Value" (or more lines)
-  std::string expected;  // Render of the property after loading
-  std::string link;      // "object L: TClass end" or empty
+  PPropInfo prop = nullptr;
+  std::string line;               // "Name = Value" (or more lines)
+  std::vector<std::string> with;  // lines the value needs to mean anything
+  std::string expected;           // Render of the property after loading
+  std::string sub;                // or of this property of its object
+  std::string link;               // "object L: TClass end" beside the component
+  std::string child;              // the same inside the component
 };
 
 TClass LinkClassFor(TClass want) {
@@ -271,14 +296,54 @@ TClass LinkClassFor(TClass want) {
   return nullptr;
 }
 
-// What to set for row r on obj (nullopt-like: empty text = nothing to set).
+// The property a form line sets ("Items.Strings = (" -> "Items").
+std::string LineProp(const std::string& line) {
+  const size_t end = line.find_first_of(" .=");
+  return line.substr(0, end);
+}
+
+// Whether the table has rows of this class (or of one it derives from).
+bool Judged(TClass c) {
+  for (const Row& r : Published().rows)
+    if (Derives(c, r.cls)) return true;
+  return false;
+}
+
+// What to set for row r on obj (empty line: nothing this test can write).
 Setting Choose(TObject* obj, PPropInfo p, const Row& r) {
   using namespace Typinfo;
   Setting s;
+  s.prop = p;
   const std::string name = p->Name;
-  if (!r.value.empty() && r.value.rfind("link:", 0) != 0) {
-    s.text = name + " = " + r.value;
-    s.expected = r.value;
+  // "VALUE && LINE && LINE": a value with the lines it needs.
+  std::vector<std::string> parts;
+  for (size_t at = 0;;) {
+    const size_t amp = r.value.find(" && ", at);
+    parts.push_back(r.value.substr(at, amp == std::string::npos ? std::string::npos : amp - at));
+    if (amp == std::string::npos) break;
+    at = amp + 4;
+  }
+  const std::string value = parts[0];
+  for (size_t i = 1; i < parts.size(); ++i) {
+    if (parts[i].rfind("beside:", 0) == 0)
+      s.link += "object B" + name + ": " + parts[i].substr(7) + "\nend\n";
+    else
+      s.with.push_back(parts[i]);
+  }
+  TObject* list = p->Kind() == tkClass ? GetObjectProp(obj, p) : nullptr;
+  if (dynamic_cast<TStrings*>(list) && !value.empty() && value[0] == '(') {
+    // A list given as its lines: ('One' 'Two').
+    s.line = name + ".Strings = " + value;
+    s.expected = "Lines ";
+    std::istringstream in(value.substr(1, value.size() - 2));
+    std::string item;
+    for (bool first = true; in >> std::quoted(item, '\''); first = false)
+      s.expected += (first ? "" : "|") + item;
+    return s;
+  }
+  if (!value.empty() && value.rfind("link:", 0) != 0 && value.rfind("child:", 0) != 0) {
+    s.line = name + " = " + value;
+    s.expected = value;
     return s;
   }
   switch (p->Kind()) {
@@ -286,7 +351,7 @@ Setting Choose(TObject* obj, PPropInfo p, const Row& r) {
     case tkInt64: {
       const Int64 base = p->HasDefault() ? p->Default : GetOrdProp(obj, p);
       const Int64 v = base > 0 ? base - 1 : base + 1;
-      s.text = name + " = " + std::to_string(v);
+      s.line = name + " = " + std::to_string(v);
       s.expected = std::to_string(v);
       return s;
     }
@@ -296,7 +361,7 @@ Setting Choose(TObject* obj, PPropInfo p, const Row& r) {
       const Int64 n = static_cast<Int64>(t->EnumNames.size());
       const Int64 v = t->MinValue + (base - t->MinValue + 1) % (n ? n : 1);
       s.expected = GetEnumName(t, v);
-      s.text = name + " = " + s.expected;
+      s.line = name + " = " + s.expected;
       return s;
     }
     case tkSet: {
@@ -304,7 +369,7 @@ Setting Choose(TObject* obj, PPropInfo p, const Row& r) {
       const Int64 base = p->HasDefault() ? p->Default : GetOrdProp(obj, p);
       const Int64 v = base ^ (Int64{1} << comp->MinValue);
       s.expected = "[" + SetToString(p->PropType(), v) + "]";
-      s.text = name + " = " + s.expected;
+      s.line = name + " = " + s.expected;
       return s;
     }
     case tkFloat: {
@@ -312,34 +377,56 @@ Setting Choose(TObject* obj, PPropInfo p, const Row& r) {
       char buf[64];
       std::snprintf(buf, sizeof buf, "%.6f", v);
       s.expected = buf;
-      s.text = name + " = " + buf;
+      s.line = name + " = " + buf;
       return s;
     }
     case tkString:
       s.expected = Quote("v" + name);
-      s.text = name + " = " + s.expected;
+      s.line = name + " = " + s.expected;
       return s;
     case tkMethod:
       s.expected = HandlerFor(p);
-      s.text = name + " = " + s.expected;
+      s.line = name + " = " + s.expected;
       return s;
     case tkClass: {
       TObject* cur = GetObjectProp(obj, p);
       TClass type = p->PropType()->ClassType;
       if (cur && dynamic_cast<TFont*>(cur)) {
-        s.text = name + ".Color = 255";
+        s.line = name + ".Color = 255";
         s.expected = "Color 255";
       } else if (cur && dynamic_cast<TBitmap*>(cur)) {
-        s.text = name + ".Data = {" + GlyphData() + "}";
+        s.line = name + ".Data = {" + GlyphData() + "}";
         s.expected = "Width 3";
+      } else if (cur && dynamic_cast<TStrings*>(cur)) {
+        s.line = name + ".Strings = (\n'vOne'\n'vTwo')";
+        s.expected = "Lines vOne|vTwo";
+      } else if (cur && dynamic_cast<TListItems*>(cur)) {
+        // Two items as the program stores them: the form's binary data.
+        s.line = name + ".Data = {" + ListItemsData() + "}";
+        s.expected = "Count 2: vOne/1,vSub|vTwo/-1";
+      } else if (cur && dynamic_cast<TCollection*>(cur)) {
+        s.line = name + " = <\n item\n end\n item\n end>";
+        s.expected = "Count 2";
+      } else if (cur && !type->InheritsFrom(TComponent::StaticClass()) && !Judged(cur->ClassType())) {
+        // A sub-object with no rows of its own: its first value one step on.
+        for (PPropInfo q : GetPropList(cur)) {
+          if (!q->Writable() || (q->Kind() != tkInteger && q->Kind() != tkEnumeration)) continue;
+          Row inner{r.cls, q->Name, "", "", "", r.line};
+          Setting t = Choose(cur, q, inner);
+          s.line = name + "." + t.line;
+          s.expected = t.expected;
+          s.sub = q->Name;
+          break;
+        }
       } else if (type && type->InheritsFrom(TComponent::StaticClass()) &&
                  (!cur || !static_cast<TComponent*>(cur)->ComponentStyle().Contains(csSubComponent))) {
-        TClass link = r.value.empty() ? LinkClassFor(type) : FindClass(r.value.substr(5));
+        const bool inside = value.rfind("child:", 0) == 0;
+        TClass link = value.empty() ? LinkClassFor(type) : FindClass(value.substr(inside ? 6 : 5));
         if (!link) return s;
         const std::string ln = "L" + name;
-        s.text = name + " = " + ln;
+        s.line = name + " = " + ln;
         s.expected = ln;
-        s.link = "object " + ln + ": " + link->Name + "\nend\n";
+        (inside ? s.child : s.link) = "object " + ln + ": " + link->Name + "\nend\n";
       }
       return s;
     }
@@ -384,14 +471,20 @@ std::string Nest(const std::string& path, const std::vector<std::string>& lines)
 }
 
 std::string Form(const std::string& root, const std::string& cls, const std::string& body,
-                 const std::string& links) {
-  return "object Root: " + root + "\n object X: " + cls + "\n" + body + " end\n" + links + "end\n";
+                 const std::string& children, const std::string& links) {
+  return "object Root: " + root + "\n" + links + " object X: " + cls + "\n" + body + children + " end\nend\n";
 }
 
 TComponent* NewRoot(const std::string& rootClass) {
   if (rootClass == "TPropsForm") return Forms::Create<TPropsForm>(nullptr);
   TClass c = FindClass(rootClass);
   return Typinfo::GetClassData(c)->ComponentFactory(nullptr);
+}
+
+using Owned = std::unique_ptr<TComponent, void (*)(TComponent*)>;
+
+Owned NewOwned(const std::string& rootClass) {
+  return Owned(NewRoot(rootClass), [](TComponent* c) { System::Free(c); });
 }
 
 void Load(TComponent* root, const std::string& text) {
@@ -406,6 +499,29 @@ std::string WriteBack(TComponent* root) {
   return Formstream::ObjectBinaryToText(w.Data());
 }
 
+// The stored data of two list items ("vOne" with image 1 and a sub-item,
+// "vTwo"), as the program writes a list view it filled.
+std::string ListItemsData() {
+  static const std::string data = [] {
+    Owned root = NewOwned("TPropsForm");
+    Load(root.get(), "object Root: TPropsForm\n object X: TsListView\n end\nend\n");
+    auto* view = dynamic_cast<TCustomListView*>(root->FindComponent("X"));
+    TListItem* one = view->Items()->Add();
+    one->SetCaption("vOne");
+    one->SetImageIndex(1);
+    one->SubItems()->Add("vSub");
+    view->Items()->Add()->SetCaption("vTwo");
+    const std::string text = WriteBack(root.get());
+    const size_t at = text.find("Items.Data = {");
+    if (at == std::string::npos) return std::string();
+    std::string hex;
+    for (size_t i = at + 14; i < text.size() && text[i] != '}'; ++i)
+      if (std::isxdigit(static_cast<unsigned char>(text[i]))) hex += text[i];
+    return hex;
+  }();
+  return data;
+}
+
 std::set<std::string> TrimmedLines(const std::string& text) {
   std::set<std::string> out;
   std::istringstream in(text);
@@ -417,82 +533,271 @@ std::set<std::string> TrimmedLines(const std::string& text) {
   return out;
 }
 
-// One class: its settings in one form (their order is the table's).
-void RoundTrip(const std::string& cls, const std::vector<const Row*>& rows) {
-  std::string host = cls, path, rootClass = "TPropsForm";
+// ---------------------------------------------------------------------------
+// What the component's window shows of a value: the check mark, the number
+// of items, the size, the text of an edit.
+
+HWND WindowOf(TObject* o) {
+  auto* w = dynamic_cast<TWinControl*>(o);
+  if (!w) return nullptr;
+  try {
+    w->HandleNeeded();
+  } catch (Exception&) {
+    return nullptr;
+  }
+  return w->HandleAllocated() ? w->Handle() : nullptr;
+}
+
+std::string WindowText(HWND h) {
+  char buf[512] = {};
+  GetWindowTextA(h, buf, sizeof buf);
+  return buf;
+}
+
+// The window's item count, where the window keeps items (-1: it does not).
+LRESULT WindowItemCount(TObject* o, HWND h) {
+  if (dynamic_cast<TCustomComboBox*>(o) || dynamic_cast<TCustomComboBoxEx*>(o))
+    return SendMessageA(h, CB_GETCOUNT, 0, 0);
+  if (dynamic_cast<TCustomListBox*>(o)) return SendMessageA(h, LB_GETCOUNT, 0, 0);
+  if (dynamic_cast<TCustomListView*>(o)) return SendMessageA(h, LVM_GETITEMCOUNT, 0, 0);
+  return -1;
+}
+
+// What the window shows against what the form set; empty when it agrees
+// (or shows nothing of it). emptyText: the window text of the component
+// loaded from a form that sets nothing.
+std::string WindowDisagrees(TObject* o, const Setting& s, const std::string& emptyText) {
+  const HWND h = WindowOf(o);
+  if (!h) return "";
+  const std::string name = s.prop->Name;
+  if ((name == "Checked" || name == "State") && dynamic_cast<TButtonControl*>(o)) {
+    const LRESULT mark = SendMessageA(h, BM_GETCHECK, 0, 0);
+    const LRESULT want = name == "Checked"           ? (s.expected == "True" ? BST_CHECKED : BST_UNCHECKED)
+                         : s.expected == "cbChecked" ? BST_CHECKED
+                         : s.expected == "cbGrayed"  ? BST_INDETERMINATE
+                                                     : BST_UNCHECKED;
+    if (mark != want) return "the window's check mark is " + std::to_string(mark);
+  }
+  if (name == "Width" || name == "Height") {
+    RECT r{};
+    GetWindowRect(h, &r);
+    const long got = name == "Width" ? r.right - r.left : r.bottom - r.top;
+    if (std::to_string(got) != s.expected) return "the window is " + std::to_string(got) + " px";
+  }
+  TObject* value = s.prop->Kind() == Typinfo::tkClass ? Typinfo::GetObjectProp(o, s.prop) : nullptr;
+  if (auto* items = dynamic_cast<TStrings*>(value); items) {
+    const LRESULT n = WindowItemCount(o, h);
+    if (n >= 0 && n != items->Count()) return "the window holds " + std::to_string(n) + " item(s)";
+  }
+  if (auto* items = dynamic_cast<TListItems*>(value); items) {
+    const LRESULT n = WindowItemCount(o, h);
+    if (n >= 0 && n != items->Count()) return "the window holds " + std::to_string(n) + " item(s)";
+  }
+  // A value an edit shows as its text: the text changes with it.
+  static const std::set<std::string> shown = {"Value", "Date", "Time", "Text", "FileName", "EditText"};
+  if (dynamic_cast<TCustomEdit*>(o) && shown.count(name)) {
+    const std::string text = WindowText(h);
+    if (name == "Text" && Quote(text) != s.expected) return "the window shows '" + text + "'";
+    if (name != "Text" && text == emptyText) return "the window still shows '" + text + "'";
+  }
+  return "";
+}
+
+// ---------------------------------------------------------------------------
+// The round trip.
+
+// One class: where its component sits in a form and what each row sets.
+struct Fixture {
+  std::string cls, host, path, rootClass = "TPropsForm";
+  std::vector<Setting> settings;
+  std::map<std::string, std::string> emptyText;  // per property: the empty window's text
+};
+
+// The settings of a class, on the component as a form setting nothing
+// makes it (with an empty item when the path goes through a collection).
+bool Prepare(const std::string& cls, const std::vector<const Row*>& rows, Fixture& f) {
+  f.cls = f.host = cls;
   auto h = Published().hosts.find(cls);
   if (h != Published().hosts.end()) {
     const std::string& where = h->second.first;
-    if (!h->second.second.empty()) rootClass = h->second.second;
+    if (!h->second.second.empty()) f.rootClass = h->second.second;
     const size_t dot = where.find('.');
-    host = where.substr(0, dot);
-    path = dot == std::string::npos ? "" : where.substr(dot + 1);
+    f.host = where.substr(0, dot);
+    f.path = dot == std::string::npos ? "" : where.substr(dot + 1);
   }
-  TClass hostClass = FindClass(host);
+  TClass hostClass = FindClass(f.host);
   if (!hostClass || !Typinfo::GetClassData(hostClass)->ComponentFactory) {
-    ADD_FAILURE() << cls << ": no component class " << host << " to hold it";
-    return;
+    ADD_FAILURE() << cls << ": no component class " << f.host << " to hold it";
+    return false;
   }
-  // The component as a form with nothing set makes it (with an empty item
-  // when the path goes through a collection).
-  std::unique_ptr<TComponent, void (*)(TComponent*)> probe(NewRoot(rootClass),
-                                                           [](TComponent* c) { System::Free(c); });
+  Owned probe = NewOwned(f.rootClass);
   try {
-    Load(probe.get(), Form(rootClass, host, Nest(path, {}), ""));
+    Load(probe.get(), Form(f.rootClass, f.host, Nest(f.path, {}), "", ""));
   } catch (Exception& e) {
-    ADD_FAILURE() << cls << ": an empty " << host << " does not load: " << e.Message();
-    return;
+    ADD_FAILURE() << cls << ": an empty " << f.host << " does not load: " << e.Message();
+    return false;
   }
-  TObject* target = Walk(probe->FindComponent("X"), path);
+  TObject* target = Walk(probe->FindComponent("X"), f.path);
   if (!target) {
-    ADD_FAILURE() << cls << ": nothing at " << host << "." << path;
-    return;
+    ADD_FAILURE() << cls << ": nothing at " << f.host << "." << f.path;
+    return false;
   }
-  std::vector<std::string> lines;
-  std::vector<std::pair<PPropInfo, Setting>> set;
-  std::string links;
   for (const Row* r : rows) {
     PPropInfo p = Typinfo::GetPropInfo(target, r->prop);
     if (!p) continue;  // reported by the default test
     Setting s = Choose(target, p, *r);
-    if (s.text.empty()) continue;
-    lines.push_back(s.text);
-    links += s.link;
-    set.push_back({p, s});
+    // A sub-object with rows of its own is judged by them.
+    TObject* sub = p->Kind() == Typinfo::tkClass ? Typinfo::GetObjectProp(target, p) : nullptr;
+    if (s.line.empty() && sub && Judged(sub->ClassType())) continue;
+    if (s.line.empty()) {
+      ADD_FAILURE() << "published.txt:" << r->line << " " << cls << "." << r->prop
+                    << ": nothing to write for it; give the row a value";
+      continue;
+    }
+    f.settings.push_back(s);
   }
-  const std::string text = Form(rootClass, host, Nest(path, lines), links);
-  SCOPED_TRACE(text);
+  if (f.path.empty())
+    if (const HWND h = WindowOf(target))
+      for (const Setting& s : f.settings) f.emptyText[s.prop->Name] = WindowText(h);
+  return true;
+}
+
+// A form setting these (in this order, each after the lines it needs)
+// loads, reads back, writes every line it said and reloads to the same text.
+void TripIn(const Fixture& f, const std::vector<const Setting*>& set, const std::string& text,
+            const char*& stage) {
   auto check = [&](TComponent* root, const char* when) {
-    TObject* o = Walk(root->FindComponent("X"), path);
+    TObject* o = Walk(root->FindComponent("X"), f.path);
     ASSERT_NE(o, nullptr) << when;
-    for (auto& [p, s] : set)
-      EXPECT_EQ(Render(root, o, Typinfo::GetPropInfo(o, p->Name)), s.expected)
-          << when << ": " << cls << "." << p->Name;
+    for (const Setting* s : set) {
+      PPropInfo p = Typinfo::GetPropInfo(o, s->prop->Name);
+      if (s->sub.empty()) {
+        EXPECT_EQ(Render(root, o, p), s->expected) << when << ": " << f.cls << "." << s->prop->Name;
+      } else {
+        TObject* inner = Typinfo::GetObjectProp(o, p);
+        EXPECT_EQ(Render(root, inner, Typinfo::GetPropInfo(inner, s->sub)), s->expected)
+            << when << ": " << f.cls << "." << s->prop->Name << "." << s->sub;
+      }
+      if (!f.path.empty()) continue;
+      const auto e = f.emptyText.find(s->prop->Name);
+      const std::string shows = WindowDisagrees(o, *s, e == f.emptyText.end() ? "" : e->second);
+      EXPECT_EQ(shows, "") << when << ": " << f.cls << "." << s->prop->Name;
+    }
   };
-  std::unique_ptr<TComponent, void (*)(TComponent*)> root(NewRoot(rootClass),
-                                                          [](TComponent* c) { System::Free(c); });
+  Owned root = NewOwned(f.rootClass);
   try {
     Load(root.get(), text);
   } catch (Exception& e) {
-    ADD_FAILURE() << cls << ": the form does not load: " << e.Message();
+    ADD_FAILURE() << f.cls << ": the form does not load: " << e.Message();
     return;
   }
+  stage = "reading back";
   check(root.get(), "loaded");
+  stage = "writing";
+  // A value that is not stored is kept by the one it follows; a needed line
+  // that gives a property its default, or one not stored, is not written
+  // either.
+  std::vector<std::string> notStored;
+  if (TObject* o = Walk(root->FindComponent("X"), f.path)) {
+    for (const Setting* s : set)
+      if (!Typinfo::IsStoredProp(o, Typinfo::GetPropInfo(o, s->prop->Name)))
+        notStored.push_back(s->prop->Name);
+    for (const Setting* s : set)
+      for (const std::string& l : s->with) {
+        PPropInfo q = Typinfo::GetPropInfo(o, LineProp(l));
+        const bool ordinal = q && (q->Kind() == Typinfo::tkInteger || q->Kind() == Typinfo::tkEnumeration ||
+                                   q->Kind() == Typinfo::tkSet || q->Kind() == Typinfo::tkChar);
+        if (ordinal &&
+            (!Typinfo::IsStoredProp(o, q) || (q->HasDefault() && Typinfo::GetOrdProp(o, q) == q->Default)))
+          notStored.push_back(q->Name);
+      }
+  }
+  auto follows = [&](const std::string& l) {
+    for (const std::string& n : notStored) {
+      const size_t at = l.find(n + " = ");
+      if (at != std::string::npos && (at == 0 || l[at - 1] == '.')) return true;
+    }
+    return false;
+  };
   const std::string back = WriteBack(root.get());
-  const std::set<std::string> written = TrimmedLines(back);
+  // Every property the form set is written (its value is judged by the
+  // reload: the writer may name a value the form gave as a number).
+  std::set<std::string> written;
+  for (const std::string& l : TrimmedLines(back))
+    if (l.find(" = ") != std::string::npos) written.insert(l.substr(0, l.find(" = ")));
   for (const std::string& l :
-       TrimmedLines(Formstream::ObjectBinaryToText(Formstream::ObjectTextToBinary(text))))
-    EXPECT_TRUE(written.count(l)) << cls << ": not written back: " << l << "\n" << back;
-  std::unique_ptr<TComponent, void (*)(TComponent*)> again(NewRoot(rootClass),
-                                                           [](TComponent* c) { System::Free(c); });
+       TrimmedLines(Formstream::ObjectBinaryToText(Formstream::ObjectTextToBinary(text)))) {
+    if (l.find(" = ") == std::string::npos || follows(l)) continue;
+    EXPECT_TRUE(written.count(l.substr(0, l.find(" = ")))) << f.cls << ": not written back: " << l << "\n"
+                                                           << back;
+  }
+  // Saved and closed, then opened again.
+  stage = "closing";
+  root.reset();
+  stage = "reloading";
+  Owned again = NewOwned(f.rootClass);
   try {
     Load(again.get(), back);
   } catch (Exception& e) {
-    ADD_FAILURE() << cls << ": the written form does not load: " << e.Message() << "\n" << back;
+    ADD_FAILURE() << f.cls << ": the written form does not load: " << e.Message() << "\n" << back;
     return;
   }
+  stage = "reading back the reloaded form";
   check(again.get(), "reloaded");
-  EXPECT_EQ(WriteBack(again.get()), back) << cls;
+  stage = "writing the reloaded form";
+  EXPECT_EQ(WriteBack(again.get()), back) << f.cls << ": a second save writes another text";
+  stage = "closing the reloaded form";
+}
+
+void Trip(const Fixture& f, const std::vector<const Setting*>& set, const char* order) {
+  std::vector<std::string> lines;
+  std::string links, children;
+  std::set<std::string> said;
+  for (const Setting* s : set) {
+    for (const std::string& l : s->with)
+      if (said.insert(l).second) lines.push_back(l);
+    lines.push_back(s->line);
+    links += s->link;
+    children += s->child;
+  }
+  const std::string text = Form(f.rootClass, f.host, Nest(f.path, lines), children, links);
+  SCOPED_TRACE(std::string(order) + ":\n" + text);
+  const char* stage = "loading";
+  try {
+    TripIn(f, set, text, stage);
+  } catch (Exception& e) {
+    ADD_FAILURE() << f.cls << " (" << order << "): " << stage << " raised " << e.Message();
+  }
+}
+
+// Each setting alone, then all of them in the order the program writes them
+// (its property list) and in the opposite order, as a hand-written form may
+// have them. A property that another one's needed lines set is judged alone.
+void RoundTrip(const std::string& cls, const std::vector<const Row*>& rows) {
+  Fixture f;
+  if (!Prepare(cls, rows, f)) return;
+  for (const Setting& s : f.settings) Trip(f, {&s}, "alone");
+  std::set<std::string> needed;
+  for (const Setting& s : f.settings)
+    for (const std::string& l : s.with) needed.insert(LineProp(l));
+  std::vector<const Setting*> all;
+  for (const Setting& s : f.settings)
+    if (!needed.count(s.prop->Name)) all.push_back(&s);
+  TClass hostClass = FindClass(f.host);
+  std::vector<PPropInfo> list;
+  if (f.path.empty()) list = Typinfo::GetPropList(hostClass);
+  auto rank = [&](const Setting* s) {
+    for (size_t i = 0; i < list.size(); ++i)
+      if (SameText(list[i]->Name, s->prop->Name)) return i;
+    return list.size();
+  };
+  if (!list.empty())
+    std::stable_sort(all.begin(), all.end(),
+                     [&](const Setting* a, const Setting* b) { return rank(a) < rank(b); });
+  if (all.size() < 2) return;
+  Trip(f, all, "in the order the program writes");
+  std::reverse(all.begin(), all.end());
+  Trip(f, all, "in the opposite order");
 }
 
 TEST(FormProps, AFormSettingEveryPropertyLoadsAndWritesBack) {
@@ -500,7 +805,7 @@ TEST(FormProps, AFormSettingEveryPropertyLoadsAndWritesBack) {
   std::map<std::string, std::vector<const Row*>> byClass;
   std::vector<std::string> order;
   for (const Row& r : Published().rows) {
-    if (kPending.count(r.cls) || r.value == "-") continue;
+    if (r.value == "-") continue;
     if (!byClass.count(r.cls)) order.push_back(r.cls);
     byClass[r.cls].push_back(&r);
   }

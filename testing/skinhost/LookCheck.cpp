@@ -36,7 +36,18 @@ struct TOpen {
   const char* Skin;
   const char* Rule;
 };
-const std::vector<TOpen> kOpen = {};
+const std::vector<TOpen> kOpen = {
+    // A group box's caption: the group section's dark text on the check box
+    // section's brown tag, 10% over the TOOLBAR gradient below it. The
+    // contrast is near 3:1 wherever the tag sits (about 2.5:1 at the top of
+    // the form's 100-pixel panel, 3:1 from 40 pixels down, just above in
+    // "controls" near the foot of its tall panel): the test skin's colours,
+    // not the reading of the form (the box and its skin data are the same
+    // either way).
+    {"formfile", "default", "contrast"},
+    {"formfile", "variants/DARKFORMS", "contrast"},
+    {"formfile", "variants/DARKPLAIN", "contrast"},
+};
 
 // The skins every scene is looked at under: the scene's own, a dark one
 // with light texts, a dark one whose buttons leave their text colour to the

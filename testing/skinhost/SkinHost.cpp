@@ -192,8 +192,8 @@ TScene MakeScene(const TSceneDef& def, bool show, TRect bounds) {
   if (std::string(def.Name) == "exborders" && Sskinmanager::DefaultManager)
     Sskinmanager::DefaultManager->SetExtendedBorders(true);
   if (std::string(def.Name) == "exborders" && show) {
-    DialogTemplate t(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX, "exborders dialog", 160,
-                     60);
+    DialogTemplate t(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX, "exborders dialog",
+                     160, 60);
     t.Add({"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, "OK", 100, 40, 50, 14, IDOK});
     t.Add({"EDIT", WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 0, "edit", 8, 8, 80, 14, 1000});
     sc.Dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), t.Get(), nullptr, ExDialogProc, 0);
@@ -229,8 +229,13 @@ TScene MakeScene(const TSceneDef& def, bool show, TRect bounds) {
   // end tool, status and track bars
   if (const TUpperScene* upper = FindUpperScene(def.Name))
     if (upper->Fill) upper->Fill(sc, show);
-  sc.Provider = new TsSkinProvider(sc.Form);
-  sc.Provider->AfterConstruction();
+  // A form laid out by a form file brings its own provider.
+  for (Integer i = 0; i < sc.Form->ComponentCount() && !sc.Provider; ++i)
+    sc.Provider = dynamic_cast<TsSkinProvider*>(sc.Form->Components(i));
+  if (!sc.Provider) {
+    sc.Provider = new TsSkinProvider(sc.Form);
+    sc.Provider->AfterConstruction();
+  }
   if (show) {
     sc.Form->Show();
     if (def.WindowState != wsNormal) sc.Form->SetWindowState(def.WindowState);

@@ -17,6 +17,7 @@
 #include "skin/controls/sCheckBoxWin.h"
 #include "skin/controls/sComboBoxWin.h"
 #include "skin/controls/sComboBoxesWin.h"
+#include "skin/controls/sEditWin.h"
 #include "skin/controls/sLabelWin.h"
 #include "skin/controls/sPanelWin.h"
 #include "skin/controls/sRadioButtonWin.h"
@@ -130,6 +131,58 @@ TEST_F(PublishedFormsTest, ACheckBoxFromTextHoldsWhatTheFormSets) {
   combo->SetParent(form);
   combo->HandleNeeded();
   EXPECT_NE(GetWindowLongA(combo->Handle(), GWL_STYLE) & CBS_UPPERCASE, 0);
+  delete host;
+}
+
+// What a hand-written form gives before the line it depends on is kept: a
+// bound label's font and skin colour listed before Active, a check box's
+// size listed before AutoSize = False (its margin does not size it while it
+// loads). An empty spin edit stays empty, so a second save writes the same.
+TEST(PublishedForms, ValuesListedBeforeTheLineTheyDependOnAreKept) {
+  TPublishedHost* host = LoadHost(R"(  object Edit: TsEdit
+    BoundLabel.Font.Color = clRed
+    BoundLabel.UseSkinColor = False
+    BoundLabel.Active = True
+  end
+  object Box: TsCheckBox
+    Width = 90
+    Height = 22
+    Margin = 1
+    AutoSize = False
+    Caption = 'A check box caption'
+  end
+  object Spin: TsSpinEdit
+    Increment = 2
+  end
+)");
+  std::string written;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    auto* edit = Child<TsEdit>(host, "Edit");
+    ASSERT_NE(edit, nullptr);
+    TsBoundLabel* bound = edit->BoundLabel();
+    ASSERT_NE(bound->FLabel, nullptr);
+    EXPECT_EQ(bound->FLabel->Font()->Color(), clRed);
+    EXPECT_FALSE(bound->UseSkinColor());
+    auto* box = Child<TsCheckBox>(host, "Box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Width(), 90);
+    EXPECT_EQ(box->Height(), 22);
+    auto* spin = Child<TsSpinEdit>(host, "Spin");
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->Text(), "");
+    const std::string again = WriteText(host);
+    if (round > 0) {
+      EXPECT_EQ(again, written);
+    }
+    written = again;
+    delete host;
+    RegisterHost();
+    host = Forms::Create<TPublishedHost>(nullptr);
+    Formstream::Bytes bin = Formstream::ObjectTextToBinary(written);
+    TReader reader(bin.data(), bin.size());
+    reader.ReadRootComponent(host);
+  }
   delete host;
 }
 
