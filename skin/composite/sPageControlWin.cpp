@@ -1030,7 +1030,12 @@ void TsPageControl::UpdateActivePage() {
   TPageControl::UpdateActivePage();
   TsSkinManager* m = skinData_->GetSkinManager();
   if (!Skinned() || !HandleAllocated() || skinData_->UpdatingFlag) return;
-  if (m && m->AnimEffects->PageChange->Active && Svclutils::ow) return;
+  if (m && m->AnimEffects->PageChange->Active && Svclutils::ow) {
+    // The fade covers the control: nothing is painted now, but the cache
+    // must show the new active tab when the fade prints the new look.
+    skinData_->BackgroundStale = true;
+    return;
+  }
   if (VisibleTabsCount() != lastVisibleTabs_) {
     Perform(WM_PAINT);
     if (TTabSheet* a = TPageControl::ActivePage()) a->Repaint();

@@ -61,16 +61,26 @@ TsFrameAdapter::TsFrameAdapter(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TsFrameAdapter::~TsFrameAdapter() {
-  if (ScrollWrapper && Calls.FreeScrollWrapper) Calls.FreeScrollWrapper(ScrollWrapper);
-  ScrollWrapper = nullptr;
   // Freed with the frame, this runs after the frame's control part (its
-  // WindowProc included) is gone: only a frame that stays is given it back.
+  // WindowProc included) is gone. The scroll wrapper went with the frame's
+  // window then; one left here is of a frame that stays.
   const bool frameAlive = Frame && !Frame->ComponentState().Contains(csDestroying);
+  FreeScrollWrapper(frameAlive);
   if (frameAlive && OldWndProc && Frame->WindowProc == System::MethodOf<&TsFrameAdapter::NewWndProc>(this))
     Frame->WindowProc = OldWndProc;
   Frame = nullptr;
   delete SkinData;
   SkinData = nullptr;
+}
+
+void TsFrameAdapter::FreeScrollWrapper(bool FrameWhole) {
+  TacScrollWnd* w = ScrollWrapper;
+  ScrollWrapper = nullptr;
+  if (!w || !Calls.FreeScrollWrapper) return;
+  // A wrapper shares the adapter's skin data: it must not reach a frame
+  // that is half gone for the style it saved.
+  if (!FrameWhole && SkinData) SkinData->HostControl = nullptr;
+  Calls.FreeScrollWrapper(w);
 }
 
 void TsFrameAdapter::AfterConstruction() {
@@ -141,8 +151,7 @@ bool TsFrameAdapter::SkinCommandAnyState(TMessage& Message) {
       return true;
     case accSkinUnloaded:
       if (!ours) return false;
-      if (ScrollWrapper && Calls.FreeScrollWrapper) Calls.FreeScrollWrapper(ScrollWrapper);
-      ScrollWrapper = nullptr;
+      FreeScrollWrapper(true);
       Scommondata::CommonWndProc(Message, SkinData);
       BroadcastToChildren(Message);
       if (h) {
@@ -234,6 +243,14 @@ void TsFrameAdapter::NewWndProc(TMessage& Message) {
   if (!Frame) return;
   if (Designing()) {
     OldWndProc(Message);
+    return;
+  }
+  if (Message.Msg == WM_DESTROY) {
+    // The wrapper belongs to the window going now. Here the frame is
+    // whole (its window goes before its destructors run); a later refresh
+    // wraps a new window.
+    OldWndProc(Message);
+    FreeScrollWrapper(true);
     return;
   }
   if (Message.Msg == SM_ALPHACMD && SkinCommandAnyState(Message)) return;

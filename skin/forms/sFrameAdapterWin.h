@@ -40,6 +40,8 @@ class TsFrameAdapter : public TComponent {
   bool Designing() const;
   bool Inactive();
   void HookPopups();
+  // FrameWhole false: the frame's control part is already gone.
+  void FreeScrollWrapper(bool FrameWhole);
   void BroadcastToChildren(TMessage& Message);
   TColor BackgroundColor();
   bool SkinCommandAnyState(TMessage& Message);

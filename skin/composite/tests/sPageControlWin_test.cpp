@@ -19,7 +19,9 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/MessageViews.h"
 #include "classlib/win/Messages.h"
+#include "skin/core/Smessages.h"
 #include "skin/core/acAnimClock.h"
+#include "skin/core/sConst.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sAnimationsWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
@@ -371,14 +373,25 @@ TEST_F(PageControlTest, AChangeWhoseFadeWasTurnedOffLeavesNoCoverBehind) {
 // A refused page change of one control, then a fade of a control of another
 // size: the fade is seen over the control starting from the old look, and
 // no frame is black. The clock's sleeps fall between the frames; each reads the screen.
+// Between the fade's frames: what the window on top at each point shows.
+// Read from that window, not from the desktop: a window's drawing reaches
+// the display only when the program next waits for messages, and the fade
+// does not.
 struct TFadeFrames : Acanimclock::TacAnimClock {
   POINT tab{}, middle{};
   std::vector<COLORREF> tabs, middles;
+  static COLORREF Shown(POINT at) {
+    HWND w = WindowFromPoint(at);
+    POINT p = at;
+    ScreenToClient(w, &p);
+    HDC dc = GetDC(w);
+    const COLORREF c = GetPixel(dc, p.x, p.y);
+    ReleaseDC(w, dc);
+    return c;
+  }
   void Sleep(Cardinal) override {
-    HDC dc = GetDC(nullptr);
-    tabs.push_back(GetPixel(dc, tab.x, tab.y));
-    middles.push_back(GetPixel(dc, middle.x, middle.y));
-    ReleaseDC(nullptr, dc);
+    tabs.push_back(Shown(tab));
+    middles.push_back(Shown(middle));
   }
 };
 
@@ -420,6 +433,83 @@ TEST_F(PageControlTest, AFadeAfterARefusedChangeOfAnotherSizeShowsThePage) {
     EXPECT_NE(frames.middles[i] & 0xFFFFFF, 0u) << "frame " << i;
   // The first frame is the old look, the snapshot's.
   EXPECT_TRUE(PgNear(frames.tabs.front(), RGB(200, 40, 40))) << std::hex << frames.tabs.front();
+}
+
+// Every frame a control fade shows, the last included: the fade refreshes
+// the magnifier after each one, and this window stands in for it.
+struct TFrameReader : TWinControl {
+  explicit TFrameReader(TComponent* AOwner) : TWinControl(AOwner) {}
+  std::vector<POINT> spots;
+  std::vector<std::vector<COLORREF>> frames;
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == Smessages::SM_ALPHACMD &&
+        Smessages::AlphaCode(Message.WParam) == Smessages::accSkinRefresh) {
+      frames.emplace_back();
+      for (POINT p : spots) frames.back().push_back(TFadeFrames::Shown(p));
+      return;
+    }
+    TWinControl::WndProc(Message);
+  }
+};
+
+// A page change fades from the old page to the new one, its tabs included:
+// each page filled by a panel of its own colour, every frame is a blend of
+// the old look and the new at the fade's weight, the last the new look.
+TEST_F(PageControlTest, PageChangeFadesFromTheOldPageToTheNewOne) {
+  Load("ACTEST");
+  TacFormAnimation* fade = manager->AnimEffects->PageChange;
+  fade->Active = true;
+  fade->Time = 60;
+  Make(2);
+  for (Integer i = 0; i < 2; ++i) {
+    auto* p = System::Create<TPanel>(form);
+    p->SetParent(pc->Pages(i));
+    p->SetAlign(alClient);
+    p->SetBevelOuter(bvNone);
+    p->SetColor(TColor(i == 0 ? RGB(0, 200, 0) : RGB(0, 0, 220)));
+  }
+  const TRect page = pc->PageRect(), t = Native(1);
+  // The page's middle, and just inside the second tab's edge: its normal
+  // state's colour before, the active tab's white inside after.
+  struct Spot {
+    TPoint at;
+    unsigned before, after;
+  } spots[] = {
+      {{(page.Left + page.Right) / 2, (page.Top + page.Bottom) / 2}, PgPx(0, 200, 0), PgPx(0, 0, 220)},
+      {{t.Left + 2, (t.Top + t.Bottom) / 2}, kPgTabState[0], PgPx(255, 255, 255)}};
+  std::vector<unsigned> px = Shot();
+  for (const Spot& s : spots) ASSERT_TRUE(PgNear(At(px, s.at.X, s.at.Y), s.before)) << std::hex << s.before;
+  auto* reader = System::Create<TFrameReader>(form);
+  reader->SetVisible(false);
+  reader->SetParent(form);
+  reader->HandleNeeded();
+  for (const Spot& s : spots) {
+    POINT p{s.at.X, s.at.Y};
+    ClientToScreen(pc->Handle(), &p);
+    reader->spots.push_back(p);
+  }
+  Sconst::acMagnForm = reader;
+  Click(TPoint{(t.Left + t.Right) / 2, (t.Top + t.Bottom) / 2});
+  Sconst::acMagnForm = nullptr;
+  ASSERT_EQ(pc->TPageControl::ActivePageIndex(), 1);
+  px = Shot();
+  for (const Spot& s : spots) EXPECT_TRUE(PgNear(At(px, s.at.X, s.at.Y), s.after)) << std::hex << s.after;
+  // Frames 0 .. 5, new + (old - new) x w / 256 with w = 255 - 51 i, then
+  // the new look itself.
+  ASSERT_EQ(reader->frames.size(), 7u);
+  for (size_t i = 0; i < reader->frames.size(); ++i) {
+    const int w = std::max(0, 255 - 51 * int(i));
+    for (size_t k = 0; k < 2; ++k) {
+      unsigned want = 0;
+      for (int sh = 0; sh < 24; sh += 8) {
+        const int o = int((spots[k].before >> sh) & 0xFF), n = int((spots[k].after >> sh) & 0xFF);
+        want |= unsigned(n + (o - n) * w / 256) << sh;
+      }
+      const COLORREF c = reader->frames[i][k];
+      EXPECT_TRUE(PgNear(PgPx(GetRValue(c), GetGValue(c), GetBValue(c)), want, 4))
+          << (k ? "tab" : "page") << ", frame " << i << ": " << std::hex << c;
+    }
+  }
 }
 
 TEST_F(PageControlTest, TabTypesKeepTheActivePageANormalTab) {

@@ -183,26 +183,53 @@ bool Near(unsigned a, unsigned b) {
 // The windows of this thread, other than the scenes' forms, that are shown
 // or layered; the change's cover, kept hidden between changes, only when it
 // shows.
+struct TStrayWalk {
+  const std::vector<Skinhost::TScene>* scenes;
+  std::vector<HWND> found;
+};
+
+// Callbacks of the system: its calling convention, which 32-bit code does
+// not give a lambda.
+BOOL CALLBACK NoteStray(HWND w, LPARAM lp) {
+  auto* k = reinterpret_cast<TStrayWalk*>(lp);
+  for (const Skinhost::TScene& s : *k->scenes)
+    if (s.Form->Handle() == w) return TRUE;
+  const LONG_PTR ex = GetWindowLongPtrA(w, GWL_EXSTYLE);
+  char cls[32] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  const bool keptCover = std::string(cls) == "TacChangeCover";
+  if (IsWindowVisible(w) || (!keptCover && (ex & WS_EX_LAYERED))) k->found.push_back(w);
+  return TRUE;
+}
+
 std::vector<HWND> StrayWindows(const std::vector<Skinhost::TScene>& scenes) {
-  struct Walk {
-    const std::vector<Skinhost::TScene>* scenes;
-    std::vector<HWND> found;
-  } walk{&scenes, {}};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND w, LPARAM lp) -> BOOL {
-        auto* k = reinterpret_cast<Walk*>(lp);
-        for (const Skinhost::TScene& s : *k->scenes)
-          if (s.Form->Handle() == w) return TRUE;
-        const LONG_PTR ex = GetWindowLongPtrA(w, GWL_EXSTYLE);
-        char cls[32] = {};
-        GetClassNameA(w, cls, sizeof cls);
-        const bool keptCover = std::string(cls) == "TacChangeCover";
-        if (IsWindowVisible(w) || (!keptCover && (ex & WS_EX_LAYERED))) k->found.push_back(w);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&walk));
+  TStrayWalk walk{&scenes, {}};
+  EnumThreadWindows(GetCurrentThreadId(), NoteStray, reinterpret_cast<LPARAM>(&walk));
   return walk.found;
+}
+
+// The last form to freeze and what runs when it does (UnlockFreezingLast).
+HWND gLast = nullptr;
+std::function<void()> gOnFreeze;
+
+LRESULT CALLBACK RunOnFreeze(int code, WPARAM wp, LPARAM lp) {
+  const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+  if (code == HC_ACTION && m->hwnd == gLast && m->message == WM_SETREDRAW && m->wParam == 0 && gOnFreeze) {
+    std::function<void()> once = std::move(gOnFreeze);
+    gOnFreeze = nullptr;
+    once();
+  }
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+// The windows a button press was taken from, while a test watches.
+std::vector<HWND>* gDown = nullptr;
+
+LRESULT CALLBACK NoteButtonDown(int code, WPARAM wp, LPARAM lp) {
+  const MSG* m = reinterpret_cast<const MSG*>(lp);
+  if (code == HC_ACTION && wp == PM_REMOVE && m->message == WM_LBUTTONDOWN && gDown)
+    gDown->push_back(m->hwnd);
+  return CallNextHookEx(nullptr, code, wp, lp);
 }
 
 // Each form of the scenes carries a plain panel whose colour changes while
@@ -238,23 +265,9 @@ class ChangeFadesOnScreen : public ChangeFades {
   // the change's batch (the first two have joined already). False when it
   // did not run.
   bool UnlockFreezingLast(std::function<void()> OnFreeze) {
-    static HWND gLast = nullptr;
-    static std::function<void()> gOnFreeze;
     gLast = scenes[2].Form->Handle();
     gOnFreeze = std::move(OnFreeze);
-    HHOOK hook = SetWindowsHookExA(
-        WH_CALLWNDPROC,
-        [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
-          const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(lp);
-          if (code == HC_ACTION && m->hwnd == gLast && m->message == WM_SETREDRAW && m->wParam == 0 &&
-              gOnFreeze) {
-            std::function<void()> once = std::move(gOnFreeze);
-            gOnFreeze = nullptr;
-            once();
-          }
-          return CallNextHookEx(nullptr, code, wp, lp);
-        },
-        nullptr, GetCurrentThreadId());
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, RunOnFreeze, nullptr, GetCurrentThreadId());
     Sstylesimply::UnLockForms(manager, true);
     UnhookWindowsHookEx(hook);
     const bool ran = !gOnFreeze;
@@ -337,17 +350,8 @@ TEST_F(ChangeFadesOnScreen, ClicksDuringTheFadeReachTheFormUnderTheCover) {
     in::Send({in::Mouse(MOUSEEVENTF_LEFTDOWN, at), in::Mouse(MOUSEEVENTF_LEFTUP, at)});
   };
   std::vector<HWND> down;
-  static std::vector<HWND>* gDown = nullptr;
   gDown = &down;
-  HHOOK hook = SetWindowsHookExA(
-      WH_GETMESSAGE,
-      [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
-        const MSG* m = reinterpret_cast<const MSG*>(lp);
-        if (code == HC_ACTION && wp == PM_REMOVE && m->message == WM_LBUTTONDOWN && gDown)
-          gDown->push_back(m->hwnd);
-        return CallNextHookEx(nullptr, code, wp, lp);
-      },
-      nullptr, GetCurrentThreadId());
+  HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, NoteButtonDown, nullptr, GetCurrentThreadId());
   Sstylesimply::LockForms(manager);
   Sstylesimply::UnLockForms(manager, true);
   watched.OnSleep = nullptr;

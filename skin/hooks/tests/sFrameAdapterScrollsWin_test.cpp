@@ -16,6 +16,7 @@
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/hooks/acScrollWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/FreedReads.h"
 #include "testing/wintest/WinPixels.h"
 
 // A namespace of its own: the unity build joins this suite with others.
@@ -36,6 +37,9 @@ class FrameScrolls : public ::testing::Test {
   void SetUp() override {
     manager = Skinhost::MakeManager();
     ASSERT_NE(manager, nullptr);
+    Make();
+  }
+  void Make() {
     scene = Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), true, TRect(100, 100, 520, 460));
     frame = new TFrame(scene.Form);
     frame->SetParent(scene.Form);
@@ -142,6 +146,27 @@ TEST_F(FrameScrolls, PrintingPutsTheBarsIntoTheSameDC) {
     EXPECT_NE(dib.At(x, b.bottom - 20), kTrackBelow) << Hex(dib.At(x, b.bottom - 20));
   }
   Acskincalls::Calls = saved;
+}
+
+// The wrapper belongs to the frame's window and goes with it, while the
+// frame is whole: nothing is left for the adapter's destructor, which runs
+// after the frame's control part is gone. A refresh wraps a new window; the
+// form freed whole, the frame with it, reaches nothing freed.
+TEST_F(FrameScrolls, TheWrapperGoesWithTheFramesWindow) {
+  Skinhost::FreeScene(scene);
+  wintest::FreedReadWatch watch;
+  Make();
+  ASSERT_NE(adapter, nullptr);
+  ASSERT_NE(adapter->ScrollWrapper, nullptr);
+  frame->DestroyHandle();
+  EXPECT_EQ(adapter->ScrollWrapper, nullptr);
+  frame->HandleNeeded();
+  SendMessageA(frame->Handle(), Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accSkinRefresh),
+               reinterpret_cast<LPARAM>(manager));
+  ASSERT_NE(adapter->ScrollWrapper, nullptr);
+  EXPECT_EQ(Acsbutils::Ac_GetScrollWndFromHwnd(frame->Handle()), adapter->ScrollWrapper);
+  Skinhost::FreeScene(scene);
+  EXPECT_EQ(watch.Reads(), 0);
 }
 
 }  // namespace frame_scrolls_test
