@@ -16,6 +16,7 @@
 #include "classlib/win/ComCtrls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Menus.h"
+#include "skin/controls/sGroupBoxWin.h"
 #include "skin/forms/acTitleBarWin.h"
 #include "testing/skinhost/LookRules.h"
 #include "testing/skinhost/SkinHost.h"
@@ -36,18 +37,7 @@ struct TOpen {
   const char* Skin;
   const char* Rule;
 };
-const std::vector<TOpen> kOpen = {
-    // A group box's caption: the group section's dark text on the check box
-    // section's brown tag, 10% over the TOOLBAR gradient below it. The
-    // contrast is near 3:1 wherever the tag sits (about 2.5:1 at the top of
-    // the form's 100-pixel panel, 3:1 from 40 pixels down, just above in
-    // "controls" near the foot of its tall panel): the test skin's colours,
-    // not the reading of the form (the box and its skin data are the same
-    // either way).
-    {"formfile", "default", "contrast"},
-    {"formfile", "variants/DARKFORMS", "contrast"},
-    {"formfile", "variants/DARKPLAIN", "contrast"},
-};
+const std::vector<TOpen> kOpen = {};
 
 // The skins every scene is looked at under: the scene's own, a dark one
 // with light texts, a dark one whose buttons leave their text colour to the
@@ -265,7 +255,15 @@ void Collect(TWinControl* parent, std::vector<TItem>& items) {
     auto* w = dynamic_cast<TWinControl*>(c);
     const HWND h = w && w->HandleAllocated() ? w->Handle() : nullptr;
     const TPoint at = parent->ClientToScreen(TPoint(c->Left(), c->Top()));
-    const TBox box = ClipToParents({at.X, at.Y, at.X + c->Width(), at.Y + c->Height()}, parent);
+    TBox box = ClipToParents({at.X, at.Y, at.X + c->Width(), at.Y + c->Height()}, parent);
+    // A skinned group box writes its caption in a band over the frame's top
+    // edge: the caption reads against the band, not the frame and the
+    // children below it.
+    if (auto* group = dynamic_cast<TsGroupBox*>(c); group && h && group->SkinData()->Skinned()) {
+      const TRect band = group->CaptionRect();
+      box = Lookrules::Intersect(box,
+                                 {at.X + band.Left, at.Y + band.Top, at.X + band.Right, at.Y + band.Bottom});
+    }
     const std::string text = c->Caption().c_str();
     auto* status = dynamic_cast<TStatusBar*>(c);
     if (status && h)
