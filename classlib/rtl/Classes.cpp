@@ -43,9 +43,7 @@ std::vector<TClass>& ClassList() {
 // ===========================================================================
 // TList
 
-void TList::IndexError(Integer index) {
-  ListIndexError(index);
-}
+void TList::IndexError(Integer index) { ListIndexError(index); }
 
 void* TList::Get(Integer index) const {
   if (index < 0 || index >= Count()) IndexError(index);
@@ -155,9 +153,7 @@ void TPersistent::AssignTo(TPersistent* Dest) {
 
 void TPersistent::DefineProperties(TFiler*) {}
 
-TPersistent* TPersistent::GetOwner() {
-  return nullptr;
-}
+TPersistent* TPersistent::GetOwner() { return nullptr; }
 
 AnsiString TPersistent::GetNamePath() {
   AnsiString result = ClassName();
@@ -346,9 +342,7 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   }
 }
 
-void TComponent::Loaded() {
-  state_.Exclude(csLoading);
-}
+void TComponent::Loaded() { state_.Exclude(csLoading); }
 
 void TComponent::GetChildren(TGetChildProc, TComponent*) {}
 
@@ -417,9 +411,7 @@ void TCollectionItem::AfterConstruction() {
   }
 }
 
-void TCollectionItem::BeforeDestruction() {
-  SetCollection(nullptr);
-}
+void TCollectionItem::BeforeDestruction() { SetCollection(nullptr); }
 
 void TCollectionItem::SetCollection(TCollection* Value) {
   if (collection_ == Value) return;
@@ -446,17 +438,11 @@ void TCollectionItem::Changed(bool AllItems) {
   if (collection_ && collection_->updateCount_ == 0) collection_->Update(AllItems ? nullptr : this);
 }
 
-AnsiString TCollectionItem::GetDisplayName() {
-  return ClassName();
-}
+AnsiString TCollectionItem::GetDisplayName() { return ClassName(); }
 
-void TCollectionItem::SetDisplayName(const AnsiString&) {
-  Changed(false);
-}
+void TCollectionItem::SetDisplayName(const AnsiString&) { Changed(false); }
 
-TPersistent* TCollectionItem::GetOwner() {
-  return collection_;
-}
+TPersistent* TCollectionItem::GetOwner() { return collection_; }
 
 AnsiString TCollectionItem::GetNamePath() {
   if (!collection_) return ClassName();
@@ -494,9 +480,7 @@ TCollectionItem* TCollection::CreateItem() {
   return item;
 }
 
-TCollectionItem* TCollection::Add() {
-  return CreateItem();
-}
+TCollectionItem* TCollection::Add() { return CreateItem(); }
 
 TCollectionItem* TCollection::Insert(Integer Index) {
   if (Index < 0 || Index > Count()) ListIndexError(Index);
@@ -528,9 +512,7 @@ TCollectionItem* TCollection::Items(Integer Index) const {
   return items_[static_cast<std::size_t>(Index)];
 }
 
-void TCollection::SetItem(Integer Index, TCollectionItem* Value) {
-  Items(Index)->Assign(Value);
-}
+void TCollection::SetItem(Integer Index, TCollectionItem* Value) { Items(Index)->Assign(Value); }
 
 TCollectionItem* TCollection::FindItemID(Integer ID) const {
   for (TCollectionItem* item : items_)
@@ -555,9 +537,7 @@ void TCollection::Assign(TPersistent* Source) {
   TPersistent::Assign(Source);
 }
 
-void TCollection::BeginUpdate() {
-  ++updateCount_;
-}
+void TCollection::BeginUpdate() { ++updateCount_; }
 
 void TCollection::EndUpdate() {
   if (updateCount_ > 0) --updateCount_;
@@ -585,7 +565,8 @@ AnsiString TCollection::GetNamePath() {
   if (s.empty()) return ClassName();
   // The name of the owner's property that holds this collection.
   for (Typinfo::PPropInfo p : Typinfo::GetPropList(owner))
-    if (p->Kind() == Typinfo::tkClass && p->GetObj && p->GetObj(owner) == this) return s + "." + p->Name;
+    if (p->Kind() == Typinfo::tkClass && p->GetObj && p->GetObj(owner) == this)
+      return s + "." + p->Name;
   return s + "." + ClassName();
 }
 
@@ -643,9 +624,7 @@ void UnRegisterClass(TClass AClass) {
   list.erase(std::remove(list.begin(), list.end(), AClass), list.end());
 }
 
-void UnRegisterAllClasses() {
-  ClassList().clear();
-}
+void UnRegisterAllClasses() { ClassList().clear(); }
 
 TClass GetClass(const AnsiString& ClassName) {
   for (TClass c : ClassList())
@@ -717,8 +696,6 @@ void Initialization() {
   Typinfo::Register<TOwnedCollection>();
 }
 
-void Finalization() {
-  Typinfo::ClearRegistry();
-}
+void Finalization() { Typinfo::ClearRegistry(); }
 
 }  // namespace Classes

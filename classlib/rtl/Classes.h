@@ -158,7 +158,8 @@ class TComponent : public TPersistent {
   void SetDesigning(bool Value, bool SetChildren = true);
 
  protected:
-  void ValidateRename(TComponent* AComponent, const AnsiString& CurName, const AnsiString& NewName) const;
+  void ValidateRename(TComponent* AComponent, const AnsiString& CurName,
+                      const AnsiString& NewName) const;
 
  private:
   void Insert(TComponent* AComponent);
@@ -237,7 +238,7 @@ class TCollection : public TPersistent {
   void Delete(Integer Index);
   void Clear();
   Integer Count() const { return static_cast<Integer>(items_.size()); }
-  TCollectionItem* Items(Integer Index) const;          // EListError when out of range
+  TCollectionItem* Items(Integer Index) const;  // EListError when out of range
   void SetItem(Integer Index, TCollectionItem* Value);  // Assigns into the existing item
   TCollectionItem* FindItemID(Integer ID) const;
   TClass ItemClass() const { return itemClass_; }
@@ -278,7 +279,8 @@ class TCollection : public TPersistent {
 class TOwnedCollection : public TCollection {
   MX_CLASS(TOwnedCollection, TCollection)
  public:
-  TOwnedCollection(TPersistent* AOwner, TClass ItemClass) : TCollection(ItemClass), owner_(AOwner) {}
+  TOwnedCollection(TPersistent* AOwner, TClass ItemClass)
+      : TCollection(ItemClass), owner_(AOwner) {}
   TPersistent* GetOwner() override { return owner_; }
 
  private:

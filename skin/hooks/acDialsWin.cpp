@@ -133,6 +133,7 @@ bool FrameHasCache(TacMainWnd* frame) {
   return frame && g_frame.Create && g_frame.HasCache && g_frame.HasCache(frame);
 }
 
+
 void AddEntry(TacProvider* p) {
   if (acSupportedList) acSupportedList->push_back(p);
 }
@@ -221,8 +222,7 @@ bool AddSupportedForm(HWND Window, const CREATESTRUCTA* CreateStruct) {
   if (!f.HasDefaultManager || f.AppDestroying || !Window) return false;
   f.AlreadySkinned = Svclutils::GetBoolMsg(Window, Smessages::accQuerySkinned);
   if (f.AlreadySkinned) return false;
-  if (CreateStruct && reinterpret_cast<uintptr_t>(CreateStruct->lpszClass) > 0xFFFF &&
-      CreateStruct->lpszClass[0])
+  if (CreateStruct && reinterpret_cast<uintptr_t>(CreateStruct->lpszClass) > 0xFFFF && CreateStruct->lpszClass[0])
     f.ClassName = CreateStruct->lpszClass;
   else
     f.ClassName = GetWndClassName(Window);
@@ -462,8 +462,7 @@ void TacProvider::InitForm(TCustomForm* Form) {
   const bool aero = !Calls.AeroIsEnabled || Calls.AeroIsEnabled();
   if (aero) {
     if (!sp->CtrlAdapter) sp->Loaded();
-    RedrawWindow(Form->Handle(), nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     SendMessageA(Form->Handle(), WM_NCPAINT, 0, 0);
   } else {
     UpdateWindow(Form->Handle());
@@ -484,8 +483,7 @@ bool TacProvider::AddControl(HWND Handle) {
   const std::string cls = Acdials::Lower(Acdials::GetWndClassName(Handle));
   const auto style = uint32_t(GetWindowLongA(Handle, GWL_STYLE));
   const auto exStyle = uint32_t(GetWindowLongA(Handle, GWL_EXSTYLE));
-  const Acdials::TacWrapperChoice c =
-      Acdials::ChooseWrapper(cls, style, exStyle, IsWindowVisible(Handle) != FALSE);
+  const Acdials::TacWrapperChoice c = Acdials::ChooseWrapper(cls, style, exStyle, IsWindowVisible(Handle) != FALSE);
   if (c.Kind == Acwrapperkinds::kNone) return true;
   // panels: the arrows of a tab control that has or gets a tab wrapper are
   // that wrapper's (it wraps them at its next erase): one wrapper a window.
