@@ -272,7 +272,8 @@ TEST_F(PopupMenuTest, SkinnedPopupMenuOfOursEndToEnd) {
   }
   ASSERT_NE(Acskincalls::Calls.HookPopupMenu, nullptr);
   Acskincalls::Calls.HookPopupMenu(popup, true);
-  ASSERT_TRUE(popup->OwnerDraw());
+  // The items are owner-drawn by the hooked handlers; OwnerDraw stays the user's.
+  ASSERT_TRUE(popup->Items()->Items(0)->IsOwnerDrawn());
   manager->MenuSupport->AlphaBlend = 200;
   bool measured = false;
   BYTE alpha = 0;
