@@ -270,6 +270,13 @@ void TComponent::SetSubComponent(bool IsSubComponent) {
     style_.Exclude(csSubComponent);
 }
 
+void TComponent::SetTransient(bool IsTransient) {
+  if (IsTransient)
+    style_.Include(csTransient);
+  else
+    style_.Exclude(csTransient);
+}
+
 void TComponent::InsertComponent(TComponent* AComponent) {
   if (!AComponent || AComponent->owner_ == this) return;
   // Owning oneself or an owner up the chain would free twice.

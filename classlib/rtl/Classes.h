@@ -124,6 +124,9 @@ class TComponent : public TPersistent {
   TComponentState ComponentState() const { return state_; }
   TComponentStyle ComponentStyle() const { return style_; }
   void SetSubComponent(bool IsSubComponent);
+  // Made by the program for itself at run time (a skin's provider of a
+  // form): a form never stores it, nor a reference to it.
+  void SetTransient(bool IsTransient);
 
   void InsertComponent(TComponent* AComponent);
   void RemoveComponent(TComponent* AComponent);

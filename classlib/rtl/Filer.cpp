@@ -18,6 +18,17 @@ std::vector<IntegerConst>& IntegerConsts() {
   return list;
 }
 
+struct IntegerConstProperty {
+  TClass Class;
+  AnsiString PropName;
+  Filer::TIntToIdent ToIdent;
+};
+
+std::vector<IntegerConstProperty>& IntegerConstProperties() {
+  static std::vector<IntegerConstProperty> list;
+  return list;
+}
+
 void ReadDataProc(TReader* Reader, TComponent* Instance) {
   if (Reader) Reader->ReadData(Instance);
 }
@@ -577,7 +588,8 @@ void TWriter::WriteData(TComponent* Instance) {
   std::vector<TComponent*> children;
   ChildCollector collector{&children};
   Instance->GetChildren(TGetChildProc(System::MethodOf<&ChildCollector::Add>(&collector)), root_);
-  for (TComponent* c : children) WriteComponent(c);
+  for (TComponent* c : children)
+    if (!c->ComponentStyle().Contains(csTransient)) WriteComponent(c);
   out_.WriteListEnd();
 }
 
@@ -607,7 +619,7 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo Prop, const AnsiStr
       const Int64 v = GetOrdProp(Instance, Prop);
       AnsiString id;
       out_.WriteStr(name);
-      if (Filer::IntegerConstName(Prop->Name, v, id))
+      if (Filer::IntegerConstName(Instance, Prop->Name, v, id))
         out_.WriteIdent(id);
       else
         out_.WriteInteger(v);
@@ -710,6 +722,8 @@ void TWriter::WriteCollection(TCollection* Collection) {
 
 AnsiString TWriter::ReferenceName(TComponent* Component, TClass Expected) const {
   if (Component == root_ || Component == lookupRoot_) return Component->Name();
+  for (TComponent* c = Component; c && c != root_ && c != lookupRoot_; c = c->Owner())
+    if (c->ComponentStyle().Contains(csTransient)) return AnsiString();
   // An unnamed part (a calendar's inner control) or a component the reader
   // cannot reach by "Owner.Name" is stood for by its nearest named owner that
   // can be reached and fits the property; otherwise it is not stored.
@@ -764,7 +778,26 @@ void UnregisterIntegerConsts(TIdentToInt Converter) {
       l.end());
 }
 
-bool IntegerConstName(const AnsiString& PropName, Int64 Value, AnsiString& Ident) {
+void RegisterIntegerConstProperty(TClass Class, const char* PropName, TIntToIdent Namer) {
+  if (!Class || !PropName || !Namer) return;
+  UnregisterIntegerConstProperty(Class, PropName);
+  IntegerConstProperties().push_back({Class, PropName, Namer});
+}
+
+void UnregisterIntegerConstProperty(TClass Class, const char* PropName) {
+  if (!PropName) return;
+  auto& l = IntegerConstProperties();
+  l.erase(std::remove_if(l.begin(), l.end(),
+                         [&](const IntegerConstProperty& p) {
+                           return p.Class == Class && SameText(p.PropName, PropName);
+                         }),
+          l.end());
+}
+
+bool IntegerConstName(const TObject* Instance, const AnsiString& PropName, Int64 Value, AnsiString& Ident) {
+  if (Instance)
+    for (const IntegerConstProperty& p : IntegerConstProperties())
+      if (Instance->InheritsFrom(p.Class) && SameText(p.PropName, PropName)) return p.ToIdent(Value, Ident);
   for (const IntegerConst& c : IntegerConsts()) {
     const AnsiString& end = c.PropEnding;
     if (!c.ToIdent || end.empty() || PropName.size() < end.size() ||

@@ -199,8 +199,13 @@ using TIntToIdent = bool (*)(Int64 Value, AnsiString& Ident);
 void RegisterIntegerConsts(TIdentToInt Converter);
 void RegisterIntegerConsts(const char* PropEnding, TIdentToInt Converter, TIntToIdent Namer);
 void UnregisterIntegerConsts(TIdentToInt Converter);
-// The registered name of Value for an integer property called PropName.
-bool IntegerConstName(const AnsiString& PropName, Int64 Value, AnsiString& Ident);
+// A property of Class (and its descendants) whose name does not end as
+// registered but holds such values (a colour box's Selected colour): the
+// writer stores its values by Namer's names too.
+void RegisterIntegerConstProperty(TClass Class, const char* PropName, TIntToIdent Namer);
+void UnregisterIntegerConstProperty(TClass Class, const char* PropName);
+// The registered name of Value for Instance's integer property PropName.
+bool IntegerConstName(const TObject* Instance, const AnsiString& PropName, Int64 Value, AnsiString& Ident);
 
 // Reads Instance from the RCDATA resource named after its class (the form
 // constructor's step). EResNotFound when there is none.

@@ -382,8 +382,6 @@ TGraphic* CreateGraphic(TGraphicClass GraphicClass) {
   return As<TGraphic>(o);
 }
 
-bool ColorIdentToInt(const AnsiString& Ident, Int64& Value);
-bool ColorIntToIdent(Int64 Value, AnsiString& Ident);
 bool CharsetIdentToInt(const AnsiString& Ident, Int64& Value);
 bool CharsetIntToIdent(Int64 Value, AnsiString& Ident);
 

@@ -67,6 +67,9 @@ AnsiString ColorToString(TColor Color);
 TColor StringToColor(const AnsiString& S);  // name ("clRed") or number; EConvertError
 bool IdentToColor(const AnsiString& Ident, TColor& Color);
 bool ColorToIdent(TColor Color, AnsiString& Ident);
+// The same for the form reader and writer (registered integer constants).
+bool ColorIdentToInt(const AnsiString& Ident, Int64& Value);
+bool ColorIntToIdent(Int64 Value, AnsiString& Ident);
 // Character set names of fonts ("DEFAULT_CHARSET"), as form files carry them.
 bool CharsetToIdent(Integer Charset, AnsiString& Ident);
 bool IdentToCharset(const AnsiString& Ident, Integer& Charset);

@@ -310,7 +310,7 @@ void Initialization() {
       .Prop("AutoMerge", &TMainMenu::AutoMerge, &TMainMenu::SetAutoMerge)
       .Default(0)
       .Prop("Images", &TMainMenu::Images, &TMainMenu::SetImages)
-      .Prop("OwnerDraw", &TMainMenu::OwnerDraw, &TMainMenu::SetOwnerDraw)
+      .Prop("OwnerDraw", &TMainMenu::StoredOwnerDraw, &TMainMenu::SetOwnerDraw)
       .Default(0);
   Typinfo::Register<TPopupMenu>()
       .Prop("Alignment", &TPopupMenu::Alignment, &TPopupMenu::SetAlignment)
@@ -318,8 +318,8 @@ void Initialization() {
       .Prop("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup)
       .Default(1)
       .Prop("Images", &TPopupMenu::Images, &TPopupMenu::SetImages)
-      .Prop("MenuAnimation", &TPopupMenu::MenuAnimation, &TPopupMenu::SetMenuAnimation)
-      .Prop("OwnerDraw", &TPopupMenu::OwnerDraw, &TPopupMenu::SetOwnerDraw)
+      .Prop("MenuAnimation", &TPopupMenu::StoredMenuAnimation, &TPopupMenu::SetMenuAnimation)
+      .Prop("OwnerDraw", &TPopupMenu::StoredOwnerDraw, &TPopupMenu::SetOwnerDraw)
       .Default(0)
       .Prop("OnPopup", &TPopupMenu::OnPopup);
 }
@@ -761,8 +761,16 @@ void TMenu::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TMenu::SetOwnerDraw(bool v) {
   if (ownerDraw_ == v) return;
+  const bool was = OwnerDraw();
   ownerDraw_ = v;
-  MenuChanged();
+  if (OwnerDraw() != was) MenuChanged();
+}
+
+void TMenu::SetRunTimeOwnerDraw(bool v) {
+  if (runTimeOwnerDraw_ == v) return;
+  const bool was = OwnerDraw();
+  runTimeOwnerDraw_ = v;
+  if (OwnerDraw() != was) MenuChanged();
 }
 
 void TMenu::DestroyHandles() {

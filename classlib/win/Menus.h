@@ -166,8 +166,13 @@ class TMenu : public TComponent {
   virtual HMENU Handle();
   HWND WindowHandle() const { return windowHandle_; }
   void SetWindowHandle(HWND v) { windowHandle_ = v; }
-  bool OwnerDraw() const { return ownerDraw_; }
+  // Items drawn by their owner: as the program set it, or while a component
+  // that draws the menu itself (a skin) asks for it. Only the program's
+  // setting is published and stored in a form.
+  bool OwnerDraw() const { return ownerDraw_ || runTimeOwnerDraw_; }
+  bool StoredOwnerDraw() const { return ownerDraw_; }
   void SetOwnerDraw(bool v);
+  void SetRunTimeOwnerDraw(bool v);
   // Items show their ImageIndex from this list (owner-drawn).
   TCustomImageList* Images() const { return images_; }
   void SetImages(TCustomImageList* v);
@@ -196,6 +201,7 @@ class TMenu : public TComponent {
   TMenuItem* items_;
   HWND windowHandle_ = nullptr;
   bool ownerDraw_ = false;
+  bool runTimeOwnerDraw_ = false;
   TCustomImageList* images_ = nullptr;
   TBiDiMode biDiMode_ = bdLeftToRight;
   bool parentBiDiMode_ = true;
@@ -240,8 +246,12 @@ class TPopupMenu : public TMenu {
   void SetAutoPopup(bool v) { autoPopup_ = v; }
   TPopupAlignment Alignment() const { return alignment_; }
   void SetAlignment(TPopupAlignment v) { alignment_ = v; }
-  TMenuAnimations MenuAnimation() const { return animation_; }
+  // maNone while a component that animates the menu itself (a skin) turns
+  // it off; only the program's setting is published and stored in a form.
+  TMenuAnimations MenuAnimation() const { return runTimeNoAnimation_ ? maNone : animation_; }
+  TMenuAnimations StoredMenuAnimation() const { return animation_; }
   void SetMenuAnimation(TMenuAnimations v) { animation_ = v; }
+  void SetRunTimeNoAnimation(bool v) { runTimeNoAnimation_ = v; }
   TNotifyEvent OnPopup;
 
  private:
@@ -249,6 +259,7 @@ class TPopupMenu : public TMenu {
   bool autoPopup_ = true;
   TPopupAlignment alignment_ = paLeft;
   TMenuAnimations animation_ = maNone;
+  bool runTimeNoAnimation_ = false;
 };
 
 // What a menu item takes from its action.

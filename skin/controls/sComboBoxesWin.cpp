@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "classlib/rtl/Filer.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
@@ -768,6 +769,8 @@ void Initialization() {
       .Default(0)
       .Prop("OnColorName", &B::OnColorName)
       .Prop("OnGetColors", &B::OnGetColors);
+  // A colour, though its name says not: a form writes it by name (clNone).
+  Filer::RegisterIntegerConstProperty(B::StaticClass(), "Selected", Graphics::ColorIntToIdent);
   {
     auto x = Typinfo::Register<TsColorBox>();
     Publish::Common(x, {"Align",          "Anchors",     "BiDiMode",    "Color",
@@ -796,6 +799,7 @@ void Initialization() {
 }
 
 void Finalization() {
+  Filer::UnregisterIntegerConstProperty(TsCustomColorBox::StaticClass(), "Selected");
   // The dialog the colour boxes shared, before the class library goes.
   Accolorpicker::FreeShared();
 }

@@ -1,7 +1,6 @@
 #include "skin/forms/sSkinMenusWin.h"
 
 #include <algorithm>
-#include <map>
 
 #include "classlib/win/Forms.h"
 #include "classlib/win/ImgList.h"
@@ -30,41 +29,6 @@ AnsiString extraSection;
 AnsiString extraCaption;
 TBitmap* extraGlyph = nullptr;
 bool queryGuard = false;
-// Animation of hooked popup menus before hooking set it off: given back
-// when they are unhooked. A menu freed while hooked leaves the list, so a
-// later menu at the same address does not inherit its animation.
-class TSavedAnimations : public TComponent {
-  MX_CLASS(TSavedAnimations, TComponent)
- public:
-  TSavedAnimations() : TComponent(nullptr) {}
-  void Save(TPopupMenu* Menu) {
-    if (Saved.count(Menu)) return;
-    Saved[Menu] = Menu->MenuAnimation();
-    Menu->FreeNotification(this);
-  }
-  bool Take(TPopupMenu* Menu, TMenuAnimations& Value) {
-    auto it = Saved.find(Menu);
-    if (it == Saved.end()) return false;
-    Value = it->second;
-    Saved.erase(it);
-    Menu->RemoveFreeNotification(this);
-    return true;
-  }
-
- protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override {
-    TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove) Saved.erase(static_cast<TPopupMenu*>(AComponent));
-  }
-
- private:
-  std::map<TPopupMenu*, TMenuAnimations> Saved;
-};
-TSavedAnimations* savedAnimations = nullptr;
-TSavedAnimations& SavedAnimations() {
-  if (!savedAnimations) savedAnimations = new TSavedAnimations();
-  return *savedAnimations;
-}
 }  // namespace
 
 void DeleteUnusedBmps(bool) {
@@ -158,7 +122,6 @@ void FinalizeUnit() {
   extraSection.clear();
   extraCaption.clear();
   System::FreeAndNil(extraGlyph);
-  System::FreeAndNil(savedAnimations);
 }
 
 }  // namespace Sskinmenus
@@ -313,13 +276,9 @@ void TsSkinableMenus::HookItem(TMenuItem* Item, bool Value) {
 void TsSkinableMenus::HookPopupMenu(TPopupMenu* Menu, bool Value) {
   if (!Menu) return;
   // OwnerDraw is the user's (a form stores it): the items' handlers alone make
-  // them owner-drawn, and the menu is built again with or without them.
-  if (Value) {
-    SavedAnimations().Save(Menu);
-    Menu->SetMenuAnimation(maNone);
-  } else if (TMenuAnimations before; SavedAnimations().Take(Menu, before)) {
-    Menu->SetMenuAnimation(before);
-  }
+  // them owner-drawn, and the menu is built again with or without them. The
+  // animation is off while hooked, beside the user's own setting.
+  Menu->SetRunTimeNoAnimation(Value);
   std::vector<TMenuItem*> todo{Menu->Items()};
   while (!todo.empty()) {
     TMenuItem* p = todo.back();
@@ -358,7 +317,8 @@ void TsSkinableMenus::InitMenuLine(TMainMenu* Menu, bool Value) {
       RemoveLine(it);
     }
   }
-  if (!Has(Menu, csDestroying) && Menu->Items()->Count() > 0) Menu->SetOwnerDraw(Value);
+  // Beside the user's own OwnerDraw, which a form stores.
+  if (!Has(Menu, csDestroying) && Menu->Items()->Count() > 0) Menu->SetRunTimeOwnerDraw(Value);
 }
 
 // ---- measuring

@@ -177,6 +177,7 @@ TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(FormOwner(AOwner
 
 TsSkinProvider::TsSkinProvider(TComponent* AOwner, bool) : TsSkinProvider(AOwner) {
   CreatedAtRunTime = true;
+  SetTransient(true);
   if (!TitleBar) {
     TsTitleBar* last = nullptr;
     for (Integer i = 0; i < HostForm->ComponentCount(); ++i)

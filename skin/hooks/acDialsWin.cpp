@@ -413,7 +413,10 @@ void Finalization() {
 }  // namespace Acdials
 
 // ---------------------------------------------------------------------------
-TacProvider::TacProvider(TComponent* AOwner) : TComponent(AOwner) {}
+TacProvider::TacProvider(TComponent* AOwner) : TComponent(AOwner) {
+  // The engine's own: a form that holds it is stored without it.
+  SetTransient(true);
+}
 
 TacProvider::~TacProvider() {
   if (!DlgHandle) {

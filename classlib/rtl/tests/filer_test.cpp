@@ -800,3 +800,63 @@ TEST_F(FilerTest, IntegersWithARegisteredNameAreWrittenByName) {
   w2.WriteRootComponent(&form);
   EXPECT_NE(Formstream::ObjectBinaryToText(w2.Data()).find("  Color = 16\n"), std::string::npos);
 }
+
+TEST_F(FilerTest, AnIntegerPropertyRegisteredByClassIsWrittenByName) {
+  // Left of an edit holds such values though its name does not say so; Left
+  // of any other class stays a number.
+  Filer::RegisterIntegerConstProperty(TFilerEdit::StaticClass(), "Left", &RedIdent);
+  TFilerForm form(nullptr);
+  form.SetName("FM_Names");
+  form.Left = 0xFF;
+  auto* edit = new TFilerEdit(&form);
+  edit->SetName("Ed");
+  edit->ParentCtl = &form;
+  edit->Left = 0xFF;
+  TWriter w;
+  w.WriteRootComponent(&form);
+  Filer::UnregisterIntegerConstProperty(TFilerEdit::StaticClass(), "Left");
+  const std::string text = Formstream::ObjectBinaryToText(w.Data());
+  EXPECT_NE(text.find("\n  Left = 255\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n    Left = clRed\n"), std::string::npos) << text;
+  TFilerForm copy(nullptr);
+  TReader(w.Data().data(), w.Data().size()).ReadRootComponent(&copy);
+  auto* copied = dynamic_cast<TFilerEdit*>(copy.FindComponent("Ed"));
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->Left, 0xFF);
+  // Unregistered, the number again.
+  TWriter w2;
+  w2.WriteRootComponent(&form);
+  EXPECT_NE(Formstream::ObjectBinaryToText(w2.Data()).find("\n    Left = 255\n"), std::string::npos);
+}
+
+TEST_F(FilerTest, ComponentsTheProgramMadeForItselfAreNotWritten) {
+  TFilerForm form(nullptr);
+  form.SetName("FM_Own");
+  auto* user = new TFilerControl(&form);
+  user->SetName("Mine");
+  user->ParentCtl = &form;
+  auto* made = new TFilerControl(&form);
+  made->SetName("Made");
+  made->ParentCtl = &form;
+  made->SetTransient(true);
+  auto* unnamed = new TFilerControl(&form);
+  unnamed->ParentCtl = &form;
+  unnamed->SetTransient(true);
+  auto* inner = new TFilerControl(made);
+  inner->SetName("Inner");
+  // References to them go too: the reader could not resolve them.
+  user->Partner = made;
+  form.Partner = inner;
+  TWriter w;
+  w.WriteRootComponent(&form);
+  const std::string text = Formstream::ObjectBinaryToText(w.Data());
+  EXPECT_EQ(text,
+            "object FM_Own: TFilerForm\n"
+            "  object Mine: TFilerControl\n"
+            "  end\n"
+            "end\n");
+  TFilerForm copy(nullptr);
+  TReader(w.Data().data(), w.Data().size()).ReadRootComponent(&copy);
+  EXPECT_NE(copy.FindComponent("Mine"), nullptr);
+  EXPECT_EQ(copy.ComponentCount(), 1);
+}

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "classlib/rtl/Filer.h"
 #include "classlib/rtl/FormStream.h"
@@ -23,6 +24,7 @@
 #include "skin/controls/sRadioButtonWin.h"
 #include "skin/controls/sSpinEditWin.h"
 #include "skin/controls/sSplitterWin.h"
+#include "skin/forms/sSkinProviderWin.h"
 #include "testing/skintest/SkinWinTest.h"
 
 namespace {
@@ -350,6 +352,145 @@ TEST_F(PublishedFormsTest, MenusTheSkinHooksAreStoredAsTheFormSetThem) {
   delete host;
 }
 
+// Reads `text` into a new host: the reader's error, if any, fails the test.
+TPublishedHost* Reload(const std::string& text) {
+  RegisterHost();
+  auto* host = Forms::Create<TPublishedHost>(nullptr);
+  Formstream::Bytes bin = Formstream::ObjectTextToBinary(text);
+  TReader reader(bin.data(), bin.size());
+  try {
+    reader.ReadRootComponent(host);
+  } catch (const Exception& e) {
+    delete host;
+    ADD_FAILURE() << e.Message() << "\n" << text;
+    return nullptr;
+  }
+  return host;
+}
+
+// A form without a provider of its own is skinned by one the engine adds
+// while it is shown: saved, the form holds only what its file made.
+TEST_F(PublishedFormsTest, WhatTheSkinAddsToAShownFormIsNotStored) {
+  TPublishedHost* host = LoadHost(R"(  object Box: TsCheckBox
+    Caption = 'x'
+    PopupMenu = Menu
+  end
+  object Menu: TPopupMenu
+  end
+)");
+  host->Show();
+  skintest::Pump();
+  std::vector<std::string> made;
+  for (Integer i = 0; i < host->ComponentCount(); ++i) {
+    const std::string cls = host->Components(i)->ClassName();
+    if (cls == "TacProvider" || cls == "TsSkinProvider") made.push_back(cls);
+  }
+  // The engine did skin the form.
+  ASSERT_FALSE(made.empty());
+  const std::string text = WriteText(host);
+  EXPECT_EQ(text.find("Provider"), std::string::npos) << text;
+  EXPECT_NE(text.find("  object Box: TsCheckBox\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("    PopupMenu = Menu\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  object Menu: TPopupMenu\n"), std::string::npos) << text;
+  host->Hide();
+  skintest::Pump();
+  delete host;
+  TPublishedHost* copy = Reload(text);
+  ASSERT_NE(copy, nullptr);
+  copy->Show();
+  skintest::Pump();
+  EXPECT_EQ(WriteText(copy), text);
+  copy->Hide();
+  skintest::Pump();
+  delete copy;
+}
+
+// The engine draws a form's main menu line and hooked popup menus itself;
+// the menus' OwnerDraw and MenuAnimation stay as the user set them, in the
+// control and in the written form.
+TEST_F(PublishedFormsTest, MenusKeepTheUsersSettingsUnderTheSkin) {
+  struct Case {
+    const char* mainLines;
+    const char* popupLines;
+    bool mainOwnerDraw, popupOwnerDraw;
+    TMenuAnimations animation;
+  };
+  const Case cases[] = {
+      {"", "", false, false, maNone},
+      {"    OwnerDraw = True\n", "    MenuAnimation = maTopToBottom\n    OwnerDraw = True\n", true, true,
+       maTopToBottom},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mainLines) + c.popupLines);
+    // The form's own provider draws the menu line.
+    const std::string text = std::string("  Menu = Main\n") +
+                             "  object Provider: TsSkinProvider\n"
+                             "  end\n"
+                             "  object Main: TMainMenu\n" +
+                             c.mainLines +
+                             "    object File: TMenuItem\n"
+                             "      Caption = '&File'\n"
+                             "      object Open: TMenuItem\n"
+                             "        Caption = 'Open'\n"
+                             "      end\n"
+                             "    end\n"
+                             "  end\n"
+                             "  object Popup: TPopupMenu\n" +
+                             c.popupLines +
+                             "    object One: TMenuItem\n"
+                             "      Caption = 'One'\n"
+                             "    end\n"
+                             "  end\n";
+    TPublishedHost* host = LoadHost(text);
+    auto* main = Child<TMainMenu>(host, "Main");
+    auto* popup = Child<TPopupMenu>(host, "Popup");
+    ASSERT_TRUE(main && popup);
+    host->Show();
+    skintest::Pump();
+    auto* provider = Child<TsSkinProvider>(host, "Provider");
+    ASSERT_NE(provider, nullptr);
+    // The provider's hooking of the form's menus, as when the skin loads.
+    provider->InitMenuItems(true);
+    // What the engine asks for is in force...
+    EXPECT_TRUE(main->OwnerDraw());
+    EXPECT_EQ(popup->MenuAnimation(), maNone);
+    EXPECT_TRUE(popup->Items()->Items(0)->IsOwnerDrawn());
+    // ...and the user's settings are what a form stores.
+    EXPECT_EQ(main->StoredOwnerDraw(), c.mainOwnerDraw);
+    EXPECT_EQ(popup->StoredOwnerDraw(), c.popupOwnerDraw);
+    EXPECT_EQ(popup->StoredMenuAnimation(), c.animation);
+    const std::string written = WriteText(host);
+    EXPECT_EQ(written.find("  object Main: TMainMenu\n    OwnerDraw = True\n") != std::string::npos,
+              c.mainOwnerDraw)
+        << written;
+    // MenuAnimation has no default: always stored.
+    const std::string popupHead = std::string("  object Popup: TPopupMenu\n") +
+                                  (*c.popupLines ? c.popupLines : "    MenuAnimation = maNone\n") +
+                                  "    object One: TMenuItem\n";
+    EXPECT_NE(written.find(popupHead), std::string::npos) << written;
+    // Unhooked, the user's settings are in force again.
+    provider->InitMenuItems(false);
+    EXPECT_EQ(main->OwnerDraw(), c.mainOwnerDraw);
+    EXPECT_EQ(popup->OwnerDraw(), c.popupOwnerDraw);
+    EXPECT_EQ(popup->MenuAnimation(), c.animation);
+    host->Hide();
+    skintest::Pump();
+    delete host;
+    TPublishedHost* copy = Reload(written);
+    ASSERT_NE(copy, nullptr);
+    copy->Show();
+    skintest::Pump();
+    auto* again = Child<TsSkinProvider>(copy, "Provider");
+    ASSERT_NE(again, nullptr);
+    again->InitMenuItems(true);
+    EXPECT_EQ(WriteText(copy), written);
+    again->InitMenuItems(false);
+    copy->Hide();
+    skintest::Pump();
+    delete copy;
+  }
+}
+
 std::string WindowText(TWinControl* c) {
   char text[64] = {};
   GetWindowTextA(c->Handle(), text, sizeof text);
@@ -408,7 +549,14 @@ TEST(PublishedForms, AValueSetAloneSurvivesTwoSaves) {
   const Case cases[] = {
       // A colour the list does not hold reads as none selected, and the
       // form keeps the colour it set.
-      {"TsColorBox", "Selected = clNone", colorBox(false), "Selected = 536870911"},
+      {"TsColorBox", "Selected = clNone", colorBox(false), "Selected = clNone"},
+      {"TsColorBox", "Selected = clRed",
+       [](TControl* c) {
+         auto* box = dynamic_cast<TsColorBox*>(c);
+         ASSERT_NE(box, nullptr);
+         EXPECT_EQ(box->Selected(), clRed);
+       },
+       "Selected = clRed"},
       {"TsColorBox", "Style = [cbStandardColors, cbSystemColors, cbIncludeNone]\nSelected = clNone",
        colorBox(true)},
       {"TsSpinEdit", "Value = 20", spin(20)},

@@ -272,10 +272,9 @@ TEST_F(PopupMenuTest, SkinnedPopupMenuOfOursEndToEnd) {
   }
   ASSERT_NE(Acskincalls::Calls.HookPopupMenu, nullptr);
   Acskincalls::Calls.HookPopupMenu(popup, true);
-  // The items are drawn by the skinned menus; the menu's own OwnerDraw stays
-  // as the user set it (it is stored with the form).
-  EXPECT_FALSE(popup->OwnerDraw());
+  // The items are owner-drawn by the hooked handlers; OwnerDraw stays the user's.
   for (Integer i = 0; i < popup->Items()->Count(); ++i) ASSERT_TRUE(popup->Items()->Items(i)->IsOwnerDrawn());
+  EXPECT_FALSE(popup->StoredOwnerDraw());
   manager->MenuSupport->AlphaBlend = 200;
   bool measured = false;
   BYTE alpha = 0;
