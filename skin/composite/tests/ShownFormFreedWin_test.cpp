@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "classlib/win/Forms.h"
@@ -57,7 +59,21 @@ struct TCase {
   const char* scene;  // skinhost scene: with or without a title, adapter
   bool titleBar;      // a title bar of items on the provider
   bool fade;          // the close button's fade running
+  bool menu;          // freed from a timer while its menu is dropped down
 };
+
+// The free of a form whose menu is open, run from a timer of the menu's loop.
+std::function<void()> gFreeInMenu;
+bool gSawMenu = false;
+void CALLBACK FreeInMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof gui;
+  gSawMenu = GetGUIThreadInfo(GetCurrentThreadId(), &gui) && (gui.flags & GUI_INMENUMODE);
+  if (gFreeInMenu) std::exchange(gFreeInMenu, nullptr)();
+  // The user closes the menu: a deferred free comes when its loop ends.
+  EndMenu();
+}
 
 class ShownFormFreed : public ::testing::Test {
  protected:
@@ -85,8 +101,23 @@ class ShownFormFreed : public ::testing::Test {
     Skinhost::Pump();
     return s;
   }
-  void Free(TForm* f, THow how) {
+  void Free(TForm* f, THow how, bool inMenu) {
     TFormWatcher watcher(f);
+    if (inMenu) {
+      gSawMenu = false;
+      gFreeInMenu = [=, this, &watcher] { FreeNow(f, how, watcher); };
+      SetTimer(nullptr, 0, 200, FreeInMenu);
+      PostMessageA(f->Handle(), WM_SYSCOMMAND, SC_KEYMENU, 'f');
+    } else {
+      FreeNow(f, how, watcher);
+    }
+    EXPECT_TRUE(wintest::PumpUntil([&] { return watcher.gone; })) << "the form never went";
+    Skinhost::Pump();
+    if (inMenu) {
+      EXPECT_TRUE(gSawMenu) << "the menu was not open";
+    }
+  }
+  void FreeNow(TForm* f, THow how, TFormWatcher& watcher) {
     switch (how) {
       case kDelete:
         delete f;
@@ -102,8 +133,6 @@ class ShownFormFreed : public ::testing::Test {
         f->Close();
         break;
     }
-    EXPECT_TRUE(wintest::PumpUntil([&] { return watcher.gone; })) << "the form never went";
-    Skinhost::Pump();
   }
   StillClock clock;
   TsSkinManager* manager = nullptr;
@@ -111,13 +140,18 @@ class ShownFormFreed : public ::testing::Test {
 
 TEST_F(ShownFormFreed, NothingKeepsAFormFreedWhileShown) {
   const TCase cases[] = {
-      {"sizeable", false, false}, {"none", false, false},    {"adapter", false, false},
-      {"sizeable", true, false},  {"sizeable", false, true}, {"adapter", true, true},
+      {"sizeable", false, false, false}, {"none", false, false, false},    {"adapter", false, false, false},
+      {"sizeable", true, false, false},  {"sizeable", false, true, false}, {"adapter", true, true, false},
+      {"menuline", false, false, true},
   };
   for (const TCase& c : cases)
     for (THow how : {kDelete, kFree, kRelease, kCloseCaFree}) {
-      SCOPED_TRACE(testing::Message() << c.scene << (c.titleBar ? ", title bar" : "")
-                                      << (c.fade ? ", fading" : "") << ", " << kHowNames[how]);
+      // A window procedure is under the menu's loop: only a deferred free
+      // is the program's right there.
+      if (c.menu && how == kDelete) continue;
+      SCOPED_TRACE(testing::Message()
+                   << c.scene << (c.titleBar ? ", title bar" : "") << (c.fade ? ", fading" : "")
+                   << (c.menu ? ", menu open" : "") << ", " << kHowNames[how]);
       wintest::FreedReadWatch watch;
       Skinhost::TScene s = Shown(c.scene, TRect(60, 40, 560, 400));
       if (c.titleBar) {
@@ -140,7 +174,7 @@ TEST_F(ShownFormFreed, NothingKeepsAFormFreedWhileShown) {
       std::vector<const void*> parts{s.Form};
       for (Integer i = 0; i < s.Form->ComponentCount(); ++i) parts.push_back(s.Form->Components(i));
       auto isPart = [&](const void* p) { return std::find(parts.begin(), parts.end(), p) != parts.end(); };
-      Free(s.Form, how);
+      Free(s.Form, how, c.menu);
       EXPECT_FALSE(isPart(Forms::Screen->ActiveForm())) << "the screen's active form";
       EXPECT_FALSE(isPart(Forms::Screen->ActiveControl())) << "the screen's active control";
       for (Integer i = 0; i < Forms::Screen->CustomFormCount(); ++i)
