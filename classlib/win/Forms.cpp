@@ -705,9 +705,13 @@ TCustomForm::TCustomForm(TComponent* AOwner, int) : TCustomForm(AOwner) {
 }
 
 TCustomForm::~TCustomForm() {
+  // Freed by delete, the form still has its windows here: destroying a
+  // focused child gives the form the focus, which must not make a form on
+  // its way out the screen's active one again.
+  leaving_ = true;
+  if (handle_) DestroyHandle();
   if (Screen) Screen->FormGone(this);
   if (Application && Application->mainForm_ == this) Application->mainForm_ = nullptr;
-  if (handle_) DestroyHandle();
   delete canvas_;
   canvas_ = nullptr;
   delete icon_;
@@ -978,7 +982,7 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
   TWinControl* old = focusedControl_;
   focusedControl_ = Control;
   if (Control != this) activeControl_ = Control;
-  if (Screen) {
+  if (Screen && !leaving_) {
     Screen->SetActiveForm(this);
     Screen->SetActiveControl(Control);
   }
@@ -1263,7 +1267,7 @@ void TCustomForm::WMSysCommand(TMessage& M) {
 void TCustomForm::WMActivate(TMessage& M) {
   active_ = LOWORD(M.WParam) != WA_INACTIVE;
   if (active_) {
-    if (Screen) Screen->SetActiveForm(this);
+    if (Screen && !leaving_) Screen->SetActiveForm(this);
     if (activeControl_ && activeControl_->CanFocus() && activeControl_->HandleAllocated()) {
       SetWindowFocus();
       M.Result = 0;

@@ -489,6 +489,7 @@ class TCustomForm : public TScrollingWinControl {
   void WakeModalLoop();
   bool createNew_ = false;
   bool resourceRead_ = false;
+  bool leaving_ = false;  // in the destructor: the screen no longer lists it
   TFormBorderStyle borderStyle_ = bsSizeable;
   TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
   TFormStyle formStyle_ = fsNormal;

@@ -347,8 +347,8 @@ TEST_F(PublishedFormsTest, MenusTheSkinHooksAreStoredAsTheFormSetThem) {
   Acskincalls::Calls.HookPopupMenu(own, false);
   EXPECT_TRUE(own->OwnerDraw());
   EXPECT_EQ(WriteText(host), before);
-  host->Hide();
-  skintest::Pump();
+  // Freed while shown, a control of it focused: the next form's test must
+  // not meet it.
   delete host;
 }
 
