@@ -55,6 +55,22 @@ void RegisterHost() {
       .Method<&TPublishedHost::Clicked>("Clicked");
 }
 
+// Reads `text` into a new host: the reader's error, if any, fails the test.
+TPublishedHost* Reload(const std::string& text) {
+  RegisterHost();
+  auto* host = Forms::Create<TPublishedHost>(nullptr);
+  Formstream::Bytes bin = Formstream::ObjectTextToBinary(text);
+  TReader reader(bin.data(), bin.size());
+  try {
+    reader.ReadRootComponent(host);
+  } catch (const Exception& e) {
+    delete host;
+    ADD_FAILURE() << e.Message() << "\n" << text;
+    return nullptr;
+  }
+  return host;
+}
+
 // Loads `object Host: TPublishedHost` holding `children` (form text).
 TPublishedHost* LoadHost(const std::string& children) {
   RegisterHost();
@@ -179,11 +195,8 @@ TEST(PublishedForms, ValuesListedBeforeTheLineTheyDependOnAreKept) {
     }
     written = again;
     delete host;
-    RegisterHost();
-    host = Forms::Create<TPublishedHost>(nullptr);
-    Formstream::Bytes bin = Formstream::ObjectTextToBinary(written);
-    TReader reader(bin.data(), bin.size());
-    reader.ReadRootComponent(host);
+    host = Reload(written);
+    ASSERT_NE(host, nullptr);
   }
   delete host;
 }
@@ -259,11 +272,8 @@ TEST(PublishedForms, AControlSavedWithTheLibraryDefaultReloadsWithIt) {
 )");
   const std::string text = WriteText(host);
   delete host;
-  RegisterHost();
-  auto* again = Forms::Create<TPublishedHost>(nullptr);
-  Formstream::Bytes bin = Formstream::ObjectTextToBinary(text);
-  TReader reader(bin.data(), bin.size());
-  reader.ReadRootComponent(again);
+  auto* again = Reload(text);
+  ASSERT_NE(again, nullptr);
   auto* web = Child<TsWebLabel>(again, "Web");
   auto* bar = Child<TsDragBar>(again, "Bar");
   ASSERT_TRUE(web && bar);
@@ -350,22 +360,6 @@ TEST_F(PublishedFormsTest, MenusTheSkinHooksAreStoredAsTheFormSetThem) {
   // Freed while shown, a control of it focused: the next form's test must
   // not meet it.
   delete host;
-}
-
-// Reads `text` into a new host: the reader's error, if any, fails the test.
-TPublishedHost* Reload(const std::string& text) {
-  RegisterHost();
-  auto* host = Forms::Create<TPublishedHost>(nullptr);
-  Formstream::Bytes bin = Formstream::ObjectTextToBinary(text);
-  TReader reader(bin.data(), bin.size());
-  try {
-    reader.ReadRootComponent(host);
-  } catch (const Exception& e) {
-    delete host;
-    ADD_FAILURE() << e.Message() << "\n" << text;
-    return nullptr;
-  }
-  return host;
 }
 
 // A form without a provider of its own is skinned by one the engine adds
@@ -614,16 +608,8 @@ TEST(PublishedForms, AValueSetAloneSurvivesTwoSaves) {
       }
       written = again;
       delete host;
-      RegisterHost();
-      host = Forms::Create<TPublishedHost>(nullptr);
-      Formstream::Bytes bin = Formstream::ObjectTextToBinary(written);
-      TReader reader(bin.data(), bin.size());
-      try {
-        reader.ReadRootComponent(host);
-      } catch (const Exception& e) {
-        delete host;
-        FAIL() << e.Message() << "\n" << written;
-      }
+      host = Reload(written);
+      ASSERT_NE(host, nullptr);
     }
     delete host;
   }

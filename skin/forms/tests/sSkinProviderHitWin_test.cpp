@@ -95,6 +95,21 @@ class TitleMouse : public ::testing::Test {
     const DWORD until = GetTickCount() + 150;
     wintest::PumpUntil([&] { return GetTickCount() >= until; });
   }
+  // A border-mode drag from `from` by (dx, dy), through its half-way
+  // point, run to its end; returns the window's rectangle after it.
+  RECT BorderDragBy(POINT from, int dx, int dy) {
+    RECT after{};
+    [&] {
+      ASSERT_TRUE(wintest::ButtonDownAt(from));
+      ASSERT_TRUE(wintest::MoveMouse({from.x + dx / 2, from.y + dy / 2}));
+      ASSERT_TRUE(wintest::MoveMouse({from.x + dx, from.y + dy}));
+      ASSERT_TRUE(wintest::ButtonUpAt({from.x + dx, from.y + dy}));
+      ASSERT_TRUE(wintest::PumpUntil([&] { return !Sskinprovider::BorderDrag.bInProcess; }));
+    }();
+    Settle();
+    GetWindowRect(h, &after);
+    return after;
+  }
   TsSkinManager* manager = nullptr;
   Skinhost::TScene scene;
   TForm* form = nullptr;
@@ -522,14 +537,8 @@ TEST_F(TitleMouse, BorderModeSizesTheEdgeThatWasGrabbed) {
     GetWindowRect(h, &before);
     const POINT start{c.fromRight ? before.right - c.dx : before.left + c.dx,
                       c.fromBottom ? before.bottom - c.dy : before.top + c.dy};
-    ASSERT_TRUE(wintest::ButtonDownAt(start));
-    ASSERT_TRUE(wintest::MoveMouse({start.x + c.mx / 2, start.y + c.my / 2}));
-    ASSERT_TRUE(wintest::MoveMouse({start.x + c.mx, start.y + c.my}));
-    ASSERT_TRUE(wintest::ButtonUpAt({start.x + c.mx, start.y + c.my}));
-    ASSERT_TRUE(wintest::PumpUntil([&] { return !Sskinprovider::BorderDrag.bInProcess; }));
-    Settle();
-    RECT after{};
-    GetWindowRect(h, &after);
+    const RECT after = BorderDragBy(start, c.mx, c.my);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(after.left - before.left, c.l);
     EXPECT_EQ(after.top - before.top, c.t);
     EXPECT_EQ(after.right - before.right, c.r);
@@ -548,14 +557,8 @@ TEST_F(TitleMouse, BorderModeMovesTheFormByTheTitle) {
   GetWindowRect(h, &before);
   const POINT start{(before.left + before.right) / 2, before.top + GetSystemMetrics(SM_CXFRAME) + 4};
   ASSERT_EQ(HitAt(h, start), HTCAPTION);
-  ASSERT_TRUE(wintest::ButtonDownAt(start));
-  ASSERT_TRUE(wintest::MoveMouse({start.x + 10, start.y + 5}));
-  ASSERT_TRUE(wintest::MoveMouse({start.x + 30, start.y + 20}));
-  ASSERT_TRUE(wintest::ButtonUpAt({start.x + 30, start.y + 20}));
-  ASSERT_TRUE(wintest::PumpUntil([&] { return !Sskinprovider::BorderDrag.bInProcess; }));
-  Settle();
-  RECT after{};
-  GetWindowRect(h, &after);
+  const RECT after = BorderDragBy(start, 30, 20);
+  ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(after.left - before.left, 30);
   EXPECT_EQ(after.top - before.top, 20);
   EXPECT_EQ(after.right - after.left, before.right - before.left);
@@ -615,14 +618,8 @@ TEST_F(TitleMouse, BorderDragThatLosesTheCaptureEndsAndTheNextOneRuns) {
     // away from the first press: no double click.)
     ASSERT_FALSE(Sskinprovider::BorderDrag.bInProcess);
     const POINT next{start.x - 40, start.y};
-    ASSERT_TRUE(wintest::ButtonDownAt(next));
-    ASSERT_TRUE(wintest::MoveMouse({next.x + 10, next.y + 5}));
-    ASSERT_TRUE(wintest::MoveMouse({next.x + 30, next.y + 20}));
-    ASSERT_TRUE(wintest::ButtonUpAt({next.x + 30, next.y + 20}));
-    ASSERT_TRUE(wintest::PumpUntil([&] { return !Sskinprovider::BorderDrag.bInProcess; }));
-    Settle();
-    RECT after{};
-    GetWindowRect(h, &after);
+    const RECT after = BorderDragBy(next, 30, 20);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(after.left - before.left, 30);
     EXPECT_EQ(after.top - before.top, 20);
     EXPECT_EQ(Sskinprovider::BorderDrag.formDC, nullptr);
