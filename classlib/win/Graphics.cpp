@@ -237,22 +237,36 @@ TColor ColorToRGB(TColor Color) {
   return Color;
 }
 
-bool ColorToIdent(TColor Color, AnsiString& Ident) {
-  for (const auto& c : kColorNames)
-    if (c.Value == Color) {
-      Ident = c.Name;
+namespace {
+// A {Value, Name} table looked up both ways; the first name of a value is
+// the one written.
+template <class Entry, std::size_t N, class V>
+bool NameOf(const Entry (&Map)[N], V Value, AnsiString& Ident) {
+  for (const Entry& e : Map)
+    if (e.Value == Value) {
+      Ident = e.Name;
       return true;
     }
   return false;
 }
 
-bool IdentToColor(const AnsiString& Ident, TColor& Color) {
-  for (const auto& c : kColorNames)
-    if (SameAscii(Ident, c.Name)) {
-      Color = c.Value;
+template <class Entry, std::size_t N, class V>
+bool ValueOf(const Entry (&Map)[N], const AnsiString& Ident, V& Value) {
+  for (const Entry& e : Map)
+    if (SameAscii(Ident, e.Name)) {
+      Value = e.Value;
       return true;
     }
   return false;
+}
+}  // namespace
+
+bool ColorToIdent(TColor Color, AnsiString& Ident) {
+  return NameOf(kColorNames, Color, Ident);
+}
+
+bool IdentToColor(const AnsiString& Ident, TColor& Color) {
+  return ValueOf(kColorNames, Ident, Color);
 }
 
 namespace {
@@ -286,21 +300,11 @@ const CharsetName kCharsetNames[] = {
 }  // namespace
 
 bool CharsetToIdent(Integer Charset, AnsiString& Ident) {
-  for (const auto& c : kCharsetNames)
-    if (c.Value == Charset) {
-      Ident = c.Name;
-      return true;
-    }
-  return false;
+  return NameOf(kCharsetNames, Charset, Ident);
 }
 
 bool IdentToCharset(const AnsiString& Ident, Integer& Charset) {
-  for (const auto& c : kCharsetNames)
-    if (SameAscii(Ident, c.Name)) {
-      Charset = c.Value;
-      return true;
-    }
-  return false;
+  return ValueOf(kCharsetNames, Ident, Charset);
 }
 
 AnsiString ColorToString(TColor Color) {
