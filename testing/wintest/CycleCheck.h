@@ -43,14 +43,25 @@ void ExpectStableOverCycles(F cycle, int Cycles = 200) {
     steady = now == gdi ? steady + 1 : 0;
     gdi = now;
   }
-  const int windows = ThreadWindowCount();
-  const size_t records = Controls::WindowRecordCount();
-  const GdiTypeCounts types = ProcessGdiObjectsByType();
-  for (int i = 0; i < Cycles; ++i) cycle();
-  Pump();
-  EXPECT_EQ(ProcessGdiObjects(), gdi) << GdiTypeDiff(types, ProcessGdiObjectsByType());
-  EXPECT_EQ(ThreadWindowCount(), windows);
-  EXPECT_EQ(Controls::WindowRecordCount(), records);
+  for (int round = 0;; ++round) {
+    const int windows = ThreadWindowCount();
+    const size_t records = Controls::WindowRecordCount();
+    const GdiTypeCounts types = ProcessGdiObjectsByType();
+    for (int i = 0; i < Cycles; ++i) cycle();
+    Pump();
+    // Fewer than before: something of an earlier test went meanwhile (its
+    // late timer), not the cycles; they are judged again from here.
+    const bool fell = ProcessGdiObjects() < gdi || ThreadWindowCount() < windows ||
+                      Controls::WindowRecordCount() < records;
+    if (round == 0 && fell) {
+      gdi = ProcessGdiObjects();
+      continue;
+    }
+    EXPECT_EQ(ProcessGdiObjects(), gdi) << GdiTypeDiff(types, ProcessGdiObjectsByType());
+    EXPECT_EQ(ThreadWindowCount(), windows);
+    EXPECT_EQ(Controls::WindowRecordCount(), records);
+    return;
+  }
 }
 
 }  // namespace wintest
