@@ -27,7 +27,10 @@ TsCalendGrid::TsCalendGrid(TComponent* AOwner) : TDrawGrid(AOwner) {
   SetFixedCols(0);
   SetFixedRows(1);
   SetColCount(7);
-  SetRowCount(8);
+  // The day names and six weeks, each a seventh of the height: all fit, so
+  // the grid never scrolls a week out of view (a grid laid out small first
+  // would otherwise keep a later top row once it has grown).
+  SetRowCount(7);
   SetScrollBars(ssNone);
   SetOptions(TGridOptions{});
   SetAlign(alClient);
@@ -93,6 +96,7 @@ void TsCalendGrid::WMSize(TMessage& Message) {
   const Integer cols = 7 + (calendar_ && calendar_->GridShowWeeks() ? 1 : 0);
   SetDefaultColWidth(w / cols);
   SetDefaultRowHeight(h / 7);
+  SetTopRow(FixedRows());
 }
 
 void TsCalendGrid::WMMouseActivate(TMessage& Message) {
