@@ -100,6 +100,11 @@ void CellText(const TacCalendarFacts& F, Integer ACol, Integer ARow, std::string
     return;
   }
   if (ARow > 6) return;
+  // A row past the month's last day is no week of this month: no number.
+  if (o + 7 * (ARow - 1) > Sdateutils::DaysPerMonth(F.Year, F.Month)) {
+    Text.clear();
+    return;
+  }
   Text = std::to_string(WeekNum(WeekRowDate(F.Year, F.Month, ARow, o, F.ShowWeeks, F.FirstDay)) + 1);
 }
 

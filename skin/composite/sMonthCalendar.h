@@ -47,7 +47,8 @@ struct TacCalendarFacts {
   Integer FirstDay = 0;  // 0 Monday .. 6 Sunday
   bool ShowWeeks = false;
 };
-// The cell's text; Text is left alone for rows below 6 of the week column.
+// The cell's text; Text is left alone for rows below 6 of the week column,
+// and a week cell of a row without a day of the month is empty.
 void CellText(const TacCalendarFacts& F, Integer ACol, Integer ARow, std::string& Text,
               const std::string& WeeksTitle);
 // The column holds a day of Weekends; the week-number column never does.

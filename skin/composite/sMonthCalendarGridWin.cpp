@@ -1,5 +1,6 @@
 // The calendar's day grid (TsCalendGrid).
 #include <cmath>
+#include <cstdlib>
 
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/win/Forms.h"
@@ -17,6 +18,33 @@ TDateTime Today() {
 }
 
 constexpr TColor kNoBackground = TColor(0xFF00FF);
+
+// The least contrast at which a person reads a number.
+constexpr double kReadable = 3.0;
+
+// From, or the first of its mixes towards To (a tenth more each step) that
+// reads on Back; To when none does.
+TColor MixedUntilReadable(TColor From, TColor To, TColor Back) {
+  for (int k = 0; k <= 10; ++k) {
+    const TColor c = Sgraphutils::MixColors(To, From, k / 10.0);
+    if (Sgraphutils::ColourContrast(c, Back) >= kReadable) return c;
+  }
+  return To;
+}
+
+// Want when it reads on Back; else moved towards the skin's text colour
+// Text, and when even that does not read, towards black or white.
+TColor ReadableOn(TColor Want, TColor Text, TColor Back) {
+  Want = Graphics::ColorToRGB(Want);
+  Back = Graphics::ColorToRGB(Back);
+  TColor c = MixedUntilReadable(Want, Graphics::ColorToRGB(Text), Back);
+  if (Sgraphutils::ColourContrast(c, Back) >= kReadable) return c;
+  const TColor extreme =
+      Sgraphutils::ColourContrast(clBlack, Back) >= Sgraphutils::ColourContrast(clWhite, Back)
+          ? TColor(clBlack)
+          : TColor(clWhite);
+  return MixedUntilReadable(c, extreme, Back);
+}
 
 }  // namespace
 
@@ -240,6 +268,22 @@ void TsCalendGrid::FillBackground(HDC DC, const TRect& R) {
   DeleteObject(b);
 }
 
+TColor TsCalendGrid::BackColourAt(Integer X, Integer Y) {
+  TControl* host = calendar_->GridHost();
+  TacBGInfo info = bg_;
+  if (!bgKnown_) {
+    info = TacBGInfo{};
+    info.BackColor = host->Color();
+    Sgraphutils::GetBGInfo(info, host, false);
+  }
+  if (info.Kind == btCache && info.Bitmap) {
+    const COLORREF c =
+        GetPixel(info.Bitmap->Canvas()->Handle(), Left() + X + info.Origin.X, Top() + Y + info.Origin.Y);
+    if (c != CLR_INVALID) return TColor(c);
+  }
+  return Graphics::ColorToRGB(info.BackColor);
+}
+
 void TsCalendGrid::DrawCell(Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState) {
   if (!calendar_) return;
   AnsiString text;
@@ -250,6 +294,9 @@ void TsCalendGrid::DrawCell(Integer ACol, Integer ARow, TRect ARect, TGridDrawSt
   TsSkinManager* sm = calendar_->GridManager();
   TCanvas* cv = Canvas();
   TRect R = ARect;
+  // The skin's text colour, the window's without one.
+  const TColor skinText =
+      sm && sm->GetGlobalFontColor() != kNoBackground ? sm->GetGlobalFontColor() : TColor(clWindowText);
 
   // 1. The calendar's background under the cell (to the edges in the last
   // column and row).
@@ -279,13 +326,15 @@ void TsCalendGrid::DrawCell(Integer ACol, Integer ARow, TRect ARect, TGridDrawSt
     B.Left += 1;
     B.Bottom += 1;
     const TColor face = sm ? sm->GetGlobalColor() : Graphics::ColorToRGB(clBtnFace);
+    const TColor fill =
+        Sgraphutils::MixColors(Graphics::ColorToRGB(calendar_->GridWeekendColor()), face, 0.3);
     cv->Brush()->SetStyle(bsSolid);
-    cv->Brush()->SetColor(
-        Sgraphutils::MixColors(Graphics::ColorToRGB(calendar_->GridWeekendColor()), face, 0.3));
+    cv->Brush()->SetColor(fill);
     cv->Pen()->SetStyle(psClear);
     cv->RoundRect(B.Left, B.Top, B.Right, B.Bottom, 8, 8);
     cv->Pen()->SetStyle(psSolid);
-    cv->Font()->SetColor(clWhite);
+    // White unless the fill is too light for it.
+    cv->Font()->SetColor(ReadableOn(clWhite, skinText, fill));
     cv->Font()->SetStyle(TFontStyles{fsBold});
     cv->Brush()->SetStyle(bsClear);
   } else if (calendar_->IsWeekend(ACol, ARow)) {
@@ -293,19 +342,26 @@ void TsCalendGrid::DrawCell(Integer ACol, Integer ARow, TRect ARect, TGridDrawSt
     cv->Font()->SetColor(calendar_->GridWeekendColor());
   } else if (weekCol) {
     if (ARow == 0) {
-      cv->Font()->SetName("Small Fonts");
-      cv->Font()->SetSize(6);
+      // The grid's font in the Cyrillic code page of the title's numero
+      // sign, smaller only as far as the column needs.
+      cv->Font()->SetCharset(RUSSIAN_CHARSET);
+      Integer h = std::abs(cv->Font()->Height());
+      while (h > 9 && cv->TextWidth(text) > R.Width() - 2) cv->Font()->SetHeight(-(--h));
     } else {
       cv->Font()->SetStyle(TFontStyles{fsBold});
     }
-    const TColor c = sm ? Sgraphutils::MixColors(sm->GetGlobalFontColor(), sm->GetGlobalColor(), 0.3)
-                        : Graphics::ColorToRGB(clGrayText);
+    // The numbers are muted, but not beyond reading on what lies behind them.
+    const TColor muted = sm ? Sgraphutils::MixColors(sm->GetGlobalFontColor(), sm->GetGlobalColor(), 0.3)
+                            : Graphics::ColorToRGB(clGrayText);
+    const TColor c =
+        ReadableOn(muted, skinText, BackColourAt((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2));
     cv->Font()->SetColor(c);
     cv->Pen()->SetStyle(psSolid);
-    cv->Pen()->SetColor(c);
+    cv->Pen()->SetColor(muted);
     cv->MoveTo(R.Right - 1, R.Top);
     cv->LineTo(R.Right - 1, R.Bottom);
-    R.Right -= 3;
+    // The title keeps a pixel clear of the line.
+    R.Right -= ARow == 0 ? 2 : 3;
   } else {
     const TColor fc = sm ? sm->GetGlobalFontColor() : clNone;
     cv->Font()->SetColor(sm && fc != kNoBackground ? fc : Graphics::ColorToRGB(clWindowText));

@@ -98,6 +98,8 @@ class TsCalendGrid : public TDrawGrid {
   IacGridCalendar* Calendar() const { return calendar_; }
   // The calendar's background into R of the canvas.
   void FillBackground(HDC DC, const TRect& R);
+  // The calendar's background colour at a point of the grid.
+  TColor BackColourAt(Integer X, Integer Y);
   void PopupMouse(TMessage& Message);
 
   IacGridCalendar* calendar_ = nullptr;

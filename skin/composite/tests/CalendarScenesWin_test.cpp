@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -31,15 +32,15 @@ namespace calendar_scenes_test {
 // globals and no PANEL section (the calendar takes the global colour).
 struct TLook {
   const char* skin;
-  unsigned face;     // the skin's global colour
-  unsigned text;     // its global font colour
-  unsigned behind;   // the calendar's background
+  unsigned face;    // the skin's global colour
+  unsigned text;    // its global font colour
+  unsigned behind;  // the calendar's background (0: the system's face)
 };
 constexpr TLook kLooks[] = {
     {"variants/FORMS", 0xE0E0E0, 0x100000, 0x806040},
     {"variants/DARKFORMS", 0x282430, 0xF0F0E6, 0x806040},
     {"variants/DARKPLAIN", 0x282430, 0xF0F0E6, 0x806040},
-    {"variants/BAREFORMS", 0xE0E0E0, 0x100000, 0xE0E0E0},
+    {"variants/BAREFORMS", 0xE0E0E0, 0x100000, 0},
 };
 
 std::string Hex(unsigned v) {
@@ -59,6 +60,13 @@ double Luminance(unsigned rgb) {
 double Contrast(unsigned a, unsigned b) {
   const double la = Luminance(a), lb = Luminance(b);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The same colour but for rounding: each channel within 1.
+bool Near(unsigned a, unsigned b) {
+  for (int k = 0; k < 3; ++k)
+    if (std::abs(int((a >> (8 * k)) & 0xFF) - int((b >> (8 * k)) & 0xFF)) > 1) return false;
+  return true;
 }
 
 // v of a and 1 - v of b, per channel, rounded.
@@ -147,6 +155,22 @@ Smonthcalendar::TacCell CellOf(TsMonthCalendar* c, Integer day) {
   return Smonthcalendar::CellOfDay(day, o, c->ShowWeeks());
 }
 
+unsigned Rgb(COLORREF c) {
+  return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
+// What lies behind the calendar's cells: the PANEL colour, or without that
+// section the system's face colour.
+unsigned Behind(const TLook& look) {
+  return look.behind ? look.behind : Rgb(GetSysColor(COLOR_BTNFACE));
+}
+
+// A cell's inside: its edges (the focus frame, the week column's line at
+// its right) left out.
+RECT Inside(RECT r, int right = 3) {
+  return RECT{r.left + 3, r.top + 3, r.right - right, r.bottom - 3};
+}
+
 }  // namespace calendar_scenes_test
 
 using namespace calendar_scenes_test;
@@ -188,7 +212,7 @@ TEST(CalendarScenes, DateEditDropDownShowsAndPicksEveryRowOfTheMonth) {
           << "cell " << cell.left << "," << cell.top << " popup " << popup.left << "," << popup.top << "-"
           << popup.right << "," << popup.bottom;
       const Screen px(popup);
-      EXPECT_GT(px.Ink(cell, look.behind, 3.0), 6) << "no day in " << Hex(look.behind) << "'s contrast";
+      EXPECT_GT(px.Ink(cell, Behind(look), 3.0), 6) << "no day reads on " << Hex(Behind(look));
       ASSERT_TRUE(wintest::Click(POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}));
       ASSERT_TRUE(wintest::PumpUntil([&] { return !e->GetDroppedDown(); }));
       EXPECT_EQ(e->GetDate(), Sysutils::EncodeDate(2026, 12, day)) << Sysutils::DateToStr(e->GetDate());
@@ -196,4 +220,72 @@ TEST(CalendarScenes, DateEditDropDownShowsAndPicksEveryRowOfTheMonth) {
     }
   }
   EXPECT_EQ(Sconst::sPopupCalendar, nullptr);
+}
+
+// The second calendar of the scene (week numbers and the today button),
+// under each look skin: today's day reads on its fill (the weekend red
+// mixed 0.3 into the skin's global colour, the system's face colour on an
+// unskinned calendar); in December 2026 the week
+// numbers of rows 1 to 5 read at 3:1 on the calendar's background and row
+// 6, which holds no day, shows none; the week column's title is as tall as
+// the day names and stays inside its cell.
+TEST(CalendarScenes, MonthCalendarWeekColumnAndTodayRead) {
+  for (const TLook& look : kLooks) {
+    SCOPED_TRACE(look.skin);
+    Shown s(look.skin, "monthcalendar");
+    ASSERT_NE(s.manager, nullptr);
+    auto* mc = dynamic_cast<TsMonthCalendar*>(s.scene.Form->FindComponent("MonthCalendar2"));
+    ASSERT_NE(mc, nullptr);
+    ASSERT_TRUE(mc->ShowWeeks());
+    const unsigned behind = Behind(look);
+    const Integer cols = mc->Grid()->ColCount();
+
+    // Today, where the calendar starts.
+    {
+      Word y = 0, m = 0, d = 0;
+      Sysutils::DecodeDate(std::floor(Sysutils::Now()), y, m, d);
+      ASSERT_EQ(mc->Month(), m);
+      const Smonthcalendar::TacCell c = CellOf(mc, d);
+      const RECT cell = CellOnScreen(GridOnScreen(mc->Grid()), cols, c.Col, c.Row);
+      const unsigned fill = Mix(0xFF0000, look.behind ? look.face : Behind(look), 0.3);
+      const Screen px(cell);
+      int filled = 0;
+      for (int yy = cell.top; yy < cell.bottom; ++yy)
+        for (int xx = cell.left; xx < cell.right; ++xx) filled += Near(px.At(xx, yy), fill);
+      EXPECT_GT(filled, 40) << "today's fill " << Hex(fill) << " not found";
+      EXPECT_GT(px.Ink(Inside(cell), fill, 3.0), 8) << "today's day does not read on " << Hex(fill);
+    }
+
+    mc->SetCalendarDate(Sysutils::EncodeDate(2026, 12, 14));
+    Settle(300);
+    const RECT grid = GridOnScreen(mc->Grid());
+    const Screen px(grid);
+    for (Integer row = 1; row <= 6; ++row) {
+      SCOPED_TRACE("week row " + std::to_string(row));
+      const RECT cell = CellOnScreen(grid, cols, 0, row);
+      EXPECT_EQ(Hex(px.At(cell.left + 1, cell.top + 1)), Hex(behind));
+      const RECT in = Inside(cell, 4);
+      if (row <= 5)
+        EXPECT_GT(px.Ink(in, behind, 3.0), 6) << "no week number reads at 3:1 on " << Hex(behind);
+      else
+        EXPECT_EQ(px.Ink(in, behind, 1.25), 0) << "a week number on a row without days";
+    }
+    // The title against the day names beside it (weekday "Mo", not the red
+    // weekend one): nearly as tall (a column of an eighth of the width has
+    // no room for the whole font), inside its row and clear of the column's
+    // line, and readable.
+    const RECT title = CellOnScreen(grid, cols, 0, 0), name = CellOnScreen(grid, cols, 2, 0);
+    const RECT inTitle{title.left, title.top, title.right - 2, title.bottom};
+    const auto t = px.InkRows(inTitle, behind);
+    const auto n = px.InkRows(name, behind);
+    ASSERT_GE(t.first, 0);
+    ASSERT_GE(n.first, 0);
+    EXPECT_GE(t.second - t.first + 1, n.second - n.first - 1) << "the title's ink squeezed";
+    EXPECT_GT(t.first, title.top);
+    EXPECT_LT(t.second, title.bottom - 1);
+    for (int y = title.top; y < title.bottom; ++y)
+      EXPECT_EQ(Hex(px.At(title.right - 2, y)), Hex(behind))
+          << "the title runs into the line, row " << y - title.top;
+    EXPECT_GT(px.Ink(inTitle, behind, 3.0), 6);
+  }
 }

@@ -119,11 +119,23 @@ TEST_F(WeekRules, CellTextsShowDayNamesDaysAndTheWeekOfEachRow) {
   EXPECT_EQ(t, "1");
   CellText(f, 4, 5, t, "#/w");
   EXPECT_EQ(t, "31");
-  const char* weeks[] = {"49", "50", "51", "52", "53", "1"};
-  for (int row = 1; row <= 6; ++row) {
-    CellText(f, 0, row, t, "#/w");
-    EXPECT_EQ(t, weeks[row - 1]) << row;
+  // December's days end in row 5: row 6 holds none of them and no week.
+  // August 2026 starts on a Saturday and ends on a Monday, in row 6.
+  const struct {
+    TacCalendarFacts f;
+    const char* weeks[6];
+  } months[] = {{f, {"49", "50", "51", "52", "53", ""}},
+                {{2026, 8, 0, true}, {"31", "32", "33", "34", "35", "36"}},
+                {{2026, 12, 6, true}, {"49", "50", "51", "52", "53", ""}}};
+  for (const auto& m : months) {
+    SetWeekLocaleSource(m.f.FirstDay == 0 ? monthcal::isoMonday : monthcal::usSunday);
+    for (int row = 1; row <= 6; ++row) {
+      t = "stale";
+      CellText(m.f, 0, row, t, "#/w");
+      EXPECT_EQ(t, m.weeks[row - 1]) << m.f.Month << " row " << row;
+    }
   }
+  SetWeekLocaleSource(monthcal::isoMonday);
   t = "kept";
   CellText(f, 0, 7, t, "#/w");
   EXPECT_EQ(t, "kept");
