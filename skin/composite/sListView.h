@@ -68,6 +68,8 @@ inline constexpr uint32_t fmtSortUp = 0x0400;
 // The section whose "GLYPHMASK" is the sort arrow ("" for none); the down
 // arrow wins when both bits are set.
 std::string SortArrowSection(uint32_t Format);
+// The box the system's sort arrow is centred in where the skin has no glyph.
+inline constexpr Integer SystemArrowWidth = 9, SystemArrowHeight = 5;
 // The image goes before the text.
 bool HeaderImageShown(uint32_t Format, bool HaveSmallImages);
 

@@ -855,9 +855,15 @@ void TsCustomListView::ColumnSkinPaint(const TRect& R, Integer Index) {
       if (!arrowSection.empty())
         arrow = m->GetMaskIndex(m->GetSkinIndex(arrowSection), arrowSection, "GLYPHMASK");
       if (!m->IsValidImgIndex(arrow)) arrow = -1;
+      // A skin without the sort glyph still shows the sort: the system's
+      // arrow, in the box it is centred in.
+      const bool systemArrow = !arrowSection.empty() && arrow < 0;
       if (arrow >= 0) {
         in.ArrowImageWidth = Smaskdata::WidthOfImage(m->Images[size_t(arrow)]);
         in.ArrowImageHeight = Smaskdata::HeightOfImage(m->Images[size_t(arrow)]);
+      } else if (systemArrow) {
+        in.ArrowImageWidth = Slistview::SystemArrowWidth;
+        in.ArrowImageHeight = Slistview::SystemArrowHeight;
       }
       in.Pressed = state == 2;
       const Slistview::TacHeaderTextOut out = Slistview::HeaderTextLayout(in);
@@ -867,6 +873,13 @@ void TsCustomListView::ColumnSkinPaint(const TRect& R, Integer Index) {
         const TacBGRaster bg = Salphagraph::BGOf(Acntutils::MakeCacheInfo(bmp.get(), 0, 0), holder);
         Salphagraph::DrawSkinGlyph(target, out.Arrow, state, 1,
                                    Skinpaintmanager::ImageOfOwner(m->Images[size_t(arrow)]), bg);
+      } else if (systemArrow) {
+        const TRect box(out.Arrow.X, out.Arrow.Y, out.Arrow.X + Slistview::SystemArrowWidth,
+                        out.Arrow.Y + Slistview::SystemArrowHeight);
+        Sgraphutils::DrawSystemArrow(
+            c, box,
+            (fmt & Slistview::fmtSortDown) ? Sgraphutils::TacArrowDir::Down : Sgraphutils::TacArrowDir::Up,
+            Sgraphutils::SectionTextColor(m, sec, state, Graphics::ColorToRGB(clBtnText)));
       }
       Cardinal flags = DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS | DT_END_ELLIPSIS;
       if (UseRightToLeftReading()) flags |= DT_RTLREADING;

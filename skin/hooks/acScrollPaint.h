@@ -38,7 +38,7 @@ struct TacBarPaintState {
 
 // What decides whether a bar's painter paints at all.
 struct TacBarSkipFacts {
-  bool ThumbDrag = false;        // a thumb drag runs on the bar's owner
+  bool ThumbDrag = false;        // the bar's own thumb is dragged
   bool BarVisible = true;
   bool HasSection = true;        // a manager with the bar's first section
   Integer Length = 0;            // along the bar
@@ -46,8 +46,8 @@ struct TacBarSkipFacts {
   bool Vertical = false;
   bool InScrollMessage = false;  // the owner sends its own scroll message
 };
-// True when the painter does nothing: during a drag (the drag paints the
-// dragged bar itself), for a hidden or too short bar, without the skin's
+// True when the painter does nothing: for the dragged bar (the drag paints
+// it itself), for a hidden or too short bar, without the skin's
 // section, and for the vertical bar while the owner's own scroll message
 // runs (the horizontal bar has no such test).
 bool SkipBarPaint(const TacBarSkipFacts& F);

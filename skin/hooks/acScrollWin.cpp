@@ -28,7 +28,7 @@ using Smessages::SM_ALPHACMD;
 
 namespace Acsbutils {
 namespace {
-void PaintDraggedBar(TacScrollWnd* w);
+void PaintDraggedBar(TacScrollWnd* w, HDC DC = nullptr);
 }  // namespace
 }  // namespace Acsbutils
 
@@ -219,6 +219,12 @@ void PaintSizeBox(TacScrollWnd* w, HWND h, HDC dc, const TRect& wr) {
       fill = m->GetGlobalColor();
     Sgraphutils::FillDC(bdc, Rect(0, 0, local.Width(), local.Height()), fill);
   }
+  // The square between the bars is of the bars: the horizontal track's
+  // face over what lies behind, not a patch of the form's colour.
+  const TPieceSkin track = PieceSkin(m, TacBarPiece::TrackBefore, false);
+  if (m->IsValidSkinIndex(track.section))
+    Sgraphutils::PaintItemFast(track.section, track.border, track.texture, track.hot, track.name, ci, true, 0,
+                               Rect(0, 0, local.Width(), local.Height()), local.TopLeft(), bmp.get(), m);
   const Integer grip = m->FixedIndexes.GripImage;
   if (m->IsValidImgIndex(grip) && SizeBoxIsParentGrip(w, h, bars.SizeBox)) {
     const TsMaskData& md = m->Images[size_t(grip)];
@@ -247,12 +253,10 @@ class TacScrollWnd::TTarget : public TacScrollTarget {
     // The window may be gone, or detached, after its own handling.
     if (!IsWindow(h) || Ac_GetScrollWndFromHwnd(h) != w_) return;
     w_->InScrollMessage = false;
-    // The system redraws its own bar when the window sets its position:
-    // ours goes over it again (during a drag, the dragged bar).
-    if (w_->ThumbDrag())
-      PaintDraggedBar(w_);
-    else
-      UpdateScrolls(w_, true);
+    // The system redraws its own bars when the window sets its positions,
+    // the other bar's too during a drag: ours go over them again (the
+    // dragged one at the drag's thumb).
+    UpdateScrolls(w_, true);
   }
   void SetTimer(Cardinal Id, Cardinal Interval) override { ::SetTimer(w_->WindowHandle, Id, Interval, nullptr); }
   void KillTimer(Cardinal Id) override { ::KillTimer(w_->WindowHandle, Id); }
@@ -858,9 +862,14 @@ void PaintPlan(const TacBarPlan& plan, TsSkinManager* m, HWND Handle, HDC DC, co
   BitBlt(DC, R.Left, R.Top, R.Width(), R.Height(), bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
-// The bar whose thumb is dragged, at the drag's thumb start: painted by the
-// drag itself on every step, while the bar painters skip.
-void PaintDraggedBar(TacScrollWnd* w) {
+// The bar of that orientation has its thumb dragged on the window.
+bool IsDraggedBar(TacScrollWnd* w, Integer Orientation) {
+  return w->ThumbDrag() && ScrollMachine().PressBar() == Orientation;
+}
+
+// The bar whose thumb is dragged, at the drag's thumb start, into DC (0: the
+// window DC): painted by the drag itself, while its bar painter skips.
+void PaintDraggedBar(TacScrollWnd* w, HDC DC) {
   TacScrollBar* Bar = w ? w->Bar(w->DragBar) : nullptr;
   const HWND Handle = w ? w->WindowHandle : nullptr;
   if (!Bar || !IsWindowVisible(Handle) || !BarsPaintable(w, Handle)) return;
@@ -871,11 +880,11 @@ void PaintDraggedBar(TacScrollWnd* w) {
   if (SkipBarPaint(SkipFactsOf(Bar, R, false, false))) return;
   bool active = false;
   const TacBarLayout L = BarLayoutOf(Bar, Handle, R, active);
-  const HDC dc = GetWindowDC(Handle);
+  const HDC dc = DC ? DC : GetWindowDC(Handle);
   if (!dc) return;
   const bool vertical = Bar->Orientation == 1;
   PaintPlan(PlanDraggedBar(L, R, vertical, w->DragThumbStart), ManagerOf(w), Handle, dc, R, vertical);
-  ReleaseDC(Handle, dc);
+  if (!DC) ReleaseDC(Handle, dc);
 }
 
 }  // namespace
@@ -887,7 +896,7 @@ Integer PaintOneBar(TacScrollBar* Bar, HWND Handle, HDC DC, const TRect& R, Inte
                     Integer ThumbPos) {
   if (!Bar || !Bar->Owner) return 0;
   TacScrollWnd* w = Bar->Owner;
-  if (SkipBarPaint(SkipFactsOf(Bar, R, w->ThumbDrag(), w->InScrollMessage))) return 0;
+  if (SkipBarPaint(SkipFactsOf(Bar, R, IsDraggedBar(w, Bar->Orientation), w->InScrollMessage))) return 0;
   TsSkinManager* m = ManagerOf(w);
   const bool vertical = Bar->Orientation == 1;
   bool active = false;
@@ -935,15 +944,23 @@ Integer Ac_NCDraw(TacScrollWnd* ListSW, HWND Handle, WPARAM, LPARAM, Integer Thu
   const TacBarRects r = RectsOf(ListSW, Handle);
   const TacScrollMachine& machine = ScrollMachine();
   const TacScrollTarget* t = &ListSW->Target();
+  // During a drag the other bar and the size box are painted as ever: the
+  // system draws its own bar there whenever the window sets its position.
   if (ListSW->HorzBar->BarVisible) {
     TRect h = Moved(r.Horz, -wr.Left, -wr.Top);
     Ac_GetRealScrollRect(ListSW->HorzBar, h);
-    Ac_NCDrawHScrollbar(ListSW->HorzBar, Handle, dc, h, machine.PressedShown(t, 0), ThumbPos);
+    if (IsDraggedBar(ListSW, 0))
+      PaintDraggedBar(ListSW, dc);
+    else
+      Ac_NCDrawHScrollbar(ListSW->HorzBar, Handle, dc, h, machine.PressedShown(t, 0), ThumbPos);
   }
   if (ListSW->VertBar->BarVisible) {
     TRect v = Moved(r.Vert, -wr.Left, -wr.Top);
     Ac_GetRealScrollRect(ListSW->VertBar, v);
-    Ac_NCDrawVScrollbar(ListSW->VertBar, Handle, dc, v, machine.PressedShown(t, 1), ThumbPos);
+    if (IsDraggedBar(ListSW, 1))
+      PaintDraggedBar(ListSW, dc);
+    else
+      Ac_NCDrawVScrollbar(ListSW->VertBar, Handle, dc, v, machine.PressedShown(t, 1), ThumbPos);
   }
   if (ListSW->HorzBar->BarVisible && ListSW->VertBar->BarVisible) PaintSizeBox(ListSW, Handle, dc, wr);
   if (!DC) {

@@ -160,8 +160,8 @@ TEST(ScrollPaintPlan, WhenABarPainterSkips) {
   const Row rows[] = {
       {"horizontal bar", bar(false), false},
       {"vertical bar", bar(true), false},
-      {"horizontal, drag on the owner", with(bar(false), [](auto& f) { f.ThumbDrag = true; }), true},
-      {"vertical, drag on the owner", with(bar(true), [](auto& f) { f.ThumbDrag = true; }), true},
+      {"horizontal, its thumb dragged", with(bar(false), [](auto& f) { f.ThumbDrag = true; }), true},
+      {"vertical, its thumb dragged", with(bar(true), [](auto& f) { f.ThumbDrag = true; }), true},
       {"vertical, own scroll message", with(bar(true), [](auto& f) { f.InScrollMessage = true; }), true},
       {"horizontal, own scroll message", with(bar(false), [](auto& f) { f.InScrollMessage = true; }), false},
       {"hidden", with(bar(false), [](auto& f) { f.BarVisible = false; }), true},

@@ -52,7 +52,6 @@ constexpr unsigned kTrackLeft = 0xC87828;    // SCROLLBAR1H normal (200, 120, 40
 constexpr unsigned kTrackRight = 0x2878C8;   // SCROLLBAR2H normal (40, 120, 200)
 constexpr unsigned kLeft = 0x782878;         // SCROLLBTNLEFT normal (120, 40, 120)
 constexpr unsigned kRight = 0x28A050;        // SCROLLBTNRIGHT normal (40, 160, 80)
-constexpr unsigned kGlobal = 0xE0E0E0;       // GLOBALINFO COLOR: the size box's fill
 constexpr unsigned kEdit = 0xFFFFFF;         // EDIT COLOR: the wrapped window's own background
 
 // ACTEST's scroll buttons have no arrow image: the system's arrow (5 pixels
@@ -386,7 +385,9 @@ TEST_F(ScrollWinTest, BothBarsAndTheSizeBox) {
   // bar lies beside. The thumb takes the first arrow's face, SCROLLBTNLEFT's.
   const size_t mid = (lastLeft + firstRight) / 2;
   EXPECT_EQ(row[mid], kLeft) << Hex(row[mid]);
-  EXPECT_EQ(box, kGlobal) << Hex(box);
+  // The size box in the horizontal track's face, not the skin's global
+  // colour (GLOBALINFO COLOR 0xE0E0E0).
+  EXPECT_EQ(box, kTrackLeft) << Hex(box);
 }
 
 TEST_F(ScrollWinTest, ThumbFollowsTheWindowsPosition) {
