@@ -391,9 +391,12 @@ bool TsCustomComboBoxEx::DrawSkinItem(Integer Index, TRect Rect, uint32_t State,
   bc->Brush()->SetStyle(bsClear);
   if (editPart && ExStyle() == TacExStyle::DropDown) {
     // A shown edit window writes the text itself, a few pixels off this
-    // place: written here too, it shows twice.
+    // place: written here too, it shows twice (the edge of its first letter
+    // beside the edit). Shown is the edit's own flag: while the form is not
+    // yet on the screen no window is visible, and the text written into the
+    // cache then stayed.
     const HWND edit = HandleAllocated() ? EditHandle() : nullptr;
-    if (!edit || !IsWindowVisible(edit)) {
+    if (!edit || !(GetWindowLongA(edit, GWL_STYLE) & WS_VISIBLE)) {
       TRect r = ::Rect(l.TextLeft - 2, 1, l.Work.Right + 2, h - 1);
       const AnsiString text = Text();
       Sgraphutils::WriteTextEx(bc, text.c_str(), true, r, Scomboboxes::EditTextFlags, section, true, m);
@@ -413,6 +416,16 @@ bool TsCustomComboBoxEx::DrawSkinItem(Integer Index, TRect Rect, uint32_t State,
     const RECT fr{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
     DrawFocusRect(target, &fr);
   }
+  return true;
+}
+
+// The box's edit window asks its parent for its colours: it takes the box's
+// (the section's once skinned), as the edit of a plain combo box does, not
+// the system's white.
+bool TsCustomComboBoxEx::EditColours(TMessage& Message) {
+  const HWND edit = reinterpret_cast<HWND>(Message.LParam);
+  if (!edit || !HandleAllocated() || edit != EditHandle()) return false;
+  Message.Result = Perform(CN_CTLCOLOREDIT, Message.WParam, Message.LParam);
   return true;
 }
 
@@ -473,6 +486,9 @@ void TsCustomComboBoxEx::ComboWndProc(TMessage& Message, HWND ComboWnd) {
         }
         Message.Result = 0;
         return;
+      case WM_CTLCOLOREDIT:
+        if (EditColours(Message)) return;
+        break;
       case WM_ERASEBKGND:
         Message.Result = 0;
         return;
@@ -691,6 +707,7 @@ bool TsCustomComboBoxEx::CtlMessage(TMessage& Message) {
         Message.Result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
         return true;
       }
+      if (EditColours(Message)) return true;
       break;
     case WM_CTLCOLORLISTBOX:
       if (!Loading(this) && !listHandle_) {
