@@ -265,13 +265,10 @@ void TsCustomComboBoxEx::PaintButton() {
   const Integer state = Scombobox::ButtonState(dropped_, Scommondata::ControlIsActive(skinData_));
   const auto& f = m->FixedIndexes;
   const TCacheInfo self = Acntutils::MakeCacheInfo(cache, 0, 0);
-  if (f.ComboBtnSection >= 0)
-    Sgraphutils::PaintItem(f.ComboBtnSection, "COMBOBTN", self, true, state, r, r.TopLeft(), cache, m,
-                           f.ComboBtnTexture, f.ComboBtnHotTexture);
+  const Integer inkSection = Scombobox::PaintButtonFace(m, cache, r, state, skinData_->SectionIndex);
   if (!m->IsValidImgIndex(f.ComboGlyphImage)) {
     // No arrow image in the skin: the drop button still shows its arrow.
-    const TColor c = Sgraphutils::SectionTextColor(
-        m, f.ComboBtnSection >= 0 ? f.ComboBtnSection : skinData_->SectionIndex, state, clWindowText);
+    const TColor c = Sgraphutils::SectionTextColor(m, inkSection, state, clWindowText);
     Sgraphutils::DrawSystemArrow(cache->Canvas(), r, Sgraphutils::TacArrowDir::Down, c);
     return;
   }
