@@ -168,7 +168,7 @@ bool InkGlyph(TRaster& drawn, const TRaster& band, TColor ink) {
   if (Sgraphutils::ColourContrast(ColourOf(glyph), ground) >= readable) return false;
   if (Sgraphutils::ColourContrast(ink, ground) < readable)
     ink = Sgraphutils::ColourContrast(0xFFFFFF, ground) >= Sgraphutils::ColourContrast(0, ground) ? 0xFFFFFF
-                                                                                                 : 0;
+                                                                                                  : 0;
   const int r = ink & 0xFF, g = (ink >> 8) & 0xFF, b = (ink >> 16) & 0xFF;
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x) {

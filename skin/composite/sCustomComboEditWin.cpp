@@ -115,9 +115,9 @@ bool TsEditButton::PrepareCache() {
   const TacRaster band(under);  // a copy: the view follows the glyph
   // Into the cache whether or not the skin has the button's own section.
   Sthirdparty::DrawBtnGlyph(this, GlyphParams(), bmp->Canvas());
-  if (FOwner->SkinData()->Skinned()) {
+  if (FOwner->SkinData()->Skinned() && StateOfButton(this) < 2) {
     // A glyph lost on the band (the dark "..." on a dark skin's edit) takes
-    // the edit's text colour.
+    // the edit's text colour; the pressed picture is faint by design.
     TacRaster drawn = Acraster::Bits32(bmp);  // the cache's own pixels
     const TColor text = Sgraphutils::SectionTextColor(ed->GetSkinManager(), ed->SectionIndex, 0,
                                                       Graphics::ColorToRGB(FOwner->Font()->Color()));

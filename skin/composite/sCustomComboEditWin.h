@@ -192,7 +192,7 @@ class TsCustomComboEdit : public TsMaskEdit {
   void LayActiveFrame();
 
   TsEditButton* button_ = nullptr;
-  bool textChanging_ = false;  // inside CM_TEXTCHANGED
+  bool textChanging_ = false;   // inside CM_TEXTCHANGED
   bool normalPicture_ = false;  // the cache is built in the normal state
   TsGlyphMode* glyphMode_ = nullptr;
   TShortCut clickKey_ = Scustomcomboedit::DefaultClickKey;
