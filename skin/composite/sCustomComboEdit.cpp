@@ -1,5 +1,10 @@
 #include "skin/composite/sCustomComboEdit.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "skin/graphics/sGraphUtils.h"
+
 namespace Scustomcomboedit {
 
 uint32_t StyleBits(TacComboAlign a) {
@@ -124,6 +129,58 @@ TacKeyRoute KeyPressRoute(char key, bool hasParentForm) {
   r.DialogKey = (key == '\r' || key == '\x1b') && hasParentForm;
   r.Cleared = key == '\r';
   return r;
+}
+
+namespace {
+
+TColor ColourOf(const TRasterPixel& p) {
+  return TColor(p.R) | (TColor(p.G) << 8) | (TColor(p.B) << 16);
+}
+
+int Apart(const TRasterPixel& a, const TRasterPixel& b) {
+  return std::max({std::abs(a.R - b.R), std::abs(a.G - b.G), std::abs(a.B - b.B)});
+}
+
+uint8_t Toward(uint8_t from, int to, int num, int den) {
+  return uint8_t(from + (to - from) * num / den);
+}
+
+}  // namespace
+
+bool InkGlyph(TRaster& drawn, const TRaster& band, TColor ink) {
+  constexpr double readable = 3.0;
+  const int32_t w = std::min(drawn.Width(), band.Width()), h = std::min(drawn.Height(), band.Height());
+  if (drawn.PixelFormat() != pf32bit || band.PixelFormat() != pf32bit) return false;
+  // The strongest ink: the pixel the glyph changed most.
+  int strongest = 0;
+  TRasterPixel glyph, under;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      const int d = Apart(drawn.Row32(y)[x], band.Row32(y)[x]);
+      if (d > strongest) {
+        strongest = d;
+        glyph = drawn.Row32(y)[x];
+        under = band.Row32(y)[x];
+      }
+    }
+  if (strongest == 0) return false;
+  const TColor ground = ColourOf(under);
+  if (Sgraphutils::ColourContrast(ColourOf(glyph), ground) >= readable) return false;
+  if (Sgraphutils::ColourContrast(ink, ground) < readable)
+    ink = Sgraphutils::ColourContrast(0xFFFFFF, ground) >= Sgraphutils::ColourContrast(0, ground) ? 0xFFFFFF
+                                                                                                  : 0;
+  const int r = ink & 0xFF, g = (ink >> 8) & 0xFF, b = (ink >> 16) & 0xFF;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      const TRasterPixel& u = band.Row32(y)[x];
+      TRasterPixel& p = drawn.Row32(y)[x];
+      const int cover = std::min(Apart(p, u), strongest);
+      if (cover == 0) continue;
+      p.R = Toward(u.R, r, cover, strongest);
+      p.G = Toward(u.G, g, cover, strongest);
+      p.B = Toward(u.B, b, cover, strongest);
+    }
+  return true;
 }
 
 }  // namespace Scustomcomboedit

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "classlib/rtl/Raster.h"
 #include "classlib/rtl/System.h"
 
 namespace Scustomcomboedit {
@@ -108,5 +109,13 @@ struct TacKeyRoute {
   bool Cleared = false;
 };
 TacKeyRoute KeyPressRoute(char key, bool hasParentForm);
+
+// The button's glyph as drawn over its band (both 32-bit, one size): when
+// its strongest ink reads below 3:1 on the band (the standard "..." is dark
+// grey, lost on a dark skin's band), every pixel the glyph changed is drawn
+// again in the ink, as far as the glyph covered it. The ink is `ink` when it
+// reads on the band, else white or black, whichever reads better. False when
+// the glyph was left as drawn.
+bool InkGlyph(TRaster& drawn, const TRaster& band, TColor ink);
 
 }  // namespace Scustomcomboedit

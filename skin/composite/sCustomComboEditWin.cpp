@@ -7,10 +7,12 @@
 #include "classlib/win/Publish.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/graphics/acAlphaImageListWin.h"
+#include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 
@@ -109,8 +111,18 @@ bool TsEditButton::PrepareCache() {
   if (ed->CacheBitmap)
     BitBlt(bmp->Canvas()->Handle(), 0, 0, Width(), Height(), CacheDC(ed), Left() + inset, Top() + inset,
            SRCCOPY);
+  const TacRaster under = Acraster::Bits32(bmp);
+  const TacRaster band(under);  // a copy: the view follows the glyph
   // Into the cache whether or not the skin has the button's own section.
   Sthirdparty::DrawBtnGlyph(this, GlyphParams(), bmp->Canvas());
+  if (FOwner->SkinData()->Skinned() && StateOfButton(this) < 2) {
+    // A glyph lost on the band (the dark "..." on a dark skin's edit) takes
+    // the edit's text colour; the pressed picture is faint by design.
+    TacRaster drawn = Acraster::Bits32(bmp);  // the cache's own pixels
+    const TColor text = Sgraphutils::SectionTextColor(ed->GetSkinManager(), ed->SectionIndex, 0,
+                                                      Graphics::ColorToRGB(FOwner->Font()->Color()));
+    Sce::InkGlyph(drawn, band, Graphics::ColorToRGB(text));
+  }
   SkinData()->BackgroundStale = false;
   EndInitGlyph();
   if ((!Enabled() || FOwner->GetReadOnly()) && ed->CacheBitmap) {
@@ -342,6 +354,7 @@ void TsCustomComboEdit::SetDisabledKind(TsDisabledKind Value) {
 }
 
 bool TsCustomComboEdit::IsActive() {
+  if (normalPicture_) return false;
   if (TsMaskEdit::IsActive()) return true;
   if (!button_) return false;
   return button_->MouseInControl() || Scommondata::ControlIsActive(button_->SkinData());
@@ -480,6 +493,33 @@ void TsCustomComboEdit::MouseDown(TMouseButton Button, TShiftState Shift, Intege
 }
 
 // Painting ------------------------------------------------------------------
+// The face and the text in the section's normal colours whatever the state,
+// the state shown by the frame alone: the focused edit's client is the
+// system's, in the edit's Color, and the frame's inner edge and the button's
+// band lie beside it (a hot colour of another shade, white when the skin
+// gives none, framed a dark field in white).
+bool TsCustomComboEdit::PrepareCache() {
+  const bool active = IsActive();
+  normalPicture_ = true;
+  const bool built = TsMaskEdit::PrepareCache();
+  normalPicture_ = false;
+  if (built && active && Skinned() && Enabled() && BorderStyle() == bsSingle) LayActiveFrame();
+  return built;
+}
+
+void TsCustomComboEdit::LayActiveFrame() {
+  TsCommonData* d = SkinData();
+  TsSkinManager* m = d->GetSkinManager();
+  if (!m || !d->CacheBitmap || !m->IsValidImgIndex(d->BorderMaskIndex)) return;
+  TacBGInfo info;
+  Sgraphutils::GetBGInfo(info, Parent(), false);
+  TCacheInfo ci = Sgraphutils::BGInfoToCI(info);
+  ci.OffsetX += Left();
+  ci.OffsetY += Top();
+  Salphagraph::DrawSkinRect(d->CacheBitmap, Rect(0, 0, Width(), Height()), ci,
+                            m->Images[size_t(d->BorderMaskIndex)], 1, false, m);
+}
+
 void TsCustomComboEdit::PaintButtonAt(HDC DC) {
   const Integer i = ClientInset();
   button_->PaintTo(DC, TPoint{button_->Left() + i, button_->Top() + i});
@@ -513,7 +553,8 @@ void TsCustomComboEdit::PaintText() {
   AnsiString shown = text;
   if (PasswordChar() != 0) Acntutils::acFillString(shown, Integer(text.size()), PasswordChar());
   const Cardinal flags = Svclutils::GetStringFlags(this, alignment_) | DT_NOPREFIX;
-  Sgraphutils::acWriteTextEx(c, shown.c_str(), Enabled() || Skinned(), r, flags, d, ControlActiveNow(),
+  // The normal state's text on the normal state's face (PrepareCache).
+  Sgraphutils::acWriteTextEx(c, shown.c_str(), Enabled() || Skinned(), r, flags, d, false,
                              d->GetSkinManager());
 }
 

@@ -110,6 +110,7 @@ class TsCustomComboEdit : public TsMaskEdit {
   void PaintText() override;
   void OurPaintHandler(HDC DC) override;
   bool IsActive() override;
+  bool PrepareCache() override;
   virtual void SetReadOnly(bool Value);
   virtual bool GetReadOnly() const;
   virtual void PopupWindowShow();
@@ -187,9 +188,12 @@ class TsCustomComboEdit : public TsMaskEdit {
   bool SkinnedBefore(TMessage& Message);
   // What follows every message, skinned or not.
   void AfterMessage(TMessage& Message);
+  // The active state's frame over the cache's normal picture.
+  void LayActiveFrame();
 
   TsEditButton* button_ = nullptr;
-  bool textChanging_ = false;  // inside CM_TEXTCHANGED
+  bool textChanging_ = false;   // inside CM_TEXTCHANGED
+  bool normalPicture_ = false;  // the cache is built in the normal state
   TsGlyphMode* glyphMode_ = nullptr;
   TShortCut clickKey_ = Scustomcomboedit::DefaultClickKey;
   bool ownReadOnly_ = false;

@@ -1,5 +1,7 @@
 #include "skin/controls/sComboBox.h"
 
+#include "skin/graphics/sGraphUtils.h"
+
 namespace Scombobox {
 
 namespace {
@@ -30,6 +32,11 @@ Integer ButtonHeight(bool hasGlyph, Integer imageHeight) {
 Integer ButtonState(bool dropped, bool active) {
   if (dropped) return 2;
   return active ? 1 : 0;
+}
+
+bool ButtonShowsBoxFace(TColor buttonFace, bool buttonPlain, TColor boxFace) {
+  if (!buttonPlain || (buttonFace & 0xFFFFFF) != 0xFFFFFF) return false;
+  return Sgraphutils::ColourContrast(0xFFFFFF, boxFace) > Sgraphutils::ColourContrast(0, boxFace);
 }
 
 TPoint GlyphPos(const TRect& button, Integer height, Integer glyphWidth, Integer buttonHeight) {

@@ -25,6 +25,11 @@ TRect ButtonRect(Integer width, Integer height, TacComboStyle s, bool showButton
 Integer ButtonHeight(bool hasGlyph, Integer imageHeight);
 // 2 while the list is dropped down, 1 active, 0 normal.
 Integer ButtonState(bool dropped, bool active);
+// The drop button's face: the skin's button section's, unless that is plain
+// white (what a section left without a colour of its own gets) while the
+// box's face is dark (white reads on it better than black): a white button
+// in a dark box, so the box's face shows inside the button's frame.
+bool ButtonShowsBoxFace(TColor buttonFace, bool buttonPlain, TColor boxFace);
 // The glyph centred in the button across, in the window down.
 TPoint GlyphPos(const TRect& button, Integer height, Integer glyphWidth, Integer buttonHeight);
 

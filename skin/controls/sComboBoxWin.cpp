@@ -260,6 +260,29 @@ void TsCustomComboBox::PrepareCache() {
   d->BackgroundStale = false;
 }
 
+Integer Scombobox::PaintButtonFace(TsSkinManager* m, TBitmap* cache, const TRect& r, Integer state,
+                                   Integer boxSection) {
+  const auto& f = m->FixedIndexes;
+  if (!m->IsValidSkinIndex(f.ComboBtnSection)) return boxSection;
+  const TsGeneralData& b = m->Sections[size_t(f.ComboBtnSection)];
+  const Integer s = state > 0 && b.StateCount > 1 ? 1 : 0;
+  const TsGenState& look = b.StateProps[size_t(s)];
+  const bool plain = look.GradientPercent == 0 && look.ImagePercent == 0 && look.Transparency == 0 &&
+                     (s == 0 ? f.ComboBtnTexture : f.ComboBtnHotTexture) < 0;
+  const TCacheInfo self = Acntutils::MakeCacheInfo(cache, 0, 0);
+  if (m->IsValidSkinIndex(boxSection) &&
+      ButtonShowsBoxFace(look.Color, plain, Acraster::ColorToRGB(m->Sections[size_t(boxSection)].Color))) {
+    // The box's face is already under r: only the button's frame goes over it.
+    if (m->IsValidImgIndex(b.BorderImage))
+      Salphagraph::DrawSkinRect(cache, r, self, m->Images[size_t(b.BorderImage)], state, true, m);
+    return boxSection;
+  }
+  // The position is r's own in the cache it stands on.
+  Sgraphutils::PaintItem(f.ComboBtnSection, "COMBOBTN", self, true, state, r, r.TopLeft(), cache, m,
+                         f.ComboBtnTexture, f.ComboBtnHotTexture);
+  return f.ComboBtnSection;
+}
+
 void TsCustomComboBox::PaintButton() {
   TBitmap* cache = skinData_->CacheBitmap;
   TsSkinManager* m = skinData_->GetSkinManager();
@@ -268,14 +291,10 @@ void TsCustomComboBox::PaintButton() {
   const Integer state = Scombobox::ButtonState(dropped_, Scommondata::ControlIsActive(skinData_));
   const auto& f = m->FixedIndexes;
   const TCacheInfo self = Acntutils::MakeCacheInfo(cache, 0, 0);
-  // The position is r's own in the cache it stands on.
-  if (f.ComboBtnSection >= 0)
-    Sgraphutils::PaintItem(f.ComboBtnSection, "COMBOBTN", self, true, state, r, r.TopLeft(), cache, m,
-                           f.ComboBtnTexture, f.ComboBtnHotTexture);
+  const Integer inkSection = Scombobox::PaintButtonFace(m, cache, r, state, skinData_->SectionIndex);
   if (!m->IsValidImgIndex(f.ComboGlyphImage)) {
     // No arrow image in the skin: the drop button still shows its arrow.
-    const TColor c = Sgraphutils::SectionTextColor(
-        m, f.ComboBtnSection >= 0 ? f.ComboBtnSection : skinData_->SectionIndex, state, clWindowText);
+    const TColor c = Sgraphutils::SectionTextColor(m, inkSection, state, clWindowText);
     Sgraphutils::DrawSystemArrow(cache->Canvas(), r, Sgraphutils::TacArrowDir::Down, c);
     return;
   }

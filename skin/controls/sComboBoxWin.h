@@ -21,6 +21,11 @@ class TacScrollWnd;
 namespace Scombobox {
 // The sub-command a combo box answers with whether its list is dropped down.
 inline constexpr uint16_t accQueryDroppedDown = 14;
+// The drop button's face and frame from the skin's "COMBOBTN" into the box's
+// cache over r (nothing without that section); the section whose text colour
+// the button's arrow takes: the button's, or the box's when the box's face
+// shows inside the button (ButtonShowsBoxFace).
+Integer PaintButtonFace(TsSkinManager* m, TBitmap* cache, const TRect& r, Integer state, Integer boxSection);
 }  // namespace Scombobox
 
 class TsCustomComboBox : public TCustomComboBox, public IacSkinnedCtl {

@@ -265,13 +265,10 @@ void TsCustomComboBoxEx::PaintButton() {
   const Integer state = Scombobox::ButtonState(dropped_, Scommondata::ControlIsActive(skinData_));
   const auto& f = m->FixedIndexes;
   const TCacheInfo self = Acntutils::MakeCacheInfo(cache, 0, 0);
-  if (f.ComboBtnSection >= 0)
-    Sgraphutils::PaintItem(f.ComboBtnSection, "COMBOBTN", self, true, state, r, r.TopLeft(), cache, m,
-                           f.ComboBtnTexture, f.ComboBtnHotTexture);
+  const Integer inkSection = Scombobox::PaintButtonFace(m, cache, r, state, skinData_->SectionIndex);
   if (!m->IsValidImgIndex(f.ComboGlyphImage)) {
     // No arrow image in the skin: the drop button still shows its arrow.
-    const TColor c = Sgraphutils::SectionTextColor(
-        m, f.ComboBtnSection >= 0 ? f.ComboBtnSection : skinData_->SectionIndex, state, clWindowText);
+    const TColor c = Sgraphutils::SectionTextColor(m, inkSection, state, clWindowText);
     Sgraphutils::DrawSystemArrow(cache->Canvas(), r, Sgraphutils::TacArrowDir::Down, c);
     return;
   }
@@ -391,9 +388,12 @@ bool TsCustomComboBoxEx::DrawSkinItem(Integer Index, TRect Rect, uint32_t State,
   bc->Brush()->SetStyle(bsClear);
   if (editPart && ExStyle() == TacExStyle::DropDown) {
     // A shown edit window writes the text itself, a few pixels off this
-    // place: written here too, it shows twice.
+    // place: written here too, it shows twice (the edge of its first letter
+    // beside the edit). Shown is the edit's own flag: while the form is not
+    // yet on the screen no window is visible, and the text written into the
+    // cache then stayed.
     const HWND edit = HandleAllocated() ? EditHandle() : nullptr;
-    if (!edit || !IsWindowVisible(edit)) {
+    if (!edit || !(GetWindowLongA(edit, GWL_STYLE) & WS_VISIBLE)) {
       TRect r = ::Rect(l.TextLeft - 2, 1, l.Work.Right + 2, h - 1);
       const AnsiString text = Text();
       Sgraphutils::WriteTextEx(bc, text.c_str(), true, r, Scomboboxes::EditTextFlags, section, true, m);
@@ -413,6 +413,16 @@ bool TsCustomComboBoxEx::DrawSkinItem(Integer Index, TRect Rect, uint32_t State,
     const RECT fr{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
     DrawFocusRect(target, &fr);
   }
+  return true;
+}
+
+// The box's edit window asks its parent for its colours: it takes the box's
+// (the section's once skinned), as the edit of a plain combo box does, not
+// the system's white.
+bool TsCustomComboBoxEx::EditColours(TMessage& Message) {
+  const HWND edit = reinterpret_cast<HWND>(Message.LParam);
+  if (!edit || !HandleAllocated() || edit != EditHandle()) return false;
+  Message.Result = Perform(CN_CTLCOLOREDIT, Message.WParam, Message.LParam);
   return true;
 }
 
@@ -473,6 +483,9 @@ void TsCustomComboBoxEx::ComboWndProc(TMessage& Message, HWND ComboWnd) {
         }
         Message.Result = 0;
         return;
+      case WM_CTLCOLOREDIT:
+        if (EditColours(Message)) return;
+        break;
       case WM_ERASEBKGND:
         Message.Result = 0;
         return;
@@ -691,6 +704,7 @@ bool TsCustomComboBoxEx::CtlMessage(TMessage& Message) {
         Message.Result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
         return true;
       }
+      if (EditColours(Message)) return true;
       break;
     case WM_CTLCOLORLISTBOX:
       if (!Loading(this) && !listHandle_) {

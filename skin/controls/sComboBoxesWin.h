@@ -94,6 +94,8 @@ class TsCustomComboBoxEx : public TCustomComboBoxEx, public IacSkinnedCtl {
   // Focus changes under the skin state's guard bit; false when the bit was
   // already set (the message then takes the general path).
   bool GuardedFocus(TMessage& Message, bool gaining);
+  // WM_CTLCOLOREDIT of the box's own edit answered with the box's colours.
+  bool EditColours(TMessage& Message);
 
   TsCtrlSkinData* skinData_ = nullptr;
   TsBoundLabel* boundLabel_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 using namespace Scustomcomboedit;
@@ -196,4 +197,46 @@ TEST(ComboEditInput, ReadOnlyDirectInputClickKeyAndDialogKeys) {
   EXPECT_FALSE(KeyPressRoute('\r', false).DialogKey);
   EXPECT_TRUE(KeyPressRoute('\r', false).Cleared);
   EXPECT_FALSE(KeyPressRoute('a', true).DialogKey);
+}
+
+namespace comboedit {
+
+// Rasters of w x 1 pixels, 0xRRGGBB each.
+TRaster Row(std::initializer_list<uint32_t> rgb) {
+  TRaster r(int32_t(rgb.size()), 1, pf32bit);
+  int32_t x = 0;
+  for (uint32_t c : rgb) r.Row32(0)[x++] = TRasterPixel::FromC(c);
+  return r;
+}
+
+uint32_t At(const TRaster& r, int32_t x) {
+  return r.Row32(0)[x].C() & 0xFFFFFF;
+}
+
+}  // namespace comboedit
+
+// A glyph that reads on its band is left; one lost on it is drawn again in
+// the ink (or white or black when the ink does not read either), pixels
+// the glyph covered half way taking the ink half way.
+TEST(ComboEditGlyphInk, LostGlyphTakesTheInkAsFarAsItCovered) {
+  using comboedit::At;
+  using comboedit::Row;
+  constexpr uint32_t band = 0x181C28, dot = 0x303030, half = 0x24262C;
+  TRaster light = Row({0xFFFFFF, 0x303030}), white = Row({0xFFFFFF, 0xFFFFFF});
+  EXPECT_FALSE(InkGlyph(light, white, 0xFAF0E6));  // the dark dot reads on white
+  EXPECT_EQ(At(light, 1), 0x303030u);
+  TRaster unchanged = Row({band, band});
+  EXPECT_FALSE(InkGlyph(unchanged, Row({band, band}), 0xFAF0E6));  // no glyph at all
+  TRaster drawn = Row({band, dot, half}), under = Row({band, band, band});
+  // The ink as TColor $00BBGGRR: light text 0xE6F0FA as RGB.
+  ASSERT_TRUE(InkGlyph(drawn, under, 0xFAF0E6));
+  EXPECT_EQ(At(drawn, 0), band);
+  EXPECT_EQ(At(drawn, 1), 0xE6F0FAu);
+  const uint32_t mid = At(drawn, 2);
+  EXPECT_GT(mid & 0xFF, band & 0xFF);
+  EXPECT_LT(mid & 0xFF, 0xFAu);
+  // An ink that does not read on the band: white instead.
+  TRaster again = Row({band, dot}), under2 = Row({band, band});
+  ASSERT_TRUE(InkGlyph(again, under2, 0x201810));
+  EXPECT_EQ(At(again, 1), 0xFFFFFFu);
 }

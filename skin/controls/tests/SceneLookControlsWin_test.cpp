@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -183,10 +184,15 @@ TEST(SceneLookControls, GaugeWithoutItsSectionsShowsItsProgressAndText) {
 
 // The drop buttons of the extended and colour combo boxes under skins
 // without the combo's arrow image (COMBOBOX has no GLYPHMASK): the arrow
-// is drawn in COMBOBTN's text colour. COMBOBTN gives no colour and its face
-// is white (no COLOR), so its text, and the arrow, is black.
+// is drawn in the text colour of the face it stands on. COMBOBTN gives no
+// colour and its face is white (no COLOR): in FORMS's white box the button
+// keeps it and its black text; in DARKFORMS's dark box the box's face shows
+// in the button and the arrow takes EDIT's light text (230, 240, 250).
 TEST(SceneLookControls, DropButtonsWithoutTheArrowImageShowTheArrow) {
-  for (const char* skin : kSkinsWithoutTheirSections) {
+  const unsigned arrows[] = {0x000000, 0xE6F0FA};
+  for (size_t k = 0; k < std::size(kSkinsWithoutTheirSections); ++k) {
+    const char* skin = kSkinsWithoutTheirSections[k];
+    const unsigned arrow = arrows[k];
     SCOPED_TRACE(skin);
     SceneUnder s(skin);
     ASSERT_NE(s.manager, nullptr);
@@ -199,8 +205,8 @@ TEST(SceneLookControls, DropButtonsWithoutTheArrowImageShowTheArrow) {
       SCOPED_TRACE(c->ClassName().c_str());
       const Grab px(OnScreen(c, c->ButtonRect()));
       // A 7 x 4 triangle: 16 pixels.
-      EXPECT_GE(px.Count(0x000000), 14) << "no arrow";
-      EXPECT_LE(px.Count(0x000000), 20);
+      EXPECT_GE(px.Count(arrow), 14) << "no arrow";
+      EXPECT_LE(px.Count(arrow), 20);
     }
   }
 }

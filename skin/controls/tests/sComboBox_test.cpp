@@ -131,4 +131,24 @@ TEST(ComboItems, MeasuredHeightAndTextFlags) {
   EXPECT_EQ(Scombobox::ItemTextFlags(true, true), 0x20962u);
 }
 
+// A white drop button inside a dark box takes the box's face; any other
+// button (coloured, textured, or in a light box) keeps its own.
+TEST(ComboButtonFace, WhiteButtonInADarkBoxShowsTheBoxFace) {
+  struct {
+    TColor button;
+    bool plain;
+    TColor box;
+    bool boxFace;
+  } cases[] = {
+      {0xFFFFFF, true, 0x281C18, true},    // the dark test skins' COMBOBTN in their EDIT
+      {0xFFFFFF, true, 0xFFFFFF, false},   // a light box
+      {0xFFFFFF, true, 0xC0C0C0, false},   // black reads better on grey
+      {0xFFFFFF, false, 0x281C18, false},  // a gradient or texture of its own
+      {0x404040, true, 0x281C18, false},   // a colour of its own
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Scombobox::ButtonShowsBoxFace(c.button, c.plain, c.box), c.boxFace)
+        << std::hex << c.button << " in " << c.box;
+}
+
 }  // namespace combobox_test
