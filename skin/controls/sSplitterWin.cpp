@@ -154,8 +154,8 @@ bool TsSplitter::ParentPaint() {
   std::unique_ptr<TBitmap> bmp(Sgraphutils::CreateBmp32(Width(), Height()));
   HDC dc = bmp->Canvas()->Handle();
   if (ci.Ready && ci.Bitmap)
-    BitBlt(dc, 0, 0, Width(), Height(), ci.Bitmap->Canvas()->Handle(), Left() + ci.OffsetX, Top() + ci.OffsetY,
-           SRCCOPY);
+    BitBlt(dc, 0, 0, Width(), Height(), ci.Bitmap->Canvas()->Handle(), Left() + ci.OffsetX,
+           Top() + ci.OffsetY, SRCCOPY);
   else
     Sgraphutils::FillDC(dc, Rect(0, 0, Width(), Height()), ci.BackColor);
   if (!glyph_->Empty())

@@ -52,7 +52,8 @@ void TacSpeedButtonHandler::ServeSection() {
   const std::string now = SkinData->SkinSection();
   if (now != served_) wanted_ = now;
   TsSkinManager* m = SkinManager;
-  served_ = Acspeedbuttonhandler::KinSection(wanted_, [m](const std::string& s) { return m->GetSkinIndex(s) >= 0; });
+  served_ = Acspeedbuttonhandler::KinSection(wanted_,
+                                             [m](const std::string& s) { return m->GetSkinIndex(s) >= 0; });
   if (served_ != now) SkinData->SetSkinSection(served_);
 }
 
