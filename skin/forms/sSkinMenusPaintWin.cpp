@@ -57,8 +57,9 @@ TColor LineText(TsSkinManager* m, TColor band) {
   constexpr double readable = 3.0;
   const TColor skin = m->GetGlobalFontColor();
   if (skin != TColor(0xFF00FF) && Sgraphutils::ColourContrast(skin, band) >= readable) return skin;
-  return Sgraphutils::ColourContrast(0, band) >= Sgraphutils::ColourContrast(0xFFFFFF, band) ? TColor(0)
-                                                                                             : TColor(0xFFFFFF);
+  return Sgraphutils::ColourContrast(0, band) >= Sgraphutils::ColourContrast(0xFFFFFF, band)
+             ? TColor(0)
+             : TColor(0xFFFFFF);
 }
 
 void MenuFont(TCanvas* c, TMenuItem* item, bool bold) {
@@ -387,7 +388,8 @@ void TsSkinableMenus::sAdvancedDrawLineItem(TObject* Sender, TCanvas* ACanvas, T
     Sgraphutils::PaintItem(itemSec, "MENUITEM", ci, true, hot ? 1 : 0, TRect{0, 0, W, H}, TPoint{X, Y}, b, m);
   else
     PlainItem(b, W, H, hot);
-  const TColor band = onForm && W > 0 && H > 0 ? TColor(GetPixel(b->Canvas()->Handle(), W / 2, H / 2)) : TColor(0);
+  const TColor band =
+      onForm && W > 0 && H > 0 ? TColor(GetPixel(b->Canvas()->Handle(), W / 2, H / 2)) : TColor(0);
   const bool rtl = Controls::SysLocaleMiddleEast() && item->GetParentMenu() &&
                    item->GetParentMenu()->BiDiMode() == bdRightToLeft;
   Integer glyphArea = 0;

@@ -478,9 +478,9 @@ Integer TsSkinProvider::PaintAll() {
           if (simple)
             Sgraphutils::FillDC(DCOf(cache), inner, FormColor());
           else if (!inner.IsEmpty())
-            Sgraphutils::PaintItemBG(SkinData, ci, state, inner,
-                                     Point(f->Left() + inner.Left - l.Frame.Left, f->Top() + inner.Top - l.Frame.Top),
-                                     cache);
+            Sgraphutils::PaintItemBG(
+                SkinData, ci, state, inner,
+                Point(f->Left() + inner.Left - l.Frame.Left, f->Top() + inner.Top - l.Frame.Top), cache);
         }
         if (MenuLineImage) {
           const TRect sh = ShadowSize();
