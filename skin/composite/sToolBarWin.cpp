@@ -285,7 +285,7 @@ void TsToolBar::PaintButtonPart(TToolButton* Button, TBitmap* Bmp, TCacheInfo Ci
   (void)State;
   const Integer as = ArrowState(Button == droppedButton_, Button->DropdownMenu() != nullptr, Button->Down(),
                                 DrawState.Contains(cdsHot));
-  const Integer border = BorderOf(m, kToolButton);
+  const Integer border = Button->Enabled() ? BorderOf(m, kToolButton) : -1;
   if (border >= 0)
     Salphagraph::DrawSkinRect(Bmp, Rect(FaceWidth, 0, Button->Width(), Button->Height()), Ci,
                               m->Images[size_t(border)], as, true, m);
@@ -320,7 +320,12 @@ void TsToolBar::OurAdvancedCustomDrawButton(TToolBar*, TToolButton* Button, TCus
   TsSkinManager* m = skinData_->GetSkinManager();
   if (Stage != cdPrePaint || !Button || !m) return;
   const Integer index = Button->Index();
-  if (Tracking() && index == hotButton_) State.Include(cdsHot);
+  // A disabled button is neither hot nor pressed, whatever the pointer does.
+  const bool disabled = !Button->Enabled();
+  if (disabled)
+    State = TCustomDrawState{cdsDisabled};
+  else if (Tracking() && index == hotButton_)
+    State.Include(cdsHot);
   Flags.Include(tbNoEdges);
   Flags.Include(tbNoEtchedEffect);
   TRect r;
@@ -347,19 +352,21 @@ void TsToolBar::OurAdvancedCustomDrawButton(TToolBar*, TToolButton* Button, TCus
                                       EdgeCount(), BorderWidth());
   TCacheInfo ci = Acntutils::MakeCacheInfo(skinData_->CacheBitmap, off.X, off.Y);
   // A skin without the button's section shows the bar behind the button,
-  // its caption in the bar's colours.
-  const Integer textSection = section >= 0 ? section : skinData_->SectionIndex;
-  if (section >= 0)
+  // its caption in the bar's colours; so does a disabled button, which has
+  // no face to offer.
+  const bool face = section >= 0 && !disabled;
+  const Integer textSection = face ? section : skinData_->SectionIndex;
+  if (face)
     Sgraphutils::PaintItemBG(section, sectionName, ci, st, Rect(0, 0, r.Width(), Button->Height()),
                              Point(Button->Left(), Button->Top()), bmp.get(), m, -1, -1, 0xFF00FF);
   else if (HDC cache = CacheDC(skinData_))
     BitBlt(bmp->Canvas()->Handle(), 0, 0, r.Width(), r.Height(), cache, off.X + Button->Left(),
            off.Y + Button->Top(), SRCCOPY);
   const bool dropDown = Button->Style() == tbsDropDown;
-  const Integer face = ButtonPartWidth(r.Width(), dropDown, GetSystemMetrics(SM_CXVSCROLL) - 2);
+  const Integer faceWidth = ButtonPartWidth(r.Width(), dropDown, GetSystemMetrics(SM_CXVSCROLL) - 2);
   ci.OffsetX += Button->Left();
   ci.OffsetY += Button->Top();
-  const Integer border = BorderOf(m, sectionName);
+  const Integer border = face ? BorderOf(m, sectionName) : -1;
   if (border >= 0)
     Salphagraph::DrawSkinRect(bmp.get(), Rect(0, 0, r.Width(), r.Height()), ci, m->Images[size_t(border)], st,
                               true, m);
@@ -369,7 +376,7 @@ void TsToolBar::OurAdvancedCustomDrawButton(TToolBar*, TToolButton* Button, TCus
     in.ButtonWidth = r.Width();
     in.ButtonHeight = Button->Height();
     in.DropDown = dropDown;
-    in.ArrowSpace = r.Width() - face;
+    in.ArrowSpace = r.Width() - faceWidth;
     in.List = List();
     in.HasImages = Images() != nullptr;
     in.HasImage = in.HasImages && Button->ImageIndex() >= 0;
@@ -388,8 +395,14 @@ void TsToolBar::OurAdvancedCustomDrawButton(TToolBar*, TToolButton* Button, TCus
   }
   if (Images() && Button->ImageIndex() >= 0 && Button->ImageIndex() < Images()->Count())
     Sthirdparty::CopyToolBtnGlyph(static_cast<IacSkinToolBar*>(this), Button, State, Stage, Flags, bmp.get());
-  if (dropDown) PaintButtonPart(Button, bmp.get(), ci, st, face, State);
-  if ((!Button->Enabled() || Button->Indeterminate()) && !DisabledImages()) {
+  if (dropDown) PaintButtonPart(Button, bmp.get(), ci, st, faceWidth, State);
+  if (disabled && !DisabledImages()) {
+    // Dimmed towards the bar it stands on, so only its glyph and caption
+    // change.
+    Salphagraph::BmpDisabledKind(bmp.get(), btnDisabledKind_, this,
+                                 Acntutils::MakeCacheInfo(skinData_->CacheBitmap, off.X, off.Y),
+                                 Point(Button->Left(), Button->Top()));
+  } else if (Button->Indeterminate() && !DisabledImages()) {
     TCacheInfo pci;
     Scommondata::GetParentCache(skinData_, pci);
     Salphagraph::BmpDisabledKind(bmp.get(), btnDisabledKind_, Parent(), pci,

@@ -29,7 +29,9 @@ Sbutton::TacStateFacts TacSkinnedButton::StateFacts() {
     f.LeftHeld = GetAsyncKeyState(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) < 0;
   f.Down = down_;
   f.Designing = Designing(w);
-  f.Active = Scommondata::ControlIsActive(skinData_);
+  // Hot only under the pointer: a focused button at rest keeps its normal
+  // (or default) face with its focus mark, so hovering it still shows.
+  f.Active = skinData_->MouseOver && Scommondata::ControlIsActive(skinData_);
   return f;
 }
 

@@ -137,11 +137,42 @@ void TsSplitter::SkinnedPaint() {
   if (OnPaint) OnPaint(this);
 }
 
+// A skin without the splitter's section: the bar shows what lies under it
+// (its parent's skinned background) with its grip, not the system's face,
+// which stands out as a light strip among skinned panels.
+bool TsSplitter::ParentPaint() {
+  TsSkinManager* m = skinData_->GetSkinManager();
+  if (skinData_->SkinSection().empty() || !m || !m->Active() || !Parent() || !Parent()->HandleAllocated() ||
+      Width() < 1 || Height() < 1)
+    return false;
+  TacBGInfo info;
+  info.Origin = TPoint{Left(), Top()};
+  info.Area = Rect(0, 0, Width(), Height());
+  Sgraphutils::GetBGInfo(info, Parent(), false);
+  if (info.Kind == btNotReady) return false;
+  const TCacheInfo ci = Sgraphutils::BGInfoToCI(info);
+  std::unique_ptr<TBitmap> bmp(Sgraphutils::CreateBmp32(Width(), Height()));
+  HDC dc = bmp->Canvas()->Handle();
+  if (ci.Ready && ci.Bitmap)
+    BitBlt(dc, 0, 0, Width(), Height(), ci.Bitmap->Canvas()->Handle(), Left() + ci.OffsetX,
+           Top() + ci.OffsetY, SRCCOPY);
+  else
+    Sgraphutils::FillDC(dc, Rect(0, 0, Width(), Height()), ci.BackColor);
+  if (!glyph_->Empty())
+    DrawGlyphOver(bmp.get(), Sconst::EmptyCI);
+  else if (showGrip_)
+    DrawDots(dc);
+  BitBlt(Canvas()->Handle(), 0, 0, Width(), Height(), dc, 0, 0, SRCCOPY);
+  if (OnPaint) OnPaint(this);
+  return true;
+}
+
 void TsSplitter::Paint() {
   if (skinData_->Skinned()) {
     SkinnedPaint();
     return;
   }
+  if (ParentPaint()) return;
   TSplitter::Paint();
   if (glyph_->Empty()) {
     if (showGrip_) DrawDots(Canvas()->Handle());

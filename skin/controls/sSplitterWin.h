@@ -49,6 +49,7 @@ class TsSplitter : public TSplitter, public IacSkinnedGraphic, public IacSplitte
 
  private:
   void SkinnedPaint();
+  bool ParentPaint();
   void DrawDots(HDC DC);
   void DrawGlyphOver(TBitmap* Target, const TCacheInfo& CI);
 

@@ -50,6 +50,18 @@ void PlainItem(TBitmap* b, Integer W, Integer H, bool hot) {
 }
 void PlainItemText(TCanvas* c, bool hot) { c->Font()->SetColor(Graphics::ColorToRGB(hot ? clHighlightText : clMenuText)); }
 
+// The text of a menu-line item at rest on the form's own background: the
+// skin's general text colour where it reads there (3:1), else black or
+// white, whichever reads better.
+TColor LineText(TsSkinManager* m, TColor band) {
+  constexpr double readable = 3.0;
+  const TColor skin = m->GetGlobalFontColor();
+  if (skin != TColor(0xFF00FF) && Sgraphutils::ColourContrast(skin, band) >= readable) return skin;
+  return Sgraphutils::ColourContrast(0, band) >= Sgraphutils::ColourContrast(0xFFFFFF, band)
+             ? TColor(0)
+             : TColor(0xFFFFFF);
+}
+
 void MenuFont(TCanvas* c, TMenuItem* item, bool bold) {
   TFont* f = CustomMenuFont ? CustomMenuFont : Forms::Screen ? Forms::Screen->MenuFont() : nullptr;
   if (f) c->Font()->Assign(f);
@@ -364,10 +376,20 @@ void TsSkinableMenus::sAdvancedDrawLineItem(TObject* Sender, TCanvas* ACanvas, T
   const bool hot = enabled && (State.Contains(odSelected) || State.Contains(odHotLight) || IsOpened(item));
   const Integer itemSec = SectionIndex(m, "MENUITEM");
   const TCacheInfo ci = line ? Acntutils::MakeCacheInfo(line, 0, 0) : Sconst::EmptyCI;
-  if (itemSec >= 0)
+  // A skin without a line section leaves the form's background behind the
+  // line: an item at rest shows it, only the hot item takes the item's look
+  // (the item's normal look would make the line a band of its own, white
+  // where the skin does not colour it).
+  const Integer lineSec = SectionIndex(m, "MENULINE");
+  const bool onForm = lineSec < 0 && line && !hot;
+  if (onForm)
+    BitBlt(b->Canvas()->Handle(), 0, 0, W, H, line->Canvas()->Handle(), X, Y, SRCCOPY);
+  else if (itemSec >= 0)
     Sgraphutils::PaintItem(itemSec, "MENUITEM", ci, true, hot ? 1 : 0, TRect{0, 0, W, H}, TPoint{X, Y}, b, m);
   else
     PlainItem(b, W, H, hot);
+  const TColor band =
+      onForm && W > 0 && H > 0 ? TColor(GetPixel(b->Canvas()->Handle(), W / 2, H / 2)) : TColor(0);
   const bool rtl = Controls::SysLocaleMiddleEast() && item->GetParentMenu() &&
                    item->GetParentMenu()->BiDiMode() == bdRightToLeft;
   Integer glyphArea = 0;
@@ -394,15 +416,22 @@ void TsSkinableMenus::sAdvancedDrawLineItem(TObject* Sender, TCanvas* ACanvas, T
   flags |= alignment_ == taRightJustify ? DT_RIGHT : alignment_ == taCenter ? DT_CENTER : DT_LEFT;
   if (P->Form()->UseRightToLeftReading()) flags |= DT_RTLREADING;
   if (State.Contains(odNoAccel)) flags |= DT_HIDEPREFIX;
-  // Without an item section the line's text goes on the plain item in the
-  // menu's text colour.
-  const Integer lineSec = itemSec >= 0 ? SectionIndex(m, "MENULINE") : -1;
-  if (itemSec < 0) PlainItemText(b->Canvas(), hot);
+  // The text in the colours of what it stands on: the line's section, the
+  // form's background, the hot item's section or the plain item.
+  Integer textSec = -1;
+  if (lineSec >= 0 && itemSec >= 0)
+    textSec = lineSec;
+  else if (onForm)
+    b->Canvas()->Font()->SetColor(LineText(m, band));
+  else if (itemSec >= 0 && lineSec < 0)
+    textSec = itemSec;
+  else if (itemSec < 0)
+    PlainItemText(b->Canvas(), hot);
   SetBkMode(b->Canvas()->Handle(), TRANSPARENT);
   if (P->HasBorderWindow())
-    Salphagraph::WriteText32(b, item->Caption().c_str(), true, t, flags, lineSec, hot, m);
+    Salphagraph::WriteText32(b, item->Caption().c_str(), true, t, flags, textSec, hot, m);
   else
-    Sgraphutils::WriteTextEx(b->Canvas(), item->Caption().c_str(), enabled, t, flags, lineSec, hot, m);
+    Sgraphutils::WriteTextEx(b->Canvas(), item->Caption().c_str(), enabled, t, flags, textSec, hot, m);
   if (OnDrawItem) OnDrawItem(item, b->Canvas(), TRect{0, 0, W, H}, State, smTopLine);
   if (!enabled && line) {
     TacRaster tr = Acraster::Bits32(b);

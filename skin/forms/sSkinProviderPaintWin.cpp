@@ -368,23 +368,6 @@ void PaintCaptionText(TsSkinProvider* p, TsSkinManager* m, const TacCacheLayout&
   }
 }
 
-// A skin without a menu-line section: the row behind the items takes the
-// items' own normal look (their section's background, the system's menu
-// colour without one) between the frame's sides, where the client lies
-// below it. The items then stand on one band and the frame keeps the width
-// it has along the client.
-void PaintLineWithoutSection(TsSkinManager* m, const TCacheInfo& ci, TBitmap* cache, TRect band,
-                             Integer side) {
-  band.Left += side;
-  band.Right -= side;
-  if (band.IsEmpty()) return;
-  const Integer item = m->GetSkinIndex("MENUITEM");
-  if (ValidSection(m, item))
-    Sgraphutils::PaintItemBG(item, "MENUITEM", ci, 0, band, band.TopLeft(), cache, m);
-  else
-    Sgraphutils::FillDC(DCOf(cache), band, Graphics::ColorToRGB(clMenu));
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -483,12 +466,22 @@ Integer TsSkinProvider::PaintAll() {
                                                                              : m->GetSkinIndex("MENULINE");
         const TRect band = Rect(l.Frame.Left, l.TitleBottomY, l.Width - ShadowSize().Right,
                                 l.TitleBottomY + lines * MenuHeight() + 1);
-        if (ValidSection(m, line))
+        if (ValidSection(m, line)) {
           Sgraphutils::PaintItem(line, m->Tables.Sections[size_t(line)].SectionName, ci, true,
                                  StateOf(this, m, line), band, band.TopLeft(), cache, m);
-        else
-          PaintLineWithoutSection(m, ci, cache, band,
-                                  Sskinprovider::SysBorderWidth(FormHandle(), BorderWindow, true));
+        } else {
+          // Without a section of its own the line is the form's background,
+          // as the client below it: the frame's border stops at the window's
+          // own border width here too, so the items are not cut by it.
+          const Integer side = Sskinprovider::SysBorderWidth(FormHandle(), BorderWindow, true);
+          const TRect inner = Rect(band.Left + side, band.Top, band.Right - side, band.Bottom);
+          if (simple)
+            Sgraphutils::FillDC(DCOf(cache), inner, FormColor());
+          else if (!inner.IsEmpty())
+            Sgraphutils::PaintItemBG(
+                SkinData, ci, state, inner,
+                Point(f->Left() + inner.Left - l.Frame.Left, f->Top() + inner.Top - l.Frame.Top), cache);
+        }
         if (MenuLineImage) {
           const TRect sh = ShadowSize();
           MenuLineImage->SetPixelFormat(pf32bit);

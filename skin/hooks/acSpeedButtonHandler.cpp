@@ -7,6 +7,17 @@ Integer CurrentState(bool DownOrExclusive, bool Active) {
   return Active ? 1 : 0;
 }
 
+std::string KinSection(const std::string& Wanted, const std::function<bool(const std::string&)>& Has) {
+  static const char* const kKin[] = {"SPEEDBUTTON_SMALL", "SPEEDBUTTON", "BUTTON"};
+  if (Has(Wanted)) return Wanted;
+  bool after = false;
+  for (const char* k : kKin) {
+    if (after && Has(k)) return k;
+    after = after || Wanted == k;
+  }
+  return Wanted;
+}
+
 TRect ImgRect(const TacBtnFacts& F) {
   const Integer gw = F.Glyph.cx, gh = F.Glyph.cy, tw = F.Text.cx, th = F.Text.cy;
   const Integer sx = gw > 0 && F.HasCaption ? F.Spacing : 0;

@@ -2,6 +2,9 @@
 // state of a button and where its glyph and caption go.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "classlib/rtl/System.h"
 
 namespace Acspeedbuttonhandler {
@@ -25,6 +28,11 @@ struct TacBtnFacts {
   Integer State = 0;
 };
 TRect ImgRect(const TacBtnFacts& F);
+
+// The section a button asking for Wanted is painted in: Wanted when the
+// skin has it, else its nearest kin the skin has (a flat button's section
+// gives way to the speed button's, that to the push button's), else Wanted.
+std::string KinSection(const std::string& Wanted, const std::function<bool(const std::string&)>& Has);
 TRect CaptionRect(const TacBtnFacts& F);
 
 }  // namespace Acspeedbuttonhandler

@@ -40,6 +40,21 @@ TacSpeedButtonHandler::TacSpeedButtonHandler(TControl* AControl, TsCommonData* A
     PrevWndProc = Control->WindowProc;
     Control->WindowProc = System::MethodOf<&TacSpeedButtonHandler::Entry>(this);
   }
+  ServeSection();
+}
+
+// A skin without the button's section would leave it to paint itself in
+// the system's colours, black text on whatever the skin's form is; its
+// nearest kin gives it the skin's face and text colours. The section asked
+// for is kept, so a later skin that has it gets it back.
+void TacSpeedButtonHandler::ServeSection() {
+  if (!SkinData || !SkinManager || SkinManager->Sections.empty()) return;
+  const std::string now = SkinData->SkinSection();
+  if (now != served_) wanted_ = now;
+  TsSkinManager* m = SkinManager;
+  served_ = Acspeedbuttonhandler::KinSection(wanted_,
+                                             [m](const std::string& s) { return m->GetSkinIndex(s) >= 0; });
+  if (served_ != now) SkinData->SetSkinSection(served_);
 }
 
 TacSpeedButtonHandler::~TacSpeedButtonHandler() {
@@ -221,6 +236,7 @@ void TacSpeedButtonHandler::acWndProc(TMessage& Message) {
       case accSkinLoaded:
         if (!same) break;
         Scommondata::CommonWndProc(Message, SkinData);
+        ServeSection();
         return;
       case accSkinUnloaded:
         if (!same || !c || c->ComponentState().Contains(csDestroying)) break;

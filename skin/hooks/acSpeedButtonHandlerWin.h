@@ -56,7 +56,10 @@ class TacSpeedButtonHandler : public TObject {
   void Release();
   void Redraw();
   void Entry(TMessage& Message) { acWndProc(Message); }
+  // Gives the skin data the section the skin has of the one asked for.
+  void ServeSection();
   System::TWeakObject control_;
+  std::string wanted_, served_;
 };
 
 namespace Acspeedbuttonhandler {

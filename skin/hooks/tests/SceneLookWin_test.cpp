@@ -105,8 +105,11 @@ TEST(SceneLook, DialogWithoutItsSectionTakesTheFormsLook) {
 
 // A speed button whose section the skin lacks (a flat one's
 // SPEEDBUTTON_SMALL is in no test skin; BAREFORMS has no SPEEDBUTTON either)
-// paints itself as without a skin: a raised one on the system's button face,
-// a flat one its caption on the form's background.
+// takes the nearest kin the skin has (BARSFORMS' SPEEDBUTTON): neither the
+// system's face nor the bare form. Without any kin (BAREFORMS has no
+// button section at all) it paints itself as without a skin: a raised one
+// on the system's button face, a flat one its caption on the form's
+// background.
 TEST(SceneLook, SpeedButtonWithoutItsSectionPaintsItsOwnFace) {
   const COLORREF sys = GetSysColor(COLOR_BTNFACE);
   const unsigned face = Px(GetRValue(sys), GetGValue(sys), GetBValue(sys));
@@ -125,7 +128,10 @@ TEST(SceneLook, SpeedButtonWithoutItsSectionPaintsItsOwnFace) {
       POINT p{b->Left() + 3, b->Top() + 3};
       ClientToScreen(scene.Form->Handle(), &p);
       const unsigned px = ScreenPixel(p.x, p.y);
-      if (b->Flat())
+      const bool kin = manager->GetSkinIndex("SPEEDBUTTON") >= 0 || manager->GetSkinIndex("BUTTON") >= 0;
+      if (kin)
+        EXPECT_TRUE(px != face && px != kForm && px != kFormHot) << b->Caption().c_str() << " " << Hex(px);
+      else if (b->Flat())
         EXPECT_TRUE(px == kForm || px == kFormHot) << b->Caption().c_str() << " " << Hex(px);
       else
         EXPECT_EQ(px, face) << b->Caption().c_str() << " " << Hex(px);
