@@ -119,7 +119,8 @@ TColor TsTimerSpeedButton::ReadableArrow(TColor Preferred, TColor Face) {
     choices.push_back(m->GetGlobalFontColor());
   }
   for (TColor c : choices) {
-    if (c == clNone || c < 0) continue;
+    if (c == clNone) continue;
+    c = Graphics::ColorToRGB(c);
     if (Sgraphutils::ColourContrast(c, Face) >= readable) return c;
   }
   return Sgraphutils::ColourContrast(0, Face) >= Sgraphutils::ColourContrast(0xFFFFFF, Face)

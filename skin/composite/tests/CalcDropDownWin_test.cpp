@@ -124,6 +124,7 @@ TEST(CalcDropDown, EveryKeyAndTheDisplayWhole) {
   } const cases[] = {
       {"variants/FORMS", kPanel, true},
       {"variants/DARKFORMS", kPanel, true},
+      {"variants/DARKPLAIN", kPanel, true},
       {"variants/BAREFORMS", face, false},
   };
   for (const Case& k : cases) {
