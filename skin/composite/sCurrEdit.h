@@ -14,6 +14,8 @@ inline constexpr const char* DefaultDisplayFormat = "### ### ##0.00;-### ### ##0
 inline constexpr Integer DefaultDecimalPlaces = 2;
 inline constexpr Integer CalcPopupWidth = 213;
 inline constexpr Integer CalcPopupHeight = 149;
+// The room between the calculator's display frame and its number.
+inline constexpr Integer CalcDisplayPadding = 3;
 
 // Equal bounds: no range; min < max: clamped; min > max: only the bound that
 // is not 0 applies (both not 0: no range).

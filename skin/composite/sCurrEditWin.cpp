@@ -290,24 +290,39 @@ void TsCustomNumEdit::PopupWindowShow() {
   const TBorderStyle bs = SkinData()->Skinned() ? bsNone : bsSingle;
   calc->FMainPanel->SetBorderStyle(bs);
   calc->FDisplayPanel->SetBorderStyle(bs);
+  // The display keeps its padding inside its client: a border width lies
+  // outside the client the skin paints (the frame cut off at the right and
+  // bottom) and, unskinned, is taken twice, leaving the number a client
+  // lower than its font. Skinned, the padding is a space the skin does not
+  // draw; the system's sunken edge is padding enough.
+  TsPanel* display = calc->FDisplayPanel;
+  display->SetBorderWidth(0);
+  display->SetBevelWidth(SkinData()->Skinned() ? Sce::CalcDisplayPadding : 1);
+  display->SetBevelOuter(SkinData()->Skinned() ? bvSpace : bvNone);
   calc->SetText(GetText());
   calc->OnClose = System::MethodOf<&TsCustomNumEdit::CalcWindowClose>(this);
-  // The popup's size leaves the buttons' panel its designed room (the
-  // buttons and the panel's border round them); frames that take more of
-  // the form than the design allowed make the popup larger, not the
-  // buttons cut off.
+  // The keys are placed in the pad's client, which lies inside the pad's
+  // border: the pad grows until its client holds every key with the margin
+  // the keys keep on the left, and the popup grows with it.
   calc->SetBounds(calc->Left(), calc->Top(), Sce::CalcPopupWidth, Sce::CalcPopupHeight);
   TsPanel* pad = calc->FCalculatorPanel;
-  Integer right = 0, bottom = 0;
+  Integer left = pad->ClientWidth(), right = 0, bottom = 0;
   for (Integer i = 0; i < pad->ControlCount(); ++i) {
     TControl* c = pad->Controls(i);
     if (!c->Visible() || c->Align() != alNone) continue;
+    left = std::min(left, c->Left());
     right = std::max(right, c->Left() + c->Width());
     bottom = std::max(bottom, c->Top() + c->Height());
   }
-  const Integer margin = pad->BorderWidth() + 1;
-  SetPopupWidth(Sce::CalcPopupWidth + std::max<Integer>(0, right + margin - pad->Width()));
-  SetPopupHeight(Sce::CalcPopupHeight + std::max<Integer>(0, bottom + margin - pad->Height()));
+  const Integer growW = std::max<Integer>(0, right + left - pad->ClientWidth());
+  const Integer padH = std::max(pad->Height(), pad->Height() - pad->ClientHeight() + bottom + left);
+  // Aligned to the bottom, the pad has the main panel's client above its
+  // top less the inset it keeps on every side (its left).
+  const Integer room = pad->Top() + pad->Height() - pad->Left();
+  const Integer growH = std::max<Integer>(0, padH - room);
+  pad->SetHeight(padH);
+  SetPopupWidth(Sce::CalcPopupWidth + growW);
+  SetPopupHeight(Sce::CalcPopupHeight + growH);
   TsCustomComboEdit::PopupWindowShow();
 }
 

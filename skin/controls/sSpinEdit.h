@@ -21,6 +21,8 @@ inline constexpr Cardinal RepeatMs = 100;
 // The pair's narrowest width and its width at creation.
 inline constexpr Integer MinPairWidth = 15;
 inline constexpr Integer PairWidth = 18;
+// The skin section of the pair's buttons.
+inline constexpr const char* PairSection = "SPEEDBUTTON_SMALL";
 
 // The two buttons' heights for a pair height: the upper takes height div 2.
 struct TacPairSplit {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TypInfo.h"
@@ -87,8 +88,56 @@ void TsTimerSpeedButton::TimerExpired(TObject*) {
   }
 }
 
+void TsTimerSpeedButton::TakeKinSection() {
+  TsCommonData* d = SkinData();
+  TsSkinManager* m = d->GetSkinManager();
+  if (!m || !m->Active() || m->IsValidSkinIndex(d->SectionIndex) || d->SkinSection() != PairSection) return;
+  for (const char* kin : {"SPEEDBUTTON", "BUTTON"}) {
+    const Integer i = m->GetSkinIndex(kin);
+    if (!m->IsValidSkinIndex(i)) continue;
+    d->SectionIndex = i;
+    d->BorderMaskIndex = m->Sections[size_t(i)].BorderImage;
+    d->TextureIndex = m->GetTextureIndex(i, kin, "PATTERN");
+    d->HotTextureIndex = m->GetTextureIndex(i, kin, "HOTPATTERN");
+    d->BackgroundStale = true;
+    return;
+  }
+}
+
+TColor TsTimerSpeedButton::ReadableArrow(TColor Preferred, TColor Face) {
+  constexpr double readable = 3.0;
+  std::vector<TColor> choices{Preferred};
+  TsCommonData* d = SkinData();
+  TsSkinManager* m = d->GetSkinManager();
+  if (m && m->IsValidSkinIndex(d->SectionIndex)) {
+    const TsGeneralData& own = m->Sections[size_t(d->SectionIndex)];
+    choices.push_back(own.FontColor.Color);
+    choices.push_back(own.HotFontColor.Color);
+    TsBaseSpinEdit* edit = pair_ ? pair_->OwnerEdit() : nullptr;
+    if (edit && m->IsValidSkinIndex(edit->SkinData()->SectionIndex))
+      choices.push_back(m->Sections[size_t(edit->SkinData()->SectionIndex)].FontColor.Color);
+    choices.push_back(m->GetGlobalFontColor());
+  }
+  for (TColor c : choices) {
+    if (c == clNone) continue;
+    c = Graphics::ColorToRGB(c);
+    if (Sgraphutils::ColourContrast(c, Face) >= readable) return c;
+  }
+  return Sgraphutils::ColourContrast(0, Face) >= Sgraphutils::ColourContrast(0xFFFFFF, Face)
+             ? TColor(0)
+             : TColor(0xFFFFFF);
+}
+
+bool TsTimerSpeedButton::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {
+  TakeKinSection();
+  const bool r = TsSpeedButton::CtlSkinCommand(Step, Message);
+  TakeKinSection();
+  return r;
+}
+
 void TsTimerSpeedButton::Paint() {
   if (ComponentState().Contains(csDestroying) || Loading()) return;
+  TakeKinSection();
   TsSpeedButton::Paint();
   if (!TimeBtnState.Contains(tbFocusRect)) return;
   TRect r = Rect(3, 3, Width() - 3, Height() - 3);
@@ -117,11 +166,18 @@ void TsTimerSpeedButton::DrawGlyph() {
     }
   }
   TCanvas* canvas = skinned && d->CacheBitmap ? d->CacheBitmap->Canvas() : Canvas();
+  // The face under the arrow as painted: a skin's text colour may not show
+  // on a face of another section or on the system's.
+  if (Enabled()) {
+    const COLORREF face = GetPixel(canvas->Handle(), Width() / 2, Height() / 2);
+    if (face != CLR_INVALID) c = ReadableArrow(Graphics::ColorToRGB(c), TColor(face));
+  }
   Sgraphutils::DrawSystemArrow(canvas, Rect(0, 0, Width(), Height()),
                                Upper ? Sgraphutils::TacArrowDir::Up : Sgraphutils::TacArrowDir::Down, c);
 }
 
 bool TsTimerSpeedButton::PrepareCache() {
+  TakeKinSection();
   TsCommonData* d = SkinData();
   TsSkinManager* m = d->GetSkinManager();
   if (m && m->IsValidSkinIndex(d->SectionIndex)) return TsSpeedButton::PrepareCache();
@@ -165,7 +221,7 @@ TsTimerSpeedButton* TsSpinButton::CreateButton(bool Up) {
   auto* b = new TsTimerSpeedButton(this);
   b->AfterConstruction();
   b->Upper = Up;
-  b->SkinData()->SetSkinSection("SPEEDBUTTON_SMALL");
+  b->SkinData()->SetSkinSection(PairSection);
   b->OnClick = System::MethodOf<&TsSpinButton::BtnClick>(this);
   b->OnMouseDown = System::MethodOf<&TsSpinButton::BtnMouseDown>(this);
   b->SetNumGlyphs(1);

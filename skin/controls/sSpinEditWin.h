@@ -50,6 +50,13 @@ class TsTimerSpeedButton : public TsSpeedButton {
   void PaintTo(HDC DC, TPoint P);
   void TimerExpired(TObject* Sender);
 
+  // A skin without the pair's section: the section of its kin the skin
+  // has (speed, then push buttons) stands in for it.
+  void TakeKinSection();
+  // An arrow colour readable (3:1) on Face: Preferred when it is, else the
+  // first of the skin's text colours that is, else black or white.
+  TColor ReadableArrow(TColor Preferred, TColor Face);
+
   TTimeBtnState TimeBtnState;
   bool Upper = false;
   TacRepeatTimer* RepeatTimer() const { return repeatTimer_; }
@@ -59,6 +66,7 @@ class TsTimerSpeedButton : public TsSpeedButton {
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  bool CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) override;
 
  private:
   TsSpinButton* pair_ = nullptr;

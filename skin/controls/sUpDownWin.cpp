@@ -152,11 +152,17 @@ void TsUpDown::DrawBtn(TBitmap* Bitmap, TsBtnKind Kind) {
                          TsColor::FromC(uint32_t(Graphics::ColorToRGB(Parent()->Color()))), 0, 0);
 }
 
-bool TsUpDown::PaintButtons(HDC DC) {
+bool TsUpDown::SkinPaintsButtons() {
   TsSkinManager* m = Sskinmanager::DefaultManager;
   const bool vertical = Orientation() == udVertical;
+  return m && m->GetSkinIndex(SectionName(FirstKind(vertical))) >= 0 &&
+         m->GetSkinIndex(SectionName(SecondKind(vertical))) >= 0;
+}
+
+bool TsUpDown::PaintButtons(HDC DC) {
+  if (!SkinPaintsButtons()) return false;
+  const bool vertical = Orientation() == udVertical;
   const TsBtnKind first = FirstKind(vertical), second = SecondKind(vertical);
-  if (!m || m->GetSkinIndex(SectionName(first)) < 0 || m->GetSkinIndex(SectionName(second)) < 0) return false;
   PAINTSTRUCT ps{};
   const HDC dc = DC ? DC : BeginPaint(Handle(), &ps);
   const int saved = SaveDC(dc);
@@ -234,6 +240,9 @@ bool TsUpDown::CtlMessage(TMessage& Message) {
       if (!PaintButtons(reinterpret_cast<HDC>(Message.WParam))) CtlAncestor(Message);
       return true;
     case WM_ERASEBKGND:
+      // The system's buttons leave a gap between them that only the erase
+      // fills.
+      if (!SkinPaintsButtons()) break;
       Message.Result = 1;
       return true;
     case WM_NCPAINT:

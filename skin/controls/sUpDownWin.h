@@ -59,6 +59,8 @@ class TsUpDown : public TCustomUpDown, public IacSkinnedGraphic {
  private:
   Supdown::TacUpDownFacts Facts();
   bool Designing() const { return ComponentState().Contains(csDesigning); }
+  // The skin has the sections of this orientation's two buttons.
+  bool SkinPaintsButtons();
   // Both buttons into DC (0: the window's own painting); false when the
   // skin lacks this orientation's sections.
   bool PaintButtons(HDC DC);

@@ -29,7 +29,12 @@ inline void AddSpinControls(TForm* f, TWinControl* parent, int top) {
   Put<TsDecimalSpinEdit>(f, parent, 130, top, 100, 24)->SetValue(1.5);
   Put<TsTimePicker>(f, parent, 240, top, 100, 24)->SetValue(0.5);
   Put<TsUpDown>(f, parent, 350, top, 17, 24)->SetPosition(50);
-  Put<TsUpDown>(f, parent, 380, top, 34, 17)->SetOrientation(udHorizontal);
+  // Turned before it is sized: turning swaps the sides of the size it has.
+  auto* across = System::Create<TsUpDown>(f);
+  across->SetOrientation(udHorizontal);
+  across->SetParent(parent);
+  across->SetBounds(380, top, 34, 17);
+  across->SetPosition(50);
 }
 
 }  // namespace Skinhost

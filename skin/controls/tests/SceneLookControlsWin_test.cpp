@@ -119,15 +119,19 @@ struct SceneUnder {
 
 const char* const kSkinsWithoutTheirSections[] = {"variants/FORMS", "variants/DARKFORMS"};
 
-// Each spin button without its section is the system's push button, its
-// face the system's and its arrow inked on it; none a black square.
+// Each spin button without its section or a kin of it (no speed or push
+// button section: BAREFORMS) is the system's push button, its face the
+// system's and its arrow inked on it; none a black square. (A skin with a
+// kin: SpinArrowsLookWin_test.cpp.)
 TEST(SceneLookControls, SpinButtonsShowTheSystemButtonWithItsArrow) {
   const unsigned face = Rgb(GetSysColor(COLOR_BTNFACE));
-  for (const char* skin : kSkinsWithoutTheirSections) {
+  for (const char* skin : {"variants/BAREFORMS"}) {
     SCOPED_TRACE(skin);
     SceneUnder s(skin);
     ASSERT_NE(s.manager, nullptr);
     ASSERT_LT(s.manager->GetSkinIndex("SPEEDBUTTON_SMALL"), 0);
+    ASSERT_LT(s.manager->GetSkinIndex("SPEEDBUTTON"), 0);
+    ASSERT_LT(s.manager->GetSkinIndex("BUTTON"), 0);
     std::vector<TsBaseSpinEdit*> edits;
     FindAll(s.scene.Form, edits);
     ASSERT_GE(edits.size(), 3u);
