@@ -60,11 +60,25 @@ HDC CacheDC(TsCommonData* d) {
   return d->CacheBitmap->Canvas()->Handle();
 }
 
+// The active state's border image over the cache's normal picture.
+void LayActiveFrame(TCustomEdit* e, TsCommonData* d, TCacheInfo ci) {
+  TsSkinManager* m = d->GetSkinManager();
+  if (!m || !m->IsValidImgIndex(d->BorderMaskIndex)) return;
+  ci.OffsetX += e->Left();
+  ci.OffsetY += e->Top();
+  Salphagraph::DrawSkinRect(d->CacheBitmap, Rect(0, 0, e->Width(), e->Height()), ci,
+                            m->Images[size_t(d->BorderMaskIndex)], 1, false, m);
+}
+
 // The cache of both edits: the parent's background under the item (with
 // its frame when bordered), the text, the disabled look. The masked edit
-// without a skin fills its colour and draws its text only.
-bool BuildCache(TCustomEdit* e, TsCommonData* d, Integer frameState, Integer bgState, TsDisabledKind kind,
-                bool fillUnskinned, const std::function<void()>& paintText) {
+// without a skin fills its colour and draws its text only. Face and text
+// keep the normal state's colours: the focused edit's client is the
+// system's, in the edit's colour, and the frame's inner edge lies beside it
+// (a hot face of another shade, white when the skin gives none, rings it).
+// The active state shows in the frame alone.
+bool BuildCache(TCustomEdit* e, TsCommonData* d, bool active, TsDisabledKind kind, bool fillUnskinned,
+                const std::function<void()>& paintText) {
   TacBGInfo info;
   Sgraphutils::GetBGInfo(info, e->Parent(), false);
   if (info.Kind == btNotReady) return false;
@@ -79,10 +93,12 @@ bool BuildCache(TCustomEdit* e, TsCommonData* d, Integer frameState, Integer bgS
   }
   const TCacheInfo ci = Sgraphutils::BGInfoToCI(info);
   const TPoint pos{e->Left(), e->Top()};
-  if (Bordered(e))
-    Sgraphutils::PaintItem(d, ci, true, frameState, r, pos, bmp, false);
-  else
-    Sgraphutils::PaintItemBG(d, ci, bgState, r, pos, bmp);
+  if (Bordered(e)) {
+    Sgraphutils::PaintItem(d, ci, true, 0, r, pos, bmp, false);
+    if (active && e->Enabled()) LayActiveFrame(e, d, ci);
+  } else {
+    Sgraphutils::PaintItemBG(d, ci, 0, r, pos, bmp);
+  }
   paintText();
   if (!e->Enabled()) Salphagraph::BmpDisabledKind(bmp, kind, e->Parent(), ci, pos);
   d->BackgroundStale = false;
@@ -150,12 +166,12 @@ void ExcludeChildren(TWinControl* c, HDC DC, Integer shift) {
   }
 }
 
-// The text in the cache with the skin's colours.
-void WriteText(TsCommonData* d, TFont* font, const AnsiString& text, TRect r, uint32_t flags, bool hot) {
+// The text in the cache in the skin's normal colours (BuildCache).
+void WriteText(TsCommonData* d, TFont* font, const AnsiString& text, TRect r, uint32_t flags) {
   TCanvas* c = d->CacheBitmap->Canvas();
   c->Font()->Assign(font);
   c->Brush()->SetStyle(bsClear);
-  Sgraphutils::acWriteTextEx(c, text.c_str(), true, r, flags, d, hot, d->GetSkinManager());
+  Sgraphutils::acWriteTextEx(c, text.c_str(), true, r, flags, d, false, d->GetSkinManager());
 }
 
 }  // namespace
@@ -224,8 +240,8 @@ void TsEdit::RefreshUpdating() {
 }
 
 bool TsEdit::PrepareCache() {
-  const Integer state = Scommondata::ControlIsActive(skinData_) ? 1 : 0;
-  return BuildCache(this, skinData_, state, state, disabledKind_, false, [this] { PaintText(); });
+  return BuildCache(this, skinData_, Scommondata::ControlIsActive(skinData_), disabledKind_, false,
+                    [this] { PaintText(); });
 }
 
 void TsEdit::PaintText() {
@@ -235,8 +251,7 @@ void TsEdit::PaintText() {
   if (text.empty()) return;
   const bool rtl = UseRightToLeftReading();
   WriteText(skinData_, Font(), Sedit::ShownText(text, PasswordChar()),
-            Sedit::EditTextRect(Width(), Height(), Bordered(this), Ctl3D(), rtl), Sedit::EditTextFlags(rtl),
-            Scommondata::ControlIsActive(skinData_));
+            Sedit::EditTextRect(Width(), Height(), Bordered(this), Ctl3D(), rtl), Sedit::EditTextFlags(rtl));
 }
 
 void TsEdit::ExcludeChildControls(HDC DC) {
@@ -436,7 +451,7 @@ bool TsMaskEdit::ControlActiveNow() {
 }
 
 bool TsMaskEdit::PrepareCache() {
-  return BuildCache(this, skinData_, IsActive() ? 1 : 0, 0, disabledKind_, true, [this] { PaintText(); });
+  return BuildCache(this, skinData_, IsActive(), disabledKind_, true, [this] { PaintText(); });
 }
 
 void TsMaskEdit::PaintText() {
@@ -450,7 +465,7 @@ void TsMaskEdit::PaintText() {
   const uint32_t flags = Sedit::MaskTextFlags(Svclutils::GetStringFlags(this, taLeftJustify), password);
   AnsiString shown = text;
   if (password) Acntutils::acFillString(shown, Integer(text.size()), PasswordChar());
-  WriteText(skinData_, Font(), shown, r, flags, IsActive());
+  WriteText(skinData_, Font(), shown, r, flags);
 }
 
 void TsMaskEdit::ExcludeChildControls(HDC DC) {

@@ -101,7 +101,8 @@ class TsMaskEdit : public TacSkinnedEdit<TMaskEdit> {
   virtual void PaintText();
   virtual void OurPaintHandler(HDC DC);
   virtual void ExcludeChildControls(HDC DC);
-  // The skin state the cache is painted in (normal or active).
+  // The state the frame is painted in (normal or active); face and text
+  // keep the normal colours.
   virtual bool IsActive();
 
   // IacSkinnedCtl

@@ -33,6 +33,8 @@ Integer AllColWidth(const std::vector<Integer>& Widths);
 // The sort arrow a header item format asks for (HDF_SORTDOWN 0x200 wins).
 enum class TacSortArrow : uint8_t { None, Down, Up };
 TacSortArrow SortArrowOf(uint32_t Format);
+// The box the system's sort arrow is centred in where the skin has no glyph.
+inline constexpr Integer SystemArrowWidth = 9, SystemArrowHeight = 5;
 
 struct TacHeaderItemFacts {
   Integer Width = 0, Height = 0;  // the section
@@ -44,9 +46,9 @@ struct TacHeaderItemFacts {
   bool Pressed = false;
 };
 struct TacHeaderItemLayout {
-  TRect Text;     // the caption's rectangle
-  TPoint Arrow;   // top-left of the sort arrow
-  TPoint Image;   // top-left of the image, given its height
+  TRect Text;    // the caption's rectangle
+  TPoint Arrow;  // top-left of the sort arrow
+  TPoint Image;  // top-left of the image, given its height
 };
 // The caption box is the text width + 5, aligned by the format's low bits
 // (0 left, 1 right, 2 centre) inside the section shrunk by 4 across and 1

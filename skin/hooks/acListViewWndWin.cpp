@@ -167,10 +167,12 @@ void TacListViewWnd::ColumnSkinPaint(const TRect& R, Integer Index, HDC DC) {
   const Integer state = Index >= 0 ? Aclistviewwnd::ColumnState(Index, DownColumn, HotColumn) : 0;
   TControl* c = OwnerControl();
   const TColor back = c ? c->Color() : TColor(GetSysColor(COLOR_WINDOW));
-  const Integer sec = Sgraphutils::PaintSection(bmp.get(), "COLHEADER", "BUTTON", state, m, Point(0, 0), back);
+  const Integer sec =
+      Sgraphutils::PaintSection(bmp.get(), "COLHEADER", "BUTTON", state, m, Point(0, 0), back);
   HDC bdc = bmp->Canvas()->Handle();
   const int saved = SaveDC(bdc);
-  if (auto* font = reinterpret_cast<HFONT>(SendMessageA(WindowHandle, WM_GETFONT, 0, 0))) SelectObject(bdc, font);
+  if (auto* font = reinterpret_cast<HFONT>(SendMessageA(WindowHandle, WM_GETFONT, 0, 0)))
+    SelectObject(bdc, font);
   SetBkMode(bdc, TRANSPARENT);
   char text[129] = {};
   HDITEMA item{};
@@ -181,7 +183,8 @@ void TacListViewWnd::ColumnSkinPaint(const TRect& R, Integer Index, HDC DC) {
     text[sizeof text - 1] = 0;
     const auto& f = m->FixedIndexes;
     Integer arrow = -1;
-    switch (Aclistviewwnd::SortArrowOf(uint32_t(item.fmt))) {
+    const Aclistviewwnd::TacSortArrow sort = Aclistviewwnd::SortArrowOf(uint32_t(item.fmt));
+    switch (sort) {
       case Aclistviewwnd::TacSortArrow::Down:
         arrow = f.ScrollBtnBottomGlyph;
         break;
@@ -192,6 +195,9 @@ void TacListViewWnd::ColumnSkinPaint(const TRect& R, Integer Index, HDC DC) {
         break;
     }
     if (!m->IsValidImgIndex(arrow)) arrow = -1;
+    // A skin without the glyph still shows the sort: the system's arrow, in
+    // the box it is centred in.
+    const bool systemArrow = sort != Aclistviewwnd::TacSortArrow::None && arrow < 0;
     SIZE ext{};
     GetTextExtentPoint32A(bdc, text, lstrlenA(text), &ext);
     Aclistviewwnd::TacHeaderItemFacts facts;
@@ -199,6 +205,9 @@ void TacListViewWnd::ColumnSkinPaint(const TRect& R, Integer Index, HDC DC) {
     if (arrow >= 0) {
       facts.ArrowWidth = Smaskdata::WidthOfImage(m->Images[size_t(arrow)]);
       facts.ArrowHeight = Smaskdata::HeightOfImage(m->Images[size_t(arrow)]);
+    } else if (systemArrow) {
+      facts.ArrowWidth = Aclistviewwnd::SystemArrowWidth;
+      facts.ArrowHeight = Aclistviewwnd::SystemArrowHeight;
     }
     facts.Pressed = state == 2;
     const Aclistviewwnd::TacHeaderItemLayout l = Aclistviewwnd::HeaderItemLayout(facts, 0);
@@ -206,12 +215,21 @@ void TacListViewWnd::ColumnSkinPaint(const TRect& R, Integer Index, HDC DC) {
       TacRaster target = Acraster::RasterOf(bmp.get());
       TacRaster holder;
       const TacBGRaster bg = Salphagraph::BGOf(Acntutils::MakeCacheInfo(bmp.get(), 0, 0), holder);
-      Salphagraph::DrawSkinGlyph(target, l.Arrow, state, 1, Skinpaintmanager::ImageOfOwner(m->Images[size_t(arrow)]),
-                                 bg);
+      Salphagraph::DrawSkinGlyph(target, l.Arrow, state, 1,
+                                 Skinpaintmanager::ImageOfOwner(m->Images[size_t(arrow)]), bg);
     }
     if (m->IsValidSkinIndex(sec)) {
       const TsGeneralData& s = m->Sections[size_t(sec)];
       SetTextColor(bdc, COLORREF(ColorToRGB(state != 0 ? s.HotFontColor.Color : s.FontColor.Color)));
+    }
+    if (systemArrow) {
+      const TRect box(l.Arrow.X, l.Arrow.Y, l.Arrow.X + Aclistviewwnd::SystemArrowWidth,
+                      l.Arrow.Y + Aclistviewwnd::SystemArrowHeight);
+      // In the caption's colour.
+      Sgraphutils::DrawSystemArrow(bmp->Canvas(), box,
+                                   sort == Aclistviewwnd::TacSortArrow::Down ? Sgraphutils::TacArrowDir::Down
+                                                                             : Sgraphutils::TacArrowDir::Up,
+                                   TColor(GetTextColor(bdc)));
     }
     RECT t{l.Text.Left, l.Text.Top, l.Text.Right, l.Text.Bottom};
     DrawTextA(bdc, text, -1, &t, DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS | DT_END_ELLIPSIS | DT_NOPREFIX);

@@ -35,7 +35,8 @@ using skintest::Px;
 // ACTEST's EDIT (testing/skins/make_test_skins.py): COLOR white, FONTCOLOR
 // $00000080 (no HOTFONTCOLOR: black when hot); its border image EDITBORDER.BMP has an opaque one-pixel ring
 // per state in the state colours and a transparent inside.
-constexpr unsigned kEditColor = Px(255, 255, 255), kEditFont[2] = {Px(128, 0, 0), Px(0, 0, 0)};
+// EDIT's font colour, and the hot one the skin leaves to the default.
+constexpr unsigned kEditColor = Px(255, 255, 255), kEditFont = Px(128, 0, 0), kHotFont = Px(0, 0, 0);
 constexpr unsigned kRing[2] = {Px(200, 40, 40), Px(40, 200, 40)};
 
 unsigned CachePx(TsCommonData* d, int x, int y) {
@@ -134,7 +135,8 @@ TEST_F(EditTest, WhatReachesTheAncestor) {
 }
 
 // The frame ring in the normal and the hot state, the section's colour
-// inside, the text in the section's font colour; the same for both edits.
+// inside and the text in the section's font colour in both (the hot state
+// shows in the frame alone); the same for both edits.
 TEST_F(EditTest, CacheStatesAndText) {
   auto* e = Make<TsEdit>(nullptr, 10);
   auto* m = Make<TsMaskEdit>(nullptr, 50);
@@ -154,10 +156,14 @@ TEST_F(EditTest, CacheStatesAndText) {
       EXPECT_EQ(CachePx(s.d, 0, 12), kRing[state]) << s.name << " state " << state;
       EXPECT_EQ(CachePx(s.d, 99, 12), kRing[state]) << s.name << " state " << state;
       EXPECT_EQ(CachePx(s.d, 95, 12), kEditColor) << s.name;
-      int font = 0;
+      int font = 0, hotFont = 0;
       for (int y = 2; y < 22; ++y)
-        for (int x = 2; x < 60; ++x) font += CachePx(s.d, x, y) == kEditFont[state];
-      EXPECT_GT(font, 10) << s.name;
+        for (int x = 2; x < 60; ++x) {
+          font += CachePx(s.d, x, y) == kEditFont;
+          hotFont += CachePx(s.d, x, y) == kHotFont;
+        }
+      EXPECT_GT(font, 10) << s.name << " state " << state;
+      EXPECT_EQ(hotFont, 0) << s.name << " state " << state;
     }
     s.d->MouseOver = false;
   }
@@ -166,7 +172,7 @@ TEST_F(EditTest, CacheStatesAndText) {
   ASSERT_TRUE(e->PrepareCache());
   int stars = 0;
   for (int y = 2; y < 22; ++y)
-    for (int x = 2; x < 98; ++x) stars += CachePx(e->SkinData(), x, y) == kEditFont[0];
+    for (int x = 2; x < 98; ++x) stars += CachePx(e->SkinData(), x, y) == kEditFont;
   EXPECT_GT(stars, 0);
   e->SetText("");
   ASSERT_TRUE(e->PrepareCache());

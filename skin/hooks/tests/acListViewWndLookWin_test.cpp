@@ -1,0 +1,184 @@
+// A list view of the class library (not a skinned one) on a skinned form,
+// wrapped by the control adapter, under skins without a sort glyph: its
+// header read back from the screen against the skins' values
+// (make_test_skins.py: COLHEADER_SECTION, DARK_TEXT).
+#include <gtest/gtest.h>
+
+#include "classlib/rtl/Win32.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "classlib/win/ComCtrlsViews.h"
+#include "classlib/win/Forms.h"
+#include "skin/core/Smessages.h"
+#include "skin/core/acWrapperKindsWin.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/sSkinProviderWin.h"
+#include "skin/hooks/acListViewWndWin.h"
+#include "skin/hooks/acSBUtilsWin.h"
+#include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/WinPixels.h"
+
+// A namespace of its own: the unity build joins this suite with others.
+namespace list_view_wnd_look_test {
+
+// As 0xRRGGBB: COLHEADER's FONTCOLOR in FORMS, DARK_TEXT in DARKFORMS.
+constexpr unsigned kHeaderTextForms = 0x000000;
+constexpr unsigned kHeaderTextDark = 0xF0F0E6;
+
+std::string Hex(unsigned v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%06X", v);
+  return b;
+}
+
+void Settle(DWORD ms) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < ms) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    Skinhost::Pump();
+  }
+}
+
+// A screen rectangle as the user sees it, in screen coordinates.
+struct Screen {
+  explicit Screen(const RECT& r) : at(r) {
+    dib = std::make_unique<wintest::DibPixels>(r.right - r.left, r.bottom - r.top);
+    HDC dc = GetDC(nullptr);
+    BitBlt(dib->DC(), 0, 0, dib->Width(), dib->Height(), dc, r.left, r.top, SRCCOPY);
+    ReleaseDC(nullptr, dc);
+  }
+  unsigned At(int x, int y) const { return dib->At(x - at.left, y - at.top) & 0xFFFFFF; }
+  RECT at;
+  std::unique_ptr<wintest::DibPixels> dib;
+};
+
+// A form with its provider and a report-style list view of the class
+// library, listed for the adapter.
+struct Shown {
+  explicit Shown(const char* skin) {
+    manager = Skinhost::MakeManager(skin);
+    if (!manager) return;
+    manager->ThirdPartyClassLists[size_t(tpListView)]->SetText("TListView");
+    form = new TForm(Forms::Application, 1);
+    form->AfterConstruction();
+    form->SetBounds(40, 40, 420, 300);
+    form->HandleNeeded();
+    list = new TListView(form);
+    list->SetParent(form);
+    list->SetBounds(10, 10, 380, 200);
+    list->SetViewStyle(vsReport);
+    for (const char* caption : {"Name", "Size"}) {
+      TListColumn* c = list->Columns()->Add();
+      c->SetCaption(caption);
+      c->SetWidth(150);
+    }
+    auto* p = reinterpret_cast<TsSkinProvider*>(
+        SendMessageA(form->Handle(), Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(4), 0));
+    if (!p) {
+      p = new TsSkinProvider(form);
+      p->AfterConstruction();
+    }
+    form->Show();
+    SetCursorPos(0, 0);
+    Settle(500);
+  }
+  ~Shown() {
+    System::Free(form);
+    System::Free(manager);
+    Skinhost::Pump();
+  }
+  TsSkinManager* manager = nullptr;
+  TForm* form = nullptr;
+  TListView* list = nullptr;
+};
+
+// The ink of one colour in a header item, as runs of columns that hold it.
+struct InkRun {
+  int left = 0, right = 0;  // columns, inclusive
+};
+std::vector<InkRun> InkRuns(const Screen& px, const RECT& r, unsigned ink) {
+  std::vector<InkRun> runs;
+  for (int x = r.left; x < r.right; ++x) {
+    bool any = false;
+    for (int y = r.top; y < r.bottom && !any; ++y) any = px.At(x, y) == ink;
+    if (!any) continue;
+    if (!runs.empty() && runs.back().right == x - 1)
+      runs.back().right = x;
+    else
+      runs.push_back({x, x});
+  }
+  return runs;
+}
+
+// The sorted column's header shows an arrow right of its caption, apart
+// from it, in the header's text colour, pointing the sort's way, though the
+// skin has no glyph for it; the other column shows none.
+TEST(ListViewWndLook, SortArrowWithoutTheSkinsGlyph) {
+  struct {
+    const char* skin;
+    int sortBit;  // the first column's sort flag
+    unsigned ink;
+  } cases[] = {
+      {"variants/FORMS", HDF_SORTUP, kHeaderTextForms},
+      {"variants/FORMS", HDF_SORTDOWN, kHeaderTextForms},
+      {"variants/DARKFORMS", HDF_SORTUP, kHeaderTextDark},
+      {"variants/DARKFORMS", HDF_SORTDOWN, kHeaderTextDark},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.skin) + (c.sortBit == HDF_SORTUP ? " up" : " down"));
+    Shown s(c.skin);
+    ASSERT_NE(s.manager, nullptr);
+    // Wrapped by the hooks, not skinned by a control of ours.
+    ASSERT_NE(dynamic_cast<TacListViewWnd*>(Acsbutils::WrapperOf(s.list->Handle())), nullptr);
+    // The skin has no sort glyph (what this case is about).
+    const auto& f = s.manager->FixedIndexes;
+    ASSERT_FALSE(
+        s.manager->IsValidImgIndex(c.sortBit == HDF_SORTUP ? f.ScrollBtnTopGlyph : f.ScrollBtnBottomGlyph));
+    const HWND header = reinterpret_cast<HWND>(SendMessageA(s.list->Handle(), LVM_GETHEADER, 0, 0));
+    ASSERT_NE(header, nullptr);
+    HDITEMA item{};
+    item.mask = HDI_FORMAT;
+    ASSERT_TRUE(SendMessageA(header, HDM_GETITEMA, 0, LPARAM(&item)));
+    item.fmt = (item.fmt & ~(HDF_SORTUP | HDF_SORTDOWN)) | c.sortBit;
+    ASSERT_TRUE(SendMessageA(header, HDM_SETITEMA, 0, LPARAM(&item)));
+    InvalidateRect(header, nullptr, TRUE);
+    Settle(300);
+
+    RECT sorted{}, other{};
+    ASSERT_TRUE(SendMessageA(header, HDM_GETITEMRECT, 0, LPARAM(&sorted)));
+    ASSERT_TRUE(SendMessageA(header, HDM_GETITEMRECT, 1, LPARAM(&other)));
+    MapWindowPoints(header, nullptr, reinterpret_cast<POINT*>(&sorted), 2);
+    MapWindowPoints(header, nullptr, reinterpret_cast<POINT*>(&other), 2);
+    const Screen px(RECT{sorted.left, sorted.top, other.right, other.bottom});
+    const std::vector<InkRun> runs = InkRuns(px, sorted, c.ink);
+    ASSERT_GE(runs.size(), 2u) << "ink " << Hex(c.ink);
+    // The caption's letters lie close together; the arrow stands apart.
+    const InkRun arrow = runs.back();
+    const int gap = arrow.left - runs[runs.size() - 2].right - 1;
+    EXPECT_GE(gap, 6) << "no arrow apart from the caption (last gap " << gap << ")";
+    EXPECT_GE(arrow.right - arrow.left + 1, 5);
+    // Its rows from the top: widest at the bottom for an ascending sort, at
+    // the top for a descending one.
+    std::vector<int> widths;
+    for (int y = sorted.top; y < sorted.bottom; ++y) {
+      int w = 0;
+      for (int x = arrow.left; x <= arrow.right; ++x) w += px.At(x, y) == c.ink;
+      if (w) widths.push_back(w);
+    }
+    ASSERT_GE(widths.size(), 3u);
+    if (c.sortBit == HDF_SORTUP)
+      EXPECT_LT(widths.front(), widths.back());
+    else
+      EXPECT_GT(widths.front(), widths.back());
+    // The unsorted column: its caption's letters only, no run apart.
+    const std::vector<InkRun> plain = InkRuns(px, other, c.ink);
+    ASSERT_FALSE(plain.empty());
+    for (size_t i = 1; i < plain.size(); ++i) EXPECT_LT(plain[i].left - plain[i - 1].right - 1, 6);
+  }
+}
+
+}  // namespace list_view_wnd_look_test
