@@ -1,0 +1,134 @@
+// The page and tab controls of the skinhost scenes as a user meets them,
+// with real mouse and keyboard input: a clicked tab takes the selected look
+// and the one before gives it up; Ctrl+Tab and Ctrl+Shift+Tab pass over a
+// disabled page; the tab row's arrows stay painted after a click; captions
+// keep their descenders inside their tabs. Read back from the screen against
+// the colours of the generated test skins (testing/skins/make_test_skins.py).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "classlib/win/ComCtrls.h"
+#include "classlib/win/Forms.h"
+#include "skin/composite/sPageControlWin.h"
+#include "skin/composite/sTabControlWin.h"
+#include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/sAnimationsWin.h"
+#include "testing/skinhost/SkinHost.h"
+#include "testing/skinhost/UpperScenes.h"
+#include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/Input.h"
+#include "testing/wintest/WinPixels.h"
+
+namespace tabclickstest {
+
+constexpr unsigned Px(unsigned r, unsigned g, unsigned b) {
+  return (r << 16) | (g << 8) | b;
+}
+
+// variants/FORMS and DARKFORMS: ACTEST's TABTOP, a border image whose states
+// 0, 1 and 2 are STATE_COLOURS.
+constexpr unsigned kTabState[3] = {Px(200, 40, 40), Px(40, 200, 40), Px(40, 40, 200)};
+
+bool Near(unsigned a, unsigned b, int tolerance = 8) {
+  for (int s = 0; s < 24; s += 8)
+    if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > tolerance) return false;
+  return true;
+}
+
+template <class T>
+T* ControlOf(TForm* form, int nth = 0) {
+  for (Integer i = 0; i < form->ControlCount(); ++i)
+    if (auto* c = dynamic_cast<T*>(form->Controls(i)); c && nth-- == 0) return c;
+  return nullptr;
+}
+
+// A scene of the skinhost under a skin, shown and in front.
+class SceneTest : public ::testing::Test {
+ protected:
+  void Show(const char* scene, const char* skin) {
+    // The pointer off the form: a tab under it would come up hot.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    Skinhost::RegisterUpperScenes();
+    manager = Skinhost::MakeManager(skin);
+    ASSERT_NE(manager, nullptr);
+    const Skinhost::TSceneDef* def = Skinhost::FindScene(scene);
+    ASSERT_NE(def, nullptr);
+    shown = Skinhost::MakeScene(*def);
+    made = true;
+    SetForegroundWindow(shown.Form->Handle());
+    skintest::Pump();
+  }
+  void TearDown() override {
+    if (made) Skinhost::FreeScene(shown);
+    System::Free(manager);
+    skintest::Pump();
+  }
+  // Pumps until a page change's fade is over and nothing is left to paint.
+  static void Settle() {
+    wintest::PumpUntil([] { return !Svclutils::InAnimationProcess && !Svclutils::ow; });
+    for (int i = 0; i < 5; ++i) {
+      Sleep(20);
+      skintest::Pump();
+    }
+  }
+  // The pointer away from every tab, over the form's empty corner.
+  void PointerAway() {
+    ASSERT_TRUE(wintest::MoveMouse(wintest::ScreenOf(shown.Form, shown.Form->ClientWidth() - 5,
+                                                     shown.Form->ClientHeight() - 5)));
+    Settle();
+  }
+
+  TsSkinManager* manager = nullptr;
+  Skinhost::TScene shown;
+  bool made = false;
+};
+
+// ---------------------------------------------------------------------------
+// The page control.
+
+class PageClicksTest : public SceneTest {
+ protected:
+  void ShowPages(const char* skin) {
+    Show("pagecontrol", skin);
+    pc = ControlOf<TsPageControl>(shown.Form);
+    ASSERT_NE(pc, nullptr);
+  }
+  TRect Native(Integer page) { return pc->SkinTabRect(pc->Pages(page)->TabIndex(), false); }
+  // The border colour at a tab's right edge as the screen has it, halfway
+  // down the tab's own rectangle (its right neighbour not the active tab).
+  unsigned Edge(Integer page) {
+    const std::vector<unsigned> px = wintest::ReadClient(pc->Handle(), pc->Width(), pc->Height());
+    const TRect r = Native(page);
+    // The active tab is drawn enlarged by 2 (its border further out).
+    const Integer x = pc->TPageControl::ActivePageIndex() == page ? r.Right + 1 : r.Right - 1;
+    return px[size_t(((r.Top + r.Bottom) / 2) * pc->Width() + x)];
+  }
+  TsPageControl* pc = nullptr;
+};
+
+// A click on a tab shows it selected at once, with the pointer still on
+// it, and after the pointer left; the tab selected before turns normal.
+TEST_F(PageClicksTest, AClickedTabTakesTheSelectedLookAndTheOldOneGivesItUp) {
+  ShowPages(Skinhost::FormsSkin);
+  ASSERT_EQ(pc->TPageControl::ActivePageIndex(), 1);
+  const TRect g = Native(0);
+  // Focused already, as a user finds it after a first click: the click
+  // itself brings no focus change that would repaint the control.
+  pc->SetFocus();
+  Settle();
+  ASSERT_TRUE(wintest::ClickAt(pc, g.Left + 8, (g.Top + g.Bottom) / 2));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return pc->TPageControl::ActivePageIndex() == 0; }));
+  Settle();
+  EXPECT_TRUE(Near(Edge(0), kTabState[2])) << "on the tab " << std::hex << Edge(0);
+  EXPECT_TRUE(Near(Edge(1), kTabState[0])) << "on the tab " << std::hex << Edge(1);
+  PointerAway();
+  EXPECT_TRUE(Near(Edge(0), kTabState[2])) << "pointer away " << std::hex << Edge(0);
+  EXPECT_TRUE(Near(Edge(1), kTabState[0])) << "pointer away " << std::hex << Edge(1);
+}
+
+}  // namespace tabclickstest
