@@ -78,8 +78,8 @@ class SceneTest : public ::testing::Test {
   }
   // The pointer away from every tab, over the form's empty corner.
   void PointerAway() {
-    ASSERT_TRUE(wintest::MoveMouse(wintest::ScreenOf(shown.Form, shown.Form->ClientWidth() - 5,
-                                                     shown.Form->ClientHeight() - 5)));
+    ASSERT_TRUE(wintest::MoveMouse(
+        wintest::ScreenOf(shown.Form, shown.Form->ClientWidth() - 5, shown.Form->ClientHeight() - 5)));
     Settle();
   }
 
@@ -99,14 +99,13 @@ class PageClicksTest : public SceneTest {
     ASSERT_NE(pc, nullptr);
   }
   TRect Native(Integer page) { return pc->SkinTabRect(pc->Pages(page)->TabIndex(), false); }
-  // The border colour at a tab's right edge as the screen has it, halfway
-  // down the tab's own rectangle (its right neighbour not the active tab).
+  // The colour of a tab's top border in the middle as the screen has it:
+  // the active tab is drawn enlarged by 2, its border further out.
   unsigned Edge(Integer page) {
     const std::vector<unsigned> px = wintest::ReadClient(pc->Handle(), pc->Width(), pc->Height());
     const TRect r = Native(page);
-    // The active tab is drawn enlarged by 2 (its border further out).
-    const Integer x = pc->TPageControl::ActivePageIndex() == page ? r.Right + 1 : r.Right - 1;
-    return px[size_t(((r.Top + r.Bottom) / 2) * pc->Width() + x)];
+    const Integer y = pc->TPageControl::ActivePageIndex() == page ? r.Top - 2 : r.Top;
+    return px[size_t(y * pc->Width() + (r.Left + r.Right) / 2)];
   }
   TsPageControl* pc = nullptr;
 };
@@ -129,6 +128,40 @@ TEST_F(PageClicksTest, AClickedTabTakesTheSelectedLookAndTheOldOneGivesItUp) {
   PointerAway();
   EXPECT_TRUE(Near(Edge(0), kTabState[2])) << "pointer away " << std::hex << Edge(0);
   EXPECT_TRUE(Near(Edge(1), kTabState[0])) << "pointer away " << std::hex << Edge(1);
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab go round the pages a user can use: the
+// disabled page and the button tab are passed over, also from the disabled
+// page when a click made it active; each step shows the new tab selected.
+TEST_F(PageClicksTest, CtrlTabGoesRoundPastTheDisabledPageBothWays) {
+  ShowPages(Skinhost::FormsSkin);
+  pc->SetFocus();
+  Settle();
+  struct Step {
+    std::initializer_list<WORD> keys;
+    Integer from, to;
+  } steps[] = {
+      {{VK_CONTROL}, 1, 0},            // Details: past Disabled and Action, round to General
+      {{VK_CONTROL}, 0, 1},            // General to Details
+      {{VK_CONTROL, VK_SHIFT}, 1, 0},  // back to General
+      {{VK_CONTROL, VK_SHIFT}, 0, 1},  // back round, past Action and Disabled
+      {{VK_CONTROL}, 2, 0},            // from the disabled page, made active by the program
+      {{VK_CONTROL, VK_SHIFT}, 2, 1},
+  };
+  for (const Step& s : steps) {
+    if (pc->TPageControl::ActivePageIndex() != s.from) {
+      pc->TPageControl::SetActivePage(pc->Pages(s.from));
+      Settle();
+    }
+    SCOPED_TRACE(testing::Message() << "from " << s.from << " with " << s.keys.size() << " keys");
+    ASSERT_TRUE(wintest::PressKey(VK_TAB, s.keys));
+    Settle();
+    EXPECT_EQ(pc->TPageControl::ActivePageIndex(), s.to);
+    EXPECT_TRUE(Near(Edge(s.to), kTabState[2])) << std::hex << Edge(s.to);
+    if (s.from != 2) {
+      EXPECT_TRUE(Near(Edge(s.from), kTabState[0])) << std::hex << Edge(s.from);
+    }
+  }
 }
 
 }  // namespace tabclickstest
