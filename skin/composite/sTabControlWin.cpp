@@ -76,8 +76,28 @@ void TsTabControl::CheckUpDown() {
       !HandleAllocated())
     return;
   HWND ud = FindWindowExA(Handle(), nullptr, "msctls_updown32", nullptr);
+  // A wrapper of the same window is kept: made anew it would paint nothing
+  // until the arrows' next paint.
+  if (ud && scroller_ && scroller_->WindowHandle == ud) return;
   FreeScroller();
   if (ud) scroller_ = System::Create<TacSpinWnd>(ud, nullptr, skinData_->GetSkinManager(), "UPDOWNBTN", true);
+}
+
+HWND TsTabControl::Arrows() const {
+  if (!HandleAllocated()) return nullptr;
+  HWND ud = FindWindowExA(handle_, nullptr, "msctls_updown32", nullptr);
+  return ud && IsWindowVisible(ud) ? ud : nullptr;
+}
+
+// The arrows are a child window over the tab row; this window's DCs do not
+// clip it, and what is copied there would stay until the arrows repaint.
+void TsTabControl::ExcludeArrows(HDC DC) const {
+  if (HWND ud = Arrows()) {
+    RECT a{};
+    GetWindowRect(ud, &a);
+    MapWindowPoints(nullptr, handle_, reinterpret_cast<POINT*>(&a), 2);
+    ExcludeClipRect(DC, a.left, a.top, a.right, a.bottom);
+  }
 }
 
 Integer TsTabControl::NativeCount() {
@@ -194,6 +214,7 @@ void TsTabControl::RepaintTab(Integer Index, Integer State, HDC DC) {
     SelectClipRgn(dc, clip);
     DeleteObject(sel);
     DeleteObject(clip);
+    ExcludeArrows(dc);
   }
   DrawSkinTab(Index, State, dc);
   RestoreDC(dc, saved);
@@ -216,8 +237,7 @@ void TsTabControl::DrawSkinTabs(const TCacheInfo& CI) {
   // The tabs scrolled under the arrows show nothing of themselves there,
   // not even the part that reaches below the arrows.
   const int saved = SaveDC(dc);
-  const HWND ud = FindWindowExA(Handle(), nullptr, "msctls_updown32", nullptr);
-  if (ud && IsWindowVisible(ud)) {
+  if (const HWND ud = Arrows()) {
     RECT a{};
     GetWindowRect(ud, &a);
     MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&a), 2);
@@ -253,6 +273,7 @@ void TsTabControl::AC_WMPaint(HDC DC, bool GivenDC) {
     skinData_->BackgroundStale = false;
     const Integer sel = Selected();
     const bool onTop = count > 0 && sel >= 0;
+    if (!GivenDC) ExcludeArrows(dc);
     const int clip = SaveDC(dc);
     if (onTop) {
       const TRect a = SkinTabRect(sel, true);
@@ -446,6 +467,10 @@ void TsTabControl::AfterAncestor(TMessage& Message) {
     }
     case TCM_SETCURSEL:
       RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+      break;
+    case WM_PARENTNOTIFY:
+      // The row's arrows come when the tabs outgrow the row.
+      if (LOWORD(Message.WParam) == WM_CREATE) CheckUpDown();
       break;
     case CN_NOTIFY: {
       auto* hdr = reinterpret_cast<NMHDR*>(Message.LParam);

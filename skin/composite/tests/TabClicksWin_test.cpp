@@ -164,4 +164,67 @@ TEST_F(PageClicksTest, CtrlTabGoesRoundPastTheDisabledPageBothWays) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// The tab control.
+
+// FORMS and DARKFORMS: UPDOWNBTN's colour (PAGE_SPIN[0]), the face of the
+// tab row's arrows.
+constexpr unsigned kSpinFace = Px(30, 170, 90);
+
+class TabRowTest : public SceneTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void ShowTabs() {
+    Show("tabcontrol", GetParam());
+    single = ControlOf<TsTabControl>(shown.Form, 1);
+    ASSERT_NE(single, nullptr);
+    ASSERT_FALSE(single->MultiLine());
+    arrows = FindWindowExA(single->Handle(), nullptr, "msctls_updown32", nullptr);
+    ASSERT_TRUE(arrows && IsWindowVisible(arrows));
+    Settle();
+  }
+  // Each half of the arrows as the screen has it: its face in the skin's
+  // colour, and ink of another colour (the arrow) inside.
+  void ExpectArrowsShown(const char* when) {
+    RECT a{};
+    GetClientRect(arrows, &a);
+    const std::vector<unsigned> px = wintest::ReadClient(arrows, a.right, a.bottom);
+    for (int half = 0; half < 2; ++half) {
+      const int left = half * a.right / 2, right = (half + 1) * a.right / 2;
+      int face = 0, ink = 0;
+      for (int y = 0; y < a.bottom; ++y)
+        for (int x = left; x < right; ++x) {
+          const unsigned v = px[size_t(y * a.right + x)];
+          if (Near(v, kSpinFace))
+            ++face;
+          else if (x > left + 2 && x < right - 3 && y > 2 && y < a.bottom - 3)
+            ++ink;
+        }
+      EXPECT_GT(face, (right - left) * a.bottom / 3) << when << " half " << half;
+      EXPECT_GT(ink, 3) << when << " half " << half;
+    }
+  }
+  TsTabControl* single = nullptr;
+  HWND arrows = nullptr;
+};
+
+// The arrows come skinned, and when a click on a tab repaints the row they
+// stay painted over it.
+TEST_P(TabRowTest, ArrowsStayPaintedAfterATabIsClicked) {
+  ShowTabs();
+  ExpectArrowsShown("at rest");
+  for (Integer tab : {0, 1}) {
+    RECT r{};
+    SendMessageA(single->Handle(), TCM_GETITEMRECT, WPARAM(tab), reinterpret_cast<LPARAM>(&r));
+    ASSERT_TRUE(wintest::ClickAt(single, (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return single->TabIndex() == tab; }));
+    PointerAway();
+    ExpectArrowsShown(tab == 0 ? "after a click" : "after a second click");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, TabRowTest, ::testing::Values("variants/FORMS", "variants/DARKFORMS"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                           return std::string(i.param).substr(9);
+                         });
+
 }  // namespace tabclickstest
