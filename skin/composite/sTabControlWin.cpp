@@ -170,9 +170,15 @@ void TsTabControl::DrawSkinTab(Integer Index, Integer State, TBitmap* B, TPoint 
   HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(Perform(WM_GETFONT, 0, 0)));
   const Integer sel = Selected();
   if (!(State == 1 && SkinTabRect(Index, Index == sel).Left < 0)) {
-    TRect tr = SkinTabRect(Index, State == 2 && Index == sel);
-    Actabwnd::PaintTabFace(m, StyleCode(), Position(), skinData_->CacheBitmap, tr, State,
-                           State == 2 && Index == sel, B, P, PageRect());
+    const bool active = State == 2 && Index == sel;
+    // The face keeps its full size also in a row away from the page: the
+    // next row, drawn later, lies over its foot and gives the border there.
+    // Kept to the item it would bring its own border over the caption.
+    const TRect n = NativeTabRect(Index);
+    const TRect face = Actabwnd::SkinTabRect(n, active, StyleCode(), Position());
+    Actabwnd::PaintTabFace(m, StyleCode(), Position(), skinData_->CacheBitmap, face, State, active, B, P,
+                           PageRect());
+    TRect tr = Actabwnd::CaptionRect(face, n, active, StyleCode(), Position());
     if (OwnerDraw() && OnDrawTab) {
       TRect r = SkinTabRect(Index, Index == sel);
       if (B != skinData_->CacheBitmap) r = Rect(0, 0, r.Width(), r.Height());

@@ -203,6 +203,13 @@ class TabRowTest : public SceneTest, public ::testing::WithParamInterface<const 
       EXPECT_GT(ink, 3) << when << " half " << half;
     }
   }
+  // Where the arrows begin in the single row.
+  int ArrowsLeft() const {
+    RECT a{};
+    GetWindowRect(arrows, &a);
+    MapWindowPoints(nullptr, single->Handle(), reinterpret_cast<POINT*>(&a), 2);
+    return a.left;
+  }
   TsTabControl* single = nullptr;
   HWND arrows = nullptr;
 };
@@ -220,6 +227,81 @@ TEST_P(TabRowTest, ArrowsStayPaintedAfterATabIsClicked) {
     PointerAway();
     ExpectArrowsShown(tab == 0 ? "after a click" : "after a second click");
   }
+}
+
+// The rows of ink of Text drawn alone in Font, black on white: from the top
+// of its highest letter to the foot of its lowest descender.
+int InkRows(HFONT font, const std::string& text) {
+  wintest::DibPixels dib(200, 40);
+  RECT all{0, 0, 200, 40};
+  FillRect(dib.DC(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  HGDIOBJ old = SelectObject(dib.DC(), font);
+  SetTextColor(dib.DC(), 0);
+  SetBkMode(dib.DC(), TRANSPARENT);
+  TextOutA(dib.DC(), 2, 2, text.c_str(), int(text.size()));
+  SelectObject(dib.DC(), old);
+  int top = -1, bottom = -1;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 200; ++x)
+      if ((dib.At(x, y) & 0xFFFFFF) < 0x808080) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+  return top < 0 ? 0 : bottom - top + 1;
+}
+
+// Every caption with a descender shows it whole in its tab: on the screen
+// its ink spans as many rows as the caption drawn alone in the control's
+// font and none of those rows lies on a border of a tab, in both rows of the multi-line control (the row away
+// from the page has the next row over its foot) and in the single row, selected or not.
+TEST_P(TabRowTest, CaptionsKeepTheirDescendersInsideTheirTabs) {
+  ShowTabs();
+  TsTabControl* multi = ControlOf<TsTabControl>(shown.Form, 0);
+  ASSERT_TRUE(multi && multi->MultiLine());
+  ASSERT_EQ(SendMessageA(multi->Handle(), TCM_GETROWCOUNT, 0, 0), 2);
+  // The single row: a descender in a tab beside the selected one and in it.
+  single->Tabs()->Put(0, "Paging");
+  single->Tabs()->Put(single->TabIndex(), "Query");
+  Settle();
+  const TsGeneralData& tab = manager->Sections[size_t(manager->GetSkinIndex("TABTOP"))];
+  const COLORREF tc = COLORREF(Graphics::ColorToRGB(tab.FontColor.Color));
+  const unsigned text = Px(GetRValue(tc), GetGValue(tc), GetBValue(tc));
+  int looked = 0;
+  for (TsTabControl* t : {multi, single}) {
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageA(t->Handle(), WM_GETFONT, 0, 0));
+    const std::vector<unsigned> px = wintest::ReadClient(t->Handle(), t->Width(), t->Height());
+    for (Integer i = 0; i < t->Tabs()->Count(); ++i) {
+      const std::string caption = t->Tabs()->Strings(i);
+      if (caption.find_first_of("gjpqy") == std::string::npos) continue;
+      RECT r{};
+      SendMessageA(t->Handle(), TCM_GETITEMRECT, WPARAM(i), reinterpret_cast<LPARAM>(&r));
+      // Tabs scrolled out of the single row or under its arrows.
+      if (r.left < 0 || (t == single && r.right > ArrowsLeft())) continue;
+      SCOPED_TRACE(caption);
+      // The selected tab is drawn 2 larger on each side.
+      const int grow = i == t->TabIndex() ? 2 : 0;
+      int top = -1, bottom = -1, left = t->Width(), right = -1;
+      for (int y = std::max<int>(0, r.top - grow); y < r.bottom + grow; ++y)
+        for (int x = r.left + 3; x < r.right - 3; ++x)
+          if (Near(px[size_t(y * t->Width() + x)], text, 60)) {
+            if (top < 0) top = y;
+            bottom = y;
+            left = std::min(left, x);
+            right = std::max(right, x);
+          }
+      ASSERT_GE(top, 0);
+      EXPECT_EQ(bottom - top + 1, InkRows(font, caption)) << "ink rows " << top << ".." << bottom;
+      // No row of the caption's box lies on a border (of any state's colour).
+      for (int y = top; y <= bottom; ++y) {
+        int border = 0;
+        for (int x = left; x <= right; ++x)
+          for (unsigned b : kTabState) border += Near(px[size_t(y * t->Width() + x)], b, 40);
+        EXPECT_EQ(border, 0) << "on row " << y << " of ink rows " << top << ".." << bottom;
+      }
+      ++looked;
+    }
+  }
+  EXPECT_GE(looked, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, TabRowTest, ::testing::Values("variants/FORMS", "variants/DARKFORMS"),
