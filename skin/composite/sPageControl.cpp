@@ -67,11 +67,14 @@ Integer ArrowTarget(const TacPages& Pages, Integer Active, bool Forward) {
   return -1;
 }
 
-Integer CtrlTabTarget(const TacPages& Pages, Integer Active) {
+Integer CtrlTabTarget(const TacPages& Pages, Integer Active, bool Forward) {
   if (!Valid(Pages, Active)) return -1;
-  const Integer from = Active == Integer(Pages.size()) - 1 ? 0 : Active + 1;
-  for (Integer i = from; i < Integer(Pages.size()); ++i)
-    if (Pages[size_t(i)].TabVisible) return i;
+  const Integer n = Integer(Pages.size());
+  for (Integer k = 1; k < n; ++k) {
+    const Integer i = Forward ? (Active + k) % n : (Active + n - k) % n;
+    const TacPageFacts& p = Pages[size_t(i)];
+    if (p.TabVisible && p.TabType == ttTab && p.Enabled) return i;
+  }
   return -1;
 }
 

@@ -44,9 +44,10 @@ bool MayChangeTo(const TacPages& Pages, Integer PageIndex, bool AccessibleDisabl
 // Left and right arrows: the nearest page with a visible tab before or after
 // the active one (-1: none).
 Integer ArrowTarget(const TacPages& Pages, Integer Active, bool Forward);
-// Ctrl+Tab: the first page with a visible tab from the one after the active
-// page upward (from page 0 when the active page is the last); -1: none.
-Integer CtrlTabTarget(const TacPages& Pages, Integer Active);
+// Ctrl+Tab (Forward) and Ctrl+Shift+Tab: the next page round from the
+// active one a user can go to (a visible normal tab of an enabled page);
+// -1: none but the active page.
+Integer CtrlTabTarget(const TacPages& Pages, Integer Active, bool Forward = true);
 
 // The horizontal padding (TCM_SETPADDING's low word) of the tabs; never
 // below 0, so a negative TabPadding cannot wrap to a huge width.

@@ -841,14 +841,21 @@ bool TsPageControl::KeyDown(TMessage& Message) {
   return !PageChangeAllowed(t);
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab go round the pages a user can use: a
+// disabled page, a button or menu tab, is passed over (the class library's
+// step would stop on it, and on a button tab for good).
 bool TsPageControl::DialogKey(TMessage& Message) {
-  if (Message.WParam != VK_TAB || GetKeyState(VK_CONTROL) >= 0 || !TPageControl::ActivePage()) return false;
-  const Integer t = Spagecontrol::CtrlTabTarget(Facts(), TPageControl::ActivePageIndex());
-  if (!PageChangeAllowed(t)) {
-    Message.Result = 1;
-    return true;
+  if (Message.WParam != VK_TAB || GetKeyState(VK_CONTROL) >= 0 || !TPageControl::ActivePage() ||
+      !HandleAllocated() || !(Focused() || IsChild(Handle(), GetFocus())))
+    return false;
+  const Integer t =
+      Spagecontrol::CtrlTabTarget(Facts(), TPageControl::ActivePageIndex(), GetKeyState(VK_SHIFT) >= 0);
+  Message.Result = 1;
+  if (t >= 0 && PageChangeAllowed(t) && CanChange()) {
+    TPageControl::SetActivePage(Pages(t));
+    Change();
   }
-  return false;
+  return true;
 }
 
 void TsPageControl::CMHintShow(TMessage& Message) {

@@ -76,8 +76,28 @@ void TsTabControl::CheckUpDown() {
       !HandleAllocated())
     return;
   HWND ud = FindWindowExA(Handle(), nullptr, "msctls_updown32", nullptr);
+  // A wrapper of the same window is kept: made anew it would paint nothing
+  // until the arrows' next paint.
+  if (ud && scroller_ && scroller_->WindowHandle == ud) return;
   FreeScroller();
   if (ud) scroller_ = System::Create<TacSpinWnd>(ud, nullptr, skinData_->GetSkinManager(), "UPDOWNBTN", true);
+}
+
+HWND TsTabControl::Arrows() const {
+  if (!HandleAllocated()) return nullptr;
+  HWND ud = FindWindowExA(handle_, nullptr, "msctls_updown32", nullptr);
+  return ud && IsWindowVisible(ud) ? ud : nullptr;
+}
+
+// The arrows are a child window over the tab row; this window's DCs do not
+// clip it, and what is copied there would stay until the arrows repaint.
+void TsTabControl::ExcludeArrows(HDC DC) const {
+  if (HWND ud = Arrows()) {
+    RECT a{};
+    GetWindowRect(ud, &a);
+    MapWindowPoints(nullptr, handle_, reinterpret_cast<POINT*>(&a), 2);
+    ExcludeClipRect(DC, a.left, a.top, a.right, a.bottom);
+  }
 }
 
 Integer TsTabControl::NativeCount() {
@@ -150,9 +170,15 @@ void TsTabControl::DrawSkinTab(Integer Index, Integer State, TBitmap* B, TPoint 
   HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(Perform(WM_GETFONT, 0, 0)));
   const Integer sel = Selected();
   if (!(State == 1 && SkinTabRect(Index, Index == sel).Left < 0)) {
-    TRect tr = SkinTabRect(Index, State == 2 && Index == sel);
-    Actabwnd::PaintTabFace(m, StyleCode(), Position(), skinData_->CacheBitmap, tr, State,
-                           State == 2 && Index == sel, B, P, PageRect());
+    const bool active = State == 2 && Index == sel;
+    // The face keeps its full size also in a row away from the page: the
+    // next row, drawn later, lies over its foot and gives the border there.
+    // Kept to the item it would bring its own border over the caption.
+    const TRect n = NativeTabRect(Index);
+    const TRect face = Actabwnd::SkinTabRect(n, active, StyleCode(), Position());
+    Actabwnd::PaintTabFace(m, StyleCode(), Position(), skinData_->CacheBitmap, face, State, active, B, P,
+                           PageRect());
+    TRect tr = Actabwnd::CaptionRect(face, n, active, StyleCode(), Position());
     if (OwnerDraw() && OnDrawTab) {
       TRect r = SkinTabRect(Index, Index == sel);
       if (B != skinData_->CacheBitmap) r = Rect(0, 0, r.Width(), r.Height());
@@ -194,6 +220,7 @@ void TsTabControl::RepaintTab(Integer Index, Integer State, HDC DC) {
     SelectClipRgn(dc, clip);
     DeleteObject(sel);
     DeleteObject(clip);
+    ExcludeArrows(dc);
   }
   DrawSkinTab(Index, State, dc);
   RestoreDC(dc, saved);
@@ -216,8 +243,7 @@ void TsTabControl::DrawSkinTabs(const TCacheInfo& CI) {
   // The tabs scrolled under the arrows show nothing of themselves there,
   // not even the part that reaches below the arrows.
   const int saved = SaveDC(dc);
-  const HWND ud = FindWindowExA(Handle(), nullptr, "msctls_updown32", nullptr);
-  if (ud && IsWindowVisible(ud)) {
+  if (const HWND ud = Arrows()) {
     RECT a{};
     GetWindowRect(ud, &a);
     MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&a), 2);
@@ -253,6 +279,7 @@ void TsTabControl::AC_WMPaint(HDC DC, bool GivenDC) {
     skinData_->BackgroundStale = false;
     const Integer sel = Selected();
     const bool onTop = count > 0 && sel >= 0;
+    if (!GivenDC) ExcludeArrows(dc);
     const int clip = SaveDC(dc);
     if (onTop) {
       const TRect a = SkinTabRect(sel, true);
@@ -446,6 +473,10 @@ void TsTabControl::AfterAncestor(TMessage& Message) {
     }
     case TCM_SETCURSEL:
       RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+      break;
+    case WM_PARENTNOTIFY:
+      // The row's arrows come when the tabs outgrow the row.
+      if (LOWORD(Message.WParam) == WM_CREATE) CheckUpDown();
       break;
     case CN_NOTIFY: {
       auto* hdr = reinterpret_cast<NMHDR*>(Message.LParam);

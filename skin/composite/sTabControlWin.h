@@ -68,6 +68,10 @@ class TsTabControl : public TTabControl, public IacSkinnedCtl {
   bool Skinned(TMessage& Message);
   void AfterAncestor(TMessage& Message);
   void FreeScroller();
+  // The row's arrows (the native up-down window) when shown, else null;
+  // ExcludeArrows keeps painting on DC (a DC of this window) off them.
+  HWND Arrows() const;
+  void ExcludeArrows(HDC DC) const;
   TsCommonData* skinData_ = nullptr;
   TacSpinWnd* scroller_ = nullptr;
   Integer hotTab_ = -1;

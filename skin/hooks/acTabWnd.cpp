@@ -57,6 +57,20 @@ TRect SkinTabRect(const TRect& Item, bool Active, Integer Style, Integer Positio
   }
 }
 
+TRect CaptionRect(const TRect& Face, const TRect& Item, bool Active, Integer Style, Integer Position) {
+  TRect r = Face;
+  if (Active || Style != 0 || Item.Width() == 0) return r;
+  if (Position == 0)
+    r.Bottom = std::min(r.Bottom, Item.Bottom);
+  else if (Position == 1)
+    r.Top = std::max(r.Top, Item.Top);
+  else if (Position == 2)
+    r.Right = std::min(r.Right, Item.Right);
+  else
+    r.Left = std::max(r.Left, Item.Left);
+  return r;
+}
+
 Integer TabRow(const TRect& R, const TRect& T, Integer N, Integer Position) {
   if (N < 2) return 1;
   const Integer w = R.Width(), h = R.Height();

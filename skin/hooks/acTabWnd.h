@@ -24,6 +24,10 @@ TRect PageRect(Integer W, Integer H, const TRect& Display, Integer Position, boo
 // The skinned rectangle of a tab from its item rectangle: tabs grow away
 // from the page (the selected one more); buttons keep the item rectangle.
 TRect SkinTabRect(const TRect& Item, bool Active, Integer Style, Integer Position);
+// Where a tab's caption is centred: its face Face, except that a tab other
+// than the selected one shows only down to its item's edge at the page
+// side; what it has beyond lies under the page frame or the next row.
+TRect CaptionRect(const TRect& Face, const TRect& Item, bool Active, Integer Style, Integer Position);
 // 1-based row of a tab whose item rectangle is Item; Tabs is TabsRect.
 Integer TabRow(const TRect& Item, const TRect& Tabs, Integer RowCount, Integer Position);
 

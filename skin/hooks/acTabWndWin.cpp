@@ -271,6 +271,9 @@ void TacTabControlWnd::DrawSkinTab(Integer Index, Integer State, TBitmap* Bmp, T
   TRect r2 = SkinTabRect(Index, State == 2 && Index == active);
   Actabwnd::PaintTabFace(m, Style(), TabPosition(), SkinData->CacheBitmap, r2, State,
                          State == 2 && Index == active, Bmp, Offset, PageRect());
+  const TRect caption =
+      Moved(Actabwnd::CaptionRect(r2, TabRect(Index), State == 2 && Index == active, Style(), TabPosition()),
+            Offset);
   r2 = Moved(r2, Offset);
   if (auto* pc = dynamic_cast<TPageControl*>(OwnerControl()); pc && pc->OwnerDraw() && pc->OnDrawTab) {
     TCanvas* c = pc->Canvas();
@@ -279,7 +282,7 @@ void TacTabControlWnd::DrawSkinTab(Integer Index, Integer State, TBitmap* Bmp, T
     c->SetHandle(nullptr);
     return;
   }
-  DrawContent(Index, State, Bmp, r2, Index == active);
+  DrawContent(Index, State, Bmp, caption, Index == active);
 }
 
 void TacTabControlWnd::DrawContent(Integer Index, Integer State, TBitmap* Bmp, TRect R2, bool Active) {

@@ -84,15 +84,22 @@ TEST(PageControlPages, KeysFindTheirTargetAndTheCheckDecides) {
   EXPECT_FALSE(MayChangeTo(PagesOf("txt"), 1, false));
   EXPECT_FALSE(MayChangeTo(PagesOf("txt"), 3, true));
 
-  // Ctrl+Tab: from the page after the active one upward; from the last page
-  // from page 0; nothing when no visible tab follows.
+  // Ctrl+Tab and Ctrl+Shift+Tab: round from the active page to the next
+  // one a user can use, past hidden tabs, disabled pages and button or menu
+  // tabs; nothing when there is none but the active page.
   struct Case {
     const char* pages;
-    Integer active, expected;
-  } cases[] = {{"ttt", 0, 1},   {"t-t", 0, 2}, {"ttt", 2, 0}, {"-tt", 2, 1},
-               {"tt--", 1, -1}, {"t", 0, 0},   {"tt", -1, -1}};
+    Integer active;
+    bool forward;
+    Integer expected;
+  } cases[] = {{"ttt", 0, true, 1},   {"t-t", 0, true, 2},  {"ttt", 2, true, 0},   {"-tt", 2, true, 1},
+               {"tt--", 1, true, 0},  {"t", 0, true, -1},   {"tt", -1, true, -1},  {"txbt", 0, true, 3},
+               {"txbt", 3, true, 0},  {"tmxt", 1, true, 3}, {"tx", 1, true, 0},    {"txb", 0, true, -1},
+               {"ttt", 0, false, 2},  {"ttt", 2, false, 1}, {"txbt", 0, false, 3}, {"txbt", 3, false, 0},
+               {"t-xt", 3, false, 0}, {"bt", 1, false, -1}};
   for (const Case& c : cases)
-    EXPECT_EQ(CtrlTabTarget(PagesOf(c.pages), c.active), c.expected) << c.pages << c.active;
+    EXPECT_EQ(CtrlTabTarget(PagesOf(c.pages), c.active, c.forward), c.expected)
+        << c.pages << c.active << c.forward;
 }
 
 TEST(PageControlGeometry, PaddingNeverWraps) {

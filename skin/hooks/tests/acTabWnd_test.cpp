@@ -68,6 +68,30 @@ TEST(TabLayout, SkinTabRectByPositionAndSelection) {
   EXPECT_EQ(SkinTabRect(Rect(10, 2, 10, 22), true, 0, 0), Rect(10, 2, 10, 22));
 }
 
+// A tab other than the selected one centres its caption in its face up to
+// its item's edge at the page side; the selected tab and buttons in the
+// whole face.
+TEST(TabLayout, CaptionRectStopsAtTheItemEdgeTowardThePage) {
+  const TRect item = Rect(10, 2, 60, 22);
+  struct Case {
+    Integer pos;
+    TRect normal;
+  };
+  const Case cases[] = {
+      {0, Rect(10, 2, 59, 22)},
+      {1, Rect(10, 2, 59, 22)},
+      {2, Rect(10, 1, 60, 22)},
+      {3, Rect(10, 1, 59, 22)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pos);
+    EXPECT_EQ(CaptionRect(SkinTabRect(item, false, 0, c.pos), item, false, 0, c.pos), c.normal);
+    const TRect active = SkinTabRect(item, true, 0, c.pos);
+    EXPECT_EQ(CaptionRect(active, item, true, 0, c.pos), active);
+  }
+  EXPECT_EQ(CaptionRect(item, item, false, 1, 0), item);
+}
+
 TEST(TabLayout, RowsCountFromTheOuterEdge) {
   struct Case {
     const char* what;
