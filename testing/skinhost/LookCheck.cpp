@@ -454,7 +454,7 @@ void LookAtItems(const TRaster& r, const std::vector<TItem>& items, std::vector<
       out.push_back({it.Name, "cut",
                      Fmt("drawn %.0f px of %.0f measured, room %.0f", ink.Extent.W(), measured, area.W())});
     if (oneLine) {
-      if (Lookrules::CutInHeight(ink.Extent, whole.W(), whole.H(), area.H()))
+      if (Lookrules::CutInHeight(ink.Extent, whole.W(), whole.H(), area.H(), Lookrules::InkStopped(r, area, ink)))
         out.push_back({it.Name, "cut-height",
                        Fmt("ink %.0f px high of %.0f drawn whole, box %.0f high", ink.Extent.H(), whole.H(),
                            it.Box.H())});
@@ -858,13 +858,14 @@ TBox ControlBox(TControl* c) {
 }
 
 // Runs a job from whichever loop takes messages after `ms` (a menu's or a
-// drag's own loop as well as this one), then a closer `ms` later; both
-// have run, or `limit` passed, when it returns. What is opened by the job
-// and left open is the closer's to end: nothing stays for the next step.
+// drag's own loop as well as this one), and again while
+// it asks for another round (0.3 s apart; the rounds it had are in Ran); what it opens
+// it closes in its last round: nothing stays for the next step.
 struct TLater {
-  void (*Job)(void*) = nullptr;
+  bool (*Job)(void*) = nullptr;  // true: done
   void* Arg = nullptr;
   int Ran = 0;
+  bool Done = false;
 };
 TLater* gLater = nullptr;
 
@@ -873,8 +874,8 @@ void CALLBACK LaterTimer(HWND, UINT, UINT_PTR id, DWORD) {
   if (!gLater) return;
   TLater* l = gLater;
   ++l->Ran;
-  l->Job(l->Arg);
-  if (l->Ran == 1 && gLater == l) SetTimer(nullptr, 0, 700, LaterTimer);
+  l->Done = l->Job(l->Arg);
+  if (!l->Done && gLater == l) SetTimer(nullptr, 0, 300, LaterTimer);
 }
 
 // The watchdog of a run: should no loop take the timer's message (a
@@ -898,7 +899,7 @@ DWORD WINAPI Watchdog(LPVOID arg) {
 
 // `start` acts once the timer is set: what it opens may hold this thread
 // in a loop of its own until it closes.
-bool RunLater(DWORD ms, void (*job)(void*), void* arg, void (*start)(void*), DWORD limit = 6000) {
+bool RunLater(DWORD ms, bool (*job)(void*), void* arg, void (*start)(void*), DWORD limit = 6000) {
   TLater l{job, arg};
   gLater = &l;
   TWatch watch{CreateEventA(nullptr, TRUE, FALSE, nullptr), limit + 2000};
@@ -906,7 +907,7 @@ bool RunLater(DWORD ms, void (*job)(void*), void* arg, void (*start)(void*), DWO
   SetTimer(nullptr, 0, ms, LaterTimer);
   if (start) start(arg);
   const DWORD begun = GetTickCount();
-  while (l.Ran < 2 && GetTickCount() - begun < limit) {
+  while (!l.Done && GetTickCount() - begun < limit) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
     Pump();
   }
@@ -915,7 +916,7 @@ bool RunLater(DWORD ms, void (*job)(void*), void* arg, void (*start)(void*), DWO
   WaitForSingleObject(dog, INFINITE);
   CloseHandle(dog);
   CloseHandle(watch.Done);
-  return l.Ran >= 2;
+  return l.Done;
 }
 
 // The top-level windows of this program shown now.
@@ -949,7 +950,15 @@ void CollectButtons(TWinControl* parent, std::vector<TControl*>& out) {
   }
 }
 
-bool Skinned(TControl* c) {
+// Skinned in a section the skin has: a face of the skin's own, with the hot
+// look the skin gives it (a skin without the section leaves the button the
+// system's look, which has none).
+bool SkinnedWithHotLook(TControl* c) {
+  auto* d = reinterpret_cast<TsCommonData*>(
+      c->Perform(Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accQuerySkinData), 0));
+  TsSkinManager* m = Sskinmanager::DefaultManager;
+  const std::string section = d && !d->SkinSection().empty() ? d->SkinSection() : "BUTTON";
+  if (!m || m->GetSkinIndex(section) < 0) return false;
   if (auto* s = dynamic_cast<TsSpeedButton*>(c)) return s->SkinData()->Skinned();
   auto* w = dynamic_cast<TWinControl*>(c);
   return w && w->HandleAllocated() &&
@@ -976,20 +985,20 @@ void ActOnButtons(TWinControl* root, const TRaster& rest, std::vector<TFailure>&
                    w && w->HandleAllocated() ? FontOf(w->Handle()) : b->Font()->Handle(), b};
     const TPoint c = Centre(box);
     MoveTo(c.X, c.Y);
-    Settle(350);
+    Settle(250);
     const TRaster hot = Capture();
     const TBox inner{box.L + 2, box.T + 2, box.R - 2, box.B - 2};
-    if (Skinned(b) && Lookrules::Differing(rest, hot, inner) == 0)
+    if (SkinnedWithHotLook(b) && Lookrules::Differing(rest, hot, inner) == 0)
       out.push_back({it.Name, "hover", "the pointer on it changes nothing of its face"});
     if (!it.Text.empty()) JudgeAs(hot, it, "hover", "hovered:", out);
     Down();
-    Settle(250);
+    Settle(150);
     if (!it.Text.empty()) JudgeAs(Capture(), it, "press", "pressed:", out);
     Up();
-    Settle(200);
+    Settle(150);
     if (!it.Text.empty()) JudgeAs(Capture(), it, "press", "released:", out);
     Away();
-    Settle(150);
+    Settle(100);
   }
 }
 
@@ -1073,9 +1082,9 @@ void ActOnTabs(TWinControl* root, const TRaster& rest, std::vector<TFailure>& ou
         continue;
       const TPoint c = Centre(b);
       Click(c.X, c.Y);
-      Settle(250);
+      Settle(150);
       Away();
-      Settle(400);
+      Settle(300);
       const TRaster left = Capture();
       if (int(SendMessageA(h, TCM_GETCURSEL, 0, 0)) != t) {
         out.push_back({tab + " of " + who, "tab-select", "a click on it did not select it"});
@@ -1087,7 +1096,7 @@ void ActOnTabs(TWinControl* root, const TRaster& rest, std::vector<TFailure>& ou
         if (!x.Empty()) strip = {std::min(strip.L, x.L), std::min(strip.T, x.T), std::max(strip.R, x.R), std::max(strip.B, x.B)};
       strip = {strip.L - 2, strip.T - 2, strip.R + 2, strip.B + 2};
       RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-      Settle(300);
+      Settle(200);
       const TRaster again = Capture();
       const int stale = Lookrules::Differing(left, again, Lookrules::Intersect(strip, ScreenBox(h, false)));
       if (stale > 8)
@@ -1202,28 +1211,28 @@ void JudgeDrop(void* arg) {
   }
 }
 
-// The closer: Escape first, as a user would; what stays open after it is
-// closed by force and named.
-void CloseDrop(void* arg) {
+// Closing as a user does: Escape (a calculator holding a number clears it
+// with the first); what stays open after two is closed by force and named.
+bool JudgeAndEscape(void* arg) {
   auto& d = *static_cast<TDrop*>(arg);
+  const int round = gLater ? gLater->Ran : 3;
+  if (round == 1) {
+    JudgeDrop(arg);
+    Key(VK_ESCAPE);
+    return false;
+  }
   const HWND w = OpenedNow(d);
-  if (!w) return;
-  d.Out->push_back({d.Who, "dropdown", "Escape left its drop-down open"});
+  if (!w) return true;
+  if (round == 2) {
+    Key(VK_ESCAPE);
+    return false;
+  }
+  d.Out->push_back({d.Who, "dropdown", "Escape twice left its drop-down open"});
   EndMenu();
   if (d.Owner) SendMessageA(d.Owner, CB_SHOWDROPDOWN, FALSE, 0);
   for (HWND o : d.Opened) ShowWindow(o, SW_HIDE);
-  if (w && IsWindowVisible(w)) ShowWindow(w, SW_HIDE);
-}
-
-void JudgeAndEscape(void* arg) {
-  auto& d = *static_cast<TDrop*>(arg);
-  if (gLater && gLater->Ran == 1) {
-    JudgeDrop(arg);
-    Key(VK_ESCAPE);
-  } else {
-    CloseDrop(arg);
-  }
-  (void)d;
+  if (IsWindowVisible(w)) ShowWindow(w, SW_HIDE);
+  return true;
 }
 
 void Press(void*) {
@@ -1236,7 +1245,7 @@ void OpenAndJudge(TDrop d, int x, int y, std::vector<TFailure>& out) {
   d.Before = TopWindows();
   MoveTo(x, y);
   Settle(80);
-  if (!RunLater(700, JudgeAndEscape, &d, Press))
+  if (!RunLater(500, JudgeAndEscape, &d, Press))
     out.push_back({d.Who, "dropdown", "its drop-down did not let the check go on (no messages taken)"});
   Away();
   Settle(150);
@@ -1323,11 +1332,11 @@ struct TDrag {
   std::vector<TFailure>* Out = nullptr;
 };
 
-void JudgeDrag(void* arg) {
+bool JudgeDrag(void* arg) {
   auto& d = *static_cast<TDrag*>(arg);
   if (!gLater || gLater->Ran != 1) {
     Up();
-    return;
+    return true;
   }
   GdiFlush();
   const TRaster r = Capture();
@@ -1344,6 +1353,7 @@ void JudgeDrag(void* arg) {
                           (now.Found ? ", mostly " + Hex(now.Colour) : std::string()) +
                           (was.Found ? " (at rest " + Hex(was.Colour) + ")" : std::string())});
   Up();
+  return false;
 }
 
 // The thumb pressed and pulled down a little, the button held.
@@ -1456,7 +1466,8 @@ std::vector<TFailure> LookAt(TScene& sc) {
 
 }  // namespace
 
-int LookCheck(const std::string& scene, const std::string& skin) {
+int LookCheck(const std::string& scene, const std::string& skin, bool* unloaded) {
+  if (unloaded) *unloaded = false;
   // A skin given that is not one of the look skins is judged as it is (a
   // test skin by name, a folder or packed skin by its path).
   std::vector<std::string> skins;
@@ -1473,6 +1484,7 @@ int LookCheck(const std::string& scene, const std::string& skin) {
       const std::string problem = SkinPathProblem(path);
       TsSkinManager* m = problem.empty() ? MakeManager(path) : nullptr;
       if (!m) {
+        if (unloaded) *unloaded = true;
         found.push_back(
             {"-", "skin", SceneSkin(name, s) + " not loaded" + (problem.empty() ? "" : ": " + problem)});
       } else {

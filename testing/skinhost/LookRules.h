@@ -181,9 +181,25 @@ inline bool Cut(int drawnWidth, int measuredWidth, int roomWidth) {
 // `high` are the ink's extent when the caption is drawn whole in its font;
 // `room` is the height its box shows (a row half scrolled out of view has
 // no room for the whole of it, and is not cut by its own box).
-inline bool CutInHeight(const TBox& drawn, int wide, int high, int room) {
-  return !drawn.Empty() && wide > 0 && high > 0 && room >= high && drawn.W() * 100 >= wide * 85 &&
+// `stopped` tells that something ends the ink: it reaches the box's edge,
+// or a line (a border) runs along its top or bottom; a caption whose ink
+// ends on the plain face is drawn as it is, whatever its font.
+inline bool CutInHeight(const TBox& drawn, int wide, int high, int room, bool stopped) {
+  return stopped && !drawn.Empty() && wide > 0 && high > 0 && room >= high && drawn.W() * 100 >= wide * 85 &&
          drawn.H() + 2 <= high;
+}
+
+// Whether the ink of a box ends at the box's top or bottom edge or at a
+// line of another colour than the face behind it (most of the row beside
+// the ink in one colour of its own).
+inline bool InkStopped(const TRaster& r, const TBox& area, const TInk& ink) {
+  if (ink.Extent.Empty()) return false;
+  if (ink.Extent.T <= area.T || ink.Extent.B >= area.B) return true;
+  for (const int y : {ink.Extent.T - 1, ink.Extent.B}) {
+    const TDominant row = Dominant(r, {ink.Extent.L, y, ink.Extent.R, y + 1}, 0.6);
+    if (row.Found && ContrastRatio(row.Colour, ink.Back) >= kInk) return true;
+  }
+  return false;
 }
 
 // How many pixels of a box two rasters of the same screen show differently.
