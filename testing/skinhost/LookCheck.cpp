@@ -1,9 +1,14 @@
 // Looks at every scene as a user would: each captioned control (and tab,
 // tool bar button, list row, title-bar item) must show its caption readable
-// and whole, captions must not run into each other, a state shown by a
-// glyph (a drop button's arrow, a radio button's mark) must show, and a shown
-// dialog's children must be painted while the dialog is inactive. The rules are in
-// LookRules.h; this file finds what to look at and reads the screen.
+// and whole in width and height, captions must not run into each other, a
+// state shown by a glyph (a drop button's arrow, a radio button's mark, a
+// sorted header's arrow) must show, a calendar's cells must be readable, a
+// dark skin must leave no control in the system's white, and a shown
+// dialog's children must be painted while the dialog is inactive. Then it
+// acts with the system's input as a user does and judges what that shows:
+// buttons hovered and pressed, tabs clicked, drop-downs opened, a scroll
+// thumb held. The rules are in LookRules.h; this file finds what to look
+// at, acts and reads the screen.
 #include "testing/skinhost/LookCheck.h"
 
 #include "classlib/rtl/Win32.h"
@@ -89,6 +94,7 @@ struct TItem {
   bool Dimmed = false;                  // disabled: grey text is its look
   TBox Parent{0, 0, 1 << 16, 1 << 16};  // what its parent shows
   const char* Readable = "contrast";     // the rule its readability counts for
+  bool WholeHeight = true;              // its parents show all its height
 };
 
 void Settle(DWORD ms) {
@@ -203,6 +209,7 @@ void CollectListRows(HWND list, std::vector<TItem>& items) {
       MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&r), 2);
       const TBox box = Lookrules::Intersect({int(r.left), int(r.top), int(r.right), int(r.bottom)}, shown);
       items.push_back({Name("list row", buf), buf, box, FontOf(list), list, !IsWindowEnabled(list)});
+      items.back().WholeHeight = box.H() == int(r.bottom - r.top);
     }
 }
 
@@ -453,12 +460,15 @@ void LookAtItems(const TRaster& r, const std::vector<TItem>& items, std::vector<
     if (oneLine && Lookrules::Cut(ink.Extent.W(), measured, area.W()))
       out.push_back({it.Name, "cut",
                      Fmt("drawn %.0f px of %.0f measured, room %.0f", ink.Extent.W(), measured, area.W())});
-    if (oneLine) {
-      if (Lookrules::CutInHeight(ink.Extent, whole.W(), whole.H(), area.H(), Lookrules::InkStopped(r, area, ink)))
-        out.push_back({it.Name, "cut-height",
-                       Fmt("ink %.0f px high of %.0f drawn whole, box %.0f high", ink.Extent.H(), whole.H(),
-                           it.Box.H())});
-    }
+    // Stopped by the control's own edge or a border line; a row half
+    // scrolled out of its list is cut by the list, as it should be. A box
+    // as tight as its text (a label sized to it) shows more text than face:
+    // what is behind it cannot be told there.
+    if (oneLine && !whole.Empty() && it.WholeHeight && ink.Pixels * 2 < area.W() * area.H() &&
+        Lookrules::CutInHeight(ink.Extent, whole.W(), whole.H(), area.H(), Lookrules::InkStopped(r, it.Box, ink)))
+      out.push_back({it.Name, "cut-height",
+                     Fmt("ink %.0f px high of %.0f drawn whole, box %.0f high", ink.Extent.H(), whole.H(),
+                         it.Box.H())});
   }
   for (size_t i = 0; i < items.size(); ++i)
     for (size_t j = i + 1; j < items.size(); ++j)
@@ -760,7 +770,8 @@ void LookAtCalendars(const TRaster& r, TWinControl* root, std::vector<TFailure>&
   }
 }
 
-// A control left in the system's white or grey on a dark form.
+// A control left in the system's white or grey on a dark form, or in a
+// skin whose controls take a dark face.
 struct TWhiteLook {
   const TRaster* R;
   uint32_t Face;
@@ -779,14 +790,24 @@ BOOL CALLBACK WhiteChild(HWND w, LPARAM arg) {
   GetClassNameA(w, cls, sizeof cls);
   GetWindowTextA(w, text, sizeof text);
   look->Out->push_back({Name(cls, text), "system-white",
-                        "face " + Hex(d.Colour) + " on the form's dark " + Hex(look->Face) +
+                        "face " + Hex(d.Colour) + " where the skin's face is dark " + Hex(look->Face) +
                             Fmt(" (%.0f x %.0f)", box.W(), box.H())});
   return TRUE;
 }
 
+// The face a dark skin gives its controls, where the form keeps a lighter
+// one of its own: the skin's global colour.
+uint32_t SkinFace() {
+  TsSkinManager* m = Sskinmanager::DefaultManager;
+  if (!m) return 0xFFFFFF;
+  const COLORREF c = COLORREF(Graphics::ColorToRGB(m->GetGlobalColor()));
+  return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
 void LookAtWhite(const TRaster& r, HWND form, std::vector<TFailure>& out) {
   if (!form || !IsWindowVisible(form)) return;
-  const uint32_t face = Lookrules::Background(r, ClipToWindows(ScreenBox(form, true), form));
+  uint32_t face = Lookrules::Background(r, ClipToWindows(ScreenBox(form, true), form));
+  if (Lookrules::Luminance(face) >= Lookrules::kDarkFace) face = SkinFace();
   if (Lookrules::Luminance(face) >= Lookrules::kDarkFace) return;
   TWhiteLook look{&r, face, SystemFaces(), &out};
   EnumChildWindows(form, WhiteChild, LPARAM(&look));
@@ -797,7 +818,7 @@ void LookAtWhite(const TRaster& r, HWND form, std::vector<TFailure>& out) {
       const TBox line{int(a.left), int(a.top), int(b.right), int(b.bottom)};
       const Lookrules::TDominant d = Lookrules::Dominant(r, line, 0.5);
       if (d.Found && Lookrules::SystemWhiteOnDark(face, d.Colour, look.System))
-        out.push_back({"menu line", "system-white", "face " + Hex(d.Colour) + " on the form's dark " + Hex(face)});
+        out.push_back({"menu line", "system-white", "face " + Hex(d.Colour) + " where the skin's face is dark " + Hex(face)});
     }
   }
 }
