@@ -52,7 +52,71 @@ struct TOpen {
   const char* Skin;
   const char* Rule;
 };
-const std::vector<TOpen> kOpen = {};
+const std::vector<TOpen> kOpen = {
+    // The date edit's drop-down calendar: laid out at the form's outer size
+    // (197 x 166 in a 194 x 163 client) and its first week scrolled out.
+    {"dateedit", "*", "dropdown-cut"},
+    {"dateedit", "*", "days"},
+    {"formfile", "*", "dropdown-cut"},  // its date edit's and calculator's drop-downs
+    // The calculator drop-down clipped: the right column and the bottom
+    // row cut, the display's right edge; under a bare skin a blank block.
+    {"numedit", "*", "dropdown-cut"},
+    {"numedit", "variants/BAREFORMS", "blank"},
+    {"formfile", "variants/BAREFORMS", "blank"},
+    // The single-line tab control after a click: its scroll arrows gone,
+    // the row left otherwise than its repaint.
+    {"tabcontrol", "default", "tab-arrows"},
+    {"tabcontrol", "variants/DARKFORMS", "tab-arrows"},
+    {"tabcontrol", "variants/DARKPLAIN", "tab-arrows"},
+    {"tabcontrol", "default", "tab-select"},
+    {"tabcontrol", "variants/DARKFORMS", "tab-select"},
+    {"tabcontrol", "variants/DARKPLAIN", "tab-select"},
+    // Tab captions lose their descenders under the tab's bottom border.
+    {"tabcontrol", "default", "cut-height"},
+    {"tabcontrol", "variants/DARKFORMS", "cut-height"},
+    {"tabcontrol", "variants/DARKPLAIN", "cut-height"},
+    // The list header's sort arrow dropped where the skin has no glyph.
+    {"listview", "default", "sort-arrow"},
+    {"listview", "variants/DARKFORMS", "sort-arrow"},
+    {"listview", "variants/DARKPLAIN", "sort-arrow"},
+    // The list's horizontal bar drawn unskinned while the vertical thumb is held.
+    {"listview", "default", "drag-bar"},
+    // Calendar cells below 3:1 (week numbers, today, the weekend's days),
+    // a week number on a row without days.
+    {"monthcalendar", "*", "calendar"},
+    {"dateedit", "*", "calendar"},
+    {"formfile", "*", "calendar"},
+    // Dark skins: controls left in the system's white (extended combo,
+    // tree and list views, track bars, the menu line, edits of a system
+    // dialog, the tab control's arrows).
+    {"bars", "variants/DARKFORMS", "system-white"},
+    {"bars", "variants/DARKPLAIN", "system-white"},
+    {"controls", "variants/DARKFORMS", "system-white"},
+    {"controls", "variants/DARKPLAIN", "system-white"},
+    {"exborders", "variants/DARKFORMS", "system-white"},
+    {"exborders", "variants/DARKPLAIN", "system-white"},
+    {"formfile", "variants/DARKFORMS", "system-white"},
+    {"formfile", "variants/DARKPLAIN", "system-white"},
+    {"listview", "variants/DARKFORMS", "system-white"},
+    {"listview", "variants/DARKPLAIN", "system-white"},
+    {"menuline", "variants/DARKFORMS", "system-white"},
+    {"menuline", "variants/DARKPLAIN", "system-white"},
+    {"shelllinked", "variants/DARKFORMS", "system-white"},
+    {"shelllinked", "variants/DARKPLAIN", "system-white"},
+    {"shelllist", "variants/DARKFORMS", "system-white"},
+    {"shelllist", "variants/DARKPLAIN", "system-white"},
+    {"shelltree", "variants/DARKFORMS", "system-white"},
+    {"shelltree", "variants/DARKPLAIN", "system-white"},
+    {"tabcontrol", "variants/DARKFORMS", "system-white"},
+    {"tabcontrol", "variants/DARKPLAIN", "system-white"},
+    // The focused button drawn in its hot face at rest: hovering shows nothing.
+    {"controls", "default", "hover"},
+    {"controls", "variants/DARKFORMS", "hover"},
+    {"controls", "variants/DARKPLAIN", "hover"},
+    {"formfile", "default", "hover"},
+    {"formfile", "variants/DARKFORMS", "hover"},
+    {"formfile", "variants/DARKPLAIN", "hover"},
+};
 
 // The skins every scene is looked at under: the scene's own, a dark one
 // with light texts, a dark one whose buttons leave their text colour to the
@@ -460,12 +524,12 @@ void LookAtItems(const TRaster& r, const std::vector<TItem>& items, std::vector<
     if (oneLine && Lookrules::Cut(ink.Extent.W(), measured, area.W()))
       out.push_back({it.Name, "cut",
                      Fmt("drawn %.0f px of %.0f measured, room %.0f", ink.Extent.W(), measured, area.W())});
-    // Stopped by the control's own edge or a border line; a row half
+    // Stopped by the edge of what is judged or a border line; a row half
     // scrolled out of its list is cut by the list, as it should be. A box
     // as tight as its text (a label sized to it) shows more text than face:
     // what is behind it cannot be told there.
-    if (oneLine && !whole.Empty() && it.WholeHeight && ink.Pixels * 2 < area.W() * area.H() &&
-        Lookrules::CutInHeight(ink.Extent, whole.W(), whole.H(), area.H(), Lookrules::InkStopped(r, it.Box, ink)))
+    if (oneLine && !whole.Empty() && it.WholeHeight && it.Box.W() >= whole.W() + 4 &&
+        Lookrules::CutInHeight(ink.Extent, whole.W(), whole.H(), area.H(), Lookrules::InkStopped(r, area, ink)))
       out.push_back({it.Name, "cut-height",
                      Fmt("ink %.0f px high of %.0f drawn whole, box %.0f high", ink.Extent.H(), whole.H(),
                          it.Box.H())});
