@@ -157,7 +157,7 @@ struct TItem {
   void* Group;                          // captions of one group must not overlap
   bool Dimmed = false;                  // disabled: grey text is its look
   TBox Parent{0, 0, 1 << 16, 1 << 16};  // what its parent shows
-  const char* Readable = "contrast";     // the rule its readability counts for
+  const char* Readable = "contrast";    // the rule its readability counts for
   bool WholeHeight = true;              // its parents show all its height
 };
 
@@ -529,7 +529,8 @@ void LookAtItems(const TRaster& r, const std::vector<TItem>& items, std::vector<
     // as tight as its text (a label sized to it) shows more text than face:
     // what is behind it cannot be told there.
     if (oneLine && !whole.Empty() && it.WholeHeight && it.Box.W() >= whole.W() + 4 &&
-        Lookrules::CutInHeight(ink.Extent, whole.W(), whole.H(), area.H(), Lookrules::InkStopped(r, area, ink)))
+        Lookrules::CutInHeight(ink.Extent, whole.W(), whole.H(), area.H(),
+                               Lookrules::InkStopped(r, area, ink)))
       out.push_back({it.Name, "cut-height",
                      Fmt("ink %.0f px high of %.0f drawn whole, box %.0f high", ink.Extent.H(), whole.H(),
                          it.Box.H())});
@@ -725,7 +726,8 @@ std::vector<uint32_t> SystemFaces() {
 BOOL CALLBACK HeaderChild(HWND w, LPARAM arg) {
   char cls[64] = {};
   GetClassNameA(w, cls, sizeof cls);
-  if (_stricmp(cls, WC_HEADERA) == 0 && IsWindowVisible(w)) reinterpret_cast<std::vector<HWND>*>(arg)->push_back(w);
+  if (_stricmp(cls, WC_HEADERA) == 0 && IsWindowVisible(w))
+    reinterpret_cast<std::vector<HWND>*>(arg)->push_back(w);
   return TRUE;
 }
 
@@ -741,7 +743,8 @@ void LookAtSortArrows(const TRaster& r, HWND root, std::vector<TFailure>& out) {
       item.pszText = buf;
       item.cchTextMax = sizeof buf;
       RECT rc{};
-      if (!SendMessageA(h, HDM_GETITEMA, WPARAM(i), LPARAM(&item)) || !(item.fmt & (HDF_SORTUP | HDF_SORTDOWN)) ||
+      if (!SendMessageA(h, HDM_GETITEMA, WPARAM(i), LPARAM(&item)) ||
+          !(item.fmt & (HDF_SORTUP | HDF_SORTDOWN)) ||
           !SendMessageA(h, HDM_GETITEMRECT, WPARAM(i), LPARAM(&rc)))
         continue;
       MapWindowPoints(h, nullptr, reinterpret_cast<POINT*>(&rc), 2);
@@ -810,20 +813,26 @@ void LookAtCalendars(const TRaster& r, TWinControl* root, std::vector<TFailure>&
         const TBox seen = Lookrules::Intersect(cell, client);
         if (row > 0 && col >= first && seen.W() == cell.W() && seen.H() == cell.H())
           shown.push_back(std::atoi(text.c_str()));
-        TItem it{Name(row == 0 ? "calendar heading" : col < first ? "calendar week" : "calendar day", text), text,
-                 seen, g->Font()->Handle(), g};
+        TItem it{Name(row == 0      ? "calendar heading"
+                      : col < first ? "calendar week"
+                                    : "calendar day",
+                      text),
+                 text, seen, g->Font()->Handle(), g};
         it.Readable = "calendar";
         cells.push_back(it);
       }
       if (!days && !week.empty())
-        out.push_back({name, "calendar", "week \"" + week + Fmt("\" on row %.0f, which has no days", double(row))});
+        out.push_back(
+            {name, "calendar", "week \"" + week + Fmt("\" on row %.0f, which has no days", double(row))});
     }
     const std::vector<int> missing = Lookrules::DaysNotShown(shown, cal->DaysThisMonth());
     if (!missing.empty()) {
       std::string list;
       for (int d : missing) list += (list.empty() ? "" : ",") + std::to_string(d);
-      out.push_back({name, "days", Fmt("%.0f of %.0f days in no cell wholly shown: ", double(missing.size()),
-                                       double(cal->DaysThisMonth())) + list});
+      out.push_back({name, "days",
+                     Fmt("%.0f of %.0f days in no cell wholly shown: ", double(missing.size()),
+                         double(cal->DaysThisMonth())) +
+                         list});
     }
     std::vector<TFailure> judged;
     LookAtItems(r, cells, judged);
@@ -878,11 +887,13 @@ void LookAtWhite(const TRaster& r, HWND form, std::vector<TFailure>& out) {
   // The menu line is the form's too.
   if (const HMENU bar = GetMenu(form); bar && GetMenuItemCount(bar) > 0) {
     RECT a{}, b{};
-    if (GetMenuItemRect(form, bar, 0, &a) && GetMenuItemRect(form, bar, UINT(GetMenuItemCount(bar) - 1), &b)) {
+    if (GetMenuItemRect(form, bar, 0, &a) &&
+        GetMenuItemRect(form, bar, UINT(GetMenuItemCount(bar) - 1), &b)) {
       const TBox line{int(a.left), int(a.top), int(b.right), int(b.bottom)};
       const Lookrules::TDominant d = Lookrules::Dominant(r, line, 0.5);
       if (d.Found && Lookrules::SystemWhiteOnDark(face, d.Colour, look.System))
-        out.push_back({"menu line", "system-white", "face " + Hex(d.Colour) + " where the skin's face is dark " + Hex(face)});
+        out.push_back({"menu line", "system-white",
+                       "face " + Hex(d.Colour) + " where the skin's face is dark " + Hex(face)});
     }
   }
 }
@@ -909,8 +920,12 @@ void MoveTo(int x, int y) {
   if (GetCursorPos(&p) && (p.x != x || p.y != y)) SetCursorPos(x, y);
 }
 
-void Down() { Send(MOUSEEVENTF_LEFTDOWN); }
-void Up() { Send(MOUSEEVENTF_LEFTUP); }
+void Down() {
+  Send(MOUSEEVENTF_LEFTDOWN);
+}
+void Up() {
+  Send(MOUSEEVENTF_LEFTUP);
+}
 
 void Key(WORD vk) {
   INPUT in[2]{};
@@ -1008,7 +1023,8 @@ bool RunLater(DWORD ms, bool (*job)(void*), void* arg, void (*start)(void*), DWO
 BOOL CALLBACK OwnTop(HWND w, LPARAM arg) {
   DWORD pid = 0;
   GetWindowThreadProcessId(w, &pid);
-  if (pid == GetCurrentProcessId() && IsWindowVisible(w)) reinterpret_cast<std::vector<HWND>*>(arg)->push_back(w);
+  if (pid == GetCurrentProcessId() && IsWindowVisible(w))
+    reinterpret_cast<std::vector<HWND>*>(arg)->push_back(w);
   return TRUE;
 }
 
@@ -1027,8 +1043,9 @@ void CollectButtons(TWinControl* parent, std::vector<TControl*>& out) {
     TControl* c = parent->Controls(i);
     if (!c || !Showing(c) || !EnabledAll(c)) continue;
     auto* speed = dynamic_cast<TsSpeedButton*>(c);
-    if ((dynamic_cast<TButtonControl*>(c) && !dynamic_cast<TsCheckBox*>(c) && !dynamic_cast<TsRadioButton*>(c) &&
-         !dynamic_cast<TCheckBox*>(c) && !dynamic_cast<TRadioButton*>(c)) ||
+    if ((dynamic_cast<TButtonControl*>(c) && !dynamic_cast<TsCheckBox*>(c) &&
+         !dynamic_cast<TsRadioButton*>(c) && !dynamic_cast<TCheckBox*>(c) &&
+         !dynamic_cast<TRadioButton*>(c)) ||
         (speed && speed->ButtonStyle() == tbsButton && !c->Caption().empty()))
       out.push_back(c);
     if (auto* w = dynamic_cast<TWinControl*>(c)) CollectButtons(w, out);
@@ -1047,8 +1064,8 @@ bool SkinnedWithHotLook(TControl* c) {
   if (auto* s = dynamic_cast<TsSpeedButton*>(c)) return s->SkinData()->Skinned();
   auto* w = dynamic_cast<TWinControl*>(c);
   return w && w->HandleAllocated() &&
-         SendMessageA(w->Handle(), Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accQuerySkinned),
-                      0) == 1;
+         SendMessageA(w->Handle(), Smessages::SM_ALPHACMD,
+                      Smessages::MakeAlphaWParam(Smessages::accQuerySkinned), 0) == 1;
 }
 
 // The caption rules on one item of a raster, counted for `rule`.
@@ -1098,7 +1115,8 @@ void CollectTabControls(TWinControl* parent, std::vector<TCustomTabControl*>& ou
   for (Integer i = 0; i < parent->ControlCount(); ++i) {
     TControl* c = parent->Controls(i);
     if (!c || !Showing(c)) continue;
-    if (auto* t = dynamic_cast<TCustomTabControl*>(c); t && t->HandleAllocated() && EnabledAll(t)) out.push_back(t);
+    if (auto* t = dynamic_cast<TCustomTabControl*>(c); t && t->HandleAllocated() && EnabledAll(t))
+      out.push_back(t);
     if (auto* w = dynamic_cast<TWinControl*>(c)) CollectTabControls(w, out);
   }
 }
@@ -1110,7 +1128,8 @@ std::vector<TBox> TabBoxes(HWND h, TWinControl* w) {
     RECT r{};
     if (!SendMessageA(h, TCM_GETITEMRECT, WPARAM(t), LPARAM(&r))) r = {};
     MapWindowPoints(h, nullptr, reinterpret_cast<POINT*>(&r), 2);
-    boxes.push_back(BesideScroller(ClipToParents({int(r.left), int(r.top), int(r.right), int(r.bottom)}, w), h));
+    boxes.push_back(
+        BesideScroller(ClipToParents({int(r.left), int(r.top), int(r.right), int(r.bottom)}, w), h));
   }
   return boxes;
 }
@@ -1154,7 +1173,8 @@ void ActOnTabs(TWinControl* root, const TRaster& rest, std::vector<TFailure>& ou
     const int was = int(SendMessageA(h, TCM_GETCURSEL, 0, 0));
     std::vector<uint32_t> faces;
     for (const TBox& b : boxes) faces.push_back(b.Empty() ? 0u : Lookrules::Background(rest, b));
-    const bool byFace = was >= 0 && was < n && Lookrules::SelectedReads(faces, size_t(was), faces[size_t(was)]);
+    const bool byFace =
+        was >= 0 && was < n && Lookrules::SelectedReads(faces, size_t(was), faces[size_t(was)]);
     const uint32_t selectedFace = byFace ? faces[size_t(was)] : 0;
     for (int t = 0; t < n; ++t) {
       boxes = TabBoxes(h, tc);
@@ -1178,9 +1198,12 @@ void ActOnTabs(TWinControl* root, const TRaster& rest, std::vector<TFailure>& ou
       boxes = TabBoxes(h, tc);
       TBox strip{1 << 16, 1 << 16, 0, 0};
       for (const TBox& x : boxes)
-        if (!x.Empty()) strip = {std::min(strip.L, x.L), std::min(strip.T, x.T), std::max(strip.R, x.R), std::max(strip.B, x.B)};
+        if (!x.Empty())
+          strip = {std::min(strip.L, x.L), std::min(strip.T, x.T), std::max(strip.R, x.R),
+                   std::max(strip.B, x.B)};
       strip = {strip.L - 2, strip.T - 2, strip.R + 2, strip.B + 2};
-      RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      RedrawWindow(h, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
       Settle(200);
       const TRaster again = Capture();
       const int stale = Lookrules::Differing(left, again, Lookrules::Intersect(strip, ScreenBox(h, false)));
@@ -1197,8 +1220,8 @@ void ActOnTabs(TWinControl* root, const TRaster& rest, std::vector<TFailure>& ou
           for (int k = 0; k < n; ++k)
             if (k != t && now[size_t(k)] == selectedFace) also += " \"" + TabText(h, k) + "\"";
           out.push_back({tab + " of " + who, "tab-select",
-                         "clicked: its face " + Hex(now[size_t(t)]) + ", the selected face " + Hex(selectedFace) +
-                             (also.empty() ? std::string() : " shown by" + also)});
+                         "clicked: its face " + Hex(now[size_t(t)]) + ", the selected face " +
+                             Hex(selectedFace) + (also.empty() ? std::string() : " shown by" + also)});
         }
       }
       if (arrows) {
@@ -1212,7 +1235,8 @@ void ActOnTabs(TWinControl* root, const TRaster& rest, std::vector<TFailure>& ou
             if (!half.Empty() && Lookrules::InkIn(left, ClipToWindows(half, s)).Pixels == 0) {
               out.push_back({who, "tab-arrows",
                              "an arrow shows no ink after a click on " + tab +
-                                 Fmt(" (%.0f x %.0f at %.0f", half.W(), half.H(), half.L) + Fmt(",%.0f)", half.T)});
+                                 Fmt(" (%.0f x %.0f at %.0f", half.W(), half.H(), half.L) +
+                                 Fmt(",%.0f)", half.T)});
               break;
             }
         }
@@ -1229,8 +1253,8 @@ void ActOnTabs(TWinControl* root, const TRaster& rest, std::vector<TFailure>& ou
 
 struct TDrop {
   std::string Who;
-  HWND Owner = nullptr;             // what the closer falls back on
-  TWinControl* Popup = nullptr;     // the control's own drop-down form, if any
+  HWND Owner = nullptr;               // what the closer falls back on
+  TWinControl* Popup = nullptr;       // the control's own drop-down form, if any
   TsCustomComboEdit* Edit = nullptr;  // ... found after the click
   std::vector<HWND> Before;
   std::vector<TFailure>* Out = nullptr;
@@ -1486,7 +1510,8 @@ void ActOnScrollBars(TWinControl* root, const TRaster& rest, std::vector<TFailur
     d.Y = y;
     MoveTo(x, y);
     Settle(80);
-    if (!RunLater(600, JudgeDrag, &d, Hold)) out.push_back({d.Who, "drag-bar", "the drag did not let the check go on"});
+    if (!RunLater(600, JudgeDrag, &d, Hold))
+      out.push_back({d.Who, "drag-bar", "the drag did not let the check go on"});
     Up();
     Away();
     Settle(150);
