@@ -1,9 +1,14 @@
 // Looks at every scene as a user would: each captioned control (and tab,
 // tool bar button, list row, title-bar item) must show its caption readable
-// and whole, captions must not run into each other, a state shown by a
-// glyph (a drop button's arrow, a radio button's mark) must show, and a shown
-// dialog's children must be painted while the dialog is inactive. The rules are in
-// LookRules.h; this file finds what to look at and reads the screen.
+// and whole in width and height, captions must not run into each other, a
+// state shown by a glyph (a drop button's arrow, a radio button's mark, a
+// sorted header's arrow) must show, a calendar's cells must be readable, a
+// dark skin must leave no control in the system's white, and a shown
+// dialog's children must be painted while the dialog is inactive. Then it
+// acts with the system's input as a user does and judges what that shows:
+// buttons hovered and pressed, tabs clicked, drop-downs opened, a scroll
+// thumb held. The rules are in LookRules.h; this file finds what to look
+// at, acts and reads the screen.
 #include "testing/skinhost/LookCheck.h"
 
 #include "classlib/rtl/Win32.h"
@@ -16,7 +21,17 @@
 #include "classlib/win/ComCtrls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Menus.h"
+#include "classlib/win/StdCtrls.h"
+#include "skin/composite/sCurrEditWin.h"
+#include "skin/composite/sCustomComboEditWin.h"
+#include "skin/composite/sMonthCalendarWin.h"
+#include "skin/composite/sPageControlWin.h"
+#include "skin/composite/sTooleditWin.h"
+#include "skin/controls/sCheckBoxWin.h"
 #include "skin/controls/sGroupBoxWin.h"
+#include "skin/controls/sRadioButtonWin.h"
+#include "skin/controls/sSpeedButtonWin.h"
+#include "skin/core/Smessages.h"
 #include "skin/forms/acTitleBarWin.h"
 #include "testing/skinhost/LookRules.h"
 #include "testing/skinhost/SkinHost.h"
@@ -37,7 +52,71 @@ struct TOpen {
   const char* Skin;
   const char* Rule;
 };
-const std::vector<TOpen> kOpen = {};
+const std::vector<TOpen> kOpen = {
+    // The date edit's drop-down calendar: laid out at the form's outer size
+    // (197 x 166 in a 194 x 163 client) and its first week scrolled out.
+    {"dateedit", "*", "dropdown-cut"},
+    {"dateedit", "*", "days"},
+    {"formfile", "*", "dropdown-cut"},  // its date edit's and calculator's drop-downs
+    // The calculator drop-down clipped: the right column and the bottom
+    // row cut, the display's right edge; under a bare skin a blank block.
+    {"numedit", "*", "dropdown-cut"},
+    {"numedit", "variants/BAREFORMS", "blank"},
+    {"formfile", "variants/BAREFORMS", "blank"},
+    // The single-line tab control after a click: its scroll arrows gone,
+    // the row left otherwise than its repaint.
+    {"tabcontrol", "default", "tab-arrows"},
+    {"tabcontrol", "variants/DARKFORMS", "tab-arrows"},
+    {"tabcontrol", "variants/DARKPLAIN", "tab-arrows"},
+    {"tabcontrol", "default", "tab-select"},
+    {"tabcontrol", "variants/DARKFORMS", "tab-select"},
+    {"tabcontrol", "variants/DARKPLAIN", "tab-select"},
+    // Tab captions lose their descenders under the tab's bottom border.
+    {"tabcontrol", "default", "cut-height"},
+    {"tabcontrol", "variants/DARKFORMS", "cut-height"},
+    {"tabcontrol", "variants/DARKPLAIN", "cut-height"},
+    // The list header's sort arrow dropped where the skin has no glyph.
+    {"listview", "default", "sort-arrow"},
+    {"listview", "variants/DARKFORMS", "sort-arrow"},
+    {"listview", "variants/DARKPLAIN", "sort-arrow"},
+    // The list's horizontal bar drawn unskinned while the vertical thumb is held.
+    {"listview", "default", "drag-bar"},
+    // Calendar cells below 3:1 (week numbers, today, the weekend's days),
+    // a week number on a row without days.
+    {"monthcalendar", "*", "calendar"},
+    {"dateedit", "*", "calendar"},
+    {"formfile", "*", "calendar"},
+    // Dark skins: controls left in the system's white (extended combo,
+    // tree and list views, track bars, the menu line, edits of a system
+    // dialog, the tab control's arrows).
+    {"bars", "variants/DARKFORMS", "system-white"},
+    {"bars", "variants/DARKPLAIN", "system-white"},
+    {"controls", "variants/DARKFORMS", "system-white"},
+    {"controls", "variants/DARKPLAIN", "system-white"},
+    {"exborders", "variants/DARKFORMS", "system-white"},
+    {"exborders", "variants/DARKPLAIN", "system-white"},
+    {"formfile", "variants/DARKFORMS", "system-white"},
+    {"formfile", "variants/DARKPLAIN", "system-white"},
+    {"listview", "variants/DARKFORMS", "system-white"},
+    {"listview", "variants/DARKPLAIN", "system-white"},
+    {"menuline", "variants/DARKFORMS", "system-white"},
+    {"menuline", "variants/DARKPLAIN", "system-white"},
+    {"shelllinked", "variants/DARKFORMS", "system-white"},
+    {"shelllinked", "variants/DARKPLAIN", "system-white"},
+    {"shelllist", "variants/DARKFORMS", "system-white"},
+    {"shelllist", "variants/DARKPLAIN", "system-white"},
+    {"shelltree", "variants/DARKFORMS", "system-white"},
+    {"shelltree", "variants/DARKPLAIN", "system-white"},
+    {"tabcontrol", "variants/DARKFORMS", "system-white"},
+    {"tabcontrol", "variants/DARKPLAIN", "system-white"},
+    // The focused button drawn in its hot face at rest: hovering shows nothing.
+    {"controls", "default", "hover"},
+    {"controls", "variants/DARKFORMS", "hover"},
+    {"controls", "variants/DARKPLAIN", "hover"},
+    {"formfile", "default", "hover"},
+    {"formfile", "variants/DARKFORMS", "hover"},
+    {"formfile", "variants/DARKPLAIN", "hover"},
+};
 
 // The skins every scene is looked at under: the scene's own, a dark one
 // with light texts, a dark one whose buttons leave their text colour to the
@@ -78,6 +157,8 @@ struct TItem {
   void* Group;                          // captions of one group must not overlap
   bool Dimmed = false;                  // disabled: grey text is its look
   TBox Parent{0, 0, 1 << 16, 1 << 16};  // what its parent shows
+  const char* Readable = "contrast";    // the rule its readability counts for
+  bool WholeHeight = true;              // its parents show all its height
 };
 
 void Settle(DWORD ms) {
@@ -192,6 +273,7 @@ void CollectListRows(HWND list, std::vector<TItem>& items) {
       MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&r), 2);
       const TBox box = Lookrules::Intersect({int(r.left), int(r.top), int(r.right), int(r.bottom)}, shown);
       items.push_back({Name("list row", buf), buf, box, FontOf(list), list, !IsWindowEnabled(list)});
+      items.back().WholeHeight = box.H() == int(r.bottom - r.top);
     }
 }
 
@@ -380,6 +462,30 @@ std::string Fmt(const char* f, double a, double b = 0, double c = 0) {
   return s;
 }
 
+// Where the ink of a caption lies when drawn whole in its font, black on
+// white: how wide and high it is.
+TBox WholeInk(const TItem& it) {
+  const size_t from = it.Text.find_first_not_of(' '), to = it.Text.find_last_not_of(' ');
+  if (from == std::string::npos) return {};
+  const std::string shown = it.Text.substr(from, to - from + 1);
+  wintest::DibPixels dib(MeasuredWidth(it) + 16, 64);
+  RECT all{0, 0, dib.Width(), dib.Height()};
+  FillRect(dib.DC(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  HGDIOBJ old = SelectObject(dib.DC(), it.Font);
+  SetBkMode(dib.DC(), TRANSPARENT);
+  SetTextColor(dib.DC(), RGB(0, 0, 0));
+  RECT r{8, 8, dib.Width(), dib.Height()};
+  DrawTextA(dib.DC(), shown.c_str(), int(shown.size()), &r, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+  SelectObject(dib.DC(), old);
+  GdiFlush();
+  TBox e{dib.Width(), dib.Height(), 0, 0};
+  for (int y = 0; y < dib.Height(); ++y)
+    for (int x = 0; x < dib.Width(); ++x)
+      if (Lookrules::ContrastRatio(dib.At(x, y) & 0xFFFFFF, 0xFFFFFF) >= Lookrules::kInk)
+        e = {std::min(e.L, x), std::min(e.T, y), std::max(e.R, x + 1), std::max(e.B, y + 1)};
+  return e.Empty() ? TBox{} : e;
+}
+
 // The caption rules over the items of one raster.
 void LookAtItems(const TRaster& r, const std::vector<TItem>& items, std::vector<TFailure>& out) {
   std::vector<TBox> inks(items.size());
@@ -409,12 +515,25 @@ void LookAtItems(const TRaster& r, const std::vector<TItem>& items, std::vector<
     }
     if (ink.Contrast < Lookrules::kReadable && !it.Dimmed)
       out.push_back(
-          {it.Name, "contrast", Fmt("text %.2f:1 against ", ink.Contrast) + Hex(ink.Back) + " (needs 3:1)"});
+          {it.Name, it.Readable, Fmt("text %.2f:1 against ", ink.Contrast) + Hex(ink.Back) + " (needs 3:1)"});
     const bool oneLine = it.Text.find('\n') == std::string::npos;
-    const int measured = MeasuredWidth(it);
+    // Measured by the ink the caption has drawn whole in its font: a
+    // glyph's ink is narrower than its advance.
+    const TBox whole = oneLine ? WholeInk(it) : TBox{};
+    const int measured = whole.Empty() ? MeasuredWidth(it) : whole.W();
     if (oneLine && Lookrules::Cut(ink.Extent.W(), measured, area.W()))
       out.push_back({it.Name, "cut",
                      Fmt("drawn %.0f px of %.0f measured, room %.0f", ink.Extent.W(), measured, area.W())});
+    // Stopped by the edge of what is judged or a border line; a row half
+    // scrolled out of its list is cut by the list, as it should be. A box
+    // as tight as its text (a label sized to it) shows more text than face:
+    // what is behind it cannot be told there.
+    if (oneLine && !whole.Empty() && it.WholeHeight && it.Box.W() >= whole.W() + 4 &&
+        Lookrules::CutInHeight(ink.Extent, whole.W(), whole.H(), area.H(),
+                               Lookrules::InkStopped(r, area, ink)))
+      out.push_back({it.Name, "cut-height",
+                     Fmt("ink %.0f px high of %.0f drawn whole, box %.0f high", ink.Extent.H(), whole.H(),
+                         it.Box.H())});
   }
   for (size_t i = 0; i < items.size(); ++i)
     for (size_t j = i + 1; j < items.size(); ++j)
@@ -588,6 +707,829 @@ BOOL CALLBACK DialogChild(HWND w, LPARAM arg) {
   return TRUE;
 }
 
+// ---------------------------------------------------------------------------
+// What the scene shows at rest that the caption rules do not see: the sort
+// arrow of a list's header, the cells of a calendar and the days it lets a
+// user reach, system-white controls on a dark form.
+
+COLORREF Sys(int index) {
+  const COLORREF c = GetSysColor(index);
+  return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
+// The system's own faces: what a control shows that nobody skinned.
+std::vector<uint32_t> SystemFaces() {
+  return {uint32_t(Sys(COLOR_WINDOW)), uint32_t(Sys(COLOR_BTNFACE)), uint32_t(Sys(COLOR_SCROLLBAR)),
+          uint32_t(Sys(COLOR_MENU)), 0xFFFFFFu};
+}
+
+BOOL CALLBACK HeaderChild(HWND w, LPARAM arg) {
+  char cls[64] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  if (_stricmp(cls, WC_HEADERA) == 0 && IsWindowVisible(w))
+    reinterpret_cast<std::vector<HWND>*>(arg)->push_back(w);
+  return TRUE;
+}
+
+void LookAtSortArrows(const TRaster& r, HWND root, std::vector<TFailure>& out) {
+  std::vector<HWND> headers;
+  EnumChildWindows(root, HeaderChild, LPARAM(&headers));
+  for (HWND h : headers) {
+    const int n = int(SendMessageA(h, HDM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+      char buf[256] = {};
+      HDITEMA item{};
+      item.mask = HDI_FORMAT | HDI_TEXT;
+      item.pszText = buf;
+      item.cchTextMax = sizeof buf;
+      RECT rc{};
+      if (!SendMessageA(h, HDM_GETITEMA, WPARAM(i), LPARAM(&item)) ||
+          !(item.fmt & (HDF_SORTUP | HDF_SORTDOWN)) ||
+          !SendMessageA(h, HDM_GETITEMRECT, WPARAM(i), LPARAM(&rc)))
+        continue;
+      MapWindowPoints(h, nullptr, reinterpret_cast<POINT*>(&rc), 2);
+      const TBox box = ClipToWindows({int(rc.left), int(rc.top), int(rc.right), int(rc.bottom)}, h);
+      if (box.W() < 12 || box.H() < 8) continue;
+      // The caption's ink: where the text is drawn as measured from the
+      // item's side its alignment puts it at.
+      TItem it{Name("header", buf), buf, box, FontOf(h), h};
+      const int wide = MeasuredWidth(it);
+      const Lookrules::TInk all = Lookrules::InkIn(r, {box.L + 2, box.T + 2, box.R - 3, box.B - 2});
+      TBox caption = all.Extent;
+      if (!caption.Empty()) {
+        const int fmt = item.fmt & HDF_JUSTIFYMASK;
+        if (fmt == HDF_RIGHT)
+          caption.L = std::max(caption.L, caption.R - wide - 1);
+        else if (fmt == HDF_CENTER)
+          caption = {std::max(caption.L, (box.L + box.R - wide) / 2 - 1), caption.T,
+                     std::min(caption.R, (box.L + box.R + wide) / 2 + 1), caption.B};
+        else
+          caption.R = std::min(caption.R, caption.L + wide + 1);
+      }
+      if (!Lookrules::SortArrowShown(r, box, caption))
+        out.push_back({Name("header", buf), "sort-arrow",
+                       Fmt("sorted, but no arrow beside its caption (item %.0f x %.0f)", box.W(), box.H())});
+    }
+  }
+}
+
+// The calendars of a control tree (a form's, a drop-down's).
+void CollectCalendars(TWinControl* parent, std::vector<TsMonthCalendar*>& out) {
+  for (Integer i = 0; i < parent->ControlCount(); ++i) {
+    TControl* c = parent->Controls(i);
+    if (!c || !Showing(c)) continue;
+    if (auto* cal = dynamic_cast<TsMonthCalendar*>(c); cal && cal->Grid() && cal->Grid()->HandleAllocated())
+      out.push_back(cal);
+    if (auto* w = dynamic_cast<TWinControl*>(c)) CollectCalendars(w, out);
+  }
+}
+
+// A calendar's cells as captions (readable, "calendar") and the days a user
+// can reach: each day of the shown month in a cell wholly shown ("days").
+void LookAtCalendars(const TRaster& r, TWinControl* root, std::vector<TFailure>& out) {
+  std::vector<TsMonthCalendar*> cals;
+  if (root) CollectCalendars(root, cals);
+  for (TsMonthCalendar* cal : cals) {
+    TsCalendGrid* g = cal->Grid();
+    const TBox client = ClipToParents(ScreenBox(g->Handle(), true), g);
+    const std::string name = Name("calendar", cal->Name().c_str());
+    std::vector<TItem> cells;
+    std::vector<int> shown;
+    const Integer first = cal->ShowWeeks() ? 1 : 0;
+    for (Integer row = 0; row < g->RowCount(); ++row) {
+      bool days = false;
+      std::string week;
+      for (Integer col = 0; col < g->ColCount(); ++col) {
+        AnsiString t;
+        cal->GetCellText(col, row, t);
+        const std::string text = t.c_str();
+        if (text.empty()) continue;
+        if (row > 0 && col >= first) days = true;
+        if (row > 0 && col < first) week = text;
+        const TRect cr = g->CellRect(col, row);
+        if (cr.Right <= cr.Left) continue;  // scrolled out of view
+        const TPoint at = g->ClientToScreen(TPoint(cr.Left, cr.Top));
+        const TBox cell{at.X, at.Y, at.X + cr.Width(), at.Y + cr.Height()};
+        const TBox seen = Lookrules::Intersect(cell, client);
+        if (row > 0 && col >= first && seen.W() == cell.W() && seen.H() == cell.H())
+          shown.push_back(std::atoi(text.c_str()));
+        TItem it{Name(row == 0      ? "calendar heading"
+                      : col < first ? "calendar week"
+                                    : "calendar day",
+                      text),
+                 text, seen, g->Font()->Handle(), g};
+        it.Readable = "calendar";
+        cells.push_back(it);
+      }
+      if (!days && !week.empty())
+        out.push_back(
+            {name, "calendar", "week \"" + week + Fmt("\" on row %.0f, which has no days", double(row))});
+    }
+    const std::vector<int> missing = Lookrules::DaysNotShown(shown, cal->DaysThisMonth());
+    if (!missing.empty()) {
+      std::string list;
+      for (int d : missing) list += (list.empty() ? "" : ",") + std::to_string(d);
+      out.push_back({name, "days",
+                     Fmt("%.0f of %.0f days in no cell wholly shown: ", double(missing.size()),
+                         double(cal->DaysThisMonth())) +
+                         list});
+    }
+    std::vector<TFailure> judged;
+    LookAtItems(r, cells, judged);
+    // Only the readability of a cell counts here: a cell holds a
+    // number in a narrow square, measured elsewhere.
+    for (TFailure& f : judged)
+      if (f.Rule == "calendar") out.push_back(f);
+  }
+}
+
+// A control left in the system's white or grey on a dark form, or in a
+// skin whose controls take a dark face.
+struct TWhiteLook {
+  const TRaster* R;
+  uint32_t Face;
+  std::vector<uint32_t> System;
+  std::vector<TFailure>* Out;
+};
+
+BOOL CALLBACK WhiteChild(HWND w, LPARAM arg) {
+  auto* look = reinterpret_cast<TWhiteLook*>(arg);
+  if (!IsWindowVisible(w)) return TRUE;
+  const TBox box = ClipToWindows(ScreenBox(w, true), w);
+  if (box.W() < 8 || box.H() < 8) return TRUE;
+  const Lookrules::TDominant d = Lookrules::Dominant(*look->R, box, 0.5);
+  if (!d.Found || !Lookrules::SystemWhiteOnDark(look->Face, d.Colour, look->System)) return TRUE;
+  char cls[64] = {}, text[256] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  GetWindowTextA(w, text, sizeof text);
+  look->Out->push_back({Name(cls, text), "system-white",
+                        "face " + Hex(d.Colour) + " where the skin's face is dark " + Hex(look->Face) +
+                            Fmt(" (%.0f x %.0f)", box.W(), box.H())});
+  return TRUE;
+}
+
+// The face a dark skin gives its controls, where the form keeps a lighter
+// one of its own: the skin's global colour.
+uint32_t SkinFace() {
+  TsSkinManager* m = Sskinmanager::DefaultManager;
+  if (!m) return 0xFFFFFF;
+  const COLORREF c = COLORREF(Graphics::ColorToRGB(m->GetGlobalColor()));
+  return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
+void LookAtWhite(const TRaster& r, HWND form, std::vector<TFailure>& out) {
+  if (!form || !IsWindowVisible(form)) return;
+  uint32_t face = Lookrules::Background(r, ClipToWindows(ScreenBox(form, true), form));
+  if (Lookrules::Luminance(face) >= Lookrules::kDarkFace) face = SkinFace();
+  if (Lookrules::Luminance(face) >= Lookrules::kDarkFace) return;
+  TWhiteLook look{&r, face, SystemFaces(), &out};
+  EnumChildWindows(form, WhiteChild, LPARAM(&look));
+  // The menu line is the form's too.
+  if (const HMENU bar = GetMenu(form); bar && GetMenuItemCount(bar) > 0) {
+    RECT a{}, b{};
+    if (GetMenuItemRect(form, bar, 0, &a) &&
+        GetMenuItemRect(form, bar, UINT(GetMenuItemCount(bar) - 1), &b)) {
+      const TBox line{int(a.left), int(a.top), int(b.right), int(b.bottom)};
+      const Lookrules::TDominant d = Lookrules::Dominant(r, line, 0.5);
+      if (d.Found && Lookrules::SystemWhiteOnDark(face, d.Colour, look.System))
+        out.push_back({"menu line", "system-white",
+                       "face " + Hex(d.Colour) + " where the skin's face is dark " + Hex(face)});
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Acting as a user: the pointer and keys through the system's input, so
+// that the controls meet what a user's mouse sends them.
+
+void Send(DWORD flags, int x = 0, int y = 0) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = flags;
+  if (flags & MOUSEEVENTF_ABSOLUTE) {
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    in.mi.dx = LONG((x * 65536 + w / 2) / w);
+    in.mi.dy = LONG((y * 65536 + h / 2) / h);
+  }
+  SendInput(1, &in, sizeof in);
+}
+
+void MoveTo(int x, int y) {
+  Send(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y);
+  POINT p{};
+  if (GetCursorPos(&p) && (p.x != x || p.y != y)) SetCursorPos(x, y);
+}
+
+void Down() {
+  Send(MOUSEEVENTF_LEFTDOWN);
+}
+void Up() {
+  Send(MOUSEEVENTF_LEFTUP);
+}
+
+void Key(WORD vk) {
+  INPUT in[2]{};
+  in[0].type = in[1].type = INPUT_KEYBOARD;
+  in[0].ki.wVk = in[1].ki.wVk = vk;
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, in, sizeof in[0]);
+}
+
+// The pointer off every scene window (the screen's far corner).
+void Away() {
+  MoveTo(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+}
+
+void Click(int x, int y) {
+  MoveTo(x, y);
+  Settle(60);
+  Down();
+  Settle(60);
+  Up();
+}
+
+TPoint Centre(const TBox& b) {
+  return TPoint((b.L + b.R) / 2, (b.T + b.B) / 2);
+}
+
+TBox ControlBox(TControl* c) {
+  const TPoint at = c->ClientToScreen(TPoint(0, 0));
+  return {at.X, at.Y, at.X + c->Width(), at.Y + c->Height()};
+}
+
+// Runs a job from whichever loop takes messages after `ms` (a menu's or a
+// drag's own loop as well as this one), and again while
+// it asks for another round (0.3 s apart; the rounds it had are in Ran); what it opens
+// it closes in its last round: nothing stays for the next step.
+struct TLater {
+  bool (*Job)(void*) = nullptr;  // true: done
+  void* Arg = nullptr;
+  int Ran = 0;
+  bool Done = false;
+};
+TLater* gLater = nullptr;
+
+void CALLBACK LaterTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  if (!gLater) return;
+  TLater* l = gLater;
+  ++l->Ran;
+  l->Done = l->Job(l->Arg);
+  if (!l->Done && gLater == l) SetTimer(nullptr, 0, 300, LaterTimer);
+}
+
+// The watchdog of a run: should no loop take the timer's message (a
+// modal loop that does not hand it on), Escape and a released button from
+// another thread end what holds the program, once a second.
+struct TWatch {
+  HANDLE Done;
+  DWORD Limit;
+};
+
+DWORD WINAPI Watchdog(LPVOID arg) {
+  auto* w = static_cast<TWatch*>(arg);
+  DWORD wait = w->Limit;
+  while (WaitForSingleObject(w->Done, wait) == WAIT_TIMEOUT) {
+    Key(VK_ESCAPE);
+    Up();
+    wait = 1000;
+  }
+  return 0;
+}
+
+// `start` acts once the timer is set: what it opens may hold this thread
+// in a loop of its own until it closes.
+bool RunLater(DWORD ms, bool (*job)(void*), void* arg, void (*start)(void*), DWORD limit = 6000) {
+  TLater l{job, arg};
+  gLater = &l;
+  TWatch watch{CreateEventA(nullptr, TRUE, FALSE, nullptr), limit + 2000};
+  HANDLE dog = CreateThread(nullptr, 0, Watchdog, &watch, 0, nullptr);
+  SetTimer(nullptr, 0, ms, LaterTimer);
+  if (start) start(arg);
+  const DWORD begun = GetTickCount();
+  while (!l.Done && GetTickCount() - begun < limit) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    Pump();
+  }
+  gLater = nullptr;
+  SetEvent(watch.Done);
+  WaitForSingleObject(dog, INFINITE);
+  CloseHandle(dog);
+  CloseHandle(watch.Done);
+  return l.Done;
+}
+
+// The top-level windows of this program shown now.
+BOOL CALLBACK OwnTop(HWND w, LPARAM arg) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  if (pid == GetCurrentProcessId() && IsWindowVisible(w))
+    reinterpret_cast<std::vector<HWND>*>(arg)->push_back(w);
+  return TRUE;
+}
+
+std::vector<HWND> TopWindows() {
+  std::vector<HWND> all;
+  EnumWindows(OwnTop, LPARAM(&all));
+  return all;
+}
+
+// ---------------------------------------------------------------------------
+// Buttons: hovered, pressed and released, each look's caption readable and
+// the hovered face unlike the face at rest ("hover", "press").
+
+void CollectButtons(TWinControl* parent, std::vector<TControl*>& out) {
+  for (Integer i = 0; i < parent->ControlCount(); ++i) {
+    TControl* c = parent->Controls(i);
+    if (!c || !Showing(c) || !EnabledAll(c)) continue;
+    auto* speed = dynamic_cast<TsSpeedButton*>(c);
+    if ((dynamic_cast<TButtonControl*>(c) && !dynamic_cast<TsCheckBox*>(c) &&
+         !dynamic_cast<TsRadioButton*>(c) && !dynamic_cast<TCheckBox*>(c) &&
+         !dynamic_cast<TRadioButton*>(c)) ||
+        (speed && speed->ButtonStyle() == tbsButton && !c->Caption().empty()))
+      out.push_back(c);
+    if (auto* w = dynamic_cast<TWinControl*>(c)) CollectButtons(w, out);
+  }
+}
+
+// Skinned in a section the skin has: a face of the skin's own, with the hot
+// look the skin gives it (a skin without the section leaves the button the
+// system's look, which has none).
+bool SkinnedWithHotLook(TControl* c) {
+  auto* d = reinterpret_cast<TsCommonData*>(
+      c->Perform(Smessages::SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accQuerySkinData), 0));
+  TsSkinManager* m = Sskinmanager::DefaultManager;
+  const std::string section = d && !d->SkinSection().empty() ? d->SkinSection() : "BUTTON";
+  if (!m || m->GetSkinIndex(section) < 0) return false;
+  if (auto* s = dynamic_cast<TsSpeedButton*>(c)) return s->SkinData()->Skinned();
+  auto* w = dynamic_cast<TWinControl*>(c);
+  return w && w->HandleAllocated() &&
+         SendMessageA(w->Handle(), Smessages::SM_ALPHACMD,
+                      Smessages::MakeAlphaWParam(Smessages::accQuerySkinned), 0) == 1;
+}
+
+// The caption rules on one item of a raster, counted for `rule`.
+void JudgeAs(const TRaster& r, const TItem& it, const char* rule, const std::string& when,
+             std::vector<TFailure>& out) {
+  std::vector<TFailure> found;
+  LookAtItems(r, {it}, found);
+  for (const TFailure& f : found) out.push_back({f.Control, rule, when + " " + f.Rule + ": " + f.Detail});
+}
+
+void ActOnButtons(TWinControl* root, const TRaster& rest, std::vector<TFailure>& out) {
+  std::vector<TControl*> buttons;
+  if (root) CollectButtons(root, buttons);
+  for (TControl* b : buttons) {
+    const TBox box = ClipToParents(ControlBox(b), b->Parent());
+    if (box.W() < 12 || box.H() < 12) continue;
+    auto* w = dynamic_cast<TWinControl*>(b);
+    const TItem it{Name(b->ClassName().c_str(), b->Caption().c_str()), b->Caption().c_str(), box,
+                   w && w->HandleAllocated() ? FontOf(w->Handle()) : b->Font()->Handle(), b};
+    const TPoint c = Centre(box);
+    MoveTo(c.X, c.Y);
+    Settle(250);
+    const TRaster hot = Capture();
+    const TBox inner{box.L + 2, box.T + 2, box.R - 2, box.B - 2};
+    if (SkinnedWithHotLook(b) && Lookrules::Differing(rest, hot, inner) == 0)
+      out.push_back({it.Name, "hover", "the pointer on it changes nothing of its face"});
+    if (!it.Text.empty()) JudgeAs(hot, it, "hover", "hovered:", out);
+    Down();
+    Settle(150);
+    if (!it.Text.empty()) JudgeAs(Capture(), it, "press", "pressed:", out);
+    Up();
+    Settle(150);
+    if (!it.Text.empty()) JudgeAs(Capture(), it, "press", "released:", out);
+    Away();
+    Settle(100);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Tabs: each clicked with the pointer, then left; the clicked tab reads as
+// selected and no other ("tab-select"): what the click leaves is what a
+// full repaint of that selection shows, and where the skin tells the
+// selected tab by its face, that face is the clicked tab's alone. A row of
+// tabs with scroll arrows still shows them ("tab-arrows").
+
+void CollectTabControls(TWinControl* parent, std::vector<TCustomTabControl*>& out) {
+  for (Integer i = 0; i < parent->ControlCount(); ++i) {
+    TControl* c = parent->Controls(i);
+    if (!c || !Showing(c)) continue;
+    if (auto* t = dynamic_cast<TCustomTabControl*>(c); t && t->HandleAllocated() && EnabledAll(t))
+      out.push_back(t);
+    if (auto* w = dynamic_cast<TWinControl*>(c)) CollectTabControls(w, out);
+  }
+}
+
+std::vector<TBox> TabBoxes(HWND h, TWinControl* w) {
+  std::vector<TBox> boxes;
+  const int n = int(SendMessageA(h, TCM_GETITEMCOUNT, 0, 0));
+  for (int t = 0; t < n; ++t) {
+    RECT r{};
+    if (!SendMessageA(h, TCM_GETITEMRECT, WPARAM(t), LPARAM(&r))) r = {};
+    MapWindowPoints(h, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    boxes.push_back(
+        BesideScroller(ClipToParents({int(r.left), int(r.top), int(r.right), int(r.bottom)}, w), h));
+  }
+  return boxes;
+}
+
+std::string TabText(HWND h, int t) {
+  char buf[256] = {};
+  TCITEMA item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = buf;
+  item.cchTextMax = sizeof buf;
+  SendMessageA(h, TCM_GETITEMA, WPARAM(t), LPARAM(&item));
+  return buf;
+}
+
+HWND Scroller(HWND tabs) {
+  for (HWND c = GetWindow(tabs, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    char cls[64] = {};
+    GetClassNameA(c, cls, sizeof cls);
+    if (_stricmp(cls, UPDOWN_CLASSA) == 0 && IsWindowVisible(c)) return c;
+  }
+  return nullptr;
+}
+
+bool SpecialTab(TsPageControl* pc, const std::string& text) {
+  for (Integer i = 0; i < pc->PageCount(); ++i)
+    if (text == pc->Pages(i)->Caption().c_str()) return pc->IsSpecialTab(i);
+  return false;
+}
+
+void ActOnTabs(TWinControl* root, const TRaster& rest, std::vector<TFailure>& out) {
+  std::vector<TCustomTabControl*> controls;
+  if (root) CollectTabControls(root, controls);
+  for (TCustomTabControl* tc : controls) {
+    const HWND h = tc->Handle();
+    const std::string who = Name(tc->ClassName().c_str(), tc->Name().c_str());
+    const bool arrows = Scroller(h) != nullptr;
+    std::vector<TBox> boxes = TabBoxes(h, tc);
+    const int n = int(boxes.size());
+    // The face the selected tab shows at rest, when it differs from every
+    // other tab's: the skin tells selection by it.
+    const int was = int(SendMessageA(h, TCM_GETCURSEL, 0, 0));
+    std::vector<uint32_t> faces;
+    for (const TBox& b : boxes) faces.push_back(b.Empty() ? 0u : Lookrules::Background(rest, b));
+    const bool byFace =
+        was >= 0 && was < n && Lookrules::SelectedReads(faces, size_t(was), faces[size_t(was)]);
+    const uint32_t selectedFace = byFace ? faces[size_t(was)] : 0;
+    for (int t = 0; t < n; ++t) {
+      boxes = TabBoxes(h, tc);
+      const TBox b = boxes[size_t(t)];
+      const std::string tab = Name("tab", TabText(h, t));
+      // A tab that is a button, not a page to show, is not selected by a click.
+      auto* pc = dynamic_cast<TsPageControl*>(tc);
+      if (b.W() < 16 || b.H() < 8 || t == int(SendMessageA(h, TCM_GETCURSEL, 0, 0)) ||
+          TabDimmed(tc, TabText(h, t)) || (pc && SpecialTab(pc, TabText(h, t))))
+        continue;
+      const TPoint c = Centre(b);
+      Click(c.X, c.Y);
+      Settle(150);
+      Away();
+      Settle(300);
+      const TRaster left = Capture();
+      if (int(SendMessageA(h, TCM_GETCURSEL, 0, 0)) != t) {
+        out.push_back({tab + " of " + who, "tab-select", "a click on it did not select it"});
+        continue;
+      }
+      boxes = TabBoxes(h, tc);
+      TBox strip{1 << 16, 1 << 16, 0, 0};
+      for (const TBox& x : boxes)
+        if (!x.Empty())
+          strip = {std::min(strip.L, x.L), std::min(strip.T, x.T), std::max(strip.R, x.R),
+                   std::max(strip.B, x.B)};
+      strip = {strip.L - 2, strip.T - 2, strip.R + 2, strip.B + 2};
+      RedrawWindow(h, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      Settle(200);
+      const TRaster again = Capture();
+      const int stale = Lookrules::Differing(left, again, Lookrules::Intersect(strip, ScreenBox(h, false)));
+      if (stale > 8)
+        out.push_back({tab + " of " + who, "tab-select",
+                       Fmt("after the click and the pointer gone the tabs show %.0f px otherwise than "
+                           "repainted with it selected",
+                           stale)});
+      if (byFace) {
+        std::vector<uint32_t> now;
+        for (const TBox& x : boxes) now.push_back(x.Empty() ? 0u : Lookrules::Background(left, x));
+        if (!Lookrules::SelectedReads(now, size_t(t), selectedFace)) {
+          std::string also;
+          for (int k = 0; k < n; ++k)
+            if (k != t && now[size_t(k)] == selectedFace) also += " \"" + TabText(h, k) + "\"";
+          out.push_back({tab + " of " + who, "tab-select",
+                         "clicked: its face " + Hex(now[size_t(t)]) + ", the selected face " +
+                             Hex(selectedFace) + (also.empty() ? std::string() : " shown by" + also)});
+        }
+      }
+      if (arrows) {
+        const HWND s = Scroller(h);
+        if (!s) {
+          out.push_back({who, "tab-arrows", "its scroll arrows are gone after a click on " + tab});
+        } else {
+          const TBox sb = ScreenBox(s, false);
+          for (const TBox& half : {TBox{sb.L + 3, sb.T + 3, sb.L + sb.W() / 2 - 3, sb.B - 3},
+                                   TBox{sb.L + sb.W() / 2 + 3, sb.T + 3, sb.R - 3, sb.B - 3}})
+            if (!half.Empty() && Lookrules::InkIn(left, ClipToWindows(half, s)).Pixels == 0) {
+              out.push_back({who, "tab-arrows",
+                             "an arrow shows no ink after a click on " + tab +
+                                 Fmt(" (%.0f x %.0f at %.0f", half.W(), half.H(), half.L) +
+                                 Fmt(",%.0f)", half.T)});
+              break;
+            }
+        }
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Drop-downs: each opened with the pointer, judged while open, then closed
+// with Escape ("dropdown": it opened and closed; "dropdown-cut": whole on
+// the screen, each control inside it whole; its captions, its calendar's
+// days and cells by their rules).
+
+struct TDrop {
+  std::string Who;
+  HWND Owner = nullptr;               // what the closer falls back on
+  TWinControl* Popup = nullptr;       // the control's own drop-down form, if any
+  TsCustomComboEdit* Edit = nullptr;  // ... found after the click
+  std::vector<HWND> Before;
+  std::vector<TFailure>* Out = nullptr;
+  std::vector<HWND> Opened;
+};
+
+HWND OpenedNow(TDrop& d) {
+  d.Opened.clear();
+  for (HWND w : TopWindows())
+    if (std::find(d.Before.begin(), d.Before.end(), w) == d.Before.end()) d.Opened.push_back(w);
+  if (d.Edit && d.Edit->PopupWindow() && d.Edit->PopupWindow()->HandleAllocated() &&
+      IsWindowVisible(d.Edit->PopupWindow()->Handle()))
+    return d.Edit->PopupWindow()->Handle();
+  return d.Opened.empty() ? nullptr : d.Opened.front();
+}
+
+// Every control of a drop-down form inside what its parents show of it.
+void LookAtWhole(TWinControl* parent, const std::string& who, std::vector<TFailure>& out) {
+  for (Integer i = 0; i < parent->ControlCount(); ++i) {
+    TControl* c = parent->Controls(i);
+    if (!c || !Showing(c) || c->Width() <= 0 || c->Height() <= 0) continue;
+    const TBox box = ControlBox(c);
+    const TBox seen = ClipToParents(box, parent);
+    if (seen.W() < box.W() || seen.H() < box.H()) {
+      const std::string text = c->Caption().c_str();
+      out.push_back({who + ": " + Name(c->ClassName().c_str(), text.empty() ? c->Name().c_str() : text),
+                     "dropdown-cut",
+                     Fmt("shows %.0f x %.0f", seen.Empty() ? 0 : seen.W(), seen.Empty() ? 0 : seen.H()) +
+                         Fmt(" of its %.0f x %.0f", box.W(), box.H())});
+    }
+    if (auto* w = dynamic_cast<TWinControl*>(c)) LookAtWhole(w, who, out);
+  }
+}
+
+void JudgeDrop(void* arg) {
+  auto& d = *static_cast<TDrop*>(arg);
+  std::vector<TFailure>& out = *d.Out;
+  const HWND w = OpenedNow(d);
+  if (!w) {
+    out.push_back({d.Who, "dropdown", "a click on its button opened nothing"});
+    return;
+  }
+  RedrawWindow(w, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  GdiFlush();
+  const TRaster r = Capture();
+  const TBox box = ScreenBox(w, false);
+  const TBox screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  const TBox on = Lookrules::Intersect(box, screen);
+  if (on.W() < box.W() || on.H() < box.H())
+    out.push_back({d.Who, "dropdown-cut",
+                   Fmt("its drop-down %.0f x %.0f at %.0f", box.W(), box.H(), box.L) +
+                       Fmt(",%.0f is not wholly on the screen", box.T)});
+  if (!box.Empty() && Lookrules::SingleColour(r, box))
+    out.push_back({d.Who, "dropdown", "its drop-down shows one colour " + Hex(r.At(box.L, box.T))});
+  if (auto* form = dynamic_cast<TWinControl*>(Controls::FindControl(w))) {
+    LookAtWhole(form, d.Who, out);
+    std::vector<TItem> items;
+    Collect(form, items);
+    std::vector<TFailure> found;
+    LookAtItems(r, items, found);
+    LookAtCalendars(r, form, found);
+    for (TFailure& f : found) out.push_back({d.Who + ": " + f.Control, f.Rule, f.Detail});
+  }
+}
+
+// Closing as a user does: Escape (a calculator holding a number clears it
+// with the first); what stays open after two is closed by force and named.
+bool JudgeAndEscape(void* arg) {
+  auto& d = *static_cast<TDrop*>(arg);
+  const int round = gLater ? gLater->Ran : 3;
+  if (round == 1) {
+    JudgeDrop(arg);
+    Key(VK_ESCAPE);
+    return false;
+  }
+  const HWND w = OpenedNow(d);
+  if (!w) return true;
+  if (round == 2) {
+    Key(VK_ESCAPE);
+    return false;
+  }
+  d.Out->push_back({d.Who, "dropdown", "Escape twice left its drop-down open"});
+  EndMenu();
+  if (d.Owner) SendMessageA(d.Owner, CB_SHOWDROPDOWN, FALSE, 0);
+  for (HWND o : d.Opened) ShowWindow(o, SW_HIDE);
+  if (IsWindowVisible(w)) ShowWindow(w, SW_HIDE);
+  return true;
+}
+
+void Press(void*) {
+  Down();
+  Up();
+}
+
+void OpenAndJudge(TDrop d, int x, int y, std::vector<TFailure>& out) {
+  d.Out = &out;
+  d.Before = TopWindows();
+  MoveTo(x, y);
+  Settle(80);
+  if (!RunLater(500, JudgeAndEscape, &d, Press))
+    out.push_back({d.Who, "dropdown", "its drop-down did not let the check go on (no messages taken)"});
+  Away();
+  Settle(150);
+  for (HWND w : TopWindows())
+    if (std::find(d.Before.begin(), d.Before.end(), w) == d.Before.end()) ShowWindow(w, SW_HIDE);
+}
+
+struct TDropTargets {
+  std::vector<std::pair<std::string, HWND>> Combos;
+};
+
+BOOL CALLBACK DropCombo(HWND w, LPARAM arg) {
+  COMBOBOXINFO ci{};
+  ci.cbSize = sizeof ci;
+  if (!IsWindowVisible(w) || !IsWindowEnabled(w) || !GetComboBoxInfo(w, &ci) ||
+      (ci.stateButton & STATE_SYSTEM_INVISIBLE) || ci.rcButton.right - ci.rcButton.left < 8)
+    return TRUE;
+  char text[256] = {};
+  GetWindowTextA(w, text, sizeof text);
+  reinterpret_cast<TDropTargets*>(arg)->Combos.push_back({Name("combo box", text), w});
+  return TRUE;
+}
+
+void CollectDropEdits(TWinControl* parent, std::vector<TsCustomComboEdit*>& edits,
+                      std::vector<TToolButton*>& tools) {
+  for (Integer i = 0; i < parent->ControlCount(); ++i) {
+    TControl* c = parent->Controls(i);
+    if (!c || !Showing(c) || !EnabledAll(c)) continue;
+    if (auto* e = dynamic_cast<TsCustomComboEdit*>(c);
+        e && (dynamic_cast<TsCustomDateEdit*>(c) || dynamic_cast<TsCalcEdit*>(c)) && e->Button() &&
+        e->Button()->Width() >= 8)
+      edits.push_back(e);
+    if (auto* t = dynamic_cast<TToolButton*>(c); t && t->Style() == tbsDropDown && t->DropdownMenu())
+      tools.push_back(t);
+    if (auto* w = dynamic_cast<TWinControl*>(c)) CollectDropEdits(w, edits, tools);
+  }
+}
+
+void ActOnDrops(TWinControl* root, std::vector<TFailure>& out) {
+  if (!root || !root->HandleAllocated()) return;
+  TDropTargets t;
+  EnumChildWindows(root->Handle(), DropCombo, LPARAM(&t));
+  for (const auto& [who, w] : t.Combos) {
+    COMBOBOXINFO ci{};
+    ci.cbSize = sizeof ci;
+    if (!GetComboBoxInfo(w, &ci)) continue;
+    RECT b = ci.rcButton;
+    MapWindowPoints(w, nullptr, reinterpret_cast<POINT*>(&b), 2);
+    TDrop d;
+    d.Who = who;
+    d.Owner = w;
+    OpenAndJudge(d, int(b.left + b.right) / 2, int(b.top + b.bottom) / 2, out);
+  }
+  std::vector<TsCustomComboEdit*> edits;
+  std::vector<TToolButton*> tools;
+  CollectDropEdits(root, edits, tools);
+  for (TsCustomComboEdit* e : edits) {
+    TDrop d;
+    d.Who = Name(e->ClassName().c_str(), e->Name().c_str());
+    d.Edit = e;
+    const TPoint c = Centre(ClipToParents(ControlBox(e->Button()), e));
+    OpenAndJudge(d, c.X, c.Y, out);
+  }
+  for (TToolButton* tb : tools) {
+    TDrop d;
+    d.Who = Name("tool button", tb->Caption().c_str());
+    const TBox b = ClipToParents(ControlBox(tb), tb->Parent());
+    if (b.W() < 8) continue;
+    OpenAndJudge(d, b.R - 5, (b.T + b.B) / 2, out);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// A scroll thumb dragged with the mouse held: while it is held the other
+// bar of the window shows as it did at rest ("drag-bar"), not left to the
+// system's white and grey.
+
+struct TDrag {
+  HWND W = nullptr;
+  int X = 0, Y = 0;  // where the thumb is taken
+  std::string Who;
+  TBox Other;
+  const TRaster* Rest = nullptr;
+  std::vector<TFailure>* Out = nullptr;
+};
+
+bool JudgeDrag(void* arg) {
+  auto& d = *static_cast<TDrag*>(arg);
+  if (!gLater || gLater->Ran != 1) {
+    Up();
+    return true;
+  }
+  GdiFlush();
+  const TRaster r = Capture();
+  const int changed = Lookrules::Differing(*d.Rest, r, d.Other);
+  const Lookrules::TDominant was = Lookrules::Dominant(*d.Rest, d.Other, 0.3);
+  const Lookrules::TDominant now = Lookrules::Dominant(r, d.Other, 0.3);
+  const std::vector<uint32_t> sys = SystemFaces();
+  const bool turned = now.Found && (!was.Found || was.Colour != now.Colour) &&
+                      std::find(sys.begin(), sys.end(), now.Colour) != sys.end();
+  if (turned || changed * 4 > d.Other.W() * d.Other.H())
+    d.Out->push_back({d.Who, "drag-bar",
+                      Fmt("while the thumb is held the other bar shows %.0f of %.0f px otherwise", changed,
+                          double(d.Other.W() * d.Other.H())) +
+                          (now.Found ? ", mostly " + Hex(now.Colour) : std::string()) +
+                          (was.Found ? " (at rest " + Hex(was.Colour) + ")" : std::string())});
+  Up();
+  return false;
+}
+
+// The thumb pressed and pulled down a little, the button held.
+void Hold(void* arg) {
+  auto& d = *static_cast<TDrag*>(arg);
+  Down();
+  for (int k = 1; k <= 4; ++k) Send(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, d.X, d.Y + 8 * k);
+}
+
+BOOL CALLBACK BarsChild(HWND w, LPARAM arg) {
+  auto* list = reinterpret_cast<std::vector<HWND>*>(arg);
+  if (!IsWindowVisible(w)) return TRUE;
+  SCROLLBARINFO v{}, h{};
+  v.cbSize = h.cbSize = sizeof v;
+  if (GetScrollBarInfo(w, OBJID_VSCROLL, &v) && GetScrollBarInfo(w, OBJID_HSCROLL, &h) &&
+      !(v.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_UNAVAILABLE)) &&
+      !(h.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_UNAVAILABLE)))
+    list->push_back(w);
+  return TRUE;
+}
+
+void ActOnScrollBars(TWinControl* root, const TRaster& rest, std::vector<TFailure>& out) {
+  if (!root || !root->HandleAllocated()) return;
+  std::vector<HWND> windows;
+  EnumChildWindows(root->Handle(), BarsChild, LPARAM(&windows));
+  for (HWND w : windows) {
+    SCROLLBARINFO v{}, h{};
+    v.cbSize = h.cbSize = sizeof v;
+    GetScrollBarInfo(w, OBJID_VSCROLL, &v);
+    GetScrollBarInfo(w, OBJID_HSCROLL, &h);
+    const RECT& vb = v.rcScrollBar;
+    if (v.xyThumbBottom - v.xyThumbTop < 6) continue;
+    char cls[64] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    TDrag d;
+    d.W = w;
+    d.Who = Name("horizontal scroll bar of", cls);
+    d.Other = ClipToWindows({int(h.rcScrollBar.left), int(h.rcScrollBar.top), int(h.rcScrollBar.right),
+                             int(h.rcScrollBar.bottom)},
+                            w);
+    d.Rest = &rest;
+    d.Out = &out;
+    const int x = int(vb.left + vb.right) / 2, y = int(vb.top) + (v.xyThumbTop + v.xyThumbBottom) / 2;
+    d.X = x;
+    d.Y = y;
+    MoveTo(x, y);
+    Settle(80);
+    if (!RunLater(600, JudgeDrag, &d, Hold))
+      out.push_back({d.Who, "drag-bar", "the drag did not let the check go on"});
+    Up();
+    Away();
+    Settle(150);
+  }
+}
+
+// What the user meets after acting, in this order: buttons, tabs, scroll
+// bars (while the scene is as at rest), then the drop-downs.
+void Act(TScene& sc, const TRaster& rest, std::vector<TFailure>& out) {
+  for (TWinControl* root : {static_cast<TWinControl*>(sc.Form), static_cast<TWinControl*>(sc.Child)}) {
+    if (!root) continue;
+    ActOnScrollBars(root, rest, out);
+    ActOnButtons(root, rest, out);
+    ActOnTabs(root, rest, out);
+    ActOnDrops(root, out);
+  }
+}
+
 std::vector<TFailure> LookAt(TScene& sc) {
   std::vector<TFailure> out;
   Settle(400);
@@ -606,6 +1548,13 @@ std::vector<TFailure> LookAt(TScene& sc) {
   LookAtItems(shown, items, out);
   LookAtGlyphs(shown, sc.Form, out);
   LookAtGlyphs(shown, sc.Child, out);
+  for (TForm* f : {sc.Form, sc.Child}) {
+    if (!f || !f->HandleAllocated()) continue;
+    LookAtSortArrows(shown, f->Handle(), out);
+    LookAtCalendars(shown, f, out);
+    LookAtWhite(shown, f->Handle(), out);
+  }
+  Act(sc, shown, out);
   if (!sc.Dialog) return out;
 
   // The dialog on top but not active: its children paint all the same.
@@ -621,12 +1570,14 @@ std::vector<TFailure> LookAt(TScene& sc) {
       out.push_back({name, "unpainted",
                      "shows the dialog's " + Hex(back) + Fmt(" over %.0f x %.0f", box.W(), box.H())});
   LookAtItems(r, look.Items, out);
+  LookAtWhite(r, sc.Dialog, out);
   return out;
 }
 
 }  // namespace
 
-int LookCheck(const std::string& scene, const std::string& skin) {
+int LookCheck(const std::string& scene, const std::string& skin, bool* unloaded) {
+  if (unloaded) *unloaded = false;
   // A skin given that is not one of the look skins is judged as it is (a
   // test skin by name, a folder or packed skin by its path).
   std::vector<std::string> skins;
@@ -643,6 +1594,7 @@ int LookCheck(const std::string& scene, const std::string& skin) {
       const std::string problem = SkinPathProblem(path);
       TsSkinManager* m = problem.empty() ? MakeManager(path) : nullptr;
       if (!m) {
+        if (unloaded) *unloaded = true;
         found.push_back(
             {"-", "skin", SceneSkin(name, s) + " not loaded" + (problem.empty() ? "" : ": " + problem)});
       } else {

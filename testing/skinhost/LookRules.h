@@ -176,4 +176,83 @@ inline bool Cut(int drawnWidth, int measuredWidth, int roomWidth) {
   return measuredWidth > 0 && roomWidth >= measuredWidth + 4 && drawnWidth * 4 < measuredWidth * 3;
 }
 
+// A caption whose ink is as wide as the font draws it but clearly lower:
+// its descenders (or its tops) cut by the box it is drawn in. `wide` and
+// `high` are the ink's extent when the caption is drawn whole in its font;
+// `room` is the height its box shows (a row half scrolled out of view has
+// no room for the whole of it, and is not cut by its own box).
+// `stopped` tells that something ends the ink: it reaches the box's edge,
+// or a line (a border) runs along its top or bottom; a caption whose ink
+// ends on the plain face is drawn as it is, whatever its font.
+inline bool CutInHeight(const TBox& drawn, int wide, int high, int room, bool stopped) {
+  return stopped && !drawn.Empty() && wide > 0 && high > 0 && room >= high && drawn.W() * 100 >= wide * 85 &&
+         drawn.H() + 2 <= high;
+}
+
+// Whether the ink of a box ends at the box's top or bottom edge or at a
+// line of another colour than the face behind it (most of the row beside
+// the ink in one colour of its own).
+inline bool InkStopped(const TRaster& r, const TBox& area, const TInk& ink) {
+  if (ink.Extent.Empty()) return false;
+  if (ink.Extent.T <= area.T || ink.Extent.B >= area.B) return true;
+  for (const int y : {ink.Extent.T - 1, ink.Extent.B}) {
+    const TDominant row = Dominant(r, {ink.Extent.L, y, ink.Extent.R, y + 1}, 0.6);
+    if (row.Found && ContrastRatio(row.Colour, ink.Back) >= kInk) return true;
+  }
+  return false;
+}
+
+// How many pixels of a box two rasters of the same screen show differently.
+inline int Differing(const TRaster& a, const TRaster& b, TBox box) {
+  box = Intersect(Intersect(box, {0, 0, a.W, a.H}), {0, 0, b.W, b.H});
+  int n = 0;
+  for (int y = box.T; y < box.B; ++y)
+    for (int x = box.L; x < box.R; ++x) n += a.At(x, y) != b.At(x, y);
+  return n;
+}
+
+// Whether a header item with a sort flag shows its arrow: ink of the item
+// (its edges left out) that the caption does not account for, beside it or
+// above it. `caption` is where the caption's ink lies, empty without one.
+inline bool SortArrowShown(const TRaster& r, const TBox& item, const TBox& caption) {
+  const TBox in{item.L + 2, item.T + 2, item.R - 3, item.B - 2};
+  if (in.Empty()) return false;
+  const TBox left{in.L, in.T, caption.Empty() ? in.R : caption.L - 2, in.B};
+  const TBox right{caption.Empty() ? in.R : caption.R + 2, in.T, in.R, in.B};
+  const TBox above{caption.L, in.T, caption.R, caption.Empty() ? in.T : caption.T - 2};
+  const TBox below{caption.L, caption.Empty() ? in.B : caption.B + 2, caption.R, in.B};
+  for (const TBox& b : {left, right, above, below})
+    if (!Intersect(b, in).Empty() && InkIn(r, Intersect(b, in)).Pixels >= 3) return true;
+  return false;
+}
+
+// The days of a month (1 to `days`) that no shown cell holds.
+inline std::vector<int> DaysNotShown(const std::vector<int>& shown, int days) {
+  std::vector<int> missing;
+  for (int d = 1; d <= days; ++d)
+    if (std::find(shown.begin(), shown.end(), d) == shown.end()) missing.push_back(d);
+  return missing;
+}
+
+// A face dark enough that a control on it in the system's white or grey
+// stands out as left unskinned.
+constexpr double kDarkFace = 0.1;
+
+// A control in one of the system's own colours (a window's white, a
+// button's grey) on a dark-faced form: a white block in a dark skin.
+inline bool SystemWhiteOnDark(uint32_t formFace, uint32_t controlFace, const std::vector<uint32_t>& system) {
+  return Luminance(formFace) < kDarkFace &&
+         std::find(system.begin(), system.end(), controlFace) != system.end();
+}
+
+// Whether a row of tabs shows which is selected as the rest did: the
+// selected one in the face the selected tab had (`selectedFace`), no other
+// in it. Faces are each tab's most common colour.
+inline bool SelectedReads(const std::vector<uint32_t>& faces, size_t selected, uint32_t selectedFace) {
+  if (selected >= faces.size() || faces[selected] != selectedFace) return false;
+  for (size_t i = 0; i < faces.size(); ++i)
+    if (i != selected && faces[i] == selectedFace) return false;
+  return true;
+}
+
 }  // namespace Lookrules

@@ -123,7 +123,7 @@ std::string gSkinError;
 
 // Exit codes: a check or look failure 1, a bad command line 2, a skin that
 // did not load 3, no display to show windows on 4.
-constexpr int kFailed = 1, kBadArgs = 2, kNoDisplay = 4;
+constexpr int kFailed = 1, kBadArgs = 2, kSkinError = 3, kNoDisplay = 4;
 
 // Without a display (Wine without X) no window can be made; every scene
 // would fail for that one reason.
@@ -169,9 +169,11 @@ int main(int argc, char** argv) {
       }
       if (!HaveDisplay()) return NoDisplay();
       StartUnits();
-      const int failed = Skinhost::LookCheck(scene, skin);
+      bool unloaded = false;
+      const int failed = Skinhost::LookCheck(scene, skin, &unloaded);
       System::FinalizeUnits();
-      return failed ? kFailed : 0;
+      // A skin that did not load is its own status, as when a scene is shown.
+      return unloaded ? kSkinError : failed ? kFailed : 0;
     }
     if (argc > 2) return BadOption(argv[2]);
     if (!HaveDisplay()) return NoDisplay();
@@ -225,9 +227,9 @@ int main(int argc, char** argv) {
                  !problem.empty()      ? problem.c_str()
                  : !gSkinError.empty() ? gSkinError.c_str()
                                        : "the engine did not take it (see the message it showed)");
-    rc = 3;
+    rc = kSkinError;
   } else if (!gSkinError.empty()) {
-    rc = 3;
+    rc = kSkinError;
   } else {
     Skinhost::TScene sc = Skinhost::MakeScene(*def);
     gForm = sc.Form;

@@ -178,4 +178,111 @@ TEST(LookRules, OverlapOfInks) {
   EXPECT_FALSE(Lookrules::Overlap(TBox{}, open));
 }
 
+// A caption cut in height: as wide as drawn whole but lower ("Lanquaqe"
+// for "Language", the descenders under a border). A smaller font is lower
+// and narrower; a row half scrolled out has no room to be judged; ink that
+// ends on the plain face is not cut by anything.
+TEST(LookRules, CutInHeightOnlyWhenAsWideButLowerAndStopped) {
+  struct {
+    const char* name;
+    TBox drawn;
+    int wide, high, room;
+    bool stopped, cut;
+  } cases[] = {
+      {"whole", {10, 4, 60, 15}, 50, 11, 14, true, false},
+      {"anti-aliased row short", {10, 4, 60, 14}, 50, 11, 14, true, false},
+      {"descenders cut", {10, 4, 60, 13}, 50, 11, 14, true, true},
+      {"tops cut", {10, 6, 60, 15}, 50, 11, 14, true, true},
+      {"lower, ending on the face", {10, 4, 60, 13}, 50, 11, 14, false, false},
+      {"a smaller font", {10, 4, 45, 12}, 50, 11, 14, true, false},
+      {"half scrolled out", {10, 4, 60, 9}, 50, 11, 6, true, false},
+      {"no ink", {}, 50, 11, 14, true, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Lookrules::CutInHeight(c.drawn, c.wide, c.high, c.room, c.stopped), c.cut) << c.name;
+}
+
+// Ink stopped by a border line below it or by the box's edge; ink with
+// plain face round it is not.
+TEST(LookRules, InkStoppedByABorderOrTheEdge) {
+  for (const int border : {-1, 13, 16}) {
+    TRaster r(60, 20, 0xFFFFFF);
+    for (int y = 4; y < 13; ++y)
+      for (int x = 10; x < 50; ++x)
+        if ((x + y) % 3) r.Set(x, y, 0x000000);
+    if (border >= 0)
+      for (int x = 0; x < 60; ++x) r.Set(x, border, 0xC02020);
+    const TBox area{2, 2, 58, border == 16 ? 13 : 18};
+    const Lookrules::TInk ink = Lookrules::InkIn(r, area);
+    EXPECT_EQ(Lookrules::InkStopped(r, area, ink), border >= 0) << border;
+  }
+}
+
+TEST(LookRules, DifferingCountsOnlyInsideTheBox) {
+  TRaster a(20, 20, 0x101010), b(20, 20, 0x101010);
+  b.Set(5, 5, 0xFFFFFF);
+  b.Set(6, 5, 0xFFFFFF);
+  b.Set(15, 15, 0xFFFFFF);
+  EXPECT_EQ(Lookrules::Differing(a, b, {0, 0, 10, 10}), 2);
+  EXPECT_EQ(Lookrules::Differing(a, b, {0, 0, 20, 20}), 3);
+  EXPECT_EQ(Lookrules::Differing(a, a, {0, 0, 20, 20}), 0);
+}
+
+// A sorted header item: its caption and an arrow beside it or above it;
+// the caption alone (the arrow dropped) shows none.
+TEST(LookRules, SortArrowBesideOrAboveTheCaption) {
+  enum Arrow { kNone, kRight, kAbove };
+  for (const Arrow arrow : {kNone, kRight, kAbove}) {
+    TRaster r(90, 20, 0xE0E0E0);
+    for (int x = 0; x < 90; ++x) r.Set(x, 19, 0x808080);  // the bottom edge
+    for (int y = 0; y < 20; ++y) r.Set(89, y, 0x808080);  // the divider
+    const TBox caption{8, 7, 30, 15};
+    for (int y = caption.T; y < caption.B; ++y)
+      for (int x = caption.L; x < caption.R; ++x)
+        if ((x + y) % 3) r.Set(x, y, 0x000000);
+    if (arrow == kRight)
+      for (int k = 0; k < 4; ++k)
+        for (int x = 70 + k; x < 77 - k; ++x) r.Set(x, 12 - k, 0x000000);
+    if (arrow == kAbove)
+      for (int x = 16; x < 22; ++x) r.Set(x, 3, 0x000000);
+    EXPECT_EQ(Lookrules::SortArrowShown(r, {0, 0, 90, 20}, caption), arrow != kNone) << arrow;
+  }
+}
+
+TEST(LookRules, DaysNotShownOfTheMonth) {
+  std::vector<int> shown;
+  for (int d = 6; d <= 31; ++d) shown.push_back(d);
+  EXPECT_EQ(Lookrules::DaysNotShown(shown, 31), (std::vector<int>{1, 2, 3, 4, 5}));
+  shown.insert(shown.end(), {1, 2, 3, 4, 5});
+  EXPECT_TRUE(Lookrules::DaysNotShown(shown, 31).empty());
+  EXPECT_EQ(Lookrules::DaysNotShown({}, 2), (std::vector<int>{1, 2}));
+}
+
+// White or system grey controls stand out on a dark form only.
+TEST(LookRules, SystemWhiteOnlyOnADarkForm) {
+  const std::vector<uint32_t> system = {0xFFFFFF, 0xF0F0F0};
+  struct {
+    uint32_t form, control;
+    bool white;
+  } cases[] = {
+      {0x282430, 0xFFFFFF, true},   // a tree view left white on the dark face
+      {0x282430, 0xF0F0F0, true},   // a track bar in the button grey
+      {0x282430, 0x181C28, false},  // a dark edit
+      {0xF0F0F0, 0xFFFFFF, false},  // an edit on a light form
+      {0x282430, 0xFEFEFE, false},  // a skin's own near-white
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Lookrules::SystemWhiteOnDark(c.form, c.control, system), c.white) << std::hex << c.control;
+}
+
+// The clicked tab in the selected face and no other: a click that changed
+// nothing, or left two tabs looking selected, does not read.
+TEST(LookRules, SelectedTabReadsByItsFaceAlone) {
+  const uint32_t sel = 0x3050A0, off = 0xC04020;
+  EXPECT_TRUE(Lookrules::SelectedReads({off, sel, off}, 1, sel));
+  EXPECT_FALSE(Lookrules::SelectedReads({sel, sel, off}, 1, sel));  // two look selected
+  EXPECT_FALSE(Lookrules::SelectedReads({sel, off, off}, 1, sel));  // the old one still does
+  EXPECT_FALSE(Lookrules::SelectedReads({off, sel}, 2, sel));       // no such tab
+}
+
 }  // namespace
