@@ -44,6 +44,15 @@ inline bool PumpUntil(const std::function<bool()>& Done, DWORD TimeoutMs = 10000
   return true;
 }
 
+// Pumps for ms, waking for each message: timers, fades and repaints run.
+inline void Settle(DWORD ms) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < ms) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    Pump();
+  }
+}
+
 enum class Button { Left, Right, Middle };
 
 namespace input_detail {
@@ -77,10 +86,14 @@ inline bool Send(std::vector<INPUT> in) {
 }
 
 inline DWORD Down(Button b) {
-  return b == Button::Right ? MOUSEEVENTF_RIGHTDOWN : b == Button::Middle ? MOUSEEVENTF_MIDDLEDOWN : MOUSEEVENTF_LEFTDOWN;
+  return b == Button::Right    ? MOUSEEVENTF_RIGHTDOWN
+         : b == Button::Middle ? MOUSEEVENTF_MIDDLEDOWN
+                               : MOUSEEVENTF_LEFTDOWN;
 }
 inline DWORD Up(Button b) {
-  return b == Button::Right ? MOUSEEVENTF_RIGHTUP : b == Button::Middle ? MOUSEEVENTF_MIDDLEUP : MOUSEEVENTF_LEFTUP;
+  return b == Button::Right    ? MOUSEEVENTF_RIGHTUP
+         : b == Button::Middle ? MOUSEEVENTF_MIDDLEUP
+                               : MOUSEEVENTF_LEFTUP;
 }
 
 }  // namespace input_detail

@@ -6,9 +6,19 @@
 #include "classlib/rtl/Win32.h"
 
 #include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace wintest {
+
+// 0xRRGGBB as six hex digits, for failure messages.
+inline std::string Hex(unsigned v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%06X", v);
+  return b;
+}
 
 // A top-down w x h 32-bit DIB section selected into a memory DC compatible
 // with `like` (0: the screen).
@@ -99,5 +109,34 @@ inline std::vector<unsigned> ReadClient(HWND wnd) {
   GetClientRect(wnd, &r);
   return ReadClient(wnd, r.right, r.bottom);
 }
+
+// A rectangle of the screen as the user sees it, windows above included.
+// At takes screen coordinates, Local the rectangle's own.
+struct ScreenPixels {
+  explicit ScreenPixels(const RECT& r) : at(r) {
+    dib = std::make_unique<DibPixels>(r.right - r.left, r.bottom - r.top);
+    HDC dc = GetDC(nullptr);
+    BitBlt(dib->DC(), 0, 0, dib->Width(), dib->Height(), dc, r.left, r.top, SRCCOPY);
+    ReleaseDC(nullptr, dc);
+  }
+  // A window's rectangle, its frame included.
+  explicit ScreenPixels(HWND wnd) : ScreenPixels(WindowRectOf(wnd)) {}
+  unsigned At(int x, int y) const { return dib->At(x - at.left, y - at.top); }
+  unsigned Local(int x, int y) const { return dib->At(x, y); }
+  // The pixels of the whole rectangle that read colour.
+  int Count(unsigned colour) const {
+    int n = 0;
+    for (int y = 0; y < dib->Height(); ++y)
+      for (int x = 0; x < dib->Width(); ++x) n += dib->At(x, y) == colour;
+    return n;
+  }
+  static RECT WindowRectOf(HWND wnd) {
+    RECT r{};
+    GetWindowRect(wnd, &r);
+    return r;
+  }
+  RECT at{};
+  std::unique_ptr<DibPixels> dib;
+};
 
 }  // namespace wintest

@@ -14,6 +14,7 @@
 #include "skin/composite/sCurrencyEditWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
 
 // A namespace of its own: the unity build joins this suite with others.
@@ -31,32 +32,10 @@ unsigned Rgb(COLORREF c) {
   return Px(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
-std::string Hex(unsigned v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%06X", v);
-  return b;
-}
+using wintest::Hex;
+using wintest::Settle;
 
-void Settle(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    Skinhost::Pump();
-  }
-}
-
-struct Shot {
-  explicit Shot(RECT r) : at(r) {
-    dib = std::make_unique<wintest::DibPixels>(r.right - r.left, r.bottom - r.top);
-    HDC dc = GetDC(nullptr);
-    BitBlt(dib->DC(), 0, 0, dib->Width(), dib->Height(), dc, r.left, r.top, SRCCOPY);
-    ReleaseDC(nullptr, dc);
-  }
-  // Screen coordinates.
-  unsigned At(int x, int y) const { return dib->At(x - at.left, y - at.top) & 0xFFFFFF; }
-  RECT at;
-  std::unique_ptr<wintest::DibPixels> dib;
-};
+using Shot = wintest::ScreenPixels;
 
 RECT OnScreen(TControl* c) {
   const TPoint p = c->Parent()->ClientToScreen(TPoint(c->Left(), c->Top()));

@@ -19,6 +19,7 @@
 #include "skin/composite/sPopupClndrWin.h"
 #include "skin/composite/sTooleditWin.h"
 #include "skin/core/sConst.h"
+#include "testing/skinhost/LookRules.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
@@ -43,24 +44,7 @@ constexpr TLook kLooks[] = {
     {"variants/BAREFORMS", 0xE0E0E0, 0x100000, 0},
 };
 
-std::string Hex(unsigned v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%06X", v);
-  return b;
-}
-
-double Luminance(unsigned rgb) {
-  auto lin = [](unsigned c8) {
-    const double c = c8 / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * lin((rgb >> 16) & 0xFF) + 0.7152 * lin((rgb >> 8) & 0xFF) + 0.0722 * lin(rgb & 0xFF);
-}
-
-double Contrast(unsigned a, unsigned b) {
-  const double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using wintest::Hex;
 
 // The same colour but for rounding: each channel within 1.
 bool Near(unsigned a, unsigned b) {
@@ -79,28 +63,16 @@ unsigned Mix(unsigned a, unsigned b, double v) {
   return out;
 }
 
-void Settle(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    Skinhost::Pump();
-  }
-}
+using wintest::Settle;
 
 // A screen rectangle as the user sees it.
-struct Screen {
-  explicit Screen(const RECT& r) : at(r) {
-    dib = std::make_unique<wintest::DibPixels>(r.right - r.left, r.bottom - r.top);
-    HDC dc = GetDC(nullptr);
-    BitBlt(dib->DC(), 0, 0, dib->Width(), dib->Height(), dc, r.left, r.top, SRCCOPY);
-    ReleaseDC(nullptr, dc);
-  }
-  unsigned At(int x, int y) const { return dib->At(x - at.left, y - at.top) & 0xFFFFFF; }
+struct Screen : wintest::ScreenPixels {
+  using ScreenPixels::ScreenPixels;
   // Pixels of R (screen coordinates) reading at least Ratio against Back.
   int Ink(const RECT& r, unsigned back, double ratio) const {
     int n = 0;
     for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) n += Contrast(At(x, y), back) >= ratio;
+      for (int x = r.left; x < r.right; ++x) n += Lookrules::ContrastRatio(At(x, y), back) >= ratio;
     return n;
   }
   // The rows of R holding a pixel unlike Back: first and last, or -1.
@@ -115,8 +87,6 @@ struct Screen {
         }
     return {first, last};
   }
-  RECT at;
-  std::unique_ptr<wintest::DibPixels> dib;
 };
 
 struct Shown {

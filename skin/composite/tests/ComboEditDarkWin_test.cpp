@@ -16,6 +16,7 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/graphics/sGraphUtils.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
 
 // A namespace of its own: the unity build joins this suite with others.
@@ -27,38 +28,17 @@ constexpr unsigned kEditFace = 0x181C28;
 constexpr unsigned kActiveRing = 0x28C828;
 constexpr const char* kSkins[] = {"variants/DARKFORMS", "variants/DARKPLAIN"};
 
-std::string Hex(unsigned v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%06X", v);
-  return b;
-}
+using wintest::Hex;
 
 // 0xRRGGBB as the skin's TColor ($00BBGGRR).
 TColor AsTColor(unsigned rgb) {
   return TColor(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
 }
 
-void Settle(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    Skinhost::Pump();
-  }
-}
+using wintest::Settle;
 
 // A control's window as the screen shows it.
-struct Grab {
-  explicit Grab(TWinControl* c) {
-    RECT r{};
-    GetWindowRect(c->Handle(), &r);
-    dib = std::make_unique<wintest::DibPixels>(r.right - r.left, r.bottom - r.top);
-    HDC dc = GetDC(nullptr);
-    BitBlt(dib->DC(), 0, 0, dib->Width(), dib->Height(), dc, r.left, r.top, SRCCOPY);
-    ReleaseDC(nullptr, dc);
-  }
-  unsigned At(int x, int y) const { return dib->At(x, y) & 0xFFFFFF; }
-  std::unique_ptr<wintest::DibPixels> dib;
-};
+using Grab = wintest::ScreenPixels;
 
 struct Shown {
   explicit Shown(const char* skin) {
@@ -100,19 +80,19 @@ TEST(ComboEditDark, FocusedEditFramedAndBandedInTheEditFace) {
     e->SetFocus();
     Settle(300);
     ASSERT_TRUE(e->Focused());
-    const Grab g(e);
+    const Grab g(e->Handle());
     const int w = e->Width(), h = e->Height();
-    EXPECT_EQ(Hex(g.At(0, h / 2)), Hex(kActiveRing));
+    EXPECT_EQ(Hex(g.Local(0, h / 2)), Hex(kActiveRing));
     int white = 0, off = 0;
     for (int x = 1; x < w - 1; ++x)
       for (int y : {1, h - 2}) {
-        white += g.At(x, y) == 0xFFFFFF;
-        off += g.At(x, y) != kEditFace;
+        white += g.Local(x, y) == 0xFFFFFF;
+        off += g.Local(x, y) != kEditFace;
       }
     for (int y = 1; y < h - 1; ++y)
       for (int x : {1, w - 2}) {
-        white += g.At(x, y) == 0xFFFFFF;
-        off += g.At(x, y) != kEditFace;
+        white += g.Local(x, y) == 0xFFFFFF;
+        off += g.Local(x, y) != kEditFace;
       }
     EXPECT_EQ(white, 0);
     EXPECT_EQ(off, 0) << "the frame's inner edge not the EDIT face";
@@ -122,8 +102,8 @@ TEST(ComboEditDark, FocusedEditFramedAndBandedInTheEditFace) {
     for (int x = b.Left; x < b.Right; ++x)
       for (int y = b.Top; y < b.Top + 2; ++y) {
         ++band;
-        bandWhite += g.At(x, y) == 0xFFFFFF;
-        EXPECT_EQ(Hex(g.At(x, y)), Hex(kEditFace)) << x << "," << y;
+        bandWhite += g.Local(x, y) == 0xFFFFFF;
+        EXPECT_EQ(Hex(g.Local(x, y)), Hex(kEditFace)) << x << "," << y;
       }
     EXPECT_GT(band, 0);
     EXPECT_EQ(bandWhite, 0);
@@ -151,12 +131,12 @@ TEST(ComboEditDark, EllipsisReadableOnItsBand) {
       else
         s.Edit("ComboEdit3")->SetFocus();
       Settle(300);
-      const Grab g(e);
+      const Grab g(e->Handle());
       const TRect b = ButtonInWindow(e);
       double best = 1;
       for (int y = b.Top; y < b.Bottom; ++y)
         for (int x = b.Left; x < b.Right; ++x)
-          best = std::max(best, Sgraphutils::ColourContrast(AsTColor(g.At(x, y)), AsTColor(kEditFace)));
+          best = std::max(best, Sgraphutils::ColourContrast(AsTColor(g.Local(x, y)), AsTColor(kEditFace)));
       EXPECT_GE(best, 3.0);
     }
   }

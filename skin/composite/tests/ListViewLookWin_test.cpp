@@ -27,32 +27,11 @@ constexpr unsigned kTrack1H = 0xC87828;          // SCROLLBAR1H
 constexpr unsigned kBtnLeft = 0x782878;          // SCROLLBTNLEFT
 constexpr unsigned kBtnRight = 0x28A050;         // SCROLLBTNRIGHT
 
-std::string Hex(unsigned v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%06X", v);
-  return b;
-}
-
-void Settle(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    Skinhost::Pump();
-  }
-}
+using wintest::Hex;
+using wintest::Settle;
 
 // A screen rectangle as the user sees it, in screen coordinates.
-struct Screen {
-  explicit Screen(const RECT& r) : at(r) {
-    dib = std::make_unique<wintest::DibPixels>(r.right - r.left, r.bottom - r.top);
-    HDC dc = GetDC(nullptr);
-    BitBlt(dib->DC(), 0, 0, dib->Width(), dib->Height(), dc, r.left, r.top, SRCCOPY);
-    ReleaseDC(nullptr, dc);
-  }
-  unsigned At(int x, int y) const { return dib->At(x - at.left, y - at.top); }
-  RECT at;
-  std::unique_ptr<wintest::DibPixels> dib;
-};
+using Screen = wintest::ScreenPixels;
 
 struct Shown {
   explicit Shown(const char* skin) {

@@ -13,47 +13,22 @@
 #include "skin/controls/sPanelWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
 
 // A namespace of its own: the unity build joins this suite with others.
 namespace scene_look_bare_test {
 
-std::string Hex(unsigned v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%06X", v);
-  return b;
-}
+using wintest::Hex;
 
 unsigned Rgb(COLORREF c) {
   return unsigned(GetRValue(c)) << 16 | unsigned(GetGValue(c)) << 8 | GetBValue(c);
 }
 
-void Settle(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    Skinhost::Pump();
-  }
-}
+using wintest::Settle;
 
 // The screen's pixels of a rectangle (screen coordinates).
-struct Grab {
-  explicit Grab(const RECT& r) : at(r) {
-    dib = std::make_unique<wintest::DibPixels>(r.right - r.left, r.bottom - r.top);
-    HDC dc = GetDC(nullptr);
-    BitBlt(dib->DC(), 0, 0, dib->Width(), dib->Height(), dc, r.left, r.top, SRCCOPY);
-    ReleaseDC(nullptr, dc);
-  }
-  unsigned At(int x, int y) const { return dib->At(x - at.left, y - at.top); }
-  int Count(unsigned colour) const {
-    int n = 0;
-    for (int y = at.top; y < at.bottom; ++y)
-      for (int x = at.left; x < at.right; ++x) n += At(x, y) == colour;
-    return n;
-  }
-  RECT at;
-  std::unique_ptr<wintest::DibPixels> dib;
-};
+using Grab = wintest::ScreenPixels;
 
 template <class T>
 T* FindIn(TWinControl* parent) {

@@ -9,18 +9,13 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/acTitleBarWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
 
 // A namespace of its own: the unity build joins this suite with others.
 namespace scene_look_bars_test {
 
-void Settle(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    Skinhost::Pump();
-  }
-}
+using wintest::Settle;
 
 // The whole window as the screen shows it, in window coordinates.
 struct WindowPixels {

@@ -17,6 +17,7 @@
 #include "skin/controls/sSplitterWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
 
 // A namespace of its own: the unity build joins this suite with others.
@@ -25,13 +26,7 @@ namespace scene_look_clip_test {
 constexpr unsigned kForm = 0x204060;     // FORM COLOR 0x00604020 (FORMS)
 constexpr unsigned kFormHot = 0x6080A0;  // FORM HOTCOLOR 0x00A08060 (active)
 
-void Settle(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    Skinhost::Pump();
-  }
-}
+using wintest::Settle;
 
 // A screen rectangle as the user sees it, in coordinates of its top left.
 struct Shot {

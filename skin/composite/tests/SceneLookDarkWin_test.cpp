@@ -14,6 +14,7 @@
 #include "skin/composite/sTreeViewWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
 
 // A namespace of its own: the unity build joins this suite with others.
@@ -26,38 +27,11 @@ constexpr unsigned kEditText = 0xE6F0FA;
 constexpr unsigned kLightText = 0xF0F0E6;
 constexpr const char* kDark = "variants/DARKFORMS";
 
-std::string Hex(unsigned v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%06X", v);
-  return b;
-}
-
-void Settle(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    Skinhost::Pump();
-  }
-}
+using wintest::Hex;
+using wintest::Settle;
 
 // A screen rectangle as the user sees it.
-struct Screen {
-  explicit Screen(const RECT& r) : at(r) {
-    dib = std::make_unique<wintest::DibPixels>(r.right - r.left, r.bottom - r.top);
-    HDC dc = GetDC(nullptr);
-    BitBlt(dib->DC(), 0, 0, dib->Width(), dib->Height(), dc, r.left, r.top, SRCCOPY);
-    ReleaseDC(nullptr, dc);
-  }
-  unsigned At(int x, int y) const { return dib->At(x - at.left, y - at.top) & 0xFFFFFF; }
-  int Count(unsigned colour) const {
-    int n = 0;
-    for (int y = 0; y < dib->Height(); ++y)
-      for (int x = 0; x < dib->Width(); ++x) n += (dib->At(x, y) & 0xFFFFFF) == colour;
-    return n;
-  }
-  RECT at;
-  std::unique_ptr<wintest::DibPixels> dib;
-};
+using Screen = wintest::ScreenPixels;
 
 struct Shown {
   Shown(const char* skin, const char* name) {

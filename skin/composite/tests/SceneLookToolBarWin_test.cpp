@@ -14,6 +14,7 @@
 #include "skin/composite/sToolBarWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
 
 // A namespace of its own: the unity build joins this suite with others.
@@ -24,19 +25,8 @@ namespace scene_look_toolbar_test {
 constexpr unsigned kToolFace = 0x64A03C;
 constexpr unsigned kToolText = 0x0A1E0A;
 
-std::string Hex(unsigned v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%06X", v);
-  return b;
-}
-
-void Settle(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    Skinhost::Pump();
-  }
-}
+using wintest::Hex;
+using wintest::Settle;
 
 // A bar's client as the screen shows it.
 struct BarPixels {

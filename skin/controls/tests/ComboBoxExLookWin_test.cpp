@@ -20,6 +20,7 @@
 #include "skin/graphics/sGraphUtils.h"
 #include "testing/skinhost/ControlsScene.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
 
 // A namespace of its own: the unity build joins this suite with others.
@@ -30,37 +31,16 @@ constexpr unsigned kDarkEdit = 0x181C28;
 constexpr unsigned kFormsEdit = 0xFFFFFF;
 constexpr const char* kDarkSkins[] = {"variants/DARKFORMS", "variants/DARKPLAIN"};
 
-std::string Hex(unsigned v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%06X", v);
-  return b;
-}
+using wintest::Hex;
 
 TColor AsTColor(unsigned rgb) {
   return TColor(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
 }
 
-void Settle(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    Skinhost::Pump();
-  }
-}
+using wintest::Settle;
 
 // A window as the screen shows it, in its own coordinates.
-struct Grab {
-  explicit Grab(HWND h) {
-    GetWindowRect(h, &at);
-    dib = std::make_unique<wintest::DibPixels>(at.right - at.left, at.bottom - at.top);
-    HDC dc = GetDC(nullptr);
-    BitBlt(dib->DC(), 0, 0, dib->Width(), dib->Height(), dc, at.left, at.top, SRCCOPY);
-    ReleaseDC(nullptr, dc);
-  }
-  unsigned At(int x, int y) const { return dib->At(x, y) & 0xFFFFFF; }
-  RECT at{};
-  std::unique_ptr<wintest::DibPixels> dib;
-};
+using Grab = wintest::ScreenPixels;
 
 template <class T>
 T* FindExact(TWinControl* parent) {
@@ -109,8 +89,8 @@ TEST(ComboBoxExLook, DarkSkinFieldAndDropButtonsInTheBoxFace) {
     int white = 0, face = 0;
     for (int y = 0; y < fh; ++y)
       for (int x = 0; x < fw; ++x) {
-        white += field.At(x, y) == 0xFFFFFF;
-        face += field.At(x, y) == kDarkEdit;
+        white += field.Local(x, y) == 0xFFFFFF;
+        face += field.Local(x, y) == kDarkEdit;
       }
     EXPECT_EQ(white, 0);
     EXPECT_GT(face, fw * fh / 2) << "the field is not in the EDIT face";
@@ -127,7 +107,7 @@ TEST(ComboBoxExLook, DarkSkinFieldAndDropButtonsInTheBoxFace) {
       double best = 1;
       for (int y = b.Top + 1; y < b.Bottom - 1; ++y)
         for (int x = b.Left + 1; x < b.Right - 1; ++x) {
-          const unsigned c = g.At(x, y);
+          const unsigned c = g.Local(x, y);
           inWhite += c == 0xFFFFFF;
           inFace += c == kDarkEdit;
           best = std::max(best, Sgraphutils::ColourContrast(AsTColor(c), AsTColor(kDarkEdit)));
@@ -163,8 +143,8 @@ TEST(ComboBoxExLook, NoTextBesideTheEditWindow) {
     std::string first;
     for (int y = top; y < bottom; ++y)
       for (int x = 3; x < left; ++x)
-        if (g.At(x, y) != c.face) {
-          if (!ink++) first = std::to_string(x) + "," + std::to_string(y) + " " + Hex(g.At(x, y));
+        if (g.Local(x, y) != c.face) {
+          if (!ink++) first = std::to_string(x) + "," + std::to_string(y) + " " + Hex(g.Local(x, y));
         }
     EXPECT_EQ(ink, 0) << "first at " << first;
   }

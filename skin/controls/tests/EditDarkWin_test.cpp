@@ -16,6 +16,7 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/ControlsScene.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
 
 // A namespace of its own: the unity build joins this suite with others.
@@ -28,33 +29,11 @@ constexpr unsigned kNormalRing = 0xC82828;
 constexpr unsigned kActiveRing = 0x28C828;
 constexpr const char* kSkins[] = {"variants/DARKFORMS", "variants/DARKPLAIN"};
 
-std::string Hex(unsigned v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%06X", v);
-  return b;
-}
-
-void Settle(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    Skinhost::Pump();
-  }
-}
+using wintest::Hex;
+using wintest::Settle;
 
 // A window as the screen shows it, in its own coordinates.
-struct Grab {
-  explicit Grab(HWND h) {
-    GetWindowRect(h, &at);
-    dib = std::make_unique<wintest::DibPixels>(at.right - at.left, at.bottom - at.top);
-    HDC dc = GetDC(nullptr);
-    BitBlt(dib->DC(), 0, 0, dib->Width(), dib->Height(), dc, at.left, at.top, SRCCOPY);
-    ReleaseDC(nullptr, dc);
-  }
-  unsigned At(int x, int y) const { return dib->At(x, y) & 0xFFFFFF; }
-  RECT at{};
-  std::unique_ptr<wintest::DibPixels> dib;
-};
+using Grab = wintest::ScreenPixels;
 
 // The first control of exactly that class with that text.
 template <class T>
@@ -98,20 +77,20 @@ Rings ReadRings(const Grab& g, unsigned outer) {
   Rings r;
   const int w = g.dib->Width(), h = g.dib->Height();
   auto inner = [&](int x, int y) {
-    const unsigned c = g.At(x, y);
+    const unsigned c = g.Local(x, y);
     r.innerWhite += (c & 0xF0F0F0) == 0xF0F0F0;
     if (c != kEditFace && !r.innerOff++)
       r.firstInner = std::to_string(x) + "," + std::to_string(y) + " " + Hex(c);
   };
   for (int x = 1; x < w - 1; ++x) {
-    r.outerOff += g.At(x, 0) != outer;
-    r.outerOff += g.At(x, h - 1) != outer;
+    r.outerOff += g.Local(x, 0) != outer;
+    r.outerOff += g.Local(x, h - 1) != outer;
     inner(x, 1);
     inner(x, h - 2);
   }
   for (int y = 1; y < h - 1; ++y) {
-    r.outerOff += g.At(0, y) != outer;
-    r.outerOff += g.At(w - 1, y) != outer;
+    r.outerOff += g.Local(0, y) != outer;
+    r.outerOff += g.Local(w - 1, y) != outer;
     inner(1, y);
     inner(w - 2, y);
   }

@@ -16,6 +16,7 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/ControlsScene.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
 
 // A namespace of its own: the unity build joins this suite with others.
@@ -26,19 +27,8 @@ namespace scene_look_buttons_test {
 constexpr unsigned kPanel = 0x806040;
 constexpr unsigned kButtonHot = 0xFFD0D0;
 
-std::string Hex(unsigned v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%06X", v);
-  return b;
-}
-
-void Settle(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    Skinhost::Pump();
-  }
-}
+using wintest::Hex;
+using wintest::Settle;
 
 // One pixel of a control (its own coordinates) as the screen shows it.
 unsigned ScreenAt(TControl* c, int x, int y) {

@@ -21,16 +21,13 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/ControlsScene.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
 
 // A namespace of its own: the unity build joins this suite with others.
 namespace scene_look_controls_test {
 
-std::string Hex(unsigned v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%06X", v);
-  return b;
-}
+using wintest::Hex;
 
 unsigned Rgb(COLORREF c) {
   return unsigned(GetRValue(c)) << 16 | unsigned(GetGValue(c)) << 8 | GetBValue(c);
@@ -40,30 +37,12 @@ int Luma(unsigned rgb) {
   return int(((rgb >> 16) & 0xFF) * 299 + ((rgb >> 8) & 0xFF) * 587 + (rgb & 0xFF) * 114) / 1000;
 }
 
-void Settle(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    Skinhost::Pump();
-  }
-}
+using wintest::Settle;
 
 // The screen's pixels of a rectangle (screen coordinates).
-struct Grab {
-  explicit Grab(const RECT& r) : at(r) {
-    dib = std::make_unique<wintest::DibPixels>(r.right - r.left, r.bottom - r.top);
-    HDC dc = GetDC(nullptr);
-    BitBlt(dib->DC(), 0, 0, dib->Width(), dib->Height(), dc, r.left, r.top, SRCCOPY);
-    ReleaseDC(nullptr, dc);
-  }
-  unsigned At(int x, int y) const { return dib->At(x - at.left, y - at.top); }
+struct Grab : wintest::ScreenPixels {
+  using ScreenPixels::ScreenPixels;
   int Area() const { return (at.right - at.left) * (at.bottom - at.top); }
-  int Count(unsigned colour) const {
-    int n = 0;
-    for (int y = at.top; y < at.bottom; ++y)
-      for (int x = at.left; x < at.right; ++x) n += At(x, y) == colour;
-    return n;
-  }
   // Pixels of the middle half (both ways) that stand out from a colour: the
   // ink of an arrow or of a text drawn there.
   int InkAgainst(unsigned face) const {
@@ -74,8 +53,6 @@ struct Grab {
         n += std::abs(Luma(At(x, y)) - Luma(face)) >= 96;
     return n;
   }
-  RECT at;
-  std::unique_ptr<wintest::DibPixels> dib;
 };
 
 template <class T>

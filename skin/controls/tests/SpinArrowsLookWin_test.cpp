@@ -19,6 +19,7 @@
 #include "skin/controls/sUpDownWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/ControlsScene.h"
+#include "testing/skinhost/LookRules.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
@@ -36,32 +37,9 @@ unsigned Rgb(COLORREF c) {
   return Px(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
-std::string Hex(unsigned v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%06X", v);
-  return b;
-}
+using wintest::Hex;
 
-// Relative luminance and the contrast ratio of two colours (1 to 21).
-double Lum(unsigned rgb) {
-  auto lin = [](unsigned v) {
-    const double c = double(v & 0xFF) / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * lin(rgb >> 16) + 0.7152 * lin(rgb >> 8) + 0.0722 * lin(rgb);
-}
-double Contrast(unsigned a, unsigned b) {
-  const double x = Lum(a) + 0.05, y = Lum(b) + 0.05;
-  return x > y ? x / y : y / x;
-}
-
-void Settle(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    Skinhost::Pump();
-  }
-}
+using wintest::Settle;
 
 unsigned ScreenPixel(POINT p) {
   HDC dc = GetDC(nullptr);
@@ -153,7 +131,7 @@ TEST(SpinArrowsLook, SkinnedFacesWithReadableArrows) {
           SCOPED_TRACE(b->Upper ? "up" : "down");
           const ArrowRow r = ReadArrow(b);
           EXPECT_NE(r.Face, system) << "the system's face";
-          EXPECT_GE(Contrast(r.Arrow, r.Face), 3.0) << Hex(r.Arrow) << " on " << Hex(r.Face);
+          EXPECT_GE(Lookrules::ContrastRatio(r.Arrow, r.Face), 3.0) << Hex(r.Arrow) << " on " << Hex(r.Face);
         }
       }
     }

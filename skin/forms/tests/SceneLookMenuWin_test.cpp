@@ -12,47 +12,29 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/graphics/sGraphUtils.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
 
 // A namespace of its own: the unity build joins this suite with others.
 namespace scene_look_menu_test {
 
-std::string Hex(unsigned v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%06X", v);
-  return b;
-}
+using wintest::Hex;
 
 unsigned Rgb(COLORREF c) {
   return unsigned(GetRValue(c)) << 16 | unsigned(GetGValue(c)) << 8 | GetBValue(c);
 }
 
-void Settle(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    Skinhost::Pump();
-  }
-}
+using wintest::Settle;
 
 // The whole window as the screen shows it, in screen coordinates.
-struct Grab {
-  explicit Grab(HWND w) {
-    GetWindowRect(w, &at);
-    dib = std::make_unique<wintest::DibPixels>(at.right - at.left, at.bottom - at.top);
-    HDC dc = GetDC(nullptr);
-    BitBlt(dib->DC(), 0, 0, dib->Width(), dib->Height(), dc, at.left, at.top, SRCCOPY);
-    ReleaseDC(nullptr, dc);
-  }
-  unsigned At(int x, int y) const { return dib->At(x - at.left, y - at.top); }
+struct Grab : wintest::ScreenPixels {
+  using ScreenPixels::ScreenPixels;
   // Columns from the window's right edge, on row y, before `inside` shows.
   int RightFrame(int y, unsigned inside) const {
     int n = 0;
     for (int x = at.right - 1; x > at.left && At(x, y) != inside; --x) ++n;
     return n;
   }
-  RECT at{};
-  std::unique_ptr<wintest::DibPixels> dib;
 };
 
 // Without a MENULINE section the line shows the form's own background

@@ -31,11 +31,7 @@ constexpr unsigned kTrack = 0x96963C;       // TRACKBAR normal (150, 150, 60)
 constexpr unsigned kChannel = 0xC82828;     // SLIDERCHANNEL normal (200, 40, 40)
 constexpr unsigned kSpeed = 0xB4C8DC;       // SPEEDBUTTON normal (180, 200, 220)
 
-std::string Hex(unsigned v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%06X", v);
-  return b;
-}
+using wintest::Hex;
 
 class BarsScene : public ::testing::Test {
  protected:

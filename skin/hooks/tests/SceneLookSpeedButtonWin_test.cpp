@@ -14,7 +14,9 @@
 
 #include "classlib/win/Buttons.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "testing/skinhost/LookRules.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
 
 // A namespace of its own: the unity build joins this suite with others.
@@ -23,26 +25,7 @@ namespace scene_look_speed_button_test {
 // DARKFORMS' BUTTON FONTCOLOR (0x00E6F0F0, BGR), 0xRRGGBB.
 constexpr unsigned kDarkText = 0xF0F0E6;
 
-void Settle(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    Skinhost::Pump();
-  }
-}
-
-double Lum(unsigned rgb) {
-  auto ch = [](unsigned v) {
-    const double c = v / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * ch((rgb >> 16) & 0xFF) + 0.7152 * ch((rgb >> 8) & 0xFF) + 0.0722 * ch(rgb & 0xFF);
-}
-
-double Contrast(unsigned a, unsigned b) {
-  const double x = Lum(a), y = Lum(b);
-  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-}
+using wintest::Settle;
 
 TEST(SceneLookSpeedButton, DarkSkinCaptionsAreLightOnTheButtonFace) {
   SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
@@ -75,11 +58,11 @@ TEST(SceneLookSpeedButton, DarkSkinCaptionsAreLightOnTheButtonFace) {
       for (int y = h / 4; y < h - h / 4; ++y)
         for (int x = w / 4; x < w - w / 4; ++x) {
           const unsigned p = px.At(x, y);
-          if (Contrast(p, face) > Contrast(ink, face)) ink = p;
+          if (Lookrules::ContrastRatio(p, face) > Lookrules::ContrastRatio(ink, face)) ink = p;
           darkSkinText += p == kDarkText;
         }
-      EXPECT_GT(Lum(ink), Lum(face)) << "dark caption on the face";
-      EXPECT_GE(Contrast(ink, face), 3.0);
+      EXPECT_GT(Lookrules::Luminance(ink), Lookrules::Luminance(face)) << "dark caption on the face";
+      EXPECT_GE(Lookrules::ContrastRatio(ink, face), 3.0);
       if (std::string(skin) == "variants/DARKFORMS") {
         EXPECT_GE(darkSkinText, 10) << "not the skin's text colour";
       }

@@ -9,6 +9,7 @@
 #include "classlib/win/Buttons.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
 
 // A namespace of its own: the unity build joins this suite with others.
@@ -24,20 +25,10 @@ constexpr unsigned Px(unsigned r, unsigned g, unsigned b) {
   return (r << 16) | (g << 8) | b;
 }
 
-std::string Hex(unsigned v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%06X", v);
-  return b;
-}
+using wintest::Hex;
 
 // Pumps for a while so that every pending paint is done.
-void Settle(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    Skinhost::Pump();
-  }
-}
+using wintest::Settle;
 
 // A pixel of the screen as the user sees it: whatever window is on top
 // there.

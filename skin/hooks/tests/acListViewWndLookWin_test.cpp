@@ -20,6 +20,7 @@
 #include "skin/hooks/acListViewWndWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
 
 // A namespace of its own: the unity build joins this suite with others.
@@ -29,32 +30,11 @@ namespace list_view_wnd_look_test {
 constexpr unsigned kHeaderTextForms = 0x000000;
 constexpr unsigned kHeaderTextDark = 0xF0F0E6;
 
-std::string Hex(unsigned v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%06X", v);
-  return b;
-}
-
-void Settle(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    Skinhost::Pump();
-  }
-}
+using wintest::Hex;
+using wintest::Settle;
 
 // A screen rectangle as the user sees it, in screen coordinates.
-struct Screen {
-  explicit Screen(const RECT& r) : at(r) {
-    dib = std::make_unique<wintest::DibPixels>(r.right - r.left, r.bottom - r.top);
-    HDC dc = GetDC(nullptr);
-    BitBlt(dib->DC(), 0, 0, dib->Width(), dib->Height(), dc, r.left, r.top, SRCCOPY);
-    ReleaseDC(nullptr, dc);
-  }
-  unsigned At(int x, int y) const { return dib->At(x - at.left, y - at.top) & 0xFFFFFF; }
-  RECT at;
-  std::unique_ptr<wintest::DibPixels> dib;
-};
+using Screen = wintest::ScreenPixels;
 
 // A form with its provider and a report-style list view of the class
 // library, listed for the adapter.

@@ -29,8 +29,8 @@ using namespace Acsbutils;
 namespace {
 
 TEST(ScrollWinMulDiv, EqualsTheSystemsOverAGrid) {
-  const Integer values[] = {INT_MIN, -INT_MAX, -65536, -1000, -7, -3, -2, -1, 0, 1, 2, 3, 5, 7, 99,
-                            166, 184, 1000, 65535, 1 << 30, INT_MAX};
+  const Integer values[] = {INT_MIN, -INT_MAX, -65536, -1000, -7,  -3,  -2,   -1,    0,       1,      2,
+                            3,       5,        7,      99,    166, 184, 1000, 65535, 1 << 30, INT_MAX};
   for (Integer a : values)
     for (Integer b : values)
       for (Integer c : values) {
@@ -42,17 +42,17 @@ TEST(ScrollWinMulDiv, EqualsTheSystemsOverAGrid) {
 }
 
 // Test skin colours as make_test_skins.py documents them (0xRRGGBB).
-constexpr unsigned kTrackAbove = 0xB43C3C;   // SCROLLBAR1V normal (180, 60, 60)
-constexpr unsigned kTrackBelow = 0x3C3CB4;   // SCROLLBAR2V normal (60, 60, 180)
-constexpr unsigned kDown = 0x3C963C;         // SCROLLBTNBOTTOM normal (60, 150, 60)
-constexpr unsigned kDownHot = 0x64C864;      // SCROLLBTNBOTTOM hot and pressed (100, 200, 100)
-constexpr unsigned kThumb = 0xF0C828;        // SCROLLSLIDERV normal (240, 200, 40)
-constexpr unsigned kThumbPressed = 0xFAE664; // SCROLLSLIDERV hot and pressed (250, 230, 100)
-constexpr unsigned kTrackLeft = 0xC87828;    // SCROLLBAR1H normal (200, 120, 40)
-constexpr unsigned kTrackRight = 0x2878C8;   // SCROLLBAR2H normal (40, 120, 200)
-constexpr unsigned kLeft = 0x782878;         // SCROLLBTNLEFT normal (120, 40, 120)
-constexpr unsigned kRight = 0x28A050;        // SCROLLBTNRIGHT normal (40, 160, 80)
-constexpr unsigned kEdit = 0xFFFFFF;         // EDIT COLOR: the wrapped window's own background
+constexpr unsigned kTrackAbove = 0xB43C3C;    // SCROLLBAR1V normal (180, 60, 60)
+constexpr unsigned kTrackBelow = 0x3C3CB4;    // SCROLLBAR2V normal (60, 60, 180)
+constexpr unsigned kDown = 0x3C963C;          // SCROLLBTNBOTTOM normal (60, 150, 60)
+constexpr unsigned kDownHot = 0x64C864;       // SCROLLBTNBOTTOM hot and pressed (100, 200, 100)
+constexpr unsigned kThumb = 0xF0C828;         // SCROLLSLIDERV normal (240, 200, 40)
+constexpr unsigned kThumbPressed = 0xFAE664;  // SCROLLSLIDERV hot and pressed (250, 230, 100)
+constexpr unsigned kTrackLeft = 0xC87828;     // SCROLLBAR1H normal (200, 120, 40)
+constexpr unsigned kTrackRight = 0x2878C8;    // SCROLLBAR2H normal (40, 120, 200)
+constexpr unsigned kLeft = 0x782878;          // SCROLLBTNLEFT normal (120, 40, 120)
+constexpr unsigned kRight = 0x28A050;         // SCROLLBTNRIGHT normal (40, 160, 80)
+constexpr unsigned kEdit = 0xFFFFFF;          // EDIT COLOR: the wrapped window's own background
 
 // ACTEST's scroll buttons have no arrow image: the system's arrow (5 pixels
 // along the bar) is drawn in the middle of the square button. A point of the
@@ -98,11 +98,7 @@ unsigned Faded(unsigned bar, unsigned bg) {
   return r;
 }
 
-std::string Hex(unsigned v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%06X", v);
-  return b;
-}
+using wintest::Hex;
 
 LRESULT CALLBACK HostProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);
@@ -147,14 +143,15 @@ class ScrollWinTest : public ::testing::Test {
     std::string text;
     for (int i = 0; i < lines; ++i) text += "line " + std::to_string(i) + "\r\n";
     child = CreateWindowExA(0, "EDIT", text.c_str(),
-                            WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, 10,
-                            10, 200, 200, host, nullptr, GetModuleHandleA(nullptr), nullptr);
+                            WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL,
+                            10, 10, 200, 200, host, nullptr, GetModuleHandleA(nullptr), nullptr);
     Wrap("EDIT");
   }
 
   void MakeList(int items) {
-    child = CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT,
-                            10, 10, 200, 200, host, nullptr, GetModuleHandleA(nullptr), nullptr);
+    child = CreateWindowExA(0, "LISTBOX", "",
+                            WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 10, 10,
+                            200, 200, host, nullptr, GetModuleHandleA(nullptr), nullptr);
     for (int i = 0; i < items; ++i)
       SendMessageA(child, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("item " + std::to_string(i)).c_str()));
     Wrap("EDIT");
@@ -297,12 +294,14 @@ class ScrollWinTest : public ::testing::Test {
 
 TEST_F(ScrollWinTest, TheFrameMakesRoomForTheBar) {
   // The client area is what the system gives the same window with its own bar.
-  const HWND twin = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE,
-                                    220, 10, 100, 120, host, nullptr, GetModuleHandleA(nullptr), nullptr);
+  const HWND twin =
+      CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE, 220, 10,
+                      100, 120, host, nullptr, GetModuleHandleA(nullptr), nullptr);
   std::string text;
   for (int i = 0; i < 50; ++i) text += "line\r\n";
-  child = CreateWindowExA(0, "EDIT", text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE,
-                          10, 10, 100, 120, host, nullptr, GetModuleHandleA(nullptr), nullptr);
+  child =
+      CreateWindowExA(0, "EDIT", text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE,
+                      10, 10, 100, 120, host, nullptr, GetModuleHandleA(nullptr), nullptr);
   Wrap("EDIT");
   RECT a, b;
   GetClientRect(twin, &a);
@@ -334,7 +333,8 @@ TEST_F(ScrollWinTest, PaintsTrackHalvesArrowsAndThumbFromTheSkin) {
   // The track halves meet under the thumb: above it the first, below it
   // the second, up to the arrows.
   for (int y : {17, start - 2}) EXPECT_EQ(col[size_t(y)], kTrackAbove) << y << " " << Hex(col[size_t(y)]);
-  for (int y : {start + size + 1, len - 18}) EXPECT_EQ(col[size_t(y)], kTrackBelow) << y << " " << Hex(col[size_t(y)]);
+  for (int y : {start + size + 1, len - 18})
+    EXPECT_EQ(col[size_t(y)], kTrackBelow) << y << " " << Hex(col[size_t(y)]);
   // The first arrow is the core's SCROLLBTNTOP: neither track nor thumb.
   EXPECT_NE(col[8], kTrackAbove);
   EXPECT_NE(col[8], kThumb);
@@ -344,8 +344,8 @@ TEST_F(ScrollWinTest, BothBarsAndTheSizeBox) {
   std::string text;
   for (int i = 0; i < 60; ++i) text += std::string(300, char('a' + i % 26)) + "\r\n";
   child = CreateWindowExA(0, "EDIT", text.c_str(),
-                          WS_CHILD | WS_VISIBLE | WS_BORDER | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE, 10, 10, 220,
-                          180, host, nullptr, GetModuleHandleA(nullptr), nullptr);
+                          WS_CHILD | WS_VISIBLE | WS_BORDER | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE, 10, 10,
+                          220, 180, host, nullptr, GetModuleHandleA(nullptr), nullptr);
   Wrap("EDIT");
   SendMessageA(child, EM_LINESCROLL, 100, 0);
   Repaint();
@@ -506,8 +506,8 @@ TEST_F(ScrollWinTest, ThumbDragOnAnEditTracksThenEnds) {
   // 60 pixels over the track's free length (the pointer lands within a
   // pixel of where it was sent).
   SCROLLINFO si{};
-    si.cbSize = sizeof(si);
-    si.fMask = SIF_ALL;
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
   GetScrollInfo(child, SB_VERT, &si);
   const double track = BarLength() - 32 - size;
   const double perPixel = (si.nMax - si.nMin - int(si.nPage) + 1) / track;
@@ -528,8 +528,8 @@ TEST_F(ScrollWinTest, ThumbDragToTheEndOfAListStopsAtTheLastPage) {
   const std::vector<ScrollMsg> msgs = Bracketed(ScrollTraffic(seq));
   ASSERT_GE(msgs.size(), 3u) << seq.Dump();
   SCROLLINFO si{};
-    si.cbSize = sizeof(si);
-    si.fMask = SIF_ALL;
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
   GetScrollInfo(child, SB_VERT, &si);
   const int last = si.nMax - std::max(int(si.nPage) - 1, 0);
   EXPECT_EQ(msgs.back().code, SB_ENDSCROLL);

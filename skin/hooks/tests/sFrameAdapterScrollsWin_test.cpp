@@ -26,11 +26,7 @@ namespace frame_scrolls_test {
 constexpr unsigned kTrackBelow = 0x3C3CB4;  // SCROLLBAR2V normal (60, 60, 180)
 constexpr unsigned kDown = 0x3C963C;        // SCROLLBTNBOTTOM normal (60, 150, 60)
 
-std::string Hex(unsigned v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%06X", v);
-  return b;
-}
+using wintest::Hex;
 
 class FrameScrolls : public ::testing::Test {
  protected:
