@@ -308,6 +308,21 @@ TBox BesideScroller(TBox b, HWND tabs) {
   return b;
 }
 
+// An edit's text runs beside the buttons it holds (a spin edit's arrows, a
+// combo edit's button): they are not its ink.
+TBox BesideOwnButtons(TBox b, HWND edit) {
+  for (HWND c = GetWindow(edit, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(c)) continue;
+    const TBox button = ScreenBox(c, false);
+    if (!Lookrules::Overlap(b, button)) continue;
+    if (button.L - b.L >= b.R - button.R)
+      b.R = std::min(b.R, button.L);
+    else
+      b.L = std::max(b.L, button.R);
+  }
+  return b;
+}
+
 // A status bar's panels: each caption where the bar lays its panel out
 // (the bar's own box would mix the panels' edges into its text).
 void CollectStatusPanels(TStatusBar* bar, HWND h, TBox clip, std::vector<TItem>& items) {
@@ -346,6 +361,7 @@ void Collect(TWinControl* parent, std::vector<TItem>& items) {
       box = Lookrules::Intersect(box,
                                  {at.X + band.Left, at.Y + band.Top, at.X + band.Right, at.Y + band.Bottom});
     }
+    if (dynamic_cast<TCustomEdit*>(c) && h) box = BesideOwnButtons(box, h);
     const std::string text = c->Caption().c_str();
     auto* status = dynamic_cast<TStatusBar*>(c);
     if (status && h)
