@@ -74,7 +74,9 @@ TEST(DarkViewFaces, ListRowsInTheEditSection) {
     GetClientRect(h, &client);
     client = ToScreen(h, client);
     (way == Way::Focused ? static_cast<TWinControl*>(list) : tree)->SetFocus();
-    if (way == Way::Hovered) ASSERT_TRUE(wintest::MoveMouse(POINT{client.left + 200, client.bottom - 20}));
+    if (way == Way::Hovered) {
+      ASSERT_TRUE(wintest::MoveMouse(POINT{client.left + 200, client.bottom - 20}));
+    }
     Settle(400);
     ASSERT_EQ(list->Focused(), way == Way::Focused);
     // Row 1 (not selected): its first and last cells past their texts.
