@@ -27,8 +27,10 @@
 #include "skin/graphics/SbordersWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraphWin.h"
+#include "skin/graphics/sGraphUtils.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 #include "skin/hooks/acDialsWin.h"
+#include "skin/hooks/acSBUtilsWin.h"
 
 using Acskincalls::Calls;
 using Smessages::SM_ALPHACMD;
@@ -350,9 +352,38 @@ HBRUSH TacDialogWnd::DialogBrush() {
   return brush_;
 }
 
+// A native edit of the dialog in its section's face and text, as the
+// skin's edits of forms: left to the system it would stay white on a dark
+// dialog. Read-only and disabled edits ask with WM_CTLCOLORSTATIC.
+bool TacDialogWnd::EditColours(TMessage& Message) {
+  const HWND child = reinterpret_cast<HWND>(Message.LParam);
+  char cls[8] = {};
+  if (!child || !GetClassNameA(child, cls, sizeof cls) || lstrcmpiA(cls, "edit") != 0) return false;
+  TacMainWnd* w = Acsbutils::WrapperOf(child);
+  TsCommonData* d = w ? w->SkinData : nullptr;
+  TsSkinManager* m = d ? d->GetSkinManager() : nullptr;
+  if (!m || !m->IsValidSkinIndex(d->SectionIndex) || d->CustomColor()) return false;
+  const TsGeneralData& s = m->Sections[size_t(d->SectionIndex)];
+  const TColor back = Graphics::ColorToRGB(s.Color);
+  TColor text = Graphics::ColorToRGB(s.FontColor.Color);
+  if (!IsWindowEnabled(child)) text = Sgraphutils::AverageColor(text, back);
+  auto* dc = reinterpret_cast<HDC>(Message.WParam);
+  SetBkColor(dc, static_cast<COLORREF>(back));
+  SetTextColor(dc, static_cast<COLORREF>(text));
+  if (!editBrush_ || back != editBrushColor_) {
+    if (editBrush_) DeleteObject(editBrush_);
+    editBrush_ = CreateSolidBrush(static_cast<COLORREF>(back));
+    editBrushColor_ = back;
+  }
+  Message.Result = reinterpret_cast<LRESULT>(editBrush_);
+  return true;
+}
+
 void TacDialogWnd::FreeBrush() {
   if (brush_) DeleteObject(brush_);
   brush_ = nullptr;
+  if (editBrush_) DeleteObject(editBrush_);
+  editBrush_ = nullptr;
 }
 
 // --- Hit test and title buttons ----------------------------------------------
@@ -1328,6 +1359,9 @@ bool TacDialogWnd::FrameMessage(TMessage& Message) {
     case WM_CTLCOLORDLG:
       Message.Result = reinterpret_cast<LRESULT>(DialogBrush());
       return true;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+      return EditColours(Message);
     case DM_SETDEFID_:
       TacScrollWnd::acWndProc(Message);
       ScanNow();

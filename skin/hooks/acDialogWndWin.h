@@ -195,6 +195,8 @@ class TacDialogWnd : public TacScrollWnd, public TacSysMenuDlgHost, public TacDi
   void ScanNow();
   bool SkinCommand(TMessage& Message);
   HBRUSH DialogBrush();
+  // WM_CTLCOLOREDIT and WM_CTLCOLORSTATIC for the dialog's wrapped edits.
+  bool EditColours(TMessage& Message);
   // extended borders
   bool ExtendedBordersOn() const;
   // The hit code of a non-client mouse message; -1 from the border window
@@ -221,6 +223,8 @@ class TacDialogWnd : public TacScrollWnd, public TacSysMenuDlgHost, public TacDi
   bool standDown_ = false;
   HBRUSH brush_ = nullptr;
   TColor brushColor_ = 0;
+  HBRUSH editBrush_ = nullptr;
+  TColor editBrushColor_ = 0;
 };
 
 namespace Acdials {

@@ -159,7 +159,8 @@ void TacEditWnd::SaveStdParams() {
   if (TControl* c = OwnerControl()) {
     SavedColor = c->Color();
     SavedFontColor = c->Font()->Color();
-    if (Typinfo::IsPublishedProp(c, kFocusColor)) SavedFocusColor = Integer(Typinfo::GetOrdProp(c, kFocusColor));
+    if (Typinfo::IsPublishedProp(c, kFocusColor))
+      SavedFocusColor = Integer(Typinfo::GetOrdProp(c, kFocusColor));
   }
 }
 
@@ -203,7 +204,11 @@ void TacEditWnd::SetSkinParams() {
   f.CustomColor = SkinData->CustomColor();
   f.CustomFont = SkinData->CustomFont();
   f.DialogMode = InDialogMode;
-  f.State = c ? E::ColourState(Scommondata::ControlIsActive(SkinData), sec.StateCount) : 0;
+  // A list view's rows are painted in its colour: the hot face (white
+  // where the skin gives none) would turn the whole list on focus, so it
+  // keeps the normal state's face and text, as the skin's edits do.
+  const bool keepsNormal = dynamic_cast<TCustomListView*>(c) != nullptr;
+  f.State = c && !keepsNormal ? E::ColourState(Scommondata::ControlIsActive(SkinData), sec.StateCount) : 0;
   if (c && !f.CustomColor) f.StateBack = Scommondata::GetBGColor(SkinData, f.State);
   f.SectionColor = sec.Color;
   f.FontColor = sec.FontColor.Color;
@@ -410,7 +415,8 @@ void TacEditWnd::acWndProc(TMessage& Message) {
         Tail(Message);
         return;
       case Smessages::accPrepareCache:
-        Acsbutils::InitCtrlData(h, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
+        Acsbutils::InitCtrlData(h, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent,
+                                PosInParent);
         Acsbutils::PrepareCache(SkinData, h, InDialogMode);
         Acsbutils::UpdateWndCorners(SkinData, 0, this);
         return;

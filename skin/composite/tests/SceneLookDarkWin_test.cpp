@@ -63,19 +63,20 @@ RECT ScreenOf(TControl* c) {
 }
 
 // The list's rows and the room beside them show one state of its section,
-// face and text together: the section's colours (dark face, light text) or
-// its hot ones while the list is active (the skin gives none: white, and
-// black text). Never the light text of one on the white of the other.
+// face and text together: the section's normal colours (dark face, light
+// text), also while the list is active (its hot face, which the skin does
+// not give, would be white). Never the light text of one on the white of
+// the other.
 TEST(SceneLookDark, ListViewRowsInTheColoursOfOneState) {
   struct TPair {
     unsigned face, text;
   };
-  const TPair normal{kEditFace, kEditText}, hot{0xFFFFFF, 0x000000};
+  const TPair normal{kEditFace, kEditText};
   struct {
     bool focused;
     std::vector<TPair> shown;  // what may show
   } cases[] = {
-      {true, {hot}}, {false, {normal, hot}},  // the focus gone to the tree beside it
+      {true, {normal}}, {false, {normal}},  // the focus gone to the tree beside it
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.focused ? "focused" : "focus on the tree");
