@@ -338,8 +338,11 @@ void TsCalendGrid::DrawCell(Integer ACol, Integer ARow, TRect ARect, TGridDrawSt
     cv->Font()->SetStyle(TFontStyles{fsBold});
     cv->Brush()->SetStyle(bsClear);
   } else if (calendar_->IsWeekend(ACol, ARow)) {
-    // 5. Weekends (the day names too), the week column, the others.
-    cv->Font()->SetColor(calendar_->GridWeekendColor());
+    // 5. Weekends (the day names too), the week column, the others. The
+    // weekend colour stays as set; only its painted shade may move so that
+    // it reads on what lies behind the cell.
+    cv->Font()->SetColor(ReadableOn(calendar_->GridWeekendColor(), skinText,
+                                    BackColourAt((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2)));
   } else if (weekCol) {
     if (ARow == 0) {
       // The grid's font in the Cyrillic code page of the title's numero

@@ -81,11 +81,6 @@ const std::vector<TOpen> kOpen = {
     {"listview", "variants/DARKPLAIN", "sort-arrow"},
     // The list's horizontal bar drawn unskinned while the vertical thumb is held.
     {"listview", "default", "drag-bar"},
-    // Calendar cells below 3:1 (week numbers, today, the weekend's days),
-    // a week number on a row without days.
-    {"monthcalendar", "*", "calendar"},
-    {"dateedit", "*", "calendar"},
-    {"formfile", "*", "calendar"},
     // Dark skins: controls left in the system's white (extended combo,
     // tree and list views, track bars, the menu line, edits of a system
     // dialog, the tab control's arrows).

@@ -2,8 +2,8 @@
 // meets them, read back from the screen under the test skins: the date
 // edit's drop-down opened with the pointer shows every day of the month
 // where its row lies and picks it with a click; the month calendar's week
-// column, its header and today's cell are readable against what is behind
-// them. Expected colours come from make_test_skins.py.
+// column, its header, today's cell and the weekend's days are readable
+// against what is behind them. Expected colours come from make_test_skins.py.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -257,5 +257,50 @@ TEST(CalendarScenes, MonthCalendarWeekColumnAndTodayRead) {
       EXPECT_EQ(Hex(px.At(title.right - 2, y)), Hex(behind))
           << "the title runs into the line, row " << y - title.top;
     EXPECT_GT(px.Ink(inTitle, behind, 3.0), 6);
+  }
+}
+
+// The weekend's days and its day name in December 2026 (Sundays 6, 13, 20,
+// 27) under each look skin, for the default red and a yellow set by the
+// user: a colour that reads at 3:1 on the calendar's background is painted
+// as set, one that does not is painted in a shade that reads; either way
+// the calendar keeps the colour it was given.
+TEST(CalendarScenes, MonthCalendarWeekendDaysRead) {
+  const Integer today = Integer(std::floor(Sysutils::Now()));
+  for (const TLook& look : kLooks) {
+    SCOPED_TRACE(look.skin);
+    Shown s(look.skin, "monthcalendar");
+    ASSERT_NE(s.manager, nullptr);
+    auto* mc = dynamic_cast<TsMonthCalendar*>(s.scene.Form->FindComponent("MonthCalendar2"));
+    ASSERT_NE(mc, nullptr);
+    const unsigned behind = Behind(look);
+    for (const unsigned colour : {0xFF0000u, 0xFFFF00u}) {
+      SCOPED_TRACE("weekend colour " + Hex(colour));
+      const TColor set = TColor(((colour & 0xFF) << 16) | (colour & 0xFF00) | (colour >> 16));
+      mc->SetWeekendColor(set);
+      mc->SetCalendarDate(Sysutils::EncodeDate(2026, 12, 14));
+      mc->Invalidate();
+      Settle(300);
+      EXPECT_EQ(mc->WeekendColor(), set);
+      const bool readable = Lookrules::ContrastRatio(colour, behind) >= 3.0;
+      const Integer cols = mc->Grid()->ColCount();
+      const RECT grid = GridOnScreen(mc->Grid());
+      const Screen px(grid);
+      const Integer col = CellOf(mc, 6).Col;
+      for (Integer row = 0; row <= 4; ++row) {
+        const Word day = Word(row == 0 ? 0 : 6 + 7 * (row - 1));
+        if (day && Integer(Sysutils::EncodeDate(2026, 12, day)) == today) continue;  // drawn as today
+        SCOPED_TRACE(day ? "day " + std::to_string(day) : std::string("day name"));
+        const RECT in = Inside(CellOnScreen(grid, cols, col, day ? CellOf(mc, day).Row : 0));
+        EXPECT_GT(px.Ink(in, behind, 3.0), 6) << "does not read on " << Hex(behind);
+        int exact = 0;
+        for (int y = in.top; y < in.bottom; ++y)
+          for (int x = in.left; x < in.right; ++x) exact += Near(px.At(x, y), colour);
+        if (readable)
+          EXPECT_GT(exact, 6) << "a readable colour not painted as set";
+        else
+          EXPECT_EQ(exact, 0) << "painted in a colour that does not read";
+      }
+    }
   }
 }
