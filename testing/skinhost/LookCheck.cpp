@@ -860,12 +860,15 @@ struct TWhiteLook {
 BOOL CALLBACK WhiteChild(HWND w, LPARAM arg) {
   auto* look = reinterpret_cast<TWhiteLook*>(arg);
   if (!IsWindowVisible(w)) return TRUE;
-  const TBox box = ClipToWindows(ScreenBox(w, true), w);
+  TBox box = ClipToWindows(ScreenBox(w, true), w);
   if (box.W() < 8 || box.H() < 8) return TRUE;
-  const Lookrules::TDominant d = Lookrules::Dominant(*look->R, box, 0.5);
-  if (!d.Found || !Lookrules::SystemWhiteOnDark(look->Face, d.Colour, look->System)) return TRUE;
   char cls[64] = {}, text[256] = {};
   GetClassNameA(w, cls, sizeof cls);
+  // A colours panel's squares are what it holds (an empty one is white):
+  // its face is the margin above them.
+  if (_stricmp(cls, "TsColorsPanel") == 0) box.B = box.T + 2;
+  const Lookrules::TDominant d = Lookrules::Dominant(*look->R, box, 0.5);
+  if (!d.Found || !Lookrules::SystemWhiteOnDark(look->Face, d.Colour, look->System)) return TRUE;
   GetWindowTextA(w, text, sizeof text);
   look->Out->push_back({Name(cls, text), "system-white",
                         "face " + Hex(d.Colour) + " where the skin's face is dark " + Hex(look->Face) +
