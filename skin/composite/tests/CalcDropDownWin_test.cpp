@@ -61,9 +61,10 @@ void ExpectWindowsInsideParents(TWinControl* c) {
     if (!w || !w->HandleAllocated() || !IsWindowVisible(w->Handle())) continue;
     RECT r{};
     GetWindowRect(w->Handle(), &r);
-    EXPECT_TRUE(Inside(r, client)) << w->Name().c_str() << " " << r.left << "," << r.top << "-" << r.right << ","
-                                   << r.bottom << " beyond " << c->Name().c_str() << "'s client " << client.left
-                                   << "," << client.top << "-" << client.right << "," << client.bottom;
+    EXPECT_TRUE(Inside(r, client)) << w->Name().c_str() << " " << r.left << "," << r.top << "-" << r.right
+                                   << "," << r.bottom << " beyond " << c->Name().c_str() << "'s client "
+                                   << client.left << "," << client.top << "-" << client.right << ","
+                                   << client.bottom;
     ExpectWindowsInsideParents(w);
   }
 }
