@@ -53,14 +53,16 @@ struct TOpen {
   const char* Rule;
 };
 const std::vector<TOpen> kOpen = {
-    // The date edit's drop-down calendar: laid out at the form's outer size
-    // (197 x 166 in a 194 x 163 client) and its first week scrolled out.
+    // Not the drop-downs' but this check's: ControlBox puts a windowed
+    // control's whole window size at its client origin, so a control with a
+    // frame (the month calendar's 3 px border, the calculator's panels)
+    // reads as cut by its frame's width although its window lies wholly in
+    // its parent's client. Its window rectangle measures it right.
     {"dateedit", "*", "dropdown-cut"},
-    {"dateedit", "*", "days"},
     {"formfile", "*", "dropdown-cut"},  // its date edit's and calculator's drop-downs
-    // The calculator drop-down clipped: the right column and the bottom
-    // row cut, the display's right edge; under a bare skin a blank block.
     {"numedit", "*", "dropdown-cut"},
+    // The calculator's memory indicator, empty while the memory holds 0:
+    // a sunken field left blank on purpose, not a block that lost its text.
     {"numedit", "variants/BAREFORMS", "blank"},
     {"formfile", "variants/BAREFORMS", "blank"},
     // The single-line tab control after a click: its scroll arrows gone,

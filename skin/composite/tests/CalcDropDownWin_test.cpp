@@ -53,6 +53,22 @@ bool Inside(const RECT& in, const RECT& out) {
   return in.left >= out.left && in.top >= out.top && in.right <= out.right && in.bottom <= out.bottom;
 }
 
+// Every window under C, frame and all, lies in its parent's client.
+void ExpectWindowsInsideParents(TWinControl* c) {
+  const RECT client = ClientOnScreen(c);
+  for (Integer i = 0; i < c->ControlCount(); ++i) {
+    auto* w = dynamic_cast<TWinControl*>(c->Controls(i));
+    if (!w || !w->HandleAllocated() || !IsWindowVisible(w->Handle())) continue;
+    RECT r{};
+    GetWindowRect(w->Handle(), &r);
+    EXPECT_TRUE(Inside(r, client)) << w->Name().c_str() << " " << r.left << "," << r.top << "-" << r.right
+                                   << "," << r.bottom << " beyond " << c->Name().c_str() << "'s client "
+                                   << client.left << "," << client.top << "-" << client.right << ","
+                                   << client.bottom;
+    ExpectWindowsInsideParents(w);
+  }
+}
+
 // Rows holding a pixel other than face within box.
 int InkRows(const Shot& s, RECT box, unsigned face) {
   int rows = 0;
@@ -94,6 +110,9 @@ using namespace calc_drop_down_test;
 // the pad's, and the pad shows beyond the right column and below the
 // bottom row. The skinned display shows its frame's ring on the right and
 // at the bottom; the number's ink is as many rows high as the font's.
+// Every panel's window, its frame included, lies in its parent's client.
+// The memory indicator is empty while the memory holds 0 and shows "M"
+// once MS has stored the number.
 TEST(CalcDropDown, EveryKeyAndTheDisplayWhole) {
   const unsigned face = Rgb(GetSysColor(COLOR_BTNFACE));
   struct Case {
@@ -167,6 +186,19 @@ TEST(CalcDropDown, EveryKeyAndTheDisplayWhole) {
     const RECT text{inner.left + 3, inner.top + 3, inner.right - 3, inner.bottom - 3};
     EXPECT_EQ(InkRows(s, text, back), FontInkRows(display->Font()->Handle(), calc->DisplayText()))
         << "the number cut, face " << Hex(back);
+    ExpectWindowsInsideParents(calc);
+
+    const RECT memory = ClientOnScreen(calc->FCalcPanel);
+    const RECT field{memory.left + 2, memory.top + 2, memory.right - 2, memory.bottom - 2};
+    const unsigned fieldFace = s.At(field.left, (field.top + field.bottom) / 2);
+    EXPECT_EQ(InkRows(s, field, fieldFace), 0) << "the indicator shows something with no memory";
+    TsSpeedButton* store = calc->Buttons[14];
+    ASSERT_EQ(std::string(store->Caption()), "MS");
+    ASSERT_TRUE(wintest::ClickAt(store, store->Width() / 2, store->Height() / 2));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return std::string(calc->FCalcPanel->Caption()) == "M"; }));
+    Settle(200);
+    const Shot stored(popup);
+    EXPECT_GT(InkRows(stored, field, fieldFace), 4) << "no \"M\" on " << Hex(fieldFace);
     edit->PopupWindowClose();
     Settle(100);
     Skinhost::FreeScene(scene);

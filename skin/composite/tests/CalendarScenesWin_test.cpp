@@ -135,6 +135,25 @@ unsigned Behind(const TLook& look) {
   return look.behind ? look.behind : Rgb(GetSysColor(COLOR_BTNFACE));
 }
 
+// Every window under C, frame and all, lies in its parent's client.
+void ExpectWindowsInsideParents(TWinControl* c) {
+  RECT client{};
+  GetClientRect(c->Handle(), &client);
+  MapWindowPoints(c->Handle(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+  for (Integer i = 0; i < c->ControlCount(); ++i) {
+    auto* w = dynamic_cast<TWinControl*>(c->Controls(i));
+    if (!w || !w->HandleAllocated() || !IsWindowVisible(w->Handle())) continue;
+    RECT r{};
+    GetWindowRect(w->Handle(), &r);
+    EXPECT_TRUE(r.left >= client.left && r.top >= client.top && r.right <= client.right &&
+                r.bottom <= client.bottom)
+        << w->ClassName().c_str() << " " << r.left << "," << r.top << "-" << r.right << "," << r.bottom
+        << " beyond its parent's client " << client.left << "," << client.top << "-" << client.right << ","
+        << client.bottom;
+    ExpectWindowsInsideParents(w);
+  }
+}
+
 // A cell's inside: its edges (the focus frame, the week column's line at
 // its right) left out.
 RECT Inside(RECT r, int right = 3) {
@@ -148,6 +167,8 @@ using namespace calendar_scenes_test;
 // The second date edit (14 December 2026) dropped down with the pointer on
 // its button: the first and the last day of December show inside the
 // opened calendar in the rows they belong to, and a click there picks them.
+// The calendar, its frame included, fills the pop-up's client and no more;
+// its title, line and day grid lie in its own client.
 TEST(CalendarScenes, DateEditDropDownShowsAndPicksEveryRowOfTheMonth) {
   for (const TLook& look : {kLooks[0], kLooks[3]}) {
     SCOPED_TRACE(look.skin);
@@ -177,6 +198,7 @@ TEST(CalendarScenes, DateEditDropDownShowsAndPicksEveryRowOfTheMonth) {
       const RECT cell = CellOnScreen(GridOnScreen(mc->Grid()), cols, c.Col, c.Row);
       RECT popup{};
       GetWindowRect(cal->Handle(), &popup);
+      ExpectWindowsInsideParents(cal);
       EXPECT_TRUE(cell.left >= popup.left && cell.right <= popup.right && cell.top >= popup.top &&
                   cell.bottom <= popup.bottom)
           << "cell " << cell.left << "," << cell.top << " popup " << popup.left << "," << popup.top << "-"
