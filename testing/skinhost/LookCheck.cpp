@@ -52,62 +52,7 @@ struct TOpen {
   const char* Skin;
   const char* Rule;
 };
-const std::vector<TOpen> kOpen = {
-    // Not the drop-downs' but this check's: ControlBox puts a windowed
-    // control's whole window size at its client origin, so a control with a
-    // frame (the month calendar's 3 px border, the calculator's panels)
-    // reads as cut by its frame's width although its window lies wholly in
-    // its parent's client. Its window rectangle measures it right.
-    {"dateedit", "*", "dropdown-cut"},
-    {"formfile", "*", "dropdown-cut"},  // its date edit's and calculator's drop-downs
-    {"numedit", "*", "dropdown-cut"},
-    // The calculator's memory indicator, empty while the memory holds 0:
-    // a sunken field left blank on purpose, not a block that lost its text.
-    {"numedit", "variants/BAREFORMS", "blank"},
-    {"formfile", "variants/BAREFORMS", "blank"},
-    // The single-line tab control after a click: its scroll arrows gone,
-    // the row left otherwise than its repaint.
-    {"tabcontrol", "default", "tab-arrows"},
-    {"tabcontrol", "variants/DARKFORMS", "tab-arrows"},
-    {"tabcontrol", "variants/DARKPLAIN", "tab-arrows"},
-    {"tabcontrol", "default", "tab-select"},
-    {"tabcontrol", "variants/DARKFORMS", "tab-select"},
-    {"tabcontrol", "variants/DARKPLAIN", "tab-select"},
-    // Tab captions lose their descenders under the tab's bottom border.
-    {"tabcontrol", "default", "cut-height"},
-    {"tabcontrol", "variants/DARKFORMS", "cut-height"},
-    {"tabcontrol", "variants/DARKPLAIN", "cut-height"},
-    // The list header's sort arrow dropped where the skin has no glyph.
-    {"listview", "default", "sort-arrow"},
-    {"listview", "variants/DARKFORMS", "sort-arrow"},
-    {"listview", "variants/DARKPLAIN", "sort-arrow"},
-    // The list's horizontal bar drawn unskinned while the vertical thumb is held.
-    {"listview", "default", "drag-bar"},
-    // Dark skins: controls left in the system's white (extended combo,
-    // tree and list views, track bars, the menu line, edits of a system
-    // dialog, the tab control's arrows).
-    {"bars", "variants/DARKFORMS", "system-white"},
-    {"bars", "variants/DARKPLAIN", "system-white"},
-    {"controls", "variants/DARKFORMS", "system-white"},
-    {"controls", "variants/DARKPLAIN", "system-white"},
-    {"formfile", "variants/DARKFORMS", "system-white"},
-    {"formfile", "variants/DARKPLAIN", "system-white"},
-    {"menuline", "variants/DARKFORMS", "system-white"},
-    {"menuline", "variants/DARKPLAIN", "system-white"},
-    {"shelllinked", "variants/DARKFORMS", "system-white"},
-    {"shelllinked", "variants/DARKPLAIN", "system-white"},
-    {"shelltree", "variants/DARKFORMS", "system-white"},
-    {"shelltree", "variants/DARKPLAIN", "system-white"},
-    {"tabcontrol", "variants/DARKFORMS", "system-white"},
-    {"tabcontrol", "variants/DARKPLAIN", "system-white"},
-    // The focused button drawn in its hot face at rest: hovering shows nothing.
-    {"controls", "default", "hover"},
-    {"controls", "variants/DARKFORMS", "hover"},
-    {"controls", "variants/DARKPLAIN", "hover"},
-    {"formfile", "default", "hover"},
-    {"formfile", "variants/DARKFORMS", "hover"},
-    {"formfile", "variants/DARKPLAIN", "hover"},
-};
+const std::vector<TOpen> kOpen = {};
 
 // The skins every scene is looked at under: the scene's own, a dark one
 // with light texts, a dark one whose buttons leave their text colour to the
@@ -503,9 +448,12 @@ void LookAtItems(const TRaster& r, const std::vector<TItem>& items, std::vector<
     if (area.W() < 4 || area.H() < 4) continue;  // not shown
     const std::string size = Fmt("%.0f x %.0f", area.W(), area.H());
     const bool blanks = it.Text.find_first_not_of(" ") == std::string::npos;
-    // A control with nothing to write (a grip) that lets its parent show
-    // through is not a blank block.
-    if (blanks && Lookrules::SeeThrough(r, it.Box, 3, it.Parent)) continue;
+    // A control with nothing to write (a grip, an empty sunken field) that
+    // lets its parent show through, its own frame aside, is not a blank
+    // block.
+    if (blanks &&
+        (Lookrules::SeeThrough(r, it.Box, 3, it.Parent) || Lookrules::SeeThrough(r, area, 5, it.Parent)))
+      continue;
     if (Lookrules::SingleColour(r, area)) {
       out.push_back({it.Name, "blank", "one colour " + Hex(r.At(area.L, area.T)) + " over " + size});
       continue;
@@ -963,6 +911,9 @@ TPoint Centre(const TBox& b) {
 }
 
 TBox ControlBox(TControl* c) {
+  // A window's frame lies outside its client: its box is the window's.
+  if (auto* w = dynamic_cast<TWinControl*>(c); w && w->HandleAllocated())
+    return ScreenBox(w->Handle(), false);
   const TPoint at = c->ClientToScreen(TPoint(0, 0));
   return {at.X, at.Y, at.X + c->Width(), at.Y + c->Height()};
 }
