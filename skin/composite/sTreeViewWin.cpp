@@ -51,6 +51,10 @@ TsTreeView::~TsTreeView() {
 void TsTreeView::AfterConstruction() {
   TTreeView::AfterConstruction();
   skinData_->Loaded();
+  // A tree made in code marks its selected node as a loaded one does: the
+  // system's unfocused selection is all but invisible on a window face.
+  if (!ComponentState().Contains(csDesigning) && !ComponentState().Contains(csLoading))
+    OnAdvancedCustomDrawItem = System::MethodOf<&TsTreeView::SkinCustomDrawItem>(this);
 }
 
 void TsTreeView::Loaded() {

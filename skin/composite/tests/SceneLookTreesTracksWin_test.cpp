@@ -126,3 +126,46 @@ TEST(SceneLookTreesTracks, ShellTreesInTheDarkEditColours) {
 }
 
 }  // namespace scene_look_trees_tracks_test
+
+namespace scene_look_trees_tracks_test {
+
+// The linked scene under its own skin (the focus on the combo box): the
+// tree marks the folder that the list and the combo box show, in the tree
+// window itself (its caret item) and on the screen, in the face of the
+// skin's SELECTION (COLOR 0x00800000), not the system's unfocused face.
+TEST(SceneLookTreesTracks, LinkedTreeMarksTheListsFolder) {
+  Shown s("variants/FORMS", "shelllinked");
+  ASSERT_NE(s.manager, nullptr);
+  auto* tree = s.Find<TsShellTreeView>();
+  auto* list = s.Find<TsShellListView>();
+  ASSERT_NE(tree, nullptr);
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(list->RootFolder(), nullptr);
+  const AnsiString shown = list->RootFolder()->DisplayName(seShow);
+  ASSERT_EQ(shown, "Beta");
+  SetCursorPos(0, 0);
+  Settle(200);
+  const HWND h = tree->Handle();
+  const auto caret = reinterpret_cast<HTREEITEM>(SendMessageA(h, TVM_GETNEXTITEM, TVGN_CARET, 0));
+  ASSERT_NE(caret, nullptr) << "no item selected in the tree window";
+  char text[64] = {};
+  TVITEMA item{};
+  item.mask = TVIF_TEXT;
+  item.hItem = caret;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  ASSERT_TRUE(SendMessageA(h, TVM_GETITEMA, 0, LPARAM(&item)));
+  EXPECT_STREQ(text, shown.c_str());
+  TTreeNode* beta = tree->Selected();
+  ASSERT_NE(beta, nullptr);
+  ASSERT_EQ(beta->ItemId(), caret);
+  ASSERT_FALSE(tree->Focused());
+  constexpr unsigned kSelection = 0x000080;
+  const RECT node = NodeOnScreen(h, beta);
+  const Screen px(node);
+  const int all = (node.right - node.left) * (node.bottom - node.top);
+  EXPECT_GT(px.Count(kSelection), all / 3)
+      << "the node's face at its middle left " << Hex(px.At(node.left + 1, (node.top + node.bottom) / 2));
+}
+
+}  // namespace scene_look_trees_tracks_test
