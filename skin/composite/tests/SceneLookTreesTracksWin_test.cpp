@@ -169,3 +169,46 @@ TEST(SceneLookTreesTracks, LinkedTreeMarksTheListsFolder) {
 }
 
 }  // namespace scene_look_trees_tracks_test
+
+namespace scene_look_trees_tracks_test {
+
+// The bars dialog's track bars under both dark skins, which have no
+// TRACKBAR section: each shows the face its tool bar shows (the section the
+// dialog's bars take, CHECKBOX over the dialog), never the system's white,
+// with its thumb drawn on it.
+TEST(SceneLookTreesTracks, BarsDialogTrackBarsOnTheDialogsFace) {
+  for (const char* skin : kDarkSkins) {
+    SCOPED_TRACE(skin);
+    Shown s(skin, "bars");
+    ASSERT_NE(s.manager, nullptr);
+    ASSERT_LT(s.manager->GetSkinIndex("TRACKBAR"), 0);
+    ASSERT_NE(s.scene.Dialog, nullptr);
+    SetWindowPos(s.scene.Dialog, HWND_TOP, 860, 40, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    SetCursorPos(0, 0);
+    Settle(400);
+    const HWND tools = GetDlgItem(s.scene.Dialog, 1);
+    ASSERT_NE(tools, nullptr);
+    const RECT bar = ClientOnScreen(tools);
+    const unsigned face = Screen(bar).At(bar.right - 4, bar.bottom - 3);
+    EXPECT_NE(Hex(face), Hex(0xFFFFFF));
+    for (int id : {2, 3}) {
+      SCOPED_TRACE(id == 2 ? "horizontal" : "vertical");
+      const HWND track = GetDlgItem(s.scene.Dialog, id);
+      ASSERT_NE(track, nullptr);
+      const RECT r = ClientOnScreen(track);
+      const Screen px(r);
+      // Its corners, clear of the channel, the ticks and the thumb.
+      for (const POINT p : {POINT{r.left + 1, r.bottom - 2}, POINT{r.right - 2, r.top + 1}})
+        EXPECT_EQ(Hex(px.At(p.x, p.y)), Hex(face)) << p.x - r.left << "," << p.y - r.top;
+      RECT thumb{};
+      SendMessageA(track, TBM_GETTHUMBRECT, 0, LPARAM(&thumb));
+      MapWindowPoints(track, nullptr, reinterpret_cast<POINT*>(&thumb), 2);
+      int inked = 0;
+      for (int y = thumb.top; y < thumb.bottom; ++y)
+        for (int x = thumb.left; x < thumb.right; ++x) inked += px.At(x, y) != face;
+      EXPECT_GT(inked, (thumb.right - thumb.left) * (thumb.bottom - thumb.top) / 2) << "no thumb";
+    }
+  }
+}
+
+}  // namespace scene_look_trees_tracks_test
