@@ -119,7 +119,7 @@ void TsTreeView::PushColours() {
   // (-1) are the system's.
   const auto give = [this](UINT get, UINT set, TColor c, int sys) {
     const auto now = LRESULT(SendMessageA(Handle(), get, 0, 0));
-    const COLORREF shown = now == -1 ? GetSysColor(sys) : COLORREF(now);
+    const COLORREF shown = COLORREF(now) == CLR_NONE ? GetSysColor(sys) : COLORREF(now);
     const auto want = COLORREF(Graphics::ColorToRGB(c));
     if (shown != want) SendMessageA(Handle(), set, 0, LPARAM(want));
   };

@@ -19,8 +19,8 @@ using namespace skintest::ctlseq;
 
 // Another manager's announcements reach the native control unchanged; the
 // own manager's removal takes the emulated scroll bars off (the frame
-// changes twice), gives the window the system's colours and repaints it
-// whole (erased while painting); the refresh repaints with a cache made
+// changes twice), gives the window the system's text colour and repaints
+// (erased again while painting); the refresh repaints with a cache made
 // while painting (23); the end of an update repaints at once.
 std::vector<skintest::CtlExpected> Skinned() {
   return {
@@ -30,12 +30,26 @@ std::vector<skintest::CtlExpected> Skinned() {
       {"another manager's removal (2)", {CtlCmd(accSkinUnloaded, kS), DefCmd(accSkinUnloaded)}},
       {"another manager's refresh (3)", {CtlCmd(accSkinRefresh, kS), DefCmd(accSkinRefresh)}},
       {"own manager's removal (2)",
-       {CtlCmd(accSkinUnloaded, kS), CtlAny(WM_WINDOWPOSCHANGING, kS | kD), DefAny(WM_WINDOWPOSCHANGING),
-        CtlAny(WM_NCPAINT, kS | kD), CtlAny(WM_WINDOWPOSCHANGED, kS | kD), DefAny(WM_WINDOWPOSCHANGED),
-        CtlAny(WM_WINDOWPOSCHANGING, kS | kD), DefAny(WM_WINDOWPOSCHANGING), CtlAny(WM_NCPAINT, kS | kD),
-        DefAny(WM_NCPAINT), CtlAny(WM_WINDOWPOSCHANGED, kS | kD), DefAny(WM_WINDOWPOSCHANGED),
-        CtlAny(WM_NCPAINT, kS | kD), DefAny(WM_NCPAINT), CtlAny(WM_PAINT, kS), DefAny(WM_PAINT),
-        CtlAny(WM_ERASEBKGND, kS | kD | kB), DefAny(WM_ERASEBKGND)}},
+       {CtlCmd(accSkinUnloaded, kS),
+        CtlAny(WM_WINDOWPOSCHANGING, kS | kD),
+        DefAny(WM_WINDOWPOSCHANGING),
+        CtlAny(WM_NCPAINT, kS | kD),
+        CtlAny(WM_WINDOWPOSCHANGED, kS | kD),
+        DefAny(WM_WINDOWPOSCHANGED),
+        CtlAny(WM_WINDOWPOSCHANGING, kS | kD),
+        DefAny(WM_WINDOWPOSCHANGING),
+        CtlAny(WM_NCPAINT, kS | kD),
+        DefAny(WM_NCPAINT),
+        CtlAny(WM_ERASEBKGND, kS | kD),
+        DefAny(WM_ERASEBKGND),
+        CtlAny(WM_WINDOWPOSCHANGED, kS | kD),
+        DefAny(WM_WINDOWPOSCHANGED),
+        CtlAny(WM_NCPAINT, kS | kD),
+        DefAny(WM_NCPAINT),
+        CtlAny(WM_PAINT, kS),
+        DefAny(WM_PAINT),
+        CtlAny(WM_ERASEBKGND, kS | kD | kB),
+        DefAny(WM_ERASEBKGND)}},
       {"own manager's refresh (3)",
        {CtlCmd(accSkinRefresh, kS), CtlAny(WM_PAINT, kS | kD), CtlCmd(accPrepareCache, kS | kD | kB),
         DefAny(WM_PAINT), CtlAny(WM_NCPAINT, kS | kD)}},
@@ -69,10 +83,7 @@ std::vector<skintest::CtlExpected> Unskinned() {
       {"another manager's new skin (1)", {CtlCmd(accSkinLoaded, kS), DefCmd(accSkinLoaded)}},
       {"another manager's removal (2)", {CtlCmd(accSkinUnloaded, kS), DefCmd(accSkinUnloaded)}},
       {"another manager's refresh (3)", {CtlCmd(accSkinRefresh, kS), DefCmd(accSkinRefresh)}},
-      // The skin's colours the window kept from before go back to the system's.
-      {"own manager's removal (2)",
-       {CtlCmd(accSkinUnloaded, kS), CtlAny(WM_PAINT, kS), DefAny(WM_PAINT),
-        CtlAny(WM_ERASEBKGND, kS | kD | kB), DefAny(WM_ERASEBKGND)}},
+      {"own manager's removal (2)", {CtlCmd(accSkinUnloaded, kS)}},
       {"own manager's refresh (3)", {CtlCmd(accSkinRefresh, kS)}},
       {"end of an update (6)", {CtlCmd(accParentUpdated, kS), DefCmd(accParentUpdated)}},
       {"repaint",
