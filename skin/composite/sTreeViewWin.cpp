@@ -51,6 +51,10 @@ TsTreeView::~TsTreeView() {
 void TsTreeView::AfterConstruction() {
   TTreeView::AfterConstruction();
   skinData_->Loaded();
+  // A tree made in code marks its selected node as a loaded one does: the
+  // system's unfocused selection is all but invisible on a window face.
+  if (!ComponentState().Contains(csDesigning) && !ComponentState().Contains(csLoading))
+    OnAdvancedCustomDrawItem = System::MethodOf<&TsTreeView::SkinCustomDrawItem>(this);
 }
 
 void TsTreeView::Loaded() {
@@ -81,25 +85,52 @@ void TsTreeView::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Messag
   switch (Step) {
     case TacCmdStep::NewSkin:
       Scommondata::CommonWndProc(Message, skinData_);
+      // A skin that comes after the window: its colours at once, not at
+      // the next refresh.
+      TakeSectionColours();
       return;
     case TacCmdStep::SkinRemoved:
       if (scrollWnd_) Acsbutils::UninitializeACScroll(Handle(), true, false, scrollWnd_);
       Scommondata::CommonWndProc(Message, skinData_);
       if (!skinData_->CustomColor()) SetColor(clWindow);
       if (!skinData_->CustomFont()) Font()->SetColor(clWindowText);
+      PushColours();
       return;
     default:
-      if (skinData_->Skinned()) {
-        TsSkinManager* m = skinData_->GetSkinManager();
-        if (m && m->IsValidSkinIndex(skinData_->SectionIndex)) {
-          const TsGeneralData& s = m->Sections[size_t(skinData_->SectionIndex)];
-          if (!skinData_->CustomColor()) SetColor(s.Color);
-          if (!skinData_->CustomFont()) Font()->SetColor(s.FontColor.Color);
-        }
-      }
+      TakeSectionColours();
       Acsbutils::RefreshTreeScrolls(skinData_, scrollWnd_);
       return;
   }
+}
+
+void TsTreeView::TakeSectionColours() {
+  if (!skinData_->Skinned()) return;
+  TsSkinManager* m = skinData_->GetSkinManager();
+  if (!m || !m->IsValidSkinIndex(skinData_->SectionIndex)) return;
+  const TsGeneralData& s = m->Sections[size_t(skinData_->SectionIndex)];
+  if (!skinData_->CustomColor()) SetColor(s.Color);
+  if (!skinData_->CustomFont()) Font()->SetColor(s.FontColor.Color);
+  PushColours();
+}
+
+void TsTreeView::PushColours() {
+  if (!HandleAllocated()) return;
+  // Only a change: each one repaints the tree. The window's own colours
+  // (-1) are the system's.
+  const auto give = [this](UINT get, UINT set, TColor c, int sys) {
+    const auto now = LRESULT(SendMessageA(Handle(), get, 0, 0));
+    const COLORREF shown = COLORREF(now) == CLR_NONE ? GetSysColor(sys) : COLORREF(now);
+    const auto want = COLORREF(Graphics::ColorToRGB(c));
+    if (shown != want) SendMessageA(Handle(), set, 0, LPARAM(want));
+  };
+  give(TVM_GETBKCOLOR, TVM_SETBKCOLOR, Color(), COLOR_WINDOW);
+  give(TVM_GETTEXTCOLOR, TVM_SETTEXTCOLOR, Font()->Color(), COLOR_WINDOWTEXT);
+}
+
+void TsTreeView::CreateWnd() {
+  TTreeView::CreateWnd();
+  // A tree made while a skin is active shows its section from the start.
+  if (!ComponentState().Contains(csDesigning) && skinData_->Skinned(true)) TakeSectionColours();
 }
 
 bool TsTreeView::CtlCommandFirst(TMessage& Message) {
@@ -126,6 +157,8 @@ bool TsTreeView::CtlMessage(TMessage& Message) {
   Scommondata::CommonWndProc(Message, skinData_);
   TTreeView::WndProc(Message);
   if (Message.Msg == CM_SHOWINGCHANGED) Acsbutils::RefreshTreeScrolls(skinData_, scrollWnd_);
+  // The colours of either state the tree wrapper gives reach the window.
+  if (Message.Msg == CM_COLORCHANGED || Message.Msg == CM_FONTCHANGED) PushColours();
   return true;
 }
 

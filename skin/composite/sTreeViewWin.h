@@ -23,6 +23,7 @@ class TsTreeView : public TTreeView, public IacSkinnedCtl {
   void AfterConstruction() override;
   void Loaded() override;
   void WndProc(TMessage& Message) override;
+  void CreateWnd() override;
 
   TsCtrlSkinData* SkinData() const { return skinData_; }
   TsBoundLabel* BoundLabel() const { return boundLabel_; }
@@ -49,6 +50,12 @@ class TsTreeView : public TTreeView, public IacSkinnedCtl {
 
  private:
   void FollowLabel(UINT Msg);
+  // The section's colours into Color and the font (unless the user set his
+  // own), then both into the window.
+  void TakeSectionColours();
+  // The tree window paints with colours of its own: Color and the font's
+  // colour are handed to it.
+  void PushColours();
 
   TsCtrlSkinData* skinData_ = nullptr;
   TsBoundLabel* boundLabel_ = nullptr;

@@ -93,6 +93,10 @@ TacCheckCtl<Base>::TacCheckCtl(TComponent* AOwner, Integer KindCode) : Base(AOwn
   glyphChecked_ = new TBitmap();
   glyphUnChecked_ = new TBitmap();
   this->SetAutoSize(true);
+  // The class library's button leaves its brush at the window colour while
+  // its Color is the face: unskinned, the system glyph's white edge would
+  // vanish on a white box.
+  this->Brush()->SetColor(this->Color());
 }
 
 template <class Base>

@@ -1,5 +1,6 @@
 #include "skin/controls/sPanelWin.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "classlib/rtl/Filer.h"
@@ -7,11 +8,15 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
 #include "skin/controls/sPanel.h"
+#include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
+#include "skin/core/sMaskData.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/graphics/acRasterWin.h"
+#include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtils.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 
@@ -602,6 +607,42 @@ void TsGrip::Paint() {
            SRCCOPY);
   else
     Sgraphutils::FillDC(dc, Rect(0, 0, Width(), Height()), Graphics::ColorToRGB(info.BackColor));
+  PaintGlyph(dc);
+}
+
+void TsGrip::OurPaint(HDC DC, bool SendUpdated) {
+  TsPanel::OurPaint(DC, SendUpdated);
+  if (Has(this, csDestroying) || !skinData_ || !skinData_->Skinned() || skinData_->UpdatingFlag) return;
+  if (!HandleAllocated() || !Svclutils::ControlIsReady(this)) return;
+  PaintGlyph(DC ? DC : Canvas()->Handle());
+}
+
+// The grip's mark in the bottom right corner: the skin's grip image, else
+// the system's, so that the grip shows for what it is.
+void TsGrip::PaintGlyph(HDC DC) {
+  const Integer w = Width(), h = Height();
+  if (w <= 0 || h <= 0) return;
+  TsSkinManager* m = skinData_->GetSkinManager();
+  const Integer grip = m && m->Active() ? Integer(m->FixedIndexes.GripImage) : -1;
+  if (!m || !m->IsValidImgIndex(grip)) {
+    const Integer side = std::min(w, h);
+    RECT r{LONG(w - side), LONG(h - side), LONG(w), LONG(h)};
+    DrawFrameControl(DC, &r, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+    return;
+  }
+  const TsMaskData& md = m->Images[size_t(grip)];
+  const Integer gw = std::min(Smaskdata::WidthOfImage(md), w), gh = std::min(Smaskdata::HeightOfImage(md), h);
+  if (gw <= 0 || gh <= 0) return;
+  // Drawn over what lies there, through a 32-bit copy of it.
+  std::unique_ptr<TBitmap> bmp(Sgraphutils::CreateBmp32(gw, gh));
+  if (!bmp) return;
+  HDC bdc = bmp->Canvas()->Handle();
+  BitBlt(bdc, 0, 0, gw, gh, DC, w - gw, h - gh, SRCCOPY);
+  TacRaster target = Acraster::RasterOf(bmp.get());
+  TacRaster holder;
+  const TacBGRaster bg = Salphagraph::BGOf(Acntutils::MakeCacheInfo(bmp.get(), 0, 0), holder);
+  Salphagraph::DrawSkinGlyph(target, TPoint{0, 0}, 0, 1, Skinpaintmanager::ImageOfOwner(md), bg);
+  BitBlt(DC, w - gw, h - gh, gw, gh, bdc, 0, 0, SRCCOPY);
 }
 
 // The colour swatches ----------------------------------------------------------

@@ -110,9 +110,13 @@ class TsGrip : public TsPanel {
   explicit TsGrip(TComponent* AOwner);
   bool Transparent = false;
   TControl* LinkedControl = nullptr;
+  void OurPaint(HDC DC, bool SendUpdated = true) override;
 
  protected:
   void Paint() override;
+
+ private:
+  void PaintGlyph(HDC DC);
 };
 
 class TsColorsPanel : public TsPanel {

@@ -27,6 +27,9 @@ namespace {
 // background from it.
 constexpr uint16_t accParentCacheFirst = 5;
 
+// The section of a bar whose skin has no "TRACKBAR".
+constexpr const char* kPlainSection = "CHECKBOX";
+
 uint32_t StyleOf(HWND h) {
   return uint32_t(GetWindowLongA(h, GWL_STYLE));
 }
@@ -77,7 +80,15 @@ TacRaster Resampled(TacRaster& src, Integer w, Integer h) {
 TacTrackWnd::TacTrackWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
                          const std::string& ASection, bool Repaint)
     : TacMainWnd(AHandle, ASkinData, ASkinManager, ASection, Repaint) {
-  if (SkinData->GetSkinManager()) SkinData->UpdateIndexes();
+  TsSkinManager* m = SkinData->GetSkinManager();
+  if (!m) return;
+  SkinData->UpdateIndexes();
+  // A skin without the bar's section: the bar on the look its parent's
+  // other bars take, not the system's white face in a skinned dialog.
+  if (SkinData->SectionIndex < 0 && m->GetSkinIndex(kPlainSection) >= 0) {
+    SkinData->SkinSection_ = kPlainSection;
+    SkinData->UpdateIndexes();
+  }
 }
 
 bool TacTrackWnd::IsVertical() const {
@@ -179,6 +190,22 @@ void TacTrackWnd::PaintBar() {
     PaintTicksHor();
 }
 
+void TacTrackWnd::PaintPlainBar() {
+  const bool vertical = IsVertical();
+  channel_ = ChannelRect();
+  HDC dc = SkinData->CacheBitmap->Canvas()->Handle();
+  RECT c{channel_.Left, channel_.Top, channel_.Right, channel_.Bottom};
+  DrawEdge(dc, &c, EDGE_SUNKEN, BF_RECT);
+  if (vertical)
+    PaintTicksVer();
+  else
+    PaintTicksHor();
+  const TRect t = ThumbRect();
+  RECT thumb{t.Left, t.Top, t.Right, t.Bottom};
+  if (thumb.right > thumb.left && thumb.bottom > thumb.top)
+    DrawFrameControl(dc, &thumb, DFC_BUTTON, DFCS_BUTTONPUSH | (Pressed ? DFCS_PUSHED : 0));
+}
+
 void TacTrackWnd::PaintThumb() {
   TsSkinManager* m = SkinData->GetSkinManager();
   const bool vertical = IsVertical();
@@ -218,9 +245,12 @@ void TacTrackWnd::PaintBody() {
   Scommondata::GetParentCacheHwnd(WindowHandle, parent);
   Sgraphutils::PaintItem(SkinData, parent, true, Mode(), Rect(0, 0, w, h), PosInParent, bmp, false);
   TrackSection = m ? m->GetSkinIndex("TRACKBAR") : -1;
-  if (TrackSection < 0) return;
-  PaintBar();
-  PaintThumb();
+  if (TrackSection < 0) {
+    PaintPlainBar();
+  } else {
+    PaintBar();
+    PaintThumb();
+  }
   if (!IsWindowEnabled(WindowHandle)) Acbuttonwnd::Dim(SkinData, parent, PosInParent, w, h);
 }
 

@@ -24,6 +24,9 @@ class TacTrackWnd : public TacMainWnd {
   void PaintBody();
   void PaintBar();
   void PaintThumb();
+  // Without the skin's "TRACKBAR": the system's sunken channel, plain ticks
+  // and a push-button thumb over the bar's face.
+  void PaintPlainBar();
   void PaintTicksHor();
   void PaintTicksVer();
   void PaintTick(const TPoint& P, bool Horizontal);

@@ -63,7 +63,9 @@ void TacTreeViewWnd::SetSkinParams() {
     if (!m || !m->IsValidSkinIndex(SkinData->SectionIndex)) return;
     const TsGeneralData& sec = m->Sections[size_t(SkinData->SectionIndex)];
     f.StateCount = sec.StateCount;
-    f.Active = Scommondata::ControlIsActive(SkinData);
+    // The normal state always: the colours are given once (the first paint,
+    // a refresh), and a focus or hover of that moment would stay.
+    f.Active = false;
     f.Color = sec.Color;
     f.HotColor = sec.HotColor;
     f.FontColor = sec.FontColor.Color;

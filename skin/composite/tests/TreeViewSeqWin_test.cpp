@@ -19,7 +19,8 @@ using namespace skintest::ctlseq;
 
 // Another manager's announcements reach the native control unchanged; the
 // own manager's removal takes the emulated scroll bars off (the frame
-// changes twice) and repaints; the refresh repaints with a cache made
+// changes twice), gives the window the system's text colour and repaints
+// (erased again while painting); the refresh repaints with a cache made
 // while painting (23); the end of an update repaints at once.
 std::vector<skintest::CtlExpected> Skinned() {
   return {
@@ -29,12 +30,26 @@ std::vector<skintest::CtlExpected> Skinned() {
       {"another manager's removal (2)", {CtlCmd(accSkinUnloaded, kS), DefCmd(accSkinUnloaded)}},
       {"another manager's refresh (3)", {CtlCmd(accSkinRefresh, kS), DefCmd(accSkinRefresh)}},
       {"own manager's removal (2)",
-       {CtlCmd(accSkinUnloaded, kS), CtlAny(WM_WINDOWPOSCHANGING, kS | kD), DefAny(WM_WINDOWPOSCHANGING),
-        CtlAny(WM_NCPAINT, kS | kD), CtlAny(WM_WINDOWPOSCHANGED, kS | kD), DefAny(WM_WINDOWPOSCHANGED),
-        CtlAny(WM_WINDOWPOSCHANGING, kS | kD), DefAny(WM_WINDOWPOSCHANGING), CtlAny(WM_NCPAINT, kS | kD),
-        DefAny(WM_NCPAINT), CtlAny(WM_ERASEBKGND, kS | kD), DefAny(WM_ERASEBKGND),
-        CtlAny(WM_WINDOWPOSCHANGED, kS | kD), DefAny(WM_WINDOWPOSCHANGED), CtlAny(WM_NCPAINT, kS | kD),
-        DefAny(WM_NCPAINT), CtlAny(WM_PAINT, kS), DefAny(WM_PAINT)}},
+       {CtlCmd(accSkinUnloaded, kS),
+        CtlAny(WM_WINDOWPOSCHANGING, kS | kD),
+        DefAny(WM_WINDOWPOSCHANGING),
+        CtlAny(WM_NCPAINT, kS | kD),
+        CtlAny(WM_WINDOWPOSCHANGED, kS | kD),
+        DefAny(WM_WINDOWPOSCHANGED),
+        CtlAny(WM_WINDOWPOSCHANGING, kS | kD),
+        DefAny(WM_WINDOWPOSCHANGING),
+        CtlAny(WM_NCPAINT, kS | kD),
+        DefAny(WM_NCPAINT),
+        CtlAny(WM_ERASEBKGND, kS | kD),
+        DefAny(WM_ERASEBKGND),
+        CtlAny(WM_WINDOWPOSCHANGED, kS | kD),
+        DefAny(WM_WINDOWPOSCHANGED),
+        CtlAny(WM_NCPAINT, kS | kD),
+        DefAny(WM_NCPAINT),
+        CtlAny(WM_PAINT, kS),
+        DefAny(WM_PAINT),
+        CtlAny(WM_ERASEBKGND, kS | kD | kB),
+        DefAny(WM_ERASEBKGND)}},
       {"own manager's refresh (3)",
        {CtlCmd(accSkinRefresh, kS), CtlAny(WM_PAINT, kS | kD), CtlCmd(accPrepareCache, kS | kD | kB),
         DefAny(WM_PAINT), CtlAny(WM_NCPAINT, kS | kD)}},

@@ -69,7 +69,7 @@ TEST_F(TreeViewTest, NodeByTextIgnoresCaseLowestAbsoluteIndexFirst) {
   EXPECT_NE(b, b2);
 }
 
-TEST_F(TreeViewTest, SelectedNodeFromSelectionOnceLoaded) {
+TEST_F(TreeViewTest, SelectedNodeFromSelection) {
   TsTreeView* t = Make();
   TTreeNode* root = t->Items()->Add(nullptr, "Root node");
   t->Items()->AddChild(root, "Child");
@@ -80,8 +80,8 @@ TEST_F(TreeViewTest, SelectedNodeFromSelectionOnceLoaded) {
   skintest::Pump();
   Repaint(t);
   const TRect r = root->DisplayRect(true);
-  // Created in code: the tree view draws its selection itself.
-  EXPECT_NE(PixelIn(t, r, 1, 1), treeviewtest::kSelectionFocused);
+  // Created in code: the skin's selection all the same.
+  EXPECT_EQ(PixelIn(t, r, 1, 1), treeviewtest::kSelectionFocused);
   treeviewtest::TUserItem user;
   t->OnAdvancedCustomDrawItem = System::MethodOf<&treeviewtest::TUserItem::Draw>(&user);
   t->Loaded();

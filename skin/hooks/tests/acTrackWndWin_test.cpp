@@ -237,14 +237,21 @@ TEST_F(TrackWrapTest, PlainDashesWithoutTickImages) {
   EXPECT_EQ(Count(dib, kTick[0]), 0);
 }
 
-// A skin without TRACKBAR: the wrapper's own section and nothing else.
-TEST_F(TrackWrapTest, WithoutTheSkinsSectionOnlyTheBackground) {
+// A skin without TRACKBAR: the wrapper's own section as the face, the
+// system's sunken channel and push-button thumb over it.
+TEST_F(TrackWrapTest, WithoutTheSkinsSectionTheSystemsBarOnTheFace) {
   Open("ACTEST");
   constexpr int W = 120, H = 32;
   Make(TBS_AUTOTICKS, W, H, "SELECTION");
   wintest::DibPixels dib(W, H);
   Paint(dib);
-  EXPECT_EQ(Count(dib, kSelection), W * H);
+  EXPECT_EQ(At(dib, 0, 0), kSelection);
+  EXPECT_EQ(At(dib, W - 1, H - 1), kSelection);
+  const TRect th = Asked(TBM_GETTHUMBRECT), ch = Asked(TBM_GETCHANNELRECT);
+  const unsigned face = Px(GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(At(dib, (th.Left + th.Right) / 2, (th.Top + th.Bottom) / 2), face);
+  // The channel's top edge in the shadow, right of the thumb.
+  EXPECT_EQ(At(dib, th.Right + 8, ch.Top), Px(GetSysColor(COLOR_BTNSHADOW)));
 }
 
 // Dragging the thumb: pressed colours while the button is down, a new
