@@ -147,17 +147,19 @@ TEST_F(CalendarTest, TodayHighlightAndSelectionReadBack) {
 // shown, never does, and has its separator line in the mixed grey.
 TEST_F(CalendarTest, WeekendColourAndWeekColumn) {
   auto* c = Make();
-  c->SetWeekendColor(TColor(0x0000FF));
+  // Yellow: it reads on the skin's brown PANEL face, so it is drawn as set
+  // (red would not, and is drawn readable instead).
+  c->SetWeekendColor(TColor(0x00FFFF));
   c->SetDay(1);
   Show();
-  auto red = [](unsigned px) {
-    return ((px >> 16) & 0xFF) > 180 && ((px >> 8) & 0xFF) < 90 && (px & 0xFF) < 90;
+  auto weekend = [](unsigned px) {
+    return ((px >> 16) & 0xFF) > 180 && ((px >> 8) & 0xFF) > 180 && (px & 0xFF) < 90;
   };
   auto p = Grab(c->Grid());
-  EXPECT_GT(Count(*p, DayRect(c, 13), red), 3);             // a Sunday
-  EXPECT_EQ(Count(*p, DayRect(c, 12), red), 0);             // a Saturday
-  EXPECT_GT(Count(*p, c->Grid()->CellRect(6, 0), red), 3);  // "Sun"
-  EXPECT_EQ(Count(*p, c->Grid()->CellRect(5, 0), red), 0);  // "Sat"
+  EXPECT_GT(Count(*p, DayRect(c, 13), weekend), 3);             // a Sunday
+  EXPECT_EQ(Count(*p, DayRect(c, 12), weekend), 0);             // a Saturday
+  EXPECT_GT(Count(*p, c->Grid()->CellRect(6, 0), weekend), 3);  // "Sun"
+  EXPECT_EQ(Count(*p, c->Grid()->CellRect(5, 0), weekend), 0);  // "Sat"
 
   c->SetShowWeeks(true);
   c->SetWeekends(TDaysOfWeek{dowSunday});
@@ -170,9 +172,9 @@ TEST_F(CalendarTest, WeekendColourAndWeekColumn) {
                     [&](unsigned px) { return Diff(px, line) <= 2; }),
               w.Height())
         << "row " << row;
-    EXPECT_EQ(Count(*p, w, red), 0) << "row " << row;
+    EXPECT_EQ(Count(*p, w, weekend), 0) << "row " << row;
   }
-  EXPECT_GT(Count(*p, DayRect(c, 13), red), 3);
+  EXPECT_GT(Count(*p, DayRect(c, 13), weekend), 3);
 }
 
 // Days past the maximum are drawn faded (lighter than the others) but can
