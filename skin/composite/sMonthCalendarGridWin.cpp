@@ -249,14 +249,17 @@ void TsCalendGrid::WndProc(TMessage& Message) {
 }
 
 // Painting -------------------------------------------------------------------
-void TsCalendGrid::FillBackground(HDC DC, const TRect& R) {
+TacBGInfo TsCalendGrid::Background() {
+  if (bgKnown_) return bg_;
   TControl* host = calendar_->GridHost();
-  TacBGInfo info = bg_;
-  if (!bgKnown_) {
-    info = TacBGInfo{};
-    info.BackColor = host->Color();
-    Sgraphutils::GetBGInfo(info, host, false);
-  }
+  TacBGInfo info{};
+  info.BackColor = host->Color();
+  Sgraphutils::GetBGInfo(info, host, false);
+  return info;
+}
+
+void TsCalendGrid::FillBackground(HDC DC, const TRect& R) {
+  const TacBGInfo info = Background();
   if (info.Kind == btCache && info.Bitmap) {
     BitBlt(DC, R.Left, R.Top, R.Width(), R.Height(), info.Bitmap->Canvas()->Handle(),
            Left() + R.Left + info.Origin.X, Top() + R.Top + info.Origin.Y, SRCCOPY);
@@ -269,13 +272,7 @@ void TsCalendGrid::FillBackground(HDC DC, const TRect& R) {
 }
 
 TColor TsCalendGrid::BackColourAt(Integer X, Integer Y) {
-  TControl* host = calendar_->GridHost();
-  TacBGInfo info = bg_;
-  if (!bgKnown_) {
-    info = TacBGInfo{};
-    info.BackColor = host->Color();
-    Sgraphutils::GetBGInfo(info, host, false);
-  }
+  const TacBGInfo info = Background();
   if (info.Kind == btCache && info.Bitmap) {
     const COLORREF c =
         GetPixel(info.Bitmap->Canvas()->Handle(), Left() + X + info.Origin.X, Top() + Y + info.Origin.Y);

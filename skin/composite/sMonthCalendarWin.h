@@ -97,6 +97,8 @@ class TsCalendGrid : public TDrawGrid {
  private:
   IacGridCalendar* Calendar() const { return calendar_; }
   // The calendar's background into R of the canvas.
+  // What the grid stands on: the one kept while painting, else asked anew.
+  TacBGInfo Background();
   void FillBackground(HDC DC, const TRect& R);
   // The calendar's background colour at a point of the grid.
   TColor BackColourAt(Integer X, Integer Y);
