@@ -14,7 +14,7 @@
 #include "skin/controls/sButtonWin.h"
 #include "skin/controls/sSplitterWin.h"
 #include "skin/core/sSkinManagerWin.h"
-#include "testing/skinhost/ControlsScene.h"
+#include "testing/skinhost/ControlsSceneUnder.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
@@ -47,30 +47,8 @@ unsigned ScreenAt(TControl* c, int x, int y) {
   return dib.At(0, 0);
 }
 
-template <class T>
-void FindAll(TWinControl* parent, std::vector<T*>& out) {
-  for (Integer i = 0; i < parent->ControlCount(); ++i) {
-    if (auto* c = dynamic_cast<T*>(parent->Controls(i))) out.push_back(c);
-    if (auto* w = dynamic_cast<TWinControl*>(parent->Controls(i))) FindAll<T>(w, out);
-  }
-}
-
-struct SceneUnder {
-  explicit SceneUnder(const char* skin) {
-    Skinhost::RegisterControlsScene();
-    manager = Skinhost::MakeManager(skin);
-    if (!manager) return;
-    scene = Skinhost::MakeScene(*Skinhost::FindScene("controls"));
-    Settle(500);
-  }
-  ~SceneUnder() {
-    if (scene.Form) Skinhost::FreeScene(scene);
-    System::Free(manager);
-    Skinhost::Pump();
-  }
-  TsSkinManager* manager = nullptr;
-  Skinhost::TScene scene;
-};
+using Skinhost::FindAll;
+using SceneUnder = Skinhost::ControlsSceneUnder;
 
 void PointerAway() {
   SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);

@@ -19,7 +19,7 @@
 #include "skin/controls/sRadioButtonWin.h"
 #include "skin/controls/sSpinEditWin.h"
 #include "skin/core/sSkinManagerWin.h"
-#include "testing/skinhost/ControlsScene.h"
+#include "testing/skinhost/ControlsSceneUnder.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
@@ -55,14 +55,6 @@ struct Grab : wintest::ScreenPixels {
   }
 };
 
-template <class T>
-void FindAll(TWinControl* parent, std::vector<T*>& out) {
-  for (Integer i = 0; i < parent->ControlCount(); ++i) {
-    if (auto* c = dynamic_cast<T*>(parent->Controls(i))) out.push_back(c);
-    if (auto* w = dynamic_cast<TWinControl*>(parent->Controls(i))) FindAll<T>(w, out);
-  }
-}
-
 // A control's rectangle r (its own coordinates) on the screen.
 RECT OnScreen(TControl* c, TRect r) {
   POINT p{r.Left, r.Top};
@@ -76,23 +68,8 @@ RECT OnScreen(TControl* c, TRect r) {
   return RECT{p.x, p.y, p.x + r.Width(), p.y + r.Height()};
 }
 
-// The scene "controls" under a skin, set up and freed with the test.
-struct SceneUnder {
-  explicit SceneUnder(const char* skin) {
-    Skinhost::RegisterControlsScene();
-    manager = Skinhost::MakeManager(skin);
-    if (!manager) return;
-    scene = Skinhost::MakeScene(*Skinhost::FindScene("controls"));
-    Settle(500);
-  }
-  ~SceneUnder() {
-    if (scene.Form) Skinhost::FreeScene(scene);
-    System::Free(manager);
-    Skinhost::Pump();
-  }
-  TsSkinManager* manager = nullptr;
-  Skinhost::TScene scene;
-};
+using Skinhost::FindAll;
+using SceneUnder = Skinhost::ControlsSceneUnder;
 
 const char* const kSkinsWithoutTheirSections[] = {"variants/FORMS", "variants/DARKFORMS"};
 

@@ -17,7 +17,7 @@
 #include "skin/controls/sPanelWin.h"
 #include "skin/controls/sRadioButtonWin.h"
 #include "skin/core/sSkinManagerWin.h"
-#include "testing/skinhost/ControlsScene.h"
+#include "testing/skinhost/ControlsSceneUnder.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/WinPixels.h"
 
@@ -62,30 +62,8 @@ struct Grab {
   std::unique_ptr<wintest::DibPixels> dib;
 };
 
-template <class T>
-void FindAll(TWinControl* parent, std::vector<T*>& out) {
-  for (Integer i = 0; i < parent->ControlCount(); ++i) {
-    if (auto* c = dynamic_cast<T*>(parent->Controls(i))) out.push_back(c);
-    if (auto* w = dynamic_cast<TWinControl*>(parent->Controls(i))) FindAll<T>(w, out);
-  }
-}
-
-struct SceneUnder {
-  explicit SceneUnder(const char* skin) {
-    Skinhost::RegisterControlsScene();
-    manager = Skinhost::MakeManager(skin);
-    if (!manager) return;
-    scene = Skinhost::MakeScene(*Skinhost::FindScene("controls"));
-    Settle(500);
-  }
-  ~SceneUnder() {
-    if (scene.Form) Skinhost::FreeScene(scene);
-    System::Free(manager);
-    Skinhost::Pump();
-  }
-  TsSkinManager* manager = nullptr;
-  Skinhost::TScene scene;
-};
+using Skinhost::FindAll;
+using SceneUnder = Skinhost::ControlsSceneUnder;
 
 // The box of the pixels left of the caption that stand out from the face
 // the control shows at its far right (past its caption).

@@ -18,7 +18,7 @@
 #include "skin/controls/sSpinEditWin.h"
 #include "skin/controls/sUpDownWin.h"
 #include "skin/core/sSkinManagerWin.h"
-#include "testing/skinhost/ControlsScene.h"
+#include "testing/skinhost/ControlsSceneUnder.h"
 #include "testing/skinhost/LookRules.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/Input.h"
@@ -61,30 +61,8 @@ POINT OnScreen(TControl* c, int x, int y) {
   return p;
 }
 
-template <class T>
-void FindAll(TWinControl* parent, std::vector<T*>& out) {
-  for (Integer i = 0; i < parent->ControlCount(); ++i) {
-    if (auto* c = dynamic_cast<T*>(parent->Controls(i))) out.push_back(c);
-    if (auto* w = dynamic_cast<TWinControl*>(parent->Controls(i))) FindAll<T>(w, out);
-  }
-}
-
-struct SceneUnder {
-  explicit SceneUnder(const char* skin) {
-    Skinhost::RegisterControlsScene();
-    manager = Skinhost::MakeManager(skin);
-    if (!manager) return;
-    scene = Skinhost::MakeScene(*Skinhost::FindScene("controls"));
-    Settle(500);
-  }
-  ~SceneUnder() {
-    if (scene.Form) Skinhost::FreeScene(scene);
-    System::Free(manager);
-    Skinhost::Pump();
-  }
-  TsSkinManager* manager = nullptr;
-  Skinhost::TScene scene;
-};
+using Skinhost::FindAll;
+using SceneUnder = Skinhost::ControlsSceneUnder;
 
 // The arrow's widest row (the triangle of 7 pixels centred in the button)
 // against the face just left of it on that row.
