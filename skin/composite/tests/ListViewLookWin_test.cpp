@@ -14,6 +14,7 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/hooks/acScrollWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/skintest/SortArrowInk.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
 
@@ -60,24 +61,6 @@ struct Shown {
   TsListView* list = nullptr;
 };
 
-// The ink of one colour in a header item, as runs of columns that hold it.
-struct InkRun {
-  int left = 0, right = 0;  // columns, inclusive
-};
-std::vector<InkRun> InkRuns(const Screen& px, const RECT& r, unsigned ink) {
-  std::vector<InkRun> runs;
-  for (int x = r.left; x < r.right; ++x) {
-    bool any = false;
-    for (int y = r.top; y < r.bottom && !any; ++y) any = px.At(x, y) == ink;
-    if (!any) continue;
-    if (!runs.empty() && runs.back().right == x - 1)
-      runs.back().right = x;
-    else
-      runs.push_back({x, x});
-  }
-  return runs;
-}
-
 // The sorted column's header shows an arrow right of its caption, apart
 // from it, in the header's text colour, pointing the sort's way, though
 // the skin has no glyph for it.
@@ -101,38 +84,13 @@ TEST(ListViewLook, SortArrowWithoutTheSkinsGlyph) {
     const char* glyphSection = c.sortBit == HDF_SORTUP ? "SCROLLBTNTOP" : "SCROLLBTNBOTTOM";
     ASSERT_FALSE(s.manager->IsValidImgIndex(
         s.manager->GetMaskIndex(s.manager->GetSkinIndex(glyphSection), glyphSection, "GLYPHMASK")));
-    HDITEMA item{};
-    item.mask = HDI_FORMAT;
-    ASSERT_TRUE(SendMessageA(header, HDM_GETITEMA, 0, LPARAM(&item)));
-    item.fmt = (item.fmt & ~(HDF_SORTUP | HDF_SORTDOWN)) | c.sortBit;
-    ASSERT_TRUE(SendMessageA(header, HDM_SETITEMA, 0, LPARAM(&item)));
-    InvalidateRect(header, nullptr, TRUE);
+    skintest::SetSortFlag(header, 0, c.sortBit);
     Settle(300);
 
     RECT r{};
     ASSERT_TRUE(SendMessageA(header, HDM_GETITEMRECT, 0, LPARAM(&r)));
     MapWindowPoints(header, nullptr, reinterpret_cast<POINT*>(&r), 2);
-    const Screen px(r);
-    const std::vector<InkRun> runs = InkRuns(px, r, c.ink);
-    ASSERT_GE(runs.size(), 2u) << "ink " << Hex(c.ink);
-    // The caption's letters lie close together; the arrow stands apart.
-    const InkRun arrow = runs.back();
-    const int gap = arrow.left - runs[runs.size() - 2].right - 1;
-    EXPECT_GE(gap, 6) << "no arrow apart from the caption (last gap " << gap << ")";
-    EXPECT_GE(arrow.right - arrow.left + 1, 5);
-    // Its rows from the top: widest at the bottom for an ascending sort,
-    // at the top for a descending one.
-    std::vector<int> widths;
-    for (int y = r.top; y < r.bottom; ++y) {
-      int w = 0;
-      for (int x = arrow.left; x <= arrow.right; ++x) w += px.At(x, y) == c.ink;
-      if (w) widths.push_back(w);
-    }
-    ASSERT_GE(widths.size(), 3u);
-    if (c.sortBit == HDF_SORTUP)
-      EXPECT_LT(widths.front(), widths.back());
-    else
-      EXPECT_GT(widths.front(), widths.back());
+    skintest::ExpectSortArrow(Screen(r), r, c.ink, c.sortBit);
   }
 }
 

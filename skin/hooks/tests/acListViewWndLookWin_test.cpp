@@ -20,6 +20,7 @@
 #include "skin/hooks/acListViewWndWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/skintest/SortArrowInk.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
 
@@ -76,24 +77,6 @@ struct Shown {
   TListView* list = nullptr;
 };
 
-// The ink of one colour in a header item, as runs of columns that hold it.
-struct InkRun {
-  int left = 0, right = 0;  // columns, inclusive
-};
-std::vector<InkRun> InkRuns(const Screen& px, const RECT& r, unsigned ink) {
-  std::vector<InkRun> runs;
-  for (int x = r.left; x < r.right; ++x) {
-    bool any = false;
-    for (int y = r.top; y < r.bottom && !any; ++y) any = px.At(x, y) == ink;
-    if (!any) continue;
-    if (!runs.empty() && runs.back().right == x - 1)
-      runs.back().right = x;
-    else
-      runs.push_back({x, x});
-  }
-  return runs;
-}
-
 // The sorted column's header shows an arrow right of its caption, apart
 // from it, in the header's text colour, pointing the sort's way, though the
 // skin has no glyph for it; the other column shows none.
@@ -120,12 +103,7 @@ TEST(ListViewWndLook, SortArrowWithoutTheSkinsGlyph) {
         s.manager->IsValidImgIndex(c.sortBit == HDF_SORTUP ? f.ScrollBtnTopGlyph : f.ScrollBtnBottomGlyph));
     const HWND header = reinterpret_cast<HWND>(SendMessageA(s.list->Handle(), LVM_GETHEADER, 0, 0));
     ASSERT_NE(header, nullptr);
-    HDITEMA item{};
-    item.mask = HDI_FORMAT;
-    ASSERT_TRUE(SendMessageA(header, HDM_GETITEMA, 0, LPARAM(&item)));
-    item.fmt = (item.fmt & ~(HDF_SORTUP | HDF_SORTDOWN)) | c.sortBit;
-    ASSERT_TRUE(SendMessageA(header, HDM_SETITEMA, 0, LPARAM(&item)));
-    InvalidateRect(header, nullptr, TRUE);
+    skintest::SetSortFlag(header, 0, c.sortBit);
     Settle(300);
 
     RECT sorted{}, other{};
@@ -134,28 +112,9 @@ TEST(ListViewWndLook, SortArrowWithoutTheSkinsGlyph) {
     MapWindowPoints(header, nullptr, reinterpret_cast<POINT*>(&sorted), 2);
     MapWindowPoints(header, nullptr, reinterpret_cast<POINT*>(&other), 2);
     const Screen px(RECT{sorted.left, sorted.top, other.right, other.bottom});
-    const std::vector<InkRun> runs = InkRuns(px, sorted, c.ink);
-    ASSERT_GE(runs.size(), 2u) << "ink " << Hex(c.ink);
-    // The caption's letters lie close together; the arrow stands apart.
-    const InkRun arrow = runs.back();
-    const int gap = arrow.left - runs[runs.size() - 2].right - 1;
-    EXPECT_GE(gap, 6) << "no arrow apart from the caption (last gap " << gap << ")";
-    EXPECT_GE(arrow.right - arrow.left + 1, 5);
-    // Its rows from the top: widest at the bottom for an ascending sort, at
-    // the top for a descending one.
-    std::vector<int> widths;
-    for (int y = sorted.top; y < sorted.bottom; ++y) {
-      int w = 0;
-      for (int x = arrow.left; x <= arrow.right; ++x) w += px.At(x, y) == c.ink;
-      if (w) widths.push_back(w);
-    }
-    ASSERT_GE(widths.size(), 3u);
-    if (c.sortBit == HDF_SORTUP)
-      EXPECT_LT(widths.front(), widths.back());
-    else
-      EXPECT_GT(widths.front(), widths.back());
+    skintest::ExpectSortArrow(px, sorted, c.ink, c.sortBit);
     // The unsorted column: its caption's letters only, no run apart.
-    const std::vector<InkRun> plain = InkRuns(px, other, c.ink);
+    const std::vector<skintest::InkRun> plain = skintest::InkRuns(px, other, c.ink);
     ASSERT_FALSE(plain.empty());
     for (size_t i = 1; i < plain.size(); ++i) EXPECT_LT(plain[i].left - plain[i - 1].right - 1, 6);
   }
