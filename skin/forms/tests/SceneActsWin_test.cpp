@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sSkinProviderWin.h"
@@ -35,6 +36,62 @@ POINT FindHit(HWND h, LRESULT code) {
     for (int x = r.left; x < r.right; ++x)
       if (SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == code) return {x + 2, y + 2};
   return {-1, -1};
+}
+
+// Steps run one after another from a thread timer: a menu's modal loop
+// holds this thread while it is open and hands the timer on, so input sent
+// by a step reaches the menu as a user's would.
+struct TSteps {
+  std::vector<std::function<void()>> List;
+  size_t Next = 0;
+  bool Done() const { return Next >= List.size(); }
+};
+TSteps* gSteps = nullptr;
+
+void CALLBACK StepTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  if (!gSteps || gSteps->Done()) return;
+  TSteps* s = gSteps;
+  // The next tick is asked for first: the step may open a loop of its own.
+  if (s->Next + 1 < s->List.size()) SetTimer(nullptr, 0, 400, StepTimer);
+  s->List[s->Next++]();
+}
+
+// Runs the steps 400 ms apart; false when they did not all run.
+bool RunSteps(std::vector<std::function<void()>> list) {
+  TSteps s{std::move(list)};
+  gSteps = &s;
+  SetTimer(nullptr, 0, 400, StepTimer);
+  const bool done = wintest::PumpUntil([&] { return s.Done(); }, 20000);
+  gSteps = nullptr;
+  return done;
+}
+
+void SendKey(WORD vk) {
+  INPUT in[2] = {wintest::input_detail::Key(vk, false), wintest::input_detail::Key(vk, true)};
+  SendInput(2, in, sizeof(INPUT));
+}
+
+void SendClick(POINT at) {
+  INPUT in[3] = {wintest::input_detail::Mouse(MOUSEEVENTF_MOVE, at),
+                 wintest::input_detail::Mouse(MOUSEEVENTF_LEFTDOWN, at),
+                 wintest::input_detail::Mouse(MOUSEEVENTF_LEFTUP, at)};
+  SendInput(3, in, sizeof(INPUT));
+}
+
+void SendMove(POINT at) {
+  INPUT in = wintest::input_detail::Mouse(MOUSEEVENTF_MOVE, at);
+  SendInput(1, &in, sizeof(INPUT));
+}
+
+bool InMenu(HWND h) {
+  GUITHREADINFO g{};
+  g.cbSize = sizeof g;
+  return GetGUIThreadInfo(GetWindowThreadProcessId(h, nullptr), &g) && (g.flags & GUI_INMENUMODE);
+}
+
+POINT Middle(const RECT& r) {
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
 bool Animating(TsSkinProvider* p) {
@@ -76,6 +133,93 @@ TEST(SceneActs, FormRestoredFromMinimisedPaintsItsClient) {
     Skinhost::FreeScene(sc);
     System::Free(manager);
     Skinhost::Pump();
+  }
+}
+
+// A menu-line item closed by Escape, a second click on it or a move to the
+// next item is drawn at rest again: without a MENULINE section the line is
+// the form's background (FORM) and an item at rest shows only that and its
+// text in the skin's text colour (GLOBALINFO FONTCOLOR), no block of the
+// item's own look.
+TEST(SceneActs, MenuLineItemsAtRestAfterTheirMenuCloses) {
+  struct {
+    const char* skin;
+    unsigned text;  // GLOBALINFO FONTCOLOR as RGB
+  } skins[] = {{"variants/FORMS", 0x100000}, {"variants/DARKFORMS", 0xF0F0E6}};
+  // KeysOnly opens the menu with Alt and the item's marked letter.
+  enum class Close { Escape, SecondClick, MoveToNext, KeysOnly };
+  for (const auto& k : skins) {
+    for (Close how : {Close::Escape, Close::SecondClick, Close::MoveToNext, Close::KeysOnly}) {
+      SCOPED_TRACE(std::string(k.skin) + " close " + std::to_string(int(how)));
+      TsSkinManager* manager = Skinhost::MakeManager(k.skin);
+      ASSERT_NE(manager, nullptr);
+      ASSERT_LT(manager->GetSkinIndex("MENULINE"), 0);
+      Skinhost::TScene sc =
+          Skinhost::MakeScene(*Skinhost::FindScene("menuline"), true, TRect(40, 40, 600, 360));
+      Settle(400);
+      HWND h = sc.Form->Handle();
+      HMENU bar = GetMenu(h);
+      ASSERT_NE(bar, nullptr);
+      const int n = GetMenuItemCount(bar);
+      ASSERT_GT(n, 1);
+      std::vector<RECT> items(static_cast<size_t>(n));
+      for (int i = 0; i < n; ++i) ASSERT_TRUE(GetMenuItemRect(h, bar, UINT(i), &items[size_t(i)]));
+      // What an item shows besides the band and its text.
+      auto others = [&](const RECT& r, unsigned band) {
+        const wintest::ScreenPixels px(r);
+        int other = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+          for (int x = r.left; x < r.right; ++x) {
+            const unsigned v = px.At(x, y);
+            other += v != band && v != k.text;
+          }
+        return other;
+      };
+      int firstWhileNextOpen = -1;
+      bool opened = false;
+      std::vector<std::function<void()>> steps;
+      if (how == Close::KeysOnly) {
+        steps.push_back([] {
+          INPUT in[4] = {wintest::input_detail::Key(VK_MENU, false), wintest::input_detail::Key('F', false),
+                         wintest::input_detail::Key('F', true), wintest::input_detail::Key(VK_MENU, true)};
+          SendInput(4, in, sizeof(INPUT));
+        });
+      } else {
+        steps.push_back([&] { SendClick(Middle(items[0])); });
+      }
+      steps.push_back([&] { opened = InMenu(h); });
+      switch (how) {
+        case Close::Escape:
+        case Close::KeysOnly:
+          steps.push_back([] { SendKey(VK_ESCAPE); });
+          steps.push_back([] { SendKey(VK_ESCAPE); });
+          break;
+        case Close::SecondClick:
+          steps.push_back([&] { SendClick(Middle(items[0])); });
+          break;
+        case Close::MoveToNext:
+          steps.push_back([&] { SendMove(Middle(items[1])); });
+          steps.push_back([&] { firstWhileNextOpen = others(items[0], kFormActive); });
+          steps.push_back([] { SendKey(VK_ESCAPE); });
+          steps.push_back([] { SendKey(VK_ESCAPE); });
+          break;
+      }
+      steps.push_back([] {});
+      ASSERT_TRUE(RunSteps(steps));
+      EXPECT_TRUE(opened);
+      ASSERT_TRUE(wintest::PumpUntil([&] { return !InMenu(h); }));
+      // Off the line, so that no item is hot.
+      ASSERT_TRUE(wintest::MoveMouse(wintest::ScreenOf(h, 200, 200)));
+      Settle(400);
+      if (how == Close::MoveToNext) {
+        EXPECT_EQ(firstWhileNextOpen, 0);
+      }
+      const unsigned band = GetActiveWindow() == h ? kFormActive : kFormRest;
+      for (int i = 0; i < n; ++i) EXPECT_EQ(others(items[size_t(i)], band), 0) << "item " << i;
+      Skinhost::FreeScene(sc);
+      System::Free(manager);
+      Skinhost::Pump();
+    }
   }
 }
 
