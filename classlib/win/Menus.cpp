@@ -903,7 +903,12 @@ void TPopupMenu::Popup(Integer X, Integer Y) {
   HMENU h = Handle();
   HWND owner = PopupWindow();
   static const UINT align[] = {TPM_LEFTALIGN, TPM_RIGHTALIGN, TPM_CENTERALIGN};
-  SetForegroundWindow(owner);
+  // The menu closes on a click elsewhere only while the program is in
+  // front. Already in front, the front stays with the program's active
+  // window: given to the hidden owner it would leave that window drawn
+  // inactive and deaf to the keyboard after the menu closes.
+  HWND front = GetForegroundWindow();
+  if (!front || GetWindowThreadProcessId(front, nullptr) != GetCurrentThreadId()) SetForegroundWindow(owner);
   UINT cmd = static_cast<UINT>(
       TrackPopupMenu(h, align[alignment_] | TPM_RIGHTBUTTON | TPM_RETURNCMD, X, Y, 0, owner, nullptr));
   PostMessageA(owner, WM_NULL, 0, 0);

@@ -1,9 +1,7 @@
 // What a user sees after acting on the skinhost scenes with a real pointer
 // and keyboard: a form minimised by its title button and restored from the
-// minimised bar, a skinned dialog's frame under the window raised over it,
-// the menu line after its menu closes, a form after its title bar's menu
-// closes. Read back from the screen against the test skins' values
-// (make_test_skins.py).
+// minimised bar; the menu line after its menu closes. Read back from the
+// screen against the test skins' values (make_test_skins.py).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,6 +12,7 @@
 #include "skin/forms/sSkinProviderWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/Input.h"
+#include "testing/wintest/Steps.h"
 #include "testing/wintest/WinPixels.h"
 
 // A namespace of its own: the unity build joins this suite with others.
@@ -21,78 +20,12 @@ namespace scene_acts_test {
 
 using wintest::Hex;
 using wintest::Settle;
+using namespace wintest::steps;
 
 // FORM of every form test skin: COLOR 0x00604020 at rest, HOTCOLOR
 // 0x00A08060 while the form is active (as RGB).
 constexpr unsigned kFormRest = 0x204060;
 constexpr unsigned kFormActive = 0x6080A0;
-
-// The first screen point of the window's top rows whose hit test answers
-// code; {-1, -1} when there is none.
-POINT FindHit(HWND h, LRESULT code) {
-  RECT r{};
-  GetWindowRect(h, &r);
-  for (int y = r.top; y < r.top + 40 && y < r.bottom; y += 2)
-    for (int x = r.left; x < r.right; ++x)
-      if (SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == code) return {x + 2, y + 2};
-  return {-1, -1};
-}
-
-// Steps run one after another from a thread timer: a menu's modal loop
-// holds this thread while it is open and hands the timer on, so input sent
-// by a step reaches the menu as a user's would.
-struct TSteps {
-  std::vector<std::function<void()>> List;
-  size_t Next = 0;
-  bool Done() const { return Next >= List.size(); }
-};
-TSteps* gSteps = nullptr;
-
-void CALLBACK StepTimer(HWND, UINT, UINT_PTR id, DWORD) {
-  KillTimer(nullptr, id);
-  if (!gSteps || gSteps->Done()) return;
-  TSteps* s = gSteps;
-  // The next tick is asked for first: the step may open a loop of its own.
-  if (s->Next + 1 < s->List.size()) SetTimer(nullptr, 0, 400, StepTimer);
-  s->List[s->Next++]();
-}
-
-// Runs the steps 400 ms apart; false when they did not all run.
-bool RunSteps(std::vector<std::function<void()>> list) {
-  TSteps s{std::move(list)};
-  gSteps = &s;
-  SetTimer(nullptr, 0, 400, StepTimer);
-  const bool done = wintest::PumpUntil([&] { return s.Done(); }, 20000);
-  gSteps = nullptr;
-  return done;
-}
-
-void SendKey(WORD vk) {
-  INPUT in[2] = {wintest::input_detail::Key(vk, false), wintest::input_detail::Key(vk, true)};
-  SendInput(2, in, sizeof(INPUT));
-}
-
-void SendClick(POINT at) {
-  INPUT in[3] = {wintest::input_detail::Mouse(MOUSEEVENTF_MOVE, at),
-                 wintest::input_detail::Mouse(MOUSEEVENTF_LEFTDOWN, at),
-                 wintest::input_detail::Mouse(MOUSEEVENTF_LEFTUP, at)};
-  SendInput(3, in, sizeof(INPUT));
-}
-
-void SendMove(POINT at) {
-  INPUT in = wintest::input_detail::Mouse(MOUSEEVENTF_MOVE, at);
-  SendInput(1, &in, sizeof(INPUT));
-}
-
-bool InMenu(HWND h) {
-  GUITHREADINFO g{};
-  g.cbSize = sizeof g;
-  return GetGUIThreadInfo(GetWindowThreadProcessId(h, nullptr), &g) && (g.flags & GUI_INMENUMODE);
-}
-
-POINT Middle(const RECT& r) {
-  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
 
 bool Animating(TsSkinProvider* p) {
   return p->FormAnimating || (p->FormState & (Formstate::Minimizing | Formstate::Restoring));
