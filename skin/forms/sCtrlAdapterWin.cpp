@@ -102,8 +102,11 @@ TacAdapterItem::TacAdapterItem() {
 }
 
 TacAdapterItem::~TacAdapterItem() {
+  // A wrapper freed from inside its own procedure (the skin switched off
+  // from the control's event) reads the data until that returns.
+  const bool taken = Acwrapperkinds::HandDataOver(Wrapper, SkinData);
   FreeWrapper();
-  delete SkinData;
+  if (!taken) delete SkinData;
   SkinData = nullptr;
 }
 
@@ -143,8 +146,9 @@ TacGraphItem::TacGraphItem() {
 }
 
 TacGraphItem::~TacGraphItem() {
+  const bool taken = Handler && Entries.HandlerTakesData && Entries.HandlerTakesData(Handler, SkinData);
   FreeHandler();
-  delete SkinData;
+  if (!taken) delete SkinData;
   SkinData = nullptr;
 }
 
@@ -164,7 +168,8 @@ void TacGraphItem::DoHook(TControl* Control) {
   SkinData->HostControl = Control;
   SkinData->HostObject = Control;
   if (Entries.CreateSpeedButtonHandler)
-    Handler = Entries.CreateSpeedButtonHandler(Control, SkinData, SkinData->GetSkinManager(), SkinData->SkinSection());
+    Handler = Entries.CreateSpeedButtonHandler(Control, SkinData, SkinData->GetSkinManager(),
+                                               SkinData->SkinSection());
 }
 
 // ---------------------------------------------------------------------------

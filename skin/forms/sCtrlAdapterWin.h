@@ -148,6 +148,8 @@ struct TacAdapterEntries {
   TObject* (*CreateSpeedButtonHandler)(TControl* Button, TsCommonData* SkinData, TsSkinManager* Manager,
                                        const std::string& Section) = nullptr;
   bool (*HandlerDetached)(TObject* Handler) = nullptr;
+  // As Acwrapperkinds::HandDataOver, for a handler.
+  bool (*HandlerTakesData)(TObject* Handler, TsCommonData* Data) = nullptr;
   // Puts a frame adapter (owned by the frame) on a nested frame; null: the
   // frame is left alone.
   void (*CreateFrameAdapter)(TWinControl* Frame) = nullptr;

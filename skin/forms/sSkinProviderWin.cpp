@@ -316,8 +316,8 @@ TsSkinProvider::~TsSkinProvider() {
   SysSubMenu = nullptr;
   Sskinprovider::ReleaseAnimations(this);
   AdapterRemove();
-  FreeScrollWrapper();
-  delete SkinData;
+  // A wrapper freed from inside its own procedure reads the data on.
+  if (!FreeScrollWrapper(SkinData)) delete SkinData;
   SkinData = nullptr;
   System::Free(AnimTimer);
   AnimTimer = nullptr;
@@ -576,10 +576,10 @@ void TsSkinProvider::UpdateFormScrolls() {
   FormState &= ~Formstate::ScrollsAttaching;
 }
 
-void TsSkinProvider::FreeScrollWrapper() {
+bool TsSkinProvider::FreeScrollWrapper(TsCommonData* DataGoingNext) {
   TacScrollWnd* w = ScrollWrapper;
   ScrollWrapper = nullptr;
-  if (w && Acskincalls::Calls.FreeScrollWrapper) Acskincalls::Calls.FreeScrollWrapper(w);
+  return w && Acskincalls::Calls.FreeScrollWrapper && Acskincalls::Calls.FreeScrollWrapper(w, DataGoingNext);
 }
 
 // ---------------------------------------------------------------------------

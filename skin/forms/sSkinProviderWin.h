@@ -196,7 +196,9 @@ class TsSkinProvider : public TComponent,
   Integer TitleIconHeight();
   // Attaches or frees the emulated scroll bars of a form that scrolls itself.
   void UpdateFormScrolls();
-  void FreeScrollWrapper();
+  // DataGoingNext: the skin data, freed next unless the wrapper took it
+  // along (true).
+  bool FreeScrollWrapper(TsCommonData* DataGoingNext = nullptr);
   // The skin manager in use: the skin data's own or the default one.
   TsSkinManager* Manager() const override;
   TCustomForm* Form() const override { return HostForm; }
