@@ -67,9 +67,7 @@ TacSort SortOf(TComponent* c) {
 // Transparent, in the skin's font colour.
 void TacCtrlAdapter::SkinLabel(TControl* l) {
   TControlStyle cs = l->ControlStyle();
-  if (cs.Contains(csOpaque) &&
-      std::find(opaqueLabels_.begin(), opaqueLabels_.end(), l) == opaqueLabels_.end())
-    opaqueLabels_.push_back(l);
+  if (cs.Contains(csOpaque) && !HoldsLabel(l)) opaqueLabels_.emplace_back(l);
   cs.Exclude(csOpaque);
   l->SetControlStyle(cs);
   if (TsSkinManager* m = Sskinmanager::DefaultManager) l->Font()->SetColor(m->GetGlobalFontColor());
@@ -84,8 +82,7 @@ void TacCtrlAdapter::GiveLabelsBack() {
       TControl* c = parent->Controls(i);
       if (auto* w = dynamic_cast<TWinControl*>(c)) {
         walk(w);
-      } else if (dynamic_cast<TCustomLabel*>(c) &&
-                 std::find(opaqueLabels_.begin(), opaqueLabels_.end(), c) != opaqueLabels_.end()) {
+      } else if (dynamic_cast<TCustomLabel*>(c) && HoldsLabel(c)) {
         c->SetControlStyle(c->ControlStyle() + TControlStyle{csOpaque});
         c->Invalidate();
       }
@@ -93,6 +90,18 @@ void TacCtrlAdapter::GiveLabelsBack() {
   };
   walk(form);
   opaqueLabels_.clear();
+}
+
+bool TacCtrlAdapter::HoldsLabel(const TControl* Label) const {
+  return std::any_of(opaqueLabels_.begin(), opaqueLabels_.end(),
+                     [Label](const System::TWeakObject& w) { return w.Get() == Label; });
+}
+
+void TacCtrlAdapter::ForgetLabel(const TControl* Control) {
+  std::erase_if(opaqueLabels_, [Control](const System::TWeakObject& w) {
+    const TObject* o = w.Get();
+    return !o || o == Control;
+  });
 }
 
 // ---------------------------------------------------------------------------
