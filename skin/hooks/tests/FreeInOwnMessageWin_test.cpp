@@ -1,6 +1,6 @@
 // The skin switched off, its manager freed or the skin changed from inside a
 // message of the very objects that go with it: a wrapped control's own
-// event, a key, a timer, a menu item, a title button. Whatever frees an
+// event, a key, a timer, a menu item, a title button or title-bar item. Whatever frees an
 // object whose procedure still runs must leave it nothing freed to read,
 // so every row runs under the freed-read watch, with real input where a
 // user acts.
@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "classlib/win/Buttons.h"
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Menus.h"
@@ -16,6 +17,7 @@
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/acTitleBarWin.h"
 #include "skin/forms/sCtrlAdapterWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "testing/skinhost/SkinHost.h"
@@ -25,7 +27,17 @@
 namespace {
 
 enum class What { SkinOff, ManagerFreed, SkinChanged };
-enum class From { ButtonClick, CheckBoxClick, EditChange, Key, Timer, MenuItem, TitleButton };
+enum class From {
+  ButtonClick,
+  CheckBoxClick,
+  SpeedButtonClick,
+  EditChange,
+  Key,
+  Timer,
+  MenuItem,
+  TitleButton,
+  TitleBarItem
+};
 
 const char* Name(What w) {
   switch (w) {
@@ -44,6 +56,8 @@ const char* Name(From f) {
       return "button OnClick";
     case From::CheckBoxClick:
       return "check box OnClick";
+    case From::SpeedButtonClick:
+      return "speed button OnClick";
     case From::EditChange:
       return "edit OnChange";
     case From::Key:
@@ -52,8 +66,10 @@ const char* Name(From f) {
       return "timer";
     case From::MenuItem:
       return "menu item";
-    default:
+    case From::TitleButton:
       return "title button";
+    default:
+      return "title bar item";
   }
 }
 
@@ -99,10 +115,13 @@ LRESULT AskSkinned(TWinControl* c) {
 
 class FreeInOwnMessage : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { MakeManager(); }
+  // The adapter's lists, speed buttons included.
+  void MakeManager() {
     manager = Skinhost::MakeManager();
     ASSERT_NE(manager, nullptr);
     Skinhost::SetAdapterLists(manager);
+    manager->ThirdPartyClassLists[size_t(tpSpeedButton)]->SetText("TSpeedButton");
   }
   void TearDown() override {
     System::Free(form);
@@ -118,6 +137,10 @@ class FreeInOwnMessage : public ::testing::Test {
     button = Add<TButton>(20, 20, 100, 30);
     check = Add<TCheckBox>(20, 70, 140, 22);
     edit = Add<TEdit>(20, 110, 160, 24);
+    speed = new TSpeedButton(form);
+    speed->SetParent(form);
+    speed->SetBounds(200, 20, 80, 30);
+    speed->OnClick = System::MethodOf<&TSkinSwitch::Notify>(&sw);
     button->OnClick = System::MethodOf<&TSkinSwitch::Notify>(&sw);
     check->OnClick = System::MethodOf<&TSkinSwitch::Notify>(&sw);
     edit->OnChange = System::MethodOf<&TSkinSwitch::Notify>(&sw);
@@ -140,6 +163,12 @@ class FreeInOwnMessage : public ::testing::Test {
     provider->AfterConstruction();
     title = static_cast<TsTitleButton*>(provider->TitleButtons->Add());
     title->OnMouseUp = System::MethodOf<&TSkinSwitch::Mouse>(&sw);
+    auto* bar = new TsTitleBar(form);
+    barItem = bar->Items->Add();
+    barItem->Style = bsButton;
+    barItem->Caption = "Skins";
+    barItem->OnClick = System::MethodOf<&TSkinSwitch::Notify>(&sw);
+    provider->SetTitleBar(bar);
     form->Show();
     Skinhost::Pump();
   }
@@ -158,6 +187,8 @@ class FreeInOwnMessage : public ::testing::Test {
         return wintest::ClickAt(button, 50, 15);
       case From::CheckBoxClick:
         return wintest::ClickAt(check, 8, 11);
+      case From::SpeedButtonClick:
+        return wintest::ClickAt(speed, 40, 15);
       case From::EditChange:
         edit->SetFocus();
         return wintest::TypeText("x");
@@ -170,18 +201,21 @@ class FreeInOwnMessage : public ::testing::Test {
       case From::MenuItem:
         // As the menu's loop hands a chosen item to its form.
         return PostMessageA(form->Handle(), WM_COMMAND, item->Command(), 0) != 0;
-      case From::TitleButton: {
+      case From::TitleButton:
+      case From::TitleBarItem: {
         provider->SkinData->BackgroundStale = true;
         SendMessageA(form->Handle(), WM_NCPAINT, 0, 0);
         wintest::Settle(50);
-        const TRect r = title->BtnData.ButtonRect;
-        if (r.IsEmpty()) return false;
-        RECT wr{};
-        GetWindowRect(form->Handle(), &wr);
-        return wintest::Click({wr.left + (r.Left + r.Right) / 2, wr.top + (r.Top + r.Bottom) / 2});
+        return ClickInFrame(f == From::TitleButton ? title->BtnData.ButtonRect : barItem->ItemRect);
       }
     }
     return false;
+  }
+  bool ClickInFrame(const TRect& r) {
+    if (r.IsEmpty()) return false;
+    RECT wr{};
+    GetWindowRect(form->Handle(), &wr);
+    return wintest::Click({wr.left + (r.Left + r.Right) / 2, wr.top + (r.Top + r.Bottom) / 2});
   }
 
   TsSkinManager* manager = nullptr;
@@ -190,6 +224,8 @@ class FreeInOwnMessage : public ::testing::Test {
   TButton* button = nullptr;
   TCheckBox* check = nullptr;
   TEdit* edit = nullptr;
+  TSpeedButton* speed = nullptr;
+  TacTitleBarItem* barItem = nullptr;
   TTimer* timer = nullptr;
   TMenuItem* item = nullptr;
   TsTitleButton* title = nullptr;
@@ -199,15 +235,15 @@ class FreeInOwnMessage : public ::testing::Test {
 
 TEST_F(FreeInOwnMessage, NothingFreedIsReadAndTheControlsFollowTheSkin) {
   const What whats[] = {What::SkinOff, What::ManagerFreed, What::SkinChanged};
-  const From froms[] = {From::ButtonClick, From::CheckBoxClick, From::EditChange, From::Key,
-                        From::Timer,       From::MenuItem,      From::TitleButton};
+  const From froms[] = {From::ButtonClick, From::CheckBoxClick, From::SpeedButtonClick,
+                        From::EditChange,  From::Key,           From::Timer,
+                        From::MenuItem,    From::TitleButton,   From::TitleBarItem};
   for (What what : whats) {
     for (From from : froms) {
       SCOPED_TRACE(std::string(Name(what)) + " from the " + Name(from));
       if (!manager) {
-        manager = Skinhost::MakeManager();
+        MakeManager();
         ASSERT_NE(manager, nullptr);
-        Skinhost::SetAdapterLists(manager);
       }
       manager->SetActive(true);
       TSkinSwitch sw;
@@ -218,6 +254,9 @@ TEST_F(FreeInOwnMessage, NothingFreedIsReadAndTheControlsFollowTheSkin) {
         wintest::FreedReadWatch watch;
         MakeForm(sw);
         ASSERT_NE(AskSkinned(button), 0) << "wrapped before";
+        ASSERT_NE(provider->CtrlAdapter, nullptr);
+        ASSERT_EQ(provider->CtrlAdapter->GraphItems.size(), 1u);
+        ASSERT_NE(provider->CtrlAdapter->GraphItems[0]->Handler, nullptr) << "speed button handled before";
         ASSERT_TRUE(Trigger(from));
         EXPECT_TRUE(wintest::PumpUntil([&] { return sw.done > 0; }));
         wintest::Settle(100);
