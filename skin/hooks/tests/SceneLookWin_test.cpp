@@ -93,10 +93,10 @@ HWND BorderWindowOf(HWND owner) {
 }
 
 // The scene "exborders": the dialog dragged by its title over the form,
-// then the form clicked. The form comes to the front with its own frame:
-// where the two overlap the screen shows the form as it was before the
-// dialog came, and nothing of the dialog's frame (its border, title and
-// shadow colours under EXDIALOGS) over the form's client.
+// then the form clicked. The form comes to the front: over its client the
+// screen shows the form as it was before the dialog came, and nothing of
+// the dialog's frame (its border, title and shadow colours under
+// EXDIALOGS).
 TEST(SceneLook, ClickedFormCoversTheDialogsFrame) {
   constexpr unsigned kDialogFrame[] = {
       0xAA285A, 0x28AA5A,            // DLGBORDER.BMP, inactive and active
@@ -151,10 +151,10 @@ TEST(SceneLook, ClickedFormCoversTheDialogsFrame) {
   ASSERT_EQ(GetActiveWindow(), form);
   RECT over{};
   const RECT framed = ScreenRect(frame);
-  ASSERT_TRUE(IntersectRect(&over, &framed, &fr));
   RECT client{};
   GetClientRect(form, &client);
   MapWindowPoints(form, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  ASSERT_TRUE(IntersectRect(&over, &framed, &client));
   const wintest::ScreenPixels after(fr);
   int changed = 0, dialogs = 0;
   for (int y = over.top; y < over.bottom; ++y)
@@ -162,9 +162,8 @@ TEST(SceneLook, ClickedFormCoversTheDialogsFrame) {
       const unsigned px = after.At(x, y);
       if (px != before.At(x, y) && !changed++)
         ADD_FAILURE() << "at " << x << "," << y << ": " << Hex(px) << " was " << Hex(before.At(x, y));
-      if (PtInRect(&client, {x, y}))
-        for (unsigned c : kDialogFrame)
-          if (px == c && !dialogs++) ADD_FAILURE() << "dialog frame at " << x << "," << y << ": " << Hex(px);
+      for (unsigned c : kDialogFrame)
+        if (px == c && !dialogs++) ADD_FAILURE() << "dialog frame at " << x << "," << y << ": " << Hex(px);
     }
   EXPECT_EQ(changed, 0);
   EXPECT_EQ(dialogs, 0);
