@@ -65,15 +65,27 @@ LPCSTR CursorId(Bf::TacCursor c) {
 // border window put after its owner stays where X had it, over a window
 // raised since or under its own owner. With the owner on top (and no other
 // window being activated, which comes to the top next) the border window
-// goes to the top itself, over its owner, as an owned window stands. When
-// the system raised it with its owner, the owner was not the top then: it
-// is raised again first, so that the display has it under the border.
+// goes to the top itself, over its owner, as an owned window stands. The
+// owner is raised first when it is not the top window itself: the system
+// raised the border window with it, or activated it by a click without
+// moving it up the window order (Wine raises it on the display only).
+// Windows the owner owns keep their place above it.
 HWND FollowTarget(HWND border, HWND owner, HWND target) {
+  // The active window as the last update of any border window saw it: an
+  // owner active now and not then was activated since.
+  static HWND seen = nullptr;
+  HWND active = GetActiveWindow();
+  const bool activated = active == owner && seen != owner;
+  seen = active;
   if (target != owner) return target;
-  if (HWND active = GetActiveWindow(); active && active != owner) return target;
-  for (HWND w = GetWindow(owner, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
-    if (w != border && IsWindowVisible(w)) return target;
-  if (GetWindow(owner, GW_HWNDPREV) == border)
+  if (active && active != owner) return target;
+  bool below = false;
+  for (HWND w = GetWindow(owner, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
+    if (w == border || !IsWindowVisible(w) || (GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOPMOST)) continue;
+    if (!activated || GetWindow(w, GW_OWNER) == owner) return target;
+    below = true;
+  }
+  if (below || GetWindow(owner, GW_HWNDPREV) == border)
     SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
   return HWND_TOP;

@@ -93,18 +93,18 @@ HWND BorderWindowOf(HWND owner) {
 }
 
 // The scene "exborders": the dialog dragged by its title over the form,
-// then the form clicked. The form comes to the front: over its client the
-// screen shows the form as it was before the dialog came, and nothing of
-// the dialog's frame (its border, title and shadow colours under
-// EXDIALOGS).
-TEST(SceneLook, ClickedFormCoversTheDialogsFrame) {
+// then the form clicked. The form comes to the front with its own frame:
+// where the two frames overlap the screen shows the form as it was before
+// the dialog came, and nothing of the dialog's frame (its border, title
+// and shadow colours of the test skins) over the form's client.
+void ClickFormOverDialog(const char* skin) {
   constexpr unsigned kDialogFrame[] = {
       0xAA285A, 0x28AA5A,            // DLGBORDER.BMP, inactive and active
       0x906030, 0xD0A050,            // FORMTITLE COLOR, HOTCOLOR
       0x204080, 0x4080C0,            // DIALOGTITLE COLOR, HOTCOLOR
       0xC82828, 0x28C828, 0x2828C8,  // the shadow template's state colours
   };
-  TsSkinManager* manager = Skinhost::MakeManager("variants/EXDIALOGS");
+  TsSkinManager* manager = Skinhost::MakeManager(skin);
   ASSERT_NE(manager, nullptr);
   Skinhost::TScene scene =
       Skinhost::MakeScene(*Skinhost::FindScene("exborders"), true, TRect(200, 40, 700, 440));
@@ -113,7 +113,8 @@ TEST(SceneLook, ClickedFormCoversTheDialogsFrame) {
   Settle(500);
   HWND frame = BorderWindowOf(scene.Dialog);
   ASSERT_NE(frame, nullptr);
-  ASSERT_NE(BorderWindowOf(form), nullptr);
+  HWND formFrame = BorderWindowOf(form);
+  ASSERT_NE(formFrame, nullptr);
 
   // The form as the user sees it once clicked, the dialog away from it.
   const RECT fr = ScreenRect(form);
@@ -121,7 +122,8 @@ TEST(SceneLook, ClickedFormCoversTheDialogsFrame) {
   ASSERT_TRUE(wintest::Click(click));
   Settle(500);
   ASSERT_EQ(GetActiveWindow(), form);
-  const wintest::ScreenPixels before(fr);
+  const RECT ff = ScreenRect(formFrame);
+  const wintest::ScreenPixels before(ff);
 
   // The dialog dragged by its title until it straddles the form's left
   // border, its title over the form's client.
@@ -149,19 +151,20 @@ TEST(SceneLook, ClickedFormCoversTheDialogsFrame) {
   ASSERT_TRUE(wintest::Click(click));
   Settle(800);
   ASSERT_EQ(GetActiveWindow(), form);
-  RECT over{};
+  // Where the two frames overlap, the form and its frame as before.
   const RECT framed = ScreenRect(frame);
-  RECT client{};
+  RECT over{}, client{};
+  ASSERT_TRUE(IntersectRect(&over, &framed, &ff));
   GetClientRect(form, &client);
   MapWindowPoints(form, nullptr, reinterpret_cast<POINT*>(&client), 2);
-  ASSERT_TRUE(IntersectRect(&over, &framed, &client));
-  const wintest::ScreenPixels after(fr);
+  const wintest::ScreenPixels after(ff);
   int changed = 0, dialogs = 0;
   for (int y = over.top; y < over.bottom; ++y)
     for (int x = over.left; x < over.right; ++x) {
       const unsigned px = after.At(x, y);
       if (px != before.At(x, y) && !changed++)
         ADD_FAILURE() << "at " << x << "," << y << ": " << Hex(px) << " was " << Hex(before.At(x, y));
+      if (!PtInRect(&client, {x, y})) continue;
       for (unsigned c : kDialogFrame)
         if (px == c && !dialogs++) ADD_FAILURE() << "dialog frame at " << x << "," << y << ": " << Hex(px);
     }
@@ -171,6 +174,15 @@ TEST(SceneLook, ClickedFormCoversTheDialogsFrame) {
   Skinhost::FreeScene(scene);
   System::Free(manager);
   Skinhost::Pump();
+}
+
+// The frame drawn in the border window (BORDERMODE 0) and by the shadow
+// template (BORDERMODE 1).
+TEST(SceneLook, ClickedFormCoversTheDialogsFrame) {
+  for (const char* skin : {"variants/EXDIALOGS", "variants/EXDIALOGS1"}) {
+    SCOPED_TRACE(skin);
+    ClickFormOverDialog(skin);
+  }
 }
 
 // A skin without a DIALOG section frames the dialog as its forms (FORM),
