@@ -569,7 +569,14 @@ void TWriter::WriteComponent(TComponent* Component) {
   if (++depth_ > Formstream::kMaxDepth) throw EWriteError("Components nested too deeply");
   Component->UpdateState(csWriting, true);
   try {
-    out_.WritePrefix(0, -1);
+    TFilerFlags flags = 0;
+    if (Component != root_ && Component->ComponentState().Contains(csInline)) flags |= ffInline;
+    // What the inline frame makes for itself is found again on reading, not made twice.
+    if (Component->Owner() == lookupRoot_ && lookupRoot_ != root_ &&
+        std::any_of(inherited_.begin(), inherited_.end(),
+                    [Component](const AnsiString& n) { return SameText(n, Component->Name()); }))
+      flags |= ffInherited;
+    out_.WritePrefix(flags, -1);
     out_.WriteStr(Component->ClassName());
     out_.WriteStr(Component->Name());
     Component->WriteState(this);
@@ -585,12 +592,45 @@ void TWriter::WriteComponent(TComponent* Component) {
 void TWriter::WriteData(TComponent* Instance) {
   WriteProperties(Instance, "");
   out_.WriteListEnd();
-  std::vector<TComponent*> children;
-  ChildCollector collector{&children};
-  Instance->GetChildren(TGetChildProc(System::MethodOf<&ChildCollector::Add>(&collector)), root_);
-  for (TComponent* c : children)
-    if (!c->ComponentStyle().Contains(csTransient)) WriteComponent(c);
+  // An inline frame's children are the ones it owns, named from the frame
+  // (as the reader reads them).
+  TComponent* const oldLookup = lookupRoot_;
+  std::vector<AnsiString> oldInherited;
+  const bool inlined = Instance != root_ && Instance->ComponentState().Contains(csInline);
+  if (inlined) {
+    oldInherited = std::move(inherited_);
+    inherited_ = AncestorNames(Instance);
+    lookupRoot_ = Instance;
+  }
+  try {
+    std::vector<TComponent*> children;
+    ChildCollector collector{&children};
+    Instance->GetChildren(TGetChildProc(System::MethodOf<&ChildCollector::Add>(&collector)), lookupRoot_);
+    for (TComponent* c : children)
+      if (!c->ComponentStyle().Contains(csTransient)) WriteComponent(c);
+  } catch (...) {
+    lookupRoot_ = oldLookup;
+    if (inlined) inherited_ = std::move(oldInherited);
+    throw;
+  }
+  lookupRoot_ = oldLookup;
+  if (inlined) inherited_ = std::move(oldInherited);
   out_.WriteListEnd();
+}
+
+std::vector<AnsiString> TWriter::AncestorNames(TComponent* Frame) {
+  // A new one of its class holds what its own form file (or constructor) makes.
+  std::vector<AnsiString> names;
+  TComponent* fresh = nullptr;
+  try {
+    fresh = Classes::CreateComponent(Frame->ClassType(), nullptr);
+  } catch (const Exception&) {
+    return names;  // no factory: nothing is made twice
+  }
+  for (Integer i = 0; i < fresh->ComponentCount(); ++i)
+    if (!fresh->Components(i)->Name().empty()) names.push_back(fresh->Components(i)->Name());
+  System::Free(fresh);
+  return names;
 }
 
 void TWriter::WriteProperties(TPersistent* Instance, const AnsiString& Prefix) {
@@ -672,9 +712,10 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo Prop, const AnsiStr
     case tkMethod: {
       if (!Prop->Writable() || IsDefaultPropValue(Instance, Prop)) return;
       const TMethod m = GetMethodProp(Instance, Prop);
-      // Only handlers of the root, published by name, can be named in a form.
-      const AnsiString handler = MethodName(lookupRoot_, m);
-      if (handler.empty() || !(MethodAddress(lookupRoot_, handler) == m)) return;
+      // Only handlers of the root, published by name, can be named in a form
+      // (also inside inline frames, as the reader finds them).
+      const AnsiString handler = MethodName(root_, m);
+      if (handler.empty() || !(MethodAddress(root_, handler) == m)) return;
       out_.WriteStr(name);
       out_.WriteIdent(handler);
       return;
@@ -731,8 +772,10 @@ AnsiString TWriter::ReferenceName(TComponent* Component, TClass Expected) const 
     if (c->Name().empty()) continue;
     TComponent* owner = c->Owner();
     AnsiString name;
-    if (owner == root_ || owner == lookupRoot_)
+    if (owner == lookupRoot_)
       name = c->Name();
+    else if (owner == root_ && !root_->Name().empty())
+      name = root_->Name() + "." + c->Name();  // from inside an inline frame
     else if (owner && !owner->Name().empty() && root_->FindComponent(owner->Name()) == owner)
       name = owner->Name() + "." + c->Name();
     else

@@ -180,11 +180,14 @@ class TWriter : public TFiler {
   void WriteCollection(TCollection* Collection);
   // Empty: the component cannot be named from this form.
   AnsiString ReferenceName(TComponent* Component, TClass Expected) const;
+  // The names of what a new component of Frame's class owns.
+  static std::vector<AnsiString> AncestorNames(TComponent* Frame);
 
   TStream* stream_ = nullptr;
   Formstream::TValueWriter out_;
   AnsiString prefix_;  // of the object whose DefineProperties runs
   int depth_ = 0;
+  std::vector<AnsiString> inherited_;  // AncestorNames of the inline frame being written
 };
 
 namespace Filer {
