@@ -1,6 +1,7 @@
 #include "classlib/rtl/Filer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 
 using Typinfo::PPropInfo;
@@ -56,6 +57,55 @@ bool SameText(const AnsiString& a, const AnsiString& b) {
 
 bool IsIntegerTag(TValueType t) {
   return t == vaInt8 || t == vaInt16 || t == vaInt32 || t == vaInt64;
+}
+
+// A reader message in the words of a text form: what a line holds instead
+// of the stream's value tags, and no byte offset (the line is named).
+AnsiString InTextWords(AnsiString Message) {
+  static const struct {
+    const char* tag;
+    const char* words;
+  } kWords[] = {
+      {"vaUTF8String", "a string"},
+      {"vaLString", "a string"},
+      {"vaWString", "a string"},
+      {"vaString", "a string"},
+      {"vaInt8", "a number"},
+      {"vaInt16", "a number"},
+      {"vaInt32", "a number"},
+      {"vaInt64", "a number"},
+      {"vaExtended", "a number"},
+      {"vaSingle", "a number"},
+      {"vaCurrency", "a number"},
+      {"vaDate", "a number"},
+      {"vaIdent", "a name"},
+      {"vaFalse", "False"},
+      {"vaTrue", "True"},
+      {"vaBinary", "binary data"},
+      {"vaSet", "a set"},
+      {"vaNil", "nil"},
+      {"vaList", "a list"},
+      {"vaCollection", "a collection"},
+      {"vaNull", "the end of a list"},
+  };
+  for (std::size_t at = Message.find(" at offset "); at != AnsiString::npos;
+       at = Message.find(" at offset ", at + 1)) {
+    const std::size_t end = std::min(Message.find_first_not_of("0123456789", at + 11), Message.size());
+    if (end > at + 11) Message.erase(at, end - at);
+  }
+  for (const auto& w : kWords) {
+    const std::size_t len = std::char_traits<char>::length(w.tag);
+    for (std::size_t i = Message.find(w.tag); i != AnsiString::npos; i = Message.find(w.tag, i)) {
+      const std::size_t end = i + len;
+      if (end < Message.size() && std::isalnum(static_cast<unsigned char>(Message[end]))) {
+        i = end;
+        continue;
+      }
+      Message.replace(i, len, w.words);
+      i += std::char_traits<char>::length(w.words);
+    }
+  }
+  return Message;
 }
 
 }  // namespace
@@ -147,9 +197,9 @@ AnsiString TReader::ComponentLabel(const TComponent* Component) {
 
 void TReader::Located(const Exception& Error, const AnsiString& What, std::size_t Offset) const {
   AnsiString where = "Error reading " + What;
-  if (const int line = lines_.empty() ? 0 : Formstream::LineAt(lines_, Offset))
-    where += " on line " + std::to_string(line);
-  throw EReadError(where + ": " + Error.Message());
+  if (lines_.empty()) throw EReadError(where + ": " + Error.Message());
+  if (const int line = Formstream::LineAt(lines_, Offset)) where += " on line " + std::to_string(line);
+  throw EReadError(where + ": " + InTextWords(Error.Message()));
 }
 
 Integer TReader::ReadInteger() {
@@ -216,17 +266,21 @@ void TReader::ReadData(TComponent* Instance) {
   in_.Enter(++depth_);
   current_ = Instance;
   while (!in_.EndOfList()) {
-    propStart_ = in_.Position();
+    propStart_ = errorAt_ = in_.Position();
+    errorPath_.clear();
     try {
       ReadProperty(Instance);
-    } catch (const EReadError& e) {
-      // A user with a long form needs to know where: component, property, line.
-      AnsiString prop;
-      try {
-        prop = PropNameAt(propStart_);
-      } catch (const EReadError&) {
+    } catch (const Exception& e) {
+      // A user with a long form needs to know where: component, property
+      // (an item's within its collection), line. A setter's refusal too.
+      AnsiString prop = errorPath_;
+      if (prop.empty()) {
+        try {
+          prop = PropNameAt(propStart_);
+        } catch (const EReadError&) {
+        }
       }
-      Located(e, ComponentLabel(Instance) + (prop.empty() ? AnsiString() : "." + prop), propStart_);
+      Located(e, ComponentLabel(Instance) + (prop.empty() ? AnsiString() : "." + prop), errorAt_);
     }
   }
   in_.ReadListEnd();
@@ -277,7 +331,13 @@ TComponent* TReader::ReadComponent() {
     c->UpdateState(csLoading, true);
     c->UpdateState(csReading, true);
     if (flags & ffInline) c->UpdateState(csInline, true);
-    if (created && !name.empty()) c->SetName(name);
+    if (created && !name.empty()) {
+      try {
+        c->SetName(name);
+      } catch (const Exception& e) {
+        Located(e, what, start);  // a name used twice, or not a name
+      }
+    }
     AddLoaded(c);
     c->ReadState(this);
     c->UpdateState(csReading, false);
@@ -477,7 +537,19 @@ void TReader::ReadCollection(TCollection* Collection) {
       if (IsIntegerTag(in_.NextValue())) in_.ReadInteger();  // the item's saved index
       TCollectionItem* item = Collection->Add();
       in_.CheckValue(vaList);
-      while (!in_.EndOfList()) ReadProperty(item);
+      while (!in_.EndOfList()) {
+        const std::size_t at = in_.Position();
+        try {
+          ReadProperty(item);
+        } catch (const Exception&) {
+          // The innermost item names the place (collections nest).
+          if (errorPath_.empty()) {
+            errorAt_ = at;
+            errorPath_ = collName + "[" + std::to_string(Collection->Count() - 1) + "]." + propName_;
+          }
+          throw;
+        }
+      }
       in_.ReadListEnd();
       propName_ = collName;
     }
@@ -524,6 +596,8 @@ void TReader::FixupReferences() {
       Typinfo::SetObjectProp(f.Target, f.Prop, ref);
     } catch (const EPropertyError&) {
       Located(EReadError("Component " + f.Name + " does not fit property " + f.Prop->Name), what, f.Offset);
+    } catch (const Exception& e) {
+      Located(e, what, f.Offset);  // the component refused it
     }
   }
 }

@@ -134,6 +134,8 @@ class TReader : public TFiler {
   AnsiString propName_;            // full name of the property being read, for errors
   AnsiString definedName_;         // the defined property asked for; cleared once read
   std::size_t propStart_ = 0;      // where the property being read starts
+  std::size_t errorAt_ = 0;        // where its error lies (an item's property)
+  AnsiString errorPath_;           // and that property's path, when inside an item
   std::vector<Formstream::TTextLine> lines_;
   int depth_ = 0;
   std::vector<TComponent*> loaded_;  // in reading order; null once freed

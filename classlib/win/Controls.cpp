@@ -1128,6 +1128,8 @@ void TControl::Loaded() {
     if (parentFont_) Perform(CM_PARENTFONTCHANGED, 0, 0);
     if (parentColor_) Perform(CM_PARENTCOLORCHANGED, 0, 0);
   }
+  // The size AutoSize asked for while loading, now that all is read.
+  if (autoSize_) AdjustSize();
   UpdateAnchorRules();
 }
 

@@ -482,4 +482,119 @@ TEST(FormFiles, DesignerFormsSurviveTwoSaves) {
   }
 }
 
+// A damaged or hostile form is refused with the component, the property and
+// the text line, in the words of the text; a value a control refuses too.
+TEST(FormFiles, ReadErrorsNameComponentPropertyAndLine) {
+  TItemsListView::Publish();
+  const std::string item = "01000000FFFFFFFFFFFFFFFF010000004100000000";
+  const struct {
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"object F: TForm\n  object B: TButton\n  end\n  object B: TButton\n  end\nend\n",
+       "Error reading B on line 4: A component named B already exists"},
+      {"object F: TForm\n"
+       "  object P: TPanel\n"
+       "    object E: TEdit\n"
+       "    end\n"
+       "  end\n"
+       "  object U: TUpDown\n"
+       "    Associate = E\n"
+       "  end\n"
+       "end\n",
+       "Error reading U.Associate on line 7: Cannot associate with this control"},
+      {"object F: TForm\n  object L: TLabel\n    Font.Charset = 300\n  end\nend\n",
+       "Error reading L.Font.Charset on line 3: Value out of range for property Charset"},
+      {"object F: TForm\n  object L: TLabel\n    Font.Charset = -7\n  end\nend\n",
+       "Error reading L.Font.Charset on line 3: Value -7 out of range for Font.Charset"},
+      {"object F: TForm\n  object L: TLabel\n    Font.Height = 32767\n  end\nend\n",
+       "Error reading L.Font.Height on line 3: Font height 32767 out of range"},
+      {"object F: TForm\n  object P: TPanel\n    Font.Height = -32767\n  end\nend\n",
+       "Error reading P.Font.Height on line 3: Font height -32767 out of range"},
+      {"object F: TForm\n  object B: TButton\n    Left = 'x'\n  end\nend\n",
+       "Error reading B.Left on line 3: Integer expected, found a string"},
+      {"object F: TForm\n"
+       "  object LV: TListView\n"
+       "    Columns = <\n"
+       "      item\n"
+       "        Caption = 'a'\n"
+       "      end\n"
+       "      item\n"
+       "        Width = 'breit'\n"
+       "      end>\n"
+       "  end\n"
+       "end\n",
+       "Error reading LV.Columns[1].Width on line 8: Integer expected, found a string"},
+      // Items for an owner-data view, whichever line comes first.
+      {"object F: TForm\n  object LV: TItemsListView\n    OwnerData = True\n    Items.Data = {" + item +
+           "}\n  end\nend\n",
+       "Error reading LV.Items.Data on line 4: An owner-data list view takes no items"},
+      {"object F: TForm\n  object LV: TItemsListView\n    Items.Data = {" + item +
+           "}\n    OwnerData = True\n  end\nend\n",
+       "Error reading LV.OwnerData on line 4: An owner-data list view takes no items"},
+      {"object F: TForm\n  object " + std::string(300, 'N') + ": TButton\n  end\nend\n",
+       "Name too long: NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN... on line 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      FormFile f(c.text);
+      ADD_FAILURE() << "loaded";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message().rfind(c.message, 0), 0u) << e.Message();
+      for (const char* inner : {"offset", "vaString", "vaInt"})
+        EXPECT_EQ(e.Message().find(inner), std::string::npos) << e.Message();
+    }
+  }
+}
+
+// AutoSize read after the picture: the image takes the picture's size once
+// the form is read, and keeps it through a save.
+TEST(FormFiles, AnImageSizedToItsPictureAfterLoading) {
+  std::string text;
+  {
+    FormFile f("object F: TForm\n  object I: TImage\n  end\nend\n");
+    auto* bmp = new TBitmap;
+    bmp->SetSize(7, 5);
+    f.Get<TImage>("I")->Picture()->SetGraphic(bmp);
+    delete bmp;
+    text = f.Save();
+  }
+  const size_t end = text.rfind("  end\nend");
+  ASSERT_NE(end, std::string::npos) << text;
+  text.insert(end, "    AutoSize = True\n");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(text);
+    FormFile f(text);
+    auto* image = f.Get<TImage>("I");
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->AutoSize());
+    EXPECT_EQ(image->Width(), 7);
+    EXPECT_EQ(image->Height(), 5);
+    text = f.Save();
+  }
+}
+
+// Blank lines stay lines, with a window and without one.
+TEST(FormFiles, MemoLinesKeepTheirBlankLines) {
+  FormFile f("object F: TForm\n  object M: TMemo\n  end\nend\n");
+  auto* shown = f.Get<TMemo>("M");
+  ASSERT_TRUE(shown && shown->HandleAllocated());
+  auto* hidden = new TMemo(nullptr);
+  for (TMemo* m : {shown, hidden}) {
+    SCOPED_TRACE(m->HandleAllocated() ? "with a window" : "without a window");
+    m->Lines()->Clear();
+    for (const char* line : {"", "zwei", "", ""}) m->Lines()->Add(line);
+    ASSERT_EQ(m->Lines()->Count(), 4);
+    EXPECT_EQ(m->Lines()->Strings(0), "");
+    EXPECT_EQ(m->Lines()->Strings(1), "zwei");
+    EXPECT_EQ(m->Lines()->Strings(3), "");
+    m->Lines()->Delete(3);
+    m->Lines()->Insert(0, "eins");
+    EXPECT_EQ(m->Lines()->Count(), 4);
+    EXPECT_EQ(m->Lines()->Strings(3), "");
+  }
+  System::Free(hidden);
+}
+
 }  // namespace
