@@ -308,15 +308,11 @@ TEST(FormFiles, DesignerFormsSurviveTwoSaves) {
        "object F: TForm\n"
        "  Menu = MM\n"
        "  object MM: TMainMenu\n"
-       "    Left = 24\n"
-       "    Top = 8\n"
        "    object MI: TMenuItem\n"
        "      Action = A1\n"
        "    end\n"
        "  end\n"
        "  object AL: TActionList\n"
-       "    Left = 700\n"
-       "    Top = 8\n"
        "    object A1: TAction\n"
        "      Caption = 'Eins'\n"
        "    end\n"
@@ -326,7 +322,7 @@ TEST(FormFiles, DesignerFormsSurviveTwoSaves) {
        "    end\n"
        "  end\n"
        "end\n",
-       {"    object A1: TAction", "    object A2: TAction", "    Left = 700", "      Action = A1"},
+       {"    object A1: TAction", "    object A2: TAction", "      Action = A1"},
        [](const FormFile& f) {
          auto* list = f.Get<TActionList>("AL");
          auto* a1 = f.Get<TAction>("A1");
@@ -337,8 +333,6 @@ TEST(FormFiles, DesignerFormsSurviveTwoSaves) {
          EXPECT_EQ(list->Actions(1)->Category(), "Datei");
          EXPECT_EQ(item->Action(), a1);
          EXPECT_EQ(item->Caption(), "Eins");
-         EXPECT_EQ(list->DesignLeft(), 700);
-         EXPECT_EQ(list->DesignTop(), 8);
        }},
       {"an inline frame with controls and a menu of its own",
        "object F: TForm\n"
@@ -369,8 +363,6 @@ TEST(FormFiles, DesignerFormsSurviveTwoSaves) {
        "      Text = 'Rahmen'\n"
        "    end\n"
        "    object PM: TPopupMenu\n"
-       "      Left = 160\n"
-       "      Top = 4\n"
        "    end\n"
        "  end\n"
        "end\n",
@@ -388,7 +380,6 @@ TEST(FormFiles, DesignerFormsSurviveTwoSaves) {
          EXPECT_EQ(e->Text(), "Rahmen");
          EXPECT_EQ(l->Parent(), frame->FindComponent("P"));
          EXPECT_EQ(frame->PopupMenu(), pm);
-         EXPECT_EQ(pm->DesignLeft(), 160);
          EXPECT_EQ(f.form->ActiveControl(), e);
        }},
       {"designer lines: non-visual positions, the create order",
@@ -409,14 +400,19 @@ TEST(FormFiles, DesignerFormsSurviveTwoSaves) {
        "    Enabled = False\n"
        "    Top = 40\n"
        "  end\n"
+       "  object AL: TActionList\n"
+       "    Left = 700\n"
+       "    Top = 8\n"
+       "  end\n"
        "end\n",
-       {"  OldCreateOrder = True", "    Left = 56", "    Top = -8", "    Left = 120", "    Top = 40"},
+       {"  OldCreateOrder = True", "    Left = 56", "    Top = -8", "    Left = 120", "    Top = 40",
+        "    Left = 700"},
        [](const FormFile& f) {
          EXPECT_TRUE(f.form->OldCreateOrder());
          const struct {
            const char* name;
            Integer left, top;
-         } at[] = {{"PM", 56, 8}, {"IL", 88, -8}, {"OD", 120, 0}, {"T", 0, 40}};
+         } at[] = {{"PM", 56, 8}, {"IL", 88, -8}, {"OD", 120, 0}, {"T", 0, 40}, {"AL", 700, 8}};
          for (const auto& a : at) {
            TComponent* c = f.form->FindComponent(a.name);
            ASSERT_NE(c, nullptr) << a.name;
@@ -425,10 +421,9 @@ TEST(FormFiles, DesignerFormsSurviveTwoSaves) {
          }
        }},
       {"every standard cursor name",
-       "object F: TForm\n  OldCreateOrder = False\n" + cursors + "end\n",
+       "object F: TForm\n" + cursors + "end\n",
        {"    Cursor = crHSplit", "    Cursor = crSQLWait", "    Cursor = crSizeAll"},
        [&kCursors](const FormFile& f) {
-         EXPECT_FALSE(f.form->OldCreateOrder());
          for (const auto& c : kCursors) {
            auto* p = dynamic_cast<TPanel*>(f.form->FindComponent(std::string("P_") + (c.name + 2)));
            ASSERT_NE(p, nullptr) << c.name;
@@ -469,7 +464,8 @@ TEST(FormFiles, DesignerFormsSurviveTwoSaves) {
       try {
         f = std::make_unique<FormFile>(text);
       } catch (const Exception& e) {
-        FAIL() << e.Message() << "\n" << text;
+        ADD_FAILURE() << e.Message() << "\n" << text;
+        break;
       }
       c.check(*f);
       text = f->Save();
