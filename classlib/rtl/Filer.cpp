@@ -542,10 +542,13 @@ void TReader::ReadCollection(TCollection* Collection) {
         try {
           ReadProperty(item);
         } catch (const Exception&) {
-          // The innermost item names the place (collections nest).
+          // The innermost item's property is the place; collections nest.
+          const AnsiString here = collName + "[" + std::to_string(Collection->Count() - 1) + "].";
           if (errorPath_.empty()) {
             errorAt_ = at;
-            errorPath_ = collName + "[" + std::to_string(Collection->Count() - 1) + "]." + propName_;
+            errorPath_ = here + propName_;
+          } else {
+            errorPath_ = here + errorPath_;
           }
           throw;
         }
