@@ -97,12 +97,58 @@ struct TItem {
   bool WholeHeight = true;              // its parents show all its height
 };
 
-void Settle(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    Pump();
+// The pixels of a box of the screen, row by row (empty off the screen).
+std::vector<unsigned> Pixels(TBox b) {
+  b = Lookrules::Intersect(b, {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+  if (b.Empty()) return {};
+  wintest::DibPixels dib(b.W(), b.H());
+  HDC screen = GetDC(nullptr);
+  BitBlt(dib.DC(), 0, 0, b.W(), b.H(), screen, b.L, b.T, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  return dib.All();
+}
+
+// Pumps until the thread has taken its input and painted what that asked
+// for, and the box has shown the same pixels for `still` ms (a fade or an
+// opening has ended); `most` ms at most. Answers whether it came to rest.
+// Looks at a box again and again: whether it has shown the same pixels for
+// `still` ms. Usable from another loop's timer (it pumps nothing).
+struct TStill {
+  std::vector<unsigned> Last;
+  DWORD Since = 0;
+  bool Seen = false;
+  bool Look(const TBox& box, DWORD still = 80) {
+    std::vector<unsigned> px = Pixels(box);
+    const DWORD now = GetTickCount();
+    if (!Seen || px != Last) {
+      Last = std::move(px);
+      Since = now;
+      Seen = true;
+      return false;
+    }
+    return now - Since >= still;
   }
+};
+
+bool WaitStill(const TBox& box, DWORD most, DWORD still = 80) {
+  const DWORD start = GetTickCount();
+  TStill s;
+  for (;;) {
+    Pump();
+    if (HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT | QS_POSTMESSAGE | QS_SENDMESSAGE)) == 0 &&
+        s.Look(box, still))
+      return true;
+    if (GetTickCount() - start >= most) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+}
+
+TBox Screen() {
+  return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+TBox Grown(const TBox& b, int by) {
+  return {b.L - by, b.T - by, b.R + by, b.B + by};
 }
 
 TRaster Capture() {
@@ -872,10 +918,27 @@ void Send(DWORD flags, int x = 0, int y = 0) {
   SendInput(1, &in, sizeof in);
 }
 
+// Pumps until this thread has read the mouse input sent to it (not from
+// inside another loop: what it reads there is that loop's).
+void Taken() {
+  const DWORD start = GetTickCount();
+  while (HIWORD(GetQueueStatus(QS_MOUSE)) != 0 && GetTickCount() - start < 2000) {
+    Pump();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  Pump();
+}
+
 void MoveTo(int x, int y) {
   Send(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y);
   POINT p{};
   if (GetCursorPos(&p) && (p.x != x || p.y != y)) SetCursorPos(x, y);
+}
+
+// The pointer moved there and the move read.
+void MoveAndTake(int x, int y) {
+  MoveTo(x, y);
+  Taken();
 }
 
 void Down() {
@@ -899,11 +962,11 @@ void Away() {
 }
 
 void Click(int x, int y) {
-  MoveTo(x, y);
-  Settle(60);
+  MoveAndTake(x, y);
   Down();
-  Settle(60);
+  Taken();
   Up();
+  Taken();
 }
 
 TPoint Centre(const TBox& b) {
@@ -918,16 +981,19 @@ TBox ControlBox(TControl* c) {
   return {at.X, at.Y, at.X + c->Width(), at.Y + c->Height()};
 }
 
-// Runs a job from whichever loop takes messages after `ms` (a menu's or a
-// drag's own loop as well as this one), and again while
-// it asks for another round (0.3 s apart; the rounds it had are in Ran); what it opens
-// it closes in its last round: nothing stays for the next step.
+// Runs a job from whichever loop takes messages (a menu's or a drag's own
+// loop as well as this one), every few ms while it asks for another round
+// (it polls what it waits for; the rounds it had are in Ran, since when in
+// Begun); what it opens it closes in its last round: nothing stays for the
+// next step.
 struct TLater {
   bool (*Job)(void*) = nullptr;  // true: done
   void* Arg = nullptr;
   int Ran = 0;
   bool Done = false;
+  DWORD Begun = GetTickCount();
 };
+constexpr DWORD kTick = 30;
 TLater* gLater = nullptr;
 
 void CALLBACK LaterTimer(HWND, UINT, UINT_PTR id, DWORD) {
@@ -936,7 +1002,7 @@ void CALLBACK LaterTimer(HWND, UINT, UINT_PTR id, DWORD) {
   TLater* l = gLater;
   ++l->Ran;
   l->Done = l->Job(l->Arg);
-  if (!l->Done && gLater == l) SetTimer(nullptr, 0, 300, LaterTimer);
+  if (!l->Done && gLater == l) SetTimer(nullptr, 0, kTick, LaterTimer);
 }
 
 // The watchdog of a run: should no loop take the timer's message (a
@@ -960,12 +1026,12 @@ DWORD WINAPI Watchdog(LPVOID arg) {
 
 // `start` acts once the timer is set: what it opens may hold this thread
 // in a loop of its own until it closes.
-bool RunLater(DWORD ms, bool (*job)(void*), void* arg, void (*start)(void*), DWORD limit = 6000) {
+bool RunLater(bool (*job)(void*), void* arg, void (*start)(void*), DWORD limit = 6000) {
   TLater l{job, arg};
   gLater = &l;
   TWatch watch{CreateEventA(nullptr, TRUE, FALSE, nullptr), limit + 2000};
   HANDLE dog = CreateThread(nullptr, 0, Watchdog, &watch, 0, nullptr);
-  SetTimer(nullptr, 0, ms, LaterTimer);
+  SetTimer(nullptr, 0, kTick, LaterTimer);
   if (start) start(arg);
   const DWORD begun = GetTickCount();
   while (!l.Done && GetTickCount() - begun < limit) {
@@ -1047,21 +1113,25 @@ void ActOnButtons(TWinControl* root, const TRaster& rest, std::vector<TFailure>&
     const TItem it{Name(b->ClassName().c_str(), b->Caption().c_str()), b->Caption().c_str(), box,
                    w && w->HandleAllocated() ? FontOf(w->Handle()) : b->Font()->Handle(), b};
     const TPoint c = Centre(box);
-    MoveTo(c.X, c.Y);
-    Settle(250);
+    const TBox around = Grown(box, 2);
+    MoveAndTake(c.X, c.Y);
+    WaitStill(around, 600);
     const TRaster hot = Capture();
     const TBox inner{box.L + 2, box.T + 2, box.R - 2, box.B - 2};
     if (SkinnedWithHotLook(b) && Lookrules::Differing(rest, hot, inner) == 0)
       out.push_back({it.Name, "hover", "the pointer on it changes nothing of its face"});
     if (!it.Text.empty()) JudgeAs(hot, it, "hover", "hovered:", out);
     Down();
-    Settle(150);
+    Taken();
+    WaitStill(around, 400);
     if (!it.Text.empty()) JudgeAs(Capture(), it, "press", "pressed:", out);
     Up();
-    Settle(150);
+    Taken();
+    WaitStill(around, 400);
     if (!it.Text.empty()) JudgeAs(Capture(), it, "press", "released:", out);
     Away();
-    Settle(100);
+    Taken();
+    WaitStill(around, 300);
   }
 }
 
@@ -1147,10 +1217,12 @@ void ActOnTabs(TWinControl* root, const TRaster& rest, std::vector<TFailure>& ou
           TabDimmed(tc, TabText(h, t)) || (pc && SpecialTab(pc, TabText(h, t))))
         continue;
       const TPoint c = Centre(b);
+      const TBox whole = ScreenBox(h, false);
       Click(c.X, c.Y);
-      Settle(150);
+      WaitStill(whole, 400);
       Away();
-      Settle(300);
+      Taken();
+      WaitStill(whole, 600);
       const TRaster left = Capture();
       if (int(SendMessageA(h, TCM_GETCURSEL, 0, 0)) != t) {
         out.push_back({tab + " of " + who, "tab-select", "a click on it did not select it"});
@@ -1165,7 +1237,7 @@ void ActOnTabs(TWinControl* root, const TRaster& rest, std::vector<TFailure>& ou
       strip = {strip.L - 2, strip.T - 2, strip.R + 2, strip.B + 2};
       RedrawWindow(h, nullptr, nullptr,
                    RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-      Settle(200);
+      WaitStill(whole, 400);
       const TRaster again = Capture();
       const int stale = Lookrules::Differing(left, again, Lookrules::Intersect(strip, ScreenBox(h, false)));
       if (stale > 8)
@@ -1220,6 +1292,8 @@ struct TDrop {
   std::vector<HWND> Before;
   std::vector<TFailure>* Out = nullptr;
   std::vector<HWND> Opened;
+  int Escapes = 0;  // sent so far: the drop-down was judged at the first
+  TStill Still;
 };
 
 HWND OpenedNow(TDrop& d) {
@@ -1281,20 +1355,28 @@ void JudgeDrop(void* arg) {
   }
 }
 
-// Closing as a user does: Escape (a calculator holding a number clears it
-// with the first); what stays open after two is closed by force and named.
+// Judged once it has opened and come to rest (or has not opened in two
+// seconds), then closed as a user does: Escape (a calculator holding a
+// number clears it with the first, and a second follows once it rests
+// open); what stays open after two is closed by force and named.
 bool JudgeAndEscape(void* arg) {
   auto& d = *static_cast<TDrop*>(arg);
-  const int round = gLater ? gLater->Ran : 3;
-  if (round == 1) {
+  const HWND w = OpenedNow(d);
+  const bool rests = w && d.Still.Look(ScreenBox(w, false), d.Escapes ? 150 : 80);
+  if (d.Escapes == 0) {
+    if (!rests && (!gLater || GetTickCount() - gLater->Begun < 2000)) return false;
     JudgeDrop(arg);
     Key(VK_ESCAPE);
+    d.Escapes = 1;
+    d.Still = TStill();
     return false;
   }
-  const HWND w = OpenedNow(d);
   if (!w) return true;
-  if (round == 2) {
+  if (!rests) return false;
+  if (d.Escapes == 1) {
     Key(VK_ESCAPE);
+    d.Escapes = 2;
+    d.Still = TStill();
     return false;
   }
   d.Out->push_back({d.Who, "dropdown", "Escape twice left its drop-down open"});
@@ -1310,15 +1392,15 @@ void Press(void*) {
   Up();
 }
 
-void OpenAndJudge(TDrop d, int x, int y, std::vector<TFailure>& out) {
+void OpenAndJudge(TDrop d, int x, int y, const TBox& around, std::vector<TFailure>& out) {
   d.Out = &out;
   d.Before = TopWindows();
-  MoveTo(x, y);
-  Settle(80);
-  if (!RunLater(500, JudgeAndEscape, &d, Press))
+  MoveAndTake(x, y);
+  if (!RunLater(JudgeAndEscape, &d, Press))
     out.push_back({d.Who, "dropdown", "its drop-down did not let the check go on (no messages taken)"});
   Away();
-  Settle(150);
+  Taken();
+  WaitStill(around, 400);
   for (HWND w : TopWindows())
     if (std::find(d.Before.begin(), d.Before.end(), w) == d.Before.end()) ShowWindow(w, SW_HIDE);
 }
@@ -1356,6 +1438,7 @@ void CollectDropEdits(TWinControl* parent, std::vector<TsCustomComboEdit*>& edit
 
 void ActOnDrops(TWinControl* root, std::vector<TFailure>& out) {
   if (!root || !root->HandleAllocated()) return;
+  const TBox around = ScreenBox(root->Handle(), false);
   TDropTargets t;
   EnumChildWindows(root->Handle(), DropCombo, LPARAM(&t));
   for (const auto& [who, w] : t.Combos) {
@@ -1367,7 +1450,7 @@ void ActOnDrops(TWinControl* root, std::vector<TFailure>& out) {
     TDrop d;
     d.Who = who;
     d.Owner = w;
-    OpenAndJudge(d, int(b.left + b.right) / 2, int(b.top + b.bottom) / 2, out);
+    OpenAndJudge(d, int(b.left + b.right) / 2, int(b.top + b.bottom) / 2, around, out);
   }
   std::vector<TsCustomComboEdit*> edits;
   std::vector<TToolButton*> tools;
@@ -1377,14 +1460,14 @@ void ActOnDrops(TWinControl* root, std::vector<TFailure>& out) {
     d.Who = Name(e->ClassName().c_str(), e->Name().c_str());
     d.Edit = e;
     const TPoint c = Centre(ClipToParents(ControlBox(e->Button()), e));
-    OpenAndJudge(d, c.X, c.Y, out);
+    OpenAndJudge(d, c.X, c.Y, around, out);
   }
   for (TToolButton* tb : tools) {
     TDrop d;
     d.Who = Name("tool button", tb->Caption().c_str());
     const TBox b = ClipToParents(ControlBox(tb), tb->Parent());
     if (b.W() < 8) continue;
-    OpenAndJudge(d, b.R - 5, (b.T + b.B) / 2, out);
+    OpenAndJudge(d, b.R - 5, (b.T + b.B) / 2, around, out);
   }
 }
 
@@ -1400,14 +1483,22 @@ struct TDrag {
   TBox Other;
   const TRaster* Rest = nullptr;
   std::vector<TFailure>* Out = nullptr;
+  bool Judged = false;
+  TStill Still;
 };
 
+// Judged once the pulls are read and the window rests (1.5 s at most),
+// released the round after.
 bool JudgeDrag(void* arg) {
   auto& d = *static_cast<TDrag*>(arg);
-  if (!gLater || gLater->Ran != 1) {
+  if (d.Judged) {
     Up();
     return true;
   }
+  const bool read = HIWORD(GetQueueStatus(QS_MOUSE)) == 0;
+  if ((!read || !d.Still.Look(ScreenBox(d.W, false))) && gLater && GetTickCount() - gLater->Begun < 1500)
+    return false;
+  d.Judged = true;
   GdiFlush();
   const TRaster r = Capture();
   const int changed = Lookrules::Differing(*d.Rest, r, d.Other);
@@ -1469,13 +1560,13 @@ void ActOnScrollBars(TWinControl* root, const TRaster& rest, std::vector<TFailur
     const int x = int(vb.left + vb.right) / 2, y = int(vb.top) + (v.xyThumbTop + v.xyThumbBottom) / 2;
     d.X = x;
     d.Y = y;
-    MoveTo(x, y);
-    Settle(80);
-    if (!RunLater(600, JudgeDrag, &d, Hold))
+    MoveAndTake(x, y);
+    if (!RunLater(JudgeDrag, &d, Hold))
       out.push_back({d.Who, "drag-bar", "the drag did not let the check go on"});
     Up();
     Away();
-    Settle(150);
+    Taken();
+    WaitStill(ScreenBox(w, false), 400);
   }
 }
 
@@ -1491,13 +1582,23 @@ void Act(TScene& sc, const TRaster& rest, std::vector<TFailure>& out) {
   }
 }
 
+// The screen round a scene's windows (their shadows and border windows).
+TBox SceneBox(const TScene& sc) {
+  TBox b = Grown(ScreenBox(sc.Form->Handle(), false), 24);
+  if (sc.Dialog) {
+    const TBox d = Grown(ScreenBox(sc.Dialog, false), 24);
+    b = {std::min(b.L, d.L), std::min(b.T, d.T), std::max(b.R, d.R), std::max(b.B, d.B)};
+  }
+  return Lookrules::Intersect(b, Screen());
+}
+
 std::vector<TFailure> LookAt(TScene& sc) {
   std::vector<TFailure> out;
-  Settle(400);
+  WaitStill(SceneBox(sc), 1500, 150);
   if (sc.Dialog) {
     // The form first, the dialog out of its way below everything.
     SetWindowPos(sc.Dialog, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    Settle(200);
+    WaitStill(SceneBox(sc), 600);
   }
   std::vector<TItem> items;
   Collect(sc.Form, items);
@@ -1520,7 +1621,7 @@ std::vector<TFailure> LookAt(TScene& sc) {
 
   // The dialog on top but not active: its children paint all the same.
   SetWindowPos(sc.Dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  Settle(400);
+  WaitStill(SceneBox(sc), 800);
   const TRaster r = Capture();
   if (GetActiveWindow() == sc.Dialog) out.push_back({"dialog", "inactive", "the dialog became active"});
   TDialogLook look;
@@ -1546,10 +1647,13 @@ int LookCheck(const std::string& scene, const std::string& skin, bool* unloaded)
     if (skin.empty() || skin == s) skins.push_back(s);
   if (skins.empty()) skins.push_back(skin);
   int failed = 0, known = 0, judged = 0;
+  std::vector<DWORD> spent(skins.size());  // ms under each skin
   for (const auto& def : Scenes()) {
     const std::string name = def.Name;
     if (!scene.empty() && scene != name) continue;
-    for (const std::string& s : skins) {
+    for (size_t k = 0; k < skins.size(); ++k) {
+      const std::string& s = skins[k];
+      const DWORD began = GetTickCount();
       std::vector<TFailure> found;
       const std::string path = SkinPath(SceneSkin(name, s));
       const std::string problem = SkinPathProblem(path);
@@ -1574,17 +1678,21 @@ int LookCheck(const std::string& scene, const std::string& skin, bool* unloaded)
                     f.Rule.c_str(), f.Control.c_str(), f.Detail.c_str());
         (open ? known : mine) += 1;
       }
-      if (found.empty()) std::printf("ok    %-12s %s\n", name.c_str(), s.c_str());
+      if (found.empty())
+        std::printf("ok    %-12s %-20s %.1f s\n", name.c_str(), s.c_str(), (GetTickCount() - began) / 1000.0);
       failed += mine;
       System::Free(m);
       Pump();
+      spent[k] += GetTickCount() - began;
       std::fflush(stdout);
     }
   }
-  // Lines of the table that found nothing (a whole run): their defect is
-  // mended and the line can go.
-  for (size_t i = 0; scene.empty() && skin.empty() && i < kOpen.size(); ++i)
-    if (!gSeen[i])
+  for (size_t k = 0; k < skins.size(); ++k)
+    std::printf("time  %-33s %.1f s\n", skins[k].c_str(), spent[k] / 1000.0);
+  // Lines of the table that found nothing (a run of every scene under their
+  // skin): their defect is mended and the line can go.
+  for (size_t i = 0; scene.empty() && i < kOpen.size(); ++i)
+    if (!gSeen[i] && (skin.empty() || Matches(kOpen[i].Skin, skin)))
       std::printf("mended? %s %s %s no longer fails\n", kOpen[i].Scene, kOpen[i].Skin, kOpen[i].Rule);
   // A check that looked at nothing has not passed anything.
   if (judged == 0) {
