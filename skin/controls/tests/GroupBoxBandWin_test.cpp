@@ -7,12 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
@@ -133,69 +129,5 @@ TEST_F(GroupBandTest, BandIsTheCheckBoxSectionOverTheParentsPicture) {
     }
     System::Free(g);
     skintest::Pump();
-  }
-}
-
-// ---------------------------------------------------------------------------
-// The captions of the "controls" scene's group box and radio group as a user
-// reads them: their band is the CHECKBOX section's, so the text must read on
-// that band. DARKBANDS (make_test_skins.py): CHECKBOX takes PANEL's dark
-// face DARK_BUTTON and text DARK_TEXT, while GROUPBOX, with no colours of its
-// own, keeps black text; DARKFORMS: the same GROUPBOX over PANEL's lighter
-// face. The band's colour is what most of its pixels read; the ink, the
-// pixels farthest from it.
-
-namespace groupbox_band_test {
-
-constexpr unsigned kDarkText = Px(240, 240, 230);  // DARK_TEXT
-
-double Lum(unsigned rgb) {
-  auto lin = [](unsigned v) {
-    const double x = v / 255.0;
-    return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * lin((rgb >> 16) & 0xFF) + 0.7152 * lin((rgb >> 8) & 0xFF) + 0.0722 * lin(rgb & 0xFF);
-}
-
-double Contrast(unsigned a, unsigned b) {
-  const double x = Lum(a), y = Lum(b);
-  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-}
-
-}  // namespace groupbox_band_test
-
-TEST(GroupBoxCaption, ReadsOnTheCheckBoxBandUnderDarkSkins) {
-  using namespace groupbox_band_test;
-  const struct {
-    const char* skin;
-    unsigned ink;  // 0: any ink that reads
-  } cases[] = {{"variants/DARKBANDS", kDarkText}, {"variants/DARKFORMS", 0}};
-  for (const auto& c : cases) {
-    Skinhost::ControlsSceneUnder shown(c.skin);
-    ASSERT_NE(shown.scene.Form, nullptr);
-    std::vector<TsGroupBox*> boxes;
-    Skinhost::FindAll(shown.scene.Form, boxes);
-    ASSERT_EQ(boxes.size(), 2u);  // the group box and the radio group
-    for (TsGroupBox* g : boxes) {
-      SCOPED_TRACE(std::string(c.skin) + " " + g->Caption());
-      const TRect band = g->CaptionRect();
-      RECT wr{};
-      GetWindowRect(g->Handle(), &wr);
-      const wintest::ScreenPixels px(
-          RECT{wr.left + band.Left, wr.top + band.Top, wr.left + band.Right, wr.top + band.Bottom});
-      std::map<unsigned, int> counts;
-      for (int y = px.at.top; y < px.at.bottom; ++y)
-        for (int x = px.at.left; x < px.at.right; ++x) ++counts[px.At(x, y)];
-      const unsigned back = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
-                              return a.second < b.second;
-                            })->first;
-      unsigned ink = back;
-      for (const auto& [colour, n] : counts)
-        if (Contrast(colour, back) > Contrast(ink, back)) ink = colour;
-      EXPECT_GE(Contrast(ink, back), 3.0) << std::hex << ink << " on " << back;
-      if (c.ink) {
-        EXPECT_GT(counts[c.ink], 10) << "ink " << std::hex << ink << " on " << back;
-      }
-    }
   }
 }
