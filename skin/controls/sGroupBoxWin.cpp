@@ -1,6 +1,5 @@
 #include "skin/controls/sGroupBoxWin.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "classlib/rtl/Filer.h"
@@ -15,7 +14,6 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
-#include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sGraphUtils.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 
@@ -170,25 +168,6 @@ bool TsGroupBox::PrepareCache() {
   return true;
 }
 
-namespace {
-
-// The mean colour of R in the 32-bit bitmap ($00BBGGRR).
-TColor BandColour(TBitmap* Bmp, const TRect& R) {
-  const TacRaster px = Acraster::RasterOf(Bmp);
-  const TRect r = Rect(std::max<Integer>(R.Left, 0), std::max<Integer>(R.Top, 0),
-                       std::min<Integer>(R.Right, px.Width()), std::min<Integer>(R.Bottom, px.Height()));
-  uint64_t sum[3] = {0, 0, 0}, n = 0;
-  for (Integer y = r.Top; y < r.Bottom; ++y)
-    for (Integer x = r.Left; x < r.Right; ++x, ++n) {
-      const TRasterPixel p = px.PixelBGRA(int32_t(x), int32_t(y));
-      sum[0] += p.R, sum[1] += p.G, sum[2] += p.B;
-    }
-  if (n == 0) return clNone;
-  return TColor((sum[0] / n) | ((sum[1] / n) << 8) | ((sum[2] / n) << 16));
-}
-
-}  // namespace
-
 void TsGroupBox::WriteText(TRect R, TCacheInfo CI) {
   (void)CI;
   TsSkinManager* m = skinData_->GetSkinManager();
@@ -212,7 +191,7 @@ void TsGroupBox::WriteText(TRect R, TCacheInfo CI) {
     cache->Canvas()->Font()->Assign(Font());
     // The band is the check box section's: the box's own text colour where
     // it reads there, else that section's, else black or white.
-    const TColor band = BandColour(cache, R);
+    const TColor band = Sgraphutils::MeanColour(cache, R);
     const TColor own = Sgraphutils::TextColourOf(skinData_, false, Graphics::ColorToRGB(Font()->Color()));
     if (band == clNone || Sgraphutils::ReadableOn({own}, band) == own) {
       Sgraphutils::acWriteTextEx(cache->Canvas(), Caption().c_str(), true, t, flags, skinData_, false, m);
