@@ -258,6 +258,9 @@ TFont* TsWebLabel::GetCurrentFont() {
     c = m->Sections[size_t(i)].FontColor.Color;
   else if (m->IsValidSkinIndex(m->FixedIndexes.GlobalSection))
     c = GlobalKey(m, &TsFontColor::Bottom);
+  // A skin without that key gives no colour: the skin's text colour, as the
+  // other labels take, not -1 painted as black on a dark form.
+  if (c == TColor(-1)) c = m->GetGlobalFontColor();
   ownFontChange_ = true;
   SetColour(normalFont_, c);
   ownFontChange_ = false;
