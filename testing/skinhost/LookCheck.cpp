@@ -59,13 +59,7 @@ struct TOpen {
   const char* Defect;
 };
 const std::vector<TOpen> kOpen = {
-    {"*", "*", "restore", "a form restored from minimised shows a black client"},
     {"exborders", "*", "raise", "a dialog's border window stays over the form clicked to the front"},
-    {"menuline", "*", "menu", "a menu-line item stays white after its menu closes"},
-    {"titlebar", "*", "menu", "the title bar's menu closed leaves the form drawn inactive"},
-    {"listview", "variants/DARK*", "system-white",
-     "the list view's horizontal scroll track is white under dark skins"},
-    {"pagecontrol", "*", "tab-close", "closing the active page's tab selects the disabled page"},
     {"*", "*", "header-hot", "a list header section stays hot after the pointer leaves the window"},
 };
 
