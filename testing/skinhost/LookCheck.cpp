@@ -2176,8 +2176,8 @@ int LookCheck(const std::string& scene, const std::string& skin, bool* unloaded)
                     f.Rule.c_str(), f.Control.c_str(), f.Detail.c_str());
         (open ? known : mine) += 1;
       }
-      if (found.empty())
-        std::printf("ok    %-12s %-20s %.1f s\n", name.c_str(), s.c_str(), (GetTickCount() - began) / 1000.0);
+      std::printf("%s  %-12s %-20s %.1f s\n", found.empty() ? "ok  " : "    ", name.c_str(), s.c_str(),
+                  (GetTickCount() - began) / 1000.0);
       failed += mine;
       System::Free(m);
       Pump();
