@@ -1956,10 +1956,10 @@ void ActOnMenus(TScene& sc, std::vector<TFailure>& out) {
   std::vector<TItem> items;
   CollectTitleItems(sc.Provider, items);
   TsSkinProvider* p = sc.Provider;
-  if (!p || !p->TitleBar) return;
-  for (Integer i = 0; i < p->TitleBar->Items->Count(); ++i) {
-    TacTitleBarItem* it = p->TitleBar->Items->Item(i);
-    if (!it->Visible || !it->Enabled || !it->DropdownMenu) continue;
+  if (!p || !p->TitleBar()) return;
+  for (Integer i = 0; i < p->TitleBar()->Items->Count(); ++i) {
+    TacTitleBarItem* it = p->TitleBar()->Items->Item(i);
+    if (!it->Visible || !it->Enabled || !it->DropdownMenu()) continue;
     auto at = std::find_if(items.begin(), items.end(), [&](const TItem& t) { return t.Text == it->Caption; });
     if (at == items.end()) continue;
     auto next = at + 1;
