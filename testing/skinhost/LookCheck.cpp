@@ -1930,7 +1930,10 @@ void ActOnMenu(TScene& sc, TMenuAct m, std::vector<TFailure>& out) {
   }
 }
 
-void ActOnMenus(TScene& sc, std::vector<TFailure>& out) {
+// Each way of closing a menu is judged on the scene as it came up: what one
+// way left behind (an item stuck white) is not the next one's.
+void ActOnMenus(const std::string& name, TScene& sc, std::vector<TFailure>& out) {
+  std::vector<TMenuAct> acts;
   const HWND f = sc.Form->Handle();
   // The menu line's items with a menu, each with the item after it.
   if (const HMENU bar = GetMenu(f)) {
@@ -1948,7 +1951,7 @@ void ActOnMenus(TScene& sc, std::vector<TFailure>& out) {
         m.At = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
         m.Next = {(next.left + next.right) / 2, (next.top + next.bottom) / 2};
         m.How = how;
-        ActOnMenu(sc, m, out);
+        acts.push_back(m);
       }
     }
   }
@@ -1956,8 +1959,7 @@ void ActOnMenus(TScene& sc, std::vector<TFailure>& out) {
   std::vector<TItem> items;
   CollectTitleItems(sc.Provider, items);
   TsSkinProvider* p = sc.Provider;
-  if (!p || !p->TitleBar()) return;
-  for (Integer i = 0; i < p->TitleBar()->Items->Count(); ++i) {
+  for (Integer i = 0; p && p->TitleBar() && i < p->TitleBar()->Items->Count(); ++i) {
     TacTitleBarItem* it = p->TitleBar()->Items->Item(i);
     if (!it->Visible || !it->Enabled || !it->DropdownMenu()) continue;
     auto at = std::find_if(items.begin(), items.end(), [&](const TItem& t) { return t.Text == it->Caption; });
@@ -1974,8 +1976,15 @@ void ActOnMenus(TScene& sc, std::vector<TFailure>& out) {
         m.Next = {n.X, n.Y};
       }
       m.How = how;
-      ActOnMenu(sc, m, out);
+      acts.push_back(m);
     }
+  }
+  for (size_t k = 0; k < acts.size(); ++k) {
+    if (k > 0) {
+      FreeScene(sc);
+      sc = MakeScene(*FindScene(name));
+    }
+    ActOnMenu(sc, acts[k], out);
   }
 }
 
@@ -2111,7 +2120,7 @@ std::vector<TFailure> LookAt(const std::string& name, TScene& sc) {
     LookAtWhite(shown, f->Handle(), out);
   }
   Act(sc, shown, out);
-  ActOnMenus(sc, out);
+  ActOnMenus(name, sc, out);
   for (const char* s : kTitleButtonScenes)
     if (name == s) ActOnTitleButtons(sc, out);
   if (!sc.Dialog) return out;
