@@ -5,14 +5,14 @@
 // sorted header's arrow) must show, a calendar's cells must be readable, a
 // dark skin must leave no control (nor a scroll track) in the system's
 // white, and a shown dialog's children must be painted while the dialog is
-// inactive. Then it
-// acts with the system's input as a user does and judges what that shows:
-// buttons hovered and pressed, tabs clicked, drop-downs opened, a scroll
-// thumb held, a list header left, a tab closed; the menus of the menu line
-// and the title bar opened and closed; a form minimised, maximised and
-// restored; a dialog and a form raised over each other. The rules are in
-// LookRules.h; this file finds what to look at, acts and reads the screen,
-// and waits for what it awaits (the screen at rest), not for fixed times.
+// inactive. Then it acts with the system's input as a user does and judges
+// what that shows: buttons hovered and pressed, tabs clicked, drop-downs
+// opened, a scroll thumb held, a list header left, a tab closed; the menus
+// of the menu line and the title bar opened and closed; a form minimised,
+// maximised and restored; a dialog and a form raised over each other. The
+// rules are in LookRules.h; this file finds what to look at, acts and reads
+// the screen, and waits for what it awaits (the screen at rest), not for
+// fixed times.
 #include "testing/skinhost/LookCheck.h"
 
 #include "classlib/rtl/Win32.h"
@@ -120,9 +120,6 @@ std::vector<unsigned> Pixels(TBox b) {
   return dib.All();
 }
 
-// Pumps until the thread has taken its input and painted what that asked
-// for, and the box has shown the same pixels for `still` ms (a fade or an
-// opening has ended); `most` ms at most. Answers whether it came to rest.
 // Looks at a box again and again: whether it has shown the same pixels for
 // `still` ms. Usable from another loop's timer (it pumps nothing).
 struct TStill {
@@ -142,6 +139,9 @@ struct TStill {
   }
 };
 
+// Pumps until the thread has taken its input and painted what that asked
+// for, and the box has shown the same pixels for `still` ms (a fade or an
+// opening has ended); `most` ms at most. Answers whether it came to rest.
 bool WaitStill(const TBox& box, DWORD most, DWORD still = 80) {
   const DWORD start = GetTickCount();
   TStill s;
@@ -1018,13 +1018,11 @@ TBox ControlBox(TControl* c) {
 
 // Runs a job from whichever loop takes messages (a menu's or a drag's own
 // loop as well as this one), every few ms while it asks for another round
-// (it polls what it waits for; the rounds it had are in Ran, since when in
-// Begun); what it opens it closes in its last round: nothing stays for the
-// next step.
+// (it polls what it waits for, since Begun); what it opens it closes in its
+// last round: nothing stays for the next step.
 struct TLater {
   bool (*Job)(void*) = nullptr;  // true: done
   void* Arg = nullptr;
-  int Ran = 0;
   bool Done = false;
   DWORD Begun = GetTickCount();
 };
@@ -1035,7 +1033,6 @@ void CALLBACK LaterTimer(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
   if (!gLater) return;
   TLater* l = gLater;
-  ++l->Ran;
   l->Done = l->Job(l->Arg);
   if (!l->Done && gLater == l) SetTimer(nullptr, 0, kTick, LaterTimer);
 }
