@@ -1,7 +1,8 @@
-// The title bar's drop-down menu of the skinhost scene "titlebar", opened
-// with a real click and closed with Escape: the form is in front and drawn
-// active again, and the keyboard reaches it. Read back from the screen
-// against the test skins' values (make_test_skins.py).
+// What is in front after a user's acts on the skinhost scenes, with real
+// input: the title bar's drop-down menu of "titlebar" opened and closed
+// with Escape leaves the form in front, drawn active and reached by the
+// keyboard. Read back from the screen against the test skins' values
+// (make_test_skins.py).
 #include <gtest/gtest.h>
 
 #include "skin/core/sSkinManagerWin.h"
@@ -11,7 +12,7 @@
 #include "testing/wintest/WinPixels.h"
 
 // A namespace of its own: the unity build joins this suite with others.
-namespace scene_acts_title_test {
+namespace scene_acts_front_test {
 
 using wintest::Settle;
 using namespace wintest::steps;
@@ -23,7 +24,7 @@ constexpr unsigned kTitleActive = 0xD0A050;
 
 // The title bar's "Menu" opened with a click and closed with Escape: the
 // form is the active window again and drawn so, and Alt+F4 closes it.
-TEST(SceneActsTitle, FormActiveAgainAfterTheTitleMenuCloses) {
+TEST(SceneActsFront, FormActiveAgainAfterTheTitleMenuCloses) {
   for (const char* skin : {"variants/FORMS", "variants/DARKFORMS"}) {
     SCOPED_TRACE(skin);
     TsSkinManager* manager = Skinhost::MakeManager(skin);
@@ -73,4 +74,4 @@ TEST(SceneActsTitle, FormActiveAgainAfterTheTitleMenuCloses) {
   }
 }
 
-}  // namespace scene_acts_title_test
+}  // namespace scene_acts_front_test
