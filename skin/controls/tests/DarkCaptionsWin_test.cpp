@@ -1,9 +1,12 @@
-// Captions of the "controls" scene under dark skins as a user reads them,
-// each on what it is drawn on. DARKBANDS (make_test_skins.py): CHECKBOX, the
+// Captions of the "controls" scene under dark and bare skins as a user
+// reads them, each on what it is drawn on; under the bare skin also the
+// gauges' frames. DARKBANDS (make_test_skins.py): CHECKBOX, the
 // band behind a group box's caption, takes PANEL's dark face DARK_BUTTON and
 // text DARK_TEXT, while GROUPBOX, with no colours of its own, keeps black
 // text; its GLOBALINFO gives the text colour DARK_TEXT and no TCBOTTOM.
-// DARKFORMS: the same GROUPBOX over PANEL's lighter face. What most pixels
+// DARKFORMS: the same GROUPBOX over PANEL's lighter face. BAREFORMS: no
+// control section, no TCLEFT, the light face of the system's or the
+// globals' colours behind the controls. What most pixels
 // of a caption's box read is its ground; the ink, the pixels farthest from it.
 #include <gtest/gtest.h>
 
@@ -15,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "skin/controls/sGaugeWin.h"
 #include "skin/controls/sGroupBoxWin.h"
 #include "skin/controls/sLabelWin.h"
 #include "testing/skinhost/ControlsSceneUnder.h"
@@ -98,4 +102,50 @@ TEST(DarkCaptions, WebLabelTakesTheSkinsTextColour) {
   ClientToScreen(w->Parent()->Handle(), &p);
   Caption cap(RECT{p.x, p.y, p.x + w->Width(), p.y + w->Height()});
   EXPECT_GT(cap.counts[kDarkText], 10) << "ink " << std::hex << cap.ink << " on " << cap.ground;
+}
+
+// The shadow label's text reads on the bare skin's light panel: not the
+// white its options hold for a skin without a text colour of its own.
+TEST(DarkCaptions, ShadowLabelTextReadsUnderTheBareSkin) {
+  Skinhost::ControlsSceneUnder shown("variants/BAREFORMS");
+  ASSERT_NE(shown.scene.Form, nullptr);
+  std::vector<TsLabelFX*> labels;
+  Skinhost::FindAll(shown.scene.Form, labels);
+  ASSERT_EQ(labels.size(), 1u);
+  TsLabelFX* l = labels[0];
+  POINT p{l->Left(), l->Top()};
+  ClientToScreen(l->Parent()->Handle(), &p);
+  Caption cap(RECT{p.x, p.y, p.x + l->Width(), p.y + l->Height()});
+  // The text's own colour: the one drawn last, found where the shadow does
+  // not reach (it falls right and below); its ink is what reads farthest
+  // from the ground.
+  EXPECT_GE(Contrast(cap.ink, cap.ground), 3.0) << std::hex << cap.ink << " on " << cap.ground;
+  EXPECT_EQ(cap.counts[0xFFFFFF], 0) << "white text on " << std::hex << cap.ground;
+}
+
+// Each gauge of the bare skin, which has no GAUGE section, shows a frame
+// that stands out from the panel just outside it (3:1), on all four sides.
+TEST(DarkCaptions, GaugesFramedUnderTheBareSkin) {
+  Skinhost::ControlsSceneUnder shown("variants/BAREFORMS");
+  ASSERT_NE(shown.scene.Form, nullptr);
+  std::vector<TsGauge*> gauges;
+  Skinhost::FindAll(shown.scene.Form, gauges);
+  ASSERT_EQ(gauges.size(), 3u);
+  for (TsGauge* g : gauges) {
+    SCOPED_TRACE(testing::Message() << "gauge at " << g->Left() << "," << g->Top());
+    POINT p{g->Left(), g->Top()};
+    ClientToScreen(g->Parent()->Handle(), &p);
+    const int w = g->Width(), h = g->Height();
+    const wintest::ScreenPixels px(RECT{p.x - 2, p.y - 2, p.x + w + 2, p.y + h + 2});
+    const struct {
+      int x, y, dx, dy;  // a frame pixel and the way out
+    } sides[] = {{p.x + w / 2, p.y, 0, -1},
+                 {p.x + w / 2, p.y + h - 1, 0, 1},
+                 {p.x, p.y + h / 2, -1, 0},
+                 {p.x + w - 1, p.y + h / 2, 1, 0}};
+    for (const auto& s : sides) {
+      const unsigned frame = px.At(s.x, s.y), outside = px.At(s.x + s.dx, s.y + s.dy);
+      EXPECT_GE(Contrast(frame, outside), 3.0) << std::hex << frame << " beside " << outside;
+    }
+  }
 }
