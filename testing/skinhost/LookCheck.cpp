@@ -60,7 +60,6 @@ struct TOpen {
 };
 const std::vector<TOpen> kOpen = {
     {"exborders", "*", "raise", "a dialog's border window stays over the form clicked to the front"},
-    {"*", "*", "header-hot", "a list header section stays hot after the pointer leaves the window"},
 };
 
 // The skins every scene is looked at under: the scene's own, a dark one
@@ -1987,11 +1986,15 @@ void ActOnMenus(const std::string& name, TScene& sc, std::vector<TFailure>& out)
 
 // ---------------------------------------------------------------------------
 // A list header's section hovered, then clicked, each time left in one move
-// off the window: the section back at rest, not hot ("header-hot").
+// off the window: the section back at rest, not hot ("header-hot"). The
+// system tells a window the pointer has left it only on its hover timer:
+// the section is judged once it has rested longer than that.
 
 void ActOnHeaders(TWinControl* root, std::vector<TFailure>& out) {
   std::vector<HWND> headers;
   EnumChildWindows(root->Handle(), HeaderChild, LPARAM(&headers));
+  UINT hover = 400;
+  SystemParametersInfoA(SPI_GETMOUSEHOVERTIME, 0, &hover, 0);
   for (HWND h : headers) {
     if (int(SendMessageA(h, HDM_GETITEMCOUNT, 0, 0)) < 2) continue;
     RECT rc{};
@@ -2021,7 +2024,9 @@ void ActOnHeaders(TWinControl* root, std::vector<TFailure>& out) {
         Taken();
         WaitStill(around, 600);
       }
-      Rest(around);
+      Away();
+      Taken();
+      WaitStill(around, 2 * hover + 1000, hover + 200);
       const uint32_t left = Lookrules::Background(Capture(), item);
       if (hot != rest && left == hot)
         out.push_back({who, "header-hot",
