@@ -2200,7 +2200,7 @@ int LookCheck(const std::string& scene, const std::string& skin, bool* unloaded)
     std::printf("time  %-33s %.1f s\n", skins[k].c_str(), spent[k] / 1000.0);
   // Lines of the table that found nothing (a run of every scene under their
   // skin): their defect is mended and the line can go.
-  for (size_t i = 0; scene.empty() && i < kOpen.size(); ++i)
+  for (size_t i = 0; scene.empty() && judged > 0 && i < kOpen.size(); ++i)
     if (!gSeen[i] && (skin.empty() || Matches(kOpen[i].Skin, skin)))
       std::printf("mended? %s %s %s no longer fails (%s)\n", kOpen[i].Scene, kOpen[i].Skin, kOpen[i].Rule,
                   kOpen[i].Defect);
