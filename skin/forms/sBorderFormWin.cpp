@@ -61,6 +61,36 @@ LPCSTR CursorId(Bf::TacCursor c) {
   return nullptr;
 }
 
+// Wine restacks its X windows only when one becomes the top window: a
+// border window put after its owner stays where X had it, over a window
+// raised since or under its own owner. With the owner on top (and no other
+// window being activated, which comes to the top next) the border window
+// goes to the top itself, over its owner, as an owned window stands. The
+// owner is raised first when it is not the top window itself: the system
+// raised the border window with it, or activated it by a click without
+// moving it up the window order (Wine raises it on the display only).
+// Windows the owner owns keep their place above it.
+HWND FollowTarget(HWND border, HWND owner, HWND target) {
+  // The active window as the last update of any border window saw it: an
+  // owner active now and not then was activated since.
+  static HWND seen = nullptr;
+  HWND active = GetActiveWindow();
+  const bool activated = active == owner && seen != owner;
+  seen = active;
+  if (target != owner) return target;
+  if (active && active != owner) return target;
+  bool below = false;
+  for (HWND w = GetWindow(owner, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
+    if (w == border || !IsWindowVisible(w) || (GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOPMOST)) continue;
+    if (!activated || GetWindow(w, GW_OWNER) == owner) return target;
+    below = true;
+  }
+  if (below || GetWindow(owner, GW_HWNDPREV) == border)
+    SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+  return HWND_TOP;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -106,8 +136,8 @@ void TacBorderForm::CreateNewForm() {
   HWND owner = owner_->Handle();
   if (!owner || !RegisterBorderClass()) return;
   // Owned by the form: it follows the form's z-order and minimises with it.
-  wnd_ = CreateWindowExA(WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP, 0, 0, 0, 0,
-                         owner, nullptr, GetModuleHandleA(nullptr), nullptr);
+  wnd_ = CreateWindowExA(WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP, 0, 0,
+                         0, 0, owner, nullptr, GetModuleHandleA(nullptr), nullptr);
   if (!wnd_) return;
   SetWindowLongPtrA(wnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrA(wnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TacBorderForm::WndProc));
@@ -263,7 +293,8 @@ void TacBorderForm::UpdateExBordersPos(bool Repaint, Byte Alpha) {
     PaintAll();
     Repaint = true;
   }
-  if ((state & (Bf::Bits::BlendMoving | Bf::Bits::Minimizing | Bf::Bits::SkinChange)) || Sstylesimply::aSkinChanging)
+  if ((state & (Bf::Bits::BlendMoving | Bf::Bits::Minimizing | Bf::Bits::SkinChange)) ||
+      Sstylesimply::aSkinChanging)
     owner_->TakeClient();
   TBitmap* cache = sd->CacheBitmap;
   if (!cache || cache->Empty()) {
@@ -273,6 +304,7 @@ void TacBorderForm::UpdateExBordersPos(bool Repaint, Byte Alpha) {
   const TSize wanted{cache->Width(), cache->Height()};
   const TPoint pos = Bf::WindowPos(owner_->OffsetInput(), {ownerRect.left, ownerRect.top});
   if (target == h && (IsIconic(h) || (state & Bf::Bits::LeadingResize))) target = GetWindow(h, GW_HWNDPREV);
+  target = FollowTarget(wnd_, h, target);
   const Bf::TacPlace place = Bf::PlaceFlags({Repaint, WindowSize(), wanted, state});
 
   if (place.SizeChanged && !holeCutting_) {

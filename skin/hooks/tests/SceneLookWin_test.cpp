@@ -10,6 +10,7 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/Input.h"
+#include "testing/wintest/Steps.h"
 #include "testing/wintest/WinPixels.h"
 
 // A namespace of its own: the unity build joins this suite with others.
@@ -69,6 +70,118 @@ TEST(SceneLook, InactiveDialogPaintsItsChildren) {
     Skinhost::FreeScene(scene);
     System::Free(manager);
     Skinhost::Pump();
+  }
+}
+
+// The window a skinned window's frame is shown in (extended borders).
+HWND BorderWindowOf(HWND owner) {
+  struct Find {
+    HWND Owner, Found;
+  } f{owner, nullptr};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND w, LPARAM lp) -> BOOL {
+        auto* f = reinterpret_cast<Find*>(lp);
+        char name[32] = {};
+        GetClassNameA(w, name, sizeof name);
+        if (GetWindow(w, GW_OWNER) != f->Owner || std::string(name) != "TacBorderWindow") return TRUE;
+        f->Found = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&f));
+  return f.Found;
+}
+
+// The scene "exborders": the dialog dragged by its title over the form,
+// then the form clicked. The form comes to the front with its own frame:
+// where the two frames overlap the screen shows the form as it was before
+// the dialog came, and nothing of the dialog's frame (its border, title
+// and shadow colours of the test skins) over the form's client.
+void ClickFormOverDialog(const char* skin) {
+  constexpr unsigned kDialogFrame[] = {
+      0xAA285A, 0x28AA5A,            // DLGBORDER.BMP, inactive and active
+      0x906030, 0xD0A050,            // FORMTITLE COLOR, HOTCOLOR
+      0x204080, 0x4080C0,            // DIALOGTITLE COLOR, HOTCOLOR
+      0xC82828, 0x28C828, 0x2828C8,  // the shadow template's state colours
+  };
+  TsSkinManager* manager = Skinhost::MakeManager(skin);
+  ASSERT_NE(manager, nullptr);
+  Skinhost::TScene scene =
+      Skinhost::MakeScene(*Skinhost::FindScene("exborders"), true, TRect(200, 40, 700, 440));
+  ASSERT_NE(scene.Dialog, nullptr);
+  HWND form = scene.Form->Handle();
+  Settle(500);
+  HWND frame = BorderWindowOf(scene.Dialog);
+  ASSERT_NE(frame, nullptr);
+  HWND formFrame = BorderWindowOf(form);
+  ASSERT_NE(formFrame, nullptr);
+
+  // The form as the user sees it once clicked, the dialog away from it.
+  const RECT fr = ScreenRect(form);
+  const POINT click{fr.right - 60, fr.bottom - 60};
+  ASSERT_TRUE(wintest::Click(click));
+  Settle(500);
+  ASSERT_EQ(GetActiveWindow(), form);
+  const RECT ff = ScreenRect(formFrame);
+  const wintest::ScreenPixels before(ff);
+
+  // The dialog dragged by its title until it straddles the form's left
+  // border, its title over the form's client.
+  const RECT dr = ScreenRect(scene.Dialog);
+  const POINT grab{dr.left + 60, dr.top + 4};
+  const POINT drop{grab.x - 100, fr.top + 120};
+  namespace st = wintest::steps;
+  auto button = [](DWORD flags, POINT at) {
+    INPUT in = wintest::input_detail::Mouse(flags, at);
+    SendInput(1, &in, sizeof(INPUT));
+  };
+  std::vector<std::function<void()>> drag{[&] { st::SendMove(grab); },
+                                          [&] { button(MOUSEEVENTF_LEFTDOWN, grab); }};
+  for (int i = 1; i <= 4; ++i)
+    drag.push_back([&, i] {
+      st::SendMove({grab.x + (drop.x - grab.x) * i / 4, grab.y + (drop.y - grab.y) * i / 4});
+    });
+  drag.push_back([&] { button(MOUSEEVENTF_LEFTUP, drop); });
+  ASSERT_TRUE(st::RunSteps(drag));
+  Settle(500);
+  const RECT moved = ScreenRect(scene.Dialog);
+  ASSERT_LT(moved.left, fr.left);
+  ASSERT_GT(moved.right, fr.left);
+
+  ASSERT_TRUE(wintest::Click(click));
+  Settle(800);
+  ASSERT_EQ(GetActiveWindow(), form);
+  // Where the two frames overlap, the form and its frame as before.
+  const RECT framed = ScreenRect(frame);
+  RECT over{}, client{};
+  ASSERT_TRUE(IntersectRect(&over, &framed, &ff));
+  GetClientRect(form, &client);
+  MapWindowPoints(form, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  const wintest::ScreenPixels after(ff);
+  int changed = 0, dialogs = 0;
+  for (int y = over.top; y < over.bottom; ++y)
+    for (int x = over.left; x < over.right; ++x) {
+      const unsigned px = after.At(x, y);
+      if (px != before.At(x, y) && !changed++)
+        ADD_FAILURE() << "at " << x << "," << y << ": " << Hex(px) << " was " << Hex(before.At(x, y));
+      if (!PtInRect(&client, {x, y})) continue;
+      for (unsigned c : kDialogFrame)
+        if (px == c && !dialogs++) ADD_FAILURE() << "dialog frame at " << x << "," << y << ": " << Hex(px);
+    }
+  EXPECT_EQ(changed, 0);
+  EXPECT_EQ(dialogs, 0);
+
+  Skinhost::FreeScene(scene);
+  System::Free(manager);
+  Skinhost::Pump();
+}
+
+// The frame drawn in the border window (BORDERMODE 0) and by the shadow
+// template (BORDERMODE 1).
+TEST(SceneLook, ClickedFormCoversTheDialogsFrame) {
+  for (const char* skin : {"variants/EXDIALOGS", "variants/EXDIALOGS1"}) {
+    SCOPED_TRACE(skin);
+    ClickFormOverDialog(skin);
   }
 }
 
