@@ -58,9 +58,7 @@ struct TOpen {
   const char* Rule;
   const char* Defect;
 };
-const std::vector<TOpen> kOpen = {
-    {"exborders", "*", "raise", "a dialog's border window stays over the form clicked to the front"},
-};
+const std::vector<TOpen> kOpen = {};
 
 // The skins every scene is looked at under: the scene's own, a dark one
 // with light texts, a dark one whose buttons leave their text colour to the
