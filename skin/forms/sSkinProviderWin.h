@@ -541,6 +541,11 @@ Integer TitleElementAt(TsSkinProvider* AProvider, TPoint P);
 // provider's work area, and freed.
 void ShowTitleButtonHint(TsTitleButton* Item);
 void HideTitleButtonHint(TsTitleButton* Item);
+// An rmBorder drag of P's form ends where it is: the frame erased (only
+// with CanDraw: the form must still be whole), the desktop DC given back,
+// the thread's drag state free for the next one. Nothing for another
+// provider's drag.
+void EndBorderDrag(TsSkinProvider* P, bool CanDraw = true);
 
 // ---- title bar (sSkinProviderTitleBarWin.cpp)
 // The items as the hit test sees them (none without a title bar).

@@ -628,6 +628,68 @@ TEST_F(TitleMouse, BorderDragThatLosesTheCaptureEndsAndTheNextOneRuns) {
   DestroyWindow(thief);
 }
 
+// The form or its provider freed in the middle of a drag: the frame goes
+// from the desktop (also where the form never was), the desktop DC is given
+// back, and a drag of the next form is not refused.
+TEST_F(TitleMouse, BorderDragWhoseFormOrProviderIsFreedEndsAndTheNextOneRuns) {
+  SpiFlag full(SPI_GETDRAGFULLWINDOWS, SPI_SETDRAGFULLWINDOWS, TRUE);
+  struct Case {
+    const char* what;
+    bool formToo;
+  } cases[] = {{"provider freed", false}, {"form freed", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    p->ResizeMode = rmBorder;
+    RECT before{};
+    GetWindowRect(h, &before);
+    const POINT start{(before.left + before.right) / 2, before.top + GetSystemMetrics(SM_CXFRAME) + 4};
+    // On the right edge of the dragged frame, right of the form: the
+    // desktop, which nothing repaints when the form goes.
+    const POINT onFrame{before.right + 30, before.top + 20 + 150};
+    const COLORREF plain = ScreenPixel(onFrame);
+    ASSERT_TRUE(wintest::ButtonDownAt(start));
+    ASSERT_TRUE(wintest::MoveMouse({start.x + 10, start.y + 5}));
+    ASSERT_TRUE(wintest::MoveMouse({start.x + 30, start.y + 20}));
+    ASSERT_TRUE(Sskinprovider::BorderDrag.bInProcess);
+    ASSERT_EQ(ScreenPixel(onFrame), ~plain & 0xFFFFFF) << "the frame is drawn inverted";
+    seq.Unwatch(form);
+    if (c.formToo) {
+      Skinhost::FreeScene(scene);
+    } else {
+      System::Free(p);
+      scene.Provider = nullptr;
+    }
+    EXPECT_EQ(Sskinprovider::BorderDrag.formDC, nullptr);
+    EXPECT_EQ(ScreenPixel(onFrame), plain) << "the frame is erased";
+    EXPECT_FALSE(Sskinprovider::BorderDrag.bCapture);
+    // (A drag left running would send the next one into the system's loop.)
+    ASSERT_FALSE(Sskinprovider::BorderDrag.bInProcess);
+    ReleaseCapture();
+    ASSERT_TRUE(wintest::ButtonUpAt({start.x + 30, start.y + 20}));
+    Settle();
+    // The next form's drag runs.
+    Skinhost::FreeScene(scene);
+    scene = Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), true, TRect(80, 60, 560, 420));
+    form = scene.Form;
+    p = scene.Provider;
+    h = form->Handle();
+    p->ResizeMode = rmBorder;
+    SetForegroundWindow(h);
+    RECT fresh{};
+    GetWindowRect(h, &fresh);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return WindowFromPoint({fresh.left + 40, fresh.top + 8}) == h; }));
+    Settle();
+    const POINT next{(fresh.left + fresh.right) / 2 - 40, fresh.top + GetSystemMetrics(SM_CXFRAME) + 4};
+    ASSERT_EQ(HitAt(h, next), HTCAPTION);
+    const RECT after = BorderDragBy(next, 30, 20);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(after.left - fresh.left, 30);
+    EXPECT_EQ(after.top - fresh.top, 20);
+    EXPECT_EQ(Sskinprovider::BorderDrag.formDC, nullptr);
+    seq.WatchControl(form, "form");
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Size messages on two monitors: the primary one at the origin and a
 // smaller one right of it (the virtual display has one).
