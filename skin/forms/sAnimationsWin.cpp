@@ -416,8 +416,12 @@ void FreeHideTimer() {
 
 void StartHiding(TForm* Form, HWND Bare, TBitmap* S, Integer Time, HWND Hidden, TacAnimType Mode,
                  Integer StartAlpha) {
-  // 1. An earlier hide's window goes.
-  if (acHideTimer) acHideTimer->FreeWindow();
+  // 1. An earlier hide's window goes; its form hears of the end first. The
+  // one timer takes every hide: one per hide stayed with the application.
+  if (acHideTimer) {
+    if (acHideTimer->AnimWindow()) acHideTimer->CallEvent();
+    if (acHideTimer) acHideTimer->FreeWindow();
+  }
   // 2.
   const Integer steps = Sanimations::StepCount(Time);
   if (steps == 0 || !S) {

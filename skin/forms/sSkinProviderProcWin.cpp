@@ -267,8 +267,6 @@ void TsSkinProvider::HiddenUnskinned(const TMessage& m) {
   if (!wp || !(wp->flags & SWP_HIDEWINDOW) || !h || !mgr || !Sgraphutils::acLayered()) return;
   if (!AllowAnimation || IsIconic(h) || NoAnimation || !mgr->Active() || !DrawNonClientArea_) return;
   if (!mgr->AnimEffects || !mgr->AnimEffects->FormHide->Active) return;
-  // A hide still running on the earlier timer finishes there.
-  Svclutils::acHideTimer = nullptr;
   NoAnimation = true;
   Svclutils::AnimHideForm(this);
   Sskinprovider::DoLayered(h, false, 1);

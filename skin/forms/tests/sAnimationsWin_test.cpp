@@ -62,6 +62,8 @@ class FormAnimations : public ::testing::Test {
     gRealUpdate = Sgraphutils::UpdateLayeredWindow;
     ASSERT_NE(gRealUpdate, nullptr);
     Sgraphutils::UpdateLayeredWindow = RecordUpdate;
+    // A hide an earlier suite left running would tick into the record.
+    Svclutils::FreeHideTimer();
     gUpdates.clear();
     manager = Skinhost::MakeManager(skin);
     ASSERT_NE(manager, nullptr);
@@ -193,6 +195,37 @@ TEST_F(FormAnimations, FormFreedWhileShownFadesOut) {
   EXPECT_EQ(AlphasOf(anim), expected);
   EXPECT_FALSE(IsWindow(anim));
   EXPECT_FALSE(Svclutils::InAnimationProcess);
+}
+
+// The hide timers the application holds.
+int HideTimers() {
+  int n = 0;
+  for (Integer i = 0; i < Forms::Application->ComponentCount(); ++i)
+    if (dynamic_cast<TacHideTimer*>(Forms::Application->Components(i))) ++n;
+  return n;
+}
+
+// Shown forms freed outright while another form fades out: the running fade
+// hears of its end before its picture is replaced (also when its form is
+// freed next), and every hide runs on the one timer, none left behind.
+TEST_F(FormAnimations, FormsFreedWhileAnotherFadesOutKeepOneTimerAndItsEvent) {
+  scene.Form->Show();
+  Skinhost::Pump();
+  std::vector<Skinhost::TScene> others;
+  for (int i = 0; i < 3; ++i)
+    others.push_back(
+        Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), true, TRect(150 + 10 * i, 150, 450, 400)));
+  Skinhost::Pump();
+  events.clear();
+  scene.Form->Hide();
+  ASSERT_NE(Svclutils::acHideTimer, nullptr);
+  ASSERT_NE(Svclutils::acHideTimer->AnimWindow(), nullptr);
+  for (Skinhost::TScene& other : others) Skinhost::FreeScene(other);
+  EXPECT_EQ(events, std::vector<TacAnimEvent>{aeHiding});
+  Skinhost::FreeScene(scene);
+  EXPECT_EQ(events, std::vector<TacAnimEvent>{aeHiding});
+  ASSERT_TRUE(RunHideToEnd());
+  EXPECT_EQ(HideTimers(), 1);
 }
 
 // A skin without a FORM section: the provider has no picture to show; the
