@@ -215,6 +215,49 @@ TEST_F(TitleMouse, UserButtonHintComesWithTheHoverAndGoesWithThePress) {
   Settle();
 }
 
+// A hint shown over a user title button goes when its form is hidden or
+// minimised under the mouse (a top-level window of its own, it stayed on
+// the screen), and comes again on the next hover once the form is back.
+TEST_F(TitleMouse, UserButtonHintGoesWhenTheFormIsHiddenOrMinimised) {
+  auto* button = static_cast<TsTitleButton*>(p->TitleButtons->Add());
+  button->Hint = "Pin the form";
+  p->SkinData->BackgroundStale = true;
+  SendMessageA(h, WM_NCPAINT, 0, 0);
+  Settle();
+  const TRect r = button->BtnData.ButtonRect;
+  ASSERT_FALSE(r.IsEmpty());
+  const POINT over = CenterOf(h, r);
+  auto hintShown = [&] { return button->HintWnd && IsWindowVisible(button->HintWnd->Handle()); };
+  struct Case {
+    const char* how;
+    void (*away)(TForm* f);
+    void (*back)(TForm* f);
+  } cases[] = {
+      {"hidden", [](TForm* f) { f->Hide(); }, [](TForm* f) { f->Show(); }},
+      {"minimised", [](TForm* f) { ShowWindow(f->Handle(), SW_MINIMIZE); },
+       [](TForm* f) { ShowWindow(f->Handle(), SW_RESTORE); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    ASSERT_TRUE(wintest::MoveMouse(over));
+    ASSERT_TRUE(wintest::PumpUntil(hintShown)) << "hovered";
+    HWND hint = button->HintWnd->Handle();
+    c.away(form);
+    Settle();
+    EXPECT_EQ(button->HintWnd, nullptr);
+    EXPECT_FALSE(IsWindow(hint) && IsWindowVisible(hint)) << "the hint stays on the screen";
+    EXPECT_EQ(button->BtnData.ButtonState, 0);
+    c.back(form);
+    SetForegroundWindow(h);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return WindowFromPoint(over) == h; }));
+    Settle();
+    ASSERT_TRUE(wintest::MoveMouse({over.x + 1, over.y}));
+    EXPECT_TRUE(wintest::PumpUntil(hintShown)) << "hovered again";
+    ASSERT_TRUE(wintest::MoveMouse({2, 2}));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return button->HintWnd == nullptr; }));
+  }
+}
+
 // At the program's end the application frees what it owns before the forms
 // go with their title buttons: a hint shown then is freed once.
 TEST_F(TitleMouse, AHintShownAtTheProgramsEndIsFreedOnce) {
