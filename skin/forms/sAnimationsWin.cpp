@@ -493,7 +493,11 @@ void AnimHideForm(TObject* FormSkinProvider) {
   if (!form || !h || form->FormStyle() == fsMDIChild || !sd || !sd->CacheBitmap || sd->CacheBitmap->Empty())
     return;
   InAnimationProcess = true;
-  if (!(P->State() & Formstate::HideImageTaken)) P->PaintAll();
+  // A form whose window is being destroyed was last seen as its cache shows
+  // it (its own deactivation on the way out is not painted): that picture
+  // fades, and the form, hidden already, needs no layering to vanish.
+  const bool going = form->ComponentState().Contains(csDestroying);
+  if (!(P->State() & Formstate::HideImageTaken) && !going) P->PaintAll();
   TBitmap* cache = sd->CacheBitmap;
   if (!cache || cache->Empty()) {
     InAnimationProcess = false;
@@ -507,17 +511,17 @@ void AnimHideForm(TObject* FormSkinProvider) {
     border->CreateNewForm();
     S = CopyOf(cache);
     bare = border->ForgetWindow();
-    Layered(h, true, 1);
+    if (!going) Layered(h, true, 1);
   } else {
     cover = P->TakeHideCover();
     if (!cover) cover = Sskinprovider::MakeCoverForm(h);
-    Layered(h, true, 1);
+    if (!going) Layered(h, true, 1);
     S = CopyOf(cache);
     MakeOpaque(S);
   }
   TacFormAnimation* hide = FormHideOf(P->Manager());
   StartHiding(cover, bare, S, hide ? hide->Time : 0, h, hide ? hide->Mode : atFading, 255);
-  Layered(h, false, 255);
+  if (!going) Layered(h, false, 255);
   if (border) {
     if (Forms::Application && Forms::Application->Terminated())
       P->FreeBorderForm();

@@ -197,6 +197,45 @@ TEST_F(FormAnimations, FormFreedWhileShownFadesOut) {
   EXPECT_FALSE(Svclutils::InAnimationProcess);
 }
 
+// Windows made on the thread while a hook counts them.
+int gMade = 0;
+LRESULT CALLBACK CountCreations(int code, WPARAM w, LPARAM l) {
+  if (code == HCBT_CREATEWND) ++gMade;
+  return CallNextHookEx(nullptr, code, w, l);
+}
+
+// A shown form freed: its fade costs a window only where there is a fade to
+// see; none for a fade shorter than a frame or while the application is
+// minimised (the free made a cover and threw it away).
+TEST_F(FormAnimations, FormFreedMakesAFadeWindowOnlyWhereAFadeIsSeen) {
+  struct Case {
+    const char* what;
+    Word time;
+    bool appMinimised;
+    bool fades;
+  } cases[] = {
+      {"fade of ten frames", 120, false, true},
+      {"fade shorter than a frame", 6, false, false},
+      {"application minimised", 120, true, false},
+  };
+  HWND app = Forms::Application->Handle();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    manager->AnimEffects->FormHide->Time = c.time;
+    Skinhost::TScene s =
+        Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), true, TRect(150, 150, 450, 400));
+    Skinhost::Pump();
+    if (c.appMinimised) ShowWindow(app, SW_MINIMIZE);
+    gMade = 0;
+    HHOOK hook = SetWindowsHookExA(WH_CBT, CountCreations, nullptr, GetCurrentThreadId());
+    Skinhost::FreeScene(s);
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(gMade > 0, c.fades) << gMade << " windows made";
+    if (c.appMinimised) ShowWindow(app, SW_RESTORE);
+    ASSERT_TRUE(RunHideToEnd());
+  }
+}
+
 // The hide timers the application holds.
 int HideTimers() {
   int n = 0;
@@ -313,6 +352,24 @@ TEST_F(ExBorderCrossFade, NewLookFadesInOverTheOldBorderWindow) {
   EXPECT_EQ(after.bottom, before.bottom);
   EXPECT_FALSE(Svclutils::InAnimationProcess);
   EXPECT_EQ(Svclutils::ow, nullptr);
+}
+
+// Freed while shown, the form fades out on its border window, which no
+// longer goes with the form's own window.
+TEST_F(ExBorderCrossFade, FormFreedWhileShownFadesOutOnItsBorderWindow) {
+  manager->AnimEffects->FormHide->Active = true;
+  HWND bw = Sskinprovider::BorderWindowOf(scene.Provider);
+  ASSERT_NE(bw, nullptr);
+  gUpdates.clear();
+  Skinhost::FreeScene(scene);
+  ASSERT_NE(Svclutils::acHideTimer, nullptr);
+  EXPECT_EQ(Svclutils::acHideTimer->AnimWindow(), bw);
+  EXPECT_TRUE(IsWindow(bw));
+  ASSERT_TRUE(RunHideToEnd());
+  // Shown at 255 as it was, then the ten frames down to 0 and the last tick.
+  const std::vector<int> expected = {255, 230, 204, 178, 153, 128, 102, 76, 51, 26, 0, 0};
+  EXPECT_EQ(AlphasOf(bw), expected);
+  EXPECT_FALSE(IsWindow(bw));
 }
 
 TEST_F(ExBorderCrossFade, CyclesLeaveNothingBehind) {
