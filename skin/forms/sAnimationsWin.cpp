@@ -116,6 +116,28 @@ TForm* NewAnimForm() {
   return f;
 }
 
+// The window of the fade of a form whose own window is being destroyed: a
+// plain layered popup where the form was, above the others as a hide cover
+// is. A cover form copied the screen where the form no longer shows, and
+// made a form, for a picture the fade replaces at once.
+HWND NewGoneFormWindow(HWND form) {
+  RECT r{};
+  if (!GetWindowRect(form, &r)) return nullptr;
+  static ATOM atom = 0;
+  if (!atom) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+    wc.lpszClassName = "TacHideCover";
+    atom = RegisterClassExA(&wc);
+  }
+  return CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOPMOST, "TacHideCover",
+                         "", WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
+}
+
 // Shows picture P on window W at Bounds as an animation starts: layered, not
 // activating, at the first opacity.
 void ShowAnimWindow(HWND w, HWND z, const TRect& bounds, TBitmap* p, HDC screen, Byte alpha) {
@@ -514,7 +536,10 @@ void AnimHideForm(TObject* FormSkinProvider) {
     if (!going) Layered(h, true, 1);
   } else {
     cover = P->TakeHideCover();
-    if (!cover) cover = Sskinprovider::MakeCoverForm(h);
+    if (!cover && going)
+      bare = NewGoneFormWindow(h);
+    else if (!cover)
+      cover = Sskinprovider::MakeCoverForm(h);
     if (!going) Layered(h, true, 1);
     S = CopyOf(cache);
     MakeOpaque(S);

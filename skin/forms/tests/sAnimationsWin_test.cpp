@@ -185,13 +185,19 @@ TEST_F(FormAnimations, FormFreedMidHideRaisesTheEventFirst) {
 TEST_F(FormAnimations, FormFreedWhileShownFadesOut) {
   scene.Form->Show();
   Skinhost::Pump();
+  RECT was{};
+  GetWindowRect(Form(), &was);
   gUpdates.clear();
   Skinhost::FreeScene(scene);
   ASSERT_NE(Svclutils::acHideTimer, nullptr);
   HWND anim = Svclutils::acHideTimer->AnimWindow();
   ASSERT_NE(anim, nullptr);
+  RECT at{};
+  GetWindowRect(anim, &at);
+  EXPECT_TRUE(EqualRect(&at, &was)) << "where the form was";
   ASSERT_TRUE(RunHideToEnd());
-  const std::vector<int> expected = {255, 255, 230, 204, 178, 153, 128, 102, 76, 51, 26, 0, 0};
+  // Shown at 255 as it was, then the ten frames down to 0 and the last tick.
+  const std::vector<int> expected = {255, 230, 204, 178, 153, 128, 102, 76, 51, 26, 0, 0};
   EXPECT_EQ(AlphasOf(anim), expected);
   EXPECT_FALSE(IsWindow(anim));
   EXPECT_FALSE(Svclutils::InAnimationProcess);
