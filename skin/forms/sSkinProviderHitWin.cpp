@@ -941,8 +941,13 @@ void DropDrag(TsSkinProvider* P, bool CanDraw) {
 
 }  // namespace
 
-void Sskinprovider::EndBorderDrag(TsSkinProvider* P, bool CanDraw) {
+void Sskinprovider::EndMouseAction(TsSkinProvider* P, bool CanDraw) {
   DropDrag(P, CanDraw);
+  if (PressedBy == P) EndPress();
+}
+
+void Sskinprovider::EndBorderDrag(TsSkinProvider* P) {
+  DropDrag(P, true);
 }
 
 bool TsSkinProvider::HitMessage(TMessage& Message) {

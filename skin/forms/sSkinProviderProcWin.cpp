@@ -207,11 +207,11 @@ void TsSkinProvider::NewWndProc(TMessage& Message) {
     Sskinprovider::StopMinimizing(this);
     Sskinprovider::ReleaseAnimations(this);
   }
-  // A border drag ends with its form's window or the capture, on every
-  // route: the loss that comes with the window's destruction (or with the
-  // skin gone) reaches no skinned handler.
-  if (Message.Msg == WM_DESTROY ||
-      (Message.Msg == WM_CAPTURECHANGED && reinterpret_cast<HWND>(Message.LParam) != FormHandle()))
+  // A border drag ends with its form's window or the capture, a title press
+  // with the window, on every route: the loss that comes with the window's
+  // destruction (or with the skin gone) reaches no skinned handler.
+  if (Message.Msg == WM_DESTROY) Sskinprovider::EndMouseAction(this);
+  if (Message.Msg == WM_CAPTURECHANGED && reinterpret_cast<HWND>(Message.LParam) != FormHandle())
     Sskinprovider::EndBorderDrag(this);
   if (Message.Msg == CM_CONTROLCHANGE && Message.LParam == 0 && CtrlAdapter)
     CtrlAdapter->ForgetLabel(reinterpret_cast<const TControl*>(Message.WParam));

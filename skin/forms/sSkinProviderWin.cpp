@@ -315,7 +315,7 @@ TsSkinProvider::~TsSkinProvider() {
   TitleButtons = nullptr;
   SysSubMenu = nullptr;
   Sskinprovider::ReleaseAnimations(this);
-  Sskinprovider::EndBorderDrag(this, formAlive);
+  Sskinprovider::EndMouseAction(this, formAlive);
   AdapterRemove();
   FreeScrollWrapper();
   delete SkinData;

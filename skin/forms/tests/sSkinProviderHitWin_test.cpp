@@ -327,6 +327,34 @@ TEST_F(TitleMouse, PressOnOneFormReleaseOnAnotherDoesNothing) {
   Skinhost::FreeScene(other);
 }
 
+// A title button pressed on a form that is freed (or loses its provider)
+// before the release: the press goes with it, and the buttons of the other
+// forms light up under the mouse again.
+TEST_F(TitleMouse, PressOnAFormFreedBeforeTheReleaseHoldsNoOtherForm) {
+  for (bool formToo : {true, false}) {
+    SCOPED_TRACE(formToo ? "form freed" : "provider freed");
+    Skinhost::TScene other =
+        Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), true, TRect(600, 60, 1000, 360));
+    HWND h2 = other.Form->Handle();
+    ASSERT_TRUE(wintest::PumpUntil([&] { return !other.Provider->ButtonClose.ButtonRect.IsEmpty(); }));
+    const POINT down = CenterOf(h2, other.Provider->ButtonClose.ButtonRect);
+    SendMessageA(h2, WM_NCLBUTTONDOWN, HTCLOSE, MAKELPARAM(down.x, down.y));
+    ASSERT_TRUE(Sskinprovider::TitleBtnDown);
+    if (formToo) {
+      Skinhost::FreeScene(other);
+    } else {
+      System::Free(other.Provider);
+      other.Provider = nullptr;
+    }
+    EXPECT_FALSE(Sskinprovider::TitleBtnDown);
+    ASSERT_TRUE(wintest::MoveMouse(CenterOf(h, p->ButtonMin.ButtonRect)));
+    EXPECT_TRUE(wintest::PumpUntil([&] { return p->ButtonMin.ButtonState == 1; })) << "lit again";
+    ASSERT_TRUE(wintest::MoveMouse({2, 2}));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return p->HotHitCode <= 0; }));
+    Skinhost::FreeScene(other);
+  }
+}
+
 TEST_F(TitleMouse, HotTrackingFollowsTheMouse) {
   ASSERT_TRUE(wintest::MoveMouse(CenterOf(h, p->ButtonMin.ButtonRect)));
   ASSERT_TRUE(wintest::PumpUntil([&] { return p->HotHitCode == HTMINBUTTON; }));
