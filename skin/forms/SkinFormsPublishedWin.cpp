@@ -96,7 +96,8 @@ void RegisterProvider() {
       .Prop("ShowAppIcon", &P::ShowAppIcon, &P::SetShowAppIcon)
       .Default(1)
       .Prop("SysSubMenu", Sub(&P::SysSubMenu), nullptr)
-      .Prop("TitleBar", Sub(&P::TitleBar), &P::SetTitleBar)
+      .Prop(
+          "TitleBar", [](P* p) { return p->TitleBar(); }, &P::SetTitleBar)
       .Prop("TitleButtons", Sub(&P::TitleButtons), &P::SetTitleButtons)
       .Prop("TitleIcon", Sub(&P::TitleIcon), nullptr)
       .Prop(
@@ -145,7 +146,7 @@ void RegisterTitleBar() {
       .Prop(
           "Caption", [](I* i) { return i->Caption; }, &I::SetCaption)
       .Prop(
-          "DropdownMenu", [](I* i) { return i->DropdownMenu; }, &I::SetDropdownMenu)
+          "DropdownMenu", [](I* i) { return i->DropdownMenu(); }, &I::SetDropdownMenu)
       .Prop(
           "Down", [](I* i) { return i->Down; }, &I::SetDown)
       .Default(0)
@@ -207,7 +208,7 @@ void RegisterTitleBar() {
   using B = TsTitleBar;
   Register<TsTitleBar>()
       .Prop(
-          "Images", [](B* b) { return b->Images; }, &B::SetImages)
+          "Images", [](B* b) { return b->Images(); }, &B::SetImages)
       .Prop("Items", Sub(&B::Items), &B::SetItems)
       .Prop(
           "ItemsMargin", [](B* b) { return b->ItemsMargin; }, &B::SetItemsMargin)
