@@ -48,7 +48,6 @@ TsSplitter::TsSplitter(TComponent* AOwner) : TSplitter(AOwner) {
 }
 
 TsSplitter::~TsSplitter() {
-  Acctlprotocol::ReleaseHints(this);
   System::Free(skinData_);
   System::Free(glyph_);
 }
@@ -199,7 +198,7 @@ void TsSplitter::Paint() {
 
 // Mouse ---------------------------------------------------------------------
 void TsSplitter::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  Acctlprotocol::SaveHints(this);
+  Acctlprotocol::SaveHints();
   if (AutoSnap() && Parent()) {
     for (Integer i = 0; i < Parent()->ControlCount(); ++i) {
       TControl* c = Parent()->Controls(i);
