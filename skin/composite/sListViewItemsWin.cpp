@@ -30,6 +30,12 @@ TRect ItemRect(HWND h, Integer index, int code) {
   return {r.left, r.top, r.right, r.bottom};
 }
 
+// Selecting a font costs the system a lookup even when the DC holds it
+// already (every cell of every row would pay it).
+void SelectFont(HDC dc, HFONT font) {
+  if (GetCurrentObject(dc, OBJ_FONT) != font) SelectObject(dc, font);
+}
+
 TRect Offset(const TRect& r, Integer dx, Integer dy) {
   return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
 }
@@ -130,9 +136,10 @@ void TsCustomListView::DrawCaption(TCanvas* C, const AnsiString& Text, TRect& T,
       C->Font()->SetColor((!Selected || customFont || !m) ? Font()->Color()
                                                           : m->GetHighLightFontColor(focusedState));
     }
-    SetBkMode(C->Handle(), TRANSPARENT);
-    SelectObject(C->Handle(), C->Font()->Handle());
-    SetTextColor(C->Handle(), COLORREF(Graphics::ColorToRGB(C->Font()->Color())));
+    const HDC dc = C->Handle();
+    SetBkMode(dc, TRANSPARENT);
+    SelectFont(dc, C->Font()->Handle());
+    SetTextColor(dc, COLORREF(Graphics::ColorToRGB(C->Font()->Color())));
     Sgraphutils::acDrawText(C->Handle(), Text, T, Flags);
     return;
   }
@@ -262,7 +269,9 @@ void TsCustomListView::DrawRow(TListItem* Item, TCustomDrawState State, TCustomD
   // Caption.
   TRect caption = text;
   caption.Left = icon.Right + 1;
-  const Integer col0 = Columns()->Count() > 0 ? Column(0)->Width() : -1;
+  // The first column's width as the window has it (what Width() asks for
+  // first), already read for this paint.
+  const Integer col0 = Columns()->Count() > 0 ? (W0 > 0 ? W0 : Column(0)->Width()) : -1;
   caption.Right =
       Slistview::RowCaptionRight(headerWnd_ && CaptureWindow() == headerWnd_, W0, col0, rowLeft, rowRight);
   if (!caption.IsEmpty()) {
@@ -477,7 +486,7 @@ void TsCustomListView::NewAdvancedCustomDrawSubItem(TCustomListView* Sender, TLi
   if (!rowBitmap || selectionIndex_ == -1) {
     if (!Enabled()) surface->Font()->SetColor(Sgraphutils::AverageColor(Font()->Color(), Color()));
     if (surface != c) surface->Brush()->SetStyle(bsClear);
-    SelectObject(surface->Handle(), c->Font()->Handle());
+    SelectFont(surface->Handle(), c->Font()->Handle());
     SetTextColor(surface->Handle(),
                  COLORREF(Graphics::ColorToRGB(Enabled() ? c->Font()->Color() : surface->Font()->Color())));
     if (surface->Brush()->Style() == bsClear || surface->Brush()->Color() == Color()) {
@@ -508,7 +517,7 @@ void TsCustomListView::NewAdvancedCustomDrawSubItem(TCustomListView* Sender, TLi
     bc->Font()->SetColor(Enabled() ? fc : Sgraphutils::AverageColor(fc, Color()));
     bc->Brush()->SetStyle(bsClear);
     SetBkMode(bc->Handle(), TRANSPARENT);
-    SelectObject(bc->Handle(), bc->Font()->Handle());
+    SelectFont(bc->Handle(), bc->Font()->Handle());
     SetTextColor(bc->Handle(), COLORREF(Graphics::ColorToRGB(bc->Font()->Color())));
     Sgraphutils::acDrawText(bc->Handle(), text, cell, flags);
   }

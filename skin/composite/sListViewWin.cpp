@@ -764,6 +764,20 @@ void TsCustomListView::HeaderWndProc(TMessage& Message) {
     switch (Message.Msg) {
       case WM_MOUSEMOVE:
         if (headerMouseDown_) Acsbutils::UpdateScrolls(scrollWnd_, true);
+        // The pointer may leave in one move to where no window of ours
+        // would take the hot mark over: the header asks to hear of it.
+        if (highlightHeaders_ && ColumnClick()) {
+          TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, hdr, 0};
+          TrackMouseEvent(&t);
+        }
+        break;
+      case WM_MOUSELEAVE:
+        if (hoverColumn_ != Slistview::NoHover) {
+          TsSkinManager* m = skinData_->GetSkinManager();
+          if (m && m->HotWindow == hdr) m->SetActiveControl(nullptr);
+          hoverColumn_ = Slistview::NoHover;
+          PaintHeader();
+        }
         break;
       case WM_LBUTTONDOWN:
         if (!ColumnClick()) break;

@@ -67,15 +67,29 @@ Integer ArrowTarget(const TacPages& Pages, Integer Active, bool Forward) {
   return -1;
 }
 
+namespace {
+
+// A page a user can go to by keyboard: a visible normal tab, enabled.
+bool Usable(const TacPageFacts& p) {
+  return p.TabVisible && p.TabType == ttTab && p.Enabled;
+}
+
+}  // namespace
+
 Integer CtrlTabTarget(const TacPages& Pages, Integer Active, bool Forward) {
   if (!Valid(Pages, Active)) return -1;
   const Integer n = Integer(Pages.size());
   for (Integer k = 1; k < n; ++k) {
     const Integer i = Forward ? (Active + k) % n : (Active + n - k) % n;
-    const TacPageFacts& p = Pages[size_t(i)];
-    if (p.TabVisible && p.TabType == ttTab && p.Enabled) return i;
+    if (Usable(Pages[size_t(i)])) return i;
   }
   return -1;
+}
+
+Integer CloseTarget(const TacPages& Pages, Integer Index) {
+  if (!Valid(Pages, Index) || Usable(Pages[size_t(Index)])) return Index;
+  const Integer t = CtrlTabTarget(Pages, Index);
+  return t >= 0 ? t : Index;
 }
 
 uint16_t TabPaddingWidth(bool ShowCloseBtns, Integer CloseBtnWidth, bool HasImages, Integer TabPadding) {

@@ -48,6 +48,10 @@ Integer ArrowTarget(const TacPages& Pages, Integer Active, bool Forward);
 // active one a user can go to (a visible normal tab of an enabled page);
 // -1: none but the active page.
 Integer CtrlTabTarget(const TacPages& Pages, Integer Active, bool Forward = true);
+// After the active page's tab was closed: the page now at Index when a user
+// can go to it as with Ctrl+Tab, else the next such page round from it;
+// Index itself when there is none.
+Integer CloseTarget(const TacPages& Pages, Integer Index);
 
 // The horizontal padding (TCM_SETPADDING's low word) of the tabs; never
 // below 0, so a negative TabPadding cannot wrap to a huge width.

@@ -790,7 +790,8 @@ void TsPageControl::CloseTab(Integer Q) {
   else
     Pages(Q)->SetTabVisible(false);
   if (remembered >= 0 && PageCount() > 0) {
-    SetActivePage(Page(std::min(remembered, PageCount() - 1)));
+    // Not a disabled page or a button tab that moved into the closed one's place.
+    SetActivePage(Page(Spagecontrol::CloseTarget(Facts(), std::min(remembered, PageCount() - 1))));
     if (OnChange) OnChange(this);
   }
   SendMessageA(Handle(), WM_SETREDRAW, 1, 0);

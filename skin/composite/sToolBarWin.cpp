@@ -353,8 +353,9 @@ void TsToolBar::OurAdvancedCustomDrawButton(TToolBar*, TToolButton* Button, TCus
   TCacheInfo ci = Acntutils::MakeCacheInfo(skinData_->CacheBitmap, off.X, off.Y);
   // A skin without the button's section shows the bar behind the button,
   // its caption in the bar's colours; so does a disabled button, which has
-  // no face to offer.
-  const bool face = section >= 0 && !disabled;
+  // no face to offer, and a flat bar's button at rest, whose face shows only
+  // under the pointer, pressed or checked.
+  const bool face = section >= 0 && !disabled && !(Flat() && st == 0);
   const Integer textSection = face ? section : skinData_->SectionIndex;
   if (face)
     Sgraphutils::PaintItemBG(section, sectionName, ci, st, Rect(0, 0, r.Width(), Button->Height()),

@@ -24,6 +24,7 @@
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraph.h"
 #include "skin/graphics/sAlphaGraphWin.h"
+#include "skin/graphics/sGraphUtils.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 #include "skin/hooks/acComboWndWin.h"
 #include "skin/hooks/acEditWndWin.h"
@@ -386,6 +387,21 @@ bool TsCustomComboBoxEx::DrawSkinItem(Integer Index, TRect Rect, uint32_t State,
     }
   }
   bc->Brush()->SetStyle(bsClear);
+  // The section's text as hot where it reads on what lies under it (the
+  // edit part shows the control's face at rest), else as at rest, else
+  // black or white.
+  auto write = [&](const AnsiString& text, TRect r, Cardinal flags) {
+    const TColor under = Sgraphutils::MeanColour(bmp.get(), r);
+    const TColor hot = Sgraphutils::SectionTextColor(m, section, 1, clNone);
+    const TColor rest = Sgraphutils::SectionTextColor(m, section, 0, clNone);
+    const TColor ink = under == clNone ? hot : Sgraphutils::ReadableOn({hot, rest}, under);
+    if (ink == hot || ink == rest) {
+      Sgraphutils::WriteTextEx(bc, text.c_str(), true, r, flags, section, ink == hot, m);
+    } else {
+      bc->Font()->SetColor(ink);
+      Sgraphutils::acDrawText(bdc, text, r, flags);
+    }
+  };
   if (editPart && ExStyle() == TacExStyle::DropDown) {
     // A shown edit window writes the text itself, a few pixels off this
     // place: written here too, it shows twice (the edge of its first letter
@@ -395,8 +411,7 @@ bool TsCustomComboBoxEx::DrawSkinItem(Integer Index, TRect Rect, uint32_t State,
     const HWND edit = HandleAllocated() ? EditHandle() : nullptr;
     if (!edit || !(GetWindowLongA(edit, GWL_STYLE) & WS_VISIBLE)) {
       TRect r = ::Rect(l.TextLeft - 2, 1, l.Work.Right + 2, h - 1);
-      const AnsiString text = Text();
-      Sgraphutils::WriteTextEx(bc, text.c_str(), true, r, Scomboboxes::EditTextFlags, section, true, m);
+      write(Text(), r, Scomboboxes::EditTextFlags);
     }
   } else if (item) {
     TRect r = ::Rect(l.TextLeft, 0, l.Work.Right, h);
@@ -405,7 +420,7 @@ bool TsCustomComboBoxEx::DrawSkinItem(Integer Index, TRect Rect, uint32_t State,
       bc->Font()->SetColor(selected ? m->GetHighLightFontColor(true) : m->GetActiveEditFontColor());
       Sgraphutils::acDrawText(bdc, text, r, Scomboboxes::ItemTextFlags);
     } else {
-      Sgraphutils::WriteTextEx(bc, text.c_str(), true, r, Scomboboxes::ItemTextFlags, section, true, m);
+      write(text, r, Scomboboxes::ItemTextFlags);
     }
   }
   BitBlt(target, Rect.Left, Rect.Top, w, h, bdc, 0, 0, SRCCOPY);

@@ -17,6 +17,7 @@
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/graphics/acPNGWin.h"
+#include "skin/graphics/sGraphUtils.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 
 using Smessages::SM_ALPHACMD;
@@ -295,16 +296,26 @@ bool TsGauge::PrepareCache() {
   } else {
     TsSkinManager* m = skinData_->GetSkinManager();
     // Without its section the gauge stands on its parent's background, not
-    // on an empty (black) cache.
-    if (!m || !m->IsValidSkinIndex(skinData_->SectionIndex)) {
+    // on an empty (black) cache, in a frame that shows on it.
+    const bool sectionless = !m || !m->IsValidSkinIndex(skinData_->SectionIndex);
+    if (sectionless) {
       if (ci.Ready && ci.Bitmap)
         BitBlt(DCOf(cache), 0, 0, Width(), Height(), DCOf(ci.Bitmap), Left() + ci.OffsetX, Top() + ci.OffsetY,
                SRCCOPY);
       else
         Fill(DCOf(cache), whole, ci.BackColor);
     }
+    const TColor under = Sgraphutils::MeanColour(cache, whole);
     Sgraphutils::PaintItem(skinData_, ci, true, 0, whole, at, cache, false);
     SkinPaintBody(whole);
+    if (sectionless && borderStyle_ == bsSingle && under != clNone) {
+      const TColor frame = Sgraphutils::ReadableOn(
+          {Graphics::ColorToRGB(clBtnShadow), Graphics::ColorToRGB(clWindowFrame)}, under);
+      const HBRUSH b = CreateSolidBrush(COLORREF(frame));
+      const RECT r{0, 0, Width(), Height()};
+      FrameRect(DCOf(cache), &r, b);
+      DeleteObject(b);
+    }
   }
   skinData_->BackgroundStale = false;
   return true;

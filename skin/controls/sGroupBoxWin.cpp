@@ -14,6 +14,7 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/graphics/sGraphUtils.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 
 using namespace Smessages;
@@ -188,7 +189,22 @@ void TsGroupBox::WriteText(TRect R, TCacheInfo CI) {
     TRect t = Rect(R.Left + captionMargin_->Left(), R.Top + captionMargin_->Top(),
                    R.Right - captionMargin_->Right(), R.Bottom - captionMargin_->Bottom());
     cache->Canvas()->Font()->Assign(Font());
-    Sgraphutils::acWriteTextEx(cache->Canvas(), Caption().c_str(), true, t, flags, skinData_, false, m);
+    // The band is the check box section's: the box's own text colour where
+    // it reads there, else that section's, else black or white.
+    const TColor band = Sgraphutils::MeanColour(cache, R);
+    const TColor own = Sgraphutils::TextColourOf(skinData_, false, Graphics::ColorToRGB(Font()->Color()));
+    if (band == clNone || Sgraphutils::ReadableOn({own}, band) == own) {
+      Sgraphutils::acWriteTextEx(cache->Canvas(), Caption().c_str(), true, t, flags, skinData_, false, m);
+      return;
+    }
+    const Integer section = m->GetSkinIndex("CHECKBOX");
+    const TColor its = m->IsValidSkinIndex(section) ? m->Sections[size_t(section)].FontColor.Color : clNone;
+    if (Sgraphutils::ReadableOn({its}, band) == its) {
+      Sgraphutils::acWriteTextEx(cache->Canvas(), Caption().c_str(), true, t, flags, section, false, m);
+    } else {
+      cache->Canvas()->Font()->SetColor(Sgraphutils::ReadableOn({}, band));
+      Sgraphutils::acWriteText(cache->Canvas(), Caption().c_str(), true, t, flags);
+    }
     return;
   }
   if (R.Width() <= 0 || R.Height() <= 0) return;

@@ -3,6 +3,7 @@
 #include "classlib/rtl/Win32.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
@@ -13,6 +14,7 @@
 #include "skin/core/sGraphUtilsItemsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/graphics/sGraphUtils.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 
 using Graphics::ColorToRGB;
@@ -258,6 +260,9 @@ TFont* TsWebLabel::GetCurrentFont() {
     c = m->Sections[size_t(i)].FontColor.Color;
   else if (m->IsValidSkinIndex(m->FixedIndexes.GlobalSection))
     c = GlobalKey(m, &TsFontColor::Bottom);
+  // A skin without that key gives no colour: the skin's text colour, as the
+  // other labels take, not -1 painted as black on a dark form.
+  if (c == TColor(-1)) c = m->GetGlobalFontColor();
   ownFontChange_ = true;
   SetColour(normalFont_, c);
   ownFontChange_ = false;
@@ -446,7 +451,19 @@ void TsShadow::SetAlphaValue(uint8_t Value) {
   if (Acctlprotocol::Store(alphaValue_, Value)) label_->Invalidate();
 }
 
+namespace {
+// Each step of blur or distance widens the label and its shadow buffer, and
+// each blur step is a pass over it: a damaged form must not ask for hours.
+constexpr Integer kMaxShadowStep = 100;
+void CheckShadowStep(const char* Name, Integer Value, Integer Least) {
+  if (Value < Least || Value > kMaxShadowStep)
+    throw EInvalidOperation("Value " + std::to_string(Value) + " out of range for property " + Name + " (" +
+                            std::to_string(Least) + " to " + std::to_string(kMaxShadowStep) + ")");
+}
+}  // namespace
+
 void TsShadow::SetBlurCount(Integer Value) {
+  CheckShadowStep("BlurCount", Value, 0);
   blurCount_ = Value;
   label_->UpdatePosition();
   label_->Invalidate();
@@ -459,6 +476,7 @@ void TsShadow::SetColor(TColor Value) {
 }
 
 void TsShadow::SetDistance(Integer Value) {
+  CheckShadowStep("Distance", Value, -kMaxShadowStep);
   distance_ = Value;
   label_->UpdatePosition();
   label_->Invalidate();
@@ -559,7 +577,18 @@ TColor TsLabelFX::CurrentFontColor() {
     return ColorToRGB(m->Sections[size_t(sectionIndex_)].FontColor.Color);
   const TColor left = GlobalKey(m, &TsFontColor::Left);
   if (left != NoColour && left != -1) return ColorToRGB(left);
-  return ColorToRGB(kind_->Color());
+  // The options' colour (white by default) where it reads on what lies
+  // behind the label (painted before it), else the skin's text colour, else
+  // black or white.
+  const TColor own = ColorToRGB(kind_->Color());
+  const Integer w = Width(), h = Height();
+  if (w <= 0 || h <= 0) return own;
+  std::unique_ptr<TBitmap> behind(Sgraphutils::CreateBmp32(w, h));
+  BitBlt(behind->Canvas()->Handle(), 0, 0, w, h, Canvas()->Handle(), 0, 0, SRCCOPY);
+  const TColor back = Sgraphutils::MeanColour(behind.get(), Rect(0, 0, w, h));
+  if (back == clNone) return own;
+  const TColor skinText = m->GetGlobalFontColor();
+  return Sgraphutils::ReadableOn({own, skinText == KeyColour ? clNone : ColorToRGB(skinText)}, back);
 }
 
 void TsLabelFX::UpdatePosition() {

@@ -215,7 +215,10 @@ bool TsCommonData::Skinned(bool checkActive) const {
     if (SkinSection_.empty()) return false;
     TsSkinManager* m = GetSkinManager();
     if (!ManagerUsable(m) || !m->IsValidSkinIndex(SectionIndex)) return false;
-    if (auto* c = dynamic_cast<TComponent*>(HostObject); c && Has(c, csDestroying)) return false;
+    // The class library's own class test: asked for every message of a
+    // skinned control, where a dynamic_cast walks the class names.
+    if (HostObject && HostObject->Is<TComponent>() && Has(static_cast<TComponent*>(HostObject), csDestroying))
+      return false;
     return checkActive ? m->Active() : true;
   } catch (...) {
     return false;

@@ -81,7 +81,33 @@ class TTextState {
   int saved_;
 };
 
+// The section whose text colours the control writes in: a see-through
+// check box, radio button, group box or graphic control borrows them from
+// what lies behind it.
+Integer TextSection(TsCommonData* D, TsSkinManager* m, int s) {
+  Integer F = D->SectionIndex;
+  const bool borrows = dynamic_cast<TGraphicControl*>(D->HostControl) || D->KindCode == 32 ||
+                       D->KindCode == 33 || D->KindCode == 74;
+  if (borrows && D->HostControl && D->HostControl->Parent() && m->IsValidSkinIndex(D->SectionIndex) &&
+      m->Sections[size_t(D->SectionIndex)].StateProps[s].Transparency >= 1)
+    F = Scommondata::GetFontIndex(D->HostControl, D->SectionIndex, m, 0);
+  return F;
+}
+
+TColor Tinted(TsCommonData* D, TColor c) {
+  return ChangeSaturation(ChangeHue(D->HUEOffset(), c), D->Saturation());
+}
+
 }  // namespace
+
+TColor TextColourOf(TsCommonData* D, bool hot, TColor Fallback) {
+  TsSkinManager* m = D ? D->GetSkinManager() : nullptr;
+  if (!m || !D->Skinned() || D->CustomFont()) return Fallback;
+  const int s = hot ? 1 : 0;
+  const Integer F = TextSection(D, m, s);
+  if (!m->IsValidSkinIndex(F)) return Fallback;
+  return Tinted(D, m->Sections[size_t(F)].StateProps[s].FontColors.Color);
+}
 
 void WriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& A, Cardinal flags, TsCommonData* D,
                  bool hot) {
@@ -107,19 +133,14 @@ void WriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& A, Card
     return;
   }
   const int s = hot ? 1 : 0;
-  Integer F = D->SectionIndex;
-  const bool borrows = dynamic_cast<TGraphicControl*>(D->HostControl) || D->KindCode == 32 ||
-                       D->KindCode == 33 || D->KindCode == 74;
-  if (borrows && D->HostControl && D->HostControl->Parent() && m->IsValidSkinIndex(D->SectionIndex) &&
-      m->Sections[size_t(D->SectionIndex)].StateProps[s].Transparency >= 1)
-    F = Scommondata::GetFontIndex(D->HostControl, D->SectionIndex, m, 0);
+  const Integer F = TextSection(D, m, s);
   if (!m->IsValidSkinIndex(F)) {
     DrawIn(canvas, text, A, flags, fontColour);
     return;
   }
   const TsGeneralData& sec = m->Sections[size_t(F)];
   const TsGenState& st = sec.StateProps[s];
-  auto tint = [D](TColor c) { return ChangeSaturation(ChangeHue(D->HUEOffset(), c), D->Saturation()); };
+  auto tint = [D](TColor c) { return Tinted(D, c); };
   if (D->CacheBitmap && st.GlowSize != 0) {
     TBitmap* mask = nullptr;
     acDrawGlowForText(D->CacheBitmap, text, A, flags, 15, st.GlowSize, tint(st.GlowColor), mask);

@@ -33,6 +33,9 @@ void WriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Card
                  TsCommonData* data, bool hot);
 void acWriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Cardinal flags,
                    TsCommonData* data, bool hot, TsSkinManager* manager);
+// The colour WriteTextEx writes enabled text of the control in (contours
+// aside); Fallback where it takes the canvas's font.
+TColor TextColourOf(TsCommonData* data, bool hot, TColor Fallback);
 
 // The copy through the mask below the picture (half the image's rectangle
 // lower).

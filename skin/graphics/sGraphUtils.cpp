@@ -91,6 +91,13 @@ double ColourContrast(TColor a, TColor b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+TColor ReadableOn(std::initializer_list<TColor> Choices, TColor Back) {
+  constexpr double readable = 3.0;
+  for (TColor c : Choices)
+    if (c >= 0 && c <= 0xFFFFFF && ColourContrast(c, Back) >= readable) return c;
+  return ColourContrast(0, Back) >= ColourContrast(0xFFFFFF, Back) ? TColor(0) : TColor(0xFFFFFF);
+}
+
 TColor ChangeBrightness(TColor color, int32_t amount) {
   if (amount == 0) return color;
   uint8_t ch[3] = {RedOf(color), GreenOf(color), BlueOf(color)};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "skin/graphics/acRaster.h"
 
@@ -30,6 +31,9 @@ uint32_t SwapInteger(uint32_t v);
 // How far apart two colours ($00BBGGRR) are in lightness: 1 (alike) to 21
 // (black and white), either way round.
 double ColourContrast(TColor a, TColor b);
+// The first of Choices ($00BBGGRR; others, such as clNone, passed over) that
+// reads on Back (3:1), else black or white, whichever reads better there.
+TColor ReadableOn(std::initializer_list<TColor> Choices, TColor Back);
 
 TColor ChangeBrightness(TColor color, int32_t amount);
 TColor ChangeSaturation(TColor color, int32_t amount);

@@ -329,6 +329,21 @@ void acWriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Ca
   WriteTextEx(canvas, text, enabled, a, flags, section, hot, manager);
 }
 
+TColor MeanColour(TBitmap* bmp, const TRect& r) {
+  if (!bmp) return clNone;
+  const TacRaster px = Acraster::RasterOf(bmp);
+  const TRect in = Rect(std::max<Integer>(r.Left, 0), std::max<Integer>(r.Top, 0),
+                        std::min<Integer>(r.Right, px.Width()), std::min<Integer>(r.Bottom, px.Height()));
+  uint64_t sum[3] = {0, 0, 0}, n = 0;
+  for (Integer y = in.Top; y < in.Bottom; ++y)
+    for (Integer x = in.Left; x < in.Right; ++x, ++n) {
+      const TRasterPixel p = px.PixelBGRA(int32_t(x), int32_t(y));
+      sum[0] += p.R, sum[1] += p.G, sum[2] += p.B;
+    }
+  if (n == 0) return clNone;
+  return TColor((sum[0] / n) | ((sum[1] / n) << 8) | ((sum[2] / n) << 16));
+}
+
 Integer SysCheckWidth() {
   return g_checkWidth;
 }

@@ -69,6 +69,9 @@ void WriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Card
                  bool hot, TsSkinManager* manager = nullptr);
 void acWriteTextEx(TCanvas* canvas, const char* text, bool enabled, TRect& a, Cardinal flags, Integer section,
                    bool hot, TsSkinManager* manager);
+// The mean colour ($00BBGGRR) of r in the bitmap: what text written there
+// must read on; clNone for a rectangle outside it.
+TColor MeanColour(TBitmap* bmp, const TRect& r);
 
 // Paints the source rectangle of source into the target rectangle of
 // target: corners of the corner sizes, the frame widths of the sides tiled

@@ -1064,6 +1064,17 @@ bool FaceStandsOut(TsSkinManager* m, Integer section, const std::vector<TColor>&
   return true;
 }
 
+// A thumb section that paints nothing but the loader's white (no colour,
+// image, gradient or texture of its own or its parents') gives no face: on a
+// dark window it would stand out as a white block, the system's look.
+bool GivesFace(TsSkinManager* m, Integer section) {
+  if (!m->IsValidSkinIndex(section)) return false;
+  const TsGeneralData& g = m->Sections[size_t(section)];
+  return m->IsValidImgIndex(g.BorderImage) || g.GradientPercent > 0 ||
+         (g.ImagePercent > 0 && m->IsValidImgIndex(g.TextureImage)) ||
+         Graphics::ColorToRGB(g.Color) != TColor(0xFFFFFF);
+}
+
 }  // namespace
 
 TPieceSkin ThumbSkin(TsSkinManager* m, bool vertical, TColor beside) {
@@ -1074,7 +1085,7 @@ TPieceSkin ThumbSkin(TsSkinManager* m, bool vertical, TColor beside) {
     if (m->IsValidSkinIndex(t)) round.push_back(m->Sections[size_t(t)].Color);
   }
   const TPieceSkin own = PieceSkin(m, TacBarPiece::Thumb, vertical);
-  if (FaceStandsOut(m, own.section, round)) return own;
+  if (GivesFace(m, own.section) && FaceStandsOut(m, own.section, round)) return own;
   TPieceSkin arrow = PieceSkin(m, TacBarPiece::FirstArrow, vertical);
   arrow.glyph = -1;  // the arrow's face, not its arrow
   if (FaceStandsOut(m, arrow.section, round)) return arrow;

@@ -3,12 +3,16 @@
 // and whole in width and height, captions must not run into each other, a
 // state shown by a glyph (a drop button's arrow, a radio button's mark, a
 // sorted header's arrow) must show, a calendar's cells must be readable, a
-// dark skin must leave no control in the system's white, and a shown
-// dialog's children must be painted while the dialog is inactive. Then it
-// acts with the system's input as a user does and judges what that shows:
-// buttons hovered and pressed, tabs clicked, drop-downs opened, a scroll
-// thumb held. The rules are in LookRules.h; this file finds what to look
-// at, acts and reads the screen.
+// dark skin must leave no control (nor a scroll track) in the system's
+// white, and a shown dialog's children must be painted while the dialog is
+// inactive. Then it acts with the system's input as a user does and judges
+// what that shows: buttons hovered and pressed, tabs clicked, drop-downs
+// opened, a scroll thumb held, a list header left, a tab closed; the menus
+// of the menu line and the title bar opened and closed; a form minimised,
+// maximised and restored; a dialog and a form raised over each other. The
+// rules are in LookRules.h; this file finds what to look at, acts and reads
+// the screen, and waits for what it awaits (the screen at rest), not for
+// fixed times.
 #include "testing/skinhost/LookCheck.h"
 
 #include "classlib/rtl/Win32.h"
@@ -44,15 +48,19 @@ namespace {
 using Lookrules::TBox;
 using Lookrules::TRaster;
 
-// Failures known and still open: (scene, skin, rule), "*" for any. The
-// check tolerates these while it fails on every other one; a line goes
-// when its defect is mended.
+// Failures known and still open: (scene, skin, rule), "*" for any ("x*"
+// for any beginning with x), and the defect. The check tolerates these
+// while it fails on every other one; a line goes when its defect is
+// mended.
 struct TOpen {
   const char* Scene;
   const char* Skin;
   const char* Rule;
+  const char* Defect;
 };
-const std::vector<TOpen> kOpen = {};
+const std::vector<TOpen> kOpen = {
+    {"exborders", "*", "raise", "a dialog's border window stays over the form clicked to the front"},
+};
 
 // The skins every scene is looked at under: the scene's own, a dark one
 // with light texts, a dark one whose buttons leave their text colour to the
@@ -64,8 +72,11 @@ std::string SceneSkin(const std::string& scene, const std::string& skin) {
   return scene == "exborders" ? "variants/EXDIALOGS" : scene == "bars" ? "variants/BARSFORMS" : FormsSkin;
 }
 
+// "*" matches anything, "x*" what starts with x.
 bool Matches(const char* pattern, const std::string& v) {
-  return std::strcmp(pattern, "*") == 0 || v == pattern;
+  const size_t n = std::strlen(pattern);
+  if (n > 0 && pattern[n - 1] == '*') return v.compare(0, n - 1, pattern, n - 1) == 0;
+  return v == pattern;
 }
 
 // Which lines of kOpen matched a failure in this run.
@@ -97,12 +108,58 @@ struct TItem {
   bool WholeHeight = true;              // its parents show all its height
 };
 
-void Settle(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    Pump();
+// The pixels of a box of the screen, row by row (empty off the screen).
+std::vector<unsigned> Pixels(TBox b) {
+  b = Lookrules::Intersect(b, {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+  if (b.Empty()) return {};
+  wintest::DibPixels dib(b.W(), b.H());
+  HDC screen = GetDC(nullptr);
+  BitBlt(dib.DC(), 0, 0, b.W(), b.H(), screen, b.L, b.T, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  return dib.All();
+}
+
+// Looks at a box again and again: whether it has shown the same pixels for
+// `still` ms. Usable from another loop's timer (it pumps nothing).
+struct TStill {
+  std::vector<unsigned> Last;
+  DWORD Since = 0;
+  bool Seen = false;
+  bool Look(const TBox& box, DWORD still = 80) {
+    std::vector<unsigned> px = Pixels(box);
+    const DWORD now = GetTickCount();
+    if (!Seen || px != Last) {
+      Last = std::move(px);
+      Since = now;
+      Seen = true;
+      return false;
+    }
+    return now - Since >= still;
   }
+};
+
+// Pumps until the thread has taken its input and painted what that asked
+// for, and the box has shown the same pixels for `still` ms (a fade or an
+// opening has ended); `most` ms at most. Answers whether it came to rest.
+bool WaitStill(const TBox& box, DWORD most, DWORD still = 80) {
+  const DWORD start = GetTickCount();
+  TStill s;
+  for (;;) {
+    Pump();
+    if (HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT | QS_POSTMESSAGE | QS_SENDMESSAGE)) == 0 &&
+        s.Look(box, still))
+      return true;
+    if (GetTickCount() - start >= most) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+}
+
+TBox Screen() {
+  return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+TBox Grown(const TBox& b, int by) {
+  return {b.L - by, b.T - by, b.R + by, b.B + by};
 }
 
 TRaster Capture() {
@@ -807,13 +864,36 @@ struct TWhiteLook {
   std::vector<TFailure>* Out;
 };
 
+// What a window shows beside its client below and right of it, where that
+// is thick enough to be a scroll bar (its frame's edge left out).
+std::vector<std::pair<const char*, TBox>> BesideClient(HWND w) {
+  const TBox win = ScreenBox(w, false), client = ScreenBox(w, true);
+  std::vector<std::pair<const char*, TBox>> strips;
+  if (win.B - client.B >= 10)
+    strips.push_back(
+        {"horizontal scroll bar of", ClipToWindows({client.L, client.B + 1, client.R, win.B - 2}, w)});
+  if (win.R - client.R >= 10)
+    strips.push_back(
+        {"vertical scroll bar of", ClipToWindows({client.R + 1, client.T, win.R - 2, client.B}, w)});
+  return strips;
+}
+
 BOOL CALLBACK WhiteChild(HWND w, LPARAM arg) {
   auto* look = reinterpret_cast<TWhiteLook*>(arg);
   if (!IsWindowVisible(w)) return TRUE;
-  TBox box = ClipToWindows(ScreenBox(w, true), w);
-  if (box.W() < 8 || box.H() < 8) return TRUE;
   char cls[64] = {}, text[256] = {};
   GetClassNameA(w, cls, sizeof cls);
+  // A scroll bar's track is the control's face too.
+  for (const auto& [what, strip] : BesideClient(w)) {
+    if (strip.W() < 4 || strip.H() < 4) continue;
+    const Lookrules::TDominant d = Lookrules::Dominant(*look->R, strip, 0.5);
+    if (d.Found && Lookrules::SystemWhiteOnDark(look->Face, d.Colour, look->System))
+      look->Out->push_back({Name(what, cls), "system-white",
+                            "face " + Hex(d.Colour) + " where the skin's face is dark " + Hex(look->Face) +
+                                Fmt(" (%.0f x %.0f)", strip.W(), strip.H())});
+  }
+  TBox box = ClipToWindows(ScreenBox(w, true), w);
+  if (box.W() < 8 || box.H() < 8) return TRUE;
   // A colours panel's squares are what it holds (an empty one is white):
   // its face is the margin above them.
   if (_stricmp(cls, "TsColorsPanel") == 0) box.B = box.T + 2;
@@ -872,10 +952,27 @@ void Send(DWORD flags, int x = 0, int y = 0) {
   SendInput(1, &in, sizeof in);
 }
 
+// Pumps until this thread has read the mouse input sent to it (not from
+// inside another loop: what it reads there is that loop's).
+void Taken() {
+  const DWORD start = GetTickCount();
+  while (HIWORD(GetQueueStatus(QS_MOUSE)) != 0 && GetTickCount() - start < 2000) {
+    Pump();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  Pump();
+}
+
 void MoveTo(int x, int y) {
   Send(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y);
   POINT p{};
   if (GetCursorPos(&p) && (p.x != x || p.y != y)) SetCursorPos(x, y);
+}
+
+// The pointer moved there and the move read.
+void MoveAndTake(int x, int y) {
+  MoveTo(x, y);
+  Taken();
 }
 
 void Down() {
@@ -899,11 +996,11 @@ void Away() {
 }
 
 void Click(int x, int y) {
-  MoveTo(x, y);
-  Settle(60);
+  MoveAndTake(x, y);
   Down();
-  Settle(60);
+  Taken();
   Up();
+  Taken();
 }
 
 TPoint Centre(const TBox& b) {
@@ -918,25 +1015,25 @@ TBox ControlBox(TControl* c) {
   return {at.X, at.Y, at.X + c->Width(), at.Y + c->Height()};
 }
 
-// Runs a job from whichever loop takes messages after `ms` (a menu's or a
-// drag's own loop as well as this one), and again while
-// it asks for another round (0.3 s apart; the rounds it had are in Ran); what it opens
-// it closes in its last round: nothing stays for the next step.
+// Runs a job from whichever loop takes messages (a menu's or a drag's own
+// loop as well as this one), every few ms while it asks for another round
+// (it polls what it waits for, since Begun); what it opens it closes in its
+// last round: nothing stays for the next step.
 struct TLater {
   bool (*Job)(void*) = nullptr;  // true: done
   void* Arg = nullptr;
-  int Ran = 0;
   bool Done = false;
+  DWORD Begun = GetTickCount();
 };
+constexpr DWORD kTick = 30;
 TLater* gLater = nullptr;
 
 void CALLBACK LaterTimer(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
   if (!gLater) return;
   TLater* l = gLater;
-  ++l->Ran;
   l->Done = l->Job(l->Arg);
-  if (!l->Done && gLater == l) SetTimer(nullptr, 0, 300, LaterTimer);
+  if (!l->Done && gLater == l) SetTimer(nullptr, 0, kTick, LaterTimer);
 }
 
 // The watchdog of a run: should no loop take the timer's message (a
@@ -960,12 +1057,12 @@ DWORD WINAPI Watchdog(LPVOID arg) {
 
 // `start` acts once the timer is set: what it opens may hold this thread
 // in a loop of its own until it closes.
-bool RunLater(DWORD ms, bool (*job)(void*), void* arg, void (*start)(void*), DWORD limit = 6000) {
+bool RunLater(bool (*job)(void*), void* arg, void (*start)(void*), DWORD limit = 6000) {
   TLater l{job, arg};
   gLater = &l;
   TWatch watch{CreateEventA(nullptr, TRUE, FALSE, nullptr), limit + 2000};
   HANDLE dog = CreateThread(nullptr, 0, Watchdog, &watch, 0, nullptr);
-  SetTimer(nullptr, 0, ms, LaterTimer);
+  SetTimer(nullptr, 0, kTick, LaterTimer);
   if (start) start(arg);
   const DWORD begun = GetTickCount();
   while (!l.Done && GetTickCount() - begun < limit) {
@@ -1047,21 +1144,25 @@ void ActOnButtons(TWinControl* root, const TRaster& rest, std::vector<TFailure>&
     const TItem it{Name(b->ClassName().c_str(), b->Caption().c_str()), b->Caption().c_str(), box,
                    w && w->HandleAllocated() ? FontOf(w->Handle()) : b->Font()->Handle(), b};
     const TPoint c = Centre(box);
-    MoveTo(c.X, c.Y);
-    Settle(250);
+    const TBox around = Grown(box, 2);
+    MoveAndTake(c.X, c.Y);
+    WaitStill(around, 600);
     const TRaster hot = Capture();
     const TBox inner{box.L + 2, box.T + 2, box.R - 2, box.B - 2};
     if (SkinnedWithHotLook(b) && Lookrules::Differing(rest, hot, inner) == 0)
       out.push_back({it.Name, "hover", "the pointer on it changes nothing of its face"});
     if (!it.Text.empty()) JudgeAs(hot, it, "hover", "hovered:", out);
     Down();
-    Settle(150);
+    Taken();
+    WaitStill(around, 400);
     if (!it.Text.empty()) JudgeAs(Capture(), it, "press", "pressed:", out);
     Up();
-    Settle(150);
+    Taken();
+    WaitStill(around, 400);
     if (!it.Text.empty()) JudgeAs(Capture(), it, "press", "released:", out);
     Away();
-    Settle(100);
+    Taken();
+    WaitStill(around, 300);
   }
 }
 
@@ -1147,10 +1248,12 @@ void ActOnTabs(TWinControl* root, const TRaster& rest, std::vector<TFailure>& ou
           TabDimmed(tc, TabText(h, t)) || (pc && SpecialTab(pc, TabText(h, t))))
         continue;
       const TPoint c = Centre(b);
+      const TBox whole = ScreenBox(h, false);
       Click(c.X, c.Y);
-      Settle(150);
+      WaitStill(whole, 400);
       Away();
-      Settle(300);
+      Taken();
+      WaitStill(whole, 600);
       const TRaster left = Capture();
       if (int(SendMessageA(h, TCM_GETCURSEL, 0, 0)) != t) {
         out.push_back({tab + " of " + who, "tab-select", "a click on it did not select it"});
@@ -1165,7 +1268,7 @@ void ActOnTabs(TWinControl* root, const TRaster& rest, std::vector<TFailure>& ou
       strip = {strip.L - 2, strip.T - 2, strip.R + 2, strip.B + 2};
       RedrawWindow(h, nullptr, nullptr,
                    RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-      Settle(200);
+      WaitStill(whole, 400);
       const TRaster again = Capture();
       const int stale = Lookrules::Differing(left, again, Lookrules::Intersect(strip, ScreenBox(h, false)));
       if (stale > 8)
@@ -1220,6 +1323,8 @@ struct TDrop {
   std::vector<HWND> Before;
   std::vector<TFailure>* Out = nullptr;
   std::vector<HWND> Opened;
+  int Escapes = 0;  // sent so far: the drop-down was judged at the first
+  TStill Still;
 };
 
 HWND OpenedNow(TDrop& d) {
@@ -1281,20 +1386,28 @@ void JudgeDrop(void* arg) {
   }
 }
 
-// Closing as a user does: Escape (a calculator holding a number clears it
-// with the first); what stays open after two is closed by force and named.
+// Judged once it has opened and come to rest (or has not opened in two
+// seconds), then closed as a user does: Escape (a calculator holding a
+// number clears it with the first, and a second follows once it rests
+// open); what stays open after two is closed by force and named.
 bool JudgeAndEscape(void* arg) {
   auto& d = *static_cast<TDrop*>(arg);
-  const int round = gLater ? gLater->Ran : 3;
-  if (round == 1) {
+  const HWND w = OpenedNow(d);
+  const bool rests = w && d.Still.Look(ScreenBox(w, false), d.Escapes ? 150 : 80);
+  if (d.Escapes == 0) {
+    if (!rests && (!gLater || GetTickCount() - gLater->Begun < 2000)) return false;
     JudgeDrop(arg);
     Key(VK_ESCAPE);
+    d.Escapes = 1;
+    d.Still = TStill();
     return false;
   }
-  const HWND w = OpenedNow(d);
   if (!w) return true;
-  if (round == 2) {
+  if (!rests) return false;
+  if (d.Escapes == 1) {
     Key(VK_ESCAPE);
+    d.Escapes = 2;
+    d.Still = TStill();
     return false;
   }
   d.Out->push_back({d.Who, "dropdown", "Escape twice left its drop-down open"});
@@ -1310,15 +1423,15 @@ void Press(void*) {
   Up();
 }
 
-void OpenAndJudge(TDrop d, int x, int y, std::vector<TFailure>& out) {
+void OpenAndJudge(TDrop d, int x, int y, const TBox& around, std::vector<TFailure>& out) {
   d.Out = &out;
   d.Before = TopWindows();
-  MoveTo(x, y);
-  Settle(80);
-  if (!RunLater(500, JudgeAndEscape, &d, Press))
+  MoveAndTake(x, y);
+  if (!RunLater(JudgeAndEscape, &d, Press))
     out.push_back({d.Who, "dropdown", "its drop-down did not let the check go on (no messages taken)"});
   Away();
-  Settle(150);
+  Taken();
+  WaitStill(around, 400);
   for (HWND w : TopWindows())
     if (std::find(d.Before.begin(), d.Before.end(), w) == d.Before.end()) ShowWindow(w, SW_HIDE);
 }
@@ -1356,6 +1469,7 @@ void CollectDropEdits(TWinControl* parent, std::vector<TsCustomComboEdit*>& edit
 
 void ActOnDrops(TWinControl* root, std::vector<TFailure>& out) {
   if (!root || !root->HandleAllocated()) return;
+  const TBox around = ScreenBox(root->Handle(), false);
   TDropTargets t;
   EnumChildWindows(root->Handle(), DropCombo, LPARAM(&t));
   for (const auto& [who, w] : t.Combos) {
@@ -1367,7 +1481,7 @@ void ActOnDrops(TWinControl* root, std::vector<TFailure>& out) {
     TDrop d;
     d.Who = who;
     d.Owner = w;
-    OpenAndJudge(d, int(b.left + b.right) / 2, int(b.top + b.bottom) / 2, out);
+    OpenAndJudge(d, int(b.left + b.right) / 2, int(b.top + b.bottom) / 2, around, out);
   }
   std::vector<TsCustomComboEdit*> edits;
   std::vector<TToolButton*> tools;
@@ -1377,14 +1491,14 @@ void ActOnDrops(TWinControl* root, std::vector<TFailure>& out) {
     d.Who = Name(e->ClassName().c_str(), e->Name().c_str());
     d.Edit = e;
     const TPoint c = Centre(ClipToParents(ControlBox(e->Button()), e));
-    OpenAndJudge(d, c.X, c.Y, out);
+    OpenAndJudge(d, c.X, c.Y, around, out);
   }
   for (TToolButton* tb : tools) {
     TDrop d;
     d.Who = Name("tool button", tb->Caption().c_str());
     const TBox b = ClipToParents(ControlBox(tb), tb->Parent());
     if (b.W() < 8) continue;
-    OpenAndJudge(d, b.R - 5, (b.T + b.B) / 2, out);
+    OpenAndJudge(d, b.R - 5, (b.T + b.B) / 2, around, out);
   }
 }
 
@@ -1400,14 +1514,22 @@ struct TDrag {
   TBox Other;
   const TRaster* Rest = nullptr;
   std::vector<TFailure>* Out = nullptr;
+  bool Judged = false;
+  TStill Still;
 };
 
+// Judged once the pulls are read and the window rests (1.5 s at most),
+// released the round after.
 bool JudgeDrag(void* arg) {
   auto& d = *static_cast<TDrag*>(arg);
-  if (!gLater || gLater->Ran != 1) {
+  if (d.Judged) {
     Up();
     return true;
   }
+  const bool read = HIWORD(GetQueueStatus(QS_MOUSE)) == 0;
+  if ((!read || !d.Still.Look(ScreenBox(d.W, false))) && gLater && GetTickCount() - gLater->Begun < 1500)
+    return false;
+  d.Judged = true;
   GdiFlush();
   const TRaster r = Capture();
   const int changed = Lookrules::Differing(*d.Rest, r, d.Other);
@@ -1469,18 +1591,500 @@ void ActOnScrollBars(TWinControl* root, const TRaster& rest, std::vector<TFailur
     const int x = int(vb.left + vb.right) / 2, y = int(vb.top) + (v.xyThumbTop + v.xyThumbBottom) / 2;
     d.X = x;
     d.Y = y;
-    MoveTo(x, y);
-    Settle(80);
-    if (!RunLater(600, JudgeDrag, &d, Hold))
+    MoveAndTake(x, y);
+    if (!RunLater(JudgeDrag, &d, Hold))
       out.push_back({d.Who, "drag-bar", "the drag did not let the check go on"});
     Up();
     Away();
-    Settle(150);
+    Taken();
+    WaitStill(ScreenBox(w, false), 400);
   }
 }
 
-// What the user meets after acting, in this order: buttons, tabs, scroll
-// bars (while the scene is as at rest), then the drop-downs.
+// The screen round a scene's windows (their shadows and border windows).
+TBox SceneBox(const TScene& sc) {
+  TBox b = Grown(ScreenBox(sc.Form->Handle(), false), 24);
+  if (sc.Dialog) {
+    const TBox d = Grown(ScreenBox(sc.Dialog, false), 24);
+    b = {std::min(b.L, d.L), std::min(b.T, d.T), std::max(b.R, d.R), std::max(b.B, d.B)};
+  }
+  return Lookrules::Intersect(b, Screen());
+}
+
+// ---------------------------------------------------------------------------
+// What a user does with the windows themselves, acted with the pointer and
+// judged against what the screen showed before.
+
+// Where a window's hit test answers `code`: the middle of the points of
+// its top 48 rows that do (a title button, the caption). `right` of a
+// screen column: only points right of it.
+bool HitPoint(HWND w, LRESULT code, POINT& at, int right = -(1 << 16)) {
+  const TBox b = ScreenBox(w, false);
+  TBox e{1 << 16, 1 << 16, -(1 << 16), -(1 << 16)};
+  for (int y = b.T + 1; y < std::min(b.B, b.T + 48); y += 2)
+    for (int x = std::max(b.L + 1, right + 1); x < b.R; x += 2)
+      if (SendMessageA(w, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == code)
+        e = {std::min(e.L, x), std::min(e.T, y), std::max(e.R, x + 1), std::max(e.B, y + 1)};
+  if (e.Empty()) return false;
+  at = {(e.L + e.R) / 2, (e.T + e.B) / 2};
+  return true;
+}
+
+// A click there: the button goes down and up before anything is read, so
+// that a loop the press starts (a move, a title button's) sees both.
+void ClickAt(POINT at) {
+  MoveAndTake(int(at.x), int(at.y));
+  Down();
+  Up();
+  Taken();
+}
+
+bool ClickHit(HWND w, LRESULT code) {
+  POINT at{};
+  if (!HitPoint(w, code, at)) return false;
+  ClickAt(at);
+  return true;
+}
+
+bool PumpFor(bool (*done)(HWND), HWND w, DWORD ms) {
+  const DWORD start = GetTickCount();
+  while (!done(w)) {
+    if (GetTickCount() - start > ms) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    Pump();
+  }
+  return true;
+}
+
+bool Iconic(HWND w) {
+  return IsIconic(w) != 0;
+}
+bool Zoomed(HWND w) {
+  return IsZoomed(w) != 0;
+}
+bool Normal(HWND w) {
+  return !IsIconic(w) && !IsZoomed(w);
+}
+
+// The pointer off the windows and the screen round them at rest.
+void Rest(const TBox& around, DWORD most = 1000) {
+  Away();
+  Taken();
+  WaitStill(around, most, 120);
+}
+
+std::string Mostly(const TRaster& r, const TBox& b) {
+  const Lookrules::TDominant d = Lookrules::Dominant(r, b, 0.5);
+  return d.Found ? ", mostly " + Hex(d.Colour) : std::string();
+}
+
+// How much of a box shows otherwise than before, for a failure's detail
+// ("" when at most 2 % does).
+std::string Changed(const TRaster& before, const TRaster& now, const TBox& b, const char* what) {
+  const int n = Lookrules::Differing(before, now, b);
+  if (b.Empty() || n * 50 <= b.W() * b.H()) return "";
+  return std::string(what) + Fmt(" shows %.0f of %.0f px otherwise than before", n, double(b.W() * b.H())) +
+         Mostly(now, b);
+}
+
+// The scenes whose form is minimised and restored, maximised and restored
+// with its title buttons: a plain sizeable one and one full of controls.
+const char* const kTitleButtonScenes[] = {"sizeable", "controls"};
+
+void ActOnTitleButtons(TScene& sc, std::vector<TFailure>& out) {
+  const HWND f = sc.Form->Handle();
+  const TBox box = ScreenBox(f, false);
+  Rest(Grown(box, 24));
+  const TRaster before = Capture();
+  auto judge = [&](const char* how) {
+    Rest(Screen(), 2500);
+    const std::string d = Changed(before, Capture(), ScreenBox(f, true), "its client");
+    if (!d.empty()) out.push_back({"form", "restore", std::string(how) + ": " + d});
+  };
+  // Maximised with its title button and restored with it.
+  if (!ClickHit(f, HTMAXBUTTON) || !PumpFor(Zoomed, f, 3000)) {
+    out.push_back({"form", "restore", "its maximise button did not maximise it"});
+  } else {
+    Rest(Screen(), 2500);
+    const TRaster zoomed = Capture();
+    const TBox client = ScreenBox(f, true);
+    const Lookrules::TDominant d = Lookrules::Dominant(zoomed, client, 0.5);
+    if (d.Found && d.Colour == 0 && Lookrules::Dominant(before, ScreenBox(f, true), 0.5).Colour != 0)
+      out.push_back({"form", "restore", "maximised: its client is black"});
+    if (!ClickHit(f, HTMAXBUTTON) || !PumpFor(Normal, f, 3000))
+      out.push_back({"form", "restore", "its restore button did not restore it"});
+    else
+      judge("restored from maximised");
+  }
+  if (!Normal(f)) ShowWindow(f, SW_RESTORE);
+  // Minimised with its title button, restored from its minimised bar.
+  if (!ClickHit(f, HTMINBUTTON) || !PumpFor(Iconic, f, 3000)) {
+    out.push_back({"form", "restore", "its minimise button did not minimise it"});
+  } else {
+    WaitStill(Screen(), 2500, 120);
+    if ((!ClickHit(f, HTMINBUTTON) || !PumpFor(Normal, f, 1500)) &&
+        (!ClickHit(f, HTMAXBUTTON) || !PumpFor(Normal, f, 1500)))
+      out.push_back({"form", "restore", "no button of its minimised bar restored it"});
+    else
+      judge("restored from minimised");
+  }
+  if (!Normal(f)) ShowWindow(f, SW_RESTORE);
+}
+
+// Drags a window by its caption so that its top left comes to `to`; where
+// the drag has not taken it (a move loop may read the pulls otherwise), it
+// is put there: the raising is what is judged.
+bool DragTo(HWND w, POINT to) {
+  POINT grip{};
+  if (!HitPoint(w, HTCAPTION, grip)) return false;
+  const TBox was = ScreenBox(w, false);
+  const int dx = int(to.x) - was.L, dy = int(to.y) - was.T;
+  MoveAndTake(int(grip.x), int(grip.y));
+  Down();
+  for (int k = 1; k <= 8; ++k)
+    Send(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, grip.x + dx * k / 8, grip.y + dy * k / 8);
+  Up();
+  Taken();
+  if (ScreenBox(w, false).L != int(to.x) || ScreenBox(w, false).T != int(to.y))
+    SetWindowPos(w, HWND_TOP, int(to.x), int(to.y), 0, 0, SWP_NOSIZE);
+  return true;
+}
+
+// The scene's dialog dragged by its title half over the form's lower right
+// corner and then wholly over its client; each time the form clicked to the
+// front (in its client): nothing of the dialog (its frame, its border
+// window) shows over the form. In between the dialog clicked to the front
+// by the part of its title beside the form: nothing of the form over the
+// dialog ("raise").
+void ActOnRaise(TScene& sc, std::vector<TFailure>& out) {
+  const HWND f = sc.Form->Handle(), dlg = sc.Dialog;
+  const TBox form = ScreenBox(f, false), client = ScreenBox(f, true);
+  Rest(SceneBox(sc));
+  const TRaster alone = Capture();
+  const TBox was = ScreenBox(dlg, false);
+  auto formToFront = [&](const char* where) {
+    const TBox dialog = ScreenBox(dlg, false);
+    ClickAt({client.L + 20, client.T + 20});
+    Rest(SceneBox(sc));
+    const std::string under =
+        Changed(alone, Capture(), Lookrules::Intersect(Grown(dialog, 24), client), "its client");
+    if (!under.empty())
+      out.push_back(
+          {"form", "raise",
+           std::string("clicked to the front over the dialog ") + where + ": " + under + " (the dialog's)"});
+  };
+  if (!DragTo(dlg, {form.R - was.W() / 2, form.B - was.H() / 2})) {
+    out.push_back({"dialog", "raise", "no caption to drag it by"});
+    return;
+  }
+  Rest(SceneBox(sc));
+  const TRaster dialogOnTop = Capture();
+  const TBox dialog = ScreenBox(dlg, false);
+  POINT dialogTitle{};
+  if (!HitPoint(dlg, HTCAPTION, dialogTitle, form.R + 30)) {
+    out.push_back({"dialog", "raise", "no caption of the dialog to click beside the form"});
+    return;
+  }
+  formToFront("half over it");
+  ClickAt(dialogTitle);
+  Rest(SceneBox(sc));
+  const std::string over = Changed(dialogOnTop, Capture(), dialog, "it");
+  if (!over.empty())
+    out.push_back({"dialog", "raise", "clicked to the front over the form: " + over + " (the form's)"});
+  DragTo(dlg, {client.R - was.W() - 40, client.B - was.H() - 40});
+  Rest(SceneBox(sc));
+  formToFront("wholly over it");
+}
+
+// ---------------------------------------------------------------------------
+// Menus: each menu of the menu line and of the title bar opened with a
+// click and closed as a user does (Escape, a second click, a move to the
+// next item and Escape); once it has ended and the pointer is gone, the
+// form's title and menu line show what they showed before and the form is
+// as active as it was ("menu").
+
+bool InMenuMode() {
+  GUITHREADINFO g{};
+  g.cbSize = sizeof g;
+  return GetGUIThreadInfo(GetCurrentThreadId(), &g) && (g.flags & GUI_INMENUMODE);
+}
+
+enum class TClose { Escape, SecondClick, NextItem };
+const char* const kCloseNames[] = {"closed with Escape", "closed with a second click",
+                                   "left for the next item and Escape"};
+
+struct TMenuAct {
+  std::string Who;
+  POINT At{}, Next{};
+  TClose How = TClose::Escape;
+  std::vector<HWND> Before;
+  std::vector<TFailure>* Out = nullptr;
+  int Phase = 0;  // 0 opening, 1 at the next item, 2 ending
+  int Escapes = 0;
+  TStill Still;
+};
+
+// A menu window opened since the act began (a hint beside the item is no
+// menu).
+HWND NewTop(const TMenuAct& m) {
+  for (HWND w : TopWindows()) {
+    char cls[16] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    if (std::strcmp(cls, "#32768") == 0 && std::find(m.Before.begin(), m.Before.end(), w) == m.Before.end())
+      return w;
+  }
+  return nullptr;
+}
+
+bool MenuJob(void* arg) {
+  auto& m = *static_cast<TMenuAct*>(arg);
+  const DWORD age = gLater ? GetTickCount() - gLater->Begun : 10000;
+  const HWND open = NewTop(m);
+  if (m.Phase == 0) {
+    if (!open || !m.Still.Look(ScreenBox(open, false))) {
+      if (age < 2500) return false;
+      m.Out->push_back({m.Who, "menu", "a click on it opened no menu"});
+      EndMenu();
+      return true;
+    }
+    if (m.How == TClose::Escape) Key(VK_ESCAPE), m.Escapes = 1;
+    if (m.How == TClose::SecondClick) Down(), Up();
+    if (m.How == TClose::NextItem) MoveTo(int(m.Next.x), int(m.Next.y));
+    m.Phase = m.How == TClose::NextItem ? 1 : 2;
+    m.Still = TStill();
+    return false;
+  }
+  if (m.Phase == 1) {
+    if (!m.Still.Look(Screen(), 120)) return false;
+    Key(VK_ESCAPE);
+    m.Escapes = 1;
+    m.Phase = 2;
+    m.Still = TStill();
+    return false;
+  }
+  if (!open && !InMenuMode()) return true;
+  if (!m.Still.Look(Screen(), 150)) return false;
+  if (m.Escapes < 2) {
+    Key(VK_ESCAPE);
+    ++m.Escapes;
+    m.Still = TStill();
+    return false;
+  }
+  m.Out->push_back({m.Who, "menu", std::string(kCloseNames[int(m.How)]) + ", its menu did not end"});
+  EndMenu();
+  return true;
+}
+
+// The parts of a form's top that a menu must leave as they were: the title
+// and menu line as a whole, each item of the menu line and of the title bar.
+std::vector<std::pair<std::string, TBox>> TopParts(TScene& sc) {
+  const HWND f = sc.Form->Handle();
+  const TBox window = ScreenBox(f, false), client = ScreenBox(f, true);
+  std::vector<std::pair<std::string, TBox>> parts = {
+      {"the title and menu line", {window.L, window.T, window.R, client.T}}};
+  if (const HMENU bar = GetMenu(f))
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+      RECT r{};
+      char text[128] = {};
+      GetMenuStringA(bar, UINT(i), text, sizeof text, MF_BYPOSITION);
+      if (GetMenuItemRect(f, bar, UINT(i), &r))
+        parts.push_back(
+            {Name("menu line item", MenuText(text)), {int(r.left), int(r.top), int(r.right), int(r.bottom)}});
+    }
+  std::vector<TItem> items;
+  CollectTitleItems(sc.Provider, items);
+  for (const TItem& it : items) parts.push_back({it.Name, it.Box});
+  return parts;
+}
+
+void ActOnMenu(TScene& sc, TMenuAct m, std::vector<TFailure>& out) {
+  const HWND f = sc.Form->Handle();
+  const TBox box = Grown(ScreenBox(f, false), 8);
+  // Each act from the form active and at rest, whatever the one before left.
+  SetForegroundWindow(f);
+  SetActiveWindow(f);
+  Rest(box);
+  const TRaster before = Capture();
+  const HWND active = GetActiveWindow();
+  m.Out = &out;
+  m.Before = TopWindows();
+  MoveAndTake(int(m.At.x), int(m.At.y));
+  if (!RunLater(MenuJob, &m, Press, 8000))
+    out.push_back({m.Who, "menu", "its menu did not let the check go on"});
+  Rest(box);
+  const std::string how = kCloseNames[int(m.How)];
+  if (GetActiveWindow() != active)
+    out.push_back({m.Who, "menu", how + ": the form is no longer the active window"});
+  // The whole top when it changed, else each item that did.
+  const TRaster now = Capture();
+  const auto parts = TopParts(sc);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string d = Changed(before, now, parts[i].second, parts[i].first.c_str());
+    if (d.empty()) continue;
+    out.push_back({m.Who, "menu", how + ": " + d});
+    if (i == 0) break;
+  }
+}
+
+// Each way of closing a menu is judged on the scene as it came up: what one
+// way left behind (an item stuck white) is not the next one's.
+void ActOnMenus(const std::string& name, TScene& sc, std::vector<TFailure>& out) {
+  std::vector<TMenuAct> acts;
+  const HWND f = sc.Form->Handle();
+  // The menu line's items with a menu, each with the item after it.
+  if (const HMENU bar = GetMenu(f)) {
+    const int n = GetMenuItemCount(bar);
+    for (int i = 0; i < n; ++i) {
+      RECT r{}, next{};
+      if (!GetSubMenu(bar, i) || !GetMenuItemRect(f, bar, UINT(i), &r)) continue;
+      const bool hasNext = i + 1 < n && GetMenuItemRect(f, bar, UINT(i + 1), &next);
+      char text[128] = {};
+      GetMenuStringA(bar, UINT(i), text, sizeof text, MF_BYPOSITION);
+      for (const TClose how : {TClose::Escape, TClose::SecondClick, TClose::NextItem}) {
+        if (how == TClose::NextItem && !hasNext) continue;
+        TMenuAct m;
+        m.Who = Name("menu line item", MenuText(text));
+        m.At = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        m.Next = {(next.left + next.right) / 2, (next.top + next.bottom) / 2};
+        m.How = how;
+        acts.push_back(m);
+      }
+    }
+  }
+  // The title bar's items with a drop-down menu.
+  std::vector<TItem> items;
+  CollectTitleItems(sc.Provider, items);
+  TsSkinProvider* p = sc.Provider;
+  for (Integer i = 0; p && p->TitleBar() && i < p->TitleBar()->Items->Count(); ++i) {
+    TacTitleBarItem* it = p->TitleBar()->Items->Item(i);
+    if (!it->Visible || !it->Enabled || !it->DropdownMenu()) continue;
+    auto at = std::find_if(items.begin(), items.end(), [&](const TItem& t) { return t.Text == it->Caption; });
+    if (at == items.end()) continue;
+    auto next = at + 1;
+    for (const TClose how : {TClose::Escape, TClose::SecondClick, TClose::NextItem}) {
+      if (how == TClose::NextItem && next == items.end()) continue;
+      TMenuAct m;
+      m.Who = at->Name;
+      const TPoint c = Centre(at->Box);
+      m.At = {c.X, c.Y};
+      if (next != items.end()) {
+        const TPoint n = Centre(next->Box);
+        m.Next = {n.X, n.Y};
+      }
+      m.How = how;
+      acts.push_back(m);
+    }
+  }
+  for (size_t k = 0; k < acts.size(); ++k) {
+    if (k > 0) {
+      FreeScene(sc);
+      sc = MakeScene(*FindScene(name));
+    }
+    ActOnMenu(sc, acts[k], out);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// A list header's section hovered, then clicked, each time left in one move
+// off the window: the section back at rest, not hot ("header-hot"). The
+// system tells a window the pointer has left it only on its hover timer:
+// the section is judged once it has rested longer than that.
+
+void ActOnHeaders(TWinControl* root, std::vector<TFailure>& out) {
+  std::vector<HWND> headers;
+  EnumChildWindows(root->Handle(), HeaderChild, LPARAM(&headers));
+  UINT hover = 400;
+  SystemParametersInfoA(SPI_GETMOUSEHOVERTIME, 0, &hover, 0);
+  for (HWND h : headers) {
+    if (int(SendMessageA(h, HDM_GETITEMCOUNT, 0, 0)) < 2) continue;
+    RECT rc{};
+    if (!SendMessageA(h, HDM_GETITEMRECT, 1, LPARAM(&rc))) continue;
+    MapWindowPoints(h, nullptr, reinterpret_cast<POINT*>(&rc), 2);
+    const TBox item =
+        ClipToWindows({int(rc.left) + 2, int(rc.top) + 2, int(rc.right) - 3, int(rc.bottom) - 2}, h);
+    if (item.W() < 8 || item.H() < 6) continue;
+    const TBox around = Grown(ScreenBox(h, false), 4);
+    char buf[128] = {};
+    HDITEMA hi{};
+    hi.mask = HDI_TEXT;
+    hi.pszText = buf;
+    hi.cchTextMax = sizeof buf;
+    SendMessageA(h, HDM_GETITEMA, 1, LPARAM(&hi));
+    const std::string who = Name("header", buf);
+    for (const bool click : {false, true}) {
+      Rest(around);
+      const uint32_t rest = Lookrules::Background(Capture(), item);
+      const TPoint c = Centre(item);
+      MoveAndTake(c.X, c.Y);
+      WaitStill(around, 600);
+      const uint32_t hot = Lookrules::Background(Capture(), item);
+      if (click) {
+        Down();
+        Up();
+        Taken();
+        WaitStill(around, 600);
+      }
+      Away();
+      Taken();
+      WaitStill(around, 2 * hover + 1000, hover + 200);
+      const uint32_t left = Lookrules::Background(Capture(), item);
+      if (hot != rest && left == hot)
+        out.push_back({who, "header-hot",
+                       std::string(click ? "clicked" : "hovered") + " and left: its face " + Hex(left) +
+                           " is the hot one (at rest " + Hex(rest) + ")"});
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The active page's tab closed with its close button: the page selected
+// then is one a user can use (enabled, a page, not a button tab)
+// ("tab-close").
+
+void CollectPageControls(TWinControl* parent, std::vector<TsPageControl*>& out) {
+  for (Integer i = 0; i < parent->ControlCount(); ++i) {
+    TControl* c = parent->Controls(i);
+    if (!c || !Showing(c)) continue;
+    if (auto* pc = dynamic_cast<TsPageControl*>(c); pc && pc->HandleAllocated() && pc->ShowCloseBtns())
+      out.push_back(pc);
+    if (auto* w = dynamic_cast<TWinControl*>(c)) CollectPageControls(w, out);
+  }
+}
+
+void ActOnCloseTab(TWinControl* root, std::vector<TFailure>& out) {
+  std::vector<TsPageControl*> controls;
+  CollectPageControls(root, controls);
+  for (TsPageControl* pc : controls) {
+    TTabSheet* page = pc->GetActivePage();
+    if (!page) continue;
+    const Integer index = page->PageIndex();
+    const std::string closed = page->Caption().c_str();
+    const std::string who = Name("tab", closed) + " of " + Name(pc->ClassName().c_str(), pc->Name().c_str());
+    const TRect r = pc->CloseBtnRect(index);
+    if (r.Width() < 4 || r.Height() < 4) continue;
+    const TPoint at = pc->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    const Integer count = pc->PageCount();
+    ClickAt({at.X, at.Y});
+    Rest(Grown(ScreenBox(pc->Handle(), false), 4));
+    if (pc->PageCount() == count && page->TabVisible()) {
+      out.push_back({who, "tab-close", "a click on its close button did not close it"});
+      continue;
+    }
+    TTabSheet* now = pc->GetActivePage();
+    const Integer i = now ? now->PageIndex() : -1;
+    if (!now || !now->Enabled() || pc->IsSpecialTab(i))
+      out.push_back({who, "tab-close",
+                     "closed, it selected " +
+                         (now ? "\"" + std::string(now->Caption().c_str()) + "\"" : std::string("nothing")) +
+                         (now && !now->Enabled() ? ", a disabled page"
+                          : now                  ? ", a button tab"
+                                                 : "")});
+  }
+}
+
+// What the user meets after acting on the controls, in this order: scroll
+// bars, buttons, tabs (while the scene is as at rest), the drop-downs, the
+// list headers, then a tab closed.
 void Act(TScene& sc, const TRaster& rest, std::vector<TFailure>& out) {
   for (TWinControl* root : {static_cast<TWinControl*>(sc.Form), static_cast<TWinControl*>(sc.Child)}) {
     if (!root) continue;
@@ -1488,16 +2092,18 @@ void Act(TScene& sc, const TRaster& rest, std::vector<TFailure>& out) {
     ActOnButtons(root, rest, out);
     ActOnTabs(root, rest, out);
     ActOnDrops(root, out);
+    ActOnHeaders(root, out);
+    ActOnCloseTab(root, out);
   }
 }
 
-std::vector<TFailure> LookAt(TScene& sc) {
+std::vector<TFailure> LookAt(const std::string& name, TScene& sc) {
   std::vector<TFailure> out;
-  Settle(400);
+  WaitStill(SceneBox(sc), 1500, 150);
   if (sc.Dialog) {
     // The form first, the dialog out of its way below everything.
     SetWindowPos(sc.Dialog, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    Settle(200);
+    WaitStill(SceneBox(sc), 600);
   }
   std::vector<TItem> items;
   Collect(sc.Form, items);
@@ -1516,11 +2122,14 @@ std::vector<TFailure> LookAt(TScene& sc) {
     LookAtWhite(shown, f->Handle(), out);
   }
   Act(sc, shown, out);
+  ActOnMenus(name, sc, out);
+  for (const char* s : kTitleButtonScenes)
+    if (name == s) ActOnTitleButtons(sc, out);
   if (!sc.Dialog) return out;
 
   // The dialog on top but not active: its children paint all the same.
   SetWindowPos(sc.Dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  Settle(400);
+  WaitStill(SceneBox(sc), 800);
   const TRaster r = Capture();
   if (GetActiveWindow() == sc.Dialog) out.push_back({"dialog", "inactive", "the dialog became active"});
   TDialogLook look;
@@ -1532,6 +2141,7 @@ std::vector<TFailure> LookAt(TScene& sc) {
                      "shows the dialog's " + Hex(back) + Fmt(" over %.0f x %.0f", box.W(), box.H())});
   LookAtItems(r, look.Items, out);
   LookAtWhite(r, sc.Dialog, out);
+  ActOnRaise(sc, out);
   return out;
 }
 
@@ -1546,10 +2156,13 @@ int LookCheck(const std::string& scene, const std::string& skin, bool* unloaded)
     if (skin.empty() || skin == s) skins.push_back(s);
   if (skins.empty()) skins.push_back(skin);
   int failed = 0, known = 0, judged = 0;
+  std::vector<DWORD> spent(skins.size());  // ms under each skin
   for (const auto& def : Scenes()) {
     const std::string name = def.Name;
     if (!scene.empty() && scene != name) continue;
-    for (const std::string& s : skins) {
+    for (size_t k = 0; k < skins.size(); ++k) {
+      const std::string& s = skins[k];
+      const DWORD began = GetTickCount();
       std::vector<TFailure> found;
       const std::string path = SkinPath(SceneSkin(name, s));
       const std::string problem = SkinPathProblem(path);
@@ -1563,7 +2176,7 @@ int LookCheck(const std::string& scene, const std::string& skin, bool* unloaded)
         // hot look, and where an earlier program left it is chance.
         SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
         TScene sc = MakeScene(def);
-        found = LookAt(sc);
+        found = LookAt(name, sc);
         FreeScene(sc);
         ++judged;
       }
@@ -1574,18 +2187,23 @@ int LookCheck(const std::string& scene, const std::string& skin, bool* unloaded)
                     f.Rule.c_str(), f.Control.c_str(), f.Detail.c_str());
         (open ? known : mine) += 1;
       }
-      if (found.empty()) std::printf("ok    %-12s %s\n", name.c_str(), s.c_str());
+      std::printf("%s  %-12s %-20s %.1f s\n", found.empty() ? "ok  " : "    ", name.c_str(), s.c_str(),
+                  (GetTickCount() - began) / 1000.0);
       failed += mine;
       System::Free(m);
       Pump();
+      spent[k] += GetTickCount() - began;
       std::fflush(stdout);
     }
   }
-  // Lines of the table that found nothing (a whole run): their defect is
-  // mended and the line can go.
-  for (size_t i = 0; scene.empty() && skin.empty() && i < kOpen.size(); ++i)
-    if (!gSeen[i])
-      std::printf("mended? %s %s %s no longer fails\n", kOpen[i].Scene, kOpen[i].Skin, kOpen[i].Rule);
+  for (size_t k = 0; k < skins.size(); ++k)
+    std::printf("time  %-33s %.1f s\n", skins[k].c_str(), spent[k] / 1000.0);
+  // Lines of the table that found nothing (a run of every scene under their
+  // skin): their defect is mended and the line can go.
+  for (size_t i = 0; scene.empty() && judged > 0 && i < kOpen.size(); ++i)
+    if (!gSeen[i] && (skin.empty() || Matches(kOpen[i].Skin, skin)))
+      std::printf("mended? %s %s %s no longer fails (%s)\n", kOpen[i].Scene, kOpen[i].Skin, kOpen[i].Rule,
+                  kOpen[i].Defect);
   // A check that looked at nothing has not passed anything.
   if (judged == 0) {
     const std::string why = !scene.empty() && !FindScene(scene) ? "no scene " + scene : "no skin loaded";

@@ -128,7 +128,10 @@ inline bool SeeThrough(const TRaster& r, TBox b, int width, TBox parent) {
 // column (a face shaded from side to side), else the colour most of the box
 // shows. A pixel of the colour of its row, or of a colour that runs down
 // nearly all its column, is no ink: the sides of a frame, a band across the
-// face; a glyph's stem in a low box is.
+// face; a glyph's stem in a low box is. Text is drawn in one colour, the
+// ink's most common one (when it holds an eighth of the ink or more): the
+// caption reads at least as that colour does (the median of its pixels'
+// contrasts), whatever a soft shadow or glow round it adds.
 struct TInk {
   TBox Extent;  // empty without ink
   int Pixels = 0;
@@ -147,6 +150,7 @@ inline TInk InkIn(const TRaster& r, TBox b) {
     sides[size_t(x - b.L)] = Dominant(r, {x, b.T, x + 1, b.B}, 0.9);
   }
   std::vector<double> ratios;
+  std::map<uint32_t, std::vector<double>> byColour;
   TBox e{b.R, b.B, b.L, b.T};
   for (int y = b.T; y < b.B; ++y) {
     const TDominant row = Dominant(r, {b.L, y, b.R, y + 1}, 0.5);
@@ -159,14 +163,22 @@ inline TInk InkIn(const TRaster& r, TBox b) {
       const double c = ContrastRatio(px, row.Found ? row.Colour : column.Found ? column.Colour : ink.Back);
       if (c < kInk) continue;
       ratios.push_back(c);
+      byColour[px].push_back(c);
       e = {std::min(e.L, x), std::min(e.T, y), std::max(e.R, x + 1), std::max(e.B, y + 1)};
     }
   }
   ink.Pixels = int(ratios.size());
   if (ratios.empty()) return ink;
   ink.Extent = e;
-  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
-  ink.Contrast = ratios[ratios.size() / 2];
+  auto median = [](std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  };
+  ink.Contrast = median(ratios);
+  auto text = byColour.begin();
+  for (auto it = byColour.begin(); it != byColour.end(); ++it)
+    if (it->second.size() > text->second.size()) text = it;
+  if (text->second.size() * 8 >= ratios.size()) ink.Contrast = std::max(ink.Contrast, median(text->second));
   return ink;
 }
 

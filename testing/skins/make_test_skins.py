@@ -658,6 +658,20 @@ def dark_plain_options():
 
 
 FORM_VARIANTS['DARKPLAIN'] = dark_plain_options
+# variants/DARKBANDS: DARKFORMS whose PANEL (and so PANEL_LOW and CHECKBOX,
+# the band behind a group box's caption) has the dark face DARK_BUTTON, while
+# GROUPBOX, giving no colours, keeps the black text its white face reads with:
+# text drawn on one section's band in another section's colour shows.
+DARK_BANDS_PANEL = ('[PANEL]\r\nCOLOR=0x00406080\r\n', '[PANEL]\r\nCOLOR=%s\r\n' % tcolor(DARK_BUTTON))
+
+
+def dark_bands_options():
+    text = dark_form_options()
+    assert text.count(DARK_BANDS_PANEL[0]) == 1
+    return text.replace(*DARK_BANDS_PANEL)
+
+
+FORM_VARIANTS['DARKBANDS'] = dark_bands_options
 FORM_VARIANTS['BAREFORMS'] = lambda: actest_form_options(sections='')
 # ----------------------------------------- end of dark and bare form skins
 

@@ -115,6 +115,64 @@ TEST(ListViewLook, SizeBoxInTheBarsSkin) {
   }
 }
 
+// The horizontal bar's thumb, which fills nearly all of its track here, is
+// a face of the skin under the dark skins as under FORMS: their
+// SCROLLSLIDERH gives no colour of its own, so the thumb takes the first
+// arrow's face (SCROLLBTNLEFT), not a white block.
+TEST(ListViewLook, HorizontalThumbTakesTheArrowsFaceUnderEverySkin) {
+  for (const char* skin : {"variants/FORMS", "variants/DARKFORMS", "variants/DARKPLAIN"}) {
+    SCOPED_TRACE(skin);
+    Shown s(skin);
+    ASSERT_NE(s.list, nullptr);
+    const HWND h = s.list->Handle();
+    TacScrollWnd* wrapper = Acsbutils::Ac_GetScrollWndFromHwnd(h);
+    ASSERT_NE(wrapper, nullptr);
+    TRect hr;
+    Acsbutils::AC_GetHScrollRect(wrapper, h, hr);
+    ASSERT_FALSE(hr.IsEmpty());
+    const Screen px(RECT{hr.Left, hr.Top, hr.Right, hr.Bottom});
+    const int mid = (hr.Top + hr.Bottom) / 2, thick = hr.Height();
+    int white = 0;
+    for (int x = hr.Left + thick; x < hr.Right - thick; ++x) white += px.At(x, mid) == 0xFFFFFF;
+    EXPECT_EQ(white, 0) << "white pixels between the arrows";
+    EXPECT_EQ(Hex(px.At((hr.Left + hr.Right) / 2, mid)), Hex(kBtnLeft));
+  }
+}
+
+// A header section hot under the pointer (hovered, or clicked and
+// released) returns to rest when the pointer leaves the window in one move
+// (off the form, no other window of the program under it). FORMS's
+// COLHEADER: face (208, 224, 240) at rest, (144, 160, 176) hot.
+TEST(ListViewLook, HeaderSectionCoolsWhenThePointerLeavesInOneMove) {
+  constexpr unsigned kRest = 0xD0E0F0, kHot = 0x90A0B0;
+  for (const bool click : {false, true}) {
+    SCOPED_TRACE(click ? "clicked" : "hovered");
+    Shown s("variants/FORMS");
+    ASSERT_NE(s.list, nullptr);
+    const HWND header = s.list->HeaderHandle();
+    ASSERT_NE(header, nullptr);
+    RECT r{};
+    ASSERT_TRUE(SendMessageA(header, HDM_GETITEMRECT, 2, LPARAM(&r)));
+    MapWindowPoints(header, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    // Right of the caption, inside the section's one-pixel ring.
+    const POINT face{r.right - 8, (r.top + r.bottom) / 2};
+    const auto faceNow = [&] {
+      return Screen(RECT{face.x, face.y, face.x + 1, face.y + 1}).At(face.x, face.y);
+    };
+    ASSERT_EQ(Hex(faceNow()), Hex(kRest));
+    ASSERT_TRUE(wintest::MoveMouse(POINT{face.x - 20, face.y}));
+    ASSERT_TRUE(wintest::MoveMouse(face));
+    if (click) {
+      ASSERT_TRUE(wintest::Click(face));
+    }
+    Settle(300);
+    ASSERT_EQ(Hex(faceNow()), Hex(kHot)) << "under the pointer";
+    ASSERT_TRUE(wintest::MoveMouse(POINT{0, 0}));
+    Settle(400);
+    EXPECT_EQ(Hex(faceNow()), Hex(kRest)) << "after the pointer left";
+  }
+}
+
 // The left button stays down until the end of the scope, whatever fails.
 struct HeldButton {
   explicit HeldButton(POINT p) : at(p) { down = wintest::ButtonDownAt(p); }
@@ -130,7 +188,7 @@ struct HeldButton {
 // it), the horizontal bar stays in its skin: as it was at rest, with its
 // arrows' faces at its ends; the size box too.
 TEST(ListViewLook, HorizontalBarSkinnedDuringAVerticalDrag) {
-  for (const char* skin : {"variants/FORMS", "variants/DARKFORMS"}) {
+  for (const char* skin : {"variants/FORMS", "variants/DARKFORMS", "variants/DARKPLAIN"}) {
     SCOPED_TRACE(skin);
     Shown s(skin);
     ASSERT_NE(s.list, nullptr);
@@ -161,6 +219,7 @@ TEST(ListViewLook, HorizontalBarSkinnedDuringAVerticalDrag) {
       const Screen px(bar);
       EXPECT_EQ(Hex(px.At(hr.Left + 2, mid)), Hex(kBtnLeft));
       EXPECT_EQ(Hex(px.At(hr.Right - 3, mid)), Hex(kBtnRight));
+      EXPECT_EQ(Hex(px.At((hr.Left + hr.Right) / 2, mid)), Hex(kBtnLeft)) << "the thumb";
       EXPECT_EQ(Hex(px.At((vr.Left + vr.Right) / 2, mid)), Hex(kTrack1H));
       int changed = 0;
       for (int y = bar.top; y < bar.bottom; ++y)

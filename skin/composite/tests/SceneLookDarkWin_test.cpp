@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "skin/composite/acShellComboBoxWin.h"
 #include "skin/composite/sListViewWin.h"
 #include "skin/composite/sPageControlWin.h"
 #include "skin/composite/sTreeViewWin.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "testing/skinhost/ControlsSceneUnder.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
@@ -165,6 +167,25 @@ TEST(SceneLookDark, CaptionsInTheLightFontColour) {
     const Screen px(r);
     EXPECT_GT(px.Count(kLightText), 8) << "no caption pixel in " << Hex(kLightText);
   }
+}
+
+// The shell combo box of the form-file scene shows its folder ("Desktop")
+// at rest in the edit's text colour on the edit's face, also under DARKBANDS
+// (DARKFORMS with a dark PANEL), not in a hot text that does not read there.
+TEST(SceneLookDark, ShellComboShowsItsFolderInTheEditText) {
+  Shown s("variants/DARKBANDS", "formfile");
+  ASSERT_NE(s.manager, nullptr);
+  std::vector<TacCustomShellComboBox*> combos;
+  Skinhost::FindAll(s.scene.Form, combos);
+  ASSERT_EQ(combos.size(), 1u);
+  TacCustomShellComboBox* combo = combos[0];
+  ASSERT_GE(combo->ItemIndex(), 0);
+  // Left of the drop button (whose arrow is in the edit's text colour too).
+  RECT r = ScreenOf(combo);
+  r.right -= combo->ButtonRect().Width() + 4;
+  const Screen px(r);
+  EXPECT_GT(px.Count(kEditText), 20) << "text pixels in " << Hex(kEditText);
+  EXPECT_GT(px.Count(kEditFace), 100);
 }
 
 }  // namespace scene_look_dark_test

@@ -20,10 +20,11 @@
 // A namespace of its own: the unity build joins this suite with others.
 namespace scene_look_toolbar_test {
 
-// make_test_skins.py's TOOLBUTTON of FORMS and DARKFORMS (COMP_TOOL[0] and
-// COMP_TOOL_FONT[0]), 0xRRGGBB.
+// make_test_skins.py's TOOLBUTTON of FORMS and DARKFORMS, 0xRRGGBB: at rest
+// (COMP_TOOL[0]) and hot (COMP_TOOL[1], its text COMP_TOOL_FONT[1]).
 constexpr unsigned kToolFace = 0x64A03C;
-constexpr unsigned kToolText = 0x0A1E0A;
+constexpr unsigned kToolHotFace = 0xA03C64;
+constexpr unsigned kToolHotText = 0xFAF0FA;
 
 using wintest::Hex;
 using wintest::Settle;
@@ -146,12 +147,9 @@ TEST(SceneLookToolBar, BarsAndCaptionsUnderEachFormSkin) {
         EXPECT_LT(ink.Right, r.right - 1);
         inks.push_back(ink);
         rects.push_back(r);
-        if (bar->Flat() && sc.ToolButtonSection && b->Enabled()) {
-          EXPECT_EQ(px.At(r.left + 2, r.top + 3), kToolFace);
-          bool text = false;
-          for (int y = r.top; y < r.bottom && !text; ++y)
-            for (int x = ink.Left; x <= ink.Right && !text; ++x) text = px.At(x, y) == kToolText;
-          EXPECT_TRUE(text) << "the caption in TOOLBUTTON's font colour";
+        // At rest a flat bar's button shows the bar, not TOOLBUTTON's face.
+        if (bar->Flat() && sc.ToolButtonSection) {
+          EXPECT_NE(px.At(r.left + 2, r.top + 3), kToolFace);
         }
       }
       EXPECT_EQ(inks.size(), 4u);
@@ -174,6 +172,39 @@ TEST(SceneLookToolBar, BarsAndCaptionsUnderEachFormSkin) {
                            << Hex(px.At(gx, px.H() / 2));
     }
   }
+}
+
+// A flat bar's button shows TOOLBUTTON's face only under the pointer: at
+// rest it is the bar (as the raised bar's, which FORMS gives no face), hot
+// its hot face and caption, and the bar again once the pointer has gone.
+TEST(SceneLookToolBar, FlatButtonFaceOnlyUnderThePointer) {
+  Shown s("variants/FORMS");
+  ASSERT_NE(s.manager, nullptr);
+  TsToolBar* flat = nullptr;
+  for (TsToolBar* b : s.bars)
+    if (b->Flat()) flat = b;
+  ASSERT_NE(flat, nullptr);
+  const HWND h = flat->Handle();
+  RECT r{};
+  SendMessageA(h, TB_GETITEMRECT, 0, LPARAM(&r));  // "Open"
+  const auto face = [&] { return BarPixels(h).At(r.left + 2, r.top + 3); };
+  const unsigned rest = face();
+  EXPECT_NE(Hex(rest), Hex(kToolFace)) << "at rest";
+  POINT over{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ClientToScreen(h, &over);
+  ASSERT_TRUE(wintest::MoveMouse(POINT{over.x, over.y + 1}));
+  ASSERT_TRUE(wintest::MoveMouse(over));
+  Settle(300);
+  EXPECT_EQ(Hex(face()), Hex(kToolHotFace)) << "under the pointer";
+  const BarPixels hot(h);
+  int text = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) text += hot.At(x, y) == kToolHotText;
+  EXPECT_GT(text, 10) << "the caption in TOOLBUTTON's hot text";
+  ASSERT_TRUE(
+      wintest::MoveMouse(POINT{GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1}));
+  Settle(300);
+  EXPECT_EQ(Hex(face()), Hex(rest)) << "after the pointer left";
 }
 
 }  // namespace scene_look_toolbar_test

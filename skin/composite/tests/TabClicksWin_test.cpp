@@ -164,6 +164,41 @@ TEST_F(PageClicksTest, CtrlTabGoesRoundPastTheDisabledPageBothWays) {
   }
 }
 
+// Closing the active page with its tab's close button (a real click) makes
+// the next page a user can use active, as Ctrl+Tab would: not the disabled
+// page that moved into the closed page's place, nor the button tab. The
+// new active tab shows selected.
+TEST_F(PageClicksTest, ClosingTheActivePageSelectsTheNextUsablePage) {
+  struct Case {
+    Integer close;   // the active page, closed
+    const char* to;  // the caption of the page active after it
+  } cases[] = {
+      {1, "General"},  // Details: Disabled and Action follow, round to General
+      {0, "Details"},  // General: Details moves into its place
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "closing page " << c.close);
+    ShowPages(Skinhost::FormsSkin);
+    pc->TPageControl::SetActivePage(pc->Pages(c.close));
+    Settle();
+    const TRect b = pc->CloseBtnRect(c.close);
+    ASSERT_FALSE(b.IsEmpty());
+    ASSERT_TRUE(wintest::ClickAt(pc, (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return pc->PageCount() == 3; }));
+    Settle();
+    const Integer now = pc->TPageControl::ActivePageIndex();
+    ASSERT_GE(now, 0);
+    EXPECT_EQ(pc->Pages(now)->Caption(), c.to);
+    EXPECT_TRUE(pc->Pages(now)->Enabled());
+    PointerAway();
+    EXPECT_TRUE(Near(Edge(now), kTabState[2])) << std::hex << Edge(now);
+    Skinhost::FreeScene(shown);
+    made = false;
+    System::Free(manager);
+    manager = nullptr;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The tab control.
 

@@ -14,9 +14,11 @@
 #include "classlib/win/Graphics.h"
 #include "skin/controls/sGroupBoxWin.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "testing/skinhost/ControlsSceneUnder.h"
 #include "testing/skintest/ControlsVariant.h"
 #include "testing/skintest/ReadBack.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/WinPixels.h"
 
 namespace groupbox_band_test {
 

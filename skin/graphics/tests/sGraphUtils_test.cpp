@@ -5,6 +5,7 @@
 #include "testing/skintest/RasterFill.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,24 @@ TEST(ColourMath, HsvToRgbSetsGreysAndRoundTrips) {
     EXPECT_NEAR(s, 0.6, 1e-12);
     EXPECT_NEAR(v, 200, 1e-12);
   }
+}
+
+// The first choice that reads (3:1) on the ground, values that are no
+// colour passed over, else black or white, whichever reads better.
+TEST(ColourMath, ReadableOnTakesTheFirstChoiceThatReads) {
+  constexpr TColor dark = 0x281C18, light = 0xF4F4F4, mid = 0x808080;
+  const struct {
+    std::initializer_list<TColor> choices;
+    TColor back, want;
+  } cases[] = {
+      {{0x000000, 0xFAF0E6}, dark, 0xFAF0E6},  // black does not read on dark: the light text
+      {{0xFAF0E6, 0x000000}, dark, 0xFAF0E6},  // the first that reads, not the best
+      {{0xFFFFFF, 0x100000}, light, 0x100000},
+      {{0x1FFFFFFF, -1}, dark, 0xFFFFFF},  // clNone and -1 are no colour: white on dark
+      {{}, light, 0x000000},
+      {{0x909090}, mid, 0x000000},  // grey on grey: black reads better than white
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadableOn(c.choices, c.back), c.want) << std::hex << c.back;
 }
 
 TEST(Mixing, ColourFunctions) {

@@ -58,6 +58,27 @@ TEST(LookRules, FaintTextStaysFaintBesideAStrongFrame) {
   EXPECT_LT(Lookrules::InkIn(r, {0, 0, 60, 20}).Contrast, Lookrules::kReadable);
 }
 
+// A caption with a soft shadow reads by its text: the shadow's many faint
+// shades do not make it unreadable, and a shadow does not make faint text
+// readable.
+TEST(LookRules, ShadowedCaptionJudgedByItsText) {
+  struct {
+    uint32_t text;
+    bool readable;
+  } cases[] = {{0x000000, true}, {0xD8D8D8, false}};
+  for (const auto& c : cases) {
+    TRaster r(60, 20, 0xFFFFFF);
+    // the shadow: a halo of light greys, two pixels round each stroke
+    for (int y = 3; y < 17; ++y)
+      for (int x = 8; x < 52; ++x) r.Set(x, y, 0xE0E0E0 + uint32_t((x * 7 + y * 3) % 16) * 0x010101);
+    for (int y = 5; y < 15; ++y)
+      for (int x = 10; x < 50; ++x)
+        if ((x + y) % 4 == 0) r.Set(x, y, c.text);
+    const Lookrules::TInk ink = Lookrules::InkIn(r, {0, 0, 60, 20});
+    EXPECT_EQ(ink.Contrast >= Lookrules::kReadable, c.readable) << std::hex << c.text << " " << ink.Contrast;
+  }
+}
+
 // Readability is judged against what is behind the text, not against the
 // colour most of the box shows: a face shaded from top to bottom, a frame
 // round the face, a face shaded from side to side.
