@@ -225,6 +225,7 @@ TEST_F(FormAnimations, FormFreedMakesAFadeWindowOnlyWhereAFadeIsSeen) {
       {"application minimised", 120, true, false},
   };
   HWND app = Forms::Application->Handle();
+  const bool appShown = IsWindowVisible(app) != 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     manager->AnimEffects->FormHide->Time = c.time;
@@ -237,7 +238,11 @@ TEST_F(FormAnimations, FormFreedMakesAFadeWindowOnlyWhereAFadeIsSeen) {
     Skinhost::FreeScene(s);
     UnhookWindowsHookEx(hook);
     EXPECT_EQ(gMade > 0, c.fades) << gMade << " windows made";
-    if (c.appMinimised) ShowWindow(app, SW_RESTORE);
+    if (c.appMinimised) {
+      // Back as it was: restoring shows the application's window.
+      ShowWindow(app, SW_RESTORE);
+      if (!appShown) ShowWindow(app, SW_HIDE);
+    }
     ASSERT_TRUE(RunHideToEnd());
   }
 }
