@@ -116,6 +116,28 @@ TForm* NewAnimForm() {
   return f;
 }
 
+// The window of the fade of a form whose own window is being destroyed: a
+// plain layered popup where the form was, above the others as a hide cover
+// is. A cover form copied the screen where the form no longer shows, and
+// made a form, for a picture the fade replaces at once.
+HWND NewGoneFormWindow(HWND form) {
+  RECT r{};
+  if (!GetWindowRect(form, &r)) return nullptr;
+  static ATOM atom = 0;
+  if (!atom) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+    wc.lpszClassName = "TacHideCover";
+    atom = RegisterClassExA(&wc);
+  }
+  return CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOPMOST, "TacHideCover",
+                         "", WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
+}
+
 // Shows picture P on window W at Bounds as an animation starts: layered, not
 // activating, at the first opacity.
 void ShowAnimWindow(HWND w, HWND z, const TRect& bounds, TBitmap* p, HDC screen, Byte alpha) {
@@ -416,8 +438,12 @@ void FreeHideTimer() {
 
 void StartHiding(TForm* Form, HWND Bare, TBitmap* S, Integer Time, HWND Hidden, TacAnimType Mode,
                  Integer StartAlpha) {
-  // 1. An earlier hide's window goes.
-  if (acHideTimer) acHideTimer->FreeWindow();
+  // 1. An earlier hide's window goes; its form hears of the end first. The
+  // one timer takes every hide: one per hide stayed with the application.
+  if (acHideTimer) {
+    if (acHideTimer->AnimWindow()) acHideTimer->CallEvent();
+    if (acHideTimer) acHideTimer->FreeWindow();
+  }
   // 2.
   const Integer steps = Sanimations::StepCount(Time);
   if (steps == 0 || !S) {
@@ -489,7 +515,11 @@ void AnimHideForm(TObject* FormSkinProvider) {
   if (!form || !h || form->FormStyle() == fsMDIChild || !sd || !sd->CacheBitmap || sd->CacheBitmap->Empty())
     return;
   InAnimationProcess = true;
-  if (!(P->State() & Formstate::HideImageTaken)) P->PaintAll();
+  // A form whose window is being destroyed was last seen as its cache shows
+  // it (its own deactivation on the way out is not painted): that picture
+  // fades, and the form, hidden already, needs no layering to vanish.
+  const bool going = form->ComponentState().Contains(csDestroying);
+  if (!(P->State() & Formstate::HideImageTaken) && !going) P->PaintAll();
   TBitmap* cache = sd->CacheBitmap;
   if (!cache || cache->Empty()) {
     InAnimationProcess = false;
@@ -503,17 +533,20 @@ void AnimHideForm(TObject* FormSkinProvider) {
     border->CreateNewForm();
     S = CopyOf(cache);
     bare = border->ForgetWindow();
-    Layered(h, true, 1);
+    if (!going) Layered(h, true, 1);
   } else {
     cover = P->TakeHideCover();
-    if (!cover) cover = Sskinprovider::MakeCoverForm(h);
-    Layered(h, true, 1);
+    if (!cover && going)
+      bare = NewGoneFormWindow(h);
+    else if (!cover)
+      cover = Sskinprovider::MakeCoverForm(h);
+    if (!going) Layered(h, true, 1);
     S = CopyOf(cache);
     MakeOpaque(S);
   }
   TacFormAnimation* hide = FormHideOf(P->Manager());
   StartHiding(cover, bare, S, hide ? hide->Time : 0, h, hide ? hide->Mode : atFading, 255);
-  Layered(h, false, 255);
+  if (!going) Layered(h, false, 255);
   if (border) {
     if (Forms::Application && Forms::Application->Terminated())
       P->FreeBorderForm();

@@ -160,6 +160,9 @@ HWND TacBorderForm::ForgetWindow() {
   if (w) {
     SetWindowLongPtrA(w, GWLP_USERDATA, 0);
     SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcA));
+    // Owned by the form it would go with it: a form freed while shown
+    // fades on this window after its own is gone.
+    SetWindowLongPtrA(w, GWLP_HWNDPARENT, 0);
   }
   return w;
 }

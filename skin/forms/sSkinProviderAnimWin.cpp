@@ -182,7 +182,6 @@ void AnimateHideMainForm(TsSkinManager* Manager) {
   if (p->BorderWindow) p->BorderWindow->ApplyOwnRgn();
   DoLayered(p->FormHandle(), true, 254);
   UpdateWindow(p->FormHandle());
-  Svclutils::acHideTimer = nullptr;
   Svclutils::AnimHideForm(p);
 }
 

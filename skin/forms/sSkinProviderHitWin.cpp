@@ -37,6 +37,8 @@ Integer PressedCode = 0;
 const TsSkinProvider* PressedBy = nullptr;
 // The border drag counts from where the button went down.
 bool DragAnchored = false;
+// The provider whose form the border drag runs on: the drag ends with it.
+const TsSkinProvider* DragOwner = nullptr;
 // The border drag's arithmetic runs on the portable record; the unit's
 // drag state (read by the frame drawing) follows it.
 Fs::TBorderDrag LoadDrag() {
@@ -554,6 +556,7 @@ void TsSkinProvider::StopMove(Integer, Integer) {
   TRect target;
   const bool moves = d.Stop({wr.left, wr.top, wr.right, wr.bottom}, target);
   StoreDrag(d);
+  DragOwner = nullptr;
   // The drag is over before the capture goes: its loss has nothing to end.
   ReleaseCapture();
   if (moves && h) {
@@ -923,14 +926,15 @@ void OnMouseMove(TsSkinProvider* P, TMessage& M) {
 }
 
 // The capture went elsewhere mid-drag (another window took it, a dialog
-// came up, the user switched away): the drag ends where it is, the form
-// stays, and the next drag of the thread can start.
-void DropDrag(TsSkinProvider* P) {
+// came up, the user switched away, the form's window went): the drag ends
+// where it is, the form stays, and the next drag of the thread can start.
+void DropDrag(TsSkinProvider* P, bool CanDraw) {
   Sskinprovider::TacBorderDrag& b = Sskinprovider::BorderDrag;
-  if (!b.bInProcess && !b.bCapture && !b.formDC) return;
+  if (DragOwner != P) return;
+  DragOwner = nullptr;
   Fs::TBorderDrag d = LoadDrag();
   if (b.formDC) {
-    if (d.InProcess) {
+    if (d.InProcess && CanDraw) {
       if (d.Moving)
         P->DrawFormBorder(d.Left, d.Top);
       else
@@ -949,6 +953,15 @@ void DropDrag(TsSkinProvider* P) {
 
 }  // namespace
 
+void Sskinprovider::EndMouseAction(TsSkinProvider* P, bool CanDraw) {
+  DropDrag(P, CanDraw);
+  if (PressedBy == P) EndPress();
+}
+
+void Sskinprovider::EndBorderDrag(TsSkinProvider* P) {
+  DropDrag(P, true);
+}
+
 bool TsSkinProvider::HitMessage(TMessage& Message) {
   // The border window passes its non-client mouse messages on with the
   // code left to the form: its own zones answer.
@@ -966,15 +979,12 @@ bool TsSkinProvider::HitMessage(TMessage& Message) {
         return false;
       if (Message.WParam == 0xF012 && !IsMdiChild(this)) Form()->Repaint();
       SetCapture(h);
+      DragOwner = this;
       Fs::TBorderDrag d = LoadDrag();
       d.Arm(cmd == SC_MOVE);
       StoreDrag(d);
       return true;
     }
-    case WM_CAPTURECHANGED:
-      // Taking the capture again for the same window ends nothing.
-      if (reinterpret_cast<HWND>(Message.LParam) != FormHandle()) DropDrag(this);
-      return false;
     case WM_NCHITTEST:
       return OnNCHitTest(this, Message);
     case WM_NCMOUSEMOVE:

@@ -207,6 +207,12 @@ void TsSkinProvider::NewWndProc(TMessage& Message) {
     Sskinprovider::StopMinimizing(this);
     Sskinprovider::ReleaseAnimations(this);
   }
+  // A border drag ends with its form's window or the capture, a title press
+  // with the window, on every route: the loss that comes with the window's
+  // destruction (or with the skin gone) reaches no skinned handler.
+  if (Message.Msg == WM_DESTROY) Sskinprovider::EndMouseAction(this);
+  if (Message.Msg == WM_CAPTURECHANGED && reinterpret_cast<HWND>(Message.LParam) != FormHandle())
+    Sskinprovider::EndBorderDrag(this);
   if (Message.Msg == CM_CONTROLCHANGE && Message.LParam == 0 && CtrlAdapter)
     CtrlAdapter->ForgetLabel(reinterpret_cast<const TControl*>(Message.WParam));
   const TMsgKind kind = Sskinprovider::KindOf(Message.Msg);
@@ -253,16 +259,21 @@ void TsSkinProvider::NewWndProc(TMessage& Message) {
 }
 
 // A form hidden on the way out (its window destroyed while shown) still
-// fades with the picture it had.
+// fades with the picture it had. A fade too short for a frame, or of a form
+// nobody sees (minimised, its application minimised or ending), costs the
+// free its picture and a window for nothing: none is made.
 void TsSkinProvider::HiddenUnskinned(const TMessage& m) {
   const auto* wp = reinterpret_cast<const WINDOWPOS*>(m.LParam);
   TsSkinManager* mgr = Manager();
   HWND h = FormHandle();
   if (!wp || !(wp->flags & SWP_HIDEWINDOW) || !h || !mgr || !Sgraphutils::acLayered()) return;
   if (!AllowAnimation || IsIconic(h) || NoAnimation || !mgr->Active() || !DrawNonClientArea_) return;
-  if (!mgr->AnimEffects || !mgr->AnimEffects->FormHide->Active) return;
-  // A hide still running on the earlier timer finishes there.
-  Svclutils::acHideTimer = nullptr;
+  if (!mgr->AnimEffects || !mgr->AnimEffects->FormHide->Active ||
+      Sanimations::StepCount(mgr->AnimEffects->FormHide->Time) == 0)
+    return;
+  if (TApplication* app = Forms::Application;
+      app && (app->Terminated() || (app->Handle() && IsIconic(app->Handle()))))
+    return;
   NoAnimation = true;
   Svclutils::AnimHideForm(this);
   Sskinprovider::DoLayered(h, false, 1);

@@ -251,6 +251,13 @@ void OnWindowPosChanged(TsSkinProvider* P, TMessage& M) {
   const WINDOWPOS* wp = reinterpret_cast<const WINDOWPOS*>(M.LParam);
   const bool sized = wp && !(wp->flags & SWP_NOSIZE);
   TsSkinManager* m = P->Manager();
+  // Hidden or minimised under the mouse: no element stays hot, and the
+  // hints (windows of their own) go with the form; the frame is painted
+  // anew when it is back.
+  if (wp && ((wp->flags & SWP_HIDEWINDOW) || IsIconic(h)) && P->HotHitCode > 0) {
+    P->SetHotHT(-1, false);
+    if (P->SkinData) P->SkinData->BackgroundStale = true;
+  }
   if (wp && (wp->flags & SWP_HIDEWINDOW) && m && Sgraphutils::acLayered() && P->DrawNonClientArea() &&
       !P->NoAnimation && P->SkinData && P->SkinData->CacheBitmap && !IsIconic(h)) {
     TApplication* app = Forms::Application;

@@ -302,7 +302,11 @@ void TsSkinProvider::RepaintTitleItem(Integer Code) {
   TacTitleBarItem* it = TitleBarItem(Code);
   if (!it || !it->Visible) return;
   const Integer state = it->GetState();
-  Actitlebar::StartItemAnimation(it, state, 10, state != 0, BorderWindow ? BorderWindow->Window() : nullptr);
+  // The fade lies over this form's title (the bar may be another form's),
+  // and this form hears when the mouse leaves the item.
+  HWND h = FormHandle();
+  Actitlebar::StartItemAnimation(it, state, 10, state != 0, BorderWindow ? BorderWindow->Window() : h);
+  if (it->HoverAnimation && h) it->HoverAnimation->OwnerHandle = h;
 }
 
 namespace Sskinprovider {

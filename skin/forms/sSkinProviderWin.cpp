@@ -315,6 +315,7 @@ TsSkinProvider::~TsSkinProvider() {
   TitleButtons = nullptr;
   SysSubMenu = nullptr;
   Sskinprovider::ReleaseAnimations(this);
+  Sskinprovider::EndMouseAction(this, formAlive);
   AdapterRemove();
   // A wrapper freed from inside its own procedure reads the data on.
   if (!FreeScrollWrapper(SkinData)) delete SkinData;

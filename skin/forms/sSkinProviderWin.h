@@ -546,6 +546,15 @@ Integer TitleElementAt(TsSkinProvider* AProvider, TPoint P);
 // provider's work area, and freed.
 void ShowTitleButtonHint(TsTitleButton* Item);
 void HideTitleButtonHint(TsTitleButton* Item);
+// What the mouse does on P's form ends with it (its window or the
+// provider going, the capture lost): an rmBorder drag ends where it is (the
+// frame erased only with CanDraw: the form must still be whole; the
+// desktop DC given back; the thread's drag state free for the next one),
+// and a title element pressed on it no longer holds the other forms'
+// elements from lighting up. Nothing for another provider's.
+void EndMouseAction(TsSkinProvider* P, bool CanDraw = true);
+// The border drag alone (the capture lost).
+void EndBorderDrag(TsSkinProvider* P);
 
 // ---- title bar (sSkinProviderTitleBarWin.cpp)
 // The items as the hit test sees them (none without a title bar).

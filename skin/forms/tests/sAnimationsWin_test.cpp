@@ -62,6 +62,8 @@ class FormAnimations : public ::testing::Test {
     gRealUpdate = Sgraphutils::UpdateLayeredWindow;
     ASSERT_NE(gRealUpdate, nullptr);
     Sgraphutils::UpdateLayeredWindow = RecordUpdate;
+    // A hide an earlier suite left running would tick into the record.
+    Svclutils::FreeHideTimer();
     gUpdates.clear();
     manager = Skinhost::MakeManager(skin);
     ASSERT_NE(manager, nullptr);
@@ -183,16 +185,97 @@ TEST_F(FormAnimations, FormFreedMidHideRaisesTheEventFirst) {
 TEST_F(FormAnimations, FormFreedWhileShownFadesOut) {
   scene.Form->Show();
   Skinhost::Pump();
+  RECT was{};
+  GetWindowRect(Form(), &was);
   gUpdates.clear();
   Skinhost::FreeScene(scene);
   ASSERT_NE(Svclutils::acHideTimer, nullptr);
   HWND anim = Svclutils::acHideTimer->AnimWindow();
   ASSERT_NE(anim, nullptr);
+  RECT at{};
+  GetWindowRect(anim, &at);
+  EXPECT_TRUE(EqualRect(&at, &was)) << "where the form was";
   ASSERT_TRUE(RunHideToEnd());
-  const std::vector<int> expected = {255, 255, 230, 204, 178, 153, 128, 102, 76, 51, 26, 0, 0};
+  // Shown at 255 as it was, then the ten frames down to 0 and the last tick.
+  const std::vector<int> expected = {255, 230, 204, 178, 153, 128, 102, 76, 51, 26, 0, 0};
   EXPECT_EQ(AlphasOf(anim), expected);
   EXPECT_FALSE(IsWindow(anim));
   EXPECT_FALSE(Svclutils::InAnimationProcess);
+}
+
+// Windows made on the thread while a hook counts them.
+int gMade = 0;
+LRESULT CALLBACK CountCreations(int code, WPARAM w, LPARAM l) {
+  if (code == HCBT_CREATEWND) ++gMade;
+  return CallNextHookEx(nullptr, code, w, l);
+}
+
+// A shown form freed: its fade costs a window only where there is a fade to
+// see; none for a fade shorter than a frame or while the application is
+// minimised (the free made a cover and threw it away).
+TEST_F(FormAnimations, FormFreedMakesAFadeWindowOnlyWhereAFadeIsSeen) {
+  struct Case {
+    const char* what;
+    Word time;
+    bool appMinimised;
+    bool fades;
+  } cases[] = {
+      {"fade of ten frames", 120, false, true},
+      {"fade shorter than a frame", 6, false, false},
+      {"application minimised", 120, true, false},
+  };
+  HWND app = Forms::Application->Handle();
+  const bool appShown = IsWindowVisible(app) != 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    manager->AnimEffects->FormHide->Time = c.time;
+    Skinhost::TScene s =
+        Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), true, TRect(150, 150, 450, 400));
+    Skinhost::Pump();
+    if (c.appMinimised) ShowWindow(app, SW_MINIMIZE);
+    gMade = 0;
+    HHOOK hook = SetWindowsHookExA(WH_CBT, CountCreations, nullptr, GetCurrentThreadId());
+    Skinhost::FreeScene(s);
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(gMade > 0, c.fades) << gMade << " windows made";
+    if (c.appMinimised) {
+      // Back as it was: restoring shows the application's window.
+      ShowWindow(app, SW_RESTORE);
+      if (!appShown) ShowWindow(app, SW_HIDE);
+    }
+    ASSERT_TRUE(RunHideToEnd());
+  }
+}
+
+// The hide timers the application holds.
+int HideTimers() {
+  int n = 0;
+  for (Integer i = 0; i < Forms::Application->ComponentCount(); ++i)
+    if (dynamic_cast<TacHideTimer*>(Forms::Application->Components(i))) ++n;
+  return n;
+}
+
+// Shown forms freed outright while another form fades out: the running fade
+// hears of its end before its picture is replaced (also when its form is
+// freed next), and every hide runs on the one timer, none left behind.
+TEST_F(FormAnimations, FormsFreedWhileAnotherFadesOutKeepOneTimerAndItsEvent) {
+  scene.Form->Show();
+  Skinhost::Pump();
+  std::vector<Skinhost::TScene> others;
+  for (int i = 0; i < 3; ++i)
+    others.push_back(
+        Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), true, TRect(150 + 10 * i, 150, 450, 400)));
+  Skinhost::Pump();
+  events.clear();
+  scene.Form->Hide();
+  ASSERT_NE(Svclutils::acHideTimer, nullptr);
+  ASSERT_NE(Svclutils::acHideTimer->AnimWindow(), nullptr);
+  for (Skinhost::TScene& other : others) Skinhost::FreeScene(other);
+  EXPECT_EQ(events, std::vector<TacAnimEvent>{aeHiding});
+  Skinhost::FreeScene(scene);
+  EXPECT_EQ(events, std::vector<TacAnimEvent>{aeHiding});
+  ASSERT_TRUE(RunHideToEnd());
+  EXPECT_EQ(HideTimers(), 1);
 }
 
 // A skin without a FORM section: the provider has no picture to show; the
@@ -280,6 +363,24 @@ TEST_F(ExBorderCrossFade, NewLookFadesInOverTheOldBorderWindow) {
   EXPECT_EQ(after.bottom, before.bottom);
   EXPECT_FALSE(Svclutils::InAnimationProcess);
   EXPECT_EQ(Svclutils::ow, nullptr);
+}
+
+// Freed while shown, the form fades out on its border window, which no
+// longer goes with the form's own window.
+TEST_F(ExBorderCrossFade, FormFreedWhileShownFadesOutOnItsBorderWindow) {
+  manager->AnimEffects->FormHide->Active = true;
+  HWND bw = Sskinprovider::BorderWindowOf(scene.Provider);
+  ASSERT_NE(bw, nullptr);
+  gUpdates.clear();
+  Skinhost::FreeScene(scene);
+  ASSERT_NE(Svclutils::acHideTimer, nullptr);
+  EXPECT_EQ(Svclutils::acHideTimer->AnimWindow(), bw);
+  EXPECT_TRUE(IsWindow(bw));
+  ASSERT_TRUE(RunHideToEnd());
+  // Shown at 255 as it was, then the ten frames down to 0 and the last tick.
+  const std::vector<int> expected = {255, 230, 204, 178, 153, 128, 102, 76, 51, 26, 0, 0};
+  EXPECT_EQ(AlphasOf(bw), expected);
+  EXPECT_FALSE(IsWindow(bw));
 }
 
 TEST_F(ExBorderCrossFade, CyclesLeaveNothingBehind) {

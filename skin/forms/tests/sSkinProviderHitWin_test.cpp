@@ -215,6 +215,49 @@ TEST_F(TitleMouse, UserButtonHintComesWithTheHoverAndGoesWithThePress) {
   Settle();
 }
 
+// A hint shown over a user title button goes when its form is hidden or
+// minimised under the mouse (a top-level window of its own, it stayed on
+// the screen), and comes again on the next hover once the form is back.
+TEST_F(TitleMouse, UserButtonHintGoesWhenTheFormIsHiddenOrMinimised) {
+  auto* button = static_cast<TsTitleButton*>(p->TitleButtons->Add());
+  button->Hint = "Pin the form";
+  p->SkinData->BackgroundStale = true;
+  SendMessageA(h, WM_NCPAINT, 0, 0);
+  Settle();
+  const TRect r = button->BtnData.ButtonRect;
+  ASSERT_FALSE(r.IsEmpty());
+  const POINT over = CenterOf(h, r);
+  auto hintShown = [&] { return button->HintWnd && IsWindowVisible(button->HintWnd->Handle()); };
+  struct Case {
+    const char* how;
+    void (*away)(TForm* f);
+    void (*back)(TForm* f);
+  } cases[] = {
+      {"hidden", [](TForm* f) { f->Hide(); }, [](TForm* f) { f->Show(); }},
+      {"minimised", [](TForm* f) { ShowWindow(f->Handle(), SW_MINIMIZE); },
+       [](TForm* f) { ShowWindow(f->Handle(), SW_RESTORE); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    ASSERT_TRUE(wintest::MoveMouse(over));
+    ASSERT_TRUE(wintest::PumpUntil(hintShown)) << "hovered";
+    HWND hint = button->HintWnd->Handle();
+    c.away(form);
+    Settle();
+    EXPECT_EQ(button->HintWnd, nullptr);
+    EXPECT_FALSE(IsWindow(hint) && IsWindowVisible(hint)) << "the hint stays on the screen";
+    EXPECT_EQ(button->BtnData.ButtonState, 0);
+    c.back(form);
+    SetForegroundWindow(h);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return WindowFromPoint(over) == h; }));
+    Settle();
+    ASSERT_TRUE(wintest::MoveMouse({over.x + 1, over.y}));
+    EXPECT_TRUE(wintest::PumpUntil(hintShown)) << "hovered again";
+    ASSERT_TRUE(wintest::MoveMouse({2, 2}));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return button->HintWnd == nullptr; }));
+  }
+}
+
 // At the program's end the application frees what it owns before the forms
 // go with their title buttons: a hint shown then is freed once.
 TEST_F(TitleMouse, AHintShownAtTheProgramsEndIsFreedOnce) {
@@ -282,6 +325,34 @@ TEST_F(TitleMouse, PressOnOneFormReleaseOnAnotherDoesNothing) {
   EXPECT_FALSE(Sskinprovider::TitleBtnDown);
   seq2.Unwatch(other.Form);
   Skinhost::FreeScene(other);
+}
+
+// A title button pressed on a form that is freed (or loses its provider)
+// before the release: the press goes with it, and the buttons of the other
+// forms light up under the mouse again.
+TEST_F(TitleMouse, PressOnAFormFreedBeforeTheReleaseHoldsNoOtherForm) {
+  for (bool formToo : {true, false}) {
+    SCOPED_TRACE(formToo ? "form freed" : "provider freed");
+    Skinhost::TScene other =
+        Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), true, TRect(600, 60, 1000, 360));
+    HWND h2 = other.Form->Handle();
+    ASSERT_TRUE(wintest::PumpUntil([&] { return !other.Provider->ButtonClose.ButtonRect.IsEmpty(); }));
+    const POINT down = CenterOf(h2, other.Provider->ButtonClose.ButtonRect);
+    SendMessageA(h2, WM_NCLBUTTONDOWN, HTCLOSE, MAKELPARAM(down.x, down.y));
+    ASSERT_TRUE(Sskinprovider::TitleBtnDown);
+    if (formToo) {
+      Skinhost::FreeScene(other);
+    } else {
+      System::Free(other.Provider);
+      other.Provider = nullptr;
+    }
+    EXPECT_FALSE(Sskinprovider::TitleBtnDown);
+    ASSERT_TRUE(wintest::MoveMouse(CenterOf(h, p->ButtonMin.ButtonRect)));
+    EXPECT_TRUE(wintest::PumpUntil([&] { return p->ButtonMin.ButtonState == 1; })) << "lit again";
+    ASSERT_TRUE(wintest::MoveMouse({2, 2}));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return p->HotHitCode <= 0; }));
+    Skinhost::FreeScene(other);
+  }
 }
 
 TEST_F(TitleMouse, HotTrackingFollowsTheMouse) {
@@ -626,6 +697,68 @@ TEST_F(TitleMouse, BorderDragThatLosesTheCaptureEndsAndTheNextOneRuns) {
     EXPECT_EQ(GetCapture(), nullptr);
   }
   DestroyWindow(thief);
+}
+
+// The form or its provider freed in the middle of a drag: the frame goes
+// from the desktop (also where the form never was), the desktop DC is given
+// back, and a drag of the next form is not refused.
+TEST_F(TitleMouse, BorderDragWhoseFormOrProviderIsFreedEndsAndTheNextOneRuns) {
+  SpiFlag full(SPI_GETDRAGFULLWINDOWS, SPI_SETDRAGFULLWINDOWS, TRUE);
+  struct Case {
+    const char* what;
+    bool formToo;
+  } cases[] = {{"provider freed", false}, {"form freed", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    p->ResizeMode = rmBorder;
+    RECT before{};
+    GetWindowRect(h, &before);
+    const POINT start{(before.left + before.right) / 2, before.top + GetSystemMetrics(SM_CXFRAME) + 4};
+    // On the right edge of the dragged frame, right of the form: the
+    // desktop, which nothing repaints when the form goes.
+    const POINT onFrame{before.right + 30, before.top + 20 + 150};
+    const COLORREF plain = ScreenPixel(onFrame);
+    ASSERT_TRUE(wintest::ButtonDownAt(start));
+    ASSERT_TRUE(wintest::MoveMouse({start.x + 10, start.y + 5}));
+    ASSERT_TRUE(wintest::MoveMouse({start.x + 30, start.y + 20}));
+    ASSERT_TRUE(Sskinprovider::BorderDrag.bInProcess);
+    ASSERT_EQ(ScreenPixel(onFrame), ~plain & 0xFFFFFF) << "the frame is drawn inverted";
+    seq.Unwatch(form);
+    if (c.formToo) {
+      Skinhost::FreeScene(scene);
+    } else {
+      System::Free(p);
+      scene.Provider = nullptr;
+    }
+    EXPECT_EQ(Sskinprovider::BorderDrag.formDC, nullptr);
+    EXPECT_EQ(ScreenPixel(onFrame), plain) << "the frame is erased";
+    EXPECT_FALSE(Sskinprovider::BorderDrag.bCapture);
+    // (A drag left running would send the next one into the system's loop.)
+    ASSERT_FALSE(Sskinprovider::BorderDrag.bInProcess);
+    ReleaseCapture();
+    ASSERT_TRUE(wintest::ButtonUpAt({start.x + 30, start.y + 20}));
+    Settle();
+    // The next form's drag runs.
+    Skinhost::FreeScene(scene);
+    scene = Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), true, TRect(80, 60, 560, 420));
+    form = scene.Form;
+    p = scene.Provider;
+    h = form->Handle();
+    p->ResizeMode = rmBorder;
+    SetForegroundWindow(h);
+    RECT fresh{};
+    GetWindowRect(h, &fresh);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return WindowFromPoint({fresh.left + 40, fresh.top + 8}) == h; }));
+    Settle();
+    const POINT next{(fresh.left + fresh.right) / 2 - 40, fresh.top + GetSystemMetrics(SM_CXFRAME) + 4};
+    ASSERT_EQ(HitAt(h, next), HTCAPTION);
+    const RECT after = BorderDragBy(next, 30, 20);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(after.left - fresh.left, 30);
+    EXPECT_EQ(after.top - fresh.top, 20);
+    EXPECT_EQ(Sskinprovider::BorderDrag.formDC, nullptr);
+    seq.WatchControl(form, "form");
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -410,6 +410,39 @@ TEST_F(ItemFade, HotFadesInOverTheItemAndOutFromFullOpacity) {
       Near(ScreenPixelOnceShown(ItemPoint(), [](COLORREF c) { return Near(c, kItemBtn); }), kItemBtn));
 }
 
+// A form showing the title bar of another form (placed elsewhere): the
+// item's hover fade lies over the item where this form shows it, and ends
+// when the mouse leaves it there.
+TEST_F(ItemFade, ABarOfAnotherFormFadesOverTheFormShowingIt) {
+  auto* other = new TForm(Forms::Application, 1);
+  other->AfterConstruction();
+  other->SetBounds(600, 300, 300, 200);
+  auto* foreign = new TsTitleBar(other);
+  item = foreign->Items->Add();
+  item->AutoSize = false;
+  item->Width = 40;
+  item->Height = 18;
+  item->SetSkinSection("TB_BTN");
+  p->SetTitleBar(foreign);
+  p->SkinData->BackgroundStale = true;
+  SendMessageA(h, WM_NCPAINT, 0, 0);
+  Skinhost::Pump();
+  TacItemAnimation* a = Hover();
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(a->FadeForm, nullptr);
+  const RECT fr = RectOf(a->FadeForm->Handle());
+  const RECT wr = RectOf(h);
+  EXPECT_EQ(fr.left, wr.left + item->ItemRect.Left);
+  EXPECT_EQ(fr.top, wr.top + item->ItemRect.Top);
+  ASSERT_TRUE(wintest::MoveMouse({2, 2}));
+  clock.Tick(12);
+  EXPECT_EQ(item->GetState(), Actitlebar::StNormal);
+  EXPECT_EQ(p->HotHitCode, -1);
+  p->SetTitleBar(bar);
+  System::Free(other);
+  item = bar->Items->Item(0);
+}
+
 TEST_F(ItemFade, ItemsFreedMidFadeTakeTheirFadeWindowsAlong) {
   TacItemAnimation* a = Hover();
   ASSERT_NE(a, nullptr);

@@ -3,7 +3,8 @@
 // month calendar control on a shown form doing the same. One run is one
 // cycle; the rows after each cycle time its parts alone (made, shown, the
 // skin changed, freed), and "skin change, host only" the change with no
-// engine form, the floor of every cycle.
+// engine form, the floor of every cycle. The colour dialog's cycle runs once
+// more with a hide fade of 120 ms: its free starts the fade.
 #include "classlib/win/Forms.h"
 #include "skin/composite/SkinCompositeUnitsWin.h"
 #include "skin/composite/sCalcUnitWin.h"
@@ -24,6 +25,7 @@ namespace {
 TsSkinManager* gManager = nullptr;
 TForm* gHost = nullptr;
 bool gOther = false;
+Word gHideMs = 0;  // the manager's form hide fade (0: none, the default)
 Formtiming::TStepClock gCreate, gShow, gChange, gFree;
 
 void Open() {
@@ -36,6 +38,7 @@ void Open() {
     System::InitializeUnits();
   }
   gManager = Skinhost::MakeManager("variants/FORMS");
+  if (gManager && gManager->AnimEffects) gManager->AnimEffects->FormHide->Time = gHideMs;
   gOther = false;
   gHost = new TForm(Forms::Application, 1);
   gHost->AfterConstruction();
@@ -91,11 +94,14 @@ HWND HostWindow() {
 }
 
 template <class F>
-Formtiming::TStep Parts(const char* form) {
+Formtiming::TStep Parts(const char* form, Word hideMs = 0) {
   const std::string row = std::string("form-cycle/") + form;
   return {"form-cycle",
           std::string(form) + " (whole cycle)",
-          Open,
+          [hideMs] {
+            gHideMs = hideMs;
+            Open();
+          },
           FormCycle<F>,
           [row] {
             gCreate.Print(row + ", create");
@@ -103,6 +109,7 @@ Formtiming::TStep Parts(const char* form) {
             gChange.Print(row + ", skin change");
             gFree.Print(row + ", free only");
             Close();
+            gHideMs = 0;
           },
           HostWindow};
 }
@@ -113,6 +120,7 @@ Formtiming::TRegistrar steps({
     Parts<TsPopupCalendar>("popup calendar form"),
     Parts<TsCalcForm>("calculator form"),
     Parts<TsColorDialogForm>("colour dialog form"),
+    Parts<TsColorDialogForm>("colour dialog form, hide fade 120 ms", 120),
 });
 
 }  // namespace
