@@ -2164,6 +2164,7 @@ void Initialization() {
     Publish::Common(
         t, {"Align", "Anchors", "BorderWidth", "Color", "Constraints", "Enabled", "Font", "ParentColor",
             "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Visible", "OnResize"});
+    Publish::Redefault(t, "Align", alTop);
     t.Prop("EdgeBorders", &TCoolBar::EdgeBorders, &TCoolBar::SetEdgeBorders)
         .Default(TEdgeBorders{ebLeft, ebTop, ebRight, ebBottom}.Bits())
         .Prop("EdgeInner", &TCoolBar::EdgeInner, &TCoolBar::SetEdgeInner)

@@ -159,6 +159,7 @@ void Initialization() {
   Typinfo::Register<TacShellChangeNotifier>()
       .Prop("NotifyFilters", &TacShellChangeNotifier::NotifyFilters, &TacShellChangeNotifier::SetFilters)
       .Prop("Root", &TacShellChangeNotifier::Root, &TacShellChangeNotifier::SetRoot)
+      .DefaultText("C:\\")
       .Prop("WatchSubTree", &TacShellChangeNotifier::WatchSubTree, &TacShellChangeNotifier::SetWatchSubTree)
       .Prop("OnChange", &TacShellChangeNotifier::OnChange, &TacShellChangeNotifier::SetOnChange);
 }

@@ -414,6 +414,7 @@ Typinfo::TClassBuilder<E> RegisterNumEdit() {
       .Default(DefaultDecimalPlaces)
       .Prop("DisplayFormat", &E::GetDisplayFormat, &E::SetDisplayFormat)
       .Stored([](E* e) { return e->IsFormatStored(); })
+      .DefaultOf([](E* e) { return e->DefFormat(); })
       .Prop("MaxValue", &E::MaxValue, &E::SetMaxValue)
       .Prop("MinValue", &E::MinValue, &E::SetMinValue)
       .Prop("Text", &E::GetText, &E::SetText)

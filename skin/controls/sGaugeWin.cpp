@@ -671,6 +671,7 @@ void Initialization() {
       .Prop("CalcPercents", &TsGauge::CalcPercents, &TsGauge::SetCalcPercents)
       .Default(1)
       .Prop("Suffix", &TsGauge::Suffix, &TsGauge::SetSuffix)
+      .DefaultText("%")
       .Prop("BorderStyle", &TsGauge::BorderStyle, &TsGauge::SetBorderStyle)
       .Default(bsSingle)
       .Prop("Animated", &TsGauge::Animated, &TsGauge::SetAnimated)

@@ -1128,11 +1128,15 @@ void Initialization() {
       .Prop("MinValue", &TsDecimalSpinEdit::MinValue, &TsDecimalSpinEdit::SetMinValue)
       .Prop("MaxValue", &TsDecimalSpinEdit::MaxValue, &TsDecimalSpinEdit::SetMaxValue)
       .Prop("Increment", &TsDecimalSpinEdit::Increment, &TsDecimalSpinEdit::SetIncrement)
+      .DefaultFloat(1)
       .Prop("DecimalPlaces", &TsDecimalSpinEdit::DecimalPlaces, &TsDecimalSpinEdit::SetDecimalPlaces)
       .Default(2)
       .Prop("UseSystemDecSeparator", &TsDecimalSpinEdit::UseSystemDecSeparator,
             &TsDecimalSpinEdit::SetUseSystemDecSeparator)
-      .Default(1);
+      .Default(1)
+      // The text shows Value: the form keeps the value.
+      .Inherit("Text")
+      .Stored(false);
   Typinfo::Register<TsTimePicker>()
       .Prop(
           "Value", [](TsTimePicker* e) { return e->Value(); }, &TsTimePicker::SetValue)
@@ -1145,7 +1149,9 @@ void Initialization() {
       .Prop("Use12Hour", &TsTimePicker::Use12Hour, &TsTimePicker::SetUse12Hour)
       .Default(0)
       .Prop("DoBeep", &TsTimePicker::DoBeep, &TsTimePicker::SetDoBeep)
-      .Default(0);
+      .Default(0)
+      .Inherit("Text")
+      .Stored(false);
 }
 
 void Finalization() {}

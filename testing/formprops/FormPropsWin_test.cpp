@@ -30,6 +30,7 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
 #include "classlib/win/StdCtrls.h"
+#include "skin/core/Acntutils.h"
 
 namespace {
 
@@ -497,6 +498,150 @@ std::string WriteBack(TComponent* root) {
   TWriter w;
   w.WriteRootComponent(root);
   return Formstream::ObjectBinaryToText(w.Data());
+}
+
+// ---------------------------------------------------------------------------
+// A value the writer leaves out because it equals the registered default
+// comes back from the constructor at the next load: the two must agree.
+
+// The object at path ("", "Font", "TitleButtons[]") below obj, adding an
+// item to an empty collection on the way.
+TObject* Reach(TObject* obj, const std::string& path) {
+  if (path.empty()) return obj;
+  for (const std::string& seg : Split(path, '.')) {
+    if (!obj) return nullptr;
+    const bool item = seg.size() > 2 && seg.compare(seg.size() - 2, 2, "[]") == 0;
+    obj = Typinfo::GetObjectProp(obj, item ? seg.substr(0, seg.size() - 2) : seg);
+    if (item) {
+      auto* coll = dynamic_cast<TCollection*>(obj);
+      obj = !coll ? nullptr : coll->Count() > 0 ? coll->Items(0) : coll->Add();
+    }
+  }
+  return obj;
+}
+
+struct Differing {
+  std::string path;  // of the object holding it
+  PPropInfo prop;
+  std::string value;
+};
+
+// The published values of obj (its sub-objects and a collection's first
+// item too) that differ from their registered defaults.
+void DefaultsDiffer(TObject* obj, const std::string& path, std::vector<Differing>& out, int depth = 0) {
+  using namespace Typinfo;
+  if (!obj || depth > 3) return;
+  for (PPropInfo p : GetPropList(obj)) {
+    const TTypeKind k = p->Kind();
+    if (k == tkClass) {
+      TObject* sub = GetObjectProp(obj, p);
+      auto* comp = dynamic_cast<TComponent*>(sub);
+      if (!sub || (comp && !comp->ComponentStyle().Contains(csSubComponent))) continue;
+      const std::string at = path + (path.empty() ? "" : ".") + p->Name;
+      if (auto* coll = dynamic_cast<TCollection*>(sub)) {
+        const TClassData* item = coll->ItemClass() ? GetClassData(coll->ItemClass()) : nullptr;
+        if (item && item->ItemFactory) DefaultsDiffer(Reach(obj, p->Name + "[]"), at + "[]", out, depth + 1);
+        continue;
+      }
+      DefaultsDiffer(sub, at, out, depth + 1);
+      continue;
+    }
+    // What is never written (read-only, never stored) has no default to
+    // keep; one stored by a function is judged: it may leave out the
+    // constructor's value while the default is left out as well.
+    if (!p->Writable() || (!p->StoredProc && !p->StoredConst) || k == tkMethod) continue;
+    if ((k == tkInteger || k == tkInt64 || k == tkChar || k == tkEnumeration || k == tkSet) &&
+        !p->HasDefault())
+      continue;
+    if (!IsDefaultPropValue(obj, p)) out.push_back({path, p, Render(obj, obj, p)});
+  }
+}
+
+// Sets the registered default on obj; false when the property refuses it
+// (at run time a shell view shows a root it cannot use in a box: refused).
+bool SetDefault(TObject* obj, PPropInfo p) {
+  using namespace Typinfo;
+  bool shown = false;
+  struct Restore {
+    Acntutils::TacMessageSink before = Acntutils::MessageSink();
+    ~Restore() { Acntutils::SetMessageSink(before); }
+  } restore;
+  Acntutils::SetMessageSink([&](const std::string&, Acntutils::TacMsgKind, int) {
+    shown = true;
+    return 1;
+  });
+  try {
+    switch (p->Kind()) {
+      case tkFloat:
+        SetFloatProp(obj, p, p->DefaultFloat);
+        break;
+      case tkString:
+        SetStrProp(obj, p, Typinfo::DefaultText(obj, p));
+        break;
+      default:
+        SetOrdProp(obj, p, Typinfo::DefaultOrd(obj, p));
+        break;
+    }
+  } catch (Exception&) {
+    return false;
+  }
+  return !shown;
+}
+
+// Values the system's own rules give up (docs/form-properties.md).
+const std::set<std::pair<std::string, std::string>> kRuledAway = {
+    // Today's date unless UseCurrentDate is False; only then is it stored.
+    {"TsMonthCalendar", "CalendarDate"},
+};
+
+TEST(FormProps, EveryRegisteredDefaultIsWhatTheConstructorGives) {
+  // Each class as a form holding it with nothing set makes it (constructed
+  // and read), against its registered defaults: a value differing from
+  // the default while the default itself can be set means a form setting
+  // the default writes nothing and reloads the constructor's value.
+  Typinfo::Register<TPropsForm>();
+  for (TClass c : Typinfo::RegisteredClasses()) {
+    const Typinfo::TClassData* d = Typinfo::GetClassData(c);
+    if (!d || c == TPropsForm::StaticClass() || (!d->ComponentFactory && !d->ObjectFactory)) continue;
+    // A form class of the engine reads its values from its own form file.
+    if (c->InheritsFrom(TCustomForm::StaticClass()) && c != TForm::StaticClass()) continue;
+    auto h = Published().hosts.find(c->Name);
+    // A part made by its host is judged where the host makes it.
+    if (!d->ComponentFactory && h != Published().hosts.end()) continue;
+    const std::string rootClass =
+        h != Published().hosts.end() && !h->second.second.empty() ? h->second.second : "TPropsForm";
+    std::vector<Owned> roots;
+    auto make = [&]() -> TObject* {
+      if (!d->ComponentFactory) return d->ObjectFactory();
+      roots.push_back(NewOwned(rootClass));
+      Load(roots.back().get(), Form(rootClass, c->Name, "", "", ""));
+      return roots.back()->FindComponent("X");
+    };
+    auto drop = [&](TObject* o) {
+      if (!d->ComponentFactory) System::Free(o);
+    };
+    std::vector<Differing> differ;
+    try {
+      TObject* made = make();
+      DefaultsDiffer(made, "", differ);
+      drop(made);
+    } catch (Exception& e) {
+      ADD_FAILURE() << c->Name << " cannot be made: " << e.Message();
+      continue;
+    }
+    std::string lost;
+    for (const Differing& f : differ) {
+      if (kRuledAway.count({c->Name, f.path + (f.path.empty() ? "" : ".") + f.prop->Name})) continue;
+      TObject* fresh = make();
+      TObject* at = Reach(fresh, f.path);
+      if (at && SetDefault(at, f.prop) && Typinfo::IsDefaultPropValue(at, f.prop))
+        lost += "\n  " + f.path + (f.path.empty() ? "" : ".") + f.prop->Name + ": starts as " + f.value;
+      drop(fresh);
+    }
+    EXPECT_TRUE(lost.empty()) << c->Name
+                              << ": a value set to its registered default comes back as the constructor's:"
+                              << lost;
+  }
 }
 
 // The stored data of two list items ("vOne" with image 1 and a sub-item,
