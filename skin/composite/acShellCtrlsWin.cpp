@@ -348,6 +348,17 @@ TacShellFolder* RootFolderFromName(TacShellFolder* OldRoot, const TacRoot& OldRo
   return root;
 }
 
+TacShellFolder* RootFolderOrNull(const TacRoot& RootText) {
+  // With itself as the old text there is nothing to fall back on: a root
+  // that names no folder raises, and nothing is shown.
+  TacRoot text = RootText;
+  try {
+    return RootFolderFromName(nullptr, RootText, text);
+  } catch (const Exception&) {
+    return nullptr;
+  }
+}
+
 void InvokeContextMenu(TWinControl* Owner, TacShellFolder* Item, Integer X, Integer Y) {
   if (!Item) return;
   const HWND wnd = Owner->Handle();

@@ -94,12 +94,16 @@ void TsCustomDateEdit::UpdateMask() {
   }
   UpdatePopup();
   if (loading) return;
-  loadedKind_ = lvNone;
-  loadedText_.clear();
+  DropLoaded();
   SetDate(d);
 }
 
 // The date ---------------------------------------------------------------------
+void TsCustomDateEdit::DropLoaded() {
+  loadedKind_ = lvNone;
+  loadedText_.clear();
+}
+
 TDateTime TsCustomDateEdit::GetDate() {
   if (loadedKind_ == lvDate) return loadedDate_;
   const TDateTime def = defaultToday_ && !Has(this, csDesigning) ? Today() : Sdateutils::NullDate;
@@ -114,6 +118,7 @@ void TsCustomDateEdit::SetDate(TDateTime Value) {
     loadedDate_ = Value;
     return;
   }
+  DropLoaded();
   if (!Sdateutils::ValidDate(Value) || Value == Sdateutils::NullDate)
     Value = defaultToday_ && !Has(this, csDesigning) ? Today() : Sdateutils::NullDate;
   const TDateTime before = GetDate();
@@ -132,6 +137,7 @@ void TsCustomDateEdit::SetDateText(const AnsiString& Value) {
     loadedText_ = Value;
     return;
   }
+  DropLoaded();
   SetText(Value);
 }
 

@@ -94,8 +94,11 @@ TColor TsCustomColorBox::GetSelected() {
 }
 
 TColor TsCustomColorBox::SelectedToStore() {
+  // No item selected in a filled list is the selection (none); a list not
+  // filled yet still holds the one a form or the program gave.
   const TColor c = GetSelected();
-  return c == Scomboboxes::NoColorSelected ? storedSelection_ : c;
+  const bool filled = !needsPopulate_ && ItemsEx()->Count() > 0;
+  return c == Scomboboxes::NoColorSelected && !filled ? storedSelection_ : c;
 }
 
 void TsCustomColorBox::SetSelected(TColor v) {

@@ -134,6 +134,8 @@ void TsGauge::AfterConstruction() {
 
 void TsGauge::Loaded() {
   TGraphicControl::Loaded();
+  // The form may give the progress before its limits.
+  progress_ = Sgauge::HoldProgress(progress_, minValue_, maxValue_);
   skinData_->Loaded();
   if (!Designing() && animated_ && !timer_->Running()) timer_->Enable(true);
 }
@@ -161,7 +163,7 @@ void TsGauge::SetMinValue(Integer Value) {
   if (Value > maxValue_ && !Loading())
     throw EInvalidOperation(Sgauge::RangeErrorText(-2147483647, int64_t(maxValue_) - 1));
   minValue_ = Value;
-  if (progress_ < Value) progress_ = Value;
+  if (progress_ < Value && !Loading()) progress_ = Value;
   Refresh();
 }
 
@@ -170,13 +172,17 @@ void TsGauge::SetMaxValue(Integer Value) {
   if (Value < minValue_ && !Loading())
     throw EInvalidOperation(Sgauge::RangeErrorText(int64_t(minValue_) + 1, 2147483647));
   maxValue_ = Value;
-  if (progress_ > Value) progress_ = Value;
+  if (progress_ > Value && !Loading()) progress_ = Value;
   Refresh();
 }
 
 void TsGauge::SetProgress(Integer Value) {
+  if (Loading()) {
+    progress_ = Value;
+    return;
+  }
   const Integer before = GetPercentDone();
-  Value = Acntutils::LimitIt(Value, minValue_, maxValue_);
+  Value = Sgauge::HoldProgress(Value, minValue_, maxValue_);
   if (Value == progress_) return;
   progress_ = Value;
   if (GetPercentDone() != before) {

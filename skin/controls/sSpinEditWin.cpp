@@ -717,6 +717,7 @@ void TsSpinEdit::SetValue(Integer Value) {
     loadedValue_ = Value;
     return;
   }
+  loadedValue_.reset();
   if (Value < 0 && !AllowNegative()) Value = std::max<Integer>(0, minValue_);
   SetText(Sysutils::IntToStr(CheckValue(Value)));
 }
@@ -811,7 +812,9 @@ void TsDecimalSpinEdit::WriteText(const std::string& S) {
 }
 
 void TsDecimalSpinEdit::SetValue(Extended Value) {
-  value_ = ClampWrite(Value, Limits());
+  // While loading the value waits for the limits a form may list after it
+  // (Loaded checks it).
+  value_ = Loading() ? Value : ClampWrite(Value, Limits());
   valueWriting_ = true;
   if (!textEditing_) {
     WriteText(FormatDec(CheckValue(value_), decimalPlaces_));
@@ -961,6 +964,7 @@ void TsTimePicker::SetValue(TDateTime Value) {
     loadedValue_ = Value;
     return;
   }
+  loadedValue_.reset();
   Pull();
   model_.SetValue(Value);
   Push();

@@ -30,6 +30,7 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
 #include "classlib/win/StdCtrls.h"
+#include "skin/controls/sComboBoxesWin.h"
 #include "skin/core/Acntutils.h"
 
 namespace {
@@ -964,6 +965,195 @@ TEST(FormProps, AFormSettingEveryPropertyLoadsAndWritesBack) {
     SCOPED_TRACE(cls);
     RoundTrip(cls, byClass[cls]);
   }
+}
+
+// ---------------------------------------------------------------------------
+// Hand-written forms: values in another order than the program writes them,
+// emptied texts, Align none, a load that fails part-way.
+
+// X's property as the round trip renders it ("missing" when it has none).
+std::string ReadX(TComponent* root, const std::string& prop) {
+  TObject* x = root->FindComponent("X");
+  PPropInfo p = x ? Typinfo::GetPropInfo(x, prop) : nullptr;
+  return p ? Render(root, x, p) : "missing";
+}
+
+// What a form text gives, saved and reloaded twice: X's properties read the
+// same after each load (and as `want`, where given), the second save
+// writes the text of the first.
+void TwoRounds(const std::string& rootClass, const std::string& text,
+               const std::vector<std::pair<std::string, std::string>>& want) {
+  SCOPED_TRACE(text);
+  Owned root = NewOwned(rootClass);
+  try {
+    Load(root.get(), text);
+  } catch (Exception& e) {
+    ADD_FAILURE() << "does not load: " << e.Message();
+    return;
+  }
+  std::vector<std::string> first;
+  for (const auto& [prop, value] : want) {
+    first.push_back(ReadX(root.get(), prop));
+    if (!value.empty()) {
+      EXPECT_EQ(first.back(), value) << "loaded: " << prop;
+    }
+  }
+  std::string saved = WriteBack(root.get());
+  root.reset();  // closed before it is opened again
+  std::string previous;
+  for (int round = 1; round <= 2; ++round) {
+    Owned again = NewOwned(rootClass);
+    try {
+      Load(again.get(), saved);
+    } catch (Exception& e) {
+      ADD_FAILURE() << "round " << round << ": the saved form does not load: " << e.Message() << "\n"
+                    << saved;
+      return;
+    }
+    for (size_t i = 0; i < want.size(); ++i)
+      EXPECT_EQ(ReadX(again.get(), want[i].first), first[i])
+          << "round " << round << ": " << want[i].first << "\n"
+          << saved;
+    previous = saved;
+    saved = WriteBack(again.get());
+    EXPECT_EQ(saved, previous) << "round " << round << ": another text at the next save";
+  }
+}
+
+std::string FormOf(const std::string& cls, const std::string& body) {
+  return "object Root: TPropsForm\n object X: " + cls + "\n" + body + "\n end\nend\n";
+}
+
+TEST(FormProps, ValuesListedBeforeTheirLimitsOrItemsAreKept) {
+  Typinfo::Register<TPropsForm>();
+  struct Case {
+    const char* cls;
+    const char* body;
+    std::vector<std::pair<std::string, std::string>> want;
+  };
+  const Case cases[] = {
+      // A value before the limits it lies in.
+      {"TsDecimalSpinEdit", "MinValue = -10.0\nValue = 15.0\nMaxValue = 20.0", {{"Value", "15.000000"}}},
+      {"TsSpinEdit", "Value = 15\nMaxValue = 20\nMinValue = 10", {{"Value", "15"}}},
+      {"TsGauge", "Progress = 150\nMaxValue = 200", {{"Progress", "150"}}},
+      {"TProgressBar", "Position = 150\nMax = 200", {{"Position", "150"}}},
+      // An index before the items it names.
+      {"TsTabControl", "TabIndex = 1\nTabs.Strings = (\n'a'\n'b')", {{"TabIndex", "1"}}},
+      {"TTabControl", "TabIndex = 1\nTabs.Strings = (\n'a'\n'b')", {{"TabIndex", "1"}}},
+      {"TsComboBoxEx",
+       "ItemIndex = 1\nItemsEx = <\nitem\nCaption = 'a'\nend\nitem\nCaption = 'b'\nend>",
+       {{"ItemIndex", "1"}}},
+      // A maximum below the minimum: one value, the same at every save.
+      {"TsSpinEdit", "MinValue = 50\nMaxValue = 10\nValue = 20", {{"Value", "50"}}},
+      {"TsSpinEdit", "Value = 20\nMaxValue = 10\nMinValue = 50", {{"Value", "50"}}},
+      {"TsDecimalSpinEdit", "MinValue = 50.0\nMaxValue = 10.0\nValue = 20.0", {{"Value", ""}}},
+      {"TsGauge", "MinValue = 50\nMaxValue = 10\nProgress = 20", {{"Progress", "50"}}},
+      {"TsGauge", "Progress = 20\nMaxValue = 10\nMinValue = 50", {{"Progress", "50"}}},
+  };
+  for (const Case& c : cases) TwoRounds("TPropsForm", FormOf(c.cls, c.body), c.want);
+}
+
+// The component classes a form can hold, with the root each one needs.
+std::vector<std::pair<TClass, std::string>> PlaceableClasses() {
+  std::vector<std::pair<TClass, std::string>> out;
+  for (TClass c : Typinfo::RegisteredClasses()) {
+    const Typinfo::TClassData* d = Typinfo::GetClassData(c);
+    if (!d || !d->ComponentFactory || c == TPropsForm::StaticClass() ||
+        c->InheritsFrom(TCustomForm::StaticClass()))
+      continue;
+    auto h = Published().hosts.find(c->Name);
+    const std::string root =
+        h != Published().hosts.end() && !h->second.second.empty() ? h->second.second : "TPropsForm";
+    // Only what a form holds by itself (a menu item is written by its menu).
+    Owned probe = NewOwned(root);
+    Load(probe.get(), "object Root: " + root + "\n object X: " + c->Name + "\n end\nend\n");
+    if (WriteBack(probe.get()).find("object X: ") == std::string::npos) continue;
+    out.push_back({c, root});
+  }
+  return out;
+}
+
+TEST(FormProps, EmptiedTextsAndAlignNoneSurviveTwoSaves) {
+  Typinfo::Register<TPropsForm>();
+  for (const auto& [c, rootClass] : PlaceableClasses()) {
+    SCOPED_TRACE(c->Name);
+    auto form = [&, c = c](const std::string& body) {
+      return "object Root: " + rootClass + "\n object X: " + c->Name + "\n" + body + "\n end\nend\n";
+    };
+    for (PPropInfo p : Typinfo::GetPropList(c)) {
+      if (!p->Writable() || (!p->StoredProc && !p->StoredConst)) continue;
+      if (p->Kind() == Typinfo::tkString) TwoRounds(rootClass, form(p->Name + " = ''"), {{p->Name, ""}});
+      if (p->Name == "Align") TwoRounds(rootClass, form("Align = alNone"), {{"Align", "alNone"}});
+    }
+  }
+}
+
+TEST(FormProps, AFailedLoadLeavesNoValueBehindRunTimeSets) {
+  Typinfo::Register<TPropsForm>();
+  struct Case {
+    const char* cls;
+    const char* body;    // remembered until Loaded
+    const char* prop;    // then set at run time
+    const char* loaded;  // what the control holds after the failed load
+    double runTime;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"TsSpinEdit", "Value = 20\nMaxValue = 30", "Value", "20", 5, "5"},
+      {"TsTimePicker", "Value = 0.5", "Value", "0.500000", 0.25, "0.250000"},
+      {"TsDateEdit", "Date = 45000.0", "Date", "45000.000000", 45001, "45001.000000"},
+  };
+  for (const Case& c : cases) {
+    // The form fails at the component after X.
+    const std::string text = "object Root: TPropsForm\n object X: " + std::string(c.cls) + "\n" + c.body +
+                             "\n end\n object Y: TsEdit\n NoSuchProperty = 1\n end\nend\n";
+    SCOPED_TRACE(text);
+    Owned root = NewOwned("TPropsForm");
+    EXPECT_THROW(Load(root.get(), text), Exception);
+    TObject* x = root->FindComponent("X");
+    ASSERT_NE(x, nullptr);
+    EXPECT_FALSE(static_cast<TComponent*>(x)->ComponentState().Contains(csLoading));
+    EXPECT_EQ(ReadX(root.get(), c.prop), c.loaded) << "after the failed load";
+    PPropInfo p = Typinfo::GetPropInfo(x, c.prop);
+    if (p->Kind() == Typinfo::tkFloat)
+      Typinfo::SetFloatProp(x, p, c.runTime);
+    else
+      Typinfo::SetOrdProp(x, p, static_cast<Int64>(c.runTime));
+    EXPECT_EQ(ReadX(root.get(), c.prop), c.expected) << "set at run time";
+    // Saved and reloaded twice with the value set.
+    const std::string saved = WriteBack(root.get());
+    TwoRounds("TPropsForm", saved, {{c.prop, c.expected}});
+  }
+}
+
+void Pump() {
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+}
+
+TEST(FormProps, AColourBoxClearedAtRunTimeStoresNoSelection) {
+  Typinfo::Register<TPropsForm>();
+  Owned root = NewOwned("TPropsForm");
+  Load(root.get(), FormOf("TsColorBox", "Selected = clRed"));
+  TObject* x = root->FindComponent("X");
+  ASSERT_NE(WindowOf(x), nullptr);
+  Pump();
+  const std::string red = ReadX(root.get(), "Selected");
+  auto* box = dynamic_cast<TsCustomColorBox*>(x);
+  ASSERT_NE(box, nullptr);
+  ASSERT_GT(box->ItemsEx()->Count(), 0);
+  box->SetItemIndex(-1);
+  const std::string none = ReadX(root.get(), "Selected");
+  ASSERT_NE(none, red);
+  const std::string saved = WriteBack(root.get());
+  EXPECT_EQ(saved.find("clRed"), std::string::npos) << saved;
+  Owned again = NewOwned("TPropsForm");
+  Load(again.get(), saved);
+  ASSERT_NE(WindowOf(again->FindComponent("X")), nullptr);
+  Pump();
+  EXPECT_EQ(ReadX(again.get(), "Selected"), none);
+  EXPECT_EQ(dynamic_cast<TsCustomColorBox*>(again->FindComponent("X"))->ItemIndex(), -1);
+  EXPECT_EQ(WriteBack(again.get()), saved);
 }
 
 }  // namespace
