@@ -124,7 +124,10 @@ struct TacSkinCalls {
   // comctl32's flat-scroll-bar functions as that unit looked them up.
   TacScrollWnd* (*CreateFormScrollWrapper)(HWND wnd, TsCommonData* skinData,
                                            TsSkinManager* manager) = nullptr;
-  void (*FreeScrollWrapper)(TacScrollWnd* wrapper) = nullptr;
+  // ownersData (may be null): the owner's skin data the wrapper reads, freed
+  // by the owner next unless the wrapper, whose procedure runs, took it
+  // along (true; see TacMainWnd::TakeSkinData).
+  bool (*FreeScrollWrapper)(TacScrollWnd* wrapper, TsCommonData* ownersData) = nullptr;
   // The wrapper no longer sits on its window (taken off from outside).
   bool (*ScrollWrapperDetached)(TacScrollWnd* wrapper) = nullptr;
   // The emulated scroll bars a container keeps on itself (a frame): made,

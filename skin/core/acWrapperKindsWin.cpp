@@ -9,6 +9,7 @@ namespace Acwrapperkinds {
 namespace {
 std::array<TacWrapperFactories, KindCount> g_factories{};
 bool (*g_detached)(TObject*) = nullptr;
+bool (*g_taker)(TObject*, TsCommonData*) = nullptr;
 }  // namespace
 
 void Register(int Kind, const TacWrapperFactories& Factories) {
@@ -32,6 +33,14 @@ void SetDetachedTest(bool (*Test)(TObject* Wrapper)) {
 
 bool WrapperDetached(TObject* Wrapper) {
   return Wrapper && g_detached && g_detached(Wrapper);
+}
+
+void SetDataTaker(bool (*Take)(TObject* Wrapper, TsCommonData* Data)) {
+  g_taker = Take;
+}
+
+bool HandDataOver(TObject* Wrapper, TsCommonData* Data) {
+  return Wrapper && Data && g_taker && g_taker(Wrapper, Data);
 }
 
 }  // namespace Acwrapperkinds

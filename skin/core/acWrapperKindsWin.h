@@ -48,6 +48,14 @@ TObject* MakeAdapterWrapper(int Kind, TWinControl* Control, TsCommonData* SkinDa
 void SetDetachedTest(bool (*Test)(TObject* Wrapper));
 bool WrapperDetached(TObject* Wrapper);
 
+// Called by the owner of skin data a wrapper reads, just before it frees the
+// wrapper and then the data. A wrapper freed from inside its own procedure
+// goes only when that returns (System::Free waits) and reads the data until
+// then: it takes the data along and frees it last. True when it did: the
+// caller leaves the data alone. The wrapper base's unit sets the taker.
+void SetDataTaker(bool (*Take)(TObject* Wrapper, TsCommonData* Data));
+bool HandDataOver(TObject* Wrapper, TsCommonData* Data);
+
 // The factories of a wrapper that needs nothing beyond the common
 // constructor: on the adapter's path with the item's skin data, repainted.
 template <class T>

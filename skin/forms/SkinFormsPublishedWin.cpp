@@ -97,7 +97,8 @@ void RegisterProvider() {
       .Prop("ShowAppIcon", &P::ShowAppIcon, &P::SetShowAppIcon)
       .Default(1)
       .Prop("SysSubMenu", Sub(&P::SysSubMenu), nullptr)
-      .Prop("TitleBar", Sub(&P::TitleBar), &P::SetTitleBar)
+      .Prop(
+          "TitleBar", [](P* p) { return p->TitleBar(); }, &P::SetTitleBar)
       .Prop("TitleButtons", Sub(&P::TitleButtons), &P::SetTitleButtons)
       .Prop("TitleIcon", Sub(&P::TitleIcon), nullptr)
       .Prop(
@@ -146,7 +147,7 @@ void RegisterTitleBar() {
       .Prop(
           "Caption", [](I* i) { return i->Caption; }, &I::SetCaption)
       .Prop(
-          "DropdownMenu", [](I* i) { return i->DropdownMenu; }, &I::SetDropdownMenu)
+          "DropdownMenu", [](I* i) { return i->DropdownMenu(); }, &I::SetDropdownMenu)
       .Prop(
           "Down", [](I* i) { return i->Down; }, &I::SetDown)
       .Default(0)
@@ -209,7 +210,7 @@ void RegisterTitleBar() {
   using B = TsTitleBar;
   Register<TsTitleBar>()
       .Prop(
-          "Images", [](B* b) { return b->Images; }, &B::SetImages)
+          "Images", [](B* b) { return b->Images(); }, &B::SetImages)
       .Prop("Items", Sub(&B::Items), &B::SetItems)
       .Prop(
           "ItemsMargin", [](B* b) { return b->ItemsMargin; }, &B::SetItemsMargin)

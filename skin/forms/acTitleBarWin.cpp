@@ -238,13 +238,13 @@ void TacTitleBarItem::UpdateSize(bool NoResize) {
   in.Style = Style;
   in.ItemsMargin = bar ? bar->ItemsMargin : 3;
   in.Spacing = Spacing;
-  TCustomImageList* images = bar ? bar->Images : nullptr;
+  TCustomImageList* images = bar ? bar->Images() : nullptr;
   if (images && ImageIndex >= 0 && ImageIndex < images->Count())
     in.Image = {images->Width(), images->Height()};
   else if (!Glyph->Empty())
     in.Image = {Glyph->Width() / std::max<Integer>(1, NumGlyphs), Glyph->Height()};
   in.Caption = Caption;
-  in.HasDropdown = DropdownMenu != nullptr;
+  in.HasDropdown = dropdownMenu_ != nullptr;
   Actitlebar::TacMeasurer m;
   m.Caption = [this](const std::string& s) {
     InitFont();
@@ -275,16 +275,16 @@ void TacTitleBarItem::DoMouseDown(TMouseButton Button, TShiftState Shift, Intege
     SetDown(true);
     return;
   }
-  if ((Style == bsButton || Style == bsMenu) && DropdownMenu && DropdownMenu->Items()->Count() > 0) {
+  if ((Style == bsButton || Style == bsMenu) && dropdownMenu_ && dropdownMenu_->Items()->Count() > 0) {
     TCustomForm* f = OwnerForm();
     HWND h = FormWindow(f);
-    DropdownMenu->SetWindowHandle(h);
+    dropdownMenu_->SetWindowHandle(h);
     MenuDropped = true;
     RECT wr{};
     if (HWND origin = OriginForm ? OriginForm : h) GetWindowRect(origin, &wr);
     // The menu's command may free this item.
     System::TWeakObject self(this);
-    TPopupMenu* menu = DropdownMenu;
+    TPopupMenu* menu = dropdownMenu_;
     menu->Popup(ItemRect.Left + wr.left, ItemRect.Bottom + wr.top);
     menu->SetWindowHandle(nullptr);
     if (!self.Get()) return;
@@ -395,7 +395,7 @@ void TacTitleBarItem::SetSkinSection(const std::string& Value) {
 }
 
 void TacTitleBarItem::SetDropdownMenu(TPopupMenu* Value) {
-  DropdownMenu = Value;
+  dropdownMenu_ = Value;
   if (TsTitleBar* b = Bar(); b && Value) Value->FreeNotification(b);
 }
 
@@ -440,7 +440,7 @@ TsTitleBar::TsTitleBar(TComponent* AOwner) : TComponent(FormOwner(AOwner)) {
 }
 
 TsTitleBar::~TsTitleBar() {
-  if (Images) Images->UnRegisterChanges(ChangeLink);
+  if (images_) images_->UnRegisterChanges(ChangeLink);
   delete Items;
   delete MenuArrowBitmap;
   delete ChangeLink;
@@ -462,22 +462,22 @@ void TsTitleBar::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
   // By address: what goes is no longer of its own class.
-  if (AComponent == Images) Images = nullptr;
+  if (AComponent == images_) images_ = nullptr;
   for (Integer i = 0; i < Items->Count(); ++i) {
     TacTitleBarItem* it = Items->Item(i);
-    if (it->DropdownMenu && static_cast<TComponent*>(it->DropdownMenu) == AComponent)
-      it->DropdownMenu = nullptr;
+    if (it->DropdownMenu() && static_cast<TComponent*>(it->DropdownMenu()) == AComponent)
+      it->SetDropdownMenu(nullptr);
     // A provider that painted the items (of this form or another).
     if (it->OnDrawItem && it->OnDrawItem.Object() == static_cast<TObject*>(AComponent)) it->OnDrawItem = {};
   }
 }
 
 void TsTitleBar::SetImages(TCustomImageList* Value) {
-  if (Images) Images->UnRegisterChanges(ChangeLink);
-  Images = Value;
-  if (Images) {
-    Images->RegisterChanges(ChangeLink);
-    Images->FreeNotification(this);
+  if (images_) images_->UnRegisterChanges(ChangeLink);
+  images_ = Value;
+  if (images_) {
+    images_->RegisterChanges(ChangeLink);
+    images_->FreeNotification(this);
   }
   CalcSizes();
   Invalidate();

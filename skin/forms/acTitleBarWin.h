@@ -99,6 +99,7 @@ class TacTitleBarItem : public TCollectionItem {
   void SetEnabled(bool Value) { Enabled = Value; }
   void SetHint(const std::string& Value) { Hint = Value; }
   // The bar hears of the menu's freeing and lets it go.
+  TPopupMenu* DropdownMenu() const { return dropdownMenu_; }
   void SetDropdownMenu(TPopupMenu* Value);
   // 0 disabled, 1 normal, 2 hot, 3 pressed image.
   void SetImageIndex(Integer Index, Integer Value);
@@ -126,7 +127,6 @@ class TacTitleBarItem : public TCollectionItem {
   Integer Width = 22;
   bool AutoSize = true;
   Integer BorderIndex = -1;
-  TPopupMenu* DropdownMenu = nullptr;
   Integer Spacing = 4;
   TacFontData* FontData = nullptr;  // owned
   bool ShowHint = false;
@@ -147,6 +147,10 @@ class TacTitleBarItem : public TCollectionItem {
   TacItemSkinData** ItemSkinData = nullptr;    // owned holder
   TacItemAnimation* HoverAnimation = nullptr;  // owned
   HWND OriginForm = nullptr;                   // the window ItemRect counts from, when not the form's
+
+ private:
+  // Only through SetDropdownMenu: the bar must hear of the menu's freeing.
+  TPopupMenu* dropdownMenu_ = nullptr;
 };
 
 // The hover fade of a title-bar item: the fade machine of the title
@@ -217,6 +221,8 @@ class TsTitleBar : public TComponent, public IacTitleBar {
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void ImageListChange(TObject* Sender);
+  TCustomImageList* Images() const { return images_; }
+  // Also asks to hear of the list's freeing.
   void SetImages(TCustomImageList* Value);
   void SetItems(TacTitleItems* Value);
   void SetItemsMargin(Integer Value) { ItemsMargin = Value; }
@@ -237,12 +243,14 @@ class TsTitleBar : public TComponent, public IacTitleBar {
   Integer RightItemsWidth = 0;
   Integer CenterItemsWidth = 0;
   Integer SpaceItemsWidth = 0;
-  TCustomImageList* Images = nullptr;
   bool ShowCaption = false;
   Integer BarMiddleY = 0;
   TRect BarRect;
   Integer ButtonsRight = 0;
   TBitmap* MenuArrowBitmap = nullptr;  // owned, 32-bit
+
+ private:
+  TCustomImageList* images_ = nullptr;
 };
 
 namespace Actitlebar {

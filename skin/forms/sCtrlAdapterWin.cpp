@@ -67,9 +67,7 @@ TacSort SortOf(TComponent* c) {
 // Transparent, in the skin's font colour.
 void TacCtrlAdapter::SkinLabel(TControl* l) {
   TControlStyle cs = l->ControlStyle();
-  if (cs.Contains(csOpaque) &&
-      std::find(opaqueLabels_.begin(), opaqueLabels_.end(), l) == opaqueLabels_.end())
-    opaqueLabels_.push_back(l);
+  if (cs.Contains(csOpaque) && !HoldsLabel(l)) opaqueLabels_.emplace_back(l);
   cs.Exclude(csOpaque);
   l->SetControlStyle(cs);
   if (TsSkinManager* m = Sskinmanager::DefaultManager) l->Font()->SetColor(m->GetGlobalFontColor());
@@ -84,8 +82,7 @@ void TacCtrlAdapter::GiveLabelsBack() {
       TControl* c = parent->Controls(i);
       if (auto* w = dynamic_cast<TWinControl*>(c)) {
         walk(w);
-      } else if (dynamic_cast<TCustomLabel*>(c) &&
-                 std::find(opaqueLabels_.begin(), opaqueLabels_.end(), c) != opaqueLabels_.end()) {
+      } else if (dynamic_cast<TCustomLabel*>(c) && HoldsLabel(c)) {
         c->SetControlStyle(c->ControlStyle() + TControlStyle{csOpaque});
         c->Invalidate();
       }
@@ -95,6 +92,18 @@ void TacCtrlAdapter::GiveLabelsBack() {
   opaqueLabels_.clear();
 }
 
+bool TacCtrlAdapter::HoldsLabel(const TControl* Label) const {
+  return std::any_of(opaqueLabels_.begin(), opaqueLabels_.end(),
+                     [Label](const System::TWeakObject& w) { return w.Get() == Label; });
+}
+
+void TacCtrlAdapter::ForgetLabel(const TControl* Control) {
+  std::erase_if(opaqueLabels_, [Control](const System::TWeakObject& w) {
+    const TObject* o = w.Get();
+    return !o || o == Control;
+  });
+}
+
 // ---------------------------------------------------------------------------
 TacAdapterItem::TacAdapterItem() {
   SkinData = new TsCommonData(this, true);
@@ -102,8 +111,11 @@ TacAdapterItem::TacAdapterItem() {
 }
 
 TacAdapterItem::~TacAdapterItem() {
+  // A wrapper freed from inside its own procedure (the skin switched off
+  // from the control's event) reads the data until that returns.
+  const bool taken = Acwrapperkinds::HandDataOver(Wrapper, SkinData);
   FreeWrapper();
-  delete SkinData;
+  if (!taken) delete SkinData;
   SkinData = nullptr;
 }
 
@@ -143,8 +155,9 @@ TacGraphItem::TacGraphItem() {
 }
 
 TacGraphItem::~TacGraphItem() {
+  const bool taken = Handler && Entries.HandlerTakesData && Entries.HandlerTakesData(Handler, SkinData);
   FreeHandler();
-  delete SkinData;
+  if (!taken) delete SkinData;
   SkinData = nullptr;
 }
 
@@ -164,7 +177,8 @@ void TacGraphItem::DoHook(TControl* Control) {
   SkinData->HostControl = Control;
   SkinData->HostObject = Control;
   if (Entries.CreateSpeedButtonHandler)
-    Handler = Entries.CreateSpeedButtonHandler(Control, SkinData, SkinData->GetSkinManager(), SkinData->SkinSection());
+    Handler = Entries.CreateSpeedButtonHandler(Control, SkinData, SkinData->GetSkinManager(),
+                                               SkinData->SkinSection());
 }
 
 // ---------------------------------------------------------------------------

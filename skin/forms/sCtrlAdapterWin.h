@@ -102,11 +102,8 @@ class TacCtrlAdapter : public TPersistent {
   // The skin is going: labels it made see-through that were opaque before
   // are opaque again.
   void GiveLabelsBack();
-  // A control left the form: a label of that address is not this one.
-  void ForgetLabel(const TControl* Control) {
-    opaqueLabels_.erase(std::remove(opaqueLabels_.begin(), opaqueLabels_.end(), Control),
-                        opaqueLabels_.end());
-  }
+  // A control left the form: it is no longer the adapter's to give back.
+  void ForgetLabel(const TControl* Control);
   Integer IndexOf(TWinControl* Control) const;
   Integer Count() const { return Integer(Items.size()); }
 
@@ -122,8 +119,10 @@ class TacCtrlAdapter : public TPersistent {
  private:
   Sctrladapter::TacClassLists lists_;
   bool listsHeld_ = false;
-  // Only compared, never followed: a label may be gone since.
-  std::vector<const TControl*> opaqueLabels_;
+  // Weak: a label freed with its parent never reaches the form, and a new
+  // label at its address is not it.
+  std::vector<System::TWeakObject> opaqueLabels_;
+  bool HoldsLabel(const TControl* Label) const;
   void SkinLabel(TControl* Label);
   // The provider's OnSkinItem: CanBeAdded after the call (true unassigned).
   bool AskItemEvent(TComponent* Item, std::string& Section);
@@ -148,6 +147,8 @@ struct TacAdapterEntries {
   TObject* (*CreateSpeedButtonHandler)(TControl* Button, TsCommonData* SkinData, TsSkinManager* Manager,
                                        const std::string& Section) = nullptr;
   bool (*HandlerDetached)(TObject* Handler) = nullptr;
+  // As Acwrapperkinds::HandDataOver, for a handler.
+  bool (*HandlerTakesData)(TObject* Handler, TsCommonData* Data) = nullptr;
   // Puts a frame adapter (owned by the frame) on a nested frame; null: the
   // frame is left alone.
   void (*CreateFrameAdapter)(TWinControl* Frame) = nullptr;

@@ -65,22 +65,23 @@ TsFrameAdapter::~TsFrameAdapter() {
   // WindowProc included) is gone. The scroll wrapper went with the frame's
   // window then; one left here is of a frame that stays.
   const bool frameAlive = Frame && !Frame->ComponentState().Contains(csDestroying);
-  FreeScrollWrapper(frameAlive);
+  // A wrapper freed from inside its own procedure reads the data on.
+  const bool taken = FreeScrollWrapper(frameAlive, SkinData);
   if (frameAlive && OldWndProc && Frame->WindowProc == System::MethodOf<&TsFrameAdapter::NewWndProc>(this))
     Frame->WindowProc = OldWndProc;
   Frame = nullptr;
-  delete SkinData;
+  if (!taken) delete SkinData;
   SkinData = nullptr;
 }
 
-void TsFrameAdapter::FreeScrollWrapper(bool FrameWhole) {
+bool TsFrameAdapter::FreeScrollWrapper(bool FrameWhole, TsCommonData* DataGoingNext) {
   TacScrollWnd* w = ScrollWrapper;
   ScrollWrapper = nullptr;
-  if (!w || !Calls.FreeScrollWrapper) return;
+  if (!w || !Calls.FreeScrollWrapper) return false;
   // A wrapper shares the adapter's skin data: it must not reach a frame
   // that is half gone for the style it saved.
   if (!FrameWhole && SkinData) SkinData->HostControl = nullptr;
-  Calls.FreeScrollWrapper(w);
+  return Calls.FreeScrollWrapper(w, DataGoingNext);
 }
 
 void TsFrameAdapter::AfterConstruction() {

@@ -41,7 +41,9 @@ class TsFrameAdapter : public TComponent {
   bool Inactive();
   void HookPopups();
   // FrameWhole false: the frame's control part is already gone.
-  void FreeScrollWrapper(bool FrameWhole);
+  // DataGoingNext: the skin data, freed next unless the wrapper took it
+  // along (true).
+  bool FreeScrollWrapper(bool FrameWhole, TsCommonData* DataGoingNext = nullptr);
   void BroadcastToChildren(TMessage& Message);
   TColor BackgroundColor();
   bool SkinCommandAnyState(TMessage& Message);

@@ -400,22 +400,22 @@ void TsSkinProvider::CalcItems() {
   const TacFrameInput f = FrameInputOf(this, true);
   TacTitleButtons b = ButtonsOf(this);
   std::vector<TacUserButton> users = UserButtonsOf(this);
-  const TacTitleLayout l = Sframegeometry::CalcItems(f, b, users, TitleBar != nullptr);
+  const TacTitleLayout l = Sframegeometry::CalcItems(f, b, users, titleBar_ != nullptr);
   StoreButtons(this, b);
   for (size_t i = 0; i < users.size(); ++i) Store(TitleButtons->Item(Integer(i))->BtnData, users[i].Rec);
   TitleIconRect = l.TitleIconRect;
   TitleMiddleY = l.TitleMiddleY;
   TitleBottom = l.TitleBottom;
-  if (TitleBar) {
-    TitleBar->ButtonsRight = l.ButtonsRight;
-    TitleBar->BarRect = l.BarRect;
-    TitleBar->BarMiddleY = l.BarMiddleY;
+  if (titleBar_) {
+    titleBar_->ButtonsRight = l.ButtonsRight;
+    titleBar_->BarRect = l.BarRect;
+    titleBar_->BarMiddleY = l.BarMiddleY;
     // An item not measured yet is measured by its painter; measured here
     // first, the layout gives it the room it will paint in.
-    for (Integer i = 0; i < TitleBar->Items->Count(); ++i) {
-      TacTitleBarItem* it = TitleBar->Items->Item(i);
+    for (Integer i = 0; i < titleBar_->Items->Count(); ++i) {
+      TacTitleBarItem* it = titleBar_->Items->Item(i);
       if (it->Visible && it->ContentExtent.cx == 0) it->UpdateSize(!it->AutoSize);
     }
-    TitleBar->CalcSizes();
+    titleBar_->CalcSizes();
   }
 }

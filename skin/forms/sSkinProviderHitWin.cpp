@@ -87,7 +87,9 @@ TPoint ClientToScreenPt(HWND h, TPoint p) {
   return {q.x, q.y};
 }
 
-bool IsMdiChild(TsSkinProvider* P) { return P->Form() && P->Form()->FormStyle() == fsMDIChild; }
+bool IsMdiChild(TsSkinProvider* P) {
+  return P->Form() && P->Form()->FormStyle() == fsMDIChild;
+}
 
 TsCaptionButton* SysRecord(TsSkinProvider* P, Integer Code) {
   switch (Code) {
@@ -265,7 +267,8 @@ TPoint SysMenuPoint(TsSkinProvider* P, bool Skinned) {
     return {lt.X, lt.Y + P->CaptionHeight(true) + 4};
   }
   const Integer x = lt.X + Sskinprovider::SysBorderWidth(h, P->BorderWindow, !Skinned);
-  return {x, lt.Y + P->BorderHeight(true) + iconH + Sskinprovider::SysBorderHeight(h, P->BorderWindow, false)};
+  return {x,
+          lt.Y + P->BorderHeight(true) + iconH + Sskinprovider::SysBorderHeight(h, P->BorderWindow, false)};
 }
 
 }  // namespace
@@ -368,8 +371,9 @@ void TsSkinProvider::RepaintButton(Integer Code) {
     const Integer state = rec->ButtonState;
     // A user button fades the skin's title-button image, when it uses one.
     if (user) rec->SkinImageIndex = user->UseSkinData ? UserButtonImageIndex : -1;
-    const Integer steps = state == 2 ? Stitlefade::PressedSteps : state == 1 ? Stitlefade::HotSteps
-                                                                             : Stitlefade::NormalSteps;
+    const Integer steps = state == 2   ? Stitlefade::PressedSteps
+                          : state == 1 ? Stitlefade::HotSteps
+                                       : Stitlefade::NormalSteps;
     Sskinprovider::StartSBAnimation(rec, state, steps, state != 0, this, nullptr);
     return;
   }
@@ -439,10 +443,13 @@ void TsSkinProvider::RepaintButton(Integer Code) {
   // Glow round a hot minimize, maximize or close button of a top form, when
   // the skin gives that button a glow.
   const TsSkinData& sd = m->CompanionSkinData;
-  const Integer glowSize = Code == Ht::Close ? sd.CloseGlow : Code == Ht::MaxButton ? sd.MaxGlow
-                           : Code == Ht::MinButton ? sd.MinGlow : 0;
-  const Integer glowMargin = Code == Ht::Close ? sd.CloseGlowMargin : Code == Ht::MaxButton ? sd.MaxGlowMargin
-                             : sd.MinGlowMargin;
+  const Integer glowSize = Code == Ht::Close       ? sd.CloseGlow
+                           : Code == Ht::MaxButton ? sd.MaxGlow
+                           : Code == Ht::MinButton ? sd.MinGlow
+                                                   : 0;
+  const Integer glowMargin = Code == Ht::Close       ? sd.CloseGlowMargin
+                             : Code == Ht::MaxButton ? sd.MaxGlowMargin
+                                                     : sd.MinGlowMargin;
   if (glowSize > 0 && rec->ButtonState == 1 && m->Effects && m->Effects->AllowGlowing && !IsMdiChild(this) &&
       !(Form() && Form()->Parent()) && m->IsValidImgIndex(image)) {
     if (rec->GlowIdent < 0 || !Acglow::Glow(rec->GlowIdent)) {
@@ -476,7 +483,8 @@ void TsSkinProvider::DropSysMenu(Integer X, Integer Y) {
   TsSkinManager* m = Manager();
   if (m && m->SkinnedPopups()) {
     SysMenu->UpdateItems();
-    if (MakeSkinMenu && SysMenu->Items()->Count() > 0 && SysMenu->Items()->Items(0)->Name() == "SkinSelectItem") {
+    if (MakeSkinMenu && SysMenu->Items()->Count() > 0 &&
+        SysMenu->Items()->Items(0)->Name() == "SkinSelectItem") {
       TMenuItem* item = SysMenu->Items()->Items(0);
       SysMenu->Items()->Delete(0);
       System::Free(item);
@@ -491,7 +499,9 @@ void TsSkinProvider::DropSysMenu(Integer X, Integer Y) {
   const LONG style = GetWindowLongA(h, GWL_STYLE);
   SetWindowLongA(h, GWL_STYLE, style & ~WS_VISIBLE);
   HMENU menu = GetSystemMenu(h, FALSE);
-  auto enable = [menu](UINT cmd, bool on) { EnableMenuItem(menu, cmd, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); };
+  auto enable = [menu](UINT cmd, bool on) {
+    EnableMenuItem(menu, cmd, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+  };
   const bool iconic = IsIconic(h) != 0;
   enable(SC_RESTORE, SysMenu->VisibleRestore() && SysMenu->EnabledRestore());
   enable(SC_MOVE, SysMenu->EnabledMove() && !iconic);
@@ -549,7 +559,8 @@ void TsSkinProvider::StopMove(Integer, Integer) {
   if (moves && h) {
     // A child window moves in its parent's coordinates.
     POINT tl{target.Left, target.Top};
-    if (HWND parent = GetParent(h); parent && (GetWindowLongA(h, GWL_STYLE) & WS_CHILD)) ScreenToClient(parent, &tl);
+    if (HWND parent = GetParent(h); parent && (GetWindowLongA(h, GWL_STYLE) & WS_CHILD))
+      ScreenToClient(parent, &tl);
     MoveWindow(h, tl.x, tl.y, target.Width(), target.Height(), TRUE);
   }
 }
@@ -569,9 +580,10 @@ bool OnNCHitTest(TsSkinProvider* P, TMessage& M) {
     return true;
   }
   const Integer code = P->HTProcess(M);
-  if (IsMdiChild(P) && (code == Ht::MinButton || code == Ht::MaxButton || code == Ht::Close)) P->CheckSysMenu(true);
-  const bool system = code == HTNOWHERE || code == HTCLIENT || code == HTCAPTION || code == HTMENU ||
-                      Fs::IsSizingCode(code);
+  if (IsMdiChild(P) && (code == Ht::MinButton || code == Ht::MaxButton || code == Ht::Close))
+    P->CheckSysMenu(true);
+  const bool system =
+      code == HTNOWHERE || code == HTCLIENT || code == HTCAPTION || code == HTMENU || Fs::IsSizingCode(code);
   if (!system) {
     M.Result = code;
     return true;
@@ -802,7 +814,7 @@ void OnLButtonUp(TsSkinProvider* P, TMessage& M, bool NonClient) {
           P->SetHotHT(0, true);
           return;
         }
-        if (code >= Ht::BarItem && P->TitleBar) {
+        if (code >= Ht::BarItem && P->TitleBar()) {
           const bool down = TitleBtnDown;
           EndPress();
           if (TacTitleBarItem* item = P->TitleBarItem(code); item && down) {

@@ -268,8 +268,9 @@ void PaintCaptionText(TsSkinProvider* p, TsSkinManager* m, const TacCacheLayout&
   const AnsiString caption = f->Caption();
   TacAddedTitle* added = p->AddedTitle;
   const std::string addedText = added ? added->Text : std::string();
-  const bool shown = Stitleextras::MainCaptionShown(
-      p->TitleBar != nullptr, p->TitleBar && p->TitleBar->ShowCaption, !added || added->ShowMainCaption);
+  const bool shown =
+      Stitleextras::MainCaptionShown(p->TitleBar() != nullptr, p->TitleBar() && p->TitleBar()->ShowCaption,
+                                     !added || added->ShowMainCaption);
   TSize addedExtent;
   if (!addedText.empty()) {
     cv->Font()->Assign(added->Font);
@@ -299,7 +300,7 @@ void PaintCaptionText(TsSkinProvider* p, TsSkinManager* m, const TacCacheLayout&
   in.ExBorders = p->BorderWindow != nullptr;
   in.TitleBottomY = l.TitleBottomY;
   in.TitleMiddleY = p->TitleMiddleY;
-  if (TsTitleBar* bar = p->TitleBar) {
+  if (TsTitleBar* bar = p->TitleBar()) {
     // The text band lies between the bar's left and right items.
     in.BesideTitleBar = true;
     in.BarBandLeft = bar->BarRect.Left + bar->LeftItemsWidth + 8;

@@ -64,17 +64,17 @@ void WriteItemText(TBitmap* t, TsSkinManager* m, const std::string& text, const 
 
 TacTitleBarItem* TsSkinProvider::TitleBarItem(Integer Code) const {
   const Integer i = Actitlebar::ItemIndexOfCode(Code);
-  if (!TitleBar || i < 0 || i >= TitleBar->Items->Count()) return nullptr;
-  return TitleBar->Items->Item(i);
+  if (!titleBar_ || i < 0 || i >= titleBar_->Items->Count()) return nullptr;
+  return titleBar_->Items->Item(i);
 }
 
 void TsSkinProvider::UpdateTitleBar() {
   // A bar made after the provider was announced before it was whole.
   AdoptComponents();
   TsSkinManager* m = Manager();
-  if (!TitleBar || !m) return;
-  for (Integer i = 0; i < TitleBar->Items->Count(); ++i) {
-    TacTitleBarItem* it = TitleBar->Items->Item(i);
+  if (!titleBar_ || !m) return;
+  for (Integer i = 0; i < titleBar_->Items->Count(); ++i) {
+    TacTitleBarItem* it = titleBar_->Items->Item(i);
     if (!it->ItemSkinData) it->ItemSkinData = new TacItemSkinData*(nullptr);
     if (!*it->ItemSkinData) *it->ItemSkinData = new TacItemSkinData();
     TacItemSkinData* sd = *it->ItemSkinData;
@@ -97,7 +97,7 @@ void TsSkinProvider::UpdateTitleBar() {
 
 void TsSkinProvider::PaintTitleItem(TacTitleBarItem* Item, TRect R, TBitmap* ABitmap, bool) {
   TsSkinManager* m = Manager();
-  if (!Item || !Item->ItemSkinData || !*Item->ItemSkinData || !ABitmap || !m || !TitleBar) return;
+  if (!Item || !Item->ItemSkinData || !*Item->ItemSkinData || !ABitmap || !m || !titleBar_) return;
   TacItemSkinData* sd = *Item->ItemSkinData;
   const Integer S = ValidSection(m, sd->SkinIndex) ? sd->SkinIndex : -1;
   const Integer H = Item->Height;
@@ -165,8 +165,8 @@ void TsSkinProvider::PaintTitleItem(TacTitleBarItem* Item, TRect R, TBitmap* ABi
       break;
     case bsMenu:
       if (S < 0) {
-        R.Bottom = R.Top + TitleBar->BarRect.Height() - 2;
-        TBitmap* pic = TitleBar->MenuArrowBitmap;
+        R.Bottom = R.Top + titleBar_->BarRect.Height() - 2;
+        TBitmap* pic = titleBar_->MenuArrowBitmap;
         if (pic && !pic->Empty())
           Actitlebar::PaintItemNoAlpha(T, pic, R, Rect(8, 2, 8, 4),
                                        Actitlebar::MenuButtonSource(pic->Width(), pic->Height(), state));
@@ -184,7 +184,7 @@ void TsSkinProvider::PaintTitleItem(TacTitleBarItem* Item, TRect R, TBitmap* ABi
       break;
     case bsTab: {
       const Integer st = std::min<Integer>(state, 1);
-      R.Top = std::max(R.Top, R.Bottom - (TitleBar->BarRect.Height() - 2));
+      R.Top = std::max(R.Top, R.Bottom - (titleBar_->BarRect.Height() - 2));
       if (S >= 0) {
         TRect t = R;
         if (!Item->Down) t = Rect(R.Left, R.Top + 2, R.Right, R.Bottom);
@@ -205,9 +205,9 @@ void TsSkinProvider::PaintTitleItem(TacTitleBarItem* Item, TRect R, TBitmap* ABi
   }
 
   // Content: image, caption, drop-down arrow.
-  Integer x = R.Left + Item->IntXMargin() + TitleBar->ItemsMargin;
+  Integer x = R.Left + Item->IntXMargin() + titleBar_->ItemsMargin;
   const bool hasCaption = !Item->Caption.empty();
-  TCustomImageList* images = TitleBar->Images;
+  TCustomImageList* images = titleBar_->Images();
   Integer index = !Item->Enabled ? Item->DisabledImageIndex
                   : state == 1   ? Item->HotImageIndex
                   : state == 2   ? Item->PressedImageIndex
@@ -240,7 +240,7 @@ void TsSkinProvider::PaintTitleItem(TacTitleBarItem* Item, TRect R, TBitmap* ABi
     WriteItemText(T, m, Item->Caption, tr, text, Item->Enabled && HostForm->Enabled(), fd->GlowImage);
     tr.Left += ts.cx;
   }
-  if ((Item->Style == bsButton || Item->Style == bsMenu) && Item->DropdownMenu) {
+  if ((Item->Style == bsButton || Item->Style == bsMenu) && Item->DropdownMenu()) {
     tr.Left += Item->Style == bsMenu ? 3 : hasCaption ? 1 : 0;
     cv->Font()->SetName("Marlett");
     cv->Font()->SetCharset(DEFAULT_CHARSET);
@@ -262,16 +262,16 @@ void TsSkinProvider::PaintTitleItem(TacTitleBarItem* Item, TRect R, TBitmap* ABi
 }
 
 void TsSkinProvider::PaintTitleBarItems() {
-  if (!TitleBar || TitleBar->Items->Count() == 0 || !SkinData->CacheBitmap) return;
+  if (!titleBar_ || titleBar_->Items->Count() == 0 || !SkinData->CacheBitmap) return;
   std::vector<Actitlebar::TacPaintFacts> facts;
-  for (Integer i = 0; i < TitleBar->Items->Count(); ++i) {
-    const TacTitleBarItem* it = TitleBar->Items->Item(i);
+  for (Integer i = 0; i < titleBar_->Items->Count(); ++i) {
+    const TacTitleBarItem* it = titleBar_->Items->Item(i);
     // Items added since the bar was prepared get their skins now.
     if (!it->ItemSkinData || !it->OnDrawItem) UpdateTitleBar();
     facts.push_back({it->Visible, it->Style == bsTab && it->Down, it->ItemRect});
   }
   for (Integer i : Actitlebar::PaintOrder(facts, CaptionWidth())) {
-    TacTitleBarItem* it = TitleBar->Items->Item(i);
+    TacTitleBarItem* it = titleBar_->Items->Item(i);
     if (it->OnDrawItem) it->OnDrawItem(it, it->ItemRect, SkinData->CacheBitmap, false);
   }
 }
@@ -309,9 +309,9 @@ namespace Sskinprovider {
 
 std::vector<Sframegeometry::TacBarItem> TitleBarItemsOf(const TsSkinProvider* p) {
   std::vector<Sframegeometry::TacBarItem> out;
-  if (!p->TitleBar) return out;
-  for (Integer i = 0; i < p->TitleBar->Items->Count(); ++i) {
-    const TacTitleBarItem* it = p->TitleBar->Items->Item(i);
+  if (!p->TitleBar()) return out;
+  for (Integer i = 0; i < p->TitleBar()->Items->Count(); ++i) {
+    const TacTitleBarItem* it = p->TitleBar()->Items->Item(i);
     Sframegeometry::TacBarItem b;
     b.Visible = it->Visible;
     b.Enabled = it->Enabled;

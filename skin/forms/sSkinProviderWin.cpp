@@ -178,7 +178,7 @@ TsSkinProvider::TsSkinProvider(TComponent* AOwner) : TComponent(FormOwner(AOwner
 TsSkinProvider::TsSkinProvider(TComponent* AOwner, bool) : TsSkinProvider(AOwner) {
   CreatedAtRunTime = true;
   SetTransient(true);
-  if (!TitleBar) {
+  if (!titleBar_) {
     TsTitleBar* last = nullptr;
     for (Integer i = 0; i < HostForm->ComponentCount(); ++i)
       if (auto* t = dynamic_cast<IacTitleBar*>(HostForm->Components(i))) last = t->TitleBarObject();
@@ -251,8 +251,8 @@ TsSkinProvider::~TsSkinProvider() {
   // control part): then its WindowProc no longer exists.
   bool formAlive = HostForm && !Has(HostForm, csDestroying);
   // The bar's items no longer paint through this provider.
-  if (TitleBar)
-    for (Integer i = 0; i < TitleBar->Items->Count(); ++i) TitleBar->Items->Item(i)->OnDrawItem = {};
+  if (titleBar_)
+    for (Integer i = 0; i < titleBar_->Items->Count(); ++i) titleBar_->Items->Item(i)->OnDrawItem = {};
   if (AddedTitle) {
     InitExBorders(false);
     delete AddedTitle;
@@ -316,8 +316,8 @@ TsSkinProvider::~TsSkinProvider() {
   SysSubMenu = nullptr;
   Sskinprovider::ReleaseAnimations(this);
   AdapterRemove();
-  FreeScrollWrapper();
-  delete SkinData;
+  // A wrapper freed from inside its own procedure reads the data on.
+  if (!FreeScrollWrapper(SkinData)) delete SkinData;
   SkinData = nullptr;
   System::Free(AnimTimer);
   AnimTimer = nullptr;
@@ -357,7 +357,7 @@ void TsSkinProvider::Notification(TComponent* AComponent, TOperation Operation) 
   if (Operation == opRemove) {
     if (SkinData->ManagerStored() && AComponent == static_cast<TComponent*>(SkinData->GetSkinManager()))
       SkinData->SetSkinManager(nullptr);
-    if (TitleBar && AComponent == static_cast<TComponent*>(TitleBar)) TitleBar = nullptr;
+    if (titleBar_ && AComponent == static_cast<TComponent*>(titleBar_)) titleBar_ = nullptr;
     if (SysSubMenu) SysSubMenu->MenuFreed(AComponent);
     return;
   }
@@ -366,7 +366,7 @@ void TsSkinProvider::Notification(TComponent* AComponent, TOperation Operation) 
     return;
   }
   if (auto* t = dynamic_cast<IacTitleBar*>(AComponent))
-    if (Operation == opInsert && !TitleBar) TakeTitleBar(t->TitleBarObject());
+    if (Operation == opInsert && !titleBar_) TakeTitleBar(t->TitleBarObject());
   // Windowed controls join the control adapter once it exists.
   if (Operation == opInsert && CtrlAdapter)
     if (auto* w = dynamic_cast<TWinControl*>(AComponent))
@@ -516,9 +516,9 @@ void TsSkinProvider::KillAnimations() {
     for (Integer i = 0; i < TitleButtons->Count(); ++i)
       Stitlefade::KillButtonFade(TitleButtons->Item(i)->BtnData);
   // While this provider goes the items are left alone: they are the bar's.
-  if (TitleBar && !Has(this, csDestroying))
-    for (Integer i = 0; i < TitleBar->Items->Count(); ++i)
-      System::FreeAndNil(TitleBar->Items->Item(i)->HoverAnimation);
+  if (titleBar_ && !Has(this, csDestroying))
+    for (Integer i = 0; i < titleBar_->Items->Count(); ++i)
+      System::FreeAndNil(titleBar_->Items->Item(i)->HoverAnimation);
 }
 
 void TsSkinProvider::RepaintRestored() {
@@ -576,10 +576,10 @@ void TsSkinProvider::UpdateFormScrolls() {
   FormState &= ~Formstate::ScrollsAttaching;
 }
 
-void TsSkinProvider::FreeScrollWrapper() {
+bool TsSkinProvider::FreeScrollWrapper(TsCommonData* DataGoingNext) {
   TacScrollWnd* w = ScrollWrapper;
   ScrollWrapper = nullptr;
-  if (w && Acskincalls::Calls.FreeScrollWrapper) Acskincalls::Calls.FreeScrollWrapper(w);
+  return w && Acskincalls::Calls.FreeScrollWrapper && Acskincalls::Calls.FreeScrollWrapper(w, DataGoingNext);
 }
 
 // ---------------------------------------------------------------------------
@@ -646,13 +646,13 @@ void TsSkinProvider::SetMenuLineSkin(const std::string& Value) {
 }
 
 void TsSkinProvider::SetTitleBar(TsTitleBar* Value) {
-  if (TitleBar == Value) return;
+  if (titleBar_ == Value) return;
   TakeTitleBar(Value);
   Sskinprovider::UpdateSkinCaption(this);
 }
 
 void TsSkinProvider::TakeTitleBar(TsTitleBar* Value) {
-  TitleBar = Value;
+  titleBar_ = Value;
   if (!Value) return;
   // Both ways: a form frees its components without a word to the others
   // unless they asked, and a bar of another form goes with that form.
@@ -670,7 +670,7 @@ void TsSkinProvider::AdoptComponents() {
         SkinData->SetSkinManager(m);
         break;
       }
-  if (!TitleBar)
+  if (!titleBar_)
     for (Integer i = 0; i < HostForm->ComponentCount(); ++i)
       if (auto* t = dynamic_cast<IacTitleBar*>(HostForm->Components(i))) {
         TakeTitleBar(t->TitleBarObject());

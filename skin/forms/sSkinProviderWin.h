@@ -196,7 +196,9 @@ class TsSkinProvider : public TComponent,
   Integer TitleIconHeight();
   // Attaches or frees the emulated scroll bars of a form that scrolls itself.
   void UpdateFormScrolls();
-  void FreeScrollWrapper();
+  // DataGoingNext: the skin data, freed next unless the wrapper took it
+  // along (true).
+  bool FreeScrollWrapper(TsCommonData* DataGoingNext = nullptr);
   // The skin manager in use: the skin data's own or the default one.
   TsSkinManager* Manager() const override;
   TCustomForm* Form() const override { return HostForm; }
@@ -219,6 +221,7 @@ class TsSkinProvider : public TComponent,
   void SetTitleSkin(const std::string& Value);
   bool UseGlobalColor() const { return UseGlobalColor_; }
   void SetUseGlobalColor(bool Value);
+  TsTitleBar* TitleBar() const { return titleBar_; }
   void SetTitleBar(TsTitleBar* Value);
 
   // ---- window procedure (sSkinProviderProcWin.cpp)
@@ -361,7 +364,6 @@ class TsSkinProvider : public TComponent,
   TRect TitleIconRect;
   bool DrawClientArea = true;
   TacSysSubMenu* SysSubMenu = nullptr;
-  TsTitleBar* TitleBar = nullptr;
   Integer TitleBottom = 0;
   Integer RedrawLocks = 0;
   bool PreparePending = false;
@@ -423,6 +425,9 @@ class TsSkinProvider : public TComponent,
   // end extended borders
 
  private:
+  // Only through SetTitleBar (TakeTitleBar): each must hear of the other's
+  // freeing.
+  TsTitleBar* titleBar_ = nullptr;
   void Construct(TComponent* AOwner);
   bool Designing() const;
   bool TookOver() const { return tookOver_; }

@@ -35,7 +35,8 @@ class DialogOwnerImpl final : public TacBorderOwner {
   Sborderform::TacHoleInput HoleInput(TSize newSize) override {
     TBitmap* cache = w_->SkinData ? w_->SkinData->CacheBitmap : nullptr;
     const TRect last = d_->BorderLastClient();
-    return D::BorderHoleInput(d_->Facts(), cache ? cache->Height() : 0, {last.Width(), last.Height()}, newSize);
+    return D::BorderHoleInput(d_->Facts(), cache ? cache->Height() : 0, {last.Width(), last.Height()},
+                              newSize);
   }
 
   int32_t SysBorderWidth() override { return D::SysBorderWidth(d_->Facts(), false); }
@@ -45,6 +46,9 @@ class DialogOwnerImpl final : public TacBorderOwner {
     return !w_->Detached && w_->SkinData && w_->SkinManager && w_->SkinManager->Active();
   }
   bool Destroying() override { return Handle() == nullptr; }
+  // The move loop of blend on moving runs inside the border window's
+  // procedure and reads the frame after it: the frame's free waits for it.
+  TObject* Keeper() override { return w_; }
 
   Integer PaintAll() override {
     d_->PaintAll();

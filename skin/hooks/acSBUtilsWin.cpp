@@ -145,9 +145,17 @@ TacMainWnd::~TacMainWnd() {
   // property, or a detach was skipped).
   if (WindowHandle && IsWindow(WindowHandle) && GetPropA(WindowHandle, acWrapperProp) == this)
     RemovePropA(WindowHandle, acWrapperProp);
-  if (OwnsSkinData) System::Free(SkinData);
+  if (OwnsSkinData || heldSkinData_) System::Free(SkinData);
   SkinData = nullptr;
   SkinManager = nullptr;
+}
+
+bool TacMainWnd::TakeSkinData(TsCommonData* Data) {
+  if (!Data || Data != SkinData || OwnsSkinData || heldSkinData_ || !System::InUse(this)) return false;
+  heldSkinData_ = true;
+  // Its maker goes now; the control stays what it was.
+  Data->HostObject = Data->HostControl;
+  return true;
 }
 
 TControl* TacMainWnd::OwnerControl() const {
@@ -650,6 +658,11 @@ bool WrapperDetached(TObject* wrapper) {
   return !w || w->Detached;
 }
 
+bool TakeData(TObject* wrapper, TsCommonData* data) {
+  auto* w = dynamic_cast<TacMainWnd*>(wrapper);
+  return w && w->TakeSkinData(data);
+}
+
 void InitializeFlatSB(HWND wnd) {
   if (Ac_InitializeFlatSB) Ac_InitializeFlatSB(wnd);
 }
@@ -689,6 +702,7 @@ void UninitializeFlatSB(HWND wnd) {
 
 void Initialization() {
   Acwrapperkinds::SetDetachedTest(WrapperDetached);
+  Acwrapperkinds::SetDataTaker(TakeData);
   Calls.InitializeFlatSB = InitializeFlatSB;
   Calls.UninitializeFlatSB = UninitializeFlatSB;
   hUser32Lib = LoadLibraryA("user32.dll");
@@ -701,6 +715,7 @@ void Initialization() {
 
 void Finalization() {
   Acwrapperkinds::SetDetachedTest(nullptr);
+  Acwrapperkinds::SetDataTaker(nullptr);
   Calls.InitializeFlatSB = nullptr;
   Calls.UninitializeFlatSB = nullptr;
   if (Calls.ClearMnuArray) Calls.ClearMnuArray();

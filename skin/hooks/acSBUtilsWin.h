@@ -62,6 +62,10 @@ class TacMainWnd : public TObject {
   bool HasSavedProc() const { return SubclassId != 0 || WindowProcHooked; }
   // The owner control of the skin data, or null.
   TControl* OwnerControl() const;
+  // The owner of Data (the skin data given to the constructor) frees it
+  // right after freeing this wrapper: while the wrapper's procedure runs its
+  // free waits, and the wrapper keeps Data until its own end. True then.
+  bool TakeSkinData(TsCommonData* Data);
   // Wrappers that paint their window whole keep its visual style (the
   // popup menu's).
   virtual bool KeepsVisualStyle() const { return false; }
@@ -132,6 +136,8 @@ class TacMainWnd : public TObject {
   System::TWeakObject hookedControl_;
   // The section and dialog mode allow switching the visual style off.
   bool mayDropStyle_ = false;
+  // Taken over from its owner (TakeSkinData): freed with the wrapper.
+  bool heldSkinData_ = false;
 };
 
 template <class F>

@@ -201,9 +201,10 @@ bool SizeBoxIsParentGrip(TacScrollWnd* w, HWND h, const TRect& box) {
 
 void PaintSizeBox(TacScrollWnd* w, HWND h, HDC dc, const TRect& wr) {
   TsSkinManager* m = ManagerOf(w);
-  const TacBarRects bars = BarRects(wr, TacEdges{w->EdgeLeft, w->EdgeTop, w->EdgeRight, w->EdgeBottom},
-                                    GetScrollMetric(w->HorzBar, 1, false), w->HorzBar->BarVisible,
-                                    GetScrollMetric(w->VertBar, 1, false), w->VertBar->BarVisible, w->BarsOnLeft);
+  const TacBarRects bars =
+      BarRects(wr, TacEdges{w->EdgeLeft, w->EdgeTop, w->EdgeRight, w->EdgeBottom},
+               GetScrollMetric(w->HorzBar, 1, false), w->HorzBar->BarVisible,
+               GetScrollMetric(w->VertBar, 1, false), w->VertBar->BarVisible, w->BarsOnLeft);
   if (bars.SizeBox.IsEmpty()) return;
   const TRect local = Moved(bars.SizeBox, -wr.Left, -wr.Top);
   std::unique_ptr<TBitmap> bmp(Sgraphutils::CreateBmp32(local.Width(), local.Height()));
@@ -258,7 +259,9 @@ class TacScrollWnd::TTarget : public TacScrollTarget {
     // dragged one at the drag's thumb).
     UpdateScrolls(w_, true);
   }
-  void SetTimer(Cardinal Id, Cardinal Interval) override { ::SetTimer(w_->WindowHandle, Id, Interval, nullptr); }
+  void SetTimer(Cardinal Id, Cardinal Interval) override {
+    ::SetTimer(w_->WindowHandle, Id, Interval, nullptr);
+  }
   void KillTimer(Cardinal Id) override { ::KillTimer(w_->WindowHandle, Id); }
   void SetCapture() override { ::SetCapture(w_->WindowHandle); }
   void ReleaseCapture() override {
@@ -633,7 +636,9 @@ bool Ac_IsScrollbarActive(TacScrollBar* Bar) {
   if (Ac_GetScrollBarInfo) {
     SCROLLBARINFO sbi{};
     sbi.cbSize = sizeof(sbi);
-    const LONG id = Bar->Orientation == 0 ? OBJID_HSCROLL : Bar->Orientation == 1 ? OBJID_VSCROLL : OBJID_CLIENT;
+    const LONG id = Bar->Orientation == 0   ? OBJID_HSCROLL
+                    : Bar->Orientation == 1 ? OBJID_VSCROLL
+                                            : OBJID_CLIENT;
     const bool ok = Ac_GetScrollBarInfo(h, id, &sbi) != 0;
     return Ac_IsBarActive(ok, sbi.rgstate[0], Bar->Flags, Bar->Info);
   }
@@ -687,7 +692,8 @@ Integer Ac_GetVertPortion(TacScrollBar* Bar, HWND Handle, const TRect& R, Intege
 }
 
 LRESULT Ac_NCCalcSize(TacScrollWnd* ListSW, HWND Handle, WPARAM wParam, LPARAM lParam) {
-  RECT* rc = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+  RECT* rc =
+      wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
   const TRect W = ToRect(*rc);
   const LONG S = GetWindowLongA(Handle, GWL_STYLE);
   LPARAM lp = lParam;
@@ -821,7 +827,8 @@ bool BarsPaintable(TacScrollWnd* w, HWND Handle) {
       auto* wc = dynamic_cast<TWinControl*>(c);
       if (!IsWindowVisible(Handle) && !(wc && wc->Showing())) return false;
     }
-    if (d->BackgroundStale) SendMessageA(Handle, SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accPrepareCache), 0);
+    if (d->BackgroundStale)
+      SendMessageA(Handle, SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accPrepareCache), 0);
   }
   return ManagerOf(w) != nullptr;
 }
@@ -835,7 +842,7 @@ TacBarSkipFacts SkipFactsOf(TacScrollBar* Bar, const TRect& R, bool drag, bool i
   f.BarVisible = Bar->BarVisible;
   TsSkinManager* m = ManagerOf(Bar->Owner);
   f.HasSection = m && m->IsValidSkinIndex(f.Vertical ? m->FixedIndexes.ScrollBar1VSection
-                                                      : m->FixedIndexes.ScrollBar1HSection);
+                                                     : m->FixedIndexes.ScrollBar1HSection);
   f.Length = f.Vertical ? R.Height() : R.Width();
   f.Across = f.Vertical ? R.Width() : R.Height();
   f.InScrollMessage = inScrollMessage;
@@ -972,7 +979,8 @@ Integer Ac_NCDraw(TacScrollWnd* ListSW, HWND Handle, WPARAM, LPARAM, Integer Thu
 
 void SendScrollMessage(HWND Handle, UINT Msg, Integer ScrollCode, Integer Pos) {
   const LPARAM tag = MAKELONG(ScrollCode, Msg);
-  const LRESULT takes = SendMessageA(Handle, SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accBeforeScroll), tag);
+  const LRESULT takes =
+      SendMessageA(Handle, SM_ALPHACMD, Smessages::MakeAlphaWParam(Smessages::accBeforeScroll), tag);
   const WORD hi = static_cast<WORD>(std::min<Cardinal>(static_cast<Cardinal>(Pos), 0xFFFF));
   if (takes == 1) {
     SendMessageA(Handle, Msg, MAKEWPARAM(ScrollCode, hi), Pos);
@@ -996,8 +1004,10 @@ TacScrollWnd* CreateFormScrollWrapper(HWND wnd, TsCommonData* skinData, TsSkinMa
   return System::Create<TacScrollWnd>(wnd, skinData, manager, "", false);
 }
 
-void FreeScrollWrapper(TacScrollWnd* wrapper) {
+bool FreeScrollWrapper(TacScrollWnd* wrapper, TsCommonData* ownersData) {
+  const bool taken = wrapper && wrapper->TakeSkinData(ownersData);
   System::Free(wrapper);
+  return taken;
 }
 
 bool ScrollWrapperDetached(TacScrollWnd* wrapper) {
@@ -1101,27 +1111,27 @@ TPieceSkin PieceSkin(TsSkinManager* m, TacBarPiece piece, bool vertical) {
       break;
     case TacBarPiece::FirstArrow:
       if (vertical)
-        s = {f.ScrollBtnTopSection, f.ScrollBtnTopBorder, f.ScrollBtnTopTexture, f.ScrollBtnTopHotTexture,
-             f.ScrollBtnTopGlyph, "SCROLLBTNTOP"};
+        s = {f.ScrollBtnTopSection,    f.ScrollBtnTopBorder, f.ScrollBtnTopTexture,
+             f.ScrollBtnTopHotTexture, f.ScrollBtnTopGlyph,  "SCROLLBTNTOP"};
       else
-        s = {f.ScrollBtnLeftSection, f.ScrollBtnLeftBorder, f.ScrollBtnLeftTexture, f.ScrollBtnLeftHotTexture,
-             f.ScrollBtnLeftGlyph, "SCROLLBTNLEFT"};
+        s = {f.ScrollBtnLeftSection,    f.ScrollBtnLeftBorder, f.ScrollBtnLeftTexture,
+             f.ScrollBtnLeftHotTexture, f.ScrollBtnLeftGlyph,  "SCROLLBTNLEFT"};
       break;
     case TacBarPiece::SecondArrow:
       if (vertical)
-        s = {f.ScrollBtnBottomSection, f.ScrollBtnBottomBorder, f.ScrollBtnBottomTexture,
-             f.ScrollBtnBottomHotTexture, f.ScrollBtnBottomGlyph, "SCROLLBTNBOTTOM"};
+        s = {f.ScrollBtnBottomSection,    f.ScrollBtnBottomBorder, f.ScrollBtnBottomTexture,
+             f.ScrollBtnBottomHotTexture, f.ScrollBtnBottomGlyph,  "SCROLLBTNBOTTOM"};
       else
-        s = {f.ScrollBtnRightSection, f.ScrollBtnRightBorder, f.ScrollBtnRightTexture,
-             f.ScrollBtnRightHotTexture, f.ScrollBtnRightGlyph, "SCROLLBTNRIGHT"};
+        s = {f.ScrollBtnRightSection,    f.ScrollBtnRightBorder, f.ScrollBtnRightTexture,
+             f.ScrollBtnRightHotTexture, f.ScrollBtnRightGlyph,  "SCROLLBTNRIGHT"};
       break;
     case TacBarPiece::Thumb:
       if (vertical)
-        s = {f.SliderVSection, f.SliderVBorder, f.SliderVTexture, f.SliderVHotTexture, f.SliderVGlyph,
-             "SCROLLSLIDERV"};
+        s = {f.SliderVSection,    f.SliderVBorder, f.SliderVTexture,
+             f.SliderVHotTexture, f.SliderVGlyph,  "SCROLLSLIDERV"};
       else
-        s = {f.SliderHSection, f.SliderHBorder, f.SliderHTexture, f.SliderHHotTexture, f.SliderHGlyph,
-             "SCROLLSLIDERH"};
+        s = {f.SliderHSection,    f.SliderHBorder, f.SliderHTexture,
+             f.SliderHHotTexture, f.SliderHGlyph,  "SCROLLSLIDERH"};
       break;
   }
   return s;

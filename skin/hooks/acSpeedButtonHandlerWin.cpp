@@ -60,6 +60,15 @@ void TacSpeedButtonHandler::ServeSection() {
 TacSpeedButtonHandler::~TacSpeedButtonHandler() {
   if (!Released && Control && Marker) Release();
   SkinManager = nullptr;
+  if (heldSkinData_) System::Free(SkinData);
+  SkinData = nullptr;
+}
+
+bool TacSpeedButtonHandler::TakeSkinData(TsCommonData* Data) {
+  if (!Data || Data != SkinData || heldSkinData_ || !System::InUse(this)) return false;
+  heldSkinData_ = true;
+  Data->HostObject = Data->HostControl;
+  return true;
 }
 
 void TacSpeedButtonHandler::Release() {
@@ -314,16 +323,23 @@ bool Detached(TObject* Handler) {
   return !h || h->Released;
 }
 
+bool TakesData(TObject* Handler, TsCommonData* Data) {
+  auto* h = dynamic_cast<TacSpeedButtonHandler*>(Handler);
+  return h && h->TakeSkinData(Data);
+}
+
 }  // namespace
 
 void Initialization() {
   Sctrladapter::Entries.CreateSpeedButtonHandler = Make;
   Sctrladapter::Entries.HandlerDetached = Detached;
+  Sctrladapter::Entries.HandlerTakesData = TakesData;
 }
 
 void Finalization() {
   Sctrladapter::Entries.CreateSpeedButtonHandler = nullptr;
   Sctrladapter::Entries.HandlerDetached = nullptr;
+  Sctrladapter::Entries.HandlerTakesData = nullptr;
 }
 
 }  // namespace Acspeedbuttonhandler

@@ -25,6 +25,9 @@ class TacSpeedButtonHandler : public TObject {
   ~TacSpeedButtonHandler() override;
   virtual void acWndProc(TMessage& Message);
 
+  // As TacMainWnd::TakeSkinData: the item frees Data next, while the
+  // handler's procedure runs; the handler keeps it to its end.
+  bool TakeSkinData(TsCommonData* Data);
   void AC_WMPaint(TMessage& Message);
   // The previous WindowProc's answer (0 without one); LParam comes back as
   // it left it.
@@ -47,7 +50,7 @@ class TacSpeedButtonHandler : public TObject {
   bool Marker = false;
   TWindowProc PrevWndProc;
   TsSkinManager* SkinManager = nullptr;
-  TsCommonData* SkinData = nullptr;  // not owned
+  TsCommonData* SkinData = nullptr;  // not owned, unless taken
   // The previous WindowProc is back on the control.
   bool Released = false;
 
@@ -60,6 +63,7 @@ class TacSpeedButtonHandler : public TObject {
   void ServeSection();
   System::TWeakObject control_;
   std::string wanted_, served_;
+  bool heldSkinData_ = false;
 };
 
 namespace Acspeedbuttonhandler {

@@ -420,7 +420,7 @@ bool Check(const TScene& scene) {
   auto* spin = Find<TsSpinEdit>(scene, "SpinEdit");
   auto* date = Find<TsDateEdit>(scene, "DateEdit");
   if (!manager || manager->IsDefault() || !provider || provider != scene.Provider || !bar ||
-      provider->TitleBar != bar || bar->Items->Count() != 2)
+      provider->TitleBar() != bar || bar->Items->Count() != 2)
     return false;
   if (!check || !check->Checked() || !spin || spin->Value() != 42 || !date || date->GetDate() != 46000)
     return false;

@@ -216,9 +216,9 @@ void CollectListRows(HWND list, std::vector<TItem>& items) {
 // The captions of a form's title bar, where the bar places them in the
 // form's (or their own origin) window.
 void CollectTitleItems(TsSkinProvider* p, std::vector<TItem>& items) {
-  if (!p || !p->TitleBar || !p->Form() || !p->Form()->HandleAllocated()) return;
-  for (Integer i = 0; i < p->TitleBar->Items->Count(); ++i) {
-    TacTitleBarItem* it = p->TitleBar->Items->Item(i);
+  if (!p || !p->TitleBar() || !p->Form() || !p->Form()->HandleAllocated()) return;
+  for (Integer i = 0; i < p->TitleBar()->Items->Count(); ++i) {
+    TacTitleBarItem* it = p->TitleBar()->Items->Item(i);
     if (!it->Visible || it->Caption.empty() || it->Style == bsSpacing) continue;
     RECT w{};
     GetWindowRect(it->OriginForm ? it->OriginForm : p->Form()->Handle(), &w);
@@ -227,7 +227,7 @@ void CollectTitleItems(TsSkinProvider* p, std::vector<TItem>& items) {
     it->InitFont();
     const HFONT font =
         it->FontData && it->FontData->ActualFont ? it->FontData->ActualFont->Handle() : FontOf(nullptr);
-    items.push_back({Name("title item", it->Caption), it->Caption, box, font, p->TitleBar, !it->Enabled});
+    items.push_back({Name("title item", it->Caption), it->Caption, box, font, p->TitleBar(), !it->Enabled});
   }
 }
 

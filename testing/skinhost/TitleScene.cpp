@@ -60,7 +60,7 @@ void Fill(TScene& scene, bool) {
   auto* entry = new TMenuItem(f);
   entry->SetCaption("Entry");
   popup->Items()->Add(entry);
-  menu->DropdownMenu = popup;
+  menu->SetDropdownMenu(popup);
   Add(bar, bsInfo, tbaCenter, "Info");
   Add(bar, bsSpacing, tbaCenter, "");
   Add(bar, bsTab, tbaRight, "One")->GroupIndex = 1;
@@ -75,9 +75,11 @@ void Fill(TScene& scene, bool) {
 
 bool Check(const TScene& scene) {
   TsSkinProvider* p = scene.Provider;
-  if (!p || !p->TitleBar || p->TitleBar->Items->Count() != 7 || p->TitleButtons->Count() != 2) return false;
-  for (Integer i = 0; i < p->TitleBar->Items->Count(); ++i)
-    if (!p->TitleBar->Items->Item(i)->ItemSkinData || !p->TitleBar->Items->Item(i)->OnDrawItem) return false;
+  if (!p || !p->TitleBar() || p->TitleBar()->Items->Count() != 7 || p->TitleButtons->Count() != 2)
+    return false;
+  for (Integer i = 0; i < p->TitleBar()->Items->Count(); ++i)
+    if (!p->TitleBar()->Items->Item(i)->ItemSkinData || !p->TitleBar()->Items->Item(i)->OnDrawItem)
+      return false;
   return p->TitleButtons->Item(1)->BtnData.HitTestCode == 1001;
 }
 

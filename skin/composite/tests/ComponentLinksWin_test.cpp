@@ -488,7 +488,7 @@ TEST_F(ComponentLinks, AFormFreedWholeWithItsProviderTitleBarAndMenus) {
       ASSERT_TRUE(bar->Items->Item(0)->OnDrawItem) << "the provider paints the items";
       if (order == kBarOfAnotherForm) {
         System::Free(barForm);
-        EXPECT_EQ(p->TitleBar, nullptr);
+        EXPECT_EQ(p->TitleBar(), nullptr);
         // The caption's hit test and paint find no bar.
         RECT wr{};
         GetWindowRect(f->Handle(), &wr);
@@ -518,9 +518,9 @@ TEST_F(ComponentLinks, ATitleBarItemWithoutItsMenu) {
       System::Free(other);
       other = nullptr;
     } else {
-      System::Free(button->DropdownMenu);
+      System::Free(button->DropdownMenu());
     }
-    EXPECT_EQ(button->DropdownMenu, nullptr);
+    EXPECT_EQ(button->DropdownMenu(), nullptr);
     {
       TNoNewTopLevel guard;
       button->DoMouseDown(mbLeft, {}, 0, 0);

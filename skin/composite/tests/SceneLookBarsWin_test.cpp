@@ -72,7 +72,7 @@ TEST(SceneLookBars, TitleItemCaptionsShowWhole) {
         Skinhost::MakeScene(*Skinhost::FindScene("titlebar"), true, TRect(20, 20, 760, 300));
     Settle(500);
     ASSERT_NE(scene.Provider, nullptr);
-    TsTitleBar* bar = scene.Provider->TitleBar;
+    TsTitleBar* bar = scene.Provider->TitleBar();
     ASSERT_NE(bar, nullptr);
     const WindowPixels px(scene.Form->Handle());
     int checked = 0;

@@ -270,5 +270,5 @@ TEST_F(TitleBarScene, BarsMadeAndFreedLeaveNoGdiObjects) {
   const size_t before = wintest::ProcessGdiObjects();
   for (int i = 0; i < 50; ++i) cycle();
   EXPECT_EQ(wintest::ProcessGdiObjects(), before);
-  EXPECT_EQ(p->TitleBar, nullptr);
+  EXPECT_EQ(p->TitleBar(), nullptr);
 }

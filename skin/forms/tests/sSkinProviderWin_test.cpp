@@ -242,7 +242,7 @@ TEST_F(ProviderLife, AManagerPlacedAfterTheProviderBecomesItsOwn) {
       }
     }
     EXPECT_EQ(p->SkinData->GetSkinManager(), own);
-    EXPECT_EQ(p->TitleBar, bar);
+    EXPECT_EQ(p->TitleBar(), bar);
     System::Free(f);
   }
   // Placed before: not announced, not taken.

@@ -21,6 +21,7 @@
 #include "skin/hooks/acSBUtilsWin.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/CycleCheck.h"
+#include "testing/wintest/FreedReads.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/RectCheck.h"
 
@@ -148,6 +149,12 @@ class DialogBorderTest : public ::testing::Test {
     return {b.left + (inBorder.left + inBorder.right) / 2, b.top + (inBorder.top + inBorder.bottom) / 2};
   }
 
+ public:
+  // The frame freed from a timer while the border window drags.
+  void FreeFromTheLoop(bool skinOff);
+  bool Blending() const { return frame && (frame->FormState & Sborderform::Bits::BlendMoving); }
+
+ protected:
   TsSkinManager* manager = nullptr;
   HWND dlg = nullptr;
   HWND bw = nullptr;
@@ -362,6 +369,71 @@ TEST_F(DialogBorderTest, InBorderModeOneTheTemplateIsTheFrame) {
   // The close button is still hit through the shared slots.
   const int right = W - 2 - 3 - kSkinBorder;
   EXPECT_EQ(frame->BorderWindow->Ex_WMNCHitTest({b.left + right - 10, b.top + 3 + 6 + 9}), HTCLOSE);
+}
+
+// What a timer does while the border window's move loop runs: the dialog
+// destroyed or the skin switched off, and the frame freed as the dialog's
+// provider frees it then; the mouse released after.
+struct TLoopFree {
+  DialogBorderTest* test = nullptr;
+  bool skinOff = false;
+  bool done = false;
+  bool inLoop = false;
+  POINT at{};
+};
+static TLoopFree* g_loopFree = nullptr;
+
+static void CALLBACK FreeInTheLoop(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  TLoopFree* f = g_loopFree;
+  if (!f || f->done) return;
+  f->done = true;
+  f->inLoop = f->test->Blending();
+  f->test->FreeFromTheLoop(f->skinOff);
+  wintest::input_detail::Send(
+      {wintest::input_detail::Mouse(wintest::input_detail::Up(wintest::Button::Left), f->at)});
+  // With the window gone the release goes elsewhere; the loop ends on this.
+  PostThreadMessageA(GetCurrentThreadId(), WM_LBUTTONUP, 0, 0);
+}
+
+void DialogBorderTest::FreeFromTheLoop(bool skinOff) {
+  if (skinOff)
+    manager->SetActive(false);
+  else
+    DestroyWindow(dlg);
+  System::Free(frame);
+  frame = nullptr;
+}
+
+// A dialog dragged by its border window with blend on moving: the move loop
+// runs inside the border window's procedure, and the frame freed meanwhile
+// goes only when that returns; nothing freed is read after the loop.
+TEST_F(DialogBorderTest, FreedDuringTheMoveLoopOfItsBorderWindow) {
+  for (bool skinOff : {false, true}) {
+    SCOPED_TRACE(skinOff ? "skin switched off from a timer" : "dialog destroyed by a timer");
+    manager->SetActive(true);
+    int reads = 0;
+    {
+      wintest::FreedReadWatch watch;
+      Open();
+      manager->AnimEffects->BlendOnMoving->Active = true;
+      TLoopFree f;
+      f.test = this;
+      f.skinOff = skinOff;
+      f.at = Screen({60, 10, 80, 30});
+      g_loopFree = &f;
+      SetTimer(nullptr, 0, 150, &FreeInTheLoop);
+      ASSERT_TRUE(wintest::ButtonDownAt(f.at));
+      EXPECT_TRUE(wintest::PumpUntil([&] { return f.done; }));
+      EXPECT_TRUE(f.inLoop) << "the timer came before the drag";
+      wintest::Settle(100);
+      g_loopFree = nullptr;
+      Close();
+      skintest::Pump();
+      reads = watch.Reads();
+    }
+    EXPECT_EQ(reads, 0);
+  }
 }
 
 }  // namespace dialogborder

@@ -339,6 +339,49 @@ TEST_F(AdapterTest, LabelsTakeTheSkin) {
   EXPECT_EQ(px[size_t(78) * 340 + 318], 0x6080A0u);
 }
 
+// A label whose block the heap hands straight back to the next one made.
+class TReusedLabel : public TLabel {
+ public:
+  using TLabel::TLabel;
+  static void* operator new(size_t n) {
+    if (void* p = slot_; p && n <= slotSize_) {
+      slot_ = nullptr;
+      return p;
+    }
+    return ::operator new(n);
+  }
+  static void operator delete(void* p, size_t n) {
+    if (slot_) return ::operator delete(p);
+    slot_ = p;
+    slotSize_ = n;
+  }
+
+ private:
+  static inline void* slot_ = nullptr;
+  static inline size_t slotSize_ = 0;
+};
+
+// A label freed with its panel is not the next label at its address: a
+// see-through one made there stays see-through when the skin goes.
+TEST_F(AdapterTest, ALabelFreedWithItsPanelLeavesNoOpaqueMarkBehind) {
+  auto* panel = Add<TPanel>(10, 10, 300, 200);
+  auto* label = new TReusedLabel(form);
+  label->SetParent(panel);
+  label->SetTransparent(false);
+  ShowSkinned();
+  ASSERT_TRUE(label->Transparent());
+  const void* at = label;
+  System::Free(panel);
+  Skinhost::Pump();
+  auto* again = new TReusedLabel(form);
+  ASSERT_EQ(static_cast<const void*>(again), at);
+  again->SetParent(form);
+  again->SetTransparent(true);
+  manager->SetActive(false);
+  Skinhost::Pump();
+  EXPECT_TRUE(again->Transparent());
+}
+
 // The skin host's scene with every adapter kind comes up with each of its
 // windowed controls wrapped.
 TEST_F(AdapterTest, SceneControlsAreAllWrapped) {
