@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "classlib/rtl/Filer.h"
 #include "classlib/rtl/TypInfo.h"
 
 namespace {
@@ -348,6 +349,18 @@ void TComponent::GetChildren(TGetChildProc, TComponent*) {}
 
 void TComponent::ReadState(TReader* Reader) {
   if (g_readData) g_readData(Reader, this);
+}
+
+void TComponent::DefineProperties(TFiler* Filer) {
+  TPersistent::DefineProperties(Filer);
+  // A component that publishes Left and Top never gets here for them: the
+  // published property is found first, and its design position stays 0.
+  Filer->DefineProperty(
+      "Left", [this](TReader* Reader) { designLeft_ = Reader->ReadInteger(); },
+      [this](TWriter* Writer) { Writer->WriteInteger(designLeft_); }, designLeft_ != 0);
+  Filer->DefineProperty(
+      "Top", [this](TReader* Reader) { designTop_ = Reader->ReadInteger(); },
+      [this](TWriter* Writer) { Writer->WriteInteger(designTop_); }, designTop_ != 0);
 }
 
 void TComponent::WriteState(TWriter* Writer) {

@@ -144,6 +144,17 @@ class TComponent : public TPersistent {
   // After the whole tree was read and its references fixed up.
   virtual void Loaded();
   virtual void GetChildren(TGetChildProc Proc, TComponent* Root);
+  // A component placed on another one (a control on its parent, an action in
+  // its list) is written by that one's GetChildren only.
+  virtual bool HasParent() const { return false; }
+  // Where a designer showed a component that has no place of its own on the
+  // form; kept for the form file (its Left and Top lines) and nothing else.
+  Integer DesignLeft() const { return designLeft_; }
+  Integer DesignTop() const { return designTop_; }
+  void SetDesignPosition(Integer Left, Integer Top) {
+    designLeft_ = Left;
+    designTop_ = Top;
+  }
   // Default: the reader's/writer's own procedure for the component's data
   // (see Classes::SetStreamingProcs).
   virtual void ReadState(TReader* Reader);
@@ -151,6 +162,8 @@ class TComponent : public TPersistent {
 
   TPersistent* GetOwner() override { return owner_; }
   AnsiString GetNamePath() override { return name_; }
+  // Left and Top: the design position.
+  void DefineProperties(TFiler* Filer) override;
 
   // Streaming support: set or clear one ComponentState flag.
   void UpdateState(TComponentStateItem item, bool on);
@@ -174,6 +187,7 @@ class TComponent : public TPersistent {
   std::vector<TComponent*> freeNotifies_;
   TComponentState state_;
   TComponentStyle style_{csInheritable};
+  Integer designLeft_ = 0, designTop_ = 0;
 };
 
 using TComponentClass = TClass;

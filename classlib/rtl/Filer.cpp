@@ -1,6 +1,7 @@
 #include "classlib/rtl/Filer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 
 using Typinfo::PPropInfo;
@@ -56,6 +57,55 @@ bool SameText(const AnsiString& a, const AnsiString& b) {
 
 bool IsIntegerTag(TValueType t) {
   return t == vaInt8 || t == vaInt16 || t == vaInt32 || t == vaInt64;
+}
+
+// A reader message in the words of a text form: what a line holds instead
+// of the stream's value tags, and no byte offset (the line is named).
+AnsiString InTextWords(AnsiString Message) {
+  static const struct {
+    const char* tag;
+    const char* words;
+  } kWords[] = {
+      {"vaUTF8String", "a string"},
+      {"vaLString", "a string"},
+      {"vaWString", "a string"},
+      {"vaString", "a string"},
+      {"vaInt8", "a number"},
+      {"vaInt16", "a number"},
+      {"vaInt32", "a number"},
+      {"vaInt64", "a number"},
+      {"vaExtended", "a number"},
+      {"vaSingle", "a number"},
+      {"vaCurrency", "a number"},
+      {"vaDate", "a number"},
+      {"vaIdent", "a name"},
+      {"vaFalse", "False"},
+      {"vaTrue", "True"},
+      {"vaBinary", "binary data"},
+      {"vaSet", "a set"},
+      {"vaNil", "nil"},
+      {"vaList", "a list"},
+      {"vaCollection", "a collection"},
+      {"vaNull", "the end of a list"},
+  };
+  for (std::size_t at = Message.find(" at offset "); at != AnsiString::npos;
+       at = Message.find(" at offset ", at + 1)) {
+    const std::size_t end = std::min(Message.find_first_not_of("0123456789", at + 11), Message.size());
+    if (end > at + 11) Message.erase(at, end - at);
+  }
+  for (const auto& w : kWords) {
+    const std::size_t len = std::char_traits<char>::length(w.tag);
+    for (std::size_t i = Message.find(w.tag); i != AnsiString::npos; i = Message.find(w.tag, i)) {
+      const std::size_t end = i + len;
+      if (end < Message.size() && std::isalnum(static_cast<unsigned char>(Message[end]))) {
+        i = end;
+        continue;
+      }
+      Message.replace(i, len, w.words);
+      i += std::char_traits<char>::length(w.words);
+    }
+  }
+  return Message;
 }
 
 }  // namespace
@@ -147,9 +197,9 @@ AnsiString TReader::ComponentLabel(const TComponent* Component) {
 
 void TReader::Located(const Exception& Error, const AnsiString& What, std::size_t Offset) const {
   AnsiString where = "Error reading " + What;
-  if (const int line = lines_.empty() ? 0 : Formstream::LineAt(lines_, Offset))
-    where += " on line " + std::to_string(line);
-  throw EReadError(where + ": " + Error.Message());
+  if (lines_.empty()) throw EReadError(where + ": " + Error.Message());
+  if (const int line = Formstream::LineAt(lines_, Offset)) where += " on line " + std::to_string(line);
+  throw EReadError(where + ": " + InTextWords(Error.Message()));
 }
 
 Integer TReader::ReadInteger() {
@@ -229,17 +279,21 @@ void TReader::ReadData(TComponent* Instance) {
   in_.Enter(++depth_);
   current_ = Instance;
   while (!in_.EndOfList()) {
-    propStart_ = in_.Position();
+    propStart_ = errorAt_ = in_.Position();
+    errorPath_.clear();
     try {
       ReadProperty(Instance);
-    } catch (const EReadError& e) {
-      // A user with a long form needs to know where: component, property, line.
-      AnsiString prop;
-      try {
-        prop = PropNameAt(propStart_);
-      } catch (const EReadError&) {
+    } catch (const Exception& e) {
+      // A user with a long form needs to know where: component, property
+      // (an item's within its collection), line. A setter's refusal too.
+      AnsiString prop = errorPath_;
+      if (prop.empty()) {
+        try {
+          prop = PropNameAt(propStart_);
+        } catch (const EReadError&) {
+        }
       }
-      Located(e, ComponentLabel(Instance) + (prop.empty() ? AnsiString() : "." + prop), propStart_);
+      Located(e, ComponentLabel(Instance) + (prop.empty() ? AnsiString() : "." + prop), errorAt_);
     }
   }
   in_.ReadListEnd();
@@ -290,7 +344,13 @@ TComponent* TReader::ReadComponent() {
     c->UpdateState(csLoading, true);
     c->UpdateState(csReading, true);
     if (flags & ffInline) c->UpdateState(csInline, true);
-    if (created && !name.empty()) c->SetName(name);
+    if (created && !name.empty()) {
+      try {
+        c->SetName(name);
+      } catch (const Exception& e) {
+        Located(e, what, start);  // a name used twice, or not a name
+      }
+    }
     AddLoaded(c);
     c->ReadState(this);
     c->UpdateState(csReading, false);
@@ -490,7 +550,22 @@ void TReader::ReadCollection(TCollection* Collection) {
       if (IsIntegerTag(in_.NextValue())) in_.ReadInteger();  // the item's saved index
       TCollectionItem* item = Collection->Add();
       in_.CheckValue(vaList);
-      while (!in_.EndOfList()) ReadProperty(item);
+      while (!in_.EndOfList()) {
+        const std::size_t at = in_.Position();
+        try {
+          ReadProperty(item);
+        } catch (const Exception&) {
+          // The innermost item's property is the place; collections nest.
+          const AnsiString here = collName + "[" + std::to_string(Collection->Count() - 1) + "].";
+          if (errorPath_.empty()) {
+            errorAt_ = at;
+            errorPath_ = here + propName_;
+          } else {
+            errorPath_ = here + errorPath_;
+          }
+          throw;
+        }
+      }
       in_.ReadListEnd();
       propName_ = collName;
     }
@@ -537,6 +612,8 @@ void TReader::FixupReferences() {
       Typinfo::SetObjectProp(f.Target, f.Prop, ref);
     } catch (const EPropertyError&) {
       Located(EReadError("Component " + f.Name + " does not fit property " + f.Prop->Name), what, f.Offset);
+    } catch (const Exception& e) {
+      Located(e, what, f.Offset);  // the component refused it
     }
   }
 }
@@ -582,7 +659,14 @@ void TWriter::WriteComponent(TComponent* Component) {
   if (++depth_ > Formstream::kMaxDepth) throw EWriteError("Components nested too deeply");
   Component->UpdateState(csWriting, true);
   try {
-    out_.WritePrefix(0, -1);
+    TFilerFlags flags = 0;
+    if (Component != root_ && Component->ComponentState().Contains(csInline)) flags |= ffInline;
+    // What the inline frame makes for itself is found again on reading, not made twice.
+    if (Component->Owner() == lookupRoot_ && lookupRoot_ != root_ &&
+        std::any_of(inherited_.begin(), inherited_.end(),
+                    [Component](const AnsiString& n) { return SameText(n, Component->Name()); }))
+      flags |= ffInherited;
+    out_.WritePrefix(flags, -1);
     out_.WriteStr(Component->ClassName());
     out_.WriteStr(Component->Name());
     Component->WriteState(this);
@@ -598,12 +682,45 @@ void TWriter::WriteComponent(TComponent* Component) {
 void TWriter::WriteData(TComponent* Instance) {
   WriteProperties(Instance, "");
   out_.WriteListEnd();
-  std::vector<TComponent*> children;
-  ChildCollector collector{&children};
-  Instance->GetChildren(TGetChildProc(System::MethodOf<&ChildCollector::Add>(&collector)), root_);
-  for (TComponent* c : children)
-    if (!c->ComponentStyle().Contains(csTransient)) WriteComponent(c);
+  // An inline frame's children are the ones it owns, named from the frame
+  // (as the reader reads them).
+  TComponent* const oldLookup = lookupRoot_;
+  std::vector<AnsiString> oldInherited;
+  const bool inlined = Instance != root_ && Instance->ComponentState().Contains(csInline);
+  if (inlined) {
+    oldInherited = std::move(inherited_);
+    inherited_ = AncestorNames(Instance);
+    lookupRoot_ = Instance;
+  }
+  try {
+    std::vector<TComponent*> children;
+    ChildCollector collector{&children};
+    Instance->GetChildren(TGetChildProc(System::MethodOf<&ChildCollector::Add>(&collector)), lookupRoot_);
+    for (TComponent* c : children)
+      if (!c->ComponentStyle().Contains(csTransient)) WriteComponent(c);
+  } catch (...) {
+    lookupRoot_ = oldLookup;
+    if (inlined) inherited_ = std::move(oldInherited);
+    throw;
+  }
+  lookupRoot_ = oldLookup;
+  if (inlined) inherited_ = std::move(oldInherited);
   out_.WriteListEnd();
+}
+
+std::vector<AnsiString> TWriter::AncestorNames(TComponent* Frame) {
+  // A new one of its class holds what its own form file (or constructor) makes.
+  std::vector<AnsiString> names;
+  TComponent* fresh = nullptr;
+  try {
+    fresh = Classes::CreateComponent(Frame->ClassType(), nullptr);
+  } catch (const Exception&) {
+    return names;  // no factory: nothing is made twice
+  }
+  for (Integer i = 0; i < fresh->ComponentCount(); ++i)
+    if (!fresh->Components(i)->Name().empty()) names.push_back(fresh->Components(i)->Name());
+  System::Free(fresh);
+  return names;
 }
 
 void TWriter::WriteProperties(TPersistent* Instance, const AnsiString& Prefix) {
@@ -685,9 +802,10 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo Prop, const AnsiStr
     case tkMethod: {
       if (!Prop->Writable() || IsDefaultPropValue(Instance, Prop)) return;
       const TMethod m = GetMethodProp(Instance, Prop);
-      // Only handlers of the root, published by name, can be named in a form.
-      const AnsiString handler = MethodName(lookupRoot_, m);
-      if (handler.empty() || !(MethodAddress(lookupRoot_, handler) == m)) return;
+      // Only handlers of the root, published by name, can be named in a form
+      // (also inside inline frames, as the reader finds them).
+      const AnsiString handler = MethodName(root_, m);
+      if (handler.empty() || !(MethodAddress(root_, handler) == m)) return;
       out_.WriteStr(name);
       out_.WriteIdent(handler);
       return;
@@ -744,8 +862,10 @@ AnsiString TWriter::ReferenceName(TComponent* Component, TClass Expected) const 
     if (c->Name().empty()) continue;
     TComponent* owner = c->Owner();
     AnsiString name;
-    if (owner == root_ || owner == lookupRoot_)
+    if (owner == lookupRoot_)
       name = c->Name();
+    else if (owner == root_ && !root_->Name().empty())
+      name = root_->Name() + "." + c->Name();  // from inside an inline frame
     else if (owner && !owner->Name().empty() && root_->FindComponent(owner->Name()) == owner)
       name = owner->Name() + "." + c->Name();
     else

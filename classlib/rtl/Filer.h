@@ -134,6 +134,8 @@ class TReader : public TFiler {
   AnsiString propName_;            // full name of the property being read, for errors
   AnsiString definedName_;         // the defined property asked for; cleared once read
   std::size_t propStart_ = 0;      // where the property being read starts
+  std::size_t errorAt_ = 0;        // where its error lies (an item's property)
+  AnsiString errorPath_;           // and that property's path, when inside an item
   std::vector<Formstream::TTextLine> lines_;
   int depth_ = 0;
   std::vector<TComponent*> loaded_;  // in reading order; null once freed
@@ -180,11 +182,14 @@ class TWriter : public TFiler {
   void WriteCollection(TCollection* Collection);
   // Empty: the component cannot be named from this form.
   AnsiString ReferenceName(TComponent* Component, TClass Expected) const;
+  // The names of what a new component of Frame's class owns.
+  static std::vector<AnsiString> AncestorNames(TComponent* Frame);
 
   TStream* stream_ = nullptr;
   Formstream::TValueWriter out_;
   AnsiString prefix_;  // of the object whose DefineProperties runs
   int depth_ = 0;
+  std::vector<AnsiString> inherited_;  // AncestorNames of the inline frame being written
 };
 
 namespace Filer {

@@ -711,8 +711,13 @@ class TextParser {
   }
 
  private:
-  [[noreturn]] void Error(const std::string& what) const {
-    throw EParserError(what + " on line " + std::to_string(tokLine_));
+  [[noreturn]] void Error(const std::string& what) const { ErrorAt(what, tokLine_); }
+  [[noreturn]] static void ErrorAt(const std::string& what, int line) {
+    throw EParserError(what + " on line " + std::to_string(line));
+  }
+  // Names are stored with a length byte.
+  static void CheckName(const char* what, const std::string& name, int line) {
+    if (name.size() > 255) ErrorAt(std::string(what) + " too long: " + name.substr(0, 32) + "...", line);
   }
 
   void SkipBlanks() {
@@ -1157,7 +1162,10 @@ class TextParser {
   void ConvertProperty(int depth) {
     if (tok_ != Tok::Symbol) Error("Property name expected");
     MarkLine();
-    w_.WriteStr(DottedIdent());
+    const int line = tokLine_;
+    const std::string name = DottedIdent();
+    CheckName("Property name", name, line);
+    w_.WriteStr(name);
     Expect('=');
     ConvertValue(depth, false);
   }
@@ -1167,6 +1175,7 @@ class TextParser {
   void ConvertObject(int depth) {
     if (depth > kMaxDepth) Error("Nested too deeply");
     MarkLine();
+    const int line = tokLine_;
     TFilerFlags flags = 0;
     if (IsSymbol("inherited"))
       flags = ffInherited;
@@ -1194,7 +1203,8 @@ class TextParser {
       Expect(']');
     }
     // A length byte of 0xF0 or more would read back as the prefix byte.
-    if (className.size() >= 0xF0) Error("Class name too long");
+    if (className.size() >= 0xF0) ErrorAt("Class name too long", line);
+    CheckName("Name", objectName, line);
     w_.WritePrefix(flags, pos);
     w_.WriteStr(className);
     w_.WriteStr(objectName);

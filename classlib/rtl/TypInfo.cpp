@@ -103,8 +103,11 @@ const TTypeInfo* StringType() {
 
 void CheckEnumRange(const TTypeInfo* info, Int64 value, const char* propName) {
   if (info->EnumNames.empty()) return;
-  if (value < info->MinValue || value > info->MaxValue())
-    throw EPropertyError(std::string("Value out of range for property ") + propName);
+  if (value < info->MinValue || value > info->MaxValue()) OrdOutOfRange(propName);
+}
+
+void OrdOutOfRange(const char* propName) {
+  throw EPropertyError(std::string("Value out of range for property ") + propName);
 }
 
 const char* InternName(const AnsiString& name) {

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -383,6 +384,7 @@ Int64 ToOrd(const V& v) {
 }
 
 void CheckEnumRange(const TTypeInfo* info, Int64 value, const char* propName);
+[[noreturn]] void OrdOutOfRange(const char* propName);
 // The name kept for the life of the process: accessors carry it for errors.
 const char* InternName(const AnsiString& name);
 
@@ -394,6 +396,10 @@ V FromOrd(Int64 v, const char* propName) {
     return v != 0;
   } else if constexpr (std::is_enum_v<V>) {
     CheckEnumRange(TypeInfo<V>(), v, propName);
+    return static_cast<V>(v);
+  } else if constexpr (sizeof(V) < 4 && !std::is_same_v<V, char>) {
+    // A byte or word property does not take a value it would cut short.
+    if (v < std::numeric_limits<V>::min() || v > std::numeric_limits<V>::max()) OrdOutOfRange(propName);
     return static_cast<V>(v);
   } else {
     return static_cast<V>(v);

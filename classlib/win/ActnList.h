@@ -81,6 +81,8 @@ class TContainedAction : public TBasicAction {
   void SetCategory(const AnsiString& v) { category_ = v; }
   Integer Index() const;
   void ReadState(TReader* Reader) override;
+  // Written inside its list.
+  bool HasParent() const override { return actionList_ != nullptr; }
 
  private:
   friend class TCustomActionList;

@@ -811,7 +811,15 @@ void TCustomListView::SetViewStyle(TViewStyle v) {
     field = v;                              \
     if (handle_) RecreateWnd();             \
   }
-MX_LV_STYLE_SETTER(OwnerData, ownerData_)
+void TCustomListView::SetOwnerData(bool v) {
+  // A form listing items before OwnerData is refused as one listing them
+  // after it, not left with items the view no longer shows.
+  if (v && !ownerData_ && ComponentState().Contains(csLoading) && !items_->items_.empty())
+    throw EInvalidOperation("An owner-data list view takes no items: set Items.Count");
+  if (ownerData_ == v) return;
+  ownerData_ = v;
+  if (handle_) RecreateWnd();
+}
 MX_LV_STYLE_SETTER(OwnerDraw, ownerDraw_)
 MX_LV_STYLE_SETTER(MultiSelect, multiSelect_)
 MX_LV_STYLE_SETTER(ReadOnly, readOnly_)

@@ -583,24 +583,16 @@ struct CursorName {
   TCursor Value;
   const char* Name;
 };
+// A value with two names is written by the first.
 const CursorName kCursorNames[] = {
-    {crDefault, "crDefault"},
-    {crNone, "crNone"},
-    {crArrow, "crArrow"},
-    {crCross, "crCross"},
-    {crIBeam, "crIBeam"},
-    {crSizeNESW, "crSizeNESW"},
-    {crSizeNS, "crSizeNS"},
-    {crSizeNWSE, "crSizeNWSE"},
-    {crSizeWE, "crSizeWE"},
-    {crUpArrow, "crUpArrow"},
-    {crHourGlass, "crHourGlass"},
-    {crNo, "crNo"},
-    {crAppStart, "crAppStart"},
-    {crHelp, "crHelp"},
-    {crHandPoint, "crHandPoint"},
-    {crSizeAll, "crSizeAll"},
-    {-12, "crDrag"},
+    {crDefault, "crDefault"},     {crNone, "crNone"},           {crArrow, "crArrow"},
+    {crCross, "crCross"},         {crIBeam, "crIBeam"},         {crSizeNESW, "crSizeNESW"},
+    {crSizeNS, "crSizeNS"},       {crSizeNWSE, "crSizeNWSE"},   {crSizeWE, "crSizeWE"},
+    {crUpArrow, "crUpArrow"},     {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},
+    {crNoDrop, "crNoDrop"},       {crHSplit, "crHSplit"},       {crVSplit, "crVSplit"},
+    {crMultiDrag, "crMultiDrag"}, {crSQLWait, "crSQLWait"},     {crNo, "crNo"},
+    {crAppStart, "crAppStart"},   {crHelp, "crHelp"},           {crHandPoint, "crHandPoint"},
+    {crSizeAll, "crSizeAll"},     {crSize, "crSize"},
 };
 
 bool CursorIdentToInt(const AnsiString& Ident, Int64& Value) {
@@ -1136,6 +1128,8 @@ void TControl::Loaded() {
     if (parentFont_) Perform(CM_PARENTFONTCHANGED, 0, 0);
     if (parentColor_) Perform(CM_PARENTCOLORCHANGED, 0, 0);
   }
+  // The size AutoSize asked for while loading, now that all is read.
+  if (autoSize_) AdjustSize();
   UpdateAnchorRules();
 }
 

@@ -182,11 +182,18 @@ constexpr TCursor crSizeNWSE = -8;
 constexpr TCursor crSizeWE = -9;
 constexpr TCursor crUpArrow = -10;
 constexpr TCursor crHourGlass = -11;
+constexpr TCursor crDrag = -12;
+constexpr TCursor crNoDrop = -13;
+constexpr TCursor crHSplit = -14;
+constexpr TCursor crVSplit = -15;
+constexpr TCursor crMultiDrag = -16;
+constexpr TCursor crSQLWait = -17;
 constexpr TCursor crNo = -18;
 constexpr TCursor crAppStart = -19;
 constexpr TCursor crHelp = -20;
 constexpr TCursor crHandPoint = -21;
 constexpr TCursor crSizeAll = -22;
+constexpr TCursor crSize = crSizeAll;  // an older name, read but not written
 
 using TMouseEvent =
     Event<void(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y)>;
@@ -399,6 +406,7 @@ class TControl : public TComponent, public TMessageDispatcher {
   void Notification(TComponent* AComponent, TOperation Operation) override;
   // A streamed control takes the component being read as its parent.
   void ReadState(TReader* Reader) override;
+  bool HasParent() const override { return true; }
   // Whether this control has a window of its own (TWinControl).
   virtual bool IsWindowed() const { return false; }
 

@@ -155,8 +155,8 @@ void Initialization() {
       .Prop("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview)
       .Default(0)
       .Prop("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu)
-      .Prop("OldCreateOrder", &TCustomForm::OldCreateOrder, nullptr)
-      .Stored(false)
+      .Prop("OldCreateOrder", &TCustomForm::OldCreateOrder, &TCustomForm::SetOldCreateOrder)
+      .Default(0)
       .Prop("ParentFont", &TCustomForm::ParentFont, &TCustomForm::SetParentFont)
       .Default(0)
       .Prop("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch)
@@ -197,9 +197,8 @@ void Initialization() {
       .Prop("OnShow", &TCustomForm::OnShow);
   Typinfo::Register<TCustomDockForm>();
   Typinfo::Register<TDataModule>()
-      .Prop(
-          "OldCreateOrder", [](TDataModule*) { return false; }, nullptr)
-      .Stored(false)
+      .Prop("OldCreateOrder", &TDataModule::OldCreateOrder, &TDataModule::SetOldCreateOrder)
+      .Default(0)
       .Prop("OnCreate", &TDataModule::OnCreate)
       .Prop("OnDestroy", &TDataModule::OnDestroy);
   Typinfo::Register<TScreen>();
@@ -742,7 +741,7 @@ void Forms::OwnedWithoutParent(TComponent* Instance, TGetChildProc Proc, TCompon
   if (Instance != Root) return;
   for (Integer i = 0; i < Instance->ComponentCount(); ++i) {
     TComponent* c = Instance->Components(i);
-    if (!c->Is<TControl>() && !c->Is<TMenuItem>()) Proc(c);
+    if (!c->HasParent()) Proc(c);
   }
 }
 

@@ -68,9 +68,9 @@ int ShowMessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags
 using TInitComponentProc = bool (*)(TComponent* Instance, TClass RootAncestor);
 void SetInitComponentProc(TInitComponentProc Proc);
 bool InitInheritedComponent(TComponent* Instance, TClass RootAncestor);
-// The components Root owns that have no parent control (menu items go with
-// their menu): what a form or frame written as the root stores after its
-// controls. Nothing when Instance is not the root being written.
+// The components Root owns that have no parent component (controls, menu
+// items and listed actions go with theirs): what a form or frame written as
+// the root stores after its controls. Nothing when Instance is not the root being written.
 void OwnedWithoutParent(TComponent* Instance, TGetChildProc Proc, TComponent* Root);
 
 // Windows of the thread other than the given one are disabled around a modal
@@ -370,7 +370,9 @@ class TCustomForm : public TScrollingWinControl {
   void SetPixelsPerInch(Integer v) { pixelsPerInch_ = v; }
   Integer TextHeight() const { return textHeight_; }
   void SetTextHeight(Integer v) { textHeight_ = v; }
-  Integer OldCreateOrder() const { return 0; }
+  // Kept for the form file only: OnCreate runs after the constructor either way.
+  bool OldCreateOrder() const { return oldCreateOrder_; }
+  void SetOldCreateOrder(bool v) { oldCreateOrder_ = v; }
   // The monitor most of the form is on.
   TMonitor* Monitor();
   // Actions: the form's controls and menu items update their actions (from
@@ -510,6 +512,7 @@ class TCustomForm : public TScrollingWinControl {
   bool scaled_ = true;
   Integer pixelsPerInch_ = 96;
   Integer textHeight_ = 13;
+  bool oldCreateOrder_ = false;
   Integer pendingClientWidth_ = -1;
   Integer pendingClientHeight_ = -1;
   // MDI
@@ -555,9 +558,13 @@ class TDataModule : public TComponent {
   void BeforeDestruction() override;
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
+  // Kept for the form file only, as a form's.
+  bool OldCreateOrder() const { return oldCreateOrder_; }
+  void SetOldCreateOrder(bool v) { oldCreateOrder_ = v; }
 
  private:
   bool createNew_ = false;
+  bool oldCreateOrder_ = false;
 };
 
 // ---------------------------------------------------------------------------

@@ -568,6 +568,11 @@ void TFont::SetName(const AnsiString& v) {
   MX_FONT_SETTER(name_, v)
 }
 void TFont::SetHeight(Integer v) {
+  // Text a screen can show; a damaged form asking for more would have every
+  // control measuring and painting it for minutes.
+  if (v < -kMaxFontHeight || v > kMaxFontHeight)
+    throw EInvalidOperation("Font height " + std::to_string(v) + " out of range (at most " +
+                            std::to_string(kMaxFontHeight) + " pixels)");
   MX_FONT_SETTER(height_, v)
 }
 void TFont::SetStyle(TFontStyles v) {

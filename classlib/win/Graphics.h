@@ -102,6 +102,9 @@ class TGraphicsObject : public TPersistent {
   void Changed();
 };
 
+// The tallest font a TFont takes, in pixels either way (EInvalidOperation beyond).
+constexpr Integer kMaxFontHeight = 1000;
+
 class TFont : public TGraphicsObject {
   MX_CLASS(TFont, TGraphicsObject)
  public:

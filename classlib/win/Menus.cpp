@@ -649,7 +649,7 @@ void TMenuItem::AppendTo(HMENU Menu, bool MenuBar) {
     if (!enabled_) flags |= MF_GRAYED;
     if (break_ == mbBreak) flags |= MF_MENUBREAK;
     if (break_ == mbBarBreak) flags |= MF_MENUBARBREAK;
-    if (IsOwnerDrawn() && !MenuBar) flags = (flags & ~static_cast<UINT>(MF_STRING)) | MF_OWNERDRAW;
+    if (IsOwnerDrawn()) flags = (flags & ~static_cast<UINT>(MF_STRING)) | MF_OWNERDRAW;
   }
   if (TMenu* m = GetParentMenu(); m && m->IsRightToLeft()) flags |= MFT_RIGHTORDER | MFT_RIGHTJUSTIFY;
   UINT_PTR id = command_;
@@ -663,9 +663,18 @@ void TMenuItem::AppendTo(HMENU Menu, bool MenuBar) {
     for (TMenuItem* i : items_) i->AppendTo(handle_, false);
     id = reinterpret_cast<UINT_PTR>(handle_);
   }
-  if (flags & MF_OWNERDRAW)
+  if (flags & MF_OWNERDRAW) {
     AppendMenuA(Menu, flags, id, reinterpret_cast<LPCSTR>(this));
-  else
+    if (MenuBar) {
+      // The bar's caption stays beside the drawing: Alt and the marked
+      // letter still find the item.
+      MENUITEMINFOA mi{};
+      mi.cbSize = sizeof mi;
+      mi.fMask = MIIM_STRING;
+      mi.dwTypeData = const_cast<LPSTR>(text.c_str());
+      SetMenuItemInfoA(Menu, UINT(GetMenuItemCount(Menu) - 1), TRUE, &mi);
+    }
+  } else
     AppendMenuA(Menu, flags, id, text.c_str());
   if (default_) SetMenuDefaultItem(Menu, command_, FALSE);
 }
@@ -894,7 +903,12 @@ void TPopupMenu::Popup(Integer X, Integer Y) {
   HMENU h = Handle();
   HWND owner = PopupWindow();
   static const UINT align[] = {TPM_LEFTALIGN, TPM_RIGHTALIGN, TPM_CENTERALIGN};
-  SetForegroundWindow(owner);
+  // The menu closes on a click elsewhere only while the program is in
+  // front. Already in front, the front stays with the program's active
+  // window: given to the hidden owner it would leave that window drawn
+  // inactive and deaf to the keyboard after the menu closes.
+  HWND front = GetForegroundWindow();
+  if (!front || GetWindowThreadProcessId(front, nullptr) != GetCurrentThreadId()) SetForegroundWindow(owner);
   UINT cmd = static_cast<UINT>(
       TrackPopupMenu(h, align[alignment_] | TPM_RIGHTBUTTON | TPM_RETURNCMD, X, Y, 0, owner, nullptr));
   PostMessageA(owner, WM_NULL, 0, 0);

@@ -120,6 +120,7 @@ class TMenuItem : public TComponent {
 
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;
   void ReadState(TReader* Reader) override;
+  bool HasParent() const override { return true; }
 
   // Owner draw through the events (called by Menus::DrawItem / MeasureItem).
   virtual void DrawItem(TCanvas* ACanvas, TRect ARect, TOwnerDrawState State);

@@ -548,7 +548,7 @@ void Splitter(Typinfo::TClassBuilder<T>& b, Own own = {}) {
   f.Common({"Align", "Color", "Constraints", "ParentColor", "Visible"});
   // What the constructor starts it with.
   if (!f.Owned("Align")) Redefault(b, "Align", alLeft);
-  if (!f.Owned("Cursor")) b.Inherit("Cursor").Default(-9);  // the horizontal split cursor
+  if (!f.Owned("Cursor")) b.Inherit("Cursor").Default(crSizeWE);
   f.Prop("AutoSnap", &T::AutoSnap, &T::SetAutoSnap)
       .Default(1)
       .Prop("MinSize", &T::MinSize, &T::SetMinSize)

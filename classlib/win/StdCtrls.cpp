@@ -339,6 +339,9 @@ void TMemoStrings::Join(const std::vector<AnsiString>& lines) {
     if (i) t += "\r\n";
     t += lines[i];
   }
+  // A final line break ends the last line rather than starting one (Split,
+  // the window's count): an empty last line needs a break of its own.
+  if (!lines.empty() && lines.back().empty()) t += "\r\n";
   memo_->SetText(t);
 }
 

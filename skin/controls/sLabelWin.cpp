@@ -446,7 +446,19 @@ void TsShadow::SetAlphaValue(uint8_t Value) {
   if (Acctlprotocol::Store(alphaValue_, Value)) label_->Invalidate();
 }
 
+namespace {
+// Each step of blur or distance widens the label and its shadow buffer, and
+// each blur step is a pass over it: a damaged form must not ask for hours.
+constexpr Integer kMaxShadowStep = 100;
+void CheckShadowStep(const char* Name, Integer Value, Integer Least) {
+  if (Value < Least || Value > kMaxShadowStep)
+    throw EInvalidOperation("Value " + std::to_string(Value) + " out of range for property " + Name + " (" +
+                            std::to_string(Least) + " to " + std::to_string(kMaxShadowStep) + ")");
+}
+}  // namespace
+
 void TsShadow::SetBlurCount(Integer Value) {
+  CheckShadowStep("BlurCount", Value, 0);
   blurCount_ = Value;
   label_->UpdatePosition();
   label_->Invalidate();
@@ -459,6 +471,7 @@ void TsShadow::SetColor(TColor Value) {
 }
 
 void TsShadow::SetDistance(Integer Value) {
+  CheckShadowStep("Distance", Value, -kMaxShadowStep);
   distance_ = Value;
   label_->UpdatePosition();
   label_->Invalidate();

@@ -227,8 +227,10 @@ void TacMinTimer::FinishRestore(HWND anim) {
   if (border) border->Locked = false;
   if (!UseBorder && p->Form() && p->Form()->Menu() && Sskinprovider::AeroIsEnabled() && p->FormSkinData())
     p->FormSkinData()->BackgroundStale = true;
+  // Erased too: the paints while the form was see-through took the erase
+  // without drawing, and a form painted simply draws its client on erase.
   RedrawWindow(form, nullptr, nullptr,
-               RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+               RDW_INVALIDATE | RDW_ERASE | RDW_INTERNALPAINT | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
   if (UseBorder) {
     // The border window stays the form's frame: no longer above every
     // window (placing it by the form does not take that away), and round

@@ -22,6 +22,7 @@ class TFilerFont : public TPersistent {
  public:
   Integer Size = 8;
   TFilerStyles Style;
+  Byte Charset = 1;
 };
 
 // A list streamed through DefineProperties, as string lists are.
@@ -201,7 +202,9 @@ class FilerTest : public ::testing::Test {
         .Prop("Size", &TFilerFont::Size)
         .Default(8)
         .Prop("Style", &TFilerFont::Style)
-        .Default(0);
+        .Default(0)
+        .Prop("Charset", &TFilerFont::Charset)
+        .Default(1);
     Typinfo::Register<TFilerLines>();
     Typinfo::Register<TFilerItem>()
         .Prop("Width", &TFilerItem::Width)
@@ -433,6 +436,22 @@ TEST_F(FilerTest, InlineFramesKeepTheirOwnComponents) {
   ASSERT_TRUE(inner->OnClick);
   inner->OnClick(inner);
   EXPECT_EQ(form.Clicks, 1);  // handlers are the form's
+
+  // Written back, the frame is inline again and what it makes for itself is
+  // found again, with what the form changed in it.
+  TWriter w;
+  w.WriteRootComponent(&form);
+  const std::string text = Formstream::ObjectBinaryToText(w.Data());
+  EXPECT_NE(text.find("  inline Frame1: TFilerFrame\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("    inherited Inner: TFilerControl\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("      OnClick = Bt_OkClick\n"), std::string::npos) << text;
+  TFilerForm again(nullptr);
+  Read(&again, text);
+  TFilerControl* inner2 = Ctl(Ctl(&again, "Frame1"), "Inner");
+  ASSERT_NE(inner2, nullptr);
+  EXPECT_EQ(inner2->Caption, "changed");
+  EXPECT_EQ(inner2->Partner, inner2);
+  EXPECT_EQ(Ctl(&again, "Frame1")->ComponentCount(), 1);
 }
 
 TEST_F(FilerTest, DeepComponentNestingIsAReadError) {
@@ -741,7 +760,7 @@ TEST_F(FilerTest, ReadErrorsNameComponentPropertyAndLine) {
        "      Height = 1\n"
        "    end>\n"
        "end\n",
-       "Error reading FM_Main.Items on line 2: Property Height does not exist"},
+       "Error reading FM_Main.Items[0].Height on line 4: Property Height does not exist"},
       {"object FM_Main: TFilerForm\n"
        "  Font.Size = 'big'\n"
        "end\n",
@@ -752,6 +771,34 @@ TEST_F(FilerTest, ReadErrorsNameComponentPropertyAndLine) {
        "  end\n"
        "end\n",
        "Error reading Box on line 3: Class TNoSuchClass not found"},
+      // What the text says, not the stream's tags and byte offsets.
+      {"object FM_Main: TFilerForm\n"
+       "  Left = 'x'\n"
+       "end\n",
+       "Error reading FM_Main.Left on line 2: Integer expected, found a string (property Left)"},
+      // Refusals of the component itself.
+      {"object FM_Main: TFilerForm\n"
+       "  object Box: TFilerControl\n"
+       "  end\n"
+       "  object Box: TFilerControl\n"
+       "  end\n"
+       "end\n",
+       "Error reading Box on line 4: A component named Box already exists"},
+      {"object FM_Main: TFilerForm\n"
+       "  Font.Charset = 300\n"
+       "end\n",
+       "Error reading FM_Main.Font.Charset on line 2: Value out of range for property Charset"},
+      {"object FM_Main: TFilerForm\n"
+       "  Items = <\n"
+       "    item\n"
+       "      Width = 1\n"
+       "    end\n"
+       "    item\n"
+       "      Title = 'b'\n"
+       "      Width = 'x'\n"
+       "    end>\n"
+       "end\n",
+       "Error reading FM_Main.Items[1].Width on line 8: Integer expected, found a string"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -761,6 +808,8 @@ TEST_F(FilerTest, ReadErrorsNameComponentPropertyAndLine) {
       ADD_FAILURE() << "no error";
     } catch (const EReadError& e) {
       EXPECT_EQ(e.Message().rfind(c.message, 0), 0u) << e.Message();
+      EXPECT_EQ(e.Message().find("offset"), std::string::npos) << e.Message();
+      EXPECT_EQ(e.Message().find(" va"), std::string::npos) << e.Message();
     }
   }
   // From a binary form the line is unknown; component and property are named.

@@ -485,5 +485,5 @@ TEST(FormStreamWriter, RefusesWhatTheFormatCannotHold) {
   TValueWriter w;
   EXPECT_THROW(w.WriteStr(std::string(256, 'a')), EWriteError);
   EXPECT_THROW(w.WriteSet({"a", ""}), EWriteError);
-  EXPECT_THROW(ObjectTextToBinary(OnePropertyText(std::string(300, 'x') + " = 1")), EWriteError);
+  EXPECT_THROW(ObjectTextToBinary(OnePropertyText(std::string(300, 'x') + " = 1")), EParserError);
 }

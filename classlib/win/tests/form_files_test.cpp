@@ -4,14 +4,21 @@
 // back, and survives saving and loading again with the same text.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "classlib/rtl/Filer.h"
 #include "classlib/rtl/FormStream.h"
+#include "classlib/win/ActnList.h"
 #include "classlib/win/ComCtrls.h"
 #include "classlib/win/ComCtrlsViews.h"
+#include "classlib/win/Dialogs.h"
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
+#include "classlib/win/ImgList.h"
+#include "classlib/win/Menus.h"
 #include "classlib/win/StdCtrls.h"
 #include "classlib/win/tests/ComCtrlsTestUtil.h"
 
@@ -262,6 +269,328 @@ TEST(FormFiles, AFocusedUnnamedPartIsSavedAsItsNamedOwner) {
   EXPECT_TRUE(Has(saved, "  ActiveControl = M")) << saved;
   FormFile again(saved);
   EXPECT_EQ(again.form->ActiveControl(), again.Get<TPanel>("M"));
+}
+
+// How often Line stands in Text.
+int Count(const std::string& Text, const std::string& Line) {
+  int n = 0;
+  for (size_t at = Text.find("\n" + Line + "\n"); at != std::string::npos;
+       at = Text.find("\n" + Line + "\n", at + 1))
+    ++n;
+  return n;
+}
+
+// Forms in the shape a designer writes them load, read back what they set,
+// write every line again (once) and survive two saves and reloads with the
+// same text.
+TEST(FormFiles, DesignerFormsSurviveTwoSaves) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> lines;  // each written exactly once
+    std::function<void(const FormFile&)> check;
+  };
+  std::string cursors;
+  const struct {
+    const char* name;
+    TCursor value;
+  } kCursors[] = {
+      {"crDefault", 0},     {"crNone", -1},     {"crArrow", -2},    {"crCross", -3},     {"crIBeam", -4},
+      {"crSizeNESW", -6},   {"crSizeNS", -7},   {"crSizeNWSE", -8}, {"crSizeWE", -9},    {"crUpArrow", -10},
+      {"crHourGlass", -11}, {"crDrag", -12},    {"crNoDrop", -13},  {"crHSplit", -14},   {"crVSplit", -15},
+      {"crMultiDrag", -16}, {"crSQLWait", -17}, {"crNo", -18},      {"crAppStart", -19}, {"crHelp", -20},
+      {"crHandPoint", -21}, {"crSizeAll", -22},
+  };
+  for (const auto& c : kCursors)
+    cursors += std::string("  object P_") + (c.name + 2) + ": TPanel\n    Cursor = " + c.name + "\n  end\n";
+  const Case cases[] = {
+      {"actions in their list, linked from a menu",
+       "object F: TForm\n"
+       "  Menu = MM\n"
+       "  object MM: TMainMenu\n"
+       "    object MI: TMenuItem\n"
+       "      Action = A1\n"
+       "    end\n"
+       "  end\n"
+       "  object AL: TActionList\n"
+       "    object A1: TAction\n"
+       "      Caption = 'Eins'\n"
+       "    end\n"
+       "    object A2: TAction\n"
+       "      Category = 'Datei'\n"
+       "      Caption = 'Zwei'\n"
+       "    end\n"
+       "  end\n"
+       "end\n",
+       {"    object A1: TAction", "    object A2: TAction", "      Action = A1"},
+       [](const FormFile& f) {
+         auto* list = f.Get<TActionList>("AL");
+         auto* a1 = f.Get<TAction>("A1");
+         auto* item = f.Get<TMenuItem>("MI");
+         ASSERT_TRUE(list && a1 && item);
+         ASSERT_EQ(list->ActionCount(), 2);
+         EXPECT_EQ(list->Actions(0), a1);
+         EXPECT_EQ(list->Actions(1)->Category(), "Datei");
+         EXPECT_EQ(item->Action(), a1);
+         EXPECT_EQ(item->Caption(), "Eins");
+       }},
+      {"an inline frame with controls and a menu of its own",
+       "object F: TForm\n"
+       "  ActiveControl = Frame1.E\n"
+       "  inline Frame1: TFrame\n"
+       "    Left = 8\n"
+       "    Top = 8\n"
+       "    Width = 200\n"
+       "    Height = 100\n"
+       "    PopupMenu = Frame1.PM\n"
+       "    TabOrder = 0\n"
+       "    object P: TPanel\n"
+       "      Left = 4\n"
+       "      Top = 30\n"
+       "      Width = 150\n"
+       "      Height = 40\n"
+       "      TabOrder = 1\n"
+       "      object L: TLabel\n"
+       "        Left = 2\n"
+       "        Top = 2\n"
+       "        Caption = 'im Rahmen'\n"
+       "      end\n"
+       "    end\n"
+       "    object E: TEdit\n"
+       "      Left = 4\n"
+       "      Top = 4\n"
+       "      TabOrder = 0\n"
+       "      Text = 'Rahmen'\n"
+       "    end\n"
+       "    object PM: TPopupMenu\n"
+       "    end\n"
+       "  end\n"
+       "end\n",
+       {"  inline Frame1: TFrame", "  ActiveControl = Frame1.E", "      Text = 'Rahmen'",
+        "    PopupMenu = Frame1.PM", "        Caption = 'im Rahmen'"},
+       [](const FormFile& f) {
+         auto* frame = f.Get<TFrame>("Frame1");
+         ASSERT_NE(frame, nullptr);
+         EXPECT_TRUE(frame->ComponentState().Contains(csInline));
+         auto* e = dynamic_cast<TEdit*>(frame->FindComponent("E"));
+         auto* l = dynamic_cast<TLabel*>(frame->FindComponent("L"));
+         auto* pm = dynamic_cast<TPopupMenu*>(frame->FindComponent("PM"));
+         ASSERT_TRUE(e && l && pm);
+         EXPECT_EQ(f.form->FindComponent("E"), nullptr);
+         EXPECT_EQ(e->Text(), "Rahmen");
+         EXPECT_EQ(l->Parent(), frame->FindComponent("P"));
+         EXPECT_EQ(frame->PopupMenu(), pm);
+         EXPECT_EQ(f.form->ActiveControl(), e);
+       }},
+      {"designer lines: non-visual positions, the create order",
+       "object F: TForm\n"
+       "  OldCreateOrder = True\n"
+       "  object PM: TPopupMenu\n"
+       "    Left = 56\n"
+       "    Top = 8\n"
+       "  end\n"
+       "  object IL: TImageList\n"
+       "    Left = 88\n"
+       "    Top = -8\n"
+       "  end\n"
+       "  object OD: TOpenDialog\n"
+       "    Left = 120\n"
+       "  end\n"
+       "  object T: TTimer\n"
+       "    Enabled = False\n"
+       "    Top = 40\n"
+       "  end\n"
+       "  object AL: TActionList\n"
+       "    Left = 700\n"
+       "    Top = 8\n"
+       "  end\n"
+       "end\n",
+       {"  OldCreateOrder = True", "    Left = 56", "    Top = -8", "    Left = 120", "    Top = 40",
+        "    Left = 700"},
+       [](const FormFile& f) {
+         EXPECT_TRUE(f.form->OldCreateOrder());
+         const struct {
+           const char* name;
+           Integer left, top;
+         } at[] = {{"PM", 56, 8}, {"IL", 88, -8}, {"OD", 120, 0}, {"T", 0, 40}, {"AL", 700, 8}};
+         for (const auto& a : at) {
+           TComponent* c = f.form->FindComponent(a.name);
+           ASSERT_NE(c, nullptr) << a.name;
+           EXPECT_EQ(c->DesignLeft(), a.left) << a.name;
+           EXPECT_EQ(c->DesignTop(), a.top) << a.name;
+         }
+       }},
+      {"every standard cursor name",
+       "object F: TForm\n" + cursors + "end\n",
+       {"    Cursor = crHSplit", "    Cursor = crSQLWait", "    Cursor = crSizeAll"},
+       [&kCursors](const FormFile& f) {
+         for (const auto& c : kCursors) {
+           auto* p = dynamic_cast<TPanel*>(f.form->FindComponent(std::string("P_") + (c.name + 2)));
+           ASSERT_NE(p, nullptr) << c.name;
+           EXPECT_EQ(p->Cursor(), c.value) << c.name;
+         }
+       }},
+      {"the older name of the sizing cursor",
+       "object F: TForm\n  object P: TPanel\n    Cursor = crSize\n  end\nend\n",
+       {"    Cursor = crSizeAll"},
+       [](const FormFile& f) { EXPECT_EQ(f.Get<TPanel>("P")->Cursor(), crSizeAll); }},
+      {"a memo's blank lines",
+       "object F: TForm\n"
+       "  object M: TMemo\n"
+       "    Lines.Strings = (\n"
+       "      'eins'\n"
+       "      ''\n"
+       "      'drei'\n"
+       "      '')\n"
+       "  end\n"
+       "end\n",
+       {"      ''"},
+       [](const FormFile& f) {
+         auto* m = f.Get<TMemo>("M");
+         ASSERT_NE(m, nullptr);
+         ASSERT_EQ(m->Lines()->Count(), 4);
+         EXPECT_EQ(m->Lines()->Strings(0), "eins");
+         EXPECT_EQ(m->Lines()->Strings(1), "");
+         EXPECT_EQ(m->Lines()->Strings(2), "drei");
+         EXPECT_EQ(m->Lines()->Strings(3), "");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = c.text, first;
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE(round);
+      std::unique_ptr<FormFile> f;
+      try {
+        f = std::make_unique<FormFile>(text);
+      } catch (const Exception& e) {
+        ADD_FAILURE() << e.Message() << "\n" << text;
+        break;
+      }
+      c.check(*f);
+      text = f->Save();
+      for (const std::string& line : c.lines) EXPECT_EQ(Count(text, line), 1) << line << " in\n" << text;
+      if (round == 1) first = text;
+      if (round == 2) {
+        EXPECT_EQ(text, first);
+      }
+    }
+  }
+}
+
+// A damaged or hostile form is refused with the component, the property and
+// the text line, in the words of the text; a value a control refuses too.
+TEST(FormFiles, ReadErrorsNameComponentPropertyAndLine) {
+  TItemsListView::Publish();
+  const std::string item = "01000000FFFFFFFFFFFFFFFF010000004100000000";
+  const struct {
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"object F: TForm\n  object B: TButton\n  end\n  object B: TButton\n  end\nend\n",
+       "Error reading B on line 4: A component named B already exists"},
+      {"object F: TForm\n"
+       "  object P: TPanel\n"
+       "    object E: TEdit\n"
+       "    end\n"
+       "  end\n"
+       "  object U: TUpDown\n"
+       "    Associate = E\n"
+       "  end\n"
+       "end\n",
+       "Error reading U.Associate on line 7: Cannot associate with this control"},
+      {"object F: TForm\n  object L: TLabel\n    Font.Charset = 300\n  end\nend\n",
+       "Error reading L.Font.Charset on line 3: Value out of range for property Charset"},
+      {"object F: TForm\n  object L: TLabel\n    Font.Charset = -7\n  end\nend\n",
+       "Error reading L.Font.Charset on line 3: Value -7 out of range for Font.Charset"},
+      {"object F: TForm\n  object L: TLabel\n    Font.Height = 32767\n  end\nend\n",
+       "Error reading L.Font.Height on line 3: Font height 32767 out of range"},
+      {"object F: TForm\n  object P: TPanel\n    Font.Height = -32767\n  end\nend\n",
+       "Error reading P.Font.Height on line 3: Font height -32767 out of range"},
+      {"object F: TForm\n  object B: TButton\n    Left = 'x'\n  end\nend\n",
+       "Error reading B.Left on line 3: Integer expected, found a string"},
+      {"object F: TForm\n"
+       "  object LV: TListView\n"
+       "    Columns = <\n"
+       "      item\n"
+       "        Caption = 'a'\n"
+       "      end\n"
+       "      item\n"
+       "        Width = 'breit'\n"
+       "      end>\n"
+       "  end\n"
+       "end\n",
+       "Error reading LV.Columns[1].Width on line 8: Integer expected, found a string"},
+      // Items for an owner-data view, whichever line comes first.
+      {"object F: TForm\n  object LV: TItemsListView\n    OwnerData = True\n    Items.Data = {" + item +
+           "}\n  end\nend\n",
+       "Error reading LV.Items.Data on line 4: An owner-data list view takes no items"},
+      {"object F: TForm\n  object LV: TItemsListView\n    Items.Data = {" + item +
+           "}\n    OwnerData = True\n  end\nend\n",
+       "Error reading LV.OwnerData on line 4: An owner-data list view takes no items"},
+      {"object F: TForm\n  object " + std::string(300, 'N') + ": TButton\n  end\nend\n",
+       "Name too long: NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN... on line 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      FormFile f(c.text);
+      ADD_FAILURE() << "loaded";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message().rfind(c.message, 0), 0u) << e.Message();
+      for (const char* inner : {"offset", "vaString", "vaInt"})
+        EXPECT_EQ(e.Message().find(inner), std::string::npos) << e.Message();
+    }
+  }
+}
+
+// AutoSize read after the picture: the image takes the picture's size once
+// the form is read, and keeps it through a save.
+TEST(FormFiles, AnImageSizedToItsPictureAfterLoading) {
+  std::string text;
+  {
+    FormFile f("object F: TForm\n  object I: TImage\n  end\nend\n");
+    auto* bmp = new TBitmap;
+    bmp->SetSize(7, 5);
+    f.Get<TImage>("I")->Picture()->SetGraphic(bmp);
+    delete bmp;
+    text = f.Save();
+  }
+  const size_t end = text.rfind("  end\nend");
+  ASSERT_NE(end, std::string::npos) << text;
+  text.insert(end, "    AutoSize = True\n");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(text);
+    FormFile f(text);
+    auto* image = f.Get<TImage>("I");
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->AutoSize());
+    EXPECT_EQ(image->Width(), 7);
+    EXPECT_EQ(image->Height(), 5);
+    text = f.Save();
+  }
+}
+
+// Blank lines stay lines, with a window and without one.
+TEST(FormFiles, MemoLinesKeepTheirBlankLines) {
+  FormFile f("object F: TForm\n  object M: TMemo\n  end\nend\n");
+  auto* shown = f.Get<TMemo>("M");
+  ASSERT_TRUE(shown && shown->HandleAllocated());
+  auto* hidden = new TMemo(nullptr);
+  for (TMemo* m : {shown, hidden}) {
+    SCOPED_TRACE(m->HandleAllocated() ? "with a window" : "without a window");
+    m->Lines()->Clear();
+    for (const char* line : {"", "zwei", "", ""}) m->Lines()->Add(line);
+    ASSERT_EQ(m->Lines()->Count(), 4);
+    EXPECT_EQ(m->Lines()->Strings(0), "");
+    EXPECT_EQ(m->Lines()->Strings(1), "zwei");
+    EXPECT_EQ(m->Lines()->Strings(3), "");
+    m->Lines()->Delete(3);
+    m->Lines()->Insert(0, "eins");
+    EXPECT_EQ(m->Lines()->Count(), 4);
+    EXPECT_EQ(m->Lines()->Strings(3), "");
+  }
+  System::Free(hidden);
 }
 
 }  // namespace

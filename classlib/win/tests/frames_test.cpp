@@ -2,6 +2,10 @@
 // with scroll bars, named uniquely, freed exactly once.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "classlib/rtl/Filer.h"
+#include "classlib/rtl/FormStream.h"
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Buttons.h"
 #include "classlib/win/ExtCtrls.h"
@@ -146,6 +150,57 @@ TEST(Frames, APlainFrameNeedsNoResource) {
   EXPECT_EQ(frame->Width(), 320);
   EXPECT_TRUE(frame->AutoScroll());
   System::Free(form);
+}
+
+std::string SaveText(TComponent* Root) {
+  TWriter w;
+  w.WriteRootComponent(Root);
+  return Formstream::ObjectBinaryToText(w.Data());
+}
+
+// Saved and reloaded: what each frame makes from its own form file is found
+// again (not made twice), and what the form changed in it comes back.
+TEST(Frames, AFormWithInlineFramesIsSavedAndReloadedTwice) {
+  RegisterTestClasses();
+  auto* host = Forms::Create<TTestFrameHost>(nullptr);
+  auto* two = Find<TTestFrameA>(host, "FrameTwo");
+  ASSERT_NE(two, nullptr);
+  Find<TEdit>(two, "Edit1")->SetText("changed at run time");
+  std::string text = SaveText(host), first;
+  System::Free(host);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    // A form of no class of its own, so that only the saved text makes it.
+    auto* form = Forms::Create<TForm>(nullptr);
+    try {
+      Filer::ReadComponentText(text, form);
+    } catch (const Exception& e) {
+      System::Free(form);
+      FAIL() << e.Message() << "\n" << text;
+    }
+    EXPECT_EQ(g_framesA, 3);
+    EXPECT_EQ(g_framesB, 1);
+    auto* one = Find<TTestFrameA>(form, "FrameOne");
+    auto* again = Find<TTestFrameA>(form, "FrameTwo");
+    auto* nested = Find<TTestFrameB>(form, "Nested");
+    ASSERT_TRUE(one && again && nested);
+    EXPECT_EQ(Find<TButton>(one, "Button1")->Caption(), "One");
+    EXPECT_EQ(Find<TEdit>(again, "Edit1")->Text(), "changed at run time");
+    auto* inner = Find<TTestFrameA>(nested, "Inner");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(Find<TEdit>(inner, "Edit1")->Text(), "inner edit");
+    EXPECT_EQ(Find<TLabel>(inner, "Label1")->Parent(), Find<TPanel>(inner, "Panel1"));
+    EXPECT_EQ(Find<TBitBtn>(again, "Pipette")->Glyph()->Width(), 16);
+    const std::string saved = SaveText(form);
+    if (round == 0) first = saved;
+    if (round == 1) {
+      EXPECT_EQ(saved, first);
+    }
+    text = saved;
+    System::Free(form);
+  }
+  EXPECT_EQ(g_framesA, 0);
+  EXPECT_EQ(g_framesB, 0);
 }
 
 }  // namespace

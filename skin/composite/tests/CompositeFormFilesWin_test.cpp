@@ -122,6 +122,20 @@ TEST_F(FormFiles, EveryValueSurvivesAWriteAndARead) {
   }
 }
 
+// A font no screen shows is refused where the form asks for it, not drawn
+// into every cell for minutes.
+TEST_F(FormFiles, CalendarRefusesAFontNoScreenShows) {
+  form_ = Forms::Create<TForm>(nullptr);
+  try {
+    Filer::ReadComponentText(OneObject("TsMonthCalendar", "Font.Height = 32767"), form_);
+    ADD_FAILURE() << "loaded";
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Message().rfind("Error reading X.Font.Height on line 3: Font height 32767 out of range", 0),
+              0u)
+        << e.Message();
+  }
+}
+
 TEST_F(FormFiles, CalendarStartsItsWeeksAndShowsTheDateTheFormSets) {
   // 46000 is Tuesday 9 December 2025; that December starts on a Monday.
   auto* cal = dynamic_cast<TsMonthCalendar*>(Load(OneObject("TsMonthCalendar",

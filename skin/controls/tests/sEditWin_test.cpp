@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "classlib/rtl/Filer.h"
+#include "classlib/rtl/FormStream.h"
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
@@ -282,6 +284,31 @@ TEST_F(EditTest, MemoScrollWrapperAndColours) {
 
 // The bound label follows visibility and enabling: disabled only with the
 // blended disabled look.
+// A skinned memo's blank lines stay lines through a load, its window and a
+// save.
+TEST(EditForm, MemoFromAFormKeepsItsBlankLines) {
+  std::string text =
+      "object F: TForm\n  object M: TsMemo\n    Lines.Strings = (\n      'eins'\n      ''\n      'drei')\n  "
+      "end\nend\n";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(text);
+    auto* f = Forms::Create<TForm>(nullptr);
+    Filer::ReadComponentText(text, f);
+    auto* memo = dynamic_cast<TsMemo*>(f->FindComponent("M"));
+    ASSERT_NE(memo, nullptr);
+    for (bool shown : {false, true}) {
+      if (shown) f->Show();
+      ASSERT_EQ(memo->Lines()->Count(), 3) << shown;
+      EXPECT_EQ(memo->Lines()->Strings(1), "") << shown;
+      EXPECT_EQ(memo->Lines()->Strings(2), "drei") << shown;
+    }
+    TWriter w;
+    w.WriteRootComponent(f);
+    text = Formstream::ObjectBinaryToText(w.Data());
+    System::Free(f);
+  }
+}
+
 TEST_F(EditTest, BoundLabelFollowsTheControl) {
   auto* e = Make<TsEdit>();
   e->SetName("NameEdit");

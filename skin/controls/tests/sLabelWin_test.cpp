@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
+#include "classlib/rtl/Filer.h"
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
 #include "skin/calls/acSkinCallsWin.h"
@@ -322,6 +324,40 @@ TEST_F(LabelTest, ShadowLabelGrowsByItsMargins) {
   sd = fx->CurrentShadowData();
   EXPECT_EQ(sd.Blur, 0);
   EXPECT_EQ(sd.Alpha, 0);
+}
+
+// A form asking for a shadow or a font no screen needs is refused where it
+// asks, instead of a label that takes minutes to show; the largest shadow
+// it may ask for loads and shows.
+TEST_F(LabelTest, ShadowLabelRefusesAShadowOrFontNoScreenNeeds) {
+  const struct {
+    const char* line;
+    const char* message;  // empty: loads
+  } cases[] = {
+      {"Shadow.BlurCount = 32767", "Error reading X.Shadow.BlurCount on line 3: Value 32767 out of range"},
+      {"Shadow.BlurCount = -1", "Error reading X.Shadow.BlurCount on line 3: Value -1 out of range"},
+      {"Shadow.Distance = 32767", "Error reading X.Shadow.Distance on line 3: Value 32767 out of range"},
+      {"Font.Height = 32767", "Error reading X.Font.Height on line 3: Font height 32767 out of range"},
+      {"Shadow.BlurCount = 100", ""},
+      {"Shadow.Distance = -100", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto* f = Forms::Create<TForm>(nullptr);
+    try {
+      Filer::ReadComponentText(std::string("object F: TForm\n  object X: TsLabelFX\n    ") + c.line +
+                                   "\n    Caption = 'Schatten'\n  end\nend\n",
+                               f);
+      EXPECT_STREQ(c.message, "");
+      f->Show();
+      skintest::Pump();
+      EXPECT_FALSE(Inks(dynamic_cast<TControl*>(f->FindComponent("X"))).empty());
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message().rfind(c.message, 0), 0u) << e.Message();
+      EXPECT_STRNE(c.message, "");
+    }
+    System::Free(f);
+  }
 }
 
 // A left-justified label whose blur goes from 4 to 6 (offset -3 to -5)
