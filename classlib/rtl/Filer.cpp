@@ -243,6 +243,19 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
     FixupReferences();
   } catch (...) {
     Root->UpdateState(csReading, false);
+    // What stays with the caller's root ends its load as after a whole one:
+    // a value it kept for Loaded (one listed before its limits) is applied,
+    // not left to answer for the control afterwards. The read error is the
+    // one raised.
+    for (std::size_t i = 0; !created && i < loaded_.size(); ++i) {
+      TComponent* c = loaded_[i];
+      if (!c) continue;
+      c->UpdateState(csReading, false);
+      try {
+        c->Loaded();
+      } catch (...) {
+      }
+    }
     Root->UpdateState(csLoading, false);
     for (TComponent* c : loaded_) {
       if (!c) continue;

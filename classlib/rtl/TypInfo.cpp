@@ -432,6 +432,17 @@ bool IsStoredProp(TObject* Instance, PPropInfo PropInfo) {
   return PropInfo->StoredProc ? PropInfo->StoredProc(Instance) : PropInfo->StoredConst;
 }
 
+Int64 DefaultOrd(TObject* Instance, PPropInfo PropInfo) {
+  if (!Usable(Instance, PropInfo) || !PropInfo->HasDefault()) return NoDefault;
+  return PropInfo->DefaultOrdOf ? PropInfo->DefaultOrdOf(Instance) : PropInfo->Default;
+}
+
+AnsiString DefaultText(TObject* Instance, PPropInfo PropInfo) {
+  if (!Usable(Instance, PropInfo)) return {};
+  if (PropInfo->DefaultTextOf) return PropInfo->DefaultTextOf(Instance);
+  return PropInfo->DefaultText ? PropInfo->DefaultText : "";
+}
+
 bool IsDefaultPropValue(TObject* Instance, PPropInfo PropInfo) {
   if (!Usable(Instance, PropInfo)) return true;
   switch (PropInfo->Kind()) {
@@ -440,11 +451,11 @@ bool IsDefaultPropValue(TObject* Instance, PPropInfo PropInfo) {
     case tkEnumeration:
     case tkSet:
     case tkInt64:
-      return PropInfo->HasDefault() && GetOrdProp(Instance, PropInfo) == PropInfo->Default;
+      return PropInfo->HasDefault() && GetOrdProp(Instance, PropInfo) == DefaultOrd(Instance, PropInfo);
     case tkFloat:
-      return GetFloatProp(Instance, PropInfo) == 0;
+      return GetFloatProp(Instance, PropInfo) == PropInfo->DefaultFloat;
     case tkString:
-      return GetStrProp(Instance, PropInfo).empty();
+      return GetStrProp(Instance, PropInfo) == DefaultText(Instance, PropInfo);
     case tkClass:
       return GetObjectProp(Instance, PropInfo) == nullptr;
     case tkMethod:

@@ -118,7 +118,15 @@ struct TPropInfo {
   const TTypeInfo* (*TypeFn)() = nullptr;
   TClass DeclaringClass = nullptr;
   Int64 Default = NoDefault;
+  // The value the constructor gives where it is not Default's 0 / "": the
+  // writer leaves out only that value (an emptied string or a zero is then
+  // stored). The functions give it per instance (a font whose owner makes it
+  // bold, a filter made from the picture formats registered).
+  const char* DefaultText = nullptr;
+  Extended DefaultFloat = 0;
   bool StoredConst = true;
+  TPropFn<AnsiString(TObject*)> DefaultTextOf;
+  TPropFn<Int64(TObject*)> DefaultOrdOf;
   TPropFn<bool(TObject*)> StoredProc;
 
   TPropFn<Int64(TObject*)> GetOrd;
@@ -331,8 +339,13 @@ void SetMethodProp(TObject* Instance, PPropInfo PropInfo, const TMethod& Value);
 // Whether the writer should store the property (its stored flag or function).
 bool IsStoredProp(TObject* Instance, PPropInfo PropInfo);
 // Whether the current value equals the registered default (ordinals with a
-// default, empty strings, zero floats, nil objects and methods).
+// default, strings equal to their default text or empty, zero floats, nil
+// objects and methods).
 bool IsDefaultPropValue(TObject* Instance, PPropInfo PropInfo);
+// The default of Instance's property (DefaultOf, else the registered one);
+// an ordinal without a default gives NoDefault.
+Int64 DefaultOrd(TObject* Instance, PPropInfo PropInfo);
+AnsiString DefaultText(TObject* Instance, PPropInfo PropInfo);
 
 // Enumerations. GetEnumName of a value out of range gives ""; GetEnumValue
 // of an unknown name gives -1 (names compare case-insensitively).
@@ -475,6 +488,28 @@ class TClassBuilder {
   // Attributes of the property added last.
   TClassBuilder& Default(Int64 value) {
     Last().Default = value;
+    return *this;
+  }
+  TClassBuilder& DefaultText(const char* text) {
+    Last().DefaultText = text;
+    return *this;
+  }
+  TClassBuilder& DefaultFloat(Extended value) {
+    Last().DefaultFloat = value;
+    return *this;
+  }
+  // The default of the instance: a string for a string property, else an ordinal.
+  template <class F>
+  TClassBuilder& DefaultOf(F defaultOf) {
+    using V = std::remove_cvref_t<std::invoke_result_t<const F&, T*>>;
+    if constexpr (std::is_same_v<V, AnsiString>)
+      Last().DefaultTextOf = [defaultOf](TObject* o) -> AnsiString {
+        return std::invoke(defaultOf, static_cast<T*>(o));
+      };
+    else
+      Last().DefaultOrdOf = [defaultOf](TObject* o) -> Int64 {
+        return detail::ToOrd<V>(std::invoke(defaultOf, static_cast<T*>(o)));
+      };
     return *this;
   }
   TClassBuilder& NoDefault() {

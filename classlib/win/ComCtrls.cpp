@@ -1,6 +1,7 @@
 #include "classlib/win/ComCtrls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/PublishFamilies.h"
@@ -178,10 +179,20 @@ void TCustomTabControl::ApplyTabSize() {
   Realign();
 }
 Integer TCustomTabControl::TabIndex() {
+  if (loadedTabIndex_) return *loadedTabIndex_;
   if (!handle_) return tabIndex_;
   return static_cast<Integer>(SendMessageA(handle_, TCM_GETCURSEL, 0, 0));
 }
+void TCustomTabControl::Loaded() {
+  TWinControl::Loaded();
+  if (const std::optional<Integer> v = std::exchange(loadedTabIndex_, std::nullopt)) SetTabIndex(*v);
+}
 void TCustomTabControl::SetTabIndex(Integer v) {
+  if (ComponentState().Contains(csLoading)) {
+    loadedTabIndex_ = v;
+    return;
+  }
+  loadedTabIndex_.reset();
   if (v < -1 || v >= tabs_->GetCount()) v = -1;
   tabIndex_ = v;
   if (handle_) SendMessageA(handle_, TCM_SETCURSEL, static_cast<WPARAM>(v), 0);
@@ -1693,7 +1704,16 @@ Integer TCustomComboBoxEx::ItemIndex() {
   if (!handle_) return itemIndex_;
   return static_cast<Integer>(SendMessageA(handle_, CB_GETCURSEL, 0, 0));
 }
+void TCustomComboBoxEx::Loaded() {
+  TWinControl::Loaded();
+  SetItemIndex(itemIndex_);
+}
 void TCustomComboBoxEx::SetItemIndex(Integer v) {
+  // While loading the index waits for the items a form may list after it.
+  if (ComponentState().Contains(csLoading) && !handle_) {
+    itemIndex_ = v;
+    return;
+  }
   if (v < -1 || v >= itemsEx_->Count()) v = -1;
   itemIndex_ = v;
   if (handle_) SendMessageA(handle_, CB_SETCURSEL, static_cast<WPARAM>(v), 0);
@@ -1825,7 +1845,16 @@ Integer TProgressBar::Position() {
   if (handle_) position_ = static_cast<Integer>(SendMessageA(handle_, PBM_GETPOS, 0, 0));
   return position_;
 }
+void TProgressBar::Loaded() {
+  TWinControl::Loaded();
+  SetPosition(position_);
+}
 void TProgressBar::SetPosition(Integer v) {
+  // While loading the position waits for the limits a form may list after it.
+  if (ComponentState().Contains(csLoading) && !handle_) {
+    position_ = v;
+    return;
+  }
   position_ = std::clamp(v, std::min(min_, max_), std::max(min_, max_));
   if (handle_) SendMessageA(handle_, PBM_SETPOS, static_cast<WPARAM>(position_), 0);
 }
@@ -2164,6 +2193,7 @@ void Initialization() {
     Publish::Common(
         t, {"Align", "Anchors", "BorderWidth", "Color", "Constraints", "Enabled", "Font", "ParentColor",
             "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Visible", "OnResize"});
+    Publish::Redefault(t, "Align", alTop);
     t.Prop("EdgeBorders", &TCoolBar::EdgeBorders, &TCoolBar::SetEdgeBorders)
         .Default(TEdgeBorders{ebLeft, ebTop, ebRight, ebBottom}.Bits())
         .Prop("EdgeInner", &TCoolBar::EdgeInner, &TCoolBar::SetEdgeInner)

@@ -5,6 +5,7 @@
 #include "classlib/rtl/Win32.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "classlib/rtl/Strings.h"
@@ -128,10 +129,12 @@ class TCustomTabControl : public TWinControl {
  public:
   explicit TCustomTabControl(TComponent* AOwner);
   ~TCustomTabControl() override;
+  void Loaded() override;
 
   TStrings* Tabs() const { return tabs_; }
   void SetTabs(TStrings* v) { tabs_->Assign(v); }
   Integer TabIndex();
+  // While loading the index waits for the tabs a form may list after it.
   void SetTabIndex(Integer v);
   TTabPosition TabPosition() const { return tabPosition_; }
   void SetTabPosition(TTabPosition v);
@@ -190,6 +193,7 @@ class TCustomTabControl : public TWinControl {
   TChangeLink* imageLink_;
   TCustomImageList* images_ = nullptr;
   Integer tabIndex_ = -1;
+  std::optional<Integer> loadedTabIndex_;  // a form's, until Loaded
   TTabPosition tabPosition_ = tpTop;
   TTabStyle style_ = tsTabs;
   bool multiLine_ = false;
@@ -690,6 +694,7 @@ class TCustomComboBoxEx : public TWinControl {
  public:
   explicit TCustomComboBoxEx(TComponent* AOwner);
   ~TCustomComboBoxEx() override;
+  void Loaded() override;
   TComboExItems* ItemsEx() const { return itemsEx_; }
   void SetItemsEx(TComboExItems* v) { itemsEx_->Assign(v); }
   TCustomImageList* Images() const { return images_; }
@@ -785,6 +790,7 @@ class TProgressBar : public TWinControl {
   MX_CLASS(TProgressBar, TWinControl)
  public:
   explicit TProgressBar(TComponent* AOwner);
+  void Loaded() override;
   Integer Min() const { return min_; }
   void SetMin(Integer v);
   Integer Max() const { return max_; }

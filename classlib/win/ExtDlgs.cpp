@@ -141,6 +141,9 @@ void Initialization() {
       .Prop("DefaultExt", &TOpenDialog::DefaultExt, &TOpenDialog::SetDefaultExt)
       .Prop("FileName", &TOpenDialog::FileName, &TOpenDialog::SetFileName)
       .Prop("Filter", &TOpenDialog::Filter, &TOpenDialog::SetFilter)
+      // The constructor's filter, of the picture formats registered.
+      .DefaultOf(
+          [](TOpenPictureDialog*) -> AnsiString { return Graphics::GraphicFilter(TGraphic::StaticClass()); })
       .Prop("FilterIndex", &TOpenDialog::FilterIndex, &TOpenDialog::SetFilterIndex)
       .Default(1)
       .Prop("InitialDir", &TOpenDialog::InitialDir, &TOpenDialog::SetInitialDir)

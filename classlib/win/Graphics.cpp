@@ -407,12 +407,14 @@ void Initialization() {
       .Prop("Color", &TFont::Color, &TFont::SetColor)
       .Prop("Height", &TFont::Height, &TFont::SetHeight)
       .Prop("Name", &TFont::Name, &TFont::SetName)
+      .DefaultText("MS Sans Serif")
       .Prop("Pitch", &TFont::Pitch, &TFont::SetPitch)
       .Default(fpDefault)
       .Prop("Size", &TFont::Size, &TFont::SetSize)
       .Stored(false)
       .Prop("Style", &TFont::Style, &TFont::SetStyle)
-      .Default(0);
+      .Default(0)
+      .DefaultOf(&TFont::StartStyle);
   Typinfo::Register<TPen>()
       .Prop("Color", &TPen::Color, &TPen::SetColor)
       .Default(clBlack)

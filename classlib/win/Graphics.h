@@ -126,6 +126,13 @@ class TFont : public TGraphicsObject {
   void SetColor(TColor v);
   TFontStyles Style() const { return style_; }
   void SetStyle(TFontStyles v);
+  // The style the owner's constructor gives the font (bold on a caption
+  // bar): the default a form leaves out. Assign does not copy it.
+  TFontStyles StartStyle() const { return startStyle_; }
+  void SetStartStyle(TFontStyles v) {
+    startStyle_ = v;
+    SetStyle(v);
+  }
   Byte Charset() const { return charset_; }
   void SetCharset(Byte v);
   TFontPitch Pitch() const { return pitch_; }
@@ -141,6 +148,7 @@ class TFont : public TGraphicsObject {
   Integer height_ = -11;
   TColor color_ = clWindowText;
   TFontStyles style_;
+  TFontStyles startStyle_;
   Byte charset_ = DEFAULT_CHARSET;
   TFontPitch pitch_ = fpDefault;
   Integer ppi_ = 96;

@@ -84,6 +84,18 @@ void Redefault(Typinfo::TClassBuilder<T>& b, const char* name, Int64 value) {
   throw EPropertyError(AnsiString("No property ") + name + " to give a default");
 }
 
+// Gives a string property T registered already the text its constructor
+// starts it with.
+template <class T>
+void RedefaultText(Typinfo::TClassBuilder<T>& b, const char* name, const char* text) {
+  for (auto& p : b.Data().Props)
+    if (std::strcmp(p->Name.c_str(), name) == 0) {
+      p->DefaultText = text;
+      return;
+    }
+  throw EPropertyError(AnsiString("No property ") + name + " to give a default");
+}
+
 // The drag, dock and context events every family publishes beside its own.
 #define MX_PUBLISH_DRAG_DOCK_EVENTS \
   "OnContextPopup", "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag", "OnStartDock", "OnStartDrag"
@@ -534,6 +546,9 @@ template <class T>
 void Splitter(Typinfo::TClassBuilder<T>& b, Own own = {}) {
   Family<T> f(b, own);
   f.Common({"Align", "Color", "Constraints", "ParentColor", "Visible"});
+  // What the constructor starts it with.
+  if (!f.Owned("Align")) Redefault(b, "Align", alLeft);
+  if (!f.Owned("Cursor")) b.Inherit("Cursor").Default(crSizeWE);
   f.Prop("AutoSnap", &T::AutoSnap, &T::SetAutoSnap)
       .Default(1)
       .Prop("MinSize", &T::MinSize, &T::SetMinSize)
@@ -772,6 +787,7 @@ void StatusBar(Typinfo::TClassBuilder<T>& b, Own own = {}) {
             "Font",        "ParentBiDiMode", "ParentColor", "ParentFont",  "ParentShowHint",
             "PopupMenu",   "ShowHint",       "Visible",     "OnClick",     "OnDblClick",
             "OnMouseDown", "OnMouseMove",    "OnMouseUp",   "OnResize",    MX_PUBLISH_DRAG_DOCK_EVENTS});
+  if (!f.Owned("Align")) Redefault(b, "Align", alBottom);
   f.Prop("AutoHint", &T::AutoHint, &T::SetAutoHint)
       .Default(0)
       .Prop("Panels", &T::Panels, &T::SetPanels)
@@ -817,6 +833,7 @@ void ToolBar(Typinfo::TClassBuilder<T>& b, Own own = {}) {
             "OnMouseUp",
             "OnResize",
             MX_PUBLISH_DRAG_DOCK_EVENTS});
+  if (!f.Owned("Align")) Redefault(b, "Align", alTop);
   f.Prop("ButtonHeight", &T::ButtonHeight, &T::SetButtonHeight)
       .Default(22)
       .Prop("ButtonWidth", &T::ButtonWidth, &T::SetButtonWidth)

@@ -37,6 +37,7 @@ void Initialization() {
   Typinfo::Register<TsPathDialog>()
       .Prop("Path", &TsPathDialog::Path, &TsPathDialog::SetPath)
       .Prop("Root", &TsPathDialog::Root, &TsPathDialog::SetRoot)
+      .DefaultText("rfDesktop")
       .Prop("Caption", &TsPathDialog::Caption, &TsPathDialog::SetCaption)
       .Prop("NoChangeDir", &TsPathDialog::NoChangeDir, &TsPathDialog::SetNoChangeDir)
       .Default(0)

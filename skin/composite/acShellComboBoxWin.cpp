@@ -66,7 +66,7 @@ void TacCustomShellComboBox::ReadState(TReader* Reader) {
 void TacCustomShellComboBox::Loaded() {
   TsCustomComboBoxEx::Loaded();
   // Still busy here: a box read from a form builds its entries with its window.
-  if (!GetUpdating()) CreateRoot();
+  if (!GetUpdating()) CreateRoot(true);
   notLoaded_ = false;
 }
 
@@ -100,14 +100,17 @@ void TacCustomShellComboBox::AddEntry(Integer Position, TacShellFolder* Item) {
   e->SetIndent(Item->Level());
 }
 
-void TacCustomShellComboBox::CreateRoot() {
+void TacCustomShellComboBox::CreateRoot(bool Quiet) {
   if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning)) return;
   ClearItems();
   {
     TItemsUpdate update(ItemsEx());
     delete rootFolder_;
     rootFolder_ = nullptr;
-    rootFolder_ = RootFolderFromName(nullptr, oldRoot_, root_);
+    // Loading or making the window: a root that names no folder leaves the
+    // box empty, and the Root the form gave stays.
+    rootFolder_ = Quiet ? RootFolderOrNull(root_) : RootFolderFromName(nullptr, oldRoot_, root_);
+    if (!rootFolder_) return;
     auto* item = new TacShellFolder(nullptr, rootFolder_->AbsoluteID(), rootFolder_->ShellFolder());
     TComboExItem* e = ItemsEx()->Add();
     e->SetData(item);
@@ -368,7 +371,7 @@ void TacCustomShellComboBox::SetListLink(IacShellView* List) {
 void TacCustomShellComboBox::CreateWnd() {
   TsCustomComboBoxEx::CreateWnd();
   SetUseShellImages(useShellImages_);
-  if (ItemsEx()->Count() == 0 && !GetUpdating()) CreateRoot();
+  if (ItemsEx()->Count() == 0 && !GetUpdating()) CreateRoot(true);
 }
 
 void TacCustomShellComboBox::DestroyWnd() {
@@ -388,6 +391,7 @@ void Initialization() {
                           "OnBeginEdit", "OnCloseUp", "OnEndEdit", "OnSelect", "OnContextPopup"});
   Publish::Common(b, {"ImeMode"});
   b.Prop("Root", &C::Root, &C::SetRoot)
+      .DefaultText("rfDesktop")
       .Prop("UseShellImages", &C::UseShellImages, &C::SetUseShellImages)
       .Default(1)
       .Prop(

@@ -34,7 +34,8 @@ class TacCustomShellComboBox : public TsCustomComboBoxEx, public IacShellView, p
   TacShellFolder* InitItem(TacShellFolder* ParentFolder, PItemIDList ID);
   void AddItems(Integer Index, TacShellFolder* ParentFolder);
   virtual void Init();
-  void CreateRoot();
+  // Quiet: no message and no exception for a root that names no folder.
+  void CreateRoot(bool Quiet = false);
   void ClearItems();
   void RootChanged();
   Integer GetShellImageIndex(TacShellFolder* AFolder);

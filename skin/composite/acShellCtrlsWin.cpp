@@ -159,6 +159,7 @@ void Initialization() {
   Typinfo::Register<TacShellChangeNotifier>()
       .Prop("NotifyFilters", &TacShellChangeNotifier::NotifyFilters, &TacShellChangeNotifier::SetFilters)
       .Prop("Root", &TacShellChangeNotifier::Root, &TacShellChangeNotifier::SetRoot)
+      .DefaultText("C:\\")
       .Prop("WatchSubTree", &TacShellChangeNotifier::WatchSubTree, &TacShellChangeNotifier::SetWatchSubTree)
       .Prop("OnChange", &TacShellChangeNotifier::OnChange, &TacShellChangeNotifier::SetOnChange);
 }
@@ -345,6 +346,17 @@ TacShellFolder* RootFolderFromName(TacShellFolder* OldRoot, const TacRoot& OldRo
   DisposePIDL(id);
   if (OldRoot) delete OldRoot;
   return root;
+}
+
+TacShellFolder* RootFolderOrNull(const TacRoot& RootText) {
+  // With itself as the old text there is nothing to fall back on: a root
+  // that names no folder raises, and nothing is shown.
+  TacRoot text = RootText;
+  try {
+    return RootFolderFromName(nullptr, RootText, text);
+  } catch (const Exception&) {
+    return nullptr;
+  }
 }
 
 void InvokeContextMenu(TWinControl* Owner, TacShellFolder* Item, Integer X, Integer Y) {

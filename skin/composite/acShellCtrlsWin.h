@@ -315,6 +315,9 @@ void BindShellDetails(IShellFolder* Parent, PItemIDList Pidl, HWND Owner, IShell
 void BindShellFolder2(IShellFolder* ItemFolder, PItemIDList Pidl, HWND Owner, IShellFolder2** Folder);
 TacShellFolder* CreateRootFromPIDL(PItemIDList Pidl);
 TacShellFolder* RootFolderFromName(TacShellFolder* OldRoot, const TacRoot& OldRootText, TacRoot& RootText);
+// The root folder of a text, or null when it names none: no message, no
+// exception (a view loading or making its window shows an empty root).
+TacShellFolder* RootFolderOrNull(const TacRoot& RootText);
 void InvokeContextMenu(TWinControl* Owner, TacShellFolder* Item, Integer X, Integer Y);
 void InvokeFolderVerb(TacShellFolder* Item, const AnsiString& Verb);
 bool FolderHasItems(IShellFolder* Folder, DWORD Flags);

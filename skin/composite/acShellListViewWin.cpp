@@ -107,8 +107,16 @@ void TacCustomShellListView::Notification(TComponent* AComponent, TOperation Ope
   if (tree_.Is(AComponent)) tree_ = nullptr;
 }
 
-void TacCustomShellListView::CreateRoot() {
+void TacCustomShellListView::CreateRoot(bool Quiet) {
   if (ComponentState().Contains(csLoading) || DontFoldersGenerate) return;
+  if (Quiet) {
+    // Making the window: a root that names no folder shows no rows, and the
+    // Root the form gave stays.
+    TacShellFolder* folder = RootFolderOrNull(root_);
+    delete rootFolder_;
+    rootFolder_ = folder;
+    return;
+  }
   const TacRoot asked = root_;
   TacShellFolder* fresh = RootFolderFromName(nullptr, oldRoot_, root_);
   // A text that failed gave the old text back: the rows shown have the old
@@ -664,7 +672,7 @@ void TacCustomShellListView::CreateWnd() {
     SendMessageA(Handle(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(smallImages_));
   if (largeImages_)
     SendMessageA(Handle(), LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(largeImages_));
-  CreateRoot();
+  CreateRoot(true);
   RootChanged();
 }
 
@@ -776,6 +784,7 @@ void Initialization() {
       .Prop("HideSelection", &L::HideSelection, &L::SetHideSelection)
       .Default(1)
       .Prop("Root", &L::Root, &L::SetRoot)
+      .DefaultText("rfDesktop")
       .Prop("ObjectTypes", &L::ObjectTypes, &L::SetObjectTypes)
       .Prop("Mask", &L::Mask, &L::SetMask)
       .Prop("Sorted", &L::Sorted, &L::SetSorted)

@@ -40,7 +40,8 @@ class TacCustomShellListView : public TsCustomListView,
   void RootChanged();
   void SynchPaths();
   void EnumColumns();
-  void CreateRoot();
+  // Quiet: no message and no exception for a root that names no folder.
+  void CreateRoot(bool Quiet = false);
   TacShellFolder* SelectedFolder();
   TacShellFolder* GetFolder(Integer Index);
   void EditText();

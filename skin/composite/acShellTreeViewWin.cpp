@@ -5,8 +5,8 @@
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Menus.h"
-#include "skin/controls/sComboBoxesWin.h"
 #include "skin/composite/sListViewWin.h"
+#include "skin/controls/sComboBoxesWin.h"
 #include "skin/core/sVclUtilsWin.h"
 
 using namespace Acshellctrls;
@@ -90,7 +90,7 @@ void TacCustomShellTreeView::ClearItems() {
 
 void TacCustomShellTreeView::Loaded() {
   TsTreeView::Loaded();
-  CreateRoot();
+  CreateRoot(true);
 }
 
 void TacCustomShellTreeView::Notification(TComponent* AComponent, TOperation Operation) {
@@ -100,14 +100,28 @@ void TacCustomShellTreeView::Notification(TComponent* AComponent, TOperation Ope
   if (list_.Is(AComponent)) list_ = nullptr;
 }
 
-void TacCustomShellTreeView::CreateRoot() {
+void TacCustomShellTreeView::CreateRoot(bool Quiet) {
   if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning) || DontFoldersGenerate)
     return;
   AnsiString error;
-  try {
-    rootFolder_ = RootFolderFromName(rootFolder_, oldRoot_, root_);
-  } catch (const Exception& e) {
-    error = e.Message();
+  if (Quiet) {
+    // Loading or making the window: a root that names no folder is an empty
+    // tree, and the Root the form gave stays.
+    TacShellFolder* folder = RootFolderOrNull(root_);
+    if (!folder) {
+      ClearItems();
+      delete rootFolder_;
+      rootFolder_ = nullptr;
+      return;
+    }
+    delete rootFolder_;
+    rootFolder_ = folder;
+  } else {
+    try {
+      rootFolder_ = RootFolderFromName(rootFolder_, oldRoot_, root_);
+    } catch (const Exception& e) {
+      error = e.Message();
+    }
   }
   if (rootFolder_) {
     creatingRoot_ = true;
@@ -545,7 +559,7 @@ void TacCustomShellTreeView::CreateWnd() {
   TsTreeView::CreateWnd();
   if (Items()->Count() > 0) ClearItems();
   ApplyImages();
-  if (!creatingRoot_) CreateRoot();
+  if (!creatingRoot_) CreateRoot(true);
 }
 
 void TacCustomShellTreeView::DestroyWnd() {
@@ -660,6 +674,7 @@ void Initialization() {
   // default: they are always stored.
   Typinfo::Register<TsShellTreeView>()
       .Prop("Root", &T::Root, &T::SetRoot)
+      .DefaultText("rfDesktop")
       .Prop("ObjectTypes", &T::ObjectTypes, &T::SetObjectTypes)
       .Prop("UseShellImages", &T::UseShellImages, &T::SetUseShellImages)
       .Prop("AutoRefresh", &T::AutoRefresh, &T::SetAutoRefresh)

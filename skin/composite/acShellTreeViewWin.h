@@ -79,7 +79,8 @@ class TacCustomShellTreeView : public TsTreeView, public IacShellCommandVerb, pu
   bool CanChange(TTreeNode* Node) override;
   bool CanExpand(TTreeNode* Node) override;
 
-  void CreateRoot();
+  // Quiet: no message and no exception for a root that names no folder.
+  void CreateRoot(bool Quiet = false);
   void PopulateNode(TTreeNode* Node);
   void InitNode(TTreeNode* Node, PItemIDList ID);
   TTreeNode* FolderExists(PItemIDList ID, TTreeNode* StartNode);

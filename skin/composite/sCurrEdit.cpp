@@ -37,6 +37,15 @@ std::string CleanText(const std::string& s) {
   return r;
 }
 
+std::string MaskedNumber(const std::string& text) {
+  std::string r;
+  for (char c : text)
+    if ((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == ',' ||
+        c == Sysutils::DecimalSeparator || c == Sysutils::ThousandSeparator)
+      r += c;
+  return r;
+}
+
 bool ReadValue(const std::string& text, Extended minValue, Extended maxValue, Extended& value) {
   // A leading blank passes the key check; the number behind it still counts.
   std::string s = Acntutils::DelRSpace(text);

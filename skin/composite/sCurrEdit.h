@@ -33,6 +33,10 @@ std::string CleanText(const std::string& s);
 // does not convert. Blanks around the text never count.
 bool ReadValue(const std::string& text, Extended minValue, Extended maxValue, Extended& value);
 
+// The number in the text of an edit with a mask: what cannot be part of a
+// number (the mask's words, blanks and signs) left out.
+std::string MaskedNumber(const std::string& text);
+
 // "0" and, with places, "." and that many "#": trailing zeros dropped.
 std::string ValuePattern(Integer decimalPlaces);
 // The edit's text for a value.

@@ -64,9 +64,15 @@ AnsiString TsCustomNumEdit::GetText() const {
 }
 
 void TsCustomNumEdit::UpdateData() {
+  // With a mask the text holds the mask's words and blanks beside the
+  // number; one the mask lets the user leave unfinished keeps the value
+  // (a mask-edit user cannot type away a number that does not read).
+  const bool masked = !EditMask().empty();
   Extended v = 0;
-  if (!Sce::ReadValue(GetText(), minValue_, maxValue_, v))
+  if (!Sce::ReadValue(masked ? Sce::MaskedNumber(GetText()) : GetText(), minValue_, maxValue_, v)) {
+    if (masked) return;
     throw EConvertError("'" + GetText() + "' is not a valid floating point value");
+  }
   value_ = v;
 }
 
@@ -143,6 +149,7 @@ AnsiString TsCustomNumEdit::GetDisplayText() const {
 
 void TsCustomNumEdit::CheckRange() {
   if (ComponentState().Contains(csDesigning) || !checkOnExit_) return;
+  if (!EditMask().empty()) return;  // UpdateData reads the number inside the mask
   CheckValue(Sysutils::StrToFloat(TextToValText(EditText())), true);
 }
 
@@ -414,6 +421,7 @@ Typinfo::TClassBuilder<E> RegisterNumEdit() {
       .Default(DefaultDecimalPlaces)
       .Prop("DisplayFormat", &E::GetDisplayFormat, &E::SetDisplayFormat)
       .Stored([](E* e) { return e->IsFormatStored(); })
+      .DefaultOf([](E* e) { return e->DefFormat(); })
       .Prop("MaxValue", &E::MaxValue, &E::SetMaxValue)
       .Prop("MinValue", &E::MinValue, &E::SetMinValue)
       .Prop("Text", &E::GetText, &E::SetText)

@@ -180,10 +180,16 @@ void Initialization() {
   Typinfo::Register<TsSaveDialog>();
   Typinfo::Register<TsOpenPictureDialog>()
       .Prop("Filter", &TsOpenPictureDialog::Filter, &TsOpenPictureDialog::SetFilter)
-      .Stored([](TsOpenPictureDialog* d) { return d->IsFilterStored(); });
+      .Stored([](TsOpenPictureDialog* d) { return d->IsFilterStored(); })
+      .DefaultOf([](TsOpenPictureDialog*) -> AnsiString {
+        return Graphics::GraphicFilter(TGraphic::StaticClass());
+      });
   Typinfo::Register<TsSavePictureDialog>()
       .Prop("Filter", &TsSavePictureDialog::Filter, &TsSavePictureDialog::SetFilter)
-      .Stored([](TsSavePictureDialog* d) { return d->IsFilterStored(); });
+      .Stored([](TsSavePictureDialog* d) { return d->IsFilterStored(); })
+      .DefaultOf([](TsSavePictureDialog*) -> AnsiString {
+        return Graphics::GraphicFilter(TGraphic::StaticClass());
+      });
   Typinfo::Register<TsColorDialog>()
       .Prop("MainColors", &TsColorDialog::MainColors, &TsColorDialog::SetMainColors)
       .Prop("StandardDlg", &TsColorDialog::StandardDlg, &TsColorDialog::SetStandardDlg)

@@ -82,6 +82,8 @@ void Initialization() {
       .Default(0)
       .Inherit("BevelWidth")
       .Default(5)
+      .Inherit("Caption")
+      .DefaultText(" ")
       .Inherit("Width")
       .Default(178)
       .Inherit("Height")

@@ -49,6 +49,7 @@ const Acctlprotocol::TacProtocolTraits kPageTraits = PageTraits();
 // The close button class.
 TsTabBtn::TsTabBtn(TComponent* AOwner) : TsSpeedButton(AOwner) {
   SetFlat(true);
+  Font()->SetStartStyle(TFontStyles{fsBold});
   UpdateGlyph();
 }
 
@@ -1468,7 +1469,14 @@ void Initialization() {
       .Prop("OnPageChanging", &TsPageControl::OnPageChanging)
       .Prop("OnTabMouseEnter", &TsPageControl::OnTabMouseEnter)
       .Prop("OnTabMouseLeave", &TsPageControl::OnTabMouseLeave);
-  Register<TsTabBtn>();
+  // Defaults: what the constructor starts it with.
+  Register<TsTabBtn>()
+      .Inherit("Caption")
+      .DefaultText("X")
+      .Inherit("Flat")
+      .Default(1)
+      .Inherit("ParentFont")
+      .Default(0);
 }
 
 void Finalization() {}

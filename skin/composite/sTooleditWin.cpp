@@ -94,12 +94,16 @@ void TsCustomDateEdit::UpdateMask() {
   }
   UpdatePopup();
   if (loading) return;
-  loadedKind_ = lvNone;
-  loadedText_.clear();
+  DropLoaded();
   SetDate(d);
 }
 
 // The date ---------------------------------------------------------------------
+void TsCustomDateEdit::DropLoaded() {
+  loadedKind_ = lvNone;
+  loadedText_.clear();
+}
+
 TDateTime TsCustomDateEdit::GetDate() {
   if (loadedKind_ == lvDate) return loadedDate_;
   const TDateTime def = defaultToday_ && !Has(this, csDesigning) ? Today() : Sdateutils::NullDate;
@@ -114,6 +118,7 @@ void TsCustomDateEdit::SetDate(TDateTime Value) {
     loadedDate_ = Value;
     return;
   }
+  DropLoaded();
   if (!Sdateutils::ValidDate(Value) || Value == Sdateutils::NullDate)
     Value = defaultToday_ && !Has(this, csDesigning) ? Today() : Sdateutils::NullDate;
   const TDateTime before = GetDate();
@@ -132,6 +137,7 @@ void TsCustomDateEdit::SetDateText(const AnsiString& Value) {
     loadedText_ = Value;
     return;
   }
+  DropLoaded();
   SetText(Value);
 }
 
@@ -726,10 +732,14 @@ void Initialization() {
       .Default(Int64(dyFour))
       .Prop("DialogTitle", &TsCustomDateEdit::GetDialogTitle, &TsCustomDateEdit::SetDialogTitle)
       .Stored(&TsCustomDateEdit::IsCustomTitle)
+      .DefaultText("Date select")
       .Prop("OnAcceptDate", &TsCustomDateEdit::OnAcceptDate)
       .Prop("OnCloseUp", &TsCustomDateEdit::OnCloseUp)
       .Prop("OnDrawDay", &TsCustomDateEdit::OnDrawDay)
-      .Prop("OnGetCellParams", &TsCustomDateEdit::OnGetCellParams);
+      .Prop("OnGetCellParams", &TsCustomDateEdit::OnGetCellParams)
+      // The mask follows the year digits and blanks: the one they make is the default.
+      .Inherit("EditMask")
+      .DefaultOf(&TsCustomDateEdit::GetDateMask);
   Typinfo::RegisterEnum<TFileDialogKind>("TFileDialogKind",
                                          {"dkOpen", "dkSave", "dkOpenPicture", "dkSavePicture"});
   Typinfo::Register<TsFileDirEdit>()
@@ -737,7 +747,9 @@ void Initialization() {
       .Default(0)
       .Prop("OnBeforeDialog", &TsFileDirEdit::OnBeforeDialog)
       .Prop("OnAfterDialog", &TsFileDirEdit::OnAfterDialog)
-      .Prop("OnDropFiles", &TsFileDirEdit::OnDropFiles);
+      .Prop("OnDropFiles", &TsFileDirEdit::OnDropFiles)
+      .Inherit("MaxLength")
+      .Default(255);
   Typinfo::Register<TsFilenameEdit>()
       .Prop("DefaultExt", &TsFilenameEdit::GetDefaultExt, &TsFilenameEdit::SetDefaultExt)
       .Prop("DialogKind", &TsFilenameEdit::DialogKind, &TsFilenameEdit::SetDialogKind)
@@ -752,6 +764,7 @@ void Initialization() {
       .Stored(false)
       .Prop("Filter", &TsFilenameEdit::GetFilter, &TsFilenameEdit::SetFilter)
       .Stored(&TsFilenameEdit::IsCustomFilter)
+      .DefaultText(DefaultFilter)
       .Prop("FilterIndex", &TsFilenameEdit::GetFilterIndex, &TsFilenameEdit::SetFilterIndex)
       .Default(1)
       .Prop("HistoryList", &TsFilenameEdit::GetHistoryList, &TsFilenameEdit::SetHistoryList)
@@ -763,6 +776,7 @@ void Initialization() {
       .Default(TSelectDirOpts{sdAllowCreate, sdPerformCreate, sdPrompt}.Bits())
       .Prop("InitialDir", &TsDirectoryEdit::InitialDir, &TsDirectoryEdit::SetInitialDir)
       .Prop("Root", &TsDirectoryEdit::Root, &TsDirectoryEdit::SetRoot)
+      .DefaultText("rfDesktop")
       .Prop("DialogText", &TsDirectoryEdit::DialogText, &TsDirectoryEdit::SetDialogText)
       .Prop("NoChangeDir", &TsDirectoryEdit::NoChangeDir, &TsDirectoryEdit::SetNoChangeDir)
       .Default(0)

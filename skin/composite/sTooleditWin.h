@@ -108,6 +108,8 @@ class TsCustomDateEdit : public TsCustomComboEdit, public IacPopupGoesWithFocus,
   bool FormatSettingsChange(TMessage& Message);
   void Unhook();
   bool Loading() const;
+  // A set outside loading replaces what a form gave.
+  void DropLoaded();
 
   // A date or text read from a form, applied by Loaded with the format of
   // the final YearDigits and BlanksChar (they may come later in the form).

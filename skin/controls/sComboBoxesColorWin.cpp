@@ -94,8 +94,15 @@ TColor TsCustomColorBox::GetSelected() {
 }
 
 TColor TsCustomColorBox::SelectedToStore() {
+  // With no item selected the colour given stays while the list cannot show
+  // it (not filled yet, or a colour it does not hold); one it holds and
+  // does not select was cleared: none is stored.
   const TColor c = GetSelected();
-  return c == Scomboboxes::NoColorSelected ? storedSelection_ : c;
+  if (c != Scomboboxes::NoColorSelected || needsPopulate_)
+    return c == Scomboboxes::NoColorSelected ? storedSelection_ : c;
+  for (Integer i = 0; i < ItemsEx()->Count(); ++i)
+    if (GetColor(i) == storedSelection_) return c;
+  return storedSelection_;
 }
 
 void TsCustomColorBox::SetSelected(TColor v) {

@@ -27,6 +27,11 @@ Integer AddSaturated(Integer Progress, Integer Delta) {
       std::clamp<int64_t>(sum, std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()));
 }
 
+Integer HoldProgress(Integer Progress, Integer MinValue, Integer MaxValue) {
+  if (MaxValue < MinValue) return MinValue;
+  return std::clamp(Progress, MinValue, MaxValue);
+}
+
 std::string GaugeText(Integer Value, const std::string& Suffix) {
   // The suffix is text, not a format: "%" stays a percent sign.
   return std::to_string(Value) + Suffix;

@@ -27,6 +27,9 @@ Integer BarLength(Integer Percent, Integer Length);
 // Progress held between the limits, a sum that passes the integer range
 // held at its end.
 Integer AddSaturated(Integer Progress, Integer Delta);
+// Progress held between the limits; limits a form gave the wrong way round
+// hold it at the minimum, so that holding a held value changes nothing.
+Integer HoldProgress(Integer Progress, Integer MinValue, Integer MaxValue);
 
 // The value written in decimal followed by the suffix as it stands.
 std::string GaugeText(Integer Value, const std::string& Suffix);

@@ -135,6 +135,8 @@ void TsGauge::AfterConstruction() {
 
 void TsGauge::Loaded() {
   TGraphicControl::Loaded();
+  // The form may give the progress before its limits.
+  progress_ = Sgauge::HoldProgress(progress_, minValue_, maxValue_);
   skinData_->Loaded();
   if (!Designing() && animated_ && !timer_->Running()) timer_->Enable(true);
 }
@@ -162,7 +164,7 @@ void TsGauge::SetMinValue(Integer Value) {
   if (Value > maxValue_ && !Loading())
     throw EInvalidOperation(Sgauge::RangeErrorText(-2147483647, int64_t(maxValue_) - 1));
   minValue_ = Value;
-  if (progress_ < Value) progress_ = Value;
+  if (progress_ < Value && !Loading()) progress_ = Value;
   Refresh();
 }
 
@@ -171,13 +173,17 @@ void TsGauge::SetMaxValue(Integer Value) {
   if (Value < minValue_ && !Loading())
     throw EInvalidOperation(Sgauge::RangeErrorText(int64_t(minValue_) + 1, 2147483647));
   maxValue_ = Value;
-  if (progress_ > Value) progress_ = Value;
+  if (progress_ > Value && !Loading()) progress_ = Value;
   Refresh();
 }
 
 void TsGauge::SetProgress(Integer Value) {
+  if (Loading()) {
+    progress_ = Value;
+    return;
+  }
   const Integer before = GetPercentDone();
-  Value = Acntutils::LimitIt(Value, minValue_, maxValue_);
+  Value = Sgauge::HoldProgress(Value, minValue_, maxValue_);
   if (Value == progress_) return;
   progress_ = Value;
   if (GetPercentDone() != before) {
@@ -682,6 +688,7 @@ void Initialization() {
       .Prop("CalcPercents", &TsGauge::CalcPercents, &TsGauge::SetCalcPercents)
       .Default(1)
       .Prop("Suffix", &TsGauge::Suffix, &TsGauge::SetSuffix)
+      .DefaultText("%")
       .Prop("BorderStyle", &TsGauge::BorderStyle, &TsGauge::SetBorderStyle)
       .Default(bsSingle)
       .Prop("Animated", &TsGauge::Animated, &TsGauge::SetAnimated)

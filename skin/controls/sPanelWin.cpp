@@ -507,7 +507,7 @@ TsDragBar::TsDragBar(TComponent* AOwner) : TsPanel(AOwner) {
   SetCaption(" ");
   SetAlign(alTop);
   SetHeight(20);
-  Font()->SetStyle(TFontStyles{fsBold});
+  Font()->SetStartStyle(TFontStyles{fsBold});
   Font()->SetColor(clCaptionText);
   SetColor(clActiveCaption);
   SetCursor(crHandPoint);
@@ -812,14 +812,21 @@ void Initialization() {
       .Prop("OnMouseLeave", &TsPanel::OnMouseLeave)
       .Inherit("Color")
       .Default(clBtnFace);
+  // Defaults: what the constructors start them with.
   Typinfo::Register<TsDragBar>()
       .Prop("DraggedControl", &TsDragBar::DraggedControl, &TsDragBar::SetDraggedControl)
       .Inherit("Align")
       .Default(alTop)
       .Inherit("Color")
-      .Default(clActiveCaption);
+      .Default(clActiveCaption)
+      .Inherit("Caption")
+      .DefaultText(" ")
+      .Inherit("ParentFont")
+      .Default(0)
+      .Inherit("Cursor")
+      .Default(crHandPoint);
   Typinfo::Register<TsContainer>();
-  Typinfo::Register<TsGrip>();
+  Typinfo::Register<TsGrip>().Inherit("Caption").DefaultText(" ");
   Typinfo::Register<TsColorsPanel>()
       .Prop("Colors", &TsColorsPanel::Colors, &TsColorsPanel::SetColors)
       .Prop("ColCount", &TsColorsPanel::ColCount, &TsColorsPanel::SetColCount)
@@ -838,7 +845,9 @@ void Initialization() {
       .Inherit("Width")
       .Default(140)
       .Inherit("Height")
-      .Default(60);
+      .Default(60)
+      .Inherit("Caption")
+      .DefaultText(" ");
   Typinfo::Register<TsStdColorsPanel>();
 }
 

@@ -70,10 +70,12 @@ Integer CheckValue(Integer v, const TacIntLimits& l) {
   if (v < 0 && !l.AllowNegative) r = std::max<Integer>(0, l.Min);
   if (l.Min == 0 && l.Max == 0) return r;
   // The limits test the value as given (MaxValue 0: no upper limit).
+  // A maximum below the minimum gives the minimum for every value above it,
+  // so that checking a checked value changes nothing.
   if (v < l.Min)
     r = l.Min;
   else if (l.Max != 0 && v > l.Max)
-    r = l.Max;
+    r = std::max(l.Max, l.Min);
   return r;
 }
 
@@ -115,7 +117,7 @@ Extended CheckValue(Extended x, const TacDecLimits& l) {
   if (l.Min != 0 && x < l.Min)
     r = l.Min;
   else if (l.Max != 0 && x > l.Max)
-    r = l.Max;
+    r = l.Min != 0 ? std::max(l.Max, l.Min) : l.Max;
   return r;
 }
 

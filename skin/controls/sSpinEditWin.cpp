@@ -717,6 +717,7 @@ void TsSpinEdit::SetValue(Integer Value) {
     loadedValue_ = Value;
     return;
   }
+  loadedValue_.reset();
   if (Value < 0 && !AllowNegative()) Value = std::max<Integer>(0, minValue_);
   SetText(Sysutils::IntToStr(CheckValue(Value)));
 }
@@ -811,7 +812,9 @@ void TsDecimalSpinEdit::WriteText(const std::string& S) {
 }
 
 void TsDecimalSpinEdit::SetValue(Extended Value) {
-  value_ = ClampWrite(Value, Limits());
+  // While loading the value waits for the limits a form may list after it
+  // (Loaded checks it).
+  value_ = Loading() ? Value : ClampWrite(Value, Limits());
   valueWriting_ = true;
   if (!textEditing_) {
     WriteText(FormatDec(CheckValue(value_), decimalPlaces_));
@@ -961,6 +964,7 @@ void TsTimePicker::SetValue(TDateTime Value) {
     loadedValue_ = Value;
     return;
   }
+  loadedValue_.reset();
   Pull();
   model_.SetValue(Value);
   Push();
@@ -1128,11 +1132,15 @@ void Initialization() {
       .Prop("MinValue", &TsDecimalSpinEdit::MinValue, &TsDecimalSpinEdit::SetMinValue)
       .Prop("MaxValue", &TsDecimalSpinEdit::MaxValue, &TsDecimalSpinEdit::SetMaxValue)
       .Prop("Increment", &TsDecimalSpinEdit::Increment, &TsDecimalSpinEdit::SetIncrement)
+      .DefaultFloat(1)
       .Prop("DecimalPlaces", &TsDecimalSpinEdit::DecimalPlaces, &TsDecimalSpinEdit::SetDecimalPlaces)
       .Default(2)
       .Prop("UseSystemDecSeparator", &TsDecimalSpinEdit::UseSystemDecSeparator,
             &TsDecimalSpinEdit::SetUseSystemDecSeparator)
-      .Default(1);
+      .Default(1)
+      // The text shows Value: the form keeps the value.
+      .Inherit("Text")
+      .Stored(false);
   Typinfo::Register<TsTimePicker>()
       .Prop(
           "Value", [](TsTimePicker* e) { return e->Value(); }, &TsTimePicker::SetValue)
@@ -1145,7 +1153,9 @@ void Initialization() {
       .Prop("Use12Hour", &TsTimePicker::Use12Hour, &TsTimePicker::SetUse12Hour)
       .Default(0)
       .Prop("DoBeep", &TsTimePicker::DoBeep, &TsTimePicker::SetDoBeep)
-      .Default(0);
+      .Default(0)
+      .Inherit("Text")
+      .Stored(false);
 }
 
 void Finalization() {}

@@ -966,15 +966,18 @@ void RegisterClasses() {
     for (int i = 0; i < acThirdCount; ++i) {
       int k = kinds[i];
       b.Prop(
-          Acwrapperkinds::Kinds[size_t(k)].ListProperty,
-          [k](ThirdPartyList* l) { return AnsiString(l->GetString(k)); },
-          [k](ThirdPartyList* l, const AnsiString& v) { l->SetString(k, v); });
+           Acwrapperkinds::Kinds[size_t(k)].ListProperty,
+           [k](ThirdPartyList* l) { return AnsiString(l->GetString(k)); },
+           [k](ThirdPartyList* l, const AnsiString& v) { l->SetString(k, v); })
+          // An emptied list is refilled when the manager loads: the refill is the default.
+          .DefaultText(Sdefaults::acThirdNames[k]);
     }
   }
   Register<TacMenuSupport>()
       .Prop("AlphaBlend", &TacMenuSupport::AlphaBlend)
       .Default(255)
       .Prop("IcoLineSkin", &TacMenuSupport::IcoLineSkin)
+      .DefaultText("ICOLINE")
       .Prop("UseExtraLine", &TacMenuSupport::UseExtraLine)
       .Default(0)
       .Prop("ExtraLineWidth", &TacMenuSupport::ExtraLineWidth)
@@ -1019,6 +1022,7 @@ void RegisterClasses() {
       .Prop(
           "SkinDirectory", [](TsSkinManager* m) { return AnsiString(m->SkinDirectory()); },
           [](TsSkinManager* m, const AnsiString& v) { m->SetSkinDirectory(v); })
+      .DefaultText("c:\\Skins")
       .Prop(
           "SkinName", [](TsSkinManager* m) { return AnsiString(m->SkinName()); },
           [](TsSkinManager* m, const AnsiString& v) { m->SetSkinName(v); })

@@ -32,6 +32,7 @@ void RegisterProvider() {
       .Prop("Glyph", Sub(&TsTitleButton::Glyph), &TsTitleButton::SetGlyph)
       .Prop("Hint", &TsTitleButton::Hint)
       .Prop("Name", &TsTitleButton::Name, &TsTitleButton::SetName)
+      .DefaultText("TsTitleButton")
       .Prop("UseSkinData", &TsTitleButton::UseSkinData)
       .Default(1)
       .Prop(
@@ -179,6 +180,7 @@ void RegisterTitleBar() {
           "Index", [](I* i) { return i->Index(); }, [](I* i, Integer v) { i->SetIndex(v); })
       .Prop(
           "Name", [](I* i) { return i->Name; }, &I::SetName)
+      .DefaultOf([](I* i) { return AnsiString(i->ClassName()); })
       .Prop(
           "NumGlyphs", [](I* i) { return i->NumGlyphs; }, &I::SetNumGlyphs)
       .Default(1)

@@ -30,6 +30,8 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Graphics.h"
 #include "classlib/win/StdCtrls.h"
+#include "skin/controls/sComboBoxesWin.h"
+#include "skin/core/Acntutils.h"
 
 namespace {
 
@@ -499,6 +501,150 @@ std::string WriteBack(TComponent* root) {
   return Formstream::ObjectBinaryToText(w.Data());
 }
 
+// ---------------------------------------------------------------------------
+// A value the writer leaves out because it equals the registered default
+// comes back from the constructor at the next load: the two must agree.
+
+// The object at path ("", "Font", "TitleButtons[]") below obj, adding an
+// item to an empty collection on the way.
+TObject* Reach(TObject* obj, const std::string& path) {
+  if (path.empty()) return obj;
+  for (const std::string& seg : Split(path, '.')) {
+    if (!obj) return nullptr;
+    const bool item = seg.size() > 2 && seg.compare(seg.size() - 2, 2, "[]") == 0;
+    obj = Typinfo::GetObjectProp(obj, item ? seg.substr(0, seg.size() - 2) : seg);
+    if (item) {
+      auto* coll = dynamic_cast<TCollection*>(obj);
+      obj = !coll ? nullptr : coll->Count() > 0 ? coll->Items(0) : coll->Add();
+    }
+  }
+  return obj;
+}
+
+struct Differing {
+  std::string path;  // of the object holding it
+  PPropInfo prop;
+  std::string value;
+};
+
+// The published values of obj (its sub-objects and a collection's first
+// item too) that differ from their registered defaults.
+void DefaultsDiffer(TObject* obj, const std::string& path, std::vector<Differing>& out, int depth = 0) {
+  using namespace Typinfo;
+  if (!obj || depth > 3) return;
+  for (PPropInfo p : GetPropList(obj)) {
+    const TTypeKind k = p->Kind();
+    if (k == tkClass) {
+      TObject* sub = GetObjectProp(obj, p);
+      auto* comp = dynamic_cast<TComponent*>(sub);
+      if (!sub || (comp && !comp->ComponentStyle().Contains(csSubComponent))) continue;
+      const std::string at = path + (path.empty() ? "" : ".") + p->Name;
+      if (auto* coll = dynamic_cast<TCollection*>(sub)) {
+        const TClassData* item = coll->ItemClass() ? GetClassData(coll->ItemClass()) : nullptr;
+        if (item && item->ItemFactory) DefaultsDiffer(Reach(obj, p->Name + "[]"), at + "[]", out, depth + 1);
+        continue;
+      }
+      DefaultsDiffer(sub, at, out, depth + 1);
+      continue;
+    }
+    // What is never written (read-only, never stored) has no default to
+    // keep; one stored by a function is judged: it may leave out the
+    // constructor's value while the default is left out as well.
+    if (!p->Writable() || (!p->StoredProc && !p->StoredConst) || k == tkMethod) continue;
+    if ((k == tkInteger || k == tkInt64 || k == tkChar || k == tkEnumeration || k == tkSet) &&
+        !p->HasDefault())
+      continue;
+    if (!IsDefaultPropValue(obj, p)) out.push_back({path, p, Render(obj, obj, p)});
+  }
+}
+
+// Sets the registered default on obj; false when the property refuses it
+// (at run time a shell view shows a root it cannot use in a box: refused).
+bool SetDefault(TObject* obj, PPropInfo p) {
+  using namespace Typinfo;
+  bool shown = false;
+  struct Restore {
+    Acntutils::TacMessageSink before = Acntutils::MessageSink();
+    ~Restore() { Acntutils::SetMessageSink(before); }
+  } restore;
+  Acntutils::SetMessageSink([&](const std::string&, Acntutils::TacMsgKind, int) {
+    shown = true;
+    return 1;
+  });
+  try {
+    switch (p->Kind()) {
+      case tkFloat:
+        SetFloatProp(obj, p, p->DefaultFloat);
+        break;
+      case tkString:
+        SetStrProp(obj, p, Typinfo::DefaultText(obj, p));
+        break;
+      default:
+        SetOrdProp(obj, p, Typinfo::DefaultOrd(obj, p));
+        break;
+    }
+  } catch (Exception&) {
+    return false;
+  }
+  return !shown;
+}
+
+// Values the system's own rules give up (docs/form-properties.md).
+const std::set<std::pair<std::string, std::string>> kRuledAway = {
+    // Today's date unless UseCurrentDate is False; only then is it stored.
+    {"TsMonthCalendar", "CalendarDate"},
+};
+
+TEST(FormProps, EveryRegisteredDefaultIsWhatTheConstructorGives) {
+  // Each class as a form holding it with nothing set makes it (constructed
+  // and read), against its registered defaults: a value differing from
+  // the default while the default itself can be set means a form setting
+  // the default writes nothing and reloads the constructor's value.
+  Typinfo::Register<TPropsForm>();
+  for (TClass c : Typinfo::RegisteredClasses()) {
+    const Typinfo::TClassData* d = Typinfo::GetClassData(c);
+    if (!d || c == TPropsForm::StaticClass() || (!d->ComponentFactory && !d->ObjectFactory)) continue;
+    // A form class of the engine reads its values from its own form file.
+    if (c->InheritsFrom(TCustomForm::StaticClass()) && c != TForm::StaticClass()) continue;
+    auto h = Published().hosts.find(c->Name);
+    // A part made by its host is judged where the host makes it.
+    if (!d->ComponentFactory && h != Published().hosts.end()) continue;
+    const std::string rootClass =
+        h != Published().hosts.end() && !h->second.second.empty() ? h->second.second : "TPropsForm";
+    std::vector<Owned> roots;
+    auto make = [&]() -> TObject* {
+      if (!d->ComponentFactory) return d->ObjectFactory();
+      roots.push_back(NewOwned(rootClass));
+      Load(roots.back().get(), Form(rootClass, c->Name, "", "", ""));
+      return roots.back()->FindComponent("X");
+    };
+    auto drop = [&](TObject* o) {
+      if (!d->ComponentFactory) System::Free(o);
+    };
+    std::vector<Differing> differ;
+    try {
+      TObject* made = make();
+      DefaultsDiffer(made, "", differ);
+      drop(made);
+    } catch (Exception& e) {
+      ADD_FAILURE() << c->Name << " cannot be made: " << e.Message();
+      continue;
+    }
+    std::string lost;
+    for (const Differing& f : differ) {
+      if (kRuledAway.count({c->Name, f.path + (f.path.empty() ? "" : ".") + f.prop->Name})) continue;
+      TObject* fresh = make();
+      TObject* at = Reach(fresh, f.path);
+      if (at && SetDefault(at, f.prop) && Typinfo::IsDefaultPropValue(at, f.prop))
+        lost += "\n  " + f.path + (f.path.empty() ? "" : ".") + f.prop->Name + ": starts as " + f.value;
+      drop(fresh);
+    }
+    EXPECT_TRUE(lost.empty()) << c->Name
+                              << ": a value set to its registered default comes back as the constructor's:"
+                              << lost;
+  }
+}
+
 // The stored data of two list items ("vOne" with image 1 and a sub-item,
 // "vTwo"), as the program writes a list view it filled.
 std::string ListItemsData() {
@@ -819,6 +965,195 @@ TEST(FormProps, AFormSettingEveryPropertyLoadsAndWritesBack) {
     SCOPED_TRACE(cls);
     RoundTrip(cls, byClass[cls]);
   }
+}
+
+// ---------------------------------------------------------------------------
+// Hand-written forms: values in another order than the program writes them,
+// emptied texts, Align none, a load that fails part-way.
+
+// X's property as the round trip renders it ("missing" when it has none).
+std::string ReadX(TComponent* root, const std::string& prop) {
+  TObject* x = root->FindComponent("X");
+  PPropInfo p = x ? Typinfo::GetPropInfo(x, prop) : nullptr;
+  return p ? Render(root, x, p) : "missing";
+}
+
+// What a form text gives, saved and reloaded twice: X's properties read the
+// same after each load (and as `want`, where given), the second save
+// writes the text of the first.
+void TwoRounds(const std::string& rootClass, const std::string& text,
+               const std::vector<std::pair<std::string, std::string>>& want) {
+  SCOPED_TRACE(text);
+  Owned root = NewOwned(rootClass);
+  try {
+    Load(root.get(), text);
+  } catch (Exception& e) {
+    ADD_FAILURE() << "does not load: " << e.Message();
+    return;
+  }
+  std::vector<std::string> first;
+  for (const auto& [prop, value] : want) {
+    first.push_back(ReadX(root.get(), prop));
+    if (!value.empty()) {
+      EXPECT_EQ(first.back(), value) << "loaded: " << prop;
+    }
+  }
+  std::string saved = WriteBack(root.get());
+  root.reset();  // closed before it is opened again
+  std::string previous;
+  for (int round = 1; round <= 2; ++round) {
+    Owned again = NewOwned(rootClass);
+    try {
+      Load(again.get(), saved);
+    } catch (Exception& e) {
+      ADD_FAILURE() << "round " << round << ": the saved form does not load: " << e.Message() << "\n"
+                    << saved;
+      return;
+    }
+    for (size_t i = 0; i < want.size(); ++i)
+      EXPECT_EQ(ReadX(again.get(), want[i].first), first[i])
+          << "round " << round << ": " << want[i].first << "\n"
+          << saved;
+    previous = saved;
+    saved = WriteBack(again.get());
+    EXPECT_EQ(saved, previous) << "round " << round << ": another text at the next save";
+  }
+}
+
+std::string FormOf(const std::string& cls, const std::string& body) {
+  return "object Root: TPropsForm\n object X: " + cls + "\n" + body + "\n end\nend\n";
+}
+
+TEST(FormProps, ValuesListedBeforeTheirLimitsOrItemsAreKept) {
+  Typinfo::Register<TPropsForm>();
+  struct Case {
+    const char* cls;
+    const char* body;
+    std::vector<std::pair<std::string, std::string>> want;
+  };
+  const Case cases[] = {
+      // A value before the limits it lies in.
+      {"TsDecimalSpinEdit", "MinValue = -10.0\nValue = 15.0\nMaxValue = 20.0", {{"Value", "15.000000"}}},
+      {"TsSpinEdit", "Value = 15\nMaxValue = 20\nMinValue = 10", {{"Value", "15"}}},
+      {"TsGauge", "Progress = 150\nMaxValue = 200", {{"Progress", "150"}}},
+      {"TProgressBar", "Position = 150\nMax = 200", {{"Position", "150"}}},
+      // An index before the items it names.
+      {"TsTabControl", "TabIndex = 1\nTabs.Strings = (\n'a'\n'b')", {{"TabIndex", "1"}}},
+      {"TTabControl", "TabIndex = 1\nTabs.Strings = (\n'a'\n'b')", {{"TabIndex", "1"}}},
+      {"TsComboBoxEx",
+       "ItemIndex = 1\nItemsEx = <\nitem\nCaption = 'a'\nend\nitem\nCaption = 'b'\nend>",
+       {{"ItemIndex", "1"}}},
+      // A maximum below the minimum: one value, the same at every save.
+      {"TsSpinEdit", "MinValue = 50\nMaxValue = 10\nValue = 20", {{"Value", "50"}}},
+      {"TsSpinEdit", "Value = 20\nMaxValue = 10\nMinValue = 50", {{"Value", "50"}}},
+      {"TsDecimalSpinEdit", "MinValue = 50.0\nMaxValue = 10.0\nValue = 20.0", {{"Value", ""}}},
+      {"TsGauge", "MinValue = 50\nMaxValue = 10\nProgress = 20", {{"Progress", "50"}}},
+      {"TsGauge", "Progress = 20\nMaxValue = 10\nMinValue = 50", {{"Progress", "50"}}},
+  };
+  for (const Case& c : cases) TwoRounds("TPropsForm", FormOf(c.cls, c.body), c.want);
+}
+
+// The component classes a form can hold, with the root each one needs.
+std::vector<std::pair<TClass, std::string>> PlaceableClasses() {
+  std::vector<std::pair<TClass, std::string>> out;
+  for (TClass c : Typinfo::RegisteredClasses()) {
+    const Typinfo::TClassData* d = Typinfo::GetClassData(c);
+    if (!d || !d->ComponentFactory || c == TPropsForm::StaticClass() ||
+        c->InheritsFrom(TCustomForm::StaticClass()))
+      continue;
+    auto h = Published().hosts.find(c->Name);
+    const std::string root =
+        h != Published().hosts.end() && !h->second.second.empty() ? h->second.second : "TPropsForm";
+    // Only what a form holds by itself (a menu item is written by its menu).
+    Owned probe = NewOwned(root);
+    Load(probe.get(), "object Root: " + root + "\n object X: " + c->Name + "\n end\nend\n");
+    if (WriteBack(probe.get()).find("object X: ") == std::string::npos) continue;
+    out.push_back({c, root});
+  }
+  return out;
+}
+
+TEST(FormProps, EmptiedTextsAndAlignNoneSurviveTwoSaves) {
+  Typinfo::Register<TPropsForm>();
+  for (const auto& [c, rootClass] : PlaceableClasses()) {
+    SCOPED_TRACE(c->Name);
+    auto form = [&, c = c](const std::string& body) {
+      return "object Root: " + rootClass + "\n object X: " + c->Name + "\n" + body + "\n end\nend\n";
+    };
+    for (PPropInfo p : Typinfo::GetPropList(c)) {
+      if (!p->Writable() || (!p->StoredProc && !p->StoredConst)) continue;
+      if (p->Kind() == Typinfo::tkString) TwoRounds(rootClass, form(p->Name + " = ''"), {{p->Name, ""}});
+      if (p->Name == "Align") TwoRounds(rootClass, form("Align = alNone"), {{"Align", "alNone"}});
+    }
+  }
+}
+
+TEST(FormProps, AFailedLoadLeavesNoValueBehindRunTimeSets) {
+  Typinfo::Register<TPropsForm>();
+  struct Case {
+    const char* cls;
+    const char* body;    // remembered until Loaded
+    const char* prop;    // then set at run time
+    const char* loaded;  // what the control holds after the failed load
+    double runTime;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"TsSpinEdit", "Value = 20\nMaxValue = 30", "Value", "20", 5, "5"},
+      {"TsTimePicker", "Value = 0.5", "Value", "0.500000", 0.25, "0.250000"},
+      {"TsDateEdit", "Date = 45000.0", "Date", "45000.000000", 45001, "45001.000000"},
+  };
+  for (const Case& c : cases) {
+    // The form fails at the component after X.
+    const std::string text = "object Root: TPropsForm\n object X: " + std::string(c.cls) + "\n" + c.body +
+                             "\n end\n object Y: TsEdit\n NoSuchProperty = 1\n end\nend\n";
+    SCOPED_TRACE(text);
+    Owned root = NewOwned("TPropsForm");
+    EXPECT_THROW(Load(root.get(), text), Exception);
+    TObject* x = root->FindComponent("X");
+    ASSERT_NE(x, nullptr);
+    EXPECT_FALSE(static_cast<TComponent*>(x)->ComponentState().Contains(csLoading));
+    EXPECT_EQ(ReadX(root.get(), c.prop), c.loaded) << "after the failed load";
+    PPropInfo p = Typinfo::GetPropInfo(x, c.prop);
+    if (p->Kind() == Typinfo::tkFloat)
+      Typinfo::SetFloatProp(x, p, c.runTime);
+    else
+      Typinfo::SetOrdProp(x, p, static_cast<Int64>(c.runTime));
+    EXPECT_EQ(ReadX(root.get(), c.prop), c.expected) << "set at run time";
+    // Saved and reloaded twice with the value set.
+    const std::string saved = WriteBack(root.get());
+    TwoRounds("TPropsForm", saved, {{c.prop, c.expected}});
+  }
+}
+
+void Pump() {
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+}
+
+TEST(FormProps, AColourBoxClearedAtRunTimeStoresNoSelection) {
+  Typinfo::Register<TPropsForm>();
+  Owned root = NewOwned("TPropsForm");
+  Load(root.get(), FormOf("TsColorBox", "Selected = clRed"));
+  TObject* x = root->FindComponent("X");
+  ASSERT_NE(WindowOf(x), nullptr);
+  Pump();
+  const std::string red = ReadX(root.get(), "Selected");
+  auto* box = dynamic_cast<TsCustomColorBox*>(x);
+  ASSERT_NE(box, nullptr);
+  ASSERT_GT(box->ItemsEx()->Count(), 0);
+  box->SetItemIndex(-1);
+  const std::string none = ReadX(root.get(), "Selected");
+  ASSERT_NE(none, red);
+  const std::string saved = WriteBack(root.get());
+  EXPECT_EQ(saved.find("clRed"), std::string::npos) << saved;
+  Owned again = NewOwned("TPropsForm");
+  Load(again.get(), saved);
+  ASSERT_NE(WindowOf(again->FindComponent("X")), nullptr);
+  Pump();
+  EXPECT_EQ(ReadX(again.get(), "Selected"), none);
+  EXPECT_EQ(dynamic_cast<TsCustomColorBox*>(again->FindComponent("X"))->ItemIndex(), -1);
+  EXPECT_EQ(WriteBack(again.get()), saved);
 }
 
 }  // namespace

@@ -12,8 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "classlib/rtl/Filer.h"
+#include "classlib/rtl/FormStream.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/win/Forms.h"
+#include "skin/composite/acShellComboBoxWin.h"
+#include "skin/composite/acShellListViewWin.h"
 #include "skin/composite/tests/TaskAllocSpy.h"
 #include "skin/core/Acntutils.h"
 #include "skin/graphics/acAlphaImageListWin.h"
@@ -239,6 +243,53 @@ TEST_F(ShellTreeView, UnusableRootKeepsTheOldOne) {
   EXPECT_EQ(t->Root(), root);
   EXPECT_TRUE(Same(TacCustomShellTreeView::ItemOf(t->Items()->GetFirstNode())->PathName(), root));
   EXPECT_THROW(t->SetPath(root + "\\nowhere\\deeper"), Exception);
+}
+
+// A form whose shell views name a folder that is not there loads without a
+// message and without an error: the views stay empty, keep the Root the
+// form gave (and save it), and make their windows again without a message.
+// A root the program sets afterwards fills them.
+TEST_F(ShellTreeView, AMissingRootLoadsEmptyWithoutAMessage) {
+  std::vector<std::string> shown;
+  Acntutils::SetMessageSink([&](const std::string& text, Acntutils::TacMsgKind, int) {
+    shown.push_back(text);
+    return 1;
+  });
+  const std::string bad = root + "\\nowhere";
+  std::string text = "object F: TForm\n";
+  for (const char* view : {"T: TsShellTreeView", "L: TsShellListView", "C: TsShellComboBox"})
+    text += std::string(" object ") + view + "\n  Root = '" + bad + "'\n end\n";
+  text += "end\n";
+  TForm* f = Forms::Create<TForm>(nullptr);
+  Formstream::Bytes bin = Formstream::ObjectTextToBinary(text);
+  TReader reader(bin.data(), bin.size());
+  ASSERT_NO_THROW(reader.ReadRootComponent(f));
+  auto* t = dynamic_cast<TsShellTreeView*>(f->FindComponent("T"));
+  auto* l = dynamic_cast<TsShellListView*>(f->FindComponent("L"));
+  auto* c = dynamic_cast<TsShellComboBox*>(f->FindComponent("C"));
+  ASSERT_TRUE(t && l && c);
+  for (TWinControl* w : std::initializer_list<TWinControl*>{t, l, c}) {
+    ASSERT_NO_THROW(w->HandleNeeded());
+    ASSERT_NO_THROW(w->RecreateWnd());
+    ASSERT_NO_THROW(w->HandleNeeded());
+  }
+  EXPECT_TRUE(shown.empty()) << shown.front();
+  EXPECT_EQ(t->Items()->Count(), 0);
+  EXPECT_EQ(l->Items()->Count(), 0);
+  EXPECT_EQ(c->ItemsEx()->Count(), 0);
+  EXPECT_EQ(t->Root(), bad);
+  EXPECT_EQ(l->Root(), bad);
+  EXPECT_EQ(c->Root(), bad);
+  TWriter w;
+  w.WriteRootComponent(f);
+  const std::string saved = Formstream::ObjectBinaryToText(w.Data());
+  size_t kept = 0;
+  for (size_t at = saved.find(bad); at != std::string::npos; at = saved.find(bad, at + 1)) ++kept;
+  EXPECT_EQ(kept, 3u) << saved;
+  t->SetRoot(root);
+  EXPECT_TRUE(Same(TacCustomShellTreeView::ItemOf(t->Items()->GetFirstNode())->PathName(), root));
+  EXPECT_TRUE(shown.empty());
+  System::Free(f);
 }
 
 TEST_F(ShellTreeView, RenameByLabelEdit) {

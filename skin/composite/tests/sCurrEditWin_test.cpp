@@ -193,6 +193,34 @@ TEST_F(NumEditTest, CurrencyEditHasNoButtonButOpensTheCalculator) {
   EXPECT_FALSE(Shown(e));
 }
 
+// A mask with words around the number: leaving the edit reads the number
+// inside it, and with none to read (the mask's blanks alone) keeps the
+// value; no message, and the focus goes where it was sent.
+TEST_F(NumEditTest, LeavingAMaskedEditReadsTheNumberInsideTheMask) {
+  for (bool currency : {false, true}) {
+    SCOPED_TRACE(currency ? "currency edit" : "calculator edit");
+    TsCustomNumEdit* e = currency ? static_cast<TsCustomNumEdit*>(Make<TsCurrencyEdit>()) : Make();
+    auto* other = Make<TsCalcEdit>();
+    other->SetTop(80);
+    e->SetValue(7);
+    e->SetEditMask("!99.99 EUR;1;_");
+    ShowFocused(e);
+    other->SetFocus();
+    skintest::Pump();
+    EXPECT_EQ(GetFocus(), other->Handle());
+    EXPECT_EQ(e->GetValue(), 7);
+    e->SetFocus();
+    skintest::Pump();
+    e->SetEditText("12.34 EUR");
+    other->SetFocus();
+    skintest::Pump();
+    EXPECT_EQ(GetFocus(), other->Handle());
+    EXPECT_DOUBLE_EQ(static_cast<double>(e->GetValue()), 12.34);
+    System::Free(other);
+    System::Free(e);
+  }
+}
+
 TEST_F(NumEditTest, UnfocusedValueShowsThroughTheDisplayFormat) {
   TsCalcEdit* e = Make();
   e->SetValue(1234.5);

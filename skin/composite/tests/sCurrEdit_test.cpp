@@ -121,6 +121,16 @@ TEST_F(NumLocale, CommaDecimalWithDotThousands) {
   EXPECT_EQ(DecimalKey(','), '.');
 }
 
+TEST_F(NumLocale, TheNumberInsideAMasksText) {
+  EXPECT_EQ(MaskedNumber("12.34 EUR"), "12.34");
+  EXPECT_EQ(MaskedNumber("__.__ EUR"), ".");
+  EXPECT_EQ(MaskedNumber("$ -1,234.50"), "-1,234.50");
+  Extended v = 0;
+  EXPECT_TRUE(ReadValue(MaskedNumber("12.34 EUR"), 0, 0, v));
+  EXPECT_NEAR(static_cast<double>(v), 12.34, 1e-9);
+  EXPECT_FALSE(ReadValue(MaskedNumber("12-34-56"), 0, 0, v));
+}
+
 TEST(NumKeys, WhatAKeyDoes) {
   using K = TacNumKey;
   struct Case {

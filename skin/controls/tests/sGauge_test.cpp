@@ -41,6 +41,11 @@ TEST(Gauge, BarLengthsAndSaturatedSums) {
   EXPECT_EQ(AddSaturated(5, -7), -2);
   EXPECT_EQ(AddSaturated(INT_MAX - 1, 10), INT_MAX);
   EXPECT_EQ(AddSaturated(INT_MIN + 1, -10), INT_MIN);
+  // Held between the limits; limits the wrong way round hold the minimum,
+  // so a held value holds again unchanged.
+  EXPECT_EQ(HoldProgress(150, 0, 100), 100);
+  EXPECT_EQ(HoldProgress(-5, 0, 100), 0);
+  for (Integer v : {20, 50, 10, 99}) EXPECT_EQ(HoldProgress(v, 50, 10), 50) << v;
 }
 
 TEST(Gauge, TextAndRangeError) {

@@ -50,6 +50,11 @@ TEST(SpinEditValue, CheckValueTable) {
       {1, 10, true, 7, 7},
       {1, 10, false, -2, 1},
       {1, 10, false, 10, 10},
+      // A maximum below the minimum: the minimum, whatever the value.
+      {50, 10, true, 20, 50},
+      {50, 10, true, 50, 50},
+      {50, 10, true, 10, 50},
+      {50, 10, true, 99, 50},
   };
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Min << ".." << c.Max << " neg " << c.AllowNegative << " v " << c.V);
@@ -208,6 +213,10 @@ TEST(SpinEditValue, DecimalTextConvertsWithoutRaising) {
   EXPECT_EQ(FormatDec(2, 0), "2");
   EXPECT_EQ(CheckValue(Extended(-3), TacDecLimits{0, 0, false}), 0);
   EXPECT_EQ(CheckValue(Extended(0.5), TacDecLimits{1, 0, true}), 1);
+  // A maximum below the minimum: checking a checked value changes nothing.
+  for (Extended x : {Extended(20), Extended(50), Extended(10), Extended(99)})
+    EXPECT_EQ(CheckValue(x, TacDecLimits{50, 10, true}), 50) << static_cast<double>(x);
+  EXPECT_EQ(CheckValue(Extended(3), TacDecLimits{0, -5, true}), -5);
   EXPECT_EQ(ClampWrite(Extended(12), TacDecLimits{1, 10, true}), 10);
   EXPECT_EQ(ClampWrite(Extended(12), TacDecLimits{0, 0, true}), 12);
 }
