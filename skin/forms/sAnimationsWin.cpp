@@ -116,6 +116,17 @@ TForm* NewAnimForm() {
   return f;
 }
 
+// Registers the class of plain popups that only show a layered picture.
+ATOM RegisterPictureClass(const char* name) {
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+  wc.lpszClassName = name;
+  return RegisterClassExA(&wc);
+}
+
 // The window of the fade of a form whose own window is being destroyed: a
 // plain layered popup where the form was, above the others as a hide cover
 // is. A cover form copied the screen where the form no longer shows, and
@@ -124,15 +135,7 @@ HWND NewGoneFormWindow(HWND form) {
   RECT r{};
   if (!GetWindowRect(form, &r)) return nullptr;
   static ATOM atom = 0;
-  if (!atom) {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
-    wc.lpszClassName = "TacHideCover";
-    atom = RegisterClassExA(&wc);
-  }
+  if (!atom) atom = RegisterPictureClass("TacHideCover");
   return CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOPMOST, "TacHideCover",
                          "", WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
                          GetModuleHandleA(nullptr), nullptr);
@@ -938,15 +941,7 @@ HWND CoverWindow() {
       GetWindowThreadProcessId(gCoverWnd, nullptr) == GetCurrentThreadId())
     return gCoverWnd;
   static ATOM atom = 0;
-  if (!atom) {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
-    wc.lpszClassName = kCoverClass;
-    atom = RegisterClassExA(&wc);
-  }
+  if (!atom) atom = RegisterPictureClass(kCoverClass);
   // Clicks pass through to the forms under it.
   gCoverWnd =
       CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT, kCoverClass,
