@@ -70,8 +70,7 @@ std::string SelectedText(HWND h) {
 // ---------------------------------------------------------------------------
 TacComboBoxWnd::TacComboBoxWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
                                const std::string& ASection, bool Repaint)
-    : TacEditWnd(AHandle, ASkinData, ASkinManager, ASection.empty() ? std::string("COMBOBOX") : ASection,
-                 Repaint) {
+    : TacEditWnd(AHandle, ASkinData, ASkinManager, ASection.empty() ? std::string("COMBOBOX") : ASection, Repaint) {
   if (AHandle && Accombownd::IsExComboClass(Acdials::GetWndClassName(AHandle)))
     ExInner = reinterpret_cast<HWND>(SendMessageA(AHandle, CBEM_GETCOMBOCONTROL, 0, 0));
 }
@@ -133,8 +132,8 @@ void TacComboBoxWnd::PaintButton(HDC DC) {
   BitBlt(wdc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
   const auto& f = m->FixedIndexes;
   if (f.ComboBtnSection >= 0)
-    Sgraphutils::PaintItem(f.ComboBtnSection, "COMBOBTN", Acntutils::MakeCacheInfo(work.get(), 0, 0), true,
-                           state, r, r.TopLeft(), work.get(), m, f.ComboBtnTexture, f.ComboBtnHotTexture);
+    Sgraphutils::PaintItem(f.ComboBtnSection, "COMBOBTN", Acntutils::MakeCacheInfo(work.get(), 0, 0), true, state, r,
+                           r.TopLeft(), work.get(), m, f.ComboBtnTexture, f.ComboBtnHotTexture);
   if (m->IsValidImgIndex(f.ComboGlyphImage)) {
     const TsMaskData& md = m->Images[size_t(f.ComboGlyphImage)];
     const TPoint p = Accombownd::ArrowPos(r, cache->Height(), Smaskdata::WidthOfImage(md), ButtonHeight());
@@ -253,9 +252,9 @@ void TacComboBoxWnd::CtlColorListBox(TMessage& Message) {
     if (!DropListWrapper && IsWindow(DropListWnd) && !Acsbutils::WrapperOf(DropListWnd)) {
       const bool keep = Acsbutils::acDlgMode;
       if (!OwnerControl()) Acsbutils::acDlgMode = InDialogMode;
-      DropListWrapper = System::Create<TacComboListWnd>(
-          DropListWnd, nullptr, SkinData->GetSkinManager(), "EDIT",
-          SendMessageA(WindowHandle, CB_GETCOUNT, 0, 0) > 0, Accombownd::IsSimple(Style()));
+      DropListWrapper = System::Create<TacComboListWnd>(DropListWnd, nullptr, SkinData->GetSkinManager(), "EDIT",
+                                                        SendMessageA(WindowHandle, CB_GETCOUNT, 0, 0) > 0,
+                                                        Accombownd::IsSimple(Style()));
       Acsbutils::acDlgMode = keep;
     }
   }
@@ -457,8 +456,7 @@ TacComboListWnd::TacComboListWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinMa
 
 void TacComboListWnd::AfterConstruction() {
   TacEditWnd::AfterConstruction();
-  Acsbutils::InitCtrlData(WindowHandle, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent,
-                          PosInParent);
+  Acsbutils::InitCtrlData(WindowHandle, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
   // The skinned frame takes the place of the popup's own.
   if (!SimpleList && !Detached)
     SetWindowPos(WindowHandle, nullptr, 0, 0, 0, 0,
@@ -509,8 +507,7 @@ void TacComboListWnd::PaintFrame() {
   TBitmap* cache = SkinData->CacheBitmap;
   HDC dc = GetWindowDC(h);
   if (!dc) return;
-  if (cache)
-    Sgraphutils::BitBltBorder(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, 2);
+  if (cache) Sgraphutils::BitBltBorder(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, 2);
   Acsbutils::Ac_NCDraw(this, h, dc);
   ReleaseDC(h, dc);
   if (SimpleList) PaintSimpleStrip();
@@ -540,8 +537,8 @@ void TacComboListWnd::PaintSimpleStrip() {
   if (!dc) return;
   TBitmap* bg = info.Kind == btCache ? info.Bitmap : nullptr;
   if (bg && bg->Width() > 0) {
-    BitBlt(dc, strip.Left, strip.Top, strip.Width(), strip.Height(), bg->Canvas()->Handle(),
-           p.x + info.Origin.X, p.y + info.Origin.Y, SRCCOPY);
+    BitBlt(dc, strip.Left, strip.Top, strip.Width(), strip.Height(), bg->Canvas()->Handle(), p.x + info.Origin.X,
+           p.y + info.Origin.Y, SRCCOPY);
   } else if (HBRUSH b = CreateSolidBrush(COLORREF(ColorToRGB(info.BackColor)))) {
     RECT r{strip.Left, strip.Top, strip.Right, strip.Bottom};
     FillRect(dc, &r, b);
@@ -616,8 +613,8 @@ void TacComboListWnd::acWndProc(TMessage& Message) {
 }
 
 // ---------------------------------------------------------------------------
-TacWWComboBoxWnd::TacWWComboBoxWnd(TWinControl* AControl, TsCommonData* ASkinData,
-                                   TsSkinManager* ASkinManager, const std::string& ASection, bool Repaint)
+TacWWComboBoxWnd::TacWWComboBoxWnd(TWinControl* AControl, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
+                                   const std::string& ASection, bool Repaint)
     : TacComboBoxWnd(AControl ? AControl->Handle() : nullptr, ASkinData, ASkinManager, ASection, Repaint) {
   ButtonShown = GetShowButton(AControl);
 }
@@ -636,8 +633,7 @@ TRect TacWWComboBoxWnd::ButtonRect() {
   const TSize s = WindowSize(WindowHandle);
   // Style bits with and without a drop-down button.
   return Accombownd::ButtonRect(s.cx, s.cy, ButtonShown ? 2u : 1u,
-                                uint32_t(GetWindowLongA(WindowHandle, GWL_EXSTYLE)),
-                                GetSystemMetrics(SM_CXVSCROLL));
+                                uint32_t(GetWindowLongA(WindowHandle, GWL_EXSTYLE)), GetSystemMetrics(SM_CXVSCROLL));
 }
 
 void TacWWComboBoxWnd::FreeInnerList() {
@@ -664,8 +660,7 @@ void TacWWComboBoxWnd::FindInnerList() {
   // Another child was made: the list box already wrapped keeps its wrapper
   // and data (made again at every notification, they would pile up).
   const bool same = found == InnerListBox && innerListRef_.Get() == found;
-  if (same && InnerListScroll && !InnerListScroll->Detached &&
-      InnerListScroll->WindowHandle == found->Handle())
+  if (same && InnerListScroll && !InnerListScroll->Detached && InnerListScroll->WindowHandle == found->Handle())
     return;
   FreeInnerList();
   InnerListBox = found;
@@ -722,8 +717,7 @@ TObject* MakeWWCombo(HWND, TWinControl* Control, TsCommonData* SkinData, TsSkinM
 TacMainWnd* MakeComboList(HWND Wnd, TsSkinManager* Manager, const std::string& Section, bool Repaint) {
   HWND parent = GetParent(Wnd);
   char cls[16] = {};
-  const bool simple = parent && GetClassNameA(parent, cls, sizeof cls) > 0 &&
-                      lstrcmpiA(cls, "ComboBox") == 0 &&
+  const bool simple = parent && GetClassNameA(parent, cls, sizeof cls) > 0 && lstrcmpiA(cls, "ComboBox") == 0 &&
                       Accombownd::IsSimple(uint32_t(GetWindowLongA(parent, GWL_STYLE)));
   return System::Create<TacComboListWnd>(Wnd, nullptr, Manager, Section, Repaint, simple);
 }

@@ -20,11 +20,11 @@ class TWinControl;
 class TacComboListWnd : public TacEditWnd {
   MX_CLASS(TacComboListWnd, TacEditWnd)
  public:
-  TacComboListWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
-                  const std::string& ASection, bool Repaint = true);
+  TacComboListWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const std::string& ASection,
+                  bool Repaint = true);
   // Simple: the permanent list of a simple combo box.
-  TacComboListWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
-                  const std::string& ASection, bool Repaint, bool Simple);
+  TacComboListWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const std::string& ASection,
+                  bool Repaint, bool Simple);
   bool KeepsVisualStyle() const override { return !CreateRepaint; }
   void AfterConstruction() override;
   void BeforeDestruction() override;
@@ -47,8 +47,8 @@ class TacComboBoxWnd : public TacEditWnd {
   MX_CLASS(TacComboBoxWnd, TacEditWnd)
  public:
   // An empty section means "COMBOBOX".
-  TacComboBoxWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
-                 const std::string& ASection, bool Repaint = true);
+  TacComboBoxWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const std::string& ASection,
+                 bool Repaint = true);
   ~TacComboBoxWnd() override;
   void acWndProc(TMessage& Message) override;
 
