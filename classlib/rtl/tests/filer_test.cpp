@@ -388,7 +388,10 @@ TEST_F(FilerTest, UnknownNamesAreReadErrorsThatNameThem) {
   }
 }
 
-TEST_F(FilerTest, AFailedComponentIsFreedAndNothingLoaded) {
+TEST_F(FilerTest, AFailedComponentIsFreedAndWhatStaysIsLoaded) {
+  // What stays with the caller's root ends its load as after a whole one,
+  // so no value kept for Loaded outlives the failed load; the failed
+  // component is freed unloaded.
   TFilerForm form(nullptr);
   EXPECT_THROW(Read(&form,
                     "object FM_Main: TFilerForm\n"
@@ -397,7 +400,7 @@ TEST_F(FilerTest, AFailedComponentIsFreedAndNothingLoaded) {
                     "end\n"),
                EReadError);
   EXPECT_EQ(form.FindComponent("B"), nullptr);
-  EXPECT_TRUE(g_loadOrder.empty());
+  EXPECT_EQ(g_loadOrder, (std::vector<std::string>{"FM_Main", "A"}));
 }
 
 TEST_F(FilerTest, EveryTruncationOfAFormIsAReadError) {
@@ -599,10 +602,11 @@ TEST_F(FilerTest, ControlsFreedWithTheirParentLeaveTheReader) {
     EXPECT_NE(e.Message().find("Colour"), std::string::npos) << e.Message();
   }
   EXPECT_EQ(form.ComponentCount(), 0);
-  EXPECT_TRUE(g_loadOrder.empty());
+  EXPECT_EQ(g_loadOrder, std::vector<std::string>{"FM_Main"});
   EXPECT_FALSE(form.ComponentState().Contains(csLoading));
 
   // A panel dropping its controls in Loaded: theirs is not called any more.
+  g_loadOrder.clear();
   TFilerForm second(nullptr);
   Read(&second,
        "object FM_Main: TFilerForm\n"
