@@ -370,6 +370,7 @@ TsPageControl::TsPageControl(TComponent* AOwner) : TPageControl(AOwner) {
 }
 
 TsPageControl::~TsPageControl() {
+  if (Sconst::TempControl == this) Sconst::TempControl = nullptr;
   FreeSpin();
   System::Free(skinData_);
 }
@@ -761,15 +762,25 @@ void TsPageControl::MenuTab(Integer Q, bool Down) {
   if (Down && p && p->TabMenu()) {
     pressedTab_ = Q;
     RepaintTab(Q, 2);
+    // The menu's code may free the sheet, the menu or this control: after
+    // it, only what still lives is touched.
+    TPopupMenu* menu = p->TabMenu();
+    const System::TWeakObject self(this), menuRef(menu);
+    struct TDropper {
+      TControl* c;
+      ~TDropper() {
+        if (Sconst::TempControl == c) Sconst::TempControl = nullptr;
+      }
+    } dropper{this};
     Sconst::TempControl = this;
-    p->TabMenu()->SetPopupComponent(this);
+    menu->SetPopupComponent(this);
     const TRect n = SkinTabRect(p->TabIndex(), false);
     const TPoint at =
         Spagecontrol::MenuPopupPoint(n, Spagecontrol::VerticalCaption(TabPosition(), rotateCaptions_));
     const TPoint o = ClientToScreen(TPoint{0, 0});
-    p->TabMenu()->Popup(o.X + at.X, o.Y + at.Y);
-    p->TabMenu()->SetPopupComponent(nullptr);
-    Sconst::TempControl = nullptr;
+    menu->Popup(o.X + at.X, o.Y + at.Y);
+    if (menuRef.Get() && menu->PopupComponent() == this) menu->SetPopupComponent(nullptr);
+    if (!self.Get()) return;
   }
   pressedTab_ = -1;
   curItem_ = -1;

@@ -526,17 +526,28 @@ void PaintButtonWindow(IacSkinnedCtl& C, TacButtonRegion& R, HDC DC, Integer Sta
   if (began) EndPaint(h, &ps);
 }
 
-void SaveHints() {
+namespace {
+// Who stored the hints (null: a control that gives them back itself).
+const void* gHintsStoredBy = nullptr;
+}  // namespace
+
+void SaveHints(const void* By) {
   if (Sconst::ShowHintStored) return;
   Sconst::AppShowHint = Forms::Application->ShowHint();
   Forms::Application->SetShowHint(false);
   Sconst::ShowHintStored = true;
+  gHintsStoredBy = By;
 }
 
 void RestoreHints() {
+  gHintsStoredBy = nullptr;
   if (!Sconst::ShowHintStored) return;
-  Forms::Application->SetShowHint(Sconst::AppShowHint);
+  if (Forms::Application) Forms::Application->SetShowHint(Sconst::AppShowHint);
   Sconst::ShowHintStored = false;
+}
+
+void ReleaseHints(const void* By) {
+  if (By && gHintsStoredBy == By) RestoreHints();
 }
 
 void LinkImages(TComponent* Owner, TCustomImageList*& Field, TCustomImageList* Value, TChangeLink* Link) {

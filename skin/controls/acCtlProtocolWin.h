@@ -209,9 +209,12 @@ void PaintButtonBorder(TsCommonData* D, TacButtonRegion& R, TBitmap* Bmp, const 
 void PaintButtonWindow(IacSkinnedCtl& C, TacButtonRegion& R, HDC DC, Integer State, bool Rebuild);
 
 // The application's hints off while a mouse button is held on a button,
-// back when released (only what was stored is given back).
-void SaveHints();
+// back when released (only what was stored is given back). A control that
+// stored them and goes before the release gives them back as it goes
+// (ReleaseHints with the By it stored them with).
+void SaveHints(const void* By = nullptr);
 void RestoreHints();
+void ReleaseHints(const void* By);
 
 // An image list property set: change notices and free notification move
 // from the old list to the new one.

@@ -63,6 +63,7 @@ TsSpeedButton::~TsSpeedButton() {
   if (TsSkinManager* m = skinData_->GetSkinManager())
     if (m->HotGraphicControl == this) m->SetActiveGraphControl(nullptr);
   if (Sconst::TempControl == this) Sconst::TempControl = nullptr;
+  Acctlprotocol::ReleaseHints(this);
   System::Free(skinData_);
   System::Free(imageChangeLink_);
 }
@@ -827,7 +828,7 @@ void TsSpeedButton::WndProc(TMessage& Message) {
 
 // Mouse ---------------------------------------------------------------------
 void TsSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  SaveHints();
+  SaveHints(this);
   if (!Sspeedbutton::OpensMenu(Button == mbLeft, Enabled(), buttonStyle_ == tbsDropDown,
                                dropdownMenu_ != nullptr, X, Width(), bool(OnClick))) {
     TSpeedButton::MouseDown(Button, Shift, X, Y);

@@ -48,6 +48,7 @@ TsSplitter::TsSplitter(TComponent* AOwner) : TSplitter(AOwner) {
 }
 
 TsSplitter::~TsSplitter() {
+  Acctlprotocol::ReleaseHints(this);
   System::Free(skinData_);
   System::Free(glyph_);
 }
@@ -198,7 +199,7 @@ void TsSplitter::Paint() {
 
 // Mouse ---------------------------------------------------------------------
 void TsSplitter::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  Acctlprotocol::SaveHints();
+  Acctlprotocol::SaveHints(this);
   if (AutoSnap() && Parent()) {
     for (Integer i = 0; i < Parent()->ControlCount(); ++i) {
       TControl* c = Parent()->Controls(i);

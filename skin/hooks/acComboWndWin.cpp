@@ -33,6 +33,10 @@ bool ComboDropped = false;
 
 namespace {
 
+// The wrapper whose list set ComboDropped: going while its list is down, it
+// takes the flag down with it.
+const TacComboBoxWnd* gDroppedBy = nullptr;
+
 constexpr uint32_t kExRtlReading = 0x2000;
 constexpr UINT kStartTrack = 0x1AE, kEndTrack = 0x1AF;
 constexpr UINT kCnCommand = 0xBD11;
@@ -76,6 +80,10 @@ bool TacComboBoxWnd::InnerPaints() const {
 }
 
 TacComboBoxWnd::~TacComboBoxWnd() {
+  if (gDroppedBy == this) {
+    gDroppedBy = nullptr;
+    Accombownd::ComboDropped = false;
+  }
   FreeDropList();
   FreeListBrush();
 }
@@ -414,8 +422,10 @@ void TacComboBoxWnd::acWndProc(TMessage& Message) {
         const WORD code = HIWORD(Message.WParam);
         if (code == CBN_DROPDOWN) {
           Accombownd::ComboDropped = true;
+          gDroppedBy = this;
         } else if (code == CBN_CLOSEUP) {
           Accombownd::ComboDropped = false;
+          gDroppedBy = nullptr;
           SkinData->BackgroundStale = true;
           RepaintButton();
         }

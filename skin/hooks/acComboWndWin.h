@@ -123,7 +123,8 @@ class TacWWComboBoxWnd : public TacComboBoxWnd {
 };
 
 namespace Acsbutils {
-// True between a CBN_DROPDOWN and the next CBN_CLOSEUP any combo wrapper saw.
+// True between a CBN_DROPDOWN and the next CBN_CLOSEUP any combo wrapper saw
+// (or until the wrapper that saw the drop goes).
 extern bool ComboDropped;
 }  // namespace Acsbutils
 

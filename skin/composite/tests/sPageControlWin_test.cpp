@@ -880,3 +880,44 @@ TEST_F(PageControlTest, AddressCommandsFromAnotherThreadAreRefused) {
 }
 
 }  // namespace
+
+// A timer frees the menu tab's sheet, or the page control itself, while the
+// tab's menu is open: after the menu nothing of them is read, and the menu's
+// dropper is not left pointing at a freed control.
+TEST_F(PageControlTest, MenuTabOwnerFreedWhileItsMenuIsOpen) {
+  Load("ACTEST");
+  for (const bool wholeControl : {false, true}) {
+    SCOPED_TRACE(wholeControl ? "page control freed" : "sheet freed");
+    static int fired;
+    fired = 0;
+    wintest::FreedReadWatch watch;
+    Make(3);
+    auto* menu = System::Create<TPopupMenu>(form);
+    auto* item = System::Create<TMenuItem>(menu);
+    item->SetCaption("Item");
+    menu->Items()->Add(item);
+    auto* p1 = dynamic_cast<TsTabSheet*>(pc->Pages(1));
+    ASSERT_NE(p1, nullptr);
+    p1->SetTabType(ttMenu);
+    p1->SetTabMenu(menu);
+    skintest::Pump();
+    static TObject* victim;
+    victim = wholeControl ? static_cast<TObject*>(pc) : p1;
+    const TRect t = Native(1);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+      KillTimer(nullptr, id);
+      ++fired;
+      System::Free(victim);
+      EndMenu();
+    });
+    Click(TPoint{(t.Left + t.Right) / 2, (t.Top + t.Bottom) / 2}, true, false);
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(watch.Reads(), 0);
+    EXPECT_EQ(Sconst::TempControl, nullptr);
+    pc = nullptr;
+    System::Free(form);
+    form = nullptr;
+    skintest::Pump();
+  }
+}

@@ -3,6 +3,7 @@
 // releasing each other, the drop-down menu, the separator and divider, the
 // unskinned painting of its ancestor and leaks over many cycles.
 #include "skin/controls/sSpeedButtonWin.h"
+#include "skin/controls/sSplitterWin.h"
 
 #include <gtest/gtest.h>
 
@@ -601,6 +602,45 @@ TEST_F(SpeedButtonTest, HintsStayAsTheyWere) {
     EXPECT_FALSE(Forms::Application->ShowHint());
     b->Perform(WM_LBUTTONUP, 0, MAKELPARAM(30, 15));
     EXPECT_EQ(Forms::Application->ShowHint(), hints);
+    EXPECT_FALSE(Sconst::ShowHintStored);
+  }
+  Forms::Application->SetShowHint(true);
+}
+
+// A speed button or a splitter freed while the mouse button is held on it
+// (the release never comes to it) gives the application's hints back as it
+// goes; they stayed off for the rest of the program.
+TEST_F(SpeedButtonTest, HintsComeBackWhenThePressedControlIsFreed) {
+  form->Show();
+  skintest::Pump();
+  struct Case {
+    const char* what;
+    TControl* (*make)(TWinControl* parent);
+  } cases[] = {
+      {"speed button",
+       [](TWinControl* parent) -> TControl* {
+         auto* b = System::Create<TsSpeedButton>(parent);
+         b->SetParent(parent);
+         b->SetBounds(20, 30, 60, 30);
+         return b;
+       }},
+      {"splitter",
+       [](TWinControl* parent) -> TControl* {
+         auto* s = System::Create<TsSplitter>(parent);
+         s->SetParent(parent);
+         s->SetAlign(alLeft);
+         return s;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Forms::Application->SetShowHint(true);
+    TControl* ctl = c.make(parent);
+    skintest::Pump();
+    ctl->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    ASSERT_FALSE(Forms::Application->ShowHint());
+    System::Free(ctl);
+    EXPECT_TRUE(Forms::Application->ShowHint());
     EXPECT_FALSE(Sconst::ShowHintStored);
   }
   Forms::Application->SetShowHint(true);

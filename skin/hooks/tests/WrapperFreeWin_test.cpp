@@ -284,4 +284,24 @@ TEST_F(WrapperFreeTest, DropDownListGetsItsStyleBack) {
   }
 }
 
+// A combo's wrapper freed while its list is down (the combo freed in the
+// middle of a choice) does not leave every other combo seen as dropped.
+TEST_F(WrapperFreeTest, ComboFreedWhileDroppedLeavesNoneDropped) {
+  auto* combo = new TComboBox(form);
+  combo->SetStyle(csDropDownList);
+  Placed(combo, 140, 24);
+  for (int i = 0; i < 5; ++i) combo->Items()->Add("item " + std::to_string(i));
+  auto* w = Wrap<TacComboBoxWnd>(combo);
+  SendMessageA(combo->Handle(), CB_SHOWDROPDOWN, TRUE, 0);
+  skintest::Pump();
+  ASSERT_TRUE(w->DroppedDown());
+  Free(w);
+  System::Free(combo);
+  skintest::Pump();
+
+  auto* other = new TComboBox(form);
+  Placed(other, 140, 24);
+  EXPECT_FALSE(Wrap<TacComboBoxWnd>(other)->DroppedDown());
+}
+
 }  // namespace wrapperfree
