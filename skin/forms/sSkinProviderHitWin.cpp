@@ -1,6 +1,8 @@
 // Hit testing, title buttons and rmBorder dragging of a skinned form.
 #include "skin/forms/sSkinProviderWin.h"
 
+#include <utility>
+
 #include "classlib/win/Controls.h"
 #include "skin/core/AcntutilsWin.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -39,6 +41,8 @@ const TsSkinProvider* PressedBy = nullptr;
 bool DragAnchored = false;
 // The provider whose form the border drag runs on: the drag ends with it.
 const TsSkinProvider* DragOwner = nullptr;
+// The window the drag took the capture for.
+HWND DragWnd = nullptr;
 // The border drag's arithmetic runs on the portable record; the unit's
 // drag state (read by the frame drawing) follows it.
 Fs::TBorderDrag LoadDrag() {
@@ -543,10 +547,7 @@ void TsSkinProvider::StopMove(Integer, Integer) {
   Sskinprovider::TacBorderDrag& b = Sskinprovider::BorderDrag;
   // Erase the frame, give the desktop DC back.
   if (b.formDC) {
-    if (d.Moving)
-      DrawFormBorder(d.Left, d.Top);
-    else
-      DrawFormBorder(0, 0);
+    Sskinprovider::EraseBorderFrame();
     RestoreDC(b.formDC, static_cast<int>(reinterpret_cast<INT_PTR>(b.nDC)));
     ReleaseDC(b.deskwnd, b.formDC);
     b.formDC = nullptr;
@@ -557,6 +558,7 @@ void TsSkinProvider::StopMove(Integer, Integer) {
   const bool moves = d.Stop({wr.left, wr.top, wr.right, wr.bottom}, target);
   StoreDrag(d);
   DragOwner = nullptr;
+  DragWnd = nullptr;
   // The drag is over before the capture goes: its loss has nothing to end.
   ReleaseCapture();
   if (moves && h) {
@@ -912,34 +914,29 @@ void OnMouseMove(TsSkinProvider* P, TMessage& M) {
   const TPoint s = ClientToScreenPt(h, MsgPoint(M));
   RECT wr{};
   GetWindowRect(h, &wr);
-  // The frame is drawn inverted: drawing it again erases it.
-  auto frame = [&] {
+  if (d.InProcess) Sskinprovider::EraseBorderFrame();
+  const bool drawn = d.MoveTo(s, {wr.left, wr.top, wr.right, wr.bottom});
+  StoreDrag(d);
+  if (drawn) {
     if (d.Moving)
       P->DrawFormBorder(d.Left, d.Top);
     else
       P->DrawFormBorder(0, 0);
-  };
-  if (d.InProcess) frame();
-  const bool drawn = d.MoveTo(s, {wr.left, wr.top, wr.right, wr.bottom});
-  StoreDrag(d);
-  if (drawn) frame();
+  }
 }
 
 // The capture went elsewhere mid-drag (another window took it, a dialog
-// came up, the user switched away, the form's window went): the drag ends
-// where it is, the form stays, and the next drag of the thread can start.
-void DropDrag(TsSkinProvider* P, bool CanDraw) {
+// came up, the user switched away, the form's window went), or the drag's
+// owner or skin went: the drag ends where it is, the form stays, and the
+// next drag of the thread can start. The frame is erased from the points
+// it was drawn with: the form may be half gone.
+void DropDrag(TsSkinProvider* P) {
   Sskinprovider::TacBorderDrag& b = Sskinprovider::BorderDrag;
   if (DragOwner != P) return;
   DragOwner = nullptr;
   Fs::TBorderDrag d = LoadDrag();
   if (b.formDC) {
-    if (d.InProcess && CanDraw) {
-      if (d.Moving)
-        P->DrawFormBorder(d.Left, d.Top);
-      else
-        P->DrawFormBorder(0, 0);
-    }
+    Sskinprovider::EraseBorderFrame();
     RestoreDC(b.formDC, static_cast<int>(reinterpret_cast<INT_PTR>(b.nDC)));
     ReleaseDC(b.deskwnd, b.formDC);
     b.formDC = nullptr;
@@ -949,17 +946,29 @@ void DropDrag(TsSkinProvider* P, bool CanDraw) {
   d.Anchored = false;
   StoreDrag(d);
   b.DoStartMove = false;
+  // The drag took the capture with the platform's call, not the class
+  // library's: it gives it back itself, unless another window has it now.
+  if (HWND h = std::exchange(DragWnd, nullptr); h && GetCapture() == h) ReleaseCapture();
 }
 
 }  // namespace
 
-void Sskinprovider::EndMouseAction(TsSkinProvider* P, bool CanDraw) {
-  DropDrag(P, CanDraw);
+void Sskinprovider::EndMouseAction(TsSkinProvider* P) {
+  DropDrag(P);
   if (PressedBy == P) EndPress();
 }
 
 void Sskinprovider::EndBorderDrag(TsSkinProvider* P) {
-  DropDrag(P, true);
+  DropDrag(P);
+}
+
+void Sskinprovider::EndMouseActionWithSkin(TsSkinProvider* P) {
+  // A title-bar item pressed on the form waits for no release any more.
+  if (PressedBy == P && PressedCode >= Ht::BarItem)
+    if (TacTitleBarItem* item = P->TitleBarItem(PressedCode)) item->PressPending = false;
+  EndMouseAction(P);
+  // The element that was pressed or hot shows normal when a skin comes back.
+  Machine(P).SetHot(0, false);
 }
 
 bool TsSkinProvider::HitMessage(TMessage& Message) {
@@ -980,6 +989,7 @@ bool TsSkinProvider::HitMessage(TMessage& Message) {
       if (Message.WParam == 0xF012 && !IsMdiChild(this)) Form()->Repaint();
       SetCapture(h);
       DragOwner = this;
+      DragWnd = h;
       Fs::TBorderDrag d = LoadDrag();
       d.Arm(cmd == SC_MOVE);
       StoreDrag(d);

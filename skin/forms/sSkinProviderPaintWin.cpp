@@ -1016,10 +1016,17 @@ void UpdateSkinCaption(TsSkinProvider* p) {
 // ---------------------------------------------------------------------------
 // Border resize mode, covers
 
+void Sskinprovider::EraseBorderFrame() {
+  TacBorderDrag& d = BorderDrag;
+  if (d.formDC && !d.Shown.empty()) Polyline(d.formDC, d.Shown.data(), int(d.Shown.size()));
+  d.Shown.clear();
+}
+
 void TsSkinProvider::DrawFormBorder(Integer X, Integer Y) {
   if (ResizeMode != rmBorder || !HostForm) return;
   Sskinprovider::TacBorderDrag& d = Sskinprovider::BorderDrag;
   if (!d.formDC) return;
+  Sskinprovider::EraseBorderFrame();
   TacMdiShift mdi;
   TsSkinProvider* main = Sskinprovider::MDIProvider();
   if (HostForm->FormStyle() == fsMDIChild && main && main->HostForm) {
@@ -1040,6 +1047,7 @@ void TsSkinProvider::DrawFormBorder(Integer X, Integer Y) {
   std::vector<POINT> poly;
   for (const TPoint& p : pts) poly.push_back({p.X, p.Y});
   Polyline(d.formDC, poly.data(), int(poly.size()));
+  d.Shown = std::move(poly);
 }
 
 void TsSkinProvider::ShowTitleCover(bool FullHeight) {

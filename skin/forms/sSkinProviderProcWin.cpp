@@ -211,6 +211,11 @@ void TsSkinProvider::NewWndProc(TMessage& Message) {
   // with the window, on every route: the loss that comes with the window's
   // destruction (or with the skin gone) reaches no skinned handler.
   if (Message.Msg == WM_DESTROY) Sskinprovider::EndMouseAction(this);
+  // A form hidden mid-drag (freed, closed, released) ends the drag before
+  // it goes from the screen: the frame is erased over what it was drawn on.
+  if (Message.Msg == WM_WINDOWPOSCHANGING && Message.LParam &&
+      (reinterpret_cast<const WINDOWPOS*>(Message.LParam)->flags & SWP_HIDEWINDOW))
+    Sskinprovider::EndBorderDrag(this);
   if (Message.Msg == WM_CAPTURECHANGED && reinterpret_cast<HWND>(Message.LParam) != FormHandle())
     Sskinprovider::EndBorderDrag(this);
   if (Message.Msg == CM_CONTROLCHANGE && Message.LParam == 0 && CtrlAdapter)
@@ -232,6 +237,14 @@ void TsSkinProvider::NewWndProc(TMessage& Message) {
     if (!CommandAnyState(Message)) return;
     // The command may have changed the state (a new skin prepared the form).
     r = Route(kind, command, state());
+  }
+  // A release the skinned handlers do not see (the skin went while the
+  // button was held) still ends the drag or press it belongs to.
+  if (r.Then != tSkinnedMessage && (Message.Msg == WM_LBUTTONUP || Message.Msg == WM_NCLBUTTONUP)) {
+    if (state().Destroying)
+      Sskinprovider::EndMouseAction(this);
+    else
+      Sskinprovider::EndMouseActionWithSkin(this);
   }
   switch (r.Then) {
     case tRefused:
@@ -293,6 +306,11 @@ bool TsSkinProvider::CommandAnyState(TMessage& m) {
       return true;
     case accSkinUnloaded:
       if (SkinData && m.LParam == LPARAM(mgr)) {
+        // A drag or title press on the form ends with the skin.
+        if (destroying)
+          Sskinprovider::EndMouseAction(this);
+        else
+          Sskinprovider::EndMouseActionWithSkin(this);
         FreeScrollWrapper();
         if (h) Sskinprovider::InitDwm(h, false, false);
         Scommondata::CommonMessage(m, SkinData);

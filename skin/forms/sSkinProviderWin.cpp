@@ -315,7 +315,7 @@ TsSkinProvider::~TsSkinProvider() {
   TitleButtons = nullptr;
   SysSubMenu = nullptr;
   Sskinprovider::ReleaseAnimations(this);
-  Sskinprovider::EndMouseAction(this, formAlive);
+  Sskinprovider::EndMouseAction(this);
   AdapterRemove();
   // A wrapper freed from inside its own procedure reads the data on.
   if (!FreeScrollWrapper(SkinData)) delete SkinData;
@@ -356,8 +356,11 @@ void TsSkinProvider::Notification(TComponent* AComponent, TOperation Operation) 
   // A component being freed is no longer of its own class: what goes is
   // known by its address only.
   if (Operation == opRemove) {
-    if (SkinData->ManagerStored() && AComponent == static_cast<TComponent*>(SkinData->GetSkinManager()))
+    if (SkinData->ManagerStored() && AComponent == static_cast<TComponent*>(SkinData->GetSkinManager())) {
+      // A drag or title press on the form ends with its skin.
+      if (!Has(this, csDestroying)) Sskinprovider::EndMouseActionWithSkin(this);
       SkinData->SetSkinManager(nullptr);
+    }
     if (titleBar_ && AComponent == static_cast<TComponent*>(titleBar_)) titleBar_ = nullptr;
     if (SysSubMenu) SysSubMenu->MenuFreed(AComponent);
     return;

@@ -497,6 +497,9 @@ struct TacBorderDrag {
   HWND deskwnd = nullptr;
   HDC formDC = nullptr;
   HDC nDC = nullptr;
+  // The inverted frame on the screen now: drawn again, it is erased, also
+  // when its form has changed or gone since.
+  std::vector<POINT> Shown;
 };
 extern TacBorderDrag BorderDrag;
 
@@ -548,13 +551,19 @@ void ShowTitleButtonHint(TsTitleButton* Item);
 void HideTitleButtonHint(TsTitleButton* Item);
 // What the mouse does on P's form ends with it (its window or the
 // provider going, the capture lost): an rmBorder drag ends where it is (the
-// frame erased only with CanDraw: the form must still be whole; the
-// desktop DC given back; the thread's drag state free for the next one),
-// and a title element pressed on it no longer holds the other forms'
-// elements from lighting up. Nothing for another provider's.
-void EndMouseAction(TsSkinProvider* P, bool CanDraw = true);
+// frame erased, the capture it took and the desktop DC given back; the
+// thread's drag state free for the next one), and a title element pressed
+// on it no longer holds the other forms' elements from lighting up.
+// Nothing for another provider's.
+void EndMouseAction(TsSkinProvider* P);
 // The border drag alone (the capture lost).
 void EndBorderDrag(TsSkinProvider* P);
+// The skin goes from P's form (switched off, its manager gone, a message
+// of the drag taking the unskinned route): the drag and the press end, and
+// no title element stays hot or pressed for when a skin comes back.
+void EndMouseActionWithSkin(TsSkinProvider* P);
+// Erases the border drag's frame from the screen, if one is shown.
+void EraseBorderFrame();
 
 // ---- title bar (sSkinProviderTitleBarWin.cpp)
 // The items as the hit test sees them (none without a title bar).

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "classlib/win/Messages.h"
+#include "classlib/win/StdCtrls.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sFormSizing.h"
 #include "skin/forms/sTitleFadeWin.h"
@@ -59,6 +62,49 @@ Integer CountCommands(const wintest::MsgSeq& seq, WPARAM cmd) {
     if (r.message == WM_SYSCOMMAND && (r.wParam & 0xFFF0) == cmd) ++n;
   return n;
 }
+
+// An action of the program run once: from a thread timer (the program's
+// timer) or from the form's key handler (a key pressed during the drag).
+std::function<void()> g_onTick;
+void CALLBACK RunOnTick(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  if (std::function<void()> f = std::exchange(g_onTick, nullptr)) f();
+}
+
+struct KeyAction {
+  std::function<void()> OnF7;
+  void KeyDown(TObject*, Word& Key, TShiftState) {
+    if (Key == VK_F7)
+      if (std::function<void()> f = std::exchange(OnF7, nullptr)) f();
+  }
+};
+
+enum class ActFrom { Timer, Key };
+
+// Runs act as the program would, while the user holds the mouse button.
+bool RunDuringTheHold(TForm* form, KeyAction& keys, ActFrom from, std::function<void()> act) {
+  bool ran = false;
+  auto once = [&ran, act = std::move(act)] {
+    act();
+    ran = true;
+  };
+  if (from == ActFrom::Timer) {
+    g_onTick = once;
+    SetTimer(nullptr, 0, 10, RunOnTick);
+    return wintest::PumpUntil([&] { return ran; });
+  }
+  form->SetKeyPreview(true);
+  form->OnKeyDown = System::MethodOf<&KeyAction::KeyDown>(&keys);
+  keys.OnF7 = once;
+  // (The key's marker finds no window when the key freed the form.)
+  wintest::PressKey(VK_F7, {}, 3000);
+  return wintest::PumpUntil([&] { return ran; }, 3000);
+}
+
+struct ClickCount {
+  int n = 0;
+  void Click(TObject*) { ++n; }
+};
 
 // A sizeable skinned form, in front and without a mouse over it.
 class TitleMouse : public ::testing::Test {
@@ -116,6 +162,7 @@ class TitleMouse : public ::testing::Test {
   TsSkinProvider* p = nullptr;
   HWND h = nullptr;
   wintest::MsgSeq seq;
+  KeyAction keys_;
 };
 
 }  // namespace
@@ -757,6 +804,196 @@ TEST_F(TitleMouse, BorderDragWhoseFormOrProviderIsFreedEndsAndTheNextOneRuns) {
     EXPECT_EQ(after.left - fresh.left, 30);
     EXPECT_EQ(after.top - fresh.top, 20);
     EXPECT_EQ(Sskinprovider::BorderDrag.formDC, nullptr);
+    seq.WatchControl(form, "form");
+  }
+}
+
+// The skin switched off or its manager freed by the program (from a timer or
+// a key) while the user drags the form by its caption or holds a title
+// button: the drag or press ends with the skin. The capture is given back,
+// the frame erased, the desktop DC released; the user's next click reaches
+// another form's button, the button held does not show pressed when the
+// skin is back, and the next border drag runs.
+TEST_F(TitleMouse, DragOrTitlePressEndsWhenTheSkinGoes) {
+  SpiFlag full(SPI_GETDRAGFULLWINDOWS, SPI_SETDRAGFULLWINDOWS, TRUE);
+  TForm* other = System::Create<TForm>(Forms::Application, 1);
+  other->SetBounds(640, 480, 220, 140);
+  auto* button = System::Create<TButton>(other);
+  button->SetParent(other);
+  button->SetBounds(20, 20, 120, 40);
+  ClickCount clicks;
+  button->OnClick = System::MethodOf<&ClickCount::Click>(&clicks);
+  other->Show();
+  enum class Goes { SkinOff, ManagerFreed };
+  enum class Holds { Drag, TitlePress };
+  struct Case {
+    const char* what;
+    Goes goes;
+    ActFrom from;
+    Holds holds;
+  } cases[] = {
+      {"skin off from a timer, drag", Goes::SkinOff, ActFrom::Timer, Holds::Drag},
+      {"skin off from a key, drag", Goes::SkinOff, ActFrom::Key, Holds::Drag},
+      {"manager freed from a timer, drag", Goes::ManagerFreed, ActFrom::Timer, Holds::Drag},
+      {"manager freed from a key, drag", Goes::ManagerFreed, ActFrom::Key, Holds::Drag},
+      {"skin off from a timer, title press", Goes::SkinOff, ActFrom::Timer, Holds::TitlePress},
+      {"skin off from a key, title press", Goes::SkinOff, ActFrom::Key, Holds::TitlePress},
+      {"manager freed from a timer, title press", Goes::ManagerFreed, ActFrom::Timer, Holds::TitlePress},
+      {"manager freed from a key, title press", Goes::ManagerFreed, ActFrom::Key, Holds::TitlePress},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    p->ResizeMode = rmBorder;
+    SetForegroundWindow(h);
+    Settle();
+    RECT before{};
+    GetWindowRect(h, &before);
+    const POINT caption{(before.left + before.right) / 2, before.top + GetSystemMetrics(SM_CXFRAME) + 4};
+    const POINT close = CenterOf(h, p->ButtonClose.ButtonRect);
+    // On the right edge of the dragged frame, right of the form.
+    const POINT onFrame{before.right + 30, before.top + 20 + 150};
+    const COLORREF plain = ScreenPixel(onFrame);
+    if (c.holds == Holds::Drag) {
+      ASSERT_EQ(HitAt(h, caption), HTCAPTION);
+      ASSERT_TRUE(wintest::ButtonDownAt(caption));
+      ASSERT_TRUE(wintest::MoveMouse({caption.x + 10, caption.y + 5}));
+      ASSERT_TRUE(wintest::MoveMouse({caption.x + 30, caption.y + 20}));
+      ASSERT_TRUE(Sskinprovider::BorderDrag.bInProcess);
+      ASSERT_EQ(GetCapture(), h);
+      ASSERT_EQ(ScreenPixel(onFrame), ~plain & 0xFFFFFF) << "the frame is drawn inverted";
+    } else {
+      ASSERT_EQ(HitAt(h, close), HTCLOSE);
+      // Over the button first: the client area's mouse-leave, which ends a
+      // press, has come by then.
+      ASSERT_TRUE(wintest::MoveMouse(close));
+      Settle();
+      ASSERT_TRUE(wintest::ButtonDownAt(close));
+      ASSERT_TRUE(wintest::PumpUntil([&] { return p->ButtonClose.ButtonState == 2; }))
+          << p->ButtonClose.ButtonState << " hot " << p->HotHitCode << " down " << Sskinprovider::TitleBtnDown;
+      ASSERT_TRUE(Sskinprovider::TitleBtnDown);
+    }
+    ASSERT_TRUE(RunDuringTheHold(form, keys_, c.from, [&] {
+      if (c.goes == Goes::SkinOff) {
+        manager->SetActive(false);
+      } else {
+        System::Free(manager);
+        manager = nullptr;
+      }
+    }));
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_FALSE(Sskinprovider::BorderDrag.bInProcess);
+    EXPECT_FALSE(Sskinprovider::BorderDrag.bCapture);
+    EXPECT_EQ(Sskinprovider::BorderDrag.formDC, nullptr);
+    EXPECT_EQ(ScreenPixel(onFrame), plain) << "no frame is left on the screen";
+    EXPECT_FALSE(Sskinprovider::TitleBtnDown);
+    // The release, over the form's client area.
+    const POINT released{(before.left + before.right) / 2, (before.top + before.bottom) / 2};
+    ASSERT_TRUE(wintest::ButtonUpAt(released));
+    Settle();
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_FALSE(Sskinprovider::BorderDrag.bInProcess);
+    // The next click goes to the other form's button.
+    const int clicked = clicks.n;
+    ASSERT_TRUE(wintest::ClickAt(button, 30, 10));
+    EXPECT_TRUE(wintest::PumpUntil([&] { return clicks.n == clicked + 1; }, 3000));
+    // The skin comes back.
+    if (c.goes == Goes::SkinOff)
+      manager->SetActive(true);
+    else
+      manager = Skinhost::MakeManager(Skin());
+    ASSERT_NE(manager, nullptr);
+    SetForegroundWindow(h);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return p->SkinData->Skinned(); }));
+    p->SkinData->BackgroundStale = true;
+    RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    Settle();
+    // Hovered again, the button held before is hot, not pressed.
+    const POINT closeNow = CenterOf(h, p->ButtonClose.ButtonRect);
+    ASSERT_TRUE(wintest::MoveMouse(closeNow));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return p->HotHitCode == HTCLOSE; }));
+    Settle();
+    EXPECT_EQ(p->ButtonClose.ButtonState, 1);
+    EXPECT_FALSE(Sskinprovider::TitleBtnDown);
+    ASSERT_TRUE(wintest::MoveMouse({2, 2}));
+    Settle();
+    // The next border drag runs.
+    RECT fresh{};
+    GetWindowRect(h, &fresh);
+    const POINT next{(fresh.left + fresh.right) / 2 - 40, fresh.top + GetSystemMetrics(SM_CXFRAME) + 4};
+    ASSERT_EQ(HitAt(h, next), HTCAPTION);
+    const RECT after = BorderDragBy(next, 30, 20);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(after.left - fresh.left, 30);
+    EXPECT_EQ(after.top - fresh.top, 20);
+    EXPECT_EQ(GetCapture(), nullptr);
+    SetWindowPos(h, nullptr, 80, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  form->OnKeyDown = nullptr;
+  System::Free(other);
+}
+
+// The form freed during its border drag, whichever way the program frees
+// it: the inverted frame goes from the screen before the desktop DC does.
+TEST_F(TitleMouse, BorderDragWhoseFormIsFreedAnyWayErasesItsFrame) {
+  SpiFlag full(SPI_GETDRAGFULLWINDOWS, SPI_SETDRAGFULLWINDOWS, TRUE);
+  struct Case {
+    const char* what;
+    ActFrom from;
+    bool release;  // Release instead of a free
+  } cases[] = {
+      {"freed from a timer", ActFrom::Timer, false},
+      {"freed by its own key handler", ActFrom::Key, false},
+      {"released from a timer", ActFrom::Timer, true},
+      {"released by its own key handler", ActFrom::Key, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    p->ResizeMode = rmBorder;
+    SetForegroundWindow(h);
+    Settle();
+    RECT before{};
+    GetWindowRect(h, &before);
+    const POINT start{(before.left + before.right) / 2, before.top + GetSystemMetrics(SM_CXFRAME) + 4};
+    // On the dragged frame's right edge, right of the form (the desktop),
+    // and on its left edge, over the form: the desktop there once the form
+    // is gone.
+    const POINT onFrame{before.right + 30, before.top + 20 + 150};
+    const POINT overForm{before.left + 30, before.top + 20 + 150};
+    const COLORREF plain = ScreenPixel(onFrame);
+    ASSERT_TRUE(wintest::ButtonDownAt(start));
+    ASSERT_TRUE(wintest::MoveMouse({start.x + 10, start.y + 5}));
+    ASSERT_TRUE(wintest::MoveMouse({start.x + 30, start.y + 20}));
+    ASSERT_TRUE(Sskinprovider::BorderDrag.bInProcess);
+    ASSERT_EQ(ScreenPixel(onFrame), ~plain & 0xFFFFFF) << "the frame is drawn inverted";
+    seq.Unwatch(form);
+    System::TWeakObject gone(form);
+    TForm* f = form;
+    const bool ran = RunDuringTheHold(form, keys_, c.from, [f, &c] {
+      if (c.release)
+        f->Release();
+      else
+        System::Free(f);
+    });
+    const bool freed = wintest::PumpUntil([&] { return gone.Get() == nullptr; });
+    if (freed) scene = Skinhost::TScene();
+    ASSERT_TRUE(ran);
+    ASSERT_TRUE(freed);
+    EXPECT_EQ(Sskinprovider::BorderDrag.formDC, nullptr);
+    EXPECT_EQ(ScreenPixel(onFrame), plain) << "the frame is erased";
+    Settle();
+    EXPECT_EQ(ScreenPixel(overForm), plain) << "the desktop shows where the form was";
+    EXPECT_FALSE(Sskinprovider::BorderDrag.bInProcess);
+    EXPECT_EQ(GetCapture(), nullptr);
+    ASSERT_TRUE(wintest::ButtonUpAt({start.x + 30, start.y + 20}));
+    Settle();
+    scene = Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), true, TRect(80, 60, 560, 420));
+    form = scene.Form;
+    p = scene.Provider;
+    h = form->Handle();
+    SetForegroundWindow(h);
+    RECT fresh{};
+    GetWindowRect(h, &fresh);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return WindowFromPoint({fresh.left + 40, fresh.top + 8}) == h; }));
     seq.WatchControl(form, "form");
   }
 }
