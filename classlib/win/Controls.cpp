@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "classlib/rtl/Filer.h"
 #include "classlib/rtl/SubclassChain.h"
@@ -21,6 +22,8 @@ namespace {
 
 TWinControl* g_creating = nullptr;
 TControl* g_capture = nullptr;
+// The window that took the capture for g_capture.
+HWND g_captureWnd = nullptr;
 TControl* g_mouse = nullptr;
 HWND g_mouseTracked = nullptr;
 UINT_PTR g_nextChildId = 1000;
@@ -379,8 +382,11 @@ TControl* CaptureControl() {
 
 void SetCaptureControl(TControl* Control) {
   g_capture = nullptr;
+  const HWND took = std::exchange(g_captureWnd, nullptr);
   if (!Control) {
-    ReleaseCapture();
+    // Only a capture taken here is given back: another window may hold the
+    // mouse since.
+    if (!took || GetCapture() == took) ReleaseCapture();
     return;
   }
   HWND wnd = nullptr;
@@ -392,6 +398,7 @@ void SetCaptureControl(TControl* Control) {
   // (buttons forget they were pressed).
   if (wnd && GetCapture() != wnd) SetCapture(wnd);
   g_capture = Control;
+  g_captureWnd = wnd;
 }
 
 TControl* MouseControl() {
@@ -752,10 +759,7 @@ bool TControl::ShowHint() const {
 }
 
 TControl::~TControl() {
-  if (g_capture == this) {
-    g_capture = nullptr;
-    ReleaseCapture();
-  }
+  if (g_capture == this) Controls::SetCaptureControl(nullptr);
   if (g_mouse == this) g_mouse = nullptr;
   delete actionLink_;
   actionLink_ = nullptr;
@@ -1614,6 +1618,12 @@ void TWinControl::WndProc(TMessage& M) {
   if (M.Msg >= WM_MOUSEFIRST && M.Msg <= WM_MBUTTONDBLCLK) {
     if (IsControlMouseMsg(M)) return;
   }
+  // The window lost the capture (another window took it, a dialog came up):
+  // a windowless child that held the mouse through it no longer does, and
+  // its press ends as on cancel mode.
+  if (M.Msg == WM_CAPTURECHANGED && g_capture && g_capture->parent_ == this && !g_capture->IsWindowed() &&
+      reinterpret_cast<HWND>(M.LParam) != handle_)
+    g_capture->Perform(WM_CANCELMODE, 0, 0);
   TControl::WndProc(M);
 }
 

@@ -823,15 +823,30 @@ void TsSpeedButton::CtlAfterTail(TMessage& Message) {
 }
 
 void TsSpeedButton::WndProc(TMessage& Message) {
+  const bool held = Message.Msg == WM_CANCELMODE && MouseCapture();
   Acctlprotocol::Dispatch(*this, Message);
+  if (held && !MouseCapture()) EndPressWithoutRelease();
 }
 
 // Mouse ---------------------------------------------------------------------
+void TsSpeedButton::EndPressWithoutRelease() {
+  // A press still beginning (the capture went in OnMouseDown) is ended by
+  // MouseDown once the ancestor has pressed.
+  if (!dragging_) {
+    Acctlprotocol::ReleaseHints(this);
+    return;
+  }
+  Perform(WM_LBUTTONUP, 0, PointToLParam(-1, -1));
+}
+
 void TsSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   SaveHints(this);
   if (!Sspeedbutton::OpensMenu(Button == mbLeft, Enabled(), buttonStyle_ == tbsDropDown,
                                dropdownMenu_ != nullptr, X, Width(), bool(OnClick))) {
+    const bool captured = Button == mbLeft && MouseCapture();
+    System::TWeakObject self(this);
     TSpeedButton::MouseDown(Button, Shift, X, Y);
+    if (self.Get() && captured && !MouseCapture()) EndPressWithoutRelease();
     return;
   }
   Sconst::TempControl = this;
@@ -848,12 +863,15 @@ void TsSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X,
   dropdownMenu_->SetPopupComponent(this);
   const TPoint p = ClientToScreen(TPoint{0, Height() + 1});
   TPopupMenu* menu = dropdownMenu_;
+  // The menu takes the mouse and the release comes to nobody: the press
+  // gives the mouse and the hints back first, so that an item that switches
+  // hints is not undone when the menu returns.
+  SetMouseCapture(false);
+  RestoreHints();
   menu->Popup(p.X, p.Y);
   droppedDown_ = false;
   menuOpen = false;
   Sconst::TempControl = nullptr;
-  // The menu took the mouse; the release comes to nobody.
-  RestoreHints();
   POINT cur{};
   GetCursorPos(&cur);
   const TPoint tl = ClientToScreen(TPoint{0, 0});

@@ -124,6 +124,9 @@ class TsSpeedButton : public TSpeedButton,
   void CtlAfterTail(TMessage& Message) override;
 
  private:
+  // The press lost the mouse before its release (cancel mode, the capture
+  // taken): it ends where it is, without a click, and gives hints back.
+  void EndPressWithoutRelease();
   Sspeedbutton::TacSpeedFacts Facts();
   void GlyphChange(TObject* Sender);
   void ImageListChange(TObject* Sender);

@@ -207,9 +207,23 @@ void TsSplitter::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, In
       if (Align() == alLeft && c->Width() == 0) c->SetLeft(Left());
     }
   }
+  const bool captured = Button == mbLeft && MouseCapture();
+  System::TWeakObject self(this);
   TSplitter::MouseDown(Button, Shift, X, Y);
+  if (!self.Get()) return;
   sizing_ = true;
   if (ResizeStyle() == rsUpdate) Repaint();
+  // The capture went while the drag began (OnMouseDown opened a modal form,
+  // another window took the mouse): the drag ends now.
+  if (captured && !MouseCapture()) EndDragWithoutRelease();
+}
+
+void TsSplitter::EndDragWithoutRelease() {
+  if (!sizing_) {
+    Acctlprotocol::ReleaseHints(this);
+    return;
+  }
+  Perform(WM_LBUTTONUP, 0, PointToLParam(-1, -1));
 }
 
 void TsSplitter::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
@@ -288,7 +302,9 @@ void TsSplitter::CtlAfterTail(TMessage& Message) {
 }
 
 void TsSplitter::WndProc(TMessage& Message) {
+  const bool held = Message.Msg == WM_CANCELMODE && MouseCapture();
   Acctlprotocol::Dispatch(*this, Message);
+  if (held && !MouseCapture()) EndDragWithoutRelease();
 }
 
 namespace Ssplitter {

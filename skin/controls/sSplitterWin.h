@@ -48,6 +48,9 @@ class TsSplitter : public TSplitter, public IacSkinnedGraphic, public IacSplitte
   void CtlAfterTail(TMessage& Message) override;
 
  private:
+  // The drag lost the mouse before its release (cancel mode, the capture
+  // taken): it ends where it is and gives hints back.
+  void EndDragWithoutRelease();
   void SkinnedPaint();
   bool ParentPaint();
   void DrawDots(HDC DC);

@@ -306,6 +306,46 @@ TEST_F(DispatchTest, WindowlessChildGetsMouseInItsCoordinatesAndClicks) {
   EXPECT_EQ(clicks.x, 5);
 }
 
+// Another window takes the mouse while a windowless child holds it (a
+// dialog, a menu, the program's own SetCapture): the child hears cancel mode
+// and holds the mouse no more, the other window keeps the capture, and the
+// parent's next press goes to the control under the mouse.
+TEST_F(DispatchTest, WindowlessChildLosesTheMouseWithItsWindowsCapture) {
+  auto* g = new TRecGraphic(form, &seq, "G");
+  g->SetParent(form);
+  g->SetBounds(20, 30, 50, 20);
+  auto* other = new TRecGraphic(form, &seq, "O");
+  other->SetParent(form);
+  other->SetBounds(120, 30, 50, 20);
+  form->Show();
+  wintest::Pump();
+  HWND h = form->Handle();
+  HWND thief = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(thief, nullptr);
+  for (const bool released : {false, true}) {
+    SCOPED_TRACE(released ? "capture released" : "capture taken");
+    SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, PointToLParam(25, 35));
+    ASSERT_EQ(Controls::CaptureControl(), g);
+    ASSERT_EQ(GetCapture(), h);
+    seq.OnlyMessages({WM_CANCELMODE, WM_LBUTTONDOWN});
+    seq.Clear();
+    if (released)
+      ReleaseCapture();
+    else
+      SetCapture(thief);
+    EXPECT_EQ(Controls::CaptureControl(), nullptr);
+    EXPECT_EQ(GetCapture(), released ? nullptr : thief);
+    SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, PointToLParam(125, 35));
+    static const MsgEntry expected[] = {
+        {WM_CANCELMODE, 0, 0, 0, "G"}, {WM_LBUTTONDOWN, 0, 0, 0, "O"}, {0, 0}};
+    EXPECT_TRUE(seq.Matches(expected, "cancel mode, then the other control", {"G", "O"}));
+    SendMessageA(h, WM_LBUTTONUP, 0, PointToLParam(125, 35));
+    ReleaseCapture();
+    seq.OnlyMessages(kFollowed);
+  }
+  DestroyWindow(thief);
+}
+
 TEST_F(DispatchTest, ControlListChangesAreAnnouncedToTheParent) {
   auto* panel = new TRecControl(form, &seq, "P");
   panel->SetParent(form);

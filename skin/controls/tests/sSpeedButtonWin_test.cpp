@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
+#include "classlib/win/Menus.h"
 #include "classlib/win/Messages.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -26,6 +29,7 @@
 #include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/Steps.h"
 #include "testing/wintest/WinPixels.h"
 
 using Smessages::SM_ALPHACMD;
@@ -217,7 +221,9 @@ TEST_F(SpeedButtonTest, DropDownWidthMenuAndClick) {
   EXPECT_EQ(menu->At.Y, below.Y);
   EXPECT_TRUE(menu->DroppedDownMeanwhile);
   EXPECT_EQ(menu->TempMeanwhile, b);
-  EXPECT_FALSE(menu->HintsMeanwhile);
+  // The press gave the hints back before the menu ran: an item may switch them.
+  EXPECT_TRUE(menu->HintsMeanwhile);
+  EXPECT_FALSE(Sconst::ShowHintStored);
   EXPECT_FALSE(b->DroppedDown());
   EXPECT_EQ(Sconst::TempControl, nullptr);
   EXPECT_EQ(menu->PopupComponent(), b);
@@ -641,6 +647,143 @@ TEST_F(SpeedButtonTest, HintsComeBackWhenThePressedControlIsFreed) {
     ASSERT_FALSE(Forms::Application->ShowHint());
     System::Free(ctl);
     EXPECT_TRUE(Forms::Application->ShowHint());
+    EXPECT_FALSE(Sconst::ShowHintStored);
+  }
+  Forms::Application->SetShowHint(true);
+}
+
+namespace {
+
+// What the program does while the user holds the mouse button on a control:
+// from a thread timer (the program's timer) or from the control's own
+// OnMouseDown.
+std::function<void()> g_holdTick;
+void CALLBACK HoldTick(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  if (std::function<void()> f = std::exchange(g_holdTick, nullptr)) f();
+}
+
+struct TMouseDownAct : TObject {
+  std::function<void()> Act;
+  void Down(TObject*, TMouseButton, TShiftState, Integer, Integer) {
+    if (std::function<void()> f = std::exchange(Act, nullptr)) f();
+  }
+};
+
+struct THideHints : TObject {
+  int n = 0;
+  void Click(TObject*) {
+    ++n;
+    Forms::Application->SetShowHint(false);
+  }
+};
+
+}  // namespace
+
+// A speed button or splitter held down switches the application's hints off
+// until its release. When the press ends otherwise (another window takes the
+// capture, from a timer or from the control's own OnMouseDown; cancel mode)
+// the hints come back at once, and the release changes nothing.
+TEST_F(SpeedButtonTest, HintsComeBackWhenThePressEndsWithoutARelease) {
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  skintest::Pump();
+  HWND thief = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(thief, nullptr);
+  enum class How { TakenFromATimer, TakenInOnMouseDown, CancelModeFromATimer };
+  for (const bool splitter : {false, true}) {
+    for (const How how : {How::TakenFromATimer, How::TakenInOnMouseDown, How::CancelModeFromATimer}) {
+      SCOPED_TRACE(std::string(splitter ? "splitter, " : "speed button, ") +
+                   (how == How::TakenFromATimer      ? "capture taken from a timer"
+                    : how == How::TakenInOnMouseDown ? "capture taken in OnMouseDown"
+                                                     : "cancel mode from a timer"));
+      Forms::Application->SetShowHint(true);
+      TControl* ctl = nullptr;
+      TMouseDownAct onDown;
+      if (splitter) {
+        auto* s = System::Create<TsSplitter>(form);
+        s->SetParent(parent);
+        s->SetAlign(alLeft);
+        s->OnMouseDown = System::MethodOf<&TMouseDownAct::Down>(&onDown);
+        ctl = s;
+      } else {
+        auto* b = Make();
+        b->OnMouseDown = System::MethodOf<&TMouseDownAct::Down>(&onDown);
+        ctl = b;
+      }
+      skintest::Pump();
+      bool acted = false;
+      auto act = [&, how] {
+        if (how == How::CancelModeFromATimer)
+          SendMessageA(GetCapture(), WM_CANCELMODE, 0, 0);
+        else
+          SetCapture(thief);
+        acted = true;
+      };
+      if (how == How::TakenInOnMouseDown) {
+        onDown.Act = act;
+      } else {
+        g_holdTick = act;
+      }
+      const POINT at = wintest::ScreenOf(ctl, 2, 10);
+      ASSERT_TRUE(wintest::ButtonDownAt(at));
+      if (how != How::TakenInOnMouseDown) {
+        ASSERT_TRUE(wintest::PumpUntil([&] { return !Forms::Application->ShowHint(); }));
+        SetTimer(nullptr, 0, 10, HoldTick);
+      }
+      ASSERT_TRUE(wintest::PumpUntil([&] { return acted; }));
+      skintest::Pump();
+      EXPECT_TRUE(Forms::Application->ShowHint()) << "the press ended with the capture";
+      EXPECT_FALSE(Sconst::ShowHintStored);
+      // The program switches hints off itself; the late release leaves that.
+      Forms::Application->SetShowHint(false);
+      ReleaseCapture();
+      ASSERT_TRUE(wintest::ButtonUpAt(at));
+      wintest::Settle(50);
+      EXPECT_FALSE(Forms::Application->ShowHint());
+      EXPECT_EQ(Controls::CaptureControl(), nullptr);
+      // The next press and release store and give back as usual.
+      Forms::Application->SetShowHint(true);
+      ASSERT_TRUE(wintest::ButtonDownAt(at));
+      ASSERT_TRUE(wintest::PumpUntil([&] { return !Forms::Application->ShowHint(); }));
+      ASSERT_TRUE(wintest::ButtonUpAt(at));
+      EXPECT_TRUE(wintest::PumpUntil([&] { return Forms::Application->ShowHint(); }));
+      System::Free(ctl);
+      skintest::Pump();
+    }
+  }
+  DestroyWindow(thief);
+  Forms::Application->SetShowHint(true);
+}
+
+// A drop-down speed button's menu item that switches the application's
+// hints off keeps them off after the menu closes, with the menu skinned or
+// not: the press stored them, the menu's end does not write them back.
+TEST_F(SpeedButtonTest, AMenuItemThatSwitchesHintsOffIsNotUndone) {
+  auto* b = Make(20, 23);
+  b->SetButtonStyle(tbsDropDown);
+  auto* menu = System::Create<TPopupMenu>(form);
+  auto* item = System::Create<TMenuItem>(menu);
+  item->SetCaption("Hide hints");
+  THideHints hide;
+  item->OnClick = System::MethodOf<&THideHints::Click>(&hide);
+  menu->Items()->Add(item);
+  b->SetDropdownMenu(menu);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  skintest::Pump();
+  for (const bool skinned : {true, false}) {
+    SCOPED_TRACE(skinned ? "skinned menu" : "the system's menu");
+    manager->SetSkinnedPopups(skinned);
+    Forms::Application->SetShowHint(true);
+    const int before = hide.n;
+    const POINT arrow = wintest::ScreenOf(b, b->Width() - 6, 10);
+    ASSERT_TRUE(wintest::steps::RunSteps({[&] { wintest::steps::SendClick(arrow); },
+                                          [] { wintest::steps::SendKey(VK_DOWN); },
+                                          [] { wintest::steps::SendKey(VK_RETURN); }}));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return hide.n == before + 1 && !b->DroppedDown(); }));
+    skintest::Pump();
+    EXPECT_FALSE(Forms::Application->ShowHint()) << "the item's choice stands";
     EXPECT_FALSE(Sconst::ShowHintStored);
   }
   Forms::Application->SetShowHint(true);
