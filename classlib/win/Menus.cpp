@@ -36,6 +36,8 @@ UINT AllocCommand(TMenuItem* item) {
 }
 
 HWND g_popupWindow = nullptr;
+constexpr UINT_PTR kLateMenusTimer = 1;
+void FlushLateMenus();
 
 struct PopupList {
   void WndProc(TMessage& M) {
@@ -58,6 +60,12 @@ struct PopupList {
       case WM_COMMAND:
         if (M.LParam == 0 && Menus::DispatchCommand(LOWORD(M.WParam))) return;
         break;
+      case WM_TIMER:
+        if (M.WParam == kLateMenusTimer) {
+          FlushLateMenus();
+          return;
+        }
+        break;
       default:
         break;
     }
@@ -70,6 +78,115 @@ HWND PopupWindow() {
   if (!g_popupWindow)
     g_popupWindow = Controls::AllocateHWnd(System::MethodOf<&PopupList::WndProc>(&g_popupList));
   return g_popupWindow;
+}
+
+// The menus listing an item: an entry is ours only where we put it (an MDI
+// client's listing or a skin's stays as it is).
+std::unordered_map<const TMenuItem*, std::vector<HMENU>>& Shown() {
+  static std::unordered_map<const TMenuItem*, std::vector<HMENU>> m;
+  return m;
+}
+
+void NoteShown(const TMenuItem* Item, HMENU Menu) {
+  std::vector<HMENU>& v = Shown()[Item];
+  if (std::find(v.begin(), v.end(), Menu) == v.end()) v.push_back(Menu);
+}
+
+void ForgetShown(const TMenuItem* Item, HMENU Menu) {
+  auto it = Shown().find(Item);
+  if (it == Shown().end()) return;
+  it->second.erase(std::remove(it->second.begin(), it->second.end(), Menu), it->second.end());
+  if (it->second.empty()) Shown().erase(it);
+}
+
+bool IsShownIn(const TMenuItem* Item, HMENU Menu) {
+  auto it = Shown().find(Item);
+  return it != Shown().end() && std::find(it->second.begin(), it->second.end(), Menu) != it->second.end();
+}
+
+// The item of ours at a position of Menu, or nullptr.
+TMenuItem* EntryItem(HMENU Menu, int Pos) {
+  MENUITEMINFOA mi{};
+  mi.cbSize = sizeof mi;
+  mi.fMask = MIIM_DATA;
+  if (!GetMenuItemInfoA(Menu, UINT(Pos), TRUE, &mi)) return nullptr;
+  auto* item = reinterpret_cast<TMenuItem*>(mi.dwItemData);
+  return LiveItems().count(item) && IsShownIn(item, Menu) ? item : nullptr;
+}
+
+// Every entry out of Menu: the sub-menus in it belong to their items.
+void DetachEntries(HMENU Menu) {
+  for (int pos = GetMenuItemCount(Menu) - 1; pos >= 0; --pos) {
+    if (TMenuItem* item = EntryItem(Menu, pos)) ForgetShown(item, Menu);
+    RemoveMenu(Menu, UINT(pos), MF_BYPOSITION);
+  }
+}
+
+bool InMenuLoop() {
+  GUITHREADINFO g{};
+  g.cbSize = sizeof g;
+  return GetGUIThreadInfo(GetCurrentThreadId(), &g) && (g.flags & GUI_INMENUMODE);
+}
+
+// Menus let go of while a menu loop ran: one may be on the screen, so they
+// are destroyed once the loop is over.
+std::vector<HMENU>& LateMenus() {
+  static std::vector<HMENU> v;
+  return v;
+}
+
+// Items whose menu kept an open sub-menu of theirs through a loop: their
+// entries are brought in line once the loop is over.
+std::vector<TMenuItem*>& LateItems() {
+  static std::vector<TMenuItem*> v;
+  return v;
+}
+
+void FlushLateMenus() {
+  if ((LateMenus().empty() && LateItems().empty()) || InMenuLoop()) return;
+  if (g_popupWindow) KillTimer(g_popupWindow, kLateMenusTimer);
+  std::vector<HMENU> late;
+  late.swap(LateMenus());
+  for (HMENU m : late) DetachEntries(m);
+  for (HMENU m : late) DestroyMenu(m);
+  std::vector<TMenuItem*> items;
+  items.swap(LateItems());
+  for (TMenuItem* i : items)
+    if (LiveItems().count(i)) i->MenuChanged(true);
+}
+
+void AfterTheLoop(TMenuItem* Item) {
+  if (std::find(LateItems().begin(), LateItems().end(), Item) == LateItems().end())
+    LateItems().push_back(Item);
+  SetTimer(PopupWindow(), kLateMenusTimer, 250, nullptr);
+}
+
+void ReleaseMenu(HMENU Menu) {
+  if (!Menu) return;
+  if (InMenuLoop()) {
+    LateMenus().push_back(Menu);
+    SetTimer(PopupWindow(), kLateMenusTimer, 250, nullptr);
+    return;
+  }
+  DetachEntries(Menu);
+  DestroyMenu(Menu);
+}
+
+// A bar's items with those of the menu merged into it, by GroupIndex.
+std::vector<TMenuItem*> MergedItems(const std::vector<TMenuItem*>& own,
+                                    const std::vector<TMenuItem*>& other) {
+  std::vector<TMenuItem*> r;
+  size_t i = 0, j = 0;
+  while (i < own.size() || j < other.size()) {
+    if (j >= other.size() || (i < own.size() && own[i]->GroupIndex() < other[j]->GroupIndex())) {
+      r.push_back(own[i++]);
+    } else {
+      Byte g = other[j]->GroupIndex();
+      while (i < own.size() && own[i]->GroupIndex() <= g) ++i;
+      while (j < other.size() && other[j]->GroupIndex() == g) r.push_back(other[j++]);
+    }
+  }
+  return r;
 }
 
 struct KeyName {
@@ -260,8 +377,10 @@ bool MeasureItem(MEASUREITEMSTRUCT& M) {
 }
 
 bool DispatchPopup(HMENU Menu) {
+  if (!Menu) return false;
+  // The item may fill or empty itself here: its handle changes in place.
   for (TMenuItem* item : LiveItems())
-    if (item->Count() > 0 && item->Parent() && item->Handle() == Menu) {
+    if (item->handle_ == Menu && item->Parent()) {
       item->Click();
       return true;
     }
@@ -325,6 +444,7 @@ void Initialization() {
 }
 
 void Finalization() {
+  FlushLateMenus();
   if (g_popupWindow) {
     Controls::DeallocateHWnd(g_popupWindow);
     g_popupWindow = nullptr;
@@ -344,11 +464,19 @@ TMenuItem::~TMenuItem() {
   actionLink_ = nullptr;
   Clear();
   if (parent_) parent_->Remove(this);
-  if (handle_) {
-    DestroyMenu(handle_);
-    handle_ = nullptr;
+  // Entries elsewhere: a bar this item's menu was merged into.
+  if (auto it = Shown().find(this); it != Shown().end()) {
+    const std::vector<HMENU> menus = it->second;
+    for (HMENU m : menus)
+      for (int pos = GetMenuItemCount(m) - 1; pos >= 0; --pos)
+        if (EntryItem(m, pos) == this) RemoveMenu(m, UINT(pos), MF_BYPOSITION);
+    Shown().erase(this);
   }
+  DropDeadHandle();
+  ReleaseMenu(handle_);
+  handle_ = nullptr;
   Commands().erase(command_);
+  LateItems().erase(std::remove(LateItems().begin(), LateItems().end(), this), LateItems().end());
   LiveItems().erase(this);
   delete bitmap_;
 }
@@ -369,14 +497,14 @@ void TMenuItem::Insert(Integer Index, TMenuItem* Item) {
   Index = std::clamp<Integer>(Index, 0, Count());
   items_.insert(items_.begin() + Index, Item);
   Item->parent_ = this;
-  MenuChanged(true);
+  Changed();
 }
 
 void TMenuItem::Delete(Integer Index) {
   TMenuItem* item = Items(Index);
   items_.erase(items_.begin() + Index);
   item->parent_ = nullptr;
-  MenuChanged(true);
+  Changed();
 }
 
 void TMenuItem::Remove(TMenuItem* Item) {
@@ -386,12 +514,14 @@ void TMenuItem::Remove(TMenuItem* Item) {
 }
 
 void TMenuItem::Clear() {
-  while (!items_.empty()) {
-    TMenuItem* item = items_.back();
-    items_.pop_back();
-    item->parent_ = nullptr;
-    System::Free(item);
-  }
+  if (items_.empty()) return;
+  std::vector<TMenuItem*> gone;
+  gone.swap(items_);
+  for (TMenuItem* i : gone) i->parent_ = nullptr;
+  // Their entries go first; their own handles go with them.
+  if (handle_) SyncEntries();
+  for (auto it = gone.rbegin(); it != gone.rend(); ++it) System::Free(*it);
+  Changed();
 }
 
 Integer TMenuItem::IndexOf(TMenuItem* Item) const {
@@ -407,7 +537,7 @@ void TMenuItem::SetMenuIndex(Integer v) {
   p->items_.erase(p->items_.begin() + cur);
   v = std::clamp<Integer>(v, 0, p->Count());
   p->items_.insert(p->items_.begin() + v, this);
-  p->MenuChanged(true);
+  p->Changed();
 }
 
 TMenu* TMenuItem::GetParentMenu() const {
@@ -424,7 +554,16 @@ void TMenuItem::InsertNewLineAfter(TMenuItem* AItem) {
 }
 
 void TMenuItem::MenuChanged(bool) {
-  if (TMenu* m = GetParentMenu()) m->MenuChanged();
+  Changed();
+}
+
+void TMenuItem::Changed() {
+  TMenuItem* top = this;
+  while (top->parent_) top = top->parent_;
+  if (top->menu_)
+    top->menu_->MenuChanged();
+  else
+    top->RefreshHandles();
 }
 
 #define MX_ITEM_SETTER(Field, v) \
@@ -593,103 +732,184 @@ void TMenuItem::MeasureItem(TCanvas* ACanvas, Integer& Width, Integer& Height) {
   if (OnMeasureItem) OnMeasureItem(this, ACanvas, Width, Height);
 }
 
-namespace {
-
-// A bar's items with those of the menu merged into it, by GroupIndex.
-std::vector<TMenuItem*> MergedItems(const std::vector<TMenuItem*>& own,
-                                    const std::vector<TMenuItem*>& other) {
-  std::vector<TMenuItem*> r;
-  size_t i = 0, j = 0;
-  while (i < own.size() || j < other.size()) {
-    if (j >= other.size() || (i < own.size() && own[i]->GroupIndex() < other[j]->GroupIndex())) {
-      r.push_back(own[i++]);
-    } else {
-      Byte g = other[j]->GroupIndex();
-      while (i < own.size() && own[i]->GroupIndex() <= g) ++i;
-      while (j < other.size() && other[j]->GroupIndex() == g) r.push_back(other[j++]);
-    }
-  }
-  return r;
+std::vector<TMenuItem*> TMenuItem::ShownItems() const {
+  std::vector<TMenuItem*> list = items_;
+  if (auto* mm = dynamic_cast<TMainMenu*>(menu_); mm && mm->merged_)
+    list = MergedItems(items_, mm->merged_->Items()->items_);
+  list.erase(std::remove_if(list.begin(), list.end(), [](TMenuItem* i) { return !i->visible_; }), list.end());
+  return list;
 }
 
-}  // namespace
+void TMenuItem::DropDeadHandle() {
+  if (!handle_ || IsMenu(handle_)) return;
+  for (auto it = Shown().begin(); it != Shown().end();) {
+    it->second.erase(std::remove(it->second.begin(), it->second.end(), handle_), it->second.end());
+    it = it->second.empty() ? Shown().erase(it) : std::next(it);
+  }
+  handle_ = nullptr;
+}
 
 HMENU TMenuItem::Handle() {
+  DropDeadHandle();
   if (!handle_) {
     handle_ = (menu_ && menu_->IsMenuBar()) ? CreateMenu() : CreatePopupMenu();
-    bool bar = menu_ && menu_->IsMenuBar();
-    std::vector<TMenuItem*> list = items_;
-    if (auto* mm = dynamic_cast<TMainMenu*>(menu_); mm && mm->merged_)
-      list = MergedItems(items_, mm->merged_->Items()->items_);
-    for (TMenuItem* i : list) i->AppendTo(handle_, bar);
+    SyncEntries();
   }
   return handle_;
 }
 
-void TMenuItem::ForgetHandles() {
-  std::vector<TMenuItem*> stack(items_.begin(), items_.end());
+namespace {
+
+constexpr UINT kTypeMask = MFT_SEPARATOR | MFT_OWNERDRAW | MFT_MENUBREAK | MFT_MENUBARBREAK | MFT_RIGHTORDER |
+                           MFT_RIGHTJUSTIFY | MFT_BITMAP | MFT_RADIOCHECK;
+constexpr UINT kStateMask = MFS_CHECKED | MFS_GRAYED | MFS_DEFAULT;
+
+// Separator, drawn or text; with a sub-menu or not. An entry of another
+// kind is put in anew.
+int KindOf(const MENUITEMINFOA& mi) {
+  return ((mi.fType & MFT_SEPARATOR) ? 1 : (mi.fType & MFT_OWNERDRAW) ? 2 : 0) | (mi.hSubMenu ? 4 : 0);
+}
+
+bool ReadEntry(HMENU Menu, int Pos, MENUITEMINFOA& mi, AnsiString& text) {
+  mi = {};
+  mi.cbSize = sizeof mi;
+  mi.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA | MIIM_STRING;
+  if (!GetMenuItemInfoA(Menu, UINT(Pos), TRUE, &mi)) return false;
+  text.clear();
+  if (mi.cch > 0) {
+    std::vector<char> buf(mi.cch + 1);
+    mi.dwTypeData = buf.data();
+    mi.cch = UINT(buf.size());
+    if (!GetMenuItemInfoA(Menu, UINT(Pos), TRUE, &mi)) return false;
+    text = buf.data();
+  }
+  mi.dwTypeData = nullptr;
+  return true;
+}
+
+}  // namespace
+
+void TMenuItem::SyncEntries() {
+  DropDeadHandle();
+  HMENU h = handle_;
+  if (!h) return;
+  const bool bar = menu_ && menu_->IsMenuBar();
+  const std::vector<TMenuItem*> want = ShownItems();
+  // What an item's entry should be; text is where dwTypeData points.
+  auto spec = [bar](TMenuItem* i, MENUITEMINFOA& mi, AnsiString& text) {
+    mi = {};
+    mi.cbSize = sizeof mi;
+    mi.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA;
+    mi.wID = i->command_;
+    mi.dwItemData = reinterpret_cast<ULONG_PTR>(i);
+    text.clear();
+    if (i->IsLine() && !bar) {
+      mi.fType = MFT_SEPARATOR;
+    } else {
+      text = i->caption_;
+      if (i->shortCut_ && !bar) text += "\t" + Menus::ShortCutToText(i->shortCut_);
+      mi.fType = i->IsOwnerDrawn() ? MFT_OWNERDRAW : MFT_STRING;
+      if (i->break_ == mbBreak) mi.fType |= MFT_MENUBREAK;
+      if (i->break_ == mbBarBreak) mi.fType |= MFT_MENUBARBREAK;
+      if (i->checked_) mi.fState |= MFS_CHECKED;
+      if (!i->enabled_) mi.fState |= MFS_GRAYED;
+      if (i->default_) mi.fState |= MFS_DEFAULT;
+      // A drawn bar item keeps its caption beside the drawing: Alt and the
+      // marked letter still find it.
+      if (!(mi.fType & MFT_OWNERDRAW) || bar) {
+        mi.fMask |= MIIM_STRING;
+        mi.dwTypeData = const_cast<LPSTR>(text.c_str());
+      }
+    }
+    if (TMenu* m = i->GetParentMenu(); m && m->IsRightToLeft()) mi.fType |= MFT_RIGHTORDER | MFT_RIGHTJUSTIFY;
+    if (!i->items_.empty()) mi.hSubMenu = i->Handle();
+  };
+  auto insert = [&](int pos, TMenuItem* i) {
+    MENUITEMINFOA mi;
+    AnsiString text;
+    spec(i, mi, text);
+    InsertMenuItemA(h, UINT(pos), TRUE, &mi);
+    NoteShown(i, h);
+  };
+  auto update = [&](int pos, TMenuItem* i) {
+    MENUITEMINFOA cur, mi;
+    AnsiString curText, text;
+    spec(i, mi, text);
+    const bool read = ReadEntry(h, pos, cur, curText);
+    // A sub-menu that lost its last child may be open: it stays one until
+    // the loop is over.
+    if (read && cur.hSubMenu && !mi.hSubMenu && cur.hSubMenu == i->handle_ && InMenuLoop()) {
+      mi.hSubMenu = cur.hSubMenu;
+      AfterTheLoop(this);
+    }
+    // A sub-menu's entry is changed, never put in anew: it may be open.
+    const bool samePopup = read && cur.hSubMenu && cur.hSubMenu == mi.hSubMenu;
+    if (!read || (!samePopup && (KindOf(cur) != KindOf(mi) || cur.hSubMenu != mi.hSubMenu))) {
+      RemoveMenu(h, UINT(pos), MF_BYPOSITION);
+      InsertMenuItemA(h, UINT(pos), TRUE, &mi);
+      return;
+    }
+    MENUITEMINFOA set{};
+    set.cbSize = sizeof set;
+    if ((cur.fType & kTypeMask) != (mi.fType & kTypeMask)) {
+      set.fMask |= MIIM_FTYPE;
+      set.fType = mi.fType;
+    }
+    // The highlight of an open menu stays.
+    if ((cur.fState & kStateMask) != (mi.fState & kStateMask)) {
+      set.fMask |= MIIM_STATE;
+      set.fState = (cur.fState & ~kStateMask) | mi.fState;
+    }
+    if (cur.wID != mi.wID) {
+      set.fMask |= MIIM_ID;
+      set.wID = mi.wID;
+    }
+    if ((mi.fMask & MIIM_STRING) && curText != text) {
+      set.fMask |= MIIM_STRING;
+      set.dwTypeData = const_cast<LPSTR>(text.c_str());
+    }
+    if (set.fMask) SetMenuItemInfoA(h, UINT(pos), TRUE, &set);
+  };
+  int count = GetMenuItemCount(h);
+  int pos = 0, after = -1;
+  size_t next = 0;
+  while (pos < count) {
+    TMenuItem* e = EntryItem(h, pos);
+    if (!e) {
+      ++pos;  // not ours
+    } else if (next < want.size() && e == want[next]) {
+      update(pos, e);
+      after = ++pos;
+      ++next;
+    } else if (std::find(want.begin() + Integer(next), want.end(), e) != want.end()) {
+      insert(pos, want[next++]);
+      after = ++pos;
+      ++count;
+    } else {
+      RemoveMenu(h, UINT(pos), MF_BYPOSITION);
+      --count;
+      // Put in again above when it only moved.
+      if (std::find(want.begin(), want.begin() + Integer(next), e) == want.begin() + Integer(next))
+        ForgetShown(e, h);
+    }
+  }
+  // The rest after our last entry; with none, before the trailing system
+  // commands (a maximised MDI child's buttons).
+  if (after < 0) {
+    after = count;
+    for (UINT id; after > 0 && (id = GetMenuItemID(h, after - 1)) != UINT(-1) && id >= 0xF000;) --after;
+  }
+  for (; next < want.size(); ++next) insert(after++, want[next]);
+}
+
+void TMenuItem::RefreshHandles() {
+  std::vector<TMenuItem*> stack{this};
   while (!stack.empty()) {
     TMenuItem* i = stack.back();
     stack.pop_back();
-    i->handle_ = nullptr;
+    if (i->handle_) i->SyncEntries();
     stack.insert(stack.end(), i->items_.begin(), i->items_.end());
   }
-}
-
-void TMenuItem::AppendTo(HMENU Menu, bool MenuBar) {
-  if (!visible_) return;
-  UINT flags = 0;
-  AnsiString text = caption_;
-  if (IsLine() && !MenuBar) {
-    flags = MF_SEPARATOR;
-  } else {
-    if (shortCut_ && !MenuBar) text += "\t" + Menus::ShortCutToText(shortCut_);
-    flags = MF_STRING;
-    if (checked_) flags |= MF_CHECKED;
-    if (!enabled_) flags |= MF_GRAYED;
-    if (break_ == mbBreak) flags |= MF_MENUBREAK;
-    if (break_ == mbBarBreak) flags |= MF_MENUBARBREAK;
-    if (IsOwnerDrawn()) flags = (flags & ~static_cast<UINT>(MF_STRING)) | MF_OWNERDRAW;
-  }
-  if (TMenu* m = GetParentMenu(); m && m->IsRightToLeft()) flags |= MFT_RIGHTORDER | MFT_RIGHTJUSTIFY;
-  UINT_PTR id = command_;
-  if (!items_.empty()) {
-    flags |= MF_POPUP;
-    if (handle_) {
-      DestroyMenu(handle_);
-      handle_ = nullptr;
-    }
-    handle_ = CreatePopupMenu();
-    for (TMenuItem* i : items_) i->AppendTo(handle_, false);
-    id = reinterpret_cast<UINT_PTR>(handle_);
-  }
-  if (flags & MF_OWNERDRAW) {
-    AppendMenuA(Menu, flags, id, reinterpret_cast<LPCSTR>(this));
-    if (MenuBar) {
-      // The bar's caption stays beside the drawing: Alt and the marked
-      // letter still find the item.
-      MENUITEMINFOA mi{};
-      mi.cbSize = sizeof mi;
-      mi.fMask = MIIM_STRING;
-      mi.dwTypeData = const_cast<LPSTR>(text.c_str());
-      SetMenuItemInfoA(Menu, UINT(GetMenuItemCount(Menu) - 1), TRUE, &mi);
-    }
-  } else
-    AppendMenuA(Menu, flags, id, text.c_str());
-  if (default_) SetMenuDefaultItem(Menu, command_, FALSE);
-}
-
-void TMenuItem::RebuildHandle() {
-  // Children's popup handles belong to this menu and go with it.
-  std::vector<TMenuItem*> stack(items_.begin(), items_.end());
-  while (!stack.empty()) {
-    TMenuItem* i = stack.back();
-    stack.pop_back();
-    i->handle_ = nullptr;
-    stack.insert(stack.end(), i->items_.begin(), i->items_.end());
-  }
-  if (handle_) DestroyMenu(handle_);
-  handle_ = nullptr;
 }
 
 void TMenuItem::GetChildren(TGetChildProc Proc, TComponent* Root) {
@@ -748,6 +968,8 @@ TMenu::~TMenu() {
   if (windowHandle_ && IsWindow(windowHandle_) && items_->handle_ &&
       GetMenu(windowHandle_) == items_->handle_)
     SetMenu(windowHandle_, nullptr);
+  // The items go without telling a menu that is going.
+  items_->menu_ = nullptr;
   System::Free(items_);
 }
 
@@ -782,12 +1004,10 @@ void TMenu::SetRunTimeOwnerDraw(bool v) {
   if (OwnerDraw() != was) MenuChanged();
 }
 
-void TMenu::DestroyHandles() {
-  items_->RebuildHandle();
-}
-
 void TMenu::MenuChanged() {
-  DestroyHandles();
+  // In place: a menu the user has open is never destroyed under him.
+  items_->RefreshHandles();
+  FlushLateMenus();
 }
 
 TMenuItem* TMenu::FindItem(UINT_PTR Value, TFindItemKind Kind) const {
@@ -840,7 +1060,6 @@ HMENU TMainMenu::Handle() {
 TMainMenu::~TMainMenu() {
   if (mergedInto_) mergedInto_->Unmerge(this);
   if (merged_) {
-    merged_->items_->ForgetHandles();
     merged_->mergedInto_ = nullptr;
     merged_ = nullptr;
   }
@@ -848,11 +1067,7 @@ TMainMenu::~TMainMenu() {
 
 void TMainMenu::Merge(TMainMenu* Menu) {
   if (Menu == this || merged_ == Menu) return;
-  if (merged_) {
-    // Its popups go with this bar's handle.
-    merged_->items_->ForgetHandles();
-    merged_->mergedInto_ = nullptr;
-  }
+  if (merged_) merged_->mergedInto_ = nullptr;
   if (Menu && Menu->mergedInto_) Menu->mergedInto_->Unmerge(Menu);
   merged_ = Menu;
   if (Menu) Menu->mergedInto_ = this;
@@ -865,31 +1080,17 @@ void TMainMenu::Unmerge(TMainMenu* Menu) {
 }
 
 void TMainMenu::MenuChanged() {
+  TMenu::MenuChanged();
   // A merged menu lives in the bar it is merged into.
   if (mergedInto_) {
-    items_->ForgetHandles();
     mergedInto_->MenuChanged();
     return;
   }
-  HMENU old = items_->handle_;
-  bool attached = windowHandle_ && IsWindow(windowHandle_) && old && GetMenu(windowHandle_) == old;
-  items_->ForgetHandles();
-  if (merged_) merged_->items_->ForgetHandles();
-  if (attached) {
-    // Swap the bar without a moment of no menu. An MDI frame's client
-    // takes the new bar itself (it moves a maximised child's system menu
-    // and buttons over from the old one).
-    items_->handle_ = nullptr;
-    HMENU bar = Handle();
-    auto* form = dynamic_cast<TCustomForm*>(Controls::FindControl(windowHandle_));
-    if (!form || !form->MDISetMenu(bar)) {
-      SetMenu(windowHandle_, bar);
-      DrawMenuBar(windowHandle_);
-    }
-    DestroyMenu(old);
-  } else {
-    TMenu::MenuChanged();
-  }
+  // The bar changes in place, open drop-down and all: the form only lays
+  // it out again.
+  HMENU bar = items_->handle_;
+  if (windowHandle_ && IsWindow(windowHandle_) && bar && GetMenu(windowHandle_) == bar)
+    DrawMenuBar(windowHandle_);
   // The form (and whoever subclassed it) hears that its menu bar changed.
   if (windowHandle_ && IsWindow(windowHandle_) &&
       (ComponentState() * TComponentState{csLoading, csDestroying}).Empty())
@@ -912,5 +1113,6 @@ void TPopupMenu::Popup(Integer X, Integer Y) {
   UINT cmd = static_cast<UINT>(
       TrackPopupMenu(h, align[alignment_] | TPM_RIGHTBUTTON | TPM_RETURNCMD, X, Y, 0, owner, nullptr));
   PostMessageA(owner, WM_NULL, 0, 0);
+  FlushLateMenus();
   if (cmd) DispatchCommand(cmd);
 }

@@ -43,6 +43,10 @@ using TAdvancedMenuDrawItemEvent =
     Event<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, TOwnerDrawState State)>;
 using TMenuMeasureItemEvent = Event<void(TObject* Sender, TCanvas* ACanvas, Integer& Width, Integer& Height)>;
 
+namespace Menus {
+bool DispatchPopup(HMENU Menu);
+}
+
 class TMenuItem : public TComponent {
   MX_CLASS(TMenuItem, TComponent)
  public:
@@ -136,10 +140,18 @@ class TMenuItem : public TComponent {
  private:
   friend class TMenu;
   friend class TMainMenu;
-  void AppendTo(HMENU Menu, bool MenuBar);
-  void RebuildHandle();
-  // The popups below are gone with the menu they were in.
-  void ForgetHandles();
+  friend bool Menus::DispatchPopup(HMENU Menu);
+  // What this item's handle lists, in order: a bar's own items with those
+  // of the menu merged into it.
+  std::vector<TMenuItem*> ShownItems() const;
+  // Brings the handle's entries in line with the items, in place: a menu
+  // the user has open stays the one on the screen.
+  void SyncEntries();
+  // SyncEntries for every handle of this tree.
+  void RefreshHandles();
+  void Changed();
+  // A window destroyed with its bar took the bar and its drop-downs along.
+  void DropDeadHandle();
   AnsiString caption_;
   bool checked_ = false, enabled_ = true, visible_ = true, default_ = false, radioItem_ = false;
   bool autoCheck_ = false;
@@ -155,7 +167,7 @@ class TMenuItem : public TComponent {
   TMenuItem* parent_ = nullptr;
   TMenu* menu_ = nullptr;  // set on the root item
   UINT command_ = 0;
-  HMENU handle_ = nullptr;
+  HMENU handle_ = nullptr;  // this item's own; a parent's menu only lists it
 };
 
 class TMenu : public TComponent {
@@ -198,7 +210,6 @@ class TMenu : public TComponent {
  protected:
   friend class TMenuItem;
   virtual bool IsMenuBar() const { return false; }
-  void DestroyHandles();
   TMenuItem* items_;
   HWND windowHandle_ = nullptr;
   bool ownerDraw_ = false;

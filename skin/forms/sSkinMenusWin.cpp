@@ -162,11 +162,25 @@ bool HandlerIs(const TMethod& m) {
 
 }  // namespace
 
-TsSkinableMenus::TsSkinableMenus(TsSkinManager* AOwner) : owner_(AOwner), captionFont_(new TFont) {}
+TsSkinableMenus::TsSkinableMenus(TsSkinManager* AOwner) : owner_(AOwner), captionFont_(new TFont) {
+  popupList_ = Menus::PopupListWindow();
+  if (popupList_)
+    popupListHook_ =
+        Controls::SubclassWindow(popupList_, System::MethodOf<&TsSkinableMenus::PopupListProc>(this));
+}
 
 TsSkinableMenus::~TsSkinableMenus() {
+  if (popupListHook_ && IsWindow(popupList_)) Controls::RemoveSubclass(popupList_, popupListHook_);
+  popupListHook_ = 0;
   owner_ = nullptr;
   System::FreeAndNil(captionFont_);
+}
+
+void TsSkinableMenus::PopupListProc(TMessage& Message) {
+  // The opening item fills itself first (its OnClick).
+  Controls::CallPreviousProc(popupList_, popupListHook_, Message);
+  if (Message.Msg == WM_INITMENUPOPUP && !HIWORD(Message.LParam))
+    HookAddedItems(reinterpret_cast<HMENU>(Message.WParam));
 }
 
 void TsSkinableMenus::SetAlignment(TAlignment Value) {
@@ -293,6 +307,43 @@ void TsSkinableMenus::HookPopupMenu(TPopupMenu* Menu, bool Value) {
     }
   }
   Menu->MenuChanged();
+}
+
+void TsSkinableMenus::HookAddedItems(HMENU Popup) {
+  if (!owner_ || !owner_->SkinnedPopups() || !Popup) return;
+  // The popup's item, found through an entry's command.
+  TMenuItem* parent = nullptr;
+  for (int pos = 0; pos < GetMenuItemCount(Popup) && !parent; ++pos) {
+    MENUITEMINFOA mi{};
+    mi.cbSize = sizeof mi;
+    mi.fMask = MIIM_ID;
+    if (!GetMenuItemInfoA(Popup, UINT(pos), TRUE, &mi)) continue;
+    if (TMenuItem* i = Menus::FindItemByCommand(mi.wID)) parent = i->Parent();
+  }
+  auto* menu = parent ? dynamic_cast<TPopupMenu*>(parent->GetParentMenu()) : nullptr;
+  if (!menu) return;
+  // A popup is hooked when an item of it carries this painter's handler.
+  bool hooked = false;
+  std::vector<TMenuItem*> todo{menu->Items()};
+  while (!todo.empty() && !hooked) {
+    TMenuItem* p = todo.back();
+    todo.pop_back();
+    for (Integer i = 0; i < p->Count() && !hooked; ++i) {
+      const TMethod m = p->Items(i)->OnAdvancedDrawItem.Method();
+      hooked = HandlerIs<&TsSkinableMenus::sAdvancedDrawItem>(m) && m.Data == this;
+      todo.push_back(p->Items(i));
+    }
+  }
+  if (!hooked) return;
+  bool added = false;
+  for (Integer i = 0; i < parent->Count(); ++i) {
+    TMenuItem* c = parent->Items(i);
+    added = added || !c->OnAdvancedDrawItem || !c->OnMeasureItem;
+    AssignHandlers(this, c);
+    HookItem(c, true);
+  }
+  // Drawn by their handlers now: the open popup's entries change in place.
+  if (added) parent->MenuChanged(true);
 }
 
 void TsSkinableMenus::InitItem(TMenuItem* Item, bool Value) {

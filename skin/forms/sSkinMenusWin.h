@@ -137,6 +137,12 @@ class TsSkinableMenus : public TPersistent {
                   bool hot);
   void PaintItemText(TBitmap* b, TMenuItem* item, const TRect& ARect, TOwnerDrawState State, Integer extra,
                      bool rtl, Integer section, bool hot);
+  // The popup-list window, where every popup menu opens: items its opening
+  // added to a hooked popup are hooked too.
+  void PopupListProc(TMessage& Message);
+  void HookAddedItems(HMENU Popup);
+  HWND popupList_ = nullptr;
+  Controls::TSubclassId popupListHook_ = 0;
   TsSkinManager* owner_;
   bool active_ = false;
   TAlignment alignment_ = taLeftJustify;

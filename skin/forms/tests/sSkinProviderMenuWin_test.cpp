@@ -15,7 +15,9 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/Steps.h"
 #include "testing/wintest/WinPixels.h"
 
 namespace {
@@ -408,4 +410,154 @@ TEST(MenuLinePixels, WithoutAnItemSectionItemsTakeTheMenuColours) {
       EXPECT_GT(CountOf(shot, ir, text), 5);
     }
   });
+}
+
+// ---------------------------------------------------------------------------
+
+// A skinned form's menus filled as they open (recent files, window lists):
+// the user's real keys reach the new items, the items show the skin's look,
+// and the form's next menu works as before.
+namespace {
+
+namespace st = wintest::steps;
+
+struct FillPicks {
+  std::vector<std::string> Got;
+  TComponent* Owner = nullptr;
+  void Pick(TObject* Sender) { Got.push_back(static_cast<TMenuItem*>(Sender)->Caption()); }
+  TMenuItem* Make(const char* caption) {
+    auto* i = new TMenuItem(Owner);
+    i->SetCaption(caption);
+    i->OnClick = System::MethodOf<&FillPicks::Pick>(this);
+    return i;
+  }
+  void Refill(TObject* Sender) {
+    auto* item = static_cast<TMenuItem*>(Sender);
+    item->Clear();
+    for (const char* c : {"Alpha", "Beta"}) item->Add(Make(c));
+  }
+};
+
+bool gFillClosed = false;
+void CALLBACK CloseLeftFillMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  gFillClosed = true;
+  EndMenu();
+}
+
+// The steps from a thread timer, 400 ms apart; a menu left open is ended
+// and fails the run instead of holding the test.
+bool DriveFill(std::vector<std::function<void()>> steps) {
+  steps.push_back([] {});
+  st::TSteps s{std::move(steps)};
+  st::gSteps = &s;
+  gFillClosed = false;
+  SetTimer(nullptr, 0, 400, st::StepTimer);
+  const UINT_PTR guard = SetTimer(nullptr, 0, 400 * UINT(s.List.size()) + 4000, CloseLeftFillMenu);
+  const bool done = wintest::PumpUntil([&] { return s.Done(); }, 30000);
+  st::gSteps = nullptr;
+  wintest::Settle(300);
+  const bool left = st::InMenu(Menus::PopupListWindow());
+  if (left) {
+    EndMenu();
+    wintest::Settle(300);
+  }
+  KillTimer(nullptr, guard);
+  return done && !gFillClosed && !left;
+}
+
+}  // namespace
+
+TEST(SkinnedMenuFill, NewItemsAreSkinnedAndPickedAndTheNextMenuWorks) {
+  enum class Kind { MenuLineItem, PopupSubMenu };
+  for (Kind kind : {Kind::MenuLineItem, Kind::PopupSubMenu}) {
+    SCOPED_TRACE(kind == Kind::MenuLineItem ? "menu-line item" : "popup sub-menu");
+    TsSkinManager* manager = Skinhost::MakeManager("variants/MENULINE");
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->SkinnedPopups());
+    auto* form = new TForm(Forms::Application, 1);
+    form->AfterConstruction();
+    FillPicks picks;
+    picks.Owner = form;
+    auto* sub = new TMenuItem(form);
+    sub->SetCaption("&Window");
+    sub->Add(picks.Make("(none)"));
+    sub->OnClick = System::MethodOf<&FillPicks::Refill>(&picks);
+    auto* menu = new TMainMenu(form);
+    auto* popup = new TPopupMenu(form);
+    TMenuItem* fixed = nullptr;  // a sub-menu of the next menu
+    if (kind == Kind::MenuLineItem) {
+      menu->Items()->Add(sub);
+      fixed = Item(form, menu->Items(), "&Tools");
+    } else {
+      Item(form, menu->Items(), "&File");
+      popup->Items()->Add(sub);
+      fixed = Item(form, popup->Items(), "&Tools");
+    }
+    fixed->Add(picks.Make("Deep"));
+    form->SetMenu(menu);
+    form->SetPopupMenu(popup);
+    auto* provider = new TsSkinProvider(form);
+    provider->AfterConstruction();
+    form->SetBounds(40, 40, 420, 320);
+    form->Show();
+    Skinhost::Pump();
+    SetForegroundWindow(form->Handle());
+    wintest::Settle(300);
+    HWND h = form->Handle();
+    RECT bar0{}, bar1{};
+    ASSERT_TRUE(GetMenuItemRect(h, GetMenu(h), 0, &bar0));
+    if (kind == Kind::MenuLineItem) ASSERT_TRUE(GetMenuItemRect(h, GetMenu(h), 1, &bar1));
+    const POINT inside = wintest::ScreenOf(h, 200, 200);
+    // Opens the menu holding `item` and, on a popup, chooses the item.
+    auto open = [&](int barItem, bool right) -> std::vector<std::function<void()>> {
+      if (kind == Kind::MenuLineItem) {
+        const RECT r = barItem == 0 ? bar0 : bar1;
+        return {[r] { st::SendClick(st::Middle(r)); }};
+      }
+      std::vector<std::function<void()>> s{[inside] {
+                                             INPUT in[3] = {
+                                                 wintest::input_detail::Mouse(MOUSEEVENTF_MOVE, inside),
+                                                 wintest::input_detail::Mouse(MOUSEEVENTF_RIGHTDOWN, inside),
+                                                 wintest::input_detail::Mouse(MOUSEEVENTF_RIGHTUP, inside)};
+                                             SendInput(3, in, sizeof(INPUT));
+                                           },
+                                           [] { st::SendKey(VK_DOWN); }};
+      if (barItem == 1) s.push_back([] { st::SendKey(VK_DOWN); });
+      if (right) s.push_back([] { st::SendKey(VK_RIGHT); });
+      return s;
+    };
+    // The filled menu: Beta, its second new item, is read at rest, then
+    // picked.
+    unsigned beta = 0;
+    bool betaSkinned = false;
+    std::vector<std::function<void()>> steps = open(0, true);
+    steps.push_back([&] {
+      RECT r{};
+      if (!GetMenuItemRect(nullptr, sub->Handle(), 1, &r)) return;
+      const wintest::ScreenPixels px(r);
+      beta = px.At(r.right - 6, (r.top + r.bottom) / 2);
+      betaSkinned = sub->Count() == 2 && sub->Items(1)->OnAdvancedDrawItem.Assigned();
+    });
+    // A menu-line drop-down opens with nothing chosen.
+    if (kind == Kind::MenuLineItem) steps.push_back([] { st::SendKey(VK_DOWN); });
+    steps.push_back([] { st::SendKey(VK_DOWN); });
+    steps.push_back([] { st::SendKey(VK_RETURN); });
+    EXPECT_TRUE(DriveFill(steps));
+    EXPECT_EQ(picks.Got, std::vector<std::string>{"Beta"});
+    EXPECT_TRUE(betaSkinned);
+    EXPECT_EQ(beta, kItemColour) << std::hex << beta;
+
+    // The next menu: the other sub-menu opens and its item is picked.
+    picks.Got.clear();
+    steps = open(1, true);
+    if (kind == Kind::MenuLineItem) steps.push_back([] { st::SendKey(VK_DOWN); });
+    steps.push_back([] { st::SendKey(VK_RETURN); });
+    EXPECT_TRUE(DriveFill(steps));
+    EXPECT_EQ(picks.Got, std::vector<std::string>{"Deep"});
+
+    System::Free(form);
+    System::Free(manager);
+    Skinhost::Pump();
+  }
 }
