@@ -38,6 +38,8 @@ TBmpHeader ReadInfo(const uint8_t* ih, size_t avail, uint64_t& tableEnd) {
     height = int32_t(Le32(ih + 8));
     h.Bits = Le16(ih + 14);
     compression = Le32(ih + 16);
+    h.XPelsPerMeter = int32_t(Le32(ih + 24));
+    h.YPelsPerMeter = int32_t(Le32(ih + 28));
     colorsUsed = Le32(ih + 32);
   } else {
     Bad("unknown header");

@@ -27,6 +27,8 @@ struct TBmpHeader {
   std::vector<TPaletteEntry> Palette;  // the indexed formats' colours
   size_t BitsOffset = 0;               // first stored row, from the start of the data
   size_t RowBytes = 0;                 // one stored row, padded to 4 bytes
+  int32_t XPelsPerMeter = 0;           // the resolution, kept for a write back
+  int32_t YPelsPerMeter = 0;
 };
 
 namespace Bmpreader {

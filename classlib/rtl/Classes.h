@@ -159,6 +159,9 @@ class TComponent : public TPersistent {
   // (see Classes::SetStreamingProcs).
   virtual void ReadState(TReader* Reader);
   virtual void WriteState(TWriter* Writer);
+  // Called on the root of a read once every component read has had its
+  // Loaded: what waits for the whole tree (a window read visible shows).
+  virtual void ReadEnded() {}
 
   TPersistent* GetOwner() override { return owner_; }
   AnsiString GetNamePath() override { return name_; }

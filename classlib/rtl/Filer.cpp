@@ -272,6 +272,7 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
   for (std::size_t i = 0; i < loaded_.size(); ++i)
     if (TComponent* c = loaded_[i]) c->Loaded();
   StopWatching();
+  Root->ReadEnded();
   return Root;
 }
 
@@ -319,6 +320,11 @@ void TReader::ReadData(TComponent* Instance) {
   --depth_;
 }
 
+void TReader::RefuseComponent(const AnsiString& Message) const {
+  if (!reading_) throw EReadError(Message);
+  Located(EReadError(Message), ComponentLabel(reading_), readingStart_);
+}
+
 TComponent* TReader::ReadComponent() {
   const std::size_t start = in_.Position();
   TFilerFlags flags;
@@ -352,7 +358,13 @@ TComponent* TReader::ReadComponent() {
       }
     }
     AddLoaded(c);
+    TComponent* const outer = reading_;
+    const std::size_t outerStart = readingStart_;
+    reading_ = c;
+    readingStart_ = start;
     c->ReadState(this);
+    reading_ = outer;
+    readingStart_ = outerStart;
     c->UpdateState(csReading, false);
   } catch (...) {
     // Its free notification takes it, and whatever it frees with it (the

@@ -65,6 +65,9 @@ class TReader : public TFiler {
   TComponent* Parent() const { return parent_; }
   void SetParent(TComponent* Value) { parent_ = Value; }
   TComponent* Owner() const { return owner_; }
+  // Refuses the component whose ReadState runs (it cannot stand where the
+  // form puts it), naming it and its line.
+  [[noreturn]] void RefuseComponent(const AnsiString& Message) const;
 
   void DefineProperty(const AnsiString& Name, TReaderProc ReadData, TWriterProc WriteData,
                       bool HasData) override;
@@ -138,6 +141,8 @@ class TReader : public TFiler {
   AnsiString errorPath_;           // and that property's path, when inside an item
   std::vector<Formstream::TTextLine> lines_;
   int depth_ = 0;
+  TComponent* reading_ = nullptr;  // the component whose ReadState runs
+  std::size_t readingStart_ = 0;   // and where it starts in the form
   std::vector<TComponent*> loaded_;  // in reading order; null once freed
   std::vector<Fixup> fixups_;
   TComponent* watch_ = nullptr;  // a TFreeWatch, made for the first component read

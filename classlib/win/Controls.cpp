@@ -1106,6 +1106,11 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TControl::ReadState(TReader* Reader) {
+  // Only a windowed control holds controls: one read into anything else (a
+  // data module) would be lost at the next save.
+  if (TComponent* p = Reader->Parent(); p && !p->Is<TWinControl>())
+    Reader->RefuseComponent("A control cannot be placed on " +
+                            (p->Is<TDataModule>() ? AnsiString("a data module") : p->ClassName()));
   controlState_.Include(csReadingState);
   if (auto* p = dynamic_cast<TWinControl*>(Reader->Parent())) {
     if (p != this) SetParent(p);
@@ -1849,6 +1854,10 @@ void TWinControl::ReadState(TReader* Reader) {
     throw;
   }
   EnableAlign();
+}
+
+void TWinControl::ReadEnded() {
+  UpdateControlState();
 }
 
 void TWinControl::GetChildren(TGetChildProc Proc, TComponent* Root) {

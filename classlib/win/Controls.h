@@ -664,6 +664,8 @@ class TWinControl : public TControl {
   // Scales the size, font and children; the position stays.
   void ScaleBy(Integer M, Integer D);
   void ReadState(TReader* Reader) override;
+  // Read visible while reading held it back: shows as one made visible now.
+  void ReadEnded() override;
   // Children owned by Root, in order (for the form writer).
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;
 

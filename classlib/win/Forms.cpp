@@ -160,6 +160,7 @@ void Initialization() {
       .Prop("ParentFont", &TCustomForm::ParentFont, &TCustomForm::SetParentFont)
       .Default(0)
       .Prop("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch)
+      .Prop("PopupMenu", &TCustomForm::PopupMenu, &TCustomForm::SetPopupMenu)
       .Prop("Position", &TCustomForm::Position, &TCustomForm::SetPosition)
       .Default(poDesigned)
       .Prop("Scaled", &TCustomForm::Scaled, &TCustomForm::SetScaled)
@@ -728,13 +729,22 @@ void TCustomForm::AfterConstruction() {
   } catch (...) {
     if (Application) Application->HandleException(this);
   }
-  // MDI children always show.
-  if (formStyle_ == fsMDIChild && !visible_) SetVisible(true);
+  // MDI children always show; so does a form its resource made visible.
+  if (formStyle_ == fsMDIChild && !visible_)
+    SetVisible(true);
+  else if (visible_ && !showing_)
+    UpdateControlState();
 }
 
 void TCustomForm::GetChildren(TGetChildProc Proc, TComponent* Root) {
   TScrollingWinControl::GetChildren(Proc, Root);
   Forms::OwnedWithoutParent(this, Proc, Root);
+}
+
+void TCustomForm::ReadEnded() {
+  // Being made from its resource: it shows after OnCreate (AfterConstruction).
+  if (formState_.Contains(fsCreating) && resourceRead_) return;
+  TScrollingWinControl::ReadEnded();
 }
 
 void Forms::OwnedWithoutParent(TComponent* Instance, TGetChildProc Proc, TComponent* Root) {
@@ -1344,6 +1354,20 @@ void TDataModule::AfterConstruction() {
   } catch (...) {
     if (Application) Application->HandleException(this);
   }
+}
+
+void TDataModule::GetChildren(TGetChildProc Proc, TComponent* Root) {
+  Forms::OwnedWithoutParent(this, Proc, Root);
+}
+
+void TDataModule::DefineProperties(TFiler* Filer) {
+  TComponent::DefineProperties(Filer);
+  Filer->DefineProperty(
+      "Height", [this](TReader* Reader) { designSize_.Y = Reader->ReadInteger(); },
+      [this](TWriter* Writer) { Writer->WriteInteger(designSize_.Y); }, designSize_.Y != 0);
+  Filer->DefineProperty(
+      "Width", [this](TReader* Reader) { designSize_.X = Reader->ReadInteger(); },
+      [this](TWriter* Writer) { Writer->WriteInteger(designSize_.X); }, designSize_.X != 0);
 }
 
 void TDataModule::BeforeDestruction() {

@@ -333,6 +333,8 @@ class TCustomForm : public TScrollingWinControl {
   // Written as a root: its controls, then the components it owns that no
   // control holds (menus, image lists, dialogs).
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;
+  // A form read visible while it is made shows after OnCreate.
+  void ReadEnded() override;
 
   TFormBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TFormBorderStyle v);
@@ -556,15 +558,24 @@ class TDataModule : public TComponent {
   ~TDataModule() override;
   void AfterConstruction() override;
   void BeforeDestruction() override;
+  // Written as a root: the components it owns.
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override;
+  // Its Height and Width in the form file.
+  void DefineProperties(TFiler* Filer) override;
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
   // Kept for the form file only, as a form's.
   bool OldCreateOrder() const { return oldCreateOrder_; }
   void SetOldCreateOrder(bool v) { oldCreateOrder_ = v; }
+  // The size a designer shows it at (x: width, y: height); kept for the form
+  // file and nothing else, as its design position.
+  TPoint DesignSize() const { return designSize_; }
+  void SetDesignSize(TPoint v) { designSize_ = v; }
 
  private:
   bool createNew_ = false;
   bool oldCreateOrder_ = false;
+  TPoint designSize_;
 };
 
 // ---------------------------------------------------------------------------

@@ -1330,6 +1330,7 @@ void TBitmap::Assign(TPersistent* Source) {
   if (!Source) {
     FreeImage();
     width_ = height_ = 0;
+    xPelsPerMeter_ = yPelsPerMeter_ = 0;
     Changed(this);
     return;
   }
@@ -1362,6 +1363,8 @@ void TBitmap::Assign(TPersistent* Source) {
     transparent_ = b->transparent_;
     transparentColor_ = b->transparentColor_;
     transparentMode_ = b->transparentMode_;
+    xPelsPerMeter_ = b->xPelsPerMeter_;
+    yPelsPerMeter_ = b->yPelsPerMeter_;
     Changed(this);
     return;
   }
@@ -1388,6 +1391,8 @@ void TBitmap::LoadFromBmp(const TBmpHeader& h, const uint8_t* data) {
   NewImage(r.Width(), r.Height(), r.PixelFormat(), bmDIB, nullptr, &pal);
   const size_t stride = StrideOf(width_, PixelFormatBits(pixelFormat_));
   for (Integer y = 0; y < height_; ++y) std::memcpy(ScanLine(y), r.ScanLine(y), stride);
+  xPelsPerMeter_ = h.XPelsPerMeter;
+  yPelsPerMeter_ = h.YPelsPerMeter;
   Changed(this);
 }
 
@@ -1438,8 +1443,8 @@ std::vector<uint8_t> TBitmap::SaveToBytes() {
   AppendLe16(out, static_cast<uint16_t>(bits));
   AppendLe32(out, BI_RGB);
   AppendLe32(out, imageSize);
-  AppendLe32(out, 0);
-  AppendLe32(out, 0);
+  AppendLe32(out, static_cast<uint32_t>(xPelsPerMeter_));
+  AppendLe32(out, static_cast<uint32_t>(yPelsPerMeter_));
   AppendLe32(out, static_cast<uint32_t>(pal.size()));
   AppendLe32(out, 0);
   for (auto& q : pal) {

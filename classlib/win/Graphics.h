@@ -412,6 +412,8 @@ class TBitmap : public TGraphic {
   TColor transparentColor_ = clDefault;
   TTransparentMode transparentMode_ = tmAuto;
   TBitmapCanvas* canvas_ = nullptr;
+  // The resolution of the file read (pixels per metre), written back with it.
+  std::int32_t xPelsPerMeter_ = 0, yPelsPerMeter_ = 0;
 };
 
 class TIcon : public TGraphic {

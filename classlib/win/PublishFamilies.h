@@ -807,6 +807,7 @@ void ToolBar(Typinfo::TClassBuilder<T>& b, Own own = {}) {
             "AutoSize",
             "BiDiMode",
             "BorderWidth",
+            "Caption",
             "Color",
             "Constraints",
             "Ctl3D",

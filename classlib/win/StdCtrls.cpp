@@ -228,6 +228,12 @@ void TCustomEdit::CreateWnd() {
   creating_ = false;
   SendMessageA(handle_, EM_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
   SendMessageA(handle_, EM_SETPASSWORDCHAR, static_cast<unsigned char>(passwordChar_), 0);
+  if (!TextBuf().empty() && GetWindowTextLengthA(handle_) == 0) {
+    // Made without its text (a memo's): no change to report.
+    creating_ = true;
+    SetWindowTextA(handle_, TextBuf().c_str());
+    creating_ = false;
+  }
   if (modified_) SendMessageA(handle_, EM_SETMODIFY, 1, 0);
 }
 
@@ -318,18 +324,30 @@ void TCustomEdit::CMEnter(TMessage& M) {
 }
 
 // ---------------------------------------------------------------------------
-std::vector<AnsiString> TMemoStrings::Split() const {
-  std::vector<AnsiString> out;
-  AnsiString t = memo_->GetText();
+namespace {
+// Calls Line(from, to) for each line of T until it returns false: CR, LF and
+// CR LF end a line; a final break ends the last line rather than starting one.
+template <class F>
+void ForEachLine(const AnsiString& T, F Line) {
   size_t start = 0;
-  for (size_t i = 0; i < t.size(); ++i) {
-    if (t[i] == '\r' || t[i] == '\n') {
-      out.push_back(t.substr(start, i - start));
-      if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+  for (size_t i = 0; i < T.size(); ++i) {
+    if (T[i] == '\r' || T[i] == '\n') {
+      if (!Line(start, i)) return;
+      if (T[i] == '\r' && i + 1 < T.size() && T[i + 1] == '\n') ++i;
       start = i + 1;
     }
   }
-  if (start < t.size()) out.push_back(t.substr(start));
+  if (start < T.size()) Line(start, T.size());
+}
+}  // namespace
+
+std::vector<AnsiString> TMemoStrings::Split() const {
+  std::vector<AnsiString> out;
+  const AnsiString t = memo_->GetText();
+  ForEachLine(t, [&](size_t From, size_t To) {
+    out.push_back(t.substr(From, To - From));
+    return true;
+  });
   return out;
 }
 
@@ -345,35 +363,31 @@ void TMemoStrings::Join(const std::vector<AnsiString>& lines) {
   memo_->SetText(t);
 }
 
+// The lines of the text, not the window's display lines: a word-wrapping
+// window breaks a long line into several. A form writer asks for each line
+// in turn: no list of lines is made for it.
 Integer TMemoStrings::GetCount() const {
-  if (memo_->HandleAllocated()) {
-    HWND h = const_cast<TCustomMemo*>(memo_)->Handle();
-    auto n = static_cast<Integer>(SendMessageA(h, EM_GETLINECOUNT, 0, 0));
-    // An empty last line after a final line break is not a line.
-    if (n > 0 && SendMessageA(h, EM_LINELENGTH, SendMessageA(h, EM_LINEINDEX, n - 1, 0), 0) == 0) --n;
-    return n;
-  }
-  return static_cast<Integer>(Split().size());
+  Integer n = 0;
+  ForEachLine(memo_->GetText(), [&n](size_t, size_t) {
+    ++n;
+    return true;
+  });
+  return n;
 }
 
 AnsiString TMemoStrings::Get(Integer Index) const {
-  if (memo_->HandleAllocated()) {
-    HWND h = const_cast<TCustomMemo*>(memo_)->Handle();
-    auto start = SendMessageA(h, EM_LINEINDEX, static_cast<WPARAM>(Index), 0);
-    if (start < 0) return "";
-    auto len = SendMessageA(h, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
-    std::string buf(static_cast<size_t>(std::max<LRESULT>(len, 1)) + 2, '\0');
-    // EM_GETLINE takes the buffer size in its first word.
-    auto size = static_cast<WORD>(std::min<size_t>(buf.size(), 0xFFFF));
-    buf[0] = static_cast<char>(size & 0xFF);
-    buf[1] = static_cast<char>(size >> 8);
-    auto n = SendMessageA(h, EM_GETLINE, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(buf.data()));
-    buf.resize(static_cast<size_t>(std::max<LRESULT>(0, std::min<LRESULT>(n, len))));
-    return buf;
-  }
-  auto lines = Split();
-  CheckListIndex(Index, static_cast<Integer>(lines.size()));
-  return lines[static_cast<size_t>(Index)];
+  const AnsiString t = memo_->GetText();
+  AnsiString line;
+  Integer n = 0;
+  bool found = false;
+  ForEachLine(t, [&](size_t From, size_t To) {
+    if (n++ != Index) return true;
+    line = t.substr(From, To - From);
+    found = true;
+    return false;
+  });
+  if (!found) CheckListIndex(Index, n);
+  return line;
 }
 
 void TMemoStrings::Put(Integer Index, const AnsiString& S) {
@@ -423,6 +437,9 @@ void TCustomMemo::SetLines(TStrings* v) {
 
 void TCustomMemo::CreateParams(TCreateParams& P) {
   TCustomEdit::CreateParams(P);
+  // A long text as the window's name makes CreateWindowEx fail: CreateWnd
+  // sets it once the window exists.
+  P.Caption.clear();
   P.Style &= ~static_cast<DWORD>(ES_AUTOHSCROLL | ES_AUTOVSCROLL);
   P.Style |= ES_MULTILINE | ES_AUTOVSCROLL;
   if (wantReturns_) P.Style |= ES_WANTRETURN;

@@ -4,6 +4,8 @@
 // back, and survives saving and loading again with the same text.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,22 +26,27 @@
 
 namespace {
 
-// A form read from Text and shown, so that every control has its window.
+// A form read from Text and shown, so that every control has its window; a
+// text whose root is a data module is read into one.
 class FormFile {
  public:
   explicit FormFile(const std::string& Text) {
-    form = Forms::Create<TForm>(nullptr);
+    if (Text.substr(0, Text.find('\n')).find(": TDataModule") != std::string::npos)
+      root = new TDataModule(nullptr, 1);
+    else
+      root = form = Forms::Create<TForm>(nullptr);
     try {
-      Filer::ReadComponentText(Text, form);
+      Filer::ReadComponentText(Text, root);
     } catch (...) {
-      System::Free(form);
+      System::Free(root);
       throw;
     }
-    form->Show();
+    // One read with Visible = True is on the screen already.
+    if (form && !form->Visible()) form->Show();
     wintest::Pump();
   }
   ~FormFile() {
-    System::Free(form);
+    System::Free(root);
     wintest::Pump();
   }
   FormFile(const FormFile&) = delete;
@@ -47,21 +54,78 @@ class FormFile {
 
   template <class T>
   T* Get(const char* Name) const {
-    auto* c = dynamic_cast<T*>(form->FindComponent(Name));
+    auto* c = dynamic_cast<T*>(root->FindComponent(Name));
     if (!c) ADD_FAILURE() << Name << " missing";
     return c;
   }
   std::string Save() const {
     TWriter w;
-    w.WriteRootComponent(form);
+    w.WriteRootComponent(root);
     return Formstream::ObjectBinaryToText(w.Data());
   }
 
+  TComponent* root = nullptr;
   TForm* form = nullptr;
 };
 
 bool Has(const std::string& Text, const std::string& Line) {
   return Text.find("\n" + Line + "\n") != std::string::npos;
+}
+
+// The hex digits of a binary property (PROP = {...}), without line breaks.
+std::string BinaryValue(const std::string& Text, const std::string& Prop) {
+  const size_t at = Text.find(Prop + " = {");
+  if (at == std::string::npos) return "";
+  const size_t from = at + Prop.size() + 4, to = Text.find('}', from);
+  std::string hex;
+  for (size_t i = from; i < to; ++i)
+    if (!std::isspace(static_cast<unsigned char>(Text[i]))) hex += static_cast<char>(std::toupper(Text[i]));
+  return hex;
+}
+
+// A bitmap's Data as the form holds it: its size, then a 2 x 2 24-bit BMP
+// file of the resolution given (pixels per metre).
+std::string BitmapData(uint32_t PixelsPerMetre) {
+  std::vector<uint8_t> b;
+  auto le = [&b](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  le(70, 4);
+  b.push_back('B');
+  b.push_back('M');
+  for (uint32_t v : {70u, 0u, 54u, 40u, 2u, 2u}) le(v, 4);
+  le(1, 2);
+  le(24, 2);
+  for (uint32_t v : {0u, 16u, PixelsPerMetre, PixelsPerMetre, 0u, 0u}) le(v, 4);
+  for (uint8_t v : {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0, 0, 0x70, 0x80, 0x90, 0xA0, 0xB0, 0xC0, 0, 0})
+    b.push_back(v);
+  std::string hex;
+  for (uint8_t v : b) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    hex += kDigits[v >> 4];
+    hex += kDigits[v & 15];
+  }
+  return hex;
+}
+
+// Every windowed control of the form that is visible has its window on the
+// screen, where its bounds say.
+void ExpectOnScreen(TWinControl* Control) {
+  SCOPED_TRACE(Control->Name());
+  ASSERT_TRUE(Control->HandleAllocated());
+  EXPECT_TRUE(Control->Showing());
+  EXPECT_TRUE(IsWindowVisible(Control->Handle()));
+  if (Control->Parent()) {
+    RECT r{};
+    GetWindowRect(Control->Handle(), &r);
+    MapWindowPoints(nullptr, Control->Parent()->Handle(), reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, Control->Left());
+    EXPECT_EQ(r.top, Control->Top());
+    EXPECT_EQ(r.right - r.left, Control->Width());
+    EXPECT_EQ(r.bottom - r.top, Control->Height());
+  }
+  for (Integer i = 0; i < Control->ControlCount(); ++i)
+    if (auto* w = dynamic_cast<TWinControl*>(Control->Controls(i)); w && w->Visible()) ExpectOnScreen(w);
 }
 
 TEST(FormFiles, CharsetNamesLoadAndNamesAreWrittenWhereRegistered) {
@@ -303,6 +367,15 @@ TEST(FormFiles, DesignerFormsSurviveTwoSaves) {
   };
   for (const auto& c : kCursors)
     cursors += std::string("  object P_") + (c.name + 2) + ": TPanel\n    Cursor = " + c.name + "\n  end\n";
+  // 100 characters in words, wrapped by a 200-pixel memo; about 40 KB of text.
+  static const std::string kLongLine = [] {
+    std::string line;
+    while (line.size() < 100) line += line.empty() ? "Wort" : " Wort";
+    return line.substr(0, 100);
+  }();
+  std::string kBigLines;
+  for (int i = 0; i < 800; ++i)
+    kBigLines += "      '" + std::string(50, static_cast<char>('a' + i % 26)) + (i < 799 ? "'\n" : "')\n");
   const Case cases[] = {
       {"actions in their list, linked from a menu",
        "object F: TForm\n"
@@ -420,6 +493,126 @@ TEST(FormFiles, DesignerFormsSurviveTwoSaves) {
            EXPECT_EQ(c->DesignTop(), a.top) << a.name;
          }
        }},
+      {"a form saved while shown, its controls laid out",
+       "object F: TForm\n"
+       "  Left = 40\n"
+       "  Top = 30\n"
+       "  Width = 320\n"
+       "  Height = 240\n"
+       "  Visible = True\n"
+       "  object P: TPanel\n"
+       "    Align = alTop\n"
+       "    Height = 50\n"
+       "    object E: TEdit\n"
+       "      Left = 8\n"
+       "      Top = 12\n"
+       "    end\n"
+       "  end\n"
+       "  object M: TMemo\n"
+       "    Align = alClient\n"
+       "  end\n"
+       "end\n",
+       {"  Visible = True"},
+       [](const FormFile& f) {
+         ASSERT_TRUE(f.form->Visible());
+         ExpectOnScreen(f.form);
+         EXPECT_EQ(f.Get<TMemo>("M")->Top(), 50);
+       }},
+      {"a data module's components and design size",
+       "object DM: TDataModule\n"
+       "  OldCreateOrder = False\n"
+       "  Left = 192\n"
+       "  Top = 125\n"
+       "  Height = 150\n"
+       "  Width = 215\n"
+       "  object OD: TOpenDialog\n"
+       "    Filter = 'Text|*.txt'\n"
+       "    Left = 40\n"
+       "    Top = 16\n"
+       "  end\n"
+       "  object T: TTimer\n"
+       "    Interval = 250\n"
+       "    Left = 96\n"
+       "  end\n"
+       "  object AL: TActionList\n"
+       "    Top = 64\n"
+       "    object A1: TAction\n"
+       "      Caption = 'Eins'\n"
+       "    end\n"
+       "  end\n"
+       "end\n",
+       {"  Left = 192", "  Top = 125", "  Height = 150", "  Width = 215", "    Filter = 'Text|*.txt'",
+        "    Interval = 250", "    Left = 96", "    object A1: TAction"},
+       [](const FormFile& f) {
+         auto* dm = dynamic_cast<TDataModule*>(f.root);
+         ASSERT_NE(dm, nullptr);
+         EXPECT_EQ(dm->DesignLeft(), 192);
+         EXPECT_EQ(dm->DesignTop(), 125);
+         EXPECT_EQ(dm->DesignSize().X, 215);
+         EXPECT_EQ(dm->DesignSize().Y, 150);
+         auto* od = f.Get<TOpenDialog>("OD");
+         auto* t = f.Get<TTimer>("T");
+         auto* a1 = f.Get<TAction>("A1");
+         ASSERT_TRUE(od && t && a1);
+         EXPECT_EQ(od->Filter(), "Text|*.txt");
+         EXPECT_EQ(od->DesignLeft(), 40);
+         EXPECT_EQ(t->Interval(), 250u);
+         EXPECT_EQ(a1->ActionList(), f.Get<TActionList>("AL"));
+         EXPECT_EQ(a1->Caption(), "Eins");
+       }},
+      {"a long line in a word-wrapping memo, and a long text",
+       "object F: TForm\n"
+       "  object M: TMemo\n"
+       "    Width = 200\n"
+       "    Lines.Strings = (\n"
+       "      '" + kLongLine + "')\n"
+       "  end\n"
+       "  object Big: TMemo\n"
+       "    Top = 100\n"
+       "    Lines.Strings = (\n" + kBigLines +
+       "  end\n"
+       "end\n",
+       {},
+       [](const FormFile& f) {
+         auto* m = f.Get<TMemo>("M");
+         auto* big = f.Get<TMemo>("Big");
+         ASSERT_TRUE(m && big);
+         ASSERT_TRUE(m->WordWrap() && m->HandleAllocated() && big->HandleAllocated());
+         ASSERT_EQ(m->Lines()->Count(), 1);
+         EXPECT_EQ(m->Lines()->Strings(0), kLongLine);
+         ASSERT_EQ(big->Lines()->Count(), 800);
+         EXPECT_EQ(big->Lines()->Strings(799), std::string(50, 'a' + 799 % 26));
+         EXPECT_EQ(big->Lines()->Text().size(), 800u * 52 - 2);
+       }},
+      {"lines every designer writes: a tool bar's caption, a form's popup menu",
+       "object F: TForm\n"
+       "  PopupMenu = PM\n"
+       "  object TB: TToolBar\n"
+       "    Caption = 'ToolBar1'\n"
+       "  end\n"
+       "  object PM: TPopupMenu\n"
+       "  end\n"
+       "end\n",
+       {"  PopupMenu = PM", "    Caption = 'ToolBar1'"},
+       [](const FormFile& f) {
+         EXPECT_EQ(f.form->PopupMenu(), f.Get<TPopupMenu>("PM"));
+         EXPECT_EQ(f.Get<TToolBar>("TB")->Caption(), "ToolBar1");
+       }},
+      {"a picture's and a glyph's resolution",
+       "object F: TForm\n"
+       "  object I: TImage\n"
+       "    Picture.Data = {07544269746D6170" + BitmapData(3780) + "}\n"
+       "  end\n"
+       "  object SB: TSpeedButton\n"
+       "    Glyph.Data = {" + BitmapData(2835) + "}\n"
+       "  end\n"
+       "end\n",
+       {},
+       [](const FormFile& f) {
+         const std::string text = f.Save();
+         EXPECT_EQ(BinaryValue(text, "Picture.Data"), "07544269746D6170" + BitmapData(3780));
+         EXPECT_EQ(BinaryValue(text, "Glyph.Data"), BitmapData(2835));
+       }},
       {"every standard cursor name",
        "object F: TForm\n" + cursors + "end\n",
        {"    Cursor = crHSplit", "    Cursor = crSQLWait", "    Cursor = crSizeAll"},
@@ -466,6 +659,9 @@ TEST(FormFiles, DesignerFormsSurviveTwoSaves) {
       } catch (const Exception& e) {
         ADD_FAILURE() << e.Message() << "\n" << text;
         break;
+      }
+      if (f->form) {
+        EXPECT_TRUE(f->form->Showing() && IsWindowVisible(f->form->Handle()));
       }
       c.check(*f);
       text = f->Save();
@@ -528,6 +724,11 @@ TEST(FormFiles, ReadErrorsNameComponentPropertyAndLine) {
       {"object F: TForm\n  object LV: TItemsListView\n    Items.Data = {" + item +
            "}\n    OwnerData = True\n  end\nend\n",
        "Error reading LV.OwnerData on line 4: An owner-data list view takes no items"},
+      // A data module lists no controls for the writer.
+      {"object DM: TDataModule\n  object T: TTimer\n  end\n  object B: TButton\n    Caption = 'x'\n  end\nend\n",
+       "Error reading B on line 4: A control cannot be placed on a data module"},
+      {"object DM: TDataModule\n  inline Frame1: TFrame\n  end\nend\n",
+       "Error reading Frame1 on line 2: A control cannot be placed on a data module"},
       {"object F: TForm\n  object " + std::string(300, 'N') + ": TButton\n  end\nend\n",
        "Name too long: NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN... on line 2"},
   };

@@ -26,6 +26,7 @@
 #include "skin/controls/sSplitterWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/Input.h"
 
 namespace {
 
@@ -305,6 +306,45 @@ TEST_F(PublishedFormsTest, AWebLabelKeepsTheFontAndShowModeItsFormSets) {
   EXPECT_EQ(web->Font()->Color(), clRed);
   EXPECT_EQ(web->Font()->Height(), -27);
   delete host;
+}
+
+// A form saved while shown holds Visible = True: read back (and read again
+// from its save) it is on the screen, its spin edit's buttons where the same
+// form made visible at run time has them.
+TEST_F(PublishedFormsTest, AFormReadVisibleIsShownAsOneShownAtRunTime) {
+  const std::string body =
+      "  Left = 20\n  Top = 20\n  Width = 320\n  Height = 200\n"
+      "  object D: TsDecimalSpinEdit\n    Left = 8\n    Top = 8\n    Width = 121\n    Height = 21\n  end\n";
+  TPublishedHost* shown = Reload("object Host: TPublishedHost\n" + body + "end\n");
+  ASSERT_NE(shown, nullptr);
+  shown->Show();
+  wintest::Pump();
+  auto* want = Child<TsDecimalSpinEdit>(shown, "D");
+  ASSERT_TRUE(want && want->Button());
+  const TRect button = want->Button()->BoundsRect();
+  EXPECT_GT(button.Left, 0);
+  EXPECT_GT(button.Height(), 0);
+  std::string text = "object Host: TPublishedHost\n  Visible = True\n" + body + "end\n";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(text);
+    TPublishedHost* host = Reload(text);
+    ASSERT_NE(host, nullptr);
+    wintest::Pump();
+    EXPECT_TRUE(host->Showing() && IsWindowVisible(host->Handle()));
+    auto* d = Child<TsDecimalSpinEdit>(host, "D");
+    ASSERT_TRUE(d && d->Button());
+    EXPECT_TRUE(d->HandleAllocated() && IsWindowVisible(d->Handle()));
+    const TRect got = d->Button()->BoundsRect();
+    EXPECT_EQ(got.Left, button.Left);
+    EXPECT_EQ(got.Top, button.Top);
+    EXPECT_EQ(got.Width(), button.Width());
+    EXPECT_EQ(got.Height(), button.Height());
+    EXPECT_EQ(d->Button()->UpButton()->Height(), want->Button()->UpButton()->Height());
+    text = WriteText(host);
+    EXPECT_NE(text.find("\n  Visible = True\n"), std::string::npos);
+    delete host;
+  }
+  delete shown;
 }
 
 // The engine's own run-time settings are not the user's: a popup menu it
