@@ -674,20 +674,21 @@ def dark_bands_options():
 FORM_VARIANTS['DARKBANDS'] = dark_bands_options
 FORM_VARIANTS['BAREFORMS'] = lambda: actest_form_options(sections='')
 # variants/NOTEXTFORMS: variants/FORMS with no text colour in any section (no
-# FONTCOLOR, no HOTFONTCOLOR, GLOBALINFO's included) and faces on which black
-# text does not read (under 3:1), so a painter whose text reads only where the
-# skin names a text colour shows. Replaced faces (every other key is FORMS's):
-#   GLOBALINFO  COLOR NOTEXT_FACE, HOTCOLOR NOTEXT_HOT
-#   PANEL       COLOR NOTEXT_PANEL (and so PANEL_LOW, CHECKBOX)
-#   BUTTON      COLOR NOTEXT_BUTTON
-#   SELECTION   COLOR NOTEXT_SELECTION, HOTCOLOR NOTEXT_SELECTION_HOT
-# EDIT keeps its white face: text on it and on the faces above must differ.
-NOTEXT_FACE = (52, 84, 96)
-NOTEXT_HOT = (70, 110, 124)
+# FONTCOLOR, no HOTFONTCOLOR, GLOBALINFO's included) and, on a light global
+# face, sections whose faces black text does not read on (under 3:1), so a
+# painter whose text reads only where the skin names a text colour, or that
+# takes the global text for another face, shows. Replaced faces (every other
+# key is FORMS's):
+#   GLOBALINFO  COLOR NOTEXT_FACE, HOTCOLOR NOTEXT_HOT (light: black reads)
+#   PANEL       COLOR NOTEXT_PANEL (and so PANEL_LOW, CHECKBOX; dark)
+#   BUTTON      COLOR NOTEXT_BUTTON (dark)
+#   SELECTION   COLOR NOTEXT_SELECTION, HOTCOLOR NOTEXT_SELECTION_HOT (mid)
+NOTEXT_FACE = (206, 222, 204)
+NOTEXT_HOT = (186, 212, 184)
 NOTEXT_PANEL = (30, 80, 50)
 NOTEXT_BUTTON = (90, 70, 110)
 NOTEXT_SELECTION = (150, 40, 60)
-NOTEXT_SELECTION_HOT = (170, 60, 80)
+NOTEXT_SELECTION_HOT = (160, 40, 90)
 
 
 def notext_form_options():
