@@ -116,8 +116,8 @@ endif()
 # a new slow window suite belongs on the shorter side.
 set(MX_WINE_LANE_1
     skin_composite_win_tests_1 skin_hooks_win_tests skin_controls_win_tests_0
-    app_e2e skinhost_look_own skinhost_look_darkplain skin_forms_win_tests_0 win_classlib_tests_2
-    win_classlib_tests_3 skin_graphics_win_tests app_startup_modules)
+    app_e2e skinhost_look_own skinhost_look_darkplain skinhost_look_notextforms skin_forms_win_tests_0
+    win_classlib_tests_2 win_classlib_tests_3 skin_graphics_win_tests app_startup_modules)
 
 # Xvfb and wineserver fixtures for the Windows tests (see cmake/wine-run):
 # lane 0's are wine_prefix_up / xvfb_up (fixtures "wine", "display"), lane

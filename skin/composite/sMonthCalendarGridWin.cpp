@@ -363,8 +363,10 @@ void TsCalendGrid::DrawCell(Integer ACol, Integer ARow, TRect ARect, TGridDrawSt
     // The title keeps a pixel clear of the line.
     R.Right -= ARow == 0 ? 2 : 3;
   } else {
-    const TColor fc = sm ? sm->GetGlobalFontColor() : clNone;
-    cv->Font()->SetColor(sm && fc != kNoBackground ? fc : Graphics::ColorToRGB(clWindowText));
+    // The skin's text where it reads on what lies behind the cell (a skin
+    // without a text colour gives black, which a dark panel hides).
+    cv->Font()->SetColor(
+        ReadableOn(skinText, skinText, BackColourAt((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2)));
   }
 
   // 6. The selection.

@@ -272,8 +272,18 @@ bool TsCustomColorBox::DrawSkinItem(Integer Index, TRect Rect, uint32_t State, H
     if (Index < ItemsEx()->Count()) {
       TRect r = ::Rect(sw.TextLeft, 0, w, h);
       const AnsiString name = GetColorName(Index);
-      if (m && section >= 0) {
+      // The section's text where it reads on what lies under it (the box's
+      // face in the edit part may not be the section's), else black or
+      // white.
+      const TColor own = Sgraphutils::SectionTextColor(m, section, selected ? 1 : 0, clNone);
+      const TColor under = m && section >= 0 ? Sgraphutils::MeanColour(bmp.get(), r) : clNone;
+      const TColor ink = under == clNone ? own : Sgraphutils::ReadableOn({own}, under);
+      if (m && section >= 0 && ink == own) {
         Sgraphutils::WriteTextEx(bc, name.c_str(), true, r, Scomboboxes::ItemTextFlags, section, selected, m);
+      } else if (m && section >= 0) {
+        bc->Font()->SetColor(ink);
+        SetBkMode(bdc, TRANSPARENT);
+        Sgraphutils::acDrawText(bdc, name, r, Scomboboxes::ItemTextFlags);
       } else {
         bc->Brush()->SetStyle(bsClear);
         bc->Font()->SetColor(!selected ? Font()->Color()

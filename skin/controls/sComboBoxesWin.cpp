@@ -1,5 +1,6 @@
 #include "skin/controls/sComboBoxesWin.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "classlib/rtl/Filer.h"
@@ -391,14 +392,21 @@ bool TsCustomComboBoxEx::DrawSkinItem(Integer Index, TRect Rect, uint32_t State,
   // edit part shows the control's face at rest), else as at rest, else
   // black or white.
   auto write = [&](const AnsiString& text, TRect r, Cardinal flags) {
-    const TColor under = Sgraphutils::MeanColour(bmp.get(), r);
+    // Under the text itself: a selection drawn as a box round the text lies
+    // on the list's face, which the rest of the row shows.
+    TRect span = r;
+    span.Right = std::min<Integer>(r.Right, r.Left + Sgraphutils::acTextWidth(bc, text));
+    const TColor under = Sgraphutils::MeanColour(bmp.get(), span.Right > span.Left ? span : r);
     const TColor hot = Sgraphutils::SectionTextColor(m, section, 1, clNone);
     const TColor rest = Sgraphutils::SectionTextColor(m, section, 0, clNone);
     const TColor ink = under == clNone ? hot : Sgraphutils::ReadableOn({hot, rest}, under);
     if (ink == hot || ink == rest) {
       Sgraphutils::WriteTextEx(bc, text.c_str(), true, r, flags, section, ink == hot, m);
     } else {
+      // Drawn on the raw DC: the canvas' clear brush has not reached it, and
+      // an opaque text box would hide the face the ink was chosen for.
       bc->Font()->SetColor(ink);
+      SetBkMode(bdc, TRANSPARENT);
       Sgraphutils::acDrawText(bdc, text, r, flags);
     }
   };

@@ -1,6 +1,7 @@
 #include "skin/forms/acTitleBarWin.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "classlib/rtl/Exceptions.h"
 #include "classlib/rtl/TypInfo.h"
@@ -8,6 +9,20 @@
 #include "skin/forms/sFormSizing.h"
 
 namespace {
+
+// A press on the item while its menu is open ends the menu and stays queued
+// for the window: taken there, it would drop the menu again. The user meant
+// to close it, as a second click on a menu line's item does.
+void TakeClosingPress(const RECT& item) {
+  for (const auto& [first, last] : {std::pair<UINT, UINT>{WM_NCLBUTTONDOWN, WM_NCLBUTTONDBLCLK},
+                                    std::pair<UINT, UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}}) {
+    MSG msg{};
+    if (PeekMessageA(&msg, nullptr, first, last, PM_NOREMOVE | PM_NOYIELD) && PtInRect(&item, msg.pt)) {
+      PeekMessageA(&msg, msg.hwnd, msg.message, msg.message, PM_REMOVE | PM_NOYIELD);
+      return;
+    }
+  }
+}
 
 bool Loading(const TComponent* c) {
   return c && c->ComponentState().Contains(csLoading);
@@ -288,6 +303,8 @@ void TacTitleBarItem::DoMouseDown(TMouseButton Button, TShiftState Shift, Intege
     menu->Popup(ItemRect.Left + wr.left, ItemRect.Bottom + wr.top);
     menu->SetWindowHandle(nullptr);
     if (!self.Get()) return;
+    TakeClosingPress(
+        {ItemRect.Left + wr.left, ItemRect.Top + wr.top, ItemRect.Right + wr.left, ItemRect.Bottom + wr.top});
     MenuDropped = false;
     State = Actitlebar::StNormal;
     System::FreeAndNil(HoverAnimation);

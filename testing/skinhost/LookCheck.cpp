@@ -32,6 +32,7 @@
 #include "skin/composite/sPageControlWin.h"
 #include "skin/composite/sTooleditWin.h"
 #include "skin/controls/sCheckBoxWin.h"
+#include "skin/controls/sComboBoxesWin.h"
 #include "skin/controls/sGroupBoxWin.h"
 #include "skin/controls/sRadioButtonWin.h"
 #include "skin/controls/sSpeedButtonWin.h"
@@ -62,8 +63,10 @@ const std::vector<TOpen> kOpen = {};
 
 // The skins every scene is looked at under: the scene's own, a dark one
 // with light texts, a dark one whose buttons leave their text colour to the
-// engine and a bare one without control sections.
-const char* const kSkins[] = {"default", "variants/DARKFORMS", "variants/DARKPLAIN", "variants/BAREFORMS"};
+// engine, a bare one without control sections and one without any text
+// colour on faces where black does not read.
+const char* const kSkins[] = {"default", "variants/DARKFORMS", "variants/DARKPLAIN", "variants/BAREFORMS",
+                              "variants/NOTEXTFORMS"};
 
 std::string SceneSkin(const std::string& scene, const std::string& skin) {
   if (skin != "default") return skin;
@@ -1311,7 +1314,8 @@ void ActOnTabs(TWinControl* root, const TRaster& rest, std::vector<TFailure>& ou
 // Drop-downs: each opened with the pointer, judged while open, then closed
 // with Escape ("dropdown": it opened and closed; "dropdown-cut": whole on
 // the screen, each control inside it whole; its captions, its calendar's
-// days and cells by their rules).
+// days and cells, a combo box's rows, the selected one included, by their
+// rules).
 
 struct TDrop {
   std::string Who;
@@ -1353,6 +1357,55 @@ void LookAtWhole(TWinControl* parent, const std::string& who, std::vector<TFailu
   }
 }
 
+// The rows a combo box's dropped list shows, each with its text where the
+// box draws it (a colour box's beside its swatch).
+// The selected row's face where it is drawn only round the text (a box of
+// the selection's face on the list's): what the text is judged on. A row
+// whose ends show one face keeps its whole box.
+TBox SelectionFace(const TRaster& r, TBox b) {
+  if (b.W() < 4 || b.H() < 4) return b;
+  const int y = (b.T + b.B) / 2;
+  const uint32_t left = r.At(b.L + 1, y), right = r.At(b.R - 2, y);
+  if (left == right) return b;
+  int last = b.L;
+  for (int x = b.L; x < b.R; ++x)
+    if (r.At(x, b.T + 1) != right || r.At(x, y) != right || r.At(x, b.B - 2) != right) last = x;
+  return {b.L, b.T, last + 1, b.B};
+}
+
+void CollectDropRows(const TRaster& raster, HWND list, HWND combo, std::vector<TItem>& items) {
+  TControl* box = Controls::FindControl(combo);
+  if (!box && GetParent(combo)) box = Controls::FindControl(GetParent(combo));
+  auto* ex = dynamic_cast<TCustomComboBoxEx*>(box);
+  auto* colours = dynamic_cast<TsCustomColorBox*>(box);
+  const TBox shown = ClipToWindows(ScreenBox(list, true), list);
+  const int count = int(SendMessageA(list, LB_GETCOUNT, 0, 0));
+  for (int i = std::max(0, int(SendMessageA(list, LB_GETTOPINDEX, 0, 0))); i < count; ++i) {
+    RECT r{};
+    if (SendMessageA(list, LB_GETITEMRECT, WPARAM(i), LPARAM(&r)) == LB_ERR) continue;
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    if (r.top >= shown.B) break;
+    std::string text;
+    if (colours) {
+      text = colours->GetColorName(i).c_str();
+      r.left += Scomboboxes::SwatchLayout(r.right - r.left, r.bottom - r.top, false, true, colours->Margin())
+                    .TextLeft;
+    } else if (ex && i < ex->ItemsEx()->Count()) {
+      text = ex->ItemsEx()->Items(i)->Caption().c_str();
+    } else {
+      char buf[256] = {};
+      if (SendMessageA(combo, CB_GETLBTEXTLEN, WPARAM(i), 0) < LRESULT(sizeof buf))
+        SendMessageA(combo, CB_GETLBTEXT, WPARAM(i), LPARAM(buf));
+      text = buf;
+    }
+    if (text.empty()) continue;
+    TBox b = Lookrules::Intersect({int(r.left), int(r.top), int(r.right), int(r.bottom)}, shown);
+    if (i == int(SendMessageA(list, LB_GETCURSEL, 0, 0))) b = SelectionFace(raster, b);
+    items.push_back({Name("drop-down row", text), text, b, FontOf(box ? combo : list), list});
+    items.back().WholeHeight = b.H() == int(r.bottom - r.top);
+  }
+}
+
 void JudgeDrop(void* arg) {
   auto& d = *static_cast<TDrop*>(arg);
   std::vector<TFailure>& out = *d.Out;
@@ -1373,6 +1426,18 @@ void JudgeDrop(void* arg) {
                        Fmt(",%.0f is not wholly on the screen", box.T)});
   if (!box.Empty() && Lookrules::SingleColour(r, box))
     out.push_back({d.Who, "dropdown", "its drop-down shows one colour " + Hex(r.At(box.L, box.T))});
+  // A combo box's list: the text of every row it shows, the selected one's
+  // on the selection's face included.
+  char cls[16] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  if (d.Owner && _stricmp(cls, "ComboLBox") == 0) {
+    std::vector<TItem> rows;
+    CollectDropRows(r, w, d.Owner, rows);
+    if (rows.empty()) out.push_back({d.Who, "dropdown", "its list shows no row with a text"});
+    std::vector<TFailure> found;
+    LookAtItems(r, rows, found);
+    for (TFailure& f : found) out.push_back({d.Who + ": " + f.Control, f.Rule, f.Detail});
+  }
   if (auto* form = dynamic_cast<TWinControl*>(Controls::FindControl(w))) {
     LookAtWhole(form, d.Who, out);
     std::vector<TItem> items;
@@ -1797,9 +1862,10 @@ void ActOnRaise(TScene& sc, std::vector<TFailure>& out) {
 // ---------------------------------------------------------------------------
 // Menus: each menu of the menu line and of the title bar opened with a
 // click and closed as a user does (Escape, a second click, a move to the
-// next item and Escape); once it has ended and the pointer is gone, the
-// form's title and menu line show what they showed before and the form is
-// as active as it was ("menu").
+// next item and Escape), judged closed once that act is read and the
+// screen rests, before anything else is sent; once it has ended and the
+// pointer is gone, the form's title and menu line show what they showed
+// before and the form is as active as it was ("menu").
 
 bool InMenuMode() {
   GUITHREADINFO g{};
@@ -1817,8 +1883,9 @@ struct TMenuAct {
   TClose How = TClose::Escape;
   std::vector<HWND> Before;
   std::vector<TFailure>* Out = nullptr;
-  int Phase = 0;  // 0 opening, 1 at the next item, 2 ending
+  int Phase = 0;  // 0 opening, 1 at the next item, 2 judging, 3 ending
   int Escapes = 0;
+  DWORD Acted = 0;  // when the closing act was sent
   TStill Still;
 };
 
@@ -1832,6 +1899,12 @@ HWND NewTop(const TMenuAct& m) {
       return w;
   }
   return nullptr;
+}
+
+// Input sent but not yet read by the loop that runs (a menu's own reads it
+// there): what the screen shows does not answer the act yet.
+bool InputQueued() {
+  return HIWORD(GetQueueStatus(QS_INPUT)) != 0;
 }
 
 bool MenuJob(void* arg) {
@@ -1850,19 +1923,32 @@ bool MenuJob(void* arg) {
     if (m.How == TClose::NextItem) MoveTo(int(m.Next.x), int(m.Next.y));
     m.Phase = m.How == TClose::NextItem ? 1 : 2;
     m.Still = TStill();
+    m.Acted = GetTickCount();
     return false;
   }
   if (m.Phase == 1) {
-    if (!m.Still.Look(Screen(), 120)) return false;
+    if (InputQueued() || !m.Still.Look(Screen(), 120)) return false;
     Key(VK_ESCAPE);
     m.Escapes = 1;
     m.Phase = 2;
     m.Still = TStill();
+    m.Acted = GetTickCount();
     return false;
   }
+  if (m.Phase == 2) {
+    // Judged as the user sees it once the act is read and the screen
+    // rests: the menu is gone (a menu line may stay selected after Escape,
+    // as the system leaves it). Nothing more is sent before.
+    if ((InputQueued() || !m.Still.Look(Screen(), 150)) && GetTickCount() - m.Acted < 3000) return false;
+    if (open)
+      m.Out->push_back({m.Who, "menu", std::string(kCloseNames[int(m.How)]) + ", its menu stayed open"});
+    m.Phase = 3;
+    m.Still = TStill();
+  }
+  // What the judged act left is ended as a user would, for the next act.
   if (!open && !InMenuMode()) return true;
-  if (!m.Still.Look(Screen(), 150)) return false;
-  if (m.Escapes < 2) {
+  if (InputQueued() || !m.Still.Look(Screen(), 150)) return false;
+  if (m.Escapes < 3) {
     Key(VK_ESCAPE);
     ++m.Escapes;
     m.Still = TStill();
@@ -1895,13 +1981,39 @@ std::vector<std::pair<std::string, TBox>> TopParts(TScene& sc) {
   return parts;
 }
 
+// Whether a title item's hover fade runs: it shows in a window of its own
+// over the title, steps on its timer and ends the hot look only when that
+// timer's poll finds the pointer gone. On a busy machine a step may come
+// later than the screen's rest is judged, and the item was taken at rest
+// while half faded.
+bool TitleFadeRuns(const TScene& sc) {
+  TsSkinProvider* p = sc.Provider;
+  for (Integer i = 0; p && p->TitleBar() && i < p->TitleBar()->Items->Count(); ++i)
+    if (const TacItemAnimation* a = p->TitleBar()->Items->Item(i)->HoverAnimation; a && a->Counter.Enabled)
+      return true;
+  return false;
+}
+
+// The pointer off the windows, the title items' fades ended (3 s at most)
+// and the screen round them at rest.
+void RestWithTitle(const TScene& sc, const TBox& around) {
+  Away();
+  Taken();
+  const DWORD start = GetTickCount();
+  while (TitleFadeRuns(sc) && GetTickCount() - start < 3000) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    Pump();
+  }
+  WaitStill(around, 1000, 120);
+}
+
 void ActOnMenu(TScene& sc, TMenuAct m, std::vector<TFailure>& out) {
   const HWND f = sc.Form->Handle();
   const TBox box = Grown(ScreenBox(f, false), 8);
   // Each act from the form active and at rest, whatever the one before left.
   SetForegroundWindow(f);
   SetActiveWindow(f);
-  Rest(box);
+  RestWithTitle(sc, box);
   const TRaster before = Capture();
   const HWND active = GetActiveWindow();
   m.Out = &out;
@@ -1909,7 +2021,7 @@ void ActOnMenu(TScene& sc, TMenuAct m, std::vector<TFailure>& out) {
   MoveAndTake(int(m.At.x), int(m.At.y));
   if (!RunLater(MenuJob, &m, Press, 8000))
     out.push_back({m.Who, "menu", "its menu did not let the check go on"});
-  Rest(box);
+  RestWithTitle(sc, box);
   const std::string how = kCloseNames[int(m.How)];
   if (GetActiveWindow() != active)
     out.push_back({m.Who, "menu", how + ": the form is no longer the active window"});

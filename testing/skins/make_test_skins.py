@@ -673,6 +673,44 @@ def dark_bands_options():
 
 FORM_VARIANTS['DARKBANDS'] = dark_bands_options
 FORM_VARIANTS['BAREFORMS'] = lambda: actest_form_options(sections='')
+# variants/NOTEXTFORMS: variants/FORMS with no text colour in any section (no
+# FONTCOLOR, no HOTFONTCOLOR, GLOBALINFO's included) and, on a light global
+# face, sections whose faces black text does not read on (under 3:1), so a
+# painter whose text reads only where the skin names a text colour, or that
+# takes the global text for another face, shows. Replaced faces (every other
+# key is FORMS's):
+#   GLOBALINFO  COLOR NOTEXT_FACE, HOTCOLOR NOTEXT_HOT (light: black reads)
+#   PANEL       COLOR NOTEXT_PANEL (and so PANEL_LOW, CHECKBOX; dark)
+#   BUTTON      COLOR NOTEXT_BUTTON (dark)
+#   SELECTION   COLOR NOTEXT_SELECTION, HOTCOLOR NOTEXT_SELECTION_HOT (mid)
+NOTEXT_FACE = (206, 222, 204)
+NOTEXT_HOT = (186, 212, 184)
+NOTEXT_PANEL = (30, 80, 50)
+NOTEXT_BUTTON = (90, 70, 110)
+NOTEXT_SELECTION = (150, 40, 60)
+NOTEXT_SELECTION_HOT = (160, 40, 90)
+
+
+def notext_form_options():
+    text = actest_form_options()
+    swaps = [
+        ('COLOR=$00E0E0E0\r\nFONTCOLOR=0x00000010\r\nHOTCOLOR=0x00C0FFC0\r\n',
+         'COLOR=%s\r\nHOTCOLOR=%s\r\n' % (tcolor(NOTEXT_FACE), tcolor(NOTEXT_HOT))),
+        ('[PANEL]\r\nCOLOR=0x00406080\r\n', '[PANEL]\r\nCOLOR=%s\r\n' % tcolor(NOTEXT_PANEL)),
+        ('[BUTTON]\r\nCOLOR=0x00C0C0C0\r\n', '[BUTTON]\r\nCOLOR=%s\r\n' % tcolor(NOTEXT_BUTTON)),
+        ('[SELECTION]\r\nCOLOR=0x00800000\r\nHOTCOLOR=0x00A00000\r\n',
+         '[SELECTION]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\n' % (tcolor(NOTEXT_SELECTION), tcolor(NOTEXT_SELECTION_HOT))),
+    ]
+    for old, new in swaps:
+        assert text.count(old) == 1, old
+        text = text.replace(old, new)
+    lines = text.split('\r\n')
+    kept = [l for l in lines if not l.upper().replace(' ', '').startswith(('FONTCOLOR=', 'HOTFONTCOLOR='))]
+    assert len(kept) < len(lines)
+    return '\r\n'.join(kept)
+
+
+FORM_VARIANTS['NOTEXTFORMS'] = notext_form_options
 # ----------------------------------------- end of dark and bare form skins
 
 

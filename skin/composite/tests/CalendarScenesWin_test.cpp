@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "classlib/rtl/SysUtils.h"
 #include "skin/composite/sMonthCalendar.h"
@@ -325,4 +327,66 @@ TEST(CalendarScenes, MonthCalendarWeekendDaysRead) {
       }
     }
   }
+}
+
+// Under the skin without text colours (NOTEXTFORMS: PANEL's NOTEXT_PANEL
+// behind the calendars, on which black does not read) each weekday's day and
+// day name of December 2026 reads at 3:1 on it: in both calendars of
+// "monthcalendar", in the one of "formfile" and in the date edit's
+// drop-down opened with the pointer. The weekend, today and the selected
+// day (the 14th) have rules of their own.
+TEST(CalendarScenes, DaysAndNamesReadWithoutTextColours) {
+  constexpr unsigned kBehind = 0x1E5032;  // NOTEXT_PANEL (30, 80, 50)
+  const Integer today = Integer(std::floor(Sysutils::Now()));
+  auto judge = [&](TsMonthCalendar* mc) {
+    const Integer cols = mc->Grid()->ColCount();
+    const Integer w = mc->ShowWeeks() ? 1 : 0;
+    const RECT grid = GridOnScreen(mc->Grid());
+    const Screen px(grid);
+    const Integer sat = CellOf(mc, 5).Col, sun = CellOf(mc, 6).Col;
+    for (Integer col = w; col < cols; ++col) {
+      if (col == sat || col == sun) continue;
+      const RECT cell = CellOnScreen(grid, cols, col, 0);
+      EXPECT_EQ(Hex(px.At(cell.left + 1, cell.top + 1)), Hex(kBehind)) << "day name column " << col;
+      EXPECT_GT(px.Ink(Inside(cell), kBehind, 3.0), 6) << "day name of column " << col;
+    }
+    for (Word day = 1; day <= 31; ++day) {
+      const Smonthcalendar::TacCell c = CellOf(mc, day);
+      if (c.Col == sat || c.Col == sun || day == 14 || Integer(Sysutils::EncodeDate(2026, 12, day)) == today)
+        continue;
+      EXPECT_GT(px.Ink(Inside(CellOnScreen(grid, cols, c.Col, c.Row)), kBehind, 3.0), 6) << "day " << day;
+    }
+  };
+  const TDateTime dec14 = Sysutils::EncodeDate(2026, 12, 14);
+  for (const auto& [scene, names] : std::vector<std::pair<const char*, std::vector<const char*>>>{
+           {"monthcalendar", {"MonthCalendar1", "MonthCalendar2"}}, {"formfile", {"MonthCalendar"}}}) {
+    Shown s("variants/NOTEXTFORMS", scene);
+    ASSERT_NE(s.manager, nullptr);
+    for (const char* name : names) {
+      SCOPED_TRACE(std::string(scene) + " " + name);
+      auto* mc = dynamic_cast<TsMonthCalendar*>(s.scene.Form->FindComponent(name));
+      ASSERT_NE(mc, nullptr);
+      mc->SetCalendarDate(dec14);
+      mc->Invalidate();
+      Settle(300);
+      judge(mc);
+    }
+  }
+  Shown s("variants/NOTEXTFORMS", "dateedit");
+  ASSERT_NE(s.manager, nullptr);
+  auto* e = dynamic_cast<TsDateEdit*>(s.scene.Form->FindComponent("DateEdit2"));
+  ASSERT_NE(e, nullptr);
+  e->SetDate(dec14);
+  SetForegroundWindow(s.scene.Form->Handle());
+  e->SetFocus();
+  Settle(100);
+  TControl* b = e->Button();
+  ASSERT_TRUE(wintest::ClickAt(b, b->Width() / 2, b->Height() / 2));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return e->GetDroppedDown(); }));
+  Settle(300);
+  ASSERT_NE(e->Calendar(), nullptr);
+  SCOPED_TRACE("the date edit's drop-down");
+  judge(e->Calendar()->sMonthCalendar1);
+  wintest::PressKey(VK_ESCAPE);
+  wintest::PumpUntil([&] { return !e->GetDroppedDown(); }, 2000);
 }

@@ -1,7 +1,7 @@
 // What is in front after a user's acts on the skinhost scenes, with real
 // input: the title bar's drop-down menu of "titlebar" opened and closed
 // with Escape leaves the form in front, drawn active and reached by the
-// keyboard. Read back from the screen against the test skins' values
+// keyboard; a second click on its item closes it. Read back from the screen against the test skins' values
 // (make_test_skins.py).
 #include <gtest/gtest.h>
 
@@ -68,6 +68,38 @@ TEST(SceneActsFront, FormActiveAgainAfterTheTitleMenuCloses) {
         {wintest::input_detail::Key(VK_MENU, false), wintest::input_detail::Key(VK_F4, false),
          wintest::input_detail::Key(VK_F4, true), wintest::input_detail::Key(VK_MENU, true)}));
     EXPECT_TRUE(wintest::PumpUntil([&] { return !IsWindowVisible(h); }, 3000));
+    Skinhost::FreeScene(sc);
+    System::Free(manager);
+    Skinhost::Pump();
+  }
+}
+
+// The title bar's "Menu" clicked while its menu is open: the menu ends
+// and stays closed, as a menu line's item's does, with nothing else sent.
+TEST(SceneActsFront, SecondClickOnTheTitleItemClosesItsMenu) {
+  for (const char* skin : {"variants/FORMS", "variants/DARKFORMS"}) {
+    SCOPED_TRACE(skin);
+    TsSkinManager* manager = Skinhost::MakeManager(skin);
+    ASSERT_NE(manager, nullptr);
+    Skinhost::TScene sc =
+        Skinhost::MakeScene(*Skinhost::FindScene("titlebar"), true, TRect(40, 40, 640, 400));
+    Settle(400);
+    HWND h = sc.Form->Handle();
+    const POINT menu = FindHit(h, 2001);
+    ASSERT_GE(menu.x, 0);
+    bool opened = false, openAfter = true;
+    // The last steps end a menu that stayed (or came back) open, so that the
+    // run goes on either way.
+    ASSERT_TRUE(
+        RunSteps({[&] { SendClick(menu); }, [&] { opened = InMenu(h); }, [&] { SendClick(menu); }, [] {},
+                  [&] {
+                    openAfter = InMenu(h);
+                    if (openAfter) SendKey(VK_ESCAPE);
+                  },
+                  [] {}}));
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(openAfter) << "the second click left the menu open";
+    ASSERT_TRUE(wintest::PumpUntil([&] { return !InMenu(h); }));
     Skinhost::FreeScene(sc);
     System::Free(manager);
     Skinhost::Pump();

@@ -4,13 +4,16 @@
 // drop buttons (the skin's COMBOBTN gives no colour: white by default) in the
 // box's face with an arrow that reads on it; under the scene's own skin and
 // the dark one, no ink of the item's text beside the box's edit window (its
-// first letter's edge showed there as an arc).
+// first letter's edge showed there as an arc); dropped down with the pointer
+// under each dark skin and the skin without text colours, every row's text
+// reads on what is behind it, the selected row on the SELECTION face.
 #include <gtest/gtest.h>
 
 #include "classlib/rtl/Win32.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -150,4 +153,102 @@ TEST(ComboBoxExLook, NoTextBesideTheEditWindow) {
   }
 }
 
+// The list a combo box (or the combo inside an extended one) drops down.
+HWND DropListOf(HWND box) {
+  COMBOBOXINFO ci{};
+  ci.cbSize = sizeof ci;
+  if (GetComboBoxInfo(box, &ci) && ci.hwndList) return ci.hwndList;
+  const auto inner = reinterpret_cast<HWND>(SendMessageA(box, CBEM_GETCOMBOCONTROL, 0, 0));
+  return inner && GetComboBoxInfo(inner, &ci) ? ci.hwndList : nullptr;
+}
+
+// How often each colour shows in a box of a grab (its own coordinates).
+std::map<unsigned, int> Counts(const Grab& g, const RECT& r) {
+  std::map<unsigned, int> n;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) ++n[g.Local(x, y)];
+  return n;
+}
+
 }  // namespace combo_box_ex_look_test
+
+using namespace combo_box_ex_look_test;
+
+// The extended box "One" dropped down with a click on its button: each row
+// shows its text at 3:1 on its ground; the selected row's ground is the
+// skin's SELECTION face (its colour, or its hot colour; a box round the
+// text), the others' the list's face. (r, g, b) of make_test_skins.py.
+TEST(ComboBoxExLook, DropDownRowsReadOnTheirFaces) {
+  const struct {
+    const char* skin;
+    unsigned list;          // the active EDIT face: GLOBALINFO's HOTCOLOR, EDIT giving none
+    unsigned selection[2];  // SELECTION's COLOR, HOTCOLOR
+  } looks[] = {{"variants/NOTEXTFORMS", 0xBAD4B8, {0x96283C, 0xA0285A}},  // NOTEXT_HOT
+               {"variants/DARKFORMS", 0x46405A, {0x000080, 0x0000A0}},    // DARK_HOT
+               {"variants/DARKPLAIN", 0x46405A, {0x000080, 0x0000A0}}};
+  for (const auto& c : looks) {
+    SCOPED_TRACE(c.skin);
+    Shown s(c.skin);
+    ASSERT_NE(s.manager, nullptr);
+    auto* ex = FindExact<TsComboBoxEx>(s.scene.Form);
+    ASSERT_NE(ex, nullptr);
+    const HWND list = DropListOf(ex->Handle());
+    ASSERT_NE(list, nullptr);
+    const TRect b = ex->ButtonRect();
+    ASSERT_TRUE(wintest::ClickAt(ex, (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return IsWindowVisible(list) != 0; }, 3000));
+    Settle(300);
+    const int count = int(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    const int selected = int(SendMessageA(list, LB_GETCURSEL, 0, 0));
+    ASSERT_EQ(count, 3);
+    ASSERT_EQ(selected, 0);
+    RECT client{};
+    GetClientRect(list, &client);
+    POINT origin{0, 0};
+    ClientToScreen(list, &origin);
+    const Grab g(RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
+    for (int i = 0; i < count; ++i) {
+      SCOPED_TRACE("row " + std::to_string(i));
+      RECT r{};
+      ASSERT_NE(SendMessageA(list, LB_GETITEMRECT, WPARAM(i), LPARAM(&r)), LB_ERR);
+      r = RECT{r.left + 1, r.top + 1, std::min(r.right, client.right) - 1,
+               std::min(r.bottom, client.bottom) - 1};
+      // Where the row's text is: the selected row's where its SELECTION face
+      // lies (a box round its text), the others' the whole row.
+      RECT face = r;
+      if (i == selected) {
+        face = RECT{r.right, r.bottom, r.left, r.top};
+        int n[2] = {0, 0};
+        for (int y = r.top; y < r.bottom; ++y)
+          for (int x = r.left; x < r.right; ++x)
+            for (int k = 0; k < 2; ++k)
+              if (g.Local(x, y) == c.selection[k]) {
+                ++n[k];
+                face = RECT{std::min<LONG>(face.left, x), std::min<LONG>(face.top, y),
+                            std::max<LONG>(face.right, x + 1), std::max<LONG>(face.bottom, y + 1)};
+              }
+        ASSERT_GT(n[0] + n[1], 50) << "no SELECTION face on the selected row";
+      }
+      // What most of it shows is what the text is read on.
+      const auto counts = Counts(g, face);
+      const unsigned ground = std::max_element(counts.begin(), counts.end(), [](auto& x, auto& y) {
+                                return x.second < y.second;
+                              })->first;
+      if (i == selected)
+        EXPECT_TRUE(ground == c.selection[0] || ground == c.selection[1])
+            << "the selected row's text on " << Hex(ground) << ", not on the SELECTION face";
+      else
+        EXPECT_EQ(Hex(ground), Hex(c.list)) << "the row is not on the list's face";
+      int ink = 0;
+      unsigned farthest = ground;
+      for (const auto& [colour, n] : counts) {
+        const double k = Sgraphutils::ColourContrast(AsTColor(colour), AsTColor(ground));
+        if (k >= 3.0) ink += n;
+        if (k > Sgraphutils::ColourContrast(AsTColor(farthest), AsTColor(ground))) farthest = colour;
+      }
+      EXPECT_GT(ink, 6) << "text " << Hex(farthest) << " does not read on " << Hex(ground);
+    }
+    wintest::PressKey(VK_ESCAPE);
+    wintest::PumpUntil([&] { return !IsWindowVisible(list); }, 2000);
+  }
+}
