@@ -721,6 +721,10 @@ void TBrush::SetBitmap(TBitmap* v) {
 #undef MX_FONT_SETTER
 void TBrush::Assign(TPersistent* Source) {
   if (auto* b = dynamic_cast<TBrush*>(Source)) {
+    // The same plain brush again keeps its handle (a canvas lent per item
+    // of a list gets the control's brush each time); a pattern is made
+    // again, its bitmap may have been drawn on since.
+    if (!bitmap_ && !b->bitmap_ && color_ == b->color_ && style_ == b->style_) return;
     Changing();
     FreeHandle();
     color_ = b->color_;

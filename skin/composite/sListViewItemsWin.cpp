@@ -3,6 +3,7 @@
 // skin's "SELECTION" (the highlight colours without it); a selected row of a
 // row-select report is composed in one bitmap and copied once.
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 #include "classlib/rtl/SysUtils.h"
@@ -66,7 +67,8 @@ void TsCustomListView::NewAdvancedCustomDraw(TCustomListView* Sender, const TRec
   paintWidths_.clear();
   paintItem_ = nullptr;
   if (painting_) {
-    paintCursor_ = CursorInClient();
+    // Off the list the mouse lights no row: a place no row reaches.
+    paintCursor_ = mouseOver_ ? CursorInClient() : POINT{INT_MIN / 2, INT_MIN / 2};
     paintCapture_ = GetCapture();
     paintFocused_ = Focused();
   }
@@ -125,7 +127,9 @@ void TsCustomListView::DrawCaption(TCanvas* C, const AnsiString& Text, TRect& T,
   const bool focusedState = FocusedNow();
   if (S == -1 || customFont || !m) {
     if (RowPainting) {
-      C->Brush()->SetStyle(bsClear);
+      // The text goes on transparently (below): the list's own canvas keeps
+      // its brush, which the next row and the sub-items fill with.
+      if (C != Canvas()) C->Brush()->SetStyle(bsClear);
       if (!customFont && m) {
         // The font colour that came with the colour the row is filled
         // with (the section's, or its hot ones while the list is active).

@@ -352,9 +352,11 @@ void TsCustomListView::WndProc(TMessage& Message) {
   const UINT msg = Message.Msg;
   // The control's own enter and leave.
   if ((msg == CM_MOUSEENTER || msg == CM_MOUSELEAVE) && Message.LParam == 0) {
+    mouseOver_ = msg == CM_MOUSEENTER;
     const TNotifyEvent& e = msg == CM_MOUSEENTER ? OnMouseEnter : OnMouseLeave;
     if (e) e(this);
   }
+  if (msg == WM_MOUSEMOVE) mouseOver_ = true;
   Acctlprotocol::Dispatch(*this, Message);
   AfterMessage(msg, Message);
 }

@@ -172,6 +172,9 @@ class TsCustomListView : public TCustomListView, public IacSkinnedCtl {
   Integer pressedColumn_ = Slistview::NoPressed;
   Integer hoverColumn_ = Slistview::NoHover;
   Integer hotItem_ = -1;
+  // The mouse has come onto the list (a move or an enter) and not left it:
+  // only then is its place asked for at a paint (a round trip to the display).
+  bool mouseOver_ = false;
   // Kept from the control's pre-paint to its post-paint: the mouse in client
   // coordinates, the capture, the focus, the column widths and the bounds of
   // the item being painted.

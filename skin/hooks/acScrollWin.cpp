@@ -1,7 +1,11 @@
 #include "skin/hooks/acScrollWin.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "classlib/win/Controls.h"
@@ -29,6 +33,8 @@ using Smessages::SM_ALPHACMD;
 namespace Acsbutils {
 namespace {
 void PaintDraggedBar(TacScrollWnd* w, HDC DC = nullptr);
+void ForgetBar(const TacScrollBar* Bar);
+void ForgetBarsOf(TacScrollWnd* w);
 }  // namespace
 }  // namespace Acsbutils
 
@@ -124,10 +130,23 @@ void DrawGlyph(TBitmap* bmp, TsSkinManager* m, Integer image, Integer state, con
   Salphagraph::DrawSkinGlyph(target, p, state, 1, Skinpaintmanager::ImageOfOwner(md), bg);
 }
 
+// A bitmap of at least the size asked for, made again only when it is
+// smaller: the pieces of a bar are composed on it at every paint.
+TBitmap* Scratch(std::unique_ptr<TBitmap>& kept, Integer w, Integer h) {
+  if (!kept || kept->Width() != w || kept->Height() != h) {
+    kept.reset(Sgraphutils::CreateBmp32(w, h));
+  } else {
+    // As a new one: cleared.
+    GdiFlush();
+    for (Integer y = 0; y < h; ++y) std::memset(kept->ScanLine(y), 0, size_t(w) * 4);
+  }
+  return kept.get();
+}
+
 // One piece into the bar's bitmap. Arrows and the thumb are composed on
-// their own bitmap over what the bar holds under them.
+// their own bitmap (scratch) over what the bar holds under them.
 void PaintPiece(TBitmap* bmp, TsSkinManager* m, const TCacheInfo& ci, const Acsbutils::TacPiece& p,
-                bool vertical, TColor beside) {
+                bool vertical, TColor beside, std::unique_ptr<TBitmap> (&scratch)[2]) {
   const bool thumb = p.Piece == TacBarPiece::Thumb;
   const TPieceSkin s = thumb ? ThumbSkin(m, vertical, beside) : PieceSkin(m, p.Piece, vertical);
   if (p.R.IsEmpty()) return;
@@ -144,23 +163,23 @@ void PaintPiece(TBitmap* bmp, TsSkinManager* m, const TCacheInfo& ci, const Acsb
                                p.Origin, bmp, m);
     return;
   }
-  std::unique_ptr<TBitmap> tmp(Sgraphutils::CreateBmp32(p.R.Width(), p.R.Height()));
+  TBitmap* tmp = Scratch(scratch[thumb ? 1 : 0], p.R.Width(), p.R.Height());
+  if (!tmp) return;
   const TRect local = Rect(0, 0, p.R.Width(), p.R.Height());
   const TCacheInfo under = Acntutils::MakeCacheInfo(bmp, p.R.Left, p.R.Top);
   Sgraphutils::PaintItemFast(s.section, s.border, s.texture, s.hot, s.name, under, true, p.State, local,
-                             TPoint{0, 0}, tmp.get(), m);
+                             TPoint{0, 0}, tmp, m);
   Acsbutils::TacPiece atZero = p;
   atZero.R = local;
-  DrawGlyph(tmp.get(), m, s.glyph, p.State, GlyphStrip(atZero, vertical, Sconst::acScrollBtnLength));
-  DrawArrowWithoutGlyph(tmp.get(), m, s, p.Piece, vertical, p.State, local);
+  DrawGlyph(tmp, m, s.glyph, p.State, GlyphStrip(atZero, vertical, Sconst::acScrollBtnLength));
+  DrawArrowWithoutGlyph(tmp, m, s, p.Piece, vertical, p.State, local);
   BitBlt(bmp->Canvas()->Handle(), p.R.Left, p.R.Top, p.R.Width(), p.R.Height(), tmp->Canvas()->Handle(), 0, 0,
          SRCCOPY);
 }
 
 // What the bar lies next to: the face of the scrolled window's section, the
 // system's window colour without one.
-TColor BesideColour(HWND h, TsSkinManager* m) {
-  TacScrollWnd* w = Ac_GetScrollWndFromHwnd(h);
+TColor BesideColour(TacScrollWnd* w, TsSkinManager* m) {
   const Integer section = w && w->SkinData ? w->SkinData->SectionIndex : -1;
   if (m->IsValidSkinIndex(section)) return m->Sections[size_t(section)].Color;
   return Graphics::ColorToRGB(clWindow);
@@ -303,6 +322,8 @@ TacScrollWnd::TacScrollWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager*
 
 TacScrollWnd::~TacScrollWnd() {
   ScrollMachine().Forget(*target_);
+  ForgetBar(HorzBar);
+  ForgetBar(VertBar);
   System::Free(HorzBar);
   System::Free(VertBar);
   HorzBar = VertBar = nullptr;
@@ -348,6 +369,21 @@ void TacScrollWnd::Unskinned(TMessage& Message) {
 void TacScrollWnd::acWndProc(TMessage& Message) {
   TacScrollMachine& machine = ScrollMachine();
   const HWND h = WindowHandle;
+  if (Message.Msg == SM_ALPHACMD) {
+    switch (Smessages::AlphaCode(Message.WParam)) {
+      case Smessages::accSkinLoaded:
+      case Smessages::accSkinUnloaded:
+      case Smessages::accSkinRefresh:
+      case Smessages::accSetSection:
+      case Smessages::accSetStale:
+      case Smessages::accBackgroundChanged:
+      case Smessages::accDropCaches:
+        ForgetBarsOf(this);
+        break;
+      default:
+        break;
+    }
+  }
   if (EveryState(Message)) return;
   // Wrappers that take part in more states (a scroll box without a
   // section, a popup menu, a dialog frame) pass on through here.
@@ -481,6 +517,7 @@ void UninitializeACScroll(HWND Handle, bool FreeWrapper, bool FrameChanged, TacS
     if (Handle && GetPropA(Handle, acWrapperProp) == ListSW) RemovePropA(Handle, acWrapperProp);
     ListSW->RestoreStdParams();
     for (TacScrollBar** b : {&ListSW->HorzBar, &ListSW->VertBar}) {
+      ForgetBar(*b);
       if (*b) (*b)->Owner = nullptr;
       System::Free(*b);
       *b = nullptr;
@@ -858,15 +895,103 @@ TacBarLayout BarLayoutOf(TacScrollBar* Bar, HWND Handle, const TRect& R, bool& a
   return LayoutBar(Bar->Info, len, GetScrollMetric(Bar, 0, true), Bar->MinThumb, active);
 }
 
-// Composes the plan's pieces off screen and copies the bar in one BitBlt.
-void PaintPlan(const TacBarPlan& plan, TsSkinManager* m, HWND Handle, HDC DC, const TRect& R, bool vertical) {
-  std::unique_ptr<TBitmap> bmp(Sgraphutils::CreateBmp32(R.Width(), R.Height()));
-  const TCacheInfo ci = BackgroundOf(Handle);
-  const TColor beside = BesideColour(Handle, m);
-  for (Integer i = 0; i < plan.Count; ++i)
-    PaintPiece(bmp.get(), m, ci, plan.Pieces[size_t(i)], vertical, beside);
-  if (plan.Fade) FadeDisabled(bmp.get(), Handle, R);
-  BitBlt(DC, R.Left, R.Top, R.Width(), R.Height(), bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+// Everything a composed bar shows besides the skin's pictures: its plan,
+// the background under it (by its pixels) and what lies beside it.
+struct TBarKey {
+  TacBarPlan Plan;
+  TRect R;
+  bool Vertical = false;
+  TsSkinManager* Manager = nullptr;
+  TCacheInfo Background;
+  uint64_t BackgroundPixels = 0;
+  TColor Beside = 0;
+
+  bool operator==(const TBarKey& o) const {
+    if (Plan.Count != o.Plan.Count || Plan.Fade != o.Plan.Fade) return false;
+    for (Integer i = 0; i < Plan.Count; ++i) {
+      const TacPiece &a = Plan.Pieces[size_t(i)], &b = o.Plan.Pieces[size_t(i)];
+      if (a.Piece != b.Piece || !(a.R == b.R) || a.State != b.State || a.Origin.X != b.Origin.X ||
+          a.Origin.Y != b.Origin.Y)
+        return false;
+    }
+    const TCacheInfo &x = Background, &y = o.Background;
+    return R == o.R && Vertical == o.Vertical && Manager == o.Manager && x.Bitmap == y.Bitmap &&
+           x.OffsetX == y.OffsetX && x.OffsetY == y.OffsetY && x.BackColor == y.BackColor &&
+           x.Ready == y.Ready && BackgroundPixels == o.BackgroundPixels && Beside == o.Beside;
+  }
+};
+
+// A bar composed once and kept: the frame's paint and the client's paint
+// of one repaint both show it, and a list's repaint leaves it unchanged.
+struct TKeptBar {
+  std::unique_ptr<TBitmap> Picture;
+  std::unique_ptr<TBitmap> Scratch[2];  // the arrows', the thumb's
+  TBarKey Key;
+  bool Valid = false;
+};
+
+std::unordered_map<const TacScrollBar*, TKeptBar>& KeptBars() {
+  static std::unordered_map<const TacScrollBar*, TKeptBar> kept;
+  return kept;
+}
+
+void ForgetBar(const TacScrollBar* Bar) {
+  if (Bar) KeptBars().erase(Bar);
+}
+
+// A skin loaded, changed or removed, or a background made again: the kept
+// bars of the window are composed afresh.
+void ForgetBarsOf(TacScrollWnd* w) {
+  if (!w) return;
+  for (TacScrollBar* b : {w->HorzBar, w->VertBar})
+    if (b) {
+      auto it = KeptBars().find(b);
+      if (it != KeptBars().end()) it->second.Valid = false;
+    }
+}
+
+// The pixels of the background under the bar: a background drawn again in
+// the same bitmap shows in the key.
+uint64_t PixelsUnder(const TCacheInfo& ci, const TRect& R) {
+  if (!ci.Ready || !ci.Bitmap || ci.Bitmap->PixelFormat() != pf32bit) return 0;
+  TBitmap* b = ci.Bitmap;
+  const Integer left = std::max<Integer>(0, R.Left + ci.OffsetX);
+  const Integer right = std::min<Integer>(b->Width(), R.Right + ci.OffsetX);
+  const Integer top = std::max<Integer>(0, R.Top + ci.OffsetY);
+  const Integer bottom = std::min<Integer>(b->Height(), R.Bottom + ci.OffsetY);
+  uint64_t h = 1469598103934665603ull;
+  GdiFlush();
+  for (Integer y = top; y < bottom; ++y) {
+    const auto* row = static_cast<const uint32_t*>(b->ScanLine(y));
+    for (Integer x = left; x < right; ++x) h = (h ^ row[x]) * 1099511628211ull;
+  }
+  return h;
+}
+
+// Composes the plan's pieces off screen and copies the bar in one BitBlt;
+// the same bar again is copied from the picture kept of it.
+void PaintPlan(TacScrollBar* Bar, const TacBarPlan& plan, TsSkinManager* m, HWND Handle, HDC DC,
+               const TRect& R, bool vertical) {
+  TBarKey key;
+  key.Plan = plan;
+  key.R = R;
+  key.Vertical = vertical;
+  key.Manager = m;
+  key.Background = BackgroundOf(Handle);
+  key.BackgroundPixels = PixelsUnder(key.Background, R);
+  key.Beside = BesideColour(Bar->Owner, m);
+  TKeptBar& kept = KeptBars()[Bar];
+  if (!kept.Valid || !(kept.Key == key) || !kept.Picture) {
+    kept.Valid = false;
+    TBitmap* bmp = Scratch(kept.Picture, R.Width(), R.Height());
+    if (!bmp) return;
+    for (Integer i = 0; i < plan.Count; ++i)
+      PaintPiece(bmp, m, key.Background, plan.Pieces[size_t(i)], vertical, key.Beside, kept.Scratch);
+    if (plan.Fade) FadeDisabled(bmp, Handle, R);
+    kept.Key = key;
+    kept.Valid = true;
+  }
+  BitBlt(DC, R.Left, R.Top, R.Width(), R.Height(), kept.Picture->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 // The bar of that orientation has its thumb dragged on the window.
@@ -890,7 +1015,7 @@ void PaintDraggedBar(TacScrollWnd* w, HDC DC) {
   const HDC dc = DC ? DC : GetWindowDC(Handle);
   if (!dc) return;
   const bool vertical = Bar->Orientation == 1;
-  PaintPlan(PlanDraggedBar(L, R, vertical, w->DragThumbStart), ManagerOf(w), Handle, dc, R, vertical);
+  PaintPlan(Bar, PlanDraggedBar(L, R, vertical, w->DragThumbStart), ManagerOf(w), Handle, dc, R, vertical);
   if (!DC) ReleaseDC(Handle, dc);
 }
 
@@ -920,7 +1045,7 @@ Integer PaintOneBar(TacScrollBar* Bar, HWND Handle, HDC DC, const TRect& R, Inte
   s.HotBar = machine.HotBar(t, Bar->Orientation);
   s.TrackedWindow = machine.IsTracked(t);
   s.Active = active;
-  PaintPlan(PlanBar(L, s), m, Handle, DC, R, vertical);
+  PaintPlan(Bar, PlanBar(L, s), m, Handle, DC, R, vertical);
   return 1;
 }
 

@@ -153,4 +153,39 @@ TEST(BitmapTest, ScanLineIsTheTopRowFirstForAdoptedSectionsOfBothOrientations) {
   }
 }
 
+// A canvas lent to a control's items gets the control's brush for every
+// item: the same brush again keeps its handle selected; another one is a
+// new handle of its own colour and style.
+TEST(BrushTest, TheSameBrushAssignedKeepsItsHandle) {
+  TBitmap bmp;
+  bmp.SetPixelFormat(pf32bit);
+  bmp.SetSize(4, 4);
+  TCanvas* c = bmp.Canvas();
+  struct Case {
+    TColor color;
+    TBrushStyle style;
+    bool same;
+  };
+  for (const Case& k :
+       {Case{clRed, bsSolid, true}, Case{clBlue, bsSolid, false}, Case{clRed, bsClear, false}}) {
+    TBrush given;
+    given.SetColor(clRed);
+    c->Brush()->Assign(&given);
+    c->FillRect({0, 0, 4, 4});
+    const HGDIOBJ before = GetCurrentObject(c->Handle(), OBJ_BRUSH);
+    ASSERT_EQ(before, c->Brush()->Handle());
+    TBrush other;
+    other.SetColor(k.color);
+    other.SetStyle(k.style);
+    c->Brush()->Assign(&other);
+    const HBRUSH now = c->Brush()->Handle();
+    EXPECT_EQ(now == before, k.same) << k.color << " " << int(k.style);
+    EXPECT_EQ(GetCurrentObject(c->Handle(), OBJ_BRUSH), now);
+    LOGBRUSH lb{};
+    ASSERT_TRUE(GetObjectA(now, sizeof lb, &lb));
+    EXPECT_EQ(lb.lbStyle, k.style == bsClear ? UINT(BS_HOLLOW) : UINT(BS_SOLID));
+    if (k.style != bsClear) EXPECT_EQ(lb.lbColor, COLORREF(k.color));
+  }
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 // Runs the registered steps of the form-skinning timing program:
-//   skinhost_timing [--runs N] [--only TEXT]
+//   skinhost_timing [--runs N] [--only TEXT] [--marks]
 // and prints one markdown table row per step: median, 10th and 90th
-// percentile in milliseconds.
+// percentile in milliseconds. --marks adds a global atom before and after
+// each step's timed runs ("mx-mark begin <step>", "mx-mark end"), so a
+// trace of server requests (WINEDEBUG=+server) can be cut to them.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -49,11 +51,14 @@ double Percentile(std::vector<double> v, double p) {
 int main(int argc, char** argv) {
   int runs = 300;
   std::string only;
+  bool marks = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
       runs = std::max(1, std::atoi(argv[++i]));
     else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
       only = argv[++i];
+    else if (!std::strcmp(argv[i], "--marks"))
+      marks = true;
   }
   Winunits::RegisterUnits();
   Skingraphicsunits::RegisterUnits();
@@ -74,12 +79,14 @@ int main(int argc, char** argv) {
     }
     std::vector<double> ms;
     ms.reserve(size_t(runs));
+    if (marks) GlobalDeleteAtom(GlobalAddAtomA(("mx-mark begin " + name).c_str()));
     for (int i = 0; i < runs; ++i) {
       const auto t0 = clock::now();
       s.Run();
       if (w) Finish(w);
       ms.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
     }
+    if (marks) GlobalDeleteAtom(GlobalAddAtomA("mx-mark end"));
     std::printf("| %s | %.3f | %.3f | %.3f | %d |\n", name.c_str(), Percentile(ms, 0.5), Percentile(ms, 0.1),
                 Percentile(ms, 0.9), runs);
     if (s.Teardown) s.Teardown();
