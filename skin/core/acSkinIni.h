@@ -49,7 +49,7 @@ class TacSkinIni {
   Integer InheritedInteger(std::string_view section, std::string_view key, Integer def) const;
 
   // Integer text rules shared with other readers.
-  static bool ParseInteger(const std::string& text, Integer& value);
+  static bool ParseInteger(std::string_view text, Integer& value);
   static bool ParseVersion(const std::string& text, double& value);
 
  private:
