@@ -13,7 +13,7 @@ bool IsBlank(char c) {
   return uint8_t(c) <= ' ';
 }
 
-std::string TrimBlanks(const std::string& s) {
+std::string_view TrimBlanks(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && IsBlank(s[b])) ++b;
   while (e > b && IsBlank(s[e - 1])) --e;
@@ -25,28 +25,32 @@ std::string TrimBlanks(const std::string& s) {
 TacSkinIni::TacSkinIni(const std::string& text) {
   if (text.size() > MaxTextSize)
     throw EacSkinError("Options.dat is too large (" + IntToStr(int64_t(text.size())) + " bytes)");
+  // Lines are views into the text: only the names and values kept are copied.
+  const std::string_view all(text);
   Section* current = nullptr;
   size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string::npos) end = text.size();
-    std::string line = TrimBlanks(text.substr(pos, end - pos));
+  while (pos < all.size()) {
+    size_t end = all.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = all.size();
+    std::string_view line = TrimBlanks(all.substr(pos, end - pos));
     pos = end + 1;
     if (line.empty() || line[0] == ';') continue;
     if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
-      std::string name = TrimBlanks(line.substr(1, line.size() - 2));
-      auto [it, added] = sections_.try_emplace(name);
-      if (added) order_.push_back(name);
+      std::string_view name = TrimBlanks(line.substr(1, line.size() - 2));
+      auto it = sections_.find(name);
+      if (it == sections_.end()) {
+        it = sections_.try_emplace(std::string(name)).first;
+        order_.push_back(it->first);
+      }
       current = &it->second;
       continue;
     }
     size_t eq = line.find('=');
-    if (eq == std::string::npos || !current) continue;
-    std::string key = TrimBlanks(line.substr(0, eq));
-    std::string value = TrimBlanks(line.substr(eq + 1));
+    if (eq == std::string_view::npos || !current) continue;
+    std::string_view key = TrimBlanks(line.substr(0, eq));
     if (key.empty()) continue;
-    current->index.try_emplace(key, current->values.size());
-    current->values.emplace_back(std::move(key), std::move(value));
+    current->values.emplace_back(std::string(key), std::string(TrimBlanks(line.substr(eq + 1))));
+    current->index.try_emplace(current->values.back().first, current->values.size() - 1);
   }
 }
 
@@ -83,15 +87,14 @@ std::string TacSkinIni::ReadString(std::string_view section, std::string_view ke
   return v ? *v : def;
 }
 
-bool TacSkinIni::ParseInteger(const std::string& text, Integer& value) {
-  std::string s = text;
+bool TacSkinIni::ParseInteger(std::string_view s, Integer& value) {
   bool hex = false;
   if (!s.empty() && s[0] == '$') {
     hex = true;
-    s.erase(0, 1);
+    s.remove_prefix(1);
   } else if (s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
     hex = true;
-    s.erase(0, 2);
+    s.remove_prefix(2);
   }
   if (hex) {
     if (s.empty() || s.size() > 8) return false;
@@ -178,18 +181,29 @@ Integer TacSkinIni::ReadStrict(std::string_view section, std::string_view key,
 template <class Accept>
 const TacSkinIni::Section* TacSkinIni::Inherited(std::string_view section, std::string_view key,
                                                  Accept accept, bool& inParent) const {
-  // Chains are short; a few pointers beat a set of names.
-  std::vector<const Section*> visited;
+  // Chains are short: the first few sections visited are kept without an
+  // allocation, a longer chain goes on in a vector.
+  const Section* first[8];
+  size_t count = 0;
+  std::vector<const Section*> more;
+  auto seen = [&](const Section* x) {
+    const Section** end = first + std::min(count, std::size(first));
+    return std::find(first, end, x) != end || std::find(more.begin(), more.end(), x) != more.end();
+  };
   const Section* s = Find(section);
   inParent = false;
   while (s) {
-    visited.push_back(s);
+    if (count < std::size(first))
+      first[count] = s;
+    else
+      more.push_back(s);
+    ++count;
     if (const std::string* v = Value(s, key); v && accept(*v)) return s;
     const std::string* p = Value(s, "PARENTCLASS");
     // "?" is the missing mark of the readers this follows.
     if (!p || p->empty() || *p == "?") return nullptr;
     s = Find(*p);
-    if (std::find(visited.begin(), visited.end(), s) != visited.end()) return nullptr;
+    if (seen(s)) return nullptr;
     inParent = true;
   }
   return nullptr;

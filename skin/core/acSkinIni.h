@@ -29,6 +29,14 @@ class TacSkinIni {
   // Keys of a section in file order (each once).
   std::vector<std::string> Keys(std::string_view section) const;
   bool ValueExists(std::string_view section, std::string_view key) const;
+  // fn(key, value) for each key of a section in file order, once, with the
+  // value ReadString gives: Keys and ReadString without the copies.
+  template <class Fn>
+  void ForEachValue(std::string_view section, Fn fn) const {
+    if (const Section* s = Find(section))
+      for (size_t i = 0; i < s->values.size(); ++i)
+        if (s->index.find(s->values[i].first)->second == i) fn(s->values[i].first, s->values[i].second);
+  }
 
   std::string ReadString(std::string_view section, std::string_view key, const std::string& def) const;
   // Decimal, "$hex" or "0x"/"0X" hex; a missing or malformed value gives def.
@@ -49,7 +57,7 @@ class TacSkinIni {
   Integer InheritedInteger(std::string_view section, std::string_view key, Integer def) const;
 
   // Integer text rules shared with other readers.
-  static bool ParseInteger(const std::string& text, Integer& value);
+  static bool ParseInteger(std::string_view text, Integer& value);
   static bool ParseVersion(const std::string& text, double& value);
 
  private:

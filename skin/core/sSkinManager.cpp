@@ -28,17 +28,33 @@ namespace {
 // Index into a table whose rows match (section, image) and pass filter,
 // following the parent chain of the sections; a visited section ends it.
 template <class Match>
-Integer FindWithParents(const TacSkinTables& t, Integer skinIndex, std::string section, Match match) {
-  std::set<std::string> visited;
-  while (skinIndex >= 0 && !section.empty()) {
-    Integer r = match(section);
+Integer FindWithParents(const TacSkinTables& t, Integer skinIndex, const std::string& start, Match match) {
+  // Chains are short: the names visited are pointers to the caller's and the
+  // tables' strings, the first few without an allocation.
+  const std::string* first[8];
+  size_t count = 0;
+  std::vector<const std::string*> more;
+  auto seen = [&](const std::string& name) {
+    for (size_t i = 0; i < std::min(count, std::size(first)); ++i)
+      if (*first[i] == name) return true;
+    for (const std::string* m : more)
+      if (*m == name) return true;
+    return false;
+  };
+  const std::string* section = &start;
+  while (skinIndex >= 0 && !section->empty()) {
+    Integer r = match(*section);
     if (r >= 0) return r;
-    visited.insert(section);
+    if (count < std::size(first))
+      first[count] = section;
+    else
+      more.push_back(section);
+    ++count;
     if (!t.IsValidSkinIndex(skinIndex)) return -1;
     const std::string& parent = t.Sections[size_t(skinIndex)].ParentSection;
-    if (parent.empty() || parent == section || visited.count(parent)) return -1;
+    if (parent.empty() || parent == *section || seen(parent)) return -1;
     skinIndex = t.GetSkinIndex(parent);
-    section = parent;
+    section = &parent;
   }
   return -1;
 }

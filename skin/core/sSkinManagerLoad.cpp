@@ -301,10 +301,9 @@ struct Loader {
     t.CompanionSkinData.SkinVersion = ini.ReadVersion("GLOBALINFO", "VERSION");
     LoadMaster();
     for (const std::string& s : ini.Sections())
-      for (const std::string& k : ini.Keys(s)) {
-        if (s == "GLOBALINFO" && k == "MASTERBITMAP") continue;
-        std::string v = ini.ReadString(s, k, "");
-        if (v.empty()) continue;
+      ini.ForEachValue(s, [&](const std::string& k, const std::string& v) {
+        if (s == "GLOBALINFO" && k == "MASTERBITMAP") return;
+        if (v.empty()) return;
         switch (v[0]) {
           case '!':
             FileImage(s, k, v);
@@ -321,7 +320,7 @@ struct Loader {
               PlainBitmap(s, k, v);
             }
         }
-      }
+      });
   }
 
   void AddJpeg(const std::string& s, const std::string& k, const std::string& file, const TacBytes& bytes,
@@ -363,14 +362,13 @@ struct Loader {
   void LoadAllPatterns() {
     t.FreeJpegs();
     for (const std::string& s : ini.Sections())
-      for (const std::string& k : ini.Keys(s)) {
-        std::string v = ini.ReadString(s, k, "-");
-        if (!IsJpegName(v)) continue;
+      ini.ForEachValue(s, [&](const std::string& k, const std::string& v) {
+        if (!IsJpegName(v)) return;
         std::string file = UpperCase(v);
         TacBytes bytes;
-        if (!ReadSkinFile(file, bytes)) continue;
+        if (!ReadSkinFile(file, bytes)) return;
         AddJpeg(s, k, file, bytes, false);
-      }
+      });
   }
 
   // JPEG values of the common sections: files only (never the container),
