@@ -460,7 +460,8 @@ void AnimShowForm(TacAnimHost* P, Word Time, Integer MaxAlpha, TacAnimType Mode)
   // 10.-11.
   SettleUnderComposition();
   SetWindowPos(anim, h, 0, 0, 0, 0, kBehind);
-  if (border) {
+  // Read again: the form's painting (the program's code) ran in between.
+  if (border && P->BorderForm() == border) {
     border->ApplyOwnRgn();
     TsSkinManager* m = P->Manager();
     if (m && m->CompanionSkinData.AeroBlur) border->UpdateExBordersPos(true, 255);
@@ -682,7 +683,8 @@ void AnimShowDlg(TacBorderOwner* D, Word Time, Integer MaxAlpha, TacAnimType Mod
   scope.Finish();
   SettleUnderComposition();
   RedrawWindow(h, nullptr, nullptr, kRedrawAll);
-  if (border) {
+  // Read again: the dialog's own painting ran in between.
+  if (border && D->OwnerBorderForm() == border) {
     D->UpdateOwnerRgn();
     border->UpdateExBordersPos(true, 255);
   }

@@ -142,8 +142,11 @@ void FinishBlendOnMoving(TacAnimHost* P) {
         h, nullptr, 0, 0, 0, 0,
         SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
     if (AeroIsEnabled() && P->HasMainMenu()) SendMessageA(h, WM_NCPAINT, 0, 0);
-    bw->Locked = false;
-    bw->UpdateExBordersPos(true, 255);
+    // Read again: the form's painting (the program's code) ran in between.
+    if (TacBorderForm* b = P->BorderForm()) {
+      b->Locked = false;
+      b->UpdateExBordersPos(true, 255);
+    }
   } else {
     TForm* cover = MakeCoverForm(h);
     DropLayered(h);
