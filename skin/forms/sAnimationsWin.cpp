@@ -43,6 +43,15 @@ TBitmap* CopyOf(TBitmap* src) {
   return b;
 }
 
+// OnAfterAnimation(aeHiding) of the form of that window; false when it has
+// no handler.
+bool RaiseHidden(HWND Window) {
+  if (!Window || !IsWindow(Window) || !Svclutils::AnimHostOf) return false;
+  auto* p = reinterpret_cast<TObject*>(Svclutils::SendAMessage(Window, Smessages::accQueryProvider));
+  std::unique_ptr<TacAnimHost> host = p ? Svclutils::AnimHostOf(p) : nullptr;
+  return host && host->AfterAnimation(true);
+}
+
 void AddExStyle(HWND h, LONG_PTR bits) {
   const LONG_PTR ex = GetWindowLongPtrA(h, GWL_EXSTYLE);
   if ((ex & bits) != bits) SetWindowLongPtrA(h, GWL_EXSTYLE, ex | bits);
@@ -207,14 +216,14 @@ TacHideTimer::TacHideTimer(TComponent* AOwner) : TacThreadedTimer(AOwner) {
 }
 
 TacHideTimer::~TacHideTimer() {
-  // The hidden form hears of the end before the windows go.
+  // A hide started from the event below takes a timer of its own.
+  if (Svclutils::acHideTimer == this) Svclutils::acHideTimer = nullptr;
   SetEnabled(false);
-  CallEvent();
   delete SrcBmp;
   delete DstBmp;
   SrcBmp = DstBmp = nullptr;
-  FreeWindow();
-  if (Svclutils::acHideTimer == this) Svclutils::acHideTimer = nullptr;
+  // The hidden form hears of the end before the windows go.
+  TakeEnded().Finish();
 }
 
 HWND TacHideTimer::AnimWindow() const {
@@ -231,6 +240,38 @@ void TacHideTimer::FreeWindow() {
     if (IsWindow(BareWindow)) DestroyWindow(BareWindow);
     BareWindow = nullptr;
   }
+}
+
+TacHideTimer::TEnded::TEnded(TEnded&& o) noexcept : Window(o.Window), Form(o.Form), BareWindow(o.BareWindow) {
+  o.Window = nullptr;
+  o.Form = nullptr;
+  o.BareWindow = nullptr;
+}
+
+void TacHideTimer::TEnded::Finish() {
+  if (HWND w = Window) {
+    Window = nullptr;
+    RaiseHidden(w);
+  }
+  TForm* f = Form;
+  Form = nullptr;
+  System::Free(f);
+  if (HWND b = BareWindow) {
+    BareWindow = nullptr;
+    if (IsWindow(b)) DestroyWindow(b);
+  }
+}
+
+TacHideTimer::TEnded TacHideTimer::TakeEnded() {
+  TEnded e;
+  if (!EventCalled) e.Window = Window;
+  e.Form = Form;
+  e.BareWindow = BareWindow;
+  Window = nullptr;
+  EventCalled = true;
+  Form = nullptr;
+  BareWindow = nullptr;
+  return e;
 }
 
 void TacHideTimer::Anim_Init() {
@@ -254,26 +295,23 @@ void TacHideTimer::Anim_GoToNext() {
 }
 
 void TacHideTimer::CallEvent() {
-  if (EventCalled || !Window || !IsWindow(Window) || !Svclutils::AnimHostOf) return;
-  auto* p = reinterpret_cast<TObject*>(Svclutils::SendAMessage(Window, Smessages::accQueryProvider));
-  std::unique_ptr<TacAnimHost> host = p ? Svclutils::AnimHostOf(p) : nullptr;
-  if (!host) return;
+  if (EventCalled || !Window) return;
   EventCalled = true;
-  if (!host->AfterAnimation(true)) EventCalled = false;
+  if (!RaiseHidden(Window)) EventCalled = false;
 }
 
 void TacHideTimer::OnTimerProc(TObject*) {
   HWND w = AnimWindow();
   if (!w) return;
   if (StepNumber > StepCount) {
-    CallEvent();
     SetInterval(65535);
     SetOnTimer(TNotifyEvent());
     SetEnabled(false);
-    FreeWindow();
     delete SrcBmp;
     delete DstBmp;
     SrcBmp = DstBmp = nullptr;
+    // Last: the form's event may start another hide on this timer.
+    TakeEnded().Finish();
     return;
   }
   Anim_DoNext();
@@ -422,7 +460,8 @@ void AnimShowForm(TacAnimHost* P, Word Time, Integer MaxAlpha, TacAnimType Mode)
   // 10.-11.
   SettleUnderComposition();
   SetWindowPos(anim, h, 0, 0, 0, 0, kBehind);
-  if (border) {
+  // Read again: the form's painting (the program's code) ran in between.
+  if (border && P->BorderForm() == border) {
     border->ApplyOwnRgn();
     TsSkinManager* m = P->Manager();
     if (m && m->CompanionSkinData.AeroBlur) border->UpdateExBordersPos(true, 255);
@@ -441,12 +480,11 @@ void FreeHideTimer() {
 
 void StartHiding(TForm* Form, HWND Bare, TBitmap* S, Integer Time, HWND Hidden, TacAnimType Mode,
                  Integer StartAlpha) {
-  // 1. An earlier hide's window goes; its form hears of the end first. The
-  // one timer takes every hide: one per hide stayed with the application.
-  if (acHideTimer) {
-    if (acHideTimer->AnimWindow()) acHideTimer->CallEvent();
-    if (acHideTimer) acHideTimer->FreeWindow();
-  }
+  // 1. An earlier hide's window goes; its form hears of the end first, once
+  // this hide holds the timer (when the scope ends): a hide started from
+  // that event replaces this one as any later hide does. The one timer
+  // takes every hide: one per hide stayed with the application.
+  TacHideTimer::TEnded ended = acHideTimer ? acHideTimer->TakeEnded() : TacHideTimer::TEnded();
   // 2.
   const Integer steps = Sanimations::StepCount(Time);
   if (steps == 0 || !S) {
@@ -497,7 +535,8 @@ void StartHiding(TForm* Form, HWND Bare, TBitmap* S, Integer Time, HWND Hidden, 
   t->Anim_Init();
   // 6.
   if (Forms::Application && Forms::Application->Terminated()) {
-    while (t->StepNumber <= t->StepCount) {
+    ended.Finish();
+    while (t == acHideTimer && t->StepNumber <= t->StepCount) {
       t->OnTimerProc(t);
       Acanimclock::Clock().Sleep(Sanimations::TickMs);
     }
@@ -644,7 +683,8 @@ void AnimShowDlg(TacBorderOwner* D, Word Time, Integer MaxAlpha, TacAnimType Mod
   scope.Finish();
   SettleUnderComposition();
   RedrawWindow(h, nullptr, nullptr, kRedrawAll);
-  if (border) {
+  // Read again: the dialog's own painting ran in between.
+  if (border && D->OwnerBorderForm() == border) {
     D->UpdateOwnerRgn();
     border->UpdateExBordersPos(true, 255);
   }

@@ -79,11 +79,28 @@ class TacHideTimer : public TacThreadedTimer {
   explicit TacHideTimer(TComponent* AOwner);
   ~TacHideTimer() override;
 
+  // A hide taken off the timer (replaced or at its end): the hidden form,
+  // when its event is still owed, and the layered window.
+  struct TEnded {
+    HWND Window = nullptr;
+    TForm* Form = nullptr;
+    HWND BareWindow = nullptr;
+    TEnded() = default;
+    TEnded(TEnded&& o) noexcept;
+    TEnded& operator=(TEnded&&) = delete;
+    ~TEnded() { Finish(); }
+    // The form hears of the end, then the window goes. Nothing of the timer
+    // is read: the event may start another hide on it, or free it.
+    void Finish();
+  };
+
   void Anim_Init();
   void Anim_DoNext();
   void Anim_GoToNext();
   // OnAfterAnimation of the hidden form, once per animation.
   void CallEvent();
+  // Takes the current hide off: the timer keeps nothing of it.
+  TEnded TakeEnded();
   void OnTimerProc(TObject* Sender);
   // Frees the layered window (a form, or a border window taken over).
   void FreeWindow();

@@ -46,12 +46,25 @@ void FreeTimer(TacAnimHost* P) {
 
 TacMoveTimer::TacMoveTimer(TComponent* AOwner) : TacThreadedTimer(AOwner, true) {}
 
+void TacMoveTimer::SetBorderForm(TacBorderForm* b) {
+  border_ = System::TWeakObject(b);
+}
+
+TacBorderForm* TacMoveTimer::BorderForm() const {
+  return static_cast<TacBorderForm*>(border_.Get());
+}
+
 void TacMoveTimer::TimeHandler() {
   const Byte value = Schedule.Current;
-  if (BorderForm) {
-    TsCommonData* sd = BorderForm->Owner() ? BorderForm->Owner()->SkinData() : nullptr;
-    if (HWND w = BorderForm->Window(); w && sd)
-      Sskinprovider::SetFormBlendValue(w, sd->CacheBitmap, value, nullptr);
+  if (!border_.Empty()) {
+    TacBorderForm* b = BorderForm();
+    if (!b) {
+      // Gone with its owner: the fade is over.
+      SetEnabled(false);
+      return;
+    }
+    TsCommonData* sd = b->Owner() ? b->Owner()->SkinData() : nullptr;
+    if (HWND w = b->Window(); w && sd) Sskinprovider::SetFormBlendValue(w, sd->CacheBitmap, value, nullptr);
   } else if (FormHandle) {
     SetLayeredAlpha(FormHandle, value);
   }
@@ -70,7 +83,7 @@ void StartBlendOnMoving(TacAnimHost* P) {
   t->SetEnabled(false);
   t->Schedule = Sanimations::TacMoveSchedule(blend->Time, blend->BlendValue, P->AllowBlendOnMoving());
   t->Provider = P->Component();
-  t->BorderForm = P->BorderForm();
+  t->SetBorderForm(P->BorderForm());
   t->FormHandle = h;
   t->SetInterval(Acanimclock::Clock().TickInterval(Sanimations::TickMs));
   P->AnimationTimer() = t;
@@ -85,9 +98,11 @@ void StartBlendOnMoving(TacAnimHost* P) {
     t->SetEnabled(true);
     bw->LastLeft = bw->LastTop = -1;
     if (w) SendMessageA(w, WM_SYSCOMMAND, kMoveByMouse, 0);
+    // Read again: the owner may have freed its border window during the loop.
+    bw = P->BorderForm();
     // The system may pull a window dragged above the screen back down.
-    if (w && IsWindow(w) && LOBYTE(LOWORD(GetVersion())) >= 6 && bw->LastLeft != -1 && bw->LastTop != -1 &&
-        bw->LastTop < 0) {
+    if (bw && w && bw->Window() == w && LOBYTE(LOWORD(GetVersion())) >= 6 && bw->LastLeft != -1 &&
+        bw->LastTop != -1 && bw->LastTop < 0) {
       RECT r{};
       GetWindowRect(w, &r);
       SetWindowPos(w, nullptr, bw->LastLeft, bw->LastTop, r.right - r.left, r.bottom - r.top,
@@ -127,8 +142,11 @@ void FinishBlendOnMoving(TacAnimHost* P) {
         h, nullptr, 0, 0, 0, 0,
         SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
     if (AeroIsEnabled() && P->HasMainMenu()) SendMessageA(h, WM_NCPAINT, 0, 0);
-    bw->Locked = false;
-    bw->UpdateExBordersPos(true, 255);
+    // Read again: the form's painting (the program's code) ran in between.
+    if (TacBorderForm* b = P->BorderForm()) {
+      b->Locked = false;
+      b->UpdateExBordersPos(true, 255);
+    }
   } else {
     TForm* cover = MakeCoverForm(h);
     DropLayered(h);

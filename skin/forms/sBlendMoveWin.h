@@ -21,8 +21,15 @@ class TacMoveTimer : public TacThreadedTimer {
   void TimeHandler() override;
   Sanimations::TacMoveSchedule Schedule{0, 255, false};
   TComponent* Provider = nullptr;
-  TacBorderForm* BorderForm = nullptr;
   HWND FormHandle = nullptr;
+  // The border window's object the fade shows on. Its owner frees it when
+  // it likes (the dialog destroyed or the skin switched off in the middle
+  // of the drag): the timer then shows nothing more.
+  void SetBorderForm(TacBorderForm* b);
+  TacBorderForm* BorderForm() const;
+
+ private:
+  System::TWeakObject border_;
 };
 
 namespace Sskinprovider {

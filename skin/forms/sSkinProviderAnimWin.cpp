@@ -164,11 +164,11 @@ void ReleaseAnimations(TsSkinProvider* P) {
   TacHideTimer* t = Svclutils::acHideTimer;
   HWND h = P->Form() && P->Form()->HandleAllocated() ? P->Form()->Handle() : nullptr;
   if (t && t->Window && t->Window == h) {
-    if (!t->EventCalled && P->OnAfterAnimation) {
-      t->EventCalled = true;
-      P->OnAfterAnimation(aeHiding);
-    }
+    // Off the timer first: the event may start another hide on it.
+    const bool owed = !t->EventCalled;
     t->Window = nullptr;
+    t->EventCalled = true;
+    if (owed && P->OnAfterAnimation) P->OnAfterAnimation(aeHiding);
   }
 }
 

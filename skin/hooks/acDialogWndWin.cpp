@@ -842,7 +842,7 @@ void Acdials::StartBlendOnMovingDlg(TacDialogWnd* Dlg) {
   t->Schedule.Current = 255;
   t->Schedule.Target = blend->BlendValue;
   t->Schedule.Step = Byte((255 - blend->BlendValue) / 30);
-  t->BorderForm = Dlg->BorderWindow;
+  t->SetBorderForm(Dlg->BorderWindow);
   t->FormHandle = h;
   t->SetInterval(Acanimclock::Clock().TickInterval(Sanimations::TickMs));
   Dlg->BlendTimer = t;
@@ -1209,6 +1209,8 @@ bool TacDialogWnd::EveryState(TMessage& Message) {
     // Nothing of ours outlives the window: the border window, the brush, a
     // press.
     InitExBorders(false);
+    // A blend on moving this breaks into shows nothing more.
+    if (BlendTimer) BlendTimer->SetEnabled(false);
     FreeBrush();
     mouse_->EndPress();
     TacScrollWnd::acWndProc(Message);

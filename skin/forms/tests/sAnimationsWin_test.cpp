@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "skin/core/sSkinManagerWin.h"
@@ -18,7 +20,10 @@
 #include "testing/skinhost/SkinHost.h"
 #include "testing/skintest/LayeredUpdates.h"
 #include "testing/wintest/CycleCheck.h"
+#include "testing/wintest/FreedReads.h"
 #include "testing/wintest/GdiCount.h"
+#include "testing/wintest/Input.h"
+#include "testing/wintest/Steps.h"
 
 // A namespace of its own: the unity build joins this suite with others.
 namespace form_animations_test {
@@ -276,6 +281,91 @@ TEST_F(FormAnimations, FormsFreedWhileAnotherFadesOutKeepOneTimerAndItsEvent) {
   EXPECT_EQ(events, std::vector<TacAnimEvent>{aeHiding});
   ASSERT_TRUE(RunHideToEnd());
   EXPECT_EQ(HideTimers(), 1);
+}
+
+// Which form heard of the end of which animation, in order; the first
+// hiding a form hears may start what the program does next.
+struct TNamedEvents {
+  std::vector<std::string>* Log = nullptr;
+  std::string Name;
+  std::function<void()> Then;
+  void After(TacAnimEvent e) {
+    Log->push_back(Name + (e == aeHiding ? " hidden" : " shown"));
+    if (e != aeHiding || !Then) return;
+    auto then = std::move(Then);
+    Then = nullptr;
+    then();
+  }
+};
+
+// A hide started from another form's OnAfterAnimation(aeHiding), that event
+// raised in the middle of a step of the hide timer: as a later hide (B,
+// closed by a click on its close button) takes the timer from A's running
+// fade, or as B's fade ends. The hide started there (C) fades out to the
+// end and hears of it; a fade it replaces hears of its end first.
+TEST_F(FormAnimations, HideStartedFromAnotherFormsEventKeepsItsFadeAndEvent) {
+  struct Case {
+    const char* what;
+    bool fromA;  // A's event as B's hide replaces A's fade; else B's at its end
+    std::vector<std::string> order;
+  } cases[] = {
+      {"as B's hide replaces A's fade", true, {"A hidden", "B hidden", "C hidden"}},
+      {"as B's fade ends", false, {"B hidden", "C hidden"}},
+  };
+  const Skinhost::TSceneDef& sizeable = *Skinhost::FindScene("sizeable");
+  const TacAfterAnimation fixtureEvent = scene.Provider->OnAfterAnimation;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    int reads = 0;
+    std::vector<std::string> log;
+    std::vector<HWND> cAnim;
+    {
+      wintest::FreedReadWatch watch;
+      scene.Form->Show();
+      // Apart from A, whose fade window lies where A was.
+      Skinhost::TScene b = Skinhost::MakeScene(sizeable, true, TRect(560, 100, 860, 340));
+      Skinhost::TScene c = Skinhost::MakeScene(sizeable, true, TRect(560, 420, 860, 660));
+      Skinhost::Pump();
+      ASSERT_TRUE(RunHideToEnd());
+      TNamedEvents ea{&log, "A"}, eb{&log, "B"}, ec{&log, "C"};
+      (k.fromA ? ea : eb).Then = [&] {
+        c.Form->Hide();
+        cAnim.push_back(Svclutils::acHideTimer ? Svclutils::acHideTimer->AnimWindow() : nullptr);
+      };
+      scene.Provider->OnAfterAnimation = System::MethodOf<&TNamedEvents::After>(&ea);
+      b.Provider->OnAfterAnimation = System::MethodOf<&TNamedEvents::After>(&eb);
+      c.Provider->OnAfterAnimation = System::MethodOf<&TNamedEvents::After>(&ec);
+      if (k.fromA) {
+        // A's fade long enough to be running when B closes.
+        manager->AnimEffects->FormHide->Time = 60000;
+        scene.Form->Hide();
+        manager->AnimEffects->FormHide->Time = 120;
+        EXPECT_FALSE(IsWindowVisible(Form()));
+      }
+      gUpdates.clear();
+      const POINT close = wintest::steps::FindHit(b.Form->Handle(), HTCLOSE);
+      ASSERT_NE(close.x, -1);
+      ASSERT_TRUE(wintest::Click(close));
+      EXPECT_TRUE(wintest::PumpUntil([&] { return !IsWindowVisible(b.Form->Handle()); }));
+      ASSERT_TRUE(RunHideToEnd());
+      EXPECT_FALSE(IsWindowVisible(c.Form->Handle()));
+      EXPECT_EQ(log, k.order);
+      ASSERT_EQ(cAnim.size(), 1u);
+      ASSERT_NE(cAnim[0], nullptr);
+      // Shown at 255, then every frame of the aero fade down to 0.
+      const std::vector<int> expected = {255, 255, 230, 204, 178, 153, 128, 102, 76, 51, 26, 0, 0};
+      EXPECT_EQ(AlphasOf(cAnim[0]), expected);
+      EXPECT_FALSE(IsWindow(cAnim[0]));
+      EXPECT_EQ(HideTimers(), 1);
+      EXPECT_FALSE(Svclutils::InAnimationProcess);
+      scene.Provider->OnAfterAnimation = fixtureEvent;
+      Skinhost::FreeScene(c);
+      Skinhost::FreeScene(b);
+      Skinhost::Pump();
+      reads = watch.Reads();
+    }
+    EXPECT_EQ(reads, 0);
+  }
 }
 
 // A skin without a FORM section: the provider has no picture to show; the

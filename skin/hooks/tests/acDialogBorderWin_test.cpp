@@ -17,6 +17,7 @@
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/sBlendMoveWin.h"
 #include "skin/hooks/acDialogWndWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 #include "testing/skintest/SkinWinTest.h"
@@ -380,7 +381,23 @@ struct TLoopFree {
   bool done = false;
   bool inLoop = false;
   POINT at{};
+  // Then another window is made and a box's message loop runs a while.
+  bool another = false;
+  HWND made = nullptr;
 };
+
+// A box's loop: every message of the thread dispatched for a while.
+void RunABoxLoop(DWORD ms) {
+  const DWORD end = GetTickCount() + ms;
+  while (static_cast<LONG>(end - GetTickCount()) > 0) {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+    Sleep(1);
+  }
+}
 static TLoopFree* g_loopFree = nullptr;
 
 static void CALLBACK FreeInTheLoop(HWND, UINT, UINT_PTR id, DWORD) {
@@ -390,6 +407,12 @@ static void CALLBACK FreeInTheLoop(HWND, UINT, UINT_PTR id, DWORD) {
   f->done = true;
   f->inLoop = f->test->Blending();
   f->test->FreeFromTheLoop(f->skinOff);
+  if (f->another) {
+    f->made = CreateWindowExA(0, "STATIC", "next", WS_POPUP | WS_VISIBLE, 40, 40, 120, 60, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+    RunABoxLoop(200);
+    DestroyWindow(f->made);
+  }
   wintest::input_detail::Send(
       {wintest::input_detail::Mouse(wintest::input_detail::Up(wintest::Button::Left), f->at)});
   // With the window gone the release goes elsewhere; the loop ends on this.
@@ -428,6 +451,51 @@ TEST_F(DialogBorderTest, FreedDuringTheMoveLoopOfItsBorderWindow) {
       EXPECT_TRUE(f.inLoop) << "the timer came before the drag";
       wintest::Settle(100);
       g_loopFree = nullptr;
+      Close();
+      skintest::Pump();
+      reads = watch.Reads();
+    }
+    EXPECT_EQ(reads, 0);
+  }
+}
+
+// The blend timers the application holds.
+int MoveTimers() {
+  int n = 0;
+  for (Integer i = 0; i < Forms::Application->ComponentCount(); ++i)
+    if (dynamic_cast<TacMoveTimer*>(Forms::Application->Components(i))) ++n;
+  return n;
+}
+
+// The same drag, and after the free the timer makes another window and runs
+// a box's loop while the move loop still waits for the release: the blend
+// timer ticks there, after the border window it showed went with the
+// dialog, and reads nothing of it; none is left when the drag ends.
+TEST_F(DialogBorderTest, FreedDuringItsBlendDragWhileAnotherWindowIsMade) {
+  for (bool skinOff : {false, true}) {
+    SCOPED_TRACE(skinOff ? "skin switched off from a timer" : "dialog destroyed by a timer");
+    manager->SetActive(true);
+    int reads = 0;
+    {
+      wintest::FreedReadWatch watch;
+      Open();
+      manager->AnimEffects->BlendOnMoving->Active = true;
+      TLoopFree f;
+      f.test = this;
+      f.skinOff = skinOff;
+      f.another = true;
+      f.at = Screen({60, 10, 80, 30});
+      const HWND border = bw;
+      g_loopFree = &f;
+      SetTimer(nullptr, 0, 150, &FreeInTheLoop);
+      ASSERT_TRUE(wintest::ButtonDownAt(f.at));
+      EXPECT_TRUE(wintest::PumpUntil([&] { return f.done; }));
+      EXPECT_TRUE(f.inLoop) << "the timer came before the drag";
+      EXPECT_NE(f.made, nullptr);
+      wintest::Settle(100);
+      g_loopFree = nullptr;
+      EXPECT_FALSE(IsWindow(border));
+      EXPECT_EQ(MoveTimers(), 0);
       Close();
       skintest::Pump();
       reads = watch.Reads();
