@@ -633,7 +633,8 @@ TComponent* TReader::FindReference(const AnsiString& Name, TComponent* LookupRoo
     c = root_->FindComponent(head);
   while (c && dot != AnsiString::npos) {
     const std::size_t next = Name.find('.', dot + 1);
-    const AnsiString part = Name.substr(dot + 1, next == AnsiString::npos ? AnsiString::npos : next - dot - 1);
+    const AnsiString part =
+        Name.substr(dot + 1, next == AnsiString::npos ? AnsiString::npos : next - dot - 1);
     c = part.empty() ? nullptr : c->FindComponent(part);
     dot = next;
   }
@@ -879,7 +880,8 @@ class TDefinedCatch : public TFiler {
     has = true;
     data = w.Data();
   }
-  void DefineBinaryProperty(const AnsiString& Name, TStreamProc, TStreamProc WriteData, bool HasData) override {
+  void DefineBinaryProperty(const AnsiString& Name, TStreamProc, TStreamProc WriteData,
+                            bool HasData) override {
     if (!SameText(Name, name_) || !HasData || !WriteData) return;
     TMemoryStream ms;
     WriteData(ms);
@@ -992,7 +994,8 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo Prop, const AnsiStr
       TObject* const ancestorObj = Ancestor ? GetObjectProp(Ancestor, Prop) : nullptr;
       const bool reference = [&] {
         TObject* o = obj ? obj : ancestorObj;
-        return o && o->Is<TComponent>() && !static_cast<TComponent*>(o)->ComponentStyle().Contains(csSubComponent);
+        return o && o->Is<TComponent>() &&
+               !static_cast<TComponent*>(o)->ComponentStyle().Contains(csSubComponent);
       }();
       if (reference) {
         if (!Prop->Writable() || unchanged()) return;
@@ -1027,7 +1030,8 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo Prop, const AnsiStr
       }
       if (obj->Is<TPersistent>()) {
         if (++depth_ > Formstream::kMaxDepth) throw EWriteError("Properties nested too deeply: " + name);
-        TPersistent* const sub = ancestorObj && ancestorObj->Is<TPersistent>() ? static_cast<TPersistent*>(ancestorObj) : nullptr;
+        TPersistent* const sub =
+            ancestorObj && ancestorObj->Is<TPersistent>() ? static_cast<TPersistent*>(ancestorObj) : nullptr;
         WriteProperties(static_cast<TPersistent*>(obj), name + ".", sub);
         --depth_;
       }

@@ -193,7 +193,7 @@ class TWriter : public TFiler {
 
   TStream* stream_ = nullptr;
   Formstream::TValueWriter out_;
-  AnsiString prefix_;                    // of the object whose DefineProperties runs
+  AnsiString prefix_;                       // of the object whose DefineProperties runs
   TPersistent* definedAncestor_ = nullptr;  // and its ancestor, if any
   int depth_ = 0;
   TComponent* ancestor_ = nullptr;      // of the component whose WriteState runs

@@ -1356,9 +1356,11 @@ void TCustomUpDown::SetAssociate(TWinControl* v) {
     // Only a sibling can be a buddy; up-downs buddied in a ring would pass
     // each change on for ever.
     bool ring = v == this;
-    for (auto* u = dynamic_cast<TCustomUpDown*>(v); u && !ring; u = dynamic_cast<TCustomUpDown*>(u->associate_))
+    for (auto* u = dynamic_cast<TCustomUpDown*>(v); u && !ring;
+         u = dynamic_cast<TCustomUpDown*>(u->associate_))
       ring = u->associate_ == this;
-    if (ring || (parent_ && v->Parent() != parent_)) throw EInvalidOperation("Cannot associate with this control");
+    if (ring || (parent_ && v->Parent() != parent_))
+      throw EInvalidOperation("Cannot associate with this control");
   }
   if (associate_) associate_->RemoveFreeNotification(this);
   associate_ = v;

@@ -78,7 +78,8 @@ TEST_F(Formc, CompilesAndDecompiles) {
 // A file in a code page keeps its bytes through compiling, decompiling and
 // compiling again, also where two of them would read as UTF-8.
 TEST_F(Formc, ACodePageFileKeepsItsBytes) {
-  const std::string text = "object Fm: TFm\n  Caption = '\x84MEN\xDC\x93'\n  Hint = '\xD1\xA1\xD4\xF1'\nend\n";
+  const std::string text =
+      "object Fm: TFm\n  Caption = '\x84MEN\xDC\x93'\n  Hint = '\xD1\xA1\xD4\xF1'\nend\n";
   WriteFile(dir_ / "in.txt", text);
   ASSERT_EQ(Run("compile " + P("in.txt") + " " + P("out.bin")), 0) << ReadFile(dir_ / "err");
   const std::string bin = ReadFile(dir_ / "out.bin");
