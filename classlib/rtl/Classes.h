@@ -144,6 +144,12 @@ class TComponent : public TPersistent {
   // After the whole tree was read and its references fixed up.
   virtual void Loaded();
   virtual void GetChildren(TGetChildProc Proc, TComponent* Root);
+  // Moves Child to position Order among the children GetChildren lists (a
+  // form file's "inherited Name: Class [Order]"). The base has no order.
+  virtual void SetChildOrder(TComponent* Child, Integer Order) {
+    (void)Child;
+    (void)Order;
+  }
   // A component placed on another one (a control on its parent, an action in
   // its list) is written by that one's GetChildren only.
   virtual bool HasParent() const { return false; }

@@ -30,6 +30,18 @@ std::vector<IntegerConstProperty>& IntegerConstProperties() {
   return list;
 }
 
+// The reader whose root is being read on this thread: a frame made while a
+// form is read reads its own form file inside it.
+thread_local TReader* g_reading = nullptr;
+
+std::vector<TClass>& FrameClasses() {
+  static std::vector<TClass> list;
+  return list;
+}
+
+// Form resources being read on this thread, innermost last.
+thread_local std::vector<AnsiString>* g_resources = nullptr;
+
 void ReadDataProc(TReader* Reader, TComponent* Instance) {
   if (Reader) Reader->ReadData(Instance);
 }
@@ -210,7 +222,18 @@ Integer TReader::ReadInteger() {
 }
 
 TComponent* TReader::ReadRootComponent(TComponent* Root) {
+  // Nesting counts on from the form whose frame this is, so a frame that
+  // holds itself ends as an error rather than on the stack.
+  struct Active {
+    TReader* self;
+    TReader* outer;
+    explicit Active(TReader* r) : self(r), outer(g_reading) { g_reading = r; }
+    ~Active() { g_reading = outer; }
+  } active(this);
+  outer_ = active.outer;
+  depth_ = outer_ ? outer_->depth_ : 0;
   in_.ReadSignature();
+  const std::size_t start = in_.Position();
   TFilerFlags flags;
   std::int32_t pos;
   in_.ReadPrefix(flags, pos);
@@ -220,7 +243,7 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
   if (!Root) {
     TClass cls = Classes::GetClass(className);
     if (!cls || !cls->InheritsFrom(TComponent::StaticClass()))
-      throw EReadError("Class " + className + " not found");
+      Located(EReadError("Class " + className + " not found"), name.empty() ? className : name, start);
     Root = Classes::CreateComponent(cls, nullptr);
     created = true;
   }
@@ -338,12 +361,24 @@ TComponent* TReader::ReadComponent() {
   if (flags & ffInherited) {
     c = owner_->FindComponent(name);
     if (!c) Located(EReadError("Ancestor for '" + name + "' not found"), what, start);
+    if (!SameText(c->ClassName(), className))
+      Located(EReadError(name + " is a " + c->ClassName() + ", not a " + className), what, start);
   } else {
     TClass cls = Classes::GetClass(className);
     if (!cls) Located(EReadError("Class " + className + " not found"), what, start);
     if (!cls->InheritsFrom(TComponent::StaticClass()))
       Located(EReadError("Class " + className + " is not a component"), what, start);
-    c = Classes::CreateComponent(cls, owner_);
+    const auto& frames = FrameClasses();
+    if ((flags & ffInline) && !frames.empty() &&
+        std::none_of(frames.begin(), frames.end(), [cls](TClass f) { return cls->InheritsFrom(f); }))
+      Located(EReadError("Class " + className + " is not a frame and cannot be inline"), what, start);
+    try {
+      // A frame reads its own form file here; its faults (none, or one that
+      // holds the frame itself) are this component's.
+      c = Classes::CreateComponent(cls, owner_);
+    } catch (const Exception& e) {
+      Located(e, what, start);
+    }
     created = true;
   }
   try {
@@ -366,6 +401,7 @@ TComponent* TReader::ReadComponent() {
     reading_ = outer;
     readingStart_ = outerStart;
     c->UpdateState(csReading, false);
+    if ((flags & ffChildPos) && !created && parent_) parent_->SetChildOrder(c, pos);
   } catch (...) {
     // Its free notification takes it, and whatever it frees with it (the
     // controls placed on it), out of loaded_ and fixups_.
@@ -592,24 +628,29 @@ void TReader::ReadCollection(TCollection* Collection) {
 }
 
 TComponent* TReader::FindReference(const AnsiString& Name, TComponent* LookupRoot) const {
-  TComponent* base = LookupRoot;
-  AnsiString rest = Name;
-  const std::size_t dot = Name.find('.');
-  if (dot != AnsiString::npos) {
-    // "Owner.Component": the owner is the root (or one of its components).
-    const AnsiString head = Name.substr(0, dot);
-    rest = Name.substr(dot + 1);
-    if (SameText(head, root_->Name()))
-      base = root_;
-    else if (SameText(head, LookupRoot->Name()))
-      base = LookupRoot;
-    else
-      base = root_->FindComponent(head);
-    if (!base || rest.find('.') != AnsiString::npos) return nullptr;
-  } else if (SameText(Name, LookupRoot->Name())) {
-    return LookupRoot;
+  // "Component", or a path "Owner.Frame.Component" from the root, from the
+  // frame being read, or from one of their components.
+  std::size_t dot = Name.find('.');
+  const AnsiString head = Name.substr(0, dot);
+  TComponent* c = nullptr;
+  if (dot == AnsiString::npos) {
+    if (SameText(Name, LookupRoot->Name())) return LookupRoot;
+    return LookupRoot->FindComponent(Name);
   }
-  return base->FindComponent(rest);
+  if (SameText(head, root_->Name()))
+    c = root_;
+  else if (SameText(head, LookupRoot->Name()))
+    c = LookupRoot;
+  else if (!(c = LookupRoot->FindComponent(head)))
+    c = root_->FindComponent(head);
+  while (c && dot != AnsiString::npos) {
+    const std::size_t next = Name.find('.', dot + 1);
+    const AnsiString part =
+        Name.substr(dot + 1, next == AnsiString::npos ? AnsiString::npos : next - dot - 1);
+    c = part.empty() ? nullptr : c->FindComponent(part);
+    dot = next;
+  }
+  return c;
 }
 
 void TReader::FixupReferences() {
@@ -667,97 +708,230 @@ void TWriter::WriteRootComponent(TComponent* Root) {
   }
 }
 
-void TWriter::WriteComponent(TComponent* Component) {
+void TWriter::WriteComponent(TComponent* Component, Integer ChildPos) {
   if (++depth_ > Formstream::kMaxDepth) throw EWriteError("Components nested too deeply");
+  // What the inline frame makes for itself is found again on reading, not
+  // made twice, and is written with what differs from a new frame's.
+  TComponent* const ancestor = AncestorOf(Component);
+  TComponent* fresh = nullptr;
+  const bool inlined = Component != root_ && Component->ComponentState().Contains(csInline);
+  if (inlined && !ancestor) {
+    try {
+      fresh = Classes::CreateComponent(Component->ClassType(), nullptr);
+    } catch (const Exception&) {
+      fresh = nullptr;  // no factory: compared with the registered defaults
+    }
+  }
   Component->UpdateState(csWriting, true);
+  TComponent* const oldAncestor = ancestor_;
+  ancestor_ = ancestor ? ancestor : fresh;
   try {
     TFilerFlags flags = 0;
-    if (Component != root_ && Component->ComponentState().Contains(csInline)) flags |= ffInline;
-    // What the inline frame makes for itself is found again on reading, not made twice.
-    if (Component->Owner() == lookupRoot_ && lookupRoot_ != root_ &&
-        std::any_of(inherited_.begin(), inherited_.end(),
-                    [Component](const AnsiString& n) { return SameText(n, Component->Name()); }))
-      flags |= ffInherited;
-    out_.WritePrefix(flags, -1);
+    if (inlined) flags |= ffInline;
+    if (ancestor) flags |= ffInherited;
+    if (ancestor && ChildPos >= 0) flags |= ffChildPos;
+    out_.WritePrefix(flags, ChildPos);
     out_.WriteStr(Component->ClassName());
     out_.WriteStr(Component->Name());
     Component->WriteState(this);
   } catch (...) {
+    ancestor_ = oldAncestor;
     Component->UpdateState(csWriting, false);
+    System::Free(fresh);
     --depth_;
     throw;
   }
+  ancestor_ = oldAncestor;
   Component->UpdateState(csWriting, false);
+  System::Free(fresh);
   --depth_;
 }
 
+TComponent* TWriter::AncestorOf(TComponent* Component) const {
+  if (!ancestorRoot_ || Component->Owner() != lookupRoot_ || Component->Name().empty()) return nullptr;
+  TComponent* a = ancestorRoot_->FindComponent(Component->Name());
+  return a && a->ClassType() == Component->ClassType() ? a : nullptr;
+}
+
+namespace {
+
+std::vector<TComponent*> ChildrenOf(TComponent* Instance, TComponent* Root) {
+  std::vector<TComponent*> children;
+  ChildCollector collector{&children};
+  Instance->GetChildren(TGetChildProc(System::MethodOf<&ChildCollector::Add>(&collector)), Root);
+  children.erase(std::remove_if(children.begin(), children.end(),
+                                [](TComponent* c) { return c->ComponentStyle().Contains(csTransient); }),
+                 children.end());
+  return children;
+}
+
+}  // namespace
+
 void TWriter::WriteData(TComponent* Instance) {
-  WriteProperties(Instance, "");
+  TComponent* const ancestor = ancestor_;
+  const bool inlined = Instance != root_ && Instance->ComponentState().Contains(csInline);
+  // A reference from the frame's own properties is named from the form.
+  TComponent* const oldScope = scope_;
+  TComponent* const oldAncestorScope = ancestorScope_;
+  scope_ = inlined ? Instance : lookupRoot_;
+  ancestorScope_ = inlined ? ancestor : ancestorRoot_;
+  try {
+    WriteProperties(Instance, "", ancestor);
+  } catch (...) {
+    scope_ = oldScope;
+    ancestorScope_ = oldAncestorScope;
+    throw;
+  }
+  scope_ = oldScope;
+  ancestorScope_ = oldAncestorScope;
   out_.WriteListEnd();
   // An inline frame's children are the ones it owns, named from the frame
   // (as the reader reads them).
   TComponent* const oldLookup = lookupRoot_;
-  std::vector<AnsiString> oldInherited;
-  const bool inlined = Instance != root_ && Instance->ComponentState().Contains(csInline);
+  TComponent* const oldAncestorRoot = ancestorRoot_;
   if (inlined) {
-    oldInherited = std::move(inherited_);
-    inherited_ = AncestorNames(Instance);
     lookupRoot_ = Instance;
+    ancestorRoot_ = ancestor;
   }
   try {
-    std::vector<TComponent*> children;
-    ChildCollector collector{&children};
-    Instance->GetChildren(TGetChildProc(System::MethodOf<&ChildCollector::Add>(&collector)), lookupRoot_);
-    for (TComponent* c : children)
-      if (!c->ComponentStyle().Contains(csTransient)) WriteComponent(c);
+    const std::vector<TComponent*> children = ChildrenOf(Instance, lookupRoot_);
+    std::vector<TComponent*> ancestorChildren;
+    if (ancestor) ancestorChildren = ChildrenOf(ancestor, ancestorRoot_);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      // A child the ancestor has elsewhere among its siblings is given its place.
+      Integer pos = -1;
+      if (TComponent* a = AncestorOf(children[i])) {
+        const auto at = std::find(ancestorChildren.begin(), ancestorChildren.end(), a);
+        if (at != ancestorChildren.end() && static_cast<std::size_t>(at - ancestorChildren.begin()) != i)
+          pos = static_cast<Integer>(i);
+      }
+      WriteComponent(children[i], pos);
+    }
   } catch (...) {
     lookupRoot_ = oldLookup;
-    if (inlined) inherited_ = std::move(oldInherited);
+    ancestorRoot_ = oldAncestorRoot;
     throw;
   }
   lookupRoot_ = oldLookup;
-  if (inlined) inherited_ = std::move(oldInherited);
+  ancestorRoot_ = oldAncestorRoot;
   out_.WriteListEnd();
 }
 
-std::vector<AnsiString> TWriter::AncestorNames(TComponent* Frame) {
-  // A new one of its class holds what its own form file (or constructor) makes.
-  std::vector<AnsiString> names;
-  TComponent* fresh = nullptr;
-  try {
-    fresh = Classes::CreateComponent(Frame->ClassType(), nullptr);
-  } catch (const Exception&) {
-    return names;  // no factory: nothing is made twice
-  }
-  for (Integer i = 0; i < fresh->ComponentCount(); ++i)
-    if (!fresh->Components(i)->Name().empty()) names.push_back(fresh->Components(i)->Name());
-  System::Free(fresh);
-  return names;
-}
-
-void TWriter::WriteProperties(TPersistent* Instance, const AnsiString& Prefix) {
-  for (PPropInfo p : Typinfo::GetPropList(Instance)) WriteProperty(Instance, p, Prefix);
+void TWriter::WriteProperties(TPersistent* Instance, const AnsiString& Prefix, TPersistent* Ancestor) {
+  if (Ancestor && Ancestor->ClassType() != Instance->ClassType()) Ancestor = nullptr;
+  for (PPropInfo p : Typinfo::GetPropList(Instance)) WriteProperty(Instance, p, Prefix, Ancestor);
   const AnsiString old = prefix_;
+  TPersistent* const oldAncestor = definedAncestor_;
   prefix_ = Prefix;
-  Instance->DefineProperties(this);
+  definedAncestor_ = Ancestor;
+  try {
+    Instance->DefineProperties(this);
+  } catch (...) {
+    prefix_ = old;
+    definedAncestor_ = oldAncestor;
+    throw;
+  }
   prefix_ = old;
+  definedAncestor_ = oldAncestor;
 }
 
-void TWriter::WriteProperty(TPersistent* Instance, PPropInfo Prop, const AnsiString& Prefix) {
+namespace {
+
+// "A.B.C" from Scope down to Component; empty when Component is not below Scope.
+AnsiString PathBelow(TComponent* Component, TComponent* Scope) {
+  AnsiString path;
+  for (TComponent* c = Component; c; c = c->Owner()) {
+    if (c == Scope) return path;
+    if (c->Name().empty()) return AnsiString();
+    path = path.empty() ? c->Name() : c->Name() + "." + path;
+  }
+  return AnsiString();
+}
+
+// Whether Instance's value of Prop is the one Ancestor (the same object in a
+// new frame of the class) holds. References compare by their place in each frame.
+bool SameAsAncestor(TPersistent* Instance, TPersistent* Ancestor, PPropInfo Prop, TComponent* Scope,
+                    TComponent* AncestorScope) {
+  using namespace Typinfo;
+  switch (Prop->Kind()) {
+    case tkInteger:
+    case tkChar:
+    case tkEnumeration:
+    case tkSet:
+    case tkInt64:
+      return GetOrdProp(Instance, Prop) == GetOrdProp(Ancestor, Prop);
+    case tkFloat:
+      return GetFloatProp(Instance, Prop) == GetFloatProp(Ancestor, Prop);
+    case tkString:
+      return GetStrProp(Instance, Prop) == GetStrProp(Ancestor, Prop);
+    case tkMethod: {
+      // The ancestor's handlers are bound to the new frame; the code tells.
+      const TMethod m = GetMethodProp(Instance, Prop), a = GetMethodProp(Ancestor, Prop);
+      return m.Code == a.Code;
+    }
+    case tkClass: {
+      auto* m = dynamic_cast<TComponent*>(GetObjectProp(Instance, Prop));
+      auto* a = dynamic_cast<TComponent*>(GetObjectProp(Ancestor, Prop));
+      if (!m || !a) return !m && !a;
+      const AnsiString path = PathBelow(m, Scope);
+      return !path.empty() && SameText(path, PathBelow(a, AncestorScope));
+    }
+    default:
+      return true;
+  }
+}
+
+// Catches one defined property of an ancestor: whether it has data, and the data.
+class TDefinedCatch : public TFiler {
+ public:
+  explicit TDefinedCatch(const AnsiString& Name) : name_(Name) {}
+  void DefineProperty(const AnsiString& Name, TReaderProc, TWriterProc WriteData, bool HasData) override {
+    if (!SameText(Name, name_) || !HasData || !WriteData) return;
+    TWriter w;
+    WriteData(&w);
+    has = true;
+    data = w.Data();
+  }
+  void DefineBinaryProperty(const AnsiString& Name, TStreamProc, TStreamProc WriteData,
+                            bool HasData) override {
+    if (!SameText(Name, name_) || !HasData || !WriteData) return;
+    TMemoryStream ms;
+    WriteData(ms);
+    has = true;
+    const auto* p = static_cast<const std::uint8_t*>(ms.Memory());
+    data.assign(p, p + ms.Size());
+  }
+  bool has = false;
+  Formstream::Bytes data;
+
+ private:
+  AnsiString name_;
+};
+
+}  // namespace
+
+void TWriter::WriteProperty(TPersistent* Instance, PPropInfo Prop, const AnsiString& Prefix,
+                            TPersistent* Ancestor) {
   using namespace Typinfo;
   if (!IsStoredProp(Instance, Prop)) return;
   const AnsiString name = Prefix + Prop->Name;
   const TTypeInfo* type = Prop->PropType();
+  // Inside an inline frame a value is written where it differs from the
+  // frame's own, a registered default included (Caption = '', OnClick = nil).
+  const auto unchanged = [&] {
+    return Ancestor ? SameAsAncestor(Instance, Ancestor, Prop, scope_, ancestorScope_)
+                    : IsDefaultPropValue(Instance, Prop);
+  };
   switch (Prop->Kind()) {
     case tkChar:
       // As a one-character string; the form text shows it as '*' or #0.
-      if (!Prop->Writable() || IsDefaultPropValue(Instance, Prop)) return;
+      if (!Prop->Writable() || unchanged()) return;
       out_.WriteStr(name);
       out_.WriteString(AnsiString(1, static_cast<char>(GetOrdProp(Instance, Prop))));
       return;
     case tkInteger:
     case tkInt64: {
-      if (!Prop->Writable() || IsDefaultPropValue(Instance, Prop)) return;
+      if (!Prop->Writable() || unchanged()) return;
       const Int64 v = GetOrdProp(Instance, Prop);
       AnsiString id;
       out_.WriteStr(name);
@@ -768,7 +942,7 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo Prop, const AnsiStr
       return;
     }
     case tkEnumeration: {
-      if (!Prop->Writable() || IsDefaultPropValue(Instance, Prop)) return;
+      if (!Prop->Writable() || unchanged()) return;
       const Int64 v = GetOrdProp(Instance, Prop);
       out_.WriteStr(name);
       if (type == TypeInfo<bool>()) {
@@ -781,7 +955,7 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo Prop, const AnsiStr
       return;
     }
     case tkSet: {
-      if (!Prop->Writable() || IsDefaultPropValue(Instance, Prop)) return;
+      if (!Prop->Writable() || unchanged()) return;
       const UInt64 bits = static_cast<UInt64>(GetOrdProp(Instance, Prop));
       const TTypeInfo* comp = type ? type->CompType() : nullptr;
       std::vector<std::string> names;
@@ -797,7 +971,7 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo Prop, const AnsiStr
       return;
     }
     case tkFloat: {
-      if (!Prop->Writable() || IsDefaultPropValue(Instance, Prop)) return;
+      if (!Prop->Writable() || unchanged()) return;
       const Extended v = GetFloatProp(Instance, Prop);
       out_.WriteStr(name);
       if (type && type->FloatType == ftSingle)
@@ -807,13 +981,18 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo Prop, const AnsiStr
       return;
     }
     case tkString:
-      if (!Prop->Writable() || IsDefaultPropValue(Instance, Prop)) return;
+      if (!Prop->Writable() || unchanged()) return;
       out_.WriteStr(name);
       out_.WriteString(GetStrProp(Instance, Prop));
       return;
     case tkMethod: {
-      if (!Prop->Writable() || IsDefaultPropValue(Instance, Prop)) return;
+      if (!Prop->Writable() || unchanged()) return;
       const TMethod m = GetMethodProp(Instance, Prop);
+      if (!m) {  // cleared where the frame has a handler
+        out_.WriteStr(name);
+        out_.WriteValue(vaNil);
+        return;
+      }
       // Only handlers of the root, published by name, can be named in a form
       // (also inside inline frames, as the reader finds them).
       const AnsiString handler = MethodName(root_, m);
@@ -824,26 +1003,48 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo Prop, const AnsiStr
     }
     case tkClass: {
       TObject* obj = GetObjectProp(Instance, Prop);
-      if (!obj) return;
-      if (obj->Is<TComponent>() &&
-          !static_cast<TComponent*>(obj)->ComponentStyle().Contains(csSubComponent)) {
-        if (!Prop->Writable()) return;
+      TObject* const ancestorObj = Ancestor ? GetObjectProp(Ancestor, Prop) : nullptr;
+      const bool reference = [&] {
+        TObject* o = obj ? obj : ancestorObj;
+        return o && o->Is<TComponent>() &&
+               !static_cast<TComponent*>(o)->ComponentStyle().Contains(csSubComponent);
+      }();
+      if (reference) {
+        if (!Prop->Writable() || unchanged()) return;
+        if (!obj) {  // taken away where the frame has one
+          out_.WriteStr(name);
+          out_.WriteValue(vaNil);
+          return;
+        }
         const AnsiString ref = ReferenceName(static_cast<TComponent*>(obj), type ? type->ClassType : nullptr);
         if (ref.empty()) return;
         out_.WriteStr(name);
         out_.WriteIdent(ref);
         return;
       }
+      if (!obj) return;
       if (obj->Is<TCollection>()) {
         auto* coll = static_cast<TCollection*>(obj);
-        if (coll->Count() == 0) return;
+        if (ancestorObj && ancestorObj->Is<TCollection>()) {
+          // Written whole where it differs from the frame's items, emptied too.
+          TWriter mine, theirs;
+          mine.root_ = theirs.root_ = root_;
+          mine.lookupRoot_ = theirs.lookupRoot_ = lookupRoot_;
+          mine.WriteCollection(coll);
+          theirs.WriteCollection(static_cast<TCollection*>(ancestorObj));
+          if (mine.Data() == theirs.Data()) return;
+        } else if (coll->Count() == 0) {
+          return;
+        }
         out_.WriteStr(name);
         WriteCollection(coll);
         return;
       }
       if (obj->Is<TPersistent>()) {
         if (++depth_ > Formstream::kMaxDepth) throw EWriteError("Properties nested too deeply: " + name);
-        WriteProperties(static_cast<TPersistent*>(obj), name + ".");
+        TPersistent* const sub =
+            ancestorObj && ancestorObj->Is<TPersistent>() ? static_cast<TPersistent*>(ancestorObj) : nullptr;
+        WriteProperties(static_cast<TPersistent*>(obj), name + ".", sub);
         --depth_;
       }
       return;
@@ -857,7 +1058,7 @@ void TWriter::WriteCollection(TCollection* Collection) {
   out_.WriteValue(vaCollection);
   for (Integer i = 0; i < Collection->Count(); ++i) {
     out_.WriteValue(vaList);
-    WriteProperties(Collection->Items(i), "");
+    WriteProperties(Collection->Items(i), "", nullptr);
     out_.WriteListEnd();
   }
   out_.WriteListEnd();
@@ -867,21 +1068,17 @@ AnsiString TWriter::ReferenceName(TComponent* Component, TClass Expected) const 
   if (Component == root_ || Component == lookupRoot_) return Component->Name();
   for (TComponent* c = Component; c && c != root_ && c != lookupRoot_; c = c->Owner())
     if (c->ComponentStyle().Contains(csTransient)) return AnsiString();
-  // An unnamed part (a calendar's inner control) or a component the reader
-  // cannot reach by "Owner.Name" is stood for by its nearest named owner that
-  // can be reached and fits the property; otherwise it is not stored.
+  // An unnamed part (a calendar's inner control) is stood for by its nearest
+  // named owner that fits the property; a component in a frame (or in a
+  // frame in a frame) by its path from here or from the root.
   for (TComponent* c = Component; c && c != root_ && c != lookupRoot_; c = c->Owner()) {
     if (c->Name().empty()) continue;
-    TComponent* owner = c->Owner();
-    AnsiString name;
-    if (owner == lookupRoot_)
-      name = c->Name();
-    else if (owner == root_ && !root_->Name().empty())
-      name = root_->Name() + "." + c->Name();  // from inside an inline frame
-    else if (owner && !owner->Name().empty() && root_->FindComponent(owner->Name()) == owner)
-      name = owner->Name() + "." + c->Name();
-    else
-      continue;
+    AnsiString name = PathBelow(c, lookupRoot_);
+    if (name.empty()) {
+      const AnsiString below = PathBelow(c, root_);
+      if (below.empty()) continue;
+      name = lookupRoot_ != root_ && !root_->Name().empty() ? root_->Name() + "." + below : below;
+    }
     if (c != Component && Expected && !c->InheritsFrom(Expected)) return AnsiString();
     return name;
   }
@@ -889,7 +1086,20 @@ AnsiString TWriter::ReferenceName(TComponent* Component, TClass Expected) const 
 }
 
 void TWriter::DefineProperty(const AnsiString& Name, TReaderProc, TWriterProc WriteData, bool HasData) {
-  if (!HasData || !WriteData) return;
+  if (!WriteData) return;
+  if (definedAncestor_) {
+    // Inside an inline frame: what differs from the frame's, emptied too.
+    TDefinedCatch theirs(Name);
+    definedAncestor_->DefineProperties(&theirs);
+    if (!HasData && !theirs.has) return;
+    if (HasData && theirs.has) {
+      TWriter mine;
+      WriteData(&mine);
+      if (mine.Data() == theirs.data) return;
+    }
+  } else if (!HasData) {
+    return;
+  }
   out_.WriteStr(prefix_ + Name);
   WriteData(this);
 }
@@ -898,6 +1108,12 @@ void TWriter::DefineBinaryProperty(const AnsiString& Name, TStreamProc, TStreamP
   if (!HasData || !WriteData) return;
   TMemoryStream ms;
   WriteData(ms);
+  if (definedAncestor_) {
+    TDefinedCatch theirs(Name);
+    definedAncestor_->DefineProperties(&theirs);
+    const auto* p = static_cast<const std::uint8_t*>(ms.Memory());
+    if (theirs.has && Formstream::Bytes(p, p + ms.Size()) == theirs.data) return;
+  }
   out_.WriteStr(prefix_ + Name);
   out_.WriteBinary(ms.Memory(), static_cast<std::size_t>(ms.Size()));
 }
@@ -959,6 +1175,24 @@ void ReadComponentRes(TComponent* Instance) {
 
 void ReadComponentRes(const AnsiString& ResName, TComponent* Instance) {
   TResourceStream rs(nullptr, ResName, Streams::rtRCData);
+  // A form file read again inside itself (a frame holding an instance of
+  // itself, at any depth) would never end.
+  std::vector<AnsiString> outermost;
+  std::vector<AnsiString>* const reading = g_resources ? g_resources : &outermost;
+  for (const AnsiString& r : *reading)
+    if (SameText(r, ResName)) throw EReadError(Instance->ClassName() + " holds an instance of itself");
+  struct Entry {
+    std::vector<AnsiString>* list;
+    std::vector<AnsiString>* old;
+    Entry(std::vector<AnsiString>* l, const AnsiString& n) : list(l), old(g_resources) {
+      list->push_back(n);
+      g_resources = list;
+    }
+    ~Entry() {
+      list->pop_back();
+      g_resources = old;
+    }
+  } entry(reading, ResName);
   TReader reader(&rs);
   reader.ReadRootComponent(Instance);
 }
@@ -969,6 +1203,11 @@ TComponent* ReadComponentText(const AnsiString& Text, TComponent* Instance) {
   TReader reader(bin.data(), bin.size());
   reader.SetTextLines(std::move(lines));
   return reader.ReadRootComponent(Instance);
+}
+
+void RegisterFrameClass(TClass Class) {
+  auto& l = FrameClasses();
+  if (Class && std::find(l.begin(), l.end(), Class) == l.end()) l.push_back(Class);
 }
 
 void AddFormResources(Streams::ResourceTable& Table, const Formstream::TFormResource* Forms) {

@@ -128,6 +128,7 @@ class TReader : public TFiler {
   static AnsiString ComponentLabel(const TComponent* Component);
 
   TStream* stream_ = nullptr;
+  TReader* outer_ = nullptr;  // the reader whose component is making this one's root
   Int64 streamStart_ = 0;
   Formstream::Bytes buffer_;
   Formstream::TValueReader in_;
@@ -181,20 +182,30 @@ class TWriter : public TFiler {
   void WriteDate(double Value) { out_.WriteDate(Value); }
 
  private:
-  void WriteComponent(TComponent* Component);
-  void WriteProperties(TPersistent* Instance, const AnsiString& Prefix);
-  void WriteProperty(TPersistent* Instance, Typinfo::PPropInfo Prop, const AnsiString& Prefix);
+  // Child position: its index among Siblings, when that is not where the
+  // ancestor has it; else -1.
+  void WriteComponent(TComponent* Component, Integer ChildPos = -1);
+  // Ancestor: the same object in a new frame of the class (what the reader
+  // starts from), or null for the registered defaults.
+  void WriteProperties(TPersistent* Instance, const AnsiString& Prefix, TPersistent* Ancestor);
+  void WriteProperty(TPersistent* Instance, Typinfo::PPropInfo Prop, const AnsiString& Prefix,
+                     TPersistent* Ancestor);
   void WriteCollection(TCollection* Collection);
   // Empty: the component cannot be named from this form.
   AnsiString ReferenceName(TComponent* Component, TClass Expected) const;
-  // The names of what a new component of Frame's class owns.
-  static std::vector<AnsiString> AncestorNames(TComponent* Frame);
+  // The owned component that stands for Component in the ancestor frame.
+  TComponent* AncestorOf(TComponent* Component) const;
 
   TStream* stream_ = nullptr;
   Formstream::TValueWriter out_;
-  AnsiString prefix_;  // of the object whose DefineProperties runs
+  AnsiString prefix_;                       // of the object whose DefineProperties runs
+  TPersistent* definedAncestor_ = nullptr;  // and its ancestor, if any
   int depth_ = 0;
-  std::vector<AnsiString> inherited_;  // AncestorNames of the inline frame being written
+  TComponent* ancestor_ = nullptr;      // of the component whose WriteState runs
+  TComponent* ancestorRoot_ = nullptr;  // a new frame of lookupRoot_'s class; null at the root
+  // The frame references of the properties being written are compared within.
+  TComponent* scope_ = nullptr;
+  TComponent* ancestorScope_ = nullptr;
 };
 
 namespace Filer {
@@ -224,6 +235,10 @@ void ReadComponentRes(const AnsiString& ResName, TComponent* Instance);
 // Reads Instance (null: created by its class name) from a text form; read
 // errors name the line.
 TComponent* ReadComponentText(const AnsiString& Text, TComponent* Instance);
+
+// Classes whose descendants a form may hold inline (frames). None
+// registered: any class.
+void RegisterFrameClass(TClass Class);
 
 // Adds a table of compiled forms (from mx_add_forms, ended by a null Name)
 // to an in-memory resource table.

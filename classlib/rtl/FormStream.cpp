@@ -699,7 +699,14 @@ struct StrChar {
 class TextParser {
  public:
   TextParser(const std::string& text, std::vector<TTextLine>* lines) : s_(text), lines_(lines) {
-    if (s_.compare(0, 3, "\xEF\xBB\xBF") == 0) p_ = 3;  // editors' UTF-8 mark
+    // One encoding for the whole file: a text in a code page (CP1252, GBK)
+    // whose bytes happen to form UTF-8 sequences here and there keeps them.
+    if (s_.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+      p_ = 3;  // editors' UTF-8 mark
+      utf8_ = true;
+    } else {
+      utf8_ = IsUtf8(s_);
+    }
     Next();
   }
 
@@ -805,7 +812,17 @@ class TextParser {
     }
   }
 
-  // A character inside quotes: UTF-8 when it decodes, else one CP1252 byte.
+  static bool IsUtf8(const std::string& s) {
+    try {
+      DecodeUtf8(s);
+      return true;
+    } catch (const EReadError&) {
+      return false;
+    }
+  }
+
+  // A character inside quotes: in a UTF-8 file a code point (a byte that does
+  // not decode after a mark stays one byte); otherwise the byte as it is.
   void ScanLiteralChar() {
     const auto b0 = static_cast<std::uint8_t>(s_[p_]);
     if (b0 < 0x80) {
@@ -814,7 +831,7 @@ class TextParser {
       return;
     }
     int extra = (b0 & 0xE0) == 0xC0 ? 1 : (b0 & 0xF0) == 0xE0 ? 2 : (b0 & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra > 0 && s_.size() - p_ > static_cast<std::size_t>(extra)) {
+    if (utf8_ && extra > 0 && s_.size() - p_ > static_cast<std::size_t>(extra)) {
       try {
         const std::u32string u = DecodeUtf8(s_.substr(p_, extra + 1));
         str_.push_back({u[0], StrChar::Literal});
@@ -1223,6 +1240,7 @@ class TextParser {
 
   const std::string& s_;
   std::size_t p_ = 0;
+  bool utf8_ = false;  // string literals are UTF-8, else bytes of the file's code page
   std::vector<TTextLine>* lines_;
   int line_ = 1, tokLine_ = 1;
   Tok tok_ = Tok::End;

@@ -1353,8 +1353,13 @@ void TCustomUpDown::UndoAutoResizing(TWinControl* Value, const TRect& Kept) {
 void TCustomUpDown::SetAssociate(TWinControl* v) {
   if (associate_ == v) return;
   if (v) {
-    // Only a sibling can be a buddy.
-    if (v == this || (parent_ && v->Parent() != parent_))
+    // Only a sibling can be a buddy; up-downs buddied in a ring would pass
+    // each change on for ever.
+    bool ring = v == this;
+    for (auto* u = dynamic_cast<TCustomUpDown*>(v); u && !ring;
+         u = dynamic_cast<TCustomUpDown*>(u->associate_))
+      ring = u->associate_ == this;
+    if (ring || (parent_ && v->Parent() != parent_))
       throw EInvalidOperation("Cannot associate with this control");
   }
   if (associate_) associate_->RemoveFreeNotification(this);

@@ -1867,6 +1867,31 @@ void TWinControl::GetChildren(TGetChildProc Proc, TComponent* Root) {
   }
 }
 
+void TWinControl::SetChildOrder(TComponent* Child, Integer Order) {
+  auto* control = dynamic_cast<TControl*>(Child);
+  if (!control || control->Parent() != this) return;
+  const auto move = [](auto& list, auto* item, Integer at) {
+    const auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return;
+    list.erase(it);
+    at = std::max<Integer>(0, std::min<Integer>(at, static_cast<Integer>(list.size())));
+    list.insert(list.begin() + at, item);
+  };
+  if (auto* w = dynamic_cast<TWinControl*>(control)) {
+    move(winControls_, w, Order - static_cast<Integer>(controls_.size()));
+    // The window goes just below the one after it in the list (the last is on top).
+    if (w->handle_) {
+      const auto it = std::find(winControls_.begin(), winControls_.end(), w);
+      HWND after = HWND_TOP;
+      if (it + 1 != winControls_.end() && (*(it + 1))->handle_) after = (*(it + 1))->handle_;
+      SetWindowPos(w->handle_, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  } else {
+    move(controls_, control, Order);
+    control->Invalidate();
+  }
+}
+
 void TWinControl::Broadcast(TMessage& Message) {
   for (Integer i = 0; i < ControlCount(); ++i) {
     Controls(i)->WindowProc(Message);

@@ -668,6 +668,8 @@ class TWinControl : public TControl {
   void ReadEnded() override;
   // Children owned by Root, in order (for the form writer).
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;
+  // Order counts as Controls(i) does: non-windowed controls first.
+  void SetChildOrder(TComponent* Child, Integer Order) override;
 
   bool TabStop() const { return tabStop_; }
   void SetTabStop(bool v);

@@ -959,6 +959,8 @@ void TCustomForm::SetAlphaBlendValue(Byte v) {
 
 void TCustomForm::SetActiveControl(TWinControl* v) {
   if (activeControl_ == v) return;
+  // Not even from a form file: the form would hand the focus to itself.
+  if (v == this) throw EInvalidOperation("A form cannot be its own active control");
   if (v && !ComponentState().Contains(csLoading)) {
     if (v == this || !ContainsControl(v) || !v->CanFocus())
       throw EInvalidOperation("Cannot focus a disabled or invisible window");

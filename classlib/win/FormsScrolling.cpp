@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "classlib/rtl/Filer.h"
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/MessageViews.h"
 #include "classlib/win/PublishFamilies.h"
@@ -568,6 +569,7 @@ void RegisterScrolling() {
     Publish::ScrollBox(b);
   }
   Typinfo::Register<TCustomFrame>();
+  Filer::RegisterFrameClass(TCustomFrame::StaticClass());  // only frames stand inline in a form
   {
     auto f = Typinfo::Register<TFrame>();
     Publish::Common(

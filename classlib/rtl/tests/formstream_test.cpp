@@ -197,6 +197,12 @@ TEST(FormStreamText, ByteExactEncodings) {
       {"Caption = 'x'#8364", Str("Caption"), B({vaString, 2, 'x', 0x80})},
       {"Caption = #8364#937", Str("Caption"), B({vaWString, 2, 0, 0, 0, 0xAC, 0x20, 0xA9, 0x03})},
       {"Caption = '\xCE\xA9'", Str("Caption"), B({vaUTF8String, 2, 0, 0, 0, 0xCE, 0xA9})},
+      // A file that is not UTF-8 as a whole keeps every byte: CP1252 whose
+      // DC 93 reads as UTF-8, GBK whose D1 A1 does, and one UTF-8-looking
+      // pair beside a CP1252 byte.
+      {"Caption = '\x84MEN\xDC\x93'", Str("Caption"), B({vaString, 6, 0x84, 'M', 'E', 'N', 0xDC, 0x93})},
+      {"Caption = '\xD1\xA1\xD4\xF1'", Str("Caption"), B({vaString, 4, 0xD1, 0xA1, 0xD4, 0xF1})},
+      {"Caption = 'l\xC3\xB6' + '\xFC'", Str("Caption"), B({vaString, 4, 'l', 0xC3, 0xB6, 0xFC})},
       {"Caption = ''", Str("Caption"), B({vaString, 0})},
       {"Align = alTop", Str("Align"), B({vaIdent, 5, 'a', 'l', 'T', 'o', 'p'})},
       {"Visible = false", Str("Visible"), B({vaFalse})},

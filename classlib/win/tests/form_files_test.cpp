@@ -729,6 +729,20 @@ TEST(FormFiles, ReadErrorsNameComponentPropertyAndLine) {
        "Error reading B on line 4: A control cannot be placed on a data module"},
       {"object DM: TDataModule\n  inline Frame1: TFrame\n  end\nend\n",
        "Error reading Frame1 on line 2: A control cannot be placed on a data module"},
+      // Links a component refuses whatever their order.
+      {"object F: TForm\n"
+       "  object U1: TUpDown\n"
+       "    Associate = U2\n"
+       "  end\n"
+       "  object U2: TUpDown\n"
+       "    Associate = U1\n"
+       "  end\n"
+       "end\n",
+       "Error reading U2.Associate on line 6: Cannot associate with this control"},
+      {"object F: TForm\n  ActiveControl = F\n  object E: TEdit\n  end\nend\n",
+       "Error reading F.ActiveControl on line 2: A form cannot be its own active control"},
+      {"object F: TForm\n  inline Edit1: TEdit\n  end\nend\n",
+       "Error reading Edit1 on line 2: Class TEdit is not a frame and cannot be inline"},
       {"object F: TForm\n  object " + std::string(300, 'N') + ": TButton\n  end\nend\n",
        "Name too long: NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN... on line 2"},
   };

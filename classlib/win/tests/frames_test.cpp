@@ -2,14 +2,20 @@
 // with scroll bars, named uniquely, freed exactly once.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "classlib/rtl/Filer.h"
 #include "classlib/rtl/FormStream.h"
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Buttons.h"
+#include "classlib/win/ComCtrls.h"
+#include "classlib/win/ComCtrlsViews.h"
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
+#include "classlib/win/Menus.h"
 #include "classlib/win/StdCtrls.h"
 #include "testing/wintest/WinTestUtil.h"
 
@@ -32,6 +38,30 @@ class TTestFrameB : public TFrame {
   ~TTestFrameB() override { --g_framesB; }
 };
 
+// A frame whose form file gives a handler, a popup menu, a report view
+// with columns and two buttons in order.
+class TTestFrameC : public TFrame {
+  MX_CLASS(TTestFrameC, TFrame)
+ public:
+  explicit TTestFrameC(TComponent* AOwner) : TFrame(AOwner) {}
+  void Button1Click(TObject*) { ++clicks; }
+  int clicks = 0;
+};
+
+// Its form file holds an instance of itself.
+class TTestFrameLoop : public TFrame {
+  MX_CLASS(TTestFrameLoop, TFrame)
+ public:
+  explicit TTestFrameLoop(TComponent* AOwner) : TFrame(AOwner) {}
+};
+
+// A frame class without a form file.
+class TTestFrameNoFile : public TFrame {
+  MX_CLASS(TTestFrameNoFile, TFrame)
+ public:
+  explicit TTestFrameNoFile(TComponent* AOwner) : TFrame(AOwner) {}
+};
+
 class TTestFrameHost : public TForm {
   MX_CLASS(TTestFrameHost, TForm)
  public:
@@ -45,6 +75,9 @@ void RegisterTestClasses() {
   Typinfo::Register<TTestFrameA>();
   Typinfo::Register<TTestFrameB>();
   Typinfo::Register<TTestFrameHost>();
+  Typinfo::Register<TTestFrameC>().Method<&TTestFrameC::Button1Click>("Button1Click");
+  Typinfo::Register<TTestFrameLoop>();
+  Typinfo::Register<TTestFrameNoFile>();
 }
 
 template <class T>
@@ -201,6 +234,197 @@ TEST(Frames, AFormWithInlineFramesIsSavedAndReloadedTwice) {
   }
   EXPECT_EQ(g_framesA, 0);
   EXPECT_EQ(g_framesB, 0);
+}
+
+// A form of no class of its own read from Text and shown.
+TForm* LoadShown(const std::string& Text) {
+  auto* form = Forms::Create<TForm>(nullptr);
+  try {
+    Filer::ReadComponentText(Text, form);
+  } catch (...) {
+    System::Free(form);
+    throw;
+  }
+  form->Show();
+  wintest::Pump();
+  return form;
+}
+
+int Count(const std::string& Text, const std::string& Line) {
+  int n = 0;
+  for (std::size_t at = Text.find("\n" + Line + "\n"); at != std::string::npos;
+       at = Text.find("\n" + Line + "\n", at + 1))
+    ++n;
+  return n;
+}
+
+// What a form changes in its frames comes back after saving, also where it
+// sets a value back to a registered default or empties what the frame fills.
+TEST(Frames, WhatAFormChangesInItsFramesSurvivesTwoSaves) {
+  RegisterTestClasses();
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> lines;  // each written exactly once
+    std::function<void(TForm*)> check;
+  };
+  const auto frameC = [](TForm* f) {
+    auto* frame = Find<TTestFrameC>(f, "C");
+    EXPECT_NE(frame, nullptr);
+    return frame;
+  };
+  const auto inC = [](const std::string& Body) {
+    return "object F: TForm\n  inline C: TTestFrameC\n    Left = 8\n    Top = 8\n" + Body + "  end\nend\n";
+  };
+  const Case cases[] = {
+      {"a caption set back to empty",
+       inC("    inherited Button1: TButton\n      Caption = ''\n    end\n"),
+       {"      Caption = ''"},
+       [&](TForm* f) {
+         TTestFrameC* c = frameC(f);
+         ASSERT_NE(c, nullptr);
+         EXPECT_EQ(Find<TButton>(c, "Button1")->Caption(), "");
+         EXPECT_EQ(Find<TButton>(c, "Button2")->Caption(), "Two");
+       }},
+      {"a handler taken away",
+       inC("    inherited Button1: TButton\n      OnClick = nil\n    end\n"),
+       {"      OnClick = nil"},
+       [&](TForm* f) {
+         TTestFrameC* c = frameC(f);
+         ASSERT_NE(c, nullptr);
+         EXPECT_FALSE(Find<TButton>(c, "Button1")->OnClick);
+         EXPECT_EQ(Find<TButton>(c, "Button1")->Caption(), "Go");
+       }},
+      {"the frame's popup menu taken away",
+       inC("    PopupMenu = nil\n"),
+       {"    PopupMenu = nil"},
+       [&](TForm* f) {
+         TTestFrameC* c = frameC(f);
+         ASSERT_NE(c, nullptr);
+         EXPECT_EQ(c->PopupMenu(), nullptr);
+         EXPECT_NE(Find<TPopupMenu>(c, "PM"), nullptr);
+       }},
+      {"a view style set back to its default",
+       inC("    inherited LV: TListView\n      ViewStyle = vsIcon\n    end\n"),
+       {"      ViewStyle = vsIcon"},
+       [&](TForm* f) {
+         TTestFrameC* c = frameC(f);
+         ASSERT_NE(c, nullptr);
+         EXPECT_EQ(Find<TListView>(c, "LV")->ViewStyle(), vsIcon);
+         EXPECT_EQ(Find<TListView>(c, "LV")->Columns()->Count(), 2);
+       }},
+      {"the frame's columns emptied",
+       inC("    inherited LV: TListView\n      Columns = <>\n    end\n"),
+       {"      Columns = <>"},
+       [&](TForm* f) {
+         TTestFrameC* c = frameC(f);
+         ASSERT_NE(c, nullptr);
+         EXPECT_EQ(Find<TListView>(c, "LV")->Columns()->Count(), 0);
+         EXPECT_EQ(Find<TListView>(c, "LV")->ViewStyle(), vsReport);
+       }},
+      {"a button moved before its sibling",
+       inC("    inherited Button2: TButton [0]\n    end\n"),
+       {"    inherited Button2: TButton [0]"},
+       [&](TForm* f) {
+         TTestFrameC* c = frameC(f);
+         ASSERT_NE(c, nullptr);
+         ASSERT_EQ(c->ControlCount(), 3);
+         EXPECT_EQ(c->Controls(0), Find<TButton>(c, "Button2"));
+         EXPECT_EQ(c->Controls(1), Find<TButton>(c, "Button1"));
+         EXPECT_EQ(c->Controls(2), Find<TListView>(c, "LV"));
+       }},
+      {"a reference two frames deep",
+       "object F: TForm\n"
+       "  ActiveControl = Nested.Inner.Edit1\n"
+       "  inline Nested: TTestFrameB\n"
+       "    Width = 300\n"
+       "    Height = 200\n"
+       "  end\n"
+       "end\n",
+       {"  ActiveControl = Nested.Inner.Edit1"},
+       [](TForm* f) {
+         auto* nested = Find<TTestFrameB>(f, "Nested");
+         ASSERT_NE(nested, nullptr);
+         auto* inner = Find<TTestFrameA>(nested, "Inner");
+         ASSERT_NE(inner, nullptr);
+         EXPECT_EQ(f->ActiveControl(), Find<TEdit>(inner, "Edit1"));
+         EXPECT_EQ(Find<TEdit>(inner, "Edit1")->Text(), "inner edit");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = c.text, first;
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE(round);
+      TForm* form = nullptr;
+      try {
+        form = LoadShown(text);
+      } catch (const Exception& e) {
+        ADD_FAILURE() << e.Message() << "\n" << text;
+        break;
+      }
+      c.check(form);
+      text = SaveText(form);
+      System::Free(form);
+      wintest::Pump();
+      for (const std::string& line : c.lines) EXPECT_EQ(Count(text, line), 1) << line << " in\n" << text;
+      if (round == 1) first = text;
+      if (round == 2) {
+        EXPECT_EQ(text, first);
+      }
+    }
+  }
+  EXPECT_EQ(g_framesA, 0);
+  EXPECT_EQ(g_framesB, 0);
+}
+
+// Frames a form cannot hold are refused with the component and the line;
+// nothing is left behind and the program goes on.
+TEST(Frames, FramesAFormCannotHoldAreRefusedWithTheirPlace) {
+  RegisterTestClasses();
+  const struct {
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"object F: TForm\n"
+       "  inline Frame1: TTestFrameA\n"
+       "    inherited Button1: TLabel\n"
+       "    end\n"
+       "  end\n"
+       "end\n",
+       "Error reading Button1 on line 3: Button1 is a TButton, not a TLabel"},
+      {"object F: TForm\n  inline Frame41: TTestFrameNoFile\n  end\nend\n",
+       "Error reading Frame41 on line 2: Resource TTestFrameNoFile not found"},
+      {"object F: TForm\n  object Frame42: TTestFrameNoFile\n  end\nend\n",
+       "Error reading Frame42 on line 2: Resource TTestFrameNoFile not found"},
+      {"object F: TForm\n  object P: TPanel\n    inline Looped: TTestFrameLoop\n    end\n  end\nend\n",
+       "Error reading Looped on line 3: Error reading Again: TTestFrameLoop holds an instance of itself"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      TForm* form = LoadShown(c.text);
+      System::Free(form);
+      ADD_FAILURE() << "loaded";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message().rfind(c.message, 0), 0u) << e.Message();
+    }
+    EXPECT_EQ(g_framesA, 0);
+  }
+  // A root made from the text by its class name.
+  try {
+    System::Free(Filer::ReadComponentText("object Form9: TForm9\n  Left = 1\nend\n", nullptr));
+    ADD_FAILURE() << "loaded";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Error reading Form9 on line 1: Class TForm9 not found");
+  }
+  // Made at run time, the looping frame is refused the same way.
+  EXPECT_THROW(System::Free(Forms::Create<TTestFrameLoop>(nullptr)), EReadError);
+  // And the frames that can be held still load.
+  TForm* form = LoadShown("object F: TForm\n  inline C: TTestFrameC\n  end\nend\n");
+  EXPECT_NE(Find<TTestFrameC>(form, "C"), nullptr);
+  System::Free(form);
+  wintest::Pump();
 }
 
 }  // namespace

@@ -75,6 +75,21 @@ TEST_F(Formc, CompilesAndDecompiles) {
   EXPECT_EQ(ReadFile(dir_ / "name"), "TFM_Kennwort\n");
 }
 
+// A file in a code page keeps its bytes through compiling, decompiling and
+// compiling again, also where two of them would read as UTF-8.
+TEST_F(Formc, ACodePageFileKeepsItsBytes) {
+  const std::string text =
+      "object Fm: TFm\n  Caption = '\x84MEN\xDC\x93'\n  Hint = '\xD1\xA1\xD4\xF1'\nend\n";
+  WriteFile(dir_ / "in.txt", text);
+  ASSERT_EQ(Run("compile " + P("in.txt") + " " + P("out.bin")), 0) << ReadFile(dir_ / "err");
+  const std::string bin = ReadFile(dir_ / "out.bin");
+  EXPECT_NE(bin.find(std::string("Caption\x06\x06\x84MEN\xDC\x93")), std::string::npos);
+  EXPECT_NE(bin.find(std::string("Hint\x06\x04\xD1\xA1\xD4\xF1")), std::string::npos);
+  ASSERT_EQ(Run("text " + P("out.bin") + " " + P("back.txt")), 0);
+  ASSERT_EQ(Run("compile " + P("back.txt") + " " + P("again.bin")), 0) << ReadFile(dir_ / "err");
+  EXPECT_EQ(ReadFile(dir_ / "again.bin"), bin);
+}
+
 TEST_F(Formc, ErrorsNameFileAndLineAndLeaveNoOutput) {
   WriteFile(dir_ / "bad.txt", "object Fm: TFm\n  Left = 1\n  Data = {123}\nend\n");
   EXPECT_EQ(Run("compile " + P("bad.txt") + " " + P("out.bin")), 1);
