@@ -22,6 +22,7 @@
 #include "testing/wintest/FreedReads.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/Steps.h"
 #include "testing/wintest/WinPixels.h"
 
 namespace {
@@ -96,9 +97,8 @@ bool RunDuringTheHold(TForm* form, KeyAction& keys, ActFrom from, std::function<
   form->SetKeyPreview(true);
   form->OnKeyDown = System::MethodOf<&KeyAction::KeyDown>(&keys);
   keys.OnF7 = once;
-  // (The key's marker finds no window when the key freed the form.)
-  wintest::PressKey(VK_F7, {}, 3000);
-  return wintest::PumpUntil([&] { return ran; }, 3000);
+  wintest::steps::SendKey(VK_F7);
+  return wintest::PumpUntil([&] { return ran; });
 }
 
 struct ClickCount {
@@ -863,9 +863,13 @@ TEST_F(TitleMouse, DragOrTitlePressEndsWhenTheSkinGoes) {
       ASSERT_EQ(ScreenPixel(onFrame), ~plain & 0xFFFFFF) << "the frame is drawn inverted";
     } else {
       ASSERT_EQ(HitAt(h, close), HTCLOSE);
-      // Over the button first: the client area's mouse-leave, which ends a
-      // press, has come by then.
+      // Off the form, then over the button: the client area's mouse-leave,
+      // which ends a press, has come before the press.
+      ASSERT_TRUE(wintest::MoveMouse({2, 2}));
+      wintest::PumpUntil([&] { return p->HotHitCode == -1; }, 3000);
+      Settle();
       ASSERT_TRUE(wintest::MoveMouse(close));
+      wintest::PumpUntil([&] { return p->HotHitCode == HTCLOSE; }, 3000);
       Settle();
       ASSERT_TRUE(wintest::ButtonDownAt(close));
       ASSERT_TRUE(wintest::PumpUntil([&] { return p->ButtonClose.ButtonState == 2; }))
