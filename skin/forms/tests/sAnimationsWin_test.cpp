@@ -30,10 +30,15 @@ namespace form_animations_test {
 
 class FastClock : public Sminanim::TacAnimClock {
  public:
-  Cardinal TickInterval(Cardinal) override { return 1; }
+  Cardinal TickInterval(Cardinal) override { return interval; }
   void Sleep(Cardinal Ms) override { sleeps.push_back(Ms); }
   std::vector<Cardinal> sleeps;
+  Cardinal interval = 1;
 };
+
+// A tick interval no test lives to see: a timer armed with it stays at its
+// first frame until the test sets it going.
+constexpr Cardinal kHeld = 600000;
 
 using Update = skintest::TLayeredUpdate;
 std::vector<Update>& gUpdates = skintest::LayeredUpdates();
@@ -103,6 +108,11 @@ class FormAnimations : public ::testing::Test {
     return !t || !t->AnimWindow();
   }
   // Ticks until the hide window is gone (bounded, not timed).
+  // The held hide timer set ticking on the fast clock again.
+  void ReleaseHide() {
+    clock.interval = 1;
+    if (Svclutils::acHideTimer) Svclutils::acHideTimer->SetInterval(clock.TickInterval(Sanimations::TickMs));
+  }
   bool RunHideToEnd() {
     return Skinhost::PumpUntil([](void* p) { return static_cast<FormAnimations*>(p)->HideWindowGone(); },
                                this, 10000);
@@ -193,6 +203,9 @@ TEST_F(FormAnimations, FormFreedWhileShownFadesOut) {
   RECT was{};
   GetWindowRect(Form(), &was);
   gUpdates.clear();
+  // Held: the free pumps messages, and on 1 ms ticks a loaded machine runs
+  // the whole fade there before the window could be looked at.
+  clock.interval = kHeld;
   Skinhost::FreeScene(scene);
   ASSERT_NE(Svclutils::acHideTimer, nullptr);
   HWND anim = Svclutils::acHideTimer->AnimWindow();
@@ -200,6 +213,7 @@ TEST_F(FormAnimations, FormFreedWhileShownFadesOut) {
   RECT at{};
   GetWindowRect(anim, &at);
   EXPECT_TRUE(EqualRect(&at, &was)) << "where the form was";
+  ReleaseHide();
   ASSERT_TRUE(RunHideToEnd());
   // Shown at 255 as it was, then the ten frames down to 0 and the last tick.
   const std::vector<int> expected = {255, 230, 204, 178, 153, 128, 102, 76, 51, 26, 0, 0};
@@ -462,10 +476,12 @@ TEST_F(ExBorderCrossFade, FormFreedWhileShownFadesOutOnItsBorderWindow) {
   HWND bw = Sskinprovider::BorderWindowOf(scene.Provider);
   ASSERT_NE(bw, nullptr);
   gUpdates.clear();
+  clock.interval = kHeld;  // not run to its end by the free's own pumping
   Skinhost::FreeScene(scene);
   ASSERT_NE(Svclutils::acHideTimer, nullptr);
   EXPECT_EQ(Svclutils::acHideTimer->AnimWindow(), bw);
   EXPECT_TRUE(IsWindow(bw));
+  ReleaseHide();
   ASSERT_TRUE(RunHideToEnd());
   // Shown at 255 as it was, then the ten frames down to 0 and the last tick.
   const std::vector<int> expected = {255, 230, 204, 178, 153, 128, 102, 76, 51, 26, 0, 0};
