@@ -341,7 +341,7 @@ TEST_F(FormAnimations, HideStartedFromAnotherFormsEventKeepsItsFadeAndEvent) {
       Skinhost::TScene c = Skinhost::MakeScene(sizeable, true, TRect(560, 420, 860, 660));
       Skinhost::Pump();
       ASSERT_TRUE(RunHideToEnd());
-      TNamedEvents ea{&log, "A"}, eb{&log, "B"}, ec{&log, "C"};
+      TNamedEvents ea{&log, "A", {}}, eb{&log, "B", {}}, ec{&log, "C", {}};
       (k.fromA ? ea : eb).Then = [&] {
         c.Form->Hide();
         cAnim.push_back(Svclutils::acHideTimer ? Svclutils::acHideTimer->AnimWindow() : nullptr);
