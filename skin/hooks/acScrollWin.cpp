@@ -34,7 +34,6 @@ namespace Acsbutils {
 namespace {
 void PaintDraggedBar(TacScrollWnd* w, HDC DC = nullptr);
 void ForgetBar(const TacScrollBar* Bar);
-void ForgetBarsOf(TacScrollWnd* w);
 }  // namespace
 }  // namespace Acsbutils
 
@@ -369,21 +368,6 @@ void TacScrollWnd::Unskinned(TMessage& Message) {
 void TacScrollWnd::acWndProc(TMessage& Message) {
   TacScrollMachine& machine = ScrollMachine();
   const HWND h = WindowHandle;
-  if (Message.Msg == SM_ALPHACMD) {
-    switch (Smessages::AlphaCode(Message.WParam)) {
-      case Smessages::accSkinLoaded:
-      case Smessages::accSkinUnloaded:
-      case Smessages::accSkinRefresh:
-      case Smessages::accSetSection:
-      case Smessages::accSetStale:
-      case Smessages::accBackgroundChanged:
-      case Smessages::accDropCaches:
-        ForgetBarsOf(this);
-        break;
-      default:
-        break;
-    }
-  }
   if (EveryState(Message)) return;
   // Wrappers that take part in more states (a scroll box without a
   // section, a popup menu, a dialog frame) pass on through here.
@@ -895,39 +879,10 @@ TacBarLayout BarLayoutOf(TacScrollBar* Bar, HWND Handle, const TRect& R, bool& a
   return LayoutBar(Bar->Info, len, GetScrollMetric(Bar, 0, true), Bar->MinThumb, active);
 }
 
-// Everything a composed bar shows besides the skin's pictures: its plan,
-// the background under it (by its pixels) and what lies beside it.
-struct TBarKey {
-  TacBarPlan Plan;
-  TRect R;
-  bool Vertical = false;
-  TsSkinManager* Manager = nullptr;
-  TCacheInfo Background;
-  uint64_t BackgroundPixels = 0;
-  TColor Beside = 0;
-
-  bool operator==(const TBarKey& o) const {
-    if (Plan.Count != o.Plan.Count || Plan.Fade != o.Plan.Fade) return false;
-    for (Integer i = 0; i < Plan.Count; ++i) {
-      const TacPiece &a = Plan.Pieces[size_t(i)], &b = o.Plan.Pieces[size_t(i)];
-      if (a.Piece != b.Piece || !(a.R == b.R) || a.State != b.State || a.Origin.X != b.Origin.X ||
-          a.Origin.Y != b.Origin.Y)
-        return false;
-    }
-    const TCacheInfo &x = Background, &y = o.Background;
-    return R == o.R && Vertical == o.Vertical && Manager == o.Manager && x.Bitmap == y.Bitmap &&
-           x.OffsetX == y.OffsetX && x.OffsetY == y.OffsetY && x.BackColor == y.BackColor &&
-           x.Ready == y.Ready && BackgroundPixels == o.BackgroundPixels && Beside == o.Beside;
-  }
-};
-
-// A bar composed once and kept: the frame's paint and the client's paint
-// of one repaint both show it, and a list's repaint leaves it unchanged.
+// The bitmaps a bar is composed on, kept with the bar: a paint makes none.
 struct TKeptBar {
   std::unique_ptr<TBitmap> Picture;
   std::unique_ptr<TBitmap> Scratch[2];  // the arrows', the thumb's
-  TBarKey Key;
-  bool Valid = false;
 };
 
 std::unordered_map<const TacScrollBar*, TKeptBar>& KeptBars() {
@@ -939,59 +894,18 @@ void ForgetBar(const TacScrollBar* Bar) {
   if (Bar) KeptBars().erase(Bar);
 }
 
-// A skin loaded, changed or removed, or a background made again: the kept
-// bars of the window are composed afresh.
-void ForgetBarsOf(TacScrollWnd* w) {
-  if (!w) return;
-  for (TacScrollBar* b : {w->HorzBar, w->VertBar})
-    if (b) {
-      auto it = KeptBars().find(b);
-      if (it != KeptBars().end()) it->second.Valid = false;
-    }
-}
-
-// The pixels of the background under the bar: a background drawn again in
-// the same bitmap shows in the key.
-uint64_t PixelsUnder(const TCacheInfo& ci, const TRect& R) {
-  if (!ci.Ready || !ci.Bitmap || ci.Bitmap->PixelFormat() != pf32bit) return 0;
-  TBitmap* b = ci.Bitmap;
-  const Integer left = std::max<Integer>(0, R.Left + ci.OffsetX);
-  const Integer right = std::min<Integer>(b->Width(), R.Right + ci.OffsetX);
-  const Integer top = std::max<Integer>(0, R.Top + ci.OffsetY);
-  const Integer bottom = std::min<Integer>(b->Height(), R.Bottom + ci.OffsetY);
-  uint64_t h = 1469598103934665603ull;
-  GdiFlush();
-  for (Integer y = top; y < bottom; ++y) {
-    const auto* row = static_cast<const uint32_t*>(b->ScanLine(y));
-    for (Integer x = left; x < right; ++x) h = (h ^ row[x]) * 1099511628211ull;
-  }
-  return h;
-}
-
-// Composes the plan's pieces off screen and copies the bar in one BitBlt;
-// the same bar again is copied from the picture kept of it.
+// Composes the plan's pieces off screen and copies the bar in one BitBlt.
 void PaintPlan(TacScrollBar* Bar, const TacBarPlan& plan, TsSkinManager* m, HWND Handle, HDC DC,
                const TRect& R, bool vertical) {
-  TBarKey key;
-  key.Plan = plan;
-  key.R = R;
-  key.Vertical = vertical;
-  key.Manager = m;
-  key.Background = BackgroundOf(Handle);
-  key.BackgroundPixels = PixelsUnder(key.Background, R);
-  key.Beside = BesideColour(Bar->Owner, m);
   TKeptBar& kept = KeptBars()[Bar];
-  if (!kept.Valid || !(kept.Key == key) || !kept.Picture) {
-    kept.Valid = false;
-    TBitmap* bmp = Scratch(kept.Picture, R.Width(), R.Height());
-    if (!bmp) return;
-    for (Integer i = 0; i < plan.Count; ++i)
-      PaintPiece(bmp, m, key.Background, plan.Pieces[size_t(i)], vertical, key.Beside, kept.Scratch);
-    if (plan.Fade) FadeDisabled(bmp, Handle, R);
-    kept.Key = key;
-    kept.Valid = true;
-  }
-  BitBlt(DC, R.Left, R.Top, R.Width(), R.Height(), kept.Picture->Canvas()->Handle(), 0, 0, SRCCOPY);
+  TBitmap* bmp = Scratch(kept.Picture, R.Width(), R.Height());
+  if (!bmp) return;
+  const TCacheInfo ci = BackgroundOf(Handle);
+  const TColor beside = BesideColour(Bar->Owner, m);
+  for (Integer i = 0; i < plan.Count; ++i)
+    PaintPiece(bmp, m, ci, plan.Pieces[size_t(i)], vertical, beside, kept.Scratch);
+  if (plan.Fade) FadeDisabled(bmp, Handle, R);
+  BitBlt(DC, R.Left, R.Top, R.Width(), R.Height(), bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 // The bar of that orientation has its thumb dragged on the window.
