@@ -275,21 +275,19 @@ TEST_F(ControlsTest, EditMaxLengthAndPasswordChar) {
   EXPECT_EQ(e->Text(), "longer text");
 }
 
-TEST_F(ControlsTest, MemoLinesAreTheWrappedDisplayLines) {
+// The window wraps the long line; Lines stay the text's own lines, as a
+// form file stores them.
+TEST_F(ControlsTest, MemoLinesAreTheTextsLinesWhereTheWindowWraps) {
   auto* m = new TMemo(form);
   m->SetParent(form);
   m->SetBounds(0, 0, 80, 150);
   m->Lines()->SetText("first line that is long enough to wrap\r\nsecond");
-  EXPECT_EQ(m->Lines()->Count(), 2);  // no window yet: the text's own lines
+  EXPECT_EQ(m->Lines()->Count(), 2);  // no window yet
   form->Show();
-  Integer wrapped = m->Lines()->Count();
-  EXPECT_GT(wrapped, 2);
-  AnsiString joined;
-  for (Integer i = 0; i < wrapped; ++i) {
-    EXPECT_LT(m->Lines()->Get(i).size(), 38u);
-    joined += m->Lines()->Get(i);
-  }
-  EXPECT_NE(joined.find("second"), AnsiString::npos);
+  EXPECT_GT(SendMessageA(m->Handle(), EM_GETLINECOUNT, 0, 0), 2);
+  ASSERT_EQ(m->Lines()->Count(), 2);
+  EXPECT_EQ(m->Lines()->Get(0), "first line that is long enough to wrap");
+  EXPECT_EQ(m->Lines()->Get(1), "second");
   EXPECT_EQ(m->Lines()->Text(), "first line that is long enough to wrap\r\nsecond");
 }
 
