@@ -167,8 +167,8 @@ bool TCustomForm::MDISetMenu(HMENU Bar) {
 }
 
 void TCustomForm::CMMenuChanged(TMessage& M) {
-  // The bar was built anew: the client lists the children in the new
-  // Window menu.
+  // The bar changed (in place): the client lists the children in the
+  // Window menu again.
   if (clientHandle_) {
     SendMessageA(clientHandle_, WM_MDIREFRESHMENU, 0, 0);
     DrawMenuBar(handle_);

@@ -285,9 +285,8 @@ TEST_F(MDITest, TheActiveChildsMenuMergesByGroupIndex) {
   TForm* c2 = Child("Doc2");  // no menu: the frame's own again
   ASSERT_FALSE(IsZoomed(c2->Handle()));
   EXPECT_EQ(Bar(), "&File|&Window");
-  EXPECT_EQ(Mdi(seq),
-            "client:MDIACTIVATE client:MDISETMENU client:MDIREFRESHMENU frame:CM_MENUCHANGED "
-            "client:MDIREFRESHMENU client:MDIREFRESHMENU");
+  // The bar changes in place: the client only lists the children again.
+  EXPECT_EQ(Mdi(seq), "client:MDIACTIVATE frame:CM_MENUCHANGED client:MDIREFRESHMENU client:MDIREFRESHMENU");
   c1->BringToFront();
   wintest::Pump();
   EXPECT_EQ(Bar(), "&Datei|&Edit|&Window");
