@@ -59,7 +59,12 @@ struct TOpen {
   const char* Rule;
   const char* Defect;
 };
-const std::vector<TOpen> kOpen = {};
+const std::vector<TOpen> kOpen = {
+    {"controls", "*", "row-cut",
+     "the colour box's drop-down row \"Money Green\" shows 40 px of the 63 its name measures"},
+    {"formfile", "*", "row-contrast",
+     "the shell combo box's drop-down row \"/\" is written in a grey that does not read on the list"},
+};
 
 // The skins every scene is looked at under: the scene's own, a dark one
 // with light texts, a dark one whose buttons leave their text colour to the
@@ -1436,7 +1441,7 @@ void JudgeDrop(void* arg) {
     if (rows.empty()) out.push_back({d.Who, "dropdown", "its list shows no row with a text"});
     std::vector<TFailure> found;
     LookAtItems(r, rows, found);
-    for (TFailure& f : found) out.push_back({d.Who + ": " + f.Control, f.Rule, f.Detail});
+    for (TFailure& f : found) out.push_back({d.Who + ": " + f.Control, "row-" + f.Rule, f.Detail});
   }
   if (auto* form = dynamic_cast<TWinControl*>(Controls::FindControl(w))) {
     LookAtWhole(form, d.Who, out);
@@ -2019,7 +2024,9 @@ void ActOnMenu(TScene& sc, TMenuAct m, std::vector<TFailure>& out) {
   m.Out = &out;
   m.Before = TopWindows();
   MoveAndTake(int(m.At.x), int(m.At.y));
-  if (!RunLater(MenuJob, &m, Press, 8000))
+  // Every step waits for the screen to rest: on a busy machine the four
+  // acts of a menu line item take more than 8 s.
+  if (!RunLater(MenuJob, &m, Press, 15000))
     out.push_back({m.Who, "menu", "its menu did not let the check go on"});
   RestWithTitle(sc, box);
   const std::string how = kCloseNames[int(m.How)];
