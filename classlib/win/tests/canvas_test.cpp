@@ -184,7 +184,9 @@ TEST(BrushTest, TheSameBrushAssignedKeepsItsHandle) {
     LOGBRUSH lb{};
     ASSERT_TRUE(GetObjectA(now, sizeof lb, &lb));
     EXPECT_EQ(lb.lbStyle, k.style == bsClear ? UINT(BS_HOLLOW) : UINT(BS_SOLID));
-    if (k.style != bsClear) EXPECT_EQ(lb.lbColor, COLORREF(k.color));
+    if (k.style != bsClear) {
+      EXPECT_EQ(lb.lbColor, COLORREF(k.color));
+    }
   }
 }
 
