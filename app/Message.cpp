@@ -3,6 +3,8 @@
 #include "classlib/rtl/Win32.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/Colors.h"
 #include "app/Formbind.h"
@@ -93,6 +95,29 @@ TImage* TFM_Message::ImageOf(Message::Icon i) const {
   return nullptr;
 }
 
+namespace {
+// The lines an edit window shows, wrapped ones included; an empty line after
+// a final break is not one.
+std::vector<std::string> DisplayLines(HWND h) {
+  auto n = static_cast<LRESULT>(SendMessageA(h, EM_GETLINECOUNT, 0, 0));
+  if (n > 0 && SendMessageA(h, EM_LINELENGTH, SendMessageA(h, EM_LINEINDEX, n - 1, 0), 0) == 0) --n;
+  std::vector<std::string> out;
+  for (LRESULT i = 0; i < n; ++i) {
+    const LRESULT start = SendMessageA(h, EM_LINEINDEX, static_cast<WPARAM>(i), 0);
+    const LRESULT len = start < 0 ? 0 : SendMessageA(h, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
+    std::string buf(static_cast<size_t>(std::max<LRESULT>(len, 1)) + 2, '\0');
+    // EM_GETLINE takes the buffer size in its first word.
+    const auto size = static_cast<WORD>(std::min<size_t>(buf.size(), 0xFFFF));
+    buf[0] = static_cast<char>(size & 0xFF);
+    buf[1] = static_cast<char>(size >> 8);
+    const LRESULT got = SendMessageA(h, EM_GETLINE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf.data()));
+    buf.resize(static_cast<size_t>(std::max<LRESULT>(0, std::min(got, len))));
+    out.push_back(std::move(buf));
+  }
+  return out;
+}
+}  // namespace
+
 void TFM_Message::Prepare(const std::string& text, const std::string& caption, int flags) {
   const Message::TBoxKind kind = Message::DecodeFlags(flags);
   if (TImage* image = ImageOf(kind.icon)) {
@@ -114,12 +139,14 @@ void TFM_Message::Prepare(const std::string& text, const std::string& caption, i
   Memo1->HandleNeeded();
   Memo1->SetWidth(Message::WrapWidth(in.workAreaWidth, Memo1->Left()));
   Memo1->SetText(text);
-  in.lineCount = Memo1->Lines()->Count();
+  // The box is sized by the lines the memo shows, wrapped ones included;
+  // Lines holds the text's own lines.
+  const std::vector<std::string> shownLines = DisplayLines(Memo1->Handle());
+  in.lineCount = static_cast<Integer>(shownLines.size());
   in.captionWidth = Canvas()->TextWidth(caption);
   SetCaption(caption);
   in.widestLine = 0;
-  for (Integer i = 0; i < Memo1->Lines()->Count(); ++i)
-    in.widestLine = std::max(in.widestLine, Canvas()->TextWidth(Memo1->Lines()->Strings(i)));
+  for (const std::string& line : shownLines) in.widestLine = std::max(in.widestLine, Canvas()->TextWidth(line));
   in.textHeight = Canvas()->TextHeight("M");
   in.memoLeft = Memo1->Left();
   in.memoTop = Memo1->Top();
