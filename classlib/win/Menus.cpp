@@ -796,7 +796,7 @@ void TMenuItem::SyncEntries() {
   const bool bar = menu_ && menu_->IsMenuBar();
   const std::vector<TMenuItem*> want = ShownItems();
   // What an item's entry should be; text is where dwTypeData points.
-  auto spec = [bar](TMenuItem* i, MENUITEMINFOA& mi, AnsiString& text) {
+  auto describe = [bar](TMenuItem* i, MENUITEMINFOA& mi, AnsiString& text) {
     mi = {};
     mi.cbSize = sizeof mi;
     mi.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA;
@@ -827,14 +827,14 @@ void TMenuItem::SyncEntries() {
   auto insert = [&](int pos, TMenuItem* i) {
     MENUITEMINFOA mi;
     AnsiString text;
-    spec(i, mi, text);
+    describe(i, mi, text);
     InsertMenuItemA(h, UINT(pos), TRUE, &mi);
     NoteShown(i, h);
   };
   auto update = [&](int pos, TMenuItem* i) {
     MENUITEMINFOA cur, mi;
     AnsiString curText, text;
-    spec(i, mi, text);
+    describe(i, mi, text);
     const bool read = ReadEntry(h, pos, cur, curText);
     // A sub-menu that lost its last child may be open: it stays one until
     // the loop is over.
