@@ -1320,7 +1320,7 @@ void ActOnTabs(TWinControl* root, const TRaster& rest, std::vector<TFailure>& ou
 // with Escape ("dropdown": it opened and closed; "dropdown-cut": whole on
 // the screen, each control inside it whole; its captions, its calendar's
 // days and cells, a combo box's rows, the selected one included, by their
-// rules).
+// rules, each row's text on the row's own face: "row-face").
 
 struct TDrop {
   std::string Who;
@@ -1441,6 +1441,19 @@ void JudgeDrop(void* arg) {
     if (rows.empty()) out.push_back({d.Who, "dropdown", "its list shows no row with a text"});
     std::vector<TFailure> found;
     LookAtItems(r, rows, found);
+    // Each row's text on the row's own face (the selection's on the
+    // selected row), not on a box of its own inside it.
+    const uint32_t list = Lookrules::Background(r, ClipToWindows(ScreenBox(w, true), w));
+    for (const TItem& it : rows) {
+      if (it.Box.W() <= 8 || it.Box.H() <= 8) continue;
+      const TBox area{it.Box.L + 2, it.Box.T + 2, it.Box.R - 2, it.Box.B - 2};
+      const Lookrules::TTextBox own =
+          Lookrules::OwnTextBox(r, it.Box, Lookrules::InkIn(r, area).Extent, list);
+      if (own.Found)
+        found.push_back({it.Name, "face",
+                         "its text lies on a box of " + Hex(own.Ground) + " inside the row's face " +
+                             Hex(own.Around) + " (the list " + Hex(list) + ")"});
+    }
     for (TFailure& f : found) out.push_back({d.Who + ": " + f.Control, "row-" + f.Rule, f.Detail});
   }
   if (auto* form = dynamic_cast<TWinControl*>(Controls::FindControl(w))) {
@@ -1866,11 +1879,12 @@ void ActOnRaise(TScene& sc, std::vector<TFailure>& out) {
 
 // ---------------------------------------------------------------------------
 // Menus: each menu of the menu line and of the title bar opened with a
-// click and closed as a user does (Escape, a second click, a move to the
-// next item and Escape), judged closed once that act is read and the
-// screen rests, before anything else is sent; once it has ended and the
-// pointer is gone, the form's title and menu line show what they showed
-// before and the form is as active as it was ("menu").
+// click and closed as a user does (Escape, a second click once the
+// double-click time has passed, a move to the next item and Escape),
+// judged closed once that act is read and the screen rests, before
+// anything else is sent; once it has ended and the pointer is gone, the
+// form's title and menu line show what they showed before and the form is
+// as active as it was ("menu").
 
 bool InMenuMode() {
   GUITHREADINFO g{};
@@ -1890,7 +1904,8 @@ struct TMenuAct {
   std::vector<TFailure>* Out = nullptr;
   int Phase = 0;  // 0 opening, 1 at the next item, 2 judging, 3 ending
   int Escapes = 0;
-  DWORD Acted = 0;  // when the closing act was sent
+  DWORD Pressed = 0;  // when the opening click was sent
+  DWORD Acted = 0;    // when the closing act was sent
   TStill Still;
 };
 
@@ -1923,6 +1938,11 @@ bool MenuJob(void* arg) {
       EndMenu();
       return true;
     }
+    // A second click as a user's: one that comes within the double-click
+    // time on the same spot is a double click, which no item takes for a
+    // press.
+    if (m.How == TClose::SecondClick && GetTickCount() - m.Pressed <= GetDoubleClickTime() + 150)
+      return false;
     if (m.How == TClose::Escape) Key(VK_ESCAPE), m.Escapes = 1;
     if (m.How == TClose::SecondClick) Down(), Up();
     if (m.How == TClose::NextItem) MoveTo(int(m.Next.x), int(m.Next.y));
@@ -2026,7 +2046,11 @@ void ActOnMenu(TScene& sc, TMenuAct m, std::vector<TFailure>& out) {
   MoveAndTake(int(m.At.x), int(m.At.y));
   // Every step waits for the screen to rest: on a busy machine the four
   // acts of a menu line item take more than 8 s.
-  if (!RunLater(MenuJob, &m, Press, 15000))
+  auto press = [](void* arg) {
+    Press(arg);
+    static_cast<TMenuAct*>(arg)->Pressed = GetTickCount();
+  };
+  if (!RunLater(MenuJob, &m, press, 15000))
     out.push_back({m.Who, "menu", "its menu did not let the check go on"});
   RestWithTitle(sc, box);
   const std::string how = kCloseNames[int(m.How)];

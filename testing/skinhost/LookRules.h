@@ -182,6 +182,49 @@ inline TInk InkIn(const TRaster& r, TBox b) {
   return ink;
 }
 
+// A row's text on a box of its own inside the row's face (an opaque text
+// box within the selection drawn round it). The ground is what most of the
+// ink's extent shows; the list's face is what the rows at rest show. Text
+// on the list's face, on a selection filling the row, or on a selection
+// drawn as a box round it on the list's face (framed or not) has the
+// list's face two pixels round its ground, or the row's edge; an opaque
+// box inside the selection has the selection there.
+struct TTextBox {
+  bool Found = false;
+  uint32_t Ground = 0;  // the box the text lies on
+  uint32_t Around = 0;  // what most of the outline round it shows
+};
+
+inline TTextBox OwnTextBox(const TRaster& r, const TBox& row, const TBox& extent, uint32_t list) {
+  TTextBox box;
+  const TBox in = Intersect(row, {0, 0, r.W, r.H});
+  const TBox ext = Intersect(extent, in);
+  if (ext.Empty()) return box;
+  const uint32_t ground = Background(r, ext);
+  if (ContrastRatio(ground, list) < kInk) return box;
+  TBox e{in.R, in.B, in.L, in.T};
+  for (int y = in.T; y < in.B; ++y)
+    for (int x = in.L; x < in.R; ++x)
+      if (ContrastRatio(r.At(x, y), ground) < kInk)
+        e = {std::min(e.L, x), std::min(e.T, y), std::max(e.R, x + 1), std::max(e.B, y + 1)};
+  const TBox o{e.L - 2, e.T - 2, e.R + 2, e.B + 2};
+  std::map<uint32_t, int> n;
+  int ring = 0, face = 0;
+  for (int y = std::max(o.T, in.T); y < std::min(o.B, in.B); ++y)
+    for (int x = std::max(o.L, in.L); x < std::min(o.R, in.R); ++x) {
+      if (x > o.L && x < o.R - 1 && y > o.T && y < o.B - 1) continue;  // inside the outline
+      ++ring;
+      ++n[r.At(x, y)];
+      face += ContrastRatio(r.At(x, y), list) < kInk;
+    }
+  if (ring == 0 || face * 2 >= ring) return box;
+  box = {true, ground, 0};
+  int most = 0;
+  for (const auto& [c, k] : n)
+    if (k > most) most = k, box.Around = c;
+  return box;
+}
+
 // A caption is cut when its control has room for the whole of it (the
 // measured width and some) but what is drawn is clearly narrower.
 inline bool Cut(int drawnWidth, int measuredWidth, int roomWidth) {

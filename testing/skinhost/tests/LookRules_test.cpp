@@ -306,4 +306,51 @@ TEST(LookRules, SelectedTabReadsByItsFaceAlone) {
   EXPECT_FALSE(Lookrules::SelectedReads({off, sel}, 2, sel));       // no such tab
 }
 
+// A selected row: text on the selection, drawn as a box round it (framed
+// or not) or filling the row, lies on the row's face; text on an opaque box
+// inside the selection does not, however well it reads there.
+TEST(LookRules, RowTextOnAnOpaqueBoxOfItsOwn) {
+  const uint32_t list = 0xBAD4B8, selection = 0xA0285A, frame = 0x602030, none = 0xFFFFFFFF;
+  struct {
+    const char* what;
+    TBox selected;   // where the selection is drawn in the 60 x 16 row
+    uint32_t frame;  // its one-pixel frame
+    uint32_t box;    // behind the text
+    bool own;
+  } cases[] = {
+      {"text on the list's face", {0, 0, 0, 0}, none, none, false},
+      {"text on a selection round it", {0, 0, 30, 16}, none, none, false},
+      {"text on a selection inside the row", {4, 0, 30, 16}, none, none, false},
+      {"text on a framed selection", {0, 0, 30, 16}, frame, none, false},
+      {"text on the selection filling the row", {0, 0, 60, 16}, none, none, false},
+      {"text on a white box in the selection", {0, 0, 30, 16}, none, 0xFFFFFF, true},
+      {"text on a white box in a framed selection", {0, 0, 30, 16}, frame, 0xFFFFFF, true},
+      {"text on a white box in the selection filling the row", {0, 0, 60, 16}, none, 0xFFFFFF, true},
+  };
+  for (const auto& c : cases) {
+    TRaster r(60, 16, list);
+    const TBox& s = c.selected;
+    for (int y = s.T; y < s.B; ++y)
+      for (int x = s.L; x < s.R; ++x) {
+        const bool edge = x == s.L || x == s.R - 1 || y == s.T || y == s.B - 1;
+        r.Set(x, y, c.frame != none && edge ? c.frame : selection);
+      }
+    if (c.box != none)
+      for (int y = 3; y < 13; ++y)
+        for (int x = 6; x < 24; ++x) r.Set(x, y, c.box);
+    for (int y = 4; y < 12; ++y)
+      for (int x = 8; x < 22; ++x)
+        if ((x + y) % 3 == 0) r.Set(x, y, 0x000000);
+    const Lookrules::TInk ink = Lookrules::InkIn(r, {2, 2, 58, 14});
+    const Lookrules::TTextBox box = Lookrules::OwnTextBox(r, {0, 0, 60, 16}, ink.Extent, list);
+    EXPECT_EQ(box.Found, c.own) << c.what;
+    if (c.own) {
+      EXPECT_EQ(box.Ground, c.box) << c.what;
+      EXPECT_EQ(box.Around, selection) << c.what;
+    }
+  }
+  // No ink, no box.
+  EXPECT_FALSE(Lookrules::OwnTextBox(TRaster(60, 16, list), {0, 0, 60, 16}, TBox{}, list).Found);
+}
+
 }  // namespace
