@@ -12,6 +12,25 @@ uint8_t RoundByte(long double v) {
   return uint8_t(r < 0 ? 0 : (r > 255 ? 255 : r));
 }
 
+// A blend of each channel value (0..255) with the colour's channel, worked
+// out once per call instead of per pixel: the rounding of the long double
+// sum per pixel was most of a skinned control's picture.
+struct TacBlendTables {
+  uint8_t R[256], G[256], B[256];
+};
+
+template <class F>
+TacBlendTables BlendTables(TColor color, F blend) {
+  TacBlendTables t;
+  const int kr = color & 0xFF, kg = (color >> 8) & 0xFF, kb = (color >> 16) & 0xFF;
+  for (int v = 0; v < 256; ++v) {
+    t.R[v] = blend(v, kr);
+    t.G[v] = blend(v, kg);
+    t.B[v] = blend(v, kb);
+  }
+  return t;
+}
+
 // Clip to the raster with Right and Bottom exclusive.
 TRect Clip(const TacRaster& bmp, const TRect& r) {
   return Rect(std::max(0, r.Left), std::max(0, r.Top), std::min(bmp.Width(), r.Right),
@@ -70,15 +89,16 @@ void FillRect32(TacRaster& bmp, const TRect& r, TColor color, uint8_t alpha) {
 
 void BlendFillRect32(TacRaster& bmp, const TRect& r, TColor color, int32_t percent, uint8_t alpha) {
   const TRect c = Clip(bmp, r);
+  if (c.Right <= c.Left || c.Bottom <= c.Top) return;
   const long double p = uint8_t(percent);
-  const int kr = color & 0xFF, kg = (color >> 8) & 0xFF, kb = (color >> 16) & 0xFF;
+  const TacBlendTables t = BlendTables(color, [p](int v, int k) { return RoundByte(v - (v - k) * p / 100); });
   for (int32_t y = c.Top; y < c.Bottom; ++y) {
     TsColor* row = bmp.Row32(y);
     for (int32_t x = c.Left; x < c.Right; ++x) {
       TsColor& px = row[x];
-      px.R = RoundByte(px.R - (px.R - kr) * p / 100);
-      px.G = RoundByte(px.G - (px.G - kg) * p / 100);
-      px.B = RoundByte(px.B - (px.B - kb) * p / 100);
+      px.R = t.R[px.R];
+      px.G = t.G[px.G];
+      px.B = t.B[px.B];
       px.A = alpha;
     }
   }
@@ -105,15 +125,16 @@ void BlendColorRect(TacRaster& bmp, const TacInclRect& r, uint8_t percent, TColo
   color = Acraster::ColorToRGB(color);
   const int32_t l = std::max(0, r.Left), t = std::max(0, r.Top);
   const int32_t rr = std::min(bmp.Width() - 1, r.Right), b = std::min(bmp.Height() - 1, r.Bottom);
+  if (rr < l || b < t) return;
   const long double p = percent / 100.0L;
-  const int kr = color & 0xFF, kg = (color >> 8) & 0xFF, kb = (color >> 16) & 0xFF;
+  const TacBlendTables m = BlendTables(color, [p](int v, int k) { return RoundByte(p * v + (1 - p) * k); });
   for (int32_t y = t; y <= b; ++y) {
     TsColor* row = bmp.Row32(y);
     for (int32_t x = l; x <= rr; ++x) {
       TsColor& px = row[x];
-      px.R = RoundByte(p * px.R + (1 - p) * kr);
-      px.G = RoundByte(p * px.G + (1 - p) * kg);
-      px.B = RoundByte(p * px.B + (1 - p) * kb);
+      px.R = m.R[px.R];
+      px.G = m.G[px.G];
+      px.B = m.B[px.B];
     }
   }
 }

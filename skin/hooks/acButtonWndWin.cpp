@@ -41,6 +41,21 @@ LRESULT ButtonState(HWND h) {
   return SendMessageA(h, BM_GETSTATE, 0, 0);
 }
 
+// The window's state read once for the parts of one cache, and let go after.
+class THeldState {
+ public:
+  THeldState(HWND h, LRESULT& value, bool& held) : held_(held) {
+    value = ButtonState(h);
+    held_ = true;
+  }
+  ~THeldState() { held_ = false; }
+  THeldState(const THeldState&) = delete;
+  THeldState& operator=(const THeldState&) = delete;
+
+ private:
+  bool& held_;
+};
+
 // Redraw off around the window's own handling, so that only our paint shows.
 template <class F>
 void Quiet(HWND h, F&& f) {
@@ -82,8 +97,12 @@ uint32_t TacBtnWnd::CtrlStyle() const {
   return uint32_t(GetWindowLongA(WindowHandle, GWL_STYLE));
 }
 
+LRESULT TacBtnWnd::WindowState() const {
+  return windowStateHeld_ ? heldWindowState_ : ButtonState(WindowHandle);
+}
+
 bool TacBtnWnd::Down() const {
-  return (ButtonState(WindowHandle) & BST_PUSHED) != 0;
+  return (WindowState() & BST_PUSHED) != 0;
 }
 
 void TacBtnWnd::Repaint() {
@@ -138,7 +157,7 @@ void TacBtnWnd::DrawCaption() {
   SetBkMode(dc, TRANSPARENT);
   DoDrawText(r, flags);
   TsSkinManager* m = SkinData->GetSkinManager();
-  if (IsWindowEnabled(WindowHandle) && (ButtonState(WindowHandle) & BST_FOCUS) && !WndText.empty() && m &&
+  if (IsWindowEnabled(WindowHandle) && (WindowState() & BST_FOCUS) && !WndText.empty() && m &&
       m->IsValidSkinIndex(SkinData->SectionIndex) && m->Sections[size_t(SkinData->SectionIndex)].ShowFocus) {
     r = Rect(r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1);
     Sgraphutils::FocusRect(SkinData->CacheBitmap->Canvas(), r, clBtnFace, clBtnFace);
@@ -154,6 +173,7 @@ void TacBtnWnd::PrepareCache() {
   if (!bmp) return;
   const Integer w = WindowExtent.cx, h = WindowExtent.cy;
   bmp->SetSize(w, h);
+  THeldState held(WindowHandle, heldWindowState_, windowStateHeld_);
   preparedState_ = CurrentState();
   struct Reset {
     Integer& s;
@@ -435,14 +455,18 @@ TacCheckBoxWnd::TacCheckBoxWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinMana
   if (SkinData->GetSkinManager()) SkinData->UpdateIndexes();
 }
 
+LRESULT TacCheckBoxWnd::WindowState() const {
+  return windowStateHeld_ ? heldWindowState_ : ButtonState(WindowHandle);
+}
+
 Integer TacCheckBoxWnd::State() const {
-  const LRESULT s = ButtonState(WindowHandle);
+  const LRESULT s = WindowState();
   if (s & BST_INDETERMINATE) return 2;
   return (s & BST_CHECKED) ? 1 : 0;
 }
 
 Integer TacCheckBoxWnd::CtlState() const {
-  const LRESULT s = ButtonState(WindowHandle);
+  const LRESULT s = WindowState();
   if (s & BST_PUSHED) return 2;
   if (s & BST_FOCUS) return 1;
   return IsHot(WindowHandle) ? 1 : 0;
@@ -482,7 +506,7 @@ void TacCheckBoxWnd::DrawCheckText(bool Active) {
   if (WndText.empty()) return;
   const uint32_t style = uint32_t(GetWindowLongA(WindowHandle, GWL_STYLE));
   const bool multi = (style & kMultiLine) != 0;
-  const bool focused = (ButtonState(WindowHandle) & BST_FOCUS) != 0;
+  const bool focused = (WindowState() & BST_FOCUS) != 0;
   const Integer cw = CheckRect().Width();
   Acsbutils::InitWndFont(this);
   TCanvas* canvas = SkinData->CacheBitmap->Canvas();
@@ -509,7 +533,7 @@ void TacCheckBoxWnd::DrawSkinGlyph(Integer Index) {
   if (radio && (Index < 0 || !m || !m->IsValidImgIndex(Index))) {
     // A skin without radio images (many have none): the system's glyph, so
     // that the state shows and the text is not indented past nothing.
-    const LRESULT state = ButtonState(WindowHandle);
+    const LRESULT state = WindowState();
     UINT kind = DFCS_BUTTONRADIO;
     if (state & BST_CHECKED) kind |= DFCS_CHECKED;
     if (state & BST_PUSHED) kind |= DFCS_PUSHED;
@@ -535,6 +559,7 @@ void TacCheckBoxWnd::PrepareCache() {
   if (!bmp || OwnerDraw) return;
   const Integer w = WindowExtent.cx, h = WindowExtent.cy;
   bmp->SetSize(w, h);
+  THeldState held(WindowHandle, heldWindowState_, windowStateHeld_);
   TCacheInfo ci;
   Scommondata::GetParentCacheHwnd(WindowHandle, ci);
   const bool active = Scommondata::ControlIsActive(SkinData);

@@ -46,6 +46,10 @@ class TacBtnWnd : public TacMainWnd {
   // The state while one cache is prepared (-1 outside): its parts ask it
   // several times, and each answer asks the system for the focus.
   Integer preparedState_ = -1;
+  // The window's BM_GETSTATE, read once while one cache is prepared.
+  LRESULT WindowState() const;
+  LRESULT heldWindowState_ = 0;
+  bool windowStateHeld_ = false;
 };
 
 // A bitmap button: the window's BM_GETIMAGE bitmap left of the caption.
@@ -94,6 +98,10 @@ class TacCheckBoxWnd : public TacMainWnd {
   void DrawCheckText(bool Active);
   void DrawSkinGlyph(Integer Index);
   void EraseOwnerDrawn(TMessage& Message);
+  // The window's BM_GETSTATE, read once while one cache is prepared.
+  LRESULT WindowState() const;
+  LRESULT heldWindowState_ = 0;
+  bool windowStateHeld_ = false;
 };
 
 namespace Acbuttonwnd {

@@ -983,7 +983,14 @@ Integer Ac_NCDrawScrollbar(TacScrollBar* Bar, HWND Handle, HDC DC, const TRect& 
 }
 
 Integer Ac_NCDraw(TacScrollWnd* ListSW, HWND Handle, WPARAM, LPARAM, Integer ThumbPos, HDC DC) {
-  if (!ListSW || !ListSW->HorzBar || !ListSW->VertBar || !BarsPaintable(ListSW, Handle)) return 0;
+  if (!ListSW || !ListSW->HorzBar || !ListSW->VertBar) return 0;
+  // Without a bar there is nothing of ours to paint: no question to the
+  // parent and no device context for it (an edit asks at every paint). A
+  // stale picture is still made here, as with bars.
+  if (!ListSW->HorzBar->BarVisible && !ListSW->VertBar->BarVisible &&
+      !(ListSW->SkinData && ListSW->SkinData->BackgroundStale))
+    return 0;
+  if (!BarsPaintable(ListSW, Handle)) return 0;
   const TRect wr = WindowRectOf(Handle);
   const HDC dc = DC ? DC : GetWindowDC(Handle);
   if (!dc) return 0;
