@@ -1549,6 +1549,19 @@ TCustomComboBoxEx::TCustomComboBoxEx(TComponent* AOwner)
   parentColor_ = false;
   brush_->SetColor(clWindow);
 }
+namespace {
+// The inner combo's list holds DropDownCount whole rows: it takes the
+// height the combo's window has beyond its field, and the extended box
+// passes its own on with a few pixels less, so the last row showed cut in
+// half.
+void FitDropList(HWND combo, TComboBoxExStyle style, Integer itemHeight, Integer rows) {
+  if (style == csExSimple || !combo || !IsWindow(combo)) return;
+  RECT r{};
+  GetWindowRect(combo, &r);
+  const int h = int(r.bottom - r.top) + int(itemHeight * std::max<Integer>(1, rows)) + 2;
+  SetWindowPos(combo, nullptr, 0, 0, r.right - r.left, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+}  // namespace
 TCustomComboBoxEx::~TCustomComboBoxEx() {
   if (handle_) DestroyHandle();
   SetImages(nullptr);
@@ -1781,6 +1794,7 @@ void TCustomComboBoxEx::CloseUp() {
 void TCustomComboBoxEx::CNCommand(TMessage& M) {
   switch (HIWORD(M.WParam)) {
     case CBN_DROPDOWN:
+      FitDropList(comboHandle_, style_, GetItemHt(), dropDownCount_);
       DropDown();
       break;
     case CBN_CLOSEUP:

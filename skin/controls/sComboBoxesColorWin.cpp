@@ -289,7 +289,10 @@ bool TsCustomColorBox::DrawSkinItem(Integer Index, TRect Rect, uint32_t State, H
         bc->Font()->SetColor(!selected ? Font()->Color()
                              : m       ? m->GetHighLightFontColor(true)
                                        : TColor(clHighlightText));
-        Sgraphutils::acDrawText(bdc, name, r, Scomboboxes::ItemTextFlags);
+        // Through the canvas' handle, which takes the colour and the clear
+        // brush just set: on the DC as it was, the name was written black
+        // in an opaque box of the brush's white.
+        Sgraphutils::acDrawText(bc->Handle(), name, r, Scomboboxes::ItemTextFlags);
         if (!m && focused) {
           const RECT fr{0, 0, w, h};
           DrawFocusRect(bdc, &fr);

@@ -59,12 +59,7 @@ struct TOpen {
   const char* Rule;
   const char* Defect;
 };
-const std::vector<TOpen> kOpen = {
-    {"controls", "*", "row-cut",
-     "the colour box's drop-down row \"Money Green\" shows 40 px of the 63 its name measures"},
-    {"formfile", "*", "row-contrast",
-     "the shell combo box's drop-down row \"/\" is written in a grey that does not read on the list"},
-};
+const std::vector<TOpen> kOpen = {};
 
 // The skins every scene is looked at under: the scene's own, a dark one
 // with light texts, a dark one whose buttons leave their text colour to the
@@ -1396,7 +1391,14 @@ void CollectDropRows(const TRaster& raster, HWND list, HWND combo, std::vector<T
       r.left += Scomboboxes::SwatchLayout(r.right - r.left, r.bottom - r.top, false, true, colours->Margin())
                     .TextLeft;
     } else if (ex && i < ex->ItemsEx()->Count()) {
-      text = ex->ItemsEx()->Items(i)->Caption().c_str();
+      // Its text right of its indent and image: an image's pale pixels are
+      // no text to read.
+      TComboExItem* item = ex->ItemsEx()->Items(i);
+      text = item->Caption().c_str();
+      const Integer images = ex->Images() ? ex->Images()->Width() : 0;
+      if (images > 0)
+        r.left += Scomboboxes::ItemLayout(r.right - r.left, r.bottom - r.top, item->Indent(), false, images)
+                      .TextLeft;
     } else {
       char buf[256] = {};
       if (SendMessageA(combo, CB_GETLBTEXTLEN, WPARAM(i), 0) < LRESULT(sizeof buf))

@@ -252,3 +252,133 @@ TEST(ComboBoxExLook, DropDownRowsReadOnTheirFaces) {
     wintest::PumpUntil([&] { return !IsWindowVisible(list); }, 2000);
   }
 }
+
+// A colour's name written right of its swatch in Text of a grab: on a
+// ground (the colour most of Text shows) among Grounds, its ink (what reads
+// at 3:1 there) as wide as the name measures in Dc's font and as high as a
+// capital (every name begins with one), not filling its extent as a box
+// behind the name would.
+void ExpectNameReads(const Grab& g, const RECT& text, const std::string& name, HDC dc,
+                     std::initializer_list<unsigned> grounds) {
+  const auto counts = Counts(g, text);
+  const unsigned ground = std::max_element(counts.begin(), counts.end(), [](auto& x, auto& y) {
+                            return x.second < y.second;
+                          })->first;
+  EXPECT_NE(std::find(grounds.begin(), grounds.end(), ground), grounds.end())
+      << "the name on " << Hex(ground) << ", first face expected " << Hex(*grounds.begin());
+  RECT ink{text.right, text.bottom, text.left, text.top};
+  int inked = 0;
+  unsigned farthest = ground;
+  for (int y = text.top; y < text.bottom; ++y)
+    for (int x = text.left; x < text.right; ++x) {
+      const unsigned px = g.Local(x, y);
+      const double k = Sgraphutils::ColourContrast(AsTColor(px), AsTColor(ground));
+      if (k > Sgraphutils::ColourContrast(AsTColor(farthest), AsTColor(ground))) farthest = px;
+      if (k < 3.0) continue;
+      ++inked;
+      ink = RECT{std::min<LONG>(ink.left, x), std::min<LONG>(ink.top, y), std::max<LONG>(ink.right, x + 1),
+                 std::max<LONG>(ink.bottom, y + 1)};
+    }
+  SIZE measured{};
+  GetTextExtentPoint32A(dc, name.c_str(), int(name.size()), &measured);
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  const int wide = inked ? int(ink.right - ink.left) : 0, high = inked ? int(ink.bottom - ink.top) : 0;
+  EXPECT_GE(wide, measured.cx - 3) << "ink " << wide << " px wide of the " << measured.cx
+                                   << " the name measures; farthest from the face " << Hex(farthest) << " at "
+                                   << Sgraphutils::ColourContrast(AsTColor(farthest), AsTColor(ground))
+                                   << ":1";
+  EXPECT_GE(high, int(tm.tmAscent - tm.tmInternalLeading) - 1) << "ink " << high << " px high";
+  if (inked) {
+    EXPECT_LT(inked * 10, wide * high * 6)
+        << "ink fills " << inked << " px of its " << wide << " x " << high << ": a box behind the name";
+  }
+}
+
+// The colour box dropped down with a click on its button: every row the
+// list shows is whole (the last one too), and its colour's name reads on
+// the row's face: the list's (the EDIT face of make_test_skins.py), the
+// selected row's ("Red") the SELECTION face (its colour or hot colour).
+// Closed with Escape, the focused box shows "Red" on the SELECTION face
+// too, readable there. A skin without control sections leaves the box in
+// the system's colours.
+TEST(ComboBoxExLook, ColourBoxRowsWholeAndReadable) {
+  const struct {
+    const char* skin;
+    unsigned list;          // EDIT's COLOR
+    unsigned selection[2];  // SELECTION's COLOR, HOTCOLOR
+  } looks[] = {{"variants/FORMS", 0xFFFFFF, {0x000080, 0x0000A0}},
+               {"variants/DARKFORMS", 0x181C28, {0x000080, 0x0000A0}},    // DARK_EDIT
+               {"variants/NOTEXTFORMS", 0xFFFFFF, {0x96283C, 0xA0285A}},  // NOTEXT_SELECTION(_HOT)
+               {"variants/BAREFORMS", 0, {0, 0}}};
+  auto sys = [](int index) {
+    const COLORREF c = GetSysColor(index);
+    return unsigned(GetRValue(c)) << 16 | unsigned(GetGValue(c)) << 8 | GetBValue(c);
+  };
+  for (const auto& c : looks) {
+    SCOPED_TRACE(c.skin);
+    const bool bare = c.list == 0;
+    const unsigned list = bare ? sys(COLOR_WINDOW) : c.list;
+    const unsigned selection[2] = {bare ? sys(COLOR_HIGHLIGHT) : c.selection[0],
+                                   bare ? sys(COLOR_HIGHLIGHT) : c.selection[1]};
+    Shown s(c.skin);
+    ASSERT_NE(s.manager, nullptr);
+    auto* box = FindExact<TsColorBox>(s.scene.Form);
+    ASSERT_NE(box, nullptr);
+    const HWND drop = DropListOf(box->Handle());
+    ASSERT_NE(drop, nullptr);
+    const TRect b = box->ButtonRect();
+    ASSERT_TRUE(wintest::ClickAt(box, (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return IsWindowVisible(drop) != 0; }, 3000));
+    Settle(300);
+    const int count = int(SendMessageA(drop, LB_GETCOUNT, 0, 0));
+    const int selected = int(SendMessageA(drop, LB_GETCURSEL, 0, 0));
+    ASSERT_GT(count, 8);
+    ASSERT_EQ(box->GetColorName(selected), "Red");
+    RECT client{};
+    GetClientRect(drop, &client);
+    POINT origin{0, 0};
+    ClientToScreen(drop, &origin);
+    const HDC dc = GetDC(drop);
+    const HGDIOBJ oldFont = SelectObject(dc, HGDIOBJ(SendMessageA(drop, WM_GETFONT, 0, 0)));
+    {
+      const Grab g(RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
+      int shown = 0;
+      for (int i = int(SendMessageA(drop, LB_GETTOPINDEX, 0, 0)); i < count; ++i) {
+        RECT r{};
+        ASSERT_NE(SendMessageA(drop, LB_GETITEMRECT, WPARAM(i), LPARAM(&r)), LB_ERR);
+        if (r.top >= client.bottom) break;
+        const std::string name = box->GetColorName(i).c_str();
+        SCOPED_TRACE("row " + std::to_string(i) + " " + name);
+        ++shown;
+        EXPECT_LE(r.bottom, client.bottom)
+            << "the list shows " << client.bottom - r.top << " px of the row's " << r.bottom - r.top;
+        const int left =
+            r.left + Scomboboxes::SwatchLayout(r.right - r.left, r.bottom - r.top, false, true, box->Margin())
+                         .TextLeft;
+        const RECT text{left, r.top + 1, std::min(r.right, client.right) - 1,
+                        std::min(r.bottom, client.bottom) - 1};
+        if (i == selected)
+          ExpectNameReads(g, text, name, dc, {selection[0], selection[1]});
+        else
+          ExpectNameReads(g, text, name, dc, {list});
+      }
+      EXPECT_GE(shown, 8);
+    }
+    wintest::PressKey(VK_ESCAPE);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return !IsWindowVisible(drop); }, 2000));
+    Settle(300);
+    ASSERT_TRUE(box->Focused());
+    {
+      SCOPED_TRACE("the focused box");
+      const Grab g(box->Handle());
+      const TRect e = Scomboboxes::EditPartRect(box->Width(), box->Height(), b, false);
+      const int left =
+          e.Left + Scomboboxes::SwatchLayout(e.Width(), e.Height(), true, true, box->Margin()).TextLeft;
+      ExpectNameReads(g, RECT{left, e.Top + 1, e.Right - 1, e.Bottom - 1}, "Red", dc,
+                      {selection[0], selection[1]});
+    }
+    SelectObject(dc, oldFont);
+    ReleaseDC(drop, dc);
+  }
+}
