@@ -259,7 +259,7 @@ void TacEditWnd::PaintBorderRing(HDC DC) {
     Sgraphutils::BitBltBorder(DC, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, b);
 }
 
-void TacEditWnd::WMPaint(TMessage& Message) {
+void TacEditWnd::WMPaint(TMessage& Message, bool BarsShown) {
   const HWND h = WindowHandle;
   auto* given = reinterpret_cast<HDC>(Message.WParam);
   if (EmptyClip(given)) {
@@ -285,7 +285,7 @@ void TacEditWnd::WMPaint(TMessage& Message) {
     case E::TacEditPaint::Skinned:
       break;
   }
-  Acsbutils::Ac_NCDraw(this, h, given);
+  if (given || !BarsShown) Acsbutils::Ac_NCDraw(this, h, given);
   if (!SkinParamsSet) SetSkinParams();
   Tail(Message);
 }
@@ -322,10 +322,11 @@ void TacEditWnd::WMNCPaint(TMessage& Message) {
     Acsbutils::PrepareCache(SkinData, h, InDialogMode);
   }
   const int saved = SaveDC(dc);
-  Acsbutils::Ac_NCDraw(this, h, dc);
+  const bool bars = Acsbutils::Ac_NCDraw(this, h, 1, 0, -1, dc) != 0;
   PaintBorderRing(dc);
   RestoreDC(dc, saved);
   ReleaseDC(h, dc);
+  barsShown_ = bars && ::Is<TCustomListView>(OwnerControl());
 }
 
 void TacEditWnd::WMPrint(TMessage& Message) {
@@ -398,6 +399,8 @@ void TacEditWnd::Tail(TMessage& Message) {
 
 void TacEditWnd::acWndProc(TMessage& Message) {
   const HWND h = WindowHandle;
+  const bool barsShown = barsShown_;
+  if (Message.Msg != WM_ERASEBKGND) barsShown_ = false;
   if (Message.Msg == SM_ALPHACMD) {
     switch (Smessages::AlphaCode(Message.WParam)) {
       case Smessages::accSkinRefresh:
@@ -486,7 +489,7 @@ void TacEditWnd::acWndProc(TMessage& Message) {
       break;
     case WM_PAINT:
       if (Visible(h) && !StyleSwap) {
-        WMPaint(Message);
+        WMPaint(Message, barsShown);
         return;
       }
       break;
