@@ -322,11 +322,13 @@ void TacEditWnd::WMNCPaint(TMessage& Message) {
     Acsbutils::PrepareCache(SkinData, h, InDialogMode);
   }
   const int saved = SaveDC(dc);
-  const bool bars = Acsbutils::Ac_NCDraw(this, h, 1, 0, -1, dc) != 0;
+  Acsbutils::Ac_NCDraw(this, h, dc);
   PaintBorderRing(dc);
   RestoreDC(dc, saved);
   ReleaseDC(h, dc);
-  barsShown_ = bars && ::Is<TCustomListView>(OwnerControl());
+  // Bars that could not be painted here cannot be in the client's paint
+  // either: nothing the window handled came between.
+  barsShown_ = ::Is<TCustomListView>(OwnerControl());
 }
 
 void TacEditWnd::WMPrint(TMessage& Message) {

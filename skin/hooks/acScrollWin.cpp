@@ -1013,7 +1013,7 @@ Integer Ac_NCDraw(TacScrollWnd* ListSW, HWND Handle, WPARAM, LPARAM, Integer Thu
     ReleaseDC(Handle, dc);
     ++ListSW->BarPaints;
   }
-  return 1;
+  return 0;
 }
 
 void SendScrollMessage(HWND Handle, UINT Msg, Integer ScrollCode, Integer Pos) {

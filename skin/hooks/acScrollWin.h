@@ -175,7 +175,7 @@ Integer Ac_ThumbTrackVert(TacScrollBar* Bar, HWND Handle, Integer X, Integer Y);
 // Paints both bars and the size box into DC (0: the window DC). ThumbPos
 // -1: the thumbs where the positions put them; another value places the
 // thumbs' start there (window coordinates). wParam and lParam are not
-// used. 1 when the bars were painted, 0 when nothing could be.
+// used. Always 0.
 Integer Ac_NCDraw(TacScrollWnd* ListSW, HWND Handle, WPARAM wParam, LPARAM lParam, Integer ThumbPos, HDC DC);
 inline void Ac_NCDraw(TacScrollWnd* ListSW, HWND Handle, HDC DC = nullptr) {
   Ac_NCDraw(ListSW, Handle, 1, 0, -1, DC);
