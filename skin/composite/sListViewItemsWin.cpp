@@ -4,6 +4,7 @@
 // row-select report is composed in one bitmap and copied once.
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <memory>
 
 #include "classlib/rtl/SysUtils.h"
@@ -199,6 +200,25 @@ void TsCustomListView::NewAdvancedCustomDrawItem(TCustomListView* Sender, TListI
     DrawItemCell(Item, State, Stage, b, w0, selected, hot, s, DefaultDraw);
 }
 
+// The selected row's bitmap, kept between paints (a new one would cost a
+// DIB, a DC, fresh pages and the font selected into that DC again): as a new
+// one, cleared, its canvas's brush, pen and background mode at their
+// defaults.
+TBitmap* TsCustomListView::RowBitmap(Integer W, Integer H) {
+  if (!rowBitmap_ || rowBitmap_->Width() != W || rowBitmap_->Height() != H) {
+    rowBitmap_.reset(Sgraphutils::CreateBmp32(W, H));
+    return rowBitmap_.get();
+  }
+  TacRaster t = Acraster::RasterOf(rowBitmap_.get());
+  for (Integer y = 0; y < H; ++y) std::memset(static_cast<void*>(t.Row32(y)), 0, size_t(W) * 4);
+  TCanvas* c = rowBitmap_->Canvas();
+  c->Brush()->SetStyle(bsSolid);
+  c->Brush()->SetColor(clWhite);
+  c->Pen()->SetColor(clBlack);
+  SetBkMode(c->Handle(), OPAQUE);
+  return rowBitmap_.get();
+}
+
 void TsCustomListView::DrawRow(TListItem* Item, TCustomDrawState State, TCustomDrawStage Stage,
                                const TRect& B, Integer W0, bool Selected, bool Hot, Integer S,
                                bool& DefaultDraw) {
@@ -209,12 +229,12 @@ void TsCustomListView::DrawRow(TListItem* Item, TCustomDrawState State, TCustomD
   TCacheInfo ci;
   ci.Ready = false;
   ci.BackColor = Color();
-  std::unique_ptr<TBitmap> row;
+  TBitmap* row = nullptr;
   TCanvas* surface = Canvas();
   Integer rowLeft = r.Left, rowTop = r.Top;
   TRect text = r;
   if (Selected) {
-    row.reset(Sgraphutils::CreateBmp32(r.Width(), r.Height()));
+    row = RowBitmap(r.Width(), r.Height());
     if (!row) return;
     row->Canvas()->SetFont(Canvas()->Font());
     const TRect whole{0, 0, r.Width(), r.Height()};
@@ -224,9 +244,9 @@ void TsCustomListView::DrawRow(TListItem* Item, TCustomDrawState State, TCustomD
       row->Canvas()->FillRect(whole);
     } else {
       Sgraphutils::PaintItem(S, "SELECTION", ci, true, (FocusedNow() && State.Contains(cdsFocused)) ? 1 : 0,
-                             whole, r.TopLeft(), row.get(), m);
+                             whole, r.TopLeft(), row, m);
     }
-    if (Hot) BlendHot(row.get(), r, BorderStyle() != bsNone ? 2 : 0);
+    if (Hot) BlendHot(row, r, BorderStyle() != bsNone ? 2 : 0);
     surface = row->Canvas();
     rowLeft = rowTop = 0;
     text = whole;
@@ -252,7 +272,7 @@ void TsCustomListView::DrawRow(TListItem* Item, TCustomDrawState State, TCustomD
     const TRect cell = Slistview::RowCheckCell(rowLeft, rowTop, rowBottom, Sgraphutils::CheckWidth(m));
     const TCheckBoxState st = Item->Checked() ? cbChecked : cbUnchecked;
     if (row) {
-      Sgraphutils::acDrawCheck(cell, st, true, row.get(), ci, m);
+      Sgraphutils::acDrawCheck(cell, st, true, row, ci, m);
     } else {
       ThroughBitmap(Canvas(), cell, &back, [&](TBitmap* bmp) {
         Sgraphutils::acDrawCheck({0, 0, cell.Width(), cell.Height()}, st, true, bmp, ci, m);
@@ -298,7 +318,7 @@ void TsCustomListView::DrawRow(TListItem* Item, TCustomDrawState State, TCustomD
   for (Integer i = 1; i < Columns()->Count(); ++i) {
     if (Item->SubItems()->Count() < i) continue;
     bool dd = true;
-    NewAdvancedCustomDrawSubItem(this, Item, i - 1, State, Stage, dd, row.get());
+    NewAdvancedCustomDrawSubItem(this, Item, i - 1, State, Stage, dd, row);
   }
   if (row)
     BitBlt(Canvas()->Handle(), r.Left, r.Top, r.Width(), r.Height(), row->Canvas()->Handle(), 0, 0, SRCCOPY);

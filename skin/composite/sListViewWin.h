@@ -8,6 +8,7 @@
 // as comma-separated lines.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "classlib/rtl/Win32.h"
@@ -159,6 +160,7 @@ class TsCustomListView : public TCustomListView, public IacSkinnedCtl {
   void DrawItemCell(TListItem* Item, TCustomDrawState State, TCustomDrawStage Stage, const TRect& B,
                     Integer W0, bool Selected, bool Hot, Integer S, bool& DefaultDraw);
   void BlendHot(TBitmap* Bmp, const TRect& At, Integer Shift);
+  TBitmap* RowBitmap(Integer W, Integer H);
   POINT CursorInClient();
   Integer ColumnWidth(Integer Index);
   HWND CaptureWindow() const;
@@ -199,6 +201,7 @@ class TsCustomListView : public TCustomListView, public IacSkinnedCtl {
   TLVAdvancedCustomDrawEvent savedDraw_;
   TLVAdvancedCustomDrawItemEvent savedItemDraw_;
   Integer selectionIndex_ = -1;
+  std::unique_ptr<TBitmap> rowBitmap_;
 };
 
 class TsListView : public TsCustomListView {

@@ -259,7 +259,7 @@ void TacEditWnd::PaintBorderRing(HDC DC) {
     Sgraphutils::BitBltBorder(DC, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, b);
 }
 
-void TacEditWnd::WMPaint(TMessage& Message) {
+void TacEditWnd::WMPaint(TMessage& Message, bool BarsShown) {
   const HWND h = WindowHandle;
   auto* given = reinterpret_cast<HDC>(Message.WParam);
   if (EmptyClip(given)) {
@@ -285,7 +285,7 @@ void TacEditWnd::WMPaint(TMessage& Message) {
     case E::TacEditPaint::Skinned:
       break;
   }
-  Acsbutils::Ac_NCDraw(this, h, given);
+  if (given || !BarsShown) Acsbutils::Ac_NCDraw(this, h, given);
   if (!SkinParamsSet) SetSkinParams();
   Tail(Message);
 }
@@ -326,6 +326,9 @@ void TacEditWnd::WMNCPaint(TMessage& Message) {
   PaintBorderRing(dc);
   RestoreDC(dc, saved);
   ReleaseDC(h, dc);
+  // Bars that could not be painted here cannot be in the client's paint
+  // either: nothing the window handled came between.
+  barsShown_ = ::Is<TCustomListView>(OwnerControl());
 }
 
 void TacEditWnd::WMPrint(TMessage& Message) {
@@ -398,6 +401,8 @@ void TacEditWnd::Tail(TMessage& Message) {
 
 void TacEditWnd::acWndProc(TMessage& Message) {
   const HWND h = WindowHandle;
+  const bool barsShown = barsShown_;
+  if (Message.Msg != WM_ERASEBKGND) barsShown_ = false;
   if (Message.Msg == SM_ALPHACMD) {
     switch (Smessages::AlphaCode(Message.WParam)) {
       case Smessages::accSkinRefresh:
@@ -486,7 +491,7 @@ void TacEditWnd::acWndProc(TMessage& Message) {
       break;
     case WM_PAINT:
       if (Visible(h) && !StyleSwap) {
-        WMPaint(Message);
+        WMPaint(Message, barsShown);
         return;
       }
       break;

@@ -50,10 +50,14 @@ class TacEditWnd : public TacBaseWnd {
   bool EmptyClip(HDC DC) const;
   Aceditwnd::TacEditPaintFacts PaintFacts(HDC DC) const;
   void PaintBorderRing(HDC DC);
-  void WMPaint(TMessage& Message);
+  void WMPaint(TMessage& Message, bool BarsShown);
   bool WMEraseBkgnd(TMessage& Message);
   void WMNCPaint(TMessage& Message);
   void WMPrint(TMessage& Message);
+  // A list view's bars as its frame's paint has just drawn them: they stand
+  // until the window handles anything but its erase, so the client's paint
+  // that follows does not draw them again.
+  bool barsShown_ = false;
 };
 
 namespace Acsbutils {

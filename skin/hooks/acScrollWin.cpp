@@ -135,9 +135,9 @@ TBitmap* Scratch(std::unique_ptr<TBitmap>& kept, Integer w, Integer h) {
   if (!kept || kept->Width() != w || kept->Height() != h) {
     kept.reset(Sgraphutils::CreateBmp32(w, h));
   } else {
-    // As a new one: cleared.
-    GdiFlush();
-    for (Integer y = 0; y < h; ++y) std::memset(kept->ScanLine(y), 0, size_t(w) * 4);
+    // As a new one: cleared, GDI's batch flushed once for all its rows.
+    TacRaster t = Acraster::RasterOf(kept.get());
+    for (Integer y = 0; y < h; ++y) std::memset(static_cast<void*>(t.Row32(y)), 0, size_t(w) * 4);
   }
   return kept.get();
 }

@@ -3,7 +3,8 @@
 // the SCROLLBTNTOP / SCROLLBTNBOTTOM glyphs, a selected row in the SELECTION
 // colour, the header taken over from its creation, the custom-draw handlers
 // swapped in and out with the skin (the user's kept), the export through
-// the control, the column resize events, the bars painted once per scroll,
+// the control, the column resize events, the bars painted once per scroll
+// and per repaint, a selected row composed whole as it grows,
 // and no leaks over the scene's cycles.
 #include "skin/composite/sListViewWin.h"
 
@@ -478,6 +479,69 @@ TEST_F(ListViewTest, ScrollPaintsTheBarsOnceAtTheirPlace) {
     Acsbutils::Ac_NCDraw(w, h);
     EXPECT_EQ(shown.Px, wintest::ReadWindow(h).Px);
   }
+}
+
+// A repaint of frame and client draws the bars in the frame's paint only
+// (the client's paint that follows does not draw them again on a window DC);
+// where the list scrolled between the two, the client's paint draws them at
+// their new place. Either way the window shows what a fresh paint gives.
+TEST_F(ListViewTest, RepaintDrawsTheBarsOnceUnlessTheyMovedBetween) {
+  TsListView* l = Make();
+  l->SetRowSelect(true);
+  l->Items()->BeginUpdate();
+  for (int i = 0; i < 60; ++i) l->Items()->Add()->SetCaption("row " + std::to_string(i));
+  l->Items()->EndUpdate();
+  Show();
+  const HWND h = l->Handle();
+  TacScrollWnd* w = Acsbutils::Ac_GetScrollWndFromHwnd(h);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->VertBar && w->VertBar->BarVisible);
+  struct Case {
+    const char* what;
+    int rows;  // scrolled between the frame's paint and the client's
+  };
+  for (const Case& c : {Case{"nothing between", 0}, Case{"scrolled between", 3}}) {
+    SCOPED_TRACE(c.what);
+    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ERASENOW);
+    const Cardinal before = w->BarPaints;
+    if (c.rows) SendMessageA(h, LVM_SCROLL, 0, LPARAM(c.rows * 16));
+    UpdateWindow(h);
+    if (c.rows)
+      EXPECT_GE(w->BarPaints - before, 1u);
+    else
+      EXPECT_EQ(w->BarPaints - before, 0u);
+    const wintest::WindowPixels shown = wintest::ReadWindow(h);
+    Acsbutils::Ac_NCDraw(w, h);
+    EXPECT_EQ(shown.Px, wintest::ReadWindow(h).Px);
+  }
+}
+
+// The selected row is composed on a bitmap kept between paints: a row grown
+// wider is composed whole at its new width.
+TEST_F(ListViewTest, SelectedRowComposedWholeAfterItGrows) {
+  TsListView* l = Make();
+  l->SetRowSelect(true);
+  for (int i = 0; i < 4; ++i) {
+    TListItem* it = l->Items()->Add();
+    it->SetCaption("row " + std::to_string(i));
+    it->SubItems()->Add("a");
+    it->SubItems()->Add("b");
+  }
+  l->SetHideSelection(false);
+  l->Items()->Item(1)->SetSelected(true);
+  Show();
+  auto pixelAt = [&](int x) {
+    const TRect r = l->Items()->Item(1)->DisplayRect(drBounds);
+    RECT c{};
+    GetClientRect(l->Handle(), &c);
+    const std::vector<unsigned> px = wintest::ReadClient(l->Handle(), c.right, c.bottom);
+    return px[size_t((r.Top + r.Height() / 2) * c.right + x)] & 0xFFFFFF;
+  };
+  EXPECT_EQ(pixelAt(235), listviewtest::kSelection);
+  l->Column(2)->SetWidth(150);
+  RedrawWindow(l->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  EXPECT_EQ(pixelAt(235), listviewtest::kSelection);
+  EXPECT_EQ(pixelAt(300), listviewtest::kSelection);
 }
 
 TEST_F(ListViewTest, NoLeaksOverSceneCycles) {
