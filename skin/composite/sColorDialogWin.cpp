@@ -8,6 +8,7 @@
 #include "classlib/rtl/TypInfo.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sVclUtilsWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 
 namespace Scolordialog {
@@ -166,9 +167,25 @@ bool EndsPress(UINT msg) {
 }
 
 // Skinned, the field and the strip are painted into their panel's cache: a
-// plain invalidation would copy the old picture again.
+// plain invalidation would copy the old picture again. A panel without a
+// frame is not sent a frame paint for nothing at every drag step.
 void RepaintPanel(TsPanel* p) {
-  p->SkinData()->Invalidate();
+  const TComponentState st = p->ComponentState();
+  if (!p->HandleAllocated() || st.Contains(csDestroying) || st.Contains(csLoading) ||
+      !Svclutils::ControlIsReady(p)) {
+    p->SkinData()->Invalidate();
+    return;
+  }
+  const HWND h = p->Handle();
+  RECT w{}, c{};
+  GetWindowRect(h, &w);
+  GetClientRect(h, &c);
+  if (w.right - w.left != c.right || w.bottom - w.top != c.bottom) {
+    p->SkinData()->Invalidate();
+    return;
+  }
+  p->SkinData()->BackgroundStale = true;
+  RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 }  // namespace
 
