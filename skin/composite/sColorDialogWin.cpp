@@ -8,6 +8,7 @@
 #include "classlib/rtl/TypInfo.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/core/sVclUtilsWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 
 namespace Scolordialog {
@@ -165,10 +166,28 @@ bool EndsPress(UINT msg) {
   return msg == WM_CAPTURECHANGED || msg == WM_CANCELMODE || msg == WM_DESTROY;
 }
 
+// A frameless panel ready to paint: its client is the whole window.
+bool PlainClient(TsPanel* p) {
+  const TComponentState st = p->ComponentState();
+  if (!p->HandleAllocated() || st.Contains(csDestroying) || st.Contains(csLoading) ||
+      !Svclutils::ControlIsReady(p))
+    return false;
+  RECT w{}, c{};
+  GetWindowRect(p->Handle(), &w);
+  GetClientRect(p->Handle(), &c);
+  return w.right - w.left == c.right && w.bottom - w.top == c.bottom;
+}
+
 // Skinned, the field and the strip are painted into their panel's cache: a
-// plain invalidation would copy the old picture again.
+// plain invalidation would copy the old picture again. A panel without a
+// frame is not sent a frame paint for nothing at every drag step.
 void RepaintPanel(TsPanel* p) {
-  p->SkinData()->Invalidate();
+  if (!PlainClient(p)) {
+    p->SkinData()->Invalidate();
+    return;
+  }
+  p->SkinData()->BackgroundStale = true;
+  RedrawWindow(p->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 }  // namespace
 
@@ -283,7 +302,7 @@ void TsColorDialogForm::SetInternalColor(Integer Hue, double Sat) {
   ShowInt(sHEdit, ClampHue(Hue));
   ShowInt(sSEdit, ClampPercent(Integer(std::lround(Sat * 100))));
   ShowInt(sVEdit, GradY < half ? 100 : ClampPercent(Integer(std::lround((1 - (GradY - half) / half) * 100))));
-  RepaintPanel(GradPanel);
+  ShowStrip();
   const TColor c = GradToColor(GradY);
   ShowInt(sREdit, RedOf(c));
   ShowInt(sGEdit, GreenOf(c));
@@ -369,8 +388,12 @@ void TsColorDialogForm::ColorPanelPaint(TObject*, TCanvas* C) {
 // The rows are written into a kept bitmap's memory and reach the canvas in
 // one copy: a line per row cost a new pen and two drawing calls each.
 void TsColorDialogForm::GradPanelPaint(TObject*, TCanvas* C) {
+  if (TBitmap* b = StripPicture()) C->Draw(0, 0, b);
+}
+
+TBitmap* TsColorDialogForm::StripPicture() {
   const Integer h = GradPanel->Height(), w = GradPanel->Width();
-  if (w <= 0 || h <= 0) return;
+  if (w <= 0 || h <= 0) return nullptr;
   if (!stripBmp_ || stripBmp_->Width() != w || stripBmp_->Height() != h || stripColor_ != InternalColor) {
     if (!stripBmp_) {
       stripBmp_ = new TBitmap();
@@ -387,7 +410,27 @@ void TsColorDialogForm::GradPanelPaint(TObject*, TCanvas* C) {
     }
     stripColor_ = InternalColor;
   }
-  C->Draw(0, 0, stripBmp_);
+  return stripBmp_;
+}
+
+// The strip's picture covers the whole frameless panel and is opaque:
+// nothing of the panel's own shows beside it, so a drag step puts it on the
+// screen at once instead of an invalidation and a paint of the panel (six
+// round trips to the window system). The panel's cache is marked stale for
+// its next paint.
+void TsColorDialogForm::ShowStrip() {
+  TBitmap* b = Svclutils::InAnimationProcess || !GradPanel->Showing() || !PlainClient(GradPanel)
+                   ? nullptr
+                   : StripPicture();
+  if (!b) {
+    RepaintPanel(GradPanel);
+    return;
+  }
+  GradPanel->SkinData()->BackgroundStale = true;
+  const HWND h = GradPanel->Handle();
+  const HDC dc = GetDC(h);
+  BitBlt(dc, 0, 0, b->Width(), b->Height(), b->Canvas()->Handle(), 0, 0, SRCCOPY);
+  ReleaseDC(h, dc);
 }
 
 // The mouse --------------------------------------------------------------------

@@ -128,6 +128,10 @@ class TsColorDialogForm : public TForm {
   TWindowProc colorPanelProc_;
   TWindowProc gradPanelProc_;
   bool Skinned() const;
+  // The strip's picture for the current colour, made when it changed.
+  TBitmap* StripPicture();
+  // The strip's new picture onto the screen during a field drag.
+  void ShowStrip();
   TBitmap* extBmp_ = nullptr;
   // The value strip's picture and the colour it was made for.
   TBitmap* stripBmp_ = nullptr;

@@ -561,23 +561,30 @@ void TsCustomComboEdit::PaintText() {
 void TsCustomComboEdit::OurPaintHandler(HDC DC) {
   TsCommonData* d = SkinData();
   const HWND h = Handle();
+  const bool buttonShown = button_ && button_->Visible();
+  // Unfocused, the cache is the whole window (button aside) and there is no
+  // caret: see Sedit::BeginWholePaint.
+  if (!DC && Skinned() && !Svclutils::InAnimationProcess && !FocusedNow() && !Scommondata::InUpdating(d) &&
+      (!Sedit::StaleForPaint(this, d) || PrepareCache()) && d->CacheBitmap) {
+    const HDC dc = Sedit::BeginWholePaint(h);
+    Salphagraph::UpdateCorners(d, IsActive() ? 1 : 0, kAllCorners);
+    BitBlt(dc, 0, 0, Width(), Height(), CacheDC(d), 0, 0, SRCCOPY);
+    if (buttonShown) PaintButtonAt(dc);
+    ReleaseDC(h, dc);
+    return;
+  }
   PAINTSTRUCT ps{};
   const bool began = !Svclutils::InAnimationProcess;
   if (began) BeginPaint(h, &ps);
   const bool own = !DC;
   const HDC dc = own ? GetWindowDC(h) : DC;
   const int saved = SaveDC(dc);
-  const bool buttonShown = button_ && button_->Visible();
   if (!Skinned()) {
     if (PrepareCache() && d->CacheBitmap)
       BitBlt(dc, 3, 3, Width() - 6, Height() - 6, CacheDC(d), 3, 3, SRCCOPY);
     if (buttonShown) PaintButtonAt(dc);
   } else if (!Scommondata::InUpdating(d)) {
-    TWinControl* p = Parent();
-    d->BackgroundStale = d->BackgroundStale || d->PartlyVisible ||
-                         (p && Svclutils::GetBoolMsg(p, Smessages::accQueryPartVisible));
-    d->PartlyVisible = p && !Acntutils::RectInRect(p->ClientRect(), BoundsRect());
-    if (!d->BackgroundStale || PrepareCache()) {
+    if (!Sedit::StaleForPaint(this, d) || PrepareCache()) {
       if (d->CacheBitmap) {
         Salphagraph::UpdateCorners(d, IsActive() ? 1 : 0, kAllCorners);
         BitBlt(dc, 0, 0, Width(), Height(), CacheDC(d), 0, 0, SRCCOPY);

@@ -105,12 +105,47 @@ bool BuildCache(TCustomEdit* e, TsCommonData* d, bool active, TsDisabledKind kin
   return true;
 }
 
+}  // namespace
+
+namespace Sedit {
+
+bool StaleForPaint(TWinControl* e, TsCommonData* d) {
+  TWinControl* p = e->Parent();
+  d->BackgroundStale = d->BackgroundStale || d->PartlyVisible ||
+                       (p && Svclutils::GetBoolMsg(p, Smessages::accQueryPartVisible));
+  d->PartlyVisible = p && !Acntutils::RectInRect(p->ClientRect(), e->BoundsRect());
+  return d->BackgroundStale;
+}
+
+HDC BeginWholePaint(HWND h) {
+  // NOFRAME with VALIDATE drops a pending frame paint: the picture covers it.
+  RedrawWindow(h, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME | RDW_NOERASE | RDW_NOCHILDREN);
+  return GetWindowDC(h);
+}
+
+}  // namespace Sedit
+
+namespace {
+
 // The window of either edit from its cache. plainEdit: the updating flag
 // is refreshed from the skin data and urgent painting keeps the cache.
+// unfocused: the window is known not to have the focus.
 template <class E>
-void PaintFromCache(E& e, HDC DC, Integer state, bool plainEdit) {
+void PaintFromCache(E& e, HDC DC, Integer state, bool plainEdit, bool unfocused = false) {
   TsCommonData* d = e.SkinData();
   const HWND h = e.Handle();
+  // Without the focus there is no caret, and the picture covers the whole
+  // window: painted through the window's DC after the update is validated,
+  // without BeginPaint's caret round trips and the system's background.
+  if (unfocused && !plainEdit && !DC && !Svclutils::InAnimationProcess && !Scommondata::InUpdating(d) &&
+      (!Sedit::StaleForPaint(&e, d) || e.PrepareCache()) && d->CacheBitmap) {
+    const HDC dc = Sedit::BeginWholePaint(h);
+    Salphagraph::UpdateCorners(d, state, kAllCorners);
+    e.ExcludeChildControls(dc);
+    BitBlt(dc, 0, 0, e.Width(), e.Height(), CacheDC(d), 0, 0, SRCCOPY);
+    ReleaseDC(h, dc);
+    return;
+  }
   PAINTSTRUCT ps{};
   const bool began = !Svclutils::InAnimationProcess;
   if (began) BeginPaint(h, &ps);
@@ -126,12 +161,8 @@ void PaintFromCache(E& e, HDC DC, Integer state, bool plainEdit) {
     updating = Scommondata::InUpdating(d);
   }
   if (!updating) {
-    TWinControl* p = e.Parent();
-    d->BackgroundStale = d->BackgroundStale || d->PartlyVisible ||
-                         (p && Svclutils::GetBoolMsg(p, Smessages::accQueryPartVisible));
-    d->PartlyVisible = p && !Acntutils::RectInRect(p->ClientRect(), e.BoundsRect());
     bool ready = true;
-    if (d->BackgroundStale && !(plainEdit && d->PaintUrgently)) ready = e.PrepareCache();
+    if (Sedit::StaleForPaint(&e, d) && !(plainEdit && d->PaintUrgently)) ready = e.PrepareCache();
     if (!ready) {
       d->SetUpdating(true);
     } else if (d->CacheBitmap) {
@@ -443,11 +474,11 @@ bool TsMaskEdit::IsActive() {
 }
 
 bool TsMaskEdit::FocusedNow() {
-  return HandleAllocated() && Svclutils::FocusedWindow() == Handle();
+  return HandleAllocated() && hasFocus_;
 }
 
 bool TsMaskEdit::ControlActiveNow() {
-  return Scommondata::ControlIsActive(skinData_);
+  return Scommondata::ControlIsActive(skinData_, FocusedNow());
 }
 
 bool TsMaskEdit::PrepareCache() {
@@ -473,7 +504,7 @@ void TsMaskEdit::ExcludeChildControls(HDC DC) {
 }
 
 void TsMaskEdit::OurPaintHandler(HDC DC) {
-  PaintFromCache(*this, DC, IsActive() ? 1 : 0, false);
+  PaintFromCache(*this, DC, IsActive() ? 1 : 0, false, !FocusedNow());
 }
 
 void TsMaskEdit::PaintBorder(HDC DC) {
@@ -516,12 +547,38 @@ bool TsMaskEdit::PaintWithGraphicChildren(TMessage& Message) {
   return true;
 }
 
+void TsMaskEdit::Invalidate() {
+  if (!textShownByEdit_) TacSkinnedEdit<TMaskEdit>::Invalidate();
+}
+
 void TsMaskEdit::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_SETFOCUS:
+      hasFocus_ = true;
+      break;
+    case WM_KILLFOCUS:
+    case WM_NCDESTROY:
+      hasFocus_ = false;
+      break;
+    default:
+      break;
+  }
   if (Message.Msg == WM_PAINT && !(Svclutils::ControlIsReady(this) && skinData_->Skinned(true)) &&
       PaintWithGraphicChildren(Message))
     return;
+  // The class library sets a text by WM_SETTEXT and tells it by
+  // CM_TEXTCHANGED at once; only that message is spared the invalidation.
+  const bool shownByEdit = textSetNatively_ && Message.Msg == CM_TEXTCHANGED;
+  textSetNatively_ = false;
+  struct TKeep {
+    bool& flag;
+    const bool was;
+    ~TKeep() { flag = was; }
+  } keep{textShownByEdit_, textShownByEdit_};
+  if (shownByEdit) textShownByEdit_ = true;
   Acctlprotocol::Dispatch(*this, Message);
   Sedit::FollowControl(this, boundLabel_, disabledKind_, Message.Msg);
+  if (Message.Msg == WM_SETTEXT && HandleAllocated() && !Designing(this)) textSetNatively_ = true;
 }
 
 void TsMaskEdit::CtlSkinCommand(Acctlprotocol::TacCmdStep Step, TMessage& Message) {

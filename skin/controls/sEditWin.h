@@ -89,6 +89,9 @@ class TsMaskEdit : public TacSkinnedEdit<TMaskEdit> {
   void AfterConstruction() override;
   void Loaded() override;
   void WndProc(TMessage& Message) override;
+  // Not while the text the system's edit has just been given changes: the
+  // system's edit has invalidated its client for it already.
+  void Invalidate() override;
 
   // The text's inset: Ctl3D + 2 when bordered, else 0.
   Integer BorderWidth() const;
@@ -115,15 +118,21 @@ class TsMaskEdit : public TacSkinnedEdit<TMaskEdit> {
  protected:
   // Nothing while the form is being read.
   void Change() override;
-  // Whether the window has the focus, and whether the skin data is active
-  // (Scommondata::ControlIsActive): inside a WM_PAINT from the focus read
-  // once for it (Svclutils::TacFocusPass), else read anew.
+  // Whether the window has the focus, as its own focus messages told it
+  // (asking the window system is a round trip at every paint), and whether
+  // the skin data is active (Scommondata::ControlIsActive).
   bool FocusedNow();
   bool ControlActiveNow();
 
  private:
   // Not skinned and not focused, graphic children paint through the cache.
   bool PaintWithGraphicChildren(TMessage& Message);
+
+  bool hasFocus_ = false;
+  // A WM_SETTEXT was the last message: the CM_TEXTCHANGED that follows it
+  // needs no invalidation of its own.
+  bool textSetNatively_ = false;
+  bool textShownByEdit_ = false;
 };
 
 class TsMemo : public TacSkinnedEdit<TMemo> {
@@ -159,6 +168,13 @@ namespace Sedit {
 // The bound label follows its control after each of the control's messages
 // (the edits' and the other controls that carry one).
 void FollowControl(TWinControl* c, TsBoundLabel* b, TsDisabledKind kind, UINT msg);
+// Whether an edit's cache must be built again before its paint (marked
+// stale, or the edit was or is partly outside its parent); the partly
+// visible mark follows where the edit lies now.
+bool StaleForPaint(TWinControl* e, TsCommonData* d);
+// The paint of an unfocused edit whose cache covers the whole window: its
+// update validated (frame, background and client), its window DC.
+HDC BeginWholePaint(HWND h);
 // The edits' published properties.
 void Initialization();
 void Finalization();

@@ -447,14 +447,26 @@ bool InUpdating(TsCommonData* d, bool recheck) {
   return false;
 }
 
-bool ControlIsActive(TsCommonData* d) {
+namespace {
+// known: -1 asks the window system, else whether the window has the focus.
+bool ActiveBy(TsCommonData* d, int known) {
   TControl* c = d->HostControl;
   if (!c || Has(c, csDestroying) || !c->Enabled() || Has(c, csDesigning)) return false;
   if (d->HasFocus) return true;
-  if (auto* w = Windowed(c); w && w->HandleAllocated() && w->Handle() == Svclutils::FocusedWindow())
+  if (auto* w = Windowed(c);
+      w && w->HandleAllocated() && (known < 0 ? w->Handle() == Svclutils::FocusedWindow() : known == 1))
     return !dynamic_cast<TCustomPanel*>(c);
   if (!d->MouseOver) return false;
   return !Sconst::sForbidMouse.Contains(d->KindCode);
+}
+}  // namespace
+
+bool ControlIsActive(TsCommonData* d) {
+  return ActiveBy(d, -1);
+}
+
+bool ControlIsActive(TsCommonData* d, bool focused) {
+  return ActiveBy(d, focused ? 1 : 0);
 }
 
 void UpdateData(TsCommonData* d) {

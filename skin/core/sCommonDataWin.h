@@ -115,6 +115,9 @@ std::string DefaultSection(Integer kindCode);
 bool IsCached(TsCommonData* d);
 bool InUpdating(TsCommonData* d, bool recheck = false);
 bool ControlIsActive(TsCommonData* d);
+// The same with the focus known to the caller: whether the control's window
+// has it.
+bool ControlIsActive(TsCommonData* d, bool focused);
 void UpdateData(TsCommonData* d);
 void UpdateSkinState(TsCommonData* d, bool children);
 Integer IsCacheRequired(TsCommonData* d);

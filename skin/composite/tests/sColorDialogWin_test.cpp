@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "classlib/win/Forms.h"
+#include "skin/core/sVclUtilsWin.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
@@ -187,6 +189,121 @@ TEST_F(ColorFormTest, ADragStepPaintsEachChangedEditOnce) {
   }
   EXPECT_EQ(f->sVEdit->EditText(), brightness);
   SendMessageA(field, WM_LBUTTONUP, 0, MAKELPARAM(61, 160));
+}
+
+namespace {
+
+int gFocusReads = 0;
+HWND WINAPI CountedFocus() {
+  ++gFocusReads;
+  return GetFocus();
+}
+
+// The focus reads while it lives.
+struct TFocusReads {
+  const Svclutils::TReadFocus real = Svclutils::ReadFocus;
+  TFocusReads() {
+    gFocusReads = 0;
+    Svclutils::ReadFocus = CountedFocus;
+  }
+  ~TFocusReads() { Svclutils::ReadFocus = real; }
+};
+
+// An unfocused skinned edit shows its cache: what the window shows left of
+// its button against the picture built afresh.
+void ExpectShowsItsPicture(TsMaskEdit* e, Integer buttonWidth, const std::string& what) {
+  const HWND h = e->Handle();
+  const wintest::WindowPixels shown = wintest::ReadWindow(h);
+  e->SkinData()->BackgroundStale = true;
+  ASSERT_TRUE(e->PrepareCache()) << what;
+  const int w = e->Width(), hgt = e->Height();
+  wintest::DibPixels pic(w, hgt);
+  BitBlt(pic.DC(), 0, 0, w, hgt, e->SkinData()->CacheBitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
+  const std::vector<unsigned> want = pic.All();
+  int wrong = 0;
+  for (int y = 0; y < hgt; ++y)
+    for (int x = 0; x < w - buttonWidth; ++x)
+      wrong += shown.At(x, y) != want[size_t(y) * size_t(w) + size_t(x)];
+  EXPECT_EQ(wrong, 0) << what << ": pixels unlike the edit's picture";
+}
+
+Integer ButtonWidthOf(TsMaskEdit* e) {
+  auto* n = dynamic_cast<TsCustomNumEdit*>(e);
+  return n && n->ShowButton() && n->Button() && n->Button()->Visible() ? n->Button()->Width() : 0;
+}
+
+}  // namespace
+
+// A drag on the field under the mouse: the changed edits and the strip are
+// painted from their pictures with nothing the program knows asked of the
+// window system: no focus read (no edit has it), no background erased by
+// the system under an edit's picture nor its frame painted apart, no frame
+// message for the frameless strip. Each edit then shows its new value's picture.
+TEST_F(ColorFormTest, ADragPaintsThePicturesWithoutAskingTheFocus) {
+  f = Forms::Create<TsColorDialogForm>(nullptr);
+  f->SetBounds(50, 50, 541, 416);
+  f->Show();
+  skintest::Pump();
+  ASSERT_TRUE(wintest::ButtonDownAt(wintest::ScreenOf(f->ColorPanel, 100, 100)));
+  ASSERT_TRUE(wintest::PumpUntil([] { return ExPressed; }));
+  skintest::Pump();
+  TsMaskEdit* const edits[] = {f->sHEdit, f->sSEdit, f->sVEdit,       f->sREdit,
+                               f->sGEdit, f->sBEdit, f->sEditDecimal, f->sEditHex};
+  wintest::MsgSeq seq;
+  seq.OnlyMessages({WM_PAINT, WM_NCPAINT, WM_ERASEBKGND});
+  for (TsMaskEdit* e : edits) seq.WatchControl(e, e->Name());
+  seq.WatchControl(f->GradPanel, "strip");
+  TFocusReads reads;
+  for (const POINT at : {POINT{30, 40}, POINT{150, 20}, POINT{200, 90}}) {
+    ASSERT_TRUE(wintest::MoveMouse(wintest::ScreenOf(f->ColorPanel, at.x, at.y)));
+    RedrawWindow(f->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  }
+  EXPECT_EQ(gFocusReads, 0);
+  int paints = 0;
+  for (const wintest::MsgRecord& r : seq.Got()) {
+    SCOPED_TRACE(r.who);
+    if (r.who == "strip") {
+      EXPECT_NE(r.message, UINT(WM_NCPAINT));
+      continue;
+    }
+    EXPECT_EQ(r.message, UINT(WM_PAINT)) << "a frame or erase message";
+    paints += r.message == WM_PAINT;
+  }
+  EXPECT_GT(paints, 3);
+  seq.Record(false);
+  // The drop point's colour in the edits, each showing its picture.
+  EXPECT_EQ(f->sHEdit->GetAsInteger(), Integer(std::lround(200.0 * 360 / FieldSize)));
+  EXPECT_EQ(f->sEditHex->EditText(), HexText(f->SelectedPanel->Brush()->Color()));
+  for (TsMaskEdit* e : edits) ExpectShowsItsPicture(e, ButtonWidthOf(e), e->Name());
+  ASSERT_TRUE(wintest::ButtonUpAt(wintest::ScreenOf(f->ColorPanel, 200, 90)));
+  skintest::Pump();
+}
+
+// The edits know their focus from their own focus messages: clicked into,
+// the edit paints as focused; when the focus leaves for the field, it
+// shows its picture again. No paint asks the window system for the focus.
+TEST_F(ColorFormTest, AnEditKnowsItsFocusWithoutAsking) {
+  f = Forms::Create<TsColorDialogForm>(nullptr);
+  f->SetBounds(50, 50, 541, 416);
+  f->Show();
+  skintest::Pump();
+  for (TsMaskEdit* e : {static_cast<TsMaskEdit*>(f->sREdit), static_cast<TsMaskEdit*>(f->sEditHex)}) {
+    SCOPED_TRACE(e->Name());
+    const HWND h = e->Handle();
+    TFocusReads reads;
+    ASSERT_TRUE(wintest::ClickAt(e, 4, e->Height() / 2));
+    ASSERT_TRUE(wintest::PumpUntil([h] { return GetFocus() == h; }));
+    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    // Focused, the system's edit paints its client in the edit's colour.
+    const HDC dc = GetDC(h);
+    EXPECT_EQ(GetPixel(dc, 0, 0), COLORREF(Graphics::ColorToRGB(e->Color()))) << "not the system's client";
+    ReleaseDC(h, dc);
+    ASSERT_TRUE(wintest::ClickAt(f->ColorPanel, 60, 60));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return GetFocus() == f->ColorPanel->Handle(); }));
+    skintest::Pump();
+    ExpectShowsItsPicture(e, ButtonWidthOf(e), e->Name() + " after the focus left");
+    EXPECT_EQ(gFocusReads, 0);
+  }
 }
 
 }  // namespace colordialog_win_test
