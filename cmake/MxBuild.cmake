@@ -318,8 +318,8 @@ endfunction()
 # Units compiled in batches. What every unit repeats (the platform and class
 # library headers, the test framework's headers and templates, the
 # precompiled header) costs more than most files' own code: a batch of eight
-# test files costs about what two cost alone, and the libraries' files gain
-# the same way. The batch files include their files by the path from the
+# test files costs about what two cost alone, one of sixteen about what two
+# batches of eight less a third, and the libraries' files gain the same way. The batch files include their files by the path from the
 # tree's root, so they read the same in every clone and the compiler cache
 # hits. Files of one batch share one translation unit: cmake/mx-batches.py
 # packs them so that no two files of a batch have a file-local name in
@@ -329,9 +329,9 @@ endfunction()
 # property MX_NO_BATCHES; files with compile options of their own,
 # generated files and the programs out of the default build stay out.
 option(MX_UNITY_TESTS "Compile each test program's test files in batches" ON)
-set(MX_UNITY_BATCH 8 CACHE STRING "Test files per batch")
+set(MX_UNITY_BATCH 16 CACHE STRING "Test files per batch")
 option(MX_UNITY_SOURCES "Compile the other sources of each target in batches" ON)
-set(MX_UNITY_SOURCE_BATCH 8 CACHE STRING "Sources per batch (MX_UNITY_SOURCES)")
+set(MX_UNITY_SOURCE_BATCH 16 CACHE STRING "Sources per batch (MX_UNITY_SOURCES)")
 # Files kept out of batches by their path from the root (regular
 # expressions): the program's own units, whose start-up cost and layout
 # scripts/startup-bench measures, and the form and change animations, which
