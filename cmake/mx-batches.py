@@ -10,8 +10,10 @@ literals removed) for:
     would not compile, with different ones the names overload and a call can
     reach the other file's function without a word.
   - what reaches the files after it: using-directives and using-declarations
-    at namespace scope, macros it defines and does not undefine. Such a file
-    is the last of its batch, and a batch holds at most one.
+    at namespace scope, macros it defines and does not undefine. Such files
+    come last in their batch, and a batch holds only files that bring in the
+    very same names (test files of one folder mostly open the same
+    namespaces), none of them with a macro.
 
 Usage: mx-batches.py <root> <size> <path-from-root>...
 Prints one batch a line, its files separated by commas. A file
@@ -164,30 +166,51 @@ def scan(text):
     return facts
 
 
+def _reach(fa):
+    """What a file brings into the files after it, as a key: None when
+    nothing; files with the same key may follow each other."""
+    if not fa.leaks:
+        return None
+    if any(leak.startswith('#define') for leak in fa.leaks):
+        return ('macro', id(fa))  # a macro's value is its own: alone
+    return frozenset(fa.leaks)
+
+
 def pack(files, facts, size):
-    batches = []  # [names, files, leaker]
+    batches = []  # [names, files, reach]
     count = len(files)
     if count < 2 or size < 2:
         return [[f] for f in files]
     # As many batches as the size needs, filled evenly where names allow.
     n = (count + size - 1) // size
     size = (count + n - 1) // n
+    # Files that reach on first, the largest group of one reach before the
+    # others, so that each group fills batches of its own; then the rest
+    # wherever there is room.
+    groups = {}
     for f in files:
+        reach = _reach(facts[f])
+        if reach is not None:
+            groups.setdefault(reach, []).append(f)
+    order = [f for g in sorted(groups.values(), key=len, reverse=True) for f in g]
+    order += [f for f in files if _reach(facts[f]) is None]
+    for f in order:
         fa = facts[f]
-        leaks = bool(fa.leaks)
+        reach = _reach(fa)
         for b in batches:
-            if len(b[1]) < size and not (b[0] & fa.names) and not (leaks and b[2]):
+            if (len(b[1]) < size and not (b[0] & fa.names)
+                    and (reach is None or b[2] is None or b[2] == reach)):
                 b[0] |= fa.names
                 b[1].append(f)
-                if leaks:
-                    b[2] = f
+                if reach is not None:
+                    b[2] = reach
                 break
         else:
-            batches.append([set(fa.names), [f], f if leaks else None])
+            batches.append([set(fa.names), [f], reach])
     out = []
-    for names, members, leaker in batches:
-        if leaker:
-            members = [m for m in members if m != leaker] + [leaker]
+    for names, members, reach in batches:
+        # In the files' own order, those that reach on last.
+        members.sort(key=lambda m: (_reach(facts[m]) is not None, files.index(m)))
         out.append(members)
     return out
 

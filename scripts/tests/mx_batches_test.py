@@ -70,7 +70,7 @@ class Names(unittest.TestCase):
 
 
 class Leaks(unittest.TestCase):
-    def test_a_file_that_reaches_on_comes_last_and_alone_of_its_kind(self):
+    def test_a_file_that_reaches_on_comes_last_and_apart_from_other_reaches(self):
         files = {
             "u1.cpp": "using namespace Sysutils;\nnamespace S {\n}\n",
             "p1.cpp": PLAIN,
@@ -84,6 +84,25 @@ class Leaks(unittest.TestCase):
             for leaker in ("u1.cpp", "u2.cpp"):
                 if leaker in batch:
                     self.assertEqual(batch[-1], leaker, batch)
+        self.assertEqual(sorted(f for batch in batches for f in batch), sorted(files))
+
+    def test_files_that_bring_in_the_same_names_share_a_unit_after_the_others(self):
+        files = {
+            "u1.cpp": "using namespace Smessages;\nusing namespace wintest;\n",
+            "p1.cpp": PLAIN,
+            "u2.cpp": "using namespace wintest;\nusing namespace Smessages;\n",
+            "u3.cpp": "using namespace Smessages;\n",
+            "m1.cpp": "using namespace Smessages;\nusing namespace wintest;\n#define ROWS 3\n",
+            "m2.cpp": "using namespace Smessages;\nusing namespace wintest;\n#define ROWS 4\n",
+            "p2.cpp": PLAIN.replace("Exported", "Other"),
+        }
+        batches = pack(files)
+        self.assertTrue(together(batches, "u1.cpp", "u2.cpp"), batches)
+        for a, b in (("u1.cpp", "u3.cpp"), ("m1.cpp", "m2.cpp"), ("m1.cpp", "u1.cpp"), ("u3.cpp", "m2.cpp")):
+            self.assertFalse(together(batches, a, b), (a, b, batches))
+        for batch in batches:
+            tail = [f for f in batch if f.startswith(("u", "m"))]
+            self.assertEqual(batch[len(batch) - len(tail):], tail, batch)
         self.assertEqual(sorted(f for batch in batches for f in batch), sorted(files))
 
     def test_as_few_batches_as_the_size_allows(self):
