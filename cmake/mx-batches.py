@@ -5,7 +5,8 @@ Files of one batch share a translation unit, so what one file declares for
 itself reaches the files after it. This reads each file (comments and
 literals removed) for:
   - its file-local names: functions, variables and types in anonymous
-    namespaces, static functions and variables at namespace scope. Two files
+    namespaces, static functions and variables at namespace scope,
+    namespace aliases. Two files
     with one such name never share a batch: with equal signatures the unit
     would not compile, with different ones the names overload and a call can
     reach the other file's function without a word.
@@ -82,6 +83,11 @@ def scan(text):
         in_anon = 'anon' in stack
         if re.match(r'using\s+namespace\b', s):
             facts.leaks.append(s)
+            return
+        m = re.match(r'namespace\s+(' + _NAME + r')\s*=', s)
+        if m:
+            # An alias names a namespace of its own choice in each file.
+            facts.names.add(scope() + m.group(1))
             return
         m = re.match(r'using\s+[\w:]+::(\w+)\s*$', s)
         if m:
@@ -177,7 +183,7 @@ def _reach(fa):
 
 
 def pack(files, facts, size):
-    batches = []  # [names, files, reach]
+    batches = []  # [names, files, reach, bare names of the files that reach on]
     count = len(files)
     if count < 2 or size < 2:
         return [[f] for f in files]
@@ -194,21 +200,25 @@ def pack(files, facts, size):
             groups.setdefault(reach, []).append(f)
     order = [f for g in sorted(groups.values(), key=len, reverse=True) for f in g]
     order += [f for f in files if _reach(facts[f]) is None]
+    # Files that reach on open each other's namespaces: between them a name
+    # meets its namesake of any namespace.
+    bare = {f: {n.rsplit('::', 1)[-1] for n in facts[f].names} for f in files}
     for f in order:
         fa = facts[f]
         reach = _reach(fa)
         for b in batches:
             if (len(b[1]) < size and not (b[0] & fa.names)
-                    and (reach is None or b[2] is None or b[2] == reach)):
+                    and (reach is None or b[2] is None or (b[2] == reach and not (b[3] & bare[f])))):
                 b[0] |= fa.names
                 b[1].append(f)
                 if reach is not None:
                     b[2] = reach
+                    b[3] |= bare[f]
                 break
         else:
-            batches.append([set(fa.names), [f], reach])
+            batches.append([set(fa.names), [f], reach, set(bare[f]) if reach is not None else set()])
     out = []
-    for names, members, reach in batches:
+    for names, members, reach, _ in batches:
         # In the files' own order, those that reach on last.
         members.sort(key=lambda m: (_reach(facts[m]) is not None, files.index(m)))
         out.append(members)
