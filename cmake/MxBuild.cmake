@@ -318,10 +318,10 @@ endfunction()
 # Units compiled in batches. What every unit repeats (the platform and class
 # library headers, the test framework's headers and templates, the
 # precompiled header) costs more than most files' own code: a batch of eight
-# test files costs about what two cost alone, one of sixteen about what two
-# batches of eight less a third, and the libraries' files gain the same way. The batch files include their files by the path from the
-# tree's root, so they read the same in every clone and the compiler cache
-# hits. Files of one batch share one translation unit: cmake/mx-batches.py
+# test files costs about what two cost alone, one of sixteen a third less
+# than two of eight, and the libraries' files gain the same way. The batch
+# files include their files by the path from the tree's root, so they read
+# the same in every clone and the compiler cache hits. Files of one batch share one translation unit: cmake/mx-batches.py
 # packs them so that no two files of a batch have a file-local name in
 # common and a file whose using-directives or macros reach on comes last. A
 # file that must start its own unit (it checks what a unit sees first) has

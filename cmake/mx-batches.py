@@ -183,7 +183,7 @@ def _reach(fa):
 
 
 def pack(files, facts, size):
-    batches = []  # [names, files, reach, bare names of the files that reach on]
+    batches = []  # [names, files, reach, bare names, bare names of those that reach on]
     count = len(files)
     if count < 2 or size < 2:
         return [[f] for f in files]
@@ -200,25 +200,35 @@ def pack(files, facts, size):
             groups.setdefault(reach, []).append(f)
     order = [f for g in sorted(groups.values(), key=len, reverse=True) for f in g]
     order += [f for f in files if _reach(facts[f]) is None]
-    # Files that reach on open each other's namespaces: between them a name
-    # meets its namesake of any namespace.
+    # A file that reaches on opens namespaces for the files after it and
+    # sees the names of those before it: there a name meets its namesake of
+    # any namespace. So no two files of a batch, one of them reaching on,
+    # share a bare name.
     bare = {f: {n.rsplit('::', 1)[-1] for n in facts[f].names} for f in files}
     for f in order:
         fa = facts[f]
         reach = _reach(fa)
         for b in batches:
-            if (len(b[1]) < size and not (b[0] & fa.names)
-                    and (reach is None or b[2] is None or (b[2] == reach and not (b[3] & bare[f])))):
-                b[0] |= fa.names
-                b[1].append(f)
-                if reach is not None:
-                    b[2] = reach
-                    b[3] |= bare[f]
-                break
+            names, members, b_reach, b_bare, b_reach_bare = b
+            if len(members) >= size or names & fa.names:
+                continue
+            if reach is None:
+                if b_reach_bare & bare[f]:
+                    continue
+            elif (b_reach is not None and b_reach != reach) or b_bare & bare[f]:
+                continue
+            names |= fa.names
+            members.append(f)
+            b_bare |= bare[f]
+            if reach is not None:
+                b[2] = reach
+                b_reach_bare |= bare[f]
+            break
         else:
-            batches.append([set(fa.names), [f], reach, set(bare[f]) if reach is not None else set()])
+            batches.append([set(fa.names), [f], reach, set(bare[f]),
+                            set(bare[f]) if reach is not None else set()])
     out = []
-    for names, members, reach, _ in batches:
+    for names, members, reach, _, _ in batches:
         # In the files' own order, those that reach on last.
         members.sort(key=lambda m: (_reach(facts[m]) is not None, files.index(m)))
         out.append(members)

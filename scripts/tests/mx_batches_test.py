@@ -95,16 +95,19 @@ class Leaks(unittest.TestCase):
             "p1.cpp": PLAIN,
             "u2.cpp": "using namespace wintest;\nusing namespace Smessages;\n",
             "u3.cpp": "using namespace Smessages;\n",
-            # Its Widen meets u1's Acshellctrls::Widen, which u1's directive opens.
+            # Its Widen meets u1's wintest::Widen, which u1's directive opens.
             "w.cpp": "namespace {\nint Widen(int v) { return v; }\n}\n"
                      "using namespace Smessages;\nusing namespace wintest;\n",
             "m1.cpp": "using namespace Smessages;\nusing namespace wintest;\n#define ROWS 3\n",
             "m2.cpp": "using namespace Smessages;\nusing namespace wintest;\n#define ROWS 4\n",
             "p2.cpp": PLAIN.replace("Exported", "Other"),
+            # Comes before u1 and reaches nothing, but u1 sees its Widen beside its own.
+            "p3.cpp": "namespace {\nint Widen(short v) { return v; }\n}\n",
         }
         batches = pack(files)
         self.assertTrue(together(batches, "u1.cpp", "u2.cpp"), batches)
         self.assertFalse(together(batches, "u1.cpp", "w.cpp"), batches)
+        self.assertFalse(together(batches, "u1.cpp", "p3.cpp"), batches)
         for a, b in (("u1.cpp", "u3.cpp"), ("m1.cpp", "m2.cpp"), ("m1.cpp", "u1.cpp"), ("u3.cpp", "m2.cpp")):
             self.assertFalse(together(batches, a, b), (a, b, batches))
         for batch in batches:
