@@ -16,7 +16,9 @@ literals removed) for:
     very same names (test files of one folder mostly open the same
     namespaces), none of them with a macro.
 
-Usage: mx-batches.py <root> <size> <path-from-root>...
+Usage: mx-batches.py [--one-reach] <root> <size> <path-from-root>...
+(--one-reach: one file that reaches on a batch, as the libraries' sources
+are packed.)
 Prints one batch a line, its files separated by commas. A file
 that fits no batch with another comes out alone.
 """
@@ -235,6 +237,34 @@ def pack(files, facts, size):
     return out
 
 
+def pack_one_reach(files, facts, size):
+    """The stricter packing: one file that reaches on a batch, last."""
+    batches = []  # [names, files, the file that reaches on]
+    count = len(files)
+    if count < 2 or size < 2:
+        return [[f] for f in files]
+    n = (count + size - 1) // size
+    size = (count + n - 1) // n
+    for f in files:
+        fa = facts[f]
+        leaks = bool(fa.leaks)
+        for b in batches:
+            if len(b[1]) < size and not (b[0] & fa.names) and not (leaks and b[2]):
+                b[0] |= fa.names
+                b[1].append(f)
+                if leaks:
+                    b[2] = f
+                break
+        else:
+            batches.append([set(fa.names), [f], f if leaks else None])
+    out = []
+    for names, members, leaker in batches:
+        if leaker:
+            members = [m for m in members if m != leaker] + [leaker]
+        out.append(members)
+    return out
+
+
 def main(argv):
     if len(argv) >= 2 and argv[1] == '--explain':
         for path in argv[2:]:
@@ -245,12 +275,16 @@ def main(argv):
             for leak in fa.leaks:
                 print('  reaches on:', leak)
         return 0
+    packer = pack
+    if len(argv) >= 2 and argv[1] == '--one-reach':
+        packer = pack_one_reach
+        argv = argv[1:]
     root, size, files = argv[1], int(argv[2]), argv[3:]
     facts = {}
     for f in files:
         with open(root + '/' + f, encoding='utf-8', errors='replace') as fh:
             facts[f] = scan(fh.read())
-    for b in pack(files, facts, size):
+    for b in packer(files, facts, size):
         print(','.join(b))
     return 0
 
