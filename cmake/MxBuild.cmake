@@ -319,7 +319,9 @@ endfunction()
 # library headers, the test framework's headers and templates, the
 # precompiled header) costs more than most files' own code: a batch of eight
 # test files costs about what two cost alone, one of sixteen a third less
-# than two of eight, and the libraries' files gain the same way. The batch
+# than two of eight, and the libraries' files gain the same way.
+# Library sources stay at eight with one file that reaches on a batch:
+# some of their headers rely on what an earlier file included. The batch
 # files include their files by the path from the tree's root, so they read
 # the same in every clone and the compiler cache hits. Files of one batch share one translation unit: cmake/mx-batches.py
 # packs them so that no two files of a batch have a file-local name in
