@@ -5,15 +5,20 @@ Files of one batch share a translation unit, so what one file declares for
 itself reaches the files after it. This reads each file (comments and
 literals removed) for:
   - its file-local names: functions, variables and types in anonymous
-    namespaces, static functions and variables at namespace scope. Two files
+    namespaces, static functions and variables at namespace scope,
+    namespace aliases. Two files
     with one such name never share a batch: with equal signatures the unit
     would not compile, with different ones the names overload and a call can
     reach the other file's function without a word.
   - what reaches the files after it: using-directives and using-declarations
-    at namespace scope, macros it defines and does not undefine. Such a file
-    is the last of its batch, and a batch holds at most one.
+    at namespace scope, macros it defines and does not undefine. Such files
+    come last in their batch, and a batch holds only files that bring in the
+    very same names (test files of one folder mostly open the same
+    namespaces), none of them with a macro.
 
-Usage: mx-batches.py <root> <size> <path-from-root>...
+Usage: mx-batches.py [--one-reach] <root> <size> <path-from-root>...
+(--one-reach: one file that reaches on a batch, as the libraries' sources
+are packed.)
 Prints one batch a line, its files separated by commas. A file
 that fits no batch with another comes out alone.
 """
@@ -80,6 +85,11 @@ def scan(text):
         in_anon = 'anon' in stack
         if re.match(r'using\s+namespace\b', s):
             facts.leaks.append(s)
+            return
+        m = re.match(r'namespace\s+(' + _NAME + r')\s*=', s)
+        if m:
+            # An alias names a namespace of its own choice in each file.
+            facts.names.add(scope() + m.group(1))
             return
         m = re.match(r'using\s+[\w:]+::(\w+)\s*$', s)
         if m:
@@ -164,12 +174,75 @@ def scan(text):
     return facts
 
 
+def _reach(fa):
+    """What a file brings into the files after it, as a key: None when
+    nothing; files with the same key may follow each other."""
+    if not fa.leaks:
+        return None
+    if any(leak.startswith('#define') for leak in fa.leaks):
+        return ('macro', id(fa))  # a macro's value is its own: alone
+    return frozenset(fa.leaks)
+
+
 def pack(files, facts, size):
-    batches = []  # [names, files, leaker]
+    batches = []  # [names, files, reach, bare names, bare names of those that reach on]
     count = len(files)
     if count < 2 or size < 2:
         return [[f] for f in files]
     # As many batches as the size needs, filled evenly where names allow.
+    n = (count + size - 1) // size
+    size = (count + n - 1) // n
+    # Files that reach on first, the largest group of one reach before the
+    # others, so that each group fills batches of its own; then the rest
+    # wherever there is room.
+    groups = {}
+    for f in files:
+        reach = _reach(facts[f])
+        if reach is not None:
+            groups.setdefault(reach, []).append(f)
+    order = [f for g in sorted(groups.values(), key=len, reverse=True) for f in g]
+    order += [f for f in files if _reach(facts[f]) is None]
+    # A file that reaches on opens namespaces for the files after it and
+    # sees the names of those before it: there a name meets its namesake of
+    # any namespace. So no two files of a batch, one of them reaching on,
+    # share a bare name.
+    bare = {f: {n.rsplit('::', 1)[-1] for n in facts[f].names} for f in files}
+    for f in order:
+        fa = facts[f]
+        reach = _reach(fa)
+        for b in batches:
+            names, members, b_reach, b_bare, b_reach_bare = b
+            if len(members) >= size or names & fa.names:
+                continue
+            if reach is None:
+                if b_reach_bare & bare[f]:
+                    continue
+            elif (b_reach is not None and b_reach != reach) or b_bare & bare[f]:
+                continue
+            names |= fa.names
+            members.append(f)
+            b_bare |= bare[f]
+            if reach is not None:
+                b[2] = reach
+                b_reach_bare |= bare[f]
+            break
+        else:
+            batches.append([set(fa.names), [f], reach, set(bare[f]),
+                            set(bare[f]) if reach is not None else set()])
+    out = []
+    for names, members, reach, _, _ in batches:
+        # In the files' own order, those that reach on last.
+        members.sort(key=lambda m: (_reach(facts[m]) is not None, files.index(m)))
+        out.append(members)
+    return out
+
+
+def pack_one_reach(files, facts, size):
+    """The stricter packing: one file that reaches on a batch, last."""
+    batches = []  # [names, files, the file that reaches on]
+    count = len(files)
+    if count < 2 or size < 2:
+        return [[f] for f in files]
     n = (count + size - 1) // size
     size = (count + n - 1) // n
     for f in files:
@@ -202,12 +275,16 @@ def main(argv):
             for leak in fa.leaks:
                 print('  reaches on:', leak)
         return 0
+    packer = pack
+    if len(argv) >= 2 and argv[1] == '--one-reach':
+        packer = pack_one_reach
+        argv = argv[1:]
     root, size, files = argv[1], int(argv[2]), argv[3:]
     facts = {}
     for f in files:
         with open(root + '/' + f, encoding='utf-8', errors='replace') as fh:
             facts[f] = scan(fh.read())
-    for b in pack(files, facts, size):
+    for b in packer(files, facts, size):
         print(','.join(b))
     return 0
 

@@ -56,6 +56,8 @@ class Names(unittest.TestCase):
          "namespace {\nint Fold(char c) { return c; }\n}\n", True),
         ("test macros are not names",
          "namespace {\nTEST(A, B) {}\n}\n", "namespace {\nTEST(A, C) {}\n}\n", True),
+        ("two namespace aliases of one name",
+         "namespace Sce = Scurredit;\n", "namespace Sce = Scustomcomboedit;\n", False),
         ("member functions and locals are not file-local names",
          "void TFoo::Draw(int v) { static int Count = 0; (void)v; }\n",
          "namespace {\nint Count(int v) { return v; }\nvoid Draw() {}\n}\n", True),
@@ -70,7 +72,7 @@ class Names(unittest.TestCase):
 
 
 class Leaks(unittest.TestCase):
-    def test_a_file_that_reaches_on_comes_last_and_alone_of_its_kind(self):
+    def test_a_file_that_reaches_on_comes_last_and_apart_from_other_reaches(self):
         files = {
             "u1.cpp": "using namespace Sysutils;\nnamespace S {\n}\n",
             "p1.cpp": PLAIN,
@@ -84,6 +86,33 @@ class Leaks(unittest.TestCase):
             for leaker in ("u1.cpp", "u2.cpp"):
                 if leaker in batch:
                     self.assertEqual(batch[-1], leaker, batch)
+        self.assertEqual(sorted(f for batch in batches for f in batch), sorted(files))
+
+    def test_files_that_bring_in_the_same_names_share_a_unit_after_the_others(self):
+        files = {
+            "u1.cpp": "namespace wintest {\nnamespace {\nint Widen(long v) { return int(v); }\n}\n}\n"
+                      "using namespace Smessages;\nusing namespace wintest;\n",
+            "p1.cpp": PLAIN,
+            "u2.cpp": "using namespace wintest;\nusing namespace Smessages;\n",
+            "u3.cpp": "using namespace Smessages;\n",
+            # Its Widen meets u1's wintest::Widen, which u1's directive opens.
+            "w.cpp": "namespace {\nint Widen(int v) { return v; }\n}\n"
+                     "using namespace Smessages;\nusing namespace wintest;\n",
+            "m1.cpp": "using namespace Smessages;\nusing namespace wintest;\n#define ROWS 3\n",
+            "m2.cpp": "using namespace Smessages;\nusing namespace wintest;\n#define ROWS 4\n",
+            "p2.cpp": PLAIN.replace("Exported", "Other"),
+            # Comes before u1 and reaches nothing, but u1 sees its Widen beside its own.
+            "p3.cpp": "namespace {\nint Widen(short v) { return v; }\n}\n",
+        }
+        batches = pack(files)
+        self.assertTrue(together(batches, "u1.cpp", "u2.cpp"), batches)
+        self.assertFalse(together(batches, "u1.cpp", "w.cpp"), batches)
+        self.assertFalse(together(batches, "u1.cpp", "p3.cpp"), batches)
+        for a, b in (("u1.cpp", "u3.cpp"), ("m1.cpp", "m2.cpp"), ("m1.cpp", "u1.cpp"), ("u3.cpp", "m2.cpp")):
+            self.assertFalse(together(batches, a, b), (a, b, batches))
+        for batch in batches:
+            tail = [f for f in batch if f.startswith(("u", "m", "w"))]
+            self.assertEqual(batch[len(batch) - len(tail):], tail, batch)
         self.assertEqual(sorted(f for batch in batches for f in batch), sorted(files))
 
     def test_as_few_batches_as_the_size_allows(self):
