@@ -507,7 +507,9 @@ TEST(SkinnedMenuFill, NewItemsAreSkinnedAndPickedAndTheNextMenuWorks) {
     HWND h = form->Handle();
     RECT bar0{}, bar1{};
     ASSERT_TRUE(GetMenuItemRect(h, GetMenu(h), 0, &bar0));
-    if (kind == Kind::MenuLineItem) ASSERT_TRUE(GetMenuItemRect(h, GetMenu(h), 1, &bar1));
+    if (kind == Kind::MenuLineItem) {
+      ASSERT_TRUE(GetMenuItemRect(h, GetMenu(h), 1, &bar1));
+    }
     const POINT inside = wintest::ScreenOf(h, 200, 200);
     // Opens the menu holding `item` and, on a popup, chooses the item.
     auto open = [&](int barItem, bool right) -> std::vector<std::function<void()>> {
