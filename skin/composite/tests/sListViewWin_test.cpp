@@ -81,6 +81,17 @@ class ListViewTest : public skintest::ActestFormTest {
                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     skintest::Pump();
   }
+  // A shown report list of 60 selectable rows: more than it shows, so its
+  // vertical bar is up.
+  TsListView* ShowSixtyRows() {
+    TsListView* l = Make();
+    l->SetRowSelect(true);
+    l->Items()->BeginUpdate();
+    for (int i = 0; i < 60; ++i) l->Items()->Add()->SetCaption("row " + std::to_string(i));
+    l->Items()->EndUpdate();
+    Show();
+    return l;
+  }
   // The header's pixels (RGB), row by row.
   std::vector<unsigned> Header(TsListView* l, int& w) {
     RECT r{};
@@ -454,13 +465,7 @@ TEST_F(ListViewTest, AnswersWhateverTheStateRefusedFromAnotherThread) {
 // moved, the wrapper paints them after it. Either way the window shows what
 // a fresh paint of the bars gives.
 TEST_F(ListViewTest, ScrollPaintsTheBarsOnceAtTheirPlace) {
-  TsListView* l = Make();
-  l->SetRowSelect(true);
-  l->Items()->BeginUpdate();
-  for (int i = 0; i < 60; ++i) l->Items()->Add()->SetCaption("row " + std::to_string(i));
-  l->Items()->EndUpdate();
-  Show();
-  const HWND h = l->Handle();
+  const HWND h = ShowSixtyRows()->Handle();
   TacScrollWnd* w = Acsbutils::Ac_GetScrollWndFromHwnd(h);
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(w->VertBar && w->VertBar->BarVisible);
@@ -486,13 +491,7 @@ TEST_F(ListViewTest, ScrollPaintsTheBarsOnceAtTheirPlace) {
 // where the list scrolled between the two, the client's paint draws them at
 // their new place. Either way the window shows what a fresh paint gives.
 TEST_F(ListViewTest, RepaintDrawsTheBarsOnceUnlessTheyMovedBetween) {
-  TsListView* l = Make();
-  l->SetRowSelect(true);
-  l->Items()->BeginUpdate();
-  for (int i = 0; i < 60; ++i) l->Items()->Add()->SetCaption("row " + std::to_string(i));
-  l->Items()->EndUpdate();
-  Show();
-  const HWND h = l->Handle();
+  const HWND h = ShowSixtyRows()->Handle();
   TacScrollWnd* w = Acsbutils::Ac_GetScrollWndFromHwnd(h);
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(w->VertBar && w->VertBar->BarVisible);
