@@ -70,8 +70,18 @@ void TsCustomListView::NewAdvancedCustomDraw(TCustomListView* Sender, const TRec
   if (painting_) {
     // Off the list the mouse lights no row: a place no row reaches.
     paintCursor_ = mouseOver_ ? CursorInClient() : POINT{INT_MIN / 2, INT_MIN / 2};
-    paintCapture_ = GetCapture();
-    paintFocused_ = Focused();
+    // Capture and focus in one read of the thread's input state: each of
+    // GetCapture and GetFocus alone is a server round trip under Wine.
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    if (GetGUIThreadInfo(GetCurrentThreadId(), &gui)) {
+      paintCapture_ = gui.hwndCapture;
+      paintFocused_ = HandleAllocated() && gui.hwndFocus == Handle();
+    } else {
+      paintCapture_ = GetCapture();
+      paintFocused_ = Focused();
+    }
+    paintRowIndex_ = -1;
   }
   if (!Designing() && savedDraw_) {
     savedDraw_(Sender, ARect, Stage, DefaultDraw);
@@ -94,6 +104,21 @@ POINT TsCustomListView::CursorInClient() {
   GetCursorPos(&p);
   ::ScreenToClient(Handle(), &p);
   return p;
+}
+
+// A report's rows are all as high as one: within a paint each row's bounds
+// follow from the first row asked, instead of the system's item rectangle
+// per row (which reads both scroll positions at every ask).
+TRect TsCustomListView::ItemBounds(Integer Index) {
+  if (!painting_ || ViewStyle() != vsReport) return ItemRect(Handle(), Index, LVIR_BOUNDS);
+  if (paintRowIndex_ < 0) {
+    const TRect b = ItemRect(Handle(), Index, LVIR_BOUNDS);
+    if (b.IsEmpty() || uint32_t(b.Left) == 0x80000023u) return b;
+    paintRowIndex_ = Index;
+    paintRowBounds_ = b;
+    return b;
+  }
+  return Offset(paintRowBounds_, 0, (Index - paintRowIndex_) * paintRowBounds_.Height());
 }
 
 HWND TsCustomListView::CaptureWindow() const {
@@ -162,7 +187,7 @@ void TsCustomListView::NewAdvancedCustomDrawItem(TCustomListView* Sender, TListI
   }
   if (Stage != cdPrePaint && Stage != cdPostPaint) return;
   const Integer index = Item->Index();
-  const TRect b = ItemRect(Handle(), index, LVIR_BOUNDS);
+  const TRect b = ItemBounds(index);
   if (b.IsEmpty() || uint32_t(b.Left) == 0x80000023u) return;
   const Integer w0 = ColumnWidth(0);
   if (painting_) {

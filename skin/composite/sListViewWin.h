@@ -162,6 +162,7 @@ class TsCustomListView : public TCustomListView, public IacSkinnedCtl {
   void BlendHot(TBitmap* Bmp, const TRect& At, Integer Shift);
   TBitmap* RowBitmap(Integer W, Integer H);
   POINT CursorInClient();
+  TRect ItemBounds(Integer Index);
   Integer ColumnWidth(Integer Index);
   HWND CaptureWindow() const;
   bool FocusedNow() const;
@@ -189,6 +190,9 @@ class TsCustomListView : public TCustomListView, public IacSkinnedCtl {
   std::vector<Integer> paintWidths_;
   TListItem* paintItem_ = nullptr;
   TRect paintItemBounds_;
+  // The first row whose bounds were asked in this paint (-1: none yet).
+  Integer paintRowIndex_ = -1;
+  TRect paintRowBounds_;
   bool headerMouseDown_ = false;
   bool loading_ = true;
   // Colours taken from a skin, to be given back when the skin goes.

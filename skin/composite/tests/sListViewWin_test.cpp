@@ -4,8 +4,8 @@
 // colour, the header taken over from its creation, the custom-draw handlers
 // swapped in and out with the skin (the user's kept), the export through
 // the control, the column resize events, the bars painted once per scroll
-// and per repaint, a selected row composed whole as it grows,
-// and no leaks over the scene's cycles.
+// and per repaint, a selected row composed whole as it grows, the rows placed
+// from one item rectangle per paint, and no leaks over the scene's cycles.
 #include "skin/composite/sListViewWin.h"
 
 #include <gtest/gtest.h>
@@ -541,6 +541,56 @@ TEST_F(ListViewTest, SelectedRowComposedWholeAfterItGrows) {
   RedrawWindow(l->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   EXPECT_EQ(pixelAt(235), listviewtest::kSelection);
   EXPECT_EQ(pixelAt(300), listviewtest::kSelection);
+}
+
+// Within a paint the rows' bounds follow from the first row asked: the
+// item rectangle is asked once per paint, not once per row, and every row
+// is painted where the list has it (a partial paint after a scroll, whose
+// first row is not the top one, equals a whole repaint; the selected row
+// at its own place).
+TEST_F(ListViewTest, RowsPlacedFromOneItemRectPerPaint) {
+  TsListView* l = ShowSixtyRows();
+  l->SetHideSelection(false);
+  l->Items()->Item(7)->SetSelected(true);
+  const HWND h = l->Handle();
+  wintest::MsgSeq seq;
+  seq.WatchWindow(h, "list");
+  seq.OnlyMessages({LVM_GETITEMRECT});
+  struct Case {
+    const char* what;
+    WPARAM code;  // WM_VSCROLL's, or 0: a whole repaint
+  };
+  for (const Case& c : {Case{"whole repaint", 0}, Case{"three rows down", 0x10003},
+                        Case{"one row up", SB_LINEUP}, Case{"page down", SB_PAGEDOWN}}) {
+    SCOPED_TRACE(c.what);
+    if (c.code == 0x10003)
+      for (int i = 0; i < 3; ++i) SendMessageA(h, WM_VSCROLL, SB_LINEDOWN, 0);
+    else if (c.code)
+      SendMessageA(h, WM_VSCROLL, c.code, 0);
+    else
+      RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    UpdateWindow(h);
+    const size_t asked = seq.Got().size();
+    seq.Clear();
+    // One for the rows; the list's own paint asks at most for its first row
+    // and the hot one besides.
+    EXPECT_LE(asked, 3u);
+    seq.Record(false);
+    const std::vector<unsigned> shown = wintest::ReadClient(h);
+    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_EQ(shown, wintest::ReadClient(h));
+    const TRect r = l->Items()->Item(7)->DisplayRect(drBounds);
+    RECT client{};
+    GetClientRect(h, &client);
+    if (r.Top >= 0 && r.Bottom + r.Height() <= client.bottom) {
+      EXPECT_EQ(shown[size_t((r.Top + r.Height() / 2) * client.right + 235)] & 0xFFFFFF,
+                listviewtest::kSelection);
+      EXPECT_EQ(shown[size_t((r.Bottom + r.Height() / 2) * client.right + 235)] & 0xFFFFFF,
+                listviewtest::Rgb(255, 255, 255));
+    }
+    seq.Clear();
+    seq.Record(true);
+  }
 }
 
 TEST_F(ListViewTest, NoLeaksOverSceneCycles) {
