@@ -16,9 +16,7 @@ literals removed) for:
     very same names (test files of one folder mostly open the same
     namespaces), none of them with a macro.
 
-Usage: mx-batches.py [--one-reach] <root> <size> <path-from-root>...
-(--one-reach: one file that reaches on a batch, as the libraries' sources
-are packed.)
+Usage: mx-batches.py <root> <size> <path-from-root>...
 Prints one batch a line, its files separated by commas. A file
 that fits no batch with another comes out alone.
 """
@@ -58,6 +56,9 @@ class Facts:
     def __init__(self):
         self.names = set()
         self.leaks = []
+        # Names brought in by a using-declaration, and from where: two files
+        # that bring in the same function declare one name, not two.
+        self.brought = {}
 
 
 def scan(text):
@@ -97,7 +98,7 @@ def scan(text):
             # function of that name, as a file-local one does. Constants and
             # types can only clash loudly.
             if not re.match(r'(?:[A-Z][A-Z0-9_]*|T[A-Z]\w*)$', m.group(1)):
-                facts.names.add(scope() + m.group(1))
+                facts.brought[scope() + m.group(1)] = s[len('using'):].strip()
             return
         local = in_anon or re.match(r'(?:\[\[[^\]]*\]\]\s*)*(?:inline\s+)?static\b', s)
         if not local:
@@ -184,6 +185,33 @@ def _reach(fa):
     return frozenset(fa.leaks)
 
 
+def _declared(fa):
+    """A file's names, each with where it comes from: None for a name of the
+    file's own, the using-declaration's target for one brought in."""
+    out = dict(fa.brought)
+    out.update((n, None) for n in fa.names)
+    return out
+
+
+def _bare(declared):
+    out = {}
+    for n, origin in declared.items():
+        b = n.rsplit('::', 1)[-1]
+        out[b] = origin if b not in out or out[b] == origin else None
+    return out
+
+
+def _meets(a, b):
+    """Two sets of names clash unless every name they share is one function
+    that both brought in by the same using-declaration."""
+    return any(a[n] is None or a[n] != b[n] for n in a.keys() & b.keys())
+
+
+def _join(into, names):
+    for n, origin in names.items():
+        into[n] = origin if into.get(n, origin) == origin else None
+
+
 def pack(files, facts, size):
     batches = []  # [names, files, reach, bare names, bare names of those that reach on]
     count = len(files)
@@ -206,61 +234,33 @@ def pack(files, facts, size):
     # sees the names of those before it: there a name meets its namesake of
     # any namespace. So no two files of a batch, one of them reaching on,
     # share a bare name.
-    bare = {f: {n.rsplit('::', 1)[-1] for n in facts[f].names} for f in files}
+    declared = {f: _declared(facts[f]) for f in files}
+    bare = {f: _bare(declared[f]) for f in files}
     for f in order:
-        fa = facts[f]
-        reach = _reach(fa)
+        reach = _reach(facts[f])
         for b in batches:
             names, members, b_reach, b_bare, b_reach_bare = b
-            if len(members) >= size or names & fa.names:
+            if len(members) >= size or _meets(names, declared[f]):
                 continue
             if reach is None:
-                if b_reach_bare & bare[f]:
+                if _meets(b_reach_bare, bare[f]):
                     continue
-            elif (b_reach is not None and b_reach != reach) or b_bare & bare[f]:
+            elif (b_reach is not None and b_reach != reach) or _meets(b_bare, bare[f]):
                 continue
-            names |= fa.names
+            _join(names, declared[f])
             members.append(f)
-            b_bare |= bare[f]
+            _join(b_bare, bare[f])
             if reach is not None:
                 b[2] = reach
-                b_reach_bare |= bare[f]
+                _join(b_reach_bare, bare[f])
             break
         else:
-            batches.append([set(fa.names), [f], reach, set(bare[f]),
-                            set(bare[f]) if reach is not None else set()])
+            batches.append([dict(declared[f]), [f], reach, dict(bare[f]),
+                            dict(bare[f]) if reach is not None else {}])
     out = []
     for names, members, reach, _, _ in batches:
         # In the files' own order, those that reach on last.
         members.sort(key=lambda m: (_reach(facts[m]) is not None, files.index(m)))
-        out.append(members)
-    return out
-
-
-def pack_one_reach(files, facts, size):
-    """The stricter packing: one file that reaches on a batch, last."""
-    batches = []  # [names, files, the file that reaches on]
-    count = len(files)
-    if count < 2 or size < 2:
-        return [[f] for f in files]
-    n = (count + size - 1) // size
-    size = (count + n - 1) // n
-    for f in files:
-        fa = facts[f]
-        leaks = bool(fa.leaks)
-        for b in batches:
-            if len(b[1]) < size and not (b[0] & fa.names) and not (leaks and b[2]):
-                b[0] |= fa.names
-                b[1].append(f)
-                if leaks:
-                    b[2] = f
-                break
-        else:
-            batches.append([set(fa.names), [f], f if leaks else None])
-    out = []
-    for names, members, leaker in batches:
-        if leaker:
-            members = [m for m in members if m != leaker] + [leaker]
         out.append(members)
     return out
 
@@ -272,19 +272,17 @@ def main(argv):
                 fa = scan(fh.read())
             print(path)
             print('  names:', ' '.join(sorted(fa.names)))
+            for n, origin in sorted(fa.brought.items()):
+                print('  brought in:', n, '=', origin)
             for leak in fa.leaks:
                 print('  reaches on:', leak)
         return 0
-    packer = pack
-    if len(argv) >= 2 and argv[1] == '--one-reach':
-        packer = pack_one_reach
-        argv = argv[1:]
     root, size, files = argv[1], int(argv[2]), argv[3:]
     facts = {}
     for f in files:
         with open(root + '/' + f, encoding='utf-8', errors='replace') as fh:
             facts[f] = scan(fh.read())
-    for b in packer(files, facts, size):
+    for b in pack(files, facts, size):
         print(','.join(b))
     return 0
 
