@@ -14,7 +14,10 @@ literals removed) for:
     at namespace scope, macros it defines and does not undefine. Such files
     come last in their batch, and a batch holds only files that bring in the
     very same names (test files of one folder mostly open the same
-    namespaces), none of them with a macro.
+    namespaces), none of them with a macro. A using-directive inside a test
+    file's own namespace (<name>_test) reaches only files that name it.
+  - which function a using-declaration brings in: files that bring in the
+    same one may share a batch.
 
 Usage: mx-batches.py <root> <size> <path-from-root>...
 Prints one batch a line, its files separated by commas. A file
@@ -59,11 +62,16 @@ class Facts:
         # Names brought in by a using-declaration, and from where: two files
         # that bring in the same function declare one name, not two.
         self.brought = {}
+        # Test namespaces (<name>_test) holding a using-directive, and every
+        # word of the file.
+        self.inner = set()
+        self.words = set()
 
 
 def scan(text):
     facts = Facts()
     text = _STRIP.sub(_blank, text)
+    facts.words = set(re.findall(_NAME, text))
     macros = [m.group(1) for m in _DEFINE.finditer(text)]
     undone = set(m.group(1) for m in _UNDEF.finditer(text))
     facts.leaks += ['#define ' + n for n in macros if n not in undone]
@@ -85,7 +93,13 @@ def scan(text):
             return
         in_anon = 'anon' in stack
         if re.match(r'using\s+namespace\b', s):
-            facts.leaks.append(s)
+            top = next((k[3:].split('::')[0] for k in stack if k.startswith('ns:')), None)
+            if top and top.endswith('_test'):
+                # Inside a test file's own namespace: it reaches only files
+                # that name that namespace.
+                facts.inner.add(top)
+            else:
+                facts.leaks.append(s)
             return
         m = re.match(r'namespace\s+(' + _NAME + r')\s*=', s)
         if m:
@@ -213,7 +227,9 @@ def _join(into, names):
 
 
 def pack(files, facts, size):
-    batches = []  # [names, files, reach, bare names, bare names of those that reach on]
+    # [names, files, reach, bare names, bare names of those that reach on,
+    #  words, test namespaces with a directive]
+    batches = []
     count = len(files)
     if count < 2 or size < 2:
         return [[f] for f in files]
@@ -238,9 +254,12 @@ def pack(files, facts, size):
     bare = {f: _bare(declared[f]) for f in files}
     for f in order:
         reach = _reach(facts[f])
+        fa = facts[f]
         for b in batches:
-            names, members, b_reach, b_bare, b_reach_bare = b
+            names, members, b_reach, b_bare, b_reach_bare, b_words, b_inner = b
             if len(members) >= size or _meets(names, declared[f]):
+                continue
+            if fa.inner & b_words or b_inner & fa.words:
                 continue
             if reach is None:
                 if _meets(b_reach_bare, bare[f]):
@@ -249,6 +268,8 @@ def pack(files, facts, size):
                 continue
             _join(names, declared[f])
             members.append(f)
+            b_words |= fa.words
+            b_inner |= fa.inner
             _join(b_bare, bare[f])
             if reach is not None:
                 b[2] = reach
@@ -256,9 +277,9 @@ def pack(files, facts, size):
             break
         else:
             batches.append([dict(declared[f]), [f], reach, dict(bare[f]),
-                            dict(bare[f]) if reach is not None else {}])
+                            dict(bare[f]) if reach is not None else {}, set(fa.words), set(fa.inner)])
     out = []
-    for names, members, reach, _, _ in batches:
+    for names, members, reach, *_ in batches:
         # In the files' own order, those that reach on last.
         members.sort(key=lambda m: (_reach(facts[m]) is not None, files.index(m)))
         out.append(members)
@@ -276,6 +297,8 @@ def main(argv):
                 print('  brought in:', n, '=', origin)
             for leak in fa.leaks:
                 print('  reaches on:', leak)
+            for ns in sorted(fa.inner):
+                print('  directive inside:', ns)
         return 0
     root, size, files = argv[1], int(argv[2]), argv[3:]
     facts = {}

@@ -119,6 +119,24 @@ class Leaks(unittest.TestCase):
             self.assertEqual(batch[len(batch) - len(tail):], tail, batch)
         self.assertEqual(sorted(f for batch in batches for f in batch), sorted(files))
 
+    def test_directives_inside_a_test_namespace_reach_only_files_that_name_it(self):
+        own = "namespace {name}_test {{\nusing namespace {lib};\nnamespace {{\nint Fill(int v) {{ return v; }}\n}}\n}}\n"
+        files = {
+            "a.cpp": own.format(name="menu", lib="Smenuline"),
+            "b.cpp": own.format(name="paint", lib="Sframepaint"),
+            "c.cpp": PLAIN,
+            # Reopens a's namespace: a's directive would reach it.
+            "d.cpp": "namespace menu_test {\nint Other() { return 1; }\n}\n",
+            # A shared namespace is no test file's own: its directive reaches on.
+            "e.cpp": "namespace wintest {\nusing namespace Smessages;\n}\n",
+            "f.cpp": "using namespace Sframepaint;\n",
+        }
+        batches = pack(files)
+        self.assertTrue(together(batches, "a.cpp", "b.cpp"), batches)
+        self.assertTrue(together(batches, "a.cpp", "c.cpp"), batches)
+        self.assertFalse(together(batches, "a.cpp", "d.cpp"), batches)
+        self.assertFalse(together(batches, "e.cpp", "f.cpp"), batches)
+
     def test_as_few_batches_as_the_size_allows(self):
         files = {f"f{i}.cpp": PLAIN.replace("Exported", f"E{i}") for i in range(10)}
         batches = pack(files, size=4)
