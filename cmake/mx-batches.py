@@ -66,6 +66,8 @@ class Facts:
         # word of the file.
         self.inner = set()
         self.words = set()
+        # Named namespaces the file writes code in ('A', 'A::B').
+        self.opened = set()
 
 
 def scan(text):
@@ -175,6 +177,7 @@ def scan(text):
                 stack.append('anon')
             elif re.search(r'\bnamespace\s+[\w:]+\s*$', s):
                 stack.append('ns:' + re.search(r'([\w:]+)\s*$', s).group(1))
+                facts.opened.add(scope()[:-2])
             elif re.search(r'\bextern\s*""\s*$', s):
                 stack.append('ns')
             else:
@@ -221,6 +224,17 @@ def _meets(a, b):
     return any(a[n] is None or a[n] != b[n] for n in a.keys() & b.keys())
 
 
+def _shadows(a, b):
+    """A file-local name of b in a named namespace hides a's namesake at
+    file scope from a's code in that namespace: the call goes to b's."""
+    top = {n for n in a.names if '::' not in n}
+    for n in b.names:
+        scope, _, bare = n.rpartition('::')
+        if scope and bare in top and any(o == scope or o.startswith(scope + '::') for o in a.opened):
+            return True
+    return False
+
+
 def _join(into, names):
     for n, origin in names.items():
         into[n] = origin if into.get(n, origin) == origin else None
@@ -260,6 +274,8 @@ def pack(files, facts, size):
             if len(members) >= size or _meets(names, declared[f]):
                 continue
             if fa.inner & b_words or b_inner & fa.words:
+                continue
+            if any(_shadows(fa, facts[m]) or _shadows(facts[m], fa) for m in members):
                 continue
             if reach is None:
                 if _meets(b_reach_bare, bare[f]):
