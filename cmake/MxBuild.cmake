@@ -319,9 +319,8 @@ endfunction()
 # library headers, the test framework's headers and templates, the
 # precompiled header) costs more than most files' own code: a batch of eight
 # test files costs about what two cost alone, one of sixteen a third less
-# than two of eight, and the libraries' files gain the same way.
-# Library sources stay at eight with one file that reaches on a batch:
-# some of their headers rely on what an earlier file included. The batch
+# than two of eight, and the libraries' files gain the same way (their
+# headers stand alone: scripts/check-headers). The batch
 # files include their files by the path from the tree's root, so they read
 # the same in every clone and the compiler cache hits. Files of one batch share one translation unit: cmake/mx-batches.py
 # packs them so that no two files of a batch have a file-local name in
@@ -333,7 +332,7 @@ endfunction()
 option(MX_UNITY_TESTS "Compile each test program's test files in batches" ON)
 set(MX_UNITY_BATCH 16 CACHE STRING "Test files per batch")
 option(MX_UNITY_SOURCES "Compile the other sources of each target in batches" ON)
-set(MX_UNITY_SOURCE_BATCH 8 CACHE STRING "Sources per batch (MX_UNITY_SOURCES)")
+set(MX_UNITY_SOURCE_BATCH 16 CACHE STRING "Sources per batch (MX_UNITY_SOURCES)")
 # Files kept out of batches by their path from the root (regular
 # expressions): the program's own units, whose start-up cost and layout
 # scripts/startup-bench measures, and the form and change animations, which
@@ -400,10 +399,8 @@ function(mx_unity t)
     endif()
   endforeach()
   file(GLOB stale ${out}/*.cpp)
-  _mx_unity_batches(${out} batch "${tests}" ${MX_UNITY_BATCH} "" test_units test_single)
-  # Library sources rely on headers that do not include all they use (what
-  # an earlier file brought in): they keep the stricter packing.
-  _mx_unity_batches(${out} src "${others}" ${MX_UNITY_SOURCE_BATCH} --one-reach src_units src_single)
+  _mx_unity_batches(${out} batch "${tests}" ${MX_UNITY_BATCH} test_units test_single)
+  _mx_unity_batches(${out} src "${others}" ${MX_UNITY_SOURCE_BATCH} src_units src_single)
   if(stale AND (test_units OR src_units))
     list(REMOVE_ITEM stale ${test_units} ${src_units})
   endif()
@@ -426,13 +423,13 @@ function(mx_unity t)
   target_compile_options(${t} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
-# _mx_unity_batches(<dir> <stem> <files> <size> <mode> <units-var> <single-var>):
+# _mx_unity_batches(<dir> <stem> <files> <size> <units-var> <single-var>):
 # writes <dir>/<stem>N.cpp, each including up to <size> of <files> (paths from
 # the root). cmake/mx-batches.py packs them: files that share a file-local
 # name never meet, and a file whose using-directives or macros reach the
 # files after it comes last in its batch. Files left alone come back in
 # <single-var>.
-function(_mx_unity_batches out stem files size mode units_var single_var)
+function(_mx_unity_batches out stem files size units_var single_var)
   set(units)
   set(single)
   list(LENGTH files count)
@@ -442,7 +439,7 @@ function(_mx_unity_batches out stem files size mode units_var single_var)
     return()
   endif()
   execute_process(COMMAND ${MX_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/mx-batches.py
-                          ${mode} ${CMAKE_SOURCE_DIR} ${size} ${files}
+                          ${CMAKE_SOURCE_DIR} ${size} ${files}
                   OUTPUT_VARIABLE packed RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "cmake/mx-batches.py failed (${rc}) for ${out}")

@@ -14,11 +14,12 @@ literals removed) for:
     at namespace scope, macros it defines and does not undefine. Such files
     come last in their batch, and a batch holds only files that bring in the
     very same names (test files of one folder mostly open the same
-    namespaces), none of them with a macro.
+    namespaces), none of them with a macro. A using-directive inside a test
+    file's own namespace (<name>_test) reaches only files that name it.
+  - which function a using-declaration brings in: files that bring in the
+    same one may share a batch.
 
-Usage: mx-batches.py [--one-reach] <root> <size> <path-from-root>...
-(--one-reach: one file that reaches on a batch, as the libraries' sources
-are packed.)
+Usage: mx-batches.py <root> <size> <path-from-root>...
 Prints one batch a line, its files separated by commas. A file
 that fits no batch with another comes out alone.
 """
@@ -58,11 +59,21 @@ class Facts:
     def __init__(self):
         self.names = set()
         self.leaks = []
+        # Names brought in by a using-declaration, and from where: two files
+        # that bring in the same function declare one name, not two.
+        self.brought = {}
+        # Test namespaces (<name>_test) holding a using-directive, and every
+        # word of the file.
+        self.inner = set()
+        self.words = set()
+        # Named namespaces the file writes code in ('A', 'A::B').
+        self.opened = set()
 
 
 def scan(text):
     facts = Facts()
     text = _STRIP.sub(_blank, text)
+    facts.words = set(re.findall(_NAME, text))
     macros = [m.group(1) for m in _DEFINE.finditer(text)]
     undone = set(m.group(1) for m in _UNDEF.finditer(text))
     facts.leaks += ['#define ' + n for n in macros if n not in undone]
@@ -84,7 +95,13 @@ def scan(text):
             return
         in_anon = 'anon' in stack
         if re.match(r'using\s+namespace\b', s):
-            facts.leaks.append(s)
+            top = next((k[3:].split('::')[0] for k in stack if k.startswith('ns:')), None)
+            if top and top.endswith('_test'):
+                # Inside a test file's own namespace: it reaches only files
+                # that name that namespace.
+                facts.inner.add(top)
+            else:
+                facts.leaks.append(s)
             return
         m = re.match(r'namespace\s+(' + _NAME + r')\s*=', s)
         if m:
@@ -97,7 +114,7 @@ def scan(text):
             # function of that name, as a file-local one does. Constants and
             # types can only clash loudly.
             if not re.match(r'(?:[A-Z][A-Z0-9_]*|T[A-Z]\w*)$', m.group(1)):
-                facts.names.add(scope() + m.group(1))
+                facts.brought[scope() + m.group(1)] = s[len('using'):].strip()
             return
         local = in_anon or re.match(r'(?:\[\[[^\]]*\]\]\s*)*(?:inline\s+)?static\b', s)
         if not local:
@@ -160,6 +177,7 @@ def scan(text):
                 stack.append('anon')
             elif re.search(r'\bnamespace\s+[\w:]+\s*$', s):
                 stack.append('ns:' + re.search(r'([\w:]+)\s*$', s).group(1))
+                facts.opened.add(scope()[:-2])
             elif re.search(r'\bextern\s*""\s*$', s):
                 stack.append('ns')
             else:
@@ -184,8 +202,48 @@ def _reach(fa):
     return frozenset(fa.leaks)
 
 
+def _declared(fa):
+    """A file's names, each with where it comes from: None for a name of the
+    file's own, the using-declaration's target for one brought in."""
+    out = dict(fa.brought)
+    out.update((n, None) for n in fa.names)
+    return out
+
+
+def _bare(declared):
+    out = {}
+    for n, origin in declared.items():
+        b = n.rsplit('::', 1)[-1]
+        out[b] = origin if b not in out or out[b] == origin else None
+    return out
+
+
+def _meets(a, b):
+    """Two sets of names clash unless every name they share is one function
+    that both brought in by the same using-declaration."""
+    return any(a[n] is None or a[n] != b[n] for n in a.keys() & b.keys())
+
+
+def _shadows(a, b):
+    """A file-local name of b in a named namespace hides a's namesake at
+    file scope from a's code in that namespace: the call goes to b's."""
+    top = {n for n in a.names if '::' not in n}
+    for n in b.names:
+        scope, _, bare = n.rpartition('::')
+        if scope and bare in top and any(o == scope or o.startswith(scope + '::') for o in a.opened):
+            return True
+    return False
+
+
+def _join(into, names):
+    for n, origin in names.items():
+        into[n] = origin if into.get(n, origin) == origin else None
+
+
 def pack(files, facts, size):
-    batches = []  # [names, files, reach, bare names, bare names of those that reach on]
+    # [names, files, reach, bare names, bare names of those that reach on,
+    #  words, test namespaces with a directive]
+    batches = []
     count = len(files)
     if count < 2 or size < 2:
         return [[f] for f in files]
@@ -206,61 +264,40 @@ def pack(files, facts, size):
     # sees the names of those before it: there a name meets its namesake of
     # any namespace. So no two files of a batch, one of them reaching on,
     # share a bare name.
-    bare = {f: {n.rsplit('::', 1)[-1] for n in facts[f].names} for f in files}
+    declared = {f: _declared(facts[f]) for f in files}
+    bare = {f: _bare(declared[f]) for f in files}
     for f in order:
+        reach = _reach(facts[f])
         fa = facts[f]
-        reach = _reach(fa)
         for b in batches:
-            names, members, b_reach, b_bare, b_reach_bare = b
-            if len(members) >= size or names & fa.names:
+            names, members, b_reach, b_bare, b_reach_bare, b_words, b_inner = b
+            if len(members) >= size or _meets(names, declared[f]):
+                continue
+            if fa.inner & b_words or b_inner & fa.words:
+                continue
+            if any(_shadows(fa, facts[m]) or _shadows(facts[m], fa) for m in members):
                 continue
             if reach is None:
-                if b_reach_bare & bare[f]:
+                if _meets(b_reach_bare, bare[f]):
                     continue
-            elif (b_reach is not None and b_reach != reach) or b_bare & bare[f]:
+            elif (b_reach is not None and b_reach != reach) or _meets(b_bare, bare[f]):
                 continue
-            names |= fa.names
+            _join(names, declared[f])
             members.append(f)
-            b_bare |= bare[f]
+            b_words |= fa.words
+            b_inner |= fa.inner
+            _join(b_bare, bare[f])
             if reach is not None:
                 b[2] = reach
-                b_reach_bare |= bare[f]
+                _join(b_reach_bare, bare[f])
             break
         else:
-            batches.append([set(fa.names), [f], reach, set(bare[f]),
-                            set(bare[f]) if reach is not None else set()])
+            batches.append([dict(declared[f]), [f], reach, dict(bare[f]),
+                            dict(bare[f]) if reach is not None else {}, set(fa.words), set(fa.inner)])
     out = []
-    for names, members, reach, _, _ in batches:
+    for names, members, reach, *_ in batches:
         # In the files' own order, those that reach on last.
         members.sort(key=lambda m: (_reach(facts[m]) is not None, files.index(m)))
-        out.append(members)
-    return out
-
-
-def pack_one_reach(files, facts, size):
-    """The stricter packing: one file that reaches on a batch, last."""
-    batches = []  # [names, files, the file that reaches on]
-    count = len(files)
-    if count < 2 or size < 2:
-        return [[f] for f in files]
-    n = (count + size - 1) // size
-    size = (count + n - 1) // n
-    for f in files:
-        fa = facts[f]
-        leaks = bool(fa.leaks)
-        for b in batches:
-            if len(b[1]) < size and not (b[0] & fa.names) and not (leaks and b[2]):
-                b[0] |= fa.names
-                b[1].append(f)
-                if leaks:
-                    b[2] = f
-                break
-        else:
-            batches.append([set(fa.names), [f], f if leaks else None])
-    out = []
-    for names, members, leaker in batches:
-        if leaker:
-            members = [m for m in members if m != leaker] + [leaker]
         out.append(members)
     return out
 
@@ -272,19 +309,19 @@ def main(argv):
                 fa = scan(fh.read())
             print(path)
             print('  names:', ' '.join(sorted(fa.names)))
+            for n, origin in sorted(fa.brought.items()):
+                print('  brought in:', n, '=', origin)
             for leak in fa.leaks:
                 print('  reaches on:', leak)
+            for ns in sorted(fa.inner):
+                print('  directive inside:', ns)
         return 0
-    packer = pack
-    if len(argv) >= 2 and argv[1] == '--one-reach':
-        packer = pack_one_reach
-        argv = argv[1:]
     root, size, files = argv[1], int(argv[2]), argv[3:]
     facts = {}
     for f in files:
         with open(root + '/' + f, encoding='utf-8', errors='replace') as fh:
             facts[f] = scan(fh.read())
-    for b in packer(files, facts, size):
+    for b in pack(files, facts, size):
         print(','.join(b))
     return 0
 

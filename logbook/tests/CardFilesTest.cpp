@@ -13,6 +13,8 @@
 #include "classlib/rtl/FileSystem.h"
 #include "logbook/tests/CardFixture.h"
 
+namespace cardfiles_test {
+
 using namespace cardtest;
 using mxtest::CardFileBuilder;
 using mxtest::VirtualLogbookCard;
@@ -606,3 +608,5 @@ TEST_F(CardFilesTest, AFullDiskLeavesNoCardFile) {
   EXPECT_EQ(ReadBytes(dir + "/full.CHI"), image);
 }
 #endif
+
+}  // namespace cardfiles_test

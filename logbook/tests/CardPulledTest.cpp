@@ -9,6 +9,8 @@
 
 #include "logbook/tests/CardFixture.h"
 
+namespace cardpulled_test {
+
 using namespace cardtest;
 using mxtest::VirtualLogbookCard;
 
@@ -172,3 +174,5 @@ TEST_F(CardPulledTest, WriteBack) {
 }
 
 }  // namespace
+
+}  // namespace cardpulled_test

@@ -2,6 +2,8 @@
 
 #include "logbook/tests/CardFixture.h"
 
+namespace cardfunc_test {
+
 using namespace cardtest;
 using mxtest::VirtualLogbookCard;
 
@@ -252,3 +254,5 @@ TEST_F(SessionTest, ReadWithoutAnswerIsJudgedByTheReader) {
 }
 
 }  // namespace
+
+}  // namespace cardfunc_test

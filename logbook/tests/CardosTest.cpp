@@ -3,6 +3,8 @@
 #include "logbook/Cardos.h"
 #include "logbook/tests/CardFixture.h"
 
+namespace cardos_test {
+
 using namespace cardtest;
 using mxtest::VirtualLogbookCard;
 
@@ -198,3 +200,5 @@ TEST_F(FormatCardTest, FailuresStopThePersonalisation) {
 }
 
 }  // namespace
+
+}  // namespace cardos_test

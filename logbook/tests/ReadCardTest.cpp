@@ -3,6 +3,8 @@
 
 #include "logbook/tests/CardFixture.h"
 
+namespace readcard_test {
+
 using namespace cardtest;
 using mxtest::CardFileBuilder;
 using mxtest::Trip;
@@ -256,3 +258,5 @@ TEST_F(ReadCardTest, FileOfAnotherSizeEndsTheFileList) {
 }
 
 }  // namespace
+
+}  // namespace readcard_test

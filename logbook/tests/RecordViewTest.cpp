@@ -2,6 +2,8 @@
 
 #include "logbook/tests/CardFixture.h"
 
+namespace recordview_test {
+
 using namespace cardtest;
 using mxtest::ByteSum;
 using mxtest::GetBe16;
@@ -163,3 +165,5 @@ TEST_F(RecordViewTest, ListingLinesAreBounded) {
 }
 
 }  // namespace
+
+}  // namespace recordview_test

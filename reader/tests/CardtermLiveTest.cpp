@@ -16,6 +16,8 @@
 #include "testing/pcsc/SimCard.h"
 #include "testing/pcsc/VpcdCard.h"
 
+namespace cardtermlive_test {
+
 using namespace Pcscbind;
 
 namespace {
@@ -186,3 +188,5 @@ TEST_F(CardtermLiveTest, LostServiceIsAReaderError) {
 }
 
 }  // namespace
+
+}  // namespace cardtermlive_test

@@ -9,6 +9,8 @@
 #include "reader/Readerseams.h"
 #include "reader/tests/FakePcsc.h"
 
+namespace cardterm_test {
+
 using namespace Pcscbind;
 using fakepcsc::F;
 
@@ -368,3 +370,5 @@ TEST(CardtermErrorText, TranslatedFormatTakesOnlyOneInteger) {
 }
 
 }  // namespace
+
+}  // namespace cardterm_test

@@ -11,6 +11,8 @@
 #include "testing/pcsc/SimCard.h"
 #include "testing/pcsc/VpcdCard.h"
 
+namespace cxapilive_test {
+
 using namespace Cxapi;
 using namespace Pcscbind;
 
@@ -222,3 +224,5 @@ TEST_F(CxapiLiveTest, MissingSerialPortLeavesItsErrorForHandleZeroOnce) {
 }
 
 }  // namespace
+
+}  // namespace cxapilive_test

@@ -13,6 +13,8 @@
 #include "testing/serial/SimLine.h"
 #include "testing/serial/SimReaders.h"
 
+namespace cxapiserial_test {
+
 using namespace Cxapi;
 
 namespace {
@@ -240,3 +242,5 @@ TEST(CxapiSerial, NoReaderOnThePortOpensNothing) {
 }
 
 }  // namespace
+
+}  // namespace cxapiserial_test

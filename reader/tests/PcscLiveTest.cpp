@@ -10,6 +10,8 @@
 #include "testing/pcsc/SimCard.h"
 #include "testing/pcsc/VpcdCard.h"
 
+namespace pcsclive_test {
+
 using namespace Pcscbind;
 using pcscstack::WaitForState;
 
@@ -162,3 +164,5 @@ TEST_F(PcscLiveTest, CardWithoutT1IsRefusedForT1) {
 }
 
 }  // namespace
+
+}  // namespace pcsclive_test

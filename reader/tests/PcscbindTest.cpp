@@ -12,6 +12,8 @@
 #include <dlfcn.h>
 #endif
 
+namespace pcscbind_test {
+
 using namespace Pcscbind;
 
 namespace {
@@ -120,3 +122,5 @@ TEST_F(PcscbindTest, SystemLibraryBindsOnceAndStays) {
 #endif
 
 }  // namespace
+
+}  // namespace pcscbind_test

@@ -7,6 +7,8 @@
 
 #include "reader/tests/FakePcsc.h"
 
+namespace pcsclib_test {
+
 using namespace Pcscbind;
 using fakepcsc::F;
 
@@ -265,3 +267,5 @@ TEST(PcsclibCodeText, TableAndUnknownCodes) {
 }
 
 }  // namespace
+
+}  // namespace pcsclib_test

@@ -41,12 +41,19 @@ class Names(unittest.TestCase):
         ("one type name at file scope and in a named namespace",
          "namespace {\nstruct TRow { int a; };\n}\n",
          "namespace X {\nnamespace {\nclass TRow final : public TBase {};\n}\n}\n", True),
+        ("a namesake in a named namespace the other file writes code in",
+         "namespace {\nint MajorVersion() { return 5; }\n}\nnamespace Sp {\nint Go() { return MajorVersion(); }\n}\n",
+         "namespace Sp {\nnamespace {\nint MajorVersion() { return 6; }\n}\n}\n", False),
         ("one name in two named namespaces",
          "namespace A {\nnamespace {\nconst int kRight = 1;\n}\n}\n",
          "namespace B {\nnamespace {\nconst int kRight = 2;\n}\n}\n", True),
         ("a function brought in and a file-local one",
          "using Graphics::ColorToRGB;\n",
          "namespace {\nint ColorToRGB(long c) { return int(c); }\n}\n", False),
+        ("one function brought in by both", "using Graphics::ColorToRGB;\n",
+         "using Graphics::ColorToRGB;\nnamespace {\nint Other(int v) { return v; }\n}\n", True),
+        ("namesakes of two namespaces brought in", "using Graphics::ColorToRGB;\n",
+         "using Acraster::ColorToRGB;\n", False),
         ("constants and types brought in",
          "using Smessages::SM_ALPHACMD;\nusing Sysutils::TVarRec;\n",
          "namespace {\nint SM_ALPHACMD = 0;\n}\n", True),
@@ -114,6 +121,24 @@ class Leaks(unittest.TestCase):
             tail = [f for f in batch if f.startswith(("u", "m", "w"))]
             self.assertEqual(batch[len(batch) - len(tail):], tail, batch)
         self.assertEqual(sorted(f for batch in batches for f in batch), sorted(files))
+
+    def test_directives_inside_a_test_namespace_reach_only_files_that_name_it(self):
+        own = "namespace {name}_test {{\nusing namespace {lib};\nnamespace {{\nint Fill(int v) {{ return v; }}\n}}\n}}\n"
+        files = {
+            "a.cpp": own.format(name="menu", lib="Smenuline"),
+            "b.cpp": own.format(name="paint", lib="Sframepaint"),
+            "c.cpp": PLAIN,
+            # Reopens a's namespace: a's directive would reach it.
+            "d.cpp": "namespace menu_test {\nint Other() { return 1; }\n}\n",
+            # A shared namespace is no test file's own: its directive reaches on.
+            "e.cpp": "namespace wintest {\nusing namespace Smessages;\n}\n",
+            "f.cpp": "using namespace Sframepaint;\n",
+        }
+        batches = pack(files)
+        self.assertTrue(together(batches, "a.cpp", "b.cpp"), batches)
+        self.assertTrue(together(batches, "a.cpp", "c.cpp"), batches)
+        self.assertFalse(together(batches, "a.cpp", "d.cpp"), batches)
+        self.assertFalse(together(batches, "e.cpp", "f.cpp"), batches)
 
     def test_as_few_batches_as_the_size_allows(self):
         files = {f"f{i}.cpp": PLAIN.replace("Exported", f"E{i}") for i in range(10)}

@@ -8,6 +8,7 @@
 #include "skin/composite/sListViewWin.h"
 #include "skin/controls/sComboBoxesWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/graphics/acAlphaImageListWin.h"
 
 using namespace Acshellctrls;
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "classlib/rtl/Raster.h"
 #include "classlib/rtl/System.h"
 
 namespace Scombobox {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace gridgeometry_test {
+
 using namespace Gridgeometry;
 
 namespace {
@@ -145,3 +147,5 @@ TEST(GridGeometry, NavigationWithoutScrollableCells) {
 }
 
 }  // namespace
+
+}  // namespace gridgeometry_test

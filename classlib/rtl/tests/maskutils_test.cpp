@@ -4,6 +4,8 @@
 
 #include "classlib/rtl/SysUtils.h"
 
+namespace maskutils_test {
+
 using namespace Maskutils;
 
 namespace {
@@ -199,3 +201,5 @@ TEST(MaskEdit, BrokenStateIsRepairedNotOverrun) {
 }
 
 }  // namespace
+
+}  // namespace maskutils_test

@@ -7,6 +7,8 @@
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/tests/RtlTestUtil.h"
 
+namespace sysutils_test {
+
 using namespace Sysutils;
 
 namespace {
@@ -767,3 +769,5 @@ TEST(VersionSeam, InjectedVersionFillsTheGlobalsUntilShutDown) {
 }
 
 }  // namespace
+
+}  // namespace sysutils_test

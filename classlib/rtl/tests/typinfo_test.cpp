@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace typinfo_test {
+
 using namespace Typinfo;
 
 namespace {
@@ -484,3 +486,5 @@ TEST_F(TypInfoTest, StoredFlagsAndDefaults) {
 }
 
 }  // namespace
+
+}  // namespace typinfo_test

@@ -5,6 +5,8 @@
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/Variants.h"
 
+namespace variants_test {
+
 using namespace Variants;
 
 namespace {
@@ -99,3 +101,5 @@ TEST(OleSysError, CodeAndText) {
 }
 
 }  // namespace
+
+}  // namespace variants_test

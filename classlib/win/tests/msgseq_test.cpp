@@ -18,6 +18,8 @@
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinTestUtil.h"
 
+namespace msgseq_test {
+
 namespace {
 
 using namespace wintest;
@@ -472,3 +474,5 @@ TEST_F(MsgSeqTest, EraseInsidePaintIsMarked) {
 }
 
 }  // namespace
+
+}  // namespace msgseq_test

@@ -8,6 +8,8 @@
 #include "classlib/win/Controls.h"
 #include "classlib/win/Forms.h"
 
+namespace publish_test {
+
 namespace {
 
 using namespace Typinfo;
@@ -119,3 +121,5 @@ TEST(PublishedProperties, EveryPropertyOfEveryRegisteredComponentIsReachableByNa
 }
 
 }  // namespace
+
+}  // namespace publish_test

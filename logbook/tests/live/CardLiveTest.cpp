@@ -20,6 +20,8 @@
 #include "testing/pcsc/SimCard.h"
 #include "testing/pcsc/VpcdCard.h"
 
+namespace cardlive_test {
+
 using namespace cardtest;
 
 namespace {
@@ -175,3 +177,5 @@ TEST_F(CardLiveTest, ForeignCardIsNamed) {
 }
 
 }  // namespace
+
+}  // namespace cardlive_test

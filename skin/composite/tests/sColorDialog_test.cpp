@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace scolordialog_test {
+
 using namespace Scolordialog;
 
 TEST(ColorMaths, PaletteColoursSurviveHsvAndBack) {
@@ -89,3 +91,5 @@ TEST(ColorMaths, FieldRunsHueAcrossAndSaturationDown) {
   EXPECT_EQ(NextCustomIndex(14), 15);
   EXPECT_EQ(NextCustomIndex(15), 15);
 }
+
+}  // namespace scolordialog_test

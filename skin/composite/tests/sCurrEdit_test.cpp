@@ -8,6 +8,8 @@
 
 #include "classlib/rtl/SysUtils.h"
 
+namespace scurredit_test {
+
 using namespace Scurredit;
 
 namespace curredit {
@@ -145,3 +147,5 @@ TEST(NumKeys, WhatAKeyDoes) {
   };
   for (const Case& c : cases) EXPECT_EQ(ClassifyKey(c.key, c.accepted), c.act) << int(c.key);
 }
+
+}  // namespace scurredit_test

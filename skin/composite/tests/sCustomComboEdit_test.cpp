@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <string>
 
+namespace scustomcomboedit_test {
+
 using namespace Scustomcomboedit;
 
 namespace comboedit {
@@ -240,3 +242,5 @@ TEST(ComboEditGlyphInk, LostGlyphTakesTheInkAsFarAsItCovered) {
   ASSERT_TRUE(InkGlyph(again, under2, 0x201810));
   EXPECT_EQ(At(again, 1), 0xFFFFFFu);
 }
+
+}  // namespace scustomcomboedit_test

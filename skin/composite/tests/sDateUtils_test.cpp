@@ -10,6 +10,8 @@
 
 #include "classlib/rtl/SysUtils.h"
 
+namespace sdateutils_test {
+
 using namespace Sdateutils;
 namespace chr = std::chrono;
 
@@ -194,3 +196,5 @@ TEST_F(DateTexts, ScannersStopWhereTheirRulesSay) {
   EXPECT_EQ(MonthFromName("", 3), 0);
   EXPECT_EQ(MonthFromName("xyz", 3), 0);
 }
+
+}  // namespace sdateutils_test

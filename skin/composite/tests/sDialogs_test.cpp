@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sdialogs_test {
+
 using namespace Sdialogs;
 
 namespace dialogs {
@@ -41,3 +43,5 @@ TEST(MessageBoxChoice, TypeAndButtonsGiveStyleAndCaption) {
   EXPECT_EQ(BoxCaption("Mine", 4), "Mine");
   EXPECT_EQ(BoxCaption("Mine", 1), "Mine");
 }
+
+}  // namespace sdialogs_test

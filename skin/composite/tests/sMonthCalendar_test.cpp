@@ -14,6 +14,8 @@
 #include "classlib/rtl/SysUtils.h"
 #include "skin/composite/sDateUtils.h"
 
+namespace smonthcalendar_test {
+
 using namespace Smonthcalendar;
 namespace chr = std::chrono;
 
@@ -237,3 +239,5 @@ TEST(MonthCalendarToday, CaptionWithTheSystemTextOrTheFixedOne) {
   EXPECT_EQ(TodayCaption("Today:", t), "Today: December 14, 2026");
   EXPECT_EQ(TodayCaption("", t), "Today:  December 14, 2026");
 }
+
+}  // namespace smonthcalendar_test

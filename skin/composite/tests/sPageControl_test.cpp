@@ -4,6 +4,8 @@
 
 #include <set>
 
+namespace spagecontrol_test {
+
 using namespace Spagecontrol;
 
 namespace {
@@ -370,3 +372,5 @@ TEST(PageControlCloseButton, EveryNormalTabEndsAnotherTabsHover) {
     EXPECT_EQ(asked, c.asked) << c.show << " " << c.type << " " << c.use << " " << c.in;
   }
 }
+
+}  // namespace spagecontrol_test

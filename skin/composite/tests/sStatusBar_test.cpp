@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sstatusbar_test {
+
 using namespace Sstatusbar;
 
 TEST(StatusBar, PanelsStopShortOfTheGrip) {
@@ -77,3 +79,5 @@ TEST(StatusBar, HalfVisibleUnlessBothCornersInside) {
   // a bar aligned to the bottom reaches it.
   EXPECT_TRUE(HalfVisible(Bounds(0, 280, 400, 20), client));
 }
+
+}  // namespace sstatusbar_test

@@ -7,6 +7,8 @@
 
 #include <set>
 
+namespace stabcontrol_test {
+
 using namespace Stabcontrol;
 
 TEST(TabControl, FrameSectionFollowsThePositionOrFallsBack) {
@@ -54,3 +56,5 @@ TEST(TabControl, HotTabSteps) {
   EXPECT_EQ(Leave(3, 0), (TacHotStep{-1, 3, -1}));
   EXPECT_EQ(Leave(0, 0), (TacHotStep{-1, -1, -1}));
 }
+
+}  // namespace stabcontrol_test

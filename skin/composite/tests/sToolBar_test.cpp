@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace stoolbar_test {
+
 using namespace Stoolbar;
 
 TEST(ToolBar, ClientOffsetCountsEdgesAndBorder) {
@@ -34,3 +36,5 @@ TEST(ToolBar, DividerBarIsFourWideInTheMiddle) {
   EXPECT_EQ(DividerBar(8, 22), Rect(2, 2, 6, 20));
   EXPECT_EQ(DividerBar(9, 22), Rect(2, 2, 6, 20));
 }
+
+}  // namespace stoolbar_test

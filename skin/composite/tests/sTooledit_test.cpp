@@ -11,6 +11,8 @@
 #include "classlib/rtl/Exceptions.h"
 #include "classlib/rtl/SysUtils.h"
 
+namespace stooledit_test {
+
 using namespace Stooledit;
 
 TEST(DateEditCompletion, TheYearIsCompletedWhereTheFormatPutsIt) {
@@ -145,3 +147,5 @@ TEST(FileEditNames, TheDialogStartsInTheNamesFolder) {
     EXPECT_EQ(FileDialogStart(c.name, exists), c.start);
   }
 }
+
+}  // namespace stooledit_test

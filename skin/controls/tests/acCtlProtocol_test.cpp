@@ -9,6 +9,8 @@
 
 #include "skin/core/Smessages.h"
 
+namespace acctlprotocol_test {
+
 using namespace Acctlprotocol;
 using namespace Smessages;
 
@@ -208,3 +210,5 @@ TEST(CtlProtocol, ContainersPassSkinChangesOnInTheirOrder) {
     EXPECT_EQ(got, c.want);
   }
 }
+
+}  // namespace acctlprotocol_test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace sbutton_test {
+
 using namespace Sbutton;
 
 TEST(ButtonState, PressedBeforeHotBeforeDefault) {
@@ -193,3 +195,5 @@ TEST(ButtonText, CaptionFlags) {
   EXPECT_EQ(CaptionFlags(bsCommandLink, false, false), 0x50u);
   EXPECT_EQ(CaptionFlags(bsSplitButton, true, true), 0x55u | 0x20000u);
 }
+
+}  // namespace sbutton_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace scheckbox_test {
+
 using namespace Scheckbox;
 
 TEST(CheckBoxGlyph, FramesOfAStrip) {
@@ -90,3 +92,5 @@ TEST(CheckBoxState, ToggleAndSetCheck) {
   EXPECT_STREQ(BoxMaskName(2), "BOXGRAYED");
   EXPECT_STREQ(RadioMaskName(false), "RADIOUNCHECKED");
 }
+
+}  // namespace scheckbox_test

@@ -9,6 +9,8 @@
 #include <climits>
 #include <vector>
 
+namespace sgauge_test {
+
 using namespace Sgauge;
 
 TEST(Gauge, PercentDoneInSixtyFourBits) {
@@ -168,3 +170,5 @@ TEST(Gauge, LightStretchedOntoTheStrip) {
   EXPECT_EQ(tall.Row32(7)[1].A, 10 * 3 + 2);
   EXPECT_EQ(tall.Row32(0)[0].A, 0);
 }
+
+}  // namespace sgauge_test

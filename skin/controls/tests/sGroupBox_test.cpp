@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sgroupbox_test {
+
 using namespace Sgroupbox;
 
 TEST(GroupBox, TextHeightIsTheLetterPlusTwoAtLeastSix) {
@@ -114,3 +116,5 @@ TEST(RadioGroup, ColumnsAndItemIndexClamped) {
   EXPECT_EQ(ClampItemIndex(-4, 3), -1);
   EXPECT_EQ(ClampItemIndex(0, 0), -1);
 }
+
+}  // namespace sgroupbox_test

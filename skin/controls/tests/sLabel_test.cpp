@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace slabel_test {
+
 namespace {
 
 TEST(StickyLabel, PositionOnEachSideOfItsAnchor) {
@@ -206,3 +208,5 @@ TEST(ShadowLabel, MoveWhenTheOffsetChanges) {
     EXPECT_EQ(p.Y, c.want.Y) << c.remembered << "->" << c.now;
   }
 }
+
+}  // namespace slabel_test

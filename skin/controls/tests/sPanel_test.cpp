@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace spanel_test {
+
 using namespace Spanel;
 
 TEST(Panel, InsetCountsBordersAndBevels) {
@@ -129,3 +131,5 @@ TEST(Swatches, HugeCountsAreBounded) {
     EXPECT_EQ(Integer(GenerateSwatches(colors, g, -1).size()), c.cells);
   }
 }
+
+}  // namespace spanel_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sradiobutton_test {
+
 using namespace Sradiobutton;
 
 TEST(RadioButton, SetCheckAndRelease) {
@@ -33,3 +35,5 @@ TEST(RadioButton, RefreshDropsOnlyTheRedrawBits) {
   EXPECT_EQ(StyleWithoutRedraw(0x88), 0x88u);
   EXPECT_EQ(StyleWithoutRedraw(0x3), 0u);
 }
+
+}  // namespace sradiobutton_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sscrollbox_test {
+
 using namespace Sscrollbox;
 
 TEST(ScrollBox, BorderIsTwoForASingleBorderPlusBorderWidth) {
@@ -40,3 +42,5 @@ TEST(ScrollBox, ChildOffsetGrowsByTheBorder) {
   EXPECT_EQ(ChildCacheOffset(TPoint{10, 20}, 2), (TPoint{12, 22}));
   EXPECT_EQ(ChildCacheOffset(TPoint{10, 20}, 0), (TPoint{10, 20}));
 }
+
+}  // namespace sscrollbox_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sspeedbutton_test {
+
 using namespace Sspeedbutton;
 
 namespace speedbtn {
@@ -204,3 +206,5 @@ TEST(SpeedButtonPaint, HalfVisibleAndFramesOwed) {
   EXPECT_EQ(FramesOwed(false, 5, 3), 1);
   EXPECT_EQ(FramesOwed(true, 5, 3), 2);
 }
+
+}  // namespace sspeedbutton_test

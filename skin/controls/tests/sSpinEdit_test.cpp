@@ -8,6 +8,8 @@
 
 #include "classlib/rtl/SysUtils.h"
 
+namespace sspinedit_test {
+
 using namespace Sspinedit;
 
 namespace spinedit {
@@ -380,3 +382,5 @@ TEST(TimePickerKeys, MovesAndErases) {
   EXPECT_TRUE(beep);
   EXPECT_EQ(m.Text, "12:35:56");
 }
+
+}  // namespace sspinedit_test

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace ssplitter_test {
+
 using namespace Ssplitter;
 
 TEST(Splitter, GripLiesInTheMiddleAcrossOrAlong) {
@@ -47,3 +49,5 @@ TEST(Splitter, States) {
                         {false, true, true, 2},   {true, true, false, 1},  {false, true, false, 0}};
   for (const Case& c : cases) EXPECT_EQ(SplitterState(c.active, c.sizing, c.updates), c.want);
 }
+
+}  // namespace ssplitter_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace supdown_test {
+
 using namespace Supdown;
 
 namespace updown {
@@ -86,3 +88,5 @@ TEST(UpDownArrow, CentredOrSkipped) {
   EXPECT_EQ(p, TPoint(5, 2));
   EXPECT_FALSE(ArrowPos(own, 17, 6, p));
 }
+
+}  // namespace supdown_test

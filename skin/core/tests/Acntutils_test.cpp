@@ -6,6 +6,8 @@
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TypInfo.h"
 
+namespace acntutils_test {
+
 using namespace Acntutils;
 
 namespace {
@@ -188,3 +190,5 @@ TEST_F(Properties, SetElementsAreEditedByNameNotBySubstring) {
 }
 
 }  // namespace
+
+}  // namespace acntutils_test

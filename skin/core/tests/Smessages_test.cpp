@@ -8,6 +8,8 @@
 #include "skin/core/sConst.h"
 #include "skin/core/sSkinManager.h"
 
+namespace smessages_test {
+
 using namespace Smessages;
 
 namespace {
@@ -84,3 +86,5 @@ TEST(CopyData, FieldsWithoutTerminatorEndAtTheirLength) {
 }
 
 }  // namespace
+
+}  // namespace smessages_test

@@ -8,6 +8,8 @@
 #include "skin/core/Acntutils.h"
 #include "testing/skintest/SkinTestFiles.h"
 
+namespace acskinpack_test {
+
 using namespace Sskinmanager;
 using skintest::Root;
 using skintest::Slurp;
@@ -178,3 +180,5 @@ TEST_F(Container, LoadSkinFromAMissingFileKeepsThePreviousConvertor) {
 }
 
 }  // namespace
+
+}  // namespace acskinpack_test

@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+namespace acwrapperkinds_test {
+
 using namespace Acwrapperkinds;
 
 namespace {
@@ -112,3 +114,5 @@ TEST(WrapperKindTable, NamesAndPropertiesAreUniqueAndOutsideIsNothing) {
     EXPECT_STREQ(DefaultSection(outside), "");
   }
 }
+
+}  // namespace acwrapperkinds_test

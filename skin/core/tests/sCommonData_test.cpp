@@ -10,6 +10,8 @@
 
 #include "skin/core/Smessages.h"
 
+namespace scommondata_test {
+
 using namespace Scommondata;
 using E = TacCtlEvent;
 
@@ -252,3 +254,5 @@ TEST(CtlState, CommandsCarryingAddresses) {
 }
 
 }  // namespace
+
+}  // namespace scommondata_test

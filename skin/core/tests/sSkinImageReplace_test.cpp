@@ -6,6 +6,8 @@
 #include "skin/core/sSkinManager.h"
 #include "testing/skintest/SkinTestFiles.h"
 
+namespace sskinimagereplace_test {
+
 using namespace Sskinmanager;
 using skintest::SkinFsTest;
 
@@ -201,3 +203,5 @@ TEST_F(ImageReplace, RefusedRequestsChangeNothing) {
 }
 
 }  // namespace
+
+}  // namespace sskinimagereplace_test

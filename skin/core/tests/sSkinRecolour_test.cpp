@@ -6,6 +6,8 @@
 #include "skin/graphics/sGraphUtils.h"
 #include "testing/skintest/SkinTestFiles.h"
 
+namespace sskinrecolour_test {
+
 using namespace Sskinmanager;
 using skintest::SkinFsTest;
 
@@ -176,3 +178,5 @@ TEST_F(SkinRecolour, SharedGradientChangesOnce) {
 }
 
 }  // namespace
+
+}  // namespace sskinrecolour_test

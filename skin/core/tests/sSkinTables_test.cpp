@@ -8,6 +8,8 @@
 #include "skin/graphics/sAlphaGraph.h"
 #include "testing/skintest/SkinTestFiles.h"
 
+namespace sskintables_test {
+
 using namespace Sskinmanager;
 using skintest::SkinFsTest;
 
@@ -635,3 +637,5 @@ TEST(SkinLoader, WordRectangleCountsDoNotWrapWhenNarrowed) {
 }
 
 }  // namespace
+
+}  // namespace sskintables_test

@@ -5,6 +5,8 @@
 
 #include "skin/forms/acTitleBar.h"
 
+namespace actitlebar_test {
+
 using namespace Actitlebar;
 
 namespace {
@@ -180,3 +182,5 @@ TEST(TitleBarItems, SectionsStatesCodesAndPicture) {
 }
 
 }  // namespace
+
+}  // namespace actitlebar_test

@@ -6,6 +6,8 @@
 
 #include "skin/forms/sMinAnim.h"
 
+namespace sanimations_test {
+
 using namespace Sanimations;
 
 namespace {
@@ -173,3 +175,5 @@ TEST(MoveSchedule, FadeOfADraggedForm) {
 }
 
 }  // namespace
+
+}  // namespace sanimations_test

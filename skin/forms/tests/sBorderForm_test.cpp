@@ -9,6 +9,8 @@
 
 #include "skin/forms/sBorderForm.h"
 
+namespace sborderform_test {
+
 using namespace Sborderform;
 using namespace Sframegeometry;
 
@@ -567,3 +569,5 @@ TEST(BorderFormShadow, OldSkinCorrection) {
 }
 
 }  // namespace
+
+}  // namespace sborderform_test

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace sctrladapter_test {
+
 using namespace Sctrladapter;
 
 namespace {
@@ -238,3 +240,5 @@ TEST(CtrlAdapterItems, ItemFreedLeavesTheListWhole) {
 }
 
 }  // namespace
+
+}  // namespace sctrladapter_test

@@ -8,6 +8,8 @@
 #include "skin/forms/sFormRegion.h"
 #include "testing/skintest/RasterFill.h"
 
+namespace sformregion_test {
+
 using namespace Sformregion;
 using namespace Sframegeometry;
 
@@ -159,3 +161,5 @@ TEST(FormRegion, CutCornersAreOutsideTheRegion) {
 }
 
 }  // namespace
+
+}  // namespace sformregion_test

@@ -5,6 +5,8 @@
 #include <map>
 #include <vector>
 
+namespace sformsizing_test {
+
 using namespace Sformsizing;
 
 namespace {
@@ -457,3 +459,5 @@ TEST(FormCommands, MdiChildKeepsItsCommands) {
 }
 
 }  // namespace
+
+}  // namespace sformsizing_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sframeadapter_test {
+
 using namespace Sframeadapter;
 
 namespace {
@@ -37,3 +39,5 @@ TEST(FrameAdapterColor, AnswerByCacheTransparencyAndParent) {
 }
 
 }  // namespace
+
+}  // namespace sframeadapter_test

@@ -6,6 +6,8 @@
 #include "skin/forms/acTitleBar.h"
 #include "skin/forms/sFrameGeometry.h"
 
+namespace sframegeometry_test {
+
 using namespace Sframegeometry;
 
 namespace {
@@ -777,3 +779,5 @@ TEST(FrameGeometry, TitleBarItemsInTheTitleLayout) {
   Actitlebar::CalcSizes(items, l.BarRect, l.BarMiddleY, l.ButtonsRight);
   for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].ItemRect, rows[i].want) << i;
 }
+
+}  // namespace sframegeometry_test

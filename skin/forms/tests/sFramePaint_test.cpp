@@ -8,6 +8,8 @@
 #include <climits>
 #include <string>
 
+namespace sframepaint_test {
+
 namespace {
 
 using namespace Sframepaint;
@@ -477,3 +479,5 @@ TEST(FramePaintPixels, OldSkinCorrectionOnlyForTranslucentColouredPixels) {
 }
 
 }  // namespace
+
+}  // namespace sframepaint_test

@@ -10,6 +10,8 @@
 #include "skin/forms/sFrameGeometry.h"
 #include "testing/skintest/SkinTestFiles.h"
 
+namespace sframeskin_test {
+
 using namespace Sframegeometry;
 
 namespace {
@@ -107,3 +109,5 @@ TEST_F(FrameSkin, CornerRunsOfTheFormBorder) {
 }
 
 }  // namespace
+
+}  // namespace sframeskin_test

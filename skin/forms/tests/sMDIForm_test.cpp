@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace smdiform_test {
+
 using namespace Smdiform;
 
 // A 600 x 400 picture, border 5 from the skin, title bottom at 30.
@@ -38,3 +40,5 @@ TEST(MDIArea, BelowTitleAndMenuInsideBorderAndAlignedControls) {
   in.Shadow = Rect(6, 5, 6, 9);
   EXPECT_EQ(MDIAreaRect(in), Rect(51, 98, 601, 380));
 }
+
+}  // namespace smdiform_test

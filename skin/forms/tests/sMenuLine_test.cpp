@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace smenuline_test {
+
 using namespace Smenuline;
 
 namespace {
@@ -160,3 +162,5 @@ TEST(MenuLine, ChosenChildMustStillExist) {
     EXPECT_EQ(ChildIndexOfTag(c.tag, c.count), c.index);
   }
 }
+
+}  // namespace smenuline_test

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace sminanim_test {
+
 using namespace Sminanim;
 
 namespace {
@@ -282,3 +284,5 @@ TEST(MinAnimThumb, FitsKeepingTheAspectRatio) {
 }
 
 }  // namespace
+
+}  // namespace sminanim_test

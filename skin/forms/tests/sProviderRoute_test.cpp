@@ -8,6 +8,8 @@
 
 #include "skin/core/Smessages.h"
 
+namespace sproviderroute_test {
+
 using namespace Sproviderroute;
 using namespace Smessages;
 
@@ -158,3 +160,5 @@ TEST(ProviderRoute, EndSessionWaitsForAnimationsButIsBounded) {
   EXPECT_FALSE(KeepWaitingForAnimations(0, false, 0));
   EXPECT_FALSE(KeepWaitingForAnimations(2, true, 0));
 }
+
+}  // namespace sproviderroute_test

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace sskinmenus_test {
+
 using namespace Sskinmenus;
 
 namespace {
@@ -221,3 +223,5 @@ TEST(MenuPopupWindow, RegionPlan) {
 }
 
 }  // namespace
+
+}  // namespace sskinmenus_test

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace ssysmenu_test {
+
 using namespace Ssysmenu;
 
 namespace {
@@ -154,3 +156,5 @@ TEST(SysMenuSkinList, ColumnsAndNames) {
   EXPECT_EQ(SkinNameFromCaption("Office (internal) 2", "(internal)"), "Office (internal)");
   EXPECT_EQ(SkinNameFromCaption("Plain", "(internal)"), "Plain");
 }
+
+}  // namespace ssysmenu_test

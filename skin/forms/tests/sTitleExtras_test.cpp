@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace stitleextras_test {
+
 using namespace Stitleextras;
 
 namespace {
@@ -77,3 +79,5 @@ TEST(TitleExtras, TitleGlyphSizeFromTheIconOrTheHeader) {
 }
 
 }  // namespace
+
+}  // namespace stitleextras_test

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace stitlefade_test {
+
 using namespace Stitlefade;
 
 namespace {
@@ -256,3 +258,5 @@ TEST(ItemFade, HotAgainAfterAFinishedFadeOutStartsFromNothing) {
 }
 
 }  // namespace
+
+}  // namespace stitlefade_test

@@ -9,6 +9,8 @@
 #include "skin/graphics/sGraphUtils.h"
 #include "skin/graphics/sGraphUtilsItems.h"
 
+namespace itempaint_test {
+
 using namespace Sgraphutils;
 using Salphagraph::TacItemLook;
 
@@ -319,3 +321,5 @@ TEST(ItemPaint, MaskedOverlayOverTheItem) {
       EXPECT_TRUE(Near(At(item, x, y), want, 1)) << x << "," << y;
     }
 }
+
+}  // namespace itempaint_test

@@ -9,6 +9,8 @@
 #include "skin/graphics/sAlphaGraph.h"
 #include "skin/graphics/sGraphUtils.h"
 
+namespace paintkernels_test {
+
 using namespace Salphagraph;
 using namespace Sgraphutils;
 
@@ -483,3 +485,5 @@ TEST(SmallSkinRect, CornersOfAThirdHalvedForASmallRectangle) {
   Salphagraph::DrawSmallSkinRect(u, Rect(2, 3, 17, 16), Acpaint::EmptyBG, img, 1);
   EXPECT_EQ(u.Row32(3)[2].C(), 0u);
 }
+
+}  // namespace paintkernels_test

@@ -5,6 +5,8 @@
 
 #include "skin/graphics/Sborders.h"
 
+namespace regions_test {
+
 using namespace Sgraphutils;
 
 namespace {
@@ -114,3 +116,5 @@ TEST(Regions, FastBorderClientWithoutImage) {
 }
 
 }  // namespace
+
+}  // namespace regions_test

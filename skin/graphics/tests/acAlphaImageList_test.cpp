@@ -13,6 +13,8 @@
 #include "skin/graphics/acAlphaImageList.h"
 #include "skin/graphics/sGraphUtils.h"
 
+namespace acalphaimagelist_test {
+
 using namespace Acalphaimagelist;
 using Acraster::pf24bit;
 using Acraster::pf32bit;
@@ -150,3 +152,5 @@ TEST(ImageListItems, AlphaRepairLeavesPicturesWithAlpha) {
   EXPECT_EQ(r.Row32(0)[1].A, 0);
   EXPECT_EQ(r.Row32(1)[0].A, 0);
 }
+
+}  // namespace acalphaimagelist_test

@@ -16,6 +16,8 @@
 #include "skin/graphics/tests/MemStream.h"
 #include "skin/graphics/tests/PngTestFiles.h"
 
+namespace acpng_libpng_test {
+
 using namespace Acraster;
 
 using namespace pngref;
@@ -684,3 +686,5 @@ TEST(PngAgainstLibpng, OnePictureDecodesTheWholeTableInTurn) {
 }
 
 }  // namespace
+
+}  // namespace acpng_libpng_test

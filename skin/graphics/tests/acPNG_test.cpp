@@ -9,6 +9,8 @@
 #include "skin/graphics/tests/MemStream.h"
 #include "skin/graphics/tests/PngBuilder.h"
 
+namespace acpng_test {
+
 using namespace Acraster;
 
 using namespace pngtest;
@@ -561,3 +563,5 @@ TEST(ColorManager, OtherSourceSchemes) {
   cm.ConvertRow(planes, 3, two, 2, 0xFF);
   EXPECT_EQ((std::vector<uint8_t>{two, two + 6}), (std::vector<uint8_t>{5, 3, 1, 6, 4, 2}));
 }
+
+}  // namespace acpng_test

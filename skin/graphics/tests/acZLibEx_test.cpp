@@ -9,6 +9,8 @@
 #include <fstream>
 #include <random>
 
+namespace aczlibex_test {
+
 using Bytes = std::vector<uint8_t>;
 using namespace Aczlibex;
 
@@ -363,3 +365,5 @@ TEST(ZCompression, ByteIdenticalToPythonsZlibAtEqualParameters) {
   }
   EXPECT_GE(files, 40);
 }
+
+}  // namespace aczlibex_test

@@ -4,6 +4,8 @@
 
 #include "testing/skintest/RasterFill.h"
 
+namespace salphagraph_test {
+
 using namespace Acraster;
 
 using namespace Salphagraph;
@@ -113,3 +115,5 @@ TEST(AlphaGraph, TransPixelsAndMaskToAlpha) {
   ConvertMaskToAlpha(target, img, Rect(0, 0, 2, 3), Rect(0, 0, 2, 4));  // wrong size: nothing
   EXPECT_EQ(target.Row32(1)[0].A, 0);
 }
+
+}  // namespace salphagraph_test

@@ -7,6 +7,8 @@
 #include "classlib/rtl/Exceptions.h"
 #include "skin/graphics/sAlphaGraph.h"
 
+namespace sgradient_test {
+
 using namespace Acraster;
 
 using namespace Sgradient;
@@ -129,3 +131,5 @@ TEST(GradientPaint, TextureOnePixelWideDoesNotDivideByZero) {
     PaintGradTxt(b, Rect(0, 0, 6, 6), g, one, TRect{}, 128, 255);
   }
 }
+
+}  // namespace sgradient_test

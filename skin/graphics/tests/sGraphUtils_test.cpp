@@ -12,6 +12,8 @@
 #include "classlib/rtl/Exceptions.h"
 #include "skin/graphics/sAlphaGraph.h"
 
+namespace sgraphutils_test {
+
 using namespace Acraster;
 
 using namespace Sgraphutils;
@@ -347,3 +349,5 @@ TEST(FocusFrame, EdgesAndEmptyRectangles) {
     EXPECT_LE(p.X, 5);
   }
 }
+
+}  // namespace sgraphutils_test

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace acbuttonwnd_test {
+
 using namespace Acbuttonwnd;
 
 TEST(ButtonState, PressedBeforeDisabledBeforeFocusBeforeDefault) {
@@ -129,3 +131,5 @@ TEST(CheckLayout, GlyphSideAndCaption) {
     EXPECT_EQ(t.Flags, c.flags) << c.what;
   }
 }
+
+}  // namespace acbuttonwnd_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace accombownd_test {
+
 using namespace Accombownd;
 
 namespace {
@@ -118,3 +120,5 @@ TEST(ComboLayout, ExtendedComboClass) {
   EXPECT_FALSE(IsExComboClass("ComboBox"));
   EXPECT_FALSE(IsExComboClass(""));
 }
+
+}  // namespace accombownd_test

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace acdialogframe_test {
+
 using namespace Acdlgframe;
 using Sframegeometry::TacMaskSize;
 
@@ -574,3 +576,5 @@ TEST(DialogFrameBorderWindow, HitTestThroughTheSharedSlots) {
   in = BorderZoneInput(f, b, 2, {314, 218}, false);
   EXPECT_EQ(Sborderform::HitTest(in, {291, 20}), -1);
 }
+
+}  // namespace acdialogframe_test

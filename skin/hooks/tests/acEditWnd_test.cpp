@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace aceditwnd_test {
+
 using namespace Aceditwnd;
 
 TEST(EditSection, EmptyMeansEditAndMultiLineIsNotSingle) {
@@ -122,3 +124,5 @@ TEST(EditPrint, ClientClipLessEdgesAndShownBars) {
   EXPECT_TRUE(PrintsClient(true, 1));
   EXPECT_TRUE(PrintsClient(false, 0));
 }
+
+}  // namespace aceditwnd_test

@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 
+namespace acgridwnd_test {
+
 using namespace Acgridwnd;
 
 namespace {
@@ -201,3 +203,5 @@ TEST(GridWrapper, EhGridRowsAndLines) {
     }
   }
 }
+
+}  // namespace acgridwnd_test

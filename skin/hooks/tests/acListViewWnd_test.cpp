@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace aclistviewwnd_test {
+
 using namespace Aclistviewwnd;
 
 TEST(ListViewLayout, ViewStyleFromTheListsAnswer) {
@@ -110,3 +112,5 @@ TEST(ListViewLayout, ThumbTrackScrollsByWholeItems) {
   for (const Case& c : cases)
     EXPECT_EQ(ThumbScrollDelta(c.vertical, c.pos, c.last, c.view, c.extent), c.want) << c.what;
 }
+
+}  // namespace aclistviewwnd_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace acmdiwnd_test {
+
 using namespace Acmdiwnd;
 
 // A client at (108, 150)-(508, 450) on screen in a form whose window starts
@@ -81,3 +83,5 @@ TEST(MDIClientScroll, ThumbReleaseScrollsEightPixelsAStep) {
   EXPECT_EQ(TiledChildStyle(0x16CF0000u), 0x16C70000u);
   EXPECT_EQ(TiledChildStyle(0x10000000u), 0x10000000u);
 }
+
+}  // namespace acmdiwnd_test

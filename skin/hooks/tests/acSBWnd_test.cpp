@@ -8,6 +8,8 @@
 
 #include "skin/hooks/tests/ScrollTestData.h"
 
+namespace acsbwnd_test {
+
 using namespace Acsbwnd;
 using scrolltest::Info;
 
@@ -324,3 +326,5 @@ TEST(StandaloneBar, ScrollInfoKeepsTheCopyAndTheControlInStep) {
   EXPECT_EQ(m.ScrollData.nPos, 40);
   EXPECT_EQ(m.ShownPos, 5);
 }
+
+}  // namespace acsbwnd_test

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace acscrollmachine_test {
+
 using namespace Acsbutils;
 
 namespace {
@@ -276,3 +278,5 @@ TEST_F(ScrollMachineTest, ForgettingAWindowStopsEverything) {
 }
 
 }  // namespace
+
+}  // namespace acscrollmachine_test

@@ -6,6 +6,8 @@
 
 #include <climits>
 
+namespace acscrollmodel_test {
+
 using namespace Acsbutils;
 using scrolltest::Info;
 
@@ -242,3 +244,5 @@ TEST(ScrollInfoModel, SettingInformation) {
 }
 
 }  // namespace
+
+}  // namespace acscrollmodel_test

@@ -6,6 +6,8 @@
 
 #include <map>
 
+namespace acscrollpaint_test {
+
 using namespace Acsbutils;
 using scrolltest::Info;
 
@@ -172,3 +174,5 @@ TEST(ScrollPaintPlan, WhenABarPainterSkips) {
   };
   for (const Row& r : rows) EXPECT_EQ(SkipBarPaint(r.f), r.skip) << r.what;
 }
+
+}  // namespace acscrollpaint_test

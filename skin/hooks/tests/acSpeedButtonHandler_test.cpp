@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace acspeedbuttonhandler_test {
+
 using namespace Acspeedbuttonhandler;
 
 namespace {
@@ -58,3 +60,5 @@ TEST(SpeedButtonLayout, GlyphAndCaptionByLayout) {
     EXPECT_EQ(CaptionRect(c.f), c.text);
   }
 }
+
+}  // namespace acspeedbuttonhandler_test

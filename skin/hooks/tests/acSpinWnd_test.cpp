@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace acspinwnd_test {
+
 using namespace Acspinwnd;
 
 // Odd sizes give the first button the extra row or column; the inset
@@ -43,3 +45,5 @@ TEST(SpinLayout, StatesFollowTheCursor) {
     EXPECT_EQ(s.Second, c.second) << c.what;
   }
 }
+
+}  // namespace acspinwnd_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace acstaticwnd_test {
+
 using namespace Acstaticwnd;
 
 TEST(StaticWrapper, TabStopOrStaticEdgeLeavesTheStaticToTheBase) {
@@ -81,3 +83,5 @@ TEST(StaticWrapper, TabFrameStripsAreTheBandsAboveAndLeftOfTheDisplay) {
   EXPECT_EQ(s[0], Rect(0, 0, 200, 26));
   EXPECT_EQ(s[1], Rect(0, 26, 4, 100));
 }
+
+}  // namespace acstaticwnd_test

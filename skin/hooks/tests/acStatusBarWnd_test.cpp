@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace acstatusbarwnd_test {
+
 using namespace Acstatusbarwnd;
 
 TEST(StatusLayout, PanelTextAndDivider) {
@@ -43,3 +45,5 @@ TEST(StatusLayout, WhereAPartsTextComesFrom) {
   EXPECT_FALSE(UsesPanelAlignment(false, -1, 2));
   EXPECT_FALSE(UsesPanelAlignment(false, 2, 2));
 }
+
+}  // namespace acstatusbarwnd_test

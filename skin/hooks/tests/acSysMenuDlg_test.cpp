@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace acsysmenudlg_test {
+
 using namespace Acsysmenudlg;
 using Acdlgframe::TacDlgFacts;
 using Sframegeometry::TacFormBorder;
@@ -94,3 +96,5 @@ TEST(SysMenuDlg, CommandsInMenuOrder) {
     EXPECT_EQ(d.UpdateAfter, want[i].update) << want[i].name;
   }
 }
+
+}  // namespace acsysmenudlg_test

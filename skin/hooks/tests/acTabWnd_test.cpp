@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace actabwnd_test {
+
 using namespace Actabwnd;
 
 TEST(TabStyleBits, PositionAndStyle) {
@@ -190,3 +192,5 @@ TEST(PanelLayout, SectionFromBevelsAndCaptionBox) {
   // centred in the 52 rows left.
   EXPECT_EQ(PanelCaptionRect(Rect(0, 0, 100, 60), 2, 1, 2, 13), Rect(4, 23, 96, 36));
 }
+
+}  // namespace actabwnd_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace actoolbarvclwnd_test {
+
 using namespace Actoolbarvclwnd;
 
 TEST(ToolBarVCLButton, StateFromTheDrawStateAndTheButton) {
@@ -99,3 +101,5 @@ TEST(ToolBarVCLHot, MouseMovesRepaintTheOldAndTheNewButton) {
     EXPECT_EQ(m.Repaint, c.repaint);
   }
 }
+
+}  // namespace actoolbarvclwnd_test

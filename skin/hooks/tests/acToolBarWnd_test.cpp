@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace actoolbarwnd_test {
+
 using namespace Actoolbarwnd;
 
 TEST(ToolBarLayout, ButtonStates) {
@@ -55,3 +57,5 @@ TEST(ToolBarLayout, CaptionLines) {
   EXPECT_FALSE(SplitCaption(" x", a, b));
   EXPECT_FALSE(SplitCaption("x ", a, b));
 }
+
+}  // namespace actoolbarwnd_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace actrackwnd_test {
+
 using namespace Actrackwnd;
 
 TEST(TrackLayout, StylesSayWhereTicksGo) {
@@ -128,3 +130,5 @@ TEST(TrackLayout, MirrorRowsAndColumns) {
   EXPECT_EQ(r.Row32(0)[0].C(), 21u);
   EXPECT_EQ(r.Row32(2)[1].C(), 0u);
 }
+
+}  // namespace actrackwnd_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace actreeviewwnd_test {
+
 using namespace Actreeviewwnd;
 
 TEST(TreeWrapper, ColoursFromTheSectionStateOrTheDialog) {
@@ -88,3 +90,5 @@ TEST(TreeWrapper, BorderDimensionsAreNegative) {
   for (const Case& c : cases)
     EXPECT_EQ(BorderDimensions(c.style, c.ex, dlg, edge), c.size) << c.style << " " << c.ex;
 }
+
+}  // namespace actreeviewwnd_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sthirdparty_test {
+
 namespace {
 
 using namespace Sthirdparty;
@@ -95,3 +97,5 @@ TEST(ThirdParty, ToolButtonGlyphModeAndPlace) {
   big.ImgWidth = big.ImgHeight = 15;
   EXPECT_EQ(ToolBtnGlyphRect(big).TopLeft(), Point(-1, -2));
 }
+
+}  // namespace sthirdparty_test
