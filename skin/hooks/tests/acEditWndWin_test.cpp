@@ -31,8 +31,8 @@ class EditWrapTest : public skintest::ActestFormTest {
   void Wrap(DWORD exStyle) {
     form->Show();
     edit = CreateWindowExA(exStyle | WS_EX_CLIENTEDGE, "EDIT", "",
-                           WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, 10, 10, 140, 90,
-                           form->Handle(), nullptr, nullptr, nullptr);
+                           WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, 10, 10, 140,
+                           90, form->Handle(), nullptr, nullptr, nullptr);
     ASSERT_NE(edit, nullptr);
     std::string text;
     for (int i = 0; i < 60; ++i) text += "line " + std::to_string(i) + "\r\n";
@@ -203,6 +203,72 @@ TEST_F(EditOwnerTest, ColoursTakenAndGivenBack) {
   SendMessageA(e->Handle(), SM_ALPHACMD, MakeAlphaWParam(Smessages::accSkinUnloaded), m);
   EXPECT_EQ(e->Color(), TColor(0x123456));
   EXPECT_EQ(e->Font()->Color(), TColor(0x654321));
+}
+
+namespace {
+
+// Counts the questions a window is asked whether it is being updated.
+class TStaleQuestions {
+ public:
+  explicit TStaleQuestions(HWND asked) {
+    asked_ = asked;
+    count_ = 0;
+    hook_ = SetWindowsHookExA(WH_CALLWNDPROC, Hook, nullptr, GetCurrentThreadId());
+  }
+  ~TStaleQuestions() { UnhookWindowsHookEx(hook_); }
+  TStaleQuestions(const TStaleQuestions&) = delete;
+  TStaleQuestions& operator=(const TStaleQuestions&) = delete;
+  int Count() const { return count_; }
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wp, LPARAM lp) {
+    const auto* c = reinterpret_cast<const CWPSTRUCT*>(lp);
+    if (code == HC_ACTION && c && c->hwnd == asked_ && c->message == SM_ALPHACMD &&
+        Smessages::AlphaCode(c->wParam) == Smessages::accQueryStale)
+      ++count_;
+    return CallNextHookEx(nullptr, code, wp, lp);
+  }
+  static inline HWND asked_ = nullptr;
+  static inline int count_ = 0;
+  HHOOK hook_ = nullptr;
+};
+
+}  // namespace
+
+// A frame paint of a wrapped memo asks its form once whether it is being
+// updated: the bars painted within it take that answer, and are painted.
+TEST_F(EditOwnerTest, AFramePaintAsksTheParentOnceAndPaintsTheBars) {
+  TMemo* memo = Make<TMemo>();
+  memo->SetScrollBars(ssVertical);
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "line " + std::to_string(i) + "\r\n";
+  memo->SetText(text);
+  skintest::Pump();
+  Wrap();
+  // The frame worked out again with the wrapper on: the bar is its own.
+  SetWindowPos(memo->Handle(), nullptr, 0, 0, 0, 0,
+               SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  skintest::Pump();
+  ASSERT_NE(wrapper->VertBar, nullptr);
+  ASSERT_TRUE(wrapper->VertBar->BarVisible);
+  RECT wr{};
+  GetWindowRect(memo->Handle(), &wr);
+  // Inside the bar, whatever the frame's width.
+  const POINT inBar{wr.right - wr.left - 10, (wr.bottom - wr.top) / 2};
+  constexpr COLORREF kMarked = RGB(255, 0, 255);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    HDC dc = GetWindowDC(memo->Handle());
+    SetPixel(dc, inBar.x, inBar.y, kMarked);
+    ASSERT_EQ(GetPixel(dc, inBar.x, inBar.y), kMarked);
+    {
+      TStaleQuestions asked(form->Handle());
+      SendMessageA(memo->Handle(), WM_NCPAINT, 1, 0);
+      EXPECT_EQ(asked.Count(), 1);
+    }
+    EXPECT_NE(GetPixel(dc, inBar.x, inBar.y), kMarked);
+    ReleaseDC(memo->Handle(), dc);
+  }
 }
 
 // An empty list box answers its top index with -1; with items the list's
