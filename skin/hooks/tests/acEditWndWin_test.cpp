@@ -10,6 +10,7 @@
 
 #include "classlib/win/Forms.h"
 #include "classlib/win/StdCtrls.h"
+#include "classlib/win/tests/OutsideListReader.h"
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
@@ -280,6 +281,41 @@ TEST_F(EditOwnerTest, EmptyListBoxTopIndex) {
   EXPECT_EQ(SendMessageA(l->Handle(), LB_GETTOPINDEX, 0, 0), -1);
   l->Items()->Add("one");
   EXPECT_EQ(SendMessageA(l->Handle(), LB_GETTOPINDEX, 0, 0), 0);
+}
+
+// A list box's lines read in UTF-16 come back whole, longer than the
+// system's conversion buffer, while the edit wrapper is on it, once it is
+// off, and from the window made anew; the program's own reads as well.
+TEST_F(EditOwnerTest, ListBoxLinesReadWideWholeWrappedUnwrappedAndRemade) {
+  constexpr size_t kLength = 600;
+  TListBox* l = Make<TListBox>();
+  l->Items()->Add("short");
+  l->Items()->Add(outsidelist::AnsiLine(kLength));
+  Wrap();
+  auto expectWhole = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const HWND h = l->Handle();
+    ASSERT_EQ(SendMessageW(h, LB_GETTEXTLEN, 1, 0), LRESULT(kLength));
+    std::wstring wide(kLength + 1, L'\0');
+    ASSERT_EQ(SendMessageW(h, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(wide.data())), LRESULT(kLength));
+    wide.resize(kLength);
+    EXPECT_EQ(wide, outsidelist::WideLine(kLength));
+    EXPECT_EQ(l->Items()->Get(1), outsidelist::AnsiLine(kLength));
+    EXPECT_EQ(l->Items()->Get(0), "short");
+  };
+  expectWhole("wrapped");
+  TacScrollWnd* w = wrapper;
+  Acsbutils::UninitializeACScroll(l->Handle(), true, false, w);
+  wrapper = nullptr;
+  expectWhole("unwrapped");
+  const HWND old = l->Handle();
+  l->RecreateWnd();
+  l->HandleNeeded();
+  skintest::Pump();
+  ASSERT_NE(l->Handle(), old);
+  expectWhole("made anew");
+  Wrap();
+  expectWhole("made anew and wrapped");
 }
 
 // An edit and a list box of a skinned dialog get the edit wrapper through
