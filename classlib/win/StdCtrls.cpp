@@ -13,13 +13,6 @@ void CheckListIndex(Integer Index, Integer Count) {
     throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
 }
 
-// A list box's procedure below its wide front, kept on the window.
-constexpr const char* kBelowFront = "MxListBelowWideFront";
-
-WNDPROC BelowFront(HWND wnd) {
-  return reinterpret_cast<WNDPROC>(GetPropA(wnd, kBelowFront));
-}
-
 // One line as the ANSI procedure below the front holds it, read into a
 // buffer of its own length; false for a line that is not there.
 bool ReadLine(WNDPROC below, HWND wnd, WPARAM index, std::string& line) {
@@ -39,13 +32,18 @@ std::wstring Widened(const std::string& s) {
   return w;
 }
 
+}  // namespace
+
 // Screen readers and test drivers read the lines from other processes, in
 // UTF-16. Handed to the ANSI procedure, the system converts such a read
 // through a buffer of fixed size that long lines overrun; the front answers
 // them itself from the line read whole. Everything else goes on converted
-// as before.
-LRESULT CALLBACK WideFrontProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-  WNDPROC below = BelowFront(wnd);
+// as before. The procedure below it is the list box's own (a window
+// property would cost a server round trip at every message).
+LRESULT CALLBACK TCustomListBox::WideFrontProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  // The record keeps its object until the window's WM_NCDESTROY is through.
+  auto* list = dynamic_cast<TCustomListBox*>(Controls::FindControl(wnd));
+  WNDPROC below = list && list->handle_ == wnd ? list->wideBelow_ : nullptr;
   if (!below) return DefWindowProcW(wnd, msg, wp, lp);
   if ((msg == LB_GETTEXT || msg == LB_GETTEXTLEN) && (GetWindowLongPtrW(wnd, GWL_STYLE) & LBS_HASSTRINGS)) {
     std::string line;
@@ -57,11 +55,9 @@ LRESULT CALLBACK WideFrontProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     return static_cast<LRESULT>(wide.size());
   }
-  if (msg == WM_NCDESTROY) RemovePropA(wnd, kBelowFront);
+  if (msg == WM_NCDESTROY) list->wideBelow_ = nullptr;
   return CallWindowProcW(below, wnd, msg, wp, lp);
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
@@ -492,7 +488,7 @@ AnsiString TListBoxStrings::Get(Integer Index) const {
     // Our own reads go below the wide front: an ANSI read through it would
     // be converted through the system's fixed buffer.
     std::string line;
-    if (WNDPROC below = BelowFront(listBox_->handle_))
+    if (WNDPROC below = listBox_->wideBelow_)
       return ReadLine(below, listBox_->handle_, static_cast<WPARAM>(Index), line) ? line : "";
     auto len = SendMessageA(listBox_->handle_, LB_GETTEXTLEN, static_cast<WPARAM>(Index), 0);
     if (len < 0) return "";
@@ -609,7 +605,7 @@ void TCustomListBox::CreateParams(TCreateParams& P) {
 void TCustomListBox::CreateWnd() {
   TWinControl::CreateWnd();
   // The wide front goes on before anybody else subclasses the window.
-  SetPropA(handle_, kBelowFront, reinterpret_cast<HANDLE>(GetWindowLongPtrW(handle_, GWLP_WNDPROC)));
+  wideBelow_ = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(handle_, GWLP_WNDPROC));
   SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WideFrontProc));
   if (style_ == lbStandard) {
     // The system measures the items itself.
@@ -635,6 +631,7 @@ void TCustomListBox::DestroyWnd() {
   for (Integer i = 0; i < n; ++i) saved.push_back({items_->Get(i), items_->GetObject(i)});
   savedIndex_ = ItemIndex();
   TWinControl::DestroyWnd();
+  wideBelow_ = nullptr;
   items_->saved_ = std::move(saved);
 }
 

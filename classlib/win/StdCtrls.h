@@ -273,6 +273,11 @@ class TCustomListBox : public TWinControl {
   TBorderStyle borderStyle_ = bsSingle;
   bool integralHeight_ = false;
   Integer savedIndex_ = -1;
+
+ private:
+  static LRESULT CALLBACK WideFrontProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+  // The procedure below the wide front while the window is there.
+  WNDPROC wideBelow_ = nullptr;
 };
 
 class TListBox : public TCustomListBox {

@@ -27,6 +27,22 @@ bool Visible(HWND h) {
   return IsWindowVisible(h) != FALSE;
 }
 
+// The bars painted within a paint that has just asked the parent whether it
+// is being updated take that answer: nothing of the parent's came between.
+class TUpdatingAnswered {
+ public:
+  explicit TUpdatingAnswered(TacScrollWnd* w) : w_(w), was_(w->UpdatingAnswered) {
+    w->UpdatingAnswered = true;
+  }
+  ~TUpdatingAnswered() { w_->UpdatingAnswered = was_; }
+  TUpdatingAnswered(const TUpdatingAnswered&) = delete;
+  TUpdatingAnswered& operator=(const TUpdatingAnswered&) = delete;
+
+ private:
+  TacScrollWnd* w_;
+  bool was_;
+};
+
 E::TacEditMsg KindOf(UINT Msg, WPARAM WParam) {
   switch (Msg) {
     case WM_SIZE:
@@ -285,7 +301,10 @@ void TacEditWnd::WMPaint(TMessage& Message, bool BarsShown) {
     case E::TacEditPaint::Skinned:
       break;
   }
-  if (given || !BarsShown) Acsbutils::Ac_NCDraw(this, h, given);
+  if (given || !BarsShown) {
+    TUpdatingAnswered answered(this);
+    Acsbutils::Ac_NCDraw(this, h, given);
+  }
   if (!SkinParamsSet) SetSkinParams();
   Tail(Message);
 }
@@ -322,7 +341,10 @@ void TacEditWnd::WMNCPaint(TMessage& Message) {
     Acsbutils::PrepareCache(SkinData, h, InDialogMode);
   }
   const int saved = SaveDC(dc);
-  Acsbutils::Ac_NCDraw(this, h, dc);
+  {
+    TUpdatingAnswered answered(this);
+    Acsbutils::Ac_NCDraw(this, h, dc);
+  }
   PaintBorderRing(dc);
   RestoreDC(dc, saved);
   ReleaseDC(h, dc);

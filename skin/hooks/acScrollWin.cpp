@@ -842,7 +842,7 @@ namespace {
 bool BarsPaintable(TacScrollWnd* w, HWND Handle) {
   if (w->Detached) return false;
   if (TsCommonData* d = w->SkinData) {
-    if (d->GetUpdating()) return false;
+    if (w->UpdatingAnswered ? d->UpdatingFlag : d->GetUpdating()) return false;
     if (TControl* c = w->OwnerControl()) {
       if (c->ControlState().Contains(csCreating)) return false;
       auto* wc = dynamic_cast<TWinControl*>(c);

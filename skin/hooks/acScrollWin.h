@@ -59,6 +59,10 @@ class TacScrollWnd : public TacMainWnd {
   bool StyleSwap = false;
   // Paints of the bars onto the window (not into a DC given to print into).
   Cardinal BarPaints = 0;
+  // Set while a paint of the wrapper that has just asked its parent whether
+  // it is being updated paints the bars: they take that answer (kept in the
+  // skin data) instead of asking again.
+  bool UpdatingAnswered = false;
 
   // The bar of a number (0 horizontal, 1 vertical), or null.
   TacScrollBar* Bar(Integer Index) const { return Index == 0 ? HorzBar : Index == 1 ? VertBar : nullptr; }

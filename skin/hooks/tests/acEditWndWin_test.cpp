@@ -10,6 +10,7 @@
 
 #include "classlib/win/Forms.h"
 #include "classlib/win/StdCtrls.h"
+#include "classlib/win/tests/OutsideListReader.h"
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
@@ -31,8 +32,8 @@ class EditWrapTest : public skintest::ActestFormTest {
   void Wrap(DWORD exStyle) {
     form->Show();
     edit = CreateWindowExA(exStyle | WS_EX_CLIENTEDGE, "EDIT", "",
-                           WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, 10, 10, 140, 90,
-                           form->Handle(), nullptr, nullptr, nullptr);
+                           WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, 10, 10, 140,
+                           90, form->Handle(), nullptr, nullptr, nullptr);
     ASSERT_NE(edit, nullptr);
     std::string text;
     for (int i = 0; i < 60; ++i) text += "line " + std::to_string(i) + "\r\n";
@@ -205,6 +206,72 @@ TEST_F(EditOwnerTest, ColoursTakenAndGivenBack) {
   EXPECT_EQ(e->Font()->Color(), TColor(0x654321));
 }
 
+namespace {
+
+// Counts the questions a window is asked whether it is being updated.
+class TStaleQuestions {
+ public:
+  explicit TStaleQuestions(HWND asked) {
+    asked_ = asked;
+    count_ = 0;
+    hook_ = SetWindowsHookExA(WH_CALLWNDPROC, Hook, nullptr, GetCurrentThreadId());
+  }
+  ~TStaleQuestions() { UnhookWindowsHookEx(hook_); }
+  TStaleQuestions(const TStaleQuestions&) = delete;
+  TStaleQuestions& operator=(const TStaleQuestions&) = delete;
+  int Count() const { return count_; }
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wp, LPARAM lp) {
+    const auto* c = reinterpret_cast<const CWPSTRUCT*>(lp);
+    if (code == HC_ACTION && c && c->hwnd == asked_ && c->message == SM_ALPHACMD &&
+        Smessages::AlphaCode(c->wParam) == Smessages::accQueryStale)
+      ++count_;
+    return CallNextHookEx(nullptr, code, wp, lp);
+  }
+  static inline HWND asked_ = nullptr;
+  static inline int count_ = 0;
+  HHOOK hook_ = nullptr;
+};
+
+}  // namespace
+
+// A frame paint of a wrapped memo asks its form once whether it is being
+// updated: the bars painted within it take that answer, and are painted.
+TEST_F(EditOwnerTest, AFramePaintAsksTheParentOnceAndPaintsTheBars) {
+  TMemo* memo = Make<TMemo>();
+  memo->SetScrollBars(ssVertical);
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "line " + std::to_string(i) + "\r\n";
+  memo->SetText(text);
+  skintest::Pump();
+  Wrap();
+  // The frame worked out again with the wrapper on: the bar is its own.
+  SetWindowPos(memo->Handle(), nullptr, 0, 0, 0, 0,
+               SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  skintest::Pump();
+  ASSERT_NE(wrapper->VertBar, nullptr);
+  ASSERT_TRUE(wrapper->VertBar->BarVisible);
+  RECT wr{};
+  GetWindowRect(memo->Handle(), &wr);
+  // Inside the bar, whatever the frame's width.
+  const POINT inBar{wr.right - wr.left - 10, (wr.bottom - wr.top) / 2};
+  constexpr COLORREF kMarked = RGB(255, 0, 255);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    HDC dc = GetWindowDC(memo->Handle());
+    SetPixel(dc, inBar.x, inBar.y, kMarked);
+    ASSERT_EQ(GetPixel(dc, inBar.x, inBar.y), kMarked);
+    {
+      TStaleQuestions asked(form->Handle());
+      SendMessageA(memo->Handle(), WM_NCPAINT, 1, 0);
+      EXPECT_EQ(asked.Count(), 1);
+    }
+    EXPECT_NE(GetPixel(dc, inBar.x, inBar.y), kMarked);
+    ReleaseDC(memo->Handle(), dc);
+  }
+}
+
 // An empty list box answers its top index with -1; with items the list's
 // own answer stands.
 TEST_F(EditOwnerTest, EmptyListBoxTopIndex) {
@@ -214,6 +281,41 @@ TEST_F(EditOwnerTest, EmptyListBoxTopIndex) {
   EXPECT_EQ(SendMessageA(l->Handle(), LB_GETTOPINDEX, 0, 0), -1);
   l->Items()->Add("one");
   EXPECT_EQ(SendMessageA(l->Handle(), LB_GETTOPINDEX, 0, 0), 0);
+}
+
+// A list box's lines read in UTF-16 come back whole, longer than the
+// system's conversion buffer, while the edit wrapper is on it, once it is
+// off, and from the window made anew; the program's own reads as well.
+TEST_F(EditOwnerTest, ListBoxLinesReadWideWholeWrappedUnwrappedAndRemade) {
+  constexpr size_t kLength = 600;
+  TListBox* l = Make<TListBox>();
+  l->Items()->Add("short");
+  l->Items()->Add(outsidelist::AnsiLine(kLength));
+  Wrap();
+  auto expectWhole = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const HWND h = l->Handle();
+    ASSERT_EQ(SendMessageW(h, LB_GETTEXTLEN, 1, 0), LRESULT(kLength));
+    std::wstring wide(kLength + 1, L'\0');
+    ASSERT_EQ(SendMessageW(h, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(wide.data())), LRESULT(kLength));
+    wide.resize(kLength);
+    EXPECT_EQ(wide, outsidelist::WideLine(kLength));
+    EXPECT_EQ(l->Items()->Get(1), outsidelist::AnsiLine(kLength));
+    EXPECT_EQ(l->Items()->Get(0), "short");
+  };
+  expectWhole("wrapped");
+  TacScrollWnd* w = wrapper;
+  Acsbutils::UninitializeACScroll(l->Handle(), true, false, w);
+  wrapper = nullptr;
+  expectWhole("unwrapped");
+  const HWND old = l->Handle();
+  l->RecreateWnd();
+  l->HandleNeeded();
+  skintest::Pump();
+  ASSERT_NE(l->Handle(), old);
+  expectWhole("made anew");
+  Wrap();
+  expectWhole("made anew and wrapped");
 }
 
 // An edit and a list box of a skinned dialog get the edit wrapper through
