@@ -617,7 +617,8 @@ ${table}  };
 ")
   set_target_properties(${t} PROPERTIES COMPILE_DEFINITIONS "${kept}" MX_BUILD_PATHS ON)
   target_sources(${t} PRIVATE ${src})
-  set_source_files_properties(${src} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  # Set where the target is declared: mx_finalize runs in the top folder.
+  set_source_files_properties(${src} TARGET_DIRECTORY ${t} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # The declaration of mx_build_path comes first in every unit of a target with
