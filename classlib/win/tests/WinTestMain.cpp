@@ -9,7 +9,7 @@
 #include "classlib/win/Controls.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/WinUnits.h"
-#include "classlib/win/tests/OutsideListReader.h"
+#include "testing/wintest/OutsideListReader.h"
 #include "testing/wintest/GdiCount.h"
 
 int main(int argc, char** argv) {

@@ -7,7 +7,7 @@
 
 #include "classlib/win/Forms.h"
 #include "classlib/win/StdCtrls.h"
-#include "classlib/win/tests/OutsideListReader.h"
+#include "testing/wintest/OutsideListReader.h"
 #include "testing/wintest/SelfProcess.h"
 #include "testing/wintest/WinTestUtil.h"
 

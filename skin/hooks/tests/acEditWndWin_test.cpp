@@ -10,7 +10,7 @@
 
 #include "classlib/win/Forms.h"
 #include "classlib/win/StdCtrls.h"
-#include "classlib/win/tests/OutsideListReader.h"
+#include "testing/wintest/OutsideListReader.h"
 #include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sCommonDataWin.h"
