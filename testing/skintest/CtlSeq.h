@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -43,13 +44,32 @@ inline void NoteInSeq(const char* who, const TMessage& m) {
   if (wintest::MsgSeq* s = CtlSeqRecorder()) s->Add(who, m.Msg, m.WParam, m.LParam);
 }
 
+// Every recording wrapper has one class name whatever it wraps, and a window
+// class is registered under a control's class name once per process: a
+// wrapped tree view made after a wrapped calendar would get a calendar's
+// window. A windowed wrapper's window class carries the wrapped class too.
+template <class T, bool = std::is_base_of_v<TWinControl, T>>
+class TSeqWindow : public T {
+ public:
+  using T::T;
+};
+template <class T>
+class TSeqWindow<T, true> : public T {
+ public:
+  using T::T;
+  void CreateParams(TCreateParams& P) override {
+    T::CreateParams(P);
+    P.WinClassName = this->ClassName() + "." + T::StaticClass()->Name;
+  }
+};
+
 // A control of the protocol (IacSkinnedCtl) whose ancestor's share is
 // recorded as "ancestor".
 template <class T>
-class TSeqAncestor : public T {
+class TSeqAncestor : public TSeqWindow<T> {
   MX_CLASS(TSeqAncestor, T)
  public:
-  using T::T;
+  using TSeqWindow<T>::TSeqWindow;
   void CtlAncestor(TMessage& m) override {
     NoteInSeq("ancestor", m);
     T::CtlAncestor(m);
@@ -59,10 +79,10 @@ class TSeqAncestor : public T {
 // A control outside the protocol: what its class library hands to the
 // default handling (the window's own procedure) is recorded as "default".
 template <class T>
-class TSeqDefault : public T {
+class TSeqDefault : public TSeqWindow<T> {
   MX_CLASS(TSeqDefault, T)
  public:
-  using T::T;
+  using TSeqWindow<T>::TSeqWindow;
   void DefaultHandler(TMessage& m) override {
     NoteInSeq("default", m);
     T::DefaultHandler(m);
