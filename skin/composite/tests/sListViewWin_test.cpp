@@ -81,6 +81,30 @@ class ListViewTest : public skintest::ActestFormTest {
                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     skintest::Pump();
   }
+  // A shown report list of four rows in three columns, the second selected
+  // and its selection shown when the list is not focused.
+  TsListView* ShowFourRowsSecondSelected() {
+    TsListView* l = Make();
+    l->SetRowSelect(true);
+    for (int i = 0; i < 4; ++i) {
+      TListItem* it = l->Items()->Add();
+      it->SetCaption("row " + std::to_string(i));
+      it->SubItems()->Add("a");
+      it->SubItems()->Add("b");
+    }
+    l->SetHideSelection(false);
+    l->Items()->Item(1)->SetSelected(true);
+    Show();
+    return l;
+  }
+  // The colour (RGB) of the client pixel at x, half way down the item's row.
+  static unsigned RowPixel(TsListView* l, int item, int x) {
+    const TRect r = l->Items()->Item(item)->DisplayRect(drBounds);
+    RECT c{};
+    GetClientRect(l->Handle(), &c);
+    const std::vector<unsigned> px = wintest::ReadClient(l->Handle(), c.right, c.bottom);
+    return px[size_t((r.Top + r.Height() / 2) * c.right + x)] & 0xFFFFFF;
+  }
   // A shown report list of 60 selectable rows: more than it shows, so its
   // vertical bar is up.
   TsListView* ShowSixtyRows() {
@@ -221,25 +245,9 @@ TEST_F(ListViewTest, SortArrowsFromTheScrollButtonGlyphsDownWins) {
 }
 
 TEST_F(ListViewTest, SelectedRowInTheSelectionColours) {
-  TsListView* l = Make();
-  l->SetRowSelect(true);
-  for (int i = 0; i < 4; ++i) {
-    TListItem* it = l->Items()->Add();
-    it->SetCaption("row " + std::to_string(i));
-    it->SubItems()->Add("a");
-    it->SubItems()->Add("b");
-  }
-  l->SetHideSelection(false);
-  l->Items()->Item(1)->SetSelected(true);
-  Show();
-  auto pixelOf = [&](int item) {
-    const TRect r = l->Items()->Item(item)->DisplayRect(drBounds);
-    RECT c{};
-    GetClientRect(l->Handle(), &c);
-    const std::vector<unsigned> px = wintest::ReadClient(l->Handle(), c.right, c.bottom);
-    // In the last column right of its text, half way down the row.
-    return px[size_t((r.Top + r.Height() / 2) * c.right + 235)] & 0xFFFFFF;
-  };
+  TsListView* l = ShowFourRowsSecondSelected();
+  // In the last column right of its text.
+  auto pixelOf = [&](int item) { return RowPixel(l, item, 235); };
   EXPECT_EQ(pixelOf(1), listviewtest::kSelection);
   EXPECT_EQ(pixelOf(2), listviewtest::Rgb(255, 255, 255));  // EDIT's colour
   l->SetFocus();
@@ -518,24 +526,8 @@ TEST_F(ListViewTest, RepaintDrawsTheBarsOnceUnlessTheyMovedBetween) {
 // The selected row is composed on a bitmap kept between paints: a row grown
 // wider is composed whole at its new width.
 TEST_F(ListViewTest, SelectedRowComposedWholeAfterItGrows) {
-  TsListView* l = Make();
-  l->SetRowSelect(true);
-  for (int i = 0; i < 4; ++i) {
-    TListItem* it = l->Items()->Add();
-    it->SetCaption("row " + std::to_string(i));
-    it->SubItems()->Add("a");
-    it->SubItems()->Add("b");
-  }
-  l->SetHideSelection(false);
-  l->Items()->Item(1)->SetSelected(true);
-  Show();
-  auto pixelAt = [&](int x) {
-    const TRect r = l->Items()->Item(1)->DisplayRect(drBounds);
-    RECT c{};
-    GetClientRect(l->Handle(), &c);
-    const std::vector<unsigned> px = wintest::ReadClient(l->Handle(), c.right, c.bottom);
-    return px[size_t((r.Top + r.Height() / 2) * c.right + x)] & 0xFFFFFF;
-  };
+  TsListView* l = ShowFourRowsSecondSelected();
+  auto pixelAt = [&](int x) { return RowPixel(l, 1, x); };
   EXPECT_EQ(pixelAt(235), listviewtest::kSelection);
   l->Column(2)->SetWidth(150);
   RedrawWindow(l->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
