@@ -3,8 +3,8 @@
 
 #include "classlib/rtl/Classes.h"
 #include "classlib/rtl/Win32.h"
+#include "classlib/win/Forms.h"
 #include "skin/core/AcntutilsWin.h"
-#include "skin/forms/sSkinProviderWin.h"
 
 namespace Skinformshelpers {
 
@@ -15,7 +15,9 @@ inline bool Has(const TComponent* c, TComponentStateItem s) {
   return c && c->ComponentState().Contains(s);
 }
 
-inline bool IsMdiChild(TsSkinProvider* P) {
+// Of a provider (a template: the provider's own files include this header).
+template <class Provider>
+bool IsMdiChild(Provider* P) {
   return P->Form() && P->Form()->FormStyle() == fsMDIChild;
 }
 
