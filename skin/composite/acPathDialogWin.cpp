@@ -3,6 +3,7 @@
 #include "classlib/rtl/Exceptions.h"
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TypInfo.h"
+#include "skin/composite/SkinCompositeHelpersWin.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/sConst.h"
 #include "skin/hooks/acScrollWin.h"
@@ -15,14 +16,6 @@ TPathDialogForm* PathDialogForm = nullptr;
 HIMAGELIST FLargeImages = nullptr;
 
 namespace {
-
-template <class T>
-void Bind(TComponent* owner, T*& field, const char* name) {
-  TComponent* c = owner->FindComponent(name);
-  if (!c || !c->InheritsFrom(T::StaticClass()))
-    throw Exception(owner->Name() + ": component " + name + " missing from the form resource");
-  field = static_cast<T*>(c);
-}
 
 bool DirExists(const std::string& Dir) {
   if (Dir.empty()) return false;
@@ -53,16 +46,16 @@ void Finalization() {
 
 }  // namespace Acpathdialog
 
-using namespace Acpathdialog;
+using Skincompositehelpers::Bind;
 
 // ----- the form
 
 TPathDialogForm::TPathDialogForm(TComponent* AOwner) : TForm(AOwner) {}
 
 TPathDialogForm::~TPathDialogForm() {
-  if (PathDialogForm == this) PathDialogForm = nullptr;
+  if (Acpathdialog::PathDialogForm == this) Acpathdialog::PathDialogForm = nullptr;
   // Read with shared images, the list would keep the handle it made itself.
-  if (ImageList1 && ImageList1->HandleAllocated() && ImageList1->Handle() != FLargeImages)
+  if (ImageList1 && ImageList1->HandleAllocated() && ImageList1->Handle() != Acpathdialog::FLargeImages)
     ImageList1->SetShareImages(false);
 }
 
@@ -108,16 +101,16 @@ void TPathDialogForm::InitLngCaptions() {
 
 void TPathDialogForm::GenerateButtons() {
   sScrollBox1->SetColor(TColor(clAppWorkSpace));
-  if (!FLargeImages) {
+  if (!Acpathdialog::FLargeImages) {
     SHFILEINFOA info{};
-    FLargeImages = reinterpret_cast<HIMAGELIST>(
+    Acpathdialog::FLargeImages = reinterpret_cast<HIMAGELIST>(
         SHGetFileInfoA("C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_LARGEICON));
   }
-  if (FLargeImages) {
+  if (Acpathdialog::FLargeImages) {
     // Only the system's list is shared: the one the list made when it was
     // read goes.
     ImageList1->SetShareImages(false);
-    ImageList1->SetHandle(FLargeImages);
+    ImageList1->SetHandle(Acpathdialog::FLargeImages);
     ImageList1->SetShareImages(true);
   }
   IShellFolder* desktop = DesktopFolderItem() ? DesktopFolderItem()->ShellFolder() : nullptr;
@@ -179,7 +172,7 @@ void TPathDialogForm::UpdateAnchors() {
 }
 
 void TPathDialogForm::sShellTreeView1Change(TObject*, TTreeNode*) {
-  const bool exists = DirExists(sShellTreeView1->GetPath());
+  const bool exists = Acpathdialog::DirExists(sShellTreeView1->GetPath());
   sBitBtn1->SetEnabled(exists);
   sBitBtn3->SetEnabled(exists);
 }
@@ -200,9 +193,10 @@ void TPathDialogForm::sBitBtn3Click(TObject*) {
   TTreeNode* sel = sShellTreeView1->Selected();
   TacShellFolder* folder = TacCustomShellTreeView::ItemOf(sel);
   if (!folder) return;
-  const std::string path = NewFolderPath(Acntutils::NormalDir(folder->PathName()), DirExists);
+  const std::string path =
+      Acpathdialog::NewFolderPath(Acntutils::NormalDir(folder->PathName()), Acpathdialog::DirExists);
   if (!path.empty()) CreateDirectoryA(path.c_str(), nullptr);
-  if (path.empty() || !DirExists(path)) {
+  if (path.empty() || !Acpathdialog::DirExists(path)) {
     Acntutils::ShowError("Directory " + path + " can`t be created!");
     return;
   }
@@ -228,18 +222,18 @@ void TPathDialogForm::sBitBtn3Click(TObject*) {
 TsPathDialog::TsPathDialog(TComponent* AOwner) : TComponent(AOwner) {}
 
 bool TsPathDialog::Execute() {
-  const std::string start = StartFolder(path_, DirExists);
+  const std::string start = Acpathdialog::StartFolder(path_, Acpathdialog::DirExists);
   if (!noChangeDir_ && !start.empty()) SetCurrentDirectoryA(start.c_str());
-  TacPathFormSettings s;
+  Acpathdialog::TacPathFormSettings s;
   s.Start = start;
   s.Root = root_;
   s.Caption = caption_;
   s.Options = dialogOptions_;
   s.ShowRootBtns = showRootBtns_;
   AnsiString chosen;
-  if (!ShowPathForm(s, chosen)) return false;
+  if (!Acpathdialog::ShowPathForm(s, chosen)) return false;
   // A folder gone while the dialog was open is no answer.
-  if (chosen.empty() || !DirExists(chosen)) return false;
+  if (chosen.empty() || !Acpathdialog::DirExists(chosen)) return false;
   path_ = chosen;
   return true;
 }

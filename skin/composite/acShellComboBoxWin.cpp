@@ -14,19 +14,6 @@ using namespace Acshellctrls;
 
 namespace {
 
-IShellFolder* DesktopFolder() {
-  TacShellFolder* d = DesktopFolderItem();
-  return d ? d->ShellFolder() : nullptr;
-}
-
-std::wstring Widen(const AnsiString& s) {
-  const int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
-  std::wstring w(size_t(n > 0 ? n : 1), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, w.data(), n);
-  w.resize(w.size() - 1);
-  return w;
-}
-
 // Sets a flag for a scope, also when it is left by an exception.
 struct TFlagScope {
   explicit TFlagScope(bool& f) : flag(f), saved(f) { flag = true; }

@@ -65,14 +65,6 @@ AnsiString Narrow(const uint16_t* w) {
   return s;
 }
 
-std::wstring Widen(const AnsiString& s) {
-  const int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
-  std::wstring w(size_t(n > 0 ? n : 1), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, w.data(), n);
-  w.resize(w.size() - 1);
-  return w;
-}
-
 IShellFolder* Desktop() {
   EnsureStarted();
   return State().desktopFolder;

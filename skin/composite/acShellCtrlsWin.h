@@ -301,6 +301,11 @@ void EnsureStarted();
 bool Started();
 // The desktop item (no parent).
 TacShellFolder* DesktopFolderItem();
+// Its folder interface, null before the unit started or without a desktop.
+inline IShellFolder* DesktopFolder() {
+  TacShellFolder* d = DesktopFolderItem();
+  return d ? d->ShellFolder() : nullptr;
+}
 // Guards the change threads' options.
 CRITICAL_SECTION* UnitLock();
 
@@ -322,6 +327,18 @@ void InvokeContextMenu(TWinControl* Owner, TacShellFolder* Item, Integer X, Inte
 void InvokeFolderVerb(TacShellFolder* Item, const AnsiString& Verb);
 bool FolderHasItems(IShellFolder* Folder, DWORD Flags);
 bool PidlSame(PItemIDList A, PItemIDList B);
+
+// A path in the code page's bytes as the shell's wide text.
+inline std::wstring Widen(const AnsiString& s) {
+  const int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
+  std::wstring w(size_t(n > 0 ? n : 1), L'\0');
+  if (n > 0) MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, w.data(), n);
+  w.resize(w.size() - 1);
+  return w;
+}
+
+// Posted by a shell view to itself: a refresh waits for the message loop.
+constexpr UINT WM_DEFERREDREFRESH = WM_USER + 1;
 
 // Nothing at program start: the work runs at first use.
 void Initialization();

@@ -9,38 +9,20 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Menus.h"
 #include "classlib/win/PublishFamilies.h"
+#include "skin/composite/SkinCompositeHelpersWin.h"
 #include "skin/controls/sComboBoxesWin.h"
 #include "skin/hooks/acEditWndWin.h"
 #include "skin/hooks/acScrollWin.h"
 
 using namespace Acshellctrls;
+using Skincompositehelpers::THourGlass;
 
 namespace {
-
-constexpr UINT WM_DEFERREDREFRESH = WM_USER + 1;
-
-std::wstring Widen(const AnsiString& s) {
-  const int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
-  std::wstring w(size_t(n > 0 ? n : 1), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, w.data(), n);
-  w.resize(w.size() - 1);
-  return w;
-}
 
 bool DirectoryThere(const AnsiString& Path) {
   const DWORD a = GetFileAttributesA(Path.c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
-
-struct THourGlass {
-  THourGlass() : saved(Forms::Screen ? Forms::Screen->Cursor() : crDefault) {
-    if (Forms::Screen) Forms::Screen->SetCursor(crHourGlass);
-  }
-  ~THourGlass() {
-    if (Forms::Screen) Forms::Screen->SetCursor(saved);
-  }
-  TCursor saved;
-};
 
 }  // namespace
 

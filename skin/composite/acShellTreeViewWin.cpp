@@ -5,21 +5,16 @@
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Menus.h"
+#include "skin/composite/SkinCompositeHelpersWin.h"
 #include "skin/composite/sListViewWin.h"
 #include "skin/controls/sComboBoxesWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/graphics/acAlphaImageListWin.h"
 
 using namespace Acshellctrls;
+using Skincompositehelpers::THourGlass;
 
 namespace {
-
-constexpr UINT WM_DEFERREDREFRESH = WM_USER + 1;
-
-IShellFolder* DesktopFolder() {
-  TacShellFolder* d = DesktopFolderItem();
-  return d ? d->ShellFolder() : nullptr;
-}
 
 // The parent folder's order of two nodes' items (low 16 bits, signed).
 int CALLBACK CompareNodes(LPARAM A, LPARAM B, LPARAM Folder) {
@@ -33,25 +28,6 @@ int CALLBACK CompareNodes(LPARAM A, LPARAM B, LPARAM Folder) {
 bool PathExists(const AnsiString& Path) {
   return !Path.empty() && GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
-
-std::wstring Widen(const AnsiString& s) {
-  const int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
-  std::wstring w(size_t(n > 0 ? n : 1), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, w.data(), n);
-  w.resize(w.size() - 1);
-  return w;
-}
-
-// The screen cursor shows the hourglass until the end of the scope.
-struct THourGlass {
-  THourGlass() : saved(Forms::Screen ? Forms::Screen->Cursor() : crDefault) {
-    if (Forms::Screen) Forms::Screen->SetCursor(crHourGlass);
-  }
-  ~THourGlass() {
-    if (Forms::Screen) Forms::Screen->SetCursor(saved);
-  }
-  TCursor saved;
-};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Clipbrd.h"
+#include "skin/composite/SkinCompositeHelpersWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
 
@@ -17,14 +18,6 @@ TAOR ArOR;
 TacCalcClipboard Clipboard;
 
 namespace {
-
-template <class T>
-void Bind(TComponent* owner, T*& field, const std::string& name) {
-  TComponent* c = owner->FindComponent(name);
-  if (!c || !c->InheritsFrom(T::StaticClass()))
-    throw Exception(owner->Name() + ": component " + name + " missing from the form resource");
-  field = static_cast<T*>(c);
-}
 
 std::string ResString(HMODULE m, UINT id) {
   char buf[256] = {};
@@ -65,7 +58,7 @@ void Finalization() {
 
 }  // namespace Scalcunit
 
-using namespace Scalcunit;
+using Skincompositehelpers::Bind;
 
 TsCalcForm::TsCalcForm(TComponent* AOwner) : TForm(AOwner) {
   engine_.OnTextChanged = [this] { TextChanged(); };
@@ -94,8 +87,8 @@ void TsCalcForm::FormCreate(TObject*) {
   Bind(this, N2, "N2");
   Bind(this, OK1, "OK1");
   Bind(this, Cancel1, "Cancel1");
-  sToolButton1->SetHint(CloseHint);
-  sToolButton3->SetHint(MinimizeHint);
+  sToolButton1->SetHint(Scalcunit::CloseHint);
+  sToolButton3->SetHint(Scalcunit::MinimizeHint);
   AddShadow();
   engine_.SetText("0");
   TextChanged();
@@ -130,7 +123,7 @@ void TsCalcForm::FormDeactivate(TObject*) {
 // The engine ---------------------------------------------------------------
 void TsCalcForm::CalcKey(char Key) {
   const char upper = char(std::toupper(uint8_t(Key)));
-  const TacCalcEffect e = engine_.CalcKey(Key, editor_ != nullptr);
+  const Scalcunit::TacCalcEffect e = engine_.CalcKey(Key, editor_ != nullptr);
   if (e.Copy) Copy();
   if (e.Paste) Paste();
   if (e.Transfer && editor_) {
@@ -292,19 +285,19 @@ TsSkinManager* TsCalcForm::ActiveManager() const {
 }
 
 void TsCalcForm::FillArOR() {
-  ArOR.clear();
+  Scalcunit::ArOR.clear();
   TsSkinManager* m = ActiveManager();
   if (!m || !FMainPanel) return;
   const Integer mask = FMainPanel->SkinData()->BorderMaskIndex;
   if (!m->IsValidImgIndex(mask)) return;
   const TsMaskData& md = m->Images[size_t(mask)];
-  Sgraphutils::AddRgn(ArOR, Width(), md, 0, false);
-  Sgraphutils::AddRgn(ArOR, Width(), md, Height() - m->MaskWidthBottom(mask), true);
+  Sgraphutils::AddRgn(Scalcunit::ArOR, Width(), md, 0, false);
+  Sgraphutils::AddRgn(Scalcunit::ArOR, Width(), md, Height() - m->MaskWidthBottom(mask), true);
 }
 
 HRGN TsCalcForm::GetRgnFromArOR() {
   HRGN rgn = CreateRectRgn(0, 0, Width(), Height());
-  for (const TRect& r : ArOR) {
+  for (const TRect& r : Scalcunit::ArOR) {
     HRGN cut = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
     CombineRgn(rgn, rgn, cut, RGN_DIFF);
     DeleteObject(cut);

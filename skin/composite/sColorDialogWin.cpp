@@ -6,6 +6,7 @@
 
 #include "classlib/rtl/Exceptions.h"
 #include "classlib/rtl/TypInfo.h"
+#include "skin/composite/SkinCompositeHelpersWin.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
@@ -31,14 +32,6 @@ bool RgbChanging = false;
 TacScreenCapture ScreenCapture;
 
 namespace {
-
-template <class T>
-void Bind(TComponent* owner, T*& field, const char* name) {
-  TComponent* c = owner->FindComponent(name);
-  if (!c || !c->InheritsFrom(T::StaticClass()))
-    throw Exception(owner->Name() + ": component " + name + " missing from the form resource");
-  field = static_cast<T*>(c);
-}
 
 // A flag set for a scope, cleared on every way out.
 struct Raise {
@@ -84,6 +77,7 @@ void Finalization() {
 }  // namespace Scolordialog
 
 using namespace Scolordialog;
+using Skincompositehelpers::Bind;
 
 TsColorDialogForm::TsColorDialogForm(TComponent* AOwner) : TForm(AOwner) {}
 

@@ -11,8 +11,6 @@
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
 
-namespace Sce = Scurredit;
-
 namespace Scurredit {
 std::function<void()> BeepSound;
 }  // namespace Scurredit
@@ -23,8 +21,8 @@ TsCustomNumEdit::TsCustomNumEdit(TComponent* AOwner) : TsCustomComboEdit(AOwner)
   TsCustomComboEdit::SetText("");
   TsCustomComboEdit::SetAlignment(taLeftJustify);
   DataChanged();
-  SetPopupWidth(Sce::CalcPopupWidth);
-  SetPopupHeight(Sce::CalcPopupHeight);
+  SetPopupWidth(Scurredit::CalcPopupWidth);
+  SetPopupHeight(Scurredit::CalcPopupHeight);
 }
 
 TsCustomNumEdit::~TsCustomNumEdit() {
@@ -36,7 +34,7 @@ TsCustomNumEdit::~TsCustomNumEdit() {
 }
 
 AnsiString TsCustomNumEdit::DefFormat() const {
-  return Sce::DefaultDisplayFormat;
+  return Scurredit::DefaultDisplayFormat;
 }
 
 bool TsCustomNumEdit::IsFormatStored() const {
@@ -44,23 +42,23 @@ bool TsCustomNumEdit::IsFormatStored() const {
 }
 
 void TsCustomNumEdit::Beep() {
-  if (Sce::BeepSound)
-    Sce::BeepSound();
+  if (Scurredit::BeepSound)
+    Scurredit::BeepSound();
   else
     MessageBeep(0);
 }
 
 // Value and text -----------------------------------------------------------
 Extended TsCustomNumEdit::CheckValue(Extended NewValue, bool) {
-  return Sce::CheckValue(NewValue, minValue_, maxValue_);
+  return Scurredit::CheckValue(NewValue, minValue_, maxValue_);
 }
 
 AnsiString TsCustomNumEdit::TextToValText(const AnsiString& S) const {
-  return Sce::TextToValText(S);
+  return Scurredit::TextToValText(S);
 }
 
 AnsiString TsCustomNumEdit::GetText() const {
-  return Sce::CleanText(TsCustomComboEdit::GetText());
+  return Scurredit::CleanText(TsCustomComboEdit::GetText());
 }
 
 void TsCustomNumEdit::UpdateData() {
@@ -69,7 +67,8 @@ void TsCustomNumEdit::UpdateData() {
   // (a mask-edit user cannot type away a number that does not read).
   const bool masked = !EditMask().empty();
   Extended v = 0;
-  if (!Sce::ReadValue(masked ? Sce::MaskedNumber(GetText()) : GetText(), minValue_, maxValue_, v)) {
+  if (!Scurredit::ReadValue(masked ? Scurredit::MaskedNumber(GetText()) : GetText(), minValue_, maxValue_,
+                            v)) {
     if (masked) return;
     throw EConvertError("'" + GetText() + "' is not a valid floating point value");
   }
@@ -132,12 +131,12 @@ void TsCustomNumEdit::Reset() {
 
 void TsCustomNumEdit::DataChanged() {
   if (!EditMask().empty()) return;
-  TsCustomComboEdit::SetText(Sce::ValueText(value_, Integer(decimalPlaces_)));
+  TsCustomComboEdit::SetText(Scurredit::ValueText(value_, Integer(decimalPlaces_)));
 }
 
 AnsiString TsCustomNumEdit::FormatDisplayText(Extended Value) const {
   if (displayFormat_.empty()) return Sysutils::FloatToStr(Value);
-  return Sce::DisplayText(Sysutils::FloatToStr(Value), displayFormat_);
+  return Scurredit::DisplayText(Sysutils::FloatToStr(Value), displayFormat_);
 }
 
 AnsiString TsCustomNumEdit::GetDisplayText() const {
@@ -192,8 +191,8 @@ void TsCustomNumEdit::SetBeepOnError(bool Value) {
 
 // Keys, focus, paste -------------------------------------------------------
 bool TsCustomNumEdit::IsValidChar(char Key) {
-  return Sce::IsValidChar(Key, TsCustomComboEdit::GetText(), SelStart(), SelLength(), minValue_, maxValue_,
-                          Integer(decimalPlaces_));
+  return Scurredit::IsValidChar(Key, TsCustomComboEdit::GetText(), SelStart(), SelLength(), minValue_,
+                                maxValue_, Integer(decimalPlaces_));
 }
 
 void TsCustomNumEdit::KeyPress(char& Key) {
@@ -203,24 +202,24 @@ void TsCustomNumEdit::KeyPress(char& Key) {
     Key = 0;
     return;
   }
-  Key = Sce::DecimalKey(Key);
+  Key = Scurredit::DecimalKey(Key);
   TsCustomComboEdit::KeyPress(Key);
   if (Key == 0) return;
-  switch (Sce::ClassifyKey(Key, Key == 8 || IsValidChar(Key))) {
-    case Sce::TacNumKey::Pass:
+  switch (Scurredit::ClassifyKey(Key, Key == 8 || IsValidChar(Key))) {
+    case Scurredit::TacNumKey::Pass:
       break;
-    case Sce::TacNumKey::Calculator: {
+    case Scurredit::TacNumKey::Calculator: {
       EditButtonClick(this);
       TsCalcForm* c = CalcForm();
       if (c && c->HandleAllocated() && IsWindowVisible(c->Handle())) c->FormKeyPress(c, Key);
       Key = 0;
       break;
     }
-    case Sce::TacNumKey::Reset:
+    case Scurredit::TacNumKey::Reset:
       Reset();
       Key = 0;
       break;
-    case Sce::TacNumKey::Refuse:
+    case Scurredit::TacNumKey::Refuse:
       if (beepOnError_) Beep();
       Key = 0;
       break;
@@ -304,14 +303,14 @@ void TsCustomNumEdit::PopupWindowShow() {
   // draw; the system's sunken edge is padding enough.
   TsPanel* display = calc->FDisplayPanel;
   display->SetBorderWidth(0);
-  display->SetBevelWidth(SkinData()->Skinned() ? Sce::CalcDisplayPadding : 1);
+  display->SetBevelWidth(SkinData()->Skinned() ? Scurredit::CalcDisplayPadding : 1);
   display->SetBevelOuter(SkinData()->Skinned() ? bvSpace : bvNone);
   calc->SetText(GetText());
   calc->OnClose = System::MethodOf<&TsCustomNumEdit::CalcWindowClose>(this);
   // The keys are placed in the pad's client, which lies inside the pad's
   // border: the pad grows until its client holds every key with the margin
   // the keys keep on the left, and the popup grows with it.
-  calc->SetBounds(calc->Left(), calc->Top(), Sce::CalcPopupWidth, Sce::CalcPopupHeight);
+  calc->SetBounds(calc->Left(), calc->Top(), Scurredit::CalcPopupWidth, Scurredit::CalcPopupHeight);
   TsPanel* pad = calc->FCalculatorPanel;
   Integer left = pad->ClientWidth(), right = 0, bottom = 0;
   for (Integer i = 0; i < pad->ControlCount(); ++i) {
@@ -328,8 +327,8 @@ void TsCustomNumEdit::PopupWindowShow() {
   const Integer room = pad->Top() + pad->Height() - pad->Left();
   const Integer growH = std::max<Integer>(0, padH - room);
   pad->SetHeight(padH);
-  SetPopupWidth(Sce::CalcPopupWidth + growW);
-  SetPopupHeight(Sce::CalcPopupHeight + growH);
+  SetPopupWidth(Scurredit::CalcPopupWidth + growW);
+  SetPopupHeight(Scurredit::CalcPopupHeight + growH);
   TsCustomComboEdit::PopupWindowShow();
 }
 

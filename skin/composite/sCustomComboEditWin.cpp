@@ -5,6 +5,7 @@
 #include "classlib/win/Menus.h"
 #include "classlib/win/Messages.h"
 #include "classlib/win/Publish.h"
+#include "skin/composite/SkinCompositeHelpersWin.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
@@ -19,16 +20,14 @@
 using Smessages::SM_ALPHACMD;
 namespace Sce = Scustomcomboedit;
 
+using Skincompositehelpers::Has;
+
 namespace {
 
 const TsCorners kAllCorners{scLeftTop, scLeftBottom, scRightTop, scRightBottom};
 
 // The speed button's setters repaint only while this bit is clear.
 constexpr uint16_t kInitingGlyph = 0x800;
-
-bool Has(const TComponent* c, TComponentStateItem f) {
-  return c->ComponentState().Contains(f);
-}
 
 template <class T>
 bool Store(T& field, const T& value) {

@@ -5,17 +5,16 @@
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
+#include "skin/composite/SkinCompositeHelpersWin.h"
 #include "skin/composite/sDateUtils.h"
 #include "skin/composite/sMonthCalendarWin.h"
 #include "skin/core/sGraphUtilsBGWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/graphics/sGraphUtils.h"
 
-namespace {
+using Skincompositehelpers::Today;
 
-TDateTime Today() {
-  return std::floor(Sysutils::Now());
-}
+namespace {
 
 constexpr TColor kNoBackground = TColor(0xFF00FF);
 

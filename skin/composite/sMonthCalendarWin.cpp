@@ -8,9 +8,12 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
 #include "skin/calls/acSkinCallsWin.h"
+#include "skin/composite/SkinCompositeHelpersWin.h"
 #include "skin/composite/sDateUtils.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
+
+using Skincompositehelpers::Today;
 
 using Smessages::SM_ALPHACMD;
 namespace Smc = Smonthcalendar;
@@ -123,10 +126,6 @@ IacPopupCalendar* PopupCalendarOf(TControl* Control) {
 }
 
 namespace {
-
-TDateTime Today() {
-  return std::floor(Sysutils::Now());
-}
 
 // A navigation button draws its arrows itself, as the other skinned buttons
 // draw theirs, in the colour its caption would have: a symbol font may lack

@@ -7,6 +7,7 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/MessageViews.h"
 #include "classlib/win/Messages.h"
+#include "skin/composite/SkinCompositeHelpersWin.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sGraphUtilsItemsWin.h"
@@ -20,13 +21,11 @@
 
 using namespace Smessages;
 
+using Skincompositehelpers::Has;
+
 namespace {
 
-bool Has(const TComponent* c, TComponentStateItem f) {
-  return c->ComponentState().Contains(f);
-}
-
-TPoint PointOf(const TMessage& M) {
+TPoint MessagePoint(const TMessage& M) {
   return TPoint{Integer(int16_t(LOWORD(M.LParam))), Integer(int16_t(HIWORD(M.LParam)))};
 }
 
@@ -677,7 +676,7 @@ TRect TsPageControl::CloseBtnRect(Integer PageIndex) {
 bool TsPageControl::MouseMove(TMessage& Message) {
   using Sskinmanager::DefaultManager;
   if (DefaultManager && !Has(DefaultManager, csDesigning)) DefaultManager->SetActiveControl(Handle());
-  const TPoint pt = PointOf(Message);
+  const TPoint pt = MessagePoint(Message);
   const Integer q = GetTabUnderMouse(pt);
   TsTabSheet* active = GetActivePage();
   if (q >= 0 && Pages(q)->Enabled()) {
@@ -814,7 +813,7 @@ void TsPageControl::CloseTab(Integer Q) {
 bool TsPageControl::MouseButton(TMessage& Message) {
   if (!Enabled()) return true;
   const bool down = Message.Msg == WM_LBUTTONDOWN;
-  const TPoint pt = PointOf(Message);
+  const TPoint pt = MessagePoint(Message);
   const Integer q = GetTabUnderMouse(pt);
   if (q < 0) return false;
   if (!accessibleDisabledPages_ && !Pages(q)->Enabled()) return true;

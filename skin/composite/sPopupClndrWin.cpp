@@ -5,10 +5,13 @@
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Messages.h"
+#include "skin/composite/SkinCompositeHelpersWin.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/graphics/SbordersWin.h"
+
+using Skincompositehelpers::Today;
 
 namespace Spopupclndr {
 
@@ -26,10 +29,6 @@ void Finalization() {
 }  // namespace Spopupclndr
 
 namespace {
-
-TDateTime Today() {
-  return std::floor(Sysutils::Now());
-}
 
 bool ManagerActive(const TsSkinManager* m) {
   return m && m->Active();

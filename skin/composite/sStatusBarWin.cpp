@@ -5,6 +5,7 @@
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
+#include "skin/composite/SkinCompositeHelpersWin.h"
 #include "skin/composite/acNativeViewTraits.h"
 #include "skin/composite/sStatusBar.h"
 #include "skin/core/Acntutils.h"
@@ -21,17 +22,15 @@
 
 using namespace Smessages;
 
+using Skincompositehelpers::Has;
+using Skincompositehelpers::kDivider;
+
 namespace {
 
-bool Has(TComponent* c, TComponentStateItem f) {
-  return c->ComponentState().Contains(f);
-}
-
 constexpr char kPanelMask[] = "STATUSPANELMASK";
-constexpr char kDivider[] = "DIVIDER";
 
 // The bar paints itself whole.
-const Acctlprotocol::TacProtocolTraits kBarTraits = Acnativeviewtraits::NativeViewTraits();
+const Acctlprotocol::TacProtocolTraits kStatusBarTraits = Acnativeviewtraits::NativeViewTraits();
 
 }  // namespace
 
@@ -238,7 +237,7 @@ void TsStatusBar::Print(TMessage& Message) {
 }
 
 const Acctlprotocol::TacProtocolTraits& TsStatusBar::CtlTraits() const {
-  return kBarTraits;
+  return kStatusBarTraits;
 }
 
 bool TsStatusBar::CtlPrepareCache() {

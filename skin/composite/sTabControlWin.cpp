@@ -6,6 +6,7 @@
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
+#include "skin/composite/SkinCompositeHelpersWin.h"
 #include "skin/composite/sTabControl.h"
 #include "skin/core/Acntutils.h"
 #include "skin/core/Smessages.h"
@@ -19,11 +20,9 @@
 
 using namespace Smessages;
 
-namespace {
+using Skincompositehelpers::Has;
 
-bool Has(TComponent* c, TComponentStateItem f) {
-  return c->ComponentState().Contains(f);
-}
+namespace {
 
 bool HotTracking = false;
 

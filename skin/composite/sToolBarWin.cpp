@@ -6,6 +6,7 @@
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
+#include "skin/composite/SkinCompositeHelpersWin.h"
 #include "skin/composite/acNativeViewTraits.h"
 #include "skin/composite/sToolBar.h"
 #include "skin/core/Acntutils.h"
@@ -24,13 +25,14 @@
 #include "skin/hooks/acToolBarVCLWndWin.h"
 
 using namespace Smessages;
-using namespace Actoolbarvclwnd;
+
+using Skincompositehelpers::Has;
+using Skincompositehelpers::kDivider;
 
 namespace {
 
 constexpr char kToolButton[] = "TOOLBUTTON";
 constexpr char kSpeedButton[] = "SPEEDBUTTON";
-constexpr char kDivider[] = "DIVIDER";
 constexpr UINT kColorChanged = 0xB00D;
 
 // The bar paints itself through custom draw; the skin state comes with the
@@ -41,13 +43,9 @@ Acctlprotocol::TacProtocolTraits BarTraits() {
   return t;
 }
 
-const Acctlprotocol::TacProtocolTraits kBarTraits = BarTraits();
+const Acctlprotocol::TacProtocolTraits kToolBarTraits = BarTraits();
 
-bool Has(TComponent* c, TComponentStateItem f) {
-  return c->ComponentState().Contains(f);
-}
-
-HDC CacheDC(TsCommonData* d) {
+HDC CacheDCOrNull(TsCommonData* d) {
   return d->CacheBitmap ? d->CacheBitmap->Canvas()->Handle() : nullptr;
 }
 
@@ -190,9 +188,9 @@ void TsToolBar::PrepareCache() {
 }
 
 void TsToolBar::CopyFrame(HDC DC, const TRect& CR) {
-  HDC src = CacheDC(skinData_);
+  HDC src = CacheDCOrNull(skinData_);
   if (!src) return;
-  for (const TRect& s : FrameStrips(CR, Width(), Height()))
+  for (const TRect& s : Actoolbarvclwnd::FrameStrips(CR, Width(), Height()))
     if (!s.IsEmpty()) BitBlt(DC, s.Left, s.Top, s.Width(), s.Height(), src, s.Left, s.Top, SRCCOPY);
 }
 
@@ -268,12 +266,12 @@ void TsToolBar::OurAdvancedCustomDraw(TToolBar*, const TRect& ARect, TCustomDraw
     if (c->ControlStyle().Contains(csOpaque) || graphic || designing)
       ExcludeClipRect(dc, b.Left, b.Top, b.Right, b.Bottom);
   }
-  BitBlt(dc, area.Left, area.Top, area.Width(), area.Height(), CacheDC(skinData_), cr.Left + area.Left,
+  BitBlt(dc, area.Left, area.Top, area.Width(), area.Height(), CacheDCOrNull(skinData_), cr.Left + area.Left,
          cr.Top + area.Top, SRCCOPY);
   RestoreDC(dc, saved);
   Svclutils::PaintControls(dc, this, true, Point(0, 0));
   Svclutils::SetParentUpdated(this);
-  if (!NoFrame(cr, Width(), Height())) SendMessageA(Handle(), WM_NCPAINT, 0, 0);
+  if (!Actoolbarvclwnd::NoFrame(cr, Width(), Height())) SendMessageA(Handle(), WM_NCPAINT, 0, 0);
 }
 
 // The drop-down part: the border of "TOOLBUTTON" whatever the bar's
@@ -283,8 +281,8 @@ void TsToolBar::PaintButtonPart(TToolButton* Button, TBitmap* Bmp, TCacheInfo Ci
   TsSkinManager* m = skinData_->GetSkinManager();
   const Integer arrow = m->FixedIndexes.ScrollBtnBottomGlyph;
   (void)State;
-  const Integer as = ArrowState(Button == droppedButton_, Button->DropdownMenu() != nullptr, Button->Down(),
-                                DrawState.Contains(cdsHot));
+  const Integer as = Actoolbarvclwnd::ArrowState(Button == droppedButton_, Button->DropdownMenu() != nullptr,
+                                                 Button->Down(), DrawState.Contains(cdsHot));
   const Integer border = Button->Enabled() ? BorderOf(m, kToolButton) : -1;
   if (border >= 0)
     Salphagraph::DrawSkinRect(Bmp, Rect(FaceWidth, 0, Button->Width(), Button->Height()), Ci,
@@ -305,7 +303,7 @@ void TsToolBar::PaintButtonPart(TToolButton* Button, TBitmap* Bmp, TCacheInfo Ci
   TacRaster target = Acraster::RasterOf(Bmp);
   TacRaster holder;
   const TacBGRaster bg = Salphagraph::BGOf(Acntutils::MakeCacheInfo(Bmp, 0, 0), holder);
-  Salphagraph::DrawSkinGlyph(target, ArrowPoint(aw, w, h, FaceWidth, ButtonHeight()), as, 1,
+  Salphagraph::DrawSkinGlyph(target, Actoolbarvclwnd::ArrowPoint(aw, w, h, FaceWidth, ButtonHeight()), as, 1,
                              Skinpaintmanager::ImageOfOwner(md), bg);
 }
 
@@ -339,17 +337,17 @@ void TsToolBar::OurAdvancedCustomDrawButton(TToolBar*, TToolButton* Button, TCus
   std::unique_ptr<TBitmap> bmp(Sgraphutils::CreateBmp32(r.Width(), r.Height()));
   bmp->Canvas()->Font()->Assign(Font());
 
-  TacButtonFacts facts;
+  Actoolbarvclwnd::TacButtonFacts facts;
   facts.NoState = State.Empty() || State == TCustomDrawState{cdsDisabled};
   facts.SelectedOrChecked = State.Contains(cdsSelected) || State.Contains(cdsChecked);
   facts.Marked = Button->Marked();
   facts.Indeterminate = Button->Indeterminate();
-  const Integer st = ButtonState(facts);
+  const Integer st = Actoolbarvclwnd::ButtonState(facts);
 
   const char* sectionName = Flat() ? kToolButton : kSpeedButton;
   const Integer section = m->GetSkinIndex(sectionName);
-  const TPoint off = BackgroundOffset(EdgeBorders().Contains(ebLeft), EdgeBorders().Contains(ebTop),
-                                      EdgeCount(), BorderWidth());
+  const TPoint off = Actoolbarvclwnd::BackgroundOffset(
+      EdgeBorders().Contains(ebLeft), EdgeBorders().Contains(ebTop), EdgeCount(), BorderWidth());
   TCacheInfo ci = Acntutils::MakeCacheInfo(skinData_->CacheBitmap, off.X, off.Y);
   // A skin without the button's section shows the bar behind the button,
   // its caption in the bar's colours; so does a disabled button, which has
@@ -360,11 +358,12 @@ void TsToolBar::OurAdvancedCustomDrawButton(TToolBar*, TToolButton* Button, TCus
   if (face)
     Sgraphutils::PaintItemBG(section, sectionName, ci, st, Rect(0, 0, r.Width(), Button->Height()),
                              Point(Button->Left(), Button->Top()), bmp.get(), m, -1, -1, 0xFF00FF);
-  else if (HDC cache = CacheDC(skinData_))
+  else if (HDC cache = CacheDCOrNull(skinData_))
     BitBlt(bmp->Canvas()->Handle(), 0, 0, r.Width(), r.Height(), cache, off.X + Button->Left(),
            off.Y + Button->Top(), SRCCOPY);
   const bool dropDown = Button->Style() == tbsDropDown;
-  const Integer faceWidth = ButtonPartWidth(r.Width(), dropDown, GetSystemMetrics(SM_CXVSCROLL) - 2);
+  const Integer faceWidth =
+      Actoolbarvclwnd::ButtonPartWidth(r.Width(), dropDown, GetSystemMetrics(SM_CXVSCROLL) - 2);
   ci.OffsetX += Button->Left();
   ci.OffsetY += Button->Top();
   const Integer border = face ? BorderOf(m, sectionName) : -1;
@@ -373,7 +372,7 @@ void TsToolBar::OurAdvancedCustomDrawButton(TToolBar*, TToolButton* Button, TCus
                               true, m);
   if (ShowCaptions()) {
     const AnsiString caption = Button->Caption();
-    TacCaptionInput in;
+    Actoolbarvclwnd::TacCaptionInput in;
     in.ButtonWidth = r.Width();
     in.ButtonHeight = Button->Height();
     in.DropDown = dropDown;
@@ -389,7 +388,7 @@ void TsToolBar::OurAdvancedCustomDrawButton(TToolBar*, TToolButton* Button, TCus
     in.TextWidth = measure->TextWidth(caption);
     in.TextHeight = measure->TextHeight("A");
     in.State = st;
-    TRect box = CaptionRect(in);
+    TRect box = Actoolbarvclwnd::CaptionRect(in);
     Sgraphutils::acWriteTextEx(bmp->Canvas(), caption.c_str(), Enabled() && !DisabledImages(), box,
                                DT_CENTER | DT_VCENTER | DT_SINGLELINE,
                                Scommondata::GetFontIndex(Button, textSection, m, st), st != 0, nullptr);
@@ -467,7 +466,7 @@ void TsToolBar::Print(TMessage& Message) {
 }
 
 const Acctlprotocol::TacProtocolTraits& TsToolBar::CtlTraits() const {
-  return kBarTraits;
+  return kToolBarTraits;
 }
 
 bool TsToolBar::CtlPrepareCache() {

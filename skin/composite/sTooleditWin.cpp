@@ -8,6 +8,7 @@
 #include "classlib/win/ExtDlgs.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
+#include "skin/composite/SkinCompositeHelpersWin.h"
 #include "skin/composite/acPathDialogWin.h"
 #include "skin/composite/sDateUtils.h"
 #include "skin/composite/sDialogsWin.h"
@@ -16,17 +17,8 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
 
-namespace {
-
-TDateTime Today() {
-  return std::floor(Sysutils::Now());
-}
-
-bool Has(const TComponent* c, TComponentStateItem f) {
-  return c->ComponentState().Contains(f);
-}
-
-}  // namespace
+using Skincompositehelpers::Has;
+using Skincompositehelpers::Today;
 
 TsCustomDateEdit::TsCustomDateEdit(TComponent* AOwner) : TsCustomComboEdit(AOwner) {
   SkinData()->KindCode = 137;

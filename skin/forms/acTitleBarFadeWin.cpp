@@ -5,10 +5,8 @@
 #include "skin/forms/acTitleBarWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 
-namespace Tf = Stitlefade;
-
 TacItemAnimation::TacItemAnimation(TComponent* AOwner) : TacFadeTimer(AOwner) {
-  Counter.Kind = Tf::TacFadeKind::Item;
+  Counter.Kind = Stitlefade::TacFadeKind::Item;
   SetEnabled(false);
   SetOnTimer(System::MethodOf<&TacItemAnimation::OnAnimTimer>(this));
 }
@@ -79,13 +77,14 @@ HWND TacItemAnimation::ReferenceWindow() const {
 
 TRect TacItemAnimation::GetFormBounds() {
   if (!AnimItem) return {};
-  return Tf::FadeBounds(Tf::WindowOrigin(ReferenceWindow()), AnimItem->ItemRect, 0, false, {});
+  return Stitlefade::FadeBounds(Stitlefade::WindowOrigin(ReferenceWindow()), AnimItem->ItemRect, 0, false,
+                                {});
 }
 
 void TacItemAnimation::MakeForm() {
   if (FadeForm) return;
   HWND ref = ReferenceWindow();
-  FadeForm = Tf::MakeFadeForm(ref && (GetWindowLongPtrA(ref, GWL_EXSTYLE) & WS_EX_TOPMOST));
+  FadeForm = Stitlefade::MakeFadeForm(ref && (GetWindowLongPtrA(ref, GWL_EXSTYLE) & WS_EX_TOPMOST));
 }
 
 void TacItemAnimation::MakeImg() {
@@ -105,13 +104,13 @@ void TacItemAnimation::MakeImg() {
 void TacItemAnimation::UpdateForm(Integer Alpha) {
   if (!FadeImage) MakeImg();
   if (!FadeForm) MakeForm();
-  Tf::ShowFadeWindow(FadeForm, FadeImage, GetFormBounds(), ReferenceWindow(), Alpha);
+  Stitlefade::ShowFadeWindow(FadeForm, FadeImage, GetFormBounds(), ReferenceWindow(), Alpha);
 }
 
 void TacItemAnimation::CheckMouseLeave() {
   if (!AnimItem) return;
   const TPoint c = Svclutils::acMousePos();
-  const TPoint o = Tf::WindowOrigin(ReferenceWindow());
+  const TPoint o = Stitlefade::WindowOrigin(ReferenceWindow());
   if (AnimItem->ItemRect.Contains({c.X - o.X, c.Y - o.Y})) return;
   Counter.Enabled = false;
   Enable(false);

@@ -24,7 +24,7 @@ void TakeClosingPress(const RECT& item) {
   }
 }
 
-bool Loading(const TComponent* c) {
+bool ComponentLoading(const TComponent* c) {
   return c && c->ComponentState().Contains(csLoading);
 }
 
@@ -39,7 +39,7 @@ HWND FormWindow(const TCustomForm* f) {
   return f && f->HandleAllocated() ? const_cast<TCustomForm*>(f)->Handle() : nullptr;
 }
 
-TComponent* FormOwner(TComponent* AOwner) {
+TComponent* TitleBarFormOwner(TComponent* AOwner) {
   if (!dynamic_cast<TCustomForm*>(AOwner)) throw EAbort("TsTitleBar component may be used with forms only!");
   return AOwner;
 }
@@ -223,7 +223,7 @@ void TacTitleBarItem::SetState(Integer Value) {
 
 void TacTitleBarItem::Invalidate(bool Resize) {
   TCustomForm* f = OwnerForm();
-  if (!f || Loading(f)) return;
+  if (!f || ComponentLoading(f)) return;
   if (Resize && AutoSize) UpdateSize(false);
   // A fade's picture shows the old look.
   if (HoverAnimation) HoverAnimation->DropImage();
@@ -445,7 +445,7 @@ void TacTitleItems::Notify(TCollectionItem* Item, TCollectionNotification Action
 // ---------------------------------------------------------------------------
 // TsTitleBar
 
-TsTitleBar::TsTitleBar(TComponent* AOwner) : TComponent(FormOwner(AOwner)) {
+TsTitleBar::TsTitleBar(TComponent* AOwner) : TComponent(TitleBarFormOwner(AOwner)) {
   OwnerForm = static_cast<TCustomForm*>(AOwner);
   MenuArrowBitmap = new TBitmap();
   LoadMenuButton(MenuArrowBitmap);
@@ -511,7 +511,7 @@ void TsTitleBar::SetShowCaption(bool Value) {
 }
 
 void TsTitleBar::Invalidate() {
-  if (!OwnerForm || Loading(OwnerForm)) return;
+  if (!OwnerForm || ComponentLoading(OwnerForm)) return;
   AskCaptionRepaint(FormWindow(OwnerForm));
 }
 

@@ -5,6 +5,7 @@
 #include "skin/core/acAnimClock.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/SkinFormsHelpersWin.h"
 #include "skin/forms/sAnimationsWin.h"
 #include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sDwmApiWin.h"
@@ -12,9 +13,10 @@
 #include "skin/forms/sFormState.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 
+using Skinformshelpers::kNoKey;
+
 namespace {
 
-constexpr COLORREF kNoKey = 0x1FFFFFFF;
 constexpr WPARAM kMoveByMouse = 0xF012;  // SC_MOVE + HTCAPTION
 constexpr UINT kRedraw = RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE;
 

@@ -18,7 +18,6 @@
 #include "skin/graphics/sGraphUtilsWin.h"
 
 namespace Bf = Sborderform;
-namespace Ht = Sframegeometry::Ht;
 
 namespace {
 
@@ -101,16 +100,16 @@ TsCaptionButton TacBorderOwner::Button(Integer Code) {
   b.SkinImageIndex = -1;
   b.HitTestCode = Code;
   switch (Code) {
-    case Ht::Close:
+    case Sframegeometry::Ht::Close:
       b.ButtonRect = s.Close;
       break;
-    case Ht::MaxButton:
+    case Sframegeometry::Ht::MaxButton:
       b.ButtonRect = s.Max;
       break;
-    case Ht::MinButton:
+    case Sframegeometry::Ht::MinButton:
       b.ButtonRect = s.Min;
       break;
-    case Ht::Help:
+    case Sframegeometry::Ht::Help:
       b.ButtonRect = s.Help;
       break;
     default:
@@ -461,10 +460,10 @@ void TacBorderForm::BorderProc(TMessage& Message) {
       if (msg == WM_NCLBUTTONDOWN) {
         Locked = false;
         const Integer hit = Ex_WMNCHitTest(s);
-        if (hit == Ht::SysMenu) code = Ht::SysMenu;
+        if (hit == Sframegeometry::Ht::SysMenu) code = Sframegeometry::Ht::SysMenu;
         // The owner may be freed during the drag: nothing of this object
         // is touched after it.
-        if (hit == Ht::Caption && owner_->StartBlend()) return;
+        if (hit == Sframegeometry::Ht::Caption && owner_->StartBlend()) return;
       } else if (msg == WM_NCRBUTTONDOWN) {
         code = static_cast<WPARAM>(Ex_WMNCHitTest(s));
       }

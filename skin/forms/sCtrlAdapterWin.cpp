@@ -15,7 +15,14 @@
 #include "skin/core/sSkinRoles.h"
 #include "skin/core/sVclUtilsWin.h"
 
-using namespace Sctrladapter;
+using Sctrladapter::TacAddRoute;
+using Sctrladapter::TacClassLists;
+using Sctrladapter::TacControlFacts;
+using Sctrladapter::TacItemStep;
+using Sctrladapter::TacLabelPass;
+using Sctrladapter::TacSort;
+using Sctrladapter::TacSupport;
+using Sctrladapter::TagNoSkin;
 
 namespace Sctrladapter {
 
@@ -133,18 +140,19 @@ void TacAdapterItem::FreeWrapper() {
 }
 
 void TacAdapterItem::DoHook(TWinControl* Control) {
-  if (!Control || Control->Tag() == TagNoSkin || !CtrlIsReadyForHook(Control) || !Control->Parent() ||
-      AlreadySkinned(Control))
+  if (!Control || Control->Tag() == TagNoSkin || !Sctrladapter::CtrlIsReadyForHook(Control) ||
+      !Control->Parent() || AlreadySkinned(Control))
     return;
   Ctrl = Control;
   SkinData->HostControl = Control;
   SkinData->HostObject = Control;
   TsSkinManager* m = SkinData->GetSkinManager();
   if (!m) return;
-  const int kind = KindOfClass(Control->ClassName(), Adapter ? Adapter->Lists() : ClassLists(m));
-  if (!KindMakesWrapper(kind)) return;
+  const int kind = Sctrladapter::KindOfClass(Control->ClassName(),
+                                             Adapter ? Adapter->Lists() : Sctrladapter::ClassLists(m));
+  if (!Sctrladapter::KindMakesWrapper(kind)) return;
   Wrapper = Acwrapperkinds::MakeAdapterWrapper(kind, Control, SkinData, m,
-                                               WrapperSection(kind, SkinData->SkinSection()));
+                                               Sctrladapter::WrapperSection(kind, SkinData->SkinSection()));
   if (Wrapper) Kind = kind;
 }
 
@@ -155,14 +163,15 @@ TacGraphItem::TacGraphItem() {
 }
 
 TacGraphItem::~TacGraphItem() {
-  const bool taken = Handler && Entries.HandlerTakesData && Entries.HandlerTakesData(Handler, SkinData);
+  const bool taken = Handler && Sctrladapter::Entries.HandlerTakesData &&
+                     Sctrladapter::Entries.HandlerTakesData(Handler, SkinData);
   FreeHandler();
   if (!taken) delete SkinData;
   SkinData = nullptr;
 }
 
 bool TacGraphItem::HandlerDetached() const {
-  return Handler && Entries.HandlerDetached && Entries.HandlerDetached(Handler);
+  return Handler && Sctrladapter::Entries.HandlerDetached && Sctrladapter::Entries.HandlerDetached(Handler);
 }
 
 void TacGraphItem::FreeHandler() {
@@ -176,9 +185,9 @@ void TacGraphItem::DoHook(TControl* Control) {
   Ctrl = Control;
   SkinData->HostControl = Control;
   SkinData->HostObject = Control;
-  if (Entries.CreateSpeedButtonHandler)
-    Handler = Entries.CreateSpeedButtonHandler(Control, SkinData, SkinData->GetSkinManager(),
-                                               SkinData->SkinSection());
+  if (Sctrladapter::Entries.CreateSpeedButtonHandler)
+    Handler = Sctrladapter::Entries.CreateSpeedButtonHandler(Control, SkinData, SkinData->GetSkinManager(),
+                                                             SkinData->SkinSection());
 }
 
 // ---------------------------------------------------------------------------
@@ -198,7 +207,7 @@ TsSkinManager* TacCtrlAdapter::Manager() const {
 }
 
 const TacClassLists& TacCtrlAdapter::Lists() {
-  if (!listsHeld_) lists_ = ClassLists(Manager());
+  if (!listsHeld_) lists_ = Sctrladapter::ClassLists(Manager());
   return lists_;
 }
 
@@ -247,17 +256,20 @@ void TacCtrlAdapter::AddNewItem(TWinControl* Control) {
 }
 
 void TacCtrlAdapter::AddNewItem(TWinControl* Control, const std::string& SkinSection) {
-  if (!Control || !MayAdd(Control->Tag(), Control->Parent() != nullptr, AlreadySkinned(Control))) return;
+  if (!Control ||
+      !Sctrladapter::MayAdd(Control->Tag(), Control->Parent() != nullptr, AlreadySkinned(Control)))
+    return;
   std::string section = SkinSection;
   if (!AskItemEvent(Control, section)) return;
   switch (AddRoute(SortOf(Control))) {
     case TacAddRoute::Skip:
       return;
     case TacAddRoute::FrameAdapter:
-      if (Entries.CreateFrameAdapter) Entries.CreateFrameAdapter(Control);
+      if (Sctrladapter::Entries.CreateFrameAdapter) Sctrladapter::Entries.CreateFrameAdapter(Control);
       return;
     case TacAddRoute::FormProvider: {
-      if (Provider) Provider->SkinNestedForm(static_cast<TForm*>(Control), NestedFormSection(section));
+      if (Provider)
+        Provider->SkinNestedForm(static_cast<TForm*>(Control), Sctrladapter::NestedFormSection(section));
       return;
     }
     case TacAddRoute::Item:
@@ -273,7 +285,7 @@ void TacCtrlAdapter::AddNewItem(TWinControl* Control, const std::string& SkinSec
     Items.push_back(item);
   }
   item->SkinData->SetSkinSection(section);
-  switch (ItemStep(at >= 0, item->Wrapper != nullptr, item->WrapperDetached())) {
+  switch (Sctrladapter::ItemStep(at >= 0, item->Wrapper != nullptr, item->WrapperDetached())) {
     case TacItemStep::Keep:
       return;
     case TacItemStep::Rehook:
@@ -312,7 +324,7 @@ void TacCtrlAdapter::AddNewItem(TSpeedButton* SpeedButton) {
     if (TsSkinManager* m = Manager()) item->SkinData->SetSkinManager(m);
     GraphItems.push_back(item);
   }
-  item->SkinData->SetSkinSection(SpeedButtonSection(SpeedButton->Flat()));
+  item->SkinData->SetSkinSection(Sctrladapter::SpeedButtonSection(SpeedButton->Flat()));
   if (existed) {
     if (item->Handler && item->HandlerDetached()) {
       item->FreeHandler();
@@ -332,7 +344,7 @@ void TacCtrlAdapter::AddNewItem(TSpeedButton* SpeedButton) {
 }
 
 void TacCtrlAdapter::RemoveItem(Integer Index) {
-  RemoveAt(Items, Index, [](TacAdapterItem* i) { delete i; });
+  Sctrladapter::RemoveAt(Items, Index, [](TacAdapterItem* i) { delete i; });
 }
 
 void TacCtrlAdapter::CleanItems() {
@@ -347,9 +359,9 @@ void TacCtrlAdapter::CleanItems() {
 void TacCtrlAdapter::RemoveAllItems() {
   if (bRemoving) return;
   bRemoving = true;
-  RemoveAll(Items, [](TacAdapterItem* i) { delete i; });
+  Sctrladapter::RemoveAll(Items, [](TacAdapterItem* i) { delete i; });
   const bool terminating = Forms::Application && Forms::Application->Terminated();
-  RemoveAll(GraphItems, [terminating](TacGraphItem* i) {
+  Sctrladapter::RemoveAll(GraphItems, [terminating](TacGraphItem* i) {
     // On the way out the button's procedure is left as it is.
     if (terminating) i->Ctrl = nullptr;
     delete i;
@@ -389,7 +401,7 @@ void TacCtrlAdapter::AddAllItems(TWinControl* Control) {
   const bool outer = !listsHeld_;
   if (outer) {
     CleanItems();
-    lists_ = ClassLists(m);
+    lists_ = Sctrladapter::ClassLists(m);
     listsHeld_ = true;
   }
   auto descend = [this](TComponent* c) {

@@ -1,5 +1,9 @@
 #include "skin/forms/sDwmApiWin.h"
 
+#include "skin/forms/SkinFormsHelpersWin.h"
+
+using Skinformshelpers::MajorVersion;
+
 namespace Sskinprovider {
 
 HMODULE hDWMAPI = nullptr;
@@ -17,12 +21,6 @@ TSetWindowAttribute gSetAttr = nullptr;
 FARPROC gBlurBehind = nullptr;
 bool gLookedUpInvalidate = false;
 TInvalidateIconicBitmaps gInvalidate = nullptr;
-
-DWORD MajorVersion() {
-  // GetVersion answers the version the program runs as (compatibility
-  // settings included), which is what decides here.
-  return LOBYTE(LOWORD(GetVersion()));
-}
 
 }  // namespace
 

@@ -7,15 +7,16 @@
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sGraphUtilsBGWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/SkinFormsHelpersWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraph.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 
+using Skinformshelpers::kNoKey;
+
 namespace Sskinprovider {
 
 namespace {
-
-constexpr COLORREF kNoKey = 0x1FFFFFFF;
 
 void MakeOpaque(TBitmap* b) {
   TacRaster r = Acraster::Bits32(b);
@@ -159,8 +160,8 @@ void SetFormBlendValue(HWND Window, TBitmap* Picture, Integer Value, const TPoin
   POINT at{};
   if (Location) at = {Location->X, Location->Y};
   BLENDFUNCTION blend{AC_SRC_OVER, 0, BYTE(Value), AC_SRC_ALPHA};
-  Sgraphutils::UpdateLayeredWindow(Window, screen, Location ? &at : nullptr, &size, Picture->Canvas()->Handle(),
-                                   &src, kNoKey, &blend, ULW_ALPHA);
+  Sgraphutils::UpdateLayeredWindow(Window, screen, Location ? &at : nullptr, &size,
+                                   Picture->Canvas()->Handle(), &src, kNoKey, &blend, ULW_ALPHA);
   ReleaseDC(nullptr, screen);
 }
 
@@ -181,8 +182,9 @@ TForm* MakeCoverForm(HWND Window) {
   ReleaseDC(Window, src);
   MakeOpaque(pic.get());
   SetFormBlendValue(c, pic.get(), 255, nullptr);
-  SetWindowPos(c, HWND_TOPMOST, r.left, r.top, 0, 0,
-               SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+  SetWindowPos(
+      c, HWND_TOPMOST, r.left, r.top, 0, 0,
+      SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
   return cover;
 }
 

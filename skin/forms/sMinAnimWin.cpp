@@ -7,6 +7,7 @@
 #include "skin/core/acAnimClock.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/SkinFormsHelpersWin.h"
 #include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sDwmApiWin.h"
 #include "skin/forms/sFormState.h"
@@ -14,6 +15,8 @@
 #include "skin/graphics/sGraphUtils.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 
+using Skinformshelpers::MajorVersion;
+using Skinformshelpers::WithoutSystemAnimation;
 using Sminanim::Clock;
 
 namespace {
@@ -48,18 +51,6 @@ void MakeInvisible(HWND h) {
   SetLayered(h, true);
   if (Sgraphutils::SetLayeredWindowAttributes)
     Sgraphutils::SetLayeredWindowAttributes(h, 0x1FFFFFFF, 0, LWA_ALPHA);
-}
-
-template <class F>
-void WithoutSystemAnimation(F Run) {
-  const bool was = Acntutils::acGetAnimation();
-  if (was) Acntutils::acSetAnimation(false);
-  Run();
-  if (was) Acntutils::acSetAnimation(true);
-}
-
-DWORD MajorVersion() {
-  return LOBYTE(LOWORD(GetVersion()));
 }
 
 // The form's border object when the border window stands in for the cover.

@@ -20,7 +20,12 @@
 #include "skin/graphics/sGraphUtils.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 
-using namespace Sskinmenus;
+using Sskinmenus::TabTextRect;
+using Sskinmenus::TacCaptionParts;
+using Sskinmenus::TacGapCopy;
+using Sskinmenus::TacPopupItemInput;
+using Sskinmenus::TacPopupTextLayout;
+using Sskinmenus::TacStrip;
 
 namespace {
 
@@ -30,7 +35,9 @@ Integer SectionIndex(TsSkinManager* m, const std::string& name) {
 }
 
 // The item bitmap of a W x H item; negative sizes count as 0.
-TBitmap* ItemBitmap(Integer w, Integer h) { return Acraster::NewBmp32(std::max(w, 0), std::max(h, 0)); }
+TBitmap* ItemBitmap(Integer w, Integer h) {
+  return Acraster::NewBmp32(std::max(w, 0), std::max(h, 0));
+}
 
 // Frees the bitmap at the end of the scope, whatever happens.
 struct TBmpGuard {
@@ -48,7 +55,9 @@ void PlainItem(TBitmap* b, Integer W, Integer H, bool hot) {
   TacRaster t = Acraster::Bits32(b);
   Salphagraph::FillRect32(t, TRect{0, 0, W, H}, Graphics::ColorToRGB(hot ? clHighlight : clMenu), 255);
 }
-void PlainItemText(TCanvas* c, bool hot) { c->Font()->SetColor(Graphics::ColorToRGB(hot ? clHighlightText : clMenuText)); }
+void PlainItemText(TCanvas* c, bool hot) {
+  c->Font()->SetColor(Graphics::ColorToRGB(hot ? clHighlightText : clMenuText));
+}
 
 // The text of a menu-line item at rest on the form's own background: the
 // skin's general text colour where it reads there (3:1), else black or
@@ -63,7 +72,9 @@ TColor LineText(TsSkinManager* m, TColor band) {
 }
 
 void MenuFont(TCanvas* c, TMenuItem* item, bool bold) {
-  TFont* f = CustomMenuFont ? CustomMenuFont : Forms::Screen ? Forms::Screen->MenuFont() : nullptr;
+  TFont* f = Sskinmenus::CustomMenuFont ? Sskinmenus::CustomMenuFont
+             : Forms::Screen            ? Forms::Screen->MenuFont()
+                                        : nullptr;
   if (f) c->Font()->Assign(f);
   TMenu* menu = item->GetParentMenu();
   if (TCustomForm* form = menu ? Svclutils::GetOwnerForm(menu) : nullptr)
@@ -73,7 +84,8 @@ void MenuFont(TCanvas* c, TMenuItem* item, bool bold) {
 
 }  // namespace
 
-void TsSkinableMenus::CopyBorderStrips(HWND wnd, TBitmap* bg, TMenuItem* item, const TRect& r, Integer extra) {
+void TsSkinableMenus::CopyBorderStrips(HWND wnd, TBitmap* bg, TMenuItem* item, const TRect& r,
+                                       Integer extra) {
   TMenuItem* p = item->Parent();
   TMenuItem *firstVisible = nullptr, *lastVisible = nullptr;
   for (Integer i = 0; p && i < p->Count(); ++i)
@@ -83,18 +95,20 @@ void TsSkinableMenus::CopyBorderStrips(HWND wnd, TBitmap* bg, TMenuItem* item, c
     }
   HDC dc = GetWindowDC(wnd);
   if (!dc) return;
-  for (const TacStrip& s : BorderStrips(bg->Width(), bg->Height(), borderWidth_, GetSkinBorderWidth(), extra, r,
-                                        item == firstVisible, item == lastVisible))
+  for (const TacStrip& s :
+       Sskinmenus::BorderStrips(bg->Width(), bg->Height(), borderWidth_, GetSkinBorderWidth(), extra, r,
+                                item == firstVisible, item == lastVisible))
     Blt(dc, s.X, s.Y, s.W, s.H, bg, s.X, s.Y);
   ReleaseDC(wnd, dc);
 }
 
-void TsSkinableMenus::sAdvancedDrawItem(TObject* Sender, TCanvas* ACanvas, TRect ARect, TOwnerDrawState State) {
+void TsSkinableMenus::sAdvancedDrawItem(TObject* Sender, TCanvas* ACanvas, TRect ARect,
+                                        TOwnerDrawState State) {
   auto* item = dynamic_cast<TMenuItem*>(Sender);
   TsSkinManager* m = owner_;
   if (!item || !ACanvas || !m || !m->Active()) return;
-  const bool rtl = PopupRightToLeft(item);
-  const bool broken = Breaked(item);
+  const bool rtl = Sskinmenus::PopupRightToLeft(item);
+  const bool broken = Sskinmenus::Breaked(item);
   // A speed button that dropped this menu down no longer has the mouse.
   if (TControl* dropper = Sconst::TempControl) {
     // The store ends here: an item that switches hints is not undone later.
@@ -150,7 +164,7 @@ void TsSkinableMenus::sAdvancedDrawItem(TObject* Sender, TCanvas* ACanvas, TRect
     PaintCaption(ACanvas, ARect, item, bg, GetMenuInfo(item, ww, wh, wnd));
     return;
   }
-  CurrentItemType = smNormal;
+  Sskinmenus::CurrentItemType = smNormal;
   if (!bg) return;
 
   // Gaps of multi-column menus.
@@ -158,7 +172,8 @@ void TsSkinableMenus::sAdvancedDrawItem(TObject* Sender, TCanvas* ACanvas, TRect
   const Integer idx = item->MenuIndex();
   const bool isLast = idx == p->Count() - 1;
   const bool nextBreaks = !isLast && p->Items(idx + 1)->Break() != mbNone;
-  for (const TacGapCopy& g : ColumnGaps(ARect, bg->Height(), isLast, nextBreaks, item->Break() != mbNone))
+  for (const TacGapCopy& g :
+       Sskinmenus::ColumnGaps(ARect, bg->Height(), isLast, nextBreaks, item->Break() != mbNone))
     Blt(ACanvas->Handle(), g.Target.X, g.Target.Y, g.Target.W, g.Target.H, bg, g.SourceX, g.SourceY);
 
   TBmpGuard guard{ItemBitmap(W - extra, H)};
@@ -186,12 +201,12 @@ void TsSkinableMenus::sAdvancedDrawItem(TObject* Sender, TCanvas* ACanvas, TRect
   }
   PaintItemText(b, item, ARect, State, extra, rtl, textSec, hot);
 
-  if (OnDrawItem) OnDrawItem(item, b->Canvas(), TRect{0, 0, bw, H}, State, CurrentItemType);
+  if (OnDrawItem) OnDrawItem(item, b->Canvas(), TRect{0, 0, bw, H}, State, Sskinmenus::CurrentItemType);
   if (!enabled) {
     TacRaster t = Acraster::Bits32(b);
     TacRaster s = Acraster::Bits32(bg);
-    const TRect r{ARect.Left + extra + borderWidth_, ARect.Top + borderWidth_, ARect.Right + extra + borderWidth_,
-                  ARect.Bottom + borderWidth_};
+    const TRect r{ARect.Left + extra + borderWidth_, ARect.Top + borderWidth_,
+                  ARect.Right + extra + borderWidth_, ARect.Bottom + borderWidth_};
     Sgraphutils::BlendTransRectangle(t, 0, 0, s, r, 0.4, 0xFF00FF);
   }
   Blt(ACanvas->Handle(), ARect.Left + extra, ARect.Top, bw, H, b, 0, 0);
@@ -230,7 +245,7 @@ void TsSkinableMenus::PaintGlyph(TBitmap* b, TMenuItem* item, const TRect& ARect
                                Skinpaintmanager::ImageOfOwner(md), bg);
   } else if (hasBitmap) {
     const Integer top = (H - bmp->Height()) / 2;
-    const Integer left = PictureLeft(top, bmp->Width(), ARect.Right - extra, rtl);
+    const Integer left = Sskinmenus::PictureLeft(top, bmp->Width(), ARect.Right - extra, rtl);
     const TRect g{left, top, left + bmp->Width(), top + bmp->Height()};
     pressedFrame(g);
     if (bmp->PixelFormat() == pf32bit)
@@ -239,7 +254,7 @@ void TsSkinableMenus::PaintGlyph(TBitmap* b, TMenuItem* item, const TRect& ARect
       b->Canvas()->Draw(left, top, bmp);
   } else if (hasImage) {
     const Integer top = (H - list->Height()) / 2;
-    const Integer left = PictureLeft(top, list->Width(), bw, rtl);
+    const Integer left = Sskinmenus::PictureLeft(top, list->Width(), bw, rtl);
     pressedFrame(TRect{left, top, left + list->Width(), top + list->Height()});
     list->Draw(b->Canvas(), left, top, item->ImageIndex(), true);
   } else if (TMenu* menu = item->GetParentMenu(); menu && menu->Name().rfind("acSysMenu", 0) == 0) {
@@ -269,11 +284,11 @@ void TsSkinableMenus::PaintItemText(TBitmap* b, TMenuItem* item, const TRect& AR
                                     Integer extra, bool rtl, Integer section, bool hot) {
   TsSkinManager* m = owner_;
   TCanvas* c = b->Canvas();
-  const TacCaptionParts parts = SplitCaption(item->Caption());
+  const TacCaptionParts parts = Sskinmenus::SplitCaption(item->Caption());
   TacPopupItemInput in;
   in.Item = ARect;
   in.ExtraWidth = extra;
-  in.GlyphWidth = GlyphSize(item, false).X;
+  in.GlyphWidth = Sskinmenus::GlyphSize(item, false).X;
   in.RightToLeft = rtl;
   in.AlignmentFlag = alignment_ == taRightJustify ? DT_RIGHT : alignment_ == taCenter ? DT_CENTER : DT_LEFT;
   in.MultiLine = parts.Text.find('\r') != std::string::npos;
@@ -295,8 +310,8 @@ void TsSkinableMenus::PaintItemText(TBitmap* b, TMenuItem* item, const TRect& AR
   }
   if (parts.HasTab) {
     t = TabTextRect(in, t);
-    Sgraphutils::acWriteTextEx(c, parts.TabText.c_str(), true, t, DT_SINGLELINE | DT_VCENTER | DT_RIGHT, section,
-                               hot, m);
+    Sgraphutils::acWriteTextEx(c, parts.TabText.c_str(), true, t, DT_SINGLELINE | DT_VCENTER | DT_RIGHT,
+                               section, hot, m);
   }
 }
 
@@ -312,7 +327,8 @@ void TsSkinableMenus::PaintDivider(TCanvas* Canvas, const TRect& R, TMenuItem*, 
   if (m->IsValidImgIndex(mask)) {
     TBmpGuard g{ItemBitmap(W, H)};
     if (ABitmap) Blt(g.b->Canvas()->Handle(), 0, 0, W, H, ABitmap, R.Left + 3, R.Top + 3);
-    Salphagraph::DrawSkinRect(g.b, d, Acntutils::MakeCacheInfo(g.b, 0, 0), m->Images[size_t(mask)], 0, true, m);
+    Salphagraph::DrawSkinRect(g.b, d, Acntutils::MakeCacheInfo(g.b, 0, 0), m->Images[size_t(mask)], 0, true,
+                              m);
     Blt(Canvas->Handle(), R.Left, R.Top, W, H, g.b, 0, 0);
     return;
   }
@@ -342,17 +358,18 @@ void TsSkinableMenus::PaintCaption(TCanvas* Canvas, const TRect& R, TMenuItem* I
                               R.Top + 3, 1);
   }
   if (sec >= 0)
-    Sgraphutils::PaintItem(sec, name, ABitmap ? Acntutils::MakeCacheInfo(ABitmap, 4, 4) : Sconst::EmptyCI, true, 0,
-                           CaptionInnerRect(W, H, e), TPoint{e + R.Left, R.Top}, cb, m);
+    Sgraphutils::PaintItem(sec, name, ABitmap ? Acntutils::MakeCacheInfo(ABitmap, 4, 4) : Sconst::EmptyCI,
+                           true, 0, Sskinmenus::CaptionInnerRect(W, H, e), TPoint{e + R.Left, R.Top}, cb, m);
   cb->Canvas()->Font()->Assign(captionFont_);
   TRect t = CaptionTextRect(Metrics(), W, H, e);
   SetBkMode(cb->Canvas()->Handle(), TRANSPARENT);
-  Sgraphutils::acWriteTextEx(cb->Canvas(), CaptionTitle(Item->Caption()).c_str(), true, t,
+  Sgraphutils::acWriteTextEx(cb->Canvas(), Sskinmenus::CaptionTitle(Item->Caption()).c_str(), true, t,
                              DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_HIDEPREFIX, sec, false, nullptr);
   Blt(Canvas->Handle(), R.Left, R.Top, W, H, cb, 0, 0);
 }
 
-void TsSkinableMenus::sAdvancedDrawLineItem(TObject* Sender, TCanvas* ACanvas, TRect ARect, TOwnerDrawState State) {
+void TsSkinableMenus::sAdvancedDrawLineItem(TObject* Sender, TCanvas* ACanvas, TRect ARect,
+                                            TOwnerDrawState State) {
   auto* item = dynamic_cast<TMenuItem*>(Sender);
   TsSkinManager* m = owner_;
   if (!item || !ACanvas || !m) return;
@@ -366,7 +383,7 @@ void TsSkinableMenus::sAdvancedDrawLineItem(TObject* Sender, TCanvas* ACanvas, T
   } catch (...) {
     P = nullptr;
   }
-  if (!P) P = MDISkinProvider;
+  if (!P) P = Sskinmenus::MDISkinProvider;
   if (!P || !P->FormCache() || !P->Form()) return;
   TBitmap* line = P->MenuLinePicture();
   const Integer W = ARect.Width(), H = ARect.Height();

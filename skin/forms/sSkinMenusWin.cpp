@@ -11,9 +11,15 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/SkinFormsHelpersWin.h"
 #include "skin/graphics/SbordersWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+
+using Skinformshelpers::Has;
+using Sskinmenus::TacMeasuredItem;
+using Sskinmenus::TacRegionPlan;
+using Sskinmenus::TextToMeasure;
 
 namespace Sskinmenus {
 
@@ -126,8 +132,6 @@ void FinalizeUnit() {
 
 }  // namespace Sskinmenus
 
-using namespace Sskinmenus;
-
 namespace {
 
 // A font selected into a DC for the DrawText calls, taken back at the end.
@@ -145,11 +149,7 @@ class TFontSel {
   HGDIOBJ old_;
 };
 
-bool Has(const TComponent* c, TComponentStateItem s) {
-  return c->ComponentState().Contains(s);
-}
-
-bool ValidSection(TsSkinManager* m, const std::string& name, Integer& index) {
+bool ValidSectionNamed(TsSkinManager* m, const std::string& name, Integer& index) {
   index = m ? m->GetSkinIndex(name) : -1;
   return m && m->IsValidSkinIndex(index);
 }
@@ -197,12 +197,14 @@ Integer TsSkinableMenus::GetSkinBorderWidth() {
   Integer sec = owner_->GetSkinIndex("MAINMENU");
   Integer mask = owner_->GetMaskIndex(sec, "MAINMENU", "BORDERSMASK");
   bool has = owner_->IsValidImgIndex(mask);
-  SkinBorderWidth = SkinBorderWidthOf(has, has ? owner_->Images[size_t(mask)].CommonBorder : 0);
+  SkinBorderWidth = Sskinmenus::SkinBorderWidthOf(has, has ? owner_->Images[size_t(mask)].CommonBorder : 0);
   return SkinBorderWidth;
 }
 
 void TsSkinableMenus::PrepareFont(TCanvas* Canvas, TMenuItem* Item, bool WithCharsetAndStyle) {
-  TFont* f = CustomMenuFont ? CustomMenuFont : Forms::Screen ? Forms::Screen->MenuFont() : nullptr;
+  TFont* f = Sskinmenus::CustomMenuFont ? Sskinmenus::CustomMenuFont
+             : Forms::Screen            ? Forms::Screen->MenuFont()
+                                        : nullptr;
   if (f) Canvas->Font()->Assign(f);
   if (!WithCharsetAndStyle || !Item) return;
   TMenu* menu = Item->GetParentMenu();
@@ -377,28 +379,29 @@ void TsSkinableMenus::InitMenuLine(TMainMenu* Menu, bool Value) {
 void TsSkinableMenus::sMeasureItem(TObject* Sender, TCanvas* ACanvas, Integer& Width, Integer& Height) {
   auto* item = dynamic_cast<TMenuItem*>(Sender);
   if (!item || !ACanvas || Has(item, csDestroying)) return;
-  acCanHookMenu = true;
+  Sskinmenus::acCanHookMenu = true;
   TacMenuInfo info = GetMenuInfo(item, 0, 0, nullptr);
-  CurrentItemType = ItemKind(item->Caption(), false);
+  Sskinmenus::CurrentItemType = Sskinmenus::ItemKind(item->Caption(), false);
   bool extra = info.HaveExtraLine;
   if (!info.FirstItem) {
     extra = false;
-    TMenuItem* first = GetFirstItem(item);
-    if (first && !queryGuard && owner_ && !Has(owner_, csDesigning) && first->Name() != "SkinSelectItem") {
-      queryGuard = true;
+    TMenuItem* first = Sskinmenus::GetFirstItem(item);
+    if (first && !Sskinmenus::queryGuard && owner_ && !Has(owner_, csDesigning) &&
+        first->Name() != "SkinSelectItem") {
+      Sskinmenus::queryGuard = true;
       try {
-        extra = ExtraLineQuery(owner_, first);
+        extra = Sskinmenus::ExtraLineQuery(owner_, first);
       } catch (...) {
-        queryGuard = false;
+        Sskinmenus::queryGuard = false;
         throw;
       }
-      queryGuard = false;
+      Sskinmenus::queryGuard = false;
     }
   }
   PrepareFont(ACanvas, item, true);
   const AnsiString text =
-      TextToMeasure(CurrentItemType, item->Caption(), Menus::ShortCutToText(item->ShortCut()));
-  TRect r{0, 0, CurrentItemType == smNormal ? 800 : 1, 0};
+      TextToMeasure(Sskinmenus::CurrentItemType, item->Caption(), Menus::ShortCutToText(item->ShortCut()));
+  TRect r{0, 0, Sskinmenus::CurrentItemType == smNormal ? 800 : 1, 0};
   if (owner_ && owner_->OnGetPopupItemData)
     owner_->OnGetPopupItemData(item, TOwnerDrawState{}, {ACanvas->Font()});
   {
@@ -408,8 +411,8 @@ void TsSkinableMenus::sMeasureItem(TObject* Sender, TCanvas* ACanvas, Integer& W
   }
   const bool useLine = owner_ && owner_->MenuSupport && owner_->MenuSupport->UseExtraLine;
   const Integer lineWidth = owner_ && owner_->MenuSupport ? owner_->MenuSupport->ExtraLineWidth : 0;
-  Width = PopupItemWidth(Metrics(), GlyphSize(item, false).X, r.Width(),
-                         Sskinmenus::ExtraWidth(useLine, extra, lineWidth, !Breaked(item)));
+  Width = PopupItemWidth(Metrics(), Sskinmenus::GlyphSize(item, false).X, r.Width(),
+                         Sskinmenus::ExtraWidth(useLine, extra, lineWidth, !Sskinmenus::Breaked(item)));
   Height = GetItemHeight(ACanvas, item);
 }
 
@@ -426,21 +429,22 @@ Integer TsSkinableMenus::GetItemHeight(TCanvas* Canvas, TMenuItem* Item) {
     Sgraphutils::acDrawText(Canvas->Handle(), text, r,
                             DT_CALCRECT | DT_NOCLIP | DT_EXPANDTABS | DT_WORDBREAK);
   }
-  return PopupItemHeight(Metrics(), captionItem ? smCaption : smNormal, r.Height(), GlyphSize(Item, false).Y);
+  return PopupItemHeight(Metrics(), captionItem ? smCaption : smNormal, r.Height(),
+                         Sskinmenus::GlyphSize(Item, false).Y);
 }
 
 Integer TsSkinableMenus::GetItemWidth(TCanvas* Canvas, TMenuItem* Item, const TacMenuInfo& MenuInfo) {
   if (!Canvas || !Item) return 0;
   PrepareFont(Canvas, Item, true);
   const AnsiString text =
-      TextToMeasure(CurrentItemType, Item->Caption(), Menus::ShortCutToText(Item->ShortCut()));
+      TextToMeasure(Sskinmenus::CurrentItemType, Item->Caption(), Menus::ShortCutToText(Item->ShortCut()));
   RECT r{0, 0, 1, 0};
   {
     TFontSel sel(Canvas->Handle(), Canvas->Font());
     DrawTextA(Canvas->Handle(), text.c_str(), -1, &r,
               DT_CALCRECT | DT_NOCLIP | DT_EXPANDTABS | DT_SINGLELINE);
   }
-  return PopupItemWidth(Metrics(), GlyphSize(Item, false).X, r.right - r.left,
+  return PopupItemWidth(Metrics(), Sskinmenus::GlyphSize(Item, false).X, r.right - r.left,
                         MenuInfo.HaveExtraLine ? ExtraWidth(MenuInfo) : 0);
 }
 
@@ -449,7 +453,7 @@ void TsSkinableMenus::sMeasureLineItem(TObject* Sender, TCanvas* ACanvas, Intege
   if (!item || !ACanvas) return;
   Height = GetSystemMetrics(SM_CYMENU) - 1;
   PrepareFont(ACanvas, item, false);
-  Integer textWidth = Sgraphutils::acTextWidth(ACanvas, StripAmpersands(item->Caption()));
+  Integer textWidth = Sgraphutils::acTextWidth(ACanvas, Sskinmenus::StripAmpersands(item->Caption()));
   TMenu* menu = item->GetParentMenu();
   bool hasPicture = false;
   Integer pictureWidth = 0;
@@ -460,7 +464,7 @@ void TsSkinableMenus::sMeasureLineItem(TObject* Sender, TCanvas* ACanvas, Intege
     hasPicture = true;
     pictureWidth = b->Width();
   }
-  Width = LineItemWidth(textWidth, hasPicture, pictureWidth);
+  Width = Sskinmenus::LineItemWidth(textWidth, hasPicture, pictureWidth);
 }
 
 namespace {
@@ -500,9 +504,9 @@ Integer TsSkinableMenus::ExtraWidth(const TacMenuInfo& MenuInfo) const {
 
 TacMenuInfo TsSkinableMenus::GetMenuInfo(TMenuItem* Item, Integer Width, Integer Height, HWND Window) {
   if (Item) {
-    TMenuItem* key = GetFirstItem(Item);
+    TMenuItem* key = Sskinmenus::GetFirstItem(Item);
     if (!key) return {};
-    for (const TacMenuInfo& e : MenuInfoArray)
+    for (const TacMenuInfo& e : Sskinmenus::MenuInfoArray)
       if (e.FirstItem == key) return e;
     if (Width != 0) {
       PrepareMenuBG(key, Width, Height, Window);
@@ -526,15 +530,16 @@ Integer TsSkinableMenus::PrepareMenuBG(TMenuItem* Item, Integer Width, Integer H
   if (!Item) return 0;
   TsSkinManager* m = owner_;
   bool extra = false;
-  if (m && !Has(m, csDesigning) && Item->Name() != "SkinSelectItem") extra = ExtraLineQuery(m, Item);
+  if (m && !Has(m, csDesigning) && Item->Name() != "SkinSelectItem")
+    extra = Sskinmenus::ExtraLineQuery(m, Item);
   TBitmap* bg = Acraster::NewBmp32(std::max(Width, 0), std::max(Height, 0));
   bg->Canvas()->Lock();
-  const Integer glyphWidth = GlyphSize(Item, false).X;
+  const Integer glyphWidth = Sskinmenus::GlyphSize(Item, false).X;
   iconColumnWidth_ = Margin + glyphWidth + Spacing;
   rgnRects_.clear();
   Integer sec = -1;
   try {
-    if (ValidSection(m, "MAINMENU", sec)) {
+    if (ValidSectionNamed(m, "MAINMENU", sec)) {
       const TRect whole{0, 0, Width, Height};
       Sgraphutils::PaintItemBG(sec, "MAINMENU", Sconst::EmptyCI, 0, whole, TPoint{}, bg, m, -1, -1, 0xFF00FF);
       const TCacheInfo ci = Acntutils::MakeCacheInfo(bg, 0, 0);
@@ -545,7 +550,7 @@ Integer TsSkinableMenus::PrepareMenuBG(TMenuItem* Item, Integer Width, Integer H
       HWND mw = menu ? menu->WindowHandle() : nullptr;
       const bool rightAligned = mw && (GetWindowLongPtrA(mw, GWL_EXSTYLE) & WS_EX_RIGHT);
       Integer ico = -1;
-      if (!rightAligned && s && !s->IcoLineSkin.empty() && ValidSection(m, s->IcoLineSkin, ico) &&
+      if (!rightAligned && s && !s->IcoLineSkin.empty() && ValidSectionNamed(m, s->IcoLineSkin, ico) &&
           Height - 2 * sb > 0) {
         TBitmap* b = Acraster::NewBmp32(iconColumnWidth_, Height - 2 * sb);
         Sgraphutils::PaintItem(ico, s->IcoLineSkin, ci, true, 0, TRect{0, 0, b->Width(), b->Height()},
@@ -558,9 +563,10 @@ Integer TsSkinableMenus::PrepareMenuBG(TMenuItem* Item, Integer Width, Integer H
       if (m->IsValidImgIndex(mask))
         Salphagraph::DrawSkinRect(bg, whole, ci, m->Images[size_t(mask)], 0, false, m);
       Integer el = -1;
-      if (s && s->UseExtraLine && extra && ValidSection(m, extraSection, el) && Height - 2 * sb > 0)
+      if (s && s->UseExtraLine && extra && ValidSectionNamed(m, Sskinmenus::extraSection, el) &&
+          Height - 2 * sb > 0)
         PaintExtraLine(bg, el, sb, Height - 2 * sb);
-      if (PopupRightToLeft(Item)) MirrorHorizontally(bg);
+      if (Sskinmenus::PopupRightToLeft(Item)) MirrorHorizontally(bg);
       if (m->IsValidImgIndex(mask)) {
         const TsMaskData& md = m->Images[size_t(mask)];
         Sgraphutils::AddRgn(rgnRects_, Width, md, 0, false);
@@ -571,12 +577,12 @@ Integer TsSkinableMenus::PrepareMenuBG(TMenuItem* Item, Integer Width, Integer H
   } catch (...) {
     bg->Canvas()->Unlock();
     System::Free(bg);
-    System::FreeAndNil(extraGlyph);
+    System::FreeAndNil(Sskinmenus::extraGlyph);
     throw;
   }
-  System::FreeAndNil(extraGlyph);
+  System::FreeAndNil(Sskinmenus::extraGlyph);
   bg->Canvas()->Unlock();
-  MenuInfoArray.push_back({Item, bg, Window, extra});
+  Sskinmenus::MenuInfoArray.push_back({Item, bg, Window, extra});
   return 0;
 }
 
@@ -585,13 +591,14 @@ void TsSkinableMenus::PaintExtraLine(TBitmap* bg, Integer section, Integer sb, I
   TacMenuSupport* s = m->MenuSupport;
   TBitmap* e = Acraster::NewBmp32(s->ExtraLineWidth, height);
   const TCacheInfo ci = Acntutils::MakeCacheInfo(bg, 0, 0);
-  Sgraphutils::PaintItem(section, extraSection, ci, true, 0, TRect{0, 0, e->Width(), e->Height()},
+  Sgraphutils::PaintItem(section, Sskinmenus::extraSection, ci, true, 0, TRect{0, 0, e->Width(), e->Height()},
                          TPoint{sb, sb}, e, m);
-  Integer bottom = ExtraLineBottomOffset(extraGlyph != nullptr, extraGlyph ? extraGlyph->Height() : 0);
-  if (extraGlyph)
-    e->Canvas()->Draw((e->Width() - extraGlyph->Width()) / 2, e->Height() - 12 - extraGlyph->Height(),
-                      extraGlyph);
-  if (!extraCaption.empty()) {
+  Integer bottom = Sskinmenus::ExtraLineBottomOffset(
+      Sskinmenus::extraGlyph != nullptr, Sskinmenus::extraGlyph ? Sskinmenus::extraGlyph->Height() : 0);
+  if (Sskinmenus::extraGlyph)
+    e->Canvas()->Draw((e->Width() - Sskinmenus::extraGlyph->Width()) / 2,
+                      e->Height() - 12 - Sskinmenus::extraGlyph->Height(), Sskinmenus::extraGlyph);
+  if (!Sskinmenus::extraCaption.empty()) {
     TFont* f = s->ExtraLineFont;
     LOGFONTA lf{};
     lf.lfHeight = f->Height();
@@ -605,7 +612,7 @@ void TsSkinableMenus::PaintExtraLine(TBitmap* bg, Integer section, Integer sb, I
     HFONT hf = CreateFontIndirectA(&lf);
     HDC dc = e->Canvas()->Handle();
     HGDIOBJ old = hf ? SelectObject(dc, hf) : nullptr;
-    const Integer ls = m->GetSkinIndex(extraSection);
+    const Integer ls = m->GetSkinIndex(Sskinmenus::extraSection);
     SetTextColor(dc, Graphics::ColorToRGB(m->IsValidSkinIndex(ls) ? m->Sections[size_t(ls)].FontColor.Color
                                                                   : clBlack));
     SetBkMode(dc, TRANSPARENT);
@@ -613,7 +620,8 @@ void TsSkinableMenus::PaintExtraLine(TBitmap* bg, Integer section, Integer sb, I
     GetTextMetricsA(dc, &tm);
     RECT r{0, 0, e->Width(), e->Height()};
     ExtTextOutA(dc, (e->Width() - tm.tmHeight) / 2, e->Height() - bottom, ETO_CLIPPED, &r,
-                extraCaption.c_str(), static_cast<UINT>(extraCaption.size()), nullptr);
+                Sskinmenus::extraCaption.c_str(), static_cast<UINT>(Sskinmenus::extraCaption.size()),
+                nullptr);
     if (old) SelectObject(dc, old);
     if (hf) DeleteObject(hf);
   }
@@ -629,7 +637,7 @@ void TsSkinableMenus::DrawWndBorder(HWND Window, TBitmap* ABitmap) {
     Svclutils::SendAMessage(Window, Smessages::accMenuRegionSet);
     drawingBorder_ = true;
     const Integer w = ABitmap->Width(), h = ABitmap->Height();
-    const TacRegionPlan plan = PopupRegion(w, h, rgnRects_);
+    const TacRegionPlan plan = Sskinmenus::PopupRegion(w, h, rgnRects_);
     if (HRGN rgn = Sgraphutils::RgnFromRuns(plan.Cut, w, h))
       if (!SetWindowRgn(Window, rgn, TRUE)) DeleteObject(rgn);
     if (HDC dc = GetWindowDC(Window)) {

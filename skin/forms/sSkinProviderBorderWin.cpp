@@ -13,9 +13,6 @@
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/forms/sTitleFadeWin.h"
 
-namespace Bf = Sborderform;
-namespace Ht = Sframegeometry::Ht;
-
 namespace {
 
 // ----- the provider as owner
@@ -28,24 +25,24 @@ class ProviderOwnerImpl final : public TacBorderOwner {
   TsSkinManager* Manager() override { return p_->Manager(); }
   unsigned& State() override { return p_->FormState; }
 
-  Bf::TacBorderInput ZoneInput(TSize window) override {
+  Sborderform::TacBorderInput ZoneInput(TSize window) override {
     using namespace Sframegeometry;
     const TacFrameInput f = FrameInputOf(p_, true);
     TsSkinManager* m = p_->Manager();
     const int32_t align = m ? m->CompanionSkinData.FrameAlignOffset : 0;
-    Bf::TacBorderInput in = Bf::ProviderBorderInput(f, ButtonsOf(p_), UserButtonsOf(p_),
-                                                    Sskinprovider::TitleBarItemsOf(p_), align, window);
+    Sborderform::TacBorderInput in = Sborderform::ProviderBorderInput(
+        f, ButtonsOf(p_), UserButtonsOf(p_), Sskinprovider::TitleBarItemsOf(p_), align, window);
     in.OwnerEnabled = IsWindowEnabled(Handle()) != 0;
     in.IconRect = p_->TitleIconRect;
     return in;
   }
 
-  Bf::TacOffsetInput OffsetInput() override {
-    return Bf::ProviderOffsetInput(Sframegeometry::FrameInputOf(p_, false));
+  Sborderform::TacOffsetInput OffsetInput() override {
+    return Sborderform::ProviderOffsetInput(Sframegeometry::FrameInputOf(p_, false));
   }
 
-  Bf::TacHoleInput HoleInput(TSize newSize) override {
-    Bf::TacHoleInput h = Bf::ProviderHoleInput(Sframegeometry::FrameInputOf(p_, false));
+  Sborderform::TacHoleInput HoleInput(TSize newSize) override {
+    Sborderform::TacHoleInput h = Sborderform::ProviderHoleInput(Sframegeometry::FrameInputOf(p_, false));
     TCustomForm* form = p_->Form();
     h.BeingShown = form && form->FormState().Contains(fsShowing);
     h.LastClientWidth = p_->PrevClientRect.Width();
@@ -107,13 +104,13 @@ class ProviderOwnerImpl final : public TacBorderOwner {
   TRect IconRect() override { return p_->TitleIconRect; }
   TsCaptionButton Button(Integer Code) override {
     switch (Code) {
-      case Ht::Close:
+      case Sframegeometry::Ht::Close:
         return p_->ButtonClose;
-      case Ht::MaxButton:
+      case Sframegeometry::Ht::MaxButton:
         return p_->ButtonMax;
-      case Ht::MinButton:
+      case Sframegeometry::Ht::MinButton:
         return p_->ButtonMin;
-      case Ht::Help:
+      case Sframegeometry::Ht::Help:
         return p_->ButtonHelp;
       default:
         return TacBorderOwner::Button(Code);
@@ -145,12 +142,13 @@ class ProviderOwnerImpl final : public TacBorderOwner {
   void TitleDoubleClick(Integer code) override {
     HWND h = Handle();
     if (!h) return;
-    if (code == Ht::SysMenu) {
+    if (code == Sframegeometry::Ht::SysMenu) {
       SendMessageA(h, WM_SYSCOMMAND, SC_CLOSE, 0);
       return;
     }
-    if (code == Ht::Left || code == Ht::Right || code == Ht::Top || code == Ht::Bottom) {
-      StretchToWorkArea(code == Ht::Left || code == Ht::Right);
+    if (code == Sframegeometry::Ht::Left || code == Sframegeometry::Ht::Right ||
+        code == Sframegeometry::Ht::Top || code == Sframegeometry::Ht::Bottom) {
+      StretchToWorkArea(code == Sframegeometry::Ht::Left || code == Sframegeometry::Ht::Right);
       return;
     }
     // A double click on a title-bar item clicks it.
@@ -161,7 +159,7 @@ class ProviderOwnerImpl final : public TacBorderOwner {
       if (TacTitleBarItem* live = p_->TitleBarItem(code)) live->DoClick();
       return;
     }
-    if (code != Ht::Caption) return;
+    if (code != Sframegeometry::Ht::Caption) return;
     TsSystemMenu* menu = p_->SysMenu;
     const bool sizes = (p_->HaveSysMenu() && menu && (menu->EnabledMax() || menu->EnabledRestore())) ||
                        (!Sskinprovider::HaveBorder(p_) && IsIconic(h));
@@ -210,7 +208,7 @@ class ProviderOwnerImpl final : public TacBorderOwner {
   TacBorderForm* OwnerBorderForm() override { return p_->BorderWindow; }
   bool FormProvider() override { return true; }
   TBitmap* UserButtonGlyph(Integer Code) override {
-    const Integer i = Code - Ht::UserButton;
+    const Integer i = Code - Sframegeometry::Ht::UserButton;
     TsTitleButtons* b = p_->TitleButtons;
     return b && i >= 0 && i < b->Count() ? b->Item(i)->Glyph : nullptr;
   }

@@ -9,7 +9,12 @@
 #include "skin/forms/sFrameGeometryWin.h"
 #include "skin/forms/sSysMenuWin.h"
 
-using namespace Sframegeometry;
+using Sframegeometry::TacButtonRec;
+using Sframegeometry::TacFormBorder;
+using Sframegeometry::TacFrameInput;
+using Sframegeometry::TacTitleButtons;
+using Sframegeometry::TacTitleLayout;
+using Sframegeometry::TacUserButton;
 
 namespace {
 
@@ -21,7 +26,7 @@ bool IsToolStyle(TFormBorderStyle s) {
   return s == bsToolWindow || s == bsSizeToolWin;
 }
 
-TacFormBorder BorderOf(TFormBorderStyle s) {
+TacFormBorder FormBorderOf(TFormBorderStyle s) {
   return static_cast<TacFormBorder>(s);
 }
 
@@ -84,7 +89,7 @@ TacFrameInput FrameInputOf(TsSkinProvider* p, bool buttons) {
   if (wnd) ReadWindow(f, wnd);
   ReadSystemMetrics(f);
   if (form) {
-    f.BorderStyle = BorderOf(form->BorderStyle());
+    f.BorderStyle = FormBorderOf(form->BorderStyle());
     f.WindowStateMinimized = form->WindowState() == wsMinimized;
     f.MdiChild = form->FormStyle() == fsMDIChild;
     f.MdiForm = form->FormStyle() == fsMDIForm;
@@ -242,7 +247,7 @@ Integer DiffBorder(TacBorderForm* BorderWin) {
 }
 
 TPoint SkinMenuOffset(TsSkinProvider* AProvider) {
-  return Sframegeometry::SkinMenuOffset(FrameInputOf(AProvider, false));
+  return Sframegeometry::SkinMenuOffset(Sframegeometry::FrameInputOf(AProvider, false));
 }
 
 bool IsBorderUnchanged(Integer ImageMaskIndex, TsSkinManager* AManager) {
@@ -252,11 +257,11 @@ bool IsBorderUnchanged(Integer ImageMaskIndex, TsSkinManager* AManager) {
 }
 
 bool HaveBorder(TsSkinProvider* AProvider) {
-  return Sframegeometry::HaveBorder(FrameInputOf(AProvider, false));
+  return Sframegeometry::HaveBorder(Sframegeometry::FrameInputOf(AProvider, false));
 }
 
 bool IsGripVisible(TsSkinProvider* AProvider) {
-  return Sframegeometry::IsGripVisible(FrameInputOf(AProvider, false));
+  return Sframegeometry::IsGripVisible(Sframegeometry::FrameInputOf(AProvider, false));
 }
 
 Integer GetWindowWidth(HWND Handle) {
@@ -282,85 +287,87 @@ Integer GetClientHeight(HWND Handle) {
 }  // namespace Sskinprovider
 
 Integer TsSkinProvider::BorderWidth(bool UseSkin) {
-  return Sframegeometry::BorderWidth(FrameInputOf(this, false), UseSkin);
+  return Sframegeometry::BorderWidth(Sframegeometry::FrameInputOf(this, false), UseSkin);
 }
 
 Integer TsSkinProvider::BorderHeight(bool UseSkin) {
-  return Sframegeometry::BorderHeight(FrameInputOf(this, false), UseSkin);
+  return Sframegeometry::BorderHeight(Sframegeometry::FrameInputOf(this, false), UseSkin);
 }
 
 Integer TsSkinProvider::CaptionHeight(bool UseSkin) {
-  return Sframegeometry::CaptionHeight(FrameInputOf(this, false), UseSkin);
+  return Sframegeometry::CaptionHeight(Sframegeometry::FrameInputOf(this, false), UseSkin);
 }
 
 Integer TsSkinProvider::ActualTitleHeight() {
-  return Sframegeometry::ActualTitleHeight(FrameInputOf(this, false));
+  return Sframegeometry::ActualTitleHeight(Sframegeometry::FrameInputOf(this, false));
 }
 
 Integer TsSkinProvider::ExtraTitleHeight() {
-  return Sframegeometry::ExtraTitleHeight(FrameInputOf(this, false));
+  return Sframegeometry::ExtraTitleHeight(Sframegeometry::FrameInputOf(this, false));
 }
 
 Integer TsSkinProvider::HeaderHeight() {
-  return Sframegeometry::HeaderHeight(FrameInputOf(this, false));
+  return Sframegeometry::HeaderHeight(Sframegeometry::FrameInputOf(this, false));
 }
 
 Integer TsSkinProvider::CaptionWidth() {
-  return Sframegeometry::CaptionWidth(FrameInputOf(this, false));
+  return Sframegeometry::CaptionWidth(Sframegeometry::FrameInputOf(this, false));
 }
 
 TRect TsSkinProvider::ShadowSize() {
-  return Sframegeometry::ShadowSize(FrameInputOf(this, false));
+  return Sframegeometry::ShadowSize(Sframegeometry::FrameInputOf(this, false));
 }
 
 Integer TsSkinProvider::OffsetX() {
-  return Sframegeometry::OffsetX(FrameInputOf(this, false));
+  return Sframegeometry::OffsetX(Sframegeometry::FrameInputOf(this, false));
 }
 
 Integer TsSkinProvider::OffsetY() {
-  return Sframegeometry::OffsetY(FrameInputOf(this, false));
+  return Sframegeometry::OffsetY(Sframegeometry::FrameInputOf(this, false));
 }
 
 TPoint TsSkinProvider::FormLeftTop() {
-  return Sframegeometry::FormLeftTop(FrameInputOf(this, false));
+  return Sframegeometry::FormLeftTop(Sframegeometry::FrameInputOf(this, false));
 }
 
 Integer TsSkinProvider::ButtonHeight() {
-  return Sframegeometry::ButtonHeight(FrameInputOf(this, true), RecOf(ButtonClose));
+  return Sframegeometry::ButtonHeight(Sframegeometry::FrameInputOf(this, true), RecOf(ButtonClose));
 }
 
 Integer TsSkinProvider::SysButtonsCount() {
-  return Sframegeometry::SysButtonsCount(FrameInputOf(this, true));
+  return Sframegeometry::SysButtonsCount(Sframegeometry::FrameInputOf(this, true));
 }
 
 Integer TsSkinProvider::SysButtonWidth(const TsCaptionButton& Btn) {
-  return Sframegeometry::SysButtonWidth(FrameInputOf(this, true), RecOf(Btn));
+  return Sframegeometry::SysButtonWidth(Sframegeometry::FrameInputOf(this, true), RecOf(Btn));
 }
 
 Integer TsSkinProvider::UserButtonWidth(TsTitleButton* Btn) {
   TacUserButton u;
   if (Btn) u.GlyphWidth = Btn->Glyph && !Btn->Glyph->Empty() ? Btn->Glyph->Width() : 0;
-  return Sframegeometry::UserButtonWidth(FrameInputOf(this, true), u);
+  return Sframegeometry::UserButtonWidth(Sframegeometry::FrameInputOf(this, true), u);
 }
 
 Integer TsSkinProvider::TitleBtnsWidth() {
-  return Sframegeometry::TitleBtnsWidth(FrameInputOf(this, true), ButtonsOf(this), UserButtonsOf(this));
+  return Sframegeometry::TitleBtnsWidth(Sframegeometry::FrameInputOf(this, true),
+                                        Sframegeometry::ButtonsOf(this), Sframegeometry::UserButtonsOf(this));
 }
 
 Integer TsSkinProvider::BarWidth(Integer ImageMaskIndex) {
-  const TacFrameInput f = FrameInputOf(this, true);
+  const TacFrameInput f = Sframegeometry::FrameInputOf(this, true);
   Integer imageWidth = 0;
   if (TsSkinManager* m = Manager(); m && m->IsValidImgIndex(ImageMaskIndex))
-    imageWidth = MaskSizeOf(m->Images[ImageMaskIndex], ImageMaskIndex).ImageWidth();
-  return Sframegeometry::BarWidth(f, imageWidth, ButtonsOf(this), UserButtonsOf(this));
+    imageWidth = Sframegeometry::MaskSizeOf(m->Images[ImageMaskIndex], ImageMaskIndex).ImageWidth();
+  return Sframegeometry::BarWidth(f, imageWidth, Sframegeometry::ButtonsOf(this),
+                                  Sframegeometry::UserButtonsOf(this));
 }
 
 Integer TsSkinProvider::SmallButtonWidth() {
-  return Sframegeometry::SmallButtonWidth(FrameInputOf(this, true), RecOf(ChildCloseButton));
+  return Sframegeometry::SmallButtonWidth(Sframegeometry::FrameInputOf(this, true), RecOf(ChildCloseButton));
 }
 
 Integer TsSkinProvider::SmallButtonHeight() {
-  return Sframegeometry::SmallButtonHeight(FrameInputOf(this, true), RecOf(ChildCloseButton));
+  return Sframegeometry::SmallButtonHeight(Sframegeometry::FrameInputOf(this, true), RecOf(ChildCloseButton));
 }
 
 bool TsSkinProvider::HaveSysMenu() {
@@ -383,23 +390,23 @@ bool TsSkinProvider::MDIButtonsNeeded() {
 }
 
 Integer TsSkinProvider::GetTopCoord() {
-  return Sframegeometry::GetTopCoord(FrameInputOf(this, false));
+  return Sframegeometry::GetTopCoord(Sframegeometry::FrameInputOf(this, false));
 }
 
 void TsSkinProvider::UpdateIconsIndexes() {
   UseBigButtons = HostForm && (HostForm->BorderStyle() == bsSingle || HostForm->BorderStyle() == bsSizeable);
-  const TacFrameInput f = FrameInputOf(this, true);
+  const TacFrameInput f = Sframegeometry::FrameInputOf(this, true);
   if (!f.GlobalInfoValid) return;
-  TacTitleButtons b = ButtonsOf(this);
+  TacTitleButtons b = Sframegeometry::ButtonsOf(this);
   Sframegeometry::UpdateIconsIndexes(f, b);
   StoreButtons(this, b);
   UserButtonImageIndex = Sframegeometry::UserButtonImageIndex(f);
 }
 
 void TsSkinProvider::CalcItems() {
-  const TacFrameInput f = FrameInputOf(this, true);
-  TacTitleButtons b = ButtonsOf(this);
-  std::vector<TacUserButton> users = UserButtonsOf(this);
+  const TacFrameInput f = Sframegeometry::FrameInputOf(this, true);
+  TacTitleButtons b = Sframegeometry::ButtonsOf(this);
+  std::vector<TacUserButton> users = Sframegeometry::UserButtonsOf(this);
   const TacTitleLayout l = Sframegeometry::CalcItems(f, b, users, titleBar_ != nullptr);
   StoreButtons(this, b);
   for (size_t i = 0; i < users.size(); ++i) Store(TitleButtons->Item(Integer(i))->BtnData, users[i].Rec);

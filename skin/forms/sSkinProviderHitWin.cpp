@@ -7,6 +7,7 @@
 #include "skin/core/AcntutilsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
+#include "skin/forms/SkinFormsHelpersWin.h"
 #include "skin/forms/acTitleBarWin.h"
 #include "skin/forms/sAnimationsWin.h"
 #include "skin/forms/sBlendMoveWin.h"
@@ -20,6 +21,8 @@
 #include "skin/graphics/acGlowWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraph.h"
+
+using Skinformshelpers::IsMdiChild;
 
 namespace Fs = Sformsizing;
 namespace Ht = Sframegeometry::Ht;
@@ -91,10 +94,6 @@ TPoint ClientToScreenPt(HWND h, TPoint p) {
   POINT q{p.X, p.Y};
   ClientToScreen(h, &q);
   return {q.x, q.y};
-}
-
-bool IsMdiChild(TsSkinProvider* P) {
-  return P->Form() && P->Form()->FormStyle() == fsMDIChild;
 }
 
 TsCaptionButton* SysRecord(TsSkinProvider* P, Integer Code) {

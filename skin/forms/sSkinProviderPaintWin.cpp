@@ -2,6 +2,7 @@
 // the skin (frame, title, caption, system buttons, grip) and the copies of
 // its parts to the window. Which rectangle goes where is decided in
 // sFramePaint; this file carries it out with GDI.
+#include "skin/forms/SkinFormsHelpersWin.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 
@@ -27,16 +28,33 @@
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 
-using namespace Sframepaint;
 using Forms::Application;
+using Sframepaint::TacAlign;
+using Sframepaint::TacBlit;
+using Sframepaint::TacBlits;
+using Sframepaint::TacButtonLook;
+using Sframepaint::TacButtonsBG;
+using Sframepaint::TacCacheInput;
+using Sframepaint::TacCacheLayout;
+using Sframepaint::TacCaptionInput;
+using Sframepaint::TacCaptionLayout;
+using Sframepaint::TacCoverInput;
+using Sframepaint::TacExNcCopyInput;
+using Sframepaint::TacFrameFill;
+using Sframepaint::TacGripInput;
+using Sframepaint::TacMdiShift;
+using Sframepaint::TacNcCopyInput;
+using Sframepaint::TacSysButton;
+using Sframepaint::TacSysButtonUse;
+using Sframepaint::TacSysMenuFlags;
+using Sframepaint::ThickFrameCopies;
+using Sframepaint::TitleCoverBounds;
+using Sframepaint::TitleSectionRect;
+using Skinformshelpers::Has;
 
 namespace {
 
 constexpr TColor NoColour = 0xFF00FF;
-
-bool Has(const TComponent* c, TComponentStateItem s) {
-  return c && c->ComponentState().Contains(s);
-}
 
 HDC DCOf(TBitmap* b) {
   return b->Canvas()->Handle();
@@ -62,7 +80,7 @@ bool ValidImage(TsSkinManager* m, Integer i) {
 
 Integer StateOf(const TsSkinProvider* p, TsSkinManager* m, Integer section) {
   const Integer states = ValidSection(m, section) ? m->Tables.Sections[size_t(section)].StateCount : 1;
-  return ItemState(p->FormIsActive, states);
+  return Sframepaint::ItemState(p->FormIsActive, states);
 }
 
 bool IsMainForm(const TsSkinProvider* p) {
@@ -211,7 +229,7 @@ void DrawButton(TsSkinProvider* p, TsSkinManager* m, const TsCaptionButton& b, b
   TBitmap* cache = p->SkinData->CacheBitmap;
   const Integer image = ValidImage(m, b.SkinImageIndex) ? b.SkinImageIndex : -1;
   const TacButtonLook look =
-      ButtonLook(image, b.ButtonState, b.FadeAnimation != nullptr, p->FormIsActive, enabled);
+      Sframepaint::ButtonLook(image, b.ButtonState, b.FadeAnimation != nullptr, p->FormIsActive, enabled);
   if (!look.Draw || !cache) return;
   TacRaster t = RasterOf32(cache);
   const TacBGRaster self{&t, 0, 0, NoColour, true};
@@ -316,7 +334,8 @@ void PaintCaptionText(TsSkinProvider* p, TsSkinManager* m, const TacCacheLayout&
   in.RightToLeft = f->UseRightToLeftAlignment();
   const TacCaptionLayout lay = CaptionLayout(in);
   if (!lay.Draw) return;
-  const Cardinal flags = kCaptionFlags | (f->UseRightToLeftReading() ? kRtlReading : 0);
+  const Cardinal flags =
+      Sframepaint::kCaptionFlags | (f->UseRightToLeftReading() ? Sframepaint::kRtlReading : 0);
   TRect text = lay.Text;
   const bool active = p->FormIsActive;
   Integer left = text.Left;
@@ -325,7 +344,7 @@ void PaintCaptionText(TsSkinProvider* p, TsSkinManager* m, const TacCacheLayout&
     Sgraphutils::acDrawText(DCOf(cache), caption, measured, flags | DT_CALCRECT);
     Integer textSection = p->TitleSkinIndex();
     if (in.CaptionSection) {
-      const TRect band = CaptionSectionRect(measured);
+      const TRect band = Sframepaint::CaptionSectionRect(measured);
       TBitmap* behind = CaptionBehindOf(p, cache->Width(), l.TitleBottomY, cache->Height());
       BitBlt(DCOf(behind), 0, 0, cache->Width(), l.TitleBottomY, DCOf(cache), 0, 0, SRCCOPY);
       Sgraphutils::PaintItem(captionSection, "CAPTION", CacheInfoOf(behind, band.Left, band.Top), true,
@@ -334,7 +353,8 @@ void PaintCaptionText(TsSkinProvider* p, TsSkinManager* m, const TacCacheLayout&
     }
     if (ValidSection(m, textSection)) {
       const TsGeneralData& sec = m->Tables.Sections[size_t(textSection)];
-      const char* glowKey = GlowSizeKey(active, Sconst::x64woAero, m->Tables.CompanionSkinData.SkinVersion);
+      const char* glowKey =
+          Sframepaint::GlowSizeKey(active, Sconst::x64woAero, m->Tables.CompanionSkinData.SkinVersion);
       const Integer glow = *glowKey ? (active ? sec.HotGlowSize : sec.GlowSize) : 0;
       if (glow > 0)
         Sgraphutils::acDrawGlowForText(cache, caption.c_str(), text, flags, 0, glow,
@@ -433,16 +453,18 @@ Integer TsSkinProvider::PaintAll() {
       const bool mode1 = ExBorderMode1(this, m);
       const bool ex = BorderWindow != nullptr;
       const Integer bw = BorderWidth(true);
-      switch (FrameFillKind(simple, ex, Sskinprovider::HaveBorder(this), f->Parent() != nullptr, mode1)) {
+      switch (Sframepaint::FrameFillKind(simple, ex, Sskinprovider::HaveBorder(this), f->Parent() != nullptr,
+                                         mode1)) {
         case TacFrameFill::SimpleExBorders:
           Salphagraph::FillRect32(cache, l.Frame, FormColor(), 255);
           if (!mode1 && ValidImage(m, SkinData->BorderMaskIndex))
             Sborders::PaintBorderFast(DCOf(cache), l.Frame, bw, SkinData, state);
           break;
         case TacFrameFill::SimpleBand:
-          Sgraphutils::FillDC(DCOf(cache),
-                              SimpleBandRect(l.Width, CaptionHeight(true), bw, Lines(this), MenuHeight()),
-                              FormColor());
+          Sgraphutils::FillDC(
+              DCOf(cache),
+              Sframepaint::SimpleBandRect(l.Width, CaptionHeight(true), bw, Lines(this), MenuHeight()),
+              FormColor());
           if (ValidImage(m, SkinData->BorderMaskIndex))
             Sborders::PaintBorderFast(DCOf(cache), l.Frame, bw, SkinData, state);
           break;
@@ -699,7 +721,7 @@ void TsSkinProvider::PaintForm(HDC DC, bool NotifyChildren) {
     Sgraphutils::FillDC(DC, client, FormColor());
     if (DrawNonClientArea_ && SkinData->CacheBitmap && d > 0)
       Blit(DC, DCOf(SkinData->CacheBitmap),
-           SimpleClientBorderCopies(
+           Sframepaint::SimpleClientBorderCopies(
                client,
                {m->MaskWidthLeft(bm), m->MaskWidthTop(bm), m->MaskWidthRight(bm), m->MaskWidthBottom(bm)}, d,
                OffsetX(), OffsetY()));

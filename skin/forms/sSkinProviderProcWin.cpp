@@ -15,6 +15,7 @@
 #include "skin/core/sCmdOriginWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/SkinFormsHelpersWin.h"
 #include "skin/forms/sAnimationsWin.h"
 #include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sCtrlAdapterWin.h"
@@ -29,14 +30,12 @@
 #include "skin/graphics/sGraphUtilsWin.h"
 
 using Smessages::SM_ALPHACMD;
+
 using namespace Smessages;
 using namespace Sproviderroute;
+using Skinformshelpers::Has;
 
 namespace {
-
-bool Has(const TComponent* c, TComponentStateItem s) {
-  return c && c->ComponentState().Contains(s);
-}
 
 constexpr UINT kEditorMessage = 0xA400;
 constexpr UINT kSysMenuRequest = 0x313;

@@ -7,6 +7,7 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinRoles.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/SkinFormsHelpersWin.h"
 #include "skin/forms/sAnimationsWin.h"
 #include "skin/forms/sBlendMoveWin.h"
 #include "skin/forms/sBorderFormWin.h"
@@ -18,13 +19,11 @@
 #include "skin/graphics/acGlowWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 
-namespace Fs = Sformsizing;
+using Skinformshelpers::IsMdiChild;
+using Skinformshelpers::WithoutSystemAnimation;
 
 namespace {
 
-bool IsMdiChild(TsSkinProvider* P) {
-  return P->Form() && P->Form()->FormStyle() == fsMDIChild;
-}
 bool IsMdiForm(TsSkinProvider* P) {
   return P->Form() && P->Form()->FormStyle() == fsMDIForm;
 }
@@ -51,15 +50,6 @@ void MarkChanged(TsSkinProvider* P) {
 
 bool Updating(TsSkinProvider* P) {
   return P->SkinData && P->SkinData->GetUpdating();
-}
-
-// The system's window animation off while Run passes a command on.
-template <class F>
-void WithoutSystemAnimation(F Run) {
-  const bool was = Acntutils::acGetAnimation();
-  if (was) Acntutils::acSetAnimation(false);
-  Run();
-  if (was) Acntutils::acSetAnimation(true);
 }
 
 // Step 2-3 of WM_SIZE: the grip and the right-hand border corners of the
@@ -202,7 +192,7 @@ void OnWindowPosChanging(TsSkinProvider* P, TMessage& M) {
       GetWindowRect(h, &wr);
       const TPoint size =
           (wp->flags & SWP_NOSIZE) ? TPoint{wr.right - wr.left, wr.bottom - wr.top} : TPoint{wp->cx, wp->cy};
-      const TPoint p = Fs::SnapToWork({wp->x, wp->y}, size, work, P->SnapBuffer, 0, 0);
+      const TPoint p = Sformsizing::SnapToWork({wp->x, wp->y}, size, work, P->SnapBuffer, 0, 0);
       wp->x = p.X;
       wp->y = p.Y;
     }
@@ -300,7 +290,7 @@ void MdiChildCommand(TsSkinProvider* P, TMessage& M) {
   HWND h = P->FormHandle();
   const WPARAM cmd = M.WParam & 0xFFF0;
   TsSkinProvider* main = LiveMainProvider();
-  if (Fs::MdiChildDropsCommand(Integer(M.WParam), Sskinprovider::NewChildMaximized)) return;
+  if (Sformsizing::MdiChildDropsCommand(Integer(M.WParam), Sskinprovider::NewChildMaximized)) return;
   bool p = IsZoomed(h) && cmd != SC_MAXIMIZE;
   if (cmd == SC_RESTORE && IsIconic(h)) p = true;
   const bool lock = p && main && main->SkinData;
@@ -506,7 +496,7 @@ void UpdateMainForm(bool Repaint) {
 }
 
 void SnapEdge(Integer& Pos, Integer Edge, Integer Buffer, Integer Offset) {
-  Fs::SnapEdge(Pos, Edge, Buffer, Offset);
+  Sformsizing::SnapEdge(Pos, Edge, Buffer, Offset);
 }
 
 void acWorkRect(TCustomForm* Form, TRect& R) {
@@ -518,7 +508,8 @@ void acWorkRect(TCustomForm* Form, TRect& R) {
     R = {r.left, r.top, r.right, r.bottom};
     return;
   }
-  R = Fs::WorkRectOf(mon->BoundsRect(), mon->WorkareaRect(), Form && Form->FormStyle() == fsStayOnTop);
+  R = Sformsizing::WorkRectOf(mon->BoundsRect(), mon->WorkareaRect(),
+                              Form && Form->FormStyle() == fsStayOnTop);
 }
 
 }  // namespace Sskinprovider
@@ -531,14 +522,14 @@ void TsSkinProvider::AC_WMGetMinMaxInfo(TMessage& Message) {
     return;
   MINMAXINFO* mmi = reinterpret_cast<MINMAXINFO*>(Message.LParam);
   if (!mmi) return;
-  Fs::TMaxPlacementIn in;
+  Sformsizing::TMaxPlacementIn in;
   Sskinprovider::acWorkRect(form, in.Work);
   in.Border = Sskinprovider::SysBorderWidth(h, nullptr, false);
   in.ExtendedTitle = BorderWindow && (GetWindowLongA(h, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
   in.Zoomed = IsZoomed(h) != 0;
   in.ActualTitleHeight = in.ExtendedTitle ? ActualTitleHeight() : 0;
   in.SysCaptHeight = Sskinprovider::SysCaptHeight(form);
-  const Fs::TMaxPlacement r = Fs::MaxPlacement(in);
+  const Sformsizing::TMaxPlacement r = Sformsizing::MaxPlacement(in);
   if (in.ExtendedTitle) MaxTitleTaller = r.MaxTitleTaller;
   mmi->ptMaxPosition = {r.MaxPosition.X, r.MaxPosition.Y};
   mmi->ptMaxSize = {r.MaxSize.X, r.MaxSize.Y};

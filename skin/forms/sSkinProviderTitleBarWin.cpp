@@ -20,7 +20,7 @@
 
 namespace {
 
-bool ValidSection(TsSkinManager* m, Integer s) {
+bool SectionInTables(TsSkinManager* m, Integer s) {
   return m && s >= 0 && size_t(s) < m->Tables.Sections.size();
 }
 
@@ -38,7 +38,7 @@ struct TacItemText {
 // picture when the section is fully transparent in that row.
 void PaintSection(TsSkinManager* m, TacItemSkinData* sd, Integer state, const TRect& r, TBitmap* t) {
   const Integer s = sd->SkinIndex;
-  if (!ValidSection(m, s)) return;
+  if (!SectionInTables(m, s)) return;
   const TsGeneralData& sec = m->Tables.Sections[size_t(s)];
   const Integer row = std::min<Integer>({state, sec.StateCount, 1});
   const bool clear = (row == 0 ? sec.Transparency : sec.HotTransparency) == 100;
@@ -99,7 +99,7 @@ void TsSkinProvider::PaintTitleItem(TacTitleBarItem* Item, TRect R, TBitmap* ABi
   TsSkinManager* m = Manager();
   if (!Item || !Item->ItemSkinData || !*Item->ItemSkinData || !ABitmap || !m || !titleBar_) return;
   TacItemSkinData* sd = *Item->ItemSkinData;
-  const Integer S = ValidSection(m, sd->SkinIndex) ? sd->SkinIndex : -1;
+  const Integer S = SectionInTables(m, sd->SkinIndex) ? sd->SkinIndex : -1;
   const Integer H = Item->Height;
   const Integer state = Item->GetState();
   ABitmap->SetPixelFormat(pf32bit);
@@ -150,7 +150,7 @@ void TsSkinProvider::PaintTitleItem(TacTitleBarItem* Item, TRect R, TBitmap* ABi
       if (Item->SkinSection.empty() && state == 0) {
         // The title's own look.
         const Integer title = TitleSkinIndex();
-        if (ValidSection(m, title)) {
+        if (SectionInTables(m, title)) {
           const TsGeneralData& sec = m->Tables.Sections[size_t(title)];
           text.Section = title;
           text.Row = std::min<Integer>(FormIsActive ? 1 : 0, 1);

@@ -8,6 +8,7 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sStyleSimplyWin.h"
 #include "skin/core/sVclUtilsWin.h"
+#include "skin/forms/SkinFormsHelpersWin.h"
 #include "skin/forms/acTitleBarWin.h"
 #include "skin/forms/sCtrlAdapterWin.h"
 #include "skin/forms/sMDIFormWin.h"
@@ -16,6 +17,7 @@
 #include "skin/forms/sTitleFadeWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 
+using Skinformshelpers::Has;
 using Smessages::SM_ALPHACMD;
 
 namespace Sskinprovider {
@@ -30,10 +32,6 @@ TacBorderDrag BorderDrag;
 }  // namespace Sskinprovider
 
 namespace {
-
-bool Has(const TComponent* c, TComponentStateItem s) {
-  return c && c->ComponentState().Contains(s);
-}
 
 // A provider skins forms only; checked before the component joins its owner.
 TComponent* FormOwner(TComponent* AOwner) {

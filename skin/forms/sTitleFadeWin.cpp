@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kGlobalInfo = "GLOBALINFO";
 
-TsSkinManager* ManagerOf(TsCommonData* d) {
+TsSkinManager* ManagerOfData(TsCommonData* d) {
   return d ? d->GetSkinManager() : nullptr;
 }
 
@@ -79,7 +79,7 @@ void TacSBAnimation::Remake() {
 }
 
 Integer TacSBAnimation::Offset() {
-  TsSkinManager* m = ManagerOf(SkinData);
+  TsSkinManager* m = ManagerOfData(SkinData);
   if (!AnimButton || !Tf::Glows(AllowGlowing(m), Counter.AnimState, AnimButton->HitTestCode)) return 0;
   const TsSkinData& sd = m->CompanionSkinData;
   switch (AnimButton->HitTestCode) {
@@ -93,7 +93,7 @@ Integer TacSBAnimation::Offset() {
 }
 
 Integer TacSBAnimation::GlowIndex(Integer Image) {
-  TsSkinManager* m = ManagerOf(SkinData);
+  TsSkinManager* m = ManagerOfData(SkinData);
   if (!m || !m->IsValidImgIndex(Image)) return -1;
   return m->GetMaskIndex(m->GetSkinIndex(kGlobalInfo), kGlobalInfo,
                          m->Images[size_t(Image)].ImageName + "GLOW0");
@@ -111,7 +111,7 @@ TRect TacSBAnimation::GetFormBounds() {
   if (margin != 0) {
     const Integer g = GlowIndex(AnimButton->SkinImageIndex);
     if (g >= 0) {
-      const TRect sr = ManagerOf(SkinData)->Images[size_t(g)].SourceRect;
+      const TRect sr = ManagerOfData(SkinData)->Images[size_t(g)].SourceRect;
       glow = {sr.Width(), sr.Height()};
       hasGlow = true;
     }
@@ -128,7 +128,7 @@ void TacSBAnimation::MakeForm() {
 void TacSBAnimation::MakeImg() {
   if (!AnimButton) return;
   if (Counter.AnimState == 0 && FadeImage) return;
-  TsSkinManager* m = ManagerOf(SkinData);
+  TsSkinManager* m = ManagerOfData(SkinData);
   const TRect b = GetFormBounds();
   const Integer code = AnimButton->HitTestCode;
   bool glow = Tf::Glows(AllowGlowing(m), Counter.AnimState, code);

@@ -22,20 +22,18 @@
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtils.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/SkinHooksHelpersWin.h"
 #include "skin/hooks/acButtonWnd.h"
 #include "skin/hooks/acDialsWin.h"
 
 using Graphics::ColorToRGB;
+using Skinhookshelpers::kExRtlReading;
+using Skinhookshelpers::Visible;
 using Smessages::SM_ALPHACMD;
 
 namespace {
 
 constexpr uint32_t kMultiLine = 0x2000, kLeftText = 0x20, kOwnerDraw = 0xB;
-constexpr uint32_t kExRtlReading = 0x2000;
-
-bool Visible(HWND h) {
-  return IsWindowVisible(h) != FALSE;
-}
 
 LRESULT ButtonState(HWND h) {
   return SendMessageA(h, BM_GETSTATE, 0, 0);
@@ -70,7 +68,8 @@ void Acbuttonwnd::Dim(TsCommonData* d, const TCacheInfo& ci, const TPoint& pos, 
   TacRaster target = Acraster::RasterOf(d->CacheBitmap);
   if (ci.Ready && ci.Bitmap) {
     TacRaster source = Acraster::RasterOf(ci.Bitmap);
-    const TRect r = Rect(pos.X + ci.OffsetX, pos.Y + ci.OffsetY, pos.X + ci.OffsetX + w, pos.Y + ci.OffsetY + h);
+    const TRect r =
+        Rect(pos.X + ci.OffsetX, pos.Y + ci.OffsetY, pos.X + ci.OffsetX + w, pos.Y + ci.OffsetY + h);
     Sgraphutils::BlendTransRectangle(target, 0, 0, source, r, 0.4, TColor(0xFF00FF));
   } else {
     Sgraphutils::BlendTransBitmap(target, 0.4, TsColor::FromC(uint32_t(ColorToRGB(ci.BackColor))));
@@ -86,9 +85,10 @@ bool IsHot(HWND h) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-TacBtnWnd::TacBtnWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager, const std::string& ASection,
-                     bool Repaint)
-    : TacMainWnd(AHandle, ASkinData, ASkinManager, ASection.empty() ? std::string("BUTTON") : ASection, Repaint) {
+TacBtnWnd::TacBtnWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
+                     const std::string& ASection, bool Repaint)
+    : TacMainWnd(AHandle, ASkinData, ASkinManager, ASection.empty() ? std::string("BUTTON") : ASection,
+                 Repaint) {
   if (SkinData->SkinSection().empty()) SkinData->SetSkinSection(ASection.empty() ? "BUTTON" : ASection);
   if (SkinData->GetSkinManager()) SkinData->UpdateIndexes();
 }
@@ -165,7 +165,8 @@ void TacBtnWnd::DrawCaption() {
 }
 
 void TacBtnWnd::PrepareCache() {
-  Acsbutils::InitCtrlData(WindowHandle, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
+  Acsbutils::InitCtrlData(WindowHandle, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent,
+                          PosInParent);
   TCacheInfo ci;
   Scommondata::GetParentCacheHwnd(WindowHandle, ci);
   Scommondata::InitCacheBmp(SkinData);
@@ -362,8 +363,8 @@ Integer TacBitBtnWnd::MaxCaptionWidth() {
   TBitBtn* b = OwnerButton();
   if (!b) return TacBtnWnd::MaxCaptionWidth();
   const TSize g = GlyphSize();
-  return Acbuttonwnd::OwnerMaxCaptionWidth(b->Caption().empty(), b->Width(), b->Margin(), b->Spacing(), g.cx, g.cy,
-                                           b->Layout() == blGlyphLeft || b->Layout() == blGlyphRight);
+  return Acbuttonwnd::OwnerMaxCaptionWidth(b->Caption().empty(), b->Width(), b->Margin(), b->Spacing(), g.cx,
+                                           g.cy, b->Layout() == blGlyphLeft || b->Layout() == blGlyphRight);
 }
 
 TRect TacBitBtnWnd::CaptionRect() {
@@ -373,8 +374,8 @@ TRect TacBitBtnWnd::CaptionRect() {
     TPoint pos;
     TRect text;
     Sgraphutils::CalcButtonLayout(Rect(0, 0, WindowExtent.cx, WindowExtent.cy), TPoint(g.cx, g.cy), t,
-                                  Sgraphutils::TacGlyphLayout(b->Layout()), Sgraphutils::ataCenter, 0, 0, pos, text,
-                                  1);
+                                  Sgraphutils::TacGlyphLayout(b->Layout()), Sgraphutils::ataCenter, 0, 0, pos,
+                                  text, 1);
     if (CurrentState() == 2) text = Rect(text.Left + 1, text.Top + 1, text.Right + 1, text.Bottom + 1);
     return text;
   }
@@ -434,7 +435,8 @@ void TacBitBtnWnd::DrawGlyph() {
     }
     TsDisabledGlyphKind kinds;
     kinds.Include(dgBlended);
-    Sgraphutils::DrawGlyphEx(g, cache, r, b->NumGlyphs(), b->Enabled(), kinds, CurrentState(), 0, Down(), false);
+    Sgraphutils::DrawGlyphEx(g, cache, r, b->NumGlyphs(), b->Enabled(), kinds, CurrentState(), 0, Down(),
+                             false);
     return;
   }
   auto bmp = reinterpret_cast<HBITMAP>(SendMessageA(WindowHandle, BM_GETIMAGE, IMAGE_BITMAP, 0));
@@ -449,7 +451,8 @@ void TacBitBtnWnd::DrawGlyph() {
 // ---------------------------------------------------------------------------
 TacCheckBoxWnd::TacCheckBoxWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
                                const std::string& ASection, bool Repaint)
-    : TacMainWnd(AHandle, ASkinData, ASkinManager, ASection.empty() ? std::string("CHECKBOX") : ASection, Repaint) {
+    : TacMainWnd(AHandle, ASkinData, ASkinManager, ASection.empty() ? std::string("CHECKBOX") : ASection,
+                 Repaint) {
   OwnerDraw = (uint32_t(GetWindowLongA(AHandle, GWL_STYLE)) & kOwnerDraw) == kOwnerDraw;
   if (SkinData->SkinSection().empty()) SkinData->SetSkinSection(ASection.empty() ? "CHECKBOX" : ASection);
   if (SkinData->GetSkinManager()) SkinData->UpdateIndexes();
@@ -493,7 +496,8 @@ Integer TacCheckBoxWnd::SkinGlyphHeight(Integer Index) const {
 
 TRect TacCheckBoxWnd::SkinCheckRect(Integer Index) const {
   if (Index < 0) return TRect{};
-  return Acbuttonwnd::CheckGlyphRect(WindowExtent.cx, WindowExtent.cy, SkinGlyphWidth(Index), SkinGlyphHeight(Index),
+  return Acbuttonwnd::CheckGlyphRect(WindowExtent.cx, WindowExtent.cy, SkinGlyphWidth(Index),
+                                     SkinGlyphHeight(Index),
                                      (GetWindowLongA(WindowHandle, GWL_STYLE) & kLeftText) != 0);
 }
 
@@ -511,7 +515,8 @@ void TacCheckBoxWnd::DrawCheckText(bool Active) {
   Acsbutils::InitWndFont(this);
   TCanvas* canvas = SkinData->CacheBitmap->Canvas();
   TRect m = Rect(0, 0, WindowExtent.cx - cw - 2, 0);
-  Sgraphutils::acDrawText(canvas->Handle(), WndText, m, multi ? DT_CALCRECT | DT_WORDBREAK : DT_CALCRECT | DT_SINGLELINE);
+  Sgraphutils::acDrawText(canvas->Handle(), WndText, m,
+                          multi ? DT_CALCRECT | DT_WORDBREAK : DT_CALCRECT | DT_SINGLELINE);
   const bool rtl = (GetWindowLongA(WindowHandle, GWL_EXSTYLE) & kExRtlReading) != 0;
   Acbuttonwnd::TacCheckText t =
       Acbuttonwnd::CheckTextRect(WindowExtent.cx, WindowExtent.cy, cw, m.Width(), m.Height(), style, rtl);
@@ -597,8 +602,8 @@ void TacCheckBoxWnd::EraseOwnerDrawn(TMessage& Message) {
   TCacheInfo ci;
   Scommondata::GetParentCacheHwnd(h, ci);
   if (ci.Ready && ci.Bitmap)
-    BitBlt(dc, 0, 0, WindowExtent.cx, WindowExtent.cy, ci.Bitmap->Canvas()->Handle(), PosInParent.X, PosInParent.Y,
-           SRCCOPY);
+    BitBlt(dc, 0, 0, WindowExtent.cx, WindowExtent.cy, ci.Bitmap->Canvas()->Handle(), PosInParent.X,
+           PosInParent.Y, SRCCOPY);
   else
     Sgraphutils::FillDC(dc, Rect(0, 0, WindowExtent.cx, WindowExtent.cy), ci.BackColor);
   if (!given) ReleaseDC(h, dc);

@@ -20,11 +20,14 @@
 #include "skin/graphics/sAlphaGraph.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/SkinHooksHelpersWin.h"
 #include "skin/hooks/acComboWnd.h"
 #include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acScrollMachine.h"
 
 using Graphics::ColorToRGB;
+using Skinhookshelpers::kExRtlReading;
+using Skinhookshelpers::Visible;
 using Smessages::SM_ALPHACMD;
 
 namespace Acsbutils {
@@ -37,13 +40,8 @@ namespace {
 // takes the flag down with it.
 const TacComboBoxWnd* gDroppedBy = nullptr;
 
-constexpr uint32_t kExRtlReading = 0x2000;
 constexpr UINT kStartTrack = 0x1AE, kEndTrack = 0x1AF;
 constexpr UINT kCnCommand = 0xBD11;
-
-bool Visible(HWND h) {
-  return h && IsWindowVisible(h) != FALSE;
-}
 
 TSize WindowSize(HWND h) {
   RECT r{};
@@ -70,7 +68,8 @@ std::string SelectedText(HWND h) {
 // ---------------------------------------------------------------------------
 TacComboBoxWnd::TacComboBoxWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
                                const std::string& ASection, bool Repaint)
-    : TacEditWnd(AHandle, ASkinData, ASkinManager, ASection.empty() ? std::string("COMBOBOX") : ASection, Repaint) {
+    : TacEditWnd(AHandle, ASkinData, ASkinManager, ASection.empty() ? std::string("COMBOBOX") : ASection,
+                 Repaint) {
   if (AHandle && Accombownd::IsExComboClass(Acdials::GetWndClassName(AHandle)))
     ExInner = reinterpret_cast<HWND>(SendMessageA(AHandle, CBEM_GETCOMBOCONTROL, 0, 0));
 }
@@ -132,8 +131,8 @@ void TacComboBoxWnd::PaintButton(HDC DC) {
   BitBlt(wdc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, SRCCOPY);
   const auto& f = m->FixedIndexes;
   if (f.ComboBtnSection >= 0)
-    Sgraphutils::PaintItem(f.ComboBtnSection, "COMBOBTN", Acntutils::MakeCacheInfo(work.get(), 0, 0), true, state, r,
-                           r.TopLeft(), work.get(), m, f.ComboBtnTexture, f.ComboBtnHotTexture);
+    Sgraphutils::PaintItem(f.ComboBtnSection, "COMBOBTN", Acntutils::MakeCacheInfo(work.get(), 0, 0), true,
+                           state, r, r.TopLeft(), work.get(), m, f.ComboBtnTexture, f.ComboBtnHotTexture);
   if (m->IsValidImgIndex(f.ComboGlyphImage)) {
     const TsMaskData& md = m->Images[size_t(f.ComboGlyphImage)];
     const TPoint p = Accombownd::ArrowPos(r, cache->Height(), Smaskdata::WidthOfImage(md), ButtonHeight());
@@ -252,9 +251,9 @@ void TacComboBoxWnd::CtlColorListBox(TMessage& Message) {
     if (!DropListWrapper && IsWindow(DropListWnd) && !Acsbutils::WrapperOf(DropListWnd)) {
       const bool keep = Acsbutils::acDlgMode;
       if (!OwnerControl()) Acsbutils::acDlgMode = InDialogMode;
-      DropListWrapper = System::Create<TacComboListWnd>(DropListWnd, nullptr, SkinData->GetSkinManager(), "EDIT",
-                                                        SendMessageA(WindowHandle, CB_GETCOUNT, 0, 0) > 0,
-                                                        Accombownd::IsSimple(Style()));
+      DropListWrapper = System::Create<TacComboListWnd>(
+          DropListWnd, nullptr, SkinData->GetSkinManager(), "EDIT",
+          SendMessageA(WindowHandle, CB_GETCOUNT, 0, 0) > 0, Accombownd::IsSimple(Style()));
       Acsbutils::acDlgMode = keep;
     }
   }
@@ -456,7 +455,8 @@ TacComboListWnd::TacComboListWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinMa
 
 void TacComboListWnd::AfterConstruction() {
   TacEditWnd::AfterConstruction();
-  Acsbutils::InitCtrlData(WindowHandle, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent, PosInParent);
+  Acsbutils::InitCtrlData(WindowHandle, ParentHandle, WindowScreenRect, ParentScreenRect, WindowExtent,
+                          PosInParent);
   // The skinned frame takes the place of the popup's own.
   if (!SimpleList && !Detached)
     SetWindowPos(WindowHandle, nullptr, 0, 0, 0, 0,
@@ -507,7 +507,8 @@ void TacComboListWnd::PaintFrame() {
   TBitmap* cache = SkinData->CacheBitmap;
   HDC dc = GetWindowDC(h);
   if (!dc) return;
-  if (cache) Sgraphutils::BitBltBorder(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, 2);
+  if (cache)
+    Sgraphutils::BitBltBorder(dc, 0, 0, cache->Width(), cache->Height(), cache->Canvas()->Handle(), 0, 0, 2);
   Acsbutils::Ac_NCDraw(this, h, dc);
   ReleaseDC(h, dc);
   if (SimpleList) PaintSimpleStrip();
@@ -537,8 +538,8 @@ void TacComboListWnd::PaintSimpleStrip() {
   if (!dc) return;
   TBitmap* bg = info.Kind == btCache ? info.Bitmap : nullptr;
   if (bg && bg->Width() > 0) {
-    BitBlt(dc, strip.Left, strip.Top, strip.Width(), strip.Height(), bg->Canvas()->Handle(), p.x + info.Origin.X,
-           p.y + info.Origin.Y, SRCCOPY);
+    BitBlt(dc, strip.Left, strip.Top, strip.Width(), strip.Height(), bg->Canvas()->Handle(),
+           p.x + info.Origin.X, p.y + info.Origin.Y, SRCCOPY);
   } else if (HBRUSH b = CreateSolidBrush(COLORREF(ColorToRGB(info.BackColor)))) {
     RECT r{strip.Left, strip.Top, strip.Right, strip.Bottom};
     FillRect(dc, &r, b);
@@ -613,8 +614,8 @@ void TacComboListWnd::acWndProc(TMessage& Message) {
 }
 
 // ---------------------------------------------------------------------------
-TacWWComboBoxWnd::TacWWComboBoxWnd(TWinControl* AControl, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
-                                   const std::string& ASection, bool Repaint)
+TacWWComboBoxWnd::TacWWComboBoxWnd(TWinControl* AControl, TsCommonData* ASkinData,
+                                   TsSkinManager* ASkinManager, const std::string& ASection, bool Repaint)
     : TacComboBoxWnd(AControl ? AControl->Handle() : nullptr, ASkinData, ASkinManager, ASection, Repaint) {
   ButtonShown = GetShowButton(AControl);
 }
@@ -633,7 +634,8 @@ TRect TacWWComboBoxWnd::ButtonRect() {
   const TSize s = WindowSize(WindowHandle);
   // Style bits with and without a drop-down button.
   return Accombownd::ButtonRect(s.cx, s.cy, ButtonShown ? 2u : 1u,
-                                uint32_t(GetWindowLongA(WindowHandle, GWL_EXSTYLE)), GetSystemMetrics(SM_CXVSCROLL));
+                                uint32_t(GetWindowLongA(WindowHandle, GWL_EXSTYLE)),
+                                GetSystemMetrics(SM_CXVSCROLL));
 }
 
 void TacWWComboBoxWnd::FreeInnerList() {
@@ -660,7 +662,8 @@ void TacWWComboBoxWnd::FindInnerList() {
   // Another child was made: the list box already wrapped keeps its wrapper
   // and data (made again at every notification, they would pile up).
   const bool same = found == InnerListBox && innerListRef_.Get() == found;
-  if (same && InnerListScroll && !InnerListScroll->Detached && InnerListScroll->WindowHandle == found->Handle())
+  if (same && InnerListScroll && !InnerListScroll->Detached &&
+      InnerListScroll->WindowHandle == found->Handle())
     return;
   FreeInnerList();
   InnerListBox = found;
@@ -717,7 +720,8 @@ TObject* MakeWWCombo(HWND, TWinControl* Control, TsCommonData* SkinData, TsSkinM
 TacMainWnd* MakeComboList(HWND Wnd, TsSkinManager* Manager, const std::string& Section, bool Repaint) {
   HWND parent = GetParent(Wnd);
   char cls[16] = {};
-  const bool simple = parent && GetClassNameA(parent, cls, sizeof cls) > 0 && lstrcmpiA(cls, "ComboBox") == 0 &&
+  const bool simple = parent && GetClassNameA(parent, cls, sizeof cls) > 0 &&
+                      lstrcmpiA(cls, "ComboBox") == 0 &&
                       Accombownd::IsSimple(uint32_t(GetWindowLongA(parent, GWL_STYLE)));
   return System::Create<TacComboListWnd>(Wnd, nullptr, Manager, Section, Repaint, simple);
 }

@@ -8,8 +8,6 @@
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 
-namespace D = Acdlgframe;
-
 namespace {
 
 class DialogOwnerImpl final : public TacBorderOwner {
@@ -27,20 +25,21 @@ class DialogOwnerImpl final : public TacBorderOwner {
     TsSkinManager* m = w_->SkinManager;
     const int32_t align = m ? m->CompanionSkinData.FrameAlignOffset : 0;
     HWND h = Handle();
-    return D::BorderZoneInput(d_->Facts(), d_->BorderButtons(), align, window, h && IsWindowEnabled(h));
+    return Acdlgframe::BorderZoneInput(d_->Facts(), d_->BorderButtons(), align, window,
+                                       h && IsWindowEnabled(h));
   }
 
-  Sborderform::TacOffsetInput OffsetInput() override { return D::BorderOffsetInput(d_->Facts()); }
+  Sborderform::TacOffsetInput OffsetInput() override { return Acdlgframe::BorderOffsetInput(d_->Facts()); }
 
   Sborderform::TacHoleInput HoleInput(TSize newSize) override {
     TBitmap* cache = w_->SkinData ? w_->SkinData->CacheBitmap : nullptr;
     const TRect last = d_->BorderLastClient();
-    return D::BorderHoleInput(d_->Facts(), cache ? cache->Height() : 0, {last.Width(), last.Height()},
-                              newSize);
+    return Acdlgframe::BorderHoleInput(d_->Facts(), cache ? cache->Height() : 0,
+                                       {last.Width(), last.Height()}, newSize);
   }
 
-  int32_t SysBorderWidth() override { return D::SysBorderWidth(d_->Facts(), false); }
-  int32_t DiffBorder() override { return D::DiffBorder(d_->Facts()); }
+  int32_t SysBorderWidth() override { return Acdlgframe::SysBorderWidth(d_->Facts(), false); }
+  int32_t DiffBorder() override { return Acdlgframe::DiffBorder(d_->Facts()); }
 
   bool Followable() override {
     return !w_->Detached && w_->SkinData && w_->SkinManager && w_->SkinManager->Active();
@@ -59,8 +58,8 @@ class DialogOwnerImpl final : public TacBorderOwner {
     HWND h = Handle();
     TBitmap* cache = w_->SkinData ? w_->SkinData->CacheBitmap : nullptr;
     if (!h || !cache) return;
-    const D::TacDlgFacts f = d_->Facts();
-    Sborderform::CopyClientToCache(h, cache, Point(D::OffsetX(f), D::OffsetY(f)));
+    const Acdlgframe::TacDlgFacts f = d_->Facts();
+    Sborderform::CopyClientToCache(h, cache, Point(Acdlgframe::OffsetX(f), Acdlgframe::OffsetY(f)));
   }
 
   void SetHotHT(Integer code) override { d_->SetHotHT(code, true); }
@@ -76,8 +75,8 @@ class DialogOwnerImpl final : public TacBorderOwner {
   void FreeOwnerBorderForm() override { d_->FreeAnimBorderForm(); }
   TForm* TakeHideCover() override { return d_->TakeAnimHideCover(); }
   TPoint ClientOffset() override {
-    const D::TacDlgFacts f = d_->Facts();
-    return {D::OffsetX(f), D::OffsetY(f)};
+    const Acdlgframe::TacDlgFacts f = d_->Facts();
+    return {Acdlgframe::OffsetX(f), Acdlgframe::OffsetY(f)};
   }
   // The border window's picture: the shadow and the skinned title's extra
   // height above the dialog's window, the skinned border's extra width left.
@@ -87,8 +86,9 @@ class DialogOwnerImpl final : public TacBorderOwner {
     if (!bf || !h) return {};
     const TRect sh = bf->ShadowSize();
     const Integer sys = Sskinprovider::SysBorderWidth(h, bf, false);
-    return {Sskinprovider::SkinBorderWidth(bf) + sh.Left - sys,
-            sh.Top + Sskinprovider::SkinTitleHeight(bf) - D::CaptionHeight(d_->Facts(), false) - sys};
+    return {
+        Sskinprovider::SkinBorderWidth(bf) + sh.Left - sys,
+        sh.Top + Sskinprovider::SkinTitleHeight(bf) - Acdlgframe::CaptionHeight(d_->Facts(), false) - sys};
   }
   void PrintClient(HDC dc) override { d_->PrintAnimClient(dc); }
   void UpdateOwnerRgn() override { d_->UpdateAnimRgn(); }

@@ -29,11 +29,14 @@
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtils.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/SkinHooksHelpersWin.h"
 #include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 
 using Acskincalls::Calls;
+using Skinhookshelpers::PointOf;
 using Smessages::SM_ALPHACMD;
+
 namespace D = Acdlgframe;
 namespace Ht = Sframegeometry::Ht;
 
@@ -65,11 +68,6 @@ int StateIndex(Integer code) {
     default:
       return -1;
   }
-}
-
-TPoint PointOf(LPARAM lp) {
-  return {static_cast<SmallInt>(LOWORD(static_cast<DWORD>(lp))),
-          static_cast<SmallInt>(HIWORD(static_cast<DWORD>(lp)))};
 }
 
 void Blit(HDC dc, const TRect& dest, HDC src, TPoint from) {

@@ -13,19 +13,18 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/SkinHooksHelpersWin.h"
 #include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acEditWnd.h"
 
+using Skinhookshelpers::Visible;
 using Smessages::SM_ALPHACMD;
+
 namespace E = Aceditwnd;
 
 namespace {
 
 constexpr char kFocusColor[] = "FocusColor";
-
-bool Visible(HWND h) {
-  return IsWindowVisible(h) != FALSE;
-}
 
 // The bars painted within a paint that has just asked the parent whether it
 // is being updated take that answer: nothing of the parent's came between.

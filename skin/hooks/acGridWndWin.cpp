@@ -12,7 +12,8 @@
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/hooks/acScrollWin.h"
 
-using namespace Acgridwnd;
+using Acgridwnd::TacGridSkin;
+using Acgridwnd::TacPropBag;
 
 namespace {
 
@@ -84,7 +85,7 @@ TacGridSkin TacGridWnd::SkinColours() {
 
 void TacGridWnd::SaveStdParams() {
   TacEditWnd::SaveStdParams();
-  if (TControl* c = OwnerControl()) Saved = SaveGrid(TPublishedBag(c), IsEh(), kOldWindows);
+  if (TControl* c = OwnerControl()) Saved = Acgridwnd::SaveGrid(TPublishedBag(c), IsEh(), kOldWindows);
 }
 
 void TacGridWnd::RestoreStdParams() {

@@ -19,17 +19,17 @@
 #include "skin/graphics/sAlphaGraph.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/SkinHooksHelpersWin.h"
 #include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acListViewWnd.h"
 
 using Graphics::ColorToRGB;
+using Skinhookshelpers::Visible;
+using Skinhookshelpers::XOf;
+using Skinhookshelpers::YOf;
 using Smessages::SM_ALPHACMD;
 
 namespace {
-
-bool Visible(HWND h) {
-  return h && IsWindowVisible(h) != FALSE;
-}
 
 bool IsHeaderClass(HWND h) {
   char cls[16] = {};
@@ -37,13 +37,6 @@ bool IsHeaderClass(HWND h) {
 }
 
 // Signed coordinates packed in an lParam.
-Integer XOf(LPARAM lp) {
-  return Integer(static_cast<short>(LOWORD(lp)));
-}
-Integer YOf(LPARAM lp) {
-  return Integer(static_cast<short>(HIWORD(lp)));
-}
-
 Integer HeaderCount(HWND hdr) {
   return hdr ? Integer(SendMessageA(hdr, HDM_GETITEMCOUNT, 0, 0)) : 0;
 }

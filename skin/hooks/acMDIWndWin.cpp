@@ -13,20 +13,19 @@
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/forms/sSysMenuWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/SkinHooksHelpersWin.h"
 #include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acScrollMachine.h"
 
+using Acmdiwnd::TacClientPaint;
+using Acmdiwnd::TacWallFill;
+using Skinhookshelpers::CacheDC;
 using Smessages::SM_ALPHACMD;
-using namespace Acmdiwnd;
 
 namespace {
 
 // The client tells its frame about a change of its scroll bars.
 constexpr UINT kScrollStyleChanged = 0x3F;
-
-HDC CacheDC(TsCommonData* d) {
-  return d && d->CacheBitmap ? d->CacheBitmap->Canvas()->Handle() : nullptr;
-}
 
 }  // namespace
 
@@ -55,7 +54,7 @@ bool TacMDIWnd::MaximizedChild() const {
 }
 
 Acmdiwnd::TacClientFacts TacMDIWnd::Facts(WPARAM WParam) const {
-  TacClientFacts f;
+  Acmdiwnd::TacClientFacts f;
   f.ClientSkinData = ClientSkinData != nullptr;
   f.Skinned = ClientSkinData && ClientSkinData->Skinned();
   f.DrawWall = Sconst::DrawSkinnedMDIWall;
@@ -68,7 +67,7 @@ Acmdiwnd::TacClientFacts TacMDIWnd::Facts(WPARAM WParam) const {
 }
 
 TRect TacMDIWnd::ClientInImage() const {
-  TacClientPlace p;
+  Acmdiwnd::TacClientPlace p;
   RECT c{}, f{};
   GetWindowRect(WindowHandle, &c);
   if (HWND fh = FormProvider ? FormProvider->FormHandle() : nullptr) GetWindowRect(fh, &f);
@@ -94,14 +93,14 @@ void TacMDIWnd::PaintArea(HDC DC, bool Printing) {
   const TRect r = ClientInImage();
   RECT own{};
   GetClientRect(WindowHandle, &own);
-  if (WallFill(Scommondata::IsCached(p->SkinData), HasMDIArea()) == TacWallFill::FormColor) {
+  if (Acmdiwnd::WallFill(Scommondata::IsCached(p->SkinData), HasMDIArea()) == TacWallFill::FormColor) {
     Sgraphutils::FillDC(DC, Rect(0, 0, own.right, own.bottom), p->FormColor());
     return;
   }
   if (!p->SkinData->CacheBitmap || p->SkinData->BackgroundStale) p->PaintAll();
   HDC src = CacheDC(p->SkinData);
   if (!src) return;
-  const Integer b = BorderOffset(Printing, uint32_t(GetWindowLongPtrA(WindowHandle, GWL_EXSTYLE)));
+  const Integer b = Acmdiwnd::BorderOffset(Printing, uint32_t(GetWindowLongPtrA(WindowHandle, GWL_EXSTYLE)));
   BitBlt(DC, 0, 0, r.Width(), r.Height(), src, r.Left + b, r.Top + b, SRCCOPY);
 }
 
@@ -113,7 +112,7 @@ void TacMDIWnd::PaintFrame(HDC DC) {
     Sgraphutils::BitBltBorder(DC, 0, 0, r.Width(), r.Height(), src, r.Left, r.Top, 2);
     return;
   }
-  const Integer b = BorderOffset(false, uint32_t(GetWindowLongPtrA(WindowHandle, GWL_EXSTYLE)));
+  const Integer b = Acmdiwnd::BorderOffset(false, uint32_t(GetWindowLongPtrA(WindowHandle, GWL_EXSTYLE)));
   Sgraphutils::FillDCBorder(DC, Rect(0, 0, r.Width(), r.Height()), b, b, b, b, FormProvider->FormColor());
 }
 
@@ -143,7 +142,7 @@ void TacMDIWnd::Arranged() {
   if (f && f->FormStyle() == fsMDIForm)
     if (TCustomForm* child = f->ActiveMDIChild(); child && child->HandleAllocated())
       SetWindowLongA(child->Handle(), GWL_STYLE,
-                     LONG(TiledChildStyle(uint32_t(GetWindowLongA(child->Handle(), GWL_STYLE)))));
+                     LONG(Acmdiwnd::TiledChildStyle(uint32_t(GetWindowLongA(child->Handle(), GWL_STYLE)))));
   if (p->MDISupport) p->MDISupport->UpdateMDIIconItem();
   InvalidateRect(WindowHandle, nullptr, TRUE);
   if (f && f->ClientHandle())
@@ -241,7 +240,7 @@ bool TacMDIWnd::ClientMessage(TMessage& M) {
       si.cbSize = sizeof(si);
       si.fMask = 0x17;  // SIF_ALL
       GetScrollInfo(h, M.Msg == WM_HSCROLL ? SB_HORZ : SB_VERT, &si);
-      const Integer d = ThumbScroll(si.nPos, si.nMin, Acsbutils::nLastSBPos);
+      const Integer d = Acmdiwnd::ThumbScroll(si.nPos, si.nMin, Acsbutils::nLastSBPos);
       if (M.Msg == WM_HSCROLL)
         ScrollWindow(h, d, 0, nullptr, nullptr);
       else

@@ -15,18 +15,15 @@
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/SkinHooksHelpersWin.h"
 #include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acTabWnd.h"
 
+using Skinhookshelpers::kExRtlReading;
+using Skinhookshelpers::Visible;
 using Smessages::SM_ALPHACMD;
 
 namespace {
-
-constexpr uint32_t kExRtlReading = 0x2000;
-
-bool Visible(HWND h) {
-  return IsWindowVisible(h) != FALSE;
-}
 
 TCacheInfo ParentCI(HWND h) {
   TacBGInfo info;

@@ -19,22 +19,16 @@
 #include "skin/graphics/sAlphaGraph.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/SkinHooksHelpersWin.h"
 #include "skin/hooks/acScrollWin.h"
 
-using Smessages::SM_ALPHACMD;
-using namespace Acsbwnd;
 using Acsbutils::TacBarPiece;
+using Acsbwnd::TacSBFollow;
+using Skinhookshelpers::XOf;
+using Skinhookshelpers::YOf;
+using Smessages::SM_ALPHACMD;
 
-namespace {
-
-Integer XOf(LPARAM lp) {
-  return Integer(static_cast<short>(LOWORD(lp)));
-}
-Integer YOf(LPARAM lp) {
-  return Integer(static_cast<short>(HIWORD(lp)));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TacSBWnd::TacSBWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
                    const std::string& ASection, bool Repaint)
@@ -118,7 +112,7 @@ void TacSBWnd::LMouseDown(Integer X, Integer Y) {
 void TacSBWnd::LMouseUp(Integer X, Integer Y) {
   Sync();
   if (!Ctl.Enabled) return;
-  const bool thumbHeld = StateSlider == esPressed;
+  const bool thumbHeld = StateSlider == Acsbwnd::esPressed;
   Release(Point(X, Y), BarIsHot());
   // The system's thumb positions arrived while the thumb was held, when
   // the painted thumb stays put: it goes where the range says now.
@@ -303,7 +297,7 @@ void TacSBWnd::DrawSlider(TBitmap* Bmp) {
   GlyphBG.Bitmap = Bmp;
   if (!m->IsValidImgIndex(s.glyph)) return;
   const TsMaskData& md = m->Images[size_t(s.glyph)];
-  const Integer p = StateSlider == esPressed ? 1 : 0;
+  const Integer p = StateSlider == Acsbwnd::esPressed ? 1 : 0;
   if (!md.Bitmap) {
     GlyphAt = Point(r.Left + (r.Width() - Smaskdata::WidthOfImage(md)) / 2 + p,
                     r.Top + (r.Height() - Smaskdata::HeightOfImage(md)) / 2 + p);

@@ -25,9 +25,20 @@
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtils.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/SkinHooksHelpersWin.h"
 #include "skin/hooks/acScrollPaint.h"
 
-using namespace Acsbutils;
+using Acsbutils::TacBarLayout;
+using Acsbutils::TacBarPiece;
+using Acsbutils::TacBarRects;
+using Acsbutils::TacEdges;
+using Acsbutils::TacScrollData;
+using Acsbutils::TacScrollTarget;
+using Acsbutils::ThumbSkin;
+using Acsbutils::TPieceSkin;
+using Skinhookshelpers::Moved;
+using Skinhookshelpers::PointOf;
+using Skinhookshelpers::WindowRectOf;
 using Smessages::SM_ALPHACMD;
 
 namespace Acsbutils {
@@ -41,24 +52,6 @@ namespace {
 
 TRect ToRect(const RECT& r) {
   return {r.left, r.top, r.right, r.bottom};
-}
-
-TRect WindowRectOf(HWND h) {
-  RECT r{};
-  GetWindowRect(h, &r);
-  return ToRect(r);
-}
-
-TRect Moved(TRect r, Integer dx, Integer dy) {
-  r.Left += dx;
-  r.Right += dx;
-  r.Top += dy;
-  r.Bottom += dy;
-  return r;
-}
-
-TPoint PointOf(LPARAM lp) {
-  return {static_cast<SmallInt>(LOWORD(lp)), static_cast<SmallInt>(HIWORD(lp))};
 }
 
 TsSkinManager* ManagerOf(TacScrollWnd* w) {
@@ -89,10 +82,10 @@ bool ReadInfo(HWND h, Integer bar, TacScrollData& out) {
 TRect BarScreenRect(TacScrollWnd* w, Integer bar) {
   TRect r;
   if (bar == 0)
-    AC_GetHScrollRect(w, w->WindowHandle, r);
+    Acsbutils::AC_GetHScrollRect(w, w->WindowHandle, r);
   else
-    AC_GetVScrollRect(w, w->WindowHandle, r);
-  Ac_GetRealScrollRect(w->Bar(bar), r);
+    Acsbutils::AC_GetVScrollRect(w, w->WindowHandle, r);
+  Acsbutils::Ac_GetRealScrollRect(w->Bar(bar), r);
   return r;
 }
 
@@ -122,7 +115,7 @@ void DrawGlyph(TBitmap* bmp, TsSkinManager* m, Integer image, Integer state, con
   const TsMaskData& md = m->Images[size_t(image)];
   const Integer w = Smaskdata::WidthOfImage(md), h = Smaskdata::HeightOfImage(md);
   if (w <= 0 || h <= 0) return;
-  const TPoint p = CentredGlyph(r, w, h);
+  const TPoint p = Acsbutils::CentredGlyph(r, w, h);
   TacRaster target = Acraster::RasterOf(bmp);
   TacRaster holder;
   const TacBGRaster bg = Salphagraph::BGOf(Acntutils::MakeCacheInfo(bmp, 0, 0), holder);
@@ -153,7 +146,7 @@ void PaintPiece(TBitmap* bmp, TsSkinManager* m, const TCacheInfo& ci, const Acsb
     // A thumb or an arrow without a face of the skin: the system's, so the
     // bar still shows where it is and which way it scrolls.
     if (p.Piece == TacBarPiece::TrackBefore || p.Piece == TacBarPiece::TrackAfter) return;
-    DrawSystemFace(bmp, p.R);
+    Acsbutils::DrawSystemFace(bmp, p.R);
     DrawArrowWithoutGlyph(bmp, m, s, p.Piece, vertical, p.State, p.R);
     return;
   }
@@ -213,16 +206,17 @@ bool SizeBoxIsParentGrip(TacScrollWnd* w, HWND h, const TRect& box) {
     GetClientRect(parent, &pc);
     MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&pc), 2);
   }
-  return SizeBoxIsGrip(box, TacEdges{w->EdgeLeft, w->EdgeTop, w->EdgeRight, w->EdgeBottom}, w->BarsOnLeft,
-                       parent != nullptr, topLevel, ToRect(pc));
+  return Acsbutils::SizeBoxIsGrip(box,
+                                  Acsbutils::TacEdges{w->EdgeLeft, w->EdgeTop, w->EdgeRight, w->EdgeBottom},
+                                  w->BarsOnLeft, parent != nullptr, topLevel, ToRect(pc));
 }
 
 void PaintSizeBox(TacScrollWnd* w, HWND h, HDC dc, const TRect& wr) {
   TsSkinManager* m = ManagerOf(w);
   const TacBarRects bars =
       BarRects(wr, TacEdges{w->EdgeLeft, w->EdgeTop, w->EdgeRight, w->EdgeBottom},
-               GetScrollMetric(w->HorzBar, 1, false), w->HorzBar->BarVisible,
-               GetScrollMetric(w->VertBar, 1, false), w->VertBar->BarVisible, w->BarsOnLeft);
+               Acsbutils::GetScrollMetric(w->HorzBar, 1, false), w->HorzBar->BarVisible,
+               Acsbutils::GetScrollMetric(w->VertBar, 1, false), w->VertBar->BarVisible, w->BarsOnLeft);
   if (bars.SizeBox.IsEmpty()) return;
   const TRect local = Moved(bars.SizeBox, -wr.Left, -wr.Top);
   std::unique_ptr<TBitmap> bmp(Sgraphutils::CreateBmp32(local.Width(), local.Height()));
@@ -268,14 +262,14 @@ class TacScrollWnd::TTarget : public TacScrollTarget {
   void SendScroll(Integer Bar, Integer Code, Integer Pos) override {
     const HWND h = w_->WindowHandle;
     w_->InScrollMessage = true;
-    SendScrollMessage(h, Bar == 0 ? WM_HSCROLL : WM_VSCROLL, Code, Pos);
+    Acsbutils::SendScrollMessage(h, Bar == 0 ? WM_HSCROLL : WM_VSCROLL, Code, Pos);
     // The window may be gone, or detached, after its own handling.
-    if (!IsWindow(h) || Ac_GetScrollWndFromHwnd(h) != w_) return;
+    if (!IsWindow(h) || Acsbutils::Ac_GetScrollWndFromHwnd(h) != w_) return;
     w_->InScrollMessage = false;
     // The system redraws its own bars when the window sets its positions,
     // the other bar's too during a drag: ours go over them again (the
     // dragged one at the drag's thumb).
-    UpdateScrolls(w_, true);
+    Acsbutils::UpdateScrolls(w_, true);
   }
   void SetTimer(Cardinal Id, Cardinal Interval) override {
     ::SetTimer(w_->WindowHandle, Id, Interval, nullptr);
@@ -289,7 +283,7 @@ class TacScrollWnd::TTarget : public TacScrollTarget {
     TacScrollBar* b = w_->Bar(Bar);
     if (!b) return {};
     ReadInfo(w_->WindowHandle, Bar, b->Info);
-    return Ac_BarLayout(b, BarScreenRect(w_, Bar));
+    return Acsbutils::Ac_BarLayout(b, BarScreenRect(w_, Bar));
   }
   TacScrollData Info(Integer Bar) override {
     TacScrollBar* b = w_->Bar(Bar);
@@ -297,18 +291,20 @@ class TacScrollWnd::TTarget : public TacScrollTarget {
     ReadInfo(w_->WindowHandle, Bar, b->Info);
     return b->Info;
   }
-  bool BarActive(Integer Bar) override { return w_->Bar(Bar) && Ac_IsScrollbarActive(w_->Bar(Bar)); }
+  bool BarActive(Integer Bar) override {
+    return w_->Bar(Bar) && Acsbutils::Ac_IsScrollbarActive(w_->Bar(Bar));
+  }
   Word BarFlags(Integer Bar) override { return w_->Bar(Bar) ? w_->Bar(Bar)->Flags : 0; }
   bool CursorAlong(Integer Bar, Integer& Along) override {
     POINT p{};
     GetCursorPos(&p);
     return AlongOf(w_, Bar, p.x, p.y, Along);
   }
-  void PaintBars() override { Ac_NCDraw(w_, w_->WindowHandle); }
+  void PaintBars() override { Acsbutils::Ac_NCDraw(w_, w_->WindowHandle); }
   void PaintDrag(Integer Bar, Integer ThumbStart, bool Paint) override {
     w_->DragBar = Bar;
     w_->DragThumbStart = ThumbStart;
-    if (Paint) PaintDraggedBar(w_);
+    if (Paint) Acsbutils::PaintDraggedBar(w_);
   }
 
  private:
@@ -320,9 +316,9 @@ TacScrollWnd::TacScrollWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager*
     : TacMainWnd(AHandle, ASkinData, ASkinManager, ASection, Repaint), target_(new TTarget(this)) {}
 
 TacScrollWnd::~TacScrollWnd() {
-  ScrollMachine().Forget(*target_);
-  ForgetBar(HorzBar);
-  ForgetBar(VertBar);
+  Acsbutils::ScrollMachine().Forget(*target_);
+  Acsbutils::ForgetBar(HorzBar);
+  Acsbutils::ForgetBar(VertBar);
   System::Free(HorzBar);
   System::Free(VertBar);
   HorzBar = VertBar = nullptr;
@@ -333,11 +329,11 @@ TacScrollTarget& TacScrollWnd::Target() {
 }
 
 bool TacScrollWnd::ThumbDrag() const {
-  return ScrollMachine().DraggingOn(target_.get());
+  return Acsbutils::ScrollMachine().DraggingOn(target_.get());
 }
 
 void TacScrollWnd::AttachWindow(bool Repaint) {
-  InitializeACScrolls(this, WindowHandle, Repaint);
+  Acsbutils::InitializeACScrolls(this, WindowHandle, Repaint);
 }
 
 bool TacScrollWnd::EveryState(TMessage& Message) {
@@ -345,7 +341,7 @@ bool TacScrollWnd::EveryState(TMessage& Message) {
     case WM_DESTROY:
     case WM_NCDESTROY:
       // Timers, capture and tracking end with the window; the base detaches.
-      ScrollMachine().Forget(*target_);
+      Acsbutils::ScrollMachine().Forget(*target_);
       TacMainWnd::acWndProc(Message);
       return true;
     case WM_UPDATEUISTATE:
@@ -366,7 +362,7 @@ void TacScrollWnd::Unskinned(TMessage& Message) {
 }
 
 void TacScrollWnd::acWndProc(TMessage& Message) {
-  TacScrollMachine& machine = ScrollMachine();
+  Acsbutils::TacScrollMachine& machine = Acsbutils::ScrollMachine();
   const HWND h = WindowHandle;
   if (EveryState(Message)) return;
   // Wrappers that take part in more states (a scroll box without a
@@ -389,25 +385,25 @@ void TacScrollWnd::acWndProc(TMessage& Message) {
 
   switch (Message.Msg) {
     case WM_NOTIFY:
-      Message.Result = Ac_Notify(this, h, Message.WParam, Message.LParam);
+      Message.Result = Acsbutils::Ac_Notify(this, h, Message.WParam, Message.LParam);
       return;
     case WM_SETCURSOR:
-      Message.Result = Ac_SetCursor(this, h, Message.WParam, Message.LParam);
+      Message.Result = Acsbutils::Ac_SetCursor(this, h, Message.WParam, Message.LParam);
       return;
     case WM_STYLECHANGED:
-      Message.Result = StyleSwap ? 0 : Ac_StyleChange(this, h, Message.WParam, Message.LParam);
+      Message.Result = StyleSwap ? 0 : Acsbutils::Ac_StyleChange(this, h, Message.WParam, Message.LParam);
       return;
     case WM_NCCALCSIZE:
-      Message.Result = Ac_NCCalcSize(this, h, Message.WParam, Message.LParam);
+      Message.Result = Acsbutils::Ac_NCCalcSize(this, h, Message.WParam, Message.LParam);
       return;
     case WM_NCHITTEST:
-      Message.Result = Ac_NCHitTest(this, h, Message.WParam, Message.LParam);
+      Message.Result = Acsbutils::Ac_NCHitTest(this, h, Message.WParam, Message.LParam);
       return;
     case WM_NCPAINT:
       // The window's own frame first (under some systems it paints its
       // scroll bars too), then ours over it.
       TacMainWnd::acWndProc(Message);
-      if (IsWindowVisible(h) && !SkinData->GetUpdating() && !Detached) Ac_NCDraw(this, h);
+      if (IsWindowVisible(h) && !SkinData->GetUpdating() && !Detached) Acsbutils::Ac_NCDraw(this, h);
       return;
     case WM_NCMOUSEMOVE:
       if (Message.WParam == HTHSCROLL || Message.WParam == HTVSCROLL) {
@@ -420,7 +416,7 @@ void TacScrollWnd::acWndProc(TMessage& Message) {
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
       if (Message.WParam == HTHSCROLL || Message.WParam == HTVSCROLL) {
-        Message.Result = Ac_NCLButtonDown(this, h, Message.WParam, Message.LParam);
+        Message.Result = Acsbutils::Ac_NCLButtonDown(this, h, Message.WParam, Message.LParam);
         return;
       }
       break;
@@ -442,13 +438,13 @@ void TacScrollWnd::acWndProc(TMessage& Message) {
       break;
     }
     case WM_TIMER:
-      Message.Result = Ac_Timer(this, h, Message.WParam, Message.LParam);
+      Message.Result = Acsbutils::Ac_Timer(this, h, Message.WParam, Message.LParam);
       return;
     case WM_MOUSEMOVE:
-      Message.Result = Ac_MouseMove(this, h, Message.WParam, Message.LParam);
+      Message.Result = Acsbutils::Ac_MouseMove(this, h, Message.WParam, Message.LParam);
       return;
     case WM_LBUTTONUP:
-      Message.Result = Ac_LButtonUp(this, h, Message.WParam, Message.LParam);
+      Message.Result = Acsbutils::Ac_LButtonUp(this, h, Message.WParam, Message.LParam);
       return;
     case WM_CAPTURECHANGED:
       machine.CaptureLost(*target_);
@@ -460,10 +456,10 @@ void TacScrollWnd::acWndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_MOUSEWHEEL:
     case CM_MOUSEWHEEL:
-      if (!InScrollMessage) UpdateScrolls(this, true);
+      if (!InScrollMessage) Acsbutils::UpdateScrolls(this, true);
       break;
     case CM_FOCUSCHANGED:
-      UpdateScrolls(this, true);
+      Acsbutils::UpdateScrolls(this, true);
       break;
     default:
       break;

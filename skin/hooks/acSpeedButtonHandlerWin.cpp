@@ -15,14 +15,15 @@
 #include "skin/forms/sCtrlAdapterWin.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/SkinHooksHelpersWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 #include "skin/hooks/acSpeedButtonHandler.h"
+
+using Skinhookshelpers::kAllCorners;
 
 using namespace Smessages;
 
 namespace {
-
-const TsCorners kAllCorners{scLeftTop, scLeftBottom, scRightTop, scRightBottom};
 
 TSpeedButton* SpeedButtonOf(TControl* c) {
   return dynamic_cast<TSpeedButton*>(c);

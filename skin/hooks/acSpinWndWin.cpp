@@ -16,20 +16,16 @@
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraph.h"
 #include "skin/graphics/sAlphaGraphWin.h"
+#include "skin/hooks/SkinHooksHelpersWin.h"
 #include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acSpinWnd.h"
 
+using Skinhookshelpers::WindowRectOf;
 using Smessages::SM_ALPHACMD;
 
 namespace {
 
 constexpr uint32_t kHorz = 0x40;
-
-TRect WindowRectOf(HWND h) {
-  RECT r{};
-  GetWindowRect(h, &r);
-  return TRect(r.left, r.top, r.right, r.bottom);
-}
 
 }  // namespace
 

@@ -15,17 +15,13 @@
 #include "skin/graphics/sAlphaGraph.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/SkinHooksHelpersWin.h"
 #include "skin/hooks/acStaticWnd.h"
 
+using Skinhookshelpers::StyleOf;
+using Skinhookshelpers::Visible;
+
 namespace {
-
-bool Visible(HWND h) {
-  return IsWindowVisible(h) != FALSE;
-}
-
-uint32_t StyleOf(HWND h) {
-  return uint32_t(GetWindowLongA(h, GWL_STYLE));
-}
 
 uint32_t ExStyleOf(HWND h) {
   return uint32_t(GetWindowLongA(h, GWL_EXSTYLE));

@@ -14,7 +14,7 @@
 #include "skin/graphics/sGraphUtilsWin.h"
 #include "skin/hooks/acStatusBarWnd.h"
 
-using namespace Acstatusbarwnd;
+using Acstatusbarwnd::TacPartText;
 
 TacStatusBarWnd::TacStatusBarWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* ASkinManager,
                                  const std::string& ASection, bool Repaint)
@@ -41,7 +41,7 @@ void TacStatusBarWnd::PartRect(Integer Index, TRect& R) const {
 
 AnsiString TacStatusBarWnd::PartText(Integer Index) const {
   const Integer panels = StatusBar ? StatusBar->Panels()->Count() : 0;
-  switch (PartTextSource(PartsCount(), SimplePanel(), StatusBar != nullptr, panels)) {
+  switch (Acstatusbarwnd::PartTextSource(PartsCount(), SimplePanel(), StatusBar != nullptr, panels)) {
     case TacPartText::None:
       return {};
     case TacPartText::WindowText: {
@@ -69,7 +69,7 @@ void TacStatusBarWnd::DoDrawText(const AnsiString& Text, TRect& R, Cardinal Flag
 }
 
 void TacStatusBarWnd::DrawPanel(Integer Index, const TRect& R) {
-  InternalDrawPanel(Index, PanelRect(R));
+  InternalDrawPanel(Index, Acstatusbarwnd::PanelRect(R));
 }
 
 void TacStatusBarWnd::InternalDrawPanel(Integer Index, const TRect& R) {
@@ -82,12 +82,12 @@ void TacStatusBarWnd::InternalDrawPanel(Integer Index, const TRect& R) {
     if (m->IsValidImgIndex(mask)) {
       const TRect r = simple ? Rect(0, 0, WindowExtent.cx, WindowExtent.cy) : R;
       Salphagraph::DrawSkinRect(bmp, r, Sconst::EmptyCI, m->Images[size_t(mask)], 0, true, m);
-    } else if (DrawsDivider(false, simple, Index, PartsCount())) {
+    } else if (Acstatusbarwnd::DrawsDivider(false, simple, Index, PartsCount())) {
       const Integer div = m->GetSkinIndex("DIVIDER");
       const Integer border = div >= 0 ? m->GetMaskIndex(div, "DIVIDER", "BORDERSMASK") : -1;
       if (m->IsValidImgIndex(border)) {
-        const Integer w = DividerWidth(m->MaskWidthLeft(border), m->MaskWidthRight(border));
-        const TRect d = DividerRect(R, w, WindowExtent.cy);
+        const Integer w = Acstatusbarwnd::DividerWidth(m->MaskWidthLeft(border), m->MaskWidthRight(border));
+        const TRect d = Acstatusbarwnd::DividerRect(R, w, WindowExtent.cy);
         if (d.Height() > 0) {
           std::unique_ptr<TBitmap> piece(Sgraphutils::CreateBmp32(w, d.Height()));
           BitBlt(piece->Canvas()->Handle(), 0, 0, w, d.Height(), bmp->Canvas()->Handle(), d.Left, d.Top,
@@ -113,9 +113,9 @@ void TacStatusBarWnd::InternalDrawPanel(Integer Index, const TRect& R) {
     }
   }
   if (!StatusBar) return;
-  TRect t = PanelTextRect(R);
+  TRect t = Acstatusbarwnd::PanelTextRect(R);
   const AnsiString text = Sgraphutils::CutText(bmp->Canvas(), PartText(Index), t.Width());
-  const TAlignment align = UsesPanelAlignment(StatusBar->SimplePanel(), Index, panels)
+  const TAlignment align = Acstatusbarwnd::UsesPanelAlignment(StatusBar->SimplePanel(), Index, panels)
                                ? StatusBar->Panels()->Items(Index)->Alignment()
                                : taLeftJustify;
   DoDrawText(text, t, Svclutils::GetStringFlags(StatusBar, align));
@@ -123,7 +123,7 @@ void TacStatusBarWnd::InternalDrawPanel(Integer Index, const TRect& R) {
 
 void TacStatusBarWnd::PaintPanels() {
   if (SimplePanel()) {
-    InternalDrawPanel(-1, SimplePanelRect(WindowExtent.cx, WindowExtent.cy));
+    InternalDrawPanel(-1, Acstatusbarwnd::SimplePanelRect(WindowExtent.cx, WindowExtent.cy));
     return;
   }
   const Integer n = PartsCount();

@@ -17,10 +17,13 @@
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sGraphUtils.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/SkinHooksHelpersWin.h"
 #include "skin/hooks/acDialsWin.h"
 #include "skin/hooks/acSpinWndWin.h"
 #include "skin/hooks/acTabWnd.h"
 
+using Skinhookshelpers::Moved;
+using Skinhookshelpers::Visible;
 using Smessages::SM_ALPHACMD;
 
 namespace {
@@ -36,10 +39,6 @@ void ForgetPage(TacPageWnd* w) {
   if (!g_pageWrappers) return;
   auto& v = *g_pageWrappers;
   v.erase(std::remove(v.begin(), v.end(), w), v.end());
-}
-
-bool Visible(HWND h) {
-  return IsWindowVisible(h) != FALSE;
 }
 
 // A font selected into a DC for a while, selected out and (when made here)
@@ -62,10 +61,6 @@ class TSelectedFont {
   bool owned_;
   HGDIOBJ old_ = nullptr;
 };
-
-TRect Moved(const TRect& r, const TPoint& d) {
-  return Rect(r.Left + d.X, r.Top + d.Y, r.Right + d.X, r.Bottom + d.Y);
-}
 
 // Side captions: the DC's font turned by Angle (tenths of a degree), never
 // bold; the bitmap face of old systems has no turned form.

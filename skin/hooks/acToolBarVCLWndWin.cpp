@@ -19,19 +19,16 @@
 #include "skin/graphics/sAlphaGraph.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/SkinHooksHelpersWin.h"
 #include "skin/hooks/sThirdPartyWin.h"
 
+using Skinhookshelpers::CacheDC;
+using Skinhookshelpers::kAllCorners;
 using Smessages::SM_ALPHACMD;
-using namespace Actoolbarvclwnd;
 
 namespace {
 
 constexpr char kButtonSection[] = "TOOLBUTTON";
-constexpr TsCorners kAllCorners{scLeftTop, scLeftBottom, scRightTop, scRightBottom};
-
-HDC CacheDC(TsCommonData* d) {
-  return d && d->CacheBitmap ? d->CacheBitmap->Canvas()->Handle() : nullptr;
-}
 
 Integer EdgeCount(TToolBar* b) {
   return (b->EdgeInner() != esNone ? 1 : 0) + (b->EdgeOuter() != esNone ? 1 : 0);
@@ -123,13 +120,14 @@ void TacToolBarVCLWnd::PrepareCache() {
 void TacToolBarVCLWnd::CopyFrame(HDC DC, const TRect& CR) {
   HDC src = CacheDC(SkinData);
   if (!src) return;
-  for (const TRect& s : FrameStrips(CR, WindowExtent.cx, WindowExtent.cy))
+  for (const TRect& s : Actoolbarvclwnd::FrameStrips(CR, WindowExtent.cx, WindowExtent.cy))
     if (!s.IsEmpty()) BitBlt(DC, s.Left, s.Top, s.Width(), s.Height(), src, s.Left, s.Top, SRCCOPY);
 }
 
 void TacToolBarVCLWnd::WMNCPaint(HDC DC) {
   const TRect cr = Svclutils::ACClientRect(WindowHandle);
-  if (Scommondata::InUpdating(SkinData) || NoFrame(cr, WindowExtent.cx, WindowExtent.cy)) return;
+  if (Scommondata::InUpdating(SkinData) || Actoolbarvclwnd::NoFrame(cr, WindowExtent.cx, WindowExtent.cy))
+    return;
   if (!SkinData->CacheBitmap || SkinData->BackgroundStale) PrepareCache();
   HDC dc = DC ? DC : GetWindowDC(WindowHandle);
   if (!dc) return;
@@ -199,7 +197,8 @@ void TacToolBarVCLWnd::OurAdvancedCustomDraw(TToolBar* Sender, const TRect& ARec
   RestoreDC(dc, saved);
   Svclutils::PaintControls(dc, ToolBar, true, Point(0, 0));
   Svclutils::SetParentUpdated(ToolBar);
-  if (!NoFrame(cr, WindowExtent.cx, WindowExtent.cy)) SendMessageA(WindowHandle, WM_NCPAINT, 0, 0);
+  if (!Actoolbarvclwnd::NoFrame(cr, WindowExtent.cx, WindowExtent.cy))
+    SendMessageA(WindowHandle, WM_NCPAINT, 0, 0);
 }
 
 void TacToolBarVCLWnd::OurAdvancedCustomDrawButton(TToolBar* Sender, TToolButton* Button,
@@ -227,17 +226,17 @@ void TacToolBarVCLWnd::OurAdvancedCustomDrawButton(TToolBar* Sender, TToolButton
   if (!m) return;
   if (!SkinData->CacheBitmap || SkinData->BackgroundStale) PrepareCache();
 
-  TacButtonFacts facts;
+  Actoolbarvclwnd::TacButtonFacts facts;
   facts.NoState = State.Empty() || State == TCustomDrawState{cdsDisabled};
   facts.SelectedOrChecked = State.Contains(cdsSelected) || State.Contains(cdsChecked);
   facts.Marked = Button->Marked();
   facts.Indeterminate = Button->Indeterminate();
-  const Integer st = ButtonState(facts);
+  const Integer st = Actoolbarvclwnd::ButtonState(facts);
 
   // The button's background is the bar's cache under it.
-  const TPoint off =
-      BackgroundOffset(ToolBar->EdgeBorders().Contains(ebLeft), ToolBar->EdgeBorders().Contains(ebTop),
-                       EdgeCount(ToolBar), ToolBar->BorderWidth());
+  const TPoint off = Actoolbarvclwnd::BackgroundOffset(ToolBar->EdgeBorders().Contains(ebLeft),
+                                                       ToolBar->EdgeBorders().Contains(ebTop),
+                                                       EdgeCount(ToolBar), ToolBar->BorderWidth());
   TCacheInfo ci = Acntutils::MakeCacheInfo(SkinData->CacheBitmap, off.X, off.Y);
   const Integer section = m->GetSkinIndex(kButtonSection);
   const TRect whole = Rect(0, 0, r.Width(), Button->Height());
@@ -252,10 +251,10 @@ void TacToolBarVCLWnd::OurAdvancedCustomDrawButton(TToolBar* Sender, TToolButton
 
   const bool dropDown = Button->Style() == tbsDropDown;
   const Integer aw = dropDown ? GetSystemMetrics(SM_CXVSCROLL) - 2 : 0;
-  const Integer pw = ButtonPartWidth(Button->Width(), dropDown, aw);
+  const Integer pw = Actoolbarvclwnd::ButtonPartWidth(Button->Width(), dropDown, aw);
   const AnsiString caption = Button->Caption();
   if (ToolBar->ShowCaptions() && !caption.empty()) {
-    TacCaptionInput in;
+    Actoolbarvclwnd::TacCaptionInput in;
     in.ButtonWidth = Button->Width();
     in.ButtonHeight = Button->Height();
     in.DropDown = dropDown;
@@ -270,7 +269,7 @@ void TacToolBarVCLWnd::OurAdvancedCustomDrawButton(TToolBar* Sender, TToolButton
     in.TextWidth = bmp->Canvas()->TextWidth(caption);
     in.TextHeight = bmp->Canvas()->TextHeight("A");
     in.State = st;
-    TRect box = CaptionRect(in);
+    TRect box = Actoolbarvclwnd::CaptionRect(in);
     Sgraphutils::acWriteTextEx(bmp->Canvas(), caption.c_str(), true, box,
                                DT_CENTER | DT_VCENTER | DT_SINGLELINE,
                                Scommondata::GetFontIndex(Button, section, m, st), st > 0, m);
@@ -279,8 +278,8 @@ void TacToolBarVCLWnd::OurAdvancedCustomDrawButton(TToolBar* Sender, TToolButton
 
   const Integer arrow = m->Tables.FixedIndexes.ScrollBtnBottomGlyph;
   if (dropDown && arrow >= 0 && m->IsValidImgIndex(arrow)) {
-    const Integer as = ArrowState(Button == DroppedButton, Button->DropdownMenu() != nullptr, Button->Down(),
-                                  State.Contains(cdsHot));
+    const Integer as = Actoolbarvclwnd::ArrowState(Button == DroppedButton, Button->DropdownMenu() != nullptr,
+                                                   Button->Down(), State.Contains(cdsHot));
     if (border >= 0 && m->IsValidImgIndex(border))
       Salphagraph::DrawSkinRect(bmp.get(), Rect(pw, 0, Button->Width(), r.Height()), ci,
                                 m->Images[size_t(border)], as, true, m);
@@ -290,8 +289,8 @@ void TacToolBarVCLWnd::OurAdvancedCustomDrawButton(TToolBar* Sender, TToolButton
     TacRaster target = Acraster::RasterOf(bmp.get());
     TacRaster holder;
     const TacBGRaster bg = Salphagraph::BGOf(Acntutils::MakeCacheInfo(bmp.get(), 0, 0), holder);
-    Salphagraph::DrawSkinGlyph(target, ArrowPoint(aw, w, h, pw, ToolBar->ButtonHeight()), as, 1,
-                               Skinpaintmanager::ImageOfOwner(md), bg);
+    Salphagraph::DrawSkinGlyph(target, Actoolbarvclwnd::ArrowPoint(aw, w, h, pw, ToolBar->ButtonHeight()), as,
+                               1, Skinpaintmanager::ImageOfOwner(md), bg);
   }
   if (!Button->Enabled() || Button->Indeterminate()) {
     TCacheInfo pci;

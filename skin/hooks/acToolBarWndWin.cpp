@@ -17,15 +17,13 @@
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtils.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/SkinHooksHelpersWin.h"
 #include "skin/hooks/acToolBarWnd.h"
 
-using namespace Actoolbarwnd;
+using Actoolbarwnd::TacToolBtnLook;
+using Skinhookshelpers::Moved;
 
 namespace {
-
-TRect Moved(const TRect& r, Integer dx, Integer dy) {
-  return Rect(r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy);
-}
 
 bool Inside(const TRect& r, const POINT& p) {
   return p.x >= r.Left && p.x < r.Right && p.y >= r.Top && p.y < r.Bottom;
@@ -160,12 +158,12 @@ void TacToolBarWnd::DrawBtn(Integer Index, const TRect& R, HDC DC) {
   std::unique_ptr<TBitmap> btn(Sgraphutils::CreateBmp32(R.Width(), R.Height()));
   HDC bdc = btn->Canvas()->Handle();
   const TCacheInfo ci = Acntutils::MakeCacheInfo(cache, 0, 0);
-  if (IsSeparator(b.fsStyle)) {
+  if (Actoolbarwnd::IsSeparator(b.fsStyle)) {
     const Integer div = m->GetSkinIndex("DIVIDER");
     const Integer mask = div >= 0 ? m->GetMaskIndex(div, "DIVIDER", "BORDERSMASK") : -1;
     if (!m->IsValidImgIndex(mask)) return;
     Copy(bdc, Rect(0, 0, R.Width(), R.Height()), cache->Canvas()->Handle(), R.Left, R.Top);
-    const TRect d = DividerRect(R.Width(), R.Height());
+    const TRect d = Actoolbarwnd::DividerRect(R.Width(), R.Height());
     Sgraphutils::PaintItem(div, "DIVIDER", ci, true, 0, d, TPoint(R.Left + d.Left, R.Top + d.Top), btn.get(),
                            m);
     Copy(DC, R, bdc, 0, 0);
@@ -173,8 +171,8 @@ void TacToolBarWnd::DrawBtn(Integer Index, const TRect& R, HDC DC) {
   }
   POINT cursor{};
   GetCursorPos(&cursor);
-  const TacToolBtnLook look =
-      ButtonLook(b.fsState, Inside(Moved(R, WindowScreenRect.Left, WindowScreenRect.Top), cursor));
+  const TacToolBtnLook look = Actoolbarwnd::ButtonLook(
+      b.fsState, Inside(Moved(R, WindowScreenRect.Left, WindowScreenRect.Top), cursor));
   const Integer p = look.Press;
   const Integer section = m->GetSkinIndex("TOOLBUTTON");
   Sgraphutils::PaintItem(section, "TOOLBUTTON", ci, true, look.State, Rect(0, 0, R.Width(), R.Height()),
@@ -187,8 +185,8 @@ void TacToolBarWnd::DrawBtn(Integer Index, const TRect& R, HDC DC) {
     ImageList_GetIconSize(images, &cx, &cy);
     ImageList_SetBkColor(images, CLR_NONE);
   }
-  TPoint at = IconPos(R.Width(), cx, p);
-  if (b.fsStyle & BTNS_WHOLEDROPDOWN_) {
+  TPoint at = Actoolbarwnd::IconPos(R.Width(), cx, p);
+  if (b.fsStyle & Actoolbarwnd::BTNS_WHOLEDROPDOWN_) {
     const Integer arrow = m->FixedIndexes.ScrollBtnBottomGlyph;
     if (m->IsValidImgIndex(arrow)) {
       const TsMaskData& md = m->Images[size_t(arrow)];
@@ -196,9 +194,9 @@ void TacToolBarWnd::DrawBtn(Integer Index, const TRect& R, HDC DC) {
       TacRaster target = Acraster::RasterOf(btn.get());
       TacRaster holder;
       const TacBGRaster bg = Salphagraph::BGOf(Acntutils::MakeCacheInfo(btn.get(), 0, 0), holder);
-      Salphagraph::DrawSkinGlyph(target, ArrowPos(R.Width(), R.Height(), aw, ah, p), look.State, 1,
-                                 Skinpaintmanager::ImageOfOwner(md), bg);
-      at = IconPos(R.Width(), cx, p, aw);
+      Salphagraph::DrawSkinGlyph(target, Actoolbarwnd::ArrowPos(R.Width(), R.Height(), aw, ah, p), look.State,
+                                 1, Skinpaintmanager::ImageOfOwner(md), bg);
+      at = Actoolbarwnd::IconPos(R.Width(), cx, p, aw);
     }
   }
   if (icon) ImageList_Draw(images, b.iBitmap, bdc, at.X, at.Y, ILD_NORMAL);
@@ -209,14 +207,14 @@ void TacToolBarWnd::DrawBtn(Integer Index, const TRect& R, HDC DC) {
     if (auto f = reinterpret_cast<HFONT>(SendMessageA(WindowHandle, WM_GETFONT, 0, 0)))
       canvas->Font()->SetHandle(f);
     canvas->Brush()->SetStyle(bsClear);
-    TRect t = TextRect(R.Width(), R.Height(), cy, p);
+    TRect t = Actoolbarwnd::TextRect(R.Width(), R.Height(), cy, p);
     Integer textSection = section;
     if (look.State == 0 && m->IsValidSkinIndex(SkinData->SectionIndex) &&
         m->Sections[size_t(SkinData->SectionIndex)].GiveOwnFont)
       textSection = SkinData->SectionIndex;
     const bool hot = look.State != 0;
     std::string line1, line2;
-    if (SplitCaption(text, line1, line2)) {
+    if (Actoolbarwnd::SplitCaption(text, line1, line2)) {
       const Integer th = Sgraphutils::acTextHeight(canvas, text);
       TRect r1 = Rect(t.Left, t.Top, t.Right, t.Top + th);
       TRect r2 = Rect(t.Left, t.Top + th, t.Right, t.Bottom);
@@ -228,7 +226,7 @@ void TacToolBarWnd::DrawBtn(Integer Index, const TRect& R, HDC DC) {
                                  m);
     }
   }
-  if (!(b.fsState & TBSTATE_ENABLED_)) {
+  if (!(b.fsState & Actoolbarwnd::TBSTATE_ENABLED_)) {
     TacRaster target = Acraster::RasterOf(btn.get());
     const TacRaster source = Acraster::RasterOf(cache);
     Sgraphutils::BlendTransRectangle(target, 0, 0, source, R, 0.4, TColor(0xFF00FF));

@@ -17,9 +17,16 @@
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtils.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/SkinHooksHelpersWin.h"
 #include "skin/hooks/acButtonWndWin.h"
 
-using namespace Actrackwnd;
+using Actrackwnd::TacThumbPlan;
+using Actrackwnd::TacTickSpots;
+using Actrackwnd::TAPoint;
+using Actrackwnd::TBS_AUTOTICKS_;
+using Actrackwnd::ThumbPlan;
+using Actrackwnd::TickSpots;
+using Skinhookshelpers::StyleOf;
 
 namespace {
 
@@ -29,10 +36,6 @@ constexpr uint16_t accParentCacheFirst = 5;
 
 // The section of a bar whose skin has no "TRACKBAR".
 constexpr const char* kPlainSection = "CHECKBOX";
-
-uint32_t StyleOf(HWND h) {
-  return uint32_t(GetWindowLongA(h, GWL_STYLE));
-}
 
 TRect Asked(HWND h, UINT msg) {
   RECT r{0, 0, 1, 1};
@@ -92,19 +95,19 @@ TacTrackWnd::TacTrackWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinManager* A
 }
 
 bool TacTrackWnd::IsVertical() const {
-  return IsVerticalStyle(StyleOf(WindowHandle));
+  return Actrackwnd::IsVerticalStyle(StyleOf(WindowHandle));
 }
 
 Integer TacTrackWnd::TickMarks() const {
-  return TickMarksOf(StyleOf(WindowHandle));
+  return Actrackwnd::TickMarksOf(StyleOf(WindowHandle));
 }
 
 Integer TacTrackWnd::TickStyle() const {
-  return TickStyleOf(StyleOf(WindowHandle));
+  return Actrackwnd::TickStyleOf(StyleOf(WindowHandle));
 }
 
 TRect TacTrackWnd::ChannelRect() const {
-  return ChannelOf(Asked(WindowHandle, TBM_GETCHANNELRECT), IsVertical());
+  return Actrackwnd::ChannelOf(Asked(WindowHandle, TBM_GETCHANNELRECT), IsVertical());
 }
 
 TRect TacTrackWnd::ThumbRect() const {
@@ -136,7 +139,7 @@ TAPoint TacTrackWnd::TicksArray() {
   std::vector<Integer> inner;
   for (Integer i = 0; i + 2 < n; ++i) inner.push_back(TickPos(i));
   TickStep = 0;
-  return PlacedTicks(channel_, thumb, vertical, inner);
+  return Actrackwnd::PlacedTicks(channel_, thumb, vertical, inner);
 }
 
 void TacTrackWnd::PaintTick(const TPoint& P, bool Horizontal) {
@@ -144,7 +147,7 @@ void TacTrackWnd::PaintTick(const TPoint& P, bool Horizontal) {
   TBitmap* bmp = SkinData->CacheBitmap;
   const Integer i = ImageOf(Horizontal ? "TICKHORZ" : "TICKVERT");
   if (i < 0) {
-    TRect r = PlainTick(P, Horizontal, TickLength);
+    TRect r = Actrackwnd::PlainTick(P, Horizontal, TickLength);
     Integer width = 1;
     Sgraphutils::DrawRectangleOnDC(bmp->Canvas()->Handle(), r, clBtnShadow, clWhite, width);
     return;
@@ -179,7 +182,7 @@ void TacTrackWnd::PaintBar() {
   if (i >= 0) {
     const TsMaskData& md = m->Images[size_t(i)];
     const Integer t = (vertical ? Smaskdata::WidthOfImage(md) : Smaskdata::HeightOfImage(md)) - 1;
-    channel_ = NarrowChannel(channel_, t, vertical);
+    channel_ = Actrackwnd::NarrowChannel(channel_, t, vertical);
     TBitmap* bmp = SkinData->CacheBitmap;
     Salphagraph::DrawSkinRect(bmp, channel_, Acntutils::MakeCacheInfo(bmp), md,
                               Scommondata::ControlIsActive(SkinData) ? 1 : 0, true, m);
@@ -219,7 +222,7 @@ void TacTrackWnd::PaintThumb() {
   const TacThumbPlan plan = ThumbPlan(thumb, w, h, vertical, TickMarks());
   TBitmap* bmp = SkinData->CacheBitmap;
   if (plan.Direct) {
-    Glyph(bmp, md, CentredIn(thumb, w, h), Mode());
+    Glyph(bmp, md, Actrackwnd::CentredIn(thumb, w, h), Mode());
     return;
   }
   if (thumb.Width() <= 0 || thumb.Height() <= 0) return;
@@ -230,10 +233,10 @@ void TacTrackWnd::PaintThumb() {
   std::unique_ptr<TBitmap> work(Sgraphutils::CreateBmp32(w, h));
   TacRaster wr = Acraster::RasterOf(work.get());
   Paste(wr, Resampled(under, w, h), TPoint(0, 0));
-  if (plan.Mirror) Mirror(wr, !vertical);
-  Glyph(work.get(), md, CentredIn(Rect(0, 0, w, h), w, h), Mode());
+  if (plan.Mirror) Actrackwnd::Mirror(wr, !vertical);
+  Glyph(work.get(), md, Actrackwnd::CentredIn(Rect(0, 0, w, h), w, h), Mode());
   wr = Acraster::RasterOf(work.get());
-  if (plan.Mirror) Mirror(wr, !vertical);
+  if (plan.Mirror) Actrackwnd::Mirror(wr, !vertical);
   Paste(cache, Resampled(wr, thumb.Width(), thumb.Height()), thumb.TopLeft());
 }
 

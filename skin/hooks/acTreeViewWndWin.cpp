@@ -18,16 +18,16 @@
 #include "skin/graphics/sAlphaGraph.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/SkinHooksHelpersWin.h"
 #include "skin/hooks/acScrollWin.h"
 
+using Actreeviewwnd::TacTreeApply;
+using Actreeviewwnd::TacTreeColours;
+using Actreeviewwnd::TreeApply;
 using Graphics::ColorToRGB;
-using namespace Actreeviewwnd;
+using Skinhookshelpers::Visible;
 
 namespace {
-
-bool Visible(HWND h) {
-  return h && IsWindowVisible(h) != FALSE;
-}
 
 void RedrawAll(HWND h) {
   RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
@@ -54,7 +54,7 @@ TacTreeViewWnd::TacTreeViewWnd(HWND AHandle, TsCommonData* ASkinData, TsSkinMana
 void TacTreeViewWnd::SetSkinParams() {
   SkinParamsSet = true;
   if (Detached || !IsWindow(WindowHandle)) return;
-  TacTreeColourFacts f;
+  Actreeviewwnd::TacTreeColourFacts f;
   f.DialogMode = InDialogMode;
   f.HasSkinData = SkinData != nullptr;
   f.WindowColor = TColor(GetSysColor(COLOR_WINDOW));
@@ -232,15 +232,15 @@ void TacVirtualTreeViewWnd::RestoreStdParams() {
 }
 
 TSize TacVirtualTreeViewWnd::GetBorderDimensions() {
-  return BorderDimensions(uint32_t(GetWindowLongA(WindowHandle, GWL_STYLE)),
-                          uint32_t(GetWindowLongA(WindowHandle, GWL_EXSTYLE)),
-                          TSize{GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CYDLGFRAME)},
-                          TSize{GetSystemMetrics(SM_CXEDGE), GetSystemMetrics(SM_CYEDGE)});
+  return Actreeviewwnd::BorderDimensions(
+      uint32_t(GetWindowLongA(WindowHandle, GWL_STYLE)), uint32_t(GetWindowLongA(WindowHandle, GWL_EXSTYLE)),
+      TSize{GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CYDLGFRAME)},
+      TSize{GetSystemMetrics(SM_CXEDGE), GetSystemMetrics(SM_CYEDGE)});
 }
 
 void TacVirtualTreeViewWnd::HeaderDrawQueryElements(TPersistent*, THeaderPaintInfo&,
                                                     THeaderPaintElements& Elements) {
-  Elements = QueriedElements;
+  Elements = Actreeviewwnd::QueriedElements;
 }
 
 void TacVirtualTreeViewWnd::AdvancedHeaderDraw(TPersistent*, THeaderPaintInfo& PaintInfo,
@@ -262,7 +262,7 @@ void TacVirtualTreeViewWnd::AdvancedHeaderDraw(TPersistent*, THeaderPaintInfo& P
   }
   const char* name = m->GetSkinIndex("COLHEADER") >= 0 ? "COLHEADER" : "BUTTON";
   const Integer section = m->GetSkinIndex(name);
-  const Integer state = HeaderItemState(PaintInfo.IsDownIndex, PaintInfo.IsHoverIndex);
+  const Integer state = Actreeviewwnd::HeaderItemState(PaintInfo.IsDownIndex, PaintInfo.IsHoverIndex);
   const Integer w = std::max(0, pr.Width()), h = std::max(0, pr.Height());
   std::unique_ptr<TBitmap> bmp(Sgraphutils::CreateBmp32(w, h));
   const HDC target = canvas->Handle();
@@ -301,8 +301,8 @@ void TacVirtualTreeViewWnd::AdvancedHeaderDraw(TPersistent*, THeaderPaintInfo& P
   if (Elements.Contains(hpeDropMark) && !text.empty()) {
     const bool wrap = Typinfo::HasProperty(PaintInfo.Column, "Options") &&
                       Typinfo::SetPropContains(PaintInfo.Column, "Options", "coWrapCaption");
-    Sgraphutils::acWriteTextEx(bmp->Canvas(), text.c_str(), true, tr, DropMarkTextFlags(wrap), section,
-                               state != 0, m);
+    Sgraphutils::acWriteTextEx(bmp->Canvas(), text.c_str(), true, tr, Actreeviewwnd::DropMarkTextFlags(wrap),
+                               section, state != 0, m);
   }
   BitBlt(target, pr.Left, pr.Top, w, h, bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
@@ -347,7 +347,7 @@ void TacVirtualTreeViewWnd::Print(TMessage& Message) {
                            Typinfo::SetPropContains(header, "Options", "hoVisible");
   const Integer headerHeight =
       header && Typinfo::HasProperty(header, "Height") ? Integer(Typinfo::GetOrdProp(header, "Height")) : 0;
-  const TPoint at = PrintOrigin(EdgeLeft, headerShown, headerHeight);
+  const TPoint at = Actreeviewwnd::PrintOrigin(EdgeLeft, headerShown, headerHeight);
   const int saved = SaveDC(dc);
   OffsetWindowOrgEx(dc, -at.X, -at.Y, nullptr);
   LPARAM none = 0;
