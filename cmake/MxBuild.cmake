@@ -398,6 +398,12 @@ function(mx_unity t)
       list(APPEND kept ${src})
     endif()
   endforeach()
+  # A test program's other files (its main, shared helpers) join its test
+  # files' batches: a unit of their own would repeat the headers once more.
+  if(is_test_program AND MX_UNITY_TESTS)
+    list(APPEND tests ${others})
+    set(others)
+  endif()
   file(GLOB stale ${out}/*.cpp)
   _mx_unity_batches(${out} batch "${tests}" ${MX_UNITY_BATCH} test_units test_single)
   _mx_unity_batches(${out} src "${others}" ${MX_UNITY_SOURCE_BATCH} src_units src_single)

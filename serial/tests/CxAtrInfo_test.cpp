@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace cxatrinfo_test {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -272,4 +272,4 @@ TEST(CxAtrInfo, PcscToolsAtrList) {
   EXPECT_GT(checked, 1000);
 }
 
-}  // namespace
+}  // namespace cxatrinfo_test

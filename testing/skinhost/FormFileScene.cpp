@@ -396,7 +396,7 @@ std::string Quoted(const std::string& s) {
   return Replace(s, "'", "''");
 }
 
-void Fill(TScene& scene, bool) {
+void FillFormFile(TScene& scene, bool) {
   TsSkinManager* m = Sskinmanager::DefaultManager;
   std::string text = kFormText;
   text = Replace(text, "$DIR", Quoted(m ? m->SkinDirectory() : std::string()));
@@ -408,17 +408,17 @@ void Fill(TScene& scene, bool) {
 }
 
 template <class T>
-T* Find(const TScene& scene, const char* name) {
+T* FindNamed(const TScene& scene, const char* name) {
   return dynamic_cast<T*>(scene.Form->FindComponent(name));
 }
 
-bool Check(const TScene& scene) {
-  auto* manager = Find<TsSkinManager>(scene, "Manager");
-  auto* provider = Find<TsSkinProvider>(scene, "Provider");
-  auto* bar = Find<TsTitleBar>(scene, "TitleBar");
-  auto* check = Find<TsCheckBox>(scene, "CheckBox");
-  auto* spin = Find<TsSpinEdit>(scene, "SpinEdit");
-  auto* date = Find<TsDateEdit>(scene, "DateEdit");
+bool CheckFormFile(const TScene& scene) {
+  auto* manager = FindNamed<TsSkinManager>(scene, "Manager");
+  auto* provider = FindNamed<TsSkinProvider>(scene, "Provider");
+  auto* bar = FindNamed<TsTitleBar>(scene, "TitleBar");
+  auto* check = FindNamed<TsCheckBox>(scene, "CheckBox");
+  auto* spin = FindNamed<TsSpinEdit>(scene, "SpinEdit");
+  auto* date = FindNamed<TsDateEdit>(scene, "DateEdit");
   if (!manager || manager->IsDefault() || !provider || provider != scene.Provider || !bar ||
       provider->TitleBar() != bar || bar->Items->Count() != 2)
     return false;
@@ -430,8 +430,8 @@ bool Check(const TScene& scene) {
 }  // namespace
 
 void RegisterFormFileScene() {
-  RegisterScene({"formfile", bsSizeable, {biSystemMenu, biMinimize, biMaximize}, wsNormal, fsNormal}, Fill,
-                Check);
+  RegisterScene({"formfile", bsSizeable, {biSystemMenu, biMinimize, biMaximize}, wsNormal, fsNormal},
+                FillFormFile, CheckFormFile);
 }
 
 }  // namespace Skinhost

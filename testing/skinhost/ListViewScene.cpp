@@ -19,7 +19,7 @@ T* FindChild(TForm* form) {
   return nullptr;
 }
 
-void Fill(TScene& scene, bool) {
+void FillListView(TScene& scene, bool) {
   TForm* form = scene.Form;
   auto* list = System::Create<TsListView>(form);
   list->SetParent(form);
@@ -56,7 +56,7 @@ void Fill(TScene& scene, bool) {
   tree->SetSelected(root->Item(1));
 }
 
-bool Check(const TScene& scene) {
+bool CheckListView(const TScene& scene) {
   auto* list = FindChild<TsListView>(scene.Form);
   auto* tree = FindChild<TsTreeView>(scene.Form);
   if (!list || !tree) return false;
@@ -70,7 +70,7 @@ bool Check(const TScene& scene) {
 
 void RegisterListViewScene() {
   static const TBorderIcons icons{biSystemMenu, biMinimize, biMaximize};
-  RegisterScene({"listview", bsSizeable, icons, wsNormal, fsNormal}, Fill, Check);
+  RegisterScene({"listview", bsSizeable, icons, wsNormal, fsNormal}, FillListView, CheckListView);
 }
 
 }  // namespace Skinhost

@@ -15,7 +15,7 @@ TsPageControl* PageControlOf(const TScene& scene) {
   return nullptr;
 }
 
-void Fill(TScene& scene, bool show) {
+void FillPageControl(TScene& scene, bool show) {
   (void)show;
   auto* pc = System::Create<TsPageControl>(scene.Form);
   pc->SetParent(scene.Form);
@@ -33,7 +33,7 @@ void Fill(TScene& scene, bool show) {
 }
 
 // Skinned, painted from its cache, its active page a normal tab.
-bool Check(const TScene& scene) {
+bool CheckPageControl(const TScene& scene) {
   TsPageControl* pc = PageControlOf(scene);
   if (!pc || pc->PageCount() != 4 || !pc->SkinData()->Skinned(true)) return false;
   RedrawWindow(pc->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
@@ -46,7 +46,7 @@ bool Check(const TScene& scene) {
 
 void RegisterPageControlScene() {
   static const TBorderIcons all{biSystemMenu, biMinimize, biMaximize};
-  RegisterScene({"pagecontrol", bsSizeable, all, wsNormal, fsNormal}, Fill, Check);
+  RegisterScene({"pagecontrol", bsSizeable, all, wsNormal, fsNormal}, FillPageControl, CheckPageControl);
 }
 
 }  // namespace Skinhost

@@ -15,13 +15,13 @@ namespace Skinhost {
 
 namespace {
 
-std::string SceneFolder() {
+std::string TreeFolder() {
   char tmp[MAX_PATH] = {};
   GetTempPathA(MAX_PATH, tmp);
   return std::string(tmp) + "mx_shelltree_scene";
 }
 
-void MakeTree(const std::string& root) {
+void MakeFolderTree(const std::string& root) {
   CreateDirectoryA(root.c_str(), nullptr);
   for (const char* d : {"\\Alpha", "\\Beta", "\\Beta\\Inner", "\\Gamma"})
     CreateDirectoryA((root + d).c_str(), nullptr);
@@ -35,9 +35,9 @@ TacCustomShellTreeView* FindTree(TForm* form) {
   return nullptr;
 }
 
-void Fill(TScene& scene, bool) {
-  const std::string root = SceneFolder();
-  MakeTree(root);
+void FillShellTree(TScene& scene, bool) {
+  const std::string root = TreeFolder();
+  MakeFolderTree(root);
   auto* tree = System::Create<TsShellTreeView>(scene.Form);
   tree->SetParent(scene.Form);
   tree->SetBounds(10, 10, 300, 320);
@@ -47,12 +47,12 @@ void Fill(TScene& scene, bool) {
   tree->SetPath(root + "\\Beta");
 }
 
-bool Check(const TScene& scene) {
+bool CheckShellTree(const TScene& scene) {
   TacCustomShellTreeView* tree = FindTree(scene.Form);
   if (!tree || !tree->SkinData()->Skinned()) return false;
   TTreeNode* top = tree->Items()->GetFirstNode();
   TacShellFolder* item = TacCustomShellTreeView::ItemOf(top);
-  return item && _stricmp(item->PathName().c_str(), SceneFolder().c_str()) == 0 && top->Count() == 3 &&
+  return item && _stricmp(item->PathName().c_str(), TreeFolder().c_str()) == 0 && top->Count() == 3 &&
          tree->SelectedFolder() && tree->Selected()->Text() == "Beta";
 }
 
@@ -60,7 +60,7 @@ bool Check(const TScene& scene) {
 
 void RegisterShellTreeScene() {
   static const TBorderIcons icons{biSystemMenu, biMinimize, biMaximize};
-  RegisterScene({"shelltree", bsSizeable, icons, wsNormal, fsNormal}, Fill, Check);
+  RegisterScene({"shelltree", bsSizeable, icons, wsNormal, fsNormal}, FillShellTree, CheckShellTree);
 }
 
 }  // namespace Skinhost

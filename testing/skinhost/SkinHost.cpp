@@ -1,7 +1,9 @@
 #include "testing/skinhost/SkinHost.h"
 
 #include "classlib/win/Menus.h"
+#include "skin/core/Smessages.h"
 #include "skin/core/sSkinManager.h"
+#include "skin/core/sVclUtilsWin.h"
 #include "testing/skinhost/DialogScenes.h"
 
 namespace Skinhost {
@@ -32,6 +34,10 @@ std::string SkinsPath(const std::string& rel) {
 
 void Pump() {
   Forms::Application->ProcessMessages();
+}
+
+LRESULT AskSkinned(TWinControl* c) {
+  return Svclutils::SendAMessage(c->Handle(), Smessages::accQuerySkinned);
 }
 
 bool PumpUntil(bool (*done)(void*), void* arg, DWORD ms) {

@@ -21,6 +21,9 @@ std::string SkinsPath(const std::string& rel);
 void Pump();
 bool PumpUntil(bool (*done)(void*), void* arg, DWORD ms = 30000);
 
+// What the control answers when asked whether it is skinned (0: not).
+LRESULT AskSkinned(TWinControl* c);
+
 // Where a skin is: a relative path that exists from the current folder, a
 // name or path below the test skins, or an absolute path (a host path "/..."
 // is drive Z:; "C:\..." and UNC paths as they are).

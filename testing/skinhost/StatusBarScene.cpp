@@ -10,7 +10,7 @@ namespace Skinhost {
 
 namespace {
 
-void Fill(TScene& scene, bool) {
+void FillStatusBar(TScene& scene, bool) {
   auto* bar = System::Create<TsStatusBar>(scene.Form);
   bar->SetParent(scene.Form);
   bar->SetAlign(alBottom);
@@ -22,7 +22,7 @@ void Fill(TScene& scene, bool) {
   }
 }
 
-bool Check(const TScene& scene) {
+bool CheckStatusBar(const TScene& scene) {
   for (Integer i = 0; i < scene.Form->ComponentCount(); ++i)
     if (auto* bar = dynamic_cast<TsStatusBar*>(scene.Form->Components(i)))
       return bar->HandleAllocated() && bar->SkinData()->Skinned(true);
@@ -33,8 +33,8 @@ bool Check(const TScene& scene) {
 
 void RegisterStatusBarScene() {
   RegisterScene(
-      {"statusbar", bsSizeable, TBorderIcons{biSystemMenu, biMinimize, biMaximize}, wsNormal, fsNormal}, Fill,
-      Check);
+      {"statusbar", bsSizeable, TBorderIcons{biSystemMenu, biMinimize, biMaximize}, wsNormal, fsNormal},
+      FillStatusBar, CheckStatusBar);
 }
 
 }  // namespace Skinhost

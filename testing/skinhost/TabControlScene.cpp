@@ -22,12 +22,12 @@ void AddTabs(TForm* form, TRect bounds, bool multiLine) {
   t->SetTabIndex(2);
 }
 
-void Fill(TScene& scene, bool) {
+void FillTabControl(TScene& scene, bool) {
   AddTabs(scene.Form, Rect(10, 10, 300, 250), true);
   AddTabs(scene.Form, Rect(320, 10, 520, 250), false);
 }
 
-bool Check(const TScene& scene) {
+bool CheckTabControl(const TScene& scene) {
   int n = 0;
   for (Integer i = 0; i < scene.Form->ComponentCount(); ++i)
     if (auto* t = dynamic_cast<TsTabControl*>(scene.Form->Components(i))) {
@@ -44,7 +44,7 @@ bool Check(const TScene& scene) {
 void RegisterTabControlScene() {
   RegisterScene(
       {"tabcontrol", bsSizeable, TBorderIcons{biSystemMenu, biMinimize, biMaximize}, wsNormal, fsNormal},
-      Fill, Check);
+      FillTabControl, CheckTabControl);
 }
 
 }  // namespace Skinhost

@@ -41,7 +41,7 @@ class TTitleSceneExtras : public TComponent {
   }
 };
 
-TacTitleBarItem* Add(TsTitleBar* bar, TacBtnStyle style, TacItemAlign align, const char* caption) {
+TacTitleBarItem* AddItem(TsTitleBar* bar, TacBtnStyle style, TacItemAlign align, const char* caption) {
   TacTitleBarItem* it = bar->Items->Add();
   it->Style = style;
   it->Align = align;
@@ -51,29 +51,29 @@ TacTitleBarItem* Add(TsTitleBar* bar, TacBtnStyle style, TacItemAlign align, con
   return it;
 }
 
-void Fill(TScene& scene, bool) {
+void FillTitle(TScene& scene, bool) {
   TForm* f = scene.Form;
   auto* bar = new TsTitleBar(f);
-  Add(bar, bsButton, tbaLeft, "Button");
-  TacTitleBarItem* menu = Add(bar, bsMenu, tbaLeft, "Menu");
+  AddItem(bar, bsButton, tbaLeft, "Button");
+  TacTitleBarItem* menu = AddItem(bar, bsMenu, tbaLeft, "Menu");
   auto* popup = new TPopupMenu(f);
   auto* entry = new TMenuItem(f);
   entry->SetCaption("Entry");
   popup->Items()->Add(entry);
   menu->SetDropdownMenu(popup);
-  Add(bar, bsInfo, tbaCenter, "Info");
-  Add(bar, bsSpacing, tbaCenter, "");
-  Add(bar, bsTab, tbaRight, "One")->GroupIndex = 1;
-  TacTitleBarItem* down = Add(bar, bsTab, tbaRight, "Two");
+  AddItem(bar, bsInfo, tbaCenter, "Info");
+  AddItem(bar, bsSpacing, tbaCenter, "");
+  AddItem(bar, bsTab, tbaRight, "One")->GroupIndex = 1;
+  TacTitleBarItem* down = AddItem(bar, bsTab, tbaRight, "Two");
   down->GroupIndex = 1;
   down->Down = true;
-  Add(bar, bsButton, tbaRight, "Off")->Enabled = false;
+  AddItem(bar, bsButton, tbaRight, "Off")->Enabled = false;
   bar->ShowCaption = true;
   auto* extras = new TTitleSceneExtras(f);
   f->OnShow = System::MethodOf<&TTitleSceneExtras::Apply>(extras);
 }
 
-bool Check(const TScene& scene) {
+bool CheckTitle(const TScene& scene) {
   TsSkinProvider* p = scene.Provider;
   if (!p || !p->TitleBar() || p->TitleBar()->Items->Count() != 7 || p->TitleButtons->Count() != 2)
     return false;
@@ -87,8 +87,8 @@ bool Check(const TScene& scene) {
 
 void RegisterTitleScene() {
   RegisterScene(
-      {"titlebar", bsSizeable, TBorderIcons{biSystemMenu, biMinimize, biMaximize}, wsNormal, fsNormal}, Fill,
-      Check);
+      {"titlebar", bsSizeable, TBorderIcons{biSystemMenu, biMinimize, biMaximize}, wsNormal, fsNormal},
+      FillTitle, CheckTitle);
 }
 
 }  // namespace Skinhost

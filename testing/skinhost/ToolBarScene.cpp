@@ -34,12 +34,12 @@ void AddBar(TForm* form, bool flat) {
   }
 }
 
-void Fill(TScene& scene, bool) {
+void FillToolBar(TScene& scene, bool) {
   AddBar(scene.Form, true);
   AddBar(scene.Form, false);
 }
 
-bool Check(const TScene& scene) {
+bool CheckToolBar(const TScene& scene) {
   int bars = 0;
   for (Integer i = 0; i < scene.Form->ComponentCount(); ++i)
     if (auto* bar = dynamic_cast<TsToolBar*>(scene.Form->Components(i))) {
@@ -54,8 +54,8 @@ bool Check(const TScene& scene) {
 
 void RegisterToolBarScene() {
   RegisterScene(
-      {"toolbar", bsSizeable, TBorderIcons{biSystemMenu, biMinimize, biMaximize}, wsNormal, fsNormal}, Fill,
-      Check);
+      {"toolbar", bsSizeable, TBorderIcons{biSystemMenu, biMinimize, biMaximize}, wsNormal, fsNormal},
+      FillToolBar, CheckToolBar);
 }
 
 }  // namespace Skinhost

@@ -105,7 +105,7 @@ UINT IdOf(UINT msg, WPARAM wp, LPARAM lp) {
   }
 }
 
-std::string Hex(UINT_PTR v) {
+std::string HexNumber(UINT_PTR v) {
   char b[24];
   snprintf(b, sizeof b, "0x%llx", static_cast<unsigned long long>(v));
   return b;
@@ -156,13 +156,13 @@ bool TakePosted(HWND wnd, const TMessage& m) {
 std::string MessageName(UINT msg) {
   for (const Name& n : kNames)
     if (n.msg == msg) return n.name;
-  return Hex(msg);
+  return HexNumber(msg);
 }
 
 std::string HookName(UINT code) {
   for (const Name& n : kHookNames)
     if (n.msg == code) return n.name;
-  return "HCBT_" + Hex(code);
+  return "HCBT_" + HexNumber(code);
 }
 
 // A watched control, window or parent.
@@ -477,9 +477,9 @@ std::string Describe(UINT msg, unsigned flags, WPARAM wp, LPARAM lp, const std::
   if (flags & defwinproc) s += " defwinproc";
   if (flags & beginpaint) s += " beginpaint";
   if (flags & optional) s += " optional";
-  if (params || (flags & wparam)) s += " w=" + Hex(static_cast<UINT_PTR>(wp));
-  if (params || (flags & lparam)) s += " l=" + Hex(static_cast<UINT_PTR>(lp));
-  if ((params && idv) || (flags & id)) s += " id=" + Hex(idv);
+  if (params || (flags & wparam)) s += " w=" + HexNumber(static_cast<UINT_PTR>(wp));
+  if (params || (flags & lparam)) s += " l=" + HexNumber(static_cast<UINT_PTR>(lp));
+  if ((params && idv) || (flags & id)) s += " id=" + HexNumber(idv);
   if (!who.empty()) s += " [" + who + "]";
   return s;
 }

@@ -101,10 +101,6 @@ int FontInkRows(HFONT font, const std::string& text) {
   return rows;
 }
 
-}  // namespace calc_drop_down_test
-
-using namespace calc_drop_down_test;
-
 // Under each skin every key lies in the pad's client, the pad in the
 // pop-up; each key's far right column and bottom row are the key's, not
 // the pad's, and the pad shows beyond the right column and below the
@@ -206,3 +202,5 @@ TEST(CalcDropDown, EveryKeyAndTheDisplayWhole) {
     Skinhost::Pump();
   }
 }
+
+}  // namespace calc_drop_down_test

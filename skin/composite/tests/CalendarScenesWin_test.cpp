@@ -162,10 +162,6 @@ RECT Inside(RECT r, int right = 3) {
   return RECT{r.left + 3, r.top + 3, r.right - right, r.bottom - 3};
 }
 
-}  // namespace calendar_scenes_test
-
-using namespace calendar_scenes_test;
-
 // The second date edit (14 December 2026) dropped down with the pointer on
 // its button: the first and the last day of December show inside the
 // opened calendar in the rows they belong to, and a click there picks them.
@@ -390,3 +386,5 @@ TEST(CalendarScenes, DaysAndNamesReadWithoutTextColours) {
   wintest::PressKey(VK_ESCAPE);
   wintest::PumpUntil([&] { return !e->GetDroppedDown(); }, 2000);
 }
+
+}  // namespace calendar_scenes_test

@@ -17,10 +17,6 @@ namespace colors_panel_dark_test {
 constexpr unsigned kPanelFace = 0x806040;
 constexpr unsigned kEmptySwatch = 0xFFFFFF;
 
-}  // namespace colors_panel_dark_test
-
-using namespace colors_panel_dark_test;
-
 TEST(ColorsPanelDark, FaceIsTheSectionColourAroundWhiteEmptySwatches) {
   for (const char* skin : {"variants/DARKFORMS", "variants/DARKPLAIN"}) {
     SCOPED_TRACE(skin);
@@ -55,3 +51,5 @@ TEST(ColorsPanelDark, FaceIsTheSectionColourAroundWhiteEmptySwatches) {
     Skinhost::Pump();
   }
 }
+
+}  // namespace colors_panel_dark_test

@@ -32,7 +32,7 @@
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/FreedReads.h"
 
-namespace componentlinkswin {
+namespace componentlinkswin_test {
 
 using namespace Acshellctrls;
 using Typinfo::PPropInfo;
@@ -635,4 +635,4 @@ TEST_F(ComponentLinks, ADroppedButtonOfAWrappedBarDeleted) {
   System::Free(other);
 }
 
-}  // namespace componentlinkswin
+}  // namespace componentlinkswin_test

@@ -104,10 +104,6 @@ struct Shown {
 
 const char* const kSkins[] = {"variants/FORMS", "variants/DARKFORMS", "variants/BAREFORMS"};
 
-}  // namespace scene_look_clip_test
-
-using namespace scene_look_clip_test;
-
 // Under every skin the month and year heading shows whole between the
 // month buttons, the year buttons show arrows (a tip one pixel high, not
 // the empty box of a symbol the font lacks), and every day name shows
@@ -170,8 +166,6 @@ TEST(SceneLookClip, MonthCalendarHeadingArrowsAndDayNames) {
   }
 }
 
-namespace scene_look_clip_test {
-
 unsigned Rgb(TColor c) {
   const unsigned v = unsigned(Graphics::ColorToRGB(c));
   return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
@@ -219,8 +213,6 @@ RECT TabOnScreen(HWND tabs, int i) {
   MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&r), 2);
   return r;
 }
-
-}  // namespace scene_look_clip_test
 
 // The multi-line tab control's row away from the page shows its captions
 // whole (the row next to the page does not cover them); the single-line
@@ -421,3 +413,5 @@ TEST(SceneLookClip, ShellListColumnsFitCaptionsAndDates) {
     EXPECT_EQ(dates, 1);
   }
 }
+
+}  // namespace scene_look_clip_test

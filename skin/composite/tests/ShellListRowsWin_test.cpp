@@ -14,7 +14,7 @@
 #include "classlib/win/Forms.h"
 #include "testing/skintest/SkinWinTest.h"
 
-namespace shelllistrowswin {
+namespace shelllistrowswin_test {
 
 using namespace Acshellctrls;
 
@@ -167,4 +167,4 @@ TEST_F(ShellListRows, OnlyFoldersHaveAFolderBound) {
   ASSERT_TRUE(SUCCEEDED(l->GetFolder(0)->ShellFolder()->EnumObjects(nullptr, SHCONTF_NONFOLDERS, en.Out())));
 }
 
-}  // namespace shelllistrowswin
+}  // namespace shelllistrowswin_test

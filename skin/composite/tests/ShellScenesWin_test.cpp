@@ -26,7 +26,7 @@
 #include "testing/skintest/UpperSceneCheck.h"
 #include "testing/wintest/CycleCheck.h"
 
-namespace shellsceneswin {
+namespace shellsceneswin_test {
 
 using namespace Acshellctrls;
 
@@ -204,7 +204,8 @@ TEST_F(ShellViews, PathDialogRootBarBelowItsButtonsFollowsTheSkin) {
   TsScrollBox* bar = f->sScrollBox1;
   skintest::Redraw(bar->Handle());
   Integer below = 0;
-  for (Integer i = 0; i < bar->ControlCount(); ++i) below = std::max(below, bar->Controls(i)->BoundsRect().Bottom);
+  for (Integer i = 0; i < bar->ControlCount(); ++i)
+    below = std::max(below, bar->Controls(i)->BoundsRect().Bottom);
   RECT client{};
   GetClientRect(bar->Handle(), &client);
   ASSERT_LT(below + 4, client.bottom) << "the buttons fill the bar";
@@ -237,4 +238,4 @@ TEST_F(ShellViews, PathDialogFormLeavesNothing) {
   }
 }
 
-}  // namespace shellsceneswin
+}  // namespace shellsceneswin_test

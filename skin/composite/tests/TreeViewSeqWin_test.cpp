@@ -12,7 +12,7 @@
 #include "skin/core/Smessages.h"
 #include "testing/skintest/CtlSeq.h"
 
-namespace treeviewseq {
+namespace treeviewseq_test {
 
 using namespace Smessages;
 using namespace skintest::ctlseq;
@@ -102,11 +102,11 @@ std::vector<skintest::CtlExpected> Unskinned() {
 
 class TreeViewSeqTest : public skintest::CtlSeqTest {};
 
-}  // namespace treeviewseq
+}  // namespace treeviewseq_test
 
-using treeviewseq::TreeViewSeqTest;
+using treeviewseq_test::TreeViewSeqTest;
 
 TEST_F(TreeViewSeqTest, Table) {
-  Both(skintest::MakeSeq<skintest::TSeqDefault<TsTreeView>>, true, treeviewseq::Skinned(),
-       treeviewseq::Unskinned(), nullptr, Rect(20, 20, 160, 120));
+  Both(skintest::MakeSeq<skintest::TSeqDefault<TsTreeView>>, true, treeviewseq_test::Skinned(),
+       treeviewseq_test::Unskinned(), nullptr, Rect(20, 20, 160, 120));
 }

@@ -20,7 +20,7 @@
 #include "skin/core/sConst.h"
 #include "testing/skintest/SkinWinTest.h"
 
-namespace pathdialogwin {
+namespace pathdialogwin_test {
 
 using namespace std::chrono_literals;
 
@@ -161,4 +161,4 @@ TEST_F(PathDialog, RootButtonsWidenTheForm) {
   EXPECT_EQ(folders, (std::vector<Integer>{rfDesktop, rfMyComputer, rfPersonal, rfNetwork}));
 }
 
-}  // namespace pathdialogwin
+}  // namespace pathdialogwin_test

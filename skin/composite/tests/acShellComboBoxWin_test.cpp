@@ -18,7 +18,7 @@
 #include "testing/skintest/CtlSeq.h"
 #include "testing/skintest/SkinWinTest.h"
 
-namespace shellcombowin {
+namespace shellcombowin_test {
 
 using namespace Acshellctrls;
 
@@ -203,4 +203,4 @@ TEST_F(ShellComboBox, LinkedWithTreeAndListEachFollowsWithoutEchoes) {
   EXPECT_EQ(c->ShellListView(), nullptr);
 }
 
-}  // namespace shellcombowin
+}  // namespace shellcombowin_test

@@ -17,7 +17,7 @@
 #include "skin/core/Acntutils.h"
 #include "testing/skintest/SkinWinTest.h"
 
-namespace shellctrlswin {
+namespace shellctrlswin_test {
 
 using namespace Acshellctrls;
 
@@ -420,4 +420,4 @@ TEST_F(Notifier, CyclesLeaveThreadsAndHandles) {
   EXPECT_EQ(handlesAfter, handlesBefore);
 }
 
-}  // namespace shellctrlswin
+}  // namespace shellctrlswin_test

@@ -17,7 +17,7 @@
 #include "skin/composite/acShellComboBoxWin.h"
 #include "testing/skintest/SkinWinTest.h"
 
-namespace shelllistwin {
+namespace shelllistwin_test {
 
 using namespace Acshellctrls;
 
@@ -267,4 +267,4 @@ TEST_F(ShellListView, AutoRefreshShowsARenameOnDisk) {
   }
 }
 
-}  // namespace shelllistwin
+}  // namespace shelllistwin_test

@@ -16,7 +16,7 @@
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/WinPixels.h"
 
-namespace shelltreeicons {
+namespace shelltreeicons_test {
 
 using namespace Acshellctrls;
 
@@ -61,7 +61,7 @@ class ShellTreeIcons : public skintest::ActestFormTest {
  protected:
   void SetUp() override {
     ActestFormTest::SetUp();
-    root = skintest::TempDir("shelltreeicons");
+    root = skintest::TempDir("shelltreeicons_test");
     many = root + "\\many";
     CreateDirectoryA(many.c_str(), nullptr);
     for (int i = 0; i < kFolders; ++i) CreateDirectoryA((many + "\\" + FolderName(i)).c_str(), nullptr);
@@ -194,4 +194,4 @@ TEST_F(ShellTreeIcons, IndexSetBeforeTheNodeIsShownStays) {
   EXPECT_EQ(Told(t, last), std::make_pair(open, open));
 }
 
-}  // namespace shelltreeicons
+}  // namespace shelltreeicons_test

@@ -25,7 +25,7 @@
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/skintest/UpperSceneCheck.h"
 
-namespace shelltreewin {
+namespace shelltreewin_test {
 
 using namespace Acshellctrls;
 
@@ -409,22 +409,22 @@ TEST_F(ShellTreeView, NothingBuiltWhileFoldersAreNotGenerated) {
   EXPECT_EQ(t->GetPath(), "");
 }
 
-}  // namespace shelltreewin
+}  // namespace shelltreewin_test
 
 // The shell tree answers the protocol as the skinned tree view it is built
 // on: the tree view's own table, on a tree of the desktop's folders.
-namespace treeviewseq {
+namespace treeviewseq_test {
 std::vector<skintest::CtlExpected> Skinned();
 std::vector<skintest::CtlExpected> Unskinned();
-}  // namespace treeviewseq
+}  // namespace treeviewseq_test
 
-namespace shelltreewin {
+namespace shelltreewin_test {
 
 class ShellTreeSeqTest : public skintest::CtlSeqTest {};
 
 TEST_F(ShellTreeSeqTest, TreeViewTable) {
-  Both(skintest::MakeSeq<skintest::TSeqDefault<TsShellTreeView>>, true, treeviewseq::Skinned(),
-       treeviewseq::Unskinned(), nullptr, Rect(20, 20, 160, 120));
+  Both(skintest::MakeSeq<skintest::TSeqDefault<TsShellTreeView>>, true, treeviewseq_test::Skinned(),
+       treeviewseq_test::Unskinned(), nullptr, Rect(20, 20, 160, 120));
 }
 
 TEST_F(ShellTreeView, ListsBalancedOverNavigations) {
@@ -455,4 +455,4 @@ TEST(ShellTreeScene, ComesUpSkinnedAndLeavesNothing) {
   skintest::ExpectSceneSkinnedAndLeavingNothing("shelltree");
 }
 
-}  // namespace shelltreewin
+}  // namespace shelltreewin_test

@@ -365,7 +365,7 @@ TEST_F(NumEditTest, TheFirstPaintUsesThePictureTheFrameBuilt) {
 // and repaints its frame, and goes no further (the parent is not told);
 // focus changes tell the parent (EN_SETFOCUS,
 // EN_KILLFOCUS) and repaint.
-namespace numedit_seq {
+namespace numedit_seq_test {
 
 using namespace Smessages;
 using namespace skintest::ctlseq;
@@ -436,4 +436,4 @@ TEST_F(CalcEditSeq, CalcEdit) {
   Both(skintest::MakeSeq<skintest::TSeqAncestor<TsCalcEdit>>, true, Skinned(), Unskinned());
 }
 
-}  // namespace numedit_seq
+}  // namespace numedit_seq_test

@@ -288,7 +288,7 @@ TEST_F(CalendarTest, CreateAndFreeLeavesNoWindowsOrGdiObjects) {
 // testing/skintest/CtlSeq.h: it is a container panel of the protocol, so it
 // answers as the panel does; its own manager's removal and refresh bring
 // the calendar up to date and repaint its grid (a child, not watched).
-namespace monthcalendarseq {
+namespace monthcalendarseq_test {
 
 using namespace Smessages;
 using namespace skintest::ctlseq;
@@ -372,11 +372,11 @@ std::vector<skintest::CtlExpected> Unskinned() {
 
 class MonthCalendarSeqTest : public skintest::CtlSeqTest {};
 
-}  // namespace monthcalendarseq
+}  // namespace monthcalendarseq_test
 
-using monthcalendarseq::MonthCalendarSeqTest;
+using monthcalendarseq_test::MonthCalendarSeqTest;
 
 TEST_F(MonthCalendarSeqTest, Table) {
-  Both(skintest::MakeSeq<skintest::TSeqDefault<TsMonthCalendar>>, true, monthcalendarseq::Skinned(),
-       monthcalendarseq::Unskinned(), nullptr, Rect(20, 20, 198, 159));
+  Both(skintest::MakeSeq<skintest::TSeqDefault<TsMonthCalendar>>, true, monthcalendarseq_test::Skinned(),
+       monthcalendarseq_test::Unskinned(), nullptr, Rect(20, 20, 198, 159));
 }

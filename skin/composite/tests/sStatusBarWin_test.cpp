@@ -22,7 +22,7 @@
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
 
-namespace statusbartest {
+namespace statusbartest_test {
 
 using namespace wintest;
 
@@ -226,4 +226,4 @@ TEST(StatusBarScene, ComesUpSkinnedAndLeavesNothing) {
   skintest::ExpectSceneSkinnedAndLeavingNothing("statusbar");
 }
 
-}  // namespace statusbartest
+}  // namespace statusbartest_test

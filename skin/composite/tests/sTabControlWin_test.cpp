@@ -23,7 +23,7 @@
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
 
-namespace tabcontroltest {
+namespace tabcontroltest_test {
 
 using namespace wintest;
 
@@ -237,4 +237,4 @@ TEST(TabControlScene, ComesUpSkinnedAndLeavesNothing) {
   skintest::ExpectSceneSkinnedAndLeavingNothing("tabcontrol");
 }
 
-}  // namespace tabcontroltest
+}  // namespace tabcontroltest_test

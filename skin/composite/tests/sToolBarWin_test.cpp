@@ -24,7 +24,7 @@
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
 
-namespace toolbartest {
+namespace toolbartest_test {
 
 using namespace wintest;
 
@@ -271,4 +271,4 @@ TEST(ToolBarScene, ComesUpSkinnedAndLeavesNothing) {
   skintest::ExpectSceneSkinnedAndLeavingNothing("toolbar");
 }
 
-}  // namespace toolbartest
+}  // namespace toolbartest_test

@@ -361,7 +361,7 @@ TEST_F(DateEditTest, SkinChangesWithADroppedCalendar) {
 // testing/skintest/CtlSeq.h: the masked edit's protocol with the button
 // (a child without a window) and the date edit's own steps on the own
 // manager's commands (format and mask again, nothing sent).
-namespace dateeditseq {
+namespace dateeditseq_test {
 
 using namespace Smessages;
 using namespace skintest::ctlseq;
@@ -435,11 +435,11 @@ std::vector<skintest::CtlExpected> Unskinned() {
 
 class DateEditSeqTest : public skintest::CtlSeqTest {};
 
-}  // namespace dateeditseq
+}  // namespace dateeditseq_test
 
-using dateeditseq::DateEditSeqTest;
+using dateeditseq_test::DateEditSeqTest;
 
 TEST_F(DateEditSeqTest, Table) {
-  Both(skintest::MakeSeq<skintest::TSeqAncestor<TsDateEdit>>, true, dateeditseq::Skinned(),
-       dateeditseq::Unskinned(), nullptr, Rect(20, 20, 140, 41));
+  Both(skintest::MakeSeq<skintest::TSeqAncestor<TsDateEdit>>, true, dateeditseq_test::Skinned(),
+       dateeditseq_test::Unskinned(), nullptr, Rect(20, 20, 140, 41));
 }

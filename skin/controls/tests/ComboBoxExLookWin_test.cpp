@@ -170,10 +170,6 @@ std::map<unsigned, int> Counts(const Grab& g, const RECT& r) {
   return n;
 }
 
-}  // namespace combo_box_ex_look_test
-
-using namespace combo_box_ex_look_test;
-
 // The extended box "One" dropped down with a click on its button: each row
 // shows its text at 3:1 on its ground; the selected row's ground is the
 // skin's SELECTION face (its colour, or its hot colour; a box round the
@@ -382,3 +378,5 @@ TEST(ComboBoxExLook, ColourBoxRowsWholeAndReadable) {
     ReleaseDC(drop, dc);
   }
 }
+
+}  // namespace combo_box_ex_look_test

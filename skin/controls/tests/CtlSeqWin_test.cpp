@@ -24,6 +24,8 @@
 #include "skin/core/Smessages.h"
 #include "testing/skintest/CtlSeq.h"
 
+namespace ctlseqwin_test {
+
 namespace ctlseqtest {
 
 using namespace Smessages;
@@ -587,3 +589,5 @@ TEST_F(CtlSeqTest, ButtonLetsGoOfItsRegionBeforeTheRepaint) {
   };
   Run(huge, rows);
 }
+
+}  // namespace ctlseqwin_test

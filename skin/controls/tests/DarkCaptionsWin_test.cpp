@@ -59,10 +59,6 @@ struct Caption {
   unsigned ground = 0, ink = 0;
 };
 
-}  // namespace dark_captions_test
-
-using namespace dark_captions_test;
-
 // The group box's and the radio group's captions read on the check box band.
 TEST(DarkCaptions, GroupCaptionsReadOnTheCheckBoxBand) {
   const struct {
@@ -149,3 +145,5 @@ TEST(DarkCaptions, GaugesFramedUnderTheBareSkin) {
     }
   }
 }
+
+}  // namespace dark_captions_test

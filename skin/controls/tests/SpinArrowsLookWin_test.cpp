@@ -75,10 +75,6 @@ ArrowRow ReadArrow(Sspinedit::TsTimerSpeedButton* b) {
   return {ScreenPixel(OnScreen(b, x + 4, row)), ScreenPixel(OnScreen(b, x, row))};
 }
 
-}  // namespace spin_arrows_look_test
-
-using namespace spin_arrows_look_test;
-
 // FORMS, DARKFORMS and DARKPLAIN have no SPEEDBUTTON_SMALL but a BUTTON:
 // each spin button's face is the skin's, not the system's, and its arrow
 // stands out from it by 3:1 at rest, with its edit focused, and under the
@@ -146,3 +142,5 @@ TEST(SpinArrowsLook, HorizontalUpDownHalves) {
     }
   }
 }
+
+}  // namespace spin_arrows_look_test

@@ -22,6 +22,8 @@
 #include "testing/skintest/AncestorWatch.h"
 #include "testing/skintest/SkinWinTest.h"
 
+namespace acctlprotocolwin_test {
+
 using namespace Smessages;
 
 namespace {
@@ -130,3 +132,5 @@ TEST_F(CtlProtocolTest, WhatReachesTheAncestor) {
     }
   }
 }
+
+}  // namespace acctlprotocolwin_test

@@ -25,10 +25,10 @@
 #include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
 
-using namespace Smessages;
-
 // A namespace of its own: the test files are compiled in batches.
 namespace bitbtn_win_test {
+
+using namespace Smessages;
 
 using skintest::Px;
 

@@ -23,6 +23,8 @@
 #include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
 
+namespace sbuttonwin_test {
+
 using Smessages::SM_ALPHACMD;
 using namespace Smessages;
 
@@ -186,3 +188,5 @@ TEST_F(ButtonTest, NoLeaksOverCycles) {
     System::Free(b);
   });
 }
+
+}  // namespace sbuttonwin_test

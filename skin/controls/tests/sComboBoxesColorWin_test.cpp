@@ -20,10 +20,10 @@
 #include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
 
-using namespace wintest;
-
 // A namespace of its own: the test files are compiled in batches.
 namespace comboboxes_color_win_test {
+
+using namespace wintest;
 
 constexpr unsigned Px(unsigned r, unsigned g, unsigned b) {
   return (r << 16) | (g << 8) | b;

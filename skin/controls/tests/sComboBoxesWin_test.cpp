@@ -26,11 +26,11 @@
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
 
-using namespace Smessages;
-using namespace wintest;
-
 // A namespace of its own: the test files are compiled in batches.
 namespace comboboxes_win_test {
+
+using namespace Smessages;
+using namespace wintest;
 
 constexpr unsigned Px(unsigned r, unsigned g, unsigned b) {
   return (r << 16) | (g << 8) | b;

@@ -27,10 +27,10 @@
 #include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/WinPixels.h"
 
-using namespace Smessages;
-
 // A namespace of its own: the test files are compiled in batches.
 namespace edit_win_test {
+
+using namespace Smessages;
 
 using skintest::Px;
 

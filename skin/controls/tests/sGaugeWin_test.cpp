@@ -22,6 +22,8 @@
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/CycleCheck.h"
 
+namespace sgaugewin_test {
+
 namespace gaugetest {
 
 using skintest::Px;
@@ -317,3 +319,5 @@ TEST_F(GaugeSeqTest, Gauge) {
          for (skintest::CtlRow& r : rows) r.perform = true;
        });
 }
+
+}  // namespace sgaugewin_test

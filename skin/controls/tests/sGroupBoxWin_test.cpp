@@ -23,6 +23,8 @@
 #include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
 
+namespace sgroupboxwin_test {
+
 namespace groupboxtest {
 
 using namespace Smessages;
@@ -326,3 +328,5 @@ TEST_F(GroupBoxSeqTest, Protocol) {
   Both(skintest::MakeSeq<groupboxtest::TSeqGroupBox>, true, groupboxtest::SeqSkinned(),
        groupboxtest::SeqUnskinned());
 }
+
+}  // namespace sgroupboxwin_test

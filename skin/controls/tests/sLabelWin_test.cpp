@@ -23,6 +23,8 @@
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/WinPixels.h"
 
+namespace slabelwin_test {
+
 using Graphics::ColorToRGB;
 using Smessages::SM_ALPHACMD;
 
@@ -504,3 +506,5 @@ TEST_F(LabelFXSeqTest, ShadowLabel) {
          }
        });
 }
+
+}  // namespace slabelwin_test

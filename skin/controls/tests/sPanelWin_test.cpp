@@ -27,6 +27,8 @@
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
 
+namespace spanelwin_test {
+
 namespace paneltest {
 
 constexpr unsigned Rgb(unsigned r, unsigned g, unsigned b) {
@@ -564,3 +566,5 @@ TEST_F(SwatchSeqTest, FocusRepaintsASelection) {
   };
   Run(skintest::MakeSeq<skintest::TSeqDefault<TsColorsPanel>>, rows, Rect(10, 10, 160, 80));
 }
+
+}  // namespace spanelwin_test

@@ -20,6 +20,8 @@
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/CycleCheck.h"
 
+namespace sscrollboxwin_test {
+
 namespace scrollboxtest {
 
 using namespace Smessages;
@@ -298,3 +300,5 @@ TEST_F(ScrollBoxSeqTest, Protocol) {
   Both(skintest::MakeSeq<scrollboxtest::TSeqScrollBox>, true, scrollboxtest::SeqSkinned(),
        scrollboxtest::SeqUnskinned());
 }
+
+}  // namespace sscrollboxwin_test

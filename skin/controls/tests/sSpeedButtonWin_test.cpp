@@ -32,6 +32,8 @@
 #include "testing/wintest/Steps.h"
 #include "testing/wintest/WinPixels.h"
 
+namespace sspeedbuttonwin_test {
+
 using Smessages::SM_ALPHACMD;
 using namespace Smessages;
 
@@ -788,3 +790,5 @@ TEST_F(SpeedButtonTest, AMenuItemThatSwitchesHintsOffIsNotUndone) {
   }
   Forms::Application->SetShowHint(true);
 }
+
+}  // namespace sspeedbuttonwin_test

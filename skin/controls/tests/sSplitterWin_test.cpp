@@ -17,6 +17,8 @@
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/CycleCheck.h"
 
+namespace ssplitterwin_test {
+
 namespace splittertest {
 
 using skintest::Px;
@@ -280,3 +282,5 @@ TEST_F(SplitterSeqTest, Protocol) {
   Both(skintest::MakeSeq<splittertest::TSeqSplitter>, false, splittertest::SeqSkinned(),
        splittertest::SeqUnskinned());
 }
+
+}  // namespace ssplitterwin_test

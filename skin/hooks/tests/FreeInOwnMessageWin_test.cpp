@@ -109,9 +109,7 @@ class TSkinSwitch : public TObject {
   void Mouse(TObject*, TMouseButton, TShiftState, Integer, Integer) { Act(); }
 };
 
-LRESULT AskSkinned(TWinControl* c) {
-  return Svclutils::SendAMessage(c->Handle(), Smessages::accQuerySkinned);
-}
+using Skinhost::AskSkinned;
 
 class FreeInOwnMessage : public ::testing::Test {
  protected:

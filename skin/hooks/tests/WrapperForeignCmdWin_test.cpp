@@ -28,6 +28,8 @@
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/MsgSeq.h"
 
+namespace wrapperforeigncmdwin_test {
+
 namespace wrapperforeign {
 
 using namespace Acwrapperkinds;
@@ -234,3 +236,5 @@ TEST_F(WrapperForeignCmdTest, EveryDialogKindRefusesAnotherThreadsAndProcesssAdd
   }
   EXPECT_GT(checked, 0);
 }
+
+}  // namespace wrapperforeigncmdwin_test

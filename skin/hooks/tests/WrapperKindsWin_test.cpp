@@ -30,6 +30,8 @@
 #include "testing/skinhost/SkinHost.h"
 #include "testing/skintest/SkinWinTest.h"
 
+namespace wrapperkindswin_test {
+
 using namespace Acwrapperkinds;
 
 namespace {
@@ -228,3 +230,5 @@ TEST_F(WrapperKindsTest, EveryRegisteredKindIsMadeForItsChildInADialog) {
   DestroyWindow(d);
   skintest::Pump();
 }
+
+}  // namespace wrapperkindswin_test

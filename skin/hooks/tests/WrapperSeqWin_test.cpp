@@ -53,7 +53,7 @@
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/MsgSeq.h"
 
-namespace wrapperseq {
+namespace wrapperseq_test {
 
 using namespace Smessages;
 using wintest::MsgEntry;
@@ -1210,4 +1210,4 @@ TEST_F(WrapperSeqTest, Grid) {
   System::Free(data);
 }
 
-}  // namespace wrapperseq
+}  // namespace wrapperseq_test

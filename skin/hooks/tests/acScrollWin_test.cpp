@@ -24,6 +24,8 @@
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
 
+namespace acscrollwin_test {
+
 using namespace Acsbutils;
 
 namespace {
@@ -911,3 +913,5 @@ TEST_F(ScrollFormsTest, ThumbDragThroughTheHandlers) {
 }
 
 }  // namespace
+
+}  // namespace acscrollwin_test

@@ -21,7 +21,7 @@
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinPixels.h"
 
-namespace speedwrap {
+namespace speedwrap_test {
 
 using namespace Smessages;
 
@@ -181,4 +181,4 @@ TEST_F(SpeedAdapterTest, ListedSpeedButtonGetsAHandler) {
   EXPECT_EQ(Svclutils::SendAMessage(b, accQuerySkinned), 1);
 }
 
-}  // namespace speedwrap
+}  // namespace speedwrap_test

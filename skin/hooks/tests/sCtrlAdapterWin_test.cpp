@@ -41,9 +41,7 @@
 
 namespace {
 
-LRESULT AskSkinned(TWinControl* c) {
-  return Svclutils::SendAMessage(c->Handle(), Smessages::accQuerySkinned);
-}
+using Skinhost::AskSkinned;
 
 class AdapterTest : public ::testing::Test {
  protected:
