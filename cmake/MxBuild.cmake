@@ -103,21 +103,17 @@ endfunction()
 
 # Window tests run in lanes: each lane has its own virtual display and its own
 # Wine prefix (so its own wineserver, desktop, pointer, foreground window and
-# focus), and its window tests take turns on it. Two lanes keep two cores
-# busy with window tests; a single lane is one desktop for the whole run.
-set(MX_WINE_LANES 2 CACHE STRING "Lanes of the window tests (1 or 2), each a virtual display and a Wine prefix")
-if(NOT MX_WINE_LANES MATCHES "^[12]$")
-  message(FATAL_ERROR "MX_WINE_LANES is 1 or 2, not '${MX_WINE_LANES}'")
+# focus). A window test spends most of its time waiting for the system
+# (timers, paints, the double-click time), so a lane keeps a core only
+# partly busy: scripts/test runs two lanes a core. ctest hands each window
+# test a free lane (a "desktops" resource, build/<preset>/wine-desktops.json,
+# which the test presets name); cmake/wine-lane gives the test that lane's
+# display and prefix. Run without that file (ctest --test-dir ...), every
+# window test takes lane 0: run them one at a time then.
+set(MX_WINE_LANES 2 CACHE STRING "Lanes of the window tests (1 to 8), each a virtual display and a Wine prefix")
+if(NOT MX_WINE_LANES MATCHES "^[1-8]$")
+  message(FATAL_ERROR "MX_WINE_LANES is 1 to 8, not '${MX_WINE_LANES}'")
 endif()
-
-# The window tests that run in lane 1; every other one runs in lane 0 (as do
-# the Wine tests without windows). Chosen from the suites' times (the slowest
-# tests of scripts/test, docs/ci.md) so that both lanes take about as long:
-# a new slow window suite belongs on the shorter side.
-set(MX_WINE_LANE_1
-    skin_composite_win_tests_1 skin_hooks_win_tests skin_controls_win_tests_0
-    app_e2e skinhost_look_own skinhost_look_darkplain skinhost_look_notextforms skin_forms_win_tests_0
-    win_classlib_tests_2 win_classlib_tests_3 skin_graphics_win_tests app_startup_modules)
 
 # Xvfb and wineserver fixtures for the Windows tests (see cmake/wine-run):
 # lane 0's are wine_prefix_up / xvfb_up (fixtures "wine", "display"), lane
@@ -125,6 +121,13 @@ set(MX_WINE_LANE_1
 macro(mx_setup_wine_fixtures)
   if(MX_RUN_TESTS AND MX_WINDOWS)
     math(EXPR last_lane "${MX_WINE_LANES} - 1")
+    set(desktops)
+    foreach(lane RANGE ${last_lane})
+      list(APPEND desktops "{\"id\": \"${lane}\", \"slots\": 1}")
+    endforeach()
+    list(JOIN desktops ", " desktops)
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/wine-desktops.json CONTENT
+         "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"desktops\": [${desktops}]}]}\n")
     foreach(lane RANGE ${last_lane})
       mx_wine_lane_names(${lane} sfx xvfb prefix)
       add_test(NAME wine_prefix_up${sfx}
@@ -156,26 +159,30 @@ function(mx_wine_lane_names lane sfx xvfb prefix)
 endfunction()
 
 # mx_wine_test(<test>... [GUI]): a ctest test that runs Windows programs
-# under Wine gets the fixtures, display and prefix of its lane; with GUI it
-# opens windows and takes turns with the other window tests of its lane.
+# under Wine gets lane 0's fixtures, display and prefix; with GUI it opens
+# windows and takes a lane of its own for its whole run (any lane: it needs
+# the fixtures of all).
 # Call it after any set_tests_properties(... ENVIRONMENT ...) of the test.
 function(mx_wine_test)
   cmake_parse_arguments(A "GUI" "" "" ${ARGN})
+  math(EXPR last_lane "${MX_WINE_LANES} - 1")
+  set(fixtures "wine;display")
+  if(A_GUI AND last_lane GREATER 0)
+    foreach(lane RANGE 1 ${last_lane})
+      list(APPEND fixtures wine_${lane} display_${lane})
+    endforeach()
+  endif()
+  mx_wine_lane_names(0 sfx xvfb prefix)
   foreach(t IN LISTS A_UNPARSED_ARGUMENTS)
-    set(lane 0)
-    if(A_GUI AND MX_WINE_LANES GREATER 1 AND t IN_LIST MX_WINE_LANE_1)
-      set(lane 1)
-    endif()
-    mx_wine_lane_names(${lane} sfx xvfb prefix)
     # Every Wine process of a lane shares one desktop process, started by the
     # first of them: all get the lane's virtual display, or a display-less
     # desktop would break the window tests that follow.
-    set_tests_properties(${t} PROPERTIES FIXTURES_REQUIRED "wine${sfx};display${sfx}")
+    set_tests_properties(${t} PROPERTIES FIXTURES_REQUIRED "${fixtures}")
     set_property(TEST ${t} APPEND PROPERTY ENVIRONMENT MX_XVFB=${xvfb} MX_WINEPREFIX=${prefix})
     if(A_GUI)
       # The pointer, the foreground window and focus belong to the lane's
-      # desktop: its window tests take turns, whatever else runs beside them.
-      set_tests_properties(${t} PROPERTIES RESOURCE_LOCK wine_desktop${sfx})
+      # desktop: a window test has it to itself, whatever else runs beside.
+      set_tests_properties(${t} PROPERTIES RESOURCE_GROUPS "desktops:1")
     endif()
   endforeach()
 endfunction()

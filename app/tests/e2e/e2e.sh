@@ -12,6 +12,7 @@
 # export log (against a golden file when one exists) and screenshots.
 set -u
 build=$1 src=$2 work=$3
+. "$src/cmake/wine-lane"
 steps=" ${4:-startup read save keep closing restore emptycard noreader readers} "
 want() { [[ $steps == *" $1 "* ]]; }
 golden=$src/app/tests/e2e/golden
