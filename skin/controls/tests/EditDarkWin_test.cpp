@@ -132,7 +132,13 @@ TEST(EditDark, ActiveEditRingedInTheEditFace) {
           Settle(500);
         }
         ASSERT_EQ(e->Focused(), c.focus);
-        const Rings r = ReadRings(Grab(e->Handle()), c.ring);
+        // The ring fades between its states: on a busy machine it may not
+        // be at its end yet.
+        Rings r{};
+        wintest::PumpUntil([&] {
+          r = ReadRings(Grab(e->Handle()), c.ring);
+          return r.outerOff == 0 && r.innerWhite == 0 && r.innerOff == 0;
+        }, 3000);
         EXPECT_EQ(r.outerOff, 0) << "the frame's ring not " << Hex(c.ring);
         EXPECT_EQ(r.innerWhite, 0);
         EXPECT_EQ(r.innerOff, 0) << "inside the ring not the EDIT face; first at " << r.firstInner;

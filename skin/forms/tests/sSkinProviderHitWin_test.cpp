@@ -984,7 +984,8 @@ TEST_F(TitleMouse, BorderDragWhoseFormIsFreedAnyWayErasesItsFrame) {
     ASSERT_TRUE(freed);
     EXPECT_EQ(Sskinprovider::BorderDrag.formDC, nullptr);
     EXPECT_EQ(ScreenPixel(onFrame), plain) << "the frame is erased";
-    Settle();
+    // The desktop repaints where the form was in its own time.
+    wintest::PumpUntil([&] { return ScreenPixel(overForm) == plain; }, 3000);
     EXPECT_EQ(ScreenPixel(overForm), plain) << "the desktop shows where the form was";
     EXPECT_FALSE(Sskinprovider::BorderDrag.bInProcess);
     EXPECT_EQ(GetCapture(), nullptr);
