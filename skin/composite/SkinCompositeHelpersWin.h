@@ -1,23 +1,16 @@
 // Small helpers several of the composite controls' Windows parts use alike.
 #pragma once
 
-#include <cmath>
 #include <string>
 
 #include "classlib/rtl/Classes.h"
 #include "classlib/rtl/Exceptions.h"
-#include "classlib/rtl/SysUtils.h"
 #include "classlib/win/Forms.h"
 
 namespace Skincompositehelpers {
 
 inline bool Has(const TComponent* c, TComponentStateItem f) {
   return c->ComponentState().Contains(f);
-}
-
-// Midnight of the local day.
-inline TDateTime Today() {
-  return std::floor(Sysutils::Now());
 }
 
 // Points a form's field at the component its resource made under that name.

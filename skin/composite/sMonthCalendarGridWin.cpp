@@ -5,14 +5,11 @@
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
-#include "skin/composite/SkinCompositeHelpersWin.h"
 #include "skin/composite/sDateUtils.h"
 #include "skin/composite/sMonthCalendarWin.h"
 #include "skin/core/sGraphUtilsBGWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/graphics/sGraphUtils.h"
-
-using Skincompositehelpers::Today;
 
 namespace {
 
@@ -181,7 +178,7 @@ void TsCalendGrid::KeyDown(Word& Key, TShiftState Shift) {
 
 void TsCalendGrid::KeyPress(char& Key) {
   if ((Key == 'T' || Key == 't') && calendar_) {
-    calendar_->SetCalendarDate(Today());
+    calendar_->SetCalendarDate(Sysutils::Date());
     Key = 0;
   }
   TDrawGrid::KeyPress(Key);
@@ -315,7 +312,7 @@ void TsCalendGrid::DrawCell(Integer ACol, Integer ARow, TRect ARect, TGridDrawSt
   bool today = false;
   if (!weekCol && ARow > 0 && calendar_->GridShowCurrentDate() && !text.empty()) {
     TDateTime d = 0;
-    today = Sysutils::TryEncodeDate(year, month, Sysutils::StrToIntDef(text, 0), d) && d == Today();
+    today = Sysutils::TryEncodeDate(year, month, Sysutils::StrToIntDef(text, 0), d) && d == Sysutils::Date();
   }
   if (today) {
     B = R;

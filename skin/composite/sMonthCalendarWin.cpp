@@ -8,12 +8,9 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Messages.h"
 #include "skin/calls/acSkinCallsWin.h"
-#include "skin/composite/SkinCompositeHelpersWin.h"
 #include "skin/composite/sDateUtils.h"
 #include "skin/core/sCommonDataWin.h"
 #include "skin/core/sSkinManagerWin.h"
-
-using Skincompositehelpers::Today;
 
 using Smessages::SM_ALPHACMD;
 namespace Smc = Smonthcalendar;
@@ -183,7 +180,7 @@ TsMonthCalendar::TsMonthCalendar(TComponent* AOwner) : TsPanel(AOwner) {
   SetCaption(" ");
   SetWidth(178);
   SetHeight(139);
-  date_ = Today();
+  date_ = Sysutils::Date();
 
   titleBar_ = new TsDragBar(this);
   titleBar_->SkinData()->SetSkinSection("DRAGBAR");
@@ -242,7 +239,7 @@ TsMonthCalendar::TsMonthCalendar(TComponent* AOwner) : TsPanel(AOwner) {
   todayBtn_->SkinData()->SetSkinSection("TOOLBUTTON");
   todayBtn_->Font()->SetStyle(TFontStyles{fsBold});
   Smc::ReadSystemToday();
-  todayBtn_->SetCaption(Smc::TodayCaption(Smc::s_Today, Today()));
+  todayBtn_->SetCaption(Smc::TodayCaption(Smc::s_Today, Sysutils::Date()));
   todayBtn_->OnClick = System::MethodOf<&TsMonthCalendar::TodayClick>(this);
   CalendarUpdate(false);
 }
@@ -404,12 +401,12 @@ void TsMonthCalendar::CalendarUpdate(bool DayOnly) {
 
 // Buttons and the menu ---------------------------------------------------------
 void TsMonthCalendar::TodayClick(TObject*) {
-  SetCalendarDate(Today());
+  SetCalendarDate(Sysutils::Date());
   if (IacPopupCalendar* p = dynamic_cast<IacPopupCalendar*>(Parent())) p->CalendarClick();
 }
 
 void TsMonthCalendar::TopPanelDblClick(TObject*) {
-  SetCalendarDate(Today());
+  SetCalendarDate(Sysutils::Date());
 }
 
 void TsMonthCalendar::PrevYearBtnClick(TObject*) {
@@ -572,7 +569,7 @@ void TsMonthCalendar::SetUseCurrentDate(bool Value) {
   if (useCurrentDate_ == Value) return;
   useCurrentDate_ = Value;
   if (Value) {
-    date_ = Today();
+    date_ = Sysutils::Date();
     UpdateCalendar();
   }
 }

@@ -5,13 +5,10 @@
 #include "classlib/rtl/SysUtils.h"
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Messages.h"
-#include "skin/composite/SkinCompositeHelpersWin.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/core/sSkinPaintManagerWin.h"
 #include "skin/graphics/SbordersWin.h"
-
-using Skincompositehelpers::Today;
 
 namespace Spopupclndr {
 
@@ -80,7 +77,7 @@ void TsPopupCalendar::CloseUp() {
 }
 
 Variant TsPopupCalendar::GetValue() {
-  if (ComponentState().Contains(csDesigning)) return Variant(Today());
+  if (ComponentState().Contains(csDesigning)) return Variant(Sysutils::Date());
   return Variant(sMonthCalendar1->CalendarDate());
 }
 
@@ -97,7 +94,7 @@ void TsPopupCalendar::SetValue(const Variant& V) {
     }
   } catch (const Exception&) {
   }
-  sMonthCalendar1->SetCalendarDate(Today());
+  sMonthCalendar1->SetCalendarDate(Sysutils::Date());
 }
 
 // Accepting ------------------------------------------------------------------

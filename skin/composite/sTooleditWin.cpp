@@ -18,7 +18,6 @@
 #include "skin/core/sVclUtilsWin.h"
 
 using Skincompositehelpers::Has;
-using Skincompositehelpers::Today;
 
 TsCustomDateEdit::TsCustomDateEdit(TComponent* AOwner) : TsCustomComboEdit(AOwner) {
   SkinData()->KindCode = 137;
@@ -98,7 +97,7 @@ void TsCustomDateEdit::DropLoaded() {
 
 TDateTime TsCustomDateEdit::GetDate() {
   if (loadedKind_ == lvDate) return loadedDate_;
-  const TDateTime def = defaultToday_ && !Has(this, csDesigning) ? Today() : Sdateutils::NullDate;
+  const TDateTime def = defaultToday_ && !Has(this, csDesigning) ? Sysutils::Date() : Sdateutils::NullDate;
   const AnsiString text = loadedKind_ == lvText ? loadedText_ : GetText();
   if (text.find(' ') != AnsiString::npos) return Sdateutils::NullDate;
   return Stooledit::StrToDateFmtDef(dateFormat_, text, def);
@@ -112,7 +111,7 @@ void TsCustomDateEdit::SetDate(TDateTime Value) {
   }
   DropLoaded();
   if (!Sdateutils::ValidDate(Value) || Value == Sdateutils::NullDate)
-    Value = defaultToday_ && !Has(this, csDesigning) ? Today() : Sdateutils::NullDate;
+    Value = defaultToday_ && !Has(this, csDesigning) ? Sysutils::Date() : Sdateutils::NullDate;
   const TDateTime before = GetDate();
   if (Value != Sdateutils::NullDate)
     SetText(Sysutils::FormatDateTime(dateFormat_, Value));
@@ -256,7 +255,7 @@ void TsCustomDateEdit::PopupWindowShow() {
   mc->SetMaxDate(maxDate_);
   mc->SetMinDate(minDate_);
   const TDateTime d = GetDate();
-  mc->SetCalendarDate(d == Sdateutils::NullDate ? Today() : d);
+  mc->SetCalendarDate(d == Sdateutils::NullDate ? Sysutils::Date() : d);
   TControlStyle st = mc->ControlStyle();
   st.Exclude(csDoubleClicks);
   mc->SetControlStyle(st);
@@ -337,7 +336,7 @@ void TsCustomDateEdit::KeyPress(char& Key) {
     cal->sMonthCalendar1->Grid()->KeyPress(Key);
     Key = 0;
   } else if (ours && DirectInput() && !ReadOnly()) {
-    if (Key == 'T' || Key == 't') ApplyDate(Today());
+    if (Key == 'T' || Key == 't') ApplyDate(Sysutils::Date());
     Key = 0;
   }
   TsCustomComboEdit::KeyPress(Key);
