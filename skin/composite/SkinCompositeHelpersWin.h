@@ -6,12 +6,11 @@
 #include "classlib/rtl/Classes.h"
 #include "classlib/rtl/Exceptions.h"
 #include "classlib/win/Forms.h"
+#include "skin/core/sCommonDataWin.h"
 
 namespace Skincompositehelpers {
 
-inline bool Has(const TComponent* c, TComponentStateItem f) {
-  return c->ComponentState().Contains(f);
-}
+using Scommondata::Has;
 
 // Points a form's field at the component its resource made under that name.
 template <class T>

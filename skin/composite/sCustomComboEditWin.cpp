@@ -16,15 +16,16 @@
 #include "skin/graphics/acRasterWin.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/SkinHooksHelpersWin.h"
 
 using Smessages::SM_ALPHACMD;
 namespace Sce = Scustomcomboedit;
 
 using Skincompositehelpers::Has;
+using Skinhookshelpers::CacheDC;
+using Skinhookshelpers::kAllCorners;
 
 namespace {
-
-const TsCorners kAllCorners{scLeftTop, scLeftBottom, scRightTop, scRightBottom};
 
 // The speed button's setters repaint only while this bit is clear.
 constexpr uint16_t kInitingGlyph = 0x800;
@@ -34,10 +35,6 @@ bool Store(T& field, const T& value) {
   if (field == value) return false;
   field = value;
   return true;
-}
-
-HDC CacheDC(TsCommonData* d) {
-  return d->CacheBitmap->Canvas()->Handle();
 }
 
 Integer StateOfButton(TsEditButton* b) {

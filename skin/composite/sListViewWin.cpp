@@ -22,12 +22,14 @@
 #include "skin/graphics/sAlphaGraph.h"
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/SkinHooksHelpersWin.h"
 #include "skin/hooks/acEditWndWin.h"
 #include "skin/hooks/acListViewWnd.h"
 #include "skin/hooks/acSBUtilsWin.h"
 #include "skin/hooks/acScrollWin.h"
 
 using Smessages::SM_ALPHACMD;
+using Skinhookshelpers::PointOf;
 
 namespace {
 
@@ -38,11 +40,6 @@ bool IsHeaderClass(HWND h) {
 
 Integer HeaderCount(HWND h) {
   return h ? Integer(SendMessageA(h, HDM_GETITEMCOUNT, 0, 0)) : 0;
-}
-
-// Signed 16-bit halves of an lParam.
-TPoint PointOf(LPARAM lp) {
-  return {Integer(int16_t(LOWORD(lp))), Integer(int16_t(HIWORD(lp)))};
 }
 
 TRect ToRect(const RECT& r) {

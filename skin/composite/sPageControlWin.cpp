@@ -16,18 +16,16 @@
 #include "skin/core/sVclUtilsWin.h"
 #include "skin/forms/sAnimationsWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
+#include "skin/hooks/SkinHooksHelpersWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
 #include "skin/hooks/acSpinWndWin.h"
 
 using namespace Smessages;
 
 using Skincompositehelpers::Has;
+using Skinhookshelpers::PointOf;
 
 namespace {
-
-TPoint MessagePoint(const TMessage& M) {
-  return TPoint{Integer(int16_t(LOWORD(M.LParam))), Integer(int16_t(HIWORD(M.LParam)))};
-}
 
 // The page control and its pages handle every message themselves once the
 // protocol's first steps have passed it on: painting, and also without a
@@ -676,7 +674,7 @@ TRect TsPageControl::CloseBtnRect(Integer PageIndex) {
 bool TsPageControl::MouseMove(TMessage& Message) {
   using Sskinmanager::DefaultManager;
   if (DefaultManager && !Has(DefaultManager, csDesigning)) DefaultManager->SetActiveControl(Handle());
-  const TPoint pt = MessagePoint(Message);
+  const TPoint pt = PointOf(Message.LParam);
   const Integer q = GetTabUnderMouse(pt);
   TsTabSheet* active = GetActivePage();
   if (q >= 0 && Pages(q)->Enabled()) {
@@ -813,7 +811,7 @@ void TsPageControl::CloseTab(Integer Q) {
 bool TsPageControl::MouseButton(TMessage& Message) {
   if (!Enabled()) return true;
   const bool down = Message.Msg == WM_LBUTTONDOWN;
-  const TPoint pt = MessagePoint(Message);
+  const TPoint pt = PointOf(Message.LParam);
   const Integer q = GetTabUnderMouse(pt);
   if (q < 0) return false;
   if (!accessibleDisabledPages_ && !Pages(q)->Enabled()) return true;

@@ -22,12 +22,14 @@
 #include "skin/graphics/sAlphaGraphWin.h"
 #include "skin/graphics/sGraphUtilsWin.h"
 #include "skin/hooks/acSBUtilsWin.h"
+#include "skin/hooks/SkinHooksHelpersWin.h"
 #include "skin/hooks/acToolBarVCLWndWin.h"
 
 using namespace Smessages;
 
 using Skincompositehelpers::Has;
 using Skincompositehelpers::kDivider;
+using Skinhookshelpers::CacheDC;
 
 namespace {
 
@@ -44,10 +46,6 @@ Acctlprotocol::TacProtocolTraits BarTraits() {
 }
 
 const Acctlprotocol::TacProtocolTraits kToolBarTraits = BarTraits();
-
-HDC CacheDCOrNull(TsCommonData* d) {
-  return d->CacheBitmap ? d->CacheBitmap->Canvas()->Handle() : nullptr;
-}
 
 // The "BORDERSMASK" of a section by name, -1 without one.
 Integer BorderOf(TsSkinManager* m, const char* Section) {
@@ -188,7 +186,7 @@ void TsToolBar::PrepareCache() {
 }
 
 void TsToolBar::CopyFrame(HDC DC, const TRect& CR) {
-  HDC src = CacheDCOrNull(skinData_);
+  HDC src = CacheDC(skinData_);
   if (!src) return;
   for (const TRect& s : Actoolbarvclwnd::FrameStrips(CR, Width(), Height()))
     if (!s.IsEmpty()) BitBlt(DC, s.Left, s.Top, s.Width(), s.Height(), src, s.Left, s.Top, SRCCOPY);
@@ -266,7 +264,7 @@ void TsToolBar::OurAdvancedCustomDraw(TToolBar*, const TRect& ARect, TCustomDraw
     if (c->ControlStyle().Contains(csOpaque) || graphic || designing)
       ExcludeClipRect(dc, b.Left, b.Top, b.Right, b.Bottom);
   }
-  BitBlt(dc, area.Left, area.Top, area.Width(), area.Height(), CacheDCOrNull(skinData_), cr.Left + area.Left,
+  BitBlt(dc, area.Left, area.Top, area.Width(), area.Height(), CacheDC(skinData_), cr.Left + area.Left,
          cr.Top + area.Top, SRCCOPY);
   RestoreDC(dc, saved);
   Svclutils::PaintControls(dc, this, true, Point(0, 0));
@@ -358,7 +356,7 @@ void TsToolBar::OurAdvancedCustomDrawButton(TToolBar*, TToolButton* Button, TCus
   if (face)
     Sgraphutils::PaintItemBG(section, sectionName, ci, st, Rect(0, 0, r.Width(), Button->Height()),
                              Point(Button->Left(), Button->Top()), bmp.get(), m, -1, -1, 0xFF00FF);
-  else if (HDC cache = CacheDCOrNull(skinData_))
+  else if (HDC cache = CacheDC(skinData_))
     BitBlt(bmp->Canvas()->Handle(), 0, 0, r.Width(), r.Height(), cache, off.X + Button->Left(),
            off.Y + Button->Top(), SRCCOPY);
   const bool dropDown = Button->Style() == tbsDropDown;

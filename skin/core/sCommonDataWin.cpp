@@ -30,10 +30,6 @@ WPARAM CodeParam(Integer code, uint16_t flag) {
   return WPARAM((uint32_t(code) << 16) + flag);
 }
 
-bool Has(const TComponent* c, TComponentStateItem s) {
-  return c && c->ComponentState().Contains(s);
-}
-
 const TsGeneralData* SectionOf(const TsCommonData* d) {
   TsSkinManager* m = d->GetSkinManager();
   if (!m || !m->IsValidSkinIndex(d->SectionIndex)) return nullptr;

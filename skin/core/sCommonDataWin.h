@@ -157,6 +157,11 @@ void KeepState(TsCommonData* d, const TacCtlState& s);
 TacCtlDecision FeedState(TsCommonData* d, TacCtlEvent e, const TacCtlTraits& t);
 TacCtlDecision FeedState(TsCommonData* d, TacCtlEvent e);
 
+// Whether c is in state s (false for no component).
+inline bool Has(const TComponent* c, TComponentStateItem s) {
+  return c && c->ComponentState().Contains(s);
+}
+
 }  // namespace Scommondata
 
 struct TsGeneralData;
@@ -167,7 +172,7 @@ struct TsMaskData;
 namespace Scommondata::detail {
 
 WPARAM CodeParam(Integer code, uint16_t flag = 0);
-bool Has(const TComponent* c, TComponentStateItem s);
+using Scommondata::Has;
 const TsGeneralData* SectionOf(const TsCommonData* d);
 const TsMaskData* BorderMaskOf(const TsCommonData* d);
 void EmptyCache(TsCommonData* d);

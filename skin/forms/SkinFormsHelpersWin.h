@@ -5,15 +5,14 @@
 #include "classlib/rtl/Win32.h"
 #include "classlib/win/Forms.h"
 #include "skin/core/AcntutilsWin.h"
+#include "skin/core/sCommonDataWin.h"
 
 namespace Skinformshelpers {
 
 // A transparency key no colour matches: the layered window blends by alpha.
 constexpr COLORREF kNoKey = 0x1FFFFFFF;
 
-inline bool Has(const TComponent* c, TComponentStateItem s) {
-  return c && c->ComponentState().Contains(s);
-}
+using Scommondata::Has;
 
 // Of a provider (a template: the provider's own files include this header).
 template <class Provider>
