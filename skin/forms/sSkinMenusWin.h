@@ -9,6 +9,7 @@
 
 #include "classlib/rtl/Win32.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "classlib/rtl/Classes.h"
@@ -75,7 +76,9 @@ class TsSkinableMenus : public TPersistent {
   Integer Spacing = 8;
   TsMenuManagerDrawItemEvent OnDrawItem;
 
-  TsSkinManager* Owner() const { return owner_; }
+  // The manager while it lives (null once it is freed, as from an item's
+  // OnClick while a procedure of this painter still runs).
+  TsSkinManager* Owner() const;
   bool Active() const { return active_; }
 
   // Item painting (sSkinMenusPaintWin.cpp).
@@ -84,10 +87,12 @@ class TsSkinableMenus : public TPersistent {
   void PaintDivider(TCanvas* Canvas, const TRect& R, TMenuItem* Item, TBitmap* ABitmap, const TacMenuInfo& MenuInfo);
   void PaintCaption(TCanvas* Canvas, const TRect& R, TMenuItem* Item, TBitmap* ABitmap, const TacMenuInfo& MenuInfo);
 
-  // Switching all menus of the application.
+  // Switching all menus of the application. Switched off, every item and
+  // menu this painter ever took gets its own handlers and animation back.
   void InitItems(bool Value);
   void SetActive(bool Value);
   void UpdateMenus();
+  void ReleaseAll();
   // Handlers on all descendants of Item / of a popup menu (with its owner
   // draw and animation) / on one item / on a main menu's top items.
   void HookItem(TMenuItem* Item, bool Value);
@@ -141,9 +146,20 @@ class TsSkinableMenus : public TPersistent {
   // added to a hooked popup are hooked too.
   void PopupListProc(TMessage& Message);
   void HookAddedItems(HMENU Popup);
+  // The manager is active: hooking takes items; otherwise it gives back.
+  bool Skinning() const;
+  // Handlers into an item (filling only empty events) and the menu line's
+  // handlers, each item remembered for ReleaseAll.
+  void AssignHandlers(TMenuItem* Item);
+  void SetLine(TMenuItem* Item);
+  void Track(std::unordered_map<TObject*, System::TWeakObject>& Set, TObject* Obj);
   HWND popupList_ = nullptr;
   Controls::TSubclassId popupListHook_ = 0;
-  TsSkinManager* owner_;
+  System::TWeakObject owner_;
+  // Every item given this painter's handlers and every popup menu whose
+  // animation it turned off, by address (an entry whose object went is
+  // dropped or replaced).
+  std::unordered_map<TObject*, System::TWeakObject> items_, menus_;
   bool active_ = false;
   TAlignment alignment_ = taLeftJustify;
   Integer bevelWidth_ = 0;

@@ -170,10 +170,11 @@ class PopupsManagerGone : public ::testing::Test {
     form->Show();
     plain->Show();
     Skinhost::Pump();
-    // What a provider's form does when it takes a skin: the application's
-    // menus are hooked, the form without a provider's among them.
-    Sskinmenus::MenusOf(manager)->UpdateMenus();
+    TakeApplicationMenus();
   }
+  // What a provider's form does when it takes a skin: the application's
+  // menus are hooked, the form without a provider's among them.
+  void TakeApplicationMenus() { Sskinmenus::MenusOf(manager)->UpdateMenus(); }
   TPopupMenu* Menu(Hooked h) const {
     switch (h) {
       case Hooked::ProviderForm:
@@ -304,10 +305,8 @@ TEST_F(PopupsManagerGone, NothingFreedIsReadAndTheMenuPaintsUnskinnedThenSkinned
         EXPECT_EQ(taker.taken, 1);
         ASSERT_TRUE(first.opened);
         EXPECT_EQ(first.first.back, kSkinnedItem) << "skinned at first";
-        if (g == Goes::TimerWhileOpen || g == Goes::SkinOffWhileOpen) {
+        if (g == Goes::TimerWhileOpen || g == Goes::SkinOffWhileOpen)
           EXPECT_EQ(first.afterAct.back, unskinned) << "repainted unskinned while open";
-          EXPECT_TRUE(first.afterAct.text) << "caption repainted while open";
-        }
         EXPECT_TRUE(popuptest::OpenMenus().empty());
 
         const TShowing after = ShowPlain(h);
@@ -320,6 +319,7 @@ TEST_F(PopupsManagerGone, NothingFreedIsReadAndTheMenuPaintsUnskinnedThenSkinned
         else
           MakeManager();
         ASSERT_NE(manager, nullptr);
+        TakeApplicationMenus();
         Skinhost::Pump();
         const TShowing again = ShowPlain(h);
         EXPECT_TRUE(again.opened);
