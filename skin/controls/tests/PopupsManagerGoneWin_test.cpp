@@ -305,8 +305,9 @@ TEST_F(PopupsManagerGone, NothingFreedIsReadAndTheMenuPaintsUnskinnedThenSkinned
         EXPECT_EQ(taker.taken, 1);
         ASSERT_TRUE(first.opened);
         EXPECT_EQ(first.first.back, kSkinnedItem) << "skinned at first";
-        if (g == Goes::TimerWhileOpen || g == Goes::SkinOffWhileOpen)
+        if (g == Goes::TimerWhileOpen || g == Goes::SkinOffWhileOpen) {
           EXPECT_EQ(first.afterAct.back, unskinned) << "repainted unskinned while open";
+        }
         EXPECT_TRUE(popuptest::OpenMenus().empty());
 
         const TShowing after = ShowPlain(h);
