@@ -41,8 +41,8 @@ class TacMenuLineHost {
 
 // Called after a popup or menu-line item is painted into its item bitmap:
 // Sender the item, ACanvas the bitmap's canvas, ARect the whole bitmap.
-using TsMenuManagerDrawItemEvent =
-    Event<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, TOwnerDrawState State, TsMenuItemType ItemType)>;
+using TsMenuManagerDrawItemEvent = Event<void(TObject* Sender, TCanvas* ACanvas, TRect ARect,
+                                              TOwnerDrawState State, TsMenuItemType ItemType)>;
 
 // One popup menu's cached background, keyed by the menu's first item (and
 // by its window when known at preparation). The bitmap is owned by the
@@ -84,8 +84,10 @@ class TsSkinableMenus : public TPersistent {
   // Item painting (sSkinMenusPaintWin.cpp).
   void sAdvancedDrawItem(TObject* Sender, TCanvas* ACanvas, TRect ARect, TOwnerDrawState State);
   void sAdvancedDrawLineItem(TObject* Sender, TCanvas* ACanvas, TRect ARect, TOwnerDrawState State);
-  void PaintDivider(TCanvas* Canvas, const TRect& R, TMenuItem* Item, TBitmap* ABitmap, const TacMenuInfo& MenuInfo);
-  void PaintCaption(TCanvas* Canvas, const TRect& R, TMenuItem* Item, TBitmap* ABitmap, const TacMenuInfo& MenuInfo);
+  void PaintDivider(TCanvas* Canvas, const TRect& R, TMenuItem* Item, TBitmap* ABitmap,
+                    const TacMenuInfo& MenuInfo);
+  void PaintCaption(TCanvas* Canvas, const TRect& R, TMenuItem* Item, TBitmap* ABitmap,
+                    const TacMenuInfo& MenuInfo);
 
   // Switching all menus of the application. Switched off, every item and
   // menu this painter ever took gets its own handlers and animation back.
@@ -138,8 +140,8 @@ class TsSkinableMenus : public TPersistent {
   // Which border strips an item paint copies; the item's siblings.
   void CopyBorderStrips(HWND wnd, TBitmap* bg, TMenuItem* item, const TRect& r, Integer extra);
   // A popup item's glyph or check mark and its texts, into its bitmap b.
-  void PaintGlyph(TBitmap* b, TMenuItem* item, const TRect& ARect, TOwnerDrawState State, Integer extra, bool rtl,
-                  bool hot);
+  void PaintGlyph(TBitmap* b, TMenuItem* item, const TRect& ARect, TOwnerDrawState State, Integer extra,
+                  bool rtl, bool hot);
   void PaintItemText(TBitmap* b, TMenuItem* item, const TRect& ARect, TOwnerDrawState State, Integer extra,
                      bool rtl, Integer section, bool hot);
   // The popup-list window, where every popup menu opens: items its opening

@@ -495,9 +495,12 @@ void TsSkinProvider::DropSysMenu(Integer X, Integer Y) {
       System::Free(item);
       SysMenu->MakeSkinItems();
     }
-    SysMenu->SetWindowHandle(h);
-    SysMenu->Popup(X, Y);
-    SysMenu->SetWindowHandle(nullptr);
+    // A chosen item (a skin switched off) may free the menu.
+    auto* menu = SysMenu;
+    const System::TWeakObject menuRef(menu);
+    menu->SetWindowHandle(h);
+    menu->Popup(X, Y);
+    if (menuRef.Get()) menu->SetWindowHandle(nullptr);
     return;
   }
   // The system's own menu, its items set as the skinned title shows them.

@@ -343,7 +343,8 @@ TEST(TitleBarMenu, AChosenItemThatRebuildsTheMenuOrFreesItsItemOrFormLeavesNothi
       wintest::FreedReadWatch watch;
       TsSkinManager* manager = Skinhost::MakeManager("variants/TITLEBAR");
       ASSERT_NE(manager, nullptr);
-      Skinhost::TScene scene = Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), true, TRect(80, 60, 560, 420));
+      Skinhost::TScene scene =
+          Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), true, TRect(80, 60, 560, 420));
       TForm* form = scene.Form;
       HWND h = form->Handle();
       auto* bar = new TsTitleBar(form);
