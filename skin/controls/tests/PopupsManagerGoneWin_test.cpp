@@ -9,11 +9,13 @@
 // on again) skins it once more; the pixels come from the MENUS test skin.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "classlib/win/Forms.h"
 #include "classlib/win/Menus.h"
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/controls/sPanelWin.h"
 #include "skin/controls/sSpeedButtonWin.h"
 #include "skin/core/sSkinManagerWin.h"
@@ -120,9 +122,12 @@ TItemLook FirstItemLook(HWND menuWnd, HMENU menu) {
 
 class PopupsManagerGone : public ::testing::Test {
  protected:
-  void TearDown() override {
+  void TearDown() override { FreeScene(); }
+  void FreeScene() {
     System::FreeAndNil(form);
     System::FreeAndNil(plain);
+    for (TPopupMenu* p : loose) System::Free(p);
+    loose.clear();
     System::FreeAndNil(manager);
     Skinhost::Pump();
   }
@@ -142,9 +147,10 @@ class PopupsManagerGone : public ::testing::Test {
     add(p->Items(), "Go");
     return p;
   }
-  // The popups of the panel, the speed button and the plain form belong to
-  // the plain form, which no provider skins (its tag keeps the dialog hook
-  // off); the form with the provider owns its own popup.
+  // The form with the provider owns its popup; the plain form, which no
+  // provider skins (its tag keeps the dialog hook off), owns its own, which
+  // only the application-wide hook (UpdateMenus) reaches; the panel's and
+  // the speed button's are made at run time without an owner.
   void MakeScene() {
     plain = new TForm(Forms::Application, 1);
     plain->AfterConstruction();
@@ -158,22 +164,30 @@ class PopupsManagerGone : public ::testing::Test {
     panel = new TsPanel(form);
     panel->SetParent(form);
     panel->SetBounds(20, 20, 150, 80);
-    panel->SetPopupMenu(MakePopup(plain));
+    loose.push_back(MakePopup(nullptr));
+    panel->SetPopupMenu(loose.back());
     speed = new TsSpeedButton(form);
     speed->SetParent(form);
     speed->SetBounds(200, 20, 90, 30);
     speed->SetButtonStyle(tbsDropDown);
-    speed->SetDropdownMenu(MakePopup(plain));
+    loose.push_back(MakePopup(nullptr));
+    speed->SetDropdownMenu(loose.back());
     form->HandleNeeded();
     auto* provider = new TsSkinProvider(form);
     provider->AfterConstruction();
     form->Show();
     plain->Show();
     Skinhost::Pump();
-    TakeApplicationMenus();
   }
-  // What a provider's form does when it takes a skin: the application's
-  // menus are hooked, the form without a provider's among them.
+  // The skin comes to the shown forms: the provider hooks its form's menus.
+  void TakeSkin(Hooked h) {
+    MakeManager();
+    if (manager && h == Hooked::AppPopup) TakeApplicationMenus();
+    Skinhost::Pump();
+  }
+  // What the program does when its menus are to be skinned (UpdateMenus,
+  // as a change of SkinnedPopups does): all the application's menus are
+  // hooked, the form without a provider's among them.
   void TakeApplicationMenus() { Sskinmenus::MenusOf(manager)->UpdateMenus(); }
   TPopupMenu* Menu(Hooked h) const {
     switch (h) {
@@ -198,6 +212,9 @@ class PopupsManagerGone : public ::testing::Test {
         context(form);
         break;
       case Hooked::SkinnedControl:
+        // The hook a skinned control's common handler makes on
+        // WM_CONTEXTMENU, through the call table, before the menu opens.
+        if (manager) Acskincalls::Calls.HookPopupMenu(panel->PopupMenu(), manager->Active());
         context(panel);
         break;
       case Hooked::DropDownButton:
@@ -255,6 +272,7 @@ class PopupsManagerGone : public ::testing::Test {
   TForm* plain = nullptr;
   TsPanel* panel = nullptr;
   TsSpeedButton* speed = nullptr;
+  std::vector<TPopupMenu*> loose;
 };
 
 }  // namespace
@@ -272,9 +290,9 @@ TEST_F(PopupsManagerGone, NothingFreedIsReadAndTheMenuPaintsUnskinnedThenSkinned
       int reads = 0;
       {
         wintest::FreedReadWatch watch;
-        MakeManager();
-        ASSERT_NE(manager, nullptr);
         MakeScene();
+        TakeSkin(h);
+        ASSERT_NE(manager, nullptr);
         TManagerTaker taker;
         taker.manager = &manager;
         taker.skinOff = g == Goes::SkinOffWhileOpen;
@@ -315,22 +333,20 @@ TEST_F(PopupsManagerGone, NothingFreedIsReadAndTheMenuPaintsUnskinnedThenSkinned
         EXPECT_EQ(after.first.back, unskinned) << "unskinned after";
         EXPECT_TRUE(after.first.text) << "caption shown after";
 
-        if (taker.skinOff)
+        if (taker.skinOff) {
           manager->SetActive(true);
-        else
-          MakeManager();
+          if (h == Hooked::AppPopup) TakeApplicationMenus();
+          Skinhost::Pump();
+        } else {
+          TakeSkin(h);
+        }
         ASSERT_NE(manager, nullptr);
-        TakeApplicationMenus();
-        Skinhost::Pump();
         const TShowing again = ShowPlain(h);
         EXPECT_TRUE(again.opened);
         EXPECT_EQ(again.first.back, kSkinnedItem) << "skinned again";
         EXPECT_TRUE(again.first.text) << "caption shown again";
 
-        System::FreeAndNil(form);
-        System::FreeAndNil(plain);
-        System::FreeAndNil(manager);
-        Skinhost::Pump();
+        FreeScene();
         reads = watch.Reads();
       }
       EXPECT_EQ(reads, 0);
