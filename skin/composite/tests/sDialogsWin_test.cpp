@@ -163,13 +163,15 @@ TEST_F(DialogTest, MessageDialogFormHasACaption) {
 }  // namespace dialogs_win_test
 
 // A dialog component freed by the program (a timer) while its modal form
-// is up, the form then closed by the user: Execute returns without reading
-// the component it ran for, and the form reads nothing of it meanwhile.
+// is up, the form then closed or confirmed by the user: Execute returns
+// false without reading the component it ran for, and the form reads
+// nothing of it meanwhile.
 namespace dialogfreedwhileopen_test {
 
 struct TFreeWhileUp {
   TComponent* dialog = nullptr;
   TForm* (*up)() = nullptr;
+  bool confirm = false;
   bool freed = false;
 };
 TFreeWhileUp* g_freeWhileUp = nullptr;
@@ -181,7 +183,10 @@ void CALLBACK FreeDialogWhileUp(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
   System::Free(s->dialog);
   s->freed = true;
-  PostMessageA(f->Handle(), WM_CLOSE, 0, 0);
+  if (s->confirm)
+    f->SetModalResult(mrOk);
+  else
+    PostMessageA(f->Handle(), WM_CLOSE, 0, 0);
 }
 
 TEST(DialogFreedWhileOpen, ExecuteReadsNothingOfTheFreedComponent) {
@@ -190,14 +195,15 @@ TEST(DialogFreedWhileOpen, ExecuteReadsNothingOfTheFreedComponent) {
     TComponent* (*make)();
     bool (*execute)(TComponent*);
     TForm* (*up)();
+    bool confirm;
   };
   const Row rows[] = {
       {"colour dialog", [] { return static_cast<TComponent*>(System::Create<TsColorDialog>(nullptr)); },
        [](TComponent* c) { return static_cast<TsColorDialog*>(c)->Execute(); },
-       [] { return static_cast<TForm*>(Scolordialog::sColorDialogForm); }},
+       [] { return static_cast<TForm*>(Scolordialog::sColorDialogForm); }, false},
       {"path dialog", [] { return static_cast<TComponent*>(System::Create<TsPathDialog>(nullptr)); },
        [](TComponent* c) { return static_cast<TsPathDialog*>(c)->Execute(); },
-       [] { return static_cast<TForm*>(Acpathdialog::PathDialogForm); }},
+       [] { return static_cast<TForm*>(Acpathdialog::PathDialogForm); }, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -209,6 +215,7 @@ TEST(DialogFreedWhileOpen, ExecuteReadsNothingOfTheFreedComponent) {
       TFreeWhileUp s;
       s.dialog = row.make();
       s.up = row.up;
+      s.confirm = row.confirm;
       g_freeWhileUp = &s;
       const UINT_PTR timer = SetTimer(nullptr, 0, 30, FreeDialogWhileUp);
       EXPECT_FALSE(row.execute(s.dialog));
