@@ -306,6 +306,15 @@ bool Going(TComponent* c) {
   return !c || Has(c, csDestroying);
 }
 
+// A menu of this thread is on the screen: its entries are not built anew
+// (an entry put in again is not drawn until the menu is measured again);
+// owner-drawn ones without handlers are drawn by the class library.
+bool MenuLoopRunning() {
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof gui;
+  return GetGUIThreadInfo(GetCurrentThreadId(), &gui) && (gui.flags & GUI_INMENUMODE);
+}
+
 }  // namespace
 
 void TsSkinableMenus::Track(std::unordered_map<TObject*, System::TWeakObject>& Set, TObject* Obj) {
@@ -368,11 +377,8 @@ void TsSkinableMenus::ReleaseAll() {
   }
   menus_.clear();
   for (TMainMenu* mm : lines) mm->SetRunTimeOwnerDraw(false);
-  // Built again without the handlers; an open menu keeps its owner-drawn
-  // entries, which the class library draws itself now.
-  GUITHREADINFO gui{};
-  gui.cbSize = sizeof gui;
-  if (GetGUIThreadInfo(GetCurrentThreadId(), &gui) && (gui.flags & GUI_INMENUMODE)) return;
+  // Built again without the handlers.
+  if (MenuLoopRunning()) return;
   for (TMenu* m : changed) m->MenuChanged();
   for (TMenuItem* top : loose) top->MenuChanged(true);
 }
@@ -413,7 +419,7 @@ void TsSkinableMenus::HookPopupMenu(TPopupMenu* Menu, bool Value) {
       todo.push_back(c);
     }
   }
-  Menu->MenuChanged();
+  if (Value || !MenuLoopRunning()) Menu->MenuChanged();
 }
 
 void TsSkinableMenus::HookAddedItems(HMENU Popup) {

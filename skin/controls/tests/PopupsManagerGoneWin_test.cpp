@@ -325,6 +325,7 @@ TEST_F(PopupsManagerGone, NothingFreedIsReadAndTheMenuPaintsUnskinnedThenSkinned
         EXPECT_EQ(first.first.back, kSkinnedItem) << "skinned at first";
         if (g == Goes::TimerWhileOpen || g == Goes::SkinOffWhileOpen) {
           EXPECT_EQ(first.afterAct.back, unskinned) << "repainted unskinned while open";
+          EXPECT_TRUE(first.afterAct.text) << "caption repainted while open";
         }
         EXPECT_TRUE(popuptest::OpenMenus().empty());
 
