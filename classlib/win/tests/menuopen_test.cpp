@@ -7,7 +7,6 @@
 // name (a watchdog thread): the hang never waits for CI's time limit.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +46,10 @@ struct OpenRow {
   std::string name;
 };
 
+void PrintTo(const OpenRow& r, std::ostream* os) {
+  *os << r.name;
+}
+
 const char* LevelName(OpenLevel l) {
   static const char* n[] = {"PopupSubMenu", "BarDropDown", "MdiWindowMenu", "MergedChildDropDown"};
   return n[int(l)];
@@ -82,53 +85,6 @@ std::vector<OpenRow> OpenRows() {
       rows.push_back({l, OpenChange(c), std::string(LevelName(l)) + "_" + ChangeName(OpenChange(c))});
     }
   return rows;
-}
-
-// Ends the process with the row's name when the thread stays in a loop
-// that answers nothing.
-class LoopWatchdog {
- public:
-  LoopWatchdog(std::string row, DWORD ms) : row_(std::move(row)), ms_(ms) {
-    done_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    thread_ = CreateThread(nullptr, 0, &LoopWatchdog::Run, this, 0, nullptr);
-  }
-  ~LoopWatchdog() {
-    SetEvent(done_);
-    WaitForSingleObject(thread_, INFINITE);
-    CloseHandle(thread_);
-    CloseHandle(done_);
-  }
-
- private:
-  static DWORD WINAPI Run(LPVOID p) {
-    auto* self = static_cast<LoopWatchdog*>(p);
-    if (WaitForSingleObject(self->done_, self->ms_) == WAIT_TIMEOUT) {
-      std::fprintf(stderr, "\nFAILED: the menu loop hung in row %s\n", self->row_.c_str());
-      std::fflush(stderr);
-      TerminateProcess(GetCurrentProcess(), 3);
-    }
-    return 0;
-  }
-  std::string row_;
-  DWORD ms_;
-  HANDLE done_ = nullptr, thread_ = nullptr;
-};
-
-// The thread's menu windows on the screen, with the menus they show.
-std::vector<HMENU> ShownMenus() {
-  std::vector<HMENU> r;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND h, LPARAM lp) -> BOOL {
-        char cls[16] = {};
-        GetClassNameA(h, cls, sizeof cls);
-        if (std::string(cls) == "#32768" && IsWindowVisible(h))
-          reinterpret_cast<std::vector<HMENU>*>(lp)->push_back(
-              reinterpret_cast<HMENU>(SendMessageA(h, 0x01E1 /* MN_GETHMENU */, 0, 0)));
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&r));
-  return r;
 }
 
 int EntryOf(HMENU m, TMenuItem* item) {
@@ -313,7 +269,7 @@ bool RunOpenSteps(std::vector<std::function<void()>> steps, const std::function<
   const bool done = wintest::PumpUntil([&] { return s.Done(); }, 30000);
   st::gSteps = nullptr;
   wintest::Settle(300);
-  const bool stayed = st::InMenu(Menus::PopupListWindow()) || !ShownMenus().empty();
+  const bool stayed = st::InMenu(Menus::PopupListWindow()) || !st::ShownMenus().empty();
   if (stayed) {
     EndMenu();
     wintest::Settle(300);
@@ -323,7 +279,7 @@ bool RunOpenSteps(std::vector<std::function<void()>> steps, const std::function<
 
 TEST_P(MenuOpenChange, TwoEscapesCloseEveryLevelAndTheNextMenuPicksRight) {
   const OpenRow& row = GetParam();
-  LoopWatchdog watchdog(row.name, 25000);
+  st::LoopWatchdog watchdog("MenuOpenChange row " + row.name, 25000);
   if (row.change == OpenChange::ChildClosedBefore || row.change == OpenChange::ChildClosedAfter)
     second = Child("Doc2", row.change == OpenChange::ChildClosedBefore ? 1 : 20, "&Two");
   TMenuItem* open = OpenItem(row.level);
@@ -341,15 +297,17 @@ TEST_P(MenuOpenChange, TwoEscapesCloseEveryLevelAndTheNextMenuPicksRight) {
     steps = {[r] { st::SendClick(st::Middle(r)); }};
   }
   bool wasOpen = false;
+  int tries = 0;
   steps.push_back([&] {
-    for (HMENU m : ShownMenus()) wasOpen = wasOpen || m == openMenu;
+    for (HMENU m : st::ShownMenus()) wasOpen = wasOpen || m == openMenu;
+    if (st::RetryStep(wasOpen, tries)) return;
     Change(row.change, open);
   });
   steps.push_back([] { st::SendKey(VK_ESCAPE); });
   steps.push_back([] { st::SendKey(VK_ESCAPE); });
   EXPECT_TRUE(RunOpenSteps(steps, start)) << "a menu stayed open after two Escapes";
   EXPECT_TRUE(wasOpen) << "the item's menu was not on the screen when it changed";
-  EXPECT_TRUE(ShownMenus().empty());
+  EXPECT_TRUE(st::ShownMenus().empty());
   EXPECT_TRUE(picks.Got.empty());
   // The changed menus list their items again, each under its own command.
   EXPECT_EQ(StrayEntries(GetMenu(frame->Handle())), std::vector<std::string>{});
