@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "classlib/rtl/Win32.h"
+#include "classlib/win/Menus.h"
 #include "testing/wintest/Input.h"
 
 namespace wintest::steps {
@@ -139,5 +140,54 @@ class LoopWatchdog {
   DWORD ms_;
   HANDLE done_ = nullptr, thread_ = nullptr;
 };
+
+// Runs the steps 400 ms apart while open() runs (a popup's own loop) and
+// afterwards; false when they did not all run or a menu stayed open after
+// the last (it is ended then).
+inline bool RunMenuSteps(std::vector<std::function<void()>> steps, const std::function<void()>& open) {
+  steps.push_back([] {});
+  TSteps s{std::move(steps)};
+  gSteps = &s;
+  SetTimer(nullptr, 0, 400, StepTimer);
+  if (open) open();
+  const bool done = PumpUntil([&] { return s.Done(); }, 30000);
+  gSteps = nullptr;
+  Settle(300);
+  const bool stayed = InMenu(Menus::PopupListWindow()) || !ShownMenus().empty();
+  if (stayed) {
+    EndMenu();
+    Settle(300);
+  }
+  return done && !stayed;
+}
+
+// A menu changed while the user has it open: after the steps that open
+// Menu (start() runs a popup's loop), Change runs once Menu shows, then
+// two Escapes. Closed: every menu closed; Shown: Menu was on the screen
+// when it changed.
+struct TOpenChange {
+  bool Closed = false, Shown = false;
+};
+inline TOpenChange ChangeWhileOpen(std::vector<std::function<void()>> steps,
+                                   const std::function<void()>& start, HMENU Menu,
+                                   const std::function<void()>& Change) {
+  TOpenChange r;
+  int tries = 0;
+  steps.push_back([&] {
+    for (HMENU m : ShownMenus()) r.Shown = r.Shown || m == Menu;
+    if (RetryStep(r.Shown, tries)) return;
+    Change();
+  });
+  steps.push_back([] { SendKey(VK_ESCAPE); });
+  steps.push_back([] { SendKey(VK_ESCAPE); });
+  r.Closed = RunMenuSteps(std::move(steps), start);
+  return r;
+}
+
+// The popup's second item chosen by keys: the next menu after a test's.
+inline bool PickSecond(TPopupMenu* Popup, int X, int Y) {
+  return RunMenuSteps({[] { SendKey(VK_DOWN); }, [] { SendKey(VK_DOWN); }, [] { SendKey(VK_RETURN); }},
+                      [&] { Popup->Popup(X, Y); });
+}
 
 }  // namespace wintest::steps

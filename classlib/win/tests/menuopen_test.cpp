@@ -258,25 +258,6 @@ class MenuOpenChange : public ::testing::TestWithParam<OpenRow> {
   OpenPicks picks;
 };
 
-// Runs the steps 400 ms apart while open() runs (a popup's own loop) and
-// afterwards; false when a menu stayed open after the last.
-bool RunOpenSteps(std::vector<std::function<void()>> steps, const std::function<void()>& open) {
-  steps.push_back([] {});
-  st::TSteps s{std::move(steps)};
-  st::gSteps = &s;
-  SetTimer(nullptr, 0, 400, st::StepTimer);
-  if (open) open();
-  const bool done = wintest::PumpUntil([&] { return s.Done(); }, 30000);
-  st::gSteps = nullptr;
-  wintest::Settle(300);
-  const bool stayed = st::InMenu(Menus::PopupListWindow()) || !st::ShownMenus().empty();
-  if (stayed) {
-    EndMenu();
-    wintest::Settle(300);
-  }
-  return done && !stayed;
-}
-
 TEST_P(MenuOpenChange, TwoEscapesCloseEveryLevelAndTheNextMenuPicksRight) {
   const OpenRow& row = GetParam();
   st::LoopWatchdog watchdog("MenuOpenChange row " + row.name, 25000);
@@ -296,26 +277,16 @@ TEST_P(MenuOpenChange, TwoEscapesCloseEveryLevelAndTheNextMenuPicksRight) {
     ASSERT_TRUE(GetMenuItemRect(frame->Handle(), GetMenu(frame->Handle()), UINT(pos), &r)) << pos;
     steps = {[r] { st::SendClick(st::Middle(r)); }};
   }
-  bool wasOpen = false;
-  int tries = 0;
-  steps.push_back([&] {
-    for (HMENU m : st::ShownMenus()) wasOpen = wasOpen || m == openMenu;
-    if (st::RetryStep(wasOpen, tries)) return;
-    Change(row.change, open);
-  });
-  steps.push_back([] { st::SendKey(VK_ESCAPE); });
-  steps.push_back([] { st::SendKey(VK_ESCAPE); });
-  EXPECT_TRUE(RunOpenSteps(steps, start)) << "a menu stayed open after two Escapes";
-  EXPECT_TRUE(wasOpen) << "the item's menu was not on the screen when it changed";
+  const st::TOpenChange r = st::ChangeWhileOpen(steps, start, openMenu, [&] { Change(row.change, open); });
+  EXPECT_TRUE(r.Closed) << "a menu stayed open after two Escapes";
+  EXPECT_TRUE(r.Shown) << "the item's menu was not on the screen when it changed";
   EXPECT_TRUE(st::ShownMenus().empty());
   EXPECT_TRUE(picks.Got.empty());
   // The changed menus list their items again, each under its own command.
   EXPECT_EQ(StrayEntries(GetMenu(frame->Handle())), std::vector<std::string>{});
   EXPECT_EQ(StrayEntries(popup->Handle()), std::vector<std::string>{});
   // The next menu works and picks the item chosen.
-  EXPECT_TRUE(RunOpenSteps(
-      {[] { st::SendKey(VK_DOWN); }, [] { st::SendKey(VK_DOWN); }, [] { st::SendKey(VK_RETURN); }},
-      [this] { next->Popup(140, 180); }));
+  EXPECT_TRUE(st::PickSecond(next, 140, 180));
   EXPECT_EQ(picks.Got, std::vector<std::string>{"P2"});
 }
 

@@ -742,25 +742,6 @@ class SkinnedMenuOpenChange : public ::testing::TestWithParam<SkinnedRow> {
   SkinnedPicks picks;
 };
 
-// The steps 400 ms apart from a thread timer (the menu loops hand it on);
-// false when a menu stayed open after the last.
-bool RunSkinnedSteps(std::vector<std::function<void()>> steps, const std::function<void()>& open = nullptr) {
-  steps.push_back([] {});
-  st::TSteps s{std::move(steps)};
-  st::gSteps = &s;
-  SetTimer(nullptr, 0, 400, st::StepTimer);
-  if (open) open();
-  const bool done = wintest::PumpUntil([&] { return s.Done(); }, 30000);
-  st::gSteps = nullptr;
-  wintest::Settle(300);
-  const bool stayed = st::InMenu(Menus::PopupListWindow()) || !st::ShownMenus().empty();
-  if (stayed) {
-    EndMenu();
-    wintest::Settle(300);
-  }
-  return done && !stayed;
-}
-
 TEST_P(SkinnedMenuOpenChange, TwoEscapesCloseEveryLevelAndTheNextMenuPicksRight) {
   const SkinnedRow& row = GetParam();
   st::LoopWatchdog watchdog("SkinnedMenuOpenChange row " + row.name, 25000);
@@ -768,23 +749,13 @@ TEST_P(SkinnedMenuOpenChange, TwoEscapesCloseEveryLevelAndTheNextMenuPicksRight)
   HMENU openMenu = open->Handle();
   std::function<void()> start;
   std::vector<std::function<void()>> steps = OpenSteps(row.level, start);
-  bool wasOpen = false;
-  int tries = 0;
-  steps.push_back([&] {
-    for (HMENU m : st::ShownMenus()) wasOpen = wasOpen || m == openMenu;
-    if (st::RetryStep(wasOpen, tries)) return;
-    Change(row.change, open);
-  });
-  steps.push_back([] { st::SendKey(VK_ESCAPE); });
-  steps.push_back([] { st::SendKey(VK_ESCAPE); });
-  EXPECT_TRUE(RunSkinnedSteps(steps, start)) << "a menu stayed open after two Escapes";
-  EXPECT_TRUE(wasOpen) << "the item's menu was not on the screen when it changed";
+  const st::TOpenChange r = st::ChangeWhileOpen(steps, start, openMenu, [&] { Change(row.change, open); });
+  EXPECT_TRUE(r.Closed) << "a menu stayed open after two Escapes";
+  EXPECT_TRUE(r.Shown) << "the item's menu was not on the screen when it changed";
   EXPECT_TRUE(st::ShownMenus().empty());
   EXPECT_TRUE(picks.Got.empty());
   // The next menu works and picks the item chosen.
-  EXPECT_TRUE(RunSkinnedSteps(
-      {[] { st::SendKey(VK_DOWN); }, [] { st::SendKey(VK_DOWN); }, [] { st::SendKey(VK_RETURN); }},
-      [this] { next->Popup(160, 200); }));
+  EXPECT_TRUE(st::PickSecond(next, 160, 200));
   EXPECT_EQ(picks.Got, std::vector<std::string>{"P2"});
 }
 
