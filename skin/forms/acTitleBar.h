@@ -59,11 +59,15 @@ struct TacLayoutItem {
 };
 struct TacBarSums {
   int32_t LeftItemsWidth = 0, RightItemsWidth = 0, CenterItemsWidth = 0, SpaceItemsWidth = 0;
+  // Where the caption may go: between the groups, clear of every item.
+  int32_t TextLeft = 0, TextRight = 0;
   friend bool operator==(const TacBarSums&, const TacBarSums&) = default;
 };
 // Places the visible items in barRect: the left group from the left, the
 // right group ending at the right, centred items on the title up to
-// buttonsRight, in-space items between the left and right groups.
+// buttonsRight, in-space items between the left and right groups. No item
+// covers another: one without room gets an empty rectangle (not drawn, not
+// hit); an item is at most as tall as the bar.
 TacBarSums CalcSizes(std::vector<TacLayoutItem>& items, const TRect& barRect, int32_t barMiddleY,
                      int32_t buttonsRight);
 
@@ -95,6 +99,10 @@ uint32_t MenuButtonPixel(uint32_t stored);
 
 // The third of the three-state menu-button picture for a state.
 TRect MenuButtonSource(int32_t pictureWidth, int32_t pictureHeight, int32_t state);
+
+// lParam of the WM_MOUSELEAVE an item that goes while hot sends its form:
+// the title forgets its hot element wherever the pointer is.
+inline constexpr int32_t LeaveForgetsHot = 1;
 
 // The hit code of item i and back.
 int32_t ItemCode(int32_t index);

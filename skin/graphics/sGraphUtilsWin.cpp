@@ -226,6 +226,42 @@ void acTextRect(TCanvas* canvas, const TRect& r, Integer x, Integer y, const Ans
   canvas->TextRect(r, x, y, text);
 }
 
+TSize acDrawnTextExtent(HFONT font, const AnsiString& text) {
+  TSize out;
+  if (!font) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  HDC screen = GetDC(nullptr);
+  if (!screen) return out;
+  HGDIOBJ old = SelectObject(screen, font);
+  acGetTextExtent(screen, text, out);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  if (text.empty() || out.cy <= 0) return out;
+  // The text drawn black on white with room beyond its extent; the last
+  // column with ink ends it.
+  const Integer w = out.cx + out.cy + 8, h = out.cy;
+  std::unique_ptr<TBitmap> probe(Acraster::NewBmp32(w, h));
+  HDC dc = probe->Canvas()->Handle();
+  PatBlt(dc, 0, 0, w, h, WHITENESS);
+  const int saved = SaveDC(dc);
+  SelectObject(dc, font);
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkMode(dc, TRANSPARENT);
+  RECT rc{0, 0, w, h};
+  DrawTextA(dc, text.c_str(), int(text.size()), &rc, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+  RestoreDC(dc, saved);
+  GdiFlush();
+  const TacRaster r = Acraster::RasterOf(probe.get());
+  Integer right = 0;
+  for (Integer y = 0; y < h; ++y)
+    for (Integer x = w - 1; x >= right; --x)
+      if ((r.Row32(y)[x].C() & 0xFFFFFFu) != 0xFFFFFFu) {
+        right = x + 1;
+        break;
+      }
+  out.cx = std::max(out.cx, right);
+  return out;
+}
+
 bool acGetTextExtent(HDC dc, const AnsiString& text, TSize& size) {
   SIZE s{};
   const bool ok = GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &s) != 0;

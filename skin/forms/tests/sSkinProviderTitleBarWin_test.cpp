@@ -1,13 +1,18 @@
 // A form's title bar under the test skin variants/TITLEBAR: its items painted
 // into the title where laid out (pixels against the skin's section colours),
 // their hit codes, hover, press and click with real input, tabs switching
-// on the press, an item freed while hot, and bars made and freed without
-// leaking GDI objects.
+// on the press, an item freed while hot, an item pointed at again, and bars
+// made and freed without leaking GDI objects. Then the title under a tiny
+// and a large system title font (items and caption each in their room),
+// and the title buttons under variants/TALLTITLE, whose glyphs are taller
+// than the system's title. Last, an item's drop-down menu whose chosen
+// item rebuilds the menu or frees the item or its form.
 #include "skin/forms/acTitleBarWin.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "skin/core/sSkinManagerWin.h"
@@ -18,6 +23,7 @@
 #include "testing/wintest/GdiCount.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/TitleFont.h"
 #include "testing/wintest/WinPixels.h"
 
 namespace {
@@ -37,6 +43,13 @@ bool Near(unsigned a, unsigned b) {
   for (int shift : {0, 8, 16})
     if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 1) return false;
   return true;
+}
+
+// A point of a window's frame on the screen.
+POINT ScreenPoint(HWND h, TPoint at) {
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  return {wr.left + at.X, wr.top + at.Y};
 }
 
 // Counts an item's events.
@@ -125,11 +138,7 @@ class TitleBarScene : public ::testing::Test {
     ReleaseDC(nullptr, screen);
     return (unsigned(GetRValue(c)) << 16) | (unsigned(GetGValue(c)) << 8) | GetBValue(c);
   }
-  POINT Screen(TPoint at) {
-    RECT wr{};
-    GetWindowRect(h, &wr);
-    return {wr.left + at.X, wr.top + at.Y};
-  }
+  POINT Screen(TPoint at) { return ScreenPoint(h, at); }
   static TPoint Center(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
   LRESULT HitAt(const TRect& r) {
     const POINT s = Screen(Center(r));
@@ -274,6 +283,287 @@ TEST_F(TitleBarScene, BarsMadeAndFreedLeaveNoGdiObjects) {
   for (int i = 0; i < 50; ++i) cycle();
   EXPECT_EQ(wintest::ProcessGdiObjects(), before);
   EXPECT_EQ(p->TitleBar(), nullptr);
+}
+
+// The pointer rests on an item, leaves it (for the title, the client area,
+// out of the form, or pressed and dragged off) and comes back: each time
+// the item lights, hints, and stays so while the pointer rests on it.
+TEST_F(TitleBarScene, AnItemPointedAtAgainLightsAndHints) {
+  button->ShowHint = true;
+  button->Hint = "a hint";
+  const POINT on = Screen(Center(button->ItemRect));
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  const POINT title = Screen({bar->Items->Item(2)->ItemRect.Right + 20, Center(button->ItemRect).Y});
+  const POINT client{(wr.left + wr.right) / 2, (wr.top + wr.bottom) / 2};
+  const POINT outside{wr.left + 40, wr.top - 30};
+  struct Way {
+    const char* name;
+    POINT to;
+    bool pressed;
+  };
+  const Way ways[] = {{"to the title", title, false},
+                      {"to the client area", client, false},
+                      {"pressed and dragged off", client, true},
+                      {"out of the form", outside, false}};
+  auto lit = [&] {
+    return Near(ScreenPixel(button->ItemRect.TopLeft()), kBtnHot) &&
+           button->GetState() == Actitlebar::StHot && button->HintWindow &&
+           IsWindowVisible(button->HintWindow->Handle());
+  };
+  auto rest = [&] {
+    const DWORD until = GetTickCount() + 1200;
+    wintest::PumpUntil([&] { return GetTickCount() >= until; });
+  };
+  ASSERT_TRUE(wintest::MoveMouse(on));
+  ASSERT_TRUE(wintest::PumpUntil(lit));
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.name);
+    rest();
+    ASSERT_TRUE(lit());
+    if (w.pressed) {
+      ASSERT_TRUE(wintest::ButtonDownAt(on));
+      ASSERT_TRUE(wintest::PumpUntil([&] { return button->GetState() == Actitlebar::StPressed; }));
+    }
+    ASSERT_TRUE(wintest::MoveMouse(w.to));
+    if (w.pressed) {
+      ASSERT_TRUE(wintest::ButtonUpAt(w.to));
+    }
+    ASSERT_TRUE(wintest::PumpUntil([&] { return Near(ScreenPixel(button->ItemRect.TopLeft()), kBtn); }));
+    EXPECT_EQ(button->HintWindow, nullptr);
+    ASSERT_TRUE(wintest::MoveMouse(on));
+    EXPECT_TRUE(wintest::PumpUntil(lit));
+    rest();
+    EXPECT_TRUE(lit()) << "plain again while the pointer rests on it";
+  }
+  EXPECT_EQ(events[0].clicks, 0);  // released off the item
+}
+
+namespace {
+
+// variants/TALLTITLE's minimise glyphs, big (27 x 30) and small (14 x 12):
+// the colours of the normal and pressed states (0xRRGGBB).
+struct TGlyphLook {
+  int Height;
+  unsigned Normal, Pressed;
+};
+constexpr TGlyphLook kBigMin{30, 0x009600, 0x005000}, kSmallMin{12, 0x64C800, 0x3C7800};
+
+class TallTitleScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager = Skinhost::MakeManager("variants/TALLTITLE");
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(wintest::MoveMouse({2, 2}));
+    scene = Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), true, TRect(80, 60, 560, 420));
+    h = scene.Form->Handle();
+    SetForegroundWindow(h);
+    Skinhost::Pump();
+  }
+  void TearDown() override {
+    wintest::MoveMouse({2, 2});
+    Skinhost::FreeScene(scene);
+    System::Free(manager);
+    Skinhost::Pump();
+  }
+  // The first row of the client area, in window coordinates.
+  int ClientTop() {
+    POINT c{0, 0};
+    ClientToScreen(h, &c);
+    RECT wr{};
+    GetWindowRect(h, &wr);
+    return c.y - wr.top;
+  }
+  POINT Screen(TPoint at) { return ScreenPoint(h, at); }
+
+  TsSkinManager* manager = nullptr;
+  Skinhost::TScene scene;
+  HWND h = nullptr;
+};
+
+}  // namespace
+
+// Glyphs taller than the system's title: each button lies whole in the
+// title, shows its glyph from its first row to its last, and a click on
+// minimise presses it there (nothing of it in the form below) and
+// minimises the form.
+TEST_F(TallTitleScene, TitleButtonsAreWholeAndActWhereDrawn) {
+  TsSkinProvider* p = scene.Provider;
+  const TRect r = p->ButtonMin.ButtonRect;
+  const int clientTop = ClientTop();
+  ASSERT_FALSE(r.IsEmpty());
+  const TGlyphLook look = r.Height() == kBigMin.Height ? kBigMin : kSmallMin;
+  for (const TRect& b : {p->ButtonClose.ButtonRect, p->ButtonMax.ButtonRect, r}) {
+    EXPECT_EQ(b.Height(), look.Height);
+    ASSERT_GE(b.Top, 0);
+    ASSERT_LE(b.Bottom, clientTop);
+  }
+  const int x = (r.Left + r.Right) / 2;
+  {
+    const wintest::WindowPixels px = wintest::ReadWindow(h);
+    EXPECT_EQ(px.At(x, r.Top), look.Normal) << wintest::Hex(px.At(x, r.Top));
+    EXPECT_EQ(px.At(x, r.Bottom - 1), look.Normal) << wintest::Hex(px.At(x, r.Bottom - 1));
+  }
+
+  // Pressed where it is seen; what the screen shows, a fade included.
+  const POINT c = Screen({x, (r.Top + r.Bottom) / 2});
+  ASSERT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y)), HTMINBUTTON);
+  ASSERT_TRUE(wintest::ButtonDownAt(c));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return p->ButtonMin.ButtonState == 2; }));
+  const POINT first = Screen({x, clientTop});
+  EXPECT_TRUE(
+      wintest::PumpUntil([&] { return wintest::ScreenPixels(h).At(c.x, c.y) == look.Pressed; }, 3000));
+  {
+    const wintest::ScreenPixels px(h);
+    for (int y = first.y; y < first.y + 12; ++y)
+      EXPECT_NE(px.At(first.x, y), look.Pressed) << "the pressed glyph in the form, " << y - first.y;
+  }
+  ASSERT_TRUE(wintest::ButtonUpAt(c));
+  EXPECT_TRUE(wintest::PumpUntil([&] { return IsIconic(h) != 0; }, 5000));
+}
+
+namespace {
+
+// CAPTION of variants/FORMS, inactive and active (0xRRGGBB).
+constexpr unsigned kCaptionBand = 0x309090, kCaptionBandActive = 0x50D0D0;
+
+struct TTitleFontCase {
+  const char* Skin;
+  int Points;
+};
+
+class TitleFontScene : public ::testing::TestWithParam<TTitleFontCase> {};
+
+// The caption's band (CAPTION's colour) on the title's middle row: clear
+// of every item, and its last columns (the band's padding) hold no ink of
+// the text.
+void ExpectCaptionInItsBox(const wintest::WindowPixels& px, int mid, const std::vector<TRect>& items,
+                           bool required) {
+  int first = -1, last = -1;
+  for (int x = 0; x < px.Width; ++x) {
+    const unsigned v = px.At(x, mid);
+    if (v != kCaptionBand && v != kCaptionBandActive) continue;
+    if (first < 0) first = x;
+    last = x;
+  }
+  if (first < 0) {
+    EXPECT_FALSE(required) << "no caption";
+    return;
+  }
+  for (const TRect& r : items) EXPECT_TRUE(last < r.Left || r.Right <= first) << "the caption under an item";
+  const unsigned band = px.At(last, mid);
+  int outside = 0;
+  for (int y = mid - 3; y <= mid + 3; ++y)
+    for (int x = last - 2; x <= last; ++x) outside += px.At(x, y) != band;
+  EXPECT_EQ(outside, 0) << "the caption's text runs to the edge of its box";
+}
+
+std::string TitleFontName(const ::testing::TestParamInfo<TTitleFontCase>& i) {
+  std::string skin = i.param.Skin;
+  return skin.substr(skin.find('/') + 1) + "_" + std::to_string(i.param.Points) + "pt";
+}
+
+}  // namespace
+
+// Under a tiny and a large system title font: the items take their size
+// from the font they are drawn in (no ink in an item's margin), none
+// covers another or the caption, and the caption's box holds its text.
+TEST_P(TitleFontScene, ItemsAndCaptionKeepTheirRoom) {
+  wintest::TitleFontScope font(GetParam().Points);
+  ASSERT_TRUE(font.Ok());
+  TsSkinManager* manager = Skinhost::MakeManager(GetParam().Skin);
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(wintest::MoveMouse({2, 2}));
+  Skinhost::TScene scene =
+      Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), true, TRect(80, 60, 640, 420));
+  HWND h = scene.Form->Handle();
+  TsSkinProvider* p = scene.Provider;
+  // As the system tells every window when the user changes the font.
+  SendMessageA(h, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
+  scene.Form->SetCaption("The form's caption");
+  auto* bar = new TsTitleBar(scene.Form);
+  struct Entry {
+    TacBtnStyle style;
+    TacItemAlign align;
+    const char* caption;
+  };
+  for (const Entry& e :
+       {Entry{bsButton, tbaLeft, "Button"}, Entry{bsMenu, tbaLeft, "Menu"}, Entry{bsInfo, tbaCenter, "Info"},
+        Entry{bsTab, tbaRight, "One"}, Entry{bsTab, tbaRight, "Two"}}) {
+    TacTitleBarItem* it = bar->Items->Add();
+    it->Style = e.style;
+    it->Align = e.align;
+    it->SetCaption(e.caption);
+  }
+  bar->ShowCaption = true;
+  p->SetTitleBar(bar);
+  SetForegroundWindow(h);
+  p->SkinData->BackgroundStale = true;
+  SendMessageA(h, WM_NCPAINT, 0, 0);
+  Skinhost::Pump();
+
+  POINT c{0, 0};
+  ClientToScreen(h, &c);
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  const int clientTop = c.y - wr.top;
+  const wintest::WindowPixels px = wintest::ReadWindow(h);
+  std::vector<TRect> shown;
+  for (Integer i = 0; i < bar->Items->Count(); ++i) {
+    TacTitleBarItem* it = bar->Items->Item(i);
+    SCOPED_TRACE(it->Caption);
+    const TRect r = it->ItemRect;
+    if (r.IsEmpty()) continue;  // no room: not shown
+    ASSERT_GE(r.Top, 0);
+    ASSERT_LE(r.Bottom, clientTop);
+    for (const TRect& o : shown) EXPECT_TRUE(r.Right <= o.Left || o.Right <= r.Left) << "covers another item";
+    shown.push_back(r);
+    // The item's margin, inside its edges, holds no ink of its caption.
+    const int margin = it->IntXMargin() + bar->ItemsMargin;
+    if (it->Style == bsTab) continue;  // centred in its own way
+    const unsigned bg = px.At(r.Right - 1, r.Top + r.Height() / 2);
+    int ink = 0, inMargin = 0;
+    for (int y = r.Top; y < r.Bottom; ++y) {
+      for (int x = r.Left + margin; x < r.Right - margin; ++x) ink += px.At(x, y) != bg;
+      for (int x = r.Right - margin; x < r.Right; ++x) inMargin += px.At(x, y) != bg;
+    }
+    EXPECT_GT(ink, 0) << "no caption drawn";
+    EXPECT_EQ(inMargin, 0) << "the caption runs into the item's margin";
+  }
+
+  ExpectCaptionInItsBox(px, bar->BarMiddleY, shown, GetParam().Points < 10);
+
+  Skinhost::FreeScene(scene);
+  System::Free(manager);
+  Skinhost::Pump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, TitleFontScene,
+                         ::testing::Values(TTitleFontCase{"variants/TITLEBAR", 6},
+                                           TTitleFontCase{"variants/TITLEBAR", 26},
+                                           TTitleFontCase{"variants/TALLTITLE", 6},
+                                           TTitleFontCase{"variants/TALLTITLE", 26}),
+                         TitleFontName);
+
+// A form's caption without a title bar, beside a menu line, in a tiny title
+// font: its box holds its text.
+TEST(TitleFontCaption, TheBoxHoldsTheTextBesideAMenuLine) {
+  wintest::TitleFontScope font(6);
+  ASSERT_TRUE(font.Ok());
+  TsSkinManager* manager = Skinhost::MakeManager("variants/FORMS");
+  ASSERT_NE(manager, nullptr);
+  Skinhost::TScene scene =
+      Skinhost::MakeScene(*Skinhost::FindScene("menuline"), true, TRect(80, 60, 560, 360));
+  HWND h = scene.Form->Handle();
+  SendMessageA(h, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
+  SetForegroundWindow(h);
+  scene.Provider->SkinData->BackgroundStale = true;
+  SendMessageA(h, WM_NCPAINT, 0, 0);
+  Skinhost::Pump();
+  ExpectCaptionInItsBox(wintest::ReadWindow(h), scene.Provider->TitleMiddleY, {}, true);
+  Skinhost::FreeScene(scene);
+  System::Free(manager);
+  Skinhost::Pump();
 }
 
 // A title-bar item's drop-down menu whose chosen item rebuilds that menu
