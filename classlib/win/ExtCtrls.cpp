@@ -78,7 +78,8 @@ void TCustomPanel::AdjustClientRect(TRect& Rect) {
   TCustomControl::AdjustClientRect(Rect);
   // The panel paints its BorderWidth again between the bevels, inside the
   // client: children keep clear of it.
-  Integer bevel = borderWidth_ + (bevelOuter_ != bvNone ? bevelWidth_ : 0) + (bevelInner_ != bvNone ? bevelWidth_ : 0);
+  Integer bevel =
+      borderWidth_ + (bevelOuter_ != bvNone ? bevelWidth_ : 0) + (bevelInner_ != bvNone ? bevelWidth_ : 0);
   Rect.Left += bevel;
   Rect.Top += bevel;
   Rect.Right -= bevel;
@@ -352,7 +353,8 @@ void TSplitter::Paint() {
 
 void TSplitter::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TGraphicControl::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft) return;
+  // OnMouseDown may have ended the press (a modal form took the mouse).
+  if (Button != mbLeft || !controlState_.Contains(csLButtonDown)) return;
   control_ = FindControl();
   downPos_ = ClientToScreen({X, Y});
   if (control_) startSize_ = (align_ == alLeft || align_ == alRight) ? control_->Width() : control_->Height();
