@@ -1,6 +1,7 @@
 #include "classlib/win/ExtCtrls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
@@ -375,8 +376,8 @@ void TSplitter::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 
 void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TGraphicControl::MouseUp(Button, Shift, X, Y);
-  if (control_ && OnMoved) OnMoved(this);
-  control_ = nullptr;
+  // The drag is over before OnMoved runs: what it does cannot move it on.
+  if (std::exchange(control_, nullptr) && OnMoved) OnMoved(this);
 }
 
 // ---------------------------------------------------------------------------
