@@ -1174,6 +1174,9 @@ void TCustomForm::CMShowingChanged(TMessage&) {
       } catch (...) {
         if (Application) Application->HandleException(this);
       }
+      // Hidden, it keeps the state it had and shows in it again.
+      if (handle_)
+        windowState_ = IsIconic(handle_) ? wsMinimized : IsZoomed(handle_) ? wsMaximized : wsNormal;
       ShowWindow(handle_, SW_HIDE);
     }
   } catch (...) {

@@ -783,6 +783,41 @@ TEST(FormFiles, DesignerFormsSurviveTwoSaves) {
     }
 }
 
+// Hidden, a form keeps the state its window had, also one the user gave it,
+// and its file says that state.
+TEST(FormFiles, AHiddenFormKeepsTheStateItsWindowHad) {
+  const struct {
+    int userShow;  // what the user did to the shown form, or 0
+    TWindowState state;
+    const char* line;
+  } cases[] = {
+      {0, wsMaximized, "  WindowState = wsMaximized"},
+      {SW_RESTORE, wsNormal, nullptr},
+      {SW_MINIMIZE, wsMinimized, "  WindowState = wsMinimized"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    FormFile f(
+        "object F: TForm\n  Left = 40\n  Top = 30\n  Width = 320\n  Height = 240\n"
+        "  WindowState = wsMaximized\nend\n");
+    ASSERT_TRUE(IsZoomed(f.form->Handle()));
+    if (c.userShow) ShowWindow(f.form->Handle(), c.userShow);
+    f.form->Hide();
+    wintest::Pump();
+    EXPECT_EQ(f.form->WindowState(), c.state);
+    const std::string text = f.Save();
+    EXPECT_TRUE(Has(text, "  Width = 320")) << text;
+    if (c.line) {
+      EXPECT_TRUE(Has(text, c.line)) << text;
+    } else {
+      EXPECT_EQ(text.find("WindowState"), std::string::npos) << text;
+    }
+    f.form->Show();
+    wintest::Pump();
+    EXPECT_EQ(f.form->WindowState(), c.state);
+  }
+}
+
 // A damaged or hostile form is refused with the component, the property and
 // the text line, in the words of the text; a value a control refuses too.
 TEST(FormFiles, ReadErrorsNameComponentPropertyAndLine) {
