@@ -580,7 +580,8 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo Prop) {
       }
       if (t != vaIdent) PropertyError("Component name expected for " + name);
       // Resolved once the whole tree is there: the component may come later.
-      fixups_.push_back({current_, Instance, Prop, in_.ReadIdent(), lookupRoot_, propName_, propStart_});
+      fixups_.push_back(
+          {current_, Instance, Prop, in_.ReadIdent(), lookupRoot_, itemPath_ + propName_, propStart_});
       return;
     }
     default:
@@ -590,6 +591,9 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo Prop) {
 
 void TReader::ReadCollection(TCollection* Collection) {
   const AnsiString collName = propName_;
+  // A reference resolved at the end names the item's own property and line.
+  const AnsiString outerPath = itemPath_;
+  const std::size_t outerStart = propStart_;
   in_.Enter(++depth_);
   Collection->BeginUpdate();
   try {
@@ -601,10 +605,16 @@ void TReader::ReadCollection(TCollection* Collection) {
       while (!in_.EndOfList()) {
         const std::size_t at = in_.Position();
         try {
+          itemPath_ = outerPath + collName + "[" + std::to_string(Collection->Count() - 1) + "].";
+          propStart_ = at;
           ReadProperty(item);
+          itemPath_ = outerPath;
+          propStart_ = outerStart;
         } catch (const Exception&) {
           // The innermost item's property is the place; collections nest.
           const AnsiString here = collName + "[" + std::to_string(Collection->Count() - 1) + "].";
+          itemPath_ = outerPath;
+          propStart_ = outerStart;
           if (errorPath_.empty()) {
             errorAt_ = at;
             errorPath_ = here + propName_;

@@ -138,12 +138,13 @@ class TReader : public TFiler {
   AnsiString propName_;            // full name of the property being read, for errors
   AnsiString definedName_;         // the defined property asked for; cleared once read
   std::size_t propStart_ = 0;      // where the property being read starts
+  AnsiString itemPath_;            // "Items[1]." while an item's properties are read
   std::size_t errorAt_ = 0;        // where its error lies (an item's property)
   AnsiString errorPath_;           // and that property's path, when inside an item
   std::vector<Formstream::TTextLine> lines_;
   int depth_ = 0;
-  TComponent* reading_ = nullptr;  // the component whose ReadState runs
-  std::size_t readingStart_ = 0;   // and where it starts in the form
+  TComponent* reading_ = nullptr;    // the component whose ReadState runs
+  std::size_t readingStart_ = 0;     // and where it starts in the form
   std::vector<TComponent*> loaded_;  // in reading order; null once freed
   std::vector<Fixup> fixups_;
   TComponent* watch_ = nullptr;  // a TFreeWatch, made for the first component read

@@ -130,15 +130,16 @@ std::string Utf16ToCp1252(const std::u16string& s) {
   return out;
 }
 
-std::u32string DecodeUtf8(const std::string& s) {
-  std::u32string out;
+// Decodes s; on bytes that are not UTF-8 stops there and returns false, with
+// *bad at their offset.
+static bool DecodeUtf8Prefix(const std::string& s, std::u32string* out, std::size_t* bad) {
   std::size_t i = 0;
   while (i < s.size()) {
     const auto b0 = static_cast<std::uint8_t>(s[i]);
     int extra;
     std::uint32_t cp, min;
     if (b0 < 0x80) {
-      out.push_back(b0);
+      if (out) out->push_back(b0);
       ++i;
       continue;
     } else if ((b0 & 0xE0) == 0xC0) {
@@ -148,18 +149,29 @@ std::u32string DecodeUtf8(const std::string& s) {
     } else if ((b0 & 0xF8) == 0xF0) {
       extra = 3, cp = b0 & 0x07, min = 0x10000;
     } else {
-      throw EReadError("Invalid UTF-8 string");
+      *bad = i;
+      return false;
     }
-    if (s.size() - i <= static_cast<std::size_t>(extra)) throw EReadError("Invalid UTF-8 string");
-    for (int k = 1; k <= extra; ++k) {
+    bool ok = s.size() - i > static_cast<std::size_t>(extra);
+    for (int k = 1; ok && k <= extra; ++k) {
       const auto b = static_cast<std::uint8_t>(s[i + k]);
-      if ((b & 0xC0) != 0x80) throw EReadError("Invalid UTF-8 string");
+      ok = (b & 0xC0) == 0x80;
       cp = (cp << 6) | (b & 0x3F);
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) throw EReadError("Invalid UTF-8 string");
-    out.push_back(cp);
+    if (!ok || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) {
+      *bad = i;
+      return false;
+    }
+    if (out) out->push_back(cp);
     i += extra + 1;
   }
+  return true;
+}
+
+std::u32string DecodeUtf8(const std::string& s) {
+  std::u32string out;
+  std::size_t bad = 0;
+  if (!DecodeUtf8Prefix(s, &out, &bad)) throw EReadError("Invalid UTF-8 string");
   return out;
 }
 
@@ -701,11 +713,23 @@ class TextParser {
   TextParser(const std::string& text, std::vector<TTextLine>* lines) : s_(text), lines_(lines) {
     // One encoding for the whole file: a text in a code page (CP1252, GBK)
     // whose bytes happen to form UTF-8 sequences here and there keeps them.
+    // UTF-16 reads as a NUL after or before each ASCII letter; nothing here
+    // would parse, so say what the file is.
+    if (s_.compare(0, 2, "\xFF\xFE") == 0 || (s_.size() >= 2 && s_[0] != 0 && s_[1] == 0))
+      ErrorAt("The text is UTF-16 (little-endian); a form text is UTF-8 or in a code page", 1);
+    if (s_.compare(0, 2, "\xFE\xFF") == 0 || (s_.size() >= 2 && s_[0] == 0 && s_[1] != 0))
+      ErrorAt("The text is UTF-16 (big-endian); a form text is UTF-8 or in a code page", 1);
+    std::size_t bad = 0;
     if (s_.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-      p_ = 3;  // editors' UTF-8 mark
+      // The mark says UTF-8 for the whole file; bytes that are not cannot be
+      // read as the file says.
+      if (!DecodeUtf8Prefix(s_, nullptr, &bad))
+        ErrorAt("Not UTF-8 although the text starts with a UTF-8 byte-order mark",
+                1 + static_cast<int>(std::count(s_.begin(), s_.begin() + bad, '\n')));
+      p_ = 3;
       utf8_ = true;
     } else {
-      utf8_ = IsUtf8(s_);
+      utf8_ = DecodeUtf8Prefix(s_, nullptr, &bad);
     }
     Next();
   }
@@ -812,17 +836,8 @@ class TextParser {
     }
   }
 
-  static bool IsUtf8(const std::string& s) {
-    try {
-      DecodeUtf8(s);
-      return true;
-    } catch (const EReadError&) {
-      return false;
-    }
-  }
-
-  // A character inside quotes: in a UTF-8 file a code point (a byte that does
-  // not decode after a mark stays one byte); otherwise the byte as it is.
+  // A character inside quotes: in a UTF-8 file a code point; otherwise the
+  // byte as it is.
   void ScanLiteralChar() {
     const auto b0 = static_cast<std::uint8_t>(s_[p_]);
     if (b0 < 0x80) {

@@ -125,7 +125,16 @@ void Initialization() {
   Typinfo::RegisterEnum<TCloseAction>("TCloseAction", {"caNone", "caHide", "caFree", "caMinimize"});
   detail::RegisterScrolling();
   Typinfo::Register<TCustomForm>();
+  // A minimised or maximised form keeps its restored bounds.
   Typinfo::Register<TForm>()
+      .Prop(
+          "Left", [](TCustomForm* f) { return f->RestoredBounds().Left; }, &TCustomForm::SetLeft)
+      .Prop(
+          "Top", [](TCustomForm* f) { return f->RestoredBounds().Top; }, &TCustomForm::SetTop)
+      .Prop(
+          "Width", [](TCustomForm* f) { return f->RestoredBounds().Width(); }, &TCustomForm::SetWidth)
+      .Prop(
+          "Height", [](TCustomForm* f) { return f->RestoredBounds().Height(); }, &TCustomForm::SetHeight)
       .Prop("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl)
       .Prop("AlphaBlend", &TCustomForm::AlphaBlend, &TCustomForm::SetAlphaBlend)
       .Default(0)
@@ -140,8 +149,12 @@ void Initialization() {
       .Prop("BorderWidth", &TCustomForm::BorderWidth, &TCustomForm::SetBorderWidth)
       .Default(0)
       .Prop("Caption", &TCustomForm::Caption, &TCustomForm::SetCaption)
-      .Prop("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight)
-      .Prop("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth)
+      .Prop(
+          "ClientHeight", [](TCustomForm* f) { return f->RestoredClientSize().Y; },
+          &TCustomForm::SetClientHeight)
+      .Prop(
+          "ClientWidth", [](TCustomForm* f) { return f->RestoredClientSize().X; },
+          &TCustomForm::SetClientWidth)
       .Prop("Color", &TCustomForm::Color, &TCustomForm::SetColor)
       .Default(clBtnFace)
       .Prop("Constraints", &TCustomForm::Constraints, &TCustomForm::SetConstraints)
@@ -896,7 +909,10 @@ void TCustomForm::SetFormStyle(TFormStyle v) {
   frameKnown_ = false;
   if (mdi) {
     // The window is of another kind now.
-    if (v == fsMDIChild && position_ == poDesigned) position_ = poDefault;
+    // Made a child at run time, it is placed by the system; a form file
+    // says its own Position (poDesigned is left out of it), in any order.
+    if (v == fsMDIChild && position_ == poDesigned && !ComponentState().Contains(csLoading))
+      position_ = poDefault;
     RecreateWnd();
     // MDI children always show.
     if (v == fsMDIChild && !ComponentState().Contains(csLoading) && !formState_.Contains(fsCreating))
@@ -912,9 +928,44 @@ TWindowState TCustomForm::WindowState() const {
   if (handle_) {
     if (IsIconic(handle_)) return wsMinimized;
     if (IsZoomed(handle_)) return wsMaximized;
-    return wsNormal;
+    // A window not shown yet takes its state when it shows.
+    if (showing_) return wsNormal;
   }
   return windowState_;
+}
+
+TRect TCustomForm::RestoredBounds() {
+  TRect r = BoundsRect();
+  if (!handle_ || (!IsIconic(handle_) && !IsZoomed(handle_))) return r;
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof wp;
+  if (!GetWindowPlacement(handle_, &wp)) return r;
+  r = {wp.rcNormalPosition.left, wp.rcNormalPosition.top, wp.rcNormalPosition.right,
+       wp.rcNormalPosition.bottom};
+  // A top-level window's placement counts from the work area.
+  const LONG_PTR ex = GetWindowLongPtrA(handle_, GWL_EXSTYLE);
+  if (!(GetWindowLongPtrA(handle_, GWL_STYLE) & WS_CHILD) && !(ex & WS_EX_TOOLWINDOW)) {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    if (GetMonitorInfoA(MonitorFromWindow(handle_, MONITOR_DEFAULTTONEAREST), &mi)) {
+      const Integer dx = mi.rcWork.left - mi.rcMonitor.left, dy = mi.rcWork.top - mi.rcMonitor.top;
+      r = {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+    }
+  }
+  return r;
+}
+
+TPoint TCustomForm::RestoredClientSize() {
+  if (!handle_ || (!IsIconic(handle_) && !IsZoomed(handle_))) return {ClientWidth(), ClientHeight()};
+  // The frame of the window as restored: its style without the state.
+  RECT frame{0, 0, 0, 0};
+  const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(handle_, GWL_STYLE)) &
+                      ~static_cast<DWORD>(WS_MINIMIZE | WS_MAXIMIZE);
+  AdjustWindowRectEx(&frame, style, !(style & WS_CHILD) && ::GetMenu(handle_) != nullptr,
+                     static_cast<DWORD>(GetWindowLongPtrA(handle_, GWL_EXSTYLE)));
+  const TRect r = RestoredBounds();
+  return {std::max<Integer>(0, r.Width() - (frame.right - frame.left)),
+          std::max<Integer>(0, r.Height() - (frame.bottom - frame.top))};
 }
 
 void TCustomForm::SetWindowState(TWindowState v) {
@@ -1123,6 +1174,9 @@ void TCustomForm::CMShowingChanged(TMessage&) {
       } catch (...) {
         if (Application) Application->HandleException(this);
       }
+      // Hidden, it keeps the state it had and shows in it again.
+      if (handle_)
+        windowState_ = IsIconic(handle_) ? wsMinimized : IsZoomed(handle_) ? wsMaximized : wsNormal;
       ShowWindow(handle_, SW_HIDE);
     }
   } catch (...) {

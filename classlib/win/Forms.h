@@ -346,6 +346,10 @@ class TCustomForm : public TScrollingWinControl {
   void SetPosition(TPosition v) { position_ = v; }
   TWindowState WindowState() const;
   void SetWindowState(TWindowState v);
+  // The bounds and client size the window has once restored (a minimised or
+  // maximised form's file keeps these, with its state).
+  TRect RestoredBounds();
+  TPoint RestoredClientSize();
   TMainMenu* Menu() const { return menu_; }
   void SetMenu(TMainMenu* v);
   TCanvas* Canvas() const { return canvas_; }

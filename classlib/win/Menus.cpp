@@ -1048,6 +1048,10 @@ void TMenuItem::ReadState(TReader* Reader) {
     if (!parent_) item->Add(this);
   } else if (auto* menu = dynamic_cast<TMenu*>(p)) {
     if (!parent_) menu->Items()->Add(this);
+  } else if (p && !parent_) {
+    // Written only inside its menu: one read anywhere else would be lost at
+    // the next save.
+    Reader->RefuseComponent("A menu item can be placed only in a menu");
   }
   TComponent::ReadState(Reader);
 }

@@ -1064,7 +1064,7 @@ std::vector<std::pair<TClass, std::string>> PlaceableClasses() {
     auto h = Published().hosts.find(c->Name);
     const std::string root =
         h != Published().hosts.end() && !h->second.second.empty() ? h->second.second : "TPropsForm";
-    // Only what a form holds by itself (a menu item is written by its menu).
+    // Only what the root holds by itself and writes back.
     Owned probe = NewOwned(root);
     Load(probe.get(), "object Root: " + root + "\n object X: " + c->Name + "\n end\nend\n");
     if (WriteBack(probe.get()).find("object X: ") == std::string::npos) continue;

@@ -26,11 +26,12 @@
 
 namespace {
 
-// A form read from Text and shown, so that every control has its window; a
-// text whose root is a data module is read into one.
+// A form read from Text and shown, so that every control has its window, or
+// left hidden with its windows made; a text whose root is a data module is
+// read into one.
 class FormFile {
  public:
-  explicit FormFile(const std::string& Text) {
+  explicit FormFile(const std::string& Text, bool Shown = true) {
     if (Text.substr(0, Text.find('\n')).find(": TDataModule") != std::string::npos)
       root = new TDataModule(nullptr, 1);
     else
@@ -42,7 +43,12 @@ class FormFile {
       throw;
     }
     // One read with Visible = True is on the screen already.
-    if (form && !form->Visible()) form->Show();
+    if (form && !form->Visible()) {
+      if (Shown)
+        form->Show();
+      else
+        form->HandleNeeded();
+    }
     wintest::Pump();
   }
   ~FormFile() {
@@ -353,6 +359,15 @@ TEST(FormFiles, DesignerFormsSurviveTwoSaves) {
     std::string text;
     std::vector<std::string> lines;  // each written exactly once
     std::function<void(const FormFile&)> check;
+    bool mdi = false;  // read as a child of an MDI main form
+  };
+  // Where a form's window is put back to when it is restored.
+  const auto restoredBounds = [](TForm* Form) {
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    GetWindowPlacement(Form->Handle(), &wp);
+    const RECT& r = wp.rcNormalPosition;
+    return std::vector<LONG>{r.left, r.top, r.right - r.left, r.bottom - r.top};
   };
   std::string cursors;
   const struct {
@@ -565,19 +580,25 @@ TEST(FormFiles, DesignerFormsSurviveTwoSaves) {
        "  object M: TMemo\n"
        "    Width = 200\n"
        "    Lines.Strings = (\n"
-       "      '" + kLongLine + "')\n"
-       "  end\n"
-       "  object Big: TMemo\n"
-       "    Top = 100\n"
-       "    Lines.Strings = (\n" + kBigLines +
-       "  end\n"
-       "end\n",
+       "      '" +
+           kLongLine +
+           "')\n"
+           "  end\n"
+           "  object Big: TMemo\n"
+           "    Top = 100\n"
+           "    Lines.Strings = (\n" +
+           kBigLines +
+           "  end\n"
+           "end\n",
        {},
        [](const FormFile& f) {
          auto* m = f.Get<TMemo>("M");
          auto* big = f.Get<TMemo>("Big");
          ASSERT_TRUE(m && big);
-         ASSERT_TRUE(m->WordWrap() && m->HandleAllocated() && big->HandleAllocated());
+         ASSERT_TRUE(m->WordWrap());
+         if (f.form->Showing()) {
+           ASSERT_TRUE(m->HandleAllocated() && big->HandleAllocated());
+         }
          ASSERT_EQ(m->Lines()->Count(), 1);
          EXPECT_EQ(m->Lines()->Strings(0), kLongLine);
          ASSERT_EQ(big->Lines()->Count(), 800);
@@ -601,12 +622,16 @@ TEST(FormFiles, DesignerFormsSurviveTwoSaves) {
       {"a picture's and a glyph's resolution",
        "object F: TForm\n"
        "  object I: TImage\n"
-       "    Picture.Data = {07544269746D6170" + BitmapData(3780) + "}\n"
-       "  end\n"
-       "  object SB: TSpeedButton\n"
-       "    Glyph.Data = {" + BitmapData(2835) + "}\n"
-       "  end\n"
-       "end\n",
+       "    Picture.Data = {07544269746D6170" +
+           BitmapData(3780) +
+           "}\n"
+           "  end\n"
+           "  object SB: TSpeedButton\n"
+           "    Glyph.Data = {" +
+           BitmapData(2835) +
+           "}\n"
+           "  end\n"
+           "end\n",
        {},
        [](const FormFile& f) {
          const std::string text = f.Save();
@@ -647,30 +672,149 @@ TEST(FormFiles, DesignerFormsSurviveTwoSaves) {
          EXPECT_EQ(m->Lines()->Strings(2), "drei");
          EXPECT_EQ(m->Lines()->Strings(3), "");
        }},
+      {"an MDI child where it was designed",
+       "object F: TForm\n"
+       "  Left = 40\n"
+       "  Top = 30\n"
+       "  Width = 300\n"
+       "  Height = 200\n"
+       "  FormStyle = fsMDIChild\n"
+       "  Visible = True\n"
+       "end\n",
+       {"  FormStyle = fsMDIChild", "  Left = 40", "  Width = 300"},
+       [](const FormFile& f) {
+         EXPECT_EQ(f.form->Position(), poDesigned);
+         RECT r{};
+         GetWindowRect(f.form->Handle(), &r);
+         MapWindowPoints(nullptr, GetParent(f.form->Handle()), reinterpret_cast<POINT*>(&r), 2);
+         EXPECT_EQ(std::vector<LONG>({r.left, r.top, r.right - r.left, r.bottom - r.top}),
+                   std::vector<LONG>({40, 30, 300, 200}));
+       },
+       true},
+      {"an MDI child, its style before its bounds",
+       "object F: TForm\n"
+       "  FormStyle = fsMDIChild\n"
+       "  Visible = True\n"
+       "  Left = 40\n"
+       "  Top = 30\n"
+       "  Width = 300\n"
+       "  Height = 200\n"
+       "end\n",
+       {"  FormStyle = fsMDIChild", "  Left = 40", "  Width = 300"},
+       [](const FormFile& f) {
+         EXPECT_EQ(f.form->Position(), poDesigned);
+         EXPECT_EQ(f.form->Left(), 40);
+         EXPECT_EQ(f.form->Width(), 300);
+       },
+       true},
+      {"a form saved maximised",
+       "object F: TForm\n"
+       "  Left = 40\n"
+       "  Top = 30\n"
+       "  Width = 320\n"
+       "  Height = 240\n"
+       "  WindowState = wsMaximized\n"
+       "end\n",
+       {"  Left = 40", "  Width = 320", "  Height = 240", "  WindowState = wsMaximized"},
+       [&restoredBounds](const FormFile& f) {
+         EXPECT_EQ(f.form->WindowState(), wsMaximized);
+         if (!f.form->Showing()) return;
+         EXPECT_TRUE(IsZoomed(f.form->Handle()));
+         EXPECT_EQ(restoredBounds(f.form), std::vector<LONG>({40, 30, 320, 240}));
+         ShowWindow(f.form->Handle(), SW_RESTORE);
+         EXPECT_EQ(f.form->Width(), 320);
+         EXPECT_EQ(f.form->Height(), 240);
+         ShowWindow(f.form->Handle(), SW_MAXIMIZE);
+       }},
+      {"a form saved minimised",
+       "object F: TForm\n"
+       "  Left = 40\n"
+       "  Top = 30\n"
+       "  ClientHeight = 200\n"
+       "  ClientWidth = 300\n"
+       "  WindowState = wsMinimized\n"
+       "end\n",
+       {"  Left = 40", "  ClientHeight = 200", "  ClientWidth = 300", "  WindowState = wsMinimized"},
+       [&restoredBounds](const FormFile& f) {
+         EXPECT_EQ(f.form->WindowState(), wsMinimized);
+         if (!f.form->Showing()) return;
+         EXPECT_TRUE(IsIconic(f.form->Handle()));
+         EXPECT_EQ(restoredBounds(f.form)[0], 40);
+         ShowWindow(f.form->Handle(), SW_RESTORE);
+         EXPECT_EQ(f.form->ClientWidth(), 300);
+         EXPECT_EQ(f.form->ClientHeight(), 200);
+         ShowWindow(f.form->Handle(), SW_MINIMIZE);
+       }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::string text = c.text, first;
-    for (int round = 0; round < 3; ++round) {
-      SCOPED_TRACE(round);
-      std::unique_ptr<FormFile> f;
-      try {
-        f = std::make_unique<FormFile>(text);
-      } catch (const Exception& e) {
-        ADD_FAILURE() << e.Message() << "\n" << text;
-        break;
+  for (const Case& c : cases)
+    for (const bool shown : {true, false}) {
+      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(shown ? "shown" : "hidden");
+      TForm* frame = nullptr;
+      if (c.mdi) {
+        Forms::Application->CreateForm(frame);
+        frame->SetFormStyle(fsMDIForm);
+        frame->SetBounds(0, 0, 800, 600);
+        frame->Show();
       }
-      if (f->form) {
-        EXPECT_TRUE(f->form->Showing() && IsWindowVisible(f->form->Handle()));
+      std::string text = c.text, first;
+      for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::unique_ptr<FormFile> f;
+        try {
+          f = std::make_unique<FormFile>(text, shown);
+        } catch (const Exception& e) {
+          ADD_FAILURE() << e.Message() << "\n" << text;
+          break;
+        }
+        if (f->form && shown) {
+          EXPECT_TRUE(f->form->Showing() && IsWindowVisible(f->form->Handle()));
+        }
+        c.check(*f);
+        text = f->Save();
+        for (const std::string& line : c.lines) EXPECT_EQ(Count(text, line), 1) << line << " in\n" << text;
+        if (round == 1) first = text;
+        if (round == 2) {
+          EXPECT_EQ(text, first);
+        }
       }
-      c.check(*f);
-      text = f->Save();
-      for (const std::string& line : c.lines) EXPECT_EQ(Count(text, line), 1) << line << " in\n" << text;
-      if (round == 1) first = text;
-      if (round == 2) {
-        EXPECT_EQ(text, first);
-      }
+      System::Free(frame);
+      wintest::Pump();
     }
+}
+
+// Hidden, a form keeps the state its window had, also one the user gave it,
+// and its file says that state.
+TEST(FormFiles, AHiddenFormKeepsTheStateItsWindowHad) {
+  const struct {
+    int userShow;  // what the user did to the shown form, or 0
+    TWindowState state;
+    const char* line;
+  } cases[] = {
+      {0, wsMaximized, "  WindowState = wsMaximized"},
+      {SW_RESTORE, wsNormal, nullptr},
+      {SW_MINIMIZE, wsMinimized, "  WindowState = wsMinimized"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    FormFile f(
+        "object F: TForm\n  Left = 40\n  Top = 30\n  Width = 320\n  Height = 240\n"
+        "  WindowState = wsMaximized\nend\n");
+    ASSERT_TRUE(IsZoomed(f.form->Handle()));
+    if (c.userShow) ShowWindow(f.form->Handle(), c.userShow);
+    f.form->Hide();
+    wintest::Pump();
+    EXPECT_EQ(f.form->WindowState(), c.state);
+    const std::string text = f.Save();
+    EXPECT_TRUE(Has(text, "  Width = 320")) << text;
+    if (c.line) {
+      EXPECT_TRUE(Has(text, c.line)) << text;
+    } else {
+      EXPECT_EQ(text.find("WindowState"), std::string::npos) << text;
+    }
+    f.form->Show();
+    wintest::Pump();
+    EXPECT_EQ(f.form->WindowState(), c.state);
   }
 }
 
@@ -725,10 +869,19 @@ TEST(FormFiles, ReadErrorsNameComponentPropertyAndLine) {
            "}\n    OwnerData = True\n  end\nend\n",
        "Error reading LV.OwnerData on line 4: An owner-data list view takes no items"},
       // A data module lists no controls for the writer.
-      {"object DM: TDataModule\n  object T: TTimer\n  end\n  object B: TButton\n    Caption = 'x'\n  end\nend\n",
+      {"object DM: TDataModule\n  object T: TTimer\n  end\n  object B: TButton\n    Caption = 'x'\n  "
+       "end\nend\n",
        "Error reading B on line 4: A control cannot be placed on a data module"},
       {"object DM: TDataModule\n  inline Frame1: TFrame\n  end\nend\n",
        "Error reading Frame1 on line 2: A control cannot be placed on a data module"},
+      // A menu item is written only inside its menu.
+      {"object DM: TDataModule\n  object T: TTimer\n  end\n  object MI: TMenuItem\n    Caption = 'x'\n  "
+       "end\nend\n",
+       "Error reading MI on line 4: A menu item can be placed only in a menu"},
+      {"object F: TForm\n  object MM: TMainMenu\n  end\n  object MI: TMenuItem\n  end\nend\n",
+       "Error reading MI on line 4: A menu item can be placed only in a menu"},
+      {"object F: TForm\n  object P: TPanel\n    object MI: TMenuItem\n    end\n  end\nend\n",
+       "Error reading MI on line 3: A menu item can be placed only in a menu"},
       // Links a component refuses whatever their order.
       {"object F: TForm\n"
        "  object U1: TUpDown\n"

@@ -172,6 +172,7 @@ TEST_F(MDITest, ChildrenLiveInTheRealClientAndAreListedInTheWindowMenu) {
   seq.WatchWindow(frame->ClientHandle(), "client");
   seq.WatchControl(frame, "frame");
   TForm* c1 = Child("Doc1");
+  EXPECT_EQ(c1->Position(), poDefault);  // made a child at run time: the system places it
   EXPECT_EQ(Mdi(seq), "client:MDIACTIVATE client:MDIREFRESHMENU");
   EXPECT_EQ(events.log, "+Doc1");
   TForm* c2 = Child("Doc2");

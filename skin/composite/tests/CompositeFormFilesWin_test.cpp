@@ -136,6 +136,57 @@ TEST_F(FormFiles, CalendarRefusesAFontNoScreenShows) {
   }
 }
 
+// A reference inside a collection item, resolved once the form is read, is
+// named by the item's own property and line, as any other item's error.
+TEST_F(FormFiles, AMissingReferenceInACollectionItemNamesTheItemAndItsLine) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"object F: TForm\n"
+       "  object TB: TsTitleBar\n"
+       "    Items = <\n"
+       "      item\n"
+       "        Caption = 'a'\n"
+       "      end\n"
+       "      item\n"
+       "        Caption = 'b'\n"
+       "        DropdownMenu = Missing\n"
+       "      end>\n"
+       "  end\n"
+       "end\n",
+       "Error reading TB.Items[1].DropdownMenu on line 9: Component Missing not found for property "
+       "DropdownMenu"},
+      // The same reference after the items: the component's own line.
+      {"object F: TForm\n"
+       "  object TB: TsTitleBar\n"
+       "    Items = <\n"
+       "      item\n"
+       "        DropdownMenu = PM\n"
+       "      end>\n"
+       "  end\n"
+       "  object SP: TsSpeedButton\n"
+       "    DropdownMenu = Missing\n"
+       "  end\n"
+       "  object PM: TPopupMenu\n"
+       "  end\n"
+       "end\n",
+       "Error reading SP.DropdownMenu on line 9: Component Missing not found for property DropdownMenu"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    form_ = Forms::Create<TForm>(nullptr);
+    try {
+      Filer::ReadComponentText(c.text, form_);
+      ADD_FAILURE() << "loaded";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message().rfind(c.message, 0), 0u) << e.Message();
+    }
+    System::Free(form_);
+    form_ = nullptr;
+  }
+}
+
 TEST_F(FormFiles, CalendarStartsItsWeeksAndShowsTheDateTheFormSets) {
   // 46000 is Tuesday 9 December 2025; that December starts on a Monday.
   auto* cal = dynamic_cast<TsMonthCalendar*>(Load(OneObject("TsMonthCalendar",

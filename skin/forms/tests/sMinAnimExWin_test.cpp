@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "classlib/win/ExtCtrls.h"
+#include "skin/calls/acSkinCallsWin.h"
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sBorderFormWin.h"
 #include "skin/forms/sFormImageWin.h"

@@ -90,6 +90,44 @@ TEST_F(Formc, ACodePageFileKeepsItsBytes) {
   EXPECT_EQ(ReadFile(dir_ / "again.bin"), bin);
 }
 
+// One encoding a file: a file marked UTF-8 is UTF-8 throughout or refused
+// at its first byte that is not, and a UTF-16 file is refused by that name.
+TEST_F(Formc, FilesInNoEncodingOfAFormTextAreRefusedByName) {
+  const auto utf16 = [](const std::string& s, bool big) {
+    std::string out = big ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : s) out += big ? std::string{'\0', c} : std::string{c, '\0'};
+    return out;
+  };
+  const std::string form = "object Fm: TFm\n  Caption = 'x'\nend\n";
+  const struct {
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {"\xEF\xBB\xBFobject Fm: TFm\n  Caption = 'Men\xC3\xBC'\n  Hint = '\x84MEN\xDC\x93'\nend\n",
+       "Not UTF-8 although the text starts with a UTF-8 byte-order mark on line 3"},
+      {"\xEF\xBB\xBFobject Fm: TFm\n  Caption = '\xC3'\nend\n",
+       "Not UTF-8 although the text starts with a UTF-8 byte-order mark on line 2"},
+      {utf16(form, false), "The text is UTF-16 (little-endian)"},
+      {utf16(form, true), "The text is UTF-16 (big-endian)"},
+      {utf16(form, false).substr(2), "The text is UTF-16 (little-endian)"},
+      {utf16(form, true).substr(2), "The text is UTF-16 (big-endian)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    fs::remove(dir_ / "out.bin");
+    WriteFile(dir_ / "in.txt", c.text);
+    EXPECT_EQ(Run("compile " + P("in.txt") + " " + P("out.bin")), 1);
+    const std::string err = ReadFile(dir_ / "err");
+    EXPECT_NE(err.find(c.error), std::string::npos) << err;
+    EXPECT_EQ(err.find("expected"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir_ / "out.bin"));
+  }
+  // Marked and UTF-8 throughout: each character is its code point.
+  WriteFile(dir_ / "in.txt", "\xEF\xBB\xBFobject Fm: TFm\n  Caption = 'Men\xC3\xBC'\nend\n");
+  ASSERT_EQ(Run("compile " + P("in.txt") + " " + P("out.bin")), 0) << ReadFile(dir_ / "err");
+  EXPECT_NE(ReadFile(dir_ / "out.bin").find("Caption\x06\x04Men\xFC"), std::string::npos);
+}
+
 TEST_F(Formc, ErrorsNameFileAndLineAndLeaveNoOutput) {
   WriteFile(dir_ / "bad.txt", "object Fm: TFm\n  Left = 1\n  Data = {123}\nend\n");
   EXPECT_EQ(Run("compile " + P("bad.txt") + " " + P("out.bin")), 1);
