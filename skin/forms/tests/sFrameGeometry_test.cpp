@@ -760,8 +760,9 @@ TEST(FrameGeometry, TitleBarItemsInTheTitleLayout) {
       {bsMenu, tbaLeft, "Edit", Rect(59, 0, 97, 20)},      // 24 + 14 wide, from the top
       {bsTab, tbaRight, "One", Rect(300, 3, 328, 23)},     // 18 + 4 + 6 wide, on the bottom
       {bsInfo, tbaCenter, "Info", Rect(196, 2, 226, 21)},  // 29 + (394 - 29 - 30) / 2
-      // Between the groups: 29 + 68 + (299 - 28 - 68 - 18) / 2.
-      {bsButton, tbaCenterInSpace, "Go", Rect(189, 2, 207, 21)},
+      // Between the groups it wants 29 + 68 + (299 - 28 - 68 - 18) / 2 = 189,
+      // over Info: it takes the free stretch nearest, ending where Info begins.
+      {bsButton, tbaCenterInSpace, "Go", Rect(178, 2, 196, 21)},
   };
   std::vector<TacLayoutItem> items;
   for (const Row& r : rows) {
