@@ -1456,7 +1456,22 @@ void JudgeDrop(void* arg) {
                          "its text lies on a box of " + Hex(own.Ground) + " inside the row's face " +
                              Hex(own.Around) + " (the list " + Hex(list) + ")"});
     }
-    for (TFailure& f : found) out.push_back({d.Who + ": " + f.Control, "row-" + f.Rule, f.Detail});
+    // Each row again with the pointer on it: the list follows the pointer
+    // with its selection.
+    for (size_t i = 0; i < rows.size(); ++i) {
+      std::vector<TItem> again;
+      CollectDropRows(r, w, d.Owner, again);
+      if (i >= again.size() || again[i].Box.W() < 8 || again[i].Box.H() < 6) continue;
+      const TPoint c = Centre(again[i].Box);
+      MoveTo(c.X, c.Y);
+      WaitStill(ScreenBox(w, false), 600);
+      const TRaster hot = Capture();
+      std::vector<TItem> now;
+      CollectDropRows(hot, w, d.Owner, now);
+      if (i < now.size()) JudgeAs(hot, now[i], "row-hover", "pointed at:", found);
+    }
+    for (TFailure& f : found)
+      out.push_back({d.Who + ": " + f.Control, f.Rule.rfind("row-", 0) == 0 ? f.Rule : "row-" + f.Rule, f.Detail});
   }
   if (auto* form = dynamic_cast<TWinControl*>(Controls::FindControl(w))) {
     LookAtWhole(form, d.Who, out);
@@ -1833,6 +1848,45 @@ bool DragTo(HWND w, POINT to) {
   return true;
 }
 
+// The window an extended-border dialog's frame is shown in.
+BOOL CALLBACK BorderOf(HWND w, LPARAM arg) {
+  auto* found = reinterpret_cast<std::pair<HWND, HWND>*>(arg);
+  char cls[32] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  if (GetWindow(w, GW_OWNER) != found->first || std::strcmp(cls, "TacBorderWindow") != 0) return TRUE;
+  found->second = w;
+  return FALSE;
+}
+
+// Under a skin that gives no extended-border image the band round the
+// dialog's frame (its border window's shadow margins) shows over the form's
+// client what was there before the dialog came ("band").
+void BandOverForm(HWND dlg, const TRaster& alone, const TRaster& now, const TBox& client, const char* when,
+                  std::vector<TFailure>& out) {
+  TsSkinManager* m = Sskinmanager::DefaultManager;
+  std::pair<HWND, HWND> found{dlg, nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), BorderOf, LPARAM(&found));
+  if (!m || m->IsValidImgIndex(m->FixedIndexes.ExtBorderImage) || !found.second) return;
+  const TBox b = ScreenBox(found.second, false);
+  const TRect& sh = m->ShadowMargins;
+  const TBox inner{b.L + sh.Left, b.T + sh.Top, b.R - sh.Right, b.B - sh.Bottom};
+  const TBox over = Lookrules::Intersect(Lookrules::Intersect(b, client), Screen());
+  int changed = 0, black = 0, band = 0;
+  for (int y = over.T; y < over.B; ++y)
+    for (int x = over.L; x < over.R; ++x) {
+      if (x >= inner.L && x < inner.R && y >= inner.T && y < inner.B) continue;
+      ++band;
+      if (now.At(x, y) == alone.At(x, y)) continue;
+      ++changed;
+      black += now.At(x, y) == 0;
+    }
+  if (changed > 0)
+    out.push_back({"dialog", "band",
+                   std::string(when) + Fmt(": %.0f of %.0f px of the band round its frame over the form show "
+                                           "otherwise than the form (%.0f black)",
+                                           changed, band, black)});
+}
+
 // The scene's dialog dragged by its title half over the form's lower right
 // corner and then wholly over its client; each time the form clicked to the
 // front (in its client): nothing of the dialog (its frame, its border
@@ -1863,6 +1917,7 @@ void ActOnRaise(TScene& sc, std::vector<TFailure>& out) {
   Rest(SceneBox(sc));
   const TRaster dialogOnTop = Capture();
   const TBox dialog = ScreenBox(dlg, false);
+  BandOverForm(dlg, alone, dialogOnTop, client, "dragged over the form", out);
   POINT dialogTitle{};
   if (!HitPoint(dlg, HTCAPTION, dialogTitle, form.R + 30)) {
     out.push_back({"dialog", "raise", "no caption of the dialog to click beside the form"});
@@ -1871,7 +1926,9 @@ void ActOnRaise(TScene& sc, std::vector<TFailure>& out) {
   formToFront("half over it");
   ClickAt(dialogTitle);
   Rest(SceneBox(sc));
-  const std::string over = Changed(dialogOnTop, Capture(), dialog, "it");
+  const TRaster raised = Capture();
+  BandOverForm(dlg, alone, raised, client, "clicked to the front", out);
+  const std::string over = Changed(dialogOnTop, raised, dialog, "it");
   if (!over.empty())
     out.push_back({"dialog", "raise", "clicked to the front over the form: " + over + " (the form's)"});
   DragTo(dlg, {client.R - was.W() - 40, client.B - was.H() - 40});
