@@ -337,13 +337,31 @@ int32_t IconSizeStep(int32_t h) {
   return 16;
 }
 
+// The big glyphs fit the title's band: a skin's big buttons taller than the
+// system's title would be cut there and pressed where they are not seen.
+bool BigButtonsFit(const TacFrameInput& f) {
+  const TacMaskSize& close = f.Mask(TacTitleMask::BiconClose);
+  if (!close.Valid()) return true;
+  return close.ImageHeight() <= CaptionHeight(f, true) + SysBorderHeight(f, true);
+}
+
+// The small glyph of a big one when the big ones do not fit and the skin
+// has it.
+int32_t FittingIndex(const TacFrameInput& f, TacTitleMask big, TacTitleMask small) {
+  if (!BigButtonsFit(f)) {
+    const int32_t s = IndexOf(f, small);
+    if (s >= 0) return s;
+  }
+  return IndexOf(f, big);
+}
+
 void UpdateIconsIndexes(const TacFrameInput& f, TacTitleButtons& b) {
   if (!f.GlobalInfoValid) return;
   b.Min.HitTestCode = Ht::MinButton;
   b.Max.HitTestCode = Ht::MaxButton;
   b.Close.HitTestCode = Ht::Close;
   using M = TacTitleMask;
-  if (UseBigButtons(f)) {
+  if (UseBigButtons(f) && (BigButtonsFit(f) || IndexOf(f, M::SiconClose) < 0)) {
     b.Min.ImageIndex = IndexOf(f, M::BiconMin);
     b.Max.ImageIndex = IndexOf(f, M::BiconMax);
     if (f.HasSysMenuObject && (f.VisibleMax || f.VisibleMin))
@@ -428,11 +446,14 @@ TacTitleLayout CalcItems(const TacFrameInput& f, TacTitleButtons& b, std::vector
   l.ButtonsRight = x;
   const int32_t bh = ButtonHeight(f, b.Close);
   const int32_t space = ButtonSpace(f);
+  // A button lies within the title's band: it is hit where it is seen.
+  const int32_t bandTop = f.ExtBorders ? sh.Top : 0;
   auto place = [&](TacButtonRec& r, int32_t width) {
     r.Rect.Right = x;
     r.Rect.Left = x - width;
     r.Rect.Top = r.BigImage && f.BiVAlign == 1 ? l.Top : l.TitleMiddleY - bh / 2;
-    r.Rect.Bottom = r.Rect.Top + bh;
+    r.Rect.Top = std::max(bandTop, std::min(r.Rect.Top, l.TitleBottom - bh));
+    r.Rect.Bottom = std::min(r.Rect.Top + bh, l.TitleBottom);
     x = r.Rect.Left - space;
   };
 
@@ -440,20 +461,26 @@ TacTitleLayout CalcItems(const TacFrameInput& f, TacTitleButtons& b, std::vector
   if (SysButtonsShown(f)) {
     place(b.Close, SysButtonWidth(f, b.Close));
     if (f.VisibleMax) {
-      b.Max.ImageIndex = IndexOf(f, f.Maximized ? TacTitleMask::BiconNorm : TacTitleMask::BiconMax);
+      b.Max.ImageIndex = b.Close.BigImage || !UseBigButtons(f)
+                             ? IndexOf(f, f.Maximized ? TacTitleMask::BiconNorm : TacTitleMask::BiconMax)
+                             : FittingIndex(f, f.Maximized ? TacTitleMask::BiconNorm : TacTitleMask::BiconMax,
+                                            f.Maximized ? TacTitleMask::SiconNorm : TacTitleMask::SiconMax);
       place(b.Max, SysButtonWidth(f, b.Max));
     } else {
       SetEmpty(b.Max);
     }
     if (f.VisibleMin) {
       const bool restores = f.WindowStateMinimized && f.Iconic && !f.MainForm;
-      b.Min.ImageIndex = IndexOf(f, restores ? TacTitleMask::BiconNorm : TacTitleMask::BiconMin);
+      b.Min.ImageIndex = b.Close.BigImage || !UseBigButtons(f)
+                             ? IndexOf(f, restores ? TacTitleMask::BiconNorm : TacTitleMask::BiconMin)
+                             : FittingIndex(f, restores ? TacTitleMask::BiconNorm : TacTitleMask::BiconMin,
+                                            restores ? TacTitleMask::SiconNorm : TacTitleMask::SiconMin);
       place(b.Min, SysButtonWidth(f, b.Min));
     } else {
       SetEmpty(b.Min);
     }
     if (f.BiHelp) {
-      b.Help.ImageIndex = IndexOf(f, TacTitleMask::BiconHelp);
+      b.Help.ImageIndex = FittingIndex(f, TacTitleMask::BiconHelp, TacTitleMask::SiconHelp);
       x -= 6;
       place(b.Help, SysButtonWidth(f, b.Help));
     } else {

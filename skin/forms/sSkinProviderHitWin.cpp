@@ -388,7 +388,7 @@ void TsSkinProvider::RepaintButton(Integer Code) {
   const bool zoomed = IsZoomed(h) != 0, iconic = IsIconic(h) != 0;
   Integer image = user ? UserButtonImageIndex : rec->SkinImageIndex;
   bool enabled = user ? user->Enabled : true;
-  if (Code == Ht::MaxButton && zoomed && m->IsValidImgIndex(m->FixedIndexes.NormBtnImage)) {
+  if (Code == Ht::MaxButton && zoomed && rec->BigImage && m->IsValidImgIndex(m->FixedIndexes.NormBtnImage)) {
     image = m->FixedIndexes.NormBtnImage;
   } else if (Code == Ht::ChildRestore) {
     TsSkinProvider* maxChild = Sskinprovider::MaxChildProvider;

@@ -785,6 +785,41 @@ TITLEBAR_SECTIONS = (
     '[TB_TAB]\r\nCOLOR=0x00806020\r\nHOTCOLOR=0x00E0B040\r\n'
     '[TB_MENUBTN]\r\nCOLOR=0x00208060\r\nHOTCOLOR=0x0040E0A0\r\n')
 FORM_VARIANTS['TITLEBAR'] = lambda: actest_form_options() + TITLEBAR_SECTIONS
+# variants/TALLTITLE: variants/TITLEBAR with a tall title, a thick frame and
+# big title glyphs: TITLEHEIGHT 40 and BORDERWIDTH 9 (taken with extended
+# borders), and the big buttons' images BICONCLOSE, BICONMAX, BICONNORM,
+# BICONMIN and BICONHELP replaced by BIG_TITLE_BUTTONS: 3 states of width w
+# and height 30 (taller than the system's title under Wine), the colours of
+# TITLE_BUTTON_IMAGES, no extended-border image.
+BIG_TITLE_BUTTONS = {'BICONCLOSE': ('BIGCLOSE.BMP', 30), 'BICONMAX': ('BIGMAX.BMP', 28),
+                     'BICONNORM': ('BIGNORM.BMP', 28), 'BICONMIN': ('BIGMIN.BMP', 27),
+                     'BICONHELP': ('BIGHELP.BMP', 26)}
+BIG_TITLE_BUTTON_H = 30
+
+
+def tall_title_options():
+    text = FORM_VARIANTS['TITLEBAR']()
+    swaps = [('BORDERWIDTH=5\r\nTITLEHEIGHT=0\r\n', 'BORDERWIDTH=9\r\nTITLEHEIGHT=40\r\n')]
+    for name, f, _, _, _ in TITLE_BUTTON_IMAGES:
+        if name in BIG_TITLE_BUTTONS:
+            swaps.append(('%s=!%s!3!0!2\r\n' % (name, f), '%s=!%s!3!0!2\r\n' % (name, BIG_TITLE_BUTTONS[name][0])))
+    for old, new in swaps:
+        assert text.count(old) == 1, old
+        text = text.replace(old, new)
+    return text
+
+
+def write_tall_title_variant(out):
+    folder = os.path.join(out, 'variants', 'TALLTITLE')
+    write_images(folder)
+    write_form_images(folder)
+    for name, _, _, _, colours in TITLE_BUTTON_IMAGES:
+        if name in BIG_TITLE_BUTTONS:
+            f, w = BIG_TITLE_BUTTONS[name]
+            write(os.path.join(folder, f), bmp24(3 * w, BIG_TITLE_BUTTON_H, title_button_pixel(w, colours)))
+    write(os.path.join(folder, 'Options.dat'), tall_title_options())
+
+
 # -------------------------------------------------------- end of title bar
 
 
@@ -1590,6 +1625,7 @@ def main_out(out):
                        open(os.path.join(out, 'packed-by-python', 'ACTEST.asz'), 'rb').read())
     write_variants(out)
     write_form_variants(out)
+    write_tall_title_variant(out)
     write_dialog_variants(out)
     write_popup_variants(out)
     write_exdialog_variants(out)

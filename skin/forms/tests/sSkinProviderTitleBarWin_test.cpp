@@ -272,3 +272,90 @@ TEST_F(TitleBarScene, BarsMadeAndFreedLeaveNoGdiObjects) {
   EXPECT_EQ(wintest::ProcessGdiObjects(), before);
   EXPECT_EQ(p->TitleBar(), nullptr);
 }
+
+namespace {
+
+// variants/TALLTITLE's minimise glyphs, big (27 x 30) and small (14 x 12):
+// the colours of the normal and pressed states (0xRRGGBB).
+struct TGlyphLook {
+  int Height;
+  unsigned Normal, Pressed;
+};
+constexpr TGlyphLook kBigMin{30, 0x009600, 0x005000}, kSmallMin{12, 0x64C800, 0x3C7800};
+
+class TallTitleScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager = Skinhost::MakeManager("variants/TALLTITLE");
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(wintest::MoveMouse({2, 2}));
+    scene = Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), true, TRect(80, 60, 560, 420));
+    h = scene.Form->Handle();
+    SetForegroundWindow(h);
+    Skinhost::Pump();
+  }
+  void TearDown() override {
+    wintest::MoveMouse({2, 2});
+    Skinhost::FreeScene(scene);
+    System::Free(manager);
+    Skinhost::Pump();
+  }
+  // The first row of the client area, in window coordinates.
+  int ClientTop() {
+    POINT c{0, 0};
+    ClientToScreen(h, &c);
+    RECT wr{};
+    GetWindowRect(h, &wr);
+    return c.y - wr.top;
+  }
+  POINT Screen(TPoint at) {
+    RECT wr{};
+    GetWindowRect(h, &wr);
+    return {wr.left + at.X, wr.top + at.Y};
+  }
+
+  TsSkinManager* manager = nullptr;
+  Skinhost::TScene scene;
+  HWND h = nullptr;
+};
+
+}  // namespace
+
+// Glyphs taller than the system's title: each button lies whole in the
+// title, shows its glyph from its first row to its last, and a click on
+// minimise presses it there (nothing of it in the form below) and
+// minimises the form.
+TEST_F(TallTitleScene, TitleButtonsAreWholeAndActWhereDrawn) {
+  TsSkinProvider* p = scene.Provider;
+  const TRect r = p->ButtonMin.ButtonRect;
+  const int clientTop = ClientTop();
+  ASSERT_FALSE(r.IsEmpty());
+  const TGlyphLook look = r.Height() == kBigMin.Height ? kBigMin : kSmallMin;
+  for (const TRect& b : {p->ButtonClose.ButtonRect, p->ButtonMax.ButtonRect, r}) {
+    EXPECT_EQ(b.Height(), look.Height);
+    ASSERT_GE(b.Top, 0);
+    ASSERT_LE(b.Bottom, clientTop);
+  }
+  const int x = (r.Left + r.Right) / 2;
+  {
+    const wintest::WindowPixels px = wintest::ReadWindow(h);
+    EXPECT_EQ(px.At(x, r.Top), look.Normal) << wintest::Hex(px.At(x, r.Top));
+    EXPECT_EQ(px.At(x, r.Bottom - 1), look.Normal) << wintest::Hex(px.At(x, r.Bottom - 1));
+  }
+
+  // Pressed where it is seen; what the screen shows, a fade included.
+  const POINT c = Screen({x, (r.Top + r.Bottom) / 2});
+  ASSERT_EQ(SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y)), HTMINBUTTON);
+  ASSERT_TRUE(wintest::ButtonDownAt(c));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return p->ButtonMin.ButtonState == 2; }));
+  const POINT first = Screen({x, clientTop});
+  EXPECT_TRUE(
+      wintest::PumpUntil([&] { return wintest::ScreenPixels(h).At(c.x, c.y) == look.Pressed; }, 3000));
+  {
+    const wintest::ScreenPixels px(h);
+    for (int y = first.y; y < first.y + 12; ++y)
+      EXPECT_NE(px.At(first.x, y), look.Pressed) << "the pressed glyph in the form, " << y - first.y;
+  }
+  ASSERT_TRUE(wintest::ButtonUpAt(c));
+  EXPECT_TRUE(wintest::PumpUntil([&] { return IsIconic(h) != 0; }, 5000));
+}
