@@ -19,7 +19,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 #include "classlib/win/ComCtrls.h"
@@ -40,6 +43,7 @@
 #include "skin/forms/acTitleBarWin.h"
 #include "testing/skinhost/LookRules.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/TitleFont.h"
 #include "testing/wintest/WinPixels.h"
 
 namespace Skinhost {
@@ -63,10 +67,16 @@ const std::vector<TOpen> kOpen = {};
 
 // The skins every scene is looked at under: the scene's own, a dark one
 // with light texts, a dark one whose buttons leave their text colour to the
-// engine, a bare one without control sections and one without any text
-// colour on faces where black does not read.
-const char* const kSkins[] = {"default", "variants/DARKFORMS", "variants/DARKPLAIN", "variants/BAREFORMS",
-                              "variants/NOTEXTFORMS"};
+// engine, a bare one without control sections, one without any text colour
+// on faces where black does not read, one with pale faces and no text
+// colour, and one with a tall title, a thick frame and big title glyphs.
+const char* const kSkins[] = {"default",
+                              "variants/DARKFORMS",
+                              "variants/DARKPLAIN",
+                              "variants/BAREFORMS",
+                              "variants/NOTEXTFORMS",
+                              "variants/PALEFACES",
+                              "variants/TALLTITLE"};
 
 std::string SceneSkin(const std::string& scene, const std::string& skin) {
   if (skin != "default") return skin;
@@ -1471,7 +1481,8 @@ void JudgeDrop(void* arg) {
       if (i < now.size()) JudgeAs(hot, now[i], "row-hover", "pointed at:", found);
     }
     for (TFailure& f : found)
-      out.push_back({d.Who + ": " + f.Control, f.Rule.rfind("row-", 0) == 0 ? f.Rule : "row-" + f.Rule, f.Detail});
+      out.push_back(
+          {d.Who + ": " + f.Control, f.Rule.rfind("row-", 0) == 0 ? f.Rule : "row-" + f.Rule, f.Detail});
   }
   if (auto* form = dynamic_cast<TWinControl*>(Controls::FindControl(w))) {
     LookAtWhole(form, d.Who, out);
@@ -2297,6 +2308,184 @@ void Act(TScene& sc, const TRaster& rest, std::vector<TFailure>& out) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// The title under another title font: the scenes with items in their title
+// or a caption the issue of other fonts showed in, each under a large and a
+// tiny system title font. Their title items and the caption are judged by
+// the caption rules, and no item's box covers another's or the caption's
+// ink ("title-overlap"); a caption narrower than it is drawn whole ends in an
+// ellipsis ("caption-cut").
+const char* const kTitleFontScenes[] = {"titlebar", "formfile", "menuline", "dateedit"};
+constexpr int kTitlePoints[] = {26, 6};
+
+// The title band of a form: its window above the client and the menu line.
+TBox TitleBand(HWND f) {
+  const TBox win = ScreenBox(f, false), client = ScreenBox(f, true);
+  TBox band{win.L, win.T, win.R, client.T};
+  RECT r{};
+  if (const HMENU bar = GetMenu(f); bar && GetMenuItemRect(f, bar, 0, &r))
+    band.B = std::min(band.B, int(r.top));
+  return band;
+}
+
+// Where the form's caption shows: what changes in the caption area (where
+// the form's hit test answers caption) when the caption is taken away. The
+// added title after it is taken away meanwhile: it would move.
+TBox CaptionInk(TScene& sc) {
+  const HWND f = sc.Form->Handle();
+  const TBox band = TitleBand(f);
+  TacAddedTitle* added = sc.Provider->AddedTitle;
+  const std::string addedText = added ? added->Text : std::string();
+  if (!addedText.empty()) added->SetText("");
+  RestWithTitle(sc, band);
+  const TRaster with = Capture();
+  const AnsiString was = sc.Form->Caption();
+  sc.Form->SetCaption("");
+  WaitStill(band, 800, 120);
+  const TRaster without = Capture();
+  sc.Form->SetCaption(was);
+  if (!addedText.empty()) added->SetText(addedText);
+  WaitStill(band, 800, 120);
+  TBox e{band.R, band.B, band.L, band.T};
+  const TBox on = Lookrules::Intersect(band, Screen());
+  for (int y = on.T; y < on.B; ++y)
+    for (int x = on.L; x < on.R; ++x)
+      if (with.At(x, y) != without.At(x, y) &&
+          SendMessageA(f, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCAPTION)
+        e = {std::min(e.L, x), std::min(e.T, y), std::max(e.R, x + 1), std::max(e.B, y + 1)};
+  return e.Empty() ? TBox{} : e;
+}
+
+// The system's title font, made for measuring (null when it gives none).
+HFONT SystemTitleFont() {
+  NONCLIENTMETRICSA m{};
+  m.cbSize = sizeof m;
+  return SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0)
+             ? CreateFontIndirectA(&m.lfCaptionFont)
+             : nullptr;
+}
+
+void LookAtTitle(TScene& sc, std::vector<TFailure>& out) {
+  std::vector<TItem> items;
+  CollectTitleItems(sc.Provider, items);
+  CollectMenuLine(sc.Form, items);
+  const HWND f = sc.Form->Handle();
+  RestWithTitle(sc, Grown(ScreenBox(f, false), 8));
+  LookAtItems(Capture(), items, out);
+  std::vector<TItem> title;
+  for (const TItem& it : items)
+    if (it.Group == static_cast<void*>(sc.Provider->TitleBar())) title.push_back(it);
+  for (size_t i = 0; i < title.size(); ++i)
+    for (size_t j = i + 1; j < title.size(); ++j)
+      if (Lookrules::Overlap(title[i].Box, title[j].Box))
+        out.push_back({title[i].Name + " / " + title[j].Name, "title-overlap", "their boxes overlap"});
+  const std::string caption = sc.Form->Caption().c_str();
+  if (caption.empty()) return;
+  const TBox ink = CaptionInk(sc);
+  if (ink.Empty()) {
+    out.push_back({Name("caption", caption), "caption-cut", "the caption shows nowhere in the title"});
+    return;
+  }
+  for (const TItem& it : title)
+    if (ink.L < it.Box.R && it.Box.L < ink.R && ink.T < it.Box.B && it.Box.T < ink.B)
+      out.push_back({it.Name, "title-overlap",
+                     Fmt("its box covers the caption's ink (%.0f to %.0f)", ink.L, ink.R) +
+                         Fmt(" from %.0f to %.0f", it.Box.L, it.Box.R)});
+  const HFONT font = SystemTitleFont();
+  if (!font) return;
+  TItem whole{Name("caption", caption), caption, ink, font, nullptr};
+  const int wide = WholeInk(whole).W();
+  // Drawn narrower than whole: as far as it goes, and ending in an
+  // ellipsis (the ink of a shorter start and "..." as wide as it shows).
+  bool ellipsis = ink.W() + 2 >= wide;
+  for (size_t k = caption.size(); k-- > 0 && !ellipsis;) {
+    whole.Text = caption.substr(0, k) + "...";
+    ellipsis = std::abs(WholeInk(whole).W() - ink.W()) <= 2;
+  }
+  if (!ellipsis)
+    out.push_back({Name("caption", caption), "caption-cut",
+                   Fmt("drawn %.0f px of %.0f in the title font, not ending in an ellipsis", ink.W(), wide)});
+  DeleteObject(font);
+}
+
+// ---------------------------------------------------------------------------
+// A title item pointed at again: the pointer rests on it until its hint has
+// shown and the application's time for a hint has passed, leaves it (into
+// the form's client, then off the form) and comes back; each time the item
+// lights and shows its hint as the first time ("title-again").
+
+bool HintShown() {
+  for (HWND w : TopWindows()) {
+    char cls[32] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    if (std::strcmp(cls, "THintWindow") == 0) return true;
+  }
+  return false;
+}
+
+bool WaitHint(bool shown, DWORD most) {
+  const DWORD start = GetTickCount();
+  while (HintShown() != shown) {
+    if (GetTickCount() - start > most) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    Pump();
+  }
+  return true;
+}
+
+void ActOnTitleHintAgain(TScene& sc, std::vector<TFailure>& out) {
+  TsSkinProvider* p = sc.Provider;
+  if (!p || !p->TitleBar()) return;
+  std::vector<TItem> items;
+  CollectTitleItems(p, items);
+  TacTitleBarItem* item = nullptr;
+  TItem shown;
+  for (Integer i = 0; i < p->TitleBar()->Items->Count() && !item; ++i) {
+    TacTitleBarItem* it = p->TitleBar()->Items->Item(i);
+    if (!it->Visible || !it->Enabled || !it->ShowHint || it->Hint.empty() || it->DropdownMenu()) continue;
+    for (const TItem& t : items)
+      if (t.Text == it->Caption && t.Box.W() >= 8 && t.Box.H() >= 6) item = it, shown = t;
+  }
+  if (!item) return;
+  const HWND f = sc.Form->Handle();
+  const TBox around = Grown(ScreenBox(f, false), 8);
+  const TBox face{shown.Box.L + 2, shown.Box.T + 2, shown.Box.R - 2, shown.Box.B - 2};
+  const TPoint on = Centre(shown.Box);
+  const TBox client = ScreenBox(f, true);
+  const TPoint inside = Centre(client);
+  SetForegroundWindow(f);
+  RestWithTitle(sc, around);
+  const TRaster rest = Capture();
+  Integer hide = Forms::Application ? Forms::Application->HintHidePause() : 2500;
+  for (const char* away : {"into the client", "off the form"}) {
+    MoveAndTake(on.X, on.Y);
+    WaitHint(true, 3000);
+    // The hint's time passed with the pointer still on the item.
+    const DWORD until = GetTickCount() + DWORD(std::max<Integer>(hide, 0)) + 500;
+    while (GetTickCount() < until) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+      Pump();
+    }
+    if (std::strcmp(away, "into the client") == 0)
+      MoveAndTake(inside.X, inside.Y);
+    else
+      Away(), Taken();
+    WaitHint(false, 1500);
+    WaitStill(around, 1000, 120);
+    MoveAndTake(on.X, on.Y);
+    const bool hinted = WaitHint(true, 3000);
+    WaitStill(face, 1000, 120);
+    const TRaster back = Capture();
+    const bool lit = Lookrules::Differing(rest, back, face) > 0;
+    if (!lit || !hinted)
+      out.push_back({shown.Name, "title-again",
+                     std::string("left ") + away +
+                         " after its hint's time and pointed at again: " + (!lit ? "it stays plain" : "") +
+                         (!lit && !hinted ? ", " : "") + (!hinted ? "no hint shows" : "")});
+  }
+  RestWithTitle(sc, around);
+}
+
 std::vector<TFailure> LookAt(const std::string& name, TScene& sc) {
   std::vector<TFailure> out;
   WaitStill(SceneBox(sc), 1500, 150);
@@ -2323,6 +2512,7 @@ std::vector<TFailure> LookAt(const std::string& name, TScene& sc) {
   }
   Act(sc, shown, out);
   ActOnMenus(name, sc, out);
+  ActOnTitleHintAgain(sc, out);
   for (const char* s : kTitleButtonScenes)
     if (name == s) ActOnTitleButtons(sc, out);
   if (!sc.Dialog) return out;
@@ -2360,40 +2550,58 @@ int LookCheck(const std::string& scene, const std::string& skin, bool* unloaded)
   for (const auto& def : Scenes()) {
     const std::string name = def.Name;
     if (!scene.empty() && scene != name) continue;
+    const bool titled = std::any_of(std::begin(kTitleFontScenes), std::end(kTitleFontScenes),
+                                    [&](const char* t) { return name == t; });
     for (size_t k = 0; k < skins.size(); ++k) {
       const std::string& s = skins[k];
-      const DWORD began = GetTickCount();
-      std::vector<TFailure> found;
-      const std::string path = SkinPath(SceneSkin(name, s));
-      const std::string problem = SkinPathProblem(path);
-      TsSkinManager* m = problem.empty() ? MakeManager(path) : nullptr;
-      if (!m) {
-        if (unloaded) *unloaded = true;
-        found.push_back(
-            {"-", "skin", SceneSkin(name, s) + " not loaded" + (problem.empty() ? "" : ": " + problem)});
-      } else {
-        // The pointer off every scene window: a control under it paints its
-        // hot look, and where an earlier program left it is chance.
-        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
-        TScene sc = MakeScene(def);
-        found = LookAt(name, sc);
-        FreeScene(sc);
-        ++judged;
+      // The scene as it comes, then (a scene with a title to judge) its title
+      // under each other title font.
+      for (int points = 0; points <= int(std::size(kTitlePoints)); ++points) {
+        if (points > 0 && !titled) break;
+        const int size = points > 0 ? kTitlePoints[points - 1] : 0;
+        const std::string label = size ? name + "@" + std::to_string(size) + "pt" : name;
+        const DWORD began = GetTickCount();
+        std::vector<TFailure> found;
+        const std::string path = SkinPath(SceneSkin(name, s));
+        const std::string problem = SkinPathProblem(path);
+        std::unique_ptr<wintest::TitleFontScope> font;
+        if (size) font = std::make_unique<wintest::TitleFontScope>(size);
+        TsSkinManager* m = problem.empty() ? MakeManager(path) : nullptr;
+        if (!m) {
+          if (unloaded) *unloaded = true;
+          found.push_back(
+              {"-", "skin", SceneSkin(name, s) + " not loaded" + (problem.empty() ? "" : ": " + problem)});
+        } else if (font && !font->Set()) {
+          found.push_back(
+              {"-", "title-font", "the system took no title font of " + std::to_string(size) + " pt"});
+        } else {
+          // The pointer off every scene window: a control under it paints its
+          // hot look, and where an earlier program left it is chance.
+          SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+          TScene sc = MakeScene(def);
+          if (size)
+            LookAtTitle(sc, found);
+          else
+            found = LookAt(name, sc);
+          FreeScene(sc);
+          ++judged;
+        }
+        int mine = 0;
+        for (const TFailure& f : found) {
+          const bool open = Open(label, s, f.Rule);
+          std::printf("%s %-12s %-20s %-9s %s: %s\n", open ? "known" : "FAIL ", label.c_str(), s.c_str(),
+                      f.Rule.c_str(), f.Control.c_str(), f.Detail.c_str());
+          (open ? known : mine) += 1;
+        }
+        std::printf("%s  %-12s %-20s %.1f s\n", found.empty() ? "ok  " : "    ", label.c_str(), s.c_str(),
+                    (GetTickCount() - began) / 1000.0);
+        failed += mine;
+        System::Free(m);
+        font.reset();
+        Pump();
+        spent[k] += GetTickCount() - began;
+        std::fflush(stdout);
       }
-      int mine = 0;
-      for (const TFailure& f : found) {
-        const bool open = Open(name, s, f.Rule);
-        std::printf("%s %-12s %-20s %-9s %s: %s\n", open ? "known" : "FAIL ", name.c_str(), s.c_str(),
-                    f.Rule.c_str(), f.Control.c_str(), f.Detail.c_str());
-        (open ? known : mine) += 1;
-      }
-      std::printf("%s  %-12s %-20s %.1f s\n", found.empty() ? "ok  " : "    ", name.c_str(), s.c_str(),
-                  (GetTickCount() - began) / 1000.0);
-      failed += mine;
-      System::Free(m);
-      Pump();
-      spent[k] += GetTickCount() - began;
-      std::fflush(stdout);
     }
   }
   for (size_t k = 0; k < skins.size(); ++k)
