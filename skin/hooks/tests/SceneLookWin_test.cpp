@@ -239,8 +239,8 @@ TEST(SceneLook, DialogOverTheFormDrawsNothingRoundItsFrame) {
           const unsigned px = now.At(x, y);
           black += px == 0 && before.At(x, y) != 0;
           if (px != before.At(x, y) && !changed++)
-            ADD_FAILURE() << "at " << x - b.left << "," << y - b.top << " of the band: " << Hex(px) << " over "
-                          << Hex(before.At(x, y));
+            ADD_FAILURE() << "at " << x - b.left << "," << y - b.top << " of the band: " << Hex(px)
+                          << " over " << Hex(before.At(x, y));
         }
       EXPECT_EQ(changed, 0);
       EXPECT_EQ(black, 0);
