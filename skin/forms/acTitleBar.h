@@ -96,6 +96,10 @@ uint32_t MenuButtonPixel(uint32_t stored);
 // The third of the three-state menu-button picture for a state.
 TRect MenuButtonSource(int32_t pictureWidth, int32_t pictureHeight, int32_t state);
 
+// lParam of the WM_MOUSELEAVE an item that goes while hot sends its form:
+// the title forgets its hot element wherever the pointer is.
+inline constexpr int32_t LeaveForgetsHot = 1;
+
 // The hit code of item i and back.
 int32_t ItemCode(int32_t index);
 int32_t ItemIndexOfCode(int32_t code);  // -1 outside 2000 .. 2255

@@ -439,7 +439,7 @@ void TacTitleItems::Notify(TCollectionItem* Item, TCollectionNotification Action
   // hot element (the codes of the later items move down by one).
   auto* it = dynamic_cast<TacTitleBarItem*>(Item);
   if (Action != cnAdded && it && (it->State != Actitlebar::StNormal || it->PressPending) && Bar)
-    if (HWND h = FormWindow(Bar->OwnerForm)) SendMessageA(h, WM_MOUSELEAVE, 0, 0);
+    if (HWND h = FormWindow(Bar->OwnerForm)) SendMessageA(h, WM_MOUSELEAVE, 0, Actitlebar::LeaveForgetsHot);
 }
 
 // ---------------------------------------------------------------------------

@@ -136,6 +136,18 @@ bool MaxCanAct(TsSkinProvider* P) {
   return P->SysMenu->EnabledMax() || (h && IsZoomed(h) && P->SysMenu->EnabledRestore());
 }
 
+// The pointer is on the title element Code of the form now.
+bool PointerStaysOn(TsSkinProvider* P, Integer Code) {
+  HWND h = P->FormHandle();
+  if (!h || !Fs::IsHotCode(Code)) return false;
+  POINT c{};
+  if (!GetCursorPos(&c)) return false;
+  TMessage m{};
+  m.Msg = WM_NCHITTEST;
+  m.LParam = MAKELPARAM(c.x, c.y);
+  return P->HTProcess(m) == Code;
+}
+
 Fs::TTitleMouse Machine(TsSkinProvider* P) {
   Fs::TTitleSink sink;
   sink.SetState = [P](Integer code, Integer state) {
@@ -1027,7 +1039,11 @@ bool TsSkinProvider::HitMessage(TMessage& Message) {
       return true;
     case WM_MOUSELEAVE:
     case CM_MOUSELEAVE:
-      if (HotHitCode < Ht::BarItem || !BorderWindow) SetHotHT(-1, true);
+      // The client area is left as the pointer goes onto the title: the
+      // element it came onto stays hot (no move tells it again).
+      if ((HotHitCode < Ht::BarItem || !BorderWindow) &&
+          (Message.LParam == Actitlebar::LeaveForgetsHot || !PointerStaysOn(this, HotHitCode)))
+        SetHotHT(-1, true);
       EndPress();
       CallPrevWndProc(Message);
       return true;

@@ -273,6 +273,60 @@ TEST_F(TitleBarScene, BarsMadeAndFreedLeaveNoGdiObjects) {
   EXPECT_EQ(p->TitleBar(), nullptr);
 }
 
+// The pointer rests on an item, leaves it (for the title, the client area,
+// out of the form, or pressed and dragged off) and comes back: each time
+// the item lights, hints, and stays so while the pointer rests on it.
+TEST_F(TitleBarScene, AnItemPointedAtAgainLightsAndHints) {
+  button->ShowHint = true;
+  button->Hint = "a hint";
+  const POINT on = Screen(Center(button->ItemRect));
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  const POINT title = Screen({bar->Items->Item(2)->ItemRect.Right + 20, Center(button->ItemRect).Y});
+  const POINT client{(wr.left + wr.right) / 2, (wr.top + wr.bottom) / 2};
+  const POINT outside{wr.left + 40, wr.top - 30};
+  struct Way {
+    const char* name;
+    POINT to;
+    bool pressed;
+  };
+  const Way ways[] = {{"to the title", title, false},
+                      {"to the client area", client, false},
+                      {"pressed and dragged off", client, true},
+                      {"out of the form", outside, false}};
+  auto lit = [&] {
+    return Near(ScreenPixel(button->ItemRect.TopLeft()), kBtnHot) &&
+           button->GetState() == Actitlebar::StHot && button->HintWindow &&
+           IsWindowVisible(button->HintWindow->Handle());
+  };
+  auto rest = [&] {
+    const DWORD until = GetTickCount() + 1200;
+    wintest::PumpUntil([&] { return GetTickCount() >= until; });
+  };
+  ASSERT_TRUE(wintest::MoveMouse(on));
+  ASSERT_TRUE(wintest::PumpUntil(lit));
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.name);
+    rest();
+    ASSERT_TRUE(lit());
+    if (w.pressed) {
+      ASSERT_TRUE(wintest::ButtonDownAt(on));
+      ASSERT_TRUE(wintest::PumpUntil([&] { return button->GetState() == Actitlebar::StPressed; }));
+    }
+    ASSERT_TRUE(wintest::MoveMouse(w.to));
+    if (w.pressed) {
+      ASSERT_TRUE(wintest::ButtonUpAt(w.to));
+    }
+    ASSERT_TRUE(wintest::PumpUntil([&] { return Near(ScreenPixel(button->ItemRect.TopLeft()), kBtn); }));
+    EXPECT_EQ(button->HintWindow, nullptr);
+    ASSERT_TRUE(wintest::MoveMouse(on));
+    EXPECT_TRUE(wintest::PumpUntil(lit));
+    rest();
+    EXPECT_TRUE(lit()) << "plain again while the pointer rests on it";
+  }
+  EXPECT_EQ(events[0].clicks, 0);  // released off the item
+}
+
 namespace {
 
 // variants/TALLTITLE's minimise glyphs, big (27 x 30) and small (14 x 12):
