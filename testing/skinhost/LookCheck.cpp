@@ -117,6 +117,7 @@ struct TItem {
   TBox Parent{0, 0, 1 << 16, 1 << 16};  // what its parent shows
   const char* Readable = "contrast";    // the rule its readability counts for
   bool WholeHeight = true;              // its parents show all its height
+  bool Selected = false;                // a focused edit's text shown selected
 };
 
 // The pixels of a box of the screen, row by row (empty off the screen).
@@ -370,9 +371,14 @@ void Collect(TWinControl* parent, std::vector<TItem>& items) {
     auto* status = dynamic_cast<TStatusBar*>(c);
     if (status && h)
       CollectStatusPanels(status, h, box, items);
-    else if (!text.empty() && !dynamic_cast<TTabSheet*>(c) && !dynamic_cast<TForm*>(c))
+    else if (!text.empty() && !dynamic_cast<TTabSheet*>(c) && !dynamic_cast<TForm*>(c)) {
       items.push_back({Name(c->ClassName().c_str(), text), text, box, h ? FontOf(h) : c->Font()->Handle(),
                        parent, !EnabledAll(c), ClipToParents(ScreenBox(parent->Handle(), true), parent)});
+      DWORD from = 0, to = 0;
+      if (dynamic_cast<TCustomEdit*>(c) && h && GetFocus() == h)
+        SendMessageA(h, EM_GETSEL, WPARAM(&from), LPARAM(&to));
+      items.back().Selected = from != to;
+    }
     if (auto* tabs = dynamic_cast<TCustomTabControl*>(c); tabs && h) {
       const Integer n = SendMessageA(h, TCM_GETITEMCOUNT, 0, 0);
       for (Integer t = 0; t < n; ++t) {
@@ -506,6 +512,19 @@ TBox WholeInk(const TItem& it) {
   return e.Empty() ? TBox{} : e;
 }
 
+// Where a box shows the system's highlight (the box itself without it).
+TBox HighlightBox(const TRaster& r, const TBox& box) {
+  const COLORREF c = GetSysColor(COLOR_HIGHLIGHT);
+  const uint32_t high = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+  const TBox b = Lookrules::Intersect(box, {0, 0, r.W, r.H});
+  TBox e{b.R, b.B, b.L, b.T};
+  for (int y = b.T; y < b.B; ++y)
+    for (int x = b.L; x < b.R; ++x)
+      if (r.At(x, y) == high)
+        e = {std::min(e.L, x), std::min(e.T, y), std::max(e.R, x + 1), std::max(e.B, y + 1)};
+  return e.W() >= 4 && e.H() >= 4 ? e : box;
+}
+
 // The caption rules over the items of one raster.
 void LookAtItems(const TRaster& r, const std::vector<TItem>& items, std::vector<TFailure>& out) {
   std::vector<TBox> inks(items.size());
@@ -530,6 +549,9 @@ void LookAtItems(const TRaster& r, const std::vector<TItem>& items, std::vector<
     // characters (arrows) has a glyph to draw but no text to read or
     // measure.
     if (blanks || SymbolFont(it.Font)) continue;
+    // A focused edit shows its selected text on the system's highlight:
+    // the text is read on that box.
+    if (it.Selected) area = HighlightBox(r, area);
     const Lookrules::TInk ink = Lookrules::InkIn(r, area);
     inks[i] = ink.Extent;
     if (ink.Pixels == 0) {
@@ -1376,7 +1398,16 @@ TBox SelectionFace(const TRaster& r, TBox b) {
   if (b.W() < 4 || b.H() < 4) return b;
   const int y = (b.T + b.B) / 2;
   const uint32_t left = r.At(b.L + 1, y), right = r.At(b.R - 2, y);
-  if (left == right) return b;
+  if (left == right) {
+    // Both ends show the list's face: the selection, if any, is a box round
+    // the text (an indented row's), as far as it shows along the top and
+    // bottom rows.
+    int first = b.R, last = b.L - 1;
+    for (const int row : {b.T + 1, b.B - 2})
+      for (int x = b.L; x < b.R; ++x)
+        if (r.At(x, row) != left) first = std::min(first, x), last = std::max(last, x);
+    return last - first >= 4 ? TBox{first, b.T, last + 1, b.B} : b;
+  }
   int last = b.L;
   for (int x = b.L; x < b.R; ++x)
     if (r.At(x, b.T + 1) != right || r.At(x, y) != right || r.At(x, b.B - 2) != right) last = x;
@@ -1474,7 +1505,7 @@ void JudgeDrop(void* arg) {
       if (i >= again.size() || again[i].Box.W() < 8 || again[i].Box.H() < 6) continue;
       const TPoint c = Centre(again[i].Box);
       MoveTo(c.X, c.Y);
-      WaitStill(ScreenBox(w, false), 600);
+      WaitStill(ScreenBox(w, false), 400);
       const TRaster hot = Capture();
       std::vector<TItem> now;
       CollectDropRows(hot, w, d.Owner, now);
@@ -1536,7 +1567,8 @@ void OpenAndJudge(TDrop d, int x, int y, const TBox& around, std::vector<TFailur
   d.Out = &out;
   d.Before = TopWindows();
   MoveAndTake(x, y);
-  if (!RunLater(JudgeAndEscape, &d, Press))
+  // Each row of a list is pointed at in turn before it closes.
+  if (!RunLater(JudgeAndEscape, &d, Press, 20000))
     out.push_back({d.Who, "dropdown", "its drop-down did not let the check go on (no messages taken)"});
   Away();
   Taken();
@@ -2328,9 +2360,15 @@ TBox TitleBand(HWND f) {
   return band;
 }
 
-// Where the form's caption shows: what changes in the caption area (where
-// the form's hit test answers caption) when the caption is taken away. The
-// added title after it is taken away meanwhile: it would move.
+// A title button, user button or title item: what the form's hit test
+// answers over them (their looks may change while the caption does).
+bool TitleElement(LRESULT code) {
+  return code >= 1000 || code == HTCLOSE || code == HTMAXBUTTON || code == HTMINBUTTON || code == HTHELP;
+}
+
+// Where the form's caption shows: what changes in the title band, title
+// elements aside, when the caption is taken away. The added title after it
+// is taken away meanwhile: it would move.
 TBox CaptionInk(TScene& sc) {
   const HWND f = sc.Form->Handle();
   const TBox band = TitleBand(f);
@@ -2351,7 +2389,7 @@ TBox CaptionInk(TScene& sc) {
   for (int y = on.T; y < on.B; ++y)
     for (int x = on.L; x < on.R; ++x)
       if (with.At(x, y) != without.At(x, y) &&
-          SendMessageA(f, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCAPTION)
+          !TitleElement(SendMessageA(f, WM_NCHITTEST, 0, MAKELPARAM(x, y))))
         e = {std::min(e.L, x), std::min(e.T, y), std::max(e.R, x + 1), std::max(e.B, y + 1)};
   return e.Empty() ? TBox{} : e;
 }
