@@ -691,6 +691,18 @@ NOTEXT_SELECTION = (150, 40, 60)
 NOTEXT_SELECTION_HOT = (160, 40, 90)
 
 
+def swapped_without_texts(text, swaps):
+    """The text with each old value swapped for its new one (each found
+    once) and every FONTCOLOR and HOTFONTCOLOR line left out."""
+    for old, new in swaps:
+        assert text.count(old) == 1, old
+        text = text.replace(old, new)
+    lines = text.split('\r\n')
+    kept = [l for l in lines if not l.upper().replace(' ', '').startswith(('FONTCOLOR=', 'HOTFONTCOLOR='))]
+    assert len(kept) < len(lines)
+    return '\r\n'.join(kept)
+
+
 def notext_form_options():
     text = actest_form_options()
     swaps = [
@@ -701,13 +713,7 @@ def notext_form_options():
         ('[SELECTION]\r\nCOLOR=0x00800000\r\nHOTCOLOR=0x00A00000\r\n',
          '[SELECTION]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\n' % (tcolor(NOTEXT_SELECTION), tcolor(NOTEXT_SELECTION_HOT))),
     ]
-    for old, new in swaps:
-        assert text.count(old) == 1, old
-        text = text.replace(old, new)
-    lines = text.split('\r\n')
-    kept = [l for l in lines if not l.upper().replace(' ', '').startswith(('FONTCOLOR=', 'HOTFONTCOLOR='))]
-    assert len(kept) < len(lines)
-    return '\r\n'.join(kept)
+    return swapped_without_texts(text, swaps)
 
 
 FORM_VARIANTS['NOTEXTFORMS'] = notext_form_options
@@ -750,13 +756,7 @@ def pale_form_options():
         ('[CAPTION]\r\nCOLOR=0x00909030\r\nHOTCOLOR=0x00D0D050\r\n',
          '[CAPTION]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\n' % (tcolor(PALE_CAPTION), tcolor(PALE_TITLE_HOT))),
     ]
-    for old, new in swaps:
-        assert text.count(old) == 1, old
-        text = text.replace(old, new)
-    lines = text.split('\r\n')
-    kept = [l for l in lines if not l.upper().replace(' ', '').startswith(('FONTCOLOR=', 'HOTFONTCOLOR='))]
-    assert len(kept) < len(lines)
-    return '\r\n'.join(kept)
+    return swapped_without_texts(text, swaps)
 
 
 FORM_VARIANTS['PALEFACES'] = pale_form_options
