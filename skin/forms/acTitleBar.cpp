@@ -1,6 +1,7 @@
 #include "skin/forms/acTitleBar.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Actitlebar {
 
@@ -49,29 +50,107 @@ TacBarSums CalcSizes(std::vector<TacLayoutItem>& items, const TRect& bar, int32_
         break;
     }
   }
-  int32_t cursor[4];
-  cursor[tbaLeft] = bar.Left;
-  cursor[tbaRight] = bar.Right - s.RightItemsWidth;
-  cursor[tbaCenter] = bar.Left + (buttonsRight - bar.Left - s.CenterItemsWidth) / 2;
-  cursor[tbaCenterInSpace] = bar.Left + s.LeftItemsWidth +
-                             (bar.Width() - s.RightItemsWidth - s.LeftItemsWidth - s.SpaceItemsWidth) / 2;
-  for (TacLayoutItem& it : items) {
-    if (!it.Visible) continue;
+  // Within the bar's height: an item taller than the title (a large title
+  // font) is cut to it rather than drawn over the frame and the form.
+  auto place = [&](TacLayoutItem& it, int32_t x) {
+    const int32_t h = std::min(it.Height, std::max(0, bar.Height()));
     int32_t top;
     switch (it.Style) {
       case bsMenu:
         top = bar.Top;
         break;
       case bsTab:
-        top = bar.Bottom - it.Height;
+        top = bar.Bottom - h;
         break;
       default:
-        top = barMiddleY - it.Height / 2;
+        top = barMiddleY - h / 2;
         break;
     }
-    int32_t& x = cursor[it.Align];
-    it.ItemRect = Rect(x, top, x + it.Width, top + it.Height);
+    top = std::clamp(top, bar.Top, std::max(bar.Top, bar.Bottom - h));
+    it.ItemRect = Rect(x, top, x + it.Width, top + h);
+  };
+  // An item that finds no room of its own is not shown: none covers
+  // another or the caption.
+  auto drop = [](TacLayoutItem& it) { it.ItemRect = TRect(); };
+
+  // The left group from the left, as far as the bar goes.
+  int32_t leftEnd = bar.Left;
+  for (TacLayoutItem& it : items) {
+    if (!it.Visible || it.Align != tbaLeft) continue;
+    if (leftEnd + it.Width > bar.Right) {
+      drop(it);
+      continue;
+    }
+    place(it, leftEnd);
+    leftEnd += it.Width;
+  }
+  // The right group ending at the right; its first items go while it
+  // would reach into the left group.
+  int32_t rightWidth = s.RightItemsWidth;
+  size_t dropped = 0;
+  for (TacLayoutItem& it : items) {
+    if (!it.Visible || it.Align != tbaRight) continue;
+    if (bar.Right - rightWidth >= leftEnd) break;
+    drop(it);
+    rightWidth -= it.Width;
+    ++dropped;
+  }
+  const int32_t rightStart = bar.Right - rightWidth;
+  int32_t x = rightStart;
+  size_t seen = 0;
+  for (TacLayoutItem& it : items) {
+    if (!it.Visible || it.Align != tbaRight || seen++ < dropped) continue;
+    place(it, x);
     x += it.Width;
+  }
+  // Centred items on the title up to the buttons, kept between the two
+  // groups; in-space items between the groups. A group without room goes.
+  std::vector<TRect> middle;  // placed groups, by left edge
+  for (TacItemAlign align : {tbaCenter, tbaCenterInSpace}) {
+    const int32_t w = align == tbaCenter ? s.CenterItemsWidth : s.SpaceItemsWidth;
+    if (w == 0) continue;
+    const int32_t want = align == tbaCenter ? bar.Left + (buttonsRight - bar.Left - w) / 2
+                                            : leftEnd + (rightStart - leftEnd - w) / 2;
+    // The free stretch nearest to where the group wants to be.
+    bool found = false;
+    int32_t start = 0, a = leftEnd;
+    for (size_t k = 0; k <= middle.size(); ++k) {
+      const int32_t b = k < middle.size() ? middle[k].Left : rightStart;
+      if (b - a >= w) {
+        const int32_t c = std::clamp(want, a, b - w);
+        if (!found || std::abs(c - want) < std::abs(start - want)) start = c;
+        found = true;
+      }
+      if (k < middle.size()) a = middle[k].Right;
+    }
+    for (TacLayoutItem& it : items) {
+      if (!it.Visible || it.Align != align) continue;
+      if (!found) {
+        drop(it);
+        continue;
+      }
+      place(it, start);
+      start += it.Width;
+    }
+    if (found) {
+      middle.push_back(Rect(start - w, bar.Top, start, bar.Bottom));
+      std::sort(middle.begin(), middle.end(), [](const TRect& l, const TRect& r) { return l.Left < r.Left; });
+    }
+  }
+  // The caption's band: the widest gap between the groups.
+  s.TextLeft = leftEnd;
+  s.TextRight = rightStart;
+  if (!middle.empty()) {
+    int32_t best = -1, a = leftEnd;
+    for (size_t i = 0; i <= middle.size(); ++i) {
+      const int32_t b = i < middle.size() ? middle[i].Left : rightStart;
+      if (b - a > best) {
+        best = b - a;
+        s.TextLeft = a;
+        s.TextRight = b;
+      }
+      if (i < middle.size()) a = middle[i].Right;
+    }
   }
   return s;
 }

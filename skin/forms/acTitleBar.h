@@ -59,11 +59,15 @@ struct TacLayoutItem {
 };
 struct TacBarSums {
   int32_t LeftItemsWidth = 0, RightItemsWidth = 0, CenterItemsWidth = 0, SpaceItemsWidth = 0;
+  // Where the caption may go: between the groups, clear of every item.
+  int32_t TextLeft = 0, TextRight = 0;
   friend bool operator==(const TacBarSums&, const TacBarSums&) = default;
 };
 // Places the visible items in barRect: the left group from the left, the
 // right group ending at the right, centred items on the title up to
-// buttonsRight, in-space items between the left and right groups.
+// buttonsRight, in-space items between the left and right groups. No item
+// covers another: one without room gets an empty rectangle (not drawn, not
+// hit); an item is at most as tall as the bar.
 TacBarSums CalcSizes(std::vector<TacLayoutItem>& items, const TRect& barRect, int32_t barMiddleY,
                      int32_t buttonsRight);
 

@@ -6,7 +6,9 @@
 #include "classlib/rtl/Exceptions.h"
 #include "classlib/rtl/TypInfo.h"
 #include "skin/core/Smessages.h"
+#include "skin/core/sConst.h"
 #include "skin/forms/sFormSizing.h"
+#include "skin/graphics/sGraphUtilsWin.h"
 
 namespace {
 
@@ -54,27 +56,8 @@ bool CaptionLogFont(LOGFONTA& lf) {
   return true;
 }
 
-TSize TextExtent(TFont* font, const std::string& text, const char* faceName = nullptr) {
-  TSize out;
-  HDC dc = GetDC(nullptr);
-  if (!dc) return out;
-  HFONT f;
-  if (faceName) {
-    LOGFONTA lf{};
-    lf.lfHeight = font ? font->Height() : 0;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynA(lf.lfFaceName, faceName, LF_FACESIZE);
-    f = CreateFontIndirectA(&lf);
-  } else {
-    f = font ? font->Handle() : nullptr;
-  }
-  HGDIOBJ old = f ? SelectObject(dc, f) : nullptr;
-  SIZE s{};
-  if (GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &s)) out = {s.cx, s.cy};
-  if (old) SelectObject(dc, old);
-  if (faceName && f) DeleteObject(f);
-  ReleaseDC(nullptr, dc);
-  return out;
+TSize TextExtent(TFont* font, const std::string& text) {
+  return Sgraphutils::acDrawnTextExtent(font->Handle(), text);
 }
 
 // The module's three-state menu-button picture, made 32-bit with its alpha
@@ -246,6 +229,13 @@ void TacTitleBarItem::InitFont() {
   a->SetHeight(FontData->UseSysSize ? (sys ? lf.lfHeight : 0) : own->Height());
 }
 
+void TacTitleBarItem::TextFont(TFont* Target) {
+  InitFont();
+  Target->Assign(FontData->ActualFont);
+  TCustomForm* f = OwnerForm();
+  Target->SetCharset(Sconst::ac_UseSysCharSet || !f ? Byte(DEFAULT_CHARSET) : f->Font()->Charset());
+}
+
 void TacTitleBarItem::UpdateSize(bool NoResize) {
   if (!Visible) return;
   TsTitleBar* bar = Bar();
@@ -260,12 +250,17 @@ void TacTitleBarItem::UpdateSize(bool NoResize) {
     in.Image = {Glyph->Width() / std::max<Integer>(1, NumGlyphs), Glyph->Height()};
   in.Caption = Caption;
   in.HasDropdown = dropdownMenu_ != nullptr;
+  // Measured in the fonts the item is drawn in.
+  TFont font;
+  TextFont(&font);
   Actitlebar::TacMeasurer m;
-  m.Caption = [this](const std::string& s) {
-    InitFont();
-    return TextExtent(FontData->ActualFont, s);
+  m.Caption = [&font](const std::string& s) { return TextExtent(&font, s); };
+  m.ArrowWidth = [&font] {
+    TFont arrow;
+    arrow.Assign(&font);
+    Actitlebar::SetArrowFont(&arrow);
+    return TextExtent(&arrow, "u").cx;
   };
-  m.ArrowWidth = [this] { return TextExtent(FontData->ActualFont, "u", "Marlett").cx; };
   const Actitlebar::TacSize s = Actitlebar::UpdateSize(in, NoResize, m);
   ContentExtent = s.Content;
   if (s.Resize) {
@@ -533,6 +528,7 @@ void TsTitleBar::CalcSizes() {
   RightItemsWidth = s.RightItemsWidth;
   CenterItemsWidth = s.CenterItemsWidth;
   SpaceItemsWidth = s.SpaceItemsWidth;
+  CaptionRect = Rect(s.TextLeft, BarRect.Top, s.TextRight, BarRect.Bottom);
   for (Integer i = 0; i < Items->Count(); ++i)
     if (items[size_t(i)].Visible) Items->Item(i)->ItemRect = items[size_t(i)].ItemRect;
 }
@@ -573,6 +569,11 @@ void ActivateTitleHint(THintWindow* Hint, const TRect& R, const std::string& Tex
   if (FadesTitleHint(Text.size(), animation, fade)) AnimateWindow(h, 200, AW_BLEND);
   ShowWindow(h, SW_SHOWNOACTIVATE);
   Hint->Invalidate();
+}
+
+void SetArrowFont(TFont* Font) {
+  Font->SetName("Marlett");
+  Font->SetCharset(DEFAULT_CHARSET);
 }
 
 void HideHintWnd(TacTitleBarItem* Item) {

@@ -77,6 +77,9 @@ class TacTitleBarItem : public TCollectionItem {
   void SetState(Integer Value);
   void Invalidate(bool Resize);
   void InitFont();
+  // The font the item's caption is measured and drawn in: InitFont's, in
+  // the form's character set.
+  void TextFont(TFont* Target);
   void UpdateSize(bool NoResize);
   void DoMouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
   void DoMouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
@@ -238,7 +241,7 @@ class TsTitleBar : public TComponent, public IacTitleBar {
   TacTitleItems* Items = nullptr;  // owned
   Integer ItemsMargin = 3;
   Integer ItemsSpacing = 0;
-  TRect CaptionRect;
+  TRect CaptionRect;  // where the form's caption may go, clear of the items
   Integer LeftItemsWidth = 0;
   Integer RightItemsWidth = 0;
   Integer CenterItemsWidth = 0;
@@ -259,6 +262,8 @@ namespace Actitlebar {
 // monitor; and freed.
 void ShowHintWnd(TacTitleBarItem* Item);
 void HideHintWnd(TacTitleBarItem* Item);
+// An item's font made the drop-down arrow's (the same size and style).
+void SetArrowFont(TFont* Font);
 // Shows a title hint at R over every window without activating it; a short
 // hint fades in when the system fades tooltips.
 void ActivateTitleHint(THintWindow* Hint, const TRect& R, const std::string& Text);

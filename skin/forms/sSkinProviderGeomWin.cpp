@@ -417,11 +417,11 @@ void TsSkinProvider::CalcItems() {
     titleBar_->ButtonsRight = l.ButtonsRight;
     titleBar_->BarRect = l.BarRect;
     titleBar_->BarMiddleY = l.BarMiddleY;
-    // An item not measured yet is measured by its painter; measured here
-    // first, the layout gives it the room it will paint in.
+    // Measured here, in the title font of now (the system's may have
+    // changed), the layout gives each item the room it will paint in.
     for (Integer i = 0; i < titleBar_->Items->Count(); ++i) {
       TacTitleBarItem* it = titleBar_->Items->Item(i);
-      if (it->Visible && it->ContentExtent.cx == 0) it->UpdateSize(!it->AutoSize);
+      if (it->Visible && (it->AutoSize || it->ContentExtent.cx == 0)) it->UpdateSize(!it->AutoSize);
     }
     titleBar_->CalcSizes();
   }

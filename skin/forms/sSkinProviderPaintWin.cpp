@@ -292,7 +292,7 @@ void PaintCaptionText(TsSkinProvider* p, TsSkinManager* m, const TacCacheLayout&
   TSize addedExtent;
   if (!addedText.empty()) {
     cv->Font()->Assign(added->Font);
-    addedExtent = Sgraphutils::acTextExtent(cv, addedText);
+    addedExtent = Sgraphutils::acDrawnTextExtent(cv->Font()->Handle(), addedText);
   }
   TSize extent = addedExtent;
   if (shown) {
@@ -302,7 +302,7 @@ void PaintCaptionText(TsSkinProvider* p, TsSkinManager* m, const TacCacheLayout&
     }
     cv->Font()->SetHeight(Acntutils::GetCaptionFontSize());
     cv->Font()->SetCharset(Sconst::ac_UseSysCharSet ? DEFAULT_CHARSET : f->Font()->Charset());
-    extent = Sgraphutils::acTextExtent(cv, caption);
+    extent = Sgraphutils::acDrawnTextExtent(cv->Font()->Handle(), caption);
   }
 
   TacCaptionInput in;
@@ -321,8 +321,8 @@ void PaintCaptionText(TsSkinProvider* p, TsSkinManager* m, const TacCacheLayout&
   if (TsTitleBar* bar = p->TitleBar()) {
     // The text band lies between the bar's left and right items.
     in.BesideTitleBar = true;
-    in.BarBandLeft = bar->BarRect.Left + bar->LeftItemsWidth + 8;
-    in.BarBandRight = bar->BarRect.Right - bar->RightItemsWidth - 8;
+    in.BarBandLeft = bar->CaptionRect.Left + 8;
+    in.BarBandRight = bar->CaptionRect.Right - 8;
     in.TitleMiddleY = bar->BarMiddleY;
   }
   in.TextWidth = extent.cx;
@@ -340,8 +340,10 @@ void PaintCaptionText(TsSkinProvider* p, TsSkinManager* m, const TacCacheLayout&
   const bool active = p->FormIsActive;
   Integer left = text.Left;
   if (shown) {
+    // The box of the text as drawn, up to the room it has (an ellipsis
+    // ends it there).
     TRect measured = text;
-    Sgraphutils::acDrawText(DCOf(cache), caption, measured, flags | DT_CALCRECT);
+    measured.Right = std::min(text.Right, text.Left + extent.cx);
     Integer textSection = p->TitleSkinIndex();
     if (in.CaptionSection) {
       const TRect band = Sframepaint::CaptionSectionRect(measured);

@@ -100,7 +100,8 @@ void TsSkinProvider::PaintTitleItem(TacTitleBarItem* Item, TRect R, TBitmap* ABi
   if (!Item || !Item->ItemSkinData || !*Item->ItemSkinData || !ABitmap || !m || !titleBar_) return;
   TacItemSkinData* sd = *Item->ItemSkinData;
   const Integer S = SectionInTables(m, sd->SkinIndex) ? sd->SkinIndex : -1;
-  const Integer H = Item->Height;
+  // The room the layout gave it (cut to the title), not its own height.
+  const Integer H = R.Height();
   const Integer state = Item->GetState();
   ABitmap->SetPixelFormat(pf32bit);
   // A disabled item is painted on a copy mixed back at half strength.
@@ -116,9 +117,8 @@ void TsSkinProvider::PaintTitleItem(TacTitleBarItem* Item, TRect R, TBitmap* ABi
 
   // Font and text colours.
   TacFontData* fd = Item->FontData;
-  Item->InitFont();
   TCanvas* cv = T->Canvas();
-  cv->Font()->Assign(fd->ActualFont);
+  Item->TextFont(cv->Font());
   TacItemText text;
   if (S >= 0) {
     const TsGeneralData& sec = m->Tables.Sections[size_t(S)];
@@ -135,11 +135,6 @@ void TsSkinProvider::PaintTitleItem(TacTitleBarItem* Item, TRect R, TBitmap* ABi
     text.GlowColor = fd->GlowColor;
   }
   text.Section = S;
-  if (!fd->UseSysFontName) cv->Font()->SetName(fd->Font->Name());
-  if (!fd->UseSysSize) cv->Font()->SetHeight(fd->Font->Height());
-  if (!fd->UseSysStyle) cv->Font()->SetStyle(fd->Font->Style());
-  cv->Font()->SetCharset(Sconst::ac_UseSysCharSet || !HostForm ? Byte(DEFAULT_CHARSET)
-                                                               : HostForm->Font()->Charset());
 
   if (ABitmap != SkinData->CacheBitmap) Salphagraph::FillRect32(T, R, 0, 0);
 
@@ -242,8 +237,7 @@ void TsSkinProvider::PaintTitleItem(TacTitleBarItem* Item, TRect R, TBitmap* ABi
   }
   if ((Item->Style == bsButton || Item->Style == bsMenu) && Item->DropdownMenu()) {
     tr.Left += Item->Style == bsMenu ? 3 : hasCaption ? 1 : 0;
-    cv->Font()->SetName("Marlett");
-    cv->Font()->SetCharset(DEFAULT_CHARSET);
+    Actitlebar::SetArrowFont(cv->Font());
     const TSize as = Sgraphutils::GetStringSize(cv->Font()->Handle(), "u");
     tr.Top = R.Top + (H - as.cy) / 2;
     tr.Bottom = tr.Top + as.cy;

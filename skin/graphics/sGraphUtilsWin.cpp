@@ -226,6 +226,49 @@ void acTextRect(TCanvas* canvas, const TRect& r, Integer x, Integer y, const Ans
   canvas->TextRect(r, x, y, text);
 }
 
+TSize acDrawnTextExtent(HFONT font, const AnsiString& text) {
+  TSize out;
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (!dc) return out;
+  HGDIOBJ oldFont = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+  acGetTextExtent(dc, text, out);
+  // The text drawn black on white with room beyond its extent; the last
+  // column with ink ends it.
+  const int w = out.cx + out.cy + 8, h = out.cy;
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bmp =
+      !text.empty() && h > 0 ? CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+  if (bmp && bits) {
+    HGDIOBJ oldBmp = SelectObject(dc, bmp);
+    PatBlt(dc, 0, 0, w, h, WHITENESS);
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    RECT rc{0, 0, w, h};
+    DrawTextA(dc, text.c_str(), int(text.size()), &rc, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    GdiFlush();
+    const auto* px = static_cast<const uint32_t*>(bits);
+    int right = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = w - 1; x >= right; --x)
+        if ((px[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFFu) != 0xFFFFFFu) {
+          right = x + 1;
+          break;
+        }
+    out.cx = std::max<Integer>(out.cx, right);
+    SelectObject(dc, oldBmp);
+  }
+  if (bmp) DeleteObject(bmp);
+  SelectObject(dc, oldFont);
+  DeleteDC(dc);
+  return out;
+}
+
 bool acGetTextExtent(HDC dc, const AnsiString& text, TSize& size) {
   SIZE s{};
   const bool ok = GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &s) != 0;

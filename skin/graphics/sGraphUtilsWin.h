@@ -52,6 +52,9 @@ Integer acTextWidth(TCanvas* canvas, const AnsiString& text);
 Integer acTextHeight(TCanvas* canvas, const AnsiString& text);
 void acTextRect(TCanvas* canvas, const TRect& r, Integer x, Integer y, const AnsiString& text);
 bool acGetTextExtent(HDC dc, const AnsiString& text, TSize& size);
+// The room a single line of text takes when drawn in the font: its extent,
+// wider where the drawn ink runs past it (small bold sizes do).
+TSize acDrawnTextExtent(HFONT font, const AnsiString& text);
 // Text-metric height of the font on the screen plus 6.
 Integer GetFontHeight(HFONT font);
 // Extent of the text in the font on the screen; (0, 0) when that fails.

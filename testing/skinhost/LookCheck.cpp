@@ -2394,13 +2394,10 @@ TBox CaptionInk(TScene& sc) {
   return e.Empty() ? TBox{} : e;
 }
 
-// The system's title font, made for measuring (null when it gives none).
+// The system's title font, made for measuring.
 HFONT SystemTitleFont() {
-  NONCLIENTMETRICSA m{};
-  m.cbSize = sizeof m;
-  return SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0)
-             ? CreateFontIndirectA(&m.lfCaptionFont)
-             : nullptr;
+  const LOGFONTA lf = wintest::TitleFontScope::Current();
+  return CreateFontIndirectA(&lf);
 }
 
 void LookAtTitle(TScene& sc, std::vector<TFailure>& out) {
@@ -2609,7 +2606,7 @@ int LookCheck(const std::string& scene, const std::string& skin, bool* unloaded)
           if (unloaded) *unloaded = true;
           found.push_back(
               {"-", "skin", SceneSkin(name, s) + " not loaded" + (problem.empty() ? "" : ": " + problem)});
-        } else if (font && !font->Set()) {
+        } else if (font && !font->Ok()) {
           found.push_back(
               {"-", "title-font", "the system took no title font of " + std::to_string(size) + " pt"});
         } else {

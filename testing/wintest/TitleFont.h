@@ -1,7 +1,7 @@
-// The system's title font set to another size for a while and given back.
-// Set without writing the user's settings, so that it lasts at most as long
-// as the Wine server of the test's lane; the destructor gives the old one
-// back, before the next test of the lane starts.
+// The system's title font set to another size for a test and put back when
+// the scope ends (also when the test fails). Set for the session only (no
+// SPIF_UPDATEINIFILE, no broadcast): the value lives in the Wine server of
+// the test's lane, which no other test shares while this one runs.
 #pragma once
 
 #include "classlib/rtl/Win32.h"
@@ -10,29 +10,32 @@ namespace wintest {
 
 class TitleFontScope {
  public:
-  // The caption fonts (large and small) of `points` at the screen's pixels
-  // per inch.
-  explicit TitleFontScope(int points) {
-    saved_.cbSize = sizeof saved_;
-    set_ = SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof saved_, &saved_, 0) != FALSE;
-    if (!set_) return;
+  explicit TitleFontScope(int Points) {
+    saved_.cbSize = sizeof(saved_);
+    ok_ = SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(saved_), &saved_, 0) != FALSE;
     NONCLIENTMETRICSA m = saved_;
     HDC dc = GetDC(nullptr);
-    const int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-    if (dc) ReleaseDC(nullptr, dc);
-    m.lfCaptionFont.lfHeight = m.lfSmCaptionFont.lfHeight = -MulDiv(points, dpi, 72);
-    set_ = SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, sizeof m, &m, SPIF_SENDCHANGE) != FALSE;
+    m.lfCaptionFont.lfHeight = -MulDiv(Points, GetDeviceCaps(dc, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, dc);
+    ok_ = ok_ && SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, sizeof(m), &m, 0) != FALSE;
   }
   ~TitleFontScope() {
-    if (set_) SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, sizeof saved_, &saved_, SPIF_SENDCHANGE);
+    if (ok_) SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, sizeof(saved_), &saved_, 0);
   }
   TitleFontScope(const TitleFontScope&) = delete;
   TitleFontScope& operator=(const TitleFontScope&) = delete;
-  bool Set() const { return set_; }
+  bool Ok() const { return ok_; }
+  // The title font now in force.
+  static LOGFONTA Current() {
+    NONCLIENTMETRICSA m{};
+    m.cbSize = sizeof(m);
+    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(m), &m, 0);
+    return m.lfCaptionFont;
+  }
 
  private:
   NONCLIENTMETRICSA saved_{};
-  bool set_ = false;
+  bool ok_ = false;
 };
 
 }  // namespace wintest

@@ -110,7 +110,7 @@ TEST(TitleBarLayout, GroupsByAlignment) {
       Item(tbaCenterInSpace, bsButton, 16, 16),   // 7
   };
   const TacBarSums s = CalcSizes(items, Rect(29, 0, 300, 23), 11, 398);
-  EXPECT_EQ(s, (TacBarSums{52, 44, 40, 26}));
+  EXPECT_EQ(s, (TacBarSums{52, 44, 40, 26, 81, 155}));  // the caption: the widest gap, 81 .. 155
   EXPECT_EQ(items[0].ItemRect, Rect(29, 2, 51, 20));
   EXPECT_EQ(items[2].ItemRect, Rect(51, 0, 81, 20));  // menus hang from the top
   // Right group ends at the bar's right: 300 - 44 = 256.
@@ -124,18 +124,63 @@ TEST(TitleBarLayout, GroupsByAlignment) {
   EXPECT_EQ(items[6].ItemRect, TRect());
 }
 
-TEST(TitleBarLayout, NoRoomLetsGroupsOverlapAndLeaveTheTitle) {
-  // A bar narrower than its items: the right group starts left of the bar,
-  // and the left group runs past its right; nothing is clipped here.
-  std::vector<TacLayoutItem> items = {Item(tbaLeft, bsButton, 30, 18), Item(tbaRight, bsButton, 30, 18),
-                                      Item(tbaCenterInSpace, bsButton, 20, 18)};
-  CalcSizes(items, Rect(10, 0, 40, 20), 10, 60);
-  EXPECT_EQ(items[0].ItemRect, Rect(10, 1, 40, 19));
-  EXPECT_EQ(items[1].ItemRect, Rect(10, 1, 40, 19));
-  // 10 + 30 + (30 - 30 - 30 - 20) / 2 = 15.
-  EXPECT_EQ(items[2].ItemRect.Left, 15);
-  // The painter then skips what leaves the caption (left <= 0 or right >=
-  // its width), pressed tabs last.
+TEST(TitleBarLayout, NoItemCoversAnotherOrLeavesTheBar) {
+  struct Case {
+    const char* name;
+    std::vector<TacLayoutItem> items;
+    TRect bar;
+    int32_t buttonsRight;
+    std::vector<TRect> expected;
+    int32_t textLeft, textRight;
+  };
+  const Case cases[] = {
+      // A bar narrower than its items: the left item fills it, the right
+      // and in-space ones have no room and are not shown.
+      {"no room",
+       {Item(tbaLeft, bsButton, 30, 18), Item(tbaRight, bsButton, 30, 18),
+        Item(tbaCenterInSpace, bsButton, 20, 18)},
+       Rect(10, 0, 40, 20),
+       60,
+       {Rect(10, 1, 40, 19), TRect(), TRect()},
+       40,
+       40},
+      // Wide left items (a large title font): the centred item moves right
+      // of them rather than over them; the caption goes in the gap left.
+      {"centre pushed",
+       {Item(tbaLeft, bsButton, 120, 18), Item(tbaCenter, bsInfo, 40, 18), Item(tbaRight, bsTab, 50, 18)},
+       Rect(0, 0, 300, 20),
+       300,
+       {Rect(0, 1, 120, 19), Rect(130, 1, 170, 19), Rect(250, 2, 300, 20)},
+       170,
+       250},
+      // Items taller than the bar are cut to it: menus from its top, tabs
+      // on its bottom, the others within it.
+      {"taller than the bar",
+       {Item(tbaLeft, bsButton, 20, 48), Item(tbaLeft, bsMenu, 20, 49), Item(tbaRight, bsTab, 20, 49)},
+       Rect(0, 0, 100, 23),
+       100,
+       {Rect(0, 0, 20, 23), Rect(20, 0, 40, 23), Rect(80, 0, 100, 23)},
+       40,
+       80},
+      // The right group loses its first items until it clears the left one.
+      {"right group cut",
+       {Item(tbaLeft, bsButton, 50, 18), Item(tbaRight, bsTab, 30, 18), Item(tbaRight, bsTab, 30, 18)},
+       Rect(0, 0, 90, 20),
+       90,
+       {Rect(0, 1, 50, 19), TRect(), Rect(60, 2, 90, 20)},
+       50,
+       60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TacLayoutItem> items = c.items;
+    const TacBarSums s = CalcSizes(items, c.bar, c.bar.Top + c.bar.Height() / 2, c.buttonsRight);
+    for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].ItemRect, c.expected[i]) << i;
+    EXPECT_EQ(s.TextLeft, c.textLeft);
+    EXPECT_EQ(s.TextRight, c.textRight);
+  }
+  // The painter skips what leaves the caption (left <= 0 or right >= its
+  // width), pressed tabs last.
   std::vector<TacPaintFacts> paint = {
       {true, false, Rect(0, 0, 10, 10)},   {true, true, Rect(5, 0, 15, 10)},
       {true, false, Rect(5, 0, 15, 10)},   {false, false, Rect(5, 0, 15, 10)},

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sSkinProviderWin.h"
@@ -15,6 +17,7 @@
 #include "testing/wintest/GdiCount.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/TitleFont.h"
 #include "testing/wintest/WinPixels.h"
 
 namespace {
@@ -413,3 +416,123 @@ TEST_F(TallTitleScene, TitleButtonsAreWholeAndActWhereDrawn) {
   ASSERT_TRUE(wintest::ButtonUpAt(c));
   EXPECT_TRUE(wintest::PumpUntil([&] { return IsIconic(h) != 0; }, 5000));
 }
+
+namespace {
+
+// CAPTION of variants/FORMS, inactive and active (0xRRGGBB).
+constexpr unsigned kCaptionBand = 0x309090, kCaptionBandActive = 0x50D0D0;
+
+struct TTitleFontCase {
+  const char* Skin;
+  int Points;
+};
+
+class TitleFontScene : public ::testing::TestWithParam<TTitleFontCase> {};
+
+std::string TitleFontName(const ::testing::TestParamInfo<TTitleFontCase>& i) {
+  std::string skin = i.param.Skin;
+  return skin.substr(skin.find('/') + 1) + "_" + std::to_string(i.param.Points) + "pt";
+}
+
+}  // namespace
+
+// Under a tiny and a large system title font: the items take their size
+// from the font they are drawn in (no ink in an item's margin), none
+// covers another or the caption, and the caption's box holds its text.
+TEST_P(TitleFontScene, ItemsAndCaptionKeepTheirRoom) {
+  wintest::TitleFontScope font(GetParam().Points);
+  ASSERT_TRUE(font.Ok());
+  TsSkinManager* manager = Skinhost::MakeManager(GetParam().Skin);
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(wintest::MoveMouse({2, 2}));
+  Skinhost::TScene scene =
+      Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), true, TRect(80, 60, 640, 420));
+  HWND h = scene.Form->Handle();
+  TsSkinProvider* p = scene.Provider;
+  // As the system tells every window when the user changes the font.
+  SendMessageA(h, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
+  scene.Form->SetCaption("The form's caption");
+  auto* bar = new TsTitleBar(scene.Form);
+  struct Entry {
+    TacBtnStyle style;
+    TacItemAlign align;
+    const char* caption;
+  };
+  for (const Entry& e :
+       {Entry{bsButton, tbaLeft, "Button"}, Entry{bsMenu, tbaLeft, "Menu"}, Entry{bsInfo, tbaCenter, "Info"},
+        Entry{bsTab, tbaRight, "One"}, Entry{bsTab, tbaRight, "Two"}}) {
+    TacTitleBarItem* it = bar->Items->Add();
+    it->Style = e.style;
+    it->Align = e.align;
+    it->SetCaption(e.caption);
+  }
+  bar->ShowCaption = true;
+  p->SetTitleBar(bar);
+  SetForegroundWindow(h);
+  p->SkinData->BackgroundStale = true;
+  SendMessageA(h, WM_NCPAINT, 0, 0);
+  Skinhost::Pump();
+
+  POINT c{0, 0};
+  ClientToScreen(h, &c);
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  const int clientTop = c.y - wr.top;
+  const wintest::WindowPixels px = wintest::ReadWindow(h);
+  std::vector<TRect> shown;
+  for (Integer i = 0; i < bar->Items->Count(); ++i) {
+    TacTitleBarItem* it = bar->Items->Item(i);
+    SCOPED_TRACE(it->Caption);
+    const TRect r = it->ItemRect;
+    if (r.IsEmpty()) continue;  // no room: not shown
+    ASSERT_GE(r.Top, 0);
+    ASSERT_LE(r.Bottom, clientTop);
+    for (const TRect& o : shown) EXPECT_TRUE(r.Right <= o.Left || o.Right <= r.Left) << "covers another item";
+    shown.push_back(r);
+    // The item's margin, inside its edges, holds no ink of its caption.
+    const int margin = it->IntXMargin() + bar->ItemsMargin;
+    if (it->Style == bsTab) continue;  // centred in its own way
+    const unsigned bg = px.At(r.Right - 1, r.Top + r.Height() / 2);
+    int ink = 0, inMargin = 0;
+    for (int y = r.Top; y < r.Bottom; ++y) {
+      for (int x = r.Left + margin; x < r.Right - margin; ++x) ink += px.At(x, y) != bg;
+      for (int x = r.Right - margin; x < r.Right; ++x) inMargin += px.At(x, y) != bg;
+    }
+    EXPECT_GT(ink, 0) << "no caption drawn";
+    EXPECT_EQ(inMargin, 0) << "the caption runs into the item's margin";
+  }
+
+  // The caption's band on the title's middle row: clear of every item, and
+  // its last columns (the band's padding) hold no ink of the text.
+  const int mid = bar->BarMiddleY;
+  int first = -1, last = -1;
+  for (int x = 0; x < px.Width; ++x) {
+    const unsigned v = px.At(x, mid);
+    if (v != kCaptionBand && v != kCaptionBandActive) continue;
+    if (first < 0) first = x;
+    last = x;
+  }
+  if (GetParam().Points < 10) {
+    ASSERT_GE(first, 0) << "no caption";
+  }
+  if (first >= 0) {
+    for (const TRect& r : shown)
+      EXPECT_TRUE(last < r.Left || r.Right <= first) << "the caption under an item";
+    const unsigned band = px.At(last, mid);
+    int outside = 0;
+    for (int y = mid - 3; y <= mid + 3; ++y)
+      for (int x = last - 2; x <= last; ++x) outside += px.At(x, y) != band;
+    EXPECT_EQ(outside, 0) << "the caption's text runs to the edge of its box";
+  }
+
+  Skinhost::FreeScene(scene);
+  System::Free(manager);
+  Skinhost::Pump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, TitleFontScene,
+                         ::testing::Values(TTitleFontCase{"variants/TITLEBAR", 6},
+                                           TTitleFontCase{"variants/TITLEBAR", 26},
+                                           TTitleFontCase{"variants/TALLTITLE", 6},
+                                           TTitleFontCase{"variants/TALLTITLE", 26}),
+                         TitleFontName);
