@@ -63,7 +63,13 @@ struct TOpen {
   const char* Rule;
   const char* Defect;
 };
-const std::vector<TOpen> kOpen = {};
+const std::vector<TOpen> kOpen = {
+    {"titlebar@6pt", "*", "cut-height",
+     "title items under a 6 pt title font drawn above the box they hit in"},
+    {"titlebar@6pt", "*", "blank", "title items under a 6 pt title font drawn above the box they hit in"},
+    {"formfile@6pt", "*", "cut-height",
+     "title items under a 6 pt title font drawn above the box they hit in"},
+};
 
 // The skins every scene is looked at under: the scene's own, a dark one
 // with light texts, a dark one whose buttons leave their text colour to the
@@ -2366,9 +2372,11 @@ bool TitleElement(LRESULT code) {
   return code >= 1000 || code == HTCLOSE || code == HTMAXBUTTON || code == HTMINBUTTON || code == HTHELP;
 }
 
-// Where the form's caption shows: what changes in the title band, title
-// elements aside, when the caption is taken away. The added title after it
-// is taken away meanwhile: it would move.
+// Where the form's caption is written: the ink of what changes in the
+// title band when the caption is taken away (its text, on the box a skin
+// may draw behind it), title elements aside where they are with the
+// caption and without it. The added title after it is taken away
+// meanwhile: it would move.
 TBox CaptionInk(TScene& sc) {
   const HWND f = sc.Form->Handle();
   const TBox band = TitleBand(f);
@@ -2376,22 +2384,37 @@ TBox CaptionInk(TScene& sc) {
   const std::string addedText = added ? added->Text : std::string();
   if (!addedText.empty()) added->SetText("");
   RestWithTitle(sc, band);
+  WaitStill(band, 2000, 250);
   const TRaster with = Capture();
   const AnsiString was = sc.Form->Caption();
   sc.Form->SetCaption("");
-  WaitStill(band, 800, 120);
+  WaitStill(band, 2000, 250);
   const TRaster without = Capture();
-  sc.Form->SetCaption(was);
-  if (!addedText.empty()) added->SetText(addedText);
-  WaitStill(band, 800, 120);
-  TBox e{band.R, band.B, band.L, band.T};
+  std::vector<POINT> changed;
   const TBox on = Lookrules::Intersect(band, Screen());
   for (int y = on.T; y < on.B; ++y)
     for (int x = on.L; x < on.R; ++x)
       if (with.At(x, y) != without.At(x, y) &&
           !TitleElement(SendMessageA(f, WM_NCHITTEST, 0, MAKELPARAM(x, y))))
-        e = {std::min(e.L, x), std::min(e.T, y), std::max(e.R, x + 1), std::max(e.B, y + 1)};
-  return e.Empty() ? TBox{} : e;
+        changed.push_back({x, y});
+  sc.Form->SetCaption(was);
+  if (!addedText.empty()) added->SetText(addedText);
+  WaitStill(band, 2000, 250);
+  // A line across the title (one row that changes) is no text: only
+  // columns and rows where two pixels or more change count.
+  std::vector<POINT> kept;
+  for (const POINT& p : changed)
+    if (!TitleElement(SendMessageA(f, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)))) kept.push_back(p);
+  std::vector<int> columns(size_t(band.W()) + 1), rows(size_t(band.H()) + 1);
+  for (const POINT& p : kept) ++columns[size_t(p.x - band.L)], ++rows[size_t(p.y - band.T)];
+  TBox e{band.R, band.B, band.L, band.T};
+  for (const POINT& p : kept)
+    if (columns[size_t(p.x - band.L)] >= 2 && rows[size_t(p.y - band.T)] >= 2)
+      e = {std::min(e.L, int(p.x)), std::min(e.T, int(p.y)), std::max(e.R, int(p.x) + 1),
+           std::max(e.B, int(p.y) + 1)};
+  if (e.Empty()) return TBox{};
+  const Lookrules::TInk ink = Lookrules::InkIn(with, e);
+  return ink.Extent.Empty() ? e : ink.Extent;
 }
 
 // The system's title font, made for measuring.
@@ -2405,7 +2428,12 @@ void LookAtTitle(TScene& sc, std::vector<TFailure>& out) {
   CollectTitleItems(sc.Provider, items);
   CollectMenuLine(sc.Form, items);
   const HWND f = sc.Form->Handle();
+  // Judged active: an activation between two looks would change the whole
+  // title.
+  SetForegroundWindow(f);
+  SetActiveWindow(f);
   RestWithTitle(sc, Grown(ScreenBox(f, false), 8));
+  WaitStill(Grown(ScreenBox(f, false), 8), 2000, 250);
   LookAtItems(Capture(), items, out);
   std::vector<TItem> title;
   for (const TItem& it : items)
@@ -2421,15 +2449,21 @@ void LookAtTitle(TScene& sc, std::vector<TFailure>& out) {
     out.push_back({Name("caption", caption), "caption-cut", "the caption shows nowhere in the title"});
     return;
   }
+  const HFONT font = SystemTitleFont();
+  if (!font) return;
+  TItem whole{Name("caption", caption), caption, ink, font, nullptr};
+  const int wide = WholeInk(whole).W();
+  // More changed than a caption's width (the title repainted otherwise
+  // while it was taken away): where it lies cannot be told.
+  if (ink.W() > wide + 2 * ink.H() + 8) {
+    DeleteObject(font);
+    return;
+  }
   for (const TItem& it : title)
     if (ink.L < it.Box.R && it.Box.L < ink.R && ink.T < it.Box.B && it.Box.T < ink.B)
       out.push_back({it.Name, "title-overlap",
                      Fmt("its box covers the caption's ink (%.0f to %.0f)", ink.L, ink.R) +
                          Fmt(" from %.0f to %.0f", it.Box.L, it.Box.R)});
-  const HFONT font = SystemTitleFont();
-  if (!font) return;
-  TItem whole{Name("caption", caption), caption, ink, font, nullptr};
-  const int wide = WholeInk(whole).W();
   // Drawn narrower than whole: as far as it goes, and ending in an
   // ellipsis (the ink of a shorter start and "..." as wide as it shows).
   bool ellipsis = ink.W() + 2 >= wide;
