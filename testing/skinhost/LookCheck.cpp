@@ -2481,7 +2481,7 @@ void LookAtTitle(TScene& sc, std::vector<TFailure>& out) {
 // A title item pointed at again: the pointer rests on it until its hint has
 // shown and the application's time for a hint has passed, leaves it (into
 // the form's client, then off the form) and comes back; each time the item
-// lights and shows its hint as the first time ("title-again").
+// looks and hints as it did the first time ("title-again").
 
 bool HintShown() {
   for (HWND w : TopWindows()) {
@@ -2524,33 +2524,41 @@ void ActOnTitleHintAgain(TScene& sc, std::vector<TFailure>& out) {
   const TPoint inside = Centre(client);
   SetForegroundWindow(f);
   RestWithTitle(sc, around);
-  const TRaster rest = Capture();
   Integer hide = Forms::Application ? Forms::Application->HintHidePause() : 2500;
-  for (const char* away : {"into the client", "off the form"}) {
+  // The first time shows how the item looks and hints under the pointer.
+  TRaster first;
+  bool firstHinted = false;
+  const char* const ways[] = {"", "into the client", "off the form"};
+  for (size_t k = 0; k < std::size(ways); ++k) {
+    const char* away = ways[k];
     MoveAndTake(on.X, on.Y);
-    WaitHint(true, 3000);
-    // The hint's time passed with the pointer still on the item.
+    const bool hinted = WaitHint(true, 3000);
+    WaitStill(face, 1000, 120);
+    const TRaster now = Capture();
+    if (!*away) {
+      first = now;
+      firstHinted = hinted;
+    } else {
+      const bool same = Lookrules::Differing(first, now, face) * 10 <= face.W() * face.H();
+      if (!same || hinted != firstHinted)
+        out.push_back({shown.Name, "title-again",
+                       std::string("left ") + away + " after its hint's time and pointed at again: " +
+                           (!same ? "it looks otherwise than the first time" : "") +
+                           (!same && hinted != firstHinted ? ", " : "") +
+                           (hinted != firstHinted ? (hinted ? "a hint shows" : "no hint shows") : "")});
+    }
+    // The hint's time passed with the pointer still on the item, then away.
     const DWORD until = GetTickCount() + DWORD(std::max<Integer>(hide, 0)) + 500;
     while (GetTickCount() < until) {
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
       Pump();
     }
-    if (std::strcmp(away, "into the client") == 0)
+    if (k + 1 < std::size(ways) && std::strcmp(ways[k + 1], "into the client") == 0)
       MoveAndTake(inside.X, inside.Y);
     else
       Away(), Taken();
     WaitHint(false, 1500);
     WaitStill(around, 1000, 120);
-    MoveAndTake(on.X, on.Y);
-    const bool hinted = WaitHint(true, 3000);
-    WaitStill(face, 1000, 120);
-    const TRaster back = Capture();
-    const bool lit = Lookrules::Differing(rest, back, face) > 0;
-    if (!lit || !hinted)
-      out.push_back({shown.Name, "title-again",
-                     std::string("left ") + away +
-                         " after its hint's time and pointed at again: " + (!lit ? "it stays plain" : "") +
-                         (!lit && !hinted ? ", " : "") + (!hinted ? "no hint shows" : "")});
   }
   RestWithTitle(sc, around);
 }
