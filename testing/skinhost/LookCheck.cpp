@@ -1838,8 +1838,25 @@ std::string Changed(const TRaster& before, const TRaster& now, const TBox& b, co
 // with its title buttons: a plain sizeable one and one full of controls.
 const char* const kTitleButtonScenes[] = {"sizeable", "controls"};
 
+// A click low in the middle of where the provider drew a title button (its
+// place in the cache, which is the window's without a border window): it
+// acts where it is seen. Where that is not known, where the hit test
+// answers its code.
+bool ClickDrawn(TScene& sc, const TsCaptionButton& b, LRESULT code) {
+  const HWND f = sc.Form->Handle();
+  const TRect& r = b.ButtonRect;
+  if (sc.Provider->BorderWindow || b.SkinImageIndex < 0 || r.Right <= r.Left || r.Bottom <= r.Top)
+    return ClickHit(f, code);
+  const TBox w = ScreenBox(f, false);
+  // Low in it: a tall button's lower part is where the system's title has
+  // ended.
+  ClickAt({w.L + (r.Left + r.Right) / 2, w.T + r.Bottom - std::max(2, (r.Bottom - r.Top) / 6)});
+  return true;
+}
+
 void ActOnTitleButtons(TScene& sc, std::vector<TFailure>& out) {
   const HWND f = sc.Form->Handle();
+  TsSkinProvider* p = sc.Provider;
   const TBox box = ScreenBox(f, false);
   Rest(Grown(box, 24));
   const TRaster before = Capture();
@@ -1849,8 +1866,8 @@ void ActOnTitleButtons(TScene& sc, std::vector<TFailure>& out) {
     if (!d.empty()) out.push_back({"form", "restore", std::string(how) + ": " + d});
   };
   // Maximised with its title button and restored with it.
-  if (!ClickHit(f, HTMAXBUTTON) || !PumpFor(Zoomed, f, 3000)) {
-    out.push_back({"form", "restore", "its maximise button did not maximise it"});
+  if (!ClickDrawn(sc, p->ButtonMax, HTMAXBUTTON) || !PumpFor(Zoomed, f, 3000)) {
+    out.push_back({"form", "restore", "a click on its maximise button where drawn did not maximise it"});
   } else {
     Rest(Screen(), 2500);
     const TRaster zoomed = Capture();
@@ -1858,15 +1875,15 @@ void ActOnTitleButtons(TScene& sc, std::vector<TFailure>& out) {
     const Lookrules::TDominant d = Lookrules::Dominant(zoomed, client, 0.5);
     if (d.Found && d.Colour == 0 && Lookrules::Dominant(before, ScreenBox(f, true), 0.5).Colour != 0)
       out.push_back({"form", "restore", "maximised: its client is black"});
-    if (!ClickHit(f, HTMAXBUTTON) || !PumpFor(Normal, f, 3000))
-      out.push_back({"form", "restore", "its restore button did not restore it"});
+    if (!ClickDrawn(sc, p->ButtonMax, HTMAXBUTTON) || !PumpFor(Normal, f, 3000))
+      out.push_back({"form", "restore", "a click on its restore button where drawn did not restore it"});
     else
       judge("restored from maximised");
   }
   if (!Normal(f)) ShowWindow(f, SW_RESTORE);
   // Minimised with its title button, restored from its minimised bar.
-  if (!ClickHit(f, HTMINBUTTON) || !PumpFor(Iconic, f, 3000)) {
-    out.push_back({"form", "restore", "its minimise button did not minimise it"});
+  if (!ClickDrawn(sc, p->ButtonMin, HTMINBUTTON) || !PumpFor(Iconic, f, 3000)) {
+    out.push_back({"form", "restore", "a click on its minimise button where drawn did not minimise it"});
   } else {
     WaitStill(Screen(), 2500, 120);
     if ((!ClickHit(f, HTMINBUTTON) || !PumpFor(Normal, f, 1500)) &&
