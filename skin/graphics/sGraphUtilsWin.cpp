@@ -228,44 +228,37 @@ void acTextRect(TCanvas* canvas, const TRect& r, Integer x, Integer y, const Ans
 
 TSize acDrawnTextExtent(HFONT font, const AnsiString& text) {
   TSize out;
-  HDC dc = CreateCompatibleDC(nullptr);
-  if (!dc) return out;
-  HGDIOBJ oldFont = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
-  acGetTextExtent(dc, text, out);
+  if (!font) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  HDC screen = GetDC(nullptr);
+  if (!screen) return out;
+  HGDIOBJ old = SelectObject(screen, font);
+  acGetTextExtent(screen, text, out);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  if (text.empty() || out.cy <= 0) return out;
   // The text drawn black on white with room beyond its extent; the last
   // column with ink ends it.
-  const int w = out.cx + out.cy + 8, h = out.cy;
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bmp =
-      !text.empty() && h > 0 ? CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
-  if (bmp && bits) {
-    HGDIOBJ oldBmp = SelectObject(dc, bmp);
-    PatBlt(dc, 0, 0, w, h, WHITENESS);
-    SetTextColor(dc, RGB(0, 0, 0));
-    SetBkMode(dc, TRANSPARENT);
-    RECT rc{0, 0, w, h};
-    DrawTextA(dc, text.c_str(), int(text.size()), &rc, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
-    GdiFlush();
-    const auto* px = static_cast<const uint32_t*>(bits);
-    int right = 0;
-    for (int y = 0; y < h; ++y)
-      for (int x = w - 1; x >= right; --x)
-        if ((px[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFFu) != 0xFFFFFFu) {
-          right = x + 1;
-          break;
-        }
-    out.cx = std::max<Integer>(out.cx, right);
-    SelectObject(dc, oldBmp);
-  }
-  if (bmp) DeleteObject(bmp);
-  SelectObject(dc, oldFont);
-  DeleteDC(dc);
+  const Integer w = out.cx + out.cy + 8, h = out.cy;
+  std::unique_ptr<TBitmap> probe(Acraster::NewBmp32(w, h));
+  HDC dc = probe->Canvas()->Handle();
+  PatBlt(dc, 0, 0, w, h, WHITENESS);
+  const int saved = SaveDC(dc);
+  SelectObject(dc, font);
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkMode(dc, TRANSPARENT);
+  RECT rc{0, 0, w, h};
+  DrawTextA(dc, text.c_str(), int(text.size()), &rc, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+  RestoreDC(dc, saved);
+  GdiFlush();
+  const TacRaster r = Acraster::RasterOf(probe.get());
+  Integer right = 0;
+  for (Integer y = 0; y < h; ++y)
+    for (Integer x = w - 1; x >= right; --x)
+      if ((r.Row32(y)[x].C() & 0xFFFFFFu) != 0xFFFFFFu) {
+        right = x + 1;
+        break;
+      }
+  out.cx = std::max(out.cx, right);
   return out;
 }
 

@@ -1,8 +1,11 @@
 // A form's title bar under the test skin variants/TITLEBAR: its items painted
 // into the title where laid out (pixels against the skin's section colours),
 // their hit codes, hover, press and click with real input, tabs switching
-// on the press, an item freed while hot, and bars made and freed without
-// leaking GDI objects.
+// on the press, an item freed while hot, an item pointed at again, and bars
+// made and freed without leaking GDI objects. Then the title under a tiny
+// and a large system title font (items and caption each in their room),
+// and the title buttons under variants/TALLTITLE, whose glyphs are taller
+// than the system's title.
 #include "skin/forms/acTitleBarWin.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +40,13 @@ bool Near(unsigned a, unsigned b) {
   for (int shift : {0, 8, 16})
     if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 1) return false;
   return true;
+}
+
+// A point of a window's frame on the screen.
+POINT ScreenPoint(HWND h, TPoint at) {
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  return {wr.left + at.X, wr.top + at.Y};
 }
 
 // Counts an item's events.
@@ -125,11 +135,7 @@ class TitleBarScene : public ::testing::Test {
     ReleaseDC(nullptr, screen);
     return (unsigned(GetRValue(c)) << 16) | (unsigned(GetGValue(c)) << 8) | GetBValue(c);
   }
-  POINT Screen(TPoint at) {
-    RECT wr{};
-    GetWindowRect(h, &wr);
-    return {wr.left + at.X, wr.top + at.Y};
-  }
+  POINT Screen(TPoint at) { return ScreenPoint(h, at); }
   static TPoint Center(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
   LRESULT HitAt(const TRect& r) {
     const POINT s = Screen(Center(r));
@@ -365,11 +371,7 @@ class TallTitleScene : public ::testing::Test {
     GetWindowRect(h, &wr);
     return c.y - wr.top;
   }
-  POINT Screen(TPoint at) {
-    RECT wr{};
-    GetWindowRect(h, &wr);
-    return {wr.left + at.X, wr.top + at.Y};
-  }
+  POINT Screen(TPoint at) { return ScreenPoint(h, at); }
 
   TsSkinManager* manager = nullptr;
   Skinhost::TScene scene;
@@ -428,6 +430,30 @@ struct TTitleFontCase {
 };
 
 class TitleFontScene : public ::testing::TestWithParam<TTitleFontCase> {};
+
+// The caption's band (CAPTION's colour) on the title's middle row: clear
+// of every item, and its last columns (the band's padding) hold no ink of
+// the text.
+void ExpectCaptionInItsBox(const wintest::WindowPixels& px, int mid, const std::vector<TRect>& items,
+                           bool required) {
+  int first = -1, last = -1;
+  for (int x = 0; x < px.Width; ++x) {
+    const unsigned v = px.At(x, mid);
+    if (v != kCaptionBand && v != kCaptionBandActive) continue;
+    if (first < 0) first = x;
+    last = x;
+  }
+  if (first < 0) {
+    EXPECT_FALSE(required) << "no caption";
+    return;
+  }
+  for (const TRect& r : items) EXPECT_TRUE(last < r.Left || r.Right <= first) << "the caption under an item";
+  const unsigned band = px.At(last, mid);
+  int outside = 0;
+  for (int y = mid - 3; y <= mid + 3; ++y)
+    for (int x = last - 2; x <= last; ++x) outside += px.At(x, y) != band;
+  EXPECT_EQ(outside, 0) << "the caption's text runs to the edge of its box";
+}
 
 std::string TitleFontName(const ::testing::TestParamInfo<TTitleFontCase>& i) {
   std::string skin = i.param.Skin;
@@ -502,28 +528,7 @@ TEST_P(TitleFontScene, ItemsAndCaptionKeepTheirRoom) {
     EXPECT_EQ(inMargin, 0) << "the caption runs into the item's margin";
   }
 
-  // The caption's band on the title's middle row: clear of every item, and
-  // its last columns (the band's padding) hold no ink of the text.
-  const int mid = bar->BarMiddleY;
-  int first = -1, last = -1;
-  for (int x = 0; x < px.Width; ++x) {
-    const unsigned v = px.At(x, mid);
-    if (v != kCaptionBand && v != kCaptionBandActive) continue;
-    if (first < 0) first = x;
-    last = x;
-  }
-  if (GetParam().Points < 10) {
-    ASSERT_GE(first, 0) << "no caption";
-  }
-  if (first >= 0) {
-    for (const TRect& r : shown)
-      EXPECT_TRUE(last < r.Left || r.Right <= first) << "the caption under an item";
-    const unsigned band = px.At(last, mid);
-    int outside = 0;
-    for (int y = mid - 3; y <= mid + 3; ++y)
-      for (int x = last - 2; x <= last; ++x) outside += px.At(x, y) != band;
-    EXPECT_EQ(outside, 0) << "the caption's text runs to the edge of its box";
-  }
+  ExpectCaptionInItsBox(px, bar->BarMiddleY, shown, GetParam().Points < 10);
 
   Skinhost::FreeScene(scene);
   System::Free(manager);
@@ -536,3 +541,24 @@ INSTANTIATE_TEST_SUITE_P(Fonts, TitleFontScene,
                                            TTitleFontCase{"variants/TALLTITLE", 6},
                                            TTitleFontCase{"variants/TALLTITLE", 26}),
                          TitleFontName);
+
+// A form's caption without a title bar, beside a menu line, in a tiny title
+// font: its box holds its text.
+TEST(TitleFontCaption, TheBoxHoldsTheTextBesideAMenuLine) {
+  wintest::TitleFontScope font(6);
+  ASSERT_TRUE(font.Ok());
+  TsSkinManager* manager = Skinhost::MakeManager("variants/FORMS");
+  ASSERT_NE(manager, nullptr);
+  Skinhost::TScene scene =
+      Skinhost::MakeScene(*Skinhost::FindScene("menuline"), true, TRect(80, 60, 560, 360));
+  HWND h = scene.Form->Handle();
+  SendMessageA(h, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
+  SetForegroundWindow(h);
+  scene.Provider->SkinData->BackgroundStale = true;
+  SendMessageA(h, WM_NCPAINT, 0, 0);
+  Skinhost::Pump();
+  ExpectCaptionInItsBox(wintest::ReadWindow(h), scene.Provider->TitleMiddleY, {}, true);
+  Skinhost::FreeScene(scene);
+  System::Free(manager);
+  Skinhost::Pump();
+}
