@@ -2463,7 +2463,21 @@ void LookAtTitle(TScene& sc, std::vector<TFailure>& out) {
   if (caption.empty()) return;
   const TBox ink = CaptionInk(sc);
   if (ink.Empty()) {
-    out.push_back({Name("caption", caption), "caption-cut", "the caption shows nowhere in the title"});
+    // Not shown at all: right where no room is left for even an ellipsis
+    // (the longest stretch of the title's middle row that is caption).
+    const TBox band = TitleBand(f);
+    const int y = (band.T + band.B) / 2;
+    int room = 0;
+    for (int x = band.L, run = 0; x < band.R; ++x) {
+      run = SendMessageA(f, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCAPTION ? run + 1 : 0;
+      room = std::max(room, run);
+    }
+    const HFONT font = SystemTitleFont();
+    const int dots = font ? WholeInk({"...", "...", band, font, nullptr}).W() : 0;
+    if (font) DeleteObject(font);
+    if (room >= dots + 16)
+      out.push_back({Name("caption", caption), "caption-cut",
+                     Fmt("the caption shows nowhere in the title, with %.0f px of it free", room)});
     return;
   }
   const HFONT font = SystemTitleFont();
