@@ -569,12 +569,20 @@ TGraphic* PaintShadowStep(const TacShadowOwner& o, const std::function<void()>& 
   in.FormMask = maskOf(o.FormMaskIndex);
   const Bf::TacShadowPlan plan = Bf::PlanShadow(in);
 
+  // A skin without an EXBORDER image gives the band nothing: it is laid
+  // clear, not with the default shadow's translucent black, which a system
+  // that does not blend a layered window shows solid over what lies below.
+  std::unique_ptr<TBitmap> clear;
+  if (!in.ExBorder.Valid()) {
+    clear.reset(Sgraphutils::CreateBmp32(in.Image.cx, in.Image.cy));
+    shadow = clear.get();
+  }
   Sgraphutils::PaintControlByTemplate(cache, shadow, Rect(0, 0, in.Cache.cx, in.Cache.cy),
                                       Rect(0, 0, in.Image.cx, in.Image.cy), plan.Margins, plan.Limits,
                                       plan.SideModes, false, false);
   for (const Bf::TacShadowCorner& c : plan.Corners)
     Salphagraph::FillTransPixels32(cache, shadow, c.Target, c.Source, c.MaskIndex, m, c.Code);
-  if (!plan.Mode1) return shadow;
+  if (!plan.Mode1) return picture;
   if (title) title();
   if (Bf::NeedsOldSkinCorrection(true, Sconst::x64woAero, m->Tables.CompanionSkinData.SkinVersion)) {
     GdiFlush();

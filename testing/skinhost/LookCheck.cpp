@@ -19,7 +19,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 #include "classlib/win/ComCtrls.h"
@@ -40,6 +43,7 @@
 #include "skin/forms/acTitleBarWin.h"
 #include "testing/skinhost/LookRules.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/TitleFont.h"
 #include "testing/wintest/WinPixels.h"
 
 namespace Skinhost {
@@ -59,14 +63,28 @@ struct TOpen {
   const char* Rule;
   const char* Defect;
 };
-const std::vector<TOpen> kOpen = {};
+const std::vector<TOpen> kOpen = {
+    {"titlebar@6pt", "*", "cut-height",
+     "title items under a 6 pt title font drawn above the box they hit in"},
+    {"titlebar@6pt", "*", "blank", "title items under a 6 pt title font drawn above the box they hit in"},
+    {"formfile@6pt", "*", "cut-height",
+     "title items under a 6 pt title font drawn above the box they hit in"},
+    {"titlebar@26pt", "variants/TALLTITLE", "caption-cut",
+     "the caption beside every item under a 26 pt title font: cut without an ellipsis, or not shown"},
+};
 
 // The skins every scene is looked at under: the scene's own, a dark one
 // with light texts, a dark one whose buttons leave their text colour to the
-// engine, a bare one without control sections and one without any text
-// colour on faces where black does not read.
-const char* const kSkins[] = {"default", "variants/DARKFORMS", "variants/DARKPLAIN", "variants/BAREFORMS",
-                              "variants/NOTEXTFORMS"};
+// engine, a bare one without control sections, one without any text colour
+// on faces where black does not read, one with pale faces and no text
+// colour, and one with a tall title, a thick frame and big title glyphs.
+const char* const kSkins[] = {"default",
+                              "variants/DARKFORMS",
+                              "variants/DARKPLAIN",
+                              "variants/BAREFORMS",
+                              "variants/NOTEXTFORMS",
+                              "variants/PALEFACES",
+                              "variants/TALLTITLE"};
 
 std::string SceneSkin(const std::string& scene, const std::string& skin) {
   if (skin != "default") return skin;
@@ -107,6 +125,7 @@ struct TItem {
   TBox Parent{0, 0, 1 << 16, 1 << 16};  // what its parent shows
   const char* Readable = "contrast";    // the rule its readability counts for
   bool WholeHeight = true;              // its parents show all its height
+  bool Selected = false;                // a focused edit's text shown selected
 };
 
 // The pixels of a box of the screen, row by row (empty off the screen).
@@ -360,9 +379,14 @@ void Collect(TWinControl* parent, std::vector<TItem>& items) {
     auto* status = dynamic_cast<TStatusBar*>(c);
     if (status && h)
       CollectStatusPanels(status, h, box, items);
-    else if (!text.empty() && !dynamic_cast<TTabSheet*>(c) && !dynamic_cast<TForm*>(c))
+    else if (!text.empty() && !dynamic_cast<TTabSheet*>(c) && !dynamic_cast<TForm*>(c)) {
       items.push_back({Name(c->ClassName().c_str(), text), text, box, h ? FontOf(h) : c->Font()->Handle(),
                        parent, !EnabledAll(c), ClipToParents(ScreenBox(parent->Handle(), true), parent)});
+      DWORD from = 0, to = 0;
+      if (dynamic_cast<TCustomEdit*>(c) && h && GetFocus() == h)
+        SendMessageA(h, EM_GETSEL, WPARAM(&from), LPARAM(&to));
+      items.back().Selected = from != to;
+    }
     if (auto* tabs = dynamic_cast<TCustomTabControl*>(c); tabs && h) {
       const Integer n = SendMessageA(h, TCM_GETITEMCOUNT, 0, 0);
       for (Integer t = 0; t < n; ++t) {
@@ -496,6 +520,19 @@ TBox WholeInk(const TItem& it) {
   return e.Empty() ? TBox{} : e;
 }
 
+// Where a box shows the system's highlight (the box itself without it).
+TBox HighlightBox(const TRaster& r, const TBox& box) {
+  const COLORREF c = GetSysColor(COLOR_HIGHLIGHT);
+  const uint32_t high = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+  const TBox b = Lookrules::Intersect(box, {0, 0, r.W, r.H});
+  TBox e{b.R, b.B, b.L, b.T};
+  for (int y = b.T; y < b.B; ++y)
+    for (int x = b.L; x < b.R; ++x)
+      if (r.At(x, y) == high)
+        e = {std::min(e.L, x), std::min(e.T, y), std::max(e.R, x + 1), std::max(e.B, y + 1)};
+  return e.W() >= 4 && e.H() >= 4 ? e : box;
+}
+
 // The caption rules over the items of one raster.
 void LookAtItems(const TRaster& r, const std::vector<TItem>& items, std::vector<TFailure>& out) {
   std::vector<TBox> inks(items.size());
@@ -520,6 +557,9 @@ void LookAtItems(const TRaster& r, const std::vector<TItem>& items, std::vector<
     // characters (arrows) has a glyph to draw but no text to read or
     // measure.
     if (blanks || SymbolFont(it.Font)) continue;
+    // A focused edit shows its selected text on the system's highlight:
+    // the text is read on that box.
+    if (it.Selected) area = HighlightBox(r, area);
     const Lookrules::TInk ink = Lookrules::InkIn(r, area);
     inks[i] = ink.Extent;
     if (ink.Pixels == 0) {
@@ -1366,7 +1406,16 @@ TBox SelectionFace(const TRaster& r, TBox b) {
   if (b.W() < 4 || b.H() < 4) return b;
   const int y = (b.T + b.B) / 2;
   const uint32_t left = r.At(b.L + 1, y), right = r.At(b.R - 2, y);
-  if (left == right) return b;
+  if (left == right) {
+    // Both ends show the list's face: the selection, if any, is a box round
+    // the text (an indented row's), as far as it shows along the top and
+    // bottom rows.
+    int first = b.R, last = b.L - 1;
+    for (const int row : {b.T + 1, b.B - 2})
+      for (int x = b.L; x < b.R; ++x)
+        if (r.At(x, row) != left) first = std::min(first, x), last = std::max(last, x);
+    return last - first >= 4 ? TBox{first, b.T, last + 1, b.B} : b;
+  }
   int last = b.L;
   for (int x = b.L; x < b.R; ++x)
     if (r.At(x, b.T + 1) != right || r.At(x, y) != right || r.At(x, b.B - 2) != right) last = x;
@@ -1456,7 +1505,23 @@ void JudgeDrop(void* arg) {
                          "its text lies on a box of " + Hex(own.Ground) + " inside the row's face " +
                              Hex(own.Around) + " (the list " + Hex(list) + ")"});
     }
-    for (TFailure& f : found) out.push_back({d.Who + ": " + f.Control, "row-" + f.Rule, f.Detail});
+    // Each row again with the pointer on it: the list follows the pointer
+    // with its selection.
+    for (size_t i = 0; i < rows.size(); ++i) {
+      std::vector<TItem> again;
+      CollectDropRows(r, w, d.Owner, again);
+      if (i >= again.size() || again[i].Box.W() < 8 || again[i].Box.H() < 6) continue;
+      const TPoint c = Centre(again[i].Box);
+      MoveTo(c.X, c.Y);
+      WaitStill(ScreenBox(w, false), 400);
+      const TRaster hot = Capture();
+      std::vector<TItem> now;
+      CollectDropRows(hot, w, d.Owner, now);
+      if (i < now.size()) JudgeAs(hot, now[i], "row-hover", "pointed at:", found);
+    }
+    for (TFailure& f : found)
+      out.push_back(
+          {d.Who + ": " + f.Control, f.Rule.rfind("row-", 0) == 0 ? f.Rule : "row-" + f.Rule, f.Detail});
   }
   if (auto* form = dynamic_cast<TWinControl*>(Controls::FindControl(w))) {
     LookAtWhole(form, d.Who, out);
@@ -1510,7 +1575,8 @@ void OpenAndJudge(TDrop d, int x, int y, const TBox& around, std::vector<TFailur
   d.Out = &out;
   d.Before = TopWindows();
   MoveAndTake(x, y);
-  if (!RunLater(JudgeAndEscape, &d, Press))
+  // Each row of a list is pointed at in turn before it closes.
+  if (!RunLater(JudgeAndEscape, &d, Press, 20000))
     out.push_back({d.Who, "dropdown", "its drop-down did not let the check go on (no messages taken)"});
   Away();
   Taken();
@@ -1774,8 +1840,25 @@ std::string Changed(const TRaster& before, const TRaster& now, const TBox& b, co
 // with its title buttons: a plain sizeable one and one full of controls.
 const char* const kTitleButtonScenes[] = {"sizeable", "controls"};
 
+// A click low in the middle of where the provider drew a title button (its
+// place in the cache, which is the window's without a border window): it
+// acts where it is seen. Where that is not known, where the hit test
+// answers its code.
+bool ClickDrawn(TScene& sc, const TsCaptionButton& b, LRESULT code) {
+  const HWND f = sc.Form->Handle();
+  const TRect& r = b.ButtonRect;
+  if (sc.Provider->BorderWindow || b.SkinImageIndex < 0 || r.Right <= r.Left || r.Bottom <= r.Top)
+    return ClickHit(f, code);
+  const TBox w = ScreenBox(f, false);
+  // Low in it: a tall button's lower part is where the system's title has
+  // ended.
+  ClickAt({w.L + (r.Left + r.Right) / 2, w.T + r.Bottom - std::max(2, (r.Bottom - r.Top) / 6)});
+  return true;
+}
+
 void ActOnTitleButtons(TScene& sc, std::vector<TFailure>& out) {
   const HWND f = sc.Form->Handle();
+  TsSkinProvider* p = sc.Provider;
   const TBox box = ScreenBox(f, false);
   Rest(Grown(box, 24));
   const TRaster before = Capture();
@@ -1785,8 +1868,8 @@ void ActOnTitleButtons(TScene& sc, std::vector<TFailure>& out) {
     if (!d.empty()) out.push_back({"form", "restore", std::string(how) + ": " + d});
   };
   // Maximised with its title button and restored with it.
-  if (!ClickHit(f, HTMAXBUTTON) || !PumpFor(Zoomed, f, 3000)) {
-    out.push_back({"form", "restore", "its maximise button did not maximise it"});
+  if (!ClickDrawn(sc, p->ButtonMax, HTMAXBUTTON) || !PumpFor(Zoomed, f, 3000)) {
+    out.push_back({"form", "restore", "a click on its maximise button where drawn did not maximise it"});
   } else {
     Rest(Screen(), 2500);
     const TRaster zoomed = Capture();
@@ -1794,15 +1877,15 @@ void ActOnTitleButtons(TScene& sc, std::vector<TFailure>& out) {
     const Lookrules::TDominant d = Lookrules::Dominant(zoomed, client, 0.5);
     if (d.Found && d.Colour == 0 && Lookrules::Dominant(before, ScreenBox(f, true), 0.5).Colour != 0)
       out.push_back({"form", "restore", "maximised: its client is black"});
-    if (!ClickHit(f, HTMAXBUTTON) || !PumpFor(Normal, f, 3000))
-      out.push_back({"form", "restore", "its restore button did not restore it"});
+    if (!ClickDrawn(sc, p->ButtonMax, HTMAXBUTTON) || !PumpFor(Normal, f, 3000))
+      out.push_back({"form", "restore", "a click on its restore button where drawn did not restore it"});
     else
       judge("restored from maximised");
   }
   if (!Normal(f)) ShowWindow(f, SW_RESTORE);
   // Minimised with its title button, restored from its minimised bar.
-  if (!ClickHit(f, HTMINBUTTON) || !PumpFor(Iconic, f, 3000)) {
-    out.push_back({"form", "restore", "its minimise button did not minimise it"});
+  if (!ClickDrawn(sc, p->ButtonMin, HTMINBUTTON) || !PumpFor(Iconic, f, 3000)) {
+    out.push_back({"form", "restore", "a click on its minimise button where drawn did not minimise it"});
   } else {
     WaitStill(Screen(), 2500, 120);
     if ((!ClickHit(f, HTMINBUTTON) || !PumpFor(Normal, f, 1500)) &&
@@ -1831,6 +1914,45 @@ bool DragTo(HWND w, POINT to) {
   if (ScreenBox(w, false).L != int(to.x) || ScreenBox(w, false).T != int(to.y))
     SetWindowPos(w, HWND_TOP, int(to.x), int(to.y), 0, 0, SWP_NOSIZE);
   return true;
+}
+
+// The window an extended-border dialog's frame is shown in.
+BOOL CALLBACK BorderOf(HWND w, LPARAM arg) {
+  auto* found = reinterpret_cast<std::pair<HWND, HWND>*>(arg);
+  char cls[32] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  if (GetWindow(w, GW_OWNER) != found->first || std::strcmp(cls, "TacBorderWindow") != 0) return TRUE;
+  found->second = w;
+  return FALSE;
+}
+
+// Under a skin that gives no extended-border image the band round the
+// dialog's frame (its border window's shadow margins) shows over the form's
+// client what was there before the dialog came ("band").
+void BandOverForm(HWND dlg, const TRaster& alone, const TRaster& now, const TBox& client, const char* when,
+                  std::vector<TFailure>& out) {
+  TsSkinManager* m = Sskinmanager::DefaultManager;
+  std::pair<HWND, HWND> found{dlg, nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), BorderOf, LPARAM(&found));
+  if (!m || m->IsValidImgIndex(m->FixedIndexes.ExtBorderImage) || !found.second) return;
+  const TBox b = ScreenBox(found.second, false);
+  const TRect& sh = m->ShadowMargins;
+  const TBox inner{b.L + sh.Left, b.T + sh.Top, b.R - sh.Right, b.B - sh.Bottom};
+  const TBox over = Lookrules::Intersect(Lookrules::Intersect(b, client), Screen());
+  int changed = 0, black = 0, band = 0;
+  for (int y = over.T; y < over.B; ++y)
+    for (int x = over.L; x < over.R; ++x) {
+      if (x >= inner.L && x < inner.R && y >= inner.T && y < inner.B) continue;
+      ++band;
+      if (now.At(x, y) == alone.At(x, y)) continue;
+      ++changed;
+      black += now.At(x, y) == 0;
+    }
+  if (changed > 0)
+    out.push_back({"dialog", "band",
+                   std::string(when) + Fmt(": %.0f of %.0f px of the band round its frame over the form show "
+                                           "otherwise than the form (%.0f black)",
+                                           changed, band, black)});
 }
 
 // The scene's dialog dragged by its title half over the form's lower right
@@ -1863,6 +1985,7 @@ void ActOnRaise(TScene& sc, std::vector<TFailure>& out) {
   Rest(SceneBox(sc));
   const TRaster dialogOnTop = Capture();
   const TBox dialog = ScreenBox(dlg, false);
+  BandOverForm(dlg, alone, dialogOnTop, client, "dragged over the form", out);
   POINT dialogTitle{};
   if (!HitPoint(dlg, HTCAPTION, dialogTitle, form.R + 30)) {
     out.push_back({"dialog", "raise", "no caption of the dialog to click beside the form"});
@@ -1871,7 +1994,9 @@ void ActOnRaise(TScene& sc, std::vector<TFailure>& out) {
   formToFront("half over it");
   ClickAt(dialogTitle);
   Rest(SceneBox(sc));
-  const std::string over = Changed(dialogOnTop, Capture(), dialog, "it");
+  const TRaster raised = Capture();
+  BandOverForm(dlg, alone, raised, client, "clicked to the front", out);
+  const std::string over = Changed(dialogOnTop, raised, dialog, "it");
   if (!over.empty())
     out.push_back({"dialog", "raise", "clicked to the front over the form: " + over + " (the form's)"});
   DragTo(dlg, {client.R - was.W() - 40, client.B - was.H() - 40});
@@ -2240,6 +2365,237 @@ void Act(TScene& sc, const TRaster& rest, std::vector<TFailure>& out) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// The title under another title font: the scenes with items in their title
+// or a caption the issue of other fonts showed in, each under a large and a
+// tiny system title font. Their title items and the caption are judged by
+// the caption rules, and no item's box covers another's or the caption's
+// ink ("title-overlap"); a caption narrower than it is drawn whole ends in an
+// ellipsis ("caption-cut").
+const char* const kTitleFontScenes[] = {"titlebar", "formfile", "menuline", "dateedit"};
+constexpr int kTitlePoints[] = {26, 6};
+
+// The title band of a form: its window above the client and the menu line.
+TBox TitleBand(HWND f) {
+  const TBox win = ScreenBox(f, false), client = ScreenBox(f, true);
+  TBox band{win.L, win.T, win.R, client.T};
+  RECT r{};
+  if (const HMENU bar = GetMenu(f); bar && GetMenuItemRect(f, bar, 0, &r))
+    band.B = std::min(band.B, int(r.top));
+  return band;
+}
+
+// A title button, user button or title item: what the form's hit test
+// answers over them (their looks may change while the caption does).
+bool TitleElement(LRESULT code) {
+  return code >= 1000 || code == HTCLOSE || code == HTMAXBUTTON || code == HTMINBUTTON || code == HTHELP;
+}
+
+// Where the form's caption is written: the ink of what changes in the
+// title band when the caption is taken away (its text, on the box a skin
+// may draw behind it), title elements aside where they are with the
+// caption and without it. The added title after it is taken away
+// meanwhile: it would move.
+TBox CaptionInk(TScene& sc) {
+  const HWND f = sc.Form->Handle();
+  const TBox band = TitleBand(f);
+  TacAddedTitle* added = sc.Provider->AddedTitle;
+  const std::string addedText = added ? added->Text : std::string();
+  if (!addedText.empty()) added->SetText("");
+  RestWithTitle(sc, band);
+  WaitStill(band, 2000, 250);
+  const TRaster with = Capture();
+  const AnsiString was = sc.Form->Caption();
+  sc.Form->SetCaption("");
+  WaitStill(band, 2000, 250);
+  const TRaster without = Capture();
+  std::vector<POINT> changed;
+  const TBox on = Lookrules::Intersect(band, Screen());
+  for (int y = on.T; y < on.B; ++y)
+    for (int x = on.L; x < on.R; ++x)
+      if (with.At(x, y) != without.At(x, y) &&
+          !TitleElement(SendMessageA(f, WM_NCHITTEST, 0, MAKELPARAM(x, y))))
+        changed.push_back({x, y});
+  sc.Form->SetCaption(was);
+  if (!addedText.empty()) added->SetText(addedText);
+  WaitStill(band, 2000, 250);
+  // A line across the title (one row that changes) is no text: only
+  // columns and rows where two pixels or more change count.
+  std::vector<POINT> kept;
+  for (const POINT& p : changed)
+    if (!TitleElement(SendMessageA(f, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)))) kept.push_back(p);
+  std::vector<int> columns(size_t(band.W()) + 1), rows(size_t(band.H()) + 1);
+  for (const POINT& p : kept) ++columns[size_t(p.x - band.L)], ++rows[size_t(p.y - band.T)];
+  TBox e{band.R, band.B, band.L, band.T};
+  for (const POINT& p : kept)
+    if (columns[size_t(p.x - band.L)] >= 2 && rows[size_t(p.y - band.T)] >= 2)
+      e = {std::min(e.L, int(p.x)), std::min(e.T, int(p.y)), std::max(e.R, int(p.x) + 1),
+           std::max(e.B, int(p.y) + 1)};
+  if (e.Empty()) return TBox{};
+  const Lookrules::TInk ink = Lookrules::InkIn(with, e);
+  return ink.Extent.Empty() ? e : ink.Extent;
+}
+
+// The system's title font, made for measuring.
+HFONT SystemTitleFont() {
+  const LOGFONTA lf = wintest::TitleFontScope::Current();
+  return CreateFontIndirectA(&lf);
+}
+
+void LookAtTitle(TScene& sc, std::vector<TFailure>& out) {
+  std::vector<TItem> items;
+  CollectTitleItems(sc.Provider, items);
+  CollectMenuLine(sc.Form, items);
+  const HWND f = sc.Form->Handle();
+  // Judged active: an activation between two looks would change the whole
+  // title.
+  SetForegroundWindow(f);
+  SetActiveWindow(f);
+  RestWithTitle(sc, Grown(ScreenBox(f, false), 8));
+  WaitStill(Grown(ScreenBox(f, false), 8), 2000, 250);
+  LookAtItems(Capture(), items, out);
+  std::vector<TItem> title;
+  for (const TItem& it : items)
+    if (it.Group == static_cast<void*>(sc.Provider->TitleBar())) title.push_back(it);
+  for (size_t i = 0; i < title.size(); ++i)
+    for (size_t j = i + 1; j < title.size(); ++j)
+      if (Lookrules::Overlap(title[i].Box, title[j].Box))
+        out.push_back({title[i].Name + " / " + title[j].Name, "title-overlap", "their boxes overlap"});
+  const std::string caption = sc.Form->Caption().c_str();
+  if (caption.empty()) return;
+  const TBox ink = CaptionInk(sc);
+  if (ink.Empty()) {
+    // Not shown at all: right where no room is left for even an ellipsis
+    // (the longest stretch of the title's middle row that is caption).
+    const TBox band = TitleBand(f);
+    const int y = (band.T + band.B) / 2;
+    int room = 0;
+    for (int x = band.L, run = 0; x < band.R; ++x) {
+      run = SendMessageA(f, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCAPTION ? run + 1 : 0;
+      room = std::max(room, run);
+    }
+    const HFONT font = SystemTitleFont();
+    const int dots = font ? WholeInk({"...", "...", band, font, nullptr}).W() : 0;
+    if (font) DeleteObject(font);
+    if (room >= dots + 16)
+      out.push_back({Name("caption", caption), "caption-cut",
+                     Fmt("the caption shows nowhere in the title, with %.0f px of it free", room)});
+    return;
+  }
+  const HFONT font = SystemTitleFont();
+  if (!font) return;
+  TItem whole{Name("caption", caption), caption, ink, font, nullptr};
+  const int wide = WholeInk(whole).W();
+  // More changed than a caption's width (the title repainted otherwise
+  // while it was taken away): where it lies cannot be told.
+  if (ink.W() > wide + 2 * ink.H() + 8) {
+    DeleteObject(font);
+    return;
+  }
+  for (const TItem& it : title)
+    if (ink.L < it.Box.R && it.Box.L < ink.R && ink.T < it.Box.B && it.Box.T < ink.B)
+      out.push_back({it.Name, "title-overlap",
+                     Fmt("its box covers the caption's ink (%.0f to %.0f)", ink.L, ink.R) +
+                         Fmt(" from %.0f to %.0f", it.Box.L, it.Box.R)});
+  // Drawn narrower than whole: as far as it goes, and ending in an
+  // ellipsis (the ink of a shorter start and "..." as wide as it shows).
+  bool ellipsis = ink.W() + 2 >= wide;
+  for (size_t k = caption.size(); k-- > 0 && !ellipsis;) {
+    whole.Text = caption.substr(0, k) + "...";
+    ellipsis = std::abs(WholeInk(whole).W() - ink.W()) <= 2;
+  }
+  if (!ellipsis)
+    out.push_back({Name("caption", caption), "caption-cut",
+                   Fmt("drawn %.0f px of %.0f in the title font, not ending in an ellipsis", ink.W(), wide)});
+  DeleteObject(font);
+}
+
+// ---------------------------------------------------------------------------
+// A title item pointed at again: the pointer rests on it until its hint has
+// shown and the application's time for a hint has passed, leaves it (into
+// the form's client, then off the form) and comes back; each time the item
+// looks and hints as it did the first time ("title-again").
+
+bool HintShown() {
+  for (HWND w : TopWindows()) {
+    char cls[32] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    if (std::strcmp(cls, "THintWindow") == 0) return true;
+  }
+  return false;
+}
+
+bool WaitHint(bool shown, DWORD most) {
+  const DWORD start = GetTickCount();
+  while (HintShown() != shown) {
+    if (GetTickCount() - start > most) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    Pump();
+  }
+  return true;
+}
+
+void ActOnTitleHintAgain(TScene& sc, std::vector<TFailure>& out) {
+  TsSkinProvider* p = sc.Provider;
+  if (!p || !p->TitleBar()) return;
+  std::vector<TItem> items;
+  CollectTitleItems(p, items);
+  TacTitleBarItem* item = nullptr;
+  TItem shown;
+  for (Integer i = 0; i < p->TitleBar()->Items->Count() && !item; ++i) {
+    TacTitleBarItem* it = p->TitleBar()->Items->Item(i);
+    if (!it->Visible || !it->Enabled || !it->ShowHint || it->Hint.empty() || it->DropdownMenu()) continue;
+    for (const TItem& t : items)
+      if (t.Text == it->Caption && t.Box.W() >= 8 && t.Box.H() >= 6) item = it, shown = t;
+  }
+  if (!item) return;
+  const HWND f = sc.Form->Handle();
+  const TBox around = Grown(ScreenBox(f, false), 8);
+  const TBox face{shown.Box.L + 2, shown.Box.T + 2, shown.Box.R - 2, shown.Box.B - 2};
+  const TPoint on = Centre(shown.Box);
+  const TBox client = ScreenBox(f, true);
+  const TPoint inside = Centre(client);
+  SetForegroundWindow(f);
+  RestWithTitle(sc, around);
+  Integer hide = Forms::Application ? Forms::Application->HintHidePause() : 2500;
+  // The first time shows how the item looks and hints under the pointer.
+  TRaster first;
+  bool firstHinted = false;
+  const char* const ways[] = {"", "into the client", "off the form"};
+  for (size_t k = 0; k < std::size(ways); ++k) {
+    const char* away = ways[k];
+    MoveAndTake(on.X, on.Y);
+    const bool hinted = WaitHint(true, 3000);
+    WaitStill(face, 1000, 120);
+    const TRaster now = Capture();
+    if (!*away) {
+      first = now;
+      firstHinted = hinted;
+    } else {
+      const bool same = Lookrules::Differing(first, now, face) * 10 <= face.W() * face.H();
+      if (!same || hinted != firstHinted)
+        out.push_back({shown.Name, "title-again",
+                       std::string("left ") + away + " after its hint's time and pointed at again: " +
+                           (!same ? "it looks otherwise than the first time" : "") +
+                           (!same && hinted != firstHinted ? ", " : "") +
+                           (hinted != firstHinted ? (hinted ? "a hint shows" : "no hint shows") : "")});
+    }
+    // The hint's time passed with the pointer still on the item, then away.
+    const DWORD until = GetTickCount() + DWORD(std::max<Integer>(hide, 0)) + 500;
+    while (GetTickCount() < until) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+      Pump();
+    }
+    if (k + 1 < std::size(ways) && std::strcmp(ways[k + 1], "into the client") == 0)
+      MoveAndTake(inside.X, inside.Y);
+    else
+      Away(), Taken();
+    WaitHint(false, 1500);
+    WaitStill(around, 1000, 120);
+  }
+  RestWithTitle(sc, around);
+}
+
 std::vector<TFailure> LookAt(const std::string& name, TScene& sc) {
   std::vector<TFailure> out;
   WaitStill(SceneBox(sc), 1500, 150);
@@ -2266,6 +2622,7 @@ std::vector<TFailure> LookAt(const std::string& name, TScene& sc) {
   }
   Act(sc, shown, out);
   ActOnMenus(name, sc, out);
+  ActOnTitleHintAgain(sc, out);
   for (const char* s : kTitleButtonScenes)
     if (name == s) ActOnTitleButtons(sc, out);
   if (!sc.Dialog) return out;
@@ -2303,40 +2660,58 @@ int LookCheck(const std::string& scene, const std::string& skin, bool* unloaded)
   for (const auto& def : Scenes()) {
     const std::string name = def.Name;
     if (!scene.empty() && scene != name) continue;
+    const bool titled = std::any_of(std::begin(kTitleFontScenes), std::end(kTitleFontScenes),
+                                    [&](const char* t) { return name == t; });
     for (size_t k = 0; k < skins.size(); ++k) {
       const std::string& s = skins[k];
-      const DWORD began = GetTickCount();
-      std::vector<TFailure> found;
-      const std::string path = SkinPath(SceneSkin(name, s));
-      const std::string problem = SkinPathProblem(path);
-      TsSkinManager* m = problem.empty() ? MakeManager(path) : nullptr;
-      if (!m) {
-        if (unloaded) *unloaded = true;
-        found.push_back(
-            {"-", "skin", SceneSkin(name, s) + " not loaded" + (problem.empty() ? "" : ": " + problem)});
-      } else {
-        // The pointer off every scene window: a control under it paints its
-        // hot look, and where an earlier program left it is chance.
-        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
-        TScene sc = MakeScene(def);
-        found = LookAt(name, sc);
-        FreeScene(sc);
-        ++judged;
+      // The scene as it comes, then (a scene with a title to judge) its title
+      // under each other title font.
+      for (int points = 0; points <= int(std::size(kTitlePoints)); ++points) {
+        if (points > 0 && !titled) break;
+        const int size = points > 0 ? kTitlePoints[points - 1] : 0;
+        const std::string label = size ? name + "@" + std::to_string(size) + "pt" : name;
+        const DWORD began = GetTickCount();
+        std::vector<TFailure> found;
+        const std::string path = SkinPath(SceneSkin(name, s));
+        const std::string problem = SkinPathProblem(path);
+        std::unique_ptr<wintest::TitleFontScope> font;
+        if (size) font = std::make_unique<wintest::TitleFontScope>(size);
+        TsSkinManager* m = problem.empty() ? MakeManager(path) : nullptr;
+        if (!m) {
+          if (unloaded) *unloaded = true;
+          found.push_back(
+              {"-", "skin", SceneSkin(name, s) + " not loaded" + (problem.empty() ? "" : ": " + problem)});
+        } else if (font && !font->Ok()) {
+          found.push_back(
+              {"-", "title-font", "the system took no title font of " + std::to_string(size) + " pt"});
+        } else {
+          // The pointer off every scene window: a control under it paints its
+          // hot look, and where an earlier program left it is chance.
+          SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+          TScene sc = MakeScene(def);
+          if (size)
+            LookAtTitle(sc, found);
+          else
+            found = LookAt(name, sc);
+          FreeScene(sc);
+          ++judged;
+        }
+        int mine = 0;
+        for (const TFailure& f : found) {
+          const bool open = Open(label, s, f.Rule);
+          std::printf("%s %-12s %-20s %-9s %s: %s\n", open ? "known" : "FAIL ", label.c_str(), s.c_str(),
+                      f.Rule.c_str(), f.Control.c_str(), f.Detail.c_str());
+          (open ? known : mine) += 1;
+        }
+        std::printf("%s  %-12s %-20s %.1f s\n", found.empty() ? "ok  " : "    ", label.c_str(), s.c_str(),
+                    (GetTickCount() - began) / 1000.0);
+        failed += mine;
+        System::Free(m);
+        font.reset();
+        Pump();
+        spent[k] += GetTickCount() - began;
+        std::fflush(stdout);
       }
-      int mine = 0;
-      for (const TFailure& f : found) {
-        const bool open = Open(name, s, f.Rule);
-        std::printf("%s %-12s %-20s %-9s %s: %s\n", open ? "known" : "FAIL ", name.c_str(), s.c_str(),
-                    f.Rule.c_str(), f.Control.c_str(), f.Detail.c_str());
-        (open ? known : mine) += 1;
-      }
-      std::printf("%s  %-12s %-20s %.1f s\n", found.empty() ? "ok  " : "    ", name.c_str(), s.c_str(),
-                  (GetTickCount() - began) / 1000.0);
-      failed += mine;
-      System::Free(m);
-      Pump();
-      spent[k] += GetTickCount() - began;
-      std::fflush(stdout);
     }
   }
   for (size_t k = 0; k < skins.size(); ++k)

@@ -691,6 +691,18 @@ NOTEXT_SELECTION = (150, 40, 60)
 NOTEXT_SELECTION_HOT = (160, 40, 90)
 
 
+def swapped_without_texts(text, swaps):
+    """The text with each old value swapped for its new one (each found
+    once) and every FONTCOLOR and HOTFONTCOLOR line left out."""
+    for old, new in swaps:
+        assert text.count(old) == 1, old
+        text = text.replace(old, new)
+    lines = text.split('\r\n')
+    kept = [l for l in lines if not l.upper().replace(' ', '').startswith(('FONTCOLOR=', 'HOTFONTCOLOR='))]
+    assert len(kept) < len(lines)
+    return '\r\n'.join(kept)
+
+
 def notext_form_options():
     text = actest_form_options()
     swaps = [
@@ -701,16 +713,53 @@ def notext_form_options():
         ('[SELECTION]\r\nCOLOR=0x00800000\r\nHOTCOLOR=0x00A00000\r\n',
          '[SELECTION]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\n' % (tcolor(NOTEXT_SELECTION), tcolor(NOTEXT_SELECTION_HOT))),
     ]
-    for old, new in swaps:
-        assert text.count(old) == 1, old
-        text = text.replace(old, new)
-    lines = text.split('\r\n')
-    kept = [l for l in lines if not l.upper().replace(' ', '').startswith(('FONTCOLOR=', 'HOTFONTCOLOR='))]
-    assert len(kept) < len(lines)
-    return '\r\n'.join(kept)
+    return swapped_without_texts(text, swaps)
 
 
 FORM_VARIANTS['NOTEXTFORMS'] = notext_form_options
+# variants/PALEFACES: variants/FORMS with pale faces everywhere (the
+# selection and the title included) and, as NOTEXTFORMS, no text colour in
+# any section: the system's white highlight text does not read on its
+# selection, nor light text on any face. Replaced faces (every other key is
+# FORMS's):
+#   GLOBALINFO  COLOR PALE_FACE, HOTCOLOR PALE_HOT
+#   EDIT        COLOR PALE_EDIT
+#   BUTTON      COLOR PALE_BUTTON
+#   PANEL       COLOR PALE_PANEL
+#   SELECTION   COLOR PALE_SELECTION, HOTCOLOR PALE_SELECTION_HOT
+#   FORMTITLE   COLOR PALE_TITLE, HOTCOLOR PALE_TITLE_HOT
+#   CAPTION     COLOR PALE_CAPTION, HOTCOLOR PALE_TITLE_HOT
+PALE_FACE = (244, 242, 236)
+PALE_HOT = (232, 238, 246)
+PALE_EDIT = (252, 252, 248)
+PALE_BUTTON = (236, 236, 242)
+PALE_PANEL = (238, 232, 222)
+PALE_SELECTION = (204, 228, 247)
+PALE_SELECTION_HOT = (222, 236, 250)
+PALE_TITLE = (226, 234, 244)
+PALE_TITLE_HOT = (240, 244, 250)
+PALE_CAPTION = (220, 230, 238)
+
+
+def pale_form_options():
+    text = actest_form_options()
+    swaps = [
+        ('COLOR=$00E0E0E0\r\nFONTCOLOR=0x00000010\r\nHOTCOLOR=0x00C0FFC0\r\n',
+         'COLOR=%s\r\nHOTCOLOR=%s\r\n' % (tcolor(PALE_FACE), tcolor(PALE_HOT))),
+        ('[EDIT]\r\nCOLOR=0x00FFFFFF\r\n', '[EDIT]\r\nCOLOR=%s\r\n' % tcolor(PALE_EDIT)),
+        ('[PANEL]\r\nCOLOR=0x00406080\r\n', '[PANEL]\r\nCOLOR=%s\r\n' % tcolor(PALE_PANEL)),
+        ('[BUTTON]\r\nCOLOR=0x00C0C0C0\r\n', '[BUTTON]\r\nCOLOR=%s\r\n' % tcolor(PALE_BUTTON)),
+        ('[SELECTION]\r\nCOLOR=0x00800000\r\nHOTCOLOR=0x00A00000\r\n',
+         '[SELECTION]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\n' % (tcolor(PALE_SELECTION), tcolor(PALE_SELECTION_HOT))),
+        ('[FORMTITLE]\r\nCOLOR=0x00306090\r\nHOTCOLOR=0x0050A0D0\r\n',
+         '[FORMTITLE]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\n' % (tcolor(PALE_TITLE), tcolor(PALE_TITLE_HOT))),
+        ('[CAPTION]\r\nCOLOR=0x00909030\r\nHOTCOLOR=0x00D0D050\r\n',
+         '[CAPTION]\r\nCOLOR=%s\r\nHOTCOLOR=%s\r\n' % (tcolor(PALE_CAPTION), tcolor(PALE_TITLE_HOT))),
+    ]
+    return swapped_without_texts(text, swaps)
+
+
+FORM_VARIANTS['PALEFACES'] = pale_form_options
 # ----------------------------------------- end of dark and bare form skins
 
 

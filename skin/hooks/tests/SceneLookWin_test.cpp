@@ -2,6 +2,7 @@
 // from the screen against the test skins' values (make_test_skins.py).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -182,6 +183,71 @@ TEST(SceneLook, ClickedFormCoversTheDialogsFrame) {
   for (const char* skin : {"variants/EXDIALOGS", "variants/EXDIALOGS1"}) {
     SCOPED_TRACE(skin);
     ClickFormOverDialog(skin);
+  }
+}
+
+// The scene "exborders" under a skin that gives no extended-border image
+// (variants/DIALOGS): the dialog put over the form's client, then clicked
+// to the front by its title. Round its frame the screen shows the form as
+// it was before the dialog came: nothing black of a shadow that the system
+// shows unblended.
+TEST(SceneLook, DialogOverTheFormDrawsNothingRoundItsFrame) {
+  constexpr int kDefaultShadow = 9;  // the margins of the default shadows
+  {
+    TsSkinManager* manager = Skinhost::MakeManager("variants/DIALOGS");
+    ASSERT_NE(manager, nullptr);
+    ASSERT_LT(manager->FixedIndexes.ExtBorderImage, 0);
+    Skinhost::TScene scene =
+        Skinhost::MakeScene(*Skinhost::FindScene("exborders"), true, TRect(40, 40, 640, 500));
+    ASSERT_NE(scene.Dialog, nullptr);
+    const HWND form = scene.Form->Handle();
+    SetForegroundWindow(form);
+    Settle(500);
+    RECT client{};
+    GetClientRect(form, &client);
+    MapWindowPoints(form, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const wintest::ScreenPixels before(client);
+
+    SetWindowPos(scene.Dialog, HWND_TOP, client.left + 80, client.top + 100, 0, 0, SWP_NOSIZE);
+    Settle(500);
+    const HWND frame = BorderWindowOf(scene.Dialog);
+    ASSERT_NE(frame, nullptr);
+    for (const char* when : {"put over the form", "clicked to the front"}) {
+      SCOPED_TRACE(when);
+      if (std::string(when) != "put over the form") {
+        // A point of its title: where the dialog's hit test answers caption.
+        const RECT d = ScreenRect(scene.Dialog);
+        const int x = (d.left + d.right) / 2;
+        int first = -1, last = -1;
+        for (int y = d.top - 20; y < d.top + 40; ++y)
+          if (SendMessageA(scene.Dialog, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCAPTION)
+            last = y, first = first < 0 ? y : first;
+        ASSERT_GE(first, 0) << "no title to click";
+        const POINT title{x, (first + last) / 2};
+        ASSERT_TRUE(wintest::Click(title));
+        Settle(800);
+        ASSERT_EQ(GetActiveWindow(), scene.Dialog);
+      }
+      const RECT b = ScreenRect(frame);
+      const RECT inner{b.left + kDefaultShadow, b.top + kDefaultShadow, b.right - kDefaultShadow,
+                       b.bottom - kDefaultShadow};
+      const wintest::ScreenPixels now(client);
+      int changed = 0, black = 0;
+      for (int y = std::max(b.top, client.top); y < std::min(b.bottom, client.bottom); ++y)
+        for (int x = std::max(b.left, client.left); x < std::min(b.right, client.right); ++x) {
+          if (PtInRect(&inner, {x, y})) continue;
+          const unsigned px = now.At(x, y);
+          black += px == 0 && before.At(x, y) != 0;
+          if (px != before.At(x, y) && !changed++)
+            ADD_FAILURE() << "at " << x - b.left << "," << y - b.top << " of the band: " << Hex(px)
+                          << " over " << Hex(before.At(x, y));
+        }
+      EXPECT_EQ(changed, 0);
+      EXPECT_EQ(black, 0);
+    }
+    Skinhost::FreeScene(scene);
+    System::Free(manager);
+    Skinhost::Pump();
   }
 }
 
