@@ -107,6 +107,7 @@ struct TShape {
   int Skin = 0;  // 0 FORMS, 1 DARKFORMS, 2 EXFORMS
   bool Extended = false;
   bool SkinnedPopups = true;
+  bool FullDrag = false;  // the system drags whole windows
 };
 
 inline TShape ShapeOf(uint64_t seed) {
@@ -115,6 +116,7 @@ inline TShape ShapeOf(uint64_t seed) {
   s.Skin = r.Below(3);
   s.Extended = r.Below(3) == 0;
   s.SkinnedPopups = r.Below(5) != 0;
+  s.FullDrag = r.Below(2) == 0;
   return s;
 }
 

@@ -14,7 +14,9 @@
 #include "classlib/rtl/Win32.h"
 
 #include <atomic>
+#include <optional>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 
 #include "classlib/win/Buttons.h"
@@ -39,6 +41,10 @@
 #include "testing/wintest/FreedReads.h"
 #include "testing/wintest/GdiCount.h"
 #include "testing/wintest/Input.h"
+
+namespace freedreads {
+extern int g_count;
+}
 
 namespace seqrun {
 
@@ -147,6 +153,7 @@ struct TWorld {
   HWND Dialog = nullptr;
   TEvents* Handlers = nullptr;
   int Made = 0;  // names for new items
+  BOOL FullDragWas = FALSE;
 };
 
 TWorld* gWorld = nullptr;
@@ -283,9 +290,12 @@ void BuildWorld(uint64_t seed) {
   gWorld->Live = new TLiveSet(nullptr);
   gWorld->Handlers = new TEvents(nullptr);
   gWorld->SkinName = kSkins[shape.Skin];
+  SystemParametersInfoA(SPI_GETDRAGFULLWINDOWS, 0, &gWorld->FullDragWas, 0);
+  SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, shape.FullDrag, nullptr, 0);
   // The manager first: its menu painter is among the blocks the freed-read
   // watch guards.
   MakeManager();
+  if (std::getenv("MX_SEQ_DEBUG")) std::printf("guarded after the manager: %d\n", freedreads::g_count);
   if (gWorld->Manager) {
     gWorld->Manager->SetExtendedBorders(shape.Extended);
     gWorld->Manager->SetSkinnedPopups(shape.SkinnedPopups);
@@ -313,7 +323,8 @@ void BuildWorld(uint64_t seed) {
   auto* drop = Put<TsSpeedButton>(a, a, 160, 10, 70, 26);
   drop->SetCaption("Drop");
   drop->SetButtonStyle(tbsDropDown);
-  drop->SetDropdownMenu(NewPopup(a, "D"));
+  // Made at run time without an owner, as a program may.
+  drop->SetDropdownMenu(NewPopup(nullptr, "D"));
   auto* combo = Put<TsComboBox>(a, a, 80, 46, 120, 24);
   for (const char* s : {"one", "two", "three"}) combo->Items()->Add(s);
   combo->OnChange = System::MethodOf<&TEvents::Change>(gWorld->Handlers);
@@ -324,7 +335,7 @@ void BuildWorld(uint64_t seed) {
   list->SetViewStyle(vsReport);
   list->Columns()->Add()->SetCaption("Name");
   for (int i = 0; i < 40; ++i) list->Items()->Add()->SetCaption("row " + std::to_string(i));
-  list->SetPopupMenu(NewPopup(a, "L"));
+  list->SetPopupMenu(NewPopup(nullptr, "L"));
   list->OnClick = System::MethodOf<&TEvents::Change>(gWorld->Handlers);
   auto* bar = new TsTitleBar(a);
   TacTitleBarItem* mi = bar->Items->Add();
@@ -371,7 +382,8 @@ void FreeWorld() {
   for (bool more = true; more;) {
     more = false;
     for (TComponent* c : gWorld->Live->Items)
-      if (c != gFrame && (dynamic_cast<TForm*>(c) || c->Owner() == gFrame)) {
+      if (c != gFrame && (dynamic_cast<TForm*>(c) || c->Owner() == gFrame ||
+                          (!c->Owner() && dynamic_cast<TPopupMenu*>(c)))) {
         System::Free(c);
         more = true;
         break;
@@ -385,6 +397,7 @@ void FreeWorld() {
   gWorld->Manager = nullptr;
   System::Free(gWorld->Handlers);
   System::Free(gWorld->Live);
+  SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, gWorld->FullDragWas, nullptr, 0);
   delete gWorld;
   gWorld = nullptr;
 }
@@ -820,7 +833,7 @@ bool DroppedWindow(HWND h) {
 
 void CheckStep() {
   TRun& r = *gRun;
-  if (r.Watch->Reads() > 0) {
+  if (r.Watch && r.Watch->Reads() > 0) {
     Fail("freed read", std::to_string(r.Watch->Reads()) + " read(s) of freed blocks");
     return;
   }
@@ -839,7 +852,7 @@ void CheckStep() {
   }
   for (TSpeedButton* b : gWorld->Live->All<TSpeedButton>())
     if (b->State() == bsDown && !b->Down()) {
-      Fail("press drawn down", std::string(b->ClassName()) + " on " + b->Owner()->Name() + " left down");
+      Fail("press drawn down", std::string(b->ClassName()) + " on form " + b->Parent()->Caption() + " left down");
       return;
     }
 }
@@ -990,23 +1003,37 @@ DWORD WINAPI Watchdog(LPVOID) {
 // ---------------------------------------------------------------------------
 // What is left after the frees.
 
-size_t ThreadWindows() {
-  size_t n = 0;
+std::set<HWND> ThreadWindows() {
+  std::set<HWND> all;
   EnumThreadWindows(
       GetCurrentThreadId(),
       [](HWND h, LPARAM lp) -> BOOL {
-        ++*reinterpret_cast<size_t*>(lp);
+        auto* set = reinterpret_cast<std::set<HWND>*>(lp);
+        set->insert(h);
         EnumChildWindows(
             h,
-            [](HWND, LPARAM l2) -> BOOL {
-              ++*reinterpret_cast<size_t*>(l2);
+            [](HWND c, LPARAM l2) -> BOOL {
+              reinterpret_cast<std::set<HWND>*>(l2)->insert(c);
               return TRUE;
             },
             lp);
         return TRUE;
       },
-      reinterpret_cast<LPARAM>(&n));
-  return n;
+      reinterpret_cast<LPARAM>(&all));
+  return all;
+}
+
+// The classes of the windows made since.
+std::string NewWindows(const std::set<HWND>& before) {
+  std::string out;
+  size_t n = 0;
+  for (HWND h : ThreadWindows())
+    if (!before.count(h)) {
+      char cls[64] = {};
+      GetClassNameA(h, cls, sizeof cls);
+      out += std::string(n++ ? ", " : "") + cls;
+    }
+  return n ? std::to_string(n) + " window(s) left after the frees: " + out : "";
 }
 
 // A timer left behind ticks: any WM_TIMER in the next 150 ms.
@@ -1070,6 +1097,8 @@ bool OurWindowShown() {
 
 }  // namespace
 
+TOutcome PlayOnce(uint64_t seed, const std::vector<TStep>& steps, bool watched);
+
 void StartProcess() {
   SetWindowsHookExA(WH_KEYBOARD, KeyHook, nullptr, GetCurrentThreadId());
   SetWindowsHookExA(WH_CALLWNDPROC, CallHook, nullptr, GetCurrentThreadId());
@@ -1085,9 +1114,21 @@ void StartProcess() {
   gFrame->SetCaption("frame");
   gFrame->SetFormStyle(fsMDIForm);
   CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr);
+  // The window manager's cache of device contexts grows and never shrinks.
+  wintest::FillDcCache();
+  // What the process makes once and keeps (the frame's windows, the
+  // library's utility window, each skin's caches) is made before the first
+  // count: a program of every skin and border kind, built and freed.
+  bool shown[3][2] = {};
+  for (uint64_t seed = 0; seed < 200; ++seed) {
+    const seqmodel::TShape sh = seqmodel::ShapeOf(seed);
+    if (shown[sh.Skin][sh.Extended]) continue;
+    shown[sh.Skin][sh.Extended] = true;
+    PlayOnce(seed, {}, false);
+  }
 }
 
-TOutcome Play(uint64_t seed, const std::vector<TStep>& steps) {
+TOutcome PlayOnce(uint64_t seed, const std::vector<TStep>& steps, bool watched) {
   TRun run;
   run.Seed = seed;
   run.Steps = steps;
@@ -1095,10 +1136,15 @@ TOutcome Play(uint64_t seed, const std::vector<TStep>& steps) {
   gWatchSteps = seqmodel::Encode(steps);
   gWatchStep = -1;
   wintest::Pump();
-  const size_t windows0 = ThreadWindows(), gdi0 = wintest::ProcessGdiObjects();
+  const std::set<HWND> windows0 = ThreadWindows();
+  const size_t gdi0 = wintest::ProcessGdiObjects();
+  const wintest::GdiTypeCounts types0 = wintest::ProcessGdiObjectsByType();
   {
-    wintest::FreedReadWatch watch;
-    run.Watch = &watch;
+    // Not while warming up: what the process keeps would fill the watch's
+    // table before the sequence's own blocks come.
+    std::optional<wintest::FreedReadWatch> watch;
+    if (watched) watch.emplace();
+    run.Watch = watch ? &*watch : nullptr;
     gRun = &run;
     BuildWorld(seed);
     wintest::Settle(100);
@@ -1109,10 +1155,10 @@ TOutcome Play(uint64_t seed, const std::vector<TStep>& steps) {
       wintest::Pump();
     }
     run.Watch = nullptr;
-    const int before = watch.Reads();
+    const int before = watch ? watch->Reads() : 0;
     FreeWorld();
     wintest::Settle(50);
-    if (run.Out.Ok && watch.Reads() > before) {
+    if (run.Out.Ok && watch && watch->Reads() > before) {
       run.Out.Ok = false;
       run.Out.Kind = "freed read";
       run.Out.Detail = "while the program was freed";
@@ -1123,10 +1169,11 @@ TOutcome Play(uint64_t seed, const std::vector<TStep>& steps) {
   if (!out.Ok) return out;
   if (TimerTicks()) return {false, "timer left", "a timer still ticks after the frees", -1};
   wintest::Settle(100);
-  if (size_t n = ThreadWindows(); n > windows0)
-    return {false, "window left", std::to_string(n - windows0) + " window(s) left after the frees", -1};
+  if (std::string left = NewWindows(windows0); !left.empty()) return {false, "window left", left, -1};
   if (size_t n = wintest::ProcessGdiObjects(); n > gdi0)
-    return {false, "GDI objects left", std::to_string(n - gdi0) + " GDI object(s) left after the frees", -1};
+    return {false, "GDI objects left", std::to_string(n - gdi0) + " GDI object(s) left after the frees (" +
+                                         wintest::GdiTypeDiff(types0, wintest::ProcessGdiObjectsByType()) + ")",
+            -1};
   if (!OurWindowShown()) {
     std::string what;
     bool clean = false;
@@ -1137,6 +1184,15 @@ TOutcome Play(uint64_t seed, const std::vector<TStep>& steps) {
     if (!clean) return {false, "drawn on the desktop", what, -1};
   }
   return out;
+}
+
+// What a sequence leaves the first time may be a cache the process keeps
+// (a font, a skin's picture made on first use): a leak is one that the same
+// sequence leaves again.
+TOutcome Play(uint64_t seed, const std::vector<TStep>& steps) {
+  TOutcome o = PlayOnce(seed, steps, true);
+  if (!o.Ok && (o.Kind == "window left" || o.Kind == "GDI objects left")) o = PlayOnce(seed, steps, true);
+  return o;
 }
 
 }  // namespace seqrun

@@ -214,6 +214,17 @@ struct TFound {
   bool Again = false;
 };
 
+std::string Describe(const std::vector<TFound>& found) {
+  std::string s;
+  for (const TFound& x : found) {
+    s += "seed " + std::to_string(x.Failure.Seed) + " (" + x.Failure.Kind + "): " + x.Failure.Line + "\n";
+    s += x.Again ? "  again when played alone\n" : "  not again when played alone\n";
+    if (!x.Shrunk.empty())
+      s += "  shrunk to " + std::to_string(x.Shrunk.size()) + " step(s): \"" + seqmodel::Encode(x.Shrunk) + "\"\n";
+  }
+  return s;
+}
+
 std::vector<TFound> PlaySeeds(uint64_t first, uint64_t last, int batch, bool shrink, int& played,
                               std::string& log) {
   std::vector<TFound> found;
@@ -235,6 +246,8 @@ std::vector<TFound> PlaySeeds(uint64_t first, uint64_t last, int batch, bool shr
       x.Again = FailsAlike(f.Seed, seqmodel::Decode(f.Steps), f.Kind);
       if (x.Again && shrink) x.Shrunk = ShrinkFailure(f);
       found.push_back(x);
+      std::printf("%s", Describe({x}).c_str());
+      std::fflush(stdout);
       resume = f.Seed + 1;
     }
     next = resume;
@@ -242,16 +255,6 @@ std::vector<TFound> PlaySeeds(uint64_t first, uint64_t last, int batch, bool shr
   return found;
 }
 
-std::string Describe(const std::vector<TFound>& found) {
-  std::string s;
-  for (const TFound& x : found) {
-    s += "seed " + std::to_string(x.Failure.Seed) + " (" + x.Failure.Kind + "): " + x.Failure.Line + "\n";
-    s += x.Again ? "  again when played alone\n" : "  not again when played alone\n";
-    if (!x.Shrunk.empty())
-      s += "  shrunk to " + std::to_string(x.Shrunk.size()) + " step(s): \"" + seqmodel::Encode(x.Shrunk) + "\"\n";
-  }
-  return s;
-}
 
 // ---------------------------------------------------------------------------
 // Named cases: short sequences that once failed, played on every run.
