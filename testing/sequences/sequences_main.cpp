@@ -201,9 +201,13 @@ bool FailsAlike(uint64_t seed, const std::vector<TStep>& steps, const std::strin
   return FailureOf(c, f) && f.Kind == kind;
 }
 
+// Shrinking stops trying after ten minutes and keeps what it has.
 std::vector<TStep> ShrinkFailure(const TFailure& f) {
   std::vector<TStep> steps = seqmodel::Decode(f.Steps);
-  return seqmodel::Shrink(steps, [&](const std::vector<TStep>& trial) { return FailsAlike(f.Seed, trial, f.Kind); });
+  const DWORD start = GetTickCount();
+  return seqmodel::Shrink(steps, [&](const std::vector<TStep>& trial) {
+    return GetTickCount() - start < 600000 && FailsAlike(f.Seed, trial, f.Kind);
+  });
 }
 
 // Plays seeds first..last in children of `batch` seeds each; the failures
