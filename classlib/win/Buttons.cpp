@@ -202,7 +202,8 @@ void TSpeedButton::Click() {
 
 void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TGraphicControl::MouseDown(Button, Shift, X, Y);
-  if (Button == mbLeft && enabled_) {
+  // OnMouseDown may have ended the press (a modal form took the mouse).
+  if (Button == mbLeft && enabled_ && controlState_.Contains(csLButtonDown)) {
     if (!down_) {
       state_ = bsDown;
       Invalidate();

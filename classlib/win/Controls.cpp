@@ -401,6 +401,14 @@ void SetCaptureControl(TControl* Control) {
   g_captureWnd = wnd;
 }
 
+void EndPressWithin(TControl* Control) {
+  for (TControl* c = g_capture; c; c = c->Parent())
+    if (c == Control) {
+      g_capture->Perform(WM_CANCELMODE, 0, 0);
+      return;
+    }
+}
+
 TControl* MouseControl() {
   return g_mouse;
 }
@@ -810,6 +818,12 @@ void TControl::WndProc(TMessage& Message) {
     if (Message.Msg == WM_LBUTTONDBLCLK || Message.Msg == WM_RBUTTONDBLCLK || Message.Msg == WM_MBUTTONDBLCLK)
       Message.Msg -= WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
   }
+  // The left button's press on this control, from its down to its up: a
+  // cancel in between ends it with a release nowhere.
+  if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK)
+    controlState_.Include(csLButtonDown);
+  else if (Message.Msg == WM_LBUTTONUP)
+    controlState_.Exclude(csLButtonDown);
   Dispatch(Message);
 }
 
@@ -1329,11 +1343,14 @@ void TControl::WMCancelMode(TMessage& M) {
   DefaultHandler(M);
   if (MouseCapture()) {
     SetMouseCapture(false);
+    // Released where no control is: the press ends and nothing clicks.
     if (controlState_.Contains(csLButtonDown)) Perform(WM_LBUTTONUP, 0, PointToLParam(-1, -1));
   }
+  controlState_.Exclude(csLButtonDown);
   controlState_.Exclude(csClicked);
 }
 void TControl::CMVisibleChanged(TMessage&) {
+  if (!visible_) Controls::EndPressWithin(this);
   InvalidateControl(true, visible_ && controlStyle_.Contains(csOpaque));
 }
 void TControl::CMEnabledChanged(TMessage&) {
@@ -1624,11 +1641,17 @@ void TWinControl::WndProc(TMessage& M) {
     if (IsControlMouseMsg(M)) return;
   }
   // The window lost the capture (another window took it, a dialog came up):
-  // a windowless child that held the mouse through it no longer does, and
-  // its press ends as on cancel mode.
-  if (M.Msg == WM_CAPTURECHANGED && g_capture && g_capture->parent_ == this && !g_capture->IsWindowed() &&
-      reinterpret_cast<HWND>(M.LParam) != handle_)
+  // a windowless child that held the mouse through it, or the control's
+  // own press, no longer does, and the press ends as on cancel mode. The
+  // system's own controls give the capture back at their release, before
+  // the press ends here: that is no loss.
+  if (M.Msg == WM_CAPTURECHANGED && g_capture && reinterpret_cast<HWND>(M.LParam) != handle_ &&
+      ((g_capture->parent_ == this && !g_capture->IsWindowed()) ||
+       (g_capture == this && controlState_.Contains(csLButtonDown))))
     g_capture->Perform(WM_CANCELMODE, 0, 0);
+  // Hidden, the window keeps the capture but no press on it can end.
+  if (M.Msg == WM_WINDOWPOSCHANGED && (reinterpret_cast<const WINDOWPOS*>(M.LParam)->flags & SWP_HIDEWINDOW))
+    Controls::EndPressWithin(this);
   TControl::WndProc(M);
 }
 

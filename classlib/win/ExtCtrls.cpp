@@ -1,6 +1,7 @@
 #include "classlib/win/ExtCtrls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "classlib/rtl/TypInfo.h"
 #include "classlib/win/Forms.h"
@@ -78,7 +79,8 @@ void TCustomPanel::AdjustClientRect(TRect& Rect) {
   TCustomControl::AdjustClientRect(Rect);
   // The panel paints its BorderWidth again between the bevels, inside the
   // client: children keep clear of it.
-  Integer bevel = borderWidth_ + (bevelOuter_ != bvNone ? bevelWidth_ : 0) + (bevelInner_ != bvNone ? bevelWidth_ : 0);
+  Integer bevel =
+      borderWidth_ + (bevelOuter_ != bvNone ? bevelWidth_ : 0) + (bevelInner_ != bvNone ? bevelWidth_ : 0);
   Rect.Left += bevel;
   Rect.Top += bevel;
   Rect.Right -= bevel;
@@ -352,7 +354,8 @@ void TSplitter::Paint() {
 
 void TSplitter::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TGraphicControl::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft) return;
+  // OnMouseDown may have ended the press (a modal form took the mouse).
+  if (Button != mbLeft || !controlState_.Contains(csLButtonDown)) return;
   control_ = FindControl();
   downPos_ = ClientToScreen({X, Y});
   if (control_) startSize_ = (align_ == alLeft || align_ == alRight) ? control_->Width() : control_->Height();
@@ -373,8 +376,8 @@ void TSplitter::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 
 void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TGraphicControl::MouseUp(Button, Shift, X, Y);
-  if (control_ && OnMoved) OnMoved(this);
-  control_ = nullptr;
+  // The drag is over before OnMoved runs: what it does cannot move it on.
+  if (std::exchange(control_, nullptr) && OnMoved) OnMoved(this);
 }
 
 // ---------------------------------------------------------------------------

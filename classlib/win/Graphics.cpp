@@ -722,9 +722,20 @@ void TBrush::SetBitmap(TBitmap* v) {
 void TBrush::Assign(TPersistent* Source) {
   if (auto* b = dynamic_cast<TBrush*>(Source)) {
     // The same plain brush again keeps its handle (a canvas lent per item
-    // of a list gets the control's brush each time); a pattern is made
-    // again, its bitmap may have been drawn on since.
-    if (!bitmap_ && !b->bitmap_ && color_ == b->color_ && style_ == b->style_) return;
+    // of a list gets the control's brush each time) while its colour is
+    // what it was made with (a system colour may have changed); a pattern
+    // is made again, its bitmap may have been drawn on since. The canvas
+    // selects it again either way: drawing code may have changed the DC's
+    // background colour or mode.
+    if (!bitmap_ && !b->bitmap_ && color_ == b->color_ && style_ == b->style_) {
+      LOGBRUSH made{};
+      const bool stale = handle_ && GetObjectA(handle_, sizeof made, &made) &&
+                         made.lbColor != static_cast<COLORREF>(Graphics::ColorToRGB(color_));
+      Changing();
+      if (stale) FreeHandle();
+      Changed();
+      return;
+    }
     Changing();
     FreeHandle();
     color_ = b->color_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -21,12 +22,17 @@ std::unordered_set<TMenuItem*>& LiveItems() {
   return s;
 }
 UINT g_nextCommand = 1;
+// The entry of an item gone while its menu was on the screen: it holds the
+// place the menu loop expects until the loop is over.
+constexpr UINT kGoneCommand = 0xFEFF;
+// The states an item sets; the loop keeps its own beside them.
+constexpr UINT kStateMask = MFS_CHECKED | MFS_GRAYED | MFS_DEFAULT;
 
 UINT AllocCommand(TMenuItem* item) {
   for (int tries = 0; tries < 0xFFFF; ++tries) {
     UINT c = g_nextCommand;
     // 0xFF00 and up are the Window menu's items of an MDI frame.
-    g_nextCommand = g_nextCommand >= 0xFEFF ? 1 : g_nextCommand + 1;
+    g_nextCommand = g_nextCommand >= kGoneCommand - 1 ? 1 : g_nextCommand + 1;
     if (!Commands().count(c)) {
       Commands()[c] = item;
       return c;
@@ -114,6 +120,39 @@ TMenuItem* EntryItem(HMENU Menu, int Pos) {
   return LiveItems().count(item) && IsShownIn(item, Menu) ? item : nullptr;
 }
 
+bool IsMenuShown(HMENU Menu);
+
+bool IsGoneEntry(HMENU Menu, int Pos) {
+  MENUITEMINFOA mi{};
+  mi.cbSize = sizeof mi;
+  mi.fMask = MIIM_ID | MIIM_DATA;
+  return GetMenuItemInfoA(Menu, UINT(Pos), TRUE, &mi) && mi.wID == kGoneCommand && mi.dwItemData == 0;
+}
+
+// The entry stays where it is, greyed and blank, with the sub-menu it had:
+// that one may be open, and the loop closes it by this entry.
+void MarkEntryGone(HMENU Menu, int Pos) {
+  MENUITEMINFOA cur{};
+  cur.cbSize = sizeof cur;
+  cur.fMask = MIIM_STATE | MIIM_SUBMENU;
+  GetMenuItemInfoA(Menu, UINT(Pos), TRUE, &cur);
+  MENUITEMINFOA mi{};
+  mi.cbSize = sizeof mi;
+  mi.fMask = MIIM_FTYPE | MIIM_ID | MIIM_DATA | MIIM_STRING;
+  mi.fType = MFT_STRING;
+  // A state set on the entry of an open sub-menu drops the loop's own mark
+  // of it, by which Escape finds what to close.
+  if (!cur.hSubMenu || !IsMenuShown(cur.hSubMenu)) {
+    mi.fMask |= MIIM_STATE;
+    mi.fState = (cur.fState & ~kStateMask) | MFS_GRAYED;
+  }
+  mi.wID = kGoneCommand;
+  mi.dwItemData = 0;
+  char blank[] = " ";
+  mi.dwTypeData = blank;
+  SetMenuItemInfoA(Menu, UINT(Pos), TRUE, &mi);
+}
+
 // Every entry out of Menu: the sub-menus in it belong to their items.
 void DetachEntries(HMENU Menu) {
   for (int pos = GetMenuItemCount(Menu) - 1; pos >= 0; --pos) {
@@ -126,6 +165,30 @@ bool InMenuLoop() {
   GUITHREADINFO g{};
   g.cbSize = sizeof g;
   return GetGUIThreadInfo(GetCurrentThreadId(), &g) && (g.flags & GUI_INMENUMODE);
+}
+
+BOOL CALLBACK NoteMenuWindow(HWND Wnd, LPARAM Found) {
+  auto* f = reinterpret_cast<std::pair<HMENU, bool>*>(Found);
+  char cls[8] = {};
+  if (GetClassNameA(Wnd, cls, sizeof cls) && std::string(cls) == "#32768" && IsWindowVisible(Wnd) &&
+      reinterpret_cast<HMENU>(SendMessageA(Wnd, MN_GETHMENU, 0, 0)) == f->first) {
+    f->second = true;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+bool IsMenuShown(HMENU Menu) {
+  std::pair<HMENU, bool> found{Menu, false};
+  EnumThreadWindows(GetCurrentThreadId(), NoteMenuWindow, reinterpret_cast<LPARAM>(&found));
+  return found.second;
+}
+
+// The system's loop holds Menu by the positions of its entries: a bar
+// while any loop runs (its drop-down hangs on one), a popup while a menu
+// window shows it. A popup being opened has no window yet.
+bool LoopHolds(HMENU Menu, bool Bar) {
+  return InMenuLoop() && (Bar || IsMenuShown(Menu));
 }
 
 // Menus let go of while a menu loop ran: one may be on the screen, so they
@@ -145,14 +208,15 @@ std::vector<TMenuItem*>& LateItems() {
 void FlushLateMenus() {
   if ((LateMenus().empty() && LateItems().empty()) || InMenuLoop()) return;
   if (g_popupWindow) KillTimer(g_popupWindow, kLateMenusTimer);
-  std::vector<HMENU> late;
-  late.swap(LateMenus());
-  for (HMENU m : late) DetachEntries(m);
-  for (HMENU m : late) DestroyMenu(m);
   std::vector<TMenuItem*> items;
   items.swap(LateItems());
+  std::vector<HMENU> late;
+  late.swap(LateMenus());
+  // Live menus first: their held places may list a sub-menu that goes now.
   for (TMenuItem* i : items)
     if (LiveItems().count(i)) i->MenuChanged(true);
+  for (HMENU m : late) DetachEntries(m);
+  for (HMENU m : late) DestroyMenu(m);
 }
 
 void AfterTheLoop(TMenuItem* Item) {
@@ -469,7 +533,15 @@ TMenuItem::~TMenuItem() {
     const std::vector<HMENU> menus = it->second;
     for (HMENU m : menus)
       for (int pos = GetMenuItemCount(m) - 1; pos >= 0; --pos)
-        if (EntryItem(m, pos) == this) RemoveMenu(m, UINT(pos), MF_BYPOSITION);
+        if (EntryItem(m, pos) != this) {
+        } else if (InMenuLoop()) {
+          // A bar: its drop-down may hang on this place.
+          MarkEntryGone(m, pos);
+          for (TMenuItem* i : LiveItems())
+            if (i->handle_ == m) AfterTheLoop(i);
+        } else {
+          RemoveMenu(m, UINT(pos), MF_BYPOSITION);
+        }
     Shown().erase(this);
   }
   DropDeadHandle();
@@ -762,7 +834,6 @@ namespace {
 
 constexpr UINT kTypeMask = MFT_SEPARATOR | MFT_OWNERDRAW | MFT_MENUBREAK | MFT_MENUBARBREAK | MFT_RIGHTORDER |
                            MFT_RIGHTJUSTIFY | MFT_BITMAP | MFT_RADIOCHECK;
-constexpr UINT kStateMask = MFS_CHECKED | MFS_GRAYED | MFS_DEFAULT;
 
 // Separator, drawn or text; with a sub-menu or not. An entry of another
 // kind is put in anew.
@@ -785,6 +856,55 @@ bool ReadEntry(HMENU Menu, int Pos, MENUITEMINFOA& mi, AnsiString& text) {
   }
   mi.dwTypeData = nullptr;
   return true;
+}
+
+using EntryStep = std::function<void(int Pos, TMenuItem* Item)>;
+
+int TailOf(HMENU Menu, int Count) {
+  // The rest goes after our last entry; with none, before the trailing
+  // system commands (a maximised MDI child's buttons).
+  int after = Count;
+  for (UINT id; after > 0 && (id = GetMenuItemID(Menu, after - 1)) != UINT(-1) && id >= 0xF000;) --after;
+  return after;
+}
+
+void SyncHeldEntries(TMenuItem* Owner, HMENU h, const std::vector<TMenuItem*>& want, const EntryStep& update,
+                     const EntryStep& insert) {
+  // The loop finds its open levels by position: entries are changed in
+  // place, gone ones keep their place greyed and new ones come after the
+  // last; the order is put right once the loop is over.
+  const int count = GetMenuItemCount(h);
+  std::vector<bool> listed(want.size());
+  std::vector<size_t> order;
+  int after = -1;
+  bool late = false;
+  for (int pos = 0; pos < count; ++pos) {
+    TMenuItem* e = EntryItem(h, pos);
+    if (!e && IsGoneEntry(h, pos)) {
+      after = pos + 1;
+      late = true;
+      continue;
+    }
+    if (!e) continue;  // not ours
+    after = pos + 1;
+    const size_t at = size_t(std::find(want.begin(), want.end(), e) - want.begin());
+    if (at < want.size() && !listed[at]) {
+      update(pos, e);
+      listed[at] = true;
+      order.push_back(at);
+    } else {
+      if (at >= want.size()) ForgetShown(e, h);
+      MarkEntryGone(h, pos);
+      late = true;
+    }
+  }
+  if (after < 0) after = TailOf(h, count);
+  for (size_t at = 0; at < want.size(); ++at)
+    if (!listed[at]) {
+      insert(after++, want[at]);
+      order.push_back(at);
+    }
+  if (late || !std::is_sorted(order.begin(), order.end())) AfterTheLoop(Owner);
 }
 
 }  // namespace
@@ -824,14 +944,14 @@ void TMenuItem::SyncEntries() {
     if (TMenu* m = i->GetParentMenu(); m && m->IsRightToLeft()) mi.fType |= MFT_RIGHTORDER | MFT_RIGHTJUSTIFY;
     if (!i->items_.empty()) mi.hSubMenu = i->Handle();
   };
-  auto insert = [&](int pos, TMenuItem* i) {
+  const EntryStep insert = [&](int pos, TMenuItem* i) {
     MENUITEMINFOA mi;
     AnsiString text;
     describe(i, mi, text);
     InsertMenuItemA(h, UINT(pos), TRUE, &mi);
     NoteShown(i, h);
   };
-  auto update = [&](int pos, TMenuItem* i) {
+  const EntryStep update = [&](int pos, TMenuItem* i) {
     MENUITEMINFOA cur, mi;
     AnsiString curText, text;
     describe(i, mi, text);
@@ -855,8 +975,11 @@ void TMenuItem::SyncEntries() {
       set.fMask |= MIIM_FTYPE;
       set.fType = mi.fType;
     }
-    // The highlight of an open menu stays.
-    if ((cur.fState & kStateMask) != (mi.fState & kStateMask)) {
+    // The highlight of an open menu stays; the entry of an open sub-menu
+    // takes its new state once the loop is over (see MarkEntryGone).
+    if ((cur.fState & kStateMask) != (mi.fState & kStateMask) && cur.hSubMenu && IsMenuShown(cur.hSubMenu)) {
+      AfterTheLoop(this);
+    } else if ((cur.fState & kStateMask) != (mi.fState & kStateMask)) {
       set.fMask |= MIIM_STATE;
       set.fState = (cur.fState & ~kStateMask) | mi.fState;
     }
@@ -870,12 +993,19 @@ void TMenuItem::SyncEntries() {
     }
     if (set.fMask) SetMenuItemInfoA(h, UINT(pos), TRUE, &set);
   };
+  if (LoopHolds(h, bar)) {
+    SyncHeldEntries(this, h, want, update, insert);
+    return;
+  }
   int count = GetMenuItemCount(h);
   int pos = 0, after = -1;
   size_t next = 0;
   while (pos < count) {
     TMenuItem* e = EntryItem(h, pos);
-    if (!e) {
+    if (!e && IsGoneEntry(h, pos)) {
+      RemoveMenu(h, UINT(pos), MF_BYPOSITION);
+      --count;
+    } else if (!e) {
       ++pos;  // not ours
     } else if (next < want.size() && e == want[next]) {
       update(pos, e);
@@ -893,12 +1023,7 @@ void TMenuItem::SyncEntries() {
         ForgetShown(e, h);
     }
   }
-  // The rest after our last entry; with none, before the trailing system
-  // commands (a maximised MDI child's buttons).
-  if (after < 0) {
-    after = count;
-    for (UINT id; after > 0 && (id = GetMenuItemID(h, after - 1)) != UINT(-1) && id >= 0xF000;) --after;
-  }
+  if (after < 0) after = TailOf(h, count);
   for (; next < want.size(); ++next) insert(after++, want[next]);
 }
 

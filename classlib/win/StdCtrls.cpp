@@ -321,15 +321,18 @@ void TCustomEdit::CMEnter(TMessage& M) {
 
 // ---------------------------------------------------------------------------
 namespace {
-// Calls Line(from, to) for each line of T until it returns false: CR, LF and
-// CR LF end a line; a final break ends the last line rather than starting one.
+// Calls Line(from, to) for each line of T until it returns false: CR LF and
+// LF end a line, as in the edit window; a lone CR is a character of its line
+// there, and so here. A final break ends the last line rather than starting
+// one.
 template <class F>
 void ForEachLine(const AnsiString& T, F Line) {
   size_t start = 0;
   for (size_t i = 0; i < T.size(); ++i) {
-    if (T[i] == '\r' || T[i] == '\n') {
+    const bool crlf = T[i] == '\r' && i + 1 < T.size() && T[i + 1] == '\n';
+    if (crlf || T[i] == '\n') {
       if (!Line(start, i)) return;
-      if (T[i] == '\r' && i + 1 < T.size() && T[i + 1] == '\n') ++i;
+      if (crlf) ++i;
       start = i + 1;
     }
   }

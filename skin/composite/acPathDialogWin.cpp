@@ -231,7 +231,9 @@ bool TsPathDialog::Execute() {
   s.Options = dialogOptions_;
   s.ShowRootBtns = showRootBtns_;
   AnsiString chosen;
-  if (!Acpathdialog::ShowPathForm(s, chosen)) return false;
+  // The program may free this component while the form is up.
+  const System::TWeakObject self(this);
+  if (!Acpathdialog::ShowPathForm(s, chosen) || !self.Get()) return false;
   // A folder gone while the dialog was open is no answer.
   if (chosen.empty() || !Acpathdialog::DirExists(chosen)) return false;
   path_ = chosen;

@@ -249,6 +249,8 @@ TsColorDialog::TsColorDialog(TComponent* AOwner) : TColorDialog(AOwner), mainCol
 }
 
 TsColorDialog::~TsColorDialog() {
+  // Freed while its form is up: the form reads it no more.
+  if (TsColorDialogForm* f = Scolordialog::sColorDialogForm; f && f->Owner_ == this) f->Owner_ = nullptr;
   delete mainColors_;
 }
 
@@ -296,7 +298,10 @@ bool TsColorDialog::Execute() {
   f->sBitBtn5->SetVisible(Options().Contains(cdShowHelp));
   f->sSkinProvider1->PrepareForm();
   f->SelectedPanel->Brush()->SetColor(Color());
+  // The program may free this component while the form is up.
+  const System::TWeakObject self(this);
   const bool ok = f->ShowModal() == mrOk;
+  if (!self.Get()) return false;
   CustomColors()->Assign(f->AddPal->Colors());
   DoClose();
   if (ok) SetColor(f->SelectedPanel->Brush()->Color());

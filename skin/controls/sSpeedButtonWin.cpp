@@ -868,7 +868,11 @@ void TsSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X,
   // hints is not undone when the menu returns.
   SetMouseCapture(false);
   RestoreHints();
+  // A chosen item may free this button (a windowless control is not held
+  // by its parent's procedure).
+  const System::TWeakObject self(this);
   menu->Popup(p.X, p.Y);
+  if (!self.Get()) return;
   droppedDown_ = false;
   menuOpen = false;
   Sconst::TempControl = nullptr;

@@ -527,6 +527,9 @@ void TsSkinManager::SendRemoveSkin() {
   UnInstallHook();
   CompanionSkinData.Loaded = false;
   Broadcast(Smessages::accSkinUnloaded, reinterpret_cast<LPARAM>(this), true);
+  // Menus the forms' providers do not own (a control's, a drop-down
+  // button's) are given back by the painter itself.
+  if (SkinnableMenus && Calls.UpdateMenus) Calls.UpdateMenus(this);
   std::string folder = CompanionSkinData.SkinFolder;
   Tables.Clear();
   CompanionSkinData.SkinFolder = folder;

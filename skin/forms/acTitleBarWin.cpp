@@ -277,10 +277,15 @@ void TacTitleBarItem::UpdateSize(bool NoResize) {
 void TacTitleBarItem::DoMouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   if (!Enabled || PressPending) return;
   PressPending = true;
+  // The application's events and the menu's command may free this item,
+  // its menu or its form: each is asked for again after them.
+  System::TWeakObject self(this);
   if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+  if (!self.Get()) return;
   if (Style == bsTab) {
     if (Down) return;
     DoClick();
+    if (!self.Get()) return;
     auto* items = dynamic_cast<TacTitleItems*>(Collection());
     if (items)
       for (Integer i = 0; i < items->Count(); ++i) {
@@ -297,11 +302,10 @@ void TacTitleBarItem::DoMouseDown(TMouseButton Button, TShiftState Shift, Intege
     MenuDropped = true;
     RECT wr{};
     if (HWND origin = OriginForm ? OriginForm : h) GetWindowRect(origin, &wr);
-    // The menu's command may free this item.
-    System::TWeakObject self(this);
     TPopupMenu* menu = dropdownMenu_;
+    const System::TWeakObject menuRef(menu);
     menu->Popup(ItemRect.Left + wr.left, ItemRect.Bottom + wr.top);
-    menu->SetWindowHandle(nullptr);
+    if (menuRef.Get()) menu->SetWindowHandle(nullptr);
     if (!self.Get()) return;
     TakeClosingPress(
         {ItemRect.Left + wr.left, ItemRect.Top + wr.top, ItemRect.Right + wr.left, ItemRect.Bottom + wr.top});

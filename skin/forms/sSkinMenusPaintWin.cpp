@@ -105,8 +105,11 @@ void TsSkinableMenus::CopyBorderStrips(HWND wnd, TBitmap* bg, TMenuItem* item, c
 void TsSkinableMenus::sAdvancedDrawItem(TObject* Sender, TCanvas* ACanvas, TRect ARect,
                                         TOwnerDrawState State) {
   auto* item = dynamic_cast<TMenuItem*>(Sender);
-  TsSkinManager* m = owner_;
+  TsSkinManager* m = Owner();
   if (!item || !ACanvas || !m || !m->Active()) return;
+  // The application's events below may free the manager, and this painter
+  // with it: it goes when the paint is over.
+  System::TEntryGuard running(this);
   const bool rtl = Sskinmenus::PopupRightToLeft(item);
   const bool broken = Sskinmenus::Breaked(item);
   // A speed button that dropped this menu down no longer has the mouse.
@@ -216,7 +219,7 @@ void TsSkinableMenus::sAdvancedDrawItem(TObject* Sender, TCanvas* ACanvas, TRect
 
 void TsSkinableMenus::PaintGlyph(TBitmap* b, TMenuItem* item, const TRect& ARect, TOwnerDrawState State,
                                  Integer extra, bool rtl, bool hot) {
-  TsSkinManager* m = owner_;
+  TsSkinManager* m = Owner();
   const Integer H = b->Height(), bw = b->Width();
   const bool enabled = item->Enabled();
   TCustomImageList* list = item->GetImageList();
@@ -282,7 +285,7 @@ void TsSkinableMenus::PaintGlyph(TBitmap* b, TMenuItem* item, const TRect& ARect
 
 void TsSkinableMenus::PaintItemText(TBitmap* b, TMenuItem* item, const TRect& ARect, TOwnerDrawState State,
                                     Integer extra, bool rtl, Integer section, bool hot) {
-  TsSkinManager* m = owner_;
+  TsSkinManager* m = Owner();
   TCanvas* c = b->Canvas();
   const TacCaptionParts parts = Sskinmenus::SplitCaption(item->Caption());
   TacPopupItemInput in;
@@ -317,7 +320,7 @@ void TsSkinableMenus::PaintItemText(TBitmap* b, TMenuItem* item, const TRect& AR
 
 void TsSkinableMenus::PaintDivider(TCanvas* Canvas, const TRect& R, TMenuItem*, TBitmap* ABitmap,
                                    const TacMenuInfo& MenuInfo) {
-  TsSkinManager* m = owner_;
+  TsSkinManager* m = Owner();
   if (!m || !Canvas) return;
   const Integer W = R.Width(), H = R.Height();
   const Integer e = ExtraWidth(MenuInfo);
@@ -340,7 +343,7 @@ void TsSkinableMenus::PaintDivider(TCanvas* Canvas, const TRect& R, TMenuItem*, 
 
 void TsSkinableMenus::PaintCaption(TCanvas* Canvas, const TRect& R, TMenuItem* Item, TBitmap* ABitmap,
                                    const TacMenuInfo& MenuInfo) {
-  TsSkinManager* m = owner_;
+  TsSkinManager* m = Owner();
   if (!m || !Canvas || !Item) return;
   const Integer W = R.Width(), H = R.Height();
   const Integer e = ExtraWidth(MenuInfo);
@@ -371,7 +374,7 @@ void TsSkinableMenus::PaintCaption(TCanvas* Canvas, const TRect& R, TMenuItem* I
 void TsSkinableMenus::sAdvancedDrawLineItem(TObject* Sender, TCanvas* ACanvas, TRect ARect,
                                             TOwnerDrawState State) {
   auto* item = dynamic_cast<TMenuItem*>(Sender);
-  TsSkinManager* m = owner_;
+  TsSkinManager* m = Owner();
   if (!item || !ACanvas || !m) return;
   TacMenuLineHost* P = nullptr;
   try {

@@ -172,8 +172,18 @@ TsSkinableMenus::TsSkinableMenus(TsSkinManager* AOwner) : owner_(AOwner), captio
 TsSkinableMenus::~TsSkinableMenus() {
   if (popupListHook_ && IsWindow(popupList_)) Controls::RemoveSubclass(popupList_, popupListHook_);
   popupListHook_ = 0;
-  owner_ = nullptr;
+  ReleaseAll();
+  owner_ = System::TWeakObject();
   System::FreeAndNil(captionFont_);
+}
+
+TsSkinManager* TsSkinableMenus::Owner() const {
+  return static_cast<TsSkinManager*>(owner_.Get());
+}
+
+bool TsSkinableMenus::Skinning() const {
+  TsSkinManager* m = Owner();
+  return m && m->Active();
 }
 
 void TsSkinableMenus::PopupListProc(TMessage& Message) {
@@ -193,11 +203,11 @@ void TsSkinableMenus::SetCaptionFont(TFont* Value) {
 
 Integer TsSkinableMenus::GetSkinBorderWidth() {
   if (SkinBorderWidth >= 0) return SkinBorderWidth;
-  if (!owner_) return 0;
-  Integer sec = owner_->GetSkinIndex("MAINMENU");
-  Integer mask = owner_->GetMaskIndex(sec, "MAINMENU", "BORDERSMASK");
-  bool has = owner_->IsValidImgIndex(mask);
-  SkinBorderWidth = Sskinmenus::SkinBorderWidthOf(has, has ? owner_->Images[size_t(mask)].CommonBorder : 0);
+  if (!Owner()) return 0;
+  Integer sec = Owner()->GetSkinIndex("MAINMENU");
+  Integer mask = Owner()->GetMaskIndex(sec, "MAINMENU", "BORDERSMASK");
+  bool has = Owner()->IsValidImgIndex(mask);
+  SkinBorderWidth = Sskinmenus::SkinBorderWidthOf(has, has ? Owner()->Images[size_t(mask)].CommonBorder : 0);
   return SkinBorderWidth;
 }
 
@@ -218,17 +228,20 @@ void TsSkinableMenus::PrepareFont(TCanvas* Canvas, TMenuItem* Item, bool WithCha
 // ---- switching and hooking
 
 void TsSkinableMenus::UpdateMenus() {
-  SetActive(owner_ && owner_->Active());
+  SetActive(Owner() && Owner()->Active());
 }
 
 void TsSkinableMenus::SetActive(bool Value) {
   if (Value != active_) InitItems(Value);
+  // Popups hooked for controls and buttons are none of the application's
+  // components: they come back too.
+  if (!Value) ReleaseAll();
 }
 
 void TsSkinableMenus::InitItems(bool Value) {
   active_ = Value;
-  if (!owner_ || Has(owner_, csDesigning) || !Forms::Application) return;
-  const bool popups = Value && owner_->SkinnedPopups();
+  if (!Owner() || Has(Owner(), csDesigning) || !Forms::Application) return;
+  const bool popups = Value && Owner()->SkinnedPopups();
   // Owned components of the application and, recursively, of those.
   std::vector<TComponent*> todo{Forms::Application};
   while (!todo.empty()) {
@@ -251,10 +264,9 @@ void TsSkinableMenus::InitItems(bool Value) {
 
 namespace {
 
-void AssignHandlers(TsSkinableMenus* self, TMenuItem* item) {
-  if (!item->OnAdvancedDrawItem)
-    item->OnAdvancedDrawItem = System::MethodOf<&TsSkinableMenus::sAdvancedDrawItem>(self);
-  if (!item->OnMeasureItem) item->OnMeasureItem = System::MethodOf<&TsSkinableMenus::sMeasureItem>(self);
+template <auto Fn>
+bool HandlerOf(const TMethod& m, const void* self) {
+  return HandlerIs<Fn>(m) && m.Data == self;
 }
 
 void Remove(TMenuItem* item) {
@@ -270,27 +282,126 @@ void RemoveLine(TMenuItem* item) {
     item->OnMeasureItem = nullptr;
 }
 
-void SetLine(TsSkinableMenus* self, TMenuItem* item) {
-  item->OnAdvancedDrawItem = System::MethodOf<&TsSkinableMenus::sAdvancedDrawLineItem>(self);
-  item->OnMeasureItem = System::MethodOf<&TsSkinableMenus::sMeasureLineItem>(self);
+// This painter's handlers off the item (another manager's stay); true when
+// one was a menu line's.
+bool RemoveOwn(TMenuItem* item, const void* self, bool& changed) {
+  bool line = false;
+  const TMethod draw = item->OnAdvancedDrawItem.Method(), measure = item->OnMeasureItem.Method();
+  if (HandlerOf<&TsSkinableMenus::sAdvancedDrawItem>(draw, self) ||
+      HandlerOf<&TsSkinableMenus::sAdvancedDrawLineItem>(draw, self)) {
+    line = HandlerIs<&TsSkinableMenus::sAdvancedDrawLineItem>(draw);
+    item->OnAdvancedDrawItem = nullptr;
+    changed = true;
+  }
+  if (HandlerOf<&TsSkinableMenus::sMeasureItem>(measure, self) ||
+      HandlerOf<&TsSkinableMenus::sMeasureLineItem>(measure, self)) {
+    line = line || HandlerIs<&TsSkinableMenus::sMeasureLineItem>(measure);
+    item->OnMeasureItem = nullptr;
+    changed = true;
+  }
+  return line;
+}
+
+bool Going(TComponent* c) {
+  return !c || Has(c, csDestroying);
+}
+
+// A menu of this thread is on the screen: its entries are not built anew
+// (an entry put in again is not drawn until the menu is measured again);
+// owner-drawn ones without handlers are drawn by the class library.
+bool MenuLoopRunning() {
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof gui;
+  return GetGUIThreadInfo(GetCurrentThreadId(), &gui) && (gui.flags & GUI_INMENUMODE);
 }
 
 }  // namespace
 
+void TsSkinableMenus::Track(std::unordered_map<TObject*, System::TWeakObject>& Set, TObject* Obj) {
+  // Entries of objects that went are dropped now and then.
+  if (Set.size() >= 64 && Set.size() % 64 == 0)
+    for (auto it = Set.begin(); it != Set.end();) it = it->second.Get() ? std::next(it) : Set.erase(it);
+  System::TWeakObject& w = Set[Obj];
+  if (!w.Get()) w = System::TWeakObject(Obj);
+}
+
+void TsSkinableMenus::AssignHandlers(TMenuItem* item) {
+  bool assigned = false;
+  if (!item->OnAdvancedDrawItem) {
+    item->OnAdvancedDrawItem = System::MethodOf<&TsSkinableMenus::sAdvancedDrawItem>(this);
+    assigned = true;
+  }
+  if (!item->OnMeasureItem) {
+    item->OnMeasureItem = System::MethodOf<&TsSkinableMenus::sMeasureItem>(this);
+    assigned = true;
+  }
+  if (assigned) Track(items_, item);
+}
+
+void TsSkinableMenus::SetLine(TMenuItem* item) {
+  item->OnAdvancedDrawItem = System::MethodOf<&TsSkinableMenus::sAdvancedDrawLineItem>(this);
+  item->OnMeasureItem = System::MethodOf<&TsSkinableMenus::sMeasureLineItem>(this);
+  Track(items_, item);
+}
+
+void TsSkinableMenus::ReleaseAll() {
+  std::vector<TMenu*> changed;
+  std::vector<TMenuItem*> loose;
+  auto note = [&](TMenuItem* item) {
+    TMenu* m = item->GetParentMenu();
+    TMenuItem* top = item;
+    while (top->Parent()) top = top->Parent();
+    if (m && !Going(m)) {
+      if (std::find(changed.begin(), changed.end(), m) == changed.end()) changed.push_back(m);
+    } else if (!m && std::find(loose.begin(), loose.end(), top) == loose.end()) {
+      loose.push_back(top);
+    }
+  };
+  std::vector<TMainMenu*> lines;
+  for (auto& [obj, weak] : items_) {
+    auto* item = static_cast<TMenuItem*>(weak.Get());
+    if (Going(item)) continue;
+    bool was = false;
+    const bool line = RemoveOwn(item, this, was);
+    if (!was) continue;
+    note(item);
+    if (auto* mm = dynamic_cast<TMainMenu*>(item->GetParentMenu()); line && mm && !Going(mm))
+      if (std::find(lines.begin(), lines.end(), mm) == lines.end()) lines.push_back(mm);
+  }
+  items_.clear();
+  for (auto& [obj, weak] : menus_) {
+    auto* menu = static_cast<TPopupMenu*>(weak.Get());
+    if (Going(menu)) continue;
+    menu->SetRunTimeNoAnimation(false);
+    if (std::find(changed.begin(), changed.end(), menu) == changed.end()) changed.push_back(menu);
+  }
+  menus_.clear();
+  for (TMainMenu* mm : lines) mm->SetRunTimeOwnerDraw(false);
+  // Built again without the handlers.
+  if (MenuLoopRunning()) return;
+  for (TMenu* m : changed) m->MenuChanged();
+  for (TMenuItem* top : loose) top->MenuChanged(true);
+}
+
 void TsSkinableMenus::HookItem(TMenuItem* Item, bool Value) {
   if (!Item) return;
+  Value = Value && Skinning();
   for (Integer i = 0; i < Item->Count(); ++i) {
     TMenuItem* c = Item->Items(i);
     if (!Value)
       Remove(c);
     else if (!IsTopLine(c))
-      AssignHandlers(this, c);
+      AssignHandlers(c);
     HookItem(c, Value);
   }
 }
 
 void TsSkinableMenus::HookPopupMenu(TPopupMenu* Menu, bool Value) {
   if (!Menu) return;
+  // An inactive manager's painter draws nothing: the menu stays the
+  // application's.
+  Value = Value && Skinning();
+  if (Value) Track(menus_, Menu);
   // OwnerDraw is the user's (a form stores it): the items' handlers alone make
   // them owner-drawn, and the menu is built again with or without them. The
   // animation is off while hooked, beside the user's own setting.
@@ -302,17 +413,19 @@ void TsSkinableMenus::HookPopupMenu(TPopupMenu* Menu, bool Value) {
     for (Integer i = 0; i < p->Count(); ++i) {
       TMenuItem* c = p->Items(i);
       if (Value)
-        AssignHandlers(this, c);
+        AssignHandlers(c);
       else
         Remove(c);
       todo.push_back(c);
     }
   }
-  Menu->MenuChanged();
+  if (Value || !MenuLoopRunning()) Menu->MenuChanged();
 }
 
 void TsSkinableMenus::HookAddedItems(HMENU Popup) {
-  if (!owner_ || !owner_->SkinnedPopups() || !Popup) return;
+  // The opening item's OnClick may have freed the manager or switched the
+  // skin off.
+  if (!Skinning() || !Owner()->SkinnedPopups() || !Popup) return;
   // The popup's item, found through an entry's command.
   TMenuItem* parent = nullptr;
   for (int pos = 0; pos < GetMenuItemCount(Popup) && !parent; ++pos) {
@@ -332,7 +445,7 @@ void TsSkinableMenus::HookAddedItems(HMENU Popup) {
     todo.pop_back();
     for (Integer i = 0; i < p->Count() && !hooked; ++i) {
       const TMethod m = p->Items(i)->OnAdvancedDrawItem.Method();
-      hooked = HandlerIs<&TsSkinableMenus::sAdvancedDrawItem>(m) && m.Data == this;
+      hooked = HandlerOf<&TsSkinableMenus::sAdvancedDrawItem>(m, this);
       todo.push_back(p->Items(i));
     }
   }
@@ -341,7 +454,7 @@ void TsSkinableMenus::HookAddedItems(HMENU Popup) {
   for (Integer i = 0; i < parent->Count(); ++i) {
     TMenuItem* c = parent->Items(i);
     added = added || !c->OnAdvancedDrawItem || !c->OnMeasureItem;
-    AssignHandlers(this, c);
+    AssignHandlers(c);
     HookItem(c, true);
   }
   // Drawn by their handlers now: the open popup's entries change in place.
@@ -351,9 +464,9 @@ void TsSkinableMenus::HookAddedItems(HMENU Popup) {
 void TsSkinableMenus::InitItem(TMenuItem* Item, bool Value) {
   if (!Item) return;
   if (Value && IsTopLine(Item))
-    SetLine(this, Item);
+    SetLine(Item);
   else if (Value) {
-    if (owner_ && owner_->SkinnedPopups()) AssignHandlers(this, Item);
+    if (Skinning() && Owner()->SkinnedPopups()) AssignHandlers(Item);
   } else {
     Remove(Item);
   }
@@ -363,9 +476,9 @@ void TsSkinableMenus::InitMenuLine(TMainMenu* Menu, bool Value) {
   if (!Menu) return;
   for (Integer i = 0; i < Menu->Items()->Count(); ++i) {
     TMenuItem* it = Menu->Items()->Items(i);
-    if (Value && owner_ && owner_->Active()) {
-      if (!owner_->SkinnedPopups()) return;
-      SetLine(this, it);
+    if (Value && Owner() && Owner()->Active()) {
+      if (!Owner()->SkinnedPopups()) return;
+      SetLine(it);
     } else if (!Value) {
       RemoveLine(it);
     }
@@ -379,6 +492,9 @@ void TsSkinableMenus::InitMenuLine(TMainMenu* Menu, bool Value) {
 void TsSkinableMenus::sMeasureItem(TObject* Sender, TCanvas* ACanvas, Integer& Width, Integer& Height) {
   auto* item = dynamic_cast<TMenuItem*>(Sender);
   if (!item || !ACanvas || Has(item, csDestroying)) return;
+  // The application's events below may free the manager, and this painter
+  // with it: it goes when the measure is over.
+  System::TEntryGuard running(this);
   Sskinmenus::acCanHookMenu = true;
   TacMenuInfo info = GetMenuInfo(item, 0, 0, nullptr);
   Sskinmenus::CurrentItemType = Sskinmenus::ItemKind(item->Caption(), false);
@@ -386,11 +502,11 @@ void TsSkinableMenus::sMeasureItem(TObject* Sender, TCanvas* ACanvas, Integer& W
   if (!info.FirstItem) {
     extra = false;
     TMenuItem* first = Sskinmenus::GetFirstItem(item);
-    if (first && !Sskinmenus::queryGuard && owner_ && !Has(owner_, csDesigning) &&
+    if (first && !Sskinmenus::queryGuard && Owner() && !Has(Owner(), csDesigning) &&
         first->Name() != "SkinSelectItem") {
       Sskinmenus::queryGuard = true;
       try {
-        extra = Sskinmenus::ExtraLineQuery(owner_, first);
+        extra = Sskinmenus::ExtraLineQuery(Owner(), first);
       } catch (...) {
         Sskinmenus::queryGuard = false;
         throw;
@@ -402,15 +518,15 @@ void TsSkinableMenus::sMeasureItem(TObject* Sender, TCanvas* ACanvas, Integer& W
   const AnsiString text =
       TextToMeasure(Sskinmenus::CurrentItemType, item->Caption(), Menus::ShortCutToText(item->ShortCut()));
   TRect r{0, 0, Sskinmenus::CurrentItemType == smNormal ? 800 : 1, 0};
-  if (owner_ && owner_->OnGetPopupItemData)
-    owner_->OnGetPopupItemData(item, TOwnerDrawState{}, {ACanvas->Font()});
+  if (Owner() && Owner()->OnGetPopupItemData)
+    Owner()->OnGetPopupItemData(item, TOwnerDrawState{}, {ACanvas->Font()});
   {
     TFontSel sel(ACanvas->Handle(), ACanvas->Font());
     Sgraphutils::acDrawText(ACanvas->Handle(), text, r,
                             DT_CALCRECT | DT_NOCLIP | DT_EXPANDTABS | DT_WORDBREAK);
   }
-  const bool useLine = owner_ && owner_->MenuSupport && owner_->MenuSupport->UseExtraLine;
-  const Integer lineWidth = owner_ && owner_->MenuSupport ? owner_->MenuSupport->ExtraLineWidth : 0;
+  const bool useLine = Owner() && Owner()->MenuSupport && Owner()->MenuSupport->UseExtraLine;
+  const Integer lineWidth = Owner() && Owner()->MenuSupport ? Owner()->MenuSupport->ExtraLineWidth : 0;
   Width = PopupItemWidth(Metrics(), Sskinmenus::GlyphSize(item, false).X, r.Width(),
                          Sskinmenus::ExtraWidth(useLine, extra, lineWidth, !Sskinmenus::Breaked(item)));
   Height = GetItemHeight(ACanvas, item);
@@ -496,7 +612,7 @@ Integer TsSkinableMenus::ParentHeight(TCanvas* Canvas, TMenuItem* Item) {
 }
 
 Integer TsSkinableMenus::ExtraWidth(const TacMenuInfo& MenuInfo) const {
-  TacMenuSupport* s = owner_ ? owner_->MenuSupport : nullptr;
+  TacMenuSupport* s = Owner() ? Owner()->MenuSupport : nullptr;
   return s ? Sskinmenus::ExtraWidth(s->UseExtraLine, MenuInfo.HaveExtraLine, s->ExtraLineWidth) : 0;
 }
 
@@ -528,10 +644,13 @@ void MirrorHorizontally(TBitmap* bmp) {
 
 Integer TsSkinableMenus::PrepareMenuBG(TMenuItem* Item, Integer Width, Integer Height, HWND Window) {
   if (!Item) return 0;
-  TsSkinManager* m = owner_;
+  TsSkinManager* m = Owner();
   bool extra = false;
-  if (m && !Has(m, csDesigning) && Item->Name() != "SkinSelectItem")
+  if (m && !Has(m, csDesigning) && Item->Name() != "SkinSelectItem") {
     extra = Sskinmenus::ExtraLineQuery(m, Item);
+    // The application's handler may have freed the manager.
+    m = Owner();
+  }
   TBitmap* bg = Acraster::NewBmp32(std::max(Width, 0), std::max(Height, 0));
   bg->Canvas()->Lock();
   const Integer glyphWidth = Sskinmenus::GlyphSize(Item, false).X;
@@ -587,7 +706,7 @@ Integer TsSkinableMenus::PrepareMenuBG(TMenuItem* Item, Integer Width, Integer H
 }
 
 void TsSkinableMenus::PaintExtraLine(TBitmap* bg, Integer section, Integer sb, Integer height) {
-  TsSkinManager* m = owner_;
+  TsSkinManager* m = Owner();
   TacMenuSupport* s = m->MenuSupport;
   TBitmap* e = Acraster::NewBmp32(s->ExtraLineWidth, height);
   const TCacheInfo ci = Acntutils::MakeCacheInfo(bg, 0, 0);

@@ -9,6 +9,7 @@
 
 #include "classlib/rtl/Win32.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "classlib/rtl/Classes.h"
@@ -40,8 +41,8 @@ class TacMenuLineHost {
 
 // Called after a popup or menu-line item is painted into its item bitmap:
 // Sender the item, ACanvas the bitmap's canvas, ARect the whole bitmap.
-using TsMenuManagerDrawItemEvent =
-    Event<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, TOwnerDrawState State, TsMenuItemType ItemType)>;
+using TsMenuManagerDrawItemEvent = Event<void(TObject* Sender, TCanvas* ACanvas, TRect ARect,
+                                              TOwnerDrawState State, TsMenuItemType ItemType)>;
 
 // One popup menu's cached background, keyed by the menu's first item (and
 // by its window when known at preparation). The bitmap is owned by the
@@ -75,19 +76,25 @@ class TsSkinableMenus : public TPersistent {
   Integer Spacing = 8;
   TsMenuManagerDrawItemEvent OnDrawItem;
 
-  TsSkinManager* Owner() const { return owner_; }
+  // The manager while it lives (null once it is freed, as from an item's
+  // OnClick while a procedure of this painter still runs).
+  TsSkinManager* Owner() const;
   bool Active() const { return active_; }
 
   // Item painting (sSkinMenusPaintWin.cpp).
   void sAdvancedDrawItem(TObject* Sender, TCanvas* ACanvas, TRect ARect, TOwnerDrawState State);
   void sAdvancedDrawLineItem(TObject* Sender, TCanvas* ACanvas, TRect ARect, TOwnerDrawState State);
-  void PaintDivider(TCanvas* Canvas, const TRect& R, TMenuItem* Item, TBitmap* ABitmap, const TacMenuInfo& MenuInfo);
-  void PaintCaption(TCanvas* Canvas, const TRect& R, TMenuItem* Item, TBitmap* ABitmap, const TacMenuInfo& MenuInfo);
+  void PaintDivider(TCanvas* Canvas, const TRect& R, TMenuItem* Item, TBitmap* ABitmap,
+                    const TacMenuInfo& MenuInfo);
+  void PaintCaption(TCanvas* Canvas, const TRect& R, TMenuItem* Item, TBitmap* ABitmap,
+                    const TacMenuInfo& MenuInfo);
 
-  // Switching all menus of the application.
+  // Switching all menus of the application. Switched off, every item and
+  // menu this painter ever took gets its own handlers and animation back.
   void InitItems(bool Value);
   void SetActive(bool Value);
   void UpdateMenus();
+  void ReleaseAll();
   // Handlers on all descendants of Item / of a popup menu (with its owner
   // draw and animation) / on one item / on a main menu's top items.
   void HookItem(TMenuItem* Item, bool Value);
@@ -133,17 +140,28 @@ class TsSkinableMenus : public TPersistent {
   // Which border strips an item paint copies; the item's siblings.
   void CopyBorderStrips(HWND wnd, TBitmap* bg, TMenuItem* item, const TRect& r, Integer extra);
   // A popup item's glyph or check mark and its texts, into its bitmap b.
-  void PaintGlyph(TBitmap* b, TMenuItem* item, const TRect& ARect, TOwnerDrawState State, Integer extra, bool rtl,
-                  bool hot);
+  void PaintGlyph(TBitmap* b, TMenuItem* item, const TRect& ARect, TOwnerDrawState State, Integer extra,
+                  bool rtl, bool hot);
   void PaintItemText(TBitmap* b, TMenuItem* item, const TRect& ARect, TOwnerDrawState State, Integer extra,
                      bool rtl, Integer section, bool hot);
   // The popup-list window, where every popup menu opens: items its opening
   // added to a hooked popup are hooked too.
   void PopupListProc(TMessage& Message);
   void HookAddedItems(HMENU Popup);
+  // The manager is active: hooking takes items; otherwise it gives back.
+  bool Skinning() const;
+  // Handlers into an item (filling only empty events) and the menu line's
+  // handlers, each item remembered for ReleaseAll.
+  void AssignHandlers(TMenuItem* Item);
+  void SetLine(TMenuItem* Item);
+  void Track(std::unordered_map<TObject*, System::TWeakObject>& Set, TObject* Obj);
   HWND popupList_ = nullptr;
   Controls::TSubclassId popupListHook_ = 0;
-  TsSkinManager* owner_;
+  System::TWeakObject owner_;
+  // Every item given this painter's handlers and every popup menu whose
+  // animation it turned off, by address (an entry whose object went is
+  // dropped or replaced).
+  std::unordered_map<TObject*, System::TWeakObject> items_, menus_;
   bool active_ = false;
   TAlignment alignment_ = taLeftJustify;
   Integer bevelWidth_ = 0;

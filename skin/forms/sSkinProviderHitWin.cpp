@@ -495,9 +495,12 @@ void TsSkinProvider::DropSysMenu(Integer X, Integer Y) {
       System::Free(item);
       SysMenu->MakeSkinItems();
     }
-    SysMenu->SetWindowHandle(h);
-    SysMenu->Popup(X, Y);
-    SysMenu->SetWindowHandle(nullptr);
+    // A chosen item (a skin switched off) may free the menu.
+    auto* menu = SysMenu;
+    const System::TWeakObject menuRef(menu);
+    menu->SetWindowHandle(h);
+    menu->Popup(X, Y);
+    if (menuRef.Get()) menu->SetWindowHandle(nullptr);
     return;
   }
   // The system's own menu, its items set as the skinned title shows them.
@@ -934,13 +937,20 @@ void OnMouseMove(TsSkinProvider* P, TMessage& M) {
 // came up, the user switched away, the form's window went), or the drag's
 // owner or skin went: the drag ends where it is, the form stays, and the
 // next drag of the thread can start. The frame is erased from the points
-// it was drawn with: the form may be half gone.
-void DropDrag(TsSkinProvider* P) {
+// it was drawn with: the form may be half gone. Where the form's window
+// goes (hidden or destroyed) what lies under it repaints, the frame's part
+// there with it, whether before or after this erase: that part is left to
+// the repaint, so the outcome does not hang on which comes first.
+void DropDrag(TsSkinProvider* P, bool FormGoes) {
   Sskinprovider::TacBorderDrag& b = Sskinprovider::BorderDrag;
   if (DragOwner != P) return;
   DragOwner = nullptr;
   Fs::TBorderDrag d = LoadDrag();
   if (b.formDC) {
+    const HWND h = P->FormHandle();
+    RECT wr{};
+    if (h && (FormGoes || !IsWindowVisible(h)) && GetWindowRect(h, &wr))
+      ExcludeClipRect(b.formDC, wr.left, wr.top, wr.right, wr.bottom);
     Sskinprovider::EraseBorderFrame();
     RestoreDC(b.formDC, static_cast<int>(reinterpret_cast<INT_PTR>(b.nDC)));
     ReleaseDC(b.deskwnd, b.formDC);
@@ -959,12 +969,12 @@ void DropDrag(TsSkinProvider* P) {
 }  // namespace
 
 void Sskinprovider::EndMouseAction(TsSkinProvider* P) {
-  DropDrag(P);
+  DropDrag(P, false);
   if (PressedBy == P) EndPress();
 }
 
-void Sskinprovider::EndBorderDrag(TsSkinProvider* P) {
-  DropDrag(P);
+void Sskinprovider::EndBorderDrag(TsSkinProvider* P, bool FormGoes) {
+  DropDrag(P, FormGoes);
 }
 
 void Sskinprovider::EndMouseActionWithSkin(TsSkinProvider* P) {

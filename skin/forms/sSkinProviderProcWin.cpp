@@ -211,10 +211,11 @@ void TsSkinProvider::NewWndProc(TMessage& Message) {
   // destruction (or with the skin gone) reaches no skinned handler.
   if (Message.Msg == WM_DESTROY) Sskinprovider::EndMouseAction(this);
   // A form hidden mid-drag (freed, closed, released) ends the drag before
-  // it goes from the screen: the frame is erased over what it was drawn on.
+  // it goes from the screen: the frame is erased where the form does not
+  // lie.
   if (Message.Msg == WM_WINDOWPOSCHANGING && Message.LParam &&
       (reinterpret_cast<const WINDOWPOS*>(Message.LParam)->flags & SWP_HIDEWINDOW))
-    Sskinprovider::EndBorderDrag(this);
+    Sskinprovider::EndBorderDrag(this, true);
   if (Message.Msg == WM_CAPTURECHANGED && reinterpret_cast<HWND>(Message.LParam) != FormHandle())
     Sskinprovider::EndBorderDrag(this);
   if (Message.Msg == CM_CONTROLCHANGE && Message.LParam == 0 && CtrlAdapter)

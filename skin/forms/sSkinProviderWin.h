@@ -556,8 +556,9 @@ void HideTitleButtonHint(TsTitleButton* Item);
 // on it no longer holds the other forms' elements from lighting up.
 // Nothing for another provider's.
 void EndMouseAction(TsSkinProvider* P);
-// The border drag alone (the capture lost).
-void EndBorderDrag(TsSkinProvider* P);
+// The border drag alone (the capture lost; FormGoes: the form's window is
+// about to be hidden).
+void EndBorderDrag(TsSkinProvider* P, bool FormGoes = false);
 // The skin goes from P's form (switched off, its manager gone, a message
 // of the drag taking the unskinned route): the drag and the press end, and
 // no title element stays hot or pressed for when a skin comes back.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "classlib/win/Graphics.h"
+#include "testing/wintest/WinPixels.h"
 #include "testing/wintest/WinTestUtil.h"
 
 namespace {
@@ -188,6 +189,57 @@ TEST(BrushTest, TheSameBrushAssignedKeepsItsHandle) {
       EXPECT_EQ(lb.lbColor, COLORREF(k.color));
     }
   }
+}
+
+// The same brush again over what changed since: a system colour the user
+// changed, a background mode drawing code left on the DC. The canvas fills
+// and writes with the brush as it is now.
+TEST(BrushTest, TheSameBrushAssignedAgainDrawsAsItIsNow) {
+  TBitmap bmp;
+  bmp.SetPixelFormat(pf32bit);
+  bmp.SetSize(40, 20);
+  TCanvas* c = bmp.Canvas();
+  TBrush window;
+  window.SetColor(clWindow);
+  {
+    // Another window colour for the while, given back however this ends.
+    struct SysColorBack {
+      COLORREF was = GetSysColor(COLOR_WINDOW);
+      ~SysColorBack() {
+        const int which = COLOR_WINDOW;
+        SetSysColors(1, &which, &was);
+      }
+    } back;
+    c->Brush()->Assign(&window);
+    c->FillRect({0, 0, 40, 20});
+    EXPECT_EQ(wintest::Hex(Rgb(bmp.ScanLine(5), 5)), wintest::Hex(DibColor(static_cast<TColor>(back.was))));
+    const COLORREF other = back.was == RGB(0x20, 0x60, 0xA0) ? RGB(0xA0, 0x60, 0x20) : RGB(0x20, 0x60, 0xA0);
+    const int which = COLOR_WINDOW;
+    ASSERT_TRUE(SetSysColors(1, &which, &other));
+    c->Brush()->Assign(&window);
+    c->FillRect({0, 0, 40, 20});
+    GdiFlush();
+    EXPECT_EQ(wintest::Hex(Rgb(bmp.ScanLine(5), 5)), wintest::Hex(DibColor(static_cast<TColor>(other))))
+        << "the colour as it is now";
+  }
+  // Text on a solid brush has the brush's colour behind it, whatever mode
+  // drawing code set on the handle meanwhile.
+  TBrush red;
+  red.SetColor(clRed);
+  c->Brush()->Assign(&red);
+  c->FillRect({0, 0, 40, 20});
+  TBrush white;
+  white.SetColor(clWhite);
+  c->Brush()->Assign(&white);
+  c->FillRect({30, 15, 40, 20});
+  SetBkMode(c->Handle(), TRANSPARENT);
+  SetBkColor(c->Handle(), RGB(0, 0, 255));
+  c->Brush()->Assign(&white);
+  c->TextOut(0, 0, "    ");
+  GdiFlush();
+  EXPECT_EQ(wintest::Hex(Rgb(bmp.ScanLine(2), 2)), wintest::Hex(DibColor(clWhite)))
+      << "the space's cell filled with the brush colour";
+  EXPECT_EQ(GetBkMode(c->Handle()), OPAQUE);
 }
 
 }  // namespace

@@ -291,6 +291,53 @@ TEST_F(ControlsTest, MemoLinesAreTheTextsLinesWhereTheWindowWraps) {
   EXPECT_EQ(m->Lines()->Text(), "first line that is long enough to wrap\r\nsecond");
 }
 
+// The lines of a memo's text are the lines its window shows (a lone CR or
+// a CR before a line break is shown inside a line), with a window and
+// without, and a form file gives the text back byte for byte.
+TEST_F(ControlsTest, MemoLinesAreTheLinesItsWindowShows) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"one\rtwo", {"one\rtwo"}},
+      {"one\r\ntwo", {"one", "two"}},
+      {"one\r\r\ntwo\r", {"one\r", "two\r"}},
+      {"\rone\r\n\r\ntwo", {"\rone", "", "two"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(k.text)));
+    auto* m = new TMemo(form);
+    m->SetName("Memo");
+    m->SetParent(form);
+    m->SetBounds(0, 0, 280, 150);
+    m->SetText(k.text);
+    auto lines = [m] {
+      std::vector<std::string> out;
+      for (Integer i = 0; i < m->Lines()->Count(); ++i) out.push_back(m->Lines()->Get(i));
+      return out;
+    };
+    EXPECT_EQ(lines(), k.lines) << "without a window";
+    form->Show();
+    ASSERT_TRUE(m->HandleAllocated());
+    EXPECT_EQ(SendMessageA(m->Handle(), EM_GETLINECOUNT, 0, 0), LRESULT(k.lines.size()))
+        << "the window's lines";
+    EXPECT_EQ(lines(), k.lines) << "with a window";
+    // Written to a form file and read back.
+    TWriter w;
+    w.WriteRootComponent(form);
+    auto* copy = Forms::Create<TForm>(nullptr);
+    TReader again(w.Data().data(), w.Data().size());
+    again.ReadRootComponent(copy);
+    auto* back = dynamic_cast<TMemo*>(copy->FindComponent("Memo"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(testing::PrintToString(back->Text()), testing::PrintToString(std::string(k.text)));
+    System::Free(copy);
+    form->Hide();
+    System::Free(m);
+    wintest::Pump();
+  }
+}
+
 TEST_F(ControlsTest, ListBoxItemsSurviveTheWindow) {
   auto* l = new TListBox(form);
   l->SetParent(form);

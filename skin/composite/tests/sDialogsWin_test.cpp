@@ -11,11 +11,14 @@
 #include <thread>
 
 #include "classlib/win/Forms.h"
+#include "skin/composite/acPathDialogWin.h"
 #include "skin/composite/sColorDialogWin.h"
 #include "skin/composite/tests/ModalDriver.h"
 #include "skin/core/Acntutils.h"
 #include "skin/hooks/acDialsWin.h"
+#include "testing/skinhost/SkinHost.h"
 #include "testing/skintest/SkinWinTest.h"
+#include "testing/wintest/FreedReads.h"
 #include "testing/wintest/Input.h"
 
 namespace dialogs_win_test {
@@ -158,3 +161,73 @@ TEST_F(DialogTest, MessageDialogFormHasACaption) {
 }
 
 }  // namespace dialogs_win_test
+
+// A dialog component freed by the program (a timer) while its modal form
+// is up, the form then closed or confirmed by the user: Execute returns
+// false without reading the component it ran for, and the form reads
+// nothing of it meanwhile.
+namespace dialogfreedwhileopen_test {
+
+struct TFreeWhileUp {
+  TComponent* dialog = nullptr;
+  TForm* (*up)() = nullptr;
+  bool confirm = false;
+  bool freed = false;
+};
+TFreeWhileUp* g_freeWhileUp = nullptr;
+
+void CALLBACK FreeDialogWhileUp(HWND, UINT, UINT_PTR id, DWORD) {
+  TFreeWhileUp* s = g_freeWhileUp;
+  TForm* f = s ? s->up() : nullptr;
+  if (!f || !f->HandleAllocated() || !IsWindowVisible(f->Handle())) return;
+  KillTimer(nullptr, id);
+  System::Free(s->dialog);
+  s->freed = true;
+  if (s->confirm)
+    f->SetModalResult(mrOk);
+  else
+    PostMessageA(f->Handle(), WM_CLOSE, 0, 0);
+}
+
+TEST(DialogFreedWhileOpen, ExecuteReadsNothingOfTheFreedComponent) {
+  struct Row {
+    const char* name;
+    TComponent* (*make)();
+    bool (*execute)(TComponent*);
+    TForm* (*up)();
+    bool confirm;
+  };
+  const Row rows[] = {
+      {"colour dialog", [] { return static_cast<TComponent*>(System::Create<TsColorDialog>(nullptr)); },
+       [](TComponent* c) { return static_cast<TsColorDialog*>(c)->Execute(); },
+       [] { return static_cast<TForm*>(Scolordialog::sColorDialogForm); }, false},
+      {"path dialog", [] { return static_cast<TComponent*>(System::Create<TsPathDialog>(nullptr)); },
+       [](TComponent* c) { return static_cast<TsPathDialog*>(c)->Execute(); },
+       [] { return static_cast<TForm*>(Acpathdialog::PathDialogForm); }, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    int reads = 0;
+    {
+      wintest::FreedReadWatch watch;
+      TsSkinManager* manager = Skinhost::MakeManager();
+      ASSERT_NE(manager, nullptr);
+      TFreeWhileUp s;
+      s.dialog = row.make();
+      s.up = row.up;
+      s.confirm = row.confirm;
+      g_freeWhileUp = &s;
+      const UINT_PTR timer = SetTimer(nullptr, 0, 30, FreeDialogWhileUp);
+      EXPECT_FALSE(row.execute(s.dialog));
+      KillTimer(nullptr, timer);
+      g_freeWhileUp = nullptr;
+      EXPECT_TRUE(s.freed);
+      System::Free(manager);
+      Skinhost::Pump();
+      reads = watch.Reads();
+    }
+    EXPECT_EQ(reads, 0);
+  }
+}
+
+}  // namespace dialogfreedwhileopen_test

@@ -320,15 +320,29 @@ TEST_F(SkinnedMenus, SecondColumnGapsComeFromTheBackground) {
   (void)first;
 }
 
-TEST_F(SkinnedMenus, NothingIsPaintedWhileTheManagerIsInactive) {
+// Skin off: the painter paints nothing itself, and the menu it hooked is
+// the class library's again (the selected item in the system's highlight).
+TEST_F(SkinnedMenus, SkinOffLeavesTheItemsToTheClassLibrary) {
   TMenuItem* first = Add("Open");
   menus->HookPopupMenu(popup, true);
   manager->SetActive(false);
   wintest::DibPixels px(120, 22);
   PatBlt(px.DC(), 0, 0, 120, 22, WHITENESS);
-  Paint(px, first, TRect{0, 0, 120, 22}, ODS_SELECTED);
+  {
+    TCanvas canvas;
+    canvas.SetHandle(px.DC());
+    menus->sAdvancedDrawItem(first, &canvas, TRect{0, 0, 120, 22}, TOwnerDrawState{odSelected});
+    canvas.SetHandle(nullptr);
+  }
   EXPECT_EQ(px.At(117, 2), 0xFFFFFFu);
   EXPECT_TRUE(Sskinmenus::MenuInfoArray.empty());
+  Paint(px, first, TRect{0, 0, 120, 22}, ODS_SELECTED);
+  const COLORREF hl = GetSysColor(COLOR_HIGHLIGHT);
+  EXPECT_EQ(px.At(117, 2), kRgb(GetRValue(hl), GetGValue(hl), GetBValue(hl)));
+  EXPECT_TRUE(Sskinmenus::MenuInfoArray.empty());
+  // Hooking again while the skin is off hooks nothing.
+  menus->HookPopupMenu(popup, true);
+  EXPECT_FALSE(first->OnMeasureItem);
 }
 
 TEST_F(SkinnedMenus, HookOnAndOffLeavesTheMenuAsItWas) {

@@ -13,6 +13,7 @@
 #include "classlib/win/Menus.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/acTitleBarWin.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/Input.h"
@@ -333,7 +334,8 @@ struct Shot {
 // A form with a two-item menu line on a menu-line skin variant; `check`
 // looks at the window's pixels and the items' rectangles (window
 // coordinates).
-void OnMenuLine(const char* variant, const std::function<void(const Shot&, const std::vector<RECT>&)>& check) {
+void OnMenuLine(const char* variant,
+                const std::function<void(const Shot&, const std::vector<RECT>&)>& check) {
   TsSkinManager* manager = Skinhost::MakeManager(variant);
   ASSERT_NE(manager, nullptr);
   auto* form = new TForm(Forms::Application, 1);
@@ -373,7 +375,9 @@ int CountOf(const Shot& shot, const RECT& r, unsigned colour) {
   return n;
 }
 
-unsigned Rgb(COLORREF c) { return unsigned(GetRValue(c)) << 16 | unsigned(GetGValue(c)) << 8 | GetBValue(c); }
+unsigned Rgb(COLORREF c) {
+  return unsigned(GetRValue(c)) << 16 | unsigned(GetGValue(c)) << 8 | GetBValue(c);
+}
 
 TEST(MenuLinePixels, ItemsArePaintedFromTheSkin) {
   OnMenuLine("variants/MENULINE", [](const Shot& shot, const std::vector<RECT>& items) {
@@ -563,3 +567,199 @@ TEST(SkinnedMenuFill, NewItemsAreSkinnedAndPickedAndTheNextMenuWorks) {
     Skinhost::Pump();
   }
 }
+
+// ---------------------------------------------------------------------------
+
+// A skinned form's menus changed while the user has them open (a program
+// timer): the skinned popup's sub-menu, the skinned menu line's drop-down
+// and a title-bar item's menu. The painter's owner-drawn entries and the
+// skin's popup windows must not keep the system's loop from closing: two
+// Escapes close every level, no menu window stays, the next menu picks
+// right. A loop that hangs ends the run naming its row.
+namespace {
+
+enum class SkinnedLevel { PopupSubMenu, MenuLineDropDown, TitleBarItemMenu };
+enum class SkinnedChange {
+  InsertAbove,
+  InsertBelow,
+  Rename,
+  Hide,
+  Free,
+  ToAnotherMenu,
+  ClearItsMenu,
+  EmptyItsSubMenu
+};
+
+struct SkinnedRow {
+  SkinnedLevel level;
+  SkinnedChange change;
+  std::string name;
+};
+
+std::vector<SkinnedRow> SkinnedRows() {
+  static const char* levels[] = {"PopupSubMenu", "MenuLineDropDown", "TitleBarItemMenu"};
+  static const char* changes[] = {"InsertAbove", "InsertBelow",   "Rename",       "Hide",
+                                  "Free",        "ToAnotherMenu", "ClearItsMenu", "EmptyItsSubMenu"};
+  std::vector<SkinnedRow> rows;
+  for (int l = 0; l < 3; ++l)
+    for (int c = 0; c < 8; ++c)
+      rows.push_back({SkinnedLevel(l), SkinnedChange(c), std::string(levels[l]) + "_" + changes[c]});
+  return rows;
+}
+
+void PrintTo(const SkinnedRow& r, std::ostream* os) {
+  *os << r.name;
+}
+
+struct SkinnedPicks {
+  std::vector<std::string> Got;
+  void Pick(TObject* Sender) { Got.push_back(static_cast<TMenuItem*>(Sender)->Caption()); }
+};
+
+class SkinnedMenuOpenChange : public ::testing::TestWithParam<SkinnedRow> {
+ protected:
+  void SetUp() override {
+    const bool titleBar = GetParam().level == SkinnedLevel::TitleBarItemMenu;
+    manager = Skinhost::MakeManager(titleBar ? "variants/TITLEBAR" : "variants/MENULINE");
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->SkinnedPopups());
+    ASSERT_TRUE(wintest::MoveMouse({2, 2}));
+    form = new TForm(Forms::Application, 1);
+    form->AfterConstruction();
+    auto* bar = new TMainMenu(form);
+    Add(bar->Items(), "&File", {"New"});
+    edit = Add(bar->Items(), "&Edit", {"Cut", "Copy"});
+    Add(bar->Items(), "&Help", {"About"});
+    form->SetMenu(bar);
+    popup = new TPopupMenu(form);
+    Add(popup->Items(), "&Top", {});
+    sub = Add(popup->Items(), "&Sub", {"S1", "S2"});
+    Add(popup->Items(), "&Bottom", {});
+    form->SetPopupMenu(popup);
+    other = new TPopupMenu(form);
+    next = new TPopupMenu(form);
+    Add(next->Items(), "P1", {});
+    Add(next->Items(), "P2", {});
+    provider = new TsSkinProvider(form);
+    provider->AfterConstruction();
+    if (titleBar) {
+      auto* tb = new TsTitleBar(form);
+      item = tb->Items->Add();
+      item->AutoSize = false;
+      item->Style = bsMenu;
+      item->Align = tbaLeft;
+      item->Width = 40;
+      item->Height = 18;
+      item->Caption = "Menu";
+      item->SetDropdownMenu(popup);
+      provider->SetTitleBar(tb);
+    }
+    form->SetBounds(60, 60, 460, 340);
+    form->Show();
+    Skinhost::Pump();
+    SetForegroundWindow(form->Handle());
+    ASSERT_TRUE(wintest::PumpUntil([this] { return GetForegroundWindow() == form->Handle(); }));
+    wintest::Settle(300);
+  }
+  void TearDown() override {
+    System::Free(form);
+    System::Free(manager);
+    Skinhost::Pump();
+  }
+  TMenuItem* Add(TMenuItem* parent, const char* caption, std::vector<const char*> children) {
+    auto* i = new TMenuItem(form);
+    i->SetCaption(caption);
+    for (const char* c : children) Add(i, c, {});
+    if (children.empty()) i->OnClick = System::MethodOf<&SkinnedPicks::Pick>(&picks);
+    parent->Add(i);
+    return i;
+  }
+  void Change(SkinnedChange c, TMenuItem* open) {
+    TMenuItem* parent = open->Parent();
+    const Integer at = open->MenuIndex();
+    switch (c) {
+      case SkinnedChange::InsertAbove:
+      case SkinnedChange::InsertBelow: {
+        auto* n = new TMenuItem(form);
+        n->SetCaption("&Inserted");
+        parent->Insert(c == SkinnedChange::InsertAbove ? at : at + 1, n);
+        break;
+      }
+      case SkinnedChange::Rename:
+        open->SetCaption("&Renamed");
+        break;
+      case SkinnedChange::Hide:
+        open->SetVisible(false);
+        break;
+      case SkinnedChange::Free:
+        System::Free(open);
+        break;
+      case SkinnedChange::ToAnotherMenu:
+        parent->Remove(open);
+        other->Items()->Add(open);
+        break;
+      case SkinnedChange::ClearItsMenu:
+        parent->Clear();
+        break;
+      case SkinnedChange::EmptyItsSubMenu:
+        open->Clear();
+        break;
+    }
+  }
+  // Steps that open the level's sub-menu; start() runs the popup's loop.
+  std::vector<std::function<void()>> OpenSteps(SkinnedLevel l, std::function<void()>& start) {
+    HWND h = form->Handle();
+    std::vector<std::function<void()>> s;
+    if (l == SkinnedLevel::MenuLineDropDown) {
+      RECT r{};
+      GetMenuItemRect(h, GetMenu(h), 1, &r);
+      // Hot first, as a user's mouse comes.
+      s.push_back([r] { st::SendMove(st::Middle(r)); });
+      s.push_back([r] { st::SendClick(st::Middle(r)); });
+      return s;
+    }
+    if (l == SkinnedLevel::PopupSubMenu) {
+      start = [this] { popup->Popup(160, 180); };
+    } else {
+      RECT wr{};
+      GetWindowRect(h, &wr);
+      const POINT at{wr.left + (item->ItemRect.Left + item->ItemRect.Right) / 2,
+                     wr.top + (item->ItemRect.Top + item->ItemRect.Bottom) / 2};
+      s.push_back([at] { st::SendMove(at); });
+      s.push_back([at] { st::SendClick(at); });
+    }
+    s.push_back([] { st::SendKey(VK_DOWN); });
+    s.push_back([] { st::SendKey(VK_DOWN); });
+    s.push_back([] { st::SendKey(VK_RIGHT); });
+    return s;
+  }
+  TsSkinManager* manager = nullptr;
+  TForm* form = nullptr;
+  TsSkinProvider* provider = nullptr;
+  TacTitleBarItem* item = nullptr;
+  TMenuItem *edit = nullptr, *sub = nullptr;
+  TPopupMenu *popup = nullptr, *other = nullptr, *next = nullptr;
+  SkinnedPicks picks;
+};
+
+TEST_P(SkinnedMenuOpenChange, TwoEscapesCloseEveryLevelAndTheNextMenuPicksRight) {
+  const SkinnedRow& row = GetParam();
+  st::LoopWatchdog watchdog("SkinnedMenuOpenChange row " + row.name, 25000);
+  TMenuItem* open = row.level == SkinnedLevel::MenuLineDropDown ? edit : sub;
+  HMENU openMenu = open->Handle();
+  std::function<void()> start;
+  std::vector<std::function<void()>> steps = OpenSteps(row.level, start);
+  const st::TOpenChange r = st::ChangeWhileOpen(steps, start, openMenu, [&] { Change(row.change, open); });
+  EXPECT_TRUE(r.Closed) << "a menu stayed open after two Escapes";
+  EXPECT_TRUE(r.Shown) << "the item's menu was not on the screen when it changed";
+  EXPECT_TRUE(st::ShownMenus().empty());
+  EXPECT_TRUE(picks.Got.empty());
+  // The next menu works and picks the item chosen.
+  EXPECT_TRUE(st::PickSecond(next, 160, 200));
+  EXPECT_EQ(picks.Got, std::vector<std::string>{"P2"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SkinnedMenuOpenChange, ::testing::ValuesIn(SkinnedRows()),
+                         [](const ::testing::TestParamInfo<SkinnedRow>& i) { return i.param.name; });
+
+}  // namespace

@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sSkinProviderWin.h"
+#include "skin/hooks/tests/PopupTestUtil.h"
 #include "testing/skinhost/SkinHost.h"
+#include "testing/wintest/FreedReads.h"
 #include "testing/wintest/GdiCount.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
@@ -272,3 +275,129 @@ TEST_F(TitleBarScene, BarsMadeAndFreedLeaveNoGdiObjects) {
   EXPECT_EQ(wintest::ProcessGdiObjects(), before);
   EXPECT_EQ(p->TitleBar(), nullptr);
 }
+
+// A title-bar item's drop-down menu whose chosen item rebuilds that menu
+// (a recent-files list), frees the title-bar item or frees the form: the
+// press that dropped the menu reads nothing of what went, and a rebuilt
+// menu drops down again.
+namespace titlebarmenufree_test {
+namespace {
+
+enum class Choice { RebuildsMenu, FreesItem, FreesForm };
+
+class TRecentFiles : public TObject {
+  MX_CLASS(TRecentFiles, TObject)
+ public:
+  Choice choice = Choice::RebuildsMenu;
+  TForm** form = nullptr;
+  TacTitleBarItem* item = nullptr;
+  int chosen = 0;
+  TPopupMenu* Build(TComponent* owner) {
+    auto* menu = new TPopupMenu(owner);
+    for (const char* caption : {"first.log", "second.log"}) {
+      auto* i = new TMenuItem(owner);
+      i->SetCaption(caption);
+      i->OnClick = System::MethodOf<&TRecentFiles::Choose>(this);
+      menu->Items()->Add(i);
+    }
+    return menu;
+  }
+  void Choose(TObject*) {
+    ++chosen;
+    switch (choice) {
+      case Choice::RebuildsMenu: {
+        TPopupMenu* old = item->DropdownMenu();
+        item->SetDropdownMenu(Build(*form));
+        System::Free(old);
+        break;
+      }
+      case Choice::FreesItem:
+        System::Free(item);
+        item = nullptr;
+        break;
+      case Choice::FreesForm:
+        System::FreeAndNil(*form);
+        break;
+    }
+  }
+};
+
+const char* ChoiceName(Choice c) {
+  switch (c) {
+    case Choice::RebuildsMenu:
+      return "the menu rebuilt";
+    case Choice::FreesItem:
+      return "the title-bar item freed";
+    default:
+      return "the form freed";
+  }
+}
+
+}  // namespace
+
+TEST(TitleBarMenu, AChosenItemThatRebuildsTheMenuOrFreesItsItemOrFormLeavesNothingFreedRead) {
+  for (Choice choice : {Choice::RebuildsMenu, Choice::FreesItem, Choice::FreesForm}) {
+    SCOPED_TRACE(ChoiceName(choice));
+    int reads = 0;
+    {
+      wintest::FreedReadWatch watch;
+      TsSkinManager* manager = Skinhost::MakeManager("variants/TITLEBAR");
+      ASSERT_NE(manager, nullptr);
+      Skinhost::TScene scene =
+          Skinhost::MakeScene(*Skinhost::FindScene("sizeable"), true, TRect(80, 60, 560, 420));
+      TForm* form = scene.Form;
+      HWND h = form->Handle();
+      auto* bar = new TsTitleBar(form);
+      TacTitleBarItem* item = AddItem(bar, bsMenu, tbaLeft, 40, 18, "Recent");
+      TRecentFiles recent;
+      recent.choice = choice;
+      recent.form = &form;
+      recent.item = item;
+      item->SetDropdownMenu(recent.Build(form));
+      scene.Provider->SetTitleBar(bar);
+      scene.Provider->SkinData->BackgroundStale = true;
+      SendMessageA(h, WM_NCPAINT, 0, 0);
+      Skinhost::Pump();
+      // Dropped by its press; the first entry is chosen with the keys.
+      auto drop = [&](std::vector<WPARAM> keys) {
+        bool opened = false;
+        RECT wr{};
+        GetWindowRect(h, &wr);
+        const TRect r = recent.item->ItemRect;
+        const POINT at{wr.left + (r.Left + r.Right) / 2, wr.top + (r.Top + r.Bottom) / 2};
+        const LRESULT code = SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y));
+        popuptest::WithSteps(
+            [&](int) {
+              std::vector<HWND> open = popuptest::OpenMenus();
+              if (open.empty() || opened) return false;
+              opened = true;
+              for (WPARAM k : keys) PostMessageA(open[0], WM_KEYDOWN, k, 0);
+              return false;
+            },
+            [&] {
+              SetCursorPos(at.x, at.y);
+              SendMessageA(h, WM_NCLBUTTONDOWN, WPARAM(code), MAKELPARAM(at.x, at.y));
+              if (IsWindow(h)) SendMessageA(h, WM_NCLBUTTONUP, WPARAM(code), MAKELPARAM(at.x, at.y));
+            });
+        Skinhost::Pump();
+        return opened;
+      };
+      EXPECT_TRUE(drop({VK_DOWN, VK_RETURN}));
+      EXPECT_EQ(recent.chosen, 1);
+      EXPECT_TRUE(popuptest::OpenMenus().empty());
+      if (choice == Choice::RebuildsMenu) {
+        // The new menu drops down and is chosen from as the first was.
+        EXPECT_TRUE(drop({VK_DOWN, VK_RETURN}));
+        EXPECT_EQ(recent.chosen, 2);
+      }
+      if (!form) scene.Form = nullptr, scene.Provider = nullptr;
+      Skinhost::FreeScene(scene);
+      System::Free(manager);
+      Skinhost::Pump();
+      reads = watch.Reads();
+    }
+    EXPECT_EQ(reads, 0);
+  }
+}
+
+}  // namespace titlebarmenufree_test
