@@ -717,7 +717,7 @@ void OnNCLButtonDown(TsSkinProvider* P, TMessage& M) {
   P->CallPrevWndProc(M);
 }
 
-void DropDrag(TsSkinProvider* P);
+void DropDrag(TsSkinProvider* P, bool FormGoes);
 
 // The release of the left button over a title element (or, for
 // WM_LBUTTONUP, over none).
@@ -860,7 +860,7 @@ void OnLButtonUp(TsSkinProvider* P, TMessage& M, bool NonClient) {
   // A move or size the system command armed but no press started (the
   // system's full-window dragging off, or the command from the keyboard):
   // the release gives the mouse back.
-  DropDrag(P);
+  DropDrag(P, false);
   EndPress();
   P->CallPrevWndProc(M);
 }
