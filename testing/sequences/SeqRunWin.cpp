@@ -1099,7 +1099,7 @@ bool OurWindowShown() {
 
 TOutcome PlayOnce(uint64_t seed, const std::vector<TStep>& steps, bool watched);
 
-void StartProcess() {
+void StartProcess(bool Warm) {
   SetWindowsHookExA(WH_KEYBOARD, KeyHook, nullptr, GetCurrentThreadId());
   SetWindowsHookExA(WH_CALLWNDPROC, CallHook, nullptr, GetCurrentThreadId());
   SetWindowsHookExA(WH_GETMESSAGE, GetMsgHook, nullptr, GetCurrentThreadId());
@@ -1120,7 +1120,7 @@ void StartProcess() {
   // library's utility window, each skin's caches) is made before the first
   // count: a program of every skin and border kind, built and freed.
   bool shown[3][2] = {};
-  for (uint64_t seed = 0; seed < 200; ++seed) {
+  for (uint64_t seed = 0; seed < 200 && Warm; ++seed) {
     const seqmodel::TShape sh = seqmodel::ShapeOf(seed);
     if (shown[sh.Skin][sh.Extended]) continue;
     shown[sh.Skin][sh.Extended] = true;

@@ -19,8 +19,10 @@ struct TOutcome {
 
 // Once per process, before the first sequence: the thread's hooks, the
 // window that takes the capture, the application's main form (the MDI
-// frame) and the watchdog.
-void StartProcess();
+// frame) and the watchdog. Warm: a program of every skin is built and
+// freed first, so that what the process keeps is not counted as left by a
+// sequence (only the leak checks need it).
+void StartProcess(bool Warm = true);
 
 // Builds the program for the seed, plays the steps, checks, frees it all.
 TOutcome Play(uint64_t seed, const std::vector<seqmodel::TStep>& steps);

@@ -62,7 +62,10 @@ int ChildMain(int argc, char** argv) {
     Say("message box: " + text + "\n");
     return IDOK;
   });
-  seqrun::StartProcess();
+  bool warm = true;
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--cold") warm = false;
+  seqrun::StartProcess(warm);
   int failed = 0;
   if (mode == "--seeds" && argc >= 4) {
     const uint64_t first = std::strtoull(argv[2], nullptr, 10), last = std::strtoull(argv[3], nullptr, 10);
@@ -162,6 +165,7 @@ TChild RunChild(const std::string& args, DWORD timeoutMs) {
 // or "crash" for a child that died without a word) and its steps.
 struct TFailure {
   uint64_t Seed = 0;
+  int Step = -1;
   std::string Kind, Line, Steps;
 };
 
@@ -180,8 +184,12 @@ bool FailureOf(const TChild& c, TFailure& f) {
     f.Kind = "hang";
     const size_t s = f.Line.find("seed ");
     if (s != std::string::npos) f.Seed = std::strtoull(f.Line.c_str() + s + 5, nullptr, 10);
+    const size_t after = f.Line.find("after step ");
+    if (after != std::string::npos) f.Step = std::atoi(f.Line.c_str() + after + 11);
   } else {
     f.Seed = std::strtoull(f.Line.c_str() + 10, nullptr, 10);
+    const size_t after = f.Line.find("|after step ");
+    if (after != std::string::npos) f.Step = std::atoi(f.Line.c_str() + after + 12);
     const size_t colon = f.Line.find(": "), bar = f.Line.find('|');
     if (colon != std::string::npos && bar != std::string::npos) f.Kind = f.Line.substr(colon + 2, bar - colon - 2);
   }
@@ -197,7 +205,9 @@ std::string ReplayArgs(uint64_t seed, const std::vector<TStep>& steps) {
 // Plays the steps alone; true when they fail the same way.
 bool FailsAlike(uint64_t seed, const std::vector<TStep>& steps, const std::string& kind) {
   TFailure f;
-  const TChild c = RunChild(ReplayArgs(seed, steps), 120000);
+  // Only a leak needs the process warmed up first.
+  const bool leak = kind == "window left" || kind == "GDI objects left" || kind == "timer left";
+  const TChild c = RunChild(ReplayArgs(seed, steps) + (leak ? "" : " --cold"), 120000);
   return FailureOf(c, f) && f.Kind == kind;
 }
 
@@ -205,6 +215,11 @@ bool FailsAlike(uint64_t seed, const std::vector<TStep>& steps, const std::strin
 std::vector<TStep> ShrinkFailure(const TFailure& f) {
   std::vector<TStep> steps = seqmodel::Decode(f.Steps);
   const DWORD start = GetTickCount();
+  // The steps after the one the failure showed after go first.
+  if (f.Step >= 0 && static_cast<size_t>(f.Step) + 1 < steps.size()) {
+    std::vector<TStep> head(steps.begin(), steps.begin() + f.Step + 1);
+    if (FailsAlike(f.Seed, head, f.Kind)) steps = head;
+  }
   return seqmodel::Shrink(steps, [&](const std::vector<TStep>& trial) {
     return GetTickCount() - start < 600000 && FailsAlike(f.Seed, trial, f.Kind);
   });
