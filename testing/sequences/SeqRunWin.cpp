@@ -416,17 +416,34 @@ bool Shown(TForm* f) {
   return f->HandleAllocated() && IsWindowVisible(f->Handle()) && !IsIconic(f->Handle());
 }
 
+// Enumeration callbacks (the platform's calling convention, which a lambda
+// does not have on 32-bit).
+BOOL CALLBACK CollectMenuWindow(HWND h, LPARAM lp) {
+  char cls[16] = {};
+  GetClassNameA(h, cls, sizeof cls);
+  if (std::string(cls) == "#32768" && IsWindowVisible(h)) reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
+  return TRUE;
+}
+
+BOOL CALLBACK CollectChildWindow(HWND h, LPARAM lp) {
+  reinterpret_cast<std::set<HWND>*>(lp)->insert(h);
+  return TRUE;
+}
+
+BOOL CALLBACK CollectThreadWindow(HWND h, LPARAM lp) {
+  reinterpret_cast<std::set<HWND>*>(lp)->insert(h);
+  EnumChildWindows(h, CollectChildWindow, lp);
+  return TRUE;
+}
+
+BOOL CALLBACK NoteShownWindow(HWND h, LPARAM lp) {
+  if (IsWindowVisible(h)) *reinterpret_cast<bool*>(lp) = true;
+  return TRUE;
+}
+
 std::vector<HWND> MenuWindows() {
   std::vector<HWND> out;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND h, LPARAM lp) -> BOOL {
-        char cls[16] = {};
-        GetClassNameA(h, cls, sizeof cls);
-        if (std::string(cls) == "#32768" && IsWindowVisible(h)) reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&out));
+  EnumThreadWindows(GetCurrentThreadId(), CollectMenuWindow, reinterpret_cast<LPARAM>(&out));
   return out;
 }
 
@@ -1005,21 +1022,7 @@ DWORD WINAPI Watchdog(LPVOID) {
 
 std::set<HWND> ThreadWindows() {
   std::set<HWND> all;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND h, LPARAM lp) -> BOOL {
-        auto* set = reinterpret_cast<std::set<HWND>*>(lp);
-        set->insert(h);
-        EnumChildWindows(
-            h,
-            [](HWND c, LPARAM l2) -> BOOL {
-              reinterpret_cast<std::set<HWND>*>(l2)->insert(c);
-              return TRUE;
-            },
-            lp);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&all));
+  EnumThreadWindows(GetCurrentThreadId(), CollectThreadWindow, reinterpret_cast<LPARAM>(&all));
   return all;
 }
 
@@ -1085,13 +1088,7 @@ bool DesktopClean(std::string& what) {
 
 bool OurWindowShown() {
   bool shown = false;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND h, LPARAM lp) -> BOOL {
-        if (IsWindowVisible(h)) *reinterpret_cast<bool*>(lp) = true;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&shown));
+  EnumThreadWindows(GetCurrentThreadId(), NoteShownWindow, reinterpret_cast<LPARAM>(&shown));
   return shown;
 }
 
