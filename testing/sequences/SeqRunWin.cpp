@@ -896,6 +896,12 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
   if (r.Phase == 0) {
     CheckStep();
     if (!r.Out.Ok || r.Next >= r.Steps.size()) {
+      // Nothing armed fires any more: what is open now is what the
+      // Escapes must close.
+      r.EventTimer->SetEnabled(false);
+      r.TimerEvents.clear();
+      r.ArmedControl.clear();
+      r.ArmedItem.clear();
       // As many Escapes as menu levels are open.
       std::vector<INPUT> in;
       if (r.LeftDown || r.RightDown) {

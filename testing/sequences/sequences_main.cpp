@@ -284,21 +284,58 @@ struct TCase {
   const char* Steps;
 };
 
+// Each case failed on the code before its mend. Where a case was written
+// by hand in the steps' language rather than shrunk from a seed, it says so.
 const TCase kCases[] = {
-    // A quiet program: clicks, a menu opened and closed, a drag.
-    {"QuietClicksAndAMenu", 1, "click.0.1.0 rclick.0.3.0 escape.0.0.0 drag.1.0.200 click.0.5.0"},
+    // A modal form shown from a class-library speed button's OnMouseDown
+    // takes the mouse: the press must end undrawn (seed 7, 40 steps shrunk).
+    {"PressEndsWhenAModalFormTakesTheMouse", 7,
+     "form-free.282.155.689 modal.481.905.850 menurow.531.98.462 escape.182.771.158"},
+    // A click on a border of a form that sizes by the skin's frame, with the
+    // system's full-window dragging off: the form kept the capture (seed 4).
+    {"BorderClickGivesTheMouseBack", 4, "click.778.152.920"},
+    // A skinned splitter's drag must come from its own press: a control
+    // freed from an event and a popup shown first (seed 37).
+    {"SplitterMovesOnlyFromItsPress", 37, "control-free.33.438.904 popup.841.160.462 click.871.107.22"},
+    // By hand: a drop-down speed button's menu, hooked at its press, shown
+    // again after the manager went: the freed painter was called.
+    {"DropDownMenuAfterItsManagerWent", 2,
+     "click.0.3.0 escape.0.0.0 manager-free.0.0.0 click.0.3.0 escape.0.0.0"},
+    // By hand: a title-bar item's menu made anew while it is open: the item
+    // wrote to the freed menu after its Popup returned.
+    {"TitleBarMenuMadeAnewWhileOpen", 1, "click.4.0.0 menu-rebuild.3.0.0 escape.0.0.0"},
 };
 
-class SequenceCases : public ::testing::TestWithParam<TCase> {};
+// Found and not mended yet (docs/sequences.md): run with
+// --gtest_also_run_disabled_tests.
+const TCase kOpenCases[] = {
+    // Hints switched off from a skinned splitter's OnMouseDown come back on
+    // when its press ends (seed 32).
+    {"HintsSwitchedOffDuringASplitterPress", 32, "hints.139.255.786 drag.510.84.121"},
+    // A frame drawn on the empty desktop after a form was minimised, another
+    // freed and a press and clicks followed (seed 35).
+    {"NothingDrawnOnTheDesktop", 35,
+     "form-min.223.457.282 form-free.438.791.61 click.483.844.630 press.26.23.881 enter.115.498.514 "
+     "click2.591.786.959"},
+    // An MDI child made from a timer and one freed from the next event: the
+    // hint window is reached through a null pointer (seed 36).
+    {"MdiChildMadeAndClosedFromEvents", 36, "mdi-open.137.939.181 mdi-close.789.945.234"},
+};
 
-TEST_P(SequenceCases, PlaysClean) {
-  const TCase& c = GetParam();
+void PlayCase(const TCase& c) {
   const TChild r = RunChild(ReplayArgs(c.Seed, seqmodel::Decode(c.Steps)), 120000);
   TFailure f;
   EXPECT_FALSE(FailureOf(r, f)) << f.Line << "\n" << r.Out;
 }
 
+class SequenceCases : public ::testing::TestWithParam<TCase> {};
+TEST_P(SequenceCases, PlaysClean) { PlayCase(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Named, SequenceCases, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<TCase>& i) { return std::string(i.param.Name); });
+
+class DISABLED_OpenSequenceCases : public ::testing::TestWithParam<TCase> {};
+TEST_P(DISABLED_OpenSequenceCases, PlaysClean) { PlayCase(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Open, DISABLED_OpenSequenceCases, ::testing::ValuesIn(kOpenCases),
                          [](const ::testing::TestParamInfo<TCase>& i) { return std::string(i.param.Name); });
 
 // A fixed budget of seeds: MX_SEQ_SEEDS (default 24) from MX_SEQ_FIRST.
