@@ -27,11 +27,11 @@ struct TOpRow {
 // runs, from what is on the screen then (a = kind of target, b = which).
 inline const std::vector<TOpRow>& Acts() {
   static const std::vector<TOpRow> rows = {
-      {"press", 6, Side::Act},      {"move", 5, Side::Act},       {"release", 6, Side::Act},
-      {"click", 14, Side::Act},     {"rclick", 5, Side::Act},     {"dblclick", 3, Side::Act},
-      {"click2", 2, Side::Act},     {"drag", 6, Side::Act},       {"escape", 7, Side::Act},
-      {"alt", 3, Side::Act},        {"arrow", 6, Side::Act},      {"enter", 4, Side::Act},
-      {"tab", 2, Side::Act},        {"elsewhere", 3, Side::Act},  {"menurow", 8, Side::Act},
+      {"press", 6, Side::Act},  {"move", 5, Side::Act},      {"release", 6, Side::Act},
+      {"click", 14, Side::Act}, {"rclick", 5, Side::Act},    {"dblclick", 3, Side::Act},
+      {"click2", 2, Side::Act}, {"drag", 6, Side::Act},      {"escape", 7, Side::Act},
+      {"alt", 3, Side::Act},    {"arrow", 6, Side::Act},     {"enter", 4, Side::Act},
+      {"tab", 2, Side::Act},    {"elsewhere", 3, Side::Act}, {"menurow", 8, Side::Act},
   };
   return rows;
 }
@@ -41,15 +41,15 @@ inline const std::vector<TOpRow>& Acts() {
 // next menu item's OnClick.
 inline const std::vector<TOpRow>& Events() {
   static const std::vector<TOpRow> rows = {
-      {"skin-off", 2, Side::Event},      {"skin-on", 2, Side::Event},       {"skin-change", 2, Side::Event},
-      {"manager-free", 2, Side::Event},  {"manager-make", 2, Side::Event},  {"form-hide", 2, Side::Event},
-      {"form-free", 1, Side::Event},     {"form-release", 1, Side::Event},  {"form-min", 2, Side::Event},
-      {"form-restore", 3, Side::Event},  {"modal", 2, Side::Event},         {"capture", 3, Side::Event},
-      {"hints", 2, Side::Event},         {"item-insert", 3, Side::Event},   {"item-remove", 2, Side::Event},
-      {"item-move", 2, Side::Event},     {"item-hide", 2, Side::Event},     {"item-show", 1, Side::Event},
-      {"item-free", 2, Side::Event},     {"item-other", 2, Side::Event},    {"items-clear", 1, Side::Event},
-      {"item-rename", 1, Side::Event},   {"menu-rebuild", 2, Side::Event},  {"mdi-open", 2, Side::Event},
-      {"mdi-close", 2, Side::Event},     {"control-free", 1, Side::Event},  {"popup", 2, Side::Event},
+      {"skin-off", 2, Side::Event},     {"skin-on", 2, Side::Event},      {"skin-change", 2, Side::Event},
+      {"manager-free", 2, Side::Event}, {"manager-make", 2, Side::Event}, {"form-hide", 2, Side::Event},
+      {"form-free", 1, Side::Event},    {"form-release", 1, Side::Event}, {"form-min", 2, Side::Event},
+      {"form-restore", 3, Side::Event}, {"modal", 2, Side::Event},        {"capture", 3, Side::Event},
+      {"hints", 2, Side::Event},        {"item-insert", 3, Side::Event},  {"item-remove", 2, Side::Event},
+      {"item-move", 2, Side::Event},    {"item-hide", 2, Side::Event},    {"item-show", 1, Side::Event},
+      {"item-free", 2, Side::Event},    {"item-other", 2, Side::Event},   {"items-clear", 1, Side::Event},
+      {"item-rename", 1, Side::Event},  {"menu-rebuild", 2, Side::Event}, {"mdi-open", 2, Side::Event},
+      {"mdi-close", 2, Side::Event},    {"control-free", 1, Side::Event}, {"popup", 2, Side::Event},
   };
   return rows;
 }

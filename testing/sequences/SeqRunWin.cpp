@@ -14,9 +14,9 @@
 #include "classlib/rtl/Win32.h"
 
 #include <atomic>
-#include <optional>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <set>
 
 #include "classlib/win/Buttons.h"
@@ -176,7 +176,8 @@ class TEvents : public TComponent {
   }
   void Click(TObject* sender) {
     if (gRun && (dynamic_cast<TSpeedButton*>(sender)) && gRun->PressOn != sender)
-      Fail("click without its press", std::string(sender->ClassName()) + " clicked without a press of its own");
+      Fail("click without its press",
+           std::string(sender->ClassName()) + " clicked without a press of its own");
     Fire(sender, false);
   }
   void ItemClick(TObject* sender) { Fire(sender, true); }
@@ -421,7 +422,8 @@ bool Shown(TForm* f) {
 BOOL CALLBACK CollectMenuWindow(HWND h, LPARAM lp) {
   char cls[16] = {};
   GetClassNameA(h, cls, sizeof cls);
-  if (std::string(cls) == "#32768" && IsWindowVisible(h)) reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
+  if (std::string(cls) == "#32768" && IsWindowVisible(h))
+    reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
   return TRUE;
 }
 
@@ -529,7 +531,8 @@ std::vector<POINT> Targets(int kind) {
       const int n = h ? GetMenuItemCount(h) : 0;
       for (int i = 0; i < n; ++i) {
         RECT ir{};
-        if (GetMenuItemRect(nullptr, h, static_cast<UINT>(i), &ir)) out.push_back({(ir.left + ir.right) / 2, (ir.top + ir.bottom) / 2});
+        if (GetMenuItemRect(nullptr, h, static_cast<UINT>(i), &ir))
+          out.push_back({(ir.left + ir.right) / 2, (ir.top + ir.bottom) / 2});
       }
     }
   return out;
@@ -590,7 +593,8 @@ void RunAct(const TStep& s) {
     else if (!Pick(s.A, s.B, p))
       return;
     const bool right = op == "rclick";
-    if (r.LeftDown || r.RightDown) in.push_back(MouseAt(r.LeftDown ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP, p));
+    if (r.LeftDown || r.RightDown)
+      in.push_back(MouseAt(r.LeftDown ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP, p));
     r.LeftDown = r.RightDown = false;
     in.push_back(MouseAt(0, p));
     for (int i = 0; i < (op == "dblclick" ? 2 : 1); ++i) {
@@ -722,12 +726,14 @@ void RunEventNow(const TStep& s, TObject* sender) {
     Modal(sender);
   } else if (op == "capture") {
     SetCapture(gCaptureWnd);
-    if (!(GetAsyncKeyState(VK_LBUTTON) & 0x8000) && !(GetAsyncKeyState(VK_RBUTTON) & 0x8000)) ReleaseCapture();
+    if (!(GetAsyncKeyState(VK_LBUTTON) & 0x8000) && !(GetAsyncKeyState(VK_RBUTTON) & 0x8000))
+      ReleaseCapture();
   } else if (op == "hints") {
     gRun->Hints = s.A % 2 == 0;
     Forms::Application->SetShowHint(gRun->Hints);
   } else if (op == "item-insert") {
-    if (TMenuItem* p = PickParent(s.A)) p->Insert(s.B % (p->Count() + 1), NewItem(p->Owner(), "new" + std::to_string(++w.Made)));
+    if (TMenuItem* p = PickParent(s.A))
+      p->Insert(s.B % (p->Count() + 1), NewItem(p->Owner(), "new" + std::to_string(++w.Made)));
   } else if (op == "item-remove") {
     if (TMenuItem* it = PickItem(s.A)) it->Parent()->Remove(it);
   } else if (op == "item-move") {
@@ -869,7 +875,8 @@ void CheckStep() {
   }
   for (TSpeedButton* b : gWorld->Live->All<TSpeedButton>())
     if (b->State() == bsDown && !b->Down()) {
-      Fail("press drawn down", std::string(b->ClassName()) + " on form " + b->Parent()->Caption() + " left down");
+      Fail("press drawn down",
+           std::string(b->ClassName()) + " on form " + b->Parent()->Caption() + " left down");
       return;
     }
 }
@@ -1017,7 +1024,8 @@ DWORD WINAPI Watchdog(LPVOID) {
                          std::to_string(gWatchStep.load()) + ": the thread answers nothing for 15 s\nSTEPS " +
                          gWatchSteps + "\n";
       DWORD written = 0;
-      WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+      WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written,
+                nullptr);
       TerminateProcess(GetCurrentProcess(), 3);
     }
   }
@@ -1087,8 +1095,8 @@ bool DesktopClean(std::string& what) {
   DeleteDC(mem);
   ReleaseDC(nullptr, screen);
   if (!stray) return true;
-  what = std::to_string(stray) + " pixel(s) drawn on the empty desktop, first at " + std::to_string(first.x) + "," +
-         std::to_string(first.y);
+  what = std::to_string(stray) + " pixel(s) drawn on the empty desktop, first at " + std::to_string(first.x) +
+         "," + std::to_string(first.y);
   return false;
 }
 
@@ -1111,8 +1119,8 @@ void StartProcess(bool Warm) {
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = "SeqCaptureTaker";
   RegisterClassA(&wc);
-  gCaptureWnd = CreateWindowExA(WS_EX_TOOLWINDOW, "SeqCaptureTaker", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                wc.hInstance, nullptr);
+  gCaptureWnd = CreateWindowExA(WS_EX_TOOLWINDOW, "SeqCaptureTaker", "", WS_POPUP, 0, 0, 1, 1, nullptr,
+                                nullptr, wc.hInstance, nullptr);
   Forms::Application->CreateForm(gFrame);
   gFrame->SetCaption("frame");
   gFrame->SetFormStyle(fsMDIForm);
@@ -1174,8 +1182,9 @@ TOutcome PlayOnce(uint64_t seed, const std::vector<TStep>& steps, bool watched) 
   wintest::Settle(100);
   if (std::string left = NewWindows(windows0); !left.empty()) return {false, "window left", left, -1};
   if (size_t n = wintest::ProcessGdiObjects(); n > gdi0)
-    return {false, "GDI objects left", std::to_string(n - gdi0) + " GDI object(s) left after the frees (" +
-                                         wintest::GdiTypeDiff(types0, wintest::ProcessGdiObjectsByType()) + ")",
+    return {false, "GDI objects left",
+            std::to_string(n - gdi0) + " GDI object(s) left after the frees (" +
+                wintest::GdiTypeDiff(types0, wintest::ProcessGdiObjectsByType()) + ")",
             -1};
   if (!OurWindowShown()) {
     std::string what;

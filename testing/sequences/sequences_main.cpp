@@ -191,7 +191,8 @@ bool FailureOf(const TChild& c, TFailure& f) {
     const size_t after = f.Line.find("|after step ");
     if (after != std::string::npos) f.Step = std::atoi(f.Line.c_str() + after + 12);
     const size_t colon = f.Line.find(": "), bar = f.Line.find('|');
-    if (colon != std::string::npos && bar != std::string::npos) f.Kind = f.Line.substr(colon + 2, bar - colon - 2);
+    if (colon != std::string::npos && bar != std::string::npos)
+      f.Kind = f.Line.substr(colon + 2, bar - colon - 2);
   }
   const size_t st = c.Out.find("STEPS ", at);
   if (st != std::string::npos) f.Steps = c.Out.substr(st + 6, c.Out.find('\n', st) - st - 6);
@@ -241,7 +242,8 @@ std::string Describe(const std::vector<TFound>& found) {
     s += "seed " + std::to_string(x.Failure.Seed) + " (" + x.Failure.Kind + "): " + x.Failure.Line + "\n";
     s += x.Again ? "  again when played alone\n" : "  not again when played alone\n";
     if (!x.Shrunk.empty())
-      s += "  shrunk to " + std::to_string(x.Shrunk.size()) + " step(s): \"" + seqmodel::Encode(x.Shrunk) + "\"\n";
+      s += "  shrunk to " + std::to_string(x.Shrunk.size()) + " step(s): \"" + seqmodel::Encode(x.Shrunk) +
+           "\"\n";
   }
   return s;
 }
@@ -256,7 +258,8 @@ std::vector<TFound> PlaySeeds(uint64_t first, uint64_t last, int batch, bool shr
     TFailure f;
     uint64_t resume = end + 1;
     int oks = 0;
-    for (size_t at = c.Out.find("ok seed "); at != std::string::npos; at = c.Out.find("ok seed ", at + 1)) ++oks;
+    for (size_t at = c.Out.find("ok seed "); at != std::string::npos; at = c.Out.find("ok seed ", at + 1))
+      ++oks;
     played += oks;
     if (FailureOf(c, f)) {
       if (!f.Seed) f.Seed = next + static_cast<uint64_t>(oks);
@@ -275,7 +278,6 @@ std::vector<TFound> PlaySeeds(uint64_t first, uint64_t last, int batch, bool shr
   }
   return found;
 }
-
 
 // ---------------------------------------------------------------------------
 // Named cases: short sequences that once failed, played on every run.
@@ -332,19 +334,24 @@ const TCase kOpenCases[] = {
 };
 
 void PlayCase(const TCase& c) {
-  const std::vector<TStep> steps = c.Steps ? seqmodel::Decode(c.Steps) : seqmodel::MakeSteps(c.Seed, kStepsPerSeed);
+  const std::vector<TStep> steps =
+      c.Steps ? seqmodel::Decode(c.Steps) : seqmodel::MakeSteps(c.Seed, kStepsPerSeed);
   const TChild r = RunChild(ReplayArgs(c.Seed, steps), 120000);
   TFailure f;
   EXPECT_FALSE(FailureOf(r, f)) << f.Line << "\n" << r.Out;
 }
 
 class SequenceCases : public ::testing::TestWithParam<TCase> {};
-TEST_P(SequenceCases, PlaysClean) { PlayCase(GetParam()); }
+TEST_P(SequenceCases, PlaysClean) {
+  PlayCase(GetParam());
+}
 INSTANTIATE_TEST_SUITE_P(Named, SequenceCases, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<TCase>& i) { return std::string(i.param.Name); });
 
 class DISABLED_OpenSequenceCases : public ::testing::TestWithParam<TCase> {};
-TEST_P(DISABLED_OpenSequenceCases, PlaysClean) { PlayCase(GetParam()); }
+TEST_P(DISABLED_OpenSequenceCases, PlaysClean) {
+  PlayCase(GetParam());
+}
 INSTANTIATE_TEST_SUITE_P(Open, DISABLED_OpenSequenceCases, ::testing::ValuesIn(kOpenCases),
                          [](const ::testing::TestParamInfo<TCase>& i) { return std::string(i.param.Name); });
 
@@ -437,10 +444,10 @@ int main(int argc, char** argv) {
     int played = 0;
     std::string log;
     const DWORD start = GetTickCount();
-    const std::vector<TFound> found =
-        PlaySeeds(std::strtoull(argv[2], nullptr, 10), std::strtoull(argv[3], nullptr, 10), 8, true, played, log);
-    std::printf("%d sequence(s) in %lu s\n%s", played, static_cast<unsigned long>((GetTickCount() - start) / 1000),
-                Describe(found).c_str());
+    const std::vector<TFound> found = PlaySeeds(std::strtoull(argv[2], nullptr, 10),
+                                                std::strtoull(argv[3], nullptr, 10), 8, true, played, log);
+    std::printf("%d sequence(s) in %lu s\n%s", played,
+                static_cast<unsigned long>((GetTickCount() - start) / 1000), Describe(found).c_str());
     return found.empty() ? 0 : 1;
   }
   if (mode == "--long" && argc > 2) {
