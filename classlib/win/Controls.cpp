@@ -1353,7 +1353,6 @@ void TControl::WMCancelMode(TMessage& M) {
   controlState_.Exclude(csClicked);
 }
 void TControl::CMVisibleChanged(TMessage&) {
-  if (!visible_) Controls::EndPressWithin(this);
   InvalidateControl(true, visible_ && controlStyle_.Contains(csOpaque));
 }
 void TControl::CMEnabledChanged(TMessage&) {

@@ -951,7 +951,8 @@ void MoveWindowOrg(HDC DC, Integer DX, Integer DY);
 TControl* CaptureControl();
 void SetCaptureControl(TControl* Control);
 // The control that holds the mouse, when it is Control or inside it, ends
-// its press as on cancel mode (Control hidden: no release can reach it).
+// its press as on cancel mode (Control's window hidden: no release can
+// reach it).
 void EndPressWithin(TControl* Control);
 // The control the mouse is over (gets CM_MOUSEENTER/CM_MOUSELEAVE).
 TControl* MouseControl();

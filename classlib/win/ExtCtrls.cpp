@@ -357,6 +357,7 @@ void TSplitter::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Int
   // OnMouseDown may have ended the press (a modal form took the mouse).
   if (Button != mbLeft || !controlState_.Contains(csLButtonDown)) return;
   control_ = FindControl();
+  if (control_) control_->FreeNotification(this);
   downPos_ = ClientToScreen({X, Y});
   if (control_) startSize_ = (align_ == alLeft || align_ == alRight) ? control_->Width() : control_->Height();
 }
@@ -378,6 +379,11 @@ void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integ
   TGraphicControl::MouseUp(Button, Shift, X, Y);
   // The drag is over before OnMoved runs: what it does cannot move it on.
   if (std::exchange(control_, nullptr) && OnMoved) OnMoved(this);
+}
+
+void TSplitter::Notification(TComponent* AComponent, TOperation Operation) {
+  TGraphicControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == control_) control_ = nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -145,12 +145,14 @@ class TSplitter : public TGraphicControl {
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   TControl* FindControl();
   Integer minSize_ = 30;
   bool autoSnap_ = true;
   TResizeStyle resizeStyle_ = rsPattern;
+  // The control a drag resizes, from the press to the release or its free.
   TControl* control_ = nullptr;
   TPoint downPos_;
   Integer startSize_ = 0;

@@ -7,6 +7,7 @@
 #include "classlib/win/Buttons.h"
 #include "classlib/win/ExtCtrls.h"
 #include "classlib/win/Forms.h"
+#include "testing/wintest/FreedReads.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/WinPixels.h"
 #include "testing/wintest/WinTestUtil.h"
@@ -225,6 +226,27 @@ TEST_F(PressLossTest, APressThatLosesTheMouseEndsWithoutAClick) {
       wintest::Pump();
     }
   }
+}
+
+// The control a splitter drags freed mid-drag (a timer's work): the drag
+// forgets it, and the moves after touch nothing freed.
+TEST_F(PressLossTest, ASplitterWhoseControlIsFreedMidDragForgetsIt) {
+  wintest::FreedReadWatch watch;
+  Build();
+  const POINT at = Middle(splitter);
+  ASSERT_TRUE(wintest::ButtonDownAt(at));
+  ASSERT_TRUE(wintest::MoveMouse({at.x + 3, at.y}));
+  ASSERT_EQ(left->Width(), 103);
+  System::Free(left);
+  left = nullptr;
+  ASSERT_TRUE(wintest::MoveMouse({at.x + 10, at.y}));
+  ASSERT_TRUE(wintest::ButtonUpAt({at.x + 10, at.y}));
+  wintest::Settle(30);
+  EXPECT_EQ(Controls::CaptureControl(), nullptr);
+  System::Free(form);
+  form = nullptr;
+  wintest::Pump();
+  EXPECT_EQ(watch.Reads(), 0);
 }
 
 }  // namespace
