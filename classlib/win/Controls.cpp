@@ -1001,8 +1001,11 @@ void TControl::SetVisible(bool v) {
   if (visible_ == v) return;
   VisibleChanging();
   visible_ = v;
+  // The program's code runs in the change (a form's OnShow, OnResize) and
+  // may free the control.
+  System::TWeakObject self(this);
   Perform(CM_VISIBLECHANGED, v ? 1 : 0, 0);
-  RequestAlign();
+  if (self.Get()) RequestAlign();
 }
 
 void TControl::Show() {

@@ -729,6 +729,8 @@ void OnNCLButtonDown(TsSkinProvider* P, TMessage& M) {
   P->CallPrevWndProc(M);
 }
 
+void DropDrag(TsSkinProvider* P, bool FormGoes);
+
 // The release of the left button over a title element (or, for
 // WM_LBUTTONUP, over none).
 void OnLButtonUp(TsSkinProvider* P, TMessage& M, bool NonClient) {
@@ -867,6 +869,10 @@ void OnLButtonUp(TsSkinProvider* P, TMessage& M, bool NonClient) {
     EndPress();
     return;
   }
+  // A move or size the system command armed but no press started (the
+  // system's full-window dragging off, or the command from the keyboard):
+  // the release gives the mouse back.
+  DropDrag(P, false);
   EndPress();
   P->CallPrevWndProc(M);
 }
@@ -1004,8 +1010,11 @@ bool TsSkinProvider::HitMessage(TMessage& Message) {
       // runs on the mouse messages.
       const WPARAM cmd = Message.WParam & 0xFFF0;
       HWND h = FormHandle();
+      // Without full-window dragging the system's own loop moves the form.
+      BOOL fullDrag = FALSE;
+      SystemParametersInfoA(SPI_GETDRAGFULLWINDOWS, 0, &fullDrag, 0);
       if (ResizeMode != rmBorder || !h || !IsWindowEnabled(h) || Sskinprovider::BorderDrag.bInProcess ||
-          (cmd != SC_MOVE && cmd != SC_SIZE))
+          (cmd != SC_MOVE && cmd != SC_SIZE) || !fullDrag)
         return false;
       if (Message.WParam == 0xF012 && !IsMdiChild(this)) Form()->Repaint();
       SetCapture(h);
