@@ -2367,7 +2367,7 @@ void Act(TScene& sc, const TRaster& rest, std::vector<TFailure>& out) {
 
 // ---------------------------------------------------------------------------
 // The title under another title font: the scenes with items in their title
-// or a caption the issue of other fonts showed in, each under a large and a
+// or a caption that other title fonts cut, each under a large and a
 // tiny system title font. Their title items and the caption are judged by
 // the caption rules, and no item's box covers another's or the caption's
 // ink ("title-overlap"); a caption narrower than it is drawn whole ends in an
