@@ -352,6 +352,11 @@ const TCase kOpenCases[] = {
     // thread answered nothing for 15 s after the drag (seed 10 of the
     // tables with the menu-opening keys, 40 steps shrunk).
     {"BorderDragAfterACaptureLoopEnds", 10, "capture.681.771.82 drag.964.906.440"},
+    // By hand: the frame's File item clicked at its own rectangle, its
+    // sub-menu opened, an item inserted above in the open sub-menu: the old
+    // menu code hung in the system's loop at the closing Escapes; the mended
+    // one leaves a timer ticking after the frees.
+    {"ItemInsertedWhileABarSubMenuIsOpen", 1, "click.3.0.0 submenu.0.0.0 item-insert.1.0.0"},
 };
 
 void PlayCase(const TCase& c) {
