@@ -357,6 +357,10 @@ const TCase kOpenCases[] = {
     // menu code hung in the system's loop at the closing Escapes; the mended
     // one leaves a timer ticking after the frees.
     {"ItemInsertedWhileABarSubMenuIsOpen", 1, "click.3.0.0 submenu.0.0.0 item-insert.1.0.0"},
+    // A double click on a control, then a modal form shown at once: one
+    // menu window is still open after the one closing Escape (seed 40, 40
+    // steps shrunk; a menu left open or the Escapes counted short).
+    {"MenuClosesUnderAModalForm", 40, "dblclick.872.243.208 modal.518.840.580"},
 };
 
 void PlayCase(const TCase& c) {
