@@ -32,6 +32,7 @@ inline const std::vector<TOpRow>& Acts() {
       {"click2", 2, Side::Act}, {"drag", 6, Side::Act},      {"escape", 7, Side::Act},
       {"alt", 3, Side::Act},    {"arrow", 6, Side::Act},     {"enter", 4, Side::Act},
       {"tab", 2, Side::Act},    {"elsewhere", 3, Side::Act}, {"menurow", 8, Side::Act},
+      {"f10", 3, Side::Act},    {"altkey", 3, Side::Act},    {"submenu", 6, Side::Act},
   };
   return rows;
 }

@@ -494,6 +494,17 @@ std::vector<POINT> Targets(int kind) {
         if (Probe({(r.left + r.right) / 2, r.bottom + 8}, 0, -1, 20, HTBOTTOM, p)) out.push_back(p);
         break;
       case kMenuBar:
+        // The system's rectangles of the bar's items: where a click opens
+        // that item, whoever draws the line.
+        if (HMENU bar = GetMenu(f->Handle())) {
+          const size_t had = out.size();
+          for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+            RECT ir{};
+            if (GetMenuItemRect(f->Handle(), bar, static_cast<UINT>(i), &ir) && ir.right > ir.left)
+              out.push_back({(ir.left + ir.right) / 2, (ir.top + ir.bottom) / 2});
+          }
+          if (out.size() > had) break;
+        }
         if (Probe({r.left + 20, r.top}, 0, 1, 80, HTMENU, p))
           for (int i = 0; i < 3; ++i) out.push_back({p.x + 4 + 40 * i, p.y + 2});
         break;
@@ -536,6 +547,38 @@ std::vector<POINT> Targets(int kind) {
       }
     }
   return out;
+}
+
+// The rows of open menus that have a sub-menu.
+std::vector<POINT> SubMenuRows() {
+  std::vector<POINT> out;
+  for (HWND m : MenuWindows()) {
+    HMENU h = reinterpret_cast<HMENU>(SendMessageA(m, 0x01E1 /* MN_GETHMENU */, 0, 0));
+    const int n = h ? GetMenuItemCount(h) : 0;
+    for (int i = 0; i < n; ++i) {
+      RECT ir{};
+      if (GetSubMenu(h, i) && GetMenuItemRect(nullptr, h, static_cast<UINT>(i), &ir))
+        out.push_back({(ir.left + ir.right) / 2, (ir.top + ir.bottom) / 2});
+    }
+  }
+  return out;
+}
+
+bool InMenuMode();
+
+// A shown form with a menu bar, made active for the keyboard (outside any
+// loop: inside one the keys go to the loop).
+HWND MenuBarForm(int b) {
+  std::vector<HWND> hs;
+  for (TForm* f : Forms_())
+    if (Shown(f) && GetMenu(f->Handle())) hs.push_back(f->Handle());
+  if (hs.empty()) return nullptr;
+  HWND h = hs[static_cast<size_t>(b) % hs.size()];
+  if (!InMenuMode()) {
+    SetForegroundWindow(h);
+    SetActiveWindow(h);
+  }
+  return h;
 }
 
 // a picks the kind (falling back to any control), b the point.
@@ -628,6 +671,38 @@ void RunAct(const TStep& s) {
     in.push_back(MouseAt(MOUSEEVENTF_LEFTDOWN, p));
     in.push_back(MouseAt(MOUSEEVENTF_LEFTUP, p));
     r.LeftDown = r.RightDown = false;
+  } else if (op == "f10") {
+    if (!MenuBarForm(s.B)) return;
+    Key(in, VK_F10);
+    if (s.C % 2) Key(in, VK_DOWN);
+  } else if (op == "altkey") {
+    // Alt with the first letter of one of the bar's items.
+    HWND h = MenuBarForm(s.B);
+    HMENU bar = h ? GetMenu(h) : nullptr;
+    const int n = bar ? GetMenuItemCount(bar) : 0;
+    if (n <= 0) return;
+    char text[64] = {};
+    GetMenuStringA(bar, static_cast<UINT>(s.C % n), text, sizeof text, MF_BYPOSITION);
+    char letter = text[0] == '&' ? text[1] : text[0];
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    if (!((letter >= 'A' && letter <= 'Z') || (letter >= '0' && letter <= '9'))) return;
+    in.push_back(wintest::input_detail::Key(VK_MENU, false));
+    Key(in, static_cast<WORD>(letter));
+    in.push_back(wintest::input_detail::Key(VK_MENU, true));
+  } else if (op == "submenu") {
+    // Onto a row of an open menu that has a sub-menu, then Right (or a
+    // click) to open it.
+    const std::vector<POINT> rows = SubMenuRows();
+    if (rows.empty()) return;
+    p = rows[static_cast<size_t>(s.B) % rows.size()];
+    in.push_back(MouseAt(0, p));
+    if (s.C % 3 == 2) {
+      in.push_back(MouseAt(MOUSEEVENTF_LEFTDOWN, p));
+      in.push_back(MouseAt(MOUSEEVENTF_LEFTUP, p));
+      r.LeftDown = r.RightDown = false;
+    } else {
+      Key(in, VK_RIGHT);
+    }
   } else if (op == "menurow") {
     if (!Pick(0, s.B, p, kMenuRow)) return;
     in.push_back(MouseAt(0, p));

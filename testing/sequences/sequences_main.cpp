@@ -234,6 +234,7 @@ struct TFound {
   TFailure Failure;
   std::vector<TStep> Shrunk;
   bool Again = false;
+  const char* Open = nullptr;  // the open fault it is, when known
 };
 
 std::string Describe(const std::vector<TFound>& found) {
@@ -248,8 +249,12 @@ std::string Describe(const std::vector<TFound>& found) {
   return s;
 }
 
+// A failure a run already knows (an open fault): printed, neither played
+// again nor shrunk.
+using TKnown = const char* (*)(const TFailure&);
+
 std::vector<TFound> PlaySeeds(uint64_t first, uint64_t last, int batch, bool shrink, int& played,
-                              std::string& log) {
+                              std::string& log, TKnown known = nullptr) {
   std::vector<TFound> found;
   uint64_t next = first;
   while (next <= last) {
@@ -267,6 +272,15 @@ std::vector<TFound> PlaySeeds(uint64_t first, uint64_t last, int batch, bool shr
       ++played;
       log += "seed " + std::to_string(f.Seed) + ": " + f.Line + "\n";
       TFound x{f, {}, false};
+      x.Open = known ? known(f) : nullptr;
+      if (x.Open) {
+        std::printf("seed %llu: open fault %s again, not shrunk\n", static_cast<unsigned long long>(f.Seed),
+                    x.Open);
+        std::fflush(stdout);
+        found.push_back(x);
+        next = f.Seed + 1;
+        continue;
+      }
       x.Again = FailsAlike(f.Seed, seqmodel::Decode(f.Steps), f.Kind);
       if (x.Again && shrink) x.Shrunk = ShrinkFailure(f);
       found.push_back(x);
@@ -334,6 +348,19 @@ const TCase kOpenCases[] = {
     // A drag on a border of the form that sizes by the skin's frame: the
     // form still holds the capture after the release (seed 14).
     {"BorderDragGivesTheMouseBack", 14, "drag.540.859.532"},
+    // The capture taken by another window, then a drag on a border: the
+    // thread answered nothing for 15 s after the drag (seed 10 of the
+    // tables with the menu-opening keys, 40 steps shrunk).
+    {"BorderDragAfterACaptureLoopEnds", 10, "capture.681.771.82 drag.964.906.440"},
+    // By hand: the frame's File item clicked at its own rectangle, its
+    // sub-menu opened, an item inserted above in the open sub-menu: the old
+    // menu code hung in the system's loop at the closing Escapes; the mended
+    // one leaves a timer ticking after the frees.
+    {"ItemInsertedWhileABarSubMenuIsOpen", 1, "click.3.0.0 submenu.0.0.0 item-insert.1.0.0"},
+    // A double click on a control, then a modal form shown at once: one
+    // menu window is still open after the one closing Escape (seed 40, 40
+    // steps shrunk; a menu left open or the Escapes counted short).
+    {"MenuClosesUnderAModalForm", 40, "dblclick.872.243.208 modal.518.840.580"},
 };
 
 void PlayCase(const TCase& c) {
@@ -359,17 +386,26 @@ INSTANTIATE_TEST_SUITE_P(Open, DISABLED_OpenSequenceCases, ::testing::ValuesIn(k
                          [](const ::testing::TestParamInfo<TCase>& i) { return std::string(i.param.Name); });
 
 // A failure of the budget that is one of the open faults above: printed,
-// not failed, so that the budget stays a watch for new ones. The hang is
-// the title drag's only: its shrunk steps end in a drag on a title.
-const char* OpenFaultOf(const TFound& x) {
-  const std::string& k = x.Failure.Kind;
+// not failed, so that the budget stays a watch for new ones. Known before
+// shrinking, so that the budget spends no minutes on them.
+const char* OpenFaultOf(const TFailure& f) {
+  const std::string& k = f.Kind;
   if (k == "hints") return "HintsSwitchedOffDuringASplitterPress";
   if (k == "drawn on the desktop") return "NothingDrawnOnTheDesktop";
   if (k == "GDI objects left") return "NoGdiObjectLeftAfterSeed20";
-  if (k == "capture without a button" && x.Failure.Line.find("window \"B\"") != std::string::npos)
+  if (k == "capture without a button" && f.Line.find("window \"B\"") != std::string::npos)
     return "BorderDragGivesTheMouseBack";
-  if (k == "hang" && !x.Shrunk.empty() && x.Shrunk.back().Op == "drag" && x.Shrunk.back().A % 4 == 1)
-    return "TitleDragLoopEnds";
+  if (k == "hang") {
+    // The move loop's hang: the drags on titles and borders (and the
+    // captures taken) before it hang alone. One replay, not a shrink.
+    const std::vector<TStep> steps = seqmodel::Decode(f.Steps);
+    std::vector<TStep> drags;
+    for (size_t i = 0; i < steps.size() && static_cast<int>(i) <= f.Step; ++i)
+      if ((steps[i].Op == "drag" && steps[i].A % 4 <= 1) || steps[i].Op == "capture")
+        drags.push_back(steps[i]);
+    if (drags.empty() || drags.back().Op != "drag" || !FailsAlike(f.Seed, drags, k)) return nullptr;
+    return drags.back().A % 4 == 1 ? "TitleDragLoopEnds" : "BorderDragAfterACaptureLoopEnds";
+  }
   return nullptr;
 }
 
@@ -384,16 +420,12 @@ TEST(SequenceBudget, SeedsPlayClean) {
   int played = 0;
   std::string log;
   const DWORD start = GetTickCount();
-  const std::vector<TFound> found = PlaySeeds(first, first + count - 1, 8, true, played, log);
+  const std::vector<TFound> found = PlaySeeds(first, first + count - 1, 8, true, played, log, OpenFaultOf);
   std::printf("%d sequence(s) of %d steps in %lu s\n", played, kStepsPerSeed,
               static_cast<unsigned long>((GetTickCount() - start) / 1000));
   std::vector<TFound> fresh;
-  for (const TFound& x : found) {
-    if (const char* open = OpenFaultOf(x))
-      std::printf("open fault %s again: seed %llu\n", open, static_cast<unsigned long long>(x.Failure.Seed));
-    else
-      fresh.push_back(x);
-  }
+  for (const TFound& x : found)
+    if (!x.Open) fresh.push_back(x);
   EXPECT_TRUE(fresh.empty()) << Describe(fresh);
 }
 
@@ -444,13 +476,15 @@ int main(int argc, char** argv) {
     return rc;
   }
   if (mode == "--hunt" && argc > 3) {
-    // Seeds first..last with every failure shrunk, without the test runner.
+    // Seeds first..last with every new failure shrunk (open faults only
+    // printed), without the test runner.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     int played = 0;
     std::string log;
     const DWORD start = GetTickCount();
-    const std::vector<TFound> found = PlaySeeds(std::strtoull(argv[2], nullptr, 10),
-                                                std::strtoull(argv[3], nullptr, 10), 8, true, played, log);
+    const std::vector<TFound> found =
+        PlaySeeds(std::strtoull(argv[2], nullptr, 10), std::strtoull(argv[3], nullptr, 10), 8, true, played,
+                  log, OpenFaultOf);
     std::printf("%d sequence(s) in %lu s\n%s", played,
                 static_cast<unsigned long>((GetTickCount() - start) / 1000), Describe(found).c_str());
     return found.empty() ? 0 : 1;
