@@ -206,8 +206,10 @@ std::vector<TMenuItem*>& LateItems() {
 }
 
 void FlushLateMenus() {
-  if ((LateMenus().empty() && LateItems().empty()) || InMenuLoop()) return;
+  if (InMenuLoop()) return;
+  // Nothing late left: the timer goes too, or it ticks for ever.
   if (g_popupWindow) KillTimer(g_popupWindow, kLateMenusTimer);
+  if (LateMenus().empty() && LateItems().empty()) return;
   std::vector<TMenuItem*> items;
   items.swap(LateItems());
   std::vector<HMENU> late;

@@ -326,6 +326,11 @@ const TCase kCases[] = {
     // event while it is being shown: the showing went on with the freed
     // form (seed 36).
     {"MdiChildFreedWhileItIsShown", 36, "mdi-open.137.939.181 mdi-close.789.945.234"},
+    // By hand: the frame's File item clicked at its own rectangle, its
+    // sub-menu opened, an item inserted above in the open sub-menu: the old
+    // menu code hung in the system's loop at the closing Escapes, and then
+    // left its late-menus timer ticking once nothing was late.
+    {"ItemInsertedWhileABarSubMenuIsOpen", 1, "click.3.0.0 submenu.0.0.0 item-insert.1.0.0"},
 };
 
 // Found and not mended yet (docs/sequences.md): run with
@@ -352,11 +357,6 @@ const TCase kOpenCases[] = {
     // thread answered nothing for 15 s after the drag (seed 10 of the
     // tables with the menu-opening keys, 40 steps shrunk).
     {"BorderDragAfterACaptureLoopEnds", 10, "capture.681.771.82 drag.964.906.440"},
-    // By hand: the frame's File item clicked at its own rectangle, its
-    // sub-menu opened, an item inserted above in the open sub-menu: the old
-    // menu code hung in the system's loop at the closing Escapes; the mended
-    // one leaves a timer ticking after the frees.
-    {"ItemInsertedWhileABarSubMenuIsOpen", 1, "click.3.0.0 submenu.0.0.0 item-insert.1.0.0"},
     // A double click on a control, then a modal form shown at once: one
     // menu window is still open after the one closing Escape (seed 40, 40
     // steps shrunk; a menu left open or the Escapes counted short).
