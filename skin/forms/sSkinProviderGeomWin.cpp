@@ -18,10 +18,6 @@ using Sframegeometry::TacUserButton;
 
 namespace {
 
-// The caption heights the unit functions use, read once.
-Integer FSysWndCaptHeight = 0;
-Integer FSysToolCaptHeight = 0;
-
 bool IsToolStyle(TFormBorderStyle s) {
   return s == bsToolWindow || s == bsSizeToolWin;
 }
@@ -222,11 +218,13 @@ Integer SysBorderHeight(HWND Handle, TacBorderForm* BorderWin, bool UseSkin) {
 }
 
 Integer SysCaptHeight(TCustomForm* Form) {
-  if (FSysWndCaptHeight == 0) FSysWndCaptHeight = GetSystemMetrics(SM_CYCAPTION);
-  if (FSysToolCaptHeight == 0) FSysToolCaptHeight = GetSystemMetrics(SM_CYSMCAPTION);
+  // The metrics the frame layout reads: read once for good, they would
+  // outlive a change of the title font.
+  TacFrameInput f;
+  Sframegeometry::ReadSystemMetrics(f);
   if (Form && IsToolStyle(Form->BorderStyle()) && !(Form->HandleAllocated() && IsIconic(Form->Handle())))
-    return FSysToolCaptHeight;
-  return FSysWndCaptHeight;
+    return f.CySmCaption;
+  return f.CyCaption;
 }
 
 Integer SkinTitleHeight(TacBorderForm* BorderWin) {

@@ -591,6 +591,9 @@ void TsSkinProvider::SkinnedMessage(TMessage& m, TMsgKind kind) {
       DoCreate(m);
       return;
     case mkNCCreate:
+      // The system lays the new frame out in its metrics of now, which may
+      // have changed unannounced since they were last read.
+      Sframegeometry::ForgetSystemMetrics();
       CallPrevWndProc(m);
       if (HostForm->FormStyle() != fsMDIChild) PrepareForm();
       return;

@@ -64,11 +64,6 @@ struct TOpen {
   const char* Defect;
 };
 const std::vector<TOpen> kOpen = {
-    {"titlebar@6pt", "*", "cut-height",
-     "title items under a 6 pt title font drawn above the box they hit in"},
-    {"titlebar@6pt", "*", "blank", "title items under a 6 pt title font drawn above the box they hit in"},
-    {"formfile@6pt", "*", "cut-height",
-     "title items under a 6 pt title font drawn above the box they hit in"},
     {"titlebar@26pt", "variants/TALLTITLE", "caption-cut",
      "the caption beside every item under a 26 pt title font: cut without an ellipsis, or not shown"},
 };

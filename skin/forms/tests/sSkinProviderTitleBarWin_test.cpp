@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "skin/core/sSkinManagerWin.h"
+#include "skin/forms/sFrameGeometryWin.h"
 #include "skin/forms/sSkinProviderWin.h"
 #include "skin/hooks/tests/PopupTestUtil.h"
 #include "testing/skinhost/SkinHost.h"
@@ -430,6 +431,10 @@ constexpr unsigned kCaptionBand = 0x309090, kCaptionBandActive = 0x50D0D0;
 struct TTitleFontCase {
   const char* Skin;
   int Points;
+  // The form hears of the change; otherwise it is made right after a frame
+  // was laid out in the font before, as a program's next form is when the
+  // change was not sent to it.
+  bool Told = true;
 };
 
 class TitleFontScene : public ::testing::TestWithParam<TTitleFontCase> {};
@@ -460,7 +465,8 @@ void ExpectCaptionInItsBox(const wintest::WindowPixels& px, int mid, const std::
 
 std::string TitleFontName(const ::testing::TestParamInfo<TTitleFontCase>& i) {
   std::string skin = i.param.Skin;
-  return skin.substr(skin.find('/') + 1) + "_" + std::to_string(i.param.Points) + "pt";
+  return skin.substr(skin.find('/') + 1) + "_" + std::to_string(i.param.Points) + "pt" +
+         (i.param.Told ? "" : "_untold");
 }
 
 }  // namespace
@@ -469,6 +475,10 @@ std::string TitleFontName(const ::testing::TestParamInfo<TTitleFontCase>& i) {
 // from the font they are drawn in (no ink in an item's margin), none
 // covers another or the caption, and the caption's box holds its text.
 TEST_P(TitleFontScene, ItemsAndCaptionKeepTheirRoom) {
+  if (!GetParam().Told) {
+    Sframegeometry::TacFrameInput before;
+    Sframegeometry::ReadSystemMetrics(before);
+  }
   wintest::TitleFontScope font(GetParam().Points);
   ASSERT_TRUE(font.Ok());
   TsSkinManager* manager = Skinhost::MakeManager(GetParam().Skin);
@@ -479,7 +489,7 @@ TEST_P(TitleFontScene, ItemsAndCaptionKeepTheirRoom) {
   HWND h = scene.Form->Handle();
   TsSkinProvider* p = scene.Provider;
   // As the system tells every window when the user changes the font.
-  SendMessageA(h, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
+  if (GetParam().Told) SendMessageA(h, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
   scene.Form->SetCaption("The form's caption");
   auto* bar = new TsTitleBar(scene.Form);
   struct Entry {
@@ -542,7 +552,9 @@ INSTANTIATE_TEST_SUITE_P(Fonts, TitleFontScene,
                          ::testing::Values(TTitleFontCase{"variants/TITLEBAR", 6},
                                            TTitleFontCase{"variants/TITLEBAR", 26},
                                            TTitleFontCase{"variants/TALLTITLE", 6},
-                                           TTitleFontCase{"variants/TALLTITLE", 26}),
+                                           TTitleFontCase{"variants/TALLTITLE", 26},
+                                           TTitleFontCase{"variants/TITLEBAR", 6, false},
+                                           TTitleFontCase{"variants/TITLEBAR", 26, false}),
                          TitleFontName);
 
 // A form's caption without a title bar, beside a menu line, in a tiny title
