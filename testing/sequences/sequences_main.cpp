@@ -312,14 +312,14 @@ const TCase kCases[] = {
     // event while it is being shown: the showing went on with the freed
     // form (seed 36).
     {"MdiChildFreedWhileItIsShown", 36, "mdi-open.137.939.181 mdi-close.789.945.234"},
+    // Hints switched off from a skinned splitter's OnMouseDown came back on
+    // when its press ended (seed 32).
+    {"HintsSwitchedOffDuringASplitterPress", 32, "hints.139.255.786 drag.510.84.121"},
 };
 
 // Found and not mended yet (docs/sequences.md): run with
 // --gtest_also_run_disabled_tests.
 const TCase kOpenCases[] = {
-    // Hints switched off from a skinned splitter's OnMouseDown come back on
-    // when its press ends (seed 32).
-    {"HintsSwitchedOffDuringASplitterPress", 32, "hints.139.255.786 drag.510.84.121"},
     // A frame drawn on the empty desktop after a form was minimised, another
     // freed and a press and clicks followed (seed 35).
     {"NothingDrawnOnTheDesktop", 35,
@@ -363,7 +363,6 @@ INSTANTIATE_TEST_SUITE_P(Open, DISABLED_OpenSequenceCases, ::testing::ValuesIn(k
 // the title drag's only: its shrunk steps end in a drag on a title.
 const char* OpenFaultOf(const TFound& x) {
   const std::string& k = x.Failure.Kind;
-  if (k == "hints") return "HintsSwitchedOffDuringASplitterPress";
   if (k == "drawn on the desktop") return "NothingDrawnOnTheDesktop";
   if (k == "GDI objects left") return "NoGdiObjectLeftAfterSeed20";
   if (k == "capture without a button" && x.Failure.Line.find("window \"B\"") != std::string::npos)
