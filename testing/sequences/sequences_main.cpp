@@ -315,6 +315,9 @@ const TCase kCases[] = {
     // Hints switched off from a skinned splitter's OnMouseDown came back on
     // when its press ended (seed 32).
     {"HintsSwitchedOffDuringASplitterPress", 32, "hints.139.255.786 drag.510.84.121"},
+    // A drag on a border of the form that sizes by the skin's frame: the
+    // release came before the capture and the form kept it (seed 14).
+    {"BorderDragGivesTheMouseBack", 14, "drag.540.859.532"},
 };
 
 // Found and not mended yet (docs/sequences.md): run with
@@ -331,9 +334,6 @@ const TCase kOpenCases[] = {
     // Five GDI objects (a DC, a font, two brushes, one of type 9) left after
     // the frees; the seed's own 40 steps, not shrunk yet (seed 20).
     {"NoGdiObjectLeftAfterSeed20", 20, nullptr},
-    // A drag on a border of the form that sizes by the skin's frame: the
-    // form still holds the capture after the release (seed 14).
-    {"BorderDragGivesTheMouseBack", 14, "drag.540.859.532"},
 };
 
 void PlayCase(const TCase& c) {
@@ -365,8 +365,6 @@ const char* OpenFaultOf(const TFound& x) {
   const std::string& k = x.Failure.Kind;
   if (k == "drawn on the desktop") return "NothingDrawnOnTheDesktop";
   if (k == "GDI objects left") return "NoGdiObjectLeftAfterSeed20";
-  if (k == "capture without a button" && x.Failure.Line.find("window \"B\"") != std::string::npos)
-    return "BorderDragGivesTheMouseBack";
   if (k == "hang" && !x.Shrunk.empty() && x.Shrunk.back().Op == "drag" && x.Shrunk.back().A % 4 == 1)
     return "TitleDragLoopEnds";
   return nullptr;
