@@ -768,6 +768,9 @@ class TApplication : public TComponent {
   // control, then OnShowHint, may change or refuse it.
   bool ShowHint() const { return showHint_; }
   void SetShowHint(bool v);
+  // Counts the calls of SetShowHint, a call that keeps the value too: one
+  // who stored the value can tell whether another set it since.
+  unsigned ShowHintSets() const { return showHintSets_; }
   TColor HintColor() const { return hintColor_; }
   void SetHintColor(TColor v) { hintColor_ = v; }
   Integer HintPause() const { return hintPause_; }
@@ -820,6 +823,7 @@ class TApplication : public TComponent {
   AnsiString helpFile_;
   Integer helpContext_ = 0;
   bool showHint_ = true;
+  unsigned showHintSets_ = 0;
   TBiDiMode biDiMode_ = bdLeftToRight;
   TIcon* icon_;
   // Hint state.

@@ -92,6 +92,7 @@ AnsiString GetLongHint(const AnsiString& Hint) {
 }  // namespace Forms
 
 void TApplication::SetShowHint(bool v) {
+  ++showHintSets_;
   if (showHint_ == v) return;
   showHint_ = v;
   if (!v) {

@@ -535,6 +535,7 @@ void SaveHints(const void* By) {
   if (Sconst::ShowHintStored) return;
   Sconst::AppShowHint = Forms::Application->ShowHint();
   Forms::Application->SetShowHint(false);
+  Sconst::HintSetsAtStore = Forms::Application->ShowHintSets();
   Sconst::ShowHintStored = true;
   gHintsStoredBy = By;
 }
@@ -542,7 +543,9 @@ void SaveHints(const void* By) {
 void RestoreHints() {
   gHintsStoredBy = nullptr;
   if (!Sconst::ShowHintStored) return;
-  if (Forms::Application) Forms::Application->SetShowHint(Sconst::AppShowHint);
+  // The program set the hints while the press held them: its value stays.
+  if (Forms::Application && Forms::Application->ShowHintSets() == Sconst::HintSetsAtStore)
+    Forms::Application->SetShowHint(Sconst::AppShowHint);
   Sconst::ShowHintStored = false;
 }
 

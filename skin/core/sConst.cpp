@@ -33,6 +33,7 @@ bool FadingForbidden = false;
 bool MouseForbidden = false;
 bool ShowHintStored = false;
 bool AppShowHint = false;
+unsigned HintSetsAtStore = 0;
 TControl* TempControl = nullptr;
 bool fGlobalFlag = false;
 bool RestrictDrawing = false;

@@ -151,6 +151,9 @@ extern bool FadingForbidden;
 extern bool MouseForbidden;
 extern bool ShowHintStored;
 extern bool AppShowHint;
+// The application's count of hint sets once the store switched them off: a
+// set since is the program's, and its value stays.
+extern unsigned HintSetsAtStore;
 // The speed button whose drop-down menu is open; null otherwise.
 extern TControl* TempControl;
 extern bool fGlobalFlag;

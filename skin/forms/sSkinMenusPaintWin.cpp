@@ -115,7 +115,9 @@ void TsSkinableMenus::sAdvancedDrawItem(TObject* Sender, TCanvas* ACanvas, TRect
   // A speed button that dropped this menu down no longer has the mouse.
   if (TControl* dropper = Sconst::TempControl) {
     // The store ends here: an item that switches hints is not undone later.
-    if (Sconst::ShowHintStored && Forms::Application) Forms::Application->SetShowHint(Sconst::AppShowHint);
+    if (Sconst::ShowHintStored && Forms::Application &&
+        Forms::Application->ShowHintSets() == Sconst::HintSetsAtStore)
+      Forms::Application->SetShowHint(Sconst::AppShowHint);
     Sconst::ShowHintStored = false;
     Svclutils::SendAMessage(dropper, Smessages::accMouseLeave);
     Sconst::TempControl = nullptr;

@@ -712,6 +712,15 @@ void OnNCLButtonDown(TsSkinProvider* P, TMessage& M) {
     if (!moving) d.Anchor(down);
     StoreDrag(d);
     P->StartMove(down.X, down.Y);
+    // A release queued before the capture was taken went to the window
+    // under the mouse then: none comes here, the drag ends now.
+    const int left = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
+    if (Sskinprovider::BorderDrag.bInProcess && !(GetAsyncKeyState(left) & 0x8000)) {
+      POINT c{};
+      GetCursorPos(&c);
+      P->StopMove(c.x, c.y);
+      EndPress();
+    }
     return;
   }
   TsSkinManager* bm = P->Manager();

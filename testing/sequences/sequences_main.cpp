@@ -331,14 +331,17 @@ const TCase kCases[] = {
     // menu code hung in the system's loop at the closing Escapes, and then
     // left its late-menus timer ticking once nothing was late.
     {"ItemInsertedWhileABarSubMenuIsOpen", 1, "click.3.0.0 submenu.0.0.0 item-insert.1.0.0"},
+    // Hints switched off from a skinned splitter's OnMouseDown came back on
+    // when its press ended (seed 32).
+    {"HintsSwitchedOffDuringASplitterPress", 32, "hints.139.255.786 drag.510.84.121"},
+    // A drag on a border of the form that sizes by the skin's frame: the
+    // release came before the capture and the form kept it (seed 14).
+    {"BorderDragGivesTheMouseBack", 14, "drag.540.859.532"},
 };
 
 // Found and not mended yet (docs/sequences.md): run with
 // --gtest_also_run_disabled_tests.
 const TCase kOpenCases[] = {
-    // Hints switched off from a skinned splitter's OnMouseDown come back on
-    // when its press ends (seed 32).
-    {"HintsSwitchedOffDuringASplitterPress", 32, "hints.139.255.786 drag.510.84.121"},
     // A frame drawn on the empty desktop after a form was minimised, another
     // freed and a press and clicks followed (seed 35).
     {"NothingDrawnOnTheDesktop", 35,
@@ -350,9 +353,6 @@ const TCase kOpenCases[] = {
     // Five GDI objects (a DC, a font, two brushes, one of type 9) left after
     // the frees; the seed's own 40 steps, not shrunk yet (seed 20).
     {"NoGdiObjectLeftAfterSeed20", 20, nullptr},
-    // A drag on a border of the form that sizes by the skin's frame: the
-    // form still holds the capture after the release (seed 14).
-    {"BorderDragGivesTheMouseBack", 14, "drag.540.859.532"},
     // The capture taken by another window, then a drag on a border: the
     // thread answered nothing for 15 s after the drag (seed 10 of the
     // tables with the menu-opening keys, 40 steps shrunk).
@@ -390,11 +390,8 @@ INSTANTIATE_TEST_SUITE_P(Open, DISABLED_OpenSequenceCases, ::testing::ValuesIn(k
 // shrinking, so that the budget spends no minutes on them.
 const char* OpenFaultOf(const TFailure& f) {
   const std::string& k = f.Kind;
-  if (k == "hints") return "HintsSwitchedOffDuringASplitterPress";
   if (k == "drawn on the desktop") return "NothingDrawnOnTheDesktop";
   if (k == "GDI objects left") return "NoGdiObjectLeftAfterSeed20";
-  if (k == "capture without a button" && f.Line.find("window \"B\"") != std::string::npos)
-    return "BorderDragGivesTheMouseBack";
   if (k == "hang") {
     // The move loop's hang: the drags on titles and borders (and the
     // captures taken) before it hang alone. One replay, not a shrink.

@@ -280,6 +280,7 @@ TEST_F(SkinnedMenus, FirstItemPaintReleasesTheDroppingButton) {
   probe.old = button->WindowProc;
   button->WindowProc = System::MethodOf<&Probe::Proc>(&probe);
   Forms::Application->SetShowHint(false);
+  Sconst::HintSetsAtStore = Forms::Application->ShowHintSets();
   Sconst::ShowHintStored = true;
   Sconst::AppShowHint = true;
   Sconst::TempControl = button;
