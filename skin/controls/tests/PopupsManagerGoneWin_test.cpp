@@ -21,10 +21,10 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "skin/forms/sSkinProviderWin.h"
-#include "skin/hooks/tests/PopupTestUtil.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/FreedReads.h"
 #include "testing/wintest/Input.h"
+#include "testing/wintest/PopupTestUtil.h"
 #include "testing/wintest/WinPixels.h"
 
 namespace popupsmanagergone_test {

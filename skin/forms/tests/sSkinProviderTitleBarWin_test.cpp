@@ -18,12 +18,12 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sFrameGeometryWin.h"
 #include "skin/forms/sSkinProviderWin.h"
-#include "skin/hooks/tests/PopupTestUtil.h"
 #include "testing/skinhost/SkinHost.h"
 #include "testing/wintest/FreedReads.h"
 #include "testing/wintest/GdiCount.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/PopupTestUtil.h"
 #include "testing/wintest/TitleFont.h"
 #include "testing/wintest/WinPixels.h"
 

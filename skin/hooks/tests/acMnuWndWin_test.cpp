@@ -19,10 +19,10 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/forms/sSkinMenusWin.h"
 #include "skin/hooks/acDialsWin.h"
-#include "skin/hooks/tests/PopupTestUtil.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/CycleCheck.h"
 #include "testing/wintest/Input.h"
+#include "testing/wintest/PopupTestUtil.h"
 
 namespace {
 

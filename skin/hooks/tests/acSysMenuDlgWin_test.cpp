@@ -13,10 +13,10 @@
 #include "skin/core/sSkinManagerWin.h"
 #include "skin/hooks/acDialogWndWin.h"
 #include "skin/hooks/acDialsWin.h"
-#include "skin/hooks/tests/PopupTestUtil.h"
 #include "testing/skintest/SkinWinTest.h"
 #include "testing/wintest/Input.h"
 #include "testing/wintest/MsgSeq.h"
+#include "testing/wintest/PopupTestUtil.h"
 
 using wintest::MsgEntry;
 
