@@ -30,8 +30,11 @@ TacSize UpdateSize(const TacSizeInput& in, bool noResize, const TacMeasurer& mea
   return out;
 }
 
-TacBarSums CalcSizes(std::vector<TacLayoutItem>& items, const TRect& bar, int32_t barMiddleY,
-                     int32_t buttonsRight) {
+namespace {
+
+// One layout of the items; the groups named in without are left out.
+TacBarSums Lay(std::vector<TacLayoutItem>& items, const TRect& bar, int32_t barMiddleY, int32_t buttonsRight,
+               const std::vector<TacItemAlign>& without) {
   TacBarSums s;
   for (const TacLayoutItem& it : items) {
     if (!it.Visible) continue;
@@ -109,6 +112,11 @@ TacBarSums CalcSizes(std::vector<TacLayoutItem>& items, const TRect& bar, int32_
   for (TacItemAlign align : {tbaCenter, tbaCenterInSpace}) {
     const int32_t w = align == tbaCenter ? s.CenterItemsWidth : s.SpaceItemsWidth;
     if (w == 0) continue;
+    if (std::find(without.begin(), without.end(), align) != without.end()) {
+      for (TacLayoutItem& it : items)
+        if (it.Visible && it.Align == align) drop(it);
+      continue;
+    }
     const int32_t want = align == tbaCenter ? bar.Left + (buttonsRight - bar.Left - w) / 2
                                             : leftEnd + (rightStart - leftEnd - w) / 2;
     // The free stretch nearest to where the group wants to be.
@@ -151,6 +159,22 @@ TacBarSums CalcSizes(std::vector<TacLayoutItem>& items, const TRect& bar, int32_
       }
       if (i < middle.size()) a = middle[i].Right;
     }
+  }
+  return s;
+}
+
+}  // namespace
+
+TacBarSums CalcSizes(std::vector<TacLayoutItem>& items, const TRect& bar, int32_t barMiddleY,
+                     int32_t buttonsRight, int32_t captionRoom) {
+  // The form's caption comes before the middle groups: they give way (the
+  // in-space group first) until it has room for at least an ellipsis.
+  std::vector<TacItemAlign> without;
+  TacBarSums s = Lay(items, bar, barMiddleY, buttonsRight, without);
+  for (TacItemAlign align : {tbaCenterInSpace, tbaCenter}) {
+    if (s.TextRight - s.TextLeft >= captionRoom) break;
+    without.push_back(align);
+    s = Lay(items, bar, barMiddleY, buttonsRight, without);
   }
   return s;
 }

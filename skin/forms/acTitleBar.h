@@ -48,6 +48,9 @@ struct TacSize {
 // UpdateSize of a visible item (NoResize: the size is only measured).
 TacSize UpdateSize(const TacSizeInput& in, bool noResize, const TacMeasurer& measure);
 
+// The room the caption's text keeps on either side within its stretch.
+constexpr int32_t kCaptionPadding = 8;
+
 // One item as CalcSizes sees it.
 struct TacLayoutItem {
   bool Visible = true;
@@ -67,9 +70,11 @@ struct TacBarSums {
 // right group ending at the right, centred items on the title up to
 // buttonsRight, in-space items between the left and right groups. No item
 // covers another: one without room gets an empty rectangle (not drawn, not
-// hit); an item is at most as tall as the bar.
+// hit); an item is at most as tall as the bar. When the caption's stretch
+// would be narrower than captionRoom, the in-space and then the centred
+// group are left out.
 TacBarSums CalcSizes(std::vector<TacLayoutItem>& items, const TRect& barRect, int32_t barMiddleY,
-                     int32_t buttonsRight);
+                     int32_t buttonsRight, int32_t captionRoom = 0);
 
 // The section names an item tries in turn: its own, then by style, then the
 // last resort ("TOOLBUTTON" for buttons, "TABTOP" for tabs); empty names

@@ -5,6 +5,7 @@
 
 #include "classlib/rtl/Exceptions.h"
 #include "classlib/rtl/TypInfo.h"
+#include "skin/core/AcntutilsWin.h"
 #include "skin/core/Smessages.h"
 #include "skin/core/sConst.h"
 #include "skin/forms/sFormSizing.h"
@@ -514,6 +515,23 @@ void TsTitleBar::Invalidate() {
   AskCaptionRepaint(FormWindow(OwnerForm));
 }
 
+namespace {
+
+// What the form's caption needs of the bar to show at all: an ellipsis in
+// the title font inside the band's padding.
+Integer CaptionRoom(const TsTitleBar& bar) {
+  if (!bar.ShowCaption || !bar.OwnerForm || bar.OwnerForm->Caption().empty()) return 0;
+  TFont font;
+  if (HFONT hf = Acntutils::acGetTitleFont()) {
+    font.SetHandle(hf);
+    DeleteObject(hf);
+  }
+  font.SetHeight(Acntutils::GetCaptionFontSize());
+  return Sgraphutils::acDrawnTextExtent(font.Handle(), "...").cx + 2 * Actitlebar::kCaptionPadding;
+}
+
+}  // namespace
+
 void TsTitleBar::CalcSizes() {
   std::vector<Actitlebar::TacLayoutItem> items;
   items.reserve(size_t(Items->Count()));
@@ -527,7 +545,8 @@ void TsTitleBar::CalcSizes() {
     l.Height = it->Height;
     items.push_back(l);
   }
-  const Actitlebar::TacBarSums s = Actitlebar::CalcSizes(items, BarRect, BarMiddleY, ButtonsRight);
+  const Actitlebar::TacBarSums s =
+      Actitlebar::CalcSizes(items, BarRect, BarMiddleY, ButtonsRight, CaptionRoom(*this));
   LeftItemsWidth = s.LeftItemsWidth;
   RightItemsWidth = s.RightItemsWidth;
   CenterItemsWidth = s.CenterItemsWidth;

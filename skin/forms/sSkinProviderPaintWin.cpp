@@ -321,8 +321,8 @@ void PaintCaptionText(TsSkinProvider* p, TsSkinManager* m, const TacCacheLayout&
   if (TsTitleBar* bar = p->TitleBar()) {
     // The text band lies between the bar's left and right items.
     in.BesideTitleBar = true;
-    in.BarBandLeft = bar->CaptionRect.Left + 8;
-    in.BarBandRight = bar->CaptionRect.Right - 8;
+    in.BarBandLeft = bar->CaptionRect.Left + Actitlebar::kCaptionPadding;
+    in.BarBandRight = bar->CaptionRect.Right - Actitlebar::kCaptionPadding;
     in.TitleMiddleY = bar->BarMiddleY;
   }
   in.TextWidth = extent.cx;

@@ -63,10 +63,7 @@ struct TOpen {
   const char* Rule;
   const char* Defect;
 };
-const std::vector<TOpen> kOpen = {
-    {"titlebar@26pt", "variants/TALLTITLE", "caption-cut",
-     "the caption beside every item under a 26 pt title font: cut without an ellipsis, or not shown"},
-};
+const std::vector<TOpen> kOpen = {};
 
 // The skins every scene is looked at under: the scene's own, a dark one
 // with light texts, a dark one whose buttons leave their text colour to the

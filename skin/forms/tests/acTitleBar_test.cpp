@@ -132,6 +132,7 @@ TEST(TitleBarLayout, NoItemCoversAnotherOrLeavesTheBar) {
     int32_t buttonsRight;
     std::vector<TRect> expected;
     int32_t textLeft, textRight;
+    int32_t captionRoom = 0;
   };
   const Case cases[] = {
       // A bar narrower than its items: the left item fills it, the right
@@ -170,11 +171,33 @@ TEST(TitleBarLayout, NoItemCoversAnotherOrLeavesTheBar) {
        {Rect(0, 1, 50, 19), TRect(), Rect(60, 2, 90, 20)},
        50,
        60},
+      // The caption needs 40: the in-space item gives way, the centred one
+      // keeps its place (the caption had 100 .. 120 beside both).
+      {"caption before the in-space group",
+       {Item(tbaLeft, bsButton, 100, 18), Item(tbaCenter, bsInfo, 60, 18),
+        Item(tbaCenterInSpace, bsButton, 30, 18), Item(tbaRight, bsTab, 90, 18)},
+       Rect(0, 0, 300, 20),
+       360,
+       {Rect(0, 1, 100, 19), Rect(150, 1, 210, 19), TRect(), Rect(210, 2, 300, 20)},
+       100,
+       150,
+       40},
+      // It needs 60: the centred group goes too; the side groups stay.
+      {"caption before both middle groups",
+       {Item(tbaLeft, bsButton, 100, 18), Item(tbaCenter, bsInfo, 60, 18),
+        Item(tbaCenterInSpace, bsButton, 30, 18), Item(tbaRight, bsTab, 90, 18)},
+       Rect(0, 0, 300, 20),
+       360,
+       {Rect(0, 1, 100, 19), TRect(), TRect(), Rect(210, 2, 300, 20)},
+       100,
+       210,
+       60},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<TacLayoutItem> items = c.items;
-    const TacBarSums s = CalcSizes(items, c.bar, c.bar.Top + c.bar.Height() / 2, c.buttonsRight);
+    const TacBarSums s =
+        CalcSizes(items, c.bar, c.bar.Top + c.bar.Height() / 2, c.buttonsRight, c.captionRoom);
     for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].ItemRect, c.expected[i]) << i;
     EXPECT_EQ(s.TextLeft, c.textLeft);
     EXPECT_EQ(s.TextRight, c.textRight);
