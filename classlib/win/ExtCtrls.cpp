@@ -381,6 +381,20 @@ void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integ
   if (std::exchange(control_, nullptr) && OnMoved) OnMoved(this);
 }
 
+// The press lost the mouse before its release (a modal form, another
+// window's capture, the form hidden): the drag is cancelled, its control
+// goes back to its size at the press and nothing reports a move. The end
+// of the press that follows then finds no drag.
+void TSplitter::WMCancelMode(TMessage& M) {
+  if (TControl* c = std::exchange(control_, nullptr)) {
+    if (align_ == alLeft || align_ == alRight)
+      c->SetWidth(startSize_);
+    else
+      c->SetHeight(startSize_);
+  }
+  TGraphicControl::WMCancelMode(M);
+}
+
 void TSplitter::Notification(TComponent* AComponent, TOperation Operation) {
   TGraphicControl::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == control_) control_ = nullptr;

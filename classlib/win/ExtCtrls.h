@@ -146,13 +146,16 @@ class TSplitter : public TGraphicControl {
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void WMCancelMode(TMessage& M);
+  MX_MESSAGE_MAP(MX_MSG(WM_CANCELMODE, WMCancelMode))
 
  private:
   TControl* FindControl();
   Integer minSize_ = 30;
   bool autoSnap_ = true;
   TResizeStyle resizeStyle_ = rsPattern;
-  // The control a drag resizes, from the press to the release or its free.
+  // The control a drag resizes, from the press to the release, the drag's
+  // cancel or the control's free.
   TControl* control_ = nullptr;
   TPoint downPos_;
   Integer startSize_ = 0;

@@ -337,6 +337,12 @@ const TCase kCases[] = {
     // A drag on a border of the form that sizes by the skin's frame: the
     // release came before the capture and the form kept it (seed 14).
     {"BorderDragGivesTheMouseBack", 14, "drag.540.859.532"},
+    // A skinned splitter's press lost the mouse to a modal form the program
+    // showed: the cancelled drag reported a move (seed 2000007).
+    {"SplitterPressLostToAModalFormMovesNothing", 2000007, "press.551.418.738 modal.264.612.120"},
+    // A class-library splitter's press lost the capture to another window:
+    // the cancelled drag reported a move (seed 2000061).
+    {"SplitterPressLostToACaptureMovesNothing", 2000061, "press.197.239.372 capture.98.41.772"},
 };
 
 // Found and not mended yet (docs/sequences.md): run with

@@ -1,7 +1,8 @@
 // Controls that track a press (speed button, splitter, a windowed control's
 // click) when the mouse goes elsewhere mid-press: the press ends with no
-// click, nothing stays drawn down, and a later release or drag that began
-// elsewhere does not act on them. Real input throughout.
+// click, a splitter's drag is undone unreported, nothing stays drawn down,
+// and a later release or drag that began elsewhere does not act on them.
+// Real input throughout.
 #include <gtest/gtest.h>
 
 #include "classlib/win/Buttons.h"
@@ -14,7 +15,20 @@
 
 namespace {
 
-enum class PressLoss { Released, CaptureTaken, ModalFromMouseDown, FormHidden, FormFreed };
+enum class PressLoss {
+  Released,
+  CaptureTaken,
+  ModalFromMouseDown,
+  FormHidden,
+  FormFreed,
+  // The mouse moved (a splitter dragged its panel) before the loss.
+  CaptureTakenAfterAMove,
+  ModalAfterAMove,
+};
+
+bool AfterAMove(PressLoss l) {
+  return l == PressLoss::CaptureTakenAfterAMove || l == PressLoss::ModalAfterAMove;
+}
 
 const char* PressLossName(PressLoss l) {
   switch (l) {
@@ -28,6 +42,10 @@ const char* PressLossName(PressLoss l) {
       return "the form hidden";
     case PressLoss::FormFreed:
       return "the form freed";
+    case PressLoss::CaptureTakenAfterAMove:
+      return "capture taken by another window after a move";
+    case PressLoss::ModalAfterAMove:
+      return "a modal form shown after a move";
   }
   return "";
 }
@@ -46,22 +64,29 @@ const char* PressTargetName(PressTarget t) {
   return "";
 }
 
+// A modal form that closes itself as soon as its loop runs.
+void ShowModalForAMoment() {
+  TForm* modal = Forms::Create<TForm>(nullptr);
+  modal->SetBounds(400, 300, 160, 100);
+  modal->HandleNeeded();
+  PostMessageA(modal->Handle(), WM_CLOSE, 0, 0);
+  modal->ShowModal();
+  System::Free(modal);
+}
+
 // The events the controls raise, and the modal form OnMouseDown shows.
 struct PressEvents {
   int clicks = 0;
   int downs = 0;
+  int moves = 0;
   bool modalOnDown = false;
   void Click(TObject*) { ++clicks; }
+  void Moved(TObject*) { ++moves; }
   void Down(TObject*, TMouseButton, TShiftState, Integer, Integer) {
     ++downs;
     if (!modalOnDown) return;
     modalOnDown = false;
-    TForm* modal = Forms::Create<TForm>(nullptr);
-    modal->SetBounds(400, 300, 160, 100);
-    modal->HandleNeeded();
-    PostMessageA(modal->Handle(), WM_CLOSE, 0, 0);
-    modal->ShowModal();
-    System::Free(modal);
+    ShowModalForAMoment();
   }
 };
 
@@ -104,6 +129,7 @@ class PressLossTest : public testing::Test {
       c->OnClick = System::MethodOf<&PressEvents::Click>(&events);
       c->OnMouseDown = System::MethodOf<&PressEvents::Down>(&events);
     }
+    splitter->OnMoved = System::MethodOf<&PressEvents::Moved>(&events);
     form->Show();
     SetForegroundWindow(form->Handle());
     form->Update();
@@ -139,8 +165,10 @@ TEST_F(PressLossTest, APressThatLosesTheMouseEndsWithoutAClick) {
   const unsigned upCorner = PressUpCorner();
   ASSERT_NE(upCorner, PressDownCorner()) << "the corner tells up from down";
   const PressTarget targets[] = {PressTarget::SpeedButton, PressTarget::Splitter, PressTarget::Panel};
-  const PressLoss losses[] = {PressLoss::Released, PressLoss::CaptureTaken, PressLoss::ModalFromMouseDown,
-                              PressLoss::FormHidden, PressLoss::FormFreed};
+  const PressLoss losses[] = {PressLoss::Released,           PressLoss::CaptureTaken,
+                              PressLoss::ModalFromMouseDown, PressLoss::FormHidden,
+                              PressLoss::FormFreed,          PressLoss::CaptureTakenAfterAMove,
+                              PressLoss::ModalAfterAMove};
   for (PressTarget t : targets) {
     for (PressLoss l : losses) {
       SCOPED_TRACE(std::string(PressTargetName(t)) + ", " + PressLossName(l));
@@ -156,11 +184,22 @@ TEST_F(PressLossTest, APressThatLosesTheMouseEndsWithoutAClick) {
       ASSERT_TRUE(wintest::ButtonDownAt(at));
       ASSERT_TRUE(wintest::PumpUntil([&] { return events.downs == 1; }));
       System::TWeakObject alive(form);
+      if (AfterAMove(l)) {
+        ASSERT_TRUE(wintest::MoveMouse({at.x + 2 * step, past.y - 10}));
+        if (t == PressTarget::Splitter) {
+          ASSERT_EQ(left->Width(), width + 2 * step) << "the drag is on";
+        }
+      }
       switch (l) {
         case PressLoss::Released:
         case PressLoss::ModalFromMouseDown:
           break;
+        case PressLoss::ModalAfterAMove:
+          ShowModalForAMoment();
+          break;
         case PressLoss::CaptureTaken:
+        case PressLoss::CaptureTakenAfterAMove:
+          if (thief) DestroyWindow(thief);
           thief =
               CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
           SetCapture(thief);
@@ -182,6 +221,8 @@ TEST_F(PressLossTest, APressThatLosesTheMouseEndsWithoutAClick) {
       if (alive.Get() && t == PressTarget::SpeedButton && l != PressLoss::Released) {
         EXPECT_EQ(speed->State(), bsUp) << "dragging over it does not press it";
       }
+      // A drag that lost the mouse is undone: the panel keeps its size at
+      // the press.
       if (alive.Get() && t == PressTarget::Splitter) {
         EXPECT_EQ(left->Width(), l == PressLoss::Released ? width + step : width)
             << "the splitter moves its panel";
@@ -190,6 +231,8 @@ TEST_F(PressLossTest, APressThatLosesTheMouseEndsWithoutAClick) {
       wintest::Settle(30);
       EXPECT_EQ(events.clicks, l == PressLoss::Released ? 1 : 0)
           << "a click only from its own press and release";
+      EXPECT_EQ(events.moves, l == PressLoss::Released && t == PressTarget::Splitter ? 1 : 0)
+          << "OnMoved only from a drag ended by its own release";
       EXPECT_EQ(Controls::CaptureControl(), nullptr);
       if (!alive.Get()) continue;
       if (l == PressLoss::FormHidden) {
