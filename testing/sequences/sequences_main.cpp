@@ -337,6 +337,13 @@ const TCase kCases[] = {
     // A drag on a border of the form that sizes by the skin's frame: the
     // release came before the capture and the form kept it (seed 14).
     {"BorderDragGivesTheMouseBack", 14, "drag.540.859.532"},
+    // A modal form shown from inside a menu's loop: the menu, told to end,
+    // kept the capture until its loop ran again, and the modal form's loop
+    // handed the Escape to the capture's window, so neither closed. Found as
+    // a double click on the drop-down speed button (seed 40, 40 steps
+    // shrunk; those steps now meet the drop-down's GDI leak below); by hand
+    // on the frame's File item.
+    {"MenuClosesUnderAModalForm", 40, "click.3.0.0 modal.518.840.580"},
 };
 
 // Found and not mended yet (docs/sequences.md): run with
@@ -351,16 +358,15 @@ const TCase kOpenCases[] = {
     // nothing for 15 s after the drag's release (seed 303).
     {"TitleDragLoopEnds", 303, "drag.13.812.333"},
     // Five GDI objects (a DC, a font, two brushes, one of type 9) left after
-    // the frees; the seed's own 40 steps, not shrunk yet (seed 20).
+    // the frees; the seed's own 40 steps, not shrunk yet (seed 20). A click
+    // that opens the drop-down speed button's menu leaves the same five
+    // (seeds 2, 20 and 40: `click.872.243.208`).
     {"NoGdiObjectLeftAfterSeed20", 20, nullptr},
+    {"NoGdiObjectLeftAfterTheDropDownMenu", 40, "click.872.243.208"},
     // The capture taken by another window, then a drag on a border: the
     // thread answered nothing for 15 s after the drag (seed 10 of the
     // tables with the menu-opening keys, 40 steps shrunk).
     {"BorderDragAfterACaptureLoopEnds", 10, "capture.681.771.82 drag.964.906.440"},
-    // A double click on a control, then a modal form shown at once: one
-    // menu window is still open after the one closing Escape (seed 40, 40
-    // steps shrunk; a menu left open or the Escapes counted short).
-    {"MenuClosesUnderAModalForm", 40, "dblclick.872.243.208 modal.518.840.580"},
 };
 
 void PlayCase(const TCase& c) {
