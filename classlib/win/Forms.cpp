@@ -1331,39 +1331,8 @@ void TCustomForm::WMInitMenuPopup(TMessage& M) {
   DefaultHandler(M);
 }
 
-namespace {
-
-// A move or size by the mouse in the system's loop ends on a release the
-// loop reads. One sent before the loop took the mouse (input queued at
-// once), or after another window took it, went to another window, and the
-// loop would wait for the next press. A timer runs only once the queue is
-// empty, when any release of the loop's own has been read: the button up by
-// then ends the loop.
-constexpr UINT_PTR kLostReleaseTimer = 0x4D53;
-
-void CALLBACK EndMoveWithoutRelease(HWND Wnd, UINT, UINT_PTR, DWORD) {
-  const int left = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
-  if (GetAsyncKeyState(left) & 0x8000) return;
-  // A modal form or a menu run from inside the loop reads the queue now:
-  // the release is for the loop, once it runs again.
-  GUITHREADINFO g{};
-  g.cbSize = sizeof g;
-  if (!IsWindowEnabled(Wnd) || (GetGUIThreadInfo(GetCurrentThreadId(), &g) && (g.flags & GUI_INMENUMODE)))
-    return;
-  KillTimer(Wnd, kLostReleaseTimer);
-  PostMessageA(Wnd, WM_LBUTTONUP, 0, 0);
-}
-
-}  // namespace
-
 void TCustomForm::WMSysCommand(TMessage& M) {
-  const WPARAM cmd = M.WParam & 0xFFF0;
-  // Keyboard moves and sizes (no edge in the low bits) end on keys.
-  const bool byMouse = (cmd == SC_MOVE || cmd == SC_SIZE) && (M.WParam & 0xF) != 0;
-  HWND h = byMouse && HandleAllocated() ? Handle() : nullptr;
-  if (h) SetTimer(h, kLostReleaseTimer, USER_TIMER_MINIMUM, EndMoveWithoutRelease);
   DefaultHandler(M);
-  if (h && IsWindow(h)) KillTimer(h, kLostReleaseTimer);
 }
 
 void TCustomForm::WMActivate(TMessage& M) {

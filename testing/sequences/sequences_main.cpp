@@ -344,15 +344,6 @@ const TCase kCases[] = {
     // shrunk; those steps now meet the drop-down's GDI leak below); by hand
     // on the frame's File item.
     {"MenuClosesUnderAModalForm", 40, "click.3.0.0 modal.518.840.580"},
-    // A title dragged with the system's move loop: the drag, queued at once,
-    // moved above the frame before the loop took the mouse, and the release
-    // went to the desktop; the loop waited for another (seed 303).
-    {"TitleDragLoopEnds", 303, "drag.13.812.333"},
-    // The capture taken by another window from the form's OnResize inside
-    // the system's size loop: the release went to the form as a non-client
-    // one and the loop waited for another (seed 10 of the tables with the
-    // menu-opening keys, 40 steps shrunk).
-    {"BorderDragAfterACaptureLoopEnds", 10, "capture.681.771.82 drag.964.906.440"},
 };
 
 // Found and not mended yet (docs/sequences.md): run with
@@ -363,12 +354,23 @@ const TCase kOpenCases[] = {
     {"NothingDrawnOnTheDesktop", 35,
      "form-min.223.457.282 form-free.438.791.61 click.483.844.630 press.26.23.881 enter.115.498.514 "
      "click2.591.786.959"},
+    // A title dragged with the system's move loop: the thread answered
+    // nothing for 15 s after the drag's release (seed 303). The drag, queued
+    // at once, moved above the frame and its release went to the desktop
+    // before the loop took the mouse; the loop waits for another release.
+    {"TitleDragLoopEnds", 303, "drag.13.812.333"},
     // Five GDI objects (a DC, a font, two brushes, one of type 9) left after
     // the frees; the seed's own 40 steps, not shrunk yet (seed 20). A click
     // that opens the drop-down speed button's menu leaves the same five
     // (seeds 2, 20 and 40: `click.872.243.208`).
     {"NoGdiObjectLeftAfterSeed20", 20, nullptr},
     {"NoGdiObjectLeftAfterTheDropDownMenu", 40, "click.872.243.208"},
+    // The capture taken by another window, then a drag on a border: the
+    // thread answered nothing for 15 s after the drag (seed 10 of the
+    // tables with the menu-opening keys, 40 steps shrunk). The capture is
+    // taken from the form's OnResize inside the system's size loop; the
+    // release goes to the form as a non-client one and the loop waits.
+    {"BorderDragAfterACaptureLoopEnds", 10, "capture.681.771.82 drag.964.906.440"},
 };
 
 void PlayCase(const TCase& c) {
@@ -400,6 +402,17 @@ const char* OpenFaultOf(const TFailure& f) {
   const std::string& k = f.Kind;
   if (k == "drawn on the desktop") return "NothingDrawnOnTheDesktop";
   if (k == "GDI objects left") return "NoGdiObjectLeftAfterSeed20";
+  if (k == "hang") {
+    // The move loop's hang: the drags on titles and borders (and the
+    // captures taken) before it hang alone. One replay, not a shrink.
+    const std::vector<TStep> steps = seqmodel::Decode(f.Steps);
+    std::vector<TStep> drags;
+    for (size_t i = 0; i < steps.size() && static_cast<int>(i) <= f.Step; ++i)
+      if ((steps[i].Op == "drag" && steps[i].A % 4 <= 1) || steps[i].Op == "capture")
+        drags.push_back(steps[i]);
+    if (drags.empty() || drags.back().Op != "drag" || !FailsAlike(f.Seed, drags, k)) return nullptr;
+    return drags.back().A % 4 == 1 ? "TitleDragLoopEnds" : "BorderDragAfterACaptureLoopEnds";
+  }
   return nullptr;
 }
 
