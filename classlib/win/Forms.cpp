@@ -333,7 +333,13 @@ void TApplication::Terminate() {
 bool TApplication::IsKeyMsg(MSG& Msg) {
   if (Msg.message < WM_KEYFIRST || Msg.message > WM_KEYLAST) return false;
   HWND wnd = GetCapture();
-  if (!wnd) wnd = Msg.hwnd;
+  // Keys read by our loop while the thread is in a menu loop come from a
+  // loop run inside the menu's (a modal form shown from a timer): the menu
+  // keeps the capture until its own loop runs again, and the keys are for
+  // the window they were sent to.
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof gui;
+  if (!wnd || (GetGUIThreadInfo(GetCurrentThreadId(), &gui) && (gui.flags & GUI_INMENUMODE))) wnd = Msg.hwnd;
   TWinControl* c = Controls::FindVCLWindow(wnd);
   if (!c) return false;
   if (Msg.message == WM_KEYDOWN || Msg.message == WM_SYSKEYDOWN) {

@@ -343,6 +343,13 @@ const TCase kCases[] = {
     // A class-library splitter's press lost the capture to another window:
     // the cancelled drag reported a move (seed 2000061).
     {"SplitterPressLostToACaptureMovesNothing", 2000061, "press.197.239.372 capture.98.41.772"},
+    // A modal form shown from inside a menu's loop: the menu, told to end,
+    // kept the capture until its loop ran again, and the modal form's loop
+    // handed the Escape to the capture's window, so neither closed. Found as
+    // a double click on the drop-down speed button (seed 40, 40 steps
+    // shrunk; those steps now meet the drop-down's GDI leak below); by hand
+    // on the frame's File item.
+    {"MenuClosesUnderAModalForm", 40, "click.3.0.0 modal.518.840.580"},
 };
 
 // Found and not mended yet (docs/sequences.md): run with
@@ -354,19 +361,22 @@ const TCase kOpenCases[] = {
      "form-min.223.457.282 form-free.438.791.61 click.483.844.630 press.26.23.881 enter.115.498.514 "
      "click2.591.786.959"},
     // A title dragged with the system's move loop: the thread answered
-    // nothing for 15 s after the drag's release (seed 303).
+    // nothing for 15 s after the drag's release (seed 303). The drag, queued
+    // at once, moved above the frame and its release went to the desktop
+    // before the loop took the mouse; the loop waits for another release.
     {"TitleDragLoopEnds", 303, "drag.13.812.333"},
     // Five GDI objects (a DC, a font, two brushes, one of type 9) left after
-    // the frees; the seed's own 40 steps, not shrunk yet (seed 20).
+    // the frees; the seed's own 40 steps, not shrunk yet (seed 20). A click
+    // that opens the drop-down speed button's menu leaves the same five
+    // (seeds 2, 20 and 40: `click.872.243.208`).
     {"NoGdiObjectLeftAfterSeed20", 20, nullptr},
+    {"NoGdiObjectLeftAfterTheDropDownMenu", 40, "click.872.243.208"},
     // The capture taken by another window, then a drag on a border: the
     // thread answered nothing for 15 s after the drag (seed 10 of the
-    // tables with the menu-opening keys, 40 steps shrunk).
+    // tables with the menu-opening keys, 40 steps shrunk). The capture is
+    // taken from the form's OnResize inside the system's size loop; the
+    // release goes to the form as a non-client one and the loop waits.
     {"BorderDragAfterACaptureLoopEnds", 10, "capture.681.771.82 drag.964.906.440"},
-    // A double click on a control, then a modal form shown at once: one
-    // menu window is still open after the one closing Escape (seed 40, 40
-    // steps shrunk; a menu left open or the Escapes counted short).
-    {"MenuClosesUnderAModalForm", 40, "dblclick.872.243.208 modal.518.840.580"},
 };
 
 void PlayCase(const TCase& c) {
