@@ -191,6 +191,9 @@ void TsSkinableMenus::PopupListProc(TMessage& Message) {
   Controls::CallPreviousProc(popupList_, popupListHook_, Message);
   if (Message.Msg == WM_INITMENUPOPUP && !HIWORD(Message.LParam))
     HookAddedItems(reinterpret_cast<HMENU>(Message.WParam));
+  // The backgrounds are made per showing: a popup whose window is not
+  // hooked has no window whose end clears them.
+  if (Message.Msg == WM_EXITMENULOOP) Sskinmenus::ClearCache();
 }
 
 void TsSkinableMenus::SetAlignment(TAlignment Value) {
@@ -345,6 +348,8 @@ void TsSkinableMenus::SetLine(TMenuItem* item) {
 }
 
 void TsSkinableMenus::ReleaseAll() {
+  // The backgrounds it made are keyed by items that may go with it.
+  Sskinmenus::ClearCache();
   std::vector<TMenu*> changed;
   std::vector<TMenuItem*> loose;
   auto note = [&](TMenuItem* item) {

@@ -350,6 +350,13 @@ const TCase kCases[] = {
     // shrunk; those steps now meet the drop-down's GDI leak below); by hand
     // on the frame's File item.
     {"MenuClosesUnderAModalForm", 40, "click.3.0.0 modal.518.840.580"},
+    // A click that opens the drop-down speed button's menu, its popup window
+    // not hooked: the menu's background (a bitmap with its DC, font and
+    // brushes) stayed cached after the menu closed and after its painter
+    // went (seeds 2, 20 and 40).
+    {"NoGdiObjectLeftAfterTheDropDownMenu", 40, "click.872.243.208"},
+    // The seed's own 40 steps: the same five GDI objects left (seed 20).
+    {"NoGdiObjectLeftAfterSeed20", 20, nullptr},
 };
 
 // Found and not mended yet (docs/sequences.md): run with
@@ -365,12 +372,6 @@ const TCase kOpenCases[] = {
     // at once, moved above the frame and its release went to the desktop
     // before the loop took the mouse; the loop waits for another release.
     {"TitleDragLoopEnds", 303, "drag.13.812.333"},
-    // Five GDI objects (a DC, a font, two brushes, one of type 9) left after
-    // the frees; the seed's own 40 steps, not shrunk yet (seed 20). A click
-    // that opens the drop-down speed button's menu leaves the same five
-    // (seeds 2, 20 and 40: `click.872.243.208`).
-    {"NoGdiObjectLeftAfterSeed20", 20, nullptr},
-    {"NoGdiObjectLeftAfterTheDropDownMenu", 40, "click.872.243.208"},
     // The capture taken by another window, then a drag on a border: the
     // thread answered nothing for 15 s after the drag (seed 10 of the
     // tables with the menu-opening keys, 40 steps shrunk). The capture is
@@ -407,7 +408,6 @@ INSTANTIATE_TEST_SUITE_P(Open, DISABLED_OpenSequenceCases, ::testing::ValuesIn(k
 const char* OpenFaultOf(const TFailure& f) {
   const std::string& k = f.Kind;
   if (k == "drawn on the desktop") return "NothingDrawnOnTheDesktop";
-  if (k == "GDI objects left") return "NoGdiObjectLeftAfterSeed20";
   if (k == "hang") {
     // The move loop's hang: the drags on titles and borders (and the
     // captures taken) before it hang alone. One replay, not a shrink.

@@ -482,6 +482,7 @@ struct PopupProbe {
   unsigned itemPixel = 0, borderPixel = 0;
   int rgnKind = ERROR;
   bool rgnCutsCorner = false;
+  HWND cachedFor = nullptr;  // the window of the background cached while open
 };
 PopupProbe* probe = nullptr;
 
@@ -503,6 +504,7 @@ void CALLBACK ReadMenuWindow(HWND, UINT, UINT_PTR id, DWORD) {
   probe->rgnKind = GetWindowRgn(w, rgn);
   probe->rgnCutsCorner = !PtInRegion(rgn, 0, 0) && PtInRegion(rgn, 1, 0);
   DeleteObject(rgn);
+  if (!Sskinmenus::MenuInfoArray.empty()) probe->cachedFor = Sskinmenus::MenuInfoArray[0].Wnd;
   PostMessageA(w, WM_KEYDOWN, VK_ESCAPE, 0);
   PostMessageA(Menus::PopupListWindow(), WM_CANCELMODE, 0, 0);
 }
@@ -521,8 +523,9 @@ TEST_F(SkinnedMenus, RealPopupGetsSkinnedItemsRegionAndBorder) {
   EXPECT_EQ(p.borderPixel, kMainMenu);
   EXPECT_EQ(p.rgnKind, COMPLEXREGION);
   EXPECT_TRUE(p.rgnCutsCorner);
-  ASSERT_FALSE(Sskinmenus::MenuInfoArray.empty());
-  EXPECT_EQ(Sskinmenus::MenuInfoArray[0].Wnd, p.menuWnd);
+  EXPECT_EQ(p.cachedFor, p.menuWnd);
+  // The background goes with the showing, the popup's window not hooked.
+  EXPECT_TRUE(Sskinmenus::MenuInfoArray.empty());
 }
 
 }  // namespace
