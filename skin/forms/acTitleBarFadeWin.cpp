@@ -92,6 +92,7 @@ void TacItemAnimation::MakeImg() {
   const TRect b = GetFormBounds();
   const Integer w = std::max<Integer>(b.Width(), 0), h = std::max<Integer>(b.Height(), 0);
   if (!FadeImage) FadeImage = Sgraphutils::CreateBmp32(w, h);
+  ImageState = AnimItem->GetState();
   if (AnimItem->OnDrawItem) {
     AnimItem->OnDrawItem(AnimItem, Rect(0, 0, w, h), FadeImage, true);
   } else {
@@ -102,6 +103,10 @@ void TacItemAnimation::MakeImg() {
 }
 
 void TacItemAnimation::UpdateForm(Integer Alpha) {
+  // A fade in shows the item's look of now: the image of another (a press
+  // fading out when the pointer came back) is drawn again.
+  if (FadeImage && Counter.FadingIn && AnimItem && ImageState != AnimItem->GetState())
+    System::FreeAndNil(FadeImage);
   if (!FadeImage) MakeImg();
   if (!FadeForm) MakeForm();
   Stitlefade::ShowFadeWindow(FadeForm, FadeImage, GetFormBounds(), ReferenceWindow(), Alpha);

@@ -171,6 +171,7 @@ class TacItemAnimation : public TacFadeTimer, private Stitlefade::TacFadeSink {
   TForm* FadeForm = nullptr;            // owned
   TForm* OldFadeForm = nullptr;         // owned
   TBitmap* FadeImage = nullptr;         // owned
+  Integer ImageState = -1;              // the item state FadeImage shows
 
   void StartAnimation(Integer State, bool FadeIn);
   void ChangeState(bool FadeIn);

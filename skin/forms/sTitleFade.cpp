@@ -52,6 +52,8 @@ void TacFadeCounter::Redirect(Integer State, Integer Steps, bool FadeIn, TacFade
 
 void TacFadeCounter::RedirectItem(Integer State, Integer Steps, bool FadeIn, TacFadeSink& Sink) {
   if ((State == 1 && AnimState == 2) || State == 2) Sink.KeepAsOld();
+  // The window kept under a press would show through a fade-out.
+  if (!FadeIn) Sink.DropOld();
   if (FadeIn) AnimState = State;
   StepTotal = Steps;
   ChangeState(FadeIn);

@@ -141,6 +141,7 @@ void TacSBAnimation::MakeImg() {
     glowIndex = GlowIndex(image);
     glow = glowIndex >= 0;
   }
+  ImageState = Counter.AnimState;
   if (!FadeImage)
     FadeImage = Sgraphutils::CreateBmp32(std::max<Integer>(b.Width(), 0), std::max<Integer>(b.Height(), 0));
   TacRaster t = Acraster::RasterOf(FadeImage);
@@ -187,6 +188,9 @@ void TacSBAnimation::MakeImg() {
 }
 
 void TacSBAnimation::UpdateForm(Integer Alpha) {
+  // A fade in shows the state it goes to: the image of another (a press
+  // fading out when the pointer came back) is drawn again.
+  if (FadeImage && Counter.FadingIn && ImageState != Counter.AnimState) System::FreeAndNil(FadeImage);
   if (!FadeImage) MakeImg();
   if (!FadeForm) MakeForm();
   Tf::ShowFadeWindow(FadeForm, FadeImage, GetFormBounds(), ReferenceWindow(), Alpha);

@@ -44,6 +44,7 @@ class TacSBAnimation : public TacFadeTimer, private Stitlefade::TacFadeSink {
   PsCaptionButton AnimButton = nullptr;
   TForm* FadeForm = nullptr;     // owned
   TBitmap* FadeImage = nullptr;  // owned
+  Integer ImageState = -1;       // the button state FadeImage shows
   // The form or dialog the button belongs to.
   TacBorderOwner* Host = nullptr;
 

@@ -222,6 +222,39 @@ TEST_F(TitleFade, ReturningDuringTheFadeOutRisesFromTheCurrentStep) {
   EXPECT_EQ(Alphas(a), (std::vector<int>{175, 200}));
 }
 
+// Pressed, dragged off and released there, then back while the pressed
+// look fades out: the fade turns round with the hot glow, not the press.
+TEST_F(TitleFade, BackMidFadeAfterAPressDraggedOffShowsTheHotGlow) {
+  const POINT c = Centre(p->ButtonClose.ButtonRect);
+  const COLORREF normal = ScreenPixel(c);
+  TacSBAnimation* a = HoverClose();
+  ASSERT_NE(a, nullptr);
+  clock.Tick(9);
+  Skinhost::Pump();
+  const COLORREF hot = ScreenPixelOnceShown(c, [&](COLORREF x) { return x != normal; });
+  ASSERT_TRUE(wintest::ButtonDownAt(c));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return p->ButtonClose.ButtonState == 2; }));
+  clock.Tick();
+  Skinhost::Pump();
+  EXPECT_NE(ScreenPixelOnceShown(c, [&](COLORREF x) { return x != hot; }), hot) << "the press shows";
+  const RECT wr = RectOf(h);
+  const POINT client{(wr.left + wr.right) / 2, (wr.top + wr.bottom) / 2};
+  ASSERT_TRUE(wintest::MoveMouse(client));
+  ASSERT_TRUE(wintest::ButtonUpAt(client));
+  ASSERT_TRUE(wintest::PumpUntil([&] { return p->ButtonClose.ButtonState == 0; }));
+  ASSERT_NE(a->FadeForm, nullptr) << "still fading out";
+  ASSERT_EQ(HoverClose(), a);
+  ASSERT_TRUE(wintest::PumpUntil([&] { return p->ButtonClose.ButtonState == 1; }));
+  clock.Tick(12);
+  ASSERT_NE(a->FadeImage, nullptr);
+  const TRasterPixel mid = Acraster::Bits32(a->FadeImage).Row32(12)[13];
+  EXPECT_EQ(mid.A, 128);
+  EXPECT_GT(mid.R, 0);
+  Skinhost::Pump();
+  EXPECT_EQ(ScreenPixelOnceShown(c, hot), hot);
+  EXPECT_TRUE(IsWindowVisible(h)) << "released off the button: nothing closes";
+}
+
 TEST_F(TitleFade, AFormFreedMidFadeTakesItsFadeWindowAlong) {
   TacSBAnimation* a = HoverClose();
   ASSERT_NE(a, nullptr);
@@ -408,6 +441,56 @@ TEST_F(ItemFade, HotFadesInOverTheItemAndOutFromFullOpacity) {
   Skinhost::Pump();
   EXPECT_TRUE(
       Near(ScreenPixelOnceShown(ItemPoint(), [](COLORREF c) { return Near(c, kItemBtn); }), kItemBtn));
+}
+
+// The pointer leaves the hot item (pressed and dragged off, or not) and
+// comes back while the fade-out runs: the fade turns round showing the hot
+// look, whatever look was fading out.
+TEST_F(ItemFade, BackMidFadeOutFadesInTheHotLook) {
+  struct Way {
+    const char* name;
+    bool pressed;
+    int ticksPressed;  // the press shown for so many ticks before the drag
+  };
+  const Way ways[] = {{"left", false, 0}, {"pressed and dragged off at once", true, 0},
+                      {"pressed, shown, dragged off", true, 1}};
+  int dx = -8;  // each press elsewhere on the item: no double click
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.name);
+    const bool pressed = w.pressed;
+    TacItemAnimation* a = Hover();
+    ASSERT_NE(a, nullptr);
+    clock.Tick(12);
+    ASSERT_NE(a->FadeForm, nullptr);
+    const HWND hotWindow = a->FadeForm->Handle();
+    const POINT on{Centre(item->ItemRect).x + dx, Centre(item->ItemRect).y};
+    dx += 8;
+    if (pressed) {
+      ASSERT_TRUE(wintest::ButtonDownAt(on));
+      ASSERT_TRUE(wintest::PumpUntil([&] { return item->GetState() == Actitlebar::StPressed; }));
+      clock.Tick(w.ticksPressed);
+    }
+    const RECT wr = RectOf(h);
+    const POINT client{(wr.left + wr.right) / 2, (wr.top + wr.bottom) / 2};
+    ASSERT_TRUE(wintest::MoveMouse(client));
+    if (pressed) ASSERT_TRUE(wintest::ButtonUpAt(client));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return item->GetState() == Actitlebar::StNormal; }));
+    clock.Tick(2);
+    ASSERT_NE(a->FadeForm, nullptr) << "still fading out";
+    // The hot window kept under the press does not show through.
+    if (pressed) EXPECT_FALSE(IsWindow(hotWindow));
+    ASSERT_TRUE(wintest::MoveMouse(on));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return item->GetState() == Actitlebar::StHot; }));
+    clock.Tick(12);
+    ASSERT_NE(a->FadeImage, nullptr);
+    const TRasterPixel px = Acraster::Bits32(a->FadeImage).Row32(2)[2];
+    EXPECT_TRUE(Near(RGB(px.R, px.G, px.B), kItemBtnHot)) << std::hex << RGB(px.R, px.G, px.B);
+    Skinhost::Pump();
+    EXPECT_TRUE(Near(ScreenPixelOnceShown(ItemPoint(), [](COLORREF c) { return Near(c, kItemBtnHot); }),
+                     kItemBtnHot));
+    ASSERT_TRUE(wintest::MoveMouse({2, 2}));
+    clock.Tick(12);
+  }
 }
 
 // A form showing the title bar of another form (placed elsewhere): the

@@ -204,7 +204,7 @@ TEST(ItemFade, HotFadesInLikeAButtonAndTheFadeOutStartsAtFullOpacity) {
 
   // The cursor left: the item is normal again.
   c.RedirectItem(0, NormalSteps, false, r);
-  EXPECT_EQ(r.Take(), Log{"255"}) << "the fade-out shows the hot image whole first";
+  EXPECT_EQ(r.Take(), (Log{"dropold", "255"})) << "the fade-out shows the hot image whole first";
   EXPECT_EQ(c.AnimState, 0);
   TickN(c, r, 10);
   EXPECT_EQ(r.Take(), (Log{"225", "200", "175", "150", "125", "100", "75", "50", "25", "free"}));
@@ -229,6 +229,19 @@ TEST(ItemFade, APressFadesInOverTheHotWindowWhichGoesWhenItIsWhole) {
   EXPECT_EQ(r.Take(), Log{"old"});
   c.Tick(r);
   EXPECT_EQ(r.Take(), (Log{"poll", "255", "dropold"}));
+}
+
+TEST(ItemFade, APressLeftBeforeItShowedTakesTheHotWindowAlong) {
+  ItemRecorder r;
+  TacFadeCounter c = StartedItem(1, r);
+  TickN(c, r, 9);
+  r.Take();
+  c.RedirectItem(2, HotSteps, true, r);
+  EXPECT_EQ(r.Take(), Log{"old"});
+  // Dragged off before the next tick: the hot window kept under the press
+  // would show through the fade-out.
+  c.RedirectItem(0, NormalSteps, false, r);
+  EXPECT_EQ(r.Take(), (Log{"dropold", "255"}));
 }
 
 TEST(ItemFade, ReturningDuringTheFadeOutRisesFromTheCurrentStep) {
