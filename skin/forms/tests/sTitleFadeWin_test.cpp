@@ -452,7 +452,8 @@ TEST_F(ItemFade, BackMidFadeOutFadesInTheHotLook) {
     bool pressed;
     int ticksPressed;  // the press shown for so many ticks before the drag
   };
-  const Way ways[] = {{"left", false, 0}, {"pressed and dragged off at once", true, 0},
+  const Way ways[] = {{"left", false, 0},
+                      {"pressed and dragged off at once", true, 0},
                       {"pressed, shown, dragged off", true, 1}};
   int dx = -8;  // each press elsewhere on the item: no double click
   for (const Way& w : ways) {
