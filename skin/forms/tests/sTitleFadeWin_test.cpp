@@ -474,12 +474,16 @@ TEST_F(ItemFade, BackMidFadeOutFadesInTheHotLook) {
     const RECT wr = RectOf(h);
     const POINT client{(wr.left + wr.right) / 2, (wr.top + wr.bottom) / 2};
     ASSERT_TRUE(wintest::MoveMouse(client));
-    if (pressed) ASSERT_TRUE(wintest::ButtonUpAt(client));
+    if (pressed) {
+      ASSERT_TRUE(wintest::ButtonUpAt(client));
+    }
     ASSERT_TRUE(wintest::PumpUntil([&] { return item->GetState() == Actitlebar::StNormal; }));
     clock.Tick(2);
     ASSERT_NE(a->FadeForm, nullptr) << "still fading out";
     // The hot window kept under the press does not show through.
-    if (pressed) EXPECT_FALSE(IsWindow(hotWindow));
+    if (pressed) {
+      EXPECT_FALSE(IsWindow(hotWindow));
+    }
     ASSERT_TRUE(wintest::MoveMouse(on));
     ASSERT_TRUE(wintest::PumpUntil([&] { return item->GetState() == Actitlebar::StHot; }));
     clock.Tick(12);
