@@ -1613,9 +1613,12 @@ LRESULT TWinControl::MainWndProc(UINT Msg, WPARAM WParam, LPARAM LParam) {
 bool TWinControl::IsControlMouseMsg(TMessage& M) {
   TControl* c = nullptr;
   TPoint p = PointOf(M.LParam);
+  // Holding the mouse for a press of its own, the window keeps its messages
+  // wherever they fall: a child under the release would take the release
+  // and the window would hold the capture on.
   if (g_capture && g_capture->parent_ == this && !g_capture->IsWindowed()) {
     c = g_capture;
-  } else {
+  } else if (GetCapture() != handle_) {
     c = ControlAtPos(p, false, false);
     if (c && c->IsWindowed()) c = nullptr;
   }

@@ -992,6 +992,7 @@ void TCustomForm::SetMenu(TMainMenu* v) {
   if (handle_ && formStyle_ == fsMDIChild) {
     if (active_) MergeMenu(true);
   } else if (handle_ && !(v && MDISetMenu(v->Handle()))) {
+    if (!v) MDIBarGoes(GetMenu(handle_));
     ::SetMenu(handle_, v ? v->Handle() : nullptr);
     DrawMenuBar(handle_);
   }

@@ -442,6 +442,9 @@ class TCustomForm : public TScrollingWinControl {
   // Hands a new menu bar (and the Window menu in it) to the MDI client;
   // false when the form is no MDI frame.
   bool MDISetMenu(HMENU Bar);
+  // A frame's bar about to leave the window: takes back what the client put
+  // on it for a maximised child.
+  void MDIBarGoes(HMENU Bar);
   // A frame's messages go to DefFrameProc, a child's to DefMDIChildProc.
   void DefaultHandler(TMessage& Message) override;
 

@@ -166,6 +166,29 @@ bool TCustomForm::MDISetMenu(HMENU Bar) {
   return true;
 }
 
+// A maximised child's system menu and buttons sit on the frame's bar, and
+// the client takes them back only from the bar the frame has when the child
+// is restored or goes. A bar taken off before that would keep them, and
+// the bitmap Wine makes of the child's icon for the item would be left.
+void TCustomForm::MDIBarGoes(HMENU Bar) {
+  if (formStyle_ != fsMDIForm || !clientHandle_ || !Bar) return;
+  BOOL maximized = FALSE;
+  auto child = reinterpret_cast<HWND>(
+      SendMessageA(clientHandle_, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized)));
+  if (!child || !maximized) return;
+  if (HMENU sys = GetSystemMenu(child, FALSE);
+      sys && GetMenuItemCount(Bar) > 0 && GetSubMenu(Bar, 0) == sys) {
+    MENUITEMINFOA mi{};
+    mi.cbSize = sizeof mi;
+    mi.fMask = MIIM_BITMAP;
+    GetMenuItemInfoA(Bar, 0, TRUE, &mi);
+    RemoveMenu(Bar, 0, MF_BYPOSITION);
+    // Windows shows the item by a stock value, no object of its own.
+    if (mi.hbmpItem && GetObjectType(mi.hbmpItem) == OBJ_BITMAP) DeleteObject(mi.hbmpItem);
+  }
+  for (UINT cmd : {SC_MINIMIZE, SC_RESTORE, SC_CLOSE}) RemoveMenu(Bar, cmd, MF_BYCOMMAND);
+}
+
 void TCustomForm::CMMenuChanged(TMessage& M) {
   // The bar changed (in place): the client lists the children in the
   // Window menu again.

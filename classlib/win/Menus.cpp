@@ -1097,8 +1097,11 @@ bool TMenu::IsRightToLeft() const {
 
 TMenu::~TMenu() {
   if (windowHandle_ && IsWindow(windowHandle_) && items_->handle_ &&
-      GetMenu(windowHandle_) == items_->handle_)
+      GetMenu(windowHandle_) == items_->handle_) {
+    if (auto* f = dynamic_cast<TCustomForm*>(Controls::FindControl(windowHandle_)))
+      f->MDIBarGoes(items_->handle_);
     SetMenu(windowHandle_, nullptr);
+  }
   // The items go without telling a menu that is going.
   items_->menu_ = nullptr;
   System::Free(items_);

@@ -357,6 +357,16 @@ const TCase kCases[] = {
     {"NoGdiObjectLeftAfterTheDropDownMenu", 40, "click.872.243.208"},
     // The seed's own 40 steps: the same five GDI objects left (seed 20).
     {"NoGdiObjectLeftAfterSeed20", 20, nullptr},
+    // Form A maximised by a double click on its title, pressed on its bare
+    // client, released over its skinned splitter: the splitter took the
+    // release and the form kept the capture (seed 1000073, the press aimed
+    // at the bare spot the old bar targets fell back to).
+    {"FormPressReleasedOverItsSplitter", 1000073,
+     "dblclick.332.526.789 press.208.572.959 release.277.642.904"},
+    // An MDI child maximised by a double click on its title, then the
+    // frees: the frame's bar went first with the child's system menu still
+    // on it, and the bitmap made for that item was left (seed 1000015).
+    {"NoGdiObjectLeftAfterAMaximisedMdiChild", 1000015, "mdi-open.845.200.668 dblclick.385.124.688"},
 };
 
 // Found and not mended yet (docs/sequences.md): run with

@@ -306,6 +306,51 @@ TEST_F(DispatchTest, WindowlessChildGetsMouseInItsCoordinatesAndClicks) {
   EXPECT_EQ(clicks.x, 5);
 }
 
+// A press on a window's own bare part (a form's, a panel's) holds the mouse
+// for the window: moves and the release over a windowless child are the
+// window's, it gives the capture back, and the child hears nothing.
+TEST_F(DispatchTest, OwnPressReleasedOverAWindowlessChildGivesTheMouseBack) {
+  auto* panel = new TRecControl(form, &seq, "P");
+  panel->SetParent(form);
+  panel->SetBounds(0, 100, 200, 80);
+  auto* onForm = new TRecGraphic(form, &seq, "G");
+  onForm->SetParent(form);
+  onForm->SetBounds(20, 30, 50, 20);
+  auto* onPanel = new TRecGraphic(form, &seq, "G");
+  onPanel->SetParent(panel);
+  onPanel->SetBounds(20, 30, 50, 20);
+  form->Show();
+  wintest::Pump();
+  struct Case {
+    const char* name;
+    TWinControl* parent;
+    TPoint releaseAt;
+  };
+  const Case cases[] = {
+      {"form, released over its child", form, {30, 40}},
+      {"form, released over bare form", form, {150, 40}},
+      {"panel, released over its child", panel, {30, 40}},
+      {"panel, released over bare panel", panel, {150, 40}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND h = c.parent->Handle();
+    seq.OnlyMessages({WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP});
+    seq.Clear();
+    SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, PointToLParam(150, 60));
+    ASSERT_EQ(Controls::CaptureControl(), c.parent);
+    ASSERT_EQ(GetCapture(), h);
+    SendMessageA(h, WM_MOUSEMOVE, MK_LBUTTON, PointToLParam(c.releaseAt.X, c.releaseAt.Y));
+    SendMessageA(h, WM_LBUTTONUP, 0, PointToLParam(c.releaseAt.X, c.releaseAt.Y));
+    EXPECT_EQ(Controls::CaptureControl(), nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    static const MsgEntry nothing[] = {{0, 0}};
+    EXPECT_TRUE(seq.Matches(nothing, "the child hears nothing", {"G"}));
+    ReleaseCapture();
+  }
+  seq.OnlyMessages(kFollowed);
+}
+
 // Another window takes the mouse while a windowless child holds it (a
 // dialog, a menu, the program's own SetCapture): the child hears cancel mode
 // and holds the mouse no more, the other window keeps the capture, and the

@@ -10,6 +10,7 @@
 #include "classlib/win/Forms.h"
 #include "classlib/win/Menus.h"
 #include "classlib/win/StdCtrls.h"
+#include "testing/wintest/GdiCount.h"
 #include "testing/wintest/MsgSeq.h"
 #include "testing/wintest/WinTestUtil.h"
 
@@ -396,6 +397,43 @@ TEST_F(MDITest, AChildFreedWhileActiveInCascadeOrUnderAnOpenMenuLeavesNothingSta
   EXPECT_EQ(frame->ActiveMDIChild(), c2);
   EXPECT_EQ(frame->MDIChildCount(), 1);
   EXPECT_EQ(WindowMenu(), "&Cascade|&Tile|-|&1 Doc2");
+}
+
+// The bar taken off the frame (set to none, or its menu freed) while a child
+// is maximised: the child's system menu and buttons come off it first, and
+// once the child goes nothing the client made for the bar is left.
+TEST_F(MDITest, BarTakenOffUnderAMaximisedChildLeavesNothing) {
+  for (const bool freed : {false, true}) {
+    SCOPED_TRACE(freed ? "the bar's menu freed" : "the bar set to none");
+    TMainMenu* bar = menu;
+    if (freed) {
+      bar = new TMainMenu(frame);
+      Item(bar->Items(), "&Doc", 0);
+      frame->SetMenu(bar);
+    }
+    // A child maximised and freed first: what the first time caches is no
+    // leak.
+    TForm* c = Child("Doc");
+    c->SetWindowState(wsMaximized);
+    wintest::Pump();
+    System::Free(c);
+    wintest::Pump();
+    const size_t gdi = wintest::ProcessGdiObjects();
+    c = Child("Doc");
+    c->SetWindowState(wsMaximized);
+    wintest::Pump();
+    const HMENU sys = GetSystemMenu(c->Handle(), FALSE);
+    ASSERT_EQ(GetSubMenu(GetMenu(frame->Handle()), 0), sys);
+    if (freed)
+      System::Free(bar);
+    else
+      frame->SetMenu(nullptr);
+    EXPECT_EQ(GetMenu(frame->Handle()), nullptr);
+    System::Free(c);
+    wintest::Pump();
+    EXPECT_EQ(wintest::ProcessGdiObjects(), gdi);
+    if (!freed) frame->SetMenu(menu);
+  }
 }
 
 TEST(MDIWithoutFrame, AChildNeedsAnMDIMainForm) {
