@@ -357,6 +357,12 @@ const TCase kCases[] = {
     {"NoGdiObjectLeftAfterTheDropDownMenu", 40, "click.872.243.208"},
     // The seed's own 40 steps: the same five GDI objects left (seed 20).
     {"NoGdiObjectLeftAfterSeed20", 20, nullptr},
+    // A popup shown from the OnClick of the frame's bar item as its
+    // drop-down opened ran a second menu loop inside the bar's; closed by
+    // the user, it left the bar's loop deaf to EndMenu, and the thread
+    // answered nothing after the closing Escapes (seed 1000093).
+    {"PopupFromABarItemOpeningLeavesTheBarToEnd", 1000093,
+     "popup.730.837.507 dblclick.331.896.983 escape.869.336.359"},
 };
 
 // Found and not mended yet (docs/sequences.md): run with
