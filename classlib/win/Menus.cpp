@@ -42,6 +42,10 @@ UINT AllocCommand(TMenuItem* item) {
 }
 
 HWND g_popupWindow = nullptr;
+// Items' OnClick run as their menus open: a menu loop runs then, though
+// under Wine the thread is not yet marked in one for a bar's first
+// drop-down.
+int g_opening = 0;
 constexpr UINT_PTR kLateMenusTimer = 1;
 void FlushLateMenus();
 
@@ -447,6 +451,10 @@ bool DispatchPopup(HMENU Menu) {
   // The item may fill or empty itself here: its handle changes in place.
   for (TMenuItem* item : LiveItems())
     if (item->handle_ == Menu && item->Parent()) {
+      struct TOpening {
+        TOpening() { ++g_opening; }
+        ~TOpening() { --g_opening; }
+      } opening;
       item->Click();
       return true;
     }
@@ -1235,6 +1243,10 @@ TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
 
 void TPopupMenu::Popup(Integer X, Integer Y) {
   if (OnPopup) OnPopup(this);
+  // One menu loop a thread, as the system has it: a popup asked for while
+  // a menu runs or opens (from an item's OnClick) does not show. Run inside
+  // the other loop under Wine, its end leaves that loop deaf to EndMenu.
+  if (g_opening || InMenuLoop()) return;
   HMENU h = Handle();
   HWND owner = PopupWindow();
   static const UINT align[] = {TPM_LEFTALIGN, TPM_RIGHTALIGN, TPM_CENTERALIGN};

@@ -959,9 +959,9 @@ void OnMouseMove(TsSkinProvider* P, TMessage& M) {
 // owner or skin went: the drag ends where it is, the form stays, and the
 // next drag of the thread can start. The frame is erased from the points
 // it was drawn with: the form may be half gone. Where the form's window
-// goes (hidden or destroyed) what lies under it repaints, the frame's part
-// there with it, whether before or after this erase: that part is left to
-// the repaint, so the outcome does not hang on which comes first.
+// goes (hidden, minimised or destroyed) what lies under it repaints, the
+// frame's part there with it, whether before or after this erase: that part
+// is left to the repaint, so the outcome does not hang on which comes first.
 void DropDrag(TsSkinProvider* P, bool FormGoes) {
   Sskinprovider::TacBorderDrag& b = Sskinprovider::BorderDrag;
   if (DragOwner != P) return;
@@ -970,8 +970,17 @@ void DropDrag(TsSkinProvider* P, bool FormGoes) {
   if (b.formDC) {
     const HWND h = P->FormHandle();
     RECT wr{};
-    if (h && (FormGoes || !IsWindowVisible(h)) && GetWindowRect(h, &wr))
-      ExcludeClipRect(b.formDC, wr.left, wr.top, wr.right, wr.bottom);
+    if (h && (FormGoes || !IsWindowVisible(h)) && GetWindowRect(h, &wr)) {
+      // Only what the window covers repaints: the corners its region cuts
+      // away show what lies behind, which the frame was drawn over too.
+      HRGN covered = CreateRectRgn(0, 0, 0, 0);
+      if (GetWindowRgn(h, covered) != ERROR)
+        OffsetRgn(covered, wr.left, wr.top);
+      else
+        SetRectRgn(covered, wr.left, wr.top, wr.right, wr.bottom);
+      ExtSelectClipRgn(b.formDC, covered, RGN_DIFF);
+      DeleteObject(covered);
+    }
     Sskinprovider::EraseBorderFrame();
     RestoreDC(b.formDC, static_cast<int>(reinterpret_cast<INT_PTR>(b.nDC)));
     ReleaseDC(b.deskwnd, b.formDC);

@@ -210,11 +210,11 @@ void TsSkinProvider::NewWndProc(TMessage& Message) {
   // with the window, on every route: the loss that comes with the window's
   // destruction (or with the skin gone) reaches no skinned handler.
   if (Message.Msg == WM_DESTROY) Sskinprovider::EndMouseAction(this);
-  // A form hidden mid-drag (freed, closed, released) ends the drag before
-  // it goes from the screen: the frame is erased where the form does not
-  // lie.
+  // A form hidden (freed, closed, released) or minimised mid-drag ends the
+  // drag before it goes from where it lay: the frame is erased where the
+  // form does not lie. A minimised window stays visible: its style tells.
   if (Message.Msg == WM_WINDOWPOSCHANGING && Message.LParam &&
-      (reinterpret_cast<const WINDOWPOS*>(Message.LParam)->flags & SWP_HIDEWINDOW))
+      ((reinterpret_cast<const WINDOWPOS*>(Message.LParam)->flags & SWP_HIDEWINDOW) || IsIconic(FormHandle())))
     Sskinprovider::EndBorderDrag(this, true);
   if (Message.Msg == WM_CAPTURECHANGED && reinterpret_cast<HWND>(Message.LParam) != FormHandle())
     Sskinprovider::EndBorderDrag(this);

@@ -367,16 +367,24 @@ const TCase kCases[] = {
     // frees: the frame's bar went first with the child's system menu still
     // on it, and the bitmap made for that item was left (seed 1000015).
     {"NoGdiObjectLeftAfterAMaximisedMdiChild", 1000015, "mdi-open.845.200.668 dblclick.385.124.688"},
+    // A popup shown from the OnClick of the frame's bar item as its
+    // drop-down opened ran a second menu loop inside the bar's; closed by
+    // the user, it left the bar's loop deaf to EndMenu, and the thread
+    // answered nothing after the closing Escapes (seed 1000093).
+    {"PopupFromABarItemOpeningLeavesTheBarToEnd", 1000093,
+     "popup.730.837.507 dblclick.331.896.983 escape.869.336.359"},
+    // Form B minimised by the program (from an event armed earlier) while a
+    // press on its border drew the drag's inverted frame: the drag went on,
+    // and its erase inverted the desktop where the form had been; a form
+    // that went kept the frame in the corners its region cuts away (seed 35).
+    {"NothingDrawnOnTheDesktop", 35,
+     "form-min.223.457.282 form-free.438.791.61 click.483.844.630 press.26.23.881 enter.115.498.514 "
+     "click2.591.786.959"},
 };
 
 // Found and not mended yet (docs/sequences.md): run with
 // --gtest_also_run_disabled_tests.
 const TCase kOpenCases[] = {
-    // A frame drawn on the empty desktop after a form was minimised, another
-    // freed and a press and clicks followed (seed 35).
-    {"NothingDrawnOnTheDesktop", 35,
-     "form-min.223.457.282 form-free.438.791.61 click.483.844.630 press.26.23.881 enter.115.498.514 "
-     "click2.591.786.959"},
     // A title dragged with the system's move loop: the thread answered
     // nothing for 15 s after the drag's release (seed 303). The drag, queued
     // at once, moved above the frame and its release went to the desktop
@@ -417,7 +425,6 @@ INSTANTIATE_TEST_SUITE_P(Open, DISABLED_OpenSequenceCases, ::testing::ValuesIn(k
 // shrinking, so that the budget spends no minutes on them.
 const char* OpenFaultOf(const TFailure& f) {
   const std::string& k = f.Kind;
-  if (k == "drawn on the desktop") return "NothingDrawnOnTheDesktop";
   if (k == "hang") {
     // The move loop's hang: the drags on titles and borders (and the
     // captures taken) before it hang alone. One replay, not a shrink.

@@ -165,6 +165,74 @@ TEST_F(MenuFill, TheUsersPickReachesItemsAddedOrRemovedAsTheMenuOpens) {
   }
 }
 
+// An item's OnClick that shows another popup (at the mouse) while its menu
+// opens: the system runs one menu loop a thread, so the other popup does
+// not show, and once the opened level is closed the menu left (the bar, the
+// popup) still ends by the program's EndMenu. Under Wine a second loop run
+// inside the first and closed by the user left the first deaf to EndMenu.
+TEST_F(MenuFill, APopupShownAsAMenuOpensLeavesTheMenuToEnd) {
+  st::LoopWatchdog watchdog("MenuFill.APopupShownAsAMenuOpensLeavesTheMenuToEnd", 40000);
+  auto* other = new TPopupMenu(form);
+  other->Items()->Add(picks.Make("Elsewhere"));
+  struct Shower {
+    TPopupMenu* Other;
+    void Show(TObject*) {
+      POINT at{};
+      GetCursorPos(&at);
+      Other->Popup(at.x, at.y);
+    }
+  } shower{other};
+  for (const bool bar : {true, false}) {
+    SCOPED_TRACE(bar ? "bar drop-down" : "popup sub-menu");
+    TMenuItem* sub = nullptr;
+    TComponent* menu = nullptr;
+    std::vector<std::function<void()>> steps;
+    std::function<void()> open;
+    if (bar) {
+      auto* mm = new TMainMenu(form);
+      sub = picks.Make("&File", false);
+      sub->Add(picks.Make("Open"));
+      mm->Items()->Add(sub);
+      form->SetMenu(mm);
+      menu = mm;
+      wintest::Settle(200);
+      RECT r{};
+      ASSERT_TRUE(GetMenuItemRect(form->Handle(), GetMenu(form->Handle()), 0, &r));
+      steps.push_back([r] { st::SendClick(st::Middle(r)); });
+    } else {
+      TPopupMenu* m = PopupWith(sub, {"One"});
+      menu = m;
+      open = Open(m);
+      steps.push_back([] { st::SendKey(VK_DOWN); });
+      steps.push_back([] { st::SendKey(VK_RIGHT); });
+    }
+    sub->OnClick = System::MethodOf<&Shower::Show>(&shower);
+    bool otherShown = true, ended = false;
+    steps.push_back([&] {
+      const std::vector<HMENU> shown = st::ShownMenus();
+      otherShown = std::find(shown.begin(), shown.end(), other->Handle()) != shown.end();
+      // Shown, the user closes it first.
+      if (otherShown) st::SendKey(VK_ESCAPE);
+    });
+    // The opened level closes; what is left is ended by the program.
+    steps.push_back([] { st::SendKey(VK_ESCAPE); });
+    steps.push_back([] { EndMenu(); });
+    steps.push_back([&] {
+      ended = !st::InMenu(form->Handle());
+      // Left open: the user's Escapes end it, so that the case goes on.
+      if (!ended)
+        for (int i = 0; i < 3; ++i) st::SendKey(VK_ESCAPE);
+    });
+    EXPECT_TRUE(Drive(steps, open));
+    EXPECT_FALSE(otherShown);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(picks.Got.empty());
+    if (bar) form->SetMenu(nullptr);
+    System::Free(menu);
+    wintest::Settle(100);
+  }
+}
+
 // After a menu filled as it opened, the program's next menus open and their
 // sub-menus work: by keys and by the mouse.
 TEST_F(MenuFill, TheNextMenusWorkAfterAFilledOne) {

@@ -1003,6 +1003,59 @@ TEST_F(TitleMouse, BorderDragWhoseFormIsFreedAnyWayErasesItsFrame) {
   }
 }
 
+// The form minimised or hidden by the program while the user holds a press
+// on its caption (the frame drawn over the form's own edges): the drag
+// ends, and once the desktop has repainted where the form was no pixel of
+// the frame is left, also in the corners the form's region cuts away.
+TEST_F(TitleMouse, BorderDragWhoseFormIsMinimisedOrHiddenLeavesNoFrame) {
+  SpiFlag full(SPI_GETDRAGFULLWINDOWS, SPI_SETDRAGFULLWINDOWS, TRUE);
+  struct Case {
+    const char* what;
+    TWindowState state;  // wsNormal: hidden
+  } cases[] = {{"minimised", wsMinimized}, {"hidden", wsNormal}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    p->ResizeMode = rmBorder;
+    SetForegroundWindow(h);
+    Settle();
+    RECT before{};
+    GetWindowRect(h, &before);
+    const POINT start{(before.left + before.right) / 2, before.top + GetSystemMetrics(SM_CXFRAME) + 4};
+    const COLORREF plain = ScreenPixel({before.right + 30, (before.top + before.bottom) / 2});
+    // The frame's left and top edges lie on the form's.
+    auto strays = [&] {
+      int n = 0;
+      for (LONG y = before.top; y < before.bottom; ++y) n += ScreenPixel({before.left, y}) != plain;
+      for (LONG x = before.left; x < before.right; ++x) n += ScreenPixel({x, before.top}) != plain;
+      return n;
+    };
+    // Away and back: the frame lies where the form does.
+    ASSERT_TRUE(wintest::ButtonDownAt(start));
+    ASSERT_TRUE(wintest::MoveMouse({start.x + 10, start.y + 5}));
+    ASSERT_TRUE(wintest::MoveMouse(start));
+    ASSERT_TRUE(Sskinprovider::BorderDrag.bInProcess);
+    TForm* f = form;
+    ASSERT_TRUE(RunDuringTheHold(form, keys_, ActFrom::Timer, [f, &c] {
+      if (c.state == wsMinimized)
+        f->SetWindowState(wsMinimized);
+      else
+        f->Hide();
+    }));
+    EXPECT_FALSE(Sskinprovider::BorderDrag.bInProcess);
+    EXPECT_EQ(Sskinprovider::BorderDrag.formDC, nullptr);
+    // The desktop repaints where the form was in its own time.
+    wintest::PumpUntil([&] { return strays() == 0; }, 3000);
+    EXPECT_EQ(strays(), 0) << "pixels of the frame left on the desktop";
+    ReleaseCapture();
+    ASSERT_TRUE(wintest::ButtonUpAt(start));
+    Settle();
+    form->Show();
+    form->SetWindowState(wsNormal);
+    SetWindowPos(h, nullptr, before.left, before.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    Settle();
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Size messages on two monitors: the primary one at the origin and a
 // smaller one right of it (the virtual display has one).
