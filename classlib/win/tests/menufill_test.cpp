@@ -99,6 +99,15 @@ class MenuFill : public ::testing::Test {
     m->Items()->Add(picks.Make("&Quit"));
     return m;
   }
+  // The bar set on the form; the step that opens its first item's drop-down
+  // with a click.
+  std::function<void()> SetBar(TMainMenu* mm) {
+    form->SetMenu(mm);
+    wintest::Settle(200);
+    RECT r{};
+    EXPECT_TRUE(GetMenuItemRect(form->Handle(), GetMenu(form->Handle()), 0, &r));
+    return [r] { st::SendClick(st::Middle(r)); };
+  }
   std::function<void()> Open(TPopupMenu* m) {
     return [this, m] {
       RECT r{};
@@ -137,12 +146,8 @@ TEST_F(MenuFill, TheUsersPickReachesItemsAddedOrRemovedAsTheMenuOpens) {
       for (const std::string& b : c.before) sub->Add(picks.Make(b));
       mm->Items()->Add(sub);
       mm->Items()->Add(picks.Make("&Help"));
-      form->SetMenu(mm);
       menu = mm;
-      wintest::Settle(200);
-      RECT r{};
-      ASSERT_TRUE(GetMenuItemRect(form->Handle(), GetMenu(form->Handle()), 0, &r));
-      steps.push_back([r] { st::SendClick(st::Middle(r)); });
+      steps.push_back(SetBar(mm));
     } else {
       TPopupMenu* m = PopupWith(sub, c.before);
       menu = m;
@@ -193,12 +198,8 @@ TEST_F(MenuFill, APopupShownAsAMenuOpensLeavesTheMenuToEnd) {
       sub = picks.Make("&File", false);
       sub->Add(picks.Make("Open"));
       mm->Items()->Add(sub);
-      form->SetMenu(mm);
       menu = mm;
-      wintest::Settle(200);
-      RECT r{};
-      ASSERT_TRUE(GetMenuItemRect(form->Handle(), GetMenu(form->Handle()), 0, &r));
-      steps.push_back([r] { st::SendClick(st::Middle(r)); });
+      steps.push_back(SetBar(mm));
     } else {
       TPopupMenu* m = PopupWith(sub, {"One"});
       menu = m;
