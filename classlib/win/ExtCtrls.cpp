@@ -368,11 +368,7 @@ void TSplitter::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   TPoint p = ClientToScreen({X, Y});
   Integer d = (align_ == alLeft || align_ == alRight) ? p.X - downPos_.X : p.Y - downPos_.Y;
   if (align_ == alRight || align_ == alBottom) d = -d;
-  Integer size = std::max(minSize_, startSize_ + d);
-  if (align_ == alLeft || align_ == alRight)
-    control_->SetWidth(size);
-  else
-    control_->SetHeight(size);
+  SetControlSize(control_, std::max(minSize_, startSize_ + d));
 }
 
 void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
@@ -386,13 +382,15 @@ void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integ
 // goes back to its size at the press and nothing reports a move. The end
 // of the press that follows then finds no drag.
 void TSplitter::WMCancelMode(TMessage& M) {
-  if (TControl* c = std::exchange(control_, nullptr)) {
-    if (align_ == alLeft || align_ == alRight)
-      c->SetWidth(startSize_);
-    else
-      c->SetHeight(startSize_);
-  }
+  if (TControl* c = std::exchange(control_, nullptr)) SetControlSize(c, startSize_);
   TGraphicControl::WMCancelMode(M);
+}
+
+void TSplitter::SetControlSize(TControl* c, Integer Size) {
+  if (align_ == alLeft || align_ == alRight)
+    c->SetWidth(Size);
+  else
+    c->SetHeight(Size);
 }
 
 void TSplitter::Notification(TComponent* AComponent, TOperation Operation) {

@@ -151,6 +151,8 @@ class TSplitter : public TGraphicControl {
 
  private:
   TControl* FindControl();
+  // The control's width or height, as the splitter's side has it.
+  void SetControlSize(TControl* c, Integer Size);
   Integer minSize_ = 30;
   bool autoSnap_ = true;
   TResizeStyle resizeStyle_ = rsPattern;

@@ -290,6 +290,14 @@ int GetCaptionFontSize() {
   return CaptionFont(lf) ? lf.lfHeight : 0;
 }
 
+void AssignTitleFont(TFont* Font) {
+  if (HFONT hf = acGetTitleFont()) {
+    Font->SetHandle(hf);
+    DeleteObject(hf);
+  }
+  Font->SetHeight(GetCaptionFontSize());
+}
+
 void WinInitialization() {
   if (!kernel) kernel = LoadLibraryA("kernel32.dll");
   if (kernel) {

@@ -60,6 +60,9 @@ bool X64WithoutAero(bool wow64);
 // the system gives no metrics), and its height (LOGFONT lfHeight, 0 then).
 HFONT acGetTitleFont();
 int GetCaptionFontSize();
+// Font takes the system caption font at its height (kept when the system
+// gives none): what titles are measured and drawn with.
+void AssignTitleFont(TFont* Font);
 
 // The text converted from the OEM code page to the ANSI one (same length).
 std::string OemToAnsiStr(const std::string& s);

@@ -522,11 +522,7 @@ namespace {
 Integer CaptionRoom(const TsTitleBar& bar) {
   if (!bar.ShowCaption || !bar.OwnerForm || bar.OwnerForm->Caption().empty()) return 0;
   TFont font;
-  if (HFONT hf = Acntutils::acGetTitleFont()) {
-    font.SetHandle(hf);
-    DeleteObject(hf);
-  }
-  font.SetHeight(Acntutils::GetCaptionFontSize());
+  Acntutils::AssignTitleFont(&font);
   return Sgraphutils::acDrawnTextExtent(font.Handle(), "...").cx + 2 * Actitlebar::kCaptionPadding;
 }
 

@@ -296,11 +296,7 @@ void PaintCaptionText(TsSkinProvider* p, TsSkinManager* m, const TacCacheLayout&
   }
   TSize extent = addedExtent;
   if (shown) {
-    if (HFONT hf = Acntutils::acGetTitleFont()) {
-      cv->Font()->SetHandle(hf);
-      DeleteObject(hf);
-    }
-    cv->Font()->SetHeight(Acntutils::GetCaptionFontSize());
+    Acntutils::AssignTitleFont(cv->Font());
     cv->Font()->SetCharset(Sconst::ac_UseSysCharSet ? DEFAULT_CHARSET : f->Font()->Charset());
     extent = Sgraphutils::acDrawnTextExtent(cv->Font()->Handle(), caption);
   }
